@@ -1,0 +1,34 @@
+# Project target helpers: one static library per source folder, one test executable per library.
+
+function(hv_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-invalid-offsetof)
+endfunction()
+
+# hv_library(name [DEPS lib...]): every .cpp of the current folder and of its win32/ folder.
+function(hv_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/win32/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    hv_warnings(${name})
+endfunction()
+
+# hv_test(name [DEPS lib...]): every .cpp of the current test folder, run through Wine by ctest.
+function(hv_test name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} gtest gtest_main)
+    hv_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# hv_bench(name source [DEPS lib...]): a benchmark program, built but never run by ctest.
+function(hv_bench name source)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    hv_warnings(${name})
+endfunction()

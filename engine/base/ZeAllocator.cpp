@@ -1,0 +1,181 @@
+#include "ZeAllocator.h"
+
+#include "ZeDefaultAllocator.h"
+#include "ZeOs.h"
+
+#include <atomic>
+#include <new>
+
+ZE_CLASS_DEFINE(ZeAllocator, ZeObject, Static)
+
+namespace {
+
+// The allocator list and the static "Default" allocator are built on first use, so they exist from the
+// first static initialiser on, and are never destroyed, so they outlive every static destructor.
+struct AllocatorList {
+    ZeCriticalSection mLock;
+    ZeAllocator* mEntry[ZeAllocator::kListMax] = {};
+    u32 mCount = 0;
+};
+
+AllocatorList& allocatorList() {
+    alignas(AllocatorList) static unsigned char storage[sizeof(AllocatorList)];
+    static AllocatorList* list = new (storage) AllocatorList;
+    return *list;
+}
+
+ZeAllocator& staticDefault() {
+    alignas(ZeDefaultAllocator) static unsigned char storage[sizeof(ZeDefaultAllocator)];
+    static ZeAllocator* allocator = [] {
+        ZeDefaultAllocator* created = ::new (storage) ZeDefaultAllocator("Default", 0);
+        created->setAttr(ZeAllocator::AttrLock | ZeAllocator::AttrSwitchLock);
+        return created;
+    }();
+    return *allocator;
+}
+
+constinit ZeAllocator* sSlot[size_t(ZeHeapSlot::Count)] = {};
+constinit std::atomic<bool> sLockSwitch{false};
+
+}  // namespace
+
+ZeAllocator::ZeAllocator(const char* name, u16 type) : mpName(name), mType(type), mOwnerThread(zeOsThreadId()) {
+    AllocatorList& list = allocatorList();
+    ZeScopedLock lock(list.mLock);
+    if (list.mCount < kListMax)
+        list.mEntry[list.mCount++] = this;
+}
+
+ZeAllocator::~ZeAllocator() { unregister(); }
+
+void ZeAllocator::unregister() {
+    AllocatorList& list = allocatorList();
+    ZeScopedLock lock(list.mLock);
+    for (u32 i = 0; i < list.mCount; ++i) {
+        if (list.mEntry[i] == this) {
+            list.mEntry[i] = list.mEntry[--list.mCount];
+            list.mEntry[list.mCount] = nullptr;
+            return;
+        }
+    }
+}
+
+bool ZeAllocator::needsLock() const {
+    return (mAttr & AttrLock) || ((mAttr & AttrSwitchLock) && sLockSwitch.load(std::memory_order_relaxed));
+}
+
+void ZeAllocator::setRegion(void* begin, size_t size) {
+    mpRegionBegin = static_cast<u8*>(begin);
+    mpRegionEnd = begin ? mpRegionBegin + size : nullptr;
+}
+
+void ZeAllocator::setLockSwitch(bool on) { sLockSwitch.store(on); }
+
+bool ZeAllocator::isLockSwitch() { return sLockSwitch.load(); }
+
+u32 ZeAllocator::getListCount() {
+    AllocatorList& list = allocatorList();
+    ZeScopedLock lock(list.mLock);
+    return list.mCount;
+}
+
+ZeAllocator* ZeAllocator::getListEntry(u32 index) {
+    AllocatorList& list = allocatorList();
+    ZeScopedLock lock(list.mLock);
+    return index < list.mCount ? list.mEntry[index] : nullptr;
+}
+
+ZeCriticalSection& ZeAllocator::listLock() { return allocatorList().mLock; }
+
+ZeAllocator* ZeAllocator::findRegionOwner(const void* block) {
+    AllocatorList& list = allocatorList();
+    ZeScopedLock lock(list.mLock);
+    for (u32 i = 0; i < list.mCount; ++i) {
+        if (list.mEntry[i]->ownsRegion(block))
+            return list.mEntry[i];
+    }
+    return nullptr;
+}
+
+ZeAllocator* zeGetSlot(ZeHeapSlot slot) {
+    if (slot == ZeHeapSlot::Static)
+        return &staticDefault();
+    ZeAllocator* allocator = sSlot[size_t(slot)];
+    if (!allocator && slot < ZeHeapSlot::Resource)
+        return &staticDefault();
+    return allocator;
+}
+
+void zeSetSlot(ZeHeapSlot slot, ZeAllocator* allocator) {
+    if (slot != ZeHeapSlot::Static && slot < ZeHeapSlot::Count)
+        sSlot[size_t(slot)] = allocator;
+}
+
+void* zeAlloc(ZeHeapSlot slot, size_t size, u32 alignment) {
+    if (size > 0xFFFFFFFFu)
+        return nullptr;
+    ZeAllocator* allocator = zeGetSlot(slot);
+    if (!allocator)
+        allocator = &staticDefault();
+    return allocator->alloc(u32(size), alignment);
+}
+
+void zeFree(void* block) {
+    if (!block)
+        return;
+    ZeAllocator* preferred = sSlot[size_t(ZeHeapSlot::Default)];
+    if (preferred && preferred->ownsRegion(block)) {
+        preferred->free(block);
+        return;
+    }
+    // Blocks outside every heap region come from the system through a default allocator.
+    ZeAllocator* owner = ZeAllocator::findRegionOwner(block);
+    (owner ? owner : &staticDefault())->free(block);
+}
+
+void* allocDefault(u32 size) { return zeGetSlot(ZeHeapSlot::Default)->alloc(size, 16); }
+
+void* allocStatic(u32 size) { return staticDefault().alloc(size, 16); }
+
+// Global object allocation and release go through the default slot.
+namespace {
+
+void* globalAlloc(size_t size, size_t alignment) noexcept {
+    return zeAlloc(ZeHeapSlot::Default, size ? size : 1, u32(alignment < 16 ? 16 : alignment));
+}
+
+void* globalAllocOrThrow(size_t size, size_t alignment) {
+    void* block = globalAlloc(size, alignment);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return globalAllocOrThrow(size, 16); }
+void* operator new[](size_t size) { return globalAllocOrThrow(size, 16); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return globalAlloc(size, 16); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return globalAlloc(size, 16); }
+void* operator new(size_t size, std::align_val_t alignment) { return globalAllocOrThrow(size, size_t(alignment)); }
+void* operator new[](size_t size, std::align_val_t alignment) {
+    return globalAllocOrThrow(size, size_t(alignment));
+}
+void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return globalAlloc(size, size_t(alignment));
+}
+void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return globalAlloc(size, size_t(alignment));
+}
+void operator delete(void* block) noexcept { zeFree(block); }
+void operator delete[](void* block) noexcept { zeFree(block); }
+void operator delete(void* block, size_t) noexcept { zeFree(block); }
+void operator delete[](void* block, size_t) noexcept { zeFree(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { zeFree(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { zeFree(block); }
+void operator delete(void* block, std::align_val_t) noexcept { zeFree(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { zeFree(block); }
+void operator delete(void* block, size_t, std::align_val_t) noexcept { zeFree(block); }
+void operator delete[](void* block, size_t, std::align_val_t) noexcept { zeFree(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { zeFree(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { zeFree(block); }

@@ -1,0 +1,58 @@
+#include "sVelderMain.h"
+
+#include "ZeHeapAllocator.h"
+
+namespace {
+
+using Heap = sVelderMain::Heap;
+
+struct HeapDesc {
+    const char* mpName;
+    u16 mType;
+    u32 mSize;
+};
+
+constexpr HeapDesc kHeapDesc[sVelderMain::HeapNum] = {
+    {"Resource", 3, 0x10000000}, {"System", 3, 0x3600007}, {"Unit", 3, 0x1400000},
+    {"Geom", 3, 0x200000},       {"Area", 3, 0x100000},    {"Effect", 3, 0xA00000},
+    {"Temp", 3, 0x1600000},      {"Array", 3, 0x400000},   {"Material", 1, 0x100000},
+};
+
+constexpr Heap kReleaseOrder[sVelderMain::HeapNum] = {
+    sVelderMain::Resource, sVelderMain::Unit,     sVelderMain::System, sVelderMain::Geom,  sVelderMain::Area,
+    sVelderMain::Material, sVelderMain::Effect, sVelderMain::Temp,   sVelderMain::Array};
+
+ZeHeapAllocator* sHeap[sVelderMain::HeapNum] = {};
+
+}  // namespace
+
+void sVelderMain::createHeaps() {
+    for (u32 i = 0; i < HeapNum; ++i) {
+        void* memory = allocStatic(sizeof(ZeHeapAllocator));
+        sHeap[i] = new (memory) ZeHeapAllocator(kHeapDesc[i].mpName, kHeapDesc[i].mType, kHeapDesc[i].mSize);
+    }
+    sHeap[Unit]->setAttr(sHeap[Unit]->getAttr() | ZeAllocator::AttrZeroFill);
+
+    zeSetSlot(ZeHeapSlot::Default, sHeap[Resource]);
+    zeSetSlot(ZeHeapSlot::Temp, sHeap[Temp]);
+    zeSetSlot(ZeHeapSlot::Text, sHeap[Array]);
+    zeSetSlot(ZeHeapSlot::Unit, sHeap[Unit]);
+    zeSetSlot(ZeHeapSlot::Geom, sHeap[Geom]);
+    zeSetSlot(ZeHeapSlot::Resource, sHeap[Resource]);
+    zeSetSlot(ZeHeapSlot::System, sHeap[System]);
+    zeSetSlot(ZeHeapSlot::Area, sHeap[Area]);
+    zeSetSlot(ZeHeapSlot::Effect, sHeap[Effect]);
+    zeSetSlot(ZeHeapSlot::Material, sHeap[Material]);
+}
+
+void sVelderMain::releaseHeaps() {
+    // The slots stop naming a heap before it goes, so nothing allocates from a destroyed heap.
+    for (u32 slot = u32(ZeHeapSlot::Default); slot < u32(ZeHeapSlot::Count); ++slot)
+        zeSetSlot(ZeHeapSlot(slot), nullptr);
+    for (Heap heap : kReleaseOrder) {
+        delete sHeap[heap];
+        sHeap[heap] = nullptr;
+    }
+}
+
+ZeHeapAllocator* sVelderMain::getHeap(Heap heap) { return heap < HeapNum ? sHeap[heap] : nullptr; }
