@@ -1,0 +1,12 @@
+#pragma once
+// Display forms of member and class names, and the text comparison of the tool menu and object code.
+#include "ZeText.h"
+
+/// mPos -> Pos, cUnit -> Unit, sUnit::MoveLine -> MoveLine, mpModel -> Model; other names unchanged.
+/// The result points into `name`.
+const char* stripNamePrefix(const char* name);
+
+/// Difference (as unsigned bytes) of the first differing character over the first text's length, or 0.
+s32 compareText(const ZeText& a, const ZeText& b);
+/// Equal lengths and equal characters.
+bool equalText(const ZeText& a, const ZeText& b);

@@ -1,0 +1,3 @@
+#include "ZeVector.h"
+
+constinit const ZeVector3 gZeVectorZero;
