@@ -1,0 +1,81 @@
+#pragma once
+// Engine worker thread with an orderly stop, and the system thread handle beneath it.
+#include "ZeCriticalSection.h"
+#include "ZeText.h"
+
+#include <atomic>
+
+/// Scheduling priorities (the system's values).
+enum class ZeThreadPriority : s32 {
+    Lowest = -2,
+    BelowNormal = -1,
+    Normal = 0,
+    AboveNormal = 1,
+    Highest = 2,
+    TimeCritical = 15,
+};
+
+/// One system thread. The object must stay in place while its thread runs; destroying it closes the
+/// handle but does not end the thread.
+class ZeOsThread {
+public:
+    using Entry = u32 (*)(void* param);
+
+    ZeOsThread() = default;
+    ~ZeOsThread() { close(); }
+    ZeOsThread(const ZeOsThread&) = delete;
+    ZeOsThread& operator=(const ZeOsThread&) = delete;
+
+    /// Creates the thread suspended, to run `entry(param)` once resumed; false when the system refuses.
+    bool createSuspended(Entry entry, void* param, u32 stackSize);
+    void resume();
+    /// True from creation until the thread has ended.
+    bool isRunning() const;
+    void setPriority(ZeThreadPriority priority);
+    void close();
+
+    static void sleep(u32 milliseconds);
+
+private:
+    void* mpHandle = nullptr;
+    Entry mpEntry = nullptr;
+    void* mpParam = nullptr;
+};
+
+/// A long-running worker: a subclass supplies `run`, which watches `isStopRequested` and returns when it
+/// is set. The thread is created suspended; `start` lets it run and `stop` asks it to end and waits.
+/// A subclass calls `stop` in its own destructor, so that `run` never outlives the object's own part.
+class ZeThread {
+public:
+    enum State : u32 { StateCreated, StateRunning, StateFinished };
+    static constexpr u32 kDefaultStackSize = 4096;
+
+    explicit ZeThread(u32 stackSize = kDefaultStackSize, const char* name = nullptr);
+    virtual ~ZeThread();
+    ZeThread(const ZeThread&) = delete;
+    ZeThread& operator=(const ZeThread&) = delete;
+
+    /// The work, on the thread; the base does nothing.
+    virtual void run(u32 argument);
+
+    /// Resumes a thread that was never started; nothing otherwise.
+    void start();
+    /// Asks the thread to end and waits until it has; returns at once when a stop was asked before.
+    /// Never called from the thread itself.
+    void stop();
+    void setPriority(ZeThreadPriority priority) { mThread.setPriority(priority); }
+    void setArgument(u32 argument) { mArgument = argument; }
+    bool isStopRequested() const { return mIsStopRequested; }
+    u32 getState();
+    const char* getName() const { return mName.c_str(); }
+
+private:
+    static u32 entry(void* param);
+
+    ZeCriticalSection mLock;  // guards the state and the stop flag
+    ZeOsThread mThread;
+    u32 mArgument = 0;
+    ZeText mName;
+    std::atomic<bool> mIsStopRequested = false;
+    u32 mState = StateCreated;
+};

@@ -1,0 +1,38 @@
+#include "ZeThread.h"
+
+#include <windows.h>
+
+bool ZeOsThread::createSuspended(Entry entry, void* param, u32 stackSize) {
+    close();
+    mpEntry = entry;
+    mpParam = param;
+    const LPTHREAD_START_ROUTINE start = [](LPVOID self) -> DWORD {
+        const auto* thread = static_cast<const ZeOsThread*>(self);
+        return thread->mpEntry(thread->mpParam);
+    };
+    mpHandle = CreateThread(nullptr, stackSize, start, this, CREATE_SUSPENDED, nullptr);
+    return mpHandle != nullptr;
+}
+
+void ZeOsThread::resume() {
+    if (mpHandle)
+        ResumeThread(mpHandle);
+}
+
+bool ZeOsThread::isRunning() const {
+    DWORD code = 0;
+    return mpHandle && GetExitCodeThread(mpHandle, &code) && code == STILL_ACTIVE;
+}
+
+void ZeOsThread::setPriority(ZeThreadPriority priority) {
+    if (mpHandle)
+        SetThreadPriority(mpHandle, s32(priority));
+}
+
+void ZeOsThread::close() {
+    if (mpHandle)
+        CloseHandle(mpHandle);
+    mpHandle = nullptr;
+}
+
+void ZeOsThread::sleep(u32 milliseconds) { Sleep(milliseconds); }
