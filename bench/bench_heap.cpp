@@ -23,8 +23,9 @@ std::vector<Op> makePattern() {
     std::vector<Op> ops(kOps);
     for (Op& op : ops) {
         const u32 roll = random.next() % 100;
-        const u32 size = roll < 70 ? 16 + random.next() % 112 : roll < 95 ? 128 + random.next() % 896
-                                                                         : 1024 + random.next() % 15360;
+        const u32 size = roll < 70   ? 16 + random.next() % 112
+                         : roll < 95 ? 128 + random.next() % 896
+                                     : 1024 + random.next() % 15360;
         op = Op{random.next() % kSlots, size};
     }
     return ops;
@@ -48,10 +49,10 @@ double run(const std::vector<Op>& ops, Alloc alloc, Free release) {
 int main() {
     const std::vector<Op> ops = makePattern();
     ZeHeapAllocator heap("Bench", 3, 0x10000000);
-    const double heapSeconds = run(ops, [&](u32 size) { return heap.alloc(size, 16); },
-                                   [&](void* block) { heap.free(block); });
-    const double mallocSeconds =
-        run(ops, [](u32 size) { return std::malloc(size); }, [](void* block) { std::free(block); });
+    const double heapSeconds = run(
+        ops, [&](u32 size) { return heap.alloc(size, 16); }, [&](void* block) { heap.free(block); });
+    const double mallocSeconds = run(
+        ops, [](u32 size) { return std::malloc(size); }, [](void* block) { std::free(block); });
     std::printf("ZeHeapAllocator: %.1f ns per alloc/free pair\n", heapSeconds * 1e9 / kOps);
     std::printf("malloc/free:     %.1f ns per alloc/free pair\n", mallocSeconds * 1e9 / kOps);
     std::printf("malloc time / heap time: %.2f\n", mallocSeconds / heapSeconds);

@@ -39,7 +39,8 @@ constinit std::atomic<bool> sLockSwitch{false};
 
 }  // namespace
 
-ZeAllocator::ZeAllocator(const char* name, u16 type) : mpName(name), mType(type), mOwnerThread(zeOsThreadId()) {
+ZeAllocator::ZeAllocator(const char* name, u16 type)
+    : mpName(name), mType(type), mOwnerThread(zeOsThreadId()) {
     AllocatorList& list = allocatorList();
     ZeScopedLock lock(list.mLock);
     if (list.mCount < kListMax)
@@ -157,7 +158,9 @@ void* operator new(size_t size) { return globalAllocOrThrow(size, 16); }
 void* operator new[](size_t size) { return globalAllocOrThrow(size, 16); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept { return globalAlloc(size, 16); }
 void* operator new[](size_t size, const std::nothrow_t&) noexcept { return globalAlloc(size, 16); }
-void* operator new(size_t size, std::align_val_t alignment) { return globalAllocOrThrow(size, size_t(alignment)); }
+void* operator new(size_t size, std::align_val_t alignment) {
+    return globalAllocOrThrow(size, size_t(alignment));
+}
 void* operator new[](size_t size, std::align_val_t alignment) {
     return globalAllocOrThrow(size, size_t(alignment));
 }

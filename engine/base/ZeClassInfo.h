@@ -14,7 +14,8 @@ public:
 
     /// Builds the record; it joins the tree and the id table when `registerClass` runs.
     constexpr ZeClassInfo(const char* name, ZeClassInfo* parent, u32 objectSize, u32 id, u8 flags)
-        : mpName(name), mpParent(parent), mSizeFlags((objectSize & 0xFFFFFFu) | (u32(flags) << 24)), mId(id) {}
+        : mpName(name), mpParent(parent), mSizeFlags((objectSize & 0xFFFFFFu) | (u32(flags) << 24)), mId(id) {
+    }
     virtual ~ZeClassInfo() = default;
     ZeClassInfo(const ZeClassInfo&) = delete;
     ZeClassInfo& operator=(const ZeClassInfo&) = delete;
@@ -67,7 +68,8 @@ public:
     static constexpr bool kCanCreate = !std::is_abstract_v<T> && std::is_default_constructible_v<T>;
 
     constexpr ZeClassRecord(const char* name, ZeClassInfo* parent, ZeHeapSlot slot, u32 id, u8 flags)
-        : ZeClassInfo(name, parent, sizeof(T), id, kCanCreate ? flags : u8(flags | FlagAbstract)), mSlot(slot) {}
+        : ZeClassInfo(name, parent, sizeof(T), id, kCanCreate ? flags : u8(flags | FlagAbstract)),
+          mSlot(slot) {}
 
     ZeObject* create() const override {
         if constexpr (kCanCreate) {
@@ -93,21 +95,21 @@ struct ZeClassRegistration {
 };
 
 /// In a registered class's body: its record, its class query and its allocation from the class's heap.
-#define ZE_CLASS(Class, Parent)                                                                            \
-public:                                                                                                    \
-    using Super = Parent;                                                                                  \
-    static ZeClassRecord<Class> sClassRecord;                                                              \
-    const ZeClassInfo* getClassInfo() const override { return &sClassRecord; }                             \
-    static void* operator new(size_t size) noexcept { return sClassRecord.allocate(size); }                \
-    static void* operator new(size_t, void* place) noexcept { return place; }                              \
-    static void operator delete(void* block) { zeFree(block); }                                            \
-                                                                                                           \
+#define ZE_CLASS(Class, Parent)                                                                              \
+public:                                                                                                      \
+    using Super = Parent;                                                                                    \
+    static ZeClassRecord<Class> sClassRecord;                                                                \
+    const ZeClassInfo* getClassInfo() const override { return &sClassRecord; }                               \
+    static void* operator new(size_t size) noexcept { return sClassRecord.allocate(size); }                  \
+    static void* operator new(size_t, void* place) noexcept { return place; }                                \
+    static void operator delete(void* block) { zeFree(block); }                                              \
+                                                                                                             \
 private:
 
 /// In the class's source file: the record with its heap slot, fixed id (0 = hash of the name) and flags.
-#define ZE_CLASS_DEFINE_EX(Class, Parent, Slot, Id, Flags)                                                 \
-    constinit ZeClassRecord<Class> Class::sClassRecord{#Class, &Parent::sClassRecord, ZeHeapSlot::Slot, Id, \
-                                                       Flags};                                             \
+#define ZE_CLASS_DEFINE_EX(Class, Parent, Slot, Id, Flags)                                                   \
+    constinit ZeClassRecord<Class> Class::sClassRecord{#Class, &Parent::sClassRecord, ZeHeapSlot::Slot, Id,  \
+                                                       Flags};                                               \
     static const ZeClassRegistration ZE_CONCAT(sZeClassRegistration, __LINE__){Class::sClassRecord};
 
 #define ZE_CLASS_DEFINE(Class, Parent, Slot) ZE_CLASS_DEFINE_EX(Class, Parent, Slot, 0, 0)

@@ -17,9 +17,9 @@ ZeColorF unpackColor(ZeColor color);
 // Named colours, opaque from the start of the program.
 extern ZeColor gZeColorRed, gZeColorGreen, gZeColorBlue, gZeColorMagenta, gZeColorMagenta2, gZeColorCyan,
     gZeColorYellow, gZeColorWhite, gZeColorBlack, gZeColorGray, gZeColorSilver, gZeColorDarkGray,
-    gZeColorDarkGreen, gZeColorDarkBlue, gZeColorDarkRed, gZeColorDarkOrange, gZeColorDarkCyan, gZeColorOrange,
-    gZeColorDeepPink, gZeColorSkyBlue, gZeColorRoyalBlue, gZeColorMidnightBlue, gZeColorIndigo, gZeColorNavy,
-    gZeColorBrown, gZeColorCrimson, gZeColorForestGreen, gZeColorSeaGreen;
+    gZeColorDarkGreen, gZeColorDarkBlue, gZeColorDarkRed, gZeColorDarkOrange, gZeColorDarkCyan,
+    gZeColorOrange, gZeColorDeepPink, gZeColorSkyBlue, gZeColorRoyalBlue, gZeColorMidnightBlue,
+    gZeColorIndigo, gZeColorNavy, gZeColorBrown, gZeColorCrimson, gZeColorForestGreen, gZeColorSeaGreen;
 
 /// Limit vectors that bounding boxes start from: every component the largest finite float, and its negative.
 extern const f32 gZeVectorMax[3];

@@ -99,8 +99,8 @@ void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
     Block* owner = at(ref);
     u8* natural = naturalStart(owner) + size_t(owner->mUnits) * kUnit;
     // The payload follows the header and must land on the alignment.
-    const uintptr_t payload = (reinterpret_cast<uintptr_t>(natural) + sizeof(Block) + alignment - 1) &
-                              ~uintptr_t(alignment - 1);
+    const uintptr_t payload =
+        (reinterpret_cast<uintptr_t>(natural) + sizeof(Block) + alignment - 1) & ~uintptr_t(alignment - 1);
     Block* block = reinterpret_cast<Block*>(payload - sizeof(Block));
     const u32 self = refOf(block);
 
@@ -136,11 +136,17 @@ void ZeHeapAllocator::free(void* payload) {
     Block* previous = at(block->mPrev);
     mUsedSize -= block->mUnits * kUnit;
 
+    const u32 oldClass = previous->mListPrev != kNull ? sizeClass(previous->mFreeUnits) : kClassNum;
     previous->mFreeUnits += block->mUnits + block->mFreeUnits;
     previous->mNext = block->mNext;
     if (block->mNext != kNull)
         at(block->mNext)->mPrev = block->mPrev;
     unlink(block);
+    // An address-ordered class keeps a block that stays in it where it is: re-inserting would put it back
+    // in the same place.
+    const u32 newClass = sizeClass(previous->mFreeUnits);
+    if (oldClass == newClass && newClass > 4)
+        return;
     unlink(previous);
     insert(previous);
 }

@@ -19,7 +19,7 @@ constexpr HeapDesc kHeapDesc[sVelderMain::HeapNum] = {
 };
 
 constexpr Heap kReleaseOrder[sVelderMain::HeapNum] = {
-    sVelderMain::Resource, sVelderMain::Unit,     sVelderMain::System, sVelderMain::Geom,  sVelderMain::Area,
+    sVelderMain::Resource, sVelderMain::Unit,   sVelderMain::System, sVelderMain::Geom, sVelderMain::Area,
     sVelderMain::Material, sVelderMain::Effect, sVelderMain::Temp,   sVelderMain::Array};
 
 ZeHeapAllocator* sHeap[sVelderMain::HeapNum] = {};

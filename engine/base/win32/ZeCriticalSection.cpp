@@ -4,7 +4,9 @@
 
 static_assert(sizeof(CRITICAL_SECTION) <= 40 && alignof(CRITICAL_SECTION) <= 8);
 
-static CRITICAL_SECTION* section(unsigned char* storage) { return reinterpret_cast<CRITICAL_SECTION*>(storage); }
+static CRITICAL_SECTION* section(unsigned char* storage) {
+    return reinterpret_cast<CRITICAL_SECTION*>(storage);
+}
 
 ZeCriticalSection::ZeCriticalSection() { InitializeCriticalSection(section(mStorage)); }
 

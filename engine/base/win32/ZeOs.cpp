@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-void* zeOsCommit(size_t size) { return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE); }
+void* zeOsCommit(size_t size) {
+    return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
 
 void zeOsRelease(void* base) { VirtualFree(base, 0, MEM_RELEASE); }
 

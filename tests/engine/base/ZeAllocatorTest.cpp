@@ -1,0 +1,102 @@
+#include "ZeBlockAllocator.h"
+#include "ZeDefaultAllocator.h"
+#include "ZeHeapAllocator.h"
+#include "ZeLocalBlockAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+TEST(DefaultAllocator, blocksCarryTheirSizeAndHonourAlignment) {
+    ZeDefaultAllocator allocator("Test", 0);
+    void* block = allocator.alloc(1000, 16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 4096, 16u);
+    EXPECT_EQ(allocator.getSize(block), 1000u);
+    EXPECT_EQ(allocator.getUsedSize(), 1000u);
+    EXPECT_EQ(allocator.getTotalSize(), 1000u);
+    void* aligned = allocator.alloc(10, 256);
+    ASSERT_NE(aligned, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 256, 0u);
+    allocator.free(block);
+    allocator.free(aligned);
+    allocator.free(nullptr);
+    EXPECT_EQ(allocator.getUsedSize(), 0u);
+    EXPECT_EQ(allocator.getSize(nullptr), 0u);
+}
+
+TEST(DefaultAllocator, factoryRecordMakesTheLockedDefaultAllocator) {
+    std::unique_ptr<ZeObject> object(ZeDefaultAllocator::sClassRecord.create());
+    auto* allocator = zeCast<ZeDefaultAllocator>(object.get());
+    ASSERT_NE(allocator, nullptr);
+    EXPECT_STREQ(allocator->getName(), "Default");
+    EXPECT_EQ(allocator->getAttr(), ZeAllocator::AttrLock | ZeAllocator::AttrSwitchLock);
+}
+
+TEST(Allocators, staticDefaultServesTheSlotsUntilHeapsExist) {
+    ZeAllocator* fallback = zeGetSlot(ZeHeapSlot::Static);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_STREQ(fallback->getName(), "Default");
+    EXPECT_EQ(fallback->getType(), 0u);
+    for (ZeHeapSlot slot :
+         {ZeHeapSlot::Default, ZeHeapSlot::Temp, ZeHeapSlot::Text, ZeHeapSlot::Unit, ZeHeapSlot::Geom})
+        EXPECT_EQ(zeGetSlot(slot), fallback);
+    for (ZeHeapSlot slot : {ZeHeapSlot::Resource, ZeHeapSlot::System, ZeHeapSlot::Area, ZeHeapSlot::Effect,
+                            ZeHeapSlot::Material})
+        EXPECT_EQ(zeGetSlot(slot), nullptr);
+    void* block = allocStatic(64);
+    EXPECT_EQ(fallback->getSize(block), 64u);
+    zeFree(block);
+}
+
+TEST(Allocators, everyAllocatorIsListedUntilDestroyed) {
+    const u32 before = ZeAllocator::getListCount();
+    auto heap = std::make_unique<ZeHeapAllocator>("Listed", 3, 0x10000);
+    EXPECT_EQ(ZeAllocator::getListCount(), before + 1);
+    EXPECT_EQ(ZeAllocator::getListEntry(before), heap.get());
+    EXPECT_EQ(heap->getAttr(), ZeAllocator::AttrSwitchLock);
+    heap.reset();
+    EXPECT_EQ(ZeAllocator::getListCount(), before);
+}
+
+TEST(Allocators, theListHoldsAtMost1024Allocators) {
+    std::vector<std::unique_ptr<ZeBlockAllocator>> pools;
+    while (ZeAllocator::getListCount() < ZeAllocator::kListMax)
+        pools.push_back(std::make_unique<ZeBlockAllocator>());
+    ZeBlockAllocator unlisted;
+    EXPECT_EQ(ZeAllocator::getListCount(), ZeAllocator::kListMax);
+    unlisted.unregister();
+    EXPECT_EQ(ZeAllocator::getListCount(), ZeAllocator::kListMax);
+    pools.clear();
+    EXPECT_LT(ZeAllocator::getListCount(), ZeAllocator::kListMax);
+}
+
+TEST(Allocators, lockSwitchDecidesForSwitchLockedAllocators) {
+    ZeHeapAllocator heap("Switch", 3, 0x10000);
+    ZeAllocator::setLockSwitch(true);
+    EXPECT_TRUE(ZeAllocator::isLockSwitch());
+    void* block = heap.alloc(32, 16);
+    heap.free(block);
+    ZeAllocator::setLockSwitch(false);
+    EXPECT_FALSE(ZeAllocator::isLockSwitch());
+    EXPECT_EQ(heap.getUsedSize(), 0u);
+}
+
+TEST(BlockAllocator, factoryPoolHandsOutNothing) {
+    ZeBlockAllocator pool;
+    EXPECT_EQ(pool.alloc(0, 16), nullptr);
+    pool.free(nullptr);
+    EXPECT_EQ(pool.getSize(nullptr), 0u);
+    EXPECT_EQ(pool.getEmptyPt(), 0u);
+}
+
+#if ZE_DX10
+TEST(LocalBlockAllocator, factoryRecordMakesAnEmptyRecord) {
+    std::unique_ptr<ZeObject> object(ZeLocalBlockAllocator::sClassRecord.create());
+    auto* local = zeCast<ZeLocalBlockAllocator>(object.get());
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->getBuffer(), nullptr);
+    EXPECT_EQ(local->getCount(0), 0u);
+}
+#endif
