@@ -2,6 +2,7 @@
 
 #include "ZeDefaultAllocator.h"
 #include "ZeOs.h"
+#include "ZeProperty.h"
 
 #include <atomic>
 #include <new>
@@ -48,6 +49,27 @@ ZeAllocator::ZeAllocator(const char* name, u16 type)
 }
 
 ZeAllocator::~ZeAllocator() { unregister(); }
+
+void ZeAllocator::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    constexpr u16 kReadOnly = ZeProperty::FlagReadOnly;
+    list.add(
+        ZeProperty("mName", ZeProperty::TypeCString, kReadOnly | ZeProperty::FlagNoWrite, this, &mpName));
+    list.add(ZeProperty("mType", ZeProperty::TypeU16, kReadOnly, this, &mType));
+    list.add(ZeProperty("mAttr", ZeProperty::TypeU16, 0, this, &mAttr));
+    list.add(ZeProperty("mTotalSize", ZeProperty::TypeU32, kReadOnly, this, &mTotalSize));
+    list.add(ZeProperty("mUsedSize", ZeProperty::TypeU32, kReadOnly, this, &mUsedSize));
+    list.add(ZeProperty("mMaxUsedSize", ZeProperty::TypeU32, kReadOnly, this, &mMaxUsedSize));
+    // Computed values; nothing sets them.
+    list.add(ZeProperty("Total", ZeProperty::TypeU32, kReadOnly, this,
+                        zePropertyGetter<&ZeAllocator::getTotalSize>, nullptr));
+    list.add(ZeProperty("Used", ZeProperty::TypeU32, kReadOnly, this,
+                        zePropertyGetter<&ZeAllocator::getUsedSize>, nullptr));
+    list.add(ZeProperty("Avail", ZeProperty::TypeU32, kReadOnly, this,
+                        zePropertyGetter<&ZeAllocator::getAvailSize>, nullptr));
+    list.add(ZeProperty("Map", ZeProperty::TypeU32, 0, this, zePropertyGetter<&ZeAllocator::getUsedSize>,
+                        nullptr));
+}
 
 void ZeAllocator::unregister() {
     AllocatorList& list = allocatorList();

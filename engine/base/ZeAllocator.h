@@ -23,6 +23,9 @@ public:
     /// The size that was asked for; 0 for null.
     virtual u32 getSize(void* block) = 0;
 
+    /// Name, kind, attribute bits and sizes, and the computed "Total", "Used", "Avail" and "Map".
+    void registerProperties(ZePropertyList& list) override;
+
     /// Removes the allocator from the allocator list; nothing happens when it is not listed.
     void unregister();
     /// True when `block` lies in memory this allocator carves its blocks from.
@@ -35,6 +38,7 @@ public:
     u32 getUsedSize() const { return mUsedSize; }
     u32 getMaxUsedSize() const { return mMaxUsedSize; }
     u32 getTotalSize() const { return mTotalSize; }
+    u32 getAvailSize() const { return mTotalSize - mUsedSize; }
     u32 getOwnerThread() const { return mOwnerThread; }
 
     /// The process-wide switch that the main system turns on during parallel job dispatches.

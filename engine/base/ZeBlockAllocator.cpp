@@ -1,6 +1,7 @@
 #include "ZeBlockAllocator.h"
 
 #include "ZeOs.h"
+#include "ZeProperty.h"
 
 #include <cstring>
 
@@ -34,3 +35,10 @@ void ZeBlockAllocator::free(void* block) {
 }
 
 u32 ZeBlockAllocator::getSize(void*) { return mBlockSize; }
+
+void ZeBlockAllocator::registerProperties(ZePropertyList& list) {
+    ZeAllocator::registerProperties(list);
+    list.add(ZeProperty("mBlockNum", ZeProperty::TypeU32, ZeProperty::FlagReadOnly, this, &mBlockNum));
+    list.add(ZeProperty("mBlockSize", ZeProperty::TypeU32, ZeProperty::FlagReadOnly, this, &mBlockSize));
+    list.add(ZeProperty("mEmptyPt", ZeProperty::TypeU32, ZeProperty::FlagReadOnly, this, &mEmptyPt));
+}

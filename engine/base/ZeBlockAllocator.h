@@ -12,6 +12,7 @@ public:
     void* alloc(u32 size, u32 alignment) override;
     void free(void* block) override;
     u32 getSize(void* block) override;
+    void registerProperties(ZePropertyList& list) override;
 
     u32 getBlockSize() const { return mBlockSize; }
     u32 getBlockNum() const { return mBlockNum; }

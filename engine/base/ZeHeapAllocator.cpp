@@ -1,6 +1,7 @@
 #include "ZeHeapAllocator.h"
 
 #include "ZeOs.h"
+#include "ZeProperty.h"
 
 #include <bit>
 #include <cstring>
@@ -30,6 +31,14 @@ ZeHeapAllocator::ZeHeapAllocator(const char* name, u16 type, u32 size) : ZeHeapA
     Block* block = at(0);
     *block = Block{kNull, kNull, kNull, kNull, 2, (size - 2 * kUnit) / kUnit, 0, 0, 0};
     insert(block);
+}
+
+void ZeHeapAllocator::registerProperties(ZePropertyList& list) {
+    ZeAllocator::registerProperties(list);
+    list.add(ZeProperty("mRealSize", ZeProperty::TypeU32, ZeProperty::FlagReadOnly, this, &mRealSize));
+    list.add(ZeProperty("mBreakNo", ZeProperty::TypeU32, 0, this, &mBreakNo));
+    list.add(ZeProperty("CalledNo", ZeProperty::TypeU32, ZeProperty::FlagReadOnly, this,
+                        zePropertyGetter<&ZeHeapAllocator::getCalledNo>, nullptr));
 }
 
 ZeHeapAllocator::~ZeHeapAllocator() {

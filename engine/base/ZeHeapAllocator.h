@@ -31,6 +31,7 @@ public:
     void* alloc(u32 size, u32 alignment) override;
     void free(void* block) override;
     u32 getSize(void* block) override;
+    void registerProperties(ZePropertyList& list) override;
 
     /// Size class of a unit count: floor(log2(n)), and 16 from 65536 units on.
     static u32 sizeClass(u32 units);
