@@ -3,6 +3,7 @@
 #include "ZeOs.h"
 #include "ZeProperty.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -76,6 +77,7 @@ void ZeHeapAllocator::unlink(Block* block) {
 void ZeHeapAllocator::insert(Block* block) {
     const u32 cls = sizeClass(block->mFreeUnits);
     const u32 self = refOf(block);
+    mClassMax[cls] = std::max(mClassMax[cls], block->mFreeUnits);
     u32 after = mSentinel[cls + 1].mListPrev;
     // Small tails queue at the end of their class; larger classes stay in ascending address order.
     if (cls > 4) {
@@ -99,7 +101,21 @@ void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
 
     ZeScopedLock lock(mLock, needsLock());
     const u32 end = kSentinelRef + kClassNum;
-    u32 ref = mSentinel[sizeClass(units)].mListNext;
+    const u32 cls = sizeClass(units);
+    u32 ref = mSentinel[cls].mListNext;
+    if (units > mClassMax[cls]) {
+        // No tail of this class is large enough: the walk would pass over all of them.
+        ref = kSentinelRef + cls + 1;
+    } else {
+        u32 largest = 0;
+        const u32 classEnd = kSentinelRef + cls + 1;
+        while (ref != classEnd && at(ref)->mFreeUnits < units) {
+            largest = std::max(largest, at(ref)->mFreeUnits);
+            ref = at(ref)->mListNext;
+        }
+        if (ref == classEnd)
+            mClassMax[cls] = largest;
+    }
     while (ref != end && at(ref)->mFreeUnits < units)
         ref = at(ref)->mListNext;
     if (ref == end)
@@ -154,8 +170,10 @@ void ZeHeapAllocator::free(void* payload) {
     // An address-ordered class keeps a block that stays in it where it is: re-inserting would put it back
     // in the same place.
     const u32 newClass = sizeClass(previous->mFreeUnits);
-    if (oldClass == newClass && newClass > 4)
+    if (oldClass == newClass && newClass > 4) {
+        mClassMax[newClass] = std::max(mClassMax[newClass], previous->mFreeUnits);
         return;
+    }
     unlink(previous);
     insert(previous);
 }

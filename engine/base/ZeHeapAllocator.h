@@ -60,6 +60,7 @@ private:
 
     u8* mpRegion = nullptr;
     Block mSentinel[kSentinelNum] = {};
+    u32 mClassMax[kClassNum] = {};  // at least the largest tail listed in each class
     u32 mRealSize = 0;
     u32 mBreakNo = 0;
 };
