@@ -1,10 +1,36 @@
 #include "cUnit.h"
 
+#include "ZeProperty.h"
+
 ZE_CLASS_DEFINE_EX(cUnit, ZeObject, Unit, 0, ZeClassInfo::FlagAbstract)
 
 bool cUnit::isEnable() const {
     const u32 state = getState();
     return state == StateCreated || state == StateAlive;
+}
+
+void cUnit::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Unit", P::TypeGroup, 0x06, this));
+    // Computed text, never written to files: a char pointer, since string entries need a ZeText in the unit.
+    list.add(P("Name", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&cUnit::getUnitName>, nullptr));
+    list.add(P("mMoveLine", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&cUnit::getMoveLine>,
+               zePropertySetter<&cUnit::setMoveLine>));
+    list.add(P("mRno", P::TypeU32, P::FlagReadOnly, this, &mRno));
+    list.add(
+        P("Move", P::TypeBool, 0, this, zePropertyGetter<&cUnit::isMove>, zePropertySetter<&cUnit::setMove>));
+    list.add(P("Trans", P::TypeBool, 0, this, zePropertyGetter<&cUnit::isTrans>,
+               zePropertySetter<&cUnit::setTrans>));
+    list.add(
+        P("Fix", P::TypeBool, 0, this, zePropertyGetter<&cUnit::isFix>, zePropertySetter<&cUnit::setFix>));
+    list.add(P("mTransView", P::TypeU32, 0, this, zePropertyGetter<&cUnit::getTransViewWord>,
+               zePropertySetter<&cUnit::setTransViewWord>));
+    list.add(P("mTransMode", P::TypeU32, 0, this, zePropertyGetter<&cUnit::getTransModeWord>,
+               zePropertySetter<&cUnit::setTransModeWord>));
+    list.add(P("mDeltaTime", P::TypeF32, P::FlagReadOnly, this, &mDeltaTime));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
 void cUnit::draw(cTrans*) {}

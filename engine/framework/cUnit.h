@@ -28,6 +28,7 @@ public:
 
     /// True while created or alive.
     bool isEnable() const override;
+    void registerProperties(ZePropertyList& list) override;
 
     /// Called once, when the unit manager makes the unit alive.
     virtual void init() {}
@@ -78,6 +79,11 @@ public:
 private:
     friend class sUnit;
 
+    // The mask bytes as the u32 values that their property entries read and write.
+    u32 getTransViewWord() const { return getTransView(); }
+    void setTransViewWord(u32 view) { setTransView(u8(view)); }
+    u32 getTransModeWord() const { return getTransMode(); }
+    void setTransModeWord(u32 mode) { setTransMode(u8(mode)); }
     void setFlag(u32 bit, bool on) { mAttr = on ? mAttr | bit : mAttr & ~bit; }
     void setByte(u32 shift, u8 value) { mAttr = (mAttr & ~(0xFFu << shift)) | (u32(value) << shift); }
 

@@ -1,8 +1,25 @@
 #include "uCoord.h"
 
+#include "ZeProperty.h"
 #include "ZeShapes.h"
 
 ZE_CLASS_DEFINE_EX(uCoord, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
+
+void uCoord::registerProperties(ZePropertyList& list) {
+    cUnit::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kDocument = P::FlagKind2 | P::FlagKind0;
+    list.add(P("Coord", P::TypeGroup, 0x06, this));
+    list.add(P("mPos", P::TypeVector3, kDocument, this, &mPos));
+    list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&uCoord::getAngle>,
+               zePropertySetter<&uCoord::setAngle>));
+    list.add(P("mScale", P::TypeVector3, kDocument, this, &mScale));
+    list.add(P("mQuat", P::TypeQuaternion, kDocument, this, &mQuat));
+    list.add(P("mOrder", P::TypeU32, 0, this, &mOrder));
+    list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
+    list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, &mpParent));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
 
 void uCoord::updateLocalMatrix() {
     mLocalMatrix = quatToMatrix(mQuat);

@@ -11,6 +11,8 @@ public:
     uCoord() = default;
     ~uCoord() override = default;
 
+    void registerProperties(ZePropertyList& list) override;
+
     /// Local matrix = rotation of mQuat with mPos as translation; no scale.
     virtual void updateLocalMatrix();
     /// World matrix = scale x local x parent (the parent's own matrix, or that of joint mParentNo).

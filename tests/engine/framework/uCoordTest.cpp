@@ -1,7 +1,10 @@
 #include "uCoord.h"
+#include "ZeProperty.h"
 #include "ZeShapes.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -203,4 +206,69 @@ TEST(Coord, triangleNormalIsUnitLengthUnlessTheTriangleIsDegenerate) {
     const ZeVector3 tiny = triangleNormal(ZeTriangle({0, 0, 0}, {1e-4f, 0, 0}, {0, 1e-4f, 0}));
     EXPECT_NEAR(tiny.z, 1e-8f, 1e-12f);
     EXPECT_EQ(triangleNormal(ZeTriangle({0, 0, 0}, {1, 1, 1}, {2, 2, 2})), ZeVector3(0, 0, 0));
+}
+
+TEST(Coord, publishesTheUnitThenTheCoordEntriesInOrder) {
+    struct Entry {
+        const char* name;
+        u16 type;
+        u16 flags;
+    };
+    using P = ZeProperty;
+    const Entry expected[] = {
+        {"Unit", P::TypeGroup, 0x06},        {"Name", P::TypeCString, 0x83},
+        {"mMoveLine", P::TypeU32, 0x81},     {"mRno", P::TypeU32, 0x01},
+        {"Move", P::TypeBool, 0x80},         {"Trans", P::TypeBool, 0x80},
+        {"Fix", P::TypeBool, 0x80},          {"mTransView", P::TypeU32, 0x80},
+        {"mTransMode", P::TypeU32, 0x80},    {"mDeltaTime", P::TypeF32, 0x01},
+        {"", P::TypeGroupEnd, 0x02},         {"Coord", P::TypeGroup, 0x06},
+        {"mPos", P::TypeVector3, 0x600},     {"mAngle", P::TypeVector3, 0x82},
+        {"mScale", P::TypeVector3, 0x600},   {"mQuat", P::TypeQuaternion, 0x600},
+        {"mOrder", P::TypeU32, 0},           {"mParentNo", P::TypeS32, 0},
+        {"mpParent", P::TypeClassRef, 0x10}, {"", P::TypeGroupEnd, 0x02},
+    };
+    TestCoord unit;
+    ZePropertyList list;
+    unit.registerProperties(list);
+    ASSERT_EQ(list.count(), std::size(expected));
+    for (u32 i = 0; i < list.count(); ++i) {
+        SCOPED_TRACE(testing::Message() << "entry " << i << " " << expected[i].name);
+        const ZeProperty* entry = list.at(i);
+        EXPECT_STREQ(entry->getName(), expected[i].name);
+        EXPECT_EQ(entry->getType(), expected[i].type);
+        EXPECT_EQ(entry->getFlags(), expected[i].flags);
+    }
+}
+
+TEST(Coord, propertyEntriesReadAndWriteTheUnit) {
+    TestCoord parent;
+    TestCoord unit;
+    unit.setState(cUnit::StateAlive);
+    unit.setOrder(kZeRotYXZ);
+    ZePropertyList list;
+    unit.registerProperties(list);
+
+    EXPECT_STREQ(list.find("Name")->getText(), "TestCoord");
+    EXPECT_EQ(list.find("mMoveLine")->getU32(), cUnit::kNoLine);
+    EXPECT_EQ(list.find("Trans")->getInteger(), 1);
+    list.find("Move")->setInteger(0);
+    EXPECT_EQ(unit.getAttr() & cUnit::AttrMove, 0u);
+    EXPECT_EQ(list.find("Move")->getInteger(), 0);
+    list.find("Fix")->setInteger(1);
+    EXPECT_TRUE(unit.isFix());
+    list.find("mTransView")->setU32(0x81);
+    list.find("mTransMode")->setU32(0x03);
+    EXPECT_EQ(unit.getTransView(), 0x81);
+    EXPECT_EQ(unit.getTransMode(), 0x03);
+    EXPECT_EQ(list.find("mTransView")->getU32(), 0x81u);
+    EXPECT_EQ(list.find("mTransMode")->getU32(), 0x03u);
+
+    list.find("mAngle")->setVector4({0.25f, -0.5f, 1.0f, 0.0f});
+    expectNear(unit.getAngle(), {0.25f, -0.5f, 1.0f});
+    const ZeVector4 angle = list.find("mAngle")->getVector4();
+    expectNear({angle.x, angle.y, angle.z}, {0.25f, -0.5f, 1.0f});
+    list.find("mPos")->setVector4({1, 2, 3, 0});
+    EXPECT_EQ(unit.getPos(), ZeVector3(1, 2, 3));
+    list.find("mpParent")->setObject(&parent);
+    EXPECT_EQ(unit.getParent(), &parent);
 }
