@@ -1,0 +1,403 @@
+#include "sMain.h"
+
+#include "FwOs.h"
+#include "ZeAllocator.h"
+#include "ZeError.h"
+#include "ZeOs.h"
+
+#include <cpuid.h>
+#include <cstdio>
+#include <cstring>
+
+ZE_CLASS_DEFINE(sMain, cSystem, Static)
+
+sMain* sMain::spInstance = nullptr;
+
+namespace {
+
+void hostCpuid(u32 leaf, u32 subLeaf, sMain::CpuidRegs& out) {
+    __cpuid_count(leaf, subLeaf, out.mEax, out.mEbx, out.mEcx, out.mEdx);
+}
+
+bool bit(u32 word, u32 index) { return ((word >> index) & 1) != 0; }
+
+constexpr u64 kTimerWrap = 0x00FFFFFFFFFFFFFFull;
+
+}  // namespace
+
+sMain::sMain() {
+    spInstance = this;
+    ZeClassInfo::top().sortChildren();
+    char name[256];
+    fwOsProcessorName(name, sizeof(name));
+    detectProcessor(hostCpuid, name, fwOsLogicalProcessorCount());
+    mMainThreadId = zeOsThreadId();
+    mJobThreadNum = mCPULogicalProcessorNum < kJobThreadMax ? mCPULogicalProcessorNum : kJobThreadMax;
+    mJobThreadNumFrame = mJobThreadNum;
+    mClock.mFrequency = fwOsCounterFrequency();
+    mClock.mSecondsPerTick = f32(1.0 / f64(mClock.mFrequency));
+    mClock.mCounterNow = fwOsCounter();
+    mClock.mCounterLast = mClock.mCounterNow;
+    createJobThreads();
+}
+
+sMain::~sMain() {
+    stopJobThreads();
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+void sMain::move() {
+    mJobThreadNumFrame = mJobThreadNum;
+    if (mPause && mStepFrame != 0)
+        --mStepFrame;
+    else
+        mStepFrame = 0;
+    measureRate();
+
+    const u64 frequency = readFrequency();
+    u64 now = readCounter();
+    if (mClockLast == 0 || mClockLast > now)
+        mClockLast = now;
+    if (mTimerLast == 0)
+        mTimerLast = now;
+    if (now > mTimerLast)
+        mTimer += (now - mTimerLast) * 1000 / frequency;
+    mTimerLast = now;
+    if (mTimer > kTimerWrap)
+        mTimer -= kTimerWrap;
+    mFrameTimer = u32(u64(s32(mFps)) * mTimer / 1000);
+    advanceFrameClock(now);
+
+    if (mFrameWait) {
+        // With VSYNC on (and a rate of at least 20) presenting paces the frames; the renderer that
+        // reports it does not exist yet, so frames always wait here.
+        while (mFrameClock < mFrameDone) {
+            sleepFor(1);
+            advanceFrameClock(readCounter());
+        }
+        mFrameDone += frequency;
+        mDeltaTime = 1.0f;
+        if (mFrameClock > mFrameDone)
+            mFrameClock = mFrameDone;
+    } else {
+        const f32 shortest = mFps / mMaxFps;
+        auto elapsed = [&] { return f32(f64(s64(mFrameClock - mFrameDone)) / f64(frequency)); };
+        mDeltaTime = elapsed();
+        const f32 waitMs = (shortest - mDeltaTime) * 1000.0f / mFps;
+        if (waitMs >= 2.0f)
+            sleepFor(u32(waitMs) - 1);
+        while (mDeltaTime < shortest) {
+            advanceFrameClock(readCounter());
+            mDeltaTime = elapsed();
+        }
+        if (mDeltaTime < 0.0f)
+            mDeltaTime = 0.0f;
+        if (mDeltaTime > mDeltaTimeBorder) {
+            mDelayFrame += mDeltaTime - 1.0f;
+            mDeltaTime = 1.0f;
+            mFrameDone = mFrameClock;
+        }
+        if (mDeltaTime > mDeltaTimeLimite)
+            mDeltaTime = mDeltaTimeLimite;
+        mFrameDone += u64(f64(mDeltaTime) * f64(frequency));
+    }
+    mDeltaTime *= mSpeed;
+}
+
+void sMain::jobThreadMain(JobThread& record) {
+    record.mThreadId = zeOsThreadId();
+    record.mDone.set();
+    for (;;) {
+        while (!record.mStart.wait())
+            ;
+        record.mStart.reset();
+        if (mIsJobThreadQuit)
+            return;
+        runJobList(record);
+        record.mDone.set();
+    }
+}
+
+void sMain::setFrameWait(bool on) {
+    mFrameWait = on;
+    resetFrameTiming();
+}
+
+void sMain::resetFrameTiming() {
+    mFrameDone = mFrameClock;
+    mDeltaTime = 1.0f;
+    mClockLast = 0;
+    mDelayFrame = 0.0f;
+}
+
+void sMain::setHeapsThreadSafe() {
+    static const char* const kNames[] = {"Resource", "System", "Temp", "Array"};
+    const u32 count = ZeAllocator::getListCount();
+    for (u32 i = 0; i < count; ++i) {
+        ZeAllocator* allocator = ZeAllocator::getListEntry(i);
+        if (!allocator || !allocator->getName())
+            continue;
+        for (const char* name : kNames) {
+            if (std::strcmp(allocator->getName(), name) == 0)
+                allocator->setAttr(allocator->getAttr() | ZeAllocator::AttrLock);
+        }
+    }
+}
+
+void sMain::addJob(void* object, JobRoutine routine, uintptr_t extra) {
+    if (mJobNum >= kJobMax)
+        fatalError("sMain: more than %u jobs in one dispatch.\n", kJobMax);
+    mJobList[mJobNum++] = Job{object, routine, extra};
+}
+
+void sMain::runJobs(u32 kind) {
+    if (mJobNum == 0)
+        return;
+    startJobThreads();
+    mJobNext = 0;
+    mJobKind = (mStaticJobScheduling && kind < JobStatic) ? kind + JobStatic : kind % JobKindNum;
+    if (mJobNum == 1 || mJobThreadNumFrame <= 1) {
+        const u32 threads = mJobThreadNumFrame;
+        mJobThreadNumFrame = 1;
+        runJobList(mJobThread[0]);
+        mJobThreadNumFrame = threads;
+    } else {
+        cSystem::setLockSwitch(true);
+        ZeAllocator::setLockSwitch(true);
+        ZeEvent* done[kJobThreadMax];
+        u32 doneNum = 0;
+        for (u32 i = 1; i < mJobThreadNumFrame && i < kJobThreadMax; ++i) {
+            JobThread& record = mJobThread[i];
+            if (!record.mIsEnabled)
+                continue;
+            record.mDone.reset();
+            record.mStart.set();
+            done[doneNum++] = &record.mDone;
+        }
+        runJobList(mJobThread[0]);
+        if (doneNum)
+            ZeEvent::waitAll(done, doneNum);
+        cSystem::setLockSwitch(false);
+        ZeAllocator::setLockSwitch(false);
+    }
+    mJobNum = 0;
+}
+
+s32 sMain::getJobIndex() const {
+    const u32 id = zeOsThreadId();
+    for (u32 i = 0; i < kJobThreadMax; ++i) {
+        if (mJobThread[i].mThreadId == id)
+            return s32(i);
+    }
+    return -1;
+}
+
+void sMain::setJobThreadNum(u32 count) {
+    if (count == 0)
+        count = 1;
+    if (count > kJobThreadMax)
+        count = kJobThreadMax;
+    if (count > mCPULogicalProcessorNum)
+        count = mCPULogicalProcessorNum;
+    mJobThreadNum = count;
+}
+
+void sMain::detectProcessor(CpuidFunc cpuid, const char* registryName, u32 logicalNum) {
+    mCPUCaps = 0;
+    mCPUCoreNum = 1;
+    mIsHyperThreading = 0;
+    // Leading spaces dropped, runs of spaces reduced to one.
+    u32 length = 0;
+    for (const char* c = registryName ? registryName : ""; *c && length < sizeof(mCPUName) - 1; ++c) {
+        if (*c == ' ' && (length == 0 || mCPUName[length - 1] == ' '))
+            continue;
+        mCPUName[length++] = *c;
+    }
+    mCPUName[length] = 0;
+    mCPULogicalProcessorNum = logicalNum ? logicalNum : 1;
+
+    CpuidRegs regs;
+    cpuid(0, 0, regs);
+    const u32 maxLeaf = regs.mEax;
+    char vendor[13] = {};
+    std::memcpy(vendor, &regs.mEbx, 4);
+    std::memcpy(vendor + 4, &regs.mEdx, 4);
+    std::memcpy(vendor + 8, &regs.mEcx, 4);
+
+    u32 logicalPerPackage = 1;
+    u32 coresPerPackage = 1;
+    if (maxLeaf >= 1) {
+        cpuid(1, 0, regs);
+        if (bit(regs.mEdx, 23))
+            mCPUCaps |= CapMmx;
+        if (bit(regs.mEdx, 25)) {
+            mCPUCaps |= CapSse;
+            if (bit(regs.mEdx, 26)) {
+                mCPUCaps |= CapSse2;
+                if (bit(regs.mEcx, 0))
+                    mCPUCaps |= CapSse3;
+            }
+        }
+        if (bit(regs.mEdx, 28)) {
+            mIsHyperThreading = 1;
+            logicalPerPackage = (regs.mEbx >> 16) & 0xFF;
+        }
+    }
+    if (std::strcmp(vendor, "GenuineIntel") == 0) {
+        if (maxLeaf >= 4) {
+            cpuid(4, 0, regs);
+            coresPerPackage = (regs.mEax >> 26) + 1;
+        }
+    } else if (std::strcmp(vendor, "AuthenticAMD") == 0) {
+        cpuid(0x80000000u, 0, regs);
+        const u32 maxExtended = regs.mEax;
+        if (maxExtended != 0) {
+            CpuidRegs extended;
+            cpuid(0x80000001u, 0, extended);
+            if (bit(extended.mEdx, 23))
+                mCPUCaps |= CapMmx;
+            if (bit(extended.mEdx, 22))
+                mCPUCaps |= CapMmxExt;
+            if (bit(extended.mEdx, 31)) {
+                mCPUCaps |= Cap3DNow;
+                if (bit(extended.mEdx, 30))
+                    mCPUCaps |= Cap3DNowExt;
+            }
+            if (maxExtended >= 0x80000008u) {
+                cpuid(0x80000008u, 0, regs);
+                coresPerPackage = (regs.mEcx & 0xFF) + 1;
+                if (bit(extended.mEcx, 0))
+                    logicalPerPackage = coresPerPackage;
+            }
+        }
+    }
+    // A package count of 0 would divide by zero below; such a reading says nothing.
+    if (logicalPerPackage == 0)
+        logicalPerPackage = 1;
+    if (logicalPerPackage == mCPULogicalProcessorNum)
+        mCPUCoreNum = coresPerPackage;
+    else if (mCPULogicalProcessorNum % logicalPerPackage == 0)
+        mCPUCoreNum = mCPULogicalProcessorNum / logicalPerPackage * coresPerPackage;
+}
+
+void sMain::makeCpuVariant(char* buffer, u32 size) const {
+    const char* label = "";
+    switch (mCPULogicalProcessorNum) {
+    case 1:
+        label = " Single";
+        break;
+    case 2:
+        label = " Dual";
+        break;
+    case 4:
+        label = " Quad";
+        break;
+    case 8:
+        label = " Oct";
+        break;
+    default:
+        break;
+    }
+    std::snprintf(buffer, size, "%s%s%s", mCPUName, label, mIsHyperThreading ? " HT" : "");
+}
+
+u64 sMain::readCounter() const { return fwOsCounter(); }
+
+u64 sMain::readFrequency() const { return fwOsCounterFrequency(); }
+
+void sMain::sleepFor(u32 milliseconds) { ZeOsThread::sleep(milliseconds); }
+
+void sMain::advanceFrameClock(u64 now) {
+    if (now > mClockLast)
+        mFrameClock += u64(f64(now - mClockLast) * f64(mFps));
+    mClockLast = now;
+}
+
+void sMain::measureRate() {
+    FrameClock& clock = mClock;
+    clock.mCounterNow = readCounter();
+    clock.mTicks = clock.mCounterNow > clock.mCounterLast ? clock.mCounterNow - clock.mCounterLast : 0;
+    clock.mTicksCopy = clock.mTicks;
+    clock.mCounterLast = clock.mCounterNow;
+    clock.mTotalTicks += clock.mTicks;
+    clock.mInterval = f32(f64(clock.mTicks) * clock.mSecondsPerTick);
+    clock.mIntervalCopy = clock.mInterval;
+    clock.mTotal = f32(f64(clock.mTotalTicks) * clock.mSecondsPerTick);
+    clock.mNow = clock.mTotal;
+    ++clock.mFrames;
+    if (clock.mNow - clock.mRateTime > 1.0f) {
+        clock.mRate = f32(clock.mFrames) / (clock.mNow - clock.mRateTime);
+        clock.mRateTime = clock.mNow;
+        clock.mFrames = 0;
+    }
+    mActualFps = clock.mRate;
+}
+
+void sMain::createJobThreads() {
+    mJobThread[0].mThreadId = mMainThreadId;
+    for (u32 i = 0; i < kJobThreadMax; ++i) {
+        JobThread& record = mJobThread[i];
+        record.mIndex = i;
+        record.mpMain = this;
+        record.mIsEnabled = 1;
+    }
+    for (u32 i = 1; i < kJobThreadMax; ++i) {
+        if (!mJobThread[i].mThread.createSuspended(jobThreadEntry, &mJobThread[i], 0))
+            mJobThread[i].mIsEnabled = 0;
+    }
+    mIsJobThreadIdle = 1;
+}
+
+void sMain::startJobThreads() {
+    if (!mIsJobThreadIdle)
+        return;
+    mIsJobThreadIdle = 0;
+    for (u32 i = 1; i < kJobThreadMax; ++i) {
+        JobThread& record = mJobThread[i];
+        if (!record.mIsEnabled)
+            continue;
+        record.mThread.resume();
+        record.mDone.wait();
+    }
+}
+
+void sMain::stopJobThreads() {
+    // The threads wait on their start events; they see the quit request and end before the records go.
+    startJobThreads();
+    mIsJobThreadQuit = true;
+    for (u32 i = 1; i < kJobThreadMax; ++i) {
+        if (mJobThread[i].mIsEnabled)
+            mJobThread[i].mStart.set();
+    }
+    for (u32 i = 1; i < kJobThreadMax; ++i) {
+        while (mJobThread[i].mThread.isRunning())
+            ZeOsThread::sleep(1);
+    }
+}
+
+void sMain::runJobList(JobThread& record) {
+    const u32 kind = mJobKind;
+    const uintptr_t argument = (kind & 1) ? record.mArgument : 0;
+    const bool hasExtra = (kind & 2) != 0;
+    if (kind < JobStatic) {
+        for (;;) {
+            const u32 taken = mJobNext.fetch_add(1) + 1;
+            if (taken > mJobNum)
+                break;
+            const Job& job = mJobList[taken - 1];
+            job.mpRoutine(job.mpObject, argument, hasExtra ? job.mExtra : 0);
+        }
+    } else {
+        for (u32 j = record.mIndex; j < mJobNum; j += mJobThreadNumFrame) {
+            const Job& job = mJobList[j];
+            job.mpRoutine(job.mpObject, argument, hasExtra ? job.mExtra : 0);
+        }
+    }
+}
+
+u32 sMain::jobThreadEntry(void* param) {
+    auto* record = static_cast<JobThread*>(param);
+    record->mpMain->jobThreadMain(*record);
+    return 0;
+}

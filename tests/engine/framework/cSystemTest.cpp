@@ -1,0 +1,57 @@
+#include "cSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class LockProbe : public cSystem {
+public:
+    void setMultiThread(bool on) { mIsMultiThread = on; }
+    /// Whether another thread finds the lock taken.
+    bool isHeldElsewhere() {
+        bool entered = false;
+        std::thread([&] {
+            entered = mCriticalSection.tryEnter();
+            if (entered)
+                mCriticalSection.leave();
+        }).join();
+        return !entered;
+    }
+};
+
+}  // namespace
+
+TEST(SystemLock, theLockIsTakenWhenMultithreadedOrWhileTheSwitchIsOn) {
+    struct Case {
+        bool multiThread;
+        bool lockSwitch;
+        bool taken;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true},
+                          Case{true, true, true}}) {
+        SCOPED_TRACE(c.multiThread * 2 + c.lockSwitch);
+        LockProbe probe;
+        probe.setMultiThread(c.multiThread);
+        cSystem::setLockSwitch(c.lockSwitch);
+        probe.lock();
+        EXPECT_EQ(probe.isHeldElsewhere(), c.taken);
+        probe.unlock();
+        EXPECT_FALSE(probe.isHeldElsewhere());
+        {
+            cSystemLock guard(probe);
+            EXPECT_EQ(probe.isHeldElsewhere(), c.taken);
+            // The guard leaves what it entered even when the switch goes off meanwhile.
+            cSystem::setLockSwitch(false);
+        }
+        EXPECT_FALSE(probe.isHeldElsewhere());
+        cSystem::setLockSwitch(false);
+    }
+}
+
+TEST(SystemLock, theSystemBaseIsAbstractInTheRegistry) {
+    EXPECT_TRUE(cSystem::sClassRecord.isAbstract());
+    EXPECT_EQ(cSystem::sClassRecord.create(), nullptr);
+    EXPECT_EQ(ZeClassInfo::findByName("cSystem"), &cSystem::sClassRecord);
+}
