@@ -7,17 +7,15 @@
 
 class ZeTestFolder {
 public:
+    /// A folder unique to this process.
     ZeTestFolder() {
         static std::atomic<int> sCount = 0;
-        mPath = std::filesystem::temp_directory_path() /
-                ("hv-test-" + std::to_string(_getpid()) + "-" + std::to_string(sCount++));
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
+        create("hv-test-" + std::to_string(_getpid()) + "-" + std::to_string(sCount++));
     }
-    ~ZeTestFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(mPath, error);
-    }
+    /// A folder of a fixed name, for death tests: their child process runs the test again and ends
+    /// without cleaning up, so it must reuse the parent's folder.
+    explicit ZeTestFolder(const std::string& name) { create(name); }
+    ~ZeTestFolder() { removeAll(); }
     ZeTestFolder(const ZeTestFolder&) = delete;
     ZeTestFolder& operator=(const ZeTestFolder&) = delete;
 
@@ -26,6 +24,21 @@ public:
     std::string file(const std::string& name) const { return (mPath / name).string(); }
 
 private:
+    void create(const std::string& name) {
+        mPath = std::filesystem::temp_directory_path() / name;
+        removeAll();
+        std::filesystem::create_directories(mPath);
+    }
+
+    // Read-only files are made writable first: the system refuses to delete them.
+    void removeAll() {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mPath, error))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(mPath, error);
+    }
+
     std::filesystem::path mPath;
 };
 

@@ -1,0 +1,55 @@
+#include "ZeClipboardStream.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+bool ZeClipboardStream::openRead(u32 format) {
+    close();
+    if (!OpenClipboard(nullptr))
+        return false;
+    const HANDLE data = GetClipboardData(format);
+    void* bytes = data ? GlobalLock(data) : nullptr;
+    if (!bytes) {
+        CloseClipboard();
+        return false;
+    }
+    mGlobal = reinterpret_cast<uintptr_t>(data);
+    mBlock.mpBuffer = static_cast<u8*>(bytes);
+    mBlock.mSize = u32(GlobalSize(data));
+    mBlock.mPosition = 0;
+    mFormat = format;
+    mMode = ModeRead;
+    return true;
+}
+
+void ZeClipboardStream::close() {
+    if (mMode == ModeRead) {
+        GlobalUnlock(reinterpret_cast<HANDLE>(mGlobal));
+        CloseClipboard();
+        mBlock = ZeMemoryBlock{};
+    } else if (mMode == ModeWrite) {
+        // The block is zero-filled, so the text always ends with a zero byte, even when the bytes
+        // written stop at the block's end or the position was moved past them.
+        const u32 length = mBlock.mPosition;
+        const HGLOBAL global = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(length) + 1);
+        if (global) {
+            if (void* bytes = GlobalLock(global)) {
+                std::memcpy(bytes, mBlock.mpBuffer, length < mBlock.mSize ? length : mBlock.mSize);
+                GlobalUnlock(global);
+            }
+            if (OpenClipboard(nullptr)) {
+                EmptyClipboard();
+                if (!SetClipboardData(mFormat, global))
+                    GlobalFree(global);
+                CloseClipboard();
+            } else {
+                GlobalFree(global);
+            }
+        }
+        mBlock.release();
+    }
+    mGlobal = 0;
+    mFormat = 0;
+    mMode = ModeClosed;
+}
