@@ -1,5 +1,7 @@
 #include "ZeFile.h"
 
+#include "ZeProperty.h"
+
 #include <cstring>
 
 ZE_CLASS_DEFINE(ZeFile, ZeObject, Default)
@@ -64,4 +66,17 @@ const char* ZeFile::FileInfo::getType() const {
         return "Folder";
     const char* dot = std::strchr(mName.c_str(), '.');
     return dot && dot != mName.c_str() ? dot + 1 : "";
+}
+
+void ZeFile::FileInfo::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    constexpr u16 kReadOnly = ZeProperty::FlagReadOnly;
+    list.add(ZeProperty("mName", ZeProperty::TypeString, kReadOnly, this, &mName));
+    list.add(ZeProperty("mSize", ZeProperty::TypeU64, kReadOnly, this, &mSize));
+    list.add(ZeProperty("mAttr", ZeProperty::TypeU32, kReadOnly, this, &mAttr));
+    list.add(ZeProperty("Type", ZeProperty::TypeCString, kReadOnly, this,
+                        zePropertyGetter<&FileInfo::getType>, nullptr));
+    list.add(ZeProperty("mCreation", ZeProperty::TypeTime, kReadOnly, this, &mCreation));
+    list.add(ZeProperty("mLastAccess", ZeProperty::TypeTime, kReadOnly, this, &mLastAccess));
+    list.add(ZeProperty("mLastWrite", ZeProperty::TypeTime, kReadOnly, this, &mLastWrite));
 }

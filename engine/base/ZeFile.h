@@ -99,6 +99,8 @@ public:
     bool find(const char* pattern);
     /// "Folder" for a folder, else the name after its first dot ("" without one or for a leading dot).
     const char* getType() const;
+    /// Every field read-only, and "Type" computed.
+    void registerProperties(ZePropertyList& list) override;
 
     u64 getSize() const { return mSize; }
     const ZeText& getName() const { return mName; }

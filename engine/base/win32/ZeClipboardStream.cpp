@@ -38,7 +38,11 @@ void ZeClipboardStream::close() {
                 std::memcpy(bytes, mBlock.mpBuffer, length < mBlock.mSize ? length : mBlock.mSize);
                 GlobalUnlock(global);
             }
-            if (OpenClipboard(nullptr)) {
+            // Emptying a clipboard opened without a window leaves it without an owner, and then the
+            // system may refuse the data: a hidden message-only window owns it for the moment.
+            const HWND owner =
+                CreateWindowExA(0, "STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            if (OpenClipboard(owner)) {
                 EmptyClipboard();
                 if (!SetClipboardData(mFormat, global))
                     GlobalFree(global);
@@ -46,6 +50,8 @@ void ZeClipboardStream::close() {
             } else {
                 GlobalFree(global);
             }
+            if (owner)
+                DestroyWindow(owner);
         }
         mBlock.release();
     }

@@ -1,6 +1,7 @@
 #include "ZeFile.h"
 #include "ZeError.h"
 #include "ZeMemory.h"
+#include "ZeProperty.h"
 #include "ZeTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,36 @@ TEST(FileInfo, searchesListEntriesWithTheirKindsAndTypes) {
     ASSERT_TRUE(info.find(folder.file("data.tar.gz").c_str()));
     const s64 now = s64(std::time(nullptr));
     EXPECT_LE(std::abs(info.getLastWrite().mValue - now), 24 * 3600);
+}
+
+TEST(FileInfo, publishesItsFieldsReadOnlyWithTheComputedType) {
+    ZeTestFolder folder;
+    writeFile(folder.file("archive.tar.gz"), pattern(1234));
+    ZeFile::FileInfo info;
+    ASSERT_TRUE(info.find(folder.file("archive.tar.gz").c_str()));
+    ZePropertyList list;
+    info.registerProperties(list);
+
+    struct Entry {
+        const char* mName;
+        u16 mType;
+    };
+    const Entry expected[] = {
+        {"mName", ZeProperty::TypeString},    {"mSize", ZeProperty::TypeU64},
+        {"mAttr", ZeProperty::TypeU32},       {"Type", ZeProperty::TypeCString},
+        {"mCreation", ZeProperty::TypeTime},  {"mLastAccess", ZeProperty::TypeTime},
+        {"mLastWrite", ZeProperty::TypeTime},
+    };
+    ASSERT_EQ(list.count(), std::size(expected));
+    for (u32 i = 0; i < std::size(expected); ++i) {
+        EXPECT_STREQ(list.at(i)->getName(), expected[i].mName) << i;
+        EXPECT_EQ(list.at(i)->getType(), expected[i].mType) << i;
+        EXPECT_EQ(list.at(i)->getFlags() & ZeProperty::FlagReadOnly, ZeProperty::FlagReadOnly) << i;
+    }
+    EXPECT_STREQ(list.find("mName")->getText(), "archive.tar.gz");
+    EXPECT_EQ(list.find("mSize")->getU64(), 1234u);
+    EXPECT_STREQ(list.find("Type")->getText(), "tar.gz");
+    EXPECT_EQ(list.find("mLastWrite")->getU64(), u64(info.getLastWrite().mValue));
 }
 
 TEST(File, registeredClassesCreateClosedObjects) {
