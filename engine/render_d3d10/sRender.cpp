@@ -1,0 +1,271 @@
+#include "sRender.h"
+
+#include "ZeError.h"
+
+#include <cstring>
+
+ZE_CLASS_DEFINE(sRender, ZeObject, System)
+
+sRender* IRender = nullptr;
+
+namespace {
+
+struct NamedResult {
+    u32 mCode;
+    const char* mpName;
+};
+
+constexpr NamedResult kNamedResults[] = {
+    {0x80004005, "E_FAIL"},
+    {0x80070057, "E_INVALIDARG"},
+    {0x8876021C, "D3DERR_WASSTILLDRAWING"},
+    {0x88790001, "D3D10_ERROR_TOO_MANY_UNIQUE_STATE_OBJECTS"},
+    {0x88790002, "D3D10_ERROR_FILE_NOT_FOUND"},
+    {0x887A0002, "DXGI_ERROR_NOT_FOUND"},
+    {0x887A0003, "DXGI_ERROR_MORE_DATA"},
+    {0x887A0005, "DXGI_ERROR_DEVICE_REMOVED"},
+    {0x887A0006, "DXGI_ERROR_DEVICE_HUNG"},
+    {0x887A0007, "DXGI_ERROR_DEVICE_RESET"},
+    {0x887A000A, "DXGI_ERROR_WAS_STILL_DRAWING"},
+    {0x887A0020, "DXGI_ERROR_DRIVER_INTERNAL_ERROR"},
+    {0x887A0021, "DXGI_ERROR_NONEXCLUSIVE"},
+};
+
+constexpr sRender::Size presetSize(u32 preset) {
+    switch (preset) {
+    case 1:
+        return {640, 480};
+    case 2:
+    case 4:
+        return {1280, 720};
+    case 3:
+        return {1920, 1080};
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
+
+sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32, u32, u32, u32) {
+    mBackBufferSize = presetSize(resolutionPreset);
+    IRender = this;
+    mPresentInterval = presentInterval;
+    createDevice();
+}
+
+s32 sRender::checkResult(s32 result, const char* call) {
+    const u32 code = u32(result);
+    if (code == 0x8007000E)
+        fatalError("ERR08 : Memory overrun.");
+    if (code == 0x887A0004 || code == 0x887A0001 || code == 0x8876086C)
+        fatalError("ERR09 : Unsupported function.");
+    for (const NamedResult& named : kNamedResults) {
+        if (named.mCode == code)
+            fatalError("%s : %s", named.mpName, call);
+    }
+    return result;
+}
+
+void sRender::setVSync(bool on) {
+    if (isVSync() != on)
+        mPresentInterval = on ? 1 : 0;
+}
+
+void sRender::setPresentInterval(u32 interval) {
+    if (interval >= 4)
+        interval = 0;
+    mPresentInterval = interval;
+}
+
+void sRender::setHDRLevel(u32 level) {
+    if (level == mHDRLevel)
+        return;
+    static constexpr u32 kFormatBit[] = {0x1, 0x4, 0x8, 0x2};
+    if (level <= 3 && (mCaps.mRTFormat & kFormatBit[level]) == 0)
+        return;
+    mHDRLevel = level;
+    mChangeFlags |= ChangeTargets;
+}
+
+u32 sRender::getHDRChoices() const {
+    return 0x1 | ((mCaps.mRTFormat & 0x2) ? 0x8 : 0) | ((mCaps.mRTFormat & 0x4) ? 0x2 : 0);
+}
+
+namespace {
+
+/// The multisample and coverage masks of the current HDR level's colour format.
+void levelMasks(const sRender::Caps& caps, u32 level, u32& multisample, u32& coverage) {
+    if (level == 1 || level == 2) {
+        multisample = caps.mMDRMSAA;
+        coverage = caps.mMDRCSAA;
+    } else if (level == 3 || level == 4) {
+        multisample = caps.mHDRMSAA;
+        coverage = caps.mHDRCSAA;
+    } else {
+        multisample = caps.mLDRMSAA;
+        coverage = caps.mLDRCSAA;
+    }
+}
+
+}  // namespace
+
+u32 sRender::getMSAAChoices() const {
+    u32 multisample = 0, coverage = 0;
+    levelMasks(mCaps, mHDRLevel, multisample, coverage);
+    u32 choices = 0x1;
+    if (multisample & 0x2)
+        choices |= 0x3;
+    if (multisample & 0x4)
+        choices |= 0x4;
+    if (multisample & 0x8)
+        choices |= 0x18;
+    if (std::strstr(mCaps.mAdapterName, "NVIDIA")) {
+        for (u32 bit = 0; bit < 4; ++bit) {
+            if (coverage & (1u << bit))
+                choices |= 0x20u << bit;
+        }
+    }
+    return choices;
+}
+
+bool sRender::isMSAASupported(u32 value) const {
+    u32 multisample = 0, coverage = 0;
+    levelMasks(mCaps, mHDRLevel, multisample, coverage);
+    if (value == 0)
+        return true;
+    if (value >= 1 && value <= 3)
+        return (multisample & (1u << value)) != 0;
+    if (value >= 5 && value <= 8)
+        return (coverage & (1u << (value - 5))) != 0;
+    return false;
+}
+
+void sRender::setMSAA(u32 value) {
+    if (isMSAASupported(value) && value != mMSAA) {
+        mMSAA = value;
+        mChangeFlags |= ChangeMSAA;
+    }
+}
+
+void sRender::setSLI(bool on) {
+    if (isSLI() != on) {
+        mSLI = on ? 1 : 0;
+        mChangeFlags |= ChangeSLI;
+    }
+}
+
+void sRender::setEffectDetail(u32 detail) {
+    if (detail != mEffectDetail) {
+        mEffectDetail = detail;
+        mChangeFlags |= ChangeTargets;
+    }
+}
+
+void sRender::setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, const ZeEaseCurve& blue) {
+    mGammaCurve[0] = red;
+    mGammaCurve[1] = green;
+    mGammaCurve[2] = blue;
+    mGammaDirty = 1;
+}
+
+void sRender::applyScreenSetting(bool fullScreen, Size size, bool forced) {
+    if (!mpSwapChain || (!forced && !testPresent()))
+        return;
+    if (!mModesFromOutput)
+        fullScreen = false;
+    if (size.w == 0 || size.h == 0) {
+        if (fullScreen) {
+            size = mBackBufferSize;
+        } else {
+            size = getWindowSize();
+            const s32 nearest = mModes.findNearest(size.w, size.h);
+            if (nearest >= 0)
+                size = {s32(mModes.getMode(nearest).mBufferWidth),
+                        s32(mModes.getMode(nearest).mBufferHeight)};
+        }
+    }
+    Size display = size;
+    Size buffer = size;
+    if (fullScreen) {
+        const s32 entry = mModes.findNearest(size.w, size.h);
+        if (entry < 0)
+            return;
+        const cDisplayModeList::Mode& mode = mModes.getMode(entry);
+        mModeIndex = entry;
+        display = {s32(mode.mDisplayWidth), s32(mode.mDisplayHeight)};
+        buffer = {s32(mode.mBufferWidth), s32(mode.mBufferHeight)};
+    } else {
+        mModeIndex = -1;
+        if (forced)
+            mChangeFlags |= ChangeForcedWindowed;
+    }
+    if (display.w != mDisplayModeSize.w || display.h != mDisplayModeSize.h || buffer.w != mBackBufferSize.w ||
+        buffer.h != mBackBufferSize.h) {
+        mDisplayModeSize = display;
+        mBackBufferSize = buffer;
+        mChangeFlags |= ChangeSize;
+    }
+    if (isFullScreen() != fullScreen) {
+        mChangeFlags |= ChangeFullScreen;
+        mFullScreenMode = fullScreen ? 1 : 0;
+        if (!fullScreen) {
+            mChangeFlags &= ~u32(ChangeRefreshRate);
+            mChangeFlags |= ChangeWentWindowed;
+        }
+    }
+    setAdjustAspect(mAdjustAspect != 0);
+}
+
+void sRender::setFullScreen(bool on) {
+    if (!mModesFromOutput)
+        on = false;
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        applyScreenSetting(true, mBackBufferSize, false);
+        return;
+    }
+    Size size = getWindowSize();
+    const s32 nearest = mModes.findNearest(size.w, size.h);
+    if (nearest >= 0)
+        size = {s32(mModes.getMode(nearest).mBufferWidth), s32(mModes.getMode(nearest).mBufferHeight)};
+    applyScreenSetting(false, size, false);
+}
+
+void sRender::setResolution(s32 index) {
+    if (index < 0 || u32(index) >= mModes.getModeNum())
+        return;
+    const cDisplayModeList::Mode& mode = mModes.getMode(u32(index));
+    const Size size = {s32(mode.mBufferWidth), s32(mode.mBufferHeight)};
+    applyScreenSetting(isFullScreen(), size, false);
+}
+
+void sRender::changeDisplayMode(bool fullScreen, Size size, bool forced) {
+    applyScreenSetting(fullScreen, size, forced);
+}
+
+void sRender::setRefreshRate(s32 rate) {
+    if (!mModesFromOutput || rate == mRefreshRate || (mChangeFlags & ChangeFullScreen) || !testPresent())
+        return;
+    mRefreshRate = rate;
+    buildDisplayModes();
+    if (isFullScreen()) {
+        mChangeFlags |= ChangeRefreshRate;
+        applyScreenSetting(true, mBackBufferSize, false);
+        return;
+    }
+    Size size = mBackBufferSize;
+    const s32 nearest = mModes.findNearest(size.w, size.h);
+    if (nearest >= 0)
+        size = {s32(mModes.getMode(nearest).mBufferWidth), s32(mModes.getMode(nearest).mBufferHeight)};
+    applyScreenSetting(false, size, false);
+}
+
+void sRender::setAdjustAspect(bool on) {
+    mAdjustAspect = on ? 1 : 0;
+    mPresentRect =
+        computePresentRect(isFullScreen(), on, mBackBufferSize, mDisplayModeSize, mModes.getLargest());
+}

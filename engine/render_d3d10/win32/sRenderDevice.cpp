@@ -1,0 +1,388 @@
+// Device, swap chain, display modes, reset and gamma over Direct3D 10 and DXGI, loaded on demand.
+#include "sRender.h"
+
+#include "ZeError.h"
+#include "ZeMemory.h"
+#include "ZeRegistry.h"
+
+#include <windows.h>
+
+#include <d3d10.h>
+#include <dxgi.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using D3D10CreateDeviceFunc = HRESULT(WINAPI*)(IDXGIAdapter*, D3D10_DRIVER_TYPE, HMODULE, UINT, UINT,
+                                               ID3D10Device**);
+using CreateDXGIFactoryFunc = HRESULT(WINAPI*)(REFIID, void**);
+
+constexpr DXGI_FORMAT kBackBufferFormat = DXGI_FORMAT_R8G8B8A8_UNORM;
+constexpr UINT kSdkVersion = 29;
+constexpr UINT kNoWindowChanges = DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_ENTER;
+
+s32 roundUp8(s32 value) { return (value + 7) & ~7; }
+
+template <class T>
+void release(T*& object) {
+    if (object) {
+        object->Release();
+        object = nullptr;
+    }
+}
+
+/// An export of a loaded module as the function type it has; null when missing.
+template <class Func>
+Func findExport(void* module, const char* name) {
+    if (!module)
+        return nullptr;
+    // GetProcAddress hands out a generic function pointer; the real type goes through void*.
+    return reinterpret_cast<Func>(reinterpret_cast<void*>(GetProcAddress(HMODULE(module), name)));
+}
+
+}  // namespace
+
+sRender::~sRender() {
+    if (mpD3DDevice) {
+        mpD3DDevice->Flush();
+        mpD3DDevice->ClearState();
+    }
+    release(mpBackBufferSurface);
+    release(mpD3DDevice);
+    if (mpSwapChain) {
+        BOOL fullScreen = FALSE;
+        mpSwapChain->GetFullscreenState(&fullScreen, nullptr);
+        if (fullScreen) {
+            ShowWindow(HWND(spOutputWindow), SW_HIDE);
+            mpSwapChain->SetFullscreenState(FALSE, nullptr);
+        }
+    }
+    release(mpSwapChain);
+    release(mpFactory);
+    if (mhD3D10)
+        FreeLibrary(HMODULE(mhD3D10));
+    if (mhDXGI)
+        FreeLibrary(HMODULE(mhDXGI));
+    if (IRender == this)
+        IRender = nullptr;
+}
+
+void sRender::createDevice() {
+    mpSwapChain = nullptr;
+    mpD3DDevice = nullptr;
+    mChangeFlags = 0;
+    mSLI = gZeRegistry.readBool("SLI", "GRAPHICS", false) ? 1 : 0;
+    mModeIndex = -1;
+    mModesFromOutput = 1;
+    mBaseDisplaySize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+
+    mFullScreenMode = gZeRegistry.readBool("FullScreen", "DISPLAY", true) ? 1 : 0;
+    mAdjustAspect = gZeRegistry.readBool("AspectAdjust", "DISPLAY", false) ? 1 : 0;
+    mPresentInterval = gZeRegistry.readBool("VSYNC", "DISPLAY", mPresentInterval != 0) ? 1 : 0;
+
+    const HWND window = HWND(spOutputWindow);
+    if (mFullScreenMode) {
+        ZeText resolution;
+        gZeRegistry.readString("Resolution", resolution, "DISPLAY", "");
+        if (_stricmp(resolution.c_str(), "Unknown") == 0) {
+            mBackBufferSize = getWindowSize();
+        } else if (resolution.length() != 0) {
+            const char* text = resolution.c_str();
+            mBackBufferSize.w = std::atoi(text);
+            if (const char* x = std::strchr(text, 'x'))
+                mBackBufferSize.h = std::atoi(x + 1);
+        }
+        if (mBackBufferSize.w > mBaseDisplaySize.w) {
+            mBackBufferSize.w = roundUp8(mBaseDisplaySize.w);
+            mBackBufferSize.h = roundUp8(mBackBufferSize.w / 16 * 9);
+        }
+        if (mBackBufferSize.h > mBaseDisplaySize.h)
+            mBackBufferSize.h = roundUp8(mBaseDisplaySize.h);
+    } else {
+        mBackBufferSize = getWindowSize();
+    }
+
+    DXGI_SWAP_CHAIN_DESC desc = {};
+    desc.BufferDesc.Width = UINT(mBackBufferSize.w);
+    desc.BufferDesc.Height = UINT(mBackBufferSize.h);
+    desc.BufferDesc.RefreshRate = {60, 1};
+    desc.BufferDesc.Format = kBackBufferFormat;
+    desc.SampleDesc = {1, 0};
+    desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    desc.BufferCount = 1;
+    desc.OutputWindow = window;
+    desc.Windowed = mFullScreenMode ? FALSE : TRUE;
+    desc.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
+    desc.Flags = mFullScreenMode ? DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH : 0;
+    mDisplayModeSize = mBackBufferSize;
+
+    mhD3D10 = LoadLibraryA("d3d10.dll");
+    const auto createDeviceFunc = findExport<D3D10CreateDeviceFunc>(mhD3D10, "D3D10CreateDevice");
+    if (!createDeviceFunc ||
+        FAILED(createDeviceFunc(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, kSdkVersion, &mpD3DDevice)))
+        fatalError("ERR03 : Failed to initialize DirectX10.");
+
+    mhDXGI = LoadLibraryA("dxgi.dll");
+    const auto createFactory = findExport<CreateDXGIFactoryFunc>(mhDXGI, "CreateDXGIFactory");
+    if (!createFactory)
+        fatalError("ERR03 : Failed to initialize DirectX10.");
+    IDXGIFactory* pFactory = nullptr;
+    checkResult(createFactory(__uuidof(IDXGIFactory), (void**)(&pFactory)),
+                "CreateDXGIFactory(__uuidof(IDXGIFactory), (void**)(&pFactory) )");
+    checkResult(pFactory->CreateSwapChain(mpD3DDevice, &desc, &mpSwapChain),
+                "pFactory->CreateSwapChain(mpD3DDevice, &sd, &mpSwapChain)");
+    pFactory->MakeWindowAssociation(window, kNoWindowChanges);
+    // The swap chain's output lives in the factory: it is released only after the swap chain.
+    mpFactory = pFactory;
+
+    mRefreshRate = gZeRegistry.readRefreshRate();
+    enumAdapter();
+    buildDisplayModes();
+
+    mModeIndex = findNearestMode(mBackBufferSize.w, mBackBufferSize.h);
+    if (mModeIndex < 0)
+        fatalError("ERR04 : Invalid display mode. %dx%d", mBackBufferSize.w, mBackBufferSize.h);
+    const cDisplayModeList::Mode& mode = mModes.getMode(u32(mModeIndex));
+    mDisplayModeSize = {s32(mode.mDisplayWidth), s32(mode.mDisplayHeight)};
+    mBackBufferSize = {s32(mode.mBufferWidth), s32(mode.mBufferHeight)};
+    setAdjustAspect(mAdjustAspect != 0);
+    createBackBufferView();
+
+    mHDRLevel = (mCaps.mRTFormat & 0x4) ? 1 : (mCaps.mHDRBlending && mCaps.mHDRMSAA != 0) ? 3 : 0;
+    ZeText hdr;
+    gZeRegistry.readString("HDR", hdr, "GRAPHICS", "");
+    if (hdr.length() != 0) {
+        u32 level = mHDRLevel;
+        if (_stricmp(hdr.c_str(), "high") == 0)
+            level = 3;
+        else if (_stricmp(hdr.c_str(), "medium") == 0)
+            level = 1;
+        else if (_stricmp(hdr.c_str(), "low") == 0)
+            level = 0;
+        setHDRLevel(level);
+        mChangeFlags = 0;
+    }
+
+    if (mFullScreenMode) {
+        mFullScreenMode = 0;
+        setFullScreen(true);
+    }
+    mChangeFlags |= ChangeSize | ChangeCreated;
+}
+
+void sRender::enumAdapter() {
+    mCaps = Caps();
+    mCaps.mVSVersion = 0x0400;
+    mCaps.mPSVersion = 0x0400;
+    mCaps.mGammaCorrent = true;
+    mCaps.mHDRBlending = true;
+    mCaps.mHDRFiltering = true;
+    mCaps.mVTFetch = 14;
+    mCaps.mRTFormat = 15;
+
+    struct FormatMasks {
+        DXGI_FORMAT mFormat;
+        u16* mpMultisample;
+        u32 mCoverage;
+    } formats[] = {{DXGI_FORMAT_R8G8B8A8_UNORM, &mCaps.mLDRMSAA, 0},
+                   {DXGI_FORMAT_R10G10B10A2_UNORM, &mCaps.mMDRMSAA, 0},
+                   {DXGI_FORMAT_R16G16B16A16_FLOAT, &mCaps.mHDRMSAA, 0}};
+    struct CoverageTest {
+        UINT mSamples;
+        UINT mThreshold;
+    } static constexpr kCoverage[] = {{4, 8}, {8, 8}, {4, 16}, {8, 16}};
+    for (FormatMasks& format : formats) {
+        for (u32 i = 0; i < 5; ++i) {
+            UINT levels = 0;
+            if (SUCCEEDED(mpD3DDevice->CheckMultisampleQualityLevels(format.mFormat, 1u << i, &levels)) &&
+                levels >= 1)
+                *format.mpMultisample |= u16(1u << i);
+        }
+        for (u32 i = 0; i < 4; ++i) {
+            UINT levels = 0;
+            if (SUCCEEDED(mpD3DDevice->CheckMultisampleQualityLevels(format.mFormat, kCoverage[i].mSamples,
+                                                                     &levels)) &&
+                levels > kCoverage[i].mThreshold)
+                format.mCoverage |= 1u << i;
+        }
+    }
+    mCaps.mLDRCSAA = u16(formats[0].mCoverage);
+    mCaps.mMDRCSAA = formats[1].mCoverage;
+    mCaps.mHDRCSAA = u16(formats[2].mCoverage);
+
+    IDXGIAdapter* adapter = nullptr;
+    if (SUCCEEDED(mpFactory->EnumAdapters(0, &adapter))) {
+        DXGI_ADAPTER_DESC adapterDesc = {};
+        if (SUCCEEDED(adapter->GetDesc(&adapterDesc))) {
+            const int length = int(wcsnlen(adapterDesc.Description, 128));
+            const int bytes =
+                WideCharToMultiByte(CP_UTF8, 0, adapterDesc.Description, length, mCaps.mAdapterName,
+                                    int(sizeof(mCaps.mAdapterName)) - 1, nullptr, nullptr);
+            mCaps.mAdapterName[bytes > 0 ? bytes : 0] = '\0';
+            mCaps.mVideoMemory = u32(adapterDesc.DedicatedVideoMemory);
+        }
+        adapter->Release();
+    }
+}
+
+void sRender::createBackBufferView() {
+    ID3D10Texture2D* pbackbuffer = nullptr;
+    checkResult(mpSwapChain->GetBuffer(0, __uuidof(ID3D10Texture2D), (void**)&pbackbuffer),
+                "mpSwapChain->GetBuffer(0, __uuidof(ID3D10Texture2D), (LPVOID*)&pbackbuffer)");
+    D3D10_RENDER_TARGET_VIEW_DESC rtvdesc = {};
+    rtvdesc.Format = kBackBufferFormat;
+    rtvdesc.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2D;
+    rtvdesc.Texture2D.MipSlice = 0;
+    checkResult(mpD3DDevice->CreateRenderTargetView(pbackbuffer, &rtvdesc, &mpBackBufferSurface),
+                "mpD3DDevice->CreateRenderTargetView( pbackbuffer,&rtvdesc, &mpBackBufferSurface )");
+    pbackbuffer->Release();
+}
+
+bool sRender::testPresent() const {
+    return mpSwapChain && mpSwapChain->Present(0, DXGI_PRESENT_TEST) == S_OK;
+}
+
+sRender::Size sRender::getWindowSize() const {
+    RECT client = {};
+    GetClientRect(HWND(spOutputWindow), &client);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+void sRender::buildDisplayModes() {
+    mModes.clear();
+    IDXGIOutput* poutput = nullptr;
+    if (!mpSwapChain || FAILED(mpSwapChain->GetContainingOutput(&poutput)) || !poutput) {
+        mModesFromOutput = 0;
+        mModes.setFixed();
+        return;
+    }
+    mModesFromOutput = 1;
+    const DXGI_FORMAT format = kBackBufferFormat;
+    const UINT flags = 0;
+    UINT modenum = 0;
+    checkResult(poutput->GetDisplayModeList(format, flags, &modenum, NULL),
+                "poutput->GetDisplayModeList( format , flags , &modenum, NULL)");
+    DXGI_MODE_DESC* pmode = nullptr;
+    cDisplayModeList::OutputMode* modes = nullptr;
+    if (modenum != 0) {
+        pmode = static_cast<DXGI_MODE_DESC*>(zeAlloc(ZeHeapSlot::Temp, modenum * sizeof(DXGI_MODE_DESC), 16));
+        checkResult(poutput->GetDisplayModeList(format, flags, &modenum, pmode),
+                    "poutput->GetDisplayModeList( format, flags, &modenum, pmode)");
+        modes = static_cast<cDisplayModeList::OutputMode*>(
+            zeAlloc(ZeHeapSlot::Temp, modenum * sizeof(cDisplayModeList::OutputMode), 16));
+        for (UINT i = 0; i < modenum; ++i) {
+            modes[i] = {pmode[i].Width,
+                        pmode[i].Height,
+                        pmode[i].RefreshRate.Numerator,
+                        pmode[i].RefreshRate.Denominator,
+                        u32(pmode[i].ScanlineOrdering),
+                        u32(pmode[i].Scaling)};
+        }
+    }
+    mModes.scan(modes, modenum, mRefreshRate);
+    zeFree(modes);
+    zeFree(pmode);
+    poutput->Release();
+}
+
+void sRender::resetDevice() {
+    if (!mpSwapChain || !testPresent())
+        return;
+    mpD3DDevice->ClearState();
+    mGammaDirty = 1;
+    mpD3DDevice->Flush();
+    release(mpBackBufferSurface);
+    mpD3DDevice->Flush();
+    mpSwapChain->Present(0, 0);
+    mpSwapChain->Present(0, 0);
+
+    if (mChangeFlags & (ChangeFullScreen | ChangeRefreshRate | ChangeSize)) {
+        const UINT flags = mFullScreenMode ? DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH : 0;
+        auto noteWindowed = [this]() {
+            if (!mFullScreenMode)
+                mChangeFlags |= ChangeWentWindowed;
+        };
+        auto setFullScreenState = [this, &noteWindowed]() {
+            BOOL current = FALSE;
+            mpSwapChain->GetFullscreenState(&current, nullptr);
+            if ((current != FALSE) != (mFullScreenMode != 0)) {
+                checkResult(mpSwapChain->SetFullscreenState(mFullScreenMode, NULL),
+                            "mpSwapChain->SetFullscreenState(mFullScreenMode,NULL)");
+                noteWindowed();
+            }
+        };
+        DXGI_SWAP_CHAIN_DESC current = {};
+        if (mModeIndex < 0) {
+            if (mChangeFlags & ChangeFullScreen)
+                setFullScreenState();
+            mpSwapChain->GetDesc(&current);
+            if ((mChangeFlags & ChangeFullScreen) || s32(current.BufferDesc.Width) != mDisplayModeSize.w ||
+                s32(current.BufferDesc.Height) != mDisplayModeSize.h) {
+                checkResult(
+                    mpSwapChain->ResizeBuffers(1, UINT(mDisplayModeSize.w), UINT(mDisplayModeSize.h),
+                                               kBackBufferFormat, flags),
+                    "mpSwapChain->ResizeBuffers(1,mBackBufferSize.w,mBackBufferSize.h,CVFMT_A8R8G8B8,flags)");
+                noteWindowed();
+            }
+            DXGI_MODE_DESC mdesc = {};
+            mdesc.Width = UINT(mDisplayModeSize.w);
+            mdesc.Height = UINT(mDisplayModeSize.h);
+            mdesc.Format = kBackBufferFormat;
+            checkResult(mpSwapChain->ResizeTarget(&mdesc), "mpSwapChain->ResizeTarget(&mdesc)");
+            noteWindowed();
+        } else {
+            const cDisplayModeList::Mode& pdi = mModes.getMode(u32(mModeIndex));
+            mpSwapChain->GetDesc(&current);
+            if ((mChangeFlags & ChangeFullScreen) || current.BufferDesc.Width != pdi.mDisplayWidth ||
+                current.BufferDesc.Height != pdi.mDisplayHeight) {
+                checkResult(mpSwapChain->ResizeBuffers(1, pdi.mDisplayWidth, pdi.mDisplayHeight,
+                                                       kBackBufferFormat, flags),
+                            "mpSwapChain->ResizeBuffers(1,pdi->w,pdi->h,CVFMT_A8R8G8B8, flags)");
+                noteWindowed();
+            }
+            DXGI_MODE_DESC mdesc = {};
+            mdesc.Width = pdi.mDisplayWidth;
+            mdesc.Height = pdi.mDisplayHeight;
+            mdesc.RefreshRate = {pdi.mRefreshNumerator, pdi.mRefreshDenominator};
+            mdesc.Format = DXGI_FORMAT(pdi.mFormat);
+            checkResult(mpSwapChain->ResizeTarget(&mdesc), "mpSwapChain->ResizeTarget(&mdesc)");
+            noteWindowed();
+            if (mChangeFlags & ChangeFullScreen)
+                setFullScreenState();
+        }
+    }
+
+    createBackBufferView();
+    static constexpr FLOAT kBlack[4] = {0, 0, 0, 0};
+    mpD3DDevice->ClearRenderTargetView(mpBackBufferSurface, kBlack);
+    buildDisplayModes();
+    mChangeFlags = 0;
+}
+
+void sRender::applyGamma() {
+    mGammaDirty = 0;
+    BOOL fullScreen = FALSE;
+    if (!mpSwapChain || FAILED(mpSwapChain->GetFullscreenState(&fullScreen, nullptr)) || !fullScreen)
+        return;
+    IDXGIOutput* poutput = nullptr;
+    if (FAILED(mpSwapChain->GetContainingOutput(&poutput)) || !poutput)
+        return;
+    DXGI_GAMMA_CONTROL_CAPABILITIES caps = {};
+    checkResult(poutput->GetGammaControlCapabilities(&caps), "poutput->GetGammaControlCapabilities(&caps)");
+    const u32 pointNum = caps.NumGammaControlPoints;
+    if (pointNum > 0 && pointNum <= ARRAYSIZE(caps.ControlPointPositions)) {
+        DXGI_GAMMA_CONTROL gamma = {};
+        gamma.Scale = {1.0f, 1.0f, 1.0f};
+        const f32 range = caps.MaxConvertedValue - caps.MinConvertedValue;
+        for (u32 i = 0; i < pointNum; ++i) {
+            const f32 x = f32(i) / f32(pointNum);
+            gamma.GammaCurve[i].Red = evalEaseCurve(mGammaCurve[0], x) * range + caps.MinConvertedValue;
+            gamma.GammaCurve[i].Green = evalEaseCurve(mGammaCurve[1], x) * range + caps.MinConvertedValue;
+            gamma.GammaCurve[i].Blue = evalEaseCurve(mGammaCurve[2], x) * range + caps.MinConvertedValue;
+        }
+        checkResult(poutput->SetGammaControl(&gamma), "poutput->SetGammaControl(&gamma)");
+    }
+    poutput->Release();
+}

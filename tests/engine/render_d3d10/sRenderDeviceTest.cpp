@@ -1,0 +1,270 @@
+#include "../base/ZeTestFolder.h"
+#include "ZeRegistry.h"
+#include "sRender.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <d3d10.h>
+#include <dxgi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+/// A plain window of a given client size, shown, for the swap chain to present to.
+class TestWindow {
+public:
+    TestWindow(s32 w, s32 h) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "HVRenderTest";
+        RegisterClassA(&windowClass);
+        RECT rect = {0, 0, w, h};
+        AdjustWindowRect(&rect, kStyle, FALSE);
+        mWindow = CreateWindowExA(0, "HVRenderTest", "render test", kStyle | WS_VISIBLE, 0, 0,
+                                  rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+        pump();
+    }
+    ~TestWindow() { DestroyWindow(mWindow); }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    HWND get() const { return mWindow; }
+    static void pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+    }
+
+private:
+    static constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    HWND mWindow = nullptr;
+};
+
+class RenderDevice : public testing::Test {
+protected:
+    void SetUp() override {
+        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
+        set("DISPLAY", "FullScreen", "OFF");
+    }
+    void TearDown() override {
+        delete mpRender;
+        gZeRegistry.setPath(ZeRegistry::KindIni);
+    }
+
+    void set(const char* section, const char* key, const char* value) {
+        ASSERT_TRUE(gZeRegistry.writeString(key, value, section));
+    }
+    sRender& create(s32 w = 1024, s32 h = 768) {
+        mpWindow = std::make_unique<TestWindow>(w, h);
+        sRender::setOutputWindow(mpWindow->get());
+        mpRender = new sRender();
+        return *mpRender;
+    }
+    /// Applies the pending changes as the end of a frame does.
+    void reset() {
+        mpRender->resetDevice();
+        TestWindow::pump();
+    }
+    DXGI_SWAP_CHAIN_DESC swapChainDesc() const {
+        DXGI_SWAP_CHAIN_DESC desc = {};
+        mpRender->getSwapChain()->GetDesc(&desc);
+        return desc;
+    }
+    bool isSwapChainFullScreen() const {
+        BOOL fullScreen = FALSE;
+        mpRender->getSwapChain()->GetFullscreenState(&fullScreen, nullptr);
+        return fullScreen != FALSE;
+    }
+
+    /// Clears the back buffer, copies it to a staging texture and returns the texel at (x, y).
+    u32 clearAndReadBack(const FLOAT (&color)[4], u32 x, u32 y) {
+        ID3D10Device* device = mpRender->getDevice();
+        device->ClearRenderTargetView(mpRender->getBackBufferView(), color);
+        ID3D10Texture2D* backBuffer = nullptr;
+        EXPECT_EQ(mpRender->getSwapChain()->GetBuffer(0, __uuidof(ID3D10Texture2D), (void**)&backBuffer),
+                  S_OK);
+        if (!backBuffer)
+            return 0;
+        D3D10_TEXTURE2D_DESC desc = {};
+        backBuffer->GetDesc(&desc);
+        desc.Usage = D3D10_USAGE_STAGING;
+        desc.BindFlags = 0;
+        desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+        desc.MiscFlags = 0;
+        ID3D10Texture2D* staging = nullptr;
+        EXPECT_EQ(device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
+        u32 texel = 0;
+        if (staging) {
+            device->CopyResource(staging, backBuffer);
+            D3D10_MAPPED_TEXTURE2D mapped = {};
+            EXPECT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
+            if (mapped.pData) {
+                std::memcpy(&texel, static_cast<const u8*>(mapped.pData) + y * mapped.RowPitch + x * 4, 4);
+                staging->Unmap(0);
+            }
+            staging->Release();
+        }
+        backBuffer->Release();
+        mpRender->getSwapChain()->Present(0, 0);
+        return texel;
+    }
+    void expectUsable(const char* when) {
+        const DXGI_SWAP_CHAIN_DESC desc = swapChainDesc();
+        // The swap chain's buffer is the display mode; the back buffer is shown in the present rectangle.
+        EXPECT_EQ(s32(desc.BufferDesc.Width), mpRender->getDisplayModeSize().w) << when;
+        EXPECT_EQ(s32(desc.BufferDesc.Height), mpRender->getDisplayModeSize().h) << when;
+        EXPECT_EQ(desc.BufferDesc.Format, DXGI_FORMAT_R8G8B8A8_UNORM) << when;
+        const FLOAT color[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+        // R8G8B8A8 in memory: red, green, blue, alpha.
+        EXPECT_EQ(clearAndReadBack(color, desc.BufferDesc.Width - 1, desc.BufferDesc.Height - 1), 0xFFFF00FFu)
+            << when;
+        EXPECT_EQ(mpRender->getChangeFlags(), 0u) << when;
+    }
+
+    ZeTestFolder mFolder;
+    std::unique_ptr<TestWindow> mpWindow;
+    sRender* mpRender = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RenderDevice, clearsTheBackBufferToAKnownColourAndReadsItBackThroughAStagingCopy) {
+    sRender& render = create();
+    ASSERT_NE(render.getDevice(), nullptr);
+    ASSERT_NE(render.getSwapChain(), nullptr);
+    EXPECT_EQ(IRender, &render);
+    EXPECT_FALSE(render.isFullScreen());
+    EXPECT_EQ(render.getChangeFlags(), u32(sRender::ChangeSize | sRender::ChangeCreated));
+    EXPECT_GT(render.getDisplayModes().getModeNum(), 0u);
+    EXPECT_GE(render.getModeIndex(), 0);
+    EXPECT_NE(render.getCaps().mAdapterName[0], '\0');
+    EXPECT_EQ(render.getCaps().mRTFormat, 15u);
+    EXPECT_NE(render.getCaps().mLDRMSAA & 0x1, 0);
+    reset();
+    const FLOAT color[4] = {0.0f, 0.5f, 1.0f, 1.0f};
+    EXPECT_EQ(clearAndReadBack(color, 3, 5), 0xFFFF8000u);
+}
+
+TEST_F(RenderDevice, switchingBetweenWindowAndFullScreenKeepsTheDeviceUsable) {
+    sRender& render = create();
+    reset();
+    expectUsable("windowed");
+
+    render.setFullScreen(true);
+    EXPECT_TRUE(render.isFullScreen());
+    EXPECT_NE(render.getChangeFlags() & sRender::ChangeFullScreen, 0u);
+    reset();
+    EXPECT_TRUE(isSwapChainFullScreen());
+    expectUsable("full screen");
+
+    render.setFullScreen(false);
+    EXPECT_EQ(render.getChangeFlags() & (sRender::ChangeFullScreen | sRender::ChangeWentWindowed),
+              u32(sRender::ChangeFullScreen | sRender::ChangeWentWindowed));
+    EXPECT_EQ(render.getModeIndex(), -1);
+    reset();
+    EXPECT_FALSE(isSwapChainFullScreen());
+    expectUsable("windowed again");
+}
+
+TEST_F(RenderDevice, resolutionChangesKeepTheDeviceUsable) {
+    sRender& render = create();
+    reset();
+    const s32 index = render.getDisplayModes().find(1280, 720);
+    ASSERT_GE(index, 0);
+    render.setResolution(index);
+    EXPECT_EQ(render.findCurrentMode(), index);
+    EXPECT_NE(render.getChangeFlags() & sRender::ChangeSize, 0u);
+    reset();
+    expectUsable("1280x720");
+
+    render.changeDisplayMode(false, {800, 600}, true);
+    EXPECT_NE(render.getChangeFlags() & sRender::ChangeForcedWindowed, 0u);
+    reset();
+    EXPECT_EQ(render.getBackBufferSize().w, 800);
+    EXPECT_EQ(render.getBackBufferSize().h, 600);
+    expectUsable("forced 800x600");
+
+    render.setResolution(-1);
+    render.setResolution(s32(render.getDisplayModes().getModeNum()));
+    EXPECT_EQ(render.getChangeFlags(), 0u);
+}
+
+TEST_F(RenderDevice, impossibleResolutionsInTheSettingsFallBackToAnOfferedMode) {
+    // The desktop is 1280 x 1024: too wide a width takes the desktop's and a 16:9 height.
+    set("DISPLAY", "FullScreen", "ON");
+    set("DISPLAY", "Resolution", "9999x9999");
+    sRender& render = create();
+    EXPECT_TRUE(render.isFullScreen());
+    EXPECT_EQ(render.getBackBufferSize().w, 1280);
+    EXPECT_EQ(render.getBackBufferSize().h, 720);
+    EXPECT_EQ(render.getChangeFlags() & sRender::ChangeFullScreen, u32(sRender::ChangeFullScreen));
+    reset();
+    EXPECT_TRUE(isSwapChainFullScreen());
+    expectUsable("full screen from 9999x9999");
+}
+
+TEST_F(RenderDevice, unreadableResolutionsTakeTheNearestOfferedMode) {
+    const char* const kValues[] = {"abc", "-5x-7", "1280"};
+    for (const char* value : kValues) {
+        set("DISPLAY", "FullScreen", "ON");
+        set("DISPLAY", "Resolution", value);
+        sRender& render = create();
+        const s32 nearest = render.getModeIndex();
+        ASSERT_GE(nearest, 0) << value;
+        EXPECT_EQ(render.getBackBufferSize().w,
+                  s32(render.getDisplayModes().getMode(u32(nearest)).mBufferWidth))
+            << value;
+        reset();
+        expectUsable(value);
+        delete mpRender;
+        mpRender = nullptr;
+    }
+}
+
+TEST_F(RenderDevice, anImpossibleRefreshRateFallsBackToTheMostFrequentRate) {
+    set("DISPLAY", "RefreshRate", "1000");
+    sRender& render = create();
+    ASSERT_GT(render.getDisplayModes().getRateNum(), 0u);
+    EXPECT_NE(render.getRefreshRate(), 1000);
+    EXPECT_EQ(render.getRefreshRate(), s32(render.getDisplayModes().getRate(0).mRate));
+    EXPECT_GT(render.getDisplayModes().getModeNum(), 0u);
+    reset();
+    expectUsable("after the refresh-rate fallback");
+}
+
+TEST_F(RenderDevice, settingsFromTheFileAndTheSetterRules) {
+    set("GRAPHICS", "HDR", "mEdIuM");
+    set("DISPLAY", "VSYNC", "ON");
+    sRender& render = create();
+    EXPECT_EQ(render.getHDRLevel(), 1u);
+    EXPECT_TRUE(render.isVSync());
+    EXPECT_EQ(render.getChangeFlags(), u32(sRender::ChangeSize | sRender::ChangeCreated));
+    reset();
+
+    render.setPresentInterval(7);
+    EXPECT_EQ(render.getPresentInterval(), 0u);
+    render.setPresentInterval(3);
+    EXPECT_EQ(render.getPresentInterval(), 3u);
+    render.setHDRLevel(3);
+    EXPECT_EQ(render.getHDRLevel(), 3u);
+    EXPECT_EQ(render.getChangeFlags(), u32(sRender::ChangeTargets));
+    EXPECT_EQ(render.getHDRChoices(), 0xBu);
+    render.setMSAA(4);  // no such choice
+    EXPECT_EQ(render.getMSAA(), 0u);
+    render.setEffectDetail(0);
+    render.setSLI(true);
+    EXPECT_EQ(render.getChangeFlags(), u32(sRender::ChangeTargets | sRender::ChangeSLI));
+    render.setGammaCurves({0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f});
+    EXPECT_TRUE(render.isGammaDirty());
+    EXPECT_EQ(render.getGammaCurve(2).p2, 0.6f);
+    reset();
+    EXPECT_EQ(render.getChangeFlags(), 0u);
+}
