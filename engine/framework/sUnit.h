@@ -1,0 +1,107 @@
+#pragma once
+// The unit manager: 32 ordered move lines whose units it starts, moves, draws and retires.
+#include "cSystem.h"
+
+class cTrans;
+class cUnit;
+
+class sUnit : public cSystem {
+    ZE_CLASS(sUnit, cSystem)
+public:
+    static constexpr u32 kLineNum = 32;
+
+    /// One move line: a doubly linked list of units with its own switches and time scale.
+    class MoveLine : public ZeObject {
+        ZE_CLASS(MoveLine, ZeObject)
+    public:
+        enum : u32 {
+            FlagParallel = 0x1,
+            FlagPause = 0x2,
+            FlagTrans = 0x4,
+            FlagNoShift = 3,
+            FlagNoMask = 0x1F8
+        };
+
+        MoveLine() = default;
+        ~MoveLine() override = default;
+
+        void registerProperties(ZePropertyList& list) override;
+
+        /// The moves of a parallel line run on the job threads.
+        bool isParallel() const { return (mFlags & FlagParallel) != 0; }
+        void setParallel(bool on) { setFlag(FlagParallel, on); }
+        /// A paused line keeps its units as they are.
+        bool isPause() const { return (mFlags & FlagPause) != 0; }
+        void setPause(bool on) { setFlag(FlagPause, on); }
+        /// Only lines with Trans are drawn.
+        bool isTrans() const { return (mFlags & FlagTrans) != 0; }
+        void setTrans(bool on) { setFlag(FlagTrans, on); }
+        /// The line's time scale, multiplied into the frame's time step.
+        f32 getDeltaTime() const { return mDeltaTime; }
+        void setDeltaTime(f32 scale) { mDeltaTime = scale; }
+        u32 getLineNo() const { return (mFlags & FlagNoMask) >> FlagNoShift; }
+        const char* getName() const { return mpName; }
+        cUnit* getTop() const { return mpTop; }
+        cUnit* getBottom() const { return mpBottom; }
+        u32 getUnitNum() const;
+        /// The unit `index` places from the top, or null.
+        cUnit* getUnit(u32 index) const;
+
+    private:
+        friend class sUnit;
+
+        void setFlag(u32 bit, bool on) { mFlags = on ? mFlags | bit : mFlags & ~bit; }
+        /// The "Unit" entry's setter: appends the unit to this line.
+        void appendUnit(ZeObject* unit, u32 index);
+
+        const char* mpName = "";  // static text
+        u32 mFlags = FlagParallel | FlagTrans;
+        cUnit* mpTop = nullptr;
+        cUnit* mpBottom = nullptr;
+        f32 mDeltaTime = 1.0f;
+    };
+
+    sUnit();
+    ~sUnit() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// Deletes every unit on every line, whatever its state, and empties the lines.
+    void cleanup() override;
+    /// First move pass: lines 0 to 31 in order, unless the units are paused.
+    void move() override;
+
+    /// First move pass of one line: starts created units, moves alive ones, retires killed ones.
+    virtual void moveLine(u32 lineNo);
+    /// Third move pass of one line: move3 of every alive unit with Move, on the calling thread.
+    virtual void moveLine3(u32 lineNo);
+    /// Third move pass: lines 0 to 31 in order, unless the units are paused.
+    virtual void move3();
+    virtual const char* getLineName(u32 lineNo) const;
+    /// Draw pass for one recording context: calls `draw(context)` of every unit on a Trans line that is
+    /// drawable in viewport `viewportNo` for the scene kinds `passMask` (the context's block flags).
+    virtual void draw(cTrans* context, u32 viewportNo, u8 passMask);
+    /// Second move pass of one line: move2 of every alive unit with Move, on the job threads for a
+    /// parallel line. The main object decides whether it runs.
+    virtual void moveLine2(u32 lineNo);
+
+    /// Appends the unit to line `lineNo` (0-31); false for a null unit, a line outside 0-31 or a unit
+    /// already on a line. The unit's state is not changed.
+    bool addUnit(u32 lineNo, cUnit* unit);
+    /// Takes the unit off its line without deleting it; false for a null unit or a unit on no line.
+    bool removeUnit(cUnit* unit);
+    /// Requests the end of every unit on the line.
+    void killLine(u32 lineNo);
+    /// Requests the end of every unit on every line, line 0 first.
+    void killAll();
+
+    MoveLine& getLine(u32 lineNo) { return mMoveLine[lineNo]; }
+    const MoveLine& getLine(u32 lineNo) const { return mMoveLine[lineNo]; }
+    /// True while the main system is paused with no single step left.
+    static bool isPaused();
+
+    /// The unit manager; set by the constructor, cleared by the destructor.
+    static sUnit* spInstance;
+
+private:
+    MoveLine mMoveLine[kLineNum];
+};
