@@ -96,12 +96,13 @@ public:
 
     MoveLine& getLine(u32 lineNo) { return mMoveLine[lineNo]; }
     const MoveLine& getLine(u32 lineNo) const { return mMoveLine[lineNo]; }
-    /// True while the main system is paused with no single step left.
-    static bool isPaused();
 
     /// The unit manager; set by the constructor, cleared by the destructor.
     static sUnit* spInstance;
 
 private:
+    /// True while the main system is paused with no single step left.
+    static bool isPaused();
+
     MoveLine mMoveLine[kLineNum];
 };

@@ -1,0 +1,66 @@
+#include "sVelderUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(VelderUnit, namesEveryLineForTheGame) {
+    const char* const expected[sUnit::kLineNum] = {
+        " 0:PREPROCESS",
+        " 1:SCHEDULER",
+        " 2:ALWAYS_SCHEDULER",
+        " 3:REAL_EVENT_CTRL",
+        " 4:THINK_EVENT",
+        " 5:PRIOR_PLAYER",
+        " 6:PL_CTRL",
+        " 7:PL_CHAR",
+        " 8:CAM_CTRL",
+        " 9:CAMERA",
+        "10:BETWEEN_PL_CHAR",
+        "11:CONTROL",
+        "12:CHARACTER",
+        "13:OBJECT0",
+        "14:OBJECT1",
+        "15:ALWAYS_OBJECT0",
+        "16:ALWAYS_OBJECT1",
+        "17:SHELL",
+        "18:EFFECT0",
+        "19:EFFECT1",
+        "20:EFFECT2",
+        "21:ALWAYS_EFFECT0",
+        "22:ALWAYS_EFFECT1",
+        "23:ALWAYS_EFFECT2",
+        "24:ALWAYS_EFFECT3",
+        "25",
+        "26:ID1",
+        "27:ID2",
+        "28:MESSAGE",
+        "29:POSTPROCESS0",
+        "30:POSTPROCESS1",
+        "31:SOUND",
+    };
+    sVelderUnit units;
+    for (u32 i = 0; i < sUnit::kLineNum; ++i) {
+        EXPECT_STREQ(units.getLineName(i), expected[i]);
+        EXPECT_EQ(units.getLine(i).getName(), "Line" + std::to_string(i));
+    }
+}
+
+TEST(VelderUnit, gamePauseHoldsLinesOneToTwentyFiveThirtyAndThirtyOne) {
+    ZeObject* object = sVelderUnit::sClassRecord.create();
+    sVelderUnit* units = zeCast<sVelderUnit>(object);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(sUnit::spInstance, units);
+    EXPECT_EQ(sVelderUnit::sClassRecord.getSlot(), ZeHeapSlot::System);
+
+    units->setGameLinePause(true);
+    for (u32 i = 0; i < sUnit::kLineNum; ++i) {
+        const bool keepsMoving = i == 0 || (i >= 26 && i <= 29);
+        EXPECT_EQ(units->getLine(i).isPause(), !keepsMoving) << "line " << i;
+    }
+    units->setGameLinePause(false);
+    for (u32 i = 0; i < sUnit::kLineNum; ++i)
+        EXPECT_FALSE(units->getLine(i).isPause()) << "line " << i;
+    delete units;
+    EXPECT_EQ(sUnit::spInstance, nullptr);
+}
