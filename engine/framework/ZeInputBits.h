@@ -2,10 +2,18 @@
 // Per-frame bit sets of the keyboard and the mouse: held, held last frame, edges and repeat pulses.
 #include "ZeTypes.h"
 
-/// Six bit sets of `WordNum` words each; bit n of a set is bit (n mod 32) of word n / 32.
-template <u32 WordNum>
+class ZeObject;
+class ZePropertyList;
+
+/// The "Repeat" group of the keyboard and the mouse: their two repeat times (ms).
+void zeRegisterRepeatTimes(ZePropertyList& list, ZeObject* owner, u32* startTime, u32* repeatTime);
+
+/// Six bit sets of `WordNum` words each, `BitNum` of their bits in use; bit n of a set is bit (n mod 32) of
+/// word n / 32.
+template <u32 WordNum, u32 BitNum = WordNum * 32>
 struct ZeInputBits {
-    static constexpr u32 kBitNum = WordNum * 32;
+    static constexpr u32 kBitNum = BitNum;
+    static_assert(BitNum <= WordNum * 32);
 
     /// Old = On, On = 0: the start of every frame's read.
     void beginFrame() {

@@ -21,17 +21,6 @@ constexpr ZePadPresetData kPresets[PAD_PRESET_NUM] = {
     {"Elecom", {50, 51, 48, 49, 32, 32, 32, 32, 59, 58, 52, 54, 53, 55, 56, 4, 0, 57, 20, 8}, 0},
 };
 
-constexpr ZePadChoice kChoices[] = {
-    {"0", 48},   {"1", 49},    {"2", 50},    {"3", 51},    {"4", 52},     {"5", 53},   {"6", 54},
-    {"7", 55},   {"8", 56},    {"9", 57},    {"10", 58},   {"11", 59},    {"12", 60},  {"13", 61},
-    {"14", 62},  {"15", 63},   {"16", 64},   {"17", 65},   {"18", 66},    {"19", 67},  {"20", 68},
-    {"21", 69},  {"22", 70},   {"23", 71},   {"24", 72},   {"25", 73},    {"26", 74},  {"27", 75},
-    {"28", 76},  {"29", 77},   {"30", 78},   {"31", 79},   {"POV", 32},   {"X", 0},    {"Y", 4},
-    {"Z", 8},    {"RX", 12},   {"RY", 16},   {"RZ", 20},   {"-POV", 160}, {"-X", 128}, {"-Y", 132},
-    {"-Z", 136}, {"-RX", 140}, {"-RY", 144}, {"-RZ", 148}, {nullptr, 0},
-};
-static_assert(sizeof(kChoices) / sizeof(kChoices[0]) == 47);
-
 s32 readS32(const u8* state, u32 offset) {
     s32 value;
     std::memcpy(&value, state + offset, sizeof(value));
@@ -57,8 +46,6 @@ void setIf(u32& buttons, bool condition, u32 bit) {
 }  // namespace
 
 const ZePadPresetData& zePadPreset(u32 preset) { return kPresets[preset < PAD_PRESET_NUM ? preset : 0]; }
-
-const ZePadChoice* zePadChoices() { return kChoices; }
 
 ZePadReading zePadFromXInput(const ZeXInputGamepad& state, const ZePadFree& free) {
     static constexpr struct {

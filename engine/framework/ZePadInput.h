@@ -64,16 +64,8 @@ struct ZePadPresetData {
     u32 mTriggerType;
 };
 
-/// A (setting text, map code) pair of the "JOYPAD" choice table.
-struct ZePadChoice {
-    const char* mpName;
-    u32 mValue;
-};
-
 /// The five presets, "PS2Pad" first.
 const ZePadPresetData& zePadPreset(u32 preset);
-/// The 46 map-code choices followed by a null name.
-const ZePadChoice* zePadChoices();
 
 /// Thresholds of one pad.
 struct ZePadFree {

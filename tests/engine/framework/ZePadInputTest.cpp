@@ -164,12 +164,6 @@ TEST(PadJoystick, presetTableHoldsTheFiveMaps) {
         EXPECT_STREQ(zePadPreset(i).mpName, kNames[i]);
     EXPECT_EQ(zePadPreset(PAD_PRESET_ELECOM).mCode[MAP_X], 48);
     EXPECT_EQ(zePadPreset(PAD_PRESET_X360).mCode[MAP_RSTICK_HORZ], 140);
-    u32 count = 0;
-    for (const ZePadChoice* choice = zePadChoices(); choice->mpName; ++choice)
-        ++count;
-    EXPECT_EQ(count, 46u);
-    EXPECT_STREQ(zePadChoices()[31].mpName, "31");
-    EXPECT_EQ(zePadChoices()[31].mValue, 79u);
 }
 
 TEST(PadButtons, heldButtonRepeatsOnPressAt240msThenEveryThirdFrame) {
