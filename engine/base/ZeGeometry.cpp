@@ -1,5 +1,7 @@
 #include "ZeGeometry.h"
 
+#include "ZeProperty.h"
+
 #include <initializer_list>
 
 f32 gZeGeomDefaultMargin = 0.04f;
@@ -19,6 +21,36 @@ ZE_CLASS_DEFINE(ZeGeomCone, ZeGeomConvex, Geom)
 ZE_CLASS_DEFINE(ZeGeomMinkowskiSum, ZeGeomConvex, Geom)
 ZE_CLASS_DEFINE(ZeGeomMinkowskiDiff, ZeGeomConvex, Geom)
 #endif
+
+void ZeGeometry::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    list.add(ZeProperty("mType", ZeProperty::TypeU32, 0, this, &mType));
+}
+
+void ZeGeomConvex::registerProperties(ZePropertyList& list) {
+    ZeGeometry::registerProperties(list);
+    list.add(ZeProperty("mMargin", ZeProperty::TypeF32, 0, this, &mMargin));
+}
+
+// Each shape publishes its value record after the base's entries.
+#define ZE_GEOM_VALUE_PROPERTY(Class, Name, Type, Field)                                                     \
+    void Class::registerProperties(ZePropertyList& list) {                                                   \
+        ZeGeomConvex::registerProperties(list);                                                              \
+        list.add(ZeProperty(Name, ZeProperty::Type, 0, this, &Field));                                       \
+    }
+
+ZE_GEOM_VALUE_PROPERTY(ZeGeomPlane, "mPlane", TypePlane, mPlane)
+ZE_GEOM_VALUE_PROPERTY(ZeGeomSphere, "mSphere", TypeSphere, mSphere)
+ZE_GEOM_VALUE_PROPERTY(ZeGeomCapsule, "mCapsule", TypeCapsule, mCapsule)
+ZE_GEOM_VALUE_PROPERTY(ZeGeomAABB, "mAABB", TypeAabb, mAABB)
+ZE_GEOM_VALUE_PROPERTY(ZeGeomOBB, "mOBB", TypeObb, mOBB)
+ZE_GEOM_VALUE_PROPERTY(ZeGeomTriangle, "mTriangle", TypeTriangle, mTriangle)
+#if ZE_DX10
+ZE_GEOM_VALUE_PROPERTY(ZeGeomCylinder, "mCylinder", TypeCylinder, mCylinder)
+ZE_GEOM_VALUE_PROPERTY(ZeGeomCone, "mCone", TypeCone, mCone)
+#endif
+
+#undef ZE_GEOM_VALUE_PROPERTY
 
 namespace {
 
@@ -139,6 +171,14 @@ void ZeGeomMinkowskiPair::getSupportCore(ZeVector3& out, const ZeVector3& dir) c
 
 f32 ZeGeomMinkowskiPair::getMargin() const {
     return (mpConvexA ? mpConvexA->getMargin() : 0.0f) + (mpConvexB ? mpConvexB->getMargin() : 0.0f);
+}
+
+void ZeGeomMinkowskiPair::registerProperties(ZePropertyList& list) {
+    ZeGeomConvex::registerProperties(list);
+    list.add(ZeProperty("mpConvexA", ZeProperty::TypeClassRef, 0, this, &mpConvexA));
+    list.add(ZeProperty("mpConvexB", ZeProperty::TypeClassRef, 0, this, &mpConvexB));
+    list.add(ZeProperty("mTransA", ZeProperty::TypeMatrix44, 0, this, &mTransA));
+    list.add(ZeProperty("mTransB", ZeProperty::TypeMatrix44, 0, this, &mTransB));
 }
 
 void ZeGeomMinkowskiPair::scale(f32 factor) {

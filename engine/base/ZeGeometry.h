@@ -27,6 +27,8 @@ class ZeGeometry : public ZeObject {
 public:
     ZeGeometry() = default;
 
+    void registerProperties(ZePropertyList& list) override;
+
     u32 mType = kZeGeomNone;
 
 protected:
@@ -46,6 +48,7 @@ public:
     virtual f32 getMargin() const { return mMargin; }
     /// Scales the shape's value about the origin.
     virtual void scale(f32 factor);
+    void registerProperties(ZePropertyList& list) override;
 
     f32 mMargin = gZeGeomDefaultMargin;
 
@@ -64,6 +67,8 @@ class ZeGeomPlane : public ZeGeomConvex {
 public:
     ZeGeomPlane() : ZeGeomConvex(kZeGeomPlane) {}
 
+    void registerProperties(ZePropertyList& list) override;
+
     ZePlane mPlane;
 };
 
@@ -71,6 +76,8 @@ class ZeGeomSphere : public ZeGeomConvex {
     ZE_CLASS(ZeGeomSphere, ZeGeomConvex)
 public:
     ZeGeomSphere() : ZeGeomConvex(kZeGeomSphere) {}
+
+    void registerProperties(ZePropertyList& list) override;
 
     void getSupportCore(ZeVector3& out, const ZeVector3& dir) const override;
     void scale(f32 factor) override;
@@ -83,6 +90,8 @@ class ZeGeomCapsule : public ZeGeomConvex {
 public:
     ZeGeomCapsule() : ZeGeomConvex(kZeGeomCapsule) {}
 
+    void registerProperties(ZePropertyList& list) override;
+
     void getSupportCore(ZeVector3& out, const ZeVector3& dir) const override;
     void scale(f32 factor) override;
 
@@ -94,6 +103,8 @@ class ZeGeomAABB : public ZeGeomConvex {
 public:
     ZeGeomAABB() : ZeGeomConvex(kZeGeomAabb) {}
 
+    void registerProperties(ZePropertyList& list) override;
+
     void scale(f32 factor) override;
 
     ZeAabb mAABB;
@@ -103,6 +114,8 @@ class ZeGeomOBB : public ZeGeomConvex {
     ZE_CLASS(ZeGeomOBB, ZeGeomConvex)
 public:
     ZeGeomOBB() : ZeGeomConvex(kZeGeomObb) {}
+
+    void registerProperties(ZePropertyList& list) override;
 
     /// Scales the half extents; the matrix is kept.
     void scale(f32 factor) override;
@@ -114,6 +127,8 @@ class ZeGeomTriangle : public ZeGeomConvex {
     ZE_CLASS(ZeGeomTriangle, ZeGeomConvex)
 public:
     ZeGeomTriangle() : ZeGeomConvex(kZeGeomTriangle) {}
+
+    void registerProperties(ZePropertyList& list) override;
 
     void getSupportCore(ZeVector3& out, const ZeVector3& dir) const override;
     void scale(f32 factor) override;
@@ -127,6 +142,8 @@ class ZeGeomCylinder : public ZeGeomConvex {
 public:
     ZeGeomCylinder() : ZeGeomConvex(kZeGeomCylinder) {}
 
+    void registerProperties(ZePropertyList& list) override;
+
     void scale(f32 factor) override;
 
     ZeCylinder mCylinder;
@@ -136,6 +153,8 @@ class ZeGeomCone : public ZeGeomConvex {
     ZE_CLASS(ZeGeomCone, ZeGeomConvex)
 public:
     ZeGeomCone() : ZeGeomConvex(kZeGeomCone) {}
+
+    void registerProperties(ZePropertyList& list) override;
 
     void scale(f32 factor) override;
 
@@ -153,6 +172,7 @@ public:
     f32 getMargin() const override;
     /// Scales both members, resets both rotations to the identity and scales both translations.
     void scale(f32 factor) override;
+    void registerProperties(ZePropertyList& list) override;
 
     ZeGeomConvex* mpConvexA = nullptr;
     ZeGeomConvex* mpConvexB = nullptr;

@@ -1,6 +1,7 @@
 #include "ZeGeometry.h"
 #include "ZeCollisionGjk.h"
 #include "ZeHeapAllocator.h"
+#include "ZeProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +261,76 @@ TEST(Geometry, minkowskiWithAMissingMemberStaysUsable) {
     EXPECT_NEAR(sum->getMargin(), 0.04f, 1e-6f);
     sum->scale(2);
     EXPECT_EQ(sum->mTransA.translation(), ZeVector3(6, 0, 0));
+}
+
+TEST(Geometry, publishedProperties) {
+    const struct {
+        const char* mClass;
+        const char* mNames[5];
+        u16 mTypes[5];
+    } cases[] = {
+        {"ZeGeomRay", {"mType"}, {ZeProperty::TypeU32}},
+        {"ZeGeomConvex", {"mType", "mMargin"}, {ZeProperty::TypeU32, ZeProperty::TypeF32}},
+        {"ZeGeomPlane",
+         {"mType", "mMargin", "mPlane"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypePlane}},
+        {"ZeGeomSphere",
+         {"mType", "mMargin", "mSphere"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeSphere}},
+        {"ZeGeomCapsule",
+         {"mType", "mMargin", "mCapsule"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeCapsule}},
+        {"ZeGeomAABB",
+         {"mType", "mMargin", "mAABB"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeAabb}},
+        {"ZeGeomOBB",
+         {"mType", "mMargin", "mOBB"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeObb}},
+        {"ZeGeomTriangle",
+         {"mType", "mMargin", "mTriangle"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeTriangle}},
+        {"ZeGeomCylinder",
+         {"mType", "mMargin", "mCylinder"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeCylinder}},
+        {"ZeGeomCone",
+         {"mType", "mMargin", "mCone"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeCone}},
+        {"ZeGeomMinkowskiSum",
+         {"mType", "mMargin", "mpConvexA", "mpConvexB", "mTransA"},
+         {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeClassRef, ZeProperty::TypeClassRef,
+          ZeProperty::TypeMatrix44}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<ZeObject, Deleter> object(ZeClassInfo::findByName(c.mClass)->create());
+        ZePropertyList list;
+        object->registerProperties(list);
+        for (u32 i = 0; i < 5 && c.mNames[i]; ++i) {
+            const ZeProperty* entry = list.at(i);
+            ASSERT_NE(entry, nullptr) << c.mClass << " " << i;
+            EXPECT_STREQ(entry->getName(), c.mNames[i]) << c.mClass;
+            EXPECT_EQ(entry->getType(), c.mTypes[i]) << c.mClass << " " << c.mNames[i];
+        }
+    }
+
+    // The value property reads and writes the embedded record.
+    auto sphere = make<ZeGeomSphere>();
+    ZePropertyList list;
+    sphere->registerProperties(list);
+    ZeSphere value;
+    value.x = 1;
+    value.y = 2;
+    value.z = 3;
+    value.r = 4;
+    list.find("mSphere")->setValue(&value);
+    EXPECT_EQ(sphere->mSphere.center(), ZeVector3(1, 2, 3));
+    EXPECT_EQ(sphere->mSphere.r, 4.0f);
+    list.find("mType")->setU32(kZeGeomAabb);
+    EXPECT_EQ(sphere->mType, u32(kZeGeomAabb));
+    auto minkowski = make<ZeGeomMinkowskiDiff>();
+    ZePropertyList pair;
+    minkowski->registerProperties(pair);
+    ASSERT_EQ(pair.count(), 6u);
+    EXPECT_STREQ(pair.at(5)->getName(), "mTransB");
+    pair.find("mpConvexB")->setObject(sphere.get());
+    EXPECT_EQ(minkowski->mpConvexB, sphere.get());
 }
