@@ -1,0 +1,386 @@
+#include "ZeXmlParser.h"
+
+#include "ZeMemory.h"
+#include "ZeOs.h"
+#include "ZeStream.h"
+
+#include <cstring>
+
+void ZeXmlHandler::text(const char* chars, u32) { zeOsDebugOutput(chars); }
+
+namespace {
+
+constexpr const char* kBadSyntax = "Unknown error.";
+
+bool isBlank(u8 c) { return c < 0x21; }
+
+/// Name hash kept per open element, so end tags can be matched without keeping the names.
+u32 hashName(const char* name) {
+    u32 hash = 2166136261u;
+    for (; *name; ++name)
+        hash = (hash ^ u8(*name)) * 16777619u;
+    return hash;
+}
+
+/// The state machine; one byte at a time, holding at most one tag or one text in its token buffer.
+class Tokenizer {
+public:
+    Tokenizer(ZeXmlHandler& handler, char* token) : mHandler(handler), mpToken(token) {}
+
+    /// False with the message set when the byte ends the parse in a failure.
+    bool step(u8 c);
+    /// False with the message set when the document cannot end here.
+    bool finish();
+    const char* getMessage() const { return mpMessage; }
+
+private:
+    enum class State : u8 {
+        Start,        // first byte: a byte-order mark or the document
+        Mark,         // the second byte of a byte-order mark
+        Outside,      // anything up to "<" is ignored
+        TagOpen,      // after "<"
+        PiStart,      // after "<?"
+        Declaration,  // "<?x": up to ">" outside quoted values
+        DeclarationQuote,
+        PiTarget,
+        PiData,
+        PiEnd,         // up to ">"
+        Bang,          // after "<!"
+        CommentOpen,   // up to the second "-" of "<!--"
+        Comment,       // up to "--"
+        CommentDash,   // one "-" seen
+        CommentClose,  // up to ">"
+        SkipTag,       // "<!" markup other than comments, up to ">"
+        EndTag,
+        StartName,
+        InTag,     // between attributes
+        TagSlash,  // "/" in a start tag: ">" must follow
+        AttributeName,
+        AttributeSeek,  // up to the value's opening double quote
+        AttributeValue,
+        Entity,
+        EntityA,     // "&a": "m" or "p" follows
+        EntitySkip,  // up to ";"
+        Text,        // after a start tag
+    };
+
+    bool fail(const char* message) {
+        mpMessage = message;
+        return false;
+    }
+    bool put(char c) {
+        if (mFill == ZeXmlParser::kTokenSize)
+            return fail("Tag too long.");
+        mpToken[mFill++] = c;
+        return true;
+    }
+    bool putText(u8 c);
+    void passText(u32 length);
+    bool processingInstruction();
+    bool startElement(bool isEmpty);
+    bool endElement();
+
+    ZeXmlHandler& mHandler;
+    char* mpToken;
+    u32 mFill = 0;
+    State mState = State::Start;
+    const char* mpMessage = nullptr;
+    ZeXmlAttribute mAttribute[ZeXmlParser::kAttributeMax] = {};  // texts in the token buffer
+    u32 mAttributeNum = 0;
+    u32 mDataAt = 0;                         // token offset of a processing instruction's data
+    u32 mOpen[ZeXmlParser::kDepthMax] = {};  // name hashes of the open elements
+    u32 mDepth = 0;
+    bool mHasElement = false;
+};
+
+bool Tokenizer::step(u8 c) {
+    switch (mState) {
+    case State::Start:
+        if (c == 0xFF || c == 0xFE) {
+            mState = State::Mark;
+            return true;
+        }
+        mState = State::Outside;
+        return step(c);
+    case State::Mark:
+        mState = State::Outside;
+        return true;
+    case State::Outside:
+        if (c == '<')
+            mState = State::TagOpen;
+        return true;
+    case State::TagOpen:
+        mFill = 0;
+        mAttributeNum = 0;
+        if (c == '?')
+            mState = State::PiStart;
+        else if (c == '!')
+            mState = State::Bang;
+        else if (c == '/')
+            mState = State::EndTag;
+        else if (c == '>' || c == '<')
+            return fail(kBadSyntax);
+        else if (!isBlank(c)) {
+            mState = State::StartName;
+            return put(char(c));
+        }
+        return true;
+    case State::PiStart:
+        if (c == 'x') {
+            mHandler.declaration();
+            mState = State::Declaration;
+            return true;
+        }
+        mState = State::PiTarget;
+        return step(c);
+    case State::Declaration:
+        if (c == '"')
+            mState = State::DeclarationQuote;
+        else if (c == '>')
+            mState = State::Outside;
+        return true;
+    case State::DeclarationQuote:
+        if (c == '"')
+            mState = State::Declaration;
+        return true;
+    case State::PiTarget:
+        if (isBlank(c) || c == '?') {
+            if (!put('\0'))
+                return false;
+            mDataAt = mFill;
+            mState = State::PiData;
+            return c == '?' ? step(c) : true;
+        }
+        return put(char(c));
+    case State::PiData:
+        if (c == '?') {
+            mState = State::PiEnd;
+            return processingInstruction();
+        }
+        return put(char(c));
+    case State::PiEnd:
+    case State::CommentClose:
+    case State::SkipTag:
+        if (c == '>')
+            mState = State::Outside;
+        return true;
+    case State::Bang:
+        mState = c == '-' ? State::CommentOpen : State::SkipTag;
+        return mState == State::SkipTag ? step(c) : true;
+    case State::CommentOpen:
+        if (c == '-')
+            mState = State::Comment;
+        return true;
+    case State::Comment:
+        if (c == '-')
+            mState = State::CommentDash;
+        return true;
+    case State::CommentDash:
+        mState = c == '-' ? State::CommentClose : State::Comment;
+        return true;
+    case State::EndTag:
+        if (c == '>') {
+            mState = State::Outside;
+            return put('\0') && endElement();
+        }
+        return isBlank(c) || put(char(c));
+    case State::StartName:
+        if (c == '/' || c == '>' || isBlank(c)) {
+            if (!put('\0'))
+                return false;
+            mState = State::InTag;
+            return step(c);
+        }
+        return put(char(c));
+    case State::InTag:
+        if (c == '/') {
+            mState = State::TagSlash;
+        } else if (c == '>') {
+            mState = State::Text;
+            if (!startElement(false))
+                return false;
+            mFill = 0;
+        } else if (!isBlank(c)) {
+            if (mAttributeNum == ZeXmlParser::kAttributeMax)
+                return fail("Too many attributes.");
+            mAttribute[mAttributeNum].mpName = mpToken + mFill;
+            mState = State::AttributeName;
+            return put(char(c));
+        }
+        return true;
+    case State::TagSlash:
+        if (c != '>')
+            return fail(kBadSyntax);
+        mState = State::Outside;
+        return startElement(true);
+    case State::AttributeName:
+        if (c == '=' || isBlank(c)) {
+            mState = State::AttributeSeek;
+            return put('\0');
+        }
+        if (c == '>' || c == '/')
+            return fail(kBadSyntax);
+        return put(char(c));
+    case State::AttributeSeek:
+        if (c == '"') {
+            mAttribute[mAttributeNum].mpValue = mpToken + mFill;
+            mState = State::AttributeValue;
+        } else if (c == '>') {
+            return fail(kBadSyntax);
+        }
+        return true;
+    case State::AttributeValue:
+        if (c == '"') {
+            ++mAttributeNum;
+            mState = State::InTag;
+            return put('\0');
+        }
+        if (c == '&') {
+            mState = State::Entity;
+            return true;
+        }
+        return put(char(c));
+    case State::Entity:
+        mState = State::EntitySkip;
+        switch (c) {
+        case 'l':
+            return put('<');
+        case 'g':
+            return put('>');
+        case 'q':
+            return put('"');
+        case 'a':
+            mState = State::EntityA;
+            return true;
+        default:
+            return fail(kBadSyntax);
+        }
+    case State::EntityA:
+        mState = State::EntitySkip;
+        if (c == 'm')
+            return put('&');
+        if (c == 'p')
+            return put('\'');
+        return fail(kBadSyntax);
+    case State::EntitySkip:
+        if (c == ';')
+            mState = State::AttributeValue;
+        else if (c == '"')
+            return fail(kBadSyntax);
+        return true;
+    case State::Text:
+        if (c == '<') {
+            if (mFill > 0 && !(mFill == 1 && mpToken[0] == ' '))
+                passText(mFill);
+            mFill = 0;
+            mState = State::TagOpen;
+            return true;
+        }
+        return putText(c);
+    }
+    return true;
+}
+
+bool Tokenizer::putText(u8 c) {
+    if (isBlank(c)) {
+        if (mFill > 0 && mpToken[mFill - 1] == ' ')
+            return true;
+        c = ' ';
+    }
+    mpToken[mFill++] = char(c);
+    if (mFill < ZeXmlParser::kTextMax)
+        return true;
+    // A long text goes out in pieces cut at its last space.
+    u32 cut = mFill;
+    while (cut > 1 && mpToken[cut - 1] != ' ')
+        --cut;
+    cut = cut > 1 ? cut - 1 : mFill;
+    const u32 rest = mFill - cut;
+    const char first = mpToken[cut];  // the terminator lands on it
+    passText(cut);
+    mpToken[cut] = first;
+    std::memmove(mpToken, mpToken + cut, rest);
+    mFill = rest;
+    return true;
+}
+
+void Tokenizer::passText(u32 length) {
+    mpToken[length] = '\0';
+    mHandler.text(mpToken, length + 1);
+}
+
+bool Tokenizer::processingInstruction() {
+    if (!put('\0'))
+        return false;
+    mHandler.processingInstruction(mpToken, mpToken + mDataAt);
+    return true;
+}
+
+bool Tokenizer::startElement(bool isEmpty) {
+    mHasElement = true;
+    mHandler.startElement(mpToken, mAttribute, mAttributeNum);
+    if (isEmpty) {
+        mHandler.endElement(mpToken);
+        return true;
+    }
+    if (mDepth == ZeXmlParser::kDepthMax)
+        return fail("Elements nested too deeply.");
+    mOpen[mDepth++] = hashName(mpToken);
+    return true;
+}
+
+bool Tokenizer::endElement() {
+    if (mDepth == 0 || mOpen[mDepth - 1] != hashName(mpToken))
+        return fail("End tag does not match the open element.");
+    --mDepth;
+    mHandler.endElement(mpToken);
+    return true;
+}
+
+bool Tokenizer::finish() {
+    switch (mState) {
+    case State::Start:
+    case State::Mark:
+    case State::Outside:
+    case State::Text:
+        if (mDepth > 0)
+            return fail("Element not closed at the end of the document.");
+        // An empty stream, or one cut before its first element, is no document.
+        return mHasElement || fail("Document has no element.");
+    default:
+        return fail("Document ends inside markup.");
+    }
+}
+
+}  // namespace
+
+bool ZeXmlParser::parse(ZeXmlHandler& handler) {
+    mErrorOffset = 0;
+    auto* chunk = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, kChunkSize, 16));
+    auto* token = static_cast<char*>(zeAlloc(ZeHeapSlot::Temp, kTokenSize, 16));
+    bool ok = chunk && token;
+    const char* message = "Out of memory.";
+    if (ok) {
+        Tokenizer tokenizer(handler, token);
+        u32 offset = 0;
+        while (ok) {
+            const u32 got = mpStream->read(chunk, kChunkSize);
+            if (got == 0)
+                break;
+            for (u32 i = 0; ok && i < got; ++i) {
+                ok = tokenizer.step(chunk[i]);
+                offset += ok ? 1 : 0;
+            }
+        }
+        ok = ok && tokenizer.finish();
+        message = tokenizer.getMessage();
+        mErrorOffset = ok ? 0 : offset;
+    }
+    if (ok)
+        handler.endDocument();
+    else
+        handler.error(message);
+    zeFree(token);
+    zeFree(chunk);
+    return ok;
+}

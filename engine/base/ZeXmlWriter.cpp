@@ -1,0 +1,153 @@
+#include "ZeXmlWriter.h"
+
+#include "ZeStream.h"
+
+ZeXmlWriter::ZeXmlWriter(ZeStream& stream) : mpStream(&stream) {}
+
+ZeXmlWriter::~ZeXmlWriter() { writeBuffer(); }
+
+void ZeXmlWriter::flush() { mpStream->flush(); }
+
+void ZeXmlWriter::beginDocument() {
+    put("<?");
+    writeEscaped("xml");
+    put(" version=\"1.0\" encoding=\"utf-8\"?>");
+    newLine();
+}
+
+void ZeXmlWriter::beginElement(const char* name) {
+    if (mSkipDepth > 0 || mDepth == kDepthMax) {
+        ++mSkipDepth;
+        return;
+    }
+    if (mDepth > 0) {
+        Element& parent = mElement[mDepth];
+        if (parent.mIsStartOpen) {
+            put('>');
+            newLine();
+            parent.mIsStartOpen = 0;
+        }
+        ++parent.mChildNum;
+    }
+    indent(mDepth);
+    put('<');
+    writeEscaped(name);
+    mElement[++mDepth] = Element{name, 1, 0};
+}
+
+void ZeXmlWriter::addAttribute(const char* name, const char* value) {
+    if (mSkipDepth > 0 || mDepth == 0 || !mElement[mDepth].mIsStartOpen)
+        return;
+    put(' ');
+    writeEscaped(name);
+    put("=\"");
+    writeEscaped(value);
+    put('"');
+}
+
+void ZeXmlWriter::addText(const char* text) {
+    if (mSkipDepth > 0 || mDepth == 0)
+        return;
+    Element& element = mElement[mDepth];
+    if (element.mChildNum == 0 && element.mIsStartOpen) {
+        put('>');
+        element.mIsStartOpen = 0;
+    }
+    writeEscaped(text);
+    ++element.mChildNum;
+}
+
+void ZeXmlWriter::endElement() {
+    if (mSkipDepth > 0) {
+        --mSkipDepth;
+        return;
+    }
+    if (mDepth == 0)
+        return;
+    const Element& element = mElement[mDepth];
+    if (element.mChildNum > 0) {
+        indent(mDepth - 1);
+        put("</");
+        writeEscaped(element.mpName);
+        put('>');
+        newLine();
+    } else if (element.mIsStartOpen) {
+        put("/>");
+        newLine();
+    }
+    --mDepth;
+}
+
+void ZeXmlWriter::newLine() {
+    put("\r\n");
+    writeIfFull();
+}
+
+void ZeXmlWriter::indent(u32 tabs) {
+    for (u32 i = 0; i < tabs; ++i)
+        put('\t');
+}
+
+void ZeXmlWriter::writeEscaped(const char* text) {
+    static const char kHex[] = "0123456789abcdef";
+    for (const char* c = text ? text : ""; *c; ++c) {
+        const u8 code = u8(*c);
+        switch (code) {
+        case '<':
+            put("&lt;");
+            break;
+        case '>':
+            put("&gt;");
+            break;
+        case '&':
+            put("&amp;");
+            break;
+        case '"':
+            put("&quot;");
+            break;
+        case '\'':
+            put("&apos;");
+            break;
+        case '\t':
+        case '\n':
+        case '\r':
+            put(char(code));
+            break;
+        default:
+            if (code < 0x20) {
+                put("&#0x");
+                if (code >= 0x10)
+                    put('1');
+                put(kHex[code & 0xF]);
+                put(';');
+            } else {
+                put(char(code));
+            }
+            break;
+        }
+        writeIfFull();
+    }
+}
+
+void ZeXmlWriter::writeBuffer() {
+    if (mFill > 0)
+        mpStream->write(mBuffer, mFill);
+    mFill = 0;
+}
+
+void ZeXmlWriter::put(char c) {
+    // Markup between the threshold tests normally fits the room above it; deep indents may not.
+    if (mFill == kBufferSize)
+        writeBuffer();
+    mBuffer[mFill++] = c;
+}
+
+void ZeXmlWriter::put(const char* text) {
+    while (*text)
+        put(*text++);
+}
+
+void ZeXmlWriter::writeIfFull() {
+    if (mFill >= kWriteAt)
+        writeBuffer();
+}
