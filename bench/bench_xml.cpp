@@ -43,6 +43,7 @@ double seconds(std::chrono::steady_clock::time_point start) {
 int main() {
     constexpr u32 kObjects = 40000;
     StringStream stream;
+    stream.mBytes.reserve(16u << 20);  // time the writer, not the string's growth
     auto start = std::chrono::steady_clock::now();
     {
         ZeXmlWriter writer(stream);
