@@ -1,0 +1,243 @@
+#include "ZeSerializer.h"
+#include "ZeSerializerTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+/// Two values, one of them selected only by document kind 1.
+class SerPair : public ZeObject {
+    ZE_CLASS(SerPair, ZeObject)
+public:
+    void registerProperties(ZePropertyList& list) override {
+        ZeObject::registerProperties(list);
+        list.add(ZeProperty("mA", ZeProperty::TypeU32, 0, this, &mA));
+        list.add(ZeProperty("mB", ZeProperty::TypeF32, 0, this, &mB));
+        list.add(ZeProperty("mC", ZeProperty::TypeU32, ZeProperty::FlagKind1, this, &mC));
+    }
+
+    u32 mA = 0;
+    f32 mB = 0;
+    u32 mC = 0;
+};
+
+ZE_CLASS_DEFINE(SerPair, ZeObject, Default)
+
+namespace {
+
+class XmlObjects : public SerObjectTest {};
+
+std::string saveXml(ZeObject& object, const char* name = "Doc", u32 kind = 0) {
+    ZeMemoryStream stream;
+    ZeSerializer serializer;
+    EXPECT_TRUE(serializer.saveXml(stream, name, &object, kind)) << serializer.getError();
+    return streamBytes(stream);
+}
+
+ZeObject* loadXml(const std::string& text, ZeObject* root = nullptr, std::string* error = nullptr,
+                  u32 kind = 0) {
+    std::string copy = text;
+    ZeMemoryStream stream(copy.data(), u32(copy.size()), ZeMemoryStream::AccessRead);
+    ZeSerializer serializer;
+    ZeObject* object = serializer.loadXml(stream, "Doc", root, kind);
+    if (error)
+        *error = serializer.getError();
+    return object;
+}
+
+const char* const kHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+
+/// A document whose root is of class `type`, with `body` inside the root element.
+std::string document(const char* type, const std::string& body) {
+    return std::string(kHead) + "<class name=\"Doc\" type=\"" + type + "\" id=\"0\">\r\n" + body +
+           "</class>\r\n";
+}
+
+std::string leafDocument(const std::string& body) { return document("SerLeaf", body); }
+
+}  // namespace
+
+TEST_F(XmlObjects, graphWithEveryTypeRoundTripsToAnEqualGraph) {
+    SerAll all;
+    fillGraph(all);
+    const std::string text = saveXml(all);
+
+    std::unique_ptr<ZeObject> made(loadXml(text));
+    const auto* loaded = zeCast<SerAll>(made.get());
+    ASSERT_NE(loaded, nullptr);
+    expectSameGraph(all, *loaded);
+
+    SerAll target;
+    EXPECT_EQ(loadXml(text, &target), &target);
+    expectSameGraph(all, target);
+    EXPECT_EQ(saveXml(target), text) << "a loaded graph writes the same document";
+}
+
+TEST_F(XmlObjects, documentIsWrittenByteExact) {
+    SerPair pair;
+    pair.mA = 5;
+    pair.mB = 0.5f;
+    EXPECT_EQ(saveXml(pair, "Pair"), std::string(kHead) +
+                                         "<class name=\"Pair\" type=\"SerPair\" id=\"0\">\r\n"
+                                         "\t<u32 name=\"mA\" value=\"5\"/>\r\n"
+                                         "\t<f32 name=\"mB\" value=\"0.500000\"/>\r\n"
+                                         "</class>\r\n");
+
+    SerLeaf root;
+    SerOther other;
+    root.mValue = 5;
+    root.mLabel = ZeText("a<b & \"c\" 'd'\t\x1f");
+    root.mpBack = &other;
+    other.mValue = -2;
+    other.mpBack = &root;
+    other.mExtra = 4294967295u;
+    EXPECT_EQ(saveXml(root, "Leaf"), std::string(kHead) +
+                                         "<class name=\"Leaf\" type=\"SerLeaf\" id=\"0\">\r\n"
+                                         "\t<s32 name=\"mValue\" value=\"5\"/>\r\n"
+                                         "\t<string name=\"mLabel\" value=\"a&lt;b &amp; &quot;c&quot; "
+                                         "&apos;d&apos;\t&#0x1f;\"/>\r\n"
+                                         "\t<classref name=\"mpBack\" type=\"SerOther\" id=\"1\">\r\n"
+                                         "\t\t<s32 name=\"mValue\" value=\"-2\"/>\r\n"
+                                         "\t\t<string name=\"mLabel\" value=\"\"/>\r\n"
+                                         "\t\t<classref name=\"mpBack\" type=\"SerLeaf\" id=\"0\"/>\r\n"
+                                         "\t\t<u32 name=\"mExtra\" value=\"4294967295\"/>\r\n"
+                                         "\t</classref>\r\n"
+                                         "</class>\r\n");
+}
+
+TEST_F(XmlObjects, arraysWriteTheirCountAndUnnamedElements) {
+    SerAll all;
+    fillGraph(all);
+    const std::string text = saveXml(all);
+    EXPECT_NE(text.find("\t<array name=\"mFloats\" type=\"f32\" count=\"3\">\r\n"
+                        "\t\t<f32 value=\"-2.000000\"/>\r\n"
+                        "\t\t<f32 value=\"-1.750000\"/>\r\n"
+                        "\t\t<f32 value=\"-1.500000\"/>\r\n"
+                        "\t</array>\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\t<classref name=\"mpNull\" type=\"null\" id=\"0\"/>\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\t<classref name=\"mpSharedAgain\" type=\"SerLeaf\" id=\"2\"/>\r\n"),
+              std::string::npos)
+        << "ids follow first meetings: the root, the embedded leaf, the shared leaf";
+    EXPECT_NE(text.find("\t<custom name=\"mpNamed\" ctype=\"sernamed\" path=\"beta\"/>\r\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("mHidden"), std::string::npos) << "flag 0x2 is never written";
+    EXPECT_EQ(text.find("mCaption"), std::string::npos) << "groups have no value";
+}
+
+TEST_F(XmlObjects, valuesReadAsTheFilesAlwaysWereRead) {
+    struct Case {
+        const char* mpBody;
+        s32 mValue;
+        u32 mExtra;
+    };
+    const Case cases[] = {
+        {"<u32 name=\"mExtra\" value=\"4294967295\"/>", 0, 0xFFFFFFFFu},
+        {"<u32 name=\"mExtra\" value=\"-5\"/>", 0, u32('-' - '0') * 10 + 5},
+        {"<s32 name=\"mValue\" value=\"  -12abc\"/>", -12, 0},
+        {"<u16 name=\"mValue\" value=\"7\"/>", 0, 0},
+        {"<unknown name=\"mValue\" value=\"7\"/>", 0, 0},
+        {"<classref name=\"mpBack\" type=\"NoSuchClass\" id=\"4\"><s32 name=\"mValue\" "
+         "value=\"9\"/></classref>",
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SerOther other;
+        std::string error;
+        const std::string text =
+            std::string(kHead) + "<class name=\"Doc\" type=\"SerOther\" id=\"0\">" + c.mpBody + "</class>";
+        EXPECT_EQ(loadXml(text, &other, &error), &other) << c.mpBody << ": " << error;
+        EXPECT_EQ(other.mValue, c.mValue) << c.mpBody;
+        EXPECT_EQ(other.mExtra, c.mExtra) << c.mpBody;
+        EXPECT_EQ(other.mpBack, nullptr) << c.mpBody;
+    }
+}
+
+TEST_F(XmlObjects, kindSelectsWhatIsWrittenAndRead) {
+    SerPair pair;
+    pair.mC = 3;
+    EXPECT_EQ(saveXml(pair, "Pair", 0).find("mC"), std::string::npos);
+    const std::string kindOne = saveXml(pair, "Pair", 1);
+    EXPECT_NE(kindOne.find("<u32 name=\"mC\" value=\"3\"/>"), std::string::npos);
+    EXPECT_EQ(kindOne.find("mA"), std::string::npos);
+
+    SerPair read;
+    EXPECT_EQ(loadXml(kindOne, &read, nullptr, 0), &read);
+    EXPECT_EQ(read.mC, 0u) << "kind 0 skips a flag-0x100 entry";
+    EXPECT_EQ(loadXml(kindOne, &read, nullptr, 1), &read);
+    EXPECT_EQ(read.mC, 3u);
+}
+
+TEST_F(XmlObjects, rootOfAnUnrelatedClassLeavesTheTargetUntouched) {
+    SerPair pair;
+    pair.mA = 8;
+    SerLeaf leaf;
+    leaf.mValue = 1;
+    EXPECT_EQ(loadXml(saveXml(pair), &leaf), &leaf);
+    EXPECT_EQ(leaf.mValue, 1);
+}
+
+TEST_F(XmlObjects, badDocumentsFailTheLoadWithItsReason) {
+    struct Case {
+        const char* mpName;
+        std::string mText;
+        const char* mpError;
+    };
+    std::string deep;
+    for (u32 i = 0; i < 64; ++i)
+        deep += "<array name=\"a\" type=\"u8\" count=\"1\">";
+    for (u32 i = 0; i < 64; ++i)
+        deep += "</array>";
+    const Case cases[] = {
+        {"unknown root class",
+         std::string(kHead) + "<class name=\"Doc\" type=\"NoSuchClass\" id=\"0\"></class>", "not registered"},
+        {"root without type and id", std::string(kHead) + "<class name=\"Doc\"></class>", "lacks its type"},
+        {"id beyond the table", leafDocument("<classref name=\"mpBack\" type=\"SerLeaf\" id=\"65536\"/>"),
+         "below 65536"},
+        {"id not a number", leafDocument("<classref name=\"mpBack\" type=\"SerLeaf\" id=\"x1\"/>"),
+         "below 65536"},
+        {"array count larger than the document",
+         document("SerAll", "<array name=\"mFloats\" type=\"f32\" count=\"4000000\"></array>"),
+         "array count"},
+        {"property reference to an id never defined",
+         document("SerAll", "<property name=\"mProperty\" classname=\"SerLeaf\" classid=\"7\" ptype=\"10\" "
+                            "pname=\"mValue\" index=\"0\"/>"),
+         "never defined"},
+        {"an object's properties inside itself",
+         leafDocument("<classref name=\"mpBack\" type=\"SerLeaf\" id=\"0\"><s32 name=\"mValue\" "
+                      "value=\"1\"/></classref>"),
+         "cycle"},
+        {"nesting beyond the limit", leafDocument(deep), "nests too deep"},
+        {"missing value attributes", leafDocument("<classref name=\"mpBack\"/>"), "lacks value attributes"},
+        {"a second root", leafDocument("") + "<class name=\"Doc\" type=\"SerLeaf\" id=\"0\"></class>",
+         "follows the root"},
+        {"an element left open", std::string(kHead) + "<class name=\"Doc\" type=\"SerLeaf\" id=\"0\">",
+         "at byte"},
+        {"a bad entity", leafDocument("<string name=\"mLabel\" value=\"&x;\"/>"), "at byte"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(loadXml(c.mText, nullptr, &error), nullptr) << c.mpName;
+        EXPECT_NE(error.find(c.mpError), std::string::npos) << c.mpName << ": " << error;
+    }
+}
+
+TEST_F(XmlObjects, everyTruncationFailsTheLoad) {
+    SerLeaf root;
+    SerLeaf child;
+    root.mValue = 5;
+    root.mLabel = ZeText("x");
+    root.mpBack = &child;
+    child.mpBack = &root;
+    const std::string text = saveXml(root);
+    const size_t end = text.rfind('>') + 1;
+    for (u32 cut = 0; cut < end; ++cut) {
+        std::string error;
+        EXPECT_EQ(loadXml(text.substr(0, cut), nullptr, &error), nullptr) << "cut at " << cut;
+        EXPECT_FALSE(error.empty()) << "cut at " << cut;
+    }
+    for (size_t cut = end; cut <= text.size(); ++cut) {
+        std::unique_ptr<ZeObject> whole(loadXml(text.substr(0, cut)));
+        EXPECT_NE(whole, nullptr) << "cut at " << cut;
+    }
+}
