@@ -162,7 +162,7 @@ struct ZeSerializer::XmlWriter {
     XmlWriter(ZeSerializer& owner, ZeStream& stream, u32 kind) : mOwner(owner), mOut(stream), mKind(kind) {}
 
     void attribute(const char* name, const char* format, ...) ZE_PRINTF_FORMAT(3, 4) {
-        char text[64];
+        char text[400];  // "%f" of the largest double
         va_list args;
         va_start(args, format);
         std::vsnprintf(text, sizeof(text), format, args);
