@@ -241,3 +241,23 @@ TEST_F(XmlObjects, everyTruncationFailsTheLoad) {
         EXPECT_NE(whole, nullptr) << "cut at " << cut;
     }
 }
+
+TEST_F(XmlObjects, graphsDeeperThanTheLimitAreRefusedByBothWriters) {
+    // A chain of leaves ending in a null pointer: 62 below the root fit both formats, 63 do not.
+    for (u32 depth : {62u, 63u}) {
+        SerLeaf chain[64];
+        for (u32 i = 0; i <= depth; ++i)
+            chain[i].mpBack = i < depth ? &chain[i + 1] : nullptr;
+        const bool fits = depth < ZeSerializer::kNestMax;
+        ZeSerializer serializer;
+        ZeMemoryStream xml;
+        EXPECT_EQ(serializer.saveXml(xml, "Chain", chain), fits) << depth << ": " << serializer.getError();
+        ZeMemoryStream binary;
+        EXPECT_EQ(serializer.saveBinary(binary, 1, chain), fits) << depth << ": " << serializer.getError();
+        if (fits) {
+            ZeMemoryStream in(xml.getBuffer(), xml.tell(), ZeMemoryStream::AccessRead);
+            SerLeaf root;
+            EXPECT_EQ(serializer.loadXml(in, "Chain", &root), &root) << serializer.getError();
+        }
+    }
+}
