@@ -417,6 +417,7 @@ struct ZeSerializer::BinaryReader {
         mPosition = stream.tell();
         const u32 size = stream.getSize();
         mEnd = size ? size : 0xFFFFFFFFu;
+        mEnd = mEnd < mPosition ? mPosition : mEnd;
         mFileEnd = mEnd;
     }
     ~BinaryReader() {
