@@ -32,6 +32,8 @@ public:
     /// True from creation until the thread has ended.
     bool isRunning() const;
     void setPriority(ZeThreadPriority priority);
+    /// The processor the scheduler prefers for the thread (0-based).
+    void setIdealProcessor(u32 processor);
     void close();
 
     static void sleep(u32 milliseconds);

@@ -29,6 +29,11 @@ void ZeOsThread::setPriority(ZeThreadPriority priority) {
         SetThreadPriority(mpHandle, s32(priority));
 }
 
+void ZeOsThread::setIdealProcessor(u32 processor) {
+    if (mpHandle)
+        SetThreadIdealProcessor(mpHandle, processor);
+}
+
 void ZeOsThread::close() {
     if (mpHandle)
         CloseHandle(mpHandle);

@@ -1,0 +1,252 @@
+#pragma once
+// The resource manager: one resource per class and name in a fixed key table, shared by reference
+// count, loaded at once or queued for the loader thread; the archive pass with its ring buffer and
+// decompression workers; and the "resource" custom property type.
+#include "ZeEvent.h"
+#include "ZeProperty.h"
+#include "ZeStream.h"
+#include "ZeText.h"
+#include "ZeThread.h"
+#include "cSystem.h"
+
+#include <atomic>
+
+#include <zlib.h>
+
+class cResource;
+
+class sResource : public cSystem {
+    ZE_CLASS(sResource, cSystem)
+public:
+    /// Request flags of `getResource`.
+    enum Request : u32 {
+        RequestLoad = 0x01,   // load at once on the calling thread
+        RequestQueue = 0x02,  // queue for the loader thread; returned at once, not loaded yet
+        RequestCache = 0x04,
+        RequestFlatten = 0x10,
+        RequestUnpackHere = 0x20,
+        RequestFindOnly = 0x80,
+        Request100 = 0x100,
+        RequestQuality0 = 0x1000,
+        RequestQuality1 = 0x2000,
+        RequestQuality3 = 0x4000,
+        RequestQuality4 = 0x8000,
+    };
+    static constexpr u32 kTypeInfoMax = 256;
+    static constexpr u32 kBucketNum = 2048;
+    static constexpr u32 kBucketSlotNum = 4;
+    static constexpr u32 kProbeNum = 17;
+    static constexpr u32 kQueueMax = 1024;
+    static constexpr u32 kEntryMax = 4096;
+    static constexpr u32 kChunkSize = 0x20000;    // archive reads and inflater input, 128 KB
+    static constexpr u32 kRingReserve = 0x40000;  // ring space kept free, so a read never hits needed data
+    static constexpr u32 kWorkerMax = 4;
+    static constexpr u32 kDefaultRingSize = 0x100000;
+    static constexpr u32 kArchiveFolderMax = 512;
+    static constexpr u32 kArchiveNameMax = 1024;
+
+    /// One resource class: its extension and the low byte of a sample instance's attributes.
+    class TypeInfo : public ZeObject {
+        ZE_CLASS(TypeInfo, ZeObject)
+    public:
+        void registerProperties(ZePropertyList& list) override;
+
+        const char* getExtension() const { return mExt.c_str(); }
+        const char* getName() const;
+        const char* getSuperName() const;
+        u32 getObjectSize() const;
+
+        u8 mAttr = 0;
+        ZeText mExt;
+        const ZeClassInfo* mpClass = nullptr;
+    };
+
+    /// The remote PC the tool action "SaveRemote" describes.
+    class RemoteInfo : public ZeStream {
+        ZE_CLASS(RemoteInfo, ZeStream)
+    public:
+        void registerProperties(ZePropertyList& list) override;
+
+        ZeText mPCName;
+        ZeText mFolderName;
+    };
+
+    /// The handler of the custom property type "resource": written as "rtype" and "path".
+    class ResourceType : public ZePropertyCustomType {
+    public:
+        const char* getName() const override { return "resource"; }
+        u32 writeValue(const ZeProperty& entry, ZeXmlAttribute* pairs, u32 max) override;
+        void readValue(ZeProperty& entry, const ZeXmlAttribute* pairs, u32 count) override;
+    };
+
+    /// One entry of the archive pass; positions count from the first entry's data.
+    struct ArchiveEntry {
+        cResource* mpResource = nullptr;
+        u32 mStart = 0;
+        u32 mUnpackedSize = 0;
+        u32 mPackedSize = 0;
+        u32 mInput = 0;  // packed bytes handed to the inflater so far
+        u32 mIsDone = 0;
+    };
+
+    /// The archive pass; the loader thread runs it, the workers take its entries.
+    struct ArchivePass {
+        ZeStream* mpSource = nullptr;
+        ZeCriticalSection mLock;
+        cResource* mpArchive = nullptr;
+        u8* mpRing = nullptr;  // from the "System" heap
+        u32 mRingSize = 0;     // a multiple of kChunkSize
+        u32 mLowMark = 0;      // the first position still needed
+        u32 mReadPosition = 0;
+        u32 mAvailable = 0;  // bytes of the source from the first entry's data on
+        u32 mEntryNum = 0;
+        u32 mEntryNext = 0;
+        u32 mEntryDone = 0;
+        u32 mIsCancel = 0;
+        ArchiveEntry mEntry[kEntryMax];
+    };
+
+    /// Reads one archive entry out of the ring and inflates it; made on a worker's stack.
+    class DecompressStream : public ZeStream {
+        ZE_CLASS(DecompressStream, ZeStream)
+    public:
+        explicit DecompressStream(ArchivePass* pass = nullptr, ArchiveEntry* entry = nullptr);
+        ~DecompressStream() override;
+
+        bool isReadable() const override { return true; }
+        u32 tell() override { return mDelivered; }
+        /// The bytes inflated into `destination`; fewer than asked only for data that is broken or
+        /// beyond the archive's end.
+        u32 read(void* destination, u32 size) override;
+        u32 getSize() override { return mUnpackedSize; }
+
+    private:
+        /// Hands the inflater the next chunk once the reader has brought it into the ring; false when
+        /// the entry asks for data beyond the archive.
+        bool feed();
+
+        ArchivePass* mpPass = nullptr;
+        ArchiveEntry* mpEntry = nullptr;
+        z_stream mZlib = {};
+        u32 mDelivered = 0;
+        u32 mUnpackedSize = 0;
+        u32 mChunk = 0;  // input handed to the inflater and not yet counted in the entry
+        bool mIsBroken = false;
+    };
+
+    /// `ringSize`: bytes of the archive ring buffer, a multiple of 128 KB and at least 384 KB.
+    explicit sResource(u32 ringSize = kDefaultRingSize);
+    ~sResource() override;
+
+    void registerProperties(ZePropertyList& list) override;
+
+    /// The resource of that class and name: found (its count raised) or created as `flags` ask; null for
+    /// find-only requests that find nothing, for failed loads and when neither 0x01 nor 0x02 is given.
+    /// The caller owns one reference. A missing file ends the program.
+    cResource* getResource(const ZeClassInfo* record, const char* name, u32 flags);
+    /// The registered resource with that key, its count raised; never creates.
+    cResource* getResourceById(u64 key);
+    static u64 makeKey(const ZeClassInfo* record, const char* name);
+    /// The case-insensitive name hash, the low word of a key.
+    static u32 hashName(const char* name);
+    void addRef(cResource* resource);
+    /// Drops one reference; the last one unregisters and deletes the resource.
+    void release(cResource* resource);
+    /// The resource's file path: folder, name and extension; with `flatten` every backslash after the
+    /// first is dropped. Empty for a null resource.
+    void makePath(const cResource* resource, char* destination, u32 size, bool flatten) const;
+    /// True while the loader holds a resource or its queue is not empty.
+    bool isLoading();
+    /// Ends the loader thread and the workers; queued resources left are marked failed and let go.
+    void stopThreads();
+    void setRootDirectory(const char* path);
+
+    /// A resource for an archive entry, found or created (attribute 0x80) but not loaded.
+    cResource* createFromEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality);
+    /// As `createFromEntry`, then a new resource is loaded at once from `stream`; null when that fails.
+    cResource* loadFromEntry(const ZeClassInfo* record, ZeStream& stream, const char* name, u32 quality);
+
+    /// Starts an archive pass over `source`.
+    void beginArchive(ZeStream* source);
+    /// Adds an entry to the pass; the caller keeps the returned resource's reference.
+    cResource* addArchiveEntry(const ZeClassInfo* record, const char* name, u32 start, u32 unpackedSize,
+                               u32 packedSize, u32 quality);
+    /// Runs the pass: the source, positioned at the first entry's data, streams through the ring while
+    /// the workers inflate the entries. True when every entry loaded.
+    bool readArchive(cResource* archive);
+
+    /// Tool action "Build Archive": loads every archive whose list file lies under the resource folder.
+    void buildArchives();
+
+    const char* getRootDirectory() const { return mRootDirectory.c_str(); }
+    const char* getResourcePath() const { return mResourcePath.c_str(); }
+    const char* getNativePath() const { return mNativePath.c_str(); }
+    u32 getTypeInfoNum() const { return mTypeInfoNum; }
+    const TypeInfo& getTypeInfo(u32 i) const { return mTypeInfo[i]; }
+    u32 getWorkerNum() const { return mWorkerNum; }
+    bool isBuildComplete() const { return mBuildComplete != 0; }
+    RemoteInfo& getRemoteInfo() { return mRemoteInfo; }
+    void setForceHDDCache(bool on) { mForceHDDCache = on; }
+
+    /// The resource manager; set by the constructor, cleared by the destructor.
+    static sResource* spInstance;
+
+private:
+    cResource* find(u64 key) const;
+    void registerResource(cResource* resource);
+    void unregisterResource(cResource* resource);
+    /// Fills a new instance; null when the class makes none.
+    cResource* createInstance(const ZeClassInfo* record, u64 key, const char* name, u32 quality);
+    /// Registers `resource` unless another thread registered its key first; returns the one that stays.
+    cResource* registerOrShare(cResource* resource);
+    cResource* loadNow(const ZeClassInfo* record, u64 key, const char* name, u32 flags);
+    cResource* queue(const ZeClassInfo* record, u64 key, const char* name, u32 flags);
+    /// Opens the resource's file, loads it and sets the loaded or failed state.
+    void loadFile(cResource* resource, u32 mode, bool flatten);
+    void fillTypeInfo();
+    void startThreads();
+    void loaderMain();
+    void workerMain(u32 index);
+    /// Walks the finished entries; false when one failed or the archive was cancelled.
+    bool collectDone(bool& allDone);
+    /// Issues the next 128 KB read into the ring when there is room; false when nothing was issued.
+    bool issueRead(u32 total);
+    static u32 loaderEntry(void* param);
+    static u32 workerEntry(void* param);
+    static void onBuildArchives(ZeObject* owner, u32);
+
+    struct WorkerParam {
+        sResource* mpOwner = nullptr;
+        u32 mIndex = 0;
+    };
+
+    TypeInfo mTypeInfo[kTypeInfoMax];
+    u32 mTypeInfoNum = 0;
+    ZeText mRootDirectory;
+    ZeText mResourcePath;
+    ZeText mNativePath;
+    ZeText mResourceFolder;
+    ZeText mNativeFolder;
+    cResource* mTable[kBucketNum][kBucketSlotNum] = {};
+    ResourceType mResourceType;
+    s32 mResourceTypeSlot = -1;
+    bool mOptimizeEnable = true;
+    bool mBuildComplete = false;
+    bool mForceHDDCache = false;
+    bool mAutoUpdate = true;
+    std::atomic<bool> mIsStop = false;
+    u32 mAsyncPriority = 0;
+    ZeOsThread mLoaderThread;
+    std::atomic<u32> mLoaderThreadId = 0;
+    cResource* mQueue[kQueueMax] = {};
+    u32 mQueueNum = 0;
+    bool mIsBusy = false;
+    ArchivePass mPass;
+    RemoteInfo mRemoteInfo;
+    u32 mWorkerNum = 1;
+    ZeOsThread mWorkerThread[kWorkerMax];
+    WorkerParam mWorkerParam[kWorkerMax];
+    ZeEvent mWorkerStart[kWorkerMax];  // auto-reset
+    ZeEvent mWorkerDone[kWorkerMax];   // auto-reset
+    bool mIsThreadStarted = false;
+};

@@ -1,0 +1,282 @@
+#include "ResFixture.h"
+#include "ZeError.h"
+#include "ZeProperty.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void fatalToStderr(const char* text, uintptr_t) { std::fputs(text, stderr); }
+
+/// An object holding a resource reference as a field and through accessors.
+class TestHolder : public ZeObject {
+public:
+    cResource* mpField = nullptr;
+    cResource* mpHeld = nullptr;  // behind the accessors; the setter takes its own reference
+
+    const void* get() const { return mpHeld; }
+    void set(cResource* resource) {
+        if (resource)
+            resource->addRef();
+        if (mpHeld)
+            mpHeld->release();
+        mpHeld = resource;
+    }
+};
+
+const void* holderGet(ZeObject* owner, u32, void* scratch) {
+    cResource* held = static_cast<TestHolder*>(owner)->mpHeld;
+    std::memcpy(scratch, &held, sizeof(held));
+    return scratch;
+}
+
+void holderSet(ZeObject* owner, const void* value, u32) {
+    cResource* resource = nullptr;
+    std::memcpy(&resource, value, sizeof(resource));
+    static_cast<TestHolder*>(owner)->set(resource);
+}
+
+}  // namespace
+
+TEST(ResourceKey, hashesNamesWithoutCaseOverTheRandomTable) {
+    struct Case {
+        const char* a;
+        const char* b;
+    };
+    const Case same[] = {{"abc", "ABC"}, {"Stage\\A", "stage\\a"}, {"em\\Em0010", "EM\\em0010"}};
+    for (const Case& c : same) {
+        SCOPED_TRACE(c.a);
+        EXPECT_EQ(sResource::hashName(c.a), sResource::hashName(c.b));
+    }
+    EXPECT_EQ(sResource::hashName("abc"), 0x32F431DAu);
+    EXPECT_EQ(sResource::hashName(""), 0u);
+    // The terminator enters the last pair, so one-character names all share one hash.
+    EXPECT_EQ(sResource::hashName("a"), sResource::hashName("Z"));
+    EXPECT_NE(sResource::hashName("abc"), sResource::hashName("abd"));
+
+    const u64 text = sResource::makeKey(&rTestText::sClassRecord, "abc");
+    const u64 fail = sResource::makeKey(&rTestFail::sClassRecord, "abc");
+    EXPECT_EQ(text >> 32, rTestText::sClassRecord.getId());
+    EXPECT_EQ(u32(text), 0x32F431DAu);
+    EXPECT_NE(text, fail);
+    EXPECT_EQ(u32(text), u32(fail));
+}
+
+TEST_F(ResTest, pathsJoinTheFolderNameAndExtensionAndFlattenOnRequest) {
+    makeManager();
+    mpManager->setRootDirectory("C:\\game");
+    EXPECT_STREQ(mpManager->getNativePath(), "C:\\game\\nativePC");
+    EXPECT_STREQ(mpManager->getResourcePath(), "C:\\game\\resource");
+    rTestText native;
+    native.setPath("a\\b");
+    rTestGate source;
+    source.setPath("a\\b");
+    char path[256];
+    mpManager->makePath(&native, path, sizeof(path), false);
+    EXPECT_STREQ(path, "C:\\game\\nativePC\\a\\b.ttx");
+    mpManager->makePath(&native, path, sizeof(path), true);
+    EXPECT_STREQ(path, "C:\\gamenativePCab.ttx");
+    mpManager->makePath(&source, path, sizeof(path), false);
+    EXPECT_STREQ(path, "C:\\game\\resource\\a\\b.gate");
+    mpManager->makePath(nullptr, path, sizeof(path), false);
+    EXPECT_STREQ(path, "");
+}
+
+TEST_F(ResTest, requestsShareOneResourceByCountAndTheLastReleaseDeletesIt) {
+    writeFile("sub\\Hello", "ttx", textFile("hello"));
+    makeManager();
+    cResource* first = mpManager->getResource(&rTestText::sClassRecord, "sub\\Hello", sResource::RequestLoad);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(static_cast<rTestText*>(first)->text(), "hello");
+    EXPECT_EQ(first->getState(), cResource::StateLoaded);
+    EXPECT_EQ(first->getSize(), 13u);
+    EXPECT_EQ(first->getRefCount(), 1);
+
+    cResource* second =
+        mpManager->getResource(&rTestText::sClassRecord, "SUB\\hello", sResource::RequestLoad);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first->getRefCount(), 2);
+    EXPECT_EQ(rTestText::sLoads.load(), 1);
+    EXPECT_STREQ(first->getPath(), "sub\\Hello");
+
+    const u64 key = first->getID();
+    cResource* byId = mpManager->getResourceById(key);
+    EXPECT_EQ(byId, first);
+    first->addRef();
+    EXPECT_EQ(first->getRefCount(), 4);
+    for (s32 count = 3; count >= 1; --count) {
+        first->release();
+        EXPECT_EQ(first->getRefCount(), count);
+    }
+    EXPECT_EQ(rTestText::sLive.load(), 1);
+    first->release();
+    EXPECT_EQ(rTestText::sLive.load(), 0);
+    EXPECT_EQ(mpManager->getResourceById(key), nullptr);
+}
+
+TEST_F(ResTest, requestFlagsSetQualityAndAttributes) {
+    struct Case {
+        u32 flags;
+        u32 quality;
+        u32 attr;
+    };
+    const Case cases[] = {
+        {sResource::RequestLoad, 2, cResource::AttrNative},
+        {sResource::RequestLoad | sResource::RequestQuality0, 0, cResource::AttrNative},
+        {sResource::RequestLoad | sResource::RequestQuality1 | sResource::RequestQuality0, 1,
+         cResource::AttrNative},
+        {sResource::RequestLoad | sResource::RequestQuality3 | sResource::RequestQuality1, 3,
+         cResource::AttrNative},
+        {sResource::RequestLoad | sResource::RequestQuality4 | sResource::RequestQuality3, 4,
+         cResource::AttrNative},
+        {sResource::RequestLoad | sResource::Request100, 2,
+         cResource::AttrNative | cResource::AttrRequest100},
+    };
+    writeFile("q", "ttx", textFile("q"));
+    makeManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        cResource* resource = mpManager->getResource(&rTestText::sClassRecord, "q", c.flags);
+        ASSERT_NE(resource, nullptr);
+        EXPECT_EQ(resource->getQuality(), c.quality);
+        EXPECT_EQ(resource->getAttr(), c.attr);
+        resource->release();
+    }
+}
+
+TEST_F(ResTest, findOnlyReturnsNullQuietlyAndCreatesNothing) {
+    makeManager();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "absent", sResource::RequestFindOnly),
+              nullptr);
+    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "absent",
+                                     sResource::RequestFindOnly | sResource::RequestLoad),
+              nullptr);
+    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "absent", 0), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(rTestText::sLive.load(), 0);
+}
+
+TEST_F(ResTest, namesKeepSixtyThreeCharacters) {
+    makeManager();
+    const std::string name63(63, 'n');
+    rTestText resource;
+    resource.setPath(name63.c_str());
+    EXPECT_EQ(std::string(resource.getPath()), name63);
+    resource.setPath((name63 + "xyz").c_str());
+    EXPECT_EQ(std::string(resource.getPath()), name63);
+}
+
+TEST_F(ResTest, badFilesAndFailingClassesGiveNullAndLeaveNothingBehind) {
+    writeFile("empty", "ttx", "");
+    writeFile("short", "ttx", std::string("TTX\0\x09", 5));
+    writeFile("long", "ttx", textFile("abc").substr(0, 10));
+    writeFile("fails", "ttx", textFile("fine"));
+    makeManager();
+    const struct {
+        const ZeClassInfo* record;
+        const char* name;
+    } cases[] = {{&rTestText::sClassRecord, "empty"},
+                 {&rTestText::sClassRecord, "short"},
+                 {&rTestText::sClassRecord, "long"},
+                 {&rTestFail::sClassRecord, "fails"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(mpManager->getResource(c.record, c.name, sResource::RequestLoad), nullptr);
+        EXPECT_EQ(mpManager->getResource(c.record, c.name, sResource::RequestFindOnly), nullptr);
+    }
+    EXPECT_EQ(rTestText::sLive.load(), 0);
+}
+
+TEST_F(ResTest, missingRequiredFileEndsTheProgramWithItsPath) {
+    makeManager();
+    EXPECT_EXIT(
+        {
+            zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
+            mpManager->getResource(&rTestText::sClassRecord, "sub\\missing", sResource::RequestLoad);
+        },
+        testing::ExitedWithCode(1),
+        "ERR0A : Failed to open file .*restest\\\\nativePC\\\\sub\\\\missing\\.ttx\n");
+}
+
+TEST_F(ResTest, typeRecordsListEveryResourceClassWithItsExtension) {
+    makeManager();
+    ASSERT_GE(mpManager->getTypeInfoNum(), 5u);
+    EXPECT_STREQ(mpManager->getTypeInfo(0).getName(), "cResource");
+    EXPECT_STREQ(mpManager->getTypeInfo(0).getExtension(), "");
+    bool seenText = false;
+    for (u32 i = 0; i < mpManager->getTypeInfoNum(); ++i) {
+        const sResource::TypeInfo& info = mpManager->getTypeInfo(i);
+        if (std::string(info.getName()) != "rTestText")
+            continue;
+        seenText = true;
+        EXPECT_STREQ(info.getExtension(), "ttx");
+        EXPECT_EQ(info.mAttr, cResource::AttrNative);
+        EXPECT_STREQ(info.getSuperName(), "cResource");
+        EXPECT_EQ(info.getObjectSize(), sizeof(rTestText));
+    }
+    EXPECT_TRUE(seenText);
+    EXPECT_EQ(rTestText::sLive.load(), 0);
+}
+
+TEST_F(ResTest, qualityPropertyReplacesOnlyTheThreeBits) {
+    rTestText resource;
+    ZePropertyList list;
+    resource.registerProperties(list);
+    ZeProperty* quality = list.find("mQuality");
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->getFlags(), 0x91);
+    quality->setU32(5);
+    EXPECT_EQ(resource.getQuality(), 5u);
+    quality->setU32(9);
+    EXPECT_EQ(resource.getQuality(), 1u);
+    ZeProperty* path = list.find("mPath");
+    ASSERT_NE(path, nullptr);
+    resource.setPath("kept");
+    path->setText(ZeText("other"));
+    EXPECT_STREQ(resource.getPath(), "kept");
+}
+
+TEST_F(ResTest, resourcePropertiesWriteClassAndPathAndReadThroughTheManager) {
+    writeFile("ref", "ttx", textFile("r"));
+    makeManager();
+    ZePropertyCustomType* handler = ZeProperty::findCustomType("resource");
+    ASSERT_NE(handler, nullptr);
+
+    TestHolder holder;
+    ZeProperty field;
+    field.initCustom(&holder, "mpField", "resource", &holder.mpField, 0, 0);
+    ZeProperty accessor;
+    accessor.initCustomAccessor(&holder, "mpHeld", "resource", holderGet, holderSet, 0, nullptr, nullptr);
+
+    ZeXmlAttribute pairs[4];
+    ASSERT_EQ(handler->writeValue(field, pairs, 4), 2u);
+    EXPECT_STREQ(pairs[0].mpName, "rtype");
+    EXPECT_STREQ(pairs[0].mpValue, "null");
+    EXPECT_STREQ(pairs[1].mpName, "path");
+    EXPECT_STREQ(pairs[1].mpValue, "");
+
+    const ZeXmlAttribute read[] = {{"rtype", "rTestText"}, {"path", "ref"}};
+    handler->readValue(field, read, 2);
+    handler->readValue(accessor, read, 2);
+    ASSERT_NE(holder.mpField, nullptr);
+    EXPECT_EQ(holder.mpField, holder.mpHeld);
+    EXPECT_EQ(holder.mpField->getRefCount(), 2);
+    ASSERT_EQ(handler->writeValue(field, pairs, 4), 2u);
+    EXPECT_STREQ(pairs[0].mpValue, "rTestText");
+    EXPECT_STREQ(pairs[1].mpValue, "ref");
+
+    // Reading again gives the old reference back first; an unknown class stores null.
+    handler->readValue(field, read, 2);
+    EXPECT_EQ(holder.mpHeld->getRefCount(), 2);
+    const ZeXmlAttribute unknown[] = {{"rtype", "rNoSuchClass"}, {"path", "ref"}};
+    handler->readValue(field, unknown, 2);
+    EXPECT_EQ(holder.mpField, nullptr);
+    EXPECT_EQ(holder.mpHeld->getRefCount(), 1);
+    holder.set(nullptr);
+}
