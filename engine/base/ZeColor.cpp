@@ -4,7 +4,13 @@
 
 namespace {
 
-u32 packChannel(f32 value) { return value > 1.0f ? 255u : u32(s32(value * 255.0f)) & 0xFFu; }
+u32 packChannel(f32 value) {
+    if (value > 1.0f)
+        return 255u;
+    // Truncation toward zero keeps its low 8 bits; values no integer can hold (and NaN) give 0.
+    const f32 scaled = value * 255.0f;
+    return scaled > -2147483648.0f ? u32(s32(scaled)) & 0xFFu : 0u;
+}
 
 constexpr f32 kInv255 = 0.003921569f;
 
