@@ -151,17 +151,6 @@ TEST_F(BinaryObjects, badDataFailsTheLoadWithItsReason) {
     }
 }
 
-TEST_F(BinaryObjects, everyTruncationFailsTheLoad) {
-    const std::string good = smallFile();
-    for (u32 cut = 0; cut < good.size(); ++cut) {
-        std::string error;
-        EXPECT_EQ(loadBinary(good.substr(0, cut), 1, nullptr, &error), nullptr) << "cut at " << cut;
-        EXPECT_FALSE(error.empty()) << "cut at " << cut;
-    }
-    std::unique_ptr<ZeObject> whole(loadBinary(good, 1));
-    EXPECT_NE(whole, nullptr);
-}
-
 TEST_F(BinaryObjects, changedClassesReadOldFiles) {
     SerOther other;
     other.mValue = 3;

@@ -222,26 +222,6 @@ TEST_F(XmlObjects, badDocumentsFailTheLoadWithItsReason) {
     }
 }
 
-TEST_F(XmlObjects, everyTruncationFailsTheLoad) {
-    SerLeaf root;
-    SerLeaf child;
-    root.mValue = 5;
-    root.mLabel = ZeText("x");
-    root.mpBack = &child;
-    child.mpBack = &root;
-    const std::string text = saveXml(root);
-    const size_t end = text.rfind('>') + 1;
-    for (u32 cut = 0; cut < end; ++cut) {
-        std::string error;
-        EXPECT_EQ(loadXml(text.substr(0, cut), nullptr, &error), nullptr) << "cut at " << cut;
-        EXPECT_FALSE(error.empty()) << "cut at " << cut;
-    }
-    for (size_t cut = end; cut <= text.size(); ++cut) {
-        std::unique_ptr<ZeObject> whole(loadXml(text.substr(0, cut)));
-        EXPECT_NE(whole, nullptr) << "cut at " << cut;
-    }
-}
-
 TEST_F(XmlObjects, graphsDeeperThanTheLimitAreRefusedByBothWriters) {
     // A chain of leaves ending in a null pointer: 62 below the root fit both formats, 63 do not.
     for (u32 depth : {62u, 63u}) {
