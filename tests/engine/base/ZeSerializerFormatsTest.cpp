@@ -1,3 +1,4 @@
+#include "ZeArray.h"
 #include "ZeSerializer.h"
 #include "ZeSerializerTest.h"
 
@@ -44,4 +45,36 @@ TEST(ObjectFormats, everyCutOfASmallDocumentFailsTheLoad) {
             EXPECT_EQ(*serializer.getError() != '\0', cut < needed) << format.mpName << " cut at " << cut;
         }
     }
+}
+
+TEST(ObjectFormats, arrayOfObjectsRoundTripsThroughBothFormats) {
+    ZeArray array;
+    array.setAutoDelete(true);
+    for (s32 i = 0; i < 3; ++i) {
+        auto* leaf = i == 1 ? new SerOther : new SerLeaf;
+        leaf->mValue = i * 10;
+        array.add(leaf);
+    }
+    array.add(array.get(0));  // the same leaf twice
+    for (const Format& format : kFormats) {
+        ZeMemoryStream out;
+        ZeSerializer serializer;
+        ASSERT_TRUE(format.mpSave(serializer, out, &array)) << format.mpName;
+        ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
+        std::unique_ptr<ZeObject> made(format.mpLoad(serializer, in));
+        auto* loaded = zeCast<ZeArray>(made.get());
+        ASSERT_NE(loaded, nullptr) << format.mpName << ": " << serializer.getError();
+        ASSERT_EQ(loaded->getLength(), 4u) << format.mpName;
+        EXPECT_TRUE(loaded->isAutoDelete()) << format.mpName;
+        for (u32 i = 0; i < 3; ++i) {
+            const auto* leaf = zeCast<SerLeaf>(loaded->get(i));
+            ASSERT_NE(leaf, nullptr) << format.mpName << " element " << i;
+            EXPECT_EQ(leaf->mValue, s32(i) * 10) << format.mpName << " element " << i;
+            EXPECT_EQ(zeCast<SerOther>(loaded->get(i)) != nullptr, i == 1)
+                << format.mpName << " element " << i;
+        }
+        EXPECT_EQ(loaded->get(3), loaded->get(0)) << format.mpName;
+        loaded->set(3, nullptr);  // auto-delete must not free the shared leaf twice
+    }
+    array.set(3, nullptr);
 }
