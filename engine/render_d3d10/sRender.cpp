@@ -1,12 +1,13 @@
 #include "sRender.h"
 
 #include "ZeError.h"
+#include "ZeProperty.h"
 
 #include <cstring>
 
-ZE_CLASS_DEFINE(sRender, ZeObject, System)
+ZE_CLASS_DEFINE(sRender, cSystem, System)
 
-sRender* IRender = nullptr;
+sRender* sRender::spInstance = nullptr;
 
 namespace {
 
@@ -51,9 +52,57 @@ sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
 
 sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32, u32, u32, u32) {
     mBackBufferSize = presetSize(resolutionPreset);
-    IRender = this;
+    mIsMultiThread = 1;
+    spInstance = this;
     mPresentInterval = presentInterval;
     createDevice();
+}
+
+void sRender::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kReadOnly = P::FlagReadOnly;
+    list.add(P("Presentation", P::TypeGroup, 0, this));
+    list.add(P("PresentInterval", P::TypeU32, 0, this, zePropertyGetter<&sRender::getPresentInterval>,
+               zePropertySetter<&sRender::setPresentInterval>));
+    list.add(P("PresentThreshold", P::TypeU32, kReadOnly, this,
+               zePropertyGetter<&sRender::getPresentThreshold>, nullptr));
+    list.add(P("mPresentRect", P::TypeRect, 0, this, &mPresentRect));
+
+    list.add(P("Display", P::TypeGroup, 0, this));
+    list.add(P("mDisplaySize", P::TypeSize, kReadOnly, this,
+               zePropertyGetter<&sRender::getLargestDisplaySize>, nullptr));
+    list.add(P("mScreenSize", P::TypeSize, kReadOnly, this, &mBackBufferSize));
+    list.add(P("mBaseDisplaySize", P::TypeSize, kReadOnly, this, &mBaseDisplaySize));
+    list.add(P("BackBufferSize", P::TypeSize, kReadOnly, this,
+               zePropertyGetter<&sRender::getBackBufferSizeValue>, nullptr));
+
+    list.add(P("Gamma Correct", P::TypeGroup, 0, this));
+    list.add(P("CurveR", P::TypeEaseCurve, 0, this, zePropertyGetter<&sRender::getCurve<0>>,
+               zePropertySetter<&sRender::setCurve<0>>));
+    list.add(P("CurveG", P::TypeEaseCurve, 0, this, zePropertyGetter<&sRender::getCurve<1>>,
+               zePropertySetter<&sRender::setCurve<1>>));
+    list.add(P("CurveB", P::TypeEaseCurve, 0, this, zePropertyGetter<&sRender::getCurve<2>>,
+               zePropertySetter<&sRender::setCurve<2>>));
+
+    list.add(P("Caps", P::TypeGroup, 0, this));
+    list.add(P("DeviceName", P::TypeCString, kReadOnly, this, &mpAdapterName));
+    list.add(P("VideoMemory", P::TypeU32, kReadOnly, this, &mCaps.mVideoMemory));
+    list.add(P("VSVersion", P::TypeU16, kReadOnly, this, &mCaps.mVSVersion));
+    list.add(P("PSVersion", P::TypeU16, kReadOnly, this, &mCaps.mPSVersion));
+    list.add(P("PureDevice", P::TypeBool, kReadOnly, this, &mCaps.mPureDevice));
+    list.add(P("GammaCorrent", P::TypeBool, kReadOnly, this, &mCaps.mGammaCorrent));
+    list.add(P("HDRBlending", P::TypeBool, kReadOnly, this, &mCaps.mHDRBlending));
+    list.add(P("HDRFiltering", P::TypeBool, kReadOnly, this, &mCaps.mHDRFiltering));
+    list.add(P("TexturePow2", P::TypeBool, kReadOnly, this, &mCaps.mTexturePow2));
+    list.add(P("HDRMSAA", P::TypeU16, kReadOnly, this, &mCaps.mHDRMSAA));
+    list.add(P("LDRMSAA", P::TypeU16, kReadOnly, this, &mCaps.mLDRMSAA));
+    list.add(P("MDRMSAA", P::TypeU16, kReadOnly, this, &mCaps.mMDRMSAA));
+    list.add(P("HDRCSAA", P::TypeU16, kReadOnly, this, &mCaps.mHDRCSAA));
+    list.add(P("LDRCSAA", P::TypeU16, kReadOnly, this, &mCaps.mLDRCSAA));
+    list.add(P("MDRCSAA", P::TypeU32, kReadOnly, this, &mCaps.mMDRCSAA));
+    list.add(P("VTFetch", P::TypeU32, kReadOnly, this, &mCaps.mVTFetch));
+    list.add(P("RTFormat", P::TypeU32, kReadOnly, this, &mCaps.mRTFormat));
 }
 
 s32 sRender::checkResult(s32 result, const char* call) {

@@ -2,16 +2,16 @@
 // The renderer system: the Direct3D 10 device, the swap chain, display modes, screen changes, gamma and
 // the result checker of every Direct3D and DXGI call.
 #include "ZeCubic.h"
-#include "ZeObject.h"
 #include "cDisplayModeList.h"
+#include "cSystem.h"
 
 struct ID3D10Device;
 struct ID3D10RenderTargetView;
 struct IDXGIFactory;
 struct IDXGISwapChain;
 
-class sRender : public ZeObject {
-    ZE_CLASS(sRender, ZeObject)
+class sRender : public cSystem {
+    ZE_CLASS(sRender, cSystem)
 public:
     using Size = cDisplayModeList::Size;
     using Choice = cDisplayModeList::Choice;
@@ -52,6 +52,9 @@ public:
             u32 dynamicVertexBytes, u32 dynamicIndexNum);
     ~sRender() override;
 
+    /// The presentation, display, gamma and capability groups.
+    void registerProperties(ZePropertyList& list) override;
+
     /// Out of memory and unsupported calls end the program with their numbered texts; the named failure
     /// codes end it with "code name : call text"; every other result is returned unchanged.
     static s32 checkResult(s32 result, const char* call);
@@ -62,6 +65,10 @@ public:
     const Caps& getCaps() const { return mCaps; }
     const cDisplayModeList& getDisplayModes() const { return mModes; }
     const Size& getBackBufferSize() const { return mBackBufferSize; }
+    Size getBackBufferSizeValue() const { return mBackBufferSize; }
+    /// The largest display mode of the last scan.
+    Size getLargestDisplaySize() const { return mModes.getLargest(); }
+    u32 getPresentThreshold() const { return mPresentThreshold; }
     const Size& getDisplayModeSize() const { return mDisplayModeSize; }
     const Size& getBaseDisplaySize() const { return mBaseDisplaySize; }
     const cPresentRect& getPresentRect() const { return mPresentRect; }
@@ -87,6 +94,16 @@ public:
     void setEffectDetail(u32 detail);
     void setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, const ZeEaseCurve& blue);
     const ZeEaseCurve& getGammaCurve(u32 channel) const { return mGammaCurve[channel]; }
+    /// One channel's curve (0 red, 1 green, 2 blue); setting it makes the gamma dirty.
+    template <u32 Channel>
+    const ZeEaseCurve& getCurve() const {
+        return mGammaCurve[Channel];
+    }
+    template <u32 Channel>
+    void setCurve(const ZeEaseCurve& curve) {
+        mGammaCurve[Channel] = curve;
+        mGammaDirty = 1;
+    }
     bool isGammaDirty() const { return mGammaDirty != 0; }
 
     bool isFullScreen() const { return mFullScreenMode != 0; }
@@ -112,6 +129,9 @@ public:
     void applyGamma();
     /// Empty in the engine; the game's renderer refreshes its settings here.
     virtual void refreshSettings() {}
+
+    /// The renderer; set by its constructor, cleared by its destructor.
+    static sRender* spInstance;
 
     /// The window the swap chain presents to (the application's main window).
     static void setOutputWindow(void* window) { spOutputWindow = window; }
@@ -150,6 +170,7 @@ private:
     u32 mMSAA = 0;
     u8 mSLI = 0;
     Caps mCaps;
+    const char* mpAdapterName = mCaps.mAdapterName;  // the "DeviceName" property
     u32 mChangeFlags = 0;
     u32 mHDRLevel = 0;
     ID3D10RenderTargetView* mpBackBufferSurface = nullptr;
@@ -159,6 +180,3 @@ private:
     u8 mAdjustAspect = 0;
     cDisplayModeList mModes;
 };
-
-/// The renderer; set by its constructor, cleared by its destructor.
-extern sRender* IRender;

@@ -4,6 +4,7 @@
 #include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeRegistry.h"
+#include "sCamera.h"
 
 #include <windows.h>
 
@@ -65,8 +66,8 @@ sRender::~sRender() {
         FreeLibrary(HMODULE(mhD3D10));
     if (mhDXGI)
         FreeLibrary(HMODULE(mhDXGI));
-    if (IRender == this)
-        IRender = nullptr;
+    if (spInstance == this)
+        spInstance = nullptr;
 }
 
 void sRender::createDevice() {
@@ -113,7 +114,9 @@ void sRender::createDevice() {
     desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
     desc.BufferCount = 1;
     desc.OutputWindow = window;
-    desc.Windowed = mFullScreenMode ? FALSE : TRUE;
+    // Always windowed: the asked size need not be a mode of the monitor. Full screen is entered by the
+    // first reset, in the offered mode nearest to it.
+    desc.Windowed = TRUE;
     desc.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
     desc.Flags = mFullScreenMode ? DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH : 0;
     mDisplayModeSize = mBackBufferSize;
@@ -131,8 +134,12 @@ void sRender::createDevice() {
     IDXGIFactory* pFactory = nullptr;
     checkResult(createFactory(__uuidof(IDXGIFactory), (void**)(&pFactory)),
                 "CreateDXGIFactory(__uuidof(IDXGIFactory), (void**)(&pFactory) )");
+    if (!pFactory)
+        fatalError("ERR03 : Failed to initialize DirectX10.");
     checkResult(pFactory->CreateSwapChain(mpD3DDevice, &desc, &mpSwapChain),
                 "pFactory->CreateSwapChain(mpD3DDevice, &sd, &mpSwapChain)");
+    if (!mpSwapChain)
+        fatalError("ERR03 : Failed to initialize DirectX10.");
     pFactory->MakeWindowAssociation(window, kNoWindowChanges);
     // The swap chain's output lives in the factory: it is released only after the swap chain.
     mpFactory = pFactory;
@@ -231,6 +238,8 @@ void sRender::createBackBufferView() {
     ID3D10Texture2D* pbackbuffer = nullptr;
     checkResult(mpSwapChain->GetBuffer(0, __uuidof(ID3D10Texture2D), (void**)&pbackbuffer),
                 "mpSwapChain->GetBuffer(0, __uuidof(ID3D10Texture2D), (LPVOID*)&pbackbuffer)");
+    if (!pbackbuffer)
+        return;
     D3D10_RENDER_TARGET_VIEW_DESC rtvdesc = {};
     rtvdesc.Format = kBackBufferFormat;
     rtvdesc.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2D;
@@ -356,9 +365,12 @@ void sRender::resetDevice() {
 
     createBackBufferView();
     static constexpr FLOAT kBlack[4] = {0, 0, 0, 0};
-    mpD3DDevice->ClearRenderTargetView(mpBackBufferSurface, kBlack);
+    if (mpBackBufferSurface)
+        mpD3DDevice->ClearRenderTargetView(mpBackBufferSurface, kBlack);
     buildDisplayModes();
     mChangeFlags = 0;
+    if (sCamera::spInstance)
+        sCamera::spInstance->setScreenRect({0, 0, mBackBufferSize.w, mBackBufferSize.h});
 }
 
 void sRender::applyGamma() {

@@ -1,5 +1,7 @@
 #include "../base/ZeTestFolder.h"
+#include "ZeProperty.h"
 #include "ZeRegistry.h"
+#include "sCamera.h"
 #include "sRender.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +142,8 @@ TEST_F(RenderDevice, clearsTheBackBufferToAKnownColourAndReadsItBackThroughAStag
     sRender& render = create();
     ASSERT_NE(render.getDevice(), nullptr);
     ASSERT_NE(render.getSwapChain(), nullptr);
-    EXPECT_EQ(IRender, &render);
+    EXPECT_EQ(sRender::spInstance, &render);
+    EXPECT_TRUE(render.isMultiThread());
     EXPECT_FALSE(render.isFullScreen());
     EXPECT_EQ(render.getChangeFlags(), u32(sRender::ChangeSize | sRender::ChangeCreated));
     EXPECT_GT(render.getDisplayModes().getModeNum(), 0u);
@@ -175,6 +178,7 @@ TEST_F(RenderDevice, switchingBetweenWindowAndFullScreenKeepsTheDeviceUsable) {
 }
 
 TEST_F(RenderDevice, resolutionChangesKeepTheDeviceUsable) {
+    sCamera camera;
     sRender& render = create();
     reset();
     const s32 index = render.getDisplayModes().find(1280, 720);
@@ -184,6 +188,8 @@ TEST_F(RenderDevice, resolutionChangesKeepTheDeviceUsable) {
     EXPECT_NE(render.getChangeFlags() & sRender::ChangeSize, 0u);
     reset();
     expectUsable("1280x720");
+    EXPECT_EQ(camera.getScreenRect().right, 1280);
+    EXPECT_EQ(camera.getScreenRect().bottom, 720);
 
     render.changeDisplayMode(false, {800, 600}, true);
     EXPECT_NE(render.getChangeFlags() & sRender::ChangeForcedWindowed, 0u);
@@ -226,6 +232,7 @@ TEST_F(RenderDevice, unreadableResolutionsTakeTheNearestOfferedMode) {
         expectUsable(value);
         delete mpRender;
         mpRender = nullptr;
+        EXPECT_EQ(sRender::spInstance, nullptr);
     }
 }
 
@@ -267,4 +274,20 @@ TEST_F(RenderDevice, settingsFromTheFileAndTheSetterRules) {
     EXPECT_EQ(render.getGammaCurve(2).p2, 0.6f);
     reset();
     EXPECT_EQ(render.getChangeFlags(), 0u);
+    render.applyGamma();  // windowed: nothing reaches the monitor
+    EXPECT_FALSE(render.isGammaDirty());
+
+    ZePropertyList list;
+    render.registerProperties(list);
+    const ZeEaseCurve green = {0.25f, 0.75f};
+    list.find("CurveG")->setValue(&green);
+    EXPECT_EQ(render.getGammaCurve(1).p2, 0.75f);
+    EXPECT_TRUE(render.isGammaDirty());
+    list.find("PresentInterval")->setU32(9);
+    EXPECT_EQ(render.getPresentInterval(), 0u);
+    EXPECT_STREQ(list.find("DeviceName")->getText(), render.getCaps().mAdapterName);
+    EXPECT_EQ(list.find("RTFormat")->getU32(), 15u);
+    sRender::Size screen;
+    ASSERT_TRUE(list.find("mScreenSize")->getValue(&screen));
+    EXPECT_EQ(screen.w, render.getBackBufferSize().w);
 }
