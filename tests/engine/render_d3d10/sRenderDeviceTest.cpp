@@ -13,32 +13,24 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
 
-/// A plain window of a given client size, shown, for the swap chain to present to.
+/// One plain window for the whole program, as the game has: shown windowed at a given client size
+/// before each test, for the swap chain to present to.
 class TestWindow {
 public:
-    TestWindow(s32 w, s32 h) {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "HVRenderTest";
-        RegisterClassA(&windowClass);
+    static HWND show(s32 w, s32 h) {
+        static const HWND sWindow = create();
+        SetWindowLongA(sWindow, GWL_STYLE, kStyle | WS_VISIBLE);
         RECT rect = {0, 0, w, h};
         AdjustWindowRect(&rect, kStyle, FALSE);
-        mWindow = CreateWindowExA(0, "HVRenderTest", "render test", kStyle | WS_VISIBLE, 0, 0,
-                                  rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                  windowClass.hInstance, nullptr);
+        SetWindowPos(sWindow, HWND_NOTOPMOST, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         pump();
+        return sWindow;
     }
-    ~TestWindow() { DestroyWindow(mWindow); }
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    HWND get() const { return mWindow; }
     static void pump() {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
@@ -47,7 +39,16 @@ public:
 
 private:
     static constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    HWND mWindow = nullptr;
+
+    static HWND create() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "HVRenderTest";
+        RegisterClassA(&windowClass);
+        return CreateWindowExA(0, "HVRenderTest", "render test", kStyle | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                               nullptr, windowClass.hInstance, nullptr);
+    }
 };
 
 class RenderDevice : public testing::Test {
@@ -65,8 +66,7 @@ protected:
         ASSERT_TRUE(gZeRegistry.writeString(key, value, section));
     }
     sRender& create(s32 w = 1024, s32 h = 768) {
-        mpWindow = std::make_unique<TestWindow>(w, h);
-        sRender::setOutputWindow(mpWindow->get());
+        sRender::setOutputWindow(TestWindow::show(w, h));
         mpRender = new sRender();
         return *mpRender;
     }
@@ -132,7 +132,6 @@ protected:
     }
 
     ZeTestFolder mFolder;
-    std::unique_ptr<TestWindow> mpWindow;
     sRender* mpRender = nullptr;
 };
 
