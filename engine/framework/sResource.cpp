@@ -6,6 +6,7 @@
 #include "ZeOs.h"
 #include "ZePath.h"
 #include "ZeRandom.h"
+#include "ZeSerializer.h"
 #include "cResource.h"
 #include "sMain.h"
 
@@ -79,10 +80,12 @@ u32 sResource::ResourceType::writeValue(const ZeProperty& entry, ZeXmlAttribute*
 void sResource::ResourceType::readValue(ZeProperty& entry, const ZeXmlAttribute* pairs, u32 count) {
     const char* type = "";
     const char* path = "";
+    // Documents name the pairs; binary object files keep only their values, in written order.
     for (u32 i = 0; i < count; ++i) {
-        if (std::strcmp(pairs[i].mpName, "rtype") == 0)
+        const char* name = pairs[i].mpName ? pairs[i].mpName : "";
+        if (std::strcmp(name, "rtype") == 0 || (name[0] == '\0' && i == 0))
             type = pairs[i].mpValue;
-        else if (std::strcmp(pairs[i].mpName, "path") == 0)
+        else if (std::strcmp(name, "path") == 0 || (name[0] == '\0' && i == 1))
             path = pairs[i].mpValue;
     }
     const ZeClassInfo* record = ZeClassInfo::findByName(type, &cResource::sClassRecord);
@@ -115,7 +118,9 @@ sResource::sResource(u32 ringSize) {
     mResourceTypeSlot = ZeProperty::addCustomType(&mResourceType);
     fillTypeInfo();
 
-    mPass.mRingSize = ringSize / kChunkSize * kChunkSize;
+    // Whole chunks, and room for one beyond the reserve the reader keeps free.
+    const u32 chunks = ringSize / kChunkSize;
+    mPass.mRingSize = (chunks < kRingChunkMin ? kRingChunkMin : chunks) * kChunkSize;
     mPass.mpRing = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mPass.mRingSize, 32));
     spInstance = this;
     startThreads();
@@ -149,6 +154,7 @@ void sResource::registerProperties(ZePropertyList& list) {
     list.add(P("mNativePath", P::TypeString, 0x03, this, &mNativePath));
     list.add(P("RemotePC", P::TypeGroup, 0x06, this));
     list.add(P("mRemoteInfo", P::TypeClass, 0x06, this, &mRemoteInfo));
+    list.add(P("SaveRemote", P::TypeEvent, 0x0A, this, &sResource::onSaveRemote));
     list.add(P("TypeInfo", P::TypeGroup, 0x06, this));
     list.add(P("mTypeInfo", P::TypeClass, 0x23, this, &mTypeInfo[0], mTypeInfoNum));
 }
@@ -500,4 +506,17 @@ void sResource::buildArchives() {
     mBuildComplete = true;
 }
 
+bool sResource::saveRemote() {
+    char path[ZePathParts::kFullMax];
+    std::snprintf(path, sizeof(path), "%s\\remote.xml", mRootDirectory.c_str());
+    ZeFile file(path, ZeFile::ModeWrite);
+    ZeFileStream stream(&file);
+    ZeSerializer serializer;
+    const bool isSaved = serializer.saveXml(stream, "RemoteInfo", &mRemoteInfo);
+    file.close();
+    return isSaved;
+}
+
 void sResource::onBuildArchives(ZeObject* owner, u32) { static_cast<sResource*>(owner)->buildArchives(); }
+
+void sResource::onSaveRemote(ZeObject* owner, u32) { static_cast<sResource*>(owner)->saveRemote(); }

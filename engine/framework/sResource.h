@@ -40,6 +40,7 @@ public:
     static constexpr u32 kEntryMax = 4096;
     static constexpr u32 kChunkSize = 0x20000;    // archive reads and inflater input, 128 KB
     static constexpr u32 kRingReserve = 0x40000;  // ring space kept free, so a read never hits needed data
+    static constexpr u32 kRingChunkMin = 3;
     static constexpr u32 kWorkerMax = 4;
     static constexpr u32 kDefaultRingSize = 0x100000;
     static constexpr u32 kArchiveFolderMax = 512;
@@ -134,7 +135,7 @@ public:
         bool mIsBroken = false;
     };
 
-    /// `ringSize`: bytes of the archive ring buffer, a multiple of 128 KB and at least 384 KB.
+    /// `ringSize`: bytes of the archive ring buffer, cut to whole 128 KB chunks, at least 384 KB.
     explicit sResource(u32 ringSize = kDefaultRingSize);
     ~sResource() override;
 
@@ -168,7 +169,8 @@ public:
 
     /// Starts an archive pass over `source`.
     void beginArchive(ZeStream* source);
-    /// Adds an entry to the pass; the caller keeps the returned resource's reference.
+    /// Adds an entry to the pass; the caller keeps the returned resource's reference. Past the table's
+    /// 4,096 entries the resource is marked failed instead.
     cResource* addArchiveEntry(const ZeClassInfo* record, const char* name, u32 start, u32 unpackedSize,
                                u32 packedSize, u32 quality);
     /// Runs the pass: the source, positioned at the first entry's data, streams through the ring while
@@ -177,6 +179,9 @@ public:
 
     /// Tool action "Build Archive": loads every archive whose list file lies under the resource folder.
     void buildArchives();
+    /// Tool action "SaveRemote": writes the remote information as the XML document "RemoteInfo" to
+    /// "%s\remote.xml" in the root folder.
+    bool saveRemote();
 
     const char* getRootDirectory() const { return mRootDirectory.c_str(); }
     const char* getResourcePath() const { return mResourcePath.c_str(); }
@@ -214,6 +219,7 @@ private:
     static u32 loaderEntry(void* param);
     static u32 workerEntry(void* param);
     static void onBuildArchives(ZeObject* owner, u32);
+    static void onSaveRemote(ZeObject* owner, u32);
 
     struct WorkerParam {
         sResource* mpOwner = nullptr;

@@ -140,8 +140,12 @@ cResource* sResource::addArchiveEntry(const ZeClassInfo* record, const char* nam
     if (!resource)
         return nullptr;
     ZeScopedLock lock(mPass.mLock);
-    if (mPass.mEntryNum >= kEntryMax)
+    if (mPass.mEntryNum >= kEntryMax) {
+        // Never loaded by this pass: waiting code must see it give up.
+        if (!resource->isLoaded())
+            resource->addState(cResource::StateFailed);
         return resource;
+    }
     ArchiveEntry& entry = mPass.mEntry[mPass.mEntryNum++];
     entry = {resource, start, unpackedSize, packedSize, 0, 0};
     return resource;

@@ -1,6 +1,10 @@
 #include "ResFixture.h"
 #include "ZeError.h"
+#include "ZeFile.h"
+#include "ZeFileStream.h"
+#include "ZeMemoryStream.h"
 #include "ZeProperty.h"
+#include "ZeSerializer.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +43,31 @@ void holderSet(ZeObject* owner, const void* value, u32) {
     static_cast<TestHolder*>(owner)->set(resource);
 }
 
+/// A registered object with a resource field, as object files hold them.
+class ResHolder : public ZeObject {
+    ZE_CLASS(ResHolder, ZeObject)
+public:
+    ~ResHolder() override {
+        if (mpField)
+            mpField->release();
+    }
+    void registerProperties(ZePropertyList& list) override {
+        ZeObject::registerProperties(list);
+        ZeProperty entry;
+        entry.initCustom(this, "mpField", "resource", &mpField, 0, 0);
+        list.add(entry);
+    }
+
+    cResource* mpField = nullptr;
+};
+
+std::string streamText(ZeMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
+}
+
 }  // namespace
+
+ZE_CLASS_DEFINE(ResHolder, ZeObject, Default)
 
 TEST(ResourceKey, hashesNamesWithoutCaseOverTheRandomTable) {
     struct Case {
@@ -195,13 +223,18 @@ TEST_F(ResTest, badFilesAndFailingClassesGiveNullAndLeaveNothingBehind) {
 
 TEST_F(ResTest, missingRequiredFileEndsTheProgramWithItsPath) {
     makeManager();
-    EXPECT_EXIT(
-        {
-            zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
-            mpManager->getResource(&rTestText::sClassRecord, "sub\\missing", sResource::RequestLoad);
-        },
-        testing::ExitedWithCode(1),
-        "ERR0A : Failed to open file .*restest\\\\nativePC\\\\sub\\\\missing\\.ttx\n");
+    // At once on the calling thread, and on the loader thread.
+    for (const u32 flags : {u32(sResource::RequestLoad), u32(sResource::RequestQueue)}) {
+        SCOPED_TRACE(flags);
+        EXPECT_EXIT(
+            {
+                zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
+                mpManager->getResource(&rTestText::sClassRecord, "sub\\missing", flags);
+                waitIdle();
+            },
+            testing::ExitedWithCode(1),
+            "ERR0A : Failed to open file .*restest\\\\nativePC\\\\sub\\\\missing\\.ttx\n");
+    }
 }
 
 TEST_F(ResTest, typeRecordsListEveryResourceClassWithItsExtension) {
@@ -279,4 +312,54 @@ TEST_F(ResTest, resourcePropertiesWriteClassAndPathAndReadThroughTheManager) {
     EXPECT_EQ(holder.mpField, nullptr);
     EXPECT_EQ(holder.mpHeld->getRefCount(), 1);
     holder.set(nullptr);
+}
+
+TEST_F(ResTest, objectFilesCarryResourceFieldsByClassAndPath) {
+    writeFile("sub\\ref", "ttx", textFile("r"));
+    makeManager();
+    ResHolder holder;
+    holder.mpField = mpManager->getResource(&rTestText::sClassRecord, "sub\\ref", sResource::RequestLoad);
+    ASSERT_NE(holder.mpField, nullptr);
+
+    ZeMemoryStream xml;
+    ZeSerializer serializer;
+    ASSERT_TRUE(serializer.saveXml(xml, "Doc", &holder)) << serializer.getError();
+    const std::string text = streamText(xml);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.find("ctype=\"resource\" rtype=\"rTestText\" path=\"sub\\ref\""), std::string::npos)
+        << text;
+    ZeMemoryStream binary;
+    ASSERT_TRUE(serializer.saveBinary(binary, 1, &holder)) << serializer.getError();
+
+    for (const bool isXml : {true, false}) {
+        SCOPED_TRACE(isXml);
+        ResHolder copy;
+        std::string bytes = isXml ? text : streamText(binary);
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        ZeObject* loaded =
+            isXml ? serializer.loadXml(stream, "Doc", &copy) : serializer.loadBinary(stream, 1, &copy);
+        ASSERT_EQ(loaded, &copy) << serializer.getError();
+        EXPECT_EQ(copy.mpField, holder.mpField);
+        EXPECT_EQ(holder.mpField->getRefCount(), 2);
+    }
+    EXPECT_EQ(holder.mpField->getRefCount(), 1);
+}
+
+TEST_F(ResTest, saveRemoteWritesTheRemoteInformationBesideTheFolders) {
+    makeManager();
+    mpManager->getRemoteInfo().mPCName.assign("builder");
+    mpManager->getRemoteInfo().mFolderName.assign("D:\\share");
+    ZePropertyList list;
+    mpManager->registerProperties(list);
+    ZeProperty* action = list.find("SaveRemote");
+    ASSERT_NE(action, nullptr);
+    action->callEvent();
+
+    ZeFile file((mRoot + "\\remote.xml").c_str(), ZeFile::ModeRead);
+    ZeFileStream stream(&file);
+    sResource::RemoteInfo read;
+    ZeSerializer serializer;
+    EXPECT_EQ(serializer.loadXml(stream, "RemoteInfo", &read), &read) << serializer.getError();
+    EXPECT_STREQ(read.mPCName.c_str(), "builder");
+    EXPECT_STREQ(read.mFolderName.c_str(), "D:\\share");
 }
