@@ -116,8 +116,8 @@ public:
 
         bool isReadable() const override { return true; }
         u32 tell() override { return mDelivered; }
-        /// The bytes inflated into `destination`; fewer than asked only for data that is broken or
-        /// beyond the archive's end.
+        /// The bytes inflated into `destination`; none for data that is broken, fail their checksum or
+        /// lie beyond the archive's end.
         u32 read(void* destination, u32 size) override;
         u32 getSize() override { return mUnpackedSize; }
 
