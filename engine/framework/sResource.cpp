@@ -121,7 +121,8 @@ sResource::sResource(u32 ringSize) {
     // Whole chunks, and room for one beyond the reserve the reader keeps free.
     const u32 chunks = ringSize / kChunkSize;
     mPass.mRingSize = (chunks < kRingChunkMin ? kRingChunkMin : chunks) * kChunkSize;
-    mPass.mpRing = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mPass.mRingSize, 32));
+    // Sector-aligned (beyond the 32 bytes asked), so that the file's overlapped reads land in place.
+    mPass.mpRing = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mPass.mRingSize, ZeFile::kSectorSize));
     spInstance = this;
     startThreads();
 }
@@ -218,13 +219,8 @@ cResource* sResource::getResource(const ZeClassInfo* record, const char* name, u
     if (!name)
         name = "";
     const u64 key = makeKey(record, name);
-    {
-        cSystemLock lock(*this);
-        if (cResource* found = find(key)) {
-            ++found->mRefCount;
-            return found;
-        }
-    }
+    if (cResource* found = getResourceById(key))
+        return found;
     if (flags & RequestFindOnly)
         return nullptr;
     if (mForceHDDCache)
@@ -392,44 +388,16 @@ void sResource::setRootDirectory(const char* path) {
 }
 
 cResource* sResource::createFromEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality) {
-    if (!name)
-        name = "";
-    const u64 key = makeKey(record, name);
-    {
-        cSystemLock lock(*this);
-        if (cResource* found = find(key)) {
-            ++found->mRefCount;
-            return found;
-        }
-    }
-    cResource* resource = createInstance(record, key, name, quality);
-    if (!resource)
-        return nullptr;
-    resource->setAttr(cResource::AttrArchive);
-    resource->mSize = size;
-    return registerOrShare(resource);
+    bool isNew = false;
+    return findOrCreateEntry(record, name, size, quality, isNew);
 }
 
 cResource* sResource::loadFromEntry(const ZeClassInfo* record, ZeStream& stream, const char* name,
                                     u32 quality) {
-    if (!name)
-        name = "";
-    const u64 key = makeKey(record, name);
-    {
-        cSystemLock lock(*this);
-        if (cResource* found = find(key)) {
-            ++found->mRefCount;
-            return found;
-        }
-    }
-    cResource* resource = createInstance(record, key, name, quality);
-    if (!resource)
-        return nullptr;
-    resource->setAttr(cResource::AttrArchive);
-    resource->mSize = stream.getSize();
-    cResource* kept = registerOrShare(resource);
-    if (kept != resource)
-        return kept;
+    bool isNew = false;
+    cResource* resource = findOrCreateEntry(record, name, stream.getSize(), quality, isNew);
+    if (!resource || !isNew)
+        return resource;
     if (resource->mSize != 0 && resource->load(stream)) {
         resource->addState(cResource::StateLoaded);
         return resource;
@@ -437,6 +405,24 @@ cResource* sResource::loadFromEntry(const ZeClassInfo* record, ZeStream& stream,
     resource->addState(cResource::StateFailed);
     release(resource);
     return nullptr;
+}
+
+cResource* sResource::findOrCreateEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality,
+                                        bool& isNew) {
+    isNew = false;
+    if (!name)
+        name = "";
+    const u64 key = makeKey(record, name);
+    if (cResource* found = getResourceById(key))
+        return found;
+    cResource* resource = createInstance(record, key, name, quality);
+    if (!resource)
+        return nullptr;
+    resource->setAttr(cResource::AttrArchive);
+    resource->mSize = size;
+    cResource* kept = registerOrShare(resource);
+    isNew = kept == resource;
+    return kept;
 }
 
 void sResource::fillTypeInfo() {

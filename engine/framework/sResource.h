@@ -204,6 +204,9 @@ private:
     cResource* createInstance(const ZeClassInfo* record, u64 key, const char* name, u32 quality);
     /// Registers `resource` unless another thread registered its key first; returns the one that stays.
     cResource* registerOrShare(cResource* resource);
+    /// An archive entry's resource, found or made and registered; `isNew` when this call registered it.
+    cResource* findOrCreateEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality,
+                                 bool& isNew);
     cResource* loadNow(const ZeClassInfo* record, u64 key, const char* name, u32 flags);
     cResource* queue(const ZeClassInfo* record, u64 key, const char* name, u32 flags);
     /// Opens the resource's file, loads it and sets the loaded or failed state.

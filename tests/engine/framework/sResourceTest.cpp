@@ -363,3 +363,41 @@ TEST_F(ResTest, saveRemoteWritesTheRemoteInformationBesideTheFolders) {
     EXPECT_STREQ(read.mPCName.c_str(), "builder");
     EXPECT_STREQ(read.mFolderName.c_str(), "D:\\share");
 }
+
+TEST_F(ResTest, archiveEntriesAreCreatedOnceAndLoadedFromTheirStream) {
+    makeManager();
+    std::string good = textFile("entry");
+    ZeMemoryStream goodStream(good.data(), u32(good.size()), ZeMemoryStream::AccessRead);
+    cResource* loaded = mpManager->loadFromEntry(&rTestText::sClassRecord, goodStream, "arc\\one", 3);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getState(), cResource::StateLoaded);
+    EXPECT_EQ(loaded->getAttr(), cResource::AttrNative | cResource::AttrArchive);
+    EXPECT_EQ(loaded->getSize(), u32(good.size()));
+    EXPECT_EQ(loaded->getQuality(), 3u);
+    EXPECT_EQ(static_cast<rTestText*>(loaded)->text(), "entry");
+
+    // Registered already: returned as it is, not read again.
+    goodStream.seek(0, ZeStream::OriginBegin);
+    EXPECT_EQ(mpManager->loadFromEntry(&rTestText::sClassRecord, goodStream, "ARC\\ONE", 2), loaded);
+    EXPECT_EQ(mpManager->createFromEntry(&rTestText::sClassRecord, "arc\\one", 99, 2), loaded);
+    EXPECT_EQ(loaded->getRefCount(), 3);
+    EXPECT_EQ(rTestText::sLoads.load(), 1);
+
+    cResource* created = mpManager->createFromEntry(&rTestText::sClassRecord, "arc\\two", 1234, 1);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->getState(), 0);
+    EXPECT_EQ(created->getSize(), 1234u);
+    EXPECT_EQ(created->getAttr(), cResource::AttrNative | cResource::AttrArchive);
+
+    std::string bad = good.substr(0, 6);
+    ZeMemoryStream badStream(bad.data(), u32(bad.size()), ZeMemoryStream::AccessRead);
+    EXPECT_EQ(mpManager->loadFromEntry(&rTestText::sClassRecord, badStream, "arc\\bad", 2), nullptr);
+    ZeMemoryStream emptyStream(bad.data(), 0, ZeMemoryStream::AccessRead);
+    EXPECT_EQ(mpManager->loadFromEntry(&rTestText::sClassRecord, emptyStream, "arc\\empty", 2), nullptr);
+    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "arc\\bad", sResource::RequestFindOnly),
+              nullptr);
+
+    for (u32 i = 0; i < 3; ++i)
+        loaded->release();
+    created->release();
+}
