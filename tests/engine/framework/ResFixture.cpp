@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 ZE_CLASS_DEFINE(rTestText, cResource, Resource)
@@ -136,6 +137,9 @@ void ResTest::SetUp() {
     char current[ZePathParts::kFullMax];
     getCurrentDirectory(current, sizeof(current));
     mRoot = std::string(current) + "\\restest";
+    // Every test starts from an empty data folder.
+    std::error_code error;
+    std::filesystem::remove_all(mRoot, error);
     ZeFile::createDirectory((mRoot + "\\nativePC\\sub\\").c_str());
     ZeFile::createDirectory((mRoot + "\\resource\\").c_str());
     {

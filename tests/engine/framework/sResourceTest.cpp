@@ -5,6 +5,7 @@
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "ZeSerializer.h"
+#include "rArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -400,4 +401,31 @@ TEST_F(ResTest, archiveEntriesAreCreatedOnceAndLoadedFromTheirStream) {
     for (u32 i = 0; i < 3; ++i)
         loaded->release();
     created->release();
+}
+
+TEST_F(ResTest, buildArchivesLoadsTheArchiveOfEveryListFileUnderTheResourceFolder) {
+    ZeFile::createDirectory((mRoot + "\\resource\\stage\\").c_str());
+    ZeFile::createDirectory((mRoot + "\\resource\\.hidden\\").c_str());
+    ZeFile::createDirectory((mRoot + "\\nativePC\\stage\\").c_str());
+    writeFile("stage\\s101.arc", "xml", "<list/>", false);
+    writeFile("stage\\notes", "xml", "<notes/>", false);
+    writeFile("top.ARC", "XML", "<list/>", false);
+    writeFile(".hidden\\x.arc", "xml", "<list/>", false);
+    for (const char* name : {"stage\\s101", "top"}) {
+        const std::string text = textFile(std::string(name) + " entry");
+        rArchiveWriter writer;
+        ASSERT_TRUE(writer.add(&rTestText::sClassRecord, (std::string(name) + "_entry").c_str(), text.data(),
+                               u32(text.size())));
+        ZeMemoryStream packed;
+        ASSERT_TRUE(writer.write(packed));
+        writeFile(name, "arc", streamText(packed));
+    }
+    makeManager();
+    ZePropertyList list;
+    mpManager->registerProperties(list);
+    ZeProperty* action = list.find("Build Archive");
+    ASSERT_NE(action, nullptr);
+    action->callEvent();
+    EXPECT_TRUE(mpManager->isBuildComplete());
+    EXPECT_EQ(loadLog(), (std::vector<std::string>{"top_entry", "stage\\s101_entry"}));
 }
