@@ -12,7 +12,7 @@ ZE_CLASS_DEFINE(sResource::DecompressStream, ZeStream, Temp)
 namespace {
 
 constexpr u32 kLoaderProcessor = 3;
-constexpr u32 kThreadStackSize = 0x10000;
+constexpr u32 kThreadStackSize = 0;  // the program's default: loads may parse deeply
 
 voidpf zlibAlloc(voidpf, uInt items, uInt size) {
     return zeAlloc(ZeHeapSlot::Temp, size_t(items) * size, 16);

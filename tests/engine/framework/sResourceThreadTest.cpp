@@ -289,3 +289,38 @@ TEST_F(ResTest, cancellingAnArchiveEndsItsPassFalse) {
     EXPECT_LT(loadLog().size(), entries.size() + 1);
     pack->release();
 }
+
+TEST_F(ResTest, aFullQueueMakesTheRequestWaitForRoom) {
+    writeFile("gate", "gate", "g", false);
+    const u32 count = sResource::kQueueMax + 20;
+    std::vector<std::string> names;
+    for (u32 i = 0; i < count; ++i) {
+        names.push_back(numbered('f', i));
+        writeFile(names.back(), "ttx", textFile(names.back()));
+    }
+    ZeEvent gate(true);
+    rTestGate::spGate = &gate;
+    makeManager();
+    cResource* blocker = mpManager->getResource(&rTestGate::sClassRecord, "gate", sResource::RequestQueue);
+    while (loadLog().empty())
+        ZeOsThread::sleep(1);
+    ZeOsThread opener;
+    opener.createSuspended(openGateLater, &gate, 0);
+    opener.resume();
+    std::vector<cResource*> queued;
+    for (const std::string& name : names)
+        queued.push_back(
+            mpManager->getResource(&rTestText::sClassRecord, name.c_str(), sResource::RequestQueue));
+    waitIdle();
+    rTestGate::spGate = nullptr;
+    std::vector<std::string> expected = {"gate"};
+    expected.insert(expected.end(), names.begin(), names.end());
+    EXPECT_EQ(loadLog(), expected);
+    for (cResource* resource : queued) {
+        EXPECT_EQ(resource->getState(), cResource::StateLoaded);
+        resource->release();
+    }
+    blocker->release();
+    while (opener.isRunning())
+        ZeOsThread::sleep(1);
+}
