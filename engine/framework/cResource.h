@@ -67,7 +67,6 @@ public:
     u32 getSize() const { return mSize; }
     void setSize(u32 size) { mSize = size; }
     u64 getID() const { return mID; }
-    void setID(u64 id) { mID = id; }
 
 protected:
     friend class sResource;

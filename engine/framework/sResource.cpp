@@ -121,7 +121,7 @@ sResource::sResource(u32 ringSize) {
     // Whole chunks, and room for one beyond the reserve the reader keeps free.
     const u32 chunks = ringSize / kChunkSize;
     mPass.mRingSize = (chunks < kRingChunkMin ? kRingChunkMin : chunks) * kChunkSize;
-    // Sector-aligned (beyond the 32 bytes asked), so that the file's overlapped reads land in place.
+    // Sector-aligned, so that the overlapped reads of the archive file land in place.
     mPass.mpRing = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mPass.mRingSize, ZeFile::kSectorSize));
     spInstance = this;
     startThreads();

@@ -183,7 +183,6 @@ public:
     /// "%s\remote.xml" in the root folder.
     bool saveRemote();
 
-    const char* getRootDirectory() const { return mRootDirectory.c_str(); }
     const char* getResourcePath() const { return mResourcePath.c_str(); }
     const char* getNativePath() const { return mNativePath.c_str(); }
     u32 getTypeInfoNum() const { return mTypeInfoNum; }
@@ -191,7 +190,6 @@ public:
     u32 getWorkerNum() const { return mWorkerNum; }
     bool isBuildComplete() const { return mBuildComplete != 0; }
     RemoteInfo& getRemoteInfo() { return mRemoteInfo; }
-    void setForceHDDCache(bool on) { mForceHDDCache = on; }
 
     /// The resource manager; set by the constructor, cleared by the destructor.
     static sResource* spInstance;

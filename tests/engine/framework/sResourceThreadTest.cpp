@@ -1,5 +1,6 @@
 #include "FwTestMain.h"
 #include "ResFixture.h"
+#include "ZeProperty.h"
 #include "ZeThread.h"
 
 #include <gtest/gtest.h>
@@ -323,4 +324,18 @@ TEST_F(ResTest, aFullQueueMakesTheRequestWaitForRoom) {
     blocker->release();
     while (opener.isRunning())
         ZeOsThread::sleep(1);
+}
+
+TEST_F(ResTest, forcedCacheCopiesMarkEveryCreatingRequest) {
+    writeFile("cached", "ttx", textFile("c"));
+    makeManager();
+    ZePropertyList list;
+    mpManager->registerProperties(list);
+    ZeProperty* force = list.find("mForceHDDCache");
+    ASSERT_NE(force, nullptr);
+    force->setInteger(1);
+    cResource* cached = mpManager->getResource(&rTestText::sClassRecord, "cached", sResource::RequestQueue);
+    EXPECT_EQ(cached->getAttr(), cResource::AttrNative | cResource::AttrCache);
+    waitIdle();
+    cached->release();
 }
