@@ -3,6 +3,7 @@
 #include "FwInflate.h"
 #include "FwOs.h"
 #include "ZeError.h"
+#include "ZeFile.h"
 #include "ZeOffset.h"
 #include "ZeProperty.h"
 #include "sMain.h"
@@ -183,7 +184,9 @@ bool rArchive::loadKeys(ZeStream& stream) {
 
 bool rArchive::loadThreaded(ZeStream& stream, const Entry* entries) {
     sResource& manager = *sResource::spInstance;
-    const u32 first = mResourceNum != 0 ? entries[0].mOffset : 0;
+    // The pass reads from the sector holding the first entry's data, so that its unbuffered chunk reads
+    // stay sector-aligned in the file as in the ring and land there directly.
+    const u32 first = mResourceNum != 0 ? entries[0].mOffset / ZeFile::kSectorSize * ZeFile::kSectorSize : 0;
     stream.seek(s32(first), ZeStream::OriginBegin);
     manager.beginArchive(&stream);
     for (u32 i = 0; i < mResourceNum; ++i) {
@@ -243,7 +246,7 @@ rArchive::DecompressStream::DecompressStream(ZeStream* source, rArchive* archive
     mSourceSize = mpSource->getSize();
     mSourcePosition = mpSource->tell();
     for (u8*& buffer : mpBuffer)
-        buffer = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, kBlockSize, 16));
+        buffer = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, kBlockSize, ZeFile::kSectorSize));
 }
 
 rArchive::DecompressStream::~DecompressStream() {

@@ -78,7 +78,7 @@ public:
         u32 mPackedSize = 0;
         u32 mUnpackedSize = 0;
         u32 mPackedLeft = 0;   // packed bytes not yet handed to the inflater
-        u8* mpBuffer[2] = {};  // kBlockSize bytes each, from the "Temp" heap
+        u8* mpBuffer[2] = {};  // kBlockSize bytes each, sector-aligned, from the "Temp" heap
         u32 mBlockOffset[2] = {};
         u32 mFill[2] = {};
         u32 mCurrent = 0;         // the buffer the inflater reads
