@@ -22,10 +22,11 @@ function(hv_library name)
     hv_warnings(${name})
 endfunction()
 
-# hv_test(name [DEPS lib...]): every .cpp of the current test folder, run through Wine by ctest.
+# hv_test(name [DEPS lib...]): every .cpp of the current test folder and of its win32/ folder, run through
+# Wine by ctest.
 function(hv_test name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/win32/*.cpp)
     add_executable(${name} ${sources})
     hv_link_project(${name} PRIVATE ${ARG_DEPS})
     target_link_libraries(${name} PRIVATE gtest gtest_main)

@@ -1,5 +1,6 @@
 #pragma once
-// Operating-system services of the framework: the performance counter and the processor's facts.
+// Operating-system services of the framework: the performance counter, the processor's facts and the
+// window message that ends the loop.
 #include "ZeTypes.h"
 
 u64 fwOsCounter();
@@ -9,3 +10,5 @@ u32 fwOsLogicalProcessorCount();
 /// The registry's processor name of the first processor into `buffer` (at most `size` − 1 characters,
 /// always terminated); empty when the value is missing.
 void fwOsProcessorName(char* buffer, u32 size);
+/// Sends the destroy message to a window (null is ignored).
+void fwOsSendDestroy(void* window);

@@ -4,6 +4,10 @@
 #include "ZeAllocator.h"
 #include "ZeError.h"
 #include "ZeOs.h"
+#include "ZeProperty.h"
+#include "cAppRenderer.h"
+#include "sApp.h"
+#include "sAppItem.h"
 
 #include <cpuid.h>
 #include <cstdio>
@@ -23,6 +27,8 @@ bool bit(u32 word, u32 index) { return ((word >> index) & 1) != 0; }
 
 constexpr u64 kTimerWrap = 0x00FFFFFFFFFFFFFFull;
 
+const char* const sBuildVersion = "ZidodoRE10 " __DATE__ " " __TIME__;
+
 }  // namespace
 
 sMain::sMain() {
@@ -39,6 +45,16 @@ sMain::sMain() {
     mClock.mCounterNow = fwOsCounter();
     mClock.mCounterLast = mClock.mCounterNow;
     createJobThreads();
+    if (sApp* app = sApp::spInstance) {
+        char variant[sApp::kVariantMax];
+        makeCpuVariant(variant, sizeof(variant));
+        app->setSectionVariant(variant, sApp::SectionCpu);
+        const ZeProperty jobThread("JobThread", ZeProperty::TypeU32, ZeProperty::FlagAccessor, this,
+                                   zePropertyGetter<&sMain::getJobThreadNum>,
+                                   zePropertySetter<&sMain::setJobThreadNum>);
+        if (sApp::Item* item = app->addItem(jobThread, sApp::Item::KindInteger, sApp::SectionCpu))
+            item->setRange(1, s32(mCPULogicalProcessorNum));
+    }
 }
 
 sMain::~sMain() {
@@ -70,9 +86,10 @@ void sMain::move() {
     advanceFrameClock(now);
 
     if (mFrameWait) {
-        // With VSYNC on (and a rate of at least 20) presenting paces the frames; the renderer that
-        // reports it does not exist yet, so frames always wait here.
-        while (mFrameClock < mFrameDone) {
+        // With VSYNC on (and a rate of at least 20) presenting paces the frames.
+        const cAppRenderer* renderer = cAppRenderer::spInstance;
+        const bool vsync = renderer && renderer->isVSync();
+        while ((!vsync || mFps < 20.0f) && mFrameClock < mFrameDone) {
             sleepFor(1);
             advanceFrameClock(readCounter());
         }
@@ -103,6 +120,59 @@ void sMain::move() {
         mFrameDone += u64(f64(mDeltaTime) * f64(frequency));
     }
     mDeltaTime *= mSpeed;
+}
+
+void sMain::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    constexpr u16 kKind01 = P::FlagKind1 | P::FlagKind2;
+    list.add(P("Frame", P::TypeGroup, 0x06, this));
+    list.add(P("mFps", P::TypeF32, kKind01, this, &mFps));
+    list.add(P("mActualFps", P::TypeF32, P::FlagReadOnly, this, &mActualFps));
+    list.add(P("mMaxFps", P::TypeF32, kKind01, this, &mMaxFps));
+    list.add(P("mTimer", P::TypeU64, P::FlagReadOnly | P::FlagNoWrite, this, &mTimer));
+    list.add(P("mFrameTimer", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mFrameTimer));
+    list.add(P("mFrameWait", P::TypeBool, kKind01, this, &mFrameWait));
+    list.add(P("mDeltaTime", P::TypeF32, P::FlagReadOnly, this, &mDeltaTime));
+    list.add(P("mDeltaTimeLimite", P::TypeF32, P::FlagNoWrite, this, &mDeltaTimeLimite));
+    list.add(P("mDeltaTimeBorder", P::TypeF32, P::FlagNoWrite, this, &mDeltaTimeBorder));
+    list.add(P("mDelayFrame", P::TypeF32, P::FlagReadOnly, this, &mDelayFrame));
+    list.add(P("mSpeed", P::TypeF32, kKind01, this, &mSpeed));
+    list.add(P("mPause", P::TypeBool, 0, this, &mPause));
+    list.add(P("System", P::TypeGroup, P::FlagNoWrite, this));
+    list.add(P("mJobThreadNum", P::TypeU32, P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&sMain::getJobThreadNum>, zePropertySetter<&sMain::setJobThreadNum>));
+    list.add(P("mStaticJobScheduling", P::TypeBool, 0, this, &mStaticJobScheduling));
+    list.add(P("mBuildVersion", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite, this,
+               const_cast<const char**>(&sBuildVersion)));
+    list.add(P("mCPUCaps", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mCPUCaps));
+    list.add(P("mCPUCoreNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mCPUCoreNum));
+    list.add(P("mCPULogicalProcessorNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this,
+               &mCPULogicalProcessorNum));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+void sMain::registerSystemMenu(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("mPause", P::TypeBool, 0, this, &mPause));
+    list.add(P("Skip", P::TypeEvent, P::FlagNoWrite | 0x08, this,
+               [](ZeObject* owner, u32) { static_cast<sMain*>(owner)->skipFrame(); }));
+    if (sApp::spInstance)
+        sApp::spInstance->registerSystemMenu(list);
+    list.add(P("Exit", P::TypeEvent, P::FlagNoWrite | 0x08, this,
+               [](ZeObject* owner, u32) { static_cast<sMain*>(owner)->requestExit(); }));
+}
+
+bool sMain::saveScene(ZeStream&) { return false; }
+
+bool sMain::loadScene(ZeStream&) { return false; }
+
+bool sMain::saveConfig(ZeStream&) { return false; }
+
+bool sMain::loadConfig(ZeStream&) { return false; }
+
+void sMain::requestExit() {
+    mIsExit = 1;
+    fwOsSendDestroy(sApp::spMainWindow);
 }
 
 void sMain::jobThreadMain(JobThread& record) {

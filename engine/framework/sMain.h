@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+class ZeStream;
+
 class sMain : public cSystem {
     ZE_CLASS(sMain, cSystem)
 public:
@@ -60,12 +62,23 @@ public:
 
     /// Frame timing: once per update step.
     void move() override;
+    void registerProperties(ZePropertyList& list) override;
+    /// "mPause", "Skip", the application's "Config" page and "Exit".
+    void registerSystemMenu(ZePropertyList& list) override;
 
     /// Whether the window may close; asked on a close request.
     virtual bool onCloseRequest() { return true; }
+    // The "Corvane Scene 1.0" and "Corvane Config 1.0" object documents. They need the object
+    // serializer, which does not exist yet; until then they write and read nothing and return false.
+    virtual bool saveScene(ZeStream& stream);
+    virtual bool loadScene(ZeStream& stream);
+    virtual bool saveConfig(ZeStream& stream);
+    virtual bool loadConfig(ZeStream& stream);
     /// The body of every job thread.
     virtual void jobThreadMain(JobThread& record);
 
+    /// Marks the exit and destroys the main window's loop through its destroy message.
+    void requestExit();
     void setFrameWait(bool on);
     /// Restarts the frame timing from the current clock.
     void resetFrameTiming();

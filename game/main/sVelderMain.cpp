@@ -1,6 +1,9 @@
 #include "sVelderMain.h"
 
 #include "ZeHeapAllocator.h"
+#include "sApp.h"
+
+ZE_CLASS_DEFINE(sVelderMain, sMain, Static)
 
 namespace {
 
@@ -25,6 +28,34 @@ constexpr Heap kReleaseOrder[sVelderMain::HeapNum] = {
 ZeHeapAllocator* sHeap[sVelderMain::HeapNum] = {};
 
 }  // namespace
+
+sVelderMain::sVelderMain() {
+    mIsMultiThread = 1;
+    if (sApp::spInstance)
+        sApp::spInstance->setBackgroundMove(true);
+    setFrameWait(false);
+    createHeaps();
+    setHeapsThreadSafe();
+    {
+        cSystemLock guard(*this);
+        mRandom.seed(35325);
+    }
+    // The systems come here, in their fixed order, as they come into being.
+    mFps = mBaseFps;
+    mRandom.seed(5619760);
+    mMaxFps = mFakeFpsMax;
+}
+
+sVelderMain::~sVelderMain() {
+    // The systems go here, in about the reverse order, before the heaps they live in.
+    releaseHeaps();
+}
+
+void sVelderMain::move() {
+    if (sApp::spInstance)
+        sApp::spInstance->setBackgroundMove(true);
+    sMain::move();
+}
 
 void sVelderMain::createHeaps() {
     for (u32 i = 0; i < HeapNum; ++i) {

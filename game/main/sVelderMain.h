@@ -1,16 +1,34 @@
 #pragma once
-// The game's main object.
-#include "ZeTypes.h"
+// The game's main object: its heaps, its systems in their fixed order, and the game's random numbers.
+#include "ZeRandom.h"
+#include "sMain.h"
 
 class ZeHeapAllocator;
 
-class sVelderMain {
+class sVelderMain : public sMain {
+    ZE_CLASS(sVelderMain, sMain)
 public:
     enum Heap : u32 { Resource, System, Unit, Geom, Area, Effect, Temp, Array, Material, HeapNum };
+
+    /// Creates the heaps, then the systems; the application reads their settings items afterwards.
+    sVelderMain();
+    /// Deletes the systems, then releases the heaps.
+    ~sVelderMain() override;
+
+    /// The game frame: keeps frames running while the window is inactive, then times the frame.
+    void move() override;
 
     /// Creates the nine heaps from the static "Default" allocator and points the slots at them.
     static void createHeaps();
     /// Destroys the heaps in shut-down order; the slots are emptied first.
     static void releaseHeaps();
     static ZeHeapAllocator* getHeap(Heap heap);
+
+    ZeRandom& getRandom() { return mRandom; }
+    f32 getBaseFps() const { return mBaseFps; }
+
+private:
+    ZeRandom mRandom;
+    f32 mBaseFps = 29.9699f;   // frame rate of the game's frame
+    f32 mFakeFpsMax = 120.0f;  // highest rate of the variable frame
 };

@@ -40,3 +40,8 @@ void fwOsProcessorName(char* buffer, u32 size) {
     }
     RegCloseKey(key);
 }
+
+void fwOsSendDestroy(void* window) {
+    if (window)
+        SendMessageW(static_cast<HWND>(window), WM_DESTROY, 0, 0);
+}

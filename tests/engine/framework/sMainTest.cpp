@@ -1,5 +1,6 @@
 #include "sMain.h"
 #include "FwTestMain.h"
+#include "ZeProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +205,36 @@ TEST(MainProcessor, coresFeaturesAndTheVariantTextFollowTheCpuidReadings) {
         EXPECT_STREQ(variant, c.variant);
     }
     sCpuidTable = nullptr;
+}
+
+TEST(MainProperties, theConfigDocumentSelectsTheFourFrameSettings) {
+    FwTestMain main;
+    ZePropertyList list;
+    main.registerProperties(list);
+    std::string selected;
+    for (u32 i = 0; i < list.count(); ++i) {
+        if (list.at(i)->getFlags() & ZeProperty::FlagKind1)
+            selected += std::string(list.at(i)->getName()) + " ";
+    }
+    EXPECT_EQ(selected, "mFps mMaxFps mFrameWait mSpeed ");
+    ZeProperty* threads = list.find("mJobThreadNum");
+    ASSERT_NE(threads, nullptr);
+    threads->setU32(0);
+    EXPECT_EQ(main.getJobThreadNum(), 1u);
+}
+
+TEST(MainProperties, theSystemMenuSkipsAFrameAndExits) {
+    FwTestMain main;
+    ZePropertyList list;
+    main.registerSystemMenu(list);
+    ASSERT_EQ(list.count(), 3u);
+    EXPECT_STREQ(list.at(0)->getName(), "mPause");
+    EXPECT_STREQ(list.at(1)->getName(), "Skip");
+    EXPECT_STREQ(list.at(2)->getName(), "Exit");
+    main.setPause(true);
+    list.at(1)->callEvent();
+    main.move();
+    EXPECT_EQ(main.getStepFrame(), 1u);
+    list.at(2)->callEvent();
+    EXPECT_TRUE(main.isExit());
 }

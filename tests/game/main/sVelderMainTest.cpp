@@ -75,3 +75,36 @@ TEST(VelderMain, blocksMadeBeforeTheHeapsAreFreedAfterwards) {
     sVelderMain::releaseHeaps();
     EXPECT_TRUE(earlyText.isEmpty());
 }
+
+TEST(VelderMain, theMainObjectStartsWithItsHeapsFrameRateAndSeed) {
+    ZeObject* object = sVelderMain::sClassRecord.create();
+    auto* main = zeCast<sVelderMain>(object);
+    const bool isMain = main != nullptr && sMain::spInstance == main;
+    const bool isMultiThread = main->isMultiThread();
+    const f32 fps = main->getFps();
+    const f32 maxFps = main->getMaxFps();
+    const bool frameWait = main->isFrameWait();
+    u16 lockedHeaps = 0;
+    for (u32 i = 0; i < sVelderMain::HeapNum; ++i) {
+        if (sVelderMain::getHeap(sVelderMain::Heap(i))->getAttr() & ZeAllocator::AttrLock)
+            lockedHeaps |= u16(1u << i);
+    }
+    ZeRandom expected(5619760);
+    bool sameRandom = true;
+    for (u32 i = 0; i < 1000; ++i)
+        sameRandom = sameRandom && main->getRandom().next() == expected.next();
+    delete main;
+
+    EXPECT_TRUE(isMain);
+    EXPECT_TRUE(isMultiThread);
+    EXPECT_FLOAT_EQ(fps, 29.9699f);
+    EXPECT_FLOAT_EQ(maxFps, 120.0f);
+    EXPECT_FALSE(frameWait);
+    EXPECT_EQ(lockedHeaps, (1u << sVelderMain::Resource) | (1u << sVelderMain::System) |
+                               (1u << sVelderMain::Temp) | (1u << sVelderMain::Array));
+    EXPECT_TRUE(sameRandom);
+    EXPECT_EQ(sMain::spInstance, nullptr);
+    EXPECT_EQ(sVelderMain::getHeap(sVelderMain::Resource), nullptr);
+    EXPECT_STREQ(sVelderMain::sClassRecord.getName(), "sVelderMain");
+    EXPECT_EQ(sVelderMain::sClassRecord.getParent(), &sMain::sClassRecord);
+}

@@ -1,0 +1,5 @@
+#include "FwLive.h"
+
+bool fwLiveFilterMessage(const void*) { return false; }
+
+bool fwLiveWindowMessage(FwLiveWindowMessage&) { return false; }

@@ -1,0 +1,3 @@
+#include "cAppRenderer.h"
+
+cAppRenderer* cAppRenderer::spInstance = nullptr;

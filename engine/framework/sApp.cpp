@@ -1,0 +1,182 @@
+#include "sApp.h"
+
+#include "ZeProperty.h"
+#include "ZeRegistry.h"
+#include "ZeText.h"
+#include "sAppItem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+ZE_CLASS_DEFINE(sApp, cSystem, System)
+
+sApp* sApp::spInstance = nullptr;
+void* sApp::spMainWindow = nullptr;
+void* sApp::spInstanceHandle = nullptr;
+
+const sApp::SectionInfo sApp::kSection[kSectionNum] = {
+    {"GAME", SectionGame}, {"GRAPHICS", SectionGraphics}, {"DISPLAY", SectionDisplay},
+    {"ETC", SectionEtc},   {"DEVELOP", SectionDevelop},   {"SOUNDS", SectionSounds},
+    {"CPU", SectionCpu},   {"JOYPAD", SectionJoypad},
+};
+
+namespace {
+
+/// The variant slot of a single section bit.
+u32 variantSlot(u16 mask) { return u32(__builtin_ctz(mask)); }
+
+s32 roundUp8(s32 value) { return (value + 7) & ~7; }
+
+/// A positive decimal number that fills the whole piece; false keeps the old value.
+bool parseDimension(const char* begin, const char* end, s32& value) {
+    char piece[32];
+    const size_t length = size_t(end - begin);
+    if (length == 0 || length >= sizeof(piece))
+        return false;
+    std::memcpy(piece, begin, length);
+    piece[length] = 0;
+    char* stop = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(piece, &stop, 10);
+    while (*stop == ' ')
+        ++stop;
+    if (stop == piece || *stop != 0 || errno == ERANGE || parsed <= 0 || parsed > 0x7FFFFFF8L)
+        return false;
+    value = s32(parsed);
+    return true;
+}
+
+}  // namespace
+
+void sApp::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    for (const SectionInfo& section : kSection) {
+        bool grouped = false;
+        for (u32 i = 0; i < mItemNum; ++i) {
+            if (!(mpItem[i]->getSection() & section.mMask))
+                continue;
+            if (!grouped)
+                list.add(P(section.mpName, P::TypeGroup, 0x06, this));
+            grouped = true;
+            mpItem[i]->registerProperties(list);
+        }
+    }
+    list.add(P("Windows", P::TypeGroup, 0x06, this));
+    list.add(P("mBackgroundMove", P::TypeBool, 0, this, &mBackgroundMove));
+    list.add(P("mWindowSize", P::TypeSize, P::FlagReadOnly | P::FlagNoWrite, this, &mWindowSize));
+    list.add(P("mWindowRect", P::TypeRect, 0, this, &mWindowRect));
+}
+
+void sApp::registerSystemMenu(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("Config", P::TypePageBegin, 0, this));
+    for (const SectionInfo& section : kSection) {
+        bool paged = false;
+        for (u32 i = 0; i < mItemNum; ++i) {
+            if (!(mpItem[i]->getSection() & section.mMask))
+                continue;
+            if (!paged)
+                list.add(P(section.mpName, P::TypePageBegin, 0, this));
+            paged = true;
+            mpItem[i]->registerMenu(list);
+        }
+        if (paged)
+            list.add(P("", P::TypePageEnd, 0, this));
+    }
+    list.add(P("", P::TypePageEnd, 0, this));
+}
+
+sApp::Item* sApp::addItem(const ZeProperty& property, u8 kind, u16 section, bool (*enable)(ZeObject* owner),
+                          u8 extra) {
+    if (mItemNum >= kItemMax)
+        return nullptr;
+    Item* item = new Item(property, kind, section, enable, extra);
+    if (item)
+        mpItem[mItemNum++] = item;
+    return item;
+}
+
+void sApp::readItems() {
+    for (const SectionInfo& section : kSection) {
+        const char* variant = getSectionVariant(section.mMask);
+        for (u32 i = 0; i < mItemNum; ++i) {
+            Item& item = *mpItem[i];
+            if (!(item.getSection() & section.mMask))
+                continue;
+            char fallback[Item::kTextMax];
+            if (!findConfigValue(section.mpName, item.getName(), variant, fallback, sizeof(fallback)))
+                item.toText(fallback, sizeof(fallback));
+            ZeText stored;
+            gZeRegistry.readString(item.getName(), stored, section.mpName, fallback);
+            item.fromText(stored.c_str());
+        }
+    }
+}
+
+void sApp::writeItems() const {
+    for (const SectionInfo& section : kSection) {
+        for (u32 i = 0; i < mItemNum; ++i) {
+            const Item& item = *mpItem[i];
+            if (!(item.getSection() & section.mMask))
+                continue;
+            char text[Item::kTextMax];
+            item.toText(text, sizeof(text));
+            gZeRegistry.writeString(item.getName(), text, section.mpName);
+        }
+    }
+}
+
+void sApp::setSectionVariant(const char* text, u16 mask) {
+    for (const SectionInfo& section : kSection) {
+        if (mask & section.mMask)
+            std::snprintf(mSectionVariant[variantSlot(section.mMask)], kVariantMax, "%s", text ? text : "");
+    }
+}
+
+const char* sApp::getSectionVariant(u16 section) const {
+    return section ? mSectionVariant[variantSlot(section) % kSectionNum] : "";
+}
+
+void sApp::applyConfigDefault(Item& item) {
+    char found[Item::kTextMax] = {};
+    bool any = false;
+    for (const SectionInfo& section : kSection) {
+        char value[Item::kTextMax];
+        if ((item.getSection() & section.mMask) &&
+            findConfigValue(section.mpName, item.getName(), getSectionVariant(section.mMask), value,
+                            sizeof(value))) {
+            std::memcpy(found, value, sizeof(found));
+            any = true;
+        }
+    }
+    if (any)
+        item.fromText(found);
+}
+
+void sApp::reapplyJoypadItems() {
+    for (u32 i = 0; i < mItemNum; ++i) {
+        if (mpItem[i]->getSection() & SectionJoypad)
+            applyConfigDefault(*mpItem[i]);
+    }
+}
+
+void sApp::applyResolution(const char* text, const Size& screen, Size& size) {
+    if (!text || !*text || strcasecmp(text, "Unknown") == 0)
+        return;
+    const char* split = std::strchr(text, 'x');
+    const char* widthEnd = split ? split : text + std::strlen(text);
+    parseDimension(text, widthEnd, size.mWidth);
+    if (split)
+        parseDimension(split + 1, split + 1 + std::strlen(split + 1), size.mHeight);
+    if (size.mWidth > screen.mWidth) {
+        size.mWidth = roundUp8(screen.mWidth);
+        size.mHeight = roundUp8(size.mWidth / 16 * 9);
+    }
+    if (size.mHeight > screen.mHeight)
+        size.mHeight = roundUp8(screen.mHeight);
+}
+
+bool sApp::findConfigValue(const char*, const char*, const char*, char*, u32) const { return false; }

@@ -1,0 +1,498 @@
+#include "sApp.h"
+
+#include "FwLive.h"
+#include "ZeError.h"
+#include "ZeRegistry.h"
+#include "ZeText.h"
+#include "cAppRenderer.h"
+#include "sAppItem.h"
+#include "sMain.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+namespace {
+
+constexpr u32 kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr u32 kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_MAXIMIZE;
+constexpr s32 kInactiveFrames = 3;
+
+HWND mainWindow() { return static_cast<HWND>(sApp::spMainWindow); }
+
+s32 roundUp8(s32 value) { return (value + 7) & ~7; }
+
+LRESULT CALLBACK windowProcEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return sApp::windowProc(window, message, wParam, lParam);
+}
+
+/// Window size minus client size.
+sApp::Size frameSize(HWND window) {
+    RECT outer;
+    RECT client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return {(outer.right - outer.left) - (client.right - client.left),
+            (outer.bottom - outer.top) - (client.bottom - client.top)};
+}
+
+/// Whether the resource system exists and is not loading. It does not exist yet, so the screen change of
+/// Alt+Enter never runs.
+bool resourcesIdle() { return false; }
+
+void setScreenSaver(bool on) { SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, on, nullptr, 0); }
+
+void bringToForeground(HWND window) {
+    HWND foreground = GetForegroundWindow();
+    const DWORD foregroundThread = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+    const DWORD thread = GetCurrentThreadId();
+    if (foregroundThread == thread) {
+        SetForegroundWindow(window);
+        return;
+    }
+    AttachThreadInput(thread, foregroundThread, TRUE);
+    SetActiveWindow(window);
+    DWORD timeout = 0;
+    SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &timeout, 0);
+    SystemParametersInfoA(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, 0);
+    SetActiveWindow(window);
+    SetForegroundWindow(window);
+    SystemParametersInfoA(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, reinterpret_cast<void*>(uintptr_t(timeout)), 0);
+    AttachThreadInput(thread, foregroundThread, FALSE);
+}
+
+}  // namespace
+
+sApp::sApp() {
+    spInstance = this;
+    zeSetMessageHandler(kZeFatalHandler, showFatalError, 0);
+    CoInitialize(nullptr);
+    mScreenSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    mMinTrackSize = {640, 360};
+    mMaxTrackSize = {4096, 4096};
+    mWindowSize = {1280, 720};
+    mWindowStyle = kWindowedStyle;
+    ZeText resolution;
+    gZeRegistry.readString("Resolution", resolution, "DISPLAY", "");
+    applyResolution(resolution.c_str(), mScreenSize, mWindowSize);
+    placeWindow();
+    setScreenSaver(false);
+}
+
+sApp::~sApp() {
+    writeItems();
+    for (u32 i = 0; i < mItemNum; ++i) {
+        delete mpItem[i];
+        mpItem[i] = nullptr;
+    }
+    mItemNum = 0;
+    delete mpMain;
+    mpMain = nullptr;
+    setScreenSaver(true);
+    if (spMainWindow) {
+        // The window goes with the application; the quit message its destruction posts is not for a
+        // later loop.
+        DestroyWindow(mainWindow());
+        MSG message;
+        PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        spMainWindow = nullptr;
+    }
+    CoUninitialize();
+    if (mhMutex) {
+        ReleaseMutex(mhMutex);
+        CloseHandle(mhMutex);
+        mhMutex = nullptr;
+    }
+    zeSetMessageHandler(kZeFatalHandler, nullptr, 0);
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+bool sApp::init(const wchar_t* title, const wchar_t* className, const ZeClassInfo* mainClass, void* instance,
+                const char*, s32) {
+    if (!mainClass)
+        return false;
+    mhMutex = CreateMutexA(nullptr, TRUE, mainClass->getName());
+    if (mhMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        ReleaseMutex(mhMutex);
+        CloseHandle(mhMutex);
+        mhMutex = nullptr;
+        return false;
+    }
+
+    spInstanceHandle = instance;
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProcEntry;
+    windowClass.hInstance = static_cast<HINSTANCE>(instance);
+    windowClass.hIcon = LoadIconW(static_cast<HINSTANCE>(instance), className);
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = className;
+    RegisterClassExW(&windowClass);
+    if (!createWindow(title, className))
+        return false;
+
+    mpMain = static_cast<sMain*>(ZeClassInfo::dynamicCast(mainClass->create(), &sMain::sClassRecord));
+    readItems();
+    writeItems();
+    ZeText resolution;
+    gZeRegistry.readString("Resolution", resolution, "DISPLAY", "");
+    applyResolution(resolution.c_str(), mScreenSize, mWindowSize);
+    placeWindow();
+    return mpMain != nullptr;
+}
+
+s32 sApp::run() {
+    timeBeginPeriod(1);
+    s32 inactive = kInactiveFrames;
+    MSG message = {};
+    for (;;) {
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+            if (got == 0)
+                break;
+            if (got > 0 && !fwLiveFilterMessage(&message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            continue;
+        }
+        if (mIsActive) {
+            inactive = kInactiveFrames;
+        } else if (!mBackgroundMove) {
+            if (inactive <= 0) {
+                Sleep(1);
+                continue;
+            }
+            --inactive;
+        }
+        runFrame();
+    }
+    timeEndPeriod(1);
+    return s32(message.wParam);
+}
+
+void sApp::setWindowSize(const Size& size) {
+    if (!mpMain || !spMainWindow)
+        return;
+    cAppRenderer* renderer = cAppRenderer::spInstance;
+    if (renderer && renderer->isFullScreen()) {
+        mWindowRect.mRight += size.mWidth - mWindowSize.mWidth;
+        mWindowRect.mBottom += size.mHeight - mWindowSize.mHeight;
+        mWindowSize = size;
+        return;
+    }
+    mWindowStyle = kWindowedStyle;
+    RECT rect = {0, 0, size.mWidth, size.mHeight};
+    AdjustWindowRect(&rect, mWindowStyle, FALSE);
+    const s32 width = rect.right - rect.left;
+    const s32 height = rect.bottom - rect.top;
+    const s32 centreX = (mWindowRect.mLeft + mWindowRect.mRight) / 2;
+    const s32 centreY = (mWindowRect.mTop + mWindowRect.mBottom) / 2;
+    s32 left = centreX - width / 2;
+    s32 top = centreY - height / 2;
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    if (left + width > mScreenSize.mWidth)
+        left = mScreenSize.mWidth - width > 0 ? mScreenSize.mWidth - width : 0;
+    if (top + height > mScreenSize.mHeight)
+        top = mScreenSize.mHeight - height > 0 ? mScreenSize.mHeight - height : 0;
+    MoveWindow(mainWindow(), left, top, width, height, TRUE);
+}
+
+void sApp::applyWindowStyle() {
+    cAppRenderer* renderer = cAppRenderer::spInstance;
+    if (!renderer || !mpMain || !spMainWindow)
+        return;
+    HWND window = mainWindow();
+    if (renderer->isFullScreen()) {
+        mWindowStyle = kFullScreenStyle;
+        SetWindowLongW(window, GWL_STYLE, LONG(mWindowStyle));
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, renderer->getBufferWidth(), renderer->getBufferHeight(),
+                     SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+        return;
+    }
+    mWindowStyle = kWindowedStyle;
+    mWindowSize = {renderer->getBufferWidth(), renderer->getBufferHeight()};
+    RECT rect = {0, 0, mWindowSize.mWidth, mWindowSize.mHeight};
+    AdjustWindowRect(&rect, mWindowStyle, FALSE);
+    mWindowRect = {mWindowRect.mLeft, mWindowRect.mTop, mWindowRect.mLeft + (rect.right - rect.left),
+                   mWindowRect.mTop + (rect.bottom - rect.top)};
+    SetWindowLongW(window, GWL_STYLE, LONG(mWindowStyle));
+    SetWindowPos(window, HWND_NOTOPMOST, mWindowRect.mLeft, mWindowRect.mTop,
+                 mWindowRect.mRight - mWindowRect.mLeft, mWindowRect.mBottom - mWindowRect.mTop,
+                 SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+}
+
+void sApp::showFatalError(const char* text, uintptr_t) {
+    debugPrint(text);
+    if (sMain::spInstance)
+        MessageBoxA(mainWindow(), text, "Fatal error.", MB_OK);
+}
+
+intptr_t sApp::windowProc(void* window, u32 message, uintptr_t wParam, intptr_t lParam) {
+    FwLiveWindowMessage live;
+    live.mpWindow = window;
+    live.mMessage = message;
+    live.mWParam = wParam;
+    live.mLParam = lParam;
+    if (fwLiveWindowMessage(live) && live.mIsHandled)
+        return live.mResult;
+    if (!spInstance)
+        return DefWindowProcW(static_cast<HWND>(window), message, wParam, lParam);
+    return spInstance->handleMessage(window, message, wParam, lParam);
+}
+
+bool sApp::createWindow(const wchar_t* title, const wchar_t* className) {
+    mIsFramedStyle = 1;
+    mWindowStyle = kWindowedStyle | WS_VISIBLE;
+    HWND window =
+        CreateWindowExW(0, className, title, mWindowStyle, mWindowRect.mLeft, mWindowRect.mTop,
+                        mWindowRect.mRight - mWindowRect.mLeft, mWindowRect.mBottom - mWindowRect.mTop,
+                        nullptr, nullptr, static_cast<HINSTANCE>(spInstanceHandle), nullptr);
+    if (!window)
+        return false;
+    spMainWindow = window;
+    ShowWindow(window, (mWindowStyle & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    UpdateWindow(window);
+    DragAcceptFiles(window, TRUE);
+    bringToForeground(window);
+    return true;
+}
+
+void sApp::placeWindow() {
+    RECT rect = {0, 0, mWindowSize.mWidth, mWindowSize.mHeight};
+    AdjustWindowRect(&rect, mWindowStyle, FALSE);
+    const s32 width = rect.right - rect.left;
+    const s32 height = rect.bottom - rect.top;
+    mWindowRect.mLeft = (mScreenSize.mWidth - width) / 2;
+    mWindowRect.mTop = (mScreenSize.mHeight - height) / 2 + 16;
+    mWindowRect.mRight = mWindowRect.mLeft + width;
+    mWindowRect.mBottom = mWindowRect.mTop + height;
+}
+
+void sApp::runFrame() {
+    // Without a renderer the frame still runs; it only draws nothing.
+    if (cAppRenderer::spInstance)
+        cAppRenderer::spInstance->warmUpShaders();
+    if (mpMain)
+        mpMain->move();
+    mInSizeMove = 0;
+    mSizeMoveEnded = 0;
+    mInMenuLoop = 0;
+    mMenuLoopEnded = 0;
+    mCursorHitTest = 0;
+    mNcButtonDown = 0;
+}
+
+intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr_t lParam) {
+    HWND window = static_cast<HWND>(handle);
+    cAppRenderer* renderer = cAppRenderer::spInstance;
+    const auto standard = [&] { return DefWindowProcW(window, message, wParam, lParam); };
+    switch (message) {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_CLOSE:
+        if (mpMain && mpMain->onCloseRequest())
+            mpMain->requestExit();
+        return 0;
+    case WM_ACTIVATEAPP:
+        if (wParam) {
+            mIsActive = 1;
+            if (renderer && renderer->isFullScreen()) {
+                renderer->clearFullScreenMode();
+                renderer->changeDisplayMode(true, renderer->getBufferWidth(), renderer->getBufferHeight(),
+                                            true);
+            }
+            setScreenSaver(false);
+        } else {
+            mIsActive = 0;
+            if (renderer && renderer->isFullScreen()) {
+                ShowWindow(window, SW_SHOWMINNOACTIVE);
+                mIsMinimized = 1;
+            }
+            setScreenSaver(true);
+        }
+        return standard();
+    case WM_SIZE:
+    case WM_MOVE:
+        onSizeOrMove(message, wParam);
+        return standard();
+    case WM_PAINT: {
+        if (renderer)
+            renderer->presentOnce();
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_SETCURSOR:
+        mCursorHitTest = LOWORD(lParam);
+        return standard();
+    case WM_GETMINMAXINFO:
+        if (mpMain) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            const Size frame = frameSize(window);
+            info->ptMinTrackSize = {mMinTrackSize.mWidth, mMinTrackSize.mHeight};
+            info->ptMaxTrackSize = {mMaxTrackSize.mWidth + frame.mWidth,
+                                    mMaxTrackSize.mHeight + frame.mHeight};
+        }
+        return 0;
+    case WM_STYLECHANGED:
+        if (wParam == WPARAM(GWL_STYLE) && renderer) {
+            const auto* style = reinterpret_cast<const STYLESTRUCT*>(lParam);
+            const DWORD before = style->styleOld;
+            const DWORD after = style->styleNew;
+            if (!(before & WS_CAPTION) && (after & WS_CAPTION))
+                mIsFramedStyle = 1;
+            else if (!(before & WS_POPUP) && (after & WS_POPUP))
+                mIsFramedStyle = 1;
+            else if ((before & WS_CAPTION) && !(after & WS_CAPTION))
+                mIsFramedStyle = 0;
+            else if ((before & WS_POPUP) && !(after & WS_POPUP))
+                mIsFramedStyle = 0;
+        }
+        return standard();
+    case WM_NCACTIVATE:
+        if (!renderer)
+            return 0;
+        if (renderer->isFullScreen()) {
+            if (!wParam) {
+                ShowWindow(window, SW_SHOWMINNOACTIVE);
+            } else if (!mIsActive) {
+                mWindowStyle = kFullScreenStyle;
+                SetWindowLongW(window, GWL_STYLE, LONG(mWindowStyle));
+                SetWindowPos(window, HWND_TOPMOST, 0, 0, renderer->getDisplayWidth(),
+                             renderer->getDisplayHeight(), SWP_FRAMECHANGED);
+                renderer->clearFullScreenMode();
+                renderer->changeDisplayMode(true, renderer->getDisplayWidth(), renderer->getDisplayHeight(),
+                                            true);
+            }
+        }
+        return standard();
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        mNcButtonDown = LOWORD(lParam);
+        return standard();
+    case WM_DROPFILES:
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSCHAR:
+    case WM_SYSDEADCHAR:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_COMMAND:
+        return 0;
+    case WM_SYSKEYDOWN:
+        return onSysKeyDown(window, message, wParam, lParam);
+    case WM_MENUCHAR:
+        return MNC_CLOSE << 16;
+    case WM_ENTERMENULOOP:
+        mInMenuLoop = 1;
+        return standard();
+    case WM_EXITMENULOOP:
+        mMenuLoopEnded = 1;
+        mInMenuLoop = 0;
+        return standard();
+    case WM_SIZING:
+        if (renderer && mpMain) {
+            auto* proposed = reinterpret_cast<RECT*>(lParam);
+            Rect rect = {proposed->left, proposed->top, proposed->right, proposed->bottom};
+            onSizing(wParam, rect);
+            *proposed = {rect.mLeft, rect.mTop, rect.mRight, rect.mBottom};
+        }
+        return 0;
+    case WM_ENTERSIZEMOVE:
+        mInSizeMove = 1;
+        return standard();
+    case WM_EXITSIZEMOVE:
+        mSizeMoveEnded = 1;
+        mInSizeMove = 0;
+        return standard();
+    case WM_IME_SETCONTEXT:
+        return DefWindowProcW(window, message, wParam, lParam & 0x3FFFFFF0);
+    case WM_IME_NOTIFY:
+        if (wParam >= 1 && wParam <= 5)
+            return 0;
+        return standard();
+    default:
+        return standard();
+    }
+}
+
+void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {
+    cAppRenderer* renderer = cAppRenderer::spInstance;
+    if (!renderer || !mpMain)
+        return;
+    HWND window = mainWindow();
+    const bool fullScreen = renderer->isFullScreen();
+    if (wParam == SIZE_MINIMIZED) {
+        mIsMinimized = 1;
+        return;
+    }
+    if (message == WM_SIZE) {
+        if (wParam == SIZE_RESTORED && mIsMinimized) {
+            if (fullScreen) {
+                renderer->clearFullScreenMode();
+                renderer->changeDisplayMode(true, renderer->getBufferWidth(), renderer->getBufferHeight(),
+                                            true);
+            }
+            mIsMinimized = 0;
+        } else if (!fullScreen && !IsZoomed(window) && !IsIconic(window) && !mIsMinimized) {
+            RECT rect;
+            GetWindowRect(window, &rect);
+            mWindowRect = {rect.left, rect.top, rect.right, rect.bottom};
+            GetClientRect(window, &rect);
+            mWindowSize = {rect.right - rect.left, rect.bottom - rect.top};
+        }
+        return;
+    }
+    if (fullScreen && wParam == 0 && !mIsMinimized && mIsFramedStyle) {
+        mIsMinimized = 1;
+        ShowWindow(window, SW_MINIMIZE);
+    }
+}
+
+void sApp::onSizing(uintptr_t edge, Rect& proposed) {
+    HWND window = mainWindow();
+    const Size frame = frameSize(window);
+    if (edge == WMSZ_RIGHT || edge == WMSZ_BOTTOMRIGHT) {
+        const s32 width = roundUp8(proposed.mRight - proposed.mLeft - frame.mWidth);
+        const s32 height = roundUp8(proposed.mBottom - proposed.mTop - frame.mHeight);
+        proposed.mRight = proposed.mLeft + width + frame.mWidth;
+        proposed.mBottom = proposed.mTop + height + frame.mHeight;
+        return;
+    }
+    RECT current;
+    GetWindowRect(window, &current);
+    proposed = {current.left, current.top, current.right, current.bottom};
+}
+
+intptr_t sApp::onSysKeyDown(void* handle, u32 message, uintptr_t wParam, intptr_t lParam) {
+    HWND window = static_cast<HWND>(handle);
+    const bool alt = (lParam & (1 << 29)) != 0;
+    cAppRenderer* renderer = cAppRenderer::spInstance;
+    if (wParam == VK_RETURN && alt) {
+        if (!renderer || renderer->isWarmUpPending() || !resourcesIdle())
+            return 0;
+        renderer->changeDisplayMode(!renderer->isFullScreen(), renderer->getBufferWidth(),
+                                    renderer->getBufferHeight(), false);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (wParam == VK_F4 && alt)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (alt)
+        return 0;
+    if (wParam == VK_F10)
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}

@@ -1,0 +1,238 @@
+#include "ZeRegistry.h"
+#include "ZeTestFolder.h"
+#include "cAppRenderer.h"
+#include "sApp.h"
+#include "sMain.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace {
+
+/// A main system whose frames a test scripts.
+class LoopMain : public sMain {
+    ZE_CLASS(LoopMain, sMain)
+public:
+    void move() override {
+        const u32 frame = ++sFrames;
+        if (sOnFrame)
+            sOnFrame(frame);
+    }
+    bool onCloseRequest() override {
+        ++sCloseRequests;
+        return sAllowClose;
+    }
+
+    static inline std::atomic<u32> sFrames = 0;
+    static inline std::function<void(u32)> sOnFrame;
+    static inline bool sAllowClose = true;
+    static inline u32 sCloseRequests = 0;
+};
+
+ZE_CLASS_DEFINE(LoopMain, sMain, Static)
+
+class FakeRenderer : public cAppRenderer {
+public:
+    FakeRenderer() { spInstance = this; }
+    ~FakeRenderer() override { spInstance = nullptr; }
+
+    bool warmUpShaders() override { return true; }
+    bool isWarmUpPending() const override { return false; }
+    bool isVSync() const override { return false; }
+    bool isFullScreen() const override { return false; }
+    void clearFullScreenMode() override {}
+    void changeDisplayMode(bool, s32, s32, bool) override {}
+    s32 getBufferWidth() const override { return 1280; }
+    s32 getBufferHeight() const override { return 720; }
+    s32 getDisplayWidth() const override { return 1280; }
+    s32 getDisplayHeight() const override { return 720; }
+    void presentOnce() override {}
+};
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mPreviousPath = gZeRegistry.getPath();
+        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
+        LoopMain::sFrames = 0;
+        LoopMain::sOnFrame = nullptr;
+        LoopMain::sAllowClose = true;
+        LoopMain::sCloseRequests = 0;
+    }
+    void TearDown() override {
+        LoopMain::sOnFrame = nullptr;
+        gZeRegistry.setPath(ZeRegistry::KindPath, mPreviousPath.c_str());
+    }
+
+    void writeConfig(const char* text) {
+        std::ofstream(mFolder.file("config.ini"), std::ios::binary) << text;
+    }
+    bool init(sApp& app) {
+        return app.init(L"Window test", L"FwTestWindow", &LoopMain::sClassRecord, GetModuleHandleW(nullptr),
+                        "", SW_SHOWNORMAL);
+    }
+    static HWND window() { return static_cast<HWND>(sApp::spMainWindow); }
+
+    /// Runs the loop: the application is made active at the first frame, loses activation at frame
+    /// `deactivateAt`, and a helper reads the frame count `waitMs` later and ends the loop.
+    u32 framesAfterDeactivation(bool backgroundMove, u32 deactivateAt, u32 waitMs) {
+        sApp app;
+        if (!init(app))
+            return 0;
+        app.setBackgroundMove(backgroundMove);
+        HWND handle = window();
+        std::atomic<u32> counted = 0;
+        std::thread helper;
+        LoopMain::sOnFrame = [&](u32 frame) {
+            if (frame == 1)
+                PostMessageW(handle, WM_ACTIVATEAPP, TRUE, 0);
+            if (frame == deactivateAt) {
+                PostMessageW(handle, WM_ACTIVATEAPP, FALSE, 0);
+                helper = std::thread([&] {
+                    Sleep(waitMs);
+                    counted = LoopMain::sFrames.load();
+                    PostMessageW(handle, WM_CLOSE, 0, 0);
+                });
+            }
+        };
+        const s32 result = app.run();
+        helper.join();
+        EXPECT_EQ(result, 0);
+        return counted - deactivateAt;
+    }
+
+    ZeTestFolder mFolder;
+    std::string mPreviousPath;
+};
+
+}  // namespace
+
+TEST_F(WindowFixture, exactlyThreeFramesRunAfterTheApplicationBecameInactive) {
+    EXPECT_EQ(framesAfterDeactivation(false, 5, 200), 3u);
+}
+
+TEST_F(WindowFixture, withBackgroundMoveFramesNeverStop) {
+    EXPECT_GT(framesAfterDeactivation(true, 5, 200), 20u);
+}
+
+TEST_F(WindowFixture, framesResumeWhenTheApplicationIsActiveAgain) {
+    sApp app;
+    ASSERT_TRUE(init(app));
+    HWND handle = window();
+    std::atomic<u32> resumedFrom = 0;
+    std::thread helper;
+    LoopMain::sOnFrame = [&](u32 frame) {
+        if (frame == 1) {
+            PostMessageW(handle, WM_ACTIVATEAPP, FALSE, 0);
+            helper = std::thread([&] {
+                Sleep(150);
+                resumedFrom = LoopMain::sFrames.load();
+                PostMessageW(handle, WM_ACTIVATEAPP, TRUE, 0);
+            });
+        }
+        if (resumedFrom && frame == resumedFrom + 10)
+            PostMessageW(handle, WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(app.run(), 0);
+    helper.join();
+    EXPECT_LE(resumedFrom.load(), 4u);
+    EXPECT_EQ(LoopMain::sFrames.load(), resumedFrom + 10);
+}
+
+TEST_F(WindowFixture, aRefusedCloseKeepsTheLoopRunning) {
+    LoopMain::sAllowClose = false;
+    sApp app;
+    ASSERT_TRUE(init(app));
+    app.setBackgroundMove(true);
+    HWND handle = window();
+    LoopMain::sOnFrame = [&](u32 frame) {
+        if (frame == 1)
+            PostMessageW(handle, WM_CLOSE, 0, 0);
+        if (frame == 20)
+            app.getMain()->requestExit();
+    };
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(LoopMain::sCloseRequests, 1u);
+    EXPECT_EQ(LoopMain::sFrames.load(), 20u);
+    EXPECT_TRUE(app.getMain()->isExit());
+}
+
+TEST_F(WindowFixture, theWindowIsPlacedCentredSixteenPixelsLowAtTheConfiguredSize) {
+    writeConfig("[DISPLAY]\r\nResolution=800x600\r\n");
+    sApp app;
+    ASSERT_TRUE(init(app));
+    EXPECT_EQ(app.getWindowSize().mWidth, 800);
+    EXPECT_EQ(app.getWindowSize().mHeight, 600);
+    RECT frame = {0, 0, 800, 600};
+    AdjustWindowRect(&frame, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE);
+    const s32 width = frame.right - frame.left;
+    const s32 height = frame.bottom - frame.top;
+    const sApp::Rect& rect = app.getWindowRect();
+    EXPECT_EQ(rect.mLeft, (app.getScreenSize().mWidth - width) / 2);
+    EXPECT_EQ(rect.mTop, (app.getScreenSize().mHeight - height) / 2 + 16);
+    EXPECT_EQ(rect.mRight - rect.mLeft, width);
+    EXPECT_EQ(rect.mBottom - rect.mTop, height);
+    RECT placed;
+    GetWindowRect(window(), &placed);
+    EXPECT_EQ(placed.left, rect.mLeft);
+    EXPECT_EQ(placed.top, rect.mTop);
+    wchar_t title[64] = {};
+    GetWindowTextW(window(), title, 64);
+    EXPECT_STREQ(title, L"Window test");
+}
+
+TEST_F(WindowFixture, sizingByTheRightEdgeRoundsTheClientToEightAndOtherEdgesDoNothing) {
+    FakeRenderer renderer;
+    sApp app;
+    ASSERT_TRUE(init(app));
+    RECT outer;
+    RECT client;
+    GetWindowRect(window(), &outer);
+    GetClientRect(window(), &client);
+    const s32 frameWidth = (outer.right - outer.left) - client.right;
+    const s32 frameHeight = (outer.bottom - outer.top) - client.bottom;
+
+    struct Case {
+        WPARAM edge;
+        s32 clientWidth;
+        s32 clientHeight;
+        s32 expectedWidth;
+        s32 expectedHeight;
+    };
+    const Case cases[] = {
+        {WMSZ_RIGHT, 1001, 720, 1008, 720},
+        {WMSZ_BOTTOMRIGHT, 1001, 601, 1008, 608},
+        {WMSZ_BOTTOMRIGHT, 800, 600, 800, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clientWidth * 10000 + c.clientHeight);
+        RECT proposed = {100, 50, 100 + c.clientWidth + frameWidth, 50 + c.clientHeight + frameHeight};
+        EXPECT_EQ(SendMessageW(window(), WM_SIZING, c.edge, LPARAM(&proposed)), 0);
+        EXPECT_EQ(proposed.left, 100);
+        EXPECT_EQ(proposed.top, 50);
+        EXPECT_EQ(proposed.right - proposed.left - frameWidth, c.expectedWidth);
+        EXPECT_EQ(proposed.bottom - proposed.top - frameHeight, c.expectedHeight);
+    }
+    for (WPARAM edge : {WMSZ_LEFT, WMSZ_TOP, WMSZ_TOPLEFT, WMSZ_BOTTOM, WMSZ_BOTTOMLEFT, WMSZ_TOPRIGHT}) {
+        RECT proposed = {10, 20, 900, 700};
+        SendMessageW(window(), WM_SIZING, edge, LPARAM(&proposed));
+        EXPECT_TRUE(EqualRect(&proposed, &outer)) << edge;
+    }
+}
+
+TEST_F(WindowFixture, keyboardMessagesOpenNoSystemMenu) {
+    sApp app;
+    ASSERT_TRUE(init(app));
+    constexpr LPARAM kAlt = 1 << 29;
+    EXPECT_EQ(SendMessageW(window(), WM_SYSKEYDOWN, VK_SPACE, kAlt), 0);
+    EXPECT_EQ(SendMessageW(window(), WM_SYSKEYDOWN, VK_RETURN, kAlt), 0);
+    EXPECT_EQ(SendMessageW(window(), WM_SYSKEYDOWN, VK_F10, 0), 0);
+    EXPECT_EQ(SendMessageW(window(), WM_MENUCHAR, 'x', 0), 0x10000);
+    EXPECT_EQ(SendMessageW(window(), WM_KEYDOWN, 'A', 0), 0);
+}

@@ -1,0 +1,125 @@
+#include "ZeTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 60000;
+
+/// One started HVDx10 process; ended by force if a test leaves it running.
+class Program {
+public:
+    explicit Program(const std::string& arguments) {
+        std::string path = std::string("Z:") + HV_PROGRAM_FOLDER + "/HVDx10.exe";
+        for (char& c : path) {
+            if (c == '/')
+                c = '\\';
+        }
+        std::string commandLine = "\"" + path + "\" " + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        mIsStarted = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                    nullptr, &startup, &mProcess) != 0;
+    }
+    ~Program() {
+        if (!mIsStarted)
+            return;
+        if (WaitForSingleObject(mProcess.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(mProcess.hProcess, 99);
+        CloseHandle(mProcess.hThread);
+        CloseHandle(mProcess.hProcess);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool isStarted() const { return mIsStarted; }
+    /// The exit code, or STILL_ACTIVE when the process did not end in time.
+    DWORD waitForExit() {
+        if (WaitForSingleObject(mProcess.hProcess, kTimeoutMs) != WAIT_OBJECT_0)
+            return STILL_ACTIVE;
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(mProcess.hProcess, &code);
+        return code;
+    }
+    /// The process's window of class "HVDx10", waited for; null when none appeared.
+    HWND findWindow() {
+        for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
+            struct Search {
+                DWORD mProcessId;
+                HWND mFound;
+            } search = {mProcess.dwProcessId, nullptr};
+            EnumWindows(
+                [](HWND window, LPARAM param) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(param);
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    wchar_t name[32] = {};
+                    GetClassNameW(window, name, 32);
+                    if (owner == s->mProcessId && lstrcmpW(name, L"HVDx10") == 0) {
+                        s->mFound = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                LPARAM(&search));
+            if (search.mFound)
+                return search.mFound;
+            if (WaitForSingleObject(mProcess.hProcess, 50) == WAIT_OBJECT_0)
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+private:
+    PROCESS_INFORMATION mProcess = {};
+    bool mIsStarted = false;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(HVDx10, startsOnceWithAGarbageSettingsFileAndClosesWithZero) {
+    ZeTestFolder folder;
+    // Junk, but not a UTF-16 byte-order mark, which would make the settings store read the file as UTF-16.
+    static const char kJunk[] = "\x01\xff\xfe[CPU\x00\x80]\r\n[CPU]\r\nJobThread=99999999999999999999\r\n"
+                                "[DISPLAY]\r\nResolution=-7x\xff\xff\r\n";
+    std::string junk(kJunk, sizeof(kJunk) - 1);
+    junk.append(4000, '\x9c');
+    std::ofstream(folder.file("config.ini"), std::ios::binary) << junk;
+    const std::string arguments = "+game " + folder.file("HVVestra.HVVestraSave-brannoc") + " more words";
+
+    Program first(arguments);
+    ASSERT_TRUE(first.isStarted());
+    HWND window = first.findWindow();
+    ASSERT_NE(window, nullptr);
+    wchar_t title[64] = {};
+    GetWindowTextW(window, title, 64);
+    EXPECT_STREQ(title, L"Halvorn Vestra Ver 1.0.2.0");
+
+    Program second(arguments);
+    ASSERT_TRUE(second.isStarted());
+    EXPECT_EQ(second.waitForExit(), 1u);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first.waitForExit(), 0u);
+
+    const std::string written = readFile(folder.file("config.ini"));
+    const size_t key = written.find("JobThread=");
+    ASSERT_NE(key, std::string::npos);
+    const long threads = std::strtol(written.c_str() + key + 10, nullptr, 10);
+    EXPECT_GE(threads, 1);
+    EXPECT_LE(threads, 8);
+}
