@@ -52,6 +52,7 @@ bool parseDimension(const char* begin, const char* end, s32& value) {
 }  // namespace
 
 void sApp::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
     using P = ZeProperty;
     for (const SectionInfo& section : kSection) {
         bool grouped = false;

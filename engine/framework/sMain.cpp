@@ -5,6 +5,8 @@
 #include "ZeError.h"
 #include "ZeOs.h"
 #include "ZeProperty.h"
+#include "ZeSerializer.h"
+#include "ZeStream.h"
 #include "cAppRenderer.h"
 #include "sApp.h"
 #include "sAppItem.h"
@@ -26,6 +28,9 @@ void hostCpuid(u32 leaf, u32 subLeaf, sMain::CpuidRegs& out) {
 bool bit(u32 word, u32 index) { return ((word >> index) & 1) != 0; }
 
 constexpr u64 kTimerWrap = 0x00FFFFFFFFFFFFFFull;
+
+constexpr char kSceneDocument[] = "Corvane Scene 1.0";
+constexpr char kConfigDocument[] = "Corvane Config 1.0";
 
 const char* const sBuildVersion = "ZidodoRE10 " __DATE__ " " __TIME__;
 
@@ -123,6 +128,7 @@ void sMain::move() {
 }
 
 void sMain::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kKind01 = P::FlagKind1 | P::FlagKind2;
     list.add(P("Frame", P::TypeGroup, 0x06, this));
@@ -162,13 +168,17 @@ void sMain::registerSystemMenu(ZePropertyList& list) {
                [](ZeObject* owner, u32) { static_cast<sMain*>(owner)->requestExit(); }));
 }
 
-bool sMain::saveScene(ZeStream&) { return false; }
+bool sMain::saveScene(ZeStream& stream) { return ZeSerializer().saveXml(stream, kSceneDocument, this, 0); }
 
-bool sMain::loadScene(ZeStream&) { return false; }
+bool sMain::loadScene(ZeStream& stream) {
+    return stream.isReadable() && ZeSerializer().loadXml(stream, kSceneDocument, this, 0) != nullptr;
+}
 
-bool sMain::saveConfig(ZeStream&) { return false; }
+bool sMain::saveConfig(ZeStream& stream) { return ZeSerializer().saveXml(stream, kConfigDocument, this, 1); }
 
-bool sMain::loadConfig(ZeStream&) { return false; }
+bool sMain::loadConfig(ZeStream& stream) {
+    return stream.isReadable() && ZeSerializer().loadXml(stream, kConfigDocument, this, 1) != nullptr;
+}
 
 void sMain::requestExit() {
     mIsExit = 1;

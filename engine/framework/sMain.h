@@ -68,10 +68,11 @@ public:
 
     /// Whether the window may close; asked on a close request.
     virtual bool onCloseRequest() { return true; }
-    // The "Corvane Scene 1.0" and "Corvane Config 1.0" object documents. They need the object
-    // serializer, which does not exist yet; until then they write and read nothing and return false.
+    /// This object as the XML object document "Corvane Scene 1.0" (every property).
     virtual bool saveScene(ZeStream& stream);
+    /// False for a stream that cannot be read, else whether the document was read.
     virtual bool loadScene(ZeStream& stream);
+    /// "Corvane Config 1.0": only the properties selected for configuration documents.
     virtual bool saveConfig(ZeStream& stream);
     virtual bool loadConfig(ZeStream& stream);
     /// The body of every job thread.

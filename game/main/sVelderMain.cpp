@@ -2,12 +2,16 @@
 
 #include "ZeHeapAllocator.h"
 #include "sApp.h"
+#include "sResource.h"
+#include "sVelderUnit.h"
 
 ZE_CLASS_DEFINE(sVelderMain, sMain, Static)
 
 namespace {
 
 using Heap = sVelderMain::Heap;
+
+constexpr u32 kResourceRingSize = 0x200000;
 
 struct HeapDesc {
     const char* mpName;
@@ -40,14 +44,23 @@ sVelderMain::sVelderMain() {
         cSystemLock guard(*this);
         mRandom.seed(35325);
     }
-    // The systems come here, in their fixed order, as they come into being.
+    // The systems, in their fixed order; one whose allocation fails stays null. Later systems join here
+    // at their places.
+    mpResource = new sResource(kResourceRingSize);
+    mpUnit = new sVelderUnit;
     mFps = mBaseFps;
     mRandom.seed(5619760);
     mMaxFps = mFakeFpsMax;
 }
 
 sVelderMain::~sVelderMain() {
-    // The systems go here, in about the reverse order, before the heaps they live in.
+    // The loader and its workers end before anything they touch goes.
+    if (mpResource)
+        mpResource->stopThreads();
+    delete mpUnit;
+    mpUnit = nullptr;
+    delete mpResource;
+    mpResource = nullptr;
     releaseHeaps();
 }
 
@@ -55,6 +68,25 @@ void sVelderMain::move() {
     if (sApp::spInstance)
         sApp::spInstance->setBackgroundMove(true);
     sMain::move();
+    if (mpUnit) {
+        mpUnit->move();
+        mpUnit->move3();
+    }
+}
+
+void sVelderMain::cleanup() {
+    if (mpUnit)
+        mpUnit->cleanup();
+    if (mpResource)
+        mpResource->cleanup();
+}
+
+void sVelderMain::registerSystemMenu(ZePropertyList& list) {
+    if (mpResource)
+        mpResource->registerSystemMenu(list);
+    sMain::registerSystemMenu(list);
+    if (mpUnit)
+        mpUnit->registerSystemMenu(list);
 }
 
 void sVelderMain::createHeaps() {

@@ -4,6 +4,8 @@
 #include "sMain.h"
 
 class ZeHeapAllocator;
+class sResource;
+class sVelderUnit;
 
 class sVelderMain : public sMain {
     ZE_CLASS(sVelderMain, sMain)
@@ -15,8 +17,12 @@ public:
     /// Deletes the systems, then releases the heaps.
     ~sVelderMain() override;
 
-    /// The game frame: keeps frames running while the window is inactive, then times the frame.
+    /// The game frame: keeps frames running while the window is inactive, times the frame and moves the
+    /// units.
     void move() override;
+    void cleanup() override;
+    /// The systems' tool-menu entries around the main system's own.
+    void registerSystemMenu(ZePropertyList& list) override;
 
     /// Creates the nine heaps from the static "Default" allocator and points the slots at them.
     static void createHeaps();
@@ -25,10 +31,14 @@ public:
     static ZeHeapAllocator* getHeap(Heap heap);
 
     ZeRandom& getRandom() { return mRandom; }
+    sResource* getResource() const { return mpResource; }
+    sVelderUnit* getUnit() const { return mpUnit; }
     f32 getBaseFps() const { return mBaseFps; }
 
 private:
     ZeRandom mRandom;
+    sResource* mpResource = nullptr;
+    sVelderUnit* mpUnit = nullptr;
     f32 mBaseFps = 29.9699f;   // frame rate of the game's frame
     f32 mFakeFpsMax = 120.0f;  // highest rate of the variable frame
 };

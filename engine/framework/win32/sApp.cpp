@@ -7,6 +7,7 @@
 #include "cAppRenderer.h"
 #include "sAppItem.h"
 #include "sMain.h"
+#include "sResource.h"
 
 #include <windows.h>
 
@@ -38,9 +39,8 @@ sApp::Size frameSize(HWND window) {
             (outer.bottom - outer.top) - (client.bottom - client.top)};
 }
 
-/// Whether the resource system exists and is not loading. It does not exist yet, so the screen change of
-/// Alt+Enter never runs.
-bool resourcesIdle() { return false; }
+/// Whether the resource system exists and is not loading.
+bool resourcesIdle() { return sResource::spInstance && !sResource::spInstance->isLoading(); }
 
 void setScreenSaver(bool on) { SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, on, nullptr, 0); }
 

@@ -1,5 +1,6 @@
 #include "sMain.h"
 #include "FwTestMain.h"
+#include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +238,30 @@ TEST(MainProperties, theSystemMenuSkipsAFrameAndExits) {
     EXPECT_EQ(main.getStepFrame(), 1u);
     list.at(2)->callEvent();
     EXPECT_TRUE(main.isExit());
+}
+
+TEST(MainProperties, theConfigDocumentRoundTripsTheFrameSettings) {
+    FwTestMain saved;
+    saved.setFps(30.0f);
+    saved.setMaxFps(90.0f);
+    saved.setFrameWait(true);
+    saved.setSpeed(0.25f);
+    ZeMemoryStream stream;
+    ASSERT_TRUE(saved.saveConfig(stream));
+    std::string document(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
+    EXPECT_NE(document.find("Corvane Config 1.0"), std::string::npos);
+    EXPECT_EQ(document.find("mDeltaTime"), std::string::npos);
+
+    FwTestMain loaded;
+    ZeMemoryStream written(document.data(), u32(document.size()), ZeMemoryStream::AccessRead);
+    ASSERT_TRUE(loaded.loadConfig(written));
+    EXPECT_FLOAT_EQ(loaded.getFps(), 30.0f);
+    EXPECT_FLOAT_EQ(loaded.getMaxFps(), 90.0f);
+    EXPECT_TRUE(loaded.isFrameWait());
+    EXPECT_FLOAT_EQ(loaded.getSpeed(), 0.25f);
+
+    u8 bytes[64] = {};
+    ZeMemoryStream writeOnly(bytes, sizeof(bytes), ZeMemoryStream::AccessWrite);
+    EXPECT_FALSE(loaded.loadConfig(writeOnly));
+    EXPECT_FALSE(loaded.loadScene(writeOnly));
 }

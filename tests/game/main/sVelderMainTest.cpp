@@ -1,6 +1,8 @@
 #include "sVelderMain.h"
 #include "ZeHeapAllocator.h"
 #include "ZeText.h"
+#include "sResource.h"
+#include "sVelderUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,11 @@ TEST(VelderMain, theMainObjectStartsWithItsHeapsFrameRateAndSeed) {
         if (sVelderMain::getHeap(sVelderMain::Heap(i))->getAttr() & ZeAllocator::AttrLock)
             lockedHeaps |= u16(1u << i);
     }
+    ZeHeapAllocator* systemHeap = sVelderMain::getHeap(sVelderMain::System);
+    const bool resourceFirst = main->getResource() && sResource::spInstance == main->getResource() &&
+                               systemHeap->ownsRegion(main->getResource());
+    const bool unitsNext =
+        main->getUnit() && sUnit::spInstance == main->getUnit() && systemHeap->ownsRegion(main->getUnit());
     ZeRandom expected(5619760);
     bool sameRandom = true;
     for (u32 i = 0; i < 1000; ++i)
@@ -103,6 +110,10 @@ TEST(VelderMain, theMainObjectStartsWithItsHeapsFrameRateAndSeed) {
     EXPECT_EQ(lockedHeaps, (1u << sVelderMain::Resource) | (1u << sVelderMain::System) |
                                (1u << sVelderMain::Temp) | (1u << sVelderMain::Array));
     EXPECT_TRUE(sameRandom);
+    EXPECT_TRUE(resourceFirst);
+    EXPECT_TRUE(unitsNext);
+    EXPECT_EQ(sResource::spInstance, nullptr);
+    EXPECT_EQ(sUnit::spInstance, nullptr);
     EXPECT_EQ(sMain::spInstance, nullptr);
     EXPECT_EQ(sVelderMain::getHeap(sVelderMain::Resource), nullptr);
     EXPECT_STREQ(sVelderMain::sClassRecord.getName(), "sVelderMain");
