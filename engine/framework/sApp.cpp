@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "ZeRegistry.h"
 #include "ZeText.h"
+#include "rConfig.h"
 #include "sAppItem.h"
 
 #include <cerrno>
@@ -180,4 +181,11 @@ void sApp::applyResolution(const char* text, const Size& screen, Size& size) {
         size.mHeight = roundUp8(screen.mHeight);
 }
 
-bool sApp::findConfigValue(const char*, const char*, const char*, char*, u32) const { return false; }
+bool sApp::findConfigValue(const char* section, const char* key, const char* variant, char* value,
+                           u32 size) const {
+    const char* found = mpConfig ? mpConfig->getValue(section, key, variant) : nullptr;
+    if (!found)
+        return false;
+    std::snprintf(value, size, "%s", found);
+    return true;
+}

@@ -3,6 +3,7 @@
 #include "cSystem.h"
 
 class ZeProperty;
+class rConfig;
 class sMain;
 
 class sApp : public cSystem {
@@ -92,6 +93,7 @@ public:
     const Size& getScreenSize() const { return mScreenSize; }
     u32 getWindowStyle() const { return mWindowStyle; }
     sMain* getMain() const { return mpMain; }
+    rConfig* getConfig() const { return mpConfig; }
 
     /// The application; set by the constructor.
     static sApp* spInstance;
@@ -115,8 +117,8 @@ private:
     void onSizeOrMove(u32 message, uintptr_t wParam);
     void onSizing(uintptr_t edge, Rect& proposed);
     intptr_t onSysKeyDown(void* window, u32 message, uintptr_t wParam, intptr_t lParam);
-    /// The configuration resource's value for an item; the resource manager brings that resource, and
-    /// without it no item has a configured default.
+    /// The configuration resource's value for an item in a section, chosen by the section's variant text;
+    /// false without the resource or without a value.
     bool findConfigValue(const char* section, const char* key, const char* variant, char* value,
                          u32 size) const;
 
@@ -140,5 +142,6 @@ private:
     Item* mpItem[kItemMax] = {};
     u32 mItemNum = 0;
     char mSectionVariant[kSectionNum][kVariantMax] = {};
+    rConfig* mpConfig = nullptr;  // the configuration "default", held while the application lives
     sMain* mpMain = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "ZeRegistry.h"
 #include "ZeText.h"
 #include "cAppRenderer.h"
+#include "rConfig.h"
 #include "sAppItem.h"
 #include "sMain.h"
 #include "sResource.h"
@@ -83,6 +84,9 @@ sApp::sApp() {
 
 sApp::~sApp() {
     writeItems();
+    if (mpConfig && sResource::spInstance)
+        sResource::spInstance->release(mpConfig);
+    mpConfig = nullptr;
     for (u32 i = 0; i < mItemNum; ++i) {
         delete mpItem[i];
         mpItem[i] = nullptr;
@@ -136,7 +140,11 @@ bool sApp::init(const wchar_t* title, const wchar_t* className, const ZeClassInf
     if (!createWindow(title, className))
         return false;
 
-    mpMain = static_cast<sMain*>(ZeClassInfo::dynamicCast(mainClass->create(), &sMain::sClassRecord));
+    ZeObject* created = mainClass->create();
+    mpMain = static_cast<sMain*>(ZeClassInfo::dynamicCast(created, &sMain::sClassRecord));
+    if (created && !mpMain)
+        delete created;
+    mpConfig = rConfig::requestDefault();
     readItems();
     writeItems();
     ZeText resolution;
