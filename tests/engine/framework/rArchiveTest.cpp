@@ -1,6 +1,7 @@
 #include "rArchive.h"
 #include "ResFixture.h"
 #include "ZeMemoryStream.h"
+#include "ZeProperty.h"
 #include "rArchiveWriter.h"
 
 #include <cstring>
@@ -163,6 +164,19 @@ TEST_P(ArchiveReadingTest, archiveInsideAnArchiveLoadsAndCountsAsItsKeyList) {
     ASSERT_EQ(nested->getResourceNum(), 3u);
     EXPECT_EQ(static_cast<rTestText*>(nested->getResource(1))->text(), repeated(200000));
     EXPECT_EQ(archive->getHeldSize(), text.size() + 8 + 8 * 3);
+
+    ZePropertyList list;
+    archive->registerProperties(list);
+    ZeProperty* count = list.find("ResourceNum");
+    ZeProperty* total = list.find("TotalSize");
+    ZeProperty* resources = list.find("Resources");
+    ASSERT_TRUE(count && total && resources);
+    EXPECT_EQ(count->getU32(), 2u);
+    EXPECT_EQ(total->getU32(), text.size() + 8 + 8 * 3);
+    EXPECT_EQ(resources->getFlags(), 0xA3);
+    EXPECT_EQ(resources->getCount(), 2u);
+    resources->setIndex(1);
+    EXPECT_EQ(resources->getObject(), nested);
     archive->release();
 }
 
@@ -351,4 +365,34 @@ TEST_F(ArchiveTest, compressStreamWritesAZlibStreamAndReportsARefusingTarget) {
     refused.write(plain.data(), u32(plain.size()));
     refused.close();
     EXPECT_TRUE(refused.isFailed());
+}
+
+TEST_F(ArchiveTest, cancelledAndTooDeeplyNestedArchivesFail) {
+    makeManager();
+    std::string bytes = smallArchive();
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    auto* cancelled = static_cast<rArchive*>(rArchive::sClassRecord.create());
+    cancelled->addState(cResource::StateCancel);
+    EXPECT_FALSE(cancelled->load(stream));
+    EXPECT_EQ(cancelled->getResourceNum(), 0u);
+    cancelled->release();
+
+    // Each archive holds the one before it; the text at the bottom is kNestMax + 1 archives down.
+    const std::string text = textFile("deep");
+    std::string nested;
+    for (u32 depth = 0; depth <= rArchive::kNestMax; ++depth) {
+        rArchiveWriter writer;
+        const std::string name = "nest\\level" + std::to_string(depth);
+        if (depth == 0)
+            ASSERT_TRUE(writer.add(&rTestText::sClassRecord, name.c_str(), text.data(), u32(text.size())));
+        else
+            ASSERT_TRUE(writer.add(&rArchive::sClassRecord, name.c_str(), nested.data(), u32(nested.size())));
+        ZeMemoryStream out;
+        ASSERT_TRUE(writer.write(out));
+        nested = bytesOf(out);
+        if (depth + 1 == rArchive::kNestMax) {
+            EXPECT_TRUE(loadHere(nested));
+        }
+    }
+    EXPECT_FALSE(loadHere(nested));
 }
