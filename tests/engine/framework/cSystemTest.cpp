@@ -50,8 +50,31 @@ TEST(SystemLock, theLockIsTakenWhenMultithreadedOrWhileTheSwitchIsOn) {
     }
 }
 
-TEST(SystemLock, theSystemBaseIsAbstractInTheRegistry) {
+TEST(SystemRegistry, theSystemBaseIsAbstract) {
     EXPECT_TRUE(cSystem::sClassRecord.isAbstract());
     EXPECT_EQ(cSystem::sClassRecord.create(), nullptr);
     EXPECT_EQ(ZeClassInfo::findByName("cSystem"), &cSystem::sClassRecord);
+}
+
+TEST(SystemRegistry, thePhysicsNamesAreReservedAsAbstractClasses) {
+    struct Case {
+        const char* name;
+        const ZeClassInfo* parent;
+    };
+    const ZeClassInfo* base = ZeClassInfo::findByName("sPhysics::cPhysicsBaseObject");
+    const Case cases[] = {
+        {"sPhysics", &cSystem::sClassRecord},
+        {"sPhysics::cPhysicsBaseObject", &ZeClassInfo::top()},
+        {"sPhysics::RigidBody", base},
+        {"sPhysics::Constraint", base},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZeClassInfo* record = ZeClassInfo::findByName(c.name);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->getParent(), c.parent);
+        EXPECT_TRUE(record->isAbstract());
+        EXPECT_EQ(record->create(), nullptr);
+        EXPECT_EQ(record->getId(), ZeClassInfo::hashName(c.name));
+    }
 }
