@@ -52,19 +52,25 @@ bool parseDimension(const char* begin, const char* end, s32& value) {
 
 }  // namespace
 
+template <class F>
+void sApp::forEachItem(u16 mask, F visit) const {
+    for (u32 i = 0; i < mItemNum; ++i) {
+        if (mpItem[i]->getSection() & mask)
+            visit(*mpItem[i]);
+    }
+}
+
 void sApp::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     for (const SectionInfo& section : kSection) {
         bool grouped = false;
-        for (u32 i = 0; i < mItemNum; ++i) {
-            if (!(mpItem[i]->getSection() & section.mMask))
-                continue;
+        forEachItem(section.mMask, [&](Item& item) {
             if (!grouped)
                 list.add(P(section.mpName, P::TypeGroup, 0x06, this));
             grouped = true;
-            mpItem[i]->registerProperties(list);
-        }
+            item.registerProperties(list);
+        });
     }
     list.add(P("Windows", P::TypeGroup, 0x06, this));
     list.add(P("mBackgroundMove", P::TypeBool, 0, this, &mBackgroundMove));
@@ -77,14 +83,12 @@ void sApp::registerSystemMenu(ZePropertyList& list) {
     list.add(P("Config", P::TypePageBegin, 0, this));
     for (const SectionInfo& section : kSection) {
         bool paged = false;
-        for (u32 i = 0; i < mItemNum; ++i) {
-            if (!(mpItem[i]->getSection() & section.mMask))
-                continue;
+        forEachItem(section.mMask, [&](Item& item) {
             if (!paged)
                 list.add(P(section.mpName, P::TypePageBegin, 0, this));
             paged = true;
-            mpItem[i]->registerMenu(list);
-        }
+            item.registerMenu(list);
+        });
         if (paged)
             list.add(P("", P::TypePageEnd, 0, this));
     }
@@ -104,30 +108,24 @@ sApp::Item* sApp::addItem(const ZeProperty& property, u8 kind, u16 section, bool
 void sApp::readItems() {
     for (const SectionInfo& section : kSection) {
         const char* variant = getSectionVariant(section.mMask);
-        for (u32 i = 0; i < mItemNum; ++i) {
-            Item& item = *mpItem[i];
-            if (!(item.getSection() & section.mMask))
-                continue;
+        forEachItem(section.mMask, [&](Item& item) {
             char fallback[Item::kTextMax];
             if (!findConfigValue(section.mpName, item.getName(), variant, fallback, sizeof(fallback)))
                 item.toText(fallback, sizeof(fallback));
             ZeText stored;
             gZeRegistry.readString(item.getName(), stored, section.mpName, fallback);
             item.fromText(stored.c_str());
-        }
+        });
     }
 }
 
 void sApp::writeItems() const {
     for (const SectionInfo& section : kSection) {
-        for (u32 i = 0; i < mItemNum; ++i) {
-            const Item& item = *mpItem[i];
-            if (!(item.getSection() & section.mMask))
-                continue;
+        forEachItem(section.mMask, [&](const Item& item) {
             char text[Item::kTextMax];
             item.toText(text, sizeof(text));
             gZeRegistry.writeString(item.getName(), text, section.mpName);
-        }
+        });
     }
 }
 
@@ -159,10 +157,7 @@ void sApp::applyConfigDefault(Item& item) {
 }
 
 void sApp::reapplyJoypadItems() {
-    for (u32 i = 0; i < mItemNum; ++i) {
-        if (mpItem[i]->getSection() & SectionJoypad)
-            applyConfigDefault(*mpItem[i]);
-    }
+    forEachItem(SectionJoypad, [&](Item& item) { applyConfigDefault(item); });
 }
 
 void sApp::applyResolution(const char* text, const Size& screen, Size& size) {

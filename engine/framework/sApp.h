@@ -108,6 +108,9 @@ private:
     };
     static const SectionInfo kSection[kSectionNum];
 
+    /// Calls `visit(item)` for every item with a bit of `mask`, in registration order.
+    template <class F>
+    void forEachItem(u16 mask, F visit) const;
     bool createWindow(const wchar_t* title, const wchar_t* className);
     /// The placement rule: the window rectangle for `mWindowSize`, centred and 16 pixels below centre.
     void placeWindow();

@@ -43,6 +43,12 @@ sApp::Size frameSize(HWND window) {
 /// Whether the resource system exists and is not loading.
 bool resourcesIdle() { return sResource::spInstance && !sResource::spInstance->isLoading(); }
 
+/// Applies full screen again at the given size, even when the renderer believes it is already there.
+void reenterFullScreen(cAppRenderer& renderer, s32 width, s32 height) {
+    renderer.clearFullScreenMode();
+    renderer.changeDisplayMode(true, width, height, true);
+}
+
 void setScreenSaver(bool on) { SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, on, nullptr, 0); }
 
 void bringToForeground(HWND window) {
@@ -315,9 +321,7 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
         if (wParam) {
             mIsActive = 1;
             if (renderer && renderer->isFullScreen()) {
-                renderer->clearFullScreenMode();
-                renderer->changeDisplayMode(true, renderer->getBufferWidth(), renderer->getBufferHeight(),
-                                            true);
+                reenterFullScreen(*renderer, renderer->getBufferWidth(), renderer->getBufferHeight());
             }
             setScreenSaver(false);
         } else {
@@ -379,9 +383,7 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
                 SetWindowLongW(window, GWL_STYLE, LONG(mWindowStyle));
                 SetWindowPos(window, HWND_TOPMOST, 0, 0, renderer->getDisplayWidth(),
                              renderer->getDisplayHeight(), SWP_FRAMECHANGED);
-                renderer->clearFullScreenMode();
-                renderer->changeDisplayMode(true, renderer->getDisplayWidth(), renderer->getDisplayHeight(),
-                                            true);
+                reenterFullScreen(*renderer, renderer->getDisplayWidth(), renderer->getDisplayHeight());
             }
         }
         return standard();
@@ -450,9 +452,7 @@ void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {
     if (message == WM_SIZE) {
         if (wParam == SIZE_RESTORED && mIsMinimized) {
             if (fullScreen) {
-                renderer->clearFullScreenMode();
-                renderer->changeDisplayMode(true, renderer->getBufferWidth(), renderer->getBufferHeight(),
-                                            true);
+                reenterFullScreen(*renderer, renderer->getBufferWidth(), renderer->getBufferHeight());
             }
             mIsMinimized = 0;
         } else if (!fullScreen && !IsZoomed(window) && !IsIconic(window) && !mIsMinimized) {

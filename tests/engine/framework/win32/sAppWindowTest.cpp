@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -45,14 +46,28 @@ public:
     bool warmUpShaders() override { return true; }
     bool isWarmUpPending() const override { return false; }
     bool isVSync() const override { return false; }
-    bool isFullScreen() const override { return false; }
-    void clearFullScreenMode() override {}
-    void changeDisplayMode(bool, s32, s32, bool) override {}
+    bool isFullScreen() const override { return mIsFullScreen; }
+    void clearFullScreenMode() override { ++mClears; }
+    void changeDisplayMode(bool fullScreen, s32 width, s32 height, bool forced) override {
+        mChanges.push_back({fullScreen, width, height, forced});
+    }
     s32 getBufferWidth() const override { return 1280; }
     s32 getBufferHeight() const override { return 720; }
     s32 getDisplayWidth() const override { return 1280; }
     s32 getDisplayHeight() const override { return 720; }
-    void presentOnce() override {}
+    void presentOnce() override { ++mPresents; }
+
+    struct Change {
+        bool mFullScreen;
+        s32 mWidth;
+        s32 mHeight;
+        bool mForced;
+        bool operator==(const Change&) const = default;
+    };
+    bool mIsFullScreen = false;
+    u32 mClears = 0;
+    u32 mPresents = 0;
+    std::vector<Change> mChanges;
 };
 
 class WindowFixture : public ::testing::Test {
@@ -235,4 +250,28 @@ TEST_F(WindowFixture, keyboardMessagesOpenNoSystemMenu) {
     EXPECT_EQ(SendMessageW(window(), WM_SYSKEYDOWN, VK_F10, 0), 0);
     EXPECT_EQ(SendMessageW(window(), WM_MENUCHAR, 'x', 0), 0x10000);
     EXPECT_EQ(SendMessageW(window(), WM_KEYDOWN, 'A', 0), 0);
+}
+
+TEST_F(WindowFixture, inFullScreenActivationReentersTheModeAndDeactivationMinimises) {
+    FakeRenderer renderer;
+    renderer.mIsFullScreen = true;
+    sApp app;
+    ASSERT_TRUE(init(app));
+    // The system's own activation of the new window counts for nothing here.
+    renderer.mClears = 0;
+    renderer.mChanges.clear();
+    SendMessageW(window(), WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_TRUE(app.isActive());
+    EXPECT_EQ(renderer.mClears, 1u);
+    ASSERT_EQ(renderer.mChanges.size(), 1u);
+    EXPECT_EQ(renderer.mChanges[0], (FakeRenderer::Change{true, 1280, 720, true}));
+
+    SendMessageW(window(), WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_FALSE(app.isActive());
+    EXPECT_TRUE(app.isMinimized());
+    EXPECT_EQ(renderer.mChanges.size(), 1u);
+
+    const u32 presents = renderer.mPresents;
+    SendMessageW(window(), WM_PAINT, 0, 0);
+    EXPECT_EQ(renderer.mPresents, presents + 1);
 }
