@@ -3,6 +3,8 @@
 #include "ZeError.h"
 #include "ZeProperty.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 ZE_CLASS_DEFINE(sRender, cSystem, System)
@@ -106,16 +108,33 @@ void sRender::registerProperties(ZePropertyList& list) {
 }
 
 s32 sRender::checkResult(s32 result, const char* call) {
-    const u32 code = u32(result);
-    if (code == 0x8007000E)
-        fatalError("ERR08 : Memory overrun.");
-    if (code == 0x887A0004 || code == 0x887A0001 || code == 0x8876086C)
-        fatalError("ERR09 : Unsupported function.");
-    for (const NamedResult& named : kNamedResults) {
-        if (named.mCode == code)
-            fatalError("%s : %s", named.mpName, call);
-    }
+    char text[kZeMessageMax];
+    if (formatResult(result, call, text, sizeof(text)) != 0)
+        fatalError("%s", text);
     return result;
+}
+
+u32 sRender::formatResult(s32 result, const char* call, char* buffer, u32 size) {
+    const u32 code = u32(result);
+    int length = 0;
+    if (code == 0x8007000E) {
+        length = std::snprintf(buffer, size, "ERR08 : Memory overrun.");
+    } else if (code == 0x887A0004 || code == 0x887A0001 || code == 0x8876086C) {
+        length = std::snprintf(buffer, size, "ERR09 : Unsupported function.");
+    } else {
+        for (const NamedResult& named : kNamedResults) {
+            if (named.mCode == code) {
+                length = std::snprintf(buffer, size, "%s : %s", named.mpName, call);
+                break;
+            }
+        }
+    }
+    if (length <= 0) {
+        if (size != 0)
+            buffer[0] = '\0';
+        return 0;
+    }
+    return std::min(u32(length), size - 1);
 }
 
 void sRender::setVSync(bool on) {

@@ -58,6 +58,9 @@ public:
     /// Out of memory and unsupported calls end the program with their numbered texts; the named failure
     /// codes end it with "code name : call text"; every other result is returned unchanged.
     static s32 checkResult(s32 result, const char* call);
+    /// The text a result ends the program with, written into `buffer`; its length, 0 for results that
+    /// `checkResult` returns.
+    static u32 formatResult(s32 result, const char* call, char* buffer, u32 size);
 
     ID3D10Device* getDevice() const { return mpD3DDevice; }
     IDXGISwapChain* getSwapChain() const { return mpSwapChain; }

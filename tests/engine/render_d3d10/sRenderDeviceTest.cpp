@@ -166,6 +166,10 @@ TEST_F(RenderDevice, switchingBetweenWindowAndFullScreenKeepsTheDeviceUsable) {
     reset();
     EXPECT_TRUE(isSwapChainFullScreen());
     expectUsable("full screen");
+    EXPECT_TRUE(render.isGammaDirty());
+    render.applyGamma();
+    EXPECT_FALSE(render.isGammaDirty());
+    expectUsable("full screen after gamma");
 
     render.setFullScreen(false);
     EXPECT_EQ(render.getChangeFlags() & (sRender::ChangeFullScreen | sRender::ChangeWentWindowed),

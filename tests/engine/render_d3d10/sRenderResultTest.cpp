@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -19,19 +20,19 @@ const FatalCase kFatalCases[] = {
     {0x887A0004, "ERR09 : Unsupported function."},
     {0x887A0001, "ERR09 : Unsupported function."},
     {0x8876086C, "ERR09 : Unsupported function."},
-    {0x80004005, "E_FAIL : pDevice->Call\\(x\\)"},
-    {0x80070057, "E_INVALIDARG : pDevice->Call\\(x\\)"},
-    {0x8876021C, "D3DERR_WASSTILLDRAWING : pDevice->Call\\(x\\)"},
-    {0x88790001, "D3D10_ERROR_TOO_MANY_UNIQUE_STATE_OBJECTS : pDevice->Call\\(x\\)"},
-    {0x88790002, "D3D10_ERROR_FILE_NOT_FOUND : pDevice->Call\\(x\\)"},
-    {0x887A0002, "DXGI_ERROR_NOT_FOUND : pDevice->Call\\(x\\)"},
-    {0x887A0003, "DXGI_ERROR_MORE_DATA : pDevice->Call\\(x\\)"},
-    {0x887A0005, "DXGI_ERROR_DEVICE_REMOVED : pDevice->Call\\(x\\)"},
-    {0x887A0006, "DXGI_ERROR_DEVICE_HUNG : pDevice->Call\\(x\\)"},
-    {0x887A0007, "DXGI_ERROR_DEVICE_RESET : pDevice->Call\\(x\\)"},
-    {0x887A000A, "DXGI_ERROR_WAS_STILL_DRAWING : pDevice->Call\\(x\\)"},
-    {0x887A0020, "DXGI_ERROR_DRIVER_INTERNAL_ERROR : pDevice->Call\\(x\\)"},
-    {0x887A0021, "DXGI_ERROR_NONEXCLUSIVE : pDevice->Call\\(x\\)"},
+    {0x80004005, "E_FAIL : pDevice->Call(x)"},
+    {0x80070057, "E_INVALIDARG : pDevice->Call(x)"},
+    {0x8876021C, "D3DERR_WASSTILLDRAWING : pDevice->Call(x)"},
+    {0x88790001, "D3D10_ERROR_TOO_MANY_UNIQUE_STATE_OBJECTS : pDevice->Call(x)"},
+    {0x88790002, "D3D10_ERROR_FILE_NOT_FOUND : pDevice->Call(x)"},
+    {0x887A0002, "DXGI_ERROR_NOT_FOUND : pDevice->Call(x)"},
+    {0x887A0003, "DXGI_ERROR_MORE_DATA : pDevice->Call(x)"},
+    {0x887A0005, "DXGI_ERROR_DEVICE_REMOVED : pDevice->Call(x)"},
+    {0x887A0006, "DXGI_ERROR_DEVICE_HUNG : pDevice->Call(x)"},
+    {0x887A0007, "DXGI_ERROR_DEVICE_RESET : pDevice->Call(x)"},
+    {0x887A000A, "DXGI_ERROR_WAS_STILL_DRAWING : pDevice->Call(x)"},
+    {0x887A0020, "DXGI_ERROR_DRIVER_INTERNAL_ERROR : pDevice->Call(x)"},
+    {0x887A0021, "DXGI_ERROR_NONEXCLUSIVE : pDevice->Call(x)"},
 };
 
 /// The death tests read standard error; the default handler prints to standard output.
@@ -39,15 +40,31 @@ void printToStandardError(const char* text, uintptr_t) { std::fputs(text, stderr
 
 }  // namespace
 
-TEST(RenderCheckResult, everyNamedFailureEndsTheProgramWithItsMessage) {
+TEST(RenderCheckResult, everyNamedFailureMapsToItsMessage) {
     for (const FatalCase& c : kFatalCases) {
+        char text[256];
+        EXPECT_EQ(sRender::formatResult(s32(c.mCode), "pDevice->Call(x)", text, sizeof(text)),
+                  std::strlen(c.mpMessage))
+            << std::hex << c.mCode;
+        EXPECT_STREQ(text, c.mpMessage) << std::hex << c.mCode;
+    }
+}
+
+TEST(RenderCheckResult, fatalResultsEndTheProgramWithTheirMessage) {
+    const u32 kCodes[] = {0x8007000E, 0x887A0001, 0x887A0006};
+    for (u32 code : kCodes) {
+        char text[256];
+        sRender::formatResult(s32(code), "pDevice->Call(x)", text, sizeof(text));
+        std::string pattern = "^";
+        for (const char* c = text; *c; ++c)
+            pattern += (*c == '(' || *c == ')' || *c == '.') ? std::string("\\") + *c : std::string(1, *c);
         EXPECT_EXIT(
             {
                 zeSetMessageHandler(kZeFatalHandler, printToStandardError, 0);
-                sRender::checkResult(s32(c.mCode), "pDevice->Call(x)");
+                sRender::checkResult(s32(code), "pDevice->Call(x)");
             },
-            testing::ExitedWithCode(1), std::string("^") + c.mpMessage + "$")
-            << std::hex << c.mCode;
+            testing::ExitedWithCode(1), pattern + "$")
+            << std::hex << code;
     }
 }
 
@@ -55,6 +72,16 @@ TEST(RenderCheckResult, successStatusAndUnnamedFailuresReturnUnchanged) {
     const u32 kReturned[] = {
         0x0,        0x1,       0x087A0001 /* DXGI_STATUS_OCCLUDED */, 0x80004001 /* E_NOTIMPL */, 0x887A0022,
         0x8007000F, 0xFFFFFFFF};
-    for (u32 code : kReturned)
+    for (u32 code : kReturned) {
+        char text[16] = "untouched";
+        EXPECT_EQ(sRender::formatResult(s32(code), "call", text, sizeof(text)), 0u) << std::hex << code;
+        EXPECT_STREQ(text, "") << std::hex << code;
         EXPECT_EQ(sRender::checkResult(s32(code), "call"), s32(code)) << std::hex << code;
+    }
+}
+
+TEST(RenderCheckResult, longCallTextsAreCutToTheBuffer) {
+    char text[12];
+    EXPECT_EQ(sRender::formatResult(s32(0x80004005), "pDevice->LongCall()", text, sizeof(text)), 11u);
+    EXPECT_STREQ(text, "E_FAIL : pD");
 }
