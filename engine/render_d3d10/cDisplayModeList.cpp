@@ -41,8 +41,8 @@ void cDisplayModeList::clear() {
         mode.mName[0] = '\0';
     for (Rate& rate : mRate)
         rate.mName[0] = '\0';
-    mResolutionChoice[0] = Choice();
-    mRefreshRateChoice[0] = Choice();
+    mResolutionChoice[0] = {nullptr, 0};
+    mRefreshRateChoice[0] = {nullptr, 0};
 }
 
 void cDisplayModeList::setFixed() {
@@ -142,20 +142,20 @@ void cDisplayModeList::addMode(u32 bufferWidth, u32 bufferHeight, const OutputMo
 
 void cDisplayModeList::buildChoices() {
     for (u32 i = 0; i < mRateNum; ++i)
-        mRefreshRateChoice[i] = {mRate[i].mName, s32(mRate[i].mRate)};
+        mRefreshRateChoice[i] = {mRate[i].mName, mRate[i].mRate};
     std::stable_sort(mRefreshRateChoice, mRefreshRateChoice + mRateNum,
                      [](const Choice& a, const Choice& b) { return a.mValue < b.mValue; });
-    mRefreshRateChoice[mRateNum] = Choice();
+    mRefreshRateChoice[mRateNum] = {nullptr, 0};
 
     for (u32 i = 0; i < mModeNum; ++i)
-        mResolutionChoice[i] = {mMode[i].mName, s32(i)};
+        mResolutionChoice[i] = {mMode[i].mName, i};
     auto key = [this](const Choice& c) {
         const Mode& mode = mMode[c.mValue];
         return u64(mode.mBufferWidth) * 65536 + mode.mBufferHeight;
     };
     std::stable_sort(mResolutionChoice, mResolutionChoice + mModeNum,
                      [&key](const Choice& a, const Choice& b) { return key(a) < key(b); });
-    mResolutionChoice[mModeNum] = Choice();
+    mResolutionChoice[mModeNum] = {nullptr, 0};
 }
 
 s32 cDisplayModeList::findNearest(s32 w, s32 h) const {

@@ -1,6 +1,6 @@
 #pragma once
 // The monitor's display modes as back-buffer sizes for four aspect ratios, with the refresh rates seen.
-#include "ZeTypes.h"
+#include "sAppItem.h"
 
 class cDisplayModeList {
 public:
@@ -26,10 +26,7 @@ public:
         u32 mCount = 0;      // how often the rate was seen while scanning
     };
     /// A choice of a settings item: a name and its value; tables end with a null name.
-    struct Choice {
-        const char* mpName = nullptr;
-        s32 mValue = 0;
-    };
+    using Choice = sApp::Item::Choice;
     /// A mode as the monitor reports it.
     struct OutputMode {
         u32 mWidth = 0, mHeight = 0;
@@ -69,8 +66,8 @@ private:
     u32 mModeNum = 0;
     u32 mRateNum = 0;
     Size mDisplaySize;  // the largest mode by area found in the last scan
-    Choice mResolutionChoice[kModeMax + 1];
-    Choice mRefreshRateChoice[kRateMax + 1];
+    Choice mResolutionChoice[kModeMax + 1] = {};
+    Choice mRefreshRateChoice[kRateMax + 1] = {};
 };
 
 /// Where the back buffer is shown on the display. Windowed: the whole buffer. Full screen: centred; with

@@ -2,6 +2,7 @@
 // The renderer system: the Direct3D 10 device, the swap chain, display modes, screen changes, gamma and
 // the result checker of every Direct3D and DXGI call.
 #include "ZeCubic.h"
+#include "cAppRenderer.h"
 #include "cDisplayModeList.h"
 #include "cSystem.h"
 
@@ -10,7 +11,7 @@ struct ID3D10RenderTargetView;
 struct IDXGIFactory;
 struct IDXGISwapChain;
 
-class sRender : public cSystem {
+class sRender : public cSystem, public cAppRenderer {
     ZE_CLASS(sRender, cSystem)
 public:
     using Size = cDisplayModeList::Size;
@@ -78,7 +79,7 @@ public:
     s32 getModeIndex() const { return mModeIndex; }
     u32 getChangeFlags() const { return mChangeFlags; }
 
-    bool isVSync() const { return mPresentInterval != 0; }
+    bool isVSync() const override { return mPresentInterval != 0; }
     void setVSync(bool on);
     u32 getPresentInterval() const { return mPresentInterval; }
     /// Intervals of 4 and above become 0.
@@ -109,7 +110,8 @@ public:
     }
     bool isGammaDirty() const { return mGammaDirty != 0; }
 
-    bool isFullScreen() const { return mFullScreenMode != 0; }
+    bool isFullScreen() const override { return mFullScreenMode != 0; }
+    void clearFullScreenMode() override { mFullScreenMode = 0; }
     void setFullScreen(bool on);
     /// Index of the mode entry whose buffer size is the back-buffer size; -1 when none.
     s32 findCurrentMode() const { return mModes.find(mBackBufferSize.w, mBackBufferSize.h); }
@@ -118,7 +120,7 @@ public:
     void setRefreshRate(s32 rate);
     /// The window procedure's entry: with `forced` the test present is skipped and a windowed request
     /// restores the window's style and rectangle after the reset.
-    void changeDisplayMode(bool fullScreen, Size size, bool forced);
+    void changeDisplayMode(bool fullScreen, s32 width, s32 height, bool forced) override;
     s32 findNearestMode(s32 w, s32 h) const { return mModes.findNearest(w, h); }
     void setAdjustAspect(bool on);
     bool isAdjustAspect() const { return mAdjustAspect != 0; }
@@ -136,8 +138,14 @@ public:
     /// The renderer; set by its constructor, cleared by its destructor.
     static sRender* spInstance;
 
-    /// The window the swap chain presents to (the application's main window).
-    static void setOutputWindow(void* window) { spOutputWindow = window; }
+    /// No shader log exists yet: nothing is warmed up and the frame may always follow.
+    bool warmUpShaders() override { return true; }
+    bool isWarmUpPending() const override { return false; }
+    s32 getBufferWidth() const override { return mBackBufferSize.w; }
+    s32 getBufferHeight() const override { return mBackBufferSize.h; }
+    s32 getDisplayWidth() const override { return mDisplayModeSize.w; }
+    s32 getDisplayHeight() const override { return mDisplayModeSize.h; }
+    void presentOnce() override;
 
 protected:
     /// The screen-setting rule shared by every screen change.
@@ -149,15 +157,21 @@ private:
     void createBackBufferView();
     /// Present(0, DXGI_PRESENT_TEST): true when the window can show a frame now.
     bool testPresent() const;
-    /// The size windowed changes fall back to when none is given.
+    /// The size windowed changes fall back to when none is given: the application's window size.
     Size getWindowSize() const;
-
-    static inline void* spOutputWindow = nullptr;
+    /// The main window's client size.
+    Size getClientSize() const;
+    /// Registers the graphics and display settings items with the application.
+    void registerItems();
+    /// After a reset that left full screen: the window's style and rectangle follow.
+    void restoreWindow();
 
     void* mhD3D10 = nullptr;  // d3d10.dll and dxgi.dll stay loaded while their objects live
     void* mhDXGI = nullptr;
 
     u8 mFullScreenMode = 1;
+    u8 mParallelRendering = 0;  // "RenderingThread"
+    u8 mFPS = 0;                // "FPS": show the frame rate
     u32 mEffectDetail = 1;
     ID3D10Device* mpD3DDevice = nullptr;
     IDXGISwapChain* mpSwapChain = nullptr;

@@ -3,6 +3,7 @@
 #include "ZeHeapAllocator.h"
 #include "sApp.h"
 #include "sResource.h"
+#include "sVelderRender.h"
 #include "sVelderUnit.h"
 
 ZE_CLASS_DEFINE(sVelderMain, sMain, Static)
@@ -48,6 +49,9 @@ sVelderMain::sVelderMain() {
     // at their places.
     mpResource = new sResource(kResourceRingSize);
     mpUnit = new sVelderUnit;
+    // The renderer needs the application's window to present to.
+    if (sApp::spMainWindow)
+        mpRender = new sVelderRender(0, 2, 0x1400000, 0x400000);
     mFps = mBaseFps;
     mRandom.seed(5619760);
     mMaxFps = mFakeFpsMax;
@@ -57,6 +61,8 @@ sVelderMain::~sVelderMain() {
     // The loader and its workers end before anything they touch goes.
     if (mpResource)
         mpResource->stopThreads();
+    delete mpRender;
+    mpRender = nullptr;
     delete mpUnit;
     mpUnit = nullptr;
     delete mpResource;

@@ -5,6 +5,7 @@
 
 class ZeHeapAllocator;
 class sResource;
+class sVelderRender;
 class sVelderUnit;
 
 class sVelderMain : public sMain {
@@ -33,12 +34,14 @@ public:
     ZeRandom& getRandom() { return mRandom; }
     sResource* getResource() const { return mpResource; }
     sVelderUnit* getUnit() const { return mpUnit; }
+    sVelderRender* getRender() const { return mpRender; }
     f32 getBaseFps() const { return mBaseFps; }
 
 private:
     ZeRandom mRandom;
     sResource* mpResource = nullptr;
     sVelderUnit* mpUnit = nullptr;
+    sVelderRender* mpRender = nullptr;
     f32 mBaseFps = 29.9699f;   // frame rate of the game's frame
     f32 mFakeFpsMax = 120.0f;  // highest rate of the variable frame
 };

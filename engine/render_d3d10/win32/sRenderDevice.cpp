@@ -4,7 +4,9 @@
 #include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeRegistry.h"
+#include "sApp.h"
 #include "sCamera.h"
+#include "sMain.h"
 
 #include <windows.h>
 
@@ -56,7 +58,7 @@ sRender::~sRender() {
         BOOL fullScreen = FALSE;
         mpSwapChain->GetFullscreenState(&fullScreen, nullptr);
         if (fullScreen) {
-            ShowWindow(HWND(spOutputWindow), SW_HIDE);
+            ShowWindow(HWND(sApp::spMainWindow), SW_HIDE);
             mpSwapChain->SetFullscreenState(FALSE, nullptr);
         }
     }
@@ -68,6 +70,8 @@ sRender::~sRender() {
         FreeLibrary(HMODULE(mhDXGI));
     if (spInstance == this)
         spInstance = nullptr;
+    if (cAppRenderer::spInstance == this)
+        cAppRenderer::spInstance = nullptr;
 }
 
 void sRender::createDevice() {
@@ -82,13 +86,14 @@ void sRender::createDevice() {
     mFullScreenMode = gZeRegistry.readBool("FullScreen", "DISPLAY", true) ? 1 : 0;
     mAdjustAspect = gZeRegistry.readBool("AspectAdjust", "DISPLAY", false) ? 1 : 0;
     mPresentInterval = gZeRegistry.readBool("VSYNC", "DISPLAY", mPresentInterval != 0) ? 1 : 0;
+    mParallelRendering = (sMain::spInstance && sMain::spInstance->getCPULogicalProcessorNum() > 1) ? 1 : 0;
 
-    const HWND window = HWND(spOutputWindow);
+    const HWND window = HWND(sApp::spMainWindow);
     if (mFullScreenMode) {
         ZeText resolution;
         gZeRegistry.readString("Resolution", resolution, "DISPLAY", "");
         if (_stricmp(resolution.c_str(), "Unknown") == 0) {
-            mBackBufferSize = getWindowSize();
+            mBackBufferSize = getClientSize();
         } else if (resolution.length() != 0) {
             const char* text = resolution.c_str();
             mBackBufferSize.w = std::atoi(text);
@@ -102,7 +107,7 @@ void sRender::createDevice() {
         if (mBackBufferSize.h > mBaseDisplaySize.h)
             mBackBufferSize.h = roundUp8(mBaseDisplaySize.h);
     } else {
-        mBackBufferSize = getWindowSize();
+        mBackBufferSize = getClientSize();
     }
 
     DXGI_SWAP_CHAIN_DESC desc = {};
@@ -254,9 +259,37 @@ bool sRender::testPresent() const {
 }
 
 sRender::Size sRender::getWindowSize() const {
+    if (!sApp::spInstance)
+        return getClientSize();
+    const sApp::Size& size = sApp::spInstance->getWindowSize();
+    return {size.mWidth, size.mHeight};
+}
+
+sRender::Size sRender::getClientSize() const {
     RECT client = {};
-    GetClientRect(HWND(spOutputWindow), &client);
+    GetClientRect(HWND(sApp::spMainWindow), &client);
     return {client.right - client.left, client.bottom - client.top};
+}
+
+void sRender::presentOnce() {
+    if (mpSwapChain)
+        mpSwapChain->Present(0, 0);
+}
+
+void sRender::restoreWindow() {
+    sApp* app = sApp::spInstance;
+    if (!app)
+        return;
+    const HWND window = HWND(sApp::spMainWindow);
+    if ((mChangeFlags & ChangeForcedWindowed) && app->getMain() && window && !isFullScreen()) {
+        constexpr LONG kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        SetWindowLongA(window, GWL_STYLE, kWindowedStyle);
+        const sApp::Rect& rect = app->getWindowRect();
+        SetWindowPos(window, HWND_NOTOPMOST, rect.mLeft, rect.mTop, rect.mRight - rect.mLeft,
+                     rect.mBottom - rect.mTop, SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    } else if (mChangeFlags & ChangeWentWindowed) {
+        app->applyWindowStyle();
+    }
 }
 
 void sRender::buildDisplayModes() {
@@ -367,6 +400,7 @@ void sRender::resetDevice() {
     static constexpr FLOAT kBlack[4] = {0, 0, 0, 0};
     if (mpBackBufferSurface)
         mpD3DDevice->ClearRenderTargetView(mpBackBufferSurface, kBlack);
+    restoreWindow();
     buildDisplayModes();
     mChangeFlags = 0;
     if (sCamera::spInstance)

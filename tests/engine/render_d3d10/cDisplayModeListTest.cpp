@@ -65,7 +65,7 @@ TEST(DisplayModeList, withoutModesAtTheWantedRateTheMostFrequentRateIsAdoptedAnd
     ASSERT_EQ(list.getRateNum(), 3u);
     const cDisplayModeList::Choice* rates = list.getRefreshRateChoices();
     EXPECT_STREQ(rates[0].mpName, "60Hz");
-    EXPECT_EQ(rates[0].mValue, 60);
+    EXPECT_EQ(rates[0].mValue, 60u);
     EXPECT_STREQ(rates[1].mpName, "75Hz");
     EXPECT_STREQ(rates[2].mpName, "85Hz");
     EXPECT_EQ(rates[3].mpName, nullptr);
@@ -107,7 +107,7 @@ TEST(DisplayModeList, fixedListOffersFourSizesAndOneSixtyHertzRate) {
     ASSERT_EQ(list.getRateNum(), 1u);
     EXPECT_STREQ(list.getRate(0).mName, "60Hz");
     EXPECT_EQ(list.getRate(0).mCount, 0u);
-    EXPECT_EQ(list.getRefreshRateChoices()[0].mValue, 0);
+    EXPECT_EQ(list.getRefreshRateChoices()[0].mValue, 0u);
     EXPECT_EQ(list.getLargest().w, 0);
     EXPECT_EQ(list.getMode(2).mDisplayWidth, 1152u);
     EXPECT_EQ(list.getMode(2).mDisplayHeight, 720u);

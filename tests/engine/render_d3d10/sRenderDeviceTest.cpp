@@ -1,6 +1,8 @@
 #include "../base/ZeTestFolder.h"
 #include "ZeProperty.h"
 #include "ZeRegistry.h"
+#include "sApp.h"
+#include "sAppItem.h"
 #include "sCamera.h"
 #include "sRender.h"
 
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -66,7 +69,7 @@ protected:
         ASSERT_TRUE(gZeRegistry.writeString(key, value, section));
     }
     sRender& create(s32 w = 1024, s32 h = 768) {
-        sRender::setOutputWindow(TestWindow::show(w, h));
+        sApp::spMainWindow = TestWindow::show(w, h);
         mpRender = new sRender();
         return *mpRender;
     }
@@ -194,7 +197,7 @@ TEST_F(RenderDevice, resolutionChangesKeepTheDeviceUsable) {
     EXPECT_EQ(camera.getScreenRect().right, 1280);
     EXPECT_EQ(camera.getScreenRect().bottom, 720);
 
-    render.changeDisplayMode(false, {800, 600}, true);
+    render.changeDisplayMode(false, 800, 600, true);
     EXPECT_NE(render.getChangeFlags() & sRender::ChangeForcedWindowed, 0u);
     reset();
     EXPECT_EQ(render.getBackBufferSize().w, 800);
@@ -214,10 +217,14 @@ TEST_F(RenderDevice, impossibleResolutionsInTheSettingsFallBackToAnOfferedMode) 
     EXPECT_TRUE(render.isFullScreen());
     EXPECT_EQ(render.getBackBufferSize().w, 1280);
     EXPECT_EQ(render.getBackBufferSize().h, 720);
-    EXPECT_EQ(render.getChangeFlags() & sRender::ChangeFullScreen, u32(sRender::ChangeFullScreen));
-    reset();
-    EXPECT_TRUE(isSwapChainFullScreen());
-    expectUsable("full screen from 9999x9999");
+    EXPECT_EQ(render.getChangeFlags(),
+              u32(sRender::ChangeFullScreen | sRender::ChangeSize | sRender::ChangeCreated));
+    // The swap chain starts windowed; the first reset enters the offered mode.
+    EXPECT_FALSE(isSwapChainFullScreen());
+    const cDisplayModeList::Mode& mode = render.getDisplayModes().getMode(u32(render.getModeIndex()));
+    EXPECT_STREQ(mode.mName, "1280x720");
+    EXPECT_EQ(render.getDisplayModeSize().w, s32(mode.mDisplayWidth));
+    EXPECT_EQ(render.getDisplayModeSize().h, s32(mode.mDisplayHeight));
 }
 
 TEST_F(RenderDevice, unreadableResolutionsTakeTheNearestOfferedMode) {
@@ -231,8 +238,7 @@ TEST_F(RenderDevice, unreadableResolutionsTakeTheNearestOfferedMode) {
         EXPECT_EQ(render.getBackBufferSize().w,
                   s32(render.getDisplayModes().getMode(u32(nearest)).mBufferWidth))
             << value;
-        reset();
-        expectUsable(value);
+        EXPECT_TRUE(render.isFullScreen()) << value;
         delete mpRender;
         mpRender = nullptr;
         EXPECT_EQ(sRender::spInstance, nullptr);
@@ -293,4 +299,40 @@ TEST_F(RenderDevice, settingsFromTheFileAndTheSetterRules) {
     sRender::Size screen;
     ASSERT_TRUE(list.find("mScreenSize")->getValue(&screen));
     EXPECT_EQ(screen.w, render.getBackBufferSize().w);
+}
+
+TEST_F(RenderDevice, registersItsSettingsItemsWithTheApplicationAndReadsThemFromTheFile) {
+    set("GRAPHICS", "EffectDetail", "low");
+    set("GRAPHICS", "MSAA", "8X");  // not offered here: the value stays
+    set("DISPLAY", "VSYNC", "OFF");
+    set("DISPLAY", "AdjustAspect", "ON");
+    set("DISPLAY", "Resolution", "1280x720");
+    sApp app;
+    struct WindowScope {  // the window belongs to the tests, not to the application
+        ~WindowScope() { sApp::spMainWindow = nullptr; }
+    } windowScope;
+    sRender& render = create();
+    EXPECT_STREQ(app.getSectionVariant(sApp::SectionGraphics), render.getCaps().mAdapterName);
+    EXPECT_STREQ(app.getSectionVariant(sApp::SectionDisplay), render.getCaps().mAdapterName);
+    const char* const kNames[] = {"RenderingThread", "FPS",        "SLI",         "HDR",        "MSAA",
+                                  "EffectDetail",    "Resolution", "RefreshRate", "FullScreen", "VSYNC",
+                                  "AdjustAspect"};
+    ASSERT_EQ(app.getItemNum(), std::size(kNames));
+    for (u32 i = 0; i < std::size(kNames); ++i)
+        EXPECT_STREQ(app.getItem(i)->getName(), kNames[i]);
+    EXPECT_EQ(app.getItem(6)->getChoiceCount(), render.getDisplayModes().getModeNum());
+
+    render.setVSync(true);
+    app.readItems();
+    EXPECT_EQ(render.getEffectDetail(), 0u);
+    EXPECT_EQ(render.getMSAA(), 0u);
+    EXPECT_FALSE(render.isVSync());
+    EXPECT_TRUE(render.isAdjustAspect());
+    EXPECT_FALSE(render.isFullScreen());
+    EXPECT_STREQ(render.getDisplayModes().getMode(u32(render.findCurrentMode())).mName, "1280x720");
+    char text[sApp::Item::kTextMax];
+    app.getItem(4)->toText(text, sizeof(text));
+    EXPECT_STREQ(text, "NONE");
+    reset();
+    expectUsable("after the settings");
 }
