@@ -3,3 +3,9 @@
 bool fwLiveFilterMessage(const void*) { return false; }
 
 bool fwLiveWindowMessage(FwLiveWindowMessage&) { return false; }
+
+s32 fwLiveInitialize(const FwLiveInitRecord&) { return 0; }
+
+s32 fwLiveOnResetDevice(const void*) { return 0; }
+
+void fwLiveShutdown() {}

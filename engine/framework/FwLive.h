@@ -17,3 +17,19 @@ struct FwLiveWindowMessage {
 bool fwLiveFilterMessage(const void* message);
 /// Offers a window message to LIVE's window-message hook; true when the hook ran.
 bool fwLiveWindowMessage(FwLiveWindowMessage& message);
+
+/// What LIVE's initialisation takes from the renderer.
+struct FwLiveInitRecord {
+    u32 mSize = sizeof(FwLiveInitRecord);
+    u32 mFlags = 0;
+    void* mpDevice = nullptr;
+    const void* mpSwapChainDesc = nullptr;  // the swap chain's description as just read back
+    u16 mLanguage = 0;                      // the user's default language id
+};
+
+/// LIVE's initialisation, once the device exists; 0 on success.
+s32 fwLiveInitialize(const FwLiveInitRecord& record);
+/// Tells LIVE about a reset that changed the swap chain, given its new description; 0 on success.
+s32 fwLiveOnResetDevice(const void* swapChainDesc);
+/// LIVE's shutdown, before the device goes.
+void fwLiveShutdown();

@@ -1,6 +1,7 @@
 // Device, swap chain, display modes, reset and gamma over Direct3D 10 and DXGI, loaded on demand.
 #include "sRender.h"
 
+#include "FwLive.h"
 #include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeRegistry.h"
@@ -53,6 +54,7 @@ sRender::~sRender() {
         mpD3DDevice->ClearState();
     }
     release(mpBackBufferSurface);
+    fwLiveShutdown();
     release(mpD3DDevice);
     if (mpSwapChain) {
         BOOL fullScreen = FALSE;
@@ -182,6 +184,14 @@ void sRender::createDevice() {
         setFullScreen(true);
     }
     mChangeFlags |= ChangeSize | ChangeCreated;
+
+    DXGI_SWAP_CHAIN_DESC current = {};
+    mpSwapChain->GetDesc(&current);
+    FwLiveInitRecord xii;
+    xii.mpDevice = mpD3DDevice;
+    xii.mpSwapChainDesc = &current;
+    xii.mLanguage = GetUserDefaultLangID();
+    checkResult(fwLiveInitialize(xii), "XLiveInitialize(&xii)");
 }
 
 void sRender::enumAdapter() {
@@ -394,6 +404,9 @@ void sRender::resetDevice() {
             if (mChangeFlags & ChangeFullScreen)
                 setFullScreenState();
         }
+        DXGI_SWAP_CHAIN_DESC scdesc = {};
+        mpSwapChain->GetDesc(&scdesc);
+        checkResult(fwLiveOnResetDevice(&scdesc), "XLiveOnResetDevice(&scdesc)");
     }
 
     createBackBufferView();
