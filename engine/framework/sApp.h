@@ -88,6 +88,7 @@ public:
     bool isActive() const { return mIsActive != 0; }
     bool isBackgroundMove() const { return mBackgroundMove != 0; }
     bool isMinimized() const { return mIsMinimized != 0; }
+    bool isFramedStyle() const { return mIsFramedStyle != 0; }
     const Rect& getWindowRect() const { return mWindowRect; }
     const Size& getWindowSize() const { return mWindowSize; }
     const Size& getScreenSize() const { return mScreenSize; }

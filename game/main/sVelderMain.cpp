@@ -2,6 +2,9 @@
 
 #include "ZeHeapAllocator.h"
 #include "sApp.h"
+#include "sKeyboard.h"
+#include "sMouse.h"
+#include "sPad.h"
 #include "sResource.h"
 #include "sVelderRender.h"
 #include "sVelderUnit.h"
@@ -52,6 +55,9 @@ sVelderMain::sVelderMain() {
     // The renderer needs the application's window to present to.
     if (sApp::spMainWindow)
         mpRender = new sVelderRender(0, 2, 0x1400000, 0x400000);
+    mpPad = new sPad;
+    mpKeyboard = new sKeyboard;
+    mpMouse = new sMouse;
     mFps = mBaseFps;
     mRandom.seed(5619760);
     mMaxFps = mFakeFpsMax;
@@ -61,6 +67,12 @@ sVelderMain::~sVelderMain() {
     // The loader and its workers end before anything they touch goes.
     if (mpResource)
         mpResource->stopThreads();
+    delete mpMouse;
+    mpMouse = nullptr;
+    delete mpKeyboard;
+    mpKeyboard = nullptr;
+    delete mpPad;
+    mpPad = nullptr;
     delete mpRender;
     mpRender = nullptr;
     delete mpUnit;
@@ -74,6 +86,13 @@ void sVelderMain::move() {
     if (sApp::spInstance)
         sApp::spInstance->setBackgroundMove(true);
     sMain::move();
+    // Input is read on the first update step of a frame, before the units move.
+    if (mpPad)
+        mpPad->move();
+    if (mpKeyboard)
+        mpKeyboard->move();
+    if (mpMouse)
+        mpMouse->move();
     if (mpUnit) {
         mpUnit->move();
         mpUnit->move3();

@@ -4,6 +4,9 @@
 #include "sMain.h"
 
 class ZeHeapAllocator;
+class sKeyboard;
+class sMouse;
+class sPad;
 class sResource;
 class sVelderRender;
 class sVelderUnit;
@@ -42,6 +45,9 @@ private:
     sResource* mpResource = nullptr;
     sVelderUnit* mpUnit = nullptr;
     sVelderRender* mpRender = nullptr;
+    sPad* mpPad = nullptr;
+    sKeyboard* mpKeyboard = nullptr;
+    sMouse* mpMouse = nullptr;
     f32 mBaseFps = 29.9699f;   // frame rate of the game's frame
     f32 mFakeFpsMax = 120.0f;  // highest rate of the variable frame
 };

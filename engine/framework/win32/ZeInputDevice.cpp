@@ -389,7 +389,13 @@ bool zeInputClientRect(void* window, ZeInputRect& client, ZeInputRect& screen) {
 
 void zeInputClipCursor(const ZeInputRect* rect) {
     if (!rect) {
-        ClipCursor(nullptr);
+        // Freeing a cursor that nothing confines would make the system redo its clipping every frame.
+        RECT current;
+        const RECT screen = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                             GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                             GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        if (!GetClipCursor(&current) || !EqualRect(&current, &screen))
+            ClipCursor(nullptr);
         return;
     }
     const RECT clip = {rect->mLeft, rect->mTop, rect->mRight, rect->mBottom};

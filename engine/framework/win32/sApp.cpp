@@ -7,7 +7,9 @@
 #include "cAppRenderer.h"
 #include "rConfig.h"
 #include "sAppItem.h"
+#include "sKeyboard.h"
 #include "sMain.h"
+#include "sPad.h"
 #include "sResource.h"
 
 #include <windows.h>
@@ -323,13 +325,19 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
             if (renderer && renderer->isFullScreen()) {
                 reenterFullScreen(*renderer, renderer->getBufferWidth(), renderer->getBufferHeight());
             }
+            if (sKeyboard::spInstance)
+                sKeyboard::spInstance->setShortcutKeys(false);
             setScreenSaver(false);
         } else {
             mIsActive = 0;
+            if (sPad::spInstance)
+                sPad::spInstance->stopAllVibration();
             if (renderer && renderer->isFullScreen()) {
                 ShowWindow(window, SW_SHOWMINNOACTIVE);
                 mIsMinimized = 1;
             }
+            if (sKeyboard::spInstance)
+                sKeyboard::spInstance->setShortcutKeys(true);
             setScreenSaver(true);
         }
         return standard();
@@ -494,6 +502,8 @@ intptr_t sApp::onSysKeyDown(void* handle, u32 message, uintptr_t wParam, intptr_
             return 0;
         renderer->changeDisplayMode(!renderer->isFullScreen(), renderer->getBufferWidth(),
                                     renderer->getBufferHeight(), false);
+        if (sKeyboard::spInstance)
+            sKeyboard::spInstance->setWindowsKeyLock(renderer->isFullScreen());
         return DefWindowProcW(window, message, wParam, lParam);
     }
     if (wParam == VK_F4 && alt)
