@@ -376,35 +376,8 @@ bool rArchive::DecompressStream::feed() {
 u32 rArchive::DecompressStream::read(void* destination, u32 size) {
     if (size == 0 || mDelivered >= mUnpackedSize || mIsBroken || !mIsInflating)
         return 0;
-    if (size > mUnpackedSize - mDelivered)
-        size = mUnpackedSize - mDelivered;
-    mZlib.next_out = static_cast<Bytef*>(destination);
-    mZlib.avail_out = size;
-    bool isEnd = false;
-    while (mZlib.avail_out != 0) {
-        if (mZlib.avail_in == 0 && !feed()) {
-            mIsBroken = true;
-            break;
-        }
-        const int status = inflate(&mZlib, Z_NO_FLUSH);
-        if (status == Z_STREAM_END) {
-            isEnd = true;
-            break;
-        }
-        if (status != Z_OK && status != Z_BUF_ERROR) {
-            mIsBroken = true;
-            break;
-        }
-    }
-    const u32 produced = size - mZlib.avail_out;
-    mDelivered += produced;
-    // Broken data deliver nothing; the stream must end exactly at the unpacked size, with its checksum.
-    if (mIsBroken ||
-        (mDelivered == mUnpackedSize ? !(isEnd || fwInflateEnds(mZlib, [this] { return feed(); })) : isEnd)) {
-        mIsBroken = true;
-        return 0;
-    }
-    return produced;
+    return fwInflateRead(mZlib, destination, size, mUnpackedSize, mDelivered, mIsBroken,
+                         [this] { return feed(); });
 }
 
 rArchive::CompressStream::CompressStream(ZeStream* target, s32 level) : mpTarget(target) {

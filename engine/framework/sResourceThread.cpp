@@ -337,34 +337,8 @@ bool sResource::DecompressStream::feed() {
 u32 sResource::DecompressStream::read(void* destination, u32 size) {
     if (size == 0 || mDelivered >= mUnpackedSize || mIsBroken)
         return 0;
-    if (size > mUnpackedSize - mDelivered)
-        size = mUnpackedSize - mDelivered;
-    mZlib.next_out = static_cast<Bytef*>(destination);
-    mZlib.avail_out = size;
-    bool isEnd = false;
-    while (mZlib.avail_out != 0) {
-        if (mZlib.avail_in == 0 && !feed()) {
-            mIsBroken = true;
-            break;
-        }
-        const int status = inflate(&mZlib, Z_NO_FLUSH);
-        if (status == Z_STREAM_END) {
-            isEnd = true;
-            break;
-        }
-        if (status != Z_OK && status != Z_BUF_ERROR) {
-            mIsBroken = true;
-            break;
-        }
-    }
-    u32 produced = size - mZlib.avail_out;
-    mDelivered += produced;
-    // Broken data deliver nothing; the stream must end exactly at the unpacked size, with its checksum.
-    if (mIsBroken ||
-        (mDelivered == mUnpackedSize ? !(isEnd || fwInflateEnds(mZlib, [this] { return feed(); })) : isEnd)) {
-        mIsBroken = true;
-        produced = 0;
-    }
+    const u32 produced = fwInflateRead(mZlib, destination, size, mUnpackedSize, mDelivered, mIsBroken,
+                                       [this] { return feed(); });
     if (mpPass && mpEntry) {
         ZeScopedLock lock(mpPass->mLock);
         mpEntry->mInput += mChunk - mZlib.avail_in;
