@@ -1,4 +1,4 @@
-#include "../base/ZeTestFolder.h"
+#include "../../base/ZeTestFolder.h"
 #include "ZeProperty.h"
 #include "ZeRegistry.h"
 #include "sApp.h"
