@@ -71,10 +71,8 @@ void ZeText::format(const char* format, ...) {
 
 ZeText ZeText::concat(const ZeText& a, const ZeText& b) {
     ZeText result;
-    result.mpRecord = makeRecord(a.c_str(), a.length(), b.c_str(), b.length());
-    if (result.mpRecord && result.mpRecord->mLength == 0) {
-        zeFree(result.mpRecord);
-        result.mpRecord = nullptr;
-    }
+    // The empty text stays a null handle.
+    if (a.length() + b.length() != 0)
+        result.mpRecord = makeRecord(a.c_str(), a.length(), b.c_str(), b.length());
     return result;
 }
