@@ -1,5 +1,7 @@
 #include "ZeCollisionTree.h"
 
+#include <atomic>
+
 #include "ZeGeometry.h"
 #include "ZeProperty.h"
 
@@ -7,6 +9,15 @@ ZE_CLASS_DEFINE(ZeCollisionTree, ZeObject, Geom)
 ZE_CLASS_DEFINE(ZeCollisionTree::Node, ZeObject, Default)
 
 ZeCollisionTree::Node::~Node() { delete mpGeometry; }
+
+u32 ZeCollisionTree::Node::makeId() {
+    // Ids come from a counter so that object files do not change from run to run.
+    static std::atomic<u32> next{0};
+    u32 id = ++next;
+    while (id == 0)
+        id = ++next;
+    return id;
+}
 
 void ZeCollisionTree::Node::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);

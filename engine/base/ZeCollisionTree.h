@@ -26,10 +26,14 @@ public:
         /// (or none) the empty box, which overlaps nothing.
         void updateBox();
 
+    private:
+        static u32 makeId();
+
+    public:
         ZeCollisionTree* mpTree = nullptr;
-        ZeGeometry* mpGeometry = nullptr;                  // owned
-        u32 mId = u32(reinterpret_cast<uintptr_t>(this));  // low 32 bits of the node's address
-        u32 mData = 0;                                     // the owner's
+        ZeGeometry* mpGeometry = nullptr;  // owned
+        u32 mId = makeId();                // distinct per node, never 0
+        u32 mData = 0;                     // the owner's
         bool mActive = false;
         u8 mHit = 0;  // set by the collision system, cleared by every bounds update
         ZeVector3 mBoxMin;

@@ -81,6 +81,8 @@ public:
     enum Flag : u16 {
         FlagReadOnly = 0x01,
         FlagNoWrite = 0x02,    // never written by the object writers
+        FlagSection = 0x04,    // carried unchanged; set on the sections of the system menus
+        FlagCommand = 0x08,    // carried unchanged; set on menu commands
         FlagReference = 0x10,  // class and classref values are written as references only
         FlagArray = 0x20,      // elements addressed by the index
         FlagAccessor = 0x80,   // reached through getter and setter functions

@@ -69,12 +69,12 @@ u32 minElementSize(u32 type, u32 size) {
 bool ZeSerializer::isKindSelected(const ZeProperty& entry, u32 kind) {
     const u16 flags = entry.getFlags();
     switch (kind) {
-    case 0:
+    case KindDefault:
         return !((flags & (ZeProperty::FlagKind1 | ZeProperty::FlagKind2)) &&
                  !(flags & ZeProperty::FlagKind0));
-    case 1:
+    case KindConfig:
         return (flags & ZeProperty::FlagKind1) != 0;
-    case 2:
+    case KindSecond:
         return (flags & ZeProperty::FlagKind2) != 0;
     default:
         return true;

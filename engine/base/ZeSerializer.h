@@ -15,17 +15,25 @@ public:
     static constexpr u16 kBinaryFormat = 4;
     /// Class, classref and array levels below the root of a document, and nested binary object bodies.
     static constexpr u32 kNestMax = 63;
+    /// Property selections: which entries a save or load takes, by their kind flags.
+    enum Kind : u32 {
+        KindDefault = 0,  // all but entries with FlagKind1 or FlagKind2 and without FlagKind0
+        KindConfig = 1,   // only entries with FlagKind1 (settings documents)
+        KindSecond = 2,   // only entries with FlagKind2
+        KindAll = 3,      // every entry
+    };
 
     ZeSerializer() = default;
 
     /// Writes the object and everything its selected class and classref properties reach. False when
     /// the stream is not writable or the graph does not fit the format (see `getError`).
-    bool saveXml(ZeStream& stream, const char* documentName, ZeObject* object, u32 kind = 0);
+    bool saveXml(ZeStream& stream, const char* documentName, ZeObject* object, u32 kind = KindDefault);
     /// Reads a document into `root`, or into a root made from the document when `root` is null. Null
     /// when the document cannot be read; properties already set stay set.
-    ZeObject* loadXml(ZeStream& stream, const char* documentName, ZeObject* root = nullptr, u32 kind = 0);
+    ZeObject* loadXml(ZeStream& stream, const char* documentName, ZeObject* root = nullptr,
+                      u32 kind = KindDefault);
     /// `classRecord`, when given, is recorded as the root's class in place of its own.
-    bool saveBinary(ZeStream& stream, u16 version, ZeObject* object, u32 kind = 0,
+    bool saveBinary(ZeStream& stream, u16 version, ZeObject* object, u32 kind = KindDefault,
                     const ZeClassInfo* classRecord = nullptr);
     /// Reads a file written with the caller's `version` into `target` (which must be of the file's root
     /// class or derive from it), or into a root made from the file. Null on any other magic, format or
@@ -35,8 +43,7 @@ public:
     /// Why the last call failed, with the byte offset for binary data; "" after a success.
     const char* getError() const { return mError; }
 
-    /// The kind test: kind 1 takes flag 0x100, kind 2 flag 0x200, kind 0 all but entries with 0x100 or
-    /// 0x200 and without 0x400, other kinds everything.
+    /// The kind test; kinds above KindSecond take everything.
     static bool isKindSelected(const ZeProperty& entry, u32 kind);
     /// What the writers write: kind-selected entries without flag 0x2 whose type has a value form.
     static bool isWritten(const ZeProperty& entry, u32 kind);

@@ -22,18 +22,18 @@ bool cResource::saveNative(ZeStream&) { return false; }
 void cResource::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("mPath", P::TypeCString, 0x83, this, zePropertyGetter<&cResource::getPath>,
-               zePropertySetter<&cResource::ignorePath>));
-    list.add(P("Desc", P::TypeGroup, 0x02, this));
-    list.add(P("mID", P::TypeU64, 0x03, this, &mID));
-    list.add(P("mRefCount", P::TypeS32, 0x03, this, &mRefCount));
-    list.add(P("mSize", P::TypeU32, 0x03, this, &mSize));
-    list.add(P("mAttr", P::TypeU32, 0x03, this, &mAttr));
-    list.add(P("mState", P::TypeU32, 0x83, this, zePropertyGetter<&cResource::getStateWord>,
-               zePropertySetter<&cResource::setStateWord>));
-    list.add(P("mQuality", P::TypeU32, 0x91, this, zePropertyGetter<&cResource::getQuality>,
-               zePropertySetter<&cResource::setQuality>));
-    list.add(P("", P::TypeGroupEnd, 0x02, this));
+    list.add(P("mPath", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&cResource::getPath>, zePropertySetter<&cResource::ignorePath>));
+    list.add(P("Desc", P::TypeGroup, P::FlagNoWrite, this));
+    list.add(P("mID", P::TypeU64, P::FlagReadOnly | P::FlagNoWrite, this, &mID));
+    list.add(P("mRefCount", P::TypeS32, P::FlagReadOnly | P::FlagNoWrite, this, &mRefCount));
+    list.add(P("mSize", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mSize));
+    list.add(P("mAttr", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mAttr));
+    list.add(P("mState", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&cResource::getStateWord>, zePropertySetter<&cResource::setStateWord>));
+    list.add(P("mQuality", P::TypeU32, P::FlagReadOnly | P::FlagReference | P::FlagAccessor, this,
+               zePropertyGetter<&cResource::getQuality>, zePropertySetter<&cResource::setQuality>));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
 void cResource::addRef() {

@@ -18,7 +18,8 @@ public:
         AttrArchive = 0x80,      // created from an archive entry
         AttrFlatten = 0x100,     // the file path is flattened
         AttrUnpackHere = 0x200,  // unpacked on the calling thread
-        AttrRequest100 = 0x800,  // request flag 0x100 was given; recorded only
+        AttrStreamed =
+            0x800,  // RequestStreamed was given, or the content streams from its file; recorded only
     };
     enum State : u16 {
         StateLoaded = 0x01,

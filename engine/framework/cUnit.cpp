@@ -12,7 +12,7 @@ bool cUnit::isEnable() const {
 void cUnit::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Unit", P::TypeGroup, 0x06, this));
+    list.add(P("Unit", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     // Computed text, never written to files: a char pointer, since string entries need a ZeText in the unit.
     list.add(P("Name", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
                zePropertyGetter<&cUnit::getUnitName>, nullptr));

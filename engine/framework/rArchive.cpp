@@ -60,11 +60,14 @@ u32 rArchive::getHeldSize() const {
 void rArchive::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("ResourceNum", P::TypeU32, 0x83, this, zePropertyGetter<&rArchive::getResourceNum>, nullptr));
-    list.add(P("TotalSize", P::TypeU32, 0x83, this, zePropertyGetter<&rArchive::getHeldSize>, nullptr));
-    list.add(P("ResourceList", P::TypeGroup, 0x06, this));
-    list.add(P("Resources", P::TypeClassRef, 0xA3, this, zePropertyGetter<&rArchive::getResource>, nullptr,
-               zePropertyCountGetter<&rArchive::getResourceNum>));
+    list.add(P("ResourceNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&rArchive::getResourceNum>, nullptr));
+    list.add(P("TotalSize", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&rArchive::getHeldSize>, nullptr));
+    list.add(P("ResourceList", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P(
+        "Resources", P::TypeClassRef, P::FlagReadOnly | P::FlagNoWrite | P::FlagArray | P::FlagAccessor, this,
+        zePropertyGetter<&rArchive::getResource>, nullptr, zePropertyCountGetter<&rArchive::getResourceNum>));
 }
 
 void rArchive::unload() {

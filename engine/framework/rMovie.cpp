@@ -40,7 +40,7 @@ void rMovieOnMemory::unload() {
     mDataSize = 0;
 }
 
-rMovieOnDisk::rMovieOnDisk() { mAttr = AttrNative | AttrRequest100; }
+rMovieOnDisk::rMovieOnDisk() { mAttr = AttrNative | AttrStreamed; }
 
 rMovieOnDisk::~rMovieOnDisk() { unload(); }
 
@@ -57,4 +57,4 @@ void rMovieOnDisk::unload() { mFilePath.assign(""); }
 
 rMovieOnMemoryInterMediate::rMovieOnMemoryInterMediate() { mAttr = kAttrInterMediate; }
 
-rMovieOnDiskInterMediate::rMovieOnDiskInterMediate() { mAttr = kAttrInterMediate | AttrRequest100; }
+rMovieOnDiskInterMediate::rMovieOnDiskInterMediate() { mAttr = kAttrInterMediate | AttrStreamed; }

@@ -131,7 +131,7 @@ void sMain::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kKind01 = P::FlagKind1 | P::FlagKind2;
-    list.add(P("Frame", P::TypeGroup, 0x06, this));
+    list.add(P("Frame", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("mFps", P::TypeF32, kKind01, this, &mFps));
     list.add(P("mActualFps", P::TypeF32, P::FlagReadOnly, this, &mActualFps));
     list.add(P("mMaxFps", P::TypeF32, kKind01, this, &mMaxFps));
@@ -168,16 +168,22 @@ void sMain::registerSystemMenu(ZePropertyList& list) {
                [](ZeObject* owner, u32) { static_cast<sMain*>(owner)->requestExit(); }));
 }
 
-bool sMain::saveScene(ZeStream& stream) { return ZeSerializer().saveXml(stream, kSceneDocument, this, 0); }
-
-bool sMain::loadScene(ZeStream& stream) {
-    return stream.isReadable() && ZeSerializer().loadXml(stream, kSceneDocument, this, 0) != nullptr;
+bool sMain::saveScene(ZeStream& stream) {
+    return ZeSerializer().saveXml(stream, kSceneDocument, this, ZeSerializer::KindDefault);
 }
 
-bool sMain::saveConfig(ZeStream& stream) { return ZeSerializer().saveXml(stream, kConfigDocument, this, 1); }
+bool sMain::loadScene(ZeStream& stream) {
+    return stream.isReadable() &&
+           ZeSerializer().loadXml(stream, kSceneDocument, this, ZeSerializer::KindDefault) != nullptr;
+}
+
+bool sMain::saveConfig(ZeStream& stream) {
+    return ZeSerializer().saveXml(stream, kConfigDocument, this, ZeSerializer::KindConfig);
+}
 
 bool sMain::loadConfig(ZeStream& stream) {
-    return stream.isReadable() && ZeSerializer().loadXml(stream, kConfigDocument, this, 1) != nullptr;
+    return stream.isReadable() &&
+           ZeSerializer().loadXml(stream, kConfigDocument, this, ZeSerializer::KindConfig) != nullptr;
 }
 
 void sMain::requestExit() {

@@ -154,7 +154,7 @@ void sPad::Pad::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     constexpr u16 kInfo = P::FlagReadOnly | P::FlagNoWrite;
     list.add(P("detect", P::TypeEvent, 0, this, &detectEvent));
-    list.add(P("Info", P::TypeGroup, 0x06, this));
+    list.add(P("Info", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("Be_flag", P::TypeU8, P::FlagNoWrite, this, &Be_flag));
     list.add(P("Rno", P::TypeU8, kInfo, this, &Rno));
     list.add(P("Pad_no", P::TypeS8, kInfo, this, &Pad_no));
@@ -163,13 +163,13 @@ void sPad::Pad::registerProperties(ZePropertyList& list) {
     list.add(P("Ability", P::TypeU32, kInfo, this, &Ability));
     list.add(P("Input_attr", P::TypeU32, kInfo, this, &Input_attr));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Free", P::TypeGroup, 0x06, this));
+    list.add(P("Free", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("Analog_free", P::TypeS16, 0, this, &mFree.mAnalog));
     list.add(P("Analog_cross_free", P::TypeS16, 0, this, &mFree.mAnalogCross));
     list.add(P("Trigger_free", P::TypeU8, 0, this, &mFree.mTrigger));
     list.add(P("Press_free", P::TypeS8, 0, this, &mFree.mPress));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("State", P::TypeGroup, 0x06, this));
+    list.add(P("State", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("On", P::TypeU32, kInfo, this, &mButtons.On));
     list.add(P("Rx", P::TypeS32, kInfo, this, &Rx));
     list.add(P("Ry", P::TypeS32, kInfo, this, &Ry));
@@ -178,7 +178,7 @@ void sPad::Pad::registerProperties(ZePropertyList& list) {
     list.add(P("Ly", P::TypeS32, kInfo, this, &Ly));
     list.add(P("Lz/LT", P::TypeU8, kInfo, this, &LT));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Vibration", P::TypeGroup, 0x06, this));
+    list.add(P("Vibration", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("VibLow", P::TypeEvent, 0, this, &vibLowEvent));
     list.add(P("VibHigh", P::TypeEvent, 0, this, &vibHighEvent));
     list.add(P("VibStop", P::TypeEvent, 0, this, &vibStopEvent));

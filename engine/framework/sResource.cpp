@@ -46,11 +46,15 @@ u32 qualityFromFlags(u32 flags) {
 void sResource::TypeInfo::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("mAttr", P::TypeU8, 0x01, this, &mAttr));
-    list.add(P("mExt", P::TypeCString, 0x83, this, zePropertyGetter<&TypeInfo::getExtension>, nullptr));
-    list.add(P("mName", P::TypeCString, 0x83, this, zePropertyGetter<&TypeInfo::getName>, nullptr));
-    list.add(P("mSuper", P::TypeCString, 0x83, this, zePropertyGetter<&TypeInfo::getSuperName>, nullptr));
-    list.add(P("mSize", P::TypeU32, 0x83, this, zePropertyGetter<&TypeInfo::getObjectSize>, nullptr));
+    list.add(P("mAttr", P::TypeU8, P::FlagReadOnly, this, &mAttr));
+    list.add(P("mExt", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&TypeInfo::getExtension>, nullptr));
+    list.add(P("mName", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&TypeInfo::getName>, nullptr));
+    list.add(P("mSuper", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&TypeInfo::getSuperName>, nullptr));
+    list.add(P("mSize", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
+               zePropertyGetter<&TypeInfo::getObjectSize>, nullptr));
 }
 
 const char* sResource::TypeInfo::getName() const { return mpClass ? mpClass->getName() : ""; }
@@ -139,25 +143,27 @@ sResource::~sResource() {
 void sResource::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Load", P::TypeGroup, 0x06, this));
-    list.add(P("mAsyncPriority", P::TypeU32, 0x02, this, &mAsyncPriority));
-    list.add(P("mAutoUpdate", P::TypeBool, 0x100, this, &mAutoUpdate));
-    list.add(P("mOptimizeEnable", P::TypeBool, 0x100, this, &mOptimizeEnable));
+    list.add(P("Load", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mAsyncPriority", P::TypeU32, P::FlagNoWrite, this, &mAsyncPriority));
+    list.add(P("mAutoUpdate", P::TypeBool, P::FlagKind1, this, &mAutoUpdate));
+    list.add(P("mOptimizeEnable", P::TypeBool, P::FlagKind1, this, &mOptimizeEnable));
     list.add(P("mForceHDDCache", P::TypeBool, 0, this, &mForceHDDCache));
-    list.add(P("BuildResource", P::TypeGroup, 0x06, this));
-    list.add(P("Build Archive", P::TypeEvent, 0x0A, this, &sResource::onBuildArchives));
-    list.add(P("mBuildComplete", P::TypeBool, 0x01, this, &mBuildComplete));
-    list.add(P("Path", P::TypeGroup, 0x06, this));
-    list.add(P("mRootDirectory", P::TypeString, 0x03, this, &mRootDirectory));
-    list.add(P("mResourceFolder", P::TypeString, 0x03, this, &mResourceFolder));
-    list.add(P("mNativeFolder", P::TypeString, 0x03, this, &mNativeFolder));
-    list.add(P("mResourcePath", P::TypeString, 0x03, this, &mResourcePath));
-    list.add(P("mNativePath", P::TypeString, 0x03, this, &mNativePath));
-    list.add(P("RemotePC", P::TypeGroup, 0x06, this));
-    list.add(P("mRemoteInfo", P::TypeClass, 0x06, this, &mRemoteInfo));
-    list.add(P("SaveRemote", P::TypeEvent, 0x0A, this, &sResource::onSaveRemote));
-    list.add(P("TypeInfo", P::TypeGroup, 0x06, this));
-    list.add(P("mTypeInfo", P::TypeClass, 0x23, this, &mTypeInfo[0], mTypeInfoNum));
+    list.add(P("BuildResource", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(
+        P("Build Archive", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &sResource::onBuildArchives));
+    list.add(P("mBuildComplete", P::TypeBool, P::FlagReadOnly, this, &mBuildComplete));
+    list.add(P("Path", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mRootDirectory", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mRootDirectory));
+    list.add(P("mResourceFolder", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mResourceFolder));
+    list.add(P("mNativeFolder", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mNativeFolder));
+    list.add(P("mResourcePath", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mResourcePath));
+    list.add(P("mNativePath", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mNativePath));
+    list.add(P("RemotePC", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mRemoteInfo", P::TypeClass, P::FlagNoWrite | P::FlagSection, this, &mRemoteInfo));
+    list.add(P("SaveRemote", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &sResource::onSaveRemote));
+    list.add(P("TypeInfo", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mTypeInfo", P::TypeClass, P::FlagReadOnly | P::FlagNoWrite | P::FlagArray, this,
+               &mTypeInfo[0], mTypeInfoNum));
 }
 
 u32 sResource::hashName(const char* name) {
@@ -230,8 +236,8 @@ cResource* sResource::getResource(const ZeClassInfo* record, const char* name, u
         result = loadNow(record, key, name, flags);
     else if (flags & RequestQueue)
         result = queue(record, key, name, flags);
-    if (result && (flags & Request100))
-        result->setAttr(cResource::AttrRequest100);
+    if (result && (flags & RequestStreamed))
+        result->setAttr(cResource::AttrStreamed);
     return result;
 }
 

@@ -26,7 +26,7 @@ public:
         RequestFlatten = 0x10,
         RequestUnpackHere = 0x20,
         RequestFindOnly = 0x80,
-        Request100 = 0x100,
+        RequestStreamed = 0x100,  // recorded in AttrStreamed only
         RequestQuality0 = 0x1000,
         RequestQuality1 = 0x2000,
         RequestQuality3 = 0x4000,

@@ -9,7 +9,7 @@ void uCoord::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kDocument = P::FlagKind2 | P::FlagKind0;
-    list.add(P("Coord", P::TypeGroup, 0x06, this));
+    list.add(P("Coord", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("mPos", P::TypeVector3, kDocument, this, &mPos));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&uCoord::getAngle>,
                zePropertySetter<&uCoord::setAngle>));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -106,7 +107,7 @@ TEST(CollisionTree, createNodeMakesAnInactiveNodeOutsideAnyList) {
     std::unique_ptr<ZeCollisionTree::Node, Deleter> node(tree->createNode(&other));
     EXPECT_EQ(node->mpTree, &other);
     EXPECT_EQ(node->mpGeometry, nullptr);
-    EXPECT_EQ(node->mId, u32(reinterpret_cast<uintptr_t>(node.get())));
+    EXPECT_NE(node->mId, 0u);
     EXPECT_EQ(node->mData, 0u);
     EXPECT_FALSE(node->mActive);
     EXPECT_EQ(node->mHit, 0);
@@ -118,7 +119,18 @@ TEST(CollisionTree, createNodeMakesAnInactiveNodeOutsideAnyList) {
     const auto* fromFactory = zeCast<ZeCollisionTree::Node>(made.get());
     ASSERT_NE(fromFactory, nullptr);
     EXPECT_EQ(fromFactory->mpTree, nullptr);
-    EXPECT_EQ(fromFactory->mId, u32(reinterpret_cast<uintptr_t>(fromFactory)));
+    EXPECT_NE(fromFactory->mId, 0u);
+    EXPECT_NE(fromFactory->mId, node->mId);
+}
+
+TEST(CollisionTree, nodeIdsAreDistinctWhateverTheAddresses) {
+    // Nodes made and freed in turn often reuse one address; their ids still differ.
+    std::set<u32> ids;
+    ZeCollisionTree tree;
+    for (int i = 0; i < 1000; ++i) {
+        std::unique_ptr<ZeCollisionTree::Node, Deleter> node(tree.createNode(&tree));
+        EXPECT_TRUE(ids.insert(node->mId).second) << "node " << i;
+    }
 }
 
 TEST(CollisionTree, boxesFollowTheShapeKind) {

@@ -354,7 +354,7 @@ TEST_F(PadTest, padPublishesItsFieldsInOrder) {
         {"mTriggerVibLow", P::TypeBool, 0},
         {"mTriggerVibHigh", P::TypeBool, 0},
         {"", P::TypeGroupEnd, 2},
-        {"JoyPadMapping", P::TypeClass, 0x100},
+        {"JoyPadMapping", P::TypeClass, P::FlagKind1},
     };
     mDriver.mHasDirectInput = false;
     sPad pad(mDriver);

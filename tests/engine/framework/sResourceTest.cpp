@@ -161,8 +161,8 @@ TEST_F(ResTest, requestFlagsSetQualityAndAttributes) {
          cResource::AttrNative},
         {sResource::RequestLoad | sResource::RequestQuality4 | sResource::RequestQuality3, 4,
          cResource::AttrNative},
-        {sResource::RequestLoad | sResource::Request100, 2,
-         cResource::AttrNative | cResource::AttrRequest100},
+        {sResource::RequestLoad | sResource::RequestStreamed, 2,
+         cResource::AttrNative | cResource::AttrStreamed},
     };
     writeFile("q", "ttx", textFile("q"));
     makeManager();

@@ -216,16 +216,26 @@ TEST(Coord, publishesTheUnitThenTheCoordEntriesInOrder) {
     };
     using P = ZeProperty;
     const Entry expected[] = {
-        {"Unit", P::TypeGroup, 0x06},        {"Name", P::TypeCString, 0x83},
-        {"mMoveLine", P::TypeU32, 0x81},     {"mRno", P::TypeU32, 0x01},
-        {"Move", P::TypeBool, 0x80},         {"Trans", P::TypeBool, 0x80},
-        {"Fix", P::TypeBool, 0x80},          {"mTransView", P::TypeU32, 0x80},
-        {"mTransMode", P::TypeU32, 0x80},    {"mDeltaTime", P::TypeF32, 0x01},
-        {"", P::TypeGroupEnd, 0x02},         {"Coord", P::TypeGroup, 0x06},
-        {"mPos", P::TypeVector3, 0x600},     {"mAngle", P::TypeVector3, 0x82},
-        {"mScale", P::TypeVector3, 0x600},   {"mQuat", P::TypeQuaternion, 0x600},
-        {"mOrder", P::TypeU32, 0},           {"mParentNo", P::TypeS32, 0},
-        {"mpParent", P::TypeClassRef, 0x10}, {"", P::TypeGroupEnd, 0x02},
+        {"Unit", P::TypeGroup, P::FlagNoWrite | P::FlagSection},
+        {"Name", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor},
+        {"mMoveLine", P::TypeU32, P::FlagReadOnly | P::FlagAccessor},
+        {"mRno", P::TypeU32, P::FlagReadOnly},
+        {"Move", P::TypeBool, P::FlagAccessor},
+        {"Trans", P::TypeBool, P::FlagAccessor},
+        {"Fix", P::TypeBool, P::FlagAccessor},
+        {"mTransView", P::TypeU32, P::FlagAccessor},
+        {"mTransMode", P::TypeU32, P::FlagAccessor},
+        {"mDeltaTime", P::TypeF32, P::FlagReadOnly},
+        {"", P::TypeGroupEnd, P::FlagNoWrite},
+        {"Coord", P::TypeGroup, P::FlagNoWrite | P::FlagSection},
+        {"mPos", P::TypeVector3, P::FlagKind0 | P::FlagKind2},
+        {"mAngle", P::TypeVector3, P::FlagNoWrite | P::FlagAccessor},
+        {"mScale", P::TypeVector3, P::FlagKind0 | P::FlagKind2},
+        {"mQuat", P::TypeQuaternion, P::FlagKind0 | P::FlagKind2},
+        {"mOrder", P::TypeU32, 0},
+        {"mParentNo", P::TypeS32, 0},
+        {"mpParent", P::TypeClassRef, P::FlagReference},
+        {"", P::TypeGroupEnd, P::FlagNoWrite},
     };
     TestCoord unit;
     ZePropertyList list;
