@@ -1,21 +1,16 @@
 #pragma once
 // The camera system: owns the screen rectangle from which the viewports take their regions.
+#include "cRenderCamera.h"
 #include "cSystem.h"
 
-class sCamera : public cSystem {
+class sCamera : public cSystem, public cRenderCamera {
     ZE_CLASS(sCamera, cSystem)
 public:
-    /// A rectangle in pixels.
-    struct Rect {
-        s32 left = 0, top = 0, right = 0, bottom = 0;
-    };
-
     sCamera();
     ~sCamera() override;
 
     const Rect& getScreenRect() const { return mScreenRect; }
-    /// Written by the renderer after every device reset: (0, 0, back-buffer width, back-buffer height).
-    void setScreenRect(const Rect& rect) { mScreenRect = rect; }
+    void setScreenRect(const Rect& rect) override { mScreenRect = rect; }
 
     /// The camera system; set by its constructor, cleared by its destructor.
     static sCamera* spInstance;

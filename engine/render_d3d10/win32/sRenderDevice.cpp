@@ -5,8 +5,8 @@
 #include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeRegistry.h"
+#include "cRenderCamera.h"
 #include "sApp.h"
-#include "sCamera.h"
 #include "sMain.h"
 
 #include <windows.h>
@@ -416,8 +416,8 @@ void sRender::resetDevice() {
     restoreWindow();
     buildDisplayModes();
     mChangeFlags = 0;
-    if (sCamera::spInstance)
-        sCamera::spInstance->setScreenRect({0, 0, mBackBufferSize.w, mBackBufferSize.h});
+    if (cRenderCamera::spInstance)
+        cRenderCamera::spInstance->setScreenRect({0, 0, mBackBufferSize.w, mBackBufferSize.h});
 }
 
 void sRender::applyGamma() {

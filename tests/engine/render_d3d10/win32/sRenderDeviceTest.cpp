@@ -1,9 +1,9 @@
 #include "../../base/ZeTestFolder.h"
 #include "ZeProperty.h"
 #include "ZeRegistry.h"
+#include "cRenderCamera.h"
 #include "sApp.h"
 #include "sAppItem.h"
-#include "sCamera.h"
 #include "sRender.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,15 @@ private:
         return CreateWindowExA(0, "HVRenderTest", "render test", kStyle | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                nullptr, windowClass.hInstance, nullptr);
     }
+};
+
+/// Stands in for the camera system above the renderer.
+class TestCamera : public cRenderCamera {
+public:
+    TestCamera() { spInstance = this; }
+    ~TestCamera() override { spInstance = nullptr; }
+    void setScreenRect(const Rect& rect) override { mScreenRect = rect; }
+    Rect mScreenRect;
 };
 
 class RenderDevice : public testing::Test {
@@ -184,7 +193,7 @@ TEST_F(RenderDevice, switchingBetweenWindowAndFullScreenKeepsTheDeviceUsable) {
 }
 
 TEST_F(RenderDevice, resolutionChangesKeepTheDeviceUsable) {
-    sCamera camera;
+    TestCamera camera;
     sRender& render = create();
     reset();
     const s32 index = render.getDisplayModes().find(1280, 720);
@@ -194,8 +203,8 @@ TEST_F(RenderDevice, resolutionChangesKeepTheDeviceUsable) {
     EXPECT_NE(render.getChangeFlags() & sRender::ChangeSize, 0u);
     reset();
     expectUsable("1280x720");
-    EXPECT_EQ(camera.getScreenRect().right, 1280);
-    EXPECT_EQ(camera.getScreenRect().bottom, 720);
+    EXPECT_EQ(camera.mScreenRect.right, 1280);
+    EXPECT_EQ(camera.mScreenRect.bottom, 720);
 
     render.changeDisplayMode(false, 800, 600, true);
     EXPECT_NE(render.getChangeFlags() & sRender::ChangeForcedWindowed, 0u);

@@ -1,0 +1,3 @@
+#include "cRenderCamera.h"
+
+cRenderCamera* cRenderCamera::spInstance = nullptr;
