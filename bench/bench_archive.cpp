@@ -1,6 +1,7 @@
 // Loads a 200 MB archive of compressible entries through the loader's pass with 1 and 4 decompression
 // workers and on the calling thread, and prints the throughputs next to single-threaded zlib inflate of
 // the same entries.
+#include "BenchScratch.h"
 #include "ZeFile.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
@@ -73,14 +74,12 @@ double seconds(std::chrono::steady_clock::time_point start) {
 double megabytes() { return double(kEntrySize) * kEntryNum / (1 << 20); }
 
 /// Best of the rounds, in MB/s of unpacked data, for loading the archive with `flags`.
-double timeLoad(u32 processors, u32 flags) {
+double timeLoad(const std::string& root, u32 processors, u32 flags) {
     auto* main = new sMain;
     main->detectProcessor([](u32, u32, sMain::CpuidRegs& out) { out = {}; }, "", processors);
     auto* manager = new sResource(0x200000);
     delete main;
-    char current[ZePathParts::kFullMax];
-    getCurrentDirectory(current, sizeof(current));
-    manager->setRootDirectory(current);
+    manager->setRootDirectory(root.c_str());
     double best = 1e30;
     for (int round = 0; round < kRounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
@@ -106,9 +105,9 @@ double timeLoad(u32 processors, u32 flags) {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    char current[ZePathParts::kFullMax];
-    getCurrentDirectory(current, sizeof(current));
-    const std::string native = std::string(current) + "\\nativePC\\";
+    BenchScratch scratch;
+    const std::string root = scratch.folder().path().string();
+    const std::string native = root + "\\nativePC\\";
     ZeFile::createDirectory(native.c_str());
 
     rArchiveWriter writer;
@@ -155,11 +154,11 @@ int main() {
     zeSetSlot(ZeHeapSlot::Resource, &resourceHeap);
     zeSetSlot(ZeHeapSlot::Temp, &tempHeap);
 
-    const double here = timeLoad(5, sResource::RequestQueue | sResource::RequestUnpackHere);
+    const double here = timeLoad(root, 5, sResource::RequestQueue | sResource::RequestUnpackHere);
     std::printf("archive on the loader thread itself: %7.1f MB/s (%.2fx)\n", here, here / inflateRate);
-    const double one = timeLoad(2, sResource::RequestQueue);
+    const double one = timeLoad(root, 2, sResource::RequestQueue);
     std::printf("archive pass, 1 worker:             %8.1f MB/s (%.2fx)\n", one, one / inflateRate);
-    const double four = timeLoad(5, sResource::RequestQueue);
+    const double four = timeLoad(root, 5, sResource::RequestQueue);
     std::printf("archive pass, 4 workers:            %8.1f MB/s (%.2fx)\n", four, four / inflateRate);
     zeSetSlot(ZeHeapSlot::Resource, nullptr);
     zeSetSlot(ZeHeapSlot::Temp, nullptr);

@@ -1,5 +1,6 @@
 // Times job dispatches of the main system: the cost of waking the threads for a few trivial jobs, and the
 // throughput of a full list of small jobs, dynamic and static, on 1 to 8 threads.
+#include "BenchScratch.h"
 #include "sMain.h"
 
 #include <chrono>
@@ -44,6 +45,7 @@ double microsecondsPerDispatch(BenchMain& main, Work* work, u32 jobs, sMain::Job
 }  // namespace
 
 int main() {
+    BenchScratch scratch;
     static Work work[sMain::kJobMax];
     for (u32 i = 0; i < sMain::kJobMax; ++i)
         work[i] = Work{i, 0};

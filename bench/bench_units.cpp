@@ -1,5 +1,6 @@
 // Times the unit manager's first move pass over 10,000 and 100,000 trivial units on one parallel line,
 // with 1 and 4 threads, in microseconds per frame.
+#include "BenchScratch.h"
 #include "ZeHeapAllocator.h"
 #include "cUnit.h"
 #include "sMain.h"
@@ -32,6 +33,7 @@ double usPerFrame(sUnit& units, u32 frames) {
 ZE_CLASS_DEFINE(BenchUnit, cUnit, Unit)
 
 int main() {
+    BenchScratch scratch;
     // Units come from a "Unit" heap as in the game, so they lie packed together.
     ZeHeapAllocator unitHeap("Unit", 3, 0x1400000);
     unitHeap.setAttr(unitHeap.getAttr() | ZeAllocator::AttrZeroFill);
