@@ -1,4 +1,13 @@
 # Project target helpers: one static library per source folder, one test executable per library.
+#
+# Program flavours: a library shared by both programs is built once per program. The Direct3D 10 flavour
+# keeps the plain name and compiles with ZE_DX10=1; the Direct3D 9 flavour is <name>_dx9 and compiles with
+# ZE_DX10=0. Every target gets its flavour's definition itself, so the flavours never mix.
+#
+# Layering: a library may link only libraries declared before it (docs/layers.md), so the libraries can
+# never form a cycle; the configure step stops on a link to a library that is not declared yet.
+
+set_property(GLOBAL PROPERTY HV_LIBRARIES "")
 
 # Project libraries are linked whole: classes register themselves from static initialisers and are often
 # created only by name, so no symbol would pull their object files in.
@@ -12,33 +21,129 @@ function(hv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-invalid-offsetof)
 endfunction()
 
-# hv_library(name [DEPS lib...]): every .cpp of the current folder and of its win32/ folder.
-function(hv_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/win32/*.cpp)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    hv_link_project(${name} PUBLIC ${ARG_DEPS})
-    hv_warnings(${name})
+function(hv_flavour_definitions target flavour)
+    if(flavour STREQUAL "dx10")
+        target_compile_definitions(${target} PRIVATE ZE_DX10=1)
+    else()
+        target_compile_definitions(${target} PRIVATE ZE_DX10=0)
+    endif()
 endfunction()
 
-# hv_test(name [DEPS lib...]): every .cpp of the current test folder and of its win32/ folder, run through
-# Wine by ctest.
+# hv_flavour_name(out lib flavour): the target that stands for `lib` in `flavour`. The Direct3D 10
+# renderer's place is taken by the Direct3D 9 renderer.
+function(hv_flavour_name out lib flavour)
+    if(flavour STREQUAL "dx10" OR lib MATCHES "_dx9$")
+        set(${out} ${lib} PARENT_SCOPE)
+    elseif(lib STREQUAL "engine_render_d3d10")
+        set(${out} engine_render_d3d9 PARENT_SCOPE)
+    elseif(lib STREQUAL "engine_render_d3d9")
+        set(${out} ${lib} PARENT_SCOPE)
+    else()
+        set(${out} ${lib}_dx9 PARENT_SCOPE)
+    endif()
+endfunction()
+
+# hv_flavour_deps(out flavour owner lib...): the flavour's targets for `lib...`; fails on a library that
+# is not declared yet.
+function(hv_flavour_deps out flavour owner)
+    get_property(declared GLOBAL PROPERTY HV_LIBRARIES)
+    set(result "")
+    foreach(lib ${ARGN})
+        if(NOT lib IN_LIST declared)
+            message(FATAL_ERROR "${owner} links ${lib}, which is not declared before it: libraries are "
+                                "layered (docs/layers.md) and may never form a cycle")
+        endif()
+        hv_flavour_name(name ${lib} ${flavour})
+        list(APPEND result ${name})
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# hv_sources(out folder): every .cpp of `folder` and of its win32/ folder.
+function(hv_sources out folder)
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/win32/*.cpp)
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# hv_library(name [ONLY dx10|dx9] [DEPS lib...]): every .cpp of the current folder and of its win32/
+# folder, built for both programs unless ONLY names one. The Direct3D 9 flavour is left out while one of
+# its dependencies has none (the Direct3D 9 renderer does not exist yet).
+function(hv_library name)
+    cmake_parse_arguments(ARG "" "ONLY" "DEPS" ${ARGN})
+    hv_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_ONLY)
+        set(flavours ${ARG_ONLY})
+    else()
+        set(flavours dx10 dx9)
+    endif()
+    foreach(flavour ${flavours})
+        hv_flavour_deps(deps ${flavour} ${name} ${ARG_DEPS})
+        set(target ${name})
+        if(flavour STREQUAL "dx9" AND NOT ARG_ONLY)
+            set(target ${name}_dx9)
+            set(missing FALSE)
+            foreach(dep ${deps})
+                if(NOT TARGET ${dep})
+                    set(missing TRUE)
+                endif()
+            endforeach()
+            if(missing)
+                continue()
+            endif()
+        endif()
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+        hv_link_project(${target} PUBLIC ${deps})
+        hv_flavour_definitions(${target} ${flavour})
+        hv_warnings(${target})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY HV_LIBRARIES ${name})
+endfunction()
+
+# hv_link_system(name lib...): operating-system libraries for every flavour of project library `name`.
+function(hv_link_system name)
+    foreach(target ${name} ${name}_dx9)
+        if(TARGET ${target})
+            target_link_libraries(${target} PUBLIC ${ARGN})
+        endif()
+    endforeach()
+endfunction()
+
+# hv_test(name [FLAVOUR dx10|dx9] [DEPS lib...]): every .cpp of the current test folder and of its win32/
+# folder, linked with the flavour's libraries (default dx10) and run through Wine by ctest.
 function(hv_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/win32/*.cpp)
+    cmake_parse_arguments(ARG "" "FLAVOUR" "DEPS" ${ARGN})
+    if(NOT ARG_FLAVOUR)
+        set(ARG_FLAVOUR dx10)
+    endif()
+    hv_flavour_deps(deps ${ARG_FLAVOUR} ${name} ${ARG_DEPS})
+    hv_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
     add_executable(${name} ${sources})
-    hv_link_project(${name} PRIVATE ${ARG_DEPS})
+    hv_link_project(${name} PRIVATE ${deps})
     target_link_libraries(${name} PRIVATE gtest gtest_main)
+    hv_flavour_definitions(${name} ${ARG_FLAVOUR})
     hv_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
-# hv_bench(name source [DEPS lib...]): a benchmark program, built but never run by ctest.
+# hv_program(name flavour source... DEPS lib...): a game program (Windows GUI executable).
+function(hv_program name flavour)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    hv_flavour_deps(deps ${flavour} ${name} ${ARG_DEPS})
+    add_executable(${name} WIN32 ${ARG_UNPARSED_ARGUMENTS})
+    hv_link_project(${name} PRIVATE ${deps})
+    hv_flavour_definitions(${name} ${flavour})
+    hv_warnings(${name})
+endfunction()
+
+# hv_bench(name source [DEPS lib...]): a benchmark program of the Direct3D 10 flavour, built but never
+# run by ctest.
 function(hv_bench name source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    hv_flavour_deps(deps dx10 ${name} ${ARG_DEPS})
     add_executable(${name} ${source})
-    hv_link_project(${name} PRIVATE ${ARG_DEPS})
+    hv_link_project(${name} PRIVATE ${deps})
+    hv_flavour_definitions(${name} dx10)
     hv_warnings(${name})
 endfunction()

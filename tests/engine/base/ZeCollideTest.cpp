@@ -507,6 +507,7 @@ TEST(Collide, overlapSphereSegment) {
     EXPECT_FALSE(overlapSphereSegment(sphere(0, 0, 0, 0), ZeLineSegment({0, 0, 0}, {1, 0, 0})));
 }
 
+#if ZE_DX10
 TEST(Collide, sweepSphereSphereCases) {
     const ZeSphere b = sphere(0, 0, 0, 1);
     ZeContact contact;
@@ -523,6 +524,7 @@ TEST(Collide, sweepSphereSphereCases) {
     EXPECT_FALSE(sweepSphereSphere(sphere(-5, 0, 0, 1), {}, {}, nullptr, b, nullptr));         // no motion
     EXPECT_FALSE(sweepSphereSphere(sphere(0, 1, 0, 1), {5, 0, 0}, {}, nullptr, b, nullptr));   // sideways
 }
+#endif
 
 TEST(Collide, rayCasts) {
     const f32 r2 = 1.0f / kRoot2;

@@ -155,9 +155,11 @@ TEST(CollisionTree, boxesFollowTheShapeKind) {
         {"obb", makeObb({0.3f, 0.2f, 0.1f}, {10, 0, 0}, {1, 2, 2}), {7, -3, -3}, {13, 3, 3}},
         {"plane", plane, empty, -empty},
         {"triangle", triangle, empty, -empty},
+#if ZE_DX10
         {"cylinder", new ZeGeomCylinder, empty, -empty},
         {"cone", new ZeGeomCone, empty, -empty},
         {"minkowski", new ZeGeomMinkowskiSum, empty, -empty},
+#endif
         {"ray", new ZeGeomRay, empty, -empty},
         {"no shape", nullptr, empty, -empty},
         {"kind of another class", misfiled, empty, -empty},

@@ -10,10 +10,8 @@ TEST(Color, packClampsAndTruncates) {
         ZeColor packed;
     };
     const Case cases[] = {
-        {1.0f, 0.5f, 0.0f, 2.0f, 0xFFFF7F00u},
-        {0.0f, 0.0f, 0.0f, 0.0f, 0x00000000u},
-        {1.0f, 1.0f, 1.0f, 1.0f, 0xFFFFFFFFu},
-        {0.999f, 0.004f, 0.002f, 0.25f, 0x3FFE0100u},
+        {1.0f, 0.5f, 0.0f, 2.0f, 0xFFFF7F00u},    {0.0f, 0.0f, 0.0f, 0.0f, 0x00000000u},
+        {1.0f, 1.0f, 1.0f, 1.0f, 0xFFFFFFFFu},    {0.999f, 0.004f, 0.002f, 0.25f, 0x3FFE0100u},
         {-0.5f, -1e20f, 0.0f, 1.0f, 0xFF810000u},
     };
     for (const Case& c : cases)

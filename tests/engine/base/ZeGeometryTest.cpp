@@ -52,11 +52,13 @@ TEST(Geometry, everyShapeClassIsRegisteredWithItsKindFromTheGeomHeap) {
         {"ZeGeomCapsule", "ZeGeomConvex", 6},
         {"ZeGeomAABB", "ZeGeomConvex", 7},
         {"ZeGeomOBB", "ZeGeomConvex", 8},
-        {"ZeGeomCylinder", "ZeGeomConvex", 9},
         {"ZeGeomTriangle", "ZeGeomConvex", 10},
+#if ZE_DX10
+        {"ZeGeomCylinder", "ZeGeomConvex", 9},
         {"ZeGeomCone", "ZeGeomConvex", 11},
         {"ZeGeomMinkowskiSum", "ZeGeomConvex", 14},
         {"ZeGeomMinkowskiDiff", "ZeGeomConvex", 15},
+#endif
     };
     const GeomHeap heap;
     for (const auto& c : cases) {
@@ -77,6 +79,7 @@ TEST(Geometry, everyShapeClassIsRegisteredWithItsKindFromTheGeomHeap) {
     EXPECT_EQ(zeCast<ZeGeomConvex>(make<ZeGeomRay>().get()), nullptr);
 }
 
+#if ZE_DX10
 TEST(Geometry, solverRecordsDoNotComeFromTheGeomHeap) {
     const GeomHeap heap;
     for (const ZeClassInfo* record : {static_cast<const ZeClassInfo*>(&ZeCollisionGjk::sClassRecord),
@@ -89,6 +92,7 @@ TEST(Geometry, solverRecordsDoNotComeFromTheGeomHeap) {
         EXPECT_FALSE(heap.owns(object.get())) << name;
     }
 }
+#endif
 
 TEST(Geometry, newShapesTakeTheDefaultMarginOfTheirTime) {
     const f32 saved = gZeGeomDefaultMargin;
@@ -142,8 +146,10 @@ TEST(Geometry, shapesWithoutTheirOwnCoreSupportTheOrigin) {
         std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomAABB()),
         std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomOBB()),
         std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomPlane()),
+#if ZE_DX10
         std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomCylinder()),
         std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomCone()),
+#endif
     };
     for (const auto& shape : shapes) {
         ZeVector3 p(9, 9, 9);
@@ -187,6 +193,7 @@ TEST(Geometry, scaleAboutTheOrigin) {
     triangle->scale(-1);
     EXPECT_EQ(triangle->mTriangle.p2, ZeVector3(0, 0, -1));
 
+#if ZE_DX10
     auto cylinder = make<ZeGeomCylinder>();
     cylinder->mCylinder.x0 = 1;
     cylinder->mCylinder.r = 1;
@@ -201,6 +208,7 @@ TEST(Geometry, scaleAboutTheOrigin) {
     cone->scale(0.5f);
     EXPECT_EQ(cone->mCone.y1, 2.0f);
     EXPECT_NEAR(cone->mCone.r0, 2.0f, 1e-5f);
+#endif
 
     auto plane = make<ZeGeomPlane>();
     plane->mPlane = makePlane({0, 1, 0}, {0, 2, 0});
@@ -208,6 +216,7 @@ TEST(Geometry, scaleAboutTheOrigin) {
     EXPECT_EQ(plane->mPlane.dist, -2.0f);
 }
 
+#if ZE_DX10
 TEST(Geometry, minkowskiSumAndDifferenceSupports) {
     auto a = make<ZeGeomSphere>();
     a->mSphere.r = 1;
@@ -262,6 +271,13 @@ TEST(Geometry, minkowskiWithAMissingMemberStaysUsable) {
     sum->scale(2);
     EXPECT_EQ(sum->mTransA.translation(), ZeVector3(6, 0, 0));
 }
+#else
+TEST(Geometry, theDirect3D10OnlyClassesAreNotRegistered) {
+    for (const char* name : {"ZeGeomCylinder", "ZeGeomCone", "ZeGeomMinkowskiSum", "ZeGeomMinkowskiDiff",
+                             "ZeCollisionGjk", "ZeCollisionEpa", "ZeLocalBlockAllocator", "ZePropertyObject"})
+        EXPECT_EQ(ZeClassInfo::findByName(name), nullptr) << name;
+}
+#endif
 
 TEST(Geometry, publishedProperties) {
     const struct {
@@ -289,6 +305,7 @@ TEST(Geometry, publishedProperties) {
         {"ZeGeomTriangle",
          {"mType", "mMargin", "mTriangle"},
          {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeTriangle}},
+#if ZE_DX10
         {"ZeGeomCylinder",
          {"mType", "mMargin", "mCylinder"},
          {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeCylinder}},
@@ -299,6 +316,7 @@ TEST(Geometry, publishedProperties) {
          {"mType", "mMargin", "mpConvexA", "mpConvexB", "mTransA"},
          {ZeProperty::TypeU32, ZeProperty::TypeF32, ZeProperty::TypeClassRef, ZeProperty::TypeClassRef,
           ZeProperty::TypeMatrix44}},
+#endif
     };
     for (const auto& c : cases) {
         std::unique_ptr<ZeObject, Deleter> object(ZeClassInfo::findByName(c.mClass)->create());
@@ -326,6 +344,7 @@ TEST(Geometry, publishedProperties) {
     EXPECT_EQ(sphere->mSphere.r, 4.0f);
     list.find("mType")->setU32(kZeGeomAabb);
     EXPECT_EQ(sphere->mType, u32(kZeGeomAabb));
+#if ZE_DX10
     auto minkowski = make<ZeGeomMinkowskiDiff>();
     ZePropertyList pair;
     minkowski->registerProperties(pair);
@@ -333,4 +352,5 @@ TEST(Geometry, publishedProperties) {
     EXPECT_STREQ(pair.at(5)->getName(), "mTransB");
     pair.find("mpConvexB")->setObject(sphere.get());
     EXPECT_EQ(minkowski->mpConvexB, sphere.get());
+#endif
 }

@@ -16,21 +16,18 @@ TEST(Mouse, cursorMapsFromClientToBackBufferPixels) {
         s32 mClientWidth, mClientHeight;
         s32 mX, mY;
         s32 mExpectX, mExpectY;
-    } kCases[] = {
-        {"full screen, present covers the display", true, {0, 0, 1920, 1080}, 1920, 1080, 960, 540, 640, 360},
-        {"full screen, smaller client area", true, {0, 0, 1920, 1080}, 960, 540, 480, 270, 640, 360},
-        {"windowed, present rectangle with borders",
-         false,
-         {160, 0, 1120, 720},
-         1280,
-         720,
-         640,
-         360,
-         640,
-         360},
-        {"windowed, left border", false, {160, 0, 1120, 720}, 1280, 720, 160, 0, 0, 0},
-        {"no present rectangle", false, {0, 0, 0, 0}, 1280, 720, 17, 33, 17, 33},
-        {"full screen, empty client area", true, {0, 0, 0, 0}, 0, 0, 17, 33, 17, 33},
+    } kCases[] =
+    { {"full screen, present covers the display", true, {0, 0, 1920, 1080}, 1920, 1080, 960, 540, 640, 360},
+    // Only the Direct3D 10 program takes the client area for the whole display mode.
+#if ZE_DX10
+      {"full screen, smaller client area", true, {0, 0, 1920, 1080}, 960, 540, 480, 270, 640, 360},
+#else
+      {"full screen, smaller client area", true, {0, 0, 1920, 1080}, 960, 540, 480, 270, 320, 180},
+#endif
+      {"windowed, present rectangle with borders", false, {160, 0, 1120, 720}, 1280, 720, 640, 360, 640, 360},
+      {"windowed, left border", false, {160, 0, 1120, 720}, 1280, 720, 160, 0, 0, 0},
+      {"no present rectangle", false, {0, 0, 0, 0}, 1280, 720, 17, 33, 17, 33},
+      {"full screen, empty client area", true, {0, 0, 0, 0}, 0, 0, 17, 33, 17, 33},
     };
     for (const auto& c : kCases) {
         sMouse::Screen screen;
