@@ -1,0 +1,189 @@
+#include "SoundTestSupport.h"
+
+#include "AdpcmDecoder.h"
+#include "FwseFormat.h"
+#include "ZeFile.h"
+#include "sResource.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+Signal sineSignal(u32 frames, const std::vector<float>& hz, float level, u32 rate) {
+    Signal signal(hz.size(), std::vector<float>(frames));
+    for (size_t c = 0; c < hz.size(); ++c) {
+        for (u32 i = 0; i < frames; ++i)
+            signal[c][i] = level * float(std::sin(2.0 * 3.14159265358979323846 * hz[c] * i / rate));
+    }
+    return signal;
+}
+
+void putU32(std::string& out, u32 value) {
+    for (u32 i = 0; i < 4; ++i)
+        out.push_back(char(value >> (8 * i)));
+}
+
+void setU32(std::string& bytes, u32 offset, u32 value) { std::memcpy(&bytes[offset], &value, 4); }
+
+std::string buildFwse(const Signal& signal, const FwseOptions& options) {
+    const u32 channels = u32(signal.size());
+    const u32 frames = channels ? u32(signal[0].size()) : 0;
+    const u32 headerSize =
+        options.mHeaderSize ? options.mHeaderSize : FwseLoopRecord::headerSizeFor(channels);
+
+    // The nibble stream, channel by channel and frame by frame, and the decoder that follows it.
+    std::vector<u8> nibbles;
+    AdpcmDecoder::Channel state[AdpcmDecoder::kChannelMax];
+    FwseLoopRecord loop;
+    loop.mLoopStart = options.mLoopStart;
+    loop.mLoopEnd = options.mLoopEnd;
+    for (u32 i = 0; i < frames; ++i) {
+        for (u32 c = 0; c < channels; ++c) {
+            const double target = double(signal[c][i]) * 491520.0;
+            u32 best = 0;
+            double bestError = 1e300;
+            for (u32 n = 0; n < 16; ++n) {
+                AdpcmDecoder::Channel trial = state[c];
+                const double error = std::fabs(AdpcmDecoder::step(trial, n) - target);
+                if (error < bestError) {
+                    bestError = error;
+                    best = n;
+                }
+            }
+            nibbles.push_back(u8(best));
+            const s32 value = AdpcmDecoder::step(state[c], best);
+            if (options.mLoopStart >= 0 && i >= u32(options.mLoopStart) &&
+                i < u32(options.mLoopStart) + FwseLoopRecord::kFrameNum)
+                loop.mFrames[(i - u32(options.mLoopStart)) * channels + c] = value;
+        }
+        if (options.mLoopStart >= 0 && i + 1 == u32(options.mLoopStart) + FwseLoopRecord::kFrameNum) {
+            for (u32 c = 0; c < channels; ++c) {
+                loop.mSample[c] = state[c].mSample;
+                loop.mStepIndex[c] = state[c].mStepIndex;
+            }
+        }
+    }
+    std::string data((nibbles.size() + 1) / 2, '\0');
+    for (size_t k = 0; k < nibbles.size(); ++k)
+        data[k / 2] = char(u8(data[k / 2]) | (k % 2 ? nibbles[k] : nibbles[k] << 4));
+
+    FwseHeader header;
+    header.mMagic = FwseHeader::kMagic;
+    header.mVersion = FwseHeader::kVersion;
+    header.mFileSize = headerSize + u32(data.size());
+    header.mHeaderSize = headerSize;
+    header.mChannelNum = channels;
+    header.mSampleNum = frames;
+    header.mSampleRate = options.mRate;
+    header.mBitsPerSample = FwseHeader::kBitsPerSample;
+    std::string bytes(headerSize, '\0');
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    std::memcpy(bytes.data() + sizeof(header), &loop,
+                std::min<size_t>(sizeof(loop), headerSize - sizeof(header)));
+    return bytes + data;
+}
+
+OggFile buildOgg(const Signal& signal, u32 rate, const std::vector<std::string>& comments, float quality) {
+    const int channels = int(signal.size());
+    const long frames = channels ? long(signal[0].size()) : 0;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, long(rate), quality), 0);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    for (const std::string& text : comments)
+        vorbis_comment_add(&comment, text.c_str());
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 12345);
+
+    OggFile file;
+    file.mNominalBitRate = s32(info.bitrate_nominal);
+    auto putPage = [&file](const ogg_page& page) {
+        file.mBytes.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+        file.mBytes.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+    };
+    ogg_packet packets[3];
+    vorbis_analysis_headerout(&dsp, &comment, &packets[0], &packets[1], &packets[2]);
+    for (ogg_packet& packet : packets)
+        ogg_stream_packetin(&stream, &packet);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page))
+        putPage(page);
+    file.mHeaderSize = u32(file.mBytes.size());
+
+    constexpr long kChunk = 1024;
+    for (long at = 0;; at += kChunk) {
+        const long n = std::min(kChunk, frames - at);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+            for (int c = 0; c < channels; ++c)
+                std::memcpy(buffer[c], signal[size_t(c)].data() + at, size_t(n) * sizeof(float));
+        }
+        vorbis_analysis_wrote(&dsp, n > 0 ? int(n) : 0);
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page))
+                    putPage(page);
+            }
+        }
+        if (n <= 0)
+            break;
+    }
+    while (ogg_stream_flush(&stream, &page))
+        putPage(page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return file;
+}
+
+void SoundHeapTest::SetUp() {
+    mpOldResource = zeGetSlot(ZeHeapSlot::Resource);
+    mpOldTemp = zeGetSlot(ZeHeapSlot::Temp);
+    zeSetSlot(ZeHeapSlot::Resource, &mResourceHeap);
+    zeSetSlot(ZeHeapSlot::Temp, &mTempHeap);
+}
+
+void SoundHeapTest::TearDown() {
+    zeSetSlot(ZeHeapSlot::Resource, mpOldResource);
+    zeSetSlot(ZeHeapSlot::Temp, mpOldTemp);
+    EXPECT_EQ(mResourceHeap.getUsedSize(), 0u) << "the \"Resource\" heap leaked";
+    EXPECT_EQ(mTempHeap.getUsedSize(), 0u) << "the \"Temp\" heap leaked";
+}
+
+void SoundResourceTest::SetUp() {
+    SoundHeapTest::SetUp();
+    mStartDirectory = ZeFile::getStartDirectory();
+    ZeFile::createDirectory((mFolder.path().string() + "\\nativePC\\").c_str());
+    ZeFile::createDirectory((mFolder.path().string() + "\\resource\\").c_str());
+    mpManager = new sResource;
+    mpManager->setRootDirectory(mFolder.path().string().c_str());
+}
+
+void SoundResourceTest::TearDown() {
+    delete mpManager;
+    mpManager = nullptr;
+    ZeFile::setCurrentDirectory(mStartDirectory.c_str());
+    SoundHeapTest::TearDown();
+}
+
+void SoundResourceTest::writeData(const std::string& name, const std::string& ext, const std::string& bytes,
+                                  bool native) {
+    const std::string path =
+        mFolder.path().string() + (native ? "\\nativePC\\" : "\\resource\\") + name + "." + ext;
+    ZeFile::createDirectory(path.c_str());
+    ZeFile file(path.c_str(), ZeFile::ModeWrite);
+    file.write(bytes.data(), u32(bytes.size()));
+}
