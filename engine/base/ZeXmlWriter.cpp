@@ -28,11 +28,12 @@ void ZeXmlWriter::beginElement(const char* name) {
             parent.mIsStartOpen = 0;
         }
         ++parent.mChildNum;
+        parent.mIsExactTextLast = false;
     }
     indent(mDepth);
     put('<');
     writeEscaped(name);
-    mElement[++mDepth] = Element{name, 1, 0};
+    mElement[++mDepth] = Element{name, 1, 0, false};
 }
 
 void ZeXmlWriter::addAttribute(const char* name, const char* value) {
@@ -57,6 +58,12 @@ void ZeXmlWriter::addText(const char* text) {
     ++element.mChildNum;
 }
 
+void ZeXmlWriter::addExactText(const char* text) {
+    addText(text);
+    if (mSkipDepth == 0 && mDepth > 0)
+        mElement[mDepth].mIsExactTextLast = true;
+}
+
 void ZeXmlWriter::endElement() {
     if (mSkipDepth > 0) {
         --mSkipDepth;
@@ -66,7 +73,8 @@ void ZeXmlWriter::endElement() {
         return;
     const Element& element = mElement[mDepth];
     if (element.mChildNum > 0) {
-        indent(mDepth - 1);
+        if (!element.mIsExactTextLast)
+            indent(mDepth - 1);
         put("</");
         writeEscaped(element.mpName);
         put('>');

@@ -28,6 +28,9 @@ public:
     void addAttribute(const char* name, const char* value);
     /// Text inside the current element; nothing happens when no element is open.
     void addText(const char* text);
+    /// Text that must read back as it stands: unless a child element follows it, the end tag comes right
+    /// after it instead of on an indented line, whose blanks a reader would take as part of the text.
+    void addExactText(const char* text);
     /// "/>" for an element without children, else the indented end tag.
     void endElement();
     void newLine();
@@ -44,6 +47,7 @@ private:
         const char* mpName;  // the caller's text
         u16 mIsStartOpen;
         u16 mChildNum;
+        bool mIsExactTextLast;  // the end tag follows the text directly
     };
 
     void put(char c);

@@ -41,6 +41,28 @@ TEST(XmlWriter, writesTheDocumentShapeWithTabsAndCrLf) {
                              "</class>\r\n");
 }
 
+TEST(XmlWriter, exactTextIsFollowedDirectlyByItsEndTag) {
+    ZeTestStream stream;
+    {
+        ZeXmlWriter writer(stream);
+        writer.beginElement("r");
+        writer.beginElement("exact");
+        writer.addExactText("a b");
+        writer.endElement();
+        writer.beginElement("mixed");
+        writer.addExactText("t");
+        writer.beginElement("c");
+        writer.endElement();
+        writer.endElement();
+        writer.endElement();
+    }
+    EXPECT_EQ(stream.mBytes, "<r>\r\n"
+                             "\t<exact>a b</exact>\r\n"
+                             "\t<mixed>t\t\t<c/>\r\n"
+                             "\t</mixed>\r\n"
+                             "</r>\r\n");
+}
+
 TEST(XmlWriter, escapesMarkupAndControlCharacters) {
     struct Case {
         const char* mpText;
