@@ -55,6 +55,7 @@ constexpr sRender::Size presetSize(u32 preset) {
 sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
 
 sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32, u32, u32, u32) {
+    initPasses();
     mBackBufferSize = presetSize(resolutionPreset);
     mIsMultiThread = 1;
     spInstance = this;
@@ -161,6 +162,8 @@ void sRender::registerProperties(ZePropertyList& list) {
                zePropertySetter<&sRender::setCurve<1>>));
     list.add(P("CurveB", P::TypeEaseCurve, 0, this, zePropertyGetter<&sRender::getCurve<2>>,
                zePropertySetter<&sRender::setCurve<2>>));
+
+    registerFrameProperties(list);
 
     list.add(P("Caps", P::TypeGroup, 0, this));
     list.add(P("DeviceName", P::TypeCString, kReadOnly, this, &mpAdapterName));

@@ -4,16 +4,66 @@
 #include "ZeCubic.h"
 #include "cAppRenderer.h"
 #include "cDisplayModeList.h"
+#include "cRenderTable.h"
 #include "cSystem.h"
+#include "cTrans.h"
 
+struct ID3D10BlendState;
+struct ID3D10DepthStencilState;
+struct ID3D10DepthStencilView;
 struct ID3D10Device;
+struct ID3D10RasterizerState;
 struct ID3D10RenderTargetView;
+struct ID3D10ShaderResourceView;
 struct IDXGIFactory;
 struct IDXGISwapChain;
+struct D3D10_BLEND_DESC;
+struct D3D10_DEPTH_STENCIL_DESC;
+struct D3D10_RASTERIZER_DESC;
 
 class sRender : public cSystem, public cAppRenderer {
     ZE_CLASS(sRender, cSystem)
 public:
+    static constexpr u32 kPassNum = 12;
+    /// Nominal sizes of the tables; each grows from the "System" heap when full.
+    static constexpr u32 kElementMax = 4096;
+    static constexpr u32 kTableMax = 256;
+    static constexpr u32 kSweepRun = 128;  // elements per sweep job
+    /// Blend code of "no blending": one, add, zero for colour and alpha.
+    static constexpr u32 kDefaultBlend = 0x01220122;
+    /// The cache frame texture's fill: YUY2 black.
+    static constexpr u32 kCacheFrameFill = 0x80008000;
+
+    /// The profile record of one render phase.
+    class Pass : public ZeObject {
+        ZE_CLASS(Pass, ZeObject)
+    public:
+        Pass() = default;
+        void registerProperties(ZePropertyList& list) override;
+
+        u8 mEnable = 1;
+        const char* mName = "";
+        u32 mFillMode = 2;
+        u32 mVSGPR = 64;  // vertex-shader register budget
+        u32 mCommand = 0, mMesh = 0, mMaterial = 0, mVShader = 0, mPShader = 0, mVSConstant = 0,
+            mPSConstant = 0, mDrawState = 0, mBlendState = 0, mSamplerState = 0, mPolygon = 0, mPrimitive = 0,
+            mClear = 0, mResolve = 0;
+    };
+
+    /// A pooled temporary render texture: the names are the caller's and live as long as the program.
+    class TempTexture : public ZeObject {
+        ZE_CLASS(TempTexture, ZeObject)
+    public:
+        TempTexture() = default;
+        void registerProperties(ZePropertyList& list) override;
+
+        s32 getRefCount() const;
+        u32 getZero() const { return 0; }
+
+        const char* mPoolName = nullptr;
+        const char* mName = nullptr;
+        cTrans::Texture* mpTexture = nullptr;
+    };
     using Size = cDisplayModeList::Size;
     using Choice = cDisplayModeList::Choice;
 
@@ -138,6 +188,90 @@ public:
     /// The renderer; set by its constructor, cleared by its destructor.
     static sRender* spInstance;
 
+    /// Drops everything recorded: both use marks of every element are swept.
+    void cleanup() override;
+
+    /// Appends a new element to the element table; called by the element's constructor.
+    void addElement(cTrans::Element* element);
+    /// Drops one reference; at 0 with both marks clear the element leaves the table and is deleted.
+    void releaseElement(cTrans::Element* element);
+    /// Clears the finished buffer's marks (recording index ^ 1) on the job threads in runs of 128 from the
+    /// end and deletes what nobody holds, then compacts the table keeping the order.
+    void sweepElements();
+    u32 getElementNum() const { return mElement.num(); }
+    cTrans::Element* getElement(u32 index) const {
+        return index < mElement.num() ? mElement[index] : nullptr;
+    }
+    /// Guards the element table, reference counts and use marks.
+    ZeCriticalSection& getElementLock() { return mElementLock; }
+    /// Calls `visit` with every element, under the element lock.
+    template <class Visit>
+    void forEachElement(Visit visit) {
+        ZeScopedLock lock(mElementLock);
+        for (cTrans::Element* element : mElement)
+            visit(*element);
+    }
+
+    /// A single-mip render target of pool `pool` and name `name`, with one reference for the caller.
+    cTrans::Texture* getTempTexture(const char* pool, const char* name, u32 width, u32 height, u32 format,
+                                    u32 flags);
+    /// The frame-end compaction: textures that only the table holds are released and their entries go.
+    void compactTempTextures();
+    u32 getTempTextureNum() const { return mTempTexture.num(); }
+    const TempTexture* getTempTextureRecord(u32 index) const {
+        return index < mTempTexture.num() ? &mTempTexture[index] : nullptr;
+    }
+
+    /// The cached declaration of exactly this zero-terminated element list, with one reference for the
+    /// caller.
+    cTrans::VertexDecl* getVertexDecl(const u32* words);
+
+    /// Binds the state objects of (draw-state code, blend code, stencil words), made once per combination.
+    void applyStates(u32 code, u32 blend);
+    /// The descriptions the state objects of a combination are made from.
+    static void describeStates(u32 code, u32 blend, u32 stencilA, u32 stencilB, D3D10_BLEND_DESC& blendDesc,
+                               D3D10_RASTERIZER_DESC& rasterizerDesc, D3D10_DEPTH_STENCIL_DESC& depthDesc);
+    /// The cached object of the description (compared byte for byte), with a reference for the caller.
+    ID3D10BlendState* getBlendState(const D3D10_BLEND_DESC& desc);
+    ID3D10RasterizerState* getRasterizerState(const D3D10_RASTERIZER_DESC& desc);
+    ID3D10DepthStencilState* getDepthStencilState(const D3D10_DEPTH_STENCIL_DESC& desc);
+    /// Forgets what the submission set on the device.
+    void forgetAppliedStates();
+    u32 getStencilA() const { return mStencilA; }
+    u32 getStencilB() const { return mStencilB; }
+    void setStencilWords(u32 a, u32 b) {
+        mStencilA = a;
+        mStencilB = b;
+    }
+    bool isReductionTarget() const { return mReductionTarget != 0; }
+    void setReductionTarget(bool on) { mReductionTarget = on ? 1 : 0; }
+    u32 getStateObjectNum() const { return mStateCombination.num(); }
+    u32 getVertexDeclNum() const { return mVertexDecl.num(); }
+    u32 getBDStateNum() const { return mBDState.num(); }
+    u32 getRSStateNum() const { return mRSState.num(); }
+    u32 getDSStateNum() const { return mDSState.num(); }
+
+    /// The multisampled colour target, the depth surfaces and the frame textures at the back-buffer size.
+    void createOffScreenTargets();
+    ID3D10RenderTargetView* getOffScreenTarget() const { return mpOffScreenTarget; }
+    ID3D10DepthStencilView* getOffScreenDepth() const { return mpOffScreenDepth; }
+    ID3D10DepthStencilView* getDepthStencilSurface() const { return mpDepthStencilSurface; }
+    ID3D10ShaderResourceView* getOffScreenTargetResource() const { return mpOffScreenTargetResource; }
+    ID3D10ShaderResourceView* getOffScreenDepthResource() const { return mpOffScreenDepthResource; }
+    u32 getOffScreenSampleCount() const { return mOffScreenSampleCount; }
+    u32 getOffScreenSampleQuality() const { return mOffScreenSampleQuality; }
+    cTrans::Texture* getScreenTexture() const { return mpScreenTexture; }
+    cTrans::Texture* getScreenZTexture() const { return mpScreenZTexture; }
+    cTrans::Texture* getReductionScreenTexture() const { return mpReductionScreenTexture; }
+    cTrans::Texture* getScreenReductionZTexture() const { return mpScreenReductionZTexture; }
+    cTrans::Texture* getCacheFrameTexture() const { return mpCacheFrameTexture; }
+    cTrans::VertexBuffer* getQuadVertexBuffer() const { return mpQuadVertexBuffer; }
+    Pass& getPass(u32 index) { return mPass[index]; }
+    /// The off-screen colour format of an HDR level (28, 24, 26, 10, 2).
+    static u32 getHDRFormat(u32 level);
+    /// Sample count and quality of an "MSAA" choice.
+    static void getMSAASamples(u32 choice, u32& count, u32& quality);
+
     /// No shader log exists yet: nothing is warmed up and the frame may always follow.
     bool warmUpShaders() override { return true; }
     bool isWarmUpPending() const override { return false; }
@@ -152,6 +286,44 @@ protected:
     void applyScreenSetting(bool fullScreen, Size size, bool forced);
 
 private:
+    /// A state combination: its four keys and the objects made for them.
+    struct StateCombination {
+        u32 mStencilA = 0, mStencilB = 0, mCode = 0, mBlend = 0;
+        ID3D10RasterizerState* mpRasterizer = nullptr;
+        ID3D10BlendState* mpBlend = nullptr;
+        ID3D10DepthStencilState* mpDepthStencil = nullptr;
+    };
+    /// What the submission last set on the device.
+    struct AppliedStates {
+        ID3D10BlendState* mpBlend = nullptr;
+        ID3D10RasterizerState* mpRasterizer = nullptr;
+        ID3D10DepthStencilState* mpDepthStencil = nullptr;
+        u32 mStencilRef = 0;
+    };
+    /// One sweep job's run of the element table.
+    struct SweepRun {
+        sRender* mpRender = nullptr;
+        u32 mBegin = 0, mEnd = 0;
+        u32 mDeleted = 0;
+    };
+    static void sweepRun(void* object, uintptr_t argument, uintptr_t clearIndex);
+    /// Deletes the element when nobody holds it; true when it was deleted.
+    static bool deleteIfFree(cTrans::Element* element);
+    /// Releases the off-screen views and the frame textures.
+    void releaseOffScreenTargets();
+    /// Shutdown steps 3 to 5: frame textures, temporary textures, the quad buffer, state objects,
+    /// declarations and views; then the element table is swept with every mark cleared.
+    void releaseDeviceObjects();
+    void registerFrameProperties(ZePropertyList& list);
+    /// Names the twelve pass records and sets their register budgets.
+    void initPasses();
+    /// A new temporary texture holding one reference for the table and one for the caller.
+    static cTrans::Texture* newTempTexture(u32 width, u32 height, u32 format, u32 flags);
+    /// True when an entry other than `except` names the texture (under `pool` when it is given).
+    bool isTempTextureNamed(const cTrans::Texture* texture, u32 except, const char* pool) const;
+    /// Releases every temporary texture once and empties the table.
+    void releaseTempTextures();
+
     void createDevice();
     void enumAdapter();
     void createBackBufferView();
@@ -191,7 +363,34 @@ private:
     u32 mChangeFlags = 0;
     u32 mHDRLevel = 0;
     ID3D10RenderTargetView* mpBackBufferSurface = nullptr;
-    s32 mModeIndex = -1;  // the entry whose mode the swap chain uses; -1 when windowed
+    s32 mModeIndex = -1;      // the entry whose mode the swap chain uses; -1 when windowed
+    u8 mReductionTarget = 0;  // the bound target is half-size
+    cRenderTable<StateCombination> mStateCombination{kTableMax};
+    Pass mPass[kPassNum];
+    cRenderTable<TempTexture> mTempTexture{kTableMax};
+    cRenderTable<cTrans::Element*> mElement{kElementMax};
+    ZeCriticalSection mElementLock;
+    cRenderTable<SweepRun> mSweepRun{kElementMax / kSweepRun};
+    ID3D10RenderTargetView* mpOffScreenTarget = nullptr;
+    ID3D10DepthStencilView* mpOffScreenDepth = nullptr;       // multisampled depth
+    ID3D10DepthStencilView* mpDepthStencilSurface = nullptr;  // single-sample depth, at least 2048 x 2048
+    ID3D10ShaderResourceView* mpOffScreenTargetResource = nullptr;
+    ID3D10ShaderResourceView* mpOffScreenDepthResource = nullptr;
+    u32 mOffScreenSampleCount = 1;
+    u32 mOffScreenSampleQuality = 0;
+    cRenderTable<cTrans::VertexDecl*> mVertexDecl{kTableMax};
+    cTrans::VertexBuffer* mpQuadVertexBuffer = nullptr;  // four 24-byte vertices for full-screen quads
+    cRenderTable<ID3D10BlendState*> mBDState{kTableMax};
+    cRenderTable<ID3D10RasterizerState*> mRSState{kTableMax};
+    cRenderTable<ID3D10DepthStencilState*> mDSState{kTableMax};
+    AppliedStates mApplied;
+    u32 mStencilA = 0;           // bit 0 enable, bits 1-8 reference
+    u32 mStencilB = 0x00001110;  // function, operations and masks
+    cTrans::Texture* mpScreenTexture = nullptr;
+    cTrans::Texture* mpScreenZTexture = nullptr;
+    cTrans::Texture* mpReductionScreenTexture = nullptr;
+    cTrans::Texture* mpScreenReductionZTexture = nullptr;
+    cTrans::Texture* mpCacheFrameTexture = nullptr;
     u8 mModesFromOutput = 1;
     s32 mRefreshRate = 0;  // wanted rate in Hz
     u8 mAdjustAspect = 0;

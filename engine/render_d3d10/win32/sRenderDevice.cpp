@@ -6,10 +6,14 @@
 #include "ZeMemory.h"
 #include "ZeRegistry.h"
 #include "cRenderCamera.h"
+#include "cTransBuffer.h"
+#include "cTransTexture.h"
 #include "sApp.h"
 #include "sMain.h"
 
 #include <windows.h>
+
+#include "sRenderCom.h"
 
 #include <d3d10.h>
 #include <dxgi.h>
@@ -29,14 +33,6 @@ constexpr UINT kNoWindowChanges = DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_E
 
 s32 roundUp8(s32 value) { return (value + 7) & ~7; }
 
-template <class T>
-void release(T*& object) {
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
 /// An export of a loaded module as the function type it has; null when missing.
 template <class Func>
 Func findExport(void* module, const char* name) {
@@ -49,13 +45,11 @@ Func findExport(void* module, const char* name) {
 }  // namespace
 
 sRender::~sRender() {
-    if (mpD3DDevice) {
+    if (mpD3DDevice)
         mpD3DDevice->Flush();
-        mpD3DDevice->ClearState();
-    }
-    release(mpBackBufferSurface);
+    releaseDeviceObjects();
     fwLiveShutdown();
-    release(mpD3DDevice);
+    comRelease(mpD3DDevice);
     if (mpSwapChain) {
         BOOL fullScreen = FALSE;
         mpSwapChain->GetFullscreenState(&fullScreen, nullptr);
@@ -64,8 +58,8 @@ sRender::~sRender() {
             mpSwapChain->SetFullscreenState(FALSE, nullptr);
         }
     }
-    release(mpSwapChain);
-    release(mpFactory);
+    comRelease(mpSwapChain);
+    comRelease(mpFactory);
     if (mhD3D10)
         FreeLibrary(HMODULE(mhD3D10));
     if (mhDXGI)
@@ -163,6 +157,8 @@ void sRender::createDevice() {
     mBackBufferSize = {s32(mode.mBufferWidth), s32(mode.mBufferHeight)};
     setAdjustAspect(mAdjustAspect != 0);
     createBackBufferView();
+    mpQuadVertexBuffer = new cTrans::VertexBuffer();
+    mpQuadVertexBuffer->create(96, cTrans::Element::FlagDynamic);
 
     mHDRLevel = (mCaps.mRTFormat & 0x4) ? 1 : (mCaps.mHDRBlending && mCaps.mHDRMSAA != 0) ? 3 : 0;
     ZeText hdr;
@@ -345,8 +341,14 @@ void sRender::resetDevice() {
     mpD3DDevice->ClearState();
     mGammaDirty = 1;
     mpD3DDevice->Flush();
-    release(mpBackBufferSurface);
+    cleanup();
+    comRelease(mpBackBufferSurface);
+    releaseOffScreenTargets();
     mpD3DDevice->Flush();
+    cleanup();
+    forEachElement([](cTrans::Element& element) { element.releaseDevice(); });
+    mpD3DDevice->Flush();
+    cleanup();
     mpSwapChain->Present(0, 0);
     mpSwapChain->Present(0, 0);
 
@@ -409,6 +411,9 @@ void sRender::resetDevice() {
         checkResult(fwLiveOnResetDevice(&scdesc), "XLiveOnResetDevice(&scdesc)");
     }
 
+    createOffScreenTargets();
+    forEachElement([](cTrans::Element& element) { element.restoreDevice(); });
+    mpCacheFrameTexture->clear(kCacheFrameFill);
     createBackBufferView();
     static constexpr FLOAT kBlack[4] = {0, 0, 0, 0};
     if (mpBackBufferSurface)

@@ -1,4 +1,4 @@
-#include "../../base/ZeTestFolder.h"
+#include "RenderTestDevice.h"
 #include "ZeProperty.h"
 #include "ZeRegistry.h"
 #include "cRenderCamera.h"
@@ -20,40 +20,6 @@
 
 namespace {
 
-/// One plain window for the whole program, as the game has: shown windowed at a given client size
-/// before each test, for the swap chain to present to.
-class TestWindow {
-public:
-    static HWND show(s32 w, s32 h) {
-        static const HWND sWindow = create();
-        SetWindowLongA(sWindow, GWL_STYLE, kStyle | WS_VISIBLE);
-        RECT rect = {0, 0, w, h};
-        AdjustWindowRect(&rect, kStyle, FALSE);
-        SetWindowPos(sWindow, HWND_NOTOPMOST, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                     SWP_SHOWWINDOW | SWP_FRAMECHANGED);
-        pump();
-        return sWindow;
-    }
-    static void pump() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
-    }
-
-private:
-    static constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-    static HWND create() {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "HVRenderTest";
-        RegisterClassA(&windowClass);
-        return CreateWindowExA(0, "HVRenderTest", "render test", kStyle | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                               nullptr, windowClass.hInstance, nullptr);
-    }
-};
-
 /// Stands in for the camera system above the renderer.
 class TestCamera : public cRenderCamera {
 public:
@@ -63,30 +29,8 @@ public:
     Rect mScreenRect;
 };
 
-class RenderDevice : public testing::Test {
+class RenderDevice : public RenderTest {
 protected:
-    void SetUp() override {
-        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
-        set("DISPLAY", "FullScreen", "OFF");
-    }
-    void TearDown() override {
-        delete mpRender;
-        gZeRegistry.setPath(ZeRegistry::KindIni);
-    }
-
-    void set(const char* section, const char* key, const char* value) {
-        ASSERT_TRUE(gZeRegistry.writeString(key, value, section));
-    }
-    sRender& create(s32 w = 1024, s32 h = 768) {
-        sApp::spMainWindow = TestWindow::show(w, h);
-        mpRender = new sRender();
-        return *mpRender;
-    }
-    /// Applies the pending changes as the end of a frame does.
-    void reset() {
-        mpRender->resetDevice();
-        TestWindow::pump();
-    }
     DXGI_SWAP_CHAIN_DESC swapChainDesc() const {
         DXGI_SWAP_CHAIN_DESC desc = {};
         mpRender->getSwapChain()->GetDesc(&desc);
@@ -142,9 +86,6 @@ protected:
             << when;
         EXPECT_EQ(mpRender->getChangeFlags(), 0u) << when;
     }
-
-    ZeTestFolder mFolder;
-    sRender* mpRender = nullptr;
 };
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "cTransElement.h"
+
+#include "ZeCriticalSection.h"
+#include "ZeProperty.h"
+#include "sRender.h"
+
+ZE_CLASS_DEFINE(cTrans::Element, ZeObject, Resource)
+
+cTrans::Element::Element() {
+    if (sRender::spInstance)
+        sRender::spInstance->addElement(this);
+}
+
+void cTrans::Element::addRef() {
+    if (!sRender::spInstance) {
+        ++mRefCount;
+        return;
+    }
+    ZeScopedLock lock(sRender::spInstance->getElementLock());
+    ++mRefCount;
+}
+
+void cTrans::Element::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mRefCount", P::TypeS32, P::FlagReadOnly | P::FlagNoWrite, this, &mRefCount));
+    list.add(P("mProtect", P::TypeBool, P::FlagReadOnly | P::FlagNoWrite, this,
+               zePropertyGetter<&Element::isProtected>, nullptr));
+}

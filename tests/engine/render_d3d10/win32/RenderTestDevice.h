@@ -1,0 +1,138 @@
+#pragma once
+// The device tests' shared window and fixture: one plain window for the whole program, as the game has,
+// a renderer made over it with a settings file of the test's own, and read-backs through staging copies.
+#include "../../base/ZeTestFolder.h"
+#include "ZeRegistry.h"
+#include "sApp.h"
+#include "sRender.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <d3d10.h>
+
+#include <cstring>
+#include <vector>
+
+class TestWindow {
+public:
+    /// Shows the window windowed at a client size, for the swap chain to present to.
+    static HWND show(s32 w, s32 h) {
+        static const HWND sWindow = create();
+        SetWindowLongA(sWindow, GWL_STYLE, kStyle | WS_VISIBLE);
+        RECT rect = {0, 0, w, h};
+        AdjustWindowRect(&rect, kStyle, FALSE);
+        SetWindowPos(sWindow, HWND_NOTOPMOST, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+        pump();
+        return sWindow;
+    }
+    static void pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+    }
+
+private:
+    static constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+    static HWND create() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "HVRenderTest";
+        RegisterClassA(&windowClass);
+        return CreateWindowExA(0, "HVRenderTest", "render test", kStyle | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                               nullptr, windowClass.hInstance, nullptr);
+    }
+};
+
+class RenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
+        set("DISPLAY", "FullScreen", "OFF");
+    }
+    void TearDown() override {
+        delete mpRender;
+        gZeRegistry.setPath(ZeRegistry::KindIni);
+    }
+
+    void set(const char* section, const char* key, const char* value) {
+        ASSERT_TRUE(gZeRegistry.writeString(key, value, section));
+    }
+    sRender& create(s32 w = 1024, s32 h = 768) {
+        sApp::spMainWindow = TestWindow::show(w, h);
+        mpRender = new sRender();
+        return *mpRender;
+    }
+    /// Applies the pending changes as the end of a frame does.
+    void reset() {
+        mpRender->resetDevice();
+        TestWindow::pump();
+    }
+    ID3D10Device* device() const { return mpRender->getDevice(); }
+
+    /// The bytes of one subresource of a 2D texture (array, cube) or volume, read through a staging copy:
+    /// rows of `rowBytes` bytes, `rows` rows per slice and `slices` slices.
+    std::vector<u8> readBack(ID3D10Resource* resource, u32 subresource, u32 rowBytes, u32 rows,
+                             u32 slices = 1) {
+        std::vector<u8> bytes;
+        D3D10_RESOURCE_DIMENSION dimension = D3D10_RESOURCE_DIMENSION_UNKNOWN;
+        resource->GetType(&dimension);
+        if (dimension == D3D10_RESOURCE_DIMENSION_TEXTURE3D) {
+            D3D10_TEXTURE3D_DESC desc = {};
+            static_cast<ID3D10Texture3D*>(resource)->GetDesc(&desc);
+            desc.Usage = D3D10_USAGE_STAGING;
+            desc.BindFlags = 0;
+            desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+            desc.MiscFlags = 0;
+            ID3D10Texture3D* staging = nullptr;
+            EXPECT_EQ(device()->CreateTexture3D(&desc, nullptr, &staging), S_OK);
+            if (!staging)
+                return bytes;
+            device()->CopyResource(staging, resource);
+            D3D10_MAPPED_TEXTURE3D mapped = {};
+            EXPECT_EQ(staging->Map(subresource, D3D10_MAP_READ, 0, &mapped), S_OK);
+            for (u32 z = 0; z < slices && mapped.pData; ++z) {
+                for (u32 y = 0; y < rows; ++y) {
+                    const u8* row =
+                        static_cast<const u8*>(mapped.pData) + z * mapped.DepthPitch + y * mapped.RowPitch;
+                    bytes.insert(bytes.end(), row, row + rowBytes);
+                }
+            }
+            staging->Unmap(subresource);
+            staging->Release();
+            return bytes;
+        }
+        D3D10_TEXTURE2D_DESC desc = {};
+        static_cast<ID3D10Texture2D*>(resource)->GetDesc(&desc);
+        desc.Usage = D3D10_USAGE_STAGING;
+        desc.BindFlags = 0;
+        desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+        desc.MiscFlags = 0;
+        ID3D10Texture2D* staging = nullptr;
+        EXPECT_EQ(device()->CreateTexture2D(&desc, nullptr, &staging), S_OK);
+        if (!staging)
+            return bytes;
+        device()->CopyResource(staging, resource);
+        D3D10_MAPPED_TEXTURE2D mapped = {};
+        EXPECT_EQ(staging->Map(subresource, D3D10_MAP_READ, 0, &mapped), S_OK);
+        for (u32 y = 0; y < rows && mapped.pData; ++y) {
+            const u8* row = static_cast<const u8*>(mapped.pData) + y * mapped.RowPitch;
+            bytes.insert(bytes.end(), row, row + rowBytes);
+        }
+        staging->Unmap(subresource);
+        staging->Release();
+        return bytes;
+    }
+    /// The device's reference count as seen from outside: every live child object holds one.
+    ULONG deviceReferences() const {
+        device()->AddRef();
+        return device()->Release();
+    }
+
+    ZeTestFolder mFolder;
+    sRender* mpRender = nullptr;
+};
