@@ -65,12 +65,21 @@ function(hv_sources out folder)
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# hv_library(name [ONLY dx10|dx9] [DEPS lib...]): every .cpp of the current folder and of its win32/
-# folder, built for both programs unless ONLY names one. The Direct3D 9 flavour is left out while one of
-# its dependencies has none (the Direct3D 9 renderer does not exist yet).
+# hv_library(name [ONLY dx10|dx9] [FOLDERS folder...] [DEPS lib...]): every .cpp of the current folder
+# (or of each sub-folder named by FOLDERS) and of its win32/ folder, built for both programs unless ONLY
+# names one. The Direct3D 9 flavour is left out while one of its dependencies has none (the Direct3D 9
+# renderer does not exist yet).
 function(hv_library name)
-    cmake_parse_arguments(ARG "" "ONLY" "DEPS" ${ARGN})
-    hv_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_parse_arguments(ARG "" "ONLY" "FOLDERS;DEPS" ${ARGN})
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_FOLDERS)
+        list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE folders)
+    endif()
+    set(sources "")
+    foreach(folder ${folders})
+        hv_sources(folder_sources ${folder})
+        list(APPEND sources ${folder_sources})
+    endforeach()
     if(ARG_ONLY)
         set(flavours ${ARG_ONLY})
     else()
@@ -92,7 +101,7 @@ function(hv_library name)
             endif()
         endif()
         add_library(${target} STATIC ${sources})
-        target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${target} PUBLIC ${folders})
         hv_link_project(${target} PUBLIC ${deps})
         hv_flavour_definitions(${target} ${flavour})
         hv_warnings(${target})

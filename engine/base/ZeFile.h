@@ -52,6 +52,8 @@ public:
     /// Creates the folder part of `path`'s full form with every missing parent (a folder is passed with
     /// a trailing backslash). Returns true.
     static bool createDirectory(const char* path);
+    /// True when `path` names a file (not a folder) that exists; nothing is opened.
+    static bool exists(const char* path);
     /// Sets the process's current directory and keeps the path as the start-up directory.
     static void setCurrentDirectory(const char* path);
     static const char* getStartDirectory();

@@ -31,6 +31,10 @@ public:
     void resume();
     /// True from creation until the thread has ended.
     bool isRunning() const;
+    /// Waits until the thread has ended; false when it still runs after `milliseconds`.
+    bool wait(u32 milliseconds);
+    /// The value the thread's entry returned; 0 while it runs or without a thread.
+    u32 getExitCode() const;
     void setPriority(ZeThreadPriority priority);
     /// The processor the scheduler prefers for the thread (0-based).
     void setIdealProcessor(u32 processor);

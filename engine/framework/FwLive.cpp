@@ -9,3 +9,5 @@ s32 fwLiveInitialize(const FwLiveInitRecord&) { return 0; }
 s32 fwLiveOnResetDevice(const void*) { return 0; }
 
 void fwLiveShutdown() {}
+
+s32 fwLiveStartup() { return 0; }

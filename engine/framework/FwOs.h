@@ -12,3 +12,5 @@ u32 fwOsLogicalProcessorCount();
 void fwOsProcessorName(char* buffer, u32 size);
 /// Sends the destroy message to a window (null is ignored).
 void fwOsSendDestroy(void* window);
+/// Sets the mouse cursor to the system's not-allowed cursor.
+void fwOsSetNotAllowedCursor();

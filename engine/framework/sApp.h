@@ -88,6 +88,12 @@ public:
     bool isActive() const { return mIsActive != 0; }
     bool isBackgroundMove() const { return mBackgroundMove != 0; }
     bool isMinimized() const { return mIsMinimized != 0; }
+    /// In a menu loop, or left one since the last frame.
+    bool isMenuLoop() const { return mInMenuLoop != 0 || mMenuLoopEnded != 0; }
+    /// In a size-or-move loop, or left one since the last frame.
+    bool isSizeMove() const { return mInSizeMove != 0 || mSizeMoveEnded != 0; }
+    /// The last cursor hit-test code of the frame (2: the caption).
+    u32 getCursorHitTest() const { return mCursorHitTest; }
     bool isFramedStyle() const { return mIsFramedStyle != 0; }
     const Rect& getWindowRect() const { return mWindowRect; }
     const Size& getWindowSize() const { return mWindowSize; }

@@ -241,6 +241,17 @@ cResource* sResource::getResource(const ZeClassInfo* record, const char* name, u
     return result;
 }
 
+bool sResource::hasFile(const ZeClassInfo* record, const char* name, u32 flags) {
+    // A sample instance gives the folder choice and the extension the load would use.
+    cResource* sample = createInstance(record, makeKey(record, name), name ? name : "", 2);
+    if (!sample)
+        return false;
+    char path[ZePathParts::kFullMax];
+    makePath(sample, path, sizeof(path), (flags & RequestFlatten) != 0);
+    delete sample;
+    return ZeFile::exists(path);
+}
+
 cResource* sResource::getResourceById(u64 key) {
     cSystemLock lock(*this);
     cResource* found = find(key);

@@ -145,6 +145,9 @@ public:
     /// find-only requests that find nothing, for failed loads and when neither 0x01 nor 0x02 is given.
     /// The caller owns one reference. A missing file ends the program.
     cResource* getResource(const ZeClassInfo* record, const char* name, u32 flags);
+    /// True when the file that a load of that class, name and flags would open exists; nothing is opened
+    /// or registered.
+    bool hasFile(const ZeClassInfo* record, const char* name, u32 flags);
     /// The registered resource with that key, its count raised; never creates.
     cResource* getResourceById(u64 key);
     static u64 makeKey(const ZeClassInfo* record, const char* name);

@@ -1,53 +1,322 @@
 #pragma once
-// The game's main object: its heaps, its systems in their fixed order, and the game's random numbers.
+// The game's main object: its heaps, its systems in their fixed order, the game frame with its fixed
+// steps, the network thread, the game's flag banks and the game's random numbers.
 #include "ZeRandom.h"
+#include "ZeThread.h"
+#include "ZeWaitableTimer.h"
 #include "sMain.h"
 
+#include <atomic>
+
 class ZeHeapAllocator;
+class cResource;
+class cUnit;
+class sAreaHit;
+class sAreaManager;
+class sAreaSet;
+class sBattle;
+class sCamera;
+class sCapture;
+class sDvdQueue;
+class sGpuParticle;
+class sInfoManager;
+class sItemManager;
 class sKeyboard;
+class sLight;
+class sMessage;
 class sMouse;
+class sNetRuleMediator;
 class sPad;
+class sPathFind;
+class sPrim;
 class sResource;
+class sSceneBox;
+class sScrEditData;
+class sVelderCollision;
+class sVelderEffect;
+class sVelderHavok;
+class sVelderNetwork;
 class sVelderRender;
+class sVelderShader;
+class sVelderSound;
+class sVelderStorage;
+class sVelderTool;
 class sVelderUnit;
+class sVibMgr;
 
 class sVelderMain : public sMain {
     ZE_CLASS(sVelderMain, sMain)
 public:
     enum Heap : u32 { Resource, System, Unit, Geom, Area, Effect, Temp, Array, Material, HeapNum };
 
-    /// Creates the heaps, then the systems; the application reads their settings items afterwards.
+    /// Bits of `mSystemFlag` that the main object tests.
+    enum SystemFlag : u32 {
+        SystemWarmUp = 0x10,
+        SystemBenchmark = 0x20,           // fixed random values, uncapped frame rate, tick measurement
+        SystemPadOff = 0x100000,          // the player pads read no input
+        SystemPauseScreen = 0x4000000,    // the pause screen is open
+        SystemPuppetDemo = 0x8000000,     // an event puppet demo runs
+        SystemStartPosSkip = 0x40000000,  // the next start-position call is skipped
+    };
+
+    static constexpr u32 kStopBankNum = 5;  // element 0 is the OR of elements 1-4
+    static constexpr u32 kEventWordNum = 8;
+    static constexpr u32 kMissionEventNum = 16;
+    static constexpr u32 kMissionEventPageNum = 11;
+    static constexpr u32 kSetBankNum = 8;
+    static constexpr u32 kDebugNum = 5;
+    static constexpr u32 kDebugDispNum = 2;
+    static constexpr u32 kNetPeriodMs = 21;
+    static constexpr u32 kNotifyAreas = 47;
+    static constexpr u32 kResourceRingSize = 0x200000;
+    static constexpr u32 kPrimNum = 0x10000;
+    static constexpr u32 kGpuParticleNum = 0x10000;
+    static constexpr u32 kSeedStart = 35325;
+    static constexpr u32 kSeedFirstFrame = 5619760;
+
+    /// Creates the heaps, then the systems, then starts the network thread.
     sVelderMain();
-    /// Deletes the systems, then releases the heaps.
+    /// Stops the network thread, deletes the systems, then releases the heaps.
     ~sVelderMain() override;
 
-    /// The game frame: keeps frames running while the window is inactive, times the frame and moves the
-    /// units.
+    void registerProperties(ZePropertyList& list) override;
+    /// The game frame: one step, or one to three whole steps with turbo.
     void move() override;
     void cleanup() override;
     /// The systems' tool-menu entries around the main system's own.
     void registerSystemMenu(ZePropertyList& list) override;
+    /// Raises the quit request; the window never closes by itself, the game's quit takes over.
+    bool onCloseRequest() override;
 
     /// Creates the nine heaps from the static "Default" allocator and points the slots at them.
     static void createHeaps();
     /// Destroys the heaps in shut-down order; the slots are emptied first.
     static void releaseHeaps();
     static ZeHeapAllocator* getHeap(Heap heap);
+    /// A block of the "Resource" heap (kind 0, the caller's alignment), the "Temp" heap (1, the caller's
+    /// alignment) or the "System" heap (2, always 32-byte); null for another kind or a full heap. Only the
+    /// low byte of the kind counts.
+    static void* heapAlloc(u32 kind, u32 size, u32 alignment);
+    static void heapFree(u32 kind, void* block);
+    /// 16-byte aligned memory of the "Area" heap; null when it is full.
+    static void* areaAlloc(u32 size);
+
+    // Flag banks: every writer takes the lock; the element index is taken as a byte.
+    void setSystemFlag(u32 mask);
+    void clearSystemFlag(u32 mask);
+    void toggleSystemFlag(u32 mask);
+    void setStatusFlag(u32 mask);
+    void clearStatusFlag(u32 mask);
+    void toggleStatusFlag(u32 mask);
+    void setStopMoveFlag(u32 mask, u32 index);
+    void clearStopMoveFlag(u32 mask, u32 index);
+    void toggleStopMoveFlag(u32 mask, u32 index);
+    void writeStopMoveFlag(u32 value, u32 index);
+    void setStopTransFlag(u32 mask, u32 index);
+    void clearStopTransFlag(u32 mask, u32 index);
+    void toggleStopTransFlag(u32 mask, u32 index);
+    void writeStopTransFlag(u32 value, u32 index);
+    /// Clears element 4 of both stop banks.
+    void clearStopFlags4();
+    /// `word` is the global event word 0-7.
+    void setGlobalEventFlag(u32 mask, u32 word);
+    void clearGlobalEventFlag(u32 mask, u32 word);
+    void toggleGlobalEventFlag(u32 mask, u32 word);
+    void setMissionEventFlag(u32 mask, u32 index);
+    void clearMissionEventFlag(u32 mask, u32 index);
+    void toggleMissionEventFlag(u32 mask, u32 index);
+    void setAreaHitFlag(u32 mask, u32 index);
+    void setBulletSetFlag(u32 mask, u32 index);
+    void setDataBoxFlag(u32 mask);
+    void clearDataBoxFlag(u32 mask);
+    void toggleDataBoxFlag(u32 mask);
+    /// Every bank but the debug words to 0.
+    void resetFlags();
+    /// The mission banks and event word 0 to 0; no lock.
+    void clearMissionFlags();
+
+    /// 10 in benchmark mode, else the game generator's next value; no lock.
+    u32 rand();
+    void reseed(u32 seed);
+    void setSystemPause();
+    void clearSystemPause();
+    /// 0 ESRB, 1 CERO, 2 other.
+    s32 getRatingSystem() const { return mRatingSystem; }
+    bool hasAnyMissionClear() const;
+    u32 getSystemTimerVF() const { return u32(mSystemTimerVF); }
+    /// Whether `unit` is the special character of mode 1, 2 or 3.
+    bool isSpChar0(const cUnit* unit) const { return isSpChar(unit, 1); }
+    bool isSpChar1(const cUnit* unit) const { return isSpChar(unit, 2); }
+    bool isSpChar2(const cUnit* unit) const { return isSpChar(unit, 3); }
+
+    /// Combines the client elements of both stop banks and switches the move and draw flags of the units
+    /// on every line whose bit changed.
+    void propagateStopFlags();
+    /// Tick start = now, count and rate 0; under the lock.
+    void restartTickMeasure();
+    void measureTickRate();
+    /// `clear`: all results 0; else the tick rate becomes result `run` with its 100.0 mark. Then the rate
+    /// is 0 and the generator is reseeded with 35325.
+    void recordBenchmarkRun(bool clear, u32 run);
+    /// The quit confirmation's answer: the next frame takes the exit path.
+    void setQuit();
+
+    /// The network thread: every period, the user-data task, the pump and the moves of the network
+    /// system and the rule mediator, until the stop flag or a missing system ends it. Returns 0.
+    static u32 networkThreadMain(void* main);
 
     ZeRandom& getRandom() { return mRandom; }
     sResource* getResource() const { return mpResource; }
     sVelderUnit* getUnit() const { return mpUnit; }
     sVelderRender* getRender() const { return mpRender; }
     f32 getBaseFps() const { return mBaseFps; }
+    f32 getUnclampedDelta() const { return mUnclampedDelta; }
+    f32 getSlowRate() const { return mSlowRate; }
+    u32 getExitCount() const { return mExitCount; }
+    bool isQuit() const { return mIsQuit != 0; }
+    bool isQuitRequest() const { return mIsQuitRequest != 0; }
+    bool isSystemPause() const { return mIsSystemPause; }
+    bool isMatchStall() const { return mIsMatchStall; }
+    bool isOnlineStall() const { return mIsOnlineStall; }
+    f32 getTickRate() const { return mTickRate; }
+    u32 getTickCount() const { return mTickCount; }
+    f32 getBenchmarkResult(u32 run) const { return mBenchmarkResult[run & 1]; }
+    f32 getBenchmarkMark(u32 run) const { return mBenchmarkMark[run & 1]; }
+    bool isNetworkThreadRunning() const { return mNetThread.isRunning(); }
+
+    /// Test setting: system allocations after this many fail (the heaps are made inside the constructor).
+    static u32 sSystemAllocLimit;
+
+    // Flag banks, in declaration order.
+    u32 mSystemFlag = 0;
+    u32 mStatusFlag = 0;
+    u32 mStopMoveFlag[kStopBankNum] = {};
+    u32 mStopTransFlag[kStopBankNum] = {};
+    u32 mGlobalEventFlag[kEventWordNum] = {};
+    u32 mGlobalSpareFlag = 0;
+    u32 mMissionEventFlag[kMissionEventNum] = {};
+    u32 mEnemySetFlag[kSetBankNum] = {};
+    u32 mAreaHitFlag[kSetBankNum] = {};
+    u32 mBulletSetFlag[kSetBankNum] = {};
+    u32 mDataBoxFlag = 0;
+    u32 mFilterSetFlag = 0;
+    u32 mMissionSpareFlag = 0;
+    u32 mDebugFlag[kDebugNum] = {};
+    u32 mDebugDispFlag[kDebugDispNum] = {};
+
+    // Published state.
+    u32 mSystemTimer = 0;
+    f32 mSystemTimerVF = 0.0f;
+    u32 mStartStage = 0;
+    bool mStartStageEnable = false;
+    bool mIsHiDef = false;
+    u8 mHdTvMode = 0;
+    u8 mSlowRequest = 0;  // set to 2 while the slow-motion trigger is held; halved every frame
+    u8 mInputBlock = 0;   // frames during which the pads ignore new presses
+    f32 mWorkRate = 1.0f;
+    u32 mNetTimerTickDelta = 0;
+    u8 mFrameRate = 0;
+    bool mIsUseTurbo = false;
+    bool mIsFakeVariableFrame = true;
+    f32 mRemainRate = 0.0f;
+    s32 mTurboCnt = 0;
+    bool mIsLimitBreak = false;
+    f32 mLimitBreakTimer = 0.0f;
+    bool mIsLimitBreakCancel = false;
+    f32 mBaseFps = 29.9699f;
+    f32 mFakeDeltaTimeMax = 2.0f;
+    f32 mFakeFpsMin = 15.0f;
+    f32 mFakeFpsMax = 120.0f;
+    f32 mFakeFpsMaxSp = 10000.0f;
+    f32 mLimitBreakTime = 299.699f;
+    bool mIsMouseMoveLimitWindow = false;
+    bool mIsUseLinkData = false;
+    u8 mSpCharMode = 0;
+    bool mIsOpenSp00 = false;
+    bool mIsOpenSp01 = false;
+    bool mIsOpenSp02 = false;
+    bool mIsOpenEventView = true;
+    bool mIsCursorUsed = false;  // a screen took the mouse this step
 
 private:
+    template <class T, class... Args>
+    T* createSystem(Args... args);
+    void createSystems();
+    void deleteSystems();
+    void startNetworkThread();
+    void stopNetworkThread();
+    /// One game step; `first` is false for the second and third step of a turbo frame.
+    void step(bool first);
+    /// The limit-break clamp of a step whose delta before the clamp was `delta`.
+    void clampDelta(f32 delta);
+    /// Takes the exit path once the quit flag is set; true while the frame must not step.
+    bool exitPath();
+    void markStalls();
+    u32 getNetworkState() const;
+    bool isSpChar(const cUnit* unit, u8 mode) const;
+    template <class F>
+    void lockedWrite(F write);
+
     ZeRandom mRandom;
-    sResource* mpResource = nullptr;
-    sVelderUnit* mpUnit = nullptr;
+    s32 mRatingSystem = 2;
+    bool mIsSystemPause = false;
+    bool mIsSystemOverlay = false;
+    f32 mUnclampedDelta = 1.0f;
+    f32 mSlowRate = 0.0f;
+    u8 mIsQuit = 0;
+    u8 mIsQuitRequest = 0;  // stands in for the game info's quit request
+    u32 mExitCount = 0;
+    u64 mFrameClock = 0;
+    u64 mFrameClockLast = 0;
+    bool mIsMatchStall = false;
+    bool mIsOnlineStall = false;
+    u64 mTickStart = 0;
+    u32 mTickCount = 0;
+    f32 mTickRate = 0.0f;
+    f32 mBenchmarkResult[2] = {};
+    f32 mBenchmarkMark[2] = {};
+    u32 mSystemAllocNum = 0;
+
+    ZeWaitableTimer mNetTimer;
+    ZeOsThread mNetThread;
+    u32 mNetPeriod = kNetPeriodMs;
+    std::atomic<u8> mNetStop = 0;
+
+    // The systems, as published; created in construction order, deleted in destruction order.
+    sInfoManager* mpInfoManager = nullptr;
+    sBattle* mpBattle = nullptr;
     sVelderRender* mpRender = nullptr;
+    sVelderTool* mpTool = nullptr;
+    sVelderUnit* mpUnit = nullptr;
+    sResource* mpResource = nullptr;
+    sCamera* mpCamera = nullptr;
     sPad* mpPad = nullptr;
     sKeyboard* mpKeyboard = nullptr;
     sMouse* mpMouse = nullptr;
-    f32 mBaseFps = 29.9699f;   // frame rate of the game's frame
-    f32 mFakeFpsMax = 120.0f;  // highest rate of the variable frame
+    sVibMgr* mpVibMgr = nullptr;
+    sPrim* mpPrim = nullptr;
+    sVelderEffect* mpEffect = nullptr;
+    sVelderCollision* mpCollision = nullptr;
+    sItemManager* mpItemManager = nullptr;
+    sNetRuleMediator* mpNetRuleMediator = nullptr;
+    sLight* mpLight = nullptr;
+    sVelderShader* mpShader = nullptr;
+    sCapture* mpCapture = nullptr;
+    sAreaManager* mpAreaManager = nullptr;
+    sPathFind* mpPathFind = nullptr;
+    sMessage* mpMessage = nullptr;
+    sVelderSound* mpSound = nullptr;
+    sVelderNetwork* mpNetwork = nullptr;
+    sDvdQueue* mpDvdQueue = nullptr;
+    sAreaHit* mpAreaHit = nullptr;
+    sAreaSet* mpAreaSet = nullptr;
+    sVelderHavok* mpHavok = nullptr;
+    sScrEditData* mpScrEditData = nullptr;
+    sVelderStorage* mpStorage = nullptr;
+    sGpuParticle* mpGpuParticle = nullptr;
+    sSceneBox* mpSceneBox = nullptr;
 };
+
+/// The registered resource of that class and name when there is one (resources of a loaded archive
+/// included), else the loaded file when it exists, else null with nothing loaded.
+cResource* velderLoadOptional(const ZeClassInfo* record, const char* name, u32 flags);

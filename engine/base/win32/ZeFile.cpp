@@ -192,6 +192,11 @@ void ZeFile::setSize(u32 size) {
     seek(s32(position), OriginBegin);
 }
 
+bool ZeFile::exists(const char* path) {
+    const DWORD attributes = path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool ZeFile::createDirectory(const char* path) {
     ZePathParts parts;
     makeFullPath(parts, path);

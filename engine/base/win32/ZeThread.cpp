@@ -24,6 +24,17 @@ bool ZeOsThread::isRunning() const {
     return mpHandle && GetExitCodeThread(mpHandle, &code) && code == STILL_ACTIVE;
 }
 
+bool ZeOsThread::wait(u32 milliseconds) {
+    return !mpHandle || WaitForSingleObject(mpHandle, milliseconds) == WAIT_OBJECT_0;
+}
+
+u32 ZeOsThread::getExitCode() const {
+    DWORD code = 0;
+    if (!mpHandle || !GetExitCodeThread(mpHandle, &code) || code == STILL_ACTIVE)
+        return 0;
+    return code;
+}
+
 void ZeOsThread::setPriority(ZeThreadPriority priority) {
     if (mpHandle)
         SetThreadPriority(mpHandle, s32(priority));

@@ -45,3 +45,8 @@ void fwOsSendDestroy(void* window) {
     if (window)
         SendMessageW(static_cast<HWND>(window), WM_DESTROY, 0, 0);
 }
+
+void fwOsSetNotAllowedCursor() {
+    // The system's "no" cursor (IDC_NO).
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32648)));
+}

@@ -1,0 +1,3 @@
+#include "uCharacter.h"
+
+ZE_CLASS_DEFINE(uCharacter, uHavokModel, Unit)

@@ -1,0 +1,3 @@
+#include "uHavokModel.h"
+
+ZE_CLASS_DEFINE(uHavokModel, cUnit, Unit)

@@ -1,0 +1,42 @@
+#pragma once
+// The game's area manager: the game mode and the entry that the storage system sets before a jump.
+#include "sArea.h"
+
+class aVelderGame;
+class uFlatWater;
+struct ZeVector3;
+
+class sAreaManager : public sArea {
+    ZE_CLASS(sAreaManager, sArea)
+public:
+    sAreaManager();
+    ~sAreaManager() override;
+
+    /// The current area when it is a game area, else null.
+    aVelderGame* getGameArea() const { return nullptr; }
+    /// Jumps to the area of table entry `index`.
+    void jump(u32 index) { (void)index; }
+    /// Whether the current game area has a water surface.
+    bool hasWater() const { return false; }
+    /// Whether the current stage has `position` below its water surface.
+    bool isUnderWater(const ZeVector3& position) const {
+        (void)position;
+        return false;
+    }
+    /// The current game area's water unit, or null.
+    uFlatWater* getStageWater() const { return nullptr; }
+    /// The point where the segment crosses the water surface; false when it does not.
+    bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const {
+        (void)out;
+        (void)from;
+        (void)to;
+        return false;
+    }
+
+    /// The game area manager; set by the constructor, cleared by the destructor.
+    static sAreaManager* spInstance;
+
+    s32 mGameMode = 0;
+    s32 mEntryKind = 0;
+    u8 mEntryFlag = 0;
+};

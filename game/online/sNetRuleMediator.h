@@ -1,0 +1,35 @@
+#pragma once
+// The online match's rules: the rule mode, the teams and each player's personal rule.
+#include "cSystem.h"
+
+class sNetRuleMediator : public cSystem {
+    ZE_CLASS(sNetRuleMediator, cSystem)
+public:
+    static constexpr u32 kPlayerNum = 16;
+
+    /// One player's personal rule.
+    struct PersonalRule {
+        s32 mModelNo = 0;
+        s32 mMechRequest = 0;
+    };
+
+    sNetRuleMediator();
+    ~sNetRuleMediator() override;
+
+    void move() override {}
+
+    /// Copies `rule` into slot `index` under the lock; an index past the slots copies nothing.
+    u32 setPersonalRule(const PersonalRule& rule, u32 index);
+    const PersonalRule& getPersonalRule(u32 index) const { return mPersonalRule[index % kPlayerNum]; }
+
+    /// The rule mediator; set by the constructor, cleared by the destructor.
+    static sNetRuleMediator* spInstance;
+
+    s32 mRuleMode = 0;
+    s32 mOwnTeam = 0;
+    s32 mSpecialTeam = 0;
+    f32 mGauge = 0.0f;
+
+private:
+    PersonalRule mPersonalRule[kPlayerNum];
+};

@@ -1,0 +1,24 @@
+#include "sNetwork.h"
+
+ZE_CLASS_DEFINE(sNetwork, cSystem, System)
+
+sNetwork* sNetwork::spInstance = nullptr;
+
+sNetwork::sNetwork() {
+    // The network thread records errors while the frame reads them.
+    mIsMultiThread = 1;
+    spInstance = this;
+}
+
+sNetwork::~sNetwork() {
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+void sNetwork::recordError(s32 code) {
+    cSystemLock guard(*this);
+    mIsError = 1;
+    mErrorCode = code;
+}
+
+void sNetwork::leaveSession() { mSessionFlags &= ~u32(SessionIn); }

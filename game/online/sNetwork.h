@@ -1,0 +1,44 @@
+#pragma once
+// The network system: the session's state word and the error the network thread records.
+#include "cSystem.h"
+
+class sNetwork : public cSystem {
+    ZE_CLASS(sNetwork, cSystem)
+public:
+    /// Bits of the state word.
+    enum State : u32 {
+        StateSession = 0x02,  // a session runs
+        StateOnlineMask = 0x1C,
+    };
+    enum SessionFlag : u32 { SessionIn = 0x02 };
+
+    sNetwork();
+    ~sNetwork() override;
+
+    void move() override {}
+
+    bool hasError() const { return mIsError != 0; }
+    /// Records the error flag and code under the lock.
+    void recordError(s32 code);
+    s32 getErrorCode() const { return mErrorCode; }
+    s32 getMyIndex() const { return mMyIndex; }
+    u32 getState() const { return mState; }
+    void setState(u32 state) { mState = state; }
+    bool isSession() const { return (mState & StateSession) != 0; }
+    /// Leaves the running session.
+    void leaveSession();
+
+    /// The network system; set by the constructor, cleared by the destructor.
+    static sNetwork* spInstance;
+
+    u8 mPendingInvitation = 0;  // an accepted invitation or join request waits
+    u8 mSessionMove = 0;
+    u8 mSessionRequestKind = 0;
+    u32 mSessionFlags = 0;
+
+protected:
+    u32 mState = 0;
+    u8 mIsError = 0;
+    s32 mErrorCode = 0;
+    s32 mMyIndex = 0;
+};

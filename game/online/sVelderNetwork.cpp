@@ -1,0 +1,3 @@
+#include "sVelderNetwork.h"
+
+ZE_CLASS_DEFINE(sVelderNetwork, sNetwork, System)

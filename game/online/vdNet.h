@@ -1,0 +1,42 @@
+#pragma once
+// The network layer's calls. No network stands behind them yet: each answers from one small table that
+// tests may set.
+#include "ZeTypes.h"
+
+namespace vdNet {
+
+/// What the calls answer, and the state they keep.
+struct State {
+    s32 mPumpResult = 0;  // -1 is a failure
+    s32 mErrorCode = 0;   // kErrorHostLeft: the host left
+    u32 mMemberCount = 1;
+    u32 mNotifyFlags = 0;
+    u8 mStartUp = 0;  // 1 from the notification listener's creation until the front end clears it
+    u32 mPendingInvite = 0;
+    u8 mIsListening = 0;
+};
+constexpr s32 kErrorHostLeft = 16;
+
+State& state();
+
+void init();
+void shutdown();
+/// One step of the session; -1 on failure.
+s32 pump();
+s32 getErrorCode();
+u32 getMemberCount();
+/// The LIVE user-data task's step of every network tick.
+void stepUserDataTask();
+void refreshUser(u32 index);
+void reset();
+/// Opens the LIVE notification listener for the areas in `areas`.
+void createNotifyListener(u32 areas);
+void closeNotifyListener();
+/// The LIVE notification step of every frame.
+void pollNotifications();
+/// The notification bits of the frame.
+u32 getNotifyFlags();
+/// The signed-in user's name; false when there is none.
+bool getUserName(u32 user, char* buffer, u32 size);
+
+}  // namespace vdNet
