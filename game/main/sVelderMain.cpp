@@ -48,6 +48,7 @@ constexpr Heap kReleaseOrder[sVelderMain::HeapNum] = {
     sVelderMain::Material, sVelderMain::Effect, sVelderMain::Temp,   sVelderMain::Array};
 
 ZeHeapAllocator* sHeap[sVelderMain::HeapNum] = {};
+sVelderMain::HeapUse sHeapUse[sVelderMain::HeapNum] = {};
 
 constexpr f32 kTurboRemainMax = 1000000.0f;
 constexpr u32 kTurboStepMax = 3;
@@ -99,6 +100,7 @@ sVelderMain::sVelderMain() {
     }
     createHeaps();
     setHeapsThreadSafe();
+    mSlowRate = mBaseFps;
     restartTickMeasure();
     reseed(kSeedStart);
     createSystems();
@@ -607,6 +609,8 @@ void sVelderMain::createHeaps() {
     zeSetSlot(ZeHeapSlot::Area, sHeap[Area]);
     zeSetSlot(ZeHeapSlot::Effect, sHeap[Effect]);
     zeSetSlot(ZeHeapSlot::Material, sHeap[Material]);
+    for (u32 i = 0; i < HeapNum; ++i)
+        sHeapUse[i].mCreated = sHeap[i]->getUsedSize();
 }
 
 void sVelderMain::releaseHeaps() {
@@ -614,12 +618,17 @@ void sVelderMain::releaseHeaps() {
     for (u32 slot = u32(ZeHeapSlot::Default); slot < u32(ZeHeapSlot::Count); ++slot)
         zeSetSlot(ZeHeapSlot(slot), nullptr);
     for (Heap heap : kReleaseOrder) {
+        sHeapUse[heap].mReleased = sHeap[heap] ? sHeap[heap]->getUsedSize() : 0;
         delete sHeap[heap];
         sHeap[heap] = nullptr;
     }
 }
 
 ZeHeapAllocator* sVelderMain::getHeap(Heap heap) { return heap < HeapNum ? sHeap[heap] : nullptr; }
+
+sVelderMain::HeapUse sVelderMain::getHeapUse(Heap heap) {
+    return heap < HeapNum ? sHeapUse[heap] : HeapUse{};
+}
 
 void* sVelderMain::heapAlloc(u32 kind, u32 size, u32 alignment) {
     switch (kind & 0xFF) {

@@ -93,6 +93,12 @@ public:
     /// Destroys the heaps in shut-down order; the slots are emptied first.
     static void releaseHeaps();
     static ZeHeapAllocator* getHeap(Heap heap);
+    /// Bytes a heap had in use right after its creation and right before its release.
+    struct HeapUse {
+        u32 mCreated = 0;
+        u32 mReleased = 0;
+    };
+    static HeapUse getHeapUse(Heap heap);
     /// A block of the "Resource" heap (kind 0, the caller's alignment), the "Temp" heap (1, the caller's
     /// alignment) or the "System" heap (2, always 32-byte); null for another kind or a full heap. Only the
     /// low byte of the kind counts.

@@ -11,7 +11,10 @@ void init() {}
 
 void shutdown() {}
 
-s32 pump() { return state().mPumpResult; }
+s32 pump() {
+    ++state().mPumpCalls;
+    return state().mPumpResult;
+}
 
 s32 getErrorCode() { return state().mErrorCode; }
 

@@ -14,6 +14,7 @@ struct State {
     u8 mStartUp = 0;  // 1 from the notification listener's creation until the front end clears it
     u32 mPendingInvite = 0;
     u8 mIsListening = 0;
+    u32 mPumpCalls = 0;
 };
 constexpr s32 kErrorHostLeft = 16;
 

@@ -191,6 +191,32 @@ TEST_F(ResTest, findOnlyReturnsNullQuietlyAndCreatesNothing) {
     EXPECT_EQ(rTestText::sLive.load(), 0);
 }
 
+TEST_F(ResTest, hasFileLooksInTheClassesFolderWithItsExtensionAndOpensNothing) {
+    writeFile("sub\\Here", "ttx", textFile("here"));
+    writeFile("Source", "gate", "", false);
+    writeFile("Wrong", "gate", "");
+    makeManager();
+    struct Case {
+        const ZeClassInfo* record;
+        const char* name;
+        bool exists;
+    };
+    const Case cases[] = {
+        {&rTestText::sClassRecord, "sub\\Here", true},    {&rTestText::sClassRecord, "SUB\\HERE", true},
+        {&rTestText::sClassRecord, "sub\\Absent", false}, {&rTestGate::sClassRecord, "Source", true},
+        {&rTestGate::sClassRecord, "Wrong", false},  // the native folder is not this class's
+        {&cResource::sClassRecord, "sub\\Here", false},   {nullptr, "sub\\Here", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(mpManager->hasFile(c.record, c.name, sResource::RequestLoad), c.exists);
+    }
+    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "sub\\Here", sResource::RequestFindOnly),
+              nullptr);
+    EXPECT_TRUE(loadLog().empty());
+    EXPECT_EQ(rTestText::sLive.load(), 0);
+}
+
 TEST_F(ResTest, namesKeepSixtyThreeCharacters) {
     makeManager();
     const std::string name63(63, 'n');

@@ -1,0 +1,125 @@
+#include "ZeThread.h"
+#include "sAreaManager.h"
+#include "sNetRuleMediator.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "vdNet.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+// The network thread moves whichever network system and rule mediator the instance pointers name, so
+// these stand in for the main object's own once it has been built.
+
+namespace {
+
+std::atomic<u32> sNetworkMoves = 0;
+std::atomic<u32> sMediatorMoves = 0;
+std::atomic<u32> sOutOfOrder = 0;
+std::atomic<u32> sAfterDelete = 0;
+
+class CountingNetwork : public sVelderNetwork {
+public:
+    void move() override {
+        ++sNetworkMoves;
+        if (!sAreaManager::spInstance)
+            ++sAfterDelete;
+    }
+};
+
+class CountingMediator : public sNetRuleMediator {
+public:
+    void move() override {
+        // The network system moves first in every tick.
+        if (sNetworkMoves.load() != sMediatorMoves.load() + 1)
+            ++sOutOfOrder;
+        ++sMediatorMoves;
+    }
+};
+
+void resetCounts() {
+    sNetworkMoves = 0;
+    sMediatorMoves = 0;
+    sOutOfOrder = 0;
+    sAfterDelete = 0;
+    vdNet::state() = vdNet::State{};
+}
+
+}  // namespace
+
+TEST(VelderMainNetwork, theThreadMovesTheNetworkThenTheMediatorEveryPeriodAndEndsBeforeTheSystemsGo) {
+    resetCounts();
+    struct Reading {
+        bool running = false;
+        u32 network = 0;
+        u32 mediator = 0;
+        u32 afterDestruction = 0;
+    } r;
+    {
+        auto* main = zeCast<sVelderMain>(sVelderMain::sClassRecord.create());
+        r.running = main->isNetworkThreadRunning();
+        CountingNetwork network;
+        CountingMediator mediator;
+        // Counting starts on a tick boundary.
+        ZeOsThread::sleep(30);
+        const u32 networkStart = sNetworkMoves;
+        const u32 mediatorStart = sMediatorMoves;
+        ZeOsThread::sleep(1000);
+        r.network = sNetworkMoves - networkStart;
+        r.mediator = sMediatorMoves - mediatorStart;
+        delete main;
+        const u32 atDestruction = sNetworkMoves;
+        ZeOsThread::sleep(100);
+        r.afterDestruction = sNetworkMoves - atDestruction;
+    }
+    EXPECT_TRUE(r.running);
+    EXPECT_GE(r.network, 30u);
+    EXPECT_LE(r.network, 60u);
+    EXPECT_GE(r.mediator, 30u);
+    EXPECT_LE(r.mediator, 60u);
+    EXPECT_EQ(sOutOfOrder.load(), 0u);
+    EXPECT_EQ(sAfterDelete.load(), 0u);
+    EXPECT_EQ(r.afterDestruction, 0u);
+}
+
+TEST(VelderMainNetwork, aPumpFailureIsRecordedOnceAndLaterTicksSkipThePump) {
+    struct Case {
+        s32 code;
+        bool recorded;
+    };
+    const Case cases[] = {{5, true}, {vdNet::kErrorHostLeft, false}};
+    struct Reading {
+        bool error = false;
+        s32 code = 0;
+        u32 pumps = 0;  // pump calls in the last 200 ms
+        u32 movesAfter = 0;
+    } reading[2];
+    for (u32 i = 0; i < 2; ++i) {
+        resetCounts();
+        auto* main = zeCast<sVelderMain>(sVelderMain::sClassRecord.create());
+        {
+            CountingNetwork network;
+            CountingMediator mediator;
+            vdNet::state().mPumpResult = -1;
+            vdNet::state().mErrorCode = cases[i].code;
+            ZeOsThread::sleep(100);
+            const u32 moves = sMediatorMoves;
+            const u32 pumps = vdNet::state().mPumpCalls;
+            ZeOsThread::sleep(200);
+            reading[i] = {network.hasError(), network.getErrorCode(), vdNet::state().mPumpCalls - pumps,
+                          sMediatorMoves - moves};
+            delete main;
+        }
+    }
+    vdNet::state() = vdNet::State{};
+    // A failure other than "host left" is recorded once: no later tick pumps again.
+    EXPECT_TRUE(reading[0].error);
+    EXPECT_EQ(reading[0].code, 5);
+    EXPECT_EQ(reading[0].pumps, 0u);
+    EXPECT_GT(reading[0].movesAfter, 3u);
+    EXPECT_FALSE(reading[1].error);
+    EXPECT_EQ(reading[1].code, 0);
+    EXPECT_GT(reading[1].pumps, 5u);
+    EXPECT_GT(reading[1].movesAfter, 3u);
+}
