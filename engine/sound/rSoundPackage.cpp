@@ -1,7 +1,7 @@
 #include "rSoundPackage.h"
 
 #include "FwseFormat.h"
-#include "ZeError.h"
+#include "SoundFile.h"
 #include "ZeProperty.h"
 #include "ZeStream.h"
 #include "ZeStreamWriter.h"
@@ -67,9 +67,8 @@ bool rSoundPackage::allocateTables(u32 sourceNum, u32 programNum, u32 splitNum) 
 }
 
 bool rSoundPackage::fail(const char* what, u32 offset) {
-    debugPrintf("rSoundPackage: %s: %s at byte %u\n", mPath, what, offset);
     freeTables();
-    return false;
+    return soundFileError(*this, what, offset);
 }
 
 bool rSoundPackage::load(ZeStream& stream) {

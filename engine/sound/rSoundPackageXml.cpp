@@ -1,7 +1,7 @@
 #include "rSoundPackage.h"
 
+#include "SoundFile.h"
 #include "ZeProperty.h"
-#include "ZeSerializer.h"
 #include "rSoundSourceADPCM.h"
 
 ZE_CLASS_DEFINE(rSoundPackageXml, rSoundPackage, Resource)
@@ -49,13 +49,7 @@ void rSoundPackageXml::ProgramData::registerProperties(ZePropertyList& list) {
 
 rSoundPackageXml::SplitData::~SplitData() { setSource(nullptr); }
 
-void rSoundPackageXml::SplitData::setSource(cResource* source) {
-    if (source)
-        source->addRef();
-    if (mpSource)
-        mpSource->release();
-    mpSource = source;
-}
+void rSoundPackageXml::SplitData::setSource(cResource* source) { soundHold(mpSource, source); }
 
 void rSoundPackageXml::SplitData::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
@@ -86,8 +80,7 @@ void rSoundPackageXml::registerProperties(ZePropertyList& list) {
 }
 
 bool rSoundPackageXml::load(ZeStream& stream) {
-    ZeSerializer serializer;
-    if (!serializer.loadXml(stream, kDocumentName, this))
+    if (!soundLoadDocument(stream, kDocumentName, this))
         return false;
     mProgramList.setAutoDelete(true);
     mSplitList.setAutoDelete(true);
@@ -95,10 +88,7 @@ bool rSoundPackageXml::load(ZeStream& stream) {
     return true;
 }
 
-bool rSoundPackageXml::save(ZeStream& stream) {
-    ZeSerializer serializer;
-    return serializer.saveXml(stream, kDocumentName, this);
-}
+bool rSoundPackageXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
 
 void rSoundPackageXml::build() {
     freeTables();

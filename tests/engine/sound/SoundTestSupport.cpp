@@ -3,6 +3,7 @@
 #include "AdpcmDecoder.h"
 #include "FwseFormat.h"
 #include "ZeFile.h"
+#include "rSoundDirectionalCurveXml.h"
 #include "sResource.h"
 
 #include <vorbis/vorbisenc.h>
@@ -18,6 +19,20 @@ Signal sineSignal(u32 frames, const std::vector<float>& hz, float level, u32 rat
             signal[c][i] = level * float(std::sin(2.0 * 3.14159265358979323846 * hz[c] * i / rate));
     }
     return signal;
+}
+
+rSoundDirectionalCurveXml* makeDirectional(f32 zero, f32 pi, const std::vector<std::pair<f32, f32>>& points) {
+    auto* file = new rSoundDirectionalCurveXml;
+    rSoundDirectionalCurveXml::Curve& curve = *file->getCurve(0);
+    curve.mZeroRadianValue = zero;
+    curve.mPiRadianValue = pi;
+    for (const auto& [angle, value] : points) {
+        auto* element = new rSoundDirectionalCurveXml::Element;
+        element->mAngle = angle;
+        element->mValue = value;
+        curve.mElements.add(element);
+    }
+    return file;
 }
 
 void putU32(std::string& out, u32 value) {

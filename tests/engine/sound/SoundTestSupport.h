@@ -3,6 +3,7 @@
 #include "ZeHeapAllocator.h"
 #include "ZeTestFolder.h"
 
+class rSoundDirectionalCurveXml;
 class sResource;
 
 #include <gtest/gtest.h>
@@ -36,6 +37,9 @@ struct OggFile {
 /// An Ogg Vorbis file of the signal made by the encoder at `quality`, with the given comments.
 OggFile buildOgg(const Signal& signal, u32 rate, const std::vector<std::string>& comments,
                  float quality = 0.4f);
+
+/// A directional curve file whose first curve goes from `zero` to `pi` over the (angle, value) points.
+rSoundDirectionalCurveXml* makeDirectional(f32 zero, f32 pi, const std::vector<std::pair<f32, f32>>& points);
 
 /// Bytes as a std::string, for building files.
 void putU32(std::string& out, u32 value);

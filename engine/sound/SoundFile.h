@@ -1,0 +1,35 @@
+#pragma once
+// What the sound resources share when they read and write their files and hold references.
+#include "ZeOffset.h"
+
+class cResource;
+class ZeObject;
+class ZeStream;
+
+/// Reports a bad sound file with its class, name and byte offset; returns false.
+bool soundFileError(const cResource& resource, const char* what, u32 offset);
+
+/// Reads the whole stream through a buffered reader into one new 16-byte aligned block of its size from the
+/// "Resource" heap; null (nothing held) when the stream is empty, short, or memory runs out.
+u8* soundReadWhole(ZeStream& stream, u32& size);
+
+/// The 16-byte header of the native curve tables: magic, version and two record counts.
+struct SoundTableHeader {
+    u32 mMagic;
+    u32 mVersion;
+    u32 mFirstNum;
+    u32 mSecondNum;
+};
+static_assert(sizeof(SoundTableHeader) == 16);
+
+/// Reads and checks a table header: the magic and version, and room after it for the first count's records
+/// and then the second count's. Null when good; else what is wrong, with its byte offset in `at`.
+const char* soundCheckTableHeader(const ZeByteSpan& image, u32 magic, u32 version, u32 firstSize,
+                                  u32 secondSize, SoundTableHeader& header, u32& at);
+
+/// Reads an XML object document into `root`; false when nothing was read.
+bool soundLoadDocument(ZeStream& stream, const char* name, ZeObject* root);
+bool soundSaveDocument(ZeStream& stream, const char* name, ZeObject* root);
+
+/// Makes `held` a counted reference to `resource`: one reference taken, the old one dropped.
+void soundHold(cResource*& held, cResource* resource);
