@@ -26,15 +26,6 @@ void setHit(ZeContact* contact, f32* t, const ZeVector3& point, const ZeVector3&
         *t = param;
 }
 
-ZeSphere sphereAt(const ZeVector3& center, f32 r) {
-    ZeSphere s;
-    s.x = center.x;
-    s.y = center.y;
-    s.z = center.z;
-    s.r = r;
-    return s;
-}
-
 /// Contacts of two round shapes with core points kA, kB: n from A toward B, d the core distance.
 f32 roundContacts(const ZeVector3& kA, f32 rA, const ZeVector3& kB, f32 rB, const ZeVector3& n, f32 d,
                   ZeContact* contactA, ZeContact* contactB) {

@@ -248,6 +248,45 @@ ZeVector3 ZeMatrix::getEuler(u32 order) const {
     }
 }
 
+ZeMatrix inverse(const ZeMatrix& m) {
+    // Cofactors from the 2x2 minors of the upper and lower row pairs.
+    const f32(*a)[4] = m.m;
+    const f32 s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
+    const f32 s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
+    const f32 s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
+    const f32 s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
+    const f32 s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
+    const f32 s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+    const f32 c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
+    const f32 c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
+    const f32 c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
+    const f32 c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
+    const f32 c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
+    const f32 c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
+    const f32 det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    if (det == 0.0f)
+        return ZeMatrix::identity();
+    const f32 k = 1.0f / det;
+    ZeMatrix r;
+    r.m[0][0] = (a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3) * k;
+    r.m[0][1] = (-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3) * k;
+    r.m[0][2] = (a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3) * k;
+    r.m[0][3] = (-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3) * k;
+    r.m[1][0] = (-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1) * k;
+    r.m[1][1] = (a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1) * k;
+    r.m[1][2] = (-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1) * k;
+    r.m[1][3] = (a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1) * k;
+    r.m[2][0] = (a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0) * k;
+    r.m[2][1] = (-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0) * k;
+    r.m[2][2] = (a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0) * k;
+    r.m[2][3] = (-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0) * k;
+    r.m[3][0] = (-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0) * k;
+    r.m[3][1] = (a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0) * k;
+    r.m[3][2] = (-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0) * k;
+    r.m[3][3] = (a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0) * k;
+    return r;
+}
+
 ZeMatrix quatToMatrix(const ZeQuaternion& q) {
     const f32 xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     const f32 xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;

@@ -105,6 +105,9 @@ inline ZeMatrix rigidInverse(const ZeMatrix& m) {
     return r;
 }
 
+/// General 4x4 inverse; the identity when the determinant is 0.
+ZeMatrix inverse(const ZeMatrix& m);
+
 /// Rotation matrix of a unit quaternion; row 3 is (0, 0, 0, 1).
 ZeMatrix quatToMatrix(const ZeQuaternion& q);
 /// Quaternion of the rotation in the upper 3x3 (trace method).

@@ -117,6 +117,14 @@ static_assert(sizeof(ZeTriangle) == 48 && sizeof(ZeCone) == 32 && sizeof(ZeTorus
 static_assert(sizeof(ZeEllipsoid) == 32 && sizeof(ZeRange) == 8 && sizeof(ZeRangeF) == 8);
 static_assert(sizeof(ZeRangeU16) == 4);
 
+inline ZeSphere sphereAt(const ZeVector3& center, f32 r) {
+    ZeSphere s;
+    s.x = center.x;
+    s.y = center.y;
+    s.z = center.z;
+    s.r = r;
+    return s;
+}
 /// Normal normalised unless shorter than epsilon; dist = -dot(normal, point).
 ZePlane makePlane(const ZeVector3& normal, const ZeVector3& point);
 /// First end at the base centre with r0 = |tip - base| * tan(angle / 2), second end at the tip with r1 = 0.

@@ -110,8 +110,7 @@ bool rCollision::load(ZeStream& stream) {
             return false;
         }
     }
-    const u32 tableOffset[3] = {u32(offset[0] - start), u32(offset[1] - start), u32(offset[2] - start)};
-    if (!check(tableOffset)) {
+    if (!check()) {
         unload();
         return false;
     }
@@ -149,10 +148,11 @@ bool rCollision::walk(u32 base, u32 root, u32& budget, u32& faultNode, Leaf leaf
     return true;
 }
 
-bool rCollision::check(const u32 offsets[3]) const {
-    const u32 nodeOffset = offsets[0];
-    const u32 partOffset = offsets[1];
-    const u32 polygonOffset = offsets[2];
+bool rCollision::check() const {
+    // Messages name offsets in the file layout.
+    const u32 nodeOffset = kHeaderSize;
+    const u32 partOffset = u32(align16(nodeOffset + u64(mNodeNum) * sizeof(Node)));
+    const u32 polygonOffset = u32(align16(partOffset + u64(mPartNum) * sizeof(Part)));
     for (u32 p = 0; p < mPartNum; ++p) {
         const Part& part = mpParts[p];
         if (part.mPolygon >= mPolygonNum || part.mNode >= mNodeNum || part.mVertex >= mVertexNum ||

@@ -60,6 +60,11 @@ public:
     bool save(ZeStream& stream) override;
     void unload() override;
 
+    /// Walks every tree: false (with a message naming the file offset) when a part's first record, an
+    /// inner child, a leaf or a polygon corner lies outside its table, or a tree loops or is too deep.
+    /// True tables can be walked without further checks.
+    bool check() const;
+
     /// The box of `child` (0 or 1) of `node` inside its parent's box.
     static ZeAabb getChildBox(const ZeAabb& parent, const Node& node, u32 child);
     static bool isLeaf(const Node& node, u32 child) { return (node.mFlags >> (6 + child) & 1u) != 0; }
@@ -92,9 +97,6 @@ public:
     u8 getKeptByte(u32 index) const { return mKeptByte[index]; }
 
 private:
-    /// Walks every tree; false (with a message) at the first index outside its table. `offsets` are the
-    /// file offsets of the node, part and polygon tables.
-    bool check(const u32 offsets[3]) const;
     /// Walks the tree rooted at `root` (relative indices from `base`), handing every leaf to `leaf`;
     /// false when an inner child leaves the node table, the tree is too deep or `budget` runs out.
     template <class Leaf>

@@ -12,6 +12,7 @@
 #include "sAreaManager.h"
 #include "sAreaSet.h"
 #include "sCamera.h"
+#include "sCollision.h"
 #include "sItemManager.h"
 #include "sKeyboard.h"
 #include "sMouse.h"
@@ -140,6 +141,7 @@ void sVelderMain::createSystems() {
     mpMouse = createSystem<sMouse>();
     mpAreaManager = createSystem<sAreaManager>();
     mpPathFind = createSystem<sPathFind>();
+    mpCollision = createSystem<sCollision>();
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
     mpNetwork = createSystem<sVelderNetwork>();
@@ -158,6 +160,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpPathFind);
     deleteSystem(mpAreaHit);
     deleteSystem(mpAreaSet);
+    deleteSystem(mpCollision);
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);
     deleteSystem(mpNetwork);
@@ -554,9 +557,9 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,  mpAreaManager, mpPathFind, mpRender, mpUnit,
-                              mpCamera,   mpPad,         mpKeyboard, mpMouse,  mpItemManager,
-                              mpResource, mpAreaHit,     mpAreaSet};
+    cSystem* const order[] = {mpNetwork,     mpAreaManager, mpPathFind, mpRender, mpUnit,
+                              mpCamera,      mpPad,         mpKeyboard, mpMouse,  mpCollision,
+                              mpItemManager, mpResource,    mpAreaHit,  mpAreaSet};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();

@@ -17,6 +17,7 @@ class sAreaSet;
 class sBattle;
 class sCamera;
 class sCapture;
+class sCollision;
 class sDvdQueue;
 class sGpuParticle;
 class sInfoManager;
@@ -32,7 +33,6 @@ class sPrim;
 class sResource;
 class sSceneBox;
 class sScrEditData;
-class sVelderCollision;
 class sVelderEffect;
 class sVelderHavok;
 class sVelderNetwork;
@@ -175,6 +175,7 @@ public:
     sResource* getResource() const { return mpResource; }
     sVelderUnit* getUnit() const { return mpUnit; }
     sVelderRender* getRender() const { return mpRender; }
+    sCollision* getCollision() const { return mpCollision; }
     f32 getBaseFps() const { return mBaseFps; }
     f32 getUnclampedDelta() const { return mUnclampedDelta; }
     f32 getSlowRate() const { return mSlowRate; }
@@ -302,7 +303,7 @@ private:
     sVibMgr* mpVibMgr = nullptr;
     sPrim* mpPrim = nullptr;
     sVelderEffect* mpEffect = nullptr;
-    sVelderCollision* mpCollision = nullptr;
+    sCollision* mpCollision = nullptr;  // the game's own subclass takes its place later
     sItemManager* mpItemManager = nullptr;
     sNetRuleMediator* mpNetRuleMediator = nullptr;
     sLight* mpLight = nullptr;

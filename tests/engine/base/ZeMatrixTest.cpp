@@ -184,6 +184,23 @@ TEST(Matrix, transformsPointsAsRowVectors) {
     expectNear(inverse * m, ZeMatrix::identity(), 1e-6f, "rigid inverse");
 }
 
+TEST(Matrix, theGeneralInverseUndoesScaledProjectiveMatricesAndSingularOnesGiveTheIdentity) {
+    ZeMatrix scaled;
+    scaled.setTransformXYZ({0.3f, -1.1f, 2.0f}, {40, -7, 12});
+    for (u32 i = 0; i < 3; ++i)
+        scaled.m[0][i] *= 2.5f;  // a stretched x axis
+    ZeMatrix projection;
+    projection.setPerspective(0.5f, 1000.0f, 1.0f, 1.5f);
+    for (const ZeMatrix& m : {scaled, projection, scaled * projection}) {
+        expectNear(inverse(m) * m, ZeMatrix::identity(), 2e-5f, "inverse * m");
+        expectNear(m * inverse(m), ZeMatrix::identity(), 2e-5f, "m * inverse");
+    }
+    ZeMatrix flat = scaled;
+    flat.setRow(2, {0, 0, 0}, 0.0f);
+    expectNear(inverse(flat), ZeMatrix::identity(), 0.0f, "singular");
+    expectNear(inverse(ZeMatrix()), ZeMatrix::identity(), 0.0f, "zero");
+}
+
 TEST(Matrix, lookAtMapsTheEyeToTheOriginAndTheTargetDownMinusZ) {
     const ZeVector3 eye(3, 4, 5), target(-1, 2, 0), up(0, 1, 0);
     ZeMatrix view;

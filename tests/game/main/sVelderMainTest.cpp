@@ -3,6 +3,7 @@
 #include "ZeText.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
+#include "sCollision.h"
 #include "sNetwork.h"
 #include "sPad.h"
 #include "sResource.h"
@@ -107,6 +108,8 @@ TEST(VelderMain, theMainObjectStartsWithItsHeapsFrameRateAndSeed) {
                                systemHeap->ownsRegion(main->getResource());
     const bool unitsNext =
         main->getUnit() && sUnit::spInstance == main->getUnit() && systemHeap->ownsRegion(main->getUnit());
+    const bool collision = main->getCollision() && sCollision::spInstance == main->getCollision() &&
+                           systemHeap->ownsRegion(main->getCollision());
     ZeRandom expected(5619760);
     bool sameRandom = true;
     for (u32 i = 0; i < 1000; ++i)
@@ -123,7 +126,9 @@ TEST(VelderMain, theMainObjectStartsWithItsHeapsFrameRateAndSeed) {
     EXPECT_TRUE(sameRandom);
     EXPECT_TRUE(resourceFirst);
     EXPECT_TRUE(unitsNext);
+    EXPECT_TRUE(collision);
     EXPECT_EQ(sResource::spInstance, nullptr);
+    EXPECT_EQ(sCollision::spInstance, nullptr);
     EXPECT_EQ(sUnit::spInstance, nullptr);
     EXPECT_EQ(sMain::spInstance, nullptr);
     EXPECT_EQ(sVelderMain::getHeap(sVelderMain::Resource), nullptr);

@@ -1,0 +1,236 @@
+#pragma once
+// The static collision detector: 32 slots of registered collision meshes with per-part transforms, and
+// the segment, sphere and swept-sphere queries over them.
+#include "ZeMatrix.h"
+#include "ZeShapes.h"
+#include "cSystem.h"
+#include "rCollision.h"
+
+class ZeCollisionTree;
+
+class sCollision : public cSystem {
+    ZE_CLASS(sCollision, cSystem)
+public:
+    static constexpr u32 kListNum = 32;
+    static constexpr u32 kTreeNum = 8;
+    static constexpr u32 kAllTypes = 0xFFFFFFFFu;
+    /// Hit classes, from the y component of a surface's unit normal.
+    enum HitClass : u32 { HitFloor = 1, HitSlope = 2, HitWall = 4, HitCeiling = 8 };
+
+    class Sbc;
+    struct HitInfo;
+    struct Query;
+    struct CheckParam;
+    struct SegmentHit;
+    /// Called for every triangle that passes the tree and the attribute filter; the results are ORed.
+    using TriangleCallback = u32 (*)(const HitInfo& info, void* user);
+    /// Called for every enabled part whose box is reached, before its triangles; may rewrite the query
+    /// box in place into the part's own space.
+    using PartCallback = void (*)(ZeAabb& box, const HitInfo& info, void* user);
+    /// The callback of a parameter record: (object, function) in place of a member function.
+    using CheckCallback = bool (*)(void* object, const HitInfo& info, u32 value);
+
+    /// One slot: a registered mesh, its type bits and one enable flag per part.
+    class List : public ZeObject {
+        ZE_CLASS(List, ZeObject)
+    public:
+        List() = default;
+        ~List() override;
+        List(const List&) = delete;
+        List& operator=(const List&) = delete;
+
+        void registerProperties(ZePropertyList& list) override;
+        /// Returns the previous value.
+        virtual bool setActive(bool active);
+        virtual bool isActive() const { return mActive; }
+        /// Returns the previous value.
+        virtual bool setDisp(bool disp);
+        virtual bool isDisp() const { return mDisp; }
+
+        /// Frees this slot's record, swaps its reference for one on `resource` and takes a record for the
+        /// new one; every part flag becomes 1.
+        void setResource(rCollision* resource);
+        rCollision* getResource() const { return mpSbc; }
+        /// Resizes the part enable flags; new flags are 1.
+        void setPartsNum(u32 n);
+        u32 getPartsNum() const { return mPartsNum; }
+        bool isPartEnabled(u32 part) const { return part < mPartsNum && mpPartFlags[part] != 0; }
+        void setPartEnabled(u32 part, bool enabled) { mpPartFlags[part] = enabled ? 1 : 0; }
+        s32 getSbcIndex() const { return mSbcIndex; }
+
+        u32 mType = kAllTypes;  // a query visits the slot when its list mask shares a bit with these
+
+    private:
+        friend class sCollision;
+
+        bool mDisp = true;
+        bool mActive = true;
+        rCollision* mpSbc = nullptr;  // one reference held
+        u32 mPartsNum = 0;
+        u8* mpPartFlags = nullptr;  // mPartsNum bytes from the "System" heap
+        s32 mSbcIndex = -1;         // the slot's record in the system's table; readers use the low 16 bits
+        sCollision* mpOwner = nullptr;
+    };
+
+    sCollision();
+    ~sCollision() override;
+
+    /// Forgets the collision trees (without deleting them) and empties every slot.
+    void cleanup() override;
+    void registerProperties(ZePropertyList& list) override;
+
+    /// Registers `resource` in the lowest free slot with `type`; without `forceNew` a slot that holds it
+    /// already is returned as it is. Null for a null resource, when every slot is used, and for a mesh
+    /// whose tables fail their check.
+    List* addList(rCollision* resource, u32 type, bool forceNew);
+    /// Empties every slot that holds a resource.
+    void clearLists();
+    /// The previous activity of a slot that holds a resource; false otherwise.
+    bool setListActive(List* list, bool active);
+    /// Slots holding a resource, active or not.
+    u32 getListNum() const;
+    List& getList(u32 index) { return mSbcList[index]; }
+
+    /// The index of a record that now holds `resource` (with a reference of its own): the first record
+    /// without one, else a new one appended.
+    s32 allocSbc(rCollision* resource);
+    /// Resizes the record table; records from `n` on are deleted, new entries hold no record.
+    void setSbcNum(u32 n);
+    u32 getSbcNum() const { return mSbcNum; }
+    /// Null outside the table or for an entry without a record.
+    Sbc* getSbc(u32 index) const { return index < mSbcNum ? mppSbc[index] : nullptr; }
+
+    /// Sets the query's initial values; its user data is left alone.
+    static void initQuery(Query& query);
+    /// Walks the active slots whose type shares a bit with `mask` and that hold a resource; the OR of
+    /// the triangle callback's results.
+    u32 queryLists(const ZeAabb& box, const Query& query, u32 mask) const;
+
+    /// Nearest hit of a segment; the OR of the classes of every hit that became the nearest so far.
+    /// The outputs (each may be null) hold the nearest hit when the result is not 0. `notify`'s triangle
+    /// callback sees each new nearest hit. A list mask of 0 means `mDefaultType`.
+    u32 checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, ZePlane* hitPlane,
+                     const Query* notify, u32 listMask, u32 attrMask) const;
+    /// Whether the segment meets any passing triangle, in the stored coordinates.
+    bool isSegmentHit(const ZeLineSegment& segment, const Query* notify, u32 listMask, u32 attrMask) const;
+    /// The surface point nearest to the sphere; the class of that contact, or 0.
+    u32 checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZePlane* plane, const Query* notify,
+                    u32 listMask, u32 attrMask) const;
+    /// Whether a passing triangle's leaf box overlaps the sphere's box widened by 1.
+    bool overlapSphere(const ZeSphere& sphere, const CheckParam& param) const;
+    /// Moves a sphere (centre offset and radius in `sphere`) from `start` towards `position`: 1 floor,
+    /// 4 wall or 8 ceiling for the first surface met, with `position` at the contact; 0 and `position`
+    /// = `start` otherwise. The parameters' list mask is used as it is.
+    u8 sweepSphere(ZeVector3& position, const ZeVector3& start, const ZeSphere& sphere,
+                   const CheckParam& param) const;
+    /// Nearest hit of a segment on front faces, points up to 0.1 outside an edge counting; `param`'s
+    /// callback may reject triangles. The OR of the classes of every hit that became the nearest.
+    static u32 checkSegmentInfo(const CheckParam& param, const ZeLineSegment& segment,
+                                const sCollision& system, SegmentHit* out);
+
+    /// The class of a surface whose unit normal has `ny` as its y component.
+    u32 classify(f32 ny) const;
+    f32 getSlopeCos() const { return mSlopeCos; }
+    f32 getWallCos() const { return mWallCos; }
+
+    static sCollision* spInstance;
+
+    u32 mDefaultType = kAllTypes;  // the list mask of queries that pass 0
+    f32 mSlopeDegree = 45.0f;
+    f32 mWallDegree = 80.0f;
+    ZeCollisionTree* mpCollisionTree[kTreeNum] = {};  // refreshed by the move; not owned
+    bool mMultiThreaded = true;
+
+private:
+    u32 getSbcCount() const { return mSbcNum; }
+    ZeObject* getSbcObject(u32 index) const;
+
+    Sbc** mppSbc = nullptr;  // mSbcNum entries from the "System" heap; owns the records
+    u32 mSbcNum = 0;
+    List mSbcList[kListNum];
+    f32 mSlopeCos = 0;  // above it a surface is floor
+    f32 mWallCos = 0;   // above it slope, below its negative ceiling, between the two wall
+    bool mShowModel = false;
+    bool mShowRootAabb = false;
+    bool mShowPartsAabb = false;
+    bool mShowAabbTree = false;
+};
+
+/// The per-mesh record: the current and previous transform of every part.
+class sCollision::Sbc : public ZeObject {
+    ZE_CLASS(Sbc, ZeObject)
+public:
+    class Parts;
+
+    Sbc() = default;
+    ~Sbc() override;
+    Sbc(const Sbc&) = delete;
+    Sbc& operator=(const Sbc&) = delete;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// Drops the resource held, if any.
+    void setResource(rCollision* resource);
+    rCollision* getResource() const { return mpResource; }
+    /// Keeps the first min(count, n) parts; new parts have identity matrices.
+    void setPartsNum(u32 n);
+    u32 getPartsNum() const { return mPartsNum; }
+    Parts* getParts(u32 index) const { return index < mPartsNum ? mppParts[index] : nullptr; }
+
+private:
+    ZeObject* getPartsObject(u32 index) const;
+
+    rCollision* mpResource = nullptr;  // one reference held
+    u32 mPartsNum = 0;
+    Parts** mppParts = nullptr;  // from the "System" heap; owns the parts
+};
+
+class sCollision::Sbc::Parts : public ZeObject {
+    ZE_CLASS(Parts, ZeObject)
+public:
+    Parts() = default;
+
+    ZeMatrix mMatrix = ZeMatrix::identity();      // part space to world space
+    ZeMatrix mPrevMatrix = ZeMatrix::identity();  // the same, last frame
+};
+
+/// What the callbacks see of the triangle or part being visited.
+struct sCollision::HitInfo {
+    const List* mpList = nullptr;
+    u32 mPartNo = 0;
+    const rCollision::Part* mpPart = nullptr;
+    const rCollision::Polygon* mpTriangle = nullptr;
+    const rCollision::Vertex* mpVertex = nullptr;  // the part's first vertex: triangle corners count from it
+    const rCollision::Aux* mpExtra = nullptr;      // the part's first auxiliary record
+    ZeMatrix mMatrix;                              // the part's current transform
+    ZeMatrix mPrevMatrix;
+};
+
+struct sCollision::Query {
+    ZeMatrix mTransform;  // carried along; the traversal does not read it
+    TriangleCallback mpTriangleCallback = nullptr;
+    PartCallback mpPartCallback = nullptr;
+    void* mpUser = nullptr;
+    u32 mAttrMask = rCollision::kTypeMask;
+};
+
+/// The parameters of the sphere overlap, the sweep and the segment-information query.
+struct sCollision::CheckParam {
+    u32 mListMask = 0;
+    u32 mAttrMask = rCollision::kTypeMask;
+    void* mpObject = nullptr;
+    CheckCallback mpCallback = nullptr;
+    u32 mValue = 0;
+};
+
+struct sCollision::SegmentHit {
+    const List* mpList = nullptr;
+    u32 mPartNo = 0;
+    const rCollision::Part* mpPart = nullptr;
+    const rCollision::Polygon* mpTriangle = nullptr;
+    const rCollision::Vertex* mpVertex = nullptr;
+    const rCollision::Aux* mpExtra = nullptr;
+    ZeVector3 mVertex[3];  // world space
+    ZePlane mPlane;        // part space
+    ZeVector3 mPoint;      // world space
+    f32 mT = 0;            // along the segment
+};

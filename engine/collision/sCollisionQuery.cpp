@@ -1,0 +1,491 @@
+#include "ColSweep.h"
+#include "ZeCollide.h"
+#include "sCollision.h"
+
+// Every query keeps its state in a work record on the caller's stack and takes no lock.
+
+namespace {
+
+using HitInfo = sCollision::HitInfo;
+using Query = sCollision::Query;
+using Node = rCollision::Node;
+
+constexpr f32 kParallel = 0.0001f;  // |segment · normal| below this misses the plane
+
+/// One slot's walk: the mesh, the query, and the hit information that grows as the walk goes down.
+struct Walk {
+    const rCollision& mMesh;
+    const sCollision::List& mList;
+    const sCollision::Sbc* mpSbc;
+    const Query& mQuery;
+    HitInfo mInfo;
+};
+
+ZeAabb widened(const ZeAabb& box, f32 margin) {
+    const ZeVector3 m(margin, margin, margin);
+    return ZeAabb(box.min - m, box.max + m);
+}
+
+ZeAabb bounds(const ZeVector3& a, const ZeVector3& b) { return ZeAabb(minimum(a, b), maximum(a, b)); }
+
+/// Closed test: touching boxes overlap.
+bool overlaps(const ZeAabb& a, const ZeAabb& b) {
+    for (u32 i = 0; i < 3; ++i) {
+        if (a.min[i] > b.max[i] || b.min[i] > a.max[i])
+            return false;
+    }
+    return true;
+}
+
+u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 nodeBase, u32 node) {
+    const Node& record = walk.mMesh.getNodes()[nodeBase + node];
+    u32 result = 0;
+    for (u32 child = 0; child < 2; ++child) {
+        const u32 value = record.mChild[child];
+        const bool isLeaf = rCollision::isLeaf(record, child);
+        if (!isLeaf && value == 0)
+            continue;
+        const ZeAabb box = rCollision::getChildBox(parentBox, record, child);
+        // Only the bounds this child received can have moved past the query box.
+        bool isReached = true;
+        for (u32 i = 0; i < 3 && isReached; ++i) {
+            if ((record.mFlags >> i & 1u) == child)
+                isReached = queryBox.max[i] - box.min[i] > 0.0f;
+            if (isReached && (record.mFlags >> (3 + i) & 1u) == child)
+                isReached = box.max[i] - queryBox.min[i] > 0.0f;
+        }
+        if (!isReached)
+            continue;
+        if (!isLeaf) {
+            result |= traversePart(walk, queryBox, box, nodeBase, value);
+            continue;
+        }
+        const rCollision::Polygon& triangle = walk.mMesh.getPolygons()[walk.mInfo.mpPart->mPolygon + value];
+        if (!rCollision::testType(triangle.mAttr, walk.mQuery.mAttrMask))
+            continue;
+        walk.mInfo.mpTriangle = &triangle;
+        if (walk.mQuery.mpTriangleCallback)
+            result |= walk.mQuery.mpTriangleCallback(walk.mInfo, walk.mQuery.mpUser);
+    }
+    return result;
+}
+
+u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 part) {
+    if (!walk.mList.isPartEnabled(part))
+        return 0;
+    HitInfo& info = walk.mInfo;
+    const rCollision::Part& record = walk.mMesh.getParts()[part];
+    info.mPartNo = part;
+    info.mpPart = &record;
+    info.mpTriangle = nullptr;
+    info.mpVertex = walk.mMesh.getVertices() + record.mVertex;
+    info.mpExtra = walk.mMesh.getAuxes() + record.mAux;
+    const sCollision::Sbc::Parts* transforms = walk.mpSbc ? walk.mpSbc->getParts(part) : nullptr;
+    info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
+    info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
+    ZeAabb box = queryBox;
+    if (walk.mQuery.mpPartCallback)
+        walk.mQuery.mpPartCallback(box, info, walk.mQuery.mpUser);
+    if (!overlaps(box, partBox))
+        return 0;
+    return traversePart(walk, box, partBox, record.mNode, 0);
+}
+
+u32 traverseParts(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 node) {
+    const Node& record = walk.mMesh.getNodes()[node];
+    u32 result = 0;
+    for (u32 child = 0; child < 2; ++child) {
+        const u32 value = record.mChild[child];
+        const bool isLeaf = rCollision::isLeaf(record, child);
+        if (!isLeaf && value == 0)
+            continue;
+        const ZeAabb box = rCollision::getChildBox(parentBox, record, child);
+        result |= isLeaf ? visitPart(walk, queryBox, box, value) : traverseParts(walk, queryBox, box, value);
+    }
+    return result;
+}
+
+/// A triangle's corners as stored, its normal (B − A) × (C − B), normalised unless too short, and its
+/// plane distance.
+struct Triangle {
+    explicit Triangle(const HitInfo& info) {
+        for (u32 i = 0; i < 3; ++i) {
+            const rCollision::Vertex& v = info.mpVertex[info.mpTriangle->mVertex[i]];
+            corner[i] = ZeVector3(v.x, v.y, v.z);
+        }
+        n = normalize(cross(corner[1] - corner[0], corner[2] - corner[1]));
+        d = -dot(n, corner[0]);
+    }
+    /// n · (E × (P − K)) for edge `e` (first corner K, edge vector E): 0 on the edge, growing inside.
+    f32 edgeValue(u32 e, const ZeVector3& p) const {
+        const ZeVector3& k = corner[e];
+        return dot(n, cross(corner[(e + 1) % 3] - k, p - k));
+    }
+    bool isInside(const ZeVector3& p, f32 tolerance) const {
+        return edgeValue(0, p) >= -tolerance && edgeValue(1, p) >= -tolerance &&
+               edgeValue(2, p) >= -tolerance;
+    }
+    ZeTriangle shape() const { return ZeTriangle(corner[0], corner[1], corner[2]); }
+
+    ZeVector3 corner[3];
+    ZeVector3 n;
+    f32 d = 0;
+};
+
+struct SegmentWork {
+    SegmentWork(const sCollision& system, const ZeLineSegment& segment)
+        : mSystem(system), mStart(segment.p0), mEnd(segment.p1), mP0(segment.p0), mP1(segment.p1) {}
+
+    const sCollision& mSystem;
+    ZeVector3 mStart;  // world space
+    ZeVector3 mEnd;
+    ZeVector3 mP0;  // the part's own space
+    ZeVector3 mP1;
+    f32 mBest = kZeFloatMax;
+    ZeVector3 mPoint;
+    ZePlane mPlane;
+    const Query* mpNotify = nullptr;
+    const sCollision::CheckParam* mpParam = nullptr;
+    sCollision::SegmentHit* mpOut = nullptr;
+};
+
+/// The segment's parameter where it crosses the triangle's plane, in [0, 1]; false when it runs along
+/// the plane or crosses outside the segment.
+bool crossPlane(const Triangle& triangle, const SegmentWork& work, f32& k, f32& t) {
+    k = dot(work.mP1 - work.mP0, triangle.n);
+    if (zeAbs(k) < kParallel)
+        return false;
+    t = -(dot(work.mP0, triangle.n) + triangle.d) / k;
+    return t >= 0.0f && t <= 1.0f;
+}
+
+/// Takes the hit at `t` as the nearest: its world point and plane.
+void takeNearest(SegmentWork& work, const Triangle& triangle, const HitInfo& info, const ZeVector3& point,
+                 f32 t) {
+    work.mPoint = transformPoint(point, info.mMatrix);
+    const ZeVector3 normal = transformVector(triangle.n, info.mMatrix);
+    work.mPlane.nx = normal.x;
+    work.mPlane.ny = normal.y;
+    work.mPlane.nz = normal.z;
+    work.mPlane.dist = -dot(normal, transformPoint(triangle.corner[0], info.mMatrix));
+    work.mBest = t;
+}
+
+void segmentPartCallback(ZeAabb& box, const HitInfo& info, void* user) {
+    SegmentWork& work = *static_cast<SegmentWork*>(user);
+    const ZeMatrix toPart = inverse(info.mMatrix);
+    work.mP0 = transformPoint(work.mStart, toPart);
+    work.mP1 = transformPoint(work.mEnd, toPart);
+    box = widened(bounds(work.mP0, work.mP1), 0.1f);
+}
+
+u32 segmentCheckCallback(const HitInfo& info, void* user) {
+    SegmentWork& work = *static_cast<SegmentWork*>(user);
+    const Triangle triangle(info);
+    f32 k = 0.0f;
+    f32 t = 0.0f;
+    if (!crossPlane(triangle, work, k, t) || t > work.mBest)
+        return 0;
+    const ZeVector3 point = work.mP0 + (work.mP1 - work.mP0) * t;
+    if (!triangle.isInside(point, 0.01f))
+        return 0;
+    takeNearest(work, triangle, info, point, t);
+    if (work.mpNotify && work.mpNotify->mpTriangleCallback)
+        work.mpNotify->mpTriangleCallback(info, work.mpNotify->mpUser);
+    return work.mSystem.classify(triangle.n.y);
+}
+
+u32 segmentHitCallback(const HitInfo& info, void* user) {
+    SegmentWork& work = *static_cast<SegmentWork*>(user);
+    const Triangle triangle(info);
+    f32 k = 0.0f;
+    f32 t = 0.0f;
+    if (!crossPlane(triangle, work, k, t) || t > work.mBest)
+        return 0;
+    if (!triangle.isInside(work.mP0 + (work.mP1 - work.mP0) * t, 0.01f))
+        return 0;
+    work.mBest = t;
+    return 1;
+}
+
+u32 segmentInfoCallback(const HitInfo& info, void* user) {
+    SegmentWork& work = *static_cast<SegmentWork*>(user);
+    const Triangle triangle(info);
+    f32 k = 0.0f;
+    f32 t = 0.0f;
+    // Front faces only: the segment runs against the normal.
+    if (!crossPlane(triangle, work, k, t) || k > 0.0f)
+        return 0;
+    const ZeVector3 point = work.mP0 + (work.mP1 - work.mP0) * t;
+    for (u32 e = 0; e < 3; ++e) {
+        const f32 edgeLength = length(triangle.corner[(e + 1) % 3] - triangle.corner[e]);
+        if (triangle.edgeValue(e, point) < -0.1f * edgeLength)
+            return 0;
+    }
+    const sCollision::CheckParam& param = *work.mpParam;
+    if (param.mpCallback && !param.mpCallback(param.mpObject, info, param.mValue))
+        return 0;
+    if (t > work.mBest)
+        return 0;
+    takeNearest(work, triangle, info, point, t);
+    if (sCollision::SegmentHit* out = work.mpOut) {
+        out->mpList = info.mpList;
+        out->mPartNo = info.mPartNo;
+        out->mpPart = info.mpPart;
+        out->mpTriangle = info.mpTriangle;
+        out->mpVertex = info.mpVertex;
+        out->mpExtra = info.mpExtra;
+        for (u32 i = 0; i < 3; ++i)
+            out->mVertex[i] = transformPoint(triangle.corner[i], info.mMatrix);
+        out->mPlane.nx = triangle.n.x;
+        out->mPlane.ny = triangle.n.y;
+        out->mPlane.nz = triangle.n.z;
+        out->mPlane.dist = triangle.d;
+        out->mPoint = work.mPoint;
+        out->mT = t;
+    }
+    return work.mSystem.classify(triangle.n.y);
+}
+
+struct SphereWork {
+    SphereWork(const sCollision& system, const ZeSphere& sphere)
+        : mSystem(system), mCentre(sphere.center()), mRadius(sphere.r) {}
+
+    const sCollision& mSystem;
+    ZeVector3 mCentre;
+    f32 mRadius = 0;
+    f32 mBest = kZeFloatMax;
+    ZeVector3 mPoint;
+    ZePlane mPlane;
+    const Query* mpNotify = nullptr;
+    const sCollision::CheckParam* mpParam = nullptr;
+};
+
+u32 sphereCheckCallback(const HitInfo& info, void* user) {
+    SphereWork& work = *static_cast<SphereWork*>(user);
+    const Triangle triangle(info);
+    const f32 r = work.mRadius;
+    const f32 dist = dot(triangle.n, work.mCentre) + triangle.d;
+    if (dist > r || dist < -r)
+        return 0;
+    const ZeVector3 projected = work.mCentre - triangle.n * dist;
+    ZeVector3 point;
+    f32 measure = kZeFloatMax;
+    if (triangle.edgeValue(0, projected) > 0.0f && triangle.edgeValue(1, projected) > 0.0f &&
+        triangle.edgeValue(2, projected) > 0.0f) {
+        point = projected;
+        measure = zeAbs(dist - r);
+    } else {
+        f32 nearestSq = kZeFloatMax;
+        for (u32 e = 0; e < 3; ++e) {
+            const ZeVector3& k = triangle.corner[e];
+            const ZeVector3 edge = triangle.corner[(e + 1) % 3] - k;
+            const f32 edgeSq = lengthSq(edge);
+            ZeVector3 onEdge = k;
+            if (edgeSq > kZeEpsilon) {
+                f32 s = dot(work.mCentre - k, edge) / edgeSq;
+                s = s < 0.0f ? 0.0f : s > 1.0f ? 1.0f : s;
+                onEdge = k + edge * s;
+            }
+            const f32 distSq = lengthSq(onEdge - work.mCentre);
+            if (distSq <= r * r && distSq < nearestSq) {
+                nearestSq = distSq;
+                point = onEdge;
+            }
+        }
+        if (nearestSq == kZeFloatMax)
+            return 0;
+        measure = zeSqrt(nearestSq);
+    }
+    if (!(measure < work.mBest))
+        return 0;
+    work.mPoint = point;
+    work.mPlane.nx = triangle.n.x;
+    work.mPlane.ny = triangle.n.y;
+    work.mPlane.nz = triangle.n.z;
+    work.mPlane.dist = triangle.d;
+    work.mBest = measure;
+    if (work.mpNotify && work.mpNotify->mpTriangleCallback)
+        work.mpNotify->mpTriangleCallback(info, work.mpNotify->mpUser);
+    return 1;
+}
+
+u32 sphereOverlapCallback(const HitInfo& info, void* user) {
+    const SphereWork& work = *static_cast<const SphereWork*>(user);
+    const sCollision::CheckParam& param = *work.mpParam;
+    // Only the centre reaches the nearest-point test; the radius acts through the query box alone.
+    if (closestPointOnTriangle(Triangle(info).shape(), work.mCentre, nullptr) && param.mpCallback)
+        param.mpCallback(param.mpObject, info, param.mValue);
+    return 1;
+}
+
+struct SweepWork {
+    ZeVector3 mCentre;
+    ZeVector3 mMotion;
+    f32 mRadius = 0;
+    f32 mBest = kZeFloatMax;
+    ZeVector3 mNormal;
+    bool mIsHit = false;
+    HitInfo mInfo;
+};
+
+u32 sphereSweepCallback(const HitInfo& info, void* user) {
+    SweepWork& work = *static_cast<SweepWork*>(user);
+    f32 time = 0.0f;
+    ZeVector3 normal;
+    if (!sweepSphereTriangle(Triangle(info).shape(), work.mCentre, work.mMotion, work.mRadius, time,
+                             normal) ||
+        !(time < work.mBest))
+        return 0;
+    work.mBest = time;
+    work.mNormal = normal;
+    work.mIsHit = true;
+    work.mInfo = info;
+    return 1;
+}
+
+}  // namespace
+
+void sCollision::initQuery(Query& query) {
+    query.mTransform = ZeMatrix::identity();
+    query.mpTriangleCallback = nullptr;
+    query.mpPartCallback = nullptr;
+    query.mAttrMask = rCollision::kTypeMask;
+}
+
+u32 sCollision::classify(f32 ny) const {
+    if (ny > mSlopeCos)
+        return HitFloor;
+    if (ny > mWallCos)
+        return HitSlope;
+    return zeAbs(ny) < mWallCos ? HitWall : HitCeiling;
+}
+
+u32 sCollision::queryLists(const ZeAabb& box, const Query& query, u32 mask) const {
+    const ZeAabb queryBox = widened(box, 1.0f);
+    u32 result = 0;
+    for (const List& list : mSbcList) {
+        if (!list.isActive() || !(list.mType & mask) || !list.mpSbc || list.mpSbc->getNodeNum() == 0)
+            continue;
+        Walk walk{*list.mpSbc, list, getSbc(u32(list.mSbcIndex) & 0xFFFFu), query, {}};
+        walk.mInfo.mpList = &list;
+        result |= traverseParts(walk, queryBox, list.mpSbc->getBox(), 0);
+    }
+    return result;
+}
+
+u32 sCollision::checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, ZePlane* hitPlane,
+                             const Query* notify, u32 listMask, u32 attrMask) const {
+    if (getListNum() == 0)
+        return 0;
+    SegmentWork work(*this, segment);
+    work.mpNotify = notify;
+    Query query;
+    initQuery(query);
+    query.mpTriangleCallback = segmentCheckCallback;
+    query.mpPartCallback = segmentPartCallback;
+    query.mpUser = &work;
+    query.mAttrMask = attrMask;
+    const u32 result = queryLists(bounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType);
+    if (result && hitPoint)
+        *hitPoint = work.mPoint;
+    if (result && hitPlane)
+        *hitPlane = work.mPlane;
+    return result;
+}
+
+bool sCollision::isSegmentHit(const ZeLineSegment& segment, const Query*, u32 listMask, u32 attrMask) const {
+    if (getListNum() == 0)
+        return false;
+    SegmentWork work(*this, segment);
+    Query query;
+    initQuery(query);
+    query.mpTriangleCallback = segmentHitCallback;
+    query.mpUser = &work;
+    query.mAttrMask = attrMask;
+    return queryLists(bounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType) != 0;
+}
+
+u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZePlane* plane,
+                            const Query* notify, u32 listMask, u32 attrMask) const {
+    if (getListNum() == 0)
+        return 0;
+    SphereWork work(*this, sphere);
+    work.mpNotify = notify;
+    Query query;
+    initQuery(query);
+    query.mpTriangleCallback = sphereCheckCallback;
+    query.mpUser = &work;
+    query.mAttrMask = attrMask;
+    const ZeAabb box = widened(ZeAabb(sphere.center(), sphere.center()), sphere.r);
+    queryLists(box, query, listMask ? listMask : mDefaultType);
+    if (work.mBest == kZeFloatMax)
+        return 0;
+    if (nearestPoint)
+        *nearestPoint = work.mPoint;
+    if (plane)
+        *plane = work.mPlane;
+    return classify(work.mPlane.ny);
+}
+
+bool sCollision::overlapSphere(const ZeSphere& sphere, const CheckParam& param) const {
+    if (getListNum() == 0)
+        return false;
+    SphereWork work(*this, sphere);
+    work.mpParam = &param;
+    Query query;
+    initQuery(query);
+    query.mpTriangleCallback = sphereOverlapCallback;
+    query.mpUser = &work;
+    query.mAttrMask = param.mAttrMask;
+    const ZeAabb box = widened(ZeAabb(sphere.center(), sphere.center()), sphere.r);
+    return queryLists(box, query, param.mListMask ? param.mListMask : mDefaultType) != 0;
+}
+
+u8 sCollision::sweepSphere(ZeVector3& position, const ZeVector3& start, const ZeSphere& sphere,
+                           const CheckParam& param) const {
+    const ZeVector3 motion = position - start;
+    if (lengthSq(motion) <= 0.0001f) {
+        position = start;
+        return 0;
+    }
+    const ZeVector3 offset = sphere.center();
+    SweepWork work;
+    work.mCentre = start + offset;
+    work.mMotion = motion;
+    work.mRadius = sphere.r;
+    Query query;
+    initQuery(query);
+    query.mpTriangleCallback = sphereSweepCallback;
+    query.mpUser = &work;
+    query.mAttrMask = param.mAttrMask;
+    const ZeAabb box = widened(bounds(work.mCentre, position + offset), sphere.r + 0.01f);
+    queryLists(box, query, param.mListMask);
+    if (!work.mIsHit) {
+        position = start;
+        return 0;
+    }
+    position = start + motion * work.mBest - normalize(motion) * 0.01f;
+    const f32 ny = normalize(work.mNormal).y;
+    const u8 result = zeAbs(ny) < mWallCos ? HitWall : ny < 0.0f ? HitCeiling : HitFloor;
+    if (param.mpCallback)
+        param.mpCallback(param.mpObject, work.mInfo, param.mValue);
+    return result;
+}
+
+u32 sCollision::checkSegmentInfo(const CheckParam& param, const ZeLineSegment& segment,
+                                 const sCollision& system, SegmentHit* out) {
+    if (system.getListNum() == 0)
+        return 0;
+    SegmentWork work(system, segment);
+    work.mpParam = &param;
+    work.mpOut = out;
+    Query query;
+    initQuery(query);
+    query.mpTriangleCallback = segmentInfoCallback;
+    query.mpPartCallback = segmentPartCallback;
+    query.mpUser = &work;
+    query.mAttrMask = param.mAttrMask;
+    return system.queryLists(bounds(segment.p0, segment.p1), query,
+                             param.mListMask ? param.mListMask : system.mDefaultType);
+}
