@@ -1,4 +1,6 @@
-// Loads a 10 MB XML object document from memory and reports the reading speed.
+// Loads a 10 MB XML object document from memory and reports the reading speed; then loads 10,000 small
+// documents of both formats, and the same again with a whole id table cleared before each load, as every
+// load once did, and reports the ratio.
 #include "ZeHeapAllocator.h"
 #include "ZeMemory.h"
 #include "ZeMemoryStream.h"
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -17,6 +20,7 @@ namespace {
 constexpr u32 kTargetBytes = 10u << 20;
 constexpr u32 kItemMax = 60000;
 constexpr u32 kRuns = 5;
+constexpr u32 kSmallDocuments = 10000;
 
 /// One record of a typical data list: numbers, a vector, a name and a short float curve.
 class BenchItem : public ZeObject {
@@ -92,6 +96,48 @@ bool save(BenchList& list, std::string& document) {
     return true;
 }
 
+/// Seconds for `kSmallDocuments` loads of the document; each load first clears tables as large as the
+/// id table's when `clearWholeTable` is set.
+double loadSmall(const std::string& document, bool isXml, bool clearWholeTable) {
+    constexpr u32 kTableBytes = 65536 * (sizeof(ZeObject*) + 1);
+    std::string copy = document;
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 i = 0; i < kSmallDocuments; ++i) {
+        if (clearWholeTable) {
+            void* table = zeAlloc(ZeHeapSlot::Temp, kTableBytes, 16);
+            std::memset(table, 0, kTableBytes);
+            zeFree(table);
+        }
+        ZeMemoryStream in(copy.data(), u32(copy.size()), ZeMemoryStream::AccessRead);
+        ZeSerializer serializer;
+        ZeObject* loaded = isXml ? serializer.loadXml(in, "Item") : serializer.loadBinary(in, 1);
+        if (!loaded) {
+            std::printf("load failed: %s\n", serializer.getError());
+            return 0;
+        }
+        delete loaded;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Best of `kRuns` for both ways, interleaved so that both see the same machine.
+bool benchSmall(const char* name, const std::string& document, bool isXml) {
+    double best[2] = {1e30, 1e30};
+    for (u32 run = 0; run < kRuns; ++run) {
+        for (u32 way = 0; way < 2; ++way) {
+            const double seconds = loadSmall(document, isXml, way == 1);
+            if (seconds == 0)
+                return false;
+            best[way] = seconds < best[way] ? seconds : best[way];
+        }
+    }
+    std::printf(
+        "%s, %zu bytes, %u loads: %.2f us per load; with the whole table cleared %.2f us; ratio %.2f\n", name,
+        document.size(), kSmallDocuments, best[0] * 1e6 / kSmallDocuments, best[1] * 1e6 / kSmallDocuments,
+        best[1] / best[0]);
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -133,6 +179,22 @@ int main() {
     const double megabytes = f64(document.size()) / (1024.0 * 1024.0);
     std::printf("XML object document: %.1f MB, %u objects\n", megabytes, count + 1);
     std::printf("loadXml: %.1f MB/s (best of %u runs, %.3f s)\n", megabytes / best, kRuns, best);
+
+    BenchItem item;
+    item.mId = 7;
+    item.mWeight = 0.5f;
+    item.mPos = ZeVector3(1.0f, 2.0f, 3.0f);
+    item.mName = ZeText("item_00007");
+    ZeMemoryStream xml;
+    ZeMemoryStream binary;
+    ZeSerializer serializer;
+    if (!serializer.saveXml(xml, "Item", &item) || !serializer.saveBinary(binary, 1, &item))
+        return 1;
+    const std::string xmlDocument(reinterpret_cast<const char*>(xml.getBuffer()), xml.tell());
+    const std::string binaryDocument(reinterpret_cast<const char*>(binary.getBuffer()), binary.tell());
+    if (!benchSmall("small XML document", xmlDocument, true) ||
+        !benchSmall("small binary file", binaryDocument, false))
+        return 1;
     for (u32 slot = u32(ZeHeapSlot::Default); slot < u32(ZeHeapSlot::Count); ++slot)
         zeSetSlot(ZeHeapSlot(slot), nullptr);
     return 0;

@@ -132,9 +132,13 @@ void ZeClassInfo::sortChildren() {
 }
 
 bool ZeClassInfo::isKindOf(const ZeObject* object, const ZeClassInfo* record) {
-    if (!object || !record)
+    return object && object->getClassInfo()->derivesFrom(record);
+}
+
+bool ZeClassInfo::derivesFrom(const ZeClassInfo* record) const {
+    if (!record)
         return false;
-    for (const ZeClassInfo* info = object->getClassInfo(); info; info = info->mpParent) {
+    for (const ZeClassInfo* info = this; info; info = info->mpParent) {
         if (info->mpName == record->mpName)
             return true;
     }

@@ -36,6 +36,8 @@ public:
     /// Sorts the child lists of the whole subtree by name, stable for equal names.
     void sortChildren();
     static bool isKindOf(const ZeObject* object, const ZeClassInfo* record);
+    /// True when this is `record` or a class below it.
+    bool derivesFrom(const ZeClassInfo* record) const;
     static ZeObject* dynamicCast(ZeObject* object, const ZeClassInfo* record);
     /// The nameless record above every class registered without a parent.
     static constexpr ZeClassInfo& top() { return sTop; }

@@ -4,18 +4,34 @@
 
 #include <cstring>
 
+namespace {
+
+constexpr u32 kUsedBytes = ZeObjectTable::kCapacity / 8;
+
+}  // namespace
+
 ZeObjectTable::ZeObjectTable() {
-    mppObject = static_cast<ZeObject**>(zeAlloc(ZeHeapSlot::Temp, kCapacity * sizeof(ZeObject*), 16));
-    mpFlag = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, kCapacity, 16));
-    if (mppObject)
-        std::memset(mppObject, 0, kCapacity * sizeof(ZeObject*));
-    if (mpFlag)
-        std::memset(mpFlag, 0, kCapacity);
+    // One block: the used bits, the object pointers, the flags.
+    auto* block = static_cast<u8*>(
+        zeAlloc(ZeHeapSlot::Temp, kUsedBytes + kCapacity * sizeof(ZeObject*) + kCapacity, 16));
+    if (!block)
+        return;
+    std::memset(block, 0, kUsedBytes);
+    mpUsed = reinterpret_cast<u64*>(block);
+    mppObject = reinterpret_cast<ZeObject**>(block + kUsedBytes);
+    mpFlag = block + kUsedBytes + kCapacity * sizeof(ZeObject*);
 }
 
-ZeObjectTable::~ZeObjectTable() {
-    zeFree(mppObject);
-    zeFree(mpFlag);
+ZeObjectTable::~ZeObjectTable() { zeFree(mpUsed); }
+
+u32 ZeObjectTable::use(u32 id) {
+    id &= kCapacity - 1;
+    if (!isUsed(id)) {
+        mpUsed[id >> 6] |= u64(1) << (id & 63);
+        mppObject[id] = nullptr;
+        mpFlag[id] = 0;
+    }
+    return id;
 }
 
 s32 ZeObjectTable::find(const ZeObject* object) const {
@@ -29,7 +45,8 @@ s32 ZeObjectTable::find(const ZeObject* object) const {
 s32 ZeObjectTable::add(ZeObject* object) {
     if (mCount >= kCapacity)
         return -1;
-    mppObject[mCount] = object;
-    mpFlag[mCount] = 0;
-    return s32(mCount++);
+    const u32 id = use(mCount++);
+    mppObject[id] = object;
+    mpFlag[id] = 0;
+    return s32(id);
 }

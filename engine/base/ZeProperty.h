@@ -5,10 +5,13 @@
 #include <cstring>
 #include <type_traits>
 
+class ZeClassInfo;
 class ZeObject;
 class ZeText;
 class ZePropertyCustomType;
 struct ZeVector4;
+template <auto Method>
+struct ZePropertySetterOf;
 
 /// One published field: where its value lives (an address, or getter and setter functions) and its type.
 /// A plain record, copied by value; lists own their copies.
@@ -109,9 +112,25 @@ public:
     /// have no address.
     ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, void* address = nullptr,
                u32 count = 0);
+    /// A field of pointers to objects: records the class they point to (`getObjectClass`).
+    template <class T>
+    ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, T** address,
+               u32 count = 0) requires std::is_base_of_v<ZeObject, T>
+        : ZeProperty(name, type, flags, owner, static_cast<void*>(address), count) {
+        mpObjectClass = &T::sClassRecord;
+    }
     /// A value reached through functions; adds FlagAccessor.
     ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, Getter getter, Setter setter,
                CountGetter countGetter = nullptr, CountSetter countSetter = nullptr);
+    /// A value reached through member functions: records the class an object pointer argument of the
+    /// setter points to.
+    template <auto Method>
+    ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, Getter getter,
+               ZePropertySetterOf<Method> setter, CountGetter countGetter = nullptr,
+               CountSetter countSetter = nullptr)
+        : ZeProperty(name, type, flags, owner, getter, Setter(setter), countGetter, countSetter) {
+        mpObjectClass = setter.getObjectClass();
+    }
     /// An "event" or "event32" entry.
     ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, Event event, u32 argument = 0);
 
@@ -168,6 +187,9 @@ public:
     ZeObject* getObject() const;
     /// classref only: stores the pointer.
     void setObject(ZeObject* object);
+    /// The class a classref value must be of or derive from, as the field or setter declares it; null
+    /// when the registration did not say.
+    const ZeClassInfo* getObjectClass() const { return mpObjectClass; }
     /// The pointer a custom-typed value holds (a resource reference, for instance).
     void* getPointer() const;
     void setPointer(void* pointer);
@@ -207,12 +229,12 @@ public:
     /// Neighbours in a list: the entry added after this one, and the one added before it.
     ZeProperty* getNewer() const { return mpNewer; }
     ZeProperty* getOlder() const { return mpOlder; }
+    /// Address of the current element of a field; null outside the field or for accessors.
+    void* elementAddress() const;
 
 private:
     friend class ZePropertyList;
 
-    /// Address of the current element of a field; null outside the field or for accessors.
-    void* elementAddress() const;
     /// The current element's value, read from the field or through the getter; null when there is none.
     const void* fetch(void* scratch) const;
     /// Writes `size` bytes of a value into the field, or hands the whole value to the setter.
@@ -236,6 +258,7 @@ private:
     CountSetter mpCountSetter = nullptr;
     Event mpEvent = nullptr;
     u32 mIndex = 0;  // the element the next read or write addresses
+    const ZeClassInfo* mpObjectClass = nullptr;
     ZeProperty* mpNewer = nullptr;
     ZeProperty* mpOlder = nullptr;
 };
@@ -347,26 +370,48 @@ const void* zePropertyGetter(ZeObject* owner, u32 index, void* scratch) {
     }
 }
 
+/// The setter made from a member function: converts to `ZeProperty::Setter`, and tells the class its
+/// argument points to when that is an object pointer.
 template <auto Method>
-void zePropertySetter(ZeObject* owner, const void* value, u32 index) {
+struct ZePropertySetterOf {
     using M = ZePropertyDetail::Member<decltype(Method)>;
     using Value = typename M::Value;
-    auto& object = *static_cast<typename M::Class*>(owner);
-    auto call = [&](const Value& argument) {
-        if constexpr (M::kIndexed)
-            (object.*Method)(argument, index);
-        else
-            (object.*Method)(argument);
-    };
-    (void)index;
-    if constexpr (std::is_trivially_copyable_v<Value>) {
-        Value copy;
-        std::memcpy(&copy, value, sizeof(Value));
-        call(copy);
-    } else {
-        call(*static_cast<const Value*>(value));
+
+    static void call(ZeObject* owner, const void* value, u32 index) {
+        auto& object = *static_cast<typename M::Class*>(owner);
+        auto pass = [&](const Value& argument) {
+            if constexpr (M::kIndexed)
+                (object.*Method)(argument, index);
+            else
+                (object.*Method)(argument);
+        };
+        (void)index;
+        if constexpr (std::is_trivially_copyable_v<Value>) {
+            Value copy;
+            std::memcpy(&copy, value, sizeof(Value));
+            pass(copy);
+        } else {
+            pass(*static_cast<const Value*>(value));
+        }
     }
-}
+
+    constexpr operator ZeProperty::Setter() const { return &call; }
+
+    /// Null unless the argument is a pointer to a registered object class.
+    static const ZeClassInfo* getObjectClass() {
+        if constexpr (std::is_pointer_v<Value>) {
+            using Pointee = std::remove_cv_t<std::remove_pointer_t<Value>>;
+            if constexpr (std::is_class_v<Pointee>) {
+                if constexpr (std::is_base_of_v<ZeObject, Pointee>)
+                    return &Pointee::sClassRecord;
+            }
+        }
+        return nullptr;
+    }
+};
+
+template <auto Method>
+inline constexpr ZePropertySetterOf<Method> zePropertySetter{};
 
 template <auto Method>
 u32 zePropertyCountGetter(ZeObject* owner) {

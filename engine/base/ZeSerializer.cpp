@@ -5,6 +5,7 @@
 #include "ZeObject.h"
 #include "ZeObjectTable.h"
 #include "ZeOffset.h"
+#include "ZePointerStore.h"
 #include "ZeProperty.h"
 #include "ZeStream.h"
 #include "ZeStreamReader.h"
@@ -583,7 +584,10 @@ struct ZeSerializer::BinaryReader {
         return (property.mSize & 0x7FFF) == entry.getValueSize();
     }
 
-    ZeObject* object(ZeObject* present, Mode mode, bool isReferenceOnly) {
+    /// Reads an object value: the root (into `present`, the caller's target, when given), an embedded
+    /// object (`present`), the object of `pointer` (which holds `present`), or one to drop. A pointer gets
+    /// its object before the body is read, so what the load makes is held even when the body fails.
+    ZeObject* object(ZeObject* present, Mode mode, bool isReferenceOnly, ZeProperty* pointer = nullptr) {
         u32 value = 0;
         if (!word(value))
             return nullptr;
@@ -595,43 +599,47 @@ struct ZeSerializer::BinaryReader {
                 fail("a null object has a body");
             else if (mode == ModeRoot)
                 fail("the root object is null");
+            else
+                store(pointer, nullptr);
             return nullptr;
         }
         if (index >= mClassNum) {
             fail("a class index is out of range");
             return nullptr;
         }
-        const Class& record = mpClass[index];
-        if (!hasBody)
-            return reference(record, id, mode, isReferenceOnly);
+        // A class the pointer cannot hold reads as a class the registry lacks: null, its body skipped.
+        const ZeClassInfo* type = mpClass[index].mpClass;
+        if (pointer && !ZePointerStore::canHold(*pointer, type))
+            type = nullptr;
+        if (!hasBody) {
+            ZeObject* object = reference(type, id, mode, isReferenceOnly, pointer);
+            return store(pointer, object) ? object : nullptr;
+        }
         if (mObjects.getFlag(id) != ZeObjectTable::StateNone) {
             fail("an object has a second body (a cycle)");
             return nullptr;
         }
         mObjects.setFlag(id, ZeObjectTable::StateOpen);
-        ZeObject* object = mode == ModeSkip ? nullptr : present;
-        if (mode != ModeSkip && record.mpClass) {
-            if (object && !ZeClassInfo::isKindOf(object, record.mpClass)) {
-                if (mode == ModeRoot) {
-                    fail("the root object is not of the file's root class");
-                    return nullptr;
-                }
-                object = nullptr;
+        ZeObject* object = mode == ModeSkip || !type ? nullptr : present;
+        if (object && !ZeClassInfo::isKindOf(object, type)) {
+            if (mode == ModeRoot) {
+                fail("the root object is not of the file's root class");
+                return nullptr;
             }
-            if (!object && mode != ModeEmbedded) {
-                object = record.mpClass->create();
-                if (mode == ModeRoot)
-                    mpMadeRoot = object;
-            }
-        } else if (mode != ModeSkip) {
             object = nullptr;
         }
+        if (!object && type && mode == ModeRoot)
+            object = mpMadeRoot = type->create();
+        else if (!object && type && mode == ModePointer)
+            object = make(type, *pointer);
         if (!object && mode == ModeRoot) {
             fail("the root's class is not registered or cannot be made");
             return nullptr;
         }
         if (object)
             mObjects.set(id, object);
+        if (!store(pointer, object))
+            return nullptr;
         const u32 start = mPosition;
         u32 size = 0;
         if (!word(size))
@@ -659,26 +667,43 @@ struct ZeSerializer::BinaryReader {
         return mFailed ? nullptr : object;
     }
 
-    ZeObject* reference(const Class& record, u32 id, Mode mode, bool isReferenceOnly) {
+    /// The object of a reference word: the one read under the id, or, for reference-only properties
+    /// (and after a skipped body), a new one the body may fill later.
+    ZeObject* reference(const ZeClassInfo* type, u32 id, Mode mode, bool isReferenceOnly,
+                        ZeProperty* pointer) {
         if (mode == ModeRoot) {
             fail("the root object has no body");
             return nullptr;
         }
-        if (mode == ModeSkip || mode == ModeEmbedded)
+        if (mode != ModePointer || !type)
             return nullptr;
         ZeObject* object = mObjects.get(id);
-        if (!object && record.mpClass && mObjects.getFlag(id) == ZeObjectTable::StateNone) {
-            // Only reference-only properties may name an object whose body comes later or never.
+        if (!object && mObjects.getFlag(id) == ZeObjectTable::StateNone) {
             if (!isReferenceOnly && !mIsLenient) {
                 fail("a reference names an object that was never defined");
                 return nullptr;
             }
-            object = record.mpClass->create();
+            object = make(type, *pointer);
             mObjects.set(id, object);
         }
-        if (object && record.mpClass && !ZeClassInfo::isKindOf(object, record.mpClass))
+        return ZeClassInfo::isKindOf(object, type) ? object : nullptr;
+    }
+
+    /// A new object for a pointer; none when the load filled the pointer before (the load fails, and
+    /// the first object stays).
+    ZeObject* make(const ZeClassInfo* type, const ZeProperty& pointer) {
+        if (mPointers.isFilled(pointer)) {
+            fail("a pointer gets a second object");
             return nullptr;
-        return object;
+        }
+        return type->create();
+    }
+
+    /// Stores a pointer value (nothing without a pointer); false when the load fails on it.
+    bool store(ZeProperty* pointer, ZeObject* object) {
+        if (!pointer || mFailed || mPointers.store(*pointer, object))
+            return !mFailed;
+        return fail(mPointers.isOutOfMemory() ? "out of memory" : "a pointer gets a second object");
     }
 
     void properties(ZeObject* object, Class& record) {
@@ -749,9 +774,9 @@ struct ZeSerializer::BinaryReader {
         if (type == ZeProperty::TypeClass) {
             object(entry.getObject(), ModeEmbedded, isReferenceOnly);
         } else if (type == ZeProperty::TypeClassRef) {
-            ZeObject* read = object(entry.getObject(), ModePointer, isReferenceOnly);
-            if (!mFailed)
-                entry.setObject(read);
+            // The object the pointer holds is offered for reuse, unless this load put it there.
+            object(mPointers.isFilled(entry) ? nullptr : entry.getObject(), ModePointer, isReferenceOnly,
+                   &entry);
         } else if (type == ZeProperty::TypeString) {
             if (text(buffer, kTextMax))
                 entry.setText(ZeText(buffer));
@@ -831,6 +856,7 @@ struct ZeSerializer::BinaryReader {
     ZeSerializer& mOwner;
     ZeStreamReader mIn;
     ZeObjectTable mObjects;
+    ZePointerStore mPointers;
     u32 mPosition = 0;  // stream offset of the next byte
     u32 mEnd = 0;       // no read passes this: the file's end, or the end of the current object body
     u32 mFileEnd = 0;

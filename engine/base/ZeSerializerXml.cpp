@@ -2,6 +2,7 @@
 
 #include "ZeObject.h"
 #include "ZeObjectTable.h"
+#include "ZePointerStore.h"
 #include "ZeProperty.h"
 #include "ZeStream.h"
 #include "ZeText.h"
@@ -462,7 +463,7 @@ private:
         }
         ZeObject* object = nullptr;
         if (!mpRoot) {
-            object = getOrCreate(attributes[1].mpValue, id);
+            object = getOrCreate(ZeClassInfo::findByName(attributes[1].mpValue), id);
             mpRoot = mpMadeRoot = object;
             if (!object) {
                 fail("the root's class is not registered or cannot be made");
@@ -540,14 +541,29 @@ private:
         return entryType == elementType || (elementType == ZeProperty::TypeCustom && isCustom(entryType));
     }
 
-    /// The object stored under the id, or a new one of the named class stored there.
-    ZeObject* getOrCreate(const char* className, u32 id) {
+    /// The object stored under the id, or a new one of the class stored there. A new one for a pointer
+    /// the load filled before is refused (the load fails, and the first object stays).
+    ZeObject* getOrCreate(const ZeClassInfo* record, u32 id, const ZeProperty* pointer = nullptr) {
         if (ZeObject* present = mObjects.get(id))
             return present;
-        const ZeClassInfo* record = ZeClassInfo::findByName(className);
-        ZeObject* object = record ? record->create() : nullptr;
+        if (!record)
+            return nullptr;
+        if (pointer && mPointers.isFilled(*pointer)) {
+            fail("a pointer gets a second object");
+            return nullptr;
+        }
+        ZeObject* object = record->create();
         mObjects.set(id, object);
         return object;
+    }
+
+    /// Stores a pointer value; false when the load fails on it.
+    bool store(ZeProperty& entry, ZeObject* object) {
+        if (mIsFailed)
+            return false;
+        if (!mPointers.store(entry, object))
+            fail(mPointers.isOutOfMemory() ? "out of memory" : "a pointer gets a second object");
+        return !mIsFailed;
     }
 
     bool need(u32 count, u32 wanted) {
@@ -670,24 +686,28 @@ private:
         if (!need(count, 2))
             return;
         if (std::strcmp(values[0].mpValue, "null") == 0) {
-            entry.setObject(nullptr);
-            push(nullptr, false);
+            if (store(entry, nullptr))
+                push(nullptr, false);
             return;
         }
         if (!parseId(values[1].mpValue, id)) {
             fail("an object id is not a number below 65536");
             return;
         }
+        // A class the pointer cannot hold reads as a class the registry lacks.
         const ZeClassInfo* record = ZeClassInfo::findByName(values[0].mpValue);
-        // The object the pointer holds is reused for an id not given yet; a given id keeps its object.
-        ZeObject* present = entry.getObject();
+        if (!ZePointerStore::canHold(entry, record))
+            record = nullptr;
+        // The object the pointer holds is reused for an id not given yet, unless this load put it there; a
+        // given id keeps its object.
+        ZeObject* present = mPointers.isFilled(entry) ? nullptr : entry.getObject();
         if (present && record && !mObjects.get(id) && ZeClassInfo::isKindOf(present, record))
             mObjects.set(id, present);
-        ZeObject* object = getOrCreate(values[0].mpValue, id);
-        if (object && (!record || !ZeClassInfo::isKindOf(object, record)))
+        ZeObject* object = getOrCreate(record, id, &entry);
+        if (!ZeClassInfo::isKindOf(object, record))
             object = nullptr;
-        entry.setObject(object);
-        push(object, true);
+        if (store(entry, object))
+            push(object, true);
     }
 
     void arrayValue(ZeProperty& entry, const ZeXmlAttribute* values, u32 count) {
@@ -742,6 +762,7 @@ private:
 
     ZeSerializer& mOwner;
     ZeObjectTable mObjects;
+    ZePointerStore mPointers;
     Level mLevels[kNestMax + 1];
     ZeObject* mpRoot;
     ZeObject* mpMadeRoot = nullptr;

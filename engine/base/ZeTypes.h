@@ -16,4 +16,8 @@ using f64 = double;
 
 #define ZE_CONCAT_INNER(a, b) a##b
 #define ZE_CONCAT(a, b) ZE_CONCAT_INNER(a, b)
+#if defined(__clang__)
+#define ZE_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
 #define ZE_PRINTF_FORMAT(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
+#endif

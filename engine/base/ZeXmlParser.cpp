@@ -59,9 +59,12 @@ private:
         AttributeSeek,  // up to the value's opening double quote
         AttributeValue,
         Entity,
-        EntityA,     // "&a": "m" or "p" follows
-        EntitySkip,  // up to ";"
-        Text,        // after a start tag
+        EntityA,        // "&a": "m" or "p" follows
+        EntitySkip,     // up to ";"
+        EntityNumber,   // after "&#": "x" for a hexadecimal code, else decimal digits
+        EntityDecimal,  // "0x" after "&#" also starts a hexadecimal code, as the writer gives it
+        EntityHex,
+        Text,  // after a start tag
     };
 
     bool fail(const char* message) {
@@ -75,6 +78,8 @@ private:
         return true;
     }
     bool putText(u8 c);
+    bool addEntityDigit(u8 c, u32 base);
+    bool putEntityCode();
     void passText(u32 length);
     bool processingInstruction();
     bool startElement(bool isEmpty);
@@ -90,6 +95,8 @@ private:
     u32 mDataAt = 0;                         // token offset of a processing instruction's data
     u32 mOpen[ZeXmlParser::kDepthMax] = {};  // name hashes of the open elements
     u32 mDepth = 0;
+    u32 mEntityCode = 0;  // the numeric character reference being read
+    u32 mEntityDigits = 0;
     bool mHasElement = false;
 };
 
@@ -252,6 +259,11 @@ bool Tokenizer::step(u8 c) {
         case 'a':
             mState = State::EntityA;
             return true;
+        case '#':
+            mState = State::EntityNumber;
+            mEntityCode = 0;
+            mEntityDigits = 0;
+            return true;
         default:
             return fail(kBadSyntax);
         }
@@ -268,6 +280,18 @@ bool Tokenizer::step(u8 c) {
         else if (c == '"')
             return fail(kBadSyntax);
         return true;
+    case State::EntityNumber:
+        mState = c == 'x' ? State::EntityHex : State::EntityDecimal;
+        return c == 'x' || step(c);
+    case State::EntityDecimal:
+        if (c == 'x' && mEntityDigits == 1 && mEntityCode == 0) {
+            mState = State::EntityHex;
+            mEntityDigits = 0;
+            return true;
+        }
+        return c == ';' ? putEntityCode() : addEntityDigit(c, 10);
+    case State::EntityHex:
+        return c == ';' ? putEntityCode() : addEntityDigit(c, 16);
     case State::Text:
         if (c == '<') {
             if (mFill > 0 && !(mFill == 1 && mpToken[0] == ' '))
@@ -302,6 +326,36 @@ bool Tokenizer::putText(u8 c) {
     std::memmove(mpToken, mpToken + cut, rest);
     mFill = rest;
     return true;
+}
+
+bool Tokenizer::addEntityDigit(u8 c, u32 base) {
+    u32 digit = base;
+    if (c >= '0' && c <= '9')
+        digit = u32(c - '0');
+    else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+        digit = u32((c | 0x20) - 'a' + 10);
+    if (digit >= base)
+        return fail(kBadSyntax);
+    mEntityCode = mEntityCode * base + digit;
+    ++mEntityDigits;
+    return mEntityCode <= 0x10FFFF || fail(kBadSyntax);
+}
+
+/// The character of a numeric reference, as UTF-8: the encoding every document of the engine uses.
+bool Tokenizer::putEntityCode() {
+    const u32 code = mEntityCode;
+    if (mEntityDigits == 0 || code == 0 || (code >= 0xD800 && code <= 0xDFFF))
+        return fail(kBadSyntax);
+    mState = State::AttributeValue;
+    if (code < 0x80)
+        return put(char(code));
+    if (code < 0x800)
+        return put(char(0xC0 | code >> 6)) && put(char(0x80 | (code & 0x3F)));
+    if (code < 0x10000)
+        return put(char(0xE0 | code >> 12)) && put(char(0x80 | ((code >> 6) & 0x3F))) &&
+               put(char(0x80 | (code & 0x3F)));
+    return put(char(0xF0 | code >> 18)) && put(char(0x80 | ((code >> 12) & 0x3F))) &&
+           put(char(0x80 | ((code >> 6) & 0x3F))) && put(char(0x80 | (code & 0x3F)));
 }
 
 void Tokenizer::passText(u32 length) {

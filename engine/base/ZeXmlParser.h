@@ -35,8 +35,9 @@ public:
     /// "Unknown error." for a bad tag or entity, or a message naming the structural fault (an element left
     /// open, an end tag that closes another element, a document cut inside markup or before its first
     /// element, a limit exceeded).
-    /// Only the five named entities are decoded, and only in attribute values; numeric references and
-    /// single-quoted values are not understood.
+    /// Entities are decoded only in attribute values: the five named ones, and numeric references in
+    /// decimal ("&#31;"), hexadecimal ("&#x1f;") and the writer's "&#0x1f;" form, given as UTF-8.
+    /// Single-quoted values are not understood.
     virtual bool parse(ZeXmlHandler& handler);
 
     /// Offset of the byte at which the last parse failed.

@@ -212,3 +212,26 @@ TEST_F(BinaryObjects, emptyStringIsOneZeroByteAndUnwritableStreamsAreRefused) {
     ZeSerializer serializer;
     EXPECT_FALSE(serializer.saveBinary(closed, 1, &leaf));
 }
+
+TEST_F(BinaryObjects, anObjectMadeBeforeItsBodyFailsIsHeldByItsPointer) {
+    auto* root = new SerCounted;
+    root->mValue = 5;
+    root->mpBack = new SerCounted;
+    std::string bytes = saveBinary(*root, 1);
+    delete root;
+    // Root word, size, mValue's count and value, mpBack's count, the child's word and size: then the
+    // child's first element count.
+    setWord(bytes, objectsAt(bytes) + 28, 0x7F000001u);
+    for (const bool hasTarget : {false, true}) {
+        const s32 before = gSerLive;
+        SerCounted* target = hasTarget ? new SerCounted : nullptr;
+        std::string error;
+        EXPECT_EQ(loadBinary(bytes, 1, target, &error), nullptr);
+        EXPECT_NE(error.find("count is larger"), std::string::npos) << error;
+        if (target) {
+            EXPECT_NE(target->mpBack, nullptr) << "the object made belongs to the caller";
+            delete target;
+        }
+        EXPECT_EQ(gSerLive, before) << (hasTarget ? "into a target" : "into a made root");
+    }
+}

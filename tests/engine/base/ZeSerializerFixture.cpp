@@ -7,6 +7,12 @@
 ZE_CLASS_DEFINE(SerLeaf, ZeObject, Default)
 ZE_CLASS_DEFINE(SerOther, SerLeaf, Default)
 ZE_CLASS_DEFINE(SerAll, ZeObject, Default)
+ZE_CLASS_DEFINE(SerCounted, ZeObject, Default)
+ZE_CLASS_DEFINE(SerTwin, SerCounted, Default)
+ZE_CLASS_DEFINE(SerStray, ZeObject, Default)
+ZE_CLASS_DEFINE(SerLoose, ZeObject, Default)
+
+s32 gSerLive = 0;
 
 namespace {
 
@@ -16,7 +22,52 @@ SerNamedType sNamedType;
 
 using P = ZeProperty;
 
+/// Deletes each distinct object once.
+template <u32 N>
+void deleteOnce(ZeObject* const (&objects)[N]) {
+    for (u32 i = 0; i < N; ++i) {
+        bool isFirst = objects[i] != nullptr;
+        for (u32 j = 0; j < i; ++j)
+            isFirst = isFirst && objects[j] != objects[i];
+        if (isFirst)
+            delete objects[i];
+    }
+}
+
+/// The entries SerCounted and SerLoose share, each with its own pointer types.
+template <class C>
+void addPointers(C& owner, ZePropertyList& list) {
+    list.add(P("mValue", P::TypeS32, 0, &owner, &owner.mValue));
+    list.add(P("mpBack", P::TypeClassRef, 0, &owner, &owner.mpBack));
+    list.add(P("mpList", P::TypeClassRef, P::FlagArray, &owner, owner.mpList, 2));
+    list.add(P("Item", P::TypeClassRef, P::FlagArray, &owner, zePropertyGetter<&C::getItem>,
+               zePropertySetter<&C::setItem>, zePropertyCountGetter<&C::getItemNum>,
+               zePropertyCountSetter<&C::setItemNum>));
+}
+
 }  // namespace
+
+SerCounted::~SerCounted() {
+    deleteOnce({mpBack, mpList[0], mpList[1], mpItem[0], mpItem[1], mpTwin});
+    --gSerLive;
+}
+
+void SerCounted::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    addPointers(*this, list);
+}
+
+void SerTwin::registerProperties(ZePropertyList& list) {
+    SerCounted::registerProperties(list);
+    list.add(P("mpBack", P::TypeClassRef, 0, this, &mpTwin));
+}
+
+SerLoose::~SerLoose() { deleteOnce({mpBack, mpList[0], mpList[1], mpItem[0], mpItem[1]}); }
+
+void SerLoose::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    addPointers(*this, list);
+}
 
 void SerLeaf::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);

@@ -78,3 +78,89 @@ TEST(ObjectFormats, arrayOfObjectsRoundTripsThroughBothFormats) {
     }
     array.set(3, nullptr);
 }
+
+TEST(ObjectFormats, stringsHoldingEveryControlByteRoundTrip) {
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c)
+        controls += c;
+    SerLeaf leaf;
+    leaf.mLabel = ZeText(controls.c_str());
+    for (const Format& format : kFormats) {
+        ZeMemoryStream out;
+        ZeSerializer serializer;
+        ASSERT_TRUE(format.mpSave(serializer, out, &leaf)) << format.mpName;
+        ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
+        std::unique_ptr<ZeObject> made(format.mpLoad(serializer, in));
+        const auto* loaded = zeCast<SerLeaf>(made.get());
+        ASSERT_NE(loaded, nullptr) << format.mpName << ": " << serializer.getError();
+        EXPECT_EQ(std::string(loaded->mLabel.c_str()), controls) << format.mpName;
+    }
+}
+
+TEST(ObjectFormats, aSecondObjectForAPointerTheLoadFilledFailsItAndLosesNothing) {
+    // SerTwin publishes two "mpBack" entries; a load binds both to the newer one.
+    for (const bool isSame : {false, true}) {
+        for (const Format& format : kFormats) {
+            const s32 before = gSerLive;
+            {
+                SerTwin twin;
+                twin.mpBack = new SerCounted;
+                twin.mpTwin = isSame ? twin.mpBack : new SerCounted;
+                ZeMemoryStream out;
+                ZeSerializer serializer;
+                ASSERT_TRUE(format.mpSave(serializer, out, &twin)) << format.mpName;
+                ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
+                std::unique_ptr<ZeObject> made(format.mpLoad(serializer, in));
+                const std::string error = serializer.getError();
+                EXPECT_EQ(made != nullptr, isSame) << format.mpName << ": " << error;
+                EXPECT_EQ(error.find("second object") != std::string::npos, !isSame)
+                    << format.mpName << ": " << error;
+            }
+            EXPECT_EQ(gSerLive, before) << format.mpName << (isSame ? ", one object twice" : ", two objects");
+        }
+    }
+}
+
+TEST(ObjectFormats, pointersTakeOnlyObjectsOfTheClassTheyWereDeclaredWith) {
+    // Written from untyped pointers, read as SerCounted, whose pointers are typed.
+    for (const bool isBare : {false, true}) {
+        auto wrong = [&]() -> ZeObject* {
+            return isBare ? ZeObject::sClassRecord.create() : static_cast<ZeObject*>(new SerStray);
+        };
+        SerLoose loose;
+        loose.mValue = 12;
+        loose.mpBack = wrong();
+        loose.mpList[0] = wrong();
+        loose.mpList[1] = new SerCounted;
+        loose.mpItem[0] = wrong();
+        loose.mpItem[1] = loose.mpBack;  // a reference to an object met before
+        loose.mItemNum = 2;
+        const s32 before = gSerLive;
+
+        ZeSerializer serializer;
+        ZeMemoryStream binary;
+        ASSERT_TRUE(serializer.saveBinary(binary, 1, &loose, 0, &SerCounted::sClassRecord));
+        ZeMemoryStream xmlOut;
+        ASSERT_TRUE(serializer.saveXml(xmlOut, "Loose", &loose));
+        std::string xml = streamBytes(xmlOut);
+        xml.replace(xml.find("type=\"SerLoose\""), 15, "type=\"SerCounted\"");
+        ZeMemoryStream xmlIn(xml.data(), u32(xml.size()), ZeMemoryStream::AccessRead);
+        ZeMemoryStream binaryIn(binary.getBuffer(), binary.tell(), ZeMemoryStream::AccessRead);
+
+        for (const bool isXml : {false, true}) {
+            const char* name = isXml ? "xml" : "binary";
+            std::unique_ptr<ZeObject> made(isXml ? serializer.loadXml(xmlIn, "Loose")
+                                                 : serializer.loadBinary(binaryIn, 1));
+            auto* loaded = zeCast<SerCounted>(made.get());
+            ASSERT_NE(loaded, nullptr) << name << ": " << serializer.getError();
+            EXPECT_EQ(loaded->mValue, 12) << name;
+            EXPECT_EQ(loaded->mpBack, nullptr) << name;
+            EXPECT_EQ(loaded->mpList[0], nullptr) << name;
+            EXPECT_NE(loaded->mpList[1], nullptr) << name << ": a SerCounted still reads";
+            EXPECT_EQ(loaded->mItemNum, 2u) << name;
+            EXPECT_EQ(loaded->mpItem[0], nullptr) << name;
+            EXPECT_EQ(loaded->mpItem[1], nullptr) << name;
+            EXPECT_EQ(gSerLive, before + 2) << name << ": the root and one SerCounted, no SerStray";
+        }
+    }
+}

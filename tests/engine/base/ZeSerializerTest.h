@@ -113,6 +113,65 @@ public:
     SerLeaf* mpOwned[4] = {};  // objects the destructor deletes
 };
 
+/// Live objects of the counted classes below: a load must neither lose nor leak one.
+extern s32 gSerLive;
+
+/// Counted; owns what its pointers hold. One pointer of each kind: a field, a field array, accessors.
+class SerCounted : public ZeObject {
+    ZE_CLASS(SerCounted, ZeObject)
+public:
+    SerCounted() { ++gSerLive; }
+    ~SerCounted() override;
+    void registerProperties(ZePropertyList& list) override;
+
+    u32 getItemNum() const { return mItemNum; }
+    void setItemNum(u32 n) { mItemNum = n < 2 ? n : 2; }
+    SerCounted* getItem(u32 i) const { return mpItem[i]; }
+    void setItem(SerCounted* item, u32 i) { mpItem[i] = item; }
+
+    s32 mValue = 0;
+    SerCounted* mpBack = nullptr;
+    SerCounted* mpList[2] = {};
+    SerCounted* mpItem[2] = {};
+    u32 mItemNum = 0;
+    SerCounted* mpTwin = nullptr;  // published by SerTwin
+};
+
+/// Publishes `mpTwin` as a second "mpBack": files and documents then carry two values for one pointer.
+class SerTwin : public SerCounted {
+    ZE_CLASS(SerTwin, SerCounted)
+public:
+    void registerProperties(ZePropertyList& list) override;
+};
+
+/// Counted, and of no class a pointer of SerCounted may hold.
+class SerStray : public ZeObject {
+    ZE_CLASS(SerStray, ZeObject)
+public:
+    SerStray() { ++gSerLive; }
+    ~SerStray() override { --gSerLive; }
+};
+
+/// SerCounted's properties with untyped pointers, whose objects it owns: writes graphs in which those
+/// pointers hold any class.
+class SerLoose : public ZeObject {
+    ZE_CLASS(SerLoose, ZeObject)
+public:
+    ~SerLoose() override;
+    void registerProperties(ZePropertyList& list) override;
+
+    u32 getItemNum() const { return mItemNum; }
+    void setItemNum(u32 n) { mItemNum = n < 2 ? n : 2; }
+    ZeObject* getItem(u32 i) const { return mpItem[i]; }
+    void setItem(ZeObject* item, u32 i) { mpItem[i] = item; }
+
+    s32 mValue = 0;
+    ZeObject* mpBack = nullptr;
+    ZeObject* mpList[2] = {};
+    ZeObject* mpItem[2] = {};
+    u32 mItemNum = 0;
+};
+
 /// Fills every field of `all` with distinct values and links a shared leaf, a list and a cycle.
 void fillGraph(SerAll& all);
 /// Every field of `b` equals that of `a`, and the pointers have the same shape (sharing included).

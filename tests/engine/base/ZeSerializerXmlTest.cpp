@@ -241,3 +241,31 @@ TEST_F(XmlObjects, graphsDeeperThanTheLimitAreRefusedByBothWriters) {
         }
     }
 }
+
+TEST_F(XmlObjects, aSecondValueForAFilledPointerFailsTheLoadAndLosesNothing) {
+    const char* const seconds[] = {
+        "<classref name=\"mpBack\" type=\"null\" id=\"0\"/>",
+        "<classref name=\"mpBack\" type=\"SerCounted\" id=\"2\"/>",
+        "<classref name=\"mpBack\" type=\"SerCounted\" id=\"2\"/><classref name=\"mpBack\" "
+        "type=\"SerCounted\" id=\"3\"/>",
+    };
+    for (const char* second : seconds) {
+        for (const bool hasRoot : {false, true}) {
+            const s32 before = gSerLive;
+            SerCounted* root = hasRoot ? new SerCounted : nullptr;
+            std::string error;
+            const std::string text =
+                document("SerCounted", std::string("<classref name=\"mpBack\" type=\"SerCounted\" id=\"1\">"
+                                                   "<s32 name=\"mValue\" value=\"4\"/></classref>") +
+                                           second);
+            EXPECT_EQ(loadXml(text, root, &error), nullptr) << second;
+            EXPECT_NE(error.find("second object"), std::string::npos) << second << ": " << error;
+            if (root) {
+                ASSERT_NE(root->mpBack, nullptr) << second;
+                EXPECT_EQ(root->mpBack->mValue, 4) << second << ": the first object stays";
+                delete root;
+            }
+            EXPECT_EQ(gSerLive, before) << second << (hasRoot ? ", given root" : ", made root");
+        }
+    }
+}
