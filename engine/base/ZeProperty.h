@@ -13,6 +13,14 @@ struct ZeVector4;
 template <auto Method>
 struct ZePropertySetterOf;
 
+/// A complete class derived from ZeObject: its record is what a pointer entry of it may hold. A pointer
+/// to a class only declared at the registration records nothing, and then takes any class.
+template <class T>
+concept ZePropertyObjectClass = requires {
+    sizeof(T);
+}
+&&std::is_base_of_v<ZeObject, T>;
+
 /// One published field: where its value lives (an address, or getter and setter functions) and its type.
 /// A plain record, copied by value; lists own their copies.
 class ZeProperty {
@@ -113,9 +121,8 @@ public:
     ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, void* address = nullptr,
                u32 count = 0);
     /// A field of pointers to objects: records the class they point to (`getObjectClass`).
-    template <class T>
-    ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, T** address,
-               u32 count = 0) requires std::is_base_of_v<ZeObject, T>
+    template <ZePropertyObjectClass T>
+    ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, T** address, u32 count = 0)
         : ZeProperty(name, type, flags, owner, static_cast<void*>(address), count) {
         mpObjectClass = &T::sClassRecord;
     }
@@ -397,14 +404,12 @@ struct ZePropertySetterOf {
 
     constexpr operator ZeProperty::Setter() const { return &call; }
 
-    /// Null unless the argument is a pointer to a registered object class.
+    /// Null unless the argument is a pointer to an object class.
     static const ZeClassInfo* getObjectClass() {
         if constexpr (std::is_pointer_v<Value>) {
             using Pointee = std::remove_cv_t<std::remove_pointer_t<Value>>;
-            if constexpr (std::is_class_v<Pointee>) {
-                if constexpr (std::is_base_of_v<ZeObject, Pointee>)
-                    return &Pointee::sClassRecord;
-            }
+            if constexpr (ZePropertyObjectClass<Pointee>)
+                return &Pointee::sClassRecord;
         }
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "sCollision.h"
 
+#include "ZeCollisionTree.h"
 #include "ZeError.h"
 #include "ZeProperty.h"
 
