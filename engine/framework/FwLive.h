@@ -35,3 +35,46 @@ s32 fwLiveOnResetDevice(const void* swapChainDesc);
 void fwLiveShutdown();
 /// LIVE's start-up, before the network layer starts; 0 on success.
 s32 fwLiveStartup();
+
+/// One profile setting as the profile read returns it (40 bytes).
+struct FwLiveProfileSetting {
+    u32 mSource = 0;  // 0: the setting has no value
+    u32 mUser = 0;
+    u64 mXuid = 0;
+    u32 mSettingId = 0;  // the data type in the top four bits
+    u32 mPad0 = 0;
+    u64 mPad1 = 0;
+    union {
+        s32 mInt32;
+        s64 mInt64;
+        f64 mDouble;
+        f32 mFloat;
+        u8 mBytes[8];
+    };
+};
+static_assert(sizeof(FwLiveProfileSetting) == 40);
+
+/// The result of the profile read: the settings follow the record in the caller's buffer.
+struct FwLiveProfileResults {
+    u32 mCount = 0;
+    FwLiveProfileSetting* mpSettings = nullptr;
+};
+
+enum : u32 {
+    kFwLiveOk = 0,
+    kFwLiveInsufficientBuffer = 122,
+    kFwLiveNotFound = 1168,
+};
+
+/// Reads the user's profile setting `settingId`. With a null buffer: 122 and the size the read needs in
+/// `size`; with a buffer of at least that size: 0 and the results record at the buffer's start. The
+/// project's own layer has no profile store: it answers "not found" unless the store below holds the
+/// setting.
+u32 fwLiveReadProfileSettings(u32 user, u32 settingId, u32& size, void* buffer);
+
+/// The profile store of the layer: empty unless a test fills it.
+struct FwLiveProfileStore {
+    bool mHasSetting = false;
+    FwLiveProfileSetting mSetting;
+};
+FwLiveProfileStore& fwLiveProfileStore();

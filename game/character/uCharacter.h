@@ -1,12 +1,42 @@
 #pragma once
 // A character: a physics model under a player's or the AI's control.
+#include "cObjAdj.h"
 #include "uHavokModel.h"
 
 class uCharacter : public uHavokModel {
     ZE_CLASS(uCharacter, uHavokModel)
 public:
+    /// Bits of the character flag word.
+    enum CharFlag : u32 {
+        CharNoObstacle = 0x1,
+        CharStartHidden = 0x20000,
+    };
+    enum EndFlag : u32 { EndDone = 0x1 };
+    /// The physics record of a character's body.
+    struct PhysicsRecord {
+        u8 mReset = 0;  // the body takes the unit's position at the next step
+    };
+
+    static constexpr u32 kUnitTableNum = 16;
+
     uCharacter() = default;
     ~uCharacter() override = default;
 
-    u8 mControlStatus = 0;  // 1: under local control
+    /// Group, type and id in one word: group bits 24-31, type 16-23, id 0-15.
+    u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mType) << 16) | mId; }
+
+    u8 mControlStatus = 0;  // 1: under local control; 1 to 4: a player's or the network's
+    u8 mGroup = 0;          // 1 to 5: character groups (2 humans, 3 creatures)
+    u16 mId = 0;
+    u8 mType = 0;
+    u8 mKind = 0;
+    u8 mUCharFlag0 = 0;
+    u32 mCharFlag = 0;
+    u32 mStatus = 0;
+    u32 mEndFlag = 0;
+    u8 mIsHiddenStart = 0;
+    u8 mRno0 = 0;
+    PhysicsRecord* mpPhysics = nullptr;
+    cObjAdj mObjAdj;
+    cUnit* mpUnitTable[kUnitTableNum] = {};
 };

@@ -1,3 +1,3 @@
 #include "uHavokModel.h"
 
-ZE_CLASS_DEFINE(uHavokModel, cUnit, Unit)
+ZE_CLASS_DEFINE(uHavokModel, uCoord, Unit)

@@ -1,9 +1,9 @@
 #pragma once
 // A unit with a body in the physics world.
-#include "cUnit.h"
+#include "uCoord.h"
 
-class uHavokModel : public cUnit {
-    ZE_CLASS(uHavokModel, cUnit)
+class uHavokModel : public uCoord {
+    ZE_CLASS(uHavokModel, uCoord)
 public:
     uHavokModel() = default;
     ~uHavokModel() override = default;

@@ -20,6 +20,8 @@ public:
 
     /// The running chapter, or null.
     cChapter* getChapter() const { return nullptr; }
+    /// The running chapter's mark byte (0 or 1); 0 without a chapter.
+    u8 getChapterMark() const { return 0; }
     ChapterTable getChapterTable() const { return {}; }
     /// Whether the mission stage is one of the listed stages.
     static bool isListedStage();

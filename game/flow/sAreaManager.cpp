@@ -1,12 +1,22 @@
 #include "sAreaManager.h"
 
+#include "cPlayer.h"
+
 ZE_CLASS_DEFINE(sAreaManager, sArea, System)
 
 sAreaManager* sAreaManager::spInstance = nullptr;
 
-sAreaManager::sAreaManager() { spInstance = this; }
+sAreaManager::sAreaManager() {
+    spInstance = this;
+    for (cPlayer*& player : mpPlayer)
+        player = new cPlayer;
+}
 
 sAreaManager::~sAreaManager() {
+    for (cPlayer*& player : mpPlayer) {
+        delete player;
+        player = nullptr;
+    }
     if (spInstance == this)
         spInstance = nullptr;
 }

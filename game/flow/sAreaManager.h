@@ -3,12 +3,14 @@
 #include "sArea.h"
 
 class aVelderGame;
+class cPlayer;
 class uFlatWater;
 struct ZeVector3;
 
 class sAreaManager : public sArea {
     ZE_CLASS(sAreaManager, sArea)
 public:
+    /// Creates the sixteen player slots.
     sAreaManager();
     ~sAreaManager() override;
 
@@ -36,6 +38,9 @@ public:
     /// The game area manager; set by the constructor, cleared by the destructor.
     static sAreaManager* spInstance;
 
+    static constexpr u32 kPlayerNum = 16;
+
+    cPlayer* mpPlayer[kPlayerNum] = {};  // the player slots
     s32 mGameMode = 0;
     s32 mEntryKind = 0;
     u8 mEntryFlag = 0;

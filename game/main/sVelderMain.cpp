@@ -11,8 +11,10 @@
 #include "sAreaHit.h"
 #include "sAreaManager.h"
 #include "sAreaSet.h"
+#include "sBattle.h"
 #include "sCamera.h"
 #include "sCollision.h"
+#include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sKeyboard.h"
 #include "sMouse.h"
@@ -147,6 +149,8 @@ void sVelderMain::createSystems() {
     mpNetwork = createSystem<sVelderNetwork>();
     mpAreaHit = createSystem<sAreaHit>();
     mpAreaSet = createSystem<sAreaSet>();
+    mpBattle = createSystem<sBattle>();
+    mpInfoManager = createSystem<sInfoManager>();
 }
 
 void sVelderMain::deleteSystems() {
@@ -165,6 +169,8 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpNetRuleMediator);
     deleteSystem(mpNetwork);
     deleteSystem(mpRender);
+    deleteSystem(mpBattle);
+    deleteSystem(mpInfoManager);
     deleteSystem(mpResource);
 }
 
@@ -392,6 +398,11 @@ bool sVelderMain::exitPath() {
     if (!mIsQuit)
         return false;
     if (mExitCount == 0) {
+        if (mpMouse && mpInfoManager) {
+            const s32 speed = mpInfoManager->getKeptMouseSpeed();
+            if (speed >= 1 && speed <= 8)
+                mpMouse->setBaseSpeed(f32(speed));
+        }
         requestExit();
         relaunchMediaCenter();
         ++mExitCount;
@@ -423,7 +434,7 @@ void sVelderMain::move() {
         --mInputBlock;
     // The quit confirmation screen turns the request into the quit flag; until it exists, the frame
     // confirms the request itself.
-    if (mIsQuitRequest && !mIsQuit)
+    if (isQuitRequest() && !mIsQuit)
         setQuit();
     if (exitPath())
         return;
@@ -484,6 +495,8 @@ void sVelderMain::clampDelta(f32 delta) {
         if (!(getNetworkState() & sNetwork::StateSession) && !mIsLimitBreakCancel) {
             mIsLimitBreak = true;
             mIsLimitBreakCancel = true;
+            if (mpInfoManager)
+                mpInfoManager->setLimitBreakCancel(1);
         }
         mLimitBreakTimer = 0.0f;
         mDeltaTime = mFakeDeltaTimeMax;
@@ -524,6 +537,10 @@ void sVelderMain::step(bool first) {
         clampDelta(d);
 
     propagateStopFlags();
+    if (mpInfoManager)
+        mpInfoManager->preStep();
+    if (mpBattle)
+        mpBattle->preStep();
     vdNet::pollNotifications();
     if (first) {
         if (mpRender)
@@ -535,6 +552,10 @@ void sVelderMain::step(bool first) {
         if (mpMouse)
             mpMouse->move();
     }
+    if (mpInfoManager)
+        mpInfoManager->move();
+    if (mpBattle)
+        mpBattle->move();
     mIsCursorUsed = false;
     if (mpAreaManager)
         mpAreaManager->move();
@@ -544,6 +565,8 @@ void sVelderMain::step(bool first) {
         mpUnit->move();
     if (mpUnit)
         mpUnit->move3();
+    if (mpInfoManager)
+        mpInfoManager->postStep();
     if (mpItemManager)
         mpItemManager->move();
     if (mpAreaHit)
@@ -557,9 +580,9 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,     mpAreaManager, mpPathFind, mpRender, mpUnit,
-                              mpCamera,      mpPad,         mpKeyboard, mpMouse,  mpCollision,
-                              mpItemManager, mpResource,    mpAreaHit,  mpAreaSet};
+    cSystem* const order[] = {mpNetwork, mpAreaManager, mpPathFind, mpRender,     mpUnit,        mpCamera,
+                              mpPad,     mpKeyboard,    mpMouse,    mpCollision,  mpItemManager, mpResource,
+                              mpAreaHit, mpAreaSet,     mpBattle,   mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();
@@ -586,9 +609,17 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
 }
 
 bool sVelderMain::onCloseRequest() {
-    if (!mIsQuitRequest)
+    if (mpInfoManager) {
+        if (!mpInfoManager->isQuitRequest())
+            mpInfoManager->raiseQuitRequest();
+    } else {
         mIsQuitRequest = 1;
+    }
     return false;
+}
+
+bool sVelderMain::isQuitRequest() const {
+    return mpInfoManager ? mpInfoManager->isQuitRequest() : mIsQuitRequest != 0;
 }
 
 void sVelderMain::setQuit() {
@@ -828,7 +859,7 @@ void sVelderMain::clearSystemPause() {
     lockedWrite([&] { mIsSystemPause = false; });
 }
 
-bool sVelderMain::hasAnyMissionClear() const { return false; }
+bool sVelderMain::hasAnyMissionClear() const { return mpInfoManager && mpInfoManager->mGame.hasAnyClear(); }
 
 bool sVelderMain::isSpChar(const cUnit* unit, u8 mode) const {
     if (unit && (getNetworkState() & sNetwork::StateSession)) {

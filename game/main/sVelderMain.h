@@ -173,6 +173,8 @@ public:
 
     ZeRandom& getRandom() { return mRandom; }
     sResource* getResource() const { return mpResource; }
+    sInfoManager* getInfoManager() const { return mpInfoManager; }
+    sBattle* getBattle() const { return mpBattle; }
     sVelderUnit* getUnit() const { return mpUnit; }
     sVelderRender* getRender() const { return mpRender; }
     sCollision* getCollision() const { return mpCollision; }
@@ -181,7 +183,8 @@ public:
     f32 getSlowRate() const { return mSlowRate; }
     u32 getExitCount() const { return mExitCount; }
     bool isQuit() const { return mIsQuit != 0; }
-    bool isQuitRequest() const { return mIsQuitRequest != 0; }
+    /// The game info's quit request (the main object's own while there is no game info).
+    bool isQuitRequest() const;
     bool isSystemPause() const { return mIsSystemPause; }
     bool isMatchStall() const { return mIsMatchStall; }
     bool isOnlineStall() const { return mIsOnlineStall; }
@@ -271,7 +274,7 @@ private:
     f32 mUnclampedDelta = 1.0f;
     f32 mSlowRate = 0.0f;
     u8 mIsQuit = 0;
-    u8 mIsQuitRequest = 0;  // stands in for the game info's quit request
+    u8 mIsQuitRequest = 0;  // the quit request while there is no game info
     u32 mExitCount = 0;
     u64 mFrameClock = 0;
     u64 mFrameClockLast = 0;

@@ -11,6 +11,7 @@ public:
     struct PersonalRule {
         s32 mModelNo = 0;
         s32 mMechRequest = 0;
+        s32 mTeam = 0;
     };
 
     sNetRuleMediator();
@@ -28,6 +29,7 @@ public:
     s32 mRuleMode = 0;
     s32 mOwnTeam = 0;
     s32 mSpecialTeam = 0;
+    s32 mStageNo = 0;
     f32 mGauge = 0.0f;
 
 private:

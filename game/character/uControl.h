@@ -1,0 +1,16 @@
+#pragma once
+// Base of the controllers: units that drive a character.
+#include "cUnit.h"
+
+class uControl : public cUnit {
+    ZE_CLASS(uControl, cUnit)
+public:
+    enum Type : u32 { TypePlayer = 0 };
+
+    uControl() = default;
+    ~uControl() override = default;
+
+    /// A new controller of `type` (0: the class named "uCtrlPlayer"); null for other types or when no
+    /// such class makes one.
+    static uControl* create(u32 type);
+};

@@ -1,0 +1,3 @@
+#include "uCtrlCamera.h"
+
+ZE_CLASS_DEFINE(uCtrlCamera, uControl, Unit)

@@ -1,0 +1,35 @@
+#pragma once
+// The camera controller of one player.
+#include "ZeVector.h"
+#include "uControl.h"
+
+class uCharacter;
+
+class uCtrlCamera : public uControl {
+    ZE_CLASS(uCtrlCamera, uControl)
+public:
+    uCtrlCamera() = default;
+    explicit uCtrlCamera(s32 plNo) : mPlNo(plNo) {}
+    ~uCtrlCamera() override = default;
+
+    /// Prepares the controller after creation.
+    void setup() {}
+    /// Points the camera at `character`.
+    void setupForChar(uCharacter* character, u32 mode, u32 flags) {
+        mpTarget = character;
+        (void)mode;
+        (void)flags;
+    }
+    /// Shakes the camera.
+    void addQuake(const ZeVector3& vector, f32 scale, f32 time, u32 flag) {
+        (void)vector;
+        (void)scale;
+        (void)time;
+        (void)flag;
+    }
+
+    s32 mPlNo = -1;
+    u32 mControl = 0;  // first control word
+    f32 mDistanceFactor = 1.0f;
+    uCharacter* mpTarget = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "uCtrlPlayer.h"
+
+ZE_CLASS_DEFINE(uCtrlPlayer, uControl, Unit)

@@ -1,0 +1,43 @@
+#pragma once
+// The options: the live option block and the committed copy that the save game carries.
+#include "ZeObject.h"
+
+class cInfoConfig : public ZeObject {
+    ZE_CLASS(cInfoConfig, ZeObject)
+public:
+    static constexpr u32 kKeySetNum = 3;
+    static constexpr u32 kKeyANum = 24;
+    static constexpr u32 kKeyBNum = 8;
+
+    /// The option block, as the save game stores it.
+    struct Options {
+        u8 mIsCamReverse;
+        u8 mIsAutoLock;
+        u8 mIsVib;
+        u8 mIsSubtitle;
+        u32 mCamSpeed;
+        u32 mCamType;
+        u32 mCtrlType;
+        u32 mBgmVolume;
+        u32 mSeVolume;
+        u32 mBrightness;  // percent
+        u8 mIsLimitBreakCancel;
+        u8 mPad[3];
+        u32 mKeyA[kKeySetNum][kKeyANum];
+        u32 mKeyB[kKeySetNum][kKeyBNum];
+    };
+    static_assert(sizeof(Options) == 416);
+
+    cInfoConfig() { setDefaults(0); }
+    ~cInfoConfig() override = default;
+
+    /// Clears both blocks and writes the defaults into the live one.
+    void setDefaults(u32 kind);
+    /// Hands the key tables to the pad system.
+    void applyKeyConfig() {}
+    /// Copies the limit-break cancel into the main object.
+    void applyLimitBreakCancel();
+
+    Options mTmpData = {};
+    Options mSaveData = {};
+};

@@ -1,0 +1,437 @@
+#include "cPlayer.h"
+
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "sAreaHit.h"
+#include "sAreaManager.h"
+#include "sNetRuleMediator.h"
+#include "sPad.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "uCharacter.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
+#include "uIdCockpit00.h"
+#include "uIdCockpit01.h"
+#include "uIdMessage00.h"
+#include "uIdPda00.h"
+#include "vdNet.h"
+
+#include <cstdlib>
+
+ZE_CLASS_DEFINE(cPlayer, ZeObject, System)
+ZE_CLASS_DEFINE(cPlayer::PlInfo, ZeObject, System)
+ZE_CLASS_DEFINE(cPlayer::PlPad, ZeObject, System)
+
+s32 cPlayer::sActiveNum = 0;
+
+namespace {
+
+constexpr f32 kDirectionEpsilon = 1.1920929e-7f;
+
+bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
+
+template <class T>
+void forgetIfGone(T*& unit) {
+    if (unit && !unit->isEnable())
+        unit = nullptr;
+}
+
+template <class T>
+void killAndForget(T*& unit) {
+    if (unit)
+        unit->kill();
+    unit = nullptr;
+}
+
+sVelderMain* velderMain() { return static_cast<sVelderMain*>(sMain::spInstance); }
+
+bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+
+/// The chapter mark of the running chapter: 0 without a game area or chapter.
+u8 chapterMark() {
+    const sAreaManager* areas = sAreaManager::spInstance;
+    const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
+    return game ? game->getChapterMark() : 0;
+}
+
+/// The mech of rule mode 4 for the rule's stage.
+u32 mechForStage(s32 stage) {
+    switch (stage) {
+    case 3:
+    case 8:
+    case 10:
+    case 12:
+    case 18:
+        return 130;
+    case 16:
+    case 20:
+        return 80;
+    case 4:
+    case 5:
+    case 7:
+    case 9:
+    case 11:
+    case 13:
+    case 17:
+    case 21:
+        return 132;
+    default:
+        return 83;
+    }
+}
+
+}  // namespace
+
+void cPlayer::PlInfo::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    list.add(ZeProperty("mPlayStatus", ZeProperty::TypeU16, 0, this, &mPlayStatus));
+    list.add(ZeProperty("mPlNo", ZeProperty::TypeS8, 0, this, &mPlNo));
+}
+
+void cPlayer::PlInfo::setDefaults() {
+    mPlayStatus = 0;
+    mPlNo = -1;
+    mStart = 1;
+    mClassWord = 0x1000000;
+    mSavedClassWord = 0;
+    for (u32 i = 0; i < kEquipNum; ++i) {
+        mEquip[i] = 0;
+        mSavedEquip[i] = 0;
+    }
+    mEquip[0] = 0x4010000;
+    mEquip[1] = 0x4080004;
+    mEquip[2] = 0x4000000;
+    for (f32& distance : mDistance)
+        distance = 1000.0f;
+    mMechValue[0] = mMechValue[1] = 0;
+    mViewportNo = 0;
+}
+
+void cPlayer::PlPad::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mOn", P::TypeU32, 0, this, &mOn));
+    list.add(P("mTrg", P::TypeU32, 0, this, &mTrg));
+    list.add(P("mRelease", P::TypeU32, 0, this, &mRelease));
+    list.add(P("mChange", P::TypeU32, 0, this, &mChange));
+    list.add(P("mRep", P::TypeU32, 0, this, &mRep));
+}
+
+void cPlayer::PlPad::reset() {
+    mOn = mTrg = mRelease = mChange = mRep = 0;
+    for (u32 i = 0; i < kStickNum; ++i) {
+        mStick[i][0] = mStick[i][1] = 0;
+        mDir[i] = {};
+        mMagnitude[i] = 0;
+    }
+}
+
+void cPlayer::PlPad::update() {
+    const sVelderMain* main = velderMain();
+    const bool padsOff = main && (main->mSystemFlag & sVelderMain::SystemPadOff);
+    if (mPadNo >= 0 && u32(mPadNo) < sPad::kPadNum && !padsOff && sPad::spInstance) {
+        const sPad::Pad& pad = sPad::spInstance->getPad(u32(mPadNo));
+        mOn = pad.mButtons.On;
+        mTrg = pad.mButtons.Trg;
+        mRelease = pad.mButtons.Rel;
+        mChange = pad.mButtons.Chg;
+        mRep = pad.mButtons.Rep;
+        mStick[0][0] = pad.Lx;
+        mStick[0][1] = pad.Ly;
+        mStick[1][0] = pad.Rx;
+        mStick[1][1] = pad.Ry;
+    } else {
+        mOn = mTrg = mRelease = mChange = mRep = 0;
+        for (auto& stick : mStick)
+            stick[0] = stick[1] = 0;
+    }
+    for (u32 i = 0; i < kStickNum; ++i) {
+        mOldDir[i] = mDir[i];
+        mOldMagnitude[i] = mMagnitude[i];
+        const s32 x = mStick[i][0];
+        const s32 y = mStick[i][1];
+        ZeVector3 direction(f32(x), 0.0f, -f32(y));
+        const f32 size = length(direction);
+        if (size >= kDirectionEpsilon)
+            direction *= 1.0f / size;
+        mDir[i] = direction;
+        mMagnitude[i] = std::abs(x) > std::abs(y) ? std::abs(x) : std::abs(y);
+    }
+}
+
+cPlayer::cPlayer() { sActiveNum = 0; }
+
+void cPlayer::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mpCtrlPl", P::TypeClassRef, 0, this, &mpCtrlPl));
+    list.add(P("mpCtrlCam", P::TypeClassRef, 0, this, &mpCtrlCam));
+    list.add(P("mInfo", P::TypeClass, 0, this, &mInfo));
+    list.add(P("mPad", P::TypeClass, 0, this, &mPad));
+    list.add(P("mAnchorStatus", P::TypeU8, 0, this, &mAnchorStatus));
+    list.add(P("mpCockpit", P::TypeClassRef, 0, this, &mpCockpit));
+    list.add(P("mpCockpit2", P::TypeClassRef, 0, this, &mpCockpit2));
+    list.add(P("mpPda", P::TypeClassRef, 0, this, &mpPda));
+    list.add(P("mpMessage", P::TypeClassRef, 0, this, &mpMessage));
+}
+
+cPlayer* cPlayer::getSlot(s32 index) {
+    const sAreaManager* areas = sAreaManager::spInstance;
+    return areas && index >= 0 && u32(index) < kSlotNum ? areas->mpPlayer[index] : nullptr;
+}
+
+s32 cPlayer::getLocalNo() {
+    if (vdNet::getMemberCount() >= 2) {
+        const s32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : -1;
+        const cPlayer* slot = getSlot(own);
+        return slot && slot->isActive() ? own : -1;
+    }
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        const cPlayer* slot = getSlot(i);
+        if (slot && slot->isActive())
+            return i;
+    }
+    return -1;
+}
+
+cPlayer* cPlayer::getLocal() {
+    if (isSession()) {
+        cPlayer* slot = getSlot(sNetwork::spInstance->getMyIndex());
+        return slot && slot->isActive() ? slot : nullptr;
+    }
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        cPlayer* slot = getSlot(i);
+        if (slot && slot->isActive())
+            return slot;
+    }
+    return nullptr;
+}
+
+uCharacter* cPlayer::getChar() const {
+    const uCtrlPlayer* controller = getCtrlPl();
+    return controller && isAlive(controller->mpChar) ? controller->mpChar : nullptr;
+}
+
+uCtrlPlayer* cPlayer::getCtrlPl() const { return isAlive(mpCtrlPl) ? mpCtrlPl : nullptr; }
+
+uCtrlCamera* cPlayer::getCtrlCam() const { return isAlive(mpCtrlCam) ? mpCtrlCam : nullptr; }
+
+bool cPlayer::isLocalChar(const cUnit* unit) {
+    const cPlayer* local = getLocal();
+    return unit && local && local->getChar() == unit;
+}
+
+s32 cPlayer::findNoByChar(const cUnit* unit) {
+    if (!isAlive(unit))
+        return -1;
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        const cPlayer* slot = getSlot(i);
+        if (slot && slot->isActive() && slot->getChar() == unit)
+            return i;
+    }
+    return -1;
+}
+
+cPlayer* cPlayer::activate(s32 index) {
+    cPlayer* slot = getSlot(index);
+    if (!slot || slot->isActive())
+        return nullptr;
+    slot->mInfo.mPlayStatus |= StatusActive;
+    ++sActiveNum;
+    slot->mInfo.mPlNo = s8(index);
+    return slot;
+}
+
+bool cPlayer::isPdaOpen() const { return mpPda && mpPda->isActive(); }
+
+void cPlayer::createControllers(s32 plNo) {
+    sUnit* units = sUnit::spInstance;
+    auto* controller = zeCast<uCtrlPlayer>(uControl::create(uControl::TypePlayer));
+    if (controller) {
+        mpCtrlPl = controller;
+        mInfo.mPlayStatus |= StatusControllers;
+        controller->mPlNo = plNo;
+        if (units)
+            units->addUnit(kCtrlLine, controller);
+    }
+    const auto* network = static_cast<const sVelderNetwork*>(sNetwork::spInstance);
+    if (network ? !network->isMyIndex(plNo) : plNo != 0)
+        return;
+    if (auto* camera = new uCtrlCamera(plNo)) {
+        camera->setup();
+        camera->mControl = 1;
+        mpCtrlCam = camera;
+        if (units)
+            units->addUnit(kCameraLine, camera);
+    }
+    mpCockpit = new uIdCockpit00(this);
+    mpCockpit2 = new uIdCockpit01(this);
+    mpPda = new uIdPda00(this);
+    mpMessage = new uIdMessage00;
+    if (!units)
+        return;
+    units->addUnit(kScreenLine, mpCockpit);
+    units->addUnit(kScreenLine, mpCockpit2);
+    units->addUnit(kScreenLine, mpPda);
+    units->addUnit(kScreenLine, mpMessage);
+}
+
+void cPlayer::applyOnlineRules(s32 index) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules || !isSession())
+        return;
+    const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(u32(index));
+    if (rules->mRuleMode == 7 && rule.mTeam == rules->mSpecialTeam) {
+        static constexpr u32 kSpecialClass[] = {0x3A00000, 0x3A10000, 0x3A20000, 0x3A30000};
+        mInfo.mClassWord = rule.mModelNo >= 0 && rule.mModelNo < 4 ? kSpecialClass[rule.mModelNo] : 0x3A40000;
+    } else if (rules->mRuleMode == 4 && rule.mMechRequest) {
+        const u32 mech = mechForStage(rules->mStageNo);
+        mInfo.mSavedClassWord = mInfo.mClassWord;
+        mInfo.mClassWord = (mech + 512) << 16;
+        mInfo.mMechValue[0] = 9999;
+        mInfo.mMechValue[1] = 9999;
+        for (u32 i = 0; i < kEquipNum; ++i) {
+            mInfo.mSavedEquip[i] = mInfo.mEquip[i];
+            mInfo.mEquip[i] = 0;
+        }
+        if (mech != 83) {
+            mInfo.mEquip[0] = 0x4420000;
+            mInfo.mEquip[1] = 0x44D0000;
+        }
+    }
+}
+
+void cPlayer::start(s32 index) {
+    if (chapterMark() == 0)
+        mInfo.apply(mpCtrlPl);
+    uCtrlPlayer* controller = getCtrlPl();
+    if (!controller)
+        return;
+    applyOnlineRules(index);
+    controller->createCharacters(controller, 0, nullptr, nullptr);
+    controller->start();
+    uCharacter* character = controller->mpChar;
+    if (character && (character->mCharFlag & uCharacter::CharStartHidden)) {
+        character->setTrans(false);
+        character->mIsHiddenStart = 1;
+        controller->mIsHiddenStart = 1;
+    }
+    if (uCtrlCamera* camera = getCtrlCam(); camera && character)
+        camera->setupForChar(character, 255, 0);
+    mInfo.mStart = 0;
+}
+
+void cPlayer::startAll() {
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        cPlayer* slot = getSlot(i);
+        if (!slot || !slot->isActive())
+            continue;
+        slot->createControllers(i);
+        slot->start(i);
+    }
+}
+
+void cPlayer::forgetGoneUnits() {
+    forgetIfGone(mpCtrlPl);
+    forgetIfGone(mpCtrlCam);
+    forgetIfGone(mpCockpit);
+    forgetIfGone(mpCockpit2);
+    forgetIfGone(mpPda);
+    forgetIfGone(mpMessage);
+}
+
+void cPlayer::moveAll() {
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        cPlayer* slot = getSlot(i);
+        if (!slot)
+            continue;
+        slot->forgetGoneUnits();
+        if (!slot->isActive())
+            continue;
+        slot->mPad.update();
+        if (slot->isPdaOpen())
+            slot->mPad.mOn = slot->mPad.mTrg = slot->mPad.mRelease = slot->mPad.mChange = slot->mPad.mRep = 0;
+        const uCtrlPlayer* controller = slot->getCtrlPl();
+        const uCharacter* character = slot->getChar();
+        if (!controller || (character && (character->mEndFlag & uCharacter::EndDone)))
+            slot->mInfo.mPlayStatus &= u16(~StatusControllers);
+    }
+}
+
+void cPlayer::killUnits(bool all) {
+    killAndForget(mpCtrlPl);
+    killAndForget(mpCtrlCam);
+    if (!all)
+        return;
+    killAndForget(mpCockpit);
+    killAndForget(mpCockpit2);
+    killAndForget(mpPda);
+    killAndForget(mpMessage);
+}
+
+void cPlayer::resetAll() {
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        if (cPlayer* slot = getSlot(i)) {
+            slot->mInfo.setDefaults();
+            slot->killUnits(false);
+        }
+    }
+    sActiveNum = 0;
+}
+
+void cPlayer::releaseAll() {
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        if (cPlayer* slot = getSlot(i)) {
+            slot->mInfo.mPlayStatus &= u16(~StatusControllers);
+            slot->killUnits(true);
+        }
+    }
+}
+
+bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, s32 plNo) {
+    sVelderMain* main = velderMain();
+    if (main && (main->mSystemFlag & sVelderMain::SystemStartPosSkip)) {
+        main->clearSystemFlag(sVelderMain::SystemStartPosSkip);
+        return false;
+    }
+    ZeVector3 pos = position;
+    ZeVector3 rot = rotation;
+    if (chapterMark() == 1 && sAreaHit::spInstance) {
+        pos = sAreaHit::spInstance->mRestartPos;
+        rot = sAreaHit::spInstance->mRestartRot;
+    }
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        const cPlayer* slot = getSlot(i);
+        uCharacter* character = slot && slot->mInfo.mPlNo == plNo ? slot->getChar() : nullptr;
+        if (!character)
+            continue;
+        character->setPos(pos);
+        character->setAngle(rot);
+        if (character->mpPhysics)
+            character->mpPhysics->mReset = 1;
+        return true;
+    }
+    return false;
+}
+
+bool cPlayer::applyLoadoutAndCamera(u32 type) {
+    mInfo.applyLoadout(type);
+    const cPlayer* first = getSlot(0);
+    uCtrlCamera* camera = getCtrlCam();
+    if (first && first->getCtrlPl() && camera)
+        camera->setupForChar(first->getChar(), 255, 0);
+    return true;
+}
+
+cUnit* cPlayer::getCharTableUnit(u32 index) const {
+    const uCharacter* character = getChar();
+    return character && index < uCharacter::kUnitTableNum ? character->mpUnitTable[index] : nullptr;
+}
+
+cUnit* cPlayer::getSecondTableUnit(u32 index) const {
+    const uCtrlPlayer* controller = getCtrlPl();
+    const uCharacter* second = controller && isAlive(controller->mpSecond) ? controller->mpSecond : nullptr;
+    return second && index < uCharacter::kUnitTableNum ? second->mpUnitTable[index] : nullptr;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// A player slot: the units that serve one player, the player's set-up and a per-frame copy of the
+// player's pad. The sixteen slots belong to the area manager; the operations on all of them are static.
+#include "ZeObject.h"
+#include "ZeVector.h"
+
+class cUnit;
+class uCharacter;
+class uCtrlCamera;
+class uCtrlPlayer;
+class uIdCockpit00;
+class uIdCockpit01;
+class uIdMessage00;
+class uIdPda00;
+
+class cPlayer : public ZeObject {
+    ZE_CLASS(cPlayer, ZeObject)
+public:
+    static constexpr u32 kSlotNum = 16;
+    static constexpr u32 kCtrlLine = 6;
+    static constexpr u32 kCameraLine = 8;
+    static constexpr u32 kScreenLine = 26;
+    static constexpr u32 kEquipNum = 8;
+
+    enum PlayStatus : u16 {
+        StatusActive = 0x1,
+        StatusControllers = 0x2,
+    };
+
+    /// The player's set-up.
+    class PlInfo : public ZeObject {
+        ZE_CLASS(PlInfo, ZeObject)
+    public:
+        PlInfo() { setDefaults(); }
+        void registerProperties(ZePropertyList& list) override;
+
+        void setDefaults();
+        /// Hands the set-up to a player controller.
+        void apply(uCtrlPlayer* controller) { (void)controller; }
+        /// Applies loadout preset `type`.
+        void applyLoadout(u32 type) { (void)type; }
+
+        u16 mPlayStatus = 0;
+        s8 mPlNo = -1;
+        u8 mStart = 1;
+        u32 mClassWord = 0;
+        u32 mEquip[kEquipNum] = {};
+        u32 mSavedClassWord = 0;
+        u32 mSavedEquip[kEquipNum] = {};
+        f32 mDistance[3] = {};
+        s32 mMechValue[2] = {};
+        u32 mViewportNo = 0;
+    };
+
+    /// A per-frame copy of the player's pad.
+    class PlPad : public ZeObject {
+        ZE_CLASS(PlPad, ZeObject)
+    public:
+        static constexpr u32 kStickNum = 2;  // left, right
+
+        void registerProperties(ZePropertyList& list) override;
+
+        void reset();
+        /// Copies the pad's words and sticks (nothing without a pad or while player pads are off), then
+        /// each stick's direction (x, 0, -y), of unit length unless nearly zero, and its magnitude.
+        void update();
+
+        s32 mPadNo = -1;
+        u32 mOn = 0;
+        u32 mTrg = 0;
+        u32 mRelease = 0;
+        u32 mChange = 0;
+        u32 mRep = 0;
+        s32 mStick[kStickNum][2] = {};  // x, y
+        ZeVector3 mDir[kStickNum];
+        s32 mMagnitude[kStickNum] = {};
+        ZeVector3 mOldDir[kStickNum];
+        s32 mOldMagnitude[kStickNum] = {};
+    };
+
+    cPlayer();
+    ~cPlayer() override = default;
+
+    void registerProperties(ZePropertyList& list) override;
+
+    /// The slot `index`, or null.
+    static cPlayer* getSlot(s32 index);
+    /// The local player's slot number, or -1.
+    static s32 getLocalNo();
+    static cPlayer* getLocal();
+    /// Whether `unit` is the local player's character.
+    static bool isLocalChar(const cUnit* unit);
+    /// The first active slot whose character is `unit`, or -1.
+    static s32 findNoByChar(const cUnit* unit);
+    /// Makes slot `index` active; null when there is no such slot or it is active already.
+    static cPlayer* activate(s32 index);
+    static void startAll();
+    static void moveAll();
+    static void resetAll();
+    static void releaseAll();
+    /// Places player `plNo`'s character; false when skipped once or no slot matches.
+    static bool setStartPos(const ZeVector3& position, const ZeVector3& rotation, s32 plNo);
+    static s32 getActiveNum() { return sActiveNum; }
+
+    uCharacter* getChar() const;
+    uCtrlPlayer* getCtrlPl() const;
+    uCtrlCamera* getCtrlCam() const;
+    bool isActive() const { return (mInfo.mPlayStatus & StatusActive) != 0; }
+    bool isPdaOpen() const;
+    void createControllers(s32 plNo);
+    bool applyLoadoutAndCamera(u32 type);
+    /// Entry `index` of the unit table of the character, or of the controller's second unit.
+    cUnit* getCharTableUnit(u32 index) const;
+    cUnit* getSecondTableUnit(u32 index) const;
+
+    PlInfo mInfo;
+    PlPad mPad;
+    uCtrlPlayer* mpCtrlPl = nullptr;
+    uCtrlCamera* mpCtrlCam = nullptr;
+    u8 mAnchorStatus = 0;
+    uIdCockpit00* mpCockpit = nullptr;
+    uIdCockpit01* mpCockpit2 = nullptr;
+    uIdPda00* mpPda = nullptr;
+    uIdMessage00* mpMessage = nullptr;
+
+private:
+    /// Steps 2-7 of a slot's start once its controllers exist.
+    void start(s32 index);
+    /// The online start rules of the rule mediator.
+    void applyOnlineRules(s32 index);
+    void forgetGoneUnits();
+    void killUnits(bool all);
+
+    static s32 sActiveNum;
+};

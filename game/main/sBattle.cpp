@@ -1,0 +1,246 @@
+#include "sBattle.h"
+
+#include "ZeCollide.h"
+#include "ZeDistance.h"
+#include "ZeGeometry.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cPlayer.h"
+#include "sNetwork.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "uCharacter.h"
+
+ZE_CLASS_DEFINE(sBattle, cSystem, System)
+
+sBattle* sBattle::spInstance = nullptr;
+
+namespace {
+
+constexpr f32 kFarthest = 3.40282347e+38f;
+constexpr u32 kAppendMax = 127;
+constexpr f32 kBehindRatio = 0.7f;
+
+bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+
+/// Whether the segment meets the node's shape; kinds other than sphere, capsule and boxes never do.
+bool segmentHitsShape(const ZeGeometry& shape, const ZeLineSegment& segment) {
+    switch (shape.mType) {
+    case kZeGeomSphere:
+        return overlapSphereSegment(static_cast<const ZeGeomSphere&>(shape).mSphere, segment);
+    case kZeGeomCapsule: {
+        const ZeCapsule& capsule = static_cast<const ZeGeomCapsule&>(shape).mCapsule;
+        const ZeLineSegment axis(capsule.p0, capsule.p1);
+        return distanceSqSegmentSegment(axis, segment, nullptr, nullptr) <= capsule.r * capsule.r;
+    }
+    case kZeGeomAabb:
+        return distanceSegmentAabb(static_cast<const ZeGeomAABB&>(shape).mAABB, segment, nullptr, nullptr);
+    case kZeGeomObb:
+        return distanceSegmentObb(static_cast<const ZeGeomOBB&>(shape).mOBB, segment, nullptr, nullptr);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+sBattle::sBattle() {
+    spInstance = this;
+    mActiveHead.mpNext = &mActiveTail;
+    mActiveTail.mpPrev = &mActiveHead;
+    mFreeHead.mpNext = &mFreeTail;
+    mFreeTail.mpPrev = &mFreeHead;
+    for (Shot& shot : mPool)
+        linkBefore(&shot, &mFreeTail);
+    emptyObstacles();
+}
+
+sBattle::~sBattle() {
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+void sBattle::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("sBattle", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mGh14Cnt", P::TypeU8, 0, this, &mGh14Cnt));
+    list.add(P("mIsModeCaution", P::TypeBool, 0, this, &mIsModeCaution));
+    list.add(P("", P::TypePageEnd, 0, this));
+    list.add(P("Obj Mask List", P::TypePageBegin, P::FlagNoWrite, this));
+    list.add(P("mObjMaskListSetSide", P::TypeU8, 0, this, &mObjMaskListSetSide));
+    list.add(P("mObjMaskListNum", P::TypeU8, P::FlagArray, this, mObjMaskListNum, 2));
+    list.add(P("", P::TypePageEnd, 0, this));
+}
+
+void sBattle::unlink(Shot* shot) {
+    shot->mpPrev->mpNext = shot->mpNext;
+    shot->mpNext->mpPrev = shot->mpPrev;
+    shot->mpPrev = shot->mpNext = nullptr;
+}
+
+void sBattle::linkBefore(Shot* shot, Shot* tail) {
+    shot->mpPrev = tail->mpPrev;
+    shot->mpNext = tail;
+    tail->mpPrev->mpNext = shot;
+    tail->mpPrev = shot;
+}
+
+void sBattle::emptyObstacles() {
+    for (auto& side : mObjMaskList) {
+        for (Obstacle& entry : side)
+            entry = {};
+    }
+    mObjMaskListNum[0] = mObjMaskListNum[1] = 0;
+    mObjMaskListSetSide = 0;
+}
+
+void sBattle::cleanup() {
+    while (mActiveHead.mpNext != &mActiveTail) {
+        Shot* shot = mActiveHead.mpNext;
+        unlink(shot);
+        *shot = {};
+        linkBefore(shot, &mFreeTail);
+    }
+    emptyObstacles();
+    mGh14Cnt = 0;
+}
+
+bool sBattle::addShot(const Shot& record, bool recycle) {
+    cSystemLock guard(*this);
+    Shot* shot = mFreeHead.mpNext != &mFreeTail ? mFreeHead.mpNext : nullptr;
+    if (!shot) {
+        if (!recycle)
+            return false;
+        shot = mActiveHead.mpNext;
+    }
+    unlink(shot);
+    *shot = record;
+    shot->mpPrev = shot->mpNext = nullptr;
+    linkBefore(shot, &mActiveTail);
+    return true;
+}
+
+const sBattle::Shot* sBattle::findNearestShot(s32 kind, const ZeVector3& position, bool includeOwn,
+                                              const cUnit* owner, bool sameKind) const {
+    const Shot* nearest = nullptr;
+    f32 best = 0.0f;
+    for (const Shot* shot = getFirstShot(); shot; shot = getNextShot(shot)) {
+        if (kind != 0 && (shot->mKind == kind) != sameKind)
+            continue;
+        if (!includeOwn && shot->mpOwner == owner)
+            continue;
+        const f32 distance = lengthSq(shot->mPosition - position);
+        if (!nearest || distance < best) {
+            nearest = shot;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+bool sBattle::isObstacleCandidate(const uCharacter* unit) {
+    if (!unit || (unit->mControlStatus >= 1 && unit->mControlStatus <= 4))
+        return false;
+    if (unit->mGroup >= 1 && unit->mGroup <= 5)
+        return unit->mGroup == 2;
+    if (unit->mType != 0x86)
+        return false;
+    static constexpr u16 kObjectIds[] = {7, 12, 54, 68, 69, 73, 86, 87, 88, 89, 90, 91, 104};
+    for (u16 id : kObjectIds) {
+        if (unit->mId == id)
+            return true;
+    }
+    return false;
+}
+
+void sBattle::registerObstacle(uCharacter* unit) {
+    if (isOnline() || !isObstacleCandidate(unit) || (unit->mCharFlag & uCharacter::CharNoObstacle) ||
+        !unit->isEnable())
+        return;
+    const cPlayer* local = cPlayer::getLocal();
+    const uCharacter* player = local ? local->getChar() : nullptr;
+    const f32 distance = player ? length(unit->getPos() - player->getPos()) : kFarthest;
+
+    cSystemLock guard(*this);
+    const u32 side = mObjMaskListSetSide & 1;
+    Obstacle* list = mObjMaskList[side];
+    u8& count = mObjMaskListNum[side];
+    if (count < kAppendMax) {
+        list[count++] = {unit, distance};
+        return;
+    }
+    Obstacle* farthest = nullptr;
+    for (u32 i = 0; i < kObstacleNum; ++i) {
+        if (list[i].mDistance > distance && (!farthest || list[i].mDistance > farthest->mDistance))
+            farthest = &list[i];
+    }
+    if (farthest)
+        *farthest = {unit, distance};
+}
+
+bool sBattle::isSegmentBlocked(const ZeVector3& from, const ZeVector3& to) const {
+    if (isOnline())
+        return false;
+    const u32 side = (mObjMaskListSetSide ^ 1) & 1;
+    const ZeLineSegment segment(from, to);
+    const f32 reach = length(to - from);
+    for (u32 i = 0; i < mObjMaskListNum[side]; ++i) {
+        uCharacter* unit = mObjMaskList[side][i].mpUnit;
+        // A unit well behind the target cannot block the view of it.
+        if (!unit || reach <= kBehindRatio * length(unit->getPos() - from))
+            continue;
+        for (u32 n = 0;; ++n) {
+            const cObjAdj::Node* node = unit->mObjAdj.getNode(n);
+            if (!node)
+                break;
+            if (node->mpShape && segmentHitsShape(*node->mpShape, segment))
+                return true;
+        }
+    }
+    return false;
+}
+
+void sBattle::updateCautionMode() {
+    const u32 stage = aVelderGame::getStageNo();
+    const auto* main = static_cast<const sVelderMain*>(sMain::spInstance);
+    if (stage == 0x123 || (stage == 0x124 && main && (main->mMissionEventFlag[7] & 0x80000000u)))
+        mIsModeCaution = true;
+}
+
+void sBattle::preStep() {
+    // The side filled last frame becomes the readable one; the other starts empty.
+    mObjMaskListSetSide ^= 1;
+    const u32 side = mObjMaskListSetSide & 1;
+    for (Obstacle& entry : mObjMaskList[side])
+        entry = {};
+    mObjMaskListNum[side] = 0;
+    mGh14Cnt = 0;
+}
+
+void sBattle::move() {
+    const auto* main = static_cast<const sVelderMain*>(sMain::spInstance);
+    const f32 step = !main ? 1.0f : main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
+    for (Shot* shot = mActiveHead.mpNext; shot != &mActiveTail;) {
+        Shot* next = shot->mpNext;
+        if (shot->mLife <= 0.0f) {
+            unlink(shot);
+            *shot = {};
+            linkBefore(shot, &mFreeTail);
+        } else {
+            shot->mLife -= step;
+        }
+        shot = next;
+    }
+
+    u32 count = 0;
+    if (const sUnit* units = sUnit::spInstance) {
+        for (const cUnit* unit = units->getLine(kCharacterLine).getTop(); unit; unit = unit->getNext()) {
+            const auto* character = zeCast<uCharacter>(unit);
+            if (character && character->isEnable() && character->mGroup == 3 &&
+                (character->mType == 0x14 || character->mType == 0x24))
+                ++count;
+        }
+    }
+    mGh14Cnt = u8(count > 255 ? 255 : count);
+}

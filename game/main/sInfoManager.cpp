@@ -1,0 +1,393 @@
+#include "sInfoManager.h"
+
+#include "FwLive.h"
+#include "ZeMemory.h"
+#include "ZeProperty.h"
+#include "sAreaManager.h"
+#include "sAreaSet.h"
+#include "sNetRuleMediator.h"
+#include "sStorage.h"
+#include "sUnit.h"
+#include "uIdAlert00.h"
+#include "uIdExposition00.h"
+#include "uIdNowLoading00.h"
+#include "vdNet.h"
+
+#include <cstring>
+
+ZE_CLASS_DEFINE(sInfoManager, cSystem, System)
+
+sInfoManager* sInfoManager::spInstance = nullptr;
+
+namespace {
+
+constexpr s32 kCountryCode[64] = {6,  5,  8,  16, 21, 25, 32, 34, 24,  37,  39,  44, 50,  53, 56,  71,
+                                  74, 76, 75, 84, 91, 31, 90, 18, 101, 35,  103, 88, 102, 82, 87,  23,
+                                  93, 41, 92, 19, 42, 62, 49, 66, 99,  58,  20,  97, 46,  48, 89,  10,
+                                  86, 57, 52, 69, 1,  13, 4,  85, 28,  104, 22,  30, 98,  65, 109, -1};
+
+struct Multiplier {
+    f32 mKind1;
+    f32 mKind2;
+    u8 mFirst;
+    u8 mLast;
+};
+// Ranges of numbers with their kind 1 and kind 2 multipliers; any other number gives 1.0.
+constexpr Multiplier kMultiplier[] = {
+    {3.0f, 0.8f, 0, 0},     {3.0f, 0.8f, 3, 3},     {3.0f, 0.8f, 19, 19},   {3.0f, 0.8f, 51, 51},
+    {3.0f, 0.8f, 80, 80},   {3.0f, 0.8f, 83, 83},   {2.4f, 0.6f, 1, 1},     {2.4f, 0.6f, 4, 4},
+    {2.4f, 0.6f, 48, 50},   {2.4f, 0.6f, 52, 52},   {2.4f, 0.6f, 55, 55},   {2.4f, 0.6f, 81, 81},
+    {2.4f, 0.6f, 84, 84},   {2.4f, 0.6f, 128, 130}, {2.4f, 0.6f, 132, 132}, {1.2f, 0.4f, 2, 2},
+    {1.2f, 0.2f, 224, 224}, {1.2f, 0.2f, 226, 226}, {2.0f, 0.4f, 5, 6},     {2.0f, 0.4f, 22, 22},
+    {2.0f, 0.4f, 32, 32},   {2.0f, 0.4f, 85, 86},   {2.0f, 0.4f, 102, 102}, {8.0f, 10.0f, 7, 8},
+    {10.0f, 10.0f, 64, 66},
+};
+
+const Multiplier* findMultiplier(u32 value) {
+    const u32 number = (value >> 16) & 0xFF;
+    for (const Multiplier& entry : kMultiplier) {
+        if (number >= entry.mFirst && number <= entry.mLast)
+            return &entry;
+    }
+    return nullptr;
+}
+
+/// The value of a profile setting by the data type in the top four bits of its id.
+s32 settingValue(const FwLiveProfileSetting& setting) {
+    if (setting.mSource == 0)
+        return 0;
+    switch (setting.mSettingId >> 28) {
+    case 1:
+    case 2:
+        return setting.mInt32;
+    case 3:
+        return s32(setting.mDouble);
+    case 5:
+        return s32(setting.mFloat);
+    default:
+        return -1;
+    }
+}
+
+template <class T>
+void killScreen(T* screen, bool isGone) {
+    if (!screen || isGone)
+        return;
+    screen->setFix(false);
+    screen->kill();
+}
+
+}  // namespace
+
+sInfoManager::sInfoManager() {
+    spInstance = this;
+    mIsMultiThread = 1;
+    cleanup();
+    mConfigChange = kChangeAll;
+    {
+        cSystemLock guard(*this);
+        mConfig.setDefaults(0);
+        mConfigChange |= kChangeAll;
+    }
+    mGame.resetSaveData();
+    resetSelections();
+    clearExposition();
+}
+
+sInfoManager::~sInfoManager() {
+    killScreen(mpNowLoading, mIsNowLoadingGone);
+    killScreen(mpExposition, mIsExpositionGone);
+    killScreen(mpAlert00, mIsAlertGone);
+    mUserName.release();
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+void sInfoManager::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mConfigChange", P::TypeU32, 0, this, &mConfigChange));
+    list.add(P("mGame", P::TypeClass, 0, this, &mGame));
+    list.add(P("mConfig", P::TypeClass, 0, this, &mConfig));
+    list.add(P("mpNowLoading", P::TypeClassRef, 0, this, &mpNowLoading));
+    list.add(P("mpExposition", P::TypeClassRef, 0, this, &mpExposition));
+    list.add(P("mpAlert00", P::TypeClassRef, 0, this, &mpAlert00));
+    list.add(P("mUserName", P::TypeString, 0, this, &mUserName));
+    list.add(P("Exposition Data", P::TypePageBegin, 0, this));
+    list.add(P("kind", P::TypeU32, 0, this, &mExposition.kind));
+    list.add(P("dispFlag", P::TypeBool, 0, this, &mExposition.dispFlag));
+    list.add(P("isFromPda", P::TypeBool, 0, this, &mExposition.isFromPda));
+    list.add(P("", P::TypePageEnd, 0, this));
+    list.add(P("Alert Data", P::TypePageBegin, 0, this));
+    list.add(P("mType", P::TypeS32, 0, this, &mType));
+    list.add(P("mAlertData.mIsYes", P::TypeBool, 0, this, &mAlertData.mIsYes));
+    list.add(P("mAlertData.mTypeChangeReq", P::TypeBool, 0, this, &mAlertData.mTypeChangeReq));
+    list.add(P("", P::TypePageEnd, 0, this));
+}
+
+void sInfoManager::cleanup() {
+    sUnit* units = sUnit::spInstance;
+    mpNowLoading = new uIdNowLoading00;
+    mpExposition = new uIdExposition00;
+    mpAlert00 = new uIdAlert00;
+    mIsNowLoadingGone = false;
+    mIsExpositionGone = false;
+    mIsAlertGone = false;
+    if (!units)
+        return;
+    units->addUnit(kScreenLine, mpNowLoading);
+    units->addUnit(kScreenLine, mpExposition);
+    units->addUnit(kScreenLine, mpAlert00);
+}
+
+void sInfoManager::setExposition(u32 kind, bool dispFlag, bool isFromPda) {
+    cSystemLock guard(*this);
+    mExposition = {kind, dispFlag, isFromPda};
+}
+
+void sInfoManager::clearExposition() {
+    cSystemLock guard(*this);
+    mExposition = {};
+}
+
+s32 sInfoManager::requestAlert(s32 type, bool isYes) {
+    cSystemLock guard(*this);
+    mType = type;
+    mAlertData.mIsYes = isYes;
+    mAlertWork[0] = 0;
+    mAlertWork[1] = 1;
+    mAlertData.mTypeChangeReq = true;
+    return 1;
+}
+
+s32 sInfoManager::requestNotice(s32 kind) {
+    cSystemLock guard(*this);
+    mNotice.mKind = kind;
+    mNotice.mBusy = 1;
+    mNotice.mIsPending = true;
+    return 1;
+}
+
+void sInfoManager::setLimitBreakCancel(u8 value) {
+    cSystemLock guard(*this);
+    mConfig.mTmpData.mIsLimitBreakCancel = value;
+    mConfigChange |= kChangeLimitBreakCancel;
+}
+
+void sInfoManager::resetOptions(u32 kind) {
+    cSystemLock guard(*this);
+    mConfig.setDefaults(kind);
+    mConfigChange |= kChangeAll;
+}
+
+void sInfoManager::resetSelections() {
+    cSystemLock guard(*this);
+    for (s32& selection : mSelection)
+        selection = -1;
+}
+
+void sInfoManager::setGameSaveMark(u8 value) {
+    cSystemLock guard(*this);
+    mGame.mSaveMark = value;
+}
+
+void sInfoManager::markNowLoadingGone(const cUnit* unit) {
+    if (unit && unit == static_cast<const cUnit*>(mpNowLoading))
+        mIsNowLoadingGone = true;
+}
+
+void sInfoManager::markExpositionGone(const cUnit* unit) {
+    if (unit && unit == static_cast<const cUnit*>(mpExposition))
+        mIsExpositionGone = true;
+}
+
+void sInfoManager::markAlertGone(const cUnit* unit) {
+    if (unit && unit == static_cast<const cUnit*>(mpAlert00))
+        mIsAlertGone = true;
+}
+
+void sInfoManager::storeForSave() {
+    cSystemLock guard(*this);
+    mGame.mSaveMark = 1;
+    mGame.storeEquipment();
+    mGame.storeCheckpoint();
+    std::memcpy(mGame.mCommittedSaveData, mGame.mSaveData, sizeof(mGame.mSaveData));
+    mConfig.mSaveData = mConfig.mTmpData;
+}
+
+void sInfoManager::storeNewGame() {
+    cSystemLock guard(*this);
+    mConfig.setDefaults(0);
+    mConfigChange |= kChangeAll;
+    mGame.resetSaveData();
+    std::memcpy(mGame.mCommittedSaveData, mGame.mSaveData, sizeof(mGame.mSaveData));
+    mConfig.mSaveData = mConfig.mTmpData;
+}
+
+void sInfoManager::restoreFromSave(u32 mode) {
+    std::memcpy(mGame.mSaveData, mGame.mCommittedSaveData, sizeof(mGame.mSaveData));
+    {
+        cSystemLock guard(*this);
+        mGame.restoreAreaValues();
+    }
+    {
+        cSystemLock guard(*this);
+        mGame.restoreCheckpoint(mode);
+    }
+    if (mode == 0 && sAreaSet::spInstance)
+        sAreaSet::spInstance->applyRestoredData();
+}
+
+u32 sInfoManager::calcBasePoint(s32 n) {
+    const u32 point = u32(750 + 4 * n);
+    return point > 1150 ? 1150 : point;
+}
+
+f32 sInfoManager::getPointMultiplier1(u32 value) {
+    const Multiplier* entry = findMultiplier(value);
+    return entry ? entry->mKind1 : 1.0f;
+}
+
+f32 sInfoManager::getPointMultiplier2(u32 value) {
+    const Multiplier* entry = findMultiplier(value);
+    return entry ? entry->mKind2 : 1.0f;
+}
+
+f32 sInfoManager::getPointMultiplier3(u32 value) {
+    switch ((value >> 16) & 0xFF) {
+    case 0:
+        return 3.0f;
+    case 9:
+        return 3.5f;
+    case 17:
+        return 4.5f;
+    case 21:
+        return 6.5f;
+    case 22:
+        return 5.5f;
+    default:
+        return 1.0f;
+    }
+}
+
+s32 sInfoManager::getTeamWarPotential() const {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules || rules->mOwnTeam < 0 || rules->mOwnTeam >= s32(cInfoGame::kTeamNum))
+        return 0;
+    const s32 limit = s32(rules->mGauge * 0.01f);
+    s32 potential = mGame.mWarPotentialTeam[rules->mOwnTeam];
+    if (potential > limit)
+        potential = limit;
+    return potential < 0 ? 0 : potential;
+}
+
+s32 sInfoManager::getMissionCounterSum() const {
+    s32 sum = 0;
+    for (s32 counter : mGame.mMissionCounter)
+        sum += counter;
+    return sum;
+}
+
+void sInfoManager::setUnlock1(u32 index, u32 bit) {
+    if (index >= cInfoGame::kUnlock1Num || bit > 3)
+        return;
+    cSystemLock guard(*this);
+    mGame.mUnlock1[index] |= u8(1u << bit);
+}
+
+bool sInfoManager::testUnlock1(u32 index, u32 bit) const {
+    return index < cInfoGame::kUnlock1Num && bit <= 3 && (mGame.mUnlock1[index] >> bit) & 1;
+}
+
+void sInfoManager::setUnlock2(u32 index, u32 bit) {
+    if (index >= cInfoGame::kUnlock2Num || bit > 3)
+        return;
+    cSystemLock guard(*this);
+    mGame.mUnlock2[index] |= u8(1u << bit);
+}
+
+void sInfoManager::clearUnlock2(u32 index, u32 bit) {
+    if (index >= cInfoGame::kUnlock2Num || bit > 3)
+        return;
+    cSystemLock guard(*this);
+    mGame.mUnlock2[index] &= u8(~(1u << bit));
+}
+
+bool sInfoManager::testUnlock2(u32 index, u32 bit) const {
+    return index < cInfoGame::kUnlock2Num && bit <= 3 && (mGame.mUnlock2[index] >> bit) & 1;
+}
+
+void sInfoManager::reportEventA(u32 slot, u32 other, u32 kind, s32 v0, s32 v1, s32 v2, s32 v3, s32 v4) {
+    cSystemLock guard(*this);
+    mGame.report(slot, other, kind, v0, v1, v2, v3, v4);
+}
+
+void sInfoManager::reportEventB(s32 v0, s32 v1, s32 v2, s32 v3, s32 v4) {
+    cSystemLock guard(*this);
+    mGame.report2(v0, v1, v2, v3, v4);
+}
+
+void sInfoManager::setKillContinuous(u32 slot, s32 value) {
+    if (slot >= cInfoGame::kPlayerNum)
+        return;
+    cSystemLock guard(*this);
+    mGame.mKillContinuous[slot] = value;
+}
+
+void sInfoManager::countStageEvent() {
+    cSystemLock guard(*this);
+    if (sAreaManager::spInstance && sAreaManager::spInstance->mGameMode == 2)
+        mGame.mTrialEventFlag = 1;
+    else
+        ++mGame.mStageEventCount;
+}
+
+bool sInfoManager::getUserName(char* buffer, u32 size) const {
+    const u32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    return vdNet::getUserName(user, buffer, size);
+}
+
+s32 sInfoManager::getCountryIndex() const {
+    const u32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    s32 code = -1;
+    u32 size = 0;
+    if (fwLiveReadProfileSettings(user, kRegionSetting, size, nullptr) == kFwLiveInsufficientBuffer && size) {
+        void* buffer = zeAlloc(ZeHeapSlot::Default, size, 16);
+        if (buffer && fwLiveReadProfileSettings(user, kRegionSetting, size, buffer) == kFwLiveOk) {
+            const auto* results = static_cast<const FwLiveProfileResults*>(buffer);
+            if (results->mCount == 1)
+                code = settingValue(results->mpSettings[0]);
+        }
+        zeFree(buffer);
+    }
+    // The United States and Korea count only on a machine located there.
+    const char* iso = sStorage::spInstance ? sStorage::spInstance->getGeoIsoCode() : nullptr;
+    if (code == 103 && !(iso && std::strcmp(iso, "US") == 0))
+        return kNoCountry;
+    if (code == 56 && !(iso && std::strcmp(iso, "KR") == 0))
+        return kNoCountry;
+    for (s32 i = 0; i < 63; ++i) {
+        if (kCountryCode[i] == code)
+            return i;
+    }
+    return kNoCountry;
+}
+
+void sInfoManager::preStep() {
+    if (mpNowLoading && (mIsNowLoadingGone || !mpNowLoading->isEnable()))
+        mpNowLoading = nullptr;
+    {
+        cSystemLock guard(*this);
+        mGame.stepFrame0();
+    }
+    {
+        cSystemLock guard(*this);
+        mGame.stepFrame1();
+    }
+    {
+        cSystemLock guard(*this);
+        mGame.stepFrame2();
+    }
+}
+
+void sInfoManager::postStep() { mGame.checkOncePerGame(); }

@@ -1,0 +1,123 @@
+#pragma once
+// The game info: the options and the game progress with their save images, the request channels to the
+// always-present screens, and the questions about the signed-in user.
+#include "ZeText.h"
+#include "cInfoConfig.h"
+#include "cInfoGame.h"
+#include "cSystem.h"
+
+class cUnit;
+class uIdAlert00;
+class uIdExposition00;
+class uIdNowLoading00;
+
+class sInfoManager : public cSystem {
+    ZE_CLASS(sInfoManager, cSystem)
+public:
+    static constexpr u32 kChangeAll = 0x1FFE;
+    static constexpr u32 kChangeBrightness = 0x200;
+    static constexpr u32 kChangeLimitBreakCancel = 0x1000;
+    static constexpr u32 kSelectionNum = 7;
+    static constexpr u32 kScreenLine = 26;
+    static constexpr u32 kRegionSetting = 0x10040005;
+    static constexpr s32 kNoCountry = 63;
+
+    struct Exposition {
+        u32 kind = ~0u;  // none
+        bool dispFlag = false;
+        bool isFromPda = false;
+    };
+    struct AlertData {
+        bool mIsYes = false;
+        bool mTypeChangeReq = false;
+    };
+    struct Notice {
+        bool mIsPending = false;
+        s32 mKind = 0;
+        s32 mBusy = 0;  // the screen is showing it
+    };
+
+    sInfoManager();
+    ~sInfoManager() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// Creates the three screens on line 26.
+    void cleanup() override;
+
+    void setExposition(u32 kind, bool dispFlag, bool isFromPda);
+    void clearExposition();
+    /// Type 0 closes the dialog.
+    s32 requestAlert(s32 type, bool isYes);
+    s32 requestNotice(s32 kind);
+    void setLimitBreakCancel(u8 value);
+    void resetOptions(u32 kind);
+    void resetSelections();
+    void setGameSaveMark(u8 value);
+    void markNowLoadingGone(const cUnit* unit);
+    void markExpositionGone(const cUnit* unit);
+    void markAlertGone(const cUnit* unit);
+    /// The live game data and options into their save images.
+    void storeForSave();
+    /// Default options and fresh game data, into their save images too.
+    void storeNewGame();
+    /// The saved game data back into the live one; mode 0 continues, 1 restarts the mission.
+    void restoreFromSave(u32 mode);
+
+    /// 750 + 4n, at most 1150 (compared unsigned).
+    static u32 calcBasePoint(s32 n);
+    /// Point multipliers by bits 16-23 of `value`.
+    static f32 getPointMultiplier1(u32 value);
+    static f32 getPointMultiplier2(u32 value);
+    static f32 getPointMultiplier3(u32 value);
+    s32 getTeamWarPotential() const;
+    s32 getMissionCounterSum() const;
+
+    void setUnlock1(u32 index, u32 bit);
+    bool testUnlock1(u32 index, u32 bit) const;
+    void setUnlock2(u32 index, u32 bit);
+    void clearUnlock2(u32 index, u32 bit);
+    bool testUnlock2(u32 index, u32 bit) const;
+
+    void reportEventA(u32 slot, u32 other, u32 kind, s32 v0, s32 v1, s32 v2, s32 v3, s32 v4);
+    void reportEventB(s32 v0, s32 v1, s32 v2, s32 v3, s32 v4);
+    void setKillContinuous(u32 slot, s32 value);
+    void countStageEvent();
+
+    bool getUserName(char* buffer, u32 size) const;
+    /// The position of the user's region in the country list, or 63.
+    s32 getCountryIndex() const;
+
+    /// Before the systems move: forgets a gone now-loading screen, then the game's per-frame steps.
+    void preStep();
+    /// After the physics step.
+    void postStep();
+
+    bool isQuitRequest() const { return mIsQuitRequest; }
+    void raiseQuitRequest() { mIsQuitRequest = true; }
+    s32 getKeptMouseSpeed() const { return mKeptMouseSpeed; }
+    void setKeptMouseSpeed(s32 speed) { mKeptMouseSpeed = speed; }
+
+    /// The game info; set by the constructor, cleared by the destructor.
+    static sInfoManager* spInstance;
+
+    s32 mCurveSelect = 0;
+    u32 mConfigChange = 0;
+    cInfoConfig mConfig;
+    cInfoGame mGame;
+    uIdNowLoading00* mpNowLoading = nullptr;
+    uIdExposition00* mpExposition = nullptr;
+    uIdAlert00* mpAlert00 = nullptr;
+    ZeText mUserName;
+    bool mIsNowLoadingGone = false;
+    bool mIsExpositionGone = false;
+    bool mIsAlertGone = false;
+    bool mIsQuitRequest = false;
+    s32 mKeptMouseSpeed = -1;
+    Exposition mExposition;
+    AlertData mAlertData;
+    s32 mType = 0;
+    s32 mAlertWork[2] = {};
+    Notice mNotice;
+    s32 mSelection[kSelectionNum] = {};
+    bool mIsPcMenu = false;  // the PC menu is in use
+};

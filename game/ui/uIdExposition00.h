@@ -1,0 +1,11 @@
+#pragma once
+// The exposition panel.
+#include "cUnit.h"
+
+class uIdExposition00 : public cUnit {
+    ZE_CLASS(uIdExposition00, cUnit)
+public:
+    uIdExposition00() = default;
+    /// Tells the game info that the screen is gone.
+    ~uIdExposition00() override;
+};

@@ -1,0 +1,3 @@
+#include "uIdMessage00.h"
+
+ZE_CLASS_DEFINE(uIdMessage00, cUnit, Unit)

@@ -1,0 +1,3 @@
+#include "uIdPda00.h"
+
+ZE_CLASS_DEFINE(uIdPda00, cUnit, Unit)
