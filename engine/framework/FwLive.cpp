@@ -21,7 +21,8 @@ FwLiveProfileStore& fwLiveProfileStore() {
 
 u32 fwLiveReadProfileSettings(u32 user, u32 settingId, u32& size, void* buffer) {
     const FwLiveProfileStore& store = fwLiveProfileStore();
-    if (!store.mHasSetting || store.mSetting.mSettingId != settingId)
+    // The store's setting answers whatever data type its id names.
+    if (!store.mHasSetting || ((store.mSetting.mSettingId ^ settingId) & 0x0FFFFFFFu) != 0)
         return kFwLiveNotFound;
     const u32 needed = sizeof(FwLiveProfileResults) + sizeof(FwLiveProfileSetting);
     if (!buffer || size < needed) {

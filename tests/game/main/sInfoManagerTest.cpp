@@ -1,0 +1,300 @@
+#include "sInfoManager.h"
+#include "FwLive.h"
+#include "VelderTestMain.h"
+#include "sMouse.h"
+#include "sNetRuleMediator.h"
+#include "sStorage.h"
+#include "sUnit.h"
+#include "uIdAlert00.h"
+#include "uIdExposition00.h"
+#include "uIdNowLoading00.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+/// A game info over its own unit manager.
+struct InfoFixture {
+    sUnit* mpUnits = new sUnit;
+    sInfoManager* mpInfo = new sInfoManager;
+    ~InfoFixture() {
+        delete mpInfo;
+        delete mpUnits;
+    }
+};
+
+}  // namespace
+
+TEST(InfoManager, startsWithEveryOptionChangedNoSelectionsAndItsScreensOnLine26) {
+    InfoFixture fixture;
+    const sInfoManager& info = *fixture.mpInfo;
+    EXPECT_EQ(sInfoManager::spInstance, &info);
+    EXPECT_TRUE(info.isMultiThread());
+    EXPECT_EQ(info.mConfigChange, 0x1FFEu);
+    for (s32 selection : info.mSelection)
+        EXPECT_EQ(selection, -1);
+    EXPECT_EQ(info.mExposition.kind, ~0u);
+    EXPECT_EQ(info.getKeptMouseSpeed(), -1);
+    EXPECT_EQ(info.mCurveSelect, 0);
+    EXPECT_FALSE(info.isQuitRequest());
+    EXPECT_EQ(info.mConfig.mTmpData.mBrightness, 50u);
+    EXPECT_EQ(info.mConfig.mTmpData.mCamSpeed, 19u);
+    const cUnit* screens[] = {static_cast<const cUnit*>(info.mpNowLoading),
+                              static_cast<const cUnit*>(info.mpExposition),
+                              static_cast<const cUnit*>(info.mpAlert00)};
+    const sUnit::MoveLine& line = fixture.mpUnits->getLine(sInfoManager::kScreenLine);
+    ASSERT_EQ(line.getUnitNum(), 3u);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(line.getUnit(i), screens[i]);
+    EXPECT_EQ(line.getUnit(0)->getClassInfo(), &uIdNowLoading00::sClassRecord);
+}
+
+TEST(InfoManager, screensDeletedByTheUnitsAreMarkedGoneAndLiveOnesAreKilledAtTheEnd) {
+    auto* units = new sUnit;
+    auto* info = new sInfoManager;
+    uIdAlert00* alert = info->mpAlert00;
+    uIdExposition00* exposition = info->mpExposition;
+    exposition->setFix(true);
+    // The unit manager deletes the alert screen.
+    alert->setState(cUnit::StateNone);
+    units->removeUnit(alert);
+    delete alert;
+    EXPECT_TRUE(info->mIsAlertGone);
+    EXPECT_FALSE(info->mIsExpositionGone);
+    delete info;
+    EXPECT_EQ(exposition->getState(), u32(cUnit::StateKillRequested));
+    EXPECT_FALSE(exposition->isFix());
+    delete units;
+}
+
+TEST(InfoManager, requestsSetExactlyTheirFields) {
+    InfoFixture fixture;
+    sInfoManager& info = *fixture.mpInfo;
+    info.setExposition(7, true, false);
+    EXPECT_EQ(info.mExposition.kind, 7u);
+    EXPECT_TRUE(info.mExposition.dispFlag);
+    EXPECT_FALSE(info.mExposition.isFromPda);
+    info.clearExposition();
+    EXPECT_EQ(info.mExposition.kind, ~0u);
+    EXPECT_FALSE(info.mExposition.dispFlag);
+
+    EXPECT_EQ(info.requestAlert(0, true), 1);
+    EXPECT_EQ(info.mType, 0);  // closes the dialog
+    EXPECT_TRUE(info.mAlertData.mIsYes);
+    EXPECT_TRUE(info.mAlertData.mTypeChangeReq);
+    EXPECT_EQ(info.mAlertWork[0], 0);
+    EXPECT_EQ(info.mAlertWork[1], 1);
+
+    EXPECT_EQ(info.requestNotice(4), 1);
+    EXPECT_TRUE(info.mNotice.mIsPending);
+    EXPECT_EQ(info.mNotice.mKind, 4);
+    EXPECT_EQ(info.mNotice.mBusy, 1);
+
+    info.mConfigChange = 0;
+    info.setLimitBreakCancel(1);
+    EXPECT_EQ(info.mConfigChange, 0x1000u);
+    EXPECT_EQ(info.mConfig.mTmpData.mIsLimitBreakCancel, 1u);
+    info.mConfigChange = 0;
+    info.mConfig.mTmpData.mBgmVolume = 3;
+    info.resetOptions(0);
+    EXPECT_EQ(info.mConfigChange, 0x1FFEu);
+    EXPECT_EQ(info.mConfig.mTmpData.mBgmVolume, 75u);
+    EXPECT_EQ(info.mConfig.mTmpData.mIsLimitBreakCancel, 0u);
+}
+
+TEST(InfoManager, saveImagesMatchTheLiveRecordsAndARestoreBringsTheSavedDataBack) {
+    InfoFixture fixture;
+    sInfoManager& info = *fixture.mpInfo;
+    info.mConfig.mTmpData.mSeVolume = 33;
+    info.mConfig.mTmpData.mKeyA[2][5] = 0x1234;
+    info.mGame.mSaveData[100] = 0x5A;
+    info.mGame.mSaveData[3327] = 0xA5;
+    info.storeForSave();
+    EXPECT_EQ(info.mGame.mSaveMark, 1u);
+    EXPECT_EQ(std::memcmp(info.mGame.mCommittedSaveData, info.mGame.mSaveData, cInfoGame::kSaveDataSize), 0);
+    EXPECT_EQ(std::memcmp(&info.mConfig.mSaveData, &info.mConfig.mTmpData, sizeof(cInfoConfig::Options)), 0);
+
+    info.mGame.mSaveData[100] = 0;
+    info.restoreFromSave(1);
+    EXPECT_EQ(info.mGame.mSaveData[100], 0x5A);
+
+    info.storeNewGame();
+    EXPECT_EQ(info.mConfig.mTmpData.mSeVolume, 50u);
+    EXPECT_EQ(info.mGame.mSaveData[100], 0u);
+    EXPECT_EQ(info.mGame.mSaveData[1034], 7u);
+    s32 netChar = 0;
+    std::memcpy(&netChar, &info.mGame.mSaveData[1280], sizeof(netChar));
+    EXPECT_EQ(netChar, -1);
+    f32 bestTime = 0.0f;
+    std::memcpy(&bestTime, &info.mGame.mSaveData[3104 + 12], sizeof(bestTime));
+    EXPECT_EQ(bestTime, 1078886.0f);
+    EXPECT_EQ(std::memcmp(info.mGame.mCommittedSaveData, info.mGame.mSaveData, cInfoGame::kSaveDataSize), 0);
+    EXPECT_EQ(std::memcmp(&info.mConfig.mSaveData, &info.mConfig.mTmpData, sizeof(cInfoConfig::Options)), 0);
+}
+
+TEST(InfoManager, basePointsAndTheThreeMultiplierTables) {
+    EXPECT_EQ(sInfoManager::calcBasePoint(100), 1150u);
+    EXPECT_EQ(sInfoManager::calcBasePoint(10), 790u);
+    EXPECT_EQ(sInfoManager::calcBasePoint(0), 750u);
+    // A negative result compares as a large unsigned value.
+    EXPECT_EQ(sInfoManager::calcBasePoint(-200), 1150u);
+
+    struct Row {
+        f32 kind1;
+        f32 kind2;
+        std::initializer_list<u32> numbers;
+    };
+    const Row rows[] = {
+        {3.0f, 0.8f, {0, 3, 19, 51, 80, 83}},
+        {2.4f, 0.6f, {1, 4, 48, 49, 50, 52, 55, 81, 84, 128, 129, 130, 132}},
+        {1.2f, 0.4f, {2}},
+        {1.2f, 0.2f, {224, 226}},
+        {2.0f, 0.4f, {5, 6, 22, 32, 85, 86, 102}},
+        {8.0f, 10.0f, {7, 8}},
+        {10.0f, 10.0f, {64, 65, 66}},
+        {1.0f, 1.0f, {9, 47, 53, 131, 225, 255}},
+    };
+    for (const Row& row : rows) {
+        for (u32 number : row.numbers) {
+            SCOPED_TRACE(number);
+            // Only bits 16-23 count.
+            const u32 value = (number << 16) | 0xFF00FFFFu;
+            EXPECT_EQ(sInfoManager::getPointMultiplier1(value), row.kind1);
+            EXPECT_EQ(sInfoManager::getPointMultiplier2(value), row.kind2);
+        }
+    }
+    const struct {
+        u32 number;
+        f32 kind3;
+    } kind3[] = {{0, 3.0f}, {9, 3.5f}, {17, 4.5f}, {21, 6.5f}, {22, 5.5f}, {1, 1.0f}, {255, 1.0f}};
+    for (const auto& c : kind3)
+        EXPECT_EQ(sInfoManager::getPointMultiplier3(c.number << 16), c.kind3) << c.number;
+}
+
+TEST(InfoManager, unlocksWarPotentialAndCountersWithOutOfRangeArgumentsRefused) {
+    InfoFixture fixture;
+    sInfoManager& info = *fixture.mpInfo;
+    struct Case {
+        u32 table;
+        u32 index;
+        u32 bit;
+        bool stored;
+    };
+    const Case cases[] = {{1, 0, 0, true},  {1, 11, 3, true},  {1, 12, 0, false}, {1, 3, 4, false},
+                          {2, 10, 2, true}, {2, 11, 0, false}, {2, 0, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.table << " " << c.index << " " << c.bit);
+        if (c.table == 1) {
+            info.setUnlock1(c.index, c.bit);
+            EXPECT_EQ(info.testUnlock1(c.index, c.bit), c.stored);
+        } else {
+            info.setUnlock2(c.index, c.bit);
+            EXPECT_EQ(info.testUnlock2(c.index, c.bit), c.stored);
+            info.clearUnlock2(c.index, c.bit);
+            EXPECT_FALSE(info.testUnlock2(c.index, c.bit));
+        }
+    }
+    u8 unlock1[cInfoGame::kUnlock1Num] = {};
+    unlock1[0] = 0x1;
+    unlock1[11] = 0x8;
+    EXPECT_EQ(std::memcmp(info.mGame.mUnlock1, unlock1, sizeof(unlock1)), 0);
+
+    sNetRuleMediator rules;
+    rules.mOwnTeam = 2;
+    rules.mGauge = 5099.0f;  // limit 50
+    info.mGame.mWarPotentialTeam[2] = 80;
+    EXPECT_EQ(info.getTeamWarPotential(), 50);
+    info.mGame.mWarPotentialTeam[2] = -3;
+    EXPECT_EQ(info.getTeamWarPotential(), 0);
+    info.mGame.mWarPotentialTeam[2] = 12;
+    EXPECT_EQ(info.getTeamWarPotential(), 12);
+
+    for (u32 i = 0; i < cInfoGame::kMissionCounterNum; ++i)
+        info.mGame.mMissionCounter[i] = s32(i + 1);
+    EXPECT_EQ(info.getMissionCounterSum(), 66);
+
+    info.setKillContinuous(15, 9);
+    info.setKillContinuous(16, 9);
+    EXPECT_EQ(info.mGame.mKillContinuous[15], 9);
+}
+
+TEST(InfoManager, countryIndexFollowsTheProfileRegionAndTheMachinesLocation) {
+    struct Case {
+        const char* name;
+        bool hasSetting;
+        u32 type;  // top four bits of the setting id
+        s32 value;
+        const char* location;
+        s32 expected;
+    };
+    const Case cases[] = {
+        {"no setting", false, 1, 0, "US", 63},
+        {"United States located in Canada", true, 1, 103, "CA", 63},
+        {"United States located there", true, 1, 103, "US", 26},
+        {"United States with no location", true, 1, 103, "", 63},
+        {"Korea located there", true, 2, 56, "KR", 14},
+        {"Korea located elsewhere", true, 2, 56, "JP", 63},
+        {"first code", true, 1, 6, "", 0},
+        {"double value", true, 3, 109, "", 62},
+        {"text setting", true, 4, 6, "", 63},
+        {"code not listed", true, 1, 7, "", 63},
+    };
+    sStorage storage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FwLiveProfileStore& store = fwLiveProfileStore();
+        store = {};
+        store.mHasSetting = c.hasSetting;
+        store.mSetting.mSource = 1;
+        store.mSetting.mSettingId = (c.type << 28) | (sInfoManager::kRegionSetting & 0x0FFFFFFF);
+        if (c.type == 3)
+            store.mSetting.mDouble = f64(c.value) + 0.75;
+        else
+            store.mSetting.mInt32 = c.value;
+        std::strcpy(storage.mGeoIso, c.location);
+        InfoFixture fixture;
+        EXPECT_EQ(fixture.mpInfo->getCountryIndex(), c.expected);
+    }
+    fwLiveProfileStore() = {};
+}
+
+TEST(InfoManager, theMainObjectsQuitGoesThroughTheGameInfoAndTheKeptMouseSpeedIsWrittenBack) {
+    struct Reading {
+        bool request = false;
+        u32 exitCount = 0;
+        f32 speed = 0.0f;
+        bool limitBreakCancel = false;
+        u32 change = 0;
+    } r;
+    {
+        auto* main = new VelderTestMain;
+        sInfoManager* info = main->getInfoManager();
+        info->setKeptMouseSpeed(3);
+        main->onCloseRequest();
+        r.request = info->isQuitRequest();
+        main->frame(1.0);
+        main->frame(1.0);
+        r.exitCount = main->getExitCount();
+        r.speed = sMouse::spInstance->getBaseSpeed();
+        delete main;
+    }
+    {
+        // The limit break sets the options' cancel.
+        auto* main = new VelderTestMain;
+        sInfoManager* info = main->getInfoManager();
+        main->frame(1.0);
+        info->mConfigChange = 0;
+        for (u32 i = 0; i < 125; ++i)
+            main->frame(2.5);
+        r.limitBreakCancel = info->mConfig.mTmpData.mIsLimitBreakCancel != 0;
+        r.change = info->mConfigChange;
+        delete main;
+    }
+    EXPECT_TRUE(r.request);
+    EXPECT_EQ(r.exitCount, 1u);
+    EXPECT_EQ(r.speed, 3.0f);
+    EXPECT_TRUE(r.limitBreakCancel);
+    EXPECT_EQ(r.change, 0x1000u);
+}
