@@ -60,6 +60,8 @@ public:
     bool resolveObjectRef(const void* object);
 
     u32 getScopeDepth() const { return mDepth; }
+    /// Entries of the reference table; 0 when it could not be allocated.
+    u32 getRefCapacity() const { return mEntryCapacity; }
 
 private:
     struct Scope {

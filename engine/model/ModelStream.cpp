@@ -1,5 +1,7 @@
 #include "ModelStream.h"
 
+#include "ZeMemory.h"
+#include "ZeStream.h"
 #include "ZeStreamReader.h"
 #include "ZeStreamWriter.h"
 
@@ -13,6 +15,22 @@ bool readExact(ZeStreamReader& reader, void* destination, u32 size) {
         size -= got;
     }
     return true;
+}
+
+u8* readImage(ZeStream& stream, u32& size) {
+    size = stream.getSize();
+    if (size == 0)
+        return nullptr;
+    u8* image = static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, size, 16));
+    for (u32 at = 0; image && at < size;) {
+        const u32 got = stream.read(image + at, size - at);
+        if (got == 0) {
+            zeFree(image);
+            image = nullptr;
+        }
+        at += got;
+    }
+    return image;
 }
 
 void writeTable(ZeStreamWriter& writer, const void* bytes, u32 size) {
