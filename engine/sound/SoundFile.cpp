@@ -7,6 +7,7 @@
 #include "cResource.h"
 
 #include <cstddef>
+#include <cstring>
 
 bool soundFileError(const cResource& resource, const char* what, u32 offset) {
     debugPrintf("%s: %s: %s at byte %u\n", resource.getClassInfo()->getName(), resource.getPath(), what,
@@ -47,6 +48,13 @@ const char* soundCheckTableHeader(const ZeByteSpan& image, u32 magic, u32 versio
         return "record count past the file";
     }
     return nullptr;
+}
+
+const char* soundImageText(const ZeByteSpan& image, u32 offset) {
+    if (offset >= image.size())
+        return nullptr;
+    const char* text = reinterpret_cast<const char*>(image.data() + offset);
+    return std::memchr(text, 0, image.size() - offset) ? text : nullptr;
 }
 
 bool soundLoadDocument(ZeStream& stream, const char* name, ZeObject* root) {

@@ -27,6 +27,9 @@ static_assert(sizeof(SoundTableHeader) == 16);
 const char* soundCheckTableHeader(const ZeByteSpan& image, u32 magic, u32 version, u32 firstSize,
                                   u32 secondSize, SoundTableHeader& header, u32& at);
 
+/// The NUL-terminated text at `offset` of the image, or null when it does not end inside it.
+const char* soundImageText(const ZeByteSpan& image, u32 offset);
+
 /// Reads an XML object document into `root`; false when nothing was read.
 bool soundLoadDocument(ZeStream& stream, const char* name, ZeObject* root);
 bool soundSaveDocument(ZeStream& stream, const char* name, ZeObject* root);

@@ -1,5 +1,7 @@
 #include "SoundSpeakerTables.h"
 
+#include "ZeOffset.h"
+#include "ZeStreamWriter.h"
 #include "rSoundDirectionalCurveXml.h"
 #include "rSoundSpeakerSetXml.h"
 
@@ -209,4 +211,55 @@ f32 SoundSpeakerTables::curveValue(u32 curve, f32 cosine) const {
         return record.mPiRadianValue;
     const Point* points = record.mPointNum ? mpPoint + record.mFirstPoint : nullptr;
     return soundCurveWalk(points, record.mPointNum, record.mZeroRadianValue, record.mPiRadianValue, t);
+}
+
+bool SoundSpeakerTables::borrowImage(const ZeByteSpan& image, const u32* counts, const u32* offsets,
+                                     u32 offsetsAt, u32& badOffset) {
+    clear();
+    const void* tables[4] = {};
+    for (u32 t = 0; t < 4; ++t) {
+        if (counts[t] == 0)
+            continue;
+        if (offsets[t] % 4 != 0 || !image.contains(offsets[t], u64(counts[t]) * kRecordSize[t])) {
+            badOffset = offsetsAt + 4 * t;
+            return false;
+        }
+        tables[t] = image.data() + offsets[t];
+    }
+    u32 badTable = 0;
+    u32 badIndex = 0;
+    if (borrow(static_cast<const Set*>(tables[0]), counts[0], static_cast<const Speaker*>(tables[1]),
+               counts[1], static_cast<const Curve*>(tables[2]), counts[2],
+               static_cast<const Point*>(tables[3]), counts[3], badTable, badIndex))
+        return true;
+    badOffset = offsets[badTable] + badIndex * kRecordSize[badTable];
+    return false;
+}
+
+const void* SoundSpeakerTables::table(u32 index) const {
+    const void* tables[4] = {mpSet, mpSpeaker, mpCurve, mpPoint};
+    return tables[index];
+}
+
+u32 SoundSpeakerTables::tableNum(u32 index) const {
+    const u32 counts[4] = {mSetNum, mSpeakerNum, mCurveNum, mPointNum};
+    return counts[index];
+}
+
+void SoundSpeakerTables::writeReferences(ZeStreamWriter& writer) const {
+    for (u32 t = 0; t < 4; ++t) {
+        if (tableNum(t))
+            writer.writeObjectRef(table(t));
+        else
+            writer.writeU32(kNone);
+    }
+}
+
+void SoundSpeakerTables::writeTables(ZeStreamWriter& writer) const {
+    for (u32 t = 0; t < 4; ++t) {
+        if (!tableNum(t))
+            continue;
+        writer.resolveObjectRef(table(t));
+        writer.write(table(t), tableNum(t) * kRecordSize[t]);
+    }
 }

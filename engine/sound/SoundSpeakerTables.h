@@ -5,6 +5,8 @@
 #include "SoundCurve.h"
 #include "ZeMatrix.h"
 
+class ZeByteSpan;
+class ZeStreamWriter;
 class rSoundSpeakerSetXml;
 
 class SoundSpeakerTables {
@@ -51,6 +53,16 @@ public:
     /// name the record.
     bool borrow(const Set* sets, u32 setNum, const Speaker* speakers, u32 speakerNum, const Curve* curves,
                 u32 curveNum, const Point* points, u32 pointNum, u32& badTable, u32& badIndex);
+    /// Uses the tables of a loaded image from their four counts and offsets (the offset of an empty table is
+    /// not looked at): each table inside the image and aligned, every index inside its table. False, with the
+    /// tables empty, when a check fails; `badOffset` then names the header word (the offsets lie from
+    /// `offsetsAt` on) or the record at fault.
+    bool borrowImage(const ZeByteSpan& image, const u32* counts, const u32* offsets, u32 offsetsAt,
+                     u32& badOffset);
+    /// Writes one reference per table, or 0xFFFFFFFF for an empty one.
+    void writeReferences(ZeStreamWriter& writer) const;
+    /// Writes the tables that have records, each where its reference points.
+    void writeTables(ZeStreamWriter& writer) const;
     /// Frees owned tables; afterwards every count is 0.
     void clear();
 
@@ -75,6 +87,11 @@ public:
     const Point* points() const { return mpPoint; }
 
 private:
+    static constexpr u32 kRecordSize[4] = {sizeof(Set), sizeof(Speaker), sizeof(Curve), sizeof(Point)};
+
+    const void* table(u32 index) const;
+    u32 tableNum(u32 index) const;
+
     const Set* mpSet = nullptr;
     const Speaker* mpSpeaker = nullptr;
     const Curve* mpCurve = nullptr;

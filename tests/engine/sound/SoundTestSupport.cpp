@@ -7,6 +7,8 @@
 #include "sResource.h"
 
 #include <vorbis/vorbisenc.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +164,57 @@ OggFile buildOgg(const Signal& signal, u32 rate, const std::vector<std::string>&
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return file;
+}
+
+namespace {
+
+struct MemoryFile {
+    const std::string* mpBytes;
+    size_t mPosition;
+};
+
+size_t memoryRead(void* buffer, size_t size, size_t count, void* source) {
+    auto* file = static_cast<MemoryFile*>(source);
+    const size_t n = std::min(size * count, file->mpBytes->size() - file->mPosition);
+    std::memcpy(buffer, file->mpBytes->data() + file->mPosition, n);
+    file->mPosition += n;
+    return n;
+}
+
+int memorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* file = static_cast<MemoryFile*>(source);
+    const s64 base =
+        whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? s64(file->mPosition) : s64(file->mpBytes->size()));
+    const s64 target = base + offset;
+    if (target < 0 || target > s64(file->mpBytes->size()))
+        return -1;
+    file->mPosition = size_t(target);
+    return 0;
+}
+
+long memoryTell(void* source) { return long(static_cast<MemoryFile*>(source)->mPosition); }
+
+}  // namespace
+
+Signal decodeOggDirect(const std::string& bytes) {
+    MemoryFile file{&bytes, 0};
+    OggVorbis_File decoder;
+    const ov_callbacks callbacks{memoryRead, memorySeek, nullptr, memoryTell};
+    Signal signal;
+    if (ov_open_callbacks(&file, &decoder, nullptr, 0, callbacks) < 0)
+        return signal;
+    signal.resize(size_t(ov_info(&decoder, -1)->channels));
+    int bitstream = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        const long got = ov_read_float(&decoder, &pcm, 4096, &bitstream);
+        if (got <= 0)
+            break;
+        for (size_t c = 0; c < signal.size(); ++c)
+            signal[c].insert(signal[c].end(), pcm[c], pcm[c] + got);
+    }
+    ov_clear(&decoder);
+    return signal;
 }
 
 void SoundHeapTest::SetUp() {

@@ -38,6 +38,10 @@ struct OggFile {
 OggFile buildOgg(const Signal& signal, u32 rate, const std::vector<std::string>& comments,
                  float quality = 0.4f);
 
+/// Every sample of an Ogg Vorbis file, per channel, as one plain ov_read_float pass over its bytes gives
+/// them.
+Signal decodeOggDirect(const std::string& bytes);
+
 /// A directional curve file whose first curve goes from `zero` to `pi` over the (angle, value) points.
 rSoundDirectionalCurveXml* makeDirectional(f32 zero, f32 pi, const std::vector<std::pair<f32, f32>>& points);
 

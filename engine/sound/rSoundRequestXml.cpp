@@ -1,0 +1,147 @@
+#include "rSoundRequest.h"
+
+#include "SoundFile.h"
+#include "ZeProperty.h"
+#include "rSoundPackage.h"
+#include "rSoundRandom.h"
+#include "rSoundSpeakerSetXml.h"
+
+#include <cstring>
+
+ZE_CLASS_DEFINE(rSoundRequestXml, rSoundRequest, Resource)
+ZE_CLASS_DEFINE(rSoundRequestXml::ElementData, ZeObject, Resource)
+
+namespace {
+
+constexpr u32 kAttrXml = 0x0E;
+constexpr const char* kDocumentName = "SoundRequest";
+
+/// Position of `item` in the first `count` entries of `list`, or `count`.
+template <class T>
+u32 indexOf(T* const* list, u32 count, T* item) {
+    u32 i = 0;
+    while (i < count && list[i] != item)
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+rSoundRequestXml::ElementData::~ElementData() {
+    soundHold(mpPackage, nullptr);
+    soundHold(mpSpeakerSet, nullptr);
+}
+
+void rSoundRequestXml::ElementData::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mReqNo", P::TypeU16, 0, this, &mReqNo));
+    list.add(P("mNote", P::TypeString, 0, this, &mNote));
+    list.add(P("mCategory", P::TypeU32, 0, this, &mCategory));
+    list.add(P("mCommand", P::TypeU32, 0, this, &mCommand));
+    registerIdentity(list, this);
+    list.add(P("mProgramNo", P::TypeS16, 0, this, &mProgramNo));
+    list.add(P("mSplitNo", P::TypeS16, 0, this, &mSplitNo));
+    list.add(P("mVol", P::TypeU8, 0, this, &mVol));
+    registerMix(list, this);
+    registerFree(list, this);
+    P package;
+    package.initCustom(this, "mpPackage", "resource", &mpPackage, 0, 0);
+    list.add(package);
+    registerTail(list, this);
+}
+
+rSoundRequestXml::rSoundRequestXml() { mAttr = kAttrXml; }
+
+rSoundRequestXml::~rSoundRequestXml() {
+    soundHold(mpRandomRequestTable, nullptr);
+    mElementList.clear();
+}
+
+void rSoundRequestXml::registerProperties(ZePropertyList& list) {
+    cResource::registerProperties(list);
+    ZeProperty random;
+    random.initCustom(this, "mpRandomRequestTable", "resource", &mpRandomRequestTable, 0, 0);
+    list.add(random);
+    list.add(ZeProperty("mElementList", ZeProperty::TypeClass, 0, this, &mElementList));
+}
+
+bool rSoundRequestXml::load(ZeStream& stream) {
+    if (!soundLoadDocument(stream, kDocumentName, this))
+        return false;
+    mElementList.setAutoDelete(true);
+    convert();
+    return true;
+}
+
+bool rSoundRequestXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
+
+void rSoundRequestXml::convert() {
+    clear();
+    const u32 count = mElementList.getLength();
+    if (count == 0)
+        return;
+    auto element = [this](u32 i) { return static_cast<const ElementData*>(mElementList.get(i)); };
+    mpRecord = static_cast<Record*>(zeAlloc(ZeHeapSlot::Resource, count * u32(sizeof(Record)), 16));
+    mppPackage = static_cast<rSoundPackage**>(zeAlloc(ZeHeapSlot::Resource, count * u32(sizeof(void*)), 16));
+    auto** sets =
+        static_cast<const rSoundSpeakerSetXml**>(zeAlloc(ZeHeapSlot::Temp, count * u32(sizeof(void*)), 16));
+    if (!mpRecord || !mppPackage || !sets) {
+        zeFree(sets);
+        clear();
+        return;
+    }
+    std::memset(mpRecord, 0, count * sizeof(Record));
+    std::memset(mppPackage, 0, count * sizeof(void*));
+    mRecordNum = count;
+
+    auto packageIndex = [this](const cResource* package) {
+        u32 k = 0;
+        while (k < mPackageList.getLength() && mPackageList.get(k) != package)
+            ++k;
+        return k;
+    };
+    // The distinct packages and speaker sets in element order.
+    u32 setNum = 0;
+    for (u32 i = 0; i < count; ++i) {
+        const ElementData* from = element(i);
+        auto* package = from ? zeCast<rSoundPackage>(from->mpPackage) : nullptr;
+        if (package && packageIndex(package) == mPackageList.getLength()) {
+            package->addRef();
+            mPackageList.add(package);
+        }
+        const auto* set = from ? zeCast<rSoundSpeakerSetXml>(from->mpSpeakerSet) : nullptr;
+        if (set && indexOf(sets, setNum, set) == setNum)
+            sets[setNum++] = set;
+    }
+    if (!mSpeakerTables.convert(sets, setNum))
+        setNum = 0;
+    mPackagePathNum = mPackageList.getLength();
+
+    for (u32 i = 0; i < count; ++i) {
+        const ElementData* from = element(i);
+        Record& record = mpRecord[i];
+        record.mPackageIndex = -1;
+        record.mSpeakerSetIndex = -1;
+        if (!from)
+            continue;
+        record.mReqNo = from->mReqNo;
+        record.mCategory = from->mCategory;
+        record.mCommand = from->mCommand;
+        record.mProgramNo = from->mProgramNo;
+        record.mSplitNo = from->mSplitNo;
+        record.mVol = from->mVol;
+        from->copyTo(record);
+        if (auto* package = zeCast<rSoundPackage>(from->mpPackage)) {
+            record.mPackageIndex = s32(packageIndex(package));
+            package->addRef();
+            mppPackage[i] = package;
+        }
+        if (const auto* set = zeCast<rSoundSpeakerSetXml>(from->mpSpeakerSet); set && setNum)
+            record.mSpeakerSetIndex = s32(indexOf(sets, setNum, set));
+    }
+    zeFree(sets);
+    mpRandom = zeCast<rSoundRandom>(mpRandomRequestTable);
+    if (mpRandom)
+        mpRandom->addRef();
+}
