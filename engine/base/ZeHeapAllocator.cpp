@@ -4,7 +4,6 @@
 #include "ZeProperty.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 ZE_CLASS_DEFINE(ZeHeapAllocator, ZeAllocator, Static)
@@ -28,10 +27,19 @@ ZeHeapAllocator::ZeHeapAllocator(const char* name, u16 type, u32 size) : ZeHeapA
     }
     if (!mpRegion)
         return;
+    mIndex.reset(mpRegion);
+    if (!mIndex.reserve(1)) {
+        ZeScopedLock lock(listLock());
+        zeOsRelease(mpRegion);
+        mpRegion = nullptr;
+        return;
+    }
     setRegion(mpRegion, size);
+    mBlockNum = 1;
     Block* block = at(0);
     *block = Block{kNull, kNull, kNull, kNull, 2, (size - 2 * kUnit) / kUnit, 0, 0, 0};
-    insert(block);
+    if (block->mFreeUnits)
+        insert(block);
 }
 
 void ZeHeapAllocator::registerProperties(ZePropertyList& list) {
@@ -49,46 +57,32 @@ ZeHeapAllocator::~ZeHeapAllocator() {
     }
 }
 
-u32 ZeHeapAllocator::sizeClass(u32 units) { return units >= 65536 ? 16 : u32(std::bit_width(units)) - 1; }
-
-const ZeHeapAllocator::Block* ZeHeapAllocator::blockAt(u32 ref) const {
-    if (ref >= kSentinelRef)
-        return &mSentinel[ref - kSentinelRef];
-    return reinterpret_cast<const Block*>(mpRegion + size_t(ref) * kUnit);
-}
-
-ZeHeapAllocator::Block* ZeHeapAllocator::at(u32 ref) { return const_cast<Block*>(blockAt(ref)); }
-
-u32 ZeHeapAllocator::refOf(const Block* block) const {
-    if (block >= mSentinel && block < mSentinel + kSentinelNum)
-        return kSentinelRef + u32(block - mSentinel);
-    return u32((reinterpret_cast<const u8*>(block) - mpRegion) / kUnit);
-}
-
 void ZeHeapAllocator::unlink(Block* block) {
-    if (block->mListPrev == kNull)
-        return;
+    const u32 cls = sizeClass(block->mFreeUnits);
+    mIndex.remove(tailOf(block), block->mFreeUnits);
     at(block->mListPrev)->mListNext = block->mListNext;
     at(block->mListNext)->mListPrev = block->mListPrev;
     block->mListPrev = kNull;
     block->mListNext = kNull;
+    if (mSentinel[cls].mListNext == kSentinelRef + cls + 1)
+        mClassMask &= ~(1u << cls);
 }
 
 void ZeHeapAllocator::insert(Block* block) {
     const u32 cls = sizeClass(block->mFreeUnits);
     const u32 self = refOf(block);
-    mClassMax[cls] = std::max(mClassMax[cls], block->mFreeUnits);
+    const u32 below = mIndex.add(tailOf(block), self, block->mFreeUnits);
+    // Small tails queue at the end of their class; larger classes stay in ascending address order, so a
+    // block follows the indexed block of its class just below it.
     u32 after = mSentinel[cls + 1].mListPrev;
-    // Small tails queue at the end of their class; larger classes stay in ascending address order.
-    if (cls > 4) {
-        while (after < kSentinelRef && after > self)
-            after = at(after)->mListPrev;
-    }
+    if (cls > 4)
+        after = below != ZeHeapIndex::kNull ? below : kSentinelRef + cls;
     Block* previous = at(after);
     block->mListPrev = after;
     block->mListNext = previous->mListNext;
     at(previous->mListNext)->mListPrev = self;
     previous->mListNext = self;
+    mClassMask |= 1u << cls;
 }
 
 void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
@@ -100,26 +94,18 @@ void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
     const u32 units = u32(wanted);
 
     ZeScopedLock lock(mLock, needsLock());
-    const u32 end = kSentinelRef + kClassNum;
-    const u32 cls = sizeClass(units);
-    u32 ref = mSentinel[cls].mListNext;
-    if (units > mClassMax[cls]) {
-        // No tail of this class is large enough: the walk would pass over all of them.
-        ref = kSentinelRef + cls + 1;
-    } else {
-        u32 largest = 0;
-        const u32 classEnd = kSentinelRef + cls + 1;
-        while (ref != classEnd && at(ref)->mFreeUnits < units) {
-            largest = std::max(largest, at(ref)->mFreeUnits);
-            ref = at(ref)->mListNext;
-        }
-        if (ref == classEnd)
-            mClassMax[cls] = largest;
-    }
-    while (ref != end && at(ref)->mFreeUnits < units)
-        ref = at(ref)->mListNext;
-    if (ref == end)
+    // Every block owns at most one tail, so the index never needs more records than there are blocks.
+    if (!mIndex.reserve(mBlockNum + 1))
         return nullptr;
+    // The first fit of the request's class, else the first block of the next class that has any: every
+    // tail of a higher class is large enough.
+    u32 ref = mIndex.find(units);
+    if (ref == ZeHeapIndex::kNull) {
+        const u32 higher = mClassMask & ~((2u << sizeClass(units)) - 1);
+        if (!higher)
+            return nullptr;
+        ref = mSentinel[std::countr_zero(higher)].mListNext;
+    }
 
     Block* owner = at(ref);
     u8* natural = naturalStart(owner) + size_t(owner->mUnits) * kUnit;
@@ -128,6 +114,26 @@ void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
         (reinterpret_cast<uintptr_t>(natural) + sizeof(Block) + alignment - 1) & ~uintptr_t(alignment - 1);
     Block* block = reinterpret_cast<Block*>(payload - sizeof(Block));
     const u32 self = refOf(block);
+    const u32 freeUnits = owner->mFreeUnits - units;
+    const u32 ownerTail = tailOf(owner);
+    const u32 tail = ownerTail + units;
+
+    // The new block's header overwrites the owner's index record, so the index is updated first. A large
+    // tail that keeps its class keeps the owner's place in the list: no block of the class lies between.
+    const u32 ownerClass = sizeClass(owner->mFreeUnits);
+    const bool samePlace = ownerClass > 4 && freeUnits && sizeClass(freeUnits) == ownerClass;
+    u32 listPrev = kNull;
+    u32 listNext = kNull;
+    if (samePlace) {
+        mIndex.move(ownerTail, tail, self, freeUnits);
+        listPrev = owner->mListPrev;
+        listNext = owner->mListNext;
+        owner->mListPrev = kNull;
+        owner->mListNext = kNull;
+    } else {
+        unlink(owner);
+    }
+    owner->mFreeUnits = 0;
 
     block->mPrev = ref;
     block->mNext = owner->mNext;
@@ -135,17 +141,20 @@ void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
         at(owner->mNext)->mPrev = self;
     owner->mNext = self;
     block->mUnits = units;
-    block->mFreeUnits = owner->mFreeUnits - units;
+    block->mFreeUnits = freeUnits;
     block->mPadding = u16(reinterpret_cast<u8*>(block) - natural);
     block->mSlack = u16(units * kUnit - size);
     block->mCallCount = 0;
-    block->mListPrev = kNull;
-    block->mListNext = kNull;
-    owner->mFreeUnits = 0;
-    unlink(owner);
-    if (block->mFreeUnits)
+    block->mListPrev = listPrev;
+    block->mListNext = listNext;
+    if (samePlace) {
+        at(listPrev)->mListNext = self;
+        at(listNext)->mListPrev = self;
+    } else if (freeUnits) {
         insert(block);
+    }
 
+    ++mBlockNum;
     mUsedSize += units * kUnit;
     void* result = reinterpret_cast<void*>(payload);
     if (mAttr & AttrZeroFill)
@@ -160,21 +169,27 @@ void ZeHeapAllocator::free(void* payload) {
     Block* block = const_cast<Block*>(blockOf(payload));
     Block* previous = at(block->mPrev);
     mUsedSize -= block->mUnits * kUnit;
+    --mBlockNum;
 
-    const u32 oldClass = previous->mListPrev != kNull ? sizeClass(previous->mFreeUnits) : kClassNum;
-    previous->mFreeUnits += block->mUnits + block->mFreeUnits;
+    if (block->mListPrev != kNull)
+        unlink(block);
+    const bool listed = previous->mListPrev != kNull;
+    const u32 oldClass = sizeClass(previous->mFreeUnits);
+    const u32 freeUnits = previous->mFreeUnits + block->mUnits + block->mFreeUnits;
     previous->mNext = block->mNext;
     if (block->mNext != kNull)
         at(block->mNext)->mPrev = block->mPrev;
-    unlink(block);
     // An address-ordered class keeps a block that stays in it where it is: re-inserting would put it back
     // in the same place.
-    const u32 newClass = sizeClass(previous->mFreeUnits);
-    if (oldClass == newClass && newClass > 4) {
-        mClassMax[newClass] = std::max(mClassMax[newClass], previous->mFreeUnits);
+    if (listed && oldClass == sizeClass(freeUnits) && oldClass > 4) {
+        previous->mFreeUnits = freeUnits;
+        mIndex.grow(tailOf(previous), freeUnits);
         return;
     }
-    unlink(previous);
+    if (listed)
+        unlink(previous);
+    // The previous block's index record may now lie where this block's header was.
+    previous->mFreeUnits = freeUnits;
     insert(previous);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // First-fit heap carved out of one region: 16-byte units, 32-byte block headers, 17 size classes.
 #include "ZeAllocator.h"
+#include "ZeHeapIndex.h"
+
+#include <algorithm>
+#include <bit>
 
 class ZeHeapAllocator : public ZeAllocator {
     ZE_CLASS(ZeHeapAllocator, ZeAllocator)
@@ -34,7 +38,7 @@ public:
     void registerProperties(ZePropertyList& list) override;
 
     /// Size class of a unit count: floor(log2(n)), and 16 from 65536 units on.
-    static u32 sizeClass(u32 units);
+    static u32 sizeClass(u32 units) { return std::min(u32(std::bit_width(units | 1)) - 1, 16u); }
 
     u32 getRealSize() const { return mRealSize; }
     u32 getBreakNo() const { return mBreakNo; }
@@ -44,7 +48,11 @@ public:
     template <class F>
     void forEachFree(F visit) const;
     const Block* first() const { return reinterpret_cast<const Block*>(mpRegion); }
-    const Block* blockAt(u32 ref) const;
+    const Block* blockAt(u32 ref) const {
+        if (ref >= kSentinelRef)
+            return &mSentinel[ref - kSentinelRef];
+        return reinterpret_cast<const Block*>(mpRegion + size_t(ref) * kUnit);
+    }
     static const Block* blockOf(const void* payload) { return static_cast<const Block*>(payload) - 1; }
 
 private:
@@ -52,15 +60,24 @@ private:
     static constexpr u32 kSentinelRef = 0xFFFFFFE0u;  // + sentinel index
     static constexpr u32 kSentinelNum = kClassNum + 1;
 
-    Block* at(u32 ref);
-    u32 refOf(const Block* block) const;
+    Block* at(u32 ref) { return const_cast<Block*>(blockAt(ref)); }
+    /// Reference of a block in the region (not a sentinel).
+    u32 refOf(const Block* block) const {
+        return u32(size_t(reinterpret_cast<const u8*>(block) - mpRegion) / kUnit);
+    }
     u8* naturalStart(Block* block) { return reinterpret_cast<u8*>(block) - block->mPadding; }
+    /// Unit reference of the block's free tail.
+    u32 tailOf(const Block* block) const { return refOf(block) - block->mPadding / kUnit + block->mUnits; }
+    /// Takes a listed block out of the free list and the index; its free units are those it was listed with.
     void unlink(Block* block);
+    /// Lists a block with a free tail by the class of its free units.
     void insert(Block* block);
 
     u8* mpRegion = nullptr;
     Block mSentinel[kSentinelNum] = {};
-    u32 mClassMax[kClassNum] = {};  // at least the largest tail listed in each class
+    u32 mClassMask = 0;  // bit c: the free list holds blocks of class c
+    u32 mBlockNum = 0;   // blocks in the region, the first one included
+    ZeHeapIndex mIndex;
     u32 mRealSize = 0;
     u32 mBreakNo = 0;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
+#include <map>
 #include <vector>
 
 namespace {
@@ -30,6 +32,100 @@ void expectOneTailSpanningTheRegion(const ZeHeapAllocator& heap, u32 regionSize)
     EXPECT_EQ(tails[0].mFreeUnits, (regionSize - 32) / 16);
     EXPECT_EQ(heap.first()->mNext, 0xFFFFFFFFu);
     EXPECT_EQ(heap.getUsedSize(), 0u);
+}
+
+/// The heap's first-fit order done the plain way: every free list walked block by block, on addresses
+/// only. The heap must hand out exactly the addresses this returns.
+class ReferenceHeap {
+public:
+    ReferenceHeap(uintptr_t base, u32 size) {
+        mBlocks[base] = Block{base, 0, 0, 2, (size - 32) / 16};
+        listInsert(base);
+    }
+
+    uintptr_t alloc(u32 size, u32 alignment) {
+        const u64 units = (u64(size) + alignment + 47) / 16;
+        for (u32 cls = ZeHeapAllocator::sizeClass(u32(units)); cls < ZeHeapAllocator::kClassNum; ++cls) {
+            for (uintptr_t ownerAt : mList[cls]) {
+                Block& owner = mBlocks[ownerAt];
+                if (owner.mFreeUnits < units)
+                    continue;
+                const uintptr_t natural = owner.mNatural + owner.mUnits * 16;
+                const uintptr_t payload = (natural + 32 + alignment - 1) & ~uintptr_t(alignment - 1);
+                const uintptr_t header = payload - 32;
+                const Block block{natural, ownerAt, owner.mNext, u32(units), owner.mFreeUnits - u32(units)};
+                if (owner.mNext)
+                    mBlocks[owner.mNext].mPrev = header;
+                owner.mNext = header;
+                listRemove(ownerAt);
+                owner.mFreeUnits = 0;
+                mBlocks[header] = block;
+                if (block.mFreeUnits)
+                    listInsert(header);
+                return payload;
+            }
+        }
+        return 0;
+    }
+
+    void free(uintptr_t payload) {
+        const uintptr_t header = payload - 32;
+        const Block block = mBlocks[header];
+        Block& previous = mBlocks[block.mPrev];
+        listRemove(header);
+        listRemove(block.mPrev);
+        previous.mFreeUnits += block.mUnits + block.mFreeUnits;
+        previous.mNext = block.mNext;
+        if (block.mNext)
+            mBlocks[block.mNext].mPrev = block.mPrev;
+        mBlocks.erase(header);
+        listInsert(block.mPrev);
+    }
+
+    /// Every listed block in list order, with its free units.
+    std::vector<std::pair<uintptr_t, u32>> freeList() const {
+        std::vector<std::pair<uintptr_t, u32>> tails;
+        for (const std::list<uintptr_t>& list : mList) {
+            for (uintptr_t at : list)
+                tails.emplace_back(at, mBlocks.at(at).mFreeUnits);
+        }
+        return tails;
+    }
+
+private:
+    struct Block {
+        uintptr_t mNatural;
+        uintptr_t mPrev;  // 0: none
+        uintptr_t mNext;
+        u32 mUnits;
+        u32 mFreeUnits;
+    };
+
+    void listInsert(uintptr_t at) {
+        const u32 cls = ZeHeapAllocator::sizeClass(mBlocks[at].mFreeUnits);
+        std::list<uintptr_t>& list = mList[cls];
+        auto position = list.end();
+        if (cls > 4) {
+            while (position != list.begin() && *std::prev(position) > at)
+                --position;
+        }
+        list.insert(position, at);
+    }
+
+    void listRemove(uintptr_t at) {
+        for (std::list<uintptr_t>& list : mList)
+            list.remove(at);
+    }
+
+    std::map<uintptr_t, Block> mBlocks;
+    std::list<uintptr_t> mList[ZeHeapAllocator::kClassNum];
+};
+
+std::vector<std::pair<uintptr_t, u32>> heapFreeList(const ZeHeapAllocator& heap) {
+    std::vector<std::pair<uintptr_t, u32>> tails;
+    for (const FreeTail& tail : freeList(heap))
+        tails.emplace_back(reinterpret_cast<uintptr_t>(tail.mpBlock), tail.mFreeUnits);
+    return tails;
 }
 
 }  // namespace
@@ -246,4 +342,46 @@ TEST(HeapAllocator, zeFreeFindsTheOwningHeapAfterTheSlotsChange) {
     zeSetSlot(ZeHeapSlot::Default, nullptr);
     delete fromHeap;
     expectOneTailSpanningTheRegion(heap, kRegion);
+}
+
+TEST(HeapAllocator, handsOutTheAddressesOfThePlainFirstFitWalk) {
+    constexpr u32 kSize = 0x1000000;
+    ZeHeapAllocator heap("Test", 3, kSize);
+    ReferenceHeap reference(reinterpret_cast<uintptr_t>(heap.first()), kSize);
+    ZeRandom random(2024);
+    std::vector<void*> live;
+    // Phases that mostly allocate and mostly free leave tails of every class, from a few units to the
+    // largest, in both the arrival-ordered and the address-ordered classes.
+    for (u32 step = 0; step < 60000; ++step) {
+        const u32 freeShare = (step / 5000) % 2 ? 70 : 35;
+        if (!live.empty() && random.next() % 100 < freeShare) {
+            const size_t index = random.next() % live.size();
+            heap.free(live[index]);
+            reference.free(reinterpret_cast<uintptr_t>(live[index]));
+            live[index] = live.back();
+            live.pop_back();
+            continue;
+        }
+        const u32 roll = random.next() % 100;
+        const u32 size = roll < 60   ? random.next() % 400
+                         : roll < 90 ? random.next() % 6000
+                         : roll < 99 ? random.next() % 120000
+                                     : 0x100000 + random.next() % 0x80000;
+        const u32 alignment = random.next() % 4 ? 16 : 1u << (random.next() % 13);
+        void* block = heap.alloc(size, alignment);
+        const uintptr_t expected = reference.alloc(size, alignment);
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(block), expected)
+            << "step " << step << ": " << size << " bytes aligned to " << alignment;
+        if (block)
+            live.push_back(block);
+        if (step % 1000 == 0) {
+            ASSERT_EQ(heapFreeList(heap), reference.freeList()) << "step " << step;
+        }
+    }
+    for (void* block : live) {
+        heap.free(block);
+        reference.free(reinterpret_cast<uintptr_t>(block));
+    }
+    EXPECT_EQ(heapFreeList(heap), reference.freeList());
+    expectOneTailSpanningTheRegion(heap, kSize);
 }
