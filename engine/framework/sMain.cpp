@@ -11,9 +11,11 @@
 #include "sApp.h"
 #include "sAppItem.h"
 
+#include <algorithm>
 #include <cpuid.h>
 #include <cstdio>
 #include <cstring>
+#include <immintrin.h>
 
 ZE_CLASS_DEFINE(sMain, cSystem, Static)
 
@@ -28,6 +30,13 @@ void hostCpuid(u32 leaf, u32 subLeaf, sMain::CpuidRegs& out) {
 bool bit(u32 word, u32 index) { return ((word >> index) & 1) != 0; }
 
 constexpr u64 kTimerWrap = 0x00FFFFFFFFFFFFFFull;
+
+constexpr u32 kDispatchThreadMask = 0xF;  // low bits of a dispatch word: the threads taking part
+constexpr u32 kSpinCheck = 32;            // pauses between two clock readings while spinning
+// A dynamic dispatch gives every thread about this many runs, so that the last runs still balance the
+// threads while one interlocked add serves many small jobs.
+constexpr u32 kRunsPerThread = 16;
+constexpr u32 kRunMax = 32;
 
 constexpr char kSceneDocument[] = "Corvane Scene 1.0";
 constexpr char kConfigDocument[] = "Corvane Config 1.0";
@@ -49,6 +58,7 @@ sMain::sMain() {
     mClock.mSecondsPerTick = f32(1.0 / f64(mClock.mFrequency));
     mClock.mCounterNow = fwOsCounter();
     mClock.mCounterLast = mClock.mCounterNow;
+    mJobSpinTicks = std::max<u64>(1, mClock.mFrequency * kJobSpinMicroseconds / 1000000);
     createJobThreads();
     if (sApp* app = sApp::spInstance) {
         char variant[sApp::kVariantMax];
@@ -193,15 +203,113 @@ void sMain::requestExit() {
 
 void sMain::jobThreadMain(JobThread& record) {
     record.mThreadId = zeOsThreadId();
+    u32 seen = mJobSignal.mDispatch.load(std::memory_order_acquire);
     record.mDone.set();
     for (;;) {
-        while (!record.mStart.wait())
-            ;
-        record.mStart.reset();
+        seen = waitForDispatch(record, seen);
         if (mIsJobThreadQuit)
             return;
+        // The main thread withdraws the share of a thread that comes too late to find a job.
+        if (record.mClaim.exchange(seen) == seen)
+            continue;
         runJobList(record);
-        record.mDone.set();
+        // The count ends the main thread's spin; the done event is set only when it went to sleep on
+        // this very dispatch.
+        mJobSignal.mDoneNum.fetch_add(1);
+        record.mDoneDispatch.store(seen);
+        u32 waited = seen;
+        if (record.mWaitedFor.compare_exchange_strong(waited, 0))
+            record.mDone.set();
+    }
+}
+
+u32 sMain::waitForDispatch(JobThread& record, u32 seen) {
+    const auto takesPart = [&](u32 word) { return (word & kDispatchThreadMask) > record.mIndex; };
+    for (;;) {
+        const u64 deadline = fwOsCounter() + mJobSpinTicks;
+        for (u32 spin = 1;; ++spin) {
+            const u32 word = mJobSignal.mDispatch.load(std::memory_order_acquire);
+            if (word != seen) {
+                if (takesPart(word))
+                    return word;
+                seen = word;
+            }
+            _mm_pause();
+            if (spin % kSpinCheck == 0 && fwOsCounter() > deadline)
+                break;
+        }
+        // Announce the sleep, then look once more: a dispatch published before the announcement was seen
+        // by no waker, one published after it finds the announcement and signals the start event.
+        u64 sleep = u64(seen) << 1 | 1;
+        record.mSleep.store(sleep);
+        const u32 word = mJobSignal.mDispatch.load();
+        if (word != seen && takesPart(word)) {
+            // Whoever withdraws the announcement owns the wake-up: if the dispatcher did, its signal
+            // must be taken.
+            if (!record.mSleep.compare_exchange_strong(sleep, 0))
+                record.mStart.wait();
+            return word;
+        }
+        // Woken, the thread looks at the dispatch word again: a held-up thread may wake when the
+        // dispatch that woke it is over and a later one leaves it out.
+        while (!record.mStart.wait())
+            ;
+    }
+}
+
+void sMain::startDispatch(u32 threads) {
+    const u32 word = ++mJobSerial << 4 | threads;
+    mJobSignal.mDispatch.store(word);
+    for (u32 i = 1; i < threads && i < kJobThreadMax; ++i) {
+        JobThread& record = mJobThread[i];
+        if (!record.mIsEnabled)
+            continue;
+        // A thread that already took this dispatch (while this thread was held up) and went back to
+        // sleep is left asleep.
+        u64 sleep = record.mSleep.load();
+        while (sleep && sleep >> 1 != word) {
+            if (record.mSleep.compare_exchange_weak(sleep, 0)) {
+                record.mStart.set();
+                break;
+            }
+        }
+    }
+}
+
+void sMain::waitForJobThreads(u32 word) {
+    // Every job of a dynamic kind is taken once the calling thread's share ends: a thread that has not
+    // claimed its share yet would find none, so the claim is withdrawn instead of waited for.
+    const bool dynamic = mJobKind < JobStatic;
+    JobThread* waited[kJobThreadMax];
+    u32 waitedNum = 0;
+    for (u32 i = 1; i < (word & kDispatchThreadMask) && i < kJobThreadMax; ++i) {
+        JobThread& record = mJobThread[i];
+        if (!record.mIsEnabled || (dynamic && record.mClaim.exchange(word) != word))
+            continue;
+        waited[waitedNum++] = &record;
+    }
+    mJobDoneTarget += waitedNum;
+    const u64 deadline = fwOsCounter() + mJobSpinTicks;
+    // The count runs on over all dispatches, so it needs no reset between two.
+    for (u32 spin = 1; s32(mJobSignal.mDoneNum.load(std::memory_order_acquire) - mJobDoneTarget) < 0;
+         ++spin) {
+        _mm_pause();
+        if (spin % kSpinCheck != 0 || fwOsCounter() <= deadline)
+            continue;
+        // Same hand-over as the start: a thread that finishes after the flag is set signals its event.
+        ZeEvent* done[kJobThreadMax];
+        u32 doneNum = 0;
+        for (u32 i = 0; i < waitedNum; ++i) {
+            JobThread& record = *waited[i];
+            record.mWaitedFor.store(word);
+            u32 expected = word;
+            if (record.mDoneDispatch.load() == word && record.mWaitedFor.compare_exchange_strong(expected, 0))
+                continue;
+            done[doneNum++] = &record.mDone;
+        }
+        if (doneNum)
+            ZeEvent::waitAll(done, doneNum);
+        return;
     }
 }
 
@@ -251,19 +359,10 @@ void sMain::runJobs(u32 kind) {
     } else {
         cSystem::setLockSwitch(true);
         ZeAllocator::setLockSwitch(true);
-        ZeEvent* done[kJobThreadMax];
-        u32 doneNum = 0;
-        for (u32 i = 1; i < mJobThreadNumFrame && i < kJobThreadMax; ++i) {
-            JobThread& record = mJobThread[i];
-            if (!record.mIsEnabled)
-                continue;
-            record.mDone.reset();
-            record.mStart.set();
-            done[doneNum++] = &record.mDone;
-        }
+        mJobRun = std::clamp(mJobNum / (mJobThreadNumFrame * kRunsPerThread), 1u, kRunMax);
+        startDispatch(std::min(mJobThreadNumFrame, kJobThreadMax));
         runJobList(mJobThread[0]);
-        if (doneNum)
-            ZeEvent::waitAll(done, doneNum);
+        waitForJobThreads(mJobSignal.mDispatch.load(std::memory_order_relaxed));
         cSystem::setLockSwitch(false);
         ZeAllocator::setLockSwitch(false);
     }
@@ -449,13 +548,11 @@ void sMain::startJobThreads() {
 }
 
 void sMain::stopJobThreads() {
-    // The threads wait on their start events; they see the quit request and end before the records go.
+    // The threads wait for a dispatch; they see the quit request in the next one and end before the
+    // records go.
     startJobThreads();
     mIsJobThreadQuit = true;
-    for (u32 i = 1; i < kJobThreadMax; ++i) {
-        if (mJobThread[i].mIsEnabled)
-            mJobThread[i].mStart.set();
-    }
+    startDispatch(kJobThreadMax);
     for (u32 i = 1; i < kJobThreadMax; ++i) {
         while (mJobThread[i].mThread.isRunning())
             ZeOsThread::sleep(1);
@@ -464,21 +561,27 @@ void sMain::stopJobThreads() {
 
 void sMain::runJobList(JobThread& record) {
     const u32 kind = mJobKind;
+    const u32 jobNum = mJobNum;
     const uintptr_t argument = (kind & 1) ? record.mArgument : 0;
     const bool hasExtra = (kind & 2) != 0;
+    const auto run = [&](u32 j) {
+        const Job& job = mJobList[j];
+        job.mpRoutine(job.mpObject, argument, hasExtra ? job.mExtra : 0);
+    };
     if (kind < JobStatic) {
+        // One interlocked add takes a run of consecutive jobs.
+        const u32 length = mJobRun;
         for (;;) {
-            const u32 taken = mJobNext.fetch_add(1) + 1;
-            if (taken > mJobNum)
+            const u32 first = mJobNext.fetch_add(length);
+            if (first >= jobNum)
                 break;
-            const Job& job = mJobList[taken - 1];
-            job.mpRoutine(job.mpObject, argument, hasExtra ? job.mExtra : 0);
+            const u32 end = std::min(first + length, jobNum);
+            for (u32 j = first; j < end; ++j)
+                run(j);
         }
     } else {
-        for (u32 j = record.mIndex; j < mJobNum; j += mJobThreadNumFrame) {
-            const Job& job = mJobList[j];
-            job.mpRoutine(job.mpObject, argument, hasExtra ? job.mExtra : 0);
-        }
+        for (u32 j = record.mIndex; j < jobNum; j += mJobThreadNumFrame)
+            run(j);
     }
 }
 

@@ -26,6 +26,10 @@ public:
     static constexpr u32 kJobThreadMax = 8;  // record 0 is the main thread
     static constexpr u32 kJobMax = 8192;
 
+    /// A job thread that finds no dispatch within this time goes to sleep on its start event, and the
+    /// main thread waits on the done events once its share has run for this long without the others.
+    static constexpr u32 kJobSpinMicroseconds = 100;
+
     /// One thread taking part in dispatches.
     struct JobThread {
         ZeOsThread mThread;  // records 1-7
@@ -36,6 +40,11 @@ public:
         u32 mIndex = 0;
         u8 mIsEnabled = 0;
         sMain* mpMain = nullptr;
+        std::atomic<u32> mClaim = 0;  // the last dispatch word claimed, by the thread or withdrawn for it
+        std::atomic<u32> mDoneDispatch = 0;  // the last dispatch word whose share this thread finished
+        /// While it sleeps on its start event: the last dispatch word it saw, << 1 | 1; else 0.
+        std::atomic<u64> mSleep = 0;
+        std::atomic<u32> mWaitedFor = 0;  // dispatch word for which the main thread waits on its done event
     };
 
     /// One CPUID reading.
@@ -169,6 +178,13 @@ protected:
     void stopJobThreads();
     /// Runs the current dispatch's share of `record`'s thread.
     void runJobList(JobThread& record);
+    /// Spins, then sleeps, until a dispatch after `seen` that `record`'s thread takes part in; its word.
+    u32 waitForDispatch(JobThread& record, u32 seen);
+    /// Publishes a dispatch word for the first `threads` threads and wakes the sleeping ones among them.
+    void startDispatch(u32 threads);
+    /// Spins, then sleeps on the done events, until the job threads of dispatch `word` that took part
+    /// have finished.
+    void waitForJobThreads(u32 word);
     static u32 jobThreadEntry(void* param);
 
     struct Job {
@@ -204,6 +220,18 @@ protected:
     u8 mStaticJobScheduling = 0;
     std::atomic<bool> mIsJobThreadQuit = false;  // asks the job threads to end
     u32 mJobThreadNum = 1;
+    u32 mJobRun = 1;         // jobs taken by one interlocked add (dynamic kinds)
+    u32 mJobSerial = 0;      // dispatches published
+    u32 mJobDoneTarget = 0;  // mDoneNum once every job thread is done with the current dispatch
+    u64 mJobSpinTicks = 0;   // kJobSpinMicroseconds in counter ticks
+    /// Polled by spinning threads; kept on a cache line of its own, away from the fields the main thread
+    /// writes while it fills the job list.
+    struct JobSignal {
+        u8 mGuard[64] = {};
+        std::atomic<u32> mDispatch = 0;  // serial << 4 | threads taking part, the main thread included
+        std::atomic<u32> mDoneNum = 0;   // shares finished by job threads, over all dispatches
+        u8 mGuardAfter[56] = {};
+    } mJobSignal;
     Job mJobList[kJobMax];
     JobThread mJobThread[kJobThreadMax];
     FrameClock mClock;

@@ -1,6 +1,8 @@
 #include "FwTestMain.h"
 #include "ZeAllocator.h"
 #include "ZeOs.h"
+#include "ZeRandom.h"
+#include "ZeThread.h"
 #include "cSystem.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,8 @@ void recordJob(void* object, uintptr_t argument, uintptr_t extra) {
 }
 
 void zeroCpuid(u32, u32, sMain::CpuidRegs& out) { out = {}; }
+
+void countJob(void* object, uintptr_t, uintptr_t) { ++*static_cast<std::atomic<u32>*>(object); }
 
 }  // namespace
 
@@ -66,6 +70,32 @@ TEST(MainJobs, everyJobRunsExactlyOnceOnOneToEightThreadsForEveryKind) {
             }
             EXPECT_EQ(wrong, 0u);
         }
+    }
+}
+
+TEST(MainJobs, dispatchesBackToBackRunEveryJobExactlyOnce) {
+    FwTestMain main;
+    std::vector<std::atomic<u32>> runs(sMain::kJobMax);
+    ZeRandom random(17);
+    for (u32 round = 0; round < 400; ++round) {
+        const u32 threads = 1 + random.next() % sMain::kJobThreadMax;
+        const u32 counts[] = {0, 1, 2, threads, sMain::kJobMax};
+        const u32 count = counts[random.next() % 5];
+        const u32 kind = random.next() % sMain::JobKindNum;
+        main.setFrameThreads(threads);
+        for (std::atomic<u32>& run : runs)
+            run = 0;
+        for (u32 j = 0; j < count; ++j)
+            main.addJob(&runs[j], countJob);
+        main.runJobs(kind);
+        u32 wrong = 0;
+        for (u32 j = 0; j < sMain::kJobMax; ++j)
+            wrong += runs[j] != (j < count ? 1u : 0u);
+        ASSERT_EQ(wrong, 0u) << "round " << round << ": " << count << " jobs of kind " << kind << " on "
+                             << threads << " threads";
+        // Now and then the threads outwait their spin and go to sleep before the next dispatch.
+        if (round % 64 == 63)
+            ZeOsThread::sleep(2);
     }
 }
 
