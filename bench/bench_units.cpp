@@ -1,5 +1,5 @@
-// Times the unit manager's first move pass over 10,000 and 100,000 trivial units on one parallel line,
-// with 1 and 4 threads, in microseconds per frame.
+// Times the unit manager's first move pass over units on one parallel line, with 1 and 4 threads, in
+// microseconds per frame: trivial units (10,000 and 100,000) and units with about 600 ns of work.
 #include "BenchScratch.h"
 #include "ZeHeapAllocator.h"
 #include "cUnit.h"
@@ -11,16 +11,38 @@
 
 namespace {
 
-class BenchUnit : public cUnit {
-    ZE_CLASS(BenchUnit, cUnit)
+class TrivialUnit : public cUnit {
+    ZE_CLASS(TrivialUnit, cUnit)
 public:
     void move() override { mValue += getDeltaTime(); }
 
     f32 mValue = 0;
 };
 
-double usPerFrame(sUnit& units, u32 frames) {
-    units.move();  // the first frame starts the units and the job threads
+/// About 600 ns of arithmetic per move.
+class WorkUnit : public cUnit {
+    ZE_CLASS(WorkUnit, cUnit)
+public:
+    void move() override {
+        u32 x = mValue;
+        for (u32 i = 0; i < 500; ++i)
+            x = x * 1664525u + 1013904223u;
+        mValue = x;
+    }
+
+    u32 mValue = 0;
+};
+
+template <class Unit>
+double usPerFrame(sMain& main, u32 threads, u32 count, u32 frames) {
+    sUnit units;
+    for (u32 i = 0; i < count; ++i)
+        units.addUnit(10, new Unit);
+    main.setJobThreadNum(threads);
+    main.move();  // takes the thread count for the frame
+    // The first frames start the units and the job threads, and time both ways of running the line.
+    for (u32 frame = 0; frame < 3; ++frame)
+        units.move();
     const auto start = std::chrono::steady_clock::now();
     for (u32 frame = 0; frame < frames; ++frame)
         units.move();
@@ -28,9 +50,20 @@ double usPerFrame(sUnit& units, u32 frames) {
     return seconds * 1e6 / frames;
 }
 
+template <class Unit>
+void report(sMain& main, const char* name, u32 count, u32 frames) {
+    const double one = usPerFrame<Unit>(main, 1, count, frames);
+    const double four = usPerFrame<Unit>(main, 4, count, frames);
+    std::printf(
+        "%6u %s units: 1 thread %9.1f us per frame (%6.1f ns per unit), 4 threads %9.1f us (%6.1f ns per "
+        "unit), 1 thread / 4 threads %.2f\n",
+        count, name, one, one * 1000.0 / count, four, four * 1000.0 / count, one / four);
+}
+
 }  // namespace
 
-ZE_CLASS_DEFINE(BenchUnit, cUnit, Unit)
+ZE_CLASS_DEFINE(TrivialUnit, cUnit, Unit)
+ZE_CLASS_DEFINE(WorkUnit, cUnit, Unit)
 
 int main() {
     BenchScratch scratch;
@@ -41,18 +74,9 @@ int main() {
     sMain main;
     main.setMaxFps(1e6f);  // no frame pacing in the timing step below
     std::printf("logical processors: %u\n", main.getCPULogicalProcessorNum());
-    for (u32 count : {10000u, 100000u}) {
-        for (u32 threads : {1u, 4u}) {
-            sUnit units;
-            for (u32 i = 0; i < count; ++i)
-                units.addUnit(10, new BenchUnit);
-            main.setJobThreadNum(threads);
-            main.move();  // takes the thread count for the frame
-            const double us = usPerFrame(units, count >= 100000 ? 50 : 300);
-            std::printf("%6u units, %u thread%s: %9.1f us per frame (%.1f ns per unit)\n", count,
-                        main.getJobThreadNumFrame(), threads > 1 ? "s" : " ", us, us * 1000.0 / count);
-        }
-    }
+    report<TrivialUnit>(main, "trivial", 10000, 300);
+    report<TrivialUnit>(main, "trivial", 100000, 50);
+    report<WorkUnit>(main, "working", 10000, 50);
     zeSetSlot(ZeHeapSlot::Unit, nullptr);
     return 0;
 }

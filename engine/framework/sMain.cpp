@@ -349,24 +349,35 @@ void sMain::runJobs(u32 kind) {
     if (mJobNum == 0)
         return;
     startJobThreads();
+    if (mJobNum == 1 || mJobThreadNumFrame <= 1) {
+        runJobsHere(kind);
+        return;
+    }
+    beginJobs(kind);
+    cSystem::setLockSwitch(true);
+    ZeAllocator::setLockSwitch(true);
+    mJobRun = std::clamp(mJobNum / (mJobThreadNumFrame * kRunsPerThread), 1u, kRunMax);
+    startDispatch(std::min(mJobThreadNumFrame, kJobThreadMax));
+    runJobList(mJobThread[0]);
+    waitForJobThreads(mJobSignal.mDispatch.load(std::memory_order_relaxed));
+    cSystem::setLockSwitch(false);
+    ZeAllocator::setLockSwitch(false);
+    mJobNum = 0;
+}
+
+void sMain::runJobsHere(u32 kind) {
+    // With a frame of one thread a static kind runs every job.
+    beginJobs(kind);
+    const u32 threads = mJobThreadNumFrame;
+    mJobThreadNumFrame = 1;
+    runJobList(mJobThread[0]);
+    mJobThreadNumFrame = threads;
+    mJobNum = 0;
+}
+
+void sMain::beginJobs(u32 kind) {
     mJobNext = 0;
     mJobKind = (mStaticJobScheduling && kind < JobStatic) ? kind + JobStatic : kind % JobKindNum;
-    if (mJobNum == 1 || mJobThreadNumFrame <= 1) {
-        const u32 threads = mJobThreadNumFrame;
-        mJobThreadNumFrame = 1;
-        runJobList(mJobThread[0]);
-        mJobThreadNumFrame = threads;
-    } else {
-        cSystem::setLockSwitch(true);
-        ZeAllocator::setLockSwitch(true);
-        mJobRun = std::clamp(mJobNum / (mJobThreadNumFrame * kRunsPerThread), 1u, kRunMax);
-        startDispatch(std::min(mJobThreadNumFrame, kJobThreadMax));
-        runJobList(mJobThread[0]);
-        waitForJobThreads(mJobSignal.mDispatch.load(std::memory_order_relaxed));
-        cSystem::setLockSwitch(false);
-        ZeAllocator::setLockSwitch(false);
-    }
-    mJobNum = 0;
 }
 
 s32 sMain::getJobIndex() const {

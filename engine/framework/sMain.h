@@ -99,6 +99,8 @@ public:
     void addJob(void* object, JobRoutine routine, uintptr_t extra = 0);
     /// Runs every queued job on the calling thread and the frame's job threads, then empties the list.
     void runJobs(u32 kind);
+    /// Runs every queued job on the calling thread alone, in list order, then empties the list.
+    void runJobsHere(u32 kind);
     /// The calling thread's job index: 0 for the main thread, 1-7 for the job threads, −1 otherwise.
     s32 getJobIndex() const;
     /// 0 becomes 1, above 8 becomes 8, then at most the logical processor count.
@@ -176,6 +178,8 @@ protected:
     void createJobThreads();
     void startJobThreads();
     void stopJobThreads();
+    /// The job counter and the kind (static when static scheduling is switched on) for a dispatch.
+    void beginJobs(u32 kind);
     /// Runs the current dispatch's share of `record`'s thread.
     void runJobList(JobThread& record);
     /// Spins, then sleeps, until a dispatch after `seen` that `record`'s thread takes part in; its word.

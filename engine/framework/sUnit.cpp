@@ -1,8 +1,11 @@
 #include "sUnit.h"
 
+#include "FwOs.h"
 #include "ZeProperty.h"
 #include "cUnit.h"
 #include "sMain.h"
+
+#include <algorithm>
 
 ZE_CLASS_DEFINE(sUnit, cSystem, System)
 ZE_CLASS_DEFINE(sUnit::MoveLine, ZeObject, Default)
@@ -25,13 +28,55 @@ bool isMoving(const cUnit& unit) {
     return unit.getState() == cUnit::StateAlive && (unit.getAttr() & cUnit::AttrMove) != 0;
 }
 
-/// Queues one unit's move on the main system's job list; a full list is dispatched first, so a line
-/// may hold more units than one dispatch takes.
-void queueJob(sMain& main, cUnit* unit, sMain::JobRoutine routine) {
-    if (main.getJobNum() == sMain::kJobMax)
+void runQueued(sMain& main, bool onThreads) {
+    if (onThreads)
         main.runJobs(sMain::JobPlain);
+    else
+        main.runJobsHere(sMain::JobPlain);
+}
+
+/// Queues one unit's move on the main system's job list; a full list is run first, so a line may hold
+/// more units than one dispatch takes.
+void queueJob(sMain& main, cUnit* unit, sMain::JobRoutine routine, bool onThreads) {
+    if (main.getJobNum() == sMain::kJobMax)
+        runQueued(main, onThreads);
     main.addJob(unit, routine);
 }
+
+/// A parallel line's pass: where its moves run, and the timing of that choice.
+class ParallelPass {
+public:
+    ParallelPass(sMain* main, bool parallel, sUnit::MoveCost& cost)
+        : mpMain(parallel ? main : nullptr), mCost(cost) {
+        if (!mpMain)
+            return;
+        const u32 threads = mpMain->getJobThreadNumFrame();
+        mIsTimed = threads > 1;
+        mOnThreads = mIsTimed && mCost.useThreads(threads);
+        mStart = mIsTimed ? fwOsCounter() : 0;
+    }
+
+    bool isParallel() const { return mpMain != nullptr; }
+    void queue(cUnit* unit, sMain::JobRoutine routine) {
+        queueJob(*mpMain, unit, routine, mOnThreads);
+        ++mMoved;
+    }
+    void finish() {
+        if (!mpMain)
+            return;
+        runQueued(*mpMain, mOnThreads);
+        if (mIsTimed)
+            mCost.record(mOnThreads, fwOsCounter() - mStart, mMoved);
+    }
+
+private:
+    sMain* mpMain;
+    sUnit::MoveCost& mCost;
+    bool mIsTimed = false;
+    bool mOnThreads = false;
+    u64 mStart = 0;
+    u32 mMoved = 0;
+};
 
 }  // namespace
 
@@ -128,12 +173,12 @@ void sUnit::move3() {
 }
 
 void sUnit::moveLine(u32 lineNo) {
-    const MoveLine& line = mMoveLine[lineNo];
+    MoveLine& line = mMoveLine[lineNo];
     if (isPaused() || line.isPause() || !line.mpTop)
         return;
     sMain* main = sMain::spInstance;
     const f32 deltaTime = line.mDeltaTime * (main ? main->getDeltaTime() : 1.0f);
-    const bool parallel = line.isParallel() && main;
+    ParallelPass pass(main, line.isParallel(), line.mCost[0]);
 
     for (cUnit* unit = line.mpTop; unit;) {
         // Whatever happens to this unit, the walk goes on from the link read now.
@@ -158,33 +203,66 @@ void sUnit::moveLine(u32 lineNo) {
             break;
         }
         if (isMoving(*unit)) {
-            if (parallel)
-                queueJob(*main, unit, moveJob);
+            if (pass.isParallel())
+                pass.queue(unit, moveJob);
             else
                 unit->move();
         }
         unit = next;
     }
-    if (parallel)
-        main->runJobs(sMain::JobPlain);
+    pass.finish();
 }
 
 void sUnit::moveLine2(u32 lineNo) {
-    const MoveLine& line = mMoveLine[lineNo];
+    MoveLine& line = mMoveLine[lineNo];
     if (isPaused() || line.isPause() || !line.mpTop)
         return;
-    sMain* main = sMain::spInstance;
-    const bool parallel = line.isParallel() && main;
+    ParallelPass pass(sMain::spInstance, line.isParallel(), line.mCost[1]);
     for (cUnit* unit = line.mpTop; unit; unit = unit->mpNext) {
         if (!isMoving(*unit))
             continue;
-        if (parallel)
-            queueJob(*main, unit, move2Job);
+        if (pass.isParallel())
+            pass.queue(unit, move2Job);
         else
             unit->move2();
     }
-    if (parallel)
-        main->runJobs(sMain::JobPlain);
+    pass.finish();
+}
+
+bool sUnit::MoveCost::useThreads(u32 threads) {
+    if (threads != mThreadNum) {
+        *this = MoveCost();
+        mThreadNum = threads;
+    }
+    mIsProbe = false;
+    if (mThreadsCost == 0.0f)
+        return true;
+    if (mCallerCost == 0.0f)
+        return false;
+    const bool threadsFaster = mThreadsCost <= mCallerCost;
+    if (mProbeIn) {
+        --mProbeIn;
+        return threadsFaster;
+    }
+    mIsProbe = true;
+    return !threadsFaster;
+}
+
+void sUnit::MoveCost::record(bool onThreads, u64 ticks, u32 moved) {
+    if (!moved)
+        return;
+    const bool wereTimed = mThreadsCost != 0.0f && mCallerCost != 0.0f;
+    const bool threadsWereFaster = mThreadsCost <= mCallerCost;
+    // A tick spread over many moves still counts, so that a timed way never reads as untimed.
+    const f32 sample = std::max(f32(ticks), 1.0f) / f32(moved);
+    f32& cost = onThreads ? mThreadsCost : mCallerCost;
+    // The way in use follows its timings smoothly; a first timing or a probe replaces the old one.
+    cost = (cost == 0.0f || mIsProbe) ? sample : (3.0f * cost + sample) / 4.0f;
+    if (mThreadsCost == 0.0f || mCallerCost == 0.0f || (wereTimed && !mIsProbe))
+        return;
+    const bool confirmed = wereTimed && threadsWereFaster == (mThreadsCost <= mCallerCost);
+    mProbeGap = confirmed ? std::min(mProbeGap * 2, kProbeMax) : kProbeFirst;
+    mProbeIn = mProbeGap;
 }
 
 void sUnit::moveLine3(u32 lineNo) {

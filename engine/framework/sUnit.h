@@ -10,6 +10,30 @@ class sUnit : public cSystem {
 public:
     static constexpr u32 kLineNum = 32;
 
+    /// Where the queued moves of a parallel line run: on the job threads or on the calling thread, in
+    /// list order (as with one thread). Both ways are timed per moved unit and the faster one is used;
+    /// the slower one is timed again after kProbeFirst passes, then after twice as many each time it is
+    /// still the slower, up to kProbeMax. Lines of units with little work stay on the calling thread,
+    /// where handing each unit to another processor would cost more than its move.
+    class MoveCost {
+    public:
+        static constexpr u32 kProbeFirst = 64;
+        static constexpr u32 kProbeMax = 4096;
+
+        /// Whether the next pass runs its moves on the frame's `threads` threads (more than one).
+        bool useThreads(u32 threads);
+        /// The pass took `ticks` counter ticks for `moved` moves, on the job threads or not.
+        void record(bool onThreads, u64 ticks, u32 moved);
+
+    private:
+        f32 mThreadsCost = 0.0f;  // ticks per move on the job threads; 0 until timed
+        f32 mCallerCost = 0.0f;   // ticks per move on the calling thread; 0 until timed
+        u32 mThreadNum = 0;       // the frame's threads when mThreadsCost was timed
+        u32 mProbeIn = 0;         // passes until the slower way is timed again
+        u32 mProbeGap = kProbeFirst;
+        bool mIsProbe = false;  // the current pass times the slower way
+    };
+
     /// One move line: a doubly linked list of units with its own switches and time scale.
     class MoveLine : public ZeObject {
         ZE_CLASS(MoveLine, ZeObject)
@@ -59,6 +83,7 @@ public:
         cUnit* mpTop = nullptr;
         cUnit* mpBottom = nullptr;
         f32 mDeltaTime = 1.0f;
+        MoveCost mCost[2];  // first and second move pass
     };
 
     sUnit();

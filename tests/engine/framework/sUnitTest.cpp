@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -530,4 +531,69 @@ TEST_F(UnitManager, linePropertiesReachTheLineAndItsUnits) {
     units->setIndex(0);
     EXPECT_EQ(units->getObject(), first);
     EXPECT_EQ(second->getMoveLine(), 17u);
+}
+
+namespace {
+
+/// Runs passes whose moves cost `threadsCost` or `callerCost` ticks each, 10 moves a pass; the numbers
+/// of the passes that ran on the job threads.
+std::vector<u32> threadPasses(sUnit::MoveCost& cost, u32 first, u32 end, f32 threadsCost, f32 callerCost,
+                              u32 threads = 4) {
+    std::vector<u32> passes;
+    for (u32 pass = first; pass < end; ++pass) {
+        const bool onThreads = cost.useThreads(threads);
+        cost.record(onThreads, u64((onThreads ? threadsCost : callerCost) * 10), 10);
+        if (onThreads)
+            passes.push_back(pass);
+    }
+    return passes;
+}
+
+/// The passes among [first, end) that did not run on the job threads.
+std::vector<u32> callerPasses(const std::vector<u32>& onThreads, u32 first, u32 end) {
+    std::vector<u32> passes;
+    for (u32 pass = first; pass < end; ++pass) {
+        if (std::find(onThreads.begin(), onThreads.end(), pass) == onThreads.end())
+            passes.push_back(pass);
+    }
+    return passes;
+}
+
+}  // namespace
+
+TEST(UnitMoveCost, theFasterWayRunsAndTheSlowerIsTimedAgainAfterDoublingGaps) {
+    // Passes 0 and 1 time both ways; the slower one runs again after 64, 128 and 256 passes.
+    const std::vector<u32> probes = {0, 66, 195, 452};
+    sUnit::MoveCost cheapMoves;
+    EXPECT_EQ(threadPasses(cheapMoves, 0, 500, 100.0f, 10.0f), probes);
+    sUnit::MoveCost heavyMoves;
+    const std::vector<u32> onThreads = threadPasses(heavyMoves, 0, 500, 10.0f, 100.0f);
+    EXPECT_EQ(callerPasses(onThreads, 0, 500), (std::vector<u32>{1, 66, 195, 452}));
+}
+
+TEST(UnitMoveCost, aProbeThatFindsTheOtherWayFasterSwitchesAndRestartsTheGaps) {
+    sUnit::MoveCost cost;
+    threadPasses(cost, 0, 100, 100.0f, 10.0f);  // on the caller, threads timed at 0 and 66, next at 195
+    // The threads become faster while the caller's moves cost the same: only the probe at 195 sees it.
+    const std::vector<u32> onThreads = threadPasses(cost, 100, 300, 5.0f, 10.0f);
+    ASSERT_FALSE(onThreads.empty());
+    EXPECT_EQ(onThreads.front(), 195u);
+    EXPECT_EQ(callerPasses(onThreads, 195, 300), (std::vector<u32>{260}));
+}
+
+TEST(UnitMoveCost, theWayInUseFollowsItsOwnTimings) {
+    sUnit::MoveCost cost;
+    threadPasses(cost, 0, 10, 100.0f, 10.0f);
+    // The caller's moves grow dearer than the threads' last timing: the line goes over to the threads
+    // within a few passes, without waiting for a probe.
+    const std::vector<u32> onThreads = threadPasses(cost, 10, 20, 100.0f, 300.0f);
+    ASSERT_FALSE(onThreads.empty());
+    EXPECT_LT(onThreads.front(), 14u);
+}
+
+TEST(UnitMoveCost, aNewThreadCountTimesBothWaysAgain) {
+    sUnit::MoveCost cost;
+    threadPasses(cost, 0, 10, 100.0f, 10.0f);
+    EXPECT_EQ(threadPasses(cost, 10, 12, 100.0f, 10.0f, 8), (std::vector<u32>{10}));
+    EXPECT_TRUE(threadPasses(cost, 12, 70, 100.0f, 10.0f, 8).empty());
 }
