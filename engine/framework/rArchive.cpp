@@ -12,19 +12,12 @@
 #include <cstring>
 
 ZE_CLASS_DEFINE(rArchive, cResource, Resource)
-ZE_CLASS_DEFINE(rArchive::DecompressStream, ZeStream, Temp)
 ZE_CLASS_DEFINE(rArchive::CompressStream, ZeStream, Temp)
 
 namespace {
 
 // Archives loaded inside archive entries, on this thread.
 thread_local u32 tNestDepth = 0;
-
-voidpf zlibAlloc(voidpf, uInt items, uInt size) {
-    return zeAlloc(ZeHeapSlot::Temp, size_t(items) * size, 16);
-}
-
-void zlibFree(voidpf, voidpf block) { zeFree(block); }
 
 u32 processorCount() {
     return sMain::spInstance ? sMain::spInstance->getCPULogicalProcessorNum() : fwOsLogicalProcessorCount();
@@ -211,7 +204,8 @@ bool rArchive::loadHere(ZeStream& stream, const Entry* entries) {
     sResource* manager = sResource::spInstance;
     if (!manager)
         return false;
-    DecompressStream reader(&stream, this);
+    FwBlockInput input(stream);
+    FwInflateStream reader;
     bool result = true;
     for (u32 i = 0; i < mResourceNum && result; ++i) {
         const Entry& entry = entries[i];
@@ -225,13 +219,15 @@ bool rArchive::loadHere(ZeStream& stream, const Entry* entries) {
             result = false;
             break;
         }
-        if (!reader.setEntry(entry.mOffset, entry.mPackedSize, entry.getUnpackedSize())) {
+        if (!input.setEntry(entry.mOffset, entry.mPackedSize) ||
+            !reader.begin(&input, entry.getUnpackedSize())) {
             result = false;
             break;
         }
         mpResource[i] = manager->loadFromEntry(record, reader, entry.mName,
                                                entryQuality(getQuality(), entry.getQuality()));
         reader.close();
+        stream.flush();
         mLoadedSize += entry.getUnpackedSize();
         if (!mpResource[i]) {
             debugPrintf("rArchive: %s: entry %u (%s) failed to load from offset %u\n", mPath, i, entry.mName,
@@ -242,150 +238,8 @@ bool rArchive::loadHere(ZeStream& stream, const Entry* entries) {
     return result;
 }
 
-rArchive::DecompressStream::DecompressStream(ZeStream* source, rArchive* archive)
-    : mpSource(source), mpArchive(archive) {
-    if (!mpSource)
-        return;
-    mSourceSize = mpSource->getSize();
-    mSourcePosition = mpSource->tell();
-    for (u8*& buffer : mpBuffer)
-        buffer = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, kBlockSize, ZeFile::kSectorSize));
-}
-
-rArchive::DecompressStream::~DecompressStream() {
-    waitPending();
-    if (mIsInflating)
-        inflateEnd(&mZlib);
-    for (u8* buffer : mpBuffer)
-        zeFree(buffer);
-}
-
-void rArchive::DecompressStream::close() {
-    if (mIsInflating)
-        inflateEnd(&mZlib);
-    mIsInflating = false;
-    if (mpSource)
-        mpSource->flush();
-}
-
-bool rArchive::DecompressStream::setEntry(u32 offset, u32 packedSize, u32 unpackedSize) {
-    if (mIsInflating)
-        inflateEnd(&mZlib);
-    mIsInflating = false;
-    mOffset = offset;
-    mPackedSize = packedSize;
-    mPackedLeft = packedSize;
-    mUnpackedSize = unpackedSize;
-    mDelivered = 0;
-    mIsBroken = false;
-    if (!mpSource || !mpBuffer[0] || !mpBuffer[1])
-        return false;
-    mZlib = {};
-    mZlib.zalloc = &zlibAlloc;
-    mZlib.zfree = &zlibFree;
-    mIsInflating = inflateInit(&mZlib) == Z_OK;
-    return mIsInflating;
-}
-
-bool rArchive::DecompressStream::holds(u32 buffer, u32 position) const {
-    return position >= mBlockOffset[buffer] && position - mBlockOffset[buffer] < mFill[buffer];
-}
-
-void rArchive::DecompressStream::waitPending() {
-    if (mIsPending && mpSource)
-        mpSource->wait();
-    mIsPending = false;
-}
-
-bool rArchive::DecompressStream::moveSource(u32 position) {
-    if (position == mSourcePosition)
-        return true;
-    if (mpSource->isSeekable()) {
-        if (mpSource->seek(s32(position), ZeStream::OriginBegin) != position)
-            return false;
-        mSourcePosition = position;
-        return true;
-    }
-    // A stream that cannot seek only moves forward; the buffer about to be refilled takes the skipped bytes.
-    while (mSourcePosition < position) {
-        const u32 left = position - mSourcePosition;
-        const u32 got = mpSource->read(mpBuffer[mCurrent], left < kBlockSize ? left : kBlockSize);
-        if (got == 0)
-            return false;
-        mSourcePosition += got;
-    }
-    return mSourcePosition == position;
-}
-
-void rArchive::DecompressStream::requestNext() {
-    const u32 other = mCurrent ^ 1;
-    const u32 next = mBlockOffset[mCurrent] + mFill[mCurrent];
-    mFill[other] = 0;
-    if (mFill[mCurrent] < kBlockSize)
-        return;
-    if (next >= mSourceSize || !moveSource(next))
-        return;
-    const u32 left = mSourceSize - next;
-    const u32 want = left < kBlockSize ? left : kBlockSize;
-    mBlockOffset[other] = next;
-    mFill[other] = mpSource->readAsync(mpBuffer[other], want);
-    mSourcePosition = next + mFill[other];
-    mIsPending = mFill[other] != 0;
-}
-
-bool rArchive::DecompressStream::fetch(u32 position) {
-    if (holds(mCurrent, position))
-        return true;
-    const u32 other = mCurrent ^ 1;
-    if (holds(other, position)) {
-        // The block requested ahead: switch to it and request the one after.
-        waitPending();
-        mCurrent = other;
-        requestNext();
-        return true;
-    }
-    waitPending();
-    mFill[other] = 0;
-    mFill[mCurrent] = 0;
-    const u32 start = mpSource->isSeekable() ? position / kBlockSize * kBlockSize : position;
-    if (start >= mSourceSize || !moveSource(start))
-        return false;
-    const u32 left = mSourceSize - start;
-    const u32 got = mpSource->read(mpBuffer[mCurrent], left < kBlockSize ? left : kBlockSize);
-    mBlockOffset[mCurrent] = start;
-    mFill[mCurrent] = got;
-    mSourcePosition = start + got;
-    if (!holds(mCurrent, position))
-        return false;
-    requestNext();
-    return true;
-}
-
-bool rArchive::DecompressStream::feed() {
-    if (mPackedLeft == 0)
-        return false;
-    const u32 position = mOffset + (mPackedSize - mPackedLeft);
-    if (!fetch(position))
-        return false;
-    const u32 inBlock = position - mBlockOffset[mCurrent];
-    const u32 available = mFill[mCurrent] - inBlock;
-    const u32 chunk = available < mPackedLeft ? available : mPackedLeft;
-    mZlib.next_in = mpBuffer[mCurrent] + inBlock;
-    mZlib.avail_in = chunk;
-    mPackedLeft -= chunk;
-    return true;
-}
-
-u32 rArchive::DecompressStream::read(void* destination, u32 size) {
-    if (size == 0 || mDelivered >= mUnpackedSize || mIsBroken || !mIsInflating)
-        return 0;
-    return fwInflateRead(mZlib, destination, size, mUnpackedSize, mDelivered, mIsBroken,
-                         [this] { return feed(); });
-}
-
 rArchive::CompressStream::CompressStream(ZeStream* target, s32 level) : mpTarget(target) {
-    mZlib.zalloc = &zlibAlloc;
-    mZlib.zfree = &zlibFree;
+    fwZlibUseTempHeap(mZlib);
     mIsOpen = deflateInit2(&mZlib, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     mIsFailed = !mIsOpen;
     mZlib.next_out = mBuffer;

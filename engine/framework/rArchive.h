@@ -1,7 +1,6 @@
 #pragma once
 // Archives: many resources packed into one file as zlib streams ("ARC" + 0), or the keys of resources
-// that other archives provide ("ARCS"); the stream that inflates entries on the calling thread and the
-// compressing stream.
+// that other archives provide ("ARCS"); and the compressing stream.
 #include "ZeStream.h"
 #include "cResource.h"
 
@@ -13,8 +12,7 @@ public:
     static constexpr u32 kMagic = 0x00435241;      // "ARC" + 0
     static constexpr u32 kMagicKeys = 0x53435241;  // "ARCS"
     static constexpr u16 kVersion = 7;
-    static constexpr u32 kNameMax = 64;         // with the terminator
-    static constexpr u32 kBlockSize = 0x20000;  // reads on the calling thread, 128 KB
+    static constexpr u32 kNameMax = 64;  // with the terminator
     static constexpr u32 kUnpackedMask = 0x1FFFFFFF;
     static constexpr u32 kQualityShift = 29;
     /// Most bytes one byte of deflate data can give, with a margin for the stream's smallest blocks.
@@ -39,57 +37,6 @@ public:
         u32 getQuality() const { return mSizeQuality >> kQualityShift; }
     };
     static_assert(sizeof(Entry) == 80);
-
-    /// Inflates one entry after another out of the archive stream, reading it in 128 KB blocks into two
-    /// buffers: the next block is requested while the inflater consumes the other.
-    class DecompressStream : public ZeStream {
-        ZE_CLASS(DecompressStream, ZeStream)
-    public:
-        explicit DecompressStream(ZeStream* source = nullptr, rArchive* archive = nullptr);
-        ~DecompressStream() override;
-
-        bool isReadable() const override { return true; }
-        u32 tell() override { return mDelivered; }
-        /// Ends the entry's inflater and flushes the source.
-        void close() override;
-        /// The bytes inflated; none when the entry's data are broken, run past its packed
-        /// size or fail their checksum.
-        u32 read(void* destination, u32 size) override;
-        u32 getSize() override { return mUnpackedSize; }
-
-        /// Starts the entry at `offset` of the source; false without buffers or inflater.
-        bool setEntry(u32 offset, u32 packedSize, u32 unpackedSize);
-
-    private:
-        /// Gives the inflater the entry's next packed bytes; false when none are left or readable.
-        bool feed();
-        /// Makes buffer `mCurrent` hold the block with `position`; false when the source cannot.
-        bool fetch(u32 position);
-        /// Requests the block after the current one into the other buffer.
-        void requestNext();
-        /// Moves the source to `position`: by seeking, or forward by reading when it cannot seek.
-        bool moveSource(u32 position);
-        void waitPending();
-        bool holds(u32 buffer, u32 position) const;
-
-        ZeStream* mpSource = nullptr;
-        rArchive* mpArchive = nullptr;
-        u32 mDelivered = 0;
-        u32 mPackedSize = 0;
-        u32 mUnpackedSize = 0;
-        u32 mPackedLeft = 0;   // packed bytes not yet handed to the inflater
-        u8* mpBuffer[2] = {};  // kBlockSize bytes each, sector-aligned, from the "Temp" heap
-        u32 mBlockOffset[2] = {};
-        u32 mFill[2] = {};
-        u32 mCurrent = 0;         // the buffer the inflater reads
-        bool mIsPending = false;  // a read into the other buffer may still be landing
-        u32 mSourceSize = 0;
-        u32 mSourcePosition = 0;  // where the source's next read starts
-        u32 mOffset = 0;          // of the entry's zlib stream
-        z_stream mZlib = {};
-        bool mIsInflating = false;
-        bool mIsBroken = false;
-    };
 
     /// Deflates what is written to it into a target stream (zlib wrapper, 15-bit window).
     class CompressStream : public ZeStream {

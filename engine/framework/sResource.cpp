@@ -1,6 +1,8 @@
 #include "sResource.h"
 
+#include "FwLoader.h"
 #include "FwOs.h"
+#include "ZeError.h"
 #include "ZeFile.h"
 #include "ZeFileStream.h"
 #include "ZeOs.h"
@@ -112,7 +114,7 @@ sResource::sResource(u32 ringSize) {
     mNativeFolder.set("nativePC");
     const u32 processors =
         sMain::spInstance ? sMain::spInstance->getCPULogicalProcessorNum() : fwOsLogicalProcessorCount();
-    mWorkerNum = processors < 2 ? 1 : (processors - 1 < kWorkerMax ? processors - 1 : kWorkerMax);
+    const u32 workerNum = processors < 2 ? 1 : processors - 1;
 
     char current[ZePathParts::kFullMax];
     getCurrentDirectory(current, sizeof(current));
@@ -122,18 +124,14 @@ sResource::sResource(u32 ringSize) {
     mResourceTypeSlot = ZeProperty::addCustomType(&mResourceType);
     fillTypeInfo();
 
-    // Whole chunks, and room for one beyond the reserve the reader keeps free.
-    const u32 chunks = ringSize / kChunkSize;
-    mPass.mRingSize = (chunks < kRingChunkMin ? kRingChunkMin : chunks) * kChunkSize;
-    // Sector-aligned, so that the overlapped reads of the archive file land in place.
-    mPass.mpRing = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mPass.mRingSize, ZeFile::kSectorSize));
+    mpLoader = new FwLoader(*this, ringSize, workerNum);
     spInstance = this;
-    startThreads();
+    mpLoader->start();
 }
 
 sResource::~sResource() {
     stopThreads();
-    zeFree(mPass.mpRing);
+    delete mpLoader;
     if (mResourceTypeSlot >= 0)
         ZeProperty::removeCustomType(&mResourceType);
     if (spInstance == this)
@@ -197,16 +195,19 @@ cResource* sResource::find(u64 key) const {
     return nullptr;
 }
 
-void sResource::registerResource(cResource* resource) {
+bool sResource::registerResource(cResource* resource) {
     const u64 key = resource->mID;
     for (u32 shift = 0; shift < kProbeNum; ++shift) {
         for (cResource*& slot : mTable[(key >> shift) & (kBucketNum - 1)]) {
             if (!slot) {
                 slot = resource;
-                return;
+                return true;
             }
         }
     }
+    debugPrintf("sResource: %s: all %u slots of key 0x%016llX are taken\n", resource->mPath,
+                kProbeNum * kBucketSlotNum, static_cast<unsigned long long>(key));
+    return false;
 }
 
 void sResource::unregisterResource(cResource* resource) {
@@ -291,15 +292,16 @@ cResource* sResource::createInstance(const ZeClassInfo* record, u64 key, const c
 
 cResource* sResource::registerOrShare(cResource* resource) {
     cResource* other = nullptr;
+    bool isRegistered = false;
     {
         cSystemLock lock(*this);
         other = find(resource->mID);
         if (other)
             ++other->mRefCount;
         else
-            registerResource(resource);
+            isRegistered = registerResource(resource);
     }
-    if (!other)
+    if (isRegistered)
         return resource;
     delete resource;
     return other;
@@ -344,29 +346,32 @@ cResource* sResource::queue(const ZeClassInfo* record, u64 key, const char* name
         resource->setAttr(cResource::AttrUnpackHere);
     for (;;) {
         cResource* other = nullptr;
+        bool isRefused = false;
         {
             cSystemLock lock(*this);
             other = find(key);
             if (other) {
                 ++other->mRefCount;
-            } else if (mQueueNum < kQueueMax) {
-                registerResource(resource);
-                mQueue[mQueueNum++] = resource;
-                resource->mRefCount = 2;
-                return resource;
+            } else if (!mpLoader->isQueueFull()) {
+                isRefused = !registerResource(resource);
+                if (!isRefused) {
+                    mpLoader->push(resource);
+                    resource->mRefCount = 2;
+                    return resource;
+                }
             }
         }
-        if (other) {
+        if (other || isRefused) {
             delete resource;
             return other;
         }
         // A full queue: wait for the loader to take one, unless this is the loader itself, which
         // then serves its own request at once.
-        if (zeOsThreadId() == mLoaderThreadId.load()) {
+        if (mpLoader->isLoaderThread()) {
             loadFile(resource, ZeFile::ModeRead, (flags & RequestFlatten) != 0);
             return registerOrShare(resource);
         }
-        ZeOsThread::sleep(1);
+        mpLoader->waitForRoom();
     }
 }
 
@@ -393,8 +398,38 @@ void sResource::makePath(const cResource* resource, char* destination, u32 size,
 
 bool sResource::isLoading() {
     cSystemLock lock(*this);
-    return mIsBusy || mQueueNum != 0;
+    return mpLoader->isLoading();
 }
+
+void sResource::stopThreads() {
+    if (!mpLoader->isStarted())
+        return;
+    mpLoader->requestStop();
+    {
+        cSystemLock lock(*this);
+        for (auto& bucket : mTable) {
+            for (cResource* resource : bucket) {
+                if (resource)
+                    resource->addState(cResource::StateCancel);
+            }
+        }
+    }
+    mpLoader->join();
+
+    // Requests the loader never reached: failed, and the queue's references given back.
+    cResource* left[kQueueMax];
+    u32 leftNum = 0;
+    {
+        cSystemLock lock(*this);
+        leftNum = mpLoader->takeQueue(left);
+    }
+    for (u32 i = 0; i < leftNum; ++i) {
+        left[i]->addState(cResource::StateFailed);
+        release(left[i]);
+    }
+}
+
+u32 sResource::getWorkerNum() const { return mpLoader->getWorkerNum(); }
 
 void sResource::setRootDirectory(const char* path) {
     mRootDirectory.assign(path ? path : "");
@@ -423,6 +458,19 @@ cResource* sResource::loadFromEntry(const ZeClassInfo* record, ZeStream& stream,
     release(resource);
     return nullptr;
 }
+
+void sResource::beginArchive(ZeStream* source) { mpLoader->beginArchive(source); }
+
+cResource* sResource::addArchiveEntry(const ZeClassInfo* record, const char* name, u32 start,
+                                      u32 unpackedSize, u32 packedSize, u32 quality) {
+    cResource* resource = createFromEntry(record, name, unpackedSize, quality);
+    // Never loaded by this pass when the table is full: waiting code must see it give up.
+    if (resource && !mpLoader->addEntry(resource, start, unpackedSize, packedSize) && !resource->isLoaded())
+        resource->addState(cResource::StateFailed);
+    return resource;
+}
+
+bool sResource::readArchive(cResource* archive) { return mpLoader->readArchive(archive); }
 
 cResource* sResource::findOrCreateEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality,
                                         bool& isNew) {

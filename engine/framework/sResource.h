@@ -1,18 +1,13 @@
 #pragma once
 // The resource manager: one resource per class and name in a fixed key table, shared by reference
-// count, loaded at once or queued for the loader thread; the archive pass with its ring buffer and
-// decompression workers; and the "resource" custom property type.
-#include "ZeEvent.h"
+// count, loaded at once or queued for the loader thread, which also streams archives to decompression
+// workers; and the "resource" custom property type.
 #include "ZeProperty.h"
 #include "ZeStream.h"
 #include "ZeText.h"
-#include "ZeThread.h"
 #include "cSystem.h"
 
-#include <atomic>
-
-#include <zlib.h>
-
+class FwLoader;
 class cResource;
 
 class sResource : public cSystem {
@@ -37,11 +32,7 @@ public:
     static constexpr u32 kBucketSlotNum = 4;
     static constexpr u32 kProbeNum = 17;
     static constexpr u32 kQueueMax = 1024;
-    static constexpr u32 kEntryMax = 4096;
-    static constexpr u32 kChunkSize = 0x20000;    // archive reads and inflater input, 128 KB
-    static constexpr u32 kRingReserve = 0x40000;  // ring space kept free, so a read never hits needed data
-    static constexpr u32 kRingChunkMin = 3;
-    static constexpr u32 kWorkerMax = 4;
+    static constexpr u32 kEntryMax = 4096;  // entries of one archive pass
     static constexpr u32 kDefaultRingSize = 0x100000;
     static constexpr u32 kArchiveFolderMax = 512;
     static constexpr u32 kArchiveNameMax = 1024;
@@ -80,61 +71,6 @@ public:
         void readValue(ZeProperty& entry, const ZeXmlAttribute* pairs, u32 count) override;
     };
 
-    /// One entry of the archive pass; positions count from the first entry's data.
-    struct ArchiveEntry {
-        cResource* mpResource = nullptr;
-        u32 mStart = 0;
-        u32 mUnpackedSize = 0;
-        u32 mPackedSize = 0;
-        u32 mInput = 0;  // packed bytes handed to the inflater so far
-        u32 mIsDone = 0;
-    };
-
-    /// The archive pass; the loader thread runs it, the workers take its entries.
-    struct ArchivePass {
-        ZeStream* mpSource = nullptr;
-        ZeCriticalSection mLock;
-        cResource* mpArchive = nullptr;
-        u8* mpRing = nullptr;  // from the "System" heap
-        u32 mRingSize = 0;     // a multiple of kChunkSize
-        u32 mLowMark = 0;      // the first position still needed
-        u32 mReadPosition = 0;
-        u32 mAvailable = 0;  // bytes of the source from the first entry's data on
-        u32 mEntryNum = 0;
-        u32 mEntryNext = 0;
-        u32 mEntryDone = 0;
-        u32 mIsCancel = 0;
-        ArchiveEntry mEntry[kEntryMax];
-    };
-
-    /// Reads one archive entry out of the ring and inflates it; made on a worker's stack.
-    class DecompressStream : public ZeStream {
-        ZE_CLASS(DecompressStream, ZeStream)
-    public:
-        explicit DecompressStream(ArchivePass* pass = nullptr, ArchiveEntry* entry = nullptr);
-        ~DecompressStream() override;
-
-        bool isReadable() const override { return true; }
-        u32 tell() override { return mDelivered; }
-        /// The bytes inflated into `destination`; none for data that is broken, fail their checksum or
-        /// lie beyond the archive's end.
-        u32 read(void* destination, u32 size) override;
-        u32 getSize() override { return mUnpackedSize; }
-
-    private:
-        /// Hands the inflater the next chunk once the reader has brought it into the ring; false when
-        /// the entry asks for data beyond the archive.
-        bool feed();
-
-        ArchivePass* mpPass = nullptr;
-        ArchiveEntry* mpEntry = nullptr;
-        z_stream mZlib = {};
-        u32 mDelivered = 0;
-        u32 mUnpackedSize = 0;
-        u32 mChunk = 0;  // input handed to the inflater and not yet counted in the entry
-        bool mIsBroken = false;
-    };
-
     /// `ringSize`: bytes of the archive ring buffer, cut to whole 128 KB chunks, at least 384 KB.
     explicit sResource(u32 ringSize = kDefaultRingSize);
     ~sResource() override;
@@ -142,8 +78,9 @@ public:
     void registerProperties(ZePropertyList& list) override;
 
     /// The resource of that class and name: found (its count raised) or created as `flags` ask; null for
-    /// find-only requests that find nothing, for failed loads and when neither 0x01 nor 0x02 is given.
-    /// The caller owns one reference. A missing file ends the program.
+    /// find-only requests that find nothing, for failed loads, when neither 0x01 nor 0x02 is given and
+    /// when every probe slot of the key is taken. The caller owns one reference. A missing file ends the
+    /// program.
     cResource* getResource(const ZeClassInfo* record, const char* name, u32 flags);
     /// True when the file that a load of that class, name and flags would open exists; nothing is opened
     /// or registered.
@@ -165,7 +102,8 @@ public:
     void stopThreads();
     void setRootDirectory(const char* path);
 
-    /// A resource for an archive entry, found or created (attribute 0x80) but not loaded.
+    /// A resource for an archive entry, found or created (attribute 0x80) but not loaded; null when the
+    /// class makes none or every probe slot of the key is taken.
     cResource* createFromEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality);
     /// As `createFromEntry`, then a new resource is loaded at once from `stream`; null when that fails.
     cResource* loadFromEntry(const ZeClassInfo* record, ZeStream& stream, const char* name, u32 quality);
@@ -173,7 +111,7 @@ public:
     /// Starts an archive pass over `source`.
     void beginArchive(ZeStream* source);
     /// Adds an entry to the pass; the caller keeps the returned resource's reference. Past the table's
-    /// 4,096 entries the resource is marked failed instead.
+    /// 4,096 entries the resource is marked failed instead. Null as for `createFromEntry`.
     cResource* addArchiveEntry(const ZeClassInfo* record, const char* name, u32 start, u32 unpackedSize,
                                u32 packedSize, u32 quality);
     /// Runs the pass: the source, positioned at the first entry's data, streams through the ring while
@@ -190,7 +128,7 @@ public:
     const char* getNativePath() const { return mNativePath.c_str(); }
     u32 getTypeInfoNum() const { return mTypeInfoNum; }
     const TypeInfo& getTypeInfo(u32 i) const { return mTypeInfo[i]; }
-    u32 getWorkerNum() const { return mWorkerNum; }
+    u32 getWorkerNum() const;
     bool isBuildComplete() const { return mBuildComplete != 0; }
     RemoteInfo& getRemoteInfo() { return mRemoteInfo; }
 
@@ -198,12 +136,16 @@ public:
     static sResource* spInstance;
 
 private:
+    friend class FwLoader;
+
     cResource* find(u64 key) const;
-    void registerResource(cResource* resource);
+    /// Puts the resource in the first free slot of its key's probe buckets; false when all are taken.
+    bool registerResource(cResource* resource);
     void unregisterResource(cResource* resource);
     /// Fills a new instance; null when the class makes none.
     cResource* createInstance(const ZeClassInfo* record, u64 key, const char* name, u32 quality);
-    /// Registers `resource` unless another thread registered its key first; returns the one that stays.
+    /// Registers `resource` unless another thread registered its key first; returns the one that stays,
+    /// or null (with `resource` deleted) when the key table has no room for it.
     cResource* registerOrShare(cResource* resource);
     /// An archive entry's resource, found or made and registered; `isNew` when this call registered it.
     cResource* findOrCreateEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality,
@@ -213,22 +155,8 @@ private:
     /// Opens the resource's file, loads it and sets the loaded or failed state.
     void loadFile(cResource* resource, u32 mode, bool flatten);
     void fillTypeInfo();
-    void startThreads();
-    void loaderMain();
-    void workerMain(u32 index);
-    /// Walks the finished entries; false when one failed or the archive was cancelled.
-    bool collectDone(bool& allDone);
-    /// Issues the next 128 KB read into the ring when there is room; false when nothing was issued.
-    bool issueRead(u32 total);
-    static u32 loaderEntry(void* param);
-    static u32 workerEntry(void* param);
     static void onBuildArchives(ZeObject* owner, u32);
     static void onSaveRemote(ZeObject* owner, u32);
-
-    struct WorkerParam {
-        sResource* mpOwner = nullptr;
-        u32 mIndex = 0;
-    };
 
     TypeInfo mTypeInfo[kTypeInfoMax];
     u32 mTypeInfoNum = 0;
@@ -244,19 +172,7 @@ private:
     bool mBuildComplete = false;
     bool mForceHDDCache = false;
     bool mAutoUpdate = true;
-    std::atomic<bool> mIsStop = false;
     u32 mAsyncPriority = 0;
-    ZeOsThread mLoaderThread;
-    std::atomic<u32> mLoaderThreadId = 0;
-    cResource* mQueue[kQueueMax] = {};
-    u32 mQueueNum = 0;
-    bool mIsBusy = false;
-    ArchivePass mPass;
+    FwLoader* mpLoader = nullptr;  // owned: the queue, the loader thread, the archive pass and workers
     RemoteInfo mRemoteInfo;
-    u32 mWorkerNum = 1;
-    ZeOsThread mWorkerThread[kWorkerMax];
-    WorkerParam mWorkerParam[kWorkerMax];
-    ZeEvent mWorkerStart[kWorkerMax];  // auto-reset
-    ZeEvent mWorkerDone[kWorkerMax];   // auto-reset
-    bool mIsThreadStarted = false;
 };

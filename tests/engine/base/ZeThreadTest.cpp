@@ -139,3 +139,28 @@ TEST(Event, waitAllReturnsOnceEveryEventIsSetFromAnotherThread) {
     EXPECT_FALSE(ZeEvent::waitAll(events, 2, 10));
     EXPECT_FALSE(ZeEvent::waitAll(events, 0, 0));
 }
+
+namespace {
+
+u32 finishLate(void* param) {
+    ZeOsThread::sleep(30);
+    static_cast<std::atomic<bool>*>(param)->store(true);
+    return 7;
+}
+
+}  // namespace
+
+TEST(OsThread, waitReturnsOnceTheThreadHasEnded) {
+    ZeOsThread none;
+    EXPECT_TRUE(none.wait(0));
+
+    std::atomic<bool> isFinished = false;
+    ZeOsThread thread;
+    ASSERT_TRUE(thread.createSuspended(finishLate, &isFinished, 0));
+    thread.resume();
+    EXPECT_FALSE(thread.wait(0));
+    EXPECT_TRUE(thread.wait(ZeEvent::kInfinite));
+    EXPECT_TRUE(isFinished);
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_EQ(thread.getExitCode(), 7u);
+}

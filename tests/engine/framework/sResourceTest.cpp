@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -215,6 +218,48 @@ TEST_F(ResTest, hasFileLooksInTheClassesFolderWithItsExtensionAndOpensNothing) {
               nullptr);
     EXPECT_TRUE(loadLog().empty());
     EXPECT_EQ(rTestText::sLive.load(), 0);
+}
+
+TEST_F(ResTest, aKeyWhoseProbeSlotsAreAllTakenIsRefusedUntilOneIsFree) {
+    writeFile("crowded", "ttx", textFile("c"));
+    makeManager();
+    // Every probe bucket of the key filled by resources whose first bucket it is.
+    const u64 key = sResource::makeKey(&rTestText::sClassRecord, "crowded");
+    std::map<u32, u32> room;  // probe bucket -> slots still free
+    for (u32 shift = 0; shift < sResource::kProbeNum; ++shift)
+        room[u32(key >> shift) & (sResource::kBucketNum - 1)] = sResource::kBucketSlotNum;
+    std::set<u32> hashes = {u32(key)};
+    std::vector<cResource*> fillers;
+    for (u32 i = 0; !room.empty(); ++i) {
+        std::string name = "k";
+        name += std::to_string(i);
+        const u32 hash = sResource::hashName(name.c_str());
+        const auto bucket = room.find(hash & (sResource::kBucketNum - 1));
+        if (bucket == room.end() || !hashes.insert(hash).second)
+            continue;
+        fillers.push_back(mpManager->createFromEntry(&rTestText::sClassRecord, name.c_str(), 0, 2));
+        ASSERT_NE(fillers.back(), nullptr) << name;
+        if (--bucket->second == 0)
+            room.erase(bucket);
+    }
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mpManager->createFromEntry(&rTestText::sClassRecord, "crowded", 0, 2), nullptr);
+    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestLoad), nullptr);
+    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestQueue), nullptr);
+    EXPECT_FALSE(mpManager->isLoading());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("crowded"), std::string::npos);
+    EXPECT_EQ(rTestText::sLive.load(), s32(fillers.size()));
+
+    fillers.back()->release();
+    fillers.pop_back();
+    cResource* admitted = mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestLoad);
+    ASSERT_NE(admitted, nullptr);
+    EXPECT_EQ(mpManager->getResourceById(key), admitted);
+    admitted->release();
+    admitted->release();
+    for (cResource* filler : fillers)
+        filler->release();
 }
 
 TEST_F(ResTest, namesKeepSixtyThreeCharacters) {

@@ -169,8 +169,7 @@ TEST_F(ResTest, stoppingTheThreadsFailsWhatTheLoaderNeverReached) {
     EXPECT_EQ(left->getState(), cResource::StateCancel | cResource::StateFailed);
     EXPECT_EQ(left->getRefCount(), 1);
     mpManager->stopThreads();
-    while (opener.isRunning())
-        ZeOsThread::sleep(1);
+    opener.wait(ZeEvent::kInfinite);
     blocker->release();
     left->release();
 }
@@ -257,17 +256,21 @@ TEST_F(ResTest, brokenArchivesFailTheirPassAndTheLoaderGoesOn) {
     garbage += std::string("ex\0", 3) + std::string(29, '\0');
     garbage += std::string("\0\0\0\0\x10\0\0\0\x40\0\0\0", 12) + std::string(64, '\x55');
     writeFile("garbage", "tpk", garbage);
+    // One entry whose data would start 1 MB in, far beyond the file's end.
+    std::string beyond("TPK\0\1\0\0\0", 8);
+    beyond += std::string("ey\0", 3) + std::string(29, '\0');
+    beyond += std::string("\0\0\x10\0\x10\0\0\0\x40\0\0\0", 12) + std::string(64, '\x55');
+    writeFile("beyond", "tpk", beyond);
     writeFile("empty", "tpk", "");
     makeManager(0x60000, 3);
-    cResource* cut = mpManager->getResource(&rTestPack::sClassRecord, "cut", sResource::RequestQueue);
-    cResource* bad = mpManager->getResource(&rTestPack::sClassRecord, "garbage", sResource::RequestQueue);
-    cResource* empty = mpManager->getResource(&rTestPack::sClassRecord, "empty", sResource::RequestQueue);
+    std::vector<cResource*> broken;
+    for (const char* name : {"cut", "garbage", "beyond", "empty"})
+        broken.push_back(mpManager->getResource(&rTestPack::sClassRecord, name, sResource::RequestQueue));
     waitIdle();
-    EXPECT_EQ(cut->getState(), cResource::StateFailed);
-    EXPECT_EQ(bad->getState(), cResource::StateFailed);
-    EXPECT_EQ(empty->getState(), cResource::StateFailed);
-    for (cResource* resource : {cut, bad, empty})
+    for (cResource* resource : broken) {
+        EXPECT_EQ(resource->getState(), cResource::StateFailed) << resource->getPath();
         resource->release();
+    }
     // The entries the cut archive did load stay shared; a whole copy under another name loads.
     cResource* whole = mpManager->getResource(&rTestPack::sClassRecord, "whole", sResource::RequestQueue);
     waitSettled(whole);
@@ -322,8 +325,7 @@ TEST_F(ResTest, aFullQueueMakesTheRequestWaitForRoom) {
         resource->release();
     }
     blocker->release();
-    while (opener.isRunning())
-        ZeOsThread::sleep(1);
+    opener.wait(ZeEvent::kInfinite);
 }
 
 TEST_F(ResTest, forcedCacheCopiesMarkEveryCreatingRequest) {
