@@ -3,8 +3,10 @@
 // parts, with 400 boxes standing on it, about 197,000 triangles.
 #include "SbcBuilder.h"
 #include "ZeRandom.h"
+#include "rCollision.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace bench {
 
@@ -69,6 +71,16 @@ inline SbcBuilder stage() {
         }
     }
     return builder;
+}
+
+/// The stage loaded twice: with its trees, and with trees that never prune; false when it does not load.
+inline bool loadStage(const SbcBuilder& stage, rCollision*& mesh, rCollision*& flatMesh) {
+    mesh = new rCollision;
+    flatMesh = new rCollision;
+    if (stage.load(*mesh) && stage.load(*flatMesh, true))
+        return true;
+    std::printf("the stage does not load\n");
+    return false;
 }
 
 }  // namespace bench

@@ -94,12 +94,10 @@ double run(const sCollision& system, Kind kind, const std::vector<Query>& querie
 int main() {
     const Clock::time_point buildStart = Clock::now();
     const SbcBuilder stage = bench::stage();
-    rCollision* mesh = new rCollision;
-    rCollision* flatMesh = new rCollision;
-    if (!stage.load(*mesh) || !stage.load(*flatMesh, true)) {
-        std::printf("the stage does not load\n");
+    rCollision* mesh = nullptr;
+    rCollision* flatMesh = nullptr;
+    if (!bench::loadStage(stage, mesh, flatMesh))
         return 1;
-    }
     std::printf("stage: %u triangles in %u parts, %u nodes; built and loaded twice in %.1f s\n",
                 stage.getTriangleNum(), u32(mesh->getPartNum()), mesh->getNodeNum(),
                 std::chrono::duration<double>(Clock::now() - buildStart).count());

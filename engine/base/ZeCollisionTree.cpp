@@ -29,32 +29,9 @@ void ZeCollisionTree::Node::registerProperties(ZePropertyList& list) {
 }
 
 void ZeCollisionTree::Node::updateBox() {
-    // The kind is a writable property, so the class is checked as well before the value is read.
-    const u32 kind = mpGeometry ? mpGeometry->mType : kZeGeomNone;
-    if (const ZeGeomSphere* sphere = kind == kZeGeomSphere ? zeCast<ZeGeomSphere>(mpGeometry) : nullptr) {
-        const ZeSphere& s = sphere->mSphere;
-        const ZeVector3 r(s.r, s.r, s.r);
-        mBoxMin = s.center() - r;
-        mBoxMax = s.center() + r;
-    } else if (const ZeGeomCapsule* capsule =
-                   kind == kZeGeomCapsule ? zeCast<ZeGeomCapsule>(mpGeometry) : nullptr) {
-        const ZeCapsule& c = capsule->mCapsule;
-        const ZeVector3 r(c.r, c.r, c.r);
-        mBoxMin = minimum(c.p0, c.p1) - r;
-        mBoxMax = maximum(c.p0, c.p1) + r;
-    } else if (const ZeGeomAABB* aabb = kind == kZeGeomAabb ? zeCast<ZeGeomAABB>(mpGeometry) : nullptr) {
-        mBoxMin = aabb->mAABB.min;
-        mBoxMax = aabb->mAABB.max;
-    } else if (const ZeGeomOBB* obb = kind == kZeGeomObb ? zeCast<ZeGeomOBB>(mpGeometry) : nullptr) {
-        // A cube that holds the box in any orientation.
-        const f32 half = length(obb->mOBB.extent);
-        const ZeVector3 h(half, half, half);
-        mBoxMin = obb->mOBB.matrix.translation() - h;
-        mBoxMax = obb->mOBB.matrix.translation() + h;
-    } else {
-        mBoxMin = ZeVector3(kZeFloatMax, kZeFloatMax, kZeFloatMax);
-        mBoxMax = -mBoxMin;
-    }
+    const ZeAabb box = getGeometryBox(mpGeometry);
+    mBoxMin = box.min;
+    mBoxMax = box.max;
 }
 
 ZeCollisionTree::ZeCollisionTree() { mNode.setAutoDelete(true); }

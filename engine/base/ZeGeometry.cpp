@@ -190,3 +190,28 @@ void ZeGeomMinkowskiPair::scale(f32 factor) {
     resetTransform(mTransB, factor);
 }
 #endif
+
+ZeAabb getGeometryBox(const ZeGeometry* geometry) {
+    // The kind is a writable property, so the class is checked as well before the value is read.
+    const u32 kind = geometry ? geometry->mType : kZeGeomNone;
+    if (const ZeGeomSphere* sphere = kind == kZeGeomSphere ? zeCast<ZeGeomSphere>(geometry) : nullptr) {
+        const ZeSphere& s = sphere->mSphere;
+        const ZeVector3 r(s.r, s.r, s.r);
+        return ZeAabb(s.center() - r, s.center() + r);
+    }
+    if (const ZeGeomCapsule* capsule = kind == kZeGeomCapsule ? zeCast<ZeGeomCapsule>(geometry) : nullptr) {
+        const ZeCapsule& c = capsule->mCapsule;
+        const ZeVector3 r(c.r, c.r, c.r);
+        return ZeAabb(minimum(c.p0, c.p1) - r, maximum(c.p0, c.p1) + r);
+    }
+    if (const ZeGeomAABB* aabb = kind == kZeGeomAabb ? zeCast<ZeGeomAABB>(geometry) : nullptr)
+        return aabb->mAABB;
+    if (const ZeGeomOBB* obb = kind == kZeGeomObb ? zeCast<ZeGeomOBB>(geometry) : nullptr) {
+        // A cube that holds the box in any orientation.
+        const f32 half = length(obb->mOBB.extent);
+        const ZeVector3 h(half, half, half);
+        return ZeAabb(obb->mOBB.matrix.translation() - h, obb->mOBB.matrix.translation() + h);
+    }
+    const ZeVector3 far(kZeFloatMax, kZeFloatMax, kZeFloatMax);
+    return ZeAabb(far, -far);
+}

@@ -22,6 +22,12 @@ enum ZeGeomKind : u32 {
 /// The margin every convex shape starts with.
 extern f32 gZeGeomDefaultMargin;
 
+class ZeGeometry;
+/// The world box of a collision shape: a sphere's, a capsule's and an axis-aligned box's own bounds, an
+/// oriented box's centre ± the length of its half-extent vector; any other shape (or none) the empty box
+/// (minimum at the largest float, maximum at its negative), which overlaps nothing.
+ZeAabb getGeometryBox(const ZeGeometry* geometry);
+
 class ZeGeometry : public ZeObject {
     ZE_CLASS(ZeGeometry, ZeObject)
 public:

@@ -10,6 +10,9 @@ ZE_CLASS_DEFINE(sCollision, cSystem, System)
 ZE_CLASS_DEFINE(sCollision::List, ZeObject, System)
 ZE_CLASS_DEFINE(sCollision::Sbc, ZeObject, System)
 ZE_CLASS_DEFINE(sCollision::Sbc::Parts, ZeObject, System)
+ZE_CLASS_DEFINE(sCollision::Node, ZeObject, System)
+ZE_CLASS_DEFINE(sCollision::NodeList, ZeObject, System)
+ZE_CLASS_DEFINE(sCollision::Collider, ZeObject, System)
 
 sCollision* sCollision::spInstance = nullptr;
 
@@ -35,6 +38,10 @@ sCollision::sCollision() {
     spInstance = this;
     for (List& list : mSbcList)
         list.mpOwner = this;
+    for (u32 i = 0; i < kThreadNum; ++i)
+        mCollider[i].mIndex = s32(i);
+    setNodeListNum(kNodeListMin);
+    setNodeListSize(1, 128, 64, 0x10000);
     mSlopeCos = cosineOfDegree(mSlopeDegree);
     mWallCos = cosineOfDegree(mWallDegree);
 }
@@ -42,6 +49,7 @@ sCollision::sCollision() {
 sCollision::~sCollision() {
     setSbcNum(0);
     clearLists();
+    setNodeListNum(0);
     if (spInstance == this)
         spInstance = nullptr;
 }
@@ -75,6 +83,11 @@ void sCollision::registerProperties(ZePropertyList& list) {
     list.add(P("Sbc", P::TypeClass, P::FlagArray, this, zePropertyGetter<&sCollision::getSbcObject>, nullptr,
                zePropertyCountGetter<&sCollision::getSbcCount>,
                zePropertyCountSetter<&sCollision::setSbcNum>));
+    endGroup(list, this);
+    addGroup(list, this, "Object NodeList");
+    list.add(P("NodeList", P::TypeClass, P::FlagArray, this, zePropertyGetter<&sCollision::getNodeListObject>,
+               nullptr, zePropertyCountGetter<&sCollision::getNodeListNum>,
+               zePropertyCountSetter<&sCollision::setNodeListNum>));
     endGroup(list, this);
 }
 

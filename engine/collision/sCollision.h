@@ -1,12 +1,15 @@
 #pragma once
-// The static collision detector: 32 slots of registered collision meshes with per-part transforms, and
-// the segment, sphere and swept-sphere queries over them.
+// The collision system: 32 slots of registered collision meshes with per-part transforms and the segment,
+// sphere, swept-sphere and capsule queries over them; and the per-step contact pass between the
+// collision nodes that clients enter into its node lists.
+#include "ZeCollide.h"
 #include "ZeMatrix.h"
 #include "ZeShapes.h"
 #include "cSystem.h"
 #include "rCollision.h"
 
 class ZeCollisionTree;
+class ZeGeometry;
 
 class sCollision : public cSystem {
     ZE_CLASS(sCollision, cSystem)
@@ -14,14 +17,25 @@ public:
     static constexpr u32 kListNum = 32;
     static constexpr u32 kTreeNum = 8;
     static constexpr u32 kAllTypes = 0xFFFFFFFFu;
+    static constexpr u32 kThreadNum = 8;    // thread slots: 0 the main thread, 1-7 the job threads
+    static constexpr u32 kNodeListMin = 8;  // lists addressed by mask bits
+    static constexpr u32 kContactMax = 64;  // contacts one capsule move keeps
+    static constexpr u32 kRangeMax = 64;    // contact ranges one step queues
+    /// Response bits of a capsule move.
+    enum MoveResult : u32 { MoveSnap = 1, MovePushSlope = 2, MovePushWall = 4 };
+    /// Events of a contact request's callback.
+    enum ContactEvent : u32 { EventContact = 0, EventTouched = 1, EventEnd = 2 };
     /// Hit classes, from the y component of a surface's unit normal.
     enum HitClass : u32 { HitFloor = 1, HitSlope = 2, HitWall = 4, HitCeiling = 8 };
 
     class Sbc;
+    class Node;
+    class NodeList;
     struct HitInfo;
     struct Query;
     struct CheckParam;
     struct SegmentHit;
+    struct MoveParam;
     /// Called for every triangle that passes the tree and the attribute filter; the results are ORed.
     using TriangleCallback = u32 (*)(const HitInfo& info, void* user);
     /// Called for every enabled part whose box is reached, before its triangles; may rewrite the query
@@ -29,6 +43,20 @@ public:
     using PartCallback = void (*)(ZeAabb& box, const HitInfo& info, void* user);
     /// The callback of a parameter record: (object, function) in place of a member function.
     using CheckCallback = bool (*)(void* object, const HitInfo& info, u32 value);
+    /// A contact request's callback: event 0 with the target and the requester's contact record (its
+    /// distance the penetration depth, positive), event 1 after the request's last contact of the step,
+    /// event 2 at the end of every move; `other` and `contact` are null for events 1 and 2.
+    using ContactCallback = void (*)(void* object, u32 event, Node* node, Node* other, ZeContact* contact,
+                                     u32 value);
+
+    /// A thread slot's work record.
+    class Collider : public ZeObject {
+        ZE_CLASS(Collider, ZeObject)
+    public:
+        Collider() = default;
+
+        s32 mIndex = 0;  // the thread slot
+    };
 
     /// One slot: a registered mesh, its type bits and one enable flag per part.
     class List : public ZeObject {
@@ -128,6 +156,41 @@ public:
     static u32 checkSegmentInfo(const CheckParam& param, const ZeLineSegment& segment,
                                 const sCollision& system, SegmentHit* out);
 
+    /// Moves `capsule` (the wanted new pose) out of the static collision it sinks into, coming from `old`:
+    /// stands it on floors, pushes it off walls, slopes, edges and corners. The OR of the response bits
+    /// (`MoveResult`) of every contact answered; 0 leaves `capsule` as it was. The radius never changes.
+    /// With `approach` false a contact is ignored while the first end moves away from its plane.
+    u32 moveCapsule(const ZeCapsule& old, ZeCapsule& capsule, u32 reserved, const MoveParam& param,
+                    u32 attrMask, bool approach) const;
+
+    /// The calling thread's work record; null on a thread that is not the main or a job thread.
+    Collider* getThreadWork();
+    /// Enters `node` as a target into each list 0-7 whose bit is set in `mask`; true when every one took it.
+    static bool requestNode(Node* node, u32 mask);
+    /// Adds a contact request of `node` to each list 0-7 whose bit is set in `mask`, in `work`'s slot; a
+    /// full request array (or a null work record) drops it.
+    void addContact(Collider* work, Node* node, u32 mask, void* object, ContactCallback callback, u32 value);
+    /// Empties every list; the start of every fixed step.
+    void beginFrame() { resetNodeLists(); }
+    void resetNodeLists();
+    /// Replaces the lists by `n` empty ones.
+    void setNodeListNum(u32 n);
+    u32 getNodeListNum() const { return mNodeListNum; }
+    NodeList* getNodeList(u32 index) const { return index < mNodeListNum ? mppNodeList[index] : nullptr; }
+    /// Sizes every list 0-7 whose bit is set; the reserved word is not read.
+    bool setNodeListSize(u32 mask, u32 total, u32 request, u32 reserved);
+    /// The contact pass over every list, the end-of-step events, then the collision trees' refresh.
+    void move() override;
+
+    /// The ranges the last contact pass queued as jobs.
+    struct Range {
+        u32 mList = 0;
+        u32 mFirst = 0;  // request number, counted across the thread slots
+        u32 mCount = 0;
+    };
+    u32 getRangeNum() const { return mRangeNum; }
+    const Range& getRange(u32 index) const { return mRange[index]; }
+
     /// The class of a surface whose unit normal has `ny` as its y component.
     u32 classify(f32 ny) const;
     f32 getSlopeCos() const { return mSlopeCos; }
@@ -144,6 +207,10 @@ public:
 private:
     u32 getSbcCount() const { return mSbcNum; }
     ZeObject* getSbcObject(u32 index) const;
+    ZeObject* getNodeListObject(u32 index) const;
+    /// Tests requests [first, first + count) of `list` against its targets and reports the contacts.
+    void testNodeContacts(const NodeList& list, u32 first, u32 count) const;
+    static void contactJob(void* object, uintptr_t argument, uintptr_t range);
 
     Sbc** mppSbc = nullptr;  // mSbcNum entries from the "System" heap; owns the records
     u32 mSbcNum = 0;
@@ -154,6 +221,80 @@ private:
     bool mShowRootAabb = false;
     bool mShowPartsAabb = false;
     bool mShowAabbTree = false;
+    NodeList** mppNodeList = nullptr;  // mNodeListNum lists from the "System" heap; owned
+    u32 mNodeListNum = 0;
+    Collider mCollider[kThreadNum];
+    Range mRange[kRangeMax];
+    u32 mRangeNum = 0;
+};
+
+/// A shape that clients enter into node lists each step, as a target or with a contact request.
+class sCollision::Node : public ZeObject {
+    ZE_CLASS(Node, ZeObject)
+public:
+    Node() : mGroup(reinterpret_cast<uintptr_t>(this)) {}
+    /// The group is the node itself.
+    explicit Node(ZeGeometry* geometry) : mGroup(reinterpret_cast<uintptr_t>(this)), mpGeometry(geometry) {}
+
+    void registerProperties(ZePropertyList& list) override;
+
+    ZeAabb mBBox;                      // world box of the shape; recomputed by every contact pass
+    uintptr_t mGroup;                  // nodes of one group never contact each other
+    ZeGeometry* mpGeometry = nullptr;  // world space; not owned
+    u32 mData = 0;                     // the client's
+    ZeObject* mDataPtr = nullptr;      // the client's
+};
+
+/// One layer of targets and contact requests, with separate arrays for every thread slot.
+class sCollision::NodeList : public ZeObject {
+    ZE_CLASS(NodeList, ZeObject)
+public:
+    struct Request {
+        Node* mpNode = nullptr;
+        u32 mMask = 0;
+        void* mpObject = nullptr;
+        ContactCallback mpCallback = nullptr;
+        u32 mValue = 0;
+    };
+
+    NodeList() = default;
+    ~NodeList() override;
+    NodeList(const NodeList&) = delete;
+    NodeList& operator=(const NodeList&) = delete;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// Appends `node` to the calling thread's target array; false when it is full (or the thread has no
+    /// slot).
+    bool addNode(Node* node);
+    /// Frees the 8 target arrays and allocates new ones of `n` entries (none for 0); counts are kept.
+    void setTotalSize(u32 n);
+    void setRequestSize(u32 n);
+    u32 getTotalSize() const { return mTotalSize; }
+    u32 getRequestSize() const { return mRequestSize; }
+    /// The requests of all slots.
+    u32 getRequestTotal() const;
+    u32 getNodeNum(u32 slot) const { return mNodeNum[slot]; }
+    Node* getNode(u32 slot, u32 index) const { return mppNode[slot][index]; }
+    u32 getRequestNum(u32 slot) const { return mRequestNum[slot]; }
+    const Request& getRequest(u32 slot, u32 index) const { return mpRequest[slot][index]; }
+
+private:
+    friend class sCollision;
+
+    Node** mppNode[kThreadNum] = {};  // "TotalSize" entries each, from the "System" heap
+    u32 mNodeNum[kThreadNum] = {};
+    u32 mTotalSize = 0;
+    u32 mUsed = 0;
+    u32 mRequestNum[kThreadNum] = {};
+    Request* mpRequest[kThreadNum] = {};  // "RequestSize" entries each, from the "System" heap
+    u32 mRequestSize = 0;
+    bool mDisp = false;
+};
+
+/// The parameters of a capsule move.
+struct sCollision::MoveParam {
+    u32 mMode = 0;      // how surfaces are answered: 0, 1, 2 or another value
+    u32 mListMask = 0;  // used as it is: 0 visits no slot
 };
 
 /// The per-mesh record: the current and previous transform of every part.

@@ -1,3 +1,4 @@
+#include "ColQuery.h"
 #include "ColSweep.h"
 #include "ZeCollide.h"
 #include "sCollision.h"
@@ -20,22 +21,6 @@ struct Walk {
     const Query& mQuery;
     HitInfo mInfo;
 };
-
-ZeAabb widened(const ZeAabb& box, f32 margin) {
-    const ZeVector3 m(margin, margin, margin);
-    return ZeAabb(box.min - m, box.max + m);
-}
-
-ZeAabb bounds(const ZeVector3& a, const ZeVector3& b) { return ZeAabb(minimum(a, b), maximum(a, b)); }
-
-/// Closed test: touching boxes overlap.
-bool overlaps(const ZeAabb& a, const ZeAabb& b) {
-    for (u32 i = 0; i < 3; ++i) {
-        if (a.min[i] > b.max[i] || b.min[i] > a.max[i])
-            return false;
-    }
-    return true;
-}
 
 u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 nodeBase, u32 node) {
     const Node& record = walk.mMesh.getNodes()[nodeBase + node];
@@ -86,7 +71,7 @@ u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 par
     ZeAabb box = queryBox;
     if (walk.mQuery.mpPartCallback)
         walk.mQuery.mpPartCallback(box, info, walk.mQuery.mpUser);
-    if (!overlaps(box, partBox))
+    if (!colOverlaps(box, partBox))
         return 0;
     return traversePart(walk, box, partBox, record.mNode, 0);
 }
@@ -104,33 +89,6 @@ u32 traverseParts(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u
     }
     return result;
 }
-
-/// A triangle's corners as stored, its normal (B − A) × (C − B), normalised unless too short, and its
-/// plane distance.
-struct Triangle {
-    explicit Triangle(const HitInfo& info) {
-        for (u32 i = 0; i < 3; ++i) {
-            const rCollision::Vertex& v = info.mpVertex[info.mpTriangle->mVertex[i]];
-            corner[i] = ZeVector3(v.x, v.y, v.z);
-        }
-        n = normalize(cross(corner[1] - corner[0], corner[2] - corner[1]));
-        d = -dot(n, corner[0]);
-    }
-    /// n · (E × (P − K)) for edge `e` (first corner K, edge vector E): 0 on the edge, growing inside.
-    f32 edgeValue(u32 e, const ZeVector3& p) const {
-        const ZeVector3& k = corner[e];
-        return dot(n, cross(corner[(e + 1) % 3] - k, p - k));
-    }
-    bool isInside(const ZeVector3& p, f32 tolerance) const {
-        return edgeValue(0, p) >= -tolerance && edgeValue(1, p) >= -tolerance &&
-               edgeValue(2, p) >= -tolerance;
-    }
-    ZeTriangle shape() const { return ZeTriangle(corner[0], corner[1], corner[2]); }
-
-    ZeVector3 corner[3];
-    ZeVector3 n;
-    f32 d = 0;
-};
 
 struct SegmentWork {
     SegmentWork(const sCollision& system, const ZeLineSegment& segment)
@@ -151,7 +109,7 @@ struct SegmentWork {
 
 /// The segment's parameter where it crosses the triangle's plane, in [0, 1]; false when it runs along
 /// the plane or crosses outside the segment.
-bool crossPlane(const Triangle& triangle, const SegmentWork& work, f32& k, f32& t) {
+bool crossPlane(const ColTriangle& triangle, const SegmentWork& work, f32& k, f32& t) {
     k = dot(work.mP1 - work.mP0, triangle.n);
     if (zeAbs(k) < kParallel)
         return false;
@@ -160,7 +118,7 @@ bool crossPlane(const Triangle& triangle, const SegmentWork& work, f32& k, f32& 
 }
 
 /// Takes the hit at `t` as the nearest: its world point and plane.
-void takeNearest(SegmentWork& work, const Triangle& triangle, const HitInfo& info, const ZeVector3& point,
+void takeNearest(SegmentWork& work, const ColTriangle& triangle, const HitInfo& info, const ZeVector3& point,
                  f32 t) {
     work.mPoint = transformPoint(point, info.mMatrix);
     const ZeVector3 normal = transformVector(triangle.n, info.mMatrix);
@@ -176,12 +134,12 @@ void segmentPartCallback(ZeAabb& box, const HitInfo& info, void* user) {
     const ZeMatrix toPart = inverse(info.mMatrix);
     work.mP0 = transformPoint(work.mStart, toPart);
     work.mP1 = transformPoint(work.mEnd, toPart);
-    box = widened(bounds(work.mP0, work.mP1), 0.1f);
+    box = colWiden(colBounds(work.mP0, work.mP1), 0.1f);
 }
 
 u32 segmentCheckCallback(const HitInfo& info, void* user) {
     SegmentWork& work = *static_cast<SegmentWork*>(user);
-    const Triangle triangle(info);
+    const ColTriangle triangle(info);
     f32 k = 0.0f;
     f32 t = 0.0f;
     if (!crossPlane(triangle, work, k, t) || t > work.mBest)
@@ -197,7 +155,7 @@ u32 segmentCheckCallback(const HitInfo& info, void* user) {
 
 u32 segmentHitCallback(const HitInfo& info, void* user) {
     SegmentWork& work = *static_cast<SegmentWork*>(user);
-    const Triangle triangle(info);
+    const ColTriangle triangle(info);
     f32 k = 0.0f;
     f32 t = 0.0f;
     if (!crossPlane(triangle, work, k, t) || t > work.mBest)
@@ -210,7 +168,7 @@ u32 segmentHitCallback(const HitInfo& info, void* user) {
 
 u32 segmentInfoCallback(const HitInfo& info, void* user) {
     SegmentWork& work = *static_cast<SegmentWork*>(user);
-    const Triangle triangle(info);
+    const ColTriangle triangle(info);
     f32 k = 0.0f;
     f32 t = 0.0f;
     // Front faces only: the segment runs against the normal.
@@ -263,7 +221,7 @@ struct SphereWork {
 
 u32 sphereCheckCallback(const HitInfo& info, void* user) {
     SphereWork& work = *static_cast<SphereWork*>(user);
-    const Triangle triangle(info);
+    const ColTriangle triangle(info);
     const f32 r = work.mRadius;
     const f32 dist = dot(triangle.n, work.mCentre) + triangle.d;
     if (dist > r || dist < -r)
@@ -314,7 +272,7 @@ u32 sphereOverlapCallback(const HitInfo& info, void* user) {
     const SphereWork& work = *static_cast<const SphereWork*>(user);
     const sCollision::CheckParam& param = *work.mpParam;
     // Only the centre reaches the nearest-point test; the radius acts through the query box alone.
-    if (closestPointOnTriangle(Triangle(info).shape(), work.mCentre, nullptr) && param.mpCallback)
+    if (closestPointOnTriangle(ColTriangle(info).shape(), work.mCentre, nullptr) && param.mpCallback)
         param.mpCallback(param.mpObject, info, param.mValue);
     return 1;
 }
@@ -333,7 +291,7 @@ u32 sphereSweepCallback(const HitInfo& info, void* user) {
     SweepWork& work = *static_cast<SweepWork*>(user);
     f32 time = 0.0f;
     ZeVector3 normal;
-    if (!sweepSphereTriangle(Triangle(info).shape(), work.mCentre, work.mMotion, work.mRadius, time,
+    if (!sweepSphereTriangle(ColTriangle(info).shape(), work.mCentre, work.mMotion, work.mRadius, time,
                              normal) ||
         !(time < work.mBest))
         return 0;
@@ -362,7 +320,7 @@ u32 sCollision::classify(f32 ny) const {
 }
 
 u32 sCollision::queryLists(const ZeAabb& box, const Query& query, u32 mask) const {
-    const ZeAabb queryBox = widened(box, 1.0f);
+    const ZeAabb queryBox = colWiden(box, 1.0f);
     u32 result = 0;
     for (const List& list : mSbcList) {
         if (!list.isActive() || !(list.mType & mask) || !list.mpSbc || list.mpSbc->getNodeNum() == 0)
@@ -386,7 +344,8 @@ u32 sCollision::checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, 
     query.mpPartCallback = segmentPartCallback;
     query.mpUser = &work;
     query.mAttrMask = attrMask;
-    const u32 result = queryLists(bounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType);
+    const u32 result =
+        queryLists(colBounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType);
     if (result && hitPoint)
         *hitPoint = work.mPoint;
     if (result && hitPlane)
@@ -403,7 +362,7 @@ bool sCollision::isSegmentHit(const ZeLineSegment& segment, const Query*, u32 li
     query.mpTriangleCallback = segmentHitCallback;
     query.mpUser = &work;
     query.mAttrMask = attrMask;
-    return queryLists(bounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType) != 0;
+    return queryLists(colBounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType) != 0;
 }
 
 u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZePlane* plane,
@@ -417,7 +376,7 @@ u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZeP
     query.mpTriangleCallback = sphereCheckCallback;
     query.mpUser = &work;
     query.mAttrMask = attrMask;
-    const ZeAabb box = widened(ZeAabb(sphere.center(), sphere.center()), sphere.r);
+    const ZeAabb box = colWiden(ZeAabb(sphere.center(), sphere.center()), sphere.r);
     queryLists(box, query, listMask ? listMask : mDefaultType);
     if (work.mBest == kZeFloatMax)
         return 0;
@@ -438,7 +397,7 @@ bool sCollision::overlapSphere(const ZeSphere& sphere, const CheckParam& param) 
     query.mpTriangleCallback = sphereOverlapCallback;
     query.mpUser = &work;
     query.mAttrMask = param.mAttrMask;
-    const ZeAabb box = widened(ZeAabb(sphere.center(), sphere.center()), sphere.r);
+    const ZeAabb box = colWiden(ZeAabb(sphere.center(), sphere.center()), sphere.r);
     return queryLists(box, query, param.mListMask ? param.mListMask : mDefaultType) != 0;
 }
 
@@ -459,7 +418,7 @@ u8 sCollision::sweepSphere(ZeVector3& position, const ZeVector3& start, const Ze
     query.mpTriangleCallback = sphereSweepCallback;
     query.mpUser = &work;
     query.mAttrMask = param.mAttrMask;
-    const ZeAabb box = widened(bounds(work.mCentre, position + offset), sphere.r + 0.01f);
+    const ZeAabb box = colWiden(colBounds(work.mCentre, position + offset), sphere.r + 0.01f);
     queryLists(box, query, param.mListMask);
     if (!work.mIsHit) {
         position = start;
@@ -486,6 +445,6 @@ u32 sCollision::checkSegmentInfo(const CheckParam& param, const ZeLineSegment& s
     query.mpPartCallback = segmentPartCallback;
     query.mpUser = &work;
     query.mAttrMask = param.mAttrMask;
-    return system.queryLists(bounds(segment.p0, segment.p1), query,
+    return system.queryLists(colBounds(segment.p0, segment.p1), query,
                              param.mListMask ? param.mListMask : system.mDefaultType);
 }

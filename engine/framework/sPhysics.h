@@ -8,6 +8,11 @@ public:
     class cPhysicsBaseObject;
     class RigidBody;
     class Constraint;
+#if ZE_DX10
+    // Parameter objects of the Direct3D 10 program, defined by the collision library.
+    class RigidBodyParam;
+    class ConstraintParam;
+#endif
 };
 
 /// Registered at the top of the class tree, beside the root object.

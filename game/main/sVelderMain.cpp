@@ -536,6 +536,9 @@ void sVelderMain::step(bool first) {
     if (mIsFakeVariableFrame)
         clampDelta(d);
 
+    // The collision node lists start every step empty.
+    if (mpCollision)
+        mpCollision->beginFrame();
     propagateStopFlags();
     if (mpInfoManager)
         mpInfoManager->preStep();
@@ -563,6 +566,8 @@ void sVelderMain::step(bool first) {
         mpPathFind->move();
     if (mpUnit)
         mpUnit->move();
+    if (mpCollision)
+        mpCollision->move();
     if (mpUnit)
         mpUnit->move3();
     if (mpInfoManager)

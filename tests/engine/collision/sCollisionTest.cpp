@@ -74,6 +74,9 @@ TEST(CollisionSystem, startsWithItsDefaultsAndPublishesThemInOrder) {
                                                "mMultiThreaded",
                                                "ResourceInfo",
                                                "Sbc",
+                                               "",
+                                               "Object NodeList",
+                                               "NodeList",
                                                ""};
     ASSERT_GE(names.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(names.end() - expected.size(), names.end()), expected);

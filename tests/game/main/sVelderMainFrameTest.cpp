@@ -1,4 +1,6 @@
 #include "VelderTestMain.h"
+#include "ZeGeometry.h"
+#include "sCollision.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 
@@ -12,6 +14,36 @@
 ZE_CLASS_DEFINE(RecordingUnit, cUnit, Unit)
 
 namespace {
+
+/// A unit that asks the collision system for contacts of a sphere in every move and counts, per
+/// move, the end-of-step events that follow.
+class ContactUnit : public RecordingUnit {
+    ZE_CLASS(ContactUnit, RecordingUnit)
+public:
+    static constexpr u32 kStepMax = 8;
+
+    ContactUnit() { mSphere.mSphere.r = 1.0f; }
+    void move() override {
+        sCollision& collision = *sCollision::spInstance;
+        collision.addContact(collision.getThreadWork(), &mNode, 1, this, &ContactUnit::onContact, 0);
+        if (mMoves < kStepMax)
+            mEnds[mMoves] = 0;
+        ++mMoves;
+    }
+
+    ZeGeomSphere mSphere;
+    sCollision::Node mNode{&mSphere};
+    u32 mEnds[kStepMax] = {};
+
+private:
+    static void onContact(void* object, u32 event, sCollision::Node*, sCollision::Node*, ZeContact*, u32) {
+        auto& unit = *static_cast<ContactUnit*>(object);
+        if (event == sCollision::EventEnd && unit.mMoves > 0 && unit.mMoves <= kStepMax)
+            ++unit.mEnds[unit.mMoves - 1];
+    }
+};
+
+ZE_CLASS_DEFINE(ContactUnit, RecordingUnit, Unit)
 
 constexpr u32 kTestLine = 3;
 
@@ -353,4 +385,31 @@ TEST(VelderMainFrame, theQuitFlagTakesTheExitPathOnceAndNoStepRunsAfterIt) {
     EXPECT_EQ(r.exitCount, 1u);
     EXPECT_TRUE(r.isExit);
     EXPECT_EQ(r.timer, 0u);
+}
+
+TEST(VelderMainFrame, everyStepEmptiesTheCollisionListsFirstAndRunsTheContactPassAfterTheUnits) {
+    struct Reading {
+        u32 moves = 0;
+        u32 ends[ContactUnit::kStepMax] = {};
+    } reading;
+    {
+        VelderTestMain* main = new VelderTestMain;
+        auto* unit = new ContactUnit;
+        sUnit::spInstance->getLine(kTestLine).setParallel(false);
+        sUnit::spInstance->addUnit(kTestLine, unit);
+        unit->setState(cUnit::StateAlive);
+        main->frame(1.0);
+        unit->mMoves = 0;
+        main->mIsUseTurbo = true;
+        main->mRemainRate = 3.0f;
+        main->frame(1.0);
+        reading.moves = unit->mMoves;
+        for (u32 i = 0; i < ContactUnit::kStepMax; ++i)
+            reading.ends[i] = unit->mEnds[i];
+        delete main;
+    }
+    ASSERT_EQ(reading.moves, 3u);
+    // One request per step: each step's pass reports exactly the request of that step's move.
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(reading.ends[i], 1u) << "step " << i;
 }
