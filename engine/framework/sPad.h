@@ -103,11 +103,16 @@ public:
     u32 getMapCode(u32 index) const;
     void setMapCode(u32 code, u32 index);
     bool isXInput() const { return mXInput != 0; }
+    /// Milliseconds between the last two moves.
+    u32 getElapsed() const { return mElapsed; }
 
     /// The pad system; set by the constructor, cleared by the destructor.
     static sPad* spInstance;
 
     u32 mDecideButton = 0x4000;  // the button word's bit that confirms (right-hand down)
+
+protected:
+    ZePadDriver& getDriver() { return *mpDriver; }
 
 private:
     void init();

@@ -22,6 +22,14 @@ public:
     uCharacter() = default;
     ~uCharacter() override = default;
 
+    /// Whether the character takes the player's input now.
+    virtual bool isInputAllowed() const { return true; }
+    /// Frames a charged attack of weapon slot 0-2 needs.
+    virtual f32 getChargeTime(u32 slot) const {
+        (void)slot;
+        return 0.0f;
+    }
+
     /// Group, type and id in one word: group bits 24-31, type 16-23, id 0-15.
     u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mType) << 16) | mId; }
 

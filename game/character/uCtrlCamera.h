@@ -8,6 +8,24 @@ class uCharacter;
 class uCtrlCamera : public uControl {
     ZE_CLASS(uCtrlCamera, uControl)
 public:
+    /// The camera's shakes; records the requests until the camera gives them effect.
+    struct QuakeControl {
+        void addQuake(const ZeVector3& vector, f32 scale, f32 time, u32 flag) {
+            mVector = vector;
+            mScale = scale;
+            mTime = time;
+            mFlag = flag;
+            ++mCount;
+        }
+
+        ZeVector3 mVector;
+        f32 mScale = 0.0f;
+        f32 mTime = 0.0f;
+        u32 mFlag = 0;
+        u32 mCount = 0;
+    };
+    enum QuakeFlag : u32 { QuakeAdd = 1, QuakeReset = 2 };
+
     uCtrlCamera() = default;
     explicit uCtrlCamera(s32 plNo) : mPlNo(plNo) {}
     ~uCtrlCamera() override = default;
@@ -22,14 +40,12 @@ public:
     }
     /// Shakes the camera.
     void addQuake(const ZeVector3& vector, f32 scale, f32 time, u32 flag) {
-        (void)vector;
-        (void)scale;
-        (void)time;
-        (void)flag;
+        mQuake.addQuake(vector, scale, time, flag);
     }
 
     s32 mPlNo = -1;
     u32 mControl = 0;  // first control word
     f32 mDistanceFactor = 1.0f;
     uCharacter* mpTarget = nullptr;
+    QuakeControl mQuake;
 };

@@ -1,6 +1,17 @@
 #include "cInfoConfig.h"
 
+#include <iterator>
+
 #include "sVelderMain.h"
+#include "sVelderPad.h"
+
+namespace {
+
+// Key-assignment entries stored in key tables A and B.
+constexpr u32 kKeyTableA[] = {0, 1, 2, 3, 4, 10, 9, 8, 11, 14, 36, 5, 6, 34, 35, 12, 13, 24, 25, 37, 38, 39};
+constexpr u32 kKeyTableB[] = {7, 23, 26, 27, 19, 20, 21, 22};
+
+}  // namespace
 
 ZE_CLASS_DEFINE(cInfoConfig, ZeObject, System)
 
@@ -15,6 +26,26 @@ void cInfoConfig::setDefaults(u32 kind) {
     mTmpData.mBgmVolume = 75;
     mTmpData.mSeVolume = 50;
     mTmpData.mBrightness = 50;
+    if (const sVelderPad* pad = sVelderPad::spVelderInstance) {
+        for (u32 set = 0; set < kKeySetNum; ++set) {
+            for (u32 i = 0; i < std::size(kKeyTableA); ++i)
+                mTmpData.mKeyA[set][i] = pad->getKeyAssign(set + 1, kKeyTableA[i]);
+            for (u32 i = 0; i < std::size(kKeyTableB); ++i)
+                mTmpData.mKeyB[set][i] = pad->getKeyAssign(set + 1, kKeyTableB[i]);
+        }
+    }
+}
+
+void cInfoConfig::applyKeyConfig() {
+    sVelderPad* pad = sVelderPad::spVelderInstance;
+    if (!pad)
+        return;
+    for (u32 set = 0; set < kKeySetNum; ++set) {
+        for (u32 i = 0; i < std::size(kKeyTableA); ++i)
+            pad->setKeyAssign(set + 1, kKeyTableA[i], u16(mTmpData.mKeyA[set][i]));
+        for (u32 i = 0; i < std::size(kKeyTableB); ++i)
+            pad->setKeyAssign(set + 1, kKeyTableB[i], u16(mTmpData.mKeyB[set][i]));
+    }
 }
 
 void cInfoConfig::applyLimitBreakCancel() {

@@ -31,10 +31,11 @@ public:
     cInfoConfig() { setDefaults(0); }
     ~cInfoConfig() override = default;
 
-    /// Clears both blocks and writes the defaults into the live one.
+    /// Clears both blocks and writes the defaults into the live one; the key tables from the pad system's
+    /// assignments of sets 1-3.
     void setDefaults(u32 kind);
     /// Hands the key tables to the pad system.
-    void applyKeyConfig() {}
+    void applyKeyConfig();
     /// Copies the limit-break cancel into the main object.
     void applyLimitBreakCancel();
 

@@ -23,8 +23,10 @@
 #include "sPathFind.h"
 #include "sResource.h"
 #include "sVelderNetwork.h"
+#include "sVelderPad.h"
 #include "sVelderRender.h"
 #include "sVelderUnit.h"
+#include "sVibMgr.h"
 #include "uCharacter.h"
 #include "vdNet.h"
 
@@ -138,9 +140,10 @@ void sVelderMain::createSystems() {
     vdNet::init();
     vdNet::createNotifyListener(kNotifyAreas);
     mpCamera = createSystem<sCamera>();
-    mpPad = createSystem<sPad>();
+    mpPad = createSystem<sVelderPad>();
     mpKeyboard = createSystem<sKeyboard>();
     mpMouse = createSystem<sMouse>();
+    mpVibMgr = createSystem<sVibMgr>();
     mpAreaManager = createSystem<sAreaManager>();
     mpPathFind = createSystem<sPathFind>();
     mpCollision = createSystem<sCollision>();
@@ -156,6 +159,7 @@ void sVelderMain::createSystems() {
 void sVelderMain::deleteSystems() {
     // The unit manager (and every unit with it) goes after the systems units may still call.
     deleteSystem(mpAreaManager);
+    deleteSystem(mpVibMgr);
     deleteSystem(mpMouse);
     deleteSystem(mpKeyboard);
     deleteSystem(mpPad);
@@ -421,8 +425,8 @@ void sVelderMain::markStalls() {
     mFrameClock = mTimer;
     const u32 state = getNetworkState();
     const sApp* app = sApp::spInstance;
-    // The pad system's system-key flag joins these once the game's pad system exists.
-    const bool loop = app && (app->isMenuLoop() || app->isSizeMove());
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    const bool loop = (app && (app->isMenuLoop() || app->isSizeMove())) || (pad && pad->isSystemKey());
     if ((state & sNetwork::StateSession) && (mFrameClock - mFrameClockLast > kMatchStallMs || loop))
         mIsMatchStall = true;
     if ((state & sNetwork::StateOnlineMask) && loop)
@@ -540,14 +544,18 @@ void sVelderMain::step(bool first) {
     if (mpCollision)
         mpCollision->beginFrame();
     propagateStopFlags();
+    if (first && mpRender)
+        mpRender->refreshSettings();
     if (mpInfoManager)
         mpInfoManager->preStep();
     if (mpBattle)
         mpBattle->preStep();
     vdNet::pollNotifications();
+    if (mpInfoManager)
+        mpInfoManager->move();
+    if (mpBattle)
+        mpBattle->move();
     if (first) {
-        if (mpRender)
-            mpRender->refreshSettings();
         if (mpPad)
             mpPad->move();
         if (mpKeyboard)
@@ -555,10 +563,8 @@ void sVelderMain::step(bool first) {
         if (mpMouse)
             mpMouse->move();
     }
-    if (mpInfoManager)
-        mpInfoManager->move();
-    if (mpBattle)
-        mpBattle->move();
+    if (mpVibMgr)
+        mpVibMgr->move();
     mIsCursorUsed = false;
     if (mpAreaManager)
         mpAreaManager->move();
@@ -585,9 +591,9 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork, mpAreaManager, mpPathFind, mpRender,     mpUnit,        mpCamera,
-                              mpPad,     mpKeyboard,    mpMouse,    mpCollision,  mpItemManager, mpResource,
-                              mpAreaHit, mpAreaSet,     mpBattle,   mpInfoManager};
+    cSystem* const order[] = {mpNetwork,  mpAreaManager, mpPathFind, mpRender, mpUnit,       mpCamera,
+                              mpPad,      mpKeyboard,    mpMouse,    mpVibMgr, mpCollision,  mpItemManager,
+                              mpResource, mpAreaHit,     mpAreaSet,  mpBattle, mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();
@@ -609,6 +615,7 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
     menu(mpPad);
     menu(mpKeyboard);
     menu(mpMouse);
+    menu(mpVibMgr);
     menu(mpAreaHit);
     menu(mpAreaSet);
 }

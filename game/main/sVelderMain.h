@@ -186,6 +186,9 @@ public:
     /// The game info's quit request (the main object's own while there is no game info).
     bool isQuitRequest() const;
     bool isSystemPause() const { return mIsSystemPause; }
+    /// The platform overlay (the LIVE guide) is open.
+    bool isSystemOverlay() const { return mIsSystemOverlay; }
+    void setSystemOverlay(bool open) { mIsSystemOverlay = open; }
     bool isMatchStall() const { return mIsMatchStall; }
     bool isOnlineStall() const { return mIsOnlineStall; }
     f32 getTickRate() const { return mTickRate; }
@@ -247,6 +250,9 @@ public:
     bool mIsOpenSp02 = false;
     bool mIsOpenEventView = true;
     bool mIsCursorUsed = false;  // a screen took the mouse this step
+    u8 mIsPcLock = 0;            // keyboard and mouse may not drive the game
+    u8 mIsForceCursor = 0;       // the cursor may be hidden whatever the player does
+    u8 mIsCursorHidden = 0;      // the pad system hid the cursor this frame
 
 private:
     template <class T, class... Args>
