@@ -49,6 +49,6 @@ void cInfoConfig::applyKeyConfig() {
 }
 
 void cInfoConfig::applyLimitBreakCancel() {
-    if (auto* main = static_cast<sVelderMain*>(sMain::spInstance))
+    if (auto* main = sVelderMain::getInstance())
         main->mIsLimitBreakCancel = mTmpData.mIsLimitBreakCancel != 0;
 }

@@ -38,15 +38,10 @@ f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
     return std::acos(c);
 }
 
-const sVelderMain* velderMain() { return static_cast<const sVelderMain*>(sMain::spInstance); }
-
-f32 frameStep() {
-    const sVelderMain* main = velderMain();
-    return !main ? 1.0f : main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
-}
+f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 f32 frameNo() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     return main ? f32(main->mSystemTimer) : 0.0f;
 }
 

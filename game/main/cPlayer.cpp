@@ -45,7 +45,7 @@ void killAndForget(T*& unit) {
     unit = nullptr;
 }
 
-sVelderMain* velderMain() { return static_cast<sVelderMain*>(sMain::spInstance); }
+sVelderMain* velderMain() { return sVelderMain::getInstance(); }
 
 bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
 

@@ -203,7 +203,7 @@ bool sBattle::isSegmentBlocked(const ZeVector3& from, const ZeVector3& to) const
 
 void sBattle::updateCautionMode() {
     const u32 stage = aVelderGame::getStageNo();
-    const auto* main = static_cast<const sVelderMain*>(sMain::spInstance);
+    const sVelderMain* main = sVelderMain::getInstance();
     if (stage == 0x123 || (stage == 0x124 && main && (main->mMissionEventFlag[7] & 0x80000000u)))
         mIsModeCaution = true;
 }
@@ -219,8 +219,7 @@ void sBattle::preStep() {
 }
 
 void sBattle::move() {
-    const auto* main = static_cast<const sVelderMain*>(sMain::spInstance);
-    const f32 step = !main ? 1.0f : main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
+    const f32 step = sVelderMain::getStepDelta();
     for (Shot* shot = mActiveHead.mpNext; shot != &mActiveTail;) {
         Shot* next = shot->mpNext;
         if (shot->mLife <= 0.0f) {

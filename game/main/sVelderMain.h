@@ -171,6 +171,14 @@ public:
     /// system and the rule mediator, until the stop flag or a missing system ends it. Returns 0.
     static u32 networkThreadMain(void* main);
 
+    /// The game's main object, or null while the main system is another one.
+    static sVelderMain* getInstance() { return zeCast<sVelderMain>(sMain::spInstance); }
+    /// The step delta of the game systems: 1.0 with turbo, else the frame's delta; 1.0 without a main object.
+    static f32 getStepDelta() {
+        const sVelderMain* main = getInstance();
+        return !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
+    }
+
     ZeRandom& getRandom() { return mRandom; }
     sResource* getResource() const { return mpResource; }
     sInfoManager* getInfoManager() const { return mpInfoManager; }

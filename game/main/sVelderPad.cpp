@@ -127,7 +127,7 @@ constexpr ActionRule kActionRule[] = {
     {0x0001, {0x80000000, 0x80000000, 0x80000000}},
 };
 
-sVelderMain* velderMain() { return static_cast<sVelderMain*>(sMain::spInstance); }
+sVelderMain* velderMain() { return sVelderMain::getInstance(); }
 
 /// The digital stick bits of one stick against the record's threshold.
 u32 stickBits(s32 x, s32 y, s32 threshold, u32 up, u32 down, u32 left, u32 right) {
@@ -186,10 +186,7 @@ void sVelderPad::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-f32 sVelderPad::frameStep() {
-    const sVelderMain* main = velderMain();
-    return !main ? 1.0f : main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
-}
+f32 sVelderPad::frameStep() { return sVelderMain::getStepDelta(); }
 
 void sVelderPad::clearPcInput() {
     for (u32 code = 0; code < kKeyCodeNum; ++code)

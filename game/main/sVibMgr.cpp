@@ -166,7 +166,7 @@ void sVibMgr::move() {
     }
 
     cSystemLock guard(*this);
-    const auto* main = static_cast<const sVelderMain*>(sMain::spInstance);
+    const sVelderMain* main = sVelderMain::getInstance();
     const bool benchmark = main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
     if (mIsPadVib && !benchmark && pads) {
         const PadRequest* winner = nullptr;

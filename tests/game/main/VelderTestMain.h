@@ -33,7 +33,7 @@ public:
 
     void move() override {
         if (mMoves < kRecordMax)
-            mRemainRate[mMoves] = static_cast<sVelderMain*>(sMain::spInstance)->mRemainRate;
+            mRemainRate[mMoves] = sVelderMain::getInstance()->mRemainRate;
         ++mMoves;
     }
 
