@@ -133,7 +133,8 @@ function(hv_test name)
     hv_flavour_definitions(${name} ${ARG_FLAVOUR})
     hv_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    # A crash ends the process through Wine's debugger, which may still report success.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "Unhandled (page fault|exception)")
 endfunction()
 
 # hv_program(name flavour source... DEPS lib...): a game program (Windows GUI executable).
