@@ -281,6 +281,13 @@ public:
 private:
     friend class sCollision;
 
+    /// A target as the contact pass scans it: its box and group copied next to each other.
+    struct Target {
+        ZeAabb mBox;
+        uintptr_t mGroup = 0;
+        Node* mpNode = nullptr;
+    };
+
     Node** mppNode[kThreadNum] = {};  // "TotalSize" entries each, from the "System" heap
     u32 mNodeNum[kThreadNum] = {};
     u32 mTotalSize = 0;
@@ -289,6 +296,8 @@ private:
     Request* mpRequest[kThreadNum] = {};  // "RequestSize" entries each, from the "System" heap
     u32 mRequestSize = 0;
     bool mDisp = false;
+    Target* mpTarget = nullptr;  // room for every slot's targets, filled by each pass
+    u32 mTargetNum = 0;
 };
 
 /// The parameters of a capsule move.

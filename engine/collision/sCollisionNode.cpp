@@ -108,6 +108,7 @@ void sCollision::Node::registerProperties(ZePropertyList& list) {
 sCollision::NodeList::~NodeList() {
     reallocate(mppNode, 0);
     reallocate(mpRequest, 0);
+    zeFree(mpTarget);
 }
 
 void sCollision::NodeList::registerProperties(ZePropertyList& list) {
@@ -131,7 +132,18 @@ bool sCollision::NodeList::addNode(Node* node) {
 void sCollision::NodeList::setTotalSize(u32 n) {
     // Entries entered before belonged to the freed arrays.
     std::memset(mNodeNum, 0, sizeof(mNodeNum));
+    zeFree(mpTarget);
+    mpTarget = nullptr;
+    mTargetNum = 0;
     mTotalSize = reallocate(mppNode, n) ? n : 0;
+    if (mTotalSize) {
+        mpTarget =
+            static_cast<Target*>(zeAlloc(ZeHeapSlot::System, sizeof(Target) * kThreadNum * size_t(n), 16));
+        if (!mpTarget) {
+            reallocate(mppNode, 0);
+            mTotalSize = 0;
+        }
+    }
 }
 
 void sCollision::NodeList::setRequestSize(u32 n) {
@@ -226,20 +238,20 @@ void sCollision::testNodeContacts(const NodeList& list, u32 first, u32 count) co
             if (!request.mpCallback)
                 continue;
             Node* node = request.mpNode;
+            const ZeAabb box = node->mBBox;
+            const uintptr_t group = node->mGroup;
             bool isTouched = false;
-            for (u32 targetSlot = 0; targetSlot < kThreadNum; ++targetSlot) {
-                for (u32 j = 0; j < list.mNodeNum[targetSlot]; ++j) {
-                    Node* target = list.mppNode[targetSlot][j];
-                    if (target->mGroup == node->mGroup || !colOverlaps(target->mBBox, node->mBBox))
-                        continue;
-                    ZeContact contact;
-                    if (!testShapes(node->mpGeometry, target->mpGeometry, contact))
-                        continue;
-                    contact.dist = -contact.dist;  // the penetration depth
-                    request.mpCallback(request.mpObject, EventContact, node, target, &contact,
-                                       request.mValue);
-                    isTouched = true;
-                }
+            const NodeList::Target* end = list.mpTarget + list.mTargetNum;
+            for (const NodeList::Target* target = list.mpTarget; target < end; ++target) {
+                if (target->mGroup == group || !colOverlaps(target->mBox, box))
+                    continue;
+                ZeContact contact;
+                if (!testShapes(node->mpGeometry, target->mpNode->mpGeometry, contact))
+                    continue;
+                contact.dist = -contact.dist;  // the penetration depth
+                request.mpCallback(request.mpObject, EventContact, node, target->mpNode, &contact,
+                                   request.mValue);
+                isTouched = true;
             }
             if (isTouched)
                 request.mpCallback(request.mpObject, EventTouched, node, nullptr, nullptr, request.mValue);
@@ -257,9 +269,13 @@ void sCollision::move() {
     // Every box is computed before any job reads one.
     for (u32 k = 0; k < mNodeListNum; ++k) {
         NodeList& list = *mppNodeList[k];
+        list.mTargetNum = 0;
         for (u32 slot = 0; slot < kThreadNum; ++slot) {
-            for (u32 i = 0; i < list.mNodeNum[slot]; ++i)
-                list.mppNode[slot][i]->mBBox = getGeometryBox(list.mppNode[slot][i]->mpGeometry);
+            for (u32 i = 0; i < list.mNodeNum[slot]; ++i) {
+                Node* node = list.mppNode[slot][i];
+                node->mBBox = getGeometryBox(node->mpGeometry);
+                list.mpTarget[list.mTargetNum++] = {node->mBBox, node->mGroup, node};
+            }
             for (u32 i = 0; i < list.mRequestNum[slot]; ++i) {
                 Node* node = list.mpRequest[slot][i].mpNode;
                 node->mBBox = getGeometryBox(node->mpGeometry);
