@@ -10,6 +10,7 @@ public:
     class VertexDecl;
     class VertexBuffer;
     class IndexBuffer;
+    class Technique;
     class TextureBase;
     class Texture;
     class ArrayTexture;

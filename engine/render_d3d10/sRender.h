@@ -20,6 +20,7 @@ struct IDXGISwapChain;
 struct D3D10_BLEND_DESC;
 struct D3D10_DEPTH_STENCIL_DESC;
 struct D3D10_RASTERIZER_DESC;
+struct D3D10_SAMPLER_DESC;
 
 class sRender : public cSystem, public cAppRenderer {
     ZE_CLASS(sRender, cSystem)
@@ -235,6 +236,11 @@ public:
     ID3D10BlendState* getBlendState(const D3D10_BLEND_DESC& desc);
     ID3D10RasterizerState* getRasterizerState(const D3D10_RASTERIZER_DESC& desc);
     ID3D10DepthStencilState* getDepthStencilState(const D3D10_DEPTH_STENCIL_DESC& desc);
+    /// Binds the sampler state of descriptor `index` to `slot` of stage 0 (vertex), 1 (pixel) or 2
+    /// (geometry), made again when a word of the descriptor changed since it was made.
+    void bindSampler(u32 index, u32 stage, u32 slot);
+    /// The device description of a descriptor's words.
+    static void describeSampler(const u32 (&words)[5], D3D10_SAMPLER_DESC& desc);
     /// Forgets what the submission set on the device.
     void forgetAppliedStates();
     u32 getStencilA() const { return mStencilA; }

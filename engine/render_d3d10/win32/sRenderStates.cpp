@@ -5,6 +5,7 @@
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
+#include "sShader.h"
 
 #include "sRenderCom.h"
 
@@ -159,6 +160,57 @@ void sRender::applyStates(u32 code, u32 blend) {
         mpD3DDevice->RSSetState(found->mpRasterizer);
         mApplied.mpRasterizer = found->mpRasterizer;
     }
+}
+
+void sRender::describeSampler(const u32 (&words)[5], D3D10_SAMPLER_DESC& desc) {
+    const u32 minFilter = (words[0] >> 27) & 0x7, magFilter = (words[0] >> 24) & 0x7,
+              mipFilter = words[1] & 0x7;
+    u32 filter = 0;
+    if (minFilter == sShader::FilterAnisotropic) {
+        filter = D3D10_FILTER_ANISOTROPIC;
+    } else if ((minFilter == sShader::FilterPoint || minFilter == sShader::FilterLinear) &&
+               (magFilter == sShader::FilterPoint || magFilter == sShader::FilterLinear) &&
+               mipFilter <= sShader::FilterLinear) {
+        filter = (minFilter == sShader::FilterLinear ? 0x10 : 0) |
+                 (magFilter == sShader::FilterLinear ? 0x4 : 0) |
+                 (mipFilter == sShader::FilterLinear ? 0x1 : 0);
+    }
+    if (words[4] != D3D10_COMPARISON_ALWAYS)
+        filter |= 0x80;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.Filter = D3D10_FILTER(filter);
+    desc.AddressU = D3D10_TEXTURE_ADDRESS_MODE(words[0] & 0xF);
+    desc.AddressV = D3D10_TEXTURE_ADDRESS_MODE((words[0] >> 4) & 0xF);
+    desc.AddressW = D3D10_TEXTURE_ADDRESS_MODE((words[0] >> 8) & 0xF);
+    desc.MipLODBias = FLOAT(s32(((words[1] >> 10) & 0x3FF) << 22) >> 22) / 32.0f;
+    desc.MaxAnisotropy = ((words[0] >> 20) & 0xF) + 1;
+    desc.ComparisonFunc = D3D10_COMPARISON_FUNC(words[4]);
+    const u32 border = words[2];
+    desc.BorderColor[0] = FLOAT((border >> 16) & 0xFF) / 255.0f;
+    desc.BorderColor[1] = FLOAT((border >> 8) & 0xFF) / 255.0f;
+    desc.BorderColor[2] = FLOAT(border & 0xFF) / 255.0f;
+    desc.BorderColor[3] = FLOAT(border >> 24) / 255.0f;
+    desc.MinLOD = 0.0f;
+    desc.MaxLOD = D3D10_FLOAT32_MAX;
+}
+
+void sRender::bindSampler(u32 index, u32 stage, u32 slot) {
+    sShader::SamplerDesc& sampler = sShader::spInstance->getSamplerDesc(index);
+    if (sampler.mpState && sampler.mCheck != sampler.checkWord())
+        comRelease(sampler.mpState);
+    if (!sampler.mpState) {
+        D3D10_SAMPLER_DESC desc;
+        describeSampler(sampler.mWord, desc);
+        mpD3DDevice->CreateSamplerState(&desc, &sampler.mpState);
+        sampler.mCheck = sampler.checkWord();
+    }
+    ID3D10SamplerState* state = sampler.mpState;
+    if (stage == 0)
+        mpD3DDevice->VSSetSamplers(slot, 1, &state);
+    else if (stage == 1)
+        mpD3DDevice->PSSetSamplers(slot, 1, &state);
+    else
+        mpD3DDevice->GSSetSamplers(slot, 1, &state);
 }
 
 void sRender::createOffScreenTargets() {

@@ -1,7 +1,7 @@
+#include "../RenderTestCamera.h"
 #include "RenderTestDevice.h"
 #include "ZeProperty.h"
 #include "ZeRegistry.h"
-#include "cRenderCamera.h"
 #include "sApp.h"
 #include "sAppItem.h"
 #include "sRender.h"
@@ -19,15 +19,6 @@
 #include <string>
 
 namespace {
-
-/// Stands in for the camera system above the renderer.
-class TestCamera : public cRenderCamera {
-public:
-    TestCamera() { spInstance = this; }
-    ~TestCamera() override { spInstance = nullptr; }
-    void setScreenRect(const Rect& rect) override { mScreenRect = rect; }
-    Rect mScreenRect;
-};
 
 class RenderDevice : public RenderTest {
 protected:
