@@ -217,6 +217,8 @@ public:
     void setCount(u32 count);
     /// Calls the function of an "event" or "event32" entry.
     void callEvent() const;
+    /// The argument an "event32" entry's function is called with.
+    void setArgument(u32 argument) { mCount = argument; }
 
     const char* getName() const { return mpName; }
     u16 getType() const { return mType; }

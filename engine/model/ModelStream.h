@@ -1,6 +1,7 @@
 #pragma once
 // Whole-block reads and writes shared by the model resource loaders and writers.
-#include "ZeTypes.h"
+#include "ZeMemory.h"
+#include "ZeOffset.h"
 
 class ZeStream;
 class ZeStreamReader;
@@ -11,5 +12,20 @@ bool readExact(ZeStreamReader& reader, void* destination, u32 size);
 /// The whole stream in a block of its size from the "Resource" heap, 16-byte aligned; null (nothing read)
 /// for a stream of size 0, and null when the block cannot be had or the stream ends early.
 u8* readImage(ZeStream& stream, u32& size);
+/// Reads the whole stream into `image` (`readImage`) and checks the `Header` at its start: its `mMagic`
+/// and `mVersion`. The header, or null with the image freed.
+template <class Header>
+const Header* readImageHeader(ZeStream& stream, u8*& image, ZeByteSpan& file, u32 magic, u16 version) {
+    u32 size = 0;
+    image = readImage(stream, size);
+    file = ZeByteSpan(image, size);
+    const Header* header = image ? Off32<Header>(0).get(file) : nullptr;
+    if (header && header->mMagic == magic && header->mVersion == version)
+        return header;
+    zeFree(image);
+    image = nullptr;
+    file = ZeByteSpan();
+    return nullptr;
+}
 /// Writes `size` bytes; nothing for an empty block.
 void writeTable(ZeStreamWriter& writer, const void* bytes, u32 size);

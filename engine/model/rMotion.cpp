@@ -83,20 +83,14 @@ bool rMotion::checkTrack(const ZeByteSpan& file, const Track& record, MotionTrac
 
 bool rMotion::load(ZeStream& stream) {
     freeImage();
-    u32 size = 0;
-    mpImage = readImage(stream, size);
-    if (!mpImage)
+    ZeByteSpan file;
+    const Header* header = readImageHeader<Header>(stream, mpImage, file, kMagic, kVersion);
+    if (!header)
         return false;
-    const ZeByteSpan file(mpImage, size);
-    const Header* header = Off32<Header>(0).get(file);
-    if (!header || header->mMagic != kMagic || header->mVersion != kVersion) {
-        freeImage();
-        return false;
-    }
     const Track* records = Off32<Track>(sizeof(Header)).get(file, header->mTrackNum);
     if (!records) {
         debugPrintf("rMotion: %s: %u track records at offset %u run past the end of the file (%u bytes)\n",
-                    mPath, header->mTrackNum, u32(sizeof(Header)), size);
+                    mPath, header->mTrackNum, u32(sizeof(Header)), file.size());
         freeImage();
         return false;
     }

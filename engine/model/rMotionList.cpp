@@ -64,13 +64,9 @@ void rMotionList::unload() {
 
 bool rMotionList::load(ZeStream& stream) {
     unload();
-    u32 size = 0;
-    mpImage = readImage(stream, size);
-    if (!mpImage)
-        return false;
-    const ZeByteSpan file(mpImage, size);
-    const Header* header = Off32<Header>(0).get(file);
-    if (!header || header->mMagic != kMagic || header->mVersion != kVersion || !build(file)) {
+    ZeByteSpan file;
+    const Header* header = readImageHeader<Header>(stream, mpImage, file, kMagic, kVersion);
+    if (!header || !build(file)) {
         unload();
         return false;
     }
