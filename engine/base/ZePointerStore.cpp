@@ -1,9 +1,11 @@
 #include "ZePointerStore.h"
 
 #include "ZeClassInfo.h"
-#include "ZeProperty.h"
+#include "ZeObject.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -11,7 +13,10 @@ constexpr u32 kFirstCapacity = 64;
 
 }  // namespace
 
-ZePointerStore::~ZePointerStore() { zeFree(mpKey); }
+ZePointerStore::~ZePointerStore() {
+    zeFree(mpElement);
+    zeFree(mppMade);
+}
 
 bool ZePointerStore::canHold(const ZeProperty& entry, const ZeClassInfo* record) {
     if (!record || (entry.getObjectClass() && !record->derivesFrom(entry.getObjectClass())))
@@ -21,43 +26,46 @@ bool ZePointerStore::canHold(const ZeProperty& entry, const ZeClassInfo* record)
 
 ZePointerStore::Key ZePointerStore::keyOf(const ZeProperty& entry) {
     if (!entry.isAccessor())
-        return Key{reinterpret_cast<uintptr_t>(entry.elementAddress()), 0, 0};
-    return Key{reinterpret_cast<uintptr_t>(entry.getOwner()), reinterpret_cast<uintptr_t>(entry.getSetter()),
+        return Key{reinterpret_cast<uintptr_t>(entry.elementAddress()), nullptr, 0};
+    if (!entry.getSetter())
+        return Key{0, nullptr, 0};
+    return Key{reinterpret_cast<uintptr_t>(entry.getOwner()), entry.getSetter(),
                entry.isArray() ? entry.getIndex() : 0};
 }
 
-ZePointerStore::Key* ZePointerStore::find(const Key& key) const {
-    if (!mpKey)
+ZePointerStore::Element* ZePointerStore::find(const Key& key) const {
+    if (!mpElement)
         return nullptr;
-    const u64 hash =
-        (u64(key.mPlace) ^ u64(key.mSetter) * 0x9E3779B97F4A7C15ull ^ key.mIndex) * 0xFF51AFD7ED558CCDull;
+    const u64 setter = reinterpret_cast<uintptr_t>(key.mpSetter);
+    const u64 hash = (u64(key.mPlace) ^ setter * 0x9E3779B97F4A7C15ull ^ key.mIndex) * 0xFF51AFD7ED558CCDull;
     const u32 mask = mCapacity - 1;
     for (u32 at = u32(hash >> 32) & mask;; at = (at + 1) & mask) {
-        Key& slot = mpKey[at];
-        if (!slot.mPlace || slot == key)
+        Element& slot = mpElement[at];
+        if (!slot.mKey.mPlace || slot.mKey == key)
             return &slot;
     }
 }
 
 bool ZePointerStore::isFilled(const ZeProperty& entry) const {
     const Key key = keyOf(entry);
-    const Key* slot = key.mPlace ? find(key) : nullptr;
-    return slot && slot->mPlace;
+    const Element* slot = key.mPlace ? find(key) : nullptr;
+    return slot && slot->mKey.mPlace;
 }
 
 bool ZePointerStore::store(ZeProperty& entry, ZeObject* object) {
     const Key key = keyOf(entry);
     if (!key.mPlace)
         return true;  // an element outside the field holds nothing
-    Key* slot = find(key);
-    if (slot && slot->mPlace) {
+    Element* slot = find(key);
+    if (slot && slot->mKey.mPlace) {
         if (entry.getObject() != object)
             return false;
     } else if (2 * (mCount + 1) > mCapacity && !grow()) {
         entry.setObject(object);
+        mUnnoted = Element{key, object};
         return false;
     } else {
-        *find(key) = key;
+        *find(key) = Element{key, object};
         ++mCount;
     }
     entry.setObject(object);
@@ -66,20 +74,68 @@ bool ZePointerStore::store(ZeProperty& entry, ZeObject* object) {
 
 bool ZePointerStore::grow() {
     const u32 capacity = mCapacity ? 2 * mCapacity : kFirstCapacity;
-    auto* keys = static_cast<Key*>(zeAlloc(ZeHeapSlot::Temp, capacity * sizeof(Key), 16));
-    if (!keys) {
+    auto* elements = static_cast<Element*>(zeAlloc(ZeHeapSlot::Temp, capacity * sizeof(Element), 16));
+    if (!elements) {
         mIsOutOfMemory = true;
         return false;
     }
-    std::memset(static_cast<void*>(keys), 0, capacity * sizeof(Key));
-    Key* old = mpKey;
+    std::memset(static_cast<void*>(elements), 0, capacity * sizeof(Element));
+    Element* old = mpElement;
     const u32 oldCapacity = mCapacity;
-    mpKey = keys;
+    mpElement = elements;
     mCapacity = capacity;
     for (u32 i = 0; i < oldCapacity; ++i) {
-        if (old[i].mPlace)
-            *find(old[i]) = old[i];
+        if (old[i].mKey.mPlace)
+            *find(old[i].mKey) = old[i];
     }
     zeFree(old);
     return true;
+}
+
+ZeObject* ZePointerStore::create(const ZeClassInfo& record) {
+    if (mMadeNum == mMadeCapacity) {
+        const u32 capacity = mMadeCapacity ? 2 * mMadeCapacity : kFirstCapacity;
+        auto* made = static_cast<ZeObject**>(zeAlloc(ZeHeapSlot::Temp, capacity * sizeof(ZeObject*), 16));
+        if (!made) {
+            mIsOutOfMemory = true;
+            return nullptr;
+        }
+        if (mMadeNum)
+            std::memcpy(static_cast<void*>(made), mppMade, mMadeNum * sizeof(ZeObject*));
+        zeFree(mppMade);
+        mppMade = made;
+        mMadeCapacity = capacity;
+    }
+    ZeObject* object = record.create();
+    if (object)
+        mppMade[mMadeNum++] = object;
+    return object;
+}
+
+bool ZePointerStore::isMade(const ZeObject* object) const {
+    return std::binary_search(mppMade, mppMade + mMadeNum, object, std::less<const ZeObject*>());
+}
+
+void ZePointerStore::reset(const Key& key) {
+    ZeObject* const none = nullptr;
+    if (key.mpSetter)
+        key.mpSetter(reinterpret_cast<ZeObject*>(key.mPlace), &none, key.mIndex);
+    else
+        std::memcpy(reinterpret_cast<void*>(key.mPlace), &none, sizeof(none));
+}
+
+void ZePointerStore::deleteMade() {
+    std::sort(mppMade, mppMade + mMadeNum, std::less<const ZeObject*>());
+    // Elements that hold objects the load did not make (ones a constructor made, reused by the load)
+    // keep them, so that whoever owns them still frees them.
+    for (u32 i = 0; i < mCapacity; ++i) {
+        const Element& element = mpElement[i];
+        if (element.mKey.mPlace && element.mpObject && isMade(element.mpObject))
+            reset(element.mKey);
+    }
+    if (mUnnoted.mKey.mPlace && mUnnoted.mpObject && isMade(mUnnoted.mpObject))
+        reset(mUnnoted.mKey);
+    for (u32 i = 0; i < mMadeNum; ++i)
+        delete mppMade[i];
+    mMadeNum = 0;
 }

@@ -629,7 +629,7 @@ struct ZeSerializer::BinaryReader {
             object = nullptr;
         }
         if (!object && type && mode == ModeRoot)
-            object = mpMadeRoot = type->create();
+            object = create(*type);
         else if (!object && type && mode == ModePointer)
             object = make(type, *pointer);
         if (!object && mode == ModeRoot) {
@@ -696,7 +696,14 @@ struct ZeSerializer::BinaryReader {
             fail("a pointer gets a second object");
             return nullptr;
         }
-        return type->create();
+        return create(*type);
+    }
+
+    ZeObject* create(const ZeClassInfo& type) {
+        ZeObject* object = mPointers.create(type);
+        if (!object && mPointers.isOutOfMemory())
+            fail("out of memory");
+        return object;
     }
 
     /// Stores a pointer value (nothing without a pointer); false when the load fails on it.
@@ -867,7 +874,6 @@ struct ZeSerializer::BinaryReader {
     u32 mDepth = 0;
     bool mFailed = false;
     bool mIsLenient = false;  // a body was skipped, so references may name ids it defined
-    ZeObject* mpMadeRoot = nullptr;
 };
 
 ZeObject* ZeSerializer::loadBinary(ZeStream& stream, u16 version, ZeObject* target, u32) {
@@ -885,8 +891,9 @@ ZeObject* ZeSerializer::loadBinary(ZeStream& stream, u16 version, ZeObject* targ
         return nullptr;
     ZeObject* root = reader.object(target, BinaryReader::ModeRoot, false);
     if (reader.mFailed) {
-        // A root the caller never sees would be lost; what its pointers reach goes with its destructor.
-        delete reader.mpMadeRoot;
+        // Without a target nothing the load made is reachable by the caller.
+        if (!target)
+            reader.mPointers.deleteMade();
         return nullptr;
     }
     return root;

@@ -9,7 +9,8 @@ class ZeProperty;
 class ZeStream;
 
 /// A plain object used as a local variable; its tables exist only during one call. Objects made by a
-/// load belong to the caller, also when the load fails halfway.
+/// load belong to the caller, also when a load into the caller's root fails halfway (the root holds
+/// them); a failed load that made its own root deletes everything it made.
 class ZeSerializer {
 public:
     static constexpr u16 kBinaryFormat = 4;

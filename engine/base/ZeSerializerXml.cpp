@@ -418,7 +418,8 @@ public:
     bool isFailed() const { return mIsFailed; }
     bool isDone() const { return mIsDone; }
     const char* getParseError() const { return mpParseError; }
-    ZeObject* getMadeRoot() const { return mpMadeRoot; }
+    /// After a failed load into no given root: frees what it made.
+    void deleteMade() { mPointers.deleteMade(); }
     ZeObjectTable& getObjects() { return mObjects; }
 
 private:
@@ -464,7 +465,7 @@ private:
         ZeObject* object = nullptr;
         if (!mpRoot) {
             object = getOrCreate(ZeClassInfo::findByName(attributes[1].mpValue), id);
-            mpRoot = mpMadeRoot = object;
+            mpRoot = object;
             if (!object) {
                 fail("the root's class is not registered or cannot be made");
                 return;
@@ -552,7 +553,9 @@ private:
             fail("a pointer gets a second object");
             return nullptr;
         }
-        ZeObject* object = record->create();
+        ZeObject* object = mPointers.create(*record);
+        if (!object && mPointers.isOutOfMemory())
+            fail("out of memory");
         mObjects.set(id, object);
         return object;
     }
@@ -765,7 +768,6 @@ private:
     ZePointerStore mPointers;
     Level mLevels[kNestMax + 1];
     ZeObject* mpRoot;
-    ZeObject* mpMadeRoot = nullptr;
     s32 mLevel = -1;  // -1 before the root element
     u32 mKind;
     u32 mCountMax;  // array counts the document could hold
@@ -796,8 +798,9 @@ ZeObject* ZeSerializer::loadXml(ZeStream& stream, const char*, ZeObject* root, u
     else if (!reader.isFailed() && !reader.isDone())
         setError("the document has no complete root element");
     if (!parsed || reader.isFailed() || !reader.isDone()) {
-        // A root the caller never sees would be lost; what its pointers reach goes with its destructor.
-        delete reader.getMadeRoot();
+        // Without a given root nothing the load made is reachable by the caller.
+        if (!root)
+            reader.deleteMade();
         return nullptr;
     }
     return reader.getRoot();

@@ -9,6 +9,8 @@ ZE_CLASS_DEFINE(SerOther, SerLeaf, Default)
 ZE_CLASS_DEFINE(SerAll, ZeObject, Default)
 ZE_CLASS_DEFINE(SerCounted, ZeObject, Default)
 ZE_CLASS_DEFINE(SerTwin, SerCounted, Default)
+ZE_CLASS_DEFINE(SerRef, SerCounted, Default)
+ZE_CLASS_DEFINE(SerNest, SerCounted, Default)
 ZE_CLASS_DEFINE(SerStray, ZeObject, Default)
 ZE_CLASS_DEFINE(SerLoose, ZeObject, Default)
 
@@ -55,6 +57,11 @@ SerCounted::~SerCounted() {
 void SerCounted::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     addPointers(*this, list);
+}
+
+SerRef::~SerRef() {
+    mpBack = mpTwin = nullptr;
+    mpList[0] = mpList[1] = mpItem[0] = mpItem[1] = nullptr;
 }
 
 void SerTwin::registerProperties(ZePropertyList& list) {

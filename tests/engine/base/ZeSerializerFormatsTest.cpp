@@ -1,6 +1,7 @@
 #include "ZeArray.h"
 #include "ZeSerializer.h"
 #include "ZeSerializerTest.h"
+#include "ZeTestStream.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,37 @@ TEST(ObjectFormats, everyCutOfASmallDocumentFailsTheLoad) {
             EXPECT_EQ(*serializer.getError() != '\0', cut < needed) << format.mpName << " cut at " << cut;
         }
     }
+}
+
+TEST(ObjectFormats, aFailedLoadWithoutARootDeletesEachObjectItMadeOnce) {
+    // References close cycles through the root, through an owner and through one object; the owner
+    // deletes what it holds, and the object its constructor made is reused for the one in the file.
+    SerRef root;
+    SerNest owner;
+    SerRef shared;
+    root.mpBack = &owner;
+    root.mpList[0] = owner.mpBack;
+    root.mpItem[0] = &shared;
+    root.mItemNum = 1;
+    owner.mpBack->mpBack = &root;
+    owner.mpList[0] = &shared;
+    owner.mpList[1] = &root;
+    shared.mpBack = &shared;
+    const s32 before = gSerLive;
+    for (const Format& format : kFormats) {
+        ZeMemoryStream out;
+        ZeSerializer serializer;
+        ASSERT_TRUE(format.mpSave(serializer, out, &root)) << format.mpName;
+        const std::string bytes = streamBytes(out);
+        const u32 needed = u32(bytes.size()) - format.mSlack;
+        for (u32 cut = 0; cut < needed; ++cut) {
+            // Of unknown size, so that a cut file fails where its bytes end, after objects were made.
+            ZeTestStream in(bytes.substr(0, cut));
+            EXPECT_EQ(format.mpLoad(serializer, in), nullptr) << format.mpName << " cut at " << cut;
+            EXPECT_EQ(gSerLive, before) << format.mpName << " cut at " << cut;
+        }
+    }
+    owner.mpList[0] = owner.mpList[1] = nullptr;
 }
 
 TEST(ObjectFormats, arrayOfObjectsRoundTripsThroughBothFormats) {

@@ -144,6 +144,20 @@ public:
     void registerProperties(ZePropertyList& list) override;
 };
 
+/// Counted; its pointers are references: it deletes nothing they hold.
+class SerRef : public SerCounted {
+    ZE_CLASS(SerRef, SerCounted)
+public:
+    ~SerRef() override;
+};
+
+/// Counted and owning; its constructor makes the object its "mpBack" holds.
+class SerNest : public SerCounted {
+    ZE_CLASS(SerNest, SerCounted)
+public:
+    SerNest() { mpBack = new SerRef; }
+};
+
 /// Counted, and of no class a pointer of SerCounted may hold.
 class SerStray : public ZeObject {
     ZE_CLASS(SerStray, ZeObject)
