@@ -16,3 +16,8 @@ const ZeShaderTechniqueName gZeShaderTechniques[kZeShaderTechniqueNum] = {
 const ZeShaderParameterName gZeShaderParameters[kZeShaderParameterNum] = {
     ZE_SHADER_PARAMETERS(ZE_SHADER_PARAMETER_ENTRY)};
 #undef ZE_SHADER_PARAMETER_ENTRY
+
+#define ZE_PRIM_PARAMETER_ENTRY(name, type, count) {#name, sShader::Type##type, count, nullptr},
+const ZeShaderParameterName gZePrimParameters[kZePrimParameterNum] = {
+    ZE_PRIM_PARAMETERS(ZE_PRIM_PARAMETER_ENTRY)};
+#undef ZE_PRIM_PARAMETER_ENTRY

@@ -276,6 +276,27 @@
     X(cCvJointMatrix, Buffer, 1)                                                                             \
     X(cCvJointPrevMatrix, Buffer, 1)
 
+// The parameters the primitive system registers by name: X(name, type, register count).
+#define ZE_PRIM_PARAMETERS(X)                                                                                \
+    X(ViewZ, Float4, 1)                                                                                      \
+    X(InvViewportSize, Float4, 1)                                                                            \
+    X(InvTextureSize, Float4, 1)                                                                             \
+    X(ZofsTrans, Float4, 1)                                                                                  \
+    X(DepthBlend, Float4, 1)                                                                                 \
+    X(gCvVolumeDepth, Float, 1)                                                                              \
+    X(ParallaxFactor, Float4, 1)                                                                             \
+    X(ParallaxFade, Float4, 1)                                                                               \
+    X(gCvPrimType0, Bool, 1)                                                                                 \
+    X(gCvPrimType1, Bool, 1)                                                                                 \
+    X(gCvPrimType2, Bool, 1)                                                                                 \
+    X(gCvPrimDepthBlend, Bool, 1)                                                                            \
+    X(CvPrimSceneSampler, Sampler, 1)                                                                        \
+    X(CvPrimBasePointSampler, Sampler, 1)                                                                    \
+    X(CvPrimBaseLinearSampler, Sampler, 1)                                                                   \
+    X(CvPrimNormalLinearSampler, Sampler, 1)                                                                 \
+    X(CvPrimMaskLinearSampler, Sampler, 1)                                                                   \
+    X(CvPrimDepthPointSampler, Sampler, 1)
+
 #define ZE_SHADER_DECLARE_INDEX(name, ...) extern u32 name;
 ZE_SHADER_TECHNIQUES(ZE_SHADER_DECLARE_INDEX)
 ZE_SHADER_PARAMETERS(ZE_SHADER_DECLARE_INDEX)
@@ -296,5 +317,8 @@ struct ZeShaderTechniqueName {
 
 constexpr u32 kZeShaderTechniqueNum = 42;
 constexpr u32 kZeShaderParameterNum = 224;
+constexpr u32 kZePrimParameterNum = 18;
 extern const ZeShaderTechniqueName gZeShaderTechniques[kZeShaderTechniqueNum];
 extern const ZeShaderParameterName gZeShaderParameters[kZeShaderParameterNum];
+/// The primitive system's parameters; their index variables are the primitive system's own.
+extern const ZeShaderParameterName gZePrimParameters[kZePrimParameterNum];

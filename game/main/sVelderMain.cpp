@@ -25,6 +25,7 @@
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "sVelderRender.h"
+#include "sVelderShader.h"
 #include "sVelderUnit.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
@@ -136,6 +137,9 @@ void sVelderMain::createSystems() {
     // The renderer needs the application's window to present to.
     if (sApp::spMainWindow)
         mpRender = createSystem<sVelderRender>(0, 2, 0x1400000, 0x400000);
+    // The shader system makes device objects.
+    if (mpRender)
+        mpShader = createSystem<sVelderShader>();
     fwLiveStartup();
     vdNet::init();
     vdNet::createNotifyListener(kNotifyAreas);
@@ -172,6 +176,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);
     deleteSystem(mpNetwork);
+    deleteSystem(mpShader);
     deleteSystem(mpRender);
     deleteSystem(mpBattle);
     deleteSystem(mpInfoManager);

@@ -1,0 +1,176 @@
+#include "ShaderCompile.h"
+
+#include <vkd3d_shader.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+extern "C" const char* const vkd3d_dbg_env_name = "VKD3D_SHADER_DEBUG";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool readFile(const fs::path& path, std::string& out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+/// The source with every #include expanded, and for each of its lines the file and line it came from.
+class ExpandedSource {
+public:
+    explicit ExpandedSource(const std::vector<std::string>& folders)
+        : mFolders(folders.begin(), folders.end()) {}
+
+    bool expand(const fs::path& path, std::string& error, unsigned depth = 0) {
+        std::string text;
+        if (!readFile(path, text)) {
+            error = path.string() + ": cannot be read\n";
+            return false;
+        }
+        if (depth > 32) {
+            error = path.string() + ": includes nest too deeply\n";
+            return false;
+        }
+        static const std::regex kInclude(R"(^\s*#\s*include\s*["<]([^">]+)[">].*$)");
+        const std::string file = path.string();
+        size_t start = 0;
+        for (unsigned line = 1;; ++line) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string row = text.substr(start, end - start);
+            if (!row.empty() && row.back() == '\r')
+                row.pop_back();
+            std::smatch match;
+            if (std::regex_match(row, match, kInclude)) {
+                const fs::path found = find(match[1].str(), path.parent_path());
+                if (found.empty()) {
+                    error = file + ":" + std::to_string(line) + ": cannot find the included file \"" +
+                            match[1].str() + "\"\n";
+                    return false;
+                }
+                if (!expand(found, error, depth + 1))
+                    return false;
+            } else {
+                mText += row;
+                mText += '\n';
+                mOrigin.push_back({file, line});
+            }
+            if (end >= text.size())
+                break;
+            start = end + 1;
+        }
+        return true;
+    }
+
+    const std::string& text() const { return mText; }
+
+    /// Messages name the expanded text as `name`; each gets its own file and line instead.
+    std::string relocate(const std::string& messages, const std::string& name) const {
+        std::string result;
+        size_t start = 0;
+        while (start < messages.size()) {
+            size_t end = messages.find('\n', start);
+            if (end == std::string::npos)
+                end = messages.size();
+            std::string row = messages.substr(start, end - start);
+            if (row.rfind(name + ":", 0) == 0) {
+                const char* at = row.c_str() + name.size() + 1;
+                char* after = nullptr;
+                const unsigned long line = std::strtoul(at, &after, 10);
+                if (after != at && line >= 1 && line <= mOrigin.size()) {
+                    const Origin& origin = mOrigin[line - 1];
+                    row = origin.mFile + ":" + std::to_string(origin.mLine) + after;
+                }
+            }
+            result += row;
+            result += '\n';
+            start = end + 1;
+        }
+        return result;
+    }
+
+private:
+    struct Origin {
+        std::string mFile;
+        unsigned mLine;
+    };
+
+    fs::path find(const std::string& name, const fs::path& beside) const {
+        std::error_code error;
+        if (fs::exists(beside / name, error))
+            return beside / name;
+        for (const fs::path& folder : mFolders) {
+            if (fs::exists(folder / name, error))
+                return folder / name;
+        }
+        return {};
+    }
+
+    std::vector<fs::path> mFolders;
+    std::string mText;
+    std::vector<Origin> mOrigin;
+};
+
+}  // namespace
+
+bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& code, std::string& messages) {
+    code.clear();
+    messages.clear();
+    ExpandedSource expanded(request.mIncludes);
+    if (!expanded.expand(request.mSource, messages))
+        return false;
+
+    std::vector<std::string> names, values;
+    for (const std::string& define : request.mDefines) {
+        const size_t equals = define.find('=');
+        names.push_back(define.substr(0, equals));
+        values.push_back(equals == std::string::npos ? "1" : define.substr(equals + 1));
+    }
+    std::vector<vkd3d_shader_macro> macros;
+    for (size_t i = 0; i < names.size(); ++i)
+        macros.push_back({names[i].c_str(), values[i].c_str()});
+
+    vkd3d_shader_hlsl_source_info hlsl = {};
+    hlsl.type = VKD3D_SHADER_STRUCTURE_TYPE_HLSL_SOURCE_INFO;
+    hlsl.entry_point = request.mEntry.c_str();
+    hlsl.profile = request.mProfile.c_str();
+    vkd3d_shader_preprocess_info preprocess = {};
+    preprocess.type = VKD3D_SHADER_STRUCTURE_TYPE_PREPROCESS_INFO;
+    preprocess.next = &hlsl;
+    preprocess.macros = macros.data();
+    preprocess.macro_count = unsigned(macros.size());
+    vkd3d_shader_compile_info info = {};
+    info.type = VKD3D_SHADER_STRUCTURE_TYPE_COMPILE_INFO;
+    info.next = &preprocess;
+    info.source.code = expanded.text().data();
+    info.source.size = expanded.text().size();
+    info.source_type = VKD3D_SHADER_SOURCE_HLSL;
+    info.target_type = VKD3D_SHADER_TARGET_DXBC_TPF;
+    info.log_level = VKD3D_SHADER_LOG_WARNING;
+    info.source_name = request.mSource.c_str();
+
+    vkd3d_shader_code output = {};
+    char* compilerMessages = nullptr;
+    const int result = vkd3d_shader_compile(&info, &output, &compilerMessages);
+    if (compilerMessages && *compilerMessages)
+        messages = expanded.relocate(compilerMessages, request.mSource);
+    vkd3d_shader_free_messages(compilerMessages);
+    if (result < 0) {
+        messages +=
+            request.mSource + ": " + request.mEntry + " (" + request.mProfile + ") failed to compile\n";
+        return false;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(output.code);
+    code.assign(bytes, bytes + output.size);
+    vkd3d_shader_free_shader_code(&output);
+    return true;
+}

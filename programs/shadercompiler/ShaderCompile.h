@@ -1,0 +1,19 @@
+#pragma once
+// The project's HLSL compiler: one entry point of a source file for one profile to DXBC byte code through
+// vkd3d-shader. #include lines are expanded here (searched beside the including file, then in the include
+// folders), so that every message names the file and line it comes from.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ShaderCompileRequest {
+    std::string mSource;  // path of the source file
+    std::string mEntry;
+    std::string mProfile;                // vs_4_0, ps_4_0, ps_4_1, ...
+    std::vector<std::string> mDefines;   // name or name=value
+    std::vector<std::string> mIncludes;  // folders
+};
+
+/// True with the byte code in `code`; `messages` holds the compiler's warnings and errors, each with its
+/// file and line.
+bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& code, std::string& messages);

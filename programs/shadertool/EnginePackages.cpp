@@ -1,0 +1,133 @@
+// The engine's own shader package "system\shader10": the techniques the engine's passes draw with.
+#include "ShaderPackageBuilder.h"
+
+namespace {
+
+using Pick = TechniqueSpec::Pick;
+
+ShaderBuild build(const char* source, const char* entry, const char* profile,
+                  std::vector<std::string> defines = {}) {
+    return {source, entry, profile, std::move(defines)};
+}
+
+const ShaderBuild kQuad = build("Screen.hlsl", "vs_quad", "vs_4_0");
+
+/// One pass and one pipeline: the quad vertex shader and one pixel shader.
+TechniqueSpec single(const char* name, const ShaderBuild& pixel) {
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mVertex = {kQuad};
+    spec.mPixel = {pixel};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
+TechniqueSpec resolve() {
+    TechniqueSpec spec;
+    spec.mName = "tCvResolve";
+    spec.mPassNum = 5;
+    spec.mVertex = {build("Resolve.hlsl", "vs_resolve", "vs_4_0")};
+    // Rows: one sample, 2, 4 and 8 samples, depth.
+    spec.mPixel = {build("Resolve.hlsl", "ps_resolve", "ps_4_0"),
+                   build("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=2"}),
+                   build("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=4"}),
+                   build("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=8"}),
+                   build("Resolve.hlsl", "ps_resolve_depth", "ps_4_0")};
+    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
+    return spec;
+}
+
+TechniqueSpec backBufferCopy() {
+    TechniqueSpec spec;
+    spec.mName = "tCvBackBufferCopy";
+    spec.mOptions = {{"Gamma", 0, {"OFF", "ON"}}, {"Filter", 0, {"COPY", "LINEAR", "MANUAL"}}};
+    spec.mVertex = {kQuad};
+    for (u32 filter = 0; filter < 3; ++filter) {
+        for (u32 gamma = 0; gamma < 2; ++gamma)
+            spec.mPixel.push_back(
+                build("Screen.hlsl", "ps_backbuffer", "ps_4_0",
+                      {"FILTER=" + std::to_string(filter), "GAMMA=" + std::to_string(gamma)}));
+    }
+    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
+    return spec;
+}
+
+TechniqueSpec yuy2Copy() {
+    TechniqueSpec spec;
+    spec.mName = "tCvYUY2Copy";
+    spec.mPassNum = 2;
+    spec.mVertex = {kQuad};
+    spec.mPixel = {build("Screen.hlsl", "ps_yuy2_pack", "ps_4_0"),
+                   build("Screen.hlsl", "ps_yuy2_unpack", "ps_4_0")};
+    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
+    return spec;
+}
+
+TechniqueSpec screenCopy() {
+    TechniqueSpec spec;
+    spec.mName = "tCvScreenCopy";
+    spec.mPassNum = 13;
+    spec.mVertex = {kQuad};
+    spec.mPixel = {build("Screen.hlsl", "ps_copy", "ps_4_0"), build("Screen.hlsl", "ps_mip", "ps_4_0"),
+                   build("Screen.hlsl", "ps_restore", "ps_4_0")};
+    spec.mPick = [](u32 pass, u32) { return Pick{0, pass == 6 ? 1u : pass == 12 ? 2u : 0u}; };
+    return spec;
+}
+
+TechniqueSpec occlusion() {
+    TechniqueSpec spec;
+    spec.mName = "tCvOcclusion";
+    spec.mVertex = {build("Occlusion.hlsl", "vs_occlusion", "vs_4_0")};
+    spec.mPixel = {build("Occlusion.hlsl", "ps_occlusion", "ps_4_0")};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
+/// The primitive vertex's 1,152 pipelines: screen or world position, the base texture (none, plain,
+/// scaled) and for world primitives the fog mode. The normal and mask textures, the shader switch and the
+/// blend variant keep the shaders of their pipeline's other digits.
+TechniqueSpec primStandard() {
+    TechniqueSpec spec;
+    spec.mName = "tCvPrimStandard";
+    spec.mOptions = {
+        {"Screen", 0, {"OFF", "ON"}},
+        {"Texture", 0, {"NONE", "BASE", "SCALED"}},
+        {"Normal", 0, {"OFF", "ON"}},
+        {"Mask", 0, {"OFF", "ON"}},
+        {"Plain", 0, {"OFF", "ON"}},
+        {"Blend", 0, {"NONE", "OCCLUSION", "VOLUME", "HALF_DEPTH", "4", "5", "PARALLAX", "OCCLUSION_VS"}},
+        {"Fog", 0, {"NONE", "COLOR", "BLACK"}}};
+    spec.mVertex = {build("Primitive.hlsl", "vs_prim", "vs_4_0", {"SCREEN=1"}),
+                    build("Primitive.hlsl", "vs_prim", "vs_4_0", {"SCREEN=0"})};
+    for (u32 texture = 0; texture < 3; ++texture)
+        spec.mPixel.push_back(build("Primitive.hlsl", "ps_prim", "ps_4_0",
+                                    {"SCREEN=1", "TEXTURE=" + std::to_string(texture), "FOG=0"}));
+    for (u32 texture = 0; texture < 3; ++texture) {
+        for (u32 fog = 0; fog < 3; ++fog)
+            spec.mPixel.push_back(
+                build("Primitive.hlsl", "ps_prim", "ps_4_0",
+                      {"SCREEN=0", "TEXTURE=" + std::to_string(texture), "FOG=" + std::to_string(fog)}));
+    }
+    spec.mPick = [](u32, u32 pipeline) {
+        const u32 screen = pipeline % 2, texture = pipeline / 2 % 3, fog = pipeline / 384;
+        return screen ? Pick{0, texture} : Pick{1, 3 + texture * 3 + fog};
+    };
+    return spec;
+}
+
+}  // namespace
+
+std::vector<PackageSpec> enginePackages() {
+    PackageSpec base;
+    base.mPath = "system\\shader10";
+    base.mTechniques = {single("tCvScreenClear", build("Screen.hlsl", "ps_colour", "ps_4_0")),
+                        resolve(),
+                        backBufferCopy(),
+                        yuy2Copy(),
+                        screenCopy(),
+                        single("tCvReductionZCopy", build("Screen.hlsl", "ps_reduction_z", "ps_4_0")),
+                        single("tCvLDR2Copy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")),
+                        occlusion(),
+                        primStandard()};
+    return {base};
+}

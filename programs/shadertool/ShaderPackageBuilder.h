@@ -1,0 +1,80 @@
+#pragma once
+// Builds shader packages from HLSL: compiles each shader build once through the project's compiler,
+// reflects its byte code into the binding words of the package format, checks every parameter against
+// the shader system's names, and writes the techniques through the package writer.
+#include "DxbcReflection.h"
+#include "cShaderPackageWriter.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+/// One compile: a source of the shader folder, an entry point, a profile and defines.
+struct ShaderBuild {
+    std::string mSource;
+    std::string mEntry;
+    std::string mProfile;
+    std::vector<std::string> mDefines;
+
+    std::string key() const;
+};
+
+/// A technique: its passes and options, the builds of its stages, and the rule that gives each pass and
+/// pipeline its vertex and pixel build (a pixel index past the list means no pixel shader).
+struct TechniqueSpec {
+    struct Pick {
+        u32 mVertex = 0;
+        u32 mPixel = 0;
+    };
+    std::string mName;
+    u32 mPassNum = 1;
+    std::vector<cShaderPackageWriter::Option> mOptions;  // value names; the strides are derived
+    std::vector<ShaderBuild> mVertex;
+    std::vector<ShaderBuild> mPixel;
+    std::function<Pick(u32 pass, u32 pipeline)> mPick;
+};
+
+/// A package: its resource path under the data folder ("system\shader10") and its techniques.
+struct PackageSpec {
+    std::string mPath;
+    std::vector<TechniqueSpec> mTechniques;
+};
+
+class ShaderPackageBuilder {
+public:
+    /// `shaderFolder` holds the sources; `includes` are further folders for #include.
+    explicit ShaderPackageBuilder(std::string shaderFolder, std::vector<std::string> includes = {});
+
+    /// The package's bytes; false with the file and the reason in `error()`.
+    bool build(const PackageSpec& package, std::vector<u8>& bytes);
+    /// The described shader of a build, compiled and reflected once per builder.
+    bool describeShader(const ShaderBuild& build, cShaderPackageWriter::Shader& out);
+    const std::string& error() const { return mError; }
+
+private:
+    struct Parameter {
+        u8 mType = 0;
+        u8 mCount = 0;
+    };
+    struct GlobalPlace {
+        u32 mOffset = 0;
+        std::string mFile;
+    };
+
+    bool describe(const std::string& file, const std::vector<u8>& code, cShaderPackageWriter::Shader& out);
+    bool fail(const std::string& file, const std::string& reason);
+    const Parameter* find(const std::string& name) const;
+    static cShaderPackageWriter::Parameter writerParameter(const std::string& name,
+                                                           const Parameter& parameter);
+
+    std::string mFolder;
+    std::vector<std::string> mIncludes;
+    std::map<std::string, Parameter> mParameters;  // the shader system's names
+    std::map<std::string, cShaderPackageWriter::Shader> mShaders;
+    std::map<std::string, GlobalPlace> mGlobals;  // the "$Globals" offset of each name, and who set it
+    std::string mError;
+};
+
+/// The engine's own packages: "system\shader10".
+std::vector<PackageSpec> enginePackages();
