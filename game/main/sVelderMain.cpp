@@ -22,6 +22,7 @@
 #include "sPad.h"
 #include "sPathFind.h"
 #include "sResource.h"
+#include "sVelderHavok.h"
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "sVelderRender.h"
@@ -156,6 +157,7 @@ void sVelderMain::createSystems() {
     mpNetwork = createSystem<sVelderNetwork>();
     mpAreaHit = createSystem<sAreaHit>();
     mpAreaSet = createSystem<sAreaSet>();
+    mpHavok = createSystem<sVelderHavok>();
     mpBattle = createSystem<sBattle>();
     mpInfoManager = createSystem<sInfoManager>();
 }
@@ -172,6 +174,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpPathFind);
     deleteSystem(mpAreaHit);
     deleteSystem(mpAreaSet);
+    deleteSystem(mpHavok);
     deleteSystem(mpCollision);
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);
@@ -579,6 +582,8 @@ void sVelderMain::step(bool first) {
         mpUnit->move();
     if (mpCollision)
         mpCollision->move();
+    if (mpHavok)
+        mpHavok->move();
     if (mpUnit)
         mpUnit->move3();
     if (mpInfoManager)
@@ -596,9 +601,9 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,  mpAreaManager, mpPathFind, mpRender, mpUnit,       mpCamera,
-                              mpPad,      mpKeyboard,    mpMouse,    mpVibMgr, mpCollision,  mpItemManager,
-                              mpResource, mpAreaHit,     mpAreaSet,  mpBattle, mpInfoManager};
+    cSystem* const order[] = {mpNetwork,  mpAreaManager, mpPathFind, mpRender, mpUnit,      mpCamera,
+                              mpPad,      mpKeyboard,    mpMouse,    mpVibMgr, mpCollision, mpItemManager,
+                              mpResource, mpAreaHit,     mpAreaSet,  mpHavok,  mpBattle,    mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();
@@ -623,6 +628,7 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
     menu(mpVibMgr);
     menu(mpAreaHit);
     menu(mpAreaSet);
+    menu(mpHavok);
 }
 
 bool sVelderMain::onCloseRequest() {

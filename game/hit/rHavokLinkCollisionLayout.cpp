@@ -1,0 +1,3 @@
+#include "rHavokLinkCollisionLayout.h"
+
+ZE_CLASS_DEFINE(rHavokLinkCollisionLayout, cResource, Resource)

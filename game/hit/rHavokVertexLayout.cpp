@@ -1,0 +1,3 @@
+#include "rHavokVertexLayout.h"
+
+ZE_CLASS_DEFINE(rHavokVertexLayout, cResource, Resource)

@@ -1,0 +1,744 @@
+#include "sHavok.h"
+
+#include "ZeMemory.h"
+#include "cUnit.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "rHavokVertexLayout.h"
+#include "sResource.h"
+#include "sVelderMain.h"
+#include "uHavokModel.h"
+
+#include <cmath>
+#include <vector>
+
+ZE_CLASS_DEFINE(HavokInfo, ZeObject, System)
+ZE_CLASS_DEFINE(sHavok, cSystem, System)
+
+sHavok* sHavok::spInstance = nullptr;
+
+namespace {
+
+constexpr f32 kConvexRadius = 0.05f;
+constexpr f32 kSmallRadius = 0.01f;
+constexpr u32 kHullMax = 64;
+constexpr f32 kSlowContact = 2.0f;
+constexpr u32 kFreezeFlags = 0x4000000 | 0x8000 | 0x80000;
+constexpr f32 kDegree = 0.017453292f;
+
+ZeVector3 scaled(const ZeVector3& v, const ZeVector3& scale) {
+    return {v.x * scale.x, v.y * scale.y, v.z * scale.z};
+}
+
+ZeQuaternion rotationOf(const ZeVector3& angles) {
+    ZeMatrix matrix = ZeMatrix::identity();
+    matrix.setRotationZXY(angles);
+    return matrixToQuat(matrix);
+}
+
+/// Keeps `value` unless it is 0 or less.
+void fillIfEmpty(f32& value, f32 replacement) {
+    if (value <= 0.0f)
+        value = replacement;
+}
+
+void takeEntryValues(HavokInfo& info, const rHavokLinkCollisionLayout::LayoutInfo& entry) {
+    fillIfEmpty(info.mMass, entry.mWeight);
+    fillIfEmpty(info.mLinearDamping, entry.mLDamp);
+    fillIfEmpty(info.mAngularDamping, entry.mADamp);
+    fillIfEmpty(info.mFriction, entry.mFric);
+    fillIfEmpty(info.mRestitution, entry.mRest);
+}
+
+}  // namespace
+
+HavokInfo::HavokInfo(const ZeVector3& position, const ZeVector3& scale, f32 mass, s32 userData, u32 flags,
+                     f32 linearDamping, f32 angularDamping, f32 friction, f32 restitution, u32 filter)
+    : mPosition(position), mScale(scale), mFlags(flags), mUserData(userData), mMass(mass),
+      mLinearDamping(linearDamping), mAngularDamping(angularDamping), mFriction(friction),
+      mRestitution(restitution), mFilter(filter) {}
+
+// Contacts.
+
+sHavok::ContactListener::ContactListener(cPhysicsBody* body, cUnit* unit, u32 contactKind, u32 userWord)
+    : mpUnit(unit), mUserWord(userWord), mContactKind(contactKind) {
+    if (body) {
+        body->addCollisionListener(this);
+        body->addEntityListener(this);
+    }
+}
+
+void* sHavok::ContactListener::operator new(size_t size) { return zeAlloc(ZeHeapSlot::System, size, 16); }
+
+void sHavok::ContactListener::operator delete(void* block) { zeFree(block); }
+
+void sHavok::ContactListener::contactPointAddedCallback(const cPhysicsContactPoint& point) {
+    record(point, false);
+}
+
+void sHavok::ContactListener::contactProcessCallback(const cPhysicsContactPoint& first) {
+    record(first, true);
+}
+
+void sHavok::ContactListener::entityDeletedCallback(cPhysicsBody* body) {
+    sHavok* havok = sHavok::spInstance;
+    if (havok)
+        havok->lock();
+    body->removeCollisionListener(this);
+    body->removeEntityListener(this);
+    if (havok)
+        havok->unlock();
+    delete this;
+}
+
+void sHavok::ContactListener::record(const cPhysicsContactPoint& point, bool process) {
+    sHavok* havok = sHavok::spInstance;
+    if (!havok || !mpUnit || !mpUnit->isEnable())
+        return;
+    struct Side {
+        u32 mMaterial = 0;
+        f32 mMass = 0.0f;
+        ZeVector3 mLinear;
+        ZeVector3 mAngular;
+    } side[2];
+    u32 meshFlags = 0;
+    for (u32 i = 0; i < 2; ++i) {
+        const cPhysicsBody* body = point.mpBody[i];
+        if (!body)
+            continue;
+        if (body->getShape()->getType() == cPhysicsKit::HK_SHAPE_MOPP) {
+            side[i].mMaterial = havok->sideMaterial(body, point.mShapeKey[i]) & 0xFFFF;
+            meshFlags = i == 0 ? 1 : 2;
+        } else {
+            side[i].mMaterial = havok->sideMaterial(body, point.mShapeKey[i]);
+            side[i].mMass = body->getMass();
+            side[i].mLinear = body->getLinearVelocity() * kToGame;
+            side[i].mAngular = body->getAngularVelocity();
+        }
+    }
+    if (process && lengthSq(side[0].mLinear) < kSlowContact && lengthSq(side[1].mLinear) < kSlowContact)
+        return;
+    const s32 steps = s32(havok->mStepCounter) - s32(mLastReportStep);
+    mLastReportStep = f32(havok->mStepCounter);
+    ContactRecord* record = havok->findRecord(point.mpBody[0], point.mpBody[1]);
+    if (!record)
+        return;
+    if (process)
+        record->mMeshFlags |= meshFlags;
+    if (record->mHitCount == 0) {
+        record->mpUnit = mpUnit;
+        record->mpBodyA = point.mpBody[0];
+        record->mpBodyB = point.mpBody[1];
+        record->mUserWord = mUserWord;
+        if (!process)
+            record->mMeshFlags = meshFlags;
+        record->mStepsSinceReport = steps;
+        record->mMaterialA = side[0].mMaterial;
+        record->mMaterialB = side[1].mMaterial;
+        record->mMassA = side[0].mMass;
+        record->mMassB = side[1].mMass;
+        record->mContactKind = mContactKind;
+        record->mLinearVelocityA = side[0].mLinear;
+        record->mLinearVelocityB = side[1].mLinear;
+        record->mAngularVelocityA = side[0].mAngular;
+        record->mAngularVelocityB = side[1].mAngular;
+        record->mPosition = point.mPosition * kToGame;
+    }
+    ++record->mHitCount;
+}
+
+bool sHavok::CollisionFilter::isCollisionEnabled(const cPhysicsBody& a, const cPhysicsBody& b) const {
+    return (a.getFilterWord() & b.getFilterWord()) != 0;
+}
+
+bool sHavok::CollisionFilter::isShapeCollectionEnabled(const cPhysicsBody& a, const cPhysicsBody& b) const {
+    return (a.getFilterWord() & b.getFilterWord()) != 0;
+}
+
+bool sHavok::CollisionFilter::isRayShapeEnabled(u32 rayFilterWord) const {
+    return (rayFilterWord & kRayFilter) != 0;
+}
+
+bool sHavok::CollisionFilter::isRayBodyEnabled(u32 rayFilterWord, const cPhysicsBody& body) const {
+    return (rayFilterWord & body.getFilterWord()) != 0;
+}
+
+// Life cycle.
+
+sHavok::sHavok() {
+    spInstance = this;
+    mIsMultiThread = 1;
+    for (ZeMatrix& frame : mJointFrame)
+        frame = ZeMatrix::identity();
+    cPhysicsKit::startup();
+    createWorld();
+}
+
+sHavok::~sHavok() {
+    for (auto& row : mpStageBody) {
+        for (cPhysicsBody*& body : row)
+            removeBody(&body);
+    }
+    if (sResource* resources = sResource::spInstance) {
+        resources->release(mpStageCollision);
+        resources->release(mpStageMaterial);
+    }
+    mpStageCollision = mpStageMaterial = nullptr;
+    for (cPhysicsBody*& body : mpBoundary)
+        removeBody(&body);
+    destroyWorld();
+    delete mpFilter;
+    mpFilter = nullptr;
+    cPhysicsKit::shutdown();
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+void sHavok::createWorld() {
+    mIsWorldActive = 1;
+    if (mpWorld)
+        return;
+    cPhysicsWorld::Settings settings;
+    settings.mSolverType = cPhysicsKit::SOLVER_TYPE_4ITERS_MEDIUM;
+    settings.mWorldSize = 15000.0f;
+    settings.mGravity = ZeVector3(0.0f, -9.8f, 0.0f);
+    settings.mCollisionTolerance = 0.1f;
+    settings.mEnableDeactivation = false;
+    settings.mBorderBehaviour = cPhysicsKit::BROADPHASE_BORDER_FIX_ENTITY;
+    mpWorld = cPhysicsWorld::create(settings);
+    if (!mpWorld)
+        return;
+    if (!mpFilter)
+        mpFilter = new CollisionFilter;
+    mpWorld->setFilter(mpFilter);
+
+    struct Boundary {
+        ZeVector3 mHalf;
+        ZeVector3 mCentre;
+    };
+    static const Boundary kBoundary[6] = {
+        {{1499900, 200, 1499900}, {0, 1499700, 0}},  {{1499900, 200, 1499900}, {0, -1499700, 0}},
+        {{200, 1499900, 1499900}, {-1499700, 0, 0}}, {{200, 1499900, 1499900}, {1499700, 0, 0}},
+        {{1499900, 1499900, 200}, {0, 0, -1499700}}, {{1499900, 1499900, 200}, {0, 0, 1499700}},
+    };
+    for (u32 i = 0; i < 6; ++i)
+        mpBoundary[i] =
+            createBoxBody(0, kBoundary[i].mHalf, 100000.0f, kBoundary[i].mCentre, 2, 0.1f, 0.05f, 0.5f, 0.4f);
+}
+
+void sHavok::destroyWorld() {
+    mIsWorldActive = 0;
+    mDestroyCountdown = 0.0f;
+    for (cPhysicsBody*& body : mpBoundary)
+        body = nullptr;
+    delete mpWorld;
+    mpWorld = nullptr;
+}
+
+void sHavok::cleanup() {
+    mIsWorldActive = 0;
+    mDestroyCountdown = 2.0f;
+}
+
+void sHavok::move() {
+    const f32 delta = sVelderMain::getStepDelta();
+    if (!mIsWorldActive) {
+        if (mDestroyCountdown > 0.0f) {
+            mDestroyCountdown -= delta;
+            if (mDestroyCountdown <= 0.0f)
+                destroyWorld();
+        }
+        return;
+    }
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (!mpWorld || (main && (main->mSystemFlag & kFreezeFlags)))
+        return;
+    for (u32 i = 0; i < mContactNum; ++i)
+        mContact[i] = {};
+    mContactNum = 0;
+    ++mStepCounter;
+    mpWorld->step(delta / kFps);
+    for (u32 i = 0; i < mContactNum; ++i) {
+        if (auto* model = zeCast<uHavokModel>(mContact[i].mpUnit))
+            model->onPhysicsContact(&mContact[i], mStepCounter);
+    }
+}
+
+// Bodies.
+
+void sHavok::removeBody(cPhysicsBody** body) {
+    if (!body || !*body)
+        return;
+    cSystemLock guard(*this);
+    if (mpWorld && (*body)->getWorld() == mpWorld)
+        mpWorld->removeBody(*body);
+    *body = nullptr;
+}
+
+void sHavok::setBodyRotation(const ZeQuaternion& rotation, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->setRotation(rotation);
+}
+
+void sHavok::setBodyPositionOnly(const ZeVector3& position, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->setPosition(position * kToWorld);
+}
+
+void sHavok::setBodyPosition(const ZeVector3& position, const ZeQuaternion& rotation, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->setPosition(position * kToWorld);
+    body->setRotation(rotation);
+}
+
+void sHavok::setCenterOfMass(const ZeVector3& point, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->setCenterOfMass(point * kToWorld);
+}
+
+void sHavok::setMotionType(u32 kind, cPhysicsBody* body) {
+    static constexpr u32 kMotion[3] = {cPhysicsKit::MOTION_DYNAMIC, cPhysicsKit::MOTION_KEYFRAMED,
+                                       cPhysicsKit::MOTION_FIXED};
+    if (!body || kind > 2)
+        return;
+    cSystemLock guard(*this);
+    body->setMotionType(kMotion[kind]);
+}
+
+void sHavok::setAngularVelocity(const ZeVector3& velocity, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->activate();
+    body->setAngularVelocity(velocity);
+}
+
+void sHavok::setLinearVelocity(const ZeVector3& velocity, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->activate();
+    body->setLinearVelocity(velocity);
+}
+
+void sHavok::applyLinearImpulse(const ZeVector3& impulse, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->activate();
+    body->applyLinearImpulse(impulse);
+}
+
+void sHavok::applyForce(const ZeVector3& force, const ZeVector3& point, f32 timeStep, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->activate();
+    body->applyForce(timeStep, force, point * kToWorld);
+}
+
+void sHavok::keyframeBody(const ZeVector3& position, const ZeQuaternion& rotation, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    body->applyHardKeyFrame(position * kToWorld, rotation, kFps);
+}
+
+void sHavok::getBodyRotation(ZeQuaternion& rotation, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    rotation = body->getRotation();
+}
+
+void sHavok::getBodyPosition(ZeVector3& position, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    position = body->getPosition() * kToGame;
+}
+
+void sHavok::getBodyTransform(ZeVector3& position, ZeQuaternion& rotation, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    position = body->getPosition() * kToGame;
+    rotation = body->getRotation();
+}
+
+void sHavok::getLinearVelocity(ZeVector3& velocity, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    velocity = body->getLinearVelocity();
+}
+
+void sHavok::getAngularVelocity(ZeVector3& velocity, cPhysicsBody* body) {
+    if (!body)
+        return;
+    cSystemLock guard(*this);
+    velocity = body->getAngularVelocity();
+}
+
+bool sHavok::addContactListener(cPhysicsBody* body, cUnit* unit, u32 contactKind, u32 userWord) {
+    cSystemLock guard(*this);
+    new ContactListener(body, unit, contactKind, userWord);
+    return true;
+}
+
+sHavok::ContactRecord* sHavok::findRecord(cPhysicsBody* a, cPhysicsBody* b) {
+    cSystemLock guard(*this);
+    const u32 count = mContactNum;
+    if (count >= kContactMax - 1)
+        return nullptr;
+    for (u32 i = 0; i < count; ++i) {
+        ContactRecord& record = mContact[i];
+        if ((record.mpBodyA == a && record.mpBodyB == b) || (record.mpBodyA == b && record.mpBodyB == a))
+            return &record;
+    }
+    ++mContactNum;
+    // A new record takes the pair at once, so a later callback of the same step finds it.
+    mContact[count].mpBodyA = a;
+    mContact[count].mpBodyB = b;
+    return &mContact[count];
+}
+
+void sHavok::setStageMaterials(const u32* materials, u32 count) {
+    mpMaterial = materials;
+    mMaterialNum = materials ? count : 0;
+}
+
+u32 sHavok::sideMaterial(const cPhysicsBody* body, s32 shapeKey) const {
+    if (!body)
+        return 0;
+    if (body->getShape()->getType() == cPhysicsKit::HK_SHAPE_MOPP)
+        return mpMaterial && shapeKey >= 0 && u32(shapeKey) < mMaterialNum ? mpMaterial[shapeKey] : 0;
+    return u32(body->getShape()->getUserData());
+}
+
+// Rays.
+
+bool sHavok::isRayBlocked(const ZeVector3& from, const ZeVector3& to) {
+    cSystemLock guard(*this);
+    cPhysicsRayHit hit;
+    return mpWorld && mpWorld->castRay(from * kToWorld, to * kToWorld, kRayFilter, false, hit);
+}
+
+bool sHavok::castRayPoint(ZeVector3& point, const ZeVector3& from, const ZeVector3& to) {
+    cSystemLock guard(*this);
+    if (!mpWorld)
+        return false;
+    cPhysicsRayHit hit;
+    if (!mpWorld->castRay(from * kToWorld, to * kToWorld, kRayFilter, false, hit)) {
+        point = to;
+        return false;
+    }
+    point = (from * kToWorld + (to - from) * kToWorld * hit.mFraction) * kToGame;
+    return true;
+}
+
+s32 sHavok::castRay(ZeVector3* point, const ZeVector3& from, const ZeVector3& to) {
+    cSystemLock guard(*this);
+    if (!mpWorld)
+        return 0;
+    cPhysicsRayHit hit;
+    if (!mpWorld->castRay(from * kToWorld, to * kToWorld, kRayFilter, true, hit)) {
+        if (point)
+            *point = to;
+        return -1;
+    }
+    if (point)
+        *point = (from * kToWorld + (to - from) * kToWorld * hit.mFraction) * kToGame;
+    return s32(sideMaterial(hit.mpBody, hit.mShapeKey) & 0xFFFF);
+}
+
+s32 sHavok::castRayFiltered(ZeVector3* point, const ZeVector3& from, const ZeVector3& to) {
+    cSystemLock guard(*this);
+    if (!mpWorld)
+        return 0;
+    cPhysicsRayHit hit;
+    if (!mpWorld->castRay(from * kToWorld, to * kToWorld, kRayFilterStage, true, hit)) {
+        if (point)
+            *point = to;
+        return -1;
+    }
+    if (point)
+        *point = (from * kToWorld + (to - from) * kToWorld * hit.mFraction) * kToGame;
+    return s32(sideMaterial(hit.mpBody, hit.mShapeKey));
+}
+
+// Builders.
+
+namespace {
+
+HavokInfo makeInfo(s32 userData, f32 mass, const ZeVector3& position, u32 flags, f32 linearDamping,
+                   f32 angularDamping, f32 friction, f32 restitution) {
+    HavokInfo info;
+    info.mPosition = position;
+    info.mMass = mass;
+    info.mUserData = userData;
+    info.mFlags = flags;
+    info.mLinearDamping = linearDamping;
+    info.mAngularDamping = angularDamping;
+    info.mFriction = friction;
+    info.mRestitution = restitution;
+    return info;
+}
+
+}  // namespace
+
+cPhysicsBody* sHavok::createSphereBody(s32 userData, f32 radius, f32 mass, const ZeVector3& position,
+                                       u32 flags, f32 linearDamping, f32 angularDamping, f32 friction,
+                                       f32 restitution) {
+    cSystemLock guard(*this);
+    return makeSphereBody(radius, makeInfo(userData, mass, position, flags, linearDamping, angularDamping,
+                                           friction, restitution));
+}
+
+cPhysicsBody* sHavok::createSphereBodyFromInfo(f32 radius, const HavokInfo& info) {
+    cSystemLock guard(*this);
+    return makeSphereBody(radius, info);
+}
+
+cPhysicsBody* sHavok::createBoxBody(s32 userData, const ZeVector3& halfExtents, f32 mass,
+                                    const ZeVector3& position, u32 flags, f32 linearDamping,
+                                    f32 angularDamping, f32 friction, f32 restitution) {
+    cSystemLock guard(*this);
+    return makeBoxBody(
+        halfExtents,
+        makeInfo(userData, mass, position, flags, linearDamping, angularDamping, friction, restitution), {});
+}
+
+cPhysicsBody* sHavok::createCapsuleBody(s32 userData, const ZeVector3& a, const ZeVector3& b, f32 radius,
+                                        f32 mass, const ZeVector3& position, u32 flags, f32 linearDamping,
+                                        f32 angularDamping, f32 friction, f32 restitution) {
+    cSystemLock guard(*this);
+    return makeCapsuleBody(
+        a, b, radius,
+        makeInfo(userData, mass, position, flags, linearDamping, angularDamping, friction, restitution), {});
+}
+
+cPhysicsBody* sHavok::createConvexBody(s32 userData, const rHavokVertexLayout* layout, f32 mass,
+                                       const ZeVector3& position, const ZeVector3& rotation, u32 flags,
+                                       f32 linearDamping, f32 angularDamping, f32 friction, f32 restitution) {
+    cSystemLock guard(*this);
+    return makeConvexBody(
+        layout, rotation,
+        makeInfo(userData, mass, position, flags, linearDamping, angularDamping, friction, restitution));
+}
+
+cPhysicsBody* sHavok::createShapeBody(s32 userData, const rHavokLinkCollisionLayout* layout, f32 mass,
+                                      const ZeVector3& position, const ZeVector3& rotation, u32 flags,
+                                      f32 linearDamping, f32 angularDamping, f32 friction, f32 restitution) {
+    cSystemLock guard(*this);
+    return makeLayoutBody(
+        layout, rotation,
+        makeInfo(userData, mass, position, flags, linearDamping, angularDamping, friction, restitution));
+}
+
+cPhysicsBody* sHavok::createShapeBodyFromInfo(const rHavokLinkCollisionLayout* layout,
+                                              const ZeVector3& rotation, const HavokInfo& info) {
+    cSystemLock guard(*this);
+    return makeLayoutBody(layout, rotation, info);
+}
+
+void sHavok::fillBodyInfo(cPhysicsBodyInfo& body, cPhysicsShape* shape, const HavokInfo& info,
+                          const ZeVector3& position, const ZeVector3& rotation) {
+    body.mpShape = shape;
+    body.mPosition = position;
+    body.mRotation = rotationOf(rotation);
+    body.mMass = info.mMass;
+    body.mLinearDamping = info.mLinearDamping;
+    body.mAngularDamping = info.mAngularDamping;
+    body.mFriction = info.mFriction;
+    body.mRestitution = info.mRestitution;
+    shape->setUserData(info.mUserData);
+    switch (info.mFlags & HavokInfo::MotionMask) {
+    case 0:
+        body.mMotionType = shape->getType() == cPhysicsKit::HK_SHAPE_SPHERE
+                               ? cPhysicsKit::MOTION_SPHERE_INERTIA
+                               : cPhysicsKit::MOTION_BOX_INERTIA;
+        body.mQuality = (info.mFlags & HavokInfo::FlagCritical) ? 5 : 4;
+        break;
+    case 1:
+        body.mMotionType = cPhysicsKit::MOTION_KEYFRAMED;
+        body.mQuality = 2;
+        break;
+    case 2:
+        body.mMotionType = cPhysicsKit::MOTION_FIXED;
+        body.mQuality = 1;
+        break;
+    default:
+        break;
+    }
+    body.mSolverDeactivation = 1;
+    if (info.mFlags & HavokInfo::FlagNeverDeactivate)
+        body.mDeactivator = cPhysicsKit::DEACTIVATOR_NEVER;
+}
+
+cPhysicsBody* sHavok::addBody(cPhysicsBodyInfo& body, u32 filter) {
+    cPhysicsShape* shape = body.mpShape;
+    cPhysicsBody* result = mpWorld ? cPhysicsBody::create(body) : nullptr;
+    if (result) {
+        result->setFilterWord(filter);
+        mpWorld->addBody(result);
+        result->removeReference();
+    }
+    if (shape)
+        shape->removeReference();
+    return result;
+}
+
+cPhysicsBody* sHavok::makeSphereBody(f32 radius, const HavokInfo& info) {
+    if (!mpWorld)
+        return nullptr;
+    const f32 r = (info.mFlags & HavokInfo::FlagSmallRadius) ? kSmallRadius : radius * kToWorld;
+    cPhysicsBodyInfo body;
+    fillBodyInfo(body, cPhysicsShape::createSphere(r), info, info.mPosition * kToWorld, {});
+    return addBody(body, info.mFilter);
+}
+
+cPhysicsBody* sHavok::makeBoxBody(const ZeVector3& halfExtents, const HavokInfo& info,
+                                  const ZeVector3& rotation) {
+    if (!mpWorld)
+        return nullptr;
+    cPhysicsBodyInfo body;
+    fillBodyInfo(body, cPhysicsShape::createBox(halfExtents * kToWorld, kConvexRadius), info,
+                 info.mPosition * kToWorld, rotation);
+    return addBody(body, info.mFilter);
+}
+
+cPhysicsBody* sHavok::makeCapsuleBody(const ZeVector3& a, const ZeVector3& b, f32 radius,
+                                      const HavokInfo& info, const ZeVector3& rotation) {
+    if (!mpWorld)
+        return nullptr;
+    const f32 r = (info.mFlags & HavokInfo::FlagSmallRadius) ? kSmallRadius : radius * kToWorld;
+    cPhysicsBodyInfo body;
+    fillBodyInfo(body, cPhysicsShape::createCapsule(a * kToWorld, b * kToWorld, r), info,
+                 info.mPosition * kToWorld, rotation);
+    return addBody(body, info.mFilter);
+}
+
+cPhysicsBody* sHavok::makeCylinderBody(const ZeVector3& a, const ZeVector3& b, f32 radius,
+                                       const HavokInfo& info, const ZeVector3& rotation) {
+    if (!mpWorld)
+        return nullptr;
+    const f32 convex = (info.mFlags & HavokInfo::FlagSmallRadius) ? kSmallRadius : kConvexRadius;
+    cPhysicsBodyInfo body;
+    fillBodyInfo(body, cPhysicsShape::createCylinder(a * kToWorld, b * kToWorld, radius * kToWorld, convex),
+                 info, info.mPosition * kToWorld, rotation);
+    return addBody(body, info.mFilter);
+}
+
+cPhysicsBody* sHavok::makeConvexBody(const rHavokVertexLayout* layout, const ZeVector3& rotation,
+                                     const HavokInfo& info) {
+    if (!mpWorld || !layout)
+        return nullptr;
+    u32 count = layout->getInfoNum();
+    if (count < 3)
+        return nullptr;
+    count = count < kHullMax ? count : kHullMax;
+    alignas(16) f32 points[kHullMax][4];
+    for (u32 i = 0; i < count; ++i) {
+        const ZeVector4& p = layout->getInfo(i)->mInfo.mSetPos;
+        points[i][0] = p.x * kToWorld;
+        points[i][1] = p.y * kToWorld;
+        points[i][2] = p.z * kToWorld;
+        points[i][3] = p.w * kToWorld;
+    }
+    const f32 convex = (info.mFlags & HavokInfo::FlagSmallRadius) ? kSmallRadius : kConvexRadius;
+    cPhysicsShape* shape = cPhysicsShape::createConvexVertices(&points[0][0], count, 16, convex);
+    if (!shape)
+        return nullptr;
+    cPhysicsBodyInfo body;
+    fillBodyInfo(body, shape, info, info.mPosition * kToWorld, rotation);
+    return addBody(body, info.mFilter);
+}
+
+cPhysicsBody* sHavok::makeLayoutBody(const rHavokLinkCollisionLayout* layout, const ZeVector3& rotation,
+                                     const HavokInfo& source) {
+    if (!mpWorld || !layout || layout->getInfoNum() == 0)
+        return nullptr;
+    const u32 count = layout->getInfoNum();
+    const ZeVector3& scale = source.mScale;
+    HavokInfo info = source;
+    if (count == 1) {
+        const rHavokLinkCollisionLayout::LayoutInfo& entry = *layout->getInfo(0);
+        takeEntryValues(info, entry);
+        const f32 r = entry.mRadius * scale.y;
+        const ZeVector3 p = scaled(entry.mSize, scale);
+        const ZeVector3 q = scaled(entry.mSize2, scale);
+        switch (entry.mShape) {
+        case rHavokLinkCollisionLayout::ShapeSphere:
+            return makeSphereBody(r, info);
+        case rHavokLinkCollisionLayout::ShapeCapsule:
+            return makeCapsuleBody(p, q, r, info, rotation);
+        case rHavokLinkCollisionLayout::ShapeCylinder:
+            return makeCylinderBody(p, q, entry.mRadius, info, rotation);
+        case rHavokLinkCollisionLayout::ShapeBox:
+            return makeBoxBody({0.8f * std::abs(p.x), 0.8f * std::abs(p.y), 0.8f * std::abs(p.z)}, info,
+                               rotation);
+        default:
+            return nullptr;
+        }
+    }
+
+    // A compound: every entry a child of one list, entry 0 at the body's origin.
+    std::vector<cPhysicsShape*> children;
+    children.reserve(count);
+    ZeVector3 position = info.mPosition;
+    bool isValid = true;
+    for (u32 i = 0; i < count && isValid; ++i) {
+        const rHavokLinkCollisionLayout::LayoutInfo& entry = *layout->getInfo(i);
+        const f32 r = entry.mRadius * scale.y * kToWorld;
+        const ZeVector3 p = scaled(entry.mSize, scale) * kToWorld;
+        const ZeVector3 q = scaled(entry.mSize2, scale) * kToWorld;
+        cPhysicsShape* child = nullptr;
+        switch (entry.mShape) {
+        case rHavokLinkCollisionLayout::ShapeSphere:
+            child = cPhysicsShape::createSphere(r);
+            break;
+        case rHavokLinkCollisionLayout::ShapeCapsule:
+            child = cPhysicsShape::createCapsule(p, q, r);
+            break;
+        case rHavokLinkCollisionLayout::ShapeCylinder:
+            child = cPhysicsShape::createCylinder(p, q, r, kConvexRadius);
+            break;
+        case rHavokLinkCollisionLayout::ShapeBox:
+            child = cPhysicsShape::createBox(p, kConvexRadius);
+            break;
+        default:
+            isValid = false;
+            continue;
+        }
+        const ZeVector3 offset = scaled(entry.mSetPos, scale);
+        if (i == 0) {
+            position += offset;
+            takeEntryValues(info, entry);
+            children.push_back(child);
+            continue;
+        }
+        cPhysicsShape* wrapper = entry.mSetFlag == 0
+                                     ? cPhysicsShape::createTranslate(child, offset * kToWorld)
+                                     : cPhysicsShape::createTransform(child, offset * kToWorld,
+                                                                      rotationOf(entry.mSetAng * kDegree));
+        child->removeReference();
+        children.push_back(wrapper);
+    }
+    cPhysicsShape* list =
+        isValid ? cPhysicsShape::createList(children.data(), u32(children.size())) : nullptr;
+    for (cPhysicsShape* child : children)
+        child->removeReference();
+    if (!list)
+        return nullptr;
+    cPhysicsBodyInfo body;
+    fillBodyInfo(body, list, info, position * kToWorld, rotation);
+    return addBody(body, info.mFilter);
+}
