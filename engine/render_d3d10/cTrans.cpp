@@ -1,6 +1,792 @@
 #include "cTrans.h"
 
+#include "ZeCriticalSection.h"
+#include "ZeProperty.h"
+#include "cTransBuffer.h"
+#include "cTransElement.h"
+#include "cTransTechnique.h"
+#include "cTransTexture.h"
+#include "cTransVertexDecl.h"
+#include "sRender.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+
+#include <cstring>
+#include <new>
+
 ZE_CLASS_DEFINE(cTrans, ZeObject, System)
 
 u32 cTrans::sRecordIndex = 0;
 u32 cTrans::sSLIIndex = 0;
+s32 cTrans::sSubSceneCounter = cTrans::kSubSceneMain;
+
+namespace {
+
+ZeCriticalSection sSubSceneLock;
+
+ZeMatrix transposed(const ZeMatrix& m) {
+    ZeMatrix t;
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 j = 0; j < 4; ++j)
+            t.m[i][j] = m.m[j][i];
+    }
+    return t;
+}
+
+ZeVector3 unproject(const ZeMatrix& m, f32 x, f32 y, f32 z) {
+    const f32 in[4] = {x, y, z, 1.0f};
+    f32 out[4] = {};
+    for (u32 c = 0; c < 4; ++c) {
+        for (u32 r = 0; r < 4; ++r)
+            out[c] += in[r] * m.m[r][c];
+    }
+    const f32 w = out[3] != 0.0f ? out[3] : 1.0f;
+    return {out[0] / w, out[1] / w, out[2] / w};
+}
+
+}  // namespace
+
+cTrans::cTrans() {
+    for (Block& block : mBlock) {
+        block.mView = block.mProj = block.mProjI = block.mViewProj = block.mViewI = block.mViewProjI =
+            ZeMatrix::identity();
+    }
+}
+
+void cTrans::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mTagNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mTagNum));
+    list.add(P("Used", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&cTrans::getUsed>, nullptr));
+    list.add(P("Size", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&cTrans::getSize>, nullptr));
+    list.add(P("Dropped", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mDroppedNum));
+}
+
+u32 cTrans::getUsed() const { return 16 * mTagNum + u32(mpBufferEnd - mpDataTop); }
+
+void cTrans::setCommandMemory(void* memory, u32 size, const void* frameBase, VertexBuffer* vertexBuffer,
+                              void* vertexBase, u32 vertexStart, u32 vertexSize, IndexBuffer* indexBuffer,
+                              void* indexBase, u32 indexStart, u32 indexNum) {
+    mSelect = SelectAllStale;
+    mpBufferStart = static_cast<u8*>(memory);
+    mpItem = reinterpret_cast<Item*>(memory);
+    mpBufferEnd = mpDataTop = mpBufferStart + size;
+    mpFrameBase = static_cast<const u8*>(frameBase);
+    mTagNum = 0;
+    mViewportIndex = 0;
+    mpBlock = &mBlock[0];
+    mpParam = mBlock[0].mParam;
+    mpShaderRecord = nullptr;
+    mpBlockStream = nullptr;
+    mpDynamicStream = nullptr;
+    mTechnique = 0;
+    mDepth = 0;
+    mIsFull = 0;
+    mpVertexBuffer = vertexBuffer;
+    mpIndexBuffer = indexBuffer;
+    if (vertexBuffer)
+        vertexBuffer->setUseMark();
+    if (indexBuffer)
+        indexBuffer->setUseMark();
+    mpVertexBase = static_cast<u8*>(vertexBase);
+    mpVertexPos = mpVertexBase ? mpVertexBase + vertexStart : nullptr;
+    mpVertexEnd = mpVertexBase ? mpVertexPos + vertexSize : nullptr;
+    mpIndexBase = static_cast<u8*>(indexBase);
+    mpIndexPos = mpIndexBase ? mpIndexBase + 2 * indexStart : nullptr;
+    mpIndexEnd = mpIndexBase ? mpIndexPos + 2 * indexNum : nullptr;
+}
+
+void cTrans::clearCommands() {
+    mpBufferStart = mpBufferEnd = mpDataTop = nullptr;
+    mpItem = nullptr;
+    mTagNum = 0;
+    mpShaderRecord = nullptr;
+    mpBlockStream = nullptr;
+    mpDynamicStream = nullptr;
+    mpBlock = &mBlock[0];
+    mpParam = mBlock[0].mParam;
+    mDepth = 0;
+    mSelect = SelectAllStale;
+    mpVertexBase = mpVertexPos = mpVertexEnd = nullptr;
+    mpIndexBase = mpIndexPos = mpIndexEnd = nullptr;
+}
+
+void* cTrans::allocData(u32 size, u32 alignment, u32 items) {
+    if (mIsFull || !mpBufferStart) {
+        ++mDroppedNum;
+        return nullptr;
+    }
+    const uintptr_t top = (reinterpret_cast<uintptr_t>(mpDataTop) - size) & ~uintptr_t(alignment - 1);
+    // Each item is charged 16 bytes: itself and the merge sort's scratch behind the items.
+    const uintptr_t itemsEnd = reinterpret_cast<uintptr_t>(mpBufferStart) + 16 * (u64(mTagNum) + items);
+    if (size > reinterpret_cast<uintptr_t>(mpDataTop) - reinterpret_cast<uintptr_t>(mpBufferStart) ||
+        top < itemsEnd) {
+        mIsFull = 1;
+        ++mDroppedNum;
+        return nullptr;
+    }
+    mpDataTop = reinterpret_cast<u8*>(top);
+    return mpDataTop;
+}
+
+void cTrans::addItem(const void* record) {
+    mpItem[mTagNum].mKey = mpBlock->mKey;
+    mpItem[mTagNum].mOffset = u32(static_cast<const u8*>(record) - mpFrameBase);
+    ++mTagNum;
+}
+
+void cTrans::startBlock(u32 depth, u32 kind) {
+    Block& block = mBlock[depth];
+    const u32 key = depth == 0 ? 0 : mBlock[depth - 1].mKey;
+    block = Block();
+    block.mView = block.mProj = block.mProjI = block.mViewProj = block.mViewI = block.mViewProjI =
+        ZeMatrix::identity();
+    block.mKey = key;
+    block.mFlags = (kind & 0xFF) | 0x2000;
+    mDepth = depth;
+    mpBlock = &block;
+    mpParam = block.mParam;
+    mpBlockStream = nullptr;
+    mSelect |= SelectAllStale;
+}
+
+void cTrans::copyDefaults() {
+    sShader* shader = sShader::spInstance;
+    if (!shader)
+        return;
+    const u32 num = shader->getParameterNum();
+    for (u32 i = 0; i < num && i < kParameterMax; ++i)
+        mpParam[i] = shader->getParameterDesc(i).mValue;
+    shader->bindDefaults(*this);
+}
+
+void cTrans::resetScene(u32 phase, u32 viewport) {
+    startBlock(0, 1);
+    mpBlock->mKey = (phase & 0x7) << 29 | kSubSceneMain << 24;
+    mViewportIndex = viewport;
+    sSubSceneCounter = kSubSceneMain;
+    copyDefaults();
+}
+
+u32 cTrans::allocSubScene(u32 count) {
+    ZeScopedLock lock(sSubSceneLock);
+    sSubSceneCounter -= s32(count);
+    return u32(sSubSceneCounter);
+}
+
+bool cTrans::beginSubScene(u32 number, u32 kind, const char* name, u32 colour) {
+    if (mDepth + 1 >= kBlockNum) {
+        ++mDroppedNum;
+        return false;
+    }
+    startBlock(mDepth + 1, kind);
+    mpBlock->mKey = (mpBlock->mKey & 0xE0000000u) | (number & 0x1F) << 24;
+    if (SubSceneRecord* marker = allocRecord<SubSceneRecord>()) {
+        marker->mNumber = number;
+        marker->mpName = name ? name : "";
+        marker->mColour = colour;
+        addItem(marker);
+    }
+    copyDefaults();
+    return true;
+}
+
+void cTrans::endSubScene() {
+    if (mDepth == 0)
+        return;
+    setKeyPass(11);
+    setKeyOrder(12);
+    if (SubSceneRecord* marker = allocRecord<SubSceneRecord>()) {
+        marker->mEnd = 1;
+        marker->mColour = 0xFFFFFFFF;
+        addItem(marker);
+    }
+    --mDepth;
+    mpBlock = &mBlock[mDepth];
+    mpParam = mpBlock->mParam;
+    mpBlockStream = nullptr;
+    const Block& block = *mpBlock;
+    setMatrix(gCvView, block.mView);
+    setMatrix(gCvViewI, block.mViewI);
+    setMatrix(gCvProj, block.mProj);
+    setMatrix(gCvViewProj, block.mViewProj);
+    setVector(gCvEyePos,
+              {block.mViewI.m[3][0], block.mViewI.m[3][1], block.mViewI.m[3][2], block.mViewI.m[3][3]});
+    setViewport(block.mViewportRect);
+    mSelect |= SelectAllStale;
+}
+
+void cTrans::makeFrustumPlanes(const ZeMatrix& inverseViewProj, ZePlane (&planes)[7]) {
+    static constexpr f32 kCorner[11][3] = {{1, 1, 1},  {1, 1, 0},  {-1, 1, 1},  {-1, 1, 0},
+                                           {1, -1, 1}, {1, -1, 0}, {-1, -1, 1}, {-1, -1, 0},
+                                           {1, 0, 0},  {-1, 0, 0}, {-1, 0, 1}};
+    ZeVector3 p[11];
+    for (u32 i = 0; i < 11; ++i)
+        p[i] = unproject(inverseViewProj, kCorner[i][0], kCorner[i][1], kCorner[i][2]);
+    static constexpr u32 kPoints[7][3] = {{4, 1, 0}, {2, 3, 6}, {0, 1, 2}, {6, 5, 4},
+                                          {0, 2, 4}, {5, 3, 1}, {8, 9, 10}};
+    for (u32 i = 0; i < 7; ++i)
+        planes[i].setFromPoints(p[kPoints[i][0]], p[kPoints[i][1]], p[kPoints[i][2]]);
+}
+
+void cTrans::setCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect) {
+    Block& block = *mpBlock;
+    block.mView = view;
+    block.mProj = proj;
+    block.mProjI = inverse(proj);
+    block.mViewProj = view * proj;
+    block.mViewI = rigidInverse(view);
+    block.mViewProjI = inverse(block.mViewProj);
+    makeFrustumPlanes(block.mViewProjI, block.mPlane);
+    const f32 persRate = sRender::spInstance ? sRender::spInstance->getPersRate() : 0.5f;
+    block.mDepthScale = proj.m[1][1] != 0.0f ? 1.0f / (persRate * proj.m[1][1]) : 0.0f;
+    block.mViewportRect = rect;
+    setMatrix(gCvProj, block.mProj);
+    setMatrix(gCvViewProj, block.mViewProj);
+    setMatrix(gCvWorld, ZeMatrix::identity());
+    setMatrix(gCvProjI, block.mProjI);
+    setMatrix(gCvView, block.mView);
+    setMatrix(gCvViewI, block.mViewI);
+    setMatrix(gCvViewProjI, block.mViewProjI);
+    setVector(gCvEyePos,
+              {block.mViewI.m[3][0], block.mViewI.m[3][1], block.mViewI.m[3][2], block.mViewI.m[3][3]});
+    setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
+    setViewport(rect);
+}
+
+void cTrans::setViewport(const Rect& rect) {
+    Viewport* viewport = static_cast<Viewport*>(allocData(sizeof(Viewport), 16));
+    if (!viewport)
+        return;
+    *viewport = Viewport();
+    viewport->mRect[0] = rect;
+    viewport->mMaxDepth[0] = 1.0f;
+    viewport->mCount = 1;
+    mpBlock->mpViewport = viewport;
+    const f32 vw = f32(rect.x1 - rect.x0), vh = f32(rect.y1 - rect.y0);
+    const f32 w = f32(mpBlock->mTargetWidth), h = f32(mpBlock->mTargetHeight);
+    if (vw == 0.0f || vh == 0.0f)
+        return;
+    setVector(gCvScreenOfs,
+              {2.0f * f32(rect.x0) / vw + 1.0f, -(2.0f * f32(rect.y0) / vh + 1.0f), 0.0f, 0.0f});
+    setVector(gCvScreenScale,
+              {w != 0.0f ? vw / (2.0f * w) : 0.0f, h != 0.0f ? -vh / (2.0f * h) : 0.0f, 0.0f, 0.0f});
+    setVector(gCvViewportSizeInv, {1.0f / vw, 1.0f / vh, 0.0f, 0.0f});
+}
+
+bool cTrans::setViewports(u32 count, const Rect* rects) {
+    if (count > kViewportMax)
+        return false;
+    Viewport* viewport = static_cast<Viewport*>(allocData(sizeof(Viewport), 16));
+    if (!viewport)
+        return false;
+    *viewport = Viewport();
+    for (u32 i = 0; i < count; ++i) {
+        viewport->mRect[i] = rects[i];
+        viewport->mMaxDepth[i] = 1.0f;
+    }
+    viewport->mCount = count;
+    mpBlock->mpViewport = viewport;
+    return true;
+}
+
+uintptr_t* cTrans::setTexture(u32 slot, TextureBase* texture) {
+    uintptr_t value = 0;
+    if (texture) {
+        value = reinterpret_cast<uintptr_t>(texture->getView());
+        texture->setUseMark();
+    }
+    setSlot(slot, value);
+    return &mpParam[slot];
+}
+
+void cTrans::setClipPlaneEnable(bool enable) {
+    Stream& stream = mpBlock->mStream;
+    if ((stream.mClip & 1) == (enable ? 1u : 0u))
+        return;
+    stream.mClip = enable ? 1 : 0;
+    mSelect |= SelectBlockStreamStale | SelectDynamicStreamStale;
+    setVector(gCvClipPlane, enable ? stream.mClipPlane : ZeVector4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+void cTrans::setClipPlane(const ZeVector4& plane) {
+    Stream& stream = mpBlock->mStream;
+    if (&plane == &stream.mClipPlane)
+        return;
+    stream.mClipPlane = plane;
+    mSelect |= SelectBlockStreamStale | SelectDynamicStreamStale;
+    setVector(gCvClipPlane, plane);
+}
+
+cTrans::ShaderRecord* cTrans::resolveShaders() {
+    sShader* shader = sShader::spInstance;
+    Technique* technique = shader ? shader->getTechniqueHandle(mTechnique) : nullptr;
+    if (!technique)
+        return mpShaderRecord;
+    technique->setUseMark();
+    const u32 pass = mSelect & SelectPassMask;
+    const u32 variant = (mSelect >> SelectVariantShift) & 0x1FFFFF;
+    const u64 entry = u64(pass) * technique->getPipelineNum() + variant;
+    // An entry past the table names no shader of any stage.
+    const u32 word = entry < technique->getCombinationNum() ? technique->getCombination(u32(entry)) : ~0u;
+    using T = Technique;
+    const T::Shader* shaders[3] = {technique->getShader(T::StageVertex, word),
+                                   technique->getShader(T::StagePixel, word),
+                                   technique->getShader(T::StageGeometry, word)};
+    u32 valueNum = 0;
+    for (const T::Shader* s : shaders)
+        valueNum += s ? s->getBindingNum() : 0;
+    auto* record = static_cast<ShaderRecord*>(
+        allocData(u32(sizeof(ShaderRecord) + valueNum * sizeof(uintptr_t)), alignof(ShaderRecord)));
+    if (!record)
+        return nullptr;
+    *record = ShaderRecord();
+    record->mpTechnique = technique;
+    record->mCombination = word;
+    record->mValueNum = valueNum;
+    record->mpValue = reinterpret_cast<uintptr_t*>(record + 1);
+    uintptr_t* value = record->mpValue;
+    for (const T::Shader* s : shaders) {
+        for (u32 b = 0; s && b < s->getBindingNum(); ++b)
+            *value++ = mpParam[s->mpBindings[b] & 0x3FF];
+    }
+    mpShaderRecord = record;
+    mSelect &= ~u32(SelectShaderStale);
+    return record;
+}
+
+void cTrans::worldToScreen(const ZeVector3& point, s32& x, s32& y) const {
+    const ZeVector4 p = worldToScreenF(point);
+    x = s32(p.x);
+    y = s32(p.y);
+}
+
+ZeVector4 cTrans::worldToScreenF(const ZeVector3& point) const {
+    const ZeMatrix& m = mpBlock->mViewProj;
+    f32 clip[4] = {};
+    const f32 in[4] = {point.x, point.y, point.z, 1.0f};
+    for (u32 c = 0; c < 4; ++c) {
+        for (u32 r = 0; r < 4; ++r)
+            clip[c] += in[r] * m.m[r][c];
+    }
+    const Rect& rect = mpBlock->mViewportRect;
+    const f32 w = clip[3] != 0.0f ? clip[3] : 1.0f;
+    return {f32(rect.x1 - rect.x0) * (clip[0] / w + 1.0f) * 0.5f,
+            f32(rect.y1 - rect.y0) * (1.0f - clip[1] / w) * 0.5f, clip[2] / w, 1.0f};
+}
+
+u32 cTrans::setRenderTarget(TextureBase* colour, TextureBase* depth, u32 flags, u32 mip, u32 slice,
+                            s32 colourFormat, s32 depthFormat) {
+    TextureBase* sized = colour ? colour : depth;
+    if (!sized)
+        return 0;
+    sized->setUseMark();
+    const u32 width = sized->getWidth() >> mip, height = sized->getHeight() >> mip;
+    if (width != 0 && height != 0)
+        setVector(gCvScreen, {f32(width), f32(height), 1.0f / f32(width), 1.0f / f32(height)});
+    TargetRecord* record = allocRecord<TargetRecord>();
+    if (!record)
+        return 0;
+    if (!colour)
+        flags |= TargetMainColour;
+    if (flags & TargetMainColour) {
+        record->mViewNum = 0;
+        record->mSampleCount = (flags & TargetSamples8)   ? 8
+                               : (flags & TargetSamples4) ? 4
+                               : (flags & TargetSamples2) ? 2
+                                                          : 1;
+    } else {
+        record->mpView[0] = colour->getTargetView(colour->getCopy(), mip + slice * colour->getLevelCount());
+        record->mViewNum = 1;
+        record->mSampleCount = 1;
+    }
+    record->mColourFormat = colour ? (colourFormat >= 0 ? colourFormat : s32(colour->getFormat())) : -1;
+    record->mWidth = width;
+    record->mHeight = height;
+    record->mDepthFormat = depth ? (depthFormat >= 0 ? depthFormat : 45) : -1;
+    record->mHalfSize = (flags & TargetHalfSize) ? 1 : 0;
+    addItem(record);
+    return mpBlock->mKey;
+}
+
+cTrans::ResolveRecord* cTrans::resolve(TextureBase* target, u32 flags, const Rect* source, const s32* point,
+                                       u32 mip) {
+    if (!target)
+        return nullptr;
+    target->setUseMark();
+    ResolveRecord* record = allocRecord<ResolveRecord>();
+    if (!record)
+        return nullptr;
+    record->mpTarget = target;
+    record->mFlags = flags;
+    record->mSource = source ? *source : Rect{0, 0, s32(target->getWidth()), s32(target->getHeight())};
+    record->mX = point ? point[0] & ~7 : 0;
+    record->mY = point ? point[1] & ~7 : 0;
+    record->mMip = mip;
+    record->mDrawState = mpBlock->mDrawState;
+    addItem(record);
+    return record;
+}
+
+void cTrans::sortItems() {
+    const u32 n = mTagNum;
+    if (n < 2)
+        return;
+    Item* source = mpItem;
+    Item* scratch = mpItem + n;
+    // The first pass pairs items into the scratch, swapping only when the second key is strictly smaller.
+    for (u32 i = 0; i < n; i += 2) {
+        if (i + 1 < n && source[i + 1].mKey < source[i].mKey) {
+            scratch[i] = source[i + 1];
+            scratch[i + 1] = source[i];
+        } else {
+            scratch[i] = source[i];
+            if (i + 1 < n)
+                scratch[i + 1] = source[i + 1];
+        }
+    }
+    u32 limit = 1;
+    while (limit < n)
+        limit <<= 1;
+    Item* from = scratch;
+    Item* to = source;
+    for (u32 width = 2; width < limit; width <<= 1) {
+        for (u32 left = 0; left < n; left += 2 * width) {
+            const u32 middle = left + width < n ? left + width : n;
+            const u32 right = left + 2 * width < n ? left + 2 * width : n;
+            u32 a = left, b = middle, out = left;
+            while (a < middle && b < right) {
+                // The right run's item goes first only when its key is strictly smaller.
+                if (from[b].mKey < from[a].mKey)
+                    to[out++] = from[b++];
+                else
+                    to[out++] = from[a++];
+            }
+            if (width >= 32) {
+                std::memcpy(&to[out], &from[a], (middle - a) * sizeof(Item));
+                out += middle - a;
+                std::memcpy(&to[out], &from[b], (right - b) * sizeof(Item));
+            } else {
+                while (a < middle)
+                    to[out++] = from[a++];
+                while (b < right)
+                    to[out++] = from[b++];
+            }
+        }
+        Item* swap = from;
+        from = to;
+        to = swap;
+    }
+    mpItem = from;
+}
+
+void cTrans::setTechnique(u32 technique, u32 variant) {
+    const u32 select = (mSelect & SelectAllStale) | (variant & 0x1FFFFF) << SelectVariantShift;
+    if (technique != mTechnique || (mSelect & SelectPassMask) != 0 ||
+        ((mSelect >> SelectVariantShift) & 0x1FFFFF) != (variant & 0x1FFFFF)) {
+        mTechnique = technique;
+        mSelect = select | SelectShaderStale;
+    }
+}
+
+void cTrans::setPass(u32 pass) {
+    if ((mSelect & SelectPassMask) != (pass & SelectPassMask))
+        mSelect = (mSelect & ~u32(SelectPassMask)) | (pass & SelectPassMask) | SelectShaderStale;
+}
+
+void cTrans::setSlot(u32 parameter, uintptr_t value) {
+    if (parameter >= kParameterMax || mpParam[parameter] == value)
+        return;
+    mpParam[parameter] = value;
+    markStale();
+}
+
+void cTrans::setBool(u32 parameter, bool value) { setSlot(parameter, value ? 1 : 0); }
+
+void cTrans::setInt(u32 parameter, s32 value) { setSlot(parameter, u32(value)); }
+
+void cTrans::setFloat(u32 parameter, f32 value) {
+    u32 bits;
+    std::memcpy(&bits, &value, 4);
+    setSlot(parameter, bits);
+}
+
+void cTrans::setVectors(u32 parameter, const ZeVector4* values, u32 count) {
+    if (parameter >= kParameterMax)
+        return;
+    const auto* current = reinterpret_cast<const ZeVector4*>(mpParam[parameter]);
+    if (current && std::memcmp(current, values, count * sizeof(ZeVector4)) == 0)
+        return;
+    copyVectors(parameter, values, count);
+}
+
+void cTrans::copyVectors(u32 parameter, const ZeVector4* values, u32 count) {
+    if (parameter >= kParameterMax)
+        return;
+    auto* copy = static_cast<ZeVector4*>(allocData(count * u32(sizeof(ZeVector4)), 16));
+    if (!copy)
+        return;
+    std::memcpy(copy, values, count * sizeof(ZeVector4));
+    mpParam[parameter] = reinterpret_cast<uintptr_t>(copy);
+    markStale();
+}
+
+void cTrans::setMatrix(u32 parameter, const ZeMatrix& matrix) {
+    const ZeMatrix t = transposed(matrix);
+    setVectors(parameter, reinterpret_cast<const ZeVector4*>(&t), 4);
+}
+
+void cTrans::setArray(u32 parameter, u32 count, const ZeVector4* elements) {
+    if (parameter >= kParameterMax)
+        return;
+    const auto* current = reinterpret_cast<const sShader::RefArray*>(mpParam[parameter]);
+    if (current && current->mCount == count && current->mpData == elements)
+        return;
+    auto* record = static_cast<sShader::RefArray*>(allocData(sizeof(sShader::RefArray), 16));
+    if (!record)
+        return;
+    record->mCount = count;
+    record->mpData = elements;
+    mpParam[parameter] = reinterpret_cast<uintptr_t>(record);
+    markStale();
+}
+
+void cTrans::setVertexDecl(VertexDecl* decl) {
+    Stream& stream = mpBlock->mStream;
+    if (stream.mpDecl == decl)
+        return;
+    stream.mpDecl = decl;
+    if (decl)
+        decl->setUseMark();
+    mSelect |= SelectBlockStreamStale | SelectDynamicStreamStale;
+}
+
+void cTrans::setModelStream(u32 index, VertexBuffer* buffer, u32 offset, u32 stride) {
+    if (index >= 4)
+        return;
+    StreamSource& source = mpBlock->mStream.mSource[index];
+    source.mpBuffer = buffer ? buffer->getBuffer() : nullptr;
+    source.mOffset = offset;
+    source.mStride = stride;
+    source.mCount = (buffer && stride) ? s32((buffer->getSize() - offset) / stride) : -1;
+    if (buffer)
+        buffer->setUseMark();
+    mSelect |= SelectBlockStreamStale;
+}
+
+void cTrans::setModelIndexBuffer(IndexBuffer* buffer) {
+    mpBlock->mStream.mpIndexBuffer = buffer ? buffer->getBuffer() : nullptr;
+    if (buffer)
+        buffer->setUseMark();
+    mSelect |= SelectBlockStreamStale;
+}
+
+void* cTrans::allocVertices(u32 count, u32& startVertex) {
+    VertexDecl* decl = mpBlock->mStream.mpDecl;
+    const u32 stride = decl ? decl->getStride(0) : 0;
+    const u64 bytes = u64(count) * stride;
+    if (!mpVertexPos || stride == 0 || bytes >= u64(mpVertexEnd - mpVertexPos)) {
+        ++mDroppedNum;
+        return nullptr;
+    }
+    if ((mSelect & SelectDynamicStreamStale) || !mpDynamicStream ||
+        mpDynamicStream->mSource[0].mStride != stride) {
+        auto* stream = static_cast<Stream*>(allocData(sizeof(Stream), 16));
+        if (!stream)
+            return nullptr;
+        *stream = Stream();
+        stream->mpDecl = decl;
+        stream->mpIndexBuffer = mpIndexBuffer ? mpIndexBuffer->getBuffer() : nullptr;
+        stream->mClip = mpBlock->mStream.mClip;
+        stream->mSource[0] = {mpVertexBuffer ? mpVertexBuffer->getBuffer() : nullptr,
+                              u32(mpVertexPos - mpVertexBase), stride, 0};
+        mpDynamicStream = stream;
+        mSelect &= ~u32(SelectDynamicStreamStale);
+    }
+    void* vertices = mpVertexPos;
+    mpVertexPos += bytes;
+    startVertex = u32(mpDynamicStream->mSource[0].mCount);
+    mpDynamicStream->mSource[0].mCount += s32(count);
+    return vertices;
+}
+
+u16* cTrans::allocIndices(u32 count, u32& startIndex) {
+    if (!mpIndexPos || u64(count) * 2 >= u64(mpIndexEnd - mpIndexPos)) {
+        ++mDroppedNum;
+        return nullptr;
+    }
+    auto* indices = reinterpret_cast<u16*>(mpIndexPos);
+    startIndex = u32((mpIndexPos - mpIndexBase) / 2);
+    mpIndexPos += 2 * count;
+    return indices;
+}
+
+bool cTrans::fillHeader(DrawHeader& header, u32 type, bool model) {
+    header.mType = type;
+    if (mSelect & SelectShaderStale) {
+        if (!resolveShaders())
+            return false;
+    }
+    header.mpShader = mpShaderRecord;
+    if (model) {
+        if ((mSelect & SelectBlockStreamStale) || !mpBlockStream) {
+            auto* copy = static_cast<Stream*>(allocData(sizeof(Stream), 16));
+            if (!copy)
+                return false;
+            *copy = mpBlock->mStream;
+            mpBlockStream = copy;
+            mSelect &= ~u32(SelectBlockStreamStale);
+        }
+        header.mpStream = mpBlockStream;
+    } else {
+        header.mpStream = mpDynamicStream;
+    }
+    header.mpViewport = mpBlock->mpViewport;
+    header.mBlend = mpBlock->mBlend;
+    header.mDrawState = (mpBlock->mDrawState & ~0x10000000u) | (mpBlock->mFlags & 0x100) << 20;
+    return true;
+}
+
+template <class T>
+T* cTrans::beginDraw(u32 type, bool model) {
+    const u32 dropped = mDroppedNum;
+    T* record = allocRecord<T>();
+    if (record && fillHeader(*record, type, model))
+        return record;
+    // The draw goes whole (its item is never added), and counts once.
+    mDroppedNum = dropped + 1;
+    return nullptr;
+}
+
+bool cTrans::drawIndexed(bool model, u32 topology, u32 indexNum, u32 startIndex, s32 baseVertex) {
+    DrawRecord* record = beginDraw<DrawRecord>(CommandDrawIndexed, model);
+    if (!record)
+        return false;
+    record->mTopologyCount = (topology & 0xFF) | indexNum << 8;
+    record->mBaseVertex = baseVertex;
+    record->mStartIndex = startIndex;
+    addItem(record);
+    return true;
+}
+
+bool cTrans::draw(bool model, u32 topology, u32 vertexNum, u32 startVertex) {
+    DrawRecord* record = beginDraw<DrawRecord>(CommandDraw, model);
+    if (!record)
+        return false;
+    record->mTopologyCount = (topology & 0xFF) | vertexNum << 8;
+    record->mBaseVertex = s32(startVertex);
+    addItem(record);
+    return true;
+}
+
+bool cTrans::drawInstanced(bool model, u32 topology, u32 vertexNum, u32 startVertex, u32 startInstance,
+                           u32 instanceNum) {
+    DrawInstancedRecord* record = beginDraw<DrawInstancedRecord>(CommandDrawInstanced, model);
+    if (!record)
+        return false;
+    record->mTopologyCount = (topology & 0xFF) | vertexNum << 8;
+    record->mStartVertex = startVertex;
+    record->mStartInstance = startInstance;
+    record->mInstanceNum = instanceNum;
+    addItem(record);
+    return true;
+}
+
+bool cTrans::drawCall(DrawRoutine routine, uintptr_t argument, uintptr_t second) {
+    DrawCallRecord* record = beginDraw<DrawCallRecord>(CommandDrawCall, true);
+    if (!record)
+        return false;
+    record->mpRoutine = routine;
+    record->mArgument = argument;
+    record->mSecond = second;
+    addItem(record);
+    return true;
+}
+
+bool cTrans::drawStreamOut(VertexBuffer* target, u32 targetOffset, u32 startVertex, u32 vertexNum,
+                           const void* decl, u32 declNum, u32 stride) {
+    StreamOutRecord* record = beginDraw<StreamOutRecord>(CommandStreamOut, true);
+    if (!record)
+        return false;
+    if (target)
+        target->setUseMark();
+    record->mpTarget = target;
+    record->mTargetOffset = targetOffset;
+    record->mStartVertex = startVertex;
+    record->mVertexNum = vertexNum;
+    record->mpDecl = decl;
+    record->mDeclNum = declNum;
+    record->mStride = stride;
+    addItem(record);
+    return true;
+}
+
+void cTrans::addScissor(const Rect& rect) {
+    if (ScissorRecord* record = allocRecord<ScissorRecord>()) {
+        record->mRect = rect;
+        addItem(record);
+    }
+}
+
+void cTrans::addStencilField(u32 field, u32 value) {
+    if (StencilRecord* record = allocRecord<StencilRecord>()) {
+        record->mField = field;
+        record->mValue = value;
+        addItem(record);
+    }
+}
+
+void cTrans::addClear(const Rect* rect, u32 flags, u32 colour, f32 depth, u32 stencil) {
+    if (ClearRecord* record = allocRecord<ClearRecord>()) {
+        record->mLimited = rect ? 1 : 0;
+        if (rect)
+            record->mRect = *rect;
+        record->mFlags = flags;
+        record->mColour = colour;
+        record->mDepth = depth;
+        record->mStencil = stencil;
+        addItem(record);
+    }
+}
+
+void cTrans::addDepthOnly(bool on) {
+    if (ValueRecord* record = allocRecord<ValueRecord>()) {
+        record->mType = CommandDepthOnly;
+        record->mValue = on ? 1 : 0;
+        addItem(record);
+    }
+}
+
+void cTrans::addCallback(Callback routine, uintptr_t argument, uintptr_t second, bool resetCache) {
+    if (CallbackRecord* record = allocRecord<CallbackRecord>()) {
+        record->mpRoutine = routine;
+        record->mArgument = argument;
+        record->mSecond = second;
+        record->mResetCache = resetCache ? 1 : 0;
+        addItem(record);
+    }
+}
+
+void cTrans::addReserved(u32 a, u32 b, u32 c) {
+    if (ReservedRecord* record = allocRecord<ReservedRecord>()) {
+        record->mWord[0] = a;
+        record->mWord[1] = b;
+        record->mWord[2] = c;
+        addItem(record);
+    }
+}
+
+void cTrans::addBeginMarker(u32 mask) {
+    if (ValueRecord* record = allocRecord<ValueRecord>()) {
+        record->mType = CommandSkipMask;
+        record->mValue = mask;
+        addItem(record);
+    }
+}
+
+void cTrans::addRawTarget(ID3D10RenderTargetView* view) {
+    if (RawTargetRecord* record = allocRecord<RawTargetRecord>()) {
+        record->mpView = view;
+        addItem(record);
+    }
+}

@@ -26,6 +26,7 @@ class sRender : public cSystem, public cAppRenderer {
     ZE_CLASS(sRender, cSystem)
 public:
     static constexpr u32 kPassNum = 12;
+    static constexpr u32 kTransNum = 8;  // recording contexts
     /// Nominal sizes of the tables; each grows from the "System" heap when full.
     static constexpr u32 kElementMax = 4096;
     static constexpr u32 kTableMax = 256;
@@ -188,6 +189,11 @@ public:
 
     /// The renderer; set by its constructor, cleared by its destructor.
     static sRender* spInstance;
+
+    /// Recording context `index` (0 to 7).
+    cTrans& getTrans(u32 index) { return mTrans[index]; }
+    /// "mPersRate": the block depth scale is 1 / (it × projection[1][1]).
+    f32 getPersRate() const { return mPersRate; }
 
     /// Drops everything recorded: both use marks of every element are swept.
     void cleanup() override;
@@ -371,6 +377,8 @@ private:
     ID3D10RenderTargetView* mpBackBufferSurface = nullptr;
     s32 mModeIndex = -1;      // the entry whose mode the swap chain uses; -1 when windowed
     u8 mReductionTarget = 0;  // the bound target is half-size
+    f32 mPersRate = 0.5f;
+    cTrans mTrans[kTransNum];
     cRenderTable<StateCombination> mStateCombination{kTableMax};
     Pass mPass[kPassNum];
     cRenderTable<TempTexture> mTempTexture{kTableMax};

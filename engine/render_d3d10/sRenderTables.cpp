@@ -62,6 +62,18 @@ void sRender::registerFrameProperties(ZePropertyList& list) {
     list.add(P("PassProfile", P::TypeGroup, 0, this));
     list.add(P("mPassProfile", P::TypeClass, P::FlagArray, this, &mPass[0], kPassNum));
 
+    list.add(P("TransProfile", P::TypeGroup, 0, this));
+    list.add(P("mTrans", P::TypeClass, P::FlagArray | P::FlagNoWrite, this, &mTrans[0], kTransNum));
+    list.add(P("", P::TypeGroupEnd, 0, this));
+    list.add(P(
+        "Empty SubScene", P::TypeS32, kReadOnly | P::FlagNoWrite, this,
+        [](ZeObject*, u32, void* scratch) -> const void* {
+            const s32 counter = cTrans::getSubSceneCounter();
+            std::memcpy(scratch, &counter, sizeof(counter));
+            return scratch;
+        },
+        nullptr));
+
     list.add(P("StateObject", P::TypeGroup, 0, this));
     list.add(P("mStateObjectNum", P::TypeU32, kReadOnly, this, zePropertyGetter<&sRender::getStateObjectNum>,
                nullptr));

@@ -5,6 +5,8 @@
 #include "cSystem.h"
 #include "cTrans.h"
 
+#include <atomic>
+
 struct ID3D10Buffer;
 struct ID3D10SamplerState;
 class rShader;
@@ -150,6 +152,9 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// Once per frame: clears the stream-out counter.
     void move() override;
+    /// Binds the scene and sub-scene defaults into a context's new render state: "gCvTestParam" when it
+    /// differs, the environment map, "gCvLDR2Mapping" by the HDR level, the probe counter, "gCvFogPlane".
+    virtual void bindDefaults(cTrans& trans);
     /// The "TextureDetail" setting (0 high, 1 medium, 2 low) for a texture about to load.
     virtual u32 getTextureDetail(const char* path) const;
 
@@ -207,6 +212,9 @@ public:
     u32 getStreamOutCount() const { return mStreamOutCount; }
     void addStreamOut(u32 count) { mStreamOutCount += count; }
     u32 getLightCount(u32 index) const { return mLightCount[index]; }
+    u32 getOcclusionProbeNum() const { return mOcclusionProbeNum.load(); }
+    /// The next probe's number, 1 for the first probe of a sub-scene.
+    u32 nextOcclusionProbe() { return ++mOcclusionProbeNum; }
 
     /// The shader system; set by the constructor, cleared by the destructor.
     static sShader* spInstance;
@@ -227,7 +235,8 @@ private:
     /// Releases every created sampler state.
     void releaseSamplerStates();
 
-    u32 mStreamOutCount = 0;  // vertices streamed out this frame
+    std::atomic<u32> mOcclusionProbeNum = 0;  // probes of the sub-scene being recorded
+    u32 mStreamOutCount = 0;                  // vertices streamed out this frame
     u32 mSOCacheUsed = 0;
     u8 mSODisable = 0;
     ParameterDesc mParameter[kParameterMax];
