@@ -1,5 +1,6 @@
 #pragma once
-// The LIVE platform's message calls. No LIVE runtime is present, so every message passes on.
+// The LIVE platform's calls, answered by the project's own layer: no online service stands behind it. User 0
+// is the Windows account as a local profile; protected data goes through the system's data protection.
 #include "ZeTypes.h"
 
 /// A window message as LIVE's window-message hook takes it.
@@ -78,3 +79,53 @@ struct FwLiveProfileStore {
     FwLiveProfileSetting mSetting;
 };
 FwLiveProfileStore& fwLiveProfileStore();
+
+/// Sign-in states.
+enum FwLiveSignIn : u32 {
+    kFwLiveSignedOut = 0,
+    kFwLiveLocalProfile = 1,
+    kFwLiveOnline = 2,
+};
+constexpr u32 kFwLiveUserNum = 4;
+constexpr u32 kFwLiveSignInRecordSize = 40;
+constexpr s32 kFwLiveFail = -1;
+constexpr intptr_t kFwLiveNoHandle = -1;
+
+/// What the layer answers; tests set it, the program uses the defaults.
+struct FwLiveConfig {
+    struct User {
+        u32 mSignInState = kFwLiveSignedOut;
+        u64 mOfflineId = 0;
+        bool mIsOnlineEnabled = false;
+        bool mHasOnlineRecord = false;  // the online id record (kind 1) answers
+    };
+    bool mIsSet = false;  // false: user 0 is the Windows account as a local profile, the others signed out
+    User mUser[kFwLiveUserNum];
+    bool mFailProtect = false;
+    bool mFailUnprotect = false;
+};
+FwLiveConfig& fwLiveConfig();
+
+/// The sign-in state of a user (0-3).
+u32 fwLiveGetSignInState(u32 user);
+/// The online user id: fails (nonzero) without an online service.
+s32 fwLiveGetOnlineUserId(u32 user, u64& id);
+/// Kind 2: the offline id in bytes 0-7, never 0 for a signed-in user; kind 1: the online record, which fails
+/// here unless the test configuration gives one. Bit 0 of the word at byte 8 marks an online-enabled account.
+/// Negative on failure; the record is zeroed first.
+s32 fwLiveGetSignInRecord(u32 user, u32 kind, u8 (&record)[kFwLiveSignInRecordSize]);
+/// A privilege is never held here.
+s32 fwLiveCheckPrivilege(u32 user, u32 privilege, u32& held);
+/// The sign-in screen is never shown here (nonzero).
+s32 fwLiveShowSignInScreen(u32 panes, u32 mode);
+/// A handle for the protected-data calls.
+s32 fwLiveOpenProtectedContext(u32 flags, intptr_t& handle);
+void fwLiveCloseProtectedContext(intptr_t handle);
+/// Protects `data`. A null `out` asks for the size into `outSize`; an `outSize` too small fails without
+/// writing. Negative on failure.
+s32 fwLiveProtect(const void* data, u32 size, void* out, u32& outSize, intptr_t handle);
+/// The plain form of protected data; `outSize` holds the capacity and receives the plain size.
+s32 fwLiveUnprotect(const void* data, u32 size, void* out, u32& outSize, intptr_t& handle);
+/// Never an update here (nonzero).
+s32 fwLiveQueryTitleUpdate(void* record);
+void fwLiveRestartIntoUpdate(const wchar_t* commandLine);

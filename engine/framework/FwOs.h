@@ -3,6 +3,8 @@
 // window message that ends the loop.
 #include "ZeTypes.h"
 
+#include <vector>
+
 u64 fwOsCounter();
 /// Counter ticks per second; never 0.
 u64 fwOsCounterFrequency();
@@ -14,3 +16,9 @@ void fwOsProcessorName(char* buffer, u32 size);
 void fwOsSendDestroy(void* window);
 /// Sets the mouse cursor to the system's not-allowed cursor.
 void fwOsSetNotAllowedCursor();
+/// A 64-bit FNV-1a hash of the Windows account's SID text; never 0 (1 when the SID cannot be read).
+u64 fwOsAccountId();
+/// Protects `size` bytes with the system's data protection, bound to the account; false on failure.
+bool fwOsProtect(const void* data, u32 size, std::vector<u8>& out);
+/// The plain form of data that `fwOsProtect` made; false when it was changed or cut.
+bool fwOsUnprotect(const void* data, u32 size, std::vector<u8>& out);

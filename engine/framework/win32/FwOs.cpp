@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+#include <wincrypt.h>
+
 u64 fwOsCounter() {
     LARGE_INTEGER value;
     QueryPerformanceCounter(&value);
@@ -49,4 +52,53 @@ void fwOsSendDestroy(void* window) {
 void fwOsSetNotAllowedCursor() {
     // The system's "no" cursor (IDC_NO).
     SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32648)));
+}
+
+u64 fwOsAccountId() {
+    HANDLE token = nullptr;
+    u64 hash = 14695981039346656037ull;
+    bool isRead = false;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        alignas(8) unsigned char buffer[256];
+        DWORD size = 0;
+        if (GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &size)) {
+            char* text = nullptr;
+            if (ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+                for (const char* c = text; *c; ++c) {
+                    hash ^= u8(*c);
+                    hash *= 1099511628211ull;
+                }
+                isRead = true;
+                LocalFree(text);
+            }
+        }
+        CloseHandle(token);
+    }
+    return isRead && hash != 0 ? hash : 1;
+}
+
+namespace {
+
+bool runProtection(bool protect, const void* data, u32 size, std::vector<u8>& out) {
+    DATA_BLOB in = {size, static_cast<BYTE*>(const_cast<void*>(data))};
+    DATA_BLOB result = {};
+    const BOOL ok =
+        protect
+            ? CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &result)
+            : CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &result);
+    if (!ok)
+        return false;
+    out.assign(result.pbData, result.pbData + result.cbData);
+    LocalFree(result.pbData);
+    return true;
+}
+
+}  // namespace
+
+bool fwOsProtect(const void* data, u32 size, std::vector<u8>& out) {
+    return runProtection(true, data, size, out);
+}
+
+bool fwOsUnprotect(const void* data, u32 size, std::vector<u8>& out) {
+    return runProtection(false, data, size, out);
 }

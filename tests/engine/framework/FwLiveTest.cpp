@@ -1,0 +1,83 @@
+#include "FwLive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+TEST(Live, userZeroIsTheWindowsAccountAsALocalProfile) {
+    fwLiveConfig() = FwLiveConfig{};
+    EXPECT_EQ(fwLiveGetSignInState(0), u32(kFwLiveLocalProfile));
+    for (u32 user = 1; user < 5; ++user)
+        EXPECT_EQ(fwLiveGetSignInState(user), u32(kFwLiveSignedOut));
+    u8 first[kFwLiveSignInRecordSize];
+    u8 second[kFwLiveSignInRecordSize];
+    EXPECT_EQ(fwLiveGetSignInRecord(0, 2, first), 0);
+    EXPECT_EQ(fwLiveGetSignInRecord(0, 2, second), 0);
+    u64 id = 0;
+    std::memcpy(&id, first, sizeof(id));
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(std::memcmp(first, second, sizeof(first)), 0);
+    EXPECT_EQ(first[8] & 1, 0);  // not online-enabled
+    EXPECT_LT(fwLiveGetSignInRecord(0, 1, first), 0);
+    EXPECT_EQ(first[0] | first[7] | first[8], 0);  // zeroed on failure
+    EXPECT_LT(fwLiveGetSignInRecord(1, 2, first), 0);
+    u64 online = 5;
+    EXPECT_NE(fwLiveGetOnlineUserId(0, online), 0);
+    u32 held = 7;
+    fwLiveCheckPrivilege(0, 254, held);
+    EXPECT_EQ(held, 0u);
+    EXPECT_NE(fwLiveShowSignInScreen(1, 1), 0);
+}
+
+TEST(Live, protectedDataRoundTripsAndAnyChangeFails) {
+    fwLiveConfig() = FwLiveConfig{};
+    intptr_t handle = kFwLiveNoHandle;
+    ASSERT_EQ(fwLiveOpenProtectedContext(0, handle), 0);
+    std::vector<u8> block(3776);
+    for (u32 i = 0; i < block.size(); ++i)
+        block[i] = u8(i * 7 + 3);
+    u32 size = 0;
+    ASSERT_EQ(fwLiveProtect(block.data(), u32(block.size()), nullptr, size, handle), 0);
+    std::vector<u8> other(3776, 0x55);
+    u32 otherSize = 0;
+    ASSERT_EQ(fwLiveProtect(other.data(), u32(other.size()), nullptr, otherSize, handle), 0);
+    EXPECT_EQ(size, otherSize);
+
+    std::vector<u8> sealed(size);
+    u32 small = size - 1;
+    EXPECT_LT(fwLiveProtect(block.data(), u32(block.size()), sealed.data(), small, handle), 0);
+    u32 sealedSize = size;
+    ASSERT_EQ(fwLiveProtect(block.data(), u32(block.size()), sealed.data(), sealedSize, handle), 0);
+    EXPECT_EQ(sealedSize, size);
+    EXPECT_LT(fwLiveProtect(block.data(), u32(block.size()), nullptr, small, kFwLiveNoHandle), 0);
+
+    std::vector<u8> plain(4096);
+    u32 plainSize = u32(plain.size());
+    ASSERT_EQ(fwLiveUnprotect(sealed.data(), sealedSize, plain.data(), plainSize, handle), 0);
+    ASSERT_EQ(plainSize, block.size());
+    EXPECT_EQ(std::memcmp(plain.data(), block.data(), block.size()), 0);
+
+    u32 tooSmall = 100;
+    EXPECT_LT(fwLiveUnprotect(sealed.data(), sealedSize, plain.data(), tooSmall, handle), 0);
+    intptr_t none = kFwLiveNoHandle;
+    plainSize = u32(plain.size());
+    EXPECT_LT(fwLiveUnprotect(sealed.data(), sealedSize, plain.data(), plainSize, none), 0);
+    plainSize = u32(plain.size());
+    EXPECT_LT(fwLiveUnprotect(sealed.data(), sealedSize - 1, plain.data(), plainSize, handle), 0);
+    u32 failures = 0;
+    u32 tries = 0;
+    for (u32 at = 0; at < sealedSize; at += 37) {
+        std::vector<u8> changed = sealed;
+        changed[at] ^= 0x01;
+        plainSize = u32(plain.size());
+        failures += fwLiveUnprotect(changed.data(), sealedSize, plain.data(), plainSize, handle) < 0 ? 1 : 0;
+        ++tries;
+    }
+    EXPECT_EQ(failures, tries);
+    fwLiveCloseProtectedContext(handle);
+
+    fwLiveConfig().mFailProtect = true;
+    EXPECT_LT(fwLiveProtect(block.data(), u32(block.size()), nullptr, size, handle), 0);
+    fwLiveConfig() = FwLiveConfig{};
+}
