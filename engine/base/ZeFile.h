@@ -27,6 +27,11 @@ public:
     /// falls back to 1 on volumes with sectors above 2,048 bytes. A file that cannot be opened, or any
     /// other mode, ends the program with "ERR0A : Failed to open file %s\n". Returns true.
     virtual bool open(const char* path, u32 mode);
+    /// As `open` for modes 1 to 3, but false when the file cannot be opened; a file opened this way reports
+    /// failed reads and writes as short counts instead of ending the program. For files the player owns.
+    bool tryOpen(const char* path, u32 mode);
+    /// Writes the system's buffers of the file through to the disk; false on failure.
+    bool flush();
     virtual void close();
     /// The bytes read; the data is in place on return. Reads past the end are cut at the end.
     virtual u32 read(void* destination, u32 size);
@@ -52,6 +57,9 @@ public:
     /// Creates the folder part of `path`'s full form with every missing parent (a folder is passed with
     /// a trailing backslash). Returns true.
     static bool createDirectory(const char* path);
+    /// Replaces `to` with `from` in one step, written through; false on failure.
+    static bool replace(const char* from, const char* to);
+    static bool remove(const char* path);
     /// True when `path` names a file (not a folder) that exists; nothing is opened.
     static bool exists(const char* path);
     /// Sets the process's current directory and keeps the path as the start-up directory.
@@ -70,6 +78,7 @@ private:
     /// Issues one overlapped read of whole sectors; the completion clears the pending flag.
     void issueRead(void* destination, u32 offset, u32 size);
     [[noreturn]] void failOpen(const char* path) const;
+    bool openFile(const char* path, u32 mode, bool isFatal);
 
     uintptr_t mHandle = kInvalidHandle;
     u32 mMode = 0;
@@ -78,6 +87,7 @@ private:
     char mPath[kPathMax] = {};
     alignas(8) unsigned char mRequest[32] = {};  // the system's overlapped-request record
     u8* mpSector = nullptr;                      // kSectorSize bytes, asynchronous mode only
+    bool mIsSoft = false;                        // opened by tryOpen
 };
 
 /// One directory entry, published as properties; `find` walks a directory search.

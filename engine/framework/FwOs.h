@@ -22,3 +22,5 @@ u64 fwOsAccountId();
 bool fwOsProtect(const void* data, u32 size, std::vector<u8>& out);
 /// The plain form of data that `fwOsProtect` made; false when it was changed or cut.
 bool fwOsUnprotect(const void* data, u32 size, std::vector<u8>& out);
+/// Bytes free for the caller on the volume of `folder`; 0 when it cannot be asked.
+u64 fwOsFreeDiskSpace(const char* folder);

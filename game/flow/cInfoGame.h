@@ -38,6 +38,8 @@ public:
     void storeCheckpoint() {}
     void restoreAreaValues() {}
     void restoreCheckpoint(u32 mode) { (void)mode; }
+    /// Rebuilds the game state from the game data of a loaded save.
+    void rebuildFromSaveData() {}
     void report(u32 slot, u32 other, u32 kind, s32 v0, s32 v1, s32 v2, s32 v3, s32 v4) {
         (void)slot, (void)other, (void)kind, (void)v0, (void)v1, (void)v2, (void)v3, (void)v4;
     }

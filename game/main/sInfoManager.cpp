@@ -343,12 +343,13 @@ void sInfoManager::countStageEvent() {
 }
 
 bool sInfoManager::getUserName(char* buffer, u32 size) const {
-    const u32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
-    return vdNet::getUserName(user, buffer, size);
+    const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    return vdNet::getUserName(user < 0 ? 0 : u32(user), buffer, size);
 }
 
 s32 sInfoManager::getCountryIndex() const {
-    const u32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    const s32 index = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    const u32 user = index < 0 ? 0 : u32(index);
     s32 code = -1;
     u32 size = 0;
     if (fwLiveReadProfileSettings(user, kRegionSetting, size, nullptr) == kFwLiveInsufficientBuffer && size) {

@@ -1,5 +1,5 @@
 #pragma once
-// The storage system: the signed-in user and what the machine tells of its location.
+// The storage system: the signed-in user, the save folder and what the machine tells of its location.
 #include "cSystem.h"
 
 class sStorage : public cSystem {
@@ -8,13 +8,27 @@ public:
     sStorage();
     ~sStorage() override;
 
-    u32 getUserIndex() const { return mUserIndex; }
+    /// The user index in use, or -1.
+    s32 getUserIndex() const { return mUserIndex; }
+    /// The LIVE sign-in state of the user (0 none, 1 local profile, 2 online).
+    u32 getSignInState() const { return mSignInState; }
     /// The two-letter ISO 3166 code of the user's location; null while it is unknown.
     const char* getGeoIsoCode() const { return mGeoIso[0] ? mGeoIso : nullptr; }
+    /// The folder of the save containers chosen at start-up; the device is the platform's only one.
+    const char* getSaveFolder(u32 device) const;
+    /// Whether the save folder's volume has `bytes` free.
+    bool hasFreeSpace(u64 bytes) const;
+    /// Whether a save file of the signed-in user exists.
+    bool saveExists() const;
+    /// The save file's path: "%s\%08x%08x\%s" from the save folder, the offline id and the container name.
+    void makeSavePath(char* path, u32 size) const;
+    /// The user's offline id (LIVE sign-in record kind 2 of user 0; 0 when the call fails).
+    static u64 getOfflineId();
 
     /// The storage system; set by the constructor, cleared by the destructor.
     static sStorage* spInstance;
 
-    u32 mUserIndex = 0;
+    s32 mUserIndex = -1;
+    u32 mSignInState = 0;
     char mGeoIso[3] = {};
 };

@@ -14,6 +14,7 @@
 #include "sBattle.h"
 #include "sCamera.h"
 #include "sCollision.h"
+#include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sKeyboard.h"
@@ -27,6 +28,7 @@
 #include "sVelderPad.h"
 #include "sVelderRender.h"
 #include "sVelderShader.h"
+#include "sVelderStorage.h"
 #include "sVelderUnit.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
@@ -144,6 +146,7 @@ void sVelderMain::createSystems() {
     fwLiveStartup();
     vdNet::init();
     vdNet::createNotifyListener(kNotifyAreas);
+    mpDvdQueue = createSystem<sDvdQueue>();
     mpCamera = createSystem<sCamera>();
     mpPad = createSystem<sVelderPad>();
     mpKeyboard = createSystem<sKeyboard>();
@@ -158,11 +161,13 @@ void sVelderMain::createSystems() {
     mpAreaHit = createSystem<sAreaHit>();
     mpAreaSet = createSystem<sAreaSet>();
     mpHavok = createSystem<sVelderHavok>();
+    mpStorage = createSystem<sVelderStorage>();
     mpBattle = createSystem<sBattle>();
     mpInfoManager = createSystem<sInfoManager>();
 }
 
 void sVelderMain::deleteSystems() {
+    deleteSystem(mpStorage);
     // The unit manager (and every unit with it) goes after the systems units may still call.
     deleteSystem(mpAreaManager);
     deleteSystem(mpVibMgr);
@@ -179,6 +184,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);
     deleteSystem(mpNetwork);
+    deleteSystem(mpDvdQueue);
     deleteSystem(mpShader);
     deleteSystem(mpRender);
     deleteSystem(mpBattle);
@@ -596,14 +602,19 @@ void sVelderMain::step(bool first) {
         mpAreaSet->move();
     if (mpCamera)
         mpCamera->move();
+    if (mpDvdQueue)
+        mpDvdQueue->move();
+    if (mpStorage)
+        mpStorage->move();
     if (first && mpRender)
         mpRender->move();
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,  mpAreaManager, mpPathFind, mpRender, mpUnit,      mpCamera,
-                              mpPad,      mpKeyboard,    mpMouse,    mpVibMgr, mpCollision, mpItemManager,
-                              mpResource, mpAreaHit,     mpAreaSet,  mpHavok,  mpBattle,    mpInfoManager};
+    cSystem* const order[] = {mpNetwork,     mpAreaManager, mpPathFind,   mpRender,  mpDvdQueue, mpUnit,
+                              mpCamera,      mpPad,         mpKeyboard,   mpMouse,   mpVibMgr,   mpCollision,
+                              mpItemManager, mpResource,    mpShader,     mpAreaHit, mpAreaSet,  mpHavok,
+                              mpStorage,     mpBattle,      mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();

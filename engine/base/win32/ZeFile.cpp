@@ -25,7 +25,15 @@ VOID CALLBACK readDone(DWORD, DWORD, LPOVERLAPPED request) { request->hEvent = n
 
 void ZeFile::failOpen(const char* path) const { fatalError("ERR0A : Failed to open file %s\n", path); }
 
-bool ZeFile::open(const char* path, u32 mode) {
+bool ZeFile::open(const char* path, u32 mode) { return openFile(path, mode, true); }
+
+bool ZeFile::tryOpen(const char* path, u32 mode) {
+    if (mode & ModeAsync)
+        return false;
+    return openFile(path, mode, false);
+}
+
+bool ZeFile::openFile(const char* path, u32 mode, bool isFatal) {
     close();
     if (!path)
         path = "";
@@ -62,10 +70,14 @@ bool ZeFile::open(const char* path, u32 mode) {
     default:
         break;
     }
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (!isFatal)
+            return false;
         failOpen(path);
+    }
     mHandle = reinterpret_cast<uintptr_t>(handle);
     mMode = mode;
+    mIsSoft = !isFatal;
     mSize = 0;
     mPosition = 0;
     std::snprintf(mPath, sizeof(mPath), "%s", path);
@@ -83,6 +95,7 @@ void ZeFile::close() {
     mHandle = kInvalidHandle;
     mPath[0] = '\0';
     mMode = 0;
+    mIsSoft = false;
     mSize = 0;
     mPosition = 0;
     zeFree(mpSector);
@@ -93,7 +106,7 @@ u32 ZeFile::read(void* destination, u32 size) {
     if (isAsync())
         return readSectors(destination, size, false);
     DWORD done = 0;
-    if (!ReadFile(handleOf(mHandle), destination, size, &done, nullptr))
+    if (!ReadFile(handleOf(mHandle), destination, size, &done, nullptr) && !mIsSoft)
         failOpen(mPath);
     return done;
 }
@@ -128,7 +141,7 @@ void ZeFile::issueRead(void* destination, u32 offset, u32 size) {
 
 u32 ZeFile::write(const void* source, u32 size) {
     DWORD done = 0;
-    if (!WriteFile(handleOf(mHandle), source, size, &done, nullptr))
+    if (!WriteFile(handleOf(mHandle), source, size, &done, nullptr) && !mIsSoft)
         failOpen(mPath);
     return done;
 }
@@ -191,6 +204,14 @@ void ZeFile::setSize(u32 size) {
     SetEndOfFile(handleOf(mHandle));
     seek(s32(position), OriginBegin);
 }
+
+bool ZeFile::flush() { return isOpen() && FlushFileBuffers(handleOf(mHandle)) != 0; }
+
+bool ZeFile::replace(const char* from, const char* to) {
+    return from && to && MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool ZeFile::remove(const char* path) { return path && DeleteFileA(path) != 0; }
 
 bool ZeFile::exists(const char* path) {
     const DWORD attributes = path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;

@@ -102,3 +102,8 @@ bool fwOsProtect(const void* data, u32 size, std::vector<u8>& out) {
 bool fwOsUnprotect(const void* data, u32 size, std::vector<u8>& out) {
     return runProtection(false, data, size, out);
 }
+
+u64 fwOsFreeDiskSpace(const char* folder) {
+    ULARGE_INTEGER available = {};
+    return folder && GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr) ? available.QuadPart : 0;
+}

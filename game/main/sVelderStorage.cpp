@@ -1,0 +1,178 @@
+#include "sVelderStorage.h"
+
+#include "FwLive.h"
+#include "cVelderStartup.h"
+#include "rHkCollision.h"
+#include "sDvdQueue.h"
+#include "sInfoManager.h"
+#include "sResource.h"
+#include "sVelderMain.h"
+
+#include <cstdio>
+#include <cstring>
+
+ZE_CLASS_DEFINE(sVelderStorage, sStorage, System)
+
+namespace {
+
+constexpr char kGameName[] = "HALVORN VESTRA";
+
+void putU32(u8* at, u32 value) { std::memcpy(at, &value, sizeof(value)); }
+u32 getU32(const u8* at) {
+    u32 value = 0;
+    std::memcpy(&value, at, sizeof(value));
+    return value;
+}
+
+/// The build configuration's identifier "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in its binary layout: the
+/// first three groups little-endian, the last two as bytes.
+void putIdentifier(u8* at) {
+    const char* text = HV_GAME_IDENTIFIER;
+    u8 digits[16] = {};
+    u32 n = 0;
+    for (const char* c = text; *c && n < 32; ++c) {
+        u32 value = 0;
+        if (*c >= '0' && *c <= '9')
+            value = u32(*c - '0');
+        else if (*c >= 'A' && *c <= 'F')
+            value = u32(*c - 'A' + 10);
+        else if (*c >= 'a' && *c <= 'f')
+            value = u32(*c - 'a' + 10);
+        else
+            continue;
+        digits[n / 2] = u8(digits[n / 2] << 4 | value);
+        ++n;
+    }
+    static constexpr u8 kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (u32 i = 0; i < 16; ++i)
+        at[i] = digits[kOrder[i]];
+}
+
+/// ANSI text as UTF-16 units, zero-filled, at most `units` with the terminator.
+void putText(u8* at, const char* text, u32 units) {
+    for (u32 i = 0; text && text[i] && i + 1 < units; ++i) {
+        const u16 unit = u8(text[i]);
+        std::memcpy(at + 2 * i, &unit, sizeof(unit));
+    }
+}
+
+bool isOnlineEnabled() {
+    u8 record[kFwLiveSignInRecordSize];
+    return fwLiveGetSignInRecord(0, 1, record) >= 0 && (getU32(record + 8) & 1);
+}
+
+}  // namespace
+
+sVelderStorage::sVelderStorage() { openContext(); }
+
+sVelderStorage::~sVelderStorage() { fwLiveCloseProtectedContext(mContext); }
+
+void sVelderStorage::openContext() {
+    if (mSignInState == 0)
+        return;
+    fwLiveCloseProtectedContext(mContext);
+    fwLiveOpenProtectedContext(isOnlineEnabled() ? 0 : 1, mContext);
+}
+
+u32 sVelderStorage::checksum(const u8* block) {
+    u32 sum = 0;
+    for (u32 at = kGameOffset; at < kBlockSize; at += 4)
+        sum += getU32(block + at);
+    return sum;
+}
+
+bool sVelderStorage::buildSaveBlock() {
+    u32 format = getU32(mSaveBlock);
+    if (mSignInState == 0 || (mSignInState == 1 && !isOnlineEnabled()))
+        format |= kNoOnlineAccount;
+    else if (mSignInState == 1)
+        format &= ~kNoOnlineAccount;
+    putU32(mSaveBlock, (format & (kNoOnlineAccount | kFormat)) | kFormat);
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        {
+            cSystemLock guard(*info);
+            std::memcpy(info->mGame.mCommittedSaveData, info->mGame.mSaveData, cInfoGame::kSaveDataSize);
+            info->mConfig.mSaveData = info->mConfig.mTmpData;
+        }
+        std::memcpy(mSaveBlock + kGameOffset, info->mGame.mCommittedSaveData, cInfoGame::kSaveDataSize);
+        std::memcpy(mSaveBlock + kOptionOffset, &info->mConfig.mSaveData, sizeof(cInfoConfig::Options));
+    }
+    putU32(mSaveBlock + 4, checksum(mSaveBlock));
+    const u64 owner = getOfflineId();
+    std::memcpy(mSaveBlock + 8, &owner, sizeof(owner));
+    char name[kNameSize] = {};
+    if (sInfoManager::spInstance)
+        sInfoManager::spInstance->getUserName(name, sizeof(name));
+    std::memcpy(mSaveBlock + 16, name, kNameSize);
+    return true;
+}
+
+void sVelderStorage::resetSaveBlock() {
+    std::memset(mSaveBlock, 0, sizeof(mSaveBlock));
+    putU32(mSaveBlock, kFormat | (mSignInState == 1 && !isOnlineEnabled() ? kNoOnlineAccount : 0));
+    if (sDvdQueue::spInstance)
+        sDvdQueue::spInstance->clearSaveSlot();
+    if (sInfoManager::spInstance)
+        sInfoManager::spInstance->storeNewGame();
+    mIsSaveDeclined = false;
+    buildSaveBlock();
+}
+
+bool sVelderStorage::applySaveBlock() {
+    if ((getU32(mSaveBlock) & ~kNoOnlineAccount) != kFormat)
+        return false;
+    if (checksum(mSaveBlock) != getU32(mSaveBlock + 4))
+        return false;
+    u64 owner = 0;
+    std::memcpy(&owner, mSaveBlock + 8, sizeof(owner));
+    if (owner != getOfflineId())
+        return false;
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return true;
+    std::memcpy(info->mGame.mCommittedSaveData, mSaveBlock + kGameOffset, cInfoGame::kSaveDataSize);
+    std::memcpy(&info->mConfig.mSaveData, mSaveBlock + kOptionOffset, sizeof(cInfoConfig::Options));
+    std::memcpy(info->mGame.mSaveData, info->mGame.mCommittedSaveData, cInfoGame::kSaveDataSize);
+    info->mConfig.mTmpData = info->mConfig.mSaveData;
+    {
+        cSystemLock guard(*info);
+        info->mGame.rebuildFromSaveData();
+    }
+    info->mConfig.applyKeyConfig();
+    info->mConfig.applyLimitBreakCancel();
+    return true;
+}
+
+void sVelderStorage::buildFileHeader(u8* buffer) const {
+    std::memset(buffer, 0, kHeaderSize);
+    std::memcpy(buffer, "RGMH", 4);
+    putU32(buffer + 4, 1);
+    putU32(buffer + 8, kHeaderFieldsSize);
+    putIdentifier(buffer + 24);
+    putText(buffer + 40, kGameName, kTextUnits);
+    putText(buffer + 2088, gVelderStartup.mSaveName, kTextUnits);
+    cResource* thumbnail =
+        velderLoadOptional(&rHkCollision::sClassRecord, "rich_thumbnail", sResource::RequestLoad);
+    if (!thumbnail)
+        return;
+    const auto* raw = zeCast<rHkCollision>(thumbnail);
+    if (raw && raw->getData() && raw->getDataSize() <= kThumbnailMax) {
+        std::memcpy(buffer + kHeaderFieldsSize, raw->getData(), raw->getDataSize());
+        putU32(buffer + 20, raw->getDataSize());
+    }
+    if (sResource::spInstance)
+        sResource::spInstance->release(thumbnail);
+}
+
+u32 sVelderStorage::getProtectedSize(const void* data, u32 size) {
+    u32 protectedSize = 0;
+    return fwLiveProtect(data, size, nullptr, protectedSize, mContext) >= 0 ? protectedSize : 0;
+}
+
+s32 sVelderStorage::protect(const void* data, u32 size, void* out, u32 outSize) {
+    return fwLiveProtect(data, size, out, outSize, mContext);
+}
+
+s32 sVelderStorage::unprotect(const void* data, u32 size, void* out, u32& outSize) {
+    return fwLiveUnprotect(data, size, out, outSize, mContext);
+}
