@@ -3,6 +3,7 @@
 #include "ZeText.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
+#include "sDvdQueue.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sPad.h"
@@ -476,6 +477,7 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
         bool resource;
         bool unit;
         bool camera;
+        bool queue;
         bool pad;
         bool network;
         bool areaManager;
@@ -488,6 +490,7 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
     r.resource = sResource::spInstance != nullptr;
     r.unit = sUnit::spInstance != nullptr;
     r.camera = sCamera::spInstance != nullptr;
+    r.queue = sDvdQueue::spInstance != nullptr;
     r.pad = sPad::spInstance != nullptr;
     r.network = sNetwork::spInstance != nullptr;
     r.areaManager = sAreaManager::spInstance != nullptr;
@@ -504,7 +507,8 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
 
     EXPECT_TRUE(r.resource);
     EXPECT_TRUE(r.unit);
-    EXPECT_TRUE(r.camera);
+    EXPECT_TRUE(r.queue);
+    EXPECT_FALSE(r.camera);
     EXPECT_FALSE(r.pad);
     EXPECT_FALSE(r.network);
     EXPECT_FALSE(r.areaManager);
