@@ -273,40 +273,25 @@ bool sDvdQueue::requestCoreArchives() {
     return requestTitleArchive();
 }
 
+bool sDvdQueue::putSecondForm(u32 slot, const char* name, u32 flags, bool testPresent) {
+    if (!mUseArchive)
+        return true;
+    char formed[kNameMax + 16];
+    formName(formed, name, true);
+    return put(slot, formed, -1, flags, TaskArchive, testPresent);
+}
+
 bool sDvdQueue::requestTitleArchive() {
-    if (!mUseArchive)
-        return true;
-    char name[kNameMax + 16];
-    formName(name, namesOf(getLanguage()).mpTitle, true);
-    put(3, name, -1, SlotRequested | 0x10000, TaskArchive, true);
-    return true;
+    return putSecondForm(3, namesOf(getLanguage()).mpTitle, SlotRequested | 0x10000, true);
 }
 
-bool sDvdQueue::requestTrialArchive() {
-    if (!mUseArchive)
-        return true;
-    char name[kNameMax + 16];
-    formName(name, "Trial", true);
-    put(6, name, -1, SlotRequested | 0x10000, TaskArchive, true);
-    return true;
-}
+bool sDvdQueue::requestTrialArchive() { return putSecondForm(6, "Trial", SlotRequested | 0x10000, true); }
 
-bool sDvdQueue::requestNetBaseArchive() {
-    if (!mUseArchive)
-        return true;
-    char name[kNameMax + 16];
-    formName(name, "NetBase", true);
-    put(4, name, -1, SlotRequested | 0x10000, TaskArchive, true);
-    return true;
-}
+bool sDvdQueue::requestNetBaseArchive() { return putSecondForm(4, "NetBase", SlotRequested | 0x10000, true); }
 
 bool sDvdQueue::requestInterMissionArchive() {
-    if (!mUseArchive)
-        return true;
-    char name[kNameMax + 16];
-    formName(name, namesOf(getLanguage()).mpInterMission, true);
-    put(pickStageSlot(), name, -1, SlotRequested | 0x10000, TaskArchive, false);
-    return true;
+    return putSecondForm(pickStageSlot(), namesOf(getLanguage()).mpInterMission, SlotRequested | 0x10000,
+                         false);
 }
 
 bool sDvdQueue::requestSave(s32 task) {
@@ -491,13 +476,16 @@ bool sDvdQueue::failSave(s32 result, const char* temporary, void* buffer) {
     return true;
 }
 
+bool sDvdQueue::finishSave(Slot& slot) {
+    if (++mStep < 3)
+        return false;
+    slot.mFlags = (slot.mFlags & ~u32(SlotInUse)) | SlotLoaded;
+    return true;
+}
+
 bool sDvdQueue::runSaveRead(Slot& slot) {
-    if (mStep > 0) {
-        if (++mStep < 3)
-            return false;
-        slot.mFlags = (slot.mFlags & ~u32(SlotInUse)) | SlotLoaded;
-        return true;
-    }
+    if (mStep > 0)
+        return finishSave(slot);
     sVelderStorage* store = storage();
     if (!store)
         return failSave(ResultReadFailed, nullptr, nullptr);
@@ -527,12 +515,8 @@ bool sDvdQueue::runSaveRead(Slot& slot) {
 }
 
 bool sDvdQueue::runSaveWrite(Slot& slot) {
-    if (mStep > 0) {
-        if (++mStep < 3)
-            return false;
-        slot.mFlags = (slot.mFlags & ~u32(SlotInUse)) | SlotLoaded;
-        return true;
-    }
+    if (mStep > 0)
+        return finishSave(slot);
     sVelderStorage* store = storage();
     if (!store)
         return failSave(ResultWriteFailed, nullptr, nullptr);

@@ -101,6 +101,10 @@ private:
     bool runSaveRead(Slot& slot);
     bool runSaveWrite(Slot& slot);
     bool requestSave(s32 task);
+    /// `name` in the second folder form into `slot`.
+    bool putSecondForm(u32 slot, const char* name, u32 flags, bool testPresent);
+    /// Two frames after a save task's work, the loaded flag and completion.
+    bool finishSave(Slot& slot);
     /// Ends a save task with `result`: the temporary file deleted, the buffer freed, the slot emptied.
     bool failSave(s32 result, const char* temporary, void* buffer);
     /// The language of the texts (the message system's slot).
