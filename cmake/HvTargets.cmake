@@ -4,6 +4,10 @@
 # keeps the plain name and compiles with ZE_DX10=1; the Direct3D 9 flavour is <name>_dx9 and compiles with
 # ZE_DX10=0. Every target gets its flavour's definition itself, so the flavours never mix.
 #
+# The native build (HV_NATIVE) takes only the Direct3D 10 flavour of the portable libraries: their posix/
+# folders replace the win32/ ones, libraries declared WINDOWS are left out, and so is any library or test
+# whose dependencies are left out; tests take only their portable sources (not their win32/ folders).
+#
 # Layering: a library may link only libraries declared before it (docs/layers.md), so the libraries can
 # never form a cycle; the configure step stops on a link to a library that is not declared yet.
 
@@ -59,18 +63,45 @@ function(hv_flavour_deps out flavour owner)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# hv_sources(out folder): every .cpp of `folder` and of its win32/ folder.
+if(HV_NATIVE)
+    set(HV_OS_FOLDER posix)
+else()
+    set(HV_OS_FOLDER win32)
+endif()
+
+# hv_sources(out folder): every .cpp of `folder` and of its operating system's folder.
 function(hv_sources out folder)
-    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/win32/*.cpp)
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/${HV_OS_FOLDER}/*.cpp)
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# hv_library(name [ONLY dx10|dx9] [FOLDERS folder...] [DEPS lib...]): every .cpp of the current folder
-# (or of each sub-folder named by FOLDERS) and of its win32/ folder, built for both programs unless ONLY
-# names one. The Direct3D 9 flavour is left out while one of its dependencies has none (the Direct3D 9
-# renderer does not exist yet).
+# hv_test_sources(out folder): the test sources of this build: the native build leaves out win32/.
+function(hv_test_sources out folder)
+    if(HV_NATIVE)
+        file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/win32/*.cpp)
+    endif()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# hv_all_targets(out target...): true when every target exists.
+function(hv_all_targets out)
+    set(result TRUE)
+    foreach(target ${ARGN})
+        if(NOT TARGET ${target})
+            set(result FALSE)
+        endif()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# hv_library(name [WINDOWS] [ONLY dx10|dx9] [FOLDERS folder...] [DEPS lib...]): every .cpp of the current
+# folder (or of each sub-folder named by FOLDERS) and of its operating system's folder, built for both
+# programs unless ONLY names one. A flavour is left out while one of its dependencies has none (the
+# Direct3D 9 renderer does not exist yet). WINDOWS: no portable part.
 function(hv_library name)
-    cmake_parse_arguments(ARG "" "ONLY" "FOLDERS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWS" "ONLY" "FOLDERS;DEPS" ${ARGN})
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
     if(ARG_FOLDERS)
         list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE folders)
@@ -85,20 +116,21 @@ function(hv_library name)
     else()
         set(flavours dx10 dx9)
     endif()
+    if(HV_NATIVE)
+        list(REMOVE_ITEM flavours dx9)
+        if(ARG_WINDOWS)
+            set(flavours "")
+        endif()
+    endif()
     foreach(flavour ${flavours})
         hv_flavour_deps(deps ${flavour} ${name} ${ARG_DEPS})
         set(target ${name})
         if(flavour STREQUAL "dx9" AND NOT ARG_ONLY)
             set(target ${name}_dx9)
-            set(missing FALSE)
-            foreach(dep ${deps})
-                if(NOT TARGET ${dep})
-                    set(missing TRUE)
-                endif()
-            endforeach()
-            if(missing)
-                continue()
-            endif()
+        endif()
+        hv_all_targets(present ${deps})
+        if(NOT present)
+            continue()
         endif()
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${folders})
@@ -109,8 +141,8 @@ function(hv_library name)
     set_property(GLOBAL APPEND PROPERTY HV_LIBRARIES ${name})
 endfunction()
 
-# hv_link_system(name lib...): operating-system libraries for every flavour of project library `name`.
-function(hv_link_system name)
+# hv_link_external(name lib...): outside libraries for every flavour of project library `name`.
+function(hv_link_external name)
     foreach(target ${name} ${name}_dx9)
         if(TARGET ${target})
             target_link_libraries(${target} PUBLIC ${ARGN})
@@ -118,23 +150,47 @@ function(hv_link_system name)
     endforeach()
 endfunction()
 
-# hv_test(name [FLAVOUR dx10|dx9] [DEPS lib...]): every .cpp of the current test folder and of its win32/
-# folder, linked with the flavour's libraries (default dx10) and run through Wine by ctest.
+# hv_link_system(name lib...): Windows libraries for every flavour of `name`; the native build has none.
+function(hv_link_system name)
+    if(NOT HV_NATIVE)
+        hv_link_external(${name} ${ARGN})
+    endif()
+endfunction()
+
+# hv_test(name [FLAVOUR dx10|dx9] [SERIAL] [LOCK resource...] [INCLUDES dir...] [LIBS lib...]
+#         [DEPS lib...]): every .cpp of the current test folder and of its win32/ folder, linked with the
+# flavour's libraries (default dx10) and outside libraries LIBS, and run by ctest (through Wine in the
+# Windows build). SERIAL runs it alone; LOCK keeps it apart from the other tests holding the same resource.
 function(hv_test name)
-    cmake_parse_arguments(ARG "" "FLAVOUR" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "FLAVOUR" "DEPS;INCLUDES;LIBS;LOCK" ${ARGN})
     if(NOT ARG_FLAVOUR)
         set(ARG_FLAVOUR dx10)
     endif()
     hv_flavour_deps(deps ${ARG_FLAVOUR} ${name} ${ARG_DEPS})
-    hv_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+    hv_all_targets(present ${deps})
+    hv_test_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT present OR NOT sources OR (HV_NATIVE AND ARG_FLAVOUR STREQUAL "dx9"))
+        return()
+    endif()
     add_executable(${name} ${sources})
     hv_link_project(${name} PRIVATE ${deps})
-    target_link_libraries(${name} PRIVATE gtest gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gtest_main)
     hv_flavour_definitions(${name} ${ARG_FLAVOUR})
     hv_warnings(${name})
+    target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
     add_test(NAME ${name} COMMAND ${name})
     # A crash ends the process through Wine's debugger, which may still report success.
     set_tests_properties(${name} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "Unhandled (page fault|exception)")
+    if(ARG_SERIAL)
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+    if(ARG_LOCK)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_LOCK}")
+    endif()
+    if(HV_NATIVE)
+        # Death tests fork; with threads running, only the re-executing style is safe.
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT GTEST_DEATH_TEST_STYLE=threadsafe)
+    endif()
 endfunction()
 
 # hv_program(name flavour source... DEPS lib...): a game program (Windows GUI executable).

@@ -10,7 +10,7 @@ public:
     ZeCollisionGjk() = default;
 
 private:
-    u32 mWord[2] = {};
+    [[maybe_unused]] u32 mWord[2] = {};
     ZeVector3 mDir = ZeVector3(0, 0, 1);
 };
 
@@ -20,6 +20,6 @@ public:
     ZeCollisionEpa() = default;
 
 private:
-    u32 mWord[2] = {};
+    [[maybe_unused]] u32 mWord[2] = {};
 };
 #endif

@@ -15,6 +15,6 @@ public:
 private:
     u32 mCount[3] = {};
     void* mpBuffer = nullptr;  // freed through the default slot
-    u32 mWord[2] = {};
+    [[maybe_unused]] u32 mWord[2] = {};
 };
 #endif

@@ -98,7 +98,7 @@ const char* rConfig::getValue(const char* section, const char* key, const char* 
         return nullptr;
     for (u32 i = 0; i < mSectionNum; ++i) {
         Section record;
-        if (!readSection(i, record) || !strcasecmp(poolString(record.mName.raw()), section) == 0)
+        if (!readSection(i, record) || strcasecmp(poolString(record.mName.raw()), section) != 0)
             continue;
         const Word* columns = record.mColumns.get(mFile, record.mColumnNum);
         for (u32 r = 0; r < record.mRowNum; ++r) {

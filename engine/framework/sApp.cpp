@@ -4,7 +4,10 @@
 #include "ZeRegistry.h"
 #include "ZeText.h"
 #include "rConfig.h"
+#include "cAppRenderer.h"
 #include "sAppItem.h"
+#include "sMain.h"
+#include "sResource.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -58,6 +61,49 @@ void sApp::forEachItem(u16 mask, F visit) const {
         if (mpItem[i]->getSection() & mask)
             visit(*mpItem[i]);
     }
+}
+
+bool sApp::createMain(const ZeClassInfo* mainClass) {
+    ZeObject* created = mainClass->create();
+    mpMain = static_cast<sMain*>(ZeClassInfo::dynamicCast(created, &sMain::sClassRecord));
+    if (created && !mpMain)
+        delete created;
+    mpConfig = rConfig::requestDefault();
+    readItems();
+    writeItems();
+    ZeText resolution;
+    gZeRegistry.readString("Resolution", resolution, "DISPLAY", "");
+    applyResolution(resolution.c_str(), mScreenSize, mWindowSize);
+    placeWindow();
+    return mpMain != nullptr;
+}
+
+void sApp::releaseObjects() {
+    writeItems();
+    if (mpConfig && sResource::spInstance)
+        sResource::spInstance->release(mpConfig);
+    mpConfig = nullptr;
+    for (u32 i = 0; i < mItemNum; ++i) {
+        delete mpItem[i];
+        mpItem[i] = nullptr;
+    }
+    mItemNum = 0;
+    delete mpMain;
+    mpMain = nullptr;
+}
+
+void sApp::runFrame() {
+    // Without a renderer the frame still runs; it only draws nothing.
+    if (cAppRenderer::spInstance)
+        cAppRenderer::spInstance->warmUpShaders();
+    if (mpMain)
+        mpMain->move();
+    mInSizeMove = 0;
+    mSizeMoveEnded = 0;
+    mInMenuLoop = 0;
+    mMenuLoopEnded = 0;
+    mCursorHitTest = 0;
+    mNcButtonDown = 0;
 }
 
 void sApp::registerProperties(ZePropertyList& list) {

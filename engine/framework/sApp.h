@@ -119,6 +119,11 @@ private:
     template <class F>
     void forEachItem(u16 mask, F visit) const;
     bool createWindow(const wchar_t* title, const wchar_t* className);
+    /// After the window: the main object, the configuration resource, the settings items and the
+    /// window's place; false without a main object.
+    bool createMain(const ZeClassInfo* mainClass);
+    /// Writes the settings items, then releases them, the configuration resource and the main object.
+    void releaseObjects();
     /// The placement rule: the window rectangle for `mWindowSize`, centred and 16 pixels below centre.
     void placeWindow();
     /// One frame of the loop.

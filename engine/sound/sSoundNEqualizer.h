@@ -40,7 +40,7 @@ public:
     void setChannelNum(u32 count) { mChannelNum = count; }
 
     bool isBypass() const { return mIsBypass != 0; }
-    bool isEnable() const { return mIsEnable != 0; }
+    bool isEnable() const override { return mIsEnable != 0; }
     u32 getBandMask() const { return mBandMask; }
     bool isBandEnable(u32 band) const { return (mBandMask >> band) & 1; }
     f32 getFrequency(u32 band) const { return mFrequency[band]; }

@@ -91,17 +91,7 @@ sApp::sApp() {
 }
 
 sApp::~sApp() {
-    writeItems();
-    if (mpConfig && sResource::spInstance)
-        sResource::spInstance->release(mpConfig);
-    mpConfig = nullptr;
-    for (u32 i = 0; i < mItemNum; ++i) {
-        delete mpItem[i];
-        mpItem[i] = nullptr;
-    }
-    mItemNum = 0;
-    delete mpMain;
-    mpMain = nullptr;
+    releaseObjects();
     setScreenSaver(true);
     if (spMainWindow) {
         // The window goes with the application; the quit message its destruction posts is not for a
@@ -148,18 +138,7 @@ bool sApp::init(const wchar_t* title, const wchar_t* className, const ZeClassInf
     if (!createWindow(title, className))
         return false;
 
-    ZeObject* created = mainClass->create();
-    mpMain = static_cast<sMain*>(ZeClassInfo::dynamicCast(created, &sMain::sClassRecord));
-    if (created && !mpMain)
-        delete created;
-    mpConfig = rConfig::requestDefault();
-    readItems();
-    writeItems();
-    ZeText resolution;
-    gZeRegistry.readString("Resolution", resolution, "DISPLAY", "");
-    applyResolution(resolution.c_str(), mScreenSize, mWindowSize);
-    placeWindow();
-    return mpMain != nullptr;
+    return createMain(mainClass);
 }
 
 s32 sApp::run() {
@@ -291,20 +270,6 @@ void sApp::placeWindow() {
     mWindowRect.mTop = (mScreenSize.mHeight - height) / 2 + 16;
     mWindowRect.mRight = mWindowRect.mLeft + width;
     mWindowRect.mBottom = mWindowRect.mTop + height;
-}
-
-void sApp::runFrame() {
-    // Without a renderer the frame still runs; it only draws nothing.
-    if (cAppRenderer::spInstance)
-        cAppRenderer::spInstance->warmUpShaders();
-    if (mpMain)
-        mpMain->move();
-    mInSizeMove = 0;
-    mSizeMoveEnded = 0;
-    mInMenuLoop = 0;
-    mMenuLoopEnded = 0;
-    mCursorHitTest = 0;
-    mNcButtonDown = 0;
 }
 
 intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr_t lParam) {

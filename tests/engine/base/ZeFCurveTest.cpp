@@ -71,13 +71,15 @@ TEST(FCurve, entriesThatAreNotKeysGiveTheDefaultValue) {
     curve->mDefaultValue = 7.0f;
     curve->mKeys.setLength(0);
     curve->mKeys.add(makeKey(0, kZeKeyLinear, 1.0f));
-    curve->mKeys.add(new ZeObject);
+    std::unique_ptr<ZeObject> stray(new ZeObject);
+    curve->mKeys.add(stray.get());
     curve->mKeys.add(makeKey(20, kZeKeyLinear, 3.0f));
     EXPECT_EQ(curve->evaluate(5.0f), 7.0f);
     EXPECT_EQ(curve->evaluate(25.0f), 7.0f);
     curve->mKeys.setAutoDelete(false);
     curve->mKeys.set(1, nullptr);
     curve->mKeys.setAutoDelete(true);
+    stray.reset();
     EXPECT_EQ(curve->evaluate(5.0f), 7.0f);
     EXPECT_EQ(curve->evaluate(-5.0f), 7.0f);
 }

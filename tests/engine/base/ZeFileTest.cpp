@@ -228,7 +228,7 @@ TEST(FileDeathTest, filesThatCannotBeOpenedEndTheProgram) {
                 zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
                 ZeFile file(c.mPath.c_str(), c.mMode);
             },
-            testing::ExitedWithCode(1), "ERR0A : Failed to open file .*\\\\" + name)
+            testing::ExitedWithCode(1), "ERR0A : Failed to open file .*" + name)
             << c.mName;
     }
 }
@@ -243,7 +243,7 @@ TEST(FileDeathTest, writingAFileOpenedForReadingEndsTheProgram) {
             ZeFile file(path.c_str(), ZeFile::ModeRead);
             file.write("x", 1);
         },
-        testing::ExitedWithCode(1), "ERR0A : Failed to open file .*\\\\readonly");
+        testing::ExitedWithCode(1), "ERR0A : Failed to open file .*readonly");
 }
 
 TEST(File, createDirectoryMakesEveryMissingParent) {

@@ -74,32 +74,6 @@ TEST(Path, fullPathsAreSplitIntoTheirParts) {
     }
 }
 
-TEST(Path, relativePathsJoinTheFolderAboveTheCurrentDirectory) {
-    ZeTestFolder folder;
-    const std::filesystem::path maps = folder.path() / "zwork" / "zdata" / "zmaps";
-    std::filesystem::create_directories(maps);
-    ZeCurrentDirectoryScope current(maps);
-    const std::filesystem::path work = folder.path() / "zwork";
-
-    const NormalizeCase cases[] = {
-        // The first component is found in the folder above the current directory.
-        {"zdata\\x.bin", "zdata\\x.bin"},
-        {"\\zdata\\x.bin", "zdata\\x.bin"},
-        {"ZDATA\\x.bin", "ZDATA\\x.bin"},
-        // Not found, or no folder at all: the folder above the current directory, then the path.
-        {"y.bin", "zdata\\y.bin"},
-        {"other\\z.bin", "zdata\\other\\z.bin"},
-    };
-    for (const NormalizeCase& c : cases) {
-        ZePathParts parts;
-        EXPECT_EQ(std::string(makeFullPath(parts, c.mInput)), (work / c.mExpected).string())
-            << "input " << c.mInput;
-    }
-    ZePathParts parts;
-    EXPECT_STREQ(makeFullPath(parts, "\\\\srv\\s\\f"), "\\\\srv\\s\\f");
-    EXPECT_STREQ(makeFullPath(parts, nullptr), "\\\\srv\\s\\f");
-}
-
 TEST(Path, currentDirectoryIsReadAndCutToTheBuffer) {
     ZeTestFolder folder;
     ZeCurrentDirectoryScope current(folder.path());

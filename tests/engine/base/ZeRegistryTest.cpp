@@ -120,7 +120,7 @@ TEST(Registry, anXmlSettingsFileHoldsSectionsAndKeysAlike) {
     ZeText value;
     registry.readString("JobThread", value, "CPU", "");
     EXPECT_STREQ(value.c_str(), "4");
-    EXPECT_NE(readFile(folder.file("save\\config.xml")).find("[CPU]"), std::string::npos);
+    EXPECT_NE(readFile((folder.path() / "save" / "config.xml").string()).find("[CPU]"), std::string::npos);
 }
 
 TEST(Registry, theGlobalStoreStartsAtTheStartUpDirectorysIniFile) {

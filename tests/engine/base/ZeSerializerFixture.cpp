@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 ZE_CLASS_DEFINE(SerLeaf, ZeObject, Default)
 ZE_CLASS_DEFINE(SerOther, SerLeaf, Default)
@@ -339,4 +341,15 @@ void expectSameGraph(const SerAll& a, const SerAll& b) {
 
 std::string streamBytes(ZeMemoryStream& stream) {
     return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
+}
+
+void deleteBackChain(SerLeaf& root) {
+    std::vector<ZeObject*> chain{&root};
+    for (ZeObject* next = root.mpBack; next && std::find(chain.begin(), chain.end(), next) == chain.end();) {
+        chain.push_back(next);
+        const SerLeaf* leaf = zeCast<SerLeaf>(next);
+        next = leaf ? leaf->mpBack : nullptr;
+    }
+    for (size_t i = 1; i < chain.size(); ++i)
+        delete chain[i];
 }

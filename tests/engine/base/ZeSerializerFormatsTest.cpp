@@ -43,6 +43,8 @@ TEST(ObjectFormats, everyCutOfASmallDocumentFailsTheLoad) {
             ZeMemoryStream in(bytes.data(), cut, ZeMemoryStream::AccessRead);
             std::unique_ptr<ZeObject> loaded(format.mpLoad(serializer, in));
             EXPECT_EQ(loaded != nullptr, cut >= needed) << format.mpName << " cut at " << cut;
+            if (SerLeaf* leaf = zeCast<SerLeaf>(loaded.get()))
+                deleteBackChain(*leaf);
             EXPECT_EQ(*serializer.getError() != '\0', cut < needed) << format.mpName << " cut at " << cut;
         }
     }

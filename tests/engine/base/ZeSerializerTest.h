@@ -193,3 +193,6 @@ void expectSameGraph(const SerAll& a, const SerAll& b);
 
 /// The bytes written to an owning memory stream.
 std::string streamBytes(ZeMemoryStream& stream);
+
+/// Deletes the leaves a load made below `root` through their back pointers, each once; not `root`.
+void deleteBackChain(SerLeaf& root);

@@ -238,6 +238,7 @@ TEST_F(XmlObjects, graphsDeeperThanTheLimitAreRefusedByBothWriters) {
             ZeMemoryStream in(xml.getBuffer(), xml.tell(), ZeMemoryStream::AccessRead);
             SerLeaf root;
             EXPECT_EQ(serializer.loadXml(in, "Chain", &root), &root) << serializer.getError();
+            deleteBackChain(root);
         }
     }
 }
@@ -246,8 +247,8 @@ TEST_F(XmlObjects, aSecondValueForAFilledPointerFailsTheLoadAndLosesNothing) {
     const char* const seconds[] = {
         "<classref name=\"mpBack\" type=\"null\" id=\"0\"/>",
         "<classref name=\"mpBack\" type=\"SerCounted\" id=\"2\"/>",
-        "<classref name=\"mpBack\" type=\"SerCounted\" id=\"2\"/><classref name=\"mpBack\" "
-        "type=\"SerCounted\" id=\"3\"/>",
+        ("<classref name=\"mpBack\" type=\"SerCounted\" id=\"2\"/>"
+         "<classref name=\"mpBack\" type=\"SerCounted\" id=\"3\"/>"),
     };
     for (const char* second : seconds) {
         for (const bool hasRoot : {false, true}) {

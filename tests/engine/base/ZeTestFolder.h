@@ -2,15 +2,15 @@
 // A fresh folder under the system's temporary folder for one test, removed with everything in it.
 #include <atomic>
 #include <filesystem>
-#include <process.h>
 #include <string>
+#include <unistd.h>
 
 class ZeTestFolder {
 public:
     /// A folder unique to this process.
     ZeTestFolder() {
         static std::atomic<int> sCount = 0;
-        create("hv-test-" + std::to_string(_getpid()) + "-" + std::to_string(sCount++));
+        create("hv-test-" + std::to_string(getpid()) + "-" + std::to_string(sCount++));
     }
     /// A folder of a fixed name, for death tests: their child process runs the test again and ends
     /// without cleaning up, so it must reuse the parent's folder.

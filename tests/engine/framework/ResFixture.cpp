@@ -139,7 +139,7 @@ void ResTest::SetUp() {
     mRoot = std::string(current) + "\\restest";
     // Every test starts from an empty data folder.
     std::error_code error;
-    std::filesystem::remove_all(mRoot, error);
+    std::filesystem::remove_all(std::filesystem::path(current) / "restest", error);
     ZeFile::createDirectory((mRoot + "\\nativePC\\sub\\").c_str());
     ZeFile::createDirectory((mRoot + "\\resource\\").c_str());
     {

@@ -209,8 +209,8 @@ TEST_F(SettingsFixture, aGarbageSettingsFileLeavesEveryDefault) {
 }
 
 TEST_F(SettingsFixture, theTableHoldsAtMost256Items) {
+    s32 value = 0;  // outlives the application, which writes its items when it goes
     sApp app;
-    s32 value = 0;
     const ZeProperty property("Value", ZeProperty::TypeS32, 0, &mOwner, &value);
     for (u32 i = 0; i < sApp::kItemMax; ++i)
         ASSERT_NE(app.addItem(property, sApp::Item::KindInteger, sApp::SectionGame), nullptr) << i;

@@ -4,6 +4,7 @@
 #include "sResource.h"
 #include "sUnit.h"
 
+#include <algorithm>
 #include <fstream>
 
 ZE_CLASS_DEFINE(rFixture, cResource, Resource)
@@ -79,7 +80,10 @@ void SchedulerTest::TearDown() {
 }
 
 void SchedulerTest::writeFixtureFile(const std::string& name) {
-    std::ofstream(mFolder.path() / "nativePC" / (name + ".fix"), std::ios::binary) << "x";
+    // Resource names use backslashes; the file system takes slashes everywhere.
+    std::string file = name + ".fix";
+    std::replace(file.begin(), file.end(), '\\', '/');
+    std::ofstream(mFolder.path() / "nativePC" / file, std::ios::binary) << "x";
 }
 
 rScheduler* SchedulerTest::loadTimeline(const std::string& bytes) {

@@ -1,0 +1,111 @@
+// Writes the seed inputs of every fuzz target with the project's own writers: ./make_fuzz_seeds FOLDER
+// fills FOLDER/<target>/.
+#include "../tests/engine/framework/CfgBuilder.h"
+#include "FuzzDocument.h"
+#include "FuzzResources.h"
+#include "ZeMemoryStream.h"
+#include "ZeSerializer.h"
+#include "rArchive.h"
+#include "rArchiveWriter.h"
+#include "rConfig.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::filesystem::path gFolder;
+
+void put(const char* target, const char* name, const std::string& bytes) {
+    const std::filesystem::path folder = gFolder / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+std::string bytesOf(ZeMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
+}
+
+/// A small graph: a root with every value set, a child, a shared reference and a cycle back to the root.
+FuzzDocument* makeGraph() {
+    auto* root = new FuzzDocument;
+    root->mFlag = true;
+    root->mInt = -5;
+    root->mWord = 0xCAFE;
+    root->mFloat = 1.5f;
+    root->mLong = 0x123456789ull;
+    root->mText.assign("text\x1f<&>\"");
+    root->mVector = ZeVector3(1, 2, 3);
+    root->mValues[2] = 7;
+    auto* child = new FuzzDocument;
+    child->mInt = 9;
+    child->mpNext = root;
+    root->mpNext = child;
+    root->mpOther = child;
+    root->mChildren.add(child);
+    return root;
+}
+
+void writeObjectSeeds() {
+    FuzzDocument* graph = makeGraph();
+    for (const u32 kind : {u32(ZeSerializer::KindDefault), u32(ZeSerializer::KindConfig)}) {
+        ZeMemoryStream xml;
+        ZeSerializer().saveXml(xml, "Fuzz", graph, kind);
+        put("xml_object", kind ? "config.xml" : "default.xml", std::string(1, char(kind)) + bytesOf(xml));
+        if (!kind)
+            put("xml_parser", "document.xml", bytesOf(xml));
+    }
+    ZeMemoryStream binary;
+    ZeSerializer().saveBinary(binary, 1, graph);
+    put("binary_object", "graph.bin", bytesOf(binary));
+    FuzzDocument::freeGraph(graph, true);
+    put("xml_parser", "entities.xml",
+        "<?xml version=\"1.0\"?><a b=\"&amp;&lt;&gt;&quot;&apos;&#31;&#x1f;&#0x1f;\"><c/>text</a>");
+}
+
+std::string configFile() {
+    return buildConfig({
+        {"GRAPHICS", {"", "GeForce", "Radeon"}, {{"ShadowQuality", "2", "3", "1"}, {"Fur", "ON", "", "OFF"}}},
+        {"CPU", {"", "Quad"}, {{"JobThread", "2", "4"}}},
+    });
+}
+
+void writeArchiveSeeds() {
+    rArchiveWriter writer;
+    const std::string blob = "blob bytes that compress: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    writer.add(&rFuzzBlob::sClassRecord, "sub\\blob", blob.data(), u32(blob.size()));
+    const std::string config = configFile();
+    writer.add(&rConfig::sClassRecord, "default", config.data(), u32(config.size()));
+    rArchiveWriter inner;
+    inner.add(&rFuzzBlob::sClassRecord, "inner\\blob", blob.data(), u32(blob.size()));
+    ZeMemoryStream innerBytes;
+    inner.write(innerBytes);
+    writer.add(&rArchive::sClassRecord, "nested", innerBytes.getBuffer(), innerBytes.tell());
+    ZeMemoryStream entries;
+    writer.write(entries);
+    put("archive", "entries.arc", bytesOf(entries));
+    ZeMemoryStream keys;
+    writer.writeKeys(keys);
+    put("archive", "keys.arc", bytesOf(keys));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    gFolder = argv[1];
+    fuzzResourceManager();
+    writeObjectSeeds();
+    put("config", "default.cfg", configFile());
+    writeArchiveSeeds();
+    const char* const names[] = {"sub\\blob",      "default",  "nested",
+                                 "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        put("resource_name", ("name-" + std::to_string(i)).c_str(), std::string(1, char(i & 1)) + names[i]);
+    return 0;
+}
