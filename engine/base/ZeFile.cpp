@@ -1,5 +1,6 @@
 #include "ZeFile.h"
 
+#include "ZeMemory.h"
 #include "ZeProperty.h"
 
 #include <cstring>
@@ -16,6 +17,48 @@ ZeFile::~ZeFile() { ZeFile::close(); }
 
 u32 ZeFile::readAsync(void* destination, u32 size) {
     return isAsync() ? readSectors(destination, size, true) : read(destination, size);
+}
+
+bool ZeFile::open(const char* path, u32 mode) { return openFile(path, mode, true); }
+
+bool ZeFile::tryOpen(const char* path, u32 mode) {
+    if (mode & ModeAsync)
+        return false;
+    return openFile(path, mode, false);
+}
+
+void ZeFile::close() {
+    wait();
+    if (isOpen())
+        closeHandle(mHandle);
+    mHandle = kInvalidHandle;
+    mPath[0] = '\0';
+    mMode = 0;
+    mIsSoft = false;
+    mSize = 0;
+    mPosition = 0;
+    zeFree(mpSector);
+    mpSector = nullptr;
+}
+
+u32 ZeFile::seekAsync(s32 offset, u32 origin) {
+    const s64 size = mSize;
+    s64 target = 0;
+    switch (origin) {
+    case OriginBegin:
+        mPosition = u32(offset);
+        return mPosition;
+    case OriginCurrent:
+        target = s64(mPosition) + offset;
+        break;
+    case OriginEnd:
+        target = offset < size ? size - offset : 0;
+        break;
+    default:
+        return 0;
+    }
+    mPosition = u32(target < 0 ? 0 : target > size ? size : target);
+    return mPosition;
 }
 
 u32 ZeFile::readSectors(void* destination, u32 size, bool leaveRunning) {

@@ -73,6 +73,9 @@ private:
 
     /// The asynchronous read; `leaveRunning` lets the aligned middle sectors land after the return.
     u32 readSectors(void* destination, u32 size, bool leaveRunning);
+    /// The asynchronous mode's own position: a seek from the end counts back, others clamp to the size.
+    u32 seekAsync(s32 offset, u32 origin);
+    static void closeHandle(uintptr_t handle);
     /// Reads the sector at `offset` into the sector buffer and waits for it.
     void readSector(u32 offset);
     /// Issues one overlapped read of whole sectors; the completion clears the pending flag.

@@ -39,7 +39,7 @@ static_assert(sizeof(Request) <= 32);
 
 void ZeFile::failOpen(const char* path) const { fatalError("ERR0A : Failed to open file %s\n", path); }
 
-bool ZeFile::open(const char* path, u32 mode) {
+bool ZeFile::openFile(const char* path, u32 mode, bool isFatal) {
     close();
     if (!path)
         path = "";
@@ -64,10 +64,14 @@ bool ZeFile::open(const char* path, u32 mode) {
         ::close(fd);
         fd = -1;
     }
-    if (fd < 0)
+    if (fd < 0) {
+        if (!isFatal)
+            return false;
         failOpen(path);
+    }
     mHandle = uintptr_t(fd);
     mMode = mode;
+    mIsSoft = !isFatal;
     mSize = 0;
     mPosition = 0;
     std::snprintf(mPath, sizeof(mPath), "%s", path);
@@ -78,18 +82,7 @@ bool ZeFile::open(const char* path, u32 mode) {
     return true;
 }
 
-void ZeFile::close() {
-    wait();
-    if (isOpen())
-        ::close(fdOf(mHandle));
-    mHandle = kInvalidHandle;
-    mPath[0] = '\0';
-    mMode = 0;
-    mSize = 0;
-    mPosition = 0;
-    zeFree(mpSector);
-    mpSector = nullptr;
-}
+void ZeFile::closeHandle(uintptr_t handle) { ::close(fdOf(handle)); }
 
 u32 ZeFile::read(void* destination, u32 size) {
     if (isAsync())
@@ -99,6 +92,8 @@ u32 ZeFile::read(void* destination, u32 size) {
         const ssize_t got = ::read(fdOf(mHandle), static_cast<u8*>(destination) + done, size - done);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && mIsSoft)
+            break;
         if (got < 0)
             failOpen(mPath);
         if (got == 0)
@@ -146,6 +141,8 @@ u32 ZeFile::write(const void* source, u32 size) {
         const ssize_t put = ::write(fdOf(mHandle), static_cast<const u8*>(source) + done, size - done);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put <= 0 && mIsSoft)
+            break;
         if (put <= 0)
             failOpen(mPath);
         done += u32(put);
@@ -154,25 +151,8 @@ u32 ZeFile::write(const void* source, u32 size) {
 }
 
 u32 ZeFile::seek(s32 offset, u32 origin) {
-    if (isAsync()) {
-        const s64 size = mSize;
-        s64 target = 0;
-        switch (origin) {
-        case OriginBegin:
-            mPosition = u32(offset);
-            return mPosition;
-        case OriginCurrent:
-            target = s64(mPosition) + offset;
-            break;
-        case OriginEnd:
-            target = offset < size ? size - offset : 0;
-            break;
-        default:
-            return 0;
-        }
-        mPosition = u32(target < 0 ? 0 : target > size ? size : target);
-        return mPosition;
-    }
+    if (isAsync())
+        return seekAsync(offset, origin);
     if (!isOpen())
         return 0;
     int whence = SEEK_SET;
@@ -209,6 +189,25 @@ void ZeFile::setSize(u32 size) {
     if (isOpen() && ftruncate(fdOf(mHandle), off_t(size)) != 0)
         failOpen(mPath);
 }
+
+bool ZeFile::flush() { return isOpen() && fsync(fdOf(mHandle)) == 0; }
+
+bool ZeFile::replace(const char* from, const char* to) {
+    if (!from || !to || std::rename(zePosixPath(from).c_str(), zePosixPath(to).c_str()) != 0)
+        return false;
+    // Written through: the folder's entry reaches the disk too.
+    std::string folder = zePosixPath(to);
+    const size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : folder.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+bool ZeFile::remove(const char* path) { return path && ::unlink(zePosixPath(path).c_str()) == 0; }
 
 bool ZeFile::exists(const char* path) {
     struct stat info;

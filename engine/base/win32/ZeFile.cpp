@@ -25,14 +25,6 @@ VOID CALLBACK readDone(DWORD, DWORD, LPOVERLAPPED request) { request->hEvent = n
 
 void ZeFile::failOpen(const char* path) const { fatalError("ERR0A : Failed to open file %s\n", path); }
 
-bool ZeFile::open(const char* path, u32 mode) { return openFile(path, mode, true); }
-
-bool ZeFile::tryOpen(const char* path, u32 mode) {
-    if (mode & ModeAsync)
-        return false;
-    return openFile(path, mode, false);
-}
-
 bool ZeFile::openFile(const char* path, u32 mode, bool isFatal) {
     close();
     if (!path)
@@ -88,19 +80,7 @@ bool ZeFile::openFile(const char* path, u32 mode, bool isFatal) {
     return true;
 }
 
-void ZeFile::close() {
-    wait();
-    if (isOpen())
-        CloseHandle(handleOf(mHandle));
-    mHandle = kInvalidHandle;
-    mPath[0] = '\0';
-    mMode = 0;
-    mIsSoft = false;
-    mSize = 0;
-    mPosition = 0;
-    zeFree(mpSector);
-    mpSector = nullptr;
-}
+void ZeFile::closeHandle(uintptr_t handle) { CloseHandle(handleOf(handle)); }
 
 u32 ZeFile::read(void* destination, u32 size) {
     if (isAsync())
@@ -147,25 +127,8 @@ u32 ZeFile::write(const void* source, u32 size) {
 }
 
 u32 ZeFile::seek(s32 offset, u32 origin) {
-    if (isAsync()) {
-        const s64 size = mSize;
-        s64 target = 0;
-        switch (origin) {
-        case OriginBegin:
-            mPosition = u32(offset);
-            return mPosition;
-        case OriginCurrent:
-            target = s64(mPosition) + offset;
-            break;
-        case OriginEnd:
-            target = offset < size ? size - offset : 0;
-            break;
-        default:
-            return 0;
-        }
-        mPosition = u32(target < 0 ? 0 : target > size ? size : target);
-        return mPosition;
-    }
+    if (isAsync())
+        return seekAsync(offset, origin);
     if (!isOpen())
         return 0;
     DWORD method = 0;
