@@ -150,6 +150,16 @@ function(hv_link_external name)
     endforeach()
 endfunction()
 
+# hv_definitions(name definition...): private compile definitions for every flavour of project library
+# `name` that this build has.
+function(hv_definitions name)
+    foreach(target ${name} ${name}_dx9)
+        if(TARGET ${target})
+            target_compile_definitions(${target} PRIVATE ${ARGN})
+        endif()
+    endforeach()
+endfunction()
+
 # hv_link_system(name lib...): Windows libraries for every flavour of `name`; the native build has none.
 function(hv_link_system name)
     if(NOT HV_NATIVE)
