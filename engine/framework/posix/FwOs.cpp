@@ -1,10 +1,14 @@
 #include "FwOs.h"
 
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 u64 fwOsCounter() {
     timespec now;
@@ -43,3 +47,70 @@ void fwOsProcessorName(char* buffer, u32 size) {
 void fwOsSendDestroy(void*) {}
 
 void fwOsSetNotAllowedCursor() {}
+
+namespace {
+
+constexpr u64 kFnvBasis = 14695981039346656037ull;
+constexpr u64 kFnvPrime = 1099511628211ull;
+
+u64 fnv(u64 hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const u8*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= kFnvPrime;
+    }
+    return hash;
+}
+
+// Without the desktop's data protection the sanitizer build keeps the bytes as they are behind a check word
+// bound to the account: it finds changed or cut data, which is what the callers rely on. Not a cipher.
+constexpr u32 kProtectMagic = 0x54525048;  // "HPRT"
+
+u64 protectionCheck(const void* data, size_t size) {
+    const u64 account = fwOsAccountId();
+    return fnv(fnv(kFnvBasis, &account, sizeof(account)), data, size);
+}
+
+}  // namespace
+
+u64 fwOsAccountId() {
+    const std::string text = "uid-" + std::to_string(getuid());
+    const u64 hash = fnv(kFnvBasis, text.data(), text.size());
+    return hash != 0 ? hash : 1;
+}
+
+bool fwOsProtect(const void* data, u32 size, std::vector<u8>& out) {
+    const u64 check = protectionCheck(data, size);
+    out.resize(sizeof(kProtectMagic) + sizeof(check) + size);
+    std::memcpy(out.data(), &kProtectMagic, sizeof(kProtectMagic));
+    std::memcpy(out.data() + sizeof(kProtectMagic), &check, sizeof(check));
+    if (size != 0)
+        std::memcpy(out.data() + sizeof(kProtectMagic) + sizeof(check), data, size);
+    return true;
+}
+
+bool fwOsUnprotect(const void* data, u32 size, std::vector<u8>& out) {
+    constexpr u32 kHeader = sizeof(kProtectMagic) + sizeof(u64);
+    if (!data || size < kHeader)
+        return false;
+    const auto* bytes = static_cast<const u8*>(data);
+    u32 magic = 0;
+    u64 check = 0;
+    std::memcpy(&magic, bytes, sizeof(magic));
+    std::memcpy(&check, bytes + sizeof(magic), sizeof(check));
+    if (magic != kProtectMagic || check != protectionCheck(bytes + kHeader, size - kHeader))
+        return false;
+    out.assign(bytes + kHeader, bytes + size);
+    return true;
+}
+
+u64 fwOsFreeDiskSpace(const char* folder) {
+    struct statvfs info;
+    if (!folder)
+        return 0;
+    std::string path = folder;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (statvfs(path.c_str(), &info) != 0)
+        return 0;
+    return u64(info.f_bavail) * info.f_frsize;
+}
