@@ -27,15 +27,8 @@ ZeHeapAllocator::ZeHeapAllocator(const char* name, u16 type, u32 size) : ZeHeapA
     }
     if (!mpRegion)
         return;
-    mIndex.reset(mpRegion);
-    if (!mIndex.reserve(1)) {
-        ZeScopedLock lock(listLock());
-        zeOsRelease(mpRegion);
-        mpRegion = nullptr;
-        return;
-    }
+    mIndex.reset(mpRegion, size);
     setRegion(mpRegion, size);
-    mBlockNum = 1;
     Block* block = at(0);
     *block = Block{kNull, kNull, kNull, kNull, 2, (size - 2 * kUnit) / kUnit, 0, 0, 0};
     if (block->mFreeUnits)
@@ -73,10 +66,14 @@ void ZeHeapAllocator::insert(Block* block) {
     const u32 self = refOf(block);
     const u32 below = mIndex.add(tailOf(block), self, block->mFreeUnits);
     // Small tails queue at the end of their class; larger classes stay in ascending address order, so a
-    // block follows the indexed block of its class just below it.
+    // block follows the block of its class just below it, which the index knows.
     u32 after = mSentinel[cls + 1].mListPrev;
-    if (cls > 4)
+    if (cls > 4 && mIndex.isOn()) {
         after = below != ZeHeapIndex::kNull ? below : kSentinelRef + cls;
+    } else if (cls > 4) {
+        while (after < kSentinelRef && after > self)
+            after = at(after)->mListPrev;
+    }
     Block* previous = at(after);
     block->mListPrev = after;
     block->mListNext = previous->mListNext;
@@ -94,12 +91,9 @@ void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
     const u32 units = u32(wanted);
 
     ZeScopedLock lock(mLock, needsLock());
-    // Every block owns at most one tail, so the index never needs more records than there are blocks.
-    if (!mIndex.reserve(mBlockNum + 1))
-        return nullptr;
     // The first fit of the request's class, else the first block of the next class that has any: every
     // tail of a higher class is large enough.
-    u32 ref = mIndex.find(units);
+    u32 ref = mIndex.isOn() ? mIndex.find(units) : firstFitInClass(units);
     if (ref == ZeHeapIndex::kNull) {
         const u32 higher = mClassMask & ~((2u << sizeClass(units)) - 1);
         if (!higher)
@@ -154,7 +148,6 @@ void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
         insert(block);
     }
 
-    ++mBlockNum;
     mUsedSize += units * kUnit;
     void* result = reinterpret_cast<void*>(payload);
     if (mAttr & AttrZeroFill)
@@ -169,7 +162,6 @@ void ZeHeapAllocator::free(void* payload) {
     Block* block = const_cast<Block*>(blockOf(payload));
     Block* previous = at(block->mPrev);
     mUsedSize -= block->mUnits * kUnit;
-    --mBlockNum;
 
     if (block->mListPrev != kNull)
         unlink(block);
@@ -191,6 +183,15 @@ void ZeHeapAllocator::free(void* payload) {
     // The previous block's index record may now lie where this block's header was.
     previous->mFreeUnits = freeUnits;
     insert(previous);
+}
+
+u32 ZeHeapAllocator::firstFitInClass(u32 units) {
+    const u32 cls = sizeClass(units);
+    for (u32 ref = mSentinel[cls].mListNext; ref != kSentinelRef + cls + 1; ref = at(ref)->mListNext) {
+        if (at(ref)->mFreeUnits >= units)
+            return ref;
+    }
+    return kNull;
 }
 
 u32 ZeHeapAllocator::getSize(void* payload) {

@@ -40,6 +40,8 @@ public:
     /// Size class of a unit count: floor(log2(n)), and 16 from 65536 units on.
     static u32 sizeClass(u32 units) { return std::min(u32(std::bit_width(units | 1)) - 1, 16u); }
 
+    /// False once the search index has turned off and the heap walks its free list.
+    bool isIndexed() const { return mIndex.isOn(); }
     u32 getRealSize() const { return mRealSize; }
     u32 getBreakNo() const { return mBreakNo; }
     void setBreakNo(u32 value) { mBreakNo = value; }
@@ -72,11 +74,13 @@ private:
     void unlink(Block* block);
     /// Lists a block with a free tail by the class of its free units.
     void insert(Block* block);
+    /// The plain walk of the request's class, for a heap whose index is off: the first block whose tail
+    /// holds `units`, or kNull.
+    u32 firstFitInClass(u32 units);
 
     u8* mpRegion = nullptr;
     Block mSentinel[kSentinelNum] = {};
     u32 mClassMask = 0;  // bit c: the free list holds blocks of class c
-    u32 mBlockNum = 0;   // blocks in the region, the first one included
     ZeHeapIndex mIndex;
     u32 mRealSize = 0;
     u32 mBreakNo = 0;

@@ -11,35 +11,45 @@
 namespace {
 
 constexpr u32 kSmallEnd = 32;        // tails of fewer units belong to the arrival-ordered classes
-constexpr u32 kFirstNodeMax = 2048;  // one 64 KB reservation
+constexpr u32 kFirstNodeMax = 1024;  // records of the first reservation
 
 }  // namespace
 
-ZeHeapIndex::~ZeHeapIndex() {
-    if (mpNode) {
-        ZeScopedLock lock(ZeAllocator::listLock());
-        zeOsRelease(mpNode);
-    }
-}
+ZeHeapIndex::~ZeHeapIndex() { turnOff(); }
 
-void ZeHeapIndex::reset(u8* region) {
+void ZeHeapIndex::reset(u8* region, u32 size) {
+    turnOff();
     mpRegion = region;
+    mIsOn = true;
+    mNodeLimit = u32(size / 8 / sizeof(Node));
     mQueueMask = 0;
     mSeq = 0;
     for (u32& root : mRoot)
         root = kNil;
 }
 
-bool ZeHeapIndex::addNodes(u32 count) {
-    // One more than asked for: the first record is the empty one.
-    const u32 nodeMax = std::max({count + 1, mNodeMax * 2, kFirstNodeMax});
-    Node* nodes;
-    {
+void ZeHeapIndex::turnOff() {
+    mIsOn = false;
+    if (mpNode) {
+        ZeScopedLock lock(ZeAllocator::listLock());
+        zeOsRelease(mpNode);
+    }
+    mpNode = nullptr;
+    mNodeMax = 0;
+    mNodeFree = kNil;
+}
+
+bool ZeHeapIndex::addNodes() {
+    const u32 nodeMax = std::min(std::max(mNodeMax * 2, kFirstNodeMax), mNodeLimit);
+    Node* nodes = nullptr;
+    if (nodeMax > mNodeMax) {
         ZeScopedLock lock(ZeAllocator::listLock());
         nodes = static_cast<Node*>(zeOsCommit(size_t(nodeMax) * sizeof(Node)));
     }
-    if (!nodes)
+    if (!nodes) {
+        turnOff();
         return false;
+    }
     if (mpNode) {
         std::memcpy(nodes, mpNode, size_t(mNodeMax) * sizeof(Node));
         ZeScopedLock lock(ZeAllocator::listLock());
@@ -58,6 +68,8 @@ bool ZeHeapIndex::addNodes(u32 count) {
 }
 
 u32 ZeHeapIndex::newNode(u32 tail, u32 block, u32 freeUnits) {
+    if (mNodeFree == kNil && !addNodes())
+        return kNil;
     const u32 ref = mNodeFree;
     Node& node = mpNode[ref];
     mNodeFree = node.mLink[0];
@@ -71,22 +83,25 @@ void ZeHeapIndex::freeNode(u32 ref) {
 }
 
 u32 ZeHeapIndex::add(u32 tail, u32 block, u32 freeUnits) {
-    if (freeUnits < kMinTail)
+    if (freeUnits < kMinTail || !mIsOn)
+        return kNull;
+    const u32 ref = newNode(tail, block, freeUnits);
+    if (ref == kNil)
         return kNull;
     if (freeUnits < kSmallEnd) {
-        enqueue(tail, block, freeUnits);
+        enqueue(ref, tail, freeUnits);
         return kNull;
     }
-    const u32 ref = newNode(tail, block, freeUnits);
     mRandom ^= mRandom << 13;
     mRandom ^= mRandom >> 17;
     mRandom ^= mRandom << 5;
     mpNode[ref].mPriority = mRandom;
+    setRecordOf(tail, ref);
     return insert(mRoot[ZeHeapAllocator::sizeClass(freeUnits)], ref);
 }
 
 void ZeHeapIndex::remove(u32 tail, u32 freeUnits) {
-    if (freeUnits < kMinTail)
+    if (freeUnits < kMinTail || !mIsOn)
         return;
     if (freeUnits < kSmallEnd)
         dequeue(tail, freeUnits);
@@ -95,27 +110,25 @@ void ZeHeapIndex::remove(u32 tail, u32 freeUnits) {
 }
 
 void ZeHeapIndex::grow(u32 tail, u32 freeUnits) {
-    // Only a maximum grows: every record on the way down may only rise to the new size.
-    u32 ref = mRoot[ZeHeapAllocator::sizeClass(freeUnits)];
-    for (;;) {
-        Node& node = mpNode[ref];
-        node.mMaxFree = std::max(node.mMaxFree, freeUnits);
-        if (node.mTail == tail) {
-            node.mFree = freeUnits;
-            return;
-        }
-        ref = node.mLink[tail > node.mTail];
-    }
+    if (!mIsOn)
+        return;
+    u32 ref = recordOf(tail);
+    mpNode[ref].mFree = freeUnits;
+    // Only maxima rise, and none above one that already holds the new size.
+    for (; ref != kNil && mpNode[ref].mMaxFree < freeUnits; ref = mpNode[ref].mParent)
+        mpNode[ref].mMaxFree = freeUnits;
 }
 
 void ZeHeapIndex::move(u32 from, u32 to, u32 block, u32 freeUnits) {
-    const u32 ref = search(mRoot[ZeHeapAllocator::sizeClass(freeUnits)], from);
+    if (!mIsOn)
+        return;
+    const u32 ref = recordOf(from);
+    setRecordOf(to, ref);
     Node& node = mpNode[ref];
     node.mTail = to;
     node.mBlock = block;
     node.mFree = freeUnits;
-    for (u32 at = ref; at != kNil; at = mpNode[at].mParent)
-        update(at);
+    updateUp(ref, ref);
 }
 
 u32 ZeHeapIndex::find(u32 units) const {
@@ -154,12 +167,10 @@ u32 ZeHeapIndex::findInTree(u32 ref, u32 units) const {
     }
 }
 
-void ZeHeapIndex::enqueue(u32 tail, u32 block, u32 freeUnits) {
-    const u32 ref = newNode(tail, block, freeUnits);
+void ZeHeapIndex::enqueue(u32 ref, u32 tail, u32 freeUnits) {
     Node& node = mpNode[ref];
     node.mSeq = mSeq++;
-    // The tail keeps its record's number, so that it can leave its queue from any place.
-    std::memcpy(mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, &ref, sizeof(ref));
+    setRecordOf(tail, ref);
     const u32 bit = 1u << freeUnits;
     if (mQueueMask & bit) {
         node.mLink[0] = mQueueTail[freeUnits];
@@ -172,8 +183,7 @@ void ZeHeapIndex::enqueue(u32 tail, u32 block, u32 freeUnits) {
 }
 
 void ZeHeapIndex::dequeue(u32 tail, u32 freeUnits) {
-    u32 ref;
-    std::memcpy(&ref, mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, sizeof(ref));
+    const u32 ref = recordOf(tail);
     const Node& node = mpNode[ref];
     const u32 previous = node.mLink[0];
     const u32 next = node.mLink[1];
@@ -214,8 +224,9 @@ u32 ZeHeapIndex::insert(u32& root, u32 ref) {
 }
 
 void ZeHeapIndex::erase(u32& root, u32 tail) {
-    const u32 ref = search(root, tail);
+    const u32 ref = recordOf(tail);
     Node& node = mpNode[ref];
+    const u32 above = node.mParent;
     // Down to at most one child, the child of higher priority lifted each time.
     while (node.mLink[0] != kNil && node.mLink[1] != kNil)
         rotateUp(root, node.mLink[mpNode[node.mLink[0]].mPriority < mpNode[node.mLink[1]].mPriority]);
@@ -228,15 +239,30 @@ void ZeHeapIndex::erase(u32& root, u32 tail) {
     else
         mpNode[parent].mLink[mpNode[parent].mLink[1] == ref] = child;
     freeNode(ref);
-    for (u32 at = parent; at != kNil; at = mpNode[at].mParent)
-        update(at);
+    updateUp(parent, above);
 }
 
-u32 ZeHeapIndex::search(u32 root, u32 tail) const {
-    u32 ref = root;
-    while (mpNode[ref].mTail != tail)
-        ref = mpNode[ref].mLink[tail > mpNode[ref].mTail];
+void ZeHeapIndex::updateUp(u32 ref, u32 above) {
+    // The records lifted over the removed or changed one are all recomputed; from `above` on, the walk
+    // ends at the first maximum that stays as it was.
+    bool reached = above == kNil;
+    for (; ref != kNil; ref = mpNode[ref].mParent) {
+        const u32 old = mpNode[ref].mMaxFree;
+        update(ref);
+        reached = reached || ref == above;
+        if (reached && mpNode[ref].mMaxFree == old)
+            return;
+    }
+}
+
+u32 ZeHeapIndex::recordOf(u32 tail) const {
+    u32 ref;
+    std::memcpy(&ref, mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, sizeof(ref));
     return ref;
+}
+
+void ZeHeapIndex::setRecordOf(u32 tail, u32 ref) {
+    std::memcpy(mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, &ref, sizeof(ref));
 }
 
 void ZeHeapIndex::rotateUp(u32& root, u32 ref) {

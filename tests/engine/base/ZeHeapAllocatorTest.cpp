@@ -99,22 +99,28 @@ private:
         uintptr_t mNext;
         u32 mUnits;
         u32 mFreeUnits;
+        s32 mClass = -1;  // the list the block is in, -1 for none
+        std::list<uintptr_t>::iterator mPlace{};
     };
 
     void listInsert(uintptr_t at) {
-        const u32 cls = ZeHeapAllocator::sizeClass(mBlocks[at].mFreeUnits);
+        Block& block = mBlocks[at];
+        const u32 cls = ZeHeapAllocator::sizeClass(block.mFreeUnits);
         std::list<uintptr_t>& list = mList[cls];
         auto position = list.end();
         if (cls > 4) {
             while (position != list.begin() && *std::prev(position) > at)
                 --position;
         }
-        list.insert(position, at);
+        block.mClass = s32(cls);
+        block.mPlace = list.insert(position, at);
     }
 
     void listRemove(uintptr_t at) {
-        for (std::list<uintptr_t>& list : mList)
-            list.remove(at);
+        Block& block = mBlocks[at];
+        if (block.mClass >= 0)
+            mList[block.mClass].erase(block.mPlace);
+        block.mClass = -1;
     }
 
     std::map<uintptr_t, Block> mBlocks;
@@ -344,44 +350,83 @@ TEST(HeapAllocator, zeFreeFindsTheOwningHeapAfterTheSlotsChange) {
     expectOneTailSpanningTheRegion(heap, kRegion);
 }
 
-TEST(HeapAllocator, handsOutTheAddressesOfThePlainFirstFitWalk) {
-    constexpr u32 kSize = 0x1000000;
-    ZeHeapAllocator heap("Test", 3, kSize);
-    ReferenceHeap reference(reinterpret_cast<uintptr_t>(heap.first()), kSize);
-    ZeRandom random(2024);
-    std::vector<void*> live;
-    // Phases that mostly allocate and mostly free leave tails of every class, from a few units to the
-    // largest, in both the arrival-ordered and the address-ordered classes.
-    for (u32 step = 0; step < 60000; ++step) {
-        const u32 freeShare = (step / 5000) % 2 ? 70 : 35;
-        if (!live.empty() && random.next() % 100 < freeShare) {
-            const size_t index = random.next() % live.size();
-            heap.free(live[index]);
-            reference.free(reinterpret_cast<uintptr_t>(live[index]));
-            live[index] = live.back();
-            live.pop_back();
-            continue;
-        }
-        const u32 roll = random.next() % 100;
-        const u32 size = roll < 60   ? random.next() % 400
-                         : roll < 90 ? random.next() % 6000
-                         : roll < 99 ? random.next() % 120000
-                                     : 0x100000 + random.next() % 0x80000;
-        const u32 alignment = random.next() % 4 ? 16 : 1u << (random.next() % 13);
-        void* block = heap.alloc(size, alignment);
-        const uintptr_t expected = reference.alloc(size, alignment);
-        ASSERT_EQ(reinterpret_cast<uintptr_t>(block), expected)
+namespace {
+
+/// A heap and the plain walk side by side: every request goes to both and must get the same address.
+class Replay {
+public:
+    explicit Replay(u32 size)
+        : mHeap("Test", 3, size), mReference(reinterpret_cast<uintptr_t>(mHeap.first()), size) {}
+
+    void* alloc(u32 size, u32 alignment, u32 step) {
+        void* block = mHeap.alloc(size, alignment);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block), mReference.alloc(size, alignment))
             << "step " << step << ": " << size << " bytes aligned to " << alignment;
         if (block)
-            live.push_back(block);
-        if (step % 1000 == 0) {
-            ASSERT_EQ(heapFreeList(heap), reference.freeList()) << "step " << step;
+            mLive.push_back(block);
+        return block;
+    }
+    void free(size_t index) {
+        mHeap.free(mLive[index]);
+        mReference.free(reinterpret_cast<uintptr_t>(mLive[index]));
+        mLive[index] = mLive.back();
+        mLive.pop_back();
+    }
+    /// Phases that mostly allocate and mostly free leave tails of every class, from a few units to the
+    /// largest, in both the arrival-ordered and the address-ordered classes.
+    void run(ZeRandom& random, u32 steps) {
+        for (u32 step = 0; step < steps && !::testing::Test::HasFailure(); ++step) {
+            const u32 freeShare = (step / 5000) % 2 ? 70 : 35;
+            if (!mLive.empty() && random.next() % 100 < freeShare) {
+                free(random.next() % mLive.size());
+                continue;
+            }
+            const u32 roll = random.next() % 100;
+            const u32 size = roll < 60   ? random.next() % 400
+                             : roll < 90 ? random.next() % 6000
+                             : roll < 99 ? random.next() % 120000
+                                         : 0x100000 + random.next() % 0x80000;
+            alloc(size, random.next() % 4 ? 16 : 1u << (random.next() % 13), step);
+            if (step % 1000 == 0) {
+                ASSERT_EQ(heapFreeList(mHeap), mReference.freeList()) << "step " << step;
+            }
         }
     }
-    for (void* block : live) {
-        heap.free(block);
-        reference.free(reinterpret_cast<uintptr_t>(block));
+    void freeAll() {
+        while (!mLive.empty())
+            free(mLive.size() - 1);
+        EXPECT_EQ(heapFreeList(mHeap), mReference.freeList());
     }
-    EXPECT_EQ(heapFreeList(heap), reference.freeList());
-    expectOneTailSpanningTheRegion(heap, kSize);
+
+    ZeHeapAllocator mHeap;
+    ReferenceHeap mReference;
+    std::vector<void*> mLive;
+};
+
+}  // namespace
+
+TEST(HeapAllocator, handsOutTheAddressesOfThePlainFirstFitWalk) {
+    constexpr u32 kSize = 0x1000000;
+    Replay replay(kSize);
+    ZeRandom random(2024);
+    replay.run(random, 60000);
+    replay.freeAll();
+    EXPECT_TRUE(replay.mHeap.isIndexed());
+    expectOneTailSpanningTheRegion(replay.mHeap, kSize);
+}
+
+TEST(HeapAllocator, aHeapWhoseIndexWouldOutgrowItsShareWalksItsListsInstead) {
+    // 8,000 smallest blocks, every other one freed: 4,000 tails need more records than an eighth of 1 MB
+    // holds.
+    constexpr u32 kSize = 0x100000;
+    Replay replay(kSize);
+    for (u32 i = 0; i < 8000; ++i)
+        replay.alloc(0, 16, i);
+    for (size_t i = 8000; i > 0; i -= 2)
+        replay.free(i - 2);  // the blocks above have gone already, so the one at i - 2 is still in place
+    EXPECT_FALSE(replay.mHeap.isIndexed());
+    ZeRandom random(7);
+    replay.run(random, 20000);
+    replay.freeAll();
+    expectOneTailSpanningTheRegion(replay.mHeap, kSize);
 }
