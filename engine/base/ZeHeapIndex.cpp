@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr u32 kSmallEnd = 32;        // tails of fewer units belong to the arrival-ordered classes
-constexpr u32 kFirstNodeMax = 1024;  // records of the first reservation
+constexpr u32 kSmallEnd = 32;      // tails of fewer units belong to the arrival-ordered classes
+constexpr u32 kFirstBytes = 8192;  // the first reservation of each pool
 
 }  // namespace
 
@@ -21,83 +21,78 @@ void ZeHeapIndex::reset(u8* region, u32 size) {
     turnOff();
     mpRegion = region;
     mIsOn = true;
-    mNodeLimit = u32(size / 8 / sizeof(Node));
+    mByteLimit = size / 8;
     mQueueMask = 0;
     mSeq = 0;
-    for (u32& root : mRoot)
-        root = kNil;
+    for (u32 cls = 0; cls < kClassNum; ++cls) {
+        mRoot[cls] = kNil;
+        mDepth[cls] = 0;
+    }
 }
 
 void ZeHeapIndex::turnOff() {
     mIsOn = false;
-    if (mpNode) {
-        ZeScopedLock lock(ZeAllocator::listLock());
-        zeOsRelease(mpNode);
-    }
-    mpNode = nullptr;
-    mNodeMax = 0;
-    mNodeFree = kNil;
+    release(mNodes);
+    release(mPages);
+    mBytes = 0;
 }
 
-bool ZeHeapIndex::addNodes() {
-    const u32 nodeMax = std::min(std::max(mNodeMax * 2, kFirstNodeMax), mNodeLimit);
-    Node* nodes = nullptr;
-    if (nodeMax > mNodeMax) {
+template <class T>
+void ZeHeapIndex::release(Pool<T>& pool) {
+    if (pool.mpItem) {
         ZeScopedLock lock(ZeAllocator::listLock());
-        nodes = static_cast<Node*>(zeOsCommit(size_t(nodeMax) * sizeof(Node)));
+        zeOsRelease(pool.mpItem);
     }
-    if (!nodes) {
-        turnOff();
-        return false;
-    }
-    if (mpNode) {
-        std::memcpy(nodes, mpNode, size_t(mNodeMax) * sizeof(Node));
-        ZeScopedLock lock(ZeAllocator::listLock());
-        zeOsRelease(mpNode);
-    } else {
-        nodes[kNil] = Node{{kNil, kNil}, kNil, 0, kNull, 0, 0, 0, 0};
-        mNodeMax = 1;
-    }
-    for (u32 ref = nodeMax; ref-- > mNodeMax;) {
-        nodes[ref].mLink[0] = mNodeFree;
-        mNodeFree = ref;
-    }
-    mpNode = nodes;
-    mNodeMax = nodeMax;
-    return true;
+    pool = Pool<T>();
 }
 
-u32 ZeHeapIndex::newNode(u32 tail, u32 block, u32 freeUnits) {
-    if (mNodeFree == kNil && !addNodes())
-        return kNil;
-    const u32 ref = mNodeFree;
-    Node& node = mpNode[ref];
-    mNodeFree = node.mLink[0];
-    node = Node{{kNil, kNil}, kNil, tail, block, freeUnits, freeUnits, 0, 0};
+template <class T>
+u32 ZeHeapIndex::take(Pool<T>& pool) {
+    if (pool.mFree == kNil) {
+        // Twice the records, the first one staying unused so that kNil never names a record.
+        const u32 max = std::max<u32>(pool.mMax * 2, kFirstBytes / sizeof(T));
+        const u64 bytes = mBytes + u64(max - pool.mMax) * sizeof(T);
+        T* items = nullptr;
+        if (bytes <= mByteLimit) {
+            ZeScopedLock lock(ZeAllocator::listLock());
+            items = static_cast<T*>(zeOsCommit(size_t(max) * sizeof(T)));
+        }
+        if (!items) {
+            turnOff();
+            return kNil;
+        }
+        if (pool.mpItem) {
+            std::memcpy(static_cast<void*>(items), pool.mpItem, size_t(pool.mMax) * sizeof(T));
+            ZeScopedLock lock(ZeAllocator::listLock());
+            zeOsRelease(pool.mpItem);
+        }
+        for (u32 ref = max; ref-- > std::max<u32>(pool.mMax, 1);) {
+            std::memcpy(static_cast<void*>(&items[ref]), &pool.mFree, sizeof(u32));
+            pool.mFree = ref;
+        }
+        pool.mpItem = items;
+        pool.mMax = max;
+        mBytes = bytes;
+    }
+    const u32 ref = pool.mFree;
+    std::memcpy(&pool.mFree, static_cast<const void*>(&pool.mpItem[ref]), sizeof(u32));
     return ref;
 }
 
-void ZeHeapIndex::freeNode(u32 ref) {
-    mpNode[ref].mLink[0] = mNodeFree;
-    mNodeFree = ref;
+template <class T>
+void ZeHeapIndex::give(Pool<T>& pool, u32 ref) {
+    std::memcpy(static_cast<void*>(&pool.mpItem[ref]), &pool.mFree, sizeof(u32));
+    pool.mFree = ref;
 }
 
 u32 ZeHeapIndex::add(u32 tail, u32 block, u32 freeUnits) {
     if (freeUnits < kMinTail || !mIsOn)
         return kNull;
-    const u32 ref = newNode(tail, block, freeUnits);
-    if (ref == kNil)
-        return kNull;
     if (freeUnits < kSmallEnd) {
-        enqueue(ref, tail, freeUnits);
+        enqueue(tail, block, freeUnits);
         return kNull;
     }
-    mRandom ^= mRandom << 13;
-    mRandom ^= mRandom >> 17;
-    mRandom ^= mRandom << 5;
-    mpNode[ref].mPriority = mRandom;
-    setRecordOf(tail, ref);
-    return insert(mRoot[ZeHeapAllocator::sizeClass(freeUnits)], ref);
+    return insert(ZeHeapAllocator::sizeClass(freeUnits), tail, block, freeUnits);
 }
 
 void ZeHeapIndex::remove(u32 tail, u32 freeUnits) {
@@ -106,29 +101,30 @@ void ZeHeapIndex::remove(u32 tail, u32 freeUnits) {
     if (freeUnits < kSmallEnd)
         dequeue(tail, freeUnits);
     else
-        erase(mRoot[ZeHeapAllocator::sizeClass(freeUnits)], tail);
+        erase(ZeHeapAllocator::sizeClass(freeUnits), tail);
 }
 
 void ZeHeapIndex::grow(u32 tail, u32 freeUnits) {
     if (!mIsOn)
         return;
-    u32 ref = recordOf(tail);
-    mpNode[ref].mFree = freeUnits;
+    Path path;
+    Page& leaf = mPages.mpItem[descend(mRoot[ZeHeapAllocator::sizeClass(freeUnits)], tail, path)];
+    leaf.mFree[below(leaf, tail)] = freeUnits;
     // Only maxima rise, and none above one that already holds the new size.
-    for (; ref != kNil && mpNode[ref].mMaxFree < freeUnits; ref = mpNode[ref].mParent)
-        mpNode[ref].mMaxFree = freeUnits;
+    for (u32 level = path.mDepth; level-- > 0;) {
+        u32& largestBelow = mPages.mpItem[path.mPage[level]].mFree[path.mSlot[level]];
+        if (largestBelow >= freeUnits)
+            break;
+        largestBelow = freeUnits;
+    }
 }
 
 void ZeHeapIndex::move(u32 from, u32 to, u32 block, u32 freeUnits) {
     if (!mIsOn)
         return;
-    const u32 ref = recordOf(from);
-    setRecordOf(to, ref);
-    Node& node = mpNode[ref];
-    node.mTail = to;
-    node.mBlock = block;
-    node.mFree = freeUnits;
-    updateUp(ref, ref);
+    const u32 cls = ZeHeapAllocator::sizeClass(freeUnits);
+    erase(cls, from);
+    insert(cls, to, block, freeUnits);
 }
 
 u32 ZeHeapIndex::find(u32 units) const {
@@ -144,148 +140,271 @@ u32 ZeHeapIndex::findQueued(u32 units) const {
     u32 queues = mQueueMask & fitting;
     if (!queues)
         return kNull;
-    const Node* best = &mpNode[mQueueHead[std::countr_zero(queues)]];
+    u32 best = u32(std::countr_zero(queues));
     for (queues &= queues - 1; queues; queues &= queues - 1) {
-        const Node* head = &mpNode[mQueueHead[std::countr_zero(queues)]];
-        best = head->mSeq < best->mSeq ? head : best;
+        const u32 size = u32(std::countr_zero(queues));
+        best = mQueueHeadSeq[size] < mQueueHeadSeq[best] ? size : best;
     }
-    return best->mBlock;
+    return mNodes.mpItem[mQueueHead[best]].mBlock;
 }
 
 u32 ZeHeapIndex::findInTree(u32 ref, u32 units) const {
-    if (maxFree(ref) < units)
+    if (ref == kNil)
         return kNull;
-    // The leftmost record that fits: the left subtree first, then the record, then the right subtree.
+    // The first entry whose tail, or largest tail below, holds the request, page by page downwards.
     for (;;) {
-        const Node& node = mpNode[ref];
-        if (maxFree(node.mLink[0]) >= units)
-            ref = node.mLink[0];
-        else if (node.mFree >= units)
-            return node.mBlock;
-        else
-            ref = node.mLink[1];
+        const Page& page = mPages.mpItem[ref];
+        u32 fits = 0;
+        for (u32 i = 0; i < kFan; ++i)
+            fits |= u32(page.mFree[i] >= units) << i;
+        if (!fits)
+            return kNull;
+        const u32 at = u32(std::countr_zero(fits));
+        if (page.mIsLeaf)
+            return page.mValue[at];
+        ref = page.mValue[at];
     }
 }
 
-void ZeHeapIndex::enqueue(u32 ref, u32 tail, u32 freeUnits) {
-    Node& node = mpNode[ref];
-    node.mSeq = mSeq++;
-    setRecordOf(tail, ref);
+void ZeHeapIndex::enqueue(u32 tail, u32 block, u32 freeUnits) {
+    const u32 ref = take(mNodes);
+    if (ref == kNil)
+        return;
+    Node& node = mNodes.mpItem[ref];
+    node = Node{{mQueueTail[freeUnits], kNil}, block, mSeq++};
+    // The tail keeps its record's number, so that it can leave its queue from any place.
+    std::memcpy(mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, &ref, sizeof(ref));
     const u32 bit = 1u << freeUnits;
     if (mQueueMask & bit) {
-        node.mLink[0] = mQueueTail[freeUnits];
-        mpNode[mQueueTail[freeUnits]].mLink[1] = ref;
+        mNodes.mpItem[mQueueTail[freeUnits]].mLink[1] = ref;
     } else {
         mQueueMask |= bit;
+        node.mLink[0] = kNil;
         mQueueHead[freeUnits] = ref;
+        mQueueHeadSeq[freeUnits] = node.mSeq;
     }
     mQueueTail[freeUnits] = ref;
 }
 
 void ZeHeapIndex::dequeue(u32 tail, u32 freeUnits) {
-    const u32 ref = recordOf(tail);
-    const Node& node = mpNode[ref];
+    u32 ref;
+    std::memcpy(&ref, mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, sizeof(ref));
+    const Node& node = mNodes.mpItem[ref];
     const u32 previous = node.mLink[0];
     const u32 next = node.mLink[1];
-    if (previous != kNil)
-        mpNode[previous].mLink[1] = next;
-    else
+    if (previous != kNil) {
+        mNodes.mpItem[previous].mLink[1] = next;
+    } else {
         mQueueHead[freeUnits] = next;
+        mQueueHeadSeq[freeUnits] = mNodes.mpItem[next].mSeq;
+    }
     if (next != kNil)
-        mpNode[next].mLink[0] = previous;
+        mNodes.mpItem[next].mLink[0] = previous;
     else
         mQueueTail[freeUnits] = previous;
     if (mQueueHead[freeUnits] == kNil)
         mQueueMask &= ~(1u << freeUnits);
-    freeNode(ref);
+    give(mNodes, ref);
 }
 
-u32 ZeHeapIndex::insert(u32& root, u32 ref) {
-    Node& added = mpNode[ref];
-    u32 below = kNull;
-    u32 parent = kNil;
-    u32 side = 0;
-    for (u32 at = root; at != kNil;) {
-        Node& node = mpNode[at];
-        node.mMaxFree = std::max(node.mMaxFree, added.mFree);
-        side = added.mTail > node.mTail;
-        below = side ? node.mBlock : below;
-        parent = at;
-        at = node.mLink[side];
+u32 ZeHeapIndex::below(const Page& page, u32 key) {
+    u32 count = 0;
+    for (u32 i = 0; i < kFan; ++i)
+        count += page.mKey[i] < key;
+    return count;
+}
+
+u32 ZeHeapIndex::largest(const Page& page) {
+    u32 value = 0;
+    for (u32 i = 0; i < kFan; ++i)
+        value = std::max(value, page.mFree[i]);
+    return value;
+}
+
+u32 ZeHeapIndex::descend(u32 root, u32 tail, Path& path) const {
+    path.mDepth = 0;
+    u32 ref = root;
+    for (const Page* page = &mPages.mpItem[ref]; !page->mIsLeaf; page = &mPages.mpItem[ref]) {
+        // The last child whose lower bound is not above the tail; the first child takes everything below
+        // the second, whatever its own key says.
+        const u32 slot = below(*page, tail + 1) - (page->mKey[0] <= tail);
+        path.mPage[path.mDepth] = ref;
+        path.mSlot[path.mDepth++] = slot;
+        ref = page->mValue[slot];
     }
-    added.mParent = parent;
-    if (parent == kNil)
-        root = ref;
-    else
-        mpNode[parent].mLink[side] = ref;
-    while (added.mParent != kNil && mpNode[added.mParent].mPriority < added.mPriority)
-        rotateUp(root, ref);
-    return below;
-}
-
-void ZeHeapIndex::erase(u32& root, u32 tail) {
-    const u32 ref = recordOf(tail);
-    Node& node = mpNode[ref];
-    const u32 above = node.mParent;
-    // Down to at most one child, the child of higher priority lifted each time.
-    while (node.mLink[0] != kNil && node.mLink[1] != kNil)
-        rotateUp(root, node.mLink[mpNode[node.mLink[0]].mPriority < mpNode[node.mLink[1]].mPriority]);
-    const u32 child = node.mLink[node.mLink[0] == kNil];
-    const u32 parent = node.mParent;
-    if (child != kNil)
-        mpNode[child].mParent = parent;
-    if (parent == kNil)
-        root = child;
-    else
-        mpNode[parent].mLink[mpNode[parent].mLink[1] == ref] = child;
-    freeNode(ref);
-    updateUp(parent, above);
-}
-
-void ZeHeapIndex::updateUp(u32 ref, u32 above) {
-    // The records lifted over the removed or changed one are all recomputed; from `above` on, the walk
-    // ends at the first maximum that stays as it was.
-    bool reached = above == kNil;
-    for (; ref != kNil; ref = mpNode[ref].mParent) {
-        const u32 old = mpNode[ref].mMaxFree;
-        update(ref);
-        reached = reached || ref == above;
-        if (reached && mpNode[ref].mMaxFree == old)
-            return;
-    }
-}
-
-u32 ZeHeapIndex::recordOf(u32 tail) const {
-    u32 ref;
-    std::memcpy(&ref, mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, sizeof(ref));
     return ref;
 }
 
-void ZeHeapIndex::setRecordOf(u32 tail, u32 ref) {
-    std::memcpy(mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, &ref, sizeof(ref));
+u32 ZeHeapIndex::newPage(bool isLeaf) {
+    const u32 ref = take(mPages);
+    if (ref == kNil)
+        return kNil;
+    Page& page = mPages.mpItem[ref];
+    std::fill(page.mKey, page.mKey + kFan, kNoKey);
+    std::fill(page.mFree, page.mFree + kFan, 0u);
+    std::fill(page.mValue, page.mValue + kFan, kNil);
+    page.mCount = 0;
+    page.mIsLeaf = isLeaf;
+    page.mLeafLink[0] = kNil;
+    page.mLeafLink[1] = kNil;
+    return ref;
 }
 
-void ZeHeapIndex::rotateUp(u32& root, u32 ref) {
-    Node& node = mpNode[ref];
-    const u32 parent = node.mParent;
-    Node& above = mpNode[parent];
-    const u32 side = above.mLink[1] == ref;
-    const u32 moved = node.mLink[!side];
-    above.mLink[side] = moved;
-    if (moved != kNil)
-        mpNode[moved].mParent = parent;
-    node.mLink[!side] = parent;
-    node.mParent = above.mParent;
-    above.mParent = ref;
-    if (node.mParent == kNil)
-        root = ref;
-    else
-        mpNode[node.mParent].mLink[mpNode[node.mParent].mLink[1] == parent] = ref;
-    update(parent);
-    update(ref);
+u32 ZeHeapIndex::insert(u32 cls, u32 tail, u32 block, u32 freeUnits) {
+    u32& root = mRoot[cls];
+    if (root == kNil) {
+        const u32 leaf = newPage(true);
+        if (leaf == kNil)
+            return kNull;
+        put(leaf, 0, tail, freeUnits, block);
+        root = leaf;
+        return kNull;
+    }
+    Path path;
+    const u32 leafRef = descend(root, tail, path);
+    // Entries in address order: the tail goes after every tail below it.
+    const Page& leaf = mPages.mpItem[leafRef];
+    const u32 at = below(leaf, tail);
+    u32 before = kNull;
+    if (at > 0) {
+        before = leaf.mValue[at - 1];
+    } else if (leaf.mLeafLink[0] != kNil) {
+        const Page& previous = mPages.mpItem[leaf.mLeafLink[0]];
+        before = previous.mValue[previous.mCount - 1];
+    }
+
+    u32 split = put(leafRef, at, tail, freeUnits, block);
+    // Upwards: a split page's new right half joins the parent after it, both halves with their largest
+    // tails; an unsplit page's largest tail can only have risen to the new one.
+    u32 child = leafRef;
+    for (u32 level = path.mDepth; level-- > 0 && mIsOn;) {
+        const u32 parent = path.mPage[level];
+        const u32 slot = path.mSlot[level];
+        if (split == kNil) {
+            u32& largestBelow = mPages.mpItem[parent].mFree[slot];
+            if (largestBelow >= freeUnits)
+                break;
+            largestBelow = freeUnits;
+        } else {
+            mPages.mpItem[parent].mFree[slot] = largest(mPages.mpItem[child]);
+            const Page& right = mPages.mpItem[split];
+            split = put(parent, slot + 1, right.mKey[0], largest(right), split);
+        }
+        child = parent;
+    }
+    if (split != kNil && mIsOn) {
+        // The root split: a new root above both halves. Pages are not merged when they thin out, so the
+        // depth has a limit of its own.
+        const u32 top = mDepth[cls] + 1 < kDepthMax ? newPage(false) : kNil;
+        if (top == kNil) {
+            turnOff();
+            return kNull;
+        }
+        put(top, 0, 0, largest(mPages.mpItem[root]), root);
+        const Page& right = mPages.mpItem[split];
+        put(top, 1, right.mKey[0], largest(right), split);
+        root = top;
+        ++mDepth[cls];
+    }
+    return mIsOn ? before : kNull;
 }
 
-void ZeHeapIndex::update(u32 ref) {
-    Node& node = mpNode[ref];
-    node.mMaxFree = std::max({node.mFree, maxFree(node.mLink[0]), maxFree(node.mLink[1])});
+u32 ZeHeapIndex::put(u32 pageRef, u32 at, u32 key, u32 free, u32 value) {
+    u32 split = kNil;
+    if (mPages.mpItem[pageRef].mCount == kFan) {
+        split = newPage(mPages.mpItem[pageRef].mIsLeaf != 0);
+        if (split == kNil)
+            return kNil;
+        // The upper half moves to a new page to the right.
+        Page& page = mPages.mpItem[pageRef];
+        Page& right = mPages.mpItem[split];
+        constexpr u32 kHalf = kFan / 2;
+        std::memcpy(right.mKey, page.mKey + kHalf, sizeof(u32) * kHalf);
+        std::memcpy(right.mFree, page.mFree + kHalf, sizeof(u32) * kHalf);
+        std::memcpy(right.mValue, page.mValue + kHalf, sizeof(u32) * kHalf);
+        std::fill(page.mKey + kHalf, page.mKey + kFan, kNoKey);
+        std::fill(page.mFree + kHalf, page.mFree + kFan, 0u);
+        right.mCount = kHalf;
+        page.mCount = kHalf;
+        if (page.mIsLeaf) {
+            right.mLeafLink[0] = pageRef;
+            right.mLeafLink[1] = page.mLeafLink[1];
+            if (page.mLeafLink[1] != kNil)
+                mPages.mpItem[page.mLeafLink[1]].mLeafLink[0] = split;
+            page.mLeafLink[1] = split;
+        }
+        if (at > kHalf) {
+            pageRef = split;
+            at -= kHalf;
+        }
+    }
+    Page& page = mPages.mpItem[pageRef];
+    // Whole-page shifts with no call: the entries from `at` on move one place up.
+    for (u32 i = kFan - 1; i > 0; --i) {
+        const bool moves = i > at;
+        page.mKey[i] = moves ? page.mKey[i - 1] : page.mKey[i];
+        page.mFree[i] = moves ? page.mFree[i - 1] : page.mFree[i];
+        page.mValue[i] = moves ? page.mValue[i - 1] : page.mValue[i];
+    }
+    page.mKey[at] = key;
+    page.mFree[at] = free;
+    page.mValue[at] = value;
+    ++page.mCount;
+    return split;
+}
+
+void ZeHeapIndex::erase(u32 cls, u32 tail) {
+    u32& root = mRoot[cls];
+    Path path;
+    u32 ref = descend(root, tail, path);
+    Page* page = &mPages.mpItem[ref];
+    cut(*page, below(*page, tail));
+    if (page->mCount == 0) {
+        // An empty leaf leaves the chain of leaves, then its parent, which may empty in turn.
+        if (page->mLeafLink[0] != kNil)
+            mPages.mpItem[page->mLeafLink[0]].mLeafLink[1] = page->mLeafLink[1];
+        if (page->mLeafLink[1] != kNil)
+            mPages.mpItem[page->mLeafLink[1]].mLeafLink[0] = page->mLeafLink[0];
+        while (page->mCount == 0) {
+            give(mPages, ref);
+            if (path.mDepth == 0) {
+                root = kNil;
+                mDepth[cls] = 0;
+                return;
+            }
+            --path.mDepth;
+            ref = path.mPage[path.mDepth];
+            page = &mPages.mpItem[ref];
+            cut(*page, path.mSlot[path.mDepth]);
+        }
+    }
+    // Largest tails upwards, until one stays as it was.
+    for (u32 level = path.mDepth; level-- > 0;) {
+        u32& largestBelow = mPages.mpItem[path.mPage[level]].mFree[path.mSlot[level]];
+        const u32 value = largest(*page);
+        if (largestBelow == value)
+            break;
+        largestBelow = value;
+        page = &mPages.mpItem[path.mPage[level]];
+    }
+    // A root with one child gives way to it.
+    while (!mPages.mpItem[root].mIsLeaf && mPages.mpItem[root].mCount == 1) {
+        const u32 child = mPages.mpItem[root].mValue[0];
+        give(mPages, root);
+        root = child;
+        --mDepth[cls];
+    }
+}
+
+void ZeHeapIndex::cut(Page& page, u32 at) {
+    // The entries above `at` move one place down; the last place becomes unused.
+    for (u32 i = 0; i + 1 < kFan; ++i) {
+        const bool moves = i >= at;
+        page.mKey[i] = moves ? page.mKey[i + 1] : page.mKey[i];
+        page.mFree[i] = moves ? page.mFree[i + 1] : page.mFree[i];
+        page.mValue[i] = moves ? page.mValue[i + 1] : page.mValue[i];
+    }
+    page.mKey[kFan - 1] = kNoKey;
+    page.mFree[kFan - 1] = 0;
+    --page.mCount;
 }

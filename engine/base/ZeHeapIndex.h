@@ -1,9 +1,11 @@
 #pragma once
 // Search index over a heap's free tails: finds the block that the free list's first-fit walk would choose
-// without walking the list. Its records sit packed in memory of their own, so searches stay in cache;
-// each indexed tail keeps only its record's number in its first bytes. The records may take at most an
-// eighth of the heap's size; an index that would need more, or that the system refuses memory, turns
-// itself off for good and the heap walks its lists.
+// without walking the list. Tails below 32 units wait in one arrival queue per size; larger ones sit in one
+// address-ordered B+ tree per size class whose inner entries know their subtree's largest tail. The
+// records are packed in memory of their own, so searches stay in cache; a queued tail keeps its record's
+// number in its first bytes. The records may take at most an eighth of the heap's size; an index that
+// would need more, whose tree would grow too deep, or that the system refuses memory, turns itself off for
+// good and the heap walks its lists.
 #include "ZeTypes.h"
 
 class ZeHeapIndex {
@@ -31,8 +33,8 @@ public:
     void remove(u32 tail, u32 freeUnits);
     /// The tail at `tail` of a class above 4 grew to `freeUnits` units without leaving its class.
     void grow(u32 tail, u32 freeUnits);
-    /// The tail at `from` of a class above 4 is replaced, in place, by the tail at `to` of `freeUnits`
-    /// units (same class) owned by `block`; no indexed tail of that class lies between the two.
+    /// The tail at `from` of a class above 4 is replaced by the tail at `to` of `freeUnits` units (same
+    /// class) owned by `block`; no indexed tail of that class lies between the two.
     void move(u32 from, u32 to, u32 block, u32 freeUnits);
 
     /// The owner of the first tail of the class of `units` (in that class's free-list order) that holds at
@@ -42,53 +44,82 @@ public:
 private:
     static constexpr u32 kQueueNum = 32;  // one arrival queue per tail size below 32 units
     static constexpr u32 kClassNum = 17;
+    static constexpr u32 kFan = 16;       // entries of a tree page
+    static constexpr u32 kDepthMax = 12;  // inner levels a tree may have; a deeper one turns the index off
+    static constexpr u32 kNil = 0;        // the record and the page that stand for none
+    static constexpr u32 kNoKey = 0xFFFFFFFFu;  // the key of an unused page entry, above every tail
 
-    static constexpr u32 kNil = 0;  // the record that stands for no record: empty, its largest tail 0
-
-    /// One indexed tail: a queue entry (classes up to 4) or a tree record keyed by address (above 4).
+    /// A queued tail.
     struct Node {
-        u32 mLink[2];  // queue: previous, next; tree: children; kNil for none
-        u32 mParent;   // tree
-        u32 mTail;
-        u32 mBlock;     // owner of the tail
-        u32 mFree;      // units in the tail
-        u32 mMaxFree;   // tree: largest tail of the subtree
-        u32 mPriority;  // tree: a parent's is never below its children's
-        u64 mSeq;       // queue: arrival number
+        u32 mLink[2];  // previous, next; kNil for none
+        u32 mBlock;    // owner of the tail
+        u64 mSeq;      // arrival number
     };
 
-    /// Doubles the records; false, with the index turned off, when it cannot.
-    bool addNodes();
+    /// A tree page, four cache lines: a leaf holds tails in address order, an inner page the pages below
+    /// it. Unused entries have the key kNoKey and the largest tail 0.
+    struct alignas(64) Page {
+        u32 mKey[kFan];    // leaf: tail; inner: no tail of the child lies below it (none for the first)
+        u32 mFree[kFan];   // leaf: units of the tail; inner: largest tail of the child
+        u32 mValue[kFan];  // leaf: owner of the tail; inner: the child page
+        u32 mCount;
+        u32 mIsLeaf;
+        u32 mLeafLink[2];  // leaves: the neighbours in address order, kNil at the ends
+    };
+
+    /// Records of one kind, from the system, grown by doubling; the first word of an unused record
+    /// chains the unused ones.
+    template <class T>
+    struct Pool {
+        T* mpItem = nullptr;
+        u32 mMax = 0;
+        u32 mFree = kNil;
+    };
+
+    /// Where a descent went: the inner page and the entry taken at each level.
+    struct Path {
+        u32 mPage[kDepthMax];
+        u32 mSlot[kDepthMax];
+        u32 mDepth = 0;
+    };
+
     void turnOff();
     /// A fresh record, or kNil when the index turned off.
-    u32 newNode(u32 tail, u32 block, u32 freeUnits);
-    void freeNode(u32 ref);
+    template <class T>
+    u32 take(Pool<T>& pool);
+    template <class T>
+    void give(Pool<T>& pool, u32 ref);
+    template <class T>
+    void release(Pool<T>& pool);
+
     u32 findQueued(u32 units) const;
     u32 findInTree(u32 root, u32 units) const;
-    void enqueue(u32 ref, u32 tail, u32 freeUnits);
+    void enqueue(u32 tail, u32 block, u32 freeUnits);
     void dequeue(u32 tail, u32 freeUnits);
-    u32 insert(u32& root, u32 ref);
-    void erase(u32& root, u32 tail);
-    /// Recomputes the largest tails from `ref` upwards; see erase.
-    void updateUp(u32 ref, u32 above);
-    /// The record number kept at the start of an indexed tail.
-    u32 recordOf(u32 tail) const;
-    void setRecordOf(u32 tail, u32 ref);
-    /// Lifts `ref` above its parent.
-    void rotateUp(u32& root, u32 ref);
-    void update(u32 ref);
-    u32 maxFree(u32 ref) const { return mpNode[ref].mMaxFree; }
+    u32 insert(u32 cls, u32 tail, u32 block, u32 freeUnits);
+    void erase(u32 cls, u32 tail);
+    /// The leaf where `tail` belongs, and the inner pages on the way to it.
+    u32 descend(u32 root, u32 tail, Path& path) const;
+    /// Puts an entry at `at` of a page; a full page is split first. The new right page of a split, or
+    /// kNil.
+    u32 put(u32 page, u32 at, u32 key, u32 free, u32 value);
+    u32 newPage(bool isLeaf);
+    static void cut(Page& page, u32 at);
+    static u32 largest(const Page& page);
+    /// Entries whose key is below `key`.
+    static u32 below(const Page& page, u32 key);
 
     u8* mpRegion = nullptr;
     bool mIsOn = false;
-    Node* mpNode = nullptr;  // from the system, grown by doubling
-    u32 mNodeMax = 0;
-    u32 mNodeLimit = 0;    // an eighth of the region
-    u32 mNodeFree = kNil;  // chain of unused records through mLink[0]
-    u32 mQueueMask = 0;    // bit n: the queue of n-unit tails is not empty
+    u64 mByteLimit = 0;  // an eighth of the region, for both pools
+    u64 mBytes = 0;
+    Pool<Node> mNodes;
+    Pool<Page> mPages;
+    u32 mQueueMask = 0;  // bit n: the queue of n-unit tails is not empty
     u32 mQueueHead[kQueueNum] = {};
     u32 mQueueTail[kQueueNum] = {};
-    u64 mSeq = 0;               // arrival counter of the queued tails
-    u32 mRoot[kClassNum] = {};  // tree per class above 4
-    u32 mRandom = 0x2545F491u;  // tree priorities
+    u64 mQueueHeadSeq[kQueueNum] = {};  // arrival number of each queue's head
+    u64 mSeq = 0;                       // arrival counter of the queued tails
+    u32 mRoot[kClassNum] = {};          // tree per class above 4
+    u32 mDepth[kClassNum] = {};         // inner levels of each tree
 };

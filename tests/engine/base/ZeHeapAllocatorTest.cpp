@@ -416,9 +416,9 @@ TEST(HeapAllocator, handsOutTheAddressesOfThePlainFirstFitWalk) {
 }
 
 TEST(HeapAllocator, aHeapWhoseIndexWouldOutgrowItsShareWalksItsListsInstead) {
-    // 8,000 smallest blocks, every other one freed: 4,000 tails need more records than an eighth of 1 MB
-    // holds.
-    constexpr u32 kSize = 0x100000;
+    // 8,000 smallest blocks, every other one freed: 4,000 tails need more records than an eighth of
+    // 512 KB holds.
+    constexpr u32 kSize = 0x80000;
     Replay replay(kSize);
     for (u32 i = 0; i < 8000; ++i)
         replay.alloc(0, 16, i);
