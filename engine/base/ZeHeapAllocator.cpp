@@ -52,7 +52,7 @@ ZeHeapAllocator::~ZeHeapAllocator() {
 
 void ZeHeapAllocator::unlink(Block* block) {
     const u32 cls = sizeClass(block->mFreeUnits);
-    mIndex.remove(tailOf(block), block->mFreeUnits);
+    mIndex.remove(tailOf(block), refOf(block), block->mFreeUnits);
     at(block->mListPrev)->mListNext = block->mListNext;
     at(block->mListNext)->mListPrev = block->mListPrev;
     block->mListPrev = kNull;

@@ -86,6 +86,7 @@ void ZeHeapIndex::give(Pool<T>& pool, u32 ref) {
 }
 
 u32 ZeHeapIndex::add(u32 tail, u32 block, u32 freeUnits) {
+    mFound = kNil;
     if (freeUnits < kMinTail || !mIsOn)
         return kNull;
     if (freeUnits < kSmallEnd) {
@@ -95,20 +96,28 @@ u32 ZeHeapIndex::add(u32 tail, u32 block, u32 freeUnits) {
     return insert(ZeHeapAllocator::sizeClass(freeUnits), tail, block, freeUnits);
 }
 
-void ZeHeapIndex::remove(u32 tail, u32 freeUnits) {
+void ZeHeapIndex::remove(u32 tail, u32 block, u32 freeUnits) {
+    const u32 found = mFound;
+    mFound = kNil;
     if (freeUnits < kMinTail || !mIsOn)
         return;
-    if (freeUnits < kSmallEnd)
-        dequeue(tail, freeUnits);
-    else
+    if (freeUnits >= kSmallEnd) {
         erase(ZeHeapAllocator::sizeClass(freeUnits), tail);
+        return;
+    }
+    // A tail just found needs no look at the heap's memory for its record.
+    u32 ref = found;
+    if (ref == kNil || mNodes.mpItem[ref].mBlock != block)
+        std::memcpy(&ref, mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, sizeof(ref));
+    dequeue(ref, freeUnits);
 }
 
 void ZeHeapIndex::grow(u32 tail, u32 freeUnits) {
+    mFound = kNil;
     if (!mIsOn)
         return;
     Path path;
-    Page& leaf = mPages.mpItem[descend(mRoot[ZeHeapAllocator::sizeClass(freeUnits)], tail, path)];
+    Page& leaf = mPages.mpItem[descend(ZeHeapAllocator::sizeClass(freeUnits), tail, path)];
     leaf.mFree[below(leaf, tail)] = freeUnits;
     // Only maxima rise, and none above one that already holds the new size.
     for (u32 level = path.mDepth; level-- > 0;) {
@@ -120,6 +129,7 @@ void ZeHeapIndex::grow(u32 tail, u32 freeUnits) {
 }
 
 void ZeHeapIndex::move(u32 from, u32 to, u32 block, u32 freeUnits) {
+    mFound = kNil;
     if (!mIsOn)
         return;
     const u32 cls = ZeHeapAllocator::sizeClass(freeUnits);
@@ -127,13 +137,14 @@ void ZeHeapIndex::move(u32 from, u32 to, u32 block, u32 freeUnits) {
     insert(cls, to, block, freeUnits);
 }
 
-u32 ZeHeapIndex::find(u32 units) const {
+u32 ZeHeapIndex::find(u32 units) {
+    mFound = kNil;
     if (units < kSmallEnd)
         return findQueued(units);
-    return findInTree(mRoot[ZeHeapAllocator::sizeClass(units)], units);
+    return findInTree(ZeHeapAllocator::sizeClass(units), units);
 }
 
-u32 ZeHeapIndex::findQueued(u32 units) const {
+u32 ZeHeapIndex::findQueued(u32 units) {
     // The queues of the request's class that hold tails of at least `units`; the oldest head wins.
     const u32 classEnd = 2u << ZeHeapAllocator::sizeClass(units);
     const u32 fitting = u32((u64(1) << classEnd) - 1) & ~((1u << units) - 1);
@@ -145,24 +156,25 @@ u32 ZeHeapIndex::findQueued(u32 units) const {
         const u32 size = u32(std::countr_zero(queues));
         best = mQueueHeadSeq[size] < mQueueHeadSeq[best] ? size : best;
     }
-    return mNodes.mpItem[mQueueHead[best]].mBlock;
+    mFound = mQueueHead[best];
+    return mNodes.mpItem[mFound].mBlock;
 }
 
-u32 ZeHeapIndex::findInTree(u32 ref, u32 units) const {
+u32 ZeHeapIndex::findInTree(u32 cls, u32 units) const {
+    u32 ref = mRoot[cls];
     if (ref == kNil)
         return kNull;
     // The first entry whose tail, or largest tail below, holds the request, page by page downwards.
-    for (;;) {
+    for (u32 level = 0;; ++level) {
         const Page& page = mPages.mpItem[ref];
         u32 fits = 0;
         for (u32 i = 0; i < kFan; ++i)
             fits |= u32(page.mFree[i] >= units) << i;
         if (!fits)
             return kNull;
-        const u32 at = u32(std::countr_zero(fits));
-        if (page.mIsLeaf)
-            return page.mValue[at];
-        ref = page.mValue[at];
+        ref = page.mValue[std::countr_zero(fits)];
+        if (level == mDepth[cls])
+            return ref;
     }
 }
 
@@ -186,9 +198,7 @@ void ZeHeapIndex::enqueue(u32 tail, u32 block, u32 freeUnits) {
     mQueueTail[freeUnits] = ref;
 }
 
-void ZeHeapIndex::dequeue(u32 tail, u32 freeUnits) {
-    u32 ref;
-    std::memcpy(&ref, mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, sizeof(ref));
+void ZeHeapIndex::dequeue(u32 ref, u32 freeUnits) {
     const Node& node = mNodes.mpItem[ref];
     const u32 previous = node.mLink[0];
     const u32 next = node.mLink[1];
@@ -221,16 +231,17 @@ u32 ZeHeapIndex::largest(const Page& page) {
     return value;
 }
 
-u32 ZeHeapIndex::descend(u32 root, u32 tail, Path& path) const {
-    path.mDepth = 0;
-    u32 ref = root;
-    for (const Page* page = &mPages.mpItem[ref]; !page->mIsLeaf; page = &mPages.mpItem[ref]) {
+u32 ZeHeapIndex::descend(u32 cls, u32 tail, Path& path) const {
+    path.mDepth = mDepth[cls];
+    u32 ref = mRoot[cls];
+    for (u32 level = 0; level < path.mDepth; ++level) {
         // The last child whose lower bound is not above the tail; the first child takes everything below
         // the second, whatever its own key says.
-        const u32 slot = below(*page, tail + 1) - (page->mKey[0] <= tail);
-        path.mPage[path.mDepth] = ref;
-        path.mSlot[path.mDepth++] = slot;
-        ref = page->mValue[slot];
+        const Page& page = mPages.mpItem[ref];
+        const u32 slot = below(page, tail + 1) - (page.mKey[0] <= tail);
+        path.mPage[level] = ref;
+        path.mSlot[level] = slot;
+        ref = page.mValue[slot];
     }
     return ref;
 }
@@ -261,7 +272,7 @@ u32 ZeHeapIndex::insert(u32 cls, u32 tail, u32 block, u32 freeUnits) {
         return kNull;
     }
     Path path;
-    const u32 leafRef = descend(root, tail, path);
+    const u32 leafRef = descend(cls, tail, path);
     // Entries in address order: the tail goes after every tail below it.
     const Page& leaf = mPages.mpItem[leafRef];
     const u32 at = below(leaf, tail);
@@ -356,7 +367,7 @@ u32 ZeHeapIndex::put(u32 pageRef, u32 at, u32 key, u32 free, u32 value) {
 void ZeHeapIndex::erase(u32 cls, u32 tail) {
     u32& root = mRoot[cls];
     Path path;
-    u32 ref = descend(root, tail, path);
+    u32 ref = descend(cls, tail, path);
     Page* page = &mPages.mpItem[ref];
     cut(*page, below(*page, tail));
     if (page->mCount == 0) {

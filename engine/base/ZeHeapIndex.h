@@ -29,8 +29,8 @@ public:
     /// below it, or kNull when it comes first; in the classes up to 4 (kept in arrival order) kNull. An
     /// index that turns off here returns kNull. The operations of an index that is off do nothing.
     u32 add(u32 tail, u32 block, u32 freeUnits);
-    /// Forgets the tail at unit `tail`, indexed with `freeUnits` units.
-    void remove(u32 tail, u32 freeUnits);
+    /// Forgets the tail at unit `tail` of the block at unit `block`, indexed with `freeUnits` units.
+    void remove(u32 tail, u32 block, u32 freeUnits);
     /// The tail at `tail` of a class above 4 grew to `freeUnits` units without leaving its class.
     void grow(u32 tail, u32 freeUnits);
     /// The tail at `from` of a class above 4 is replaced by the tail at `to` of `freeUnits` units (same
@@ -38,8 +38,9 @@ public:
     void move(u32 from, u32 to, u32 block, u32 freeUnits);
 
     /// The owner of the first tail of the class of `units` (in that class's free-list order) that holds at
-    /// least `units` units; kNull when none does. The index must be on.
-    u32 find(u32 units) const;
+    /// least `units` units; kNull when none does. The index must be on. When the next call removes that
+    /// tail, it knows its record already.
+    u32 find(u32 units);
 
 private:
     static constexpr u32 kQueueNum = 32;  // one arrival queue per tail size below 32 units
@@ -92,14 +93,14 @@ private:
     template <class T>
     void release(Pool<T>& pool);
 
-    u32 findQueued(u32 units) const;
-    u32 findInTree(u32 root, u32 units) const;
+    u32 findQueued(u32 units);
+    u32 findInTree(u32 cls, u32 units) const;
     void enqueue(u32 tail, u32 block, u32 freeUnits);
-    void dequeue(u32 tail, u32 freeUnits);
+    void dequeue(u32 ref, u32 freeUnits);
     u32 insert(u32 cls, u32 tail, u32 block, u32 freeUnits);
     void erase(u32 cls, u32 tail);
-    /// The leaf where `tail` belongs, and the inner pages on the way to it.
-    u32 descend(u32 root, u32 tail, Path& path) const;
+    /// The leaf of class `cls`'s tree where `tail` belongs, and the inner pages on the way to it.
+    u32 descend(u32 cls, u32 tail, Path& path) const;
     /// Puts an entry at `at` of a page; a full page is split first. The new right page of a split, or
     /// kNil.
     u32 put(u32 page, u32 at, u32 key, u32 free, u32 value);
@@ -120,6 +121,7 @@ private:
     u32 mQueueTail[kQueueNum] = {};
     u64 mQueueHeadSeq[kQueueNum] = {};  // arrival number of each queue's head
     u64 mSeq = 0;                       // arrival counter of the queued tails
+    u32 mFound = kNil;                  // the queued record the last call found, until the next call
     u32 mRoot[kClassNum] = {};          // tree per class above 4
     u32 mDepth[kClassNum] = {};         // inner levels of each tree
 };
