@@ -7,11 +7,52 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
 constexpr u32 kSmallEnd = 32;      // tails of fewer units belong to the arrival-ordered classes
 constexpr u32 kFirstBytes = 8192;  // the first reservation of each pool
+
+// A page's arrays are four 16-byte lanes of four entries. Tails and sizes stay below 2^31, so the lanes
+// compare as signed numbers.
+__m128i lanes(const u32* array, u32 k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(array) + k); }
+
+void setLanes(u32* array, u32 k, __m128i value) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(array) + k, value);
+}
+
+/// Lanes whose entry number (4k to 4k + 3) is above `at`.
+__m128i entriesAbove(u32 k, u32 at) {
+    return _mm_cmpgt_epi32(_mm_setr_epi32(s32(4 * k), s32(4 * k + 1), s32(4 * k + 2), s32(4 * k + 3)),
+                           _mm_set1_epi32(s32(at)));
+}
+
+__m128i choose(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+/// Entries from `at` on move one place up, without a branch or a call; entry `at` keeps its value.
+void openAt(u32* array, u32 at) {
+    __m128i below = _mm_setzero_si128();
+    for (u32 k = 0; k < 4; ++k) {
+        const __m128i value = lanes(array, k);
+        const __m128i up = _mm_or_si128(_mm_slli_si128(value, 4), _mm_srli_si128(below, 12));
+        setLanes(array, k, choose(entriesAbove(k, at), up, value));
+        below = value;
+    }
+}
+
+/// Entries above `at` move one place down; the last entry becomes `fill`.
+void closeAt(u32* array, u32 at, u32 fill) {
+    const __m128i last = _mm_set1_epi32(s32(fill));
+    for (u32 k = 0; k < 4; ++k) {
+        const __m128i value = lanes(array, k);
+        const __m128i next = k < 3 ? lanes(array, k + 1) : last;
+        const __m128i down = _mm_or_si128(_mm_srli_si128(value, 4), _mm_slli_si128(next, 12));
+        setLanes(array, k, choose(entriesAbove(k, at - 1), down, value));
+    }
+}
 
 }  // namespace
 
@@ -167,9 +208,7 @@ u32 ZeHeapIndex::findInTree(u32 cls, u32 units) const {
     // The first entry whose tail, or largest tail below, holds the request, page by page downwards.
     for (u32 level = 0;; ++level) {
         const Page& page = mPages.mpItem[ref];
-        u32 fits = 0;
-        for (u32 i = 0; i < kFan; ++i)
-            fits |= u32(page.mFree[i] >= units) << i;
+        const u32 fits = fitting(page, units);
         if (!fits)
             return kNull;
         ref = page.mValue[std::countr_zero(fits)];
@@ -218,10 +257,21 @@ void ZeHeapIndex::dequeue(u32 ref, u32 freeUnits) {
 }
 
 u32 ZeHeapIndex::below(const Page& page, u32 key) {
-    u32 count = 0;
-    for (u32 i = 0; i < kFan; ++i)
-        count += page.mKey[i] < key;
-    return count;
+    const __m128i bound = _mm_set1_epi32(s32(key));
+    u32 mask = 0;
+    for (u32 k = 0; k < 4; ++k)
+        mask |= u32(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(lanes(page.mKey, k), bound))))
+                << (4 * k);
+    return u32(std::popcount(mask));
+}
+
+u32 ZeHeapIndex::fitting(const Page& page, u32 units) {
+    const __m128i least = _mm_set1_epi32(s32(units - 1));
+    u32 mask = 0;
+    for (u32 k = 0; k < 4; ++k)
+        mask |= u32(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(lanes(page.mFree, k), least))))
+                << (4 * k);
+    return mask;
 }
 
 u32 ZeHeapIndex::largest(const Page& page) {
@@ -350,13 +400,9 @@ u32 ZeHeapIndex::put(u32 pageRef, u32 at, u32 key, u32 free, u32 value) {
         }
     }
     Page& page = mPages.mpItem[pageRef];
-    // Whole-page shifts with no call: the entries from `at` on move one place up.
-    for (u32 i = kFan - 1; i > 0; --i) {
-        const bool moves = i > at;
-        page.mKey[i] = moves ? page.mKey[i - 1] : page.mKey[i];
-        page.mFree[i] = moves ? page.mFree[i - 1] : page.mFree[i];
-        page.mValue[i] = moves ? page.mValue[i - 1] : page.mValue[i];
-    }
+    openAt(page.mKey, at);
+    openAt(page.mFree, at);
+    openAt(page.mValue, at);
     page.mKey[at] = key;
     page.mFree[at] = free;
     page.mValue[at] = value;
@@ -408,14 +454,8 @@ void ZeHeapIndex::erase(u32 cls, u32 tail) {
 }
 
 void ZeHeapIndex::cut(Page& page, u32 at) {
-    // The entries above `at` move one place down; the last place becomes unused.
-    for (u32 i = 0; i + 1 < kFan; ++i) {
-        const bool moves = i >= at;
-        page.mKey[i] = moves ? page.mKey[i + 1] : page.mKey[i];
-        page.mFree[i] = moves ? page.mFree[i + 1] : page.mFree[i];
-        page.mValue[i] = moves ? page.mValue[i + 1] : page.mValue[i];
-    }
-    page.mKey[kFan - 1] = kNoKey;
-    page.mFree[kFan - 1] = 0;
+    closeAt(page.mKey, at, kNoKey);
+    closeAt(page.mFree, at, 0);
+    closeAt(page.mValue, at, kNil);
     --page.mCount;
 }

@@ -48,7 +48,7 @@ private:
     static constexpr u32 kFan = 16;       // entries of a tree page
     static constexpr u32 kDepthMax = 12;  // inner levels a tree may have; a deeper one turns the index off
     static constexpr u32 kNil = 0;        // the record and the page that stand for none
-    static constexpr u32 kNoKey = 0xFFFFFFFFu;  // the key of an unused page entry, above every tail
+    static constexpr u32 kNoKey = 0x7FFFFFFFu;  // the key of an unused page entry, above every tail
 
     /// A queued tail.
     struct Node {
@@ -109,6 +109,8 @@ private:
     static u32 largest(const Page& page);
     /// Entries whose key is below `key`.
     static u32 below(const Page& page, u32 key);
+    /// Bit i set for the entries whose tail or largest tail holds `units`.
+    static u32 fitting(const Page& page, u32 units);
 
     u8* mpRegion = nullptr;
     bool mIsOn = false;
