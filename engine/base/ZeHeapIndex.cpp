@@ -257,12 +257,14 @@ void ZeHeapIndex::dequeue(u32 ref, u32 freeUnits) {
 }
 
 u32 ZeHeapIndex::below(const Page& page, u32 key) {
+    // Each lane counts its entries below the key (a true comparison is -1); then the lanes are summed.
     const __m128i bound = _mm_set1_epi32(s32(key));
-    u32 mask = 0;
+    __m128i count = _mm_setzero_si128();
     for (u32 k = 0; k < 4; ++k)
-        mask |= u32(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(lanes(page.mKey, k), bound))))
-                << (4 * k);
-    return u32(std::popcount(mask));
+        count = _mm_sub_epi32(count, _mm_cmplt_epi32(lanes(page.mKey, k), bound));
+    count = _mm_add_epi32(count, _mm_srli_si128(count, 8));
+    count = _mm_add_epi32(count, _mm_srli_si128(count, 4));
+    return u32(_mm_cvtsi128_si32(count));
 }
 
 u32 ZeHeapIndex::fitting(const Page& page, u32 units) {
