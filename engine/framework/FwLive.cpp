@@ -1,8 +1,13 @@
 #include "FwLive.h"
 
 #include "FwOs.h"
+#include "ZeInputDevice.h"
+#include "ZeThread.h"
 
+#include <atomic>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 bool fwLiveFilterMessage(const void*) { return false; }
@@ -152,3 +157,156 @@ s32 fwLiveUnprotect(const void* data, u32 size, void* out, u32& outSize, intptr_
 s32 fwLiveQueryTitleUpdate(void*) { return kFwLiveFail; }
 
 void fwLiveRestartIntoUpdate(const wchar_t*) {}
+
+namespace {
+
+struct Notification {
+    u32 mId;
+    uintptr_t mParam;
+};
+
+/// The one listener and the box that tells it of the guide.
+struct ListenerState {
+    ZeCriticalSection mLock;
+    bool mIsOpen = false;
+    std::deque<Notification> mQueue;
+    u32 mControllers = 0;
+    u64 mLastRead = 0;  // counter ticks
+};
+
+ListenerState& listener() {
+    static ListenerState sState;
+    return sState;
+}
+
+void notify(u32 id, uintptr_t param) {
+    ListenerState& state = listener();
+    ZeScopedLock lock(state.mLock);
+    if (state.mIsOpen)
+        state.mQueue.push_back({id, param});
+}
+
+u32 connectedControllers() {
+    ZePadDriver& driver = fwLiveConfig().mpPadDriver ? *fwLiveConfig().mpPadDriver : zeSystemPadDriver();
+    u32 mask = 0;
+    for (u32 user = 0; user < kFwLiveUserNum; ++user) {
+        u8 subType = 0;
+        u16 flags = 0;
+        if (driver.xinputCapabilities(user, subType, flags))
+            mask |= 1u << user;
+    }
+    return mask;
+}
+
+/// The box on its thread.
+struct Box {
+    std::wstring mTitle;
+    std::wstring mText;
+    std::wstring mButton[2];
+    u32* mpButton = nullptr;
+    FwLiveOverlapped* mpOverlapped = nullptr;
+    ZeOsThread mThread;
+};
+
+std::atomic<bool> sIsBoxOpen = false;
+
+u32 runBox(void* param) {
+    auto* box = static_cast<Box*>(param);
+    const u32 choice = fwOsTwoButtonDialog(box->mTitle.c_str(), box->mText.c_str(), box->mButton[0].c_str(),
+                                           box->mButton[1].c_str());
+    *box->mpButton = choice;
+    box->mpOverlapped->mResult = 0;
+    notify(kFwLiveNotifyGuide, 0);
+    sIsBoxOpen = false;
+    std::atomic_thread_fence(std::memory_order_release);
+    box->mpOverlapped->mStatus = 0;
+    return 0;
+}
+
+}  // namespace
+
+intptr_t fwLiveCreateListener(u32) {
+    ListenerState& state = listener();
+    ZeScopedLock lock(state.mLock);
+    state.mIsOpen = true;
+    state.mQueue.clear();
+    state.mQueue.push_back({kFwLiveNotifySignIn, 1});
+    state.mControllers = connectedControllers();
+    state.mLastRead = fwOsCounter();
+    return 1;
+}
+
+bool fwLivePollListener(intptr_t handle, u32& id, uintptr_t& param) {
+    ListenerState& state = listener();
+    ZeScopedLock lock(state.mLock);
+    if (handle != 1 || !state.mIsOpen)
+        return false;
+    const u64 now = fwOsCounter();
+    if ((now - state.mLastRead) * 1000 >= 500 * fwOsCounterFrequency()) {
+        state.mLastRead = now;
+        const u32 controllers = connectedControllers();
+        if (controllers != state.mControllers) {
+            state.mControllers = controllers;
+            state.mQueue.push_back({kFwLiveNotifyInputDevices, controllers});
+        }
+    }
+    if (state.mQueue.empty())
+        return false;
+    id = state.mQueue.front().mId;
+    param = state.mQueue.front().mParam;
+    state.mQueue.pop_front();
+    return true;
+}
+
+void fwLiveCloseListener(intptr_t) {
+    ListenerState& state = listener();
+    ZeScopedLock lock(state.mLock);
+    state.mIsOpen = false;
+    state.mQueue.clear();
+}
+
+s32 fwLiveShowMessageBox(u32, const wchar_t* title, const wchar_t* text, const wchar_t* first,
+                         const wchar_t* second, u32& button, FwLiveOverlapped& overlapped) {
+    const FwLiveConfig& config = fwLiveConfig();
+    if (sIsBoxOpen.exchange(true))
+        return kFwLiveRetry;
+    notify(kFwLiveNotifyGuide, 1);
+    overlapped = FwLiveOverlapped{};
+    overlapped.mStatus = u32(kFwLivePending);
+    if (config.mBoxAnswer >= 0) {
+        // The test box answers after its polls.
+        button = u32(config.mBoxAnswer);
+        overlapped.mPendingPolls = config.mBoxPendingPolls;
+        return kFwLivePending;
+    }
+    static Box sBox;
+    sBox.mThread.close();
+    sBox.mTitle = title ? title : L"";
+    sBox.mText = text ? text : L"";
+    sBox.mButton[0] = first ? first : L"";
+    sBox.mButton[1] = second ? second : L"";
+    sBox.mpButton = &button;
+    sBox.mpOverlapped = &overlapped;
+    if (!sBox.mThread.createSuspended(runBox, &sBox, 0)) {
+        sIsBoxOpen = false;
+        overlapped.mStatus = 0;
+        return kFwLiveFail;
+    }
+    sBox.mThread.resume();
+    return kFwLivePending;
+}
+
+s32 fwLiveGetOverlappedResult(FwLiveOverlapped& overlapped) {
+    if (overlapped.mStatus != u32(kFwLivePending))
+        return 0;
+    if (fwLiveConfig().mBoxAnswer < 0)
+        return kFwLivePending;
+    if (overlapped.mPendingPolls > 0) {
+        --overlapped.mPendingPolls;
+        return kFwLivePending;
+    }
+    overlapped.mStatus = 0;
+    notify(kFwLiveNotifyGuide, 0);
+    sIsBoxOpen = false;
+    return 0;
+}

@@ -91,6 +91,8 @@ constexpr u32 kFwLiveSignInRecordSize = 40;
 constexpr s32 kFwLiveFail = -1;
 constexpr intptr_t kFwLiveNoHandle = -1;
 
+class ZePadDriver;
+
 /// What the layer answers; tests set it, the program uses the defaults.
 struct FwLiveConfig {
     struct User {
@@ -103,6 +105,9 @@ struct FwLiveConfig {
     User mUser[kFwLiveUserNum];
     bool mFailProtect = false;
     bool mFailUnprotect = false;
+    s32 mBoxAnswer = -1;                 // 0 or 1: the box answers this without a window
+    u32 mBoxPendingPolls = 0;            // polls that still see the box open
+    ZePadDriver* mpPadDriver = nullptr;  // the controllers the listener watches; the system's when null
 };
 FwLiveConfig& fwLiveConfig();
 
@@ -129,3 +134,34 @@ s32 fwLiveUnprotect(const void* data, u32 size, void* out, u32& outSize, intptr_
 /// Never an update here (nonzero).
 s32 fwLiveQueryTitleUpdate(void* record);
 void fwLiveRestartIntoUpdate(const wchar_t* commandLine);
+
+/// Notifications of the listener.
+enum FwLiveNotify : u32 {
+    kFwLiveNotifyGuide = 1,         // parameter 1: the guide opened, 0: it closed
+    kFwLiveNotifySignIn = 2,        // parameter: the users whose sign-in changed, one bit each
+    kFwLiveNotifyInputDevices = 3,  // the set of connected controllers changed
+};
+constexpr s32 kFwLivePending = 997;
+constexpr s32 kFwLiveRetry = 5;
+
+/// The notification listener: one sign-in change of user 0 after start-up, the guide around the message
+/// box, and a change of the connected controllers (read at most every 500 ms). One listener at a time.
+intptr_t fwLiveCreateListener(u32 areas);
+/// The next notification; false when there is none.
+bool fwLivePollListener(intptr_t listener, u32& id, uintptr_t& param);
+void fwLiveCloseListener(intptr_t listener);
+
+/// The state of an operation that runs on.
+struct FwLiveOverlapped {
+    u32 mStatus = 0;  // kFwLivePending while it runs
+    u32 mResult = 0;
+    u32 mPendingPolls = 0;
+    u32 mReserved[3] = {};
+};
+/// A small modal box of the layer's own with a title, a text and two buttons, on a thread of its own:
+/// kFwLivePending while open, then `button` holds the choice (0 first, 1 second or closed). kFwLiveRetry
+/// while another box is open.
+s32 fwLiveShowMessageBox(u32 user, const wchar_t* title, const wchar_t* text, const wchar_t* first,
+                         const wchar_t* second, u32& button, FwLiveOverlapped& overlapped);
+/// The operation's status: kFwLivePending while it runs, 0 once done.
+s32 fwLiveGetOverlappedResult(FwLiveOverlapped& overlapped);

@@ -24,3 +24,7 @@ bool fwOsProtect(const void* data, u32 size, std::vector<u8>& out);
 bool fwOsUnprotect(const void* data, u32 size, std::vector<u8>& out);
 /// Bytes free for the caller on the volume of `folder`; 0 when it cannot be asked.
 u64 fwOsFreeDiskSpace(const char* folder);
+/// A modal box over the main window with a title, a text and two buttons; 0 for the first, 1 for the second
+/// or a closed box.
+u32 fwOsTwoButtonDialog(const wchar_t* title, const wchar_t* text, const wchar_t* first,
+                        const wchar_t* second);

@@ -1,6 +1,10 @@
 #include "FwOs.h"
 
+#include "sApp.h"
+
 #include <windows.h>
+
+#include <cstring>
 
 #include <sddl.h>
 #include <wincrypt.h>
@@ -106,4 +110,80 @@ bool fwOsUnprotect(const void* data, u32 size, std::vector<u8>& out) {
 u64 fwOsFreeDiskSpace(const char* folder) {
     ULARGE_INTEGER available = {};
     return folder && GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr) ? available.QuadPart : 0;
+}
+
+namespace {
+
+constexpr WORD kFirstButton = 100;
+constexpr WORD kSecondButton = 101;
+
+INT_PTR CALLBACK twoButtonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kFirstButton) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == kSecondButton || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        break;
+    case WM_CLOSE:
+        EndDialog(dialog, 1);
+        return TRUE;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+template <class T>
+void appendWords(std::vector<WORD>& words, const T& value) {
+    static_assert(sizeof(T) % 2 == 0);
+    const size_t at = words.size();
+    words.resize(at + sizeof(T) / 2);
+    std::memcpy(&words[at], &value, sizeof(T));
+}
+
+void appendText(std::vector<WORD>& words, const wchar_t* text) {
+    for (; text && *text; ++text)
+        words.push_back(WORD(*text));
+    words.push_back(0);
+}
+
+void appendItem(std::vector<WORD>& words, DWORD style, short x, short y, short cx, short cy, WORD id,
+                WORD kind, const wchar_t* text) {
+    if (words.size() % 2)
+        words.push_back(0);  // items start on a 32-bit boundary
+    const DLGITEMTEMPLATE item = {style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id};
+    appendWords(words, item);
+    words.push_back(0xFFFF);
+    words.push_back(kind);
+    appendText(words, text);
+    words.push_back(0);  // no creation data
+}
+
+}  // namespace
+
+u32 fwOsTwoButtonDialog(const wchar_t* title, const wchar_t* text, const wchar_t* first,
+                        const wchar_t* second) {
+    std::vector<WORD> words;
+    const DLGTEMPLATE dialog = {
+        DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 3, 0, 0, 240, 90};
+    appendWords(words, dialog);
+    words.push_back(0);  // no menu
+    words.push_back(0);  // the standard dialog class
+    appendText(words, title);
+    words.push_back(9);
+    appendText(words, L"MS Shell Dlg");
+    appendItem(words, SS_LEFT, 10, 10, 220, 40, WORD(-1), 0x0082, text);
+    appendItem(words, BS_DEFPUSHBUTTON | WS_TABSTOP, 40, 64, 70, 16, kFirstButton, 0x0080, first);
+    appendItem(words, BS_PUSHBUTTON | WS_TABSTOP, 130, 64, 70, 16, kSecondButton, 0x0080, second);
+    const INT_PTR result =
+        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                static_cast<HWND>(sApp::spMainWindow), twoButtonProc, 0);
+    return result == 0 ? 0 : 1;
 }

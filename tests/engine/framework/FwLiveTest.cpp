@@ -1,8 +1,12 @@
 #include "FwLive.h"
+#include "ZeInputDevice.h"
+#include "ZePadInput.h"
+#include "ZeThread.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 TEST(Live, userZeroIsTheWindowsAccountAsALocalProfile) {
@@ -79,5 +83,72 @@ TEST(Live, protectedDataRoundTripsAndAnyChangeFails) {
 
     fwLiveConfig().mFailProtect = true;
     EXPECT_LT(fwLiveProtect(block.data(), u32(block.size()), nullptr, size, handle), 0);
+    fwLiveConfig() = FwLiveConfig{};
+}
+
+namespace {
+
+/// XInput users that tests plug in.
+class PluggedPads final : public ZePadDriver {
+public:
+    bool isXInputSystem() override { return true; }
+    bool xinputCapabilities(u32 user, u8&, u16&) override { return user < 4 && mPlugged[user]; }
+    bool xinputState(u32, ZeXInputGamepad&) override { return false; }
+    bool xinputVibrate(u32, u16, u16) override { return true; }
+    bool openDirectInput() override { return false; }
+    void closeDirectInput() override {}
+    void enumJoysticks(bool, bool (*)(const ZeJoystickInfo&, void*), void*) override {}
+    void* createJoystick(const ZeJoystickInfo&) override { return nullptr; }
+    bool setupJoystick(void*, void*) override { return false; }
+    bool joystickName(void*, char*, u32) override { return false; }
+    ZeInputPoll pollJoystick(void*) override { return ZeInputPoll::Unplugged; }
+    bool readJoystick(void*, u8*) override { return false; }
+    void releaseJoystick(void*) override {}
+    bool isXInputDevice(u32) override { return false; }
+
+    bool mPlugged[4] = {};
+};
+
+std::vector<std::pair<u32, uintptr_t>> drain(intptr_t handle) {
+    std::vector<std::pair<u32, uintptr_t>> out;
+    u32 id = 0;
+    uintptr_t param = 0;
+    while (fwLivePollListener(handle, id, param))
+        out.push_back({id, param});
+    return out;
+}
+
+}  // namespace
+
+TEST(Live, theListenerReportsTheSignInTheBoxAndNewControllers) {
+    PluggedPads pads;
+    fwLiveConfig() = FwLiveConfig{};
+    fwLiveConfig().mpPadDriver = &pads;
+    fwLiveConfig().mBoxAnswer = 1;
+    fwLiveConfig().mBoxPendingPolls = 2;
+    const intptr_t handle = fwLiveCreateListener(47);
+    using Seen = std::vector<std::pair<u32, uintptr_t>>;
+    EXPECT_EQ(drain(handle), (Seen{{kFwLiveNotifySignIn, 1}}));
+    EXPECT_TRUE(drain(handle).empty());
+
+    u32 button = 9;
+    FwLiveOverlapped overlapped;
+    EXPECT_EQ(fwLiveShowMessageBox(0, L"Title", L"Text", L"Yes", L"No", button, overlapped), kFwLivePending);
+    FwLiveOverlapped other;
+    u32 otherButton = 0;
+    EXPECT_EQ(fwLiveShowMessageBox(0, L"Title", L"Text", L"Yes", L"No", otherButton, other), kFwLiveRetry);
+    EXPECT_EQ(fwLiveGetOverlappedResult(overlapped), kFwLivePending);
+    EXPECT_EQ(fwLiveGetOverlappedResult(overlapped), kFwLivePending);
+    EXPECT_EQ(fwLiveGetOverlappedResult(overlapped), 0);
+    EXPECT_EQ(button, 1u);
+    EXPECT_EQ(drain(handle), (Seen{{kFwLiveNotifyGuide, 1}, {kFwLiveNotifyGuide, 0}}));
+
+    pads.mPlugged[2] = true;
+    ZeOsThread::sleep(520);
+    EXPECT_EQ(drain(handle), (Seen{{kFwLiveNotifyInputDevices, 0x4}}));
+    fwLiveCloseListener(handle);
+    u32 id = 0;
+    uintptr_t param = 0;
+    EXPECT_FALSE(fwLivePollListener(handle, id, param));
     fwLiveConfig() = FwLiveConfig{};
 }
