@@ -114,3 +114,6 @@ u64 fwOsFreeDiskSpace(const char* folder) {
         return 0;
     return u64(info.f_bavail) * info.f_frsize;
 }
+
+// The native build has no windows: a box is closed at once, which counts as the second button.
+u32 fwOsTwoButtonDialog(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) { return 1; }
