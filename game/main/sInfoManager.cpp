@@ -156,6 +156,7 @@ s32 sInfoManager::requestAlert(s32 type, bool isYes) {
     mAlertData.mIsYes = isYes;
     mAlertWork[0] = 0;
     mAlertWork[1] = 1;
+    mAlertAnswer = 0;
     mAlertData.mTypeChangeReq = true;
     return 1;
 }

@@ -117,6 +117,7 @@ public:
     AlertData mAlertData;
     s32 mType = 0;
     s32 mAlertWork[2] = {};
+    s32 mAlertAnswer = 0;  // 0 while open, 1 the first button, 2 or 3 the second or a cancel
     Notice mNotice;
     s32 mSelection[kSelectionNum] = {};
     bool mIsPcMenu = false;  // the PC menu is in use

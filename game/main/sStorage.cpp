@@ -24,7 +24,11 @@ sStorage::~sStorage() {
 
 const char* sStorage::getSaveFolder(u32) const { return gVelderStartup.mSaveFolder; }
 
-bool sStorage::hasFreeSpace(u64 bytes) const { return fwOsFreeDiskSpace(getSaveFolder(0)) >= bytes; }
+bool sStorage::hasFreeSpace(u64 bytes) const {
+    char folder[ZeFile::kPathMax + 2];
+    std::snprintf(folder, sizeof(folder), "%s\\", getSaveFolder(0));
+    return fwOsFreeDiskSpace(folder) > bytes;
+}
 
 u64 sStorage::getOfflineId() {
     u8 record[kFwLiveSignInRecordSize];

@@ -16,8 +16,8 @@ public:
     const char* getGeoIsoCode() const { return mGeoIso[0] ? mGeoIso : nullptr; }
     /// The folder of the save containers chosen at start-up; the device is the platform's only one.
     const char* getSaveFolder(u32 device) const;
-    /// Whether the save folder's volume has `bytes` free.
-    bool hasFreeSpace(u64 bytes) const;
+    /// Whether the save folder's volume has more than `bytes` free.
+    virtual bool hasFreeSpace(u64 bytes) const;
     /// Whether a save file of the signed-in user exists.
     bool saveExists() const;
     /// The save file's path: "%s\%08x%08x\%s" from the save folder, the offline id and the container name.
@@ -28,7 +28,11 @@ public:
     /// The storage system; set by the constructor, cleared by the destructor.
     static sStorage* spInstance;
 
+    static constexpr u32 kStageListNum = 8;
+
     s32 mUserIndex = -1;
+    s32 mScanCounter = 0;
+    u16 mStageList[kStageListNum] = {};  // downloaded stages found by the scan
     u32 mSignInState = 0;
     char mGeoIso[3] = {};
 };

@@ -1,10 +1,13 @@
 #include "sVelderStorage.h"
 
 #include "FwLive.h"
+#include "ZeFile.h"
+#include "cUnit.h"
 #include "cVelderStartup.h"
 #include "rHkCollision.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
+#include "sMouse.h"
 #include "sResource.h"
 #include "sVelderMain.h"
 
@@ -65,11 +68,276 @@ bool isOnlineEnabled() {
 
 sVelderStorage::sVelderStorage() { openContext(); }
 
+void sVelderStorage::alert(s32 id) {
+    if (sInfoManager::spInstance)
+        sInfoManager::spInstance->requestAlert(id, true);
+}
+
+s32 sVelderStorage::answer() { return sInfoManager::spInstance ? sInfoManager::spInstance->mAlertAnswer : 0; }
+
+void sVelderStorage::requestSaveLoad(u32 kind) {
+    if (mIsSaveDeclined && kind != OpScan)
+        return;
+    cSystemLock guard(*this);
+    mIsBusy = 1;
+    mOperation = u8(kind);
+    mStep = 0;
+}
+
+void sVelderStorage::setSaveDeclined(bool value) {
+    cSystemLock guard(*this);
+    mIsSaveDeclined = value;
+}
+
+void sVelderStorage::setFlowFlag(u8 value) {
+    cSystemLock guard(*this);
+    mFlowFlag = value;
+}
+
+void sVelderStorage::restoreGameData() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    std::memcpy(info->mGame.mCommittedSaveData, mSaveBlock + kGameOffset, cInfoGame::kSaveDataSize);
+    std::memcpy(info->mGame.mSaveData, mSaveBlock + kGameOffset, cInfoGame::kSaveDataSize);
+    cSystemLock guard(*info);
+    info->mGame.rebuildFromSaveData();
+}
+
+void sVelderStorage::endOperation() {
+    mOperation = OpNone;
+    mIsBusy = 0;
+}
+
+void sVelderStorage::move() {
+    if (mpFade && !mpFade->isEnable())
+        mpFade = nullptr;
+    if (mOperation == OpScan) {
+        mIsBusy = 1;
+        scanStep();
+    } else if (mOperation >= OpSave && mOperation <= OpLoad) {
+        mIsBusy = 1;
+        saveLoadStep();
+    }
+    mDisplayTimer -= sVelderMain::getStepDelta();
+}
+
+void sVelderStorage::scanStep() {
+    if (mStep == 0) {
+        mScanCounter = 0;
+        mStep = 1;
+    }
+    if (mStep == 1) {
+        const sResource* resources = sResource::spInstance;
+        const u32 stage = 0x900 + u32(mScanCounter);
+        char path[ZeFile::kPathMax * 2];
+        std::snprintf(path, sizeof(path), "%s\\ZZPack2\\s%03X.arc",
+                      resources ? resources->getNativePath() : "", stage);
+        if (ZeFile::exists(path))
+            mStageList[mScanCounter] = u16(stage);
+        mStep = 2;
+        return;
+    }
+    if (++mScanCounter < s32(kStageListNum)) {
+        mStep = 1;
+        return;
+    }
+    endOperation();
+}
+
+void sVelderStorage::saveLoadStep() {
+    sInfoManager* info = sInfoManager::spInstance;
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    const bool timerDone = mDisplayTimer <= 0.0f;
+    switch (mStep) {
+    case 0:
+        if (info)
+            info->requestNotice(mOperation == OpSave ? 3 : 1);
+        mDisplayTimer = 0.0f;
+        mStep = 1;
+        [[fallthrough]];
+    case 1:
+        if (info && info->mNotice.mIsPending)
+            return;
+        if (mOperation == OpLoad) {
+            mDirection = 0;
+            mStep = 10;
+            return;
+        }
+        mDirection = 1;
+        buildSaveBlock();
+        if (info)
+            info->setGameSaveMark(0);
+        mStep = mOperation == OpSave ? 10 : 2;
+        return;
+    case 2:
+        alert(mQuestionVariant == 0 ? 15 : 16);
+        mStep = 3;
+        return;
+    case 3:
+        if (answer() == 1) {
+            if (mQuestionVariant == 0 && info && sMouse::spInstance)
+                info->setKeptMouseSpeed(s32(sMouse::spInstance->getBaseSpeed()));
+            mStep = 10;
+        } else if (answer() >= 2) {
+            mStep = 15;
+        }
+        return;
+    case 10: {
+        if (!saveExists()) {
+            mDirection = 1;
+            if (!mIsWarned && !isOnlineEnabled()) {
+                mIsWarned = true;
+                mStep = 34;
+            } else {
+                mStep = 18;
+            }
+            return;
+        }
+        alert(mDirection == 0 ? 20 : 19);
+        mDisplayTimer = kDisplayTime;
+        mStep = mDirection == 0 ? 11 : 21;
+        return;
+    }
+    case 11:
+        if (queue)
+            queue->requestSaveRead();
+        mStep = 12;
+        return;
+    case 12:
+        if (queue && (queue->isBusy() || queue->getState() != 0 ||
+                      queue->getSlot(sDvdQueue::kSaveSlot).mFlags & sDvdQueue::SlotRequested))
+            return;
+        mStep = queue && queue->getLastResult() == 0 ? 13 : 28;
+        return;
+    case 13:
+        if (!timerDone)
+            return;
+        if (applySaveBlock()) {
+            alert(8);
+            if (info)
+                info->mConfigChange |= sInfoManager::kChangeAll;
+            mStep = 14;
+        } else {
+            mStep = 16;
+        }
+        return;
+    case 14:
+    case 25:
+        if (answer() == 1)
+            mStep = 15;
+        return;
+    case 15:
+        endOperation();
+        return;
+    case 16:
+        if (!timerDone)
+            return;
+        alert(5);
+        mStep = 17;
+        return;
+    case 17:
+        if (answer() == 1) {
+            mDirection = 1;
+            mStep = 18;
+        }
+        return;
+    case 18:
+        if (!timerDone)
+            return;
+        alert(2);
+        mStep = 19;
+        return;
+    case 19:
+        if (answer() == 1)
+            mStep = 20;
+        else if (answer() >= 2)
+            mStep = 15;
+        return;
+    case 20: {
+        char path[ZeFile::kPathMax * 2];
+        makeSavePath(path, sizeof(path));
+        ZeFile::createDirectory(path);
+        if (hasFreeSpace(sDvdQueue::kWorkSize)) {
+            alert(19);
+            mDisplayTimer = kDisplayTime;
+            buildSaveBlock();
+            mStep = 21;
+        } else {
+            alert(13);
+            mStep = 22;
+        }
+        return;
+    }
+    case 21:
+        if (queue)
+            queue->requestSaveWrite();
+        mStep = 23;
+        return;
+    case 22:
+        if (answer() == 1) {
+            mStep = 18;
+        } else if (answer() >= 2) {
+            mIsSaveDeclined = true;
+            mStep = 15;
+        }
+        return;
+    case 23:
+        if (queue && (queue->isBusy() || queue->getState() != 0 ||
+                      queue->getSlot(sDvdQueue::kSaveSlot).mFlags & sDvdQueue::SlotRequested))
+            return;
+        mStep = queue && queue->getLastResult() == 0 ? 24 : 28;
+        return;
+    case 24:
+        if (!timerDone)
+            return;
+        alert(9);
+        mStep = answer() != 0 ? 15 : 25;
+        return;
+    case 28:
+        if (!timerDone)
+            return;
+        alert(mDirection == 0 ? 28 : 29);
+        mStep = 29;
+        return;
+    case 29:
+        if (answer() == 1)
+            mStep = 30;
+        return;
+    case 30:
+        alert(mDirection == 0 ? 4 : 6);
+        mStep = 31;
+        return;
+    case 31:
+        if (answer() == 1)
+            mStep = 10;
+        else if (answer() >= 2)
+            mStep = 15;
+        return;
+    case 34:
+        if (!timerDone)
+            return;
+        alert(46);
+        mDirection = 1;
+        mStep = answer() != 0 ? 18 : 35;
+        return;
+    case 35:
+        if (answer() == 1) {
+            mDirection = 1;
+            mStep = 18;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
 sVelderStorage::~sVelderStorage() { fwLiveCloseProtectedContext(mContext); }
 
 void sVelderStorage::openContext() {
     if (mSignInState == 0)
         return;
+    mIsWarned = false;
     fwLiveCloseProtectedContext(mContext);
     fwLiveOpenProtectedContext(isOnlineEnabled() ? 0 : 1, mContext);
 }
@@ -115,6 +383,7 @@ void sVelderStorage::resetSaveBlock() {
     if (sInfoManager::spInstance)
         sInfoManager::spInstance->storeNewGame();
     mIsSaveDeclined = false;
+    mFlowFlag = 0;
     buildSaveBlock();
 }
 

@@ -2,6 +2,8 @@
 // The game's storage system: the save block and its protected form, the save file's header.
 #include "sStorage.h"
 
+class cUnit;
+
 class sVelderStorage : public sStorage {
     ZE_CLASS(sVelderStorage, sStorage)
 public:
@@ -16,8 +18,21 @@ public:
     static constexpr u32 kThumbnailMax = 131072;
     static constexpr u32 kTextUnits = 1024;
 
+    /// Operations of the machine.
+    enum Operation : u8 { OpNone, OpScan, OpSave, OpSaveAsk, OpLoad };
+    static constexpr f32 kDisplayTime = 29.9699f;
+
     sVelderStorage();
     ~sVelderStorage() override;
+
+    /// The event handling, then one step of the running scan or save and load.
+    void move() override;
+    /// Starts an operation at step 0; ignored while saving is declined unless it is the scan.
+    void requestSaveLoad(u32 kind);
+    void setSaveDeclined(bool value);
+    void setFlowFlag(u8 value);
+    /// The block's game data into the game's save image and live data.
+    void restoreGameData();
 
     /// Fills the block from the game's save images; true.
     bool buildSaveBlock();
@@ -40,9 +55,25 @@ public:
     intptr_t getContext() const { return mContext; }
 
     bool mIsSaveDeclined = false;
+    bool mIsWarned = false;  // alert 46 was shown since the protected-data context opened
+    u8 mFlowFlag = 0;
+    u8 mOperation = OpNone;
+    u8 mStep = 0;
+    cUnit* mpFade = nullptr;
+    f32 mDisplayTimer = 0.0f;
+    s32 mIsBusy = 0;
+    s32 mDirection = 0;  // 0 loading, 1 saving
+    s32 mQuestionVariant = 1;
 
 private:
     void openContext();
+    void scanStep();
+    void saveLoadStep();
+    /// Opens alert `id`.
+    static void alert(s32 id);
+    /// The answer of the open alert (0 while open).
+    static s32 answer();
+    void endOperation();
 
     alignas(16) u8 mSaveBlock[kBlockSize] = {};
     intptr_t mContext = -1;
