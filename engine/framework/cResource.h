@@ -13,6 +13,7 @@ public:
     static constexpr u32 kPathMax = 64;  // with the terminator
 
     enum Attr : u32 {
+        AttrCreatable = 0x04,    // with request flag 0x40 a missing file makes an empty resource
         AttrNative = 0x10,       // the file lies under the native folder, else under the resource folder
         AttrCache = 0x40,        // a cache copy was requested; recorded only
         AttrArchive = 0x80,      // created from an archive entry

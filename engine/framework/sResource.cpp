@@ -233,9 +233,11 @@ cResource* sResource::getResource(const ZeClassInfo* record, const char* name, u
     if (mForceHDDCache)
         flags |= RequestCache;
     cResource* result = nullptr;
-    if (flags & RequestLoad)
+    if ((flags & RequestCreate) && (flags & (RequestLoad | RequestQueue)))
+        result = createMissing(record, key, name, flags);
+    if (!result && (flags & RequestLoad))
         result = loadNow(record, key, name, flags);
-    else if (flags & RequestQueue)
+    else if (!result && (flags & RequestQueue))
         result = queue(record, key, name, flags);
     if (result && (flags & RequestStreamed))
         result->setAttr(cResource::AttrStreamed);
@@ -331,6 +333,20 @@ cResource* sResource::loadNow(const ZeClassInfo* record, u64 key, const char* na
         delete resource;
         return nullptr;
     }
+    return registerOrShare(resource);
+}
+
+cResource* sResource::createMissing(const ZeClassInfo* record, u64 key, const char* name, u32 flags) {
+    cResource* resource = createInstance(record, key, name, qualityFromFlags(flags));
+    if (!resource)
+        return nullptr;
+    char path[ZePathParts::kFullMax];
+    makePath(resource, path, sizeof(path), (flags & RequestFlatten) != 0);
+    if (!(resource->mAttr & cResource::AttrCreatable) || ZeFile::exists(path) || !resource->create()) {
+        delete resource;
+        return nullptr;
+    }
+    resource->addState(cResource::StateLoaded);
     return registerOrShare(resource);
 }
 

@@ -20,6 +20,7 @@ public:
         RequestCache = 0x04,
         RequestFlatten = 0x10,
         RequestUnpackHere = 0x20,
+        RequestCreate = 0x40,  // a creatable resource whose file is missing is created empty instead
         RequestFindOnly = 0x80,
         RequestStreamed = 0x100,  // recorded in AttrStreamed only
         RequestQuality0 = 0x1000,
@@ -151,6 +152,9 @@ private:
     cResource* findOrCreateEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality,
                                  bool& isNew);
     cResource* loadNow(const ZeClassInfo* record, u64 key, const char* name, u32 flags);
+    /// A new resource made by its `create`, for a class with AttrCreatable whose file is missing; null
+    /// otherwise and when `create` answers false.
+    cResource* createMissing(const ZeClassInfo* record, u64 key, const char* name, u32 flags);
     cResource* queue(const ZeClassInfo* record, u64 key, const char* name, u32 flags);
     /// Opens the resource's file, loads it and sets the loaded or failed state.
     void loadFile(cResource* resource, u32 mode, bool flatten);

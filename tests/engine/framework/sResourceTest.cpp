@@ -65,6 +65,20 @@ public:
     cResource* mpField = nullptr;
 };
 
+/// A text resource that may also be made empty, without a file, when its `create` is allowed to.
+class rTestMade : public rTestText {
+    ZE_CLASS(rTestMade, rTestText)
+public:
+    rTestMade() { mAttr |= AttrCreatable; }
+    bool create() override {
+        ++sCreated;
+        return sCreates;
+    }
+
+    static inline bool sCreates = true;
+    static inline s32 sCreated = 0;
+};
+
 std::string streamText(ZeMemoryStream& stream) {
     return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
 }
@@ -72,6 +86,7 @@ std::string streamText(ZeMemoryStream& stream) {
 }  // namespace
 
 ZE_CLASS_DEFINE(ResHolder, ZeObject, Default)
+ZE_CLASS_DEFINE(rTestMade, rTestText, Resource)
 
 TEST(ResourceKey, hashesNamesWithoutCaseOverTheRandomTable) {
     struct Case {
@@ -306,6 +321,50 @@ TEST_F(ResTest, missingRequiredFileEndsTheProgramWithItsPath) {
             },
             testing::ExitedWithCode(1),
             "ERR0A : Failed to open file .*restest\\\\nativePC\\\\sub\\\\missing\\.ttx\n");
+    }
+}
+
+TEST_F(ResTest, theCreateFlagMakesACreatableResourceWhoseFileIsMissing) {
+    makeManager();
+    writeFile("sub\\present", "ttx", textFile("on disk"));
+    rTestMade::sCreated = 0;
+    const u32 flags = sResource::RequestLoad | sResource::RequestCreate;
+    auto* made =
+        static_cast<rTestMade*>(mpManager->getResource(&rTestMade::sClassRecord, "sub\\gone", flags));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isLoaded());
+    EXPECT_EQ(made->text(), "");
+    EXPECT_EQ(rTestMade::sCreated, 1);
+    EXPECT_EQ(mpManager->getResource(&rTestMade::sClassRecord, "sub\\gone", flags), made);
+    EXPECT_EQ(rTestMade::sCreated, 1);
+    auto* present =
+        static_cast<rTestMade*>(mpManager->getResource(&rTestMade::sClassRecord, "sub\\present", flags));
+    ASSERT_NE(present, nullptr);
+    EXPECT_EQ(present->text(), "on disk");
+    EXPECT_EQ(rTestMade::sCreated, 1);
+    for (cResource* resource :
+         {static_cast<cResource*>(made), static_cast<cResource*>(made), static_cast<cResource*>(present)})
+        mpManager->release(resource);
+    EXPECT_EQ(rTestText::sLive.load(), 0);
+
+    // Otherwise the missing-file rule holds: without the flag, for a class that cannot be created,
+    // and when `create` answers false.
+    const struct {
+        const ZeClassInfo* record;
+        u32 flags;
+        bool creates;
+    } cases[] = {{&rTestMade::sClassRecord, sResource::RequestLoad, true},
+                 {&rTestText::sClassRecord, flags, true},
+                 {&rTestMade::sClassRecord, flags, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EXIT(
+            {
+                zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
+                rTestMade::sCreates = c.creates;
+                mpManager->getResource(c.record, "sub\\gone", c.flags);
+            },
+            testing::ExitedWithCode(1), "ERR0A : Failed to open file .*sub\\\\gone\\.ttx\n");
     }
 }
 
