@@ -1,23 +1,25 @@
 #include "ZeFrustum.h"
 
-void frustumCorners(const ZeMatrix& viewProj, ZeVector3 (&corners)[8]) {
-    static constexpr f32 kClip[8][3] = {{1, 1, 1},  {1, 1, 0},  {-1, 1, 1},  {-1, 1, 0},
-                                        {1, -1, 1}, {1, -1, 0}, {-1, -1, 1}, {-1, -1, 0}};
-    const ZeMatrix m = inverse(viewProj);
-    for (u32 i = 0; i < 8; ++i) {
-        const ZeVector3 p(kClip[i][0], kClip[i][1], kClip[i][2]);
-        const f32 w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
-        corners[i] = transformPoint(p, m) * (1.0f / w);
+ZeVector3 unprojectPoint(const ZeMatrix& inverseViewProj, f32 x, f32 y, f32 depth) {
+    const f32 in[4] = {x, y, depth, 1.0f};
+    f32 out[4] = {};
+    for (u32 c = 0; c < 4; ++c) {
+        for (u32 r = 0; r < 4; ++r)
+            out[c] += in[r] * inverseViewProj.m[r][c];
     }
+    const f32 w = out[3] != 0.0f ? out[3] : 1.0f;
+    return {out[0] / w, out[1] / w, out[2] / w};
 }
 
-void frustumPlanes(const ZeMatrix& view, const ZeMatrix& proj, ZePlane (&planes)[kZeFrustumPlaneNum]) {
-    ZeVector3 c[8];
-    frustumCorners(view * proj, c);
-    planes[kZeFrustumRight].setFromPoints(c[4], c[1], c[0]);
-    planes[kZeFrustumLeft].setFromPoints(c[2], c[3], c[6]);
-    planes[kZeFrustumTop].setFromPoints(c[0], c[1], c[2]);
-    planes[kZeFrustumBottom].setFromPoints(c[6], c[5], c[4]);
-    planes[kZeFrustumFar].setFromPoints(c[0], c[2], c[4]);
-    planes[kZeFrustumNear].setFromPoints(c[5], c[3], c[1]);
+void frustumPlanes(const ZeMatrix& inverseViewProj, ZePlane* planes, u32 count) {
+    static constexpr f32 kPoint[11][3] = {{1, 1, 1},  {1, 1, 0},  {-1, 1, 1},  {-1, 1, 0},
+                                          {1, -1, 1}, {1, -1, 0}, {-1, -1, 1}, {-1, -1, 0},
+                                          {1, 0, 0},  {-1, 0, 0}, {-1, 0, 1}};
+    static constexpr u32 kPlanePoints[kZeFrustumPlaneMax][3] = {{4, 1, 0}, {2, 3, 6}, {0, 1, 2}, {6, 5, 4},
+                                                                {0, 2, 4}, {5, 3, 1}, {8, 9, 10}};
+    ZeVector3 p[11];
+    for (u32 i = 0; i < 11; ++i)
+        p[i] = unprojectPoint(inverseViewProj, kPoint[i][0], kPoint[i][1], kPoint[i][2]);
+    for (u32 i = 0; i < count && i < kZeFrustumPlaneMax; ++i)
+        planes[i].setFromPoints(p[kPlanePoints[i][0]], p[kPlanePoints[i][1]], p[kPlanePoints[i][2]]);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The view volume of a camera: the corners of its clip box in world space and its six bounding planes.
+// The planes that bound a camera's view volume, from its inverse view-projection.
 #include "ZeMatrix.h"
 #include "ZeShapes.h"
 
-/// Right, left, top, bottom, far and near; normals point into the volume.
+/// Plane order: the six sides, then the horizontal plane through the centre line.
 enum ZeFrustumPlane : u32 {
     kZeFrustumRight,
     kZeFrustumLeft,
@@ -11,13 +11,14 @@ enum ZeFrustumPlane : u32 {
     kZeFrustumBottom,
     kZeFrustumFar,
     kZeFrustumNear,
-    kZeFrustumPlaneNum,
+    kZeFrustumCentre,
 };
+constexpr u32 kZeFrustumSideNum = 6;
+constexpr u32 kZeFrustumPlaneMax = 7;
 
-/// The clip-box corners (x, y = ±1, depth 0 near and 1 far) through the inverse of `viewProj`, each
-/// divided by its w, in the order (1, 1, 1), (1, 1, 0), (-1, 1, 1), (-1, 1, 0), (1, -1, 1), (1, -1, 0),
-/// (-1, -1, 1), (-1, -1, 0). A singular matrix counts as the identity.
-void frustumCorners(const ZeMatrix& viewProj, ZeVector3 (&corners)[8]);
-/// The six planes of view x projection in `ZeFrustumPlane` order: points inside have
-/// dot(normal, p) + dist >= 0.
-void frustumPlanes(const ZeMatrix& view, const ZeMatrix& proj, ZePlane (&planes)[kZeFrustumPlaneNum]);
+/// The clip-space point (x, y, depth, 1) through `inverseViewProj`, divided by its w (a w of 0 counts as 1).
+ZeVector3 unprojectPoint(const ZeMatrix& inverseViewProj, f32 x, f32 y, f32 depth);
+/// The first `count` (at most 7) planes in `ZeFrustumPlane` order, through the clip-box corners (depth 0
+/// near, 1 far) with `ZePlane::setFromPoints`: points inside the volume have dot(normal, p) + dist >= 0.
+/// The centre plane passes through (1, 0, 0), (-1, 0, 0) and (-1, 0, 1).
+void frustumPlanes(const ZeMatrix& inverseViewProj, ZePlane* planes, u32 count);

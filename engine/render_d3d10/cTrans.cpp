@@ -1,6 +1,7 @@
 #include "cTrans.h"
 
 #include "ZeCriticalSection.h"
+#include "ZeFrustum.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
 #include "cTransElement.h"
@@ -31,17 +32,6 @@ ZeMatrix transposed(const ZeMatrix& m) {
             t.m[i][j] = m.m[j][i];
     }
     return t;
-}
-
-ZeVector3 unproject(const ZeMatrix& m, f32 x, f32 y, f32 z) {
-    const f32 in[4] = {x, y, z, 1.0f};
-    f32 out[4] = {};
-    for (u32 c = 0; c < 4; ++c) {
-        for (u32 r = 0; r < 4; ++r)
-            out[c] += in[r] * m.m[r][c];
-    }
-    const f32 w = out[3] != 0.0f ? out[3] : 1.0f;
-    return {out[0] / w, out[1] / w, out[2] / w};
 }
 
 }  // namespace
@@ -216,19 +206,6 @@ void cTrans::endSubScene() {
     mSelect |= SelectAllStale;
 }
 
-void cTrans::makeFrustumPlanes(const ZeMatrix& inverseViewProj, ZePlane (&planes)[7]) {
-    static constexpr f32 kCorner[11][3] = {{1, 1, 1},  {1, 1, 0},  {-1, 1, 1},  {-1, 1, 0},
-                                           {1, -1, 1}, {1, -1, 0}, {-1, -1, 1}, {-1, -1, 0},
-                                           {1, 0, 0},  {-1, 0, 0}, {-1, 0, 1}};
-    ZeVector3 p[11];
-    for (u32 i = 0; i < 11; ++i)
-        p[i] = unproject(inverseViewProj, kCorner[i][0], kCorner[i][1], kCorner[i][2]);
-    static constexpr u32 kPoints[7][3] = {{4, 1, 0}, {2, 3, 6}, {0, 1, 2}, {6, 5, 4},
-                                          {0, 2, 4}, {5, 3, 1}, {8, 9, 10}};
-    for (u32 i = 0; i < 7; ++i)
-        planes[i].setFromPoints(p[kPoints[i][0]], p[kPoints[i][1]], p[kPoints[i][2]]);
-}
-
 void cTrans::setCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect) {
     Block& block = *mpBlock;
     block.mView = view;
@@ -237,7 +214,7 @@ void cTrans::setCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& r
     block.mViewProj = view * proj;
     block.mViewI = rigidInverse(view);
     block.mViewProjI = inverse(block.mViewProj);
-    makeFrustumPlanes(block.mViewProjI, block.mPlane);
+    frustumPlanes(block.mViewProjI, block.mPlane, kZeFrustumPlaneMax);
     const f32 persRate = sRender::spInstance ? sRender::spInstance->getPersRate() : 0.5f;
     block.mDepthScale = proj.m[1][1] != 0.0f ? 1.0f / (persRate * proj.m[1][1]) : 0.0f;
     block.mViewportRect = rect;

@@ -362,9 +362,6 @@ public:
     const ZeVector3& getViewerPos() const { return mViewerPos; }
     void setViewerPos(const ZeVector3& position) { mViewerPos = position; }
 
-    /// The seven frustum planes of an inverse view-projection (the block's order).
-    static void makeFrustumPlanes(const ZeMatrix& inverseViewProj, ZePlane (&planes)[7]);
-
     /// The recording-buffer index (0 or 1): commands recorded now set the use mark of this index.
     static u32 getRecordIndex() { return sRecordIndex; }
     /// The copy double-buffered textures use now: the recording index while "SLI" is on, else 0.

@@ -248,5 +248,6 @@ void sCamera::moveViewport(Viewport& viewport, bool isPaused) {
         return;
     }
     ZeMatrix proj;
-    frustumPlanes(viewport.mView, *camera->getProjMatrix(&proj), viewport.mFrustum);
+    frustumPlanes(inverse(viewport.mView * *camera->getProjMatrix(&proj)), viewport.mFrustum,
+                  kZeFrustumSideNum);
 }

@@ -67,7 +67,7 @@ public:
         uCamera* mpTestCamera = nullptr;  // debugging: culls with this camera's volume when set
         u8 mNo = 0;
         u8 mMode = ModeWhole;
-        ZePlane mFrustum[kZeFrustumPlaneNum];  // right, left, top, bottom, far, near; normals inward
+        ZePlane mFrustum[kZeFrustumSideNum];  // right, left, top, bottom, far, near; normals inward
         f32 mClearZ = 1.0f;
         u32 mClearStencil = 0;
         cTrans::Texture* mpSceneZBuffer = nullptr;  // pooled linear depth of the render target's size
