@@ -7,6 +7,9 @@
 #include "ZeSerializer.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
+#include "rCameraList.h"
+#include "rCameraListXml.h"
+#include "rCameraXml.h"
 #include "rConfig.h"
 
 #include <cstdio>
@@ -91,6 +94,42 @@ void writeArchiveSeeds() {
     put("archive", "keys.arc", bytesOf(keys));
 }
 
+/// A camera track of `frames` frames.
+rCameraXml* makeCamera(u32 frames) {
+    auto* camera = new rCameraXml;
+    camera->mFrameNum = frames;
+    camera->resizePos(frames);
+    camera->resizeTarget(frames);
+    camera->resizeQuat(frames);
+    camera->resizeFov(frames);
+    for (u32 f = 0; f < frames; ++f) {
+        camera->setPos({f32(f), 200.0f, -700.0f}, f);
+        camera->setTarget({0.0f, 200.0f, f32(f)}, f);
+        camera->setQuat({0.0f, 0.0f, 0.0f, 1.0f}, f);
+        camera->setFov(40.0f + f32(f), f);
+    }
+    return camera;
+}
+
+void writeCameraSeeds() {
+    rCameraListXml list;
+    for (const u32 slot : {3u, 10u}) {
+        rCameraXml* camera = makeCamera(slot == 3 ? 2 : 0);
+        list.mCameraList[slot].setCamera(camera);
+        camera->release();
+    }
+    list.rebuild();
+    ZeMemoryStream native;
+    list.saveNative(native);
+    put("camera_list", "list.lcm", std::string(1, '\0') + bytesOf(native));
+    rCameraXml* camera = makeCamera(3);
+    camera->resizeFov(1);
+    ZeMemoryStream document;
+    camera->save(document);
+    camera->release();
+    put("camera_list", "track.xml", std::string(1, '\1') + bytesOf(document));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +142,7 @@ int main(int argc, char** argv) {
     writeObjectSeeds();
     put("config", "default.cfg", configFile());
     writeArchiveSeeds();
+    writeCameraSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

@@ -13,6 +13,7 @@ namespace {
 
 constexpr u32 kWriterBufferSize = 4096;
 constexpr u32 kWriterRefNum = 4096;
+constexpr u32 kRefsPerSlot = 5;
 
 /// The whole stream in a block of its size, 16-byte aligned; null for an empty stream, when the block
 /// cannot be had and when the stream ends early.
@@ -147,13 +148,23 @@ bool rCameraList::build(const ZeByteSpan& file, const Header& header) {
 bool rCameraList::save(ZeStream& stream) {
     if (!mpSlot)
         return false;
+    // Each used slot takes five references: its record and the record's four arrays.
+    u32 usedNum = 0;
+    for (u32 i = 0; i < mSlotNum; ++i)
+        usedNum += mpSlot[i] ? 1 : 0;
+    if (usedNum * kRefsPerSlot > kWriterRefNum) {
+        debugPrintf("rCameraList: %s: %u used slots need more than %u references\n", mPath, usedNum,
+                    kWriterRefNum);
+        return false;
+    }
     ZeStreamWriter writer(stream, kWriterBufferSize, kWriterRefNum);
-    bool isComplete = writer.getRefCapacity() == kWriterRefNum;
+    if (writer.getRefCapacity() < kWriterRefNum)
+        return false;
     writer.writeU32(kMagic);
     writer.writeU16(kVersion);
     writer.writeU16(u16(mSlotNum));
     for (u32 i = 0; i < mSlotNum; ++i)
-        isComplete &= writer.writeObjectRef(mpSlot[i]);
+        writer.writeObjectRef(mpSlot[i]);
     // Arrays are keyed by the cut's own fields, so that empty or shared arrays never stand for one
     // another.
     for (u32 i = 0; i < mSlotNum; ++i) {
@@ -164,10 +175,10 @@ bool rCameraList::save(ZeStream& stream) {
         writer.writeU32(cut->mFrameNum);
         writer.writeU32(cut->mFovType);
         writer.writeF32(cut->mAspect);
-        isComplete &= writer.writeObjectRef(&cut->mpPos);
-        isComplete &= writer.writeObjectRef(&cut->mpTarget);
-        isComplete &= writer.writeObjectRef(&cut->mpQuat);
-        isComplete &= writer.writeObjectRef(&cut->mpFov);
+        writer.writeObjectRef(&cut->mpPos);
+        writer.writeObjectRef(&cut->mpTarget);
+        writer.writeObjectRef(&cut->mpQuat);
+        writer.writeObjectRef(&cut->mpFov);
     }
     for (u32 i = 0; i < mSlotNum; ++i) {
         const Cut* cut = mpSlot[i];
@@ -183,5 +194,5 @@ bool rCameraList::save(ZeStream& stream) {
         writeFloats(writer, cut->mpFov, cut->mFrameNum);
     }
     writer.flush();
-    return isComplete;
+    return true;
 }

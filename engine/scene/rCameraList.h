@@ -49,7 +49,8 @@ public:
     /// Reads the whole file and checks the slot table and every record and array against it once;
     /// false for another magic or version and for anything outside the file, with no image left.
     bool load(ZeStream& stream) override;
-    /// The cuts in the file layout; false, with nothing written, without an image.
+    /// The cuts in the file layout; false, with nothing written, without an image and for more than 819
+    /// used slots (the writer's 4,096 references).
     bool save(ZeStream& stream) override;
     void unload() override;
 

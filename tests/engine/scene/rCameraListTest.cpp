@@ -145,7 +145,7 @@ TEST_F(CameraListTest, eachCameraAdds28And44BytesPerFrameAndEmptyTracksHaveEmpty
     }
 }
 
-TEST_F(CameraListTest, savingWithoutAnImageFailsAndWritesNothing) {
+TEST_F(CameraListTest, savingWithoutAnImageOrBeyondTheWritersReferencesFailsAndWritesNothing) {
     rCameraList list;
     ZeMemoryStream out;
     EXPECT_FALSE(list.save(out));
@@ -153,6 +153,25 @@ TEST_F(CameraListTest, savingWithoutAnImageFailsAndWritesNothing) {
     rCameraListXml xml;
     EXPECT_FALSE(xml.saveNative(out));
     EXPECT_EQ(out.tell(), 0u);
+
+    // Every slot names one empty record; five references per used slot must fit in 4,096.
+    for (const u32 slots : {819u, 820u}) {
+        SCOPED_TRACE(slots);
+        const u32 record = 8 + 4 * slots;
+        std::string bytes(record + 28, '\0');
+        putValue<u32>(bytes, 0, rCameraList::kMagic);
+        putValue<u16>(bytes, 4, 1);
+        putValue<u16>(bytes, 6, u16(slots));
+        for (u32 i = 0; i < slots; ++i)
+            putValue<u32>(bytes, 8 + 4 * i, record);
+        for (u32 k = 3; k < 7; ++k)
+            putValue<u32>(bytes, record + 4 * k, record + 28);
+        rCameraList shared;
+        ASSERT_TRUE(loadBytes(shared, bytes));
+        ZeMemoryStream copy;
+        EXPECT_EQ(shared.save(copy), slots == 819);
+        EXPECT_EQ(copy.tell(), slots == 819 ? record + 28 * slots : 0u);
+    }
 }
 
 TEST_F(CameraListTest, slotsNameThemselvesAfterTheirCamerasFileName) {
