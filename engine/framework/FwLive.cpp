@@ -6,8 +6,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <deque>
-#include <string>
 #include <vector>
 
 bool fwLiveFilterMessage(const void*) { return false; }
@@ -165,11 +163,21 @@ struct Notification {
     uintptr_t mParam;
 };
 
-/// The one listener and the box that tells it of the guide.
+/// The one listener and the box that tells it of the guide. Fixed storage: the layer outlives the heaps
+/// of the main object.
 struct ListenerState {
+    static constexpr u32 kQueueMax = 64;
+
+    void push(u32 id, uintptr_t param) {
+        if (mCount < kQueueMax)
+            mQueue[(mFirst + mCount++) % kQueueMax] = {id, param};
+    }
+
     ZeCriticalSection mLock;
     bool mIsOpen = false;
-    std::deque<Notification> mQueue;
+    Notification mQueue[kQueueMax] = {};
+    u32 mFirst = 0;
+    u32 mCount = 0;
     u32 mControllers = 0;
     u64 mLastRead = 0;  // counter ticks
 };
@@ -183,7 +191,7 @@ void notify(u32 id, uintptr_t param) {
     ListenerState& state = listener();
     ZeScopedLock lock(state.mLock);
     if (state.mIsOpen)
-        state.mQueue.push_back({id, param});
+        state.push(id, param);
 }
 
 u32 connectedControllers() {
@@ -200,9 +208,11 @@ u32 connectedControllers() {
 
 /// The box on its thread.
 struct Box {
-    std::wstring mTitle;
-    std::wstring mText;
-    std::wstring mButton[2];
+    static constexpr u32 kTextMax = 512;
+
+    wchar_t mTitle[kTextMax] = {};
+    wchar_t mText[kTextMax] = {};
+    wchar_t mButton[2][kTextMax] = {};
     u32* mpButton = nullptr;
     FwLiveOverlapped* mpOverlapped = nullptr;
     ZeOsThread mThread;
@@ -212,8 +222,7 @@ std::atomic<bool> sIsBoxOpen = false;
 
 u32 runBox(void* param) {
     auto* box = static_cast<Box*>(param);
-    const u32 choice = fwOsTwoButtonDialog(box->mTitle.c_str(), box->mText.c_str(), box->mButton[0].c_str(),
-                                           box->mButton[1].c_str());
+    const u32 choice = fwOsTwoButtonDialog(box->mTitle, box->mText, box->mButton[0], box->mButton[1]);
     *box->mpButton = choice;
     box->mpOverlapped->mResult = 0;
     notify(kFwLiveNotifyGuide, 0);
@@ -229,8 +238,8 @@ intptr_t fwLiveCreateListener(u32) {
     ListenerState& state = listener();
     ZeScopedLock lock(state.mLock);
     state.mIsOpen = true;
-    state.mQueue.clear();
-    state.mQueue.push_back({kFwLiveNotifySignIn, 1});
+    state.mFirst = state.mCount = 0;
+    state.push(kFwLiveNotifySignIn, 1);
     state.mControllers = connectedControllers();
     state.mLastRead = fwOsCounter();
     return 1;
@@ -247,14 +256,15 @@ bool fwLivePollListener(intptr_t handle, u32& id, uintptr_t& param) {
         const u32 controllers = connectedControllers();
         if (controllers != state.mControllers) {
             state.mControllers = controllers;
-            state.mQueue.push_back({kFwLiveNotifyInputDevices, controllers});
+            state.push(kFwLiveNotifyInputDevices, controllers);
         }
     }
-    if (state.mQueue.empty())
+    if (state.mCount == 0)
         return false;
-    id = state.mQueue.front().mId;
-    param = state.mQueue.front().mParam;
-    state.mQueue.pop_front();
+    id = state.mQueue[state.mFirst].mId;
+    param = state.mQueue[state.mFirst].mParam;
+    state.mFirst = (state.mFirst + 1) % ListenerState::kQueueMax;
+    --state.mCount;
     return true;
 }
 
@@ -262,7 +272,7 @@ void fwLiveCloseListener(intptr_t) {
     ListenerState& state = listener();
     ZeScopedLock lock(state.mLock);
     state.mIsOpen = false;
-    state.mQueue.clear();
+    state.mFirst = state.mCount = 0;
 }
 
 s32 fwLiveShowMessageBox(u32, const wchar_t* title, const wchar_t* text, const wchar_t* first,
@@ -281,10 +291,16 @@ s32 fwLiveShowMessageBox(u32, const wchar_t* title, const wchar_t* text, const w
     }
     static Box sBox;
     sBox.mThread.close();
-    sBox.mTitle = title ? title : L"";
-    sBox.mText = text ? text : L"";
-    sBox.mButton[0] = first ? first : L"";
-    sBox.mButton[1] = second ? second : L"";
+    auto copy = [](wchar_t* to, const wchar_t* from) {
+        u32 i = 0;
+        for (; from && from[i] && i + 1 < Box::kTextMax; ++i)
+            to[i] = from[i];
+        to[i] = L'\0';
+    };
+    copy(sBox.mTitle, title);
+    copy(sBox.mText, text);
+    copy(sBox.mButton[0], first);
+    copy(sBox.mButton[1], second);
     sBox.mpButton = &button;
     sBox.mpOverlapped = &overlapped;
     if (!sBox.mThread.createSuspended(runBox, &sBox, 0)) {
@@ -309,4 +325,12 @@ s32 fwLiveGetOverlappedResult(FwLiveOverlapped& overlapped) {
     notify(kFwLiveNotifyGuide, 0);
     sIsBoxOpen = false;
     return 0;
+}
+
+bool fwLiveGetUserName(u32 user, char* buffer, u32 size) {
+    if (buffer && size)
+        buffer[0] = '\0';
+    if (!buffer || size == 0 || liveUser(user).mSignInState == kFwLiveSignedOut)
+        return false;
+    return fwOsAccountName(buffer, size);
 }

@@ -165,3 +165,7 @@ s32 fwLiveShowMessageBox(u32 user, const wchar_t* title, const wchar_t* text, co
                          const wchar_t* second, u32& button, FwLiveOverlapped& overlapped);
 /// The operation's status: kFwLivePending while it runs, 0 once done.
 s32 fwLiveGetOverlappedResult(FwLiveOverlapped& overlapped);
+
+/// The display name of a signed-in user: the Windows account's name for the local profile; false (and an
+/// empty text) for a user who is not signed in.
+bool fwLiveGetUserName(u32 user, char* buffer, u32 size);

@@ -28,3 +28,6 @@ u64 fwOsFreeDiskSpace(const char* folder);
 /// or a closed box.
 u32 fwOsTwoButtonDialog(const wchar_t* title, const wchar_t* text, const wchar_t* first,
                         const wchar_t* second);
+/// The Windows account's name into `buffer` (at most `size` - 1 characters, always terminated); false when
+/// it cannot be read.
+bool fwOsAccountName(char* buffer, u32 size);

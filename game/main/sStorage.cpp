@@ -49,3 +49,10 @@ bool sStorage::saveExists() const {
     makeSavePath(path, sizeof(path));
     return ZeFile::exists(path);
 }
+
+void sStorage::updateSignInState() {
+    if (mUserIndex < 0)
+        return;
+    mPrevSignInState = mSignInState;
+    mSignInState = fwLiveGetSignInState(u32(mUserIndex));
+}

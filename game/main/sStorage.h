@@ -22,6 +22,9 @@ public:
     bool saveExists() const;
     /// The save file's path: "%s\%08x%08x\%s" from the save folder, the offline id and the container name.
     void makeSavePath(char* path, u32 size) const;
+    /// Reads the user's sign-in state again (nothing without a user); the old state becomes the previous one.
+    virtual void updateSignInState();
+    u32 getPrevSignInState() const { return mPrevSignInState; }
     /// The user's offline id (LIVE sign-in record kind 2 of user 0; 0 when the call fails).
     static u64 getOfflineId();
 
@@ -34,5 +37,6 @@ public:
     s32 mScanCounter = 0;
     u16 mStageList[kStageListNum] = {};  // downloaded stages found by the scan
     u32 mSignInState = 0;
+    u32 mPrevSignInState = 0;
     char mGeoIso[3] = {};
 };

@@ -15,7 +15,20 @@ struct State {
     u32 mPendingInvite = 0;
     u8 mIsListening = 0;
     u32 mPumpCalls = 0;
+    intptr_t mListener = 0;
+    u32 mSignInCountdown = 0;  // polls until a sign-in change is raised
+    u32 mSlot0State = 0;       // user 0's sign-in state when the last change was raised
 };
+
+/// Bits of the frame's notification word.
+enum Notify : u32 {
+    NotifyGuideOpened = 0x1,
+    NotifyGuideClosed = 0x2,
+    NotifySignIn = 0x4,
+    NotifyInputDevices = 0x10,
+    NotifySignedIn = 0x10000,  // user 0 went from signed out to signed in
+};
+constexpr u32 kSignInDelay = 30;
 constexpr s32 kErrorHostLeft = 16;
 
 State& state();
@@ -33,11 +46,13 @@ void reset();
 /// Opens the LIVE notification listener for the areas in `areas`.
 void createNotifyListener(u32 areas);
 void closeNotifyListener();
-/// The LIVE notification step of every frame.
+/// The LIVE notification step of every frame: the guide and controller notifications in the frame they
+/// arrive, a sign-in change thirty polls later (each further one adds thirty) after the storage system
+/// read the new state.
 void pollNotifications();
 /// The notification bits of the frame.
 u32 getNotifyFlags();
-/// The signed-in user's name; false when there is none.
+/// The signed-in user's display name; false when the user is not signed in.
 bool getUserName(u32 user, char* buffer, u32 size);
 
 }  // namespace vdNet

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -117,3 +118,14 @@ u64 fwOsFreeDiskSpace(const char* folder) {
 
 // The native build has no windows: a box is closed at once, which counts as the second button.
 u32 fwOsTwoButtonDialog(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) { return 1; }
+
+bool fwOsAccountName(char* buffer, u32 size) {
+    const char* name = std::getenv("USER");
+    if (!buffer || size == 0 || !name) {
+        if (buffer && size)
+            buffer[0] = '\0';
+        return false;
+    }
+    std::snprintf(buffer, size, "%s", name);
+    return true;
+}

@@ -187,3 +187,13 @@ u32 fwOsTwoButtonDialog(const wchar_t* title, const wchar_t* text, const wchar_t
                                 static_cast<HWND>(sApp::spMainWindow), twoButtonProc, 0);
     return result == 0 ? 0 : 1;
 }
+
+bool fwOsAccountName(char* buffer, u32 size) {
+    DWORD length = size;
+    if (!buffer || size == 0 || !GetUserNameA(buffer, &length)) {
+        if (buffer && size)
+            buffer[0] = '\0';
+        return false;
+    }
+    return true;
+}

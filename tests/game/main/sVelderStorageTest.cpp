@@ -7,6 +7,7 @@
 #include "sInfoManager.h"
 #include "sResource.h"
 #include "sUnit.h"
+#include "vdNet.h"
 
 #include <gtest/gtest.h>
 
@@ -221,4 +222,59 @@ TEST(SaveMachine, aRequestDuringAnOperationRestartsIt) {
     fixture.mpStorage->requestSaveLoad(sVelderStorage::OpSave);
     EXPECT_EQ(fixture.mpStorage->mStep, 0u);
     EXPECT_EQ(fixture.mpStorage->mOperation, u8(sVelderStorage::OpSave));
+}
+
+namespace {
+
+/// Records when the notification step asks it to read the sign-in state.
+class SignInStorage : public sStorage {
+public:
+    void updateSignInState() override {
+        mUpdatedAt = mPolls;
+        sStorage::updateSignInState();
+    }
+    u32 mPolls = 0;
+    u32 mUpdatedAt = 0;
+};
+
+}  // namespace
+
+TEST(Notifications, theSignInAfterStartUpArrivesThirtyPollsLaterAndTheGuideAtOnce) {
+    fwLiveConfig() = FwLiveConfig{};
+    fwLiveConfig().mBoxAnswer = 0;
+    vdNet::state() = vdNet::State{};
+    SignInStorage storage;
+    vdNet::createNotifyListener(47);
+    u32 raisedAt = 0;
+    u32 raised = 0;
+    for (u32 poll = 1; poll <= 40; ++poll) {
+        storage.mPolls = poll;
+        vdNet::pollNotifications();
+        if (vdNet::getNotifyFlags() & vdNet::NotifySignIn) {
+            raisedAt = poll;
+            raised = vdNet::getNotifyFlags();
+        }
+    }
+    EXPECT_EQ(raisedAt, 30u);
+    EXPECT_EQ(raised, u32(vdNet::NotifySignIn | vdNet::NotifySignedIn));
+    EXPECT_EQ(storage.mUpdatedAt, 30u);
+
+    u32 button = 0;
+    FwLiveOverlapped overlapped;
+    fwLiveShowMessageBox(0, L"t", L"x", L"a", L"b", button, overlapped);
+    vdNet::pollNotifications();
+    EXPECT_EQ(vdNet::getNotifyFlags(), u32(vdNet::NotifyGuideOpened));
+    fwLiveGetOverlappedResult(overlapped);
+    vdNet::pollNotifications();
+    EXPECT_EQ(vdNet::getNotifyFlags(), u32(vdNet::NotifyGuideClosed));
+    vdNet::pollNotifications();
+    EXPECT_EQ(vdNet::getNotifyFlags(), 0u);
+
+    char name[64];
+    EXPECT_TRUE(vdNet::getUserName(0, name, sizeof(name)));
+    EXPECT_NE(name[0], '\0');
+    EXPECT_FALSE(vdNet::getUserName(1, name, sizeof(name)));
+    EXPECT_EQ(name[0], '\0');
+    vdNet::closeNotifyListener();
+    fwLiveConfig() = FwLiveConfig{};
 }
