@@ -2,13 +2,12 @@
 // marks on 1 and 4 job threads, and state-combination lookups, each against a plain loop over the same
 // data in the same run.
 #include "BenchScratch.h"
+#include "BenchWindow.h"
 #include "ZeRandom.h"
 #include "cTransElement.h"
 #include "sApp.h"
 #include "sMain.h"
 #include "sRender.h"
-
-#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,16 +19,6 @@ class BenchMain : public sMain {
 public:
     void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
 };
-
-HWND createWindow() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "HVBenchRender";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "HVBenchRender", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                           nullptr, nullptr, windowClass.hInstance, nullptr);
-}
 
 double elapsedMicroseconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -49,7 +38,7 @@ void markRandomly(std::vector<cTrans::Element*>& elements, ZeRandom& random) {
 int main() {
     BenchScratch scratch;
     gZeRegistry.writeString("FullScreen", "OFF", "DISPLAY");
-    sApp::spMainWindow = createWindow();
+    sApp::spMainWindow = createBenchWindow();
     BenchMain main;
     sRender render;
     render.resetDevice();

@@ -6,6 +6,8 @@
 #include "cRenderCamera.h"
 #include "cTransTechnique.h"
 #include "rShader.h"
+#include "rTexture.h"
+#include "sApp.h"
 #include "sRender.h"
 #include "sResource.h"
 #include "sShaderNames.h"
@@ -252,13 +254,16 @@ sShader::sShader() {
     if (sResource::spInstance)
         mpBasePackage = static_cast<rShader*>(sResource::spInstance->getResource(
             &rShader::sClassRecord, "system\\shader10", sResource::RequestLoad));
+    createResources();
+    if (sApp::spInstance)
+        registerItems();
 }
 
 sShader::~sShader() {
     if (mpBasePackage)
         mpBasePackage->release();
     mpBasePackage = nullptr;
-    releaseSamplerStates();
+    releaseResources();
     if (spInstance == this)
         spInstance = nullptr;
 }
@@ -394,7 +399,7 @@ void sShader::bindDefaults(cTrans& trans) {
         differs = !((*test)[i] == mTestParam[i]);
     if (differs)
         trans.copyVectors(gCvTestParam, &mTestParam, 1);
-    trans.setTexture(CvSamplerEnvironmentMap, nullptr);
+    trans.setTexture(CvSamplerEnvironmentMap, mpSysTexture[3] ? mpSysTexture[3]->getTexture() : nullptr);
     const u32 level = sRender::spInstance ? sRender::spInstance->getHDRLevel() : 0;
     if (level == 2 || level == 3) {
         trans.setSlot(gCvLDR2Mapping, reinterpret_cast<uintptr_t>(&mHDRMapping[1]));
@@ -452,12 +457,33 @@ void sShader::registerProperties(ZePropertyList& list) {
     list.add(P("Parameter Desc", P::TypeGroup, 0, this));
     list.add(P("mParameter", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getParameterRecord>,
                nullptr, zePropertyCountGetter<&sShader::getParameterNum>));
+    list.add(P("Fur", P::TypeGroup, 0, this));
+    list.add(P("mpFurTex", P::TypeClassRef, kReadOnly, this, &mpFurTex));
+    ZeProperty furTable;
+    furTable.initCustom(this, "mpFurTable", "resource", &mpFurTable, 0, 0);
+    list.add(furTable);
     list.add(P("StreamOut", P::TypeGroup, 0, this));
     list.add(P("mSOCacheUsed", P::TypeU32, kReadOnly, this, &mSOCacheUsed));
     list.add(P("mSODisable", P::TypeBool, 0, this, &mSODisable));
     list.add(P("Constant Desc", P::TypeGroup, 0, this));
     list.add(P("mConstant", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getConstantRecord>,
                nullptr, zePropertyCountGetter<&sShader::getConstantNum>));
+    ZeProperty envTexture;
+    envTexture.initCustomAccessor(this, "mpEnvTexture", "resource",
+                                  zePropertyGetter<&sShader::getEnvTextureEntry>,
+                                  zePropertySetter<&sShader::setEnvTextureEntry>, P::FlagArray,
+                                  zePropertyCountGetter<&sShader::getEnvTextureNum>, nullptr);
+    list.add(envTexture);
+    list.add(P("Common Texture", P::TypeGroup, 0, this));
+    ZeProperty sysTexture;
+    sysTexture.initCustomAccessor(this, "SysTexture", "resource",
+                                  zePropertyGetter<&sShader::getSysTextureEntry>,
+                                  zePropertySetter<&sShader::setSysTextureEntry>, P::FlagArray,
+                                  zePropertyCountGetter<&sShader::getSysTextureNum>, nullptr);
+    list.add(sysTexture);
+    list.add(P("System Texture", P::TypeGroup, 0, this));
+    list.add(P("mpOcclusionTex", P::TypeClassRef, kReadOnly, this, &mpOcclusionTex));
+    list.add(P("mpBlackFp32Tex", P::TypeClassRef, kReadOnly, this, &mpBlackFp32Tex));
     list.add(P("Test", P::TypeGroup, 0, this));
     list.add(P("mDebugView", P::TypeS32, 0, this, &mDebugView));
     list.add(P("mTestParam", P::TypeVector4, 0, this, &mTestParam));

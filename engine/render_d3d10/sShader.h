@@ -9,7 +9,9 @@
 
 struct ID3D10Buffer;
 struct ID3D10SamplerState;
+class cResource;
 class rShader;
+class rTexture;
 
 class sShader : public cSystem {
     ZE_CLASS(sShader, cSystem)
@@ -19,6 +21,16 @@ public:
     static constexpr u32 kSamplerMax = 256;
     static constexpr u32 kConstantMax = 256;
     static constexpr u32 kGlobalsSize = 4096;  // bytes of "$Globals", constant buffer 0
+    static constexpr u32 kSysTextureNum = 6;
+    static constexpr u32 kDeclNum = 16;
+    static constexpr u32 kStreamOutSize = 4194304;
+    static constexpr u32 kObjectRowNum = 512;
+    static constexpr u32 kObjectRowBytes = 4096;   // 256 texels of four floats
+    static constexpr u32 kObjectBlockBytes = 192;  // four 4 × 3 matrices
+    static constexpr u32 kObjectBlockNum = 21;
+    static constexpr u32 kObjectNoSpan = 0xFFFFFFFF;
+    static constexpr u32 kOcclusionProbeMax = 256;  // texels of the occlusion texture
+    static constexpr u32 kUnitSphereVertexNum = 1536;
 
     /// Parameter types.
     enum ParamType : u8 {
@@ -216,6 +228,72 @@ public:
     /// The next probe's number, 1 for the first probe of a sub-scene.
     u32 nextOcclusionProbe() { return ++mOcclusionProbeNum; }
 
+    // Standard resources.
+    /// The start-up texture paths of the six system-texture slots.
+    static const char* const kSysTexturePath[kSysTextureNum];
+    rTexture* getSysTexture(u32 index) const {
+        return index < kSysTextureNum ? mpSysTexture[index] : nullptr;
+    }
+    /// Slot `index` (0 to 5) holds `texture`, or its start-up texture again for null; the new reference is
+    /// taken before the old one goes. Higher indices change nothing.
+    void setSysTexture(rTexture* texture, u32 index);
+    /// Standard vertex declaration `index` (0 to 15).
+    cTrans::VertexDecl* getDecl(u32 index) const { return index < kDeclNum ? mpDecl[index] : nullptr; }
+    /// Four 24-byte vertices over the clip space, a triangle strip in the layout of declaration 3.
+    cTrans::VertexBuffer* getScreenQuad() const { return mpScreenQuad; }
+    /// The floats 0 to 4095 in the layout of declaration 15.
+    cTrans::VertexBuffer* getVertexIndexStream() const { return mpVertexIndexStream; }
+    /// 1,536 vertices on the unit sphere (a triangle list) in the layout of declaration 13.
+    cTrans::VertexBuffer* getUnitSphere() const { return mpUnitSphere; }
+    /// The stream-out buffer; null while "mSODisable" is set.
+    cTrans::VertexBuffer* getStreamOutBuffer() const { return mSODisable ? nullptr : mpStreamOut; }
+    void setStreamOutDisable(bool disable) { mSODisable = disable ? 1 : 0; }
+    u32 getSOCacheUsed() const { return mSOCacheUsed; }
+    cTrans::Texture* getBlackFp32Tex() const { return mpBlackFp32Tex; }
+    cTrans::Texture* getOcclusionTex() const { return mpOcclusionTex; }
+    cTrans::Texture* getFurTex() const { return mpFurTex; }
+    cResource* getFurTable() const { return mpFurTable; }
+
+    // Graphics settings.
+    /// The "Lighting" level: 2 when the first light count is 4 or more, 1 for 2 or 3, else 0.
+    u32 getLighting() const;
+    /// 0, 1 or 2 set both light counts to 1, 2 or 4; other values change nothing.
+    void setLighting(u32 level);
+    u32 getTextureDetailSetting() const { return mTextureDetail; }
+    u32 getShadowQuality() const { return mShadowQuality; }
+    u32 getShadowResolution() const { return mShadowResolution; }
+    u32 getObjectDetail() const { return mObjectDetail; }
+    void setObjectDetail(u32 value) { mObjectDetail = value; }
+    u32 getMotionBlurQuality() const { return mMotionBlurQuality; }
+    void setMotionBlurQuality(u32 value) { mMotionBlurQuality = value; }
+    u32 getFilterQuality() const { return mFilterQuality; }
+    void setFilterQuality(u32 value) { mFilterQuality = value; }
+    u32 getFurQuality() const { return mFurQuality; }
+    void setFurQuality(u32 value) { mFurQuality = value; }
+
+    // The object table.
+    /// A span of (n + 3) / 4 blocks in the first row with room: row | first block << 12 | blocks << 24;
+    /// kObjectNoSpan when none fits.
+    u32 allocObjectSpan(u32 matrixNum);
+    void freeObjectSpan(u32 span);
+    /// Opens a frame: the buffers and textures rotate, or while paused the current and spare swap.
+    void beginObjectFrame();
+    /// Where the span's matrices go this frame; null for no span, outside a frame, or the second time.
+    void* getObjectSpan(u32 span);
+    /// Blends occupied rows toward the previous frame, uploads the written rows and closes the frame.
+    void endObjectFrame();
+    /// Binds the current and previous tables and the span's "gCvMatrixMapFactor" for a draw.
+    void setObjectTable(cTrans& trans, u32 span);
+    u32 getObjectRowMask(u32 row) const { return mObjectRowMask[row]; }
+    /// The table of a role: 0 current, 1 previous, 2 spare.
+    const f32* getObjectBuffer(u32 role) const { return mpObjectBuffer[role]; }
+    cTrans::Texture* getObjectTexture(u32 role) const { return mpObjectTex[role]; }
+    bool isObjectFrameOpen() const { return mpObjectWrite != nullptr; }
+
+    /// Records one occlusion probe into the next texel of the occlusion texture; probes past the
+    /// texture's 256 texels are not recorded.
+    void drawOcclusionProbe(cTrans& trans, const ZeVector4& probe);
+
     /// The shader system; set by the constructor, cleared by the destructor.
     static sShader* spInstance;
 
@@ -234,9 +312,39 @@ private:
     void createConstantBuffer(ConstantDesc& constant);
     /// Releases every created sampler state.
     void releaseSamplerStates();
+    /// Step 7 of the construction: the standard resources, in order; and their release.
+    void createResources();
+    void releaseResources();
+    void createMeshes();
+    /// Step 8: the nine graphics settings items.
+    void registerItems();
+    /// The start-up texture of a slot, loaded at once; null without a resource manager or on failure.
+    static rTexture* loadSysTexture(u32 index);
+    /// "SysTexture" and "mpEnvTexture" accessors: resources of other classes are not taken.
+    cResource* getSysTextureEntry(u32 index) const;
+    void setSysTextureEntry(cResource* resource, u32 index);
+    cResource* getEnvTextureEntry(u32) const { return nullptr; }
+    void setEnvTextureEntry(cResource* resource, u32 index);
+    u32 getSysTextureNum() const { return kSysTextureNum; }
+    u32 getEnvTextureNum() const { return 1; }
+    // Device work of the standard resources.
+    /// Writes a whole buffer with one UpdateSubresource.
+    static void fillBuffer(cTrans::VertexBuffer& buffer, const void* data);
+    /// Copies row `row` of a table buffer into the texture's row.
+    static void uploadObjectRow(cTrans::Texture& texture, u32 row, const void* data);
 
+    // The object table: buffers and textures by role (current, previous, spare), the per-row written
+    // marks, the open frame's buffers and row stride.
+    f32* mpObjectBuffer[3] = {};
+    cTrans::Texture* mpObjectTex[3] = {};
+    u32 mObjectWritten[kObjectRowNum] = {};
+    cTrans::Texture* mpOcclusionTex = nullptr;
     std::atomic<u32> mOcclusionProbeNum = 0;  // probes of the sub-scene being recorded
-    u32 mStreamOutCount = 0;                  // vertices streamed out this frame
+    cTrans::Texture* mpBlackFp32Tex = nullptr;
+    cTrans::Texture* mpFurTex = nullptr;
+    cResource* mpFurTable = nullptr;  // the fur table resource; not requested yet
+    cTrans::VertexBuffer* mpStreamOut = nullptr;
+    u32 mStreamOutCount = 0;  // vertices streamed out this frame
     u32 mSOCacheUsed = 0;
     u8 mSODisable = 0;
     ParameterDesc mParameter[kParameterMax];
@@ -250,7 +358,13 @@ private:
     u32 mConstantNum = 0;
     u32 mSamplerNum = 0;
     s32 mDebugView = -1;
-    rShader* mpBasePackage = nullptr;  // "system\shader10"
+    rShader* mpBasePackage = nullptr;        // "system\shader10"
+    u32 mObjectRowMask[kObjectRowNum] = {};  // occupied blocks of each row
+    u8* mpObjectWrite = nullptr;             // the open frame's current buffer; null outside a frame
+    const u8* mpObjectRead = nullptr;        // the open frame's previous buffer
+    u32 mObjectStride = 0;                   // 4,096 while a frame is open
+    rTexture* mpSysTexture[kSysTextureNum] = {};
+    cTrans::VertexDecl* mpDecl[kDeclNum] = {};
     u8 mDisableBaseMap = 0, mDisableNormalMap = 0, mDisableMaskMap = 0, mDisableLightMap = 0,
        mDisableShadowMap = 0, mDisableEnvMap = 0, mDisableAmbientOccMap = 0;
     // Graphics settings.
@@ -264,5 +378,8 @@ private:
     u32 mFilterQuality = 1;
     u32 mFurQuality = 0;
     u8 mShowOcclusionSphere = 0;
+    cTrans::VertexBuffer* mpUnitSphere = nullptr;
+    cTrans::VertexBuffer* mpScreenQuad = nullptr;
+    cTrans::VertexBuffer* mpVertexIndexStream = nullptr;
     ZeVector4 mTestParam;
 };

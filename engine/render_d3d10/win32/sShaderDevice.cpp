@@ -1,6 +1,8 @@
 // The shader system's device objects: constant buffers and the sampler states made from the descriptors.
 #include "sShader.h"
 
+#include "cTransBuffer.h"
+#include "cTransTexture.h"
 #include "sRender.h"
 #include "sRenderCom.h"
 
@@ -33,4 +35,16 @@ void sShader::uploadConstant(ConstantDesc& constant) {
 void sShader::releaseSamplerStates() {
     for (u32 i = 0; i < mSamplerNum; ++i)
         comRelease(mSampler[i].mpState);
+}
+
+void sShader::fillBuffer(cTrans::VertexBuffer& buffer, const void* data) {
+    if (buffer.getBuffer())
+        sRender::spInstance->getDevice()->UpdateSubresource(buffer.getBuffer(), 0, nullptr, data,
+                                                            buffer.getSize(), 0);
+}
+
+void sShader::uploadObjectRow(cTrans::Texture& texture, u32 row, const void* data) {
+    const D3D10_BOX box = {0, row, 0, kObjectRowBytes / 16, row + 1, 1};
+    sRender::spInstance->getDevice()->UpdateSubresource(texture.getTexture(texture.getCopy()), 0, &box, data,
+                                                        kObjectRowBytes, kObjectRowBytes);
 }

@@ -1,4 +1,5 @@
 #include "sVelderShader.h"
+#include "rTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,4 +16,12 @@ TEST(VelderShader, interfaceMovieAndEffectTexturesKeepTheirFullDetail) {
                           {"mes", 2},          {"model\\effect", 2},    {"", 2}};
     for (const Case& c : cases)
         EXPECT_EQ(shader.getTextureDetail(c.mpPath), c.mDetail) << c.mpPath;
+}
+
+TEST(VelderShader, effectTexturesLoadWithAllTheirLevels) {
+    sVelderShader shader;
+    shader.setTextureDetail(2);
+    // A 12-level file at the resources' default quality 2.
+    EXPECT_EQ(rTexture::skippedLevels(12, shader.getTextureDetail("effect\\spark"), 2), 0u);
+    EXPECT_EQ(rTexture::skippedLevels(12, shader.getTextureDetail("stage\\wall"), 2), 2u);
 }

@@ -14,15 +14,6 @@ namespace {
 
 using T = cTrans::Technique;
 
-std::string dataFolder() {
-    std::string path = std::string("Z:") + HV_DATA_FOLDER;
-    for (char& c : path) {
-        if (c == '/')
-            c = '\\';
-    }
-    return path;
-}
-
 /// The shader system over the program's data folder, where the build installed the engine's package.
 class EnginePackage : public RenderTest {
 protected:

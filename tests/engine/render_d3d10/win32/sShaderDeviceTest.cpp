@@ -41,6 +41,7 @@ protected:
         std::ofstream out(root + "\\nativePC\\system\\shader10.bfx", std::ios::binary);
         out.write(reinterpret_cast<const char*>(mPackage.data()), std::streamsize(mPackage.size()));
         out.close();
+        copySystemTextures(root);
         mpResource = new sResource();
         mpResource->setRootDirectory(root.c_str());
         mpShader = new sShader();

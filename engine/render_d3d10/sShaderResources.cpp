@@ -1,0 +1,489 @@
+// The shader system's standard resources (system textures, vertex declarations, built-in meshes, the
+// stream-out buffer and the small textures), its graphics settings items, the object table and the
+// occlusion probes.
+#include "ZeMath.h"
+#include "ZeMemory.h"
+#include "ZeProperty.h"
+#include "cRenderCamera.h"
+#include "cRenderDecls.h"
+#include "cTransBuffer.h"
+#include "cTransTexture.h"
+#include "rTexture.h"
+#include "sAppItem.h"
+#include "sMain.h"
+#include "sRender.h"
+#include "sResource.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+
+#include <cstring>
+
+const char* const sShader::kSysTexturePath[kSysTextureNum] = {
+    "system\\texture\\NullWhite",      "system\\texture\\NullNormal_NM", "system\\texture\\NullBlack",
+    "system\\texture\\DefaultCube_CM", "system\\texture\\font",          "system\\texture\\CvPCFNoise"};
+
+namespace {
+
+using VD = cTrans::VertexDecl;
+
+constexpr u32 w(u32 slot, u32 offset, u32 format, u32 semantic, u32 index = 0) {
+    return VD::makeWord(slot, offset, format, semantic, index);
+}
+
+// Format codes of the element words.
+constexpr u32 kF1 = 1, kF2 = 2, kF3 = 3, kNormal = 5, kWeight = 7, kIndex = 8, kS2 = 10, kS4 = 14, kH2 = 17,
+              kColour = 19;
+constexpr u32 kPos = VD::SemanticPosition, kNor = VD::SemanticNormal, kTan = VD::SemanticTangent,
+              kBi = VD::SemanticBlendIndices, kBw = VD::SemanticBlendWeight, kCol = VD::SemanticColor,
+              kTc = VD::SemanticTexCoord;
+
+constexpr u32 kDecl0[] = {
+    w(0, 0, kS4, kPos),      w(0, 8, kIndex, kBi),  w(0, 12, kWeight, kBw), w(0, 16, kNormal, kNor),
+    w(0, 20, kNormal, kTan), w(0, 24, kH2, kTc, 0), w(0, 28, kH2, kTc, 1),  0};
+constexpr u32 kDecl1[] = {
+    w(0, 0, kF3, kPos),    w(0, 12, kNormal, kNor), w(0, 16, kNormal, kTan), w(0, 20, kH2, kTc, 0),
+    w(0, 24, kH2, kTc, 1), w(0, 28, kH2, kTc, 2),   w(1, 0, kH2, kTc, 3),    0};
+constexpr u32 kDecl2[] = {w(0, 0, kS4, kPos),        w(0, 8, kIndex, kBi, 0),
+                          w(0, 12, kIndex, kBi, 1),  w(0, 16, kWeight, kBw, 0),
+                          w(0, 20, kWeight, kBw, 1), w(0, 24, kNormal, kNor),
+                          w(0, 28, kH2, kTc, 0),     w(1, 0, kH2, kTc, 1),
+                          w(1, 4, kNormal, kTan),    0};
+constexpr u32 kDecl4[] = {w(0, 0, kF3, kPos), w(0, 12, kColour, kCol), w(0, 16, kF2, kTc, 0),
+                          w(0, 24, kF2, kTc, 1), 0};
+constexpr u32 kDecl6[] = {w(0, 0, kF3, kPos),
+                          w(0, 12, kNormal, kNor),
+                          w(0, 16, kNormal, kTan),
+                          w(0, 20, kH2, kTc, 0),
+                          w(0, 24, kH2, kTc, 1),
+                          w(0, 28, kH2, kTc, 2),
+                          0};
+constexpr u32 kDecl7[] = {
+    w(0, 0, kS4, kPos),        w(0, 8, kIndex, kBi, 0), w(0, 12, kIndex, kBi, 1), w(0, 16, kWeight, kBw, 0),
+    w(0, 20, kWeight, kBw, 1), w(0, 24, kNormal, kNor), w(0, 28, kH2, kTc, 0),    0};
+constexpr u32 kDecl8[] = {w(0, 0, kF3, kPos),
+                          w(0, 12, kNormal, kNor),
+                          w(0, 16, kNormal, kTan),
+                          w(0, 20, kH2, kTc, 0),
+                          w(0, 24, kH2, kTc, 1),
+                          w(0, 28, kColour, kCol),
+                          0};
+constexpr u32 kDecl9[] = {
+    w(0, 0, kF3, kPos),    w(0, 12, kNormal, kNor), w(0, 16, kNormal, kTan), w(0, 20, kH2, kTc, 0),
+    w(0, 24, kH2, kTc, 1), w(0, 28, kColour, kCol), w(1, 0, kH2, kTc, 2),    0};
+constexpr u32 kDecl10[] = {
+    w(0, 0, kS4, kPos),       w(0, 8, kIndex, kBi),  w(0, 12, kWeight, kBw), w(0, 16, kNormal, kNor),
+    w(0, 20, kIndex, kTc, 0), w(0, 24, kH2, kTc, 1), w(0, 28, kH2, kTc, 2),  0};
+constexpr u32 kDecl11[] = {w(0, 0, kS4, kPos),      w(0, 8, kIndex, kBi),     w(0, 12, kWeight, kBw),
+                           w(0, 16, kNormal, kNor), w(0, 20, kIndex, kTc, 0), w(0, 24, kH2, kTc, 1),
+                           w(0, 28, kH2, kTc, 2),   w(1, 0, kNormal, kTan),   0};
+constexpr u32 kDecl12[] = {
+    w(0, 0, kS4, kPos),      w(0, 8, kIndex, kBi),  w(0, 12, kWeight, kBw),  w(0, 16, kNormal, kNor),
+    w(0, 20, kNormal, kTan), w(0, 24, kH2, kTc, 0), w(0, 28, kColour, kCol), 0};
+constexpr u32 kDecl13[] = {w(0, 0, kF3, kPos),
+                           w(0, 12, kIndex, kBi, 0),
+                           w(0, 16, kIndex, kBi, 1),
+                           w(0, 20, kWeight, kBw, 0),
+                           w(0, 24, kWeight, kBw, 1),
+                           w(0, 28, kNormal, kNor),
+                           w(0, 32, kNormal, kTan),
+                           w(0, 36, kS2, kTc, 0),
+                           w(0, 40, kS2, kTc, 1),
+                           w(0, 44, kS2, kTc, 2),
+                           w(0, 44, kS2, kTc, 3),
+                           w(0, 48, kColour, kCol),
+                           0};
+constexpr u32 kDecl14[] = {w(0, 0, kS4, kPos, 1),  w(0, 8, kIndex, kBi),    w(0, 12, kWeight, kBw),
+                           w(0, 24, kH2, kTc, 0),  w(0, 28, kH2, kTc, 1),   w(2, 0, kS4, kPos, 0),
+                           w(2, 8, kNormal, kNor), w(2, 12, kNormal, kTan), 0};
+constexpr u32 kDecl15[] = {w(0, 0, kF1, kPos), 0};
+
+constexpr const u32* kDecls[sShader::kDeclNum] = {kDecl0,  kDecl1,  kDecl2,  kZeDeclQuad, kDecl4,  kDecl0,
+                                                  kDecl6,  kDecl7,  kDecl8,  kDecl9,      kDecl10, kDecl11,
+                                                  kDecl12, kDecl13, kDecl14, kDecl15};
+/// Declarations made before the meshes, then the rest.
+constexpr u32 kEarlyDecls[] = {3, 4, 13, 15};
+constexpr u32 kLateDecls[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 14};
+
+using Choice = sApp::Item::Choice;
+constexpr Choice kTextureFilterChoices[] = {{"BILINEAR", 0},      {"TRILINEAR", 1},      {"ANISOTROPIC4X", 2},
+                                            {"ANISOTROPIC8X", 3}, {"ANISOTROPIC16X", 4}, {nullptr, 0}};
+constexpr Choice kTextureDetailChoices[] = {{"LOW", 2}, {"MEDIUM", 1}, {"HIGH", 0}, {nullptr, 0}};
+constexpr Choice kQualityChoices[] = {{"NONE", 0}, {"LOW", 1},  {"MEDIUM", 2},
+                                      {"HIGH", 3}, {"DX10", 4}, {nullptr, 0}};
+constexpr Choice kResolutionChoices[] = {{"LOW", 0}, {"MEDIUM", 1}, {"HIGH", 2}, {nullptr, 0}};
+constexpr Choice kObjectDetailChoices[] = {{"LOW", 0}, {"HIGH", 1}, {nullptr, 0}};
+constexpr Choice kFilterQualityChoices[] = {{"LOW", 0}, {"HIGH", 1}, {"DX10", 2}, {nullptr, 0}};
+constexpr Choice kFurQualityChoices[] = {{"NONE", 0}, {"DX10", 1}, {nullptr, 0}};
+
+/// Gives an element's reference back through the renderer, so that recorded commands keep it alive.
+template <class T>
+void releaseElement(T*& element) {
+    if (!element)
+        return;
+    if (sRender::spInstance)
+        sRender::spInstance->releaseElement(element);
+    else
+        delete element;
+    element = nullptr;
+}
+
+/// Writes a triangle and its three subdivisions into the unit sphere's vertices.
+void subdivide(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c, u32 depth, const VD& decl,
+               void* base, u32& vertex) {
+    if (depth == 0) {
+        for (const ZeVector3* corner : {&a, &b, &c}) {
+            const ZeVector4 position(corner->x, corner->y, corner->z, 1.0f);
+            VD::writeElement(position, decl, base, vertex, 0);
+            VD::writeElement(position, decl, base, vertex, 5);
+            VD::writeElement({1.0f, 1.0f, 1.0f, 1.0f}, decl, base, vertex, 11);
+            ++vertex;
+        }
+        return;
+    }
+    const ZeVector3 ab = normalize(a + b), bc = normalize(b + c), ca = normalize(c + a);
+    subdivide(a, ab, ca, depth - 1, decl, base, vertex);
+    subdivide(ab, b, bc, depth - 1, decl, base, vertex);
+    subdivide(ca, bc, c, depth - 1, decl, base, vertex);
+    subdivide(ab, bc, ca, depth - 1, decl, base, vertex);
+}
+
+}  // namespace
+
+rTexture* sShader::loadSysTexture(u32 index) {
+    if (!sResource::spInstance)
+        return nullptr;
+    return static_cast<rTexture*>(sResource::spInstance->getResource(
+        &rTexture::sClassRecord, kSysTexturePath[index], sResource::RequestLoad));
+}
+
+void sShader::createResources() {
+    for (u32 index : {0u, 2u, 1u, 3u, 4u, 5u})
+        mpSysTexture[index] = loadSysTexture(index);
+    sRender* render = sRender::spInstance;
+    if (!render)
+        return;
+    using E = cTrans::Element;
+    mpStreamOut = new cTrans::VertexBuffer();
+    mpStreamOut->create(kStreamOutSize, E::FlagStreamOut);
+    mStreamOutCount = 0;
+    mSODisable = 0;
+    if (render->getCaps().mVTFetch & 0x8) {
+        mpBlackFp32Tex = new cTrans::Texture(4, 4, 1, 2, E::FlagManaged, 0xFF000000);
+        u32 pitch = 0;
+        if (void* texels = mpBlackFp32Tex->lock(pitch)) {
+            std::memset(texels, 0, pitch * 4);
+            mpBlackFp32Tex->unlock();
+        }
+    }
+    for (u32 role = 0; role < 3; ++role) {
+        mpObjectBuffer[role] =
+            static_cast<f32*>(zeAlloc(ZeHeapSlot::System, kObjectRowNum * kObjectRowBytes, 32));
+        std::memset(mpObjectBuffer[role], 0, kObjectRowNum * kObjectRowBytes);
+        mpObjectTex[role] = new cTrans::Texture(kObjectRowBytes / 16, kObjectRowNum, 1, 2, 0x1, 0xFF000000);
+    }
+    mpOcclusionTex = new cTrans::Texture(kOcclusionProbeMax, 1, 1, 41, E::FlagRenderTarget, 0xFF000000);
+    const sRender::Size screen = render->getBackBufferSize();
+    mpFurTex = render->getTempTexture("sShader", "Fur", u32(screen.w), u32(screen.h), 28, E::FlagScreenSize);
+    for (u32 index : kEarlyDecls)
+        mpDecl[index] = render->getVertexDecl(kDecls[index]);
+    createMeshes();
+    for (u32 index : kLateDecls)
+        mpDecl[index] = render->getVertexDecl(kDecls[index]);
+}
+
+void sShader::createMeshes() {
+    using E = cTrans::Element;
+    const VD& sphereDecl = *mpDecl[13];
+    const u32 stride = sphereDecl.getStride(0);
+    mpUnitSphere = new cTrans::VertexBuffer();
+    mpUnitSphere->create(kUnitSphereVertexNum * stride, 0x1);
+    void* sphere = zeAlloc(ZeHeapSlot::Temp, kUnitSphereVertexNum * stride, 16);
+    std::memset(sphere, 0, kUnitSphereVertexNum * stride);
+    static const ZeVector3 kCorner[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static constexpr u32 kFace[8][3] = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+                                        {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+    u32 vertex = 0;
+    for (const auto& face : kFace)
+        subdivide(kCorner[face[0]], kCorner[face[1]], kCorner[face[2]], 3, sphereDecl, sphere, vertex);
+    fillBuffer(*mpUnitSphere, sphere);
+    zeFree(sphere);
+
+    struct QuadVertex {
+        f32 x, y, z;
+        u32 colour;
+        f32 u, v;
+    };
+    static constexpr QuadVertex kQuad[4] = {{-1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+                                            {-1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 1.0f},
+                                            {1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 1.0f, 0.0f},
+                                            {1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
+    mpScreenQuad = new cTrans::VertexBuffer();
+    mpScreenQuad->create(sizeof(kQuad), E::FlagManaged | 0x1);
+    if (void* quad = mpScreenQuad->lock()) {
+        std::memcpy(quad, kQuad, sizeof(kQuad));
+        mpScreenQuad->unlock();
+    }
+
+    constexpr u32 kIndexNum = 4096;
+    auto* numbers = static_cast<f32*>(zeAlloc(ZeHeapSlot::Temp, kIndexNum * sizeof(f32), 16));
+    for (u32 i = 0; i < kIndexNum; ++i)
+        numbers[i] = f32(i);
+    mpVertexIndexStream = new cTrans::VertexBuffer();
+    mpVertexIndexStream->create(kIndexNum * sizeof(f32), 0x1);
+    fillBuffer(*mpVertexIndexStream, numbers);
+    zeFree(numbers);
+}
+
+void sShader::releaseResources() {
+    // The order of the destruction: the object table, the occlusion and fur resources, the sampler states,
+    // the declarations and meshes, the system textures, the black texture and the stream-out buffer.
+    for (f32*& buffer : mpObjectBuffer) {
+        zeFree(buffer);
+        buffer = nullptr;
+    }
+    for (cTrans::Texture*& texture : mpObjectTex)
+        releaseElement(texture);
+    mpObjectWrite = nullptr;
+    mpObjectRead = nullptr;
+    mObjectStride = 0;
+    releaseElement(mpOcclusionTex);
+    if (mpFurTable)
+        mpFurTable->release();
+    mpFurTable = nullptr;
+    releaseElement(mpFurTex);
+    releaseSamplerStates();
+    for (cTrans::VertexDecl*& decl : mpDecl)
+        releaseElement(decl);
+    releaseElement(mpUnitSphere);
+    releaseElement(mpScreenQuad);
+    releaseElement(mpVertexIndexStream);
+    for (rTexture*& texture : mpSysTexture) {
+        if (texture)
+            texture->release();
+        texture = nullptr;
+    }
+    releaseElement(mpBlackFp32Tex);
+    releaseElement(mpStreamOut);
+}
+
+void sShader::registerItems() {
+    sApp* app = sApp::spInstance;
+    using P = ZeProperty;
+    using I = sApp::Item;
+    struct Entry {
+        P mProperty;
+        const Choice* mpChoices;
+        u8 mExtra;
+    };
+    const Entry entries[] = {
+        {P("TextureFilter", P::TypeU32, 0, this, zePropertyGetter<&sShader::getTextureFilter>,
+           zePropertySetter<&sShader::setTextureFilter>),
+         kTextureFilterChoices, 0},
+        {P("TextureDetail", P::TypeU32, 0, this, &mTextureDetail), kTextureDetailChoices, 1},
+        {P("ShadowQuality", P::TypeU32, 0, this, &mShadowQuality), kQualityChoices, 0},
+        {P("ShadowResolution", P::TypeU32, 0, this, &mShadowResolution), kResolutionChoices, 0},
+        {P("ObjectDetail", P::TypeU32, 0, this, zePropertyGetter<&sShader::getObjectDetail>,
+           zePropertySetter<&sShader::setObjectDetail>),
+         kObjectDetailChoices, 0},
+        {P("MotionBlurQuality", P::TypeU32, 0, this, zePropertyGetter<&sShader::getMotionBlurQuality>,
+           zePropertySetter<&sShader::setMotionBlurQuality>),
+         kQualityChoices, 0},
+        {P("Lighting", P::TypeU32, 0, this, zePropertyGetter<&sShader::getLighting>,
+           zePropertySetter<&sShader::setLighting>),
+         kResolutionChoices, 0},
+        {P("FilterQuality", P::TypeU32, 0, this, zePropertyGetter<&sShader::getFilterQuality>,
+           zePropertySetter<&sShader::setFilterQuality>),
+         kFilterQualityChoices, 0},
+        {P("FurQuality", P::TypeU32, 0, this, zePropertyGetter<&sShader::getFurQuality>,
+           zePropertySetter<&sShader::setFurQuality>),
+         kFurQualityChoices, 0},
+    };
+    for (const Entry& entry : entries) {
+        if (I* item =
+                app->addItem(entry.mProperty, I::KindChoice, sApp::SectionGraphics, nullptr, entry.mExtra))
+            item->setChoices(entry.mpChoices);
+    }
+}
+
+u32 sShader::getLighting() const {
+    if (mLightCount[0] >= 4)
+        return 2;
+    return mLightCount[0] >= 2 ? 1 : 0;
+}
+
+void sShader::setLighting(u32 level) {
+    static constexpr u32 kCounts[3] = {1, 2, 4};
+    if (level > 2)
+        return;
+    mLightCount[0] = kCounts[level];
+    mLightCount[1] = kCounts[level];
+}
+
+void sShader::setSysTexture(rTexture* texture, u32 index) {
+    if (index >= kSysTextureNum)
+        return;
+    if (texture)
+        texture->addRef();
+    else
+        texture = loadSysTexture(index);
+    if (mpSysTexture[index])
+        mpSysTexture[index]->release();
+    mpSysTexture[index] = texture;
+}
+
+cResource* sShader::getSysTextureEntry(u32 index) const { return getSysTexture(index); }
+
+void sShader::setSysTextureEntry(cResource* resource, u32 index) {
+    if (!resource || zeCast<rTexture>(resource))
+        setSysTexture(static_cast<rTexture*>(resource), index);
+}
+
+void sShader::setEnvTextureEntry(cResource* resource, u32 index) {
+    if (index == 0)
+        setSysTextureEntry(resource, 3);
+}
+
+u32 sShader::allocObjectSpan(u32 matrixNum) {
+    u32 blocks = (matrixNum + 3) / 4;
+    if (blocks == kObjectBlockNum + 1 && matrixNum <= 85)
+        blocks = kObjectBlockNum;
+    if (blocks == 0 || blocks > kObjectBlockNum)
+        return kObjectNoSpan;
+    const u32 bits = (1u << blocks) - 1;
+    constexpr u32 kFull = (1u << kObjectBlockNum) - 1;
+    cSystemLock lock(*this);
+    for (u32 row = 0; row < kObjectRowNum; ++row) {
+        if (mObjectRowMask[row] == kFull)
+            continue;
+        for (u32 first = 0; first + blocks <= kObjectBlockNum; ++first) {
+            if ((mObjectRowMask[row] & bits << first) == 0) {
+                mObjectRowMask[row] |= bits << first;
+                return row | first << 12 | blocks << 24;
+            }
+        }
+    }
+    return kObjectNoSpan;
+}
+
+void sShader::freeObjectSpan(u32 span) {
+    if (span == kObjectNoSpan)
+        return;
+    const u32 row = span & 0xFFF, first = (span >> 12) & 0xFFF, blocks = span >> 24;
+    if (row >= kObjectRowNum || blocks == 0 || first + blocks > kObjectBlockNum)
+        return;
+    cSystemLock lock(*this);
+    mObjectRowMask[row] &= ~(((1u << blocks) - 1) << first);
+}
+
+void sShader::beginObjectFrame() {
+    if (mpObjectWrite || !mpObjectBuffer[0])
+        return;
+    const sMain* main = sMain::spInstance;
+    const bool paused = (main && main->isPause() && main->getStepFrame() == 0) ||
+                        (cRenderCamera::spInstance && cRenderCamera::spInstance->mPause);
+    if (paused) {
+        std::swap(mpObjectBuffer[0], mpObjectBuffer[2]);
+        std::swap(mpObjectTex[0], mpObjectTex[2]);
+    } else {
+        // The spare becomes current, the current previous and the previous spare.
+        f32* buffer = mpObjectBuffer[2];
+        mpObjectBuffer[2] = mpObjectBuffer[1];
+        mpObjectBuffer[1] = mpObjectBuffer[0];
+        mpObjectBuffer[0] = buffer;
+        cTrans::Texture* texture = mpObjectTex[2];
+        mpObjectTex[2] = mpObjectTex[1];
+        mpObjectTex[1] = mpObjectTex[0];
+        mpObjectTex[0] = texture;
+    }
+    mpObjectWrite = reinterpret_cast<u8*>(mpObjectBuffer[0]);
+    mpObjectRead = reinterpret_cast<const u8*>(mpObjectBuffer[1]);
+    mObjectStride = kObjectRowBytes;
+    std::memset(mObjectWritten, 0, sizeof(mObjectWritten));
+}
+
+void* sShader::getObjectSpan(u32 span) {
+    if (span == kObjectNoSpan || !mpObjectWrite)
+        return nullptr;
+    const u32 row = span & 0xFFF, first = (span >> 12) & 0xFFF;
+    if (row >= kObjectRowNum || first >= kObjectBlockNum)
+        return nullptr;
+    const u32 bit = 1u << first;
+    {
+        cSystemLock lock(*this);
+        if (mObjectWritten[row] & bit)
+            return nullptr;
+        mObjectWritten[row] |= bit;
+    }
+    return mpObjectWrite + row * mObjectStride + first * kObjectBlockBytes;
+}
+
+void sShader::endObjectFrame() {
+    if (!mpObjectWrite)
+        return;
+    const f32 blend = cRenderCamera::spInstance ? cRenderCamera::spInstance->mFrameBlend.w : 0.0f;
+    constexpr u32 kRowFloats = kObjectRowBytes / 4;
+    for (u32 row = 0; row < kObjectRowNum; ++row) {
+        auto* current = reinterpret_cast<f32*>(mpObjectWrite + row * kObjectRowBytes);
+        if (blend > 0.0f && mObjectRowMask[row]) {
+            const auto* previous = reinterpret_cast<const f32*>(mpObjectRead + row * kObjectRowBytes);
+            for (u32 i = 0; i < kRowFloats; ++i)
+                current[i] = previous[i] * blend + current[i] * (1.0f - blend);
+        }
+        if (mObjectWritten[row])
+            uploadObjectRow(*mpObjectTex[0], row, current);
+    }
+    mpObjectWrite = nullptr;
+    mpObjectRead = nullptr;
+    mObjectStride = 0;
+    mSOCacheUsed = mStreamOutCount;
+    mStreamOutCount = 0;
+}
+
+void sShader::setObjectTable(cTrans& trans, u32 span) {
+    trans.setTexture(CvSamplerMatrixMap, mpObjectTex[0]);
+    trans.setTexture(CvSamplerPrevMatrixMap, mpObjectTex[1]);
+    const u32 row = span & 0xFFF, first = (span >> 12) & 0xFFF;
+    trans.setVector(gCvMatrixMapFactor, {f32(first * 4), f32(row) / 512.0f, 3.0f / 256.0f, 1.0f / 256.0f});
+}
+
+void sShader::drawOcclusionProbe(cTrans& trans, const ZeVector4& probe) {
+    const u32 n = nextOcclusionProbe();
+    if (n > kOcclusionProbeMax)
+        return;
+    cTrans::Block& block = trans.getBlock();
+    const u32 key = trans.getKey();
+    cTrans::Viewport* viewport = block.mpViewport;
+    cTrans::VertexDecl* decl = block.mStream.mpDecl;
+    const uintptr_t screenOfs = trans.getSlot(gCvScreenOfs), screenScale = trans.getSlot(gCvScreenScale),
+                    sizeInv = trans.getSlot(gCvViewportSizeInv);
+    trans.setKeyPass(4);
+    trans.setKeyOrder(0);
+    trans.setTechnique(tCvOcclusion, 0);
+    trans.setPass(0);
+    block.mBlend = 0x01220122;
+    block.mDrawState = 0x07C842A0;
+    trans.setTexture(CvDepthSampler, block.mpSceneDepth);
+    trans.setVector(gCvOcclusion, probe);
+    trans.setVertexDecl(mpDecl[3]);
+    trans.setViewport({s32(n - 1), 0, s32(n), 1});
+    trans.setSlot(gCvScreenOfs, screenOfs);
+    trans.setSlot(gCvScreenScale, screenScale);
+    trans.setSlot(gCvViewportSizeInv, sizeInv);
+    trans.setVector(gCvOcclusionUV, {f32(n - 1) / 255.0f, 0.0f, 0.0f, 0.0f});
+    u32 start = 0;
+    if (auto* vertex = static_cast<u8*>(trans.allocVertices(1, start))) {
+        const f32 position[3] = {0.0f, 0.0f, 0.0f};
+        const u32 colour = 0x00FF0000;
+        const f32 uv[2] = {0.0f, 0.0f};
+        std::memcpy(vertex, position, 12);
+        std::memcpy(vertex + 12, &colour, 4);
+        std::memcpy(vertex + 16, uv, 8);
+        trans.draw(false, cTrans::TopologyPoints, 1, start);
+    }
+    trans.setKey((trans.getKey() & ~0x00FFFFFFu) | (key & 0x00FFFFFFu));
+    trans.setVertexDecl(decl);
+    block.mpViewport = viewport;
+    trans.setSlot(gCvScreenOfs, screenOfs);
+    trans.setSlot(gCvScreenScale, screenScale);
+    trans.setSlot(gCvViewportSizeInv, sizeInv);
+}

@@ -1,0 +1,395 @@
+#include "rTexture.h"
+#include "RenderTestDevice.h"
+#include "ZeHeapAllocator.h"
+#include "ZeMemoryStream.h"
+#include "cTextureWriter.h"
+#include "cTransTexture.h"
+#include "sShader.h"
+
+#include <cstring>
+
+namespace {
+
+using E = cTrans::Element;
+
+constexpr u32 fourCC(const char (&code)[5]) {
+    return u32(u8(code[0])) | u32(u8(code[1])) << 8 | u32(u8(code[2])) << 16 | u32(u8(code[3])) << 24;
+}
+
+/// Texture loads on a 1280 x 720 device, with a shader system for the texture detail.
+class TextureResource : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        create(1280, 720);
+        reset();
+        mpShader = new sShader();
+    }
+    void TearDown() override {
+        delete mpShader;
+        RenderTest::TearDown();
+    }
+
+    /// Level bytes that differ from texel to texel, level to level and image to image; float formats get
+    /// finite values so that they read back bit for bit.
+    static std::vector<u8> pattern(u32 format, u32 size, u32 seed) {
+        std::vector<u8> bytes(size);
+        if (format == 113) {
+            for (u32 i = 0; i + 1 < size; i += 2) {
+                const u16 half = u16(0x3C00 | ((i / 2 + seed * 37) & 0x3FF));
+                std::memcpy(&bytes[i], &half, 2);
+            }
+        } else if (format == 116) {
+            for (u32 i = 0; i + 3 < size; i += 4) {
+                const f32 value = f32(i / 4) * 0.25f + f32(seed);
+                std::memcpy(&bytes[i], &value, 4);
+            }
+        } else {
+            for (u32 i = 0; i < size; ++i)
+                bytes[i] = u8(i * 7 + seed * 31 + 1);
+        }
+        return bytes;
+    }
+    /// A file of the kind, format and size whose levels hold `pattern(format, bytes, image × 16 + level)`.
+    static std::vector<u8> file(u32 kind, u32 format, u32 w, u32 h, u32 d, u32 levels) {
+        cTextureWriter writer(kind, format, w, h, d, levels);
+        for (u32 image = 0; image < writer.getImageNum(); ++image) {
+            for (u32 level = 0; level < levels; ++level) {
+                const std::vector<u8> bytes =
+                    pattern(format, writer.getLevelBytes(level), image * 16 + level);
+                writer.setLevel(image, level, bytes.data(), u32(bytes.size()));
+            }
+        }
+        return writer.bytes();
+    }
+    template <class T = rTexture>
+    T* load(const std::vector<u8>& bytes, u32 quality = 2, const char* path = "test\\texture") {
+        auto* texture = new T();
+        texture->setPath(path);
+        texture->setQuality(quality);
+        std::vector<u8> copy = bytes;
+        ZeMemoryStream stream(copy.data(), u32(copy.size()), ZeMemoryStream::AccessRead);
+        if (!texture->load(stream)) {
+            EXPECT_EQ(texture->getTexture(), nullptr);
+            delete texture;
+            return nullptr;
+        }
+        return texture;
+    }
+    /// The bytes of one level of a loaded 2D texture (or of a cube face's level), rows of the load's pitch.
+    std::vector<u8> level(const rTexture& texture, u32 subresource, u32 level) {
+        const cTrans::TextureBase& base = *texture.getTexture();
+        u32 pitch = 0, rows = 0;
+        rTexture::levelLayout(base.getFormat(), base.getWidth(), base.getHeight(), level, pitch, rows);
+        return readBack(base.getTexture(0), subresource, pitch, rows);
+    }
+    static std::vector<u8> rtex(u32 kind, u32 flags, u32 levels, u32 w, u32 h, u32 format) {
+        rTexture::Header header;
+        header.mMagic = rRenderTargetTexture::kMagic;
+        header.mVersion = rTexture::kVersion;
+        header.mKindEncode = u8(kind);
+        header.mFlags = u8(flags);
+        header.mLevelNum = u8(levels);
+        header.mImageNum = 1;
+        header.mWidth = u16(w);
+        header.mHeight = u16(h);
+        header.mFormat = format;
+        std::vector<u8> bytes(sizeof(header));
+        std::memcpy(bytes.data(), &header, sizeof(header));
+        return bytes;
+    }
+
+    sShader* mpShader = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TextureResource, everyMappedFormatLoadsTexelExact) {
+    struct Format {
+        u32 mCode;
+        u32 mDxgi;
+    };
+    const Format formats[] = {{21, DXGI_FORMAT_R8G8B8A8_UNORM},
+                              {23, DXGI_FORMAT_B5G6R5_UNORM},
+                              {28, DXGI_FORMAT_A8_UNORM},
+                              {113, DXGI_FORMAT_R16G16B16A16_FLOAT},
+                              {116, DXGI_FORMAT_R32G32B32A32_FLOAT},
+                              {fourCC("DXT1"), DXGI_FORMAT_BC1_UNORM},
+                              {fourCC("DXT3"), DXGI_FORMAT_BC2_UNORM},
+                              {fourCC("DXT5"), DXGI_FORMAT_BC3_UNORM},
+                              {DXGI_FORMAT_R16G16_UNORM, DXGI_FORMAT_R16G16_UNORM}};
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.mCode);
+        rTexture* texture = load(file(2, format.mCode, 16, 8, 1, 3));
+        ASSERT_NE(texture, nullptr);
+        const cTrans::TextureBase& base = *texture->getTexture();
+        EXPECT_EQ(base.getFormat(), format.mDxgi);
+        EXPECT_EQ(base.getWidth(), 16u);
+        EXPECT_EQ(base.getHeight(), 8u);
+        EXPECT_EQ(base.getLevelCount(), 3u);
+        EXPECT_EQ(base.getFlags() & 0xFF, 0x1u);
+        for (u32 i = 0; i < 3; ++i) {
+            std::vector<u8> expected =
+                pattern(format.mCode, u32(rTexture::levelBytes(format.mDxgi, 16, 8, 1, i)), i);
+            if (format.mCode == 21) {
+                // Stored B, G, R, A arrives as R, G, B, A.
+                for (u32 t = 0; t < expected.size(); t += 4)
+                    std::swap(expected[t], expected[t + 2]);
+            }
+            EXPECT_EQ(level(*texture, i, i), expected) << "level " << i;
+        }
+        delete texture;
+    }
+}
+
+TEST_F(TextureResource, everyKindLoadsItsImagesAndSlices) {
+    rTexture* line = load(file(1, 21, 16, 1, 1, 2));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getTexture()->getHeight(), 1u);
+    EXPECT_NE(zeCast<cTrans::Texture>(line->getTexture()), nullptr);
+    delete line;
+
+    rTexture* cube = load(file(3, 28, 8, 8, 1, 2));
+    ASSERT_NE(cube, nullptr);
+    ASSERT_NE(zeCast<cTrans::CubeTexture>(cube->getTexture()), nullptr);
+    EXPECT_EQ(cube->getTexture()->getLevelCount(), 2u);
+    for (u32 face = 0; face < 6; ++face) {
+        for (u32 i = 0; i < 2; ++i)
+            EXPECT_EQ(level(*cube, face * 2 + i, i), pattern(28, i == 0 ? 64 : 16, face * 16 + i))
+                << "face " << face << " level " << i;
+    }
+    delete cube;
+
+    rTexture* volume = load(file(4, 21, 4, 4, 4, 3));
+    ASSERT_NE(volume, nullptr);
+    const cTrans::TextureBase& base = *volume->getTexture();
+    EXPECT_EQ(base.getDepth(), 4u);
+    EXPECT_EQ(volume->getDepth(), 4);
+    const u32 sizes[3] = {4, 2, 1};
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 s = sizes[i];
+        std::vector<u8> expected = pattern(21, s * s * s * 4, i);
+        for (u32 t = 0; t < expected.size(); t += 4)
+            std::swap(expected[t], expected[t + 2]);
+        EXPECT_EQ(readBack(base.getTexture(0), i, s * 4, s, s), expected) << "level " << i;
+    }
+    delete volume;
+}
+
+TEST_F(TextureResource, bigTexturesLoseTheirLargestLevelsByQualityAndDetail) {
+    struct Case {
+        const char* mWhat;
+        u32 mSize, mLevels, mQuality, mDetail;
+        const char* mPath;
+        u32 mLoadedSize, mLoadedLevels;
+    };
+    const Case cases[] = {
+        {"8 levels are never reduced", 128, 8, 0, 2, "test\\texture", 128, 8},
+        {"reduction 2 skips two of 12", 2048, 12, 2, 2, "test\\texture", 512, 10},
+        {"detail 0 keeps all 12", 2048, 12, 2, 0, "test\\texture", 2048, 12},
+        {"reduction 1 skips one", 1024, 11, 3, 2, "test\\texture", 512, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        mpShader->setTextureDetail(c.mDetail);
+        rTexture* texture = load(file(2, 28, c.mSize, c.mSize, 1, c.mLevels), c.mQuality, c.mPath);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getTexture()->getWidth(), c.mLoadedSize);
+        EXPECT_EQ(texture->getTexture()->getLevelCount(), c.mLoadedLevels);
+        EXPECT_EQ(texture->getWidth(), s32(c.mSize));
+        EXPECT_FLOAT_EQ(texture->getInverseWidth(), 1.0f / f32(c.mSize));
+        // The first kept level of the file is the texture's level 0.
+        const u32 skipped = c.mLevels - c.mLoadedLevels;
+        const std::vector<u8> first = readBack(texture->getTexture()->getTexture(0), 0, 16, 1);
+        EXPECT_EQ(first, std::vector<u8>(pattern(28, 16, skipped)));
+        delete texture;
+    }
+}
+
+TEST_F(TextureResource, headerValuesReachTheTexture) {
+    cTextureWriter writer(3, 21, 4, 4, 1, 1);
+    writer.setEncode(2);
+    writer.setRange(1.0f, 0.5f, 0.5f, 1.0f);
+    f32 lighting[27];
+    for (u32 i = 0; i < 27; ++i)
+        lighting[i] = f32(i) - 3.5f;
+    writer.setLighting(lighting);
+    const std::vector<u8> texels(64, 0x40);
+    for (u32 face = 0; face < 6; ++face)
+        writer.setLevel(face, 0, texels.data(), 64);
+    rTexture* cube = load(writer.bytes());
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->getTexture()->getEncode(), 0u) << "encoding 2 with range x and w of 1 becomes 0";
+    const ZeVector4& range = cube->getTexture()->getRange();
+    EXPECT_EQ((std::vector<f32>{range.x, range.y, range.z, range.w}),
+              (std::vector<f32>{1.0f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(std::memcmp(cube->getLighting(), lighting, sizeof(lighting)), 0);
+    delete cube;
+
+    writer.setRange(0.5f, 0.5f, 0.5f, 1.0f);
+    cube = load(writer.bytes());
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->getTexture()->getEncode(), 2u);
+    cube->unload();
+    EXPECT_EQ(cube->getTexture(), nullptr);
+    delete cube;
+}
+
+TEST_F(TextureResource, renderTargetFilesMakeTargetsOfTheBackBuffersScale) {
+    constexpr u32 kRT = rRenderTargetTexture::FlagRenderTarget, kRel = rRenderTargetTexture::FlagRelative;
+    auto* relative = load<rRenderTargetTexture>(rtex(2, kRT | kRel, 1, 2048, 1024, 113));
+    ASSERT_NE(relative, nullptr);
+    cTrans::TextureBase* target = relative->getTexture();
+    EXPECT_EQ(target->getWidth(), 640u);
+    EXPECT_EQ(target->getHeight(), 180u);
+    EXPECT_EQ(target->getFormat(), u32(DXGI_FORMAT_R16G16B16A16_FLOAT));
+    EXPECT_EQ(target->getFlags() & 0xFFFF, u32(E::FlagRenderTarget | E::FlagScreenSize));
+    EXPECT_EQ(target->getClearColor(), 0xFF000000u);
+    EXPECT_EQ(relative->getWidth(), 640);
+    EXPECT_EQ(relative->getDepth(), 0);
+    // Saved with the texture's DXGI format, which no file code maps to another format.
+    ZeMemoryStream saved;
+    ASSERT_TRUE(relative->save(saved));
+    const std::vector<u8> savedBytes(saved.getBuffer(), saved.getBuffer() + saved.tell());
+    EXPECT_EQ(savedBytes, rtex(2, kRT | kRel, 1, 2048, 1024, DXGI_FORMAT_R16G16B16A16_FLOAT));
+    auto* again = load<rRenderTargetTexture>(savedBytes);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTexture()->getWidth(), 640u);
+    EXPECT_EQ(again->getTexture()->getHeight(), 180u);
+    EXPECT_EQ(again->getTexture()->getFormat(), target->getFormat());
+    EXPECT_EQ(again->getTexture()->getFlags(), target->getFlags());
+    EXPECT_EQ(again->getTexture()->getLevelCount(), target->getLevelCount());
+    delete again;
+
+    mpRender->changeDisplayMode(false, 1920, 1080, true);
+    reset();
+    EXPECT_EQ(target->getWidth(), 960u);
+    EXPECT_EQ(target->getHeight(), 270u);
+    EXPECT_NE(target->getTexture(0), nullptr);
+    delete relative;
+
+    mpRender->changeDisplayMode(false, 1280, 720, true);
+    reset();
+    struct Case {
+        u32 mQuality;
+        u32 mSize, mLevels;
+    };
+    // 4096 x 4096 with 4 levels: halved until it fits 1280 x 720, after the reduction.
+    for (const Case& c : {Case{2, 512, 1}, Case{0, 512, 3}}) {
+        SCOPED_TRACE(c.mQuality);
+        auto* fixed = load<rRenderTargetTexture>(rtex(2, kRT, 4, 4096, 4096, 21), c.mQuality);
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_EQ(fixed->getTexture()->getWidth(), c.mSize);
+        EXPECT_EQ(fixed->getTexture()->getHeight(), c.mSize);
+        EXPECT_EQ(fixed->getTexture()->getLevelCount(), c.mLevels);
+        EXPECT_EQ(fixed->getWidth(), 4096);
+        delete fixed;
+    }
+    auto* tiny = load<rRenderTargetTexture>(rtex(2, kRT, 1, 4096, 4096, 21), 2);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(tiny->getTexture()->getLevelCount(), 1u) << "the halvings never take the count below 1";
+    delete tiny;
+
+    auto* cube = load<rRenderTargetTexture>(rtex(3, kRT, 1, 256, 256, 21));
+    ASSERT_NE(cube, nullptr);
+    ASSERT_NE(zeCast<cTrans::CubeTexture>(cube->getTexture()), nullptr);
+    EXPECT_EQ(cube->getTexture()->getFlags() & 0xFF, 0x84u);
+    ZeMemoryStream cubeSaved;
+    ASSERT_TRUE(cube->save(cubeSaved));
+    EXPECT_EQ(cubeSaved.getBuffer()[6] & 0xF, 3);
+    delete cube;
+}
+
+TEST_F(TextureResource, twoTextureResourcesHoldAndReleaseTheirPair) {
+    rTexture* first = load(file(2, 21, 4, 4, 1, 1));
+    rTexture* second = load(file(2, 21, 4, 4, 1, 1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* pair = new r2Texture();
+    pair->setTextures(first, second);
+    EXPECT_EQ(first->getRefCount(), 2);
+    pair->setTextures(first, second);
+    EXPECT_EQ(first->getRefCount(), 2) << "the same pair again keeps one reference each";
+    delete pair;
+    EXPECT_EQ(first->getRefCount(), 1);
+    EXPECT_EQ(second->getRefCount(), 1);
+    delete first;
+    delete second;
+}
+
+TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
+    ZeHeapAllocator temp{"Temp", 3, 0x400000};
+    ZeAllocator* savedTemp = zeGetSlot(ZeHeapSlot::Temp);
+    zeSetSlot(ZeHeapSlot::Temp, &temp);
+    const u32 elements = mpRender->getElementNum();
+    auto refused = [&](const std::vector<u8>& bytes, bool target, const std::string& what) {
+        const u32 used = temp.getUsedSize();
+        rTexture* texture = target ? load<rRenderTargetTexture>(bytes) : load(bytes);
+        EXPECT_EQ(texture, nullptr) << what;
+        delete texture;
+        EXPECT_EQ(temp.getUsedSize(), used) << what;
+        EXPECT_EQ(mpRender->getElementNum(), elements) << what;
+    };
+    const std::vector<u8> good = file(2, 21, 4, 4, 1, 2);  // 40 + 8 + 64 + 16 bytes
+    const std::vector<u8> goodTarget = rtex(2, rRenderTargetTexture::FlagRenderTarget, 1, 64, 64, 21);
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        refused(std::vector<u8>(good.begin(), good.begin() + long(cut)), false,
+                "tex cut at " + std::to_string(cut));
+    for (size_t cut = 0; cut < goodTarget.size(); ++cut)
+        refused(std::vector<u8>(goodTarget.begin(), goodTarget.begin() + long(cut)), true,
+                "rtex cut at " + std::to_string(cut));
+
+    struct Patch {
+        const char* mWhat;
+        u32 mAt, mSize, mValue;
+        u32 mOffset;  // the byte offset the debug line names
+    };
+    const Patch patches[] = {
+        {"magic", 0, 4, 0x00584554 + 1, 0},
+        {"version", 4, 2, 111, 0},
+        {"kind 0", 6, 1, 0x00, 6},
+        {"kind 5", 6, 1, 0x05, 6},
+        {"zero width", 12, 2, 0, 12},
+        {"zero height", 14, 2, 0, 12},
+        {"no levels", 8, 1, 0, 8},
+        {"more levels than 4 x 4 allows", 8, 1, 4, 8},
+        {"two images of a 2D texture with one table", 9, 1, 2, 40},
+        {"no images", 9, 1, 0, 9},
+        {"a level offset into the header", 40, 4, 20, 40},
+        {"a level offset into the table", 44, 4, 40, 44},
+        {"a level offset past the file", 44, 4, 200, 44},
+        {"a last level that runs past the end", 44, 4, 113, 44},
+        {"format 26", 20, 4, 26, 20},
+        {"a DXGI format no texture takes", 20, 4, DXGI_FORMAT_R32G32B32_TYPELESS + 300, 20},
+    };
+    for (const Patch& patch : patches) {
+        std::vector<u8> bytes = good;
+        std::memcpy(&bytes[patch.mAt], &patch.mValue, patch.mSize);
+        testing::internal::CaptureStdout();
+        refused(bytes, false, patch.mWhat);
+        const std::string line = testing::internal::GetCapturedStdout();
+        EXPECT_NE(line.find("test\\texture"), std::string::npos) << patch.mWhat << ": " << line;
+        EXPECT_NE(line.find("at byte " + std::to_string(patch.mOffset)), std::string::npos)
+            << patch.mWhat << ": " << line;
+    }
+    std::vector<u8> cube = file(3, 21, 4, 4, 1, 1);
+    cube[9] = 5;
+    refused(cube, false, "a cube of five images");
+
+    struct TargetCase {
+        const char* mWhat;
+        std::vector<u8> mBytes;
+    };
+    constexpr u32 kRT = rRenderTargetTexture::FlagRenderTarget;
+    std::vector<u8> badMagic = goodTarget;
+    badMagic[0] = 'T';
+    const TargetCase targets[] = {{"magic", badMagic},
+                                  {"no render-target bit", rtex(2, 0, 1, 64, 64, 21)},
+                                  {"a volume", rtex(4, kRT, 1, 64, 64, 21)},
+                                  {"kind 5", rtex(5, kRT, 1, 64, 64, 21)},
+                                  {"zero width", rtex(2, kRT, 1, 0, 64, 21)},
+                                  {"format 26", rtex(2, kRT, 1, 64, 64, 26)}};
+    for (const TargetCase& c : targets)
+        refused(c.mBytes, true, c.mWhat);
+    zeSetSlot(ZeHeapSlot::Temp, savedTemp);
+}

@@ -1,0 +1,84 @@
+#include "SystemTextures.h"
+#include "rTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+rTexture::Header header(const std::vector<u8>& bytes) {
+    rTexture::Header value;
+    std::memcpy(&value, bytes.data(), sizeof(value));
+    return value;
+}
+
+u32 word(const std::vector<u8>& bytes, u32 at) {
+    u32 value = 0;
+    std::memcpy(&value, &bytes[at], 4);
+    return value;
+}
+
+}  // namespace
+
+TEST(SystemTextures, sixFilesTheSameOnEveryRunAndAsInstalled) {
+    const std::vector<DataFile> files = systemTextures();
+    const std::vector<DataFile> again = systemTextures();
+    struct Expected {
+        const char* mName;
+        u32 mKind, mSize, mHeight, mLevels;
+    };
+    const Expected expected[] = {{"NullWhite", 2, 4, 4, 3},     {"NullBlack", 2, 4, 4, 3},
+                                 {"NullNormal_NM", 2, 4, 4, 3}, {"DefaultCube_CM", 3, 4, 4, 3},
+                                 {"font", 2, 128, 64, 1},       {"CvPCFNoise", 2, 64, 64, 1}};
+    ASSERT_EQ(files.size(), std::size(expected));
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(expected[i].mName);
+        EXPECT_EQ(files[i].mPath, std::string("nativePC/system/texture/") + expected[i].mName + ".tex");
+        EXPECT_EQ(files[i].mBytes, again[i].mBytes);
+        const rTexture::Header h = header(files[i].mBytes);
+        EXPECT_EQ(h.mMagic, rTexture::kMagic);
+        EXPECT_EQ(h.mVersion, rTexture::kVersion);
+        EXPECT_EQ(h.mKindEncode, expected[i].mKind);
+        EXPECT_EQ(h.mWidth, expected[i].mSize);
+        EXPECT_EQ(h.mHeight, expected[i].mHeight);
+        EXPECT_EQ(h.mLevelNum, expected[i].mLevels);
+        EXPECT_EQ(h.mFormat, 21u);
+        std::ifstream installed(std::string("Z:") + HV_DATA_FOLDER + "/" + files[i].mPath, std::ios::binary);
+        EXPECT_EQ(
+            std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
+            files[i].mBytes);
+    }
+}
+
+TEST(SystemTextures, theFontHoldsEachGlyphInItsCellAsAlphaOnWhite) {
+    const std::vector<u8> font = systemTextures()[4].mBytes;
+    const u32 pixels = word(font, sizeof(rTexture::Header));
+    ASSERT_EQ(font.size(), pixels + 128 * 64 * 4);
+    auto texel = [&](u32 x, u32 y) { return &font[pixels + (y * 128 + x) * 4]; };
+    for (u32 c = 32; c < 128; ++c) {
+        const u32 g = c - 32, x0 = (g % 16) * 8, y0 = (g / 16) * 8;
+        const u8* glyph = debugGlyph(c);
+        ASSERT_NE(glyph, nullptr);
+        for (u32 y = 0; y < 8; ++y) {
+            for (u32 x = 0; x < 8; ++x) {
+                const u8* bgra = texel(x0 + x, y0 + y);
+                ASSERT_EQ(bgra[0] & bgra[1] & bgra[2], 0xFF);
+                ASSERT_EQ(bgra[3], (glyph[y] & (0x80 >> x)) ? 0xFF : 0x00) << c << " " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(debugGlyph(31), nullptr);
+    EXPECT_EQ(debugGlyph(128), nullptr);
+    EXPECT_EQ(std::memcmp(debugGlyph(' '), std::vector<u8>(8, 0).data(), 8), 0);
+    // Printable glyphs are all different and none but the space is empty.
+    for (u32 a = 33; a < 128; ++a) {
+        EXPECT_NE(std::memcmp(debugGlyph(a), debugGlyph(' '), 8), 0) << a;
+        for (u32 b = 33; b < a; ++b)
+            EXPECT_NE(std::memcmp(debugGlyph(a), debugGlyph(b), 8), 0) << a << " " << b;
+    }
+    for (u32 y = 48; y < 64; ++y)
+        EXPECT_EQ(texel(0, y)[3], 0) << "rows past the last glyph are empty";
+}
