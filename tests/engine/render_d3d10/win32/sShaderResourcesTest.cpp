@@ -461,9 +461,13 @@ protected:
         setup.mShader = std::make_unique<sShader>();
         return setup;
     }
-    /// The application goes first: it writes the items from the shader system that still exists.
+    /// The application goes first: it writes the items from the shader system that still exists. The
+    /// window belongs to the tests, not to the application.
     static void destroy(Setup& setup) {
+        void* window = sApp::spMainWindow;
+        sApp::spMainWindow = nullptr;
         setup.mApp.reset();
+        sApp::spMainWindow = window;
         setup.mShader.reset();
     }
     static sApp::Item& item(const Setup& setup, const char* name) {
