@@ -1,3 +1,4 @@
+#include "RenderTestData.h"
 #include "RenderTestDevice.h"
 #include "ZeMemoryStream.h"
 #include "cRenderDecls.h"

@@ -1,4 +1,5 @@
 #include "../ShaderTestPackage.h"
+#include "RenderTestData.h"
 #include "RenderTestDevice.h"
 #include "ZeFile.h"
 #include "ZeFileStream.h"

@@ -1,4 +1,5 @@
 #include "../RenderTestCamera.h"
+#include "RenderTestData.h"
 #include "RenderTestDevice.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
