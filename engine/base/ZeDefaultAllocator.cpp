@@ -24,12 +24,13 @@ ZeDefaultAllocator::ZeDefaultAllocator() : ZeAllocator("Default", 0) { mAttr = A
 ZeDefaultAllocator::ZeDefaultAllocator(const char* name, u16 type) : ZeAllocator(name, type) {}
 
 void* ZeDefaultAllocator::alloc(u32 size, u32 alignment) {
-    // The reservation starts on an allocation-granularity boundary; alignments up to that size hold.
+    // The reservation starts at least `header`-aligned (on Windows at the allocation granularity), so the
+    // block after the header holds the alignment.
     const u32 header = alignment > 16 ? alignment : 16;
     if (alignment > 0x10000u || size_t(size) + header > 0xFFFFFFFFu)
         return nullptr;
     ZeScopedLock lock(listLock());
-    u8* base = static_cast<u8*>(zeOsCommit(size_t(size) + header));
+    u8* base = static_cast<u8*>(zeOsCommit(size_t(size) + header, header));
     if (!base)
         return nullptr;
     void* block = base + header;

@@ -2,9 +2,10 @@
 // Operating-system services the base library needs: memory regions, thread ids, debugger output.
 #include "ZeTypes.h"
 
-/// Reserves and commits `size` bytes of read-write memory; null when the system refuses.
-/// The address is aligned to the system's allocation granularity (at least 64 KB).
-void* zeOsCommit(size_t size);
+/// Reserves and commits `size` bytes of zeroed read-write memory; null when the system refuses. The
+/// address is aligned to at least `alignment` (a power of two up to 64 KB); Windows always gives its
+/// 64 KB allocation granularity.
+void* zeOsCommit(size_t size, size_t alignment = 0x10000);
 /// Releases a whole region returned by `zeOsCommit`.
 void zeOsRelease(void* base);
 u32 zeOsThreadId();

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-void* zeOsCommit(size_t size) {
+void* zeOsCommit(size_t size, size_t) {
     return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 

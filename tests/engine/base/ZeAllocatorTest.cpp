@@ -12,7 +12,7 @@ TEST(DefaultAllocator, blocksCarryTheirSizeAndHonourAlignment) {
     ZeDefaultAllocator allocator("Test", 0);
     void* block = allocator.alloc(1000, 16);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 4096, 16u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
     EXPECT_EQ(allocator.getSize(block), 1000u);
     EXPECT_EQ(allocator.getUsedSize(), 1000u);
     EXPECT_EQ(allocator.getTotalSize(), 1000u);
