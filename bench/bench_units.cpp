@@ -25,7 +25,7 @@ class WorkUnit : public cUnit {
 public:
     void move() override {
         u32 x = mValue;
-        for (u32 i = 0; i < 500; ++i)
+        for (u32 i = 0; i < 560; ++i)
             x = x * 1664525u + 1013904223u;
         mValue = x;
     }
