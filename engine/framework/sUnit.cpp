@@ -235,9 +235,9 @@ bool sUnit::MoveCost::useThreads(u32 threads) {
         mThreadNum = threads;
     }
     mIsProbe = false;
-    if (mThreadsCost == 0.0f)
+    if (mThreadsTimings < kFirstTimings)
         return true;
-    if (mCallerCost == 0.0f)
+    if (mCallerTimings < kFirstTimings)
         return false;
     const bool threadsFaster = mThreadsCost <= mCallerCost;
     if (mProbeIn) {
@@ -251,14 +251,14 @@ bool sUnit::MoveCost::useThreads(u32 threads) {
 void sUnit::MoveCost::record(bool onThreads, u64 ticks, u32 moved) {
     if (!moved)
         return;
-    const bool wereTimed = mThreadsCost != 0.0f && mCallerCost != 0.0f;
+    const bool wereTimed = mThreadsTimings >= kFirstTimings && mCallerTimings >= kFirstTimings;
     const bool threadsWereFaster = mThreadsCost <= mCallerCost;
-    // A tick spread over many moves still counts, so that a timed way never reads as untimed.
-    const f32 sample = std::max(f32(ticks), 1.0f) / f32(moved);
+    const f32 sample = f32(ticks) / f32(moved);
     f32& cost = onThreads ? mThreadsCost : mCallerCost;
-    // The way in use follows its timings smoothly; a first timing or a probe replaces the old one.
-    cost = (cost == 0.0f || mIsProbe) ? sample : (3.0f * cost + sample) / 4.0f;
-    if (mThreadsCost == 0.0f || mCallerCost == 0.0f || (wereTimed && !mIsProbe))
+    u32& timings = onThreads ? mThreadsTimings : mCallerTimings;
+    cost = timings ? std::min(sample, cost * 1.125f) : sample;
+    timings = std::min(timings + 1, kFirstTimings);
+    if (mThreadsTimings < kFirstTimings || mCallerTimings < kFirstTimings || (wereTimed && !mIsProbe))
         return;
     const bool confirmed = wereTimed && threadsWereFaster == (mThreadsCost <= mCallerCost);
     mProbeGap = confirmed ? std::min(mProbeGap * 2, kProbeMax) : kProbeFirst;

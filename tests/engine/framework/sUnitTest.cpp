@@ -562,38 +562,42 @@ std::vector<u32> callerPasses(const std::vector<u32>& onThreads, u32 first, u32 
 }  // namespace
 
 TEST(UnitMoveCost, theFasterWayRunsAndTheSlowerIsTimedAgainAfterDoublingGaps) {
-    // Passes 0 and 1 time both ways; the slower one runs again after 64, 128 and 256 passes.
-    const std::vector<u32> probes = {0, 66, 195, 452};
+    // Passes 0 and 1 time the threads, 2 and 3 the caller; the slower way runs again after 64, 128 and 256
+    // passes.
     sUnit::MoveCost cheapMoves;
-    EXPECT_EQ(threadPasses(cheapMoves, 0, 500, 100.0f, 10.0f), probes);
+    EXPECT_EQ(threadPasses(cheapMoves, 0, 500, 100.0f, 10.0f), (std::vector<u32>{0, 1, 68, 197, 454}));
     sUnit::MoveCost heavyMoves;
     const std::vector<u32> onThreads = threadPasses(heavyMoves, 0, 500, 10.0f, 100.0f);
-    EXPECT_EQ(callerPasses(onThreads, 0, 500), (std::vector<u32>{1, 66, 195, 452}));
+    EXPECT_EQ(callerPasses(onThreads, 0, 500), (std::vector<u32>{2, 3, 68, 197, 454}));
 }
 
 TEST(UnitMoveCost, aProbeThatFindsTheOtherWayFasterSwitchesAndRestartsTheGaps) {
     sUnit::MoveCost cost;
-    threadPasses(cost, 0, 100, 100.0f, 10.0f);  // on the caller, threads timed at 0 and 66, next at 195
-    // The threads become faster while the caller's moves cost the same: only the probe at 195 sees it.
+    threadPasses(cost, 0, 100, 100.0f, 10.0f);  // on the caller, threads timed at 0, 1 and 68, next at 197
+    // The threads become faster while the caller's moves cost the same: only the probe at 197 sees it.
     const std::vector<u32> onThreads = threadPasses(cost, 100, 300, 5.0f, 10.0f);
     ASSERT_FALSE(onThreads.empty());
-    EXPECT_EQ(onThreads.front(), 195u);
-    EXPECT_EQ(callerPasses(onThreads, 195, 300), (std::vector<u32>{260}));
+    EXPECT_EQ(onThreads.front(), 197u);
+    EXPECT_EQ(callerPasses(onThreads, 197, 300), (std::vector<u32>{262}));
 }
 
-TEST(UnitMoveCost, theWayInUseFollowsItsOwnTimings) {
+TEST(UnitMoveCost, aPassHeldUpOnceDoesNotDecideButLastingCostsDo) {
     sUnit::MoveCost cost;
-    threadPasses(cost, 0, 10, 100.0f, 10.0f);
-    // The caller's moves grow dearer than the threads' last timing: the line goes over to the threads
-    // within a few passes, without waiting for a probe.
-    const std::vector<u32> onThreads = threadPasses(cost, 10, 20, 100.0f, 300.0f);
-    ASSERT_FALSE(onThreads.empty());
-    EXPECT_LT(onThreads.front(), 14u);
+    threadPasses(cost, 0, 10, 10.0f, 100.0f);  // on the threads
+    // One pass ten times as long, as when other programs took the processors: the threads stay.
+    ASSERT_TRUE(cost.useThreads(4));
+    cost.record(true, 1000, 10);
+    EXPECT_TRUE(cost.useThreads(4));
+    cost.record(true, 100, 10);
+    // Moves that stay dear raise the threads' cost by an eighth a pass, past the caller's after 20.
+    const std::vector<u32> onThreads = threadPasses(cost, 12, 40, 300.0f, 100.0f);
+    EXPECT_EQ(onThreads.size(), 20u);
+    EXPECT_EQ(onThreads.back(), 31u);
 }
 
 TEST(UnitMoveCost, aNewThreadCountTimesBothWaysAgain) {
     sUnit::MoveCost cost;
     threadPasses(cost, 0, 10, 100.0f, 10.0f);
-    EXPECT_EQ(threadPasses(cost, 10, 12, 100.0f, 10.0f, 8), (std::vector<u32>{10}));
-    EXPECT_TRUE(threadPasses(cost, 12, 70, 100.0f, 10.0f, 8).empty());
+    EXPECT_EQ(threadPasses(cost, 10, 14, 100.0f, 10.0f, 8), (std::vector<u32>{10, 11}));
+    EXPECT_TRUE(threadPasses(cost, 14, 70, 100.0f, 10.0f, 8).empty());
 }
