@@ -110,6 +110,17 @@ inline ZeVector3 maximum(const ZeVector3& a, const ZeVector3& b) {
     return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
 }
 
+inline ZeVector3 lerp(const ZeVector3& a, const ZeVector3& b, f32 t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+inline f32 dot(const ZeQuaternion& a, const ZeQuaternion& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+/// Spherical interpolation of `q` towards `e` along the shorter arc (`q` negated when the dot product is
+/// negative), with linear weights once the dot product reaches 0.9999998807907104; not normalised.
+ZeQuaternion slerp(const ZeQuaternion& q, const ZeQuaternion& e, f32 t);
+
 /// Hamilton product: rotating by `b` then by `a` is the rotation `a * b`.
 inline ZeQuaternion operator*(const ZeQuaternion& a, const ZeQuaternion& b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,

@@ -19,7 +19,6 @@ constexpr f32 kPackedAngle = 1.1984317e-5f;      // about (pi/2) / 131071
 constexpr f32 kPackedLength = 1.9073523e-6f;     // 1 / 524287
 constexpr f32 kPacked32Angle = 0.0030739654f;    // (pi/2) / 511
 constexpr f32 kPacked32Length = 0.00048851978f;  // 1 / 2047
-constexpr f64 kSlerpLinear = 0.9999998807907104;
 
 f32 loadF32(const u8* bytes) {
     f32 value;
@@ -36,14 +35,6 @@ ZeQuaternion loadRotation(const u8* bytes) {
     return {v.x, v.y, v.z, std::sqrt(radicand > 0.0f ? radicand : 0.0f)};
 }
 
-ZeVector3 lerp(const ZeVector3& a, const ZeVector3& b, f32 t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-
-f32 dot(const ZeQuaternion& a, const ZeQuaternion& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
 /// Lerp towards q1 (negated when the two lie on opposite sides), then normalised.
 ZeQuaternion nlerp(const ZeQuaternion& q0, ZeQuaternion q1, f32 t) {
     if (dot(q0, q1) < 0.0f)
@@ -54,26 +45,6 @@ ZeQuaternion nlerp(const ZeQuaternion& q0, ZeQuaternion q1, f32 t) {
     if (length > 0.0f)
         q = {q.x / length, q.y / length, q.z / length, q.w / length};
     return q;
-}
-
-/// Spherical interpolation of q towards e; linear weights for nearly equal quaternions. Not normalised.
-ZeQuaternion slerp(const ZeQuaternion& q, const ZeQuaternion& e, f32 t) {
-    f32 d = dot(q, e);
-    f32 sign = 1.0f;
-    if (d < 0.0f) {
-        d = -d;
-        sign = -1.0f;
-    }
-    f32 k0 = 1.0f - t;
-    f32 k1 = t;
-    if (f64(d) < kSlerpLinear) {
-        const f32 theta = std::acos(d);
-        const f32 sine = std::sin(theta);
-        k0 = std::sin((1.0f - t) * theta) / sine;
-        k1 = std::sin(t * theta) / sine;
-    }
-    k0 *= sign;
-    return {k0 * q.x + k1 * e.x, k0 * q.y + k1 * e.y, k0 * q.z + k1 * e.z, k0 * q.w + k1 * e.w};
 }
 
 ZeVector3 endVector(const rMotion::Track& track) { return {track.mEnd[0], track.mEnd[1], track.mEnd[2]}; }

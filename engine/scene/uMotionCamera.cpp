@@ -13,7 +13,6 @@ ZE_CLASS_DEFINE(uMotionCamera, uCamera, Unit)
 namespace {
 
 constexpr f32 kDegree = 0.017453292f;  // radians
-constexpr f64 kSlerpLinear = 0.9999998807907104;
 constexpr f32 kFreeFovMax = 30.0f;
 constexpr f32 kFreeRollMax = 90.0f;
 constexpr f32 kStickDegrees = 10.0f * 3.125e-5f;
@@ -21,8 +20,6 @@ constexpr f32 kFovMin = 0.01f;
 constexpr f32 kFovMax = 179.99f;
 
 ZeVector3 toVector(const ZeFloat3& v) { return {v.x, v.y, v.z}; }
-
-ZeVector3 lerp(const ZeVector3& a, const ZeVector3& b, f32 t) { return a + (b - a) * t; }
 
 /// The camera frame of a look-at: right, up and backward axes in world space, and the eye.
 struct Frame {
@@ -156,23 +153,7 @@ bool uMotionCamera::play() {
         pos = lerp(pos, toVector(cut->mpPos[n]), t);
         target = lerp(target, toVector(cut->mpTarget[n]), t);
         const ZeFloat4& qn = cut->mpQuat[n];
-        f32 d = qe.x * qn.x + qe.y * qn.y + qe.z * qn.z + qe.w * qn.w;
-        f32 sign = 1.0f;
-        if (d < 0.0f) {
-            d = -d;
-            sign = -1.0f;
-        }
-        f32 w0 = 1.0f - t;
-        f32 w1 = t;
-        if (f64(d) < kSlerpLinear) {
-            const f32 theta = std::acos(d);
-            const f32 s = std::sin(theta);
-            w0 = std::sin((1.0f - t) * theta) / s;
-            w1 = std::sin(t * theta) / s;
-        }
-        w0 *= sign;
-        q = ZeQuaternion(w0 * qe.x + w1 * qn.x, w0 * qe.y + w1 * qn.y, w0 * qe.z + w1 * qn.z,
-                         w0 * qe.w + w1 * qn.w);
+        q = slerp(q, ZeQuaternion(qn.x, qn.y, qn.z, qn.w), t);
     }
     // The rotation's -z is the view direction; the recorded target gives only the distance.
     mFov = fov;
