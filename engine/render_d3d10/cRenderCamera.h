@@ -5,7 +5,7 @@
 #include "ZeVector.h"
 #include "cTrans.h"
 
-class cResource;
+class rTexture;
 
 class cRenderViewport : public ZeObject {
 public:
@@ -28,7 +28,7 @@ public:
     bool mActive = true;  // only active viewports are recorded
     u8 mSceneNo = 0;      // the scene phase of its sort keys
     Rect mRegion;         // pixels; empty when left equals right or top equals bottom
-    cResource* mpRenderTarget = nullptr;
+    rTexture* mpRenderTarget = nullptr;
     u32 mClearColor = 0;  // 0xAARRGGBB
     ZeVector4 mFogColor;  // linear fog, read from viewport 0
     f32 mFogStart = 0.0f;

@@ -4,6 +4,7 @@
 #include "ZeShapes.h"
 #include "cResource.h"
 #include "cTransTexture.h"
+#include "rTexture.h"
 #include "sMain.h"
 #include "sRender.h"
 #include "uCamera.h"
@@ -12,20 +13,6 @@ ZE_CLASS_DEFINE(sCamera, cSystem, System)
 ZE_CLASS_DEFINE(sCamera::Viewport, ZeObject, Default)
 
 sCamera* sCamera::spInstance = nullptr;
-
-namespace {
-
-/// Texture resources publish their device texture as the class reference "mpTexture".
-const cTrans::TextureBase* deviceTextureOf(cResource* texture) {
-    if (!texture)
-        return nullptr;
-    ZePropertyList list;
-    texture->registerProperties(list);
-    const ZeProperty* entry = list.findTyped("mpTexture", ZeProperty::TypeClassRef);
-    return entry ? zeCast<cTrans::TextureBase>(entry->getObject()) : nullptr;
-}
-
-}  // namespace
 
 sCamera::Viewport::Viewport() {
     mClearColor = 0xFF404040;
@@ -52,8 +39,8 @@ void sCamera::Viewport::registerProperties(ZePropertyList& list) {
     list.add(P("mClearStencil", P::TypeU32, 0, this, &mClearStencil));
     ZeProperty target;
     target.initCustomAccessor(
-        this, "mpRenderTarget", "resource", zePropertyGetter<&Viewport::getRenderTarget>,
-        zePropertySetter<&Viewport::setRenderTarget>, P::FlagAccessor, nullptr, nullptr);
+        this, "mpRenderTarget", "resource", zePropertyGetter<&Viewport::getRenderTargetResource>,
+        zePropertySetter<&Viewport::setRenderTargetResource>, P::FlagAccessor, nullptr, nullptr);
     list.add(target);
     list.add(P("LinearFog", P::TypeGroup, kGroup, this));
     list.add(P("mFogStart", P::TypeF32, 0, this, &mFogStart));
@@ -72,7 +59,13 @@ void sCamera::Viewport::setFog(const ZeVector4& color, f32 start, f32 end) {
     mFogEnd = end;
 }
 
-void sCamera::Viewport::setRenderTarget(cResource* texture) {
+void sCamera::Viewport::setRenderTargetResource(cResource* resource) {
+    setRenderTarget(zeCast<rTexture>(resource));
+}
+
+cResource* sCamera::Viewport::getRenderTargetResource() const { return mpRenderTarget; }
+
+void sCamera::Viewport::setRenderTarget(rTexture* texture) {
     if (texture == mpRenderTarget)
         return;
     releaseTargets();
@@ -99,7 +92,7 @@ void sCamera::Viewport::releaseTargets() {
 }
 
 void sCamera::Viewport::getTargetSize(u32& width, u32& height) const {
-    const cTrans::TextureBase* texture = deviceTextureOf(mpRenderTarget);
+    const cTrans::TextureBase* texture = mpRenderTarget ? mpRenderTarget->getTexture() : nullptr;
     width = texture ? texture->getWidth() : 0;
     height = texture ? texture->getHeight() : 0;
 }

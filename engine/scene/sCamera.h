@@ -5,6 +5,8 @@
 #include "cRenderCamera.h"
 #include "cSystem.h"
 
+class cResource;
+class rTexture;
 class uCamera;
 struct ZeSphere;
 
@@ -54,8 +56,8 @@ public:
         void setFog(const ZeVector4& color, f32 start, f32 end);
         /// Holds one reference to `texture` and takes a pooled depth texture of its size; the texture
         /// set already changes nothing, null releases both.
-        void setRenderTarget(cResource* texture);
-        cResource* getRenderTarget() const { return mpRenderTarget; }
+        void setRenderTarget(rTexture* texture);
+        rTexture* getRenderTarget() const { return mpRenderTarget; }
         /// `mRegion` from the screen or the render target by `mMode`.
         void updateRegion(const Rect& screen);
         /// Width and height of the render target's device texture; 0 x 0 without one.
@@ -90,6 +92,11 @@ public:
         ZeMatrix mPrevProjParam[2];
         ZeMatrix mPrevViewProjParam[2];
         ZeVector4 mEyePosParam[2];
+
+    private:
+        /// The writer of "mpRenderTarget": a resource that is no texture counts as none.
+        void setRenderTargetResource(cResource* resource);
+        cResource* getRenderTargetResource() const;
     };
 
     sCamera();

@@ -1,40 +1,28 @@
 #include "RenderTestDevice.h"
 #include "ZeProperty.h"
-#include "cResource.h"
 #include "cTransTexture.h"
+#include "rShader.h"
+#include "rTexture.h"
 #include "sCamera.h"
 
 namespace {
 
-/// A texture resource as the renderer's texture classes publish one: its device texture behind the
-/// class reference "mpTexture".
-class rTargetFixture : public cResource {
-    ZE_CLASS(rTargetFixture, cResource)
-public:
-    rTargetFixture() = default;
-    ~rTargetFixture() override {
-        if (mpTexture && sRender::spInstance)
-            sRender::spInstance->releaseElement(mpTexture);
+class CameraTargetTest : public RenderTest {
+protected:
+    /// A 256 x 128 render-target texture resource with one reference, the caller's.
+    static rRenderTargetTexture* makeTarget() {
+        auto* target = new rRenderTargetTexture;
+        EXPECT_TRUE(target->createTarget(1, rTexture::Kind2D, 28, 256, 128, false));
+        return target;
     }
-    void registerProperties(ZePropertyList& list) override {
-        cResource::registerProperties(list);
-        list.add(ZeProperty("mpTexture", ZeProperty::TypeClassRef, 7, this, &mpTexture));
-    }
-
-    cTrans::Texture* mpTexture = nullptr;
 };
-
-ZE_CLASS_DEFINE(rTargetFixture, cResource, Resource)
-
-class CameraTargetTest : public RenderTest {};
 
 }  // namespace
 
 TEST_F(CameraTargetTest, aRenderTargetHoldsOneReferenceAndOnePooledDepthTextureOfItsSize) {
     sRender& render = create();
     sCamera camera;
-    auto* target = new rTargetFixture;
-    target->mpTexture = new cTrans::Texture(256, 128, 1, 28, cTrans::Element::FlagRenderTarget, 0);
+    rRenderTargetTexture* target = makeTarget();
     sCamera::Viewport& viewport = camera.getViewport(2);
 
     viewport.setRenderTarget(target);
@@ -64,20 +52,25 @@ TEST_F(CameraTargetTest, aRenderTargetHoldsOneReferenceAndOnePooledDepthTextureO
     render.compactTempTextures();
     EXPECT_EQ(render.getTempTextureNum(), 0u);
 
-    // The same through the property; the viewport's reference goes with the camera system.
+    // The same through the property, where a resource that is no texture counts as none; the viewport's
+    // reference goes with the camera system.
     ZePropertyList list;
     viewport.registerProperties(list);
     list.find("mpRenderTarget")->setPointer(target);
     EXPECT_EQ(target->getRefCount(), 2);
     EXPECT_EQ(list.find("mpRenderTarget")->getPointer(), target);
-    target->release();
+    rShader notTexture;
+    list.find("mpRenderTarget")->setPointer(&notTexture);
+    EXPECT_EQ(viewport.getRenderTarget(), nullptr);
     EXPECT_EQ(target->getRefCount(), 1);
+    viewport.setRenderTarget(target);
+    target->release();
 }
 
 TEST_F(CameraTargetTest, aTargetWithoutADeviceTextureCountsAsEmptyAndGetsNoDepthTexture) {
     sRender& render = create();
     sCamera camera;
-    auto* target = new rTargetFixture;
+    auto* target = new rTexture;
     sCamera::Viewport& viewport = camera.getViewport(1);
     viewport.setRenderTarget(target);
     EXPECT_EQ(viewport.mpSceneZBuffer, nullptr);
