@@ -3,6 +3,7 @@
 #include "../tests/engine/framework/CfgBuilder.h"
 #include "FuzzDocument.h"
 #include "FuzzResources.h"
+#include "ModelBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "rArchive.h"
@@ -11,6 +12,7 @@
 #include "rCameraListXml.h"
 #include "rCameraXml.h"
 #include "rConfig.h"
+#include "rNulls.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -130,6 +132,38 @@ void writeCameraSeeds() {
     put("camera_list", "track.xml", std::string(1, '\1') + bytesOf(document));
 }
 
+/// Small models of both versions with every section, and a null-point file.
+void writeModelSeeds() {
+    ModelDesc d;
+    for (u8 j = 0; j < 2; ++j) {
+        d.mJoints.push_back({j, u8(j ? 0 : 0xFF), j, 0, 1.0f, 2.0f, {0.0f, f32(j), 0.0f}});
+        d.mLocal.push_back(ZeMatrix::identity());
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j * 3] = j;
+    }
+    d.mPalettes.push_back({2, {0, 1}});
+    d.mPartLods.push_back({1, {}, {0.0f, 1.0f, 0.0f}, 0});
+    d.mTextures = {"tex\\base"};
+    d.mMaterials.push_back(modelMaterial(0x1234, 1u << 22 | 2u << 10, 3, {1, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    d.mPrimitives.push_back(modelPrimitive(1, 0, 0, 4, 0, 1, 1));
+    d.mPrimitives.push_back(modelPrimitive(2, 0, 4, 4, 2, 3));
+    d.mPrimitives[1].mVertexOffset[1] = 8;
+    d.mBounds.resize(1);
+    d.mBounds[0].mSphere[3] = 1.0f;
+    d.mVertex[0].assign(4 * 32, 0x3C);
+    d.mVertex[1].assign(4 * 8, 0x11);
+    d.mIndices = {0, 1, 2, 3, 3, 2, 1, 0};
+    d.mGap[ModelDesc::SecVertex1] = 4;
+    put("model", "v153.mod", buildModel(d));
+    d.mVersion = cModelData::kVersionOld;
+    d.mPrimitives[0].mFlags = 0x60;
+    put("model", "v152.mod", buildModel(d));
+
+    std::string nulls(rNulls::kHeaderSize + 2 * rNulls::kRecordSize, '\x05');
+    std::memcpy(nulls.data(), "NLS\0\x04\x00\x02\x00\x01\x00\x00\x00", rNulls::kHeaderSize);
+    put("nulls", "two.nls", nulls);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +177,7 @@ int main(int argc, char** argv) {
     put("config", "default.cfg", configFile());
     writeArchiveSeeds();
     writeCameraSeeds();
+    writeModelSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

@@ -101,6 +101,8 @@ void ZeStreamReader::skip(u32 size) {
 
 void ZeStreamReader::align(u32 alignment) {
     u8 discard = 0;
-    while (alignment && (mStream.tell() - mHeld + mPosition) % alignment != 0 && nextByte(discard)) {
+    while (alignment && tell() % alignment != 0 && nextByte(discard)) {
     }
 }
+
+u32 ZeStreamReader::tell() { return mStream.tell() - mHeld + mPosition; }

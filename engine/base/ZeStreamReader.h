@@ -41,6 +41,8 @@ public:
     /// Consumes bytes until the stream position of the next unread byte is a multiple of `alignment`
     /// (a power of two).
     void align(u32 alignment);
+    /// The stream position of the next unread byte.
+    u32 tell();
 
 private:
     template <class T>

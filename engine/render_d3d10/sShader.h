@@ -342,7 +342,7 @@ private:
     std::atomic<u32> mOcclusionProbeNum = 0;  // probes of the sub-scene being recorded
     cTrans::Texture* mpBlackFp32Tex = nullptr;
     cTrans::Texture* mpFurTex = nullptr;
-    cResource* mpFurTable = nullptr;  // the fur table resource; not requested yet
+    cResource* mpFurTable = nullptr;  // "system\furtable" (an rFurTable), when the program has the class
     cTrans::VertexBuffer* mpStreamOut = nullptr;
     u32 mStreamOutCount = 0;  // vertices streamed out this frame
     u32 mSOCacheUsed = 0;

@@ -184,6 +184,11 @@ void sShader::createResources() {
     mpOcclusionTex = new cTrans::Texture(kOcclusionProbeMax, 1, 1, 41, E::FlagRenderTarget, 0xFF000000);
     const sRender::Size screen = render->getBackBufferSize();
     mpFurTex = render->getTempTexture("sShader", "Fur", u32(screen.w), u32(screen.h), 28, E::FlagScreenSize);
+    // The fur table's class belongs to the model resources above the renderer: it is found by name, and a
+    // program without it makes no request.
+    const ZeClassInfo* furTable = ZeClassInfo::findByName("rFurTable");
+    if (furTable && sResource::spInstance)
+        mpFurTable = sResource::spInstance->getResource(furTable, "system\\furtable", sResource::RequestLoad);
     for (u32 index : kEarlyDecls)
         mpDecl[index] = render->getVertexDecl(kDecls[index]);
     createMeshes();

@@ -1,10 +1,12 @@
-// Builds the engine's data files into a data folder: the shader packages and the system textures.
+// Builds the engine's data files into a data folder: the shader packages, the system textures and the
+// fur table.
 //
 //   DataTool <shader folder> <data folder>
 //
 // Every file is made before any is written; a failure names the file and the reason, installs nothing
 // and exits with 1.
 #include "ShaderPackageBuilder.h"
+#include "SystemFurTable.h"
 #include "SystemTextures.h"
 
 #include <cstdio>
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     }
     for (DataFile& texture : systemTextures())
         files.push_back(std::move(texture));
+    files.push_back(systemFurTable());
     for (const DataFile& data : files) {
         const fs::path path = fs::path(argv[2]) / data.mPath;
         std::error_code error;
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
         std::ofstream file(partial, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data.mBytes.data()), std::streamsize(data.mBytes.size()));
         file.close();
-        if (!file || (fs::rename(partial, path, error), error)) {
+        if (data.mBytes.empty() || !file || (fs::rename(partial, path, error), error)) {
             std::fprintf(stderr, "%s: cannot be written\n", path.string().c_str());
             return 1;
         }

@@ -128,17 +128,25 @@ TEST(StreamReader, stringsAreCutAtTheLimitAndConsumedWhole) {
 TEST(StreamReader, skipAndAlignFollowTheStreamPosition) {
     ZeRecordingStream stream(counting(100));
     ZeStreamReader reader(stream, 16);
+    EXPECT_EQ(reader.tell(), 0u);
     reader.readU8();
     reader.readU16();
+    EXPECT_EQ(reader.tell(), 3u);
     reader.align(16);
+    EXPECT_EQ(reader.tell(), 16u);
     EXPECT_EQ(reader.readU8(), 16);
     reader.align(16);
     EXPECT_EQ(reader.readU8(), 32);
     reader.skip(30);
+    EXPECT_EQ(reader.tell(), 63u);
     EXPECT_EQ(reader.readU8(), 63);
     reader.align(1);
     EXPECT_EQ(reader.readU8(), 64);
+    u8 bulk[20];
+    reader.read(bulk, sizeof(bulk));
+    EXPECT_EQ(reader.tell(), 85u);
     reader.skip(1000);
+    EXPECT_EQ(reader.tell(), 100u);
     EXPECT_EQ(reader.readU8(), 0);
     reader.align(64);
 }
