@@ -1,25 +1,19 @@
 // Times model loads on the device: a model of about 20 MB (mostly vertex data; 300 materials, 400
 // primitives, 100 joints) read from a memory stream through the model resource, against reading the same
 // bytes from the same stream into memory in the same run.
+#include "BenchResourceLoad.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
-#include "ZeMemoryStream.h"
 #include "ZeRandom.h"
 #include "rModel.h"
 #include "sApp.h"
 #include "sRender.h"
 #include "sShader.h"
 
-#include <chrono>
-#include <cstdio>
-#include <vector>
+#include <string>
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::string bigModel() {
     constexpr u32 kVertexNum = 512 * 1024, kIndexNum = 1024 * 1024, kPrimitiveNum = 400, kMaterialNum = 300;
@@ -65,28 +59,7 @@ int main() {
     render.resetDevice();
     sShader shader;
     std::string bytes = bigModel();
-    constexpr u32 kRounds = 20;
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    std::vector<u8> copy(bytes.size());
-    double load = 0.0, read = 0.0;
-    for (u32 round = 0; round < kRounds; ++round) {
-        stream.seek(0, ZeStream::OriginBegin);
-        auto start = std::chrono::steady_clock::now();
-        stream.read(copy.data(), u32(copy.size()));
-        read += seconds(start);
-
-        rModel model;
-        model.setPath("bench\\model");
-        stream.seek(0, ZeStream::OriginBegin);
-        start = std::chrono::steady_clock::now();
-        if (!model.load(stream)) {
-            std::printf("the load failed\n");
-            return 1;
-        }
-        load += seconds(start);
-    }
-    const double megabytes = double(bytes.size()) * kRounds / (1024.0 * 1024.0);
-    std::printf("model of %.1f MB  load %8.1f MB/s  read %8.1f MB/s  load/read %.3f\n",
-                double(bytes.size()) / (1024.0 * 1024.0), megabytes / load, megabytes / read, read / load);
-    return 0;
+    return benchResourceLoad<rModel>("model, 300 materials", "bench\\model", bytes.data(), u32(bytes.size()))
+               ? 0
+               : 1;
 }
