@@ -59,6 +59,28 @@ u32 bitsPerPixel(u32 format) {
     }
 }
 
+/// The bits a DXGI format really stores per texel, outside the block formats; 0 for formats whose texels
+/// are not stored one by one (packed pairs, one bit per texel, blocks) and for unknown numbers.
+u32 realBitsPerPixel(u32 format) {
+    if (format >= 1 && format <= 4)
+        return 128;
+    if (format >= 5 && format <= 8)
+        return 96;
+    if (format >= 9 && format <= 22)
+        return 64;
+    if ((format >= 23 && format <= 47) || format == 67 || (format >= 87 && format <= 93))
+        return 32;
+    if ((format >= 48 && format <= 59) || format == 85 || format == 86)
+        return 16;
+    if (format >= 60 && format <= 65)
+        return 8;
+    return 0;
+}
+
+bool isBlockFormat(u32 format) {
+    return format == 71 || format == 74 || format == 77 || format == 80 || format == 83;
+}
+
 /// Reads `size` bytes at the stream's position; false when the stream has fewer.
 bool readExact(ZeStream& stream, void* out, u32 size) { return stream.read(out, size) == size; }
 
@@ -113,14 +135,19 @@ u32 rTexture::mapFormat(u32 code) {
     case fourCC('D', 'X', 'T', '5'):
         return 77;
     default:
-        return code;
+        // A DXGI number, when the row rules give its texels the bytes the device reads for them.
+        return isBlockFormat(code) ||
+                       (realBitsPerPixel(code) != 0 && realBitsPerPixel(code) == bitsPerPixel(code))
+                   ? code
+                   : 0;
     }
 }
 
 void rTexture::levelLayout(u32 format, u32 width, u32 height, u32 level, u32& pitch, u32& rows) {
     const u32 w = (width >> level) ? (width >> level) : 1;
     const u32 h = (height >> level) ? (height >> level) : 1;
-    const u32 blocksWide = (w / 4) ? (w / 4) : 1, blocksHigh = (h / 4) ? (h / 4) : 1;
+    // Whole blocks: a level of 6 texels has two per row.
+    const u32 blocksWide = (w + 3) / 4, blocksHigh = (h + 3) / 4;
     if (format == 71 || format == 80) {
         pitch = blocksWide * 8;
         rows = blocksHigh;
@@ -369,7 +396,28 @@ bool rRenderTargetTexture::save(ZeStream& stream) {
     }
     header.mWidth = u16(width);
     header.mHeight = u16(height);
-    header.mFormat = mpTexture->getFormat();
+    // The format as a code that reads back as it: a DXGI number that is itself a mapped code (28 is A8)
+    // is written as the code of the format; a format without such a code cannot be written.
+    u32 code = mpTexture->getFormat();
+    if (mapFormat(code) != code) {
+        static constexpr u32 kCodes[] = {21,
+                                         23,
+                                         28,
+                                         113,
+                                         116,
+                                         fourCC('D', 'X', 'T', '1'),
+                                         fourCC('D', 'X', 'T', '3'),
+                                         fourCC('D', 'X', 'T', '5')};
+        const u32 format = code;
+        code = 0;
+        for (u32 candidate : kCodes) {
+            if (mapFormat(candidate) == format)
+                code = candidate;
+        }
+        if (code == 0)
+            return false;
+    }
+    header.mFormat = code;
     const ZeVector4& range = mpTexture->getRange();
     for (u32 i = 0; i < 4; ++i)
         header.mRange[i] = range[i];

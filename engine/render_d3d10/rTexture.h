@@ -93,7 +93,8 @@ public:
     const char* getExtension() const override { return "rtex"; }
     /// Reads the 40-byte description and creates the render target.
     bool load(ZeStream& stream) override;
-    /// The description of the held texture; false without one.
+    /// The description of the held texture, its format as the code that reads back as it; false without a
+    /// texture or when no code reads back as its format.
     bool save(ZeStream& stream) override;
     /// Kinds 1 and 2 a 2D render target (0x4000 when relative), kind 3 a double-buffered cube target; cleared
     /// to opaque black. False for another kind.

@@ -300,6 +300,37 @@ TEST_F(TextureResource, renderTargetFilesMakeTargetsOfTheBackBuffersScale) {
     delete cube;
 }
 
+TEST_F(TextureResource, blockLevelsOfPartBlocksArriveInWholeBlocks) {
+    const u32 dxt1 = u32('D') | u32('X') << 8 | u32('T') << 16 | u32('1') << 24;
+    // 12, 6 and 3 texels: the second and third levels end in part blocks.
+    rTexture* texture = load(file(2, dxt1, 12, 12, 1, 3));
+    ASSERT_NE(texture, nullptr);
+    const u32 bytes[] = {9 * 8, 4 * 8, 8};
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(level(*texture, i, i), pattern(dxt1, bytes[i], i)) << "level " << i;
+    delete texture;
+}
+
+TEST_F(TextureResource, savedTargetsReadBackInTheirFormat) {
+    constexpr u32 kRT = rRenderTargetTexture::FlagRenderTarget;
+    // R8G8B8A8 (DXGI 28) is written as code 21: code 28 is A8.
+    auto* target = load<rRenderTargetTexture>(rtex(2, kRT, 1, 64, 32, 21));
+    ASSERT_NE(target, nullptr);
+    ZeMemoryStream saved;
+    ASSERT_TRUE(target->save(saved));
+    const std::vector<u8> bytes(saved.getBuffer(), saved.getBuffer() + saved.tell());
+    EXPECT_EQ(bytes, rtex(2, kRT, 1, 64, 32, 21));
+    auto* again = load<rRenderTargetTexture>(bytes);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTexture()->getFormat(), u32(DXGI_FORMAT_R8G8B8A8_UNORM));
+    delete again;
+    // R11G11B10 (DXGI 26) has no code: 26 is the unsupported A4R4G4B4.
+    ASSERT_TRUE(target->createTarget(1, 2, DXGI_FORMAT_R11G11B10_FLOAT, 16, 16, false));
+    ZeMemoryStream none;
+    EXPECT_FALSE(target->save(none));
+    delete target;
+}
+
 TEST_F(TextureResource, twoTextureResourcesHoldAndReleaseTheirPair) {
     rTexture* first = load(file(2, 21, 4, 4, 1, 1));
     rTexture* second = load(file(2, 21, 4, 4, 1, 1));
@@ -361,6 +392,8 @@ TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
         {"a last level that runs past the end", 44, 4, 113, 44},
         {"format 26", 20, 4, 26, 20},
         {"a DXGI format no texture takes", 20, 4, DXGI_FORMAT_R32G32B32_TYPELESS + 300, 20},
+        // The row rules give every format they do not name 32 bits: the device would read 96.
+        {"a DXGI format of 96-bit texels", 20, 4, DXGI_FORMAT_R32G32B32_FLOAT, 20},
     };
     for (const Patch& patch : patches) {
         std::vector<u8> bytes = good;
