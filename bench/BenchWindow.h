@@ -1,13 +1,18 @@
 #pragma once
-// The plain window a device benchmark's renderer presents to.
+// The plain window a device benchmark's renderer presents to, windowed.
+#include "ZeRegistry.h"
+#include "sApp.h"
+
 #include <windows.h>
 
-inline HWND createBenchWindow() {
+/// Opens the window and makes it the main window; the renderer made next starts windowed in it.
+inline void openBenchWindow() {
+    gZeRegistry.writeString("FullScreen", "OFF", "DISPLAY");
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "HVBench";
     RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "HVBench", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                           nullptr, windowClass.hInstance, nullptr);
+    sApp::spMainWindow = CreateWindowExA(0, "HVBench", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                                         nullptr, nullptr, windowClass.hInstance, nullptr);
 }

@@ -37,8 +37,7 @@ void markRandomly(std::vector<cTrans::Element*>& elements, ZeRandom& random) {
 
 int main() {
     BenchScratch scratch;
-    gZeRegistry.writeString("FullScreen", "OFF", "DISPLAY");
-    sApp::spMainWindow = createBenchWindow();
+    openBenchWindow();
     BenchMain main;
     sRender render;
     render.resetDevice();

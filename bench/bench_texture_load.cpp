@@ -30,8 +30,7 @@ std::vector<u8> file(u32 format, u32 levels) {
 
 int main() {
     BenchScratch scratch;
-    gZeRegistry.writeString("FullScreen", "OFF", "DISPLAY");
-    sApp::spMainWindow = createBenchWindow();
+    openBenchWindow();
     sRender render;
     render.resetDevice();
     std::vector<u8> rgba = file(21, 12);

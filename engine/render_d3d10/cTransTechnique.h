@@ -35,6 +35,12 @@ public:
     };
     static_assert(sizeof(Option) == 12);
 
+    /// An input layout a vertex shader was drawn with, and the declaration it was made for (declarations
+    /// come from the renderer's cache, which keeps them as long as it lives).
+    struct Layout {
+        VertexDecl* mpDecl = nullptr;
+        void* mpLayout = nullptr;
+    };
     /// One shader of the technique.
     struct Shader {
         u32 mRecord = 0;  // offset of its record in the descriptor block
@@ -44,6 +50,12 @@ public:
         const u32* mpSlots = nullptr;     // used constant-buffer slot words, shader-system buffer indices
         const u32* mpBindings = nullptr;  // binding words, shader-system parameter indices
         void* mpDevice = nullptr;         // the device shader, made on first use
+        // Vertex shaders: one input layout per declaration met, and the geometry shader that streams
+        // this shader's output (stream-output draws).
+        Layout* mpLayouts = nullptr;  // from the "Resource" heap
+        u32 mLayoutNum = 0;
+        u32 mLayoutMax = 0;
+        void* mpStreamOut = nullptr;
 
         u32 getTextureNum() const { return mCounts & 0x1F; }
         u32 getBufferNum() const { return (mCounts >> 5) & 0xF; }
@@ -99,7 +111,7 @@ public:
 
 private:
     const Option* option(u32 index) const;
-    /// Releases the device shaders.
+    /// Releases the device shaders and input layouts.
     void releaseShaders();
 
     u8* mpDesc = nullptr;  // owned, as read

@@ -1,5 +1,7 @@
 #include "sRender.h"
 
+#include "ZeMemory.h"
+
 #include "ZeError.h"
 #include "ZeProperty.h"
 #include "sAppItem.h"
@@ -58,6 +60,8 @@ sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32, u32, u32, u32) 
     initPasses();
     for (u32 i = 0; i < kTransNum; ++i)
         mTrans[i].setIndex(i);
+    for (SortItem*& list : mpSortList)
+        list = static_cast<SortItem*>(zeAlloc(ZeHeapSlot::System, kSortItemMax * sizeof(SortItem), 16));
     mBackBufferSize = presetSize(resolutionPreset);
     mIsMultiThread = 1;
     spInstance = this;

@@ -69,6 +69,29 @@ public:
     using Size = cDisplayModeList::Size;
     using Choice = cDisplayModeList::Choice;
 
+    static constexpr u32 kSortItemMax = 65536;  // items of one merged list
+    /// One item of a frame's merged command list: the record and its sort key.
+    struct SortItem {
+        const void* mpRecord = nullptr;
+        u32 mKey = 0;
+    };
+    /// What one submission did, for tests and benchmarks.
+    struct SubmitStats {
+        u32 mDraws = 0;         // device draw calls
+        u32 mSkippedDraws = 0;  // by the skip mask, or without a vertex shader
+        u32 mViewports = 0;     // RSSetViewports of draws
+        u32 mStates = 0;        // applyStates of draws
+        u32 mShaderSets = 0;    // new shader sets bound
+        u32 mLayouts = 0;       // input layouts bound
+        u32 mUploads = 0;       // constant buffers uploaded
+        u32 mTargets = 0;       // render targets set
+        u32 mDirectClears = 0;  // ClearRenderTargetView and ClearDepthStencilView calls
+        u32 mQuadClears = 0;
+        u32 mResolves = 0;         // device resolves and copies
+        u32 mResolveDraws = 0;     // copies by drawing
+        u32 mSkippedResolves = 0;  // identical to the last with nothing drawn between
+    };
+
     /// Pending changes that the next device reset applies.
     enum ChangeFlag : u32 {
         ChangeFullScreen = 0x1,
@@ -190,6 +213,36 @@ public:
     /// The renderer; set by its constructor, cleared by its destructor.
     static sRender* spInstance;
 
+    /// Submits the list of the other parity to the device; nothing while rendering is disabled or a
+    /// device change is pending.
+    void render();
+    /// Command 2's stencil-word update: field 0 enable, 1 reference, 2 function, 3 pass operation, 4 write
+    /// mask, 5 fail operation, 6 read mask, 7 depth-fail operation.
+    void setStencilField(u32 field, u32 value);
+    /// Merges the sorted item lists of the contexts into the list of `parity`: smallest key first, equal
+    /// keys by context order.
+    void mergeSortList(u32 parity, cTrans* const* contexts, u32 num);
+    u32 getSortCount(u32 parity) const { return mSortCount[parity]; }
+    const SortItem* getSortList(u32 parity) const { return mpSortList[parity]; }
+    u32 getFrameParity() const { return mFrameParity; }
+    bool isRenderingDisabled() const { return mDisableRendering != 0; }
+    void setRenderingDisabled(bool on) { mDisableRendering = on ? 1 : 0; }
+    const SubmitStats& getSubmitStats() const { return mSubmitStats; }
+
+    // Recording helpers of full-screen quads.
+    /// The stored frame over the whole back buffer, tinted by `colour` (0xAARRGGBB) and blended.
+    void fillScreen(cTrans& trans, u32 colour, u32 blend);
+    /// A quad over `dest` showing `source` (x0, y0, x1, y1 in texels of a `w` × `h` texture), shifted by
+    /// the texel offset (a, b), with the context's technique and textures.
+    void drawQuad(cTrans& trans, const cTrans::Rect& dest, const f32 (&source)[4], f32 w, f32 h, u32 colour,
+                  f32 a, f32 b, u32 drawState);
+    /// The half-size copy of the screen and its depth that later passes read, then its target.
+    void reduceScreen(cTrans& trans);
+    /// Back to the screen texture, with the reduction result drawn over it.
+    void restoreScreenTarget(cTrans& trans);
+    /// Fills levels 1 and on of a render-target texture from the level above each.
+    void generateMipMaps(cTrans& trans, cTrans::TextureBase* texture);
+
     /// Recording context `index` (0 to 7).
     cTrans& getTrans(u32 index) { return mTrans[index]; }
     /// "mPersRate": the block depth scale is 1 / (it × projection[1][1]).
@@ -298,6 +351,8 @@ protected:
     void applyScreenSetting(bool fullScreen, Size size, bool forced);
 
 private:
+    class Submission;
+
     /// A state combination: its four keys and the objects made for them.
     struct StateCombination {
         u32 mStencilA = 0, mStencilB = 0, mCode = 0, mBlend = 0;
@@ -409,4 +464,9 @@ private:
     s32 mRefreshRate = 0;  // wanted rate in Hz
     u8 mAdjustAspect = 0;
     cDisplayModeList mModes;
+    u8 mDisableRendering = 0;
+    u32 mFrameParity = 0;          // the recording-buffer index of the frame being recorded
+    SortItem* mpSortList[2] = {};  // kSortItemMax items each, from the "System" heap
+    u32 mSortCount[2] = {};
+    SubmitStats mSubmitStats;
 };

@@ -64,6 +64,10 @@ sRender::~sRender() {
         FreeLibrary(HMODULE(mhD3D10));
     if (mhDXGI)
         FreeLibrary(HMODULE(mhDXGI));
+    for (SortItem*& list : mpSortList) {
+        zeFree(list);
+        list = nullptr;
+    }
     if (spInstance == this)
         spInstance = nullptr;
     if (cAppRenderer::spInstance == this)
