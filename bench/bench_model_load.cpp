@@ -53,8 +53,7 @@ std::string bigModel() {
 
 int main() {
     BenchScratch scratch;
-    gZeRegistry.writeString("FullScreen", "OFF", "DISPLAY");
-    sApp::spMainWindow = createBenchWindow();
+    openBenchWindow();
     sRender render;
     render.resetDevice();
     sShader shader;
