@@ -40,7 +40,7 @@ double usPerFrame(sMain& main, u32 threads, u32 count, u32 frames) {
         units.addUnit(10, new Unit);
     main.setJobThreadNum(threads);
     main.move();  // takes the thread count for the frame
-    // The first frames start the units and the job threads, and time both ways of running the line twice.
+    // The first frames start the units and the job threads, and time both ways of running the line.
     for (u32 frame = 0; frame < 6; ++frame)
         units.move();
     const auto start = std::chrono::steady_clock::now();

@@ -239,20 +239,22 @@ bool sUnit::MoveCost::useThreads(u32 threads) {
         return true;
     if (mCallerTimings < kFirstTimings)
         return false;
-    const bool threadsFaster = mThreadsCost <= mCallerCost;
+    const bool chosen = threadsChosen();
     if (mProbeIn) {
         --mProbeIn;
-        return threadsFaster;
+        return chosen;
     }
     mIsProbe = true;
-    return !threadsFaster;
+    return !chosen;
 }
+
+bool sUnit::MoveCost::threadsChosen() const { return mThreadsCost <= mCallerCost; }
 
 void sUnit::MoveCost::record(bool onThreads, u64 ticks, u32 moved) {
     if (!moved)
         return;
     const bool wereTimed = mThreadsTimings >= kFirstTimings && mCallerTimings >= kFirstTimings;
-    const bool threadsWereFaster = mThreadsCost <= mCallerCost;
+    const bool threadsWereChosen = threadsChosen();
     const f32 sample = f32(ticks) / f32(moved);
     f32& cost = onThreads ? mThreadsCost : mCallerCost;
     u32& timings = onThreads ? mThreadsTimings : mCallerTimings;
@@ -260,7 +262,7 @@ void sUnit::MoveCost::record(bool onThreads, u64 ticks, u32 moved) {
     timings = std::min(timings + 1, kFirstTimings);
     if (mThreadsTimings < kFirstTimings || mCallerTimings < kFirstTimings || (wereTimed && !mIsProbe))
         return;
-    const bool confirmed = wereTimed && threadsWereFaster == (mThreadsCost <= mCallerCost);
+    const bool confirmed = wereTimed && threadsWereChosen == threadsChosen();
     mProbeGap = confirmed ? std::min(mProbeGap * 2, kProbeMax) : kProbeFirst;
     mProbeIn = mProbeGap;
 }

@@ -11,15 +11,15 @@ public:
     static constexpr u32 kLineNum = 32;
 
     /// Where the queued moves of a parallel line run: on the job threads or on the calling thread, in
-    /// list order (as with one thread). Each way is timed per moved unit, twice at first, and the faster one
-    /// is used; the slower one is timed again after kProbeFirst passes, then after twice as many each time
-    /// it is still the slower, up to kProbeMax. A way's cost is the least of its timings, rising by an
-    /// eighth with every timing above it, so that a pass held up by other programs does not decide. Lines
-    /// of units with little work stay on the calling thread, where handing each unit to another processor
-    /// would cost more than its move.
+    /// list order (as with one thread). Each way is timed per moved unit, kFirstTimings times at first;
+    /// the faster way is used, and the other one is timed again after kProbeFirst passes, then after twice
+    /// as many each time the choice stands, up to kProbeMax. A way's cost is the least of its timings, rising
+    /// by an eighth with every timing above it, so that a pass held up by other programs does not decide.
+    /// Lines of units with little work stay on the calling thread, where handing each unit to another
+    /// processor would cost more than its move.
     class MoveCost {
     public:
-        static constexpr u32 kFirstTimings = 2;
+        static constexpr u32 kFirstTimings = 3;
         static constexpr u32 kProbeFirst = 64;
         static constexpr u32 kProbeMax = 4096;
 
@@ -29,14 +29,16 @@ public:
         void record(bool onThreads, u64 ticks, u32 moved);
 
     private:
+        bool threadsChosen() const;
+
         f32 mThreadsCost = 0.0f;  // ticks per move on the job threads
         f32 mCallerCost = 0.0f;   // ticks per move on the calling thread
         u32 mThreadsTimings = 0;  // up to kFirstTimings
         u32 mCallerTimings = 0;
         u32 mThreadNum = 0;  // the frame's threads when mThreadsCost was timed
-        u32 mProbeIn = 0;    // passes until the slower way is timed again
+        u32 mProbeIn = 0;    // passes until the way not chosen is timed again
         u32 mProbeGap = kProbeFirst;
-        bool mIsProbe = false;  // the current pass times the slower way
+        bool mIsProbe = false;  // the current pass times the way not chosen
     };
 
     /// One move line: a doubly linked list of units with its own switches and time scale.

@@ -562,23 +562,23 @@ std::vector<u32> callerPasses(const std::vector<u32>& onThreads, u32 first, u32 
 }  // namespace
 
 TEST(UnitMoveCost, theFasterWayRunsAndTheSlowerIsTimedAgainAfterDoublingGaps) {
-    // Passes 0 and 1 time the threads, 2 and 3 the caller; the slower way runs again after 64, 128 and 256
+    // Passes 0 to 2 time the threads, 3 to 5 the caller; the slower way runs again after 64, 128 and 256
     // passes.
     sUnit::MoveCost cheapMoves;
-    EXPECT_EQ(threadPasses(cheapMoves, 0, 500, 100.0f, 10.0f), (std::vector<u32>{0, 1, 68, 197, 454}));
+    EXPECT_EQ(threadPasses(cheapMoves, 0, 500, 100.0f, 10.0f), (std::vector<u32>{0, 1, 2, 70, 199, 456}));
     sUnit::MoveCost heavyMoves;
     const std::vector<u32> onThreads = threadPasses(heavyMoves, 0, 500, 10.0f, 100.0f);
-    EXPECT_EQ(callerPasses(onThreads, 0, 500), (std::vector<u32>{2, 3, 68, 197, 454}));
+    EXPECT_EQ(callerPasses(onThreads, 0, 500), (std::vector<u32>{3, 4, 5, 70, 199, 456}));
 }
 
 TEST(UnitMoveCost, aProbeThatFindsTheOtherWayFasterSwitchesAndRestartsTheGaps) {
     sUnit::MoveCost cost;
-    threadPasses(cost, 0, 100, 100.0f, 10.0f);  // on the caller, threads timed at 0, 1 and 68, next at 197
-    // The threads become faster while the caller's moves cost the same: only the probe at 197 sees it.
+    threadPasses(cost, 0, 100, 100.0f, 10.0f);  // on the caller, threads timed at 0-2 and 70, next at 199
+    // The threads become faster while the caller's moves cost the same: only the probe at 199 sees it.
     const std::vector<u32> onThreads = threadPasses(cost, 100, 300, 5.0f, 10.0f);
     ASSERT_FALSE(onThreads.empty());
-    EXPECT_EQ(onThreads.front(), 197u);
-    EXPECT_EQ(callerPasses(onThreads, 197, 300), (std::vector<u32>{262}));
+    EXPECT_EQ(onThreads.front(), 199u);
+    EXPECT_EQ(callerPasses(onThreads, 199, 300), (std::vector<u32>{264}));
 }
 
 TEST(UnitMoveCost, aPassHeldUpOnceDoesNotDecideButLastingCostsDo) {
@@ -598,6 +598,6 @@ TEST(UnitMoveCost, aPassHeldUpOnceDoesNotDecideButLastingCostsDo) {
 TEST(UnitMoveCost, aNewThreadCountTimesBothWaysAgain) {
     sUnit::MoveCost cost;
     threadPasses(cost, 0, 10, 100.0f, 10.0f);
-    EXPECT_EQ(threadPasses(cost, 10, 14, 100.0f, 10.0f, 8), (std::vector<u32>{10, 11}));
-    EXPECT_TRUE(threadPasses(cost, 14, 70, 100.0f, 10.0f, 8).empty());
+    EXPECT_EQ(threadPasses(cost, 10, 16, 100.0f, 10.0f, 8), (std::vector<u32>{10, 11, 12}));
+    EXPECT_TRUE(threadPasses(cost, 16, 70, 100.0f, 10.0f, 8).empty());
 }
