@@ -1,9 +1,11 @@
 #include "uThermographFilter.h"
 #include "FilterTestContext.h"
 #include "ZeProperty.h"
+#include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "rShader.h"
 #include "rTexture.h"
+#include "sShaderNames.h"
 #include "sVelderUnit.h"
 #include "uCharacter.h"
 
@@ -223,4 +225,149 @@ TEST_F(ThermographTest, drawsNothingInsideItsOwnPassOrWithoutAColourTarget) {
     EXPECT_EQ(trans.getTagNum(), before) << "no colour target";
     EXPECT_EQ(mpCharacter->mLog.mDraws, 0u);
     EXPECT_EQ(cTrans::getSubSceneCounter(), subScenes);
+}
+
+namespace {
+
+constexpr u32 kNoDepth = 0x03C80040;  // colour writes, no culling, no depth test
+constexpr u32 kHeat = 0xFFFF0000;     // what a character's shader gives with the switch on
+
+/// A character that draws a flat quad over its rectangle: its heat with the switch on, else its colour.
+class QuadCharacter : public uCharacter {
+    ZE_CLASS(QuadCharacter, uCharacter)
+public:
+    void draw(cTrans* context) override {
+        const bool hot = context->getSlot(mSwitchSlot) != 0;
+        context->setTechnique(tCvScreenClear, 0);
+        const f32 unit[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        sRender::spInstance->drawQuad(*context, mRect, unit, 1.0f, 1.0f, hot ? kHeat : 0xFF0000FF, -0.5f,
+                                      -0.5f, kNoDepth);
+    }
+    cTrans::Rect mRect;
+    u32 mSwitchSlot = 0;
+};
+
+/// A unit of the stage that draws a green quad over its rectangle.
+class QuadUnit : public cUnit {
+    ZE_CLASS(QuadUnit, cUnit)
+public:
+    void draw(cTrans* context) override {
+        context->setTechnique(tCvScreenClear, 0);
+        const f32 unit[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        sRender::spInstance->drawQuad(*context, mRect, unit, 1.0f, 1.0f, 0xFF00FF00, -0.5f, -0.5f, kNoDepth);
+    }
+    cTrans::Rect mRect;
+};
+
+ZE_CLASS_DEFINE(QuadCharacter, uCharacter, Unit)
+ZE_CLASS_DEFINE(QuadUnit, cUnit, Unit)
+
+/// The filter in a frame that the renderer submits: a recording context over the device's dynamic
+/// buffers, the main colour target in 8-bit RGBA.
+class ThermographFrameTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        set("GRAPHICS", "HDR", "LOW");
+        create(640, 480);
+        reset();
+        mpResource = new sResource();
+        mpResource->setRootDirectory(dataFolder().c_str());
+        mpShader = new sShader();
+        mpUnits = new sVelderUnit;
+        mpFilter = new uThermographFilter;
+        mpVertices = new cTrans::VertexBuffer();
+        mpVertices->create(0x10000, cTrans::Element::FlagDynamic);
+        mpIndices = new cTrans::IndexBuffer();
+        mpIndices->create(0x1000, cTrans::Element::FlagDynamic);
+        mMemory.assign(0x40000, 0);
+    }
+    void TearDown() override {
+        mpRender->releaseElement(mpVertices);
+        mpRender->releaseElement(mpIndices);
+        delete mpFilter;
+        delete mpUnits;
+        delete mpShader;
+        delete mpResource;
+        RenderTest::TearDown();
+    }
+    /// A scene over the main colour target, cleared grey, with a camera over the whole screen.
+    cTrans& begin() {
+        const sRender::Size size = mpRender->getBackBufferSize();
+        mTrans.clearCommands();
+        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), mpVertices,
+                                mpVertices->lock(), 0, 0x10000, mpIndices, mpIndices->lock(), 0, 0x800);
+        mTrans.resetScene(2, 0);
+        cTrans::Block& block = mTrans.getBlock();
+        block.mpSceneTexture = mpRender->getScreenTexture();
+        block.mTargetWidth = size.w;
+        block.mTargetHeight = size.h;
+        mTrans.setRenderTarget(block.mpSceneTexture, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
+        mTrans.addClear(nullptr, cTrans::ClearColour, 0xFF808080, 1.0f, 0);
+        mTrans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, size.w, size.h});
+        return mTrans;
+    }
+    /// Sorts, merges and submits what was recorded; the main colour target's pixels as R | G << 8 | B << 16.
+    std::vector<u32> submit() {
+        mpVertices->unlock();
+        mpIndices->unlock();
+        mTrans.sortItems();
+        cTrans* contexts[1] = {&mTrans};
+        mpRender->mergeSortList(mpRender->getFrameParity() ^ 1, contexts, 1);
+        mpRender->render();
+        mTrans.clearCommands();
+        const sRender::Size size = mpRender->getBackBufferSize();
+        ID3D10Resource* resource = nullptr;
+        mpRender->getOffScreenTarget()->GetResource(&resource);
+        const std::vector<u8> bytes = readBack(resource, 0, u32(size.w) * 4, u32(size.h));
+        resource->Release();
+        std::vector<u32> out(bytes.size() / 4);
+        std::memcpy(out.data(), bytes.data(), out.size() * 4);
+        return out;
+    }
+
+    sResource* mpResource = nullptr;
+    sShader* mpShader = nullptr;
+    sVelderUnit* mpUnits = nullptr;
+    uThermographFilter* mpFilter = nullptr;
+    cTrans::VertexBuffer* mpVertices = nullptr;
+    cTrans::IndexBuffer* mpIndices = nullptr;
+    std::vector<u8> mMemory;
+    cTrans mTrans;
+};
+
+}  // namespace
+
+TEST_F(ThermographFrameTest, onlyTheCharactersShowTheHotEndOfTheRamp) {
+    const sRender::Size size = mpRender->getBackBufferSize();
+    auto* character = new QuadCharacter;
+    character->mRect = {40, 60, 200, 300};
+    character->mSwitchSlot = mpFilter->getEnableSlot();
+    character->setTransMode(1);
+    auto* stage = new QuadUnit;
+    stage->mRect = {400, 100, 600, 400};
+    stage->setTransMode(1);
+    mpUnits->addUnit(12, character);
+    mpUnits->addUnit(13, stage);
+    mpUnits->move();
+
+    cTrans& trans = begin();
+    // The scene as the unit manager draws it, then the filter in its stage.
+    mpUnits->draw(&trans, 0, 1);
+    mpFilter->draw(&trans);
+    const std::vector<u32> image = submit();
+    ASSERT_EQ(image.size(), size_t(size.w) * size_t(size.h));
+    const auto inside = [](const cTrans::Rect& r, s32 x, s32 y) {
+        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+    };
+    u32 wrong = 0;
+    for (s32 y = 0; y < size.h; ++y) {
+        for (s32 x = 0; x < size.w; ++x) {
+            const u32 expected = inside(character->mRect, x, y) ? 0xFFFFFFFFu : 0xFF000000u;  // white, black
+            if (image[size_t(y) * size_t(size.w) + size_t(x)] != expected && wrong++ < 5)
+                ADD_FAILURE() << x << "," << y << ": " << std::hex
+                              << image[size_t(y) * size_t(size.w) + size_t(x)];
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
 }
