@@ -4,6 +4,7 @@
 #include "FuzzDocument.h"
 #include "FuzzResources.h"
 #include "ModelBuilder.h"
+#include "ShapeBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "rArchive.h"
@@ -164,6 +165,26 @@ void writeModelSeeds() {
     put("nulls", "two.nls", nulls);
 }
 
+/// A shape of two targets with float and byte keys, and weights with a curve of each interpolation kind.
+void writeShapeSeeds() {
+    ShapeDesc shape;
+    shape.addTarget(3, 2, 2, 2, 0);
+    shape.addTarget(511, 3, 1, 1, 2);
+    shape.addKey(0, 2, floatTexels(std::vector<f32>(16, 0.5f)));
+    shape.addKey(0, 2, floatTexels(std::vector<f32>(16, -1.0f)));
+    shape.addKey(1, 61, {1, 2, 3});
+    put("shape", "two.shp", buildShape(shape));
+
+    WeightDesc weight;
+    weight.mFrameNum = 20;
+    weight.mFirstId = 2;
+    weight.mLastId = 7;
+    weight.mIds = {0, 1, 2, 3, -1, 4};
+    for (u32 kind = 0; kind < 5; ++kind)
+        weight.addCurve(0.5f).mKeys = {WeightDesc::key(0, kind, 1.0f), WeightDesc::key(10, kind, 2.0f)};
+    put("shape_weight", "kinds.shw", buildWeight(weight));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +199,7 @@ int main(int argc, char** argv) {
     writeArchiveSeeds();
     writeCameraSeeds();
     writeModelSeeds();
+    writeShapeSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

@@ -115,6 +115,21 @@ TechniqueSpec primStandard() {
     return spec;
 }
 
+/// The shape blend: one pipeline per number of keys, 1 to 15.
+TechniqueSpec shapeBlend() {
+    TechniqueSpec spec;
+    spec.mName = "tCvShapeBlend";
+    spec.mOptions = {{"Keys", 0, {}}};
+    for (u32 keys = 1; keys <= 15; ++keys) {
+        spec.mOptions[0].mValues.push_back(std::to_string(keys));
+        spec.mPixel.push_back(
+            build("ShapeBlend.hlsl", "ps_shape", "ps_4_0", {"KEYS=" + std::to_string(keys)}));
+    }
+    spec.mVertex = {build("ShapeBlend.hlsl", "vs_shape", "vs_4_0")};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
+    return spec;
+}
+
 }  // namespace
 
 std::vector<PackageSpec> enginePackages() {
@@ -128,6 +143,7 @@ std::vector<PackageSpec> enginePackages() {
                         single("tCvReductionZCopy", build("Screen.hlsl", "ps_reduction_z", "ps_4_0")),
                         single("tCvLDR2Copy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")),
                         occlusion(),
-                        primStandard()};
+                        primStandard(),
+                        shapeBlend()};
     return {base};
 }

@@ -21,6 +21,7 @@ float4 gCvBaseMapScale : register(c13);
 float4 InvTextureSize : register(c14);
 float4 ViewZ : register(c15);           // view depth = dot(float4(world, 1), ViewZ)
 float4x4 gCvViewProj : register(c16);  // c16-c19
+float4 gCvShapeQuant[32] : register(c20);  // c20-c51; x: the weight of shape key n
 
 // The 24-byte screen vertex (declaration 3).
 struct QuadVertex {

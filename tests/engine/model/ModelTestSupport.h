@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 /// Puts a heap of its own into the "Resource" slot for the test's lifetime.
 class ResourceHeapTest : public testing::Test {
@@ -48,3 +49,61 @@ T getValue(const std::string& bytes, u32 offset) {
     std::memcpy(&value, bytes.data() + offset, sizeof(T));
     return value;
 }
+
+/// A damaged file and where its load must say it failed: the byte offset of the debug line, or
+/// kAnyOffset, or kNoLine for failures that stay silent (another magic or version).
+struct BadFile {
+    static constexpr s32 kAnyOffset = -1;
+    static constexpr s32 kNoLine = -2;
+
+    std::string mName;
+    std::string mBytes;
+    s32 mOffset = kAnyOffset;
+};
+
+/// Loads a damaged file: the load fails and its debug line starts with `place` (class and path) and
+/// names the byte offset.
+inline void expectRefused(cResource& resource, const BadFile& file, const std::string& place) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(loadBytes(resource, file.mBytes));
+    const std::string output = testing::internal::GetCapturedStdout();
+    if (file.mOffset == BadFile::kNoLine) {
+        EXPECT_EQ(output, "");
+        return;
+    }
+    const std::string offset = file.mOffset >= 0 ? std::to_string(file.mOffset) + ":" : "";
+    EXPECT_NE(output.find(place + ": byte " + offset), std::string::npos) << output;
+}
+
+/// Every cut of a good file, from 0 bytes on: silent while the magic and version are cut (the first
+/// `silentBytes` bytes).
+inline void addCuts(std::vector<BadFile>& files, const std::string& good, size_t silentBytes) {
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        files.push_back({"cut at " + std::to_string(cut), good.substr(0, cut),
+                         cut < silentBytes ? BadFile::kNoLine : BadFile::kAnyOffset});
+}
+
+/// Heaps of their own in the "Resource" and "Temp" slots while it lives.
+class ScopedLoadHeaps {
+public:
+    ScopedLoadHeaps()
+        : mpSavedResource(zeGetSlot(ZeHeapSlot::Resource)), mpSavedTemp(zeGetSlot(ZeHeapSlot::Temp)) {
+        zeSetSlot(ZeHeapSlot::Resource, &mResource);
+        zeSetSlot(ZeHeapSlot::Temp, &mTemp);
+    }
+    ~ScopedLoadHeaps() {
+        zeSetSlot(ZeHeapSlot::Resource, mpSavedResource);
+        zeSetSlot(ZeHeapSlot::Temp, mpSavedTemp);
+    }
+    ScopedLoadHeaps(const ScopedLoadHeaps&) = delete;
+    ScopedLoadHeaps& operator=(const ScopedLoadHeaps&) = delete;
+
+    u32 resourceUsed() const { return mResource.getUsedSize(); }
+    u32 tempUsed() const { return mTemp.getUsedSize(); }
+
+private:
+    ZeHeapAllocator mResource{"Resource", 3, 0x400000};
+    ZeHeapAllocator mTemp{"Temp", 3, 0x400000};
+    ZeAllocator* mpSavedResource;
+    ZeAllocator* mpSavedTemp;
+};

@@ -456,15 +456,10 @@ TEST_F(ModelResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     noJoints.mPalettes.push_back({1, {0}});
     ModelDesc unterminated = rich;
     unterminated.mTextures[1] = std::string(64, 'x');
-    struct Case {
-        std::string mName;
-        std::string mBytes;
-        s32 mOffset;  // of the debug line; -1: any, -2: no line
-    };
-    std::vector<Case> cases = {
-        {"wrong magic", field(0, u32(0x00444F4E)), -2},
-        {"version 151", field(4, u16(151)), -2},
-        {"version 154", field(4, u16(154)), -2},
+    std::vector<BadFile> cases = {
+        {"wrong magic", field(0, u32(0x00444F4E)), BadFile::kNoLine},
+        {"version 151", field(4, u16(151)), BadFile::kNoLine},
+        {"version 154", field(4, u16(154)), BadFile::kNoLine},
         {"300 joints", field(6, u16(300)), 6},
         {"65 palettes", field(0x28, u32(65)), 0x28},
         {"palettes without joints", buildModel(noJoints), 0x28},
@@ -480,7 +475,7 @@ TEST_F(ModelResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
         {"a palette of 33 joints", field(mapAt + 256, u32(33)), s32(mapAt + 256)},
         {"a palette joint past the joints", field(mapAt + 256 + 36 + 4 + 2, u8(3)),
          s32(mapAt + 256 + 36 + 6)},
-        {"a texture name without its zero byte", buildModel(unterminated), -1},
+        {"a texture name without its zero byte", buildModel(unterminated)},
         {"a texture index past the names", field(materialAt + 160 + 0x1C, u32(3)),
          s32(materialAt + 160 + 0x1C)},
         {"a gloss index past the names", field(materialAt + 0x9C, u32(3)), s32(materialAt + 0x9C)},
@@ -495,8 +490,7 @@ TEST_F(ModelResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
          s32(primitiveAt + 52 + 0x18)},
         {"more bound records than there are", primitive(2, 0x2C, u8(2)), s32(primitiveAt + 104 + 0x2C)},
     };
-    for (size_t cut = 0; cut < good.size(); ++cut)
-        cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut), cut < 4 ? -2 : -1});
+    addCuts(cases, good, 4);
 
     // The test holds the textures, so failed loads neither load nor delete them.
     rModel* first = load(good);
@@ -504,37 +498,22 @@ TEST_F(ModelResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     rTexture* alpha = texture("tex\\alpha");
     rTexture* beta = texture("tex\\beta");
     first->release();
-    ZeHeapAllocator resourceHeap{"Resource", 3, 0x400000};
-    ZeHeapAllocator tempHeap{"Temp", 3, 0x400000};
-    ZeAllocator* savedResource = zeGetSlot(ZeHeapSlot::Resource);
-    ZeAllocator* savedTemp = zeGetSlot(ZeHeapSlot::Temp);
     auto* model = new rModel();
     model->setPath("test\\bad");
-    zeSetSlot(ZeHeapSlot::Resource, &resourceHeap);
-    zeSetSlot(ZeHeapSlot::Temp, &tempHeap);
-    const u32 resourceUsed = resourceHeap.getUsedSize(), tempUsed = tempHeap.getUsedSize();
-    const u32 elements = mpRender->getElementNum();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mName);
-        testing::internal::CaptureStdout();
-        const bool isLoaded = loadBytes(*model, c.mBytes);
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_FALSE(isLoaded);
-        if (c.mOffset == -2)
-            EXPECT_EQ(output, "");
-        else
-            EXPECT_NE(output.find("rModel: test\\bad: byte " +
-                                  (c.mOffset >= 0 ? std::to_string(c.mOffset) + ":" : "")),
-                      std::string::npos)
-                << output;
-        EXPECT_EQ(alpha->getRefCount(), 1);
-        EXPECT_EQ(beta->getRefCount(), 1);
-        EXPECT_EQ(mpRender->getElementNum(), elements);
-        EXPECT_EQ(resourceHeap.getUsedSize(), resourceUsed);
-        EXPECT_EQ(tempHeap.getUsedSize(), tempUsed);
+    {
+        ScopedLoadHeaps heaps;
+        const u32 resourceUsed = heaps.resourceUsed(), tempUsed = heaps.tempUsed();
+        const u32 elements = mpRender->getElementNum();
+        for (const BadFile& c : cases) {
+            SCOPED_TRACE(c.mName);
+            expectRefused(*model, c, "rModel: test\\bad");
+            EXPECT_EQ(alpha->getRefCount(), 1);
+            EXPECT_EQ(beta->getRefCount(), 1);
+            EXPECT_EQ(mpRender->getElementNum(), elements);
+            EXPECT_EQ(heaps.resourceUsed(), resourceUsed);
+            EXPECT_EQ(heaps.tempUsed(), tempUsed);
+        }
     }
-    zeSetSlot(ZeHeapSlot::Resource, savedResource);
-    zeSetSlot(ZeHeapSlot::Temp, savedTemp);
     model->release();
     alpha->release();
     beta->release();

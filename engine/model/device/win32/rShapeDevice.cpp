@@ -1,0 +1,13 @@
+// Morph shapes over the Direct3D 10 device: the formats key textures can have.
+#include "rShape.h"
+
+#include "sRender.h"
+
+#include <d3d10.h>
+
+bool rShape::isFormatUsable(u32 format) const {
+    UINT support = 0;
+    constexpr UINT kNeeded = D3D10_FORMAT_SUPPORT_TEXTURE2D | D3D10_FORMAT_SUPPORT_SHADER_LOAD;
+    return SUCCEEDED(sRender::spInstance->getDevice()->CheckFormatSupport(DXGI_FORMAT(format), &support)) &&
+           (support & kNeeded) == kNeeded;
+}

@@ -1,3 +1,0 @@
-#include "sVelderKeyboard.h"
-
-ZE_CLASS_DEFINE(sVelderKeyboard, sKeyboard, System)
