@@ -13,6 +13,6 @@ inline void openBenchWindow() {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "HVBench";
     RegisterClassA(&windowClass);
-    sApp::spMainWindow = CreateWindowExA(0, "HVBench", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                                         nullptr, nullptr, windowClass.hInstance, nullptr);
+    sApp::spMainWindow = CreateWindowExA(0, "HVBench", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
+                                         480, nullptr, nullptr, windowClass.hInstance, nullptr);
 }

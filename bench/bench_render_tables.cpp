@@ -1,6 +1,7 @@
 // Times the renderer's per-frame tables on the device: the sweep of a full element table with random use
 // marks on 1 and 4 job threads, and state-combination lookups, each against a plain loop over the same
 // data in the same run.
+#include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ZeRandom.h"
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-class BenchMain : public sMain {
-public:
-    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
-};
 
 double elapsedMicroseconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();

@@ -3,6 +3,7 @@
 // the same draws with the shaders, layout, buffers and fixed states set once, in the same run. The quads
 // are 4 x 4 pixels so that the device's fill stays small; each frame ends when the device has drawn it,
 // and the time of the calls alone is printed beside.
+#include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "cTransBuffer.h"
@@ -45,15 +46,6 @@ void finish(ID3D10Device* device) {
     query->Release();
 }
 
-std::string dataFolder() {
-    std::string path = std::string("Z:") + HV_DATA_FOLDER;
-    for (char& c : path) {
-        if (c == '/')
-            c = '\\';
-    }
-    return path;
-}
-
 }  // namespace
 
 int main() {
@@ -62,7 +54,7 @@ int main() {
     sRender render;
     render.resetDevice();
     sResource resource;
-    resource.setRootDirectory(dataFolder().c_str());
+    resource.setRootDirectory(benchDataFolder().c_str());
     sShader shader;
     ID3D10Device* device = render.getDevice();
 

@@ -16,6 +16,8 @@ s32 fwLiveInitialize(const FwLiveInitRecord&) { return 0; }
 
 s32 fwLiveOnResetDevice(const void*) { return 0; }
 
+s32 fwLiveRender() { return 0; }
+
 void fwLiveShutdown() {}
 
 s32 fwLiveStartup() { return 0; }

@@ -34,6 +34,8 @@ s32 fwLiveInitialize(const FwLiveInitRecord& record);
 s32 fwLiveOnResetDevice(const void* swapChainDesc);
 /// LIVE's shutdown, before the device goes.
 void fwLiveShutdown();
+/// LIVE's overlay, drawn into the current render target; 0 on success.
+s32 fwLiveRender();
 /// LIVE's start-up, before the network layer starts; 0 on success.
 s32 fwLiveStartup();
 

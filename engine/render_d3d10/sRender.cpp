@@ -56,7 +56,8 @@ constexpr sRender::Size presetSize(u32 preset) {
 
 sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
 
-sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32, u32, u32, u32) {
+sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32,
+                 u32 dynamicVertexBytes, u32 dynamicIndexNum) {
     initPasses();
     for (u32 i = 0; i < kTransNum; ++i)
         mTrans[i].setIndex(i);
@@ -68,10 +69,12 @@ sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32, u32, u32, u32) 
     cAppRenderer::spInstance = this;
     mPresentInterval = presentInterval;
     createDevice();
+    createFrame(frameCommandBytes, dynamicVertexBytes, dynamicIndexNum);
     if (sApp::spInstance) {
         sApp::spInstance->setSectionVariant(mCaps.mAdapterName, sApp::SectionGraphics | sApp::SectionDisplay);
         registerItems();
     }
+    mRenderThread.resume();
 }
 
 namespace {
@@ -146,6 +149,7 @@ void sRender::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kReadOnly = P::FlagReadOnly;
+    registerQualityProperties(list);
     list.add(P("Presentation", P::TypeGroup, 0, this));
     list.add(P("PresentInterval", P::TypeU32, 0, this, zePropertyGetter<&sRender::getPresentInterval>,
                zePropertySetter<&sRender::setPresentInterval>));

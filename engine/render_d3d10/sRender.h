@@ -2,11 +2,15 @@
 // The renderer system: the Direct3D 10 device, the swap chain, display modes, screen changes, gamma and
 // the result checker of every Direct3D and DXGI call.
 #include "ZeCubic.h"
+#include "ZeEvent.h"
+#include "ZeThread.h"
 #include "cAppRenderer.h"
 #include "cDisplayModeList.h"
 #include "cRenderTable.h"
 #include "cSystem.h"
 #include "cTrans.h"
+
+#include <atomic>
 
 struct ID3D10BlendState;
 struct ID3D10DepthStencilState;
@@ -213,6 +217,78 @@ public:
     /// The renderer; set by its constructor, cleared by its destructor.
     static sRender* spInstance;
 
+    /// The shader log: "SLG" + 0, version 1, the entry count, a reserved word, then 8-byte entries.
+    struct ShaderLogHeader {
+        u32 mMagic = 0;
+        u32 mVersion = 0;
+        u32 mCount = 0;
+        u32 mReserved = 0;
+    };
+    struct ShaderLogEntry {
+        u32 mTechnique = 0;    // the technique name's hash
+        u32 mCombination = 0;  // row in the low byte, column in the next
+    };
+    static constexpr u32 kShaderLogMagic = 0x00474C53;  // "SLG" + 0
+    static constexpr u32 kShaderLogVersion = 1;
+
+    // The frame, on the main thread: start, build, end.
+    /// Opens a frame: the parity flips and the frame recorded last is submitted meanwhile (by the rendering
+    /// thread, or at the wait without it).
+    void beginFrame();
+    /// The frame build: the viewports and units recorded into the frame's contexts, the screen passes,
+    /// the sort and merge.
+    void move() override;
+    /// Waits for the submission, shows the LIVE overlay and presents; applies pending device changes.
+    void endFrame();
+    /// Waits until the frame in flight has been submitted, or submits it here without the thread.
+    void waitRender();
+    /// Records the units of viewport `viewportNo` into the contexts (one per job thread).
+    void drawUnits(cTrans* const* contexts, u32 viewportNo);
+    /// The final pass from the screen texture into the back buffer, with black bands around it.
+    void drawScreen(cTrans& trans);
+    /// Packs the screen texture into the cache frame texture as YUY2.
+    void storeFrame(cTrans& trans);
+    /// The LIVE overlay drawn into the back buffer.
+    void renderLive();
+    void requestStoreFrame() { mStoreFrameRequest = 1; }
+    /// After a frame build: the quality level by the render time against the frame budget.
+    void controlQuality();
+    /// The quality control with a given render time and counter frequency.
+    void controlQuality(s64 renderTime, s64 frequency);
+    /// Submissions per second the last render time allows; 0 before the first.
+    f32 getRenderFps() const;
+    s64 getRenderTime() const { return mRenderTime; }
+    u32 getFrameCounter() const { return mFrameCounter; }
+    bool isFrameInFlight() const { return mFrameInFlight != 0; }
+    bool isRenderingThread() const { return mParallelRendering != 0; }
+    void setRenderingThread(bool on) { mParallelRendering = on ? 1 : 0; }
+    bool isShowFps() const { return mFPS != 0; }
+    u32 getQuality() const { return mQuality; }
+    void setQualityRange(u32 minimum, u32 maximum) {
+        mMinQuality = minimum;
+        mMaxQuality = maximum;
+    }
+    void setQualityControl(u32 control) { mQualityControl = control; }
+    s64 getQualityMargin() const { return mQualityMargin; }
+    u32 getQualityWait() const { return mQualityWait; }
+
+    // The shader log and warm-up.
+    /// Reads "shaderlog.slg" from the native folder; kept when its magic and version match, and then
+    /// warmed up once.
+    void loadShaderLog();
+    /// Writes every combination whose vertex and pixel shaders exist on the device; false when the file
+    /// cannot be written.
+    bool saveShaderLog();
+    /// Creates every logged shader once, behind a black frame, while warming is enabled; always true.
+    bool warmUpShaders() override;
+    bool isWarmUpPending() const override { return mpShaderLog && mShaderWarming && !mWarmUpDone; }
+    void setWarmUpEnable(bool on) { mShaderWarming = on ? 1 : 0; }
+    /// The log kept at device creation, and its size in bytes.
+    const u8* getShaderLog() const { return mpShaderLog; }
+    u32 getShaderLogSize() const { return mShaderLogSize; }
+    /// The log's path: the native folder and "shaderlog.slg"; empty without a resource manager.
+    static void makeShaderLogPath(char* path, u32 size);
+
     /// Submits the list of the other parity to the device; nothing while rendering is disabled or a
     /// device change is pending.
     void render();
@@ -337,9 +413,6 @@ public:
     /// Sample count and quality of an "MSAA" choice.
     static void getMSAASamples(u32 choice, u32& count, u32& quality);
 
-    /// No shader log exists yet: nothing is warmed up and the frame may always follow.
-    bool warmUpShaders() override { return true; }
-    bool isWarmUpPending() const override { return false; }
     s32 getBufferWidth() const override { return mBackBufferSize.w; }
     s32 getBufferHeight() const override { return mBackBufferSize.h; }
     s32 getDisplayWidth() const override { return mDisplayModeSize.w; }
@@ -352,6 +425,22 @@ protected:
 
 private:
     class Submission;
+
+    /// The rendering thread's loop.
+    static u32 renderThreadMain(void* renderer);
+    /// Frame buffers, dynamic geometry, events and the suspended rendering thread; and their end.
+    void createFrame(u32 frameCommandBytes, u32 dynamicVertexBytes, u32 dynamicIndexNum);
+    void releaseFrame();
+    /// Submits with the render time measured.
+    void renderTimed();
+    /// The device's part of the frame end: Present.
+    void present();
+    /// The black frame shown while the warm-up creates shaders.
+    void showBlackFrame();
+    /// Creates a logged shader record's device shader of stage 0 (vertex), 1 (pixel) or 2 (geometry).
+    void createLoggedShader(void*& device, const u8* code, u32 size, u32 stage);
+    void registerQualityProperties(ZePropertyList& list);
+    void registerModeProperties(ZePropertyList& list);
 
     /// A state combination: its four keys and the objects made for them.
     struct StateCombination {
@@ -469,4 +558,41 @@ private:
     SortItem* mpSortList[2] = {};  // kSortItemMax items each, from the "System" heap
     u32 mSortCount[2] = {};
     SubmitStats mSubmitStats;
+
+    // The frame.
+    u8 mFrameInFlight = 0;
+    u8 mParallelTrans = 1;    // units record on the job threads
+    u8 mDynamicTrans = 1;     // with dynamic scheduling
+    u8 mThreadRendering = 0;  // "RenderingThread" as the frame in flight started
+    u8 mStoreFrameRequest = 0;
+    std::atomic<u8> mRenderThreadQuit = 0;
+    ZeOsThread mRenderThread;
+    ZeEvent mStartEvent;  // auto-reset, unsignalled
+    ZeEvent mDoneEvent;
+    u8* mpCommandBuffer[2] = {};  // per parity, from the "System" heap
+    u32 mCommandBufferSize = 0;
+    u32 mFrameCounter = 0;
+    cTrans::VertexBuffer* mpDynamicVB[2] = {};
+    cTrans::IndexBuffer* mpDynamicIB[2] = {};
+    u32 mDynamicVBSize = 0;
+    u32 mDynamicIndexNum = 0;
+    u32 mDynamicIndex = 0;
+    u32 mPSGPRCount = 80;
+    s64 mRenderStart = 0;
+    s64 mRenderTime = 0;  // counter ticks of the last submission
+    // Quality control.
+    u32 mQualityControl = 0;
+    u32 mQuality = 2;
+    u32 mMaxQuality = 4;
+    u32 mMinQuality = 0;
+    s64 mQualityRefTime = 0;
+    s64 mQualityMargin = 0;
+    u32 mQualityWait = 0;
+    s64 mRenderTimeSample[3] = {};
+    u32 mRenderTimeSampleNum = 0;
+    // The shader log.
+    u8 mWarmUpDone = 0;
+    u8 mShaderWarming = 0;
+    u8* mpShaderLog = nullptr;  // from the "System" heap
+    u32 mShaderLogSize = 0;
 };

@@ -74,6 +74,8 @@ void sRender::registerFrameProperties(ZePropertyList& list) {
         },
         nullptr));
 
+    registerModeProperties(list);
+
     list.add(P("StateObject", P::TypeGroup, 0, this));
     list.add(P("mStateObjectNum", P::TypeU32, kReadOnly, this, zePropertyGetter<&sRender::getStateObjectNum>,
                nullptr));
@@ -103,6 +105,35 @@ void sRender::registerFrameProperties(ZePropertyList& list) {
     list.add(P("mpReductionScreenTexture", P::TypeClassRef, kFrame, this, &mpReductionScreenTexture));
     list.add(P("mpScreenReductionZTexture", P::TypeClassRef, kFrame, this, &mpScreenReductionZTexture));
     list.add(P("mpCacheFrameTexture", P::TypeClassRef, kFrame, this, &mpCacheFrameTexture));
+    list.add(P("Store Frame", P::TypeEvent, P::FlagNoWrite, this,
+               [](ZeObject* owner, u32) { static_cast<sRender*>(owner)->requestStoreFrame(); }));
+
+    list.add(P("Shader", P::TypeGroup, 0, this));
+    list.add(P("mShaderWarming", P::TypeBool, 0, this, &mShaderWarming));
+    list.add(P("Save Log", P::TypeEvent, P::FlagNoWrite, this,
+               [](ZeObject* owner, u32) { static_cast<sRender*>(owner)->saveShaderLog(); }));
+}
+
+void sRender::registerQualityProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("RenderQualityControl", P::TypeGroup, 0, this));
+    list.add(P("RenderFps", P::TypeF32, P::FlagReadOnly | P::FlagNoWrite, this,
+               zePropertyGetter<&sRender::getRenderFps>, nullptr));
+    list.add(P("mQuality", P::TypeU32, 0, this, &mQuality));
+    list.add(P("mQualityControl", P::TypeU32, 0, this, &mQualityControl));
+    list.add(P("mMinQuality", P::TypeU32, 0, this, &mMinQuality));
+    list.add(P("mMaxQuality", P::TypeU32, 0, this, &mMaxQuality));
+}
+
+void sRender::registerModeProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("RenderingMode", P::TypeGroup, 0, this));
+    list.add(P("mDynamicTrans", P::TypeBool, 0, this, &mDynamicTrans));
+    list.add(P("mParallelTrans", P::TypeBool, 0, this, &mParallelTrans));
+    list.add(P("mParallelRendering", P::TypeBool, 0, this, &mParallelRendering));
+    list.add(P("mDisableRendering", P::TypeBool, 0, this, &mDisableRendering));
+    list.add(P("mPSGPRCount", P::TypeU32, 0, this, &mPSGPRCount));
+    list.add(P("mPersRate", P::TypeF32, 0, this, &mPersRate));
 }
 
 void sRender::addElement(cTrans::Element* element) {
@@ -177,16 +208,6 @@ void sRender::sweepElements() {
             mElement[kept++] = mElement[i];
     }
     mElement.truncate(kept);
-}
-
-void sRender::cleanup() {
-    const u32 recordIndex = cTrans::getRecordIndex();
-    const u32 sliIndex = cTrans::getSLIIndex();
-    for (u32 index = 0; index < 2; ++index) {
-        cTrans::setFrameIndices(index, sliIndex);
-        sweepElements();
-    }
-    cTrans::setFrameIndices(recordIndex, sliIndex);
 }
 
 namespace {

@@ -50,8 +50,9 @@ public:
         Viewport& operator=(const Viewport&) = delete;
 
         void registerProperties(ZePropertyList& list) override;
-        /// Nothing is recorded yet: the viewport drawing arrives with the scene passes.
-        void drawScene(cTrans*, s32) override {}
+        /// The camera of every context; on context 0, for a viewport on the screen targets, the frame
+        /// around its scene.
+        void drawScene(cTrans* trans, s32 context) override;
 
         void setFog(const ZeVector4& color, f32 start, f32 end);
         /// Holds one reference to `texture` and takes a pooled depth texture of its size; the texture

@@ -459,6 +459,8 @@ void sVelderMain::move() {
     if (sApp* app = sApp::spInstance; app && app->isActive() && !app->isMinimized())
         app->setBackgroundMove(true);
     markStalls();
+    if (mpRender && !(mSystemFlag & SystemPauseScreen))
+        mpRender->setWarmUpEnable((mSystemFlag & (SystemPuppetDemo | SystemWarmUp)) != 0);
     if (mSystemFlag & SystemPuppetDemo) {
         mDeltaTimeBorder = 10000.0f;
         mDeltaTimeLimite = 10000.0f;
@@ -564,6 +566,8 @@ void sVelderMain::step(bool first) {
         mpInfoManager->preStep();
     if (mpBattle)
         mpBattle->preStep();
+    if (first && mpRender)
+        mpRender->beginFrame();
     vdNet::pollNotifications();
     if (mpInfoManager)
         mpInfoManager->move();
@@ -584,6 +588,8 @@ void sVelderMain::step(bool first) {
         mpAreaManager->move();
     if (mpPathFind)
         mpPathFind->move();
+    if (first && mpShader)
+        mpShader->move();
     if (mpUnit)
         mpUnit->move();
     if (mpCollision)
@@ -606,8 +612,10 @@ void sVelderMain::step(bool first) {
         mpDvdQueue->move();
     if (mpStorage)
         mpStorage->move();
-    if (first && mpRender)
+    if (first && mpRender) {
         mpRender->move();
+        mpRender->endFrame();
+    }
 }
 
 void sVelderMain::cleanup() {

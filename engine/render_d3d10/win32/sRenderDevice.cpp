@@ -47,6 +47,7 @@ Func findExport(void* module, const char* name) {
 sRender::~sRender() {
     if (mpD3DDevice)
         mpD3DDevice->Flush();
+    releaseFrame();
     releaseDeviceObjects();
     fwLiveShutdown();
     comRelease(mpD3DDevice);
@@ -82,6 +83,9 @@ void sRender::createDevice() {
     mModeIndex = -1;
     mModesFromOutput = 1;
     mBaseDisplaySize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // A log present at start leaves the warm-up pending: it runs once while warming is enabled.
+    mShaderWarming = 0;
+    loadShaderLog();
 
     mFullScreenMode = gZeRegistry.readBool("FullScreen", "DISPLAY", true) ? 1 : 0;
     mAdjustAspect = gZeRegistry.readBool("AspectAdjust", "DISPLAY", false) ? 1 : 0;
@@ -340,6 +344,7 @@ void sRender::buildDisplayModes() {
 }
 
 void sRender::resetDevice() {
+    waitRender();
     if (!mpSwapChain || !testPresent())
         return;
     mpD3DDevice->ClearState();

@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,4 +124,74 @@ TEST(HVDx10, startsOnceWithAGarbageSettingsFileAndClosesWithZero) {
     const long threads = std::strtol(written.c_str() + key + 10, nullptr, 10);
     EXPECT_GE(threads, 1);
     EXPECT_LE(threads, 8);
+}
+
+namespace {
+
+/// The window's client area as the screen shows it: 0x00RRGGBB per pixel, rows from the top.
+std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    width = client.right;
+    height = client.bottom;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    if (pixels.empty())
+        return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+/// True when every pixel is (64, 64, 64) within 1.
+bool isClearColour(const std::vector<uint32_t>& pixels) {
+    for (uint32_t pixel : pixels) {
+        for (uint32_t shift : {0u, 8u, 16u}) {
+            const int value = int((pixel >> shift) & 0xFF);
+            if (value < 63 || value > 65)
+                return false;
+        }
+    }
+    return !pixels.empty();
+}
+
+}  // namespace
+
+TEST(HVDx10, showsItsFramesInTheWindow) {
+    ZeTestFolder folder;
+    std::ofstream(folder.file("config.ini"), std::ios::binary)
+        << "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=640x480\r\n";
+    Program program("+game " + folder.file("HVVestra.HVVestraSave-brannoc"));
+    ASSERT_TRUE(program.isStarted());
+    HWND window = program.findWindow();
+    ASSERT_NE(window, nullptr);
+    // Frames follow once the window is up; the picture is the main viewport's clear colour everywhere.
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    for (int waited = 0; waited < 30000 && !isClearColour(pixels); waited += 250) {
+        Sleep(250);
+        pixels = grabClient(window, width, height);
+    }
+    // The window takes the display mode nearest to the size asked for.
+    EXPECT_GE(width, 640);
+    EXPECT_GE(height, 480);
+    EXPECT_TRUE(isClearColour(pixels)) << std::hex << (pixels.empty() ? 0u : pixels[0]);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.waitForExit(), 0u);
 }

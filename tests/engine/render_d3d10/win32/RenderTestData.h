@@ -1,5 +1,7 @@
 #pragma once
 // The program's data folder the build fills, for tests of the shader system over it (HV_DATA_FOLDER).
+#include "ZeFile.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,9 +22,7 @@ inline std::string dataFolder() {
 inline void copySystemTextures(const std::string& root) {
     const std::string from = dataFolder() + "\\nativePC\\system\\texture\\";
     const std::string to = root + "\\nativePC\\system\\texture\\";
-    CreateDirectoryA((root + "\\nativePC").c_str(), nullptr);
-    CreateDirectoryA((root + "\\nativePC\\system").c_str(), nullptr);
-    CreateDirectoryA(to.c_str(), nullptr);
+    ZeFile::createDirectory(to.c_str());
     for (const char* name :
          {"NullWhite", "NullBlack", "NullNormal_NM", "DefaultCube_CM", "font", "CvPCFNoise"}) {
         const std::string file = std::string(name) + ".tex";

@@ -127,6 +127,26 @@ protected:
         staging->Release();
         return bytes;
     }
+    /// One frame of the renderer: start, build, end.
+    void frame() {
+        mpRender->beginFrame();
+        mpRender->move();
+        mpRender->endFrame();
+    }
+    /// The back buffer once the last frame recorded has been submitted, rows of RGBA bytes; the frame
+    /// that submitted it runs on to its end.
+    std::vector<u8> shownFrame() {
+        mpRender->beginFrame();
+        mpRender->waitRender();
+        ID3D10Resource* back = nullptr;
+        mpRender->getBackBufferView()->GetResource(&back);
+        const sRender::Size size = mpRender->getBackBufferSize();
+        std::vector<u8> bytes = readBack(back, 0, u32(size.w) * 4, u32(size.h));
+        back->Release();
+        mpRender->move();
+        mpRender->endFrame();
+        return bytes;
+    }
     /// The device's reference count as seen from outside: every live child object holds one.
     ULONG deviceReferences() const {
         device()->AddRef();

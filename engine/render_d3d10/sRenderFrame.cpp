@@ -1,0 +1,492 @@
+// The renderer's frame: the main thread records the next frame into the contexts while the rendering thread
+// submits the last one; the frame build, the screen passes, the quality control and the shader log.
+#include "FwOs.h"
+#include "ZeFile.h"
+#include "ZeFileStream.h"
+#include "ZeMemory.h"
+#include "ZeStreamWriter.h"
+#include "cRenderCamera.h"
+#include "cTransBuffer.h"
+#include "cTransTechnique.h"
+#include "cTransTexture.h"
+#include "cUnit.h"
+#include "sApp.h"
+#include "sMain.h"
+#include "sRender.h"
+#include "sResource.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+#include "sUnit.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr u32 kSortListBytes = 0x80000;
+constexpr u32 kScreenLayer = 0xB;
+constexpr u32 kStoreOrder = 0xFFFF7;
+constexpr u32 kBackBufferOrder = 0xFFFFD;
+constexpr u32 kScreenPhase = 7;
+constexpr u32 kCopyDrawState = 0x07C842A0;
+
+/// The 24-byte screen vertex.
+struct QuadVertex {
+    f32 x, y, z;
+    u32 colour;
+    f32 u, v;
+};
+
+bool isDefaultCurve(const ZeEaseCurve& curve) { return curve.p1 == 0.33333f && curve.p2 == 0.66666f; }
+
+void sortContext(void* context, uintptr_t, uintptr_t) { static_cast<cTrans*>(context)->sortItems(); }
+
+void drawUnit(void* unit, uintptr_t context, uintptr_t) {
+    static_cast<cUnit*>(unit)->draw(reinterpret_cast<cTrans*>(context));
+}
+
+}  // namespace
+
+void sRender::createFrame(u32 frameCommandBytes, u32 dynamicVertexBytes, u32 dynamicIndexNum) {
+    const u32 half = frameCommandBytes / 2;
+    mCommandBufferSize = half > kSortListBytes ? half - kSortListBytes : 0;
+    for (u8*& buffer : mpCommandBuffer)
+        buffer =
+            static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mCommandBufferSize ? mCommandBufferSize : 32, 32));
+    mDynamicVBSize = dynamicVertexBytes;
+    mDynamicIndexNum = dynamicIndexNum;
+    using E = cTrans::Element;
+    for (u32 i = 0; i < 2; ++i) {
+        mpDynamicVB[i] = new cTrans::VertexBuffer();
+        mpDynamicVB[i]->create(dynamicVertexBytes, E::FlagDynamic);
+        mpDynamicIB[i] = new cTrans::IndexBuffer();
+        mpDynamicIB[i]->create(dynamicIndexNum * 2, 0x1 | E::FlagDynamic);
+    }
+    mRenderThread.createSuspended(&sRender::renderThreadMain, this, 0);
+}
+
+void sRender::releaseFrame() {
+    if (mRenderThread.isRunning()) {
+        mRenderThreadQuit = 1;
+        mDoneEvent.reset();
+        mStartEvent.set();
+        mRenderThread.wait(ZeEvent::kInfinite);
+    }
+    mRenderThread.close();
+    for (u32 i = 0; i < 2; ++i) {
+        releaseElement(mpDynamicVB[i]);
+        releaseElement(mpDynamicIB[i]);
+        mpDynamicVB[i] = nullptr;
+        mpDynamicIB[i] = nullptr;
+        zeFree(mpCommandBuffer[i]);
+        mpCommandBuffer[i] = nullptr;
+    }
+    zeFree(mpShaderLog);
+    mpShaderLog = nullptr;
+    mShaderLogSize = 0;
+}
+
+u32 sRender::renderThreadMain(void* renderer) {
+    sRender& render = *static_cast<sRender*>(renderer);
+    for (;;) {
+        if (!render.mStartEvent.wait())
+            continue;
+        render.mStartEvent.reset();
+        if (render.mRenderThreadQuit)
+            return 0;
+        render.renderTimed();
+        render.mDoneEvent.set();
+    }
+}
+
+void sRender::renderTimed() {
+    mRenderStart = s64(fwOsCounter());
+    render();
+    mRenderTime = s64(fwOsCounter()) - mRenderStart;
+}
+
+void sRender::beginFrame() {
+    if (mFrameInFlight)
+        return;
+    if (mGammaDirty) {
+        mGammaDirty = 0;
+        applyGamma();
+    }
+    const sMain* main = sMain::spInstance;
+    if (!main || !main->isPause() || main->getStepFrame() != 0)
+        ++mFrameCounter;
+    mFrameParity ^= 1;
+    cTrans::setFrameIndices(mFrameParity, mSLI ? mFrameParity : 0);
+    if (sShader::spInstance)
+        sShader::spInstance->beginObjectFrame();
+    mFrameInFlight = 1;
+    mThreadRendering = mParallelRendering;
+    if (mThreadRendering) {
+        mDoneEvent.reset();
+        mStartEvent.set();
+    }
+}
+
+void sRender::waitRender() {
+    if (!mFrameInFlight)
+        return;
+    if (mThreadRendering)
+        mDoneEvent.wait();
+    else
+        renderTimed();
+    mFrameInFlight = 0;
+}
+
+void sRender::endFrame() {
+    waitRender();
+    if (!sApp::spInstance || !sApp::spInstance->isMinimized())
+        renderLive();
+    present();
+    if (sShader::spInstance)
+        sShader::spInstance->endObjectFrame();
+    sweepElements();
+    if (mChangeFlags)
+        resetDevice();
+}
+
+void sRender::cleanup() {
+    waitRender();
+    for (cTrans& trans : mTrans)
+        trans.clearCommands();
+    mSortCount[0] = mSortCount[1] = 0;
+    for (u32 index = 0; index < 2; ++index) {
+        cTrans::setFrameIndices(index, cTrans::getSLIIndex());
+        sweepElements();
+    }
+    cTrans::setFrameIndices(mFrameParity, cTrans::getSLIIndex());
+    mFrameCounter = 0;
+}
+
+void sRender::move() {
+    if (mChangeFlags)
+        return;
+    sMain* main = sMain::spInstance;
+    u32 n = main ? main->getJobThreadNumFrame() : 1;
+    n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
+    const u32 parity = mFrameParity;
+    cTrans::VertexBuffer* vertices = mpDynamicVB[mDynamicIndex];
+    cTrans::IndexBuffer* indices = mpDynamicIB[mDynamicIndex];
+    void* vertexBase = vertices->lock();
+    void* indexBase = indices->lock();
+    const u32 commandSlice = (mCommandBufferSize / n) & ~31u;
+    const u32 vertexSlice = (mDynamicVBSize / n) & ~31u;
+    const u32 indexSlice = (mDynamicIndexNum / n) & ~31u;
+    cTrans* contexts[kTransNum] = {};
+    for (u32 i = 0; i < n; ++i) {
+        contexts[i] = &mTrans[i];
+        mTrans[i].setCommandMemory(mpCommandBuffer[parity] + i * commandSlice, commandSlice,
+                                   mpCommandBuffer[parity], vertices, vertexBase, i * vertexSlice,
+                                   vertexSlice, indices, indexBase, i * indexSlice, indexSlice);
+    }
+
+    if (cRenderCamera* camera = cRenderCamera::spInstance) {
+        for (u32 v = 0; v < cRenderCamera::kViewportNum; ++v) {
+            cRenderViewport& viewport = camera->getViewport(v);
+            const cRenderViewport::Rect& r = viewport.mRegion;
+            if (!viewport.mActive || r.left == r.right || r.top == r.bottom ||
+                !(viewport.mpRenderTarget || (viewport.mAttr & cRenderViewport::AttrDrawAlways)))
+                continue;
+            for (u32 i = 0; i < n; ++i) {
+                mTrans[i].resetScene(viewport.mSceneNo, v);
+                viewport.drawScene(&mTrans[i], s32(i));
+            }
+            drawUnits(contexts, v);
+        }
+    }
+
+    for (u32 i = 0; i < n; ++i)
+        mTrans[i].resetScene(kScreenPhase, 0);
+    cTrans& screen = mTrans[0];
+    screen.setKeyPass(kScreenLayer);
+    screen.setKeyOrder(kStoreOrder);
+    if (mStoreFrameRequest) {
+        mStoreFrameRequest = 0;
+        storeFrame(screen);
+    }
+    screen.setRenderTarget(mpScreenTexture, nullptr, 0, 0, 0, -1, -1);
+    screen.setKeyPass(kScreenLayer);
+    screen.setKeyOrder(kBackBufferOrder);
+    screen.addRawTarget(mpBackBufferSurface);
+    drawScreen(screen);
+
+    if (main) {
+        for (u32 i = 0; i < n; ++i)
+            main->addJob(&mTrans[i], &sortContext);
+        main->runJobs(sMain::JobPlain);
+    } else {
+        for (u32 i = 0; i < n; ++i)
+            mTrans[i].sortItems();
+    }
+    vertices->unlock();
+    indices->unlock();
+    mDynamicIndex ^= 1;
+    mergeSortList(parity, contexts, n);
+    {
+        cSystemLock lock(*this);
+        compactTempTextures();
+    }
+    if (mQualityControl & 0x80)
+        controlQuality();
+}
+
+void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {
+    sMain* main = sMain::spInstance;
+    sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    u32 n = main ? main->getJobThreadNumFrame() : 1;
+    n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
+    if (main) {
+        for (u32 j = 0; j < kTransNum; ++j)
+            main->setJobArgument(j, reinterpret_cast<uintptr_t>(&mTrans[j]));
+    }
+    const bool parallel = mParallelTrans && main;
+    u32 next = 0;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        const sUnit::MoveLine& moveLine = units->getLine(line);
+        if (!moveLine.isTrans())
+            continue;
+        for (cUnit* unit = moveLine.getTop(); unit; unit = unit->getNext()) {
+            if (!unit->isDrawable(viewportNo, 0x1))
+                continue;
+            if (parallel) {
+                main->addJob(unit, &drawUnit);
+            } else {
+                unit->draw(contexts[next]);
+                next = next + 1 < n ? next + 1 : 0;
+            }
+        }
+    }
+    if (parallel)
+        main->runJobs(mDynamicTrans ? sMain::JobArgument : sMain::JobStatic | sMain::JobArgument);
+}
+
+void sRender::drawScreen(cTrans& trans) {
+    const s32 width = mDisplayModeSize.w, height = mDisplayModeSize.h;
+    const cPresentRect& p = mPresentRect;
+    const cTrans::Rect bands[4] = {{0, 0, width, p.top},
+                                   {0, p.bottom, width, height},
+                                   {0, 0, p.left, height},
+                                   {p.right, 0, width, height}};
+    const bool hasBand[4] = {p.top > 0, p.bottom<height, p.left> 0, p.right < width};
+    for (u32 i = 0; i < 4; ++i) {
+        if (hasBand[i])
+            trans.addClear(&bands[i], cTrans::ClearColour, 0, 1.0f, 0);
+    }
+    const cTrans::Rect rect = {p.left, p.top, p.right, p.bottom};
+    trans.setViewport(rect);
+    trans.addScissor(rect);
+    u32 variant = 0;
+    if (p.right - p.left != mBackBufferSize.w || p.bottom - p.top != mBackBufferSize.h)
+        variant = (mHDRLevel == 3 && !mCaps.mHDRFiltering) ? 4 : 2;
+    const cTrans::Texture* screen = mpScreenTexture;
+    if (screen) {
+        const f32 w = f32(screen->getWidth()), h = f32(screen->getHeight());
+        trans.setVector(gCvScreen, {w, h, 1.0f / w, 1.0f / h});
+    }
+    if (!isFullScreen() || !mCaps.mGammaCorrent) {
+        const ZeEaseCurve& r = mGammaCurve[0];
+        const ZeEaseCurve& g = mGammaCurve[1];
+        const ZeEaseCurve& b = mGammaCurve[2];
+        if (!isDefaultCurve(r) || !isDefaultCurve(g) || !isDefaultCurve(b)) {
+            trans.setVector(gCvGammaFactor0, {r.p1, r.p2, g.p1, g.p2});
+            trans.setVector(gCvGammaFactor1, {b.p1, b.p2, 0.0f, 1.0f});
+            ++variant;
+        } else {
+            trans.setVector(gCvTestParam, {0.0f, 0.0f, 1.0f, 1.0f});
+        }
+    }
+    trans.setTechnique(tCvBackBufferCopy, variant);
+    trans.getBlock().mBlend = kDefaultBlend;
+    trans.getBlock().mDrawState = kCopyDrawState;
+    if (sShader::spInstance)
+        trans.setVertexDecl(sShader::spInstance->getDecl(3));
+    for (u32 sampler : {CvBaseSampler, CvBaseMipSampler, CvBaseManualFilterSampler})
+        trans.setTexture(sampler, mpScreenTexture);
+    u32 start = 0;
+    auto* quad = static_cast<QuadVertex*>(trans.allocVertices(4, start));
+    if (!quad)
+        return;
+    quad[0] = {-1.0f, 1.0f, 0.0f, 0, 0.0f, 0.0f};
+    quad[1] = {-1.0f, -1.0f, 0.0f, 0, 0.0f, 1.0f};
+    quad[2] = {1.0f, 1.0f, 0.0f, 0, 1.0f, 0.0f};
+    quad[3] = {1.0f, -1.0f, 0.0f, 0, 1.0f, 1.0f};
+    trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+}
+
+void sRender::storeFrame(cTrans& trans) {
+    if (!mpCacheFrameTexture || !mpScreenTexture)
+        return;
+    const s32 width = mBackBufferSize.w, height = mBackBufferSize.h;
+    trans.setRenderTarget(mpCacheFrameTexture, nullptr, 0, 0, 0, -1, -1);
+    trans.setTechnique(tCvYUY2Copy, 0);
+    trans.getBlock().mBlend = kDefaultBlend;
+    trans.setTexture(CvBaseSampler, mpScreenTexture);
+    const f32 source[4] = {0.0f, 0.0f, f32(width), f32(height)};
+    drawQuad(trans, {0, 0, width / 2, height}, source, f32(width), f32(height), 0xFFFFFFFF, 0.0f, 0.0f,
+             kCopyDrawState);
+}
+
+void sRender::controlQuality() { controlQuality(mRenderTime, s64(fwOsCounterFrequency())); }
+
+void sRender::controlQuality(s64 renderTime, s64 frequency) {
+    if (mQualityControl == 0)
+        return;
+    mQuality = mQuality < mMinQuality ? mMinQuality : mQuality > mMaxQuality ? mMaxQuality : mQuality;
+    if (mQualityWait > 0) {
+        --mQualityWait;
+        return;
+    }
+    mRenderTimeSample[mRenderTimeSampleNum % 3] = renderTime;
+    ++mRenderTimeSampleNum;
+    s64 t = renderTime;
+    if (mRenderTimeSampleNum >= 3) {
+        const s64 a = mRenderTimeSample[0], b = mRenderTimeSample[1], c = mRenderTimeSample[2];
+        t = a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b));
+    }
+    const sMain* main = sMain::spInstance;
+    const s64 rate = main ? s64(main->getFps()) : 60;
+    const s64 budget = frequency / (rate > 0 ? rate : 1);
+    const s64 twoMs = frequency / 500, oneMs = frequency / 1000;
+    if (t + mQualityMargin < budget) {
+        mQualityRefTime = t;
+        if (mQuality < mMaxQuality) {
+            ++mQuality;
+            mQualityWait = 3;
+            mQualityMargin = 0;
+            mRenderTimeSampleNum = 0;
+        }
+        return;
+    }
+    if (t + twoMs < budget) {
+        mQualityMargin -= (budget - twoMs - t) / 1000;
+        if (mQualityMargin < twoMs)
+            mQualityMargin = twoMs;
+    }
+    if (t - oneMs > budget) {
+        if (mQuality > mMinQuality) {
+            --mQuality;
+            mQualityWait = 3;
+            mRenderTimeSampleNum = 0;
+        }
+        mQualityMargin = t - mQualityRefTime > twoMs ? t - mQualityRefTime : twoMs;
+        mQualityRefTime = t;
+    }
+}
+
+f32 sRender::getRenderFps() const {
+    return mRenderTime == 0 ? 0.0f : f32(f64(fwOsCounterFrequency()) / f64(mRenderTime));
+}
+
+void sRender::makeShaderLogPath(char* path, u32 size) {
+    if (!sResource::spInstance) {
+        path[0] = '\0';
+        return;
+    }
+    std::snprintf(path, size, "%s\\%s", sResource::spInstance->getNativePath(), "shaderlog.slg");
+}
+
+void sRender::loadShaderLog() {
+    zeFree(mpShaderLog);
+    mpShaderLog = nullptr;
+    mShaderLogSize = 0;
+    mWarmUpDone = 0;
+    char path[ZeFile::kPathMax];
+    makeShaderLogPath(path, sizeof(path));
+    ZeFile file;
+    if (!path[0] || !file.tryOpen(path, ZeFile::ModeRead))
+        return;
+    const u32 size = file.getSize();
+    if (size < sizeof(ShaderLogHeader))
+        return;
+    auto* log = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, size, 16));
+    ShaderLogHeader header;
+    if (file.read(log, size) == size) {
+        std::memcpy(&header, log, sizeof(header));
+        if (header.mMagic == kShaderLogMagic && header.mVersion == kShaderLogVersion) {
+            mpShaderLog = log;
+            mShaderLogSize = size;
+            return;
+        }
+    }
+    zeFree(log);
+}
+
+bool sRender::saveShaderLog() {
+    sShader* shader = sShader::spInstance;
+    char path[ZeFile::kPathMax];
+    makeShaderLogPath(path, sizeof(path));
+    ZeFile file;
+    if (!shader || !path[0] || !file.tryOpen(path, ZeFile::ModeWrite))
+        return false;
+    using T = cTrans::Technique;
+    // Every (technique, row, column) whose vertex and pixel shaders exist on the device.
+    auto visit = [&](auto emit) {
+        for (u32 t = 0; t < shader->getTechniqueNum(); ++t) {
+            const T* technique = shader->getTechniqueHandle(t);
+            if (!technique)
+                continue;
+            const u32 columns = technique->getPipelineNum();
+            const u32 rows = columns ? technique->getCombinationNum() / columns : 0;
+            for (u32 row = 0; row < rows && row < 256; ++row) {
+                for (u32 column = 0; column < columns && column < 256; ++column) {
+                    const u32 word = technique->getCombination(row * columns + column);
+                    const T::Shader* vertex = technique->getShader(T::StageVertex, word);
+                    const T::Shader* pixel = technique->getShader(T::StagePixel, word);
+                    if (vertex && pixel && vertex->mpDevice && pixel->mpDevice)
+                        emit(shader->getTechniqueDesc(t).mID, row | column << 8);
+                }
+            }
+        }
+    };
+    ShaderLogHeader header;
+    header.mMagic = kShaderLogMagic;
+    header.mVersion = kShaderLogVersion;
+    visit([&](u32, u32) { ++header.mCount; });
+    ZeFileStream stream(&file);
+    {
+        ZeStreamWriter writer(stream, 4096);
+        writer.write(&header, sizeof(header));
+        visit([&](u32 hash, u32 combination) {
+            const ShaderLogEntry entry = {hash, combination};
+            writer.write(&entry, sizeof(entry));
+        });
+    }
+    return true;
+}
+
+bool sRender::warmUpShaders() {
+    if (!isWarmUpPending())
+        return true;
+    sShader* shader = sShader::spInstance;
+    showBlackFrame();
+    ShaderLogHeader header;
+    std::memcpy(&header, mpShaderLog, sizeof(header));
+    const u32 room = (mShaderLogSize - u32(sizeof(header))) / u32(sizeof(ShaderLogEntry));
+    const u32 count = header.mCount < room ? header.mCount : room;
+    using T = cTrans::Technique;
+    for (u32 i = 0; shader && i < count; ++i) {
+        ShaderLogEntry entry;
+        std::memcpy(&entry, mpShaderLog + sizeof(header) + i * sizeof(entry), sizeof(entry));
+        const s32 index = shader->lookupTechnique(entry.mTechnique);
+        T* technique = index >= 0 ? shader->getTechniqueHandle(u32(index)) : nullptr;
+        if (!technique || technique->getCombinationNum() == 0)
+            continue;
+        const u32 row = entry.mCombination & 0xFF, column = (entry.mCombination >> 8) & 0xFF;
+        const u32 columns = technique->getPipelineNum();
+        if (column >= columns || u64(row) * columns + column >= technique->getCombinationNum())
+            continue;
+        const u32 word = technique->getCombination(row * columns + column);
+        for (u32 stage = 0; stage < T::StageNum; ++stage) {
+            if (T::Shader* record = technique->getShader(T::Stage(stage), word); record && !record->mpDevice)
+                createLoggedShader(record->mpDevice, record->mpCode, record->mCodeSize, stage);
+        }
+    }
+    mWarmUpDone = 1;
+    return true;
+}
