@@ -35,6 +35,7 @@ public:
 
     void setCursorVisible(bool on) { mCursorVisible = on; }
     void setClipToWindow(bool on) { mClipToWindow = on; }
+    bool isClipToWindow() const { return mClipToWindow != 0; }
     bool hasDevice() const { return mpDevice != nullptr; }
     f32 getBaseSpeed() const { return mBaseSpeed; }
     void setBaseSpeed(f32 speed) { mBaseSpeed = speed; }

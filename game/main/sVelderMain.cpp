@@ -13,17 +13,17 @@
 #include "sAreaSet.h"
 #include "sBattle.h"
 #include "sCamera.h"
-#include "sCollision.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
-#include "sKeyboard.h"
-#include "sMouse.h"
 #include "sNetRuleMediator.h"
 #include "sPad.h"
 #include "sPathFind.h"
 #include "sResource.h"
+#include "sVelderCollision.h"
 #include "sVelderHavok.h"
+#include "sVelderKeyboard.h"
+#include "sVelderMouse.h"
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "sVelderRender.h"
@@ -149,12 +149,12 @@ void sVelderMain::createSystems() {
     mpDvdQueue = createSystem<sDvdQueue>();
     mpCamera = createSystem<sCamera>();
     mpPad = createSystem<sVelderPad>();
-    mpKeyboard = createSystem<sKeyboard>();
-    mpMouse = createSystem<sMouse>();
+    mpKeyboard = createSystem<sVelderKeyboard>();
+    mpMouse = createSystem<sVelderMouse>();
     mpVibMgr = createSystem<sVibMgr>();
     mpAreaManager = createSystem<sAreaManager>();
     mpPathFind = createSystem<sPathFind>();
-    mpCollision = createSystem<sCollision>();
+    mpCollision = createSystem<sVelderCollision>();
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
     mpNetwork = createSystem<sVelderNetwork>();

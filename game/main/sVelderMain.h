@@ -17,15 +17,12 @@ class sAreaSet;
 class sBattle;
 class sCamera;
 class sCapture;
-class sCollision;
 class sDvdQueue;
 class sGpuParticle;
 class sInfoManager;
 class sItemManager;
-class sKeyboard;
 class sLight;
 class sMessage;
-class sMouse;
 class sNetRuleMediator;
 class sPad;
 class sPathFind;
@@ -34,7 +31,10 @@ class sResource;
 class sSceneBox;
 class sScrEditData;
 class sVelderEffect;
+class sVelderCollision;
 class sVelderHavok;
+class sVelderKeyboard;
+class sVelderMouse;
 class sVelderNetwork;
 class sVelderRender;
 class sVelderShader;
@@ -185,7 +185,7 @@ public:
     sBattle* getBattle() const { return mpBattle; }
     sVelderUnit* getUnit() const { return mpUnit; }
     sVelderRender* getRender() const { return mpRender; }
-    sCollision* getCollision() const { return mpCollision; }
+    sVelderCollision* getCollision() const { return mpCollision; }
     f32 getBaseFps() const { return mBaseFps; }
     f32 getUnclampedDelta() const { return mUnclampedDelta; }
     f32 getSlowRate() const { return mSlowRate; }
@@ -315,12 +315,12 @@ private:
     sResource* mpResource = nullptr;
     sCamera* mpCamera = nullptr;
     sPad* mpPad = nullptr;
-    sKeyboard* mpKeyboard = nullptr;
-    sMouse* mpMouse = nullptr;
+    sVelderKeyboard* mpKeyboard = nullptr;
+    sVelderMouse* mpMouse = nullptr;
     sVibMgr* mpVibMgr = nullptr;
     sPrim* mpPrim = nullptr;
     sVelderEffect* mpEffect = nullptr;
-    sCollision* mpCollision = nullptr;  // the game's own subclass takes its place later
+    sVelderCollision* mpCollision = nullptr;
     sItemManager* mpItemManager = nullptr;
     sNetRuleMediator* mpNetRuleMediator = nullptr;
     sLight* mpLight = nullptr;

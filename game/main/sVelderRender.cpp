@@ -1,5 +1,7 @@
 #include "sVelderRender.h"
 
+#include "sInfoManager.h"
+
 #include <algorithm>
 
 ZE_CLASS_DEFINE(sVelderRender, sRender, System)
@@ -22,7 +24,18 @@ ZeEaseCurve sVelderRender::brightnessCurve(u32 brightness, u32 curveSelect) {
     return {std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f)};
 }
 
-void sVelderRender::applyBrightness(u32 brightness, u32 curveSelect) {
-    const ZeEaseCurve curve = brightnessCurve(brightness, curveSelect);
+void sVelderRender::refreshBrightness() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info || !(info->mConfigChange & sInfoManager::kChangeBrightness))
+        return;
+    applyBrightness();
+    info->mConfigChange &= ~sInfoManager::kChangeBrightness;
+}
+
+void sVelderRender::applyBrightness() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    const ZeEaseCurve curve = brightnessCurve(info->mConfig.mTmpData.mBrightness, u32(info->mCurveSelect));
     setGammaCurves(curve, curve, curve);
 }

@@ -13,6 +13,11 @@ public:
 
     /// The gamma curve of a brightness option (percent, 50 by default) and curve-select word.
     static ZeEaseCurve brightnessCurve(u32 brightness, u32 curveSelect);
-    /// Hands the brightness's curve to every channel; the renderer applies it at its next frame start.
-    void applyBrightness(u32 brightness, u32 curveSelect);
+    /// The frame's settings refresh: the brightness.
+    void refreshSettings() override { refreshBrightness(); }
+    /// Applies the brightness when the game info marks it changed, and clears the mark.
+    void refreshBrightness();
+    /// Hands the curve of the game info's brightness option and curve select to every channel; the
+    /// renderer applies it at its next frame start. Nothing without a game info.
+    void applyBrightness();
 };

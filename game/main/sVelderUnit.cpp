@@ -43,7 +43,7 @@ constexpr const char* kLineName[sUnit::kLineNum] = {
 
 const char* sVelderUnit::getLineName(u32 lineNo) const { return lineNo < kLineNum ? kLineName[lineNo] : ""; }
 
-void sVelderUnit::setGameLinePause(bool pause) {
+void sVelderUnit::setPauseLines(bool pause) {
     for (u32 i = 1; i < kLineNum; ++i) {
         if (i <= 25 || i >= 30)
             getLine(i).setPause(pause);

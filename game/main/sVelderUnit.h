@@ -11,5 +11,5 @@ public:
     const char* getLineName(u32 lineNo) const override;
 
     /// Pauses or releases the game lines 1-25, 30 and 31 together; lines 0 and 26-29 keep moving.
-    void setGameLinePause(bool pause);
+    void setPauseLines(bool pause);
 };

@@ -10,24 +10,17 @@
 #include "SystemTextures.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: DataTool <shader folder> <data folder>\n");
         return 2;
     }
-    namespace fs = std::filesystem;
     ShaderPackageBuilder builder(argv[1]);
     std::vector<DataFile> files;
     for (const PackageSpec& package : enginePackages()) {
         DataFile& file = files.emplace_back();
-        file.mPath = "nativePC/" + package.mPath + ".bfx";
-        for (char& c : file.mPath) {
-            if (c == '\\')
-                c = '/';
-        }
+        file.mPath = nativeDataPath(package.mPath, "bfx");
         if (!builder.build(package, file.mBytes)) {
             std::fprintf(stderr, "%s\n", builder.error().c_str());
             return 1;
@@ -36,18 +29,5 @@ int main(int argc, char** argv) {
     for (DataFile& texture : systemTextures())
         files.push_back(std::move(texture));
     files.push_back(systemFurTable());
-    for (const DataFile& data : files) {
-        const fs::path path = fs::path(argv[2]) / data.mPath;
-        std::error_code error;
-        fs::create_directories(path.parent_path(), error);
-        const fs::path partial = path.string() + ".partial";
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data.mBytes.data()), std::streamsize(data.mBytes.size()));
-        file.close();
-        if (data.mBytes.empty() || !file || (fs::rename(partial, path, error), error)) {
-            std::fprintf(stderr, "%s: cannot be written\n", path.string().c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return writeDataFiles(argv[2], files) ? 0 : 1;
 }

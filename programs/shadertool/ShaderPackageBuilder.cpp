@@ -34,6 +34,10 @@ ShaderPackageBuilder::ShaderPackageBuilder(std::string shaderFolder, std::vector
         mParameters[name.mpName] = {name.mType, name.mCount};
 }
 
+void ShaderPackageBuilder::addParameter(const std::string& name, u8 type, u8 count) {
+    mParameters[name] = {type, count};
+}
+
 bool ShaderPackageBuilder::fail(const std::string& file, const std::string& reason) {
     mError = file + ": " + reason;
     return false;

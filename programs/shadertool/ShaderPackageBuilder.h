@@ -46,6 +46,9 @@ public:
     /// `shaderFolder` holds the sources; `includes` are further folders for #include.
     explicit ShaderPackageBuilder(std::string shaderFolder, std::vector<std::string> includes = {});
 
+    /// A parameter that the shader system knows by name only at run time (a game's own), with its type and
+    /// register count; its sources may then read it.
+    void addParameter(const std::string& name, u8 type, u8 count);
     /// The package's bytes; false with the file and the reason in `error()`.
     bool build(const PackageSpec& package, std::vector<u8>& bytes);
     /// The described shader of a build, compiled and reflected once per builder.

@@ -1,16 +1,7 @@
 #pragma once
 // The engine's system textures as texture files: the white, black and flat-normal fills, the default
 // environment cube, the debug font and the shadow-filter noise.
-#include "ZeTypes.h"
-
-#include <string>
-#include <vector>
-
-/// A file of the data folder: its path below the folder ('/' separated) and its bytes.
-struct DataFile {
-    std::string mPath;
-    std::vector<u8> mBytes;
-};
+#include "DataFiles.h"
 
 /// The six files under "nativePC/system/texture/", the same bytes on every run.
 std::vector<DataFile> systemTextures();

@@ -4,10 +4,10 @@
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sDvdQueue.h"
-#include "sCollision.h"
 #include "sNetwork.h"
 #include "sPad.h"
 #include "sResource.h"
+#include "sVelderCollision.h"
 #include "sVelderUnit.h"
 #include "uCharacter.h"
 

@@ -18,6 +18,23 @@ TEST(VelderShader, interfaceMovieAndEffectTexturesKeepTheirFullDetail) {
         EXPECT_EQ(shader.getTextureDetail(c.mpPath), c.mDetail) << c.mpPath;
 }
 
+TEST(VelderShader, textureDetailFollowsTheSettingExceptForTheFullDetailFolders) {
+    sVelderShader shader;
+    struct Case {
+        const char* mpPath;
+        bool mIsFull;
+    } const cases[] = {{"effect\\sl_GH\\gh0840", true},
+                       {"EFFECT\\x", true},
+                       {"message\\font_tex\\font_eng_BM", true},
+                       {"model\\hm\\hm00", false}};
+    for (u32 setting = 0; setting <= 2; ++setting) {
+        shader.setTextureDetail(setting);
+        for (const Case& c : cases)
+            EXPECT_EQ(shader.getTextureDetail(c.mpPath), c.mIsFull ? 0u : setting)
+                << c.mpPath << " " << setting;
+    }
+}
+
 TEST(VelderShader, effectTexturesLoadWithAllTheirLevels) {
     sVelderShader shader;
     shader.setTextureDetail(2);

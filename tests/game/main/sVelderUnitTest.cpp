@@ -1,4 +1,5 @@
 #include "sVelderUnit.h"
+#include "cUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,20 @@ TEST(VelderUnit, namesEveryLineForTheGame) {
     }
 }
 
+namespace {
+
+/// Counts its moves.
+class CountingUnit : public cUnit {
+    ZE_CLASS(CountingUnit, cUnit)
+public:
+    void move() override { ++mMoves; }
+    u32 mMoves = 0;
+};
+
+ZE_CLASS_DEFINE(CountingUnit, cUnit, Unit)
+
+}  // namespace
+
 TEST(VelderUnit, gamePauseHoldsLinesOneToTwentyFiveThirtyAndThirtyOne) {
     ZeObject* object = sVelderUnit::sClassRecord.create();
     sVelderUnit* units = zeCast<sVelderUnit>(object);
@@ -53,14 +68,28 @@ TEST(VelderUnit, gamePauseHoldsLinesOneToTwentyFiveThirtyAndThirtyOne) {
     EXPECT_EQ(sUnit::spInstance, units);
     EXPECT_EQ(sVelderUnit::sClassRecord.getSlot(), ZeHeapSlot::System);
 
-    units->setGameLinePause(true);
+    // A message unit and a character; the first move starts them.
+    auto* message = new CountingUnit;
+    auto* character = new CountingUnit;
+    units->addUnit(28, message);
+    units->addUnit(12, character);
+    units->move();
+    const u32 messageMoves = message->mMoves, characterMoves = character->mMoves;
+
+    units->setPauseLines(true);
     for (u32 i = 0; i < sUnit::kLineNum; ++i) {
         const bool keepsMoving = i == 0 || (i >= 26 && i <= 29);
         EXPECT_EQ(units->getLine(i).isPause(), !keepsMoving) << "line " << i;
     }
-    units->setGameLinePause(false);
+    units->move();
+    EXPECT_EQ(message->mMoves, messageMoves + 1) << "28:MESSAGE keeps moving";
+    EXPECT_EQ(character->mMoves, characterMoves);
+
+    units->setPauseLines(false);
     for (u32 i = 0; i < sUnit::kLineNum; ++i)
         EXPECT_FALSE(units->getLine(i).isPause()) << "line " << i;
+    units->move();
+    EXPECT_EQ(character->mMoves, characterMoves + 1);
     delete units;
     EXPECT_EQ(sUnit::spInstance, nullptr);
 }

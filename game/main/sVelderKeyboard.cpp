@@ -1,0 +1,3 @@
+#include "sVelderKeyboard.h"
+
+ZE_CLASS_DEFINE(sVelderKeyboard, sKeyboard, System)

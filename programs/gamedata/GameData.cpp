@@ -1,0 +1,80 @@
+#include "GameData.h"
+
+#include "ShaderPackageBuilder.h"
+#include "ZeMemoryStream.h"
+#include "cTextureWriter.h"
+#include "rTexture.h"
+#include "sShader.h"
+
+namespace {
+
+constexpr u32 kA8R8G8B8 = 21;
+constexpr u32 kRampWidth = 256;
+
+/// The filter's package: one pass, one pipeline.
+PackageSpec thermoPackage() {
+    TechniqueSpec spec;
+    spec.mName = "CvFilterThermograph";
+    spec.mVertex = {{"Thermo.hlsl", "vs_thermo", "vs_4_0", {}}};
+    spec.mPixel = {{"Thermo.hlsl", "ps_thermo", "ps_4_0", {}}};
+    spec.mPick = [](u32, u32) { return TechniqueSpec::Pick{0, 0}; };
+    PackageSpec package;
+    package.mPath = "system\\shader\\CvThermo";
+    package.mTechniques = {spec};
+    return package;
+}
+
+/// A render target of the screen's size in the file's relative units, with one level.
+std::vector<u8> screenTarget() {
+    rTexture::Header header;
+    header.mMagic = rRenderTargetTexture::kMagic;
+    header.mVersion = rTexture::kVersion;
+    header.mKindEncode = rTexture::Kind2D;
+    header.mFlags = rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget;
+    header.mLevelNum = 1;
+    header.mImageNum = 1;
+    header.mWidth = 4096;
+    header.mHeight = 4096;
+    header.mDepth = 1;
+    header.mFormat = kA8R8G8B8;
+    const u8* bytes = reinterpret_cast<const u8*>(&header);
+    return std::vector<u8>(bytes, bytes + sizeof(header));
+}
+
+}  // namespace
+
+std::vector<u8> thermalRamp() {
+    static constexpr f32 kStops[5][3] = {{0, 0, 0}, {0, 0, 255}, {255, 0, 0}, {255, 255, 0}, {255, 255, 255}};
+    std::vector<u8> texels(kRampWidth * 4);
+    for (u32 i = 0; i < kRampWidth; ++i) {
+        const f32 t = f32(i) / f32(kRampWidth - 1) * 4.0f;
+        const u32 stop = i + 1 == kRampWidth ? 3 : u32(t);
+        const f32 f = t - f32(stop);
+        for (u32 c = 0; c < 3; ++c) {
+            const f32 value = kStops[stop][c] + (kStops[stop + 1][c] - kStops[stop][c]) * f;
+            texels[i * 4 + 2 - c] = u8(value + 0.5f);  // R, G, B into B, G, R order
+        }
+        texels[i * 4 + 3] = 0xFF;
+    }
+    return texels;
+}
+
+bool gameDataFiles(const std::string& gameShaders, const std::string& engineShaders,
+                   std::vector<DataFile>& files, std::string& error) {
+    ShaderPackageBuilder builder(gameShaders, {engineShaders});
+    builder.addParameter("CvSamplerThermoMap", sShader::TypeSampler, 1);
+    builder.addParameter("CvSamplerThermoSrcMap", sShader::TypeSampler, 1);
+    const PackageSpec package = thermoPackage();
+    DataFile shader{nativeDataPath(package.mPath, "bfx"), {}};
+    if (!builder.build(package, shader.mBytes)) {
+        error = builder.error();
+        return false;
+    }
+    cTextureWriter ramp(rTexture::Kind2D, kA8R8G8B8, kRampWidth, 1, 1, 1);
+    const std::vector<u8> texels = thermalRamp();
+    ramp.setLevel(0, 0, texels.data(), u32(texels.size()));
+    files = {std::move(shader),
+             {nativeDataPath("system\\filter\\thermo", "tex"), ramp.bytes()},
+             {nativeDataPath("system\\filter\\CvTempTexture00", "rtex"), screenTarget()}};
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "GameData.h"
+#include "rTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string folder(const char* path) { return std::string("Z:") + path; }
+
+}  // namespace
+
+TEST(GameData, theFilterFilesAreTheSameOnEveryRunAndAsInstalled) {
+    std::vector<DataFile> files;
+    std::vector<DataFile> again;
+    std::string error;
+    ASSERT_TRUE(gameDataFiles(folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), files, error)) << error;
+    ASSERT_TRUE(gameDataFiles(folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), again, error)) << error;
+    const char* const paths[] = {"nativePC/system/shader/CvThermo.bfx", "nativePC/system/filter/thermo.tex",
+                                 "nativePC/system/filter/CvTempTexture00.rtex"};
+    ASSERT_EQ(files.size(), std::size(paths));
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].mPath, paths[i]);
+        EXPECT_EQ(files[i].mBytes, again[i].mBytes) << paths[i];
+        std::ifstream installed(folder(HV_DATA_FOLDER) + "/" + paths[i], std::ios::binary);
+        EXPECT_EQ(
+            std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
+            files[i].mBytes)
+            << paths[i];
+    }
+
+    // The render target: one level of the screen's size, relative.
+    rTexture::Header target;
+    ASSERT_EQ(files[2].mBytes.size(), sizeof(target));
+    std::memcpy(&target, files[2].mBytes.data(), sizeof(target));
+    EXPECT_EQ(target.mMagic, rRenderTargetTexture::kMagic);
+    EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
+    EXPECT_EQ(target.mWidth, 4096);
+    EXPECT_EQ(target.mHeight, 4096);
+}
+
+TEST(GameData, theRampRunsFromBlackThroughBlueRedAndYellowToWhite) {
+    const std::vector<u8> ramp = thermalRamp();
+    ASSERT_EQ(ramp.size(), 256u * 4);
+    struct Case {
+        u32 mTexel;
+        u8 mRed, mGreen, mBlue;
+    } const cases[] = {
+        {0, 0, 0, 0}, {64, 0, 0, 255}, {128, 255, 0, 0}, {191, 255, 255, 0}, {255, 255, 255, 255}};
+    for (const Case& c : cases) {
+        const u8* texel = &ramp[c.mTexel * 4];  // B, G, R, A
+        EXPECT_NEAR(texel[2], c.mRed, 2) << c.mTexel;
+        EXPECT_NEAR(texel[1], c.mGreen, 2) << c.mTexel;
+        EXPECT_NEAR(texel[0], c.mBlue, 2) << c.mTexel;
+        EXPECT_EQ(texel[3], 0xFF);
+    }
+    // Heat only rises along the ramp: the sum of the channels never falls.
+    for (u32 i = 1; i < 256; ++i)
+        EXPECT_GE(ramp[i * 4] + ramp[i * 4 + 1] + ramp[i * 4 + 2] + 8,
+                  ramp[i * 4 - 4] + ramp[i * 4 - 3] + ramp[i * 4 - 2])
+            << i;
+}
