@@ -69,9 +69,10 @@ class ZeClassRecord final : public ZeClassInfo {
 public:
     static constexpr bool kCanCreate = !std::is_abstract_v<T> && std::is_default_constructible_v<T>;
 
-    constexpr ZeClassRecord(const char* name, ZeClassInfo* parent, ZeHeapSlot slot, u32 id, u8 flags)
+    constexpr ZeClassRecord(const char* name, ZeClassInfo* parent, ZeHeapSlot slot, u32 id, u8 flags,
+                            u32 alignment = 16)
         : ZeClassInfo(name, parent, sizeof(T), id, kCanCreate ? flags : u8(flags | FlagAbstract)),
-          mSlot(slot) {}
+          mSlot(slot), mAlignment(alignment) {}
 
     ZeObject* create() const override {
         if constexpr (kCanCreate) {
@@ -84,11 +85,13 @@ public:
         }
     }
 
-    void* allocate(size_t size) const { return zeAlloc(mSlot, size, 16); }
+    void* allocate(size_t size) const { return zeAlloc(mSlot, size, mAlignment); }
     ZeHeapSlot getSlot() const { return mSlot; }
+    u32 getAlignment() const { return mAlignment; }
 
 private:
     ZeHeapSlot mSlot;
+    u32 mAlignment;
 };
 
 /// Registers one record during static initialisation.
@@ -115,3 +118,9 @@ private:
     static const ZeClassRegistration ZE_CONCAT(sZeClassRegistration, __LINE__){Class::sClassRecord};
 
 #define ZE_CLASS_DEFINE(Class, Parent, Slot) ZE_CLASS_DEFINE_EX(Class, Parent, Slot, 0, 0)
+
+/// A record whose instances are allocated with a wider alignment than 16 bytes.
+#define ZE_CLASS_DEFINE_ALIGNED(Class, Parent, Slot, Alignment)                                              \
+    constinit ZeClassRecord<Class> Class::sClassRecord{#Class, &Parent::sClassRecord, ZeHeapSlot::Slot, 0, 0, \
+                                                       Alignment};                                           \
+    static const ZeClassRegistration ZE_CONCAT(sZeClassRegistration, __LINE__){Class::sClassRecord};

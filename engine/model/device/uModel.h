@@ -1,0 +1,331 @@
+#pragma once
+// The skinned model unit: a model resource with one joint record per model joint, up to eight motion
+// layers fed from sixteen motion-list banks, its own copy of the model's materials, the render settings,
+// the part-display bits, world bounds, the foot and waist adjustment settings, a shape blender and the
+// stream-out bookkeeping.
+#include "ZeCubic.h"
+#include "ZeMatrix.h"
+#include "cShape.h"
+#include "rMotionList.h"
+#include "uCoord.h"
+
+class cMaterial;
+class cResource;
+class rModel;
+class rMotionList;
+
+class uModel : public uCoord {
+    ZE_CLASS(uModel, uCoord)
+public:
+    static constexpr u32 kMotionMax = 8;
+    static constexpr u32 kMotionListMax = 16;
+    static constexpr u32 kPartMax = 512;
+    static constexpr u32 kPartWordNum = kPartMax / 32;
+    static constexpr u32 kPartsDispPublished = 128;
+    static constexpr u32 kShaderSlotMax = 64;
+    static constexpr u32 kContextMax = 8;
+    static constexpr u32 kNoSlot = 0xFFFFFFFF;
+    static constexpr u32 kNoMotion = 0xFFFF;
+    static constexpr u8 kNoJoint = 0xFF;
+    /// The joint map of a unit without a model: no number names a joint.
+    static const u8 kNoJointMap[256];
+
+    class Constraint;
+
+    /// One joint of the attached model.
+    class alignas(32) Joint : public ZeObject {
+        ZE_CLASS(Joint, ZeObject)
+    public:
+        enum Attr : u8 { AttrGrounded = 0x02, AttrLanded = 0x04, AttrRotInverse = 0x08 };
+
+        Joint() = default;
+        ~Joint() override = default;
+
+        /// Groups "State", "Constraint" and "Coord".
+        void registerProperties(ZePropertyList& list) override;
+
+        u8 mAttr = 0;
+        u8 mParent = kNoJoint;  // array index of the parent; 0xFF = the model itself
+        u8 mType = 0;           // selects a solver of the joint-constraint pass
+        u8 mNo = 0;             // joint number
+        u8 mSymmetry = kNoJoint;  // array index of the mirror joint; 0xFF = none
+        Constraint* mpConstraint = nullptr;  // called after the joint's world matrix is made
+        ZeVector3 mOffset;                   // from the parent
+        f32 mLength = 0.0f;
+        ZeQuaternion mQuat = ZeQuaternion::identity();
+        ZeVector3 mScale{1.0f, 1.0f, 1.0f};
+        ZeVector3 mTrans;
+        ZeMatrix mWorldMat = ZeMatrix::identity();
+
+    private:
+        // Property accessors.
+        u32 getAttrWord() const { return mAttr; }
+        void setAttrWord(u32 value) { mAttr = u8(value); }
+        u32 getParentWord() const { return mParent; }
+        void setParentWord(u32 value) { mParent = u8(value); }
+        u32 getSymmetryWord() const { return mSymmetry; }
+        void setSymmetryWord(u32 value) { mSymmetry = u8(value); }
+        u32 getTypeWord() const { return mType; }
+        void setTypeWord(u32 value) { mType = u8(value); }
+        u32 getNoWord() const { return mNo; }
+        void setNoWord(u32) {}
+        const ZeMatrix& getWorldMat() const { return mWorldMat; }
+        void setWorldMat(const ZeMatrix& matrix) { mWorldMat = matrix; }
+    };
+    static_assert(sizeof(Joint) % 32 == 0);
+
+    /// A hook on one joint, called by the world update after the joint's world matrix is made.
+    class Constraint : public ZeObject {
+        ZE_CLASS(Constraint, ZeObject)
+    public:
+        Constraint() = default;
+        ~Constraint() override = default;
+
+        virtual void apply(Joint& joint, uModel& model) = 0;
+    };
+
+    /// Per-joint state of one motion layer: the track cursors and the pose captured at a motion change.
+    struct JointWork {
+        TrackCursor mRotCursor;
+        TrackCursor mTransCursor;
+        TrackCursor mScaleCursor;
+        ZeQuaternion mQuat;
+        ZeVector3 mTrans;
+        ZeVector3 mScale;
+    };
+
+    /// The render settings; embedded in the model unit, or made alone by its class record.
+    class RenderInfo : public ZeObject {
+        ZE_CLASS(RenderInfo, ZeObject)
+    public:
+        enum CullFlag : u32 { CullLevelMask = 0xFF, CullScaled = 0x100, CullRotated = 0x200 };
+
+        RenderInfo() = default;
+        ~RenderInfo() override = default;
+
+        void registerProperties(ZePropertyList& list) override;
+
+        /// The transparency of the owner's first material; 1.0 without one.
+        f32 getTransparency() const;
+        /// Every material of the owner.
+        void setTransparency(f32 transparency);
+        u32 getVFCullLevel() const { return mVFCullLevel & CullLevelMask; }
+        /// Replaces the low byte only.
+        void setVFCullLevel(u32 level) { mVFCullLevel = (mVFCullLevel & ~u32(CullLevelMask)) | (level & 0xFF); }
+        /// UV offset `index` of the owner's first standard material with the UV-offset flag; (0, 0) when none.
+        ZeFloat2 getUVOffset(u32 index) const;
+        /// Every standard material of the owner with the UV-offset flag.
+        void setUVOffset(const ZeFloat2& offset, u32 index);
+        /// (x, y) = UV offset 0, z = w = 0.
+        ZeVector4 getUVScroll() const;
+        /// UV offsets 0 and 1 take (x, y).
+        void setUVScroll(const ZeVector4& scroll);
+
+        u32 mRenderMode = 1;
+        u32 mVFCullLevel = 3;  // low byte: cull level; bits 8 and 9: CullScaled, CullRotated
+        s32 mZPrepassDist = 2000;
+        s32 mMotionBlurDist = 5000;
+        s32 mPriorityBias = 0;  // added to the depth sort key, times 256
+        s32 mLOD = -1;          // forced LOD mask; -1 = by distance
+        f32 mMotionBlurLimite = 0.0f;
+        bool mSOEnable = true;
+        uModel* mpOwner = nullptr;
+        u32 mMotionBlurWait = 2;  // frames the velocity pass skips the model
+        u8 mSOActive = 0;
+
+    private:
+        u32 getUVOffsetNum() const { return 3; }
+    };
+
+    /// One motion layer.
+    class Motion : public ZeObject {
+        ZE_CLASS(Motion, ZeObject)
+    public:
+        enum State : u16 { StateRestart = 0x0002 };
+        enum Attr : u16 { AttrNoLoop = 0x0004, AttrScale = 0x0040 };
+
+        Motion() = default;
+        /// Frees the work buffer.
+        ~Motion() override;
+
+        /// Groups "Param" and "Null".
+        void registerProperties(ZePropertyList& list) override;
+
+        u32 getMotionNo() const { return mMotionNo; }
+        /// Stores the number, starts the cross-fade count and requests a restart.
+        void setMotionNo(u32 number);
+        /// Frees the work buffer.
+        void freeWork();
+        /// A zeroed work buffer of `jointNum` entries; null when it cannot be had.
+        void allocWork(u32 jointNum);
+
+        u16 mMotionNo = kNoMotion;  // bank in bits 8-11, index in bits 0-7
+        u16 mState = 0;
+        u16 mAttr = 0;
+        f32 mInterFrame = 0.0f;  // cross-fade length in units of delta time
+        f32 mInterCount = 0.0f;  // cross-fade time left
+        f32 mBlend = 1.0f;
+        f32 mFrame = 0.0f;
+        f32 mFrameMax = 0.0f;
+        f32 mLoopFrame = 0.0f;
+        f32 mSpeed = 1.0f;        // frames per unit of delta time
+        f32 mInterWeight = 0.0f;  // 1 at the start of a cross-fade, 0 at its end
+        ZeEaseCurve mInterCurve{0.0f, 0.0f};
+        ZeQuaternion mPrevQuat;
+        ZeQuaternion mBaseQuat;
+        ZeQuaternion mNullQuat;
+        ZeVector3 mPrevTrans;
+        ZeVector3 mBaseTrans;
+        ZeVector3 mNullTrans;
+        TrackCursor mNullTransCursor;
+        TrackCursor mNullQuatCursor;
+        const rMotionList::SequenceEntry* mpSequenceTable[2] = {};
+        u32 mSequence[2] = {};
+        u32 mPrevSequence[2] = {};
+        JointWork* mpWork = nullptr;  // one entry per joint; "Unit" heap, 32-byte aligned
+
+    private:
+        f32 getFrame() const { return mFrame; }
+        void setFrame(f32 frame) { mFrame = frame; }
+    };
+
+    /// The stream-out record: one block with the primitive bit array and the offset array behind it.
+    struct SOInfo {
+        u32 mFrame;                  // the renderer's frame counter its data are valid for
+        u32 mLodMask[kContextMax];   // per render context, the LOD bits drawn
+        u32 mDrawNum[kContextMax];   // per render context, the draws
+        u32* mpBits;                 // bit p: primitive p has stream-out data
+        u32* mpOffsets;              // per primitive, its byte offset in the stream-out buffer
+    };
+
+    uModel();
+    ~uModel() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// False without a model; else the world bounding sphere.
+    bool getBoundingSphere(ZeSphere& sphere) const override;
+    /// The model path after its last backslash; the class name without a model.
+    const char* getUnitName() const override;
+    /// The unit's own world matrix for a negative number or a number without a joint; else the joint's.
+    const ZeMatrix* getWorldMatrix(s32 jointNo) const override;
+    /// Attaches a model (null detaches): joints, layer work buffers, object-table spans, the stream-out
+    /// record and the unit's own materials are rebuilt.
+    virtual void setModel(rModel* model);
+    /// A hook the reach solvers call with the chain's end joint and a position; no effect here.
+    virtual bool extraQuery(Joint& joint, const ZeVector3& point);
+
+    /// Rebuilds the unit's materials from its model.
+    void buildMaterials();
+    /// Bank 0 to 15 takes the list (null clears it); the layers in use restart. Other banks change nothing.
+    void setMotionList(rMotionList* list, u32 bank);
+    /// The motion a number names (bank in bits 8-11, index in bits 0-7); null for 0xFFFF, an empty bank
+    /// or an index past the list.
+    const rMotionList::Motion* findMotion(u32 number) const;
+    /// At most 8 layers; with joints the layers in use get new work buffers.
+    void setBlendNum(u32 num);
+    /// The shape textures of a primitive's part on the shape samplers of the context.
+    void bindShapeTextures(u32 primitive, cTrans* context) const;
+
+    /// The joint of a number; null when the number maps to no joint.
+    Joint* getJoint(u32 jointNo) const;
+    u32 getJointNum() const { return mJointNum; }
+    Joint* getJoints() const { return mpJoint; }
+    const u8* getJointMap() const { return mpJointMap; }
+    cMaterial* getMaterial(u32 index) const { return index < mMaterialNum ? mpMaterial[index] : nullptr; }
+    u32 getMaterialNum() const { return mMaterialNum; }
+    rModel* getModel() const { return mpModel; }
+    rMotionList* getMotionList(u32 bank) const { return bank < kMotionListMax ? mpMotionList[bank] : nullptr; }
+    u32 getBlendNum() const { return mBlendNum; }
+    Motion& getMotion(u32 layer) { return mMotion[layer]; }
+    const Motion& getMotion(u32 layer) const { return mMotion[layer]; }
+    RenderInfo& getRenderInfo() { return mRenderInfo; }
+    const RenderInfo& getRenderInfo() const { return mRenderInfo; }
+    cShape& getShape() { return mShape; }
+    const SOInfo* getSOInfo() const { return mpSOInfo; }
+    u32 getShaderSlotNum() const { return mShaderSlotNum; }
+    u32 getShaderSlot(u32 palette) const { return palette < kShaderSlotMax ? mShaderSlot[palette] : kNoSlot; }
+    const ZeVector4& getBoundingSphereVector() const { return mBoundingSphere; }
+
+    void setPartsAll(bool on);
+    bool isPartsDisp(u32 part) const;
+    void setPartsDisp(u32 part, bool on);
+    const u32* getPartsDispWords() const { return mPartsDisp; }
+
+    /// Counts a draw path's call for the context: its LOD bits and one draw.
+    void countDraw(const cTrans* context, u32 lodMask);
+
+    /// The light-map scale of the first standard material; (1, 1, 1) when none.
+    ZeVector3 getLightMapScale() const;
+    /// Every standard material.
+    void setLightMapScale(const ZeVector3& scale);
+    /// x, y, z of the first material's base-map factor; (1, 1, 1) without materials.
+    ZeVector3 getBaseMapFactor() const;
+    /// x, y, z of every material's base-map factor; each keeps its w.
+    void setBaseMapFactor(const ZeVector3& factor);
+
+    u32 mLightGroup = 3;
+    u32 mShadowCastGroup = 1;
+    u32 mShadowRecvGroup = 1;
+    ZeVector4 mBasePlane{0.0f, 1.0f, 0.0f, 0.0f};  // ground plane of the waist adjustment
+    f32 mWaistOffset = 0.0f;
+    f32 mWaistAdjustFactor = 0.0f;
+    f32 mWaistAdjust = 0.0f;  // current waist lowering
+    ZeEaseCurve mWaistAdjustCurve{0.33333f, 0.66666f};
+    bool mAnkleAdjust = true;
+    bool mFootAdjust = true;
+    f32 mWaistAdjustSpeed = 2.0f;
+    f32 mHeelHeight = 0.0f;
+    f32 mRotInverseWeight = 1.0f;
+    bool mShowBoundingBox = false;
+    bool mShowBoundingSphere = false;
+    bool mShowBoundingCapsule = false;
+    bool mShowJointIndex = false;
+    bool mShowJointNo = false;
+
+protected:
+    /// Gives back everything an attached model made: spans, work buffers, joints and the stream-out record.
+    void releaseAttachment();
+    /// Each joint's destructor, then the array.
+    void destroyJoints();
+
+    ZeMatrix mPrevWorldMat = ZeMatrix::identity();  // the world matrix before the current world update
+    u32 mPartsDisp[kPartWordNum];
+    u32 mShaderSlot[kShaderSlotMax];  // object-table spans of the palettes
+    u32 mShaderSlotNum = 0;
+    RenderInfo mRenderInfo;
+    ZeVector4 mBoundingSphere;  // world centre and radius
+    ZeVector3 mBoundingBoxMin;
+    ZeVector3 mBoundingBoxMax;
+    u32 mJointNum = 0;
+    Joint* mpJoint = nullptr;
+    const u8* mpJointMap;  // the model's map, or the all-0xFF table
+    u32 mBlendNum = 4;
+    Motion mMotion[kMotionMax];
+    rModel* mpModel = nullptr;                          // one reference
+    rMotionList* mpMotionList[kMotionListMax] = {};     // one reference each
+    cMaterial** mpMaterial = nullptr;                   // one reference each; "Unit" heap
+    u32 mMaterialNum = 0;
+    cShape mShape;
+    SOInfo* mpSOInfo = nullptr;  // "Unit" heap, with its arrays
+
+private:
+    // Property accessors.
+    cResource* getModelResource() const;
+    void setModelResource(cResource* resource);
+    cResource* getModelInfo() const { return nullptr; }
+    void setModelInfo(cResource*) {}
+    cResource* getMotionListResource(u32 bank) const { return getMotionList(bank); }
+    void setMotionListResource(cResource* resource, u32 bank);
+    u32 getMotionListNum() const { return kMotionListMax; }
+    static void partsEvent(ZeObject* owner, u32 on);
+    bool getPartsDispEntry(u32 part) const { return isPartsDisp(part); }
+    void setPartsDispEntry(bool on, u32 part) { setPartsDisp(part, on); }
+    u32 getPartsDispNum() const { return kPartsDispPublished; }
+    cMaterial* getMaterialEntry(u32 index) const { return getMaterial(index); }
+    void setMaterialEntry(cMaterial* material, u32 index);
+    Joint* getJointEntry(u32 index) const { return index < mJointNum ? &mpJoint[index] : nullptr; }
+    void setJointEntry(Joint*, u32) {}
+    u32 getBlendNumWord() const { return mBlendNum; }
+    /// Frees the material array after each material loses its reference.
+    void releaseMaterials();
+};

@@ -1,0 +1,127 @@
+#include "../MaterialTestSupport.h"
+#include "RenderTestData.h"
+#include "RenderTestDevice.h"
+#include "cMaterialStandard.h"
+#include "cTextureWriter.h"
+#include "cTransTexture.h"
+#include "rTexture.h"
+#include "sShaderNames.h"
+
+namespace {
+
+/// Materials with textures on the device: the shader system's system textures from the program's data
+/// folder, and textures loaded from written files.
+class MaterialDeviceTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        create(640, 480);
+        reset();
+        mpResources = new sResource();
+        mpResources->setRootDirectory(dataFolder().c_str());
+        mpShader = new sShader();
+        mMemory.assign(0x10000, 0);
+        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
+                                nullptr, nullptr, 0, 0);
+        mTrans.resetScene(2, 0);
+    }
+    void TearDown() override {
+        for (rTexture* texture : mTextures)
+            texture->release();
+        delete mpShader;
+        delete mpResources;
+        RenderTest::TearDown();
+    }
+
+    /// A texture of `levels` levels (a cube map when `cube`) with a colour range, loaded from its file.
+    rTexture* load(bool cube, u32 size, u32 levels, const ZeVector4& range = {1.0f, 1.0f, 1.0f, 1.0f}) {
+        cTextureWriter writer(cube ? 3 : 2, 21, size, size, 0, levels);
+        writer.setRange(range.x, range.y, range.z, range.w);
+        for (u32 image = 0; image < writer.getImageNum(); ++image) {
+            for (u32 level = 0; level < levels; ++level) {
+                const std::vector<u8> texels(writer.getLevelBytes(level), 0x80);
+                writer.setLevel(image, level, texels.data(), u32(texels.size()));
+            }
+        }
+        std::vector<u8> bytes = writer.bytes();
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        auto* texture = new rTexture();
+        EXPECT_TRUE(texture->load(stream));
+        mTextures.push_back(texture);
+        return texture;
+    }
+    uintptr_t viewOf(const rTexture* texture) const {
+        return reinterpret_cast<uintptr_t>(texture->getTexture()->getView());
+    }
+    ZeVector4 vector(u32 parameter) const {
+        const auto* value = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(parameter));
+        return value ? *value : ZeVector4();
+    }
+
+    sResource* mpResources = nullptr;
+    sShader* mpShader = nullptr;
+    cTrans mTrans;
+    std::vector<u8> mMemory;
+    std::vector<rTexture*> mTextures;
+};
+
+}  // namespace
+
+TEST_F(MaterialDeviceTest, environmentLevelOffsetsComeFromTheMapOrTheDefaultCube) {
+    const u32 defaultLevels = mpShader->getSysTexture(3)->getTexture()->getLevelCount();
+    ASSERT_GE(defaultLevels, 1u);
+    rTexture* nineLevels = load(true, 256, 9);
+    rTexture* oneLevel = load(false, 4, 1);
+    ASSERT_EQ(nineLevels->getTexture()->getLevelCount(), 9u);
+    struct Case {
+        const char* mpWhat;
+        rTexture* mpMap;
+        u32 mBias;
+        f32 mLod;
+    };
+    const Case cases[] = {
+        {"bias 0 with any map", nineLevels, 0, 0.0f},
+        {"bias 7 with a nine-level cube", nineLevels, 7, 10.0f},
+        {"bias 3 with one level", oneLevel, 3, 0.0f},
+        {"bias 7 with the default cube", nullptr, 7, f32(defaultLevels + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        cMaterialStandard bySetter;
+        bySetter.setMap(cMaterialStandard::MapEnv, c.mpMap);
+        bySetter.setEnvMapBias(c.mBias);
+        EXPECT_EQ(bySetter.getEnvMapLod(), c.mLod);
+        cMaterialStandard byMap;
+        byMap.setEnvMapBias(c.mBias);
+        byMap.setMap(cMaterialStandard::MapEnv, c.mpMap);
+        EXPECT_EQ(byMap.getEnvMapLod(), c.mLod) << "the map writer derives it again";
+    }
+}
+
+TEST_F(MaterialDeviceTest, samplersTakeTheMapsOrTheSystemTextures) {
+    cMaterialStandard material;
+    material.apply(&mTrans, 0);
+    EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap), viewOf(mpShader->getSysTexture(0)));
+    EXPECT_EQ(mTrans.getSlot(CvSamplerNormalMap), viewOf(mpShader->getSysTexture(1)));
+    EXPECT_EQ(mTrans.getSlot(CvSamplerMaskMap), viewOf(mpShader->getSysTexture(0)));
+    EXPECT_EQ(mTrans.getSlot(CvSamplerEnvironmentMap), viewOf(mpShader->getSysTexture(3)));
+    EXPECT_EQ(mTrans.getSlot(CvSamplerScreenMap), viewOf(mpShader->getSysTexture(0)));
+
+    rTexture* base = load(false, 4, 1, {0.5f, 2.0f, 1.0f, 0.75f});
+    rTexture* light = load(false, 4, 1, {2.0f, 1.0f, 0.5f, 0.25f});
+    rTexture* additional = load(false, 4, 1);
+    material.setBaseMap(base);
+    material.setBaseMapFactor(ZeVector4(2.0f, 2.0f, 2.0f, 1.0f));
+    material.setMap(cMaterialStandard::MapLight, light);
+    material.setMap(cMaterialStandard::MapAdditional, additional);
+    material.setLightMapFactor(ZeVector3(1.0f, 2.0f, 3.0f));
+    material.setLightMapScale(ZeVector3(2.0f, 2.0f, 2.0f));
+    material.apply(&mTrans, 0);
+    EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap), viewOf(base));
+    EXPECT_EQ(mTrans.getSlot(CvSamplerLightMap), viewOf(light));
+    EXPECT_EQ(mTrans.getSlot(CvSamplerAdditionalMap), viewOf(additional));
+    EXPECT_EQ(mTrans.getSlot(CvSamplerScreenMap), viewOf(additional));
+    EXPECT_TRUE(sameVector(vector(gCvBaseMapScale), ZeVector4(1.0f, 4.0f, 2.0f, 0.75f)));
+    EXPECT_TRUE(sameVector(vector(gCvLightMapScale), ZeVector4(4.0f, 4.0f, 3.0f, 0.25f)));
+    EXPECT_EQ(base->getTexture()->getUseMark(cTrans::getRecordIndex()), 1u);
+}
