@@ -1,0 +1,97 @@
+#pragma once
+// Model units on the device: a renderer, a resource manager over a data folder of the test's own (with the
+// system files of the program's data folder) and a shader system; model, motion-list and texture files
+// written there and loaded through the resource manager.
+#include "ModelBuilder.h"
+#include "MotionBuilder.h"
+#include "RenderTestData.h"
+#include "RenderTestDevice.h"
+#include "cTextureWriter.h"
+#include "rModel.h"
+#include "rMotionList.h"
+#include "rTexture.h"
+#include "sResource.h"
+#include "sShader.h"
+#include "uModel.h"
+
+#include <filesystem>
+#include <fstream>
+
+class ModelUnitTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        create(640, 480);
+        reset();
+        // The shader package, fur table and system textures the shader system loads at construction.
+        const std::filesystem::path system = mFolder.path() / "nativePC" / "system";
+        std::filesystem::create_directories(system);
+        std::filesystem::copy(dataFolder() + "\\nativePC\\system", system,
+                              std::filesystem::copy_options::recursive);
+        mpResources = new sResource();
+        mpResources->setRootDirectory(mFolder.path().string().c_str());
+        mpShader = new sShader();
+    }
+    void TearDown() override {
+        delete mpShader;
+        delete mpResources;
+        RenderTest::TearDown();
+    }
+
+    /// Writes `bytes` as the native file of a resource name and extension.
+    void writeFile(const std::string& name, const char* extension, const std::string& bytes) {
+        std::string path = "nativePC/" + name + "." + extension;
+        for (char& c : path) {
+            if (c == '\\')
+                c = '/';
+        }
+        const std::filesystem::path file = mFolder.path() / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary).write(bytes.data(), long(bytes.size()));
+    }
+    /// A 4 x 4 texture file of one colour byte.
+    void writeTexture(const std::string& name, u8 value) {
+        cTextureWriter writer(2, 21, 4, 4, 0, 1);
+        const std::vector<u8> texels(64, value);
+        writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+        const std::vector<u8> bytes = writer.bytes();
+        writeFile(name, "tex", std::string(bytes.begin(), bytes.end()));
+    }
+    template <class T>
+    T* load(const char* name) {
+        return static_cast<T*>(mpResources->getResource(&T::sClassRecord, name, sResource::RequestLoad));
+    }
+    template <class T>
+    T* find(const char* name) {
+        return static_cast<T*>(mpResources->getResource(&T::sClassRecord, name, sResource::RequestFindOnly));
+    }
+    /// The model file of a description, loaded; the caller owns a reference.
+    rModel* loadModel(const char* name, const ModelDesc& desc) {
+        writeFile(name, "mod", buildModel(desc));
+        return load<rModel>(name);
+    }
+    rMotionList* loadMotionList(const char* name, const std::vector<motion_test::EntryDesc>& entries) {
+        writeFile(name, "lmt", motion_test::buildLmt(entries));
+        return load<rMotionList>(name);
+    }
+    /// Reference count of a cached resource, 0 when it is not cached.
+    template <class T>
+    s32 refCount(const char* name) {
+        T* resource = find<T>(name);
+        if (!resource)
+            return 0;
+        const s32 count = resource->getRefCount() - 1;
+        resource->release();
+        return count;
+    }
+    /// Occupied blocks of the shader system's whole object table.
+    u32 objectBlocks() const {
+        u32 blocks = 0;
+        for (u32 row = 0; row < sShader::kObjectRowNum; ++row)
+            blocks += u32(__builtin_popcount(mpShader->getObjectRowMask(row)));
+        return blocks;
+    }
+
+    sResource* mpResources = nullptr;
+    sShader* mpShader = nullptr;
+};
