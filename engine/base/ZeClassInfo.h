@@ -121,6 +121,6 @@ private:
 
 /// A record whose instances are allocated with a wider alignment than 16 bytes.
 #define ZE_CLASS_DEFINE_ALIGNED(Class, Parent, Slot, Alignment)                                              \
-    constinit ZeClassRecord<Class> Class::sClassRecord{#Class, &Parent::sClassRecord, ZeHeapSlot::Slot, 0, 0, \
-                                                       Alignment};                                           \
+    constinit ZeClassRecord<Class> Class::sClassRecord{                                                      \
+        #Class, &Parent::sClassRecord, ZeHeapSlot::Slot, 0, 0, Alignment};                                   \
     static const ZeClassRegistration ZE_CONCAT(sZeClassRegistration, __LINE__){Class::sClassRecord};

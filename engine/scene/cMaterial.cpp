@@ -25,7 +25,8 @@ void cMaterial::registerProperties(ZePropertyList& list) {
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(P("Material", P::TypeGroup, kGroup, this));
     list.add(P("TechniqueName", P::TypeString, P::FlagAccessor | P::FlagReadOnly | P::FlagNoWrite, this,
-               zePropertyGetter<&cMaterial::getTechniqueName>, zePropertySetter<&cMaterial::setTechniqueName>));
+               zePropertyGetter<&cMaterial::getTechniqueName>,
+               zePropertySetter<&cMaterial::setTechniqueName>));
     list.add(P("mPipeline", P::TypeU32, P::FlagNoWrite, this, &mPipeline));
     list.add(P("Pipeline", P::TypeString, P::FlagAccessor | P::FlagArray | P::FlagReadOnly, this,
                zePropertyGetter<&cMaterial::getPipelineName>,
@@ -47,7 +48,8 @@ void cMaterial::registerProperties(ZePropertyList& list) {
     list.add(P("mAlphaRef", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&cMaterial::getAlphaRef>,
                zePropertySetter<&cMaterial::setAlphaRef>));
     list.add(P("SolidPriority", P::TypeU32, P::FlagAccessor, this,
-               zePropertyGetter<&cMaterial::getSolidPriority>, zePropertySetter<&cMaterial::setSolidPriority>));
+               zePropertyGetter<&cMaterial::getSolidPriority>,
+               zePropertySetter<&cMaterial::setSolidPriority>));
     list.add(P("Fragment", P::TypeU32, P::FlagAccessor | P::FlagArray | P::FlagNoWrite, this,
                zePropertyGetter<&cMaterial::getFragment>, zePropertySetter<&cMaterial::setFragmentEntry>,
                zePropertyCountGetter<&cMaterial::getFragmentNum>));
@@ -59,9 +61,10 @@ void cMaterial::registerProperties(ZePropertyList& list) {
                                nullptr);
     list.add(baseMap);
     list.add(P("BaseMapFactor", P::TypeVector4, P::FlagAccessor, this,
-               zePropertyGetter<&cMaterial::getBaseMapFactor>, zePropertySetter<&cMaterial::setBaseMapFactor>));
-    list.add(P("Transparency", P::TypeF32, P::FlagAccessor, this, zePropertyGetter<&cMaterial::getTransparency>,
-               zePropertySetter<&cMaterial::setTransparency>));
+               zePropertyGetter<&cMaterial::getBaseMapFactor>,
+               zePropertySetter<&cMaterial::setBaseMapFactor>));
+    list.add(P("Transparency", P::TypeF32, P::FlagAccessor, this,
+               zePropertyGetter<&cMaterial::getTransparency>, zePropertySetter<&cMaterial::setTransparency>));
 }
 
 void cMaterial::addRef() { std::atomic_ref<s32>(mRefCount).fetch_add(1); }
@@ -290,7 +293,8 @@ const ZeText& cMaterial::getPipelineName(u32 index) const {
     const cTrans::Technique* technique = getTechniqueHandle();
     const char* name = "";
     if (technique && index < getFragmentNum()) {
-        const u32 selection = (mPipeline / technique->getOptionStride(index)) % technique->getOptionValueNum(index);
+        const u32 selection =
+            (mPipeline / technique->getOptionStride(index)) % technique->getOptionValueNum(index);
         name = technique->getOptionValueName(index, selection);
     }
     mText.assign(name);

@@ -25,7 +25,7 @@ public:
     static constexpr u32 kBlendAlpha = 0x02A20625;
     static constexpr u32 kBlendAdd = 0x02A20225;
     static constexpr u32 kBlendSubtract = 0x02A20265;
-    static constexpr u32 kDepthOpaque = 0x27D042A1;  // plus 2 with ZWrite
+    static constexpr u32 kDepthOpaque = 0x27D042A1;    // plus 2 with ZWrite
     static constexpr u32 kDepthAlphaRef = 0x27D002A5;  // plus 2 with ZWrite, plus the reference × 2048
     static constexpr u32 kDepthOverlap = 0x27D042A5;
     static constexpr u32 kDefaultRenderAttr = 0x58000801;

@@ -94,7 +94,8 @@ void cMaterialStandard::registerProperties(ZePropertyList& list) {
     list.add(P("UVOffset", P::TypeFloat2, kAccess | P::FlagArray, this, zePropertyGetter<&M::getUVOffset>,
                zePropertySetter<&M::setUVOffset>, zePropertyCountGetter<&M::getUVOffsetNum>));
     real.operator()<&M::getBaseBlendFactor, &M::setBaseBlendFactor>("BaseBlendFactor");
-    list.add(P("Fog", P::TypeBool, kAccess, this, zePropertyGetter<&M::getFog>, zePropertySetter<&M::setFog>));
+    list.add(
+        P("Fog", P::TypeBool, kAccess, this, zePropertyGetter<&M::getFog>, zePropertySetter<&M::setFog>));
 }
 
 void cMaterialStandard::setMap(u32 map, rTexture* texture) {
@@ -182,7 +183,8 @@ void cMaterialStandard::apply(cTrans* context, u8 passSelector) const {
     applyStandard(context, passSelector, nullptr);
 }
 
-void cMaterialStandard::applyStandard(cTrans* context, u8 passSelector, const ZeVector4* lightMapScale) const {
+void cMaterialStandard::applyStandard(cTrans* context, u8 passSelector,
+                                      const ZeVector4* lightMapScale) const {
     cMaterial::apply(context, passSelector);
     const bool isScreenMap = getFragment(kScreenFragment) == kScreenMap;
     // The detail factor is written once, in its final form, so that repeated draws add no copies.
@@ -202,10 +204,14 @@ void cMaterialStandard::applyStandard(cTrans* context, u8 passSelector, const Ze
         u32 mFallback;
     };
     const Sampler samplers[] = {
-        {CvSamplerNormalMap, MapNormal, kFlatNormalTexture}, {CvSamplerMaskMap, MapMask, kWhiteTexture},
-        {CvSamplerDetailMap, MapDetail, kFlatNormalTexture}, {CvSamplerGlossMap, MapGloss, kWhiteTexture},
-        {CvSamplerEnvironmentMap, MapEnv, kDefaultEnvTexture}, {CvSamplerLightMap, MapLight, kWhiteTexture},
-        {CvSamplerShadowMap, MapShadow, kWhiteTexture},        {CvSamplerAmbientOccMap, MapOcclusion, kWhiteTexture},
+        {CvSamplerNormalMap, MapNormal, kFlatNormalTexture},
+        {CvSamplerMaskMap, MapMask, kWhiteTexture},
+        {CvSamplerDetailMap, MapDetail, kFlatNormalTexture},
+        {CvSamplerGlossMap, MapGloss, kWhiteTexture},
+        {CvSamplerEnvironmentMap, MapEnv, kDefaultEnvTexture},
+        {CvSamplerLightMap, MapLight, kWhiteTexture},
+        {CvSamplerShadowMap, MapShadow, kWhiteTexture},
+        {CvSamplerAmbientOccMap, MapOcclusion, kWhiteTexture},
         {CvSamplerAdditionalMap, MapAdditional, kWhiteTexture},
     };
     for (const Sampler& sampler : samplers) {

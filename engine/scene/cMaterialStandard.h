@@ -49,7 +49,9 @@ public:
     ZeFloat2 getUVOffset(u32 index) const;
     void setUVOffset(const ZeFloat2& offset, u32 index);
     ZeVector3 getLightMapFactor() const { return {mLightMapFactor.x, mLightMapFactor.y, mLightMapFactor.z}; }
-    void setLightMapFactor(const ZeVector3& factor) { mLightMapFactor = ZeVector4(factor.x, factor.y, factor.z, 0.0f); }
+    void setLightMapFactor(const ZeVector3& factor) {
+        mLightMapFactor = ZeVector4(factor.x, factor.y, factor.z, 0.0f);
+    }
     const ZeVector3& getLightMapScale() const { return mLightMapScale; }
     void setLightMapScale(const ZeVector3& scale) { mLightMapScale = scale; }
     f32 getDetailPower() const { return mDetailParam.x; }
@@ -87,8 +89,8 @@ protected:
     f32 mBaseBlendFactor = 0.0f;
     u32 mStdAttr = AttrFog;  // Fog, EnvMapBias, the UV-offset flag
     ZeVector4 mLightMapFactor{1.0f, 1.0f, 1.0f, 0.0f};
-    ZeVector4 mDetailParam{0.0f, 0.0f, 0.0f, 0.5f};  // DetailPower, DetailWrap, 0, AmbientOccBias
-    ZeVector4 mFresnelParam;                         // FresnelFactor, FresnelBias, SpecularPow, EnvMapPower
+    ZeVector4 mDetailParam{0.0f, 0.0f, 0.0f, 0.5f};    // DetailPower, DetailWrap, 0, AmbientOccBias
+    ZeVector4 mFresnelParam;                           // FresnelFactor, FresnelBias, SpecularPow, EnvMapPower
     ZeVector4 mParallaxParam{0.0f, 0.0f, 1.0f, 0.0f};  // ParallaxFactor x, y, normal-map sign, 0
     ZeVector4 mUVScroll0;
     ZeVector4 mUVScroll1;

@@ -72,8 +72,9 @@ void uModel::RenderInfo::registerProperties(ZePropertyList& list) {
     list.add(P("mSOEnable", P::TypeBool, 0, this, &mSOEnable));
     list.add(P("mVFCullLevel", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&R::getVFCullLevel>,
                zePropertySetter<&R::setVFCullLevel>));
-    list.add(P("mUVOffset", P::TypeFloat2, P::FlagAccessor | P::FlagArray, this, zePropertyGetter<&R::getUVOffset>,
-               zePropertySetter<&R::setUVOffset>, zePropertyCountGetter<&R::getUVOffsetNum>));
+    list.add(P("mUVOffset", P::TypeFloat2, P::FlagAccessor | P::FlagArray, this,
+               zePropertyGetter<&R::getUVOffset>, zePropertySetter<&R::setUVOffset>,
+               zePropertyCountGetter<&R::getUVOffsetNum>));
     list.add(P("mUVScroll", P::TypeVector4, P::FlagAccessor | P::FlagNoWrite | P::FlagReadOnly, this,
                zePropertyGetter<&R::getUVScroll>, zePropertySetter<&R::setUVScroll>));
 }
@@ -212,7 +213,8 @@ void uModel::registerProperties(ZePropertyList& list) {
     list.add(modelInfo);
     list.add(P("MotionData", P::TypeGroup, kGroup, this));
     ZeProperty motionList;
-    motionList.initCustomAccessor(this, "mpMotionList", "resource", zePropertyGetter<&U::getMotionListResource>,
+    motionList.initCustomAccessor(this, "mpMotionList", "resource",
+                                  zePropertyGetter<&U::getMotionListResource>,
                                   zePropertySetter<&U::setMotionListResource>, P::FlagAccessor | P::FlagArray,
                                   zePropertyCountGetter<&U::getMotionListNum>, nullptr);
     list.add(motionList);
@@ -225,8 +227,8 @@ void uModel::registerProperties(ZePropertyList& list) {
                zePropertyCountGetter<&U::getPartsDispNum>));
     list.add(P("Light", P::TypeGroup, kGroup, this));
     list.add(P("mLightGroup", P::TypeU32, 0, this, &mLightGroup));
-    list.add(P("mLightMapScale", P::TypeVector3, P::FlagAccessor, this, zePropertyGetter<&U::getLightMapScale>,
-               zePropertySetter<&U::setLightMapScale>));
+    list.add(P("mLightMapScale", P::TypeVector3, P::FlagAccessor, this,
+               zePropertyGetter<&U::getLightMapScale>, zePropertySetter<&U::setLightMapScale>));
     list.add(P("BaseMapFactor", P::TypeVector3, P::FlagAccessor, this, zePropertyGetter<&U::getBaseMapFactor>,
                zePropertySetter<&U::setBaseMapFactor>));
     list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
@@ -257,8 +259,9 @@ void uModel::registerProperties(ZePropertyList& list) {
     list.add(P("mBasePlane", P::TypeVector4, P::FlagReadOnly, this, &mBasePlane));
     list.add(P("mRotInverseWeight", P::TypeF32, 0, this, &mRotInverseWeight));
     list.add(P("Material", P::TypeGroup, kGroup, this));
-    list.add(P("mpMaterial", P::TypeClassRef, P::FlagAccessor | P::FlagArray | P::FlagNoWrite | P::FlagReadOnly,
-               this, zePropertyGetter<&U::getMaterialEntry>, zePropertySetter<&U::setMaterialEntry>,
+    list.add(P("mpMaterial", P::TypeClassRef,
+               P::FlagAccessor | P::FlagArray | P::FlagNoWrite | P::FlagReadOnly, this,
+               zePropertyGetter<&U::getMaterialEntry>, zePropertySetter<&U::setMaterialEntry>,
                zePropertyCountGetter<&U::getMaterialNum>));
     list.add(P("Joint", P::TypeGroup, kGroup, this));
     list.add(P("mJoint", P::TypeClass, P::FlagAccessor | P::FlagArray | P::FlagNoWrite, this,
@@ -349,7 +352,8 @@ ZeVector3 uModel::getBaseMapFactor() const {
 void uModel::setBaseMapFactor(const ZeVector3& factor) {
     for (u32 i = 0; i < mMaterialNum; ++i) {
         if (cMaterial* material = mpMaterial[i])
-            material->setBaseMapFactor(ZeVector4(factor.x, factor.y, factor.z, material->getBaseMapFactor().w));
+            material->setBaseMapFactor(
+                ZeVector4(factor.x, factor.y, factor.z, material->getBaseMapFactor().w));
     }
 }
 

@@ -45,10 +45,10 @@ public:
         void registerProperties(ZePropertyList& list) override;
 
         u8 mAttr = 0;
-        u8 mParent = kNoJoint;  // array index of the parent; 0xFF = the model itself
-        u8 mType = 0;           // selects a solver of the joint-constraint pass
-        u8 mNo = 0;             // joint number
-        u8 mSymmetry = kNoJoint;  // array index of the mirror joint; 0xFF = none
+        u8 mParent = kNoJoint;               // array index of the parent; 0xFF = the model itself
+        u8 mType = 0;                        // selects a solver of the joint-constraint pass
+        u8 mNo = 0;                          // joint number
+        u8 mSymmetry = kNoJoint;             // array index of the mirror joint; 0xFF = none
         Constraint* mpConstraint = nullptr;  // called after the joint's world matrix is made
         ZeVector3 mOffset;                   // from the parent
         f32 mLength = 0.0f;
@@ -111,8 +111,11 @@ public:
         void setTransparency(f32 transparency);
         u32 getVFCullLevel() const { return mVFCullLevel & CullLevelMask; }
         /// Replaces the low byte only.
-        void setVFCullLevel(u32 level) { mVFCullLevel = (mVFCullLevel & ~u32(CullLevelMask)) | (level & 0xFF); }
-        /// UV offset `index` of the owner's first standard material with the UV-offset flag; (0, 0) when none.
+        void setVFCullLevel(u32 level) {
+            mVFCullLevel = (mVFCullLevel & ~u32(CullLevelMask)) | (level & 0xFF);
+        }
+        /// UV offset `index` of the owner's first standard material with the UV-offset flag; (0, 0) when
+        /// none.
         ZeFloat2 getUVOffset(u32 index) const;
         /// Every standard material of the owner with the UV-offset flag.
         void setUVOffset(const ZeFloat2& offset, u32 index);
@@ -191,11 +194,11 @@ public:
 
     /// The stream-out record: one block with the primitive bit array and the offset array behind it.
     struct SOInfo {
-        u32 mFrame;                  // the renderer's frame counter its data are valid for
-        u32 mLodMask[kContextMax];   // per render context, the LOD bits drawn
-        u32 mDrawNum[kContextMax];   // per render context, the draws
-        u32* mpBits;                 // bit p: primitive p has stream-out data
-        u32* mpOffsets;              // per primitive, its byte offset in the stream-out buffer
+        u32 mFrame;                 // the renderer's frame counter its data are valid for
+        u32 mLodMask[kContextMax];  // per render context, the LOD bits drawn
+        u32 mDrawNum[kContextMax];  // per render context, the draws
+        u32* mpBits;                // bit p: primitive p has stream-out data
+        u32* mpOffsets;             // per primitive, its byte offset in the stream-out buffer
     };
 
     uModel();
@@ -234,7 +237,9 @@ public:
     cMaterial* getMaterial(u32 index) const { return index < mMaterialNum ? mpMaterial[index] : nullptr; }
     u32 getMaterialNum() const { return mMaterialNum; }
     rModel* getModel() const { return mpModel; }
-    rMotionList* getMotionList(u32 bank) const { return bank < kMotionListMax ? mpMotionList[bank] : nullptr; }
+    rMotionList* getMotionList(u32 bank) const {
+        return bank < kMotionListMax ? mpMotionList[bank] : nullptr;
+    }
     u32 getBlendNum() const { return mBlendNum; }
     Motion& getMotion(u32 layer) { return mMotion[layer]; }
     const Motion& getMotion(u32 layer) const { return mMotion[layer]; }
@@ -301,9 +306,9 @@ protected:
     const u8* mpJointMap;  // the model's map, or the all-0xFF table
     u32 mBlendNum = 4;
     Motion mMotion[kMotionMax];
-    rModel* mpModel = nullptr;                          // one reference
-    rMotionList* mpMotionList[kMotionListMax] = {};     // one reference each
-    cMaterial** mpMaterial = nullptr;                   // one reference each; "Unit" heap
+    rModel* mpModel = nullptr;                       // one reference
+    rMotionList* mpMotionList[kMotionListMax] = {};  // one reference each
+    cMaterial** mpMaterial = nullptr;                // one reference each; "Unit" heap
     u32 mMaterialNum = 0;
     cShape mShape;
     SOInfo* mpSOInfo = nullptr;  // "Unit" heap, with its arrays

@@ -257,7 +257,8 @@ void uModel::bindShapeTextures(u32 primitive, cTrans* context) const {
     context->setTexture(CvSamplerShapeMap, current);
     context->setTexture(CvSamplerPrevShapeMap, previous);
     if (current) {
-        context->setVector(gCvShapeMapSizeInv, ZeVector4(1.0f / f32(s32(current->getWidth()) - 1),
-                                                         1.0f / f32(s32(current->getHeight()) - 1), 1.0f, 1.0f));
+        context->setVector(gCvShapeMapSizeInv,
+                           ZeVector4(1.0f / f32(s32(current->getWidth()) - 1),
+                                     1.0f / f32(s32(current->getHeight()) - 1), 1.0f, 1.0f));
     }
 }

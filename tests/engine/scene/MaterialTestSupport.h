@@ -14,9 +14,9 @@
 inline testing::AssertionResult sameVector(const ZeVector4& actual, const ZeVector4& expected) {
     if (actual.x == expected.x && actual.y == expected.y && actual.z == expected.z && actual.w == expected.w)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ", "
-                                       << actual.w << ") instead of (" << expected.x << ", " << expected.y
-                                       << ", " << expected.z << ", " << expected.w << ")";
+    return testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ", " << actual.w << ") instead of ("
+           << expected.x << ", " << expected.y << ", " << expected.z << ", " << expected.w << ")";
 }
 
 class MaterialTest : public TransTest {

@@ -225,7 +225,8 @@ TEST_F(MaterialTest, standardParametersOfANewMaterialAndAfterWrites) {
     material.setType(4);
     material.apply(&trans, 0);
     EXPECT_EQ(vector(gCvParallaxFactor).z, -1.0f);
-    EXPECT_TRUE(sameVector(vector(gCvLightMapScale), ZeVector4(2.0f, 3.0f, 4.0f, 1.0f))) << "stored with w 0, uploaded with 1";
+    EXPECT_TRUE(sameVector(vector(gCvLightMapScale), ZeVector4(2.0f, 3.0f, 4.0f, 1.0f)))
+        << "stored with w 0, uploaded with 1";
     EXPECT_TRUE(sameVector(vector(gCvUVScroll2), ZeVector4(0.125f, 0.0625f, 0.5f, 0.25f)));
     EXPECT_TRUE(sameVector(vector(gCvUVScroll), ZeVector4(0.75f, 1.5f, 0.0f, 0.0f)));
     f32 bias;
@@ -370,37 +371,51 @@ TEST_F(MaterialTest, publishedListsFollowTheirTables) {
     constexpr u16 kGroup = 0x06;
     const u16 kResource = kZeResourceRow;
     const ZePropertyRow base[] = {
-        {"Material", P::TypeGroup, kGroup},      {"TechniqueName", P::TypeString, 0x83},
-        {"mPipeline", P::TypeU32, 0x02},         {"Pipeline", P::TypeString, 0xA1},
-        {"Skin", P::TypeU32, 0x83},              {"ID", P::TypeU32, 0x80},
-        {"mRefCount", P::TypeS32, 0x03},         {"Type", P::TypeU32, 0x80},
-        {"Blend", P::TypeU32, 0x80},             {"ZWrite", P::TypeBool, 0x80},
-        {"ZThrough", P::TypeBool, 0x80},         {"mAlphaRef", P::TypeU32, 0x80},
-        {"SolidPriority", P::TypeU32, 0x80},     {"Fragment", P::TypeU32, 0xA2},
-        {"", P::TypeGroupEnd, 0x02},             {"Base", P::TypeGroup, kGroup},
-        {"BaseMap", kResource, 0x80},            {"BaseMapFactor", P::TypeVector4, 0x80},
+        {"Material", P::TypeGroup, kGroup},  {"TechniqueName", P::TypeString, 0x83},
+        {"mPipeline", P::TypeU32, 0x02},     {"Pipeline", P::TypeString, 0xA1},
+        {"Skin", P::TypeU32, 0x83},          {"ID", P::TypeU32, 0x80},
+        {"mRefCount", P::TypeS32, 0x03},     {"Type", P::TypeU32, 0x80},
+        {"Blend", P::TypeU32, 0x80},         {"ZWrite", P::TypeBool, 0x80},
+        {"ZThrough", P::TypeBool, 0x80},     {"mAlphaRef", P::TypeU32, 0x80},
+        {"SolidPriority", P::TypeU32, 0x80}, {"Fragment", P::TypeU32, 0xA2},
+        {"", P::TypeGroupEnd, 0x02},         {"Base", P::TypeGroup, kGroup},
+        {"BaseMap", kResource, 0x80},        {"BaseMapFactor", P::TypeVector4, 0x80},
         {"Transparency", P::TypeF32, 0x80},
     };
     const ZePropertyRow standard[] = {
-        {"Bump", P::TypeGroup, kGroup},          {"NormalMap", kResource, 0x80},
-        {"DetailMap", kResource, 0x80},          {"HeightMap", kResource, 0x80},
-        {"NormalMapFlip", P::TypeBool, 0x80},    {"ParallaxFactor", P::TypeFloat2, 0x80},
-        {"DetailWrap", P::TypeF32, 0x80},        {"DetailPower", P::TypeF32, 0x80},
-        {"Specular", P::TypeGroup, kGroup},      {"MaskMap", kResource, 0x80},
-        {"GlossMap", kResource, 0x80},           {"SpecularPow", P::TypeF32, 0x80},
-        {"FresnelFactor", P::TypeF32, 0x80},     {"FresnelBias", P::TypeF32, 0x80},
-        {"Environment", P::TypeGroup, kGroup},   {"EnvMap", kResource, 0x80},
-        {"EnvMapPower", P::TypeF32, 0x80},       {"EnvMapBias", P::TypeU32, 0x80},
-        {"Lighting", P::TypeGroup, kGroup},      {"LightMap", kResource, 0x80},
-        {"ShadowMap", kResource, 0x80},          {"OcclusionMap", kResource, 0x80},
-        {"LightMapFactor", P::TypeVector3, 0x80}, {"AmbientOccBias", P::TypeF32, 0x80},
-        {"Etc", P::TypeGroup, kGroup},           {"AdditionalMap", kResource, 0x80},
-        {"UVOffset", P::TypeFloat2, 0xA0},       {"BaseBlendFactor", P::TypeF32, 0x80},
+        {"Bump", P::TypeGroup, kGroup},
+        {"NormalMap", kResource, 0x80},
+        {"DetailMap", kResource, 0x80},
+        {"HeightMap", kResource, 0x80},
+        {"NormalMapFlip", P::TypeBool, 0x80},
+        {"ParallaxFactor", P::TypeFloat2, 0x80},
+        {"DetailWrap", P::TypeF32, 0x80},
+        {"DetailPower", P::TypeF32, 0x80},
+        {"Specular", P::TypeGroup, kGroup},
+        {"MaskMap", kResource, 0x80},
+        {"GlossMap", kResource, 0x80},
+        {"SpecularPow", P::TypeF32, 0x80},
+        {"FresnelFactor", P::TypeF32, 0x80},
+        {"FresnelBias", P::TypeF32, 0x80},
+        {"Environment", P::TypeGroup, kGroup},
+        {"EnvMap", kResource, 0x80},
+        {"EnvMapPower", P::TypeF32, 0x80},
+        {"EnvMapBias", P::TypeU32, 0x80},
+        {"Lighting", P::TypeGroup, kGroup},
+        {"LightMap", kResource, 0x80},
+        {"ShadowMap", kResource, 0x80},
+        {"OcclusionMap", kResource, 0x80},
+        {"LightMapFactor", P::TypeVector3, 0x80},
+        {"AmbientOccBias", P::TypeF32, 0x80},
+        {"Etc", P::TypeGroup, kGroup},
+        {"AdditionalMap", kResource, 0x80},
+        {"UVOffset", P::TypeFloat2, 0xA0},
+        {"BaseBlendFactor", P::TypeF32, 0x80},
         {"Fog", P::TypeBool, 0x80},
     };
     const ZePropertyRow freeze[] = {
-        {"Freeze Sphere", P::TypeGroup, kGroup},   {"mSphereCenter", P::TypeVector3, 0},
-        {"mSphereRadius", P::TypeF32, 0},          {"mSphereBandWidth", P::TypeF32, 0},
+        {"Freeze Sphere", P::TypeGroup, kGroup}, {"mSphereCenter", P::TypeVector3, 0},
+        {"mSphereRadius", P::TypeF32, 0},        {"mSphereBandWidth", P::TypeF32, 0},
         {"mTransmit", P::TypeVector4, 0},
     };
     std::vector<ZePropertyRow> rows(std::begin(base), std::end(base));

@@ -1,10 +1,12 @@
 #include "ModelUnitTestSupport.h"
+#include "ShapeBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "ZePropertyTable.h"
 #include "ZeSerializer.h"
 #include "cMaterialStandard.h"
 #include "cTransTexture.h"
+#include "rShape.h"
 #include "sShaderNames.h"
 
 #include <cmath>
@@ -55,8 +57,8 @@ cModelData::Material material(u32 kind, u32 flags, u32 pipelineWord, u32 blend, 
 /// 40 primitives over four vertices.
 ModelDesc jointedModel(std::initializer_list<u32> palettes = {2, 2, 1}) {
     ModelDesc d;
-    d.mJoints = {joint(0, 0xFF, 0, {0, 10, 0}, 5), joint(3, 0, 2, {1, 2, 3}, 6), joint(7, 1, 1, {-1, 2, 3}, 7),
-                 joint(200, 0, 9, {0, 0, 4}, 8)};
+    d.mJoints = {joint(0, 0xFF, 0, {0, 10, 0}, 5), joint(3, 0, 2, {1, 2, 3}, 6),
+                 joint(7, 1, 1, {-1, 2, 3}, 7), joint(200, 0, 9, {0, 0, 4}, 8)};
     d.mLocal = {rotationY(1.5707964f, {0, 10, 0}), rotationX(0.5235988f, {1, 2, 3}), ZeMatrix::identity(),
                 rotationY(-0.7853982f, {0, 0, 4})};
     d.mInverse.assign(4, ZeMatrix::identity());
@@ -326,27 +328,26 @@ TEST_F(ModelUnitTest, publishedListsFollowTheirTables) {
     uModel::Motion motion;
     ZePropertyList list;
     motion.registerProperties(list);
-    expectPropertyRows(list, 0,
-                       {{"Param", P::TypeGroup, 6},
-                        {"mMotionNo", P::TypeU32, 0x80},
-                        {"mMotionNoHex", P::TypeU32, 0x82},
-                        {"mFrame", P::TypeF32, 0x80},
-                        {"mFrameMax", P::TypeF32, 1},
-                        {"mSpeed", P::TypeF32, 0},
-                        {"mBlend", P::TypeF32, 0},
-                        {"mInterCount", P::TypeF32, 1},
-                        {"mInterFrame", P::TypeF32, 0},
-                        {"mLoopFrame", P::TypeF32, 0},
-                        {"mState", P::TypeU16, 3},
-                        {"mAttr", P::TypeU16, 0},
-                        {"mSequence", P::TypeU32, 0x20},
-                        {"mPrevSequence", P::TypeU32, 0x20},
-                        {"mInterCurve", P::TypeEaseCurve, 0},
-                        {"Null", P::TypeGroup, 2},
-                        {"mPrevTrans", P::TypeVector3, 1},
-                        {"mPrevQuat", P::TypeQuaternion, 1},
-                        {"mBaseTrans", P::TypeVector3, 1},
-                        {"mBaseQuat", P::TypeQuaternion, 1}});
+    expectPropertyRows(list, 0, {{"Param", P::TypeGroup, 6},
+                                 {"mMotionNo", P::TypeU32, 0x80},
+                                 {"mMotionNoHex", P::TypeU32, 0x82},
+                                 {"mFrame", P::TypeF32, 0x80},
+                                 {"mFrameMax", P::TypeF32, 1},
+                                 {"mSpeed", P::TypeF32, 0},
+                                 {"mBlend", P::TypeF32, 0},
+                                 {"mInterCount", P::TypeF32, 1},
+                                 {"mInterFrame", P::TypeF32, 0},
+                                 {"mLoopFrame", P::TypeF32, 0},
+                                 {"mState", P::TypeU16, 3},
+                                 {"mAttr", P::TypeU16, 0},
+                                 {"mSequence", P::TypeU32, 0x20},
+                                 {"mPrevSequence", P::TypeU32, 0x20},
+                                 {"mInterCurve", P::TypeEaseCurve, 0},
+                                 {"Null", P::TypeGroup, 2},
+                                 {"mPrevTrans", P::TypeVector3, 1},
+                                 {"mPrevQuat", P::TypeQuaternion, 1},
+                                 {"mBaseTrans", P::TypeVector3, 1},
+                                 {"mBaseQuat", P::TypeQuaternion, 1}});
     motion.mInterFrame = 12.0f;
     list.find("mMotionNo")->setU32(0x0203);
     EXPECT_EQ(motion.mMotionNo, 0x0203);
@@ -405,7 +406,8 @@ TEST_F(ModelUnitTest, attachingBuildsJointsRecordsAndMaterialsFromTheModel) {
     const uModel::SOInfo* so = unit->getSOInfo();
     ASSERT_NE(so, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(so) % 32, 0u);
-    EXPECT_EQ(reinterpret_cast<const u8*>(so->mpBits), reinterpret_cast<const u8*>(so) + sizeof(uModel::SOInfo));
+    EXPECT_EQ(reinterpret_cast<const u8*>(so->mpBits),
+              reinterpret_cast<const u8*>(so) + sizeof(uModel::SOInfo));
     EXPECT_EQ(so->mpOffsets, so->mpBits + 2) << "(40 + 31) / 32 bit words";
     for (u32 i = 0; i < 42; ++i)
         EXPECT_EQ(so->mpBits[i], 0u);
@@ -583,7 +585,9 @@ TEST_F(ModelUnitTest, motionsAreFoundByBankAndIndex) {
         const rMotionList::Motion* mpMotion;
     };
     const Case cases[] = {
-        {0x0105, list->getMotion(5)}, {0x0100, list->getMotion(0)}, {0xFFFF, nullptr},
+        {0x0105, list->getMotion(5)},
+        {0x0100, list->getMotion(0)},
+        {0xFFFF, nullptr},
         {0x0102, nullptr},  // an empty slot
         {0x0106, nullptr},  // past the list
         {0x0305, nullptr},  // an empty bank
@@ -774,6 +778,63 @@ TEST_F(ModelUnitTest, withoutAShapeBothShapeSamplersTakeTheDefaultTexture) {
     EXPECT_EQ(trans.getSlot(CvSamplerPrevShapeMap), view);
     EXPECT_EQ(trans.getSlot(gCvShapeMapSizeInv), sizeBefore) << "nothing else is written";
     unit.setModel(nullptr);
+    model->release();
+}
+
+TEST_F(ModelUnitTest, shapePartsBindTheirTargetTexturesAndTheirSize) {
+    rModel* model = loadModel("chara\\hero", jointedModel());
+    ShapeDesc desc;
+    desc.addTarget(0, 8, 4, 1, 0);
+    desc.addKey(0, DXGI_FORMAT_R32G32B32A32_FLOAT, floatTexels(std::vector<f32>(4 * 8 * 4, 1.0f)));
+    desc.addTarget(1, 16, 2, 1, 1);
+    desc.addKey(1, DXGI_FORMAT_R32G32B32A32_FLOAT, floatTexels(std::vector<f32>(4 * 16 * 2, 2.0f)));
+    auto* shape = new rShape();
+    ASSERT_TRUE(model && loadBytes(*shape, buildShape(desc)));
+    uModel unit;
+    unit.setModel(model);
+    unit.getShape().setShape(shape);
+    std::vector<u8> memory(0x4000);
+    cTrans trans;
+    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
+                           nullptr, 0, 0);
+    trans.resetScene(2, 0);
+    auto view = [](const cTrans::TextureBase* texture) {
+        return reinterpret_cast<uintptr_t>(texture->getView());
+    };
+    auto size = [&] { return *reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvShapeMapSizeInv)); };
+
+    // Primitive p shows part p; parts 0 and 1 have targets.
+    unit.bindShapeTextures(1, &trans);
+    cTrans::Texture* second = unit.getShape().getShapeMap(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(trans.getSlot(CvSamplerShapeMap), view(second));
+    EXPECT_EQ(trans.getSlot(CvSamplerPrevShapeMap), view(second)) << "no previous texture: the current one";
+    EXPECT_FLOAT_EQ(size().x, 1.0f / 15.0f);
+    EXPECT_FLOAT_EQ(size().y, 1.0f);
+    EXPECT_EQ(size().z, 1.0f);
+    EXPECT_EQ(second->getUseMark(cTrans::getRecordIndex()), 1u);
+    const u32 used = trans.getUsed();
+    unit.bindShapeTextures(1, &trans);
+    EXPECT_EQ(trans.getUsed(), used) << "an equal size is not written again";
+
+    unit.bindShapeTextures(5, &trans);
+    const cTrans::TextureBase* fallback = mpShader->getSysTexture(2)->getTexture();
+    EXPECT_EQ(trans.getSlot(CvSamplerShapeMap), view(fallback)) << "a part without a target";
+    EXPECT_EQ(trans.getSlot(CvSamplerPrevShapeMap), view(fallback));
+    EXPECT_FLOAT_EQ(size().x, 1.0f / f32(fallback->getWidth() - 1));
+
+    unit.getShape().setAttr(cShape::AttrDoubleBuffer);
+    unit.getShape().update(1.0f);
+    unit.bindShapeTextures(0, &trans);
+    cTrans::Texture* previous = unit.getShape().getPrevShapeMap(0);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(trans.getSlot(CvSamplerShapeMap), view(unit.getShape().getShapeMap(0)));
+    EXPECT_EQ(trans.getSlot(CvSamplerPrevShapeMap), view(previous));
+    EXPECT_FLOAT_EQ(size().x, 1.0f / 7.0f);
+    EXPECT_FLOAT_EQ(size().y, 1.0f / 3.0f);
+    unit.getShape().setShape(nullptr);
+    unit.setModel(nullptr);
+    shape->release();
     model->release();
 }
 
