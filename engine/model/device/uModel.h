@@ -256,6 +256,8 @@ public:
     void setPartsDisp(u32 part, bool on);
     const u32* getPartsDispWords() const { return mPartsDisp; }
 
+    /// True when the primitive has stream-out data of this frame and the shader system a stream-out buffer.
+    bool isStreamOutValid(u32 primitive) const;
     /// Counts a draw path's call for the context: its LOD bits and one draw.
     void countDraw(const cTrans* context, u32 lodMask);
 

@@ -5,6 +5,7 @@
 #include "cTransTexture.h"
 #include "rModel.h"
 #include "rTexture.h"
+#include "sRender.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 
@@ -261,4 +262,13 @@ void uModel::bindShapeTextures(u32 primitive, cTrans* context) const {
                            ZeVector4(1.0f / f32(s32(current->getWidth()) - 1),
                                      1.0f / f32(s32(current->getHeight()) - 1), 1.0f, 1.0f));
     }
+}
+
+bool uModel::isStreamOutValid(u32 primitive) const {
+    const sShader* shader = sShader::spInstance;
+    const sRender* render = sRender::spInstance;
+    if (!mpSOInfo || !shader || !render || primitive >= mpModel->getPrimitiveNum())
+        return false;
+    return (mpSOInfo->mpBits[primitive / 32] >> (primitive % 32) & 1) != 0 && shader->getStreamOutBuffer() &&
+           mpSOInfo->mFrame == render->getFrameCounter();
 }

@@ -137,6 +137,12 @@ public:
     void setMapEntry(u32 number, u8 index) { mJointMap[number] = index; }
 };
 
+/// A unit whose stream-out record the test writes as the stream-out step would.
+class StreamOutUnit : public uModel {
+public:
+    SOInfo* streamOut() { return mpSOInfo; }
+};
+
 bool sameMatrix(const ZeMatrix& a, const ZeMatrix& b) { return std::memcmp(&a, &b, sizeof(ZeMatrix)) == 0; }
 
 }  // namespace
@@ -850,6 +856,27 @@ TEST_F(ModelUnitTest, drawsAreCountedPerRenderContext) {
     EXPECT_EQ(unit.getSOInfo()->mLodMask[5], 5u);
     EXPECT_EQ(unit.getSOInfo()->mDrawNum[5], 2u);
     EXPECT_EQ(unit.getSOInfo()->mDrawNum[0], 0u);
+    unit.setModel(nullptr);
+    model->release();
+}
+
+TEST_F(ModelUnitTest, streamOutDataIsValidForMarkedPrimitivesOfTheCurrentFrame) {
+    rModel* model = loadModel("chara\\hero", jointedModel());
+    ASSERT_NE(model, nullptr);
+    StreamOutUnit unit;
+    EXPECT_FALSE(unit.isStreamOutValid(0)) << "no record";
+    unit.setModel(model);
+    uModel::SOInfo& so = *unit.streamOut();
+    so.mFrame = mpRender->getFrameCounter();
+    so.mpBits[1] = 1u << 3;
+    EXPECT_TRUE(unit.isStreamOutValid(35));
+    EXPECT_FALSE(unit.isStreamOutValid(34));
+    EXPECT_FALSE(unit.isStreamOutValid(40)) << "past the primitives";
+    mpShader->setStreamOutDisable(true);
+    EXPECT_FALSE(unit.isStreamOutValid(35));
+    mpShader->setStreamOutDisable(false);
+    so.mFrame = mpRender->getFrameCounter() + 1;
+    EXPECT_FALSE(unit.isStreamOutValid(35)) << "a stale stamp";
     unit.setModel(nullptr);
     model->release();
 }
