@@ -17,6 +17,7 @@ sAreaManager::~sAreaManager() {
         delete player;
         player = nullptr;
     }
+    cPlayer::releaseBenchCameraList();
     if (spInstance == this)
         spInstance = nullptr;
 }

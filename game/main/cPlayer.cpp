@@ -2,10 +2,13 @@
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "rCameraList.h"
 #include "sAreaHit.h"
 #include "sAreaManager.h"
+#include "sCamera.h"
 #include "sNetRuleMediator.h"
 #include "sPad.h"
+#include "sResource.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
@@ -16,6 +19,7 @@
 #include "uIdCockpit01.h"
 #include "uIdMessage00.h"
 #include "uIdPda00.h"
+#include "uMotionCamera.h"
 #include "vdNet.h"
 
 #include <cstdlib>
@@ -25,6 +29,7 @@ ZE_CLASS_DEFINE(cPlayer::PlInfo, ZeObject, System)
 ZE_CLASS_DEFINE(cPlayer::PlPad, ZeObject, System)
 
 s32 cPlayer::sActiveNum = 0;
+rCameraList* cPlayer::spBenchCameraList = nullptr;
 
 namespace {
 
@@ -321,6 +326,32 @@ void cPlayer::start(s32 index) {
     if (uCtrlCamera* camera = getCtrlCam(); camera && character)
         camera->setupForChar(character, 255, 0);
     mInfo.mStart = 0;
+    startBenchCamera();
+}
+
+void cPlayer::startBenchCamera() {
+    releaseBenchCameraList();
+    const sVelderMain* main = velderMain();
+    sUnit* units = sUnit::spInstance;
+    if (!main || !(main->mSystemFlag & sVelderMain::SystemBenchmark) || !units)
+        return;
+    spBenchCameraList = zeCast<rCameraList>(
+        velderLoadOptional(&rCameraList::sClassRecord, kBenchCameraList, sResource::RequestLoad));
+    if (!spBenchCameraList)
+        return;
+    auto* camera = new uMotionCamera;
+    if (!camera)
+        return;
+    camera->setCameraList(spBenchCameraList);
+    if (sCamera::spInstance && mInfo.mViewportNo < sCamera::kViewportNum)
+        sCamera::spInstance->setCamera(mInfo.mViewportNo, camera);
+    units->addUnit(kBenchCameraLine, camera);
+}
+
+void cPlayer::releaseBenchCameraList() {
+    if (spBenchCameraList && sResource::spInstance)
+        sResource::spInstance->release(spBenchCameraList);
+    spBenchCameraList = nullptr;
 }
 
 void cPlayer::startAll() {
@@ -388,6 +419,7 @@ void cPlayer::releaseAll() {
             slot->killUnits(true);
         }
     }
+    releaseBenchCameraList();
 }
 
 bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, s32 plNo) {

@@ -5,6 +5,7 @@
 #include "ZeVector.h"
 
 class cUnit;
+class rCameraList;
 class uCharacter;
 class uCtrlCamera;
 class uCtrlPlayer;
@@ -20,6 +21,8 @@ public:
     static constexpr u32 kCtrlLine = 6;
     static constexpr u32 kCameraLine = 8;
     static constexpr u32 kScreenLine = 26;
+    static constexpr u32 kBenchCameraLine = 5;
+    static constexpr const char* kBenchCameraList = "scr\\stage4\\bench\\BENCH_CAM";
     static constexpr u32 kEquipNum = 8;
 
     enum PlayStatus : u16 {
@@ -101,6 +104,10 @@ public:
     /// Places player `plNo`'s character; false when skipped once or no slot matches.
     static bool setStartPos(const ZeVector3& position, const ZeVector3& rotation, s32 plNo);
     static s32 getActiveNum() { return sActiveNum; }
+    /// The benchmark camera's list while one is held.
+    static rCameraList* getBenchCameraList() { return spBenchCameraList; }
+    /// Releases the benchmark camera's list and forgets it.
+    static void releaseBenchCameraList();
 
     uCharacter* getChar() const;
     uCtrlPlayer* getCtrlPl() const;
@@ -128,8 +135,12 @@ private:
     void start(s32 index);
     /// The online start rules of the rule mediator.
     void applyOnlineRules(s32 index);
+    /// In benchmark mode, a motion camera playing the benchmark list on the slot's viewport; none without
+    /// the list.
+    void startBenchCamera();
     void forgetGoneUnits();
     void killUnits(bool all);
 
     static s32 sActiveNum;
+    static rCameraList* spBenchCameraList;  // one reference held
 };

@@ -1,17 +1,27 @@
 #include "cPlayer.h"
 #include "VelderTestMain.h"
+#include "ZeMemoryStream.h"
+#include "ZeTestFolder.h"
+#include "rCameraListXml.h"
+#include "rCameraXml.h"
 #include "sAreaManager.h"
+#include "sCamera.h"
 #include "sNetRuleMediator.h"
 #include "sPad.h"
+#include "sResource.h"
 #include "sUnit.h"
 #include "sVelderNetwork.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uIdPda00.h"
+#include "uMotionCamera.h"
 #include "vdNet.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -282,4 +292,74 @@ TEST(PlayerSlots, startPositionSkipsOneCallAndPadsReadNothingWhileTurnedOff) {
     EXPECT_EQ(r.on, 0u);
     EXPECT_TRUE(r.cameraTarget);
     EXPECT_TRUE(r.noBenchCamera);
+}
+
+TEST(PlayerSlots, theBenchmarkStartPlaysTheBenchmarkListOnTheSlotsViewport) {
+    ZeTestFolder folder;
+    {
+        // A list of one two-frame cut in slot 0, written by the list writer.
+        rCameraListXml list;
+        auto* track = new rCameraXml;
+        track->mFrameNum = 2;
+        track->resizePos(2);
+        track->resizeTarget(2);
+        track->resizeQuat(2);
+        track->resizeFov(2);
+        list.mCameraList[0].setCamera(track);
+        track->release();
+        list.rebuild();
+        ZeMemoryStream bytes;
+        ASSERT_TRUE(list.saveNative(bytes));
+        const std::filesystem::path path =
+            folder.path() / "nativePC" / "scr" / "stage4" / "bench" / "BENCH_CAM.lcm";
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.getBuffer()), std::streamsize(bytes.tell()));
+    }
+    struct Reading {
+        u32 lineUnits = 0;
+        bool onViewport = false;
+        bool otherViewportFree = false;
+        bool playsTheList = false;
+        s32 refsWhileHeld = 0;
+        s32 refsAfterRelease = 0;
+        bool forgotten = false;
+    };
+    const struct {
+        bool benchmark;
+        u32 lineUnits;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.benchmark);
+        Reading r;
+        {
+            auto* main = new VelderTestMain;
+            sResource::spInstance->setRootDirectory(folder.path().string().c_str());
+            cPlayer::resetAll();
+            cPlayer::activate(0)->mInfo.mViewportNo = 3;
+            if (c.benchmark)
+                main->setSystemFlag(sVelderMain::SystemBenchmark);
+            cPlayer::startAll();
+            r.lineUnits = sUnit::spInstance->getLine(cPlayer::kBenchCameraLine).getUnitNum();
+            auto* camera = zeCast<uMotionCamera>(sCamera::spInstance->getCamera(3));
+            r.onViewport = camera != nullptr;
+            r.otherViewportFree = sCamera::spInstance->getCamera(0) == nullptr;
+            rCameraList* list = cPlayer::getBenchCameraList();
+            r.playsTheList = camera && list && camera->getCameraList() == list && list->getCut(0) &&
+                             list->getCut(0)->mFrameNum == 2;
+            r.refsWhileHeld = list ? list->getRefCount() : 0;
+            cPlayer::releaseAll();
+            r.refsAfterRelease = list ? list->getRefCount() : 0;
+            r.forgotten = cPlayer::getBenchCameraList() == nullptr;
+            delete main;
+        }
+        EXPECT_EQ(r.lineUnits, c.lineUnits);
+        EXPECT_EQ(r.onViewport, c.benchmark);
+        EXPECT_TRUE(r.otherViewportFree);
+        EXPECT_EQ(r.playsTheList, c.benchmark);
+        // The slots hold one reference and the camera another; the release leaves the camera's.
+        EXPECT_EQ(r.refsWhileHeld, c.benchmark ? 2 : 0);
+        EXPECT_EQ(r.refsAfterRelease, c.benchmark ? 1 : 0);
+        EXPECT_TRUE(r.forgotten);
+    }
 }

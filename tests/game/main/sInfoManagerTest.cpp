@@ -5,6 +5,7 @@
 #include "sNetRuleMediator.h"
 #include "sStorage.h"
 #include "sUnit.h"
+#include "sVelderPad.h"
 #include "uIdAlert00.h"
 #include "uIdExposition00.h"
 #include "uIdNowLoading00.h"
@@ -102,6 +103,39 @@ TEST(InfoManager, requestsSetExactlyTheirFields) {
     EXPECT_EQ(info.mConfigChange, 0x1FFEu);
     EXPECT_EQ(info.mConfig.mTmpData.mBgmVolume, 75u);
     EXPECT_EQ(info.mConfig.mTmpData.mIsLimitBreakCancel, 0u);
+}
+
+TEST(InfoManager, optionKeyTablesAreThePadSystemsAssignmentsAndGoBackToIt) {
+    struct Reading {
+        u32 key[4] = {};
+        u32 unused = 1;
+        u32 assigned[2] = {};
+    } r;
+    {
+        auto* main = new VelderTestMain;
+        sVelderPad& pad = *sVelderPad::spVelderInstance;
+        cInfoConfig config;
+        const cInfoConfig::Options& options = config.mTmpData;
+        // Table A lists the entries 0, 1, 2, 3, 4, 10, 9, 8, 11, 14, 36, 5, 6, 34, ...; table B 7, 23, ...
+        r.key[0] = options.mKeyA[0][0];   // set 1, KeyFront
+        r.key[1] = options.mKeyA[0][11];  // set 1, KeyWeaponRight
+        r.key[2] = options.mKeyA[1][13];  // set 2, KeyAtkR
+        r.key[3] = options.mKeyA[2][10];  // set 3, KeyGhSpecial
+        r.unused = options.mKeyA[0][22] | options.mKeyA[2][23];
+        config.mTmpData.mKeyA[0][0] = 'I';
+        config.mTmpData.mKeyB[1][0] = 'J';
+        config.applyKeyConfig();
+        r.assigned[0] = pad.getKeyAssign(1, sVelderPad::KeyFront);
+        r.assigned[1] = pad.getKeyAssign(2, sVelderPad::KeyView);
+        delete main;
+    }
+    EXPECT_EQ(r.key[0], u32('W'));
+    EXPECT_EQ(r.key[1], 182u);
+    EXPECT_EQ(r.key[2], 181u);
+    EXPECT_EQ(r.key[3], u32('Q'));
+    EXPECT_EQ(r.unused, 0u);
+    EXPECT_EQ(r.assigned[0], u32('I'));
+    EXPECT_EQ(r.assigned[1], u32('J'));
 }
 
 TEST(InfoManager, saveImagesMatchTheLiveRecordsAndARestoreBringsTheSavedDataBack) {
