@@ -3,10 +3,13 @@
 #include "../tests/engine/framework/CfgBuilder.h"
 #include "FuzzDocument.h"
 #include "FuzzResources.h"
+#include "FuzzSave.h"
+#include "FwLive.h"
 #include "ModelBuilder.h"
 #include "ShapeBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
+#include "cSaveFile.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
 #include "rCameraList.h"
@@ -16,6 +19,7 @@
 #include "rNulls.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -185,6 +189,29 @@ void writeShapeSeeds() {
     put("shape_weight", "kinds.shw", buildWeight(weight));
 }
 
+/// A save block of the shared user, as the storage system builds it: the format word, the checksum, the
+/// owner, the name and the game data; and the part of the file behind the header, its protected form.
+void writeSaveSeeds() {
+    std::string block(cSaveFile::kBlockSize, '\0');
+    u8* bytes = reinterpret_cast<u8*>(block.data());
+    const u32 format = cSaveFile::kFormat | cSaveFile::kNoOnlineAccount;
+    std::memcpy(bytes, &format, sizeof(format));
+    std::memcpy(bytes + cSaveFile::kOwnerOffset, &kFuzzSaveOwner, sizeof(kFuzzSaveOwner));
+    std::memcpy(bytes + cSaveFile::kNameOffset, "Player", 6);
+    for (u32 at = cSaveFile::kGameOffset; at < cSaveFile::kBlockSize; ++at)
+        bytes[at] = u8(at * 7);
+    const u32 sum = cSaveFile::checksum(bytes);
+    std::memcpy(bytes + cSaveFile::kChecksumOffset, &sum, sizeof(sum));
+    put("save_file", "block.bin", std::string(1, '\1') + block);
+
+    const intptr_t context = fuzzSaveContext();
+    u32 size = 0;
+    fwLiveProtect(bytes, cSaveFile::kBlockSize, nullptr, size, context);
+    std::string sealed(size, '\0');
+    if (fwLiveProtect(bytes, cSaveFile::kBlockSize, sealed.data(), size, context) >= 0)
+        put("save_file", "protected.bin", std::string(1, '\0') + sealed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +227,7 @@ int main(int argc, char** argv) {
     writeCameraSeeds();
     writeModelSeeds();
     writeShapeSeeds();
+    writeSaveSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

@@ -3,6 +3,7 @@
 #include "ZeFile.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cSaveFile.h"
 #include "cVelderStartup.h"
 #include "rArchive.h"
 #include "sAreaManager.h"
@@ -491,24 +492,8 @@ bool sDvdQueue::runSaveRead(Slot& slot) {
         return failSave(ResultReadFailed, nullptr, nullptr);
     char path[ZeFile::kPathMax * 2];
     store->makeSavePath(path, sizeof(path));
-    ZeFile file;
-    if (!file.tryOpen(path, ZeFile::ModeRead))
+    if (!cSaveFile::read(path, store->getContext(), mWork, kWorkSize, store->getSaveBlock()))
         return failSave(ResultReadFailed, nullptr, nullptr);
-    const u32 size = file.getSize();
-    if (size <= sVelderStorage::kHeaderSize || size > kSaveSizeMax)
-        return failSave(ResultReadFailed, nullptr, nullptr);
-    u8* buffer = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, size, 16));
-    if (!buffer || file.read(buffer, size) != size)
-        return failSave(ResultReadFailed, nullptr, buffer);
-    file.close();
-    std::memset(mWork, 0, sizeof(mWork));
-    u32 plainSize = kWorkSize;
-    if (store->unprotect(buffer + sVelderStorage::kHeaderSize, size - sVelderStorage::kHeaderSize, mWork,
-                         plainSize) < 0 ||
-        plainSize < sVelderStorage::kBlockSize)
-        return failSave(ResultReadFailed, nullptr, buffer);
-    zeFree(buffer);
-    std::memcpy(store->getSaveBlock(), mWork, sVelderStorage::kBlockSize);
     slot.mFlags = (slot.mFlags & ~u32(SlotInUse)) | SlotLoading;
     mStep = 1;
     return false;

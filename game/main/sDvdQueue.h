@@ -13,7 +13,6 @@ public:
     static constexpr u32 kWorkSize = 143080;
     static constexpr u32 kDelayFrames = 16;
     static constexpr u32 kSaveSlot = 5;
-    static constexpr u32 kSaveSizeMax = 139304 + 65536;
 
     enum Task : s32 { TaskArchive, TaskPackage, TaskSaveRead, TaskSaveWrite };
     enum SlotFlag : u32 {

@@ -342,13 +342,6 @@ void sVelderStorage::openContext() {
     fwLiveOpenProtectedContext(isOnlineEnabled() ? 0 : 1, mContext);
 }
 
-u32 sVelderStorage::checksum(const u8* block) {
-    u32 sum = 0;
-    for (u32 at = kGameOffset; at < kBlockSize; at += 4)
-        sum += getU32(block + at);
-    return sum;
-}
-
 bool sVelderStorage::buildSaveBlock() {
     u32 format = getU32(mSaveBlock);
     if (mSignInState == 0 || (mSignInState == 1 && !isOnlineEnabled()))
@@ -365,13 +358,13 @@ bool sVelderStorage::buildSaveBlock() {
         std::memcpy(mSaveBlock + kGameOffset, info->mGame.mCommittedSaveData, cInfoGame::kSaveDataSize);
         std::memcpy(mSaveBlock + kOptionOffset, &info->mConfig.mSaveData, sizeof(cInfoConfig::Options));
     }
-    putU32(mSaveBlock + 4, checksum(mSaveBlock));
+    putU32(mSaveBlock + cSaveFile::kChecksumOffset, cSaveFile::checksum(mSaveBlock));
     const u64 owner = getOfflineId();
-    std::memcpy(mSaveBlock + 8, &owner, sizeof(owner));
+    std::memcpy(mSaveBlock + cSaveFile::kOwnerOffset, &owner, sizeof(owner));
     char name[kNameSize] = {};
     if (sInfoManager::spInstance)
         sInfoManager::spInstance->getUserName(name, sizeof(name));
-    std::memcpy(mSaveBlock + 16, name, kNameSize);
+    std::memcpy(mSaveBlock + cSaveFile::kNameOffset, name, kNameSize);
     return true;
 }
 
@@ -388,13 +381,7 @@ void sVelderStorage::resetSaveBlock() {
 }
 
 bool sVelderStorage::applySaveBlock() {
-    if ((getU32(mSaveBlock) & ~kNoOnlineAccount) != kFormat)
-        return false;
-    if (checksum(mSaveBlock) != getU32(mSaveBlock + 4))
-        return false;
-    u64 owner = 0;
-    std::memcpy(&owner, mSaveBlock + 8, sizeof(owner));
-    if (owner != getOfflineId())
+    if (!cSaveFile::isValid(mSaveBlock, getOfflineId()))
         return false;
     sInfoManager* info = sInfoManager::spInstance;
     if (!info)

@@ -1,5 +1,6 @@
 #pragma once
 // The game's storage system: the save block and its protected form, the save file's header.
+#include "cSaveFile.h"
 #include "sStorage.h"
 
 class cUnit;
@@ -7,13 +8,13 @@ class cUnit;
 class sVelderStorage : public sStorage {
     ZE_CLASS(sVelderStorage, sStorage)
 public:
-    static constexpr u32 kBlockSize = 3776;
-    static constexpr u32 kFormat = 0x000C8000;
-    static constexpr u32 kNoOnlineAccount = 0x80000000;
-    static constexpr u32 kGameOffset = 32;
+    static constexpr u32 kBlockSize = cSaveFile::kBlockSize;
+    static constexpr u32 kFormat = cSaveFile::kFormat;
+    static constexpr u32 kNoOnlineAccount = cSaveFile::kNoOnlineAccount;
+    static constexpr u32 kGameOffset = cSaveFile::kGameOffset;
     static constexpr u32 kOptionOffset = 3360;
     static constexpr u32 kNameSize = 16;
-    static constexpr u32 kHeaderSize = 139304;
+    static constexpr u32 kHeaderSize = cSaveFile::kHeaderSize;
     static constexpr u32 kHeaderFieldsSize = 8232;
     static constexpr u32 kThumbnailMax = 131072;
     static constexpr u32 kTextUnits = 1024;
@@ -48,8 +49,6 @@ public:
     s32 protect(const void* data, u32 size, void* out, u32 outSize);
     /// `outSize` holds the capacity and receives the plain size; non-negative on success.
     s32 unprotect(const void* data, u32 size, void* out, u32& outSize);
-    /// The checksum: the sum of the 32-bit words at offsets 32 to 3775.
-    static u32 checksum(const u8* block);
 
     u8* getSaveBlock() { return mSaveBlock; }
     intptr_t getContext() const { return mContext; }
