@@ -44,6 +44,12 @@ public:
         /// Groups "State", "Constraint" and "Coord".
         void registerProperties(ZePropertyList& list) override;
 
+        /// The local matrix: the rotation of `mQuat`, `mTrans` as translation, no scale.
+        void getMatrix(ZeMatrix& out) const;
+        /// `mTrans` from the translation row, `mQuat` from the upper 3 x 3 (scale left in).
+        void setMatrix(const ZeMatrix& matrix);
+        void setQuat(const ZeVector4& quat) { mQuat = ZeQuaternion(quat.x, quat.y, quat.z, quat.w); }
+
         u8 mAttr = 0;
         u8 mParent = kNoJoint;               // array index of the parent; 0xFF = the model itself
         u8 mType = 0;                        // selects a solver of the joint-constraint pass
@@ -144,8 +150,21 @@ public:
     class Motion : public ZeObject {
         ZE_CLASS(Motion, ZeObject)
     public:
-        enum State : u16 { StateRestart = 0x0002 };
-        enum Attr : u16 { AttrNoLoop = 0x0004, AttrScale = 0x0040 };
+        enum State : u16 { StateEndNear = 0x0001, StateRestart = 0x0002, StateEndPassed = 0x0004 };
+        enum Attr : u16 {
+            AttrNoRoot = 0x0001,        // no root motion
+            AttrRootFromZero = 0x0002,  // the first root delta is the whole root transform
+            AttrNoLoop = 0x0004,
+            AttrNoBaseTrans = 0x0008,
+            AttrHold = 0x0010,          // the frame and the sequence words stand
+            AttrAbsoluteRoot = 0x0020,  // the root transform itself is blended
+            AttrScale = 0x0040,         // the motion has scale tracks
+            AttrSetRotation = 0x0080,   // layer 0: the unit's rotation is the root rotation
+            AttrMirror = 0x0100,
+            AttrRootOnly = 0x0200,      // layer 0: no joint poses
+            AttrRootFromPrev = 0x0400,  // the root reference is evaluated one step back
+            AttrWholeFrames = 0x0800,
+        };
 
         Motion() = default;
         /// Frees the work buffer.
@@ -183,6 +202,7 @@ public:
         TrackCursor mNullTransCursor;
         TrackCursor mNullQuatCursor;
         const rMotionList::SequenceEntry* mpSequenceTable[2] = {};
+        u32 mSequenceEntryNum[2] = {};
         u32 mSequence[2] = {};
         u32 mPrevSequence[2] = {};
         JointWork* mpWork = nullptr;  // one entry per joint; "Unit" heap, 32-byte aligned
@@ -211,6 +231,23 @@ public:
     const char* getUnitName() const override;
     /// The unit's own world matrix for a negative number or a number without a joint; else the joint's.
     const ZeMatrix* getWorldMatrix(s32 jointNo) const override;
+    /// The shape blender's step, the motion layers, the local and the world matrices.
+    void move() override;
+    /// The previous world matrix, the unit's and every joint's world matrix, the cull flags, the fur parts
+    /// and the bounds.
+    void updateWorldMatrix() override;
+    /// The world bounding sphere and box from the joints (or the model's bounds); nothing without a model.
+    void updateBounds();
+    /// The translation row of the joint's world matrix; (0, 0, 0) for a number without a joint.
+    void getJointWorldPos(ZeVector3& out, u32 jointNo) const;
+
+    /// Starts a motion on a layer (0-7); true when the number names a motion. Layers from 8 are refused.
+    bool setMotion(u32 layer, u32 number, f32 interFrame, f32 startFrame, f32 speed, u32 attr);
+    /// The per-update motion step: restarts, the pose, then the clock.
+    void updateMotion();
+    /// Mirrors a transform across the YZ plane; either pointer may be null.
+    static void mirrorTransform(ZeVector3* trans, ZeQuaternion* rot);
+
     /// Attaches a model (null detaches): joints, layer work buffers, object-table spans, the stream-out
     /// record and the unit's own materials are rebuilt.
     virtual void setModel(rModel* model);
@@ -250,6 +287,9 @@ public:
     u32 getShaderSlotNum() const { return mShaderSlotNum; }
     u32 getShaderSlot(u32 palette) const { return palette < kShaderSlotMax ? mShaderSlot[palette] : kNoSlot; }
     const ZeVector4& getBoundingSphereVector() const { return mBoundingSphere; }
+    const ZeVector3& getBoundingBoxMin() const { return mBoundingBoxMin; }
+    const ZeVector3& getBoundingBoxMax() const { return mBoundingBoxMax; }
+    const ZeMatrix& getPrevWorldMatrix() const { return mPrevWorldMat; }
 
     void setPartsAll(bool on);
     bool isPartsDisp(u32 part) const;
@@ -290,6 +330,13 @@ public:
     bool mShowJointNo = false;
 
 protected:
+    /// Binds the tracks of a motion to a layer's cursors, marks the reach chains and sets the root reference.
+    void bindMotion(u32 number, u32 layer);
+    /// Root motion blended over the layers and applied to the unit, then the joint poses.
+    void evalMotionPose();
+    /// The cross-fade clocks, the frames and the sequence words of the layers.
+    void advanceMotion();
+
     /// Gives back everything an attached model made: spans, work buffers, joints and the stream-out record.
     void releaseAttachment();
     /// Each joint's destructor, then the array.

@@ -1,0 +1,198 @@
+// The model unit's move, its joint matrices, world update and bounds.
+#include "rFurTable.h"
+#include "rModel.h"
+#include "sShader.h"
+#include "uModel.h"
+
+namespace {
+
+constexpr f32 kRowEpsilon = 1.1920929e-7f;
+constexpr f32 kLargest = 3.4028235e38f;
+constexpr u32 kFlagScaled = uModel::RenderInfo::CullScaled;
+constexpr u32 kFlagRotated = uModel::RenderInfo::CullRotated;
+
+f32 rowLength(const ZeMatrix& m, u32 row) {
+    return zeSqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2] +
+                  m.m[row][3] * m.m[row][3]);
+}
+
+f32 largestRowLength(const ZeMatrix& m) {
+    const f32 l0 = rowLength(m, 0), l1 = rowLength(m, 1), l2 = rowLength(m, 2);
+    const f32 l01 = l0 > l1 ? l0 : l1;
+    return l01 > l2 ? l01 : l2;
+}
+
+/// An axis-aligned box grown by spheres.
+struct BoundsBox {
+    void extend(const ZeVector3& p, f32 r) {
+        const ZeVector3 radius(r, r, r);
+        mMin = minimum(mMin, p - radius);
+        mMax = maximum(mMax, p + radius);
+    }
+    ZeVector3 centre() const { return (mMin + mMax) * 0.5f; }
+
+    ZeVector3 mMin{kLargest, kLargest, kLargest};
+    ZeVector3 mMax{-kLargest, -kLargest, -kLargest};
+};
+
+}  // namespace
+
+void uModel::Joint::getMatrix(ZeMatrix& out) const {
+    out = quatToMatrix(mQuat);
+    out.setRow(3, mTrans, 1.0f);
+}
+
+void uModel::Joint::setMatrix(const ZeMatrix& matrix) {
+    mTrans = matrix.translation();
+    mQuat = matrixToQuat(matrix);
+}
+
+void uModel::move() {
+    mShape.update(getDeltaTime());
+    updateMotion();
+    updateLocalMatrix();
+    updateWorldMatrix();
+}
+
+void uModel::getJointWorldPos(ZeVector3& out, u32 jointNo) const {
+    const Joint* joint = getJoint(jointNo);
+    out = joint ? joint->mWorldMat.translation() : ZeVector3();
+}
+
+void uModel::updateWorldMatrix() {
+    mPrevWorldMat = *uCoord::getWorldMatrix(-1);
+    if (!isTrans())
+        mRenderInfo.mMotionBlurWait = 2;
+    uCoord::updateWorldMatrix();
+    const ZeMatrix& world = *uCoord::getWorldMatrix(-1);
+
+    u32 layerAttr = 0;
+    for (u32 i = 0; i < mBlendNum; ++i)
+        layerAttr |= mMotion[i].mAttr;
+    const bool scaleMode = (layerAttr & Motion::AttrScale) != 0;
+
+    for (u32 j = 0; j < mJointNum; ++j) {
+        Joint& joint = mpJoint[j];
+        const bool hasParent = joint.mParent < mJointNum;
+        ZeMatrix local;
+        joint.getMatrix(local);
+        if (!scaleMode) {
+            joint.mWorldMat = local * (hasParent ? mpJoint[joint.mParent].mWorldMat : world);
+        } else if (!hasParent) {
+            for (u32 r = 0; r < 3; ++r)
+                local.setRow(r, local.row(r) * joint.mScale[r], 0.0f);
+            joint.mWorldMat = local * world;
+        } else {
+            ZeMatrix normal = mpJoint[joint.mParent].mWorldMat;
+            f32 lengths[3];
+            for (u32 r = 0; r < 3; ++r) {
+                lengths[r] = rowLength(normal, r);
+                if (lengths[r] >= kRowEpsilon) {
+                    for (f32& value : normal.m[r])
+                        value /= lengths[r];
+                }
+                local.setRow(r, local.row(r) * (joint.mScale[r] * lengths[r]), 0.0f);
+            }
+            local.setRow(3,
+                         ZeVector3(joint.mTrans.x * lengths[0], joint.mTrans.y * lengths[1],
+                                   joint.mTrans.z * lengths[2]),
+                         1.0f);
+            joint.mWorldMat = local * normal;
+        }
+        if (joint.mpConstraint)
+            joint.mpConstraint->apply(joint, *this);
+    }
+
+    const f32 sx = rowLength(world, 0), sy = rowLength(world, 1), sz = rowLength(world, 2);
+    u32 flags = 0;
+    if ((sx - 1.0f) * (sx - 1.0f) + (sy - 1.0f) * (sy - 1.0f) + (sz - 1.0f) * (sz - 1.0f) > 0.0001f ||
+        (mJointNum > 0 && scaleMode))
+        flags |= kFlagScaled;
+    const f32 dx = sx - world.m[0][0], dy = sy - world.m[1][1], dz = sz - world.m[2][2];
+    if (dx * dx + dy * dy + dz * dz != 0.0f)
+        flags |= kFlagRotated;
+    mRenderInfo.mVFCullLevel = (mRenderInfo.mVFCullLevel & RenderInfo::CullLevelMask) | flags;
+    mRenderInfo.mSOActive = 0;
+
+#if ZE_DX10
+    const sShader* shader = sShader::spInstance;
+    const auto* furTable = shader && mpModel ? zeCast<rFurTable>(shader->getFurTable()) : nullptr;
+    if (const rFurTable::FurTable* entry = furTable ? furTable->findTable(getUnitName()) : nullptr) {
+        const bool show = shader->getFurQuality() != 1;
+        for (u32 part = 0; part < rFurTable::FurTable::kPartNum; ++part) {
+            if (entry->isHidePart(part))
+                setPartsDisp(part, show);
+        }
+    }
+#endif
+    updateBounds();
+}
+
+void uModel::updateBounds() {
+    if (!mpModel)
+        return;
+    const ZeMatrix& world = *uCoord::getWorldMatrix(-1);
+    BoundsBox box;
+    if (mJointNum == 0) {
+        const ZeVector4& sphere = mpModel->getSphere();
+        const ZeVector3 centre = transformPoint(ZeVector3(sphere.x, sphere.y, sphere.z), world);
+        const ZeVector3& scale = getScale();
+        f32 largest = scale.x > scale.y ? scale.x : scale.y;
+        largest = largest > scale.z ? largest : scale.z;
+        mBoundingSphere = ZeVector4(centre.x, centre.y, centre.z, sphere.w * largest);
+        const ZeVector3& lo = mpModel->getBoxMin();
+        const ZeVector3& hi = mpModel->getBoxMax();
+        for (u32 corner = 0; corner < 8; ++corner) {
+            const ZeVector3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+            box.extend(transformPoint(p, world), 0.0f);
+        }
+        mBoundingBoxMin = box.mMin;
+        mBoundingBoxMax = box.mMax;
+        return;
+    }
+
+    const bool scaled = (mRenderInfo.mVFCullLevel & kFlagScaled) != 0;
+    if (mRenderInfo.mSOActive) {
+        for (u32 p = 0; p < mpModel->getPrimitiveNum(); ++p) {
+            const rModel::Primitive& primitive = mpModel->getPrimitives()[p];
+            const rModel::Bound* bounds = mpModel->getPrimitiveBounds(p);
+            if (!bounds || !isPartsDisp(primitive.mPart))
+                continue;
+            for (u32 b = 0; b < primitive.mBoundNum; ++b) {
+                const rModel::Bound& bound = bounds[b];
+                if (bound.mJoint >= mJointNum)
+                    continue;
+                const ZeMatrix& jointWorld = mpJoint[bound.mJoint].mWorldMat;
+                const ZeVector3 centre = transformPoint(
+                    ZeVector3(bound.mSphere[0], bound.mSphere[1], bound.mSphere[2]), jointWorld);
+                box.extend(centre,
+                           scaled ? bound.mSphere[3] * largestRowLength(jointWorld) : bound.mSphere[3]);
+            }
+        }
+        const ZeVector3 centre = box.centre();
+        const f32 radius = length(box.mMax - box.mMin) * 0.5f;
+        mBoundingSphere = ZeVector4(centre.x, centre.y, centre.z, radius);
+    } else {
+        const rModel::Joint* records = mpModel->getJoints();
+        for (u32 j = 0; j < mJointNum; ++j) {
+            const Joint& joint = mpJoint[j];
+            const ZeVector3 p = joint.mWorldMat.translation();
+            const f32 r =
+                scaled ? records[j].mRadius * largestRowLength(joint.mWorldMat) : records[j].mRadius;
+            box.extend(p, r);
+            if (!scaled && joint.mParent < mJointNum)
+                box.extend(mpJoint[joint.mParent].mWorldMat.translation(), r);
+        }
+        const ZeVector3 centre = box.centre();
+        f32 radius = 0.0f;
+        for (u32 j = 0; j < mJointNum; ++j) {
+            const f32 r =
+                scaled ? records[j].mRadius * largestRowLength(mpJoint[j].mWorldMat) : records[j].mRadius;
+            const f32 reach = length(mpJoint[j].mWorldMat.translation() - centre) + r;
+            radius = reach > radius ? reach : radius;
+        }
+        mBoundingSphere = ZeVector4(centre.x, centre.y, centre.z, radius);
+    }
+    mBoundingBoxMin = box.mMin;
+    mBoundingBoxMax = box.mMax;
+}
