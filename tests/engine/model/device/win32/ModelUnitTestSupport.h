@@ -17,6 +17,21 @@
 #include <filesystem>
 #include <fstream>
 
+/// A joint record: number, parent index, mirror index, offset from the parent, length and bound radius.
+inline cModelData::Joint modelJoint(u8 no, u8 parent, u8 symmetry, const ZeVector3& offset, f32 length,
+                                    f32 radius = 0.0f) {
+    cModelData::Joint j = {};
+    j.mNo = no;
+    j.mParent = parent;
+    j.mSymmetry = symmetry;
+    j.mLength = length;
+    j.mRadius = radius;
+    j.mOffset[0] = offset.x;
+    j.mOffset[1] = offset.y;
+    j.mOffset[2] = offset.z;
+    return j;
+}
+
 class ModelUnitTest : public RenderTest {
 protected:
     void SetUp() override {

@@ -85,27 +85,16 @@ TrackDesc constRotation(u8 usage, u8 jointNo, const ZeQuaternion& q, f32 weight 
     return t;
 }
 
-cModelData::Joint joint(u8 no, u8 parent, u8 symmetry, const ZeVector3& offset, f32 radius) {
-    cModelData::Joint j = {};
-    j.mNo = no;
-    j.mParent = parent;
-    j.mSymmetry = symmetry;
-    j.mRadius = radius;
-    j.mOffset[0] = offset.x;
-    j.mOffset[1] = offset.y;
-    j.mOffset[2] = offset.z;
-    return j;
-}
-
 const ZeQuaternion kBindTurn = axisAngle({0, 1, 0}, kHalfPi);
 
 /// Six joints numbered 0 to 5: 0 at the root, 1 and 2 a mirrored pair under 0 (1 turned a quarter about Y in
 /// its bind pose), then 3, 4, 5 in a chain under 1.
 ModelDesc chainModel() {
     ModelDesc d;
-    d.mJoints = {joint(0, 0xFF, 0xFF, {0, 1, 0}, 1.0f), joint(1, 0, 2, {1, 2, 0}, 0.5f),
-                 joint(2, 0, 1, {-1, 2, 0}, 0.5f),      joint(3, 1, 0xFF, {0, 3, 0}, 0.25f),
-                 joint(4, 3, 0xFF, {0, 3, 0}, 0.25f),   joint(5, 4, 0xFF, {0, 3, 0}, 0.25f)};
+    d.mJoints = {
+        modelJoint(0, 0xFF, 0xFF, {0, 1, 0}, 1.0f, 1.0f), modelJoint(1, 0, 2, {1, 2, 0}, 1.0f, 0.5f),
+        modelJoint(2, 0, 1, {-1, 2, 0}, 1.0f, 0.5f),      modelJoint(3, 1, 0xFF, {0, 3, 0}, 1.0f, 0.25f),
+        modelJoint(4, 3, 0xFF, {0, 3, 0}, 1.0f, 0.25f),   modelJoint(5, 4, 0xFF, {0, 3, 0}, 1.0f, 0.25f)};
     for (const cModelData::Joint& j : d.mJoints) {
         const ZeVector3 offset(j.mOffset[0], j.mOffset[1], j.mOffset[2]);
         d.mLocal.push_back(placed(j.mNo == 1 ? kBindTurn : ZeQuaternion::identity(), offset));

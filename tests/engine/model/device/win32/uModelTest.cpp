@@ -30,18 +30,6 @@ ZeMatrix rotationX(f32 angle, const ZeVector3& translation) {
     return m;
 }
 
-cModelData::Joint joint(u8 no, u8 parent, u8 symmetry, const ZeVector3& offset, f32 length) {
-    cModelData::Joint j = {};
-    j.mNo = no;
-    j.mParent = parent;
-    j.mSymmetry = symmetry;
-    j.mLength = length;
-    j.mOffset[0] = offset.x;
-    j.mOffset[1] = offset.y;
-    j.mOffset[2] = offset.z;
-    return j;
-}
-
 /// A material record of a kind with its flag bits and the texture indices of base, normal and detail.
 cModelData::Material material(u32 kind, u32 flags, u32 pipelineWord, u32 blend, u32 alphaRef,
                               std::initializer_list<u32> textures) {
@@ -57,8 +45,8 @@ cModelData::Material material(u32 kind, u32 flags, u32 pipelineWord, u32 blend, 
 /// 40 primitives over four vertices.
 ModelDesc jointedModel(std::initializer_list<u32> palettes = {2, 2, 1}) {
     ModelDesc d;
-    d.mJoints = {joint(0, 0xFF, 0, {0, 10, 0}, 5), joint(3, 0, 2, {1, 2, 3}, 6),
-                 joint(7, 1, 1, {-1, 2, 3}, 7), joint(200, 0, 9, {0, 0, 4}, 8)};
+    d.mJoints = {modelJoint(0, 0xFF, 0, {0, 10, 0}, 5), modelJoint(3, 0, 2, {1, 2, 3}, 6),
+                 modelJoint(7, 1, 1, {-1, 2, 3}, 7), modelJoint(200, 0, 9, {0, 0, 4}, 8)};
     d.mLocal = {rotationY(1.5707964f, {0, 10, 0}), rotationX(0.5235988f, {1, 2, 3}), ZeMatrix::identity(),
                 rotationY(-0.7853982f, {0, 0, 4})};
     d.mInverse.assign(4, ZeMatrix::identity());
@@ -554,7 +542,7 @@ TEST_F(ModelUnitTest, reattachingReleasesWhatTheLastModelMade) {
 TEST_F(ModelUnitTest, aJointArrayThatDoesNotFitLeavesTheUnitDetached) {
     ModelDesc desc;
     for (u32 j = 0; j < 100; ++j) {
-        desc.mJoints.push_back(joint(u8(j), 0xFF, 0xFF, {}, 1.0f));
+        desc.mJoints.push_back(modelJoint(u8(j), 0xFF, 0xFF, {}, 1.0f));
         desc.mLocal.push_back(ZeMatrix::identity());
         desc.mInverse.push_back(ZeMatrix::identity());
         desc.mJointMap[j] = u8(j);

@@ -1,0 +1,275 @@
+// Times model units of one 64-joint model on a parallel move line with 1 and 4 threads, in microseconds per
+// frame: (a) the world update alone, (b) one playing layer, (c) two layers blended during a cross-fade,
+// with rotation tracks of kinds 6 and 7 and translation tracks of kind 5 on every joint. Each figure is
+// also given against a baseline of the same run: (a) one matrix product per joint, (b) and (c) the same
+// tracks evaluated straight into an array.
+#include "BenchScratch.h"
+#include "BenchWindow.h"
+#include "ModelBuilder.h"
+#include "ZeHeapAllocator.h"
+#include "ZeMemoryStream.h"
+#include "rModel.h"
+#include "rMotionList.h"
+#include "sMain.h"
+#include "sRender.h"
+#include "sShader.h"
+#include "sUnit.h"
+#include "uModel.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr u32 kJointNum = 64;
+constexpr u32 kFrameNum = 60;
+constexpr u32 kLine = 10;
+
+/// Joints 0-7 a spine, every later joint hanging 8 below its parent: eight limbs of seven joints.
+std::string characterModel() {
+    ModelDesc d;
+    for (u32 j = 0; j < kJointNum; ++j) {
+        const u8 parent = j == 0 ? 0xFF : u8(j < 8 ? j - 1 : j - 8);
+        d.mJoints.push_back({u8(j), parent, 0xFF, 0, 0.5f, 1.0f, {0.0f, 1.0f, 0.1f}});
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, ZeVector3(0.0f, 1.0f, 0.1f), 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j] = u8(j);
+    }
+    for (u32 p = 0; p < 2; ++p) {
+        cModelData::Palette palette = {};
+        palette.mJointNum = 32;
+        for (u32 i = 0; i < 32; ++i)
+            palette.mJoint[i] = u8(p * 32 + i);
+        d.mPalettes.push_back(palette);
+    }
+    d.mMaterials.push_back(modelMaterial(0x10000, 0, 0));
+    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
+    d.mVertex[0].assign(4 * 32, 0);
+    d.mIndices = {0, 1, 2, 3};
+    d.mVertexNum = 4;
+    return buildModel(d);
+}
+
+class ByteWriter {
+public:
+    template <class T>
+    void put(const T& value) {
+        mBytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
+    }
+    void pad(u32 alignment) {
+        while (mBytes.size() % alignment != 0)
+            mBytes.push_back('\0');
+    }
+    void patch(size_t at, u32 value) { std::memcpy(&mBytes[at], &value, sizeof(value)); }
+    u32 size() const { return u32(mBytes.size()); }
+    std::string& bytes() { return mBytes; }
+
+private:
+    std::string mBytes;
+};
+
+/// Key data of one track: kind 7 (a packed value per frame), kind 6 (8-byte keys of 4 frames) or kind 5
+/// (Hermite keys of 4 frames without tangents).
+void putKeys(ByteWriter& w, u8 kind, u32 seed) {
+    for (u32 k = 0; k < (kind == 7 ? kFrameNum : kFrameNum / 4); ++k) {
+        const u32 a = (seed * 97 + k * 31) & 0x1FF, b = (seed * 13 + k * 7) & 0x1FF;
+        if (kind == 7) {
+            w.put(u32(a | b << 9 | 0x400u << 18));
+        } else if (kind == 6) {
+            w.put(u64(a << 8) | u64(b << 8) << 17 | u64(0x40000) << 34 | u64(4) << 56);
+        } else {
+            w.put(u8(16));
+            w.put(u8(0));
+            w.put(u16(4));
+            w.put(f32(k) * 0.1f);
+            w.put(1.0f);
+            w.put(f32(seed % 7) * 0.01f);
+        }
+    }
+}
+
+/// Two looping motions with a rotation track (kinds 6 and 7 by turns) and a kind-5 translation track on
+/// every joint.
+std::string motionList() {
+    constexpr u32 kMotionNum = 2, kTrackNum = 2 * kJointNum;
+    ByteWriter w;
+    w.put(rMotionList::Header{rMotionList::kMagic, rMotionList::kVersion, kMotionNum});
+    for (u32 m = 0; m < kMotionNum; ++m)
+        w.put(u32(0));
+    std::vector<u32> headerAt;
+    for (u32 m = 0; m < kMotionNum; ++m) {
+        w.pad(16);
+        headerAt.push_back(w.size());
+        w.patch(8 + 4 * m, w.size());
+        rMotionList::EntryHeader entry;
+        entry.mTrackNum = kTrackNum;
+        entry.mFrameNum = kFrameNum;
+        entry.mLoopFrame = 0;
+        entry.mBaseRot[3] = 1.0f;
+        w.put(entry);
+    }
+    for (u32 m = 0; m < kMotionNum; ++m) {
+        w.pad(4);
+        const u32 recordsAt = w.size();
+        w.patch(headerAt[m], recordsAt);
+        w.patch(headerAt[m] + 116, recordsAt);
+        w.patch(headerAt[m] + 188, recordsAt);
+        for (u32 t = 0; t < kTrackNum; ++t) {
+            rMotion::Track record;
+            record.mKind = t % 2 ? 5 : ((t / 2) % 2 ? 7 : 6);
+            record.mUsage = t % 2 ? rMotion::UsageTranslation : rMotion::UsageRotation;
+            record.mJointType = 2;
+            record.mJointNo = u8(t / 2);
+            record.mWeight = 1.0f;
+            record.mEnd[3] = 1.0f;
+            w.put(record);
+        }
+        for (u32 t = 0; t < kTrackNum; ++t) {
+            const u32 at = w.size();
+            w.patch(recordsAt + 32 * t + 12, at);
+            const u8 kind = t % 2 ? 5 : ((t / 2) % 2 ? 7 : 6);
+            putKeys(w, kind, t + m * 1000);
+            w.patch(recordsAt + 32 * t + 8, w.size() - at);
+        }
+    }
+    return w.bytes();
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+enum Mode { ModeWorld, ModeOneLayer, ModeCrossFade };
+
+double usPerFrame(sMain& main, rModel& model, rMotionList& list, Mode mode, u32 threads, u32 count,
+                  u32 frames) {
+    sUnit units;
+    for (u32 i = 0; i < count; ++i) {
+        auto* unit = new uModel();
+        unit->setModel(&model);
+        unit->setMotionList(&list, 0);
+        if (mode != ModeWorld)
+            unit->setMotion(0, 0, 0, f32(i % kFrameNum), 1.0f, 0);
+        if (mode == ModeCrossFade) {
+            unit->setMotion(1, 1, 1e9f, f32((i * 7) % kFrameNum), 1.0f, 0);
+            unit->getMotion(1).mBlend = 0.5f;
+        }
+        units.addUnit(kLine, unit);
+    }
+    main.setJobThreadNum(threads);
+    main.move();
+    for (u32 frame = 0; frame < 6; ++frame)
+        units.move();
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 frame = 0; frame < frames; ++frame)
+        units.move();
+    const double us = secondsSince(start) * 1e6 / frames;
+    units.cleanup();
+    return us;
+}
+
+/// One matrix product per joint of `count` models, as the joint pass chains them.
+double productsPerFrame(u32 count, u32 frames) {
+    std::vector<ZeMatrix> locals(count * kJointNum, ZeMatrix::identity()), worlds(count * kJointNum);
+    for (u32 i = 0; i < locals.size(); ++i)
+        locals[i].setRow(3, ZeVector3(0.0f, 1.0f, f32(i % 5)), 1.0f);
+    const ZeMatrix root = ZeMatrix::identity();
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 frame = 0; frame < frames; ++frame) {
+        for (u32 u = 0; u < count; ++u) {
+            ZeMatrix* world = &worlds[u * kJointNum];
+            const ZeMatrix* local = &locals[u * kJointNum];
+            for (u32 j = 0; j < kJointNum; ++j)
+                world[j] = local[j] * (j == 0 ? root : world[j < 8 ? j - 1 : j - 8]);
+        }
+    }
+    return secondsSince(start) * 1e6 / frames;
+}
+
+/// The tracks of `layers` motions evaluated straight into an array for `count` models.
+double tracksPerFrame(const rMotionList& list, u32 layers, u32 count, u32 frames) {
+    std::vector<TrackCursor> cursors(size_t(count) * layers * 2 * kJointNum);
+    std::vector<ZeQuaternion> rotations(cursors.size() / 2);
+    std::vector<ZeVector3> translations(cursors.size() / 2);
+    for (u32 u = 0; u < count; ++u) {
+        for (u32 l = 0; l < layers; ++l) {
+            const rMotionList::Motion* motion = list.getMotion(l);
+            for (u32 t = 0; t < 2 * kJointNum; ++t)
+                cursors[(size_t(u) * layers + l) * 2 * kJointNum + t].bind(motion->mpTracks[t], 1.0f);
+        }
+    }
+    std::vector<f32> frame(count);
+    for (u32 u = 0; u < count; ++u)
+        frame[u] = f32(u % kFrameNum);
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 f = 0; f < frames; ++f) {
+        for (u32 u = 0; u < count; ++u) {
+            for (u32 l = 0; l < layers; ++l) {
+                const size_t base = (size_t(u) * layers + l) * 2 * kJointNum;
+                for (u32 j = 0; j < kJointNum; ++j) {
+                    rMotion::evalRotationTrack(cursors[base + 2 * j], rotations[base / 2 + j], frame[u],
+                                               f32(kFrameNum));
+                    rMotion::evalVectorTrack(gZeVectorZero, cursors[base + 2 * j + 1],
+                                             translations[base / 2 + j], frame[u], f32(kFrameNum));
+                }
+            }
+            frame[u] += 1.0f;
+            if (frame[u] >= f32(kFrameNum))
+                frame[u] -= f32(kFrameNum);
+        }
+    }
+    return secondsSince(start) * 1e6 / frames;
+}
+
+template <class T>
+bool loadFrom(T& resource, std::string& bytes, const char* path) {
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    resource.setPath(path);
+    return resource.load(stream);
+}
+
+}  // namespace
+
+int main() {
+    BenchScratch scratch;
+    openBenchWindow();
+    sRender render;
+    render.resetDevice();
+    sShader shader;
+    // Units come from a "Unit" heap as in the game.
+    ZeHeapAllocator unitHeap("Unit", 3, 0x8000000);
+    zeSetSlot(ZeHeapSlot::Unit, &unitHeap);
+    sMain main;
+    main.setMaxFps(1e6f);
+    std::string modelBytes = characterModel(), listBytes = motionList();
+    rModel model;
+    rMotionList list;
+    if (!loadFrom(model, modelBytes, "bench\\character") || !loadFrom(list, listBytes, "bench\\character")) {
+        std::printf("the model or the motion list did not load\n");
+        return 1;
+    }
+    std::printf("logical processors: %u; %u joints per model\n", main.getCPULogicalProcessorNum(), kJointNum);
+    const char* names[] = {"(a) world update", "(b) one layer", "(c) cross-fade"};
+    for (u32 count : {100u, 1000u}) {
+        const u32 frames = count == 100 ? 400 : 60;
+        const double products = productsPerFrame(count, frames);
+        const double tracks[] = {0.0, tracksPerFrame(list, 1, count, frames),
+                                 tracksPerFrame(list, 2, count, frames)};
+        for (Mode mode : {ModeWorld, ModeOneLayer, ModeCrossFade}) {
+            const double one = usPerFrame(main, model, list, mode, 1, count, frames);
+            const double four = usPerFrame(main, model, list, mode, 4, count, frames);
+            const double baseline = mode == ModeWorld ? products : tracks[mode];
+            std::printf("%5u units %-17s 1 thread %9.1f us, 4 threads %9.1f us; baseline %9.1f us (%s), "
+                        "1 thread / baseline %.2f\n",
+                        count, names[mode], one, four, baseline,
+                        mode == ModeWorld ? "matrix products" : "track evaluation", one / baseline);
+        }
+    }
+    zeSetSlot(ZeHeapSlot::Unit, nullptr);
+    return 0;
+}
