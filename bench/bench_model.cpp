@@ -74,7 +74,7 @@ private:
 };
 
 /// Key data of one track: kind 7 (a packed value per frame), kind 6 (8-byte keys of 4 frames) or kind 5
-/// (Hermite keys of 4 frames without tangents).
+/// (Hermite keys of 4 frames without tangents, the last of duration 0).
 void putKeys(ByteWriter& w, u8 kind, u32 seed) {
     for (u32 k = 0; k < (kind == 7 ? kFrameNum : kFrameNum / 4); ++k) {
         const u32 a = (seed * 97 + k * 31) & 0x1FF, b = (seed * 13 + k * 7) & 0x1FF;
@@ -85,7 +85,7 @@ void putKeys(ByteWriter& w, u8 kind, u32 seed) {
         } else {
             w.put(u8(16));
             w.put(u8(0));
-            w.put(u16(4));
+            w.put(u16(k + 1 < kFrameNum / 4 ? 4 : 0));  // the last key ends the chain
             w.put(f32(k) * 0.1f);
             w.put(1.0f);
             w.put(f32(seed % 7) * 0.01f);
