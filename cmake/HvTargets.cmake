@@ -168,11 +168,12 @@ function(hv_link_system name)
 endfunction()
 
 # hv_test(name [FLAVOUR dx10|dx9] [SERIAL] [LOCK resource...] [INCLUDES dir...] [LIBS lib...]
-#         [DEPS lib...]): every .cpp of the current test folder and of its win32/ folder, linked with the
-# flavour's libraries (default dx10) and outside libraries LIBS, and run by ctest (through Wine in the
-# Windows build). SERIAL runs it alone; LOCK keeps it apart from the other tests holding the same resource.
+#         [DEPS lib...] [ARGS arg...]): every .cpp of the current test folder and of its win32/ folder, linked
+# with the flavour's libraries (default dx10) and outside libraries LIBS, and run by ctest (through Wine in
+# the Windows build) with the arguments ARGS. SERIAL runs it alone; LOCK keeps it apart from the other tests
+# holding the same resource.
 function(hv_test name)
-    cmake_parse_arguments(ARG "SERIAL" "FLAVOUR" "DEPS;INCLUDES;LIBS;LOCK" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "FLAVOUR" "DEPS;INCLUDES;LIBS;LOCK;ARGS" ${ARGN})
     if(NOT ARG_FLAVOUR)
         set(ARG_FLAVOUR dx10)
     endif()
@@ -188,7 +189,7 @@ function(hv_test name)
     hv_flavour_definitions(${name} ${ARG_FLAVOUR})
     hv_warnings(${name})
     target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
     # A crash ends the process through Wine's debugger, which may still report success.
     set_tests_properties(${name} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "Unhandled (page fault|exception)")
     if(ARG_SERIAL)

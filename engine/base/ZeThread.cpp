@@ -13,7 +13,34 @@ void ZeThread::start() {
     if (mState != StateCreated)
         return;
     mState = StateRunning;
+    mIsResumed = true;
     mThread.resume();
+}
+
+void ZeThread::resume() {
+    ZeScopedLock lock(mLock);
+    if (mIsResumed)
+        return;
+    mIsResumed = true;
+    mThread.resume();
+}
+
+void ZeThread::suspend() {
+    // A thread still starting inside the system holds the system's loader lock: held there, it would hold
+    // up every thread that starts or ends. It is let reach its own code first.
+    for (;;) {
+        {
+            ZeScopedLock lock(mLock);
+            if (!mIsResumed)
+                return;
+            if (mHasEntered || !mThread.isRunning()) {
+                mIsResumed = false;
+                mThread.suspend();
+                return;
+            }
+        }
+        ZeOsThread::sleep(1);
+    }
 }
 
 void ZeThread::stop() {
@@ -22,9 +49,9 @@ void ZeThread::stop() {
         if (mIsStopRequested)
             return;
         mIsStopRequested = true;
-        // A thread that never started is let go so that it can end at once.
-        if (mState == StateCreated) {
-            mState = StateRunning;
+        // A thread that never started, or was suspended, is let go so that it can end.
+        if (!mIsResumed) {
+            mIsResumed = true;
             mThread.resume();
         }
     }
@@ -41,6 +68,7 @@ u32 ZeThread::getState() {
 
 u32 ZeThread::entry(void* param) {
     auto* self = static_cast<ZeThread*>(param);
+    self->mHasEntered = true;
     if (self->mIsStopRequested)
         return 0;
     {

@@ -29,6 +29,7 @@ public:
     /// Creates the thread suspended, to run `entry(param)` once resumed; false when the system refuses.
     bool createSuspended(Entry entry, void* param, u32 stackSize);
     void resume();
+    void suspend();
     /// True from creation until the thread has ended.
     bool isRunning() const;
     /// Waits until the thread has ended; false when it still runs after `milliseconds`.
@@ -66,8 +67,14 @@ public:
 
     /// Resumes a thread that was never started; nothing otherwise.
     void start();
-    /// Asks the thread to end and waits until it has; returns at once when a stop was asked before.
-    /// Never called from the thread itself.
+    /// Lets the thread run: resumes it when it was not running (never started, or suspended).
+    void resume();
+    /// Holds the thread where it is: suspends it when it was running (a thread still starting is first let
+    /// reach its own code).
+    void suspend();
+    /// Asks the thread to end and waits until it has, resuming a thread that is not running (never
+    /// started or suspended); returns at once when a stop was asked before. Never called from the thread
+    /// itself.
     void stop();
     void setPriority(ZeThreadPriority priority) { mThread.setPriority(priority); }
     void setArgument(u32 argument) { mArgument = argument; }
@@ -84,4 +91,6 @@ private:
     ZeText mName;
     std::atomic<bool> mIsStopRequested = false;
     u32 mState = StateCreated;
+    bool mIsResumed = false;                // the system thread is let run
+    std::atomic<bool> mHasEntered = false;  // the system thread has reached the entry routine
 };

@@ -16,9 +16,9 @@ constexpr u32 kAttrNativeTable = 0x12;
 
 rSoundCurveSet::rSoundCurveSet() { mAttr = kAttrNativeTable; }
 
-rSoundCurveSet::~rSoundCurveSet() { release(); }
+rSoundCurveSet::~rSoundCurveSet() { freeTables(); }
 
-void rSoundCurveSet::release() {
+void rSoundCurveSet::freeTables() {
     zeFree(mpBlock);
     zeFree(mppCurve);
     mpBlock = nullptr;
@@ -72,7 +72,7 @@ bool rSoundCurveSet::adopt(u8* block, u32 size) {
         zeFree(block);
         return soundFileError(*this, error, at);
     }
-    release();
+    freeTables();
     mpBlock = block;
     mBlockSize = size;
     mEntryNum = header.mFirstNum;

@@ -68,7 +68,7 @@ protected:
     bool adopt(u8* block, u32 size);
 
 private:
-    void release();
+    void freeTables();
 
     u8* mpBlock = nullptr;  // the file image, from the "Resource" heap
     u32 mBlockSize = 0;

@@ -14,9 +14,9 @@ constexpr u32 kAttrNativeTable = 0x12;
 
 rSoundDirectionalSet::rSoundDirectionalSet() { mAttr = kAttrNativeTable; }
 
-rSoundDirectionalSet::~rSoundDirectionalSet() { release(); }
+rSoundDirectionalSet::~rSoundDirectionalSet() { freeTables(); }
 
-void rSoundDirectionalSet::release() {
+void rSoundDirectionalSet::freeTables() {
     zeFree(mpBlock);
     mpBlock = nullptr;
     mBlockSize = mEntryNum = mCurveNum = 0;
@@ -58,7 +58,7 @@ bool rSoundDirectionalSet::adopt(u8* block, u32 size) {
         zeFree(block);
         return soundFileError(*this, error, at);
     }
-    release();
+    freeTables();
     mpBlock = block;
     mBlockSize = size;
     mEntryNum = header.mFirstNum;

@@ -62,7 +62,7 @@ protected:
 
 private:
     const Entry* entries() const { return reinterpret_cast<const Entry*>(mpBlock + sizeof(Header)); }
-    void release();
+    void freeTables();
 
     u8* mpBlock = nullptr;  // the file image, from the "Resource" heap; offsets in it are file values
     u32 mBlockSize = 0;

@@ -121,6 +121,7 @@ class sSoundN::AdpcmVoiceChain : public VoiceChain {
 public:
     AdpcmVoiceChain() : VoiceChain(&mReader) {}
     AdpcmReadUnit& getReader() { return mReader; }
+    const AdpcmReadUnit& getReader() const { return mReader; }
 
 private:
     AdpcmReadUnit mReader;
@@ -130,6 +131,7 @@ class sSoundN::StreamVoiceChain : public VoiceChain {
 public:
     StreamVoiceChain() : VoiceChain(&mReader) {}
     StreamReadUnit& getReader() { return mReader; }
+    const StreamReadUnit& getReader() const { return mReader; }
 
 private:
     StreamReadUnit mReader;

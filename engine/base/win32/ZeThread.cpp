@@ -19,6 +19,15 @@ void ZeOsThread::resume() {
         ResumeThread(mpHandle);
 }
 
+void ZeOsThread::suspend() {
+    if (!mpHandle || SuspendThread(mpHandle) == DWORD(-1))
+        return;
+    // The suspension may take effect later; reading the context waits until the thread has stopped.
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(mpHandle, &context);
+}
+
 bool ZeOsThread::isRunning() const {
     DWORD code = 0;
     return mpHandle && GetExitCodeThread(mpHandle, &code) && code == STILL_ACTIVE;

@@ -164,3 +164,49 @@ TEST(OsThread, waitReturnsOnceTheThreadHasEnded) {
     EXPECT_FALSE(thread.isRunning());
     EXPECT_EQ(thread.getExitCode(), 7u);
 }
+
+namespace {
+
+// Counts its loops until the stop request.
+class LoopingThread : public ZeThread {
+public:
+    ~LoopingThread() override { stop(); }
+    void run(u32) override {
+        while (!isStopRequested()) {
+            ++mLoops;
+            ZeOsThread::sleep(1);
+        }
+    }
+
+    std::atomic<u32> mLoops = 0;
+};
+
+}  // namespace
+
+TEST(Thread, aSuspendedThreadStandsStillResumesAndStillEndsOnStop) {
+    LoopingThread thread;
+    thread.resume();
+    for (u32 i = 0; i < 2000 && thread.mLoops == 0; ++i)
+        ZeOsThread::sleep(1);
+    ASSERT_GT(thread.mLoops.load(), 0u);
+    thread.suspend();
+    thread.suspend();  // a second suspension changes nothing
+    const u32 held = thread.mLoops;
+    ZeOsThread::sleep(30);
+    EXPECT_EQ(thread.mLoops.load(), held);  // held once the suspension returns
+    thread.resume();
+    for (u32 i = 0; i < 2000 && thread.mLoops == held; ++i)
+        ZeOsThread::sleep(1);
+    EXPECT_GT(thread.mLoops.load(), held);
+
+    // A suspension asked for right after a resumption, before the thread has woken, still holds it.
+    for (u32 i = 0; i < 500; ++i) {
+        thread.suspend();
+        thread.resume();
+    }
+
+    // Suspended, then stopped: the stop lets it run to its end.
+    thread.suspend();
+    thread.stop();
+    EXPECT_EQ(thread.getState(), ZeThread::StateFinished);
+}

@@ -1,0 +1,89 @@
+#include "SoundSystemSupport.h"
+#include "ZeProperty.h"
+#include "ZeThread.h"
+#include "sSoundNVoice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+f64 millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<f64, std::milli>(Clock::now() - start).count();
+}
+
+/// Run with the audio drivers turned off: the system has no device and is paced by the clock.
+class SoundNoDevice : public testing::Test {
+protected:
+    void SetUp() override {
+        mpSound = std::make_unique<sSoundN>(false);
+        ASSERT_FALSE(mpSound->hasDevice()) << "these tests run without a sound device (HV_AUDIO=off)";
+    }
+    void TearDown() override { mpSound.reset(); }
+
+    u32 readerPosition() {
+        ZeScopedLock lock(mpSound->getChannelLock());
+        return mpSound->getSeVoice(0).mChain.getReader().getPosition();
+    }
+
+    SoundTestMain mMain;
+    std::unique_ptr<sSoundN> mpSound;
+};
+
+constexpr f32 kCentre[6] = {0, 0, 1, 0, 0, 0};
+
+}  // namespace
+
+TEST_F(SoundNoDevice, theClockPacesTwoHundredFramesASecond) {
+    ZePropertyList list;
+    mpSound->registerProperties(list);
+    EXPECT_EQ(list.find("DeviceEnable")->getU8(), 0);
+    // Kept past the system: the mixing thread plays it until the fixture ends.
+    static const TestSample sample(buildFwse(sineSignal(96000, {440.0f}, 0.5f), {48000, -1, -1, 0}));
+    bindSample(*mpSound, 0, sample, kCentre);
+    ZeOsThread::sleep(1000);
+    const u32 frames = readerPosition() / sSoundN::kBlockFrames;
+    EXPECT_NEAR(f64(frames), 200.0, 20.0);
+}
+
+TEST_F(SoundNoDevice, aHundredMillisecondSampleEndsInRealTime) {
+    static const TestSample sample(buildFwse(sineSignal(4800, {440.0f}, 0.5f), {48000, -1, -1, 0}));
+    const auto start = Clock::now();
+    bindSample(*mpSound, 0, sample, kCentre);
+    for (;;) {
+        {
+            ZeScopedLock lock(mpSound->getChannelLock());
+            if (mpSound->getSeVoice(0).mChain.getReader().isFinished())
+                break;
+        }
+        ASSERT_LT(millisecondsSince(start), 2000.0);
+        ZeOsThread::sleep(1);
+    }
+    const f64 elapsed = millisecondsSince(start);
+    EXPECT_GE(elapsed, 95.0);
+    EXPECT_LE(elapsed, 150.0);
+}
+
+TEST_F(SoundNoDevice, cleanupReconfigurationAndDestructionNeverHang) {
+    const TestSample sample(buildFwse(sineSignal(9600, {440.0f}, 0.5f), {48000, -1, -1, 0}));
+    bindSample(*mpSound, 0, sample, kCentre);
+    ZeOsThread::sleep(20);
+    mpSound->cleanup();
+    EXPECT_EQ(mpSound->getMixRecord(0).mState, 0);
+    EXPECT_EQ(mpSound->getSeVoice(0).mChain.getReader().getDescriptor(), nullptr);
+    mpSound->move();
+    mpSound->reconfigure(64, 2, 1, false, true, true);
+    EXPECT_EQ(mpSound->getSeVoiceNum(), 64u);
+    auto start = Clock::now();
+    mpSound.reset();
+    EXPECT_LT(millisecondsSince(start), 1000.0);
+
+    mpSound = std::make_unique<sSoundN>(false);
+    holdWorkers(*mpSound);
+    start = Clock::now();
+    mpSound.reset();
+    EXPECT_LT(millisecondsSince(start), 1000.0);
+}
