@@ -98,8 +98,8 @@ endfunction()
 
 # hv_library(name [WINDOWS] [ONLY dx10|dx9] [FOLDERS folder...] [DEPS lib...]): every .cpp of the current
 # folder (or of each sub-folder named by FOLDERS) and of its operating system's folder, built for both
-# programs unless ONLY names one. A flavour is left out while one of its dependencies has none (the
-# Direct3D 9 renderer does not exist yet). WINDOWS: no portable part.
+# programs unless ONLY names one. A flavour is left out while one of its dependencies has none; the
+# Direct3D 9 flavour also while the library is in HV_DX9_LEFT_OUT. WINDOWS: no portable part.
 function(hv_library name)
     cmake_parse_arguments(ARG "WINDOWS" "ONLY" "FOLDERS;DEPS" ${ARGN})
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
@@ -129,7 +129,7 @@ function(hv_library name)
             set(target ${name}_dx9)
         endif()
         hv_all_targets(present ${deps})
-        if(NOT present)
+        if(NOT present OR (flavour STREQUAL "dx9" AND name IN_LIST HV_DX9_LEFT_OUT))
             continue()
         endif()
         add_library(${target} STATIC ${sources})

@@ -12,13 +12,22 @@ bool fwLiveFilterMessage(const void*) { return false; }
 
 bool fwLiveWindowMessage(FwLiveWindowMessage&) { return false; }
 
-s32 fwLiveInitialize(const FwLiveInitRecord&) { return 0; }
+namespace {
+std::atomic<void*> sLiveDevice{nullptr};
+}
+
+s32 fwLiveInitialize(const FwLiveInitRecord& record) {
+    sLiveDevice = record.mpDevice;
+    return 0;
+}
+
+void* fwLiveDevice() { return sLiveDevice; }
 
 s32 fwLiveOnResetDevice(const void*) { return 0; }
 
 s32 fwLiveRender() { return 0; }
 
-void fwLiveShutdown() {}
+void fwLiveShutdown() { sLiveDevice = nullptr; }
 
 s32 fwLiveStartup() { return 0; }
 

@@ -32,6 +32,8 @@ struct FwLiveInitRecord {
 s32 fwLiveInitialize(const FwLiveInitRecord& record);
 /// Tells LIVE about a reset that changed the swap chain, given its new description; 0 on success.
 s32 fwLiveOnResetDevice(const void* swapChainDesc);
+/// The device LIVE was initialised with; null before and after.
+void* fwLiveDevice();
 /// LIVE's shutdown, before the device goes.
 void fwLiveShutdown();
 /// LIVE's overlay, drawn into the current render target; 0 on success.

@@ -38,20 +38,6 @@ constexpr NamedResult kNamedResults[] = {
     {0x887A0021, "DXGI_ERROR_NONEXCLUSIVE"},
 };
 
-constexpr sRender::Size presetSize(u32 preset) {
-    switch (preset) {
-    case 1:
-        return {640, 480};
-    case 2:
-    case 4:
-        return {1280, 720};
-    case 3:
-        return {1920, 1080};
-    default:
-        return {};
-    }
-}
-
 }  // namespace
 
 sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
@@ -63,7 +49,7 @@ sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandByte
         mTrans[i].setIndex(i);
     for (SortItem*& list : mpSortList)
         list = static_cast<SortItem*>(zeAlloc(ZeHeapSlot::System, kSortItemMax * sizeof(SortItem), 16));
-    mBackBufferSize = presetSize(resolutionPreset);
+    mBackBufferSize = cDisplayModeList::presetSize(resolutionPreset);
     mIsMultiThread = 1;
     spInstance = this;
     cAppRenderer::spInstance = this;
@@ -71,78 +57,10 @@ sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandByte
     createDevice();
     createFrame(frameCommandBytes, dynamicVertexBytes, dynamicIndexNum);
     if (sApp::spInstance) {
-        sApp::spInstance->setSectionVariant(mCaps.mAdapterName, sApp::SectionGraphics | sApp::SectionDisplay);
+        sApp::spInstance->setSectionVariant(mCaps.mDeviceName, sApp::SectionGraphics | sApp::SectionDisplay);
         registerItems();
     }
     mRenderThread.resume();
-}
-
-namespace {
-
-using Choice = sApp::Item::Choice;
-
-constexpr Choice kHDRChoices[] = {{"LOW", 0}, {"MEDIUM", 1}, {"HIGH", 3}, {nullptr, 0}};
-constexpr Choice kMSAAChoices[] = {{"NONE", 0}, {"2X", 1},   {"4X", 2},    {"8X", 3},   {"C8X", 5},
-                                   {"C8XQ", 6}, {"C16X", 7}, {"C16XQ", 8}, {nullptr, 0}};
-constexpr Choice kEffectDetailChoices[] = {{"LOW", 0}, {"HIGH", 1}, {nullptr, 0}};
-
-template <auto Method>
-u32 choiceMask(ZeObject* owner) {
-    return (static_cast<const sRender*>(owner)->*Method)();
-}
-
-bool modesFromOutput(ZeObject* owner) { return static_cast<const sRender*>(owner)->getModesFromOutput(); }
-
-}  // namespace
-
-void sRender::registerItems() {
-    sApp& app = *sApp::spInstance;
-    using P = ZeProperty;
-    using Item = sApp::Item;
-    constexpr u16 kGraphics = sApp::SectionGraphics;
-    constexpr u16 kDisplay = sApp::SectionDisplay;
-    app.addItem(P("RenderingThread", P::TypeBool, 0, this, &mParallelRendering), Item::KindOnOff,
-                sApp::SectionCpu);
-    app.addItem(P("FPS", P::TypeBool, 0, this, &mFPS), Item::KindOnOff, kGraphics);
-    app.addItem(
-        P("SLI", P::TypeBool, 0, this, zePropertyGetter<&sRender::isSLI>, zePropertySetter<&sRender::setSLI>),
-        Item::KindOnOff, kGraphics, nullptr, 1);
-    if (Item* item = app.addItem(P("HDR", P::TypeU32, 0, this, zePropertyGetter<&sRender::getHDRLevel>,
-                                   zePropertySetter<&sRender::setHDRLevel>),
-                                 Item::KindChoice, kGraphics, nullptr, 1)) {
-        item->setChoices(kHDRChoices);
-        item->setChoiceMask(choiceMask<&sRender::getHDRChoices>);
-    }
-    if (Item* item = app.addItem(P("MSAA", P::TypeU32, 0, this, zePropertyGetter<&sRender::getMSAA>,
-                                   zePropertySetter<&sRender::setMSAA>),
-                                 Item::KindChoice, kGraphics, nullptr, 1)) {
-        item->setChoices(kMSAAChoices);
-        item->setChoiceMask(choiceMask<&sRender::getMSAAChoices>);
-    }
-    if (Item* item =
-            app.addItem(P("EffectDetail", P::TypeU32, 0, this, zePropertyGetter<&sRender::getEffectDetail>,
-                          zePropertySetter<&sRender::setEffectDetail>),
-                        Item::KindChoice, kGraphics, nullptr, 1))
-        item->setChoices(kEffectDetailChoices);
-    if (Item* item =
-            app.addItem(P("Resolution", P::TypeS32, 0, this, zePropertyGetter<&sRender::findCurrentMode>,
-                          zePropertySetter<&sRender::setResolution>),
-                        Item::KindChoice, kDisplay, nullptr, 1))
-        item->setChoices(mModes.getResolutionChoices());
-    if (Item* item =
-            app.addItem(P("RefreshRate", P::TypeU32, 0, this, zePropertyGetter<&sRender::getRefreshRate>,
-                          zePropertySetter<&sRender::setRefreshRate>),
-                        Item::KindChoice, kDisplay, modesFromOutput, 1))
-        item->setChoices(mModes.getRefreshRateChoices());
-    app.addItem(P("FullScreen", P::TypeBool, 0, this, zePropertyGetter<&sRender::isFullScreen>,
-                  zePropertySetter<&sRender::setFullScreen>),
-                Item::KindOnOff, kDisplay, modesFromOutput, 1);
-    app.addItem(P("VSYNC", P::TypeBool, 0, this, zePropertyGetter<&sRender::isVSync>,
-                  zePropertySetter<&sRender::setVSync>),
-                Item::KindOnOff, kDisplay);
-    app.addItem(P("AdjustAspect", P::TypeBool, 0, this, zePropertyGetter<&sRender::isAdjustAspect>,
-                  zePropertySetter<&sRender::setAdjustAspect>),
-                Item::KindOnOff, kDisplay);
 }
 
 void sRender::registerProperties(ZePropertyList& list) {
@@ -248,55 +166,6 @@ void sRender::setHDRLevel(u32 level) {
 
 u32 sRender::getHDRChoices() const {
     return 0x1 | ((mCaps.mRTFormat & 0x2) ? 0x8 : 0) | ((mCaps.mRTFormat & 0x4) ? 0x2 : 0);
-}
-
-namespace {
-
-/// The multisample and coverage masks of the current HDR level's colour format.
-void levelMasks(const sRender::Caps& caps, u32 level, u32& multisample, u32& coverage) {
-    if (level == 1 || level == 2) {
-        multisample = caps.mMDRMSAA;
-        coverage = caps.mMDRCSAA;
-    } else if (level == 3 || level == 4) {
-        multisample = caps.mHDRMSAA;
-        coverage = caps.mHDRCSAA;
-    } else {
-        multisample = caps.mLDRMSAA;
-        coverage = caps.mLDRCSAA;
-    }
-}
-
-}  // namespace
-
-u32 sRender::getMSAAChoices() const {
-    u32 multisample = 0, coverage = 0;
-    levelMasks(mCaps, mHDRLevel, multisample, coverage);
-    u32 choices = 0x1;
-    if (multisample & 0x2)
-        choices |= 0x3;
-    if (multisample & 0x4)
-        choices |= 0x4;
-    if (multisample & 0x8)
-        choices |= 0x18;
-    if (std::strstr(mCaps.mAdapterName, "NVIDIA")) {
-        for (u32 bit = 0; bit < 4; ++bit) {
-            if (coverage & (1u << bit))
-                choices |= 0x20u << bit;
-        }
-    }
-    return choices;
-}
-
-bool sRender::isMSAASupported(u32 value) const {
-    u32 multisample = 0, coverage = 0;
-    levelMasks(mCaps, mHDRLevel, multisample, coverage);
-    if (value == 0)
-        return true;
-    if (value >= 1 && value <= 3)
-        return (multisample & (1u << value)) != 0;
-    if (value >= 5 && value <= 8)
-        return (coverage & (1u << (value - 5))) != 0;
-    return false;
 }
 
 void sRender::setMSAA(u32 value) {

@@ -6,6 +6,7 @@
 #include "ZeThread.h"
 #include "cAppRenderer.h"
 #include "cDisplayModeList.h"
+#include "cRenderCaps.h"
 #include "cRenderTable.h"
 #include "cSystem.h"
 #include "cTrans.h"
@@ -110,19 +111,7 @@ public:
     };
 
     /// Adapter capabilities, filled at device creation.
-    struct Caps {
-        char mAdapterName[256] = {};  // UTF-8
-        u32 mVideoMemory = 0;         // dedicated video memory in bytes
-        u16 mVSVersion = 0, mPSVersion = 0;
-        bool mPureDevice = false, mGammaCorrent = false, mHDRBlending = false, mHDRFiltering = false;
-        bool mTexturePow2 = false;
-        u16 mHDRMSAA = 0, mLDRMSAA = 0,
-            mMDRMSAA = 0;                // bit i: 1 << i samples (R16G16B16A16F, R8G8B8A8, R10G10B10A2)
-        u16 mHDRCSAA = 0, mLDRCSAA = 0;  // coverage-sample masks of the same formats
-        u32 mMDRCSAA = 0;
-        u32 mVTFetch = 0;
-        u32 mRTFormat = 0;  // which HDR levels may be chosen
-    };
+    using Caps = cRenderCaps;
 
     /// The engine's factory arguments.
     sRender();
@@ -169,8 +158,8 @@ public:
     u32 getHDRChoices() const;
     u32 getMSAA() const { return isMSAASupported(mMSAA) ? mMSAA : 0; }
     void setMSAA(u32 value);
-    u32 getMSAAChoices() const;
-    bool isMSAASupported(u32 value) const;
+    u32 getMSAAChoices() const { return mCaps.getMSAAChoices(mHDRLevel); }
+    bool isMSAASupported(u32 value) const { return mCaps.isMSAASupported(mHDRLevel, value); }
     bool isSLI() const { return mSLI != 0; }
     void setSLI(bool on);
     u32 getEffectDetail() const { return mEffectDetail; }
@@ -203,7 +192,8 @@ public:
     s32 findNearestMode(s32 w, s32 h) const { return mModes.findNearest(w, h); }
     void setAdjustAspect(bool on);
     bool isAdjustAspect() const { return mAdjustAspect != 0; }
-    bool getModesFromOutput() const { return mModesFromOutput != 0; }
+    /// False without a monitor output: every full-screen request is then windowed.
+    bool isFullScreenAllowed() const { return mModesFromOutput != 0; }
     /// Rebuilds the mode and refresh lists from the swap chain's output, or the fixed list without one.
     void buildDisplayModes();
 
@@ -515,7 +505,7 @@ private:
     u32 mMSAA = 0;
     u8 mSLI = 0;
     Caps mCaps;
-    const char* mpAdapterName = mCaps.mAdapterName;  // the "DeviceName" property
+    const char* mpAdapterName = mCaps.mDeviceName;  // the "DeviceName" property
     u32 mChangeFlags = 0;
     u32 mHDRLevel = 0;
     ID3D10RenderTargetView* mpBackBufferSurface = nullptr;

@@ -244,9 +244,9 @@ void sRender::enumAdapter() {
         if (SUCCEEDED(adapter->GetDesc(&adapterDesc))) {
             const int length = int(wcsnlen(adapterDesc.Description, 128));
             const int bytes =
-                WideCharToMultiByte(CP_UTF8, 0, adapterDesc.Description, length, mCaps.mAdapterName,
-                                    int(sizeof(mCaps.mAdapterName)) - 1, nullptr, nullptr);
-            mCaps.mAdapterName[bytes > 0 ? bytes : 0] = '\0';
+                WideCharToMultiByte(CP_UTF8, 0, adapterDesc.Description, length, mCaps.mDeviceName,
+                                    int(sizeof(mCaps.mDeviceName)) - 1, nullptr, nullptr);
+            mCaps.mDeviceName[bytes > 0 ? bytes : 0] = '\0';
             mCaps.mVideoMemory = u32(adapterDesc.DedicatedVideoMemory);
         }
         adapter->Release();

@@ -91,7 +91,7 @@ TEST_F(RenderDevice, clearsTheBackBufferToAKnownColourAndReadsItBackThroughAStag
     EXPECT_EQ(render.getChangeFlags(), u32(sRender::ChangeSize | sRender::ChangeCreated));
     EXPECT_GT(render.getDisplayModes().getModeNum(), 0u);
     EXPECT_GE(render.getModeIndex(), 0);
-    EXPECT_NE(render.getCaps().mAdapterName[0], '\0');
+    EXPECT_NE(render.getCaps().mDeviceName[0], '\0');
     EXPECT_EQ(render.getCaps().mRTFormat, 15u);
     EXPECT_NE(render.getCaps().mLDRMSAA & 0x1, 0);
     reset();
@@ -235,7 +235,7 @@ TEST_F(RenderDevice, settingsFromTheFileAndTheSetterRules) {
     EXPECT_TRUE(render.isGammaDirty());
     list.find("PresentInterval")->setU32(9);
     EXPECT_EQ(render.getPresentInterval(), 0u);
-    EXPECT_STREQ(list.find("DeviceName")->getText(), render.getCaps().mAdapterName);
+    EXPECT_STREQ(list.find("DeviceName")->getText(), render.getCaps().mDeviceName);
     EXPECT_EQ(list.find("RTFormat")->getU32(), 15u);
     sRender::Size screen;
     ASSERT_TRUE(list.find("mScreenSize")->getValue(&screen));
@@ -253,8 +253,8 @@ TEST_F(RenderDevice, registersItsSettingsItemsWithTheApplicationAndReadsThemFrom
         ~WindowScope() { sApp::spMainWindow = nullptr; }
     } windowScope;
     sRender& render = create();
-    EXPECT_STREQ(app.getSectionVariant(sApp::SectionGraphics), render.getCaps().mAdapterName);
-    EXPECT_STREQ(app.getSectionVariant(sApp::SectionDisplay), render.getCaps().mAdapterName);
+    EXPECT_STREQ(app.getSectionVariant(sApp::SectionGraphics), render.getCaps().mDeviceName);
+    EXPECT_STREQ(app.getSectionVariant(sApp::SectionDisplay), render.getCaps().mDeviceName);
     const char* const kNames[] = {"RenderingThread", "FPS",        "SLI",         "HDR",        "MSAA",
                                   "EffectDetail",    "Resolution", "RefreshRate", "FullScreen", "VSYNC",
                                   "AdjustAspect"};

@@ -33,6 +33,20 @@ u32 bufferHeight(u32 pass, const cDisplayModeList::OutputMode& mode) {
 
 }  // namespace
 
+cDisplayModeList::Size cDisplayModeList::presetSize(u32 preset) {
+    switch (preset) {
+    case 1:
+        return {640, 480};
+    case 2:
+    case 4:
+        return {1280, 720};
+    case 3:
+        return {1920, 1080};
+    default:
+        return {};
+    }
+}
+
 void cDisplayModeList::clear() {
     mDisplaySize = Size();
     mModeNum = 0;

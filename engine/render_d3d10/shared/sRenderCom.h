@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers of the renderer's Direct3D 10 files.
+// Small helpers of the renderers' device files.
 
 /// Releases a COM interface and clears the pointer; null is ignored.
 template <class T>

@@ -6,7 +6,11 @@ class cDisplayModeList {
 public:
     static constexpr u32 kModeMax = 64;
     static constexpr u32 kRateMax = 8;
+#if ZE_DX10
     static constexpr u32 kFormat = 28;  // R8G8B8A8_UNORM
+#else
+    static constexpr u32 kFormat = 22;  // X8R8G8B8
+#endif
 
     struct Size {
         s32 w = 0, h = 0;
@@ -34,6 +38,9 @@ public:
         u32 mScanlineOrdering = 0, mScaling = 0;
     };
 
+    /// The first render size of a renderer's size preset: 1 gives 640 x 480, 2 and 4 1280 x 720, 3 1920 x
+    /// 1080, any other 0 x 0.
+    static Size presetSize(u32 preset);
     /// Empties both lists and both choice tables and sets the largest size to 0 x 0.
     void clear();
     /// The list used without a monitor output: four sizes and one 60 Hz rate.

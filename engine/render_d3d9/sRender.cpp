@@ -1,0 +1,145 @@
+#include "sRender.h"
+
+#include "ZeError.h"
+#include "ZeMemory.h"
+#include "ZeProperty.h"
+#include "sAppItem.h"
+
+#include <algorithm>
+#include <cstdio>
+
+ZE_CLASS_DEFINE(sRender, cSystem, System)
+
+sRender* sRender::spInstance = nullptr;
+
+namespace {
+
+struct NamedResult {
+    u32 mCode;
+    const char* mpName;
+};
+
+constexpr u32 kOutOfMemory = 0x8007000E;
+constexpr u32 kOutOfVideoMemory = 0x8876017C;
+constexpr u32 kInvalidCall = 0x8876086C;
+
+constexpr NamedResult kNamedResults[] = {
+    {0x80004001, "E_NOTIMPL"},
+    {0x80004002, "E_NOINTERFACE"},
+    {0x80004005, "E_FAIL"},
+    {0x80070057, "E_INVALIDARG"},
+    {0x8876021C, "D3DERR_WASSTILLDRAWING"},
+    {0x88760818, "D3DERR_WRONGTEXTUREFORMAT"},
+    {0x88760819, "D3DERR_UNSUPPORTEDCOLOROPERATION"},
+    {0x8876081A, "D3DERR_UNSUPPORTEDCOLORARG"},
+    {0x8876081B, "D3DERR_UNSUPPORTEDALPHAOPERATION"},
+    {0x8876081C, "D3DERR_UNSUPPORTEDALPHAARG"},
+    {0x8876081D, "D3DERR_TOOMANYOPERATIONS"},
+    {0x8876081E, "D3DERR_CONFLICTINGTEXTUREFILTER"},
+    {0x8876081F, "D3DERR_UNSUPPORTEDFACTORVALUE"},
+    {0x88760821, "D3DERR_CONFLICTINGRENDERSTATE"},
+    {0x88760822, "D3DERR_UNSUPPORTEDTEXTUREFILTER"},
+    {0x88760826, "D3DERR_CONFLICTINGTEXTUREPALETTE"},
+    {0x88760827, "D3DERR_DRIVERINTERNALERROR"},
+    {0x88760866, "D3DERR_NOTFOUND"},
+    {0x88760867, "D3DERR_MOREDATA"},
+    {0x88760868, "D3DERR_DEVICELOST"},
+    {0x88760869, "D3DERR_DEVICENOTRESET"},
+    {0x8876086A, "D3DERR_NOTAVAILABLE"},
+    {0x8876086B, "D3DERR_INVALIDDEVICE"},
+    {0x8876086D, "D3DERR_DRIVERINVALIDCALL"},
+    {0x0876086F, "D3DOK_NOAUTOGEN"},
+};
+
+}  // namespace
+
+sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
+
+sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32, u32, u32) {
+    mScreenSize = cDisplayModeList::presetSize(resolutionPreset);
+    mIsMultiThread = 1;
+    spInstance = this;
+    cAppRenderer::spInstance = this;
+    mPresentInterval = presentInterval;
+    createDevice();
+
+    const u32 half = frameCommandBytes / 2;
+    mCommandBufferSize = half > kFrameBufferBytes ? half - kFrameBufferBytes : 0;
+    for (u32 i = 0; i < 2; ++i) {
+        mpCommandBuffer[i] =
+            static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mCommandBufferSize ? mCommandBufferSize : 32, 32));
+        mpFrameBuffer[i] = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, kFrameBufferBytes, 32));
+    }
+    mRenderThread.createSuspended(&sRender::renderThreadMain, this, 0);
+
+    if (sApp::spInstance) {
+        sApp::spInstance->setSectionVariant(mCaps.mDeviceName, sApp::SectionGraphics | sApp::SectionDisplay);
+        registerItems();
+    }
+    mRenderThread.resume();
+}
+
+sRender::~sRender() {
+    if (mRenderThread.isRunning()) {
+        mRenderThreadQuit = 1;
+        mStartEvent.set();
+        mRenderThread.wait(ZeEvent::kInfinite);
+    }
+    mRenderThread.close();
+    releaseDevice();
+    for (u32 i = 0; i < 2; ++i) {
+        zeFree(mpCommandBuffer[i]);
+        zeFree(mpFrameBuffer[i]);
+        mpCommandBuffer[i] = nullptr;
+        mpFrameBuffer[i] = nullptr;
+    }
+    if (spInstance == this)
+        spInstance = nullptr;
+    if (cAppRenderer::spInstance == this)
+        cAppRenderer::spInstance = nullptr;
+}
+
+u32 sRender::renderThreadMain(void* renderer) {
+    sRender& render = *static_cast<sRender*>(renderer);
+    for (;;) {
+        render.mStartEvent.wait();
+        if (render.mRenderThreadQuit)
+            return 0;
+        render.mDoneEvent.set();
+    }
+}
+
+void sRender::checkResult(s32 result, const char* call) {
+    char text[kZeMessageMax];
+    if (formatResult(result, call, text, sizeof(text)) != 0)
+        fatalError("%s", text);
+}
+
+u32 sRender::formatResult(s32 result, const char* call, char* buffer, u32 size) {
+    const u32 code = u32(result);
+    int length = 0;
+    if (code == kOutOfMemory || code == kOutOfVideoMemory) {
+        length = std::snprintf(buffer, size, "ERR08 : Memory overrun.");
+    } else if (code == kInvalidCall) {
+        length = std::snprintf(buffer, size, "ERR09 : Unsupported function.");
+    } else {
+        for (const NamedResult& named : kNamedResults) {
+            if (named.mCode == code) {
+                length = std::snprintf(buffer, size, "%s : %s", named.mpName, call);
+                break;
+            }
+        }
+    }
+    if (length <= 0) {
+        if (size != 0)
+            buffer[0] = '\0';
+        return 0;
+    }
+    return std::min(u32(length), size - 1);
+}
+
+void sRender::setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, const ZeEaseCurve& blue) {
+    mGammaCurve[0] = red;
+    mGammaCurve[1] = green;
+    mGammaCurve[2] = blue;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The renderer system over Direct3D 9: the Direct3D object and device, the adapter's capabilities, the
+// per-frame buffers and the rendering thread, and the result checker of every Direct3D 9 call.
+#include "ZeCubic.h"
+#include "ZeEvent.h"
+#include "ZeThread.h"
+#include "cAppRenderer.h"
+#include "cRenderDisplay.h"
+
+#include <atomic>
+
+struct IDirect3D9;
+struct IDirect3DDevice9;
+struct IDirect3DSurface9;
+
+class sRender : public cRenderDisplay, public cAppRenderer {
+    ZE_CLASS(sRender, cSystem)
+public:
+    static constexpr u32 kFrameBufferBytes = 0x80000;  // the second buffer of each frame half
+
+    /// The engine's factory arguments.
+    sRender();
+    /// Resolution preset 1 = 640 x 480, 2 and 4 = 1280 x 720, 3 = 1920 x 1080 as the first render size.
+    /// `unusedSize` is accepted and ignored; the dynamic buffers belong to the device-object wrappers.
+    sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32 unusedSize,
+            u32 dynamicVertexBytes, u32 dynamicIndexNum);
+    ~sRender() override;
+
+    /// Out of memory, unsupported calls and the named codes end the program; every other result returns.
+    static void checkResult(s32 result, const char* call);
+    /// The text `checkResult` ends the program with, written into `buffer`; its length, 0 for results
+    /// that return.
+    static u32 formatResult(s32 result, const char* call, char* buffer, u32 size);
+
+    IDirect3D9* getD3D() const { return mpD3D; }
+    IDirect3DDevice9* getDevice() const { return mpD3DDevice; }
+    IDirect3DSurface9* getBackBufferSurface() const { return mpBackBufferSurface; }
+    /// The size every render target follows.
+    const Size& getBackBufferSize() const { return mScreenSize; }
+    /// The device back buffer's size.
+    const Size& getDisplayModeSize() const { return mBackBufferSize; }
+    const char* getDeviceName() const { return mCaps.mDeviceName; }
+    bool isRenderingThread() const { return mParallelRendering != 0; }
+    void setRenderingThread(bool on) { mParallelRendering = on ? 1 : 0; }
+    bool isShowFps() const { return mFPS != 0; }
+    const u8* getCommandBuffer(u32 half) const { return mpCommandBuffer[half]; }
+    u32 getCommandBufferSize() const { return mCommandBufferSize; }
+    const u8* getFrameBuffer(u32 half) const { return mpFrameBuffer[half]; }
+
+    void setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, const ZeEaseCurve& blue);
+    const ZeEaseCurve& getGammaCurve(u32 channel) const { return mGammaCurve[channel]; }
+    /// Empty in the engine; the game's renderer refreshes its settings here.
+    virtual void refreshSettings() {}
+
+    // The frame: the hand-over, present and reset are not built for this device yet and do nothing.
+    void beginFrame() {}
+    void endFrame() {}
+    void waitRender() {}
+    void resetDevice() {}
+    void applyGamma() {}
+
+    bool warmUpShaders() override { return true; }
+    bool isWarmUpPending() const override { return false; }
+    bool isVSync() const override { return isVSyncOn(); }
+    bool isFullScreen() const override { return isFullScreenMode(); }
+    void clearFullScreenMode() override { mFullScreen = 0; }
+    void changeDisplayMode(bool fullScreen, s32 width, s32 height, bool restore) override {
+        cRenderDisplay::changeDisplayMode(fullScreen, {width, height}, restore);
+    }
+    s32 getBufferWidth() const override { return mScreenSize.w; }
+    s32 getBufferHeight() const override { return mScreenSize.h; }
+    s32 getDisplayWidth() const override { return mBackBufferSize.w; }
+    s32 getDisplayHeight() const override { return mBackBufferSize.h; }
+    void presentOnce() override {}
+
+    void enumDisplayModes() override;
+
+    /// The renderer; set by its constructor, cleared by its destructor.
+    static sRender* spInstance;
+
+protected:
+    DeviceState getDeviceState() const override;
+    Size getClientSize() const override;
+
+private:
+    /// Creates the Direct3D object and the device, or ends the program.
+    void createDevice();
+    /// The device name and every capability field.
+    void readAdapterCaps();
+    /// Registers the graphics and display settings items with the application.
+    void registerItems();
+    /// The rendering thread's loop: one frame per start event until the quit byte is set.
+    static u32 renderThreadMain(void* renderer);
+    void releaseDevice();
+
+    IDirect3D9* mpD3D = nullptr;
+    IDirect3DDevice9* mpD3DDevice = nullptr;
+    u32 mD3DAdapter = 0;
+    u32 mD3DDeviceType = 1;  // hardware
+    IDirect3DSurface9* mpBackBufferSurface = nullptr;
+    u8 mParallelRendering = 0;  // "RenderingThread"
+    u8 mFPS = 0;                // "FPS": show the frame rate
+    ZeEaseCurve mGammaCurve[3] = {{0.33333f, 0.66666f}, {0.33333f, 0.66666f}, {0.33333f, 0.66666f}};
+    u8* mpCommandBuffer[2] = {};  // per frame half, from the "System" heap
+    u8* mpFrameBuffer[2] = {};
+    u32 mCommandBufferSize = 0;
+    std::atomic<u8> mRenderThreadQuit = 0;
+    ZeOsThread mRenderThread;
+    ZeEvent mStartEvent;  // auto-reset, unsignalled
+    ZeEvent mDoneEvent;
+};
