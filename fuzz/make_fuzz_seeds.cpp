@@ -1,6 +1,7 @@
 // Writes the seed inputs of every fuzz target with the project's own writers: ./make_fuzz_seeds FOLDER
 // fills FOLDER/<target>/.
 #include "../tests/engine/framework/CfgBuilder.h"
+#include "FacialBuilder.h"
 #include "FuzzDocument.h"
 #include "FuzzResources.h"
 #include "FuzzSave.h"
@@ -212,6 +213,22 @@ void writeSaveSeeds() {
         put("save_file", "protected.bin", std::string(1, '\0') + sealed);
 }
 
+void writeFacialSeeds() {
+    using A = FacialAnimationDesc;
+    A animation;
+    animation.mEyeJointNum[0] = 1;
+    for (u32 kind = 0; kind < 5; ++kind)
+        animation.addTrack(0.5f, {A::key(0, kind, 1.0f), A::key(10, kind, 2.0f), A::key(20, kind, 0.0f)});
+    animation.addTrack(0.25f);
+    put("facial_animation", "kinds.fca", buildFacialAnimation(animation));
+
+    FacialPatternDesc pattern;
+    pattern.addEntry(rFacialPattern::ChannelRotation, 3, 1, {0, 0, 0, 1, 0, 0.5f, 0, 0.5f});
+    pattern.addEntry(rFacialPattern::ChannelTranslation, 1, 2, {1, 2, 3, 4, 5, 6});
+    pattern.addEntry(rFacialPattern::ChannelScale, 0, 3, {1, 1, 1});
+    put("facial_pattern", "kinds.fcp", buildFacialPattern(pattern));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,6 +245,7 @@ int main(int argc, char** argv) {
     writeModelSeeds();
     writeShapeSeeds();
     writeSaveSeeds();
+    writeFacialSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

@@ -1,16 +1,12 @@
 #pragma once
 // Lays out shape files ("SHP") and shape-weight files ("SHW") from small descriptions.
+#include "ByteBuilder.h"
 #include "cShapeData.h"
 #include "rShapeWeight.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-template <class T>
-void appendBytes(std::string& bytes, const T& value) {
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
-}
 
 struct ShapeDesc {
     struct Key {

@@ -1,0 +1,94 @@
+#include "rFacialPattern.h"
+
+#include "ModelStream.h"
+#include "ZeError.h"
+#include "ZeStream.h"
+#include "ZeStreamWriter.h"
+
+ZE_CLASS_DEFINE(rFacialPattern, cResource, Resource)
+
+rFacialPattern::rFacialPattern() { mAttr = 0x12; }
+
+rFacialPattern::~rFacialPattern() { unload(); }
+
+void rFacialPattern::unload() {
+    zeFree(mppData);
+    zeFree(mpImage);
+    mppData = nullptr;
+    mpImage = nullptr;
+    mpHeader = nullptr;
+    mpEntries = nullptr;
+}
+
+bool rFacialPattern::load(ZeStream& stream) {
+    if (stream.getSize() == 0)
+        return false;
+    unload();
+    auto fail = [&](u32 offset, const char* reason) {
+        debugPrintf("rFacialPattern: %s: byte %u: %s\n", mPath, offset, reason);
+        unload();
+        return false;
+    };
+    ZeByteSpan file;
+    const Header* header = readImageHeader<Header>(stream, mpImage, file, kMagic, kVersion);
+    if (!header)
+        return false;
+    const u32 entryNum = header->mEntryNum;
+    const Entry* entries = Off32<Entry>(sizeof(Header)).get(file, entryNum);
+    if (!entries)
+        return fail(6, "more entries than the file holds");
+    if (entryNum > 0) {
+        mppData = static_cast<const f32**>(zeAlloc(ZeHeapSlot::Resource, sizeof(f32*) * entryNum, 16));
+        if (!mppData)
+            return fail(6, "no room for the entry table");
+    }
+    for (u32 i = 0; i < entryNum; ++i) {
+        const Entry& entry = entries[i];
+        const u32 at = u32(sizeof(Header)) + i * u32(sizeof(Entry));
+        const u32 size = valueSize(entry.mChannel);
+        if (entry.mDataSize < size || entry.mDataSize % size != 0)
+            return fail(at + 8, "an entry's data are not whole values");
+        mppData[i] = entry.mData.get(file, entry.mDataSize / 4);
+        if (!mppData[i])
+            return fail(at + 12, "an entry's data lie outside the file");
+    }
+    mpHeader = header;
+    mpEntries = entries;
+    return true;
+}
+
+bool rFacialPattern::save(ZeStream& stream) {
+    if (!mpHeader)
+        return false;
+    const u32 entryNum = mpHeader->mEntryNum;
+    u64 end = sizeof(Header) + u64(entryNum) * sizeof(Entry);
+    for (u32 i = 0; i < entryNum; ++i)
+        end += mpEntries[i].mDataSize;
+    if (end > 0xFFFFFFFFu) {
+        debugPrintf("rFacialPattern: %s: %llu bytes do not fit a file\n", mPath,
+                    static_cast<unsigned long long>(end));
+        return false;
+    }
+    ZeStreamWriter writer(stream);
+    writer.writeU32(mpHeader->mMagic);
+    writer.writeU16(mpHeader->mVersion);
+    writer.writeU16(mpHeader->mEntryNum);
+    for (u32 kept : mpHeader->mKept)
+        writer.writeU32(kept);
+    u32 dataAt = u32(sizeof(Header)) + entryNum * u32(sizeof(Entry));
+    for (u32 i = 0; i < entryNum; ++i) {
+        const Entry& entry = mpEntries[i];
+        writer.writeU8(entry.mLayout);
+        writer.writeU8(entry.mChannel);
+        writer.writeU8(entry.mKept0);
+        writer.writeU8(entry.mJointNo);
+        writer.writeU32(entry.mKept1);
+        writer.writeU32(entry.mDataSize);
+        writer.writeU32(dataAt);
+        dataAt += entry.mDataSize;
+    }
+    for (u32 i = 0; i < entryNum; ++i)
+        writeTable(writer, mppData[i], mpEntries[i].mDataSize);
+    writer.flush();
+    return true;
+}
