@@ -6,6 +6,7 @@
 #include "FuzzResources.h"
 #include "FuzzSave.h"
 #include "FwLive.h"
+#include "GridEnvBuilder.h"
 #include "ModelBuilder.h"
 #include "ShapeBuilder.h"
 #include "ZeMemoryStream.h"
@@ -229,6 +230,18 @@ void writeFacialSeeds() {
     put("facial_pattern", "kinds.fcp", buildFacialPattern(pattern));
 }
 
+void writeGridEnvSeeds() {
+    GridEnvDesc grid;
+    grid.mGridSize[0] = 3;
+    grid.mMin[0] = -3;
+    grid.mMax[0] = 3;
+    grid.addVolume({-2, 0, 0}, 2, 3, 1, [](u32 m, const ZeVector3& l) { return f32(m) + l.x - l.y; });
+    grid.addVolume({0, 0, 0}, 1, 1, 1, [](u32 m, const ZeVector3&) { return f32(m); }).mExtent[3] = 5.0f;
+    grid.mList = {0, 1, 0xFFFFFFFF, 0xFFFFFFFF};
+    grid.mCells = {0, 3, 0xFFFFFFFF};
+    put("grid_env_light", "three.lge", buildGridEnv(grid));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,6 +259,7 @@ int main(int argc, char** argv) {
     writeShapeSeeds();
     writeSaveSeeds();
     writeFacialSeeds();
+    writeGridEnvSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)
