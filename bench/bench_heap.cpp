@@ -1,7 +1,10 @@
-// Times ZeHeapAllocator alloc/free against the C runtime's malloc/free on one mixed-size pattern.
+// Times ZeHeapAllocator alloc/free against the C runtime's malloc/free on one mixed-size pattern. The two
+// take turns for a few rounds and each keeps its best round, so that other programs on the machine
+// disturb both alike.
 #include "ZeHeapAllocator.h"
 #include "ZeRandom.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@ namespace {
 
 constexpr u32 kSlots = 4096;
 constexpr u32 kOps = 4000000;
+constexpr u32 kRounds = 5;
 
 struct Op {
     u32 mSlot;
@@ -48,11 +52,19 @@ double run(const std::vector<Op>& ops, Alloc alloc, Free release) {
 
 int main() {
     const std::vector<Op> ops = makePattern();
-    ZeHeapAllocator heap("Bench", 3, 0x10000000);
-    const double heapSeconds = run(
-        ops, [&](u32 size) { return heap.alloc(size, 16); }, [&](void* block) { heap.free(block); });
-    const double mallocSeconds = run(
-        ops, [](u32 size) { return std::malloc(size); }, [](void* block) { std::free(block); });
+    double heapSeconds = 1e9;
+    double mallocSeconds = 1e9;
+    for (u32 round = 0; round < kRounds; ++round) {
+        // A fresh heap each round, so every round replays the same placements.
+        ZeHeapAllocator heap("Bench", 3, 0x10000000);
+        const auto heapAlloc = [&](u32 size) { return heap.alloc(size, 16); };
+        const auto heapFree = [&](void* block) { heap.free(block); };
+        heapSeconds = std::min(heapSeconds, run(ops, heapAlloc, heapFree));
+        const auto mallocAlloc = [](u32 size) { return std::malloc(size); };
+        const auto mallocFree = [](void* block) { std::free(block); };
+        mallocSeconds = std::min(mallocSeconds, run(ops, mallocAlloc, mallocFree));
+    }
+    std::printf("best of %u rounds each\n", kRounds);
     std::printf("ZeHeapAllocator: %.1f ns per alloc/free pair\n", heapSeconds * 1e9 / kOps);
     std::printf("malloc/free:     %.1f ns per alloc/free pair\n", mallocSeconds * 1e9 / kOps);
     std::printf("malloc time / heap time: %.2f\n", mallocSeconds / heapSeconds);

@@ -36,7 +36,6 @@ ZeAllocator& staticDefault() {
 }
 
 constinit ZeAllocator* sSlot[size_t(ZeHeapSlot::Count)] = {};
-constinit std::atomic<bool> sLockSwitch{false};
 
 }  // namespace
 
@@ -81,10 +80,6 @@ void ZeAllocator::unregister() {
             return;
         }
     }
-}
-
-bool ZeAllocator::needsLock() const {
-    return (mAttr & AttrLock) || ((mAttr & AttrSwitchLock) && sLockSwitch.load(std::memory_order_relaxed));
 }
 
 void ZeAllocator::setRegion(void* begin, size_t size) {

@@ -3,6 +3,8 @@
 #include "ZeCriticalSection.h"
 #include "ZeObject.h"
 
+#include <atomic>
+
 class ZeAllocator : public ZeObject {
     ZE_CLASS(ZeAllocator, ZeObject)
 public:
@@ -53,7 +55,10 @@ public:
 
 protected:
     /// Whether this call takes the lock: always (0x02) or while the switch is on (0x04).
-    bool needsLock() const;
+    bool needsLock() const {
+        return (mAttr & AttrLock) ||
+               ((mAttr & AttrSwitchLock) && sLockSwitch.load(std::memory_order_relaxed));
+    }
     void setRegion(void* begin, size_t size);
 
     u32 mUsedSize = 0;
@@ -66,6 +71,8 @@ protected:
     ZeCriticalSection mLock;
 
 private:
+    static inline constinit std::atomic<bool> sLockSwitch{false};
+
     u8* mpRegionBegin = nullptr;
     u8* mpRegionEnd = nullptr;
 };

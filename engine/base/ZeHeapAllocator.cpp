@@ -160,7 +160,16 @@ void ZeHeapAllocator::free(void* payload) {
         return;
     ZeScopedLock lock(mLock, needsLock());
     Block* block = const_cast<Block*>(blockOf(payload));
+    // The headers this free touches are far apart: their loads start together.
     Block* previous = at(block->mPrev);
+    __builtin_prefetch(previous);
+    if (block->mNext != kNull)
+        __builtin_prefetch(at(block->mNext));
+    if (block->mListPrev != kNull) {
+        __builtin_prefetch(at(block->mListPrev));
+        __builtin_prefetch(at(block->mListNext));
+        __builtin_prefetch(mpRegion + size_t(tailOf(block)) * kUnit);
+    }
     mUsedSize -= block->mUnits * kUnit;
 
     if (block->mListPrev != kNull)
