@@ -82,7 +82,7 @@ void ZeHeapAllocator::insert(Block* block) {
     mClassMask |= 1u << cls;
 }
 
-void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
+[[gnu::flatten]] void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
     if (alignment == 0 || (alignment & (alignment - 1)) != 0)
         return nullptr;
     const u64 wanted = (u64(size) + alignment + 47) / kUnit;
@@ -155,7 +155,7 @@ void* ZeHeapAllocator::alloc(u32 size, u32 alignment) {
     return result;
 }
 
-void ZeHeapAllocator::free(void* payload) {
+[[gnu::flatten]] void ZeHeapAllocator::free(void* payload) {
     if (!payload)
         return;
     ZeScopedLock lock(mLock, needsLock());

@@ -3,13 +3,10 @@
 #include "ZeAllocator.h"
 #include "ZeHeapIndex.h"
 
-#include <algorithm>
-#include <bit>
-
 class ZeHeapAllocator : public ZeAllocator {
     ZE_CLASS(ZeHeapAllocator, ZeAllocator)
 public:
-    static constexpr u32 kUnit = 16;
+    static constexpr u32 kUnit = ZeHeapIndex::kUnit;
     static constexpr u32 kClassNum = 17;
 
     /// Block header. Links are unit offsets from the region base, or sentinel and null codes.
@@ -38,7 +35,7 @@ public:
     void registerProperties(ZePropertyList& list) override;
 
     /// Size class of a unit count: floor(log2(n)), and 16 from 65536 units on.
-    static u32 sizeClass(u32 units) { return std::min(u32(std::bit_width(units | 1)) - 1, 16u); }
+    static u32 sizeClass(u32 units) { return ZeHeapIndex::sizeClass(units); }
 
     /// False once the search index has turned off and the heap walks its free list.
     bool isIndexed() const { return mIndex.isOn(); }

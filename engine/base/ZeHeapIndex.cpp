@@ -1,7 +1,6 @@
 #include "ZeHeapIndex.h"
 
 #include "ZeAllocator.h"
-#include "ZeHeapAllocator.h"
 #include "ZeOs.h"
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr u32 kSmallEnd = 32;      // tails of fewer units belong to the arrival-ordered classes
 constexpr u32 kFirstBytes = 8192;  // the first reservation of each pool
 
 // A page's arrays are four 16-byte lanes of four entries. Tails and sizes stay below 2^31, so the lanes
@@ -88,77 +86,43 @@ void ZeHeapIndex::release(Pool<T>& pool) {
 }
 
 template <class T>
-u32 ZeHeapIndex::take(Pool<T>& pool) {
-    if (pool.mFree == kNil) {
-        // Twice the records, the first one staying unused so that kNil never names a record.
-        const u32 max = std::max<u32>(pool.mMax * 2, kFirstBytes / sizeof(T));
-        const u64 bytes = mBytes + u64(max - pool.mMax) * sizeof(T);
-        T* items = nullptr;
-        if (bytes <= mByteLimit) {
-            ZeScopedLock lock(ZeAllocator::listLock());
-            items = static_cast<T*>(zeOsCommit(size_t(max) * sizeof(T)));
-        }
-        if (!items) {
-            turnOff();
-            return kNil;
-        }
-        if (pool.mpItem) {
-            std::memcpy(static_cast<void*>(items), pool.mpItem, size_t(pool.mMax) * sizeof(T));
-            ZeScopedLock lock(ZeAllocator::listLock());
-            zeOsRelease(pool.mpItem);
-        }
-        for (u32 ref = max; ref-- > std::max<u32>(pool.mMax, 1);) {
-            std::memcpy(static_cast<void*>(&items[ref]), &pool.mFree, sizeof(u32));
-            pool.mFree = ref;
-        }
-        pool.mpItem = items;
-        pool.mMax = max;
-        mBytes = bytes;
+bool ZeHeapIndex::enlarge(Pool<T>& pool) {
+    // Twice the records, the first one staying unused so that kNil never names a record.
+    const u32 max = std::max<u32>(pool.mMax * 2, kFirstBytes / sizeof(T));
+    const u64 bytes = mBytes + u64(max - pool.mMax) * sizeof(T);
+    T* items = nullptr;
+    if (bytes <= mByteLimit) {
+        ZeScopedLock lock(ZeAllocator::listLock());
+        items = static_cast<T*>(zeOsCommit(size_t(max) * sizeof(T)));
     }
-    const u32 ref = pool.mFree;
-    std::memcpy(&pool.mFree, static_cast<const void*>(&pool.mpItem[ref]), sizeof(u32));
-    return ref;
+    if (!items) {
+        turnOff();
+        return false;
+    }
+    if (pool.mpItem) {
+        std::memcpy(static_cast<void*>(items), pool.mpItem, size_t(pool.mMax) * sizeof(T));
+        ZeScopedLock lock(ZeAllocator::listLock());
+        zeOsRelease(pool.mpItem);
+    }
+    for (u32 ref = max; ref-- > std::max<u32>(pool.mMax, 1);) {
+        std::memcpy(static_cast<void*>(&items[ref]), &pool.mFree, sizeof(u32));
+        pool.mFree = ref;
+    }
+    pool.mpItem = items;
+    pool.mMax = max;
+    mBytes = bytes;
+    return true;
 }
 
-template <class T>
-void ZeHeapIndex::give(Pool<T>& pool, u32 ref) {
-    std::memcpy(static_cast<void*>(&pool.mpItem[ref]), &pool.mFree, sizeof(u32));
-    pool.mFree = ref;
-}
-
-u32 ZeHeapIndex::add(u32 tail, u32 block, u32 freeUnits) {
-    mFound = kNil;
-    if (freeUnits < kMinTail || !mIsOn)
-        return kNull;
-    if (freeUnits < kSmallEnd) {
-        enqueue(tail, block, freeUnits);
-        return kNull;
-    }
-    return insert(ZeHeapAllocator::sizeClass(freeUnits), tail, block, freeUnits);
-}
-
-void ZeHeapIndex::remove(u32 tail, u32 block, u32 freeUnits) {
-    const u32 found = mFound;
-    mFound = kNil;
-    if (freeUnits < kMinTail || !mIsOn)
-        return;
-    if (freeUnits >= kSmallEnd) {
-        erase(ZeHeapAllocator::sizeClass(freeUnits), tail);
-        return;
-    }
-    // A tail just found needs no look at the heap's memory for its record.
-    u32 ref = found;
-    if (ref == kNil || mNodes.mpItem[ref].mBlock != block)
-        std::memcpy(&ref, mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, sizeof(ref));
-    dequeue(ref, freeUnits);
-}
+template bool ZeHeapIndex::enlarge(Pool<Node>& pool);
+template bool ZeHeapIndex::enlarge(Pool<Page>& pool);
 
 void ZeHeapIndex::grow(u32 tail, u32 freeUnits) {
     mFound = kNil;
     if (!mIsOn)
         return;
     Path path;
-    Page& leaf = mPages.mpItem[descend(ZeHeapAllocator::sizeClass(freeUnits), tail, path)];
+    Page& leaf = mPages.mpItem[descend(sizeClass(freeUnits), tail, path)];
     leaf.mFree[below(leaf, tail)] = freeUnits;
     // Only maxima rise, and none above one that already holds the new size.
     for (u32 level = path.mDepth; level-- > 0;) {
@@ -173,32 +137,9 @@ void ZeHeapIndex::move(u32 from, u32 to, u32 block, u32 freeUnits) {
     mFound = kNil;
     if (!mIsOn)
         return;
-    const u32 cls = ZeHeapAllocator::sizeClass(freeUnits);
+    const u32 cls = sizeClass(freeUnits);
     erase(cls, from);
     insert(cls, to, block, freeUnits);
-}
-
-u32 ZeHeapIndex::find(u32 units) {
-    mFound = kNil;
-    if (units < kSmallEnd)
-        return findQueued(units);
-    return findInTree(ZeHeapAllocator::sizeClass(units), units);
-}
-
-u32 ZeHeapIndex::findQueued(u32 units) {
-    // The queues of the request's class that hold tails of at least `units`; the oldest head wins.
-    const u32 classEnd = 2u << ZeHeapAllocator::sizeClass(units);
-    const u32 fitting = u32((u64(1) << classEnd) - 1) & ~((1u << units) - 1);
-    u32 queues = mQueueMask & fitting;
-    if (!queues)
-        return kNull;
-    u32 best = u32(std::countr_zero(queues));
-    for (queues &= queues - 1; queues; queues &= queues - 1) {
-        const u32 size = u32(std::countr_zero(queues));
-        best = mQueueHeadSeq[size] < mQueueHeadSeq[best] ? size : best;
-    }
-    mFound = mQueueHead[best];
-    return mNodes.mpItem[mFound].mBlock;
 }
 
 u32 ZeHeapIndex::findInTree(u32 cls, u32 units) const {
@@ -215,45 +156,6 @@ u32 ZeHeapIndex::findInTree(u32 cls, u32 units) const {
         if (level == mDepth[cls])
             return ref;
     }
-}
-
-void ZeHeapIndex::enqueue(u32 tail, u32 block, u32 freeUnits) {
-    const u32 ref = take(mNodes);
-    if (ref == kNil)
-        return;
-    Node& node = mNodes.mpItem[ref];
-    node = Node{{mQueueTail[freeUnits], kNil}, block, mSeq++};
-    // The tail keeps its record's number, so that it can leave its queue from any place.
-    std::memcpy(mpRegion + size_t(tail) * ZeHeapAllocator::kUnit, &ref, sizeof(ref));
-    const u32 bit = 1u << freeUnits;
-    if (mQueueMask & bit) {
-        mNodes.mpItem[mQueueTail[freeUnits]].mLink[1] = ref;
-    } else {
-        mQueueMask |= bit;
-        node.mLink[0] = kNil;
-        mQueueHead[freeUnits] = ref;
-        mQueueHeadSeq[freeUnits] = node.mSeq;
-    }
-    mQueueTail[freeUnits] = ref;
-}
-
-void ZeHeapIndex::dequeue(u32 ref, u32 freeUnits) {
-    const Node& node = mNodes.mpItem[ref];
-    const u32 previous = node.mLink[0];
-    const u32 next = node.mLink[1];
-    if (previous != kNil) {
-        mNodes.mpItem[previous].mLink[1] = next;
-    } else {
-        mQueueHead[freeUnits] = next;
-        mQueueHeadSeq[freeUnits] = mNodes.mpItem[next].mSeq;
-    }
-    if (next != kNil)
-        mNodes.mpItem[next].mLink[0] = previous;
-    else
-        mQueueTail[freeUnits] = previous;
-    if (mQueueHead[freeUnits] == kNil)
-        mQueueMask &= ~(1u << freeUnits);
-    give(mNodes, ref);
 }
 
 u32 ZeHeapIndex::below(const Page& page, u32 key) {

@@ -8,11 +8,20 @@
 // good and the heap walks its lists.
 #include "ZeTypes.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 class ZeHeapIndex {
 public:
     static constexpr u32 kNull = 0xFFFFFFFFu;
     /// Tails shorter than the smallest request (3 units) are never chosen and are not indexed.
     static constexpr u32 kMinTail = 3;
+    /// Bytes of a heap unit.
+    static constexpr u32 kUnit = 16;
+
+    /// Size class of a unit count: floor(log2(n)), and 16 from 65536 units on.
+    static u32 sizeClass(u32 units) { return std::min(u32(std::bit_width(units | 1)) - 1, 16u); }
 
     ZeHeapIndex() = default;
     ~ZeHeapIndex();
@@ -44,6 +53,7 @@ public:
 
 private:
     static constexpr u32 kQueueNum = 32;  // one arrival queue per tail size below 32 units
+    static constexpr u32 kSmallEnd = 32;  // tails of fewer units belong to the arrival-ordered classes
     static constexpr u32 kClassNum = 17;
     static constexpr u32 kFan = 16;       // entries of a tree page
     static constexpr u32 kDepthMax = 12;  // inner levels a tree may have; a deeper one turns the index off
@@ -87,9 +97,21 @@ private:
     void turnOff();
     /// A fresh record, or kNil when the index turned off.
     template <class T>
-    u32 take(Pool<T>& pool);
+    u32 take(Pool<T>& pool) {
+        if (pool.mFree == kNil && !enlarge(pool))
+            return kNil;
+        const u32 ref = pool.mFree;
+        std::memcpy(&pool.mFree, static_cast<const void*>(&pool.mpItem[ref]), sizeof(u32));
+        return ref;
+    }
     template <class T>
-    void give(Pool<T>& pool, u32 ref);
+    void give(Pool<T>& pool, u32 ref) {
+        std::memcpy(static_cast<void*>(&pool.mpItem[ref]), &pool.mFree, sizeof(u32));
+        pool.mFree = ref;
+    }
+    /// Doubles a pool's records; false when the index turned off instead.
+    template <class T>
+    bool enlarge(Pool<T>& pool);
     template <class T>
     void release(Pool<T>& pool);
 
@@ -127,3 +149,94 @@ private:
     u32 mRoot[kClassNum] = {};          // tree per class above 4
     u32 mDepth[kClassNum] = {};         // inner levels of each tree
 };
+
+// The queue paths, inline: they run on nearly every heap call.
+
+inline u32 ZeHeapIndex::add(u32 tail, u32 block, u32 freeUnits) {
+    mFound = kNil;
+    if (freeUnits < kMinTail || !mIsOn)
+        return kNull;
+    if (freeUnits < kSmallEnd) {
+        enqueue(tail, block, freeUnits);
+        return kNull;
+    }
+    return insert(sizeClass(freeUnits), tail, block, freeUnits);
+}
+
+inline void ZeHeapIndex::remove(u32 tail, u32 block, u32 freeUnits) {
+    const u32 found = mFound;
+    mFound = kNil;
+    if (freeUnits < kMinTail || !mIsOn)
+        return;
+    if (freeUnits >= kSmallEnd) {
+        erase(sizeClass(freeUnits), tail);
+        return;
+    }
+    // A tail just found needs no look at the heap's memory for its record.
+    u32 ref = found;
+    if (ref == kNil || mNodes.mpItem[ref].mBlock != block)
+        std::memcpy(&ref, mpRegion + size_t(tail) * kUnit, sizeof(ref));
+    dequeue(ref, freeUnits);
+}
+
+inline u32 ZeHeapIndex::find(u32 units) {
+    mFound = kNil;
+    if (units < kSmallEnd)
+        return findQueued(units);
+    return findInTree(sizeClass(units), units);
+}
+
+inline u32 ZeHeapIndex::findQueued(u32 units) {
+    // The queues of the request's class that hold tails of at least `units`; the oldest head wins.
+    const u32 classEnd = 2u << sizeClass(units);
+    const u32 fitting = u32((u64(1) << classEnd) - 1) & ~((1u << units) - 1);
+    u32 queues = mQueueMask & fitting;
+    if (!queues)
+        return kNull;
+    u32 best = u32(std::countr_zero(queues));
+    for (queues &= queues - 1; queues; queues &= queues - 1) {
+        const u32 size = u32(std::countr_zero(queues));
+        best = mQueueHeadSeq[size] < mQueueHeadSeq[best] ? size : best;
+    }
+    mFound = mQueueHead[best];
+    return mNodes.mpItem[mFound].mBlock;
+}
+
+inline void ZeHeapIndex::enqueue(u32 tail, u32 block, u32 freeUnits) {
+    const u32 ref = take(mNodes);
+    if (ref == kNil)
+        return;
+    Node& node = mNodes.mpItem[ref];
+    node = Node{{mQueueTail[freeUnits], kNil}, block, mSeq++};
+    // The tail keeps its record's number, so that it can leave its queue from any place.
+    std::memcpy(mpRegion + size_t(tail) * kUnit, &ref, sizeof(ref));
+    const u32 bit = 1u << freeUnits;
+    if (mQueueMask & bit) {
+        mNodes.mpItem[mQueueTail[freeUnits]].mLink[1] = ref;
+    } else {
+        mQueueMask |= bit;
+        node.mLink[0] = kNil;
+        mQueueHead[freeUnits] = ref;
+        mQueueHeadSeq[freeUnits] = node.mSeq;
+    }
+    mQueueTail[freeUnits] = ref;
+}
+
+inline void ZeHeapIndex::dequeue(u32 ref, u32 freeUnits) {
+    const Node& node = mNodes.mpItem[ref];
+    const u32 previous = node.mLink[0];
+    const u32 next = node.mLink[1];
+    if (previous != kNil) {
+        mNodes.mpItem[previous].mLink[1] = next;
+    } else {
+        mQueueHead[freeUnits] = next;
+        mQueueHeadSeq[freeUnits] = mNodes.mpItem[next].mSeq;
+    }
+    if (next != kNil)
+        mNodes.mpItem[next].mLink[0] = previous;
+    else
+        mQueueTail[freeUnits] = previous;
+    if (mQueueHead[freeUnits] == kNil)
+        mQueueMask &= ~(1u << freeUnits);
+    give(mNodes, ref);
+}
