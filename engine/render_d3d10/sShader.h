@@ -221,8 +221,10 @@ public:
     const ZeVector4& getTestParam() const { return mTestParam; }
     void setTestParam(const ZeVector4& value) { mTestParam = value; }
     rShader* getBasePackage() const { return mpBasePackage; }
-    u32 getStreamOutCount() const { return mStreamOutCount; }
-    void addStreamOut(u32 count) { mStreamOutCount += count; }
+    /// The stream-out fill offset in bytes; cleared by the per-frame move.
+    u32 getStreamOutCount() const { return mStreamOutCount.load(); }
+    /// Advances the fill offset atomically (models reserve from job threads); the offset before.
+    u32 addStreamOut(u32 bytes) { return mStreamOutCount.fetch_add(bytes); }
     u32 getLightCount(u32 index) const { return mLightCount[index]; }
     u32 getOcclusionProbeNum() const { return mOcclusionProbeNum.load(); }
     /// The next probe's number, 1 for the first probe of a sub-scene.
@@ -344,7 +346,7 @@ private:
     cTrans::Texture* mpFurTex = nullptr;
     cResource* mpFurTable = nullptr;  // "system\furtable" (an rFurTable), when the program has the class
     cTrans::VertexBuffer* mpStreamOut = nullptr;
-    u32 mStreamOutCount = 0;  // vertices streamed out this frame
+    std::atomic<u32> mStreamOutCount = 0;  // bytes of the stream-out buffer reserved this frame
     u32 mSOCacheUsed = 0;
     u8 mSODisable = 0;
     ParameterDesc mParameter[kParameterMax];

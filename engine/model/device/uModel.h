@@ -27,6 +27,8 @@ public:
     static constexpr u32 kNoSlot = 0xFFFFFFFF;
     static constexpr u32 kNoMotion = 0xFFFF;
     static constexpr u8 kNoJoint = 0xFF;
+    static constexpr s32 kDepthIndexMax = 4093;
+    static constexpr u32 kPartLodNum = 256;
     /// The joint map of a unit without a model: no number names a joint.
     static const u8 kNoJointMap[256];
 
@@ -241,6 +243,46 @@ public:
     /// The translation row of the joint's world matrix; (0, 0, 0) for a number without a joint.
     void getJointWorldPos(ZeVector3& out, u32 jointNo) const;
 
+    /// Frustum mask of the whole model: bit i = wholly inside plane i, 63 = inside all, -1 = outside.
+    s32 cullTest(const cTrans* ctx) const;
+    /// Frustum mask of a primitive of a jointed model by its bound records, starting from `mask`.
+    s32 cullPrimitive(const cTrans* ctx, u32 primitive, s32 mask) const;
+    /// The same for a model without joints.
+    s32 cullPrimitiveRigid(const cTrans* ctx, u32 primitive, s32 mask) const;
+    /// The view depth of a point in depth units; larger is farther, negative behind the camera.
+    static s32 getViewDepth(const cTrans* ctx, const ZeVector3& point);
+    /// (4094 - depth index) x 256: nearer points have larger keys.
+    static u32 getDepthKey(s32 depth);
+    /// The depth key moved by the priority bias, within 0 to 0xFFF00.
+    u32 getBiasedDepthKey(s32 depth) const;
+    /// The LOD mask of a jointed model at a view depth: `mLOD`, else 4 with "ObjectDetail" 0, else by the
+    /// model's near and far distances.
+    u32 getLod(s32 depth) const;
+    /// Per part number, the LOD of a model without joints from its part-LOD records; 0xFF for parts
+    /// without a record.
+    void getPartLods(const cTrans* ctx, u8 (&table)[kPartLodNum]) const;
+    /// Whether a jointed model draws its Z-prepass at a view depth; models without joints always do.
+    bool isZPrepassInRange(s32 depth) const { return mJointNum == 0 || depth <= mRenderInfo.mZPrepassDist; }
+    /// Whether the velocity pass draws the model at a view depth; never for models without joints.
+    bool isVelocityInRange(s32 depth) const { return mJointNum > 0 && depth <= mRenderInfo.mMotionBlurDist; }
+    /// The length of a matrix row over its four components.
+    static f32 rowLength(const ZeMatrix& m, u32 row);
+    /// The largest length of the first three rows.
+    static f32 largestRowLength(const ZeMatrix& m);
+
+    /// The per-draw parameters: world matrices, the dequantisation and stream-out packing values and the
+    /// joint palettes of a jointed model (written once per frame, with the stream-out draws after palette 0),
+    /// and the lights for lit passes.
+    void setupDraw(cTrans* ctx, const ZeVector3& pos);
+    /// Marks the primitives to cache in the stream-out buffer this frame and reserves their room; run by the
+    /// world update.
+    void updateStreamOut();
+    /// Records the stream-out draws of the cached primitives under sort key 0.
+    void drawStreamOut(cTrans* ctx);
+    /// Places a foot or toe joint on the first static-collision surface along the segment from `point`
+    /// through the joint; false when the adjustment is off or nothing is hit.
+    virtual bool adjustFoot(Joint& joint, const ZeVector3& point);
+
     /// Starts a motion on a layer (0-7); true when the number names a motion. Layers from 8 are refused.
     bool setMotion(u32 layer, u32 number, f32 interFrame, f32 startFrame, f32 speed, u32 attr);
     /// The per-update motion step: restarts, the pose, then the clock.
@@ -380,6 +422,8 @@ private:
     Joint* getJointEntry(u32 index) const { return index < mJointNum ? &mpJoint[index] : nullptr; }
     void setJointEntry(Joint*, u32) {}
     u32 getBlendNumWord() const { return mBlendNum; }
+    /// The palettes not yet written this frame, then the stream-out draws.
+    void writePalettes(cTrans* ctx);
     /// Frees the material array after each material loses its reference.
     void releaseMaterials();
 };

@@ -11,17 +11,6 @@ constexpr f32 kLargest = 3.4028235e38f;
 constexpr u32 kFlagScaled = uModel::RenderInfo::CullScaled;
 constexpr u32 kFlagRotated = uModel::RenderInfo::CullRotated;
 
-f32 rowLength(const ZeMatrix& m, u32 row) {
-    return zeSqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2] +
-                  m.m[row][3] * m.m[row][3]);
-}
-
-f32 largestRowLength(const ZeMatrix& m) {
-    const f32 l0 = rowLength(m, 0), l1 = rowLength(m, 1), l2 = rowLength(m, 2);
-    const f32 l01 = l0 > l1 ? l0 : l1;
-    return l01 > l2 ? l01 : l2;
-}
-
 /// An axis-aligned box grown by spheres.
 struct BoundsBox {
     void extend(const ZeVector3& p, f32 r) {
@@ -36,6 +25,17 @@ struct BoundsBox {
 };
 
 }  // namespace
+
+f32 uModel::rowLength(const ZeMatrix& m, u32 row) {
+    return zeSqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2] +
+                  m.m[row][3] * m.m[row][3]);
+}
+
+f32 uModel::largestRowLength(const ZeMatrix& m) {
+    const f32 l0 = rowLength(m, 0), l1 = rowLength(m, 1), l2 = rowLength(m, 2);
+    const f32 l01 = l0 > l1 ? l0 : l1;
+    return l01 > l2 ? l01 : l2;
+}
 
 void uModel::Joint::getMatrix(ZeMatrix& out) const {
     out = quatToMatrix(mQuat);
@@ -86,7 +86,7 @@ void uModel::updateWorldMatrix() {
             ZeMatrix normal = mpJoint[joint.mParent].mWorldMat;
             f32 lengths[3];
             for (u32 r = 0; r < 3; ++r) {
-                lengths[r] = rowLength(normal, r);
+                lengths[r] = uModel::rowLength(normal, r);
                 if (lengths[r] >= kRowEpsilon) {
                     for (f32& value : normal.m[r])
                         value /= lengths[r];
@@ -113,6 +113,7 @@ void uModel::updateWorldMatrix() {
         flags |= kFlagRotated;
     mRenderInfo.mVFCullLevel = (mRenderInfo.mVFCullLevel & RenderInfo::CullLevelMask) | flags;
     mRenderInfo.mSOActive = 0;
+    updateStreamOut();
 
 #if ZE_DX10
     const sShader* shader = sShader::spInstance;
@@ -165,8 +166,8 @@ void uModel::updateBounds() {
                 const ZeMatrix& jointWorld = mpJoint[bound.mJoint].mWorldMat;
                 const ZeVector3 centre = transformPoint(
                     ZeVector3(bound.mSphere[0], bound.mSphere[1], bound.mSphere[2]), jointWorld);
-                box.extend(centre,
-                           scaled ? bound.mSphere[3] * largestRowLength(jointWorld) : bound.mSphere[3]);
+                box.extend(centre, scaled ? bound.mSphere[3] * uModel::largestRowLength(jointWorld)
+                                          : bound.mSphere[3]);
             }
         }
         const ZeVector3 centre = box.centre();
@@ -178,7 +179,7 @@ void uModel::updateBounds() {
             const Joint& joint = mpJoint[j];
             const ZeVector3 p = joint.mWorldMat.translation();
             const f32 r =
-                scaled ? records[j].mRadius * largestRowLength(joint.mWorldMat) : records[j].mRadius;
+                scaled ? records[j].mRadius * uModel::largestRowLength(joint.mWorldMat) : records[j].mRadius;
             box.extend(p, r);
             if (!scaled && joint.mParent < mJointNum)
                 box.extend(mpJoint[joint.mParent].mWorldMat.translation(), r);
@@ -186,8 +187,8 @@ void uModel::updateBounds() {
         const ZeVector3 centre = box.centre();
         f32 radius = 0.0f;
         for (u32 j = 0; j < mJointNum; ++j) {
-            const f32 r =
-                scaled ? records[j].mRadius * largestRowLength(mpJoint[j].mWorldMat) : records[j].mRadius;
+            const f32 r = scaled ? records[j].mRadius * uModel::largestRowLength(mpJoint[j].mWorldMat)
+                                 : records[j].mRadius;
             const f32 reach = length(mpJoint[j].mWorldMat.translation() - centre) + r;
             radius = reach > radius ? reach : radius;
         }
