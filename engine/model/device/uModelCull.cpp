@@ -78,6 +78,14 @@ ZeVector3 boundCentre(const rModel::Bound& bound) {
     return {bound.mSphere[0], bound.mSphere[1], bound.mSphere[2]};
 }
 
+/// The bound records of a primitive and their count; none for a primitive the model lacks.
+const rModel::Bound* primitiveBounds(const rModel* model, u32 primitive, u32& num) {
+    const rModel::Bound* bounds =
+        model && primitive < model->getPrimitiveNum() ? model->getPrimitiveBounds(primitive) : nullptr;
+    num = bounds ? model->getPrimitives()[primitive].mBoundNum : 0;
+    return bounds;
+}
+
 /// The LOD of a view depth between the model's near and far distances.
 u32 lodByDepth(s32 depth, const rModel& model) {
     if (depth > model.getFarLod())
@@ -104,10 +112,8 @@ s32 uModel::cullTest(const cTrans* ctx) const {
 s32 uModel::cullPrimitive(const cTrans* ctx, u32 primitive, s32 mask) const {
     if (mask == kInsideAll)
         return kInsideAll;
-    if (!mpModel || primitive >= mpModel->getPrimitiveNum())
-        return kOutside;
-    const rModel::Bound* bounds = mpModel->getPrimitiveBounds(primitive);
-    const u32 boundNum = bounds ? mpModel->getPrimitives()[primitive].mBoundNum : 0;
+    u32 boundNum = 0;
+    const rModel::Bound* bounds = primitiveBounds(mpModel, primitive, boundNum);
     const cTrans::Block& block = ctx->getBlock();
     const bool scaled = (mRenderInfo.mVFCullLevel & kScaled) != 0;
     const bool refine = mRenderInfo.getVFCullLevel() == 3;
@@ -130,10 +136,8 @@ s32 uModel::cullPrimitive(const cTrans* ctx, u32 primitive, s32 mask) const {
 s32 uModel::cullPrimitiveRigid(const cTrans* ctx, u32 primitive, s32 mask) const {
     if (mask == kInsideAll)
         return kInsideAll;
-    if (!mpModel || primitive >= mpModel->getPrimitiveNum())
-        return kOutside;
-    const rModel::Bound* bounds = mpModel->getPrimitiveBounds(primitive);
-    const u32 boundNum = bounds ? mpModel->getPrimitives()[primitive].mBoundNum : 0;
+    u32 boundNum = 0;
+    const rModel::Bound* bounds = primitiveBounds(mpModel, primitive, boundNum);
     const cTrans::Block& block = ctx->getBlock();
     const ZeMatrix& world = *uCoord::getWorldMatrix(-1);
     const bool transformed = (mRenderInfo.mVFCullLevel & (kScaled | kRotated)) != 0;
