@@ -235,6 +235,9 @@ public:
     const ZeMatrix* getWorldMatrix(s32 jointNo) const override;
     /// The shape blender's step, the motion layers, the local and the world matrices.
     void move() override;
+    /// The unit's local matrix; with joints the waist adjustment, the rotation-inverse steps, the cross-fade
+    /// from the captured poses and joint 0 lowered by the waist adjustment.
+    void updateLocalMatrix() override;
     /// The previous world matrix, the unit's and every joint's world matrix, the cull flags, the fur parts
     /// and the bounds.
     void updateWorldMatrix() override;
@@ -372,6 +375,12 @@ public:
     bool mShowJointNo = false;
 
 protected:
+    /// Moves `mWaistAdjust` toward the target of the ground plane's slope by at most the speed.
+    void updateWaistAdjust();
+    /// Turns a joint's rotation toward cancelling its parent's, by `mRotInverseWeight`.
+    void applyRotInverse(Joint& joint) const;
+    /// Blends every joint toward the poses captured by the layers that are cross-fading.
+    void crossFade();
     /// Binds the tracks of a motion to a layer's cursors, marks the reach chains and sets the root reference.
     void bindMotion(u32 number, u32 layer);
     /// Root motion blended over the layers and applied to the unit, then the joint poses.

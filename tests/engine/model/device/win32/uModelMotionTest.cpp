@@ -813,3 +813,94 @@ TEST_F(ModelMotionTest, parallelLinesGiveTheSerialResultBitForBit) {
     ASSERT_EQ(parallel.size(), serial.size());
     EXPECT_EQ(std::memcmp(parallel.data(), serial.data(), serial.size() * sizeof(ZeMatrix)), 0);
 }
+
+TEST_F(ModelMotionTest, waistFollowsTheGroundSlopeAtItsSpeed) {
+    struct Case {
+        const char* what;
+        f32 normalY, factor, offset, speed;
+        std::vector<f32> steps;  // mWaistAdjust after each update
+    };
+    // The default curve at 0.5 gives 0.5; at 2 (a normal pointing down) 2 - 8 + 8 = 2.
+    const Case cases[] = {
+        {"defaults stay at 0", 0.5f, 0, 0, 2, {0, 0}},
+        {"steps toward the target", 0.5f, 10, 0, 2, {2, 4, 5, 5}},
+        {"down toward a lower target", 1.0f, 10, 3, 2, {-2, -3, -3}},
+        {"a slope above 1 goes to the curve unchanged", -1.0f, 1, 0, 100, {2}},
+    };
+    for (const Case& c : cases) {
+        auto unit = makeUnit();
+        unit->mBasePlane = ZeVector4(0, c.normalY, 0, 0);
+        unit->mWaistAdjustFactor = c.factor;
+        unit->mWaistOffset = c.offset;
+        unit->mWaistAdjustSpeed = c.speed;
+        for (f32 expected : c.steps) {
+            unit->getJoints()[0].mTrans = {0, 1, 0};
+            unit->updateLocalMatrix();
+            EXPECT_NEAR(unit->mWaistAdjust, expected, 1e-4f) << c.what;
+            EXPECT_NEAR(unit->getJoints()[0].mTrans.y, 1.0f - expected, 1e-4f)
+                << c.what << ": joint 0 lowered";
+        }
+    }
+}
+
+TEST_F(ModelMotionTest, rotationInverseCancelsTheParentsRotationByItsWeight) {
+    const ZeQuaternion parent = axisAngle({0, 0, 1}, 0.6f), own = axisAngle({1, 0, 0}, 0.4f);
+    struct Case {
+        const char* what;
+        u32 joint;
+        ZeQuaternion parentQuat;
+        f32 weight;
+        ZeQuaternion result;
+    };
+    const Case cases[] = {
+        {"weight 1", 3, parent, 1.0f, axisAngle({0, 0, 1}, -0.6f) * own},
+        {"weight 0", 3, parent, 0.0f, own},
+        {"a parent of zero length", 3, ZeQuaternion(0, 0, 0, 0), 1.0f, own},
+        {"no parent", 0, parent, 1.0f, own},
+    };
+    for (const Case& c : cases) {
+        auto unit = makeUnit();
+        uModel::Joint* joints = unit->getJoints();
+        joints[c.joint].mAttr = uModel::Joint::AttrRotInverse;
+        joints[c.joint].mQuat = own;
+        joints[joints[3].mParent].mQuat = c.parentQuat;
+        unit->mRotInverseWeight = c.weight;
+        unit->updateLocalMatrix();
+        EXPECT_TRUE(sameRotation(joints[c.joint].mQuat, c.result)) << c.what;
+    }
+}
+
+TEST_F(ModelMotionTest, crossFadesBlendFromTheCapturedPose) {
+    // Layer 0 replaces a held pose (joint 1 at y 4) with one at y 8 over four updates of the default curve.
+    auto unit = makeUnit();
+    unit->setMotion(0, MotPose, 0, 0, 1, 0);
+    unit->move();
+    ASSERT_TRUE(closeTo(unit->getJoints()[1].mTrans, {0, 4, 0}));
+    unit->setMotion(0, MotLayer, 4, 0, 1, 0);
+    std::vector<f32> heights;
+    for (u32 i = 0; i < 5; ++i) {
+        unit->move();
+        heights.push_back(unit->getJoints()[1].mTrans.y);
+    }
+    // The clock runs before the fade: the weights are 0.75^3, 0.5^3, 0.25^3, then 0.
+    const f32 expected[] = {8.0f - 4.0f * 0.421875f, 8.0f - 4.0f * 0.125f, 8.0f - 4.0f * 0.015625f, 8.0f,
+                            8.0f};
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_NEAR(heights[i], expected[i], 1e-4f) << i;
+
+    // A later layer's weight weakens the earlier layer's fade; a layer not fading leaves it alone.
+    for (bool layerFades : {true, false}) {
+        auto both = makeUnit();
+        both->setMotion(0, MotPose, 0, 0, 1, 0);
+        both->move();
+        both->setMotion(0, MotLayer, 4, 0, 1, 0);
+        both->setMotion(1, MotLayer, layerFades ? 4.0f : 0.0f, 0, 1, 0);
+        both->getMotion(1).mBlend = 0.5f;
+        both->move();
+        // Both layers capture y 4 and play y 8. Fading, layer 1 takes half of layer 0's weight and adds its
+        // own half; not fading, layer 0 fades alone at its full weight.
+        const f32 a = 0.5f * 0.421875f, first = 8.0f - 4.0f * a;
+        const f32 y = layerFades ? first + (4.0f - first) * a : 8.0f - 4.0f * 0.421875f;
+        EXPECT_NEAR(both->getJoints()[1].mTrans.y, y, 1e-4f) << layerFades;
+    }
+}
