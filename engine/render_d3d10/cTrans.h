@@ -372,10 +372,13 @@ public:
         sSLIIndex = sliIndex;
     }
 
-private:
     /// `size` bytes from the data top aligned to `alignment`; null (and the context full) when the item
     /// array would meet it, counting `items` further items.
     void* allocData(u32 size, u32 alignment, u32 items = 0);
+    /// Item offsets and the records they name count from here.
+    const u8* getFrameBase() const { return mpFrameBase; }
+
+private:
     template <class T>
     T* allocRecord() {
         void* memory = allocData(sizeof(T), alignof(T) < 4 ? 4 : u32(alignof(T)), 1);

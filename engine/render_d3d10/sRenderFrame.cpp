@@ -12,6 +12,7 @@
 #include "cUnit.h"
 #include "sApp.h"
 #include "sMain.h"
+#include "sPrim.h"
 #include "sRender.h"
 #include "sResource.h"
 #include "sShader.h"
@@ -195,6 +196,9 @@ void sRender::move() {
                 mTrans[i].resetScene(viewport.mSceneNo, v);
                 viewport.drawScene(&mTrans[i], s32(i));
             }
+            // The tool menu's text and overlay draw into this batch.
+            if (sPrim* prim = sPrim::spInstance)
+                prim->begin(&mTrans[0], 10, this);
             drawUnits(contexts, v);
         }
     }
@@ -236,9 +240,6 @@ void sRender::move() {
 
 void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {
     sMain* main = sMain::spInstance;
-    sUnit* units = sUnit::spInstance;
-    if (!units)
-        return;
     u32 n = main ? main->getJobThreadNumFrame() : 1;
     n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
     if (main) {
@@ -246,24 +247,28 @@ void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {
             main->setJobArgument(j, reinterpret_cast<uintptr_t>(&mTrans[j]));
     }
     const bool parallel = mParallelTrans && main;
-    u32 next = 0;
-    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-        const sUnit::MoveLine& moveLine = units->getLine(line);
-        if (!moveLine.isTrans())
-            continue;
-        for (cUnit* unit = moveLine.getTop(); unit; unit = unit->getNext()) {
-            if (!unit->isDrawable(viewportNo, 0x1))
+    if (sUnit* units = sUnit::spInstance) {
+        u32 next = 0;
+        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+            const sUnit::MoveLine& moveLine = units->getLine(line);
+            if (!moveLine.isTrans())
                 continue;
-            if (parallel) {
-                main->addJob(unit, &drawUnit);
-            } else {
-                unit->draw(contexts[next]);
-                next = next + 1 < n ? next + 1 : 0;
+            for (cUnit* unit = moveLine.getTop(); unit; unit = unit->getNext()) {
+                if (!unit->isDrawable(viewportNo, 0x1))
+                    continue;
+                if (parallel) {
+                    main->addJob(unit, &drawUnit);
+                } else {
+                    unit->draw(contexts[next]);
+                    next = next + 1 < n ? next + 1 : 0;
+                }
             }
         }
+        if (parallel)
+            main->runJobs(mDynamicTrans ? sMain::JobArgument : sMain::JobStatic | sMain::JobArgument);
     }
-    if (parallel)
-        main->runJobs(mDynamicTrans ? sMain::JobArgument : sMain::JobStatic | sMain::JobArgument);
+    if (sPrim* prim = sPrim::spInstance)
+        prim->flush(contexts[0]);
 }
 
 void sRender::drawScreen(cTrans& trans) {

@@ -26,6 +26,7 @@
 #include "sVelderMouse.h"
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
+#include "sPrim.h"
 #include "sVelderRender.h"
 #include "sVelderShader.h"
 #include "sVelderStorage.h"
@@ -152,6 +153,8 @@ void sVelderMain::createSystems() {
     mpKeyboard = createSystem<sVelderKeyboard>();
     mpMouse = createSystem<sVelderMouse>();
     mpVibMgr = createSystem<sVibMgr>();
+    if (mpRender)
+        mpPrim = createSystem<sPrim>(0x10000u);
     mpAreaManager = createSystem<sAreaManager>();
     mpPathFind = createSystem<sPathFind>();
     mpCollision = createSystem<sVelderCollision>();
@@ -185,6 +188,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpNetRuleMediator);
     deleteSystem(mpNetwork);
     deleteSystem(mpDvdQueue);
+    deleteSystem(mpPrim);
     deleteSystem(mpShader);
     deleteSystem(mpRender);
     deleteSystem(mpBattle);
@@ -562,6 +566,8 @@ void sVelderMain::step(bool first) {
     propagateStopFlags();
     if (first && mpRender)
         mpRender->refreshSettings();
+    if (mpPrim)
+        mpPrim->resetFrame();
     if (mpInfoManager)
         mpInfoManager->preStep();
     if (mpBattle)

@@ -1,6 +1,4 @@
-#include "../RenderTestCamera.h"
-#include "RenderTestData.h"
-#include "RenderTestDevice.h"
+#include "RenderFrameTest.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "cUnit.h"
@@ -12,94 +10,9 @@
 #include <fstream>
 #include <memory>
 
+using namespace frametest;
+
 namespace {
-
-constexpr u32 kNoDepth = 0x03C80040;
-
-u32 texel(u32 argb) { return (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF); }
-
-/// A unit that records, into the screen texture, a clear (without a rectangle) or a quad of one colour.
-class QuadUnit : public cUnit {
-public:
-    QuadUnit(const cTrans::Rect& rect, u32 colour, bool clear = false)
-        : mRect(rect), mColour(colour), mClear(clear) {}
-    void draw(cTrans* trans) override {
-        sRender& render = *sRender::spInstance;
-        trans->setRenderTarget(render.getScreenTexture(), nullptr, 0, 0, 0, -1, -1);
-        if (mClear) {
-            trans->addClear(nullptr, cTrans::ClearColour, mColour, 1.0f, 0);
-            return;
-        }
-        trans->setTechnique(tCvScreenClear, 0);
-        const f32 unit[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        render.drawQuad(*trans, mRect, unit, 1.0f, 1.0f, mColour, -0.5f, -0.5f, kNoDepth);
-        ++mDraws;
-    }
-    cTrans::Rect mRect;
-    u32 mColour;
-    bool mClear;
-    u32 mDraws = 0;
-};
-
-/// The renderer's frame over the engine package, with a camera whose viewport 0 covers the screen and a
-/// unit manager whose units draw into the screen texture.
-class Frame : public RenderTest {
-protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        set("GRAPHICS", "HDR", "LOW");
-        create(320, 240);
-        reset();
-        mpResource = new sResource();
-        mpResource->setRootDirectory(mRoot.c_str());
-        copyPackage();
-        mpShader = new sShader();
-        mpUnits = std::make_unique<sUnit>();
-        mpCamera = std::make_unique<TestCamera>();
-        cRenderViewport& viewport = mpCamera->getViewport(0);
-        viewport.mAttr = cRenderViewport::AttrDrawAlways;
-        viewport.mRegion = {0, 0, mpRender->getBackBufferSize().w, mpRender->getBackBufferSize().h};
-    }
-    void TearDown() override {
-        mpRender->waitRender();
-        mpUnits.reset();
-        mpCamera.reset();
-        delete mpShader;
-        delete mpResource;
-        RenderTest::TearDown();
-    }
-    /// The engine's data into the test's own data folder, where the shader log goes.
-    void copyPackage() {
-        copySystemTextures(mRoot);
-        const std::string from = dataFolder() + "\\nativePC\\system\\";
-        ASSERT_TRUE(CopyFileA((from + "shader10.bfx").c_str(),
-                              (mRoot + "\\nativePC\\system\\shader10.bfx").c_str(), FALSE));
-    }
-    template <class T>
-    T* place(T* unit, u32 line = 12) {
-        mpUnits->addUnit(line, unit);
-        unit->setState(cUnit::StateAlive);
-        unit->setTransMode(1);  // ordinary scenes
-        return unit;
-    }
-    QuadUnit* add(const cTrans::Rect& rect, u32 colour, bool clear = false) {
-        return place(new QuadUnit(rect, colour, clear));
-    }
-    /// The picture the last frame recorded, as 0xAABBGGRR words.
-    std::vector<u32> shown() {
-        const std::vector<u8> bytes = shownFrame();
-        std::vector<u32> out(bytes.size() / 4);
-        std::memcpy(out.data(), bytes.data(), out.size() * 4);
-        return out;
-    }
-
-    std::string mRoot = mFolder.file("data");
-    sResource* mpResource = nullptr;
-    sShader* mpShader = nullptr;
-    std::unique_ptr<sUnit> mpUnits;
-    std::unique_ptr<TestCamera> mpCamera;
-};
-
 DWORD gSubmittingThread = 0;
 
 }  // namespace

@@ -1,0 +1,158 @@
+// Single primitives of model resources drawn through a primitive batch: recorded at once with the model's
+// buffers and its material's technique, textures and factors, under a key chosen by the material's order
+// classes and the colour's alpha.
+#include "cTransBuffer.h"
+#include "cTransTexture.h"
+#include "rModel.h"
+#include "rTexture.h"
+#include "sPrim.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+
+namespace {
+
+constexpr u32 kAlphaBlend = 0x02A20625;
+constexpr u32 kNoBlend = 0x01220122;
+constexpr u32 kDepthMax = 4093;
+constexpr u32 kScreenMaterial = 6;
+
+cTrans::TextureBase* deviceTexture(const rModel& model, u32 material, u32 slot) {
+    const rTexture* texture = model.getMaterialTexture(material, slot);
+    return texture ? texture->getTexture() : nullptr;
+}
+
+}  // namespace
+
+void sPrim::prepareLit(const ZeVector3&, Batch* batch, const rModel* model, u32) {
+    // The light system, when it exists, lights the context for the position and group mask here.
+    cTrans& trans = *batch->mpTrans;
+    const cTrans::Block& block = trans.getBlock();
+    trans.setTexture(CvDepthSampler, block.mpSecondDepth ? block.mpSecondDepth : block.mpSceneDepth);
+    if (model != batch->mpModel) {
+        batch->mpModel = model;
+        trans.setModelIndexBuffer(model ? model->getIndexBuffer() : nullptr);
+        batch->mMaterial = -1;
+    }
+}
+
+u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale, u32 blendFlags,
+                     u32 count, const f32 (&uvScroll)[2]) {
+    cTrans& trans = *batch->mpTrans;
+    const rModel* model = batch->mpModel;
+    if (!model || primitive >= model->getPrimitiveNum())
+        return trans.getKey();
+    const cModelData::Primitive& prim = model->getPrimitives()[primitive];
+    const u32 materialIndex = prim.mMaterial;
+    const cModelData::Material& material = model->getMaterials()[materialIndex];
+    trans.setFloat(mParam[ParamgCvVolumeDepth], mVolumeScale * f32(count));
+    trans.setMatrix(gCvWorld, world);
+    const u32 blend = blendCode(blendFlags);
+
+    cTrans::Block& block = trans.getBlock();
+    const ZeMatrix& view = block.mView;
+    const f32 x = world.m[3][0], y = world.m[3][1], z = world.m[3][2];
+    const f32 depth = -(x * view.m[0][2] + y * view.m[1][2] + z * view.m[2][2] + view.m[3][2]) * block.mDepthScale;
+    const u32 d = depth < 0.0f ? 0 : depth > f32(kDepthMax - 1) ? kDepthMax : u32(depth);
+    const u32 depthOrder = (4094 - d) << 8 | (primitive & 0xFF) | (batch->mOwnerTag & 0xFF);
+
+    const u32 alpha = colour >> 24;
+    const u32 order = material.mPipeline;
+    const u32 kind = (material.mPipelineWord >> 22) & 0xF;
+    u32 pass = 2, sortOrder = order, drawState = 0x27D042A3, blendCode = kNoBlend;
+    f32 blendFactor = material.mBaseMapAlpha;
+    const bool asGiven = blend != kAlphaBlend;
+    if (asGiven || alpha < 255 || count != 0) {
+        pass = 6;
+        sortOrder = depthOrder;
+        drawState = 0x27D042A5;
+        blendCode = asGiven ? blend : kAlphaBlend;
+        blendFactor = f32(alpha) / 255.0f * material.mBaseMapAlpha;
+    } else if (material.mFlags & 0x80) {
+        pass = 5;
+        sortOrder = ((u32(prim.mSortOffset) << 9) & 0x1FFFF) | (order & 0x1FF);
+        drawState = 0x27D042A5;
+        blendCode = kAlphaBlend;
+    } else if (material.mFlags & 0x20) {
+        pass = 3;
+        drawState = 0x27D402A5;
+    } else if (material.mFlags & 0x100) {
+        pass = 6;
+        sortOrder = depthOrder;
+        drawState = 0x27D042A5;
+        blendCode = kAlphaBlend;
+    }
+    if (!asGiven && kind == kScreenMaterial) {
+        pass = 8;
+        sortOrder = depthOrder;
+        blendCode = kAlphaBlend;
+    }
+    trans.setKeyPass(pass);
+    trans.setKeyOrder(sortOrder);
+    block.mDrawState = drawState;
+    block.mBlend = blendCode;
+    trans.setFloat(gCvBlendFactor, blendFactor);
+
+    const rTexture* albedo = model->getMaterialTexture(materialIndex, cModelData::SlotBase);
+    if (albedo && albedo->getTexture()) {
+        const f32 s = f32(colourScale) / 256.0f;
+        const ZeVector4& range = albedo->getTexture()->getRange();
+        trans.setVector(gCvBaseMapScale, {f32((colour >> 16) & 0xFF) / 255.0f * s * range.x,
+                                          f32((colour >> 8) & 0xFF) / 255.0f * s * range.y,
+                                          f32(colour & 0xFF) / 255.0f * s * range.z, s * range.w});
+    }
+
+    if (batch->mMaterial != s32(materialIndex)) {
+        batch->mMaterial = s32(materialIndex);
+        const u32 light = material.mPipelineWord;
+        const u32 variant = count ? 22400 + (light & 0xF) + 7 * ((light >> 6) & 0xF) + 35 * ((light >> 10) & 0xF) +
+                                        140 * ((light >> 14) & 0xF) + 700 * ((light >> 18) & 0xF)
+                                  : material.mPipeline;
+        trans.setTechnique(material.mTechnique, variant);
+        trans.setPass(0);
+        if (sShader::spInstance)
+            trans.setVertexDecl(sShader::spInstance->getDecl(prim.mDrawDecl));
+        using M = cModelData;
+        trans.setTexture(CvSamplerAlbedoMap, deviceTexture(*model, materialIndex, M::SlotBase));
+        trans.setTexture(CvSamplerNormalMap, deviceTexture(*model, materialIndex, M::SlotNormal));
+        trans.setTexture(CvSamplerMaskMap, deviceTexture(*model, materialIndex, M::SlotMask));
+        trans.setTexture(CvSamplerLightMap, deviceTexture(*model, materialIndex, M::SlotLight));
+        trans.setTexture(CvSamplerShadowMap, deviceTexture(*model, materialIndex, M::SlotShadow));
+        cTrans::TextureBase* additional = deviceTexture(*model, materialIndex, M::SlotDetail);
+        for (u32 sampler : {CvSamplerAdditionalMap, CvSamplerScreenMap, CvSamplerDetailMap})
+            trans.setTexture(sampler, additional);
+        cTrans::TextureBase* environment = deviceTexture(*model, materialIndex, M::SlotEnvironment);
+        if (!environment && sShader::spInstance && sShader::spInstance->getSysTexture(3))
+            environment = sShader::spInstance->getSysTexture(3)->getTexture();
+        trans.setTexture(CvSamplerEnvironmentMap, environment);
+        const s32 factor = s32((material.mFlags >> 22) & 0x1F);
+        s32 envMap = 0;
+        if (factor != 0 && environment) {
+            envMap = factor + s32(environment->getLevelCount()) - 6;
+            envMap = envMap < 0 ? 0 : envMap;
+        }
+        trans.setFloat(gCvEnvMapFactor, f32(envMap));
+        trans.setVector(gCvDetailFactor, {material.mDetailPower, material.mDetailWrap, 0.0f, 0.0f});
+        trans.setVector(gCvLightMapScale,
+                        {material.mLightMapFactor[0], material.mLightMapFactor[1], material.mLightMapFactor[2], 0});
+        trans.setVector(gCvFresnelFactor,
+                        {material.mFresnelFactor, material.mFresnelBias, material.mSpecularPow, material.mEnvMapPower});
+        trans.setVector(gCvParallaxFactor, {material.mParallaxFactor[0], material.mParallaxFactor[1], 0.0f, 0.0f});
+        trans.setVector(gCvUVScroll, {uvScroll[0], uvScroll[1], uvScroll[0], uvScroll[1]});
+        trans.setVector(gCvUVScroll2, {uvScroll[0], uvScroll[1], uvScroll[0], uvScroll[1]});
+        trans.setBool(gCvFogEnable, (material.mFlags & 1) != 0);
+        trans.setFloat(gCvOverlapDepthBias, 0.0f);
+        if (kind == kScreenMaterial) {
+            block.mBlend = kAlphaBlend;
+            const cTrans::Rect& r = block.mViewportRect;
+            const f32 a = material.mDetailPower / 720.0f;
+            const f32 aspect = r.y1 != r.y0 ? f32(r.x1 - r.x0) / f32(r.y1 - r.y0) : 0.0f;
+            trans.setVector(gCvDetailFactor, {a * aspect, a, material.mDetailWrap, 0.0f});
+            trans.setTexture(CvSamplerScreenMap, block.mpSceneTexture);
+        }
+    }
+
+    for (u32 stream = 0; stream < 2; ++stream)
+        trans.setModelStream(stream, model->getVertexBuffer(stream), prim.mVertexOffset[stream], prim.mStride[stream]);
+    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, prim.mIndexNum, prim.mFirstIndex, prim.mBaseVertex);
+    return trans.getKey();
+}

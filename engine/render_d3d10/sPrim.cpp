@@ -1,0 +1,649 @@
+#include "sPrim.h"
+
+#include "ZeMemory.h"
+#include "ZeProperty.h"
+#include "cRenderDecls.h"
+#include "cTransTexture.h"
+#include "cTransVertexDecl.h"
+#include "rTexture.h"
+#include "sAppItem.h"
+#include "sMain.h"
+#include "sShader.h"
+
+#include <cstring>
+
+ZE_CLASS_DEFINE(sPrim, cSystem, System)
+
+sPrim* sPrim::spInstance = nullptr;
+
+namespace {
+
+constexpr u32 kMinFree = 0x20000;  // conversion stops with less command memory left
+constexpr u32 kPass7Threshold = 0xFFE00;
+
+using Choice = sApp::Item::Choice;
+constexpr Choice kEffectQualityChoices[] = {{"LOW", 0}, {"HIGH", 1}, {nullptr, 0}};
+
+/// The ten parameter slots of a sub-scene snapshot.
+struct SnapshotSlots {
+    u32 mSlot[10] = {gCvView,      gCvViewI,  gCvProj,      gCvProjI,       gCvViewProj,
+                     gCvViewProjI, gCvEyePos, gCvScreenOfs, gCvScreenScale, gCvViewportSizeInv};
+};
+
+/// Descending by key, equal keys in recording order: a top-down merge sort through `scratch`.
+void mergeSortDescending(sPrim::Item* items, sPrim::Item* scratch, u32 num) {
+    if (num < 2)
+        return;
+    const u32 half = num / 2;
+    mergeSortDescending(items, scratch, half);
+    mergeSortDescending(items + half, scratch, num - half);
+    u32 a = 0, b = half, out = 0;
+    while (a < half && b < num)
+        scratch[out++] = items[b].mKey > items[a].mKey ? items[b++] : items[a++];
+    while (a < half)
+        scratch[out++] = items[a++];
+    while (b < num)
+        scratch[out++] = items[b++];
+    std::memcpy(items, scratch, num * sizeof(sPrim::Item));
+}
+
+bool isSprite(u32 type) { return type == sPrim::TypeSprite || type == sPrim::TypeScreenSprite; }
+bool isLineStrip(u32 type) { return type == sPrim::TypeLineStrip || type == sPrim::TypeScreenLineStrip; }
+bool isTriangleStrip(u32 type) {
+    return type == sPrim::TypeTriangleStrip || type == 3 || type == sPrim::TypeScreenTriangleStrip;
+}
+
+u32 vertexCount(const sPrim::Record& record) {
+    return isSprite(record.mFlags & sPrim::FlagTypeMask) ? 4 : record.mCount;
+}
+
+f32 inverseSpan(f32 start, f32 end) { return end - start > 0.0f ? 1.0f / (end - start) : 0.0f; }
+
+}  // namespace
+
+sPrim::sPrim(u32 capacity) {
+    mIsMultiThread = 1;
+    spInstance = this;
+    for (Batch*& batch : mpBatch) {
+        batch = new (zeAlloc(ZeHeapSlot::System, sizeof(Batch), 32)) Batch();
+    }
+    mItemCapacity = capacity;
+    mpItemStore =
+        static_cast<Item*>(zeAlloc(ZeHeapSlot::System, (capacity ? capacity : 1) * sizeof(Item), 16));
+    for (sRender::SortItem*& list : mpMerged)
+        list = static_cast<sRender::SortItem*>(
+            zeAlloc(ZeHeapSlot::System, (capacity ? capacity : 1) * sizeof(sRender::SortItem), 16));
+    if (sShader* shader = sShader::spInstance) {
+        mTechnique = shader->getTechnique("tCvPrimStandard");
+        for (u32 i = 0; i < ParamNum; ++i) {
+            const ZeShaderParameterName& name = gZePrimParameters[i];
+            mParam[i] = shader->getParameter(name.mpName, name.mType, name.mCount);
+        }
+        // The samplers' settings: point base with its mip filter, linear surface maps, clamped depth and
+        // a clamped linear scene without mip filter.
+        using S = sShader;
+        shader->getParameterDesc(mParam[ParamCvPrimBasePointSampler]).setMipFilter(S::FilterPoint);
+        for (u32 param :
+             {ParamCvPrimBaseLinearSampler, ParamCvPrimNormalLinearSampler, ParamCvPrimMaskLinearSampler}) {
+            S::ParameterDesc& desc = shader->getParameterDesc(mParam[param]);
+            desc.setMinFilter(S::FilterLinear);
+            desc.setMagFilter(S::FilterLinear);
+            desc.setMipFilter(S::FilterPoint);
+        }
+        S::ParameterDesc& depth = shader->getParameterDesc(mParam[ParamCvPrimDepthPointSampler]);
+        depth.setAddressU(S::AddressClamp);
+        depth.setAddressV(S::AddressClamp);
+        S::ParameterDesc& scene = shader->getParameterDesc(mParam[ParamCvPrimSceneSampler]);
+        scene.setAddressU(S::AddressClamp);
+        scene.setAddressV(S::AddressClamp);
+        scene.setMinFilter(S::FilterLinear);
+        scene.setMagFilter(S::FilterLinear);
+        scene.setMipFilter(S::FilterNone);
+    }
+    mpDecl = sRender::spInstance ? sRender::spInstance->getVertexDecl(kZeDeclPrim)
+                                 : new cTrans::VertexDecl(kZeDeclPrim);
+    if (sApp* app = sApp::spInstance) {
+        using P = ZeProperty;
+        if (sApp::Item* item = app->addItem(P("EffectQuality", P::TypeU32, 0, this, &mVolumeEnable),
+                                            sApp::Item::KindChoice, sApp::SectionGraphics))
+            item->setChoices(kEffectQualityChoices);
+    }
+    resetFrame();
+}
+
+sPrim::~sPrim() {
+    if (sRender::spInstance)
+        sRender::spInstance->releaseElement(mpDecl);
+    else
+        delete mpDecl;
+    for (Batch* batch : mpBatch) {
+        batch->~Batch();
+        zeFree(batch);
+    }
+    zeFree(mpItemStore);
+    for (sRender::SortItem* list : mpMerged)
+        zeFree(list);
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+void sPrim::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kCounter = P::FlagReadOnly | P::FlagNoWrite;
+    list.add(P("Performance Info", P::TypePageBegin, 0, this));
+    list.add(P("mPrimNum", P::TypeU32, kCounter, this, &mPrimNum));
+    list.add(P("mDrawPrimitiveNum", P::TypeU32, kCounter, this, &mDrawPrimitiveNum));
+    list.add(P("mDrawSplitNum", P::TypeU32, kCounter, this, &mDrawSplitNum));
+    list.add(P("mDepthSplitNum", P::TypeU32, kCounter, this, &mDepthSplitNum));
+    list.add(P("mStateChangeNum", P::TypeU32, kCounter, this, &mStateChangeNum));
+    list.add(P("mTextureChangeNum", P::TypeU32, kCounter, this, &mTextureChangeNum));
+    list.add(P("", P::TypePageEnd, 0, this));
+    list.add(P("Volume Blend", P::TypeGroup, 0, this));
+    list.add(P("mVolumeScale", P::TypeF32, 0, this, &mVolumeScale));
+    list.add(P("mVolumeEnable", P::TypeU32, 0, this, &mVolumeEnable));
+    list.add(P("Parallax Mapping", P::TypeGroup, 0, this));
+    list.add(P("mParallaxScale", P::TypeF32, 0, this, &mParallaxScale));
+    list.add(P("mParallaxMinLoop", P::TypeU32, 0, this, &mParallaxMinLoop));
+    list.add(P("mParallaxMaxLoop", P::TypeU32, 0, this, &mParallaxMaxLoop));
+    list.add(P("mParallaxFadeStart", P::TypeF32, 0, this, &mParallaxFadeStart));
+    list.add(P("mParallaxFadeEnd", P::TypeF32, 0, this, &mParallaxFadeEnd));
+    list.add(P("mParallaxEnable", P::TypeBool, 0, this, &mParallaxEnable));
+    list.add(P("Reduction", P::TypeGroup, 0, this));
+    list.add(P("mReductionDist", P::TypeU32, 0, this, &mReductionDist));
+    list.add(P("mDynamicReductionControl", P::TypeBool, 0, this, &mDynamicReductionControl));
+    list.add(P("Depth Blend", P::TypeGroup, 0, this));
+    list.add(P("mNearStart", P::TypeF32, 0, this, &mNearStart));
+    list.add(P("mNearEnd", P::TypeF32, 0, this, &mNearEnd));
+    list.add(P("mFarStart", P::TypeF32, 0, this, &mFarStart));
+    list.add(P("mFarEnd", P::TypeF32, 0, this, &mFarEnd));
+    list.add(P("mTrans", P::TypeBool, 0, this, &mTrans));
+}
+
+void sPrim::resetFrame() {
+    mPrimNum = 0;
+    mTextureSetNum = 0;
+    std::memset(static_cast<void*>(mTextureSet), 0, sizeof(mTextureSet));
+    for (Snapshot& snapshot : mSnapshot)
+        snapshot.mIsFilled = false;
+    const sMain* main = sMain::spInstance;
+    u32 threads = main ? main->getJobThreadNumFrame() : 1;
+    threads = threads < 1 ? 1 : threads > kBatchNum ? kBatchNum : threads;
+    const u32 share = mItemCapacity / threads;
+    for (u32 i = 0; i < kBatchNum; ++i) {
+        Batch& batch = *mpBatch[i];
+        batch.mCapacity = i < threads ? share : 0;
+        batch.mCount = 0;
+        batch.mpItem = mpItemStore + (i < threads ? i * share : 0);
+    }
+    mMergedNum[0] = mMergedNum[1] = 0;
+}
+
+sPrim::Batch* sPrim::begin(cTrans* trans, u32 mode, const void* owner) {
+    Batch& batch = *mpBatch[trans->getIndex() % kBatchNum];
+    batch.mpTrans = trans;
+    batch.mpModel = nullptr;
+    batch.mMaterial = -1;
+    const cTrans::Block& block = trans->getBlock();
+    const ZeMatrix& view = block.mView;
+    batch.mSortPlane = {-view.m[0][2], -view.m[1][2], -view.m[2][2], -view.m[3][2]};
+    batch.mTextureSet = getTextureSetId(nullptr, nullptr, nullptr);
+    batch.mVertexBudget = trans->getSize() / 4 * 3;
+    batch.mOwnerTag = u32(reinterpret_cast<uintptr_t>(owner) >> 6);
+    batch.mKeyBase = (trans->getKey() >> 24) << 4 | (mode & 0xF);
+    const u32 subScene = (trans->getKey() >> 24) & 0x1F;
+    Snapshot& snapshot = mSnapshot[subScene];
+    if (!snapshot.mIsFilled) {
+        snapshot.mIsFilled = true;
+        snapshot.mView = block.mView;
+        snapshot.mProj = block.mProj;
+        snapshot.mRect = block.mViewportRect;
+        const SnapshotSlots slots;
+        for (u32 i = 0; i < 10; ++i)
+            snapshot.mSlot[i] = trans->getSlot(slots.mSlot[i]);
+    }
+    return &batch;
+}
+
+u32 sPrim::getTextureSetId(rTexture* base, rTexture* normal, rTexture* mask) {
+    const u32 num = mTextureSetNum.load() < kTextureSetMax ? mTextureSetNum.load() : kTextureSetMax;
+    for (u32 i = 0; i < num; ++i) {
+        const TextureSet& set = mTextureSet[i];
+        if (set.mpBase == base && set.mpNormal == normal && set.mpMask == mask)
+            return i + 1;
+    }
+    const u32 id = ++mTextureSetNum;
+    if (id > kTextureSetMax)
+        return 0;
+    for (rTexture* texture : {base, normal, mask}) {
+        if (texture && texture->getTexture())
+            texture->getTexture()->setUseMark();
+    }
+    mTextureSet[id - 1] = {base, normal, mask};
+    return id;
+}
+
+void sPrim::setDepthBlend(f32 nearStart, f32 nearEnd, f32 farStart, f32 farEnd) {
+    mNearStart = nearStart;
+    mNearEnd = nearEnd;
+    mFarStart = farStart;
+    mFarEnd = farEnd;
+}
+
+u32 sPrim::setPrimFlags(u32 flags, u32 source, u32 destination, u32 operation, u32 features) {
+    return (flags & 0x1F) | (source & 0xF) << 24 | (destination & 0xF) << 28 | (operation & 0x7) << 5 |
+           (features & 0x00FFFF00);
+}
+
+u32 sPrim::blendCode(u32 flags) {
+    const u32 source = ((flags >> 24) & 0xF) + 1, operation = ((flags >> 5) & 0x7) + 1,
+              destination = ((flags >> 28) & 0xF) + 1;
+    return source | operation << 5 | destination << 8 | 0x02A20000;
+}
+
+u32 sPrim::blendVariant(u32 flags) {
+    if (flags & FlagOcclusion) {
+        const sRender* render = sRender::spInstance;
+        return (render && (render->getCaps().mVTFetch & 0x4)) ? 1 : 7;
+    }
+    if (flags & FlagParallax)
+        return 6;
+    if (flags & FlagVariant5)
+        return 5;
+    if (flags & FlagVolume)
+        return 2;
+    return (flags & FlagHalfDepth) ? 3 : 0;
+}
+
+u32 sPrim::Batch::depthKey(const ZeVector3& point) const {
+    const f32 depth =
+        (point.x * mSortPlane.x + point.y * mSortPlane.y + point.z * mSortPlane.z + mSortPlane.w) *
+        (mpTrans ? mpTrans->getBlock().mDepthScale : 0.0f);
+    if (!(depth > 0.0f))
+        return 0;
+    return depth >= f32(kDepthKeyMax) ? kDepthKeyMax : u32(depth);
+}
+
+s32 sPrim::Batch::checkDepthKey(s32 key) {
+    if (key == -1)
+        return 0;
+    if (key < 0)
+        return -1;
+    return key > s32(kDepthKeyMax) ? s32(kDepthKeyMax) + 1 : key;
+}
+
+u32 sPrim::Batch::pushOptionWords(u32 flags) {
+    if (!(flags & (FlagOcclusion | FlagLit)) || !mpTrans)
+        return 0;
+    auto* words = static_cast<uintptr_t*>(mpTrans->allocData(sizeof(mOptionWord), 16));
+    if (!words)
+        return 0;
+    std::memcpy(words, mOptionWord, sizeof(mOptionWord));
+    return u32(reinterpret_cast<const u8*>(words) - mpTrans->getFrameBase());
+}
+
+sPrim::Record* sPrim::Batch::allocVertices(u32 flags, u32 count, u32 vertexNum, u32 depthKey) {
+    if (!mpTrans || mCount >= mCapacity || mpTrans->getUsed() > mVertexBudget)
+        return nullptr;
+    const u32 options = pushOptionWords(flags);
+    auto* record =
+        static_cast<Record*>(mpTrans->allocData(u32(sizeof(Record)) + vertexNum * kVertexSize, 16));
+    if (!record)
+        return nullptr;
+    record->mFlags = flags;
+    record->mTextureSet = mTextureSet;
+    record->mCount = count;
+    record->mOptions = options;
+    const u32 key = (depthKey > kDepthKeyMax + 1 ? kDepthKeyMax + 1 : depthKey) << 8 | (mOwnerTag & 0xFF) |
+                    mKeyBase << 20;
+    mpItem[mCount++] = {key, u32(reinterpret_cast<const u8*>(record) - mpTrans->getFrameBase())};
+    return record;
+}
+
+void sPrim::Batch::setTextures(rTexture* base, rTexture* normal, rTexture* mask) {
+    if (sPrim::spInstance)
+        mTextureSet = sPrim::spInstance->getTextureSetId(base, normal, mask);
+}
+
+void sPrim::sortBatch(void* batch, uintptr_t, uintptr_t scratch) {
+    auto& b = *static_cast<Batch*>(batch);
+    mergeSortDescending(b.mpItem, reinterpret_cast<Item*>(scratch), b.mCount);
+}
+
+void sPrim::convertChunk(void* prim, uintptr_t trans, uintptr_t chunk) {
+    auto& self = *static_cast<sPrim*>(prim);
+    Chunk& c = self.mChunk[chunk];
+    c.mCounts = self.convert(*reinterpret_cast<cTrans*>(trans), c.mpItems, c.mNum, u32(chunk));
+}
+
+void sPrim::flush(cTrans* trans) {
+    if (!mTrans || !trans)
+        return;
+    trans->setKeyPass(8);
+    trans->setKeyOrder(0);
+    sMain* main = sMain::spInstance;
+    u32 total = 0;
+    for (const Batch* batch : mpBatch)
+        total += batch->mCount;
+    if (total == 0) {
+        for (Snapshot& snapshot : mSnapshot)
+            snapshot.mIsFilled = false;
+        return;
+    }
+    auto* scratch = static_cast<Item*>(zeAlloc(ZeHeapSlot::Temp, total * sizeof(Item), 16));
+    Item* part = scratch;
+    for (Batch* batch : mpBatch) {
+        if (batch->mCount == 0)
+            continue;
+        if (main)
+            main->addJob(batch, &sortBatch, reinterpret_cast<uintptr_t>(part));
+        else
+            sortBatch(batch, 0, reinterpret_cast<uintptr_t>(part));
+        part += batch->mCount;
+    }
+    if (main)
+        main->runJobs(sMain::JobExtra);
+    zeFree(scratch);
+
+    // The largest next key first; equal keys from the higher batch first.
+    const u32 index = cTrans::getRecordIndex();
+    sRender::SortItem* merged = mpMerged[index];
+    const u32 start = mMergedNum[index];
+    u32 out = start;
+    u32 next[kBatchNum] = {};
+    const u8* base = trans->getFrameBase();
+    for (;;) {
+        s32 best = -1;
+        for (s32 b = kBatchNum - 1; b >= 0; --b) {
+            const Batch& batch = *mpBatch[b];
+            if (next[b] < batch.mCount &&
+                (best < 0 || batch.mpItem[next[b]].mKey > mpBatch[best]->mpItem[next[best]].mKey))
+                best = b;
+        }
+        if (best < 0 || out >= mItemCapacity)
+            break;
+        const Item& item = mpBatch[best]->mpItem[next[best]++];
+        merged[out++] = {base + item.mOffset, item.mKey};
+    }
+    mMergedNum[index] = out;
+
+    const u32 threads = main ? (main->getJobThreadNumFrame() < 1 ? 1 : main->getJobThreadNumFrame()) : 1;
+    const u32 chunks = 3 * (threads > kBatchNum ? kBatchNum : threads);
+    const u32 num = out - start, size = num / chunks;
+    for (u32 i = 0; i < chunks; ++i) {
+        Chunk& c = mChunk[i];
+        c.mpItems = merged + start + i * size;
+        c.mNum = i + 1 < chunks ? size : num - i * size;
+        c.mCounts = Counts();
+    }
+    if (main && sRender::spInstance) {
+        for (u32 j = 0; j < kBatchNum; ++j)
+            main->setJobArgument(j, reinterpret_cast<uintptr_t>(&sRender::spInstance->getTrans(j)));
+        for (u32 i = 0; i < chunks; ++i)
+            main->addJob(this, &convertChunk, i);
+        main->runJobs(sMain::JobArgumentExtra);
+    } else {
+        for (u32 i = 0; i < chunks; ++i)
+            convertChunk(this, reinterpret_cast<uintptr_t>(trans), i);
+    }
+    mPrimNum += num;
+    Counts sum;
+    for (u32 i = 0; i < chunks; ++i) {
+        const Counts& c = mChunk[i].mCounts;
+        sum.mDraws += c.mDraws;
+        sum.mDrawSplits += c.mDrawSplits;
+        sum.mDepthSplits += c.mDepthSplits;
+        sum.mStateChanges += c.mStateChanges;
+        sum.mTextureChanges += c.mTextureChanges;
+    }
+    mDrawPrimitiveNum = sum.mDraws;
+    mDrawSplitNum = sum.mDrawSplits;
+    mDepthSplitNum = sum.mDepthSplits;
+    mStateChangeNum = sum.mStateChanges;
+    mTextureChangeNum = sum.mTextureChanges;
+    for (Batch* batch : mpBatch)
+        batch->mCount = 0;
+    for (Snapshot& snapshot : mSnapshot)
+        snapshot.mIsFilled = false;
+}
+
+void sPrim::applySnapshot(cTrans& trans, u32 subScene) {
+    const Snapshot& snapshot = mSnapshot[subScene];
+    trans.setKey((trans.getKey() & ~0x1F000000u) | (subScene & 0x1F) << 24);
+    if (!snapshot.mIsFilled)
+        return;
+    trans.setCamera(snapshot.mView, snapshot.mProj, snapshot.mRect);
+    const ZeMatrix& v = snapshot.mView;
+    const ZeMatrix& p = snapshot.mProj;
+    trans.setVector(mParam[ParamViewZ], {-v.m[0][2], -v.m[1][2], -v.m[2][2], -v.m[3][2]});
+    trans.setVector(mParam[ParamZofsTrans], {p.m[0][2], p.m[1][2], p.m[2][2], p.m[3][2]});
+    const cTrans::Rect& r = snapshot.mRect;
+    const f32 w = f32(r.x1 - r.x0), h = f32(r.y0 - r.y1);
+    trans.setVector(mParam[ParamInvViewportSize],
+                    {w != 0.0f ? 1.0f / w : 0.0f, h != 0.0f ? 1.0f / h : 0.0f, 0, 0});
+    const SnapshotSlots slots;
+    for (u32 i = 0; i < 10; ++i)
+        trans.setSlot(slots.mSlot[i], snapshot.mSlot[i]);
+}
+
+void sPrim::applyState(cTrans& trans, u32 flags, u32 textureSet) {
+    u32 fog = 0;
+    if (!(flags & (FlagScreen | FlagNoFog)) && trans.getSlot(gCvFogEnable) != 0)
+        fog = ((flags >> 28) & 0xF) == 5 ? 1 : 2;
+    const TextureSet* set = textureSet ? &mTextureSet[textureSet - 1] : nullptr;
+    u32 encode = 0, normal = 0, mask = 0;
+    if (set && set->mpBase && set->mpBase->getTexture()) {
+        cTrans::TextureBase* texture = set->mpBase->getTexture();
+        trans.setVector(gCvBaseMapScale, texture->getRange());
+        trans.setTexture(mParam[ParamCvPrimBasePointSampler], texture);
+        trans.setTexture(mParam[ParamCvPrimBaseLinearSampler], texture);
+        trans.setVector(mParam[ParamInvTextureSize],
+                        {set->mpBase->getInverseWidth(), set->mpBase->getInverseHeight(), 0.0f, 0.0f});
+        encode = texture->getEncode() == 2 ? 2 : 1;
+    }
+    if (set && set->mpNormal && set->mpNormal->getTexture()) {
+        trans.setTexture(mParam[ParamCvPrimNormalLinearSampler], set->mpNormal->getTexture());
+        normal = 1;
+    }
+    if (set && set->mpMask && set->mpMask->getTexture()) {
+        trans.setTexture(mParam[ParamCvPrimMaskLinearSampler], set->mpMask->getTexture());
+        if (sShader::spInstance && sShader::spInstance->getSysTexture(3))
+            trans.setTexture(CvSamplerEnvironmentMap, sShader::spInstance->getSysTexture(3)->getTexture());
+        mask = 1;
+    }
+    trans.setBool(mParam[ParamgCvPrimType0], (flags & 0x1) != 0);
+    trans.setBool(mParam[ParamgCvPrimType1], (flags & 0x2) != 0);
+    trans.setBool(mParam[ParamgCvPrimType2], (flags & 0x4) != 0);
+    trans.setBool(mParam[ParamgCvPrimDepthBlend], (flags & FlagDepthBlend) != 0);
+    const u32 notSwitch = (flags & FlagShaderSwitch) ? 0 : 1;
+    const u32 variant =
+        ((flags >> 3) & 1) +
+        2 * (encode + 3 * (normal + 2 * (mask + 2 * (notSwitch + 2 * (blendVariant(flags) + 8 * fog)))));
+    trans.setTechnique(mTechnique, variant);
+    trans.setPass(0);
+}
+
+void sPrim::emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum) {
+    const auto& first = *static_cast<const Record*>(items[0].mpRecord);
+    const u32 type = first.mFlags & FlagTypeMask;
+    u32 topology = 0;
+    if (isLineStrip(type))
+        topology = cTrans::TopologyLineStrip;
+    else if (isTriangleStrip(type) || isSprite(type))
+        topology = cTrans::TopologyTriangleStrip;
+    if (topology == 0)
+        return;
+    u32 startVertex = 0, startIndex = 0;
+    auto* vertices = static_cast<u8*>(trans.allocVertices(vertexNum, startVertex));
+    u16* indices = vertices ? trans.allocIndices(indexNum, startIndex) : nullptr;
+    if (!indices)
+        return;
+    u32 v = 0, n = 0;
+    for (u32 i = 0; i < num; ++i) {
+        const auto& record = *static_cast<const Record*>(items[i].mpRecord);
+        const u32 count = vertexCount(record);
+        std::memcpy(vertices + v * kVertexSize, &record + 1, count * kVertexSize);
+        for (u32 k = 0; k < count; ++k)
+            indices[n++] = u16(v + k);
+        indices[n++] = kCutIndex;
+        v += count;
+    }
+    trans.drawIndexed(false, topology, indexNum, startIndex, s32(startVertex));
+}
+
+sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 num, u32 chunk) {
+    Counts counts;
+    if (num == 0)
+        return counts;
+    const cTrans::Block& block = trans.getBlock();
+    u32 featureMask = ~0u;
+    if (!block.mpSceneDepth || !(mVolumeEnable & 1))
+        featureMask &= ~u32(FlagVolume);
+    if (!mParallaxEnable)
+        featureMask &= ~u32(FlagParallax);
+    const sRender* render = sRender::spInstance;
+    const u32 threshold = (render && render->getReductionScreenTexture()) ? 0 : kPass7Threshold;
+    const auto* fogFactor = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvFogFactor));
+    const f32 fogStart = fogFactor && fogFactor->x > 0.0f ? fogFactor->x : 0.0f;
+    const u32 fogLimit = u32(block.mDepthScale * fogStart);
+
+    trans.setVector(mParam[ParamDepthBlend], {mNearStart, inverseSpan(mNearStart, mNearEnd), mFarStart,
+                                              inverseSpan(mFarStart, mFarEnd)});
+    trans.setFloat(mParam[ParamgCvVolumeDepth], mVolumeScale);
+    trans.setVector(mParam[ParamParallaxFactor],
+                    {mParallaxScale, f32(mParallaxMinLoop), f32(mParallaxMaxLoop), 0});
+    trans.setVector(mParam[ParamParallaxFade],
+                    {mParallaxFadeStart, mParallaxFadeEnd - mParallaxFadeStart, 0, 0});
+    trans.setBool(gCvFogEnable, true);
+    if (sShader::spInstance)
+        trans.setTexture(CvPrimOcclusionSampler, sShader::spInstance->getOcclusionTex());
+    const f32 w = f32(block.mTargetWidth), h = f32(block.mTargetHeight);
+    if (w > 0.0f && h > 0.0f)
+        trans.setVector(gCvScreen, {w, h, 1.0f / w, 1.0f / h});
+    trans.setTexture(mParam[ParamCvPrimSceneSampler], block.mpSceneTexture);
+    trans.setTexture(mParam[ParamCvPrimDepthPointSampler], block.mpSceneDepth);
+    trans.setVector(gCvFresnelFactor, {0.0f, 0.0f, 16.0f, 1.0f});
+    trans.setVector(mParam[ParamInvTextureSize], {1.0f, 1.0f, 1.0f, 1.0f});
+    trans.setTechnique(mTechnique, 0);
+    trans.setPass(0);
+    trans.setVertexDecl(mpDecl);
+
+    auto flagsOf = [&](const sRender::SortItem& item) {
+        u32 flags = static_cast<const Record*>(item.mpRecord)->mFlags & featureMask;
+        if (((item.mKey >> 8) & 0xFFF) < fogLimit)
+            flags |= FlagNoFog;
+        return flags;
+    };
+    s32 appliedSubScene = -1;
+    uintptr_t lastLight = 0, lastProbe = 0;
+    u32 i = 0;
+    while (i < num) {
+        // Gather a run.
+        const sRender::SortItem& head = items[i];
+        const auto& headRecord = *static_cast<const Record*>(head.mpRecord);
+        const u32 runFlags = flagsOf(head);
+        u32 vertexNum = 0, indexNum = 0, j = i;
+        for (; j < num; ++j) {
+            const sRender::SortItem& item = items[j];
+            const auto& record = *static_cast<const Record*>(item.mpRecord);
+            const u32 count = vertexCount(record);
+            if (j > i) {
+                if ((item.mKey >> 20) != (head.mKey >> 20) || record.mOptions != headRecord.mOptions ||
+                    ((flagsOf(item) ^ runFlags) & ~u32(FlagOrientationMask)) != 0 ||
+                    record.mTextureSet != headRecord.mTextureSet)
+                    break;
+                if (vertexNum + count > kRunVertexMax || indexNum + count + 1 > kRunIndexMax) {
+                    ++counts.mDrawSplits;
+                    break;
+                }
+                if (((item.mKey >> 14) & 0x3F) != ((head.mKey >> 14) & 0x3F)) {
+                    ++counts.mDepthSplits;
+                    break;
+                }
+            }
+            vertexNum += count;
+            indexNum += count + 1;
+        }
+
+        // Draw it.
+        const u32 depth = (head.mKey >> 8) & 0xFFF;
+        u32 pass = (head.mKey >> 20) & 0xF;
+        u32 order = (~depth & 0xFFF) << 8 | chunk;
+        if (runFlags & FlagHalfDepth) {
+            pass = 8;
+            order = ((order >> 1) & 0x7FF00) | chunk;
+        } else if (pass == 6 && !(runFlags & FlagNoPass7) && order > threshold) {
+            pass = 7;
+        }
+        const u32 subScene = (head.mKey >> 24) & 0x1F;
+        if (s32(subScene) != appliedSubScene) {
+            applySnapshot(trans, subScene);
+            appliedSubScene = s32(subScene);
+        }
+        trans.setKeyPass(pass);
+        trans.setKeyOrder(order);
+        cTrans::TextureBase* depthTexture =
+            (pass == 7 && block.mpSecondDepth) ? block.mpSecondDepth : block.mpSceneDepth;
+        trans.setTexture(mParam[ParamCvPrimDepthPointSampler], depthTexture);
+        applyState(trans, runFlags, headRecord.mTextureSet);
+        if (headRecord.mTextureSet)
+            ++counts.mTextureChanges;
+        if (headRecord.mOptions) {
+            const auto* words =
+                reinterpret_cast<const uintptr_t*>(trans.getFrameBase() + headRecord.mOptions);
+            if ((runFlags & FlagLit) && words[0] != lastLight) {
+                lastLight = words[0];
+                counts.mStateChanges += 2;
+            }
+            if ((runFlags & FlagOcclusion) && words[1] != lastProbe) {
+                lastProbe = words[1];
+                counts.mStateChanges += 2;
+                if (sShader::spInstance && words[1])
+                    sShader::spInstance->drawOcclusionProbe(trans,
+                                                            *reinterpret_cast<const ZeVector4*>(words[1]));
+            }
+        }
+        cTrans::Block& current = trans.getBlock();
+        current.mBlend = blendCode(runFlags);
+        current.mDrawState = (runFlags & FlagAlphaWrite) << 11 | ((runFlags & FlagNoDepthTest) ? 0u : 1u) |
+                             ((runFlags >> 12) & 1) << 1 | 0x05C842A0;
+        trans.setVertexDecl(mpDecl);
+        emit(trans, items + i, j - i, vertexNum, indexNum);
+        ++counts.mDraws;
+        i = j;
+        if (trans.getSize() - trans.getUsed() < kMinFree)
+            break;
+    }
+    trans.setKey(trans.getKey() | 0x1F000000u);
+    return counts;
+}
+
+void intersectRect(cTrans::Rect& a, const cTrans::Rect& b) {
+    a.x0 = a.x0 > b.x0 ? a.x0 : b.x0;
+    a.y0 = a.y0 > b.y0 ? a.y0 : b.y0;
+    a.x1 = a.x1 < b.x1 ? a.x1 : b.x1;
+    a.y1 = a.y1 < b.y1 ? a.y1 : b.y1;
+    if (a.x1 < a.x0)
+        a.x0 = a.x1 = 0;
+    if (a.y1 < a.y0)
+        a.y0 = a.y1 = 0;
+}
+
+s32 compareNamedEntries(const ZeNamedEntry* a, const ZeNamedEntry* b) {
+    if (a == b)
+        return 0;
+    if (!a)
+        return -1;
+    if (!b)
+        return 1;
+    if (a->mOrder != b->mOrder)
+        return a->mOrder < b->mOrder ? -1 : 1;
+    const char* x = a->mpName ? a->mpName : "";
+    const char* y = b->mpName ? b->mpName : "";
+    for (;; ++x, ++y) {
+        const char cx = (*x >= 'A' && *x <= 'Z') ? char(*x - 'A' + 'a') : *x;
+        const char cy = (*y >= 'A' && *y <= 'Z') ? char(*y - 'A' + 'a') : *y;
+        if (cx != cy || cx == '\0')
+            return cx < cy ? -1 : cx > cy ? 1 : 0;
+    }
+}

@@ -1,0 +1,266 @@
+#pragma once
+// The primitive system: sprites, screen quads and strips recorded into per-context batches, sorted back to
+// front and turned into indexed draws of "tCvPrimStandard" on the job threads; and single primitives of
+// model resources drawn through a batch.
+#include "ZeCubic.h"
+#include "ZeMatrix.h"
+#include "cSystem.h"
+#include "cTrans.h"
+#include "sRender.h"
+#include "sShaderNames.h"
+
+#include <atomic>
+
+class rModel;
+class rTexture;
+
+class sPrim : public cSystem {
+    ZE_CLASS(sPrim, cSystem)
+public:
+    static constexpr u32 kBatchNum = 8;  // one per recording context
+    static constexpr u32 kTextureSetMax = 1023;
+    static constexpr u32 kSubSceneNum = 32;
+    static constexpr u32 kRunVertexMax = 960;
+    static constexpr u32 kRunIndexMax = 992;
+    static constexpr u32 kDepthKeyMax = 4094;
+    static constexpr u16 kCutIndex = 0xFFFF;
+    static constexpr u32 kVertexSize = 32;
+
+    /// Primitive flag-word bits.
+    enum Flag : u32 {
+        FlagTypeMask = 0x1F,
+        FlagScreen = 0x8,  // the variant's first digit
+        FlagHalfDepth = 0x100,
+        FlagNoPass7 = 0x200,
+        FlagShaderSwitch = 0x400,
+        FlagNoDepthTest = 0x800,
+        FlagDepthWrite = 0x1000,
+        FlagOcclusion = 0x2000,
+        FlagAlphaWrite = 0x4000,
+        FlagLit = 0x8000,
+        FlagDepthBlend = 0x10000,
+        FlagVolume = 0x20000,
+        FlagVariant5 = 0x40000,
+        FlagParallax = 0x80000,
+        FlagNoFog = 0x100000,
+        FlagOrientationMask = 0xE00000,
+    };
+    /// The primitive types of the flag word's bits 0-4; bit 3 marks screen positions.
+    enum Type : u32 {
+        TypeLineStrip = 1,
+        TypeTriangleStrip = 2,
+        TypeSprite = 4,
+        TypeScreenLineStrip = 9,
+        TypeScreenTriangleStrip = 11,
+        TypeScreenSprite = 13,
+    };
+
+    /// A sort item: the key and the record's offset from the frame base of the contexts.
+    using Item = cTrans::Item;
+    /// One vertex: position, colour word, four signed normalised 16-bit texture values and two words of
+    /// four unsigned bytes.
+    struct Vertex {
+        f32 x = 0, y = 0, z = 0;
+        u32 mColour = 0;
+        s16 mUV[4] = {};
+        u8 mOptions[4] = {};
+        u8 mExtra[4] = {};
+    };
+    static_assert(sizeof(Vertex) == kVertexSize);
+    /// The head of a primitive record; its 32-byte vertices follow.
+    struct Record {
+        u32 mFlags = 0;
+        u32 mTextureSet = 0;
+        u32 mCount = 0;    // vertices of a strip; 1 for a sprite of four vertices
+        u32 mOptions = 0;  // offset from the frame base of the two copied option words, or 0
+
+        Vertex* getVertices() { return reinterpret_cast<Vertex*>(this + 1); }
+        const Vertex* getVertices() const { return reinterpret_cast<const Vertex*>(this + 1); }
+    };
+    static_assert(sizeof(Record) == 16);
+    /// A set of three textures (base, normal, mask); any of them may be null.
+    struct TextureSet {
+        rTexture* mpBase = nullptr;
+        rTexture* mpNormal = nullptr;
+        rTexture* mpMask = nullptr;
+    };
+    /// The camera of a sub-scene as its first batch of the frame saw it.
+    struct Snapshot {
+        bool mIsFilled = false;
+        ZeMatrix mView, mProj;
+        cTrans::Rect mRect;
+        uintptr_t mSlot[10] = {};
+    };
+
+    /// One context's batch: its share of the item store and what its writers record with.
+    class Batch {
+    public:
+        /// The view depth of a world point in depth-key units: at most 4,094.
+        u32 depthKey(const ZeVector3& point) const;
+        /// A caller's depth key: -1 becomes 0, above 4,094 becomes 4,095; other negatives refuse (-1).
+        static s32 checkDepthKey(s32 key);
+        /// A record of `vertexNum` vertices in the context's data area under the depth key, with its item;
+        /// null when the vertex budget, the data area or the item share is exhausted.
+        Record* allocVertices(u32 flags, u32 count, u32 vertexNum, u32 depthKey);
+        /// The option words copied before primitives whose flags hold 0x2000 or 0x8000: a point-light
+        /// record and a four-float occlusion probe.
+        void setOptionWords(uintptr_t light, uintptr_t probe) {
+            mOptionWord[0] = light;
+            mOptionWord[1] = probe;
+        }
+        /// With 0x2000 or 0x8000 in `flags`, the option words copied into the data area; their offset.
+        u32 pushOptionWords(u32 flags);
+        void setTextures(rTexture* base, rTexture* normal, rTexture* mask);
+
+        cTrans* getTrans() const { return mpTrans; }
+        u32 getCount() const { return mCount; }
+        u32 getCapacity() const { return mCapacity; }
+        const Item* getItems() const { return mpItem; }
+        u32 getTextureSet() const { return mTextureSet; }
+        u32 getKeyBase() const { return mKeyBase; }
+        u32 getOwnerTag() const { return mOwnerTag; }
+        u32 getVertexBudget() const { return mVertexBudget; }
+        const ZeVector4& getSortPlane() const { return mSortPlane; }
+
+    private:
+        friend class sPrim;
+
+        u32 mCapacity = 0;
+        u32 mCount = 0;
+        Item* mpItem = nullptr;
+        cTrans* mpTrans = nullptr;
+        ZeVector4 mSortPlane;
+        u32 mTextureSet = 0;
+        u32 mKeyBase = 0;
+        u32 mOwnerTag = 0;
+        u32 mVertexBudget = 0;
+        uintptr_t mOptionWord[2] = {};
+        const rModel* mpModel = nullptr;  // the model last prepared, and its material applied last
+        s32 mMaterial = -1;
+    };
+
+    /// Counters of one conversion.
+    struct Counts {
+        u32 mDraws = 0, mDrawSplits = 0, mDepthSplits = 0, mStateChanges = 0, mTextureChanges = 0;
+    };
+
+    explicit sPrim(u32 capacity = 65536);
+    ~sPrim() override;
+
+    void registerProperties(ZePropertyList& list) override;
+
+    /// Before the frame records: texture sets and snapshots cleared, the item store shared out.
+    void resetFrame();
+    /// The batch of the context's index, opened for drawing code `owner` in batch mode `mode`.
+    Batch* begin(cTrans* trans, u32 mode, const void* owner);
+    /// Mode 10 for kind 2, else 6.
+    Batch* beginSimple(cTrans* trans, u32 kind, const void* owner) {
+        return begin(trans, kind == 2 ? 10 : 6, owner);
+    }
+    /// The 1-based index of the set of three textures; 0 once the table is full.
+    u32 getTextureSetId(rTexture* base, rTexture* normal, rTexture* mask);
+    const TextureSet& getTextureSet(u32 id) const { return mTextureSet[id - 1]; }
+    u32 getTextureSetNum() const { return mTextureSetNum.load(); }
+    void setDepthBlend(f32 nearStart, f32 nearEnd, f32 farStart, f32 farEnd);
+    /// The flag word with its blend fields and feature bits 8-23 replaced, keeping bits 0-4.
+    static u32 setPrimFlags(u32 flags, u32 source, u32 destination, u32 operation, u32 features);
+    /// The blend code of a flag word's blend fields.
+    static u32 blendCode(u32 flags);
+    /// The blend variant of a flag word.
+    static u32 blendVariant(u32 flags);
+
+    /// Sorts, merges and converts every batch's items into draws; once per viewport, after its units.
+    void flush(cTrans* trans);
+    /// Converts one chunk of the merged list into a context; its counts.
+    Counts convert(cTrans& trans, const sRender::SortItem* items, u32 num, u32 chunk);
+
+    // Model primitives, recorded at once through a batch (the model device library).
+    /// Lights the batch's context for the position and group mask, binds the depth texture and takes the
+    /// model's index buffer when the model changes.
+    void prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask);
+    /// One primitive of the batch's model; the sort key it was recorded with.
+    u32 drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,
+                  u32 blendFlags, u32 count, const f32 (&uvScroll)[2]);
+
+    u32 getPrimNum() const { return mPrimNum; }
+    u32 getDrawPrimitiveNum() const { return mDrawPrimitiveNum; }
+    u32 getDrawSplitNum() const { return mDrawSplitNum; }
+    u32 getDepthSplitNum() const { return mDepthSplitNum; }
+    u32 getStateChangeNum() const { return mStateChangeNum; }
+    u32 getTextureChangeNum() const { return mTextureChangeNum; }
+    Batch& getBatch(u32 index) { return *mpBatch[index]; }
+    const Snapshot& getSnapshot(u32 subScene) const { return mSnapshot[subScene]; }
+    u32 getMergedNum(u32 index) const { return mMergedNum[index]; }
+    const sRender::SortItem* getMerged(u32 index) const { return mpMerged[index]; }
+    void setParallaxEnable(bool on) { mParallaxEnable = on; }
+    void setTrans(bool on) { mTrans = on; }
+    u32 getParameter(u32 param) const { return mParam[param]; }
+
+    /// The primitive system; set by the constructor, cleared by the destructor.
+    static sPrim* spInstance;
+
+    /// The shader parameters the system finds or creates at construction, in this order.
+    enum Param : u32 {
+#define ZE_PRIM_PARAM_ENUM(name, ...) Param##name,
+        ZE_PRIM_PARAMETERS(ZE_PRIM_PARAM_ENUM)
+#undef ZE_PRIM_PARAM_ENUM
+            ParamNum
+    };
+
+private:
+    /// Applies the snapshot of a sub-scene to the context.
+    void applySnapshot(cTrans& trans, u32 subScene);
+    /// Binds the state of a run's flag word and texture set; the pipeline variant.
+    void applyState(cTrans& trans, u32 flags, u32 textureSet);
+    /// Copies a run's vertices and indices into the context's dynamic memory and records its draw.
+    void emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum);
+    static void sortBatch(void* batch, uintptr_t, uintptr_t scratch);
+    static void convertChunk(void* prim, uintptr_t trans, uintptr_t chunk);
+
+    // Counters of the frame.
+    u32 mPrimNum = 0;
+    u32 mDrawPrimitiveNum = 0;
+    u32 mDrawSplitNum = 0;
+    u32 mDepthSplitNum = 0;
+    u32 mStateChangeNum = 0;
+    u32 mTextureChangeNum = 0;
+    f32 mNearStart = 256.0f, mNearEnd = 512.0f, mFarStart = 1024.0f, mFarEnd = 2048.0f;
+    u32 mReductionDist = 2000;
+    f32 mVolumeScale = 10.0f;
+    f32 mParallaxScale = 1.0f;
+    u32 mParallaxMinLoop = 4, mParallaxMaxLoop = 64;
+    f32 mParallaxFadeStart = 800.0f, mParallaxFadeEnd = 1000.0f;
+    bool mDynamicReductionControl = true;
+    u32 mVolumeEnable = 1;
+    bool mParallaxEnable = true;
+    Snapshot mSnapshot[kSubSceneNum];
+    Batch* mpBatch[kBatchNum] = {};  // 32-byte aligned
+    u32 mItemCapacity = 0;
+    Item* mpItemStore = nullptr;
+    sRender::SortItem* mpMerged[2] = {};  // per recording index
+    u32 mMergedNum[2] = {};
+    u32 mTechnique = 0;
+    TextureSet mTextureSet[kTextureSetMax];
+    std::atomic<u32> mTextureSetNum = 0;
+    bool mTrans = true;
+    cTrans::VertexDecl* mpDecl = nullptr;
+    u32 mParam[ParamNum] = {};
+    // The chunks of the flush being converted.
+    struct Chunk {
+        const sRender::SortItem* mpItems = nullptr;
+        u32 mNum = 0;
+        Counts mCounts;
+    };
+    Chunk mChunk[3 * kBatchNum];
+};
+
+/// The overlap of two rectangles into `a`; an empty overlap has zero x (or y) values.
+void intersectRect(cTrans::Rect& a, const cTrans::Rect& b);
+/// A record of a named list: its name and its ordering word.
+struct ZeNamedEntry {
+    const char* mpName = nullptr;
+    u32 mOrder = 0;
+};
+/// Order of two records by their ordering word, then by their names without case; null sorts first and
+/// equal pointers are equal.
+s32 compareNamedEntries(const ZeNamedEntry* a, const ZeNamedEntry* b);

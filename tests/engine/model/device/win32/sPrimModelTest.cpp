@@ -1,0 +1,164 @@
+#include "ModelBuilder.h"
+#include "ModelTestSupport.h"
+#include "RenderTestDevice.h"
+#include "rModel.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr u32 kTechnique = 0x5EEDF00D;
+constexpr u32 kAlphaBlendFlags = 4u << 24 | 5u << 28;
+constexpr u32 kAdditiveFlags = 1u << 24 | 1u << 28;
+
+/// Four materials (no order flag, 0x80, 0x20, 0x100), one primitive on each.
+ModelDesc orderedModel() {
+    ModelDesc d;
+    const u32 orderFlags[] = {0, 0x80, 0x20, 0x100};
+    for (u32 i = 0; i < 4; ++i) {
+        d.mMaterials.push_back(modelMaterial(kTechnique, 3, 0));
+        d.mMaterials.back().mFlags |= orderFlags[i];
+        d.mMaterials.back().mBaseMapAlpha = 0.5f;
+        d.mPrimitives.push_back(modelPrimitive(u16(i), u16(i), 0, 4, 0, 3));
+    }
+    d.mPrimitives[1].mSortOffset = 3;
+    d.mVertex[0].assign(4 * 32, 0);
+    d.mIndices = {0, 1, 2, 3};
+    return d;
+}
+
+/// Model primitives drawn into a context over plain memory, with the renderer, shader and resource
+/// systems that loading a model needs.
+class PrimModel : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        create(640, 480);
+        reset();
+        mpShader = new sShader();
+        mpResources = new sResource();
+        mpResources->setRootDirectory(mFolder.path().string().c_str());
+        mpPrim = new sPrim(1024);
+        mMemory.assign(0x20000, 0);
+        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
+                                nullptr, nullptr, 0, 0);
+        mTrans.resetScene(2, 0);
+        mTrans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 640, 480});
+        mTrans.getBlock().mDepthScale = 1.0f;
+        mpModel = load();
+        ASSERT_NE(mpModel, nullptr);
+    }
+    void TearDown() override {
+        if (mpModel)
+            mpModel->release();
+        delete mpPrim;
+        delete mpResources;
+        delete mpShader;
+        RenderTest::TearDown();
+    }
+    rModel* load() {
+        auto* model = new rModel();
+        model->setPath("test\\model");
+        if (!loadBytes(*model, buildModel(orderedModel()))) {
+            model->release();
+            return nullptr;
+        }
+        return model;
+    }
+    static ZeMatrix at(f32 z) {
+        ZeMatrix world = ZeMatrix::identity();
+        world.m[3][2] = z;
+        return world;
+    }
+    u32 draw(sPrim::Batch& batch, u32 primitive, u32 colour, u32 blendFlags, u32 count, f32 z = -100.0f) {
+        const f32 scroll[2] = {0.25f, 0.5f};
+        return mpPrim->drawModel(at(z), &batch, primitive, colour, 255, blendFlags, count, scroll);
+    }
+
+    sShader* mpShader = nullptr;
+    sResource* mpResources = nullptr;
+    sPrim* mpPrim = nullptr;
+    std::vector<u8> mMemory;
+    cTrans mTrans;
+    rModel* mpModel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PrimModel, passesOrdersAndCodesFollowTheBlendTheColourAndTheMaterial) {
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
+    const u32 tag = batch.getOwnerTag() & 0xFF;
+    const u32 depthOrder = (4094u - 100u) << 8 | tag;  // primitive numbers below are all under 0x100
+    const u32 order = mpModel->getMaterials()[0].mPipeline;
+    struct Case {
+        const char* mName;
+        u32 mPrimitive, mColour, mFlags, mCount;
+        u32 mPass, mOrder, mDrawState, mBlend;
+        f32 mBlendFactor;
+    };
+    const Case cases[] = {
+        {"opaque alpha blending", 0, 0xFFFFFFFF, kAlphaBlendFlags, 0, 2, order, 0x27D042A3, 0x01220122, 0.5f},
+        {"additive", 0, 0xFFFFFFFF, kAdditiveFlags, 0, 6, depthOrder, 0x27D042A5, 0x02A20222, 0.5f},
+        {"translucent", 0, 0x80FFFFFF, kAlphaBlendFlags, 0, 6, depthOrder, 0x27D042A5, 0x02A20625,
+         128.0f / 255.0f * 0.5f},
+        {"lit", 0, 0xFFFFFFFF, kAlphaBlendFlags, 2, 6, depthOrder, 0x27D042A5, 0x02A20625, 0.5f},
+        {"flag 0x80", 1, 0xFFFFFFFF, kAlphaBlendFlags, 0, 5, (3u << 9) | (order & 0x1FF), 0x27D042A5,
+         0x02A20625, 0.5f},
+        {"flag 0x20", 2, 0xFFFFFFFF, kAlphaBlendFlags, 0, 3, order, 0x27D402A5, 0x01220122, 0.5f},
+        {"flag 0x100", 3, 0xFFFFFFFF, kAlphaBlendFlags, 0, 6, depthOrder, 0x27D042A5, 0x02A20625, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mpPrim->prepareLit({}, &batch, mpModel, 1);
+        const u32 key = draw(batch, c.mPrimitive, c.mColour, c.mFlags, c.mCount);
+        EXPECT_EQ((key >> 20) & 0xF, c.mPass);
+        const u32 expectedOrder = c.mOrder == depthOrder ? depthOrder | c.mPrimitive : c.mOrder;
+        EXPECT_EQ(key & 0xFFFFF, expectedOrder);
+        EXPECT_EQ(mTrans.getBlock().mDrawState, c.mDrawState);
+        EXPECT_EQ(mTrans.getBlock().mBlend, c.mBlend);
+        const u32 bits = u32(mTrans.getSlot(gCvBlendFactor));
+        f32 factor = 0.0f;
+        std::memcpy(&factor, &bits, 4);
+        EXPECT_FLOAT_EQ(factor, c.mBlendFactor);
+    }
+}
+
+TEST_F(PrimModel, theMaterialIsAppliedOnceUntilAnotherModelIsPrepared) {
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
+    const u32 technique = mpModel->getMaterials()[0].mTechnique;
+    mpPrim->prepareLit({}, &batch, mpModel, 1);
+    draw(batch, 0, 0xFFFFFFFF, kAlphaBlendFlags, 0);
+    EXPECT_EQ(mTrans.getTechnique(), technique);
+    const auto* scroll = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(gCvUVScroll));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->x, 0.25f);
+    EXPECT_EQ(scroll->w, 0.5f);
+
+    mTrans.setTechnique(tCvScreenClear, 0);
+    draw(batch, 0, 0xFFFFFFFF, kAlphaBlendFlags, 0);
+    EXPECT_EQ(mTrans.getTechnique(), tCvScreenClear) << "the same material is not applied again";
+    mpPrim->prepareLit({}, &batch, mpModel, 1);
+    draw(batch, 0, 0xFFFFFFFF, kAlphaBlendFlags, 0);
+    EXPECT_EQ(mTrans.getTechnique(), tCvScreenClear) << "preparing the same model keeps it";
+
+    rModel* other = load();
+    ASSERT_NE(other, nullptr);
+    mpPrim->prepareLit({}, &batch, other, 1);
+    mpPrim->prepareLit({}, &batch, mpModel, 1);
+    draw(batch, 0, 0xFFFFFFFF, kAlphaBlendFlags, 0);
+    EXPECT_EQ(mTrans.getTechnique(), technique) << "another model in between resets it";
+    other->release();
+}
+
+TEST_F(PrimModel, aTranslationBehindTheCameraGetsTheLargestDepthOrder) {
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
+    mpPrim->prepareLit({}, &batch, mpModel, 1);
+    const u32 tag = batch.getOwnerTag() & 0xFF;
+    EXPECT_EQ(draw(batch, 0, 0xFFFFFFFF, kAdditiveFlags, 0, 10.0f) & 0xFFFFF, (4094u << 8 | tag) & 0xFFFFF);
+    EXPECT_EQ(draw(batch, 0, 0xFFFFFFFF, kAdditiveFlags, 0, -1e6f) & 0xFFFFF, (1u << 8 | tag) & 0xFFFFF)
+        << "far away the depth value stops at 4,093";
+}

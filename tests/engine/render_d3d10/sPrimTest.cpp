@@ -1,0 +1,369 @@
+#include "sPrim.h"
+#include "PrimTestWriter.h"
+#include "ShaderTestPackage.h"
+#include "ZeCubic.h"
+#include "rShader.h"
+#include "rTexture.h"
+#include "sMain.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace primtest;
+
+namespace {
+
+/// A main system whose frame runs on a chosen number of job threads.
+class TestMain : public sMain {
+public:
+    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
+};
+
+/// Four recording contexts over one command buffer and shared dynamic memory, all fenced by guard bytes,
+/// with the primitive system over a package that holds "tCvPrimStandard".
+class PrimTest : public testing::Test {
+protected:
+    static constexpr u32 kContexts = 4;
+    static constexpr u32 kGuard = 64;
+    static constexpr u8 kGuardByte = 0xCD;
+
+    void SetUp() override {
+        mpShader = new sShader();
+        shadertest::W writer;
+        const std::vector<u8> code(24, 1);
+        writer.mTechniques.push_back(shadertest::technique("tCvPrimStandard", 1, code, code, code));
+        std::vector<u8> file = shadertest::bytes(writer);
+        ZeMemoryStream stream(file.data(), u32(file.size()), ZeMemoryStream::AccessRead);
+        mpPackage = new rShader();
+        ASSERT_TRUE(mpPackage->load(stream));
+        mpMain = std::make_unique<TestMain>();
+        mpMain->setFrameThreads(kContexts);
+        mpPrim = new sPrim();
+        layout(0x40000, 0x20000, 0x4000);
+    }
+    void TearDown() override {
+        checkGuards();
+        delete mpPrim;
+        mpMain.reset();
+        delete mpPackage;
+        delete mpShader;
+    }
+    static void fence(std::vector<u8>& bytes, u32 size) { bytes.assign(size + 2 * kGuard, kGuardByte); }
+    void checkGuards() const {
+        for (const std::vector<u8>* bytes : {&mCommand, &mVertices, &mIndices}) {
+            if (bytes->empty())
+                continue;
+            EXPECT_TRUE(
+                std::all_of(bytes->begin(), bytes->begin() + kGuard, [](u8 b) { return b == kGuardByte; }));
+            EXPECT_TRUE(std::all_of(bytes->end() - kGuard, bytes->end(), [](u8 b) {
+                return b == kGuardByte;
+            })) << "nothing is written past a slice";
+        }
+    }
+    /// A new frame: every context over its slices in a scene of phase 2 on a 1280 x 720 target, identity
+    /// camera and depth scale 1; the primitive system's frame start.
+    void layout(u32 slice, u32 vertexSlice, u32 indexSlice) {
+        fence(mCommand, kContexts * slice);
+        fence(mVertices, kContexts * vertexSlice);
+        fence(mIndices, kContexts * indexSlice * 2);
+        u8* base = mCommand.data() + kGuard;
+        for (u32 i = 0; i < kContexts; ++i) {
+            cTrans& trans = mTrans[i];
+            trans.setIndex(i);
+            trans.setCommandMemory(base + i * slice, slice, base, nullptr, mVertices.data() + kGuard,
+                                   i * vertexSlice, vertexSlice, nullptr, mIndices.data() + kGuard,
+                                   i * indexSlice, indexSlice);
+            trans.resetScene(2, 0);
+            trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
+            trans.getBlock().mTargetWidth = 1280;
+            trans.getBlock().mTargetHeight = 720;
+            trans.getBlock().mDepthScale = 1.0f;
+        }
+        mpPrim->resetFrame();
+    }
+    /// The draw records of a context in recording order.
+    std::vector<const cTrans::DrawRecord*> draws(const cTrans& trans) const {
+        std::vector<const cTrans::DrawRecord*> out;
+        for (u32 i = 0; i < trans.getTagNum(); ++i) {
+            const auto* record = static_cast<const cTrans::DrawRecord*>(trans.getRecord(trans.getItems()[i]));
+            if (record->mType == cTrans::CommandDrawIndexed)
+                out.push_back(record);
+        }
+        return out;
+    }
+    std::vector<u32> keys(const cTrans& trans) const {
+        std::vector<u32> out;
+        for (u32 i = 0; i < trans.getTagNum(); ++i) {
+            const auto* record = static_cast<const cTrans::DrawRecord*>(trans.getRecord(trans.getItems()[i]));
+            if (record->mType == cTrans::CommandDrawIndexed)
+                out.push_back(trans.getItems()[i].mKey);
+        }
+        return out;
+    }
+    /// The first vertex colour (ARGB) of each primitive a draw names, in index order.
+    std::vector<u32> colours(const cTrans::DrawRecord& draw) const {
+        std::vector<u32> out;
+        const u8* vertices = mVertices.data() + kGuard + draw.mpStream->mSource[0].mOffset;
+        const auto* indices = reinterpret_cast<const u16*>(mIndices.data() + kGuard) + draw.mStartIndex;
+        bool first = true;
+        for (u32 i = 0; i < draw.mTopologyCount >> 8; ++i) {
+            if (indices[i] == sPrim::kCutIndex) {
+                first = true;
+                continue;
+            }
+            if (first) {
+                const auto* v =
+                    reinterpret_cast<const sPrim::Vertex*>(vertices + (draw.mBaseVertex + indices[i]) * 32);
+                out.push_back(swapRedBlue(v->mColour));
+            }
+            first = false;
+        }
+        return out;
+    }
+
+    sShader* mpShader = nullptr;
+    rShader* mpPackage = nullptr;
+    std::unique_ptr<TestMain> mpMain;
+    sPrim* mpPrim = nullptr;
+    cTrans mTrans[kContexts];
+    std::vector<u8> mCommand, mVertices, mIndices;
+};
+
+}  // namespace
+
+TEST_F(PrimTest, flushSortsBackToFrontAndKeepsTheRecordingOrderOfEqualKeys) {
+    sPrim::Batch& a = *mpPrim->begin(&mTrans[0], 6, this);
+    sPrim::Batch& b = *mpPrim->begin(&mTrans[1], 6, this);
+    ASSERT_TRUE(sprite(a, kAlphaBlend, 10, 0, 0, 4, 4, 0xFF000001));
+    ASSERT_TRUE(sprite(a, kAlphaBlend, 4094, 0, 0, 4, 4, 0xFF000002));
+    ASSERT_TRUE(sprite(a, kAlphaBlend, 10, 0, 0, 4, 4, 0xFF000003));
+    ASSERT_TRUE(sprite(b, kAlphaBlend, 10, 0, 0, 4, 4, 0xFF000011));
+    ASSERT_TRUE(sprite(a, kAlphaBlend, 10, 0, 0, 4, 4, 0xFF000004));
+    EXPECT_EQ(a.getItems()[0].mKey, 10u << 8 | (a.getOwnerTag() & 0xFF) | a.getKeyBase() << 20);
+    EXPECT_EQ(a.getKeyBase(), (mTrans[0].getKey() >> 24) << 4 | 6);
+    EXPECT_EQ(a.getOwnerTag(), u32(reinterpret_cast<uintptr_t>(this) >> 6));
+
+    mpPrim->flush(&mTrans[0]);
+    const u32 index = cTrans::getRecordIndex();
+    ASSERT_EQ(mpPrim->getMergedNum(index), 5u);
+    const u32 merged[] = {0xFF000002, 0xFF000011, 0xFF000001, 0xFF000003, 0xFF000004};
+    for (u32 i = 0; i < 5; ++i) {
+        const auto* record = static_cast<const sPrim::Record*>(mpPrim->getMerged(index)[i].mpRecord);
+        EXPECT_EQ(swapRedBlue(record->getVertices()->mColour), merged[i]) << i;
+    }
+    EXPECT_EQ(a.getCount(), 0u) << "the batches are emptied";
+
+    // Two runs: the far sprite alone (another depth bucket), then the near four in one draw; the far one
+    // gets the smaller order value. Five items over 12 chunks all fall into the last chunk.
+    const std::vector<const cTrans::DrawRecord*> list = draws(mTrans[0]);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(colours(*list[0]), std::vector<u32>({0xFF000002}));
+    EXPECT_EQ(colours(*list[1]), std::vector<u32>({0xFF000011, 0xFF000001, 0xFF000003, 0xFF000004}));
+    EXPECT_EQ(list[1]->mTopologyCount, u32(cTrans::TopologyTriangleStrip) | 20u << 8);
+    const std::vector<u32> k = keys(mTrans[0]);
+    EXPECT_EQ(k[0] & 0xFFFFF, (~4094u & 0xFFF) << 8 | 11);
+    EXPECT_EQ(k[1] & 0xFFFFF, (~10u & 0xFFF) << 8 | 11);
+    EXPECT_EQ((k[0] >> 20) & 0xF, 6u);
+    EXPECT_LT(k[0], k[1]);
+    EXPECT_EQ(list[0]->mBlend, 0x02A20625u);
+    EXPECT_EQ(list[0]->mDrawState, 0x05C842A0u) << "depth test off, no depth or alpha write";
+    EXPECT_EQ(mpPrim->getPrimNum(), 5u);
+    EXPECT_EQ(mpPrim->getDrawPrimitiveNum(), 2u);
+    EXPECT_EQ(mpPrim->getDepthSplitNum(), 1u);
+    EXPECT_EQ(mTrans[0].getKey() >> 24 & 0x1F, 31u) << "sub-scene bits back to 31";
+}
+
+TEST_F(PrimTest, passesAndOrdersFollowTheFlagsAndTheMode) {
+    struct Case {
+        u32 mMode;
+        u32 mFeatures;
+        s32 mDepth;
+        u32 mPass;
+        u32 mOrder;  // without the chunk number
+    };
+    const Case cases[] = {
+        {6, 0, 4094, 6, (~4094u & 0xFFF) << 8},
+        {6, 0, 1, 7, (~1u & 0xFFF) << 8},  // past the pass-7 threshold
+        {6, sPrim::FlagNoPass7, 1, 6, (~1u & 0xFFF) << 8},
+        {10, 0, 1, 10, (~1u & 0xFFF) << 8},
+        {6, sPrim::FlagHalfDepth, 100, 8, ((((~100u & 0xFFF) << 8) >> 1) & 0x7FF00)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mPass);
+        layout(0x10000, 0x1000, 0x400);
+        sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], c.mMode, this);
+        ASSERT_TRUE(sprite(batch, kOpaque | c.mFeatures, c.mDepth, 0, 0, 1, 1, 0xFFFFFFFF));
+        mpPrim->flush(&mTrans[0]);
+        const std::vector<u32> k = keys(mTrans[0]);
+        ASSERT_EQ(k.size(), 1u);
+        EXPECT_EQ((k[0] >> 20) & 0xF, c.mPass);
+        EXPECT_EQ(k[0] & 0xFFF00, c.mOrder);
+    }
+}
+
+TEST_F(PrimTest, depthKeysFromCallersAndFromPoints) {
+    const s32 table[][2] = {{-1, 0}, {-2, -1}, {-100, -1}, {0, 0}, {4094, 4094}, {4095, 4095}, {5000, 4095}};
+    for (const auto& row : table)
+        EXPECT_EQ(sPrim::Batch::checkDepthKey(row[0]), row[1]) << row[0];
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+    EXPECT_FALSE(sprite(batch, kOpaque, -2, 0, 0, 1, 1, 0)) << "other negatives refuse the primitive";
+    EXPECT_EQ(batch.getCount(), 0u);
+    ASSERT_TRUE(sprite(batch, kOpaque, 5000, 0, 0, 1, 1, 0));
+    EXPECT_EQ((batch.getItems()[0].mKey >> 8) & 0xFFF, 4095u);
+
+    // The identity view looks down -z: the depth is -z times the depth scale.
+    mTrans[0].getBlock().mDepthScale = 2.0f;
+    sPrim::Batch& scaled = *mpPrim->begin(&mTrans[0], 6, this);
+    EXPECT_EQ(scaled.depthKey({0, 0, -100.5f}), 201u);
+    EXPECT_EQ(scaled.depthKey({50, 50, -100000}), 4094u);
+    EXPECT_EQ(scaled.depthKey({0, 0, 5}), 0u) << "behind the camera";
+}
+
+TEST_F(PrimTest, textureSetsAreSharedUntilTheTableIsFull) {
+    std::vector<std::unique_ptr<rTexture>> textures;
+    for (u32 i = 0; i < 11; ++i)
+        textures.push_back(std::make_unique<rTexture>());
+    EXPECT_EQ(mpPrim->getTextureSetId(nullptr, nullptr, nullptr), 1u) << "the empty triple is a set too";
+    u32 next = 2;
+    for (u32 i = 0; i < 11 && next <= sPrim::kTextureSetMax; ++i) {
+        for (u32 j = 0; j < 11 && next <= sPrim::kTextureSetMax; ++j) {
+            for (u32 k = 0; k < 11 && next <= sPrim::kTextureSetMax; ++k)
+                ASSERT_EQ(mpPrim->getTextureSetId(textures[i].get(), textures[j].get(), textures[k].get()),
+                          next++);
+        }
+    }
+    EXPECT_EQ(mpPrim->getTextureSetId(textures[10].get(), textures[10].get(), textures[10].get()), 0u);
+    EXPECT_EQ(mpPrim->getTextureSetId(textures[0].get(), textures[0].get(), textures[1].get()), 3u)
+        << "a registered set is still found";
+    EXPECT_EQ(mpPrim->getTextureSet(2).mpNormal, textures[0].get());
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+    batch.setTextures(textures[0].get(), textures[0].get(), textures[0].get());
+    EXPECT_EQ(batch.getTextureSet(), 2u);
+    mpPrim->resetFrame();
+    EXPECT_EQ(mpPrim->getTextureSetId(textures[5].get(), nullptr, nullptr), 1u);
+}
+
+TEST_F(PrimTest, withoutParallaxPrimitivesDifferingOnlyInItsBitShareOneRun) {
+    for (bool parallax : {false, true}) {
+        SCOPED_TRACE(parallax);
+        layout(0x40000, 0x1000, 0x400);
+        mpPrim->setParallaxEnable(parallax);
+        sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+        ASSERT_TRUE(sprite(batch, kOpaque, 100, 0, 0, 1, 1, 0xFF000001));
+        ASSERT_TRUE(sprite(batch, kOpaque | sPrim::FlagParallax, 100, 0, 0, 1, 1, 0xFF000002));
+        mpPrim->flush(&mTrans[0]);
+        EXPECT_EQ(draws(mTrans[0]).size(), parallax ? 2u : 1u);
+        // Screen bit, no texture, NOT bit 10 set; blend variant 6 only with parallax.
+        const u32 variant = (mTrans[0].getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF;
+        EXPECT_EQ(variant, 1 + 2 * 3 * 2 * 2 * (1 + 2 * (parallax ? 6 : 0)));
+    }
+}
+
+TEST_F(PrimTest, runsSplitAtTheVertexAndIndexLimits) {
+    struct Case {
+        const char* mName;
+        u32 mVertices;  // per primitive; 0 for sprites
+        u32 mNum;
+        std::vector<u32> mIndexCounts;
+    };
+    // One job thread: three chunks of equal size, each converted on its own.
+    const Case cases[] = {
+        {"sprites", 0, 600, {198 * 5, 2 * 5, 198 * 5, 2 * 5, 198 * 5, 2 * 5}},
+        {"strips of 100", 100, 30, {9 * 101, 101, 9 * 101, 101, 9 * 101, 101}},
+        {"strips of 960", 960, 2, {961, 961}},
+    };
+    mpMain->setFrameThreads(1);
+    std::vector<sPrim::Vertex> points(960);
+    for (u32 i = 0; i < points.size(); ++i)
+        points[i] = vertex(f32(i), 0, 0xFF000000 | i);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        layout(0x100000, 0x20000, 0x4000);
+        sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+        for (u32 i = 0; i < c.mNum; ++i) {
+            if (c.mVertices)
+                ASSERT_TRUE(
+                    strip(batch, flags(sPrim::TypeTriangleStrip, 1, 0), 7, points.data(), c.mVertices));
+            else
+                ASSERT_TRUE(sprite(batch, kOpaque, 7, 0, 0, 1, 1, 0xFF000000 | i));
+        }
+        mpPrim->flush(&mTrans[0]);
+        const std::vector<const cTrans::DrawRecord*> list = draws(mTrans[0]);
+        ASSERT_EQ(list.size(), c.mIndexCounts.size());
+        for (u32 i = 0; i < list.size(); ++i)
+            EXPECT_EQ(list[i]->mTopologyCount >> 8, c.mIndexCounts[i]) << i;
+        EXPECT_EQ(mpPrim->getDrawSplitNum(), c.mNum < 3 ? 1u : 3u);
+        if (!c.mVertices) {
+            EXPECT_EQ(colours(*list[1]).front(), 0xFF000000u | 198) << "the second run goes on in order";
+        }
+    }
+}
+
+TEST_F(PrimTest, twoFramesOfAHundredThousandSpritesStayWithinTheirSlices) {
+    for (u32 frame = 0; frame < 2; ++frame) {
+        checkGuards();
+        layout(0x40000, 0x8000, 0x800);
+        u32 accepted[kContexts] = {};
+        for (u32 c = 0; c < kContexts; ++c) {
+            sPrim::Batch& batch = *mpPrim->begin(&mTrans[c], 6, this);
+            EXPECT_EQ(batch.getVertexBudget(), 0x40000u / 4 * 3);
+            for (u32 i = 0; i < 25000; ++i)
+                accepted[c] += sprite(batch, kAlphaBlend, s32(i % 4096), 0, 0, 2, 2, 0xFF000000 | i) ? 1 : 0;
+            EXPECT_GT(accepted[c], 1000u);
+            EXPECT_LT(accepted[c], 25000u) << "what passes the budget is refused";
+            EXPECT_LE(mTrans[c].getUsed(), batch.getVertexBudget() + 16 + 144);
+        }
+        mpPrim->flush(&mTrans[0]);
+        EXPECT_EQ(mpPrim->getPrimNum(), accepted[0] + accepted[1] + accepted[2] + accepted[3]);
+    }
+}
+
+TEST_F(PrimTest, optionWordsAreCopiedForProbesAndLitPrimitives) {
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+    batch.setOptionWords(0x1230, 0x4560);
+    ASSERT_TRUE(sprite(batch, kOpaque, 0, 0, 0, 1, 1, 0));
+    ASSERT_TRUE(sprite(batch, kOpaque | sPrim::FlagLit, 0, 0, 0, 1, 1, 0));
+    const auto* plain = static_cast<const sPrim::Record*>(mTrans[0].getRecord(batch.getItems()[0]));
+    const auto* lit = static_cast<const sPrim::Record*>(mTrans[0].getRecord(batch.getItems()[1]));
+    EXPECT_EQ(plain->mOptions, 0u);
+    ASSERT_NE(lit->mOptions, 0u);
+    const auto* words = reinterpret_cast<const uintptr_t*>(mTrans[0].getFrameBase() + lit->mOptions);
+    EXPECT_EQ(words[0], 0x1230u);
+    EXPECT_EQ(words[1], 0x4560u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(lit) % 16, 0u);
+    EXPECT_EQ(lit->mCount, 1u);
+}
+
+TEST(PrimRoutines, easeCurveRectanglesAndNamedEntries) {
+    const ZeEaseCurve curve{0.0f, 1.0f};
+    EXPECT_NEAR(evalEaseCurve(curve, 0.5f), 0.5f, 1e-6f);
+    EXPECT_NEAR(evalEaseCurve(curve, 0.2f), 0.104f, 1e-6f);
+
+    struct RectCase {
+        cTrans::Rect a, b, out;
+    };
+    const RectCase rects[] = {
+        {{0, 0, 10, 10}, {20, 20, 30, 30}, {0, 0, 0, 0}},
+        {{0, 0, 10, 10}, {5, 20, 30, 30}, {5, 0, 10, 0}},
+        {{0, 0, 10, 10}, {5, 2, 30, 8}, {5, 2, 10, 8}},
+    };
+    for (const RectCase& c : rects) {
+        cTrans::Rect a = c.a;
+        intersectRect(a, c.b);
+        EXPECT_EQ(a, c.out);
+    }
+
+    const ZeNamedEntry apple{"apple", 2}, upper{"APPLE", 2}, banana{"banana", 2}, first{"zebra", 1};
+    struct NameCase {
+        const ZeNamedEntry *a, *b;
+        s32 sign;
+    };
+    const NameCase names[] = {{&apple, &upper, 0},  {&apple, &banana, -1}, {&banana, &apple, 1},
+                              {&first, &apple, -1}, {nullptr, &apple, -1}, {&apple, nullptr, 1},
+                              {nullptr, nullptr, 0}};
+    for (const NameCase& c : names) {
+        const s32 r = compareNamedEntries(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign);
+    }
+}
