@@ -14,7 +14,6 @@
 #include "sShaderNames.h"
 #include "sUnit.h"
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -53,10 +52,6 @@ private:
     cTrans::Rect mRect;
 };
 
-double milliseconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main() {
@@ -85,7 +80,7 @@ int main() {
             render.move();
             render.endFrame();
         }
-        return milliseconds(start) / count;
+        return benchMilliseconds(start) / count;
     };
     for (u32 threads : {1u, 4u}) {
         main.setFrameThreads(threads);

@@ -14,7 +14,6 @@
 #include "sShader.h"
 #include "sUnit.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -74,10 +73,6 @@ public:
     u32 mRefused = 0;
 };
 
-double milliseconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main() {
@@ -113,7 +108,7 @@ int main() {
             render.move();
             render.endFrame();
         }
-        return milliseconds(start) / count;
+        return benchMilliseconds(start) / count;
     };
     double ms[2] = {};
     for (u32 run = 0; run < 2; ++run) {

@@ -30,10 +30,6 @@ constexpr u32 kDraws = 10000;
 constexpr u32 kFrames = 20;
 constexpr u32 kBlends[2] = {0x01220122, 0x06250625};  // off; source alpha over inverse source alpha
 
-double milliseconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 /// Waits until the device has executed everything given to it.
 void finish(ID3D10Device* device) {
     D3D10_QUERY_DESC desc = {D3D10_QUERY_EVENT, 0};
@@ -93,10 +89,10 @@ int main() {
     for (u32 frame = 0; frame < kFrames; ++frame) {
         const auto calls = std::chrono::steady_clock::now();
         render.render();
-        engineCalls += milliseconds(calls);
+        engineCalls += benchMilliseconds(calls);
         finish(device);
     }
-    const double engine = milliseconds(start) / kFrames;
+    const double engine = benchMilliseconds(start) / kFrames;
     engineCalls /= kFrames;
     const sRender::SubmitStats& stats = render.getSubmitStats();
 
@@ -158,10 +154,10 @@ int main() {
             device->Draw(4, 0);
         }
         device->ClearState();
-        plainCalls += milliseconds(calls);
+        plainCalls += benchMilliseconds(calls);
         finish(device);
     }
-    const double plain = milliseconds(start) / kFrames;
+    const double plain = benchMilliseconds(start) / kFrames;
     plainCalls /= kFrames;
     for (ID3D10BlendState* blend : blends)
         blend->Release();

@@ -6,6 +6,7 @@
 #include "sApp.h"
 #include "sAppItem.h"
 #include "sMain.h"
+#include "sToolBase.h"
 
 #include <array>
 #include <cstring>
@@ -398,6 +399,15 @@ bool sPad::updatePad(Pad& pad) {
     pad.Ly = reading.mLy;
     pad.RT = reading.mRT;
     pad.LT = reading.mLT;
+    // The open tool menu takes its pad's buttons; the game sees none of them.
+    sToolBase* tool = sToolBase::spInstance;
+    if (tool && tool->isOpen() && pad.Kind != KindNone && pad.Pad_no == tool->getPadIndex()) {
+        ZePadButtons& b = pad.mButtons;
+        tool->setButtons(b.On, b.Rep);
+        b.On = b.Old = b.Trg = b.Rel = b.Chg = b.Rep = 0;
+        pad.Rx = pad.Ry = pad.Lx = pad.Ly = 0;
+        pad.RT = pad.LT = 0;
+    }
     return true;
 }
 

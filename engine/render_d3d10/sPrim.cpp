@@ -64,6 +64,7 @@ f32 inverseSpan(f32 start, f32 end) { return end - start > 0.0f ? 1.0f / (end - 
 sPrim::sPrim(u32 capacity) {
     mIsMultiThread = 1;
     spInstance = this;
+    cToolCanvas::spInstance = this;
     for (Batch*& batch : mpBatch) {
         batch = new (zeAlloc(ZeHeapSlot::System, sizeof(Batch), 32)) Batch();
     }
@@ -125,6 +126,8 @@ sPrim::~sPrim() {
         zeFree(list);
     if (spInstance == this)
         spInstance = nullptr;
+    if (cToolCanvas::spInstance == this)
+        cToolCanvas::spInstance = nullptr;
 }
 
 void sPrim::registerProperties(ZePropertyList& list) {
@@ -616,6 +619,108 @@ sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 
     }
     trans.setKey(trans.getKey() | 0x1F000000u);
     return counts;
+}
+
+namespace {
+
+/// The four corners of a screen quad, red and blue of the ARGB colour swapped into the vertex order.
+void fillQuad(sPrim::Record& record, const sPrim::Batch::QuadRect& rect, f32 z, u32 colour, u8 alpha,
+              const s16 (&uv)[4][2], u16 textureWord) {
+    const f32 corners[4][2] = {{rect.x, rect.y},
+                               {rect.x + rect.w, rect.y},
+                               {rect.x, rect.y + rect.h},
+                               {rect.x + rect.w, rect.y + rect.h}};
+    const u32 swapped = (colour & 0xFF00FF00) | (colour & 0xFF) << 16 | ((colour >> 16) & 0xFF);
+    sPrim::Vertex* vertices = record.getVertices();
+    for (u32 i = 0; i < 4; ++i) {
+        sPrim::Vertex& v = vertices[i];
+        v = sPrim::Vertex();
+        v.x = corners[i][0];
+        v.y = corners[i][1];
+        v.z = z;
+        v.mColour = swapped;
+        v.mUV[0] = uv[i][0];
+        v.mUV[1] = uv[i][1];
+        v.mUV[2] = 0;
+        v.mUV[3] = s16(textureWord);
+        v.mOptions[0] = 0x00;  // the 16-bit words 0x100 and 0
+        v.mOptions[1] = 0x01;
+        v.mExtra[0] = 0x80;
+        v.mExtra[1] = 0x80;
+        v.mExtra[2] = 0x10;
+        v.mExtra[3] = alpha;
+    }
+}
+
+}  // namespace
+
+sPrim::Batch::QuadHeader sPrim::sDefaultQuadHeader = {4u << 24 | 5u << 28, 0};
+
+bool sPrim::Batch::addQuad(f32 x, f32 y, f32 w, f32 h, f32 z, u32 colour, const QuadHeader& header,
+                           s32 sortValue, u16 textureWord) {
+    const s32 key = checkDepthKey(sortValue);
+    if (key < 0)
+        return false;
+    const u32 state = (header.mState & ~0x12u) | 0x0D;
+    Record* record = allocVertices(state, 1, 4, u32(key));
+    if (!record)
+        return false;
+    const s16 uv[4][2] = {};
+    fillQuad(*record, {x, y, w, h}, z, colour, 0, uv, textureWord);
+    return true;
+}
+
+bool sPrim::Batch::addQuadRect(const QuadRect& rect, u32 colour, u8 alpha, const TexelRect& texels, u32 flags,
+                               const QuadHeader& header, s32 sortValue, u16 textureWord) {
+    const s32 key = checkDepthKey(sortValue);
+    if (key < 0)
+        return false;
+    const u32 state = (header.mState & ~0x12u) | 0x0D;
+    Record* record = allocVertices(state, 1, 4, u32(key));
+    if (!record)
+        return false;
+    s32 u0 = texels.u, u1 = texels.u + texels.w, v0 = texels.v, v1 = texels.v + texels.h;
+    if (flags & 0x200000) {
+        u0 = texels.u + texels.w - 1;
+        u1 = texels.u - 1;
+    }
+    if (flags & 0x400000) {
+        v0 = texels.v + texels.h - 1;
+        v1 = texels.v - 1;
+    }
+    s16 uv[4][2] = {{s16(u0), s16(v0)}, {s16(u1), s16(v0)}, {s16(u0), s16(v1)}, {s16(u1), s16(v1)}};
+    if (flags & 0x800000) {
+        const s16 turned[4][2] = {
+            {s16(u1 - 1), s16(v0)}, {s16(u1), s16(v1)}, {s16(u0), s16(v0)}, {s16(u0 + 1), s16(v1)}};
+        std::memcpy(uv, turned, sizeof(uv));
+    }
+    fillQuad(*record, rect, 0.0f, colour, alpha, uv, textureWord);
+    return true;
+}
+
+bool sPrim::beginScreen(cTrans* context, bool font) {
+    sRender* render = sRender::spInstance;
+    cTrans* trans = context ? context : render ? &render->getTrans(0) : nullptr;
+    if (!trans)
+        return false;
+    mpToolBatch = begin(trans, 10, this);
+    rTexture* texture = font && sShader::spInstance ? sShader::spInstance->getSysTexture(4) : nullptr;
+    mpToolBatch->setTextures(texture, nullptr, nullptr);
+    return true;
+}
+
+void sPrim::addScreenQuad(const f32 (&rect)[4], u32 colour, u8 alpha, const u16 (&texels)[4]) {
+    if (mpToolBatch)
+        mpToolBatch->addQuadRect({rect[0], rect[1], rect[2], rect[3]}, colour, alpha,
+                                 {texels[0], texels[1], texels[2], texels[3]}, 0, sDefaultQuadHeader, 0, 0);
+}
+
+s32 sPrim::getScreenWidth() const {
+    return sRender::spInstance ? sRender::spInstance->getBackBufferSize().w : 0;
+}
+
+s32 sPrim::getScreenHeight() const {
+    return sRender::spInstance ? sRender::spInstance->getBackBufferSize().h : 0;
 }
 
 void intersectRect(cTrans::Rect& a, const cTrans::Rect& b) {

@@ -5,6 +5,7 @@
 #include "ZeCubic.h"
 #include "ZeMatrix.h"
 #include "cSystem.h"
+#include "cToolCanvas.h"
 #include "cTrans.h"
 #include "sRender.h"
 #include "sShaderNames.h"
@@ -14,7 +15,7 @@
 class rModel;
 class rTexture;
 
-class sPrim : public cSystem {
+class sPrim : public cSystem, public cToolCanvas {
     ZE_CLASS(sPrim, cSystem)
 public:
     static constexpr u32 kBatchNum = 8;  // one per recording context
@@ -95,6 +96,26 @@ public:
     /// One context's batch: its share of the item store and what its writers record with.
     class Batch {
     public:
+        /// The primitive header the screen quads start from: the flag word, then a second word.
+        struct QuadHeader {
+            u32 mState = 0;
+            u32 mWord = 0;
+        };
+        /// {x, y, width, height} in pixels, and a texture rectangle in texels.
+        struct QuadRect {
+            f32 x = 0, y = 0, w = 0, h = 0;
+        };
+        struct TexelRect {
+            u16 u = 0, v = 0, w = 0, h = 0;
+        };
+        /// One screen quad at depth `z` under the sort value (-1 is 0, other negatives add nothing, above
+        /// 4,094 is 4,095); false when nothing was added.
+        bool addQuad(f32 x, f32 y, f32 w, f32 h, f32 z, u32 colour, const QuadHeader& header, s32 sortValue,
+                     u16 textureWord);
+        /// One textured screen quad; `flags` 0x200000 and 0x400000 mirror the texels, 0x800000 turns the
+        /// corners.
+        bool addQuadRect(const QuadRect& rect, u32 colour, u8 alpha, const TexelRect& texels, u32 flags,
+                         const QuadHeader& header, s32 sortValue, u16 textureWord);
         /// The view depth of a world point in depth-key units: at most 4,094.
         u32 depthKey(const ZeVector3& point) const;
         /// A caller's depth key: -1 becomes 0, above 4,094 becomes 4,095; other negatives refuse (-1).
@@ -196,8 +217,17 @@ public:
     void setTrans(bool on) { mTrans = on; }
     u32 getParameter(u32 param) const { return mParam[param]; }
 
+    // The tool's canvas: screen quads of the debug font (system texture 4) or of a plain colour in a
+    // mode-10 batch.
+    bool beginScreen(cTrans* context, bool font) override;
+    void addScreenQuad(const f32 (&rect)[4], u32 colour, u8 alpha, const u16 (&texels)[4]) override;
+    s32 getScreenWidth() const override;
+    s32 getScreenHeight() const override;
+
     /// The primitive system; set by the constructor, cleared by the destructor.
     static sPrim* spInstance;
+    /// The header of the debug text and menu quads: source alpha over inverse source alpha.
+    static Batch::QuadHeader sDefaultQuadHeader;
 
     /// The shader parameters the system finds or creates at construction, in this order.
     enum Param : u32 {
@@ -252,6 +282,7 @@ private:
         Counts mCounts;
     };
     Chunk mChunk[3 * kBatchNum];
+    Batch* mpToolBatch = nullptr;  // the batch the canvas draws into
 };
 
 /// The overlap of two rectangles into `a`; an empty overlap has zero x (or y) values.

@@ -17,6 +17,7 @@
 #include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
+#include "sToolBase.h"
 #include "sUnit.h"
 
 #include <cstdio>
@@ -197,9 +198,21 @@ void sRender::move() {
                 viewport.drawScene(&mTrans[i], s32(i));
             }
             // The tool menu's text and overlay draw into this batch.
-            if (sPrim* prim = sPrim::spInstance)
-                prim->begin(&mTrans[0], 10, this);
+            sPrim::Batch* batch =
+                sPrim::spInstance ? sPrim::spInstance->begin(&mTrans[0], 10, this) : nullptr;
+            sToolBase* tool = sToolBase::spInstance;
+            if (v == 0 && batch && tool) {
+                if (mFPS) {
+                    char text[32];
+                    std::snprintf(text, sizeof(text), "FPS:%2.2f",
+                                  double(main ? main->getActualFps() : 0.0f));
+                    tool->drawText(40, 24, text, 0x00FFFFFF, 8, 8);
+                }
+                tool->drawMenu(&mTrans[0]);
+            }
             drawUnits(contexts, v);
+            if (auto* hooks = dynamic_cast<sTool*>(tool))
+                hooks->drawViewport(&mTrans[0]);
         }
     }
 
@@ -213,6 +226,8 @@ void sRender::move() {
         storeFrame(screen);
     }
     screen.setRenderTarget(mpScreenTexture, nullptr, 0, 0, 0, -1, -1);
+    if (auto* hooks = dynamic_cast<sTool*>(sToolBase::spInstance))
+        hooks->drawScreen(&screen);
     screen.setKeyPass(kScreenLayer);
     screen.setKeyOrder(kBackBufferOrder);
     screen.addRawTarget(mpBackBufferSurface);

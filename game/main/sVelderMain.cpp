@@ -13,12 +13,14 @@
 #include "sAreaSet.h"
 #include "sBattle.h"
 #include "sCamera.h"
+#include "sCapture.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sPad.h"
 #include "sPathFind.h"
+#include "sPrim.h"
 #include "sResource.h"
 #include "sVelderCollision.h"
 #include "sVelderHavok.h"
@@ -26,10 +28,10 @@
 #include "sVelderMouse.h"
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
-#include "sPrim.h"
 #include "sVelderRender.h"
 #include "sVelderShader.h"
 #include "sVelderStorage.h"
+#include "sVelderTool.h"
 #include "sVelderUnit.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
@@ -148,6 +150,7 @@ void sVelderMain::createSystems() {
     vdNet::init();
     vdNet::createNotifyListener(kNotifyAreas);
     mpDvdQueue = createSystem<sDvdQueue>();
+    mpTool = createSystem<sVelderTool>();
     mpCamera = createSystem<sCamera>();
     mpPad = createSystem<sVelderPad>();
     mpKeyboard = createSystem<sVelderKeyboard>();
@@ -160,6 +163,7 @@ void sVelderMain::createSystems() {
     mpCollision = createSystem<sVelderCollision>();
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
+    mpCapture = createSystem<sCapture>();
     mpNetwork = createSystem<sVelderNetwork>();
     mpAreaHit = createSystem<sAreaHit>();
     mpAreaSet = createSystem<sAreaSet>();
@@ -167,6 +171,8 @@ void sVelderMain::createSystems() {
     mpStorage = createSystem<sVelderStorage>();
     mpBattle = createSystem<sBattle>();
     mpInfoManager = createSystem<sInfoManager>();
+    if (mpTool)
+        mpTool->setLayout(16, 16, 8);
 }
 
 void sVelderMain::deleteSystems() {
@@ -187,8 +193,10 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);
     deleteSystem(mpNetwork);
+    deleteSystem(mpCapture);
     deleteSystem(mpDvdQueue);
     deleteSystem(mpPrim);
+    deleteSystem(mpTool);
     deleteSystem(mpShader);
     deleteSystem(mpRender);
     deleteSystem(mpBattle);
@@ -621,6 +629,8 @@ void sVelderMain::step(bool first) {
     if (first && mpRender) {
         mpRender->move();
         mpRender->endFrame();
+        if (mpCapture)
+            mpCapture->move();
     }
 }
 
@@ -640,6 +650,7 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
         if (system)
             system->registerSystemMenu(list);
     };
+    menu(mpTool);
     menu(mpAreaManager);
     menu(mpPathFind);
     menu(mpResource);
@@ -651,6 +662,8 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
     menu(mpKeyboard);
     menu(mpMouse);
     menu(mpVibMgr);
+    menu(mpPrim);
+    menu(mpCollision);
     menu(mpAreaHit);
     menu(mpAreaSet);
     menu(mpHavok);

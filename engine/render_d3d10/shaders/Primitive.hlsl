@@ -41,6 +41,9 @@ PrimOutput vs_prim(PrimVertex input) {
     output.depth = dot(float4(input.position, 1.0), ViewZ);
 #endif
     output.colour = input.colour;
+    // A screen quad's alpha byte, when it is not 0, is the primitive's alpha.
+    if (input.extra.w != 0)
+        output.colour.a = input.extra.w / 255.0;
     output.uv = input.uv.xy * 32767.0 * InvTextureSize.xy;
     return output;
 }

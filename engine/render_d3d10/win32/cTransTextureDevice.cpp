@@ -203,6 +203,9 @@ void* cTrans::Texture::lock(u32& pitch) {
         if (mFlags & FlagDynamic)
             sRender::checkResult(ptex->Map(0, D3D10_MAP_WRITE_NO_OVERWRITE, 0, &map),
                                  "ptex->Map(level,D3D10_MAP_WRITE_NO_OVERWRITE,0,&map)");
+        else if (mFlags & FlagStaging)
+            sRender::checkResult(ptex->Map(0, D3D10_MAP_READ_WRITE, 0, &map),
+                                 "ptex->Map(level,D3D10_MAP_READ_WRITE,0,&map)");
         else
             sRender::checkResult(ptex->Map(0, D3D10_MAP_WRITE, 0, &map),
                                  "ptex->Map(level,D3D10_MAP_WRITE,0,&map)");

@@ -5,6 +5,7 @@
 #include "ZeText.h"
 #include "sApp.h"
 #include "sAppItem.h"
+#include "sToolBase.h"
 
 #include "ZeTestFolder.h"
 
@@ -195,6 +196,26 @@ TEST_F(PadTest, xinputPadThatDisappearsMidGameReadsIdleAndIsFoundAgain) {
     EXPECT_EQ(p.Kind, sPad::KindGamepad);
     frame(pad);
     EXPECT_EQ(p.mButtons.On, bit(14) | bit(19));
+}
+
+TEST_F(PadTest, theOpenToolMenuTakesItsPadsButtons) {
+    mDriver.mXPad[0].mIsPresent = true;
+    mDriver.mXPad[0].mFlags = 0x4;
+    sPad pad(mDriver);
+    sTool tool;
+    sPad::Pad& p = pad.getPad(0);
+    mDriver.mXPad[0].mState.mButtons = 0x1000;  // A
+    mDriver.mXPad[0].mState.mThumbLX = -20000;
+    frame(pad);
+    EXPECT_EQ(p.mButtons.On, bit(14) | bit(19)) << "a closed menu takes nothing";
+    EXPECT_EQ(tool.getPressed(), 0u);
+
+    tool.setOpen(true);
+    frame(pad);
+    EXPECT_EQ(tool.getPressed(), bit(14) | bit(19));
+    EXPECT_EQ(p.mButtons.On, 0u);
+    EXPECT_EQ(p.mButtons.Trg, 0u);
+    EXPECT_EQ(p.Lx, 0);
 }
 
 TEST_F(PadTest, xinputSubtypesGiveKindsAndFlightSticksAreRefused) {

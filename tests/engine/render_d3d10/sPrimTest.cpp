@@ -7,6 +7,7 @@
 #include "sMain.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -333,6 +334,59 @@ TEST_F(PrimTest, optionWordsAreCopiedForProbesAndLitPrimitives) {
     EXPECT_EQ(words[1], 0x4560u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(lit) % 16, 0u);
     EXPECT_EQ(lit->mCount, 1u);
+}
+
+TEST_F(PrimTest, screenQuadsTakeTheirDepthKeyHeaderAndCorners) {
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 10, this);
+    const sPrim::Batch::QuadHeader header = {0x54000000 | 0x12, 0};
+    EXPECT_FALSE(batch.addQuad(0, 0, 4, 4, 0, 0xFF000000, header, -2, 0));
+    EXPECT_EQ(batch.getCount(), 0u);
+    ASSERT_TRUE(batch.addQuad(10, 20, 4, 6, 0.5f, 0x80112233, header, 5000, 7));
+    ASSERT_TRUE(batch.addQuad(10, 20, 4, 6, 0.5f, 0x80112233, header, -1, 7));
+    EXPECT_EQ((batch.getItems()[0].mKey >> 8) & 0xFFF, 4095u);
+    EXPECT_EQ((batch.getItems()[1].mKey >> 8) & 0xFFF, 0u);
+    const auto& record = *static_cast<const sPrim::Record*>(mTrans[0].getRecord(batch.getItems()[0]));
+    EXPECT_EQ(record.mFlags, 0x5400000Du) << "0x02 and 0x10 cleared, 0x01, 0x04 and 0x08 set";
+    EXPECT_EQ(record.mCount, 1u);
+    EXPECT_EQ(record.mOptions, 0u);
+    const f32 corners[4][2] = {{10, 20}, {14, 20}, {10, 26}, {14, 26}};
+    for (u32 i = 0; i < 4; ++i) {
+        const sPrim::Vertex& v = record.getVertices()[i];
+        EXPECT_EQ(v.x, corners[i][0]);
+        EXPECT_EQ(v.y, corners[i][1]);
+        EXPECT_EQ(v.z, 0.5f);
+        EXPECT_EQ(v.mColour, 0x80332211u) << "red and blue swapped";
+        EXPECT_EQ(v.mUV[3], 7);
+        const u8 options[4] = {0x00, 0x01, 0x00, 0x00}, extra[4] = {0x80, 0x80, 0x10, 0x00};
+        EXPECT_EQ(std::memcmp(v.mOptions, options, 4), 0);
+        EXPECT_EQ(std::memcmp(v.mExtra, extra, 4), 0);
+    }
+
+    struct Case {
+        u32 mFlags;
+        s16 mUV[4][2];
+    };
+    // Texels {u 8, v 16, width 8, height 4}: U0 8, U1 16, V0 16, V1 20 before mirroring.
+    const Case cases[] = {
+        {0, {{8, 16}, {16, 16}, {8, 20}, {16, 20}}},
+        {0x200000, {{15, 16}, {7, 16}, {15, 20}, {7, 20}}},
+        {0x400000, {{8, 19}, {16, 19}, {8, 15}, {16, 15}}},
+        {0x800000, {{15, 16}, {16, 20}, {8, 16}, {9, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mFlags);
+        sPrim::Batch& quads = *mpPrim->begin(&mTrans[1], 10, this);
+        ASSERT_TRUE(quads.addQuadRect({1, 2, 8, 8}, 0xFFFFFFFF, 0xAB, {8, 16, 8, 4}, c.mFlags,
+                                      sPrim::sDefaultQuadHeader, 0, 0));
+        const auto& quad =
+            *static_cast<const sPrim::Record*>(mTrans[1].getRecord(quads.getItems()[quads.getCount() - 1]));
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_EQ(quad.getVertices()[i].mUV[0], c.mUV[i][0]) << i;
+            EXPECT_EQ(quad.getVertices()[i].mUV[1], c.mUV[i][1]) << i;
+            EXPECT_EQ(quad.getVertices()[i].mExtra[3], 0xAB);
+        }
+        EXPECT_EQ(quad.mFlags, 0x5400000Du);
+    }
 }
 
 TEST(PrimRoutines, easeCurveRectanglesAndNamedEntries) {

@@ -1,10 +1,13 @@
 #include "FwTestMain.h"
+#include "ToolTestCanvas.h"
 #include "VelderTestMain.h"
 #include "ZeHeapAllocator.h"
 #include "ZeProperty.h"
+#include "sCapture.h"
 #include "sVelderCollision.h"
 #include "sVelderKeyboard.h"
 #include "sVelderMouse.h"
+#include "sVelderTool.h"
 #include "uVelderCamera.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +93,8 @@ TEST(VelderSystems, theMainObjectMakesTheGameKeyboardMouseAndCollisionFromTheSys
         {sKeyboard::spInstance, &sVelderKeyboard::sClassRecord, &sKeyboard::sClassRecord},
         {sMouse::spInstance, &sVelderMouse::sClassRecord, &sMouse::sClassRecord},
         {sCollision::spInstance, &sVelderCollision::sClassRecord, &sCollision::sClassRecord},
+        {sToolBase::spInstance, &sVelderTool::sClassRecord, &sTool::sClassRecord},
+        {sCapture::spInstance, &sCapture::sClassRecord, &cSystem::sClassRecord},
     };
     for (const auto& system : systems) {
         ASSERT_NE(system.mpSystem, nullptr) << system.mpClass->getName();
@@ -97,6 +102,27 @@ TEST(VelderSystems, theMainObjectMakesTheGameKeyboardMouseAndCollisionFromTheSys
         EXPECT_EQ(system.mpClass->getParent(), system.mpParent);
         EXPECT_TRUE(systemHeap->ownsRegion(system.mpSystem)) << system.mpClass->getName();
     }
+}
+
+TEST(VelderSystems, anOpenedToolMenuListsWhatTheSystemsRegistered) {
+    VelderTestMain main;
+    TestCanvas canvas;
+    sToolBase& tool = *sToolBase::spInstance;
+    EXPECT_EQ(tool.getFontWidth(), 16);
+    EXPECT_EQ(tool.getMargin(), 8);
+    main.registerSystemMenu(tool.getMenuList());
+    tool.setOpen(true);
+    tool.drawMenu(nullptr);
+    // The rows of the root page, 16 pixels apart from 20 below the title at 8 % of 1000 x 500.
+    std::vector<std::string> rows;
+    for (const auto& [y, line] : canvas.lines())
+        rows.push_back(line);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "SysMenu");
+    EXPECT_EQ(rows[1], ">AreaJump") << "the area manager's page";
+    EXPECT_EQ(rows[2], "mPauseOFF");
+    EXPECT_EQ(rows[3], "Skip");
+    EXPECT_EQ(rows.back(), "Exit");
 }
 
 TEST(VelderCamera, aNewCameraLooksAlongTheDefaultsWithAFiftyDegreeFieldOfView) {

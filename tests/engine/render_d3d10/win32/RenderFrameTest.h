@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         set("GRAPHICS", "HDR", "LOW");
-        create(320, 240);
+        create(mWidth, mHeight);
         reset();
         mpResource = new sResource();
         mpResource->setRootDirectory(mRoot.c_str());
@@ -95,6 +95,7 @@ protected:
         return out;
     }
 
+    s32 mWidth = 320, mHeight = 240;  // the screen, set before SetUp
     std::string mRoot = mFolder.file("data");
     sResource* mpResource = nullptr;
     sShader* mpShader = nullptr;

@@ -1,0 +1,3 @@
+#include "cToolCanvas.h"
+
+cToolCanvas* cToolCanvas::spInstance = nullptr;

@@ -1,0 +1,3 @@
+#include "sVelderTool.h"
+
+ZE_CLASS_DEFINE(sVelderTool, sTool, System)
