@@ -3,6 +3,7 @@
 #include "SoundFile.h"
 #include "ZeProperty.h"
 #include "rSoundSourceADPCM.h"
+#include "sSoundN.h"
 
 ZE_CLASS_DEFINE(rSoundPackageXml, rSoundPackage, Resource)
 ZE_CLASS_DEFINE(rSoundPackageXml::ProgramData, ZeObject, Default)
@@ -91,6 +92,8 @@ bool rSoundPackageXml::load(ZeStream& stream) {
 bool rSoundPackageXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
 
 void rSoundPackageXml::build() {
+    if (sSoundN* sound = sSoundN::spInstance)
+        sound->stopVoicesOfPackage(this);
     freeTables();
     const u32 splitNum = mSplitList.getLength();
     const u32 programNum = mProgramList.getLength();

@@ -5,6 +5,7 @@
 #include "rSoundPackage.h"
 #include "rSoundRandom.h"
 #include "rSoundSpeakerSetXml.h"
+#include "sSoundN.h"
 
 #include <cstring>
 
@@ -77,6 +78,8 @@ bool rSoundRequestXml::load(ZeStream& stream) {
 bool rSoundRequestXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
 
 void rSoundRequestXml::convert() {
+    if (sSoundN* sound = sSoundN::spInstance)
+        sound->stopVoicesOfRequest(this);
     clear();
     const u32 count = mElementList.getLength();
     if (count == 0)

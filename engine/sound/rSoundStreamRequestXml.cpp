@@ -6,6 +6,7 @@
 #include "rSoundSourceOggVorbis.h"
 #include "rSoundSpeakerSetXml.h"
 #include "sResource.h"
+#include "sSoundN.h"
 
 #include <cstring>
 
@@ -98,6 +99,8 @@ bool rSoundStreamRequestXml::load(ZeStream& stream) {
 bool rSoundStreamRequestXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
 
 void rSoundStreamRequestXml::convert() {
+    if (sSoundN* sound = sSoundN::spInstance)
+        sound->stopStreamsOfRequest(this);
     clear();
     mCurrentTarget = TargetWin;
     const u32 count = mElementList.getLength();

@@ -84,11 +84,19 @@ struct ScopedLocks {
 sSoundN::sSoundN(bool isGlobalFocus, SoundOutput* output)
     : mpOutput(output ? output : SoundOutput::createDefault()) {
     mIsMultiThread = 1;
+    mpSeQueue = makeSystem<Request>(kSeQueueMax);
+    mpStreamQueue = makeSystem<StreamRequest>(kStreamQueueMax);
     mpSeVoice = makeSystem<SeVoice>(kSeVoiceMax);
     mpStreamVoice = makeSystem<StreamVoice>(kStreamVoiceMax);
     mpMovieVoice = makeSystem<MovieVoice>(1);
     mpMovieVoice->mpRing = allocBus(kRingBytes);
     mpMixRecord = makeSystem<MixRecord>(kMixRecordNum);
+    for (u32 i = 0; i < kSeVoiceMax; ++i)
+        mpSeVoice[i].mpRecord = &mpMixRecord[i];
+    for (u32 i = 0; i < kStreamVoiceMax; ++i) {
+        mpStreamVoice[i].mKind = Voice::KindStream;
+        mpStreamVoice[i].mpRecord = &mpMixRecord[kSeVoiceMax + i];
+    }
     mpReverbParam = makeSystem<ReverbParam>(1);
     for (ReverbUnit*& unit : mpReverb)
         unit = makeSystem<ReverbUnit>(1);
@@ -141,6 +149,8 @@ sSoundN::~sSoundN() {
     destroySystem(mpStreamVoice, kStreamVoiceMax);
     destroySystem(mpSeVoice, kSeVoiceMax);
     destroySystem(mpMixRecord, kMixRecordNum);
+    destroySystem(mpSeQueue, kSeQueueMax);
+    destroySystem(mpStreamQueue, kStreamQueueMax);
     destroySystem(mpReverbParam, 1);
     delete mpOutput;
 }
@@ -267,10 +277,15 @@ void sSoundN::reset() {
     for (u32& volume : mMasterVolume)
         volume = 127;
     mDopplerMasterScaler = 1.0f;
-    for (u32 i = 0; i < kSeVoiceMax; ++i)
+    clearQueues();
+    for (u32 i = 0; i < kSeVoiceMax; ++i) {
         mpSeVoice[i].stopNow();
-    for (u32 i = 0; i < kStreamVoiceMax; ++i)
+        mpSeVoice[i].mIndex = i;
+    }
+    for (u32 i = 0; i < kStreamVoiceMax; ++i) {
         mpStreamVoice[i].stopNow();
+        mpStreamVoice[i].mIndex = i;
+    }
     mpMovieVoice->reset();
     for (Listener& listener : mListener)
         listener = Listener();
@@ -328,6 +343,8 @@ void sSoundN::reset() {
         mpOutput->play();
     resumeWorkers();
     mSonicSpeed = 340029.0f;
+    mpCurrentVoice = nullptr;
+    mStartSerial = 0;
     mMsPerFrame = 1.0f;
     mIsCorrectVolume = true;
 }
@@ -337,6 +354,7 @@ void sSoundN::stopOutput() {
     if (mpOutput->hasBuffer())
         mpOutput->stop();
     freeBuses();
+    clearQueues();
     for (u32 i = 0; i < kSeVoiceMax; ++i)
         mpSeVoice[i].stopNow();
     for (u32 i = 0; i < kStreamVoiceMax; ++i)
@@ -404,6 +422,10 @@ void sSoundN::move() {
     }
     const f32 fps = sMain::spInstance ? sMain::spInstance->getActualFps() : 0.0f;
     mMsPerFrame = fps > 0.0f ? 1000.0f / fps : 1.0f;
+    dispatchRequests();
+    updateSeVoices();
+    dispatchStreamRequests();
+    updateMovieGains();
 }
 
 // Settings.
@@ -415,17 +437,6 @@ void sSoundN::setMasterVolume(u32 category, u32 volume) {
 
 void sSoundN::setDopplerMasterScaler(f32 scaler) {
     mDopplerMasterScaler = scaler < 0.0f ? 0.0f : (scaler > 1.0f ? 1.0f : scaler);
-}
-
-void sSoundN::setSpeakerAngles(f32 leftFront, f32 rightFront, f32 leftRear, f32 rightRear) {
-    const f32 angles[4] = {leftFront, rightFront, leftRear, rightRear};
-    for (u32 i = 0; i < 4; ++i)
-        mSpeakerAngle[i] = angles[i] < 0.0f ? 0.0f : (angles[i] > 1.0f ? 1.0f : angles[i]);
-}
-
-void sSoundN::setListenerMatrix(u32 index, const ZeMatrix& matrix) {
-    if (index < kListenerNum)
-        mListener[index].mMatrix = matrix;
 }
 
 void sSoundN::setLimitter(f32 threshold, f32 responseRate) {

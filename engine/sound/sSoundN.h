@@ -5,10 +5,14 @@
 #include "ZeCriticalSection.h"
 #include "ZeMatrix.h"
 #include "cSystem.h"
+#include "rSoundRequest.h"
 
 class cResource;
 class rSoundCurveSet;
 class rSoundDirectionalSet;
+class rSoundPackage;
+class rSoundStreamRequest;
+class uCoord;
 
 /// One channel of samples: 16-byte aligned floats (or decoded integers from an ADPCM reader).
 struct SampleBuffer {
@@ -46,6 +50,83 @@ public:
     static constexpr u32 kChannelRingBytes = 192000;  // one channel of a stream voice's ring
     static constexpr u32 kReaderSamples = 3840;       // reader scratch per channel
     static constexpr u32 kCapsRequired = 0xB0A;  // primary stereo and 16-bit, secondary mono, stereo, 16-bit
+    static constexpr u32 kSeQueueMax = 1024;
+    static constexpr u32 kStreamQueueMax = 128;
+    static constexpr u32 kMovieRoomBytes = 864000;
+    static constexpr u32 kMovieSilenceBytes = 2880;
+
+    /// A voice callback, called with its argument.
+    using Callback = void (*)(uintptr_t argument);
+
+    /// A command's 16-byte parameter.
+    union RequestParam {
+        f32 mPosition[3];
+        struct {
+            uCoord* mpObject;
+            s32 mValue;
+        } mAttach;
+        s32 mInt;
+        f32 mFloat;
+        u8 mBytes[16];
+    };
+    static_assert(sizeof(RequestParam) == 16);
+
+    /// One queued command on a request table of type T.
+    template <class T>
+    struct Command {
+        T* mpRequest = nullptr;  // counted reference
+        s32 mNumber = -1;        // -1: any (stop, pause and parameter commands)
+        const void* mpOwner = nullptr;
+        s32 mCommand = 0;  // 1 play, 2 stop, 3 pause or resume, 4 change a parameter
+        s32 mKind = 0;
+        RequestParam mParam = {};
+        Callback mpCallback = nullptr;
+        uintptr_t mArgument = 0;
+    };
+    using Request = Command<rSoundRequest>;
+    using StreamRequest = Command<rSoundStreamRequest>;
+
+    enum CommandCode : s32 { CommandPlay = 1, CommandStop = 2, CommandPause = 3, CommandParam = 4 };
+    enum ParamKind : s32 {
+        ParamPosition,
+        ParamVolume,
+        ParamVolumeAdd,
+        ParamVolumeScale,
+        ParamPan,
+        ParamPanAdd,
+        ParamPitch,
+        ParamPitchAdd,
+        ParamPitchScale,
+        ParamNone,
+        ParamVolumeCurve,
+        ParamListener,
+        ParamEq,
+        ParamEqReverb,
+        ParamDoppler,
+    };
+
+    /// The equaliser and reverb command: kind 0 is a whole reverb record, kind 1 one equaliser's bands.
+    struct DspCommand {
+        u32 mKind;
+        union {
+            u32 mReverb[12];
+            struct {
+                u32 mUnit;  // 0-3 category, 4-7 category send, 8 master
+                u32 mBandFlags;
+                u32 mLowType;
+                u32 mHighType;
+                struct {
+                    f32 mFrequency;
+                    f32 mGain;
+                    f32 mQ;
+                } mBand[4];
+            } mEq;
+        };
+    };
+    static_assert(sizeof(DspCommand) == 68);
+
+    /// The owner that matches every owner.
+    static const void* anyOwner() { return reinterpret_cast<const void*>(~uintptr_t(0)); }
 
     class DSPUnit;
     class AdpcmReadUnit;
@@ -94,10 +175,106 @@ public:
                      bool isMasterEq, bool isVoiceLowPass);
     /// The speaker layout as fractions of a half turn.
     void setSpeakerAngles(f32 leftFront, f32 rightFront, f32 leftRear, f32 rightRear);
-    void setListenerMatrix(u32 index, const ZeMatrix& matrix);
+    /// Stores a listener's matrix and its inverse; false for an index from 4 on and for scaled axes.
+    bool setListenerMatrix(u32 index, const ZeMatrix& matrix);
     void setLimitter(f32 threshold, f32 responseRate);
     /// Stores a reverb record and applies it to the reverb units.
     void applyReverbParam(const ReverbParam& param);
+
+    // Queued calls on sound requests: each appends one command for the next move.
+    void play(rSoundRequest* request, s32 number, const void* owner, Callback callback = nullptr,
+              uintptr_t argument = 0);
+    void playAt(rSoundRequest* request, s32 number, const void* owner, const ZeVector3& position,
+                Callback callback = nullptr, uintptr_t argument = 0);
+    void playAttached(rSoundRequest* request, s32 number, const void* owner, uCoord* object, s32 value,
+                      Callback callback = nullptr, uintptr_t argument = 0);
+    void setPosition(rSoundRequest* request, s32 number, const void* owner, const ZeVector3& position);
+    void setVolume(rSoundRequest* request, s32 number, const void* owner, s32 volume);
+    void scaleVolume(rSoundRequest* request, s32 number, const void* owner, f32 factor);
+    void setPitch(rSoundRequest* request, s32 number, const void* owner, s32 cents);
+    void setFloatParam(rSoundRequest* request, s32 number, const void* owner, f32 value);
+    void stop(rSoundRequest* request, s32 number, const void* owner);
+    void pause(rSoundRequest* request, s32 number, const void* owner);
+    void resume(rSoundRequest* request, s32 number, const void* owner);
+    // Queued calls on stream requests.
+    void playStream(rSoundStreamRequest* request, s32 number, const void* owner, Callback callback = nullptr,
+                    uintptr_t argument = 0);
+    void playStreamAt(rSoundStreamRequest* request, s32 number, const void* owner, const ZeVector3& position,
+                      Callback callback = nullptr, uintptr_t argument = 0);
+    void setStreamPosition(rSoundStreamRequest* request, s32 number, const void* owner,
+                           const ZeVector3& position);
+    void setStreamVolume(rSoundStreamRequest* request, s32 number, const void* owner, s32 volume);
+    void stopStream(rSoundStreamRequest* request, s32 number, const void* owner);
+    void pauseStream(rSoundStreamRequest* request, s32 number, const void* owner);
+    /// Appends a command under the queue lock; a full queue drops it.
+    void queueRequest(rSoundRequest* request, s32 number, const void* owner, const RequestParam& param,
+                      s32 command, s32 kind, Callback callback, uintptr_t argument);
+    void queueStreamRequest(rSoundStreamRequest* request, s32 number, const void* owner,
+                            const RequestParam& param, s32 command, s32 kind, Callback callback,
+                            uintptr_t argument);
+    u32 getRequestNum() const { return mSeQueueNum; }
+    u32 getStreamRequestNum() const { return mStreamQueueNum; }
+
+    // Immediate calls.
+    void stopVoicesOfRequest(cResource* request);
+    void stopVoicesOfPackage(rSoundPackage* package);
+    void stopStreamsOfRequest(cResource* request);
+    void forEachVoice(rSoundRequest* request, s32 number, const void* owner, Callback callback,
+                      uintptr_t argument);
+    cResource* getCurrentResource() const;
+    s32 getCurrentRequestNo() const;
+    const void* getCurrentOwner() const;
+    ZeVector3 getCurrentPosition() const;
+    void setCurrentVolumeScale(f32 scale);
+    s32 getCurrentFreeArea(u32 index) const;
+    s32 getStreamVolume(rSoundStreamRequest* request, s32 number, const void* owner) const;
+    s32 getStreamState(rSoundStreamRequest* request, s32 number, const void* owner) const;
+    u32 setActiveListener(u32 index);
+    void setDsp(const DspCommand& command);
+
+    // The movie player's audio voice.
+    void openMovieAudio(const void* player, u32 bitsPerSample);
+    void setMovieAudioParam(const void* player, u32 channelNum);
+    void setMovieAudioVolume(const void* player, u32 volume);
+    void playMovieAudio(const void* player);
+    void closeMovieAudio(const void* player);
+    bool isMovieAudioRoom(const void* player);
+    void writeMovieAudio(const void* player, const void* data, u32 size);
+    void writeMovieSilence(const void* player);
+
+    /// Starts a sound-effect voice for `entry` of `request`: 0, or a refusal from -1 to -10.
+    s32 startSeVoice(const Request& command, rSoundRequest* request, const rSoundRequest::Record& entry,
+                     const rSoundRequest::Record* answer);
+    /// The live effect voice in use matching the identifiers with the lowest priority, the oldest among
+    /// equals; releasing voices only with `isReleasingIncluded`. `request` null with `isAny` matches every
+    /// voice.
+    SeVoice* findSeVictim(s32 id3, cResource* request, u8 global, s32 id1, s32 id2, const void* owner,
+                          bool isReleasingIncluded);
+    /// Applies a parameter command to a voice, then clamps its levels.
+    static void setVoiceParam(s32 kind, const RequestParam& param, Voice& voice);
+
+    // Positioning.
+    /// 12-bit azimuth of `point` seen through `matrix`: 1024 ahead, 2048 right, 3072 behind, 0 left.
+    static u32 azimuthOf(const ZeMatrix& matrix, const ZeVector3& point);
+    /// The pan law between the two speakers around azimuth `a`; `speakers` are LF, RF, RR, LR.
+    static void panGains(u32 azimuth, const u32 (&speakers)[4], f32 (&gains)[kChannelMax]);
+    /// Spreads pan gains over the five main speakers for a listener `x` (0 to 1) of the way out of the
+    /// interior distance.
+    void spreadGains(u32 azimuth, f32 x, f32 (&gains)[kChannelMax]) const;
+    /// Distance, attachment and Doppler step of a voice.
+    void updateVoiceDistance(Voice& voice);
+    void updateVoicePan(Voice& voice);
+    void updateChannelPans(Voice& voice);
+    /// The final gains from the levels, the curves and the envelope level `envelope`.
+    void updateVoiceGains(Voice& voice, f32 envelope);
+    /// The sound-effect voices' frame: callbacks, one job per voice on the job threads, the updates.
+    void updateSeVoices();
+    /// The loudness tables T and U laid end to end (256 entries).
+    static const f32* getLoudnessTable();
+    u32 getSpeakerAzimuth(u32 index) const { return mSpeakerAzimuth[index]; }
+    const ZeVector3& getSpeakerDirection(u32 index) const { return mSpeakerDirection[index]; }
+    Voice* getCurrentVoice() const { return mpCurrentVoice; }
+    u32 getStartSerial() const { return mStartSerial; }
 
     /// One step of the mixing thread: under the channel lock, output upkeep and, when a frame is due, one
     /// mix frame into the buses and the output buffer.
@@ -187,9 +364,33 @@ private:
     void mixVoice(Voice& voice, VoiceChain& chain, const MixRecord& record);
     void mixMovie();
     void addReverbSend(const Voice& voice, const MixRecord& record, const SampleBufferList& source);
-    void addDry(const Voice& voice, const MixRecord& record, const SampleBufferList& source);
+    /// Adds a source to the dry bus of category `category` (-1 none): per-channel gains with `isMatrix`,
+    /// else the first channel's gains for one channel, `linearVolume` for two or six.
+    void addDry(s32 category, bool isMatrix, f32 linearVolume, const MixRecord& record,
+                const SampleBufferList& source);
     /// Adds the settings items to the application.
     void addSettingsItems();
+    /// Releases every queued command's reference and empties both queues.
+    void clearQueues();
+    /// The move's command steps.
+    void dispatchRequests();
+    void dispatchStreamRequests();
+    /// Walks the request chain from `number`.
+    void runRequestChain(const Request& command, s32 number);
+    /// Runs one entry of a chain by its command; `answer` is the random entry a sub-chain answers to.
+    void runEntry(const Request& command, const rSoundRequest::Record& entry,
+                  const rSoundRequest::Record* answer);
+    static void voiceJob(void* object, uintptr_t argument, uintptr_t extra);
+    /// The movie voice's gains for the frame.
+    void updateMovieGains();
+    /// True when `voice` is in use and matches by request.
+    bool matchesRequest(const Voice& voice, const cResource* request, s32 number, const void* owner) const;
+    /// True when `voice` matches an entry's identifiers.
+    static bool matchesIdentifiers(const Voice& voice, const cResource* request, u8 global, const s16* id,
+                                   const void* owner);
+    f32 evaluateCurve(u32 kind, s32 curve, f32 distance) const;
+    f32 directionalFactor(s32 curve, u32 azimuth) const;
+    const Listener& listenerOf(const Voice& voice) const;
 
     // Property accessors.
     cResource* getCurveSetResource() const;
@@ -265,6 +466,12 @@ private:
     MovieVoice* mpMovieVoice = nullptr;
     MixRecord* mpMixRecord = nullptr;  // kMixRecordNum
     ZeCriticalSection mQueueLock;
+    Request* mpSeQueue = nullptr;            // kSeQueueMax
+    StreamRequest* mpStreamQueue = nullptr;  // kStreamQueueMax
+    u32 mSeQueueNum = 0;
+    u32 mStreamQueueNum = 0;
+    Voice* mpCurrentVoice = nullptr;
+    u32 mStartSerial = 0;
 
     // Categories, space.
     u32 mMasterVolume[kCategoryNum] = {127, 127, 127, 127};
@@ -274,8 +481,10 @@ private:
     u32 mActiveListener = 0;
     f32 mSonicSpeed = 340029.0f;
     f32 mSpeakerAngle[4] = {0.25f, 0.25f, 0.75f, 0.75f};  // left front, right front, left rear, right rear
-    rSoundCurveSet* mpCurveSet = nullptr;                 // counted reference
-    rSoundDirectionalSet* mpDirectionalSet = nullptr;     // counted reference
+    u32 mSpeakerAzimuth[4] = {512, 1536, 3584, 2560};     // left front, right front, left rear, right rear
+    ZeVector3 mSpeakerDirection[4];
+    rSoundCurveSet* mpCurveSet = nullptr;              // counted reference
+    rSoundDirectionalSet* mpDirectionalSet = nullptr;  // counted reference
 
     // Signal processing.
     ReverbParam* mpReverbParam = nullptr;

@@ -38,6 +38,8 @@ public:
     /// The sound system's band command: enable, then every value, then the design.
     void setBand(u32 band, bool enable, f32 hz, f32 decibels, f32 q, s32 type);
     void setChannelNum(u32 count) { mChannelNum = count; }
+    /// Clears every filter state.
+    void clearState();
 
     bool isBypass() const { return mIsBypass != 0; }
     bool isEnable() const override { return mIsEnable != 0; }
@@ -55,7 +57,6 @@ public:
     const f32* getCoefficients(u32 band) const { return mCoefficient[band]; }
 
 private:
-    void clearState();
     /// Designs the band from its type, frequency, gain and Q; an unknown type leaves it as it was.
     void design(u32 band);
     /// The identity: b0 = 1, the rest 0.

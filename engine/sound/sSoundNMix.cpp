@@ -157,7 +157,7 @@ void sSoundN::mixVoice(Voice& voice, VoiceChain& chain, const MixRecord& record)
     chain.beginFrame();
     if (const SampleBufferList* out = DSPUnit::getOutput(&chain, kBlockFrames)) {
         addReverbSend(voice, record, *out);
-        addDry(voice, record, *out);
+        addDry(voice.mEqNo, voice.mIsMatrix, voice.mLinearVolume, record, *out);
     }
     chain.endFrame();
 }
@@ -170,9 +170,7 @@ void sSoundN::mixMovie() {
     const MixRecord& record = mpMixRecord[kMovieRecord];
     SampleBufferList source = mChainBuffers;
     source.mNum = mpMovieVoice->mChannelNum;
-    Voice plain;
-    plain.mLinearVolume = 1.0f;
-    addDry(plain, record, source);
+    addDry(-1, false, record.mGain[0][0], record, source);
 }
 
 void sSoundN::addReverbSend(const Voice& voice, const MixRecord& record, const SampleBufferList& source) {
@@ -195,13 +193,13 @@ void sSoundN::addReverbSend(const Voice& voice, const MixRecord& record, const S
         soundAccumulate(target, source.mBuffer[c].mpData, kBlockFrames, record.mSend[0] * share);
 }
 
-void sSoundN::addDry(const Voice& voice, const MixRecord& record, const SampleBufferList& source) {
-    const s32 category = voice.mEqNo;
+void sSoundN::addDry(s32 category, bool isMatrix, f32 linearVolume, const MixRecord& record,
+                     const SampleBufferList& source) {
     const SampleBufferList& target =
         category >= 0 && category < s32(kCategoryNum) && mpCategoryEq[category].isActive()
             ? mCategoryBus[category]
             : mMainBus;
-    if (voice.mIsMatrix) {
+    if (isMatrix) {
         for (u32 i = 0; i < source.mNum; ++i) {
             for (u32 j = 0; j < kChannelMax; ++j)
                 soundAccumulate(target.mBuffer[j].mpData, source.mBuffer[i].mpData, kBlockFrames,
@@ -213,8 +211,7 @@ void sSoundN::addDry(const Voice& voice, const MixRecord& record, const SampleBu
                             record.mGain[0][j]);
     } else if (source.mNum == 2 || source.mNum == 6) {
         for (u32 k = 0; k < source.mNum; ++k)
-            soundAccumulate(target.mBuffer[k].mpData, source.mBuffer[k].mpData, kBlockFrames,
-                            voice.mLinearVolume);
+            soundAccumulate(target.mBuffer[k].mpData, source.mBuffer[k].mpData, kBlockFrames, linearVolume);
     }
 }
 

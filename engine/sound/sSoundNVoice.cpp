@@ -2,17 +2,6 @@
 
 #include <cstring>
 
-void sSoundN::SeVoice::stopNow() {
-    mChain.getReader().setDescriptor(nullptr);
-    mChain.reset();
-}
-
-void sSoundN::StreamVoice::stopNow() {
-    f32* none[kChannelMax] = {};
-    mChain.getReader().configure(none, 0, 0, 0, 0, StreamReadUnit::kNoRequest);
-    mChain.reset();
-}
-
 void sSoundN::MovieVoice::reset() {
     mpOwner = nullptr;
     mBitsPerSample = 16;
@@ -63,4 +52,15 @@ void sSoundN::MovieVoice::readBlock(f32* const* channels) {
         }
     }
     mReadPosition = (mReadPosition + mChannelNum * bytes * kBlockFrames) % kRingBytes;
+}
+
+void sSoundN::MovieVoice::write(const void* data, u32 size) {
+    const u8* bytes = static_cast<const u8*>(data);
+    while (size > 0 && mpRing) {
+        const u32 run = kRingBytes - mWritePosition < size ? kRingBytes - mWritePosition : size;
+        std::memcpy(mpRing + mWritePosition, bytes, run);
+        mWritePosition = (mWritePosition + run) % kRingBytes;
+        bytes += run;
+        size -= run;
+    }
 }

@@ -1,6 +1,13 @@
 #pragma once
 // The voices' records: what the mix frame takes from each voice, and the voices that own the chains.
+#include "SoundSpeakerTables.h"
+#include "ZeVector.h"
 #include "sSoundNReaders.h"
+
+class cResource;
+class rSoundPackage;
+class uCoord;
+class SampleDescriptor;
 
 /// What the mix frame reads of a voice, written by the voice under the channel lock.
 struct sSoundN::MixRecord {
@@ -10,29 +17,171 @@ struct sSoundN::MixRecord {
     s32 mPitch = 0;                            // cents
 };
 
-/// What every voice kind shares for mixing.
+/// What every voice kind shares: identity, state, levels, space and output.
 class sSoundN::Voice {
 public:
-    virtual ~Voice() = default;
+    enum State : s32 { StateIdle, StatePlaying, StatePaused, StatePreparing };
+    enum Pending : s32 { PendingNone, PendingPlay, PendingStop, PendingPause };
+    enum Kind : u32 { KindSe, KindStream };
+    enum PositionMode : u32 { PositionNone, PositionFixed, PositionAttached };
 
-    s32 mEqNo = -1;            // the category equaliser of the dry signal, -1 none
-    s32 mEqReverbNo = -1;      // the category equaliser of the reverb send, -1 none
-    bool mIsMatrix = false;    // per source channel gains (a speaker set)
-    f32 mLinearVolume = 0.0f;  // two- and six-channel voices without a matrix
+    /// Where one source channel of a voice with a speaker set stands and what it gives.
+    struct ChannelSpace {
+        ZeVector3 mPosition;  // listener space
+        f32 mDistance = 0.0f;
+        f32 mPreviousDistance = 0.0f;
+        f32 mGain = 1.0f;  // from the speaker set
+        f32 mCurve[3] = {1.0f, 1.0f, 1.0f};
+        f32 mDirectional = 1.0f;
+        f32 mOutput[kChannelMax] = {};
+        f32 mSend = 0.0f;
+    };
+
+    virtual ~Voice() = default;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    virtual void togglePause() = 0;
+    /// Hands the gains and sends to the mix record (under the channel lock).
+    virtual void commitOutput();
+    /// Hands the pitch to the mix record (under the channel lock).
+    virtual void commitPitch();
+    virtual void releaseRefs() = 0;
+    /// The voice's step of the frame, `ms` milliseconds long.
+    virtual void update(f32 ms) = 0;
+    virtual f32 getVolume() const = 0;
+
+    /// Not idle with no stop pending, or a start pending, or a start delay running.
+    bool isAlive() const {
+        return (mState != StateIdle && mPending != PendingStop) || mPending == PendingPlay ||
+               mStartDelay > 0.0f;
+    }
+    /// Playing, paused or waiting for its start.
+    bool isActive() const { return mState == StatePlaying || mState == StatePaused || mStartDelay > 0.0f; }
+    bool hasSpeakerSet() const { return mpSpeakerTables && mSpeakerSet != SoundSpeakerTables::kNone; }
+    /// Every field back to its idle value (references are the caller's to release first).
+    void clearFields();
+    /// Clamps the levels as every change leaves them.
+    void clampLevels();
+
+    // Identity.
+    MixRecord* mpRecord = nullptr;
+    u32 mIndex = 0;
+    u32 mKind = KindSe;
+    u32 mCategory = 0;
+    s32 mRequestNo = -1;
+    s32 mAnswerNo = -1;
+    const void* mpOwner = nullptr;
+    cResource* mpRequest = nullptr;  // counted reference
+    u8 mGlobal = 0;
+    s16 mID[3] = {};
+    u8 mPriority = 0;
+    u8 mPrioMode = 0;
+    u32 mLimit = 0;
+    s16 mLink = -1;
+    u32 mStartSerial = 0;
+
+    // State.
+    s32 mState = StateIdle;
+    s32 mPending = PendingNone;
+    f32 mStartDelay = 0.0f;    // ms
+    f32 mBookingTimer = 0.0f;  // ms
+    bool mIsPausedWhileDelayed = false;
+
+    // Levels.
+    s32 mVolume = 0;
+    s32 mPan = -1;
+    s32 mPitch = 0;
+    s32 mReverbSend = 0;
+    f32 mReverbGain = 0.0f;
+    s32 mLFESend = 0;
+    s32 mCenterVolume = 127;
+    f32 mVolumeScale = 1.0f;
+    s32 mVolumeCurve = -1;
+    s32 mReverbCurve = -1;
+    s32 mLFECurve = -1;
+    s32 mDirectionalCurve = -1;
+    s32 mEqNo = -1;        // the category equaliser of the dry signal
+    s32 mEqReverbNo = -1;  // the category equaliser of the reverb send
+    s32 mListener = -1;    // -1: the active listener
+    f32 mDopplerScaler = 0.0f;
+    f32 mInteriorDistance = 0.0f;
+
+    // Space.
+    u32 mPositionMode = PositionNone;
+    ZeVector3 mPosition;
+    uCoord* mpAttach = nullptr;
+    s32 mAttachValue = 0;
+    ZeMatrix mEmitter = ZeMatrix::identity();  // the attached joint's matrix
+    u32 mChannelNum = 0;
+    const SoundSpeakerTables* mpSpeakerTables = nullptr;  // the request's tables while it is referenced
+    u32 mSpeakerSet = SoundSpeakerTables::kNone;
+    ChannelSpace mChannel[kChannelMax];
+    f32 mCurve[3] = {1.0f, 1.0f, 1.0f};  // volume, reverb, LFE
+    f32 mDirectional = 1.0f;
+    f32 mDistance = 0.0f;
+    f32 mPreviousDistance = 0.0f;
+    s32 mDopplerPitch = 0;
+    s32 mSourcePitch = 0;  // cents from the source's sample rate
+
+    // Output.
+    f32 mGain[kChannelMax] = {};  // FL, FR, C, LFE, SL, SR
+    f32 mLinearVolume = 0.0f;     // two- and six-channel voices without a speaker set
+    bool mIsMatrix = false;       // per source channel gains (a speaker set)
+
+    f32 mVolumeFactor = 0.0f;  // the linear volume the gain step gives
+
+    // Callback.
+    Callback mpCallback = nullptr;
+    uintptr_t mArgument = 0;
+
+protected:
+    void setRecordState(s32 state);
+    /// An idle voice starts playing with its gains and pitch handed over; a paused one plays again.
+    void playState();
+    /// The pause toggle: the delay's own pause while a start delay runs.
+    void togglePauseState();
+    /// Runs the pending command (play, stop or pause toggle) and clears it.
+    void runPending();
 };
 
 class sSoundN::SeVoice : public Voice {
 public:
-    /// Back to idle: no sample bound.
-    void stopNow();
-    bool hasSource() const { return mChain.getReader().getDescriptor() != nullptr; }
+    void play() override;
+    void stop() override;
+    void togglePause() override;
+    void releaseRefs() override;
+    void update(f32 ms) override;
+    f32 getVolume() const override;
 
+    /// Back to idle at once: no sample bound, nothing referenced.
+    void stopNow() { stop(); }
+    bool hasSource() const { return mChain.getReader().getDescriptor() != nullptr; }
+    /// One envelope step of `ms` milliseconds.
+    void stepEnvelope(f32 ms);
+    bool isReleasing() const { return mEnvelopeState == 7 || mEnvelopeState == 8; }
+
+    rSoundPackage* mpPackage = nullptr;  // counted reference
+    const SampleDescriptor* mpSource = nullptr;
+    const void* mpSplit = nullptr;  // the package's split record
+    s32 mProgramNo = 0;
+    s32 mSplitNo = 0;
+    f32 mFlangingTimer = 0.0f;  // ms
+    u32 mEnvelopeState = 0;
+    f32 mEnvelopeLevel = 0.0f;
+    f32 mEnvelopeRate = 0.0f;  // per ms
     AdpcmVoiceChain mChain;
 };
 
 class sSoundN::StreamVoice : public Voice {
 public:
-    void stopNow();
+    void play() override;
+    void stop() override;
+    void togglePause() override;
+    void releaseRefs() override;
+    void update(f32 ms) override;
+    f32 getVolume() const override;
+
+    void stopNow() { stop(); }
     /// Configured rings.
     bool hasSource() const { return mChain.getReader().getChannelNum() != 0; }
 
@@ -49,8 +198,12 @@ public:
     void reset();
     /// Reads one block of the ring into the channel buffers (silence for an unknown sample size).
     void readBlock(f32* const* channels);
+    /// Copies `size` bytes into the ring at the write position.
+    void write(const void* data, u32 size);
+    /// Bytes written and not yet read.
+    u32 getWaiting() const { return (mWritePosition + kRingBytes - mReadPosition) % kRingBytes; }
 
-    void* mpOwner = nullptr;
+    const void* mpOwner = nullptr;
     u32 mBitsPerSample = 16;
     u32 mChannelNum = 0;
     u32 mVolume = 0;
