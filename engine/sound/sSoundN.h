@@ -6,12 +6,12 @@
 #include "ZeMatrix.h"
 #include "cSystem.h"
 #include "rSoundRequest.h"
+#include "rSoundStreamRequest.h"
 
 class cResource;
 class rSoundCurveSet;
 class rSoundDirectionalSet;
 class rSoundPackage;
-class rSoundStreamRequest;
 class uCoord;
 
 /// One channel of samples: 16-byte aligned floats (or decoded integers from an ADPCM reader).
@@ -250,6 +250,19 @@ public:
     /// voice.
     SeVoice* findSeVictim(s32 id3, cResource* request, u8 global, s32 id1, s32 id2, const void* owner,
                           bool isReleasingIncluded);
+    /// Starts a stream voice for `entry` of `request`: 0, or a refusal from -2 to -5.
+    s32 startStreamVoice(const StreamRequest& command, rSoundStreamRequest* request,
+                         const rSoundStreamRequest::Record& entry, const rSoundStreamRequest::Record* answer);
+    /// Commands 6 to 9: fades on the stream voices matching the entry.
+    void fadeStreams(rSoundStreamRequest* request, const rSoundStreamRequest::Record& entry,
+                     const void* owner, u32 command);
+    /// As `findSeVictim` over the stream voices, none skipped for releasing.
+    StreamVoice* findStreamVictim(s32 id3, cResource* request, u8 global, s32 id1, s32 id2,
+                                  const void* owner);
+    /// Fills half `half` of a voice's rings from its decoder.
+    void fillStreamHalf(StreamVoice& voice, u32 half);
+    /// Decodes up to `count` samples into the rings at sample `offset` (after the loop seek); the count.
+    u32 decodeStream(StreamVoice& voice, u32 count, u32 offset);
     /// Applies a parameter command to a voice, then clamps its levels.
     static void setVoiceParam(s32 kind, const RequestParam& param, Voice& voice);
 
@@ -370,11 +383,22 @@ private:
                 const SampleBufferList& source);
     /// Adds the settings items to the application.
     void addSettingsItems();
+    /// `base` plus a random spread: min + (draw modulo the range) when min < max, min when they are equal.
+    static s32 withRandom(s32 base, s32 low, s32 high);
     /// Releases every queued command's reference and empties both queues.
     void clearQueues();
     /// The move's command steps.
     void dispatchRequests();
     void dispatchStreamRequests();
+    void runStreamChain(const StreamRequest& command, s32 number);
+    void runStreamEntry(const StreamRequest& command, const rSoundStreamRequest::Record& entry,
+                        const rSoundStreamRequest::Record* answer);
+    /// A pause toggle, or for a voice preparing for a start, the start cancelled.
+    static void togglePendingPause(StreamVoice& voice);
+    /// The stream voices' frame on the main thread.
+    void updateStreamVoices();
+    /// Distance, pan, fade and gains of a stream voice.
+    void updateStreamSpace(StreamVoice& voice);
     /// Walks the request chain from `number`.
     void runRequestChain(const Request& command, s32 number);
     /// Runs one entry of a chain by its command; `answer` is the random entry a sub-chain answers to.

@@ -243,13 +243,6 @@ void sSoundN::dispatchRequests() {
     mSeQueueNum = 0;
 }
 
-void sSoundN::dispatchStreamRequests() {
-    // The stream voices take their commands in their own step; the queue is emptied every frame.
-    ZeScopedLock lock(mQueueLock);
-    emptySlots(mpStreamQueue, mStreamQueueNum);
-    mStreamQueueNum = 0;
-}
-
 void sSoundN::runRequestChain(const Request& command, s32 number) {
     rSoundRequest* request = command.mpRequest;
     if (!request || number < 0)

@@ -33,8 +33,6 @@ void sSoundN::StreamThread::run(u32) {
     }
 }
 
-void sSoundN::decodeStreams() {}
-
 // The mix step.
 
 void sSoundN::mixStep() {

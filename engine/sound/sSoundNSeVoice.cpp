@@ -12,13 +12,6 @@ namespace {
 
 s32 clampTo(s32 value, s32 low, s32 high) { return value < low ? low : (value > high ? high : value); }
 
-/// `base` plus a random spread: min + (draw modulo the range) when min < max, min when they are equal.
-s32 withRandom(s32 base, s32 low, s32 high) {
-    if (low < high)
-        return base + low + s32(gZeRandom.next() % u32(high - low + 1));
-    return low == high ? base + low : base;
-}
-
 ZeCriticalSection& channelLock() { return sSoundN::spInstance->getChannelLock(); }
 
 }  // namespace
@@ -279,39 +272,13 @@ void sSoundN::SeVoice::update(f32 ms) {
     runPending();
 }
 
-// Stream voices: the shared record and state machine; their source and decoding come with the streams.
-
-void sSoundN::StreamVoice::play() { playState(); }
-
-void sSoundN::StreamVoice::togglePause() { togglePauseState(); }
-
-void sSoundN::StreamVoice::stop() {
-    {
-        ZeScopedLock lock(channelLock());
-        mpRecord->mState = StateIdle;
-        f32* none[kChannelMax] = {};
-        mChain.getReader().configure(none, 0, 0, 0, 0, StreamReadUnit::kNoRequest);
-        mChain.reset();
-    }
-    releaseRefs();
-    clearFields();
-}
-
-void sSoundN::StreamVoice::releaseRefs() {
-    if (mpRequest)
-        mpRequest->release();
-    mpRequest = nullptr;
-}
-
-void sSoundN::StreamVoice::update(f32) { runPending(); }
-
-f32 sSoundN::StreamVoice::getVolume() const {
-    const sSoundN* sound = sSoundN::spInstance;
-    const f32 master = sound && mCategory < kCategoryNum ? f32(sound->getMasterVolume(mCategory)) : 0.0f;
-    return master / 127.0f * f32(mVolume) / 127.0f;
-}
-
 // Starting and choosing voices.
+
+s32 sSoundN::withRandom(s32 base, s32 low, s32 high) {
+    if (low < high)
+        return base + low + s32(gZeRandom.next() % u32(high - low + 1));
+    return low == high ? base + low : base;
+}
 
 sSoundN::SeVoice* sSoundN::findSeVictim(s32 id3, cResource* request, u8 global, s32 id1, s32 id2,
                                         const void* owner, bool isReleasingIncluded) {

@@ -2,6 +2,7 @@
 // The voices' records: what the mix frame takes from each voice, and the voices that own the chains.
 #include "SoundSpeakerTables.h"
 #include "ZeVector.h"
+#include "rSoundStreamRequest.h"
 #include "sSoundNReaders.h"
 
 class cResource;
@@ -172,21 +173,53 @@ public:
     AdpcmVoiceChain mChain;
 };
 
+/// A voice that plays an Ogg Vorbis stream decoded ahead into its rings by the stream thread.
 class sSoundN::StreamVoice : public Voice {
 public:
+    enum FadeMode : u32 { FadeNone, FadeIn, FadeTo, FadeOut };
+    static constexpr s32 PendingPrepare = 4;
+
+    StreamVoice();
+    ~StreamVoice() override;
+    StreamVoice(const StreamVoice&) = delete;
+    StreamVoice& operator=(const StreamVoice&) = delete;
+
     void play() override;
+    /// Stops a voice that is not idle.
     void stop() override;
     void togglePause() override;
     void releaseRefs() override;
     void update(f32 ms) override;
     f32 getVolume() const override;
 
-    void stopNow() { stop(); }
+    /// Back to idle at once: the decoder closed, nothing referenced.
+    void stopNow();
+    /// An idle voice starts decoding ahead without playing.
+    void prepare();
+    void stepFade(f32 ms);
     /// Configured rings.
     bool hasSource() const { return mChain.getReader().getChannelNum() != 0; }
+    /// Channel `channel`'s ring of 48,000 samples in the voice's block.
+    f32* ring(u32 channel) const;
 
+    rSoundStreamRequest::StreamSource* mpSource = nullptr;  // opened while the voice holds it
+    OggVorbis_File* mpDecoder = nullptr;
+    bool mIsDecoderOpen = false;
+    rSoundStreamRequest::StreamSource::Reader mReader;
+    u32 mReadPosition = 0;    // bytes of the encoded source
+    u32 mDecodePosition = 0;  // samples
+    bool mIsEnded = false;
+    u32 mFadeMode = FadeNone;
+    u32 mFadeTime = 0;  // ms
+    s32 mFadeTarget = 0;
+    f32 mFadeLevel = 0.0f;
+    f32 mFadeRate = 0.0f;  // per ms
     StreamVoiceChain mChain;
     u8* mpRingBlock = nullptr;  // six channel rings, from the "System" heap while the voice is in use
+
+private:
+    /// The state, under the stream-voice lock, and the mix record's.
+    void setState(s32 state);
 };
 
 /// The movie player's audio: a ring of decoded samples the mix frame reads.
