@@ -241,6 +241,9 @@ public:
     bool isMovieAudioRoom(const void* player);
     void writeMovieAudio(const void* player, const void* data, u32 size);
     void writeMovieSilence(const void* player);
+    /// The ring's reading side: copies up to `size` waiting bytes from the read position, wrapping at the
+    /// ring's end, and moves the read position on; the bytes copied.
+    u32 readMovieAudio(void* destination, u32 size);
 
     /// Starts a sound-effect voice for `entry` of `request`: 0, or a refusal from -1 to -10.
     s32 startSeVoice(const Request& command, rSoundRequest* request, const rSoundRequest::Record& entry,

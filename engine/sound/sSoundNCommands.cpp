@@ -535,6 +535,11 @@ void sSoundN::writeMovieSilence(const void* player) {
     writeMovieAudio(player, kSilence, kMovieSilenceBytes);
 }
 
+u32 sSoundN::readMovieAudio(void* destination, u32 size) {
+    ZeScopedLock lock(mChannelLock);
+    return mpMovieVoice->read(destination, size);
+}
+
 void sSoundN::updateMovieGains() {
     cSystemLock system(*this);
     ZeScopedLock lock(mChannelLock);

@@ -64,3 +64,17 @@ void sSoundN::MovieVoice::write(const void* data, u32 size) {
         size -= run;
     }
 }
+
+u32 sSoundN::MovieVoice::read(void* destination, u32 size) {
+    const u32 waiting = getWaiting();
+    size = size < waiting ? size : waiting;
+    u8* bytes = static_cast<u8*>(destination);
+    for (u32 left = size; left > 0 && mpRing;) {
+        const u32 run = kRingBytes - mReadPosition < left ? kRingBytes - mReadPosition : left;
+        std::memcpy(bytes, mpRing + mReadPosition, run);
+        mReadPosition = (mReadPosition + run) % kRingBytes;
+        bytes += run;
+        left -= run;
+    }
+    return size;
+}

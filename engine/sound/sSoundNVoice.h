@@ -233,6 +233,8 @@ public:
     void readBlock(f32* const* channels);
     /// Copies `size` bytes into the ring at the write position.
     void write(const void* data, u32 size);
+    /// Copies up to `size` waiting bytes out of the ring at the read position; the bytes copied.
+    u32 read(void* destination, u32 size);
     /// Bytes written and not yet read.
     u32 getWaiting() const { return (mWritePosition + kRingBytes - mReadPosition) % kRingBytes; }
 

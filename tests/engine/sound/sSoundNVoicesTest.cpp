@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -618,6 +619,23 @@ TEST_F(SoundVoices, theMovieVoiceReadsItsRingAtTheMusicVolume) {
         EXPECT_EQ(bus.mBuffer[0].mpData[100], 0.0f) << c.mBits;
         mpSound->closeMovieAudio(&player);
     }
+    // Writes and silence wrap at the ring's end; the reading side returns the bytes in order.
+    mpSound->openMovieAudio(&player, 16);
+    std::vector<u8> run(700000);
+    for (u32 i = 0; i < run.size(); ++i)
+        run[i] = u8(i * 13 + 1);
+    std::vector<u8> back(run.size());
+    for (u32 pass = 0; pass < 2; ++pass) {
+        mpSound->writeMovieAudio(&player, run.data(), u32(run.size()));
+        EXPECT_EQ(mpSound->readMovieAudio(back.data(), u32(back.size()) + 10), u32(run.size()));
+        EXPECT_EQ(back, run) << "pass " << pass;  // the second pass wraps at 1,152,000
+    }
+    mpSound->writeMovieSilence(&player);
+    EXPECT_EQ(mpSound->readMovieAudio(back.data(), u32(back.size())), sSoundN::kMovieSilenceBytes);
+    EXPECT_EQ(std::count(back.begin(), back.begin() + sSoundN::kMovieSilenceBytes, 0),
+              s32(sSoundN::kMovieSilenceBytes));
+    mpSound->closeMovieAudio(&player);
+
     mpSound->openMovieAudio(&player, 16);
     std::vector<u8> bytes(sSoundN::kMovieRoomBytes + 2);
     EXPECT_TRUE(mpSound->isMovieAudioRoom(&player));
