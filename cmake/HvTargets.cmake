@@ -96,10 +96,25 @@ function(hv_all_targets out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# hv_dx9_sources(out source...): the sources of a Direct3D 9 flavour: those named in HV_DX9_LEFT_OUT (paths
+# from the source root) are left out.
+function(hv_dx9_sources out)
+    set(result "")
+    foreach(source ${ARGN})
+        get_filename_component(path ${source} ABSOLUTE)
+        file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+        if(NOT path IN_LIST HV_DX9_LEFT_OUT)
+            list(APPEND result ${source})
+        endif()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # hv_library(name [WINDOWS] [ONLY dx10|dx9] [FOLDERS folder...] [DEPS lib...]): every .cpp of the current
 # folder (or of each sub-folder named by FOLDERS) and of its operating system's folder, built for both
 # programs unless ONLY names one. A flavour is left out while one of its dependencies has none; the
-# Direct3D 9 flavour also while the library is in HV_DX9_LEFT_OUT. WINDOWS: no portable part.
+# Direct3D 9 flavour also while the library is in HV_DX9_LEFT_OUT, and without the sources listed there.
+# WINDOWS: no portable part.
 function(hv_library name)
     cmake_parse_arguments(ARG "WINDOWS" "ONLY" "FOLDERS;DEPS" ${ARGN})
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
@@ -132,7 +147,11 @@ function(hv_library name)
         if(NOT present OR (flavour STREQUAL "dx9" AND name IN_LIST HV_DX9_LEFT_OUT))
             continue()
         endif()
-        add_library(${target} STATIC ${sources})
+        set(flavour_sources ${sources})
+        if(flavour STREQUAL "dx9")
+            hv_dx9_sources(flavour_sources ${sources})
+        endif()
+        add_library(${target} STATIC ${flavour_sources})
         target_include_directories(${target} PUBLIC ${folders})
         hv_link_project(${target} PUBLIC ${deps})
         hv_flavour_definitions(${target} ${flavour})
