@@ -3,6 +3,7 @@
 #include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cTransElement.h"
 #include "sAppItem.h"
 
 #include <algorithm>
@@ -86,6 +87,14 @@ sRender::~sRender() {
         mRenderThread.wait(ZeEvent::kInfinite);
     }
     mRenderThread.close();
+    {
+        ZeScopedLock lock(mElementLock);
+        for (cTrans::Element* element : mElement) {
+            element->setUseMark(0, 0);
+            element->setUseMark(1, 0);
+        }
+    }
+    sweepElements();
     releaseDevice();
     for (u32 i = 0; i < 2; ++i) {
         zeFree(mpCommandBuffer[i]);

@@ -6,6 +6,8 @@
 #include "ZeThread.h"
 #include "cAppRenderer.h"
 #include "cRenderDisplay.h"
+#include "cRenderTable.h"
+#include "cTrans.h"
 
 #include <atomic>
 
@@ -17,6 +19,9 @@ class sRender : public cRenderDisplay, public cAppRenderer {
     ZE_CLASS(sRender, cSystem)
 public:
     static constexpr u32 kFrameBufferBytes = 0x80000;  // the second buffer of each frame half
+    /// Nominal size of the element table; it grows from the "System" heap when full.
+    static constexpr u32 kElementMax = 4096;
+    static constexpr u32 kSweepRun = 128;  // elements per sweep job
 
     /// The engine's factory arguments.
     sRender();
@@ -75,6 +80,20 @@ public:
 
     void enumDisplayModes() override;
 
+    /// Appends a new element to the element table; called by the element's constructor.
+    void addElement(cTrans::Element* element);
+    /// Drops one reference; at 0 with both marks clear the element leaves the table and is deleted.
+    void releaseElement(cTrans::Element* element);
+    /// Clears the finished buffer's marks (recording index ^ 1) on the job threads in runs of 128 from the
+    /// end and deletes what nobody holds, then compacts the table keeping the order.
+    void sweepElements();
+    u32 getElementNum() const { return mElement.num(); }
+    cTrans::Element* getElement(u32 index) const {
+        return index < mElement.num() ? mElement[index] : nullptr;
+    }
+    /// Guards the element table, reference counts and use marks.
+    ZeCriticalSection& getElementLock() { return mElementLock; }
+
     /// The renderer; set by its constructor, cleared by its destructor.
     static sRender* spInstance;
 
@@ -93,6 +112,16 @@ private:
     static u32 renderThreadMain(void* renderer);
     void releaseDevice();
 
+    /// One sweep job's run of the element table.
+    struct SweepRun {
+        sRender* mpRender = nullptr;
+        u32 mBegin = 0, mEnd = 0;
+        u32 mDeleted = 0;
+    };
+    static void sweepRun(void* object, uintptr_t argument, uintptr_t clearIndex);
+    /// Deletes the element when nobody holds it; true when it was deleted.
+    static bool deleteIfFree(cTrans::Element* element);
+
     IDirect3D9* mpD3D = nullptr;
     IDirect3DDevice9* mpD3DDevice = nullptr;
     u32 mD3DAdapter = 0;
@@ -108,4 +137,7 @@ private:
     ZeOsThread mRenderThread;
     ZeEvent mStartEvent;  // auto-reset, unsignalled
     ZeEvent mDoneEvent;
+    cRenderTable<cTrans::Element*> mElement{kElementMax};
+    ZeCriticalSection mElementLock;
+    cRenderTable<SweepRun> mSweepRun{kElementMax / kSweepRun};
 };

@@ -16,8 +16,6 @@
 
 ZE_CLASS_DEFINE(cTrans, ZeObject, System)
 
-u32 cTrans::sRecordIndex = 0;
-u32 cTrans::sSLIIndex = 0;
 s32 cTrans::sSubSceneCounter = cTrans::kSubSceneMain;
 
 namespace {

@@ -6,6 +6,10 @@
 
 ZE_CLASS_DEFINE(cTrans::Element, ZeObject, Resource)
 
+// The frame parity that selects an element's use mark, and the double-buffer select.
+u32 cTrans::sRecordIndex = 0;
+u32 cTrans::sSLIIndex = 0;
+
 cTrans::Element::Element() {
     if (sRender::spInstance)
         sRender::spInstance->addElement(this);

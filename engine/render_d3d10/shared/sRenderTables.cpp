@@ -1,12 +1,10 @@
-// The renderer's shared tables: render passes, the element table with its sweep, temporary textures and
-// the vertex-declaration cache.
+// The renderer's shared tables: render passes, temporary textures and the vertex-declaration cache.
 #include "sRender.h"
 
 #include "ZeProperty.h"
 #include "cTransElement.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
-#include "sMain.h"
 
 #include <cstring>
 
@@ -54,80 +52,6 @@ void sRender::initPasses() {
         mPass[i].mName = kNames[i];
         mPass[i].mVSGPR = i == 1 ? 112 : (i == 9 || i == 10) ? 16 : 64;
     }
-}
-
-void sRender::addElement(cTrans::Element* element) {
-    ZeScopedLock lock(mElementLock);
-    mElement.append() = element;
-}
-
-bool sRender::deleteIfFree(cTrans::Element* element) {
-    if (element->mRefCount > 0 || element->isProtected())
-        return false;
-    delete element;
-    return true;
-}
-
-void sRender::releaseElement(cTrans::Element* element) {
-    if (!element)
-        return;
-    ZeScopedLock lock(mElementLock);
-    --element->mRefCount;
-    if (element->mRefCount > 0 || element->isProtected())
-        return;
-    for (u32 i = 0; i < mElement.num(); ++i) {
-        if (mElement[i] == element) {
-            mElement.removeSwap(i);
-            break;
-        }
-    }
-    delete element;
-}
-
-void sRender::sweepRun(void* object, uintptr_t, uintptr_t clearIndex) {
-    SweepRun& run = *static_cast<SweepRun*>(object);
-    cRenderTable<cTrans::Element*>& table = run.mpRender->mElement;
-    for (u32 i = run.mBegin; i < run.mEnd; ++i) {
-        cTrans::Element* element = table[i];
-        element->mUseMark[clearIndex] = 0;
-        if (deleteIfFree(element)) {
-            table[i] = nullptr;
-            ++run.mDeleted;
-        }
-    }
-}
-
-void sRender::sweepElements() {
-    ZeScopedLock lock(mElementLock);
-    const uintptr_t clearIndex = cTrans::getRecordIndex() ^ 1;
-    mSweepRun.clear();
-    for (u32 end = mElement.num(); end > 0;) {
-        const u32 begin = end > kSweepRun ? end - kSweepRun : 0;
-        SweepRun& run = mSweepRun.append();
-        run.mpRender = this;
-        run.mBegin = begin;
-        run.mEnd = end;
-        end = begin;
-    }
-    if (sMain* main = sMain::spInstance) {
-        for (SweepRun& run : mSweepRun)
-            main->addJob(&run, &sRender::sweepRun, clearIndex);
-        main->runJobs(sMain::JobExtra);
-    } else {
-        for (SweepRun& run : mSweepRun)
-            sweepRun(&run, 0, clearIndex);
-    }
-    u32 deleted = 0;
-    for (const SweepRun& run : mSweepRun)
-        deleted += run.mDeleted;
-    if (deleted == 0)
-        return;
-    u32 kept = 0;
-    for (u32 i = 0; i < mElement.num(); ++i) {
-        if (mElement[i])
-            mElement[kept++] = mElement[i];
-    }
-    mElement.truncate(kept);
 }
 
 namespace {

@@ -1,0 +1,42 @@
+#pragma once
+// The device tests' fixture: a renderer over the shared test window with a settings file of the test's own
+// (windowed, 1280 x 720).
+#include "ZeRegistry.h"
+#include "ZeTestFolder.h"
+#include "sApp.h"
+#include "sRender.h"
+
+#include <gtest/gtest.h>
+
+#include "../../framework/win32/TestWindow.h"
+
+#include <string>
+
+class RenderDevice : public testing::Test {
+protected:
+    void SetUp() override {
+        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
+        set("DISPLAY", "FullScreen", "OFF");
+        set("DISPLAY", "Resolution", "1280x720");
+    }
+    void TearDown() override {
+        delete mpRender;
+        gZeRegistry.setPath(ZeRegistry::KindIni);
+    }
+    void set(const char* section, const char* key, const char* value) {
+        ASSERT_TRUE(gZeRegistry.writeString(key, value, section));
+    }
+    std::string get(const char* section, const char* key) {
+        ZeText text;
+        gZeRegistry.readString(key, text, section, "");
+        return text.c_str();
+    }
+    sRender& create() {
+        sApp::spMainWindow = TestWindow::show(1280, 720);
+        mpRender = new sRender();
+        return *mpRender;
+    }
+
+    ZeTestFolder mFolder;
+    sRender* mpRender = nullptr;
+};
