@@ -7,6 +7,7 @@
 #include "cAppRenderer.h"
 #include "cDisplayModeList.h"
 #include "cRenderCaps.h"
+#include "cRenderPass.h"
 #include "cRenderTable.h"
 #include "cSystem.h"
 #include "cTrans.h"
@@ -42,20 +43,7 @@ public:
     static constexpr u32 kCacheFrameFill = 0x80008000;
 
     /// The profile record of one render phase.
-    class Pass : public ZeObject {
-        ZE_CLASS(Pass, ZeObject)
-    public:
-        Pass() = default;
-        void registerProperties(ZePropertyList& list) override;
-
-        u8 mEnable = 1;
-        const char* mName = "";
-        u32 mFillMode = 2;
-        u32 mVSGPR = 64;  // vertex-shader register budget
-        u32 mCommand = 0, mMesh = 0, mMaterial = 0, mVShader = 0, mPShader = 0, mVSConstant = 0,
-            mPSConstant = 0, mDrawState = 0, mBlendState = 0, mSamplerState = 0, mPolygon = 0, mPrimitive = 0,
-            mClear = 0, mResolve = 0;
-    };
+    using Pass = cRenderPass;
 
     /// A pooled temporary render texture: the names are the caller's and live as long as the program.
     class TempTexture : public ZeObject {

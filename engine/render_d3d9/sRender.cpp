@@ -57,6 +57,7 @@ constexpr NamedResult kNamedResults[] = {
 sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
 
 sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32, u32, u32) {
+    initPasses();
     mScreenSize = cDisplayModeList::presetSize(resolutionPreset);
     mIsMultiThread = 1;
     spInstance = this;

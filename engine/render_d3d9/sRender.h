@@ -6,6 +6,7 @@
 #include "ZeThread.h"
 #include "cAppRenderer.h"
 #include "cRenderDisplay.h"
+#include "cRenderPass.h"
 #include "cRenderTable.h"
 #include "cTrans.h"
 
@@ -19,6 +20,7 @@ class sRender : public cRenderDisplay, public cAppRenderer {
     ZE_CLASS(sRender, cSystem)
 public:
     static constexpr u32 kFrameBufferBytes = 0x80000;  // the second buffer of each frame half
+    static constexpr u32 kPassNum = 12;
     /// Nominal size of the element table; it grows from the "System" heap when full.
     static constexpr u32 kElementMax = 4096;
     static constexpr u32 kSweepRun = 128;  // elements per sweep job
@@ -80,6 +82,10 @@ public:
 
     void enumDisplayModes() override;
 
+    /// The profile record of one render phase.
+    using Pass = cRenderPass;
+    Pass& getPass(u32 index) { return mPass[index]; }
+
     /// Appends a new element to the element table; called by the element's constructor.
     void addElement(cTrans::Element* element);
     /// Drops one reference; at 0 with both marks clear the element leaves the table and is deleted.
@@ -108,6 +114,8 @@ private:
     void readAdapterCaps();
     /// Registers the graphics and display settings items with the application.
     void registerItems();
+    /// Names the twelve pass records and sets their register budgets.
+    void initPasses();
     /// The rendering thread's loop: one frame per start event until the quit byte is set.
     static u32 renderThreadMain(void* renderer);
     void releaseDevice();
@@ -137,6 +145,7 @@ private:
     ZeOsThread mRenderThread;
     ZeEvent mStartEvent;  // auto-reset, unsignalled
     ZeEvent mDoneEvent;
+    Pass mPass[kPassNum];
     cRenderTable<cTrans::Element*> mElement{kElementMax};
     ZeCriticalSection mElementLock;
     cRenderTable<SweepRun> mSweepRun{kElementMax / kSweepRun};

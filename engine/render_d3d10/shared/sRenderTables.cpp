@@ -1,4 +1,4 @@
-// The renderer's shared tables: render passes, temporary textures and the vertex-declaration cache.
+// The renderer's shared tables: temporary textures and the vertex-declaration cache.
 #include "sRender.h"
 
 #include "ZeProperty.h"
@@ -8,26 +8,7 @@
 
 #include <cstring>
 
-ZE_CLASS_DEFINE(sRender::Pass, ZeObject, System)
 ZE_CLASS_DEFINE(sRender::TempTexture, ZeObject, System)
-
-void sRender::Pass::registerProperties(ZePropertyList& list) {
-    ZeObject::registerProperties(list);
-    using P = ZeProperty;
-    list.add(P("mEnable", P::TypeBool, 0, this, &mEnable));
-    list.add(P("mName", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite, this, &mName));
-    list.add(P("mFillMode", P::TypeU32, 0, this, &mFillMode));
-    list.add(P("mVSGPR", P::TypeU32, 0, this, &mVSGPR));
-    list.add(P("Counter", P::TypeGroup, 0, this));
-    u32* const counters[] = {&mCommand,    &mMesh,      &mPolygon,    &mPrimitive,   &mMaterial,
-                             &mClear,      &mResolve,   &mVShader,    &mPShader,     &mVSConstant,
-                             &mPSConstant, &mDrawState, &mBlendState, &mSamplerState};
-    const char* const names[] = {"mCommand",    "mMesh",      "mPolygon",    "mPrimitive",   "mMaterial",
-                                 "mClear",      "mResolve",   "mVShader",    "mPShader",     "mVSConstant",
-                                 "mPSConstant", "mDrawState", "mBlendState", "mSamplerState"};
-    for (u32 i = 0; i < sizeof(names) / sizeof(names[0]); ++i)
-        list.add(P(names[i], P::TypeU32, P::FlagReadOnly, this, counters[i]));
-}
 
 s32 sRender::TempTexture::getRefCount() const { return mpTexture ? mpTexture->getRefCount() : 0; }
 
@@ -42,16 +23,6 @@ void sRender::TempTexture::registerProperties(ZePropertyList& list) {
         P("Offset", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&TempTexture::getZero>, nullptr));
     list.add(P("Size", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&TempTexture::getZero>, nullptr));
     list.add(P("mpTexture", P::TypeClassRef, P::FlagReadOnly | P::FlagReference, this, &mpTexture));
-}
-
-void sRender::initPasses() {
-    static const char* const kNames[kPassNum] = {"BEGIN",          "ZPASS",   "SOLID",       "NUKI",
-                                                 "OCCLUSION",      "OVERLAP", "TRANSPARENT", "EFFECT",
-                                                 "TRANSPARENT_NZ", "FILTER",  "SCREEN",      "END"};
-    for (u32 i = 0; i < kPassNum; ++i) {
-        mPass[i].mName = kNames[i];
-        mPass[i].mVSGPR = i == 1 ? 112 : (i == 9 || i == 10) ? 16 : 64;
-    }
 }
 
 namespace {

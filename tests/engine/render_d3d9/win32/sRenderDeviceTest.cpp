@@ -90,6 +90,17 @@ TEST_F(RenderDevice, createsAWindowedDeviceWithTheAdaptersCapabilities) {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(render.getFrameBuffer(half)) % 32, 0u);
     }
 
+    const char* const kPasses[] = {"BEGIN",          "ZPASS",   "SOLID",       "NUKI",
+                                   "OCCLUSION",      "OVERLAP", "TRANSPARENT", "EFFECT",
+                                   "TRANSPARENT_NZ", "FILTER",  "SCREEN",      "END"};
+    for (u32 i = 0; i < sRender::kPassNum; ++i) {
+        const sRender::Pass& pass = render.getPass(i);
+        EXPECT_STREQ(pass.mName, kPasses[i]);
+        EXPECT_EQ(pass.mEnable, 1) << i;
+        EXPECT_EQ(pass.mFillMode, 2u) << i;
+        EXPECT_EQ(pass.mVSGPR, i == 1 ? 112u : (i == 9 || i == 10) ? 16u : 64u) << i;
+    }
+
     IDirect3DSurface9* backBuffer = nullptr;
     ASSERT_EQ(render.getDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
     D3DSURFACE_DESC desc = {};
