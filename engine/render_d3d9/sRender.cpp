@@ -3,7 +3,7 @@
 #include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
-#include "cTransElement.h"
+#include "cTransBuffer.h"
 #include "sAppItem.h"
 
 #include <algorithm>
@@ -56,7 +56,8 @@ constexpr NamedResult kNamedResults[] = {
 
 sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
 
-sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32, u32, u32) {
+sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32,
+                 u32 dynamicVertexBytes, u32 dynamicIndexNum) {
     initPasses();
     mScreenSize = cDisplayModeList::presetSize(resolutionPreset);
     mIsMultiThread = 1;
@@ -73,6 +74,12 @@ sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandByte
         mpFrameBuffer[i] = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, kFrameBufferBytes, 32));
     }
     mRenderThread.createSuspended(&sRender::renderThreadMain, this, 0);
+    for (u32 i = 0; i < 2; ++i) {
+        mpDynamicVB[i] = new cTrans::VertexBuffer();
+        mpDynamicVB[i]->create(dynamicVertexBytes, kDynamicFlags);
+        mpDynamicIB[i] = new cTrans::IndexBuffer();
+        mpDynamicIB[i]->create(dynamicIndexNum * 2, kDynamicFlags);
+    }
 
     if (sApp::spInstance) {
         sApp::spInstance->setSectionVariant(mCaps.mDeviceName, sApp::SectionGraphics | sApp::SectionDisplay);
@@ -88,6 +95,12 @@ sRender::~sRender() {
         mRenderThread.wait(ZeEvent::kInfinite);
     }
     mRenderThread.close();
+    for (u32 i = 0; i < 2; ++i) {
+        releaseElement(mpDynamicVB[i]);
+        releaseElement(mpDynamicIB[i]);
+        mpDynamicVB[i] = nullptr;
+        mpDynamicIB[i] = nullptr;
+    }
     {
         ZeScopedLock lock(mElementLock);
         for (cTrans::Element* element : mElement) {

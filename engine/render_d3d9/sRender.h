@@ -8,7 +8,7 @@
 #include "cRenderDisplay.h"
 #include "cRenderPass.h"
 #include "cRenderTable.h"
-#include "cTrans.h"
+#include "cTransElement.h"
 
 #include <atomic>
 
@@ -21,6 +21,8 @@ class sRender : public cRenderDisplay, public cAppRenderer {
 public:
     static constexpr u32 kFrameBufferBytes = 0x80000;  // the second buffer of each frame half
     static constexpr u32 kPassNum = 12;
+    /// The per-frame dynamic buffers: write-only and dynamic, in the default pool.
+    static constexpr u32 kDynamicFlags = cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic;
     /// Nominal size of the element table; it grows from the "System" heap when full.
     static constexpr u32 kElementMax = 4096;
     static constexpr u32 kSweepRun = 128;  // elements per sweep job
@@ -28,7 +30,7 @@ public:
     /// The engine's factory arguments.
     sRender();
     /// Resolution preset 1 = 640 x 480, 2 and 4 = 1280 x 720, 3 = 1920 x 1080 as the first render size.
-    /// `unusedSize` is accepted and ignored; the dynamic buffers belong to the device-object wrappers.
+    /// `unusedSize` is accepted and ignored.
     sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32 unusedSize,
             u32 dynamicVertexBytes, u32 dynamicIndexNum);
     ~sRender() override;
@@ -53,6 +55,8 @@ public:
     const u8* getCommandBuffer(u32 half) const { return mpCommandBuffer[half]; }
     u32 getCommandBufferSize() const { return mCommandBufferSize; }
     const u8* getFrameBuffer(u32 half) const { return mpFrameBuffer[half]; }
+    cTrans::VertexBuffer* getDynamicVertexBuffer(u32 half) const { return mpDynamicVB[half]; }
+    cTrans::IndexBuffer* getDynamicIndexBuffer(u32 half) const { return mpDynamicIB[half]; }
 
     void setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, const ZeEaseCurve& blue);
     const ZeEaseCurve& getGammaCurve(u32 channel) const { return mGammaCurve[channel]; }
@@ -141,6 +145,8 @@ private:
     u8* mpCommandBuffer[2] = {};  // per frame half, from the "System" heap
     u8* mpFrameBuffer[2] = {};
     u32 mCommandBufferSize = 0;
+    cTrans::VertexBuffer* mpDynamicVB[2] = {};
+    cTrans::IndexBuffer* mpDynamicIB[2] = {};
     std::atomic<u8> mRenderThreadQuit = 0;
     ZeOsThread mRenderThread;
     ZeEvent mStartEvent;  // auto-reset, unsignalled

@@ -8,6 +8,7 @@ class cTrans::Element : public ZeObject {
 public:
     /// Creation flags of the concrete wrappers, kept in the flags word.
     enum Flag : u32 {
+        FlagWriteOnly = 0x01,     // buffers: never read back
         FlagDynamic = 0x02,       // CPU write
         FlagRenderTarget = 0x04,  // textures: bound as render target and shader resource
         FlagStaging = 0x08,       // CPU read and write, no binding
