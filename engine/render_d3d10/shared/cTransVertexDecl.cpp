@@ -9,33 +9,8 @@ ZE_CLASS_DEFINE(cTrans::VertexDecl, cTrans::Element, Resource)
 
 namespace {
 
-struct FormatInfo {
-    u32 mDxgi;
-    u32 mSize;
-};
-
-constexpr FormatInfo kFormats[cTrans::VertexDecl::kFormatCodeNum] = {
-    {0, 0},  {41, 4}, {16, 8}, {6, 12}, {2, 16}, {28, 4}, {30, 4}, {28, 4}, {30, 4},
-    {38, 4}, {37, 4}, {38, 4}, {37, 4}, {14, 8}, {13, 8}, {14, 8}, {13, 8}, {34, 4},
-    {10, 8}, {28, 4}, {0, 8},  {0, 8},  {24, 8}, {0, 8},  {0, 8},
-};
-
-constexpr const char* kSemanticNames[16] = {"",
-                                            "POSITION",
-                                            "NORMAL",
-                                            "TANGENT",
-                                            "BLENDINDICES",
-                                            "BLENDWEIGHT",
-                                            "COLOR",
-                                            "TEXCOORD",
-                                            "TEXCOORD",
-                                            "BINORMAL",
-                                            "",
-                                            "",
-                                            "",
-                                            "",
-                                            "",
-                                            ""};
+constexpr u32 kFormatSizes[cVertexWord::kFormatCodeNum] = {0, 4, 8, 12, 16, 4, 4, 4, 4, 4, 4, 4, 4,
+                                                           8, 8, 8, 8,  4,  8, 4, 8, 8, 8, 8, 8};
 
 /// Float to integer truncating toward zero; values beyond the integer range saturate and NaN gives 0.
 s32 truncate(f32 value) {
@@ -60,42 +35,7 @@ void putHalf(u8* at, f32 value) {
 
 }  // namespace
 
-u32 cTrans::VertexDecl::formatDxgi(u32 code) { return code < kFormatCodeNum ? kFormats[code].mDxgi : 0; }
-
-u32 cTrans::VertexDecl::formatSize(u32 code) { return code < kFormatCodeNum ? kFormats[code].mSize : 0; }
-
-cTrans::VertexDecl::VertexDecl(const u32* words) {
-    while (words[mElementNum] != 0)
-        ++mElementNum;
-    mpWords = static_cast<u32*>(zeAlloc(ZeHeapSlot::Resource, (mElementNum + 1) * sizeof(u32), 16));
-    std::memcpy(mpWords, words, (mElementNum + 1) * sizeof(u32));
-    if (mElementNum == 0)
-        return;
-    mpInputElement =
-        static_cast<InputElement*>(zeAlloc(ZeHeapSlot::Resource, mElementNum * sizeof(InputElement), 16));
-    u32 upperNum = 0;  // semantic-8 words met so far
-    for (u32 i = 0; i < mElementNum; ++i) {
-        const u32 word = mpWords[i];
-        const u32 semantic = wordSemantic(word);
-        InputElement& element = mpInputElement[i];
-        element = InputElement();
-        element.mpSemanticName = kSemanticNames[semantic];
-        u32 index = wordIndex(word);
-        if (semantic == SemanticTexCoord || semantic == SemanticTexCoordUpper)
-            index = index >= upperNum ? index - upperNum : 0;
-        element.mSemanticIndex = index;
-        element.mFormat = formatDxgi(wordFormat(word));
-        element.mInputSlot = wordSlot(word);
-        element.mAlignedByteOffset = wordOffset(word);
-        if (semantic == SemanticTexCoordUpper)
-            ++upperNum;
-    }
-}
-
-cTrans::VertexDecl::~VertexDecl() {
-    zeFree(mpInputElement);
-    zeFree(mpWords);
-}
+u32 cVertexWord::formatSize(u32 code) { return code < kFormatCodeNum ? kFormatSizes[code] : 0; }
 
 void cTrans::VertexDecl::registerProperties(ZePropertyList& list) {
     Element::registerProperties(list);
