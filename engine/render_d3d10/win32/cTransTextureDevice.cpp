@@ -1,6 +1,7 @@
 // Textures over the Direct3D 10 device.
 #include "cTransTexture.h"
 
+#include "ZeMemory.h"
 #include "sRender.h"
 
 #include "sRenderCom.h"
@@ -40,6 +41,20 @@ void toFloats(u32 argb, FLOAT (&rgba)[4]) {
 }
 
 }  // namespace
+
+ID3D10RenderTargetView* cTrans::TextureBase::getTargetView(u32 copy, u32 index) const {
+    return (mpRTView[copy] && index < mRTViewNum) ? mpRTView[copy][index] : nullptr;
+}
+
+void cTrans::TextureBase::allocTargetViews(u32 count) {
+    mRTViewNum = count;
+    for (auto*& views : mpRTView) {
+        views = static_cast<ID3D10RenderTargetView**>(
+            zeAlloc(ZeHeapSlot::Resource, count * sizeof(ID3D10RenderTargetView*), 16));
+        for (u32 i = 0; i < count; ++i)
+            views[i] = nullptr;
+    }
+}
 
 cTrans::TextureBase::~TextureBase() { releaseObjects(); }
 

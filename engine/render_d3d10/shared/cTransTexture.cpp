@@ -38,10 +38,6 @@ u32 cTrans::TextureBase::levelCountFor(u32 mipCount, u32 flags, u32 width, u32 h
     return levels;
 }
 
-ID3D10RenderTargetView* cTrans::TextureBase::getTargetView(u32 copy, u32 index) const {
-    return (mpRTView[copy] && index < mRTViewNum) ? mpRTView[copy][index] : nullptr;
-}
-
 void cTrans::TextureBase::setDesc(u32 depth, u32 levelCount, u32 arrayCount) {
     mDesc = (mDesc & (kDescDoubleBuffer | 0x7u << 17)) | (depth & 0xFFFF) | (levelCount & 0xF) << 20 |
             (arrayCount & 0xFF) << 24;
@@ -51,16 +47,6 @@ void cTrans::TextureBase::setDoubleBuffer(u32 flags) {
     const bool on = (flags & FlagDoubleBuffer) && (flags & FlagRenderTarget) && sRender::spInstance &&
                     sRender::spInstance->isSLI();
     mDesc = on ? mDesc | kDescDoubleBuffer : mDesc & ~kDescDoubleBuffer;
-}
-
-void cTrans::TextureBase::allocTargetViews(u32 count) {
-    mRTViewNum = count;
-    for (auto*& views : mpRTView) {
-        views = static_cast<ID3D10RenderTargetView**>(
-            zeAlloc(ZeHeapSlot::Resource, count * sizeof(ID3D10RenderTargetView*), 16));
-        for (u32 i = 0; i < count; ++i)
-            views[i] = nullptr;
-    }
 }
 
 cTrans::Texture::Texture(u32 width, u32 height, u32 mipCount, u32 format, u32 flags, u32 clearColor) {
