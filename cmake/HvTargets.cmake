@@ -187,18 +187,23 @@ function(hv_link_system name)
 endfunction()
 
 # hv_test(name [FLAVOUR dx10|dx9] [SERIAL] [LOCK resource...] [INCLUDES dir...] [LIBS lib...]
-#         [DEPS lib...] [ARGS arg...]): every .cpp of the current test folder and of its win32/ folder, linked
+#         [SHARED folder...] [DEPS lib...] [ARGS arg...]): every .cpp of the current test folder and of its
+# win32/ folder (and of each SHARED test folder, whose tests run in more than one flavour), linked
 # with the flavour's libraries (default dx10) and outside libraries LIBS, and run by ctest (through Wine in
 # the Windows build) with the arguments ARGS. SERIAL runs it alone; LOCK keeps it apart from the other tests
 # holding the same resource.
 function(hv_test name)
-    cmake_parse_arguments(ARG "SERIAL" "FLAVOUR" "DEPS;INCLUDES;LIBS;LOCK;ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "FLAVOUR" "DEPS;INCLUDES;LIBS;LOCK;ARGS;SHARED" ${ARGN})
     if(NOT ARG_FLAVOUR)
         set(ARG_FLAVOUR dx10)
     endif()
     hv_flavour_deps(deps ${ARG_FLAVOUR} ${name} ${ARG_DEPS})
     hv_all_targets(present ${deps})
     hv_test_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(folder ${ARG_SHARED})
+        hv_test_sources(shared_sources ${folder})
+        list(APPEND sources ${shared_sources})
+    endforeach()
     if(NOT present OR NOT sources OR (HV_NATIVE AND ARG_FLAVOUR STREQUAL "dx9"))
         return()
     endif()

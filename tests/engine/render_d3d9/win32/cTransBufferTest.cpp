@@ -1,5 +1,5 @@
 #include "cTransBuffer.h"
-#include "RenderDeviceTest.h"
+#include "RenderTestDevice.h"
 
 #include <d3d9.h>
 
@@ -9,10 +9,10 @@ namespace {
 
 using E = cTrans::Element;
 
-class RenderBuffers : public RenderDevice {
+class RenderBuffers : public RenderTest {
 protected:
     void SetUp() override {
-        RenderDevice::SetUp();
+        RenderTest::SetUp();
         create();
     }
 };

@@ -1,5 +1,5 @@
 #include "cTransTexture.h"
-#include "RenderDeviceTest.h"
+#include "RenderTestDevice.h"
 
 #include <d3d9.h>
 
@@ -9,10 +9,10 @@ namespace {
 
 using E = cTrans::Element;
 
-class RenderTextures : public RenderDevice {
+class RenderTextures : public RenderTest {
 protected:
     void SetUp() override {
-        RenderDevice::SetUp();
+        RenderTest::SetUp();
         create();
     }
     IDirect3DDevice9* device() const { return mpRender->getDevice(); }

@@ -1,5 +1,5 @@
 #include "cTransVertexDecl.h"
-#include "RenderDeviceTest.h"
+#include "RenderTestDevice.h"
 #include "ZeError.h"
 
 #include <d3d9.h>
@@ -82,7 +82,7 @@ TEST(RenderVertexDecl, aDeclarationHoldsThirtyOneElements) {
         testing::ExitedWithCode(1), "32 elements");
 }
 
-TEST_F(RenderDevice, aVertexDeclarationIsCreatedOnTheDevice) {
+TEST_F(RenderTest, aVertexDeclarationIsCreatedOnTheDevice) {
     create();
     const u32 words[] = {Decl::makeWord(0, 0, 3, Decl::SemanticPosition, 0),
                          Decl::makeWord(0, 12, 19, Decl::SemanticColor, 0),

@@ -1,5 +1,5 @@
 #include "FwLive.h"
-#include "RenderDeviceTest.h"
+#include "RenderTestDevice.h"
 #include "sAppItem.h"
 
 #include <d3d9.h>
@@ -53,7 +53,7 @@ TEST(RenderDeviceResults, theCheckersCodesAreTheSystemsOwn) {
     EXPECT_STREQ(text, "ERR09 : Unsupported function.");
 }
 
-TEST_F(RenderDevice, createsAWindowedDeviceWithTheAdaptersCapabilities) {
+TEST_F(RenderTest, createsAWindowedDeviceWithTheAdaptersCapabilities) {
     sRender& render = create();
     ASSERT_NE(render.getDevice(), nullptr);
     EXPECT_EQ(sRender::spInstance, &render);
@@ -116,7 +116,7 @@ TEST_F(RenderDevice, createsAWindowedDeviceWithTheAdaptersCapabilities) {
     EXPECT_EQ(fwLiveDevice(), nullptr);
 }
 
-TEST_F(RenderDevice, anHDRSettingChoosesTheModeAndAnUnknownWordKeepsTheDefault) {
+TEST_F(RenderTest, anHDRSettingChoosesTheModeAndAnUnknownWordKeepsTheDefault) {
     struct Case {
         const char* mpWord;
         u32 mLevel;
@@ -132,7 +132,7 @@ TEST_F(RenderDevice, anHDRSettingChoosesTheModeAndAnUnknownWordKeepsTheDefault) 
     }
 }
 
-TEST_F(RenderDevice, registersItsSettingsItemsAndReadsThemBackWithGarbageFallingBack) {
+TEST_F(RenderTest, registersItsSettingsItemsAndReadsThemBackWithGarbageFallingBack) {
     set("GRAPHICS", "EffectDetail", "LOW");
     set("GRAPHICS", "SLI", "perhaps");
     set("GRAPHICS", "MSAA", "8X");  // not offered here: the value stays

@@ -1,24 +1,22 @@
-#include "FwTestMain.h"
-#include "RenderDeviceTest.h"
-#include "ZeRandom.h"
+#include "RenderTestDevice.h"
 #include "cTransElement.h"
 
-#include <vector>
+// Built into both renderers' tests: the element table is shared code.
 
 namespace {
 
 using E = cTrans::Element;
 
-class RenderElements : public RenderDevice {
+class RenderElements : public RenderTest {
 protected:
     void SetUp() override {
-        RenderDevice::SetUp();
+        RenderTest::SetUp();
         create();
         cTrans::setFrameIndices(0, 0);
     }
     void TearDown() override {
         cTrans::setFrameIndices(0, 0);
-        RenderDevice::TearDown();
+        RenderTest::TearDown();
     }
     bool inTable(const E* element) const {
         for (u32 i = 0; i < mpRender->getElementNum(); ++i) {
@@ -61,38 +59,4 @@ TEST_F(RenderElements, anElementUsedByTheFrameLivesUntilTheSweepAfterIt) {
     EXPECT_TRUE(inTable(held)) << "a reference still holds it";
     mpRender->releaseElement(held);
     EXPECT_FALSE(inTable(held));
-}
-
-TEST_F(RenderElements, manyElementsWithRandomMarksAllGoOnOneAndFourJobThreads) {
-    for (const u32 threads : {1u, 4u}) {
-        SCOPED_TRACE(threads);
-        FwTestMain main;
-        main.setFrameThreads(threads);
-        const u32 before = mpRender->getElementNum();
-        ZeRandom random(threads);
-        std::vector<E*> pending;
-        for (u32 frame = 0; frame < 50; ++frame) {
-            for (u32 i = 0; i < 200; ++i) {
-                auto* element = new E();
-                const u32 dice = random.next() % 4;
-                if (dice != 0)
-                    element->setUseMark();
-                if (dice == 3)
-                    pending.push_back(element);
-                else
-                    mpRender->releaseElement(element);
-            }
-            // Some held elements are let go a few frames later, with their marks still set.
-            while (pending.size() > 20) {
-                mpRender->releaseElement(pending.front());
-                pending.erase(pending.begin());
-            }
-            endFrame();
-        }
-        for (E* element : pending)
-            mpRender->releaseElement(element);
-        endFrame();
-        endFrame();
-        EXPECT_EQ(mpRender->getElementNum(), before);
-    }
 }

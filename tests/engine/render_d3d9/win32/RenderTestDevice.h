@@ -1,6 +1,6 @@
 #pragma once
 // The device tests' fixture: a renderer over the shared test window with a settings file of the test's own
-// (windowed, 1280 x 720).
+// (windowed, 1280 x 720 unless the test asks otherwise).
 #include "ZeRegistry.h"
 #include "ZeTestFolder.h"
 #include "sApp.h"
@@ -12,7 +12,7 @@
 
 #include <string>
 
-class RenderDevice : public testing::Test {
+class RenderTest : public testing::Test {
 protected:
     void SetUp() override {
         gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
@@ -31,10 +31,15 @@ protected:
         gZeRegistry.readString(key, text, section, "");
         return text.c_str();
     }
-    sRender& create() {
-        sApp::spMainWindow = TestWindow::show(1280, 720);
+    sRender& create(s32 w = 1280, s32 h = 720) {
+        sApp::spMainWindow = TestWindow::show(w, h);
         mpRender = new sRender();
         return *mpRender;
+    }
+    /// Applies the pending changes as the end of a frame does.
+    void reset() {
+        mpRender->resetDevice();
+        TestWindow::pump();
     }
 
     ZeTestFolder mFolder;
