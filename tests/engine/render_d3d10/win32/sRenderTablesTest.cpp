@@ -1,4 +1,5 @@
 #include "FwTestMain.h"
+#include "RenderElementTest.h"
 #include "RenderTestDevice.h"
 #include "ZeRandom.h"
 #include "cTransBuffer.h"
@@ -12,31 +13,7 @@ namespace {
 using E = cTrans::Element;
 constexpr u32 kRGBA8 = DXGI_FORMAT_R8G8B8A8_UNORM;
 
-class RenderTables : public RenderTest {
-protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        create(640, 480);
-        reset();
-        cTrans::setFrameIndices(0, 0);
-    }
-    void TearDown() override {
-        cTrans::setFrameIndices(0, 0);
-        RenderTest::TearDown();
-    }
-    bool inTable(const E* element) const {
-        for (u32 i = 0; i < mpRender->getElementNum(); ++i) {
-            if (mpRender->getElement(i) == element)
-                return true;
-        }
-        return false;
-    }
-    /// The end of a frame: the sweep, then the next frame's parity.
-    void endFrame() {
-        mpRender->sweepElements();
-        cTrans::setFrameIndices(cTrans::getRecordIndex() ^ 1, 0);
-    }
-};
+using RenderTables = RenderElementTest;
 
 }  // namespace
 

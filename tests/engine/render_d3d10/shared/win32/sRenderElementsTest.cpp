@@ -1,36 +1,11 @@
-#include "RenderTestDevice.h"
-#include "cTransElement.h"
+#include "RenderElementTest.h"
 
 // Built into both renderers' tests: the element table is shared code.
 
 namespace {
 
 using E = cTrans::Element;
-
-class RenderElements : public RenderTest {
-protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        create();
-        cTrans::setFrameIndices(0, 0);
-    }
-    void TearDown() override {
-        cTrans::setFrameIndices(0, 0);
-        RenderTest::TearDown();
-    }
-    bool inTable(const E* element) const {
-        for (u32 i = 0; i < mpRender->getElementNum(); ++i) {
-            if (mpRender->getElement(i) == element)
-                return true;
-        }
-        return false;
-    }
-    /// The end of a frame: the sweep, then the next frame's parity.
-    void endFrame() {
-        mpRender->sweepElements();
-        cTrans::setFrameIndices(cTrans::getRecordIndex() ^ 1, 0);
-    }
-};
+using RenderElements = RenderElementTest;
 
 }  // namespace
 
