@@ -87,6 +87,10 @@ TEST_F(Tool, valueTextsByType) {
     s32 point[2] = {3, -4};
     s32 rect[4] = {1, 2, 3, 4};
     ZeVector4 vector(1.0f, 2.5f, -3.0f, 4.0f);
+    const char* greeting = "hello";
+    sTool* object = &mTool;
+    sTool* none = nullptr;
+    s32 values[3] = {};
     struct Case {
         P entry;
         const char* text;
@@ -104,6 +108,12 @@ TEST_F(Tool, valueTextsByType) {
         {P(
              "event", P::TypeEvent, 0, &mTool, +[](ZeObject*, u32) {}),
          ""},
+        {P("text", P::TypeCString, 0, &mTool, static_cast<void*>(&greeting)), "hello"},
+        {P("object", P::TypeClassRef, 0, &mTool, &object), "sTool"},
+        {P("none", P::TypeClassRef, 0, &mTool, &none), "null"},
+        {P("custom", P::TypeCustom, 0, &mTool, &negative), "None"},
+        {P("list", P::TypeS32, P::FlagArray, &mTool, values, 3), "list [0/2]"},
+        {P("empty", P::TypeS32, P::FlagArray, &mTool, values, 0), "empty [None]"},
     };
     char text[128];
     for (const Case& c : cases) {
