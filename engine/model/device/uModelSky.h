@@ -21,6 +21,9 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// The model unit's world update, then the highest solid priority on every material.
     void updateWorldMatrix() override;
+    /// The material applied; then the sky technique with a variant by the base maps' encodings, the
+    /// blend, the base maps, their light-map scales and the blend factor.
+    void applyMaterial(cTrans* context, const cMaterial* material) const;
 
     rTexture* getBaseMap(u32 index) const { return index < kBaseMapNum ? mpBaseMap[index] : nullptr; }
     /// Release the old texture, reference the new one.

@@ -1,13 +1,16 @@
 #include "ModelUnitTestSupport.h"
 #include "ShaderTestPackage.h"
 #include "ZePropertyTable.h"
-#include "cMaterial.h"
+#include "cMaterialStandard.h"
+#include "cTransTexture.h"
 #include "rShader.h"
+#include "sShaderNames.h"
 #include "uModel2Light.h"
 #include "uModelEdge.h"
 #include "uModelPlaneClip.h"
 #include "uModelSky.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -51,9 +54,40 @@ protected:
         mTrans.resetScene(2, 0);
     }
 
+    /// A 4 x 4 texture with a colour range and an encoding code, loaded from its file; the caller owns a
+    /// reference.
+    rTexture* rangedTexture(const std::string& name, const ZeVector4& range, u32 encode = 0) {
+        cTextureWriter writer(2, 21, 4, 4, 0, 1);
+        writer.setRange(range.x, range.y, range.z, range.w);
+        writer.setEncode(encode);
+        const std::vector<u8> texels(64, 0x40);
+        writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+        const std::vector<u8> bytes = writer.bytes();
+        writeFile(name, "tex", std::string(bytes.begin(), bytes.end()));
+        return load<rTexture>(name.c_str());
+    }
+    uintptr_t viewOf(const rTexture* texture) const {
+        return reinterpret_cast<uintptr_t>(texture->getTexture()->getView());
+    }
+    ZeVector4 vector(u32 parameter) const {
+        const auto* value = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(parameter));
+        return value ? *value : ZeVector4(-1.0f, -1.0f, -1.0f, -1.0f);
+    }
+    /// A float parameter: its bits are the slot's value.
+    f32 scalar(u32 parameter) const {
+        const u32 bits = u32(mTrans.getSlot(parameter));
+        f32 value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    }
+    u32 pass() const { return mTrans.getSelect() & cTrans::SelectPassMask; }
+    u32 combination() const { return (mTrans.getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF; }
+
     cTrans mTrans;
     std::vector<u8> mMemory;
 };
+
+bool sameVector(const ZeVector4& a, const ZeVector4& b) { return samePlane(a, b); }
 
 }  // namespace
 
@@ -220,4 +254,125 @@ TEST_F(VariantTest, skyMaterialsTakeTheHighestSolidPriorityAndItsBaseMapsAreHeld
     day->release();
     night->release();
     model->release();
+}
+
+TEST_F(VariantTest, twoFrameLightMapsBindBothFramesAndSelectTheirCombination) {
+    rTexture* first = rangedTexture("map\\first", ZeVector4(2, 4, 0.5f, 1));
+    rTexture* shadow = rangedTexture("map\\shadow", ZeVector4(1, 1, 1, 1));
+    ASSERT_TRUE(first && shadow);
+    auto* lightMap = new r2Texture;
+    lightMap->setTextures(first, nullptr);
+    auto* shadowMap = new r2Texture;
+    shadowMap->setTextures(shadow, first);
+    auto* material = new cMaterialStandard;
+    material->setTechnique(5);
+    material->setLightMapFactor(ZeVector3(0.5f, 0.25f, 2.0f));
+    material->setMap(cMaterialStandard::MapLight, lightMap);
+    const u8 fragments[] = {2, 1, 3, 0, 1};
+    for (u32 i = 0; i < 5; ++i)
+        material->setFragment(fragments[i], i);
+
+    uModel2Light unit;
+    unit.mBlendRate = 0.75f;
+    const uintptr_t nullWhite = viewOf(mpShader->getSysTexture(0));
+    unit.applyMaterial(&mTrans, material);
+    EXPECT_EQ(mTrans.getSlot(CvSamplerLightMap), viewOf(first));
+    EXPECT_TRUE(sameVector(vector(gCvLightMapScale), ZeVector4(1, 1, 1, 0))) << "f x s x the colour factor";
+    EXPECT_EQ(mTrans.getSlot(CvSamplerLightMap2), nullWhite) << "a missing second frame";
+    EXPECT_TRUE(sameVector(vector(gCvLightMapScale2), ZeVector4(0.5f, 0.25f, 2.0f, 0)));
+    EXPECT_EQ(scalar(gCvLightMapLerps), 0.75f);
+    EXPECT_EQ(mTrans.getTechnique(), 5u);
+    EXPECT_EQ(pass(), 0u);
+    EXPECT_EQ(combination(), 2u + 7 * 1 + 35 * 3 + 700 * 3 + 5600 * 1);
+
+    material->setMap(cMaterialStandard::MapShadow, shadowMap);
+    unit.applyMaterial(&mTrans, material);
+    EXPECT_EQ(combination(), 2u + 7 * 1 + 35 * 3 + 700 * 4 + 5600 * 1)
+        << "L = 4 with a two-texture shadow map";
+    EXPECT_EQ(mTrans.getSlot(CvSamplerShadowMap), viewOf(shadow));
+    EXPECT_EQ(mTrans.getSlot(CvSamplerShadowMap2), viewOf(first));
+
+    // Fragment 4 at 0, or a plain light map, shades exactly like the material alone.
+    for (const bool plainMap : {false, true}) {
+        SCOPED_TRACE(plainMap);
+        material->setMap(cMaterialStandard::MapLight, plainMap ? first : lightMap);
+        material->setFragment(plainMap ? 1 : 0, 4);
+        cTrans alone;
+        std::vector<u8> memory(0x10000, 0);
+        alone.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0,
+                               nullptr, nullptr, 0, 0);
+        alone.resetScene(2, 0);
+        material->apply(&alone, 0);
+        mTrans.resetScene(2, 0);
+        unit.applyMaterial(&mTrans, material);
+        EXPECT_EQ(mTrans.getSelect(), alone.getSelect());
+        EXPECT_EQ(mTrans.getTechnique(), alone.getTechnique());
+        for (u32 parameter :
+             {u32(CvSamplerLightMap), u32(CvSamplerLightMap2), u32(gCvLightMapLerps), u32(gCvLightMapScale2)})
+            EXPECT_EQ(mTrans.getSlot(parameter) != 0, alone.getSlot(parameter) != 0) << parameter;
+    }
+    material->release();
+    lightMap->release();
+    shadowMap->release();
+    first->release();
+    shadow->release();
+}
+
+TEST_F(VariantTest, skyMaterialsTakeTheSkyTechniqueWithAVariantByTheBaseMapEncodings) {
+    rTexture* plain = rangedTexture("sky\\plain", ZeVector4(2, 2, 2, 1));
+    rTexture* encoded = rangedTexture("sky\\encoded", ZeVector4(4, 1, 0.5f, 1), 2);
+    ASSERT_TRUE(plain && encoded);
+    auto* material = new cMaterialStandard;
+    material->setLightMapScale(ZeVector3(2, 2, 2));
+    material->setLightMapFactor(ZeVector3(0.5f, 1, 0.25f));
+    material->setBaseMapFactor(ZeVector4(1, 1, 1, 0.5f));
+    struct Case {
+        rTexture* mpMap0;
+        rTexture* mpMap1;
+        u32 mVariant;
+    } const cases[] = {
+        {nullptr, nullptr, 0}, {encoded, plain, 1}, {plain, encoded, 2}, {encoded, encoded, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mVariant);
+        uModelSky sky;
+        sky.mLerp = 0.25f;
+        sky.setBaseMap0(c.mpMap0);
+        sky.setBaseMap1(c.mpMap1);
+        mTrans.resetScene(2, 0);
+        const uintptr_t secondBefore = mTrans.getSlot(CvSamplerAlbedoMap2);
+        sky.applyMaterial(&mTrans, material);
+        EXPECT_EQ(mTrans.getTechnique(), sky.getSkyTechnique());
+        EXPECT_EQ(pass(), c.mVariant);
+        EXPECT_EQ(combination(), 0u);
+        EXPECT_EQ(scalar(gCvLightMapLerps), 0.25f);
+        EXPECT_EQ(scalar(gCvBlendFactor), 0.5f) << "without a model: the factor's w x 1";
+        const ZeVector4 s(1, 2, 0.5f, 0);
+        if (!c.mpMap0) {
+            EXPECT_TRUE(sameVector(vector(gCvLightMapScale), s)) << "no base map: the plain scale";
+            EXPECT_TRUE(sameVector(vector(gCvLightMapScale2), s));
+            EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap2), secondBefore)
+                << "a missing base map binds nothing";
+            continue;
+        }
+        const ZeVector4 c0 = c.mpMap0->getTexture()->getRange(), c1 = c.mpMap1->getTexture()->getRange();
+        EXPECT_TRUE(sameVector(vector(gCvLightMapScale), ZeVector4(s.x * c0.x, s.y * c0.y, s.z * c0.z, 0)));
+        EXPECT_TRUE(sameVector(vector(gCvLightMapScale2), ZeVector4(s.x * c1.x, s.y * c1.y, s.z * c1.z, 0)));
+        EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap), viewOf(c.mpMap0));
+        EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap2), viewOf(c.mpMap1));
+    }
+
+    // The blend factor takes the transparency of the model's first material.
+    rModel* model = loadModel("stage\\sky2", twoMaterialModel());
+    ASSERT_NE(model, nullptr);
+    {
+        uModelSky sky;
+        sky.setModel(model);
+        sky.getMaterial(0)->setTransparency(0.5f);
+        sky.applyMaterial(&mTrans, material);
+        EXPECT_EQ(scalar(gCvBlendFactor), 0.25f);
+    }
+    model->release();
+    material->release();
+    plain->release();
+    encoded->release();
 }
