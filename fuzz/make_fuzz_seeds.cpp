@@ -11,6 +11,7 @@
 #include "ShapeBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
+#include "cMessageWriter.h"
 #include "cSaveFile.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
@@ -242,6 +243,44 @@ void writeGridEnvSeeds() {
     put("grid_env_light", "three.lge", buildGridEnv(grid));
 }
 
+void writeMessageSeeds() {
+    cMessageWriter writer(128, 8, 8, 1);
+    writer.beginMessage();
+    writer.glyph(33);
+    writer.glyph(34, 54, true);
+    writer.control(3);
+    writer.glyph(cMessageSet::kNoGlyph);
+    writer.control(2);
+    writer.control(41);
+    writer.glyph(35);
+    writer.beginMessage();
+    writer.control(10, {1});
+    writer.control(13, {7});
+    writer.glyph(36);
+    writer.control(14);
+    writer.control(9, {30});
+    writer.control(44, {5});
+    writer.control(18, {20, 40});
+    writer.control(26, {3});
+    writer.control(29, {0});
+    writer.beginMessage();
+    writer.control(30);
+    writer.glyph(1);
+    writer.glyph(2);
+    writer.control(31);
+    writer.control(77);
+    writer.glyph(3);
+    const std::vector<u8> bytes = writer.bytes();
+    put("message", "set.msg", std::string(bytes.begin(), bytes.end()));
+    cMessageWriter open(256, 16, 16, 2);
+    open.beginMessage();
+    open.glyph(5);
+    open.setOpenEnd(true);
+    open.setMessageCount(9);
+    const std::vector<u8> unfinished = open.bytes();
+    put("message", "open.msg", std::string(unfinished.begin(), unfinished.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +299,7 @@ int main(int argc, char** argv) {
     writeSaveSeeds();
     writeFacialSeeds();
     writeGridEnvSeeds();
+    writeMessageSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

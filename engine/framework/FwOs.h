@@ -31,3 +31,5 @@ u32 fwOsTwoButtonDialog(const wchar_t* title, const wchar_t* text, const wchar_t
 /// The Windows account's name into `buffer` (at most `size` - 1 characters, always terminated); false when
 /// it cannot be read.
 bool fwOsAccountName(char* buffer, u32 size);
+/// The user's default language id (primary language in bits 0-9, sub-language above).
+u16 fwOsUserLanguage();

@@ -7,6 +7,7 @@
 #include "cVelderStartup.h"
 #include "rArchive.h"
 #include "sAreaManager.h"
+#include "sMessage.h"
 #include "sResource.h"
 #include "sVelderMain.h"
 #include "sVelderStorage.h"
@@ -84,8 +85,7 @@ void sDvdQueue::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-// The message system gives the language once it exists; English until then.
-u32 sDvdQueue::getLanguage() { return 1; }
+u32 sDvdQueue::getLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
 
 void sDvdQueue::formName(char* out, const char* name, bool second) const {
     if (mUseShortPath)

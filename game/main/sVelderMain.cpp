@@ -17,6 +17,7 @@
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
+#include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sPad.h"
 #include "sPathFind.h"
@@ -164,6 +165,7 @@ void sVelderMain::createSystems() {
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
     mpCapture = createSystem<sCapture>();
+    mpMessage = createSystem<sMessage>();
     mpNetwork = createSystem<sVelderNetwork>();
     mpAreaHit = createSystem<sAreaHit>();
     mpAreaSet = createSystem<sAreaSet>();
@@ -177,6 +179,7 @@ void sVelderMain::createSystems() {
 
 void sVelderMain::deleteSystems() {
     deleteSystem(mpStorage);
+    deleteSystem(mpMessage);
     // The unit manager (and every unit with it) goes after the systems units may still call.
     deleteSystem(mpAreaManager);
     deleteSystem(mpVibMgr);
@@ -576,6 +579,8 @@ void sVelderMain::step(bool first) {
         mpRender->refreshSettings();
     if (mpPrim)
         mpPrim->resetFrame();
+    if (mpMessage)
+        mpMessage->clearGlyphLists();
     if (mpInfoManager)
         mpInfoManager->preStep();
     if (mpBattle)
@@ -620,6 +625,8 @@ void sVelderMain::step(bool first) {
         mpAreaHit->move();
     if (mpAreaSet)
         mpAreaSet->move();
+    if (mpMessage)
+        mpMessage->move();
     if (mpCamera)
         mpCamera->move();
     if (mpDvdQueue)
@@ -635,10 +642,10 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,     mpAreaManager, mpPathFind,   mpRender,  mpDvdQueue, mpUnit,
-                              mpCamera,      mpPad,         mpKeyboard,   mpMouse,   mpVibMgr,   mpCollision,
-                              mpItemManager, mpResource,    mpShader,     mpAreaHit, mpAreaSet,  mpHavok,
-                              mpStorage,     mpBattle,      mpInfoManager};
+    cSystem* const order[] = {mpNetwork,     mpAreaManager, mpPathFind, mpRender,     mpDvdQueue, mpUnit,
+                              mpCamera,      mpPad,         mpKeyboard, mpMouse,      mpVibMgr,   mpCollision,
+                              mpItemManager, mpResource,    mpMessage,  mpShader,     mpAreaHit,  mpAreaSet,
+                              mpHavok,       mpStorage,     mpBattle,   mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();

@@ -1,17 +1,25 @@
 #include "uSprLayout.h"
 
+#include "cPlayer.h"
 #include "sCamera.h"
 
-// The camera system's screen rectangle stands for viewport 0 of the local player.
+cRenderViewport::Rect uSprLayout::viewport() {
+    sCamera* camera = sCamera::spInstance;
+    if (!camera)
+        return {};
+    const cPlayer* local = cPlayer::getLocal();
+    const u32 number = local ? local->mInfo.mViewportNo : 0;
+    return number < sCamera::kViewportNum ? camera->getViewport(number).mRegion : cRenderViewport::Rect();
+}
 
 s32 uSprLayout::viewportWidth() {
-    const sCamera* camera = sCamera::spInstance;
-    return camera ? camera->getScreenRect().right - camera->getScreenRect().left : 0;
+    const cRenderViewport::Rect rect = viewport();
+    return rect.right - rect.left;
 }
 
 s32 uSprLayout::viewportHeight() {
-    const sCamera* camera = sCamera::spInstance;
-    return camera ? camera->getScreenRect().bottom - camera->getScreenRect().top : 0;
+    const cRenderViewport::Rect rect = viewport();
+    return rect.bottom - rect.top;
 }
 
 f32 uSprLayout::scaleX() { return f32(viewportWidth()) / kLayoutWidth; }

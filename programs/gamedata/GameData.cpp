@@ -1,7 +1,9 @@
 #include "GameData.h"
 
 #include "ShaderPackageBuilder.h"
+#include "SystemTextures.h"
 #include "ZeMemoryStream.h"
+#include "cMessageWriter.h"
 #include "cTextureWriter.h"
 #include "rTexture.h"
 #include "sShader.h"
@@ -41,7 +43,28 @@ std::vector<u8> screenTarget() {
     return std::vector<u8>(bytes, bytes + sizeof(header));
 }
 
+/// The texture of the system font's file, which holds the printable characters from 32 on, 16 to a row.
+std::vector<u8> systemFont() {
+    for (DataFile& file : systemTextures()) {
+        if (file.mPath == "nativePC/system/texture/font.tex")
+            return std::move(file.mBytes);
+    }
+    return {};
+}
+
 }  // namespace
+
+std::vector<u8> englishMessages() {
+    cMessageWriter writer(128, 8, 8, 1);
+    for (s32 number = 0; number <= kLastCharacterMessage; ++number) {
+        writer.beginMessage();
+        for (u32 byte = 32; byte < 128; ++byte) {
+            if (cMessageSet::charMessage(u8(byte)) == number)
+                writer.glyph(u16(byte - 32), 118, true);
+        }
+    }
+    return writer.bytes();
+}
 
 std::vector<u8> thermalRamp() {
     static constexpr f32 kStops[5][3] = {{0, 0, 0}, {0, 0, 255}, {255, 0, 0}, {255, 255, 0}, {255, 255, 255}};
@@ -75,6 +98,8 @@ bool gameDataFiles(const std::string& gameShaders, const std::string& engineShad
     ramp.setLevel(0, 0, texels.data(), u32(texels.size()));
     files = {std::move(shader),
              {nativeDataPath("system\\filter\\thermo", "tex"), ramp.bytes()},
-             {nativeDataPath("system\\filter\\CvTempTexture00", "rtex"), screenTarget()}};
+             {nativeDataPath("system\\filter\\CvTempTexture00", "rtex"), screenTarget()},
+             {nativeDataPath("message\\font_tex\\font_eng_BM", "tex"), systemFont()},
+             {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()}};
     return true;
 }

@@ -1,10 +1,18 @@
 #pragma once
 // The game's data files that the build makes: the thermal-vision filter's shader package, colour ramp
-// and render-target description.
+// and render-target description; the English font and character messages, so that plain text shows
+// without the game's own message files.
 #include "DataFiles.h"
 
 #include <string>
 #include <vector>
+
+/// The number of the last glyph message of the character table.
+constexpr s32 kLastCharacterMessage = 1606;
+
+/// The English message set 0 of the program's own: the glyph messages of the character table, each one
+/// half-width glyph of size code 118 on the system font's cell of its character; the other numbers empty.
+std::vector<u8> englishMessages();
 
 /// The 256 x 1 colour ramp from cold to hot: black, blue, red, yellow, white at even steps; B, G, R, A.
 std::vector<u8> thermalRamp();

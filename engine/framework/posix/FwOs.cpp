@@ -129,3 +129,5 @@ bool fwOsAccountName(char* buffer, u32 size) {
     std::snprintf(buffer, size, "%s", name);
     return true;
 }
+
+u16 fwOsUserLanguage() { return 0x0409; }  // English (United States)

@@ -197,3 +197,5 @@ bool fwOsAccountName(char* buffer, u32 size) {
     }
     return true;
 }
+
+u16 fwOsUserLanguage() { return GetUserDefaultLangID(); }

@@ -28,7 +28,7 @@ struct PadFixture {
     explicit PadFixture(bool hasPad = false) {
         mDriver.mHasPad = hasPad;
         mpPad = new sVelderPad(mDriver);
-        mCamera.setScreenRect({0, 0, 1280, 720});
+        setScreen({0, 0, 1280, 720});
     }
     ~PadFixture() {
         delete mpPad;
@@ -36,6 +36,11 @@ struct PadFixture {
         delete mpKeyboard;
     }
 
+    /// The screen, which viewport 0 covers from the camera system's next step.
+    void setScreen(const cRenderViewport::Rect& rect) {
+        mCamera.setScreenRect(rect);
+        mCamera.move();
+    }
     void setKey(u32 code, bool held) { mKeys[code] = held ? 0x80 : 0; }
     /// One frame of input: the keys as set, a mouse movement and buttons (bit n = button n).
     void frame(s32 dx = 0, s32 dy = 0, u8 buttons = 0, s32 wheel = 0) {
@@ -155,7 +160,7 @@ TEST(VelderPad, mouseMovementAssignedToTheCursorGivesTheScaledAmount) {
     PadFixture fixture;
     sVelderPad& pad = *fixture.mpPad;
     // A 640 x 360 viewport doubles the movement.
-    fixture.mCamera.setScreenRect({0, 0, 640, 360});
+    fixture.setScreen({0, 0, 640, 360});
     fixture.frame(3, -2);
     EXPECT_EQ(pad.mMouseMove[0], 2 * 700 * 3);
     EXPECT_EQ(pad.mMouseMove[1], 2 * 500 * 2);
@@ -165,7 +170,7 @@ TEST(VelderPad, mouseMovementAssignedToTheCursorGivesTheScaledAmount) {
     fixture.frame(-1, 0);
     EXPECT_EQ(pad.getOutput(0).mRx, -1400);
     // Without a viewport the mouse is not read.
-    fixture.mCamera.setScreenRect({});
+    fixture.setScreen({});
     fixture.frame(5, 5);
     EXPECT_FALSE(pad.isMouseActive());
 }
@@ -342,7 +347,7 @@ TEST(VelderPad, keyAssignmentsAreRefusedOutsideTheirSetsAndEntries) {
 TEST(VelderPad, mouseRectanglesPolygonsAndActions) {
     PadFixture fixture;
     sVelderPad& pad = *fixture.mpPad;
-    fixture.mCamera.setScreenRect({0, 0, 640, 360});  // half the layout
+    fixture.setScreen({0, 0, 640, 360});  // half the layout
     pad.mMousePos[0] = 50;
     pad.mMousePos[1] = 23;
     EXPECT_TRUE(pad.isMouseInRect(100.0f, 46.0f, 10.0f, 10.0f));  // the top left edge

@@ -1,4 +1,7 @@
 #include "GameData.h"
+#include "ZeMemoryStream.h"
+#include "cMessageSet.h"
+#include "rMessage.h"
 #include "rTexture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +23,9 @@ TEST(GameData, theFilterFilesAreTheSameOnEveryRunAndAsInstalled) {
     ASSERT_TRUE(gameDataFiles(folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), files, error)) << error;
     ASSERT_TRUE(gameDataFiles(folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), again, error)) << error;
     const char* const paths[] = {"nativePC/system/shader/CvThermo.bfx", "nativePC/system/filter/thermo.tex",
-                                 "nativePC/system/filter/CvTempTexture00.rtex"};
+                                 "nativePC/system/filter/CvTempTexture00.rtex",
+                                 "nativePC/message/font_tex/font_eng_BM.tex",
+                                 "nativePC/message/mes_usa/msg_eng_00.msg"};
     ASSERT_EQ(files.size(), std::size(paths));
     for (size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(files[i].mPath, paths[i]);
@@ -40,6 +45,33 @@ TEST(GameData, theFilterFilesAreTheSameOnEveryRunAndAsInstalled) {
     EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
     EXPECT_EQ(target.mWidth, 4096);
     EXPECT_EQ(target.mHeight, 4096);
+}
+
+TEST(GameData, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {
+    const std::vector<u8> bytes = englishMessages();
+    auto* resource = new rMessage;
+    ZeMemoryStream stream(const_cast<u8*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    ASSERT_TRUE(resource->load(stream));
+    cMessageSet set;
+    ASSERT_TRUE(set.attach(resource));
+    EXPECT_EQ(set.getMessageNum(), u32(kLastCharacterMessage + 1));
+    EXPECT_EQ(set.getTextureWidth(), 128);
+    u32 glyphs = 0;
+    for (u32 byte = 0; byte < 256; ++byte) {
+        const s32 number = cMessageSet::charMessage(u8(byte));
+        if (number < 0)
+            continue;
+        ++glyphs;
+        ASSERT_TRUE(set.hasMessage(number)) << byte;
+        const cMessageSet::Instruction& glyph = *set.getMessageStart(number);
+        EXPECT_EQ(glyph.value(), byte - 32) << byte;
+        EXPECT_EQ(glyph.mSize, 118);
+        EXPECT_TRUE(glyph.isHalf());
+        EXPECT_TRUE(set.isEnd(&glyph + 1));
+    }
+    EXPECT_EQ(glyphs, 94u) << "every printable character but the space";
+    EXPECT_FALSE(set.hasMessage(1000)) << "numbers between are empty";
+    EXPECT_NE(set.getMessageStart(1000), nullptr);
 }
 
 TEST(GameData, theRampRunsFromBlackThroughBlueRedAndYellowToWhite) {

@@ -1,0 +1,23 @@
+#include "cFileBlock.h"
+
+#include "ZeMemory.h"
+#include "ZeStream.h"
+
+bool cFileBlock::load(ZeStream& stream) {
+    release();
+    const u32 size = stream.getSize();
+    mpData = static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, size ? size : 1, 16));
+    if (!mpData)
+        return false;
+    mSize = stream.read(mpData, size);
+    if (mSize == size)
+        return true;
+    release();
+    return false;
+}
+
+void cFileBlock::release() {
+    zeFree(mpData);
+    mpData = nullptr;
+    mSize = 0;
+}

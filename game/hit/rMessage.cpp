@@ -1,0 +1,3 @@
+#include "rMessage.h"
+
+ZE_CLASS_DEFINE(rMessage, cResource, Resource)

@@ -1,0 +1,493 @@
+#include "cMessageSet.h"
+
+#include "ZeError.h"
+#include "ZeMemory.h"
+#include "ZeOffset.h"
+#include "rMessage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using Instruction = cMessageSet::Instruction;
+
+constexpr u32 kScrollCycle = 198;
+constexpr u32 kScrollHold = 30;
+constexpr u32 kScrollFrames = 6;
+constexpr u32 kIconMax = 16;
+
+/// Palette of code 32: 1 black, 2 red, 3 green, 4 blue, 5 yellow, 6 white, others silver.
+u32 paletteColour(u16 index) {
+    switch (index) {
+    case 1:
+        return 0x000000;
+    case 2:
+        return 0xFF0000;
+    case 3:
+        return 0x00FF00;
+    case 4:
+        return 0x0000FF;
+    case 5:
+        return 0xFFFF00;
+    case 6:
+        return 0xFFFFFF;
+    default:
+        return 0xC0C0C0;
+    }
+}
+
+/// Whether a page (or line) layout goes on after control code `code`.
+bool continuesAfter(u8 code, u32 mode, bool vertical) {
+    switch (code) {
+    case 0:
+    case 1:
+    case 2:
+    case 29:
+        return false;
+    case 4:
+    case 5:
+    case 36:
+        return vertical;
+    case 3:
+    case 35:
+        return mode != cMessageSet::ModeLine || vertical;
+    default:
+        return true;
+    }
+}
+
+u32 glyphSize(const Instruction& glyph) { return u8(glyph.mSize + 10); }
+
+/// The glyph messages of the punctuation and the high messages.
+constexpr struct {
+    u8 mByte;
+    s16 mMessage;
+} kPunctuation[] = {
+    {45, 69}, {33, 70},   {63, 71},   {95, 72},   {58, 73},   {46, 75},   {43, 76},   {37, 77},
+    {40, 78}, {41, 79},   {35, 81},   {96, 82},   {123, 83},  {125, 84},  {60, 85},   {62, 86},
+    {36, 87}, {38, 88},   {61, 89},   {34, 90},   {39, 91},   {124, 92},  {126, 93},  {42, 94},
+    {44, 95}, {92, 1598}, {94, 1599}, {91, 1601}, {64, 1602}, {93, 1603}, {59, 1604}, {47, 1606},
+};
+
+}  // namespace
+
+void cMessageSet::refuse(const char* why, u32 offset) {
+    debugPrintf("message set %s: %s at byte %u\n", mpResource ? mpResource->getPath() : "", why, offset);
+    detach();
+}
+
+bool cMessageSet::attach(rMessage* resource) {
+    detach();
+    if (!resource)
+        return false;
+    mpResource = resource;
+    mpImage = resource->getData();
+    mImageSize = mpImage ? resource->getDataSize() : 0;
+    const ZeByteSpan image(mpImage, mImageSize);
+    if (mImageSize < kHeaderSize) {
+        refuse("the file is shorter than its header", mImageSize);
+        return false;
+    }
+    u32 first = 0, end = 0;
+    u16 count = 0;
+    image.read(4, first);
+    image.read(8, end);
+    image.read(16, mTextureWidth);
+    image.read(20, mCellWidth);
+    image.read(22, mCellHeight);
+    image.read(28, count);
+    image.read(30, mEndCode);
+    if (end < first) {
+        refuse("the instruction area ends before it starts", 8);
+        return false;
+    }
+    if (end > mImageSize) {
+        refuse("the instruction area ends past the file", 8);
+        return false;
+    }
+    if (mTextureWidth == 0 || mCellWidth == 0 || mCellHeight == 0) {
+        refuse("a zero texture or cell size", mTextureWidth == 0 ? 16 : mCellWidth == 0 ? 20 : 22);
+        return false;
+    }
+    const u32 num = (end - first) / sizeof(Instruction);
+    mpBegin = Off32<Instruction>(first).get(image, num);
+    if (!mpBegin) {
+        refuse("the instruction area lies outside the file", 4);
+        return false;
+    }
+    mpEnd = mpBegin + num;
+    mMessageNum = count;
+    if (num > 0) {
+        // The area ends with the end code; the data is changed in memory.
+        auto* last = reinterpret_cast<Instruction*>(mpImage + first) + (num - 1);
+        if (!(last->isControl() && last->mCode == 1)) {
+            *last = {mEndCode, 0, {0, 0}, 0, 0x4};
+            ++mMessageNum;
+            const u16 raised = u16(mMessageNum);
+            std::memcpy(mpImage + 28, &raised, sizeof(raised));
+        }
+    }
+    const u32 entries = std::max(mMessageNum, 1u);
+    mppIndex = static_cast<const Instruction**>(
+        zeAlloc(ZeHeapSlot::Resource, entries * sizeof(const Instruction*), alignof(const Instruction*)));
+    if (!mppIndex) {
+        refuse("no memory for the message index", 0);
+        return false;
+    }
+    std::fill(mppIndex, mppIndex + entries, nullptr);
+    u32 found = 0;
+    for (const Instruction* at = mpBegin; at < mpEnd && found < mMessageNum;) {
+        mppIndex[found++] = at;
+        while (at < mpEnd && !isEnd(at))
+            ++at;
+        if (at < mpEnd)
+            ++at;
+    }
+    mIsLoaded = true;
+    return true;
+}
+
+void cMessageSet::detach() {
+    zeFree(mppIndex);
+    mppIndex = nullptr;
+    if (mpResource)
+        mpResource->release();
+    mpResource = nullptr;
+    mpImage = nullptr;
+    mImageSize = 0;
+    mpBegin = mpEnd = nullptr;
+    mMessageNum = 0;
+    mTextureWidth = mCellWidth = mCellHeight = 0;
+    mEndCode = 0;
+    mIsLoaded = false;
+}
+
+const Instruction* cMessageSet::getMessageStart(s32 number) const {
+    if (!mIsLoaded || number < 0 || u32(number) >= mMessageNum || (number & 0x8000))
+        return nullptr;
+    return mppIndex[number];
+}
+
+bool cMessageSet::hasMessage(s32 number) const {
+    const Instruction* start = getMessageStart(number);
+    return start && !start->isControl() && start->value() != kNoGlyph;
+}
+
+u16 cMessageSet::parameter(const Instruction* at, u32 n, bool* isParameter) const {
+    const bool found = mpEnd - at > s64(n) && at[n].isControl();
+    if (isParameter)
+        *isParameter = found;
+    return found ? at[n].value() : 0;
+}
+
+void cMessageSet::resetDrawState(DrawState& state, u32 flags) {
+    DrawState fresh;
+    fresh.mAttribute = state.mAttribute;
+    fresh.mNormalColour = state.mNormalColour;
+    fresh.mHighlightColour = state.mHighlightColour;
+    fresh.mFlags = flags;
+    state = fresh;
+}
+
+f32 cMessageSet::lineWidth(const Instruction* from, const DrawState& state) const {
+    if (mMeasureDepth > 0 || !from)
+        return 0.0f;
+    ++mMeasureDepth;
+    DrawState copy = state;
+    Box out;
+    layout(from, {state.mBox.x, state.mY, state.mCellW, state.mCellH}, copy.mFlags & ~u32(FlagRight), &copy,
+           ModeLine, out);
+    --mMeasureDepth;
+    return out.w;
+}
+
+void cMessageSet::breakLine(DrawState& state, const Instruction* next, bool rightAligned) const {
+    if (state.mFlags & FlagVertical) {
+        state.mX += state.mColumnSpacing + state.mCellW;
+        return;
+    }
+    state.mX = rightAligned ? state.mBox.x + state.mBox.w - lineWidth(next, state) : state.mBox.x;
+    state.mY += state.mLineSpacing + state.mCellH;
+}
+
+const Instruction* cMessageSet::runControl(const Instruction* at, DrawState& state, u32& jumps) const {
+    bool isP1 = false;
+    const u16 p1 = parameter(at, 1, &isP1);
+    const u16 p2 = parameter(at, 2);
+    // The instruction `n` on; the area's end when that lies past it.
+    const auto skip = [&](u32 n) { return mpEnd - at > s64(n) ? at + n : mpEnd; };
+    const bool choices = (state.mFlags & FlagChoice) != 0;
+    switch (at->mCode) {
+    case 0:
+    case 1:
+        return nullptr;
+    case 3:
+    case 35:
+        breakLine(state, skip(1), (state.mFlags & FlagRight) != 0);
+        return skip(1);
+    case 4:
+    case 36:
+        breakLine(state, nullptr, false);
+        return skip(2);
+    case 6:
+    case 8:
+    case 25:
+        return skip(2);
+    case 7:
+        state.mControl7 = s16(p1);
+        return skip(2);
+    case 9:
+        state.mHold = s16(p1);
+        return skip(2);
+    case 10:
+    case 11:
+        state.mFlags |= FlagChoice;
+        state.mChoiceMode = u8(p1);
+        state.mChoiceSecond = at->mCode == 10 ? -1 : s32(p2);
+        return skip(at->mCode == 10 ? 2 : 3);
+    case 12:
+    case 13:
+        state.mColour = state.mHighlightColour;
+        if (choices && state.mItemNum < kChoiceMax) {
+            ChoiceItem& item = state.mItem[state.mItemNum];
+            item.mBox.x = state.mX;
+            item.mBox.y = state.mY;
+            item.mValue = p1;
+            if (at->mCode == 13)
+                state.mDefaultItem = state.mItemNum;
+        }
+        return skip(2);
+    case 14:
+        if (choices && state.mItemNum < kChoiceMax) {
+            state.mColour = state.mNormalColour;
+            ChoiceItem& item = state.mItem[state.mItemNum];
+            item.mBox.w = state.mX - item.mBox.x;
+            item.mBox.h = state.mY + state.mCellH - item.mBox.y;
+            ++state.mItemNum;
+        }
+        return skip(1);
+    case 15:
+        state.mFlags &= ~u32(FlagChoice);
+        return skip(1);
+    case 16:
+        state.mFlags |= FlagCentre;
+        return skip(1);
+    case 17:
+        state.mFlags &= ~u32(FlagCentre);
+        return skip(1);
+    case 18:
+        state.mCellW *= f32(p1) * 0.05f;
+        state.mCellH *= f32(p2) * 0.05f;
+        return skip(3);
+    case 19:
+    case 22:
+        state.mCellW *= 0.9f;
+        state.mCellH *= 0.9f;
+        return skip(1);
+    case 20:
+    case 21:
+        state.mCellW *= 1.1111112f;
+        state.mCellH *= 1.1111112f;
+        return skip(1);
+    case 23:
+        state.mColumnSpacing = f32(p1);
+        return skip(2);
+    case 24:
+        state.mLineSpacing = f32(p1);
+        return skip(2);
+    case 26:
+    case 27:
+        if (p1 <= kIconMax)
+            state.mIcon = s16(p1);
+        state.mFlags |= FlagIconPending;
+        return skip(2);
+    case 28:
+        if (isP1 && p1 != 0)
+            state.mFlags &= ~u32(FlagNoOutline);
+        else
+            state.mFlags |= FlagNoOutline;
+        return skip(2);
+    case 29:
+        if (p1 < mMessageNum) {
+            if (jumps == 0)
+                return nullptr;
+            --jumps;
+            if (const Instruction* target = getMessageStart(p1))
+                return target;
+        }
+        return skip(2);
+    case 30:
+        for (const Instruction* p = skip(3); p < mpEnd; ++p) {
+            if (!p->isControl())
+                continue;
+            if (isEnd(p))
+                return nullptr;
+            if (p->mCode == 31)
+                return p;
+        }
+        return nullptr;
+    case 32:
+        state.mColour = (state.mColour & 0xFF000000) | paletteColour(p1);
+        return skip(2);
+    case 33:
+        state.mColour = state.mNormalColour;
+        return skip(1);
+    case 34:
+    case 45:
+        if (at->mCode == 45) {
+            state.mControl45[0] = s16(p1);
+            state.mControl45[1] = s16(p2);
+        }
+        return skip(3);
+    case 37:
+        state.mFlags |= FlagItalic;
+        return skip(1);
+    case 38:
+        state.mFlags &= ~u32(FlagItalic);
+        return skip(1);
+    case 39:
+        state.mFlags |= FlagFlat;
+        return skip(1);
+    case 40:
+        state.mFlags &= ~u32(FlagFlat);
+        return skip(1);
+    case 41:
+        state.mFlags |= FlagRight;
+        state.mX = state.mBox.x + state.mBox.w - lineWidth(skip(1), state);
+        return skip(1);
+    case 42:
+        state.mFlags &= ~u32(FlagRight);
+        state.mX = state.mBox.x;
+        return skip(1);
+    case 43:
+        state.mAttribute = u8(p1);
+        return skip(2);
+    case 44:
+        state.mEvent = u16(p1 | kEventPending);
+        return skip(2);
+    default:
+        // 2, 5, 31 and the codes past 45: one instruction, nothing else.
+        return skip(1);
+    }
+}
+
+cMessageSet::Box cMessageSet::glyphTexels(const Instruction& glyph) const {
+    u32 columns = mTextureWidth / mCellWidth;
+    if (columns & 1)
+        --columns;
+    columns = std::max(columns, 1u);
+    const u32 cell = glyph.value();
+    const u32 width = mCellWidth * (glyph.isHalf() ? 1u : 2u);
+    const u32 size = std::min(glyphSize(glyph), 128u);
+    return {f32(mCellWidth * (cell % columns)), f32(mCellHeight * (cell / columns)),
+            f32(s32(size * width >> 7) - 1), f32(mCellHeight - 1)};
+}
+
+cMessageSet::Box cMessageSet::glyphScreen(const Instruction& glyph, const DrawState& state) {
+    const f32 width = glyph.isHalf() ? state.mCellW * 0.5f : state.mCellW;
+    return {state.mX, state.mY, width * f32(glyphSize(glyph)) / 128.0f, state.mCellH};
+}
+
+f32 cMessageSet::glyphAdvance(const Instruction& glyph, const DrawState& state) {
+    const f32 cell = glyph.isHalf() ? state.mCellW * 0.5f : state.mCellW;
+    return f32(glyphSize(glyph)) / 128.0f * cell + state.mColumnSpacing;
+}
+
+const Instruction* cMessageSet::layout(const Instruction* start, const Box& box, u32 flags, DrawState* state,
+                                       u32 mode, Box& out, const Instruction** stop) const {
+    DrawState fresh;
+    DrawState& s = state ? *state : fresh;
+    if (!state)
+        resetDrawState(fresh, flags);
+    s.mX = box.x;
+    s.mY = box.y;
+    s.mCellW = box.w;
+    s.mCellH = box.h;
+    s.mBox = box;
+    f32 minX = box.x, minY = box.y, maxX = box.x, maxY = box.y;
+    const auto grow = [&](f32 x0, f32 y0, f32 x1, f32 y1) {
+        minX = std::min(minX, x0);
+        minY = std::min(minY, y0);
+        maxX = std::max(maxX, x1);
+        maxY = std::max(maxY, y1);
+    };
+    u32 jumps = mMessageNum;
+    bool goesOn = true;
+    const Instruction* at = mIsLoaded ? start : nullptr;
+    const Instruction* ended = at;  // where the layout stopped
+    while (goesOn && at && at < mpEnd) {
+        ended = at;
+        if (at->isControl()) {
+            if (isEnd(at))
+                break;
+            if (mode == ModePage || mode == ModeLine)
+                goesOn = continuesAfter(at->mCode, mode, (s.mFlags & FlagVertical) != 0);
+            at = runControl(at, s, jumps);
+            if (s.mFlags & FlagIconPending) {
+                grow(s.mX, s.mY, s.mX + s.mCellW, s.mY + s.mCellH);
+                s.mX += s.mCellW + s.mColumnSpacing;
+                s.mFlags &= ~u32(FlagIconPending);
+            }
+            if (at)
+                ended = at;
+            continue;
+        }
+        const Box r = glyphScreen(*at, s);
+        grow(r.x, r.y, r.x + r.w, r.y + r.h);
+        s.mX += glyphAdvance(*at, s);
+        ended = ++at;
+    }
+    if (stop)
+        *stop = ended;
+    out = {minX, minY, maxX - minX, maxY - minY};
+    if (flags & FlagRight)
+        out.x -= out.w;
+    s.mBox = out;
+    return at && at < mpEnd && !isEnd(at) ? at : nullptr;
+}
+
+const Instruction* cMessageSet::findPageEnd(const Instruction* start, const DrawState& state) const {
+    DrawState copy = state;
+    Box out;
+    return layout(start, {state.mBox.x, state.mBox.y, state.mCellW, state.mCellH}, copy.mFlags, &copy,
+                  ModePage, out);
+}
+
+u32 cMessageSet::getLength(const Instruction* start, const Box& box, u32 flags) const {
+    if (!start)
+        return 0;
+    Box out;
+    const Instruction* stop = nullptr;
+    layout(start, box, flags, nullptr, ModeWhole, out, &stop);
+    return stop && stop > start ? u32(stop - start) : 0;
+}
+
+const Instruction* cMessageSet::scrollStart(const Instruction* start, f32 scrollTime) const {
+    const s64 time = s64(scrollTime);
+    const u32 n = time > 0 ? u32(time % kScrollCycle) : 0;
+    if (n < kScrollHold)
+        return start;
+    const u32 skipped = (n - kScrollHold) / kScrollFrames;
+    if (mpEnd - start < s64(skipped))
+        return start;
+    for (u32 i = 0; i < skipped; ++i) {
+        if (start[i].isControl() || start[i].value() == kNoGlyph)
+            return start;
+    }
+    return start + skipped;
+}
+
+s32 cMessageSet::charMessage(u8 byte) {
+    if (byte >= '0' && byte <= '9')
+        return byte - '0';
+    if (byte >= 'A' && byte <= 'Z')
+        return 10 + byte - 'A';
+    if (byte >= 'a' && byte <= 'z')
+        return 36 + byte - 'a';
+    for (const auto& entry : kPunctuation) {
+        if (entry.mByte == byte)
+            return entry.mMessage;
+    }
+    return -1;
+}
