@@ -94,9 +94,10 @@ u32 sealWord(const u8* data, size_t size) {
 
 u32 fwLiveGetSignInState(u32 user) { return liveUser(user).mSignInState; }
 
-s32 fwLiveGetOnlineUserId(u32, u64& id) {
-    id = 0;
-    return kFwLiveFail;
+s32 fwLiveGetOnlineUserId(u32 user, u64& id) {
+    const FwLiveConfig::User who = liveUser(user);
+    id = who.mSignInState == kFwLiveOnline ? who.mOnlineId : 0;
+    return id ? 0 : kFwLiveFail;
 }
 
 s32 fwLiveGetSignInRecord(u32 user, u32 kind, u8 (&record)[kFwLiveSignInRecordSize]) {
@@ -163,7 +164,24 @@ s32 fwLiveUnprotect(const void* data, u32 size, void* out, u32& outSize, intptr_
     return 0;
 }
 
-s32 fwLiveQueryTitleUpdate(void*) { return kFwLiveFail; }
+s32 fwLiveQueryTitleUpdate(void* record) {
+    constexpr u32 kRecordSize = 536, kFolderOffset = 16, kFolderUnits = 260;
+    const wchar_t* folder = fwLiveConfig().mpUpdateFolder;
+    u32 size = 0;
+    if (!folder || !record)
+        return kFwLiveFail;
+    std::memcpy(&size, record, sizeof(size));
+    if (size < kRecordSize)
+        return kFwLiveFail;
+    u8* bytes = static_cast<u8*>(record);
+    for (u32 i = 0; i < kFolderUnits; ++i) {
+        const u16 unit = u16(folder[i]);
+        std::memcpy(bytes + kFolderOffset + 2 * i, &unit, sizeof(unit));
+        if (!unit)
+            break;
+    }
+    return 0;
+}
 
 void fwLiveRestartIntoUpdate(const wchar_t*) {}
 

@@ -104,20 +104,23 @@ struct FwLiveConfig {
         u64 mOfflineId = 0;
         bool mIsOnlineEnabled = false;
         bool mHasOnlineRecord = false;  // the online id record (kind 1) answers
+        u64 mOnlineId = 0;              // the online user id of an online user; 0: the call fails
     };
     bool mIsSet = false;  // false: user 0 is the Windows account as a local profile, the others signed out
     User mUser[kFwLiveUserNum];
     bool mFailProtect = false;
     bool mFailUnprotect = false;
-    s32 mBoxAnswer = -1;                 // 0 or 1: the box answers this without a window
-    u32 mBoxPendingPolls = 0;            // polls that still see the box open
-    ZePadDriver* mpPadDriver = nullptr;  // the controllers the listener watches; the system's when null
+    s32 mBoxAnswer = -1;                      // 0 or 1: the box answers this without a window
+    u32 mBoxPendingPolls = 0;                 // polls that still see the box open
+    ZePadDriver* mpPadDriver = nullptr;       // the controllers the listener watches; the system's when null
+    const wchar_t* mpUpdateFolder = nullptr;  // a title update waits in this folder
 };
 FwLiveConfig& fwLiveConfig();
 
 /// The sign-in state of a user (0-3).
 u32 fwLiveGetSignInState(u32 user);
-/// The online user id: fails (nonzero) without an online service.
+/// The online user id: fails (nonzero) without an online service, unless the test configuration gives one
+/// for an online user.
 s32 fwLiveGetOnlineUserId(u32 user, u64& id);
 /// Kind 2: the offline id in bytes 0-7, never 0 for a signed-in user; kind 1: the online record, which fails
 /// here unless the test configuration gives one. Bit 0 of the word at byte 8 marks an online-enabled account.
@@ -135,7 +138,8 @@ void fwLiveCloseProtectedContext(intptr_t handle);
 s32 fwLiveProtect(const void* data, u32 size, void* out, u32& outSize, intptr_t handle);
 /// The plain form of protected data; `outSize` holds the capacity and receives the plain size.
 s32 fwLiveUnprotect(const void* data, u32 size, void* out, u32& outSize, intptr_t& handle);
-/// Never an update here (nonzero).
+/// Never an update here (nonzero), unless the test configuration gives its folder: then 0 and the record
+/// (its first word its size, at least 536) holds the folder as UTF-16 at byte 16.
 s32 fwLiveQueryTitleUpdate(void* record);
 void fwLiveRestartIntoUpdate(const wchar_t* commandLine);
 

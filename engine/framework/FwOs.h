@@ -33,3 +33,12 @@ u32 fwOsTwoButtonDialog(const wchar_t* title, const wchar_t* text, const wchar_t
 bool fwOsAccountName(char* buffer, u32 size);
 /// The user's default language id (primary language in bits 0-9, sub-language above).
 u16 fwOsUserLanguage();
+/// The nation of the user's location (the system's geographic id, -1 when unknown) and its two-letter
+/// ISO 3166 code into `iso` (empty when unknown).
+s32 fwOsUserNation(char (&iso)[3]);
+/// The program's own path into `path` (at most `size` - 1 units, always terminated); false when it cannot
+/// be read.
+bool fwOsProgramPath(wchar_t* path, u32 size);
+/// Starts a program from `commandLine` in the working folder `folder` without waiting for it; false when it
+/// did not start.
+bool fwOsStartProgram(const wchar_t* commandLine, const wchar_t* folder);

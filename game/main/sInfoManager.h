@@ -118,6 +118,7 @@ public:
     s32 mType = 0;
     s32 mAlertWork[2] = {};
     s32 mAlertAnswer = 0;  // 0 while open, 1 the first button, 2 or 3 the second or a cancel
+    u8 mLeaveMark = 0;     // play is being left for the title
     Notice mNotice;
     s32 mSelection[kSelectionNum] = {};
     bool mIsPcMenu = false;  // the PC menu is in use

@@ -1,15 +1,23 @@
 #include "sVelderStorage.h"
 
 #include "FwLive.h"
+#include "FwOs.h"
 #include "ZeFile.h"
-#include "cUnit.h"
 #include "cVelderStartup.h"
 #include "rHkCollision.h"
+#include "sAreaManager.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
+#include "sMessage.h"
 #include "sMouse.h"
+#include "sNetwork.h"
+#include "sRender.h"
 #include "sResource.h"
+#include "sUnit.h"
 #include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "uFade.h"
+#include "vdNet.h"
 
 #include <cstdio>
 #include <cstring>
@@ -66,7 +74,12 @@ bool isOnlineEnabled() {
 
 }  // namespace
 
-sVelderStorage::sVelderStorage() { openContext(); }
+sVelderStorage::sVelderStorage() {
+    if (mSignInState != SignedOut) {
+        openProtectedContext();
+        mIsContextOpen = 1;
+    }
+}
 
 void sVelderStorage::alert(s32 id) {
     if (sInfoManager::spInstance)
@@ -112,6 +125,7 @@ void sVelderStorage::endOperation() {
 void sVelderStorage::move() {
     if (mpFade && !mpFade->isEnable())
         mpFade = nullptr;
+    handleEvents();
     if (mOperation == OpScan) {
         mIsBusy = 1;
         scanStep();
@@ -334,9 +348,7 @@ void sVelderStorage::saveLoadStep() {
 
 sVelderStorage::~sVelderStorage() { fwLiveCloseProtectedContext(mContext); }
 
-void sVelderStorage::openContext() {
-    if (mSignInState == 0)
-        return;
+void sVelderStorage::openProtectedContext() {
     mIsWarned = false;
     fwLiveCloseProtectedContext(mContext);
     fwLiveOpenProtectedContext(isOnlineEnabled() ? 0 : 1, mContext);

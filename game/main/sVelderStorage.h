@@ -1,9 +1,10 @@
 #pragma once
 // The game's storage system: the save block and its protected form, the save file's header.
+#include "FwLive.h"
 #include "cSaveFile.h"
 #include "sStorage.h"
 
-class cUnit;
+class uFade;
 
 class sVelderStorage : public sStorage {
     ZE_CLASS(sVelderStorage, sStorage)
@@ -26,8 +27,45 @@ public:
     sVelderStorage();
     ~sVelderStorage() override;
 
+    /// Event states.
+    enum EventState : u8 {
+        EventIdle,
+        EventConfirm,
+        EventMove,
+        EventLeaveSession,
+        EventWaitFiles,
+        EventLeaveUser
+    };
+    /// Event requests.
+    enum EventRequest : s32 { RequestNone, RequestSessionChange, RequestNewUser };
+    /// Change kinds.
+    enum ChangeKind : s32 { ChangeNone, ChangeSignedOut, ChangeLostPrivilege };
+    static constexpr u32 kNotifyTitleUpdateNow = 0x80;
+    static constexpr u32 kNotifyTitleUpdate = 0x100;
+    static constexpr u32 kUpdateRecordSize = 536;
+    static constexpr u32 kUpdateFolderOffset = 16;
+    static constexpr u32 kPathUnits = 260;
+    static constexpr s32 kBoxDelay = 5;
+    static constexpr u32 kFadeFrames = 30;
+    static constexpr u32 kFadeLine = 30;
+    static constexpr s32 kTitleArea = 2;
+    static constexpr s32 kLeaveEntryKind = 8;
+
+    /// The confirmation box's title, text (invitation or join) and buttons for a language slot.
+    static const wchar_t* getBoxTitle();
+    static const wchar_t* getBoxText(u32 language, bool invitation);
+    static const wchar_t* getBoxButton(u32 language, u32 button);
+
     /// The event handling, then one step of the running scan or save and load.
     void move() override;
+    /// The frame's reaction to the network layer's notifications: guide, title updates, pads, sessions,
+    /// the protected-data context, sign-in changes, then one step of the running event.
+    void handleEvents();
+    bool isHandlingEvent() const { return mEventState != EventIdle; }
+    /// Drops the pending invitation, the session move and the pending invite.
+    void clearSessionRequest();
+    /// Closes the old protected-data context and opens a new one; the warning may show again.
+    void openProtectedContext();
     /// Starts an operation at step 0; ignored while saving is declined unless it is the scan.
     void requestSaveLoad(u32 kind);
     void setSaveDeclined(bool value);
@@ -58,14 +96,52 @@ public:
     u8 mFlowFlag = 0;
     u8 mOperation = OpNone;
     u8 mStep = 0;
-    cUnit* mpFade = nullptr;
+    uFade* mpFade = nullptr;
     f32 mDisplayTimer = 0.0f;
     s32 mIsBusy = 0;
     s32 mDirection = 0;  // 0 loading, 1 saving
     s32 mQuestionVariant = 1;
+    u8 mEventState = EventIdle;
+    u8 mEventStep = 0;
+    s32 mEventRequest = RequestNone;
+    u8 mIsUserBoundPlay = 0;
+    u8 mIsUserChanged = 0;
+    s32 mChangeKind = ChangeNone;
+    u8 mIsSessionUserChange = 0;
+    FwLiveOverlapped mBoxOverlapped;
+    s32 mBoxResult = 0;
+    s32 mBoxCountdown = 0;
+    u32 mBoxButton = 0;
+    u8 mIsContextOpen = 0;
+    u8 mIsStepEntered = 0;  // the step's one-time part ran
+
+protected:
+    /// Starts the updater; false when it did not start.
+    virtual bool startProgram(const wchar_t* commandLine, const wchar_t* folder);
 
 private:
-    void openContext();
+    /// Leaves play for the title area: sound, flags, exposition, session, the game data (`restore`), leave
+    /// mark, the jump with its entry flag.
+    void leavePlay(bool restore, u8 entryFlag);
+    /// The sign-in state against the previous one: change kind 1 signed out, 2 lost the privilege; with
+    /// `withActions` their alerts and resets too.
+    void testStateChange(bool withActions);
+    void cancelEvent();
+    /// Steps 1-4 of leaving play: three frames, then the play flag cleared again and the notice asked for.
+    void leaveWait();
+    /// Step 7 of leaving play once the fade ended: alerts, notice and leave mark closed.
+    void closeLeave();
+    /// Cancels any save or load.
+    void cancelOperation();
+    void createFade();
+    void killFade();
+    void endEvent();
+    /// The step of the running event; `flags` the frame's notification bits.
+    void eventStep(u32 flags);
+    /// Asks for a title update and starts the updater; true when it started (exit requested).
+    bool startUpdater();
+    /// The pads' controllers read again; with `pause`, the pad in use without an XInput controller pauses.
+    void detectPads(bool pause);
     void scanStep();
     void saveLoadStep();
     /// Opens alert `id`.

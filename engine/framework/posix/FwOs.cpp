@@ -131,3 +131,25 @@ bool fwOsAccountName(char* buffer, u32 size) {
 }
 
 u16 fwOsUserLanguage() { return 0x0409; }  // English (United States)
+
+s32 fwOsUserNation(char (&iso)[3]) {
+    std::memcpy(iso, "US", sizeof(iso));
+    return 244;  // the United States
+}
+
+bool fwOsProgramPath(wchar_t* path, u32 size) {
+    if (size == 0)
+        return false;
+    char name[4096];
+    const ssize_t length = readlink("/proc/self/exe", name, sizeof(name) - 1);
+    if (length <= 0 || u32(length) >= size) {
+        path[0] = L'\0';
+        return false;
+    }
+    for (ssize_t i = 0; i < length; ++i)
+        path[i] = wchar_t(u8(name[i]));
+    path[length] = L'\0';
+    return true;
+}
+
+bool fwOsStartProgram(const wchar_t*, const wchar_t*) { return false; }

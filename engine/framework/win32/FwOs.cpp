@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include <sddl.h>
 #include <wincrypt.h>
@@ -199,3 +200,38 @@ bool fwOsAccountName(char* buffer, u32 size) {
 }
 
 u16 fwOsUserLanguage() { return GetUserDefaultLangID(); }
+
+s32 fwOsUserNation(char (&iso)[3]) {
+    iso[0] = '\0';
+    const GEOID nation = GetUserGeoID(GEOCLASS_NATION);
+    if (nation == GEOID_NOT_AVAILABLE)
+        return -1;
+    char code[8] = {};
+    if (GetGeoInfoA(nation, GEO_ISO2, code, sizeof(code), 0) > 0 && std::strlen(code) == 2)
+        std::memcpy(iso, code, sizeof(iso));
+    return s32(nation);
+}
+
+bool fwOsProgramPath(wchar_t* path, u32 size) {
+    if (size == 0)
+        return false;
+    const DWORD length = GetModuleFileNameW(nullptr, path, size);
+    if (length == 0 || length >= size) {
+        path[0] = L'\0';
+        return false;
+    }
+    return true;
+}
+
+bool fwOsStartProgram(const wchar_t* commandLine, const wchar_t* folder) {
+    std::wstring line = commandLine;  // the call may write into it
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}

@@ -20,6 +20,8 @@ public:
         move();
     }
     void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
+    /// Forgets an exit request.
+    void clearExit() { mIsExit = 0; }
 
 private:
     mutable u64 mNow = 1000000;
