@@ -375,6 +375,36 @@ public:
     bool mShowJointNo = false;
 
 protected:
+    /// A two-segment limb chain and what its solver hands to the shared steps.
+    struct LimbChain {
+        Joint* mpRoot = nullptr;
+        Joint* mpMiddle = nullptr;
+        Joint* mpBend = nullptr;  // the third joint of a four-joint reach chain
+        Joint* mpEnd = nullptr;
+        ZeMatrix mParent;    // the root's parent matrix: its ancestors' local matrices, then the frame
+        ZeVector3 mRootPos;  // the root's position through the parent matrix
+        ZeVector3 mPole;     // the pole vector
+        f32 mSide = 1.0f;    // multiplies the root-to-target vector
+        f32 mBendSign = 1.0f;
+        bool mIsReach = false;  // bends about y with rows (u, m, n), else about x with rows (m, u, n)
+    };
+
+    /// Runs the solver a joint's type selects with the constraint frame.
+    void solveJoint(const ZeMatrix& frame, const Joint& joint);
+    /// Leg chain n, n+1, n+2 (types 7 to 10): the end on its motion target, moved by `adjustFoot`.
+    void solveLegIK(const ZeMatrix& frame, u32 n, f32 poleSign, f32 bendSign);
+    /// Leg chain with a toe n+3 (types 3 and 4): the toe on the target, the ankle behind it.
+    void solveLegToeIK(const ZeMatrix& frame, u32 n, f32 poleSign);
+    /// Reach chain (types 5, 6, 21, 22; 15 and 16 with `isFourJoints`): the end at its direction and length
+    /// from the root's parent.
+    void solveReachIK(const ZeMatrix& frame, u32 n, f32 side, bool poleFromGrandparent, bool isFourJoints);
+    /// The chain's joints by number; false when one is missing.
+    bool findChain(LimbChain& chain, u32 n, bool isFourJoints) const;
+    /// The product of a joint's ancestors' local matrices, nearest first (from its grandparent on request),
+    /// times the frame.
+    ZeMatrix ancestorMatrix(const Joint& joint, const ZeMatrix& frame, bool fromGrandparent) const;
+    /// The law-of-cosines bend of a chain toward a target world matrix and the writes of its joints.
+    void solveTwoSegments(const LimbChain& chain, const ZeMatrix& target);
     /// Moves `mWaistAdjust` toward the target of the ground plane's slope by at most the speed.
     void updateWaistAdjust();
     /// Turns a joint's rotation toward cancelling its parent's, by `mRotInverseWeight`.

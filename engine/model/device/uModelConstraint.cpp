@@ -1,5 +1,5 @@
-// The model unit's local-matrix pass: waist adjustment, rotation-inverse steps and the cross-fade from the
-// poses the motion layers captured.
+// The model unit's local-matrix pass: waist adjustment, the constraint solvers, rotation-inverse steps and
+// the cross-fade from the poses the motion layers captured.
 #include "uModel.h"
 
 void uModel::updateLocalMatrix() {
@@ -7,7 +7,11 @@ void uModel::updateLocalMatrix() {
     if (!mpModel || mJointNum == 0)
         return;
     updateWaistAdjust();
+    // The constraint frame: the local matrix with the waist lowering taken off.
+    ZeMatrix frame = getLocalMatrix();
+    frame.m[3][1] -= mWaistAdjust;
     for (u32 j = 0; j < mJointNum; ++j) {
+        solveJoint(frame, mpJoint[j]);
         if (mpJoint[j].mAttr & Joint::AttrRotInverse)
             applyRotInverse(mpJoint[j]);
     }

@@ -32,6 +32,21 @@ inline cModelData::Joint modelJoint(u8 no, u8 parent, u8 symmetry, const ZeVecto
     return j;
 }
 
+/// One palette over every joint in array order, one material of `technique` and one primitive of four
+/// vertices: what a jointed test model needs besides its joints.
+inline void addPaletteAndPrimitive(ModelDesc& d, u32 technique) {
+    cModelData::Palette palette = {};
+    palette.mJointNum = u32(d.mJoints.size());
+    for (u32 i = 0; i < d.mJoints.size(); ++i)
+        palette.mJoint[i] = u8(i);
+    d.mPalettes.push_back(palette);
+    d.mMaterials.push_back(modelMaterial(technique, 0, 0));
+    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
+    d.mVertex[0].assign(4 * 32, 0x11);
+    d.mIndices = {0, 1, 2, 3};
+    d.mVertexNum = 4;
+}
+
 class ModelUnitTest : public RenderTest {
 protected:
     void SetUp() override {

@@ -101,16 +101,7 @@ ModelDesc chainModel() {
         d.mInverse.push_back(ZeMatrix::identity());
         d.mJointMap[j.mNo] = j.mNo;
     }
-    cModelData::Palette palette = {};
-    palette.mJointNum = 6;
-    for (u8 i = 0; i < 6; ++i)
-        palette.mJoint[i] = i;
-    d.mPalettes.push_back(palette);
-    d.mMaterials.push_back(modelMaterial(kTechnique, 0, 0));
-    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-    d.mVertex[0].assign(4 * 32, 0x11);
-    d.mIndices = {0, 1, 2, 3};
-    d.mVertexNum = 4;
+    addPaletteAndPrimitive(d, kTechnique);
     return d;
 }
 

@@ -1,0 +1,160 @@
+#include "ModelUnitTestSupport.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr u32 kTechnique = 0x1234ABCD;
+
+struct JointSpec {
+    u8 parent;
+    ZeVector3 offset;
+};
+
+/// Joints numbered by their index with the given parents and offsets, bind poses at the offsets.
+ModelDesc limbModel(const std::vector<JointSpec>& joints) {
+    ModelDesc d;
+    for (u32 j = 0; j < joints.size(); ++j) {
+        d.mJoints.push_back(modelJoint(u8(j), joints[j].parent, 0xFF, joints[j].offset, 1.0f, 1.0f));
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, joints[j].offset, 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j] = u8(j);
+    }
+    addPaletteAndPrimitive(d, kTechnique);
+    return d;
+}
+
+ZeQuaternion axisAngle(const ZeVector3& axis, f32 angle) {
+    const f32 s = std::sin(angle * 0.5f);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
+}
+
+testing::AssertionResult closeTo(const ZeVector3& a, const ZeVector3& b, f32 tolerance = 2e-3f) {
+    if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+        std::fabs(a.z - b.z) <= tolerance)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") instead of (" << b.x
+                                       << ", " << b.y << ", " << b.z << ")";
+}
+
+ZeVector3 worldPos(const uModel& unit, u32 joint) { return unit.getJoints()[joint].mWorldMat.translation(); }
+
+/// Body (0) at (0, 100, 0), hip (1) on it, knee (2) and ankle (3) 45 below each, toe (4) 15 ahead.
+const std::vector<JointSpec> kLeg = {
+    {0xFF, {0, 100, 0}}, {0, {0, 0, 0}}, {1, {0, -45, 0}}, {2, {0, -45, 0}}, {3, {0, 0, 15}}};
+/// Body (0), a shoulder (1) 10 to the side, the reach root (2) 5 further, two segments of 30 along -x (3, 4),
+/// and a fourth joint (5) 30 further for the four-joint chain, with the bend joint (4) offset (3, 3, 3).
+const std::vector<JointSpec> kArm = {{0xFF, {0, 100, 0}}, {0, {10, 0, 0}},  {1, {5, 0, 0}},
+                                     {2, {-30, 0, 0}},    {3, {-30, 0, 0}}, {4, {-30, 0, 0}}};
+
+class ModelLimbTest : public ModelUnitTest {
+protected:
+    std::unique_ptr<uModel> attach(const char* name, const std::vector<JointSpec>& joints) {
+        rModel* model = loadModel(name, limbModel(joints));
+        EXPECT_NE(model, nullptr);
+        auto unit = std::make_unique<uModel>();
+        unit->setModel(model);
+        if (model)
+            model->release();
+        return unit;
+    }
+    static void solve(uModel& unit) {
+        unit.updateLocalMatrix();
+        unit.updateWorldMatrix();
+    }
+};
+
+}  // namespace
+
+TEST_F(ModelLimbTest, legsReachTheirTargetWithTheTargetsRotation) {
+    ZeVector3 knees[2];
+    ZeQuaternion hips[2];
+    const u8 types[] = {7, 10};
+    for (u32 i = 0; i < 2; ++i) {
+        auto unit = attach("model\\leg", kLeg);
+        uModel::Joint* joints = unit->getJoints();
+        joints[1].mType = types[i];
+        joints[1].mTrans = {0, 0, 1};
+        const ZeQuaternion turn = axisAngle(normalize(ZeVector3(1, 2, 0)), 0.5f);
+        joints[3].mTrans = {10, 30, 20};
+        joints[3].mQuat = turn;
+        solve(*unit);
+        EXPECT_TRUE(closeTo(worldPos(*unit, 3), {10, 30, 20})) << int(types[i]);
+        EXPECT_NEAR(length(worldPos(*unit, 2) - worldPos(*unit, 1)), 45.0f, 2e-3f);
+        EXPECT_NEAR(length(worldPos(*unit, 3) - worldPos(*unit, 2)), 45.0f, 2e-3f);
+        const ZeMatrix rotation = quatToMatrix(turn);
+        for (u32 r = 0; r < 3; ++r)
+            EXPECT_TRUE(closeTo(unit->getJoints()[3].mWorldMat.row(r), rotation.row(r))) << r;
+        knees[i] = worldPos(*unit, 2);
+        hips[i] = joints[1].mQuat;
+    }
+    EXPECT_TRUE(closeTo(knees[0], knees[1])) << "types 7 and 10 place the knee alike";
+    EXPECT_GT(std::fabs(std::fabs(dot(hips[0], hips[1])) - 1.0f), 1e-3f) << "with other rotations";
+}
+
+TEST_F(ModelLimbTest, aTargetOutOfReachStraightensTheChainTowardIt) {
+    auto unit = attach("model\\leg", kLeg);
+    uModel::Joint* joints = unit->getJoints();
+    joints[1].mType = 7;
+    joints[1].mTrans = {0, 0, 1};
+    joints[3].mTrans = {200, 100, 0};
+    solve(*unit);
+    EXPECT_TRUE(closeTo(worldPos(*unit, 2), {45, 100, 0}));
+    EXPECT_TRUE(closeTo(worldPos(*unit, 3), {90, 100, 0}));
+}
+
+TEST_F(ModelLimbTest, theToeVariantPutsTheToeOnTheTargetAndTheAnkleBehindIt) {
+    auto unit =
+        attach("model\\legtoe", {{0xFF, {0, 100, 0}}, {0, {0, -45, 0}}, {1, {0, -45, 0}}, {2, {0, 0, 15}}});
+    uModel::Joint* joints = unit->getJoints();
+    joints[0].mType = 3;
+    joints[0].mTrans = joints[0].mOffset;
+    joints[2].mTrans = {0, 20, 10};
+    solve(*unit);
+    EXPECT_TRUE(closeTo(worldPos(*unit, 3), {0, 20, 10}));
+    EXPECT_TRUE(closeTo(worldPos(*unit, 2), {0, 20, -5}));
+}
+
+TEST_F(ModelLimbTest, reachChainsMeasureFromTheRootsParentWhateverItsRotation) {
+    for (f32 angle : {0.0f, 0.7f}) {
+        auto unit = attach("model\\arm", kArm);
+        uModel::Joint* joints = unit->getJoints();
+        joints[1].mQuat = axisAngle({0, 1, 0}, angle);
+        joints[2].mType = 21;
+        joints[2].mTrans = {0, 1, 0};
+        joints[4].mTrans = {0, 0, 1};
+        joints[4].mLength = 50.0f;
+        solve(*unit);
+        EXPECT_TRUE(closeTo(worldPos(*unit, 4), {10, 100, 50})) << angle;
+        EXPECT_NEAR(length(worldPos(*unit, 3) - worldPos(*unit, 2)), 30.0f, 2e-3f) << angle;
+    }
+}
+
+TEST_F(ModelLimbTest, fourJointReachesBendOnTheThirdJointAndAlwaysEndOnTheTarget) {
+    auto unit = attach("model\\arm4", kArm);
+    uModel::Joint* joints = unit->getJoints();
+    joints[4].mOffset = {3, 3, 3};
+    joints[2].mType = 15;
+    joints[2].mTrans = {0, 1, 0};
+    joints[5].mTrans = {0, 0, 1};
+    joints[5].mLength = 100.0f;
+    solve(*unit);
+    EXPECT_EQ(joints[4].mTrans, ZeVector3(0, 0, 0));
+    EXPECT_TRUE(closeTo(worldPos(*unit, 5), {10, 100, 100})) << "out of reach, yet on the target";
+}
+
+TEST_F(ModelLimbTest, chainsWithMissingJointsAreLeftAlone) {
+    auto unit = attach("model\\leg", kLeg);
+    uModel::Joint* joints = unit->getJoints();
+    joints[4].mType = 7;   // joints 5 and 6 do not exist
+    joints[0].mType = 21;  // a reach root without a parent
+    joints[4].mQuat = axisAngle({1, 0, 0}, 0.3f);
+    const ZeQuaternion before = joints[4].mQuat;
+    solve(*unit);
+    EXPECT_EQ(std::memcmp(&joints[4].mQuat, &before, sizeof(before)), 0);
+    EXPECT_TRUE(closeTo(worldPos(*unit, 0), {0, 100, 0}));
+}
