@@ -398,6 +398,21 @@ protected:
     /// Reach chain (types 5, 6, 21, 22; 15 and 16 with `isFourJoints`): the end at its direction and length
     /// from the root's parent.
     void solveReachIK(const ZeMatrix& frame, u32 n, f32 side, bool poleFromGrandparent, bool isFourJoints);
+    /// Four-joint leg (types 11 and 12): knee and ankle segments as one side; shares of the bend tilt the
+    /// root and bend the knee, the ankle closes the chain.
+    void solveLegUpperPairIK(const ZeMatrix& frame, u32 n, f32 poleSign);
+    /// Four-joint leg (types 13 and 14): ankle and foot segments as one side; the bend past 50 degrees is
+    /// shared between the knee and the ankle.
+    void solveLegLowerPairIK(const ZeMatrix& frame, u32 n, f32 poleSign);
+    /// Three-joint reach (types 17 and 18) toward the end's direction at its rest length from the root's
+    /// parent; the end takes the target's rotation when `takesRotation`.
+    void solveReachOffsetIK(const ZeMatrix& frame, u32 n, f32 side, bool takesRotation);
+    /// A leg chain's joints, parent matrix, root position, pole and the end's target world matrix (moved by
+    /// `adjustFoot`); false when a joint is missing.
+    bool prepareLeg(LimbChain& chain, const ZeMatrix& frame, u32 n, f32 poleSign, bool isFourJoints);
+    /// The end joint's local matrix toward its target from its parent's world matrix (its rest offset when
+    /// out of reach) and its world matrix.
+    static void placeEnd(Joint& end, const ZeMatrix& target, const ZeMatrix& parentWorld, bool reached);
     /// The chain's joints by number; false when one is missing.
     bool findChain(LimbChain& chain, u32 n, bool isFourJoints) const;
     /// The product of a joint's ancestors' local matrices, nearest first (from its grandparent on request),

@@ -50,6 +50,45 @@ ZeMatrix targetMatrix(const ZeQuaternion& q, const ZeMatrix& frame, const ZeVect
 
 f32 clampUnit(f32 value) { return value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value); }
 
+/// The angles of a triangle of sides `a` (from the root) and `b` closing at distance `d`: the root's turn
+/// away from the root-to-target line and the middle's bend. A zero side or distance, or `a` + `b` not above
+/// `d`, is out of reach: no bend.
+struct Triangle {
+    bool mReached = false;
+    f32 mRoot = 0.0f;
+    f32 mMiddle = 0.0f;
+};
+
+Triangle solveTriangle(f32 a, f32 b, f32 d) {
+    Triangle t;
+    t.mReached = a > 0.0f && b > 0.0f && d > 0.0f && a + b > d;
+    if (t.mReached) {
+        t.mRoot = -std::acos(clampUnit((a * a + d * d - b * b) / (2.0f * a * d)));
+        t.mMiddle = kPi - std::acos(clampUnit((a * a + b * b - d * d) / (2.0f * a * b)));
+    }
+    return t;
+}
+
+/// The bend frame at `origin`: rows (m, unit(u), n) of a leg bending about x, (unit(u), m, n) of a reach
+/// chain bending about y.
+ZeMatrix bendFrame(bool isReach, const ZeVector3& u, const ZeVector3& pole, const ZeVector3& origin) {
+    const ZeVector3 axis = unitOrSelf(u);
+    ZeMatrix frame = ZeMatrix::identity();
+    if (isReach) {
+        const ZeVector3 n = unitOrSelf(cross(u, pole));
+        frame.setRow(0, axis, 0.0f);
+        frame.setRow(1, unitOrSelf(cross(n, u)), 0.0f);
+        frame.setRow(2, n, 0.0f);
+    } else {
+        const ZeVector3 n = unitOrSelf(cross(pole, u));
+        frame.setRow(0, unitOrSelf(cross(u, n)), 0.0f);
+        frame.setRow(1, axis, 0.0f);
+        frame.setRow(2, n, 0.0f);
+    }
+    frame.setRow(3, origin, 1.0f);
+    return frame;
+}
+
 }  // namespace
 
 ZeMatrix uModel::ancestorMatrix(const Joint& root, const ZeMatrix& frame, bool fromGrandparent) const {
@@ -69,33 +108,10 @@ void uModel::solveTwoSegments(const LimbChain& chain, const ZeMatrix& target) {
     Joint& end = *chain.mpEnd;
     const ZeVector3 origin = chain.mRootPos;
     const ZeVector3 u = (origin - target.translation()) * chain.mSide;
-    const f32 d = length(u);
-    const f32 l1 = length(middle.mOffset), l2 = length(end.mOffset);
-    // A zero segment or a target on the root gives no triangle: the chain lies straight.
-    const bool reached = l1 > 0.0f && l2 > 0.0f && d > 0.0f && l1 + l2 > d;
-    f32 rootAngle = 0.0f, middleAngle = 0.0f;
-    if (reached) {
-        const f32 cRoot = clampUnit((l1 * l1 + d * d - l2 * l2) / (2.0f * l1 * d));
-        const f32 cMiddle = clampUnit((l1 * l1 + l2 * l2 - d * d) / (2.0f * l1 * l2));
-        rootAngle = -std::acos(cRoot) * chain.mBendSign;
-        middleAngle = (kPi - std::acos(cMiddle)) * chain.mBendSign;
-    }
-    const ZeVector3 axis = unitOrSelf(u);
-    ZeMatrix frame = ZeMatrix::identity();
-    if (chain.mIsReach) {
-        const ZeVector3 n = unitOrSelf(cross(u, chain.mPole));
-        const ZeVector3 m = unitOrSelf(cross(n, u));
-        frame.setRow(0, axis, 0.0f);
-        frame.setRow(1, m, 0.0f);
-        frame.setRow(2, n, 0.0f);
-    } else {
-        const ZeVector3 n = unitOrSelf(cross(chain.mPole, u));
-        const ZeVector3 m = unitOrSelf(cross(u, n));
-        frame.setRow(0, m, 0.0f);
-        frame.setRow(1, axis, 0.0f);
-        frame.setRow(2, n, 0.0f);
-    }
-    frame.setRow(3, origin, 1.0f);
+    const Triangle triangle = solveTriangle(length(middle.mOffset), length(end.mOffset), length(u));
+    const bool reached = triangle.mReached;
+    const f32 rootAngle = triangle.mRoot * chain.mBendSign, middleAngle = triangle.mMiddle * chain.mBendSign;
+    const ZeMatrix frame = bendFrame(chain.mIsReach, u, chain.mPole, origin);
 
     const ZeMatrix& parent = chain.mParent;
     const ZeMatrix rootWorld = bend(chain.mIsReach, rootAngle, ZeVector3()) * frame;
@@ -134,18 +150,123 @@ void uModel::solveTwoSegments(const LimbChain& chain, const ZeMatrix& target) {
     end.setMatrix(endLocal);
 }
 
-void uModel::solveLegIK(const ZeMatrix& frame, u32 n, f32 poleSign, f32 bendSign) {
-    LimbChain chain;
-    if (!findChain(chain, n, false))
-        return;
+bool uModel::prepareLeg(LimbChain& chain, const ZeMatrix& frame, u32 n, f32 poleSign, bool isFourJoints) {
+    if (!findChain(chain, n, isFourJoints))
+        return false;
     chain.mParent = ancestorMatrix(*chain.mpRoot, frame, false);
     chain.mRootPos = transformPoint(chain.mpRoot->mOffset, chain.mParent);
     chain.mPole = transformVector(chain.mpRoot->mTrans, chain.mParent) * -poleSign;
-    chain.mBendSign = bendSign;
     Joint& end = *chain.mpEnd;
     end.mWorldMat = targetMatrix(end.mQuat, frame, transformPoint(end.mTrans, frame));
     adjustFoot(end, chain.mRootPos);
-    solveTwoSegments(chain, end.mWorldMat);
+    return true;
+}
+
+void uModel::solveLegIK(const ZeMatrix& frame, u32 n, f32 poleSign, f32 bendSign) {
+    LimbChain chain;
+    if (!prepareLeg(chain, frame, n, poleSign, false))
+        return;
+    chain.mBendSign = bendSign;
+    solveTwoSegments(chain, chain.mpEnd->mWorldMat);
+}
+
+void uModel::solveLegUpperPairIK(const ZeMatrix& frame, u32 n, f32 poleSign) {
+    LimbChain chain;
+    if (!prepareLeg(chain, frame, n, poleSign, true))
+        return;
+    Joint& knee = *chain.mpMiddle;
+    Joint& ankle = *chain.mpBend;
+    const ZeMatrix target = chain.mpEnd->mWorldMat;
+    const ZeVector3 u = chain.mRootPos - target.translation();
+    // The knee and ankle segments together make the triangle's first side.
+    const f32 upper = length(knee.mOffset) + length(ankle.mOffset);
+    const Triangle triangle = solveTriangle(upper, length(chain.mpEnd->mOffset), length(u));
+    const f32 bendAngle = triangle.mMiddle;
+    const ZeMatrix solved =
+        bend(false, triangle.mRoot, ZeVector3()) * bendFrame(false, u, chain.mPole, chain.mRootPos);
+    const ZeMatrix rootLocal =
+        solved * rigidInverse(chain.mParent) * bend(false, -0.2f * bendAngle, ZeVector3());
+    chain.mpRoot->setMatrix(rootLocal);
+    const ZeMatrix kneeLocal = bend(false, 0.35f * bendAngle, knee.mOffset);
+    knee.setMatrix(kneeLocal);
+    const ZeMatrix kneeWorld = kneeLocal * rootLocal * chain.mParent;
+    const ZeMatrix ankleWorld = bend(false, bendAngle, ZeVector3(0.0f, -upper, 0.0f)) * solved;
+    ankle.setMatrix(ankleWorld * rigidInverse(kneeWorld));
+    placeEnd(*chain.mpEnd, target, ankleWorld, triangle.mReached);
+}
+
+void uModel::solveLegLowerPairIK(const ZeMatrix& frame, u32 n, f32 poleSign) {
+    constexpr f32 kRestBend = 0.87266463f;
+    LimbChain chain;
+    if (!prepareLeg(chain, frame, n, poleSign, true))
+        return;
+    Joint& knee = *chain.mpMiddle;
+    Joint& ankle = *chain.mpBend;
+    const Joint& end = *chain.mpEnd;
+    const ZeMatrix target = end.mWorldMat;
+    const ZeVector3 u = chain.mRootPos - target.translation();
+    // The ankle and foot segments together make the triangle's second side.
+    const Triangle triangle =
+        solveTriangle(length(knee.mOffset), length(ankle.mOffset) + length(end.mOffset), length(u));
+    const ZeMatrix rootWorld =
+        bend(false, triangle.mRoot, ZeVector3()) * bendFrame(false, u, chain.mPole, chain.mRootPos);
+    chain.mpRoot->setMatrix(rootWorld * rigidInverse(chain.mParent));
+    // Past the rest bend the excess is shared between the knee and the ankle.
+    f32 kneeAngle = triangle.mMiddle, ankleAngle = 0.0f;
+    if (triangle.mMiddle > kRestBend) {
+        const f32 excess = triangle.mMiddle - kRestBend;
+        kneeAngle = triangle.mMiddle - 0.7f * excess;
+        ankleAngle = excess * 0.25f + 0.7f * excess;
+    }
+    const ZeMatrix kneeLocal = bend(false, kneeAngle, knee.mOffset);
+    knee.setMatrix(kneeLocal);
+    const ZeMatrix kneeWorld = kneeLocal * rootWorld;
+    // The ankle sits where the foot at its rest offset reaches the target.
+    ZeMatrix ankleWorld = bend(false, ankleAngle, ZeVector3()) * kneeWorld;
+    ankleWorld.setRow(3, target.translation() - transformVector(end.mOffset, ankleWorld), 1.0f);
+    ZeMatrix ankleLocal = ankleWorld * rigidInverse(kneeWorld);
+    if (!triangle.mReached) {
+        ankleLocal.setRow(3, ankle.mOffset, 1.0f);
+        ankleWorld = ankleLocal * kneeWorld;
+    }
+    ankle.setMatrix(ankleLocal);
+    placeEnd(*chain.mpEnd, target, ankleWorld, triangle.mReached);
+}
+
+void uModel::placeEnd(Joint& end, const ZeMatrix& target, const ZeMatrix& parentWorld, bool reached) {
+    ZeMatrix local = target * rigidInverse(parentWorld);
+    if (!reached)
+        local.setRow(3, end.mOffset, 1.0f);
+    end.setMatrix(local);
+    end.mWorldMat = local * parentWorld;
+}
+
+void uModel::solveReachOffsetIK(const ZeMatrix& frame, u32 n, f32 side, bool takesRotation) {
+    LimbChain chain;
+    if (!findChain(chain, n, false))
+        return;
+    Joint& root = *chain.mpRoot;
+    Joint& middle = *chain.mpMiddle;
+    Joint& end = *chain.mpEnd;
+    const ZeMatrix parent = ancestorMatrix(root, frame, false);
+    const ZeVector3 origin = transformPoint(root.mOffset, parent);
+    const ZeVector3 pole = -transformVector(root.mTrans, parent);
+    end.mWorldMat = targetMatrix(end.mQuat, frame, parent.translation() + end.mTrans * length(end.mOffset));
+    extraQuery(end, origin);
+    const ZeMatrix target = end.mWorldMat;
+    const ZeVector3 u = (origin - target.translation()) * side;
+    const Triangle triangle = solveTriangle(length(middle.mOffset), length(end.mOffset), length(u));
+    const ZeMatrix solved = bend(true, triangle.mRoot * side, ZeVector3()) * bendFrame(true, u, pole, origin);
+    // The root keeps its own motion rotation, applied before the solved one.
+    const ZeMatrix rootLocal = quatToMatrix(root.mQuat) * (solved * rigidInverse(parent));
+    root.setMatrix(rootLocal);
+    const ZeMatrix middleWorld = bend(true, triangle.mMiddle * side, middle.mOffset) * solved;
+    middle.setMatrix(middleWorld * rigidInverse(rootLocal * parent));
+    const ZeMatrix toTarget = target * rigidInverse(middleWorld);
+    ZeMatrix endLocal = takesRotation ? toTarget : ZeMatrix::identity();
+    endLocal.setRow(3, triangle.mReached ? toTarget.translation() : end.mOffset, 1.0f);
+    end.setMatrix(endLocal);
+    end.mWorldMat = endLocal * middleWorld;
 }
 
 void uModel::solveLegToeIK(const ZeMatrix& frame, u32 n, f32 poleSign) {
@@ -211,9 +332,21 @@ void uModel::solveJoint(const ZeMatrix& frame, const Joint& joint) {
     case 10:
         solveLegIK(frame, n, odd, joint.mType < 9 ? 1.0f : -1.0f);
         break;
+    case 11:
+    case 12:
+        solveLegUpperPairIK(frame, n, odd);
+        break;
+    case 13:
+    case 14:
+        solveLegLowerPairIK(frame, n, odd);
+        break;
     case 15:
     case 16:
         solveReachIK(frame, n, odd, true, true);
+        break;
+    case 17:
+    case 18:
+        solveReachOffsetIK(frame, n, odd, joint.mType == 17);
         break;
     case 21:
     case 22:

@@ -41,6 +41,11 @@ testing::AssertionResult closeTo(const ZeVector3& a, const ZeVector3& b, f32 tol
                                        << ", " << b.y << ", " << b.z << ")";
 }
 
+/// Equal rotations: q and -q are the same.
+bool sameRotation(const ZeQuaternion& a, const ZeQuaternion& b, f32 tolerance = 1e-4f) {
+    return std::fabs(std::fabs(dot(a, b)) - 1.0f) <= tolerance;
+}
+
 ZeVector3 worldPos(const uModel& unit, u32 joint) { return unit.getJoints()[joint].mWorldMat.translation(); }
 
 /// Body (0) at (0, 100, 0), hip (1) on it, knee (2) and ankle (3) 45 below each, toe (4) 15 ahead.
@@ -157,4 +162,72 @@ TEST_F(ModelLimbTest, chainsWithMissingJointsAreLeftAlone) {
     solve(*unit);
     EXPECT_EQ(std::memcmp(&joints[4].mQuat, &before, sizeof(before)), 0);
     EXPECT_TRUE(closeTo(worldPos(*unit, 0), {0, 100, 0}));
+}
+
+namespace {
+
+constexpr f32 kDegree = 0.017453292f;
+
+/// The parent (0) at the origin, the typed joint (1) at (10, 90, 0), knee (2) and ankle (3) 40 below each,
+/// the foot (4) 30 below.
+const std::vector<JointSpec> kPairLeg = {
+    {0xFF, {0, 0, 0}}, {0, {10, 90, 0}}, {1, {0, -40, 0}}, {2, {0, -40, 0}}, {3, {0, -30, 0}}};
+/// The parent (0) at the origin, the typed joint (1) at (0, 90, 0), segments of 60 and 50 along -x.
+const std::vector<JointSpec> kOffsetArm = {
+    {0xFF, {0, 0, 0}}, {0, {0, 90, 0}}, {1, {-60, 0, 0}}, {2, {-50, 0, 0}}};
+
+}  // namespace
+
+TEST_F(ModelLimbTest, pairLegsShareTheirBendAsTheExampleChainShows) {
+    {
+        auto unit = attach("model\\pairleg", kPairLeg);
+        uModel::Joint* joints = unit->getJoints();
+        joints[1].mType = 13;
+        joints[1].mTrans = {0, 0, 1};
+        joints[4].mTrans = {10, 10, 20};
+        solve(*unit);
+        EXPECT_TRUE(closeTo(worldPos(*unit, 1), {10, 90, 0}));
+        EXPECT_TRUE(closeTo(worldPos(*unit, 4), {10, 10, 20}));
+        EXPECT_TRUE(sameRotation(joints[2].mQuat, axisAngle({1, 0, 0}, 61.079f * kDegree), 2e-4f));
+        EXPECT_TRUE(sameRotation(joints[3].mQuat, axisAngle({1, 0, 0}, 35.083f * kDegree), 2e-4f));
+    }
+    {
+        auto unit = attach("model\\pairleg", kPairLeg);
+        uModel::Joint* joints = unit->getJoints();
+        joints[1].mType = 11;
+        joints[1].mTrans = {0, 0, 1};
+        joints[4].mTrans = {10, 10, 20};
+        solve(*unit);
+        EXPECT_TRUE(closeTo(joints[1].mTrans, {10, 84.996f, -29.592f}));
+        EXPECT_TRUE(sameRotation(joints[2].mQuat, axisAngle({1, 0, 0}, 0.35f * 95.979f * kDegree), 2e-4f));
+        EXPECT_TRUE(closeTo(joints[3].mTrans, {-2.973f, -41.021f, 23.822f}));
+        EXPECT_TRUE(closeTo(worldPos(*unit, 4), {10, 10, 20}));
+    }
+}
+
+TEST_F(ModelLimbTest, offsetReachesFollowTheExampleChain) {
+    struct Case {
+        const char* what;
+        u8 type;
+        ZeVector3 direction, middle, end;
+    };
+    const Case cases[] = {
+        {"type 17", 17, {0, 1, 0}, {49.608f, 56.25f, 0}, {0, 50, 0}},
+        {"type 18", 18, {0, 1, 0}, {49.608f, 123.75f, 0}, {0, 50, 0}},
+        {"out of reach", 17, {0, -1, 0}, {0, 30, 0}, {0, -20, 0}},
+    };
+    for (const Case& c : cases) {
+        auto unit = attach("model\\offsetarm", kOffsetArm);
+        uModel::Joint* joints = unit->getJoints();
+        joints[1].mType = c.type;
+        joints[1].mTrans = {0, 0, 1};
+        joints[3].mTrans = c.direction;
+        joints[3].mQuat = axisAngle({0, 0, 1}, 0.3f);
+        solve(*unit);
+        EXPECT_TRUE(closeTo(worldPos(*unit, 2), c.middle)) << c.what;
+        EXPECT_TRUE(closeTo(worldPos(*unit, 3), c.end)) << c.what;
+        if (c.type == 18) {
+            EXPECT_TRUE(sameRotation(joints[3].mQuat, ZeQuaternion::identity())) << c.what;
+        }
+    }
 }
