@@ -407,6 +407,9 @@ protected:
     /// Three-joint reach (types 17 and 18) toward the end's direction at its rest length from the root's
     /// parent; the end takes the target's rotation when `takesRotation`.
     void solveReachOffsetIK(const ZeMatrix& frame, u32 n, f32 side, bool takesRotation);
+    /// Chain bent toward one of six axes of the root's frame chosen by the type: root, middle, end (types 23
+    /// to 28 and 35 to 40) or, with `isLeg`, root, middle, a lower joint and the end it carries (29 to 34).
+    void solveAxisIK(const ZeMatrix& frame, u32 n, u32 type, bool isLeg);
     /// A leg chain's joints, parent matrix, root position, pole and the end's target world matrix (moved by
     /// `adjustFoot`); false when a joint is missing.
     bool prepareLeg(LimbChain& chain, const ZeMatrix& frame, u32 n, f32 poleSign, bool isFourJoints);

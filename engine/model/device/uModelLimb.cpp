@@ -306,6 +306,72 @@ void uModel::solveReachIK(const ZeMatrix& frame, u32 n, f32 side, bool poleFromG
     solveTwoSegments(chain, end.mWorldMat);
 }
 
+void uModel::solveAxisIK(const ZeMatrix& frame, u32 n, u32 type, bool isLeg) {
+    LimbChain chain;
+    if (!findChain(chain, n, isLeg))
+        return;
+    Joint& root = *chain.mpRoot;
+    Joint& middle = *chain.mpMiddle;
+    Joint& end = *chain.mpEnd;
+    // The leg's lower joint carries the end as an ankle carries a foot.
+    Joint& lower = isLeg ? *chain.mpBend : end;
+    const ZeMatrix parent = ancestorMatrix(root, frame, false);
+    const ZeVector3 origin = transformPoint(root.mOffset, parent);
+    end.mWorldMat = targetMatrix(end.mQuat, frame, transformPoint(end.mTrans, frame));
+    adjustFoot(end, origin);
+    const ZeMatrix target = end.mWorldMat;
+    // A leg's two segments reach the lower joint, which keeps its own rotation on top of the target's.
+    ZeMatrix lowerRotation = ZeMatrix::identity();
+    ZeVector3 reachPoint = target.translation();
+    if (isLeg) {
+        lowerRotation = quatToMatrix(lower.mQuat) * target;
+        lowerRotation.setRow(3, ZeVector3(), 1.0f);
+        reachPoint = reachPoint - transformVector(end.mOffset, lowerRotation);
+    }
+    const ZeVector3 u = origin - reachPoint;
+    const f32 a = length(middle.mOffset), b = length(lower.mOffset);
+    const Triangle triangle = solveTriangle(a, b, length(u));
+
+    // The reference basis: the hinge w, the rest direction e back to the root, and z.
+    static const ZeVector3 kPoles[6] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    const ZeVector3 e = -unitOrSelf(middle.mOffset);
+    const ZeVector3 w = cross(e, kPoles[(type - 23) % 6]);
+    ZeMatrix basis = ZeMatrix::identity();
+    basis.setRow(0, w, 0.0f);
+    basis.setRow(1, e, 0.0f);
+    basis.setRow(2, cross(w, e), 0.0f);
+    const ZeMatrix basisInverse = inverse(basis);
+    // The root's incoming rotation turns the hinge.
+    const ZeVector3 hinge = transformVector(w, quatToMatrix(root.mQuat) * parent);
+    const ZeMatrix solved = bend(false, triangle.mRoot, ZeVector3()) * bendFrame(false, u, hinge, origin);
+    const ZeMatrix rootWorld = basisInverse * solved;
+    root.setMatrix(rootWorld * rigidInverse(parent));
+    const ZeMatrix segment = bend(false, triangle.mMiddle, ZeVector3(0.0f, -a, 0.0f)) * solved;
+    const ZeMatrix middleWorld = basisInverse * segment;
+    middle.setMatrix(middleWorld * rigidInverse(rootWorld));
+    const ZeVector3 restEnd = transformVector(ZeVector3(0.0f, -b, 0.0f), basis);
+
+    if (!isLeg) {
+        ZeMatrix local = target * rigidInverse(middleWorld);
+        local.setRow(3, triangle.mReached ? restEnd : end.mOffset, 1.0f);
+        end.mWorldMat = local * middleWorld;
+        end.setMatrix(triangle.mReached ? local : end.mWorldMat * rigidInverse(middleWorld));
+        return;
+    }
+    ZeMatrix lowerWorld = lowerRotation;
+    lowerWorld.setRow(3, transformPoint(ZeVector3(0.0f, -b, 0.0f), segment), 1.0f);
+    ZeMatrix lowerLocal = lowerWorld * rigidInverse(middleWorld);
+    if (triangle.mReached) {
+        lowerLocal.setRow(3, restEnd, 1.0f);
+    } else {
+        lowerLocal.setRow(3, lower.mOffset, 1.0f);
+        lowerWorld = lowerLocal * middleWorld;
+        lowerLocal = lowerWorld * rigidInverse(middleWorld);
+    }
+    lower.setMatrix(lowerLocal);
+    end.setMatrix(target * rigidInverse(lowerWorld));
+}
+
 bool uModel::findChain(LimbChain& chain, u32 n, bool isFourJoints) const {
     chain.mpRoot = getJoint(n & 0xFF);
     chain.mpMiddle = getJoint((n + 1) & 0xFF);
@@ -351,6 +417,28 @@ void uModel::solveJoint(const ZeMatrix& frame, const Joint& joint) {
     case 21:
     case 22:
         solveReachIK(frame, n, odd, false, false);
+        break;
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+        solveAxisIK(frame, n, joint.mType, false);
+        break;
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+        solveAxisIK(frame, n, joint.mType, true);
         break;
     default:
         break;

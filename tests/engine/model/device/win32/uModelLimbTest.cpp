@@ -231,3 +231,64 @@ TEST_F(ModelLimbTest, offsetReachesFollowTheExampleChain) {
         }
     }
 }
+
+namespace {
+
+/// The parent (0) at the origin, the typed joint (1) at (10, 90, 0), the middle (2) 40 below it, the next
+/// joint (3) 35 below that, and a foot (4) 10 ahead for the leg types.
+const std::vector<JointSpec> kAxisLeg = {
+    {0xFF, {0, 0, 0}}, {0, {10, 90, 0}}, {1, {0, -40, 0}}, {2, {0, -35, 0}}, {3, {0, 0, 10}}};
+
+}  // namespace
+
+TEST_F(ModelLimbTest, axisChainsBendTowardTheirTypesAxis) {
+    const ZeQuaternion turn = axisAngle(normalize(ZeVector3(0, 1, 1)), 0.4f);
+    std::vector<ZeVector3> middles;
+    const u8 types[] = {23, 35, 24, 27, 28};
+    for (u8 type : types) {
+        auto unit = attach("model\\axisleg", kAxisLeg);
+        uModel::Joint* joints = unit->getJoints();
+        joints[1].mType = type;
+        joints[3].mTrans = {10, 30, 40};
+        joints[3].mQuat = turn;
+        solve(*unit);
+        EXPECT_TRUE(closeTo(worldPos(*unit, 3), {10, 30, 40})) << int(type);
+        const ZeMatrix rotation = quatToMatrix(turn);
+        for (u32 r = 0; r < 3; ++r)
+            EXPECT_TRUE(closeTo(joints[3].mWorldMat.row(r), rotation.row(r))) << int(type) << " row " << r;
+        middles.push_back(worldPos(*unit, 2));
+        if (type == 23) {
+            EXPECT_TRUE(
+                sameRotation(joints[1].mQuat, axisAngle({1, 0, 0}, -(33.69f + 14.90f) * kDegree), 2e-4f));
+            EXPECT_TRUE(sameRotation(joints[2].mQuat, axisAngle({1, 0, 0}, 31.98f * kDegree), 2e-4f));
+        }
+    }
+    EXPECT_TRUE(closeTo(middles[0], middles[1])) << "types 23 and 35 alike";
+    EXPECT_GT(middles[0].z, middles[2].z) << "23 toward +z, 24 toward -z";
+    EXPECT_GT(middles[3].x, 10.0f) << "27 toward +x";
+    EXPECT_LT(middles[4].x, 10.0f) << "28 toward -x";
+
+    // Out of reach the end stops short, straight toward the target, with the target's rotation.
+    auto distant = attach("model\\axisleg", kAxisLeg);
+    distant->getJoints()[1].mType = 23;
+    distant->getJoints()[3].mTrans = {10, -200, 0};
+    solve(*distant);
+    EXPECT_TRUE(closeTo(worldPos(*distant, 3), {10, 15, 0}));
+}
+
+TEST_F(ModelLimbTest, axisLegsCarryTheFootOnTheLowerJoint) {
+    auto unit = attach("model\\axisleg", kAxisLeg);
+    uModel::Joint* joints = unit->getJoints();
+    const ZeQuaternion lowerTurn = axisAngle({0, 1, 0}, 0.3f), footTurn = axisAngle({1, 0, 0}, -0.2f);
+    joints[1].mType = 29;
+    joints[3].mQuat = lowerTurn;
+    joints[4].mTrans = {10, 20, 30};
+    joints[4].mQuat = footTurn;
+    solve(*unit);
+    EXPECT_TRUE(closeTo(worldPos(*unit, 4), {10, 20, 30}));
+    const ZeMatrix lowerRotation = quatToMatrix(lowerTurn) * quatToMatrix(footTurn);
+    for (u32 r = 0; r < 3; ++r)
+        EXPECT_TRUE(closeTo(joints[3].mWorldMat.row(r), lowerRotation.row(r))) << r;
+    EXPECT_TRUE(
+        sameRotation(joints[4].mQuat, ZeQuaternion(-lowerTurn.x, -lowerTurn.y, -lowerTurn.z, lowerTurn.w)));
+}
