@@ -10,6 +10,7 @@
 #include "uCoord.h"
 
 class cMaterial;
+struct ZeAabb;
 class cResource;
 class rModel;
 class rMotionList;
@@ -273,6 +274,16 @@ public:
     /// The largest length of the first three rows.
     static f32 largestRowLength(const ZeMatrix& m);
 
+    /// Culls the model, blends its shapes, sets the per-draw parameters and draws it by the pass kind of the
+    /// context: colour with the LOD by distance for kind 1, with the far LOD for kinds 2 and 16.
+    void draw(cTrans* ctx) override;
+    /// The centre of the bounding sphere, or of the top parent's when that unit has one.
+    void getDrawPos(ZeVector3& out) const;
+    /// Binds a primitive's material for the colour path; model classes set their own parameters after it.
+    virtual void applyMaterial(cTrans* ctx, cMaterial* material);
+    /// The colour path: `lod` -1 chooses by distance (jointed models; models without joints use their part
+    /// LODs). Returns 0.
+    s32 drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod);
     /// The per-draw parameters: world matrices, the dequantisation and stream-out packing values and the
     /// joint palettes of a jointed model (written once per frame, with the stream-out draws after palette 0),
     /// and the lights for lit passes.
@@ -423,6 +434,21 @@ protected:
     ZeMatrix ancestorMatrix(const Joint& joint, const ZeMatrix& frame, bool fromGrandparent) const;
     /// The law-of-cosines bend of a chain toward a target world matrix and the writes of its joints.
     void solveTwoSegments(const LimbChain& chain, const ZeMatrix& target);
+    /// What a draw path hands to the primitive loop.
+    struct PrimitivePass {
+        u32 mLodMask = 0;    // jointed models
+        u32 mBatchMask = 0;  // bits of the primitive's batching byte a batch needs
+        u32 mDrawKey = 0;    // the sort key of primitives that do not sort by their own bound
+        bool mIsColour = false;
+    };
+    /// The primitive loop shared by the draw paths: skip tests, batching, per-primitive state and flushes.
+    void drawLoop(cTrans* ctx, s32 mask, const PrimitivePass& pass);
+    /// The colour path's key of a primitive: its first bound record's biased depth key when it asks for it.
+    u32 primitiveSortKey(const cTrans* ctx, u32 primitive, u32 drawKey) const;
+    /// Grows a batch's world box by a primitive of a model without joints.
+    void growBatchBox(ZeAabb& box, u32 primitive) const;
+    /// Rewrites a model stream only when its buffer, offset or stride differ.
+    static void bindStream(cTrans* ctx, u32 index, cTrans::VertexBuffer* buffer, u32 offset, u32 stride);
     /// Moves `mWaistAdjust` toward the target of the ground plane's slope by at most the speed.
     void updateWaistAdjust();
     /// Turns a joint's rotation toward cancelling its parent's, by `mRotInverseWeight`.

@@ -1,0 +1,169 @@
+#include "ModelUnitTestSupport.h"
+#include "ShaderTestPackage.h"
+#include "ZeShapes.h"
+#include "rShader.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// Two joints and seven primitives of four indices and four vertices each, of the near and far LODs: 0 and 1
+/// batch together; 2 is of the middle LOD only; 3 is of a part the tests hide; 4 uses a material of Type 16;
+/// 5 does not batch; 6 is disabled.
+ModelDesc pathModel() {
+    ModelDesc d;
+    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
+                 modelJoint(1, 0, 0xFF, {0, 5, 0}, 1.0f, 1.0f)};
+    for (u32 j = 0; j < 2; ++j) {
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, ZeVector3(0.0f, 5.0f * f32(j), 0.0f), 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j] = u8(j);
+    }
+    cModelData::Palette palette = {};
+    palette.mJointNum = 2;
+    palette.mJoint[1] = 1;
+    d.mPalettes.push_back(palette);
+    const u32 technique = sShader::hashName("tCvMaterialStandard");
+    d.mMaterials = {modelMaterial(technique, 0, 0), modelMaterial(technique, 0, 0)};
+    d.mMaterials[1].mFlags |= 1u << 2;  // kind 1: Type 16
+    for (u32 p = 0; p < 7; ++p) {
+        d.mPrimitives.push_back(modelPrimitive(u16(p), p == 4 ? 1 : 0, 4 * p, 4, u16(4 * p), u16(4 * p + 3)));
+        d.mPrimitives.back().mBaseVertex = s32(p);
+    }
+    for (cModelData::Primitive& primitive : d.mPrimitives)
+        primitive.mLodMask = 5;
+    d.mPrimitives[2].mLodMask = 2;
+    d.mPrimitives[5].mBatch = 0;
+    d.mPrimitives[6].mEnable = 0;
+    d.mVertex[0].assign(28 * 32, 0x11);
+    d.mIndices.assign(28, 0);
+    d.mVertexNum = 28;
+    d.mSphere[3] = 10.0f;
+    return d;
+}
+
+struct DrawnRange {
+    u32 mStartIndex, mIndexNum;
+    s32 mBaseVertex;
+    bool operator==(const DrawnRange&) const = default;
+};
+
+class ModelPathTest : public ModelUnitTest {
+protected:
+    void SetUp() override {
+        ModelUnitTest::SetUp();
+        // The standard material's technique over test byte code: recording needs no device shaders.
+        shadertest::W writer;
+        writer.mTechniques.push_back(
+            shadertest::technique("tCvMaterialStandard", 1, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        std::vector<u8> bytes = shadertest::bytes(writer);
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        mpPackage = new rShader();
+        ASSERT_TRUE(mpPackage->load(stream));
+        mpModel = loadModel("model\\paths", pathModel());
+        ASSERT_NE(mpModel, nullptr);
+        mMemory.assign(0x20000, 0);
+        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
+                                nullptr, nullptr, 0, 0);
+        mTrans.resetScene(2, 0);
+        mTrans.getBlock().mDepthScale = 1.0f;
+    }
+    void TearDown() override {
+        if (mpModel)
+            mpModel->release();
+        delete mpPackage;
+        ModelUnitTest::TearDown();
+    }
+    void setPassKind(u32 kind) { mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | kind; }
+    /// The indexed draws recorded from item `from` on.
+    std::vector<DrawnRange> drawn(u32 from = 0) const {
+        std::vector<DrawnRange> ranges;
+        for (u32 i = from; i < mTrans.getTagNum(); ++i) {
+            const auto* header =
+                static_cast<const cTrans::DrawHeader*>(mTrans.getRecord(mTrans.getItems()[i]));
+            if (header->mType != cTrans::CommandDrawIndexed)
+                continue;
+            const auto* record = static_cast<const cTrans::DrawRecord*>(header);
+            ranges.push_back({record->mStartIndex, record->mTopologyCount >> 8, record->mBaseVertex});
+        }
+        return ranges;
+    }
+
+    rShader* mpPackage = nullptr;
+    rModel* mpModel = nullptr;
+    std::vector<u8> mMemory;
+    cTrans mTrans;
+};
+
+}  // namespace
+
+TEST_F(ModelPathTest, colourDrawsBatchTheTakenPrimitivesByPassKind) {
+    struct Case {
+        const char* what;
+        u32 kind;
+        std::vector<DrawnRange> ranges;
+    };
+    const Case cases[] = {
+        {"main scene, near LOD", 1, {{0, 8, 0}, {20, 4, 5}}},
+        {"reflection, far LOD", 2, {{0, 8, 0}, {20, 4, 5}}},
+        {"environment face", 16, {{0, 8, 0}, {20, 4, 5}}},
+        {"no path", 64, {}},
+    };
+    for (const Case& c : cases) {
+        uModel unit;
+        unit.setModel(mpModel);
+        unit.setPartsDisp(3, false);
+        unit.getRenderInfo().setVFCullLevel(0);
+        unit.updateWorldMatrix();
+        mTrans.resetScene(2, 0);
+        setPassKind(c.kind);
+        const u32 before = mTrans.getTagNum();
+        unit.draw(&mTrans);
+        EXPECT_EQ(drawn(before), c.ranges) << c.what;
+    }
+}
+
+TEST_F(ModelPathTest, theMiddleLodTakesOnlyItsPrimitivesAndIsCounted) {
+    uModel unit;
+    unit.setModel(mpModel);
+    unit.getRenderInfo().setVFCullLevel(0);
+    unit.updateWorldMatrix();
+    setPassKind(1);
+    mTrans.setIndex(3);
+    unit.drawPrimitives(&mTrans, {}, 63, 2);
+    EXPECT_EQ(drawn(), (std::vector<DrawnRange>{{8, 4, 2}}));
+    EXPECT_EQ(unit.getSOInfo()->mDrawNum[3], 1u);
+    EXPECT_EQ(unit.getSOInfo()->mLodMask[3], 2u);
+}
+
+TEST_F(ModelPathTest, attachedModelsDrawFromTheirTopParent) {
+    uModel parent, child, grandchild, bare;
+    parent.setModel(mpModel);
+    parent.setPos({0, 0, -50});
+    parent.updateLocalMatrix();
+    parent.updateWorldMatrix();
+    grandchild.setModel(mpModel);
+    grandchild.updateWorldMatrix();
+    const ZeVector4& top = parent.getBoundingSphereVector();
+    const ZeVector4& own = grandchild.getBoundingSphereVector();
+    struct Case {
+        const char* what;
+        uModel* parent;
+        ZeVector3 pos;
+    };
+    const Case cases[] = {
+        {"no parent", nullptr, {own.x, own.y, own.z}},
+        {"a top parent with a sphere", &child, {top.x, top.y, top.z}},
+        {"a top parent without one", &bare, {own.x, own.y, own.z}},
+    };
+    child.setParent(&parent);
+    for (const Case& c : cases) {
+        grandchild.setParent(c.parent);
+        ZeVector3 pos;
+        grandchild.getDrawPos(pos);
+        EXPECT_EQ(pos, c.pos) << c.what;
+    }
+}
