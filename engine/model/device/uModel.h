@@ -281,6 +281,9 @@ public:
     void getDrawPos(ZeVector3& out) const;
     /// Binds a primitive's material for the colour path; model classes set their own parameters after it.
     virtual void applyMaterial(cTrans* ctx, cMaterial* material);
+    /// The depth pre-pass: Types 1 (and 2 and 8 in a multisampled sub-scene with a depth texture) with depth
+    /// writes, when `mRenderMode` bit 0 asks for it within `mZPrepassDist`. Returns 0.
+    s32 drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask);
     /// The colour path: `lod` -1 chooses by distance (jointed models; models without joints use their part
     /// LODs). Returns 0.
     s32 drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod);
@@ -434,15 +437,30 @@ protected:
     ZeMatrix ancestorMatrix(const Joint& joint, const ZeMatrix& frame, bool fromGrandparent) const;
     /// The law-of-cosines bend of a chain toward a target world matrix and the writes of its joints.
     void solveTwoSegments(const LimbChain& chain, const ZeMatrix& target);
-    /// What a draw path hands to the primitive loop.
+    /// What a draw path hands to the primitive loop: its masks and the steps it adds.
     struct PrimitivePass {
-        u32 mLodMask = 0;    // jointed models
-        u32 mBatchMask = 0;  // bits of the primitive's batching byte a batch needs
-        u32 mDrawKey = 0;    // the sort key of primitives that do not sort by their own bound
-        bool mIsColour = false;
+        virtual ~PrimitivePass() = default;
+        /// The path's test of a primitive's material.
+        virtual bool takes(const cMaterial& material) const = 0;
+        /// Conditions besides the batching bits under which a primitive of `next` joins a batch of `batch`.
+        virtual bool joins(const cMaterial&, const cMaterial&) const { return true; }
+        /// State set for every taken primitive before its material.
+        virtual void prepare(cTrans*, u32) {}
+        /// Binds a material; `cached` when the primitive's vertices come from the stream-out cache.
+        virtual void bind(cTrans* ctx, cMaterial& material, bool cached) = 0;
+        /// A primitive taken into the pending batch.
+        virtual void taken(u32) {}
+        /// Right before a batch's draw.
+        virtual void beforeFlush(cTrans*) {}
+
+        u32 mLodMask = 0;        // jointed models
+        u32 mBatchMask = 0;      // bits of the primitive's batching byte a batch needs
+        bool mIsColour = false;  // drawing declarations and vertex stream 1
     };
+    struct ColourPass;
+    struct ZPrepassPass;
     /// The primitive loop shared by the draw paths: skip tests, batching, per-primitive state and flushes.
-    void drawLoop(cTrans* ctx, s32 mask, const PrimitivePass& pass);
+    void drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass);
     /// The colour path's key of a primitive: its first bound record's biased depth key when it asks for it.
     u32 primitiveSortKey(const cTrans* ctx, u32 primitive, u32 drawKey) const;
     /// Grows a batch's world box by a primitive of a model without joints.

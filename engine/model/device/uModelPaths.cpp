@@ -3,8 +3,10 @@
 #include "cMaterial.h"
 #include "cTransBuffer.h"
 #include "rModel.h"
+#include "rTexture.h"
 #include "sLight.h"
 #include "sShader.h"
+#include "sShaderNames.h"
 #include "uModel.h"
 
 namespace {
@@ -16,7 +18,97 @@ constexpr f32 kLargest = 3.4028235e38f;
 /// Pass kinds of the render state's pass word.
 enum PassKind : u32 { PassMain = 1, PassReflection = 2, PassEnvMapFace = 16 };
 
+constexpr u32 kOpaqueBlend = 0x01220122;
+constexpr u32 kZPassDepth = 0x27D042A3;
+constexpr u32 kZPassTranslucentDepth = 0x241003A3;
+
+bool isTranslucent(const cMaterial& material) { return material.getTransparency() < 1.0f; }
+
+/// The skin digit of a primitive's pipeline: the material's, or 6 for vertices from the stream-out cache.
+u32 skinDigit(const cMaterial& material, bool cached) { return cached ? 6 : material.getSkin(); }
+
+ZeAabb emptyBox() {
+    return ZeAabb(ZeVector3(kLargest, kLargest, kLargest), ZeVector3(-kLargest, -kLargest, -kLargest));
+}
+
 }  // namespace
+
+struct uModel::ColourPass final : PrimitivePass {
+    ColourPass(uModel& unit, u32 drawKey) : mUnit(unit), mDrawKey(drawKey) {
+        mBatchMask = 0x8B;
+        mIsColour = true;
+    }
+    bool takes(const cMaterial& material) const override { return !(material.getType() & 16); }
+    void prepare(cTrans* ctx, u32 primitive) override {
+        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
+        mUnit.getMaterial(record.mMaterial)
+            ->setSortKey(ctx,
+                         mUnit.primitiveSortKey(ctx, primitive, mDrawKey) + 2 * (record.mSortOffset & 0x7F));
+    }
+    void bind(cTrans* ctx, cMaterial& material, bool cached) override {
+        mUnit.applyMaterial(ctx, &material);
+        if (cached) {
+            // Cached vertices are read through the stream-out skin digit.
+            const u32 pipeline = (ctx->getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF;
+            const u32 variant = ctx->getSelect() & cTrans::SelectPassMask;
+            ctx->setTechnique(ctx->getTechnique(), pipeline / 7 * 7 + 6);
+            ctx->setPass(variant);
+        }
+    }
+    void taken(u32 primitive) override {
+        if (mUnit.mJointNum == 0)
+            mUnit.growBatchBox(mBox, primitive);
+    }
+    void beforeFlush(cTrans* ctx) override {
+        // Models without joints light each batch over its world box.
+        if (mUnit.mJointNum == 0 && sLight::spInstance)
+            sLight::spInstance->applyLightsToBox(ctx, mBox, mUnit.mLightGroup);
+        mBox = emptyBox();
+    }
+
+    uModel& mUnit;
+    u32 mDrawKey;  // the sort key of primitives that do not sort by their own bound
+    ZeAabb mBox = emptyBox();
+};
+
+struct uModel::ZPrepassPass final : PrimitivePass {
+    bool takes(const cMaterial& material) const override {
+        const u32 type = material.getType();
+        return (type & mTypeMask) && !(isTranslucent(material) && type == 8) && material.getZWrite();
+    }
+    bool joins(const cMaterial& batch, const cMaterial& next) const override {
+        return isTranslucent(batch) == isTranslucent(next);
+    }
+    void bind(cTrans* ctx, cMaterial& material, bool cached) override {
+        const rTexture* baseMap = material.getBaseMap();
+        ctx->setTexture(CvSamplerAlbedoMap, baseMap ? baseMap->getTexture() : nullptr);
+        const u32 type = material.getType();
+        cTrans::Block& block = ctx->getBlock();
+        if (isTranslucent(material)) {
+            const bool through = material.getZThrough();
+            ctx->setKeyPass(through ? 8 : 6);
+            ctx->setKeyOrder(through ? (mDepthKey & 0x7FFFF) | 0x80000 : mDepthKey);
+            block.mDrawState = kZPassTranslucentDepth;
+        } else {
+            const u32 skin = material.getSkin();
+            ctx->setKeyPass(1);
+            ctx->setKeyOrder((type & 1) ? skin : ((type & 8) ? skin | 0xC0000 : skin | 0x80000));
+            block.mDrawState = kZPassDepth;
+        }
+        f32 blendFactor = 0.03f;
+        if (type & 2)
+            blendFactor = mIsHalfAlpha ? 0.75f : f32(material.getAlphaRef()) * (1.0f / 255.0f);
+        ctx->setFloat(gCvBlendFactor, blendFactor);
+        ctx->setTechnique(mTechnique, skinDigit(material, cached));
+        ctx->setPass((type & 1) ? mVariant : mVariant + 1);
+    }
+
+    u32 mTypeMask = 1;
+    u32 mVariant = 0;           // 2 with a clip plane
+    u32 mDepthKey = 0;          // of the draw position
+    u32 mTechnique = 0;         // "tCvMaterialZPass"
+    bool mIsHalfAlpha = false;  // pass word bit 9
+};
 
 void uModel::getDrawPos(ZeVector3& out) const {
     out = ZeVector3(mBoundingSphere.x, mBoundingSphere.y, mBoundingSphere.z);
@@ -49,6 +141,7 @@ void uModel::draw(cTrans* ctx) {
     setupDraw(ctx, pos);
     switch (ctx->getBlock().mFlags & 0xFF) {
     case PassMain:
+        drawZPrepass(ctx, pos, mask);
         drawPrimitives(ctx, pos, mask, -1);
         break;
     case PassReflection:
@@ -65,11 +158,41 @@ s32 uModel::drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod)
         return 0;
     const bool jointed = mJointNum > 0;
     const s32 depth = getViewDepth(ctx, pos);
-    PrimitivePass pass;
+    ColourPass pass(*this, jointed ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias));
     pass.mLodMask = jointed ? (lod >= 0 ? u32(lod) : getLod(depth)) : 0;
-    pass.mBatchMask = 0x8B;
-    pass.mIsColour = true;
-    pass.mDrawKey = jointed ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias);
+    drawLoop(ctx, mask, pass);
+    return 0;
+}
+
+s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
+    if (!mpModel)
+        return 0;
+    ZPrepassPass pass;
+    bool wanted = (mRenderInfo.mRenderMode & 1) != 0;
+    const s32 depth = getViewDepth(ctx, pos);
+    if (mJointNum > 0) {
+        pass.mLodMask = getLod(depth);
+        if (depth > mRenderInfo.mZPrepassDist)
+            wanted = false;
+    }
+    const auto* clip = reinterpret_cast<const ZeVector4*>(ctx->getSlot(gCvClipPlane));
+    pass.mVariant =
+        clip && (clip->x != 0.0f || clip->y != 0.0f || clip->z != 0.0f || clip->w != 1.0f) ? 2 : 0;
+    cTrans::Block& block = ctx->getBlock();
+    // A multisampled sub-scene with a depth texture takes the alpha-tested Types too, wanted or not.
+    const u32 samples = (block.mFlags >> 13) & 0xF;
+    if (block.mpSceneDepth && samples != 1)
+        pass.mTypeMask = 11;
+    else if (!wanted)
+        return 0;
+    block.mBlend = kOpaqueBlend;
+    block.mDrawState = kZPassDepth;
+    bindStream(ctx, 1, nullptr, 0, 0);
+    pass.mBatchMask = 0x3D;
+    pass.mDepthKey = getDepthKey(depth);
+    pass.mIsHalfAlpha = (block.mFlags >> 9) & 1;
+    sShader* shader = sShader::spInstance;
+    pass.mTechnique = shader ? shader->getTechnique("tCvMaterialZPass") : 0;
     drawLoop(ctx, mask, pass);
     return 0;
 }
@@ -107,7 +230,7 @@ void uModel::growBatchBox(ZeAabb& box, u32 primitive) const {
     box.max = maximum(box.max, hi);
 }
 
-void uModel::drawLoop(cTrans* ctx, s32 mask, const PrimitivePass& pass) {
+void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
     sShader* shader = sShader::spInstance;
     const bool jointed = mJointNum > 0;
     u8 partLods[kPartLodNum];
@@ -117,8 +240,6 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, const PrimitivePass& pass) {
         getPartLods(ctx, partLods);
     ctx->setModelIndexBuffer(mpModel->getIndexBuffer());
     const rModel::Primitive* primitives = mpModel->getPrimitives();
-    const ZeAabb empty(ZeVector3(kLargest, kLargest, kLargest), ZeVector3(-kLargest, -kLargest, -kLargest));
-    ZeAabb box = empty;
     s64 first = -1, last = -1;
     bool batchCached = false;
     u32 material = ~0u, palette = ~0u;
@@ -126,9 +247,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, const PrimitivePass& pass) {
     auto flush = [&] {
         if (first < 0)
             return;
-        if (!jointed && pass.mIsColour && sLight::spInstance)
-            sLight::spInstance->applyLightsToBox(ctx, box, mLightGroup);
-        box = empty;
+        pass.beforeFlush(ctx);
         const rModel::Primitive& a = primitives[first];
         const rModel::Primitive& b = primitives[last];
         ctx->drawIndexed(true, cTrans::TopologyTriangleStrip, b.mFirstIndex + b.mIndexNum - a.mFirstIndex,
@@ -141,32 +260,27 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, const PrimitivePass& pass) {
             jointed ? pass.mLodMask : (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : 0xFF);
         cMaterial* unitMaterial = getMaterial(primitive.mMaterial);
         if (!(primitive.mLodMask & lodMask) || !isPartsDisp(primitive.mPart) || !primitive.mEnable ||
-            !unitMaterial || (pass.mIsColour && (unitMaterial->getType() & 16)))
+            !unitMaterial || !pass.takes(*unitMaterial))
             continue;
         if ((jointed ? cullPrimitive(ctx, p, mask) : cullPrimitiveRigid(ctx, p, mask)) < 0)
             continue;
         const bool cached = isStreamOutValid(p);
         const bool joins = first >= 0 && s64(p) == last + 1 &&
-                           (primitive.mBatch & pass.mBatchMask) == pass.mBatchMask && cached == batchCached;
+                           (primitive.mBatch & pass.mBatchMask) == pass.mBatchMask && cached == batchCached &&
+                           pass.joins(*getMaterial(primitives[last].mMaterial), *unitMaterial);
         if (!joins)
             flush();
-        if (pass.mIsColour)
-            unitMaterial->setSortKey(ctx, primitiveSortKey(ctx, p, pass.mDrawKey) +
-                                              2 * (primitive.mSortOffset & 0x7F));
+        pass.prepare(ctx, p);
         if (primitive.mFlags & 1)
             bindShapeTextures(p, ctx);
         if (primitive.mMaterial != material || cached != materialCached) {
             material = primitive.mMaterial;
             materialCached = cached;
+            const u32 decl =
+                cached ? kStreamOutDecl : (pass.mIsColour ? primitive.mDrawDecl : primitive.mStreamOutDecl);
             if (shader)
-                ctx->setVertexDecl(shader->getDecl(cached ? kStreamOutDecl : primitive.mDrawDecl));
-            applyMaterial(ctx, unitMaterial);
-            if (cached) {
-                // Cached vertices are read through the stream-out skin digit.
-                const u32 pipeline = (ctx->getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF;
-                ctx->setTechnique(ctx->getTechnique(), pipeline / 7 * 7 + 6);
-                ctx->setPass(0);
-            }
+                ctx->setVertexDecl(shader->getDecl(decl));
+            pass.bind(ctx, *unitMaterial, cached);
         }
         if (primitive.mPalette != palette && primitive.mPalette < mShaderSlotNum && shader) {
             palette = primitive.mPalette;
@@ -182,8 +296,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, const PrimitivePass& pass) {
         } else {
             bindStream(ctx, 2, nullptr, 0, 0);
         }
-        if (!jointed && pass.mIsColour)
-            growBatchBox(box, p);
+        pass.taken(p);
         if (first < 0)
             first = p;
         last = p;

@@ -1,6 +1,7 @@
 #include "ModelUnitTestSupport.h"
 #include "ShaderTestPackage.h"
 #include "ZeShapes.h"
+#include "cMaterial.h"
 #include "rShader.h"
 
 #include <memory>
@@ -51,6 +52,15 @@ struct DrawnRange {
     bool operator==(const DrawnRange&) const = default;
 };
 
+/// A recorded draw with its sort key and codes.
+struct DrawnItem {
+    DrawnRange mRange;
+    u32 mKey, mBlend, mDrawState;
+};
+
+const DrawnRange kBatch{0, 8, 0};    // primitives 0 and 1
+const DrawnRange kSingle{20, 4, 5};  // primitive 5
+
 class ModelPathTest : public ModelUnitTest {
 protected:
     void SetUp() override {
@@ -59,6 +69,8 @@ protected:
         shadertest::W writer;
         writer.mTechniques.push_back(
             shadertest::technique("tCvMaterialStandard", 1, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        writer.mTechniques.push_back(
+            shadertest::technique("tCvMaterialZPass", 4, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         std::vector<u8> bytes = shadertest::bytes(writer);
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
         mpPackage = new rShader();
@@ -79,16 +91,25 @@ protected:
     }
     void setPassKind(u32 kind) { mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | kind; }
     /// The indexed draws recorded from item `from` on.
-    std::vector<DrawnRange> drawn(u32 from = 0) const {
-        std::vector<DrawnRange> ranges;
+    std::vector<DrawnItem> drawnItems(u32 from = 0) const {
+        std::vector<DrawnItem> items;
         for (u32 i = from; i < mTrans.getTagNum(); ++i) {
-            const auto* header =
-                static_cast<const cTrans::DrawHeader*>(mTrans.getRecord(mTrans.getItems()[i]));
+            const cTrans::Item& item = mTrans.getItems()[i];
+            const auto* header = static_cast<const cTrans::DrawHeader*>(mTrans.getRecord(item));
             if (header->mType != cTrans::CommandDrawIndexed)
                 continue;
             const auto* record = static_cast<const cTrans::DrawRecord*>(header);
-            ranges.push_back({record->mStartIndex, record->mTopologyCount >> 8, record->mBaseVertex});
+            items.push_back({{record->mStartIndex, record->mTopologyCount >> 8, record->mBaseVertex},
+                             item.mKey,
+                             header->mBlend,
+                             header->mDrawState});
         }
+        return items;
+    }
+    std::vector<DrawnRange> drawn(u32 from = 0) const {
+        std::vector<DrawnRange> ranges;
+        for (const DrawnItem& item : drawnItems(from))
+            ranges.push_back(item.mRange);
         return ranges;
     }
 
@@ -107,7 +128,7 @@ TEST_F(ModelPathTest, colourDrawsBatchTheTakenPrimitivesByPassKind) {
         std::vector<DrawnRange> ranges;
     };
     const Case cases[] = {
-        {"main scene, near LOD", 1, {{0, 8, 0}, {20, 4, 5}}},
+        {"main scene: depth pre-pass, then colour", 1, {kBatch, kSingle, kBatch, kSingle}},
         {"reflection, far LOD", 2, {{0, 8, 0}, {20, 4, 5}}},
         {"environment face", 16, {{0, 8, 0}, {20, 4, 5}}},
         {"no path", 64, {}},
@@ -165,5 +186,62 @@ TEST_F(ModelPathTest, attachedModelsDrawFromTheirTopParent) {
         ZeVector3 pos;
         grandchild.getDrawPos(pos);
         EXPECT_EQ(pos, c.pos) << c.what;
+    }
+}
+
+TEST_F(ModelPathTest, depthPrePassesDrawOpaqueDepthWritersWhenWanted) {
+    struct Case {
+        const char* what;
+        u32 renderMode;
+        f32 z;
+        u32 zDraws;
+    };
+    const Case cases[] = {
+        {"wanted", 1, 0.0f, 2},
+        {"not wanted", 0, 0.0f, 0},
+        {"beyond the pre-pass distance", 1, -3000.0f, 0},
+    };
+    mTrans.getBlock().mView = ZeMatrix::identity();
+    for (const Case& c : cases) {
+        uModel unit;
+        unit.setModel(mpModel);
+        unit.getRenderInfo().setVFCullLevel(0);
+        unit.setPartsDisp(3, false);
+        unit.getRenderInfo().mRenderMode = c.renderMode;
+        unit.setPos({0, 0, c.z});
+        unit.updateLocalMatrix();
+        unit.updateWorldMatrix();
+        const u32 before = mTrans.getTagNum();
+        unit.drawZPrepass(&mTrans, unit.getWorldMatrix(-1)->translation(), 63);
+        const std::vector<DrawnItem> items = drawnItems(before);
+        EXPECT_EQ(items.size(), c.zDraws) << c.what;
+        for (const DrawnItem& item : items) {
+            EXPECT_EQ((item.mKey >> 20) & 0xF, 1u) << c.what << ": opaque category";
+            EXPECT_EQ(item.mBlend, 0x01220122u) << c.what;
+            EXPECT_EQ(item.mDrawState & ~0x10000000u, 0x27D042A3u) << c.what;
+        }
+    }
+}
+
+TEST_F(ModelPathTest, translucentDepthWritersSortByDepthInTheirOwnCategory) {
+    mTrans.getBlock().mView = ZeMatrix::identity();
+    for (bool through : {false, true}) {
+        uModel unit;
+        unit.setModel(mpModel);
+        unit.getRenderInfo().setVFCullLevel(0);
+        unit.setPartsDisp(3, false);
+        unit.getMaterial(0)->setTransparency(0.5f);
+        unit.getMaterial(0)->setZThrough(through);
+        unit.setPos({0, 0, -100});
+        unit.updateLocalMatrix();
+        unit.updateWorldMatrix();
+        const u32 before = mTrans.getTagNum();
+        unit.drawZPrepass(&mTrans, unit.getWorldMatrix(-1)->translation(), 63);
+        const std::vector<DrawnItem> items = drawnItems(before);
+        ASSERT_EQ(items.size(), 2u) << through;
+        const u32 key = uModel::getDepthKey(100);
+        EXPECT_EQ((items[0].mKey >> 20) & 0xF, through ? 8u : 6u);
+        EXPECT_EQ(items[0].mKey & 0xFFFFF, through ? (key & 0x7FFFF) | 0x80000 : key);
+        EXPECT_EQ(items[0].mDrawState & ~0x10000000u, 0x241003A3u);
     }
 }
