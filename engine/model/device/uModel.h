@@ -284,6 +284,9 @@ public:
     /// The depth pre-pass: Types 1 (and 2 and 8 in a multisampled sub-scene with a depth texture) with depth
     /// writes, when `mRenderMode` bit 0 asks for it within `mZPrepassDist`. Returns 0.
     s32 drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask);
+    /// The shadow caster (pass kinds 8 and 128) when the context's "CvShadowGroup" is one of
+    /// `mShadowCastGroup`'s bits; culling flipped for `mRenderMode` bit 0x10. Returns 0.
+    s32 drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask);
     /// The colour path: `lod` -1 chooses by distance (jointed models; models without joints use their part
     /// LODs). Returns 0.
     s32 drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod);
@@ -440,8 +443,8 @@ protected:
     /// What a draw path hands to the primitive loop: its masks and the steps it adds.
     struct PrimitivePass {
         virtual ~PrimitivePass() = default;
-        /// The path's test of a primitive's material.
-        virtual bool takes(const cMaterial& material) const = 0;
+        /// The path's test of a primitive's material and its second flags byte.
+        virtual bool takes(const cMaterial& material, u32 flags) const = 0;
         /// Conditions besides the batching bits under which a primitive of `next` joins a batch of `batch`.
         virtual bool joins(const cMaterial&, const cMaterial&) const { return true; }
         /// State set for every taken primitive before its material.
@@ -453,12 +456,14 @@ protected:
         /// Right before a batch's draw.
         virtual void beforeFlush(cTrans*) {}
 
-        u32 mLodMask = 0;        // jointed models
-        u32 mBatchMask = 0;      // bits of the primitive's batching byte a batch needs
-        bool mIsColour = false;  // drawing declarations and vertex stream 1
+        u32 mLodMask = 0;           // jointed models, and models without joints unless `mRigidByParts`
+        u32 mBatchMask = 0;         // bits of the primitive's batching byte a batch needs
+        bool mIsColour = false;     // drawing declarations and vertex stream 1
+        bool mRigidByParts = true;  // models without joints take their per-part LODs
     };
     struct ColourPass;
     struct ZPrepassPass;
+    struct ShadowCasterPass;
     /// The primitive loop shared by the draw paths: skip tests, batching, per-primitive state and flushes.
     void drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass);
     /// The colour path's key of a primitive: its first bound record's biased depth key when it asks for it.

@@ -9,6 +9,8 @@
 #include "sShaderNames.h"
 #include "uModel.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr u32 kStreamOutDecl = 14;
@@ -16,9 +18,19 @@ constexpr u32 kStreamOutStride = 16;
 constexpr f32 kLargest = 3.4028235e38f;
 
 /// Pass kinds of the render state's pass word.
-enum PassKind : u32 { PassMain = 1, PassReflection = 2, PassEnvMapFace = 16 };
+enum PassKind : u32 {
+    PassMain = 1,
+    PassReflection = 2,
+    PassShadowCast = 8,
+    PassEnvMapFace = 16,
+    PassShadowBlock = 128,
+};
 
 constexpr u32 kOpaqueBlend = 0x01220122;
+constexpr u32 kCasterDepth = 0x07D002A3;
+constexpr u32 kCasterAlphaDepth = 0x07D002A7;
+constexpr u32 kCullFlip = 0x100;
+constexpr u8 kDrawsReceiver = 4;  // the draw-pass byte's shadow-receiver pass
 constexpr u32 kZPassDepth = 0x27D042A3;
 constexpr u32 kZPassTranslucentDepth = 0x241003A3;
 
@@ -31,6 +43,14 @@ ZeAabb emptyBox() {
     return ZeAabb(ZeVector3(kLargest, kLargest, kLargest), ZeVector3(-kLargest, -kLargest, -kLargest));
 }
 
+/// A float parameter's value as the render context holds it.
+f32 floatParameter(const cTrans* ctx, u32 parameter) {
+    const u32 bits = u32(ctx->getSlot(parameter));
+    f32 value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
 }  // namespace
 
 struct uModel::ColourPass final : PrimitivePass {
@@ -38,7 +58,7 @@ struct uModel::ColourPass final : PrimitivePass {
         mBatchMask = 0x8B;
         mIsColour = true;
     }
-    bool takes(const cMaterial& material) const override { return !(material.getType() & 16); }
+    bool takes(const cMaterial& material, u32) const override { return !(material.getType() & 16); }
     void prepare(cTrans* ctx, u32 primitive) override {
         const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
         mUnit.getMaterial(record.mMaterial)
@@ -72,7 +92,7 @@ struct uModel::ColourPass final : PrimitivePass {
 };
 
 struct uModel::ZPrepassPass final : PrimitivePass {
-    bool takes(const cMaterial& material) const override {
+    bool takes(const cMaterial& material, u32) const override {
         const u32 type = material.getType();
         return (type & mTypeMask) && !(isTranslucent(material) && type == 8) && material.getZWrite();
     }
@@ -148,9 +168,68 @@ void uModel::draw(cTrans* ctx) {
     case PassEnvMapFace:
         drawPrimitives(ctx, pos, mask, 4);
         break;
+    case PassShadowCast:
+    case PassShadowBlock:
+        drawShadowCaster(ctx, pos, mask);
+        break;
     default:
         break;
     }
+}
+
+struct uModel::ShadowCasterPass final : PrimitivePass {
+    // Primitives that cast shadows (flag bit 5) with Types 1, 2 and 8.
+    bool takes(const cMaterial& material, u32 flags) const override {
+        return (flags & 0x20) && (material.getType() & 0xB) != 0;
+    }
+    void bind(cTrans* ctx, cMaterial& material, bool cached) override {
+        const u32 type = material.getType();
+        ctx->setKeyOrder(material.getSkin() * 1024 | mBufferBits);
+        if (type == 1) {
+            ctx->setKeyPass(1);
+            ctx->getBlock().mDrawState = kCasterDepth;
+        } else {
+            const rTexture* baseMap = material.getBaseMap();
+            ctx->setTexture(CvSamplerAlbedoMap, baseMap ? baseMap->getTexture() : nullptr);
+            ctx->setKeyPass(6);
+            ctx->getBlock().mDrawState = kCasterAlphaDepth;
+        }
+        ctx->setTechnique(mTechnique, 7 * ((type & 1) ? 0 : 1) + skinDigit(material, cached));
+        ctx->setPass(0);
+    }
+
+    u32 mBufferBits = 0;  // ten bits of the vertex buffer's address: one model's draws sort together
+    u32 mTechnique = 0;   // "tCvMaterialShadowCaster"
+};
+
+s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
+    if (!mpModel)
+        return 0;
+    const s32 group = s32(floatParameter(ctx, CvShadowGroup));
+    if (group < 0 || group > 31 || !(mShadowCastGroup >> group & 1))
+        return 0;
+    cTrans::Block& block = ctx->getBlock();
+    block.mBlend = kOpaqueBlend;
+    bindStream(ctx, 1, nullptr, 0, 0);
+    const bool flip = (mRenderInfo.mRenderMode & 0x10) != 0;
+    if (flip)
+        block.mFlags ^= kCullFlip;
+    // A model that receives no shadow casts with its far LOD.
+    const bool receives = (getTransMode() & kDrawsReceiver) != 0;
+    ShadowCasterPass pass;
+    pass.mRigidByParts = false;
+    if (mJointNum > 0)
+        pass.mLodMask = receives ? getLod(getViewDepth(ctx, pos)) : 4;
+    else
+        pass.mLodMask = receives ? 1 : 4;
+    pass.mBatchMask = 0x3D;
+    pass.mBufferBits = u32(reinterpret_cast<uintptr_t>(mpModel->getVertexBuffer(0)) >> 8) & 0x3FF;
+    sShader* shader = sShader::spInstance;
+    pass.mTechnique = shader ? shader->getTechnique("tCvMaterialShadowCaster") : 0;
+    drawLoop(ctx, mask, pass);
+    if (flip)
+        block.mFlags ^= kCullFlip;
+    return 0;
 }
 
 s32 uModel::drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod) {
@@ -234,9 +313,10 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
     sShader* shader = sShader::spInstance;
     const bool jointed = mJointNum > 0;
     u8 partLods[kPartLodNum];
+    const bool byParts = !jointed && pass.mRigidByParts;
     if (jointed)
         countDraw(ctx, pass.mLodMask);
-    else
+    else if (byParts)
         getPartLods(ctx, partLods);
     ctx->setModelIndexBuffer(mpModel->getIndexBuffer());
     const rModel::Primitive* primitives = mpModel->getPrimitives();
@@ -257,10 +337,10 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
     for (u32 p = 0; p < mpModel->getPrimitiveNum(); ++p) {
         const rModel::Primitive& primitive = primitives[p];
         const u32 lodMask =
-            jointed ? pass.mLodMask : (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : 0xFF);
+            byParts ? (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : 0xFF) : pass.mLodMask;
         cMaterial* unitMaterial = getMaterial(primitive.mMaterial);
         if (!(primitive.mLodMask & lodMask) || !isPartsDisp(primitive.mPart) || !primitive.mEnable ||
-            !unitMaterial || !pass.takes(*unitMaterial))
+            !unitMaterial || !pass.takes(*unitMaterial, primitive.mFlags))
             continue;
         if ((jointed ? cullPrimitive(ctx, p, mask) : cullPrimitiveRigid(ctx, p, mask)) < 0)
             continue;

@@ -3,6 +3,7 @@
 #include "ZeShapes.h"
 #include "cMaterial.h"
 #include "rShader.h"
+#include "sShaderNames.h"
 
 #include <memory>
 #include <vector>
@@ -34,8 +35,10 @@ ModelDesc pathModel() {
         d.mPrimitives.push_back(modelPrimitive(u16(p), p == 4 ? 1 : 0, 4 * p, 4, u16(4 * p), u16(4 * p + 3)));
         d.mPrimitives.back().mBaseVertex = s32(p);
     }
-    for (cModelData::Primitive& primitive : d.mPrimitives)
+    for (cModelData::Primitive& primitive : d.mPrimitives) {
         primitive.mLodMask = 5;
+        primitive.mFlags = 0x20;  // casts shadows
+    }
     d.mPrimitives[2].mLodMask = 2;
     d.mPrimitives[5].mBatch = 0;
     d.mPrimitives[6].mEnable = 0;
@@ -71,6 +74,8 @@ protected:
             shadertest::technique("tCvMaterialStandard", 1, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         writer.mTechniques.push_back(
             shadertest::technique("tCvMaterialZPass", 4, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        writer.mTechniques.push_back(
+            shadertest::technique("tCvMaterialShadowCaster", 1, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         std::vector<u8> bytes = shadertest::bytes(writer);
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
         mpPackage = new rShader();
@@ -243,5 +248,44 @@ TEST_F(ModelPathTest, translucentDepthWritersSortByDepthInTheirOwnCategory) {
         EXPECT_EQ((items[0].mKey >> 20) & 0xF, through ? 8u : 6u);
         EXPECT_EQ(items[0].mKey & 0xFFFFF, through ? (key & 0x7FFFF) | 0x80000 : key);
         EXPECT_EQ(items[0].mDrawState & ~0x10000000u, 0x241003A3u);
+    }
+}
+
+TEST_F(ModelPathTest, shadowCastersDrawTheirGroupWithTheirCullDirection) {
+    struct Case {
+        const char* what;
+        f32 group;
+        u32 renderMode;
+        u32 draws;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"its group", 0.0f, 1, 2, false},
+        {"another group", 3.0f, 1, 0, false},
+        {"reversed culling", 0.0f, 0x11, 2, true},
+    };
+    for (const Case& c : cases) {
+        uModel unit;
+        unit.setModel(mpModel);
+        unit.getRenderInfo().setVFCullLevel(0);
+        unit.getRenderInfo().mRenderMode = c.renderMode;
+        unit.setPartsDisp(3, false);
+        unit.updateWorldMatrix();
+        mTrans.setFloat(CvShadowGroup, c.group);
+        setPassKind(8);
+        const u32 flags = mTrans.getBlock().mFlags;
+        const u32 before = mTrans.getTagNum();
+        unit.draw(&mTrans);
+        const std::vector<DrawnItem> items = drawnItems(before);
+        ASSERT_EQ(items.size(), c.draws) << c.what;
+        for (const DrawnItem& item : items) {
+            EXPECT_EQ((item.mKey >> 20) & 0xF, 1u) << c.what;
+            EXPECT_EQ(item.mDrawState & ~0x10000000u, 0x07D002A3u) << c.what;
+            EXPECT_EQ((item.mDrawState & 0x10000000u) != 0, c.flipped) << c.what;
+        }
+        if (c.draws) {
+            EXPECT_EQ(items[0].mRange, kBatch) << c.what;
+        }
+        EXPECT_EQ(mTrans.getBlock().mFlags, flags) << c.what << ": the pass word is put back";
     }
 }
