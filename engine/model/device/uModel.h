@@ -284,6 +284,9 @@ public:
     /// The depth pre-pass: Types 1 (and 2 and 8 in a multisampled sub-scene with a depth texture) with depth
     /// writes, when `mRenderMode` bit 0 asks for it within `mZPrepassDist`. Returns 0.
     s32 drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask);
+    /// The shadow receiver (pass kind 4) when the context's "CvShadowGroup" is one of `mShadowRecvGroup`'s
+    /// bits. Returns 0.
+    s32 drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask);
     /// The shadow caster (pass kinds 8 and 128) when the context's "CvShadowGroup" is one of
     /// `mShadowCastGroup`'s bits; culling flipped for `mRenderMode` bit 0x10. Returns 0.
     s32 drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask);
@@ -464,6 +467,7 @@ protected:
     struct ColourPass;
     struct ZPrepassPass;
     struct ShadowCasterPass;
+    struct ShadowReceiverPass;
     /// The primitive loop shared by the draw paths: skip tests, batching, per-primitive state and flushes.
     void drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass);
     /// The colour path's key of a primitive: its first bound record's biased depth key when it asks for it.

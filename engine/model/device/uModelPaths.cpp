@@ -21,6 +21,7 @@ constexpr f32 kLargest = 3.4028235e38f;
 enum PassKind : u32 {
     PassMain = 1,
     PassReflection = 2,
+    PassShadowReceive = 4,
     PassShadowCast = 8,
     PassEnvMapFace = 16,
     PassShadowBlock = 128,
@@ -30,6 +31,9 @@ constexpr u32 kOpaqueBlend = 0x01220122;
 constexpr u32 kCasterDepth = 0x07D002A3;
 constexpr u32 kCasterAlphaDepth = 0x07D002A7;
 constexpr u32 kCullFlip = 0x100;
+constexpr u32 kReceiverBlend = 0x02A20625;
+constexpr u32 kReceiverDepth = 0x25D042A1;
+constexpr u8 kDrawsCaster = 8;    // the draw-pass byte's shadow-caster pass
 constexpr u8 kDrawsReceiver = 4;  // the draw-pass byte's shadow-receiver pass
 constexpr u32 kZPassDepth = 0x27D042A3;
 constexpr u32 kZPassTranslucentDepth = 0x241003A3;
@@ -168,6 +172,9 @@ void uModel::draw(cTrans* ctx) {
     case PassEnvMapFace:
         drawPrimitives(ctx, pos, mask, 4);
         break;
+    case PassShadowReceive:
+        drawShadowReceiver(ctx, pos, mask);
+        break;
     case PassShadowCast:
     case PassShadowBlock:
         drawShadowCaster(ctx, pos, mask);
@@ -201,6 +208,84 @@ struct uModel::ShadowCasterPass final : PrimitivePass {
     u32 mBufferBits = 0;  // ten bits of the vertex buffer's address: one model's draws sort together
     u32 mTechnique = 0;   // "tCvMaterialShadowCaster"
 };
+
+struct uModel::ShadowReceiverPass final : PrimitivePass {
+    ShadowReceiverPass(uModel& unit) : mUnit(unit) {}
+    // Primitives that receive shadows (flag bit 6) with Types 1, 2 and 8.
+    bool takes(const cMaterial& material, u32 flags) const override {
+        return (flags & 0x40) && (material.getType() & 0xB) != 0;
+    }
+    bool joins(const cMaterial& batch, const cMaterial& next) const override {
+        return isTranslucent(batch) == isTranslucent(next);
+    }
+    void prepare(cTrans* ctx, u32 primitive) override {
+        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
+        const cMaterial& material = *mUnit.getMaterial(record.mMaterial);
+        const u32 type = material.getType();
+        const u32 offset = 2 * (record.mSortOffset & 0x7F);
+        u32 category, value;
+        if (isTranslucent(material)) {
+            value = type == 1 ? mDrawKey + 2 : mDrawKey + offset + 3;
+            category = material.getZThrough() ? 8 : 6;
+            if (category == 8)
+                value = (type == 1 ? value & 0x7FFFF : value) | 0x80000;
+        } else if (type == 8) {
+            category = 6;
+            value = mDrawKey + offset + 1;
+        } else {
+            category = type == 2 ? 3 : 5;
+            value = material.getSkin() + 0xFFFBF;
+        }
+        ctx->setKeyPass(category);
+        ctx->setKeyOrder(value & 0xFFFFF);
+    }
+    void bind(cTrans* ctx, cMaterial& material, bool cached) override {
+        const rTexture* baseMap = material.getBaseMap();
+        ctx->setTexture(CvSamplerAlbedoMap, baseMap ? baseMap->getTexture() : nullptr);
+        const u32 alpha = material.getType() != 1 ? 1 : 0;
+        ctx->setTechnique(mTechnique, 7 * (12 * mFilter + 2 * mCaster + alpha) + skinDigit(material, cached));
+        ctx->setPass(mShadowType);
+        ctx->setVector(CvShadowColor,
+                       ZeVector4(mColour.x, mColour.y, mColour.z, mColour.w * material.getTransparency()));
+    }
+
+    uModel& mUnit;
+    u32 mDrawKey = 0;     // the biased depth key of the draw position
+    u32 mShadowType = 0;  // "CvShadowType"
+    u32 mFilter = 0;      // "CvShadowPCF" + 4 x "CvShadowBlocker"
+    u32 mCaster = 0;      // 1 when the model also casts shadows
+    ZeVector4 mColour;    // the caster's or the non-caster's shadow colour
+    u32 mTechnique = 0;   // "tCvMaterialShadowReceiver"
+};
+
+s32 uModel::drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask) {
+    if (!mpModel)
+        return 0;
+    const s32 group = s32(floatParameter(ctx, CvShadowGroup));
+    if (group < 0 || group > 31 || !(mShadowRecvGroup >> group & 1))
+        return 0;
+    cTrans::Block& block = ctx->getBlock();
+    block.mBlend = kReceiverBlend;
+    block.mDrawState = kReceiverDepth;
+    bindStream(ctx, 0, nullptr, 0, 0);
+    ShadowReceiverPass pass(*this);
+    const s32 depth = getViewDepth(ctx, pos);
+    if (mJointNum > 0)
+        pass.mLodMask = getLod(depth);
+    pass.mBatchMask = 0xBD;
+    pass.mDrawKey = getBiasedDepthKey(depth);
+    pass.mShadowType = u32(s32(floatParameter(ctx, CvShadowType)));
+    const u32 filter = u32(s32(floatParameter(ctx, CvShadowPCF)));
+    pass.mFilter = filter + 4 * (ctx->getSlot(CvShadowBlocker) != 0 ? 1 : 0);
+    pass.mCaster = (getTransMode() & kDrawsCaster) ? 1 : 0;
+    const auto* colour = reinterpret_cast<const ZeVector4*>(
+        ctx->getSlot(pass.mCaster ? CvShadowColorCaster : CvShadowColorNoCaster));
+    pass.mColour = colour ? *colour : ZeVector4();
+    sShader* shader = sShader::spInstance;
+    pass.mTechnique = shader ? shader->getTechnique("tCvMaterialShadowReceiver") : 0;
+    drawLoop(ctx, mask, pass);
+    return 0;
+}
 
 s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (!mpModel)

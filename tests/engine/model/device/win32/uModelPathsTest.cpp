@@ -37,7 +37,7 @@ ModelDesc pathModel() {
     }
     for (cModelData::Primitive& primitive : d.mPrimitives) {
         primitive.mLodMask = 5;
-        primitive.mFlags = 0x20;  // casts shadows
+        primitive.mFlags = 0x60;  // casts and receives shadows
     }
     d.mPrimitives[2].mLodMask = 2;
     d.mPrimitives[5].mBatch = 0;
@@ -76,6 +76,8 @@ protected:
             shadertest::technique("tCvMaterialZPass", 4, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         writer.mTechniques.push_back(
             shadertest::technique("tCvMaterialShadowCaster", 1, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        writer.mTechniques.push_back(
+            shadertest::technique("tCvMaterialShadowReceiver", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         std::vector<u8> bytes = shadertest::bytes(writer);
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
         mpPackage = new rShader();
@@ -287,5 +289,41 @@ TEST_F(ModelPathTest, shadowCastersDrawTheirGroupWithTheirCullDirection) {
             EXPECT_EQ(items[0].mRange, kBatch) << c.what;
         }
         EXPECT_EQ(mTrans.getBlock().mFlags, flags) << c.what << ": the pass word is put back";
+    }
+}
+
+TEST_F(ModelPathTest, shadowReceiversDrawTheirGroupWithTheShadowColour) {
+    for (f32 group : {0.0f, 3.0f}) {
+        uModel unit;
+        unit.setModel(mpModel);
+        unit.getRenderInfo().setVFCullLevel(0);
+        unit.setPartsDisp(3, false);
+        unit.getMaterial(0)->setTransparency(0.5f);
+        unit.setTransMode(unit.getTransMode() | 8);  // the unit casts shadows too
+        unit.updateWorldMatrix();
+        mTrans.setFloat(CvShadowGroup, group);
+        mTrans.setFloat(CvShadowType, 1.0f);
+        mTrans.setVector(CvShadowColorCaster, ZeVector4(0.25f, 0.5f, 0.75f, 0.8f));
+        setPassKind(4);
+        const u32 before = mTrans.getTagNum();
+        unit.draw(&mTrans);
+        const std::vector<DrawnItem> items = drawnItems(before);
+        if (group != 0.0f) {
+            EXPECT_TRUE(items.empty()) << "group 3 is not the unit's";
+            continue;
+        }
+        ASSERT_EQ(items.size(), 2u);
+        for (const DrawnItem& item : items) {
+            // Translucent Type 1 with ZThrough (a new material's): category 8 from the biased depth key + 2.
+            EXPECT_EQ((item.mKey >> 20) & 0xF, 8u);
+            EXPECT_EQ(item.mKey & 0xFFFFF, ((unit.getBiasedDepthKey(0) + 2) & 0x7FFFF) | 0x80000);
+            EXPECT_EQ(item.mBlend, 0x02A20625u);
+            EXPECT_EQ(item.mDrawState & ~0x10000000u, 0x25D042A1u);
+        }
+        const auto* colour = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(CvShadowColor));
+        ASSERT_NE(colour, nullptr);
+        EXPECT_FLOAT_EQ(colour->w, 0.4f) << "w times the transparency";
+        EXPECT_EQ((mTrans.getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF, 7u * 2)
+            << "the caster digit";
     }
 }
