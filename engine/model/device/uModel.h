@@ -284,6 +284,9 @@ public:
     /// The depth pre-pass: Types 1 (and 2 and 8 in a multisampled sub-scene with a depth texture) with depth
     /// writes, when `mRenderMode` bit 0 asks for it within `mZPrepassDist`. Returns 0.
     s32 drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask);
+    /// The velocity pass (pass kind 32) of a jointed model once its motion-blur wait is over and within
+    /// `mMotionBlurDist`. Returns 0.
+    s32 drawVelocity(cTrans* ctx, const ZeVector3& pos, s32 mask);
     /// The shadow receiver (pass kind 4) when the context's "CvShadowGroup" is one of `mShadowRecvGroup`'s
     /// bits. Returns 0.
     s32 drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask);
@@ -450,6 +453,8 @@ protected:
         virtual bool takes(const cMaterial& material, u32 flags) const = 0;
         /// Conditions besides the batching bits under which a primitive of `next` joins a batch of `batch`.
         virtual bool joins(const cMaterial&, const cMaterial&) const { return true; }
+        /// The same for the part numbers of the batch's last primitive and the next one.
+        virtual bool joinsParts(u32, u32) const { return true; }
         /// State set for every taken primitive before its material.
         virtual void prepare(cTrans*, u32) {}
         /// Binds a material; `cached` when the primitive's vertices come from the stream-out cache.
@@ -458,6 +463,9 @@ protected:
         virtual void taken(u32) {}
         /// Right before a batch's draw.
         virtual void beforeFlush(cTrans*) {}
+        /// Records a batch (a triangle strip over the index range) of primitives of `material` and `part`.
+        virtual void drawBatch(cTrans* ctx, u32 firstIndex, u32 indexNum, s32 baseVertex,
+                               const cMaterial& material, u32 part);
 
         u32 mLodMask = 0;           // jointed models, and models without joints unless `mRigidByParts`
         u32 mBatchMask = 0;         // bits of the primitive's batching byte a batch needs
@@ -468,6 +476,7 @@ protected:
     struct ZPrepassPass;
     struct ShadowCasterPass;
     struct ShadowReceiverPass;
+    struct VelocityPass;
     /// The primitive loop shared by the draw paths: skip tests, batching, per-primitive state and flushes.
     void drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass);
     /// The colour path's key of a primitive: its first bound record's biased depth key when it asks for it.

@@ -2,6 +2,7 @@
 #include "ZeShapes.h"
 #include "cMaterial.h"
 #include "cTransBuffer.h"
+#include "rFurTable.h"
 #include "rModel.h"
 #include "rTexture.h"
 #include "sLight.h"
@@ -24,6 +25,7 @@ enum PassKind : u32 {
     PassShadowReceive = 4,
     PassShadowCast = 8,
     PassEnvMapFace = 16,
+    PassVelocity = 32,
     PassShadowBlock = 128,
 };
 
@@ -31,6 +33,7 @@ constexpr u32 kOpaqueBlend = 0x01220122;
 constexpr u32 kCasterDepth = 0x07D002A3;
 constexpr u32 kCasterAlphaDepth = 0x07D002A7;
 constexpr u32 kCullFlip = 0x100;
+constexpr u32 kVelocityDepth = 0x07D00423;
 constexpr u32 kReceiverBlend = 0x02A20625;
 constexpr u32 kReceiverDepth = 0x25D042A1;
 constexpr u8 kDrawsCaster = 8;    // the draw-pass byte's shadow-caster pass
@@ -172,6 +175,9 @@ void uModel::draw(cTrans* ctx) {
     case PassEnvMapFace:
         drawPrimitives(ctx, pos, mask, 4);
         break;
+    case PassVelocity:
+        drawVelocity(ctx, pos, mask);
+        break;
     case PassShadowReceive:
         drawShadowReceiver(ctx, pos, mask);
         break;
@@ -208,6 +214,103 @@ struct uModel::ShadowCasterPass final : PrimitivePass {
     u32 mBufferBits = 0;  // ten bits of the vertex buffer's address: one model's draws sort together
     u32 mTechnique = 0;   // "tCvMaterialShadowCaster"
 };
+
+void uModel::PrimitivePass::drawBatch(cTrans* ctx, u32 firstIndex, u32 indexNum, s32 baseVertex,
+                                      const cMaterial&, u32) {
+    ctx->drawIndexed(true, cTrans::TopologyTriangleStrip, indexNum, firstIndex, baseVertex);
+}
+
+struct uModel::VelocityPass final : PrimitivePass {
+    // Blended Types stay out, and translucent materials drawn through the depth.
+    bool takes(const cMaterial& material, u32) const override {
+        return !(material.getType() & 4) && !(material.getZThrough() && isTranslucent(material));
+    }
+    bool joins(const cMaterial& batch, const cMaterial& next) const override {
+        return (batch.getType() & 16) == (next.getType() & 16);
+    }
+    bool joinsParts(u32 batchPart, u32 nextPart) const override {
+        return isFur(batchPart) == isFur(nextPart);
+    }
+    void bind(cTrans* ctx, cMaterial& material, bool cached) override {
+        ctx->setTechnique(mTechnique, skinDigit(material, cached));
+        ctx->setPass(1);
+    }
+    void drawBatch(cTrans* ctx, u32 firstIndex, u32 indexNum, s32 baseVertex, const cMaterial& material,
+                   u32 part) override {
+        // Fur widens the outline it blurs.
+        ctx->setFloat(gCvBaseBlendFactor, furWidening(part));
+        if (!(material.getType() & 16)) {
+            ctx->setVector(gCvVelocityStretchEnable, ZeVector4());
+            PrimitivePass::drawBatch(ctx, firstIndex, indexNum, baseVertex, material, part);
+        }
+        if (mIsStretch) {
+            ctx->setVector(gCvVelocityStretchEnable, ZeVector4(1.0f, 1.0f, 1.0f, 1.0f));
+            PrimitivePass::drawBatch(ctx, firstIndex, indexNum, baseVertex, material, part);
+        }
+    }
+    bool isFur(u32 part) const {
+#if ZE_DX10
+        return mpFur && mpFur->isFurPart(part);
+#else
+        (void)part;
+        return false;
+#endif
+    }
+    f32 furWidening(u32 part) const {
+#if ZE_DX10
+        if (isFur(part))
+            return mpFur->mDepthScale * mpFur->mLength * 0.5f;
+#else
+        (void)part;
+#endif
+        return 0.0f;
+    }
+
+#if ZE_DX10
+    const rFurTable::FurTable* mpFur = nullptr;  // the model's fur-table entry
+#endif
+    bool mIsStretch = false;  // "gCvStretchMotionBlur"
+    u32 mTechnique = 0;       // "tCvMaterialVelocity"
+};
+
+s32 uModel::drawVelocity(cTrans* ctx, const ZeVector3& pos, s32 mask) {
+    if (!mpModel || mRenderInfo.mMotionBlurWait != 0 || mJointNum == 0)
+        return 0;
+    const s32 depth = getViewDepth(ctx, pos);
+    if (depth > mRenderInfo.mMotionBlurDist)
+        return 0;
+    VelocityPass pass;
+    pass.mIsStretch = ctx->getSlot(gCvStretchMotionBlur) != 0;
+    // The model's own limit replaces the velocity factor's second component for this path.
+    const uintptr_t savedFactor = ctx->getSlot(gCvVelocityFactor);
+    const auto* factor = reinterpret_cast<const ZeVector4*>(savedFactor);
+    const f32 limit = mRenderInfo.mMotionBlurLimite;
+    if (limit > 0.0f) {
+        ZeVector4 value = factor ? *factor : ZeVector4();
+        const bool isNumber =
+            value.x == value.x && value.y == value.y && value.z == value.z && value.w == value.w;
+        if (value.y != limit || !isNumber) {
+            value.y = limit;
+            ctx->copyVectors(gCvVelocityFactor, &value, 1);
+        }
+    }
+    cTrans::Block& block = ctx->getBlock();
+    block.mDrawState = kVelocityDepth;
+    block.mBlend = kOpaqueBlend;
+    bindStream(ctx, 1, nullptr, 0, 0);
+    pass.mLodMask = getLod(depth);
+    pass.mBatchMask = 0x29;
+    sShader* shader = sShader::spInstance;
+#if ZE_DX10
+    const auto* furTable = shader ? zeCast<rFurTable>(shader->getFurTable()) : nullptr;
+    pass.mpFur = furTable ? furTable->findTable(getUnitName()) : nullptr;
+#endif
+    pass.mTechnique = shader ? shader->getTechnique("tCvMaterialVelocity") : 0;
+    drawLoop(ctx, mask, pass);
+    if (ctx->getSlot(gCvVelocityFactor) != savedFactor)
+        ctx->setSlot(gCvVelocityFactor, savedFactor);
+    return 0;
+}
 
 struct uModel::ShadowReceiverPass final : PrimitivePass {
     ShadowReceiverPass(uModel& unit) : mUnit(unit) {}
@@ -415,8 +518,8 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         pass.beforeFlush(ctx);
         const rModel::Primitive& a = primitives[first];
         const rModel::Primitive& b = primitives[last];
-        ctx->drawIndexed(true, cTrans::TopologyTriangleStrip, b.mFirstIndex + b.mIndexNum - a.mFirstIndex,
-                         a.mFirstIndex, a.mBaseVertex);
+        pass.drawBatch(ctx, a.mFirstIndex, b.mFirstIndex + b.mIndexNum - a.mFirstIndex, a.mBaseVertex,
+                       *getMaterial(b.mMaterial), b.mPart);
         first = -1;
     };
     for (u32 p = 0; p < mpModel->getPrimitiveNum(); ++p) {
@@ -432,7 +535,8 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         const bool cached = isStreamOutValid(p);
         const bool joins = first >= 0 && s64(p) == last + 1 &&
                            (primitive.mBatch & pass.mBatchMask) == pass.mBatchMask && cached == batchCached &&
-                           pass.joins(*getMaterial(primitives[last].mMaterial), *unitMaterial);
+                           pass.joins(*getMaterial(primitives[last].mMaterial), *unitMaterial) &&
+                           pass.joinsParts(primitives[last].mPart, primitive.mPart);
         if (!joins)
             flush();
         pass.prepare(ctx, p);

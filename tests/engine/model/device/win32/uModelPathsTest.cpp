@@ -78,6 +78,8 @@ protected:
             shadertest::technique("tCvMaterialShadowCaster", 1, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         writer.mTechniques.push_back(
             shadertest::technique("tCvMaterialShadowReceiver", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        writer.mTechniques.push_back(
+            shadertest::technique("tCvMaterialVelocity", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         std::vector<u8> bytes = shadertest::bytes(writer);
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
         mpPackage = new rShader();
@@ -325,5 +327,47 @@ TEST_F(ModelPathTest, shadowReceiversDrawTheirGroupWithTheShadowColour) {
         EXPECT_FLOAT_EQ(colour->w, 0.4f) << "w times the transparency";
         EXPECT_EQ((mTrans.getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF, 7u * 2)
             << "the caster digit";
+    }
+}
+
+TEST_F(ModelPathTest, velocityDrawsStretchAndRestoreTheFactor) {
+    struct Case {
+        const char* what;
+        u32 wait;
+        f32 z;
+        bool stretch;
+        std::vector<DrawnRange> ranges;
+    };
+    const DrawnRange typeSixteen{16, 4, 4};  // primitive 4, whose material is of Type 16
+    const Case cases[] = {
+        {"still waiting", 1, 0.0f, false, {}},
+        {"beyond the distance", 0, -6000.0f, false, {}},
+        {"plain", 0, 0.0f, false, {kBatch, kSingle}},
+        {"stretched", 0, 0.0f, true, {kBatch, kBatch, typeSixteen, kSingle, kSingle}},
+    };
+    mTrans.getBlock().mView = ZeMatrix::identity();
+    for (const Case& c : cases) {
+        uModel unit;
+        unit.setModel(mpModel);
+        unit.getRenderInfo().setVFCullLevel(0);
+        unit.getRenderInfo().mMotionBlurLimite = 0.5f;
+        unit.setPartsDisp(3, false);
+        unit.setPos({0, 0, c.z});
+        unit.updateLocalMatrix();
+        unit.updateWorldMatrix();
+        unit.getRenderInfo().mMotionBlurWait = c.wait;
+        mTrans.setBool(gCvStretchMotionBlur, c.stretch);
+        mTrans.setVector(gCvVelocityFactor, ZeVector4(1, 2, 3, 4));
+        const uintptr_t factor = mTrans.getSlot(gCvVelocityFactor);
+        const u32 before = mTrans.getTagNum();
+        unit.drawVelocity(&mTrans, unit.getWorldMatrix(-1)->translation(), 63);
+        const std::vector<DrawnItem> items = drawnItems(before);
+        std::vector<DrawnRange> ranges;
+        for (const DrawnItem& item : items) {
+            ranges.push_back(item.mRange);
+            EXPECT_EQ(item.mDrawState & ~0x10000000u, 0x07D00423u) << c.what;
+        }
+        EXPECT_EQ(ranges, c.ranges) << c.what;
+        EXPECT_EQ(mTrans.getSlot(gCvVelocityFactor), factor) << c.what << ": the factor is put back";
     }
 }
