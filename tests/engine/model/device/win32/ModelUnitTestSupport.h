@@ -125,3 +125,25 @@ protected:
     sResource* mpResources = nullptr;
     sShader* mpShader = nullptr;
 };
+
+/// A model of the test's and a recording context over command memory of its own.
+class ModelContextTest : public ModelUnitTest {
+protected:
+    void SetUp() override {
+        ModelUnitTest::SetUp();
+        mMemory.assign(0x20000, 0);
+        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
+                                nullptr, nullptr, 0, 0);
+        mTrans.resetScene(2, 0);
+    }
+    void TearDown() override {
+        if (mpModel)
+            mpModel->release();
+        mpModel = nullptr;
+        ModelUnitTest::TearDown();
+    }
+
+    rModel* mpModel = nullptr;
+    std::vector<u8> mMemory;
+    cTrans mTrans;
+};

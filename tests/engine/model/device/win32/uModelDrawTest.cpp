@@ -135,27 +135,14 @@ bool sameVector(const ZeVector4& a, const ZeVector4& b) {
            std::fabs(a.w - b.w) < 1e-5f;
 }
 
-class ModelDrawTest : public ModelUnitTest {
+class ModelDrawTest : public ModelContextTest {
 protected:
     void SetUp() override {
-        ModelUnitTest::SetUp();
+        ModelContextTest::SetUp();
         mpModel = loadModel("model\\bound", boundModel());
         ASSERT_NE(mpModel, nullptr);
-        mMemory.assign(0x10000, 0);
-        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
-                                nullptr, nullptr, 0, 0);
-        mTrans.resetScene(2, 0);
         setCube(mTrans);
     }
-    void TearDown() override {
-        if (mpModel)
-            mpModel->release();
-        ModelUnitTest::TearDown();
-    }
-
-    rModel* mpModel = nullptr;
-    std::vector<u8> mMemory;
-    cTrans mTrans;
 };
 
 }  // namespace

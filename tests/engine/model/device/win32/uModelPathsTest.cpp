@@ -64,10 +64,10 @@ struct DrawnItem {
 const DrawnRange kBatch{0, 8, 0};    // primitives 0 and 1
 const DrawnRange kSingle{20, 4, 5};  // primitive 5
 
-class ModelPathTest : public ModelUnitTest {
+class ModelPathTest : public ModelContextTest {
 protected:
     void SetUp() override {
-        ModelUnitTest::SetUp();
+        ModelContextTest::SetUp();
         // The standard material's technique over test byte code: recording needs no device shaders.
         shadertest::W writer;
         writer.mTechniques.push_back(
@@ -86,17 +86,14 @@ protected:
         ASSERT_TRUE(mpPackage->load(stream));
         mpModel = loadModel("model\\paths", pathModel());
         ASSERT_NE(mpModel, nullptr);
-        mMemory.assign(0x20000, 0);
-        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
-                                nullptr, nullptr, 0, 0);
-        mTrans.resetScene(2, 0);
         mTrans.getBlock().mDepthScale = 1.0f;
     }
     void TearDown() override {
         if (mpModel)
             mpModel->release();
+        mpModel = nullptr;
         delete mpPackage;
-        ModelUnitTest::TearDown();
+        ModelContextTest::TearDown();
     }
     void setPassKind(u32 kind) { mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | kind; }
     /// The indexed draws recorded from item `from` on.
@@ -123,9 +120,6 @@ protected:
     }
 
     rShader* mpPackage = nullptr;
-    rModel* mpModel = nullptr;
-    std::vector<u8> mMemory;
-    cTrans mTrans;
 };
 
 }  // namespace
