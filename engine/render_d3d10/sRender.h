@@ -9,6 +9,7 @@
 #include "cRenderCaps.h"
 #include "cRenderPass.h"
 #include "cRenderTable.h"
+#include "cRenderTempTexture.h"
 #include "cSystem.h"
 #include "cTrans.h"
 
@@ -45,20 +46,8 @@ public:
     /// The profile record of one render phase.
     using Pass = cRenderPass;
 
-    /// A pooled temporary render texture: the names are the caller's and live as long as the program.
-    class TempTexture : public ZeObject {
-        ZE_CLASS(TempTexture, ZeObject)
-    public:
-        TempTexture() = default;
-        void registerProperties(ZePropertyList& list) override;
-
-        s32 getRefCount() const;
-        u32 getZero() const { return 0; }
-
-        const char* mPoolName = nullptr;
-        const char* mName = nullptr;
-        cTrans::Texture* mpTexture = nullptr;
-    };
+    /// A pooled temporary render texture.
+    using TempTexture = cRenderTempTexture;
     using Size = cDisplayModeList::Size;
     using Choice = cDisplayModeList::Choice;
 

@@ -4,6 +4,7 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
+#include "cTransVertexDecl.h"
 #include "sAppItem.h"
 
 #include <algorithm>
@@ -95,6 +96,10 @@ sRender::~sRender() {
         mRenderThread.wait(ZeEvent::kInfinite);
     }
     mRenderThread.close();
+    releaseTempTextures();
+    for (cTrans::VertexDecl* decl : mVertexDecl)
+        releaseElement(decl);
+    mVertexDecl.clear();
     for (u32 i = 0; i < 2; ++i) {
         releaseElement(mpDynamicVB[i]);
         releaseElement(mpDynamicIB[i]);

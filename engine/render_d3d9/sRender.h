@@ -8,6 +8,7 @@
 #include "cRenderDisplay.h"
 #include "cRenderPass.h"
 #include "cRenderTable.h"
+#include "cRenderTempTexture.h"
 #include "cTransElement.h"
 
 #include <atomic>
@@ -21,6 +22,8 @@ class sRender : public cRenderDisplay, public cAppRenderer {
 public:
     static constexpr u32 kFrameBufferBytes = 0x80000;  // the second buffer of each frame half
     static constexpr u32 kPassNum = 12;
+    /// Nominal size of the temporary-texture and declaration tables; each grows when full.
+    static constexpr u32 kTableMax = 256;
     /// The per-frame dynamic buffers: write-only and dynamic, in the default pool.
     static constexpr u32 kDynamicFlags = cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic;
     /// Nominal size of the element table; it grows from the "System" heap when full.
@@ -89,6 +92,22 @@ public:
     /// The profile record of one render phase.
     using Pass = cRenderPass;
     Pass& getPass(u32 index) { return mPass[index]; }
+    /// A pooled temporary render texture.
+    using TempTexture = cRenderTempTexture;
+
+    /// A single-mip render target of pool `pool` and name `name`, with one reference for the caller.
+    cTrans::Texture* getTempTexture(const char* pool, const char* name, u32 width, u32 height, u32 format,
+                                    u32 flags);
+    /// The frame-end compaction: textures that only the table holds are released and their entries go.
+    void compactTempTextures();
+    u32 getTempTextureNum() const { return mTempTexture.num(); }
+    const TempTexture* getTempTextureRecord(u32 index) const {
+        return index < mTempTexture.num() ? &mTempTexture[index] : nullptr;
+    }
+    /// The cached declaration of exactly this zero-terminated element list, with one reference for the
+    /// caller.
+    cTrans::VertexDecl* getVertexDecl(const u32* words);
+    u32 getVertexDeclNum() const { return mVertexDecl.num(); }
 
     /// Appends a new element to the element table; called by the element's constructor.
     void addElement(cTrans::Element* element);
@@ -120,6 +139,12 @@ private:
     void registerItems();
     /// Names the twelve pass records and sets their register budgets.
     void initPasses();
+    /// A new temporary texture holding one reference for the table and one for the caller.
+    static cTrans::Texture* newTempTexture(u32 width, u32 height, u32 format, u32 flags);
+    /// True when an entry other than `except` names the texture (under `pool` when it is given).
+    bool isTempTextureNamed(const cTrans::Texture* texture, u32 except, const char* pool) const;
+    /// Releases every temporary texture once and empties the table.
+    void releaseTempTextures();
     /// The rendering thread's loop: one frame per start event until the quit byte is set.
     static u32 renderThreadMain(void* renderer);
     void releaseDevice();
@@ -152,6 +177,8 @@ private:
     ZeEvent mStartEvent;  // auto-reset, unsignalled
     ZeEvent mDoneEvent;
     Pass mPass[kPassNum];
+    cRenderTable<TempTexture> mTempTexture{kTableMax};
+    cRenderTable<cTrans::VertexDecl*> mVertexDecl{kTableMax};
     cRenderTable<cTrans::Element*> mElement{kElementMax};
     ZeCriticalSection mElementLock;
     cRenderTable<SweepRun> mSweepRun{kElementMax / kSweepRun};

@@ -10,18 +10,19 @@
 
 ZE_CLASS_DEFINE(sRender::TempTexture, ZeObject, System)
 
-s32 sRender::TempTexture::getRefCount() const { return mpTexture ? mpTexture->getRefCount() : 0; }
+s32 cRenderTempTexture::getRefCount() const { return mpTexture ? mpTexture->getRefCount() : 0; }
 
-void sRender::TempTexture::registerProperties(ZePropertyList& list) {
+void cRenderTempTexture::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
     list.add(P("mPoolName", P::TypeCString, P::FlagReadOnly, this, &mPoolName));
     list.add(P("mName", P::TypeCString, P::FlagReadOnly, this, &mName));
-    list.add(P("RefCount", P::TypeS32, P::FlagReadOnly, this, zePropertyGetter<&TempTexture::getRefCount>,
+    list.add(P("RefCount", P::TypeS32, P::FlagReadOnly, this,
+               zePropertyGetter<&cRenderTempTexture::getRefCount>, nullptr));
+    list.add(P("Offset", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&cRenderTempTexture::getZero>,
                nullptr));
-    list.add(
-        P("Offset", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&TempTexture::getZero>, nullptr));
-    list.add(P("Size", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&TempTexture::getZero>, nullptr));
+    list.add(P("Size", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&cRenderTempTexture::getZero>,
+               nullptr));
     list.add(P("mpTexture", P::TypeClassRef, P::FlagReadOnly | P::FlagReference, this, &mpTexture));
 }
 

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <vector>
 
+/// A colour render-target format of this device.
+constexpr u32 kTestTargetFormat = DXGI_FORMAT_R8G8B8A8_UNORM;
+
 class RenderTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -11,7 +11,6 @@
 namespace {
 
 using E = cTrans::Element;
-constexpr u32 kRGBA8 = DXGI_FORMAT_R8G8B8A8_UNORM;
 
 using RenderTables = RenderElementTest;
 
@@ -52,76 +51,6 @@ TEST_F(RenderTables, manyElementsWithRandomMarksAllGoOnOneAndFourJobThreads) {
         EXPECT_EQ(mpRender->getElementNum(), before);
         EXPECT_EQ(deviceReferences(), references);
     }
-}
-
-TEST_F(RenderTables, temporaryTexturesAreSharedByPoolAndName) {
-    const u32 start = mpRender->getTempTextureNum();
-    cTrans::Texture* a = mpRender->getTempTexture("PoolA", "a1", 64, 32, kRGBA8, 0);
-    EXPECT_EQ(a->getRefCount(), 2) << "one for the table, one for the caller";
-    EXPECT_EQ(a->getLevelCount(), 1u);
-    EXPECT_NE(a->getFlags() & E::FlagRenderTarget, 0u);
-    EXPECT_EQ(mpRender->getTempTexture("PoolA", "a1", 64, 32, kRGBA8, 0), a);
-    EXPECT_EQ(a->getRefCount(), 3);
-    mpRender->releaseElement(a);
-
-    // Another pool with the same parameters shares the texture under an entry of its own; a second name
-    // of that pool gets a texture of its own.
-    cTrans::Texture* b = mpRender->getTempTexture("PoolB", "b1", 64, 32, kRGBA8, 0);
-    EXPECT_EQ(b, a);
-    EXPECT_EQ(mpRender->getTempTextureNum(), start + 2);
-    cTrans::Texture* b2 = mpRender->getTempTexture("PoolB", "b2", 64, 32, kRGBA8, 0);
-    EXPECT_NE(b2, a);
-    EXPECT_EQ(mpRender->getTempTextureNum(), start + 3);
-
-    // Another size for pool A's name: a new texture; pool B still holds the old one, which survives.
-    cTrans::Texture* resized = mpRender->getTempTexture("PoolA", "a1", 128, 32, kRGBA8, 0);
-    EXPECT_NE(resized, a);
-    EXPECT_EQ(resized->getWidth(), 128u);
-    mpRender->releaseElement(a);  // pool A's user lets the old texture go
-    mpRender->compactTempTextures();
-    EXPECT_EQ(b->getWidth(), 64u);
-    EXPECT_GE(b->getRefCount(), 1);
-    EXPECT_TRUE(inTable(b));
-
-    // Released by their users before the compaction, the textures are freed by it.
-    const u32 elements = mpRender->getElementNum();
-    mpRender->releaseElement(b);
-    mpRender->releaseElement(b2);
-    mpRender->releaseElement(resized);
-    mpRender->compactTempTextures();
-    EXPECT_EQ(mpRender->getTempTextureNum(), start);
-    EXPECT_EQ(mpRender->getElementNum(), elements - 3);
-}
-
-TEST_F(RenderTables, aTextureHeldOnlyByTheTableIsNotHandedOutAgain) {
-    cTrans::Texture* first = mpRender->getTempTexture("Pool", "x", 16, 16, kRGBA8, 0);
-    mpRender->releaseElement(first);
-    cTrans::Texture* second = mpRender->getTempTexture("Pool", "x", 16, 16, kRGBA8, 0);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(mpRender->getTempTextureNum(), 2u);
-    mpRender->releaseElement(second);
-    mpRender->compactTempTextures();
-    EXPECT_EQ(mpRender->getTempTextureNum(), 0u);
-}
-
-TEST_F(RenderTables, declarationsMatchOnlyTheExactList) {
-    using Decl = cTrans::VertexDecl;
-    const u32 full[] = {Decl::makeWord(0, 0, 3, Decl::SemanticPosition, 0),
-                        Decl::makeWord(0, 12, 5, Decl::SemanticColor, 0), 0};
-    const u32 prefix[] = {Decl::makeWord(0, 0, 3, Decl::SemanticPosition, 0), 0};
-    const u32 count = mpRender->getVertexDeclNum();
-    Decl* a = mpRender->getVertexDecl(full);
-    Decl* b = mpRender->getVertexDecl(full);
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a->getRefCount(), 3);
-    Decl* c = mpRender->getVertexDecl(prefix);
-    EXPECT_NE(c, a);
-    EXPECT_EQ(c->getElementNum(), 1u);
-    EXPECT_EQ(mpRender->getVertexDeclNum(), count + 2);
-    // A longer list than a cached one is not that one either.
-    EXPECT_NE(mpRender->getVertexDecl(full), c);
-    for (Decl* decl : {a, b, c, a})
-        mpRender->releaseElement(decl);
 }
 
 TEST_F(RenderTables, equalCodesShareTheirStateObjects) {
@@ -257,7 +186,7 @@ TEST_F(RenderTables, aWindowedSizeChangeRecreatesTheTargetsInTheChosenFormatAndS
     };
     const Frame frames[] = {{mpRender->getScreenTexture(), 800, 600, DXGI_FORMAT_R10G10B10A2_UNORM},
                             {mpRender->getScreenZTexture(), 800, 600, DXGI_FORMAT_R16_UNORM},
-                            {mpRender->getCacheFrameTexture(), 400, 600, kRGBA8}};
+                            {mpRender->getCacheFrameTexture(), 400, 600, kTestTargetFormat}};
     for (const Frame& frame : frames) {
         ASSERT_NE(frame.mpTexture, nullptr);
         EXPECT_EQ(frame.mpTexture->getWidth(), frame.mWidth);
@@ -284,7 +213,7 @@ TEST_F(RenderTables, aWindowedSizeChangeRecreatesTheTargetsInTheChosenFormatAndS
 TEST_F(RenderTables, shutdownLeavesNoDeviceObjectAlive) {
     ID3D10Device* device = mpRender->getDevice();
     device->AddRef();
-    cTrans::Texture* temp = mpRender->getTempTexture("Pool", "t", 32, 32, kRGBA8, 0);
+    cTrans::Texture* temp = mpRender->getTempTexture("Pool", "t", 32, 32, kTestTargetFormat, 0);
     temp->setUseMark();
     mpRender->releaseElement(temp);
     mpRender->applyStates(0x27D042A3, sRender::kDefaultBlend);

@@ -10,7 +10,12 @@
 
 #include "../../framework/win32/TestWindow.h"
 
+#include <d3d9.h>
+
 #include <string>
+
+/// A colour render-target format of this device.
+constexpr u32 kTestTargetFormat = D3DFMT_A8R8G8B8;
 
 class RenderTest : public testing::Test {
 protected:
