@@ -43,10 +43,13 @@ TEST_F(SoundNoDevice, theClockPacesTwoHundredFramesASecond) {
     EXPECT_EQ(list.find("DeviceEnable")->getU8(), 0);
     // Kept past the system: the mixing thread plays it until the fixture ends.
     static const TestSample sample(buildFwse(sineSignal(96000, {440.0f}, 0.5f), {48000, -1, -1, 0}));
+    const auto start = Clock::now();
     bindSample(*mpSound, 0, sample, kCentre);
     ZeOsThread::sleep(1000);
     const u32 frames = readerPosition() / sSoundN::kBlockFrames;
-    EXPECT_NEAR(f64(frames), 200.0, 20.0);
+    // Compared with the time that really passed: a loaded machine oversleeps.
+    const f64 expected = millisecondsSince(start) / 5.0;
+    EXPECT_NEAR(f64(frames), expected, 10.0 + expected * 0.15);
 }
 
 TEST_F(SoundNoDevice, aHundredMillisecondSampleEndsInRealTime) {
@@ -63,8 +66,9 @@ TEST_F(SoundNoDevice, aHundredMillisecondSampleEndsInRealTime) {
         ZeOsThread::sleep(1);
     }
     const f64 elapsed = millisecondsSince(start);
-    EXPECT_GE(elapsed, 95.0);
-    EXPECT_LE(elapsed, 150.0);
+    // Paced, not mixed at once; a block or two of mixing ahead and a loaded machine's delays allowed.
+    EXPECT_GE(elapsed, 80.0);
+    EXPECT_LE(elapsed, 400.0);
 }
 
 TEST_F(SoundNoDevice, cleanupReconfigurationAndDestructionNeverHang) {

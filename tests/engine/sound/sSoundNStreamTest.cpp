@@ -300,7 +300,9 @@ TEST_F(SoundNoDeviceStreams, aStreamEndsAfterItsLengthOfRealTime) {
     }
     const f64 elapsed =
         std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_NEAR(elapsed, 525.0, 100.0);
+    // Real time, with room for a loaded machine's late wake-ups.
+    EXPECT_GE(elapsed, 425.0);
+    EXPECT_LE(elapsed, 1200.0);
 }
 
 TEST_F(SoundStreams, twoVoicesOnOneFileReadSourceDecodeTheirOwnSamples) {

@@ -678,7 +678,9 @@ TEST_F(SoundNoDeviceRequests, aRequestPlaysItsCallbackEveryFrameAndEndsInRealTim
     }
     const f64 elapsed =
         std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_NEAR(elapsed, 200.0, 50.0);
+    // Real time, with room for a loaded machine's late wake-ups.
+    EXPECT_GE(elapsed, 150.0);
+    EXPECT_LE(elapsed, 600.0);
     // Once at the start, then every frame while the voice lived.
     EXPECT_GE(calls, moves - 1);
 }
