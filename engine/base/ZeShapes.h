@@ -2,6 +2,8 @@
 // Geometric value records (line, segment, ray, plane, sphere, capsule, boxes, ...) and their builders.
 #include "ZeMatrix.h"
 
+#include <algorithm>
+
 struct ZeLine {
     ZeLine() = default;
     /// Copies x, y, z of each vector; the fourth floats stay as they are.
@@ -130,3 +132,17 @@ ZePlane makePlane(const ZeVector3& normal, const ZeVector3& point);
 /// First end at the base centre with r0 = |tip - base| * tan(angle / 2), second end at the tip with r1 = 0.
 /// `angle` is the full opening angle in radians.
 ZeCone makeConeFromAngle(const ZeVector3& tip, const ZeVector3& base, f32 angle);
+
+/// The reach tests of a region known by its bounding sphere `bound`: true when the sphere `s` overlaps it
+/// (touching does not count).
+inline bool boundOverlapsSphere(const ZeSphere& bound, const ZeSphere& s) {
+    const f32 reach = s.r + bound.r;
+    return reach * reach > lengthSq(s.center() - bound.center());
+}
+/// True when the box holds a point within `bound` (touching counts).
+inline bool boundOverlapsBox(const ZeSphere& bound, const ZeAabb& box) {
+    const ZeVector3 c = bound.center();
+    const ZeVector3 q(std::clamp(c.x, box.min.x, box.max.x), std::clamp(c.y, box.min.y, box.max.y),
+                      std::clamp(c.z, box.min.z, box.max.z));
+    return bound.r * bound.r >= lengthSq(c - q);
+}

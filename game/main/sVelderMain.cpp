@@ -17,6 +17,7 @@
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
+#include "sLight.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sPad.h"
@@ -164,6 +165,7 @@ void sVelderMain::createSystems() {
     mpCollision = createSystem<sVelderCollision>();
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
+    mpLight = createSystem<sLight>();
     mpCapture = createSystem<sCapture>();
     mpMessage = createSystem<sMessage>();
     mpNetwork = createSystem<sVelderNetwork>();
@@ -195,6 +197,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpCollision);
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);
+    deleteSystem(mpLight);
     deleteSystem(mpNetwork);
     deleteSystem(mpCapture);
     deleteSystem(mpDvdQueue);
@@ -621,6 +624,8 @@ void sVelderMain::step(bool first) {
         mpInfoManager->postStep();
     if (mpItemManager)
         mpItemManager->move();
+    if (mpLight)
+        mpLight->move();
     if (mpAreaHit)
         mpAreaHit->move();
     if (mpAreaSet)
