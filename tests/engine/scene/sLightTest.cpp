@@ -138,7 +138,8 @@ TEST_F(LightTest, noLightsUploadOnlyTheEmptyAmbientTerm) {
 }
 
 TEST_F(LightTest, recordsFollowTheLightTypes) {
-    uInfiniteLight& sun = make<uInfiniteLight>(uLight::ATTR_DIRECT);
+    // An infinite light with the reach bit reaches everything.
+    uInfiniteLight& sun = make<uInfiniteLight>(uLight::ATTR_DIRECT | uLight::ATTR_RANGE);
     sun.mDir = ZeVector3(0.0f, 1.0f, 0.0f);
     sun.setColor(ZeVector4(0.5f, 0.25f, 1.0f, 0.5f));
     uPointLight& lamp =
@@ -318,6 +319,10 @@ TEST_F(LightTest, lightKindsFallOffAndReach) {
     EXPECT_LT(spotWeight(12.5f), 1.0f);
     EXPECT_GT(spotWeight(12.5f), 0.0f);
     EXPECT_EQ(spotWeight(15.5f), -1.0f);
+    spot.mSpread = spot.mCone;
+    EXPECT_NEAR(spotWeight(0.0f), 1.0f, 1e-4f);
+    EXPECT_LT(spotWeight(5.0f), 1.0f) << "spread = cone: the soft edge starts at the axis";
+    EXPECT_GT(spotWeight(5.0f), 0.0f);
     spot.mTargetMode = true;
     spot.mTargetPos = spot.mPos;
     spot.move();
