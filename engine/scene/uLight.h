@@ -29,6 +29,11 @@ public:
     /// The owner link of a synchronised light: the owner confirms the light every frame before its third
     /// move pass by writing itself and its keys into the confirming fields.
     struct Synchro {
+        Synchro() = default;
+        /// Owned by `owner` under the keys, confirmed for the first frame.
+        Synchro(cUnit* owner, u32 key1, u32 key2)
+            : mpOwner(owner), mpConfirmOwner(owner), mKey{key1, key2}, mConfirmKey{key1, key2} {}
+
         cUnit* mpOwner = nullptr;
         cUnit* mpConfirmOwner = nullptr;
         u32 mKey[2] = {};

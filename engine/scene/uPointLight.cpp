@@ -47,9 +47,11 @@ bool uPointLight::getInfluence(const ZeVector3& position, SHCoef& out) const {
     return true;
 }
 
-bool uPointLight::overlapsBox(const ZeAabb& box) const {
-    const ZeVector3 lo = mWorldPos - ZeVector3(mEnd, mEnd, mEnd);
-    const ZeVector3 hi = mWorldPos + ZeVector3(mEnd, mEnd, mEnd);
+bool uPointLight::overlapsBox(const ZeAabb& box) const { return cubeOverlapsBox(mWorldPos, mEnd, box); }
+
+bool uPointLight::cubeOverlapsBox(const ZeVector3& center, f32 reach, const ZeAabb& box) {
+    const ZeVector3 lo = center - ZeVector3(reach, reach, reach);
+    const ZeVector3 hi = center + ZeVector3(reach, reach, reach);
     return !(box.min.x > hi.x || box.min.y > hi.y || box.min.z > hi.z || lo.x > box.max.x ||
              lo.y > box.max.y || lo.z > box.max.z);
 }
@@ -58,9 +60,4 @@ bool uPointLight::overlapsSphere(const ZeSphere& sphere) const {
     return !(length(mWorldPos - sphere.center()) - sphere.r > mEnd);
 }
 
-uSynchroPointLight::uSynchroPointLight(cUnit* owner, u32 key1, u32 key2) {
-    mSynchro.mpOwner = owner;
-    mSynchro.mKey[0] = key1;
-    mSynchro.mKey[1] = key2;
-    mSynchro.confirm(owner, key1, key2);
-}
+uSynchroPointLight::uSynchroPointLight(cUnit* owner, u32 key1, u32 key2) : mSynchro(owner, key1, key2) {}

@@ -15,6 +15,9 @@ public:
     bool overlapsBox(const ZeAabb& box) const override;
     bool overlapsSphere(const ZeSphere& sphere) const override;
 
+    /// Whether the cube of half size `reach` around `center` meets `box`.
+    static bool cubeOverlapsBox(const ZeVector3& center, f32 reach, const ZeAabb& box);
+
     ZeVector3 mPos;
     ZeVector3 mWorldPos;
     f32 mStart = 100.0f;

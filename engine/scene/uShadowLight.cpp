@@ -4,6 +4,7 @@
 #include "sLight.h"
 #include "uCoord.h"
 #include "uLight.h"
+#include "uPointLight.h"
 #include "uSpotLight.h"
 
 #include <cmath>
@@ -59,6 +60,18 @@ bool uShadowLight::overlapsBox(const ZeAabb&) const { return false; }
 
 bool uShadowLight::overlapsSphere(const ZeSphere&) const { return false; }
 
+bool uShadowLight::boundOverlapsSphere(const ZeSphere& sphere) const {
+    ZeSphere bound;
+    getBoundingSphere(bound);
+    return ::boundOverlapsSphere(bound, sphere);
+}
+
+bool uShadowLight::boundOverlapsBox(const ZeAabb& box) const {
+    ZeSphere bound;
+    getBoundingSphere(bound);
+    return ::boundOverlapsBox(bound, box);
+}
+
 f32 uShadowLight::distanceFalloff(f32 distance, f32 start, f32 end) const {
     if (distance > end)
         return 0.0f;
@@ -93,10 +106,7 @@ bool uPointShadowLight::overlapsSphere(const ZeSphere& sphere) const {
 }
 
 bool uPointShadowLight::overlapsBox(const ZeAabb& box) const {
-    const ZeVector3 lo = mWorldPos - ZeVector3(mEnd, mEnd, mEnd);
-    const ZeVector3 hi = mWorldPos + ZeVector3(mEnd, mEnd, mEnd);
-    return !(box.min.x > hi.x || box.min.y > hi.y || box.min.z > hi.z || lo.x > box.max.x ||
-             lo.y > box.max.y || lo.z > box.max.z);
+    return uPointLight::cubeOverlapsBox(mWorldPos, mEnd, box);
 }
 
 void uSpotShadowLight::registerProperties(ZePropertyList& list) {
@@ -178,18 +188,6 @@ f32 uCapsuleShadowLight::getInfluence(const ZeVector3& position) const {
     if (!(lengthSqE < 0.001f))
         v = v - e * std::clamp(dot(e, v) / lengthSqE, 0.0f, 1.0f);
     return distanceFalloff(length(v), mStart, mEnd);
-}
-
-bool uCapsuleShadowLight::overlapsSphere(const ZeSphere& sphere) const {
-    ZeSphere bound;
-    getBoundingSphere(bound);
-    return boundOverlapsSphere(bound, sphere);
-}
-
-bool uCapsuleShadowLight::overlapsBox(const ZeAabb& box) const {
-    ZeSphere bound;
-    getBoundingSphere(bound);
-    return boundOverlapsBox(bound, box);
 }
 
 uCuboidShadowLight::uCuboidShadowLight() {
@@ -275,16 +273,4 @@ f32 uCuboidShadowLight::getInfluence(const ZeVector3& position) const {
         result *= 1.0f - scale[axis] * std::max(a - start[axis], 0.0f);
     }
     return result;
-}
-
-bool uCuboidShadowLight::overlapsSphere(const ZeSphere& sphere) const {
-    ZeSphere bound;
-    getBoundingSphere(bound);
-    return boundOverlapsSphere(bound, sphere);
-}
-
-bool uCuboidShadowLight::overlapsBox(const ZeAabb& box) const {
-    ZeSphere bound;
-    getBoundingSphere(bound);
-    return boundOverlapsBox(bound, box);
 }

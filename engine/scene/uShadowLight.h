@@ -30,6 +30,9 @@ public:
 
     /// `mIntensity` up to `mStart`, falling linearly to 0 at `mEnd`; 0 beyond it.
     f32 distanceFalloff(f32 distance, f32 start, f32 end) const;
+    /// The reach tests through the bounding sphere.
+    bool boundOverlapsSphere(const ZeSphere& sphere) const;
+    bool boundOverlapsBox(const ZeAabb& box) const;
 
     f32 mIntensity = 1.0f;
     uCoord* mpParent = nullptr;
@@ -90,8 +93,8 @@ public:
     void move() override;
     bool getBoundingSphere(ZeSphere& sphere) const override;
     f32 getInfluence(const ZeVector3& position) const override;
-    bool overlapsBox(const ZeAabb& box) const override;
-    bool overlapsSphere(const ZeSphere& sphere) const override;
+    bool overlapsBox(const ZeAabb& box) const override { return boundOverlapsBox(box); }
+    bool overlapsSphere(const ZeSphere& sphere) const override { return boundOverlapsSphere(sphere); }
 
     ZeVector3 mPosA;
     ZeVector3 mPosB;
@@ -110,8 +113,8 @@ public:
     void move() override;
     bool getBoundingSphere(ZeSphere& sphere) const override;
     f32 getInfluence(const ZeVector3& position) const override;
-    bool overlapsBox(const ZeAabb& box) const override;
-    bool overlapsSphere(const ZeSphere& sphere) const override;
+    bool overlapsBox(const ZeAabb& box) const override { return boundOverlapsBox(box); }
+    bool overlapsSphere(const ZeSphere& sphere) const override { return boundOverlapsSphere(sphere); }
 
     /// The middle of the box in the parent's space.
     ZeVector3 getAdjustedCenter() const;

@@ -131,9 +131,4 @@ bool uSpotLight::overlapsBox(const ZeAabb& box) const {
     return pyramidOverlapsBox(mWorldPos, mWorldDir, mEnd, mCone, box);
 }
 
-uSynchroSpotLight::uSynchroSpotLight(cUnit* owner, u32 key1, u32 key2) {
-    mSynchro.mpOwner = owner;
-    mSynchro.mKey[0] = key1;
-    mSynchro.mKey[1] = key2;
-    mSynchro.confirm(owner, key1, key2);
-}
+uSynchroSpotLight::uSynchroSpotLight(cUnit* owner, u32 key1, u32 key2) : mSynchro(owner, key1, key2) {}
