@@ -3,6 +3,7 @@
 #include "TransTestSupport.h"
 #include "ZeProperty.h"
 #include "sShaderNames.h"
+#include "uCoord.h"
 #include "uLight.h"
 #include "uPointLight.h"
 #include "uShadowLight.h"
@@ -410,6 +411,120 @@ TEST_F(LightTest, shadowLightShapes) {
     cuboid.setAngle(ZeVector3(0.0f, 1.0f, 0.0f));
     EXPECT_NEAR(cuboid.getAngle().y, 1.0f, 1e-5f);
     EXPECT_GE(cuboid.mQuat.w, 0.0f);
+}
+
+TEST_F(LightTest, parentsCarryLightsUntilTheyDie) {
+    uCoord parent;
+    parent.setState(cUnit::StateAlive);
+    parent.setPos(ZeVector3(10.0f, 20.0f, 30.0f));
+    parent.setAngle(ZeVector3(0.0f, 1.5707964f, 0.0f));
+    parent.updateLocalMatrix();
+    parent.updateWorldMatrix();
+    const ZeMatrix& m = *parent.getWorldMatrix(-1);
+    auto carried = [&](const ZeVector3& v, bool isPoint) {
+        ZeVector3 r = m.row(0) * v.x + m.row(1) * v.y + m.row(2) * v.z;
+        return isPoint ? r + m.row(3) : r;
+    };
+    uSpotLight& spot = make<uSpotLight>(uLight::ATTR_DIRECT);
+    spot.mPos = ZeVector3(1.0f, 2.0f, 3.0f);
+    spot.mpParent = &parent;
+    spot.move();
+    const ZeVector3 pos = carried(spot.mPos, true);
+    const ZeVector3 dir = carried(spot.mDir, false);
+    EXPECT_FLOAT_EQ(spot.mWorldPos.x, pos.x);
+    EXPECT_FLOAT_EQ(spot.mWorldPos.z, pos.z);
+    EXPECT_NEAR(spot.mWorldDir.x, dir.x, 1e-6f);
+    EXPECT_NEAR(spot.mWorldDir.z, dir.z, 1e-6f);
+    EXPECT_NEAR(std::fabs(spot.mWorldDir.x), 1.0f, 1e-5f) << "the axis turned with the parent";
+
+    spot.mTargetMode = true;
+    spot.mpTarget = &parent;
+    spot.mTargetPos = ZeVector3();
+    spot.move();
+    const ZeVector3 toTarget = normalize(m.row(3) - pos);
+    EXPECT_NEAR(spot.mWorldDir.x, toTarget.x, 1e-5f);
+    EXPECT_NEAR(spot.mWorldDir.y, toTarget.y, 1e-5f);
+
+    parent.setState(cUnit::StateDying);
+    spot.move();
+    EXPECT_EQ(spot.mpParent, nullptr) << "a dead parent is dropped";
+    EXPECT_EQ(spot.mpTarget, nullptr);
+    EXPECT_EQ(spot.mWorldPos.x, 1.0f);
+}
+
+TEST_F(LightTest, publishedListsFollowTheirTables) {
+    struct Entry {
+        const char* name;
+        u16 flags;
+    };
+    auto check = [](ZeObject& object, u32 skip, std::vector<Entry> expected) {
+        ZePropertyList list;
+        object.registerProperties(list);
+        std::vector<Entry> actual;
+        for (u32 i = skip; i < list.count(); ++i)
+            actual.push_back({list.at(i)->getName(), list.at(i)->getFlags()});
+        ASSERT_EQ(actual.size(), expected.size()) << object.getClassInfo()->getName();
+        for (u32 i = 0; i < actual.size(); ++i) {
+            EXPECT_STREQ(actual[i].name, expected[i].name) << i;
+            EXPECT_EQ(actual[i].flags, expected[i].flags) << expected[i].name;
+        }
+    };
+    cUnit plain;
+    ZePropertyList base;
+    plain.registerProperties(base);
+    const u32 unitNum = base.count();
+    const std::vector<Entry> light = {
+        {"mAttr", 0x80}, {"mGroup", 0}, {"mPriority", 0x80}, {"mColor", 0}, {"mDiffuseFactor", 0x80}};
+    uPointLight point;
+    std::vector<Entry> expected = light;
+    for (Entry e : std::vector<Entry>{{"Coord", 6},
+                                      {"mPos", 0},
+                                      {"mpParent", 0x10},
+                                      {"mParentNo", 0},
+                                      {"Attenuation", 6},
+                                      {"mStart", 0},
+                                      {"mEnd", 0}})
+        expected.push_back(e);
+    check(point, unitNum, expected);
+    uSpotLight spot;
+    expected = light;
+    for (Entry e : std::vector<Entry>{{"Coord", 6},
+                                      {"mPos", 0},
+                                      {"mDir", 0},
+                                      {"mTargetPos", 0},
+                                      {"mTargetMode", 0},
+                                      {"mpParent", 0x10},
+                                      {"mParentNo", 0},
+                                      {"mpTarget", 0x10},
+                                      {"mTargetNo", 0},
+                                      {"", 2},
+                                      {"Attenuation", 6},
+                                      {"mStart", 0},
+                                      {"mEnd", 0},
+                                      {"mCone", 0},
+                                      {"mSpread", 0},
+                                      {"", 2}})
+        expected.push_back(e);
+    check(spot, unitNum, expected);
+    uCuboidShadowLight cuboid;
+    check(cuboid, unitNum,
+          {{"mGroup", 0x80},
+           {"mIntensity", 0},
+           {"mpParent", 0x10},
+           {"mParentNo", 0},
+           {"Coord", 6},
+           {"mCenter", 0},
+           {"mAngle", 0x82},
+           {"mQuat", 0},
+           {"mTopFace", 0},
+           {"mBottomFace", 0},
+           {"mFrontFace", 0},
+           {"mBackFace", 0},
+           {"mLeftFace", 0},
+           {"mRightFace", 0},
+           {"Adjust center", 0x0A},
+           {"Attenuation", 6},
+           {"mDecayStart", 0}});
 }
 
 }  // namespace
