@@ -9,6 +9,7 @@
 #include "GridEnvBuilder.h"
 #include "ModelBuilder.h"
 #include "ShapeBuilder.h"
+#include "StagePack.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
@@ -215,6 +216,14 @@ void writeSaveSeeds() {
         put("save_file", "protected.bin", std::string(1, '\0') + sealed);
 }
 
+/// Stage physics packs of every shape type, with and without world settings.
+void writePhysicsPackSeeds() {
+    const StagePack stage;
+    put("physics_pack", "stage.hkx", std::string(stage.mImage.begin(), stage.mImage.end()));
+    const StagePack bare(false);
+    put("physics_pack", "bare.hkx", std::string(bare.mImage.begin(), bare.mImage.end()));
+}
+
 void writeFacialSeeds() {
     using A = FacialAnimationDesc;
     A animation;
@@ -297,6 +306,7 @@ int main(int argc, char** argv) {
     writeModelSeeds();
     writeShapeSeeds();
     writeSaveSeeds();
+    writePhysicsPackSeeds();
     writeFacialSeeds();
     writeGridEnvSeeds();
     writeMessageSeeds();

@@ -377,7 +377,7 @@ cPhysicsWorld* cPhysicsWorld::create(const Settings& settings) {
                                                  &world->mpParts->mSolver, &world->mpParts->mConfiguration);
     world->mpWorld->setGravity(toBt(settings.mGravity));
     world->mpWorld->getPairCache()->setOverlapFilterCallback(world->mpParts);
-    world->mpWorld->getSolverInfo().m_numIterations = 4;
+    world->mpWorld->getSolverInfo().m_numIterations = int(settings.mSolverIterations);
     gContactBreakingThreshold = settings.mCollisionTolerance;
     world->mEnableDeactivation = settings.mEnableDeactivation;
     world->mFixOutside = settings.mBorderBehaviour == cPhysicsKit::BROADPHASE_BORDER_FIX_ENTITY;

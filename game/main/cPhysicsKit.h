@@ -210,6 +210,7 @@ public:
         f32 mCollisionTolerance = 0.1f;
         bool mEnableDeactivation = true;
         u32 mSolverType = cPhysicsKit::SOLVER_TYPE_4ITERS_MEDIUM;
+        u32 mSolverIterations = 4;
         u32 mBorderBehaviour = cPhysicsKit::BROADPHASE_BORDER_FIX_ENTITY;
     };
     /// The world's collision filter.

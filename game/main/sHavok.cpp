@@ -1,6 +1,7 @@
 #include "sHavok.h"
 
 #include "ZeMemory.h"
+#include "cPhysicsPack.h"
 #include "cUnit.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
@@ -174,10 +175,7 @@ sHavok::sHavok() {
 }
 
 sHavok::~sHavok() {
-    for (auto& row : mpStageBody) {
-        for (cPhysicsBody*& body : row)
-            removeBody(&body);
-    }
+    removeStageBodies();
     if (sResource* resources = sResource::spInstance) {
         resources->release(mpStageCollision);
         resources->release(mpStageMaterial);
@@ -204,12 +202,8 @@ void sHavok::createWorld() {
     settings.mCollisionTolerance = 0.1f;
     settings.mEnableDeactivation = false;
     settings.mBorderBehaviour = cPhysicsKit::BROADPHASE_BORDER_FIX_ENTITY;
-    mpWorld = cPhysicsWorld::create(settings);
-    if (!mpWorld)
+    if (!startWorld(settings))
         return;
-    if (!mpFilter)
-        mpFilter = new CollisionFilter;
-    mpWorld->setFilter(mpFilter);
 
     struct Boundary {
         ZeVector3 mHalf;
@@ -225,11 +219,27 @@ void sHavok::createWorld() {
             createBoxBody(0, kBoundary[i].mHalf, 100000.0f, kBoundary[i].mCentre, 2, 0.1f, 0.05f, 0.5f, 0.4f);
 }
 
+bool sHavok::startWorld(const cPhysicsWorld::Settings& settings) {
+    mpWorld = cPhysicsWorld::create(settings);
+    if (!mpWorld)
+        return false;
+    if (!mpFilter)
+        mpFilter = new CollisionFilter;
+    mpWorld->setFilter(mpFilter);
+    return true;
+}
+
 void sHavok::destroyWorld() {
     mIsWorldActive = 0;
     mDestroyCountdown = 0.0f;
     for (cPhysicsBody*& body : mpBoundary)
         body = nullptr;
+    for (auto& row : mpStageBody) {
+        for (cPhysicsBody*& body : row)
+            body = nullptr;
+    }
+    for (const void*& system : mpStageSystem)
+        system = nullptr;
     delete mpWorld;
     mpWorld = nullptr;
 }
@@ -261,6 +271,153 @@ void sHavok::move() {
         if (auto* model = zeCast<uHavokModel>(mContact[i].mpUnit))
             model->onPhysicsContact(&mContact[i], mStepCounter);
     }
+}
+
+// Stage data.
+
+bool sHavok::loadPhysicsData(const void* data, u32 size) {
+    if (!data)
+        return false;
+    cPhysicsPack pack;
+    if (!pack.open(data, size)) {
+        mpPackError = pack.getError();
+        mPackErrorOffset = pack.getErrorOffset();
+        return false;
+    }
+    mpPackError = nullptr;
+    mPackErrorOffset = 0;
+    cSystemLock guard(*this);
+    if (!mpWorld) {
+        if (const cPhysicsPack::World* world = pack.getWorld()) {
+            cPhysicsWorld::Settings settings;
+            settings.mGravity = ZeVector3(world->mGravity.x, world->mGravity.y, world->mGravity.z);
+            settings.mWorldSize = world->mWorldSize;
+            settings.mCollisionTolerance = world->mCollisionTolerance;
+            settings.mSolverIterations = world->mSolverIterations;
+            settings.mEnableDeactivation = world->mEnableDeactivation != 0;
+            settings.mBorderBehaviour = world->mBorderBehaviour;
+            mIsWorldActive = 1;
+            startWorld(settings);
+        } else {
+            createWorld();
+        }
+    }
+    if (!mpWorld)
+        return false;
+    // Every body is built before any goes in, so a pack that fails adds nothing.
+    cPhysicsBody* built[kStageSystemNum][4] = {};
+    for (u32 i = 0; i < pack.getSystemNum(); ++i) {
+        for (u32 j = 0; j < pack.getBodyNum(i); ++j) {
+            built[i][j] = makePackBody(pack, i, j);
+            if (built[i][j])
+                continue;
+            for (auto& row : built) {
+                for (cPhysicsBody* body : row) {
+                    if (body)
+                        body->removeReference();
+                }
+            }
+            mpPackError = "a shape the engine cannot build";
+            mPackErrorOffset = pack.getBody(i, j).mShape.raw();
+            return false;
+        }
+    }
+    for (u32 i = 0; i < pack.getSystemNum(); ++i) {
+        mpStageSystem[i] = &pack.getSystem(i);
+        for (u32 j = 0; j < pack.getBodyNum(i); ++j) {
+            removeBody(&mpStageBody[i][j]);
+            mpStageBody[i][j] = built[i][j];
+            built[i][j]->setFilterWord(kRayFilter);
+            mpWorld->addBody(built[i][j]);
+            built[i][j]->removeReference();
+        }
+    }
+    return true;
+}
+
+cPhysicsBody* sHavok::makePackBody(const cPhysicsPack& pack, u32 system, u32 index) {
+    struct Builder {
+        const cPhysicsPack& mPack;
+        cPhysicsShape* make(Off32<cPhysicsPack::Shape> offset) const {
+            switch (mPack.get<cPhysicsPack::Shape>(offset).mType) {
+            case cPhysicsPack::SHAPE_SPHERE:
+                return cPhysicsShape::createSphere(mPack.get<cPhysicsPack::Sphere>(offset).mRadius);
+            case cPhysicsPack::SHAPE_BOX: {
+                const auto& box = mPack.get<cPhysicsPack::Box>(offset);
+                return cPhysicsShape::createBox(vector(box.mHalfExtents), box.mConvexRadius);
+            }
+            case cPhysicsPack::SHAPE_CAPSULE: {
+                const auto& capsule = mPack.get<cPhysicsPack::Capsule>(offset);
+                return cPhysicsShape::createCapsule(vector(capsule.mA), vector(capsule.mB), capsule.mRadius);
+            }
+            case cPhysicsPack::SHAPE_CONVEX: {
+                const auto& convex = mPack.get<cPhysicsPack::Convex>(offset);
+                const ZeFloat4* vertex = mPack.get(convex.mVertex, convex.mVertexNum);
+                return cPhysicsShape::createConvexVertices(&vertex->x, convex.mVertexNum, sizeof(ZeFloat4),
+                                                           0.0f);
+            }
+            case cPhysicsPack::SHAPE_MESH: {
+                const auto& mesh = mPack.get<cPhysicsPack::Mesh>(offset);
+                return cPhysicsShape::createMesh(
+                    &mPack.get(mesh.mVertex, mesh.mVertexNum)->x, mesh.mVertexNum,
+                    mPack.get(mesh.mTriangle, mesh.mTriangleNum)->mIndex, mesh.mTriangleNum);
+            }
+            default: {
+                const auto& list = mPack.get<cPhysicsPack::List>(offset);
+                const cPhysicsPack::Child* child = mPack.get(list.mChild, list.mChildNum);
+                std::vector<cPhysicsShape*> children;
+                for (u32 i = 0; i < list.mChildNum; ++i) {
+                    cPhysicsShape* shape = make(child[i].mShape);
+                    cPhysicsShape* placed = cPhysicsShape::createTransform(
+                        shape, vector(child[i].mTranslation), rotation(child[i].mRotation));
+                    if (shape)
+                        shape->removeReference();
+                    if (!placed)
+                        break;
+                    children.push_back(placed);
+                }
+                cPhysicsShape* result = children.size() == list.mChildNum
+                                            ? cPhysicsShape::createList(children.data(), list.mChildNum)
+                                            : nullptr;
+                for (cPhysicsShape* shape : children)
+                    shape->removeReference();
+                return result;
+            }
+            }
+        }
+        static ZeVector3 vector(const ZeFloat3& v) { return ZeVector3(v.x, v.y, v.z); }
+        static ZeQuaternion rotation(const ZeFloat4& q) {
+            const f32 scale = 1.0f / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+            return ZeQuaternion(q.x * scale, q.y * scale, q.z * scale, q.w * scale);
+        }
+    };
+    const cPhysicsPack::Body& record = pack.getBody(system, index);
+    cPhysicsBodyInfo info;
+    info.mpShape = Builder{pack}.make(record.mShape);
+    if (!info.mpShape)
+        return nullptr;
+    info.mpShape->setUserData(record.mUserData);
+    info.mPosition = Builder::vector(record.mPosition);
+    info.mRotation = Builder::rotation(record.mRotation);
+    info.mMass = record.mMass;
+    info.mLinearDamping = record.mLinearDamping;
+    info.mAngularDamping = record.mAngularDamping;
+    info.mFriction = record.mFriction;
+    info.mRestitution = record.mRestitution;
+    info.mMotionType = record.mMotionType;
+    cPhysicsBody* body = cPhysicsBody::create(info);
+    info.mpShape->removeReference();
+    return body;
+}
+
+void sHavok::removeStageBodies() {
+    cSystemLock guard(*this);
+    for (auto& row : mpStageBody) {
+        for (cPhysicsBody*& body : row)
+            removeBody(&body);
+    }
+    for (const void*& system : mpStageSystem)
+        system = nullptr;
 }
 
 // Bodies.

@@ -6,6 +6,7 @@
 #include "cPhysicsKit.h"
 #include "cSystem.h"
 
+class cPhysicsPack;
 class cResource;
 class cUnit;
 class rHavokLinkCollisionLayout;
@@ -118,7 +119,19 @@ public:
     void move() override;
 
     void createWorld();
-    void destroyWorld();
+    /// Deletes the world with every body in it; the slots that held them are cleared.
+    virtual void destroyWorld();
+
+    /// Reads a physics pack in place and adds its systems' bodies to the stage slots, making the world
+    /// from the pack's settings when none exists. False, with nothing added, for a pack that cannot be
+    /// read or built; `getPackError` then tells where.
+    bool loadPhysicsData(const void* data, u32 size);
+    const char* getPackError() const { return mpPackError; }
+    u32 getPackErrorOffset() const { return mPackErrorOffset; }
+    /// Removes every stage body from the world and clears the stage slots.
+    void removeStageBodies();
+    const void* getStageSystem(u32 index) const { return mpStageSystem[index]; }
+    cPhysicsBody* getStageBody(u32 system, u32 body) const { return mpStageBody[system][body]; }
 
     // Body operations; a null body is ignored.
     void removeBody(cPhysicsBody** body);
@@ -200,6 +213,10 @@ public:
     static sHavok* spInstance;
 
 protected:
+    /// A world of these settings with the game's filter; false when none could be made.
+    bool startWorld(const cPhysicsWorld::Settings& settings);
+    /// A pack body's body, not yet in the world; null when its shape cannot be built.
+    static cPhysicsBody* makePackBody(const cPhysicsPack& pack, u32 system, u32 index);
     /// The material of a body's side: the stage material of a mesh's shape key, else the shape's user data.
     u32 sideMaterial(const cPhysicsBody* body, s32 shapeKey) const;
 
@@ -209,12 +226,14 @@ protected:
     cPhysicsBody* mpBoundary[6] = {};
     f32 mDestroyCountdown = 0.0f;
     u16 mIsWorldActive = 0;
-    void* mpStageSystem[kStageSystemNum] = {};
+    const void* mpStageSystem[kStageSystemNum] = {};  // the pack's system records
     cPhysicsBody* mpStageBody[kStageSystemNum][4] = {};
     cResource* mpStageCollision = nullptr;
     cResource* mpStageMaterial = nullptr;
     const u32* mpMaterial = nullptr;  // the stage material table
     u32 mMaterialNum = 0;
+    const char* mpPackError = nullptr;
+    u32 mPackErrorOffset = 0;
     ContactRecord mContact[kContactMax];
     u32 mContactNum = 0;
     ConstraintParam mConstraintParam[3];

@@ -24,6 +24,7 @@
 #include "sPathFind.h"
 #include "sPrim.h"
 #include "sResource.h"
+#include "sScrEditData.h"
 #include "sVelderCollision.h"
 #include "sVelderHavok.h"
 #include "sVelderKeyboard.h"
@@ -172,6 +173,7 @@ void sVelderMain::createSystems() {
     mpAreaHit = createSystem<sAreaHit>();
     mpAreaSet = createSystem<sAreaSet>();
     mpHavok = createSystem<sVelderHavok>();
+    mpScrEditData = createSystem<sScrEditData>();
     mpStorage = createSystem<sVelderStorage>();
     mpBattle = createSystem<sBattle>();
     mpInfoManager = createSystem<sInfoManager>();
@@ -194,6 +196,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpAreaHit);
     deleteSystem(mpAreaSet);
     deleteSystem(mpHavok);
+    deleteSystem(mpScrEditData);
     deleteSystem(mpCollision);
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);
@@ -614,6 +617,8 @@ void sVelderMain::step(bool first) {
         mpShader->move();
     if (mpUnit)
         mpUnit->move();
+    if (mpScrEditData)
+        mpScrEditData->move();
     if (mpCollision)
         mpCollision->move();
     if (mpHavok)

@@ -1,0 +1,3 @@
+#include "rHkMaterial.h"
+
+ZE_CLASS_DEFINE(rHkMaterial, rHkCollision, Resource)

@@ -1,0 +1,48 @@
+#include "sScrEditData.h"
+
+#include "ZeProperty.h"
+#include "sResource.h"
+
+ZE_CLASS_DEFINE(sScrEditData, cSystem, System)
+
+sScrEditData* sScrEditData::spInstance = nullptr;
+
+sScrEditData::sScrEditData() { spInstance = this; }
+
+sScrEditData::~sScrEditData() {
+    cleanup();
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+void sScrEditData::registerProperties(ZePropertyList& list) {
+    ZeProperty layout;
+    layout.initCustomAccessor(this, "mpLayout", "resource", zePropertyGetter<&sScrEditData::getLayout>,
+                              zePropertySetter<&sScrEditData::setLayout>, ZeProperty::FlagAccessor, nullptr,
+                              nullptr);
+    list.add(layout);
+}
+
+void sScrEditData::cleanup() {
+    if (mpLayout && sResource::spInstance)
+        sResource::spInstance->release(mpLayout);
+    mpLayout = nullptr;
+    for (u32 i = 0; i < kSlotNum; ++i) {
+        mpEditData[i] = nullptr;
+        mpEditCollision[i] = nullptr;
+    }
+}
+
+void sScrEditData::setEditData(u32 slot, cUnit* unit) {
+    if (slot >= kSlotNum)
+        return;
+    cSystemLock guard(*this);
+    mpEditData[slot] = unit;
+}
+
+void sScrEditData::setEditCollision(u32 slot, rCollision* collision) {
+    if (slot >= kSlotNum)
+        return;
+    cSystemLock guard(*this);
+    mpEditCollision[slot] = collision;
+}
