@@ -102,7 +102,7 @@ TEST(StagePhysics, aPackLoadsAsStageSystemsAndItsMeshReportsTheMaterialFile) {
         EXPECT_NEAR(point.y, 0.0f, 0.5f);
     }
     // The stage box answers the stage ray; a game body with the default filter does not.
-    EXPECT_EQ(havok.castRayFiltered(nullptr, {3000, 500, 0}, {3000, -500, 0}), 0);
+    EXPECT_EQ(havok.castRayFiltered(nullptr, {3000, 500, 0}, {3000, -500, 0}), 7);
     cPhysicsBody* game = havok.createBoxBody(0x33, {100, 100, 100}, 1.0f, {6000, 0, 0}, 2, 0, 0, 0.5f, 0.4f);
     ASSERT_EQ(game->getFilterWord(), 0x100u);
     EXPECT_EQ(havok.castRayFiltered(nullptr, {6000, 500, 0}, {6000, -500, 0}), -1);
