@@ -65,7 +65,7 @@ bool rFurTable::load(ZeStream& stream) {
 
 rFurTable::FurTable* rFurTable::findTable(const char* name) const {
     for (u32 i = 0; i < mFurTable.getLength(); ++i) {
-        auto* table = static_cast<FurTable*>(mFurTable.get(i));
+        auto* table = zeCast<FurTable>(mFurTable.get(i));
         if (table && strcasecmp(table->mModelName.c_str(), name ? name : "") == 0)
             return table;
     }

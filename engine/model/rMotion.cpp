@@ -115,7 +115,7 @@ bool rMotion::load(ZeStream& stream) {
     return true;
 }
 
-void rMotion::writeTrack(ZeStreamWriter& writer, const MotionTrack& track) {
+void rMotion::writeTrack(ZeStreamWriter& writer, const MotionTrack& track, const void* keysKey) {
     const Track& record = *track.mpRecord;
     writer.writeU8(record.mKind);
     writer.writeU8(record.mUsage);
@@ -123,7 +123,7 @@ void rMotion::writeTrack(ZeStreamWriter& writer, const MotionTrack& track) {
     writer.writeU8(record.mJointNo);
     writer.writeF32(record.mWeight);
     writer.writeU32(record.mDataSize);
-    writer.writeObjectRef(track.mpKeys);
+    writer.writeObjectRef(keysKey);
     for (f32 value : record.mEnd)
         writer.writeF32(value);
 }
@@ -141,11 +141,13 @@ bool rMotion::save(ZeStream& stream) {
         writer.writeF32(value);
     for (f32 value : mpHeader->mBaseRot)
         writer.writeF32(value);
+    // Each track writes its own key data, keyed by its side-table entry: tracks of a file may share key
+    // data at one offset with different sizes.
     for (u32 i = 0; i < mpHeader->mTrackNum; ++i)
-        writeTrack(writer, mpTracks[i]);
+        writeTrack(writer, mpTracks[i], &mpTracks[i].mpKeys);
     for (u32 i = 0; i < mpHeader->mTrackNum; ++i) {
         const MotionTrack& track = mpTracks[i];
-        writer.resolveObjectRef(track.mpKeys);
+        writer.resolveObjectRef(&track.mpKeys);
         writeTable(writer, track.mpKeys, track.mKeySize);
         for (u32 pad = track.mKeySize; pad % 4 != 0; ++pad)
             writer.writeU8(0x01);

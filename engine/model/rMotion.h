@@ -90,8 +90,8 @@ public:
     /// Checks a track's key data once at load: it lies in `file` at a multiple of 4 and holds what its
     /// kind needs (a kind-5 block is walked key by key). Fills `track` on success.
     static bool checkTrack(const ZeByteSpan& file, const Track& record, MotionTrack& track);
-    /// Writes a track record with its key data as a forward reference.
-    static void writeTrack(ZeStreamWriter& writer, const MotionTrack& track);
+    /// Writes a track record with its key data as a forward reference under `keysKey`.
+    static void writeTrack(ZeStreamWriter& writer, const MotionTrack& track, const void* keysKey);
 
 private:
     void freeImage();

@@ -5,6 +5,7 @@
 #include "ZeStreamWriter.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 ZE_CLASS_DEFINE(rMotionList, cResource, Resource)
@@ -225,6 +226,33 @@ bool rMotionList::save(ZeStream& stream) {
         return motion.mpTracks ? static_cast<const void*>(motion.mpTracks)
                                : static_cast<const void*>(&motion.mpTracks);
     };
+    // Key data is shared where tracks name the same bytes with the same size; the key is the first such
+    // entry of the track table.
+    u64 trackNum = 0;
+    for (u32 i = 0; i < motionNum; ++i)
+        trackNum += mpMotions[i].mpHeader ? mpMotions[i].getTrackNum() : 0;
+    Scratch<const MotionTrack*> order{u32(trackNum)};
+    if (trackNum > 0 && !order.get())
+        return false;
+    u32 orderNum = 0;
+    for (u32 i = 0; i < motionNum; ++i) {
+        for (u32 t = 0; mpMotions[i].mpHeader && t < mpMotions[i].getTrackNum(); ++t)
+            order.get()[orderNum++] = &mpMotions[i].mpTracks[t];
+    }
+    auto isBefore = [](const MotionTrack* a, const MotionTrack* b) {
+        if (a->mpKeys != b->mpKeys)
+            return std::less<const u8*>()(a->mpKeys, b->mpKeys);
+        return a->mKeySize != b->mKeySize ? a->mKeySize < b->mKeySize : std::less<>()(a, b);
+    };
+    std::sort(order.get(), order.get() + orderNum, isBefore);
+    auto keysKey = [&](const MotionTrack& track) -> const void* {
+        const MotionTrack* const* first = std::lower_bound(
+            order.get(), order.get() + orderNum, &track, [](const MotionTrack* a, const MotionTrack* b) {
+                return a->mpKeys != b->mpKeys ? std::less<const u8*>()(a->mpKeys, b->mpKeys)
+                                              : a->mKeySize < b->mKeySize;
+            });
+        return &(*first)->mpKeys;
+    };
     for (u32 i = 0; i < motionNum; ++i)
         isComplete &= writer.writeObjectRef(mpMotions[i].mpHeader ? &mpMotions[i] : nullptr);
     for (u32 i = 0; i < motionNum; ++i) {
@@ -257,11 +285,11 @@ bool rMotionList::save(ZeStream& stream) {
         writer.align(4);
         writer.resolveObjectRef(arrayKey(motion));
         for (u32 t = 0; t < entry.mTrackNum; ++t)
-            rMotion::writeTrack(writer, motion.mpTracks[t]);
+            rMotion::writeTrack(writer, motion.mpTracks[t], keysKey(motion.mpTracks[t]));
         for (u32 t = 0; t < entry.mTrackNum; ++t) {
             const MotionTrack& track = motion.mpTracks[t];
             writer.align(4);
-            if (writer.resolveObjectRef(track.mpKeys))
+            if (writer.resolveObjectRef(keysKey(track)))
                 writeTable(writer, track.mpKeys, track.mKeySize);
         }
         for (u32 k = 0; k < kSequenceNum; ++k) {

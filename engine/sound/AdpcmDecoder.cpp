@@ -27,7 +27,8 @@ void AdpcmDecoder::setChannel(u32 channel, s32 sample, s32 stepIndex) {
 }
 
 s32 AdpcmDecoder::step(Channel& channel, u32 nibble) {
-    channel.mSample += (s32(nibble) * 2 - 15) * skStep[channel.mStepIndex];
+    // The accumulator wraps around at 32 bits.
+    channel.mSample = s32(u32(channel.mSample) + u32((s32(nibble) * 2 - 15) * skStep[channel.mStepIndex]));
     s32 index = channel.mStepIndex + skIndexAdjust[nibble];
     channel.mStepIndex = index < 0 ? 0 : (index >= s32(kStepNum) ? s32(kStepNum) - 1 : index);
     return channel.mSample;

@@ -10,7 +10,8 @@ public:
     /// Decoded samples span ±15 × 32767; dividing by this brings them to ±1.
     static constexpr f32 kScale = 1.0f / 491520.0f;
 
-    /// The state of one channel: the accumulator (never clamped) and the step index, 0 to 88.
+    /// The state of one channel: the accumulator (never clamped: it wraps at 32 bits) and the step index, 0
+    /// to 88.
     struct Channel {
         s32 mSample = 0;
         s32 mStepIndex = 0;

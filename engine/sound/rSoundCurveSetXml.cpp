@@ -91,7 +91,7 @@ void rSoundCurveSetXml::bake() {
     const u32 listNum = mCurveLists.getLength();
     if (listNum == 0)
         return;
-    auto entry = [this](u32 i) { return static_cast<const BasicCurves*>(mCurveLists.get(i)); };
+    auto entry = [this](u32 i) { return zeCast<BasicCurves>(mCurveLists.get(i)); };
 
     // The distinct curves in first-seen order, and the entry count from the largest number.
     const u32 slotNum = listNum * KindNum;

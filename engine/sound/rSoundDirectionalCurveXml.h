@@ -24,7 +24,7 @@ public:
         Curve() { mElements.setAutoDelete(true); }
         void registerProperties(ZePropertyList& list) override;
         u32 getPointNum() const { return mElements.getLength(); }
-        const Element* getPoint(u32 index) const { return static_cast<const Element*>(mElements.get(index)); }
+        const Element* getPoint(u32 index) const { return zeCast<Element>(mElements.get(index)); }
 
         ZeArray mElements;
         f32 mZeroRadianValue = 1.0f;  // at angle 0 and below
@@ -44,7 +44,7 @@ public:
 
     /// The fourth curve while it is enabled, else the first; null when the document left fewer curves.
     const Curve* getEffectiveCurve() const;
-    Curve* getCurve(u32 index) const { return static_cast<Curve*>(mCurves.get(index)); }
+    Curve* getCurve(u32 index) const { return zeCast<Curve>(mCurves.get(index)); }
 
     ZeArray mCurves;
 };

@@ -83,7 +83,7 @@ void rSoundDirectionalSetXml::bake() {
     const u32 entryNum = mCurveLists.getLength();
     if (entryNum == 0)
         return;
-    auto entry = [this](u32 i) { return static_cast<const Curve*>(mCurveLists.get(i)); };
+    auto entry = [this](u32 i) { return zeCast<Curve>(mCurveLists.get(i)); };
     auto curveOf = [&entry](u32 i) { return entry(i) ? entry(i)->getCurve() : nullptr; };
 
     const rSoundDirectionalCurveXml** curves = static_cast<const rSoundDirectionalCurveXml**>(

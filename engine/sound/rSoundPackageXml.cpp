@@ -95,27 +95,31 @@ void rSoundPackageXml::build() {
     if (sSoundN* sound = sSoundN::spInstance)
         sound->stopVoicesOfPackage(this);
     freeTables();
-    const u32 splitNum = mSplitList.getLength();
+    const u32 listNum = mSplitList.getLength();
     const u32 programNum = mProgramList.getLength();
-    auto split = [this](u32 i) { return static_cast<SplitData*>(mSplitList.get(i)); };
 
     // The distinct sources, in list order, with the bytes they take.
     rSoundSourceADPCM** sources =
-        splitNum ? static_cast<rSoundSourceADPCM**>(zeAlloc(ZeHeapSlot::Temp, splitNum * sizeof(void*), 16))
-                 : nullptr;
+        listNum ? static_cast<rSoundSourceADPCM**>(zeAlloc(ZeHeapSlot::Temp, listNum * sizeof(void*), 16))
+                : nullptr;
     SplitData** sorted =
-        splitNum ? static_cast<SplitData**>(zeAlloc(ZeHeapSlot::Temp, splitNum * sizeof(void*), 16))
-                 : nullptr;
-    if (splitNum && (!sources || !sorted)) {
+        listNum ? static_cast<SplitData**>(zeAlloc(ZeHeapSlot::Temp, listNum * sizeof(void*), 16)) : nullptr;
+    if (listNum && (!sources || !sorted)) {
         zeFree(sources);
         zeFree(sorted);
         return;
+    }
+    // The splits in list order; empty entries and other objects are left out.
+    u32 splitNum = 0;
+    for (u32 i = 0; i < listNum; ++i) {
+        if (auto* split = zeCast<SplitData>(mSplitList.get(i)))
+            sorted[splitNum++] = split;
     }
     u32 sourceNum = 0;
     u32 headerTotal = 0;
     u32 dataTotal = 0;
     for (u32 i = 0; i < splitNum; ++i) {
-        rSoundSourceADPCM* source = adpcmSource(split(i));
+        rSoundSourceADPCM* source = adpcmSource(sorted[i]);
         u32 s = 0;
         while (s < sourceNum && sources[s] != source)
             ++s;
@@ -165,8 +169,6 @@ void rSoundPackageXml::build() {
         data += dataBytes;
     }
 
-    for (u32 i = 0; i < splitNum; ++i)
-        sorted[i] = split(i);
     sortSplits(sorted, splitNum);
     for (u32 i = 0; i < splitNum; ++i) {
         const SplitData& from = *sorted[i];
@@ -190,14 +192,14 @@ void rSoundPackageXml::build() {
     mSplitNum = splitNum;
 
     for (u32 p = 0; p < programNum; ++p) {
-        const auto* from = static_cast<const ProgramData*>(mProgramList.get(p));
+        const auto* from = zeCast<ProgramData>(mProgramList.get(p));
         programs[p] = {};
         mppFirstSplit[p] = nullptr;
         if (!from)
             continue;
         bool isRepeated = false;
         for (u32 q = 0; q < programNum; ++q) {
-            const auto* other = static_cast<const ProgramData*>(mProgramList.get(q));
+            const auto* other = zeCast<ProgramData>(mProgramList.get(q));
             isRepeated |= q != p && other && other->mProgramID == from->mProgramID;
         }
         if (isRepeated)

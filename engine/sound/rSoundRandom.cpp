@@ -167,7 +167,7 @@ void rSoundRandomXml::convert() {
         return;
     std::memset(mpRecord, 0, count * sizeof(Record));
     for (u32 i = 0; i < count; ++i) {
-        const auto* element = static_cast<const ElementData*>(mElementList.get(i));
+        const auto* element = zeCast<ElementData>(mElementList.get(i));
         Record& record = mpRecord[i];
         record.mLastPick = -1;
         if (!element)

@@ -84,7 +84,7 @@ void rSoundRequestXml::convert() {
     const u32 count = mElementList.getLength();
     if (count == 0)
         return;
-    auto element = [this](u32 i) { return static_cast<const ElementData*>(mElementList.get(i)); };
+    auto element = [this](u32 i) { return zeCast<ElementData>(mElementList.get(i)); };
     mpRecord = static_cast<Record*>(zeAlloc(ZeHeapSlot::Resource, count * u32(sizeof(Record)), 16));
     mppPackage = static_cast<rSoundPackage**>(zeAlloc(ZeHeapSlot::Resource, count * u32(sizeof(void*)), 16));
     auto** sets =

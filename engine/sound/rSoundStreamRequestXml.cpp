@@ -89,7 +89,7 @@ bool rSoundStreamRequestXml::load(ZeStream& stream) {
         return false;
     mElementList.setAutoDelete(true);
     for (u32 i = 0; i < mElementList.getLength(); ++i) {
-        if (auto* element = static_cast<ElementData*>(mElementList.get(i)))
+        if (auto* element = zeCast<ElementData>(mElementList.get(i)))
             element->mCurrentTarget = mCurrentTarget;
     }
     convert();
@@ -106,7 +106,7 @@ void rSoundStreamRequestXml::convert() {
     const u32 count = mElementList.getLength();
     if (count == 0)
         return;
-    auto element = [this](u32 i) { return static_cast<ElementData*>(mElementList.get(i)); };
+    auto element = [this](u32 i) { return zeCast<ElementData>(mElementList.get(i)); };
     auto sourceIndex = [this](const cResource* source) {
         u32 k = 0;
         while (k < mSourceList.getLength() && mSourceList.get(k) != source)

@@ -133,6 +133,30 @@ TEST_F(MotionLists, saveWritesSharedDataOnceAndReproducesItself) {
     EXPECT_EQ(out.tell(), 0u);
 }
 
+TEST_F(MotionLists, tracksSharingAnOffsetWithDifferentSizesKeepTheirOwnKeysWhenSaved) {
+    std::vector<EntryDesc> entries(1);
+    entries[0].mTracks = {{0, 0, 0, 0, 1.0f, "abcd"}, {0, 0, 0, 1, 1.0f, "WXYZ"}, {0, 0, 0, 2, 1.0f, "abcd"}};
+    std::string file = buildLmt(entries);
+    // Tracks 1 and 2 read 8 and 4 bytes from track 0's offset.
+    const u32 records = getValue<u32>(file, getValue<u32>(file, 8));
+    const u32 keys = getValue<u32>(file, records + 12);
+    putValue<u32>(file, records + 32 + 8, 8);
+    putValue<u32>(file, records + 32 + 12, keys);
+    putValue<u32>(file, records + 64 + 12, keys);
+    rMotionList list;
+    ASSERT_TRUE(loadBytes(list, file));
+    const std::string saved = saveBytes(list);
+    rMotionList again;
+    ASSERT_TRUE(loadBytes(again, saved));
+    const char* const expected[] = {"abcd", "abcdWXYZ", "abcd"};
+    for (u32 t = 0; t < 3; ++t) {
+        const MotionTrack& track = again.getMotion(0)->mpTracks[t];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(track.mpKeys), track.mKeySize), expected[t]) << t;
+    }
+    // Tracks 0 and 2 still share one block.
+    EXPECT_EQ(again.getMotion(0)->mpTracks[0].mpKeys, again.getMotion(0)->mpTracks[2].mpKeys);
+}
+
 TEST_F(MotionLists, saveWithoutRoomForItsReferenceTableWritesNothing) {
     rMotionList list;
     ASSERT_TRUE(loadBytes(list, buildLmt(sampleList())));

@@ -144,6 +144,25 @@ TEST_F(Motions, saveWritesHeaderAndRecordsAsLoadedWithKeysPaddedByOnes) {
     EXPECT_EQ(out.tell(), 0u);
 }
 
+TEST_F(Motions, tracksSharingAnOffsetWithDifferentSizesSaveTheirOwnKeys) {
+    MotDesc desc;
+    desc.mTracks = {{0, 0, 0, 0, 1.0f, "abcd"}, {0, 0, 0, 1, 1.0f, "WXYZ"}};
+    std::string file = buildMot(desc);
+    // The second track reads 8 bytes from the first one's offset: "abcd" then its own block.
+    putValue<u32>(file, 44 + 32 + 8, 8);
+    putValue<u32>(file, 44 + 32 + 12, getValue<u32>(file, 44 + 12));
+    rMotion motion;
+    ASSERT_TRUE(loadBytes(motion, file));
+    rMotion again;
+    ASSERT_TRUE(loadBytes(again, saveBytes(motion)));
+    for (u32 t = 0; t < 2; ++t) {
+        const MotionTrack& track = again.getTrack(t);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(track.mpKeys), track.mKeySize),
+                  t ? "abcdWXYZ" : "abcd")
+            << t;
+    }
+}
+
 TEST_F(Motions, badFilesFailWithoutReadingOutsideTheImage) {
     MotDesc desc;
     desc.mTracks = {

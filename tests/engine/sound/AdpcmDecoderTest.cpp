@@ -70,6 +70,11 @@ TEST(AdpcmDecoder, stepIndexClampsAndTheSampleIsNeverClamped) {
     for (u32 i = 0; i < 100; ++i)
         AdpcmDecoder::step(channel, 7);
     EXPECT_EQ(channel.mStepIndex, 0);
+    // Past the 32-bit range the accumulator wraps around.
+    AdpcmDecoder::Channel high{2147483647 - 10, 88};
+    EXPECT_EQ(AdpcmDecoder::step(high, 15), s32(u32(2147483647 - 10) + 15u * 32767u));
+    AdpcmDecoder::Channel low{-2147483647 - 1 + 10, 88};
+    EXPECT_EQ(AdpcmDecoder::step(low, 0), s32(u32(-2147483647 - 1 + 10) - 15u * 32767u));
 }
 
 TEST(AdpcmDecoder, piecesOfAnyLengthDecodeAsOneLongRead) {

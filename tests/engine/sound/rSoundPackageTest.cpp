@@ -196,6 +196,22 @@ TEST_F(SoundPackage, emptyPackagesAndSourcelessSplitsFindNothingToPlay) {
     EXPECT_NE(package.getDescriptor(package.findSplit(2, 4)), nullptr);
 }
 
+TEST_F(SoundPackage, buildLeavesOutEmptyAndForeignEntriesOfTheLists) {
+    rSoundPackageXml package;
+    own(package);
+    addProgram(package, 1);
+    package.mProgramList.add(new rSoundPackageXml::SplitData);
+    package.mSplitList.add(nullptr);
+    package.mSplitList.add(new rSoundPackageXml::ProgramData);
+    addSplit(package, 1, 3, mpA);
+    package.build();
+    EXPECT_EQ(package.getSplitNum(), 1u);
+    EXPECT_EQ(package.getProgramNum(), 2u);
+    EXPECT_EQ(package.getSourceNum(), 1u);
+    EXPECT_NE(package.getDescriptor(package.findSplit(1, 3)), nullptr);
+    EXPECT_EQ(package.getProgram(1).mSplitNum, 0u);
+}
+
 TEST_F(SoundPackage, nativeSaveWritesTheGoldenLayoutAndLoadsBackTheSame) {
     rSoundPackageXml package;
     own(package);
