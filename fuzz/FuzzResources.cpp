@@ -19,10 +19,13 @@ bool rFuzzBlob::load(ZeStream& stream) {
     return true;
 }
 
+std::string fuzzResourceRoot() {
+    return (std::filesystem::temp_directory_path() / ("hv-fuzz-" + std::to_string(getpid()))).string();
+}
+
 sResource& fuzzResourceManager() {
     static sResource* manager = [] {
-        const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("hv-fuzz-" + std::to_string(getpid()));
+        const std::filesystem::path root = fuzzResourceRoot();
         std::filesystem::create_directories(root / "nativePC");
         std::filesystem::create_directories(root / "resource");
         auto* made = new sResource;

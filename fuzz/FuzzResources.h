@@ -3,6 +3,8 @@
 // whose files are plain bytes.
 #include "cResource.h"
 
+#include <string>
+
 class sResource;
 
 class rFuzzBlob : public cResource {
@@ -14,5 +16,8 @@ public:
     u32 mChecksum = 0;
 };
 
-/// The one manager of the process, made on first use.
+/// The one manager of the process, made on first use. Loading a file that is missing stops the process,
+/// so targets whose data names resources by path run without it.
 sResource& fuzzResourceManager();
+/// The manager's root folder.
+std::string fuzzResourceRoot();

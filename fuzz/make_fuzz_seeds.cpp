@@ -1,6 +1,7 @@
 // Writes the seed inputs of every fuzz target with the project's own writers: ./make_fuzz_seeds FOLDER
 // fills FOLDER/<target>/.
 #include "../tests/engine/framework/CfgBuilder.h"
+#include "ColladaTestSupport.h"
 #include "FacialBuilder.h"
 #include "FuzzDocument.h"
 #include "FuzzResources.h"
@@ -8,8 +9,13 @@
 #include "FwLive.h"
 #include "GridEnvBuilder.h"
 #include "ModelBuilder.h"
+#include "MotionBuilder.h"
+#include "SbcBuilder.h"
 #include "ShapeBuilder.h"
 #include "StagePack.h"
+#include "SoundFile.h"
+#include "SoundFixtures.h"
+#include "TimelineBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
@@ -19,13 +25,29 @@
 #include "rCameraList.h"
 #include "rCameraListXml.h"
 #include "rCameraXml.h"
+#include "rChain.h"
+#include "rClothXml.h"
+#include "rCollada.h"
 #include "rConfig.h"
 #include "rNulls.h"
+#include "rSoundCurveSet.h"
+#include "rSoundCurveXml.h"
+#include "rSoundDirectionalCurveXml.h"
+#include "rSoundDirectionalSet.h"
+#include "rSoundPackage.h"
+#include "rSoundRandom.h"
+#include "rSoundRequest.h"
+#include "rSoundSourceADPCM.h"
+#include "rSoundSourceOggVorbis.h"
+#include "rSoundSpeakerSetXml.h"
+#include "rSoundStreamRequest.h"
+#include "sResource.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
 
 namespace {
@@ -290,6 +312,382 @@ void writeMessageSeeds() {
     put("message", "open.msg", std::string(unfinished.begin(), unfinished.end()));
 }
 
+/// A motion with a track of every key encoding, and a list of a motion, an empty slot and a motion that
+/// shares the first one's tracks.
+void writeMotionSeeds() {
+    using namespace motion_test;
+    std::vector<TrackDesc> tracks(7);
+    tracks[0].mKeys = samples({{0, 0, 0}, {1, 2, 3}, {2, 4, 6}});
+    tracks[1] = {2, 1, 2, 1, 1.0f, samples({{5, 5, 5}})};
+    tracks[2] = {3, 0, 2, 2, 1.0f, samples({{0.1f, 0, 0}, {0, 0.2f, 0}, {0, 0, 0.3f}})};
+    tracks[3] = {4, 3, 2, 0, 1.0f, samples({{0, 0.5f, 0}})};
+    tracks[4] = {
+        5,
+        4,
+        2,
+        0,
+        1.0f,
+        hermiteKey({0, 0, 0}, 4, {1, kAbsent, 2, kAbsent, 3, kAbsent}) + hermiteKey({4, 4, 4}, 0, kNoTangents)};
+    tracks[5] = {6, 0,    2,
+                 3, 1.0f, words<u64>({packedKey(100, 200, 3000, 5, 3), packedKey(900, 50, 70000, 2, 0)})};
+    tracks[6] = {7, 0, 2, 4, 0.5f, words<u32>({packed32(10, 20, 300, 1), packed32(40, 50, 600, 6)})};
+    MotDesc motion;
+    motion.mFrameNum = 6;
+    motion.mLoopFrame = 2;
+    motion.mTracks = tracks;
+    put("motion", "kinds.mot", buildMot(motion));
+
+    std::vector<EntryDesc> entries(3);
+    entries[0].mTracks = {tracks[0], tracks[4], tracks[5]};
+    entries[0].mSequence[0].mEntries = {{1, 10}, {2, 20}};
+    entries[0].mSequence[1].mParam[3] = 7;
+    entries[1].mIsPresent = false;
+    entries[2].mShareTracksOf = 0;
+    entries[2].mLoopFrame = -1;
+    entries[2].mSequence[1].mEntries = {{4, 30}};
+    put("motion_list", "three.lmt", buildLmt(entries));
+}
+
+/// Two parts of a few quads, in the packed and the flat tree layout.
+void writeCollisionSeeds() {
+    SbcBuilder builder;
+    builder.addPart();
+    builder.addQuad({0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0});
+    builder.addQuad({0, 0, 0}, {0, 10, 0}, {0, 10, 10}, {0, 0, 10}, 0x80000200);
+    builder.addPart();
+    builder.addTriangle({20, 0, 0}, {20, 5, 0}, {25, 0, 5}, 0x400);
+    put("collision", "packed.sbc", builder.build());
+    put("collision", "flat.sbc", builder.build(true));
+}
+
+/// A definition of two chains, as a document and compiled.
+void writeClothSeeds() {
+    rClothXml cloth;
+    for (u32 c = 0; c < 2; ++c) {
+        cloth.appendChain();
+        auto* chain = static_cast<rClothXml::Chain*>(cloth.mChains.get(c));
+        chain->mName.assign(c ? "tail" : "hair");
+        chain->mChainType = 2 + c;
+        chain->mAxis = 1;
+        chain->mApplyWpos = c == 0;
+        chain->mFrom = 10 * c + 3;
+        chain->mTo = 10 * c + 5;
+        chain->appendIndices();
+        chain->appendConstraint();
+        static_cast<rClothXml::Constraint*>(chain->mConstraintList.get(0))->mPower = 0.5f;
+    }
+    cloth.build(cloth);
+    ZeMemoryStream document;
+    cloth.save(document);
+    put("cloth", "two.cdf.xml", std::string(1, '\1') + bytesOf(document));
+    ZeMemoryStream native;
+    cloth.saveNative(native);
+    put("cloth", "two.cdf", std::string(1, '\0') + bytesOf(native));
+}
+
+/// The 16-byte header of a chain file and its block.
+std::string chainFile(u32 magic, u32 count, const std::string& block) {
+    std::string out;
+    timeline_test::append(out, magic);
+    timeline_test::append(out, u32(0));
+    timeline_test::append(out, count);
+    timeline_test::append(out, u32(block.size()));
+    return out + block;
+}
+
+void writeChainSeeds() {
+    put("chain", "two.chn", std::string(1, '\0') + chainFile(rChain::kMagic, 2, std::string(48, '\x11')));
+    put("chain", "two.ccl",
+        std::string(1, '\1') +
+            chainFile(rChainCol::kMagic, 2, std::string(2 * rChainCol::kRecordSize, '\x22')));
+}
+
+/// A track of every type, keyed ones with keys of several modes, and a marker track.
+void writeTimelineSeeds() {
+    using namespace timeline_test;
+    using S = rScheduler;
+    TimelineBuilder b;
+    const std::vector<Key> keys = {{0, S::ModeStep}, {10, S::ModeLinear}, {30, S::ModeSpline}};
+    auto plain = [](u8 type, u32 line, u32 name, u32 classId) {
+        TrackSpec track;
+        track.mType = type;
+        track.mLineOrParent = line;
+        track.mName = name;
+        track.mClassOrIndex = classId;
+        return track;
+    };
+    b.add(plain(S::TypeNamed, 0, b.string("root"), 0));
+    b.add(plain(S::TypeUnit, 3, b.string("unit"), rScheduler::sClassRecord.getId()));
+    b.add(plain(S::TypeSystem, 0, b.string("system"), sResource::sClassRecord.getId()));
+    b.add(plain(S::TypeBlank, 0, 0, 0));
+    b.add(plain(S::TypeObject, 1, b.string("mpTarget"), 0));
+    b.add({S::TypeInteger, 6, 1, b.string("mInt"), 0, keys, values<s32>({1, -2, 3})});
+    b.add({S::TypeVector, 9, 1, b.string("mPos"), 0, keys, std::string(48, '\0')});
+    b.add({S::TypeFloat, 8, 1, b.string("mRate"), 0, keys, values<f32>({0.5f, 1.0f, 2.0f})});
+    b.add({S::TypeBool, 1, 1, b.string("mOn"), 0, keys, std::string("\1\0\1", 3)});
+    b.add({S::TypeObjectRef, 0, 1, b.string("mpOther"), 0, {{0, 0}}, values<u32>({4})});
+    b.add({S::TypeResource,
+           0,
+           1,
+           b.string("mpRes"),
+           0,
+           {{0, 0}, {5, 0}},
+           values<u32>({b.resource(rScheduler::sClassRecord.getId(), "fuzz\\other"), 0})});
+    b.add({S::TypeString, 0, 1, b.string("mText"), 0, {{0, 0}}, values<u32>({b.string("hello")})});
+    b.add({S::TypeEvent, 0, 1, b.string("event"), 0, {{12, S::ModeTrigger}}, values<u32>({7})});
+    b.mMarkerTrack = 12;
+    b.mIsFloorFrame = true;
+    put("timeline", "every.sdl", b.build());
+}
+
+void writeColladaSeeds() {
+    put("collada", "every.dae", kColladaEveryClass);
+    rCollada document;
+    ZeMemoryStream in(const_cast<char*>(kColladaEveryClass), u32(std::strlen(kColladaEveryClass)),
+                      ZeMemoryStream::AccessRead);
+    document.load(in);
+    ZeMemoryStream out;
+    document.save(out);
+    put("collada", "written.dae", bytesOf(out));
+}
+
+/// A mono looped tone and a short stereo one.
+std::string looped() { return buildFwse(sineSignal(400, {440.0f}, 0.5f), {48000, 64, 320}); }
+std::string stereo() { return buildFwse(sineSignal(120, {300.0f, 500.0f}, 0.4f)); }
+
+/// Memory sources use the bytes they were loaded from in place.
+std::list<std::string> gSourceBytes;
+
+template <class T>
+T* sourceOf(const std::string& bytes, const char* path) {
+    auto* source = new T;
+    source->setPath(path);
+    std::string& kept = gSourceBytes.emplace_back(bytes);
+    ZeMemoryStream in(kept.data(), u32(kept.size()), ZeMemoryStream::AccessRead);
+    source->load(in);
+    return source;
+}
+
+void writeSoundSourceSeeds() {
+    put("sound_source", "looped.sew", std::string(1, '\0') + looped());
+    put("sound_source", "stereo.sew", std::string(1, '\0') + stereo());
+    put("sound_source", "short.sngw",
+        std::string(1, '\1') +
+            buildOgg(sineSignal(600, {440.0f}, 0.5f), 8000, {"LoopStart=100", "LoopEnd=500"}, 0.0f).mBytes);
+}
+
+/// Two programs over three splits and two sources, as a document and as a file.
+rSoundPackageXml* makePackage(const char* path) {
+    auto* package = new rSoundPackageXml;
+    package->setPath(path);
+    package->mProgramList.setAutoDelete(true);
+    package->mSplitList.setAutoDelete(true);
+    rSoundSourceSE* sources[2] = {sourceOf<rSoundSourceSE>(looped(), "se\\looped"),
+                                  sourceOf<rSoundSourceSE>(stereo(), "se\\stereo")};
+    for (u32 p = 0; p < 2; ++p) {
+        auto* program = new rSoundPackageXml::ProgramData;
+        program->mProgramID = p + 1;
+        package->mProgramList.add(program);
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        auto* split = new rSoundPackageXml::SplitData;
+        split->mProgramID = i == 2 ? 2 : 1;
+        split->mSplitID = i;
+        split->mSustainTime = -5;
+        split->setSource(sources[i & 1]);
+        package->mSplitList.add(split);
+    }
+    for (rSoundSourceSE* source : sources)
+        source->release();
+    package->build();
+    return package;
+}
+
+void writeSoundPackageSeeds() {
+    rSoundPackageXml* package = makePackage("se\\package");
+    ZeMemoryStream native;
+    package->saveNative(native);
+    put("sound_package", "two.spc", std::string(1, '\0') + bytesOf(native));
+    ZeMemoryStream document;
+    package->save(document);
+    put("sound_package", "two.spc.xml", std::string(1, '\1') + bytesOf(document));
+    package->release();
+}
+
+rSoundDirectionalCurveXml* makeDirectionalCurve(const char* path) {
+    auto* file = new rSoundDirectionalCurveXml;
+    file->setPath(path);
+    rSoundDirectionalCurveXml::Curve& curve = *file->getCurve(0);
+    curve.mZeroRadianValue = 1.0f;
+    curve.mPiRadianValue = 0.2f;
+    for (const f32 angle : {0.25f, 0.5f}) {
+        auto* element = new rSoundDirectionalCurveXml::Element;
+        element->mAngle = angle;
+        element->mValue = 1.0f - angle;
+        curve.mElements.add(element);
+    }
+    return file;
+}
+
+/// Speaker sets of one, two and six speakers, the six-speaker one with a directional curve.
+std::vector<rSoundSpeakerSetXml*> makeSpeakerSets() {
+    std::vector<rSoundSpeakerSetXml*> sets;
+    for (u32 setting = 1; setting <= 3; ++setting) {
+        auto* set = new rSoundSpeakerSetXml;
+        set->setPath(("se\\speakers" + std::to_string(setting)).c_str());
+        set->mSpeakerSetting = setting;
+        set->mCoordinate = setting - 1;
+        set->mSpeakerPosition[1] = ZeVector3(1.0f, 2.0f, 3.0f);
+        set->mSpeakerOrientation[0] = ZeVector3(0.0f, 90.0f, 0.0f);
+        sets.push_back(set);
+    }
+    rSoundDirectionalCurveXml* curve = makeDirectionalCurve("se\\front");
+    sets[2]->setCurve(0, curve);
+    sets[2]->setCurve(4, curve);
+    curve->release();
+    return sets;
+}
+
+rSoundRandomXml* makeRandom() {
+    auto* random = new rSoundRandomXml;
+    random->setPath("se\\random");
+    random->mElementList.setAutoDelete(true);
+    for (u32 n = 0; n < 2; ++n) {
+        auto* set = new rSoundRandomXml::ElementData;
+        set->mReqNo = n + 1;
+        set->mRandomReqNo[0] = 11;
+        set->mRandomReqNo[1] = 12;
+        set->mPercent[0] = 40;
+        set->mPercent[1] = 60;
+        set->mIsSimpleRandomMode = n == 1;
+        random->mElementList.add(set);
+    }
+    random->convert();
+    return random;
+}
+
+void writeSoundRequestSeeds() {
+    rSoundPackageXml* package = makePackage("se\\package");
+    const std::vector<rSoundSpeakerSetXml*> sets = makeSpeakerSets();
+    rSoundRandomXml* random = makeRandom();
+    rSoundRequestXml table;
+    table.mElementList.setAutoDelete(true);
+    for (u16 n = 0; n < 4; ++n) {
+        auto* element = new rSoundRequestXml::ElementData;
+        element->mReqNo = u16(10 + n);
+        element->mProgramNo = s16(n % 2 + 1);
+        soundHold(element->mpPackage, n == 3 ? nullptr : package);
+        soundHold(element->mpSpeakerSet, n == 0 ? nullptr : sets[n - 1]);
+        table.mElementList.add(element);
+    }
+    soundHold(table.mpRandomRequestTable, random);
+    table.convert();
+    ZeMemoryStream native;
+    table.saveNative(native);
+    put("sound_request", "four.srq", std::string(1, '\0') + bytesOf(native));
+    ZeMemoryStream document;
+    table.save(document);
+    put("sound_request", "four.srq.xml", std::string(1, '\1') + bytesOf(document));
+
+    rSoundStreamRequestXml streams;
+    streams.mElementList.setAutoDelete(true);
+    // The conversion fetches the source by its path.
+    const std::string ogg = buildOgg(sineSignal(600, {440.0f}, 0.5f), 8000, {}, 0.0f).mBytes;
+    const std::filesystem::path music = std::filesystem::path(fuzzResourceRoot()) / "nativePC" / "bgm";
+    std::filesystem::create_directories(music);
+    std::ofstream(music / "theme.sngw", std::ios::binary) << ogg;
+    cResource* source = sourceOf<rSoundSourceMusic>(ogg, "bgm\\theme");
+    for (u16 n = 0; n < 3; ++n) {
+        auto* element = new rSoundStreamRequestXml::ElementData;
+        element->mReqNo = u16(20 + n);
+        element->mReadType = n % 2;
+        element->mTime = 500 * n;
+        soundHold(element->mpSource, n == 2 ? nullptr : source);
+        soundHold(element->mpSpeakerSet, sets[n]);
+        streams.mElementList.add(element);
+    }
+    soundHold(streams.mpRandomRequestTable, random);
+    streams.convert();
+    ZeMemoryStream streamNative;
+    streams.saveNative(streamNative);
+    put("sound_stream_request", "three.stq", std::string(1, '\0') + bytesOf(streamNative));
+    ZeMemoryStream streamDocument;
+    streams.save(streamDocument);
+    put("sound_stream_request", "three.stq.xml", std::string(1, '\1') + bytesOf(streamDocument));
+
+    ZeMemoryStream randomNative;
+    random->saveNative(randomNative);
+    put("sound_random", "two.srd", std::string(1, '\0') + bytesOf(randomNative));
+    ZeMemoryStream randomDocument;
+    random->save(randomDocument);
+    put("sound_random", "two.srd.xml", std::string(1, '\1') + bytesOf(randomDocument));
+
+    ZeMemoryStream speakers;
+    sets[2]->save(speakers);
+    put("sound_speaker_set", "six.sss.xml", bytesOf(speakers));
+
+    source->release();
+    random->release();
+    package->release();
+    for (rSoundSpeakerSetXml* set : sets)
+        set->release();
+}
+
+/// Sets of two entries over a distance curve and a directional curve, each as file, document and curve.
+void writeSoundCurveSeeds() {
+    auto* distance = new rSoundCurveXml;
+    distance->setPath("se\\falloff");
+    rSoundCurveXml::Curve& curve = *distance->getCurve(0);
+    curve.mMaxDistance = 500.0f;
+    for (const f32 at : {0.2f, 0.6f}) {
+        auto* element = new rSoundCurveXml::Element;
+        element->mDistance = at;
+        element->mValue = 1.0f - at;
+        curve.mElements.add(element);
+    }
+    rSoundCurveSetXml set;
+    set.mCurveLists.setAutoDelete(true);
+    for (u32 id : {1u, 3u}) {
+        auto* entry = new rSoundCurveSetXml::BasicCurves;
+        entry->mID = id;
+        entry->setCurve(rSoundCurveSet::KindVolume, distance);
+        entry->setCurve(id == 3 ? rSoundCurveSet::KindLFE : rSoundCurveSet::KindReverbSend, distance);
+        set.mCurveLists.add(entry);
+    }
+    set.bake();
+    ZeMemoryStream native;
+    set.saveNative(native);
+    put("sound_curve_set", "two.scs", std::string(1, '\0') + bytesOf(native));
+    ZeMemoryStream document;
+    set.save(document);
+    put("sound_curve_set", "two.scs.xml", std::string(1, '\1') + bytesOf(document));
+    ZeMemoryStream curveDocument;
+    distance->save(curveDocument);
+    put("sound_curve_set", "falloff.scv.xml", std::string(1, '\2') + bytesOf(curveDocument));
+    distance->release();
+
+    rSoundDirectionalCurveXml* directional = makeDirectionalCurve("se\\front");
+    rSoundDirectionalSetXml directionalSet;
+    directionalSet.mCurveLists.setAutoDelete(true);
+    for (u32 id : {2u, 7u}) {
+        auto* entry = new rSoundDirectionalSetXml::Curve;
+        entry->mID = id;
+        entry->setCurve(id == 2 ? directional : nullptr);
+        directionalSet.mCurveLists.add(entry);
+    }
+    directionalSet.bake();
+    ZeMemoryStream directionalNative;
+    directionalSet.saveNative(directionalNative);
+    put("sound_directional_set", "two.sds", std::string(1, '\0') + bytesOf(directionalNative));
+    ZeMemoryStream directionalDocument;
+    directionalSet.save(directionalDocument);
+    put("sound_directional_set", "two.sds.xml", std::string(1, '\1') + bytesOf(directionalDocument));
+    ZeMemoryStream directionalCurve;
+    directional->save(directionalCurve);
+    put("sound_directional_set", "front.sdc.xml", std::string(1, '\2') + bytesOf(directionalCurve));
+    directional->release();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,6 +708,16 @@ int main(int argc, char** argv) {
     writeFacialSeeds();
     writeGridEnvSeeds();
     writeMessageSeeds();
+    writeMotionSeeds();
+    writeCollisionSeeds();
+    writeClothSeeds();
+    writeChainSeeds();
+    writeTimelineSeeds();
+    writeColladaSeeds();
+    writeSoundSourceSeeds();
+    writeSoundPackageSeeds();
+    writeSoundRequestSeeds();
+    writeSoundCurveSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)
