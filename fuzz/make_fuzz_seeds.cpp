@@ -2,6 +2,7 @@
 // fills FOLDER/<target>/.
 #include "../tests/engine/framework/CfgBuilder.h"
 #include "ColladaTestSupport.h"
+#include "EffectFileBuilder.h"
 #include "FacialBuilder.h"
 #include "FuzzDocument.h"
 #include "FuzzResources.h"
@@ -688,6 +689,66 @@ void writeSoundCurveSeeds() {
     directional->release();
 }
 
+/// A strip of a path and a triangle, a pattern animation, animation data, a 2D effect with a record of
+/// each kind and a list with records naming strips, animations, a model, textures and child lists.
+void writeEffectSeeds() {
+    using namespace effect_test;
+    StripPart path, surface;
+    path.mPoints = {stripPoint({0, 0, 0}, {0, 0, 1}, {1, 0, 0, 0}, {255, 0, 0, 0}),
+                    stripPoint({1, 0, 0}, {0, 1, 0}, {1, 2, 0, 0}, {128, 127, 0, 0}),
+                    stripPoint({2, 1, 0}, {1, 0, 0}), stripPoint({3, 3, 0}, {0, 0, 1})};
+    surface.mPoints = {stripPoint({0, 0, 0}, {1, 0, 0}), stripPoint({3, 0, 0}, {0, 1, 0}),
+                       stripPoint({0, 3, 0}, {0, 0, 1})};
+    surface.mTriangles = {{0, 1, 2}};
+    put("effect_strip", "two.efs", buildStrip({path, surface}, 2));
+
+    AnimationDesc animation;
+    animation.mPatterns = {{16, 0, 0, 0, 32, 0, 32, 0, 0xFE, 0xFF, 0, 0, 1}, {}};
+    animation.mSeqTable = {0, 2};
+    animation.mFrames = {0x00030001u, 0x03200000u, 0x00800001u};
+    animation.mPatLists = {{7}};
+    put("effect_animation", "two.efa", buildAnimation(animation));
+
+    put("effect_anim", "data.ean", buildAnim("animation data", 5));
+
+    DataBlock head;
+    head.reserve(400 + 3 * 16);
+    head.name(64, "rt\\second");
+    head.name(192, "tex\\first");
+    const u32 kinds[] = {0, 2, 3};
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 at = head.area(352);
+        head.name(at + 288, "anim\\a");
+        head.name(at + 96, "tex\\a");
+        head.put<u32>(400 + 16 * i + 4, recordWord(at, kinds[i]));
+    }
+    put("effect_2d", "three.e2d", build2D(head, 3, 30.0f));
+
+    DataBlock list;
+    list.reserve(4 * 16);
+    const u32 generator = list.area(288);
+    list.name(generator + 224, "strip\\a");
+    const u32 units[] = {0, 5, 6, 8};
+    for (u32 i = 0; i < 4; ++i) {
+        const u32 at = list.area(368);
+        list.name(at + 288, "anim\\a");
+        list.name(at + 64, "model\\a");
+        list.name(at + 144, "anim\\b");
+        list.name(at + 80, "tex\\b");
+        list.name(at + 96, "tex\\a");
+        list.put<u32>(at + 352, 3);
+        list.put<u32>(16 * i, recordWord(generator, 1));
+        list.put<u32>(16 * i + 4, recordWord(at, units[i]));
+    }
+    const u32 move = list.area(192);
+    list.name(move + 128, "strip\\b");
+    const u32 ext = list.area(176);
+    list.put<u16>(move + 6, u16(ext - move));
+    list.name(ext + 48, "child\\a");
+    list.put<u32>(12, recordWord(move, 3));
+    put("effect_list", "four.efl", buildList(list, 4, recordWord(generator, 2), recordWord(move, 3), 60.0f));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -718,6 +779,7 @@ int main(int argc, char** argv) {
     writeSoundPackageSeeds();
     writeSoundRequestSeeds();
     writeSoundCurveSeeds();
+    writeEffectSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

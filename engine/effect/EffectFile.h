@@ -1,0 +1,53 @@
+#pragma once
+// Whole-file reads and writes shared by the effect resources, their 64-byte name fields and the resource
+// lookups of the names.
+#include "ZeOffset.h"
+
+class ZeClassInfo;
+class ZeStream;
+class cResource;
+
+/// A file read whole: its bytes in a "Temp" block, freed with the object.
+class EffectFileImage {
+public:
+    EffectFileImage() = default;
+    ~EffectFileImage();
+    EffectFileImage(const EffectFileImage&) = delete;
+    EffectFileImage& operator=(const EffectFileImage&) = delete;
+
+    /// Reads the rest of the stream with one read and checks the magic and version words at its start;
+    /// false for an empty stream, no memory, a short read, a file shorter than `headerSize` or another
+    /// magic or version.
+    bool read(ZeStream& stream, u32 magic, u32 version, u32 headerSize);
+
+    ZeByteSpan span() const { return ZeByteSpan(mpData, mSize); }
+    /// The bytes after a header of `headerSize`.
+    ZeByteSpan body(u32 headerSize) const { return span().sub(headerSize, mSize - headerSize); }
+
+private:
+    u8* mpData = nullptr;
+    u32 mSize = 0;
+};
+
+/// A copy of `size` bytes of `source` in a "Resource" block, 16-byte aligned; null for size 0 or no memory.
+u8* effectCopyData(const u8* source, u32 size);
+/// Writes header and data with one write from a "Temp" block; true only when the stream took every byte.
+/// False without data.
+bool effectWriteFile(ZeStream& stream, const void* header, u32 headerSize, const void* data, u32 size);
+
+/// What a 64-byte name field holds.
+enum class EffectName : u8 { Empty, Valid, Broken };  // broken: outside the data or no terminator
+/// The name field at `offset` of `data`; `name` is set for a valid name only.
+EffectName effectNameAt(const ZeByteSpan& data, u32 offset, const char*& name);
+
+/// The resource of that class and name with a reference for the caller: a loaded one, else loaded when its
+/// file exists; null without a resource manager or class. `findOnly` never loads.
+cResource* effectGetResource(const ZeClassInfo* record, const char* name, bool findOnly = false);
+/// Gives the reference back through the resource manager and clears the pointer.
+void effectRelease(cResource*& resource);
+template <class T>
+void effectRelease(T*& resource) {
+    cResource* base = resource;
+    effectRelease(base);
+    resource = nullptr;
+}

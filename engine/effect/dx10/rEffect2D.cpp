@@ -1,0 +1,162 @@
+#include "rEffect2D.h"
+
+#include "EffectFile.h"
+#include "EffectTextureLookup.h"
+#include "ZeMemory.h"
+#include "ZeProperty.h"
+#include "rEffectAnim.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+ZE_CLASS_DEFINE(rEffect2D, cResource, Resource)
+
+namespace {
+
+/// Offset of the record a record word names; false below 256 (no record).
+bool recordOf(u32 word, u32& offset) {
+    offset = word >> 8;
+    return word >= 256;
+}
+
+template <u32 (rEffect2D::*Getter)() const>
+const void* u32Getter(ZeObject* owner, u32, void* scratch) {
+    const u32 value = (static_cast<const rEffect2D*>(owner)->*Getter)();
+    std::memcpy(scratch, &value, sizeof(value));
+    return scratch;
+}
+
+}  // namespace
+
+rEffect2D::rEffect2D() { mAttr = 0x16; }
+
+rEffect2D::~rEffect2D() { unload(); }
+
+void rEffect2D::registerProperties(ZePropertyList& list) {
+    cResource::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mResourceSize", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffect2D::getResourceSize>,
+               nullptr));
+    list.add(P("mListNum", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffect2D::getListNum>, nullptr));
+}
+
+u32 rEffect2D::getResourceSize() const {
+    return u32(sizeof(*this)) + mDataSize + mRefsNum * u32(sizeof(Effect2DRefs));
+}
+
+void rEffect2D::releaseRefs() {
+    for (u32 i = 0; i < 3; ++i) {
+        effectRelease(mpRenderTarget[i]);
+        effectRelease(mpTexture[i]);
+    }
+    mRenderTargetNum = 0;
+    for (u32 i = 0; i < mRefsNum; ++i) {
+        Effect2DRefs& refs = mpRefs[i];
+        for (cResource*& texture : refs.mpTexture)
+            effectRelease(texture);
+        effectRelease(refs.mpAnim);
+        refs.mErrorFlags = 0;
+    }
+}
+
+void rEffect2D::unload() {
+    releaseRefs();
+    zeFree(mpRefs);
+    zeFree(mpData);
+    mpRefs = nullptr;
+    mpData = nullptr;
+    mRefsNum = mDataSize = mListNum = 0;
+    mFrameRate = 0.0f;
+    mAttr = 0x16;
+}
+
+bool rEffect2D::load(ZeStream& stream) {
+    unload();
+    EffectFileImage image;
+    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
+        return false;
+    Header header;
+    image.span().read(0, header);
+    const ZeByteSpan body = image.body(kHeaderSize);
+    if (header.mDataSize == 0 || header.mDataSize > body.size())
+        return false;
+    const ZeByteSpan data(body.data(), header.mDataSize);
+    if (data.size() < kListHeadSize || u64(header.mListNum) * kEntrySize > data.size() - kListHeadSize)
+        return false;
+    for (u32 i = 0; i < header.mListNum; ++i) {
+        u32 word = 0, record = 0;
+        data.read(kListHeadSize + i * kEntrySize + 4, word);
+        if (!recordOf(word, record))
+            continue;
+        const u32 need = (word & 0xFF) <= 2 ? kRecordSize : 1;
+        if (!data.contains(record, need))
+            return false;
+    }
+    mpRefs = static_cast<Effect2DRefs*>(
+        zeAlloc(ZeHeapSlot::Resource, std::max<size_t>(1, header.mListNum * sizeof(Effect2DRefs)), 16));
+    if (!mpRefs)
+        return false;
+    for (u32 i = 0; i < header.mListNum; ++i)
+        new (mpRefs + i) Effect2DRefs();
+    mRefsNum = header.mListNum;
+    mpData = effectCopyData(data.data(), data.size());
+    if (!mpData)
+        return false;
+    mDataSize = data.size();
+    mListNum = header.mListNum;
+    mFrameRate = header.mFrameRate;
+    resolveRefs();
+    return true;
+}
+
+void rEffect2D::resolveRefs() {
+    const ZeByteSpan data = getData();
+    const char* name = nullptr;
+    mRenderTargetNum = 0;
+    for (u32 i = 0; i < 3; ++i) {
+        effectRelease(mpRenderTarget[i]);
+        if (effectNameAt(data, 64 * i, name) == EffectName::Valid)
+            mpRenderTarget[i] = effectLoadRenderTarget(name);
+        mRenderTargetNum += mpRenderTarget[i] ? 1 : 0;
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        effectRelease(mpTexture[i]);
+        if (effectNameAt(data, 192 + 64 * i, name) == EffectName::Valid)
+            mpTexture[i] = effectLoadTexture(name);
+    }
+    for (u32 i = 0; i < mListNum; ++i) {
+        Effect2DRefs& refs = mpRefs[i];
+        for (cResource*& texture : refs.mpTexture)
+            effectRelease(texture);
+        effectRelease(refs.mpAnim);
+        refs.mErrorFlags = 0;
+        u32 word = 0, record = 0;
+        data.read(kListHeadSize + i * kEntrySize + 4, word);
+        if (!recordOf(word, record) || (word & 0xFF) > 2)
+            continue;
+        switch (effectNameAt(data, record + 288, name)) {
+        case EffectName::Empty:
+            refs.mErrorFlags |= Effect2DRefs::ErrorAnimEmpty;
+            break;
+        case EffectName::Valid:
+            refs.mpAnim = static_cast<rEffectAnim*>(effectGetResource(&rEffectAnim::sClassRecord, name));
+            [[fallthrough]];
+        case EffectName::Broken:
+            refs.mErrorFlags |= refs.mpAnim ? 0 : Effect2DRefs::ErrorAnim;
+            break;
+        }
+        for (u32 slot = 0; slot < 3; ++slot) {
+            const EffectName kind = effectNameAt(data, record + 96 + 64 * slot, name);
+            if (kind == EffectName::Valid)
+                refs.mpTexture[slot] = effectLoadTexture(name);
+            if (kind != EffectName::Empty && !refs.mpTexture[slot])
+                refs.mErrorFlags |= Effect2DRefs::ErrorTexture0 << slot;
+        }
+    }
+}
+
+bool rEffect2D::save(ZeStream& stream) {
+    const Header header = {kMagic, kVersion, mDataSize, mListNum, mFrameRate, {}};
+    return effectWriteFile(stream, &header, kHeaderSize, mpData, mDataSize);
+}

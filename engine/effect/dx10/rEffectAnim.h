@@ -1,0 +1,37 @@
+#pragma once
+// Animation data blocks ("ean") that the frame-rate-free effects read; kept and saved as read.
+#include "ZeOffset.h"
+#include "cResource.h"
+
+class rEffectAnim : public cResource {
+    ZE_CLASS(rEffectAnim, cResource)
+public:
+    static constexpr u32 kMagic = 0x004E4145;  // "EAN" + 0
+    static constexpr u32 kVersion = 0x20060501;
+    static constexpr u32 kHeaderSize = 16;
+
+    struct Header {
+        u32 mMagic;
+        u32 mVersion;
+        u32 mDataSize;
+        u32 mValue;  // kept with the data
+    };
+    static_assert(sizeof(Header) == kHeaderSize);
+
+    rEffectAnim();
+    ~rEffectAnim() override;
+
+    const char* getExtension() const override { return "ean"; }
+    /// False for a wrong magic or version and a data size of 0 or beyond the file.
+    bool load(ZeStream& stream) override;
+    bool save(ZeStream& stream) override;
+    void unload() override;
+
+    ZeByteSpan getData() const { return ZeByteSpan(mpData, mDataSize); }
+    u32 getValue() const { return mValue; }
+
+private:
+    u32 mDataSize = 0;
+    u32 mValue = 0;
+    u8* mpData = nullptr;  // "Resource" heap
+};

@@ -1,0 +1,342 @@
+#include "rEffectList.h"
+
+#include "EffectFile.h"
+#include "EffectKeyTrack.h"
+#include "EffectTextureLookup.h"
+#include "ZeMemory.h"
+#include "ZeProperty.h"
+#include "rEffectAnim.h"
+#include "rEffectStrip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+ZE_CLASS_DEFINE(rEffectList, cResource, Resource)
+
+namespace {
+
+using Refs = rEffectList::EffectListRefs;
+
+constexpr u32 kNameSize = 64;
+constexpr u32 kGeneratorStrip = 224;
+constexpr u32 kUnitAnim = 288;
+constexpr u32 kUnitTextures = 96;  // then +160, +224
+constexpr u32 kUnitMode = 352;     // type 6: bits 0-3 pick whether its names are read
+constexpr u32 kFlareAnim = 144;    // types 7 and 8
+constexpr u32 kFlareTexture = 80;
+constexpr u32 kUnitModel = 64;   // type 5
+constexpr u32 kMoveStrip = 128;  // move type 3
+constexpr u32 kMoveExtension = 6;
+constexpr u32 kChildLists[2] = {48, 112};
+
+/// Offset of the record a record word names; false below 256 (no record).
+bool recordOf(u32 word, u32& offset) {
+    offset = word >> 8;
+    return word >= 256;
+}
+
+/// Bytes a unit record of this type must hold for the fields the loader reads.
+u32 unitRecordSize(u32 type) {
+    switch (type) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+        return kUnitAnim + kNameSize;
+    case 6:
+        return kUnitMode + 4;
+    case 7:
+    case 8:
+        return kFlareAnim + kNameSize;
+    case 5:
+        return kUnitModel + kNameSize;
+    default:
+        return 1;
+    }
+}
+
+u32 moveRecordSize(u32 type) {
+    if (type == 3)
+        return kMoveStrip + kNameSize;
+    return type < rEffectList::kMoveTypeNum ? kMoveExtension + 2 : 1;
+}
+
+template <u32 (rEffectList::*Getter)() const>
+const void* u32Getter(ZeObject* owner, u32, void* scratch) {
+    const u32 value = (static_cast<const rEffectList*>(owner)->*Getter)();
+    std::memcpy(scratch, &value, sizeof(value));
+    return scratch;
+}
+
+/// The resource of a name field; error bit `missing` when the field is broken or nothing is found, `empty`
+/// when it is empty.
+template <class T>
+void resolveName(const ZeByteSpan& data, u32 offset, const ZeClassInfo* record, T*& out, Refs& refs,
+                 u32 missing, u32 empty) {
+    const char* name = nullptr;
+    switch (effectNameAt(data, offset, name)) {
+    case EffectName::Empty:
+        refs.mErrorFlags |= empty;
+        return;
+    case EffectName::Valid:
+        out = static_cast<T*>(effectGetResource(record, name));
+        break;
+    case EffectName::Broken:
+        break;
+    }
+    if (!out)
+        refs.mErrorFlags |= missing;
+}
+
+void resolveTexture(const ZeByteSpan& data, u32 offset, u32 slot, Refs& refs, bool skipEmpty) {
+    const char* name = nullptr;
+    const EffectName kind = effectNameAt(data, offset, name);
+    if (kind == EffectName::Empty && skipEmpty)
+        return;
+    bool isRenderTarget = false;
+    if (kind == EffectName::Valid)
+        refs.mpTexture[slot] = effectLoadTextureSlot(name, isRenderTarget);
+    if (!refs.mpTexture[slot])
+        refs.mErrorFlags |= Refs::ErrorTexture0 << slot;
+    else if (isRenderTarget)
+        refs.mErrorFlags |= Refs::RenderTarget0 << slot;
+}
+
+void resolveAnimAndTextures(const ZeByteSpan& data, u32 record, Refs& refs, bool skipEmpty) {
+    const char* name = nullptr;
+    if (!skipEmpty || effectNameAt(data, record + kUnitAnim, name) != EffectName::Empty)
+        resolveName(data, record + kUnitAnim, &rEffectAnim::sClassRecord, refs.mpAnim, refs, Refs::ErrorAnim,
+                    Refs::ErrorAnimEmpty);
+    for (u32 slot = 0; slot < 3; ++slot)
+        resolveTexture(data, record + kUnitTextures + 64 * slot, slot, refs, skipEmpty);
+}
+
+void resolveUnit(const ZeByteSpan& data, u32 word, Refs& refs) {
+    u32 record = 0;
+    if (!recordOf(word, record))
+        return;
+    const char* name = nullptr;
+    switch (word & 0xFF) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 12:
+    case 13:
+        resolveAnimAndTextures(data, record, refs, false);
+        break;
+    case 6: {
+        u32 mode = 0;
+        data.read(record + kUnitMode, mode);
+        mode &= 15;
+        if (mode == 1 || mode == 3 || mode == 5)
+            resolveAnimAndTextures(data, record, refs, false);
+        break;
+    }
+    case 15:
+        if (effectNameAt(data, record + kUnitAnim, name) != EffectName::Empty)
+            resolveAnimAndTextures(data, record, refs, false);
+        break;
+    case 16:
+        resolveAnimAndTextures(data, record, refs, true);
+        break;
+    case 7:
+    case 8:
+        resolveName(data, record + kFlareAnim, &rEffectAnim::sClassRecord, refs.mpAnim, refs, Refs::ErrorAnim,
+                    Refs::ErrorAnimEmpty);
+        resolveTexture(data, record + kFlareTexture, 0, refs, false);
+        break;
+    case 5: {
+        const EffectName kind = effectNameAt(data, record + kUnitModel, name);
+        if (kind == EffectName::Valid)
+            refs.mpAnim = effectLoadModel(name);
+        if (kind == EffectName::Empty)
+            refs.mErrorFlags |= Refs::ErrorModelEmpty;
+        else if (!refs.mpAnim)
+            refs.mErrorFlags |= Refs::ErrorModel;
+        break;
+    }
+    default:
+        break;
+    }
+    refs.mTexelSize[0] = refs.mTexelSize[1] = 1.0f;
+    for (cResource* texture : refs.mpTexture) {
+        if (texture) {
+            effectTexelSize(texture, refs.mTexelSize[0], refs.mTexelSize[1]);
+            break;
+        }
+    }
+}
+
+void resolveGenerator(const ZeByteSpan& data, u32 word, Refs& refs) {
+    u32 record = 0;
+    const char* name = nullptr;
+    if (recordOf(word, record) && effectNameAt(data, record + kGeneratorStrip, name) != EffectName::Empty)
+        resolveName(data, record + kGeneratorStrip, &rEffectStrip::sClassRecord, refs.mpStrip, refs,
+                    Refs::ErrorStrip, 0);
+}
+
+void resolveMove(const ZeByteSpan& data, u32 word, Refs& refs) {
+    u32 record = 0, ext = 0;
+    const u32 type = word & 0xFF;
+    if (!recordOf(word, record) || type >= rEffectList::kMoveTypeNum)
+        return;
+    if (type == 3)
+        resolveName(data, record + kMoveStrip, &rEffectStrip::sClassRecord, refs.mpMoveStrip, refs,
+                    Refs::ErrorMoveStrip, Refs::ErrorMoveStripEmpty);
+    if (!effectRecordExt(data, record, ext))
+        return;
+    const char* name = nullptr;
+    for (u32 c = 0; c < 2; ++c) {
+        if (effectNameAt(data, ext + kChildLists[c], name) != EffectName::Empty)
+            resolveName(data, ext + kChildLists[c], &rEffectList::sClassRecord, refs.mpChildList[c], refs,
+                        Refs::ErrorChild0 << c, 0);
+    }
+}
+
+}  // namespace
+
+void rEffectList::EffectListRefs::release() {
+    for (cResource*& texture : mpTexture)
+        effectRelease(texture);
+    effectRelease(mpAnim);
+    effectRelease(mpStrip);
+    effectRelease(mpMoveStrip);
+    effectRelease(mpChildList[0]);
+    effectRelease(mpChildList[1]);
+    mErrorFlags = 0;
+}
+
+rEffectList::rEffectList() { mAttr = 0x16; }
+
+rEffectList::~rEffectList() { unload(); }
+
+void rEffectList::registerProperties(ZePropertyList& list) {
+    cResource::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mResourceSize", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffectList::getResourceSize>,
+               nullptr));
+    list.add(P("mListNum", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffectList::getListNum>, nullptr));
+    list.add(P("mUnitGeneratorType", P::TypeU32, P::FlagReadOnly, this,
+               u32Getter<&rEffectList::getUnitGeneratorType>, nullptr));
+    list.add(P("mUnitMoveType", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffectList::getUnitMoveType>,
+               nullptr));
+}
+
+u32 rEffectList::getResourceSize() const {
+    return u32(sizeof(*this)) + mDataSize + mRefsNum * u32(sizeof(EffectListRefs));
+}
+
+void rEffectList::freeRefs() {
+    for (u32 i = 0; i < mRefsNum; ++i)
+        mpRefs[i].release();
+    zeFree(mpRefs);
+    mpRefs = nullptr;
+    mRefsNum = 0;
+}
+
+void rEffectList::unload() {
+    freeRefs();
+    zeFree(mpData);
+    mpData = nullptr;
+    mDataSize = mListNum = mGeneratorWord = mMoveWord = 0;
+    mFrameRate = 0.0f;
+    mAttr = 0x16;
+}
+
+bool rEffectList::checkRecords(const ZeByteSpan& data, u32 listNum, u32 generatorWord, u32 moveWord) {
+    auto fits = [&](u32 word, u32 need) {
+        u32 record = 0;
+        return !recordOf(word, record) || data.contains(record, need);
+    };
+    auto moveFits = [&](u32 word) {
+        u32 record = 0, ext = 0;
+        const u32 type = word & 0xFF;
+        if (!fits(word, moveRecordSize(type)))
+            return false;
+        if (!recordOf(word, record) || type >= kMoveTypeNum)
+            return true;
+        u16 delta = 0;
+        data.read(record + kMoveExtension, delta);
+        return delta == 0 ||
+               (effectRecordExt(data, record, ext) && data.contains(ext, kChildLists[1] + kNameSize));
+    };
+    for (u32 i = 0; i < listNum; ++i) {
+        Entry entry;
+        data.read(i * kEntrySize, entry);
+        if (!fits(entry.mGenerator, kGeneratorStrip + kNameSize) ||
+            !fits(entry.mUnit, unitRecordSize(entry.mUnit & 0xFF)) || !fits(entry.mExtra, 1) ||
+            !moveFits(entry.mMove))
+            return false;
+    }
+    // The list-level records are read only when the generator type is not 0.
+    return (generatorWord & 0xFF) == 0 ||
+           (fits(generatorWord, kGeneratorStrip + kNameSize) && moveFits(moveWord));
+}
+
+bool rEffectList::load(ZeStream& stream) {
+    unload();
+    EffectFileImage image;
+    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
+        return false;
+    Header header;
+    image.span().read(0, header);
+    const ZeByteSpan body = image.body(kHeaderSize);
+    if (header.mDataSize == 0 || header.mDataSize > body.size())
+        return false;
+    const ZeByteSpan data(body.data(), header.mDataSize);
+    if (u64(header.mListNum) * kEntrySize > data.size() ||
+        !checkRecords(data, header.mListNum, header.mGeneratorWord, header.mMoveWord))
+        return false;
+    const u32 refsNum = header.mListNum + ((header.mGeneratorWord & 0xFF) != 0 ? 1 : 0);
+    mpRefs = static_cast<EffectListRefs*>(
+        zeAlloc(ZeHeapSlot::Resource, std::max<size_t>(1, refsNum * sizeof(EffectListRefs)), 16));
+    if (!mpRefs)
+        return false;
+    for (u32 i = 0; i < refsNum; ++i)
+        new (mpRefs + i) EffectListRefs();
+    mRefsNum = refsNum;
+    mpData = effectCopyData(data.data(), data.size());
+    if (!mpData)
+        return false;
+    mDataSize = data.size();
+    mListNum = header.mListNum;
+    mGeneratorWord = header.mGeneratorWord;
+    mMoveWord = header.mMoveWord;
+    mFrameRate = header.mFrameRate;
+    resolveRefs();
+    return true;
+}
+
+void rEffectList::resolveRefs() {
+    const ZeByteSpan data = getData();
+    for (u32 i = 0; i < mListNum; ++i) {
+        EffectListRefs& refs = mpRefs[i];
+        refs.release();
+        Entry entry;
+        data.read(i * kEntrySize, entry);
+        resolveGenerator(data, entry.mGenerator, refs);
+        resolveUnit(data, entry.mUnit, refs);
+        resolveMove(data, entry.mMove, refs);
+    }
+    if (mRefsNum > mListNum) {
+        EffectListRefs& refs = mpRefs[mListNum];
+        refs.release();
+        resolveGenerator(data, mGeneratorWord, refs);
+        resolveMove(data, mMoveWord, refs);
+    }
+}
+
+bool rEffectList::getEntry(u32 i, Entry& entry) const {
+    return i < mListNum && getData().read(i * kEntrySize, entry);
+}
+
+bool rEffectList::save(ZeStream& stream) {
+    const Header header = {kMagic, kVersion, mDataSize, mListNum, mGeneratorWord, mMoveWord, mFrameRate, 0};
+    return effectWriteFile(stream, &header, kHeaderSize, mpData, mDataSize);
+}
