@@ -143,7 +143,7 @@ void rEffect2D::resolveRefs() {
             refs.mpAnim = static_cast<rEffectAnim*>(effectGetResource(&rEffectAnim::sClassRecord, name));
             [[fallthrough]];
         case EffectName::Broken:
-            refs.mErrorFlags |= refs.mpAnim ? 0 : Effect2DRefs::ErrorAnim;
+            refs.mErrorFlags |= refs.mpAnim ? 0u : u32(Effect2DRefs::ErrorAnim);
             break;
         }
         for (u32 slot = 0; slot < 3; ++slot) {
