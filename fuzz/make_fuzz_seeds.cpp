@@ -12,6 +12,7 @@
 #include "ModelBuilder.h"
 #include "MotionBuilder.h"
 #include "SbcBuilder.h"
+#include "SetDataBuilder.h"
 #include "ShapeBuilder.h"
 #include "StagePack.h"
 #include "SoundFile.h"
@@ -749,6 +750,41 @@ void writeEffectSeeds() {
     put("effect_list", "four.efl", buildList(list, 4, recordWord(generator, 2), recordWord(move, 3), 60.0f));
 }
 
+/// A set data of each layout part (section A, a strip-path shape, offset records, two texture sets, key
+/// table and section E) and a list of two sets with a root of two shape sections and a tail.
+void writeEffectSetSeeds() {
+    using namespace effect_test;
+    BlockDesc full;
+    full.mType = 0;
+    full.mKindA = 1;
+    full.mShapeKind = 8;
+    full.mOffsetNum = 2;
+    full.mTextureSetNum = 2;
+    full.mSizeD = 32;
+    full.mSizeE = 16;
+    full.mNames = {{192, "anim\\a"}, {48, "strip\\a"}};
+    full.mShapeNames = {{48, "strip\\b"}, {176, "list\\a"}};
+    full.mTextures = {"tex\\a", "", "tex\\b", "tex\\c", "tex\\d", ""};
+    put("effect_set_data", "full.esd", buildSetData(elementBlock(full)));
+
+    BlockDesc model;
+    model.mType = 5;
+    model.mShapeKind = 2;
+    model.mNames = {{288, "model\\a"}};
+    model.mShapeNames = {{80, "list\\b"}};
+    ListDesc list;
+    list.mSets = {{elementBlock(full), 1, -1, {{12, 3}, {24, 100}}}, {elementBlock(model), -1, 2, {}}};
+    list.mRoot.reserve(176);
+    list.mRoot.put<u8>(0, 5);
+    list.mRoot.put<u8>(1, 9);
+    list.mRoot.name(64, "strip\\root");
+    list.mShape[0] = rootShape(5, {{48, "strip\\c"}});
+    list.mShape[1] = rootShape(9, {{80, "list\\c"}, {144, "list\\d"}});
+    list.mTail = std::string(32, '\x7');
+    list.mGeneratorMode = true;
+    put("effect_set_data_list", "two.esl", buildSetDataList(list));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -780,6 +816,7 @@ int main(int argc, char** argv) {
     writeSoundRequestSeeds();
     writeSoundCurveSeeds();
     writeEffectSeeds();
+    writeEffectSetSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)
