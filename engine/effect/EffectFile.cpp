@@ -29,6 +29,14 @@ bool EffectFileImage::read(ZeStream& stream, u32 magic, u32 version, u32 headerS
     return fileMagic == magic && fileVersion == version;
 }
 
+ZeByteSpan EffectFileImage::sizedData(u32 headerSize) const {
+    u32 size = 0;
+    const ZeByteSpan rest = body(headerSize);
+    if (!span().read(8, size) || size == 0 || size > rest.size())
+        return ZeByteSpan();
+    return ZeByteSpan(rest.data(), size);
+}
+
 u8* effectCopyData(const u8* source, u32 size) {
     if (size == 0)
         return nullptr;

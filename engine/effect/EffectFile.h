@@ -1,7 +1,11 @@
 #pragma once
 // Whole-file reads and writes shared by the effect resources, their 64-byte name fields and the resource
 // lookups of the names.
+#include "ZeMemory.h"
 #include "ZeOffset.h"
+
+#include <new>
+#include <type_traits>
 
 class ZeClassInfo;
 class ZeStream;
@@ -20,6 +24,15 @@ public:
     /// magic or version.
     bool read(ZeStream& stream, u32 magic, u32 version, u32 headerSize);
 
+    /// `read` with the header records copied into `header`.
+    template <class Header>
+    bool readHeader(ZeStream& stream, u32 magic, u32 version, Header& header) {
+        return read(stream, magic, version, sizeof(Header)) && span().read(0, header);
+    }
+    /// The data after a header of `headerSize` whose u32 at offset 8 sizes it; empty when that size is 0 or
+    /// beyond the file.
+    ZeByteSpan sizedData(u32 headerSize) const;
+
     ZeByteSpan span() const { return ZeByteSpan(mpData, mSize); }
     /// The bytes after a header of `headerSize`.
     ZeByteSpan body(u32 headerSize) const { return span().sub(headerSize, mSize - headerSize); }
@@ -31,6 +44,17 @@ private:
 
 /// A copy of `size` bytes of `source` in a "Resource" block, 16-byte aligned; null for size 0 or no memory.
 u8* effectCopyData(const u8* source, u32 size);
+/// `count` fresh records of `T` from the "Resource" heap, 16-byte aligned (room for one at least); null
+/// without memory. Freed with `zeFree`; they hold no destructor work.
+template <class T>
+T* effectNewRecords(u32 count) {
+    static_assert(std::is_trivially_destructible_v<T>);
+    void* block = zeAlloc(ZeHeapSlot::Resource, sizeof(T) * (count ? count : 1), 16);
+    T* records = static_cast<T*>(block);
+    for (u32 i = 0; block && i < count; ++i)
+        new (records + i) T();
+    return records;
+}
 /// Writes header and data with one write from a "Temp" block; true only when the stream took every byte.
 /// False without data.
 bool effectWriteFile(ZeStream& stream, const void* header, u32 headerSize, const void* data, u32 size);

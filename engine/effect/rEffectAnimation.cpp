@@ -47,10 +47,9 @@ u32 rEffectAnimation::sectionsSize(u32 patNum, u32 seqNum, u32 seqDataNum, u32 p
 bool rEffectAnimation::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
-    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
-        return false;
     Header header;
-    image.span().read(0, header);
+    if (!image.readHeader(stream, kMagic, kVersion, header))
+        return false;
     const u32 total = sectionsSize(header.mPatNum, header.mSeqNum, header.mSeqDataNum, header.mPatListNum);
     if (total == 0 || total != image.span().size() - kHeaderSize)
         return false;

@@ -46,10 +46,9 @@ void rEffectSetData::unload() {
 bool rEffectSetData::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
-    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
-        return false;
     Header header;
-    image.span().read(0, header);
+    if (!image.readHeader(stream, kMagic, kVersion, header))
+        return false;
     ElementParam::Shape shape;
     shape.mType = header.mType;
     shape.mKindA = header.mKindA;

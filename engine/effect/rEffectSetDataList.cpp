@@ -75,10 +75,9 @@ bool rEffectSetDataList::checkSets(const ZeByteSpan& data, u32 setNum, u32 setAr
 bool rEffectSetDataList::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
-    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
-        return false;
     Header header;
-    image.span().read(0, header);
+    if (!image.readHeader(stream, kMagic, kVersion, header))
+        return false;
     if (header.mShapeKindA >= ElementParam::kShapeKindNum ||
         header.mShapeKindB >= ElementParam::kShapeKindNum)
         return false;
@@ -93,11 +92,9 @@ bool rEffectSetDataList::load(ZeStream& stream) {
     if (rootKinds[0] >= ElementParam::kShapeKindNum || rootKinds[1] >= ElementParam::kShapeKindNum)
         return false;
     const u32 refsNum = header.mSetDataNum + 2;
-    mpRefs = static_cast<SetDataRefs*>(zeAlloc(ZeHeapSlot::Resource, refsNum * sizeof(SetDataRefs), 16));
+    mpRefs = effectNewRecords<SetDataRefs>(refsNum);
     if (!mpRefs)
         return false;
-    for (u32 i = 0; i < refsNum; ++i)
-        new (mpRefs + i) SetDataRefs();
     mRefsNum = refsNum;
     mpBuffer = effectCopyData(data.data(), data.size());
     if (!mpBuffer)

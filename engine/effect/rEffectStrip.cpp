@@ -74,14 +74,12 @@ void rEffectStrip::unload() {
 bool rEffectStrip::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
-    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
-        return false;
     Header header;
-    image.span().read(0, header);
-    const ZeByteSpan body = image.body(kHeaderSize);
-    if (header.mDataSize == 0 || header.mDataSize > body.size())
+    if (!image.readHeader(stream, kMagic, kVersion, header))
         return false;
-    const ZeByteSpan data(body.data(), header.mDataSize);
+    const ZeByteSpan data = image.sizedData(kHeaderSize);
+    if (data.empty())
+        return false;
     if (u64(header.mPartsNum) * 4 > data.size())
         return false;
     for (u32 p = 0; p < header.mPartsNum; ++p) {

@@ -20,13 +20,6 @@ bool recordOf(u32 word, u32& offset) {
     return word >= 256;
 }
 
-template <u32 (rEffect2D::*Getter)() const>
-const void* u32Getter(ZeObject* owner, u32, void* scratch) {
-    const u32 value = (static_cast<const rEffect2D*>(owner)->*Getter)();
-    std::memcpy(scratch, &value, sizeof(value));
-    return scratch;
-}
-
 }  // namespace
 
 rEffect2D::rEffect2D() { mAttr = 0x16; }
@@ -36,9 +29,10 @@ rEffect2D::~rEffect2D() { unload(); }
 void rEffect2D::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("mResourceSize", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffect2D::getResourceSize>,
-               nullptr));
-    list.add(P("mListNum", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffect2D::getListNum>, nullptr));
+    list.add(P("mResourceSize", P::TypeU32, P::FlagReadOnly, this,
+               zePropertyGetter<&rEffect2D::getResourceSize>, nullptr));
+    list.add(
+        P("mListNum", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&rEffect2D::getListNum>, nullptr));
 }
 
 u32 rEffect2D::getResourceSize() const {
@@ -74,14 +68,12 @@ void rEffect2D::unload() {
 bool rEffect2D::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
-    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
-        return false;
     Header header;
-    image.span().read(0, header);
-    const ZeByteSpan body = image.body(kHeaderSize);
-    if (header.mDataSize == 0 || header.mDataSize > body.size())
+    if (!image.readHeader(stream, kMagic, kVersion, header))
         return false;
-    const ZeByteSpan data(body.data(), header.mDataSize);
+    const ZeByteSpan data = image.sizedData(kHeaderSize);
+    if (data.empty())
+        return false;
     if (data.size() < kListHeadSize || u64(header.mListNum) * kEntrySize > data.size() - kListHeadSize)
         return false;
     for (u32 i = 0; i < header.mListNum; ++i) {
@@ -93,12 +85,9 @@ bool rEffect2D::load(ZeStream& stream) {
         if (!data.contains(record, need))
             return false;
     }
-    mpRefs = static_cast<Effect2DRefs*>(
-        zeAlloc(ZeHeapSlot::Resource, std::max<size_t>(1, header.mListNum * sizeof(Effect2DRefs)), 16));
+    mpRefs = effectNewRecords<Effect2DRefs>(header.mListNum);
     if (!mpRefs)
         return false;
-    for (u32 i = 0; i < header.mListNum; ++i)
-        new (mpRefs + i) Effect2DRefs();
     mRefsNum = header.mListNum;
     mpData = effectCopyData(data.data(), data.size());
     if (!mpData)

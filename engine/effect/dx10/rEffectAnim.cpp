@@ -19,17 +19,16 @@ void rEffectAnim::unload() {
 bool rEffectAnim::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
-    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
-        return false;
     Header header;
-    image.span().read(0, header);
-    const ZeByteSpan body = image.body(kHeaderSize);
-    if (header.mDataSize == 0 || header.mDataSize > body.size())
+    if (!image.readHeader(stream, kMagic, kVersion, header))
         return false;
-    mpData = effectCopyData(body.data(), header.mDataSize);
+    const ZeByteSpan data = image.sizedData(kHeaderSize);
+    if (data.empty())
+        return false;
+    mpData = effectCopyData(data.data(), data.size());
     if (!mpData)
         return false;
-    mDataSize = header.mDataSize;
+    mDataSize = data.size();
     mValue = header.mValue;
     return true;
 }

@@ -66,13 +66,6 @@ u32 moveRecordSize(u32 type) {
     return type < rEffectList::kMoveTypeNum ? kMoveExtension + 2 : 1;
 }
 
-template <u32 (rEffectList::*Getter)() const>
-const void* u32Getter(ZeObject* owner, u32, void* scratch) {
-    const u32 value = (static_cast<const rEffectList*>(owner)->*Getter)();
-    std::memcpy(scratch, &value, sizeof(value));
-    return scratch;
-}
-
 /// The resource of a name field; error bit `missing` when the field is broken or nothing is found, `empty`
 /// when it is empty.
 template <class T>
@@ -219,13 +212,14 @@ rEffectList::~rEffectList() { unload(); }
 void rEffectList::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("mResourceSize", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffectList::getResourceSize>,
+    list.add(P("mResourceSize", P::TypeU32, P::FlagReadOnly, this,
+               zePropertyGetter<&rEffectList::getResourceSize>, nullptr));
+    list.add(P("mListNum", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&rEffectList::getListNum>,
                nullptr));
-    list.add(P("mListNum", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffectList::getListNum>, nullptr));
     list.add(P("mUnitGeneratorType", P::TypeU32, P::FlagReadOnly, this,
-               u32Getter<&rEffectList::getUnitGeneratorType>, nullptr));
-    list.add(P("mUnitMoveType", P::TypeU32, P::FlagReadOnly, this, u32Getter<&rEffectList::getUnitMoveType>,
-               nullptr));
+               zePropertyGetter<&rEffectList::getUnitGeneratorType>, nullptr));
+    list.add(P("mUnitMoveType", P::TypeU32, P::FlagReadOnly, this,
+               zePropertyGetter<&rEffectList::getUnitMoveType>, nullptr));
 }
 
 u32 rEffectList::getResourceSize() const {
@@ -282,24 +276,19 @@ bool rEffectList::checkRecords(const ZeByteSpan& data, u32 listNum, u32 generato
 bool rEffectList::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
-    if (!image.read(stream, kMagic, kVersion, kHeaderSize))
-        return false;
     Header header;
-    image.span().read(0, header);
-    const ZeByteSpan body = image.body(kHeaderSize);
-    if (header.mDataSize == 0 || header.mDataSize > body.size())
+    if (!image.readHeader(stream, kMagic, kVersion, header))
         return false;
-    const ZeByteSpan data(body.data(), header.mDataSize);
+    const ZeByteSpan data = image.sizedData(kHeaderSize);
+    if (data.empty())
+        return false;
     if (u64(header.mListNum) * kEntrySize > data.size() ||
         !checkRecords(data, header.mListNum, header.mGeneratorWord, header.mMoveWord))
         return false;
     const u32 refsNum = header.mListNum + ((header.mGeneratorWord & 0xFF) != 0 ? 1 : 0);
-    mpRefs = static_cast<EffectListRefs*>(
-        zeAlloc(ZeHeapSlot::Resource, std::max<size_t>(1, refsNum * sizeof(EffectListRefs)), 16));
+    mpRefs = effectNewRecords<EffectListRefs>(refsNum);
     if (!mpRefs)
         return false;
-    for (u32 i = 0; i < refsNum; ++i)
-        new (mpRefs + i) EffectListRefs();
     mRefsNum = refsNum;
     mpData = effectCopyData(data.data(), data.size());
     if (!mpData)

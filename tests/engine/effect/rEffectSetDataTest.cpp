@@ -1,17 +1,13 @@
 #include "rEffectSetData.h"
+#include "EffectResourceFixture.h"
 #include "ModelTestSupport.h"
 #include "SetDataBuilder.h"
 #include "ZeProperty.h"
-#include "ZeTestFolder.h"
 #include "rEffectAnimation.h"
 #include "rEffectSetDataList.h"
 #include "rEffectStrip.h"
-#include "sResource.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 
 using namespace effect_test;
 
@@ -19,13 +15,11 @@ namespace {
 
 namespace P = ElementParam;
 
-/// A resource manager over a scratch data folder holding a strip, a pattern animation and a child list.
-class SetDataTest : public testing::Test {
+/// A strip, a pattern animation and a child list in the data folder.
+class SetDataTest : public EffectResourceTest {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(mFolder.path() / "nativePC");
-        mpResources = new sResource;
-        mpResources->setRootDirectory(mFolder.path().string().c_str());
+        EffectResourceTest::SetUp();
         StripPart part;
         part.mPoints = {stripPoint({0, 0, 0}, {0, 0, 1})};
         write("strip", "efs", buildStrip({part}));
@@ -35,26 +29,6 @@ protected:
         ListDesc child;
         write("child", "esl", buildSetDataList(child));
     }
-    void TearDown() override {
-        delete mpResources;
-        std::filesystem::current_path(mStart);
-    }
-
-    void write(const std::string& name, const std::string& ext, const std::string& bytes) {
-        std::ofstream(mFolder.path() / "nativePC" / (name + "." + ext), std::ios::binary) << bytes;
-    }
-    s32 refCount(const ZeClassInfo& record, const char* name) {
-        cResource* found = mpResources->getResource(&record, name, sResource::RequestFindOnly);
-        if (!found)
-            return 0;
-        const s32 count = found->getRefCount() - 1;
-        mpResources->release(found);
-        return count;
-    }
-
-    std::filesystem::path mStart = std::filesystem::current_path();
-    ZeTestFolder mFolder;
-    sResource* mpResources = nullptr;
 };
 
 }  // namespace

@@ -1,29 +1,23 @@
 #include "EffectFileBuilder.h"
+#include "EffectResourceFixture.h"
 #include "ModelTestSupport.h"
-#include "ZeTestFolder.h"
 #include "rEffect2D.h"
 #include "rEffectAnim.h"
 #include "rEffectList.h"
 #include "rEffectStrip.h"
-#include "sResource.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 
 using namespace effect_test;
 using Refs = rEffectList::EffectListRefs;
 
 namespace {
 
-/// A resource manager over a scratch data folder holding a strip, an animation data block and a child list.
-class EffectListTest : public testing::Test {
+/// A strip, an animation data block and a child list in the data folder.
+class EffectListTest : public EffectResourceTest {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(mFolder.path() / "nativePC");
-        mpResources = new sResource;
-        mpResources->setRootDirectory(mFolder.path().string().c_str());
+        EffectResourceTest::SetUp();
         StripPart part;
         part.mPoints = {stripPoint({0, 0, 0}, {0, 0, 1})};
         write("strip", "efs", buildStrip({part}));
@@ -32,27 +26,6 @@ protected:
         child.reserve(16);
         write("child", "efl", buildList(child, 1, 0, 0, 30.0f));
     }
-    void TearDown() override {
-        delete mpResources;
-        std::filesystem::current_path(mStart);
-    }
-
-    void write(const std::string& name, const std::string& ext, const std::string& bytes) {
-        std::ofstream(mFolder.path() / "nativePC" / (name + "." + ext), std::ios::binary) << bytes;
-    }
-    /// The reference count of a loaded resource, 0 when it is not loaded.
-    s32 refCount(const ZeClassInfo& record, const char* name) {
-        cResource* found = mpResources->getResource(&record, name, sResource::RequestFindOnly);
-        if (!found)
-            return 0;
-        const s32 count = found->getRefCount() - 1;
-        mpResources->release(found);
-        return count;
-    }
-
-    std::filesystem::path mStart = std::filesystem::current_path();
-    ZeTestFolder mFolder;
-    sResource* mpResources = nullptr;
 };
 
 /// A unit record of `type` with an animation name and three texture names at their places.

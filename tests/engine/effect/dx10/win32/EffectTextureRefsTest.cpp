@@ -1,4 +1,5 @@
 #include "EffectFileBuilder.h"
+#include "EffectResourceFixture.h"
 #include "ModelBuilder.h"
 #include "ModelTestSupport.h"
 #include "RenderTestDevice.h"
@@ -28,7 +29,6 @@ protected:
         mpShader = new sShader();
         mpResources = new sResource();
         mpResources->setRootDirectory(mFolder.path().string().c_str());
-        std::filesystem::create_directories(mFolder.path() / "nativePC");
         cTextureWriter writer(2, 21, 4, 4, 0, 1);
         const std::vector<u8> texels(64, 0x40);
         writer.setLevel(0, 0, texels.data(), u32(texels.size()));
@@ -59,15 +59,11 @@ protected:
     }
 
     void write(const std::string& file, const std::string& bytes) {
-        std::ofstream(mFolder.path() / "nativePC" / file, std::ios::binary) << bytes;
+        const auto dot = file.find('.');
+        effectWriteFile(mFolder.path(), file.substr(0, dot), file.substr(dot + 1), bytes);
     }
     s32 refCount(const ZeClassInfo& record, const char* name) {
-        cResource* found = mpResources->getResource(&record, name, sResource::RequestFindOnly);
-        if (!found)
-            return 0;
-        const s32 count = found->getRefCount() - 1;
-        mpResources->release(found);
-        return count;
+        return effectRefCount(*mpResources, record, name);
     }
 
     sShader* mpShader = nullptr;

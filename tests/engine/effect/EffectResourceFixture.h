@@ -1,0 +1,53 @@
+#pragma once
+// A resource manager over a scratch data folder for the effect resource tests, with the files they write
+// into its native folder and the reference counts they watch.
+#include "ZeTestFolder.h"
+#include "cResource.h"
+#include "sResource.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+/// The references held on a loaded resource besides the one this asks for; 0 when it is not loaded.
+inline s32 effectRefCount(sResource& resources, const ZeClassInfo& record, const char* name) {
+    cResource* found = resources.getResource(&record, name, sResource::RequestFindOnly);
+    if (!found)
+        return 0;
+    const s32 count = found->getRefCount() - 1;
+    resources.release(found);
+    return count;
+}
+
+/// Writes `bytes` as the native file `name`.`ext` under `root`.
+inline void effectWriteFile(const std::filesystem::path& root, const std::string& name,
+                            const std::string& ext, const std::string& bytes) {
+    std::filesystem::create_directories(root / "nativePC");
+    std::ofstream(root / "nativePC" / (name + "." + ext), std::ios::binary) << bytes;
+}
+
+class EffectResourceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(mFolder.path() / "nativePC");
+        mpResources = new sResource;
+        mpResources->setRootDirectory(mFolder.path().string().c_str());
+    }
+    void TearDown() override {
+        delete mpResources;
+        std::filesystem::current_path(mStart);
+    }
+
+    void write(const std::string& name, const std::string& ext, const std::string& bytes) {
+        effectWriteFile(mFolder.path(), name, ext, bytes);
+    }
+    s32 refCount(const ZeClassInfo& record, const char* name) {
+        return effectRefCount(*mpResources, record, name);
+    }
+
+    std::filesystem::path mStart = std::filesystem::current_path();
+    ZeTestFolder mFolder;
+    sResource* mpResources = nullptr;
+};
