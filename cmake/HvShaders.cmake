@@ -1,9 +1,9 @@
 # Shaders compiled at build time by the project's HLSL compiler (programs/shadercompiler), run through the
 # toolchain's emulator.
 
-# hv_compile_shader(output source entry profile [DEFINES name[=value]...] [INCLUDES folder...]): DXBC byte
-# code at `output`, rebuilt when the source, anything it may include from its folder, or the compiler
-# changes.
+# hv_compile_shader(output source entry profile [DEFINES name[=value]...] [INCLUDES folder...]): byte code
+# at `output` (Direct3D 9 byte code for vs_3_0 / ps_3_0, DXBC for the others), rebuilt when the source,
+# anything it may include from its folder, or the compiler changes.
 function(hv_compile_shader output source entry profile)
     cmake_parse_arguments(ARG "" "" "DEFINES;INCLUDES" ${ARGN})
     get_filename_component(folder ${source} DIRECTORY)

@@ -2,6 +2,7 @@
 // fills FOLDER/<target>/.
 #include "../tests/engine/framework/CfgBuilder.h"
 #include "ColladaTestSupport.h"
+#include "ConstantTableBuilder.h"
 #include "EffectFileBuilder.h"
 #include "FacialBuilder.h"
 #include "FuzzDocument.h"
@@ -13,10 +14,11 @@
 #include "MotionBuilder.h"
 #include "SbcBuilder.h"
 #include "SetDataBuilder.h"
+#include "ShaderPackageDx9Fixture.h"
 #include "ShapeBuilder.h"
-#include "StagePack.h"
 #include "SoundFile.h"
 #include "SoundFixtures.h"
+#include "StagePack.h"
 #include "TimelineBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
@@ -787,6 +789,20 @@ void writeEffectSetSeeds() {
 
 }  // namespace
 
+/// A version 5 shader package of two techniques, and constant tables of both stages.
+void writeShaderSeeds() {
+    const std::vector<u8> package = shader9test::bytes(shader9test::package());
+    put("shader_package_dx9", "two-techniques.bfx", std::string(package.begin(), package.end()));
+    const std::vector<u8> pixel = buildConstantTableCode(true, {{"gCvTint", 2, 4, 1},
+                                                                {"gCvPalette", 2, 16, 6},
+                                                                {"gCvFlag", 0, 1, 1},
+                                                                {"CvBaseSampler", 3, 0, 1, 4, 12}});
+    put("shader_constant_table", "pixel.d3dbc", std::string(pixel.begin(), pixel.end()));
+    const std::vector<u8> vertex =
+        buildConstantTableCode(false, {{"gCvWorld", 2, 8, 3, 3, 3}, {"gCvCount", 1, 0, 1}});
+    put("shader_constant_table", "vertex.d3dbc", std::string(vertex.begin(), vertex.end()));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
@@ -817,6 +833,7 @@ int main(int argc, char** argv) {
     writeSoundCurveSeeds();
     writeEffectSeeds();
     writeEffectSetSeeds();
+    writeShaderSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

@@ -122,6 +122,11 @@ private:
 
 }  // namespace
 
+bool isLegacyProfile(const std::string& profile) {
+    return profile.size() == 6 && (profile[0] == 'v' || profile[0] == 'p') &&
+           profile.compare(1, 2, "s_") == 0 && (profile[3] == '2' || profile[3] == '3');
+}
+
 bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& code, std::string& messages) {
     code.clear();
     messages.clear();
@@ -154,7 +159,8 @@ bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& co
     info.source.code = expanded.text().data();
     info.source.size = expanded.text().size();
     info.source_type = VKD3D_SHADER_SOURCE_HLSL;
-    info.target_type = VKD3D_SHADER_TARGET_DXBC_TPF;
+    info.target_type =
+        isLegacyProfile(request.mProfile) ? VKD3D_SHADER_TARGET_D3D_BYTECODE : VKD3D_SHADER_TARGET_DXBC_TPF;
     info.log_level = VKD3D_SHADER_LOG_WARNING;
     info.source_name = request.mSource.c_str();
 

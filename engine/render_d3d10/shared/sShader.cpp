@@ -2,7 +2,6 @@
 
 #include "ZeError.h"
 #include "ZeProperty.h"
-#include "ZeRandom.h"
 #include "cRenderCamera.h"
 #include "cTransTechnique.h"
 #include "rShader.h"
@@ -27,19 +26,7 @@ namespace {
 
 constexpr u32 kSmallVideoMemory = 234881024;  // 224 MiB
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 }  // namespace
-
-u32 sShader::hashName(const char* name) {
-    u32 sum = 0;
-    for (const char* c = name; *c; ++c) {
-        const s32 a = s8(lowerAscii(c[0]));
-        const s32 b = s8(lowerAscii(c[1]));
-        sum += gZeRandomHashTable[u32(((a - 32) << 6) | (b - 32)) & 0xFFFu];
-    }
-    return sum;
-}
 
 sShader::ParameterDesc::~ParameterDesc() {
     if (mType == TypeFloat4 || mType == TypeFloat4Ref)

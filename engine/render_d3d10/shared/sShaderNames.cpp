@@ -1,6 +1,23 @@
 #include "sShaderNames.h"
 
+#include "ZeRandom.h"
 #include "sShader.h"
+
+namespace {
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+u32 sShader::hashName(const char* name) {
+    u32 sum = 0;
+    for (const char* c = name; *c; ++c) {
+        const s32 a = s8(lowerAscii(c[0]));
+        const s32 b = s8(lowerAscii(c[1]));
+        sum += gZeRandomHashTable[u32(((a - 32) << 6) | (b - 32)) & 0xFFFu];
+    }
+    return sum;
+}
 
 #define ZE_SHADER_DEFINE_INDEX(name, ...) u32 name = 0;
 ZE_SHADER_TECHNIQUES(ZE_SHADER_DEFINE_INDEX)

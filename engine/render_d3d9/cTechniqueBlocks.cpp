@@ -1,0 +1,268 @@
+#include "cTechniqueBlocks.h"
+
+#include "ZeMemory.h"
+#include "sShader.h"
+
+#include <cstring>
+
+namespace {
+
+using T = cTechniqueBlocks;
+
+/// True when a zero-terminated string starts at `offset` of the span.
+bool isString(const ZeByteSpan& span, u32 offset) {
+    return span.contains(offset, 1) && std::memchr(span.data() + offset, 0, span.size() - offset);
+}
+
+/// True when `size` bytes at `offset` of the code block are one shader of the stage: its version token,
+/// then instructions and comments whose lengths end exactly at the end token, so the device never reads
+/// past them.
+bool isByteCode(const ZeByteSpan& code, u32 offset, u32 size, u32 stage) {
+    const ZeByteSpan shader = code.sub(offset, size);
+    u32 token = 0;
+    if (!shader.read(0, token) || (token >> 16) != (stage == T::StageVertex ? 0xFFFEu : 0xFFFFu))
+        return false;
+    for (u32 at = 4; shader.read(at, token);) {
+        if (token == 0x0000FFFF)
+            return at + 4 == size;
+        const u32 words = (token & 0xFFFF) == 0xFFFE ? (token >> 16) & 0x7FFF : (token >> 24) & 0xF;
+        at += 4 + 4 * words;
+    }
+    return false;
+}
+
+bool checkRecord(const ZeByteSpan& desc, u32 stage, u32 record, const ZeByteSpan& code, u32 parameterNum,
+                 u32& failOffset) {
+    failOffset = record;
+    u32 codeOffset = 0, size = 0, counts = 0;
+    if (record % 4 != 0 || !desc.contains(record, T::kRecordSize))
+        return false;
+    desc.read(record + 4, codeOffset);
+    desc.read(record + 8, size);
+    desc.read(record + 12, counts);
+    failOffset = record + 4;
+    if (codeOffset % 4 != 0 || !isByteCode(code, codeOffset, size, stage))
+        return false;
+    const T::Shader shader = {0, nullptr, 0, counts, nullptr, nullptr};
+    failOffset = record + 12;
+    if (shader.getSamplerNum() + shader.getBoolNum() > shader.getReferenceNum() ||
+        (counts & 0x01FFFF00) != 0 ||
+        !desc.contains(record + T::kRecordSize, u64(shader.getReferenceNum()) * 4))
+        return false;
+    for (u32 i = 0; i < shader.getReferenceNum(); ++i) {
+        u32 reference = 0;
+        desc.read(record + T::kRecordSize + 4 * i, reference);
+        failOffset = record + T::kRecordSize + 4 * i;
+        if ((reference & 0xFFFF) >= parameterNum)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool cTechniqueBlocks::check(const ZeByteSpan& desc, const ZeByteSpan& code, u32 parameterNum,
+                             u32& failOffset) {
+    failOffset = 0;
+    Header header;
+    if (!desc.read(0, header))
+        return false;
+    failOffset = 8;
+    if (header.mPipelineNum == 0 ? header.mCombinationNum != 0
+                                 : header.mCombinationNum % header.mPipelineNum != 0)
+        return false;
+    failOffset = 24;
+    if (!Off32<u32>(header.mCombinations).get(desc, header.mCombinationNum))
+        return false;
+    failOffset = 20;
+    const Option* options = Off32<Option>(header.mOptions).get(desc, header.mOptionNum);
+    if (!options)
+        return false;
+    for (u32 k = 0; k < header.mOptionNum; ++k) {
+        const Option& option = options[k];
+        const u32 valueNum = option.mStrideCount >> 24;
+        failOffset = header.mOptions + 12 * k;
+        if ((option.mStrideCount & 0xFFFFFF) == 0 || valueNum == 0 || !isString(desc, option.mName.raw()))
+            return false;
+        const u32* values = option.mValues.get(desc, valueNum);
+        if (!values)
+            return false;
+        for (u32 v = 0; v < valueNum; ++v) {
+            if (!isString(desc, values[v]))
+                return false;
+        }
+    }
+    const u32 counts[StageNum] = {header.mVertexShaderNum, header.mPixelShaderNum};
+    for (u32 stage = 0; stage < StageNum; ++stage) {
+        failOffset = 28 + 4 * stage;
+        if (counts[stage] >= kNoShader)
+            return false;
+        const u32* list = Off32<u32>(header.mLists[stage]).get(desc, counts[stage]);
+        if (!list)
+            return false;
+        for (u32 i = 0; i < counts[stage]; ++i) {
+            if (!checkRecord(desc, stage, list[i], code, parameterNum, failOffset))
+                return false;
+        }
+    }
+    return true;
+}
+
+void cTechniqueBlocks::attach(u8* desc, u32 descSize, u8* code, u32 codeSize, const u32* parameterMap,
+                              const u32* samplerMap) {
+    mpDesc = desc;
+    mDescSize = descSize;
+    mpCode = code;
+    mCodeSize = codeSize;
+    const ZeByteSpan block(desc, descSize);
+    block.read(0, mHeader);
+    const u32 shaderNum = mHeader.mVertexShaderNum + mHeader.mPixelShaderNum;
+    u32 wordNum = 0;
+    for (u32 stage = 0; stage < StageNum; ++stage) {
+        const u32 num = getShaderNum(Stage(stage));
+        const u32* list = Off32<u32>(mHeader.mLists[stage]).get(block, num);
+        for (u32 i = 0; i < num; ++i) {
+            u32 counts = 0;
+            block.read(list[i] + 12, counts);
+            wordNum += counts >> 25;
+        }
+    }
+    mpShader =
+        static_cast<Shader*>(zeAlloc(ZeHeapSlot::Resource, (shaderNum ? shaderNum : 1) * sizeof(Shader), 16));
+    mpWords = static_cast<u32*>(zeAlloc(ZeHeapSlot::Resource, (wordNum ? wordNum : 1) * 4, 16));
+    Shader* shader = mpShader;
+    u32* words = mpWords;
+    for (u32 stage = 0; stage < StageNum; ++stage) {
+        const u32 num = getShaderNum(Stage(stage));
+        const u32* list = Off32<u32>(mHeader.mLists[stage]).get(block, num);
+        for (u32 i = 0; i < num; ++i, ++shader) {
+            *shader = Shader();
+            const u32 record = list[i];
+            u32 codeOffset = 0;
+            block.read(record + 4, codeOffset);
+            block.read(record + 8, shader->mCodeSize);
+            block.read(record + 12, shader->mCounts);
+            shader->mRecord = record;
+            shader->mpCode = code + codeOffset;
+            shader->mpReferences = words;
+            for (u32 r = 0; r < shader->getReferenceNum(); ++r) {
+                u32 reference = 0;
+                block.read(record + kRecordSize + 4 * r, reference);
+                const u32 local = reference & 0xFFFF;
+                reference = (reference & 0xFFFF0000) | (parameterMap[local] & 0xFFFF);
+                if (samplerMap[local] != ~0u)
+                    reference = (reference & 0x00FFFFFF) | (samplerMap[local] & 0xFF) << 24;
+                *words++ = reference;
+            }
+        }
+    }
+}
+
+cTechniqueBlocks::~cTechniqueBlocks() {
+    zeFree(mpShader);
+    zeFree(mpWords);
+    zeFree(mpDesc);
+    zeFree(mpCode);
+}
+
+u32 cTechniqueBlocks::getCombination(u32 index) const {
+    const u32* table =
+        Off32<u32>(mHeader.mCombinations).get(ZeByteSpan(mpDesc, mDescSize), mHeader.mCombinationNum);
+    return (table && index < mHeader.mCombinationNum) ? table[index] : 0;
+}
+
+cTechniqueBlocks::Shader* cTechniqueBlocks::getShader(Stage stage, u32 index) const {
+    if (index >= getShaderNum(stage))
+        return nullptr;
+    return &mpShader[(stage == StagePixel ? mHeader.mVertexShaderNum : 0) + index];
+}
+
+u32 cTechniqueBlocks::getFileReference(const Shader& shader, u32 index) const {
+    u32 word = 0;
+    ZeByteSpan(mpDesc, mDescSize).read(shader.mRecord + kRecordSize + 4 * index, word);
+    return word;
+}
+
+const cTechniqueBlocks::Option* cTechniqueBlocks::option(u32 index) const {
+    if (index >= mHeader.mOptionNum)
+        return nullptr;
+    const Option* options =
+        Off32<Option>(mHeader.mOptions).get(ZeByteSpan(mpDesc, mDescSize), mHeader.mOptionNum);
+    return options ? &options[index] : nullptr;
+}
+
+const char* cTechniqueBlocks::getOptionName(u32 index) const {
+    const Option* entry = option(index);
+    return entry ? entry->mName.get(ZeByteSpan(mpDesc, mDescSize)) : "";
+}
+
+u32 cTechniqueBlocks::getOptionStride(u32 index) const {
+    const Option* entry = option(index);
+    return entry ? entry->mStrideCount & 0xFFFFFF : 0;
+}
+
+u32 cTechniqueBlocks::getOptionValueNum(u32 index) const {
+    const Option* entry = option(index);
+    return entry ? entry->mStrideCount >> 24 : 0;
+}
+
+const char* cTechniqueBlocks::getOptionValueName(u32 index, u32 value) const {
+    const Option* entry = option(index);
+    if (!entry || value >= (entry->mStrideCount >> 24))
+        return "";
+    const ZeByteSpan block(mpDesc, mDescSize);
+    const u32* values = entry->mValues.get(block, entry->mStrideCount >> 24);
+    return values ? Off32<char>(values[value]).get(block) : "";
+}
+
+u32 cTechniqueBlocks::getOptionChoice(u32 pipeline, u32 index) const {
+    if (index >= mHeader.mOptionNum)
+        return 0;
+    u32 remaining = pipeline;
+    for (u32 k = mHeader.mOptionNum - 1; k > index; --k)
+        remaining %= getOptionStride(k);
+    return remaining / getOptionStride(index);
+}
+
+void cTechniqueBlocks::describe(cShaderPackageWriterDx9::Technique& out,
+                                const ParameterLookup& parameter) const {
+    using W = cShaderPackageWriterDx9;
+    out.mPipelineNum = getPipelineNum();
+    out.mOptions.clear();
+    for (u32 k = 0; k < getOptionNum(); ++k) {
+        W::Option& option = out.mOptions.emplace_back();
+        option.mName = getOptionName(k);
+        option.mStride = getOptionStride(k);
+        for (u32 v = 0; v < getOptionValueNum(k); ++v)
+            option.mValues.emplace_back(getOptionValueName(k, v));
+    }
+    out.mCombinations.clear();
+    for (u32 c = 0; c < getCombinationNum(); ++c)
+        out.mCombinations.push_back(getCombination(c));
+    std::vector<W::Shader>* stages[StageNum] = {&out.mVertexShaders, &out.mPixelShaders};
+    for (u32 stage = 0; stage < StageNum; ++stage) {
+        stages[stage]->clear();
+        for (u32 i = 0; i < getShaderNum(Stage(stage)); ++i) {
+            const Shader& source = *getShader(Stage(stage), i);
+            W::Shader& target = stages[stage]->emplace_back();
+            target.mCode.assign(source.mpCode, source.mpCode + source.mCodeSize);
+            for (u32 r = 0; r < source.getReferenceNum(); ++r) {
+                const u32 file = getFileReference(source, r);
+                W::Reference reference = parameter(source.mpReferences[r] & 0xFFFF);
+                reference.mRegister = u8(file >> 16);
+                if (r < source.getSamplerNum()) {
+                    reference.mClass = W::ClassSampler;
+                } else if (r < source.getSamplerNum() + source.getBoolNum()) {
+                    reference.mClass = W::ClassBool;
+                } else {
+                    reference.mRegisterNum = u8(file >> 24);
+                    reference.mClass = reference.mType == sShader::TypeFloat4Ref ? W::ClassCountedArray
+                                       : reference.mRegisterNum                  ? W::ClassFloatArray
+                                       : reference.mType == sShader::TypeInt     ? W::ClassInt
+                                                                                 : W::ClassFloat;
+                }
+                target.mReferences.push_back(reference);
+            }
+        }
+    }
+}
