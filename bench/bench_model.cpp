@@ -16,6 +16,7 @@
 #include "sUnit.h"
 #include "uModel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -255,19 +256,27 @@ int main() {
     }
     std::printf("logical processors: %u; %u joints per model\n", main.getCPULogicalProcessorNum(), kJointNum);
     const char* names[] = {"(a) world update", "(b) one layer", "(c) cross-fade"};
+    // The cases take turns for five rounds and each keeps its best round, so a busy machine shows less.
+    constexpr u32 kRounds = 5;
     for (u32 count : {100u, 1000u}) {
         const u32 frames = count == 100 ? 400 : 60;
-        const double products = productsPerFrame(count, frames);
-        const double tracks[] = {0.0, tracksPerFrame(list, 1, count, frames),
-                                 tracksPerFrame(list, 2, count, frames)};
+        double products = 1e30, tracks[3] = {0.0, 1e30, 1e30}, one[3] = {1e30, 1e30, 1e30},
+               four[3] = {1e30, 1e30, 1e30};
+        for (u32 round = 0; round < kRounds; ++round) {
+            products = std::min(products, productsPerFrame(count, frames));
+            for (u32 layers : {1u, 2u})
+                tracks[layers] = std::min(tracks[layers], tracksPerFrame(list, layers, count, frames));
+            for (Mode mode : {ModeWorld, ModeOneLayer, ModeCrossFade}) {
+                one[mode] = std::min(one[mode], usPerFrame(main, model, list, mode, 1, count, frames));
+                four[mode] = std::min(four[mode], usPerFrame(main, model, list, mode, 4, count, frames));
+            }
+        }
         for (Mode mode : {ModeWorld, ModeOneLayer, ModeCrossFade}) {
-            const double one = usPerFrame(main, model, list, mode, 1, count, frames);
-            const double four = usPerFrame(main, model, list, mode, 4, count, frames);
             const double baseline = mode == ModeWorld ? products : tracks[mode];
             std::printf("%5u units %-17s 1 thread %9.1f us, 4 threads %9.1f us; baseline %9.1f us (%s), "
                         "1 thread / baseline %.2f\n",
-                        count, names[mode], one, four, baseline,
-                        mode == ModeWorld ? "matrix products" : "track evaluation", one / baseline);
+                        count, names[mode], one[mode], four[mode], baseline,
+                        mode == ModeWorld ? "matrix products" : "track evaluation", one[mode] / baseline);
         }
     }
     zeSetSlot(ZeHeapSlot::Unit, nullptr);

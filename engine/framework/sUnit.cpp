@@ -183,6 +183,8 @@ void sUnit::moveLine(u32 lineNo) {
     for (cUnit* unit = line.mpTop; unit;) {
         // Whatever happens to this unit, the walk goes on from the link read now.
         cUnit* next = unit->mpNext;
+        if (next)
+            __builtin_prefetch(next);
         unit->mDeltaTime = deltaTime;
         switch (unit->getState()) {
         case cUnit::StateCreated:

@@ -54,33 +54,38 @@ void uModel::applyRotInverse(Joint& joint) const {
 
 void uModel::crossFade() {
     enum { Rot, Trans, Scale };
+    // Only layers still fading in take part; most frames have none.
+    u32 active[kMotionMax], activeNum = 0;
+    for (u32 k = 0; k < mBlendNum; ++k) {
+        if (mMotion[k].mInterCount != 0.0f && mMotion[k].mpWork)
+            active[activeNum++] = k;
+    }
+    if (activeNum == 0)
+        return;
     for (u32 j = 0; j < mJointNum; ++j) {
-        f32 weight[kMotionMax][3] = {};
-        for (u32 k = 0; k < mBlendNum; ++k) {
+        f32 weight[kMotionMax][3];
+        for (u32 a = 0; a < activeNum; ++a) {
+            const u32 k = active[a];
             const Motion& layer = mMotion[k];
-            if (layer.mInterCount == 0.0f || !layer.mpWork)
-                continue;
             const JointWork& work = layer.mpWork[j];
             const f32 own[3] = {k == 0 ? 1.0f : work.mRotCursor.mWeight * layer.mBlend,
                                 k == 0 ? 1.0f : work.mTransCursor.mWeight * layer.mBlend,
                                 k == 0 ? 1.0f : work.mScaleCursor.mWeight * layer.mBlend};
             for (u32 c = 0; c < 3; ++c) {
-                weight[k][c] = own[c];
-                for (u32 earlier = 0; earlier < k; ++earlier)
+                weight[a][c] = own[c];
+                for (u32 earlier = 0; earlier < a; ++earlier)
                     weight[earlier][c] *= 1.0f - own[c];
             }
         }
         Joint& joint = mpJoint[j];
         ZeQuaternion q = joint.mQuat;
         ZeVector3 t = joint.mTrans, s = joint.mScale;
-        for (u32 k = 0; k < mBlendNum; ++k) {
-            const Motion& layer = mMotion[k];
-            if (layer.mInterCount == 0.0f || !layer.mpWork)
-                continue;
+        for (u32 a = 0; a < activeNum; ++a) {
+            const Motion& layer = mMotion[active[a]];
             const JointWork& work = layer.mpWork[j];
-            const f32 wR = weight[k][Rot] * layer.mInterWeight;
-            const f32 wT = weight[k][Trans] * layer.mInterWeight;
-            const f32 wS = weight[k][Scale] * layer.mInterWeight;
+            const f32 wR = weight[a][Rot] * layer.mInterWeight;
+            const f32 wT = weight[a][Trans] * layer.mInterWeight;
+            const f32 wS = weight[a][Scale] * layer.mInterWeight;
             if (wR > 0.0f) {
                 ZeQuaternion c = work.mQuat;
                 if (dot(q, c) < 0.0f)

@@ -24,6 +24,23 @@ struct BoundsBox {
     ZeVector3 mMax{-kLargest, -kLargest, -kLargest};
 };
 
+/// (rotation of `q`, translation `t`) * `parent` without building the local matrix: its last column is
+/// (0, 0, 0, 1), so each row takes three products.
+void composeJoint(ZeMatrix& out, const ZeQuaternion& q, const ZeVector3& t, const ZeMatrix& parent) {
+    const f32 xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const f32 xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const f32 wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    const f32 rows[4][3] = {{1.0f - 2.0f * (yy + zz), 2.0f * (xy + wz), 2.0f * (xz - wy)},
+                            {2.0f * (xy - wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + wx)},
+                            {2.0f * (xz + wy), 2.0f * (yz - wx), 1.0f - 2.0f * (xx + yy)},
+                            {t.x, t.y, t.z}};
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 j = 0; j < 4; ++j)
+            out.m[i][j] = rows[i][0] * parent.m[0][j] + rows[i][1] * parent.m[1][j] +
+                          rows[i][2] * parent.m[2][j] + (i == 3 ? parent.m[3][j] : 0.0f);
+    }
+}
+
 }  // namespace
 
 f32 uModel::rowLength(const ZeMatrix& m, u32 row) {
@@ -74,11 +91,16 @@ void uModel::updateWorldMatrix() {
     for (u32 j = 0; j < mJointNum; ++j) {
         Joint& joint = mpJoint[j];
         const bool hasParent = joint.mParent < mJointNum;
+        if (!scaleMode) {
+            composeJoint(joint.mWorldMat, joint.mQuat, joint.mTrans,
+                         hasParent ? mpJoint[joint.mParent].mWorldMat : world);
+            if (joint.mpConstraint)
+                joint.mpConstraint->apply(joint, *this);
+            continue;
+        }
         ZeMatrix local;
         joint.getMatrix(local);
-        if (!scaleMode) {
-            joint.mWorldMat = local * (hasParent ? mpJoint[joint.mParent].mWorldMat : world);
-        } else if (!hasParent) {
+        if (!hasParent) {
             for (u32 r = 0; r < 3; ++r)
                 local.setRow(r, local.row(r) * joint.mScale[r], 0.0f);
             joint.mWorldMat = local * world;
