@@ -25,11 +25,11 @@ u32 walk(const cTechniqueBlocks& technique) {
         sum += u32(technique.getOptionName(k)[0]);
         for (u32 v = 0; v < technique.getOptionValueNum(k); ++v)
             sum += u32(technique.getOptionValueName(k, v)[0]);
-        sum += technique.getOptionChoice(sum, k);
+        sum += technique.getSwitchValue(sum, k);
     }
     for (u32 stage = 0; stage < T::StageNum; ++stage) {
         for (u32 i = 0; i < technique.getShaderNum(T::Stage(stage)); ++i) {
-            const T::Shader& shader = *technique.getShader(T::Stage(stage), i);
+            const T::Shader& shader = *technique.getShaderAt(T::Stage(stage), i);
             check(shader.mpCode >= technique.getCode() &&
                   shader.mpCode + shader.mCodeSize <= technique.getCode() + technique.getCodeSize());
             for (u32 b = 0; b < shader.mCodeSize; ++b)

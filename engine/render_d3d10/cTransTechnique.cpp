@@ -1,7 +1,5 @@
 #include "cTransTechnique.h"
 
-#include <cstring>
-
 ZE_CLASS_DEFINE(cTrans::Technique, cTrans::Element, Resource)
 
 namespace {
@@ -12,11 +10,6 @@ using T = cTrans::Technique;
 u32 headerCount(const T::Header& header, u32 stage) {
     static constexpr u32 kFileOrder[T::StageNum] = {1, 0, 2};
     return header.mShaderNum[kFileOrder[stage]];
-}
-
-/// True when a zero-terminated string starts at `offset` of the span.
-bool isString(const ZeByteSpan& span, u32 offset) {
-    return span.contains(offset, 1) && std::memchr(span.data() + offset, 0, span.size() - offset);
 }
 
 u32 recordHeadSize(u32 stage) { return stage == T::StageVertex ? T::kVertexRecordSize : T::kRecordSize; }
@@ -98,22 +91,9 @@ bool cTrans::Technique::check(const ZeByteSpan& desc, u32 codeSize, u32 constant
         return false;
     if (!Off32<u32>(header.mCombinations).get(desc, header.mCombinationNum))
         return false;
-    const Option* options = Off32<Option>(header.mOptions).get(desc, header.mOptionNum);
-    if (!options)
+    u32 failOffset = 0;
+    if (!cTechniqueOptions::check(desc, header.mOptions, header.mOptionNum, failOffset))
         return false;
-    for (u32 k = 0; k < header.mOptionNum; ++k) {
-        const Option& option = options[k];
-        const u32 valueNum = option.mStrideCount >> 24;
-        if ((option.mStrideCount & 0xFFFFFF) == 0 || valueNum == 0 || !isString(desc, option.mName.raw()))
-            return false;
-        const u32* values = option.mValues.get(desc, valueNum);
-        if (!values)
-            return false;
-        for (u32 v = 0; v < valueNum; ++v) {
-            if (!isString(desc, values[v]))
-                return false;
-        }
-    }
     for (u32 stage = 0; stage < StageNum; ++stage) {
         const u32 num = headerCount(header, stage);
         const u32* list = Off32<u32>(header.mLists[stage]).get(desc, num);
@@ -212,38 +192,6 @@ cTrans::Technique::Shader* cTrans::Technique::getShader(Stage stage, u32 combina
                       : stage == StagePixel ? pixelIndex(combination)
                                             : geometryIndex(combination);
     return getShaderAt(stage, index);
-}
-
-const cTrans::Technique::Option* cTrans::Technique::option(u32 index) const {
-    if (index >= mHeader.mOptionNum)
-        return nullptr;
-    const Option* options =
-        Off32<Option>(mHeader.mOptions).get(ZeByteSpan(mpDesc, mDescSize), mHeader.mOptionNum);
-    return options ? &options[index] : nullptr;
-}
-
-const char* cTrans::Technique::getOptionName(u32 index) const {
-    const Option* entry = option(index);
-    return entry ? entry->mName.get(ZeByteSpan(mpDesc, mDescSize)) : "";
-}
-
-u32 cTrans::Technique::getOptionStride(u32 index) const {
-    const Option* entry = option(index);
-    return entry ? entry->mStrideCount & 0xFFFFFF : 0;
-}
-
-u32 cTrans::Technique::getOptionValueNum(u32 index) const {
-    const Option* entry = option(index);
-    return entry ? entry->mStrideCount >> 24 : 0;
-}
-
-const char* cTrans::Technique::getOptionValueName(u32 index, u32 value) const {
-    const Option* entry = option(index);
-    if (!entry || value >= (entry->mStrideCount >> 24))
-        return "";
-    const ZeByteSpan block(mpDesc, mDescSize);
-    const u32* values = entry->mValues.get(block, entry->mStrideCount >> 24);
-    return values ? Off32<char>(values[value]).get(block) : "";
 }
 
 u32 cTrans::Technique::getSwitchValue(u32 key, u32 index) const {

@@ -3,6 +3,7 @@
 // beside them what the loader derives (the shaders' byte code, their binding words with the shader
 // system's indices, and the device objects made for them).
 #include "ZeOffset.h"
+#include "cTechniqueOptions.h"
 #include "cTransElement.h"
 
 class cTrans::Technique : public cTrans::Element {
@@ -26,14 +27,6 @@ public:
         u32 mLists[3] = {};  // vertex, pixel, geometry
     };
     static_assert(sizeof(Header) == 44);
-    /// One option: its name, stride in the pipeline number (bits 0-23) and value count (bits 24-31), and
-    /// the list of its value names.
-    struct Option {
-        Off32<char> mName;
-        u32 mStrideCount = 0;
-        Off32<u32> mValues;
-    };
-    static_assert(sizeof(Option) == 12);
 
     /// An input layout a vertex shader was drawn with, and the declaration it was made for (declarations
     /// come from the renderer's cache, which keeps them as long as it lives).
@@ -89,11 +82,16 @@ public:
     /// The shader of `stage` that a combination word names; null when its index is past the count.
     Shader* getShader(Stage stage, u32 combination) const;
     Shader* getShaderAt(Stage stage, u32 index) const;
-    const char* getOptionName(u32 option) const;
-    u32 getOptionStride(u32 option) const;
-    u32 getOptionValueNum(u32 option) const;
+    cTechniqueOptions getOptions() const {
+        return {ZeByteSpan(mpDesc, mDescSize), mHeader.mOptions, mHeader.mOptionNum};
+    }
+    const char* getOptionName(u32 option) const { return getOptions().getName(option); }
+    u32 getOptionStride(u32 option) const { return getOptions().getStride(option); }
+    u32 getOptionValueNum(u32 option) const { return getOptions().getValueNum(option); }
     /// The name of value `value` of option `option`; empty outside the lists.
-    const char* getOptionValueName(u32 option, u32 value) const;
+    const char* getOptionValueName(u32 option, u32 value) const {
+        return getOptions().getValueName(option, value);
+    }
     /// Digit `option` of a mixed-radix pipeline or variant key; 0 without options.
     u32 getSwitchValue(u32 key, u32 option) const;
     /// The key of the light technique from six switch values: s0 + 7 s1 + 35 s2 + 140 s3 + 700 s4 + 5600 s5.
@@ -110,7 +108,6 @@ public:
     static u32 geometryIndex(u32 combination) { return combination >> 22; }
 
 private:
-    const Option* option(u32 index) const;
     /// Releases the device shaders and input layouts.
     void releaseShaders();
 

@@ -3,16 +3,9 @@
 #include "ZeMemory.h"
 #include "sShader.h"
 
-#include <cstring>
-
 namespace {
 
 using T = cTechniqueBlocks;
-
-/// True when a zero-terminated string starts at `offset` of the span.
-bool isString(const ZeByteSpan& span, u32 offset) {
-    return span.contains(offset, 1) && std::memchr(span.data() + offset, 0, span.size() - offset);
-}
 
 /// True when `size` bytes at `offset` of the code block are one shader of the stage: its version token,
 /// then instructions and comments whose lengths end exactly at the end token, so the device never reads
@@ -75,23 +68,8 @@ bool cTechniqueBlocks::check(const ZeByteSpan& desc, const ZeByteSpan& code, u32
     if (!Off32<u32>(header.mCombinations).get(desc, header.mCombinationNum))
         return false;
     failOffset = 20;
-    const Option* options = Off32<Option>(header.mOptions).get(desc, header.mOptionNum);
-    if (!options)
+    if (!cTechniqueOptions::check(desc, header.mOptions, header.mOptionNum, failOffset))
         return false;
-    for (u32 k = 0; k < header.mOptionNum; ++k) {
-        const Option& option = options[k];
-        const u32 valueNum = option.mStrideCount >> 24;
-        failOffset = header.mOptions + 12 * k;
-        if ((option.mStrideCount & 0xFFFFFF) == 0 || valueNum == 0 || !isString(desc, option.mName.raw()))
-            return false;
-        const u32* values = option.mValues.get(desc, valueNum);
-        if (!values)
-            return false;
-        for (u32 v = 0; v < valueNum; ++v) {
-            if (!isString(desc, values[v]))
-                return false;
-        }
-    }
     const u32 counts[StageNum] = {header.mVertexShaderNum, header.mPixelShaderNum};
     for (u32 stage = 0; stage < StageNum; ++stage) {
         failOffset = 28 + 4 * stage;
@@ -171,7 +149,7 @@ u32 cTechniqueBlocks::getCombination(u32 index) const {
     return (table && index < mHeader.mCombinationNum) ? table[index] : 0;
 }
 
-cTechniqueBlocks::Shader* cTechniqueBlocks::getShader(Stage stage, u32 index) const {
+cTechniqueBlocks::Shader* cTechniqueBlocks::getShaderAt(Stage stage, u32 index) const {
     if (index >= getShaderNum(stage))
         return nullptr;
     return &mpShader[(stage == StagePixel ? mHeader.mVertexShaderNum : 0) + index];
@@ -183,39 +161,7 @@ u32 cTechniqueBlocks::getFileReference(const Shader& shader, u32 index) const {
     return word;
 }
 
-const cTechniqueBlocks::Option* cTechniqueBlocks::option(u32 index) const {
-    if (index >= mHeader.mOptionNum)
-        return nullptr;
-    const Option* options =
-        Off32<Option>(mHeader.mOptions).get(ZeByteSpan(mpDesc, mDescSize), mHeader.mOptionNum);
-    return options ? &options[index] : nullptr;
-}
-
-const char* cTechniqueBlocks::getOptionName(u32 index) const {
-    const Option* entry = option(index);
-    return entry ? entry->mName.get(ZeByteSpan(mpDesc, mDescSize)) : "";
-}
-
-u32 cTechniqueBlocks::getOptionStride(u32 index) const {
-    const Option* entry = option(index);
-    return entry ? entry->mStrideCount & 0xFFFFFF : 0;
-}
-
-u32 cTechniqueBlocks::getOptionValueNum(u32 index) const {
-    const Option* entry = option(index);
-    return entry ? entry->mStrideCount >> 24 : 0;
-}
-
-const char* cTechniqueBlocks::getOptionValueName(u32 index, u32 value) const {
-    const Option* entry = option(index);
-    if (!entry || value >= (entry->mStrideCount >> 24))
-        return "";
-    const ZeByteSpan block(mpDesc, mDescSize);
-    const u32* values = entry->mValues.get(block, entry->mStrideCount >> 24);
-    return values ? Off32<char>(values[value]).get(block) : "";
-}
-
-u32 cTechniqueBlocks::getOptionChoice(u32 pipeline, u32 index) const {
+u32 cTechniqueBlocks::getSwitchValue(u32 pipeline, u32 index) const {
     if (index >= mHeader.mOptionNum)
         return 0;
     u32 remaining = pipeline;
@@ -243,7 +189,7 @@ void cTechniqueBlocks::describe(cShaderPackageWriterDx9::Technique& out,
     for (u32 stage = 0; stage < StageNum; ++stage) {
         stages[stage]->clear();
         for (u32 i = 0; i < getShaderNum(Stage(stage)); ++i) {
-            const Shader& source = *getShader(Stage(stage), i);
+            const Shader& source = *getShaderAt(Stage(stage), i);
             W::Shader& target = stages[stage]->emplace_back();
             target.mCode.assign(source.mpCode, source.mpCode + source.mCodeSize);
             for (u32 r = 0; r < source.getReferenceNum(); ++r) {

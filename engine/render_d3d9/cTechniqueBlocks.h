@@ -3,6 +3,7 @@
 // the loader derives: each shader's byte code and its references with the shader system's indices.
 #include "ZeOffset.h"
 #include "cShaderPackageWriterDx9.h"
+#include "cTechniqueOptions.h"
 
 #include <functional>
 
@@ -24,14 +25,6 @@ public:
         u32 mLists[StageNum] = {};  // vertex, pixel record offset tables
     };
     static_assert(sizeof(Header) == 36);
-    /// One option: its name, stride in the pipeline number (bits 0-23) and choice count (bits 24-31), and
-    /// the list of its choice names.
-    struct Option {
-        Off32<char> mName;
-        u32 mStrideCount = 0;
-        Off32<u32> mValues;
-    };
-    static_assert(sizeof(Option) == 12);
 
     /// One shader of the technique.
     struct Shader {
@@ -76,17 +69,26 @@ public:
     /// The combination word of entry `index` (pass × pipeline count + pipeline); 0 outside the table.
     u32 getCombination(u32 index) const;
     /// The shader of a stage by its index; null past the count.
-    Shader* getShader(Stage stage, u32 index) const;
+    Shader* getShaderAt(Stage stage, u32 index) const;
+    /// The shader of a stage that a combination word names; null when its index is past the count.
+    Shader* getShader(Stage stage, u32 combination) const {
+        return getShaderAt(stage, stage == StageVertex ? vertexIndex(combination) : pixelIndex(combination));
+    }
     /// The file's reference word `index` of a shader.
     u32 getFileReference(const Shader& shader, u32 index) const;
-    const char* getOptionName(u32 option) const;
-    u32 getOptionStride(u32 option) const;
-    u32 getOptionValueNum(u32 option) const;
+    cTechniqueOptions getOptions() const {
+        return {ZeByteSpan(mpDesc, mDescSize), mHeader.mOptions, mHeader.mOptionNum};
+    }
+    const char* getOptionName(u32 option) const { return getOptions().getName(option); }
+    u32 getOptionStride(u32 option) const { return getOptions().getStride(option); }
+    u32 getOptionValueNum(u32 option) const { return getOptions().getValueNum(option); }
     /// The name of value `value` of option `option`; empty outside the lists.
-    const char* getOptionValueName(u32 option, u32 value) const;
+    const char* getOptionValueName(u32 option, u32 value) const {
+        return getOptions().getValueName(option, value);
+    }
     /// The choice of option `option` in pipeline number `pipeline`: the options are taken from the last to
     /// the first, each choice being the remainder divided by the option's stride.
-    u32 getOptionChoice(u32 pipeline, u32 option) const;
+    u32 getSwitchValue(u32 pipeline, u32 option) const;
 
     /// The technique as the package writer describes it (its name hash left to the caller);
     /// `parameter(index)` gives the hash, type and register count of a shader-system parameter.
@@ -102,8 +104,6 @@ public:
     static u32 pixelIndex(u32 combination) { return combination & 0xFFFF; }
 
 protected:
-    const Option* option(u32 index) const;
-
     u8* mpDesc = nullptr;  // owned, as read
     u32 mDescSize = 0;
     u8* mpCode = nullptr;  // owned, as read

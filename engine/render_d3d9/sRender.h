@@ -75,6 +75,9 @@ public:
 
     bool warmUpShaders() override { return true; }
     bool isWarmUpPending() const override { return false; }
+    /// Cleared when a setting changes what the shaders compute, so that the next idle frame warms them up.
+    void setWarmUpDone(bool done) { mIsWarmUpDone = done ? 1 : 0; }
+    bool isWarmUpDone() const { return mIsWarmUpDone != 0; }
     bool isVSync() const override { return isVSyncOn(); }
     bool isFullScreen() const override { return isFullScreenMode(); }
     void clearFullScreenMode() override { mFullScreen = 0; }
@@ -182,4 +185,5 @@ private:
     cRenderTable<cTrans::Element*> mElement{kElementMax};
     ZeCriticalSection mElementLock;
     cRenderTable<SweepRun> mSweepRun{kElementMax / kSweepRun};
+    u8 mIsWarmUpDone = 0;
 };

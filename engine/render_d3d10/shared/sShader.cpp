@@ -4,11 +4,6 @@
 #include "ZeProperty.h"
 #include "cRenderCamera.h"
 #include "cTransTechnique.h"
-#include "rShader.h"
-#include "rTexture.h"
-#include "sApp.h"
-#include "sRender.h"
-#include "sResource.h"
 #include "sShaderNames.h"
 
 #include <cstring>
@@ -17,7 +12,6 @@
 ZE_CLASS_DEFINE(sShader, cSystem, System)
 ZE_CLASS_DEFINE(sShader::ParameterDesc, ZeObject, Resource)
 ZE_CLASS_DEFINE(sShader::TechniqueDesc, ZeObject, Resource)
-ZE_CLASS_DEFINE(sShader::ConstantDesc, ZeObject, Resource)
 
 sShader* sShader::spInstance = nullptr;
 u32 sShader::TechniqueDesc::sPipeLine = 0;
@@ -217,49 +211,20 @@ void sShader::TechniqueDesc::registerProperties(ZePropertyList& list) {
         list.add(P(technique->getOptionName(k), P::TypeCString, kReadOnly, this, kGetters[k], nullptr));
 }
 
-void sShader::ConstantDesc::registerProperties(ZePropertyList& list) {
-    ZeObject::registerProperties(list);
-    using P = ZeProperty;
-    list.add(P("Desc", P::TypeGroup, 0, this));
-    list.add(
-        P("mName", P::TypeCString, P::FlagReadOnly, this, zePropertyGetter<&ConstantDesc::getName>, nullptr));
-    list.add(P("mID", P::TypeU32, P::FlagReadOnly, this, &mID));
-    list.add(P("mBufSize", P::TypeU32, P::FlagReadOnly, this, &mBufSize));
-}
-
-sShader::sShader() {
-    mIsMultiThread = 1;
-    spInstance = this;
-    if (sRender::spInstance && sRender::spInstance->getCaps().mVideoMemory < kSmallVideoMemory) {
-        mShadowResolution = 0;
-        mTextureDetail = 2;
-    }
-    const u32 globals = findConstant(hashName("$Globals"), kGlobalsSize);
-    std::strncpy(mConstant[globals].mName, "$Globals", sizeof(mConstant[globals].mName) - 1);
-    registerPredefined();
-    setSamplerBias(0.0f);
-    if (sResource::spInstance)
-        mpBasePackage = static_cast<rShader*>(sResource::spInstance->getResource(
-            &rShader::sClassRecord, "system\\shader10", sResource::RequestLoad));
-    createResources();
-    if (sApp::spInstance)
-        registerItems();
-}
-
-sShader::~sShader() {
-    if (mpBasePackage)
-        mpBasePackage->release();
-    mpBasePackage = nullptr;
-    releaseResources();
-    if (spInstance == this)
-        spInstance = nullptr;
-}
-
 void sShader::registerPredefined() {
     for (const ZeShaderTechniqueName& technique : gZeShaderTechniques)
         *technique.mpIndex = getTechnique(technique.mpName);
-    for (const ZeShaderParameterName& parameter : gZeShaderParameters)
-        *parameter.mpIndex = getParameter(parameter.mpName, parameter.mType, parameter.mCount);
+    for (const ZeShaderParameterName& parameter : gZeShaderParameters) {
+        if (kHasClipPlane || parameter.mpIndex != &gCvClipPlane)
+            *parameter.mpIndex = getParameter(parameter.mpName, parameter.mType, parameter.mCount);
+    }
+}
+
+void sShader::applyVideoMemory(u32 videoMemory) {
+    if (videoMemory < kSmallVideoMemory) {
+        mShadowResolution = 0;
+        mTextureDetail = 2;
+    }
 }
 
 void sShader::checkRoom(u32 num, u32 max, const char* table) {
@@ -278,14 +243,6 @@ s32 sShader::lookupTechnique(u32 hash) const {
 s32 sShader::lookupParameter(u32 hash) const {
     for (u32 i = 0; i < mParameterNum; ++i) {
         if (mParameter[i].mID == hash)
-            return s32(i);
-    }
-    return -1;
-}
-
-s32 sShader::lookupConstant(u32 hash) const {
-    for (u32 i = 0; i < mConstantNum; ++i) {
-        if (mConstant[i].mID == hash)
             return s32(i);
     }
     return -1;
@@ -346,61 +303,15 @@ u32 sShader::getParameter(const char* name, u32 type, u32 count) {
     return index;
 }
 
-u32 sShader::findConstant(u32 hash, u32 size) {
-    cSystemLock lock(*this);
-    const s32 found = lookupConstant(hash);
-    if (found >= 0)
-        return u32(found);
-    checkRoom(mConstantNum, kConstantMax, "constant buffer");
-    ConstantDesc& record = mConstant[mConstantNum];
-    record.mID = hash;
-    record.mName[0] = '\0';
-    record.mBufSize = size;
-    record.mpData = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, size ? size : 16, 32));
-    createConstantBuffer(record);
-    return mConstantNum++;
-}
-
 u32 sShader::newSamplerDesc() {
     cSystemLock lock(*this);
     checkRoom(mSamplerNum, kSamplerMax, "sampler descriptor");
     SamplerDesc& desc = mSampler[mSamplerNum];
     desc = SamplerDesc();
-    desc.mWord[0] = 0x890D0111;
-    desc.mWord[1] = 0x84300048;
-    desc.mWord[4] = 8;
     return mSamplerNum++;
 }
 
-u32 sShader::SamplerDesc::checkWord() const {
-    return mWord[0] ^ mWord[1] ^ mWord[2] ^ mWord[3] ^ mWord[4] ^ u32(reinterpret_cast<uintptr_t>(mpState));
-}
-
 u32 sShader::getTextureDetail(const char*) const { return mTextureDetail; }
-
-void sShader::bindDefaults(cTrans& trans) {
-    static const ZeVector4 kFogPlane(1.0f, 1.0f, 1.0f, 1.0f);
-    const auto* test = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvTestParam));
-    bool differs = !test;
-    for (u32 i = 0; i < 4 && !differs; ++i)
-        differs = !((*test)[i] == mTestParam[i]);
-    if (differs)
-        trans.copyVectors(gCvTestParam, &mTestParam, 1);
-    trans.setTexture(CvSamplerEnvironmentMap, mpSysTexture[3] ? mpSysTexture[3]->getTexture() : nullptr);
-    const u32 level = sRender::spInstance ? sRender::spInstance->getHDRLevel() : 0;
-    if (level == 2 || level == 3) {
-        trans.setSlot(gCvLDR2Mapping, reinterpret_cast<uintptr_t>(&mHDRMapping[1]));
-    } else {
-        ZeVector4& mapping = mHDRMapping[0];
-        mapping.y = mapping.z / (-1.0f / (mapping.x - 1.0f) - 1.0f);
-        mapping.w = 0.5f;
-        trans.setSlot(gCvLDR2Mapping, reinterpret_cast<uintptr_t>(&mapping));
-    }
-    mOcclusionProbeNum = 0;
-    trans.setSlot(gCvFogPlane, reinterpret_cast<uintptr_t>(&kFogPlane));
-}
-
-void sShader::move() { mStreamOutCount = 0; }
 
 void sShader::setClearColor(u32 colour) {
     cRenderCamera* camera = cRenderCamera::spInstance;
@@ -425,8 +336,7 @@ f32 sShader::getFogEnd() const {
     return cRenderCamera::spInstance ? cRenderCamera::spInstance->getViewport(0).mFogEnd : 0.0f;
 }
 
-void sShader::registerProperties(ZePropertyList& list) {
-    cSystem::registerProperties(list);
+void sShader::registerRecordPages(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kReadOnly = P::FlagReadOnly;
     constexpr u16 kObjects = kReadOnly | P::FlagNoWrite | P::FlagArray;
@@ -444,33 +354,11 @@ void sShader::registerProperties(ZePropertyList& list) {
     list.add(P("Parameter Desc", P::TypeGroup, 0, this));
     list.add(P("mParameter", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getParameterRecord>,
                nullptr, zePropertyCountGetter<&sShader::getParameterNum>));
-    list.add(P("Fur", P::TypeGroup, 0, this));
-    list.add(P("mpFurTex", P::TypeClassRef, kReadOnly, this, &mpFurTex));
-    ZeProperty furTable;
-    furTable.initCustom(this, "mpFurTable", "resource", &mpFurTable, 0, 0);
-    list.add(furTable);
-    list.add(P("StreamOut", P::TypeGroup, 0, this));
-    list.add(P("mSOCacheUsed", P::TypeU32, kReadOnly, this, &mSOCacheUsed));
-    list.add(P("mSODisable", P::TypeBool, 0, this, &mSODisable));
-    list.add(P("Constant Desc", P::TypeGroup, 0, this));
-    list.add(P("mConstant", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getConstantRecord>,
-               nullptr, zePropertyCountGetter<&sShader::getConstantNum>));
-    ZeProperty envTexture;
-    envTexture.initCustomAccessor(this, "mpEnvTexture", "resource",
-                                  zePropertyGetter<&sShader::getEnvTextureEntry>,
-                                  zePropertySetter<&sShader::setEnvTextureEntry>, P::FlagArray,
-                                  zePropertyCountGetter<&sShader::getEnvTextureNum>, nullptr);
-    list.add(envTexture);
-    list.add(P("Common Texture", P::TypeGroup, 0, this));
-    ZeProperty sysTexture;
-    sysTexture.initCustomAccessor(this, "SysTexture", "resource",
-                                  zePropertyGetter<&sShader::getSysTextureEntry>,
-                                  zePropertySetter<&sShader::setSysTextureEntry>, P::FlagArray,
-                                  zePropertyCountGetter<&sShader::getSysTextureNum>, nullptr);
-    list.add(sysTexture);
-    list.add(P("System Texture", P::TypeGroup, 0, this));
-    list.add(P("mpOcclusionTex", P::TypeClassRef, kReadOnly, this, &mpOcclusionTex));
-    list.add(P("mpBlackFp32Tex", P::TypeClassRef, kReadOnly, this, &mpBlackFp32Tex));
+}
+
+void sShader::registerTestPage(ZePropertyList& list) {
+    using P = ZeProperty;
+    constexpr u16 kReadOnly = P::FlagReadOnly;
     list.add(P("Test", P::TypeGroup, 0, this));
     list.add(P("mDebugView", P::TypeS32, 0, this, &mDebugView));
     list.add(P("mTestParam", P::TypeVector4, 0, this, &mTestParam));

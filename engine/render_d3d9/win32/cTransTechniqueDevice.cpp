@@ -10,7 +10,7 @@ ZE_CLASS_DEFINE(cTrans::Technique, cTrans::Element, Resource)
 cTrans::Technique::~Technique() { releaseShaders(); }
 
 void* cTrans::Technique::getDeviceShader(Stage stage, u32 index) {
-    Shader* shader = getShader(stage, index);
+    Shader* shader = getShaderAt(stage, index);
     if (!shader)
         return nullptr;
     IDirect3DDevice9* device = sRender::spInstance ? sRender::spInstance->getDevice() : nullptr;

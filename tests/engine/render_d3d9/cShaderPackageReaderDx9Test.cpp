@@ -100,7 +100,7 @@ TEST(ShaderPackageDx9, theTechniqueKeepsItsTablesRecordsAndReferences) {
     EXPECT_STREQ(fog.getOptionValueName(1, 2), "TWO");
     EXPECT_STREQ(fog.getOptionValueName(1, 3), "");
 
-    const T::Shader& vertex = *fog.getShader(T::StageVertex, 0);
+    const T::Shader& vertex = *fog.getShaderAt(T::StageVertex, 0);
     EXPECT_EQ(vertex.mCodeSize, 24u);
     EXPECT_EQ(vertex.mpCode, fog.getCode());
     ASSERT_EQ(vertex.getReferenceNum(), 2u);
@@ -108,7 +108,7 @@ TEST(ShaderPackageDx9, theTechniqueKeepsItsTablesRecordsAndReferences) {
     EXPECT_EQ(vertex.mpReferences[1], 101u | 4u << 16);  // gCvEyePos at register 4
     // The pixel shaders follow the vertex shaders' byte code; both take the shared sampler's descriptor.
     for (u32 i = 0; i < 2; ++i) {
-        const T::Shader& pixel = *fog.getShader(T::StagePixel, i);
+        const T::Shader& pixel = *fog.getShaderAt(T::StagePixel, i);
         EXPECT_EQ(pixel.getSamplerNum(), 1u);
         EXPECT_EQ(pixel.getBoolNum(), 1u);
         ASSERT_EQ(pixel.getReferenceNum(), 4u);
@@ -117,11 +117,11 @@ TEST(ShaderPackageDx9, theTechniqueKeepsItsTablesRecordsAndReferences) {
         EXPECT_EQ(pixel.mpReferences[1], 103u | 3u << 16);
         EXPECT_EQ(pixel.mpCode, fog.getCode() + 24 + (i ? 20 : 0));
     }
-    EXPECT_EQ(fog.getShader(T::StagePixel, 2), nullptr);
+    EXPECT_EQ(fog.getShaderAt(T::StagePixel, 2), nullptr);
 
     // A record without references keeps its counts word and gets only its code.
     const T& plain = *loaded.mTechniques[1];
-    const T::Shader& bare = *plain.getShader(T::StageVertex, 0);
+    const T::Shader& bare = *plain.getShaderAt(T::StageVertex, 0);
     EXPECT_EQ(bare.mCounts, 0u);
     EXPECT_EQ(bare.mpCode, plain.getCode());
     EXPECT_EQ(plain.getPassNum(), 1u);
@@ -139,9 +139,9 @@ TEST(ShaderPackageDx9, eachOptionsChoiceComesFromThePipelineNumber) {
     };
     const Case kCases[] = {{0, "OFF", "NONE"}, {1, "ON", "NONE"}, {2, "OFF", "ONE"}, {5, "ON", "TWO"}};
     for (const Case& test : kCases) {
-        EXPECT_STREQ(fog.getOptionValueName(0, fog.getOptionChoice(test.mPipeline, 0)), test.mFog)
+        EXPECT_STREQ(fog.getOptionValueName(0, fog.getSwitchValue(test.mPipeline, 0)), test.mFog)
             << test.mPipeline;
-        EXPECT_STREQ(fog.getOptionValueName(1, fog.getOptionChoice(test.mPipeline, 1)), test.mLight)
+        EXPECT_STREQ(fog.getOptionValueName(1, fog.getSwitchValue(test.mPipeline, 1)), test.mLight)
             << test.mPipeline;
     }
 }

@@ -31,6 +31,7 @@ public:
     static constexpr u32 kObjectNoSpan = 0xFFFFFFFF;
     static constexpr u32 kOcclusionProbeMax = 256;  // texels of the occlusion texture
     static constexpr u32 kUnitSphereVertexNum = 1536;
+    static constexpr bool kHasClipPlane = true;
 
     /// Parameter types.
     enum ParamType : u8 {
@@ -53,7 +54,7 @@ public:
     /// (word 2), a reserved word, the comparison function (word 4), the device state made from them and
     /// the check word taken when it was made.
     struct SamplerDesc {
-        u32 mWord[5] = {};
+        u32 mWord[5] = {0x890D0111, 0x84300048, 0, 0, 8};
         ID3D10SamplerState* mpState = nullptr;
         u32 mCheck = 0;
 
@@ -63,84 +64,7 @@ public:
     enum Filter : u32 { FilterNone = 0, FilterPoint = 1, FilterLinear = 2, FilterAnisotropic = 3 };
     enum Address : u32 { AddressWrap = 1, AddressMirror = 2, AddressClamp = 3, AddressBorder = 4 };
 
-    class ParameterDesc : public ZeObject {
-        ZE_CLASS(ParameterDesc, ZeObject)
-    public:
-        ParameterDesc() = default;
-        ~ParameterDesc() override;
-        void registerProperties(ZePropertyList& list) override;
-
-        u32 getType() const { return mType; }
-        u32 getCount() const { return mCount; }
-        // The sampler properties: each setter writes only its own bits of the descriptor.
-        u32 getAddressU() const { return field(0, 0, 4); }
-        void setAddressU(u32 value) { setField(0, 0, 4, value); }
-        u32 getAddressV() const { return field(0, 4, 4); }
-        void setAddressV(u32 value) { setField(0, 4, 4, value); }
-        u32 getAddressW() const { return field(0, 8, 4); }
-        void setAddressW(u32 value) { setField(0, 8, 4, value); }
-        u32 getBorderColor() const { return field(2, 0, 32); }
-        void setBorderColor(u32 value) { setField(2, 0, 32, value); }
-        u32 getMaxMipLevel() const { return field(0, 12, 4); }
-        void setMaxMipLevel(u32 value) { setField(0, 12, 4, value); }
-        u32 getMinMipLevel() const { return field(0, 16, 4); }
-        void setMinMipLevel(u32 value) { setField(0, 16, 4, value); }
-        /// Stored minus one.
-        u32 getMaxAnisotropy() const { return field(0, 20, 4) + 1; }
-        void setMaxAnisotropy(u32 value) { setField(0, 20, 4, value - 1); }
-        f32 getMipLodBias() const;
-        void setMipLodBias(f32 bias);
-        u32 getMinFilter() const { return field(0, 27, 3); }
-        void setMinFilter(u32 value) { setField(0, 27, 3, value); }
-        u32 getMagFilter() const { return field(0, 24, 3); }
-        void setMagFilter(u32 value) { setField(0, 24, 3, value); }
-        u32 getMipFilter() const { return field(1, 0, 3); }
-        void setMipFilter(u32 value) { setField(1, 0, 3, value); }
-        bool getBool() const { return mValue != 0; }
-        void setBool(bool value) { mValue = value ? 1 : 0; }
-        s32 getInt() const { return s32(mValue); }
-        void setInt(s32 value) { mValue = uintptr_t(u32(value)); }
-        f32 getFloat() const;
-        void setFloat(f32 value);
-
-        const char* mpName = nullptr;  // not owned; null until asked for by name
-        u32 mID = 0;                   // name hash
-        u8 mType = TypeNone;
-        u8 mCount = 0;         // register count
-        u8 mSamplerIndex = 0;  // its sampler descriptor (samplers)
-        uintptr_t mValue = 0;  // the default value word
-
-    private:
-        u32 field(u32 word, u32 shift, u32 bits) const;
-        void setField(u32 word, u32 shift, u32 bits, u32 value);
-    };
-
-    class TechniqueDesc : public ZeObject {
-        ZE_CLASS(TechniqueDesc, ZeObject)
-    public:
-        TechniqueDesc() = default;
-        void registerProperties(ZePropertyList& list) override;
-
-        bool isUsed() const;
-        u32 getPassNum() const;
-        u32 getPipelineNum() const;
-        u32 getPixelShaderNum() const;
-        u32 getVertexShaderNum() const;
-        /// Pass 0 of the shown pipeline names both a vertex and a pixel shader.
-        bool isEnabled() const;
-        /// The name of option `option`'s value in the shown pipeline; empty when there is none.
-        const char* getOptionValueName(u32 option) const;
-        u32 getShownPipeline() const { return sPipeLine; }
-        void setShownPipeline(u32 pipeline) { sPipeLine = pipeline; }
-
-        const char* mpName = nullptr;  // not owned
-        u32 mID = 0;
-
-    private:
-        cTrans::Technique* handle() const;
-
-        static u32 sPipeLine;  // "mPipeLine": the pipeline every technique record shows
-    };
+#include "sShaderCommon.inl"
 
     class ConstantDesc : public ZeObject {
         ZE_CLASS(ConstantDesc, ZeObject)
@@ -167,65 +91,20 @@ public:
     /// Binds the scene and sub-scene defaults into a context's new render state: "gCvTestParam" when it
     /// differs, the environment map, "gCvLDR2Mapping" by the HDR level, the probe counter, "gCvFogPlane".
     virtual void bindDefaults(cTrans& trans);
-    /// The "TextureDetail" setting (0 high, 1 medium, 2 low) for a texture about to load.
-    virtual u32 getTextureDetail(const char* path) const;
 
-    /// Sum of the hash-table entries selected by each character and the next one, without case.
-    static u32 hashName(const char* name);
-    /// The index of the record with this hash; a new record when there is none.
-    u32 findTechnique(u32 hash);
-    /// As findTechnique; the first name pointer given is kept (the caller keeps the text alive).
-    u32 getTechnique(const char* name);
-    /// An existing record is returned unchanged whatever type and count are asked.
-    u32 findParameter(u32 hash, u32 type, u32 count);
-    u32 getParameter(const char* name, u32 type, u32 count);
     /// A new buffer gets `size` bytes; an existing one keeps its size.
     u32 findConstant(u32 hash, u32 size);
-    /// The index of an existing record, or -1; nothing is created.
-    s32 lookupTechnique(u32 hash) const;
-    s32 lookupParameter(u32 hash) const;
     s32 lookupConstant(u32 hash) const;
     /// Copies the CPU copy whole into the device buffer.
     void uploadConstant(ConstantDesc& constant);
-
-    u32 getTechniqueNum() const { return mTechniqueNum; }
-    u32 getParameterNum() const { return mParameterNum; }
     u32 getConstantNum() const { return mConstantNum; }
-    u32 getSamplerNum() const { return mSamplerNum; }
-    TechniqueDesc& getTechniqueDesc(u32 index) { return mTechnique[index]; }
-    ParameterDesc& getParameterDesc(u32 index) { return mParameter[index]; }
-    const ParameterDesc& getParameterDesc(u32 index) const { return mParameter[index]; }
     ConstantDesc& getConstantDesc(u32 index) { return mConstant[index]; }
-    SamplerDesc& getSamplerDesc(u32 index) { return mSampler[index]; }
-    /// The loaded technique of an index; null while no package defines it.
-    cTrans::Technique* getTechniqueHandle(u32 index) const { return mpTechniqueHandle[index]; }
-    void setTechniqueHandle(u32 index, cTrans::Technique* technique) { mpTechniqueHandle[index] = technique; }
-    const TechniqueDesc* getTechniqueRecord(u32 index) const { return &mTechnique[index]; }
-    const ParameterDesc* getParameterRecord(u32 index) const { return &mParameter[index]; }
     const ConstantDesc* getConstantRecord(u32 index) const { return &mConstant[index]; }
-
-    /// A new descriptor with the default words; its index.
-    u32 newSamplerDesc();
-    /// The start-up configuration of the predefined samplers, with `bias` on the surface samplers.
-    void setSamplerBias(f32 bias);
-    /// The "TextureFilter" setting: the albedo and normal samplers' filters by the choice (0 to 4).
-    void setTextureFilter(u32 value);
-    u32 getTextureFilter() const { return mTextureFilter; }
-    /// The "TextureDetail" setting: 0 high, 1 medium, 2 low.
-    void setTextureDetail(u32 detail) { mTextureDetail = detail; }
-    /// The clear colour of every viewport drawn without a target of its own (attribute bit 0).
-    void setClearColor(u32 colour);
-
-    /// The HDR mapping: (curve, derived value, range, 0.5) and the fixed (0.01, 198, 2, 1).
-    const ZeVector4& getHDRMapping(u32 index) const { return mHDRMapping[index]; }
-    const ZeVector4& getTestParam() const { return mTestParam; }
-    void setTestParam(const ZeVector4& value) { mTestParam = value; }
     rShader* getBasePackage() const { return mpBasePackage; }
     /// The stream-out fill offset in bytes; cleared by the per-frame move.
     u32 getStreamOutCount() const { return mStreamOutCount.load(); }
     /// Advances the fill offset atomically (models reserve from job threads); the offset before.
     u32 addStreamOut(u32 bytes) { return mStreamOutCount.fetch_add(bytes); }
-    u32 getLightCount(u32 index) const { return mLightCount[index]; }
     u32 getOcclusionProbeNum() const { return mOcclusionProbeNum.load(); }
     /// The next probe's number, 1 for the first probe of a sub-scene.
     u32 nextOcclusionProbe() { return ++mOcclusionProbeNum; }
@@ -300,16 +179,6 @@ public:
     static sShader* spInstance;
 
 private:
-    /// A new record of a full table ends the program with the table's name.
-    static void checkRoom(u32 num, u32 max, const char* table);
-    void registerPredefined();
-    ZeVector4 getFogColor() const;
-    f32 getFogStart() const;
-    f32 getFogEnd() const;
-    f32 getLDR2Curve() const { return mHDRMapping[0].x; }
-    void setLDR2Curve(f32 value) { mHDRMapping[0].x = value; }
-    f32 getLDR2Range() const { return mHDRMapping[0].z; }
-    void setLDR2Range(f32 value) { mHDRMapping[0].z = value; }
     /// Creates the device buffer of a new constant buffer.
     void createConstantBuffer(ConstantDesc& constant);
     /// Releases every created sampler state.

@@ -1,0 +1,138 @@
+// The Direct3D 10 shader system's own parts: construction with its constant buffers, the scene defaults,
+// the stream-out counter and the property pages.
+#include "sShader.h"
+
+#include "ZeProperty.h"
+#include "rShader.h"
+#include "rTexture.h"
+#include "sApp.h"
+#include "sRender.h"
+#include "sResource.h"
+#include "sShaderNames.h"
+
+#include <cstring>
+
+ZE_CLASS_DEFINE(sShader::ConstantDesc, ZeObject, Resource)
+
+void sShader::ConstantDesc::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Desc", P::TypeGroup, 0, this));
+    list.add(
+        P("mName", P::TypeCString, P::FlagReadOnly, this, zePropertyGetter<&ConstantDesc::getName>, nullptr));
+    list.add(P("mID", P::TypeU32, P::FlagReadOnly, this, &mID));
+    list.add(P("mBufSize", P::TypeU32, P::FlagReadOnly, this, &mBufSize));
+}
+
+sShader::sShader() {
+    mIsMultiThread = 1;
+    spInstance = this;
+    if (sRender::spInstance)
+        applyVideoMemory(sRender::spInstance->getCaps().mVideoMemory);
+    const u32 globals = findConstant(hashName("$Globals"), kGlobalsSize);
+    std::strncpy(mConstant[globals].mName, "$Globals", sizeof(mConstant[globals].mName) - 1);
+    registerPredefined();
+    setSamplerBias(0.0f);
+    if (sResource::spInstance)
+        mpBasePackage = static_cast<rShader*>(sResource::spInstance->getResource(
+            &rShader::sClassRecord, "system\\shader10", sResource::RequestLoad));
+    createResources();
+    if (sApp::spInstance)
+        registerItems();
+}
+
+sShader::~sShader() {
+    if (mpBasePackage)
+        mpBasePackage->release();
+    mpBasePackage = nullptr;
+    releaseResources();
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+s32 sShader::lookupConstant(u32 hash) const {
+    for (u32 i = 0; i < mConstantNum; ++i) {
+        if (mConstant[i].mID == hash)
+            return s32(i);
+    }
+    return -1;
+}
+
+u32 sShader::findConstant(u32 hash, u32 size) {
+    cSystemLock lock(*this);
+    const s32 found = lookupConstant(hash);
+    if (found >= 0)
+        return u32(found);
+    checkRoom(mConstantNum, kConstantMax, "constant buffer");
+    ConstantDesc& record = mConstant[mConstantNum];
+    record.mID = hash;
+    record.mName[0] = '\0';
+    record.mBufSize = size;
+    record.mpData = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, size ? size : 16, 32));
+    createConstantBuffer(record);
+    return mConstantNum++;
+}
+
+u32 sShader::SamplerDesc::checkWord() const {
+    return mWord[0] ^ mWord[1] ^ mWord[2] ^ mWord[3] ^ mWord[4] ^ u32(reinterpret_cast<uintptr_t>(mpState));
+}
+
+void sShader::bindDefaults(cTrans& trans) {
+    static const ZeVector4 kFogPlane(1.0f, 1.0f, 1.0f, 1.0f);
+    const auto* test = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvTestParam));
+    bool differs = !test;
+    for (u32 i = 0; i < 4 && !differs; ++i)
+        differs = !((*test)[i] == mTestParam[i]);
+    if (differs)
+        trans.copyVectors(gCvTestParam, &mTestParam, 1);
+    trans.setTexture(CvSamplerEnvironmentMap, mpSysTexture[3] ? mpSysTexture[3]->getTexture() : nullptr);
+    const u32 level = sRender::spInstance ? sRender::spInstance->getHDRLevel() : 0;
+    if (level == 2 || level == 3) {
+        trans.setSlot(gCvLDR2Mapping, reinterpret_cast<uintptr_t>(&mHDRMapping[1]));
+    } else {
+        ZeVector4& mapping = mHDRMapping[0];
+        mapping.y = mapping.z / (-1.0f / (mapping.x - 1.0f) - 1.0f);
+        mapping.w = 0.5f;
+        trans.setSlot(gCvLDR2Mapping, reinterpret_cast<uintptr_t>(&mapping));
+    }
+    mOcclusionProbeNum = 0;
+    trans.setSlot(gCvFogPlane, reinterpret_cast<uintptr_t>(&kFogPlane));
+}
+
+void sShader::move() { mStreamOutCount = 0; }
+
+void sShader::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kReadOnly = P::FlagReadOnly;
+    constexpr u16 kObjects = kReadOnly | P::FlagNoWrite | P::FlagArray;
+    registerRecordPages(list);
+    list.add(P("Fur", P::TypeGroup, 0, this));
+    list.add(P("mpFurTex", P::TypeClassRef, kReadOnly, this, &mpFurTex));
+    ZeProperty furTable;
+    furTable.initCustom(this, "mpFurTable", "resource", &mpFurTable, 0, 0);
+    list.add(furTable);
+    list.add(P("StreamOut", P::TypeGroup, 0, this));
+    list.add(P("mSOCacheUsed", P::TypeU32, kReadOnly, this, &mSOCacheUsed));
+    list.add(P("mSODisable", P::TypeBool, 0, this, &mSODisable));
+    list.add(P("Constant Desc", P::TypeGroup, 0, this));
+    list.add(P("mConstant", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getConstantRecord>,
+               nullptr, zePropertyCountGetter<&sShader::getConstantNum>));
+    ZeProperty envTexture;
+    envTexture.initCustomAccessor(this, "mpEnvTexture", "resource",
+                                  zePropertyGetter<&sShader::getEnvTextureEntry>,
+                                  zePropertySetter<&sShader::setEnvTextureEntry>, P::FlagArray,
+                                  zePropertyCountGetter<&sShader::getEnvTextureNum>, nullptr);
+    list.add(envTexture);
+    list.add(P("Common Texture", P::TypeGroup, 0, this));
+    ZeProperty sysTexture;
+    sysTexture.initCustomAccessor(this, "SysTexture", "resource",
+                                  zePropertyGetter<&sShader::getSysTextureEntry>,
+                                  zePropertySetter<&sShader::setSysTextureEntry>, P::FlagArray,
+                                  zePropertyCountGetter<&sShader::getSysTextureNum>, nullptr);
+    list.add(sysTexture);
+    list.add(P("System Texture", P::TypeGroup, 0, this));
+    list.add(P("mpOcclusionTex", P::TypeClassRef, kReadOnly, this, &mpOcclusionTex));
+    list.add(P("mpBlackFp32Tex", P::TypeClassRef, kReadOnly, this, &mpBlackFp32Tex));
+    registerTestPage(list);
+}

@@ -1,0 +1,148 @@
+// The parameter and technique records and the record lookups of the shader system, declared inside the
+// sShader class of each program (both keep the same interface over their own tables).
+    class ParameterDesc : public ZeObject {
+        ZE_CLASS(ParameterDesc, ZeObject)
+    public:
+        ParameterDesc() = default;
+        ~ParameterDesc() override;
+        void registerProperties(ZePropertyList& list) override;
+
+        u32 getType() const { return mType; }
+        u32 getCount() const { return mCount; }
+        // The sampler properties: each setter writes only its own bits of the descriptor.
+        u32 getAddressU() const { return field(0, 0, 4); }
+        void setAddressU(u32 value) { setField(0, 0, 4, value); }
+        u32 getAddressV() const { return field(0, 4, 4); }
+        void setAddressV(u32 value) { setField(0, 4, 4, value); }
+        u32 getAddressW() const { return field(0, 8, 4); }
+        void setAddressW(u32 value) { setField(0, 8, 4, value); }
+        u32 getBorderColor() const { return field(2, 0, 32); }
+        void setBorderColor(u32 value) { setField(2, 0, 32, value); }
+        u32 getMaxMipLevel() const { return field(0, 12, 4); }
+        void setMaxMipLevel(u32 value) { setField(0, 12, 4, value); }
+        u32 getMinMipLevel() const { return field(0, 16, 4); }
+        void setMinMipLevel(u32 value) { setField(0, 16, 4, value); }
+        /// Stored minus one.
+        u32 getMaxAnisotropy() const { return field(0, 20, 4) + 1; }
+        void setMaxAnisotropy(u32 value) { setField(0, 20, 4, value - 1); }
+        f32 getMipLodBias() const;
+        void setMipLodBias(f32 bias);
+        u32 getMinFilter() const { return field(0, 27, 3); }
+        void setMinFilter(u32 value) { setField(0, 27, 3, value); }
+        u32 getMagFilter() const { return field(0, 24, 3); }
+        void setMagFilter(u32 value) { setField(0, 24, 3, value); }
+        u32 getMipFilter() const { return field(1, 0, 3); }
+        void setMipFilter(u32 value) { setField(1, 0, 3, value); }
+        bool getBool() const { return mValue != 0; }
+        void setBool(bool value) { mValue = value ? 1 : 0; }
+        s32 getInt() const { return s32(mValue); }
+        void setInt(s32 value) { mValue = uintptr_t(u32(value)); }
+        f32 getFloat() const;
+        void setFloat(f32 value);
+
+        const char* mpName = nullptr;  // not owned; null until asked for by name
+        u32 mID = 0;                   // name hash
+        u8 mType = TypeNone;
+        u8 mCount = 0;         // register count
+        u8 mSamplerIndex = 0;  // its sampler descriptor (samplers)
+        uintptr_t mValue = 0;  // the default value word
+
+    private:
+        u32 field(u32 word, u32 shift, u32 bits) const;
+        void setField(u32 word, u32 shift, u32 bits, u32 value);
+    };
+
+    class TechniqueDesc : public ZeObject {
+        ZE_CLASS(TechniqueDesc, ZeObject)
+    public:
+        TechniqueDesc() = default;
+        void registerProperties(ZePropertyList& list) override;
+
+        bool isUsed() const;
+        u32 getPassNum() const;
+        u32 getPipelineNum() const;
+        u32 getPixelShaderNum() const;
+        u32 getVertexShaderNum() const;
+        /// Pass 0 of the shown pipeline names both a vertex and a pixel shader.
+        bool isEnabled() const;
+        /// The name of option `option`'s value in the shown pipeline; empty when there is none.
+        const char* getOptionValueName(u32 option) const;
+        u32 getShownPipeline() const { return sPipeLine; }
+        void setShownPipeline(u32 pipeline) { sPipeLine = pipeline; }
+
+        const char* mpName = nullptr;  // not owned
+        u32 mID = 0;
+
+    private:
+        cTrans::Technique* handle() const;
+
+        static u32 sPipeLine;  // "mPipeLine": the pipeline every technique record shows
+    };
+
+    /// The "TextureDetail" setting (0 high, 1 medium, 2 low) for a texture about to load.
+    virtual u32 getTextureDetail(const char* path) const;
+
+    /// Sum of the hash-table entries selected by each character and the next one, without case.
+    static u32 hashName(const char* name);
+    /// The index of the record with this hash; a new record when there is none.
+    u32 findTechnique(u32 hash);
+    /// As findTechnique; the first name pointer given is kept (the caller keeps the text alive).
+    u32 getTechnique(const char* name);
+    /// An existing record is returned unchanged whatever type and count are asked.
+    u32 findParameter(u32 hash, u32 type, u32 count);
+    u32 getParameter(const char* name, u32 type, u32 count);
+    /// The index of an existing record, or -1; nothing is created.
+    s32 lookupTechnique(u32 hash) const;
+    s32 lookupParameter(u32 hash) const;
+
+    u32 getTechniqueNum() const { return mTechniqueNum; }
+    u32 getParameterNum() const { return mParameterNum; }
+    u32 getSamplerNum() const { return mSamplerNum; }
+    TechniqueDesc& getTechniqueDesc(u32 index) { return mTechnique[index]; }
+    ParameterDesc& getParameterDesc(u32 index) { return mParameter[index]; }
+    const ParameterDesc& getParameterDesc(u32 index) const { return mParameter[index]; }
+    SamplerDesc& getSamplerDesc(u32 index) { return mSampler[index]; }
+    /// The loaded technique of an index; null while no package defines it.
+    cTrans::Technique* getTechniqueHandle(u32 index) const { return mpTechniqueHandle[index]; }
+    void setTechniqueHandle(u32 index, cTrans::Technique* technique) { mpTechniqueHandle[index] = technique; }
+    const TechniqueDesc* getTechniqueRecord(u32 index) const { return &mTechnique[index]; }
+    const ParameterDesc* getParameterRecord(u32 index) const { return &mParameter[index]; }
+
+    /// A new descriptor with the default words; its index.
+    u32 newSamplerDesc();
+    /// The start-up configuration of the predefined samplers, with `bias` on the surface samplers.
+    void setSamplerBias(f32 bias);
+    /// The "TextureFilter" setting: the albedo and normal samplers' filters by the choice (0 to 4).
+    void setTextureFilter(u32 value);
+    u32 getTextureFilter() const { return mTextureFilter; }
+    /// The "TextureDetail" setting: 0 high, 1 medium, 2 low.
+    void setTextureDetail(u32 detail) { mTextureDetail = detail; }
+    /// The clear colour of every viewport drawn without a target of its own (attribute bit 0).
+    void setClearColor(u32 colour);
+
+    /// The HDR mapping: (curve, derived value, range, 0.5) and the fixed (0.01, 198, 2, 1).
+    const ZeVector4& getHDRMapping(u32 index) const { return mHDRMapping[index]; }
+    const ZeVector4& getTestParam() const { return mTestParam; }
+    void setTestParam(const ZeVector4& value) { mTestParam = value; }
+    u32 getLightCount(u32 index) const { return mLightCount[index]; }
+
+private:
+    /// A new record of a full table ends the program with the table's name.
+    static void checkRoom(u32 num, u32 max, const char* table);
+    /// The predefined techniques and parameters ("gCvClipPlane" only where the program has it).
+    void registerPredefined();
+    /// Below 224 MiB of video memory, texture detail starts at 2 and shadow resolution at 0.
+    void applyVideoMemory(u32 videoMemory);
+    /// The property pages both programs show: the HDR mapping and the records first, the tests last.
+    void registerRecordPages(ZePropertyList& list);
+    void registerTestPage(ZePropertyList& list);
+    f32 getLDR2Curve() const { return mHDRMapping[0].x; }
+    void setLDR2Curve(f32 value) { mHDRMapping[0].x = value; }
+    f32 getLDR2Range() const { return mHDRMapping[0].z; }
+    void setLDR2Range(f32 value) { mHDRMapping[0].z = value; }
+    /// The fog of the camera system's first viewport.
+    ZeVector4 getFogColor() const;
+    f32 getFogStart() const;
+    f32 getFogEnd() const;
+
+public:

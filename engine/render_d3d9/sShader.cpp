@@ -1,0 +1,59 @@
+// The Direct3D 9 shader system's own parts: construction with the package "system\shader", the light
+// limits, the time accumulator and the property pages.
+#include "sShader.h"
+
+#include "ZeProperty.h"
+#include "rShader.h"
+#include "sMain.h"
+#include "sPad.h"
+#include "sRender.h"
+#include "sResource.h"
+
+sShader::sShader() {
+    mIsMultiThread = 1;
+    spInstance = this;
+    if (sRender::spInstance)
+        applyVideoMemory(sRender::spInstance->getCaps().mVideoMemory);
+    registerPredefined();
+    setSamplerBias(0.0f);
+    if (sResource::spInstance)
+        mpBasePackage = static_cast<rShader*>(sResource::spInstance->getResource(
+            &rShader::sClassRecord, "system\\shader", sResource::RequestLoad));
+}
+
+sShader::~sShader() {
+    if (mpBasePackage)
+        mpBasePackage->release();
+    mpBasePackage = nullptr;
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
+void sShader::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
+    registerRecordPages(list);
+    registerTestPage(list);
+}
+
+void sShader::move() {
+    if (sMain::spInstance)
+        mTime += 0.5f * sMain::spInstance->getDeltaTime();
+}
+
+u32 sShader::getLighting() const {
+    if (mLightCount[0] >= 4)
+        return 2;
+    return mLightCount[0] >= 2 ? 1 : 0;
+}
+
+void sShader::setLighting(u32 level) {
+    static constexpr u32 kCounts[3] = {1, 2, 4};
+    if (level <= 2) {
+        mLightCount[0] = kCounts[level];
+        mLightCount[1] = kCounts[level];
+    }
+    if (sPad::spInstance)
+        sPad::spInstance->stopAllVibration();
+    if (sRender::spInstance)
+        sRender::spInstance->setWarmUpDone(false);
+}

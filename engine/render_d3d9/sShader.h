@@ -1,0 +1,91 @@
+#pragma once
+// The shader system of the Direct3D 9 program: the tables of shader parameters and techniques addressed by
+// the small indices it hands out per name hash, the parameters' default values and their 16-byte sampler
+// descriptors, the loaded technique objects and the graphics settings behind the shaders.
+#include "ZeVector.h"
+#include "cSystem.h"
+#include "cTrans.h"
+
+class rShader;
+
+class sShader : public cSystem {
+    ZE_CLASS(sShader, cSystem)
+public:
+    static constexpr u32 kParameterMax = 512;
+    static constexpr u32 kTechniqueMax = 512;
+    static constexpr u32 kSamplerMax = 256;
+    /// This program has no user clip-plane parameter.
+    static constexpr bool kHasClipPlane = false;
+
+    /// Parameter types.
+    enum ParamType : u8 {
+        TypeSampler,    // a texture and a sampler descriptor
+        TypeBool,       // the value itself
+        TypeInt,        // the value itself
+        TypeFloat,      // the value's bits
+        TypeFloat4,     // pointer to register count × 16 bytes
+        TypeFloat4Ref,  // pointer to a RefArray
+        TypeBuffer,     // a constant block (not read by this program's shaders)
+        TypeNone = 255,
+    };
+    /// The value of a float4 array by reference: an element count and the elements.
+    struct RefArray {
+        u32 mCount = 0;
+        const ZeVector4* mpData = nullptr;
+    };
+    /// A sampler descriptor: addressing and filters (word 0), mip filter and bias (word 1), border colour
+    /// (word 2) and a reserved word; a new one holds the defaults.
+    struct SamplerDesc {
+        u32 mWord[4] = {0x890D0111, 0x84300048, 0, 0};
+    };
+    enum Filter : u32 { FilterNone = 0, FilterPoint = 1, FilterLinear = 2, FilterAnisotropic = 3 };
+    enum Address : u32 { AddressWrap = 1, AddressMirror = 2, AddressClamp = 3, AddressBorder = 4 };
+
+#include "sShaderCommon.inl"
+
+    sShader();
+    ~sShader() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// Once per frame: the time accumulator takes half the main system's time step.
+    void move() override;
+
+    rShader* getBasePackage() const { return mpBasePackage; }
+    f32 getTime() const { return mTime; }
+
+    // Graphics settings.
+    /// The "Lighting" level: 2 when the full-light limit is 4 or more, 1 for 2 or 3, else 0.
+    u32 getLighting() const;
+    /// 0, 1 or 2 set both light limits to 1, 2 or 4 (other values change nothing); every call stops the
+    /// pads' vibration and makes the renderer warm its shaders up again.
+    void setLighting(u32 level);
+    u32 getTextureDetailSetting() const { return mTextureDetail; }
+    u32 getShadowQuality() const { return mShadowQuality; }
+    u32 getShadowResolution() const { return mShadowResolution; }
+
+    /// The shader system; set by the constructor, cleared by the destructor.
+    static sShader* spInstance;
+
+private:
+    ParameterDesc mParameter[kParameterMax];
+    TechniqueDesc mTechnique[kTechniqueMax];
+    cTrans::Technique* mpTechniqueHandle[kTechniqueMax] = {};
+    SamplerDesc mSampler[kSamplerMax];
+    ZeVector4 mHDRMapping[2] = {{0.01f, 0.0f, 2.0f, 0.5f}, {0.01f, 198.0f, 2.0f, 1.0f}};
+    u32 mParameterNum = 0;
+    u32 mTechniqueNum = 0;
+    u32 mSamplerNum = 0;
+    s32 mDebugView = -1;
+    rShader* mpBasePackage = nullptr;  // "system\shader"
+    f32 mTime = 0.0f;                  // seconds × 0.5
+    u8 mDisableBaseMap = 0, mDisableNormalMap = 0, mDisableMaskMap = 0, mDisableLightMap = 0,
+       mDisableShadowMap = 0, mDisableEnvMap = 0, mDisableAmbientOccMap = 0;
+    u8 mShowOcclusionSphere = 0;
+    // Graphics settings.
+    u32 mTextureFilter = 2;
+    u32 mTextureDetail = 0;
+    u32 mShadowQuality = 2;
+    u32 mShadowResolution = 1;
+    u32 mLightCount[2] = {4, 4};  // full and simple lights
+    ZeVector4 mTestParam;
+};
