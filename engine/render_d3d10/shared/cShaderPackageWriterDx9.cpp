@@ -194,9 +194,11 @@ bool cShaderPackageWriterDx9::write(ZeStream& stream) const {
         writer.writeU32(u32(blocks[i].mCode.size()));
         writer.writeU32(0);
     }
+    // A technique without shaders has an empty code block.
     for (const Blocks& block : blocks) {
         writer.write(block.mDesc.data(), u32(block.mDesc.size()));
-        writer.write(block.mCode.data(), u32(block.mCode.size()));
+        if (!block.mCode.empty())
+            writer.write(block.mCode.data(), u32(block.mCode.size()));
     }
     writer.flush();
     return true;
