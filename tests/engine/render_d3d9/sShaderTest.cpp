@@ -70,8 +70,9 @@ TEST_F(ShaderSystem9, samplerDescriptorsHaveFourWordsAndEachSetterItsOwnBits) {
         property->setU32(test.mValue);
         EXPECT_EQ(words.mWord[test.mWord], test.mExpected) << test.mField;
         for (u32 w = 0; w < 3; ++w) {
-            if (w != test.mWord)
+            if (w != test.mWord) {
                 EXPECT_EQ(words.mWord[w], saved[w]) << test.mField << " touched word " << w;
+            }
         }
         mpShader->getSamplerDesc(desc.mSamplerIndex) = sShader::SamplerDesc();
     }
