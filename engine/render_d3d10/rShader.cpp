@@ -5,6 +5,7 @@
 #include "ZeProperty.h"
 #include "ZeStream.h"
 #include "ZeStreamReader.h"
+#include "cShaderPackageLoad.h"
 #include "cShaderPackageWriter.h"
 #include "cTransTechnique.h"
 #include "sRender.h"
@@ -49,19 +50,6 @@ struct LoadScratch {
         zeFree(mpConstants);
     }
 };
-
-/// How many of `num` hashes are new: neither in the table nor earlier in the list.
-template <class Hash, class Lookup>
-u32 countNew(u32 num, Hash hash, Lookup lookup) {
-    u32 fresh = 0;
-    for (u32 i = 0; i < num; ++i) {
-        bool seen = lookup(hash(i)) >= 0;
-        for (u32 j = 0; j < i && !seen; ++j)
-            seen = hash(j) == hash(i);
-        fresh += seen ? 0 : 1;
-    }
-    return fresh;
-}
 
 }  // namespace
 
@@ -124,12 +112,10 @@ bool rShader::load(ZeStream& stream) {
     auto techniqueHash = [&](u32 i) { return records[i].mHash; };
     {
         cSystemLock lock(*shader);
-        if (countNew(constantNum, constantHash, [&](u32 h) { return shader->lookupConstant(h); }) >
+        if (shaderpackage::countNew(constantNum, constantHash,
+                                    [&](u32 h) { return shader->lookupConstant(h); }) >
                 sShader::kConstantMax - shader->getConstantNum() ||
-            countNew(parameterNum, parameterHash, [&](u32 h) { return shader->lookupParameter(h); }) >
-                sShader::kParameterMax - shader->getParameterNum() ||
-            countNew(techniqueNum, techniqueHash, [&](u32 h) { return shader->lookupTechnique(h); }) >
-                sShader::kTechniqueMax - shader->getTechniqueNum())
+            !shaderpackage::hasRoom(*shader, parameterNum, parameterHash, techniqueNum, techniqueHash))
             return failRecords("it names more than the shader system's tables hold");
     }
 
@@ -196,29 +182,7 @@ bool rShader::load(ZeStream& stream) {
     return true;
 }
 
-void rShader::unload() {
-    sShader* shader = sShader::spInstance;
-    for (u32 i = 0; i < mTechniqueNum; ++i) {
-        cTrans::Technique* technique = mppHandle[i];
-        if (!technique)
-            continue;
-        if (shader) {
-            const s32 index = shader->lookupTechnique(mpTechnique[i].mHash);
-            if (index >= 0 && shader->getTechniqueHandle(u32(index)) == technique)
-                shader->setTechniqueHandle(u32(index), nullptr);
-        }
-        if (sRender::spInstance)
-            sRender::spInstance->releaseElement(technique);
-        else
-            delete technique;
-        mppHandle[i] = nullptr;
-    }
-    zeFree(mppHandle);
-    mppHandle = nullptr;
-    zeFree(mpTechnique);
-    mpTechnique = nullptr;
-    mTechniqueNum = 0;
-}
+void rShader::unload() { shaderpackage::releaseTechniques(mpTechnique, mppHandle, mTechniqueNum); }
 
 void rShader::describe(cShaderPackageWriter& writer) const {
     using W = cShaderPackageWriter;

@@ -136,8 +136,6 @@ public:
     cResource* getFurTable() const { return mpFurTable; }
 
     // Graphics settings.
-    /// The "Lighting" level: 2 when the first light count is 4 or more, 1 for 2 or 3, else 0.
-    u32 getLighting() const;
     /// 0, 1 or 2 set both light counts to 1, 2 or 4; other values change nothing.
     void setLighting(u32 level);
     u32 getTextureDetailSetting() const { return mTextureDetail; }
@@ -218,17 +216,8 @@ private:
     std::atomic<u32> mStreamOutCount = 0;  // bytes of the stream-out buffer reserved this frame
     u32 mSOCacheUsed = 0;
     u8 mSODisable = 0;
-    ParameterDesc mParameter[kParameterMax];
-    TechniqueDesc mTechnique[kTechniqueMax];
-    cTrans::Technique* mpTechniqueHandle[kTechniqueMax] = {};
-    SamplerDesc mSampler[kSamplerMax];
     ConstantDesc mConstant[kConstantMax];
-    ZeVector4 mHDRMapping[2] = {{0.01f, 0.0f, 2.0f, 0.5f}, {0.01f, 198.0f, 2.0f, 1.0f}};
-    u32 mParameterNum = 0;
-    u32 mTechniqueNum = 0;
     u32 mConstantNum = 0;
-    u32 mSamplerNum = 0;
-    s32 mDebugView = -1;
     rShader* mpBasePackage = nullptr;        // "system\shader10"
     u32 mObjectRowMask[kObjectRowNum] = {};  // occupied blocks of each row
     u8* mpObjectWrite = nullptr;             // the open frame's current buffer; null outside a frame
@@ -236,21 +225,12 @@ private:
     u32 mObjectStride = 0;                   // 4,096 while a frame is open
     rTexture* mpSysTexture[kSysTextureNum] = {};
     cTrans::VertexDecl* mpDecl[kDeclNum] = {};
-    u8 mDisableBaseMap = 0, mDisableNormalMap = 0, mDisableMaskMap = 0, mDisableLightMap = 0,
-       mDisableShadowMap = 0, mDisableEnvMap = 0, mDisableAmbientOccMap = 0;
     // Graphics settings.
-    u32 mTextureFilter = 2;
-    u32 mTextureDetail = 0;
-    u32 mShadowQuality = 2;
-    u32 mShadowResolution = 1;
     u32 mObjectDetail = 1;
     u32 mMotionBlurQuality = 1;
-    u32 mLightCount[2] = {4, 4};
     u32 mFilterQuality = 1;
     u32 mFurQuality = 0;
-    u8 mShowOcclusionSphere = 0;
     cTrans::VertexBuffer* mpUnitSphere = nullptr;
     cTrans::VertexBuffer* mpScreenQuad = nullptr;
     cTrans::VertexBuffer* mpVertexIndexStream = nullptr;
-    ZeVector4 mTestParam;
 };

@@ -1,33 +1,13 @@
 #include "rShader.h"
 
 #include "ZeError.h"
-#include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cShaderPackageLoad.h"
 #include "cShaderPackageWriterDx9.h"
-#include "cTransTechnique.h"
-#include "sRender.h"
-#include "sShader.h"
 
 #include <vector>
 
 ZE_CLASS_DEFINE(rShader, cResource, Resource)
-
-namespace {
-
-/// How many of `num` hashes are new: neither in the table nor earlier in the list.
-template <class Hash, class Lookup>
-u32 countNew(u32 num, Hash hash, Lookup lookup) {
-    u32 fresh = 0;
-    for (u32 i = 0; i < num; ++i) {
-        bool seen = lookup(hash(i)) >= 0;
-        for (u32 j = 0; j < i && !seen; ++j)
-            seen = hash(j) == hash(i);
-        fresh += seen ? 0 : 1;
-    }
-    return fresh;
-}
-
-}  // namespace
 
 rShader::rShader() { mAttr = AttrNative; }
 
@@ -52,17 +32,11 @@ bool rShader::load(ZeStream& stream) {
     const u32 parameterNum = reader.getParameterNum(), techniqueNum = reader.getTechniqueNum();
     const cShaderPackageReaderDx9::ParameterRecord* parameters = reader.getParameters();
     const TechniqueRecord* records = reader.getTechniques();
-    {
-        cSystemLock lock(*shader);
-        auto parameterHash = [&](u32 i) { return parameters[i].mHash; };
-        auto techniqueHash = [&](u32 i) { return records[i].mHash; };
-        if (countNew(parameterNum, parameterHash, [&](u32 h) { return shader->lookupParameter(h); }) >
-                sShader::kParameterMax - shader->getParameterNum() ||
-            countNew(techniqueNum, techniqueHash, [&](u32 h) { return shader->lookupTechnique(h); }) >
-                sShader::kTechniqueMax - shader->getTechniqueNum()) {
-            debugPrintf("rShader: %s: it names more than the shader system's tables hold\n", mPath);
-            return false;
-        }
+    if (!shaderpackage::hasRoom(
+            *shader, parameterNum, [&](u32 i) { return parameters[i].mHash; }, techniqueNum,
+            [&](u32 i) { return records[i].mHash; })) {
+        debugPrintf("rShader: %s: it names more than the shader system's tables hold\n", mPath);
+        return false;
     }
 
     // Everything is checked: the package registers its names.
@@ -89,27 +63,7 @@ bool rShader::load(ZeStream& stream) {
     return true;
 }
 
-void rShader::unload() {
-    sShader* shader = sShader::spInstance;
-    for (u32 i = 0; i < mTechniqueNum; ++i) {
-        cTrans::Technique* technique = mppHandle[i];
-        if (shader) {
-            const s32 index = shader->lookupTechnique(mpTechnique[i].mHash);
-            if (index >= 0 && shader->getTechniqueHandle(u32(index)) == technique)
-                shader->setTechniqueHandle(u32(index), nullptr);
-        }
-        if (sRender::spInstance)
-            sRender::spInstance->releaseElement(technique);
-        else
-            delete technique;
-        mppHandle[i] = nullptr;
-    }
-    zeFree(mppHandle);
-    mppHandle = nullptr;
-    zeFree(mpTechnique);
-    mpTechnique = nullptr;
-    mTechniqueNum = 0;
-}
+void rShader::unload() { shaderpackage::releaseTechniques(mpTechnique, mppHandle, mTechniqueNum); }
 
 void rShader::describe(cShaderPackageWriterDx9& writer) const {
     const sShader& shader = *sShader::spInstance;

@@ -40,12 +40,6 @@ void sShader::move() {
         mTime += 0.5f * sMain::spInstance->getDeltaTime();
 }
 
-u32 sShader::getLighting() const {
-    if (mLightCount[0] >= 4)
-        return 2;
-    return mLightCount[0] >= 2 ? 1 : 0;
-}
-
 void sShader::setLighting(u32 level) {
     static constexpr u32 kCounts[3] = {1, 2, 4};
     if (level <= 2) {

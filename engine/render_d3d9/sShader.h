@@ -53,9 +53,6 @@ public:
     rShader* getBasePackage() const { return mpBasePackage; }
     f32 getTime() const { return mTime; }
 
-    // Graphics settings.
-    /// The "Lighting" level: 2 when the full-light limit is 4 or more, 1 for 2 or 3, else 0.
-    u32 getLighting() const;
     /// 0, 1 or 2 set both light limits to 1, 2 or 4 (other values change nothing); every call stops the
     /// pads' vibration and makes the renderer warm its shaders up again.
     void setLighting(u32 level);
@@ -67,25 +64,6 @@ public:
     static sShader* spInstance;
 
 private:
-    ParameterDesc mParameter[kParameterMax];
-    TechniqueDesc mTechnique[kTechniqueMax];
-    cTrans::Technique* mpTechniqueHandle[kTechniqueMax] = {};
-    SamplerDesc mSampler[kSamplerMax];
-    ZeVector4 mHDRMapping[2] = {{0.01f, 0.0f, 2.0f, 0.5f}, {0.01f, 198.0f, 2.0f, 1.0f}};
-    u32 mParameterNum = 0;
-    u32 mTechniqueNum = 0;
-    u32 mSamplerNum = 0;
-    s32 mDebugView = -1;
     rShader* mpBasePackage = nullptr;  // "system\shader"
     f32 mTime = 0.0f;                  // seconds × 0.5
-    u8 mDisableBaseMap = 0, mDisableNormalMap = 0, mDisableMaskMap = 0, mDisableLightMap = 0,
-       mDisableShadowMap = 0, mDisableEnvMap = 0, mDisableAmbientOccMap = 0;
-    u8 mShowOcclusionSphere = 0;
-    // Graphics settings.
-    u32 mTextureFilter = 2;
-    u32 mTextureDetail = 0;
-    u32 mShadowQuality = 2;
-    u32 mShadowResolution = 1;
-    u32 mLightCount[2] = {4, 4};  // full and simple lights
-    ZeVector4 mTestParam;
 };

@@ -313,6 +313,12 @@ u32 sShader::newSamplerDesc() {
 
 u32 sShader::getTextureDetail(const char*) const { return mTextureDetail; }
 
+u32 sShader::getLighting() const {
+    if (mLightCount[0] >= 4)
+        return 2;
+    return mLightCount[0] >= 2 ? 1 : 0;
+}
+
 void sShader::setClearColor(u32 colour) {
     cRenderCamera* camera = cRenderCamera::spInstance;
     if (!camera)

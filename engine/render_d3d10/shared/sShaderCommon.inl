@@ -125,6 +125,8 @@
     const ZeVector4& getTestParam() const { return mTestParam; }
     void setTestParam(const ZeVector4& value) { mTestParam = value; }
     u32 getLightCount(u32 index) const { return mLightCount[index]; }
+    /// The "Lighting" level: 2 when the full-light limit is 4 or more, 1 for 2 or 3, else 0.
+    u32 getLighting() const;
 
 private:
     /// A new record of a full table ends the program with the table's name.
@@ -144,5 +146,25 @@ private:
     ZeVector4 getFogColor() const;
     f32 getFogStart() const;
     f32 getFogEnd() const;
+
+    ParameterDesc mParameter[kParameterMax];
+    TechniqueDesc mTechnique[kTechniqueMax];
+    cTrans::Technique* mpTechniqueHandle[kTechniqueMax] = {};
+    SamplerDesc mSampler[kSamplerMax];
+    ZeVector4 mHDRMapping[2] = {{0.01f, 0.0f, 2.0f, 0.5f}, {0.01f, 198.0f, 2.0f, 1.0f}};
+    u32 mParameterNum = 0;
+    u32 mTechniqueNum = 0;
+    u32 mSamplerNum = 0;
+    s32 mDebugView = -1;
+    ZeVector4 mTestParam;
+    u8 mDisableBaseMap = 0, mDisableNormalMap = 0, mDisableMaskMap = 0, mDisableLightMap = 0,
+       mDisableShadowMap = 0, mDisableEnvMap = 0, mDisableAmbientOccMap = 0;
+    u8 mShowOcclusionSphere = 0;
+    // Graphics settings.
+    u32 mTextureFilter = 2;
+    u32 mTextureDetail = 0;
+    u32 mShadowQuality = 2;
+    u32 mShadowResolution = 1;
+    u32 mLightCount[2] = {4, 4};  // full and simple lights
 
 public:

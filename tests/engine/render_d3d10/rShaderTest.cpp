@@ -1,10 +1,9 @@
 #include "rShader.h"
 #include "ShaderTestPackage.h"
-#include "ZeHeapAllocator.h"
-#include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "cTransTechnique.h"
 #include "sShaderNames.h"
+#include "shared/ShaderPackageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,42 +42,8 @@ u32 firstPixelBinding(const std::vector<u8>& file) {
     return desc + read32(file, desc + list) + 80;
 }
 
-class ShaderPackage : public testing::Test {
+class ShaderPackage : public ShaderPackageTest {
 protected:
-    void SetUp() override {
-        mpShader = new sShader();
-        mpSavedResource = zeGetSlot(ZeHeapSlot::Resource);
-        mpSavedTemp = zeGetSlot(ZeHeapSlot::Temp);
-        zeSetSlot(ZeHeapSlot::Resource, &mResourceHeap);
-        zeSetSlot(ZeHeapSlot::Temp, &mTempHeap);
-    }
-    void TearDown() override {
-        zeSetSlot(ZeHeapSlot::Resource, mpSavedResource);
-        zeSetSlot(ZeHeapSlot::Temp, mpSavedTemp);
-        delete mpShader;
-    }
-
-    /// A loaded package, or null when the load fails.
-    rShader* load(const std::vector<u8>& bytes) {
-        auto* package = new rShader();
-        std::vector<u8> copy = bytes;
-        ZeMemoryStream stream(copy.data(), u32(copy.size()), ZeMemoryStream::AccessRead);
-        if (!package->load(stream)) {
-            delete package;
-            return nullptr;
-        }
-        return package;
-    }
-    std::vector<u8> save(rShader& package) {
-        ZeMemoryStream stream;
-        EXPECT_TRUE(package.save(stream));
-        const u8* data = stream.getBuffer();
-        return std::vector<u8>(data, data + stream.tell());
-    }
-    cTrans::Technique* handle(const char* name) {
-        const s32 index = mpShader->lookupTechnique(sShader::hashName(name));
-        return index >= 0 ? mpShader->getTechniqueHandle(u32(index)) : nullptr;
-    }
     static W twoTechniques() {
         W writer;
         writer.mTechniques.push_back(technique("tCvScreenCopy", 3, code(1), code(2), code(3, 40)));
@@ -96,12 +61,6 @@ protected:
         writer.mTechniques.push_back(single);
         return writer;
     }
-
-    sShader* mpShader = nullptr;
-    ZeHeapAllocator mResourceHeap{"Resource", 3, 0x400000};
-    ZeHeapAllocator mTempHeap{"Temp", 3, 0x400000};
-    ZeAllocator* mpSavedResource = nullptr;
-    ZeAllocator* mpSavedTemp = nullptr;
 };
 
 }  // namespace
