@@ -12,7 +12,11 @@
 
 ZE_CLASS_DEFINE(cMaterial, ZeObject, Material)
 
-cMaterial::cMaterial() { updateRenderState(); }
+cMaterial::cMaterial() {
+    updateRenderState();
+    if (sShader::spInstance)
+        mAlphaRefSlot = sShader::spInstance->getParameter("gCvAlphaRef", sShader::TypeFloat, 1);
+}
 
 cMaterial::~cMaterial() {
     if (mpBaseMap)
@@ -165,6 +169,10 @@ void cMaterial::apply(cTrans* context, u8 passSelector) const {
     block.mDrawState = mDepthState;
     block.mBlend = mTransparency < 1.0f ? kBlendAlpha : mBlendState;
     context->setFloat(gCvBlendFactor, mBaseMapFactor.w * mTransparency);
+    // Direct3D 10 has no alpha test: the shaders discard below the depth code's reference while its test
+    // bit is set.
+    context->setFloat(mAlphaRefSlot,
+                      (mDepthState & kDepthAlphaTest) ? f32((mDepthState >> 11) & 0xFF) / 255.0f : 0.0f);
     if (mpBaseMap) {
         const cTrans::TextureBase* texture = mpBaseMap->getTexture();
         const ZeVector4 range = texture ? texture->getRange() : ZeVector4(1.0f, 1.0f, 1.0f, 1.0f);

@@ -28,6 +28,7 @@ public:
     static constexpr u32 kDepthOpaque = 0x27D042A1;    // plus 2 with ZWrite
     static constexpr u32 kDepthAlphaRef = 0x27D002A5;  // plus 2 with ZWrite, plus the reference × 2048
     static constexpr u32 kDepthOverlap = 0x27D042A5;
+    static constexpr u32 kDepthAlphaTest = 0x4;  // the alpha test with the reference in bits 11-18
     static constexpr u32 kDefaultRenderAttr = 0x58000801;
 
     cMaterial();
@@ -123,5 +124,6 @@ private:
     cResource* getBaseMapResource() const;
     void setBaseMapResource(cResource* resource);
 
-    mutable ZeText mText;  // the text a string property read last hands out
+    mutable ZeText mText;                       // the text a string property read last hands out
+    u32 mAlphaRefSlot = cTrans::kParameterMax;  // "gCvAlphaRef": the shaders' alpha test of the depth code
 };

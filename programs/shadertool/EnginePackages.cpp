@@ -145,5 +145,7 @@ std::vector<PackageSpec> enginePackages() {
                         occlusion(),
                         primStandard(),
                         shapeBlend()};
+    for (TechniqueSpec& technique : modelTechniques())
+        base.mTechniques.push_back(std::move(technique));
     return {base};
 }

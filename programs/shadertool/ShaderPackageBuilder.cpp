@@ -32,6 +32,9 @@ ShaderPackageBuilder::ShaderPackageBuilder(std::string shaderFolder, std::vector
         mParameters[name.mpName] = {name.mType, name.mCount};
     for (const ZeShaderParameterName& name : gZePrimParameters)
         mParameters[name.mpName] = {name.mType, name.mCount};
+    // Switches the shared globals declare that the engine and the game register by name at run time.
+    mParameters["gCvAlphaRef"] = {sShader::TypeFloat, 1};
+    mParameters["gCvThermographEnable"] = {sShader::TypeBool, 1};
 }
 
 void ShaderPackageBuilder::addParameter(const std::string& name, u8 type, u8 count) {

@@ -81,3 +81,5 @@ private:
 
 /// The engine's own packages: "system\shader10".
 std::vector<PackageSpec> enginePackages();
+/// The model techniques of "system\shader10": materials, depth, shadow caster, velocity, stream-out.
+std::vector<TechniqueSpec> modelTechniques();

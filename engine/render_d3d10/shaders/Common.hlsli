@@ -22,6 +22,47 @@ float4 InvTextureSize : register(c14);
 float4 ViewZ : register(c15);           // view depth = dot(float4(world, 1), ViewZ)
 float4x4 gCvViewProj : register(c16);  // c16-c19
 float4 gCvShapeQuant[32] : register(c20);  // c20-c51; x: the weight of shape key n
+float4 gCvWorld[3] : register(c52);      // c52-c54; the first three columns of the world matrix
+float4 gCvPrevWorld[3] : register(c55);  // c55-c57
+float4 gCvQuantPosScale : register(c58);   // quantised positions: box size
+float4 gCvQuantPosOffset : register(c59);  // and box minimum
+float4 gCvStreamOutQuantPosScale : register(c60);
+float4 gCvStreamOutQuantPosInvScale : register(c61);
+float4 gCvStreamOutQuantPosOffset : register(c62);
+float4 gCvMatrixMapFactor : register(c63);  // first matrix, row / 512, 3 / 256, 1 / 256
+float4 gCvFresnelFactor : register(c64);    // factor, bias, specular power, environment power
+float4 gCvDetailFactor : register(c65);     // power, wrap, 0, ambient-occlusion bias
+float4 gCvParallaxFactor : register(c66);   // parallax x, y, normal-map sign
+float4 gCvUVScroll : register(c67);
+float4 gCvUVScroll2 : register(c68);
+float4 gCvLightMapScale : register(c69);
+float4 gCvLightMapScale2 : register(c70);
+float4 gCvSphericalSectioningCenter : register(c71);
+float4 gCvSphericalSectioningRadius : register(c72);  // radius, band width
+float4 gCvClipPlane : register(c73);
+float4 gCvVelocityFactor : register(c74);         // scale, length limit
+float4 gCvVelocityStretchEnable : register(c75);  // x: stretch toward the previous position
+float4 gCvSHc[7] : register(c76);                 // c76-c82; ambient spherical harmonics
+float4 gCvLightParam[16] : register(c83);         // c83-c98; four per-pixel lights of four vectors
+float4 gCvLightSimple[8] : register(c99);         // c99-c106; four simple point lights of two vectors
+float4x4 gCvPrevViewProj : register(c107);        // c107-c110
+float4 gCvEyePos : register(c111);
+float gCvBlendFactor : register(c112);
+bool gCvFogEnable : register(c113);
+float gCvEnvMapFactor : register(c114);
+float gCvBaseBlendFactor : register(c115);
+float gCvOverlapDepthBias : register(c116);
+bool gCvLightEnable0 : register(c117);
+bool gCvLightEnable1 : register(c118);
+bool gCvLightEnable2 : register(c119);
+bool gCvLightEnable3 : register(c120);
+bool gCvSimpleLightEnable0 : register(c121);
+bool gCvSimpleLightEnable1 : register(c122);
+bool gCvSimpleLightEnable2 : register(c123);
+bool gCvSimpleLightEnable3 : register(c124);
+float gCvAlphaRef : register(c125);  // alpha test: outputs below it are discarded
+bool gCvThermographEnable : register(c126);  // the game's thermal pass: heat in place of colour
+float gCvLightMapLerps : register(c127);     // the second light map's share
 
 // The 24-byte screen vertex (declaration 3).
 struct QuadVertex {

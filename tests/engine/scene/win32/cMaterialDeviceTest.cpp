@@ -1,6 +1,8 @@
 #include "../MaterialTestSupport.h"
 #include "RenderTestData.h"
 #include "RenderTestDevice.h"
+#include "ZeMemoryStream.h"
+#include "ZeSerializer.h"
 #include "cMaterialStandard.h"
 #include "cTextureWriter.h"
 #include "cTransTexture.h"
@@ -124,4 +126,75 @@ TEST_F(MaterialDeviceTest, samplersTakeTheMapsOrTheSystemTextures) {
     EXPECT_TRUE(sameVector(vector(gCvBaseMapScale), ZeVector4(1.0f, 4.0f, 2.0f, 0.75f)));
     EXPECT_TRUE(sameVector(vector(gCvLightMapScale), ZeVector4(4.0f, 4.0f, 3.0f, 0.25f)));
     EXPECT_EQ(base->getTexture()->getUseMark(cTrans::getRecordIndex()), 1u);
+}
+
+TEST_F(MaterialDeviceTest, standardAndFreezeMaterialsRoundTripThroughObjectFilesWithMapsByPath) {
+    auto texture = [this](const char* path) {
+        auto* map = static_cast<rTexture*>(
+            mpResources->getResource(&rTexture::sClassRecord, path, sResource::RequestLoad));
+        EXPECT_NE(map, nullptr) << path;
+        mTextures.push_back(map);
+        return map;
+    };
+    rTexture* black = texture("system\\texture\\NullBlack");
+    rTexture* normal = texture("system\\texture\\NullNormal_NM");
+    rTexture* cube = texture("system\\texture\\DefaultCube_CM");
+
+    auto* standard = static_cast<cMaterialStandard*>(cMaterialStandard::sClassRecord.create());
+    auto* freeze = static_cast<cMaterialFreeze*>(cMaterialFreeze::sClassRecord.create());
+    ASSERT_NE(standard, nullptr);
+    ASSERT_NE(freeze, nullptr);
+    for (cMaterialStandard* material : {standard, static_cast<cMaterialStandard*>(freeze)}) {
+        material->setBaseMap(black);
+        material->setMap(cMaterialStandard::MapNormal, normal);
+        material->setMap(cMaterialStandard::MapEnv, cube);
+        material->setBaseMapFactor({0.5f, 0.25f, 1.0f, 0.75f});
+        material->setTransparency(0.5f);
+        material->setLightMapFactor({2.0f, 3.0f, 4.0f});
+        material->setUVOffset({0.5f, 0.25f}, 2);
+        material->setFresnelFactor(0.125f);
+        material->setPipeline(2 + 7 * 1 + 140 * 2 + 5600 * 6);
+    }
+    freeze->mSphereCenter = {1.0f, 2.0f, 3.0f};
+    freeze->mSphereRadius = 4.0f;
+    freeze->mSphereBandWidth = 0.5f;
+    freeze->mTransmit = {0.1f, 0.2f, 0.3f, 0.4f};
+
+    for (cMaterialStandard* source : {standard, static_cast<cMaterialStandard*>(freeze)}) {
+        for (bool isBinary : {false, true}) {
+            SCOPED_TRACE(std::string(source->getClassInfo()->getName()) + (isBinary ? " binary" : " XML"));
+            ZeMemoryStream out;
+            ZeSerializer writer;
+            ASSERT_TRUE(isBinary ? writer.saveBinary(out, 1, source)
+                                 : writer.saveXml(out, "Material", source))
+                << writer.getError();
+            ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
+            ZeSerializer reader;
+            ZeObject* loaded = isBinary ? reader.loadBinary(in, 1) : reader.loadXml(in, "Material");
+            ASSERT_NE(loaded, nullptr) << reader.getError();
+            ASSERT_EQ(loaded->getClassInfo(), source->getClassInfo());
+            auto* copy = static_cast<cMaterialStandard*>(loaded);
+            EXPECT_EQ(copy->getBaseMap(), black);
+            EXPECT_EQ(copy->getMap(cMaterialStandard::MapNormal), normal);
+            EXPECT_EQ(copy->getMap(cMaterialStandard::MapEnv), cube);
+            EXPECT_EQ(copy->getMap(cMaterialStandard::MapLight), nullptr);
+            EXPECT_TRUE(sameVector(copy->getBaseMapFactor(), {0.5f, 0.25f, 1.0f, 0.75f}));
+            EXPECT_EQ(copy->getTransparency(), 0.5f);
+            EXPECT_EQ(copy->getLightMapFactor().z, 4.0f);
+            EXPECT_EQ(copy->getUVOffset(2).x, 0.5f);
+            EXPECT_EQ(copy->getUVOffset(2).y, 0.25f);
+            EXPECT_EQ(copy->getFresnelFactor(), 0.125f);
+            EXPECT_EQ(copy->getPipeline(), source->getPipeline()) << "the pipeline by its option names";
+            EXPECT_EQ(copy->getTechnique(), source->getTechnique());
+            if (auto* frozen = zeCast<cMaterialFreeze>(copy)) {
+                EXPECT_EQ(frozen->mSphereCenter.y, 2.0f);
+                EXPECT_EQ(frozen->mSphereRadius, 4.0f);
+                EXPECT_EQ(frozen->mSphereBandWidth, 0.5f);
+                EXPECT_TRUE(sameVector(frozen->mTransmit, {0.1f, 0.2f, 0.3f, 0.4f}));
+            }
+            copy->release();
+        }
+    }
+    standard->release();
+    freeze->release();
 }

@@ -1,0 +1,142 @@
+// The model techniques of the engine's package: the materials and the model passes over the shared model
+// vertex. Every pipeline number has the form 7 x k + skin digit (options 0-5 the vertex kinds, 6 the
+// stream-out cache), so the skin digit alone picks the vertex shader.
+#include "ShaderPackageBuilder.h"
+
+namespace {
+
+using Pick = TechniqueSpec::Pick;
+
+constexpr u32 kSkinNum = 7;
+
+ShaderBuild shader(const char* source, const char* entry, const char* profile,
+                   std::vector<std::string> defines) {
+    return {source, entry, profile, std::move(defines)};
+}
+
+std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
+
+cShaderPackageWriter::Option skinOption() {
+    return {"Skin", 0, {"SKIN0", "SKIN1", "SKIN2", "SKIN3", "SKIN4", "SKIN5", "STREAMOUT"}};
+}
+
+/// One vertex shader per skin digit.
+std::vector<ShaderBuild> skinShaders(const char* source, const char* entry,
+                                     std::vector<std::string> defines) {
+    std::vector<ShaderBuild> shaders;
+    for (u32 skin = 0; skin < kSkinNum; ++skin) {
+        std::vector<std::string> all = defines;
+        all.push_back(define("SKIN", skin));
+        shaders.push_back(shader(source, entry, "vs_4_0", all));
+    }
+    return shaders;
+}
+
+/// The material fragments: skin, bump, detail map, detail coordinates (2: screen), light map and mode
+/// (6: screen map), with the strides 1, 7, 35, 140, 700 and 5600 of the model files' pipeline numbers.
+/// Option names are unique over the fragments, so a pipeline written by its names reads back the same.
+TechniqueSpec material(const char* name, u32 freeze) {
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mOptions = {
+        skinOption(),
+        {"Bump", 0, {"VERTEXNORMAL", "NORMALMAP", "PARALLAX", "NORMALMAP_DETAIL", "PARALLAX_DETAIL"}},
+        {"Detail", 0, {"NODETAIL", "ADDITIONAL", "DETAIL", "DETAIL_ADDITIONAL"}},
+        {"DetailUV", 0, {"TEXCOORD", "TEXCOORD_B", "SCREEN", "TEXCOORD_C", "TEXCOORD_D"}},
+        {"LightMap",
+         0,
+         {"NOLIGHTMAP", "LIGHTMAP", "LIGHTMAP_SHADOW", "LIGHTMAP_BLEND", "LIGHTMAP_BLEND_SHADOW",
+          "NOLIGHTMAP_5", "NOLIGHTMAP_6", "NOLIGHTMAP_7"}},
+        {"Mode", 0, {"STANDARD", "UV2", "MODE_2", "MODE_3", "PRIMITIVE", "MODE_5", "SCREENMAP"}}};
+    spec.mVertex = skinShaders("Material.hlsl", "vs_material", {});
+    const std::string frozen = define("FREEZE", freeze);
+    // Pixel shaders: parallax, screen detail and light map (none, one, blend), then the screen maps.
+    for (u32 parallax = 0; parallax < 2; ++parallax) {
+        for (u32 detail = 0; detail < 2; ++detail) {
+            for (u32 light = 0; light < 3; ++light)
+                spec.mPixel.push_back(shader("Material.hlsl", "ps_material", "ps_4_0",
+                                             {frozen, define("PARALLAX", parallax),
+                                              define("SCREEN_DETAIL", detail), define("LIGHTMAP", light)}));
+        }
+    }
+    for (u32 parallax = 0; parallax < 2; ++parallax)
+        spec.mPixel.push_back(
+            shader("Material.hlsl", "ps_material", "ps_4_0",
+                   {frozen, define("PARALLAX", parallax), "SCREEN_DETAIL=1", "SCREENMAP=1"}));
+    spec.mPick = [](u32, u32 pipeline) {
+        const u32 skin = pipeline % 7, bump = pipeline / 7 % 5, detailUV = pipeline / 140 % 5,
+                  lightMap = pipeline / 700 % 8, mode = pipeline / 5600;
+        const u32 parallax = bump == 2 || bump == 4;
+        if (mode == 6)
+            return Pick{skin, 12 + parallax};
+        const u32 light = lightMap == 1 || lightMap == 2 ? 1 : lightMap == 3 || lightMap == 4 ? 2 : 0;
+        return Pick{skin, (parallax * 2 + (detailUV == 2)) * 3 + light};
+    };
+    return spec;
+}
+
+/// The depth pre-pass: passes 0 opaque, 1 alpha-tested, 2 and 3 the same with the clip plane.
+TechniqueSpec zPass() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialZPass";
+    spec.mPassNum = 4;
+    spec.mOptions = {skinOption()};
+    spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=0"});
+    for (const ShaderBuild& build : skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=1"}))
+        spec.mVertex.push_back(build);
+    for (u32 clip = 0; clip < 2; ++clip) {
+        for (u32 alpha = 0; alpha < 2; ++alpha)
+            spec.mPixel.push_back(shader("ModelPasses.hlsl", "ps_depth", "ps_4_0",
+                                         {define("CLIP", clip), define("ALPHA_TEST", alpha)}));
+    }
+    spec.mPick = [](u32 pass, u32 pipeline) { return Pick{pass / 2 * kSkinNum + pipeline, pass}; };
+    return spec;
+}
+
+/// The shadow caster: pipelines 0-6 opaque, 7-13 alpha-tested.
+TechniqueSpec shadowCaster() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialShadowCaster";
+    spec.mOptions = {skinOption(), {"Alpha", 0, {"OFF", "ON"}}};
+    spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=0"});
+    spec.mPixel = {
+        shader("ModelPasses.hlsl", "ps_depth", "ps_4_0", {"CLIP=0", "ALPHA_TEST=0"}),
+        shader("ModelPasses.hlsl", "ps_depth", "ps_4_0", {"CLIP=0", "ALPHA_TEST=1", "ALPHA_REF=0.5"})};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline % kSkinNum, pipeline / kSkinNum}; };
+    return spec;
+}
+
+/// The velocity image; the model draws it with pass 1.
+TechniqueSpec velocity() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialVelocity";
+    spec.mPassNum = 2;
+    spec.mOptions = {skinOption()};
+    spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_velocity", {"VELOCITY"});
+    spec.mPixel = {shader("ModelPasses.hlsl", "ps_velocity", "ps_4_0", {"VELOCITY"})};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline, 0}; };
+    return spec;
+}
+
+/// The stream-out skinning: vertex shaders only, their output streamed out. The cache's own digit has
+/// nothing to stream and takes the first kind's shader.
+TechniqueSpec streamOut() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialStreamOut";
+    spec.mOptions = {skinOption()};
+    spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_stream_out", {});
+    spec.mVertex.pop_back();
+    spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline == 6 ? 0 : pipeline, ~0u}; };
+    return spec;
+}
+
+}  // namespace
+
+std::vector<TechniqueSpec> modelTechniques() {
+    return {material("tCvMaterialStandard", 0),
+            material("tCvMaterialFreeze", 1),
+            zPass(),
+            shadowCaster(),
+            velocity(),
+            streamOut()};
+}

@@ -1,0 +1,252 @@
+#include "ModelUnitTestSupport.h"
+#include "cMaterialStandard.h"
+#include "sCamera.h"
+#include "sShaderNames.h"
+#include "sUnit.h"
+#include "uCamera.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr u16 kHalfZero = 0x0000, kHalfOne = 0x3C00;
+
+/// A model unit whose draws see a constant ambient light in every channel, and the thermal switch when hot.
+class LitModel : public uModel {
+    ZE_CLASS(LitModel, uModel)
+public:
+    void applyMaterial(cTrans* ctx, cMaterial* material) override {
+        uModel::applyMaterial(ctx, material);
+        ctx->setArray(gCvSHc, 7, mAmbient);
+        if (mIsHot && sShader::spInstance)
+            ctx->setBool(sShader::spInstance->getParameter("gCvThermographEnable", sShader::TypeBool, 1),
+                         true);
+    }
+    void setAmbient(f32 level) {
+        for (u32 c = 0; c < 3; ++c)
+            mAmbient[c] = {0.0f, 0.0f, 0.0f, level};
+    }
+    ZeVector4 mAmbient[7] = {};
+    bool mIsHot = false;  // draws with the thermal switch on
+};
+
+ZE_CLASS_DEFINE(LitModel, uModel, Unit)
+
+void put(std::vector<u8>& bytes, const void* data, size_t size) {
+    const auto* p = static_cast<const u8*>(data);
+    bytes.insert(bytes.end(), p, p + size);
+}
+
+/// A quad of the vertex kind without joints (declaration 1): the square |x|, |y| <= 0.5 at height z facing
+/// +z, its base coordinates over the whole base map (texture 1).
+ModelDesc quadModel(f32 z) {
+    ModelDesc d;
+    d.mTextures = {"texture\\base"};
+    // Skin digit 2 for vertex kind 2.
+    cModelData::Material material = modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1});
+    material.mBaseMapAlpha = 1.0f;
+    material.mFresnelFactor = 0.0f;
+    d.mMaterials = {material};
+    d.mPrimitives = {modelPrimitive(0, 0, 0, 4, 0, 3, 1)};
+    cModelData::Bound bound = {};
+    const f32 sphere[4] = {0.0f, 0.0f, z, 1.0f}, min[3] = {-0.5f, -0.5f, z}, max[3] = {0.5f, 0.5f, z};
+    std::memcpy(bound.mSphere, sphere, sizeof(sphere));
+    std::memcpy(bound.mMin, min, sizeof(min));
+    std::memcpy(bound.mMax, max, sizeof(max));
+    for (u32 i = 0; i < 3; ++i)
+        bound.mObb[i][i] = 1.0f;
+    bound.mObb[3][2] = z;
+    bound.mObb[3][3] = 1.0f;
+    bound.mExtent[0] = bound.mExtent[1] = 0.5f;
+    d.mBounds = {bound};
+    d.mPrimitives[0].mStride[1] = 4;
+    // Counter-clockwise as seen from +z: the front faces.
+    const f32 corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (const auto& corner : corners) {
+        const f32 position[3] = {corner[0], corner[1], z};
+        put(d.mVertex[0], position, sizeof(position));
+        const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
+        put(d.mVertex[0], normal, 4);
+        put(d.mVertex[0], tangent, 4);
+        // Base coordinates: u along x, v down the screen.
+        const u16 uv[6] = {
+            corner[0] < 0 ? kHalfZero : kHalfOne, corner[1] > 0 ? kHalfZero : kHalfOne, 0, 0, 0, 0};
+        put(d.mVertex[0], uv, sizeof(uv));
+        const u16 fourth[2] = {0, 0};
+        put(d.mVertex[1], fourth, sizeof(fourth));
+    }
+    d.mIndices = {0, 1, 2, 3};
+    d.mVertexNum = 4;
+    d.mSphere[2] = z;
+    d.mSphere[3] = 1.0f;
+    const f32 lo[3] = {-0.5f, -0.5f, z}, hi[3] = {0.5f, 0.5f, z};
+    std::memcpy(d.mBoxMin, lo, sizeof(lo));
+    std::memcpy(d.mBoxMax, hi, sizeof(hi));
+    return d;
+}
+
+struct Rgb {
+    s32 r, g, b;
+};
+
+/// Looks down -z from (0, 0, 10) with a parallel projection: x and y from -1 to 1 across the screen, depth
+/// from 1 to 100 in front of the camera.
+class FlatCamera : public uCamera {
+    ZE_CLASS(FlatCamera, uCamera)
+public:
+    ZeMatrix* getViewMatrix(ZeMatrix* out) const override {
+        out->setLookAt({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+        return out;
+    }
+    ZeMatrix* getProjMatrix(ZeMatrix* out) const override {
+        *out = ZeMatrix::identity();
+        out->m[2][2] = -1.0f / 99.0f;
+        out->m[3][2] = -1.0f / 99.0f;
+        return out;
+    }
+};
+
+ZE_CLASS_DEFINE(FlatCamera, uCamera, Unit)
+
+/// Frames of the camera system's main viewport with model units on a drawn line.
+class ModelShadingTest : public ModelUnitTest {
+protected:
+    void SetUp() override {
+        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
+        set("GRAPHICS", "HDR", "LOW");
+        ModelUnitTest::SetUp();
+        mpUnits = new sUnit();
+        mpCamera = new sCamera();
+        mpCamera->setCamera(0, &mCameraUnit);
+        mpCamera->move();
+    }
+    void TearDown() override {
+        mpRender->waitRender();
+        delete mpUnits;
+        delete mpCamera;
+        for (rModel* model : mModels)
+            model->release();
+        ModelUnitTest::TearDown();
+    }
+
+    /// A 4 x 4 base map: the left two columns of `left` (red, green, blue, alpha), the right two of `right`.
+    void writeBaseMap(const u8 (&left)[4], const u8 (&right)[4]) {
+        cTextureWriter writer(2, 21, 4, 4, 0, 1);
+        std::vector<u8> texels;
+        for (u32 y = 0; y < 4; ++y) {
+            for (u32 x = 0; x < 4; ++x) {
+                const u8* c = x < 2 ? left : right;
+                const u8 bgra[4] = {c[2], c[1], c[0], c[3]};
+                put(texels, bgra, 4);
+            }
+        }
+        writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+        const std::vector<u8> bytes = writer.bytes();
+        writeFile("texture\\base", "tex", std::string(bytes.begin(), bytes.end()));
+    }
+    /// A unit of the quad at height z moved by x, on line 10, lit by an ambient of 1.
+    LitModel* addQuad(const char* name, f32 z, f32 x = 0.0f) {
+        rModel* model = loadModel(name, quadModel(z));
+        EXPECT_NE(model, nullptr);
+        mModels.push_back(model);
+        auto* unit = new LitModel();
+        unit->setModel(model);
+        unit->setPos({x, 0.0f, 0.0f});
+        unit->setAmbient(1.0f);
+        mpUnits->addUnit(10, unit);
+        return unit;
+    }
+    static cMaterialStandard* material(uModel* unit) {
+        return static_cast<cMaterialStandard*>(unit->getMaterial(0));
+    }
+    /// Moves the units and shows one frame; the back buffer's pixels.
+    std::vector<u8> show() {
+        mpUnits->move();
+        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+            for (cUnit* unit = mpUnits->getLine(line).getTop(); unit; unit = unit->getNext())
+                static_cast<uModel*>(unit)->updateWorldMatrix();
+        }
+        frame();
+        return shownFrame();
+    }
+    /// The pixel of a shown frame at the world point (x, y).
+    Rgb pixel(const std::vector<u8>& picture, f32 x, f32 y) const {
+        const sRender::Size size = mpRender->getBackBufferSize();
+        const u32 column = u32((x + 1.0f) * 0.5f * f32(size.w)), row = u32((1.0f - y) * 0.5f * f32(size.h));
+        const u8* p = picture.data() + (row * u32(size.w) + column) * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    sUnit* mpUnits = nullptr;
+    sCamera* mpCamera = nullptr;
+    FlatCamera mCameraUnit;
+    std::vector<rModel*> mModels;
+};
+
+void expectColour(const Rgb& actual, const Rgb& expected, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, 2) << what << " red";
+    EXPECT_NEAR(actual.g, expected.g, 2) << what << " green";
+    EXPECT_NEAR(actual.b, expected.b, 2) << what << " blue";
+}
+
+constexpr Rgb kClear{64, 64, 64};  // the viewport's clear colour as shown
+
+}  // namespace
+
+TEST_F(ModelShadingTest, theBaseMapTimesItsFactorAndTheAmbientLightShowsAtFullScale) {
+    writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
+    LitModel* unit = addQuad("model\\quad", 0.0f);
+    material(unit)->setBaseMapFactor({0.5f, 1.0f, 1.0f, 1.0f});
+    unit->setAmbient(0.5f);
+    const std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectColour(pixel(picture, 0.0f, 0.0f), {50, 50, 25}, "centre");
+    expectColour(pixel(picture, -0.9f, 0.9f), kClear, "outside the quad");
+}
+
+TEST_F(ModelShadingTest, aFadedMaterialBlendsOverTheSceneByItsAlpha) {
+    writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
+    LitModel* unit = addQuad("model\\quad", 0.0f);
+    material(unit)->setTransparency(0.5f);
+    const std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectColour(pixel(picture, 0.0f, 0.0f), {132, 82, 57}, "half of the texel over half of the clear");
+}
+
+TEST_F(ModelShadingTest, anAlphaTestedMaterialDiscardsTexelsBelowItsReference) {
+    writeBaseMap({255, 255, 255, 0x40}, {255, 255, 255, 0xFF});
+    LitModel* unit = addQuad("model\\quad", 0.0f);
+    ZePropertyList list;
+    material(unit)->registerProperties(list);
+    list.find("Type")->setU32(2);
+    list.find("mAlphaRef")->setU32(0x80);
+    const std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectColour(pixel(picture, -0.375f, 0.0f), kClear, "alpha 0x40");
+    expectColour(pixel(picture, 0.375f, 0.0f), {255, 255, 255}, "alpha 0xFF");
+}
+
+TEST_F(ModelShadingTest, aScreenMapMaterialShowsTheSceneCopiedBeforeTheLastTransparentLayer) {
+    writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
+    LitModel* behind = addQuad("model\\behind", -1.0f, -0.5f);
+    material(behind)->setBaseMapFactor({0.25f, 0.75f, 0.5f, 1.0f});
+    LitModel* screen = addQuad("model\\screen", 0.0f);
+    material(screen)->setFragment(6, 5);
+    // Without depth writes the depth pre-pass leaves it out, so the quad behind is drawn under it.
+    material(screen)->setZWrite(false);
+    material(screen)->setBaseMapFactor({0.5f, 1.0f, 1.0f, 1.0f});
+    const std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectColour(pixel(picture, -0.75f, 0.0f), {64, 191, 128}, "the quad behind alone");
+    expectColour(pixel(picture, -0.25f, 0.0f), {32, 191, 128}, "the quad behind seen through the screen map");
+    expectColour(pixel(picture, 0.25f, 0.0f), {32, 64, 64}, "the clear seen through the screen map");
+}
+
+TEST_F(ModelShadingTest, theThermalSwitchTurnsTheColourIntoHeat) {
+    writeBaseMap({50, 50, 50, 255}, {50, 50, 50, 255});
+    LitModel* unit = addQuad("model\\quad", 0.0f);
+    expectColour(pixel(show(), 0.0f, 0.0f), {50, 50, 50}, "colour");
+    unit->mIsHot = true;
+    // Facing the viewer: the hot end, 1 (shown doubled, so white).
+    expectColour(pixel(show(), 0.0f, 0.0f), {255, 255, 255}, "heat");
+}
