@@ -3,6 +3,7 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cRenderDecls.h"
+#include "cRenderLight.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rTexture.h"
@@ -597,6 +598,11 @@ sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 
             if ((runFlags & FlagLit) && words[0] != lastLight) {
                 lastLight = words[0];
                 counts.mStateChanges += 2;
+                if (cRenderLight::spInstance && words[0]) {
+                    const auto& light = *reinterpret_cast<const cRenderLight::Record*>(words[0]);
+                    cRenderLight::spInstance->applySH(&trans, ZeVector3(light.x, light.y, light.z),
+                                                      light.mGroupMask);
+                }
             }
             if ((runFlags & FlagOcclusion) && words[1] != lastProbe) {
                 lastProbe = words[1];

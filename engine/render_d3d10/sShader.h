@@ -140,7 +140,9 @@ public:
     void setLighting(u32 level);
     u32 getTextureDetailSetting() const { return mTextureDetail; }
     u32 getShadowQuality() const { return mShadowQuality; }
+    void setShadowQuality(u32 quality) { mShadowQuality = quality; }
     u32 getShadowResolution() const { return mShadowResolution; }
+    void setShadowResolution(u32 resolution) { mShadowResolution = resolution; }
     u32 getObjectDetail() const { return mObjectDetail; }
     void setObjectDetail(u32 value) { mObjectDetail = value; }
     u32 getMotionBlurQuality() const { return mMotionBlurQuality; }

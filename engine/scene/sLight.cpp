@@ -99,20 +99,25 @@ void directRecord(const uLight& light, const ZeVector3& c, ZeVector4* out) {
     }
 }
 
-/// The records go into the command memory; the by-reference slot names that copy.
-void uploadArray(cTrans* context, u32 parameter, const ZeVector4* values, u32 count) {
+}  // namespace
+
+// The records go into the command memory; the by-reference slot names that copy.
+void sLight::uploadArray(cTrans* context, u32 parameter, const ZeVector4* values, u32 count) {
     context->copyVectors(parameter, values, count);
     context->setArray(parameter, count, reinterpret_cast<const ZeVector4*>(context->getSlot(parameter)));
 }
 
-}  // namespace
-
-sLight::sLight() { spInstance = this; }
+sLight::sLight() {
+    spInstance = this;
+    cRenderLight::spInstance = this;
+}
 
 sLight::~sLight() {
     cleanup();
     if (spInstance == this)
         spInstance = nullptr;
+    if (cRenderLight::spInstance == this)
+        cRenderLight::spInstance = nullptr;
 }
 
 void sLight::registerProperties(ZePropertyList& list) {

@@ -3,6 +3,7 @@
 // them into the light records, enable flags and ambient spherical-harmonic constants of the shaders.
 #include "ZeShapes.h"
 #include "ZeSphericalHarmonics.h"
+#include "cRenderLight.h"
 #include "cSystem.h"
 
 class cTrans;
@@ -10,7 +11,7 @@ class cUnit;
 class uLight;
 class uShadowLight;
 
-class sLight : public cSystem {
+class sLight : public cSystem, public cRenderLight {
     ZE_CLASS(sLight, cSystem)
 public:
     static constexpr u32 kListMax = 1024;
@@ -51,7 +52,9 @@ public:
     /// The per-pixel and simple lights of a draw within `box`; no ambient term.
     void applyLightsToBox(cTrans* context, const ZeAabb& box, u32 groupMask);
     /// The ambient term at `position` alone.
-    void applySH(cTrans* context, const ZeVector3& position, u32 groupMask);
+    void applySH(cTrans* context, const ZeVector3& position, u32 groupMask) override;
+    /// `count` vectors copied into the command memory and bound as the array parameter `parameter`.
+    static void uploadArray(cTrans* context, u32 parameter, const ZeVector4* values, u32 count);
     /// Packs three channel blocks of nine coefficients into the seven "gCvSHc" vectors.
     static void uploadSH(const f32* red, const f32* green, const f32* blue, cTrans* context);
 

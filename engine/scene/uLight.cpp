@@ -51,6 +51,14 @@ void uLight::toRecord(const ZeShColor& color, SHCoef& out) {
     }
 }
 
+void uLight::tint(const SHCoef& in, const ZeVector4& color, SHCoef& out) {
+    const f32 factor[3] = {color.x, color.y, color.z};
+    for (u32 c = 0; c < 3; ++c) {
+        for (u32 k = 0; k < SHCoef::kBlock; ++k)
+            out.v[c * SHCoef::kBlock + k] = in.v[c * SHCoef::kBlock + k] * factor[c];
+    }
+}
+
 void uLight::directionalRecord(const ZeVector3& dir, const ZeVector4& color, f32 weight, SHCoef& out) {
     ZeShColor sh;
     directionalLightToSH(dir, color.x * weight, color.y * weight, color.z * weight, sh);
@@ -61,6 +69,27 @@ f32 uLight::linearFalloff(f32 distance, f32 start, f32 end) {
     if (distance < start)
         return 1.0f;
     return std::clamp(1.0f - (distance - start) / (end - start), 0.0f, 1.0f);
+}
+
+f32 uLight::segmentDistance(const ZeVector3& a, const ZeVector3& b, const ZeVector3& p) {
+    const ZeVector3 e = b - a;
+    ZeVector3 v = p - a;
+    const f32 lengthSqE = lengthSq(e);
+    if (!(lengthSqE < 0.001f))
+        v = v - e * std::clamp(dot(e, v) / lengthSqE, 0.0f, 1.0f);
+    return length(v);
+}
+
+bool uLight::boundOverlapsSphere(const ZeSphere& sphere) const {
+    ZeSphere bound;
+    getBoundingSphere(bound);
+    return ::boundOverlapsSphere(bound, sphere);
+}
+
+bool uLight::boundOverlapsBox(const ZeAabb& box) const {
+    ZeSphere bound;
+    getBoundingSphere(bound);
+    return ::boundOverlapsBox(bound, box);
 }
 
 ZeVector3 uLight::carry(const uCoord* parent, s32 no, const ZeVector3& p, bool isPoint) {

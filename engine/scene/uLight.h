@@ -77,10 +77,17 @@ public:
 
     /// The record of a directional term of `dir` and the colour's red, green and blue times `weight`.
     static void directionalRecord(const ZeVector3& dir, const ZeVector4& color, f32 weight, SHCoef& out);
+    /// `in` with each block times `color`'s red, green and blue.
+    static void tint(const SHCoef& in, const ZeVector4& color, SHCoef& out);
     /// Copies nine coefficients per channel into the record's blocks of 12.
     static void toRecord(const ZeShColor& color, SHCoef& out);
     /// 1 up to `start`, then falling linearly to 0 at `end`.
     static f32 linearFalloff(f32 distance, f32 start, f32 end);
+    /// Distance from `p` to the segment `a`-`b`; a segment shorter than sqrt(0.001) counts as `a`.
+    static f32 segmentDistance(const ZeVector3& a, const ZeVector3& b, const ZeVector3& p);
+    /// The reach tests through the bounding sphere.
+    bool boundOverlapsSphere(const ZeSphere& sphere) const;
+    bool boundOverlapsBox(const ZeAabb& box) const;
     /// Null when `unit` is neither created nor alive, else `unit`.
     template <class T>
     static T* dropDead(T* unit) {

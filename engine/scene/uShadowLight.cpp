@@ -7,8 +7,6 @@
 #include "uPointLight.h"
 #include "uSpotLight.h"
 
-#include <cmath>
-
 ZE_CLASS_DEFINE_EX(uShadowLight, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uPointShadowLight, uShadowLight, Unit)
 ZE_CLASS_DEFINE(uSpotShadowLight, uShadowLight, Unit)
@@ -19,15 +17,6 @@ namespace {
 
 using P = ZeProperty;
 constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-
-/// `v` as a row vector through the upper 3x3 of `m`.
-ZeVector3 rotate(const ZeMatrix& m, const ZeVector3& v) {
-    return m.row(0) * v.x + m.row(1) * v.y + m.row(2) * v.z;
-}
-
-ZeVector3 transformPoint(const ZeMatrix& m, const ZeVector3& p) { return rotate(m, p) + m.row(3); }
-
-void adjustCenterEvent(ZeObject* owner, u32) { static_cast<uCuboidShadowLight*>(owner)->adjustCenter(); }
 
 }  // namespace
 
@@ -181,96 +170,30 @@ bool uCapsuleShadowLight::getBoundingSphere(ZeSphere& sphere) const {
 }
 
 f32 uCapsuleShadowLight::getInfluence(const ZeVector3& position) const {
-    const ZeVector3 e = mWorldPosB - mWorldPosA;
-    ZeVector3 v = position - mWorldPosA;
-    // A segment shorter than sqrt(0.001) counts as its first end.
-    const f32 lengthSqE = lengthSq(e);
-    if (!(lengthSqE < 0.001f))
-        v = v - e * std::clamp(dot(e, v) / lengthSqE, 0.0f, 1.0f);
-    return distanceFalloff(length(v), mStart, mEnd);
+    return distanceFalloff(uLight::segmentDistance(mWorldPosA, mWorldPosB, position), mStart, mEnd);
 }
 
-uCuboidShadowLight::uCuboidShadowLight() {
-    mKind = KindCuboid;
-    mLocalMatrix.m[0][0] = mLocalMatrix.m[1][1] = mLocalMatrix.m[2][2] = 500.0f;
-    mLocalMatrix.m[3][3] = 1.0f;
-    mWorldMatrix = mLocalMatrix;
-}
+uCuboidShadowLight::uCuboidShadowLight() { mKind = KindCuboid; }
 
 void uCuboidShadowLight::registerProperties(ZePropertyList& list) {
     uShadowLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
-    list.add(P("mCenter", P::TypeVector3, 0, this, &mCenter));
-    list.add(P("mAngle", P::TypeVector3, P::FlagAccessor | P::FlagNoWrite, this,
-               zePropertyGetter<&uCuboidShadowLight::getAngle>,
-               zePropertySetter<&uCuboidShadowLight::setAngle>));
-    list.add(P("mQuat", P::TypeQuaternion, 0, this, &mQuat));
-    list.add(P("mTopFace", P::TypeF32, 0, this, &mTopFace));
-    list.add(P("mBottomFace", P::TypeF32, 0, this, &mBottomFace));
-    list.add(P("mFrontFace", P::TypeF32, 0, this, &mFrontFace));
-    list.add(P("mBackFace", P::TypeF32, 0, this, &mBackFace));
-    list.add(P("mLeftFace", P::TypeF32, 0, this, &mLeftFace));
-    list.add(P("mRightFace", P::TypeF32, 0, this, &mRightFace));
-    list.add(P("Adjust center", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &adjustCenterEvent));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
-    list.add(P("mDecayStart", P::TypeVector3, 0, this, &mDecayStart));
-}
-
-ZeVector3 uCuboidShadowLight::getAdjustedCenter() const {
-    const ZeVector3 offset((mRightFace - mLeftFace) * 0.5f, (mTopFace - mBottomFace) * 0.5f,
-                           (mBackFace - mFrontFace) * 0.5f);
-    return rotate(quatToMatrix(mQuat), offset) + mCenter;
-}
-
-void uCuboidShadowLight::adjustCenter() {
-    mCenter = getAdjustedCenter();
-    mTopFace = mBottomFace = (mTopFace + mBottomFace) * 0.5f;
-    mFrontFace = mBackFace = (mFrontFace + mBackFace) * 0.5f;
-    mLeftFace = mRightFace = (mLeftFace + mRightFace) * 0.5f;
-}
-
-ZeVector3 uCuboidShadowLight::getAngle() const { return quatToMatrix(mQuat).getEulerZXY(); }
-
-void uCuboidShadowLight::setAngle(const ZeVector3& angles) {
-    ZeMatrix rotation;
-    rotation.setRotationZXY(angles);
-    ZeQuaternion q = matrixToQuat(rotation);
-    if (q.w < 0.0f)
-        q = ZeQuaternion(-q.x, -q.y, -q.z, -q.w);
-    mQuat = q;
+    cLightCuboid::addProperties(list, this);
 }
 
 void uCuboidShadowLight::move() {
     uShadowLight::move();
-    const ZeVector3 half((mRightFace + mLeftFace) * 0.5f, (mTopFace + mBottomFace) * 0.5f,
-                         (mBackFace + mFrontFace) * 0.5f);
-    const ZeMatrix rotation = quatToMatrix(mQuat);
-    mLocalMatrix.setRow(0, rotation.row(0) * half.x, 0.0f);
-    mLocalMatrix.setRow(1, rotation.row(1) * half.y, 0.0f);
-    mLocalMatrix.setRow(2, rotation.row(2) * half.z, 0.0f);
-    mLocalMatrix.setRow(3, getAdjustedCenter(), 1.0f);
+    mLocalMatrix = getBoxMatrix();
     const ZeMatrix* parent = mpParent ? mpParent->getWorldMatrix(mParentNo) : nullptr;
     mWorldMatrix = parent ? mLocalMatrix * *parent : mLocalMatrix;
     mInvWorldMatrix = inverse(mWorldMatrix);
-    mDecayScale = ZeVector3(1.0f / (1.0f - mDecayStart.x), 1.0f / (1.0f - mDecayStart.y),
-                            1.0f / (1.0f - mDecayStart.z));
+    updateDecayScale();
 }
 
 bool uCuboidShadowLight::getBoundingSphere(ZeSphere& sphere) const {
-    const ZeVector3 c = mWorldMatrix.translation();
-    sphere = sphereAt(c, length(transformPoint(mWorldMatrix, ZeVector3(1.0f, 1.0f, 1.0f)) - c));
+    sphere = boundingSphere(mWorldMatrix);
     return true;
 }
 
 f32 uCuboidShadowLight::getInfluence(const ZeVector3& position) const {
-    const ZeVector3 l = transformPoint(mInvWorldMatrix, position);
-    const f32 local[3] = {l.x, l.y, l.z};
-    const f32 start[3] = {mDecayStart.x, mDecayStart.y, mDecayStart.z};
-    const f32 scale[3] = {mDecayScale.x, mDecayScale.y, mDecayScale.z};
-    f32 result = mIntensity;
-    for (u32 axis = 0; axis < 3; ++axis) {
-        const f32 a = std::min(std::fabs(local[axis]), 1.0f);
-        result *= 1.0f - scale[axis] * std::max(a - start[axis], 0.0f);
-    }
-    return result;
+    return mIntensity * getDecayWeight(mInvWorldMatrix, position);
 }

@@ -2,6 +2,7 @@
 // Shadow lights: regions that dim the lights of their groups. Each answers how strongly, from 0 to its
 // intensity, it darkens a position; the light system keeps the strongest answer per group.
 #include "ZeShapes.h"
+#include "cLightCuboid.h"
 #include "cUnit.h"
 
 class uCoord;
@@ -105,7 +106,7 @@ public:
 };
 
 /// An oriented box from its centre, rotation and six face distances, fading towards its faces.
-class uCuboidShadowLight : public uShadowLight {
+class uCuboidShadowLight : public uShadowLight, public cLightCuboid {
     ZE_CLASS(uCuboidShadowLight, uShadowLight)
 public:
     uCuboidShadowLight();
@@ -116,25 +117,7 @@ public:
     bool overlapsBox(const ZeAabb& box) const override { return boundOverlapsBox(box); }
     bool overlapsSphere(const ZeSphere& sphere) const override { return boundOverlapsSphere(sphere); }
 
-    /// The middle of the box in the parent's space.
-    ZeVector3 getAdjustedCenter() const;
-    /// Moves `mCenter` to the middle and makes opposite faces equal; the box keeps its place and size.
-    void adjustCenter();
-    /// Euler angles (order Z, X, Y) of `mQuat`.
-    ZeVector3 getAngle() const;
-    void setAngle(const ZeVector3& angles);
-
-    f32 mTopFace = 500.0f;     // +Y
-    f32 mBottomFace = 500.0f;  // -Y
-    f32 mFrontFace = 500.0f;   // -Z
-    f32 mBackFace = 500.0f;    // +Z
-    f32 mLeftFace = 500.0f;    // -X
-    f32 mRightFace = 500.0f;   // +X
-    ZeVector3 mCenter;
-    ZeQuaternion mQuat = ZeQuaternion::identity();
-    ZeMatrix mLocalMatrix;  // unit box to parent space
-    ZeMatrix mWorldMatrix;
+    ZeMatrix mLocalMatrix = defaultBoxMatrix();  // unit box to parent space
+    ZeMatrix mWorldMatrix = defaultBoxMatrix();
     ZeMatrix mInvWorldMatrix = ZeMatrix::identity();
-    ZeVector3 mDecayStart{0.8f, 0.8f, 0.8f};
-    ZeVector3 mDecayScale{5.0f, 5.0f, 5.0f};
 };

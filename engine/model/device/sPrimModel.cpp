@@ -5,6 +5,7 @@
 #include "cTransTexture.h"
 #include "rModel.h"
 #include "rTexture.h"
+#include "sLight.h"
 #include "sPrim.h"
 #include "sShader.h"
 #include "sShaderNames.h"
@@ -23,9 +24,11 @@ cTrans::TextureBase* deviceTexture(const rModel& model, u32 material, u32 slot) 
 
 }  // namespace
 
-void sPrim::prepareLit(const ZeVector3&, Batch* batch, const rModel* model, u32) {
-    // The light system, when it exists, lights the context for the position and group mask here.
+void sPrim::prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask) {
     cTrans& trans = *batch->mpTrans;
+    // A point: a sphere of radius 0.
+    if (sLight::spInstance)
+        sLight::spInstance->applyLights(&trans, ZeVector4(position.x, position.y, position.z, 0.0f), mask);
     const cTrans::Block& block = trans.getBlock();
     trans.setTexture(CvDepthSampler, block.mpSecondDepth ? block.mpSecondDepth : block.mpSceneDepth);
     if (model != batch->mpModel) {
@@ -35,8 +38,8 @@ void sPrim::prepareLit(const ZeVector3&, Batch* batch, const rModel* model, u32)
     }
 }
 
-u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale, u32 blendFlags,
-                     u32 count, const f32 (&uvScroll)[2]) {
+u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,
+                     u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) {
     cTrans& trans = *batch->mpTrans;
     const rModel* model = batch->mpModel;
     if (!model || primitive >= model->getPrimitiveNum())
@@ -51,7 +54,8 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
     cTrans::Block& block = trans.getBlock();
     const ZeMatrix& view = block.mView;
     const f32 x = world.m[3][0], y = world.m[3][1], z = world.m[3][2];
-    const f32 depth = -(x * view.m[0][2] + y * view.m[1][2] + z * view.m[2][2] + view.m[3][2]) * block.mDepthScale;
+    const f32 depth =
+        -(x * view.m[0][2] + y * view.m[1][2] + z * view.m[2][2] + view.m[3][2]) * block.mDepthScale;
     const u32 d = depth < 0.0f ? 0 : depth > f32(kDepthMax - 1) ? kDepthMax : u32(depth);
     const u32 depthOrder = (4094 - d) << 8 | (primitive & 0xFF) | (batch->mOwnerTag & 0xFF);
 
@@ -104,8 +108,9 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
     if (batch->mMaterial != s32(materialIndex)) {
         batch->mMaterial = s32(materialIndex);
         const u32 light = material.mPipelineWord;
-        const u32 variant = count ? 22400 + (light & 0xF) + 7 * ((light >> 6) & 0xF) + 35 * ((light >> 10) & 0xF) +
-                                        140 * ((light >> 14) & 0xF) + 700 * ((light >> 18) & 0xF)
+        const u32 variant = count ? 22400 + (light & 0xF) + 7 * ((light >> 6) & 0xF) +
+                                        35 * ((light >> 10) & 0xF) + 140 * ((light >> 14) & 0xF) +
+                                        700 * ((light >> 18) & 0xF)
                                   : material.mPipeline;
         trans.setTechnique(material.mTechnique, variant);
         trans.setPass(0);
@@ -132,11 +137,12 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
         }
         trans.setFloat(gCvEnvMapFactor, f32(envMap));
         trans.setVector(gCvDetailFactor, {material.mDetailPower, material.mDetailWrap, 0.0f, 0.0f});
-        trans.setVector(gCvLightMapScale,
-                        {material.mLightMapFactor[0], material.mLightMapFactor[1], material.mLightMapFactor[2], 0});
-        trans.setVector(gCvFresnelFactor,
-                        {material.mFresnelFactor, material.mFresnelBias, material.mSpecularPow, material.mEnvMapPower});
-        trans.setVector(gCvParallaxFactor, {material.mParallaxFactor[0], material.mParallaxFactor[1], 0.0f, 0.0f});
+        trans.setVector(gCvLightMapScale, {material.mLightMapFactor[0], material.mLightMapFactor[1],
+                                           material.mLightMapFactor[2], 0});
+        trans.setVector(gCvFresnelFactor, {material.mFresnelFactor, material.mFresnelBias,
+                                           material.mSpecularPow, material.mEnvMapPower});
+        trans.setVector(gCvParallaxFactor,
+                        {material.mParallaxFactor[0], material.mParallaxFactor[1], 0.0f, 0.0f});
         trans.setVector(gCvUVScroll, {uvScroll[0], uvScroll[1], uvScroll[0], uvScroll[1]});
         trans.setVector(gCvUVScroll2, {uvScroll[0], uvScroll[1], uvScroll[0], uvScroll[1]});
         trans.setBool(gCvFogEnable, (material.mFlags & 1) != 0);
@@ -152,7 +158,9 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
     }
 
     for (u32 stream = 0; stream < 2; ++stream)
-        trans.setModelStream(stream, model->getVertexBuffer(stream), prim.mVertexOffset[stream], prim.mStride[stream]);
-    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, prim.mIndexNum, prim.mFirstIndex, prim.mBaseVertex);
+        trans.setModelStream(stream, model->getVertexBuffer(stream), prim.mVertexOffset[stream],
+                             prim.mStride[stream]);
+    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, prim.mIndexNum, prim.mFirstIndex,
+                      prim.mBaseVertex);
     return trans.getKey();
 }

@@ -2,6 +2,7 @@
 #include "PrimTestWriter.h"
 #include "ShaderTestPackage.h"
 #include "ZeCubic.h"
+#include "cRenderLight.h"
 #include "rShader.h"
 #include "rTexture.h"
 #include "sMain.h"
@@ -334,6 +335,37 @@ TEST_F(PrimTest, optionWordsAreCopiedForProbesAndLitPrimitives) {
     EXPECT_EQ(words[1], 0x4560u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(lit) % 16, 0u);
     EXPECT_EQ(lit->mCount, 1u);
+}
+
+TEST_F(PrimTest, litRunsHandEachNewLightRecordToTheLightSystem) {
+    struct Lights : cRenderLight {
+        void applySH(cTrans* context, const ZeVector3& position, u32 groupMask) override {
+            EXPECT_NE(context, nullptr);
+            mCalls.push_back({position.x, position.y, position.z, groupMask});
+        }
+        std::vector<cRenderLight::Record> mCalls;
+    } lights;
+    cRenderLight::spInstance = &lights;
+    const cRenderLight::Record a = {1.0f, 2.0f, 3.0f, 0x5}, b = {4.0f, 5.0f, 6.0f, 0x9};
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+    batch.setOptionWords(reinterpret_cast<uintptr_t>(&a), 0);
+    ASSERT_TRUE(sprite(batch, kOpaque | sPrim::FlagLit, 20, 0, 0, 1, 1, 0));
+    ASSERT_TRUE(sprite(batch, kOpaque | sPrim::FlagLit, 20, 2, 0, 3, 1, 0));
+    ASSERT_TRUE(sprite(batch, kOpaque, 30, 0, 0, 1, 1, 0));
+    batch.setOptionWords(reinterpret_cast<uintptr_t>(&b), 0);
+    ASSERT_TRUE(sprite(batch, kOpaque | sPrim::FlagLit, 40, 0, 0, 1, 1, 0));
+    mpPrim->flush(&mTrans[0]);
+    cRenderLight::spInstance = nullptr;
+    ASSERT_EQ(lights.mCalls.size(), 2u)
+        << "a record already applied is not applied again; unlit runs apply none";
+    std::sort(lights.mCalls.begin(), lights.mCalls.end(),
+              [](const cRenderLight::Record& l, const cRenderLight::Record& r) { return l.x < r.x; });
+    for (u32 i = 0; i < 2; ++i) {
+        const cRenderLight::Record& want = i == 0 ? a : b;
+        const cRenderLight::Record& got = lights.mCalls[i];
+        EXPECT_EQ(std::vector<f32>({got.x, got.y, got.z}), std::vector<f32>({want.x, want.y, want.z}));
+        EXPECT_EQ(got.mGroupMask, want.mGroupMask);
+    }
 }
 
 TEST_F(PrimTest, screenQuadsTakeTheirDepthKeyHeaderAndCorners) {

@@ -4,6 +4,8 @@
 #include "ZeProperty.h"
 #include "sShaderNames.h"
 #include "uCoord.h"
+#include "uCubeMapLight.h"
+#include "uGridEnvLight.h"
 #include "uLight.h"
 #include "uPointLight.h"
 #include "uShadowLight.h"
@@ -525,6 +527,34 @@ TEST_F(LightTest, publishedListsFollowTheirTables) {
            {"Adjust center", 0x0A},
            {"Attenuation", 6},
            {"mDecayStart", 0}});
+    uCuboidCubeMapLight cubeMap;
+    expected = light;
+    for (Entry e : std::vector<Entry>{{"mpCubeMap", 0x80},
+                                      {"SH Factor", 2},
+                                      {"FactorR", 0x21},
+                                      {"FactorG", 0x21},
+                                      {"FactorB", 0x21},
+                                      {"", 2},
+                                      {"Coord", 6},
+                                      {"mCenter", 0},
+                                      {"mAngle", 0x82},
+                                      {"mQuat", 0},
+                                      {"mTopFace", 0},
+                                      {"mBottomFace", 0},
+                                      {"mFrontFace", 0},
+                                      {"mBackFace", 0},
+                                      {"mLeftFace", 0},
+                                      {"mRightFace", 0},
+                                      {"Adjust center", 0x0A},
+                                      {"Attenuation", 6},
+                                      {"mDecayStart", 0}})
+        expected.push_back(e);
+    check(cubeMap, unitNum, expected);
+    uGridEnvLight grid;
+    expected = light;
+    expected.push_back({"mAffectiveRadius", 0});
+    expected.push_back({"mpGridEnvLight", 0x80});
+    check(grid, unitNum, expected);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include "ModelTestSupport.h"
 #include "RenderTestDevice.h"
 #include "rModel.h"
+#include "sLight.h"
 #include "sPrim.h"
 #include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
+#include "uPointLight.h"
 
 #include <cstring>
 
@@ -152,6 +154,32 @@ TEST_F(PrimModel, theMaterialIsAppliedOnceUntilAnotherModelIsPrepared) {
     draw(batch, 0, 0xFFFFFFFF, kAlphaBlendFlags, 0);
     EXPECT_EQ(mTrans.getTechnique(), technique) << "another model in between resets it";
     other->release();
+}
+
+TEST_F(PrimModel, preparingLightsTheContextAtThePointForItsGroups) {
+    sLight lights;
+    uPointLight lamp;
+    lamp.setState(cUnit::StateAlive);
+    lamp.setGroup(0x2);
+    lamp.mPos = ZeVector3(100.0f, 0.0f, 0.0f);
+    lamp.mStart = 10.0f;
+    lamp.mEnd = 50.0f;
+    lamp.move();
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
+    struct Case {
+        ZeVector3 mAt;
+        u32 mMask;
+        bool mIsLit;
+    };
+    const Case cases[] = {
+        {{60.0f, 0.0f, 0.0f}, 0x2, true},
+        {{49.0f, 0.0f, 0.0f}, 0x2, false},  // out of reach: the point has no radius
+        {{60.0f, 0.0f, 0.0f}, 0x1, false},  // another group
+    };
+    for (const Case& c : cases) {
+        mpPrim->prepareLit(c.mAt, &batch, mpModel, c.mMask);
+        EXPECT_EQ(mTrans.getSlot(gCvLightEnable0) != 0, c.mIsLit) << c.mAt.x << " " << c.mMask;
+    }
 }
 
 TEST_F(PrimModel, aTranslationBehindTheCameraGetsTheLargestDepthOrder) {

@@ -1,0 +1,3 @@
+#include "cRenderLight.h"
+
+cRenderLight* cRenderLight::spInstance = nullptr;

@@ -1,0 +1,43 @@
+#include "uGridEnvLight.h"
+
+#include "ZeProperty.h"
+#include "rGridEnvLight.h"
+
+ZE_CLASS_DEFINE(uGridEnvLight, uLight, Unit)
+
+uGridEnvLight::uGridEnvLight() { mAttr = ATTR_SH; }
+
+uGridEnvLight::~uGridEnvLight() { setGridEnvLight(nullptr); }
+
+void uGridEnvLight::registerProperties(ZePropertyList& list) {
+    uLight::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mAffectiveRadius", P::TypeF32, 0, this, &mAffectiveRadius));
+    ZeProperty resource;
+    resource.initCustomAccessor(
+        this, "mpGridEnvLight", "resource", zePropertyGetter<&uGridEnvLight::getResource>,
+        zePropertySetter<&uGridEnvLight::setResource>, P::FlagAccessor, nullptr, nullptr);
+    list.add(resource);
+}
+
+cResource* uGridEnvLight::getResource() const { return mpGridEnvLight; }
+
+void uGridEnvLight::setResource(cResource* resource) { setGridEnvLight(zeCast<rGridEnvLight>(resource)); }
+
+void uGridEnvLight::setGridEnvLight(rGridEnvLight* resource) {
+    if (resource == mpGridEnvLight)
+        return;
+    if (mpGridEnvLight)
+        mpGridEnvLight->release();
+    mpGridEnvLight = resource;
+    if (resource)
+        resource->addRef();
+}
+
+bool uGridEnvLight::getInfluence(const ZeVector3& position, SHCoef& out) const {
+    SHCoef record;
+    if (!mpGridEnvLight || !mpGridEnvLight->getSH(record, position))
+        return false;
+    tint(record, mColor, out);
+    return true;
+}
