@@ -629,33 +629,36 @@ sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 
 
 namespace {
 
-/// The four corners of a screen quad, red and blue of the ARGB colour swapped into the vertex order.
+/// One screen-quad vertex, red and blue of the ARGB colour swapped into the vertex order.
+void fillVertex(sPrim::Vertex& v, f32 x, f32 y, f32 z, u32 colour, s16 u, s16 t, u8 alpha, u16 textureWord) {
+    v = sPrim::Vertex();
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    v.mColour = (colour & 0xFF00FF00) | (colour & 0xFF) << 16 | ((colour >> 16) & 0xFF);
+    v.mUV[0] = u;
+    v.mUV[1] = t;
+    v.mUV[2] = 0;
+    v.mUV[3] = s16(textureWord);
+    v.mOptions[0] = 0x00;  // the 16-bit words 0x100 and 0
+    v.mOptions[1] = 0x01;
+    v.mExtra[0] = 0x80;
+    v.mExtra[1] = 0x80;
+    v.mExtra[2] = 0x10;
+    v.mExtra[3] = alpha;
+}
+
+/// The four corners of a screen quad.
 void fillQuad(sPrim::Record& record, const sPrim::Batch::QuadRect& rect, f32 z, u32 colour, u8 alpha,
               const s16 (&uv)[4][2], u16 textureWord) {
     const f32 corners[4][2] = {{rect.x, rect.y},
                                {rect.x + rect.w, rect.y},
                                {rect.x, rect.y + rect.h},
                                {rect.x + rect.w, rect.y + rect.h}};
-    const u32 swapped = (colour & 0xFF00FF00) | (colour & 0xFF) << 16 | ((colour >> 16) & 0xFF);
     sPrim::Vertex* vertices = record.getVertices();
-    for (u32 i = 0; i < 4; ++i) {
-        sPrim::Vertex& v = vertices[i];
-        v = sPrim::Vertex();
-        v.x = corners[i][0];
-        v.y = corners[i][1];
-        v.z = z;
-        v.mColour = swapped;
-        v.mUV[0] = uv[i][0];
-        v.mUV[1] = uv[i][1];
-        v.mUV[2] = 0;
-        v.mUV[3] = s16(textureWord);
-        v.mOptions[0] = 0x00;  // the 16-bit words 0x100 and 0
-        v.mOptions[1] = 0x01;
-        v.mExtra[0] = 0x80;
-        v.mExtra[1] = 0x80;
-        v.mExtra[2] = 0x10;
-        v.mExtra[3] = alpha;
-    }
+    for (u32 i = 0; i < 4; ++i)
+        fillVertex(vertices[i], corners[i][0], corners[i][1], z, colour, uv[i][0], uv[i][1], alpha,
+                   textureWord);
 }
 
 }  // namespace
@@ -701,6 +704,21 @@ bool sPrim::Batch::addQuadRect(const QuadRect& rect, u32 colour, u8 alpha, const
         std::memcpy(uv, turned, sizeof(uv));
     }
     fillQuad(*record, rect, 0.0f, colour, alpha, uv, textureWord);
+    return true;
+}
+
+bool sPrim::Batch::addQuadCorners(const QuadCorner (&corners)[4], const QuadHeader& header, s32 sortValue) {
+    const s32 key = checkDepthKey(sortValue);
+    if (key < 0)
+        return false;
+    Record* record = allocVertices((header.mState & ~0x12u) | 0x0D, 1, 4, u32(key));
+    if (!record)
+        return false;
+    Vertex* vertices = record->getVertices();
+    for (u32 i = 0; i < 4; ++i) {
+        const QuadCorner& c = corners[i];
+        fillVertex(vertices[i], c.x, c.y, 0.0f, c.mColour, c.u, c.v, 0, 0);
+    }
     return true;
 }
 

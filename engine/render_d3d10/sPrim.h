@@ -116,6 +116,15 @@ public:
         /// corners.
         bool addQuadRect(const QuadRect& rect, u32 colour, u8 alpha, const TexelRect& texels, u32 flags,
                          const QuadHeader& header, s32 sortValue, u16 textureWord);
+        /// One corner of a free screen quad: its place, ARGB colour and texel coordinates.
+        struct QuadCorner {
+            f32 x = 0, y = 0;
+            u32 mColour = 0;
+            s16 u = 0, v = 0;
+        };
+        /// One screen quad of four free corners (top left, top right, bottom left, bottom right), keyed as
+        /// `addQuad` keys it; false when nothing was added.
+        bool addQuadCorners(const QuadCorner (&corners)[4], const QuadHeader& header, s32 sortValue);
         /// The view depth of a world point in depth-key units: at most 4,094.
         u32 depthKey(const ZeVector3& point) const;
         /// A caller's depth key: -1 becomes 0, above 4,094 becomes 4,095; other negatives refuse (-1).

@@ -7,6 +7,7 @@
 #include "cUnit.h"
 #include "rMessage.h"
 #include "rTexture.h"
+#include "sPrim.h"
 #include "sResource.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
@@ -14,6 +15,7 @@
 #include "uSprLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,7 @@ constexpr u32 kPauseFlags = 0x4080000;      // `mSystemFlag`: the windows stand 
 constexpr u32 kNoGlyphListFlag = 0x200000;  // `mStatusFlag`: the glyph lists stay empty
 constexpr u32 kAlphaAdd = 0x200;            // caller flag: additive glyph quads
 constexpr u32 kPrimAdd = 0x400;
+constexpr u32 kPrimMode = 10;  // the screen batches
 constexpr u32 kOutlineRgb = 0x202020;
 constexpr f32 kItalic = 0.15f;
 constexpr f32 kPdaX = 120.0f, kPdaY = 187.0f;
@@ -392,8 +395,30 @@ u32 sMessage::buildGlyphQuads(const Glyph& glyph, s32 width, s32 height, f32 tex
     return count;
 }
 
-void sMessage::drawGlyphOutlined(cTrans*, const Glyph&) {
-    // The primitive system's batches take the quads of `buildGlyphQuads` here once that system exists.
+void sMessage::drawGlyphOutlined(cTrans* context, const Glyph& glyph) {
+    sPrim* prim = sPrim::spInstance;
+    if (!context || !prim)
+        return;
+    // A texture size of 1 x 1 keeps the coordinates in texels: the primitive shader divides them by the
+    // font's size.
+    GlyphQuad quads[kGlyphQuadMax];
+    u32 depthKey = 0;
+    const u32 count = buildGlyphQuads(glyph, uSprLayout::viewportWidth(), uSprLayout::viewportHeight(), 1.0f,
+                                      1.0f, quads, depthKey);
+    if (count == 0)
+        return;
+    sPrim::Batch* batch = prim->begin(context, kPrimMode, this);
+    batch->setTextures(glyph.mpFont, nullptr, nullptr);
+    const sPrim::Batch::QuadHeader header = {glyph.mPrimFlags, glyph.mPrimOption};
+    for (u32 i = 0; i < count; ++i) {
+        const GlyphQuad& q = quads[i];
+        sPrim::Batch::QuadCorner corners[4];
+        for (u32 k = 0; k < 4; ++k)
+            corners[k] = {q.mX[k], q.mY[k], q.mColour[k], s16(std::lround(q.mU[k])),
+                          s16(std::lround(q.mV[k]))};
+        if (!batch->addQuadCorners(corners, header, s32(depthKey)))
+            return;
+    }
 }
 
 sMessage::Glyph sMessage::glyphOf(rTexture* font, const cMessageSet::Cell& cell, const DrawState& state,

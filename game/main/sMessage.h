@@ -210,7 +210,8 @@ public:
     /// A number as `formatNumber` writes it, through `drawText`; the width drawn.
     f32 drawNumber(cTrans* context, s32 number, const Box& box, s32 digits, const TextStyle& style,
                    bool zeroFill);
-    /// One glyph (1280 x 720 units) on the current viewport: its quads for the primitive batches.
+    /// One glyph (1280 x 720 units) on the current viewport: its quads into a screen batch (mode 10) of the
+    /// primitive system with the glyph's font, flag word and option word.
     virtual void drawGlyphOutlined(cTrans* context, const Glyph& glyph);
 
     /// The sprite's corners through the transform (none: the rectangle's), the scaled form's rectangle in

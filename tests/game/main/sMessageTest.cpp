@@ -5,7 +5,9 @@
 #include "VelderTestMain.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
+#include "rTexture.h"
 #include "sCamera.h"
+#include "sPrim.h"
 #include "sUnit.h"
 #include "sVelderPad.h"
 #include "uIdPda00.h"
@@ -412,6 +414,121 @@ TEST(MessageDrawing, stringsAndNumbersAdvanceByTheWidthTable) {
         EXPECT_EQ(m.mGlyphs.size(), c.mGlyphs) << c.mValue << " " << c.mDigits;
         EXPECT_FLOAT_EQ(width, c.mCharacters * (half * 20 + 1)) << c.mValue << " " << c.mDigits;
     }
+}
+
+namespace {
+
+constexpr u32 kBlendFlags = 4u << 24 | 5u << 28;  // source alpha over inverse source alpha
+
+/// The message system drawing into the primitive batches of a recording context over plain memory, on a
+/// screen of the camera system; message 0 of set 0 is one full glyph of size 118 on cell 17.
+struct BatchFixture {
+    explicit BatchFixture(s32 width = 1280, s32 height = 720) {
+        mCamera.setScreenRect({0, 0, width, height});
+        mCamera.move();
+        mMemory.assign(0x20000, 0);
+        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
+                                nullptr, nullptr, 0, 0);
+        mTrans.resetScene(2, 0);
+        mTrans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, width, height});
+        cMessageWriter writer = fontWriter();
+        writer.beginMessage();
+        writer.glyph(17, 118);
+        mMessage.attachMessageSet(0, messageResource(writer.bytes()), &mFont);
+    }
+    struct Quad {
+        u32 mKey;
+        const sPrim::Record* mpRecord;
+        const sPrim::Vertex& at(u32 corner) const { return mpRecord->getVertices()[corner]; }
+    };
+    /// The message drawn at (100, 200) with cell 20 x 20: the records of the batch.
+    std::vector<Quad> draw(const sMessage::TextStyle& style) {
+        mPrim.resetFrame();
+        mMessage.drawMessage(&mTrans, 0, 0, {100.0f, 200.0f, 20.0f, 20.0f}, style);
+        const sPrim::Batch& batch = mPrim.getBatch(mTrans.getIndex());
+        std::vector<Quad> out;
+        for (u32 i = 0; i < batch.getCount(); ++i) {
+            const sPrim::Item& item = batch.getItems()[i];
+            out.push_back(
+                {item.mKey, reinterpret_cast<const sPrim::Record*>(mTrans.getFrameBase() + item.mOffset)});
+        }
+        return out;
+    }
+
+    sUnit mUnits;
+    sCamera mCamera;
+    sPrim mPrim{1024};
+    std::vector<u8> mMemory;
+    cTrans mTrans;
+    rTexture mFont;
+    sMessage mMessage;
+};
+
+}  // namespace
+
+TEST(MessageDrawing, glyphQuadsReachTheScreenBatchWithTheirOutlineGradientAndKey) {
+    BatchFixture fixture;
+    sMessage::TextStyle style;
+    style.mColour = 0xFF804020;
+    style.mPrimFlags = kBlendFlags;
+    style.mPrimOption = 7;
+    std::vector<BatchFixture::Quad> quads = fixture.draw(style);
+    ASSERT_EQ(quads.size(), 7u) << "six outline copies and the glyph";
+    const struct {
+        f32 x0, y0, x1, y1;
+    } places[7] = {{99, 199, 119, 219}, {101, 199, 121, 219}, {101, 201, 121, 221}, {99, 201, 119, 221},
+                   {99, 199, 121, 221}, {101, 201, 119, 219}, {100, 200, 120, 220}};
+    for (u32 i = 0; i < 7; ++i) {
+        const BatchFixture::Quad& q = quads[i];
+        EXPECT_EQ(q.mKey >> 20 & 0xF, 10u) << "the screen batch";
+        EXPECT_EQ(q.mKey >> 8 & 0xFFF, 16u) << "the depth value's key";
+        EXPECT_EQ(q.mpRecord->mFlags, kBlendFlags | sPrim::TypeScreenSprite);
+        EXPECT_EQ(fixture.mPrim.getTextureSet(q.mpRecord->mTextureSet).mpBase, &fixture.mFont);
+        EXPECT_FLOAT_EQ(q.at(0).x, places[i].x0) << i;
+        EXPECT_FLOAT_EQ(q.at(0).y, places[i].y0) << i;
+        EXPECT_FLOAT_EQ(q.at(3).x, places[i].x1) << i;
+        EXPECT_FLOAT_EQ(q.at(3).y, places[i].y1) << i;
+        // Texels of cell 17: (8, 8), a full cell 16 wide less one, 7 high.
+        EXPECT_EQ(q.at(0).mUV[0], 8);
+        EXPECT_EQ(q.at(0).mUV[1], 8);
+        EXPECT_EQ(q.at(3).mUV[0], 23);
+        EXPECT_EQ(q.at(3).mUV[1], 15);
+        if (i < 6) {
+            EXPECT_EQ(q.at(0).mColour, 0xFF202020u) << i;
+        }
+    }
+    // The vertex colour word holds red in its low byte.
+    EXPECT_EQ(quads[6].at(0).mColour, 0xFF3060C0u) << "top: each channel and its half";
+    EXPECT_EQ(quads[6].at(1).mColour, 0xFF3060C0u);
+    EXPECT_EQ(quads[6].at(2).mColour, 0xFF102040u) << "bottom: each channel halved";
+    EXPECT_EQ(quads[6].at(3).mColour, 0xFF102040u);
+
+    const struct {
+        s32 mDepth;
+        u32 mQuads, mKey;
+    } depths[] = {{-1, 7, 0}, {5000, 7, 4095}, {-2, 0, 0}};
+    for (const auto& d : depths) {
+        style.mDepth = d.mDepth;
+        quads = fixture.draw(style);
+        ASSERT_EQ(quads.size(), d.mQuads) << d.mDepth;
+        for (const BatchFixture::Quad& q : quads)
+            EXPECT_EQ(q.mKey >> 8 & 0xFFF, d.mKey) << d.mDepth;
+    }
+
+    // Additive caller flag, saturation, the outline's alpha and the italic slant on a 1920 x 1080 screen.
+    // (A system of a second screen replaces the first as the current one.)
+    BatchFixture wide(1920, 1080);
+    style.mDepth = 16;
+    style.mColour = 0xD0F0F0F0;
+    style.mFlags = 0x200 | cMessageSet::FlagItalic;
+    quads = wide.draw(style);
+    ASSERT_EQ(quads.size(), 7u);
+    EXPECT_EQ(quads[0].mpRecord->mFlags, kBlendFlags | 0x400u | sPrim::TypeScreenSprite);
+    EXPECT_EQ(quads[0].at(0).mColour >> 24, 80u) << "outline alpha 5 x (0xD0 - 0xC0)";
+    EXPECT_EQ(quads[6].at(0).mColour, 0xD0FFFFFFu);
+    EXPECT_FLOAT_EQ(quads[6].at(0).x, (100.0f + 3.0f) * 1.5f) << "top corners right by 0.15 h";
+    EXPECT_FLOAT_EQ(quads[6].at(2).x, (100.0f - 3.0f) * 1.5f) << "bottom corners left";
+    EXPECT_FLOAT_EQ(quads[6].at(2).y, 220.0f * 1.5f);
 }
 
 TEST(MessageDrawing, longStringsScrollThroughTheCharactersThatFit) {
