@@ -24,11 +24,6 @@ public:
     static constexpr u32 kSysTextureNum = 6;
     static constexpr u32 kDeclNum = 16;
     static constexpr u32 kStreamOutSize = 4194304;
-    static constexpr u32 kObjectRowNum = 512;
-    static constexpr u32 kObjectRowBytes = 4096;   // 256 texels of four floats
-    static constexpr u32 kObjectBlockBytes = 192;  // four 4 × 3 matrices
-    static constexpr u32 kObjectBlockNum = 21;
-    static constexpr u32 kObjectNoSpan = 0xFFFFFFFF;
     static constexpr u32 kOcclusionProbeMax = 256;  // texels of the occlusion texture
     static constexpr u32 kUnitSphereVertexNum = 1536;
     static constexpr bool kHasClipPlane = true;
@@ -152,24 +147,14 @@ public:
     u32 getFurQuality() const { return mFurQuality; }
     void setFurQuality(u32 value) { mFurQuality = value; }
 
-    // The object table.
-    /// A span of (n + 3) / 4 blocks in the first row with room: row | first block << 12 | blocks << 24;
-    /// kObjectNoSpan when none fits.
-    u32 allocObjectSpan(u32 matrixNum);
-    void freeObjectSpan(u32 span);
+    // The object table (its spans and buffers in sShaderCommon.inl).
     /// Opens a frame: the buffers and textures rotate, or while paused the current and spare swap.
     void beginObjectFrame();
-    /// Where the span's matrices go this frame; null for no span, outside a frame, or the second time.
-    void* getObjectSpan(u32 span);
     /// Blends occupied rows toward the previous frame, uploads the written rows and closes the frame.
     void endObjectFrame();
     /// Binds the current and previous tables and the span's "gCvMatrixMapFactor" for a draw.
     void setObjectTable(cTrans& trans, u32 span);
-    u32 getObjectRowMask(u32 row) const { return mObjectRowMask[row]; }
-    /// The table of a role: 0 current, 1 previous, 2 spare.
-    const f32* getObjectBuffer(u32 role) const { return mpObjectBuffer[role]; }
     cTrans::Texture* getObjectTexture(u32 role) const { return mpObjectTex[role]; }
-    bool isObjectFrameOpen() const { return mpObjectWrite != nullptr; }
 
     /// Records one occlusion probe into the next texel of the occlusion texture; probes past the
     /// texture's 256 texels are not recorded.
@@ -206,9 +191,7 @@ private:
 
     // The object table: buffers and textures by role (current, previous, spare), the per-row written
     // marks, the open frame's buffers and row stride.
-    f32* mpObjectBuffer[3] = {};
     cTrans::Texture* mpObjectTex[3] = {};
-    u32 mObjectWritten[kObjectRowNum] = {};
     cTrans::Texture* mpOcclusionTex = nullptr;
     std::atomic<u32> mOcclusionProbeNum = 0;  // probes of the sub-scene being recorded
     cTrans::Texture* mpBlackFp32Tex = nullptr;
@@ -220,11 +203,7 @@ private:
     u8 mSODisable = 0;
     ConstantDesc mConstant[kConstantMax];
     u32 mConstantNum = 0;
-    rShader* mpBasePackage = nullptr;        // "system\shader10"
-    u32 mObjectRowMask[kObjectRowNum] = {};  // occupied blocks of each row
-    u8* mpObjectWrite = nullptr;             // the open frame's current buffer; null outside a frame
-    const u8* mpObjectRead = nullptr;        // the open frame's previous buffer
-    u32 mObjectStride = 0;                   // 4,096 while a frame is open
+    rShader* mpBasePackage = nullptr;  // "system\shader10"
     rTexture* mpSysTexture[kSysTextureNum] = {};
     cTrans::VertexDecl* mpDecl[kDeclNum] = {};
     // Graphics settings.

@@ -175,12 +175,9 @@ void sShader::createResources() {
             mpBlackFp32Tex->unlock();
         }
     }
-    for (u32 role = 0; role < 3; ++role) {
-        mpObjectBuffer[role] =
-            static_cast<f32*>(zeAlloc(ZeHeapSlot::System, kObjectRowNum * kObjectRowBytes, 32));
-        std::memset(mpObjectBuffer[role], 0, kObjectRowNum * kObjectRowBytes);
-        mpObjectTex[role] = new cTrans::Texture(kObjectRowBytes / 16, kObjectRowNum, 1, 2, 0x1, 0xFF000000);
-    }
+    allocObjectBuffers();
+    for (cTrans::Texture*& texture : mpObjectTex)
+        texture = new cTrans::Texture(kObjectRowBytes / 16, kObjectRowNum, 1, 2, 0x1, 0xFF000000);
     mpOcclusionTex = new cTrans::Texture(kOcclusionProbeMax, 1, 1, 41, E::FlagRenderTarget, 0xFF000000);
     const sRender::Size screen = render->getBackBufferSize();
     mpFurTex = render->getTempTexture("sShader", "Fur", u32(screen.w), u32(screen.h), 28, E::FlagScreenSize);
@@ -242,15 +239,9 @@ void sShader::createMeshes() {
 void sShader::releaseResources() {
     // The order of the destruction: the object table, the occlusion and fur resources, the sampler states,
     // the declarations and meshes, the system textures, the black texture and the stream-out buffer.
-    for (f32*& buffer : mpObjectBuffer) {
-        zeFree(buffer);
-        buffer = nullptr;
-    }
+    freeObjectBuffers();
     for (cTrans::Texture*& texture : mpObjectTex)
         releaseElement(texture);
-    mpObjectWrite = nullptr;
-    mpObjectRead = nullptr;
-    mObjectStride = 0;
     releaseElement(mpOcclusionTex);
     if (mpFurTable)
         mpFurTable->release();
@@ -342,98 +333,23 @@ void sShader::setEnvTextureEntry(cResource* resource, u32 index) {
         setSysTextureEntry(resource, 3);
 }
 
-u32 sShader::allocObjectSpan(u32 matrixNum) {
-    u32 blocks = (matrixNum + 3) / 4;
-    if (blocks == kObjectBlockNum + 1 && matrixNum <= 85)
-        blocks = kObjectBlockNum;
-    if (blocks == 0 || blocks > kObjectBlockNum)
-        return kObjectNoSpan;
-    const u32 bits = (1u << blocks) - 1;
-    constexpr u32 kFull = (1u << kObjectBlockNum) - 1;
-    cSystemLock lock(*this);
-    for (u32 row = 0; row < kObjectRowNum; ++row) {
-        if (mObjectRowMask[row] == kFull)
-            continue;
-        for (u32 first = 0; first + blocks <= kObjectBlockNum; ++first) {
-            if ((mObjectRowMask[row] & bits << first) == 0) {
-                mObjectRowMask[row] |= bits << first;
-                return row | first << 12 | blocks << 24;
-            }
-        }
-    }
-    return kObjectNoSpan;
-}
-
-void sShader::freeObjectSpan(u32 span) {
-    if (span == kObjectNoSpan)
-        return;
-    const u32 row = span & 0xFFF, first = (span >> 12) & 0xFFF, blocks = span >> 24;
-    if (row >= kObjectRowNum || blocks == 0 || first + blocks > kObjectBlockNum)
-        return;
-    cSystemLock lock(*this);
-    mObjectRowMask[row] &= ~(((1u << blocks) - 1) << first);
-}
-
 void sShader::beginObjectFrame() {
     if (mpObjectWrite || !mpObjectBuffer[0])
         return;
-    const sMain* main = sMain::spInstance;
-    const bool paused = (main && main->isPause() && main->getStepFrame() == 0) ||
-                        (cRenderCamera::spInstance && cRenderCamera::spInstance->mPause);
-    if (paused) {
-        std::swap(mpObjectBuffer[0], mpObjectBuffer[2]);
-        std::swap(mpObjectTex[0], mpObjectTex[2]);
-    } else {
-        // The spare becomes current, the current previous and the previous spare.
-        f32* buffer = mpObjectBuffer[2];
-        mpObjectBuffer[2] = mpObjectBuffer[1];
-        mpObjectBuffer[1] = mpObjectBuffer[0];
-        mpObjectBuffer[0] = buffer;
-        cTrans::Texture* texture = mpObjectTex[2];
-        mpObjectTex[2] = mpObjectTex[1];
-        mpObjectTex[1] = mpObjectTex[0];
-        mpObjectTex[0] = texture;
-    }
-    mpObjectWrite = reinterpret_cast<u8*>(mpObjectBuffer[0]);
-    mpObjectRead = reinterpret_cast<const u8*>(mpObjectBuffer[1]);
-    mObjectStride = kObjectRowBytes;
-    std::memset(mObjectWritten, 0, sizeof(mObjectWritten));
-}
-
-void* sShader::getObjectSpan(u32 span) {
-    if (span == kObjectNoSpan || !mpObjectWrite)
-        return nullptr;
-    const u32 row = span & 0xFFF, first = (span >> 12) & 0xFFF;
-    if (row >= kObjectRowNum || first >= kObjectBlockNum)
-        return nullptr;
-    const u32 bit = 1u << first;
-    {
-        cSystemLock lock(*this);
-        if (mObjectWritten[row] & bit)
-            return nullptr;
-        mObjectWritten[row] |= bit;
-    }
-    return mpObjectWrite + row * mObjectStride + first * kObjectBlockBytes;
+    const bool paused = isObjectTablePaused();
+    rotateObjectRoles(mpObjectTex, paused);
+    openObjectFrame(paused);
 }
 
 void sShader::endObjectFrame() {
     if (!mpObjectWrite)
         return;
-    const f32 blend = cRenderCamera::spInstance ? cRenderCamera::spInstance->mFrameBlend.w : 0.0f;
-    constexpr u32 kRowFloats = kObjectRowBytes / 4;
+    blendObjectRows();
     for (u32 row = 0; row < kObjectRowNum; ++row) {
-        auto* current = reinterpret_cast<f32*>(mpObjectWrite + row * kObjectRowBytes);
-        if (blend > 0.0f && mObjectRowMask[row]) {
-            const auto* previous = reinterpret_cast<const f32*>(mpObjectRead + row * kObjectRowBytes);
-            for (u32 i = 0; i < kRowFloats; ++i)
-                current[i] = previous[i] * blend + current[i] * (1.0f - blend);
-        }
         if (mObjectWritten[row])
-            uploadObjectRow(*mpObjectTex[0], row, current);
+            uploadObjectRow(*mpObjectTex[0], row, mpObjectWrite + row * kObjectRowBytes);
     }
-    mpObjectWrite = nullptr;
-    mpObjectRead = nullptr;
-    mObjectStride = 0;
+    closeObjectFrame();
     mSOCacheUsed = mStreamOutCount;
     mStreamOutCount = 0;
 }

@@ -1,5 +1,6 @@
-// The Direct3D 9 shader system's own parts: construction with the package "system\shader", the light
-// limits, the time accumulator and the property pages.
+// The Direct3D 9 shader system's own parts: construction with the package "system\shader" and the
+// object-table buffers, the light limits, the object-table frames, the time accumulator and the property
+// pages.
 #include "sShader.h"
 
 #include "ZeProperty.h"
@@ -16,6 +17,7 @@ sShader::sShader() {
         applyVideoMemory(sRender::spInstance->getCaps().mVideoMemory);
     registerPredefined();
     setSamplerBias(0.0f);
+    allocObjectBuffers();
     if (sResource::spInstance)
         mpBasePackage = static_cast<rShader*>(sResource::spInstance->getResource(
             &rShader::sClassRecord, "system\\shader", sResource::RequestLoad));
@@ -25,6 +27,7 @@ sShader::~sShader() {
     if (mpBasePackage)
         mpBasePackage->release();
     mpBasePackage = nullptr;
+    freeObjectBuffers();
     if (spInstance == this)
         spInstance = nullptr;
 }
@@ -38,6 +41,18 @@ void sShader::registerProperties(ZePropertyList& list) {
 void sShader::move() {
     if (sMain::spInstance)
         mTime += 0.5f * sMain::spInstance->getDeltaTime();
+}
+
+void sShader::beginObjectFrame() {
+    if (!mpObjectWrite)
+        openObjectFrame(isObjectTablePaused());
+}
+
+void sShader::endObjectFrame() {
+    if (!mpObjectWrite)
+        return;
+    blendObjectRows();
+    closeObjectFrame();
 }
 
 void sShader::setLighting(u32 level) {

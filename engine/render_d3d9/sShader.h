@@ -60,6 +60,13 @@ public:
     u32 getShadowQuality() const { return mShadowQuality; }
     u32 getShadowResolution() const { return mShadowResolution; }
 
+    // The object table (its spans and buffers in sShaderCommon.inl).
+    /// Opens a frame when none is: the buffers rotate, or while paused the current and spare swap.
+    void beginObjectFrame();
+    /// Blends occupied rows toward the previous frame by the camera's world-blur factor and closes the
+    /// frame.
+    void endObjectFrame();
+
     /// The shader system; set by the constructor, cleared by the destructor.
     static sShader* spInstance;
 

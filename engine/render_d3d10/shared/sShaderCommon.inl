@@ -79,6 +79,24 @@
         static u32 sPipeLine;  // "mPipeLine": the pipeline every technique record shows
     };
 
+    // The object table: rows of 21 blocks of four 4 × 3 joint matrices in three buffers (current, previous,
+    // spare), rotated each frame.
+    static constexpr u32 kObjectRowNum = 512;
+    static constexpr u32 kObjectRowBytes = 4096;   // 256 texels of four floats
+    static constexpr u32 kObjectBlockBytes = 192;  // four 4 × 3 matrices
+    static constexpr u32 kObjectBlockNum = 21;
+    static constexpr u32 kObjectNoSpan = 0xFFFFFFFF;
+    /// A span of (n + 3) / 4 blocks (85 matrices take a whole row) in the first row with room: row |
+    /// first block << 12 | blocks << 24; kObjectNoSpan when none fits.
+    u32 allocObjectSpan(u32 matrixNum);
+    void freeObjectSpan(u32 span);
+    /// Where the span's matrices go this frame; null for no span, outside a frame, or the second time.
+    void* getObjectSpan(u32 span);
+    u32 getObjectRowMask(u32 row) const { return mObjectRowMask[row]; }
+    /// The table of a role: 0 current, 1 previous, 2 spare.
+    const f32* getObjectBuffer(u32 role) const { return mpObjectBuffer[role]; }
+    bool isObjectFrameOpen() const { return mpObjectWrite != nullptr; }
+
     /// The "TextureDetail" setting (0 high, 1 medium, 2 low) for a texture about to load.
     virtual u32 getTextureDetail(const char* path) const;
 
@@ -142,6 +160,31 @@ private:
     void setLDR2Curve(f32 value) { mHDRMapping[0].x = value; }
     f32 getLDR2Range() const { return mHDRMapping[0].z; }
     void setLDR2Range(f32 value) { mHDRMapping[0].z = value; }
+    /// The three zeroed 2 MiB table buffers, and their release.
+    void allocObjectBuffers();
+    void freeObjectBuffers();
+    /// While the main system is paused (and not stepping a frame) or the camera is, the table keeps its
+    /// previous frame.
+    static bool isObjectTablePaused();
+    /// The roles of a frame start: paused, the current and the spare trade places; otherwise the spare
+    /// becomes current, the current previous and the previous spare.
+    template <class T>
+    static void rotateObjectRoles(T (&roles)[3], bool paused) {
+        T spare = roles[2];
+        if (paused) {
+            roles[2] = roles[0];
+        } else {
+            roles[2] = roles[1];
+            roles[1] = roles[0];
+        }
+        roles[0] = spare;
+    }
+    /// Rotates the buffers and opens the frame with no span written.
+    void openObjectFrame(bool paused);
+    /// Blends every occupied row of the current buffer toward the previous one by the camera's world-blur
+    /// factor.
+    void blendObjectRows();
+    void closeObjectFrame();
     /// The fog of the camera system's first viewport.
     ZeVector4 getFogColor() const;
     f32 getFogStart() const;
@@ -166,5 +209,12 @@ private:
     u32 mShadowQuality = 2;
     u32 mShadowResolution = 1;
     u32 mLightCount[2] = {4, 4};  // full and simple lights
+    // The object table.
+    f32* mpObjectBuffer[3] = {};
+    u32 mObjectWritten[kObjectRowNum] = {};
+    u32 mObjectRowMask[kObjectRowNum] = {};  // occupied blocks of each row
+    u8* mpObjectWrite = nullptr;             // the open frame's current buffer; null outside a frame
+    const u8* mpObjectRead = nullptr;        // the open frame's previous buffer
+    u32 mObjectStride = 0;                   // 4,096 while a frame is open
 
 public:

@@ -1,5 +1,6 @@
 #include "sShader.h"
 
+#include "../render_d3d10/RenderTestCamera.h"
 #include "ShaderPackageDx9Fixture.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
@@ -143,4 +144,51 @@ TEST_F(ShaderSystem9, aTechniqueIsEnabledWhenItsPipelineNamesBothShaders) {
     EXPECT_EQ(fog.getPixelShaderNum(), 2u);
     EXPECT_EQ(fog.getVertexShaderNum(), 1u);
     delete package;
+}
+
+TEST_F(ShaderSystem9, objectSpansTakeTheFirstRowWithRoom) {
+    auto span = [](u32 row, u32 first, u32 blocks) { return row | first << 12 | blocks << 24; };
+    const u32 whole = mpShader->allocObjectSpan(85);
+    EXPECT_EQ(whole, span(0, 0, 21));
+    EXPECT_EQ(mpShader->allocObjectSpan(86), sShader::kObjectNoSpan);
+    mpShader->freeObjectSpan(whole);
+    EXPECT_EQ(mpShader->allocObjectSpan(3), span(0, 0, 1));
+    EXPECT_EQ(mpShader->allocObjectSpan(3), span(0, 1, 1));
+}
+
+TEST_F(ShaderSystem9, objectFramesHandOutEachSpanOnceBlendAndKeepThePreviousWhilePaused) {
+    TestCamera camera;
+    const u32 span = mpShader->allocObjectSpan(8);
+    EXPECT_EQ(mpShader->getObjectSpan(span), nullptr) << "no frame is open";
+    mpShader->beginObjectFrame();
+    auto* first = static_cast<f32*>(mpShader->getObjectSpan(span));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(reinterpret_cast<const f32*>(first), mpShader->getObjectBuffer(0));
+    EXPECT_EQ(mpShader->getObjectSpan(span), nullptr) << "a second write in the frame";
+    for (u32 i = 0; i < 24; ++i)
+        first[i] = f32(i);
+    mpShader->endObjectFrame();
+    EXPECT_FALSE(mpShader->isObjectFrameOpen());
+
+    // With a world-blur factor of 0.25 the written row ends as 0.75 current + 0.25 previous.
+    const f32* previous = mpShader->getObjectBuffer(0);
+    mpShader->beginObjectFrame();
+    EXPECT_EQ(mpShader->getObjectBuffer(1), previous);
+    auto* second = static_cast<f32*>(mpShader->getObjectSpan(span));
+    ASSERT_NE(second, nullptr) << "the next frame hands the span out again";
+    for (u32 i = 0; i < 24; ++i)
+        second[i] = 8.0f;
+    camera.mFrameBlend.w = 0.25f;
+    mpShader->endObjectFrame();
+    for (u32 i = 0; i < 24; ++i)
+        EXPECT_FLOAT_EQ(second[i], 0.75f * 8.0f + 0.25f * f32(i)) << i;
+
+    camera.mFrameBlend.w = 0.0f;
+    camera.mPause = true;
+    const f32* kept = mpShader->getObjectBuffer(1);
+    for (u32 frame = 0; frame < 3; ++frame) {
+        mpShader->beginObjectFrame();
+        EXPECT_EQ(mpShader->getObjectBuffer(1), kept) << frame;
+        mpShader->endObjectFrame();
+    }
 }
