@@ -133,19 +133,6 @@ public:
     // Graphics settings.
     /// 0, 1 or 2 set both light counts to 1, 2 or 4; other values change nothing.
     void setLighting(u32 level);
-    u32 getTextureDetailSetting() const { return mTextureDetail; }
-    u32 getShadowQuality() const { return mShadowQuality; }
-    void setShadowQuality(u32 quality) { mShadowQuality = quality; }
-    u32 getShadowResolution() const { return mShadowResolution; }
-    void setShadowResolution(u32 resolution) { mShadowResolution = resolution; }
-    u32 getObjectDetail() const { return mObjectDetail; }
-    void setObjectDetail(u32 value) { mObjectDetail = value; }
-    u32 getMotionBlurQuality() const { return mMotionBlurQuality; }
-    void setMotionBlurQuality(u32 value) { mMotionBlurQuality = value; }
-    u32 getFilterQuality() const { return mFilterQuality; }
-    void setFilterQuality(u32 value) { mFilterQuality = value; }
-    u32 getFurQuality() const { return mFurQuality; }
-    void setFurQuality(u32 value) { mFurQuality = value; }
 
     // The object table (its spans and buffers in sShaderCommon.inl).
     /// Opens a frame: the buffers and textures rotate, or while paused the current and spare swap.
@@ -172,8 +159,6 @@ private:
     void createResources();
     void releaseResources();
     void createMeshes();
-    /// Step 8: the nine graphics settings items.
-    void registerItems();
     /// The start-up texture of a slot, loaded at once; null without a resource manager or on failure.
     static rTexture* loadSysTexture(u32 index);
     /// "SysTexture" and "mpEnvTexture" accessors: resources of other classes are not taken.
@@ -207,10 +192,6 @@ private:
     rTexture* mpSysTexture[kSysTextureNum] = {};
     cTrans::VertexDecl* mpDecl[kDeclNum] = {};
     // Graphics settings.
-    u32 mObjectDetail = 1;
-    u32 mMotionBlurQuality = 1;
-    u32 mFilterQuality = 1;
-    u32 mFurQuality = 0;
     cTrans::VertexBuffer* mpUnitSphere = nullptr;
     cTrans::VertexBuffer* mpScreenQuad = nullptr;
     cTrans::VertexBuffer* mpVertexIndexStream = nullptr;

@@ -5,6 +5,7 @@
 
 #include "ZeProperty.h"
 #include "rShader.h"
+#include "sApp.h"
 #include "sMain.h"
 #include "sPad.h"
 #include "sRender.h"
@@ -21,6 +22,8 @@ sShader::sShader() {
     if (sResource::spInstance)
         mpBasePackage = static_cast<rShader*>(sResource::spInstance->getResource(
             &rShader::sClassRecord, "system\\shader", sResource::RequestLoad));
+    if (sApp::spInstance)
+        registerItems();
 }
 
 sShader::~sShader() {

@@ -56,9 +56,6 @@ public:
     /// 0, 1 or 2 set both light limits to 1, 2 or 4 (other values change nothing); every call stops the
     /// pads' vibration and makes the renderer warm its shaders up again.
     void setLighting(u32 level);
-    u32 getTextureDetailSetting() const { return mTextureDetail; }
-    u32 getShadowQuality() const { return mShadowQuality; }
-    u32 getShadowResolution() const { return mShadowResolution; }
 
     // The object table (its spans and buffers in sShaderCommon.inl).
     /// Opens a frame when none is: the buffers rotate, or while paused the current and spare swap.

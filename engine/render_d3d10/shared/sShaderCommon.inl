@@ -145,6 +145,19 @@
     u32 getLightCount(u32 index) const { return mLightCount[index]; }
     /// The "Lighting" level: 2 when the full-light limit is 4 or more, 1 for 2 or 3, else 0.
     u32 getLighting() const;
+    u32 getTextureDetailSetting() const { return mTextureDetail; }
+    u32 getShadowQuality() const { return mShadowQuality; }
+    void setShadowQuality(u32 quality) { mShadowQuality = quality; }
+    u32 getShadowResolution() const { return mShadowResolution; }
+    void setShadowResolution(u32 resolution) { mShadowResolution = resolution; }
+    u32 getObjectDetail() const { return mObjectDetail; }
+    void setObjectDetail(u32 value) { mObjectDetail = value; }
+    u32 getMotionBlurQuality() const { return mMotionBlurQuality; }
+    void setMotionBlurQuality(u32 value) { mMotionBlurQuality = value; }
+    u32 getFilterQuality() const { return mFilterQuality; }
+    void setFilterQuality(u32 value) { mFilterQuality = value; }
+    u32 getFurQuality() const { return mFurQuality; }
+    void setFurQuality(u32 value) { mFurQuality = value; }
 
 private:
     /// A new record of a full table ends the program with the table's name.
@@ -160,6 +173,8 @@ private:
     void setLDR2Curve(f32 value) { mHDRMapping[0].x = value; }
     f32 getLDR2Range() const { return mHDRMapping[0].z; }
     void setLDR2Range(f32 value) { mHDRMapping[0].z = value; }
+    /// The nine graphics settings items of the settings store.
+    void registerItems();
     /// The three zeroed 2 MiB table buffers, and their release.
     void allocObjectBuffers();
     void freeObjectBuffers();
@@ -209,6 +224,10 @@ private:
     u32 mShadowQuality = 2;
     u32 mShadowResolution = 1;
     u32 mLightCount[2] = {4, 4};  // full and simple lights
+    u32 mObjectDetail = 1;
+    u32 mMotionBlurQuality = 1;
+    u32 mFilterQuality = 1;
+    u32 mFurQuality = 0;
     // The object table.
     f32* mpObjectBuffer[3] = {};
     u32 mObjectWritten[kObjectRowNum] = {};
