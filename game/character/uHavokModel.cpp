@@ -1,3 +1,26 @@
 #include "uHavokModel.h"
 
-ZE_CLASS_DEFINE(uHavokModel, uCoord, Unit)
+#include "ZeProperty.h"
+#include "sHavok.h"
+
+ZE_CLASS_DEFINE(uHavokModel, uModel, Unit)
+
+uHavokModel::uHavokModel() { setAngle(ZeVector3()); }
+
+uHavokModel::~uHavokModel() {
+    if (sHavok* havok = sHavok::spInstance)
+        havok->removeBody(&mpHavokBody);
+    if (mpHavokResource)
+        mpHavokResource->release();
+}
+
+void uHavokModel::registerProperties(ZePropertyList& list) {
+    uModel::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("HavokModel", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("JointOn0", P::TypeU32, 0, this, &mJointOn0));
+    list.add(P("JointOn1", P::TypeU32, 0, this, &mJointOn1));
+    list.add(P("mCharMaterial", P::TypeU32, 0, this, &mCharMaterial));
+    list.add(P("mJointNoMax", P::TypeU16, 0, this, &mJointNoMax));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}

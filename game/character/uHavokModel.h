@@ -1,16 +1,31 @@
 #pragma once
-// A unit with a body in the physics world.
-#include "uCoord.h"
+// A model unit that can be bound to bodies of the physics world.
+#include "uModel.h"
 
-class uHavokModel : public uCoord {
-    ZE_CLASS(uHavokModel, uCoord)
+class cPhysicsBody;
+class cResource;
+
+class uHavokModel : public uModel {
+    ZE_CLASS(uHavokModel, uModel)
 public:
-    uHavokModel() = default;
-    ~uHavokModel() override = default;
+    uHavokModel();
+    /// Removes the unit's body and releases its physics resource.
+    ~uHavokModel() override;
+
+    /// Page "HavokModel" after the model unit's list.
+    void registerProperties(ZePropertyList& list) override;
+    void move() override {}
 
     /// Called for each contact record of the unit's body in physics step `step`.
     virtual void onPhysicsContact(const void* record, u32 step) {
         (void)record;
         (void)step;
     }
+
+    cPhysicsBody* mpHavokBody = nullptr;
+    cResource* mpHavokResource = nullptr;
+    u32 mJointOn0 = 0xFFFFFFFF;  // bit n: joint n gets a joint body
+    u32 mJointOn1 = 0xFFFFFFFF;  // bit n: joint 32 + n
+    u32 mCharMaterial = 0;       // the shape user data of the unit's bodies
+    u16 mJointNoMax = 0;
 };

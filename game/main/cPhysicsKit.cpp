@@ -1,7 +1,9 @@
 #include "cPhysicsKit.h"
 
+#include "ZeMatrix.h"
 #include "ZeMemory.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -20,6 +22,10 @@ void* kitAlloc(size_t size, int alignment) {
 }
 void kitFree(void* block) { zeFree(block); }
 void* kitAllocPlain(size_t size) { return kitAlloc(size, 16); }
+
+constexpr int kJointIterations = 40;
+constexpr f32 kSubStep = 1.0f / 120.0f;
+constexpr u32 kSubStepMax = 16;
 
 cPhysicsBody* bodyOf(const btCollisionObject* object) {
     return object ? static_cast<cPhysicsBody*>(object->getUserPointer()) : nullptr;
@@ -63,7 +69,25 @@ void cPhysicsKit::startup() {
     btAlignedAllocSetCustom(kitAllocPlain, kitFree);
 }
 
+namespace {
+
+/// The fixed body of constraints to the world; the engine's own lives until the program ends, and its
+/// constraint list would outlive the kit's allocator.
+btRigidBody* gFixedBody = nullptr;
+
+btRigidBody& fixedBody() {
+    if (!gFixedBody) {
+        gFixedBody = new btRigidBody(0.0f, nullptr, nullptr);
+        gFixedBody->setMassProps(0.0f, btVector3(0, 0, 0));
+    }
+    return *gFixedBody;
+}
+
+}  // namespace
+
 void cPhysicsKit::shutdown() {
+    delete gFixedBody;
+    gFixedBody = nullptr;
     btAlignedAllocSetCustomAligned(nullptr, nullptr);
     btAlignedAllocSetCustom(nullptr, nullptr);
 }
@@ -290,6 +314,12 @@ void cPhysicsBody::setCenterOfMass(const ZeVector3& point) {
     mpBody->setCenterOfMassTransform(transform);
 }
 
+void cPhysicsBody::setDamping(f32 linear, f32 angular) { mpBody->setDamping(linear, angular); }
+
+f32 cPhysicsBody::getLinearDamping() const { return f32(mpBody->getLinearDamping()); }
+
+f32 cPhysicsBody::getAngularDamping() const { return f32(mpBody->getAngularDamping()); }
+
 void cPhysicsBody::setMotionType(u32 type) {
     if (type != cPhysicsKit::MOTION_DYNAMIC && type != cPhysicsKit::MOTION_KEYFRAMED &&
         type != cPhysicsKit::MOTION_FIXED)
@@ -385,6 +415,10 @@ cPhysicsWorld* cPhysicsWorld::create(const Settings& settings) {
 }
 
 cPhysicsWorld::~cPhysicsWorld() {
+    while (!mVehicles.empty())
+        removeVehicle(mVehicles.back());
+    while (!mConstraints.empty())
+        removeConstraint(mConstraints.back());
     while (!mBodies.empty())
         removeBody(mBodies.back());
     delete mpWorld;
@@ -409,6 +443,14 @@ void cPhysicsWorld::addBody(cPhysicsBody* body) {
 void cPhysicsWorld::removeBody(cPhysicsBody* body) {
     if (!body || body->mpWorld != this)
         return;
+    for (size_t i = mVehicles.size(); i-- > 0;) {
+        if (mVehicles[i]->mpChassis == body)
+            removeVehicle(mVehicles[i]);
+    }
+    for (size_t i = mConstraints.size(); i-- > 0;) {
+        if (mConstraints[i]->mpBody[0] == body || mConstraints[i]->mpBody[1] == body)
+            removeConstraint(mConstraints[i]);
+    }
     mpWorld->removeRigidBody(body->mpBody);
     std::erase(mBodies, body);
     body->mpWorld = nullptr;
@@ -419,9 +461,61 @@ void cPhysicsWorld::removeBody(cPhysicsBody* body) {
     body->removeReference();
 }
 
+void cPhysicsWorld::addConstraint(cPhysicsConstraint* constraint) {
+    if (!constraint || constraint->mpWorld)
+        return;
+    // Joints get more solver passes than contacts, so chains of them hold their limits.
+    constraint->mpConstraint->setOverrideNumSolverIterations(kJointIterations);
+    for (cPhysicsBody* body : constraint->mpBody) {
+        if (body && body->mpWorld != this)
+            return;
+    }
+    constraint->addReference();
+    constraint->mpWorld = this;
+    mConstraints.push_back(constraint);
+    mpWorld->addConstraint(constraint->mpConstraint, true);
+    for (cPhysicsBody* body : constraint->mpBody) {
+        if (body)
+            body->activate();
+    }
+}
+
+void cPhysicsWorld::removeConstraint(cPhysicsConstraint* constraint) {
+    if (!constraint || constraint->mpWorld != this)
+        return;
+    mpWorld->removeConstraint(constraint->mpConstraint);
+    std::erase(mConstraints, constraint);
+    constraint->mpWorld = nullptr;
+    constraint->removeReference();
+}
+
+void cPhysicsWorld::addVehicle(cPhysicsVehicle* vehicle) {
+    if (!vehicle || vehicle->mpWorld || vehicle->mpChassis->mpWorld != this)
+        return;
+    vehicle->addReference();
+    vehicle->mpWorld = this;
+    mVehicles.push_back(vehicle);
+    vehicle->attach();
+}
+
+void cPhysicsWorld::removeVehicle(cPhysicsVehicle* vehicle) {
+    if (!vehicle || vehicle->mpWorld != this)
+        return;
+    vehicle->detach();
+    std::erase(mVehicles, vehicle);
+    vehicle->mpWorld = nullptr;
+    vehicle->removeReference();
+}
+
 void cPhysicsWorld::step(f32 deltaTime) {
-    if (deltaTime > 0.0f)
-        mpWorld->stepSimulation(deltaTime, 0);
+    // Equal sub-steps of at most kSubStep seconds keep joints near their limits and pivots.
+    mSubStepNum = 0;
+    if (deltaTime > 0.0f) {
+        mSubStepNum = u32(std::ceil(deltaTime / kSubStep - 1e-3f));
+        mSubStepNum = std::clamp(mSubStepNum, 1u, kSubStepMax);
+        for (u32 i = 0; i < mSubStepNum; ++i)
+            mpWorld->stepSimulation(deltaTime / f32(mSubStepNum), 0);
+    }
     if (mFixOutside)
         fixBodiesOutside();
     dispatchContacts();
@@ -469,9 +563,9 @@ void cPhysicsWorld::dispatchContacts() {
                     call(*listener);
             }
         };
-        // Points found this step have not yet been refreshed.
+        // Points found this step have been refreshed by fewer sub-steps than the step took.
         for (int i = 0; i < pointNum; ++i) {
-            if (manifold->getContactPoint(i).getLifeTime() != 0)
+            if (u32(manifold->getContactPoint(i).getLifeTime()) >= std::max(mSubStepNum, 1u))
                 continue;
             const cPhysicsContactPoint added = point(i);
             notify([&](cPhysicsBody::CollisionListener& listener) {
@@ -514,4 +608,473 @@ bool cPhysicsWorld::castRay(const ZeVector3& from, const ZeVector3& to, u32 filt
     hit.mpBody = bodyOf(callback.m_collisionObject);
     hit.mShapeKey = callback.mShapeKey;
     return true;
+}
+
+// Constraints.
+
+namespace {
+
+/// The largest angle the middle axis of the engine's 6-DOF constraint can reach.
+constexpr f32 kMiddleAxisLimit = 1.5607963f;
+
+btRigidBody& engineBody(cPhysicsBody* body) { return body ? *body->getEngineBody() : fixedBody(); }
+
+btTransform bodyTransform(cPhysicsBody* body) {
+    return body ? body->getEngineBody()->getWorldTransform() : btTransform::getIdentity();
+}
+
+btTransform toBt(const ZeMatrix& m) {
+    const btMatrix3x3 basis(m.m[0][0], m.m[1][0], m.m[2][0], m.m[0][1], m.m[1][1], m.m[2][1], m.m[0][2],
+                            m.m[1][2], m.m[2][2]);
+    return btTransform(basis, btVector3(m.m[3][0], m.m[3][1], m.m[3][2]));
+}
+
+/// A frame at `origin` whose x axis is `x` and whose y axis is `y` made perpendicular to it; any
+/// perpendicular axes where either is zero or both are parallel.
+btTransform axisFrame(const btVector3& x, const btVector3& y, const btVector3& origin) {
+    btVector3 ax = x.length2() > SIMD_EPSILON ? x.normalized() : btVector3(1, 0, 0);
+    btVector3 az = ax.cross(y);
+    btVector3 ay;
+    if (az.length2() > SIMD_EPSILON) {
+        az.normalize();
+        ay = az.cross(ax);
+    } else {
+        btPlaneSpace1(ax, ay, az);
+    }
+    const btMatrix3x3 basis(ax.x(), ay.x(), az.x(), ax.y(), ay.y(), az.y(), ax.z(), ay.z(), az.z());
+    return btTransform(basis, origin);
+}
+
+}  // namespace
+
+cPhysicsGenericData::cPhysicsGenericData() = default;
+
+u32 cPhysicsGenericData::setBasisA(const ZeMatrix& basis) {
+    mParameter.push_back(basis);
+    mBasisIndex[0] = u32(mParameter.size() - 1);
+    return mBasisIndex[0];
+}
+
+u32 cPhysicsGenericData::setBasisB(const ZeMatrix& basis) {
+    mParameter.push_back(basis);
+    mBasisIndex[1] = u32(mParameter.size() - 1);
+    return mBasisIndex[1];
+}
+
+void cPhysicsGenericData::setLinearLimit(u32 axis, f32 min, f32 max) {
+    if (axis >= 3)
+        return;
+    mIsLimited[axis] = true;
+    mLimit[axis][0] = min;
+    mLimit[axis][1] = max;
+}
+
+void cPhysicsGenericData::setParameter(u32 index, const ZeMatrix& basis) {
+    if (index >= mParameter.size())
+        return;
+    mParameter[index] = basis;
+    for (cPhysicsConstraint* user : mUsers)
+        user->applyBases();
+}
+
+const ZeMatrix& cPhysicsGenericData::getParameter(u32 index) const {
+    static const ZeMatrix kIdentity = ZeMatrix::identity();
+    return index < mParameter.size() ? mParameter[index] : kIdentity;
+}
+
+bool cPhysicsGenericData::getLinearLimit(u32 axis, f32& min, f32& max) const {
+    if (axis >= 3 || !mIsLimited[axis])
+        return false;
+    min = mLimit[axis][0];
+    max = mLimit[axis][1];
+    return true;
+}
+
+void cPhysicsGenericData::removeReference() {
+    if (--mReferences == 0)
+        delete this;
+}
+
+cPhysicsConstraint::cPhysicsConstraint(u32 type, cPhysicsBody* a, cPhysicsBody* b) : mType(type) {
+    mpBody[0] = a;
+    mpBody[1] = b;
+    for (cPhysicsBody* body : mpBody) {
+        if (body)
+            body->addReference();
+    }
+}
+
+cPhysicsConstraint::~cPhysicsConstraint() {
+    delete mpConstraint;
+    if (mpData) {
+        std::erase(mpData->mUsers, this);
+        mpData->removeReference();
+    }
+    for (cPhysicsBody* body : mpBody) {
+        if (body)
+            body->removeReference();
+    }
+}
+
+void cPhysicsConstraint::removeReference() {
+    if (--mReferences == 0)
+        delete this;
+}
+
+cPhysicsConstraint* cPhysicsConstraint::createLimitedHinge(cPhysicsBody* a, cPhysicsBody* b,
+                                                           const ZeVector3& pivot, const ZeVector3& axis,
+                                                           f32 minAngle, f32 maxAngle, f32 maxFriction) {
+    if (!b)
+        return nullptr;
+    // A 6-DOF constraint turning about the frames' x axis only; both frames coincide now, so the angle
+    // starts at 0. The engine's angles turn clockwise: x runs against the axis.
+    const btTransform frame = axisFrame(-toBt(axis), btVector3(0, 1, 0), toBt(pivot));
+    auto* constraint = new cPhysicsConstraint(cPhysicsKit::HK_CONSTRAINT_TYPE_LIMITEDHINGE, a, b);
+    auto* hinge =
+        new btGeneric6DofSpring2Constraint(engineBody(a), engineBody(b), bodyTransform(a).inverse() * frame,
+                                           bodyTransform(b).inverse() * frame, RO_XYZ);
+    hinge->setLinearLowerLimit(btVector3(0, 0, 0));
+    hinge->setLinearUpperLimit(btVector3(0, 0, 0));
+    hinge->setAngularLowerLimit(btVector3(minAngle, 0, 0));
+    hinge->setAngularUpperLimit(btVector3(maxAngle, 0, 0));
+    if (maxFriction > 0.0f) {
+        hinge->enableMotor(3, true);
+        hinge->setTargetVelocity(3, 0.0f);
+        hinge->setMaxMotorForce(3, maxFriction);
+    }
+    constraint->mpConstraint = hinge;
+    return constraint;
+}
+
+cPhysicsConstraint* cPhysicsConstraint::createBallAndSocket(cPhysicsBody* a, cPhysicsBody* b,
+                                                            const ZeVector3& pivot) {
+    if (!b)
+        return nullptr;
+    const btVector3 p = toBt(pivot);
+    auto* constraint = new cPhysicsConstraint(cPhysicsKit::HK_CONSTRAINT_TYPE_BALLANDSOCKET, a, b);
+    constraint->mpConstraint = new btPoint2PointConstraint(
+        engineBody(a), engineBody(b), bodyTransform(a).inverse() * p, bodyTransform(b).inverse() * p);
+    return constraint;
+}
+
+cPhysicsConstraint* cPhysicsConstraint::createRagdoll(cPhysicsBody* a, cPhysicsBody* b,
+                                                      const cPhysicsRagdollInfo& info) {
+    if (!b)
+        return nullptr;
+    // Frames with x against the twist axis and y against the plane axis (the engine's angles turn
+    // clockwise); the limits go per axis, the third axis taking the cone's half angle both ways.
+    const btTransform frameA =
+        axisFrame(-toBt(info.mTwistAxisA), -toBt(info.mPlaneAxisA), toBt(info.mPivotA));
+    const btTransform frameB =
+        axisFrame(-toBt(info.mTwistAxisB), -toBt(info.mPlaneAxisB), toBt(info.mPivotB));
+    auto* constraint = new cPhysicsConstraint(cPhysicsKit::HK_CONSTRAINT_TYPE_RAGDOLL, a, b);
+    constraint->mRagdoll = info;
+    auto* dof = new btGeneric6DofSpring2Constraint(engineBody(a), engineBody(b), frameA, frameB, RO_XYZ);
+    dof->setLinearLowerLimit(btVector3(0, 0, 0));
+    dof->setLinearUpperLimit(btVector3(0, 0, 0));
+    const f32 cone = std::max(info.mConeHalfAngle, 0.0f);
+    const f32 planeMin = std::clamp(info.mPlaneMin, -kMiddleAxisLimit, kMiddleAxisLimit);
+    const f32 planeMax = std::clamp(info.mPlaneMax, -kMiddleAxisLimit, kMiddleAxisLimit);
+    dof->setAngularLowerLimit(btVector3(info.mTwistMin, planeMin, -cone));
+    dof->setAngularUpperLimit(btVector3(info.mTwistMax, planeMax, cone));
+    if (info.mMaxFrictionTorque > 0.0f) {
+        for (int axis = 3; axis < 6; ++axis) {
+            dof->enableMotor(axis, true);
+            dof->setTargetVelocity(axis, 0.0f);
+            dof->setMaxMotorForce(axis, info.mMaxFrictionTorque);
+        }
+    }
+    constraint->mpConstraint = dof;
+    return constraint;
+}
+
+cPhysicsConstraint* cPhysicsConstraint::createGeneric(cPhysicsBody* a, cPhysicsBody* b,
+                                                      cPhysicsGenericData* data) {
+    if (!b || !data)
+        return nullptr;
+    auto* constraint = new cPhysicsConstraint(cPhysicsKit::HK_CONSTRAINT_TYPE_GENERIC, a, b);
+    data->addReference();
+    data->mUsers.push_back(constraint);
+    constraint->mpData = data;
+    const btTransform frameA = toBt(data->getParameter(data->mBasisIndex[0]));
+    const btTransform frameB = toBt(data->getParameter(data->mBasisIndex[1]));
+    auto* dof = new btGeneric6DofSpring2Constraint(engineBody(a), engineBody(b), frameA, frameB, RO_XYZ);
+    btVector3 low(1, 1, 1);
+    btVector3 high(-1, -1, -1);
+    for (u32 axis = 0; axis < 3; ++axis) {
+        f32 min = 0.0f;
+        f32 max = 0.0f;
+        if (data->getLinearLimit(axis, min, max)) {
+            low[int(axis)] = min;
+            high[int(axis)] = max;
+        }
+    }
+    dof->setLinearLowerLimit(low);
+    dof->setLinearUpperLimit(high);
+    dof->setAngularLowerLimit(btVector3(1, 1, 1));
+    dof->setAngularUpperLimit(btVector3(-1, -1, -1));
+    constraint->mpConstraint = dof;
+    return constraint;
+}
+
+void cPhysicsConstraint::applyBases() {
+    if (mType != cPhysicsKit::HK_CONSTRAINT_TYPE_GENERIC || !mpData)
+        return;
+    auto* dof = static_cast<btGeneric6DofSpring2Constraint*>(mpConstraint);
+    dof->setFrames(toBt(mpData->getParameter(mpData->mBasisIndex[0])),
+                   toBt(mpData->getParameter(mpData->mBasisIndex[1])));
+    for (cPhysicsBody* body : mpBody) {
+        if (body)
+            body->activate();
+    }
+}
+
+// Vehicles.
+
+namespace {
+
+constexpr f32 kRadiansToRPM = 60.0f / (2.0f * 3.14159265f);
+constexpr f32 kKmh = 3.6f;
+
+using Wheel = cPhysicsVehicleData::Wheel;
+
+f32 chassisMass(const btRigidBody* body) {
+    return body->getInvMass() > 0 ? 1.0f / f32(body->getInvMass()) : 0.0f;
+}
+
+f32 lerpClamped(f32 a, f32 b, f32 t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+/// The driver's input through the dead zone and the two slopes, its sign kept.
+f32 shapeInput(f32 value, f32 deadZone, f32 changePoint, f32 initialSlope) {
+    const f32 magnitude = std::min(std::abs(value), 1.0f);
+    if (magnitude <= deadZone || deadZone >= 1.0f)
+        return 0.0f;
+    const f32 a = (magnitude - deadZone) / (1.0f - deadZone);
+    f32 out = a * initialSlope;
+    if (a > changePoint && changePoint < 1.0f) {
+        const f32 knee = changePoint * initialSlope;
+        out = knee + (a - changePoint) * (1.0f - knee) / (1.0f - changePoint);
+    }
+    out = std::clamp(out, 0.0f, 1.0f);
+    return value < 0.0f ? -out : out;
+}
+
+}  // namespace
+
+// The engine's vehicle and the rays of its wheels, stepped as an action of the world.
+struct cPhysicsVehicle::Parts : public btActionInterface, public btVehicleRaycaster {
+    explicit Parts(cPhysicsVehicle& owner) : mOwner(owner) {}
+
+    void updateAction(btCollisionWorld*, btScalar deltaTime) override {
+        mOwner.drive(f32(deltaTime));
+        mpVehicle->updateVehicle(deltaTime);
+    }
+    void debugDraw(btIDebugDraw*) override {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback : public btCollisionWorld::ClosestRayResultCallback {
+            Callback(const btVector3& a, const btVector3& b, const cPhysicsVehicle& vehicle)
+                : ClosestRayResultCallback(a, b), mVehicle(vehicle) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const cPhysicsBody* body =
+                    bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                if (!body || body == mVehicle.mpChassis)
+                    return false;
+                const cPhysicsWorld::Filter* filter = mVehicle.mpWorld->mpFilter;
+                return !filter || filter->isRayBodyEnabled(mVehicle.mData.mWheelCollisionFilterInfo, *body);
+            }
+            const cPhysicsVehicle& mVehicle;
+        };
+        Callback callback(from, to, mOwner);
+        mOwner.mpWorld->mpWorld->rayTest(from, to, callback);
+        if (!callback.hasHit())
+            return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(callback.m_collisionObject);
+        if (!body || !body->hasContactResponse())
+            return nullptr;
+        result.m_hitPointInWorld = callback.m_hitPointWorld;
+        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+        result.m_distFraction = callback.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+
+    cPhysicsVehicle& mOwner;
+    btRaycastVehicle* mpVehicle = nullptr;
+};
+
+f32 cPhysicsVehicle::calcPrimaryTransmissionRatio(f32 topSpeed, f32 wheelRadius, f32 maxRPM,
+                                                  f32 topGearRatio) {
+    const f32 wheelSpeed = topSpeed / kKmh / wheelRadius * kRadiansToRPM;  // wheel RPM at the top speed
+    if (!(wheelSpeed > 0.0f) || !(topGearRatio > 0.0f))
+        return 1.0f;
+    return maxRPM / (wheelSpeed * topGearRatio);
+}
+
+cPhysicsVehicle* cPhysicsVehicle::create(cPhysicsBody* chassis, const cPhysicsVehicleData& data) {
+    if (!chassis || data.mWheels.empty() || data.mGearsRatio.empty())
+        return nullptr;
+    auto* vehicle = new cPhysicsVehicle;
+    vehicle->mData = data;
+    vehicle->mpChassis = chassis;
+    chassis->addReference();
+    vehicle->mBlockTime.assign(data.mWheels.size(), 0.0f);
+    vehicle->mpParts = new Parts(*vehicle);
+
+    btRigidBody* body = chassis->getEngineBody();
+    if (body->getInvMass() > 0) {
+        const btScalar mass = 1.0f / body->getInvMass();
+        body->setMassProps(mass, btVector3(data.mChassisUnitInertiaPitch, data.mChassisUnitInertiaYaw,
+                                           data.mChassisUnitInertiaRoll) *
+                                     mass);
+        body->updateInertiaTensor();
+    }
+    body->setActivationState(DISABLE_DEACTIVATION);
+
+    btRaycastVehicle::btVehicleTuning tuning;
+    auto* engine = new btRaycastVehicle(tuning, body, vehicle->mpParts);
+    engine->setCoordinateSystem(0, 1, 2);
+    const f32 mass = chassis->getMass();
+    for (const Wheel& wheel : data.mWheels) {
+        tuning.m_suspensionStiffness = wheel.mStrength;
+        tuning.m_suspensionCompression = wheel.mDampingCompression;
+        tuning.m_suspensionDamping = wheel.mDampingRelaxation;
+        tuning.m_maxSuspensionTravelCm = wheel.mLength * 100.0f;
+        tuning.m_frictionSlip = wheel.mFriction;
+        tuning.m_maxSuspensionForce = std::max(mass, 1.0f) * 100.0f;
+        btWheelInfo& info =
+            engine->addWheel(toBt(wheel.mHardpoint), toBt(wheel.mDirection), toBt(data.mChassisRight),
+                             wheel.mLength, wheel.mRadius, tuning, wheel.mDoesWheelSteer);
+        info.m_rollInfluence = data.mTorqueRollFactor;
+    }
+    vehicle->mpParts->mpVehicle = engine;
+    return vehicle;
+}
+
+cPhysicsVehicle::~cPhysicsVehicle() {
+    if (mpParts)
+        delete mpParts->mpVehicle;
+    delete mpParts;
+    if (mpChassis)
+        mpChassis->removeReference();
+}
+
+void cPhysicsVehicle::removeReference() {
+    if (--mReferences == 0)
+        delete this;
+}
+
+void cPhysicsVehicle::attach() { mpWorld->mpWorld->addAction(mpParts); }
+
+void cPhysicsVehicle::detach() { mpWorld->mpWorld->removeAction(mpParts); }
+
+void cPhysicsVehicle::getWheelTransform(u32 wheel, ZeVector3& position, ZeQuaternion& rotation) const {
+    btRaycastVehicle* engine = mpParts->mpVehicle;
+    if (wheel >= u32(engine->getNumWheels()))
+        return;
+    engine->updateWheelTransform(int(wheel), false);
+    const btTransform& transform = engine->getWheelTransformWS(int(wheel));
+    position = fromBt(transform.getOrigin());
+    rotation = fromBt(transform.getRotation());
+}
+
+void cPhysicsVehicle::drive(f32 dt) {
+    btRaycastVehicle* engine = mpParts->mpVehicle;
+    btRigidBody* body = mpChassis->getEngineBody();
+    const btMatrix3x3& basis = body->getWorldTransform().getBasis();
+    const btVector3 forward = basis * toBt(mData.mChassisForward);
+    const btVector3 up = basis * toBt(mData.mChassisUp);
+    const btVector3 velocity = body->getLinearVelocity();
+    const f32 speed = f32(velocity.dot(forward));  // m/s along the chassis' forward axis
+
+    // Driver input.
+    const f32 steer =
+        shapeInput(mInput.mPositionX, mData.mDeadZone, mData.mSlopeChangePointX, mData.mInitialSlope);
+    const f32 pedal = std::clamp(mInput.mPositionY, -1.0f, 1.0f);
+    const bool isReversing =
+        mInput.mReverseButtonPressed || (mData.mAutoReverse && pedal < 0.0f && speed < 0.5f);
+    const f32 throttle = isReversing ? std::max(-pedal, 0.0f) : std::max(pedal, 0.0f);
+    const f32 brake = isReversing ? std::max(pedal, 0.0f) : std::max(-pedal, 0.0f);
+
+    // Steering, narrowed above the speed of full steering.
+    const f32 speedKmh = std::abs(speed) * kKmh;
+    f32 reach = 1.0f;
+    if (mData.mMaxSpeedFullSteeringAngle > 0.0f && speedKmh > mData.mMaxSpeedFullSteeringAngle)
+        reach = mData.mMaxSpeedFullSteeringAngle / speedKmh;
+    mSteeringAngle = steer * mData.mMaxSteeringAngle * reach;
+
+    // Transmission: the engine's speed from the driven wheels' speed, then the shifts.
+    const f32 radius = mData.mWheels[0].mRadius;
+    const u32 gearNum = u32(mData.mGearsRatio.size());
+    if (isReversing) {
+        mGear = -1;
+    } else if (mGear < 0) {
+        mGear = 0;
+    }
+    const f32 gearRatio = mGear < 0 ? mData.mReverseGearRatio : mData.mGearsRatio[u32(mGear)];
+    const f32 ratio = gearRatio * mData.mPrimaryTransmissionRatio;
+    mRPM = std::max(std::abs(speed) / radius * kRadiansToRPM * ratio, mData.mMinRPM);
+    if (mClutchTime > 0.0f) {
+        mClutchTime -= dt;
+    } else if (mGear >= 0) {
+        if (mRPM > mData.mUpshiftRPM && u32(mGear) + 1 < gearNum) {
+            ++mGear;
+            mClutchTime = mData.mClutchDelayTime;
+        } else if (mRPM < mData.mDownshiftRPM && mGear > 0) {
+            --mGear;
+            mClutchTime = mData.mClutchDelayTime;
+        }
+    }
+
+    // Engine: torque by RPM from the minimum through the optimum to the maximum, less the resistance of a
+    // closed throttle; none while the clutch is open or past the maximum RPM.
+    f32 torqueFactor = 0.0f;
+    f32 resistance = 0.0f;
+    if (mRPM <= mData.mOptRPM) {
+        const f32 t = (mRPM - mData.mMinRPM) / std::max(mData.mOptRPM - mData.mMinRPM, 1.0f);
+        torqueFactor = lerpClamped(mData.mTorqueFactorAtMinRPM, 1.0f, t);
+        resistance = lerpClamped(mData.mResistanceFactorAtMinRPM, mData.mResistanceFactorAtOptRPM, t);
+    } else if (mRPM <= mData.mMaxRPM) {
+        const f32 t = (mRPM - mData.mOptRPM) / std::max(mData.mMaxRPM - mData.mOptRPM, 1.0f);
+        torqueFactor = lerpClamped(1.0f, mData.mTorqueFactorAtMaxRPM, t);
+        resistance = lerpClamped(mData.mResistanceFactorAtOptRPM, mData.mResistanceFactorAtMaxRPM, t);
+    } else {
+        resistance = mData.mResistanceFactorAtMaxRPM;
+    }
+    const f32 direction = mGear < 0 ? -1.0f : 1.0f;
+    f32 torque = mData.mMaxTorque * torqueFactor * throttle;
+    if (speed * direction > 0.1f)
+        torque -= mData.mMaxTorque * resistance * (1.0f - throttle);
+    if (mClutchTime > 0.0f)
+        torque = 0.0f;
+
+    // Wheels: steering, drive force and the brakes (a pedal held at the blocking input for the blocking
+    // time, or the handbrake, locks a wheel).
+    for (u32 w = 0; w < mData.mWheels.size(); ++w) {
+        const Wheel& wheel = mData.mWheels[w];
+        engine->setSteeringValue(wheel.mDoesWheelSteer ? mSteeringAngle : 0.0f, int(w));
+        const f32 force =
+            brake > 0.0f ? 0.0f : torque * ratio * wheel.mTorqueRatio / wheel.mRadius * direction;
+        engine->applyEngineForce(force, int(w));
+        mBlockTime[w] = brake >= wheel.mMinPedalInputToBlock && brake > 0.0f ? mBlockTime[w] + dt : 0.0f;
+        f32 brakeTorque = wheel.mMaxBreakingTorque * brake;
+        if ((mInput.mHandbrakeButtonPressed && wheel.mIsConnectedToHandbrake) ||
+            mBlockTime[w] >= mData.mWheelsMinTimeToBlock)
+            brakeTorque = wheel.mMaxBreakingTorque;
+        engine->setBrake(brakeTorque / wheel.mRadius * dt, int(w));
+    }
+
+    // Aerodynamics: drag against the motion, lift along the chassis' up axis, the extra gravity.
+    const f32 airSpeedSq = f32(velocity.length2());
+    const f32 pressure = 0.5f * mData.mAirDensity * mData.mFrontalArea * airSpeedSq;
+    btVector3 force =
+        toBt(mData.mExtraGravity) * chassisMass(body) + up * (pressure * mData.mLiftCoefficient);
+    if (airSpeedSq > SIMD_EPSILON)
+        force -= velocity.normalized() * (pressure * mData.mDragCoefficient);
+    body->applyCentralImpulse(force * dt);
+
+    // Spin damping, stronger past the collision threshold.
+    const btVector3 spin = body->getAngularVelocity();
+    const f32 damping = f32(spin.length()) > mData.mCollisionThreshold ? mData.mCollisionSpinDamping
+                                                                       : mData.mNormalSpinDamping;
+    body->setAngularVelocity(spin * std::max(0.0f, 1.0f - damping * dt));
 }

@@ -5,13 +5,17 @@
 
 #include <vector>
 
+struct ZeMatrix;
 class cPhysicsBody;
+class cPhysicsConstraint;
 class cPhysicsShape;
+class cPhysicsVehicle;
 class cPhysicsWorld;
 class btCollisionShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btStridingMeshInterface;
+class btTypedConstraint;
 
 class cPhysicsKit {
 public:
@@ -34,6 +38,13 @@ public:
         HK_SHAPE_CONVEX_TRANSLATE = 17,
         HK_SHAPE_CONVEX_TRANSFORM = 18,
         HK_SHAPE_MOPP = 24,  // a triangle mesh; the shape key is the triangle index
+    };
+    /// Constraint types.
+    enum ConstraintType : u32 {
+        HK_CONSTRAINT_TYPE_BALLANDSOCKET = 0,
+        HK_CONSTRAINT_TYPE_LIMITEDHINGE = 2,
+        HK_CONSTRAINT_TYPE_RAGDOLL = 7,
+        HK_CONSTRAINT_TYPE_GENERIC = 10,
     };
     enum : u32 {
         SOLVER_TYPE_4ITERS_MEDIUM = 5,
@@ -153,6 +164,9 @@ public:
     void setPosition(const ZeVector3& position);
     void setRotation(const ZeQuaternion& rotation);
     void setCenterOfMass(const ZeVector3& point);
+    void setDamping(f32 linear, f32 angular);
+    f32 getLinearDamping() const;
+    f32 getAngularDamping() const;
     /// MOTION_DYNAMIC, MOTION_KEYFRAMED or MOTION_FIXED.
     void setMotionType(u32 type);
     void activate();
@@ -230,17 +244,31 @@ public:
 
     void setFilter(Filter* filter);
     Filter* getFilter() const { return mpFilter; }
-    /// One step of `deltaTime` seconds, then the contact callbacks of the bodies' listeners.
+    /// One step of `deltaTime` seconds in equal sub-steps of at most 1/120 s, then the contact callbacks
+    /// of the bodies' listeners.
     void step(f32 deltaTime);
     void addBody(cPhysicsBody* body);
+    /// Removes the body with the constraints and vehicles that use it.
     void removeBody(cPhysicsBody* body);
     u32 getBodyNum() const { return u32(mBodies.size()); }
+    /// A constraint whose bodies are in this world (or the fixed body).
+    void addConstraint(cPhysicsConstraint* constraint);
+    void removeConstraint(cPhysicsConstraint* constraint);
+    u32 getConstraintNum() const { return u32(mConstraints.size()); }
+    cPhysicsConstraint* getConstraint(u32 index) const {
+        return index < mConstraints.size() ? mConstraints[index] : nullptr;
+    }
+    /// A vehicle whose chassis is in this world; it is stepped as an action of the world.
+    void addVehicle(cPhysicsVehicle* vehicle);
+    void removeVehicle(cPhysicsVehicle* vehicle);
+    u32 getVehicleNum() const { return u32(mVehicles.size()); }
     /// The closest hit from `from` to `to`; false on a miss.
     bool castRay(const ZeVector3& from, const ZeVector3& to, u32 filterWord, bool shapeCollectionFiltering,
                  cPhysicsRayHit& hit) const;
 
 private:
     friend class cPhysicsBody;
+    friend class cPhysicsVehicle;
 
     cPhysicsWorld() = default;
     void dispatchContacts();
@@ -253,5 +281,244 @@ private:
     f32 mHalfSize = 500.0f;
     bool mFixOutside = true;
     bool mEnableDeactivation = true;
+    u32 mSubStepNum = 0;  // of the last step
     std::vector<cPhysicsBody*> mBodies;
+    std::vector<cPhysicsConstraint*> mConstraints;
+    std::vector<cPhysicsVehicle*> mVehicles;
+};
+
+/// Ragdoll limits: pivots and axes in each body's own space, angles in radians.
+struct cPhysicsRagdollInfo {
+    ZeVector3 mPivotA;
+    ZeVector3 mPivotB;
+    ZeVector3 mPlaneAxisA;
+    ZeVector3 mPlaneAxisB;
+    ZeVector3 mTwistAxisA;
+    ZeVector3 mTwistAxisB;
+    f32 mConeHalfAngle = 0.0f;
+    f32 mPlaneMin = 0.0f;
+    f32 mPlaneMax = 0.0f;
+    f32 mTwistMin = 0.0f;
+    f32 mTwistMax = 0.0f;
+    f32 mMaxFrictionTorque = 0.0f;
+};
+
+/// The commands of a generic constraint, built by its scheme: a basis in each body's space (each a
+/// parameter whose index the builder hands out, so it can be changed later) and linear limits on the axes
+/// of basis A.
+class cPhysicsGenericData {
+public:
+    cPhysicsGenericData();
+
+    /// The parameter index of the new basis.
+    u32 setBasisA(const ZeMatrix& basis);
+    u32 setBasisB(const ZeMatrix& basis);
+    /// Limits the offset of B's origin from A's along axis 0-2 of basis A.
+    void setLinearLimit(u32 axis, f32 min, f32 max);
+    /// Replaces a basis parameter; the constraints made from the data follow at once.
+    void setParameter(u32 index, const ZeMatrix& basis);
+    const ZeMatrix& getParameter(u32 index) const;
+    u32 getBasisIndex(u32 side) const { return mBasisIndex[side]; }
+    bool getLinearLimit(u32 axis, f32& min, f32& max) const;
+
+    void addReference() { ++mReferences; }
+    void removeReference();
+
+private:
+    friend class cPhysicsConstraint;
+
+    ~cPhysicsGenericData() = default;
+
+    std::vector<ZeMatrix> mParameter;
+    u32 mBasisIndex[2] = {};
+    bool mIsLimited[3] = {};
+    f32 mLimit[3][2] = {};
+    std::vector<cPhysicsConstraint*> mUsers;
+    u32 mReferences = 1;
+};
+
+/// A constraint between two bodies; a null first body is the world's fixed body. The world holds a
+/// reference while the constraint is in it; it leaves the world with either body.
+class cPhysicsConstraint {
+public:
+    /// Pivot and axis in world space; angles in radians. A maximum friction above 0 brakes the hinge with
+    /// at most that torque.
+    static cPhysicsConstraint* createLimitedHinge(cPhysicsBody* a, cPhysicsBody* b, const ZeVector3& pivot,
+                                                  const ZeVector3& axis, f32 minAngle, f32 maxAngle,
+                                                  f32 maxFriction);
+    /// Pivot in world space.
+    static cPhysicsConstraint* createBallAndSocket(cPhysicsBody* a, cPhysicsBody* b, const ZeVector3& pivot);
+    static cPhysicsConstraint* createRagdoll(cPhysicsBody* a, cPhysicsBody* b,
+                                             const cPhysicsRagdollInfo& info);
+    static cPhysicsConstraint* createGeneric(cPhysicsBody* a, cPhysicsBody* b, cPhysicsGenericData* data);
+
+    u32 getType() const { return mType; }
+    cPhysicsBody* getBodyA() const { return mpBody[0]; }
+    cPhysicsBody* getBodyB() const { return mpBody[1]; }
+    cPhysicsWorld* getWorld() const { return mpWorld; }
+    cPhysicsGenericData* getGenericData() const { return mpData; }
+    /// What a ragdoll was made from.
+    const cPhysicsRagdollInfo& getRagdollInfo() const { return mRagdoll; }
+    void addReference() { ++mReferences; }
+    void removeReference();
+
+    btTypedConstraint* getEngineConstraint() const { return mpConstraint; }
+
+private:
+    friend class cPhysicsGenericData;
+    friend class cPhysicsWorld;
+
+    cPhysicsConstraint(u32 type, cPhysicsBody* a, cPhysicsBody* b);
+    ~cPhysicsConstraint();
+    /// Sets the engine's frames from the generic data's bases.
+    void applyBases();
+
+    u32 mType;
+    btTypedConstraint* mpConstraint = nullptr;
+    cPhysicsBody* mpBody[2] = {};  // referenced
+    cPhysicsGenericData* mpData = nullptr;
+    cPhysicsRagdollInfo mRagdoll;
+    cPhysicsWorld* mpWorld = nullptr;
+    u32 mReferences = 1;
+};
+
+/// What a vehicle is made from: the chassis axes, the wheels and the tuning of the driver input, steering,
+/// engine, transmission, brakes, aerodynamics and velocity damper. Metres, seconds, radians; rotation
+/// speeds of the engine in RPM; vehicle speeds of the steering and the transmission in km/h.
+struct cPhysicsVehicleData {
+    struct Wheel {
+        // Chassis values.
+        f32 mRadius = 0.4f;
+        f32 mMass = 5.0f;
+        f32 mWidth = 0.2f;
+        f32 mFriction = 1.2f;
+        f32 mViscosityFriction = 0.05f;
+        f32 mMaxFriction = 2.4f;
+        f32 mForceFeedbackMultiplier = 0.1f;
+        f32 mMaxContactBodyAcceleration = 19.6f;
+        s8 mAxle = 0;
+        // Steering, transmission and brakes.
+        bool mDoesWheelSteer = false;
+        f32 mTorqueRatio = 0.0f;
+        f32 mMaxBreakingTorque = 0.0f;
+        f32 mMinPedalInputToBlock = 0.0f;
+        bool mIsConnectedToHandbrake = false;
+        // Suspension: the hardpoint and direction in chassis space; strength and dampings per unit of
+        // chassis mass.
+        ZeVector3 mHardpoint;
+        ZeVector3 mDirection{0.0f, -1.0f, 0.0f};
+        f32 mLength = 0.3f;
+        f32 mStrength = 25.0f;
+        f32 mDampingCompression = 3.0f;
+        f32 mDampingRelaxation = 3.0f;
+    };
+
+    ZeVector3 mChassisUp{0.0f, 1.0f, 0.0f};
+    ZeVector3 mChassisForward{0.0f, 0.0f, 1.0f};
+    ZeVector3 mChassisRight{-1.0f, 0.0f, 0.0f};
+    ZeVector3 mGravity{0.0f, -9.8f, 0.0f};
+    f32 mTorqueRollFactor = 0.0f;
+    f32 mTorquePitchFactor = 0.0f;
+    f32 mTorqueYawFactor = 0.0f;
+    f32 mExtraTorqueFactor = 0.0f;
+    f32 mMaxVelocityForPositionalFriction = 0.0f;
+    f32 mChassisUnitInertiaYaw = 1.0f;
+    f32 mChassisUnitInertiaRoll = 1.0f;
+    f32 mChassisUnitInertiaPitch = 1.0f;
+    f32 mFrictionEqualizer = 0.0f;
+    std::vector<Wheel> mWheels;
+    // Driver input.
+    f32 mSlopeChangePointX = 0.7f;
+    f32 mInitialSlope = 0.5f;
+    f32 mDeadZone = 0.0f;
+    bool mAutoReverse = true;
+    // Steering.
+    f32 mMaxSteeringAngle = 0.0f;
+    f32 mMaxSpeedFullSteeringAngle = 0.0f;
+    // Engine.
+    f32 mMinRPM = 1000.0f;
+    f32 mOptRPM = 5500.0f;
+    f32 mMaxRPM = 7500.0f;
+    f32 mMaxTorque = 500.0f;
+    f32 mTorqueFactorAtMinRPM = 0.8f;
+    f32 mTorqueFactorAtMaxRPM = 0.8f;
+    f32 mResistanceFactorAtMinRPM = 0.05f;
+    f32 mResistanceFactorAtOptRPM = 0.1f;
+    f32 mResistanceFactorAtMaxRPM = 0.3f;
+    // Transmission.
+    f32 mDownshiftRPM = 3500.0f;
+    f32 mUpshiftRPM = 6500.0f;
+    f32 mPrimaryTransmissionRatio = 1.0f;
+    f32 mClutchDelayTime = 0.0f;
+    f32 mReverseGearRatio = 1.0f;
+    std::vector<f32> mGearsRatio;
+    // Brakes.
+    f32 mWheelsMinTimeToBlock = 1000.0f;
+    // Aerodynamics.
+    f32 mAirDensity = 1.3f;
+    f32 mFrontalArea = 1.0f;
+    f32 mDragCoefficient = 0.7f;
+    f32 mLiftCoefficient = -0.3f;
+    ZeVector3 mExtraGravity;
+    // Velocity damper.
+    f32 mNormalSpinDamping = 1.0f;
+    f32 mCollisionSpinDamping = 0.0f;
+    f32 mCollisionThreshold = 4.0f;
+    /// The filter word of the wheels' rays.
+    u32 mWheelCollisionFilterInfo = 0;
+};
+
+/// The driver's analog input: x steers (-1 to 1), y accelerates (above 0) or brakes (below 0).
+struct cPhysicsDriverInput {
+    f32 mPositionX = 0.0f;
+    f32 mPositionY = 0.0f;
+    bool mHandbrakeButtonPressed = false;
+    bool mReverseButtonPressed = false;
+};
+
+/// A ray-cast vehicle on a chassis body. Each step of its world it turns the driver input into steering,
+/// engine, gearbox, brake, aerodynamic and damping terms, then moves the wheels over their rays.
+class cPhysicsVehicle {
+public:
+    /// The ratio that makes `maxRPM` in the top gear drive the wheels at `topSpeed` km/h.
+    static f32 calcPrimaryTransmissionRatio(f32 topSpeed, f32 wheelRadius, f32 maxRPM, f32 topGearRatio);
+    /// Null without a chassis, without wheels or without gears.
+    static cPhysicsVehicle* create(cPhysicsBody* chassis, const cPhysicsVehicleData& data);
+
+    const cPhysicsVehicleData& getData() const { return mData; }
+    cPhysicsDriverInput& getInput() { return mInput; }
+    cPhysicsBody* getChassis() const { return mpChassis; }
+    cPhysicsWorld* getWorld() const { return mpWorld; }
+    /// 0 to the gear count - 1; -1 while reversing.
+    s32 getCurrentGear() const { return mGear; }
+    f32 getRPM() const { return mRPM; }
+    f32 getSteeringAngle() const { return mSteeringAngle; }
+    /// The wheel's world pose in metres.
+    void getWheelTransform(u32 wheel, ZeVector3& position, ZeQuaternion& rotation) const;
+    void addReference() { ++mReferences; }
+    void removeReference();
+
+private:
+    friend class cPhysicsWorld;
+    struct Parts;
+
+    cPhysicsVehicle() = default;
+    ~cPhysicsVehicle();
+    /// Puts the engine's vehicle into its world as an action; `detach` takes it out.
+    void attach();
+    void detach();
+    /// The driver input, steering, engine, gearbox, brakes, aerodynamics and damper for a step of `dt`.
+    void drive(f32 dt);
+
+    cPhysicsVehicleData mData;
+    cPhysicsDriverInput mInput;
+    cPhysicsBody* mpChassis = nullptr;  // referenced
+    cPhysicsWorld* mpWorld = nullptr;
+    Parts* mpParts = nullptr;
+    s32 mGear = 0;
+    f32 mRPM = 0.0f;
+    f32 mSteeringAngle = 0.0f;
+    f32 mClutchTime = 0.0f;
+    std::vector<f32> mBlockTime;  // per wheel, how long the pedal has been at its blocking input
+    u32 mReferences = 1;
 };

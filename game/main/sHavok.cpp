@@ -3,7 +3,9 @@
 #include "ZeMemory.h"
 #include "cPhysicsPack.h"
 #include "cUnit.h"
+#include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
+#include "rHavokVehicleData.h"
 #include "rHavokVertexLayout.h"
 #include "sResource.h"
 #include "sVelderMain.h"
@@ -898,4 +900,338 @@ cPhysicsBody* sHavok::makeLayoutBody(const rHavokLinkCollisionLayout* layout, co
     cPhysicsBodyInfo body;
     fillBodyInfo(body, list, info, position * kToWorld, rotation);
     return addBody(body, info.mFilter);
+}
+
+// Joint bodies.
+
+namespace {
+
+constexpr f32 kEpsilon = 1.1920929e-7f;
+
+ZeVector3 xyz(const ZeVector4& v) { return {v.x, v.y, v.z}; }
+ZeVector4 xyzw(const ZeVector3& v) { return {v.x, v.y, v.z, 0.0f}; }
+
+/// `v` in the space of a body whose world rotation is `rotation`: v times the transposed rotation.
+ZeVector3 intoBody(const ZeVector3& v, const ZeQuaternion& rotation) {
+    const ZeQuaternion inverse(-rotation.x, -rotation.y, -rotation.z, rotation.w);
+    return transformVector(v, quatToMatrix(inverse));
+}
+
+/// Unit length; a vector shorter than the epsilon stays as it is.
+ZeVector3 unitOrZero(const ZeVector3& v) {
+    const f32 len = length(v);
+    return len > kEpsilon ? v * (1.0f / len) : v;
+}
+
+/// The rotation of `angle` radians about the unit `axis`.
+ZeMatrix axisRotation(const ZeVector3& axis, f32 angle) {
+    const f32 s = std::sin(angle * 0.5f);
+    return quatToMatrix(ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)));
+}
+
+bool isJointOn(const uHavokModel& model, s32 joint) {
+    return joint < 32 ? (model.mJointOn0 >> joint) & 1 : (model.mJointOn1 >> (joint - 32)) & 1;
+}
+
+}  // namespace
+
+bool sHavok::createJointBodies(uHavokModel* model, const rHavokConstraintLayout* layout,
+                               cPhysicsBody** bodies) {
+    if (!mpWorld || !layout || !model || !bodies)
+        return false;
+    cSystemLock guard(*this);
+    const ZeVector3 scale = model->getScale();
+    const u32 count = layout->getInfoNum();
+    for (u32 i = 0; i < count; ++i) {
+        const rHavokConstraintLayout::LayoutInfo& entry = *layout->getInfo(i);
+        const s32 joint = entry.mReference;
+        if (entry.mShape < rHavokConstraintLayout::ShapeSphere ||
+            entry.mShape > rHavokConstraintLayout::ShapeBox)
+            continue;
+        const bool isConstrained = entry.mConstraint != rHavokConstraintLayout::ConstraintNone;
+        // The frame table has 64 entries: a body on a joint past them has no frame to keep.
+        if (joint >= s32(kJointFrameNum) || (isConstrained && joint < 0))
+            continue;
+        if (joint >= 0 && !isJointOn(*model, joint))
+            continue;
+
+        // The entry's frame and the body's position.
+        const bool hasParent = entry.mParent >= 0 && u32(entry.mParent) < count;
+        ZeMatrix frame = ZeMatrix::identity();
+        ZeVector3 position = scaled(entry.mSetPos, scale);
+        if (isConstrained) {
+            const s32 parentJoint = hasParent ? layout->getInfo(u32(entry.mParent))->mReference : -1;
+            const ZeMatrix parentFrame = parentJoint >= 0 && parentJoint < s32(kJointFrameNum)
+                                             ? mJointFrame[parentJoint]
+                                             : ZeMatrix::identity();
+            ZeMatrix rotation;
+            model->getJointRotation(rotation, u32(joint));
+            ZeMatrix parentRotation = parentFrame;
+            parentRotation.setRow(3, ZeVector3(), 1.0f);
+            frame = rotation * parentRotation;
+            frame.setRow(3, transformPoint(scaled(entry.mPivot, scale), parentFrame), 1.0f);
+            mJointFrame[joint] = frame;
+        } else if (joint >= 0) {
+            model->getJointMatrix(frame, u32(joint));
+            mJointFrame[joint] = frame;
+        }
+        if (joint >= 0 || isConstrained)
+            position = transformPoint(scaled(entry.mSetPos, scale), frame);
+
+        HavokInfo info;
+        info.mPosition = position;
+        info.mUserData = s32(model->mCharMaterial);
+        info.mMass = entry.mMass;
+        info.mLinearDamping = entry.mLinearDamping;
+        info.mAngularDamping = entry.mAngularDamping;
+        info.mFriction = entry.mFriction;
+        info.mRestitution = entry.mRestitution;
+        info.mFlags = 0;
+        removeBody(&bodies[i]);
+        const ZeVector3 a = scaled(entry.mSize, scale);
+        const ZeVector3 b = scaled(entry.mSize2, scale);
+        const f32 radius = entry.mRadius * scale.x;
+        cPhysicsBody* body = nullptr;
+        switch (entry.mShape) {
+        case rHavokConstraintLayout::ShapeSphere:
+            body = makeSphereBody(radius, info);
+            break;
+        case rHavokConstraintLayout::ShapeCapsule:
+            body = makeCapsuleBody(a, b, radius, info, {});
+            break;
+        case rHavokConstraintLayout::ShapeCylinder:
+            body = makeCylinderBody(a, b, radius, info, {});
+            break;
+        default:
+            body = makeBoxBody(a, info, {});
+            break;
+        }
+        bodies[i] = body;
+        if (!body)
+            continue;
+
+        // The frame's rotation without the model's scale.
+        ZeMatrix rotation = frame;
+        const f32 inverse[3] = {1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z};
+        for (u32 r = 0; r < 3; ++r)
+            rotation.setRow(r, rotation.row(r) * inverse[r], 0.0f);
+        body->setRotation(normalize(matrixToQuat(rotation)));
+        body->setDamping(entry.mLinearDamping, entry.mAngularDamping);
+
+        if (!isConstrained || !hasParent)
+            continue;
+        cPhysicsBody* parent = bodies[entry.mParent];
+        const ZeVector4 pivot = xyzw(frame.translation() * kToWorld);
+        switch (entry.mConstraint) {
+        case rHavokConstraintLayout::ConstraintRagdoll:
+            mRagdollParam.mPivot = pivot;
+            mRagdollParam.mTwistAxis = xyzw(entry.mTwistAxis);
+            mRagdollParam.mPlaneAxis = xyzw(entry.mPlaneAxis);
+            mRagdollParam.mConeMin = entry.mConeMin * kDegree;
+            mRagdollParam.mConeMax = entry.mConeMax * kDegree;
+            mRagdollParam.mPlaneMin = entry.mPlaneMin * kDegree;
+            mRagdollParam.mPlaneMax = entry.mPlaneMax * kDegree;
+            mRagdollParam.mTwistMin = entry.mTwistMin * kDegree;
+            mRagdollParam.mTwistMax = entry.mTwistMax * kDegree;
+            mRagdollParam.mMaxFriction = entry.mMaxFriction;
+            createRagdollConstraint(body, parent, &mRagdollParam);
+            break;
+        case rHavokConstraintLayout::ConstraintLimitedHinge:
+            mHingeParam.mPivot = pivot;
+            mHingeParam.mAxis = xyzw(entry.mAxis);
+            mHingeParam.mMinAngle = entry.mAngularMin * kDegree;
+            mHingeParam.mMaxAngle = entry.mAngularMax * kDegree;
+            mHingeParam.mMaxFriction = entry.mMaxFriction;
+            createLimitedHingeConstraint(body, parent, &mHingeParam);
+            break;
+        case rHavokConstraintLayout::ConstraintBallSocket:
+            mBallSocketParam.mPivot = pivot;
+            createBallSocketConstraint(body, parent, &mBallSocketParam);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+/// Adds a new constraint to the world and drops the builder's reference.
+void addConstraint(cPhysicsWorld* world, cPhysicsConstraint* constraint) {
+    if (!constraint)
+        return;
+    if (world)
+        world->addConstraint(constraint);
+    constraint->removeReference();
+}
+
+}  // namespace
+
+void sHavok::createLimitedHingeConstraint(cPhysicsBody* child, cPhysicsBody* parent,
+                                          const HingeParam* param) {
+    if (!child || !parent || !param)
+        return;
+    addConstraint(mpWorld, cPhysicsConstraint::createLimitedHinge(parent, child, xyz(param->mPivot),
+                                                                  xyz(param->mAxis), param->mMinAngle,
+                                                                  param->mMaxAngle, param->mMaxFriction));
+}
+
+void sHavok::createBallSocketConstraint(cPhysicsBody* child, cPhysicsBody* parent,
+                                        const BallSocketParam* param) {
+    if (!child || !parent || !param)
+        return;
+    addConstraint(mpWorld, cPhysicsConstraint::createBallAndSocket(parent, child, xyz(param->mPivot)));
+}
+
+void sHavok::createRagdollConstraint(cPhysicsBody* child, cPhysicsBody* parent, const RagdollParam* param) {
+    if (!child || !parent || !param)
+        return;
+    addConstraint(mpWorld,
+                  cPhysicsConstraint::createRagdoll(parent, child, makeRagdollInfo(*parent, *child, *param)));
+}
+
+cPhysicsRagdollInfo sHavok::makeRagdollInfo(const cPhysicsBody& parent, const cPhysicsBody& child,
+                                            const RagdollParam& param) {
+    const ZeQuaternion rotationA = parent.getRotation();
+    const ZeQuaternion rotationB = child.getRotation();
+    const ZeVector3 pivot = xyz(param.mPivot);
+    cPhysicsRagdollInfo info;
+    info.mPivotA = intoBody(pivot - parent.getPosition(), rotationA);
+    info.mPivotB = intoBody(pivot - child.getPosition(), rotationB);
+    info.mTwistAxisA = unitOrZero(intoBody(xyz(param.mTwistAxis), rotationA));
+    info.mTwistAxisB = unitOrZero(intoBody(xyz(param.mTwistAxis), rotationB));
+    info.mPlaneAxisA = unitOrZero(intoBody(xyz(param.mPlaneAxis), rotationA));
+    info.mPlaneAxisB = unitOrZero(intoBody(xyz(param.mPlaneAxis), rotationB));
+    // The cone is symmetric about A's twist axis turned to the centre of the limits.
+    info.mConeHalfAngle = (param.mConeMax - param.mConeMin) * 0.5f;
+    const f32 centre = (param.mConeMin + param.mConeMax) * 0.5f;
+    if (std::abs(centre) > kEpsilon)
+        info.mTwistAxisA = transformVector(info.mTwistAxisA, axisRotation(info.mPlaneAxisA, -centre));
+    info.mPlaneMin = param.mPlaneMin;
+    info.mPlaneMax = param.mPlaneMax;
+    info.mTwistMin = param.mTwistMin;
+    info.mTwistMax = param.mTwistMax;
+    info.mMaxFrictionTorque = param.mMaxFriction;
+    return info;
+}
+
+// Vehicles.
+
+cPhysicsVehicleData sHavok::makeVehicleData(const rHavokVehicleData& data, u32 filterWord) {
+    cPhysicsVehicleData out;
+    out.mChassisUp = ZeVector3(0.0f, 1.0f, 0.0f);
+    out.mChassisForward = ZeVector3(0.0f, 0.0f, 1.0f);
+    out.mChassisRight = ZeVector3(-1.0f, 0.0f, 0.0f);
+    out.mGravity = data.mGravity;
+    out.mTorqueRollFactor = data.mTorqueRollFactor;
+    out.mTorquePitchFactor = data.mTorquePitchFactor;
+    out.mTorqueYawFactor = data.mTorqueYawFactor;
+    out.mExtraTorqueFactor = data.mExtraTorqueFactor;
+    out.mMaxVelocityForPositionalFriction = data.mMaxVelocityForPositionalFriction;
+    out.mChassisUnitInertiaYaw = data.mChassisUnitInertiaYaw;
+    out.mChassisUnitInertiaRoll = data.mChassisUnitInertiaRoll;
+    out.mChassisUnitInertiaPitch = data.mChassisUnitInertiaPitch;
+    out.mFrictionEqualizer = data.mFrictionEqualizer;
+    out.mWheels.resize(data.mNumWheels);
+    for (u32 w = 0; w < data.mNumWheels; ++w) {
+        const rHavokVehicleData::TireData& tire = *data.mpTireWk[w];
+        cPhysicsVehicleData::Wheel& wheel = out.mWheels[w];
+        wheel.mRadius = tire.radius * kToWorld;
+        wheel.mMass = tire.mass;
+        wheel.mWidth = tire.width * kToWorld;
+        wheel.mFriction = tire.friction;
+        wheel.mViscosityFriction = tire.viscosityFriction;
+        wheel.mMaxFriction = tire.maxFriction;
+        wheel.mForceFeedbackMultiplier = tire.forceFeedbackMultiplier;
+        wheel.mMaxContactBodyAcceleration = tire.maxContactBodyAcceleration;
+        wheel.mAxle = s8(tire.axle);
+        wheel.mDoesWheelSteer = tire.doesWheelSteer;
+        wheel.mTorqueRatio = tire.torqueRatio;
+        wheel.mMaxBreakingTorque = tire.maxBreakingTorque;
+        wheel.mMinPedalInputToBlock = tire.minPedalInputToBlock;
+        wheel.mIsConnectedToHandbrake = tire.isConnectedToHandbrake;
+        wheel.mHardpoint = tire.hardpointCs * kToWorld;
+        wheel.mDirection = tire.directionCs;
+        wheel.mLength = tire.length * kToWorld;
+        wheel.mStrength = tire.strength;
+        wheel.mDampingCompression = tire.dampingCompression;
+        wheel.mDampingRelaxation = tire.dampingRelaxation;
+    }
+    out.mSlopeChangePointX = data.mSlopeChangePointX;
+    out.mInitialSlope = data.mInitialSlope;
+    out.mDeadZone = data.mDeadZone;
+    out.mAutoReverse = data.mAutoReverse;
+    out.mMaxSteeringAngle = data.mMaxSteeringAngle * kDegree;
+    out.mMaxSpeedFullSteeringAngle = data.mMaxSpeedFullSteeringAngle;
+    out.mMinRPM = data.mMinRPM;
+    out.mOptRPM = data.mOptRPM;
+    out.mMaxRPM = data.mMaxRPM;
+    out.mMaxTorque = data.mMaxTorque;
+    out.mTorqueFactorAtMinRPM = data.mTorqueFactorAtMinRPM;
+    out.mTorqueFactorAtMaxRPM = data.mTorqueFactorAtMaxRPM;
+    out.mResistanceFactorAtMinRPM = data.mResistanceFactorAtMinRPM;
+    out.mResistanceFactorAtOptRPM = data.mResistanceFactorAtOptRPM;
+    out.mResistanceFactorAtMaxRPM = data.mResistanceFactorAtMaxRPM;
+    out.mDownshiftRPM = data.mDownshiftRPM;
+    out.mUpshiftRPM = data.mUpshiftRPM;
+    out.mGearsRatio.assign(data.mGearsRatio, data.mGearsRatio + data.mNumGears);
+    out.mPrimaryTransmissionRatio = cPhysicsVehicle::calcPrimaryTransmissionRatio(
+        data.mTopSpeed, out.mWheels[0].mRadius, data.mMaxRPM, out.mGearsRatio.back());
+    out.mClutchDelayTime = data.mClutchDelayTime;
+    out.mReverseGearRatio = data.mReverseGearRatio;
+    out.mWheelsMinTimeToBlock = data.mWheelsMinTimeToBlock;
+    out.mAirDensity = data.mAirDensity;
+    out.mFrontalArea = data.mFrontalArea;
+    out.mDragCoefficient = data.mDragCoefficient;
+    out.mLiftCoefficient = data.mLiftCoefficient;
+    out.mExtraGravity = data.mExtraGravityws;
+    out.mNormalSpinDamping = data.mNormalSpinDamping;
+    out.mCollisionSpinDamping = data.mCollisionSpinDamping;
+    out.mCollisionThreshold = data.mCollisionThreshold;
+    out.mWheelCollisionFilterInfo = filterWord;
+    return out;
+}
+
+cPhysicsBody* sHavok::createVehicle(const rHavokVehicleData* data, cPhysicsBody** chassis,
+                                    cPhysicsVehicle** vehicle) {
+    if (!mpWorld || !data || !chassis || !*chassis || !vehicle)
+        return nullptr;
+    if (data->mNumWheels == 0 || data->mNumWheels > rHavokVehicleData::kTireNum || data->mNumGears == 0 ||
+        data->mNumGears > 6)
+        return nullptr;
+    cSystemLock guard(*this);
+    cPhysicsBody* body = *chassis;
+    cPhysicsVehicle* made = cPhysicsVehicle::create(body, makeVehicleData(*data, body->getFilterWord()));
+    if (!made)
+        return nullptr;
+    cPhysicsDriverInput& input = made->getInput();
+    input.mPositionX = data->mPositionX;
+    input.mPositionY = data->mPositionY;
+    input.mHandbrakeButtonPressed = data->mHandbrakeButtonPressed;
+    input.mReverseButtonPressed = data->mReverseButtonPressed;
+    mpWorld->addVehicle(made);
+    *vehicle = made;
+    return body;
+}
+
+cPhysicsBody* sHavok::createPlaneLockedVehicle(const rHavokVehicleData* data, cPhysicsBody** chassis,
+                                               cPhysicsVehicle** vehicle, cPhysicsConstraint** constraint,
+                                               cPhysicsGenericData** constraintData, u32* basisA,
+                                               u32* basisB) {
+    if (!mpWorld || !constraint || !constraintData || !basisA || !basisB)
+        return nullptr;
+    cPhysicsBody* body = createVehicle(data, chassis, vehicle);
+    if (!body)
+        return nullptr;
+    cSystemLock guard(*this);
+    auto* lock = new cPhysicsGenericData;
+    *basisA = lock->setBasisA(ZeMatrix::identity());
+    *basisB = lock->setBasisB(ZeMatrix::identity());
+    lock->setLinearLimit(0, -0.01f, 0.01f);
+    cPhysicsConstraint* made = cPhysicsConstraint::createGeneric(nullptr, body, lock);
+    mpWorld->addConstraint(made);
+    *constraint = made;
+    *constraintData = lock;
+    return body;
 }

@@ -9,8 +9,11 @@
 class cPhysicsPack;
 class cResource;
 class cUnit;
+class rHavokConstraintLayout;
 class rHavokLinkCollisionLayout;
+class rHavokVehicleData;
 class rHavokVertexLayout;
+class uHavokModel;
 
 /// The parameters a body is built from.
 class HavokInfo : public ZeObject {
@@ -105,9 +108,30 @@ public:
         bool isRayBodyEnabled(u32 rayFilterWord, const cPhysicsBody& body) const override;
     };
 
-    /// The constraint parameters the joint bodies use.
-    struct ConstraintParam {
-        f32 mValue[16] = {};
+    /// The input of the ragdoll builder: world space, metres and radians.
+    struct RagdollParam {
+        ZeVector4 mPivot;
+        ZeVector4 mTwistAxis;
+        ZeVector4 mPlaneAxis;
+        f32 mConeMin = 0.0f;
+        f32 mConeMax = 0.0f;
+        f32 mPlaneMin = 0.0f;
+        f32 mPlaneMax = 0.0f;
+        f32 mTwistMin = 0.0f;
+        f32 mTwistMax = 0.0f;
+        f32 mMaxFriction = 0.0f;
+    };
+    /// The input of the limited-hinge builder.
+    struct HingeParam {
+        ZeVector4 mPivot;
+        ZeVector4 mAxis;
+        f32 mMinAngle = 0.0f;
+        f32 mMaxAngle = 0.0f;
+        f32 mMaxFriction = 0.0f;
+    };
+    /// The input of the ball-and-socket builder.
+    struct BallSocketParam {
+        ZeVector4 mPivot;
     };
 
     sHavok();
@@ -182,6 +206,36 @@ public:
     cPhysicsBody* createShapeBodyFromInfo(const rHavokLinkCollisionLayout* layout, const ZeVector3& rotation,
                                           const HavokInfo& info);
 
+    /// One body per layout entry on the model's joints, each tied to its parent entry's body; `bodies` holds
+    /// one slot per entry, an entry's old body removed before it is rebuilt. False without a world, a
+    /// layout or a model. Entries that name no shape, or a constraint without a joint 0-63, are skipped.
+    bool createJointBodies(uHavokModel* model, const rHavokConstraintLayout* layout, cPhysicsBody** bodies);
+    // The constraint builders, for a caller that holds the lock; nothing without both bodies and the block.
+    void createRagdollConstraint(cPhysicsBody* child, cPhysicsBody* parent, const RagdollParam* param);
+    void createLimitedHingeConstraint(cPhysicsBody* child, cPhysicsBody* parent, const HingeParam* param);
+    void createBallSocketConstraint(cPhysicsBody* child, cPhysicsBody* parent, const BallSocketParam* param);
+    /// The ragdoll data of the builder: pivots and axes in each body's space, A's twist axis turned back
+    /// by the cone's centre about its plane axis.
+    static cPhysicsRagdollInfo makeRagdollInfo(const cPhysicsBody& parent, const cPhysicsBody& child,
+                                               const RagdollParam& param);
+
+    /// A ray-cast vehicle on the chassis from the data, in the world; the caller holds one reference of the
+    /// vehicle. Null without a world, a chassis or data, and for 0 or more than 10 wheels or 0 or more than
+    /// 6 gears (nothing built).
+    cPhysicsBody* createVehicle(const rHavokVehicleData* data, cPhysicsBody** chassis,
+                                cPhysicsVehicle** vehicle);
+    /// As createVehicle, with the chassis held within 0.01 m of the world's origin along x by a generic
+    /// constraint to the fixed body (bases A and B the identity, their parameter indices written out). The
+    /// caller holds one reference of the vehicle, the constraint and its data.
+    cPhysicsBody* createPlaneLockedVehicle(const rHavokVehicleData* data, cPhysicsBody** chassis,
+                                           cPhysicsVehicle** vehicle, cPhysicsConstraint** constraint,
+                                           cPhysicsGenericData** constraintData, u32* basisA, u32* basisB);
+    /// The kit's vehicle data of a resource whose wheel and gear counts are in range; the wheels' rays take
+    /// `filterWord`.
+    static cPhysicsVehicleData makeVehicleData(const rHavokVehicleData& data, u32 filterWord);
+
+    const ZeMatrix& getJointFrame(u32 joint) const { return mJointFrame[joint & (kJointFrameNum - 1)]; }
+
     // Builders for a caller that holds the lock.
     cPhysicsBody* makeSphereBody(f32 radius, const HavokInfo& info);
     cPhysicsBody* makeBoxBody(const ZeVector3& halfExtents, const HavokInfo& info, const ZeVector3& rotation);
@@ -236,7 +290,9 @@ protected:
     u32 mPackErrorOffset = 0;
     ContactRecord mContact[kContactMax];
     u32 mContactNum = 0;
-    ConstraintParam mConstraintParam[3];
+    RagdollParam mRagdollParam;
+    HingeParam mHingeParam;
+    BallSocketParam mBallSocketParam;
     ZeMatrix mJointFrame[kJointFrameNum];
     alignas(16) u8 mWork[kWorkSize] = {};  // the kit's working block
 };

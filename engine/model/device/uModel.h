@@ -246,6 +246,10 @@ public:
     void updateBounds();
     /// The translation row of the joint's world matrix; (0, 0, 0) for a number without a joint.
     void getJointWorldPos(ZeVector3& out, u32 jointNo) const;
+    /// The joint's world matrix; the identity for a number without a joint.
+    ZeMatrix& getJointMatrix(ZeMatrix& out, u32 jointNo) const;
+    /// The rotation of the joint's quaternion; the identity for a number without a joint.
+    ZeMatrix& getJointRotation(ZeMatrix& out, u32 jointNo) const;
 
     /// Frustum mask of the whole model: bit i = wholly inside plane i, 63 = inside all, -1 = outside.
     s32 cullTest(const cTrans* ctx) const;

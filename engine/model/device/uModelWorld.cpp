@@ -76,6 +76,18 @@ void uModel::getJointWorldPos(ZeVector3& out, u32 jointNo) const {
     out = joint ? joint->mWorldMat.translation() : ZeVector3();
 }
 
+ZeMatrix& uModel::getJointMatrix(ZeMatrix& out, u32 jointNo) const {
+    const Joint* joint = getJoint(jointNo);
+    out = joint ? joint->mWorldMat : ZeMatrix::identity();
+    return out;
+}
+
+ZeMatrix& uModel::getJointRotation(ZeMatrix& out, u32 jointNo) const {
+    const Joint* joint = getJoint(jointNo);
+    out = joint ? quatToMatrix(joint->mQuat) : ZeMatrix::identity();
+    return out;
+}
+
 void uModel::updateWorldMatrix() {
     mPrevWorldMat = *uCoord::getWorldMatrix(-1);
     if (!isTrans())

@@ -1,0 +1,3 @@
+#include "rHavokConstraintLayout.h"
+
+ZE_CLASS_DEFINE(rHavokConstraintLayout, cResource, Resource)
