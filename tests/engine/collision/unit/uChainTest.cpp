@@ -442,4 +442,29 @@ TEST(ChainCollision, attachedShapesFollowTheirJointsAndLoseAKilledModel) {
     rig.mUnit.move();
     EXPECT_FALSE(rig.mUnit.isCollisionEnable());
 }
+TEST(ChainCollision, aSphereObstacleMovingIntoARestingJointTouchesBeforeTheyOverlap) {
+    // The obstacle rides joint 0 of its own model from x = 20 to x = 13 in one capture; the joint rests at
+    // x = 10 with radius 1, so they first touch when the obstacle reaches x = 12.
+    CollisionRig rig(0, {{uChain::ShapeSphere, {0, 0, 0}, {}, 1.0f, 1, 0}});
+    ChainModel body({{0xFF, {20, 100, 0}}});
+    rig.mUnit.mpColModel = &body;
+    rig.mUnit.updateCollisionPose(1.0f);
+    body.setPos({-7, 0, 0});
+    body.updateWorldMatrix();
+    rig.mUnit.updateCollisionPose(1.0f);
+    rig.mUnit.advanceCollisionPose();
+    EXPECT_EQ(rig.mUnit.getCollisionWork(0)->mTransMove, ZeVector3(-7, 0, 0));
+    rig.mUnit.mForceRevise = false;
+    rig.joint(1).mForce = {-5, 1, 0};
+    rig.mUnit.collide(0);
+    EXPECT_NEAR(rig.joint(1).mForce.x, 0.0f, 1e-4f) << "the normal part of the force is replaced";
+    EXPECT_NEAR(rig.joint(1).mForce.y, 1.0f, 1e-4f);
+
+    // Standing still at x = 13 the obstacle does not reach the joint.
+    rig.mUnit.updateCollisionPose(1.0f);
+    rig.mUnit.advanceCollisionPose();
+    rig.joint(1).mForce = {-5, 1, 0};
+    rig.mUnit.collide(0);
+    EXPECT_EQ(rig.joint(1).mForce.x, -5.0f);
+}
 #endif
