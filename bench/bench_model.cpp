@@ -3,16 +3,22 @@
 // with rotation tracks of kinds 6 and 7 and translation tracks of kind 5 on every joint. Each figure is
 // also given against a baseline of the same run: (a) one matrix product per joint, (b) and (c) the same
 // tracks evaluated straight into an array.
+// Then the recording cost of drawing: posed models of 20 primitives recorded in three passes (depth
+// pre-pass, colour, shadow caster) per frame, against the same number of indexed draws with the same state
+// changes recorded straight through the render context.
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
+#include "cShaderPackageWriter.h"
 #include "rModel.h"
 #include "rMotionList.h"
+#include "rShader.h"
 #include "sMain.h"
 #include "sRender.h"
 #include "sShader.h"
+#include "sShaderNames.h"
 #include "sUnit.h"
 #include "uModel.h"
 
@@ -227,6 +233,147 @@ double tracksPerFrame(const rMotionList& list, u32 layers, u32 count, u32 frames
     return secondsSince(start) * 1e6 / frames;
 }
 
+constexpr u32 kDrawPrimitiveNum = 20;
+
+/// Two joints, one palette and 20 primitives of their own parts that neither batch nor cull.
+std::string drawModel() {
+    ModelDesc d;
+    for (u32 j = 0; j < 2; ++j) {
+        d.mJoints.push_back({u8(j), j == 0 ? u8(0xFF) : u8(0), 0xFF, 0, 0.5f, 1.0f, {0.0f, 1.0f, 0.0f}});
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, ZeVector3(0.0f, f32(j), 0.0f), 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j] = u8(j);
+    }
+    cModelData::Palette palette = {};
+    palette.mJointNum = 2;
+    palette.mJoint[1] = 1;
+    d.mPalettes.push_back(palette);
+    d.mMaterials.push_back(modelMaterial(sShader::hashName("tCvMaterialStandard"), 0, 0));
+    for (u32 p = 0; p < kDrawPrimitiveNum; ++p) {
+        d.mPrimitives.push_back(modelPrimitive(u16(p), 0, 4 * p, 4, u16(4 * p), u16(4 * p + 3)));
+        d.mPrimitives.back().mLodMask = 7;
+        d.mPrimitives.back().mFlags = 0x20;  // casts shadows
+        d.mPrimitives.back().mBatch = 0;
+    }
+    d.mVertex[0].assign(4 * kDrawPrimitiveNum * 32, 0);
+    d.mIndices.assign(4 * kDrawPrimitiveNum, 0);
+    d.mVertexNum = 4 * kDrawPrimitiveNum;
+    d.mSphere[3] = 10.0f;
+    return buildModel(d);
+}
+
+/// The draw techniques over placeholder byte code (recording needs no device shaders): two passes of one
+/// pipeline each.
+rShader* drawPackage() {
+    using W = cShaderPackageWriter;
+    W writer;
+    for (const char* name : {"tCvMaterialStandard", "tCvMaterialZPass", "tCvMaterialShadowCaster"}) {
+        W::Technique technique;
+        technique.mHash = sShader::hashName(name);
+        technique.mCombinations = {W::combination(0, 0), W::combination(0, 0)};
+        technique.mShaders[W::StageVertex].push_back({{1, 2, 3, 4}, {}, {}, {}});
+        technique.mShaders[W::StagePixel].push_back({{5, 6}, {}, {}, {}});
+        writer.mTechniques.push_back(technique);
+    }
+    ZeMemoryStream out;
+    if (!writer.write(out))
+        return nullptr;
+    std::vector<u8> bytes(static_cast<const u8*>(out.getBuffer()),
+                          static_cast<const u8*>(out.getBuffer()) + out.tell());
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    auto* package = new rShader();
+    if (!package->load(stream)) {
+        delete package;
+        return nullptr;
+    }
+    return package;
+}
+
+/// A render context over command memory of its own, reset for each frame.
+struct BenchContext {
+    BenchContext() : mMemory(64u << 20) {}
+    void begin(u32 kind) {
+        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
+                                nullptr, nullptr, 0, 0);
+        mTrans.resetScene(2, 0);
+        setKind(kind);
+        cTrans::Block& block = mTrans.getBlock();
+        block.mView = ZeMatrix::identity();
+        block.mDepthScale = 1.0f;
+        mTrans.setFloat(CvShadowGroup, 0.0f);
+    }
+    void setKind(u32 kind) { mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | kind; }
+
+    std::vector<u8> mMemory;
+    cTrans mTrans;
+};
+
+/// Microseconds per frame of `count` units drawn in the main pass (depth pre-pass and colour) and the
+/// shadow caster pass; `draws` gets the draws one frame records.
+double modelRecordingPerFrame(BenchContext& context, rModel& model, u32 count, u32 frames, u32& draws) {
+    std::vector<uModel*> units;
+    for (u32 i = 0; i < count; ++i) {
+        auto* unit = new uModel();
+        unit->setModel(&model);
+        unit->getRenderInfo().setVFCullLevel(0);
+        unit->getJoint(1)->setQuat(ZeVector4(0.0f, 0.38268343f, 0.0f, 0.9238795f));
+        unit->updateLocalMatrix();
+        unit->updateWorldMatrix();
+        units.push_back(unit);
+    }
+    auto frame = [&] {
+        context.begin(1);
+        for (uModel* unit : units)
+            unit->draw(&context.mTrans);
+        context.setKind(8);
+        for (uModel* unit : units)
+            unit->draw(&context.mTrans);
+    };
+    frame();
+    draws = context.mTrans.getTagNum();
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 f = 0; f < frames; ++f)
+        frame();
+    const double us = secondsSince(start) * 1e6 / frames;
+    for (uModel* unit : units)
+        delete unit;
+    return us;
+}
+
+/// The same draws recorded straight: per draw its sort key, technique and pass, declaration, stream and
+/// an indexed draw; per model and pass its index buffer.
+double directRecordingPerFrame(BenchContext& context, rModel& model, u32 count, u32 frames) {
+    sShader& shader = *sShader::spInstance;
+    const u32 techniques[3] = {shader.getTechnique("tCvMaterialZPass"),
+                               shader.getTechnique("tCvMaterialStandard"),
+                               shader.getTechnique("tCvMaterialShadowCaster")};
+    const rModel::Primitive* primitives = model.getPrimitives();
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 f = 0; f < frames; ++f) {
+        context.begin(1);
+        for (u32 pass = 0; pass < 3; ++pass) {
+            for (u32 u = 0; u < count; ++u) {
+                context.mTrans.setModelIndexBuffer(model.getIndexBuffer());
+                for (u32 p = 0; p < kDrawPrimitiveNum; ++p) {
+                    const rModel::Primitive& primitive = primitives[p];
+                    context.mTrans.setKeyPass(pass == 1 ? 5 : 1);
+                    context.mTrans.setKeyOrder(u * 16 + p);
+                    context.mTrans.setTechnique(techniques[pass], 0);
+                    context.mTrans.setPass(0);
+                    context.mTrans.setVertexDecl(shader.getDecl(primitive.mDrawDecl));
+                    context.mTrans.setModelStream(0, model.getVertexBuffer(0), primitive.mVertexOffset[0],
+                                                  primitive.mStride[0]);
+                    context.mTrans.drawIndexed(true, cTrans::TopologyTriangleStrip, primitive.mIndexNum,
+                                               primitive.mFirstIndex, primitive.mBaseVertex);
+                }
+            }
+        }
+    }
+    return secondsSince(start) * 1e6 / frames;
+}
+
 template <class T>
 bool loadFrom(T& resource, std::string& bytes, const char* path) {
     ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
@@ -279,6 +426,25 @@ int main() {
                         mode == ModeWorld ? "matrix products" : "track evaluation", one[mode] / baseline);
         }
     }
+
+    std::string drawBytes = drawModel();
+    rModel drawn;
+    rShader* package = drawPackage();
+    if (!package || !loadFrom(drawn, drawBytes, "bench\\drawn")) {
+        std::printf("the draw model or its techniques did not load\n");
+        return 1;
+    }
+    BenchContext context;
+    for (u32 count : {100u, 1000u}) {
+        const u32 frames = count == 100 ? 200 : 30;
+        u32 draws = 0;
+        const double models = modelRecordingPerFrame(context, drawn, count, frames, draws);
+        const double direct = directRecordingPerFrame(context, drawn, count, frames);
+        std::printf("%5u models x %u primitives, 3 passes: %9.1f us per frame (%u items); straight draws "
+                    "%9.1f us; ratio %.2f\n",
+                    count, kDrawPrimitiveNum, models, draws, direct, models / direct);
+    }
+    delete package;
     zeSetSlot(ZeHeapSlot::Unit, nullptr);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "FwLive.h"
 #include "GridEnvBuilder.h"
 #include "ModelBuilder.h"
+#include "MontageBuilder.h"
 #include "MotionBuilder.h"
 #include "SbcBuilder.h"
 #include "SetDataBuilder.h"
@@ -197,6 +198,11 @@ void writeModelSeeds() {
     std::string nulls(rNulls::kHeaderSize + 2 * rNulls::kRecordSize, '\x05');
     std::memcpy(nulls.data(), "NLS\0\x04\x00\x02\x00\x01\x00\x00\x00", rNulls::kHeaderSize);
     put("nulls", "two.nls", nulls);
+
+    MontageDesc montage;
+    montage.mRules = {{3, 1, 0x0000000A}, {4, 2, 0xFFFFFFFF}, {3, 0, 0}};
+    montage.mEntries = {montageEntry(0.5f, {1, 35}), montageEntry(2.0f, {3, 0})};
+    put("model_montage", "two.mtg", buildMontage(montage));
 }
 
 /// A shape of two targets with float and byte keys, and weights with a curve of each interpolation kind.

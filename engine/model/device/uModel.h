@@ -297,6 +297,12 @@ public:
     /// The shadow caster (pass kinds 8 and 128) when the context's "CvShadowGroup" is one of
     /// `mShadowCastGroup`'s bits; culling flipped for `mRenderMode` bit 0x10. Returns 0.
     s32 drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask);
+#if ZE_DX10
+    /// Screen-space fur of a jointed model whose name has a fur-table entry, with "FurQuality" 1 and a scene
+    /// with a depth texture: the fur parts into the fur texture, strands over their screen rectangle, then
+    /// their depth. Returns 0.
+    s32 drawFur(cTrans* ctx, const ZeVector3& pos, s32 mask);
+#endif
     /// The colour path: `lod` -1 chooses by distance (jointed models; models without joints use their part
     /// LODs). Returns 0.
     s32 drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod);
@@ -455,6 +461,8 @@ protected:
         virtual ~PrimitivePass() = default;
         /// The path's test of a primitive's material and its second flags byte.
         virtual bool takes(const cMaterial& material, u32 flags) const = 0;
+        /// The path's test of a primitive's part number.
+        virtual bool takesPart(u32) const { return true; }
         /// Conditions besides the batching bits under which a primitive of `next` joins a batch of `batch`.
         virtual bool joins(const cMaterial&, const cMaterial&) const { return true; }
         /// The same for the part numbers of the batch's last primitive and the next one.
@@ -465,24 +473,37 @@ protected:
         virtual void bind(cTrans* ctx, cMaterial& material, bool cached) = 0;
         /// A primitive taken into the pending batch.
         virtual void taken(u32) {}
-        /// Right before a batch's draw.
-        virtual void beforeFlush(cTrans*) {}
+        /// Right before the draw of a batch that starts at primitive `first`.
+        virtual void beforeFlush(cTrans*, u32 /*first*/) {}
         /// Records a batch (a triangle strip over the index range) of primitives of `material` and `part`.
         virtual void drawBatch(cTrans* ctx, u32 firstIndex, u32 indexNum, s32 baseVertex,
                                const cMaterial& material, u32 part);
 
+        /// Translucent: a transparency below 1.
+        static bool isTranslucent(const cMaterial& material);
+        /// The skin digit of a primitive's pipeline: the material's, or 6 for vertices from the stream-out
+        /// cache.
+        static u32 skinDigit(const cMaterial& material, bool cached);
+
         u32 mLodMask = 0;           // jointed models, and models without joints unless `mRigidByParts`
         u32 mBatchMask = 0;         // bits of the primitive's batching byte a batch needs
-        bool mIsColour = false;     // drawing declarations and vertex stream 1
+        bool mIsDrawDecl = false;   // drawing declarations rather than stream-out input ones
+        bool mIsStream1 = false;    // vertex stream 1 is read
         bool mRigidByParts = true;  // models without joints take their per-part LODs
     };
     struct ColourPass;
+#if ZE_DX10
+    struct FurPass;
+#endif
     struct ZPrepassPass;
     struct ShadowCasterPass;
     struct ShadowReceiverPass;
     struct VelocityPass;
     /// The primitive loop shared by the draw paths: skip tests, batching, per-primitive state and flushes.
     void drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass);
+    /// The loop's skip tests of a primitive (LOD, part, enabled byte, the path's filter, the frustum).
+    bool takesPrimitive(const cTrans* ctx, u32 primitive, s32 mask, const PrimitivePass& pass,
+                        u32 lodMask) const;
     /// The colour path's key of a primitive: its first bound record's biased depth key when it asks for it.
     u32 primitiveSortKey(const cTrans* ctx, u32 primitive, u32 drawKey) const;
     /// Grows a batch's world box by a primitive of a model without joints.

@@ -44,7 +44,7 @@ void uModel2Light::registerProperties(ZePropertyList& list) {
     list.add(P("mBlendRate", P::TypeF32, 0, this, &mBlendRate));
 }
 
-void uModel2Light::applyMaterial(cTrans* context, const cMaterial* material) const {
+void uModel2Light::applyMaterial(cTrans* context, cMaterial* material) {
     material->apply(context, 0);
     const auto* standard = zeCast<cMaterialStandard>(material);
     if (!standard || standard->getFragment(kLightMapFragment) == 0)

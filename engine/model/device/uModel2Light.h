@@ -15,7 +15,7 @@ public:
     /// The material applied; then for a standard material with fragment 4 set and a two-texture light map,
     /// both light-map frames with their scales, both shadow-map frames when the shadow map has two, the
     /// blend rate, and the combination of the fragments and the light-map count.
-    void applyMaterial(cTrans* context, const cMaterial* material) const;
+    void applyMaterial(cTrans* context, cMaterial* material) override;
 
     f32 mBlendRate = 0.0f;  // 0 the first light-map frame, 1 the second
 };

@@ -1,11 +1,66 @@
 #include "uModelEdge.h"
 
 #include "ZeProperty.h"
+#include "cMaterial.h"
+#include "rModel.h"
+#include "rTexture.h"
+#include "sShader.h"
+#include "sShaderNames.h"
 
 #include <algorithm>
 #include <cstring>
 
 ZE_CLASS_DEFINE(uModelEdge, uModel, Unit)
+
+namespace {
+
+constexpr u32 kEdgeDepth = 0x27D812A5;
+constexpr u32 kMainPass = 1;
+constexpr u32 kNoiseTexture = 5;
+
+}  // namespace
+
+struct uModelEdge::EdgePass final : PrimitivePass {
+    EdgePass(uModelEdge& unit, u32 depthKey) : mUnit(unit), mDepthKey(depthKey) { mBatchMask = 0x29; }
+    // Neither blended Type (4, 16), nor translucent materials drawn through the depth.
+    bool takes(const cMaterial& material, u32) const override {
+        return !(material.getType() & 0x14) && !(material.getZThrough() && isTranslucent(material));
+    }
+    bool takesPart(u32 part) const override { return mUnit.isEdgePart(part); }
+    void prepare(cTrans* ctx, u32 primitive) override {
+        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
+        const cMaterial& material = *mUnit.getMaterial(record.mMaterial);
+        const u32 type = material.getType();
+        const u32 offset = 2 * (record.mSortOffset & 0x7F);
+        u32 category = 6, value;
+        if (isTranslucent(material))
+            value = type == 1 ? mDepthKey + 2 : mDepthKey + offset + 3;
+        else if (type == 8)
+            value = mDepthKey + offset + 1;
+        else if (type == 2) {
+            category = 3;
+            value = material.getSkin() + 0xFFFBF;
+        } else
+            value = mDepthKey + 2;
+        ctx->setKeyPass(category);
+        ctx->setKeyOrder(value & 0xFFFFF);
+    }
+    void bind(cTrans* ctx, cMaterial& material, bool cached) override {
+        ctx->setTechnique(mTechnique, skinDigit(material, cached));
+        ctx->setPass(mUnit.mEdgeType - 1);
+        ctx->setTexture(CvSamplerAlbedoMap, mpNoise ? mpNoise->getTexture() : nullptr);
+    }
+    void beforeFlush(cTrans* ctx, u32 first) override {
+        // The draw reads from the batch's first primitive.
+        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[first];
+        bindStream(ctx, 0, mUnit.mpModel->getVertexBuffer(0), record.mVertexOffset[0], record.mStride[0]);
+    }
+
+    uModelEdge& mUnit;
+    u32 mDepthKey;  // of the draw position, without the priority bias
+    u32 mTechnique = 0;
+    rTexture* mpNoise = nullptr;
+};
 
 uModelEdge::uModelEdge() { setEdgePartsAll(true); }
 
@@ -30,6 +85,42 @@ void uModelEdge::registerProperties(ZePropertyList& list) {
     list.add(P("EdgeParts", P::TypeBool, P::FlagAccessor | P::FlagArray, this,
                zePropertyGetter<&U::getEdgePartEntry>, zePropertySetter<&U::setEdgePartEntry>,
                zePropertyCountGetter<&U::getEdgePartNum>));
+}
+
+void uModelEdge::draw(cTrans* ctx) {
+    uModel::draw(ctx);
+    if (mEdgeType == 0 || !mpModel)
+        return;
+    const s32 mask = cullTest(ctx);
+    if (mask < 0)
+        return;
+    ZeVector3 pos;
+    getDrawPos(pos);
+    ctx->setVector(gCvEdgeColor, mEdgeColor);
+    if (mEdgeType == 1 || mEdgeType == 2) {
+        const f32 width = mEdgeType == 1 ? mEdgeWidth * 0.01f : mEdgeWidth;
+        ctx->setVector(gCvEdgeFactor, ZeVector4(mEdgeFactor.x, mEdgeFactor.y, 1.0f, width));
+    }
+    drawEdge(ctx, pos, mask);
+}
+
+s32 uModelEdge::drawEdge(cTrans* ctx, const ZeVector3& pos, s32 mask) {
+    if (!mpModel || mJointNum == 0 || (ctx->getBlock().mFlags & 0xFF) != kMainPass)
+        return 0;
+    const s32 depth = getViewDepth(ctx, pos);
+    EdgePass pass(*this, getDepthKey(depth));
+    pass.mLodMask = getLod(depth);
+    if (sShader* shader = sShader::spInstance) {
+        pass.mTechnique = shader->getTechnique("tCvMaterialEdge");
+        pass.mpNoise = shader->getSysTexture(kNoiseTexture);
+    }
+    cTrans::Block& block = ctx->getBlock();
+    block.mDrawState = kEdgeDepth;
+    block.mBlend = getBlendCode();
+    bindStream(ctx, 0, nullptr, 0, 0);
+    bindStream(ctx, 1, nullptr, 0, 0);
+    drawLoop(ctx, mask, pass);
+    return 0;
 }
 
 u32 uModelEdge::getBlendCode() const {

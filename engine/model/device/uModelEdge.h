@@ -13,6 +13,11 @@ public:
 
     /// Groups "EdgeInfo" and "EdgeParts".
     void registerProperties(ZePropertyList& list) override;
+    /// The model unit's draw, then with an edge type the edge colour and factor and the edge pass.
+    void draw(cTrans* ctx) override;
+    /// The outline of the edge parts in the main pass of a jointed model: the faces the colour path culls,
+    /// with the edge technique and blend. Returns 0.
+    s32 drawEdge(cTrans* ctx, const ZeVector3& pos, s32 mask);
 
     /// (SrcBlend + 1) in bits 0-4, (BlendOp + 1) in bits 5-7, ((DstBlend + 1) | 0x2A200) from bit 8.
     u32 getBlendCode() const;
@@ -38,6 +43,8 @@ public:
     f32 mEdgeWidth = 0.5f;
 
 private:
+    struct EdgePass;
+
     static void edgePartsEvent(ZeObject* owner, u32 on);
     bool getEdgePartEntry(u32 part) const { return isEdgePart(part); }
     void setEdgePartEntry(bool on, u32 part) { setEdgePart(part, on); }

@@ -41,11 +41,6 @@ constexpr u8 kDrawsReceiver = 4;  // the draw-pass byte's shadow-receiver pass
 constexpr u32 kZPassDepth = 0x27D042A3;
 constexpr u32 kZPassTranslucentDepth = 0x241003A3;
 
-bool isTranslucent(const cMaterial& material) { return material.getTransparency() < 1.0f; }
-
-/// The skin digit of a primitive's pipeline: the material's, or 6 for vertices from the stream-out cache.
-u32 skinDigit(const cMaterial& material, bool cached) { return cached ? 6 : material.getSkin(); }
-
 ZeAabb emptyBox() {
     return ZeAabb(ZeVector3(kLargest, kLargest, kLargest), ZeVector3(-kLargest, -kLargest, -kLargest));
 }
@@ -60,10 +55,19 @@ f32 floatParameter(const cTrans* ctx, u32 parameter) {
 
 }  // namespace
 
+bool uModel::PrimitivePass::isTranslucent(const cMaterial& material) {
+    return material.getTransparency() < 1.0f;
+}
+
+u32 uModel::PrimitivePass::skinDigit(const cMaterial& material, bool cached) {
+    return cached ? 6 : material.getSkin();
+}
+
 struct uModel::ColourPass final : PrimitivePass {
     ColourPass(uModel& unit, u32 drawKey) : mUnit(unit), mDrawKey(drawKey) {
         mBatchMask = 0x8B;
-        mIsColour = true;
+        mIsDrawDecl = true;
+        mIsStream1 = true;
     }
     bool takes(const cMaterial& material, u32) const override { return !(material.getType() & 16); }
     void prepare(cTrans* ctx, u32 primitive) override {
@@ -86,7 +90,7 @@ struct uModel::ColourPass final : PrimitivePass {
         if (mUnit.mJointNum == 0)
             mUnit.growBatchBox(mBox, primitive);
     }
-    void beforeFlush(cTrans* ctx) override {
+    void beforeFlush(cTrans* ctx, u32) override {
         // Models without joints light each batch over its world box.
         if (mUnit.mJointNum == 0 && sLight::spInstance)
             sLight::spInstance->applyLightsToBox(ctx, mBox, mUnit.mLightGroup);
@@ -170,6 +174,9 @@ void uModel::draw(cTrans* ctx) {
     case PassMain:
         drawZPrepass(ctx, pos, mask);
         drawPrimitives(ctx, pos, mask, -1);
+#if ZE_DX10
+        drawFur(ctx, pos, mask);
+#endif
         break;
     case PassReflection:
     case PassEnvMapFace:
@@ -515,7 +522,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
     auto flush = [&] {
         if (first < 0)
             return;
-        pass.beforeFlush(ctx);
+        pass.beforeFlush(ctx, u32(first));
         const rModel::Primitive& a = primitives[first];
         const rModel::Primitive& b = primitives[last];
         pass.drawBatch(ctx, a.mFirstIndex, b.mFirstIndex + b.mIndexNum - a.mFirstIndex, a.mBaseVertex,
@@ -526,12 +533,9 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         const rModel::Primitive& primitive = primitives[p];
         const u32 lodMask =
             byParts ? (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : 0xFF) : pass.mLodMask;
+        if (!takesPrimitive(ctx, p, mask, pass, lodMask))
+            continue;
         cMaterial* unitMaterial = getMaterial(primitive.mMaterial);
-        if (!(primitive.mLodMask & lodMask) || !isPartsDisp(primitive.mPart) || !primitive.mEnable ||
-            !unitMaterial || !pass.takes(*unitMaterial, primitive.mFlags))
-            continue;
-        if ((jointed ? cullPrimitive(ctx, p, mask) : cullPrimitiveRigid(ctx, p, mask)) < 0)
-            continue;
         const bool cached = isStreamOutValid(p);
         const bool joins = first >= 0 && s64(p) == last + 1 &&
                            (primitive.mBatch & pass.mBatchMask) == pass.mBatchMask && cached == batchCached &&
@@ -546,7 +550,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
             material = primitive.mMaterial;
             materialCached = cached;
             const u32 decl =
-                cached ? kStreamOutDecl : (pass.mIsColour ? primitive.mDrawDecl : primitive.mStreamOutDecl);
+                cached ? kStreamOutDecl : (pass.mIsDrawDecl ? primitive.mDrawDecl : primitive.mStreamOutDecl);
             if (shader)
                 ctx->setVertexDecl(shader->getDecl(decl));
             pass.bind(ctx, *unitMaterial, cached);
@@ -556,7 +560,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
             shader->setObjectTable(*ctx, mShaderSlot[palette]);
         }
         bindStream(ctx, 0, mpModel->getVertexBuffer(0), primitive.mVertexOffset[0], primitive.mStride[0]);
-        if (pass.mIsColour)
+        if (pass.mIsStream1)
             bindStream(ctx, 1, mpModel->getVertexBuffer(1), primitive.mVertexOffset[1], primitive.mStride[1]);
         if (cached && shader) {
             const s64 base = s64(primitive.mBaseVertex) + primitive.mFirstVertex;
@@ -572,6 +576,16 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         batchCached = cached;
     }
     flush();
+}
+
+bool uModel::takesPrimitive(const cTrans* ctx, u32 p, s32 mask, const PrimitivePass& pass,
+                            u32 lodMask) const {
+    const rModel::Primitive& primitive = mpModel->getPrimitives()[p];
+    const cMaterial* material = getMaterial(primitive.mMaterial);
+    if (!(primitive.mLodMask & lodMask) || !isPartsDisp(primitive.mPart) || !primitive.mEnable || !material ||
+        !pass.takes(*material, primitive.mFlags) || !pass.takesPart(primitive.mPart))
+        return false;
+    return (mJointNum > 0 ? cullPrimitive(ctx, p, mask) : cullPrimitiveRigid(ctx, p, mask)) >= 0;
 }
 
 void uModel::bindStream(cTrans* ctx, u32 index, cTrans::VertexBuffer* buffer, u32 offset, u32 stride) {

@@ -47,7 +47,7 @@ void uModelSky::updateWorldMatrix() {
         getMaterial(i)->setSolidPriority(kSkyPriority);
 }
 
-void uModelSky::applyMaterial(cTrans* context, const cMaterial* material) const {
+void uModelSky::applyMaterial(cTrans* context, cMaterial* material) {
     material->apply(context, 0);
     auto isEncoded = [](const rTexture* map) {
         return map && map->getTexture() && map->getTexture()->getEncode() == 2;

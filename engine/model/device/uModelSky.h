@@ -23,7 +23,7 @@ public:
     void updateWorldMatrix() override;
     /// The material applied; then the sky technique with a variant by the base maps' encodings, the
     /// blend, the base maps, their light-map scales and the blend factor.
-    void applyMaterial(cTrans* context, const cMaterial* material) const;
+    void applyMaterial(cTrans* context, cMaterial* material) override;
 
     rTexture* getBaseMap(u32 index) const { return index < kBaseMapNum ? mpBaseMap[index] : nullptr; }
     /// Release the old texture, reference the new one.

@@ -2,8 +2,12 @@
 #include "ShaderTestPackage.h"
 #include "ZeShapes.h"
 #include "cMaterial.h"
+#include "cTransTexture.h"
+#include "rFurTable.h"
 #include "rShader.h"
+#include "sRender.h"
 #include "sShaderNames.h"
+#include "uModelEdge.h"
 
 #include <memory>
 #include <vector>
@@ -59,6 +63,8 @@ struct DrawnRange {
 struct DrawnItem {
     DrawnRange mRange;
     u32 mKey, mBlend, mDrawState;
+    u32 mStream0Offset;
+    bool operator==(const DrawnItem&) const = default;
 };
 
 const DrawnRange kBatch{0, 8, 0};    // primitives 0 and 1
@@ -80,6 +86,12 @@ protected:
             shadertest::technique("tCvMaterialShadowReceiver", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         writer.mTechniques.push_back(
             shadertest::technique("tCvMaterialVelocity", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        writer.mTechniques.push_back(
+            shadertest::technique("tCvMaterialFur", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        writer.mTechniques.push_back(
+            shadertest::technique("tCvMaterialEdge", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        writer.mTechniques.push_back(
+            shadertest::technique("tCvFilterI2GFur", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         std::vector<u8> bytes = shadertest::bytes(writer);
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
         mpPackage = new rShader();
@@ -108,7 +120,8 @@ protected:
             items.push_back({{record->mStartIndex, record->mTopologyCount >> 8, record->mBaseVertex},
                              item.mKey,
                              header->mBlend,
-                             header->mDrawState});
+                             header->mDrawState,
+                             header->mpStream ? header->mpStream->mSource[0].mOffset : ~0u});
         }
         return items;
     }
@@ -363,5 +376,327 @@ TEST_F(ModelPathTest, velocityDrawsStretchAndRestoreTheFactor) {
         }
         EXPECT_EQ(ranges, c.ranges) << c.what;
         EXPECT_EQ(mTrans.getSlot(gCvVelocityFactor), factor) << c.what << ": the factor is put back";
+    }
+}
+
+namespace {
+
+/// The path model with bound boxes on joint 0 for its fur parts 0 and 1: primitive 0's spans (±16, ±16),
+/// primitive 1's (8 to 24, ±8).
+ModelDesc furModel() {
+    ModelDesc d = pathModel();
+    for (u32 p = 0; p < 2; ++p) {
+        cModelData::Bound bound = {};
+        for (u32 axis = 0; axis < 3; ++axis)
+            bound.mObb[axis][axis] = 1.0f;
+        bound.mObb[3][0] = p == 0 ? 0.0f : 16.0f;
+        bound.mObb[3][3] = 1.0f;
+        bound.mExtent[0] = bound.mExtent[1] = p == 0 ? 16.0f : 8.0f;
+        bound.mSphere[3] = 40.0f;
+        d.mBounds.push_back(bound);
+        d.mPrimitives[p].mBoundNum = 1;
+    }
+    return d;
+}
+
+/// What one fur draw recorded, in order: targets (sample count, 0 for a colour view), clears, indexed
+/// draws and instanced draws with their codes.
+struct FurItem {
+    u32 mType;
+    u32 mValue;  // target: its sample count or 0 for a colour view; draws: the vertex or index count
+    u32 mInstances;
+    u32 mBlend, mDrawState;
+    bool operator==(const FurItem&) const = default;
+};
+
+class ModelFurTest : public ModelPathTest {
+protected:
+    void SetUp() override {
+        ModelPathTest::SetUp();
+        mpFurModel = loadModel("model\\fur", furModel());
+        ASSERT_NE(mpFurModel, nullptr);
+        auto* table = zeCast<rFurTable>(mpShader->getFurTable());
+        ASSERT_NE(table, nullptr);
+        mpEntry = new rFurTable::FurTable();
+        mpEntry->mModelName.set("fur");
+        mpEntry->setFurPart(true, 0);
+        mpEntry->setFurPart(true, 1);
+        table->getTables().add(mpEntry);
+        mpShader->setFurQuality(1);
+        using E = cTrans::Element;
+        mpScene = new cTrans::Texture(640, 480, 1, 28, E::FlagRenderTarget, 0);
+        mpDepth = new cTrans::Texture(640, 480, 1, 28, E::FlagRenderTarget, 0);
+        // Clip (x / 8, y / 8, 0, -z): a point at z = -8 maps (±16, ±16) to pixels (240 to 400, 180 to 300).
+        cTrans::Block& block = mTrans.getBlock();
+        block.mView = ZeMatrix::identity();
+        block.mViewProj = ZeMatrix::identity();
+        block.mViewProj.m[0][0] = block.mViewProj.m[1][1] = 0.125f;
+        block.mViewProj.m[2][2] = block.mViewProj.m[3][3] = 0.0f;
+        block.mViewProj.m[2][3] = -1.0f;
+        block.mViewportRect = {0, 0, 640, 480};
+        block.mpSceneTexture = mpScene;
+        block.mpSceneDepth = mpDepth;
+    }
+    void TearDown() override {
+        mTrans.getBlock().mpSceneTexture = nullptr;
+        mTrans.getBlock().mpSceneDepth = nullptr;
+        sRender::spInstance->releaseElement(mpScene);
+        sRender::spInstance->releaseElement(mpDepth);
+        if (mpFurModel)
+            mpFurModel->release();
+        ModelPathTest::TearDown();
+    }
+    void setSamples(u32 samples) {
+        cTrans::Block& block = mTrans.getBlock();
+        block.mFlags = (block.mFlags & ~(0xFu << 13)) | samples << 13;
+    }
+    /// Draws the fur of a unit at `pos`; the items it recorded.
+    std::vector<FurItem> drawFur(const ZeVector3& pos, cTrans::Rect* clear = nullptr) {
+        uModel unit;
+        unit.setModel(mpFurModel);
+        unit.setPos(pos);
+        unit.updateLocalMatrix();
+        unit.updateWorldMatrix();
+        const u32 before = mTrans.getTagNum();
+        unit.drawFur(&mTrans, unit.getWorldMatrix(-1)->translation(), 0);
+        std::vector<FurItem> items;
+        for (u32 i = before; i < mTrans.getTagNum(); ++i) {
+            const cTrans::Item& item = mTrans.getItems()[i];
+            EXPECT_EQ(item.mKey & 0xFFFFFF, 0x600000u | uModel::getDepthKey(8) | 0xFF) << "fur depth key";
+            const void* record = mTrans.getRecord(item);
+            const u32 type = *static_cast<const u32*>(record);
+            if (type == cTrans::CommandRenderTarget) {
+                const auto* target = static_cast<const cTrans::TargetRecord*>(record);
+                items.push_back({type, target->mViewNum ? 0 : target->mSampleCount, 0, 0, 0});
+            } else if (type == cTrans::CommandClear) {
+                const auto* record2 = static_cast<const cTrans::ClearRecord*>(record);
+                if (clear)
+                    *clear = record2->mRect;
+                items.push_back({type, record2->mFlags, 0, 0, 0});
+            } else if (type == cTrans::CommandDrawIndexed) {
+                const auto* draw = static_cast<const cTrans::DrawRecord*>(record);
+                items.push_back(
+                    {type, draw->mTopologyCount >> 8, 0, draw->mBlend, draw->mDrawState & ~0x10000000u});
+            } else if (type == cTrans::CommandDrawInstanced) {
+                const auto* draw = static_cast<const cTrans::DrawInstancedRecord*>(record);
+                EXPECT_EQ(draw->mTopologyCount & 0xFF, u32(cTrans::TopologyPoints));
+                items.push_back({type, draw->mTopologyCount >> 8, draw->mInstanceNum, draw->mBlend,
+                                 draw->mDrawState & ~0x10000000u});
+            } else {
+                items.push_back({type, 0, 0, 0, 0});
+            }
+        }
+        return items;
+    }
+
+    rModel* mpFurModel = nullptr;
+    rFurTable::FurTable* mpEntry = nullptr;
+    cTrans::Texture* mpScene = nullptr;
+    cTrans::Texture* mpDepth = nullptr;
+};
+
+constexpr u32 kTarget = cTrans::CommandRenderTarget;
+constexpr u32 kClear = cTrans::CommandClear;
+constexpr u32 kIndexed = cTrans::CommandDrawIndexed;
+constexpr u32 kInstanced = cTrans::CommandDrawInstanced;
+
+}  // namespace
+
+TEST_F(ModelFurTest, furDrawsTheTextureStrandsOverTheClippedRectangleAndTheDepth) {
+    struct Case {
+        const char* what;
+        ZeVector3 pos;
+        u32 samples;
+        cTrans::Rect rect;
+    };
+    const Case cases[] = {
+        {"on screen", {0, 0, -8}, 1, {240, 180, 440, 300}},
+        {"partly off screen", {60, 0, -8}, 1, {540, 180, 640, 300}},
+        {"multisampled", {0, 0, -8}, 4, {240, 180, 440, 300}},
+    };
+    for (const Case& c : cases) {
+        setSamples(c.samples);
+        cTrans::Rect clear;
+        const std::vector<FurItem> items = drawFur(c.pos, &clear);
+        EXPECT_EQ(clear, c.rect) << c.what;
+        const u32 columns = u32(c.rect.x1 - c.rect.x0), rows = u32(c.rect.y1 - c.rect.y0);
+        const bool ms = c.samples != 1;
+        std::vector<FurItem> expected = {
+            {kTarget, 0, 0, 0, 0},
+            {kClear, cTrans::ClearColour, 0, 0, 0},
+            {kIndexed, 8, 0, 0x01220122, 0x07D00423},
+            {kTarget, c.samples, 0, 0, 0},
+            {kInstanced, columns, rows, 0x02A20625, 0x07C80421u + (ms ? 0x20000000u : 0u)},
+            {kInstanced, columns, rows, 0x02A20625, 0x07C80421u + (ms ? 0x20000000u : 0u)},
+        };
+        if (ms)
+            expected.push_back({kTarget, 0, 0, 0, 0});
+        expected.push_back({kIndexed, 8, 0, 0x01220122, 0x04100423u + (ms ? 0x03C00000u : 0u)});
+        if (ms)
+            expected.push_back({kTarget, c.samples, 0, 0, 0});
+        EXPECT_EQ(items, expected) << c.what;
+    }
+}
+
+TEST_F(ModelFurTest, furIsLeftOutWithoutItsSettingEntryDepthOrVisibleBoxes) {
+    struct Case {
+        const char* what;
+        u32 quality;
+        const char* name;
+        bool depth;
+        ZeVector3 pos;
+    };
+    const Case cases[] = {
+        {"FurQuality 0", 0, "fur", true, {0, 0, -8}},     {"FurQuality 2", 2, "fur", true, {0, 0, -8}},
+        {"no entry", 1, "other", true, {0, 0, -8}},       {"no depth texture", 1, "fur", false, {0, 0, -8}},
+        {"behind the camera", 1, "fur", true, {0, 0, 8}}, {"wholly off screen", 1, "fur", true, {200, 0, -8}},
+    };
+    for (const Case& c : cases) {
+        mpShader->setFurQuality(c.quality);
+        mpEntry->mModelName.set(c.name);
+        mTrans.getBlock().mpSceneDepth = c.depth ? mpDepth : nullptr;
+        EXPECT_TRUE(drawFur(c.pos).empty()) << c.what;
+    }
+}
+
+namespace {
+
+constexpr u32 kEdgeDepth = 0x27D812A5;
+
+/// The path model with primitive 1's vertices 64 bytes into the vertex data and sort offset 3 on the
+/// first two primitives.
+ModelDesc edgeModel() {
+    ModelDesc d = pathModel();
+    d.mPrimitives[1].mVertexOffset[0] = 64;
+    d.mPrimitives[0].mSortOffset = d.mPrimitives[1].mSortOffset = 3;
+    return d;
+}
+
+class ModelEdgeTest : public ModelPathTest {
+protected:
+    void SetUp() override {
+        ModelPathTest::SetUp();
+        mpEdgeModel = loadModel("model\\edge", edgeModel());
+        ASSERT_NE(mpEdgeModel, nullptr);
+        mTrans.getBlock().mView = ZeMatrix::identity();
+    }
+    void TearDown() override {
+        if (mpEdgeModel)
+            mpEdgeModel->release();
+        ModelPathTest::TearDown();
+    }
+    /// Draws a unit of the edge model in a pass kind; every draw it recorded.
+    std::vector<DrawnItem> drawUnit(uModel& unit, u32 kind) {
+        if (unit.getModel() != mpEdgeModel)
+            unit.setModel(mpEdgeModel);
+        unit.getRenderInfo().setVFCullLevel(0);
+        unit.getRenderInfo().mRenderMode = 0;  // no depth pre-pass
+        unit.setPartsDisp(3, false);
+        unit.setPos({0, 0, -100});
+        unit.updateLocalMatrix();
+        unit.updateWorldMatrix();
+        mTrans.resetScene(2, 0);
+        mTrans.getBlock().mDepthScale = 1.0f;
+        mTrans.getBlock().mView = ZeMatrix::identity();
+        setPassKind(kind);
+        const u32 before = mTrans.getTagNum();
+        unit.draw(&mTrans);
+        return drawnItems(before);
+    }
+    static std::vector<DrawnItem> edgeDraws(const std::vector<DrawnItem>& items) {
+        std::vector<DrawnItem> edges;
+        for (const DrawnItem& item : items) {
+            if ((item.mDrawState & ~0x10000000u) == kEdgeDepth)
+                edges.push_back(item);
+        }
+        return edges;
+    }
+
+    rModel* mpEdgeModel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ModelEdgeTest, edgesFollowTheColourDrawsOfTheirPartsInTheMainPassOnly) {
+    uModel plain;
+    const std::vector<DrawnItem> colour = drawUnit(plain, 1);
+    ASSERT_EQ(colour.size(), 2u);
+    {
+        uModelEdge none;
+        none.mEdgeType = 0;
+        EXPECT_EQ(drawUnit(none, 1), colour) << "edge type 0 draws like the model unit";
+    }
+    struct Case {
+        const char* what;
+        u32 kind;
+        std::vector<u32> parts;  // edge parts; all when empty
+        bool hidePartZero;
+        std::vector<DrawnRange> edges;
+    };
+    const Case cases[] = {
+        {"every part", 1, {}, false, {kBatch, kSingle}},
+        {"AllOff", 1, {999}, false, {}},
+        {"part 5 alone", 1, {5}, false, {kSingle}},
+        {"part 0 alone", 1, {0}, false, {{0, 4, 0}}},
+        {"part 0 alone while hidden", 1, {0}, true, {}},
+        {"reflection", 2, {}, false, {}},
+        {"shadow receiver", 4, {}, false, {}},
+        {"shadow caster", 8, {}, false, {}},
+        {"environment face", 16, {}, false, {}},
+        {"velocity", 32, {}, false, {}},
+        {"shadow block", 128, {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        uModelEdge unit;
+        if (!c.parts.empty()) {
+            ZePropertyList list;
+            unit.registerProperties(list);
+            list.find("AllOff")->callEvent();
+            for (u32 part : c.parts)
+                unit.setEdgePart(part, true);
+        }
+        unit.setSrcBlend(1);
+        unit.setDstBlend(1);
+        unit.setBlendOp(0);
+        if (c.hidePartZero)
+            unit.setPartsDisp(0, false);
+        std::vector<DrawnRange> edges;
+        for (const DrawnItem& item : edgeDraws(drawUnit(unit, c.kind))) {
+            edges.push_back(item.mRange);
+            EXPECT_EQ(item.mBlend, 0x02A20222u) << c.what;
+            EXPECT_EQ(item.mStream0Offset, 0u)
+                << c.what << ": the draw reads from the batch's first primitive";
+        }
+        EXPECT_EQ(edges, c.edges) << c.what;
+    }
+}
+
+TEST_F(ModelEdgeTest, edgeSortKeysFollowTheMaterialCases) {
+    const u32 key = uModel::getDepthKey(100);
+    struct Case {
+        const char* what;
+        u32 type;
+        f32 transparency;
+        u32 category, value;
+    };
+    const Case cases[] = {
+        {"translucent Type 1", 1, 0.5f, 6, key + 2},    {"translucent Type 2", 2, 0.5f, 6, key + 2 * 3 + 3},
+        {"opaque Type 8", 8, 1.0f, 6, key + 2 * 3 + 1}, {"opaque Type 2", 2, 1.0f, 3, 5 + 0xFFFBF},
+        {"opaque Type 1", 1, 1.0f, 6, key + 2},
+    };
+    for (const Case& c : cases) {
+        uModelEdge unit;
+        unit.mEdgeType = 2;
+        unit.setModel(mpEdgeModel);
+        cMaterial* material = unit.getMaterial(0);
+        material->setType(c.type);
+        material->setTransparency(c.transparency);
+        material->setZThrough(false);
+        material->setSkin(5);
+        unit.getRenderInfo().mPriorityBias = 3;  // edges sort without it
+        const std::vector<DrawnItem> edges = edgeDraws(drawUnit(unit, 1));
+        ASSERT_FALSE(edges.empty()) << c.what;
+        EXPECT_EQ((edges[0].mKey >> 20) & 0xF, c.category) << c.what;
+        EXPECT_EQ(edges[0].mKey & 0xFFFFF, c.value) << c.what;
     }
 }

@@ -210,6 +210,47 @@ TEST_F(VariantTest, clipPlanesFollowTheUnitAndAreRestoredAfterTheDraw) {
     }
 }
 
+TEST_F(VariantTest, clipPlanesHoldDuringTheDrawOfTheirModel) {
+    // Captures the clip parameter and the stream's clip bit when the colour path binds a material.
+    struct ClipProbe : uModelPlaneClip {
+        void applyMaterial(cTrans* context, cMaterial* material) override {
+            uModelPlaneClip::applyMaterial(context, material);
+            const auto* plane = reinterpret_cast<const ZeVector4*>(context->getSlot(gCvClipPlane));
+            mPlanes.push_back(plane ? *plane : ZeVector4(-1.0f, -1.0f, -1.0f, -1.0f));
+            mEnabled.push_back((context->getBlock().mStream.mClip & 1) != 0);
+        }
+        std::vector<ZeVector4> mPlanes;
+        std::vector<bool> mEnabled;
+    };
+    rModel* model = nullptr;
+    writeFile("model\\clip", "mod", buildModel(twoMaterialModel()));
+    model = load<rModel>("model\\clip");
+    ASSERT_NE(model, nullptr);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        ClipProbe clip;
+        clip.setModel(model);
+        clip.getRenderInfo().setVFCullLevel(0);
+        clip.mEnableClip = enabled;
+        clip.setPos(ZeVector3(0, 100, 0));
+        clip.move();
+        mTrans.resetScene(2, 0);
+        mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | 2;  // a colour pass
+        const ZeVector4 before = vector(gCvClipPlane);
+        clip.draw(&mTrans);
+        ASSERT_FALSE(clip.mPlanes.empty());
+        for (u32 i = 0; i < clip.mPlanes.size(); ++i) {
+            EXPECT_EQ(bool(clip.mEnabled[i]), enabled);
+            EXPECT_TRUE(samePlane(clip.mPlanes[i], enabled ? ZeVector4(0, 1, 0, -100) : before));
+        }
+        if (enabled) {
+            EXPECT_TRUE(samePlane(vector(gCvClipPlane), ZeVector4(0, 0, 0, 1)))
+                << "clipping off after the draw";
+        }
+    }
+    model->release();
+}
+
 TEST_F(VariantTest, skyMaterialsTakeTheHighestSolidPriorityAndItsBaseMapsAreHeld) {
     rModel* model = loadModel("stage\\sky", twoMaterialModel());
     ASSERT_NE(model, nullptr);
