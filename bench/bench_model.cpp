@@ -342,8 +342,8 @@ double modelRecordingPerFrame(BenchContext& context, rModel& model, u32 count, u
     return us;
 }
 
-/// The same draws recorded straight: per draw its sort key, technique and pass, declaration, stream and
-/// an indexed draw; per model and pass its index buffer.
+/// The same draws recorded straight: per model and pass its index buffer, technique and declaration (the
+/// model's one material), per draw its sort key, stream and an indexed draw.
 double directRecordingPerFrame(BenchContext& context, rModel& model, u32 count, u32 frames) {
     sShader& shader = *sShader::spInstance;
     const u32 techniques[3] = {shader.getTechnique("tCvMaterialZPass"),
@@ -356,13 +356,13 @@ double directRecordingPerFrame(BenchContext& context, rModel& model, u32 count, 
         for (u32 pass = 0; pass < 3; ++pass) {
             for (u32 u = 0; u < count; ++u) {
                 context.mTrans.setModelIndexBuffer(model.getIndexBuffer());
+                context.mTrans.setTechnique(techniques[pass], 0);
+                context.mTrans.setPass(0);
+                context.mTrans.setVertexDecl(shader.getDecl(primitives[0].mDrawDecl));
                 for (u32 p = 0; p < kDrawPrimitiveNum; ++p) {
                     const rModel::Primitive& primitive = primitives[p];
                     context.mTrans.setKeyPass(pass == 1 ? 5 : 1);
                     context.mTrans.setKeyOrder(u * 16 + p);
-                    context.mTrans.setTechnique(techniques[pass], 0);
-                    context.mTrans.setPass(0);
-                    context.mTrans.setVertexDecl(shader.getDecl(primitive.mDrawDecl));
                     context.mTrans.setModelStream(0, model.getVertexBuffer(0), primitive.mVertexOffset[0],
                                                   primitive.mStride[0]);
                     context.mTrans.drawIndexed(true, cTrans::TopologyTriangleStrip, primitive.mIndexNum,
