@@ -438,8 +438,11 @@ int main() {
     for (u32 count : {100u, 1000u}) {
         const u32 frames = count == 100 ? 200 : 30;
         u32 draws = 0;
-        const double models = modelRecordingPerFrame(context, drawn, count, frames, draws);
-        const double direct = directRecordingPerFrame(context, drawn, count, frames);
+        double models = 1e30, direct = 1e30;
+        for (u32 round = 0; round < kRounds; ++round) {
+            models = std::min(models, modelRecordingPerFrame(context, drawn, count, frames, draws));
+            direct = std::min(direct, directRecordingPerFrame(context, drawn, count, frames));
+        }
         std::printf("%5u models x %u primitives, 3 passes: %9.1f us per frame (%u items); straight draws "
                     "%9.1f us; ratio %.2f\n",
                     count, kDrawPrimitiveNum, models, draws, direct, models / direct);
