@@ -147,5 +147,5 @@ std::vector<PackageSpec> enginePackages() {
                         shapeBlend()};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
-    return {base};
+    return {base, skyPackage()};
 }

@@ -130,6 +130,47 @@ TechniqueSpec streamOut() {
     return spec;
 }
 
+/// The fur parts' passes: 0 the fur texture, 1 their depth pushed out along the normals; drawn with the
+/// drawing declarations.
+TechniqueSpec fur() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialFur";
+    spec.mPassNum = 2;
+    spec.mOptions = {skinOption()};
+    spec.mVertex = skinShaders("Fur.hlsl", "vs_fur", {});
+    for (const ShaderBuild& build : skinShaders("Fur.hlsl", "vs_fur", {"FUR_DEPTH"}))
+        spec.mVertex.push_back(build);
+    spec.mPixel = {shader("Fur.hlsl", "ps_fur_texture", "ps_4_0", {}),
+                   shader("Fur.hlsl", "ps_fur_depth", "ps_4_0", {"FUR_DEPTH"})};
+    spec.mPick = [](u32 pass, u32 pipeline) { return Pick{pass * kSkinNum + pipeline % kSkinNum, pass}; };
+    return spec;
+}
+
+/// The strands over the fur texture: pass 1 walks the rows upward, pass 0 downward.
+TechniqueSpec furStrands() {
+    TechniqueSpec spec;
+    spec.mName = "tCvFilterI2GFur";
+    spec.mPassNum = 2;
+    spec.mVertex = {shader("Fur.hlsl", "vs_strand", "vs_4_0", {}),
+                    shader("Fur.hlsl", "vs_strand", "vs_4_0", {"STRAND_UP"})};
+    spec.mPixel = {shader("Fur.hlsl", "ps_strand", "ps_4_0", {})};
+    spec.mPick = [](u32 pass, u32) { return Pick{pass, 0}; };
+    return spec;
+}
+
+/// The sky: one pipeline, passes 0-3 by which base maps are scaled.
+TechniqueSpec sky() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialSky";
+    spec.mPassNum = 4;
+    spec.mVertex = {shader("Sky.hlsl", "vs_sky", "vs_4_0", {})};
+    for (u32 pass = 0; pass < 4; ++pass)
+        spec.mPixel.push_back(shader("Sky.hlsl", "ps_sky", "ps_4_0",
+                                     {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
+    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
+    return spec;
+}
+
 }  // namespace
 
 std::vector<TechniqueSpec> modelTechniques() {
@@ -138,5 +179,9 @@ std::vector<TechniqueSpec> modelTechniques() {
             zPass(),
             shadowCaster(),
             velocity(),
-            streamOut()};
+            streamOut(),
+            fur(),
+            furStrands()};
 }
+
+PackageSpec skyPackage() { return {"system\\cvshader\\CvMaterialSky", {sky()}}; }

@@ -83,3 +83,5 @@ private:
 std::vector<PackageSpec> enginePackages();
 /// The model techniques of "system\shader10": materials, depth, shadow caster, velocity, stream-out.
 std::vector<TechniqueSpec> modelTechniques();
+/// The stage sky's package "system\cvshader\CvMaterialSky".
+PackageSpec skyPackage();

@@ -63,6 +63,11 @@ bool gCvSimpleLightEnable3 : register(c124);
 float gCvAlphaRef : register(c125);  // alpha test: outputs below it are discarded
 bool gCvThermographEnable : register(c126);  // the game's thermal pass: heat in place of colour
 float gCvLightMapLerps : register(c127);     // the second light map's share
+float4 gCvFurFactor : register(c128);      // per fur pass: maps and shifts, or limit, length, thickness
+float4 gCvFurLightColor : register(c129);  // rgb, specular power
+float4 gCvFurLightDir : register(c130);
+int gCvColumnOfs : register(c131);  // the strands' first column and row
+int gCvRowOfs : register(c132);
 
 // The 24-byte screen vertex (declaration 3).
 struct QuadVertex {

@@ -108,15 +108,21 @@ TEST(ShaderPackageBuilder, refusesSourcesThatDoNotFitTheShaderSystem) {
     }
 }
 
-TEST(ShaderPackageBuilder, theEnginePackageIsTheInstalledOneByteForByte) {
+TEST(ShaderPackageBuilder, theEnginePackagesAreTheInstalledOnesByteForByte) {
     ShaderPackageBuilder builder(windowsPath(HV_ENGINE_SHADERS));
     const std::vector<PackageSpec> packages = enginePackages();
-    ASSERT_EQ(packages.size(), 1u);
-    EXPECT_EQ(packages[0].mPath, "system\\shader10");
-    std::vector<u8> bytes;
-    ASSERT_TRUE(builder.build(packages[0], bytes)) << builder.error();
-    std::ifstream installed(windowsPath(HV_DATA_FOLDER) + "/nativePC/system/shader10.bfx", std::ios::binary);
-    ASSERT_TRUE(installed.good());
-    const std::vector<u8> file{std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(bytes, file);
+    const char* const files[][2] = {
+        {"system\\shader10", "/nativePC/system/shader10.bfx"},
+        {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"}};
+    ASSERT_EQ(packages.size(), 2u);
+    for (u32 i = 0; i < 2; ++i) {
+        EXPECT_EQ(packages[i].mPath, files[i][0]);
+        std::vector<u8> bytes;
+        ASSERT_TRUE(builder.build(packages[i], bytes)) << builder.error();
+        std::ifstream installed(windowsPath(HV_DATA_FOLDER) + files[i][1], std::ios::binary);
+        ASSERT_TRUE(installed.good()) << files[i][1];
+        const std::vector<u8> file{std::istreambuf_iterator<char>(installed),
+                                   std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes, file) << files[i][1];
+    }
 }

@@ -417,3 +417,20 @@ TEST_F(VariantTest, skyMaterialsTakeTheSkyTechniqueWithAVariantByTheBaseMapEncod
     plain->release();
     encoded->release();
 }
+
+TEST_F(ModelUnitTest, theEnginePackagesHoldTheFurAndSkyTechniques) {
+    struct Case {
+        const char* name;
+        u32 passes;
+    };
+    const Case cases[] = {{"tCvMaterialFur", 2}, {"tCvFilterI2GFur", 2}};
+    for (const Case& c : cases) {
+        const u32 index = mpShader->getTechnique(c.name);
+        ASSERT_NE(mpShader->getTechniqueHandle(index), nullptr) << c.name;
+        EXPECT_EQ(mpShader->getTechniqueDesc(index).getPassNum(), c.passes) << c.name;
+    }
+    uModelSky sky;
+    ASSERT_NE(sky.getSkyShader(), nullptr);
+    ASSERT_NE(mpShader->getTechniqueHandle(sky.getSkyTechnique()), nullptr);
+    EXPECT_EQ(mpShader->getTechniqueDesc(sky.getSkyTechnique()).getPassNum(), 4u);
+}
