@@ -68,7 +68,8 @@ StrandOutput vs_strand(float index : POSITION, uint row : SV_InstanceID) {
 #else
     pixel.y += int(row);
 #endif
-    float4 fur = CvSamplerNormalMap_tex.Load(int3(pixel, 0));
+    float2 uv = (float2(pixel) + 0.5) * gCvScreen.zw;
+    float4 fur = CvSamplerNormalMap_tex.SampleLevel(CvSamplerNormalMap, uv, 0);
     StrandOutput output;
     output.colour = 0;
     output.position = float4(-2.0, -2.0, 0.0, 1.0);  // outside the target: no fur here
@@ -77,8 +78,8 @@ StrandOutput vs_strand(float index : POSITION, uint row : SV_InstanceID) {
     float2 direction = fur.rg * 2.0 - 1.0;
     float reach = min(fur.b * gCvFurFactor.z, gCvFurFactor.x);
     float2 tip = float2(pixel) + 0.5 + direction * reach;
-    float depth = CvDepthSampler_tex.Load(int3(pixel, 0)).r;
-    float3 scene = CvSamplerScreenMap_tex.Load(int3(pixel, 0)).rgb;
+    float depth = CvDepthSampler_tex.SampleLevel(CvDepthSampler, uv, 0).r;
+    float3 scene = CvSamplerScreenMap_tex.SampleLevel(CvSamplerScreenMap, uv, 0).rgb;
     float facing = saturate(dot(normalize(float3(direction, 0.5)), gCvFurLightDir.xyz));
     float3 light = gCvFurLightColor.rgb * pow(facing, gCvFurLightColor.w);
     output.colour = float4(scene + light, gCvFurFactor.w * (1.0 - fur.b));
