@@ -378,6 +378,7 @@ s32 uModel::drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     block.mBlend = kReceiverBlend;
     block.mDrawState = kReceiverDepth;
     bindStream(ctx, 0, nullptr, 0, 0);
+    bindStream(ctx, 1, nullptr, 0, 0);
     ShadowReceiverPass pass(*this);
     const s32 depth = getViewDepth(ctx, pos);
     if (mJointNum > 0)

@@ -314,6 +314,7 @@ TEST_F(ModelPathTest, shadowReceiversDrawTheirGroupWithTheShadowColour) {
         mTrans.setFloat(CvShadowType, 1.0f);
         mTrans.setVector(CvShadowColorCaster, ZeVector4(0.25f, 0.5f, 0.75f, 0.8f));
         setPassKind(4);
+        mTrans.setModelStream(1, mpModel->getVertexBuffer(0), 0, 32);
         const u32 before = mTrans.getTagNum();
         unit.draw(&mTrans);
         const std::vector<DrawnItem> items = drawnItems(before);
@@ -322,6 +323,7 @@ TEST_F(ModelPathTest, shadowReceiversDrawTheirGroupWithTheShadowColour) {
             continue;
         }
         ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(mTrans.getBlock().mStream.mSource[1].mpBuffer, nullptr) << "stream 1 unbound";
         for (const DrawnItem& item : items) {
             // Translucent Type 1 with ZThrough (a new material's): category 8 from the biased depth key + 2.
             EXPECT_EQ((item.mKey >> 20) & 0xF, 8u);
