@@ -98,6 +98,28 @@ protected:
         staging->Release();
         return bytes;
     }
+    /// The bytes of a buffer, read through a staging copy.
+    std::vector<u8> readBack(ID3D10Buffer* buffer) {
+        std::vector<u8> bytes;
+        D3D10_BUFFER_DESC desc = {};
+        buffer->GetDesc(&desc);
+        desc.Usage = D3D10_USAGE_STAGING;
+        desc.BindFlags = 0;
+        desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+        desc.MiscFlags = 0;
+        ID3D10Buffer* staging = nullptr;
+        EXPECT_EQ(device()->CreateBuffer(&desc, nullptr, &staging), S_OK);
+        if (!staging)
+            return bytes;
+        device()->CopyResource(staging, buffer);
+        void* data = nullptr;
+        EXPECT_EQ(staging->Map(D3D10_MAP_READ, 0, &data), S_OK);
+        if (data)
+            bytes.assign(static_cast<const u8*>(data), static_cast<const u8*>(data) + desc.ByteWidth);
+        staging->Unmap();
+        staging->Release();
+        return bytes;
+    }
     /// One frame of the renderer: start, build, end.
     void frame() {
         mpRender->beginFrame();

@@ -11,25 +11,6 @@ protected:
         RenderTest::SetUp();
         create(640, 480);
     }
-    std::vector<u8> readBuffer(ID3D10Buffer* buffer, u32 size) {
-        D3D10_BUFFER_DESC desc = {};
-        desc.ByteWidth = size;
-        desc.Usage = D3D10_USAGE_STAGING;
-        desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
-        ID3D10Buffer* staging = nullptr;
-        EXPECT_EQ(device()->CreateBuffer(&desc, nullptr, &staging), S_OK);
-        std::vector<u8> bytes(size);
-        if (!staging)
-            return bytes;
-        device()->CopyResource(staging, buffer);
-        void* data = nullptr;
-        EXPECT_EQ(staging->Map(D3D10_MAP_READ, 0, &data), S_OK);
-        if (data)
-            std::memcpy(bytes.data(), data, size);
-        staging->Unmap();
-        staging->Release();
-        return bytes;
-    }
 };
 
 }  // namespace
@@ -52,7 +33,7 @@ TEST_F(BufferTest, aManagedVertexBufferCopiesItsStagingDataOnUnlock) {
     EXPECT_EQ(buffer->getData(), nullptr);
     buffer->unlock();
     EXPECT_EQ(buffer->getFlags(), u32(E::FlagManaged)) << "a second unlock does nothing";
-    EXPECT_EQ(readBuffer(buffer->getBuffer(), 64), bytes);
+    EXPECT_EQ(readBack(buffer->getBuffer()), bytes);
     mpRender->releaseElement(buffer);
 }
 
@@ -67,7 +48,7 @@ TEST_F(BufferTest, indexBuffersLockWithDiscardOrThroughTheirStagingCopy) {
         for (u16 i = 0; i < 16; ++i)
             data[i] = u16(1000 + i);
         buffer->unlock();
-        const std::vector<u8> bytes = readBuffer(buffer->getBuffer(), 32);
+        const std::vector<u8> bytes = readBack(buffer->getBuffer());
         u16 first = 0, last = 0;
         std::memcpy(&first, bytes.data(), 2);
         std::memcpy(&last, bytes.data() + 30, 2);

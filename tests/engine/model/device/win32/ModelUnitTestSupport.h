@@ -32,6 +32,23 @@ inline cModelData::Joint modelJoint(u8 no, u8 parent, u8 symmetry, const ZeVecto
     return j;
 }
 
+/// Joint 1 `height` above joint 0 in the pose, both bound at the origin, and one palette of the two.
+inline void addJointPair(ModelDesc& d, f32 height) {
+    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
+                 modelJoint(1, 0, 0xFF, {0, height, 0}, 1.0f, 1.0f)};
+    for (u32 j = 0; j < 2; ++j) {
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, ZeVector3(0.0f, height * f32(j), 0.0f), 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j] = u8(j);
+    }
+    cModelData::Palette palette = {};
+    palette.mJointNum = 2;
+    palette.mJoint[1] = 1;
+    d.mPalettes.push_back(palette);
+}
+
 /// One palette over every joint in array order, one material of `technique` and one primitive of four
 /// vertices: what a jointed test model needs besides its joints.
 inline void addPaletteAndPrimitive(ModelDesc& d, u32 technique) {

@@ -19,19 +19,7 @@ namespace {
 /// 5 does not batch; 6 is disabled.
 ModelDesc pathModel() {
     ModelDesc d;
-    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
-                 modelJoint(1, 0, 0xFF, {0, 5, 0}, 1.0f, 1.0f)};
-    for (u32 j = 0; j < 2; ++j) {
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, ZeVector3(0.0f, 5.0f * f32(j), 0.0f), 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    cModelData::Palette palette = {};
-    palette.mJointNum = 2;
-    palette.mJoint[1] = 1;
-    d.mPalettes.push_back(palette);
+    addJointPair(d, 5.0f);
     const u32 technique = sShader::hashName("tCvMaterialStandard");
     d.mMaterials = {modelMaterial(technique, 0, 0), modelMaterial(technique, 0, 0)};
     d.mMaterials[1].mFlags |= 1u << 2;  // kind 1: Type 16

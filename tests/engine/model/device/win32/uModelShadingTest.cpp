@@ -1,11 +1,13 @@
 #include "ModelUnitTestSupport.h"
 #include "cMaterialStandard.h"
+#include "cTransBuffer.h"
 #include "sCamera.h"
 #include "sShaderNames.h"
 #include "sUnit.h"
 #include "uCamera.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -249,4 +251,100 @@ TEST_F(ModelShadingTest, theThermalSwitchTurnsTheColourIntoHeat) {
     unit->mIsHot = true;
     // Facing the viewer: the hot end, 1 (shown doubled, so white).
     expectColour(pixel(show(), 0.0f, 0.0f), {255, 255, 255}, "heat");
+}
+
+namespace {
+
+void putHalf2(std::vector<u8>& bytes, bool u, bool v) {
+    const u16 uv[2] = {u ? kHalfOne : kHalfZero, v ? kHalfOne : kHalfZero};
+    put(bytes, uv, sizeof(uv));
+}
+
+/// A quad of vertex kind 0 on two joints: its lower corners on joint 0 at the origin, its upper corners on
+/// joint 1, which the model's pose lifts by 0.5 (the bind pose has it at the origin too). Positions are
+/// quantised against the box from (-0.5, -0.5, 0) to (0.5, 0.5, 0).
+ModelDesc jointedQuadModel() {
+    ModelDesc d;
+    addJointPair(d, 0.5f);
+    d.mTextures = {"texture\\base"};
+    cModelData::Material material = modelMaterial(sShader::hashName("tCvMaterialStandard"), 0, 0, {1});
+    material.mBaseMapAlpha = 1.0f;
+    material.mFresnelFactor = 0.0f;
+    d.mMaterials = {material};
+    d.mPrimitives = {modelPrimitive(0, 0, 0, 4, 0, 3, 1)};
+    cModelData::Bound bound = {};
+    const f32 sphere[4] = {0.0f, 0.0f, 0.0f, 2.0f};
+    std::memcpy(bound.mSphere, sphere, sizeof(sphere));
+    d.mBounds = {bound};
+    const f32 corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (const auto& corner : corners) {
+        const s16 position[4] = {s16(corner[0] < 0 ? 0 : 32767), s16(corner[1] < 0 ? 0 : 32767), 0, 32767};
+        put(d.mVertex[0], position, sizeof(position));
+        const u8 joints[4] = {u8(corner[1] < 0 ? 0 : 1), 0, 0, 0}, weights[4] = {255, 0, 0, 0};
+        const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
+        for (const u8* bytes : {joints, weights, normal, tangent})
+            put(d.mVertex[0], bytes, 4);
+        putHalf2(d.mVertex[0], corner[0] > 0, corner[1] < 0);
+        putHalf2(d.mVertex[0], false, false);
+    }
+    d.mIndices = {0, 1, 2, 3};
+    d.mVertexNum = 4;
+    d.mSphere[3] = 2.0f;
+    const f32 lo[3] = {-0.5f, -0.5f, 0.0f}, hi[3] = {0.5f, 0.5f, 0.0f};
+    std::memcpy(d.mBoxMin, lo, sizeof(lo));
+    std::memcpy(d.mBoxMax, hi, sizeof(hi));
+    return d;
+}
+
+}  // namespace
+
+TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamOutCache) {
+    writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
+    rModel* model = loadModel("model\\jointed", jointedQuadModel());
+    ASSERT_NE(model, nullptr);
+    mModels.push_back(model);
+    auto* unit = new LitModel();
+    unit->setModel(model);
+    unit->setAmbient(1.0f);
+    mpUnits->addUnit(10, unit);
+
+    // Drawn from its own vertices: the upper edge lifted to y = 1 by joint 1.
+    std::vector<u8> picture = show();
+    ASSERT_FALSE(unit->isStreamOutValid(0));
+    expectColour(pixel(picture, 0.0f, 0.75f), {200, 100, 50}, "the lifted half");
+    expectColour(pixel(picture, 0.0f, -0.75f), kClear, "below the quad");
+
+    // Drawn three times in the frame before: the world update caches it, the frame streams it out and
+    // every pass reads the cache.
+    auto context = std::make_unique<cTrans>();
+    for (u32 i = 0; i < 3; ++i)
+        unit->countDraw(context.get(), 1);
+    mpRender->beginFrame();
+    mpUnits->move();
+    ASSERT_TRUE(unit->isStreamOutValid(0));
+    mpRender->move();
+    mpRender->endFrame();
+    picture = shownFrame();
+    expectColour(pixel(picture, 0.0f, 0.75f), {200, 100, 50}, "the lifted half from the cache");
+    expectColour(pixel(picture, 0.0f, -0.75f), kClear, "below the cached quad");
+
+    // The streamed vertices unpack against the world box to the skinned corners.
+    cTrans::VertexBuffer* buffer = mpShader->getStreamOutBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const std::vector<u8> streamed = readBack(buffer->getBuffer());
+    ASSERT_GE(streamed.size(), unit->getSOInfo()->mpOffsets[0] + 64u);
+    const u8* vertices = streamed.data() + unit->getSOInfo()->mpOffsets[0];
+    const ZeVector3 lo = unit->getBoundingBoxMin(), hi = unit->getBoundingBoxMax();
+    const ZeVector3 scale = (hi - lo) * 0.55f, centre = (lo + hi) * 0.5f;
+    const f32 expected[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 1.0f}, {0.5f, 1.0f}};
+    for (u32 v = 0; v < 4; ++v) {
+        s16 packed[4];
+        std::memcpy(packed, vertices + 16 * v, sizeof(packed));
+        const f32 x = f32(packed[0]) / 32767.0f * scale.x + centre.x,
+                  y = f32(packed[1]) / 32767.0f * scale.y + centre.y,
+                  z = f32(packed[2]) / 32767.0f * scale.z + centre.z;
+        EXPECT_NEAR(x, expected[v][0], 1e-3f) << v;
+        EXPECT_NEAR(y, expected[v][1], 1e-3f) << v;
+        EXPECT_NEAR(z, 0.0f, 1e-3f) << v;
+    }
 }
