@@ -383,34 +383,10 @@ s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const 
     voice->mSourcePitch =
         rate == 0 || rate == kSampleRate ? 0 : s32(1200.0 * std::log2(f64(rate) / kSampleRate));
 
-    voice->mAnswerNo = answer ? answer->mReqNo : entry.mReqNo;
-    voice->mRequestNo = entry.mReqNo;
-    voice->mGlobal = entry.mGlobal;
-    std::memcpy(voice->mID, entry.mID, sizeof(voice->mID));
-    voice->mPriority = entry.mPriority;
-    voice->mPrioMode = entry.mPrioMode;
-    voice->mLimit = entry.mLimit;
-    voice->mLink = entry.mLink;
-    voice->mBookingTimer = f32(entry.mBookingTimer);
-    voice->mReverbSend = s32(entry.mReverbSend);
-    voice->mLFESend = s32(entry.mLFESend);
-    voice->mVolumeCurve = entry.mVolumeCurveID;
-    voice->mReverbCurve = entry.mReverbCurveID;
-    voice->mLFECurve = entry.mLFECurveID;
-    voice->mDirectionalCurve = entry.mDirectionalCurveID;
-    voice->mEqNo = entry.mEqNo;
-    voice->mEqReverbNo = entry.mEqReverbNo;
+    voice->takeRecord(entry, answer, *request);
     voice->mStartDelay = f32(entry.mDelayTimer);
     voice->mProgramNo = entry.mProgramNo;
     voice->mSplitNo = entry.mSplitNo;
-    voice->mDopplerScaler = entry.mDopplerScaler;
-    voice->mCenterVolume = s32(entry.mCenterVolume);
-    const u32 speakerSet = request->getSpeakerSet(entry);
-    if (speakerSet != SoundSpeakerTables::kNone) {
-        voice->mpSpeakerTables = &request->getSpeakerTables();
-        voice->mSpeakerSet = speakerSet;
-    }
-    voice->mInteriorDistance = entry.mInteriorDistance;
     voice->mFlangingTimer = f32(split->mFlangingTimer);
     voice->mChannelNum = wave->mChannelNum;
     voice->mpOwner = command.mpOwner;

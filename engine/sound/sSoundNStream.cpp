@@ -261,31 +261,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     voice->mIsEnded = !voice->mIsDecoderOpen;
     voice->mDecodePosition = 0;
 
-    voice->mAnswerNo = answer ? answer->mReqNo : entry.mReqNo;
-    voice->mRequestNo = entry.mReqNo;
-    voice->mGlobal = entry.mGlobal;
-    std::memcpy(voice->mID, entry.mID, sizeof(voice->mID));
-    voice->mPriority = entry.mPriority;
-    voice->mPrioMode = entry.mPrioMode;
-    voice->mLimit = entry.mLimit;
-    voice->mLink = entry.mLink;
-    voice->mBookingTimer = f32(entry.mBookingTimer);
-    voice->mReverbSend = s32(entry.mReverbSend);
-    voice->mLFESend = s32(entry.mLFESend);
-    voice->mVolumeCurve = entry.mVolumeCurveID;
-    voice->mReverbCurve = entry.mReverbCurveID;
-    voice->mLFECurve = entry.mLFECurveID;
-    voice->mDirectionalCurve = entry.mDirectionalCurveID;
-    voice->mEqNo = entry.mEqNo;
-    voice->mEqReverbNo = entry.mEqReverbNo;
-    voice->mCenterVolume = s32(entry.mCenterVolume);
-    const u32 speakerSet = request->getSpeakerSet(entry);
-    if (speakerSet != SoundSpeakerTables::kNone) {
-        voice->mpSpeakerTables = &request->getSpeakerTables();
-        voice->mSpeakerSet = speakerSet;
-    }
-    voice->mInteriorDistance = entry.mInteriorDistance;
-    voice->mDopplerScaler = entry.mDopplerScaler;
+    voice->takeRecord(entry, answer, *request);
     voice->mChannelNum = channelNum;
     voice->mpOwner = command.mpOwner;
 

@@ -5,6 +5,8 @@
 #include "rSoundStreamRequest.h"
 #include "sSoundNReaders.h"
 
+#include <cstring>
+
 class cResource;
 class rSoundPackage;
 class uCoord;
@@ -63,6 +65,10 @@ public:
     void clearFields();
     /// Clamps the levels as every change leaves them.
     void clampLevels();
+    /// The identity, levels, curves and speaker set a request record gives any voice; `answer` is the record
+    /// a random request chose, if any.
+    template <class Record, class Table>
+    void takeRecord(const Record& entry, const Record* answer, const Table& request);
 
     // Identity.
     MixRecord* mpRecord = nullptr;
@@ -144,6 +150,35 @@ protected:
     /// Runs the pending command (play, stop or pause toggle) and clears it.
     void runPending();
 };
+
+template <class Record, class Table>
+void sSoundN::Voice::takeRecord(const Record& entry, const Record* answer, const Table& request) {
+    mAnswerNo = answer ? answer->mReqNo : entry.mReqNo;
+    mRequestNo = entry.mReqNo;
+    mGlobal = entry.mGlobal;
+    std::memcpy(mID, entry.mID, sizeof(mID));
+    mPriority = entry.mPriority;
+    mPrioMode = entry.mPrioMode;
+    mLimit = entry.mLimit;
+    mLink = entry.mLink;
+    mBookingTimer = f32(entry.mBookingTimer);
+    mReverbSend = s32(entry.mReverbSend);
+    mLFESend = s32(entry.mLFESend);
+    mVolumeCurve = entry.mVolumeCurveID;
+    mReverbCurve = entry.mReverbCurveID;
+    mLFECurve = entry.mLFECurveID;
+    mDirectionalCurve = entry.mDirectionalCurveID;
+    mEqNo = entry.mEqNo;
+    mEqReverbNo = entry.mEqReverbNo;
+    mCenterVolume = s32(entry.mCenterVolume);
+    const u32 speakerSet = request.getSpeakerSet(entry);
+    if (speakerSet != SoundSpeakerTables::kNone) {
+        mpSpeakerTables = &request.getSpeakerTables();
+        mSpeakerSet = speakerSet;
+    }
+    mInteriorDistance = entry.mInteriorDistance;
+    mDopplerScaler = entry.mDopplerScaler;
+}
 
 class sSoundN::SeVoice : public Voice {
 public:
