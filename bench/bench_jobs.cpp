@@ -3,6 +3,7 @@
 #include "BenchScratch.h"
 #include "sMain.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -30,16 +31,22 @@ void smallJob(void* object, uintptr_t, uintptr_t) {
     work->mResult = x;
 }
 
+/// The best of ten blocks of `rounds / 10` dispatches, so other programs' bursts on a busy machine show less.
 double microsecondsPerDispatch(BenchMain& main, Work* work, u32 jobs, sMain::JobRoutine routine, u32 kind,
                                u32 rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (u32 round = 0; round < rounds; ++round) {
-        for (u32 j = 0; j < jobs; ++j)
-            main.addJob(&work[j], routine);
-        main.runJobs(kind);
+    const u32 block = rounds / 10 > 0 ? rounds / 10 : 1;
+    double best = 1e30;
+    for (u32 b = 0; b < 10; ++b) {
+        const auto start = std::chrono::steady_clock::now();
+        for (u32 round = 0; round < block; ++round) {
+            for (u32 j = 0; j < jobs; ++j)
+                main.addJob(&work[j], routine);
+            main.runJobs(kind);
+        }
+        const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count() / block);
     }
-    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / rounds;
+    return best;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "sMain.h"
 #include "sUnit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -43,11 +44,16 @@ double usPerFrame(sMain& main, u32 threads, u32 count, u32 frames) {
     // The first frames start the units and the job threads, and time both ways of running the line.
     for (u32 frame = 0; frame < 6; ++frame)
         units.move();
-    const auto start = std::chrono::steady_clock::now();
-    for (u32 frame = 0; frame < frames; ++frame)
-        units.move();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return seconds * 1e6 / frames;
+    // The best of five blocks of frames, so other programs' bursts on a busy machine show less.
+    double best = 1e30;
+    for (u32 block = 0; block < 5; ++block) {
+        const auto start = std::chrono::steady_clock::now();
+        for (u32 frame = 0; frame < frames; ++frame)
+            units.move();
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best * 1e6 / frames;
 }
 
 template <class Unit>
