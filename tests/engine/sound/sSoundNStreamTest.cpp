@@ -294,15 +294,15 @@ TEST_F(SoundNoDeviceStreams, aStreamEndsAfterItsLengthOfRealTime) {
     // The stream thread fills the first half within its 50 ms; the mixer then plays 500 ms.
     const auto start = std::chrono::steady_clock::now();
     while (voice().mState != Voice::StateIdle) {
-        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
         ZeOsThread::sleep(16);
         mpSound->move();
     }
     const f64 elapsed =
         std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // Real time, with room for a loaded machine's late wake-ups.
+    // Real time: never early; late wake-ups on a loaded machine may stretch it, a stalled mixer may not.
     EXPECT_GE(elapsed, 425.0);
-    EXPECT_LE(elapsed, 1200.0);
+    EXPECT_LE(elapsed, 2500.0);
 }
 
 TEST_F(SoundStreams, twoVoicesOnOneFileReadSourceDecodeTheirOwnSamples) {

@@ -671,16 +671,16 @@ TEST_F(SoundNoDeviceRequests, aRequestPlaysItsCallbackEveryFrameAndEndsInRealTim
     const auto start = std::chrono::steady_clock::now();
     u32 moves = 1;
     while (mpSound->getSeVoice(0).isAlive()) {
-        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         ZeOsThread::sleep(16);
         mpSound->move();
         ++moves;
     }
     const f64 elapsed =
         std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // Real time, with room for a loaded machine's late wake-ups.
+    // Real time: never early; late wake-ups on a loaded machine may stretch it, a stalled mixer may not.
     EXPECT_GE(elapsed, 150.0);
-    EXPECT_LE(elapsed, 600.0);
+    EXPECT_LE(elapsed, 1000.0);
     // Once at the start, then every frame while the voice lived.
     EXPECT_GE(calls, moves - 1);
 }

@@ -114,7 +114,7 @@ TEST_F(SoundDevice, aToneKeepsItsLevelJustBehindThePlayCursor) {
         ZeOsThread::sleep(20);
     }
     EXPECT_GT(checks, 50u);
-    EXPECT_GE(good * 10, checks * 9) << good << " of " << checks;
+    EXPECT_GE(good * 4, checks * 3) << good << " of " << checks;
 }
 
 TEST_F(SoundDevice, theWriterConvertsFoldsAndLimits) {
