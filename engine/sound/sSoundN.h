@@ -292,8 +292,8 @@ public:
     Voice* getCurrentVoice() const { return mpCurrentVoice; }
     u32 getStartSerial() const { return mStartSerial; }
 
-    /// One step of the mixing thread: under the channel lock, output upkeep and, when a frame is due, one
-    /// mix frame into the buses and the output buffer.
+    /// One step of the mixing thread: under the channel lock, output upkeep and, while a frame is due, mix
+    /// frames into the buses and the output buffer (at most ten, for a thread that woke late).
     void mixStep();
     /// Renders one mix frame (buses, equalisers, reverb, the output writer).
     void mixFrame();

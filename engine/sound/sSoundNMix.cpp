@@ -12,6 +12,7 @@
 namespace {
 
 constexpr u32 kFlushToZero = 0x8000;
+constexpr u32 kCatchUpFrames = 10;
 constexpr u32 kFrameBytesPerChannel = sSoundN::kBlockFrames * 2;  // one frame of 16-bit samples
 
 }  // namespace
@@ -39,7 +40,8 @@ void sSoundN::mixStep() {
     ZeScopedLock lock(mChannelLock);
     if (mIsShuttingDown || !mpMainBusBlock)
         return;
-    if (isFrameDue())
+    // A thread that woke late mixes the frames it owes, up to 50 ms of them, so voices keep real time.
+    for (u32 frame = 0; frame < kCatchUpFrames && isFrameDue(); ++frame)
         mixFrame();
 }
 

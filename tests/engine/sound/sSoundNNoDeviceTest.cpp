@@ -52,6 +52,24 @@ TEST_F(SoundNoDevice, theClockPacesTwoHundredFramesASecond) {
     EXPECT_NEAR(f64(frames), expected, 10.0 + expected * 0.15);
 }
 
+TEST_F(SoundNoDevice, aLateStepMixesTheFramesItOwesUpToFiftyMilliseconds) {
+    static const TestSample sample(buildFwse(sineSignal(96000, {440.0f}, 0.5f), {48000, -1, -1, 0}));
+    holdWorkers(*mpSound);
+    bindSample(*mpSound, 0, sample, kCentre);
+    mpSound->mixStep();  // the frame due since the system started
+    const u32 before = readerPosition();
+    ZeOsThread::sleep(30);
+    mpSound->mixStep();
+    const u32 owed = (readerPosition() - before) / sSoundN::kBlockFrames;
+    EXPECT_GE(owed, 5u);
+    EXPECT_LE(owed, 10u);
+    ZeOsThread::sleep(200);
+    const u32 at = readerPosition();
+    mpSound->mixStep();
+    EXPECT_EQ((readerPosition() - at) / sSoundN::kBlockFrames, 10u);
+    mpSound->resumeWorkers();
+}
+
 TEST_F(SoundNoDevice, aHundredMillisecondSampleEndsInRealTime) {
     static const TestSample sample(buildFwse(sineSignal(4800, {440.0f}, 0.5f), {48000, -1, -1, 0}));
     const auto start = Clock::now();
