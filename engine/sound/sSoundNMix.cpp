@@ -40,8 +40,12 @@ void sSoundN::mixStep() {
     ZeScopedLock lock(mChannelLock);
     if (mIsShuttingDown || !mpMainBusBlock)
         return;
-    // A thread that woke late mixes the frames it owes, up to 50 ms of them, so voices keep real time.
-    for (u32 frame = 0; frame < kCatchUpFrames && isFrameDue(); ++frame)
+    if (!isFrameDue())
+        return;
+    mixFrame();
+    // Without a device the clock paces the frames: a thread that woke late mixes the frames it owes, up to
+    // 50 ms of them, so voices keep real time.
+    for (u32 frame = 1; frame < kCatchUpFrames && !hasDevice() && isFrameDue(); ++frame)
         mixFrame();
 }
 
