@@ -1,5 +1,7 @@
-// The engine's own shader package "system\shader10": the techniques the engine's passes draw with.
+// The engine's own shader packages: "system\shader10", the techniques the engine's passes draw with, and
+// the movie unit's decoder.
 #include "ShaderPackageBuilder.h"
+#include "sShader.h"
 
 namespace {
 
@@ -130,6 +132,16 @@ TechniqueSpec shapeBlend() {
     return spec;
 }
 
+/// The movie unit's decoder: its quad and the planes turned into colour.
+TechniqueSpec yuvDecoder() {
+    TechniqueSpec spec;
+    spec.mName = "CvYUVDecoder";
+    spec.mVertex = {build("YUVDecoder.hlsl", "vs_yuv", "vs_4_0")};
+    spec.mPixel = {build("YUVDecoder.hlsl", "ps_yuv", "ps_4_0")};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
 }  // namespace
 
 std::vector<PackageSpec> enginePackages() {
@@ -147,5 +159,10 @@ std::vector<PackageSpec> enginePackages() {
                         shapeBlend()};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
-    return {base, skyPackage()};
+    PackageSpec movie;
+    movie.mPath = "system\\cvshader\\CvYUVDecoder";
+    movie.mTechniques = {yuvDecoder()};
+    for (const char* sampler : {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler", "CvYUVDecoderVSampler"})
+        movie.mParameters.push_back({sampler, sShader::TypeSampler, 1});
+    return {base, skyPackage(), movie};
 }

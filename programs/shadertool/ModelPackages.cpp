@@ -184,4 +184,4 @@ std::vector<TechniqueSpec> modelTechniques() {
             furStrands()};
 }
 
-PackageSpec skyPackage() { return {"system\\cvshader\\CvMaterialSky", {sky()}}; }
+PackageSpec skyPackage() { return {"system\\cvshader\\CvMaterialSky", {sky()}, {}}; }

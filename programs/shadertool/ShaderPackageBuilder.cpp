@@ -198,6 +198,8 @@ bool ShaderPackageBuilder::describe(const std::string& file, const std::vector<u
 }
 
 bool ShaderPackageBuilder::build(const PackageSpec& package, std::vector<u8>& bytes) {
+    for (const PackageSpec::Parameter& parameter : package.mParameters)
+        addParameter(parameter.mName, parameter.mType, parameter.mCount);
     W writer;
     for (const TechniqueSpec& spec : package.mTechniques) {
         W::Technique& technique = writer.mTechniques.emplace_back();

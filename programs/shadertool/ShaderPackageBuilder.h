@@ -35,10 +35,17 @@ struct TechniqueSpec {
     std::function<Pick(u32 pass, u32 pipeline)> mPick;
 };
 
-/// A package: its resource path under the data folder ("system\shader10") and its techniques.
+/// A package: its resource path under the data folder ("system\shader10"), its techniques and the
+/// parameters its users add to the shader system at run time (samplers of a unit of their own).
 struct PackageSpec {
+    struct Parameter {
+        std::string mName;
+        u8 mType = 0;
+        u8 mCount = 0;
+    };
     std::string mPath;
     std::vector<TechniqueSpec> mTechniques;
+    std::vector<Parameter> mParameters;
 };
 
 class ShaderPackageBuilder {
@@ -79,7 +86,8 @@ private:
     std::string mError;
 };
 
-/// The engine's own packages: "system\shader10".
+/// The engine's own packages: "system\shader10", the sky "system\cvshader\CvMaterialSky" and the movie decoder
+/// "system\cvshader\CvYUVDecoder".
 std::vector<PackageSpec> enginePackages();
 /// The model techniques of "system\shader10": materials, depth, shadow caster, velocity, stream-out.
 std::vector<TechniqueSpec> modelTechniques();

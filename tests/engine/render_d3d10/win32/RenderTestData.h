@@ -29,3 +29,12 @@ inline void copySystemTextures(const std::string& root) {
         EXPECT_TRUE(CopyFileA((from + file).c_str(), (to + file).c_str(), FALSE)) << from + file;
     }
 }
+
+/// Copies the fur table the build made into the data folder `root`: a shader system in a program that has
+/// the fur table's class asks for it.
+inline void copyFurTable(const std::string& root) {
+    const std::string to = root + "\\nativePC\\system\\";
+    ZeFile::createDirectory(to.c_str());
+    EXPECT_TRUE(CopyFileA((dataFolder() + "\\nativePC\\system\\furtable.fur").c_str(),
+                          (to + "furtable.fur").c_str(), FALSE));
+}

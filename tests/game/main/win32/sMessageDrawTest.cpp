@@ -53,11 +53,7 @@ protected:
         mHeight = GetParam().h;
     }
     void SetUp() override {
-        // The game's model resources have the fur table's class: the shader system asks for its file.
-        const std::string system = mRoot + "\\nativePC\\system\\";
-        ZeFile::createDirectory(system.c_str());
-        ASSERT_TRUE(CopyFileA((dataFolder() + "\\nativePC\\system\\furtable.fur").c_str(),
-                              (system + "furtable.fur").c_str(), FALSE));
+        copyFurTable(mRoot);
         Frame::SetUp();
         mpRender->changeDisplayMode(false, mWidth, mHeight, true);
         reset();

@@ -1,0 +1,298 @@
+#include "uMovie.h"
+
+#include "RenderFrameTest.h"
+#include "ZeMemoryStream.h"
+#include "ZeProperty.h"
+#include "cTransTexture.h"
+#include "rMovie.h"
+#include "rTexture.h"
+#include "uMoviePlayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+constexpr u32 kW = 16, kH = 8;
+constexpr u32 kTargetW = 64, kTargetH = 32;
+
+/// Frames of known planes: frame n carries Y, U and V of `kPlanes[n % 4]`; every frame lasts 40 ms.
+struct Planes {
+    u8 y, u, v;
+};
+constexpr Planes kPlanes[4] = {{235, 128, 128}, {81, 90, 240}, {145, 54, 34}, {41, 240, 110}};
+
+std::atomic<u32> gNow = 0;
+u32 gFrames = 40;
+
+class FrameReader : public uMovie::Reader {
+public:
+    bool open(uMovie::Stream*, uMovie::ClipDesc& desc, s32& videoStream, s32& audioStream) override {
+        desc = {kW, kH, 25.0f, 0, 0, 0, 1.0f};
+        videoStream = 1;
+        audioStream = -1;
+        return true;
+    }
+    bool rewind() override {
+        mNext = 0;
+        return true;
+    }
+    Result next(Sample& sample) override {
+        if (mNext >= gFrames)
+            return ResultEnd;
+        const Planes& p = kPlanes[mNext % 4];
+        const u32 luma = kW * kH, chroma = luma / 4;
+        mBuffer.assign(luma, p.y);
+        mBuffer.insert(mBuffer.end(), chroma, p.v);
+        mBuffer.insert(mBuffer.end(), chroma, p.u);
+        sample = Sample();
+        sample.mStream = 1;
+        sample.mTime = u64(mNext) * 400000;
+        sample.mDuration = 400000;
+        sample.mpData = mBuffer.data();
+        sample.mLength = u32(mBuffer.size());
+        ++mNext;
+        return ResultOk;
+    }
+    void release(Sample& sample) override { sample = Sample(); }
+
+private:
+    u32 mNext = 0;
+    std::vector<u8> mBuffer;
+};
+
+/// The BT.601 limited-range colour of a Y, U, V triple as 0xAARRGGBB.
+u32 bt601(const Planes& p) {
+    const f64 y = 1.164383 * (p.y - 16), u = p.u - 128.0, v = p.v - 128.0;
+    const f64 rgb[3] = {y + 1.596027 * v, y - 0.391762 * u - 0.812968 * v, y + 2.017232 * u};
+    u32 out = 0xFF000000;
+    for (u32 c = 0; c < 3; ++c)
+        out |= u32(std::clamp(rgb[c] + 0.5, 0.0, 255.0)) << (16 - 8 * c);
+    return out;
+}
+
+/// The movie unit in the renderer's frame over the engine's data (with the decoder package), playing
+/// frames of the test's reader on the manual clock into a render target of its own.
+class MovieUnit : public Frame {
+protected:
+    void SetUp() override {
+        copyFurTable(mRoot);
+        Frame::SetUp();
+        const std::string from = dataFolder() + "\\nativePC\\system\\cvshader\\";
+        const std::string to = mRoot + "\\nativePC\\system\\cvshader\\";
+        ZeFile::createDirectory(to.c_str());
+        ASSERT_TRUE(CopyFileA((from + "CvYUVDecoder.bfx").c_str(), (to + "CvYUVDecoder.bfx").c_str(), FALSE));
+        gNow = 1000;
+        gFrames = 40;
+        uMovie::Player::spClock = [] { return gNow.load(); };
+        uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new FrameReader(); };
+        std::vector<u8> bytes(64, 1);
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        mpMovie = new rMovieOnMemory();
+        mpMovie->setPath("movie\\test");
+        ASSERT_TRUE(mpMovie->load(stream));
+        mpTarget = new rRenderTargetTexture();
+        ASSERT_TRUE(mpTarget->createTarget(1, rTexture::Kind2D, 28, kTargetW, kTargetH, false));
+        mpUnit = place(new uMovie());
+        mpUnit->setRenderTarget(mpTarget);
+    }
+    void TearDown() override {
+        mpRender->waitRender();
+        mpUnits.reset();
+        mpMovie->release();
+        mpTarget->release();
+        uMovie::Player::spClock = nullptr;
+        uMovie::Player::spCreateReader = nullptr;
+        Frame::TearDown();
+    }
+    /// Moves until the unit reaches `status` (the player works on its own thread).
+    bool moveUntil(u32 status) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (mpUnit->getStatus() != status) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            mpUnit->move();
+        }
+        return true;
+    }
+    /// The clip opened (state 3).
+    void open() {
+        mpUnit->setMovie(mpMovie);
+        ASSERT_TRUE(moveUntil(uMovie::StatusOpened));
+    }
+    /// One move at `now`, retried until the player has handed a frame out when one is expected.
+    void moveAt(u32 now) {
+        gNow = now;
+        mpUnit->move();
+    }
+    /// The render target once the frame recorded now has been drawn, as 0xAARRGGBB words.
+    std::vector<u32> target() {
+        frame();
+        frame();  // submits the one before
+        mpRender->waitRender();
+        const std::vector<u8> bytes =
+            readBack(mpTarget->getTexture()->getTexture(0), 0, kTargetW * 4, kTargetH);
+        std::vector<u32> out(bytes.size() / 4);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = u32(bytes[i * 4 + 3]) << 24 | u32(bytes[i * 4]) << 16 | u32(bytes[i * 4 + 1]) << 8 |
+                     bytes[i * 4 + 2];
+        return out;
+    }
+    static bool within1(u32 a, u32 b) {
+        for (u32 shift = 0; shift < 24; shift += 8) {
+            const s32 d = s32((a >> shift) & 0xFF) - s32((b >> shift) & 0xFF);
+            if (d < -1 || d > 1)
+                return false;
+        }
+        return true;
+    }
+    static bool all(const std::vector<u32>& picture, u32 colour) {
+        return std::all_of(picture.begin(), picture.end(), [&](u32 word) { return within1(word, colour); });
+    }
+
+    rMovieOnMemory* mpMovie = nullptr;
+    rRenderTargetTexture* mpTarget = nullptr;
+    uMovie* mpUnit = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MovieUnit, opensPlaysTheFramesAtTheirTimesAndDrawsThemAsColour) {
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusIdle);
+    EXPECT_EQ(mpUnit->mDrawFrame, ~0u);
+    open();
+    EXPECT_EQ(mpUnit->getDesc().mVideoWidth, kW);
+    ASSERT_NE(mpUnit->getFrameTexture(2, 2), nullptr);
+    EXPECT_EQ(mpUnit->getFrameTexture(1, 1)->getWidth(), kW / 2);
+    mpUnit->play();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusPlaying);
+    EXPECT_EQ(mpUnit->mDrawFrame, 0u);
+    EXPECT_TRUE(all(target(), 0xFF000000)) << "before the first picture the target keeps its contents";
+
+    // Frame 0 is fetched and staged, then shown at the next move; frame 1 is due 40 ms later.
+    moveAt(1000);
+    moveAt(1001);
+    EXPECT_EQ(mpUnit->mDrawFrame, 1u);
+    EXPECT_TRUE(all(target(), bt601(kPlanes[0])));
+    moveAt(1030);
+    EXPECT_EQ(mpUnit->mDrawFrame, 1u) << "frame 1 is not due yet";
+    moveAt(1041);
+    EXPECT_EQ(mpUnit->mDrawFrame, 2u);
+    EXPECT_TRUE(all(target(), bt601(kPlanes[1])));
+
+    // A stall: the late frames are skipped, at most 8 per move, and the one due next stays staged.
+    moveAt(1400);
+    EXPECT_EQ(mpUnit->mDrawFrame, 3u);
+    const std::vector<u32> later = target();
+    EXPECT_TRUE(all(later, bt601(kPlanes[2]))) << "the frame staged before the stall";
+
+    // Paused: the last picture stays; stopped: cleared.
+    mpUnit->pause();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusPausing);
+    ASSERT_TRUE(moveUntil(uMovie::StatusPaused));
+    EXPECT_EQ(target(), later);
+    mpUnit->stop();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusStopping);
+    ASSERT_TRUE(moveUntil(uMovie::StatusStopped));
+    EXPECT_TRUE(all(target(), 0)) << "cleared to colour 0";
+}
+
+TEST_F(MovieUnit, aClipWithoutLoopEndsStoppedAndPlaysAgainFromTheStart) {
+    gFrames = 3;
+    open();
+    mpUnit->play();
+    for (u32 t = 1000; t <= 1200 && mpUnit->getStatus() == uMovie::StatusPlaying; t += 10)
+        moveAt(t);
+    EXPECT_EQ(mpUnit->mDrawFrame, 3u);
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusStopping);
+    ASSERT_TRUE(moveUntil(uMovie::StatusStopped));
+    EXPECT_EQ(mpUnit->getPlayerStatus(), u32(uMovie::Player::StateReady)) << "rewound and buffered";
+    mpUnit->play();
+    moveAt(5000);
+    moveAt(5001);
+    EXPECT_EQ(mpUnit->mDrawFrame, 1u);
+    EXPECT_TRUE(all(target(), bt601(kPlanes[0]))) << "from the first frame";
+    mpUnit->shutDown();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusShutDown);
+    ASSERT_TRUE(moveUntil(uMovie::StatusIdle));
+    EXPECT_EQ(mpUnit->getPlayer(), nullptr);
+    EXPECT_EQ(mpUnit->getMovie(), nullptr);
+    EXPECT_EQ(mpUnit->getFrameTexture(0, 0), nullptr);
+    EXPECT_EQ(mpUnit->mDrawFrame, ~0u);
+}
+
+TEST_F(MovieUnit, eventsAndTheMovieSetterActOnlyInTheirStates) {
+    mpUnit->play();
+    mpUnit->pause();
+    mpUnit->stop();
+    mpUnit->shutDown();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusIdle) << "nothing without a movie";
+    open();
+    mpUnit->pause();
+    mpUnit->stop();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusOpened) << "pause outside 4, stop outside 4 and 6";
+    mpUnit->play();
+    moveAt(1000);  // the player's clock starts
+    mpUnit->setMovie(nullptr);
+    mpUnit->play();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusPlaying) << "set movie and play ignored while playing";
+    EXPECT_EQ(mpUnit->getMovie(), mpMovie);
+
+    // The events and the volume through the property list.
+    ZePropertyList list;
+    mpUnit->registerProperties(list);
+    list.find("Volume")->setU32(40);
+    EXPECT_EQ(mpUnit->getVolume(), 40u);
+    EXPECT_EQ(mpUnit->getPlayer()->getVolume(), 40);
+    list.find("Pause")->callEvent();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusPausing);
+    ASSERT_TRUE(moveUntil(uMovie::StatusPaused));
+    gNow = 1500;
+    list.find("Play")->callEvent();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusPlaying) << "resumed";
+    EXPECT_EQ(list.find("PlayerStatus")->getU32(), u32(uMovie::Player::StatePaused));
+    list.find("Stop")->callEvent();
+    ASSERT_TRUE(moveUntil(uMovie::StatusStopped));
+
+    // A new movie in state 8 reopens at the next move.
+    mpUnit->setMovie(mpMovie);
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusOpen);
+    ASSERT_TRUE(moveUntil(uMovie::StatusOpened));
+}
+
+TEST_F(MovieUnit, aFailingPlayerReturnsTheUnitToIdleAndDestroyingItStopsEverything) {
+    uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return nullptr; };
+    mpUnit->setMovie(mpMovie);
+    mpUnit->move();
+    EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusOpening);
+    ASSERT_TRUE(moveUntil(uMovie::StatusIdle));
+    EXPECT_EQ(mpUnit->getPlayer(), nullptr);
+    EXPECT_EQ(mpMovie->getRefCount(), 1) << "the unit and the player let the movie go";
+
+    uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new FrameReader(); };
+    const s32 targetRefs = mpTarget->getRefCount();
+    for (u32 status : {u32(uMovie::StatusOpening), u32(uMovie::StatusOpened), u32(uMovie::StatusPlaying)}) {
+        auto* unit = new uMovie();
+        unit->setRenderTarget(mpTarget);
+        unit->setMovie(mpMovie);
+        unit->move();
+        if (status >= uMovie::StatusOpened) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (unit->getStatus() != uMovie::StatusOpened && std::chrono::steady_clock::now() < end)
+                unit->move();
+            ASSERT_EQ(unit->getStatus(), uMovie::StatusOpened);
+        }
+        if (status == uMovie::StatusPlaying)
+            unit->play();
+        delete unit;
+        EXPECT_EQ(mpMovie->getRefCount(), 1) << status;
+        EXPECT_EQ(mpTarget->getRefCount(), targetRefs) << status;
+    }
+}
