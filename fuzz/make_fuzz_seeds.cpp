@@ -256,6 +256,28 @@ void writePhysicsPackSeeds() {
     put("physics_pack", "bare.hkx", std::string(bare.mImage.begin(), bare.mImage.end()));
 }
 
+/// Sequence files: a header, the line-offset table, the byte code.
+void writeSoundSequenceSeeds() {
+    auto image = [](const std::vector<std::vector<u8>>& lines) {
+        std::string out;
+        putU32(out, 0);
+        putU32(out, u32(lines.size()));
+        putU32(out, 0);
+        u32 offset = 0;
+        for (const auto& line : lines) {
+            putU32(out, offset);
+            offset += u32(line.size());
+        }
+        for (const auto& line : lines)
+            out.append(line.begin(), line.end());
+        return out;
+    };
+    put("sound_sequence", "loop.seq", image({{0xC6, 0xC1, 5, 0xC2, 0xC5, 30, 0xC7}}));
+    put("sound_sequence", "lines.seq",
+        image(
+            {{0xC4, 1, 0xC3, 2, 0xC1, 3, 0xC2, 0xC5, 2, 0xC1, 4, 0xC2, 0xC8}, {0xC6, 0xC5, 7, 0xC2, 0xC7}}));
+}
+
 void writeFacialSeeds() {
     using A = FacialAnimationDesc;
     A animation;
@@ -824,6 +846,7 @@ int main(int argc, char** argv) {
     writeShapeSeeds();
     writeSaveSeeds();
     writePhysicsPackSeeds();
+    writeSoundSequenceSeeds();
     writeFacialSeeds();
     writeGridEnvSeeds();
     writeMessageSeeds();

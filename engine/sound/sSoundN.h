@@ -498,6 +498,10 @@ private:
     StreamRequest* mpStreamQueue = nullptr;  // kStreamQueueMax
     u32 mSeQueueNum = 0;
     u32 mStreamQueueNum = 0;
+    // Commands of the queue being dispatched that come before the running one: a voice the running one
+    // starts takes their parameters; the later ones reach it through the dispatch itself.
+    u32 mSeDispatchPos = 0;
+    u32 mStreamDispatchPos = 0;
     Voice* mpCurrentVoice = nullptr;
     u32 mStartSerial = 0;
 

@@ -201,6 +201,7 @@ void sSoundN::dispatchRequests() {
                 break;
             command = mpSeQueue[i];
         }
+        mSeDispatchPos = i;
         cSystemLock system(*this);
         switch (command.mCommand) {
         case CommandPlay:
@@ -241,6 +242,7 @@ void sSoundN::dispatchRequests() {
     ZeScopedLock lock(mQueueLock);
     emptySlots(mpSeQueue, mSeQueueNum);
     mSeQueueNum = 0;
+    mSeDispatchPos = 0;
 }
 
 void sSoundN::runRequestChain(const Request& command, s32 number) {

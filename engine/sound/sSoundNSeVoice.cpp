@@ -442,7 +442,7 @@ s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const 
 
     {
         ZeScopedLock lock(mQueueLock);
-        for (u32 i = 0; i < mSeQueueNum; ++i) {
+        for (u32 i = 0; i < mSeDispatchPos && i < mSeQueueNum; ++i) {
             const Request& queued = mpSeQueue[i];
             if (queued.mCommand == CommandParam &&
                 matchesRequest(*voice, queued.mpRequest, queued.mNumber, queued.mpOwner))

@@ -301,7 +301,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     updateStreamSpace(*voice);
     {
         ZeScopedLock lock(mQueueLock);
-        for (u32 i = 0; i < mStreamQueueNum; ++i) {
+        for (u32 i = 0; i < mStreamDispatchPos && i < mStreamQueueNum; ++i) {
             const StreamRequest& queued = mpStreamQueue[i];
             if (queued.mCommand == CommandParam &&
                 matchesRequest(*voice, queued.mpRequest, queued.mNumber, queued.mpOwner))
@@ -422,6 +422,7 @@ void sSoundN::dispatchStreamRequests() {
                 break;
             command = mpStreamQueue[i];
         }
+        mStreamDispatchPos = i;
         cSystemLock system(*this);
         for (u32 v = 0; command.mCommand != CommandPlay && v < mStreamVoiceNum; ++v) {
             StreamVoice& voice = mpStreamVoice[v];
@@ -449,6 +450,7 @@ void sSoundN::dispatchStreamRequests() {
             mpStreamQueue[i] = StreamRequest();
         }
         mStreamQueueNum = 0;
+        mStreamDispatchPos = 0;
     }
     updateStreamVoices();
 }

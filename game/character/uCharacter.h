@@ -38,7 +38,7 @@ public:
     u16 mId = 0;
     u8 mType = 0;
     u8 mKind = 0;
-    u8 mUCharFlag0 = 0;
+    u32 mUCharFlag0 = 0;  // 0x2000 in magma, 0x20000 no local sound rules, 0x4000000 motion applied
     u32 mCharFlag = 0;
     u32 mStatus = 0;
     u32 mEndFlag = 0;

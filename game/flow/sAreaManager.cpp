@@ -1,5 +1,6 @@
 #include "sAreaManager.h"
 
+#include "ZeVector.h"
 #include "cPlayer.h"
 
 ZE_CLASS_DEFINE(sAreaManager, sArea, System)
@@ -20,4 +21,8 @@ sAreaManager::~sAreaManager() {
     cPlayer::releaseBenchCameraList();
     if (spInstance == this)
         spInstance = nullptr;
+}
+
+bool sAreaManager::isUnderWater(const ZeVector3& position) const {
+    return mHasWater && position.y < mWaterHeight;
 }

@@ -19,12 +19,9 @@ public:
     /// Jumps to the area of table entry `index`.
     void jump(u32 index) { (void)index; }
     /// Whether the current game area has a water surface.
-    bool hasWater() const { return false; }
+    bool hasWater() const { return mHasWater; }
     /// Whether the current stage has `position` below its water surface.
-    bool isUnderWater(const ZeVector3& position) const {
-        (void)position;
-        return false;
-    }
+    bool isUnderWater(const ZeVector3& position) const;
     /// The current game area's water unit, or null.
     uFlatWater* getStageWater() const { return nullptr; }
     /// The point where the segment crosses the water surface; false when it does not.
@@ -44,4 +41,7 @@ public:
     s32 mGameMode = 0;
     s32 mEntryKind = 0;
     u8 mEntryFlag = 0;
+    // The current stage's water surface, as the stage sets it.
+    bool mHasWater = false;
+    f32 mWaterHeight = 0.0f;
 };

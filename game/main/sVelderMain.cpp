@@ -33,6 +33,7 @@
 #include "sVelderPad.h"
 #include "sVelderRender.h"
 #include "sVelderShader.h"
+#include "sVelderSound.h"
 #include "sVelderStorage.h"
 #include "sVelderTool.h"
 #include "sVelderUnit.h"
@@ -149,6 +150,7 @@ void sVelderMain::createSystems() {
     // The shader system makes device objects.
     if (mpRender)
         mpShader = createSystem<sVelderShader>();
+    mpSound = createSystem<sVelderSound>();
     fwLiveStartup();
     vdNet::init();
     vdNet::createNotifyListener(kNotifyAreas);
@@ -204,6 +206,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpNetwork);
     deleteSystem(mpCapture);
     deleteSystem(mpDvdQueue);
+    deleteSystem(mpSound);
     deleteSystem(mpPrim);
     deleteSystem(mpTool);
     deleteSystem(mpShader);
@@ -643,6 +646,8 @@ void sVelderMain::step(bool first) {
         mpDvdQueue->move();
     if (mpStorage)
         mpStorage->move();
+    if (mpSound)
+        mpSound->move();
     if (first && mpRender) {
         mpRender->move();
         mpRender->endFrame();
@@ -652,10 +657,10 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,     mpAreaManager, mpPathFind, mpRender,     mpDvdQueue, mpUnit,
-                              mpCamera,      mpPad,         mpKeyboard, mpMouse,      mpVibMgr,   mpCollision,
-                              mpItemManager, mpResource,    mpMessage,  mpShader,     mpAreaHit,  mpAreaSet,
-                              mpHavok,       mpStorage,     mpBattle,   mpInfoManager};
+    cSystem* const order[] = {mpNetwork,   mpAreaManager, mpPathFind, mpRender,   mpSound,      mpDvdQueue,
+                              mpUnit,      mpCamera,      mpPad,      mpKeyboard, mpMouse,      mpVibMgr,
+                              mpCollision, mpItemManager, mpResource, mpMessage,  mpShader,     mpAreaHit,
+                              mpAreaSet,   mpHavok,       mpStorage,  mpBattle,   mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();
@@ -684,6 +689,7 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
     menu(mpAreaHit);
     menu(mpAreaSet);
     menu(mpHavok);
+    menu(mpSound);
 }
 
 bool sVelderMain::onCloseRequest() {

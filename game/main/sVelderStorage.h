@@ -123,6 +123,8 @@ private:
     /// Leaves play for the title area: sound, flags, exposition, session, the game data (`restore`), leave
     /// mark, the jump with its entry flag.
     void leavePlay(bool restore, u8 entryFlag);
+    /// Stops every sound effect and sequence and releases the music channels.
+    void stopSound();
     /// The sign-in state against the previous one: change kind 1 signed out, 2 lost the privilege; with
     /// `withActions` their alerts and resets too.
     void testStateChange(bool withActions);

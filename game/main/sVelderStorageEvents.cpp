@@ -10,6 +10,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
+#include "sVelderSound.h"
 #include "sVelderStorage.h"
 #include "uFade.h"
 #include "vdNet.h"
@@ -200,6 +201,8 @@ bool sVelderStorage::startUpdater() {
     fwOsProgramPath(program, kPathUnits);
     wchar_t commandLine[3 * kPathUnits] = {};
     std::swprintf(commandLine, std::size(commandLine), L"\"%ls\\HVVupdate.exe\" \"%ls\"", folder, program);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->shutdownSound();
     if (!startProgram(commandLine, folder))
         return false;
     requestExit();
@@ -310,7 +313,15 @@ void sVelderStorage::endEvent() {
     mIsBusy = 0;
 }
 
+void sVelderStorage::stopSound() {
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->stopAllSound();
+        sound->releaseAllBgm();
+    }
+}
+
 void sVelderStorage::leavePlay(bool restore, u8 entryFlag) {
+    stopSound();
     sVelderMain* main = sVelderMain::getInstance();
     if (main) {
         main->clearStatusFlag(kStatusPlayFlag);
@@ -370,6 +381,7 @@ void sVelderStorage::leaveWait() {
         ++mEventStep;
         return;
     }
+    stopSound();
     if (sVelderMain* main = sVelderMain::getInstance())
         main->clearStatusFlag(kStatusPlayFlag);
     requestNotice(1);

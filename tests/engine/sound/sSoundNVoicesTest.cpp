@@ -491,6 +491,19 @@ TEST_F(SoundVoices, commandsFindTheirVoices) {
     frames(1);
     EXPECT_EQ(liveVoices(), 0u);
 
+    // One queued after the play reaches the new voice once, through the dispatch.
+    mpSound->play(mpTable, 1, &ownerA);
+    mpSound->scaleVolume(mpTable, 1, &ownerA, 0.5f);
+    frames(1);
+    ASSERT_EQ(liveVoices(), 1u);
+    for (u32 v = 0; v < mpSound->getSeVoiceNum(); ++v) {
+        if (mpSound->getSeVoice(v).isAlive()) {
+            EXPECT_EQ(mpSound->getSeVoice(v).mVolume, 63);
+        }
+    }
+    mpSound->stop(nullptr, -1, sSoundN::anyOwner());
+    frames(1);
+
     // A chain linking to itself plays once; a two-entry cycle ends.
     mpSound->play(mpTable, 10, nullptr);
     frames(1);

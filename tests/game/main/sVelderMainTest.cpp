@@ -8,6 +8,7 @@
 #include "sPad.h"
 #include "sResource.h"
 #include "sVelderCollision.h"
+#include "sVelderSound.h"
 #include "sVelderUnit.h"
 #include "uCharacter.h"
 
@@ -478,19 +479,21 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
         bool unit;
         bool camera;
         bool queue;
+        bool sound;
         bool pad;
         bool network;
         bool areaManager;
         u32 menuEntries;
         u32 timer;
     } r = {};
-    sVelderMain::sSystemAllocLimit = 3;
+    sVelderMain::sSystemAllocLimit = 4;
     auto* main = new VelderTestMain;
     sVelderMain::sSystemAllocLimit = ~0u;
     r.resource = sResource::spInstance != nullptr;
     r.unit = sUnit::spInstance != nullptr;
     r.camera = sCamera::spInstance != nullptr;
     r.queue = sDvdQueue::spInstance != nullptr;
+    r.sound = sVelderSound::spInstance != nullptr;
     r.pad = sPad::spInstance != nullptr;
     r.network = sNetwork::spInstance != nullptr;
     r.areaManager = sAreaManager::spInstance != nullptr;
@@ -508,6 +511,7 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
     EXPECT_TRUE(r.resource);
     EXPECT_TRUE(r.unit);
     EXPECT_TRUE(r.queue);
+    EXPECT_TRUE(r.sound);
     EXPECT_FALSE(r.camera);
     EXPECT_FALSE(r.pad);
     EXPECT_FALSE(r.network);

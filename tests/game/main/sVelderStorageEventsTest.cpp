@@ -1,9 +1,13 @@
 #include "FwLive.h"
 #include "VelderTestMain.h"
+#include "rSoundRequest.h"
+#include "rSoundSeq.h"
+#include "rSoundStreamRequest.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sVelderPad.h"
+#include "sVelderSound.h"
 #include "sVelderStorage.h"
 #include "uFade.h"
 #include "vdNet.h"
@@ -241,7 +245,24 @@ TEST(StorageEvents, signingOutLeavesPlayWithAlertSevenOrOnlyResetsAtTheTitle) {
         EXPECT_EQ(storage.mFlowFlag, 5);
         EXPECT_EQ(storage.mEventState, sVelderStorage::EventLeaveUser) << "no file work to wait for";
         EXPECT_EQ(storage.mIsUserBoundPlay, 0);
+        // Leaving play stops the sequences and releases the music, and does so again before the notice.
+        sVelderSound& sound = *sVelderSound::spInstance;
+        auto* stream = new rSoundStreamRequest;
+        auto* sequence = new rSoundSeq;
+        auto* request = new rSoundRequest;
+        sound.bindStream(0, stream);
+        sound.startBgm(0, nullptr);
+        sound.startSequencePlayer(0, sequence, request);
+        fixture.frame();
+        EXPECT_EQ(sound.getBgmFlags(0), 0u);
+        EXPECT_EQ(sound.getPlayer(0).mState, 0);
+        sound.bindStream(0, stream);
+        sound.startBgm(0, nullptr);
         fixture.runEvent();
+        EXPECT_EQ(sound.getBgmFlags(0), 0u);
+        stream->release();
+        sequence->release();
+        request->release();
         EXPECT_EQ(fixture.mAlerts, (Alerts{7}));
         EXPECT_EQ(sAreaManager::spInstance->mEntryKind, 8);
         EXPECT_EQ(sAreaManager::spInstance->mEntryFlag, 1);
@@ -305,10 +326,15 @@ TEST(StorageEvents, titleUpdatesActFirstAndTheGuideSetsItsByteAndThePause) {
 
     UpdaterStorage storage;
     fwLiveConfig().mpUpdateFolder = L"C:\\updates";
+    sVelderSound& sound = *sVelderSound::spInstance;
+    auto* stream = new rSoundStreamRequest;
     for (bool starts : {false, true}) {
         storage.mStarts = starts;
+        sound.bindStream(2, stream);
+        sound.startBgm(2, nullptr);
         vdNet::state().mNotifyFlags = sVelderStorage::kNotifyTitleUpdate | vdNet::NotifyGuideOpened;
         storage.handleEvents();
+        EXPECT_EQ(sound.getBgmFlags(2), 0u) << "the sound is shut down before the updater starts";
         EXPECT_EQ(storage.mFolder, L"C:\\updates");
         EXPECT_EQ(storage.mCommandLine.rfind(L"\"C:\\updates\\HVVupdate.exe\" \"", 0), 0u) << starts;
         EXPECT_EQ(storage.mCommandLine.back(), L'\"');
@@ -316,6 +342,7 @@ TEST(StorageEvents, titleUpdatesActFirstAndTheGuideSetsItsByteAndThePause) {
         EXPECT_EQ(main.isSystemPause(), !starts) << "a started updater ends the frame";
         main.clearSystemPause();
     }
+    stream->release();
     main.clearExit();
 }
 

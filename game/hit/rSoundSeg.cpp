@@ -1,0 +1,3 @@
+#include "rSoundSeg.h"
+
+ZE_CLASS_DEFINE(rSoundSeg, cResource, Resource)

@@ -1,0 +1,160 @@
+#include "VelderSoundFixture.h"
+
+#include "SoundFixtures.h"
+#include "SoundSystemSupport.h"
+#include "ZeFile.h"
+#include "ZeMemoryStream.h"
+#include "rSoundPackage.h"
+#include "rSoundRequest.h"
+#include "rSoundSourceADPCM.h"
+#include "rSoundSourceOggVorbis.h"
+#include "rSoundStreamRequest.h"
+#include "sResource.h"
+#include "sSoundNVoice.h"
+#include "uCharacter.h"
+
+namespace {
+
+std::string bytesOf(ZeMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
+}
+
+}  // namespace
+
+void VelderSoundTest::SetUp() {
+    mpMain = std::make_unique<VelderTestMain>();
+    sResource::spInstance->setRootDirectory(mFolder.path().string().c_str());
+    mpSound = sVelderSound::spInstance;
+    ASSERT_NE(mpSound, nullptr);
+    mpSoundN = mpSound->getSoundN();
+    ASSERT_NE(mpSoundN, nullptr);
+    holdWorkers(*mpSoundN);
+}
+
+void VelderSoundTest::TearDown() {
+    for (cResource* resource : mHeld)
+        resource->release();
+    // What the main object's heaps hold goes before the heaps.
+    std::vector<cResource*>().swap(mHeld);
+    std::vector<std::unique_ptr<uCharacter>>().swap(mCharacters);
+    std::string().swap(mTone);
+    mpMain.reset();
+}
+
+void VelderSoundTest::writeData(const std::string& name, const std::string& ext, const std::string& bytes) {
+    const std::string path = mFolder.path().string() + "\\nativePC\\" + name + "." + ext;
+    ZeFile::createDirectory(path.c_str());
+    ZeFile file(path.c_str(), ZeFile::ModeWrite);
+    file.write(bytes.data(), u32(bytes.size()));
+}
+
+rSoundRequest* VelderSoundTest::writeRequest(const std::string& name,
+                                             const std::vector<TestRequest>& requests) {
+    if (mTone.empty()) {
+        const std::string fwse = buildFwse(sineSignal(48000, {1000.0f}, 0.5f, 48000), {48000, 0, 47000});
+        auto* source = new rSoundSourceSE;
+        ZeMemoryStream in(const_cast<char*>(fwse.data()), u32(fwse.size()), ZeMemoryStream::AccessRead);
+        EXPECT_TRUE(source->load(in));
+        rSoundPackageXml package;
+        package.mProgramList.setAutoDelete(true);
+        package.mSplitList.setAutoDelete(true);
+        auto* program = new rSoundPackageXml::ProgramData;
+        program->mProgramID = 1;
+        package.mProgramList.add(program);
+        auto* split = new rSoundPackageXml::SplitData;
+        split->mProgramID = 1;
+        split->mSplitID = 1;
+        split->setSource(source);
+        package.mSplitList.add(split);
+        source->release();
+        package.build();
+        ZeMemoryStream out;
+        EXPECT_TRUE(package.saveNative(out));
+        mTone = bytesOf(out);
+        writeData("SoundN\\se\\tone", "spc", mTone);
+    }
+    cResource* package = sResource::spInstance->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone",
+                                                            sResource::RequestLoad);
+    EXPECT_NE(package, nullptr);
+    rSoundRequestXml table;
+    table.mElementList.setAutoDelete(true);
+    for (const TestRequest& spec : requests) {
+        auto* element = new rSoundRequestXml::ElementData;
+        element->mReqNo = spec.mNumber;
+        element->mProgramNo = 1;
+        element->mSplitNo = 1;
+        element->mVol = 127;
+        element->mPan = spec.mPan;
+        element->mFreeArea[0] = spec.mFreeArea0;
+        package->addRef();
+        element->mpPackage = package;
+        table.mElementList.add(element);
+    }
+    table.convert();
+    ZeMemoryStream out;
+    EXPECT_TRUE(table.saveNative(out));
+    package->release();
+    writeData("SoundN\\se\\" + name, "srq", bytesOf(out));
+    cResource* request = sResource::spInstance->getResource(
+        &rSoundRequest::sClassRecord, ("SoundN\\se\\" + name).c_str(), sResource::RequestLoad);
+    EXPECT_NE(request, nullptr) << name;
+    mHeld.push_back(request);
+    return static_cast<rSoundRequest*>(request);
+}
+
+std::string VelderSoundTest::writeBgm(s32 number) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "SoundN\\BGM\\ogg\\tone%02x", number);
+    const OggFile ogg = buildOgg(sineSignal(9600, {440.0f}, 0.5f), 48000, {"LoopStart=0", "LoopEnd=9000"});
+    writeData(name, "sngw", ogg.mBytes);
+    cResource* source =
+        sResource::spInstance->getResource(&rSoundSourceMusic::sClassRecord, name, sResource::RequestLoad);
+    EXPECT_NE(source, nullptr);
+    rSoundStreamRequestXml table;
+    table.mElementList.setAutoDelete(true);
+    auto add = [&](u16 number, u32 command, s16 volume) {
+        auto* element = new rSoundStreamRequestXml::ElementData;
+        element->mReqNo = number;
+        element->mCommand = command;
+        element->mVol = volume;
+        source->addRef();
+        element->mpSource = source;
+        table.mElementList.add(element);
+    };
+    add(0, 1, 127);
+    add(1, 7, 0);
+    add(2, 7, 127);
+    table.convert();
+    ZeMemoryStream out;
+    EXPECT_TRUE(table.saveNative(out));
+    source->release();
+    std::snprintf(name, sizeof(name), "SoundN\\BGM\\BGM%05x", number);
+    const std::string bytes = bytesOf(out);
+    writeData(name, "stq", bytes);
+    return bytes;
+}
+
+void VelderSoundTest::frames(u32 count) {
+    for (u32 i = 0; i < count; ++i) {
+        mpSound->move();
+        mpSoundN->decodeStreams();
+    }
+}
+
+std::vector<const sSoundN::Voice*> VelderSoundTest::liveVoices() const {
+    std::vector<const sSoundN::Voice*> voices;
+    for (u32 v = 0; v < mpSoundN->getSeVoiceNum(); ++v) {
+        const sSoundN::Voice& voice = mpSoundN->getSeVoice(v);
+        if (voice.isAlive())
+            voices.push_back(&voice);
+    }
+    return voices;
+}
+
+uCharacter* VelderSoundTest::character(u8 group, bool local, u32 flag0) {
+    auto& unit = mCharacters.emplace_back(std::make_unique<uCharacter>());
+    unit->mGroup = group;
+    unit->mControlStatus = local ? 1 : 2;
+    unit->mUCharFlag0 = flag0;
+    return unit.get();
+}
