@@ -2,6 +2,9 @@
 
 #include "AdpcmDecoder.h"
 #include "FwseFormat.h"
+#include "ZeMemoryStream.h"
+#include "rSoundPackage.h"
+#include "rSoundSourceADPCM.h"
 
 #include <vorbis/vorbisenc.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -201,4 +204,31 @@ Signal decodeOggDirect(const std::string& bytes) {
     }
     ov_clear(&decoder);
     return signal;
+}
+
+std::string buildPackage(const std::string& fwse) {
+    std::string bytes = fwse;
+    auto* source = new rSoundSourceSE;
+    ZeMemoryStream in(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    if (!source->load(in)) {
+        source->release();
+        return {};
+    }
+    rSoundPackageXml package;
+    package.mProgramList.setAutoDelete(true);
+    package.mSplitList.setAutoDelete(true);
+    auto* program = new rSoundPackageXml::ProgramData;
+    program->mProgramID = 1;
+    package.mProgramList.add(program);
+    auto* split = new rSoundPackageXml::SplitData;
+    split->mProgramID = 1;
+    split->mSplitID = 1;
+    split->setSource(source);
+    package.mSplitList.add(split);
+    source->release();
+    package.build();
+    ZeMemoryStream out;
+    if (!package.saveNative(out))
+        return {};
+    return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
 }

@@ -23,6 +23,10 @@ struct FwseOptions {
 /// exactly, and the loop record filled by running the decoder to loop start + 32.
 std::string buildFwse(const Signal& signal, const FwseOptions& options = {});
 
+/// A SPAC file of one program (1) with one split (1) over the FWSE file; empty when the source does not
+/// load.
+std::string buildPackage(const std::string& fwse);
+
 struct OggFile {
     std::string mBytes;
     s32 mNominalBitRate = 0;

@@ -36,28 +36,7 @@ std::string recordsOf(const rSoundRequest& table) {
 }
 
 /// A SPAC file of one program (1) with one split (1) over a short tone.
-std::string packageFile(float hz) {
-    std::string fwse = buildFwse(sineSignal(200, {hz}, 0.5f));
-    auto* source = new rSoundSourceSE;
-    ZeMemoryStream in(fwse.data(), u32(fwse.size()), ZeMemoryStream::AccessRead);
-    EXPECT_TRUE(source->load(in));
-    rSoundPackageXml package;
-    package.mProgramList.setAutoDelete(true);
-    package.mSplitList.setAutoDelete(true);
-    auto* program = new rSoundPackageXml::ProgramData;
-    program->mProgramID = 1;
-    package.mProgramList.add(program);
-    auto* split = new rSoundPackageXml::SplitData;
-    split->mProgramID = 1;
-    split->mSplitID = 1;
-    split->setSource(source);
-    package.mSplitList.add(split);
-    source->release();
-    package.build();
-    ZeMemoryStream out;
-    EXPECT_TRUE(package.saveNative(out));
-    return bytesOf(out);
-}
+std::string packageFile(float hz) { return buildPackage(buildFwse(sineSignal(200, {hz}, 0.5f))); }
 
 std::string randomFile() {
     rSoundRandomXml random;

@@ -6,7 +6,6 @@
 #include "ZeMemoryStream.h"
 #include "rSoundPackage.h"
 #include "rSoundRequest.h"
-#include "rSoundSourceADPCM.h"
 #include "rSoundSourceOggVorbis.h"
 #include "rSoundStreamRequest.h"
 #include "sResource.h"
@@ -51,26 +50,7 @@ void VelderSoundTest::writeData(const std::string& name, const std::string& ext,
 rSoundRequest* VelderSoundTest::writeRequest(const std::string& name,
                                              const std::vector<TestRequest>& requests) {
     if (mTone.empty()) {
-        const std::string fwse = buildFwse(sineSignal(48000, {1000.0f}, 0.5f, 48000), {48000, 0, 47000});
-        auto* source = new rSoundSourceSE;
-        ZeMemoryStream in(const_cast<char*>(fwse.data()), u32(fwse.size()), ZeMemoryStream::AccessRead);
-        EXPECT_TRUE(source->load(in));
-        rSoundPackageXml package;
-        package.mProgramList.setAutoDelete(true);
-        package.mSplitList.setAutoDelete(true);
-        auto* program = new rSoundPackageXml::ProgramData;
-        program->mProgramID = 1;
-        package.mProgramList.add(program);
-        auto* split = new rSoundPackageXml::SplitData;
-        split->mProgramID = 1;
-        split->mSplitID = 1;
-        split->setSource(source);
-        package.mSplitList.add(split);
-        source->release();
-        package.build();
-        ZeMemoryStream out;
-        EXPECT_TRUE(package.saveNative(out));
-        mTone = bytesOf(out);
+        mTone = buildPackage(buildFwse(sineSignal(48000, {1000.0f}, 0.5f, 48000), {48000, 0, 47000}));
         writeData("SoundN\\se\\tone", "spc", mTone);
     }
     cResource* package = sResource::spInstance->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone",
