@@ -278,6 +278,24 @@ void writeSoundSequenceSeeds() {
             {{0xC4, 1, 0xC3, 2, 0xC1, 3, 0xC2, 0xC5, 2, 0xC1, 4, 0xC2, 0xC8}, {0xC6, 0xC5, 7, 0xC2, 0xC7}}));
 }
 
+/// Layered-sound envelopes (header, 16 layers, base number) and curves (header, 8 points).
+void writeSoundLayerSeeds() {
+    std::string envelope;
+    putU32(envelope, 0);
+    for (u32 layer = 0; layer < 16; ++layer) {
+        for (u32 value : {10u, 20u, 40u, 40u, 0u, 100u, 50u, 80u, 0u, 12u, 0xFFFEu, 5u, 0u, 50u, 25u, 0u})
+            putU32(envelope, layer < 4 ? value * (layer + 1) : 0);
+    }
+    putU32(envelope, 10);
+    put("sound_layer", "envelope.wed", envelope);
+    std::string curve;
+    putU32(curve, 0);
+    for (u32 point : {0x0064000Au, 0x012C0014u, 0x01F40014u, 0x00650028u, 0x00650028u, 0x00650028u,
+                      0x00650028u, 0x00650028u})
+        putU32(curve, point);
+    put("sound_layer", "curve.rrd", curve);
+}
+
 void writeFacialSeeds() {
     using A = FacialAnimationDesc;
     A animation;
@@ -847,6 +865,7 @@ int main(int argc, char** argv) {
     writeSaveSeeds();
     writePhysicsPackSeeds();
     writeSoundSequenceSeeds();
+    writeSoundLayerSeeds();
     writeFacialSeeds();
     writeGridEnvSeeds();
     writeMessageSeeds();

@@ -16,6 +16,11 @@ public:
     void registerProperties(ZePropertyList& list) override;
     void move() override {}
 
+    /// Whether the model's joint map gives a joint for `jointNo` (taken modulo 256).
+    virtual bool hasJoint(u32 jointNo) const {
+        (void)jointNo;
+        return false;
+    }
     /// Called for each contact record of the unit's body in physics step `step`.
     virtual void onPhysicsContact(const void* record, u32 step) {
         (void)record;

@@ -1,4 +1,41 @@
 #include "rSoundWed.h"
 
-ZE_CLASS_DEFINE(rSoundWed, cResource, Resource)
-ZE_CLASS_DEFINE(rSoundRrd, cResource, Resource)
+#include "ZeStream.h"
+
+ZE_CLASS_DEFINE(rSoundBlob, cResource, Resource)
+ZE_CLASS_DEFINE(rSoundWed, rSoundBlob, Resource)
+ZE_CLASS_DEFINE(rSoundRrd, rSoundBlob, Resource)
+
+namespace {
+
+constexpr u32 kHeaderSize = 4;
+
+}  // namespace
+
+bool rSoundBlob::load(ZeStream& stream) {
+    if (stream.getSize() == 0)
+        return false;
+    return mFile.load(stream);
+}
+
+ZeByteSpan rSoundBlob::data(u32 size) const {
+    return ZeByteSpan(mFile.data(), mFile.size()).sub(kHeaderSize, size);
+}
+
+rSoundWed::Layer rSoundWed::getLayer(u32 index) const {
+    Layer layer = {};
+    data(kDataSize).read(index * sizeof(Layer), layer);
+    return layer;
+}
+
+s32 rSoundWed::getBaseNumber() const {
+    s32 number = 0;
+    data(kDataSize).read(kLayerNum * sizeof(Layer), number);
+    return number;
+}
+
+rSoundRrd::Point rSoundRrd::getPoint(u32 index) const {
+    Point point = {};
+    data(kDataSize).read(index * sizeof(Point), point);
+    return point;
+}

@@ -267,10 +267,12 @@ bool sVelderSound::loadBank(Bank& row) {
         return found;
     };
     switch (row.mKind) {
+    case BankSeTable1:
+        return loadSeTable1(row.mName, &row.mResource);
+    case BankSeTable0:
+        return loadSeTable0(row.mName, &row.mResource);
     case BankSe:
     case BankSe6:
-    case BankSeTable1:
-    case BankSeTable0:
         return plain(&rSoundRequest::sClassRecord, "SoundN\\se");
     case BankCurveSet: {
         rSoundCurveSet* set = nullptr;

@@ -5,6 +5,7 @@
 #include "SoundSequenceTrack.h"
 #include "ZeVector.h"
 #include "cSystem.h"
+#include "sHavok.h"
 
 class ZeClassInfo;
 class cResource;
@@ -12,10 +13,13 @@ class rReverb;
 class rSoundCurveSet;
 class rSoundDirectionalSet;
 class rSoundRequest;
+class rSoundRrd;
 class rSoundSeq;
 class rSoundStreamRequest;
+class rSoundWed;
 class sSeGenerator;
 class sSoundN;
+class uCharacter;
 class uCoord;
 
 class sVelderSound : public cSystem {
@@ -27,6 +31,8 @@ public:
     static constexpr u32 kListenerNum = 4;
     static constexpr u32 kBankNameSize = 64;
     static constexpr uintptr_t kUnderWaterKey = 0xF1F1F1F1;  // emitter key of the music-level voices
+    static constexpr u32 kSeTable0Num = 256;
+    static constexpr u32 kSeTable1Num = 13;
 
     /// Flags of a music channel.
     enum ChannelFlag : u32 {
@@ -85,6 +91,11 @@ public:
         s32 mCents = 0;
         u16 mMask = 0;
         u16 mPrevMask = 0;
+    };
+    /// A slot of shared table 1: the request's resource key and the joint its variant marks (-1 none).
+    struct SeTable1Slot {
+        u64 mKey = 0;
+        s32 mMarkedJoint = 3;
     };
     /// A row of the system bank table; kinds 14 and 15 hold their shared-table index in the resource
     /// word until the row is loaded.
@@ -218,6 +229,33 @@ public:
     void fadeBgm(u32 ch, s32 target, s32 fade);
     void fadeBgmWithRequest(u32 ch, s32 target, s32 requestNo);
 
+    // Shared SE tables and contact sounds. A slot holds a request's key and plays while it is loaded.
+    /// 0 when the slot's request is still loaded (it keeps the slot), else the new key's low word.
+    u32 registerSeTable0(u32 index, rSoundRequest* request);
+    u32 registerSeTable1(u32 index, rSoundRequest* request);
+    /// Loads "SoundN\se\<name>" and registers it at the index `word` holds; `word` then holds the request.
+    bool loadSeTable0(const char* name, uintptr_t* word);
+    bool loadSeTable1(const char* name, uintptr_t* word);
+    /// Number `no` + 6 of table-0 slot `index`.
+    void playSeTable0At(s32 index, s32 no, const void* emitter, const ZeVector3& position);
+    /// `type`: bits 0-7 the table (1 table 1, 0 or 2 table 0), bits 8-15 the number. The request or null.
+    rSoundRequest* playSeFromTable(s32 index, u32 type, f32 volume, const ZeVector3& position);
+    rSoundRequest* playSeFromTableJoint(s32 index, u32 type, f32 volume, const void* emitter, uCoord* attach,
+                                        s32 joint);
+    void playImpactSe(const sHavok::ContactRecord& contact, u32 ownMaterial, f32 volumeScale);
+    void playShellImpactSe(const sHavok::ContactRecord& contact, u32 ownMaterial, f32 volumeScale);
+    void playShellModelImpactSe(const sHavok::ContactRecord& contact, u32 ownMaterial);
+    /// `surfaceSlot` -1: no surface sound.
+    void playFootstepSe(uCharacter* unit, u32 footJoint, s32 surfaceSlot);
+    /// `counter` is the caller's; the emitter key is the unit's address plus `offset`.
+    void playGroundTickSe(s32 level, u32& counter, uintptr_t offset, uCharacter* unit, s32 joint);
+    /// A layered loop sound: every frame with the unit's control value `input`; layers whose handle flag
+    /// is 0 are held silent, the others follow their envelope at the curve's output.
+    void playLayeredSe(rSoundWed* envelope, rSoundRrd* curve, rSoundRequest* request, s32 input,
+                       SeHandle* handle, uCoord* emitter, s32 joint, s32 baseNumber, f32 volumeScale);
+    static u64 getSeTable0Key(u32 index);
+    static SeTable1Slot* getSeTable1();
+
     // Sequence players, reverb and curve sets.
     bool startSequencePlayer(u32 index, rSoundSeq* sequence, rSoundRequest* request);
     bool startSequencePlayerAt(u32 index, rSoundSeq* sequence, rSoundRequest* request,
@@ -272,6 +310,15 @@ private:
     /// Flips the current channel and fades out or releases the old one.
     void flipChannel();
     static void playSequenceNumber(void* context, s32 number);
+    u32 registerSeTable(u64& slot, rSoundRequest* request);
+    bool loadSeTable(u32 table, const char* name, uintptr_t* word);
+    /// The loaded request of a table slot with one reference, or null.
+    static rSoundRequest* findTableRequest(s32 index, u32 type);
+    /// The contact's sides by the mesh flags and `ownMaterial`: the surface sound and the impact `impact`.
+    void playContactSides(const sHavok::ContactRecord& contact, u32 ownMaterial, u32 impact, f32 gainA,
+                          f32 gainB);
+    /// With `signRule`, a gain that is not positive takes the other one's when that one is.
+    static void contactGains(const sHavok::ContactRecord& contact, bool signRule, f32& gainA, f32& gainB);
     static void countVoice(uintptr_t self);
     static void stopIfFlagged(uintptr_t self);
 

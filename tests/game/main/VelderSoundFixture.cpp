@@ -82,6 +82,16 @@ rSoundRequest* VelderSoundTest::writeRequest(const std::string& name,
     return static_cast<rSoundRequest*>(request);
 }
 
+void VelderSoundTest::drop(rSoundRequest* request) {
+    for (auto it = mHeld.begin(); it != mHeld.end(); ++it) {
+        if (*it == request) {
+            mHeld.erase(it);
+            request->release();
+            return;
+        }
+    }
+}
+
 std::string VelderSoundTest::writeBgm(s32 number) {
     char name[32];
     std::snprintf(name, sizeof(name), "SoundN\\BGM\\ogg\\tone%02x", number);

@@ -34,6 +34,8 @@ protected:
     /// "SoundN\BGM\BGM%05x.stq": request 0 plays a tone, 1 fades to 0 and 2 to 127 at once; the file's
     /// bytes.
     std::string writeBgm(s32 number);
+    /// Lets go of a request `writeRequest` loaded.
+    void drop(rSoundRequest* request);
     /// `count` frames of the front end, each with one step of the stream decoder.
     void frames(u32 count);
     /// The effect voices alive now.

@@ -1,0 +1,3 @@
+#include "uFighter.h"
+
+ZE_CLASS_DEFINE(uFighter, uCharacter, Unit)

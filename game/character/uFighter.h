@@ -1,0 +1,14 @@
+#pragma once
+// A character that fights on foot or in a mech: its routine, mode and action bytes.
+#include "uCharacter.h"
+
+class uFighter : public uCharacter {
+    ZE_CLASS(uFighter, uCharacter)
+public:
+    uFighter() = default;
+    ~uFighter() override = default;
+
+    u8 mRoutine = 0;
+    u8 mMode = 0;
+    u8 mAction = 0;
+};
