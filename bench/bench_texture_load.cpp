@@ -1,6 +1,6 @@
-// Times texture loads on the device: a 2048 x 2048 A8R8G8B8 file with 12 levels (red and blue swapped on
-// the way) and a 2048 x 2048 DXT5 file, each read from a memory stream, against reading the same bytes
-// from the same stream into memory in the same run.
+// Times texture loads on the device of each program: a 2048 x 2048 A8R8G8B8 file with 12 levels (red and
+// blue swapped on the way to Direct3D 10) and a 2048 x 2048 DXT5 file, each read from a memory stream,
+// against reading the same bytes from the same stream into memory in the same run.
 #include "BenchResourceLoad.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
@@ -34,7 +34,7 @@ int main() {
     sRender render;
     render.resetDevice();
     std::vector<u8> rgba = file(21, 12);
-    std::vector<u8> dxt5 = file(u32('D') | u32('X') << 8 | u32('T') << 16 | u32('5') << 24, 12);
+    std::vector<u8> dxt5 = file(rTexture::kDXT5, 12);
     const bool isDone = benchResourceLoad<rTexture>("A8R8G8B8 2048^2, 12 levels", "bench\\texture",
                                                     rgba.data(), u32(rgba.size())) &&
                         benchResourceLoad<rTexture>("DXT5 2048^2, 12 levels", "bench\\texture", dxt5.data(),

@@ -238,13 +238,16 @@ function(hv_program name flavour)
     hv_warnings(${name})
 endfunction()
 
-# hv_bench(name source [DEPS lib...]): a benchmark program of the Direct3D 10 flavour, built but never
-# run by ctest.
+# hv_bench(name source [FLAVOUR dx10|dx9] [DEPS lib...]): a benchmark program of the flavour (default
+# dx10), built but never run by ctest.
 function(hv_bench name source)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    hv_flavour_deps(deps dx10 ${name} ${ARG_DEPS})
+    cmake_parse_arguments(ARG "" "FLAVOUR" "DEPS" ${ARGN})
+    if(NOT ARG_FLAVOUR)
+        set(ARG_FLAVOUR dx10)
+    endif()
+    hv_flavour_deps(deps ${ARG_FLAVOUR} ${name} ${ARG_DEPS})
     add_executable(${name} ${source})
     hv_link_project(${name} PRIVATE ${deps})
-    hv_flavour_definitions(${name} dx10)
+    hv_flavour_definitions(${name} ${ARG_FLAVOUR})
     hv_warnings(${name})
 endfunction()

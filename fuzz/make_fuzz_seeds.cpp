@@ -25,6 +25,7 @@
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
 #include "cSaveFile.h"
+#include "cTextureWriter.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
 #include "rCameraList.h"
@@ -46,6 +47,7 @@
 #include "rSoundSourceOggVorbis.h"
 #include "rSoundSpeakerSetXml.h"
 #include "rSoundStreamRequest.h"
+#include "rTexture.h"
 #include "sResource.h"
 
 #include <cstdio>
@@ -849,6 +851,29 @@ void writeShaderSeeds() {
     put("shader_constant_table", "vertex.d3dbc", std::string(vertex.begin(), vertex.end()));
 }
 
+/// Texture files of each shape, written by the texture writer.
+void writeTextureSeeds() {
+    struct Seed {
+        const char* mName;
+        u32 mKind, mFormat, mWidth, mHeight, mDepth, mLevels;
+    };
+    const Seed seeds[] = {{"plain.tex", 2, 21, 8, 4, 1, 3},
+                          {"dxt5.tex", 2, rTexture::kDXT5, 12, 8, 1, 3},
+                          {"cube.tex", 3, 28, 4, 4, 1, 2},
+                          {"volume.tex", 4, 23, 4, 2, 2, 2}};
+    for (const Seed& seed : seeds) {
+        cTextureWriter writer(seed.mKind, seed.mFormat, seed.mWidth, seed.mHeight, seed.mDepth, seed.mLevels);
+        for (u32 image = 0; image < writer.getImageNum(); ++image) {
+            for (u32 level = 0; level < seed.mLevels; ++level) {
+                const std::vector<u8> texels(writer.getLevelBytes(level), u8(image * 16 + level));
+                writer.setLevel(image, level, texels.data(), u32(texels.size()));
+            }
+        }
+        const std::vector<u8> bytes = writer.bytes();
+        put("texture_dx9", seed.mName, std::string(bytes.begin(), bytes.end()));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
@@ -882,6 +907,7 @@ int main(int argc, char** argv) {
     writeEffectSeeds();
     writeEffectSetSeeds();
     writeShaderSeeds();
+    writeTextureSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)
