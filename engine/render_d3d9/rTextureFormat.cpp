@@ -12,6 +12,7 @@ u32 rTexture::texelBits(u32 format) {
         return 64;
     case 23:
     case 25:
+    case 26:  // A4R4G4B4
     case 60:
     case 80:
     case 81:

@@ -77,6 +77,7 @@ TEST(TextureLayout, levelsFollowTheFormatsRowRules) {
         {"A8R8G8B8 3 wide", 21, 3, 5, 0, 12, 5},
         {"A8 3 wide rounds up to a word", 28, 3, 5, 0, 4, 5},
         {"R5G6B5 3 wide", 23, 3, 1, 0, 8, 1},
+        {"A4R4G4B4 has 16-bit texels", 26, 6, 1, 0, 12, 1},
         {"A32B32G32R32F", 116, 3, 2, 0, 48, 2},
         {"A16B16G16R16F level 1", 113, 8, 8, 1, 32, 4},
         {"R16F", 111, 5, 1, 0, 12, 1},
