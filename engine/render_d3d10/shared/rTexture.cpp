@@ -47,6 +47,13 @@ u32 rTexture::textureDetail(const char* path) {
     return sShader::spInstance ? sShader::spInstance->getTextureDetail(path) : 0;
 }
 
+bool rTexture::open(ZeStream& stream, FileLayout& layout) {
+    unload();
+    if (!readLayout(stream, textureDetail(mPath), getQuality(), layout))
+        return fail(layout.mpWhy, layout.mFailedAt);
+    return isFormatUsable(layout.mFormat, layout.mKind) || fail("a format the device cannot use", 20);
+}
+
 void rTexture::attach(cTrans::TextureBase* texture, const FileLayout& layout, u32 surfaceWidth,
                       u32 surfaceHeight) {
     const Header& header = layout.mHeader;

@@ -109,6 +109,9 @@ public:
 protected:
     /// True when the device can make a texture of this kind in this format.
     static bool isFormatUsable(u32 format, u32 kind);
+    /// Gives up the held texture and reads the layout of the file at the stream's position with this
+    /// resource's texture detail and quality; false, logged, when the file or its format is refused.
+    bool open(ZeStream& stream, FileLayout& layout);
     /// Takes what a loaded file gives the resource: texture, range, encoding, lighting and sizes.
     /// The inverse size is that of the device surface, `surfaceWidth` x `surfaceHeight`, at full size.
     void attach(cTrans::TextureBase* texture, const FileLayout& layout, u32 surfaceWidth, u32 surfaceHeight);

@@ -21,13 +21,10 @@ bool rTexture::isFormatUsable(u32 format, u32 kind) {
 }
 
 bool rTexture::load(ZeStream& stream) {
-    unload();
     FileLayout layout;
-    if (!readLayout(stream, textureDetail(mPath), getQuality(), layout))
-        return fail(layout.mpWhy, layout.mFailedAt);
+    if (!open(stream, layout))
+        return false;
     const u32 format = layout.mFormat;
-    if (!isFormatUsable(format, layout.mKind))
-        return fail("a format the device cannot use", 20);
     const u32 width = layout.mWidth, height = layout.mHeight, depth = layout.mDepth;
     const u32 skipped = layout.mSkipped, keptNum = layout.keptNum();
     const u32 w = (width >> skipped) ? (width >> skipped) : 1,
