@@ -1,5 +1,7 @@
 #include "sEffect.h"
 
+#include "uEffectEdit.h"
+
 ZE_CLASS_DEFINE(sEffect, sEffectBase, System)
 
 sEffect* sEffect::spInstance = nullptr;
@@ -42,4 +44,21 @@ bool sEffect::cancelRadialBlur(cUnit* owner, uintptr_t key0, uintptr_t key1) {
 bool sEffect::updateRadialBlur(cUnit* owner, uintptr_t key0, uintptr_t key1, const ZeVector3& pos,
                                f32 strength, const ZeByteSpan& block) {
     return lockedUpdate(mRadialBlur, owner, key0, key1, pos, strength, block, kBlockBlurParam);
+}
+
+uEffectEdit* sEffect::createEdit(rEffectSetDataList* list, const ZeVector3* pos, const ZeVector3* dir,
+                                 uCoord* model, u32 jointNo, u32 synchroFlag, s32 groupNo, s32 materialNo,
+                                 s32 rootNo) {
+    uEffectEdit* unit = new uEffectEdit;
+    if (unit)
+        unit->setup(model, jointNo, pos, dir, synchroFlag, list, groupNo, materialNo, rootNo);
+    return unit;
+}
+
+uEffectEdit* sEffect::createEdit(rEffectSetData* setData, const ZeVector3* pos, const ZeVector3* dir,
+                                 uCoord* model, u32 jointNo, u32 synchroFlag) {
+    uEffectEdit* unit = new uEffectEdit;
+    if (unit)
+        unit->setupSetData(model, jointNo, pos, dir, synchroFlag, setData);
+    return unit;
 }

@@ -3,6 +3,11 @@
 // blocks, and the base step rate.
 #include "sEffectBase.h"
 
+class rEffectSetData;
+class rEffectSetDataList;
+class uCoord;
+class uEffectEdit;
+
 class sEffect : public sEffectBase {
     ZE_CLASS(sEffect, sEffectBase)
 public:
@@ -14,6 +19,12 @@ public:
     void move() override;
 
     virtual f32 getBaseFps() const { return 60.0f; }
+    /// A unit set up with the list (or the set data), on no move line; null when the "Unit" heap refuses.
+    virtual uEffectEdit* createEdit(rEffectSetDataList* list, const ZeVector3* pos, const ZeVector3* dir,
+                                    uCoord* model, u32 jointNo, u32 synchroFlag, s32 groupNo, s32 materialNo,
+                                    s32 rootNo);
+    virtual uEffectEdit* createEdit(rEffectSetData* setData, const ZeVector3* pos, const ZeVector3* dir,
+                                    uCoord* model, u32 jointNo, u32 synchroFlag);
     virtual u32 getEmitterSlotNum() const { return 8; }
 
     // The radial-blur entry points, under the system lock; true when they took effect.

@@ -1,0 +1,403 @@
+#pragma once
+// The effect unit: plays the elements of an effect set data or set data list, free or following a model
+// joint, in a whole number of fixed steps per frame, with one work record and particle pool per element.
+#include "ZeMatrix.h"
+#include "ZeShapes.h"
+#include "cUnit.h"
+
+class cEffectRenderer;
+class rEffectSetData;
+class rEffectSetDataList;
+class uCoord;
+class ZeRandom;
+struct SetDataRefs;
+
+class uEffectEdit : public cUnit {
+    ZE_CLASS(uEffectEdit, cUnit)
+public:
+    enum EditFlag : u32 {
+        EditStart = 0x1,
+        EditSleep = 0x2,
+        EditScheduler = 0x4,
+        EditEvent = 0x8,
+        EditPostInMove3 = 0x80,
+        EditDecrease = 0x100,
+        EditTimerControl = 0x200,
+        EditRootPlace = 0x400,
+        EditRootFinish = 0x800,
+        EditBuildFailed = 0x1000,
+        EditWorkFailed = 0x2000,
+        EditSetDataFailed = 0x4000,
+        EditGpuFailed = 0x8000,
+        EditFailureMask = 0xF000,
+        EditStepShift = 16,
+        EditStepMask = 0x7FFF0000,
+        EditFraction = 0x80000000,
+    };
+    enum ModeFlag : u8 { ModeDecreaseWait = 0x1, ModeNoFog = 0x2, ModeNoReduction = 0x4 };
+    enum DirectionFlag : u8 { DirTracked = 0x1, DirParentSpace = 0x2, DirToParentSpace = 0x4 };
+    /// Element `mState` bits.
+    enum ElementState : u16 {
+        StateUpdate = 0x1,
+        StateDraw = 0x2,
+        StateKeyBurst = 0x10,
+        StateKeySecond = 0x20,
+        StateEmitDone = 0x8000,
+    };
+    /// Element `mFlag` bits.
+    enum ElementFlag : u8 {
+        FlagParity = 0x1,
+        FlagFollowModel = 0x4,
+        FlagSerialByBurst = 0x8,
+        FlagLoop = 0x10,
+        FlagSpaceShift = 5,
+    };
+    /// Element `mEmitFlag` bits.
+    enum EmitFlag : u8 { EmitHasRoot = 0x1, EmitIsRoot = 0x2, EmitSkipNext = 0x4, EmitRoundUp = 0x8 };
+    static constexpr u8 kRootType = 16;
+    static constexpr u16 kLoopFrameMax = 600;
+    static constexpr u32 kTrackNum = 8;
+    static constexpr u32 kMinKeySize = 8;  // the smallest key of a curve
+
+    /// The common part of a particle record; the element type's parts follow it (`Element` offsets).
+    struct Particle {
+        Particle* mpPrev;
+        Particle* mpNext;  // in the live or the free list
+        u16 mNo;           // slot in the pool
+        u8 mLive;
+        u8 mCur;    // current state slot
+        u32 mWork;  // age in steps
+        u32 mSerial;
+        u32 mPtclFlag;
+        s32 mWaveFreq;
+        f32 mWaveValue;
+        ZeVector3 mPos[2];
+    };
+
+    /// One element of a playing effect: its pool, emission state, parameter block and placement.
+    struct Element {
+        Particle* mpActiveTop;
+        Particle* mpActiveEnd;
+        Particle* mpFreeTop;
+        Particle* mpFreeEnd;
+        u16 mParticleMax;
+        u16 mParticleNum;
+        u16 mParticleSize;
+        u16 mState;
+        u8 mFlag;
+        u8 mDirAxis;
+        u8 mEmitState;
+        u8 mIsPathReady;
+        u8 mDrawKind;
+        u8 mEmitFlag;
+        u16 mRandomStart;
+        u32 mRandomIndex;
+        u32 mStepCount;
+        u32 mCreateCount;
+        u32 mBurstCount;
+        u16 mEmitWait;
+        u16 mEmitRepeat;
+        f32 mPeriodAccum;
+        f32 mPauseAccum;
+        u32 mPrimFlag;
+        ZeMatrix mWorldMat;
+        const u8* mpParam;  // the parameter block; null for the root mover
+        const u8* mpParamA;
+        const u8* mpShape;
+        const u8* mpParamC;
+        const u8* mpKeyTable;
+        const u8* mpParamE;
+        u32 mKeyTableSize;  // bytes of the key table
+        const SetDataRefs* mpSetEntry;
+        u8 mType;
+        u8 mKindA;
+        u8 mShapeKind;
+        u8 mParamBits;
+        u16 mStartWait;
+        u16 mIndex;
+        u16 mExtOffset;
+        u16 mExt2Offset;
+        u16 mPartAOffset;
+        u16 mShapeOffset;
+        void* mpGpuEmitter;
+        const u8* mpShapeData;
+        u8* mpPathWork;
+        u8* mpPathCur;
+        u32 mDrawWorkSize;
+        s32 mJointNo;
+        s16 mKeyStart;
+        u16 mMoveWord;
+        u8 mMoveByte[4];  // spread shape, align axis, spawn direction mode and flags
+        const u8* mpMoveParam;
+        u8 mPathByte[4];  // spawn part, path mode, path flags, wind mode
+        u8 mTrackNo[kTrackNum];
+        ZeVector3 mWorldPos;
+        ZeVector3 mWorldDir;
+        ZeVector3 mOffset;
+        ZeVector3 mOffset2;
+
+        u8 getSpaceMode() const { return u8(mFlag >> FlagSpaceShift); }
+        Particle* particleAt(u32 slot, u8* pool) const {
+            return reinterpret_cast<Particle*>(pool + size_t(slot) * mParticleSize);
+        }
+    };
+
+    uEffectEdit();
+    ~uEffectEdit() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    void move() override;
+    void move3() override;
+    void draw(cTrans* context) override;
+    bool getBoundingSphere(ZeSphere& sphere) const override;
+    const char* getUnitName() const override;
+
+    virtual void finish();
+    virtual void restart();
+    virtual void clear();
+    /// `size` bytes, 32-byte aligned, from the "Unit" heap; null when it refuses or the size passes 32 bits.
+    virtual void* allocWork(u64 size);
+    virtual void freeWork(void* block);
+    virtual void resetFrames();
+    virtual bool updatePosition();
+    virtual bool isSynchroEnd() { return false; }
+    virtual bool acceptQuery(u32) { return true; }
+    virtual void fetchForce();
+    virtual void updateJointLink();
+    virtual void advanceTimer();
+    virtual bool colorHook(u32, u32*, u32, f32, const ZeVector3&) { return false; }
+    virtual void onFrame() {}
+    virtual void onStep() {}
+    virtual void onElement(Element&) {}
+    virtual bool updateElement(Element& element);
+
+    using cUnit::init;
+    /// The set-up every constructor runs; always true.
+    bool init(uCoord* model, u32 jointNo, const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag);
+    /// `init`, the selection and the list; false (and the unit ended) when a failure bit is set.
+    bool setup(uCoord* model, u32 jointNo, const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
+               rEffectSetDataList* list, s32 groupNo, s32 materialNo, s32 rootNo);
+    bool setupSetData(uCoord* model, u32 jointNo, const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
+                      rEffectSetData* setData);
+    void setSetData(rEffectSetData* setData);
+    void setSetDataList(rEffectSetDataList* list);
+    void setModel(uCoord* model);
+    void setLoopFrame(u32 frame);
+    void setLifeFrame(u32 frame) {
+        mLifeFrame = u16(frame);
+        mLifeCount = mLifeFrame;
+    }
+    void setPos(const ZeVector3& pos);
+    void setDir(const ZeVector3& dir);
+    /// FINISH, end at once or stop looping by "mRelationEndType"; true when the unit must end.
+    bool endAction();
+    /// Sleeps under "SchedulerMode" (false), else kills the unit (true).
+    bool end();
+    void cancel();
+    void setNoFogMode(bool on);
+    void setNoReductionMode(bool on);
+
+    // Element work (one block per unit).
+    bool buildFromSetData();
+    bool buildFromList();
+    bool isElementSelected(u32 index) const;
+    /// Capacity and particle size of a block; false when the block is refused.
+    static bool getElementSize(const u8* block, u32& capacity, u32& size);
+    /// The work block for `count` records with these pools and a root record of `rootSize` (0: none).
+    bool allocElementWork(u32 count, const u32* capacities, const u32* sizes, u32 rootSize);
+    void initElement(Element& element, u8* pool, u32 size, u32 capacity);
+    bool buildSetDataElement(Element& element);
+    bool buildListElement(u32 index, Element& element);
+    bool buildRootElement(Element& element);
+    /// Part offsets, pass mask, channel slots, then the set-up and the extras; false when refused.
+    bool finishElementBuild(Element& element);
+    void setupElement(Element& element);
+    void resetElement(Element& element);
+    bool buildElementExtras(Element& element);
+    void freeElements();
+    u32 getPrimFlags(const u8* block) const;
+    Particle* takeParticle(Element& element);
+    /// Frees a live particle; the next live one.
+    static Particle* freeParticle(Element& element, Particle* particle);
+    void updateElementMatrix(Element& element);
+    /// Positions and values of the type 8 particles of `unit`, every (stride + 1)-th up to `count`; the
+    /// rest filled with the unit's position and 0. The number written.
+    static u32 getType8Points(const uEffectEdit& unit, ZeVector3* positions, f32* values, u32 count,
+                              u32 stride);
+
+    // Stepping.
+    void calcStepCount();
+    u32 emitCount(Element& element);
+    /// `mEmitWait` = the next period or pause length.
+    void nextPeriod(Element& element);
+    void nextPause(Element& element);
+    /// The next integer or float of the random tables through the cursor in use.
+    u32 randInt();
+    f32 randFloat();
+
+    u32 getEditFlag() const { return mEditFlag; }
+    u32 getStepNum() const { return (mEditFlag & EditStepMask) >> EditStepShift; }
+    u16 getElementNum() const { return mElementNum; }
+    u16 getActiveElementNum() const { return mActiveElementNum; }
+    Element* getElement(u32 i) const { return i < mElementNum ? mpElement + i : nullptr; }
+    Element* getRootElement() const { return mpRootElement; }
+    u32 getWorkSize() const { return mWorkSize; }
+    u32 getDrawWorkSize() const { return mDrawWorkSize; }
+    bool isBuilt() const { return mIsBuilt != 0; }
+    u32 getRandomIndex() const { return mRandomIndex; }
+    const u32* getRandomCursor() const { return mpRandomIndex; }
+    ZeRandom* getRandomGenerator() const { return mpRandom; }
+    const ZeVector3& getPos() const { return mPos; }
+    const ZeVector3& getDir() const { return mDir; }
+    const ZeVector3& getOffsetVec() const { return mOffsetVec; }
+    const ZeVector3& getDirectionVec() const { return mDirectionVec; }
+    const ZeMatrix* getParentMatrix() const { return mpParentMatrix; }
+    uCoord* getModel() const { return mpModel; }
+    rEffectSetData* getSetData() const { return mpSetData; }
+    rEffectSetDataList* getSetDataList() const { return mpSetDataList; }
+    u32 getTimer() const { return mTimer; }
+    u16 getLoopFrame() const { return mLoopFrame; }
+    u16 getLoopCount() const { return mLoopCount; }
+    u16 getLifeCount() const { return mLifeCount; }
+    f32 getTimeInterpolationRate() const { return mTimeInterpolationRate; }
+    f32 getFrameStep() const { return mFrameStep; }
+
+    u8 mDirectionFlag = 0;
+    u8 mFlagCtrlFlag = 0;
+    u8 mModeFlag = 0;
+    u8 mJntNo = 0;
+    u8 mRelationEndType = 1;
+    u8 mModelWmatType = 0;
+    u32 mSynchroFlag = 0;
+    s32 mGroupNo = -1;
+    s32 mMaterialNo = -1;
+    s32 mRootNo = -1;
+    f32 mDeltaTimeCoef = 1.0f;
+    f32 mTimeRestorationRate = 0.1f;
+    f32 mBaseFps = 60.0f;
+
+protected:
+    /// Ends the unit after a failed build or placement: sleeps under "SchedulerMode", else kills.
+    void endUnit();
+    /// Every element's particles back to its free list.
+    static void freeAllParticles(Element& element);
+
+    ZeVector3 mOffsetVec;
+    ZeVector3 mDirectionVec = {0.0f, 0.0f, 1.0f};
+    ZeVector3 mPos;
+    ZeVector3 mDir = {0.0f, 0.0f, 1.0f};
+    ZeVector3 mForce;
+    ZeRandom* mpRandom = nullptr;
+    u32 mRandomIndex = 0;
+    u32* mpRandomIndex = &mRandomIndex;
+    u32 mEditFlag = 0;
+    f32 mFrameStep = 1.0f;
+    f32 mTimeInterpolationRate = 1.0f;
+    u32 mTimer = 0;
+    u32 mDrawWorkSize = 0;
+    rEffectSetData* mpSetData = nullptr;
+    rEffectSetDataList* mpSetDataList = nullptr;
+    u8 mIsBuilt = 0;
+    uCoord* mpModel = nullptr;
+    const ZeMatrix* mpParentMatrix = nullptr;
+    u8 mIsModelLink = 0;
+    u16 mLoopFrame = 1;
+    u16 mLoopCount = 1;
+    u16 mLifeFrame = 0;
+    u16 mLifeCount = 0;
+    u16 mElementNum = 0;
+    u16 mActiveElementNum = 0;
+    u32 mWorkSize = 0;
+    Element* mpElement = nullptr;
+    Element* mpRootElement = nullptr;
+    ZeVector3 mRootVec;
+
+private:
+    // Property accessors.
+    bool getEventMode() const { return (mEditFlag & EditEvent) != 0; }
+    void setEventMode(bool on);
+    bool getSchedulerMode() const { return (mEditFlag & EditScheduler) != 0; }
+    void setSchedulerMode(bool on) { setEditBit(EditScheduler, on); }
+    bool getSleep() const { return (mEditFlag & EditSleep) != 0; }
+    void setSleep(bool on) { setEditBit(EditSleep, on); }
+    bool getDecreaseMode() const { return (mEditFlag & EditDecrease) != 0; }
+    void setDecreaseMode(bool on) { setEditBit(EditDecrease, on); }
+    bool getDecreaseWaitMode() const { return (mModeFlag & ModeDecreaseWait) != 0; }
+    void setDecreaseWaitMode(bool on) {
+        mModeFlag = on ? mModeFlag | ModeDecreaseWait : mModeFlag & ~ModeDecreaseWait;
+    }
+    bool getNoFogMode() const { return (mModeFlag & ModeNoFog) != 0; }
+    bool getNoReductionMode() const { return (mModeFlag & ModeNoReduction) != 0; }
+    bool getTimerControl() const { return (mEditFlag & EditTimerControl) != 0; }
+    void setTimerControl(bool on) { setEditBit(EditTimerControl, on); }
+    void setTimer(u32 timer) {
+        if (mEditFlag & EditTimerControl)
+            mTimer = timer;
+    }
+    u32 getLoopFrameWord() const { return mLoopFrame; }
+    u32 getLifeFrameWord() const { return mLifeFrame; }
+    s32 getGroupNo() const { return mGroupNo; }
+    void setGroupNo(s32 no) { mGroupNo = no; }
+    s32 getMaterialNo() const { return mMaterialNo; }
+    void setMaterialNo(s32 no) { mMaterialNo = no; }
+    u8 getJntNo() const { return mJntNo; }
+    void setJntNo(u8 no) { mJntNo = no; }
+    u8 getDirectionFlag() const { return mDirectionFlag; }
+    void setDirectionFlag(u8 flag) { mDirectionFlag = flag; }
+    u8 getFlagCtrlFlag() const { return mFlagCtrlFlag; }
+    void setFlagCtrlFlag(u8 flag) { mFlagCtrlFlag = flag; }
+    u8 getRelationEndType() const { return mRelationEndType; }
+    void setRelationEndType(u8 type) { mRelationEndType = type; }
+    u8 getModelWmatType() const { return mModelWmatType; }
+    void setModelWmatType(u8 type) { mModelWmatType = type; }
+    f32 getDeltaTimeCoef() const { return mDeltaTimeCoef; }
+    void setDeltaTimeCoef(f32 coef) { mDeltaTimeCoef = coef; }
+    f32 getTimeRestorationRate() const { return mTimeRestorationRate; }
+    void setTimeRestorationRate(f32 rate) { mTimeRestorationRate = rate; }
+    void setOffsetVec(const ZeVector3& v) { mOffsetVec = v; }
+    void setDirectionVec(const ZeVector3& v) { mDirectionVec = v; }
+    void setEditBit(u32 bit, bool on) { mEditFlag = on ? mEditFlag | bit : mEditFlag & ~bit; }
+    static void onFinish(ZeObject* owner, u32);
+    static void onRestart(ZeObject* owner, u32);
+    static void onClear(ZeObject* owner, u32);
+    static void onCancel(ZeObject* owner, u32);
+    /// Sets or clears primitive flag `prim` of every element whose block has draw flag `draw`, or on.
+    void setPrimFlagByMode(u32 prim, u32 draw, bool on);
+    /// The set-up shared by the elements and the root mover: cursor, move and path bytes, key tracks,
+    /// matrix.
+    void setupMoves(Element& element, u16 moveWord, const u8* moveBytes, const u8* moveParam,
+                    const u8* pathBytes);
+    /// The end of a period or pause: another period, or the last one done (true).
+    static bool countRepeat(Element& element);
+    /// The set data list's root block; null without a list.
+    const u8* getRootBlock() const;
+    /// The scratch for building `count` list entries: the job slice, else "Temp" when not a job thread.
+    u32* takeBuildScratch(u32 count, bool& isTemp);
+};
+
+/// What the effect unit's draw needs of the renderer, installed by the library that draws the elements.
+class cEffectRenderer {
+public:
+    /// The view a render context draws: its pass mask, its six frustum planes and its job number.
+    struct View {
+        u8 mPassMask = 0;
+        const ZePlane* mpPlane = nullptr;  // six: a x + b y + c z + d, inside >= 0
+        s32 mJobNo = 0;
+    };
+
+    virtual ~cEffectRenderer() = default;
+    virtual View getView(cTrans* context) const = 0;
+    /// The renderer's mode word (1 once the renderer is made).
+    virtual u32 getModeWord() const = 0;
+    /// Draws the element's particles, interpolating between the state slots when `lerp`.
+    virtual void drawElement(uEffectEdit& unit, cTrans* context, uEffectEdit::Element& element, u8* scratch,
+                             bool lerp) = 0;
+
+    static cEffectRenderer* spInstance;
+};
+
+/// Whether an element is drawn in a view: drawable with live particles, a pass-mask bit shared with the
+/// view, and its bounding sphere not wholly outside a frustum plane (radius 0 or less: never culled).
+bool effectElementVisible(const uEffectEdit::Element& element, const cEffectRenderer::View& view);
+/// The offset of key-table curve `n` when it lies in the table with `keySize`-byte keys; null otherwise.
+const u8* effectGetCurve(const uEffectEdit::Element& element, u32 n, u32 keySize);

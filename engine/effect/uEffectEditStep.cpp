@@ -1,0 +1,215 @@
+// The effect unit's frame stepping: the step count of a frame, one element step and the emission state
+// machine.
+#include "EffectKeyTrack.h"
+#include "ElementParam.h"
+#include "sEffect.h"
+#include "sMain.h"
+#include "uEffectEdit.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using Element = uEffectEdit::Element;
+
+enum EmitState : u8 { EmitReset, EmitStartWait, EmitPeriod, EmitEmitting, EmitPause, EmitDone };
+
+template <class T>
+T readAt(const u8* p, u32 offset) {
+    T value;
+    std::memcpy(&value, p + offset, sizeof(T));
+    return value;
+}
+
+/// Where an element's emission values lie: its block, or the list's root block for the root mover.
+struct EmitSource {
+    const u8* mpData = nullptr;
+    u32 mBurst = 0, mRepeat = 0, mPeriod = 0, mPause = 0, mPeriodRate = 0, mPauseRate = 0;
+};
+
+}  // namespace
+
+u32 uEffectEdit::randInt() {
+    ++*mpRandomIndex;
+    return sEffect::spInstance ? sEffect::spInstance->getRandomTable()[*mpRandomIndex & 0xFFF] : 0;
+}
+
+f32 uEffectEdit::randFloat() {
+    ++*mpRandomIndex;
+    return sEffect::spInstance ? sEffect::spInstance->getRandomRateTable()[*mpRandomIndex & 0xFFF] : 0.0f;
+}
+
+void uEffectEdit::calcStepCount() {
+    const f32 fps = sMain::spInstance ? sMain::spInstance->getFps() : 60.0f;
+    mFrameStep = mBaseFps / fps * mDeltaTimeCoef * getDeltaTime();
+    f32 fraction = mTimeInterpolationRate;
+    s32 steps;
+    if (mEditFlag & EditStart) {
+        mEditFlag &= ~EditStart;
+        steps = s32(mLoopFrame) + s32(fraction) - 1;
+    } else {
+        fraction += mFrameStep;
+        if (fraction != 1.0f && mFrameStep == 1.0f)
+            fraction = fraction < 1.0f ? std::min(1.0f, fraction + mTimeRestorationRate)
+                                       : std::max(1.0f, fraction - mTimeRestorationRate);
+        steps = s32(mLoopCount) + s32(fraction) - 1;
+        mLoopCount = 1;
+    }
+    fraction = std::fmod(fraction, 1.0f);
+    mTimeInterpolationRate = fraction;
+    mEditFlag = (mEditFlag & ~(EditStepMask | EditFraction)) | ((u32(steps) & 0x7FFF) << EditStepShift) |
+                (fraction != 0.0f ? u32(EditFraction) : 0u);
+}
+
+bool uEffectEdit::updateElement(Element& element) {
+    element.mFlag ^= FlagParity;
+    mpRandomIndex = &element.mRandomIndex;
+    onElement(element);
+    const u32 count = emitCount(element);
+    updateElementMatrix(element);
+    for (u32 i = 0; i < count; ++i) {
+        if (takeParticle(element))
+            ++element.mCreateCount;
+    }
+    if (count > 0)
+        ++element.mBurstCount;
+    element.mParticleNum = 0;
+    if (element.mParticleNum == 0 && (element.mState & StateEmitDone)) {
+        element.mState &= ~(StateUpdate | StateDraw);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+EmitSource emitSource(const Element& element, const u8* root) {
+    EmitSource source;
+    if (element.mpParam) {
+        source = {element.mpParam, 128, 132, 136, 140, 144, 148};
+    } else if (root) {
+        source = {root, 32, 36, 40, 44, 128, 132};
+    }
+    return source;
+}
+
+/// The next period or pause length by its range and rate.
+u16 nextLength(const EmitSource& source, u32 range, u32 rate, f32& accum, uEffectEdit& unit) {
+    if (!source.mpData)
+        return 0;
+    const u16 base = readAt<u16>(source.mpData, range);
+    const u16 spread = readAt<u16>(source.mpData, range + 2);
+    const f32 r = readAt<f32>(source.mpData, rate);
+    if (r == 0.0f) {
+        const u32 value = unit.randInt();
+        return spread ? u16(base + value % (spread + 1u)) : base;
+    }
+    const s32 t = s32(f32(base) + accum);
+    if (t < base)
+        return base;
+    if (t > s32(base) + spread)
+        return u16(base + spread);
+    accum += r;
+    return u16(t);
+}
+
+}  // namespace
+
+void uEffectEdit::nextPeriod(Element& element) {
+    const EmitSource source = emitSource(element, getRootBlock());
+    element.mEmitWait = nextLength(source, source.mPeriod, source.mPeriodRate, element.mPeriodAccum, *this);
+}
+
+void uEffectEdit::nextPause(Element& element) {
+    const EmitSource source = emitSource(element, getRootBlock());
+    element.mEmitWait = nextLength(source, source.mPause, source.mPauseRate, element.mPauseAccum, *this);
+}
+
+bool uEffectEdit::countRepeat(Element& element) {
+    if (element.mEmitRepeat == 0) {
+        element.mEmitState = EmitPeriod;
+        return false;
+    }
+    if (--element.mEmitRepeat == 0) {
+        element.mState |= StateEmitDone;
+        element.mEmitState = EmitDone;
+        return true;
+    }
+    element.mEmitState = EmitPeriod;
+    return false;
+}
+
+u32 uEffectEdit::emitCount(Element& element) {
+    const EmitSource source = emitSource(element, getRootBlock());
+    if (!source.mpData)
+        return 0;
+    auto range = [&](u32 offset) {
+        EffectRangeU16 r;
+        std::memcpy(&r, source.mpData + offset, sizeof(r));
+        return randomInRangeU16(r, randInt());
+    };
+    switch (element.mEmitState) {
+    case EmitReset:
+        element.mEmitFlag &= ~(EmitSkipNext | EmitRoundUp);
+        element.mStepCount = element.mBurstCount = element.mCreateCount = 0;
+        element.mEmitWait = element.mStartWait;
+        element.mEmitState = EmitStartWait;
+        [[fallthrough]];
+    case EmitStartWait:
+        if (element.mEmitWait) {
+            --element.mEmitWait;
+            return 0;
+        }
+        element.mEmitRepeat = range(source.mRepeat);
+        element.mEmitState = EmitPeriod;
+        [[fallthrough]];
+    case EmitPeriod:
+        nextPeriod(element);
+        element.mEmitState = EmitEmitting;
+        [[fallthrough]];
+    case EmitEmitting: {
+        u32 count = range(source.mBurst);
+        const sEffect* system = sEffect::spInstance;
+        if ((mEditFlag & EditDecrease) && system && system->isEffectVolumeLow()) {
+            if (element.mEmitFlag & EmitSkipNext) {
+                element.mEmitFlag &= ~EmitSkipNext;
+                count = 0;
+            } else if (count >= 2) {
+                const bool up = (element.mEmitFlag & EmitRoundUp) != 0;
+                element.mEmitFlag &= ~EmitRoundUp;
+                if (count & 1)
+                    element.mEmitFlag |= up ? 0 : EmitRoundUp;
+                count = up ? (count + 1) / 2 : count / 2;
+            } else if (mModeFlag & ModeDecreaseWait) {
+                element.mEmitFlag |= EmitSkipNext;
+            }
+        }
+        if (element.mEmitWait)
+            --element.mEmitWait;
+        if (element.mEmitWait) {
+            ++element.mStepCount;
+            return count;
+        }
+        nextPause(element);
+        if (element.mEmitWait)
+            element.mEmitState = EmitPause;
+        else
+            countRepeat(element);
+        ++element.mStepCount;
+        return count;
+    }
+    case EmitPause:
+        if (element.mEmitWait)
+            --element.mEmitWait;
+        if (!element.mEmitWait)
+            countRepeat(element);
+        ++element.mStepCount;
+        return 0;
+    case EmitDone:
+        ++element.mStepCount;
+        return 0;
+    default:
+        return 0;
+    }
+}
