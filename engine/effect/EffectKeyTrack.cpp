@@ -8,7 +8,6 @@ namespace {
 
 constexpr f32 kThird = 0.33333334f;
 constexpr f32 kTwoThirds = 0.6666667f;
-constexpr u32 kMaxComponents = 4;
 
 template <class T>
 T readAt(const void* base, u32 offset) {
@@ -19,37 +18,25 @@ T readAt(const void* base, u32 offset) {
 
 u32 frameOf(const void* keys, u32 keySize, u32 k) { return readAt<u32>(keys, k * keySize); }
 
-/// Values of one key as floats.
-struct KeyValues {
-    f32 v[kMaxComponents] = {};
-};
-
-/// One kind of key: its size, component count and the value of key k.
-struct KeyKind {
-    u32 mSize;
-    u32 mComponents;
-    KeyValues (*mValue)(const void* key, const void* input);
-};
-
-KeyValues intValue(const void* key, const void* input) {
+EffectKeyValues intValue(const void* key, const void* input) {
     return {{f32(effectIntKeyValue(static_cast<const u8*>(key) + 4, *static_cast<const u32*>(input)))}};
 }
 
-KeyValues floatValue(const void* key, const void* input) {
+EffectKeyValues floatValue(const void* key, const void* input) {
     return {{readAt<f32>(key, 4) + readAt<f32>(key, 8) * *static_cast<const f32*>(input)}};
 }
 
-KeyValues colorValue(const void* key, const void* input) {
+EffectKeyValues colorValue(const void* key, const void* input) {
     const f32 x = *static_cast<const f32*>(input);
-    KeyValues values;
+    EffectKeyValues values;
     for (u32 c = 0; c < 4; ++c)
         values.v[c] = f32(readAt<u8>(key, 4 + c)) * (1.0f - x) + f32(readAt<u8>(key, 8 + c)) * x;
     return values;
 }
 
-KeyValues vectorValue(const void* key, const void* input) {
+EffectKeyValues vectorValue(const void* key, const void* input) {
     const auto& x = *static_cast<const ZeVector3*>(input);
-    KeyValues values;
+    EffectKeyValues values;
     for (u32 c = 0; c < 3; ++c)
         values.v[c] = readAt<f32>(key, 4 + 8 * c) + readAt<f32>(key, 8 + 8 * c) * x[c];
     return values;
@@ -60,46 +47,43 @@ s32 angleUnits(const void* key, u32 c, u32 r) {
     return s32(spread == 0 ? base : base + r % (spread + 1));
 }
 
-KeyValues angleValue(const void* key, const void* input) {
+EffectKeyValues angleValue(const void* key, const void* input) {
     const auto& r = *static_cast<const u32(*)[3]>(input);
-    KeyValues values;
+    EffectKeyValues values;
     for (u32 c = 0; c < 3; ++c)
         values.v[c] = f32(angleUnits(key, c, r[c]));
     return values;
 }
 
-constexpr KeyKind kIntKind = {kEffectIntKeySize, 1, intValue};
-constexpr KeyKind kFloatKind = {kEffectFloatKeySize, 1, floatValue};
-constexpr KeyKind kColorKind = {kEffectColorKeySize, 4, colorValue};
-constexpr KeyKind kVectorKind = {kEffectVectorKeySize, 3, vectorValue};
-constexpr KeyKind kAngleKind = {kEffectAngleKeySize, 3, angleValue};
+constexpr EffectKeyKind kIntKind = {kEffectIntKeySize, 1, intValue};
+constexpr EffectKeyKind kFloatKind = {kEffectFloatKeySize, 1, floatValue};
+constexpr EffectKeyKind kColorKind = {kEffectColorKeySize, 4, colorValue};
+constexpr EffectKeyKind kVectorKind = {kEffectVectorKeySize, 3, vectorValue};
+constexpr EffectKeyKind kAngleKind = {kEffectAngleKeySize, 3, angleValue};
 
-/// A track evaluation: the find result and the interpolated values; false for an unknown interpolation.
-struct Evaluation {
-    u32 mCode = EffectKeyFirst;
-    bool mIsInterpolated = false;  // the values were blended between keys
-    KeyValues mValues;
-};
-
-KeyValues lerp(const KeyValues& a, const KeyValues& b, f32 t, u32 n) {
-    KeyValues r;
+EffectKeyValues lerp(const EffectKeyValues& a, const EffectKeyValues& b, f32 t, u32 n) {
+    EffectKeyValues r;
     for (u32 c = 0; c < n; ++c)
         r.v[c] = a.v[c] * (1.0f - t) + b.v[c] * t;
     return r;
 }
 
-bool evaluate(const KeyKind& kind, const void* keys, u32 count, bool loop, u32 interp, u32 frame,
-              const void* input, Evaluation& out) {
-    if (interp > EffectInterpCubic)
+}  // namespace
+
+bool effectEvalKeys(const EffectKeyKind& kind, const void* keys, u32 count, bool loop, u32 interp, u32 frame,
+                    const void* input, bool keyFirst, EffectKeyEval& out) {
+    if (interp > EffectInterpCubic && !keyFirst)
         return false;
     u32 i = 0;
     f32 t = 0.0f;
     out.mCode = effectFindKey(keys, kind.mSize, count, loop, frame, i, t);
     auto value = [&](u32 k) { return kind.mValue(static_cast<const u8*>(keys) + k * kind.mSize, input); };
     if (out.mCode != EffectKeyBetween || count < 2) {
-        out.mValues = count ? value(i) : KeyValues();
+        out.mValues = count ? value(i) : EffectKeyValues();
         return true;
     }
+    if (interp > EffectInterpCubic)
+        return false;
     // A track read as looping has distinct first and last frames (effectFindKey reads the rest as not).
     loop = loop && frameOf(keys, kind.mSize, 0) != frameOf(keys, kind.mSize, count - 1);
     out.mIsInterpolated = true;
@@ -115,7 +99,7 @@ bool evaluate(const KeyKind& kind, const void* keys, u32 count, bool loop, u32 i
             out.mValues = lerp(value(i), value(j), t, n);
             return true;
         }
-        const KeyValues p0 = value(i), p1 = value(j), p2 = value(k);
+        const EffectKeyValues p0 = value(i), p1 = value(j), p2 = value(k);
         const f32 t2 = t * t, t3 = t2 * t;
         const f32 h00 = 2.0f * t3 - 3.0f * t2 + 1.0f, h10 = t3 - 2.0f * t2 + t, h01 = 3.0f * t2 - 2.0f * t3,
                   h11 = t3 - t2;
@@ -149,7 +133,7 @@ bool evaluate(const KeyKind& kind, const void* keys, u32 count, bool loop, u32 i
     } else {
         s[0] = i - 1, s[1] = i, s[2] = i + 1, s[3] = i + 2;
     }
-    const KeyValues v0 = value(s[0]), v1 = value(s[1]), v2 = value(s[2]), v3 = value(s[3]);
+    const EffectKeyValues v0 = value(s[0]), v1 = value(s[1]), v2 = value(s[2]), v3 = value(s[3]);
     const f32 u = (t * kThird + e) * 3.0f;
     for (u32 c = 0; c < n; ++c) {
         ZeCubicCoefs coefs;
@@ -158,8 +142,6 @@ bool evaluate(const KeyKind& kind, const void* keys, u32 count, bool loop, u32 i
     }
     return true;
 }
-
-}  // namespace
 
 u32 effectFindKey(const void* keys, u32 keySize, u32 count, bool loop, u32 frame, u32& index, f32& t) {
     index = 0;
@@ -198,21 +180,21 @@ u32 effectFindKey(const void* keys, u32 keySize, u32 count, bool loop, u32 frame
 }
 
 s32 effectEvalKeyInt(const void* keys, u32 count, bool loop, u32 interp, u32 frame, u32 r) {
-    Evaluation e;
-    if (!evaluate(kIntKind, keys, count, loop, interp, frame, &r, e))
+    EffectKeyEval e;
+    if (!effectEvalKeys(kIntKind, keys, count, loop, interp, frame, &r, false, e))
         return 0;
     return s32(e.mValues.v[0]);
 }
 
 f32 effectEvalKeyFloat(const void* keys, u32 count, bool loop, u32 interp, u32 frame, f32 x) {
-    Evaluation e;
-    return evaluate(kFloatKind, keys, count, loop, interp, frame, &x, e) ? e.mValues.v[0] : 0.0f;
+    EffectKeyEval e;
+    return effectEvalKeys(kFloatKind, keys, count, loop, interp, frame, &x, false, e) ? e.mValues.v[0] : 0.0f;
 }
 
 void effectEvalKeyColor(u8 (&out)[4], const void* keys, u32 count, bool loop, u32 interp, u32 frame, f32 x) {
-    Evaluation e;
+    EffectKeyEval e;
     std::memset(out, 0, sizeof(out));
-    if (!evaluate(kColorKind, keys, count, loop, interp, frame, &x, e))
+    if (!effectEvalKeys(kColorKind, keys, count, loop, interp, frame, &x, false, e))
         return;
     for (u32 c = 0; c < 4; ++c) {
         const s32 value = s32(e.mValues.v[c]);
@@ -222,9 +204,9 @@ void effectEvalKeyColor(u8 (&out)[4], const void* keys, u32 count, bool loop, u3
 
 void effectEvalKeyVector3(ZeVector3& out, const void* keys, u32 count, bool loop, u32 interp, u32 frame,
                           const ZeVector3& x, u32* code) {
-    Evaluation e;
+    EffectKeyEval e;
     out = ZeVector3();
-    const bool isKnown = evaluate(kVectorKind, keys, count, loop, interp, frame, &x, e);
+    const bool isKnown = effectEvalKeys(kVectorKind, keys, count, loop, interp, frame, &x, false, e);
     if (code)
         *code = e.mCode;
     if (isKnown)
@@ -233,9 +215,9 @@ void effectEvalKeyVector3(ZeVector3& out, const void* keys, u32 count, bool loop
 
 void effectEvalKeyAngle(ZeVector3& out, const void* keys, u32 count, bool loop, u32 interp, u32 frame,
                         const u32 (&r)[3]) {
-    Evaluation e;
+    EffectKeyEval e;
     out = ZeVector3();
-    if (evaluate(kAngleKind, keys, count, loop, interp, frame, &r, e))
+    if (effectEvalKeys(kAngleKind, keys, count, loop, interp, frame, &r, false, e))
         out = ZeVector3(e.mValues.v[0], e.mValues.v[1], e.mValues.v[2]) * kEffectAngleUnit;
 }
 
@@ -246,18 +228,18 @@ u16 randomInRangeU16(const EffectRangeU16& range, u32 r) {
 u16 effectIntKeyValue(const void* key, u32 r) { return randomInRangeU16(readAt<EffectRangeU16>(key, 0), r); }
 
 ZeVector4 effectColorKeyLerp(const void* record, f32 x) {
-    const KeyValues values = colorValue(record, &x);
+    const EffectKeyValues values = colorValue(record, &x);
     return {values.v[2], values.v[1], values.v[0], values.v[3]};
 }
 
 void effectColorKeyLerpBytes(u8 (&out)[4], const void* record, f32 x) {
-    const KeyValues values = colorValue(record, &x);
+    const EffectKeyValues values = colorValue(record, &x);
     for (u32 c = 0; c < 4; ++c)
         out[c] = u8(values.v[c]);
 }
 
 ZeVector3 effectAngleKeyValue(const void* key, const u32 (&r)[3]) {
-    const KeyValues values = angleValue(key, &r);
+    const EffectKeyValues values = angleValue(key, &r);
     return ZeVector3(values.v[0], values.v[1], values.v[2]) * kEffectAngleUnit;
 }
 

@@ -25,6 +25,27 @@ constexpr u32 kEffectVectorKeySize = 28;
 constexpr u32 kEffectAngleKeySize = 28;
 constexpr f32 kEffectAngleUnit = 0.0015339808f;  // radians per 1/4096 turn
 
+/// Up to four float components of one key.
+struct EffectKeyValues {
+    f32 v[4] = {};
+};
+/// One kind of key: its size, component count and the values of a key for the caller's random input.
+struct EffectKeyKind {
+    u32 mSize;
+    u32 mComponents;
+    EffectKeyValues (*mValue)(const void* key, const void* input);
+};
+/// An evaluation: the find result and the values.
+struct EffectKeyEval {
+    u32 mCode = EffectKeyFirst;
+    bool mIsInterpolated = false;  // the values were blended between keys
+    EffectKeyValues mValues;
+};
+/// The values at `frame` by the linear, Hermite and four-key cubic rules; false for an unknown
+/// interpolation, which with `keyFirst` still answers a frame on a key.
+bool effectEvalKeys(const EffectKeyKind& kind, const void* keys, u32 count, bool loop, u32 interp, u32 frame,
+                    const void* input, bool keyFirst, EffectKeyEval& out);
+
 /// The segment of `frame` in `count` keys of `keySize` bytes: its first key `index` and the fraction `t`.
 /// A looping track whose first and last frames are equal is read as not looping.
 u32 effectFindKey(const void* keys, u32 keySize, u32 count, bool loop, u32 frame, u32& index, f32& t);

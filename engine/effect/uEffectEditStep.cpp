@@ -1,5 +1,6 @@
 // The effect unit's frame stepping: the step count of a frame, one element step and the emission state
 // machine.
+#include "EffectCurve.h"
 #include "EffectKeyTrack.h"
 #include "ElementParam.h"
 #include "sEffect.h"
@@ -169,7 +170,13 @@ u32 uEffectEdit::emitCount(Element& element) {
         element.mEmitState = EmitEmitting;
         [[fallthrough]];
     case EmitEmitting: {
-        u32 count = range(source.mBurst);
+        u32 count = 0;
+        if (element.mState & StateKeyBurst) {
+            if (const u8* curve = effectGetCurve(element, element.mTrackNo[0], EffectCurve::kU16KeySize))
+                count = effectCurveU16(curve, effectKeyTime(curve, element, *this), u16(element.mKeyStart));
+        } else {
+            count = range(source.mBurst);
+        }
         const sEffect* system = sEffect::spInstance;
         if ((mEditFlag & EditDecrease) && system && system->isEffectVolumeLow()) {
             if (element.mEmitFlag & EmitSkipNext) {
