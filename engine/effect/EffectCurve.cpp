@@ -1,6 +1,7 @@
 #include "EffectCurve.h"
 
 #include "EffectKeyTrack.h"
+#include "ElementParam.h"
 #include "sEffect.h"
 
 #include <cstring>
@@ -8,13 +9,6 @@
 namespace {
 
 using namespace EffectCurve;
-
-template <class T>
-T readAt(const void* base, u32 offset) {
-    T value;
-    std::memcpy(&value, static_cast<const u8*>(base) + offset, sizeof(T));
-    return value;
-}
 
 /// A signed 16-bit range value: base + (n mod (2 range + 1)) - range, or base for range 0.
 f32 signedRange(s16 base, s16 range, u32 n) {
@@ -26,14 +20,15 @@ f32 signedRange(s16 base, s16 range, u32 n) {
 
 EffectKeyValues floatValue(const void* key, const void* input) {
     const f32 r = *static_cast<const f32*>(input);
-    return {{readAt<f32>(key, 4) + readAt<f32>(key, 8) * (2.0f * r - 1.0f)}};
+    return {{ElementParam::read<f32>(key, 4) + ElementParam::read<f32>(key, 8) * (2.0f * r - 1.0f)}};
 }
 
 EffectKeyValues vectorValue(const void* key, const void* input) {
     const f32* r = static_cast<const f32*>(input);
     EffectKeyValues values;
     for (u32 c = 0; c < 3; ++c)
-        values.v[c] = readAt<f32>(key, 4 + 8 * c) + readAt<f32>(key, 8 + 8 * c) * (2.0f * r[c] - 1.0f);
+        values.v[c] = ElementParam::read<f32>(key, 4 + 8 * c) +
+                      ElementParam::read<f32>(key, 8 + 8 * c) * (2.0f * r[c] - 1.0f);
     return values;
 }
 
@@ -41,18 +36,20 @@ EffectKeyValues shortVectorValue(const void* key, const void* input) {
     const u32* n = static_cast<const u32*>(input);
     EffectKeyValues values;
     for (u32 c = 0; c < 3; ++c)
-        values.v[c] = signedRange(readAt<s16>(key, 4 + 4 * c), readAt<s16>(key, 6 + 4 * c), n[c]);
+        values.v[c] = signedRange(ElementParam::read<s16>(key, 4 + 4 * c),
+                                  ElementParam::read<s16>(key, 6 + 4 * c), n[c]);
     return values;
 }
 
 EffectKeyValues u16Value(const void* key, const void* input) {
-    const u16 base = readAt<u16>(key, 4), range = readAt<u16>(key, 6);
+    const u16 base = ElementParam::read<u16>(key, 4), range = ElementParam::read<u16>(key, 6);
     const u32 m = *static_cast<const u16*>(input);
     return {{f32(range == 0 ? base : u32(base) + m % (u32(range) + 1))}};
 }
 
 EffectKeyValues s16Value(const void* key, const void* input) {
-    return {{signedRange(readAt<s16>(key, 4), readAt<s16>(key, 6), *static_cast<const u32*>(input))}};
+    return {{signedRange(ElementParam::read<s16>(key, 4), ElementParam::read<s16>(key, 6),
+                         *static_cast<const u32*>(input))}};
 }
 
 /// Red, green, blue and alpha between the key's two colours (bytes blue, green, red, alpha).
@@ -61,8 +58,8 @@ EffectKeyValues colorValue(const void* key, const void* input) {
     static constexpr u32 kByte[4] = {2, 1, 0, 3};
     EffectKeyValues values;
     for (u32 c = 0; c < 4; ++c)
-        values.v[c] =
-            f32(readAt<u8>(key, 4 + kByte[c])) * (1.0f - r) + f32(readAt<u8>(key, 8 + kByte[c])) * r;
+        values.v[c] = f32(ElementParam::read<u8>(key, 4 + kByte[c])) * (1.0f - r) +
+                      f32(ElementParam::read<u8>(key, 8 + kByte[c])) * r;
     return values;
 }
 
@@ -76,7 +73,7 @@ constexpr EffectKeyKind kColor = {kColorKeySize, 4, colorValue};
 /// The values of a curve at `time`; zeros for an unknown interpolation between keys.
 EffectKeyValues evaluate(const EffectKeyKind& kind, const u8* curve, u32 time, const void* input) {
     EffectKeyEval e;
-    if (!effectEvalKeys(kind, curve + kHeaderSize, readAt<u16>(curve, 0), curve[kLoop] != 0,
+    if (!effectEvalKeys(kind, curve + kHeaderSize, ElementParam::read<u16>(curve, 0), curve[kLoop] != 0,
                         curve[kInterpolation], time, input, true, e))
         return {};
     return e.mValues;
@@ -115,8 +112,8 @@ u32 effectKeyTime(const u8* curve, const uEffectEdit::Element& element, const uE
 }
 
 void effectCurveFindKey(const u8* curve, u32 time, u32 keySize, u32& index, f32& fraction) {
-    effectFindKey(curve + kHeaderSize, keySize, readAt<u16>(curve, 0), curve[kLoop] != 0, time, index,
-                  fraction);
+    effectFindKey(curve + kHeaderSize, keySize, ElementParam::read<u16>(curve, 0), curve[kLoop] != 0, time,
+                  index, fraction);
 }
 
 f32 effectCurveFloat(const u8* curve, u32 time, f32 r) { return evaluate(kFloat, curve, time, &r).v[0]; }

@@ -3,6 +3,8 @@
 // type and the trailing sections A to E that follow it.
 #include "ZeOffset.h"
 
+#include <cstring>
+
 namespace ElementParam {
 
 constexpr u32 kTypeNum = 16;
@@ -82,6 +84,14 @@ struct Shape {
     u32 mSizeD = 0;
     u32 mSizeE = 0;
 };
+
+/// The value at `offset` of a block (or record) whose size has been checked.
+template <class T>
+T read(const void* base, u32 offset) {
+    T value;
+    std::memcpy(&value, static_cast<const u8*>(base) + offset, sizeof(T));
+    return value;
+}
 
 u32 mainSize(u32 type);
 u32 sectionASize(u32 kindA);

@@ -1,6 +1,7 @@
 #include "uEffectEdit.h"
 
 #include "EffectFile.h"
+#include "ElementParam.h"
 #include "ZeRandom.h"
 #include "rEffectSetData.h"
 #include "rEffectSetDataList.h"
@@ -274,6 +275,7 @@ void uEffectEdit::cancel() {
 
 void uEffectEdit::resetFrames() {
     mEditFlag = (mEditFlag & 0xFFFF0000) | ((mEditFlag | EditStart | EditRootPlace) & 0x0FCD);
+    setRno(0);
     mTimer = 0;
     mTimeInterpolationRate = 1.0f;
     mLoopCount = mLoopFrame;
@@ -332,8 +334,7 @@ void uEffectEdit::setPrimFlagByMode(u32 prim, u32 draw, bool on) {
         Element& element = mpElement[i];
         if (element.mType >= kRootType || !element.mpParam)
             continue;
-        u32 drawFlag;
-        std::memcpy(&drawFlag, element.mpParam + ElementParam::kDrawFlag, 4);
+        const u32 drawFlag = ElementParam::read<u32>(element.mpParam, ElementParam::kDrawFlag);
         element.mPrimFlag = (drawFlag & draw) || on ? element.mPrimFlag | prim : element.mPrimFlag & ~prim;
     }
 }
@@ -415,8 +416,7 @@ bool effectElementVisible(const uEffectEdit::Element& element, const cEffectRend
         return false;
     if (!(element.mpParam[ElementParam::kPassMask] & view.mPassMask))
         return false;
-    f32 radius;
-    std::memcpy(&radius, element.mpParam + ElementParam::kRadius, 4);
+    const f32 radius = ElementParam::read<f32>(element.mpParam, ElementParam::kRadius);
     if (radius <= 0.0f || !view.mpPlane)
         return true;
     const ZeVector3& p = element.mWorldPos;

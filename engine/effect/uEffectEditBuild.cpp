@@ -39,13 +39,6 @@ static_assert(sizeof(Element) % 16 == 0);
 
 constexpr u64 align16(u64 n) { return (n + 15) & ~u64(15); }
 
-template <class T>
-T readAt(const u8* p, u32 offset) {
-    T value;
-    std::memcpy(&value, p + offset, sizeof(T));
-    return value;
-}
-
 /// The parts of a particle record, in their order.
 struct ParticleLayout {
     u32 mBase = 0;
@@ -103,6 +96,17 @@ ParticleLayout particleLayout(const u8* block) {
     return layout;
 }
 
+/// Puts a record at the end of the free list.
+void appendFree(Element& element, Particle* particle) {
+    particle->mpPrev = element.mpFreeEnd;
+    particle->mLive = 0;
+    if (element.mpFreeEnd)
+        element.mpFreeEnd->mpNext = particle;
+    else
+        element.mpFreeTop = particle;
+    element.mpFreeEnd = particle;
+}
+
 /// The job number of the calling thread; the main thread's without a main system.
 s32 jobIndex() { return sMain::spInstance ? sMain::spInstance->getJobIndex() : 0; }
 
@@ -120,14 +124,14 @@ u32 pathLengthNum(const u8* shape, const rEffectStrip& strip) {
     const u32 segments = (shape[114] & 0x08) ? points : points - 1;
     if (shape[113] == 1)
         return segments;
-    return segments * std::max<u32>(1, readAt<u32>(shape, 116));
+    return segments * std::max<u32>(1, ElementParam::read<u32>(shape, 116));
 }
 
 }  // namespace
 
 bool uEffectEdit::getElementSize(const u8* block, u32& capacity, u32& size) {
     const ParticleLayout layout = particleLayout(block);
-    capacity = readAt<u16>(block, ElementParam::kParticleMax);
+    capacity = ElementParam::read<u16>(block, ElementParam::kParticleMax);
     size = layout.total();
     return layout.mBase != 0;
 }
@@ -206,12 +210,7 @@ void uEffectEdit::initElement(Element& element, u8* pool, u32 size, u32 capacity
     for (u32 slot = 0; slot < capacity; ++slot) {
         Particle* particle = new (element.particleAt(slot, pool)) Particle();
         particle->mNo = u16(slot);
-        particle->mLive = 0;
-        if (element.mpFreeEnd)
-            element.mpFreeEnd->mpNext = particle;
-        else
-            element.mpFreeTop = particle;
-        element.mpFreeEnd = particle;
+        appendFree(element, particle);
     }
 }
 
@@ -339,7 +338,8 @@ bool uEffectEdit::buildSetDataElement(Element& element) {
     element.mpSetEntry = &mpSetData->getRefs();
     element.mIndex = 0;
     setSections(element, block.data(), mpSetData->getLayout());
-    const u32 start = randomStart(readAt<s32>(block.data(), ElementParam::kRandomSeed), *mpRandom);
+    const u32 start =
+        randomStart(ElementParam::read<s32>(block.data(), ElementParam::kRandomSeed), *mpRandom);
     element.mRandomStart = u16(start);
     element.mRandomIndex = element.mRandomStart;
     mpRandomIndex = &element.mRandomIndex;
@@ -366,8 +366,8 @@ bool uEffectEdit::buildListElement(u32 index, Element& element) {
     element.mpSetEntry = mpSetDataList->getRefs(index);
     setSections(element, block.data(), layout);
     const s32 seed = value(24, s32());
-    const u32 start =
-        randomStart(seed >= 0 ? seed : readAt<s32>(block.data(), ElementParam::kRandomSeed), *mpRandom);
+    const u32 start = randomStart(
+        seed >= 0 ? seed : ElementParam::read<s32>(block.data(), ElementParam::kRandomSeed), *mpRandom);
     element.mRandomStart = u16(start);
     element.mRandomIndex = element.mRandomStart + 1;
     const u16 spread = value(22, u16());
@@ -431,7 +431,7 @@ void uEffectEdit::setupElement(Element& element) {
     const u8* block = element.mpParam;
     const u8 moveBytes[4] = {block[40], block[41], block[42], block[43]};
     const u8 pathBytes[4] = {block[112], block[113], block[114], block[178]};
-    setupMoves(element, readAt<u16>(block, ElementParam::kSpreadCount), moveBytes,
+    setupMoves(element, ElementParam::read<u16>(block, ElementParam::kSpreadCount), moveBytes,
                block + ElementParam::kSpreadExtents, pathBytes);
     if (element.mType < kRootType) {
         element.mPrimFlag = getPrimFlags(block);
@@ -476,16 +476,16 @@ bool uEffectEdit::buildRootElement(Element& element) {
     const u32 shape = mpSetDataList->getRootShape(0);
     element.mpShape = shape ? data.data() + shape : nullptr;
     element.mpParamC = reinterpret_cast<const u8*>(&mRootVec);
-    const u32 tailSize = readAt<u32>(root, rEffectSetDataList::kRootTailSize);
+    const u32 tailSize = ElementParam::read<u32>(root, rEffectSetDataList::kRootTailSize);
     element.mpKeyTable = tailSize ? data.data() + mpSetDataList->getTail() : nullptr;
     element.mKeyTableSize = tailSize;
-    element.mRandomStart = u16(randomStart(readAt<s32>(root, 144), *mpRandom) + mRandomIndex);
+    element.mRandomStart = u16(randomStart(ElementParam::read<s32>(root, 144), *mpRandom) + mRandomIndex);
     element.mEmitFlag |= EmitIsRoot;
     element.mShapeOffset = u16(sizeof(Particle));
     std::memcpy(element.mTrackNo, kRootTrackNo, sizeof(kRootTrackNo));
     const u8 moveBytes[4] = {root[2], root[3], root[52], root[53]};
     const u8 pathBytes[4] = {root[60], root[61], root[62], root[48]};
-    setupMoves(element, readAt<u16>(root, 4), moveBytes, root + 8, pathBytes);
+    setupMoves(element, ElementParam::read<u16>(root, 4), moveBytes, root + 8, pathBytes);
     element.mWorldDir = mDir;
     element.mPrimFlag = 0;
     resetElement(element);
@@ -496,15 +496,15 @@ void uEffectEdit::resetElement(Element& element) {
     const u8* block = element.mpParam;
     const u8* root = block ? nullptr : getRootBlock();
     if (block || root) {
-        const u16 periodSpread = readAt<u16>(block ? block : root, block ? 138 : 42);
-        const f32 periodRate = readAt<f32>(block ? block : root, block ? 144 : 128);
-        const u16 pauseSpread = readAt<u16>(block ? block : root, block ? 142 : 46);
-        const f32 pauseRate = readAt<f32>(block ? block : root, block ? 148 : 132);
+        const u16 periodSpread = ElementParam::read<u16>(block ? block : root, block ? 138 : 42);
+        const f32 periodRate = ElementParam::read<f32>(block ? block : root, block ? 144 : 128);
+        const u16 pauseSpread = ElementParam::read<u16>(block ? block : root, block ? 142 : 46);
+        const f32 pauseRate = ElementParam::read<f32>(block ? block : root, block ? 148 : 132);
         element.mPeriodAccum = periodRate < 0.0f ? f32(periodSpread) : 0.0f;
         element.mPauseAccum = pauseRate < 0.0f ? f32(pauseSpread) : 0.0f;
     }
     const bool loop = (element.mKindA == 1 || element.mKindA == 2) && element.mpParamA &&
-                      (readAt<u32>(element.mpParamA, 12) & 1);
+                      (ElementParam::read<u32>(element.mpParamA, 12) & 1);
     element.mFlag = loop ? element.mFlag | FlagLoop : element.mFlag & ~FlagLoop;
     element.mRandomIndex = element.mRandomStart;
     element.mIsPathReady = 0;
@@ -525,7 +525,8 @@ bool uEffectEdit::buildElementExtras(Element& element) {
             element.mDrawWorkSize = 64u * block[ElementParam::kTrailPointNum];
             break;
         case 10: {
-            const s32 count = s32(readAt<u16>(block, 390)) - s32(readAt<u16>(block, 388)) + 2;
+            const s32 count =
+                s32(ElementParam::read<u16>(block, 390)) - s32(ElementParam::read<u16>(block, 388)) + 2;
             element.mDrawWorkSize = count > 0 ? u32(count) * 32 : 0;
             break;
         }
@@ -599,7 +600,7 @@ void uEffectEdit::freeElements() {
 }
 
 u32 uEffectEdit::getPrimFlags(const u8* block) const {
-    const u32 draw = readAt<u32>(block, ElementParam::kDrawFlag);
+    const u32 draw = ElementParam::read<u32>(block, ElementParam::kDrawFlag);
     u32 flags = 0;
     if (draw & 0x10)
         flags |= 0x100;
@@ -609,7 +610,7 @@ u32 uEffectEdit::getPrimFlags(const u8* block) const {
         flags |= 0x2;
     if ((draw & 0x2000) || (mModeFlag & ModeNoFog))
         flags |= 0x1000;
-    if (readAt<u16>(block, ElementParam::kLightMask) && !(draw & 0x1))
+    if (ElementParam::read<u16>(block, ElementParam::kLightMask) && !(draw & 0x1))
         flags |= 0x80;
     u32 occlusion = 0;
     switch (block[ElementParam::kType]) {
@@ -670,13 +671,7 @@ Particle* uEffectEdit::freeParticle(Element& element, Particle* particle) {
     else
         element.mpActiveEnd = prev;
     particle->mpNext = nullptr;
-    particle->mpPrev = element.mpFreeEnd;
-    particle->mLive = 0;
-    if (element.mpFreeEnd)
-        element.mpFreeEnd->mpNext = particle;
-    else
-        element.mpFreeTop = particle;
-    element.mpFreeEnd = particle;
+    appendFree(element, particle);
     return next;
 }
 
@@ -746,10 +741,10 @@ const u8* effectGetCurve(const uEffectEdit::Element& element, u32 n, u32 keySize
     const u64 size = element.mKeyTableSize;
     if (!table || u64(n) * 4 + 4 > size)
         return nullptr;
-    const u32 offset = readAt<u32>(table, n * 4);
+    const u32 offset = ElementParam::read<u32>(table, n * 4);
     if (offset == 0 || u64(offset) + 8 > size)
         return nullptr;
-    const u16 keys = readAt<u16>(table, offset);
+    const u16 keys = ElementParam::read<u16>(table, offset);
     if (keys == 0 || u64(offset) + 8 + u64(keys) * keySize > size)
         return nullptr;
     return table + offset;

@@ -16,13 +16,6 @@ using Element = uEffectEdit::Element;
 
 enum EmitState : u8 { EmitReset, EmitStartWait, EmitPeriod, EmitEmitting, EmitPause, EmitDone };
 
-template <class T>
-T readAt(const u8* p, u32 offset) {
-    T value;
-    std::memcpy(&value, p + offset, sizeof(T));
-    return value;
-}
-
 /// Where an element's emission values lie: its block, or the list's root block for the root mover.
 struct EmitSource {
     const u8* mpData = nullptr;
@@ -99,9 +92,9 @@ EmitSource emitSource(const Element& element, const u8* root) {
 u16 nextLength(const EmitSource& source, u32 range, u32 rate, f32& accum, uEffectEdit& unit) {
     if (!source.mpData)
         return 0;
-    const u16 base = readAt<u16>(source.mpData, range);
-    const u16 spread = readAt<u16>(source.mpData, range + 2);
-    const f32 r = readAt<f32>(source.mpData, rate);
+    const u16 base = ElementParam::read<u16>(source.mpData, range);
+    const u16 spread = ElementParam::read<u16>(source.mpData, range + 2);
+    const f32 r = ElementParam::read<f32>(source.mpData, rate);
     if (r == 0.0f) {
         const u32 value = unit.randInt();
         return spread ? u16(base + value % (spread + 1u)) : base;

@@ -74,6 +74,7 @@ public:
     cUnit* getPrev() const { return mpPrev; }
     f32 getDeltaTime() const { return mDeltaTime; }
     u32 getRno() const { return mRno; }
+    void setRno(u32 rno) { mRno = rno; }
 
 private:
     friend class sUnit;
