@@ -359,7 +359,7 @@ bool uEffectEdit::buildListElement(u32 index, Element& element) {
         return false;
     auto value = [&](u32 offset, auto zero) {
         decltype(zero) v;
-        std::memcpy(&v, entry.mBuildValues + offset - kEntryValues, sizeof(v));
+        std::memcpy(&v, entry.mBuildValues + (offset - kEntryValues), sizeof(v));
         return v;
     };
     element.mIndex = u16(index);
