@@ -426,7 +426,7 @@ TEST_F(EffectUnitTest, primitiveFlagsAndDrawKindsComeFromTheBlock) {
         {"blend class 0x1000", 0, 0x1000, 0, 1, 0, 0x800},
         {"blend class 0x800", 0, 0x800, 0, 1, 0, 0x400},
         {"blend class default", 0, 0, 0, 1, 0, 0x200},
-        {"occlusion only of types that have it", 0, 0, 0, 0, 328, 0},
+        {"occlusion only of types that have it", 2, 0, 0, 0, 328, 0},
     };
     uEffectEdit unit;
     for (const Case& c : cases) {
