@@ -375,6 +375,8 @@ void uEffectEdit::move() {
         }
     }
     onFrame();
+    if (mpRootElement)
+        moveRoot();
     for (u32 s = 0; s < steps; ++s) {
         onStep();
         mActiveElementNum = 0;

@@ -142,6 +142,26 @@ public:
         }
     };
 
+    /// The fade part of a particle of a timed fade (section-A kinds 1 and 2).
+    struct TimedFade {
+        u16 mFadeIn;
+        u16 mKeep;
+        u16 mFadeOut;
+        u16 mCounter;     // steps done or left in the phase
+        u16 mKeepRepeat;  // nonzero: steps an endless keep lasts
+        u8 mPhase;        // 0 fading in, 1 keeping, 2 fading out, 3 done
+        u8 mKeepFlag;     // bit 0: the keep lasts while the element loops
+        f32 mFactor;
+    };
+    static_assert(sizeof(TimedFade) == 16);
+    /// The fade part of a particle of a curve fade (kinds 3 and 4).
+    struct CurveFade {
+        f32 mFactor;
+        f32 mRandom;
+    };
+    /// Step flags of a particle's move and fade.
+    enum StepFlag : u32 { StepEnd = 0x01, StepEndKeep = 0x02, StepFaded = 0x40 };
+
     uEffectEdit();
     ~uEffectEdit() override;
 
@@ -170,6 +190,10 @@ public:
     virtual void onStep() {}
     virtual void onElement(Element&) {}
     virtual bool updateElement(Element& element);
+    /// The starting direction of a particle spawned at `offset`: outward, inward or `fallback`, bent
+    /// toward the unit's direction by flag 0x02.
+    virtual ZeVector3 getSpawnDirection(const Element& element, const ZeVector3& offset,
+                                        const ZeVector3& fallback);
 
     using cUnit::init;
     /// The set-up every constructor runs; always true.
@@ -228,9 +252,27 @@ public:
     // Stepping.
     void calcStepCount();
     u32 emitCount(Element& element);
+    /// One frame of the root mover: placement once per start, the frame's steps, the unit's position.
+    void moveRoot();
     /// `mEmitWait` = the next period or pause length.
     void nextPeriod(Element& element);
     void nextPause(Element& element);
+    // Path arc lengths of strip-path shapes.
+    /// Entries of the element's arc-length table; 0 without its shape strip.
+    static u32 getPathLengthNum(const Element& element);
+    void calcPathLength(Element& element, bool first);
+    void updatePathLength(Element& element, bool refresh);
+
+    // Variation, colour and fade.
+    /// `flags` with bits 0x80, 0x01, 0x04, 0x08 drawn again for mask bits 0x01, 0x02, 0x04, 0x08.
+    u32 randomizeParams(u32 flags, u32 mask);
+    /// A colour between colour A and B of `pair` by the random-colour flags.
+    u32 randomColor(const u32 (&pair)[2], u32 flags);
+    /// `color` with alpha (fade modes 1, 3) or red, green and blue (2, 4) scaled by `factor`.
+    static u32 fadeColor(const Element& element, u32 color, f32 factor);
+    /// One fade step of the particle by the element's fade mode: the factor and the step flags.
+    u32 getFadeRate(const Element& element, Particle& particle, f32& factor, u32 flags);
+
     /// The next integer or float of the random tables through the cursor in use.
     u32 randInt();
     f32 randFloat();

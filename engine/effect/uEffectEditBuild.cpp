@@ -116,17 +116,6 @@ const ZeMatrix* jointMatrix(const uCoord& model, s32 jointNo) {
     return joint != model.getWorldMatrix(-1) ? joint : nullptr;
 }
 
-/// The entries of a strip part's arc-length table.
-u32 pathLengthNum(const u8* shape, const rEffectStrip& strip) {
-    u32 points = 0, triangles = 0;
-    if (!strip.getPartSize(shape[112], points, triangles) || points == 0)
-        return 0;
-    const u32 segments = (shape[114] & 0x08) ? points : points - 1;
-    if (shape[113] == 1)
-        return segments;
-    return segments * std::max<u32>(1, ElementParam::read<u32>(shape, 116));
-}
-
 }  // namespace
 
 bool uEffectEdit::getElementSize(const u8* block, u32& capacity, u32& size) {
@@ -561,7 +550,7 @@ bool uEffectEdit::buildElementExtras(Element& element) {
             const rEffectStrip* strip = element.mpSetEntry ? element.mpSetEntry->mpShapeStrip : nullptr;
             if (!strip)
                 return false;
-            need = align16(4ull * pathLengthNum(shape, *strip));
+            need = align16(4ull * getPathLengthNum(element));
             u32 points = 0, triangles = 0;
             if (mpModel && (shape[114] & 0x40) && strip->getPartSize(shape[112], points, triangles))
                 need += align16(16ull * points);

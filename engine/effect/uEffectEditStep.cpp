@@ -62,6 +62,8 @@ bool uEffectEdit::updateElement(Element& element) {
     onElement(element);
     const u32 count = emitCount(element);
     updateElementMatrix(element);
+    if (element.mpPathCur)
+        updatePathLength(element, false);
     for (u32 i = 0; i < count; ++i) {
         if (takeParticle(element))
             ++element.mCreateCount;
@@ -212,4 +214,43 @@ u32 uEffectEdit::emitCount(Element& element) {
     default:
         return 0;
     }
+}
+
+void uEffectEdit::moveRoot() {
+    Element& root = *mpRootElement;
+    Particle& particle = *reinterpret_cast<Particle*>(mpRootElement + 1);
+    root.mFlag ^= FlagParity;
+    mpRandomIndex = &root.mRandomIndex;
+    onElement(root);
+    root.mWorldDir = mDir;
+    updateElementMatrix(root);
+    if (root.mpPathCur)
+        updatePathLength(root, false);
+    const bool free = !mIsModelLink && !mpParentMatrix;
+    if (mEditFlag & EditRootPlace) {
+        particle = Particle();
+        particle.mSerial = u32(mRootNo);
+        particle.mLive = 1;
+        particle.mPos[0] = particle.mPos[1] = mPos;
+        mEditFlag = (mEditFlag & ~EditRootPlace) | EditRootFinish;
+    }
+    const u32 steps = getStepNum();
+    for (u32 s = 0; s < steps; ++s) {
+        const ZeVector3 old = particle.mPos[particle.mCur & 1];
+        particle.mCur ^= 1;
+        ++particle.mWork;
+        ZeVector3& pos = particle.mPos[particle.mCur & 1];
+        pos = old;
+        // Shape kind 0 follows the unit; the moving shape kinds move with the particle motions.
+        if (root.mShapeKind == 0)
+            pos = mpParentMatrix ? transformPoint(mOffsetVec, *mpParentMatrix) : mPos;
+    }
+    const ZeVector3& cur = particle.mPos[particle.mCur & 1];
+    const ZeVector3& prev = particle.mPos[(particle.mCur & 1) ^ 1];
+    mPos = prev + (cur - prev) * mTimeInterpolationRate;
+    if (free)
+        mOffsetVec = mPos;
+    updateElementMatrix(root);
+    for (u32 i = 0; i < mElementNum; ++i)
+        updateElementMatrix(mpElement[i]);
 }

@@ -699,3 +699,178 @@ TEST_F(EffectUnitTest, aNegativePeriodRateShortensThePeriods) {
     }
     EXPECT_EQ(periods, (std::vector<u32>{6, 5, 4, 3, 2, 2}));
 }
+
+namespace {
+
+/// A plain line trail block on a strip path (shape kind 5) over strip "path".
+std::string pathBlock(u8 mode, u8 flags, u32 subdivisions) {
+    BlockDesc d = lineBlock(4);
+    d.mShapeKind = 5;
+    d.mShapeNames = {{48, "path"}};
+    std::string block = elementBlock(d);
+    const u32 b = blockLayout(d).mB;
+    block[b + 112] = 0;
+    block[b + 113] = char(mode);
+    block[b + 114] = char(flags);
+    setAt<u32>(block, b + 116, subdivisions);
+    return block;
+}
+
+ZeVector3 hermiteAt(const ZeVector3& p0, const ZeVector3& p1, const ZeVector3& p2, f32 t) {
+    return p0 * (2 * t * t * t - 3 * t * t + 1) + (p1 - p0) * (t * t * t - 2 * t * t + t) +
+           p1 * (3 * t * t - 2 * t * t * t) + (p2 - p1) * (t * t * t - t * t);
+}
+
+ZeVector3 lagrangeAt(const ZeVector3 (&q)[4], f32 x) {
+    ZeVector3 sum;
+    for (int i = 0; i < 4; ++i) {
+        f32 w = 1.0f;
+        for (int j = 0; j < 4; ++j)
+            if (j != i)
+                w *= (x - f32(j)) / f32(i - j);
+        sum += q[i] * w;
+    }
+    return sum;
+}
+
+}  // namespace
+
+TEST_F(EffectUnitTest, stripPathsTabulateTheirArcLengths) {
+    const std::vector<ZeVector3> square = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    StripPart part;
+    for (const ZeVector3& p : square)
+        part.mPoints.push_back(stripPoint(p, {0, 0, 1}));
+    write("path", "efs", buildStrip({part}));
+    auto table = [&](const std::string& name, u8 mode, u8 flags, u32 w) {
+        rEffectSetData* data = setData(name, pathBlock(mode, flags, w));
+        uEffectEdit unit;
+        EXPECT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data)) << name;
+        Element& element = *unit.getElement(0);
+        unit.updatePathLength(element, false);
+        const u32 num = uEffectEdit::getPathLengthNum(element);
+        const f32* values = reinterpret_cast<const f32*>(element.mpPathWork);
+        return std::vector<f32>(values, values + num);
+    };
+    EXPECT_EQ(table("linear", 1, 0x08, 1), (std::vector<f32>{1, 2, 3, 4}));
+    EXPECT_EQ(table("open", 1, 0, 1), (std::vector<f32>{1, 2, 3}));
+
+    // Hermite, open, two subdivisions: two curved segments, then a straight one in equal steps.
+    const std::vector<f32> hermite = table("hermite", 2, 0, 2);
+    ASSERT_EQ(hermite.size(), 6u);
+    f32 running = 0.0f;
+    for (u32 k = 0; k < 2; ++k) {
+        const ZeVector3 mid = hermiteAt(square[k], square[k + 1], square[k + 2], 0.5f);
+        running += length(mid - square[k]);
+        EXPECT_NEAR(hermite[2 * k], running, 1e-5f) << k;
+        running += length(square[k + 1] - mid);
+        EXPECT_NEAR(hermite[2 * k + 1], running, 1e-5f) << k;
+    }
+    EXPECT_NEAR(hermite[4], running + 0.5f, 1e-5f);
+    EXPECT_NEAR(hermite[5], running + 1.0f, 1e-5f);
+
+    // Cubic, open: first, middle and last thirds of the cubic through the four points.
+    const std::vector<f32> cubic = table("cubic", 3, 0, 2);
+    ASSERT_EQ(cubic.size(), 6u);
+    const ZeVector3 q[4] = {square[0], square[1], square[2], square[3]};
+    running = 0.0f;
+    for (u32 s = 0; s < 3; ++s) {
+        const ZeVector3 mid = lagrangeAt(q, f32(s) + 0.5f);
+        running += length(mid - q[s]);
+        EXPECT_NEAR(cubic[2 * s], running, 1e-4f) << s;
+        running += length(q[s + 1] - mid);
+        EXPECT_NEAR(cubic[2 * s + 1], running, 1e-4f) << s;
+    }
+
+    // Following a model: the placed points are kept after the table and placed again every step.
+    uTestJointModel model;
+    model.setState(cUnit::StateAlive);
+    model.place({10.0f, 0.0f, 0.0f});
+    rEffectSetData* follow = setData("follow", pathBlock(1, 0x48, 1));
+    uEffectEdit unit;
+    ASSERT_TRUE(unit.setupSetData(&model, 0, nullptr, nullptr, 0, follow));
+    unit.move();
+    const Element& element = *unit.getElement(0);
+    const f32* points = reinterpret_cast<const f32*>(element.mpPathWork + 16);
+    EXPECT_FLOAT_EQ(points[0], 10.0f);
+    model.place({20.0f, 0.0f, 0.0f});
+    unit.move();
+    EXPECT_FLOAT_EQ(points[0], 20.0f);
+    EXPECT_FLOAT_EQ(reinterpret_cast<const f32*>(element.mpPathWork)[3], 4.0f);
+}
+
+TEST_F(EffectUnitTest, aBurstCountCurveDrivesTheBursts) {
+    BlockDesc d = lineBlock(64);
+    d.mSizeD = 4 + 8 + 16;
+    std::string block = elementBlock(d);
+    const u32 at = blockLayout(d).mD;
+    setAt<u32>(block, at, 4);
+    setAt<u16>(block, at + 4, 2);  // two u16 keys: 1 at step 0, 5 at step 4
+    setAt<u32>(block, at + 12, 0);
+    setAt<u16>(block, at + 16, 1);
+    setAt<u32>(block, at + 20, 4);
+    setAt<u16>(block, at + 24, 5);
+    setAt<u16>(block, ElementParam::kPeriodRange, 100);
+    rEffectSetData* data = setData("curve", block);
+    uEffectEdit unit;
+    ASSERT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
+    Element& element = *unit.getElement(0);
+    EXPECT_TRUE(element.mState & uEffectEdit::StateKeyBurst);
+    std::vector<u32> counts;
+    for (u32 step = 0; step < 6; ++step)
+        counts.push_back(unit.emitCount(element));
+    EXPECT_EQ(counts, (std::vector<u32>{1, 2, 3, 4, 5, 5}));
+}
+
+TEST_F(EffectUnitTest, playsAreReproducibleFromTheirSeeds) {
+    std::string block = emittingBlock(1, 3, 0, 16);
+    setAt<u16>(block, ElementParam::kBurstRange + 2, 3);
+    setAt<u16>(block, ElementParam::kPeriodRange + 2, 5);
+    setAt<u16>(block, ElementParam::kPauseRange + 2, 4);
+    ListDesc desc;
+    desc.mSets.push_back({block, -1, -1, {{24, 7}}});
+    desc.mSets.push_back({block, -1, -1, {{24, 900}, {20, 2 | (3 << 16)}}});
+    rEffectSetDataList* list = setDataList("again", desc);
+    uEffectEdit a, b;
+    ASSERT_TRUE(a.setup(nullptr, 0, nullptr, nullptr, 0, list, -1, -1, 5));
+    ASSERT_TRUE(b.setup(nullptr, 0, nullptr, nullptr, 0, list, -1, -1, 5));
+    for (u32 frame = 0; frame < 100; ++frame) {
+        a.move();
+        b.move();
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        EXPECT_EQ(a.getElement(i)->mRandomIndex, b.getElement(i)->mRandomIndex) << i;
+        EXPECT_EQ(a.getElement(i)->mCreateCount, b.getElement(i)->mCreateCount) << i;
+        EXPECT_GT(a.getElement(i)->mRandomIndex, a.getElement(i)->mRandomStart + 20u) << i;
+    }
+
+    // A cursor at 4094 reads the last table entry, then wraps to the first.
+    std::string fixed = emittingBlock(1, 1, 0);
+    setAt<s32>(fixed, ElementParam::kRandomSeed, 4094);
+    rEffectSetData* data = setData("fixed", fixed);
+    uEffectEdit unit;
+    ASSERT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
+    for (const u32 expected : {0x7E9CB72Eu, 0xE935AE79u, 0x5766EB6Du, 0x610CAC54u})
+        EXPECT_EQ(unit.randInt(), expected);
+}
+
+TEST_F(EffectUnitTest, theRootMoverPlacesItselfOncePerStart) {
+    ListDesc desc;
+    desc.mSets.push_back({emittingBlock(1, 1, 0), -1, -1, {}});
+    rEffectSetDataList* list = setDataList("rooted", desc);
+    const ZeVector3 pos(1.0f, 2.0f, 3.0f);
+    uEffectEdit unit;
+    ASSERT_TRUE(unit.setup(nullptr, 0, &pos, nullptr, 0, list, -1, -1, 4));
+    const Particle& particle = *reinterpret_cast<const Particle*>(unit.getRootElement() + 1);
+    for (u32 frame = 1; frame <= 3; ++frame) {
+        unit.move();
+        EXPECT_EQ(unit.getEditFlag() & (uEffectEdit::EditRootPlace | uEffectEdit::EditRootFinish),
+                  u32(uEffectEdit::EditRootFinish));
+        EXPECT_EQ(particle.mWork, frame);
+        EXPECT_EQ(particle.mSerial, 4u);
+        expectNear(unit.getPos(), pos, "the unit stays at its place");
+        expectNear(unit.getElement(0)->mWorldPos, pos, "elements follow the root");
+    }
+    unit.restart();
+    unit.move();
+    EXPECT_EQ(particle.mWork, 1u) << "placed again after a restart";
+}
