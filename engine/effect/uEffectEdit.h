@@ -5,6 +5,9 @@
 #include "ZeShapes.h"
 #include "cUnit.h"
 
+namespace EffectMotion {
+struct Head;
+}
 class cEffectRenderer;
 class rEffectSetData;
 class rEffectSetDataList;
@@ -194,6 +197,13 @@ public:
     /// toward the unit's direction by flag 0x02.
     virtual ZeVector3 getSpawnDirection(const Element& element, const ZeVector3& offset,
                                         const ZeVector3& fallback);
+    /// Free flight (kinds 1 and 2) and falling flight (kinds 3 and 4): one step; the step flags.
+    virtual u32 moveFree(const Element& element, Particle& particle, bool update);
+    virtual u32 moveFalling(const Element& element, Particle& particle, bool update);
+    /// Wind mode 1 moves `newPos` by the force x the follow rate; mode 2 answers 0x20000.
+    virtual u32 applyWind(const Element& element, const EffectMotion::Head& head, ZeVector3& newPos);
+    virtual void onParticleBounce(u32, const ZeVector3&, const ZeVector3&) {}
+    virtual void onParticleHit(u32, const ZeVector3&, const ZeVector3&) {}
 
     using cUnit::init;
     /// The set-up every constructor runs; always true.
@@ -252,6 +262,12 @@ public:
     // Stepping.
     void calcStepCount();
     u32 emitCount(Element& element);
+    /// Gives a particle taken from the pool its fade, place, direction and motion; the emission flags.
+    u32 createParticle(Element& element, Particle& particle);
+    /// The element type's initialiser of a new particle with its start fade and emission flags.
+    void initParticleType(Element& element, Particle& particle, f32 fade, u32 flags);
+    /// One move of a particle by its element's shape kind; the step flags.
+    u32 moveParticle(Element& element, Particle& particle);
     /// One frame of the root mover: placement once per start, the frame's steps, the unit's position.
     void moveRoot();
     /// `mEmitWait` = the next period or pause length.

@@ -2,6 +2,7 @@
 // machine.
 #include "EffectCurve.h"
 #include "EffectKeyTrack.h"
+#include "EffectMotion.h"
 #include "ElementParam.h"
 #include "sEffect.h"
 #include "sMain.h"
@@ -65,8 +66,10 @@ bool uEffectEdit::updateElement(Element& element) {
     if (element.mpPathCur)
         updatePathLength(element, false);
     for (u32 i = 0; i < count; ++i) {
-        if (takeParticle(element))
+        if (Particle* particle = takeParticle(element)) {
+            createParticle(element, *particle);
             ++element.mCreateCount;
+        }
     }
     if (count > 0)
         ++element.mBurstCount;
@@ -227,13 +230,38 @@ void uEffectEdit::moveRoot() {
     if (root.mpPathCur)
         updatePathLength(root, false);
     const bool free = !mIsModelLink && !mpParentMatrix;
+    u32 result = 0;
     if (mEditFlag & EditRootPlace) {
         particle = Particle();
         particle.mSerial = u32(mRootNo);
         particle.mLive = 1;
-        particle.mPos[0] = particle.mPos[1] = mPos;
+        ZeVector3 pos = mPos;
+        switch (root.mShapeKind) {
+        case 1:
+        case 2:
+            result |= effectBirthFree(*this, root, particle, ZeVector3(), 0);
+            break;
+        case 3:
+        case 4:
+            result |= effectBirthFalling(ZeVector3(), *this, root, particle, 0);
+            break;
+        case 5:
+        case 8:
+            result |= effectBirthPathStrip(mPos, *this, root, particle, pos);
+            break;
+        case 6:
+        case 9:
+            result |= effectBirthPathCurve(mPos, *this, root, particle, pos);
+            break;
+        default:
+            break;
+        }
+        particle.mPos[0] = particle.mPos[1] = mPos = pos;
+        if (free)
+            mOffsetVec = pos;
         mEditFlag = (mEditFlag & ~EditRootPlace) | EditRootFinish;
     }
+    const bool update = (root.mParamBits & 2) != 0;
     const u32 steps = getStepNum();
     for (u32 s = 0; s < steps; ++s) {
         const ZeVector3 old = particle.mPos[particle.mCur & 1];
@@ -241,9 +269,25 @@ void uEffectEdit::moveRoot() {
         ++particle.mWork;
         ZeVector3& pos = particle.mPos[particle.mCur & 1];
         pos = old;
-        // Shape kind 0 follows the unit; the moving shape kinds move with the particle motions.
-        if (root.mShapeKind == 0)
+        switch (root.mShapeKind) {
+        case 0:
             pos = mpParentMatrix ? transformPoint(mOffsetVec, *mpParentMatrix) : mPos;
+            break;
+        case 1:
+        case 2:
+            result |= moveFree(root, particle, update);
+            break;
+        case 3:
+        case 4:
+            result |= moveFalling(root, particle, update);
+            break;
+        default:
+            break;
+        }
+        if ((result & StepEnd) && (mEditFlag & EditRootFinish)) {
+            finish();
+            mEditFlag &= ~EditRootFinish;
+        }
     }
     const ZeVector3& cur = particle.mPos[particle.mCur & 1];
     const ZeVector3& prev = particle.mPos[(particle.mCur & 1) ^ 1];

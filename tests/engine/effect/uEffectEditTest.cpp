@@ -1,5 +1,6 @@
 #include "uEffectEdit.h"
 #include "EffectDirection.h"
+#include "EffectMotion.h"
 #include "EffectResourceFixture.h"
 #include "SetDataBuilder.h"
 #include "ZeHeapAllocator.h"
@@ -873,4 +874,40 @@ TEST_F(EffectUnitTest, theRootMoverPlacesItselfOncePerStart) {
     unit.restart();
     unit.move();
     EXPECT_EQ(particle.mWork, 1u) << "placed again after a restart";
+}
+
+TEST_F(EffectUnitTest, creationStartsHitSpheresAtTheirRadiusAndHitEffectsOnTheUnitsLine) {
+    BlockDesc sphere;
+    sphere.mType = 8;
+    std::string block = elementBlock(sphere);
+    setAt<u16>(block, ElementParam::kParticleMax, 4);
+    setAt<u16>(block, ElementParam::kBurstRange, 1);
+    setAt<u16>(block, ElementParam::kPeriodRange, 5);
+    setAt<f32>(block, 192, 2.5f);
+    rEffectSetData* data = setData("sphere", block);
+    uEffectEdit* unit = addUnit();
+    ASSERT_TRUE(unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
+    unit->move();
+    const Element& element = *unit->getElement(0);
+    ASSERT_NE(element.mpActiveTop, nullptr);
+    const f32* radius =
+        reinterpret_cast<const f32*>(reinterpret_cast<const u8*>(element.mpActiveTop) + sizeof(Particle));
+    EXPECT_EQ(radius[0], 2.5f);
+    EXPECT_EQ(radius[1], 2.5f);
+
+    ListDesc desc;
+    desc.mSets.push_back({emittingBlock(1, 1, 1), -1, -1, {}});
+    rEffectSetDataList* list = setDataList("spark", desc);
+    unit->mGroupNo = 3;
+    unit->mMaterialNo = 4;
+    unit->mDeltaTimeCoef = 0.5f;
+    const ZeVector3 point(1.0f, 0.0f, 2.0f), normal(0.0f, 1.0f, 0.0f);
+    uEffectEdit* spark = effectStartHitEffect(list, point, normal, *unit);
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->getMoveLine(), unit->getMoveLine());
+    EXPECT_EQ(spark->mGroupNo, 3);
+    EXPECT_EQ(spark->mMaterialNo, 4);
+    EXPECT_EQ(spark->mDeltaTimeCoef, 0.5f);
+    expectNear(spark->getOffsetVec(), point, "at the hit point");
+    expectNear(spark->getDirectionVec(), normal, "along the normal");
 }

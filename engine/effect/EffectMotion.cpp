@@ -1,0 +1,649 @@
+#include "EffectMotion.h"
+
+#include "EffectCurve.h"
+#include "EffectKeyTrack.h"
+#include "EffectVariation.h"
+#include "ElementParam.h"
+#include "SetDataRefs.h"
+#include "sCollision.h"
+#include "sEffect.h"
+#include "sUnit.h"
+
+namespace {
+
+using Element = uEffectEdit::Element;
+using Particle = uEffectEdit::Particle;
+using namespace EffectMotion;
+using ElementParam::read;
+
+/// base + range x (2r - 1), one float draw.
+f32 floatRange(uEffectEdit& unit, const u8* record, u32 offset) {
+    const f32 base = read<f32>(record, offset), range = read<f32>(record, offset + 4);
+    return base + range * (2.0f * unit.randFloat() - 1.0f);
+}
+
+/// base, or base + (n mod (range + 1)); one integer draw either way.
+u16 countRange(uEffectEdit& unit, const u8* record, u32 offset) {
+    const u16 base = read<u16>(record, offset), range = read<u16>(record, offset + 2);
+    const u32 n = unit.randInt();
+    return range == 0 ? base : u16(base + n % (u32(range) + 1));
+}
+
+/// An angle and its variation in 1/4096 turns, in radians; one integer draw either way.
+f32 angleRange(uEffectEdit& unit, const u8* record, u32 offset) {
+    const s16 value = read<s16>(record, offset), variation = read<s16>(record, offset + 2);
+    const u32 n = unit.randInt();
+    const u16 modulus = u16(2 * variation + 1);
+    const s16 angle = variation == 0 || modulus == 0 ? value : s16(value + s32(n % modulus) - variation);
+    return f32(angle) * kEffectAngleUnit;
+}
+
+/// The attitude record's three angles, drawn x, y, z.
+ZeVector3 drawAttitude(uEffectEdit& unit, const u8* attitude) {
+    const f32 x = angleRange(unit, attitude, 0);
+    const f32 y = angleRange(unit, attitude, 4);
+    const f32 z = angleRange(unit, attitude, 8);
+    return {x, y, z};
+}
+
+EffectEulerRecord attitudeOf(const u8* shape) { return read<EffectEulerRecord>(shape, 12); }
+
+/// A curve channel of the animated motion parameters: `mTrackNo[k]` when the element is animated.
+const u8* channel(const Element& element, u32 k, u32 keySize) {
+    return (element.mParamBits & 2) ? effectGetCurve(element, element.mTrackNo[k], keySize) : nullptr;
+}
+
+/// `flag` when the curve is read again every step.
+u16 heldFlag(const u8* curve, u16 flag) { return curve[EffectCurve::kHold] == 0 ? flag : 0; }
+
+/// Three integer draws into `randoms`, then the angle curve at the particle's time.
+ZeVector3 drawCurveAngles(uEffectEdit& unit, const Element& element, const Particle& particle,
+                          const u8* curve, u32 (&randoms)[3]) {
+    for (u32& r : randoms)
+        r = unit.randInt();
+    return effectCurveAngles(curve, effectCurveTime(curve, particle, unit, element), randoms);
+}
+
+bool isZero(const ZeVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+/// The launch direction of the flying kinds; `fromCurve` tells whether the angle curve gave it.
+ZeVector3 launchDirection(uEffectEdit& unit, const Element& element, Particle& particle, const ZeVector3& dir,
+                          u32 flags, u32 (&randoms)[3], u16& motionFlags, bool& fromCurve) {
+    const u8* shape = element.mpShape;
+    const bool follow = effectUseElementDir(unit, element);
+    const u8* curve = element.mpShapeData ? nullptr : channel(element, 3, EffectCurve::kShortVectorKeySize);
+    fromCurve = curve != nullptr;
+    if (curve) {
+        const ZeVector3 angles = element.mOffset2 + drawCurveAngles(unit, element, particle, curve, randoms);
+        motionFlags |= heldFlag(curve, FlagAngleCurve);
+        return effectEulerDir(angles, attitudeOf(shape), follow, element.mWorldDir, nullptr);
+    }
+    if (flags & 0x100)
+        return dir;
+    const ZeVector3 angles = element.mOffset2 + drawAttitude(unit, shape);
+    return effectEulerDir(angles, attitudeOf(shape), follow, element.mWorldDir, isZero(dir) ? nullptr : &dir);
+}
+
+/// A float curve's value with a fresh draw stored in `random`.
+f32 drawCurveFloat(uEffectEdit& unit, const Element& element, const Particle& particle, const u8* curve,
+                   f32& random) {
+    random = unit.randFloat();
+    return effectCurveFloat(curve, effectCurveTime(curve, particle, unit, element), random);
+}
+
+/// The release countdown: the countdown curve with one integer draw, else the count range at `offset`.
+u32 drawCountdown(uEffectEdit& unit, const Element& element, const Particle& particle, u32 offset) {
+    if (const u8* curve = channel(element, 7, EffectCurve::kU16KeySize)) {
+        const u32 n = unit.randInt();
+        return effectCurveU16(curve, effectCurveTime(curve, particle, unit, element), u16(n));
+    }
+    return countRange(unit, element.mpShape, offset);
+}
+
+/// Path speed and acceleration of the strip and rope kinds.
+void drawPathSpeed(uEffectEdit& unit, const Element& element, const Particle& particle, u32 speedAt,
+                   f32& speed, f32& accel, f32& random, u16& motionFlags) {
+    if (const u8* curve = channel(element, 4, EffectCurve::kFloatKeySize)) {
+        speed = drawCurveFloat(unit, element, particle, curve, random);
+        motionFlags |= heldFlag(curve, FlagSpeedCurve);
+        accel = 0.0f;
+        return;
+    }
+    speed = floatRange(unit, element.mpShape, speedAt);
+    if (const u8* curve = channel(element, 5, EffectCurve::kFloatKeySize)) {
+        accel = drawCurveFloat(unit, element, particle, curve, random);
+        motionFlags |= heldFlag(curve, FlagAccelCurve);
+    } else {
+        accel = floatRange(unit, element.mpShape, speedAt + 8);
+    }
+}
+
+}  // namespace
+
+bool effectUseElementDir(const uEffectEdit& unit, const Element& element) {
+    return element.getSpaceMode() != 1 && (unit.mDirectionFlag & uEffectEdit::DirTracked);
+}
+
+ZeVector3 effectBasePoint(const Element& element) {
+    if (!element.mpParamC || (element.mpParam && element.mpParam[ElementParam::kOffsetNum] == 0))
+        return {};
+    return {read<f32>(element.mpParamC, 0), read<f32>(element.mpParamC, 4), read<f32>(element.mpParamC, 8)};
+}
+
+f32 effectInitTimedFade(uEffectEdit& unit, const Element& element, Particle& particle) {
+    const u8* record = element.mpParamA;
+    if (!record || !element.mPartAOffset)
+        return 1.0f;
+    auto& fade =
+        *reinterpret_cast<uEffectEdit::TimedFade*>(reinterpret_cast<u8*>(&particle) + element.mPartAOffset);
+    fade.mFadeIn = countRange(unit, record, 0);
+    if (const u8* curve = effectGetCurve(element, 9, EffectCurve::kU16KeySize)) {
+        const u32 n = unit.randInt();
+        fade.mKeep = effectCurveU16(curve, effectKeyTime(curve, element, unit), u16(n));
+    } else {
+        fade.mKeep = countRange(unit, record, 4);
+    }
+    fade.mFadeOut = countRange(unit, record, 8);
+    fade.mKeepRepeat = record[12] ? read<u16>(record, 14) : 0;
+    fade.mKeepFlag = u8((fade.mKeepFlag & ~1) | ((element.mFlag & uEffectEdit::FlagLoop) ? 1 : 0));
+    if (fade.mFadeIn) {
+        fade.mPhase = 0;
+        fade.mCounter = 0;
+        fade.mFactor = 0.0f;
+        return 0.0f;
+    }
+    if (fade.mKeep || fade.mKeepRepeat) {
+        fade.mPhase = 1;
+        fade.mCounter = fade.mKeep;
+    } else {
+        fade.mPhase = 2;
+        fade.mCounter = fade.mFadeOut;
+    }
+    if (fade.mCounter == 0)
+        fade.mCounter = 1;
+    fade.mFactor = 1.0f;
+    return 1.0f;
+}
+
+f32 effectInitCurveFade(uEffectEdit& unit, const Element& element, Particle& particle) {
+    if (!element.mPartAOffset)
+        return 0.0f;
+    auto& fade =
+        *reinterpret_cast<uEffectEdit::CurveFade*>(reinterpret_cast<u8*>(&particle) + element.mPartAOffset);
+    const u8* curve = effectGetCurve(element, EffectCurve::kFadeCurve, EffectCurve::kFloatKeySize);
+    fade.mFactor = curve ? drawCurveFloat(unit, element, particle, curve, fade.mRandom) : 0.0f;
+    return fade.mFactor;
+}
+
+u32 effectBirthFree(uEffectEdit& unit, const Element& element, Particle& particle, const ZeVector3& dir,
+                    u32 flags) {
+    Free& m = block<Free>(element, particle);
+    const u8* shape = element.mpShape;
+    m.mHead.mFlags = 0;
+    bool fromCurve = false;
+    const ZeVector3 d =
+        launchDirection(unit, element, particle, dir, flags, m.mDirRandom, m.mHead.mFlags, fromCurve);
+    if (const u8* curve = channel(element, 4, EffectCurve::kFloatKeySize)) {
+        m.mSpeed = drawCurveFloat(unit, element, particle, curve, m.mSpeedRandom);
+        m.mHead.mFlags |= heldFlag(curve, FlagSpeedCurve);
+        m.mAccelMag = 0.0f;
+        m.mAccel = ZeVector3();
+    } else {
+        m.mSpeed = floatRange(unit, shape, 16);
+        if (const u8* accel = channel(element, 5, EffectCurve::kFloatKeySize)) {
+            m.mAccelMag = drawCurveFloat(unit, element, particle, accel, m.mSpeedRandom);
+            m.mHead.mFlags |= heldFlag(accel, FlagAccelCurve);
+        } else {
+            m.mAccelMag = floatRange(unit, shape, 24);
+        }
+        m.mAccel = d * m.mAccelMag;
+    }
+    m.mVelocity = d * m.mSpeed;
+    if (const u8* gravity = channel(element, 6, EffectCurve::kFloatKeySize)) {
+        m.mGravityBias = drawCurveFloat(unit, element, particle, gravity, m.mGravityRandom);
+        m.mHead.mFlags |= heldFlag(gravity, FlagGravityCurve);
+    } else {
+        m.mGravityBias = floatRange(unit, shape, 32);
+    }
+    m.mAccel.y -= m.mGravityBias;
+    m.mHead.mWindRate = floatRange(unit, shape, 40);
+    effectBirthCollision(element, unit, m.mHead);
+    return flags;
+}
+
+u32 effectBirthFalling(const ZeVector3& dir, uEffectEdit& unit, const Element& element, Particle& particle,
+                       u32 flags) {
+    Falling& m = block<Falling>(element, particle);
+    const u8* shape = element.mpShape;
+    m.mHead.mFlags = 0;
+    bool fromCurve = false;
+    const ZeVector3 d =
+        launchDirection(unit, element, particle, dir, flags, m.mDirRandom, m.mHead.mFlags, fromCurve);
+    if (const u8* curve = channel(element, 4, EffectCurve::kFloatKeySize)) {
+        m.mSpeed = drawCurveFloat(unit, element, particle, curve, m.mSpeedRandom);
+        m.mHead.mFlags |= heldFlag(curve, FlagSpeedCurve);
+    } else {
+        m.mSpeed = floatRange(unit, shape, 16);
+    }
+    m.mVelocity = d * m.mSpeed;
+    m.mDrag = floatRange(unit, shape, 24);
+    m.mFallSpeed = 0.0f;
+    if (fromCurve) {
+        m.mGravity = 0.0f;
+    } else if (const u8* gravity = channel(element, 6, EffectCurve::kFloatKeySize)) {
+        m.mGravity = drawCurveFloat(unit, element, particle, gravity, m.mGravityRandom);
+        m.mHead.mFlags |= heldFlag(gravity, FlagGravityCurve);
+    } else {
+        m.mGravity = floatRange(unit, shape, 32);
+    }
+    m.mHead.mWindRate = floatRange(unit, shape, 40);
+    effectBirthCollision(element, unit, m.mHead);
+    return flags;
+}
+
+u32 effectBirthPathStrip(const ZeVector3& point, uEffectEdit& unit, const Element& element,
+                         Particle& particle, ZeVector3&) {
+    StripPath& m = block<StripPath>(element, particle);
+    const u8* shape = element.mpShape;
+    m.mHead.mFlags = FlagOnPath;
+    m.mOffset = point;
+    if (const u8* curve = channel(element, 3, EffectCurve::kShortVectorKeySize)) {
+        m.mAngles = drawCurveAngles(unit, element, particle, curve, m.mAngleRandom);
+        m.mHead.mFlags |= heldFlag(curve, FlagAngleCurve);
+    } else {
+        m.mAngles = drawAttitude(unit, shape);
+    }
+    drawPathSpeed(unit, element, particle, 16, m.mPathSpeed, m.mPathAccel, m.mSpeedRandom, m.mHead.mFlags);
+    m.mCountdown = drawCountdown(unit, element, particle, 120);
+    m.mDistance[0] = m.mDistance[1] = floatRange(unit, shape, 32);
+    m.mParam[0] = m.mParam[1] = floatRange(unit, shape, 136);
+    effectBirthCollision(element, unit, m.mHead);
+    return 0;
+}
+
+u32 effectBirthPathCurve(const ZeVector3& point, uEffectEdit& unit, const Element& element,
+                         Particle& particle, ZeVector3& out) {
+    CurvePath& m = block<CurvePath>(element, particle);
+    const u8* shape = element.mpShape;
+    m.mHead.mFlags = FlagOnPath;
+    m.mBase = point;
+    ZeVector3 c = point;
+    if (const u8* curve = channel(element, 3, EffectCurve::kShortVectorKeySize)) {
+        m.mAngles = drawCurveAngles(unit, element, particle, curve, m.mAngleRandom);
+        m.mHead.mFlags |= heldFlag(curve, FlagAngleCurve);
+    } else {
+        m.mAngles = drawAttitude(unit, shape);
+    }
+    if (const u8* curve = channel(element, 2, EffectCurve::kVectorKeySize)) {
+        for (f32& r : m.mOffsetRandom)
+            r = unit.randFloat();
+        c += effectCurveVector3(curve, effectCurveTime(curve, particle, unit, element), m.mOffsetRandom[0],
+                                m.mOffsetRandom[1], m.mOffsetRandom[2]);
+        m.mHead.mFlags |= heldFlag(curve, FlagOffsetCurve);
+    }
+    m.mCountdown = drawCountdown(unit, element, particle, 16);
+    effectBirthCollision(element, unit, m.mHead);
+    return effectPlacePathCurve(c, m, unit, element, out);
+}
+
+u32 effectBirthPathRope(const ZeVector3& offset, uEffectEdit& unit, const Element& element,
+                        Particle& particle, ZeVector3&) {
+    RopePath& m = block<RopePath>(element, particle);
+    m.mHead.mFlags = FlagOnPath;
+    m.mOffset = offset;
+    drawPathSpeed(unit, element, particle, 0, m.mPathSpeed, m.mPathAccel, m.mSpeedRandom, m.mHead.mFlags);
+    m.mCountdown = drawCountdown(unit, element, particle, 24);
+    m.mDistance[0] = m.mDistance[1] = floatRange(unit, element.mpShape, 16);
+    effectBirthCollision(element, unit, m.mHead);
+    return 0;
+}
+
+void effectBirthCollision(const Element& element, uEffectEdit& unit, Head& head) {
+    const u8* record = element.mpShapeData;
+    head.mBounces = 0;
+    head.mRestitution = 0.0f;
+    if (!record) {
+        head.mState = StateFly;
+        head.mCooldown = 0;
+        return;
+    }
+    head.mState = StateCollide;
+    head.mCooldown = read<u16>(record, kCollisionCooldown);
+    if (read<u32>(record, kCollisionResponse) & 0x01) {
+        head.mBounces = countRange(unit, record, kBounceRange);
+        head.mRestitution = floatRange(unit, record, kRestitutionRange);
+    }
+}
+
+u32 effectPlacePathCurve(const ZeVector3& point, const CurvePath& path, const uEffectEdit& unit,
+                         const Element& element, ZeVector3& out) {
+    const ZeVector3 angles = path.mAngles + element.mOffset2;
+    out = effectEulerDir(angles, attitudeOf(element.mpShape), effectUseElementDir(unit, element),
+                         element.mWorldDir, &point);
+    if (!(element.mEmitFlag & uEffectEdit::EmitIsRoot))
+        out += unit.getPos();
+    return 0;
+}
+
+u32 effectMoveAttached(const Element& element, const uEffectEdit& unit, Particle& particle, bool place) {
+    const SpawnPoint& spawn = block<SpawnPoint>(element, particle);
+    ZeVector3 local = effectBasePoint(element) + spawn.mPos;
+    if (unit.getParentMatrix())
+        local += unit.getOffsetVec();
+    particle.mPos[0] = particle.mPos[1] = transformPoint(local, element.mWorldMat);
+    return place ? 0x800 : 0;
+}
+
+void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Particle& particle, Free& m) {
+    using namespace EffectCurve;
+    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, unit, element); };
+    auto curveAt = [&](u32 k, u32 size) { return effectGetCurve(element, element.mTrackNo[k], size); };
+    const u16 flags = m.mHead.mFlags;
+    if (flags & FlagAngleCurve) {
+        const u8* angles = curveAt(3, kShortVectorKeySize);
+        if (!angles)
+            return;
+        const ZeVector3 a = element.mOffset2 + effectCurveAngles(angles, time(angles), m.mDirRandom);
+        const ZeVector3 d = effectEulerDir(a, attitudeOf(element.mpShape), effectUseElementDir(unit, element),
+                                           element.mWorldDir, nullptr);
+        if (flags & FlagSpeedCurve) {
+            if (const u8* speed = curveAt(4, kFloatKeySize))
+                m.mSpeed = effectCurveFloat(speed, time(speed), m.mSpeedRandom);
+        } else if (flags & FlagAccelCurve) {
+            m.mSpeed = length(m.mVelocity);
+            if (const u8* accel = curveAt(5, kFloatKeySize))
+                m.mAccelMag = effectCurveFloat(accel, time(accel), m.mSpeedRandom);
+            m.mAccel = d * m.mAccelMag;
+        }
+        m.mVelocity = d * m.mSpeed;
+        return;
+    }
+    if (flags & FlagSpeedCurve) {
+        if (const u8* speed = curveAt(4, kFloatKeySize))
+            m.mSpeed = effectCurveFloat(speed, time(speed), m.mSpeedRandom);
+        m.mVelocity = normalize(m.mVelocity) * m.mSpeed;
+    } else if (flags & FlagAccelCurve) {
+        if (const u8* accel = curveAt(5, kFloatKeySize))
+            m.mAccelMag = effectCurveFloat(accel, time(accel), m.mSpeedRandom);
+        m.mAccel = normalize(m.mAccel) * m.mAccelMag;
+    }
+    if (flags & FlagGravityCurve) {
+        m.mAccel += ZeVector3(m.mGravityBias, m.mGravityBias, m.mGravityBias);
+        if (const u8* gravity = curveAt(6, kFloatKeySize))
+            m.mGravityBias = effectCurveFloat(gravity, time(gravity), m.mGravityRandom);
+        m.mAccel -= ZeVector3(m.mGravityBias, m.mGravityBias, m.mGravityBias);
+    }
+}
+
+void effectUpdateFallingParams(const uEffectEdit& unit, const Element& element, Particle& particle,
+                               Falling& m) {
+    using namespace EffectCurve;
+    const u16 flags = m.mHead.mFlags;
+    if (!(flags & FlagAngleCurve))
+        return;
+    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, unit, element); };
+    auto curveAt = [&](u32 k, u32 size) { return effectGetCurve(element, element.mTrackNo[k], size); };
+    if (const u8* angles = curveAt(3, kShortVectorKeySize)) {
+        const ZeVector3 a = element.mOffset2 + effectCurveAngles(angles, time(angles), m.mDirRandom);
+        const ZeVector3 d = effectEulerDir(a, attitudeOf(element.mpShape), effectUseElementDir(unit, element),
+                                           element.mWorldDir, nullptr);
+        if (flags & FlagSpeedCurve) {
+            if (const u8* speed = curveAt(4, kFloatKeySize))
+                m.mSpeed = effectCurveFloat(speed, time(speed), m.mSpeedRandom);
+        } else {
+            m.mSpeed = length(m.mVelocity);
+        }
+        m.mVelocity = d * m.mSpeed;
+        return;
+    }
+    if (flags & FlagSpeedCurve) {
+        if (const u8* speed = curveAt(4, kFloatKeySize))
+            m.mSpeed = effectCurveFloat(speed, time(speed), m.mSpeedRandom);
+        m.mVelocity = normalize(m.mVelocity) * m.mSpeed;
+    }
+    if (flags & FlagGravityCurve) {
+        if (const u8* gravity = curveAt(6, kFloatKeySize))
+            m.mGravity = effectCurveFloat(gravity, time(gravity), m.mGravityRandom);
+    }
+}
+
+ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit, const Element& element,
+                              const EffectEulerRecord& attitude, const ZeVector3& scale) {
+    ZeMatrix r = ZeMatrix::identity();
+    if (attitude.mOrder <= 5)
+        r.setRotation(attitude.mOrder, angles);
+    if (element.mShapeKind == 0 && unit.getModel()) {
+        r = r * element.mWorldMat;
+    } else if (element.getSpaceMode() != 1 && (unit.mDirectionFlag & uEffectEdit::DirTracked) &&
+               attitude.mAlign) {
+        r = r * effectAlignMatrix(attitude.mAlignAxis, element.mWorldDir);
+    }
+    for (u32 row = 0; row < 3; ++row) {
+        const f32 len = zeSqrt(r.m[row][0] * r.m[row][0] + r.m[row][1] * r.m[row][1] +
+                               r.m[row][2] * r.m[row][2] + r.m[row][3] * r.m[row][3]);
+        const f32 k = (len < kZeEpsilon ? 1.0f : 1.0f / len) * scale[row];
+        for (u32 c = 0; c < 4; ++c)
+            r.m[row][c] *= k;
+    }
+    r.m[3][0] = r.m[3][1] = r.m[3][2] = 0.0f;
+    r.m[3][3] = 1.0f;
+    return r;
+}
+
+u32 effectCollideParticle(ZeVector3& velocity, const ZeVector3& oldPos, uEffectEdit& unit,
+                          const Element& element, Head& head, const ZeVector3& step, ZeVector3& newPos) {
+    const u8* record = element.mpShapeData;
+    if (head.mCooldown) {
+        --head.mCooldown;
+        return 0;
+    }
+    const sCollision* collision = sCollision::spInstance;
+    const sEffect* system = sEffect::spInstance;
+    if (!record || !collision || !system)
+        return 0;
+    const f32 r = read<f32>(record, kCollisionRadius);
+    const ZeVector3 e = normalize(velocity) * r;
+    ZeVector3 hit;
+    ZePlane plane;
+    if (!collision->checkSegment(ZeLineSegment(oldPos - e, newPos + e), &hit, &plane, nullptr,
+                                 system->getCollisionFilterA(), system->getCollisionFilterB()))
+        return 0;
+    const ZeVector3 n = plane.normal();
+    const u32 response = read<u32>(record, kCollisionResponse);
+    const SetDataRefs* refs = element.mpSetEntry;
+    u32 result = 0;
+    if (head.mBounces) {
+        if (response & 0x01) {
+            const ZeVector3 d = normalize(step);
+            velocity = (d - n * (2.0f * dot(d, n))) * (length(step) * head.mRestitution);
+            newPos = hit + n * (r + 0.1f);
+            if (refs && refs->mpChildList[0])
+                effectStartHitEffect(refs->mpChildList[0], hit, n, unit);
+            unit.onParticleBounce(record[kBounceCode], hit, n);
+            result = 0x20;
+        }
+        --head.mBounces;
+    } else {
+        if (refs && refs->mpChildList[1])
+            effectStartHitEffect(refs->mpChildList[1], hit, n, unit);
+        unit.onParticleHit(record[kHitCode], hit, n);
+        if (response & 0x02) {
+            newPos = hit + n * r;
+            head.mState = StateEnded;
+        } else if (response & 0x04) {
+            newPos = hit + n * r;
+            head.mState = StateStopped;
+        } else {
+            head.mState = StateFly;
+        }
+        if (response & 0x08)
+            result |= 0x04;
+        if (response & 0x20)
+            result |= 0x08;
+        if (response & 0x10)
+            result |= 0x02;
+    }
+    head.mCooldown = read<u16>(record, kCollisionCooldown);
+    return result | 0x10;
+}
+
+uEffectEdit* effectStartHitEffect(rEffectSetDataList* list, const ZeVector3& point, const ZeVector3& normal,
+                                  uEffectEdit& unit) {
+    sEffect* system = sEffect::spInstance;
+    if (!system)
+        return nullptr;
+    uEffectEdit* effect =
+        system->createEdit(list, &point, &normal, nullptr, 0, 0, unit.mGroupNo, unit.mMaterialNo, -1);
+    if (!effect)
+        return nullptr;
+    effect->mDeltaTimeCoef = unit.mDeltaTimeCoef;
+    if (sUnit::spInstance)
+        sUnit::spInstance->addUnit(unit.getMoveLine(), effect);
+    return effect;
+}
+
+u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
+    f32 fade = 1.0f;
+    if (element.mKindA == 1 || element.mKindA == 2)
+        fade = effectInitTimedFade(*this, element, particle);
+    else if (element.mKindA == 3 || element.mKindA == 4)
+        fade = effectInitCurveFade(*this, element, particle);
+    SpawnPoint spawn = {};
+    // Spawn strips take this spread branch until the spawn paths place particles.
+    const ZeVector3 offset = (element.mState & StateKeySecond)
+                                 ? effectSpreadPositionCurve(*this, element, particle.mSerial)
+                                 : effectSpreadPosition(element, *this, particle.mSerial);
+    const ZeVector3 dir = getSpawnDirection(element, offset, ZeVector3());
+    spawn.mPos = offset + element.mOffset;
+    ZeVector3 local = spawn.mPos + effectBasePoint(element);
+    if (mpParentMatrix)
+        local += mOffsetVec;
+    ZeVector3 pos = transformPoint(local, element.mWorldMat);
+    u32 flags = 0;
+    switch (element.mShapeKind) {
+    case 0:
+        block<SpawnPoint>(element, particle) = spawn;
+        break;
+    case 1:
+    case 2:
+        flags |= effectBirthFree(*this, element, particle, dir, flags);
+        break;
+    case 3:
+    case 4:
+        flags |= effectBirthFalling(dir, *this, element, particle, flags);
+        break;
+    case 5:
+    case 8:
+        flags |= effectBirthPathStrip(spawn.mPos, *this, element, particle, pos);
+        break;
+    case 6:
+    case 9:
+        flags |= effectBirthPathCurve(spawn.mPos, *this, element, particle, pos);
+        break;
+    case 7:
+    case 10:
+        flags |= effectBirthPathRope(offset, *this, element, particle, pos);
+        break;
+    default:
+        break;
+    }
+    particle.mPos[0] = particle.mPos[1] = pos;
+    initParticleType(element, particle, fade, flags);
+    return flags;
+}
+
+// The element types' initialisers join this table with their types.
+void uEffectEdit::initParticleType(Element& element, Particle& particle, [[maybe_unused]] f32 fade,
+                                   [[maybe_unused]] u32 flags) {
+    if (element.mType == 8 && element.mpParam) {
+        // Hit spheres have no initialiser: both radius slots start at the block's start radius.
+        f32* radius = reinterpret_cast<f32*>(reinterpret_cast<u8*>(&particle) + sizeof(Particle));
+        radius[0] = radius[1] = read<f32>(element.mpParam, 192);
+    }
+}
+
+u32 uEffectEdit::moveParticle(Element& element, Particle& particle) {
+    particle.mPos[particle.mCur & 1] = particle.mPos[(particle.mCur & 1) ^ 1];
+    const bool update = (element.mParamBits & 2) != 0;
+    switch (element.mShapeKind) {
+    case 0:
+        return effectMoveAttached(element, *this, particle, false);
+    case 1:
+    case 2:
+        return moveFree(element, particle, update);
+    case 3:
+    case 4:
+        return moveFalling(element, particle, update);
+    default:
+        // The path kinds move with the path placements.
+        return 0;
+    }
+}
+
+u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool update) {
+    Free& m = block<Free>(element, particle);
+    if (m.mHead.mState == StateStopped)
+        return 0;
+    if (m.mHead.mState == StateEnded)
+        return 1;
+    if (update && (m.mHead.mFlags & FlagCurves))
+        effectUpdateFreeParams(*this, element, particle, m);
+    ZeVector3& cur = particle.mPos[particle.mCur & 1];
+    const ZeVector3 old = cur;
+    const ZeVector3 step = m.mVelocity;
+    ZeVector3 next = cur + step;
+    u32 flags = 0x180;
+    if (element.mPathByte[3]) {
+        flags |= applyWind(element, m.mHead, next);
+        if (flags & 0x20000)
+            m.mVelocity += (mForce - m.mVelocity) * m.mHead.mWindRate;
+    }
+    m.mVelocity += m.mAccel;
+    if (m.mHead.mState == StateCollide && element.mpShapeData)
+        flags |= effectCollideParticle(m.mVelocity, old, *this, element, m.mHead, step, next);
+    cur = next;
+    return flags;
+}
+
+u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool update) {
+    Falling& m = block<Falling>(element, particle);
+    if (m.mHead.mState == StateStopped)
+        return 0;
+    if (m.mHead.mState == StateEnded)
+        return 1;
+    if (update && (m.mHead.mFlags & FlagCurves))
+        effectUpdateFallingParams(*this, element, particle, m);
+    ZeVector3& cur = particle.mPos[particle.mCur & 1];
+    const ZeVector3 old = cur;
+    const ZeVector3 velocity = m.mVelocity;
+    ZeVector3 next = cur + ZeVector3(velocity.x, velocity.y - m.mFallSpeed, velocity.z);
+    u32 flags = 0x180;
+    if (element.mPathByte[3]) {
+        flags |= applyWind(element, m.mHead, next);
+        if (flags & 0x20000)
+            m.mVelocity += (mForce - m.mVelocity) * m.mHead.mWindRate;
+    }
+    m.mVelocity *= m.mDrag;
+    m.mFallSpeed += m.mGravity;
+    if (m.mHead.mState == StateCollide && element.mpShapeData) {
+        const ZeVector3 step(velocity.x, velocity.y - m.mFallSpeed, velocity.z);
+        const u32 hit = effectCollideParticle(m.mVelocity, old, *this, element, m.mHead, step, next);
+        if (hit & 0x20)
+            m.mFallSpeed = 0.0f;
+        flags |= hit;
+    }
+    cur = next;
+    return flags;
+}
+
+u32 uEffectEdit::applyWind(const Element& element, const Head& head, ZeVector3& newPos) {
+    switch (element.mPathByte[3]) {
+    case 1:
+        newPos += mForce * head.mWindRate;
+        return 0;
+    case 2:
+        return 0x20000;
+    default:
+        return 0;
+    }
+}
