@@ -43,7 +43,7 @@ public:
     const cModelData* getModelData() const override { return nullptr; }
 
 private:
-    const ZeMatrix& mMatrix;
+    ZeMatrix mMatrix;
 };
 
 u32 partPointNum(const Element& element) {
@@ -97,8 +97,8 @@ void uEffectEdit::calcPathLength(Element& element, bool first) {
         place.mpModel = &model;
         place.mJoint = mJntNo;
     }
-    if (!element.mpSetEntry->mpShapeStrip->fillPartPos(shape[kShapePart], place, points, p))
-        return;
+    // The answer tells whether a model placed the points; the part holds exactly p of them.
+    element.mpSetEntry->mpShapeStrip->fillPartPos(shape[kShapePart], place, points, p);
     const bool closed = (shape[kShapeFlags] & kClosed) != 0;
     const u32 w = std::max<u32>(1, ElementParam::read<u32>(shape, kShapeSubdivisions));
     auto at = [&](u32 i) { return pointAt(points, i % p); };

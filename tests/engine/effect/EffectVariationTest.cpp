@@ -1,6 +1,6 @@
 #include "EffectVariation.h"
-#include "ElementParam.h"
 #include "EffectCurve.h"
+#include "ElementParam.h"
 #include "ZeAngle.h"
 #include "sEffect.h"
 
@@ -34,7 +34,7 @@ std::vector<f32> runFade(const Element& element, TimedFade fade, u32 steps, u32 
     for (u32 s = 0; s < steps; ++s) {
         f32 factor = -1.0f;
         const u32 flags =
-            effectFadeByTime(element, fade, factor, s == endKeepAt ? uEffectEdit::StepEndKeep : 0);
+            effectFadeByTime(element, fade, factor, s == endKeepAt ? u32(uEffectEdit::StepEndKeep) : 0u);
         factors.push_back(factor);
         if (flags & uEffectEdit::StepEnd)
             break;
@@ -73,15 +73,15 @@ TEST_F(EffectVariationTest, curveFadesEndWithoutTheirCurveOrPastALastZero) {
     EXPECT_EQ(mUnit.getFadeRate(element, particle, factor, 0), u32(uEffectEdit::StepEnd));
     EXPECT_EQ(factor, 0.0f);
 
-    // Curve 10 falls from 1 to 0 over 10 steps; looping or not.
+    // Curve 10 falls from 1 to 0 over 10 steps and stays there; looping or not.
     auto table = [](u8 loop) {
         std::string t(11 * 4, '\0');
         const u32 offset = u32(t.size());
         std::memcpy(t.data() + 40, &offset, 4);
         std::string curve(8, '\0');
-        curve[0] = 2;
+        curve[0] = 3;
         curve[EffectCurve::kLoop] = char(loop);
-        for (const auto& [time, value] : {std::pair{0u, 1.0f}, {10u, 0.0f}}) {
+        for (const auto& [time, value] : {std::pair{0u, 1.0f}, {10u, 0.0f}, {20u, 0.0f}}) {
             curve.append(reinterpret_cast<const char*>(&time), 4);
             curve.append(reinterpret_cast<const char*>(&value), 4);
             curve.append(4, '\0');
@@ -95,7 +95,7 @@ TEST_F(EffectVariationTest, curveFadesEndWithoutTheirCurveOrPastALastZero) {
         particle.mWork = 5;
         EXPECT_EQ(mUnit.getFadeRate(element, particle, factor, 0), u32(uEffectEdit::StepFaded));
         EXPECT_FLOAT_EQ(factor, 0.5f);
-        particle.mWork = 10;
+        particle.mWork = 20;
         const u32 flags = mUnit.getFadeRate(element, particle, factor, 0);
         EXPECT_EQ((flags & uEffectEdit::StepEnd) != 0, loop == 0) << int(loop);
     }
