@@ -582,22 +582,15 @@ u32 uEffectEdit::moveParticle(Element& element, Particle& particle) {
 
 u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool update) {
     Free& m = block<Free>(element, particle);
-    if (m.mHead.mState == StateStopped)
-        return 0;
-    if (m.mHead.mState == StateEnded)
-        return 1;
+    if (m.mHead.mState == StateStopped || m.mHead.mState == StateEnded)
+        return m.mHead.mState == StateEnded ? 1 : 0;
     if (update && (m.mHead.mFlags & FlagCurves))
         effectUpdateFreeParams(*this, element, particle, m);
     ZeVector3& cur = particle.mPos[particle.mCur & 1];
     const ZeVector3 old = cur;
     const ZeVector3 step = m.mVelocity;
     ZeVector3 next = cur + step;
-    u32 flags = 0x180;
-    if (element.mPathByte[3]) {
-        flags |= applyWind(element, m.mHead, next);
-        if (flags & 0x20000)
-            m.mVelocity += (mForce - m.mVelocity) * m.mHead.mWindRate;
-    }
+    u32 flags = flightWind(element, m.mHead, m.mVelocity, next);
     m.mVelocity += m.mAccel;
     if (m.mHead.mState == StateCollide && element.mpShapeData)
         flags |= effectCollideParticle(m.mVelocity, old, *this, element, m.mHead, step, next);
@@ -607,22 +600,15 @@ u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool updat
 
 u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool update) {
     Falling& m = block<Falling>(element, particle);
-    if (m.mHead.mState == StateStopped)
-        return 0;
-    if (m.mHead.mState == StateEnded)
-        return 1;
+    if (m.mHead.mState == StateStopped || m.mHead.mState == StateEnded)
+        return m.mHead.mState == StateEnded ? 1 : 0;
     if (update && (m.mHead.mFlags & FlagCurves))
         effectUpdateFallingParams(*this, element, particle, m);
     ZeVector3& cur = particle.mPos[particle.mCur & 1];
     const ZeVector3 old = cur;
     const ZeVector3 velocity = m.mVelocity;
     ZeVector3 next = cur + ZeVector3(velocity.x, velocity.y - m.mFallSpeed, velocity.z);
-    u32 flags = 0x180;
-    if (element.mPathByte[3]) {
-        flags |= applyWind(element, m.mHead, next);
-        if (flags & 0x20000)
-            m.mVelocity += (mForce - m.mVelocity) * m.mHead.mWindRate;
-    }
+    u32 flags = flightWind(element, m.mHead, m.mVelocity, next);
     m.mVelocity *= m.mDrag;
     m.mFallSpeed += m.mGravity;
     if (m.mHead.mState == StateCollide && element.mpShapeData) {
@@ -633,6 +619,16 @@ u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool up
         flags |= hit;
     }
     cur = next;
+    return flags;
+}
+
+u32 uEffectEdit::flightWind(const Element& element, const Head& head, ZeVector3& velocity, ZeVector3& next) {
+    u32 flags = 0x180;
+    if (element.mPathByte[3]) {
+        flags |= applyWind(element, head, next);
+        if (flags & 0x20000)
+            velocity += (mForce - velocity) * head.mWindRate;
+    }
     return flags;
 }
 

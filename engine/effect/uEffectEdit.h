@@ -427,6 +427,9 @@ private:
                     const u8* pathBytes);
     /// The end of a period or pause: another period, or the last one done (true).
     static bool countRepeat(Element& element);
+    /// The moved flags of a flight step with the wind applied to `next` and `velocity`.
+    u32 flightWind(const Element& element, const EffectMotion::Head& head, ZeVector3& velocity,
+                   ZeVector3& next);
     /// The set data list's root block; null without a list.
     const u8* getRootBlock() const;
     /// The scratch for building `count` list entries: the job slice, else "Temp" when not a job thread.
