@@ -553,12 +553,23 @@ u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
 }
 
 // The element types' initialisers join this table with their types.
-void uEffectEdit::initParticleType(Element& element, Particle& particle, [[maybe_unused]] f32 fade,
+void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fade,
                                    [[maybe_unused]] u32 flags) {
-    if (element.mType == 8 && element.mpParam) {
+    if (!element.mpParam)
+        return;
+    switch (element.mType) {
+    case 0:
+    case 12:
+        initSprite(element, particle, fade);
+        break;
+    case 8: {
         // Hit spheres have no initialiser: both radius slots start at the block's start radius.
         f32* radius = reinterpret_cast<f32*>(reinterpret_cast<u8*>(&particle) + sizeof(Particle));
         radius[0] = radius[1] = read<f32>(element.mpParam, 192);
+        break;
+    }
+    default:
+        break;
     }
 }
 

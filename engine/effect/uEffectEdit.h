@@ -268,6 +268,11 @@ public:
     void initParticleType(Element& element, Particle& particle, f32 fade, u32 flags);
     /// One move of a particle by its element's shape kind; the step flags.
     u32 moveParticle(Element& element, Particle& particle);
+    // Sprites and facing sprites (types 0 and 12).
+    void initSprite(Element& element, Particle& particle, f32 fade);
+    /// One step of every live particle; the dead ones go back to the pool.
+    void updateSprites(Element& element);
+    void updateSprite(Particle& particle, Element& element);
     /// One frame of the root mover: placement once per start, the frame's steps, the unit's position.
     void moveRoot();
     /// `mEmitWait` = the next period or pause length.

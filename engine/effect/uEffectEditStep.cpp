@@ -74,6 +74,9 @@ bool uEffectEdit::updateElement(Element& element) {
     if (count > 0)
         ++element.mBurstCount;
     element.mParticleNum = 0;
+    // The type updates join this table with their element types.
+    if (element.mpActiveTop && (element.mType == 0 || element.mType == 12))
+        updateSprites(element);
     if (element.mParticleNum == 0 && (element.mState & StateEmitDone)) {
         element.mState &= ~(StateUpdate | StateDraw);
         return false;

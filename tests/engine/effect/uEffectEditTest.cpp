@@ -2,6 +2,7 @@
 #include "EffectDirection.h"
 #include "EffectMotion.h"
 #include "EffectResourceFixture.h"
+#include "EffectSprite.h"
 #include "SetDataBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "rEffectSetData.h"
@@ -910,4 +911,102 @@ TEST_F(EffectUnitTest, creationStartsHitSpheresAtTheirRadiusAndHitEffectsOnTheUn
     EXPECT_EQ(spark->mDeltaTimeCoef, 0.5f);
     expectNear(spark->getOffsetVec(), point, "at the hit point");
     expectNear(spark->getDirectionVec(), normal, "along the normal");
+}
+
+namespace {
+
+/// A sprite block (type 0) emitting one particle in its first step, over pattern table "cells".
+std::string spriteBlock(u8 patternMode = 0) {
+    BlockDesc d;
+    d.mType = 0;
+    d.mNames = {{192, "cells"}};
+    std::string block = elementBlock(d);
+    setAt<u16>(block, ElementParam::kParticleMax, 4);
+    setAt<u16>(block, ElementParam::kBurstRange, 1);
+    setAt<u16>(block, ElementParam::kPeriodRange, 1);
+    setAt<u16>(block, ElementParam::kRepeatRange, 1);
+    setAt<f32>(block, 0x120, 1.0f);  // scale
+    setAt<f32>(block, 0x130, 1.0f);  // intensity
+    block[0x114] = char(patternMode);
+    return block;
+}
+
+}  // namespace
+
+TEST_F(EffectUnitTest, spritesAgeTheirStateAndDieAsTheirValuesRunOut) {
+    AnimationDesc cells;
+    cells.mPatterns = {{}};
+    cells.mSeqTable = {0, 1};
+    cells.mFrames = {31u << 16, (0x40u | 0x80u) << 16};  // a long hold; an end mark
+    write("cells", "efa", buildAnimation(cells));
+    using EffectSprite::part;
+    auto play = [&](const std::string& name, const std::string& block, u32 frames) {
+        rEffectSetData* data = setData(name, block);
+        auto unit = std::make_unique<uEffectEdit>();
+        EXPECT_TRUE(unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data)) << name;
+        for (u32 f = 0; f < frames; ++f)
+            unit->move();
+        return unit;
+    };
+    auto live = [](const uEffectEdit& unit) { return unit.getElement(0)->mpActiveTop; };
+
+    std::string fading = spriteBlock();
+    setAt<f32>(fading, 0x130, 0.5f);
+    setAt<f32>(fading, 0x138, -0.25f);
+    auto unit = play("fading", fading, 1);
+    ASSERT_NE(live(*unit), nullptr);
+    Particle& p = *live(*unit);
+    EXPECT_FLOAT_EQ(part(p).mState[p.mCur].mIntensity, 0.25f);
+    unit->move();
+    EXPECT_EQ(live(*unit), nullptr) << "dies at 0";
+
+    std::string bright = spriteBlock();
+    setAt<f32>(bright, 0x130, 15.0f);
+    setAt<f32>(bright, 0x138, 2.0f);
+    unit = play("bright", bright, 1);
+    ASSERT_NE(live(*unit), nullptr);
+    EXPECT_EQ(part(*live(*unit)).mState[live(*unit)->mCur].mIntensity, EffectSprite::kIntensityMax);
+
+    std::string shrunk = spriteBlock();
+    setAt<f32>(shrunk, 0x120, -0.3f);
+    unit = play("shrunk", shrunk, 1);
+    EXPECT_EQ(live(*unit), nullptr) << "a scale clamped to 0 at birth dies on its first step";
+    EXPECT_EQ(unit->getElement(0)->mCreateCount, 1u);
+
+    std::string turning = spriteBlock();
+    setAt<s16>(turning, 0x118, 100);
+    setAt<s16>(turning, 0x11C, 5);
+    setAt<f32>(turning, 0x120, 2.0f);
+    unit = play("turning", turning, 1);
+    ASSERT_NE(live(*unit), nullptr);
+    Particle& t = *live(*unit);
+    EXPECT_EQ(part(t).mState[t.mCur ^ 1].mAngle, 100.0f) << "the plain draw's slot";
+    EXPECT_EQ(part(t).mState[t.mCur].mAngle, 105.0f);
+    unit->move();
+    EXPECT_EQ(part(t).mState[t.mCur ^ 1].mAngle, 105.0f);
+    EXPECT_EQ(part(t).mState[0].mScale, 2.0f) << "a still scale is never written";
+    EXPECT_EQ(t.mPtclFlag & EffectSprite::FlagScaleMoves, 0u);
+
+    std::string ending = spriteBlock(0x80);
+    ending[0x110] = 1;  // the animation whose frame is an end mark
+    unit = play("ending", ending, 1);
+    EXPECT_EQ(live(*unit), nullptr) << "an end mark kills";
+
+    // A scale curve needs the larger layout for its seed.
+    BlockDesc curved;
+    curved.mType = 0;
+    curved.mNames = {{192, "cells"}};
+    curved.mSizeD = 7 * 4 + 8 + 12;
+    std::string withCurve = elementBlock(curved);
+    const std::string base = spriteBlock();
+    std::copy(base.begin() + 120, base.begin() + 152, withCurve.begin() + 120);
+    std::copy(base.begin() + 0x110, base.begin() + 0x140, withCurve.begin() + 0x110);
+    setAt<u16>(withCurve, ElementParam::kParticleMax, 4);
+    const u32 d = blockLayout(curved).mD;
+    setAt<u32>(withCurve, d + 6 * 4, 7 * 4);
+    setAt<u16>(withCurve, d + 28, 1);
+    setAt<f32>(withCurve, d + 28 + 12, 1.0f);
+    unit = play("curved", withCurve, 1);
+    EXPECT_EQ(unit->getElement(0)->mCreateCount, 1u);
+    EXPECT_EQ(live(*unit), nullptr) << "no seed area: the curve bit kills";
 }

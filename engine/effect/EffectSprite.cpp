@@ -1,0 +1,270 @@
+// The sprite elements' initialiser and updates.
+#include "EffectSprite.h"
+
+#include "EffectCurve.h"
+#include "EffectKeyTrack.h"
+#include "EffectMotion.h"
+#include "EffectVariation.h"
+#include "ElementParam.h"
+#include "SetDataRefs.h"
+
+namespace {
+
+using Element = uEffectEdit::Element;
+using Particle = uEffectEdit::Particle;
+using namespace EffectSprite;
+using ElementParam::read;
+
+// Block offsets of the sprite types.
+constexpr u32 kAnimBase = 0x110;
+constexpr u32 kFrameBase = 0x112;
+constexpr u32 kPatternMode = 0x114;
+constexpr u32 kPatternMask = 0x115;
+constexpr u32 kAnimMax = 0x116;
+constexpr u32 kAngle = 0x118;
+constexpr u32 kAngleSpeed = 0x11C;
+constexpr u32 kScale = 0x120;
+constexpr u32 kScaleSpeed = 0x128;
+constexpr u32 kIntensity = 0x130;
+constexpr u32 kIntensitySpeed = 0x138;
+constexpr u32 kAttitude = 0x150;
+// Curves.
+constexpr u32 kColorCurve = 2;
+constexpr u32 kAnimCurve = 3;
+constexpr u32 kAngleCurve = 4;
+constexpr u32 kAngleSpeedCurve = 5;
+constexpr u32 kScaleCurve = 6;
+constexpr u32 kScaleSpeedCurve = 7;
+constexpr u32 kWaveCurve = 17;
+
+u32 u8Range(const u8* block, u32 offset, u32 r) {
+    const u8 base = block[offset], range = block[offset + 1];
+    return range == 0 ? base : base + r % (u32(range) + 1);
+}
+
+f32 s16Range(const u8* block, u32 offset, u32 r) {
+    const s16 base = read<s16>(block, offset), range = read<s16>(block, offset + 2);
+    const u16 modulus = u16(2 * range + 1);
+    return range == 0 || modulus == 0 ? f32(base) : f32(s16(base + s32(r % modulus) - range));
+}
+
+f32 f32Range(const u8* block, u32 offset, f32 r) {
+    return read<f32>(block, offset) + (2.0f * r - 1.0f) * read<f32>(block, offset + 4);
+}
+
+const rEffectAnimation* patternTable(const Element& element) {
+    return element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
+}
+
+/// `flag` when the curve is read again every step.
+u32 heldFlag(const u8* curve, u32 flag) { return curve[EffectCurve::kHold] == 0 ? flag : 0; }
+
+/// The attitude direction of a facing sprite.
+ZeVector4 attitudeDirection(const uEffectEdit& unit, const Element& element) {
+    const u8* record = element.mpParam + kAttitude;
+    const ZeVector3 angles(f32(read<s16>(record, 0)) * kEffectAngleUnit,
+                           f32(read<s16>(record, 4)) * kEffectAngleUnit,
+                           f32(read<s16>(record, 8)) * kEffectAngleUnit);
+    const ZeVector3 d = effectEulerDir(angles, read<EffectEulerRecord>(record, 12),
+                                       effectUseElementDir(unit, element), element.mWorldDir, nullptr);
+    return {d.x, d.y, d.z, 0.0f};
+}
+
+ZeVector4* attitudeSlots(const Element& element, Particle& particle) {
+    return element.mType == 12 && element.mExt2Offset
+               ? reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&particle) + element.mExt2Offset)
+               : nullptr;
+}
+
+}  // namespace
+
+void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectCurve;
+    const u8* block = element.mpParam;
+    Part& p = part(particle);
+    Seeds seeds = {};
+    auto curveAt = [&](u32 n, u32 size) { return effectGetCurve(element, n, size); };
+    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
+
+    u32 anim = 0, frame = 0;
+    if (const u8* curve = curveAt(kAnimCurve, kU16KeySize)) {
+        const u32 r = randInt();
+        anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, *this), u16(r)),
+                             block[kAnimMax]);
+    } else {
+        anim = u8Range(block, kAnimBase, randInt());
+        frame = u8Range(block, kFrameBase, randInt());
+    }
+    const u8 mode = u8(randomizeParams(block[kPatternMode], block[kPatternMask]));
+    if (const rEffectAnimation* table = patternTable(element)) {
+        effectPatternStart(p.mCursor, *table, anim, frame, mode);
+    } else {
+        p.mCursor = {0, u8(anim), u8(frame), u8((mode & 0x3F) | 0x40), 0};
+    }
+    p.mKey[0] = effectPackKey(mode, block[ElementParam::kKeyBytes], block[ElementParam::kKeyBytes + 1],
+                              block[ElementParam::kKeyBytes + 2], mode, element.mPrimFlag & 0xFFFF);
+
+    if (const u8* curve = curveAt(kColorCurve, kColorKeySize)) {
+        seeds.mColor = randFloat();
+        effectCurveColor(curve, time(curve), seeds.mColor, p.mBaseColor);
+        particle.mPtclFlag |= heldFlag(curve, FlagColorCurve);
+    } else {
+        const u32 pair[2] = {read<u32>(block, ElementParam::kColorPair),
+                             read<u32>(block, ElementParam::kColorPair + 4)};
+        p.mBaseColor = randomColor(pair, block[ElementParam::kColorRandomMask]);
+    }
+    p.mColor[0] = p.mColor[1] = fadeColor(element, p.mBaseColor, fade);
+
+    const f32 waveBase = read<f32>(block, ElementParam::kWaveValue);
+    const f32 waveAmp = read<f32>(block, ElementParam::kWaveValue + 4);
+    f32 wave;
+    if (const u8* curve = curveAt(kWaveCurve, kFloatKeySize)) {
+        seeds.mWave = randFloat();
+        wave = effectCurveFloat(curve, time(curve), seeds.mWave);
+        particle.mPtclFlag |= heldFlag(curve, FlagWaveCurve);
+    } else if (block[ElementParam::kWaveInput] == 0) {
+        wave = (2.0f * randFloat() - 1.0f) * waveAmp + waveBase;
+    } else {
+        particle.mWaveFreq = s32(s16Range(block, ElementParam::kWaveFrequency, randInt()));
+        wave = effectWaveFactor(element, particle, *this) * waveAmp + waveBase;
+    }
+    particle.mWaveValue = p.mState[0].mWave = p.mState[1].mWave = wave;
+
+    if (const u8* curve = curveAt(kAngleCurve, kS16KeySize)) {
+        seeds.mAngle = u16(randInt());
+        p.mState[0].mAngle = f32(effectCurveS16(curve, time(curve), seeds.mAngle));
+        particle.mPtclFlag |= heldFlag(curve, FlagAngleCurve);
+    } else {
+        p.mState[0].mAngle = s16Range(block, kAngle, randInt());
+    }
+    p.mState[1].mAngle = p.mState[0].mAngle;
+    if (const u8* curve = curveAt(kAngleSpeedCurve, kS16KeySize)) {
+        seeds.mAngleSpeed = u16(randInt());
+        p.mAngleSpeed = f32(effectCurveS16(curve, time(curve), seeds.mAngleSpeed));
+        particle.mPtclFlag |= heldFlag(curve, FlagAngleSpeedCurve);
+    } else {
+        p.mAngleSpeed = s16Range(block, kAngleSpeed, randInt());
+    }
+
+    f32 scale;
+    if (const u8* curve = curveAt(kScaleCurve, kFloatKeySize)) {
+        seeds.mScale = randFloat();
+        scale = effectCurveFloat(curve, time(curve), seeds.mScale);
+        particle.mPtclFlag |= heldFlag(curve, FlagScaleCurve);
+    } else {
+        scale = f32Range(block, kScale, randFloat());
+    }
+    if (scale < 0.0f) {
+        scale = 0.0f;
+        particle.mPtclFlag |= FlagScaleMoves;
+    }
+    p.mState[0].mScale = p.mState[1].mScale = scale;
+    if (const u8* curve = curveAt(kScaleSpeedCurve, kFloatKeySize)) {
+        seeds.mScaleSpeed = randFloat();
+        p.mScaleSpeed = effectCurveFloat(curve, time(curve), seeds.mScaleSpeed);
+        particle.mPtclFlag |= heldFlag(curve, FlagScaleSpeedCurve) | FlagScaleMoves;
+    } else {
+        p.mScaleSpeed = f32Range(block, kScaleSpeed, randFloat());
+        if (p.mScaleSpeed != 0.0f)
+            particle.mPtclFlag |= FlagScaleMoves;
+    }
+    p.mState[0].mIntensity = p.mState[1].mIntensity = f32Range(block, kIntensity, randFloat());
+    p.mIntensitySpeed = f32Range(block, kIntensitySpeed, randFloat());
+
+    if (const u8 hook = block[ElementParam::kHookNo]) {
+        colorHook(hook, &p.mColor[0], 1, p.mState[0].mWave, particle.mPos[0]);
+        p.mColor[1] = p.mColor[0];
+        p.mState[1].mWave = p.mState[0].mWave;
+    }
+    if (ZeVector4* attitude = attitudeSlots(element, particle))
+        attitude[0] = attitude[1] = attitudeDirection(*this, element);
+    // Without the larger layout there is no room for the seeds; such particles die on their first update.
+    if (element.mParamBits & 1)
+        p.mSeeds = seeds;
+}
+
+void uEffectEdit::updateSprites(Element& element) {
+    for (Particle* particle = element.mpActiveTop; particle;) {
+        particle->mCur ^= 1;
+        ++particle->mWork;
+        updateSprite(*particle, element);
+        ++element.mParticleNum;
+        particle = particle->mLive ? particle->mpNext : freeParticle(element, particle);
+    }
+}
+
+void uEffectEdit::updateSprite(Particle& particle, Element& element) {
+    using namespace EffectCurve;
+    const u8* block = element.mpParam;
+    Part& p = part(particle);
+    const u32 c = particle.mCur & 1, s = c ^ 1;
+    auto die = [&] { particle.mLive = 0; };
+    auto curveAt = [&](u32 n, u32 size) { return effectGetCurve(element, n, size); };
+    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
+    u32& flags = particle.mPtclFlag;
+
+    const u32 moved = moveParticle(element, particle);
+    if (moved & StepEnd)
+        return die();
+    f32 fade = 1.0f;
+    const u32 result = getFadeRate(element, particle, fade, moved);
+    if (result & StepEnd)
+        return die();
+    if (!(element.mParamBits & 1) && (flags & FlagCurves))
+        return die();
+    if (result & 0x4)
+        p.mCursor.mMode &= ~0x80;
+    if (const rEffectAnimation* table = patternTable(element); table && !effectPatternStep(p.mCursor, *table))
+        return die();
+    if (flags & FlagColorCurve) {
+        if (const u8* curve = curveAt(kColorCurve, kColorKeySize))
+            effectCurveColor(curve, time(curve), p.mSeeds.mColor, p.mBaseColor);
+    }
+    p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
+
+    f32 wave = particle.mWaveValue;
+    if (flags & FlagWaveCurve) {
+        if (const u8* curve = curveAt(kWaveCurve, kFloatKeySize))
+            wave = effectCurveFloat(curve, time(curve), p.mSeeds.mWave);
+    } else if (block[ElementParam::kWaveInput] != 0) {
+        wave = effectWaveFactor(element, particle, *this) * read<f32>(block, ElementParam::kWaveValue + 4) +
+               read<f32>(block, ElementParam::kWaveValue);
+    }
+    particle.mWaveValue = p.mState[c].mWave = wave;
+
+    if (result & 0x8) {
+        flags &= ~(FlagAngleCurve | FlagAngleSpeedCurve);
+        p.mAngleSpeed = 0.0f;
+    }
+    if (flags & FlagAngleSpeedCurve) {
+        if (const u8* curve = curveAt(kAngleSpeedCurve, kS16KeySize))
+            p.mAngleSpeed = f32(effectCurveS16(curve, time(curve), p.mSeeds.mAngleSpeed));
+    }
+    const u8* angleCurve = (flags & FlagAngleCurve) ? curveAt(kAngleCurve, kS16KeySize) : nullptr;
+    p.mState[c].mAngle = (angleCurve ? f32(effectCurveS16(angleCurve, time(angleCurve), p.mSeeds.mAngle))
+                                     : p.mState[s].mAngle) +
+                         p.mAngleSpeed;
+
+    if (flags & FlagScaleSpeedCurve) {
+        if (const u8* curve = curveAt(kScaleSpeedCurve, kFloatKeySize))
+            p.mScaleSpeed = effectCurveFloat(curve, time(curve), p.mSeeds.mScaleSpeed);
+    }
+    if (flags & (FlagScaleCurve | FlagScaleMoves)) {
+        const u8* scaleCurve = (flags & FlagScaleCurve) ? curveAt(kScaleCurve, kFloatKeySize) : nullptr;
+        const f32 v = (scaleCurve ? effectCurveFloat(scaleCurve, time(scaleCurve), p.mSeeds.mScale)
+                                  : p.mState[s].mScale) +
+                      p.mScaleSpeed;
+        if (v <= 0.0f)
+            return die();
+        p.mState[c].mScale = v;
+    }
+    const f32 intensity = p.mState[s].mIntensity + p.mIntensitySpeed;
+    if (intensity <= 0.0f)
+        return die();
+    p.mState[c].mIntensity = std::min(intensity, kIntensityMax);
+
+    if (const u8 hook = block[ElementParam::kHookNo])
+        colorHook(hook, &p.mColor[c], 1, p.mState[c].mWave, particle.mPos[c]);
+    if (ZeVector4* attitude = attitudeSlots(element, particle))
+        attitude[c] = attitudeDirection(*this, element);
+}
