@@ -1,13 +1,15 @@
-// What a viewport records of its scene: the camera of every context and, on the main context, the frame
-// around the scene for viewports on the renderer's screen targets (the depth-texture form without
-// multisampling): the scene surface and its clear, the depth-only half of the depth pass, the depth and
-// colour copies, the occlusion target and the copy back to display range at the start of the filters.
+// What a viewport records of its scene: the camera, planes, fog and camera values of every context and, on
+// the main context, the frame around the scene: the scene surface with its depth and clear, the depth-only
+// half of the depth pass, the depth and colour copies, the occlusion target and the copy back to display
+// range at the start of the filters.
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
+#include "rTexture.h"
 #include "sCamera.h"
 #include "sRender.h"
 #include "sShader.h"
 #include "sShaderNames.h"
+#include "uCamera.h"
 
 #include <cstring>
 
@@ -17,8 +19,10 @@ namespace {
 enum Layer : u32 {
     LayerBegin = 0,
     LayerZPass = 1,
+    LayerSolid = 2,
     LayerNuki = 3,
     LayerOcclusion = 4,
+    LayerTransparent = 6,
     LayerEffect = 7,
     LayerTransparentNZ = 8,
     LayerFilter = 9,
@@ -75,68 +79,151 @@ u32 sampleFlags(u32 choice) {
     }
 }
 
+/// The render state's multisample bit (13 to 16) of target flags.
+u32 sampleBit(u32 flags) {
+    if (flags & cTrans::TargetSamples8)
+        return 0x10000;
+    if (flags & cTrans::TargetSamples4)
+        return 0x8000;
+    if (flags & cTrans::TargetSamples2)
+        return 0x4000;
+    return 0x2000;
+}
+
 /// Red, green and blue halved, alpha kept.
 u32 halved(u32 argb) { return (argb & 0xFF000000) | ((argb >> 1) & 0x007F7F7F); }
+
+ZeMatrix transposed(const ZeMatrix& m) {
+    ZeMatrix t;
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 j = 0; j < 4; ++j)
+            t.m[i][j] = m.m[j][i];
+    }
+    return t;
+}
+
+/// a × c + b × (1 - c), element by element.
+ZeMatrix blend(const ZeMatrix& a, const ZeMatrix& b, f32 c) {
+    ZeMatrix r;
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 j = 0; j < 4; ++j)
+            r.m[i][j] = a.m[i][j] * c + b.m[i][j] * (1.0f - c);
+    }
+    return r;
+}
+
+template <class T>
+uintptr_t address(const T& value) {
+    return reinterpret_cast<uintptr_t>(&value);
+}
 
 }  // namespace
 
 void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     sRender* render = sRender::spInstance;
-    if (!(mAttr & AttrFullScreen) || !render || !render->getScreenTexture())
+    if (!render)
         return;
-    cTrans::Texture* colour = render->getScreenTexture();
-    cTrans::Texture* depth = (mAttr & AttrNoDepth) ? nullptr : render->getScreenZTexture();
+    // Targets; the reduced depth follows the reduction bit of the previous frame.
+    cTrans::TextureBase* colour = nullptr;
+    cTrans::TextureBase* depth = nullptr;
+    cTrans::TextureBase* reducedDepth = nullptr;
+    if (mAttr & AttrFullScreen) {
+        colour = render->getScreenTexture();
+        depth = render->getScreenZTexture();
+        if (mAttr & AttrReduced)
+            reducedDepth = render->getScreenReductionZTexture();
+    } else if (mpRenderTarget) {
+        colour = mpRenderTarget->getTexture();
+        depth = mpSceneZBuffer;
+    }
+    if (mAttr & AttrNoDepth)
+        depth = reducedDepth = nullptr;
+    if (!colour)
+        return;
+    const u32 samples = sampleFlags(render->getMSAA());
+    const cTrans::Texture* half = render->getReductionScreenTexture();
+    const bool isReduced = half && colour->getWidth() / 2 == half->getWidth() &&
+                           colour->getHeight() / 2 == half->getHeight();
+    mAttr = isReduced ? mAttr | AttrReduced : mAttr & ~u32(AttrReduced);
+
+    // The capture's motion blur and sub-pixel offset.
+    const cRenderCamera* cameras = cRenderCamera::spInstance;
+    const f32 blurRate = cameras ? cameras->mViewBlurRate : 0.0f;
+    const ZeMatrix view = blurRate > 0.0f ? blend(mPrevView, mView, blurRate) : mView;
+    ZeMatrix proj = blurRate > 0.0f ? blend(mPrevProj, mProj, blurRate) : mProj;
+    const f32 w = f32(mRegion.right - mRegion.left), h = f32(mRegion.bottom - mRegion.top);
+    const f32 ox = (1.0f - (cameras ? cameras->mAAOffsetX : 0.0f)) * 2.0f / w;
+    const f32 oy = (cameras ? cameras->mAAOffsetY : 0.0f) * 2.0f / h;
+    for (u32 i = 0; i < 4; ++i) {
+        proj.m[i][0] += proj.m[i][3] * ox;
+        proj.m[i][1] += proj.m[i][3] * oy;
+    }
+
     cTrans::Block& block = trans->getBlock();
-    block.mpSceneTexture = colour;
-    block.mpSceneDepth = depth;
-    block.mpExtraTexture = nullptr;
-    block.mpSecondDepth = nullptr;
-    block.mTargetWidth = s32(colour->getWidth());
-    block.mTargetHeight = s32(colour->getHeight());
     u32 flags = block.mFlags & ~(0x200u | 0x1C00u | 0x1E000u);
     if (colour->getFormat() == 10)
         flags |= 0xC00;
     else if (mAttr & AttrMediumRange)
         flags |= 0x400;
-    block.mFlags = flags | 0x2000;  // the ordinary scene
+    block.mFlags = flags | sampleBit(samples);
+    block.mpSceneTexture = colour;
+    block.mTargetWidth = s32(colour->getWidth());
+    block.mTargetHeight = s32(colour->getHeight());
+    block.mpSceneDepth = depth;
+    block.mpExtraTexture = nullptr;
+    block.mpSecondDepth = reducedDepth;
     const cTrans::Rect region = {mRegion.left, mRegion.top, mRegion.right, mRegion.bottom};
-    trans->setCamera(mView, mProj, region);
+    trans->setCamera(view, proj, region);
     const ZeMatrix& eye = block.mViewI;
     trans->setViewerPos({eye.m[3][0], eye.m[3][1], eye.m[3][2]});
+    if (mpTestCamera) {
+        ZeMatrix testView, testProj;
+        mpTestCamera->getProjMatrix(&testProj);
+        mpTestCamera->getViewMatrix(&testView);
+        frustumPlanes(inverse(testView * testProj), block.mPlane, kZeFrustumSideNum);
+    }
+
+    // The shader values of frame buffer b: filled by the main context, bound in every context.
+    const u32 b = render->getFrameParity() & 1;
+    if (context == 0) {
+        mFogFactorParam[b] = ZeVector4(mFogStart, 0.0f, mFogEnd != mFogStart ? 1.0f / (mFogEnd - mFogStart) : 0.0f,
+                                       mFogPlaneWidth > 0.0f ? -1.0f / mFogPlaneWidth : 0.0f);
+        mFogPlaneParam[b] = ZeVector4(mFogPlaneDir.x, mFogPlaneDir.y, mFogPlaneDir.z, mFogPlaneDist);
+        mFogColorParam[b] = mFogColor;
+        mViewParam[b] = transposed(view);
+        mProjParam[b] = transposed(proj);
+        mViewProjParam[b] = transposed(view * proj);
+        mPrevViewParam[b] = transposed(mPrevView);
+        mPrevProjParam[b] = transposed(mPrevProj);
+        mPrevViewProjParam[b] = transposed(mPrevView * mPrevProj);
+        mEyePosParam[b] = ZeVector4(eye.m[3][0], eye.m[3][1], eye.m[3][2], eye.m[3][3]);
+    }
+    trans->setSlot(gCvFogFactor, address(mFogFactorParam[b]));
+    trans->setSlot(gCvFogPlane, address(mFogPlaneParam[b]));
+    trans->setSlot(gCvFogColor, address(mFogColorParam[b]));
+    trans->setSlot(gCvView, address(mViewParam[b]));
+    trans->setSlot(gCvProj, address(mProjParam[b]));
+    trans->setSlot(gCvViewProj, address(mViewProjParam[b]));
+    trans->setSlot(gCvPrevView, address(mPrevViewParam[b]));
+    trans->setSlot(gCvPrevProj, address(mPrevProjParam[b]));
+    trans->setSlot(gCvPrevViewProj, address(mPrevViewProjParam[b]));
+    trans->setSlot(gCvEyePos, address(mEyePosParam[b]));
+    trans->setBool(gCvFogEnable, mFogColor.w > 0.0f);
     if (context != 0)
         return;
 
-    const u32 surface = sampleFlags(render->getMSAA()) | cTrans::TargetMainColour;
+    const u32 surface = samples | cTrans::TargetMainColour;
     const s32 point[2] = {region.x0, region.y0};
-    at(*trans, LayerBegin, 0);
-    trans->addBeginMarker(0);
-    trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
     const u32 clear = ((mAttr & AttrClearColor) ? cTrans::ClearColour : 0u) |
                       ((mAttr & AttrClearDepth) ? cTrans::ClearDepth | cTrans::ClearStencil : 0u);
-    if (clear)
-        trans->addClear(&region, clear, halved(mClearColor), mClearZ, mClearStencil);
-    trans->addScissor(block.mViewportRect);
-    at(*trans, LayerZPass, 0);
-    trans->addDepthOnly(true);
-    at(*trans, LayerZPass, kLayerMiddle);
-    trans->addDepthOnly(false);
-    if (depth) {
-        for (u32 layer : {u32(LayerNuki), u32(LayerEffect)}) {
-            at(*trans, layer, kLayerEnd);
-            trans->resolve(depth, cTrans::ResolveDepth, &region, point, 0);
-        }
-    }
-    if (sShader* shader = sShader::spInstance) {
-        at(*trans, LayerOcclusion, 0);
-        trans->setRenderTarget(shader->getOcclusionTex(), nullptr, 0, 0, 0, -1, -1);
-        trans->addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
-        at(*trans, LayerOcclusion, kLayerEnd);
-        trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
-    }
-    for (u32 order : {0u, kLayerEnd}) {
-        at(*trans, LayerTransparentNZ, order);
-        trans->resolve(colour, 0, &block.mViewportRect, point, 0);
-    }
+    auto clearRegion = [&] {
+        if (clear)
+            trans->addClear(&region, clear, halved(mClearColor), mClearZ, mClearStencil);
+    };
+    at(*trans, LayerBegin, 0);
+    trans->addBeginMarker(0);
+
+    // The copy back to display range at the start of the filters.
     at(*trans, LayerFilter, 0);
     trans->setRenderTarget(colour, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
     trans->setViewport(region);
@@ -149,4 +236,52 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
     at(*trans, LayerScreen, 0);
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
+
+    // Depth and clears.
+    if (depth && samples == 0) {
+        at(*trans, LayerBegin, 0);
+        trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
+        clearRegion();
+        at(*trans, LayerZPass, 0);
+        trans->addDepthOnly(true);
+        at(*trans, LayerZPass, kLayerMiddle);
+        trans->addDepthOnly(false);
+        for (u32 layer : {u32(LayerNuki), u32(LayerEffect)}) {
+            at(*trans, layer, kLayerEnd);
+            trans->resolve(depth, cTrans::ResolveDepth, &region, point, 0);
+        }
+    } else if (depth) {
+        at(*trans, LayerZPass, 0);
+        trans->setRenderTarget(depth, depth, 0, 0, 0, -1, -1);
+        if (clear & cTrans::ClearDepth)
+            trans->addClear(&region, clear | cTrans::ClearColour, 0xFFFFFF00, mClearZ, mClearStencil);
+        at(*trans, LayerSolid, 0);
+        trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
+        clearRegion();
+    } else {
+        at(*trans, LayerBegin, 0);
+        trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
+        at(*trans, LayerZPass, 0);
+        trans->addDepthOnly(true);
+        clearRegion();
+        at(*trans, LayerZPass, kLayerMiddle);
+        trans->addDepthOnly(false);
+    }
+    if (sShader::spInstance && sShader::spInstance->getFurQuality() == 1) {
+        at(*trans, LayerTransparent, 0);
+        trans->resolve(colour, 0, &block.mViewportRect, point, 0);
+    }
+    for (u32 order : {0u, kLayerEnd}) {
+        at(*trans, LayerTransparentNZ, order);
+        trans->resolve(colour, 0, &block.mViewportRect, point, 0);
+    }
+    if (sShader* shader = sShader::spInstance) {
+        at(*trans, LayerOcclusion, 0);
+        trans->setRenderTarget(shader->getOcclusionTex(), nullptr, 0, 0, 0, -1, -1);
+        trans->addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
+        at(*trans, LayerOcclusion, kLayerEnd);
+        trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
+    }
+    at(*trans, LayerBegin, 0);
+    trans->addScissor(block.mViewportRect);
 }

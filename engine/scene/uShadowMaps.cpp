@@ -362,13 +362,7 @@ void uShadow::setupReceivers(cTrans* context, const Receivers& receivers) {
     else
         context->setVector(mParam[ParamPCFRadius], ZeVector4(1.0f / mapSize, mapSize, 0.0f, 0.0f));
     for (u32 i = 0; i < kMapNum; ++i) {
-        const ZeMatrix t = receivers.mTexture[i];
-        ZeMatrix columns;
-        for (u32 r = 0; r < 4; ++r) {
-            for (u32 c = 0; c < 4; ++c)
-                columns.m[r][c] = t.m[c][r];
-        }
-        context->copyVectors(mParam[ParamMatrixNear + i], reinterpret_cast<const ZeVector4*>(&columns), 4);
+        context->copyMatrix(mParam[ParamMatrixNear + i], receivers.mTexture[i]);
         if (mpDepthMap[i]) {
             context->setTexture(mParam[ParamSamplerNear + i], mpDepthMap[i]);
             context->setTexture(mParam[ParamPointSamplerNear + i], mpDepthMap[i]);

@@ -142,6 +142,16 @@ TechniqueSpec yuvDecoder() {
     return spec;
 }
 
+/// The light shaft's planes: one pass, one pipeline.
+TechniqueSpec lightShaft() {
+    TechniqueSpec spec;
+    spec.mName = "LightShaft";
+    spec.mVertex = {build("LightShaft.hlsl", "vs_shaft", "vs_4_0")};
+    spec.mPixel = {build("LightShaft.hlsl", "ps_shaft", "ps_4_0")};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
 }  // namespace
 
 std::vector<PackageSpec> enginePackages() {
@@ -164,5 +174,14 @@ std::vector<PackageSpec> enginePackages() {
     movie.mTechniques = {yuvDecoder()};
     for (const char* sampler : {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler", "CvYUVDecoderVSampler"})
         movie.mParameters.push_back({sampler, sShader::TypeSampler, 1});
-    return {base, skyPackage(), movie};
+    PackageSpec shaft;
+    shaft.mPath = "system\\cvshader\\CvLightShaft";
+    shaft.mTechniques = {lightShaft()};
+    shaft.mParameters = {
+        {"matIView", sShader::TypeFloat4, 4},       {"matProj", sShader::TypeFloat4, 4},
+        {"matShaftProj", sShader::TypeFloat4, 4},   {"ShaftPos", sShader::TypeFloat4, 1},
+        {"DeltaAlpha", sShader::TypeFloat, 1},      {"DecayAlpha", sShader::TypeFloat, 1},
+        {"NoiseIntensity", sShader::TypeFloat, 1},  {"NoisePhase", sShader::TypeFloat, 1},
+        {"CookieSampler", sShader::TypeSampler, 1}, {"NoiseSampler", sShader::TypeSampler, 1}};
+    return {base, skyPackage(), movie, shaft};
 }

@@ -86,8 +86,8 @@ private:
     std::string mError;
 };
 
-/// The engine's own packages: "system\shader10", the sky "system\cvshader\CvMaterialSky" and the movie decoder
-/// "system\cvshader\CvYUVDecoder".
+/// The engine's own packages: "system\shader10", the sky "system\cvshader\CvMaterialSky" and the movie
+/// decoder "system\cvshader\CvYUVDecoder".
 std::vector<PackageSpec> enginePackages();
 /// The model techniques of "system\shader10": materials, depth, shadow caster, velocity, stream-out.
 std::vector<TechniqueSpec> modelTechniques();

@@ -157,10 +157,10 @@ std::vector<u8> font() {
     return writer.bytes();
 }
 
-std::vector<u8> noise() {
-    constexpr u32 kSize = 64;
-    cTextureWriter writer(2, kA8R8G8B8, kSize, kSize, 1, 1);
-    std::vector<u8> texels(kSize * kSize * 4);
+/// Random bytes in a texture of `kind` (2D or volume) with `size` texels on a side and `depth` slices.
+std::vector<u8> noise(u32 kind, u32 size, u32 depth) {
+    cTextureWriter writer(kind, kA8R8G8B8, size, size, depth, 1);
+    std::vector<u8> texels(size * size * depth * 4);
     ZeRandom random(0x5EED);
     for (u8& texel : texels)
         texel = u8(random.next() >> 24);
@@ -181,5 +181,6 @@ std::vector<DataFile> systemTextures() {
             {folder + "NullNormal_NM.tex", fill(2, 4, 3, {0xFF, 0x80, 0x80, 0xFF})},
             {folder + "DefaultCube_CM.tex", fill(3, 4, 3, {0x80, 0x80, 0x80, 0xFF})},
             {folder + "font.tex", font()},
-            {folder + "CvPCFNoise.tex", noise()}};
+            {folder + "CvPCFNoise.tex", noise(2, 64, 1)},
+            {folder + "LightShaftNoise.tex", noise(4, 16, 16)}};
 }

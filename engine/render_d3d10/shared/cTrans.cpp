@@ -359,6 +359,11 @@ void cTrans::setMatrix(u32 parameter, const ZeMatrix& matrix) {
     setVectors(parameter, reinterpret_cast<const ZeVector4*>(&t), 4);
 }
 
+void cTrans::copyMatrix(u32 parameter, const ZeMatrix& matrix) {
+    const ZeMatrix t = transposed(matrix);
+    copyVectors(parameter, reinterpret_cast<const ZeVector4*>(&t), 4);
+}
+
 void cTrans::setArray(u32 parameter, u32 count, const ZeVector4* elements) {
     if (parameter >= kParameterMax)
         return;

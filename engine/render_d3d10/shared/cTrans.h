@@ -306,6 +306,8 @@ public:
     void copyVectors(u32 parameter, const ZeVector4* values, u32 count);
     /// A row-vector matrix, transposed (register i holds column i).
     void setMatrix(u32 parameter, const ZeMatrix& matrix);
+    /// As setMatrix, a new copy whatever the slot holds.
+    void copyMatrix(u32 parameter, const ZeMatrix& matrix);
     /// A float4 array by reference: the record {count, elements} is copied, the elements are not.
     void setArray(u32 parameter, u32 count, const ZeVector4* elements);
     /// A slot value as it stands (a view, a buffer object, a value word kept elsewhere).

@@ -114,9 +114,10 @@ TEST(ShaderPackageBuilder, theEnginePackagesAreTheInstalledOnesByteForByte) {
     const char* const files[][2] = {
         {"system\\shader10", "/nativePC/system/shader10.bfx"},
         {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"},
-        {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"}};
-    ASSERT_EQ(packages.size(), 3u);
-    for (u32 i = 0; i < 3; ++i) {
+        {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"},
+        {"system\\cvshader\\CvLightShaft", "/nativePC/system/cvshader/CvLightShaft.bfx"}};
+    ASSERT_EQ(packages.size(), std::size(files));
+    for (u32 i = 0; i < std::size(files); ++i) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);
         std::vector<u8> bytes;
         ASSERT_TRUE(builder.build(packages[i], bytes)) << builder.error();

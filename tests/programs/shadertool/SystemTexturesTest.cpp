@@ -23,16 +23,17 @@ u32 word(const std::vector<u8>& bytes, u32 at) {
 
 }  // namespace
 
-TEST(SystemTextures, sixFilesTheSameOnEveryRunAndAsInstalled) {
+TEST(SystemTextures, everyFileIsTheSameOnEveryRunAndAsInstalled) {
     const std::vector<DataFile> files = systemTextures();
     const std::vector<DataFile> again = systemTextures();
     struct Expected {
         const char* mName;
         u32 mKind, mSize, mHeight, mLevels;
     };
-    const Expected expected[] = {{"NullWhite", 2, 4, 4, 3},     {"NullBlack", 2, 4, 4, 3},
-                                 {"NullNormal_NM", 2, 4, 4, 3}, {"DefaultCube_CM", 3, 4, 4, 3},
-                                 {"font", 2, 128, 64, 1},       {"CvPCFNoise", 2, 64, 64, 1}};
+    const Expected expected[] = {{"NullWhite", 2, 4, 4, 3},        {"NullBlack", 2, 4, 4, 3},
+                                 {"NullNormal_NM", 2, 4, 4, 3},    {"DefaultCube_CM", 3, 4, 4, 3},
+                                 {"font", 2, 128, 64, 1},          {"CvPCFNoise", 2, 64, 64, 1},
+                                 {"LightShaftNoise", 4, 16, 16, 1}};
     ASSERT_EQ(files.size(), std::size(expected));
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(expected[i].mName);
