@@ -293,8 +293,8 @@ public:
     u32 getStartSerial() const { return mStartSerial; }
 
     /// One step of the mixing thread: under the channel lock, output upkeep and, while a frame is due, mix
-    /// frames into the buses and the output buffer (one frame with a device; up to ten without, for a thread
-    /// that woke late).
+    /// frames into the buses and the output buffer (one frame with a device; up to four (20 ms) without, for
+    /// a thread that woke late).
     void mixStep();
     /// Renders one mix frame (buses, equalisers, reverb, the output writer).
     void mixFrame();

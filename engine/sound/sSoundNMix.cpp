@@ -12,7 +12,8 @@
 namespace {
 
 constexpr u32 kFlushToZero = 0x8000;
-constexpr u32 kCatchUpFrames = 10;
+constexpr u32 kCatchUpFrames = 4;
+constexpr u32 kClockLagMax = 5 * kCatchUpFrames;                  // ms
 constexpr u32 kFrameBytesPerChannel = sSoundN::kBlockFrames * 2;  // one frame of 16-bit samples
 
 }  // namespace
@@ -44,7 +45,7 @@ void sSoundN::mixStep() {
         return;
     mixFrame();
     // Without a device the clock paces the frames: a thread that woke late mixes the frames it owes, up to
-    // 50 ms of them, so voices keep real time.
+    // 20 ms of them, so voices keep real time.
     for (u32 frame = 1; frame < kCatchUpFrames && !hasDevice() && isFrameDue(); ++frame)
         mixFrame();
 }
@@ -71,6 +72,9 @@ bool sSoundN::isFrameDue() {
         // Paced by the clock: the time moves on by exactly one frame, so the voices keep real time.
         if (now - mLastFrameTime <= 4)
             return false;
+        // Time owed past the catch-up window is dropped, so no voice runs ahead of real time by more.
+        if (now - mLastFrameTime > kClockLagMax)
+            mLastFrameTime = now - kClockLagMax;
         mLastFrameTime += 5;
         return true;
     }

@@ -52,21 +52,20 @@ TEST_F(SoundNoDevice, theClockPacesTwoHundredFramesASecond) {
     EXPECT_NEAR(f64(frames), expected, 10.0 + expected * 0.15);
 }
 
-TEST_F(SoundNoDevice, aLateStepMixesTheFramesItOwesUpToFiftyMilliseconds) {
+TEST_F(SoundNoDevice, aLateStepMixesTheFramesItOwesUpToTwentyMilliseconds) {
     static const TestSample sample(buildFwse(sineSignal(96000, {440.0f}, 0.5f), {48000, -1, -1, 0}));
     holdWorkers(*mpSound);
     bindSample(*mpSound, 0, sample, kCentre);
-    mpSound->mixStep();  // the frame due since the system started
-    const u32 before = readerPosition();
-    ZeOsThread::sleep(30);
-    mpSound->mixStep();
-    const u32 owed = (readerPosition() - before) / sSoundN::kBlockFrames;
-    EXPECT_GE(owed, 5u);
-    EXPECT_LE(owed, 10u);
-    ZeOsThread::sleep(200);
-    const u32 at = readerPosition();
-    mpSound->mixStep();
-    EXPECT_EQ((readerPosition() - at) / sSoundN::kBlockFrames, 10u);
+    mpSound->mixStep();  // the frames owed since the system started
+    for (const u32 late : {12u, 200u}) {
+        ZeOsThread::sleep(late);
+        const u32 at = readerPosition();
+        mpSound->mixStep();
+        // Two frames or more after 12 ms; never more than 20 ms however late (a tick may pass meanwhile).
+        const u32 frames = (readerPosition() - at) / sSoundN::kBlockFrames;
+        EXPECT_GE(frames, late < 20 ? 2u : 4u) << late;
+        EXPECT_LE(frames, 5u) << late;
+    }
     mpSound->resumeWorkers();
 }
 
