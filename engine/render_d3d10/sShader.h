@@ -21,11 +21,7 @@ public:
     static constexpr u32 kSamplerMax = 256;
     static constexpr u32 kConstantMax = 256;
     static constexpr u32 kGlobalsSize = 4096;  // bytes of "$Globals", constant buffer 0
-    static constexpr u32 kSysTextureNum = 6;
-    static constexpr u32 kDeclNum = 16;
     static constexpr u32 kStreamOutSize = 4194304;
-    static constexpr u32 kOcclusionProbeMax = 256;  // texels of the occlusion texture
-    static constexpr u32 kUnitSphereVertexNum = 1536;
     static constexpr bool kHasClipPlane = true;
 
     /// Parameter types.
@@ -104,29 +100,12 @@ public:
     /// The next probe's number, 1 for the first probe of a sub-scene.
     u32 nextOcclusionProbe() { return ++mOcclusionProbeNum; }
 
-    // Standard resources.
-    /// The start-up texture paths of the six system-texture slots.
-    static const char* const kSysTexturePath[kSysTextureNum];
-    rTexture* getSysTexture(u32 index) const {
-        return index < kSysTextureNum ? mpSysTexture[index] : nullptr;
-    }
-    /// Slot `index` (0 to 5) holds `texture`, or its start-up texture again for null; the new reference is
-    /// taken before the old one goes. Higher indices change nothing.
-    void setSysTexture(rTexture* texture, u32 index);
-    /// Standard vertex declaration `index` (0 to 15).
-    cTrans::VertexDecl* getDecl(u32 index) const { return index < kDeclNum ? mpDecl[index] : nullptr; }
-    /// Four 24-byte vertices over the clip space, a triangle strip in the layout of declaration 3.
-    cTrans::VertexBuffer* getScreenQuad() const { return mpScreenQuad; }
     /// The floats 0 to 4095 in the layout of declaration 15.
     cTrans::VertexBuffer* getVertexIndexStream() const { return mpVertexIndexStream; }
-    /// 1,536 vertices on the unit sphere (a triangle list) in the layout of declaration 13.
-    cTrans::VertexBuffer* getUnitSphere() const { return mpUnitSphere; }
     /// The stream-out buffer; null while "mSODisable" is set.
     cTrans::VertexBuffer* getStreamOutBuffer() const { return mSODisable ? nullptr : mpStreamOut; }
     void setStreamOutDisable(bool disable) { mSODisable = disable ? 1 : 0; }
     u32 getSOCacheUsed() const { return mSOCacheUsed; }
-    cTrans::Texture* getBlackFp32Tex() const { return mpBlackFp32Tex; }
-    cTrans::Texture* getOcclusionTex() const { return mpOcclusionTex; }
     cTrans::Texture* getFurTex() const { return mpFurTex; }
     cResource* getFurTable() const { return mpFurTable; }
 
@@ -159,15 +138,6 @@ private:
     void createResources();
     void releaseResources();
     void createMeshes();
-    /// The start-up texture of a slot, loaded at once; null without a resource manager or on failure.
-    static rTexture* loadSysTexture(u32 index);
-    /// "SysTexture" and "mpEnvTexture" accessors: resources of other classes are not taken.
-    cResource* getSysTextureEntry(u32 index) const;
-    void setSysTextureEntry(cResource* resource, u32 index);
-    cResource* getEnvTextureEntry(u32) const { return nullptr; }
-    void setEnvTextureEntry(cResource* resource, u32 index);
-    u32 getSysTextureNum() const { return kSysTextureNum; }
-    u32 getEnvTextureNum() const { return 1; }
     // Device work of the standard resources.
     /// Writes a whole buffer with one UpdateSubresource.
     static void fillBuffer(cTrans::VertexBuffer& buffer, const void* data);
@@ -177,9 +147,7 @@ private:
     // The object table: buffers and textures by role (current, previous, spare), the per-row written
     // marks, the open frame's buffers and row stride.
     cTrans::Texture* mpObjectTex[3] = {};
-    cTrans::Texture* mpOcclusionTex = nullptr;
     std::atomic<u32> mOcclusionProbeNum = 0;  // probes of the sub-scene being recorded
-    cTrans::Texture* mpBlackFp32Tex = nullptr;
     cTrans::Texture* mpFurTex = nullptr;
     cResource* mpFurTable = nullptr;  // "system\furtable" (an rFurTable), when the program has the class
     cTrans::VertexBuffer* mpStreamOut = nullptr;
@@ -189,10 +157,6 @@ private:
     ConstantDesc mConstant[kConstantMax];
     u32 mConstantNum = 0;
     rShader* mpBasePackage = nullptr;  // "system\shader10"
-    rTexture* mpSysTexture[kSysTextureNum] = {};
-    cTrans::VertexDecl* mpDecl[kDeclNum] = {};
     // Graphics settings.
-    cTrans::VertexBuffer* mpUnitSphere = nullptr;
-    cTrans::VertexBuffer* mpScreenQuad = nullptr;
     cTrans::VertexBuffer* mpVertexIndexStream = nullptr;
 };

@@ -18,103 +18,13 @@
 
 #include <cstring>
 
-const char* const sShader::kSysTexturePath[kSysTextureNum] = {
-    "system\\texture\\NullWhite",      "system\\texture\\NullNormal_NM", "system\\texture\\NullBlack",
-    "system\\texture\\DefaultCube_CM", "system\\texture\\font",          "system\\texture\\CvPCFNoise"};
-
 namespace {
 
 using VD = cTrans::VertexDecl;
 
-constexpr u32 w(u32 slot, u32 offset, u32 format, u32 semantic, u32 index = 0) {
-    return VD::makeWord(slot, offset, format, semantic, index);
-}
-
-// Format codes of the element words.
-constexpr u32 kF1 = 1, kF2 = 2, kF3 = 3, kNormal = 5, kWeight = 7, kIndex = 8, kS2 = 10, kS4 = 14, kH2 = 17,
-              kColour = 19;
-constexpr u32 kPos = VD::SemanticPosition, kNor = VD::SemanticNormal, kTan = VD::SemanticTangent,
-              kBi = VD::SemanticBlendIndices, kBw = VD::SemanticBlendWeight, kCol = VD::SemanticColor,
-              kTc = VD::SemanticTexCoord;
-
-constexpr u32 kDecl0[] = {
-    w(0, 0, kS4, kPos),      w(0, 8, kIndex, kBi),  w(0, 12, kWeight, kBw), w(0, 16, kNormal, kNor),
-    w(0, 20, kNormal, kTan), w(0, 24, kH2, kTc, 0), w(0, 28, kH2, kTc, 1),  0};
-constexpr u32 kDecl1[] = {
-    w(0, 0, kF3, kPos),    w(0, 12, kNormal, kNor), w(0, 16, kNormal, kTan), w(0, 20, kH2, kTc, 0),
-    w(0, 24, kH2, kTc, 1), w(0, 28, kH2, kTc, 2),   w(1, 0, kH2, kTc, 3),    0};
-constexpr u32 kDecl2[] = {w(0, 0, kS4, kPos),        w(0, 8, kIndex, kBi, 0),
-                          w(0, 12, kIndex, kBi, 1),  w(0, 16, kWeight, kBw, 0),
-                          w(0, 20, kWeight, kBw, 1), w(0, 24, kNormal, kNor),
-                          w(0, 28, kH2, kTc, 0),     w(1, 0, kH2, kTc, 1),
-                          w(1, 4, kNormal, kTan),    0};
-constexpr u32 kDecl4[] = {w(0, 0, kF3, kPos), w(0, 12, kColour, kCol), w(0, 16, kF2, kTc, 0),
-                          w(0, 24, kF2, kTc, 1), 0};
-constexpr u32 kDecl6[] = {w(0, 0, kF3, kPos),
-                          w(0, 12, kNormal, kNor),
-                          w(0, 16, kNormal, kTan),
-                          w(0, 20, kH2, kTc, 0),
-                          w(0, 24, kH2, kTc, 1),
-                          w(0, 28, kH2, kTc, 2),
-                          0};
-constexpr u32 kDecl7[] = {
-    w(0, 0, kS4, kPos),        w(0, 8, kIndex, kBi, 0), w(0, 12, kIndex, kBi, 1), w(0, 16, kWeight, kBw, 0),
-    w(0, 20, kWeight, kBw, 1), w(0, 24, kNormal, kNor), w(0, 28, kH2, kTc, 0),    0};
-constexpr u32 kDecl8[] = {w(0, 0, kF3, kPos),
-                          w(0, 12, kNormal, kNor),
-                          w(0, 16, kNormal, kTan),
-                          w(0, 20, kH2, kTc, 0),
-                          w(0, 24, kH2, kTc, 1),
-                          w(0, 28, kColour, kCol),
-                          0};
-constexpr u32 kDecl9[] = {
-    w(0, 0, kF3, kPos),    w(0, 12, kNormal, kNor), w(0, 16, kNormal, kTan), w(0, 20, kH2, kTc, 0),
-    w(0, 24, kH2, kTc, 1), w(0, 28, kColour, kCol), w(1, 0, kH2, kTc, 2),    0};
-constexpr u32 kDecl10[] = {
-    w(0, 0, kS4, kPos),       w(0, 8, kIndex, kBi),  w(0, 12, kWeight, kBw), w(0, 16, kNormal, kNor),
-    w(0, 20, kIndex, kTc, 0), w(0, 24, kH2, kTc, 1), w(0, 28, kH2, kTc, 2),  0};
-constexpr u32 kDecl11[] = {w(0, 0, kS4, kPos),      w(0, 8, kIndex, kBi),     w(0, 12, kWeight, kBw),
-                           w(0, 16, kNormal, kNor), w(0, 20, kIndex, kTc, 0), w(0, 24, kH2, kTc, 1),
-                           w(0, 28, kH2, kTc, 2),   w(1, 0, kNormal, kTan),   0};
-constexpr u32 kDecl12[] = {
-    w(0, 0, kS4, kPos),      w(0, 8, kIndex, kBi),  w(0, 12, kWeight, kBw),  w(0, 16, kNormal, kNor),
-    w(0, 20, kNormal, kTan), w(0, 24, kH2, kTc, 0), w(0, 28, kColour, kCol), 0};
-constexpr u32 kDecl13[] = {w(0, 0, kF3, kPos),
-                           w(0, 12, kIndex, kBi, 0),
-                           w(0, 16, kIndex, kBi, 1),
-                           w(0, 20, kWeight, kBw, 0),
-                           w(0, 24, kWeight, kBw, 1),
-                           w(0, 28, kNormal, kNor),
-                           w(0, 32, kNormal, kTan),
-                           w(0, 36, kS2, kTc, 0),
-                           w(0, 40, kS2, kTc, 1),
-                           w(0, 44, kS2, kTc, 2),
-                           w(0, 44, kS2, kTc, 3),
-                           w(0, 48, kColour, kCol),
-                           0};
-constexpr u32 kDecl14[] = {w(0, 0, kS4, kPos, 1),  w(0, 8, kIndex, kBi),    w(0, 12, kWeight, kBw),
-                           w(0, 24, kH2, kTc, 0),  w(0, 28, kH2, kTc, 1),   w(2, 0, kS4, kPos, 0),
-                           w(2, 8, kNormal, kNor), w(2, 12, kNormal, kTan), 0};
-constexpr u32 kDecl15[] = {w(0, 0, kF1, kPos), 0};
-
-constexpr const u32* kDecls[sShader::kDeclNum] = {kDecl0,  kDecl1,  kDecl2,  kZeDeclQuad, kDecl4,  kDecl0,
-                                                  kDecl6,  kDecl7,  kDecl8,  kDecl9,      kDecl10, kDecl11,
-                                                  kDecl12, kDecl13, kDecl14, kDecl15};
 /// Declarations made before the meshes, then the rest.
 constexpr u32 kEarlyDecls[] = {3, 4, 13, 15};
 constexpr u32 kLateDecls[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 14};
-
-/// Gives an element's reference back through the renderer, so that recorded commands keep it alive.
-template <class T>
-void releaseElement(T*& element) {
-    if (!element)
-        return;
-    if (sRender::spInstance)
-        sRender::spInstance->releaseElement(element);
-    else
-        delete element;
-    element = nullptr;
-}
 
 /// Writes a triangle and its three subdivisions into the unit sphere's vertices.
 void subdivide(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c, u32 depth, const VD& decl,
@@ -137,13 +47,6 @@ void subdivide(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c, u32 d
 }
 
 }  // namespace
-
-rTexture* sShader::loadSysTexture(u32 index) {
-    if (!sResource::spInstance)
-        return nullptr;
-    return static_cast<rTexture*>(sResource::spInstance->getResource(
-        &rTexture::sClassRecord, kSysTexturePath[index], sResource::RequestLoad));
-}
 
 void sShader::createResources() {
     for (u32 index : {0u, 2u, 1u, 3u, 4u, 5u})
@@ -176,10 +79,10 @@ void sShader::createResources() {
     if (furTable && sResource::spInstance)
         mpFurTable = sResource::spInstance->getResource(furTable, "system\\furtable", sResource::RequestLoad);
     for (u32 index : kEarlyDecls)
-        mpDecl[index] = render->getVertexDecl(kDecls[index]);
+        mpDecl[index] = render->getVertexDecl(kZeStandardDecls[index]);
     createMeshes();
     for (u32 index : kLateDecls)
-        mpDecl[index] = render->getVertexDecl(kDecls[index]);
+        mpDecl[index] = render->getVertexDecl(kZeStandardDecls[index]);
 }
 
 void sShader::createMeshes() {
@@ -257,30 +160,6 @@ void sShader::setLighting(u32 level) {
         return;
     mLightCount[0] = kCounts[level];
     mLightCount[1] = kCounts[level];
-}
-
-void sShader::setSysTexture(rTexture* texture, u32 index) {
-    if (index >= kSysTextureNum)
-        return;
-    if (texture)
-        texture->addRef();
-    else
-        texture = loadSysTexture(index);
-    if (mpSysTexture[index])
-        mpSysTexture[index]->release();
-    mpSysTexture[index] = texture;
-}
-
-cResource* sShader::getSysTextureEntry(u32 index) const { return getSysTexture(index); }
-
-void sShader::setSysTextureEntry(cResource* resource, u32 index) {
-    if (!resource || zeCast<rTexture>(resource))
-        setSysTexture(static_cast<rTexture*>(resource), index);
-}
-
-void sShader::setEnvTextureEntry(cResource* resource, u32 index) {
-    if (index == 0)
-        setSysTextureEntry(resource, 3);
 }
 
 void sShader::beginObjectFrame() {

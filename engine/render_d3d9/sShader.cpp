@@ -18,10 +18,10 @@ sShader::sShader() {
         applyVideoMemory(sRender::spInstance->getCaps().mVideoMemory);
     registerPredefined();
     setSamplerBias(0.0f);
-    allocObjectBuffers();
     if (sResource::spInstance)
         mpBasePackage = static_cast<rShader*>(sResource::spInstance->getResource(
             &rShader::sClassRecord, "system\\shader", sResource::RequestLoad));
+    createResources();
     if (sApp::spInstance)
         registerItems();
 }
@@ -30,7 +30,7 @@ sShader::~sShader() {
     if (mpBasePackage)
         mpBasePackage->release();
     mpBasePackage = nullptr;
-    freeObjectBuffers();
+    releaseResources();
     if (spInstance == this)
         spInstance = nullptr;
 }

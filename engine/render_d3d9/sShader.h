@@ -6,7 +6,9 @@
 #include "cSystem.h"
 #include "cTrans.h"
 
+class cResource;
 class rShader;
+class rTexture;
 
 class sShader : public cSystem {
     ZE_CLASS(sShader, cSystem)
@@ -64,10 +66,20 @@ public:
     /// frame.
     void endObjectFrame();
 
+    /// The four 24-byte screen-quad vertices of declaration 3 (a triangle strip), write-only and managed.
+    static cTrans::VertexBuffer* createScreenQuad();
+    /// 1,536 vertices on the unit sphere (a triangle list) in the layout of stream 0 of `decl`: the
+    /// octahedron split three times, each element written by its semantic; write-only and managed.
+    static cTrans::VertexBuffer* createUnitSphere(const cTrans::VertexDecl& decl);
+
     /// The shader system; set by the constructor, cleared by the destructor.
     static sShader* spInstance;
 
 private:
+    /// The standard resources in the order of the construction, and their release.
+    void createResources();
+    void releaseResources();
+
     rShader* mpBasePackage = nullptr;  // "system\shader"
     f32 mTime = 0.0f;                  // seconds × 0.5
 };

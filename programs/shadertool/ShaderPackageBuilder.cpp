@@ -26,16 +26,36 @@ std::string ShaderBuild::key() const {
     return text;
 }
 
-ShaderPackageBuilder::ShaderPackageBuilder(std::string shaderFolder, std::vector<std::string> includes)
-    : mFolder(std::move(shaderFolder)), mIncludes(std::move(includes)) {
+std::map<std::string, ShaderParameterKind> shaderSystemParameters() {
+    std::map<std::string, ShaderParameterKind> parameters;
     for (const ZeShaderParameterName& name : gZeShaderParameters)
-        mParameters[name.mpName] = {name.mType, name.mCount};
+        parameters[name.mpName] = {name.mType, name.mCount};
     for (const ZeShaderParameterName& name : gZePrimParameters)
-        mParameters[name.mpName] = {name.mType, name.mCount};
-    // Switches the shared globals declare that the engine and the game register by name at run time.
-    mParameters["gCvAlphaRef"] = {sShader::TypeFloat, 1};
-    mParameters["gCvThermographEnable"] = {sShader::TypeBool, 1};
+        parameters[name.mpName] = {name.mType, name.mCount};
+    parameters["gCvAlphaRef"] = {sShader::TypeFloat, 1};
+    parameters["gCvThermographEnable"] = {sShader::TypeBool, 1};
+    return parameters;
 }
+
+bool compileBuild(const std::string& folder, const std::vector<std::string>& includes,
+                  const ShaderBuild& build, std::vector<u8>& code, std::string& error) {
+    ShaderCompileRequest request;
+    request.mSource = folder + "/" + build.mSource;
+    request.mEntry = build.mEntry;
+    request.mProfile = build.mProfile;
+    request.mDefines = build.mDefines;
+    request.mIncludes = includes;
+    std::string messages;
+    if (compileShader(request, code, messages))
+        return true;
+    error =
+        request.mSource + ": does not compile (" + build.mEntry + ", " + build.mProfile + ")\n" + messages;
+    return false;
+}
+
+ShaderPackageBuilder::ShaderPackageBuilder(std::string shaderFolder, std::vector<std::string> includes)
+    : mFolder(std::move(shaderFolder)), mIncludes(std::move(includes)),
+      mParameters(shaderSystemParameters()) {}
 
 void ShaderPackageBuilder::addParameter(const std::string& name, u8 type, u8 count) {
     mParameters[name] = {type, count};
@@ -62,18 +82,10 @@ bool ShaderPackageBuilder::describeShader(const ShaderBuild& build, W::Shader& o
         out = cached->second;
         return true;
     }
-    ShaderCompileRequest request;
-    request.mSource = mFolder + "/" + build.mSource;
-    request.mEntry = build.mEntry;
-    request.mProfile = build.mProfile;
-    request.mDefines = build.mDefines;
-    request.mIncludes = mIncludes;
     std::vector<u8> code;
-    std::string messages;
-    if (!compileShader(request, code, messages))
-        return fail(request.mSource,
-                    "does not compile (" + build.mEntry + ", " + build.mProfile + ")\n" + messages);
-    if (!describe(request.mSource + " (" + build.mEntry + ")", code, out))
+    if (!compileBuild(mFolder, mIncludes, build, code, mError))
+        return false;
+    if (!describe(mFolder + "/" + build.mSource + " (" + build.mEntry + ")", code, out))
         return false;
     mShaders[key] = out;
     return true;

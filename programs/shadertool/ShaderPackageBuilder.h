@@ -48,6 +48,19 @@ struct PackageSpec {
     std::vector<Parameter> mParameters;
 };
 
+/// A parameter of the shader system as the tool checks it: its type and register count.
+struct ShaderParameterKind {
+    u8 mType = 0;
+    u8 mCount = 0;
+};
+/// The names the shader system knows before any package: its predefined parameters, the primitive
+/// system's and the switches the engine and the game register by name at run time.
+std::map<std::string, ShaderParameterKind> shaderSystemParameters();
+/// Compiles a build of a source in `folder`; false with the file, the entry, the profile and the
+/// compiler's messages in `error`.
+bool compileBuild(const std::string& folder, const std::vector<std::string>& includes,
+                  const ShaderBuild& build, std::vector<u8>& code, std::string& error);
+
 class ShaderPackageBuilder {
 public:
     /// `shaderFolder` holds the sources; `includes` are further folders for #include.
@@ -63,10 +76,7 @@ public:
     const std::string& error() const { return mError; }
 
 private:
-    struct Parameter {
-        u8 mType = 0;
-        u8 mCount = 0;
-    };
+    using Parameter = ShaderParameterKind;
     struct GlobalPlace {
         u32 mOffset = 0;
         std::string mFile;

@@ -81,6 +81,10 @@
 
     // The object table: rows of 21 blocks of four 4 × 3 joint matrices in three buffers (current, previous,
     // spare), rotated each frame.
+    static constexpr u32 kSysTextureNum = 6;
+    static constexpr u32 kDeclNum = 16;
+    static constexpr u32 kOcclusionProbeMax = 256;  // texels of the occlusion texture
+    static constexpr u32 kUnitSphereVertexNum = 1536;
     static constexpr u32 kObjectRowNum = 512;
     static constexpr u32 kObjectRowBytes = 4096;   // 256 texels of four floats
     static constexpr u32 kObjectBlockBytes = 192;  // four 4 × 3 matrices
@@ -159,7 +163,37 @@
     u32 getFurQuality() const { return mFurQuality; }
     void setFurQuality(u32 value) { mFurQuality = value; }
 
+    // The standard resources.
+    /// The start-up texture paths of the six system-texture slots.
+    static const char* const kSysTexturePath[kSysTextureNum];
+    rTexture* getSysTexture(u32 index) const {
+        return index < kSysTextureNum ? mpSysTexture[index] : nullptr;
+    }
+    /// Slot `index` (0 to 5) holds `texture`, or its start-up texture again for null; the new reference is
+    /// taken before the old one goes. Higher indices change nothing.
+    void setSysTexture(rTexture* texture, u32 index);
+    /// Standard vertex declaration `index` (0 to 15).
+    cTrans::VertexDecl* getDecl(u32 index) const { return index < kDeclNum ? mpDecl[index] : nullptr; }
+    /// Four 24-byte vertices over the clip space, a triangle strip in the layout of declaration 3.
+    cTrans::VertexBuffer* getScreenQuad() const { return mpScreenQuad; }
+    /// 1,536 vertices on the unit sphere (a triangle list) in the layout of declaration 13.
+    cTrans::VertexBuffer* getUnitSphere() const { return mpUnitSphere; }
+    cTrans::Texture* getBlackFp32Tex() const { return mpBlackFp32Tex; }
+    cTrans::Texture* getOcclusionTex() const { return mpOcclusionTex; }
+
 private:
+    /// The start-up texture of a slot, loaded at once; null without a resource manager or on failure.
+    static rTexture* loadSysTexture(u32 index);
+    /// "SysTexture" and "mpEnvTexture" accessors: resources of other classes are not taken.
+    cResource* getSysTextureEntry(u32 index) const;
+    void setSysTextureEntry(cResource* resource, u32 index);
+    cResource* getEnvTextureEntry(u32) const { return nullptr; }
+    void setEnvTextureEntry(cResource* resource, u32 index);
+    u32 getSysTextureNum() const { return kSysTextureNum; }
+    u32 getEnvTextureNum() const { return 1; }
+    /// Gives an element's reference back through the renderer, so that recorded commands keep it alive.
+    template <class E>
+    static void releaseElement(E*& element);
     /// A new record of a full table ends the program with the table's name.
     static void checkRoom(u32 num, u32 max, const char* table);
     /// The predefined techniques and parameters ("gCvClipPlane" only where the program has it).
@@ -235,5 +269,13 @@ private:
     u8* mpObjectWrite = nullptr;             // the open frame's current buffer; null outside a frame
     const u8* mpObjectRead = nullptr;        // the open frame's previous buffer
     u32 mObjectStride = 0;                   // 4,096 while a frame is open
+
+    // The standard resources.
+    rTexture* mpSysTexture[kSysTextureNum] = {};
+    cTrans::VertexDecl* mpDecl[kDeclNum] = {};
+    cTrans::VertexBuffer* mpUnitSphere = nullptr;
+    cTrans::VertexBuffer* mpScreenQuad = nullptr;
+    cTrans::Texture* mpOcclusionTex = nullptr;
+    cTrans::Texture* mpBlackFp32Tex = nullptr;
 
 public:

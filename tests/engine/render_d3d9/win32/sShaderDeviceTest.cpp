@@ -1,6 +1,15 @@
-// The shader system beside the Direct3D 9 renderer.
+// The shader system beside the Direct3D 9 renderer: its light limits and its standard resources.
+#include "../../render_d3d10/win32/RenderTestData.h"
 #include "RenderTestDevice.h"
+#include "ZeVector.h"
+#include "cTransBuffer.h"
+#include "cTransTexture.h"
+#include "cTransVertexDecl.h"
+#include "sResource.h"
 #include "sShader.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,6 +25,164 @@ TEST_F(ShaderDevice9, everyLightingCallMakesTheRendererWarmItsShadersUpAgain) {
         EXPECT_EQ(shader.getLightCount(0), 2u) << level << ": 7 leaves the limits";
         EXPECT_EQ(shader.getLightCount(1), 2u) << level;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using E = cTrans::Element;
+using VD = cTrans::VertexDecl;
+
+/// The shader system over the program's data folder on the Wine device.
+class ShaderResources9 : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        create();
+        mpResource = new sResource();
+        mpResource->setRootDirectory(dataFolder().c_str());
+    }
+    void TearDown() override {
+        delete mpResource;
+        RenderTest::TearDown();
+    }
+    /// Lets the renderer's table drop what nothing refers to, as two frames do (their use marks cleared).
+    u32 sweptElementNum() {
+        for (const u32 parity : {1u, 0u}) {
+            cTrans::setFrameIndices(parity, 0);
+            mpRender->sweepElements();
+        }
+        return mpRender->getElementNum();
+    }
+    static std::vector<u8> bytes(cTrans::VertexBuffer& buffer) {
+        std::vector<u8> out;
+        if (auto* data = static_cast<const u8*>(buffer.lock())) {
+            out.assign(data, data + buffer.getSize());
+            buffer.unlock();
+        }
+        return out;
+    }
+
+    sResource* mpResource = nullptr;
+};
+
+f32 floatAt(const std::vector<u8>& bytes, size_t at) {
+    f32 value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+TEST_F(ShaderResources9, constructionLoadsThePackageAndTheStandardResourcesAndDestructionLeavesNone) {
+    delete new sShader();  // the renderer keeps the declarations it made once
+    const u32 before = sweptElementNum();
+    auto* shader = new sShader();
+    ASSERT_NE(shader->getBasePackage(), nullptr);
+    const s32 prim = shader->lookupTechnique(sShader::hashName("tCvPrimStandard"));
+    ASSERT_GE(prim, 0);
+    EXPECT_NE(shader->getTechniqueHandle(u32(prim)), nullptr) << "the package's techniques are registered";
+    for (u32 i = 0; i < sShader::kSysTextureNum; ++i)
+        EXPECT_NE(shader->getSysTexture(i), nullptr) << sShader::kSysTexturePath[i];
+    for (u32 i = 0; i < sShader::kDeclNum; ++i)
+        EXPECT_NE(shader->getDecl(i), nullptr) << "declaration " << i;
+
+    ASSERT_TRUE(mpRender->getCaps().mVTFetch & 0x8) << "this Wine fetches float textures in the vertex stage";
+    cTrans::Texture* black = shader->getBlackFp32Tex();
+    ASSERT_NE(black, nullptr);
+    auto* blackTexture = static_cast<IDirect3DTexture9*>(black->getTexture(0));
+    D3DSURFACE_DESC desc = {};
+    ASSERT_EQ(blackTexture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(u32(desc.Format), 116u);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+    D3DLOCKED_RECT locked = {};
+    ASSERT_EQ(blackTexture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (u32 row = 0; row < 4; ++row) {
+        const std::vector<u8> zero(64, 0);
+        EXPECT_EQ(std::memcmp(static_cast<const u8*>(locked.pBits) + row * locked.Pitch, zero.data(), 64), 0)
+            << row;
+    }
+    blackTexture->UnlockRect(0);
+
+    auto* occlusion = static_cast<IDirect3DTexture9*>(shader->getOcclusionTex()->getTexture(0));
+    ASSERT_NE(occlusion, nullptr);
+    ASSERT_EQ(occlusion->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 256u);
+    EXPECT_EQ(desc.Height, 1u);
+    EXPECT_EQ(u32(desc.Format), 114u);
+    EXPECT_EQ(desc.Usage, u32(D3DUSAGE_RENDERTARGET));
+    EXPECT_EQ(occlusion->GetLevelCount(), 1u);
+
+    delete shader;
+    EXPECT_EQ(sweptElementNum(), before) << "no device object outlives the shader system";
+}
+
+TEST_F(ShaderResources9, theScreenQuadHoldsItsFourVertices) {
+    cTrans::VertexBuffer* quad = sShader::createScreenQuad();
+    const std::vector<u8> data = bytes(*quad);
+    ASSERT_EQ(data.size(), 96u);
+    const f32 expected[4][6] = {
+        {-1, 1, 0, 0, 0, 0}, {-1, -1, 0, 0, 0, 1}, {1, 1, 0, 0, 1, 0}, {1, -1, 0, 0, 1, 1}};
+    for (u32 v = 0; v < 4; ++v) {
+        for (const u32 field : {0u, 1u, 2u, 4u, 5u})
+            EXPECT_EQ(floatAt(data, 24 * v + 4 * field), expected[v][field])
+                << "vertex " << v << " field " << field;
+        u32 colour = 0;
+        std::memcpy(&colour, data.data() + 24 * v + 12, 4);
+        EXPECT_EQ(colour, 0xFFFFFFFFu) << "vertex " << v;
+    }
+    mpRender->releaseElement(quad);
+}
+
+TEST_F(ShaderResources9, theUnitSphereWritesEachElementByItsSemantic) {
+    const u32 positionNormal[] = {VD::makeWord(0, 0, 3, VD::SemanticPosition, 0),
+                                  VD::makeWord(0, 12, 3, VD::SemanticNormal, 0), 0};
+    cTrans::VertexDecl* plain = mpRender->getVertexDecl(positionNormal);
+    cTrans::VertexBuffer* sphere = sShader::createUnitSphere(*plain);
+    std::vector<u8> data = bytes(*sphere);
+    ASSERT_EQ(data.size(), 36864u);
+    for (u32 v = 0; v < sShader::kUnitSphereVertexNum; ++v) {
+        for (u32 i = 0; i < 3; ++i)
+            ASSERT_EQ(floatAt(data, 24 * v + 4 * i), floatAt(data, 24 * v + 12 + 4 * i)) << "vertex " << v;
+    }
+    mpRender->releaseElement(sphere);
+
+    // Declaration 13: position at 0, colour word at 48, a 56-byte stride.
+    sShader shader;
+    const VD& decl = *shader.getDecl(13);
+    const u32 stride = decl.getStride(0);
+    data = bytes(*shader.getUnitSphere());
+    ASSERT_EQ(data.size(), size_t(sShader::kUnitSphereVertexNum) * stride);
+    auto position = [&](u32 v) {
+        return ZeVector3(floatAt(data, stride * v), floatAt(data, stride * v + 4),
+                         floatAt(data, stride * v + 8));
+    };
+    const auto unit = [](ZeVector3 v) { return normalize(v); };
+    // The first leaf triangle keeps corner a of the first octant and takes the midpoints toward it.
+    const ZeVector3 a = unit({-1, -1, 0}), b = unit({1, -1, 0}), c = unit({0, 0, 1});
+    ZeVector3 ab = unit(a + b), ca = unit(c + a);
+    for (u32 round = 1; round < 3; ++round) {
+        ab = unit(a + ab);
+        ca = unit(ca + a);
+    }
+    const ZeVector3 first[3] = {a, ab, ca};
+    for (u32 v = 0; v < 3; ++v) {
+        EXPECT_NEAR(position(v).x, first[v].x, 1e-6f) << "vertex " << v;
+        EXPECT_NEAR(position(v).y, first[v].y, 1e-6f) << "vertex " << v;
+        EXPECT_NEAR(position(v).z, first[v].z, 1e-6f) << "vertex " << v;
+    }
+    u32 below = 0;
+    for (u32 v = 0; v < sShader::kUnitSphereVertexNum; ++v) {
+        const ZeVector3 p = position(v);
+        ASSERT_NEAR(p.x * p.x + p.y * p.y + p.z * p.z, 1.0f, 1e-5f) << "vertex " << v;
+        if (p.y < 0.0f) {
+            u32 colour = 0;
+            std::memcpy(&colour, data.data() + stride * v + 48, 4);
+            EXPECT_EQ(colour, 0xFF000000u) << "vertex " << v;
+            ++below;
+        }
+    }
+    EXPECT_GT(below, 0u);
+    mpRender->releaseElement(plain);
 }
 
 }  // namespace

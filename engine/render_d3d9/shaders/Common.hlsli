@@ -1,0 +1,94 @@
+// Every global parameter a shader model 3 engine shader reads, each at a fixed float register, so that
+// consecutive draws reuse the values already uploaded. Boolean and integer parameters are floats (1.0 or
+// 0.0, or the number). New globals take the next free registers; nothing here ever moves. Registers stay
+// below c224, the pixel stage's limit, so that both stages use the same numbers.
+#ifndef COMMON_HLSLI
+#define COMMON_HLSLI
+
+float4 gCvScreen : register(c0);  // width, height, 1 / width, 1 / height of the target
+float4 gCvScreenOfs : register(c1);
+float4 gCvScreenScale : register(c2);
+float4 gCvViewportSizeInv : register(c3);
+float4x4 gCvViewProj : register(c4);  // c4-c7
+float4x4 gCvView : register(c8);      // c8-c11
+float4x4 gCvProj : register(c12);     // c12-c15
+float4 gCvEyePos : register(c16);
+float4 gCvFogColor : register(c17);
+float4 gCvFogFactor : register(c18);  // x: fog start, y: 1 / (fog end - fog start), view depth
+float gCvFogEnable : register(c19);
+float4 gCvLDR2Mapping : register(c20);   // z: the factor back to display range
+float4 gCvGammaFactor0 : register(c21);  // red control values in xy, green in zw
+float4 gCvGammaFactor1 : register(c22);  // blue control values in xy
+float4 gCvOcclusion : register(c23);     // xyz: the world point of an occlusion probe
+float4 gCvOcclusionUV : register(c24);   // x: the probe's column / 255
+float4 gCvTestParam : register(c25);
+float4 gCvBaseMapScale : register(c26);
+float4 InvTextureSize : register(c27);
+float4 ViewZ : register(c28);            // view depth = dot(float4(world, 1), ViewZ)
+float4 ZofsTrans : register(c29);        // the projection's third column
+float4 DepthBlend : register(c30);       // primitives: near start, 1 / near span, far start, 1 / far span
+float4 InvViewportSize : register(c31);  // 1 / width, -1 / height of the viewport
+float gCvVolumeDepth : register(c32);
+float gCvPrimType0 : register(c33);
+float gCvPrimType1 : register(c34);
+float gCvPrimType2 : register(c35);
+float gCvPrimDepthBlend : register(c36);
+float4 PatternSize : register(c37);  // cell origin x, y, cell size in texels, pixels per size unit
+float PatternRowNum : register(c38);
+float PatternTotalNum : register(c39);
+
+// The 24-byte screen vertex: clip-space position, colour, texture coordinate.
+struct QuadVertex {
+    float3 position : POSITION;
+    float4 colour : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+struct QuadOutput {
+    float4 position : POSITION;
+    float4 colour : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+QuadOutput quadVertex(QuadVertex input) {
+    QuadOutput output;
+    output.position = float4(input.position, 1.0);
+    output.colour = input.colour;
+    output.uv = input.uv;
+    return output;
+}
+
+// Depth textures are A8R8G8B8 colour: z / w in 24 bits, red the most significant byte, alpha unused.
+float decodeDepth(float4 texel) {
+    return dot(round(texel.rgb * 255.0), float3(65536.0, 256.0, 1.0)) / 16777215.0;
+}
+
+float4 encodeDepth(float depth) {
+    float value = floor(saturate(depth) * 16777215.0);
+    float red = floor(value / 65536.0);
+    float green = floor((value - red * 65536.0) / 256.0);
+    float blue = value - red * 65536.0 - green * 256.0;
+    return float4(red, green, blue, 255.0) / 255.0;
+}
+
+/// The view depth of a stored depth, through the projection's third column (a right-handed projection).
+float viewDepth(float depth) { return ZofsTrans.w / (depth + ZofsTrans.z); }
+
+/// The texture coordinate of the target texel under a clip-space position (x, y, w).
+float2 screenTexel(float3 clip) {
+    float2 ndc = clip.xy / clip.z;
+    return float2(ndc.x * 0.5 + 0.5, 0.5 - ndc.y * 0.5) + 0.5 * gCvScreen.zw;
+}
+
+/// The ease curve of the software gamma: 3t(1-t)^2 c0 + 3t^2(1-t) c1 + t^3.
+float easeCurve(float t, float2 controls) {
+    float s = 1.0 - t;
+    return 3.0 * t * s * s * controls.x + 3.0 * t * t * s * controls.y + t * t * t;
+}
+
+float3 softwareGamma(float3 colour) {
+    return float3(easeCurve(colour.r, gCvGammaFactor0.xy), easeCurve(colour.g, gCvGammaFactor0.zw),
+                  easeCurve(colour.b, gCvGammaFactor1.xy));
+}
+
+#endif

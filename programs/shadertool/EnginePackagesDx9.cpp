@@ -1,0 +1,141 @@
+// The Direct3D 9 program's own package "system\shader": the screen passes, the occlusion probe, the
+// primitive vertex and the GPU particles, in shader model 3.
+#include "ShaderPackageBuilderDx9.h"
+#include "sShader.h"
+
+namespace {
+
+using Pick = TechniqueSpec::Pick;
+
+ShaderBuild vertex(const char* source, const char* entry, std::vector<std::string> defines = {}) {
+    return {source, entry, "vs_3_0", std::move(defines)};
+}
+
+ShaderBuild pixel(const char* source, const char* entry, std::vector<std::string> defines = {}) {
+    return {source, entry, "ps_3_0", std::move(defines)};
+}
+
+std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
+
+const ShaderBuild kQuad = vertex("Screen.hlsl", "vs_quad");
+
+/// Passes over the screen quad: `pick(pass)` is the pixel build of a pass.
+TechniqueSpec quadPasses(
+    const char* name, u32 passNum, std::vector<ShaderBuild> pixels,
+    std::function<u32(u32 pass)> pick = [](u32) { return 0u; }) {
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mPassNum = passNum;
+    spec.mVertex = {kQuad};
+    spec.mPixel = std::move(pixels);
+    spec.mPick = [pick](u32 pass, u32) { return Pick{0, pick(pass)}; };
+    return spec;
+}
+
+/// Pipelines 0, 2, 4: point, linear and hand-filtered copies through the software gamma; the odd ones the
+/// same without it.
+TechniqueSpec backBufferCopy() {
+    TechniqueSpec spec;
+    spec.mName = "tCvBackBufferCopy";
+    spec.mOptions = {{"Gamma", 0, {"ON", "OFF"}}, {"Filter", 0, {"COPY", "LINEAR", "MANUAL"}}};
+    spec.mVertex = {kQuad};
+    for (u32 filter = 0; filter < 3; ++filter) {
+        for (u32 gamma = 0; gamma < 2; ++gamma)
+            spec.mPixel.push_back(pixel("Screen.hlsl", "ps_backbuffer",
+                                        {define("FILTER", filter), define("GAMMA", 1 - gamma)}));
+    }
+    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
+    return spec;
+}
+
+TechniqueSpec occlusion() {
+    TechniqueSpec spec;
+    spec.mName = "tCvOcclusion";
+    spec.mVertex = {vertex("Occlusion.hlsl", "vs_occlusion")};
+    spec.mPixel = {pixel("Occlusion.hlsl", "ps_occlusion")};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
+/// The primitive vertex's 1,152 pipelines, digits from the lowest: screen position, base texture (none,
+/// plain, scaled), normal texture, mask texture, NOT bit 10, shading variant and fog mode. The normal and
+/// mask digits and bit 10 keep the shaders of the other digits; shading variants 1 and 7 fade by the
+/// occlusion probe (read in the pixel stage, since there is no vertex texture fetch), 2 by the volume
+/// depth, the others draw plain; screen primitives have no fog and no volume blend.
+TechniqueSpec primStandard() {
+    TechniqueSpec spec;
+    spec.mName = "tCvPrimStandard";
+    spec.mOptions = {
+        {"Screen", 0, {"OFF", "ON"}},
+        {"Texture", 0, {"NONE", "BASE", "SCALED"}},
+        {"Normal", 0, {"OFF", "ON"}},
+        {"Mask", 0, {"OFF", "ON"}},
+        {"Plain", 0, {"OFF", "ON"}},
+        {"Blend", 0, {"NONE", "OCCLUSION_VS", "VOLUME", "HALF_DEPTH", "4", "5", "PARALLAX", "OCCLUSION"}},
+        {"Fog", 0, {"NONE", "COLOR", "BLACK"}}};
+    spec.mVertex = {vertex("Primitive.hlsl", "vs_prim", {"SCREEN=0"}),
+                    vertex("Primitive.hlsl", "vs_prim", {"SCREEN=1"})};
+    for (u32 texture = 0; texture < 3; ++texture) {
+        for (u32 shade = 0; shade < 2; ++shade)
+            spec.mPixel.push_back(
+                pixel("Primitive.hlsl", "ps_prim",
+                      {"SCREEN=1", define("TEXTURE", texture), "FOG=0", define("SHADE", shade)}));
+    }
+    for (u32 texture = 0; texture < 3; ++texture) {
+        for (u32 fog = 0; fog < 3; ++fog) {
+            for (u32 shade = 0; shade < 3; ++shade)
+                spec.mPixel.push_back(pixel(
+                    "Primitive.hlsl", "ps_prim",
+                    {"SCREEN=0", define("TEXTURE", texture), define("FOG", fog), define("SHADE", shade)}));
+        }
+    }
+    spec.mPick = [](u32, u32 pipeline) {
+        const u32 screen = pipeline % 2, texture = pipeline / 2 % 3, blend = pipeline / 48 % 8,
+                  fog = pipeline / 384;
+        const u32 shade = blend == 1 || blend == 7 ? 1 : blend == 2 ? 2 : 0;
+        if (screen)
+            return Pick{1, texture * 2 + (shade == 1 ? 1 : 0)};
+        return Pick{0, 6 + (texture * 3 + fog) * 3 + shade};
+    };
+    return spec;
+}
+
+/// GPU particles: pipeline 1 textured, 0 not.
+TechniqueSpec gpuParticleBatch() {
+    TechniqueSpec spec;
+    spec.mName = "tCvPrimGpuParticleBatch";
+    spec.mOptions = {{"Texture", 0, {"OFF", "ON"}}};
+    for (u32 textured = 0; textured < 2; ++textured) {
+        spec.mVertex.push_back(vertex("GpuParticle.hlsl", "vs_particle", {define("TEXTURED", textured)}));
+        spec.mPixel.push_back(pixel("GpuParticle.hlsl", "ps_particle", {define("TEXTURED", textured)}));
+    }
+    spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline, pipeline}; };
+    return spec;
+}
+
+}  // namespace
+
+std::vector<PackageSpec> engineDx9Packages() {
+    PackageSpec base;
+    base.mPath = "system\\shader";
+    base.mTechniques = {
+        quadPasses("tCvScreenClear", 1, {pixel("Screen.hlsl", "ps_colour")}), backBufferCopy(),
+        quadPasses("tCvYUY2Copy", 2,
+                   {pixel("Screen.hlsl", "ps_yuy2_pack"), pixel("Screen.hlsl", "ps_yuy2_unpack")},
+                   [](u32 pass) { return pass; }),
+        // Pass 12 copies linearly, pass 14 filters by hand; the others copy texel for texel.
+        quadPasses("tCvScreenCopy", 15,
+                   {pixel("Screen.hlsl", "ps_copy"), pixel("Screen.hlsl", "ps_linear"),
+                    pixel("Screen.hlsl", "ps_manual")},
+                   [](u32 pass) { return pass == 12   ? 1u
+                                         : pass == 14 ? 2u
+                                                      : 0u; }),
+        quadPasses("tCvReductionZCopy", 1, {pixel("Screen.hlsl", "ps_reduction_z")}),
+        quadPasses("tCvLDR2Copy", 1, {pixel("Screen.hlsl", "ps_ldr2")}), occlusion(), primStandard(),
+        gpuParticleBatch()};
+    // The GPU particle system registers its pattern parameters by name.
+    base.mParameters = {{"PatternSize", sShader::TypeFloat4, 1},
+                        {"PatternRowNum", sShader::TypeInt, 1},
+                        {"PatternTotalNum", sShader::TypeInt, 1}};
+    return {base};
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Builds shader packages of the Direct3D 9 program from shader model 3 HLSL: compiles each build once,
+// reads its constant table into register references, checks every parameter against the shader system's
+// names and every global's register against the other shaders', and writes version 5 through the package
+// writer.
+#include "ShaderPackageBuilder.h"
+#include "cShaderPackageWriterDx9.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class ShaderPackageBuilderDx9 {
+public:
+    explicit ShaderPackageBuilderDx9(std::string shaderFolder);
+
+    /// The package's bytes; false with the file and the reason in `error()`.
+    bool build(const PackageSpec& package, std::vector<u8>& bytes);
+    /// The described shader of a build, compiled and checked once per builder.
+    bool describeShader(const ShaderBuild& build, cShaderPackageWriterDx9::Shader& out);
+    const std::string& error() const { return mError; }
+
+private:
+    struct GlobalPlace {
+        u32 mSet = 0;
+        u32 mRegister = 0;
+        std::string mFile;
+    };
+
+    bool describe(const std::string& file, const std::vector<u8>& code, bool pixel,
+                  cShaderPackageWriterDx9::Shader& out);
+    bool fail(const std::string& file, const std::string& reason);
+
+    std::string mFolder;
+    std::map<std::string, ShaderParameterKind> mParameters;  // the shader system's names
+    std::map<std::string, cShaderPackageWriterDx9::Shader> mShaders;
+    std::map<std::string, GlobalPlace> mGlobals;  // where each uniform lies, and who put it there
+    std::string mError;
+};
+
+/// The Direct3D 9 program's own package "system\shader".
+std::vector<PackageSpec> engineDx9Packages();

@@ -1,0 +1,112 @@
+// The engine's own shader model 3 package as the build installs it: its techniques load into the shader
+// system with the tables the renderer indexes, every reference is a known parameter of a fitting type, every
+// shader makes its device shader, and the package saves back byte for byte.
+#include "RenderTestDevice.h"
+#include "ZeMemoryStream.h"
+#include "cTransTechnique.h"
+#include "rShader.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+using T = cTrans::Technique;
+
+std::vector<u8> installedPackage() {
+    std::ifstream file(std::filesystem::path(HV_DATA_FOLDER) / "nativePC/system/shader.bfx",
+                       std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+/// The parameter names a reference may name, with their types.
+std::map<u32, u8> knownParameters() {
+    std::map<u32, u8> known;
+    for (const ZeShaderParameterName& name : gZeShaderParameters) {
+        if (std::string(name.mpName) != "gCvClipPlane")
+            known[sShader::hashName(name.mpName)] = name.mType;
+    }
+    for (const ZeShaderParameterName& name : gZePrimParameters)
+        known[sShader::hashName(name.mpName)] = name.mType;
+    known[sShader::hashName("PatternSize")] = sShader::TypeFloat4;
+    known[sShader::hashName("PatternRowNum")] = sShader::TypeInt;
+    known[sShader::hashName("PatternTotalNum")] = sShader::TypeInt;
+    return known;
+}
+
+class EngineShaderPackage : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        create();
+        mpShader = new sShader();
+    }
+    void TearDown() override {
+        delete mpShader;
+        RenderTest::TearDown();
+    }
+    T* handle(const char* name) const {
+        const s32 index = mpShader->lookupTechnique(sShader::hashName(name));
+        return index >= 0 ? mpShader->getTechniqueHandle(u32(index)) : nullptr;
+    }
+
+    sShader* mpShader = nullptr;
+};
+
+TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) {
+    const std::vector<u8> file = installedPackage();
+    ASSERT_FALSE(file.empty()) << "the build installs nativePC/system/shader.bfx";
+    std::vector<u8> copy = file;
+    ZeMemoryStream stream(copy.data(), u32(copy.size()), ZeMemoryStream::AccessRead);
+    rShader loaded;
+    ASSERT_TRUE(loaded.load(stream));
+    struct Shape {
+        const char* mpName;
+        u32 mPassNum, mPipelineNum;
+    };
+    const Shape shapes[] = {
+        {"tCvScreenClear", 1, 1}, {"tCvBackBufferCopy", 1, 6},  {"tCvYUY2Copy", 2, 1},
+        {"tCvScreenCopy", 15, 1}, {"tCvReductionZCopy", 1, 1},  {"tCvLDR2Copy", 1, 1},
+        {"tCvOcclusion", 1, 1},   {"tCvPrimStandard", 1, 1152}, {"tCvPrimGpuParticleBatch", 1, 2}};
+    ASSERT_EQ(loaded.getTechniqueNum(), std::size(shapes));
+    const std::map<u32, u8> known = knownParameters();
+    for (const Shape& shape : shapes) {
+        T* technique = handle(shape.mpName);
+        ASSERT_NE(technique, nullptr) << shape.mpName;
+        EXPECT_EQ(technique->getPassNum(), shape.mPassNum) << shape.mpName;
+        EXPECT_EQ(technique->getPipelineNum(), shape.mPipelineNum) << shape.mpName;
+        for (u32 entry = 0; entry < technique->getCombinationNum(); ++entry) {
+            const u32 word = technique->getCombination(entry);
+            ASSERT_NE(technique->getShader(T::StageVertex, word), nullptr)
+                << shape.mpName << " entry " << entry;
+            ASSERT_NE(technique->getShader(T::StagePixel, word), nullptr)
+                << shape.mpName << " entry " << entry;
+        }
+        for (const T::Stage stage : {T::StageVertex, T::StagePixel}) {
+            for (u32 i = 0; i < technique->getShaderNum(stage); ++i) {
+                const T::Shader& shader = *technique->getShaderAt(stage, i);
+                for (u32 r = 0; r < shader.getReferenceNum(); ++r) {
+                    const sShader::ParameterDesc& parameter =
+                        mpShader->getParameterDesc(shader.mpReferences[r] & 0xFFFF);
+                    const auto name = known.find(parameter.mID);
+                    ASSERT_NE(name, known.end()) << shape.mpName << " shader " << i << " reference " << r;
+                    EXPECT_EQ(parameter.mType, name->second) << shape.mpName << " reference " << r;
+                    EXPECT_EQ(r < shader.getSamplerNum(), parameter.mType == sShader::TypeSampler)
+                        << shape.mpName << " reference " << r;
+                }
+                EXPECT_NE(technique->getDeviceShader(stage, i), nullptr)
+                    << shape.mpName << (stage == T::StageVertex ? " vertex " : " pixel ") << i;
+            }
+        }
+    }
+    ZeMemoryStream saved;
+    ASSERT_TRUE(loaded.save(saved));
+    EXPECT_EQ(std::vector<u8>(saved.getBuffer(), saved.getBuffer() + saved.tell()), file)
+        << "saving gives the installed bytes";
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "ShaderPackageBuilderDx9.h"
+#include "sShader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using W = cShaderPackageWriterDx9;
+
+std::string windowsPath(const std::string& path) { return "Z:" + path; }
+
+const std::string kFixtures = windowsPath(std::string(HV_SHADER_FIXTURES) + "/sm3");
+
+ShaderBuild fixture(const char* source, const char* entry, const char* profile) {
+    return {source, entry, profile, {}};
+}
+
+/// One technique: the good vertex shader, and the good pixel shader before the one of `pixelSource`.
+PackageSpec fixturePackage(const char* pixelSource) {
+    TechniqueSpec spec;
+    spec.mName = "tCvScreenClear";
+    spec.mVertex = {fixture("good.hlsl", "vs_main", "vs_3_0")};
+    spec.mPixel = {fixture("good.hlsl", "ps_main", "ps_3_0"), fixture(pixelSource, "ps_main", "ps_3_0")};
+    spec.mPick = [](u32, u32) { return TechniqueSpec::Pick{0, 1}; };
+    PackageSpec package;
+    package.mPath = "test\\package";
+    package.mTechniques = {spec};
+    return package;
+}
+
+void expectReference(const W::Reference& actual, const char* name, u8 type, u8 reg, u8 refClass,
+                     u8 registerNum) {
+    EXPECT_EQ(actual.mHash, sShader::hashName(name)) << name;
+    EXPECT_EQ(actual.mType, type) << name;
+    EXPECT_EQ(actual.mRegister, reg) << name;
+    EXPECT_EQ(actual.mClass, refClass) << name;
+    EXPECT_EQ(actual.mRegisterNum, registerNum) << name;
+}
+
+}  // namespace
+
+TEST(ShaderPackageBuilderDx9, readsTheReferencesFromTheConstantTable) {
+    ShaderPackageBuilderDx9 builder(kFixtures);
+    W::Shader vertex, pixel;
+    ASSERT_TRUE(builder.describeShader(fixture("good.hlsl", "vs_main", "vs_3_0"), vertex)) << builder.error();
+    ASSERT_TRUE(builder.describeShader(fixture("good.hlsl", "ps_main", "ps_3_0"), pixel)) << builder.error();
+    ASSERT_EQ(vertex.mReferences.size(), 1u) << "only what the shader reads";
+    expectReference(vertex.mReferences[0], "gCvViewProj", sShader::TypeFloat4, 4, W::ClassFloatArray, 4);
+
+    ASSERT_EQ(pixel.mReferences.size(), 5u);
+    // Samplers first, by register; a bool parameter read from a float register; the array up to the last
+    // register read.
+    expectReference(pixel.mReferences[0], "CvSamplerEnvironmentMap", sShader::TypeSampler, 0, W::ClassSampler,
+                    0);
+    expectReference(pixel.mReferences[1], "CvBaseSampler", sShader::TypeSampler, 2, W::ClassSampler, 0);
+    expectReference(pixel.mReferences[2], "gCvFogEnable", sShader::TypeBool, 1, W::ClassFloat, 0);
+    expectReference(pixel.mReferences[3], "gCvScreen", sShader::TypeFloat4, 0, W::ClassFloat, 0);
+    expectReference(pixel.mReferences[4], "gCvLightParam", sShader::TypeFloat4Ref, 12, W::ClassCountedArray,
+                    4);
+
+    std::vector<u8> first, second;
+    ASSERT_TRUE(builder.build(fixturePackage("good.hlsl"), first)) << builder.error();
+    ShaderPackageBuilderDx9 again(kFixtures);
+    ASSERT_TRUE(again.build(fixturePackage("good.hlsl"), second)) << again.error();
+    EXPECT_EQ(second, first) << "the same sources give the same bytes";
+}
+
+TEST(ShaderPackageBuilderDx9, refusesSourcesThatDoNotFitTheShaderSystem) {
+    struct Case {
+        const char* mpSource;
+        const char* mpReason;
+    };
+    const Case cases[] = {
+        {"broken.hlsl", "broken.hlsl:3:"},  // the compiler's own message, with its line
+        {"unknown.hlsl", "\"gCvNoSuchParameter\" is not a parameter of the shader system"},
+        {"samplervalues.hlsl", "\"CvBaseSampler\" is a sampler parameter read as values"},
+        {"moved.hlsl", "\"gCvScreen\" lies at c2, not at c0 as in"},
+        {"texture.hlsl", "Texture2D and SamplerState objects do not exist"},
+        {"widearray.hlsl", "\"gCvScreen\" is declared with another type or more registers"},
+    };
+    for (const Case& c : cases) {
+        ShaderPackageBuilderDx9 builder(kFixtures);
+        std::vector<u8> bytes;
+        EXPECT_FALSE(builder.build(fixturePackage(c.mpSource), bytes)) << c.mpSource;
+        EXPECT_NE(builder.error().find(c.mpSource), std::string::npos) << builder.error();
+        EXPECT_NE(builder.error().find(c.mpReason), std::string::npos) << builder.error();
+    }
+}
+
+TEST(ShaderPackageBuilderDx9, theEnginePackageIsTheInstalledOneByteForByte) {
+    ShaderPackageBuilderDx9 builder(windowsPath(HV_ENGINE_SHADERS_DX9));
+    const std::vector<PackageSpec> packages = engineDx9Packages();
+    ASSERT_EQ(packages.size(), 1u);
+    EXPECT_EQ(packages[0].mPath, "system\\shader");
+    std::vector<u8> bytes;
+    ASSERT_TRUE(builder.build(packages[0], bytes)) << builder.error();
+    std::ifstream installed(windowsPath(HV_DATA_FOLDER) + "/nativePC/system/shader.bfx", std::ios::binary);
+    ASSERT_TRUE(installed.good());
+    const std::vector<u8> file{std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, file);
+}
