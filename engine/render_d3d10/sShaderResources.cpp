@@ -102,19 +102,10 @@ void sShader::createMeshes() {
     fillBuffer(*mpUnitSphere, sphere);
     zeFree(sphere);
 
-    struct QuadVertex {
-        f32 x, y, z;
-        u32 colour;
-        f32 u, v;
-    };
-    static constexpr QuadVertex kQuad[4] = {{-1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 0.0f},
-                                            {-1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 1.0f},
-                                            {1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 1.0f, 0.0f},
-                                            {1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
     mpScreenQuad = new cTrans::VertexBuffer();
-    mpScreenQuad->create(sizeof(kQuad), E::FlagManaged | 0x1);
+    mpScreenQuad->create(sizeof(kZeScreenQuad), E::FlagManaged | 0x1);
     if (void* quad = mpScreenQuad->lock()) {
-        std::memcpy(quad, kQuad, sizeof(kQuad));
+        std::memcpy(quad, kZeScreenQuad, sizeof(kZeScreenQuad));
         mpScreenQuad->unlock();
     }
 

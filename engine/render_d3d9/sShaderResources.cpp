@@ -93,20 +93,10 @@ void sShader::releaseResources() {
 }
 
 cTrans::VertexBuffer* sShader::createScreenQuad() {
-    struct QuadVertex {
-        f32 x, y, z;
-        u32 colour;
-        f32 u, v;
-    };
-    static constexpr QuadVertex kQuad[4] = {{-1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 0.0f},
-                                            {-1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 1.0f},
-                                            {1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 1.0f, 0.0f},
-                                            {1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
-    static_assert(sizeof(kQuad) == 96);
     auto* quad = new cTrans::VertexBuffer();
-    quad->create(sizeof(kQuad), E::FlagManaged | E::FlagWriteOnly);
+    quad->create(sizeof(kZeScreenQuad), E::FlagManaged | E::FlagWriteOnly);
     if (void* data = quad->lock()) {
-        std::memcpy(data, kQuad, sizeof(kQuad));
+        std::memcpy(data, kZeScreenQuad, sizeof(kZeScreenQuad));
         quad->unlock();
     }
     return quad;

@@ -91,14 +91,7 @@ TechniqueSpec occlusion() {
 TechniqueSpec primStandard() {
     TechniqueSpec spec;
     spec.mName = "tCvPrimStandard";
-    spec.mOptions = {
-        {"Screen", 0, {"OFF", "ON"}},
-        {"Texture", 0, {"NONE", "BASE", "SCALED"}},
-        {"Normal", 0, {"OFF", "ON"}},
-        {"Mask", 0, {"OFF", "ON"}},
-        {"Plain", 0, {"OFF", "ON"}},
-        {"Blend", 0, {"NONE", "OCCLUSION", "VOLUME", "HALF_DEPTH", "4", "5", "PARALLAX", "OCCLUSION_VS"}},
-        {"Fog", 0, {"NONE", "COLOR", "BLACK"}}};
+    spec.mOptions = primStandardOptions();
     spec.mVertex = {build("Primitive.hlsl", "vs_prim", "vs_4_0", {"SCREEN=1"}),
                     build("Primitive.hlsl", "vs_prim", "vs_4_0", {"SCREEN=0"})};
     for (u32 texture = 0; texture < 3; ++texture)
@@ -153,6 +146,16 @@ TechniqueSpec lightShaft() {
 }
 
 }  // namespace
+
+std::vector<cShaderPackageWriter::Option> primStandardOptions() {
+    return {{"Screen", 0, {"OFF", "ON"}},
+            {"Texture", 0, {"NONE", "BASE", "SCALED"}},
+            {"Normal", 0, {"OFF", "ON"}},
+            {"Mask", 0, {"OFF", "ON"}},
+            {"Plain", 0, {"OFF", "ON"}},
+            {"Blend", 0, {"NONE", "OCCLUSION", "VOLUME", "HALF_DEPTH", "4", "5", "PARALLAX", "OCCLUSION_VS"}},
+            {"Fog", 0, {"NONE", "COLOR", "BLACK"}}};
+}
 
 std::vector<PackageSpec> enginePackages() {
     PackageSpec base;

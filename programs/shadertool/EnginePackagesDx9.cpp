@@ -65,14 +65,7 @@ TechniqueSpec occlusion() {
 TechniqueSpec primStandard() {
     TechniqueSpec spec;
     spec.mName = "tCvPrimStandard";
-    spec.mOptions = {
-        {"Screen", 0, {"OFF", "ON"}},
-        {"Texture", 0, {"NONE", "BASE", "SCALED"}},
-        {"Normal", 0, {"OFF", "ON"}},
-        {"Mask", 0, {"OFF", "ON"}},
-        {"Plain", 0, {"OFF", "ON"}},
-        {"Blend", 0, {"NONE", "OCCLUSION_VS", "VOLUME", "HALF_DEPTH", "4", "5", "PARALLAX", "OCCLUSION"}},
-        {"Fog", 0, {"NONE", "COLOR", "BLACK"}}};
+    spec.mOptions = primStandardOptions();
     spec.mVertex = {vertex("Primitive.hlsl", "vs_prim", {"SCREEN=0"}),
                     vertex("Primitive.hlsl", "vs_prim", {"SCREEN=1"})};
     for (u32 texture = 0; texture < 3; ++texture) {

@@ -226,17 +226,9 @@ bool ShaderPackageBuilder::build(const PackageSpec& package, std::vector<u8>& by
             if (!describeShader(build, technique.mShaders[W::StagePixel].emplace_back()))
                 return false;
         }
-        for (u32 pass = 0; pass < spec.mPassNum; ++pass) {
-            for (u32 pipeline = 0; pipeline < technique.mPipelineNum; ++pipeline) {
-                const TechniqueSpec::Pick pick = spec.mPick(pass, pipeline);
-                if (pick.mVertex >= spec.mVertex.size())
-                    return fail(package.mPath, spec.mName + " names no vertex shader for pass " +
-                                                   std::to_string(pass) + ", pipeline " +
-                                                   std::to_string(pipeline));
-                technique.mCombinations.push_back(W::combination(
-                    pick.mVertex, pick.mPixel < spec.mPixel.size() ? pick.mPixel : W::kNoShader));
-            }
-        }
+        std::string reason;
+        if (!pickCombinations<W>(spec, technique.mPipelineNum, technique.mCombinations, reason))
+            return fail(package.mPath, reason);
     }
     ZeMemoryStream stream;
     if (!writer.write(stream))

@@ -96,6 +96,27 @@ private:
     std::string mError;
 };
 
+/// The combination words of every pass and pipeline of a technique, from its pick rule (a pixel build past
+/// the list means no pixel shader); false, naming the first pass and pipeline without a vertex build.
+template <class Writer>
+bool pickCombinations(const TechniqueSpec& spec, u32 pipelineNum, std::vector<u32>& out, std::string& error) {
+    for (u32 pass = 0; pass < spec.mPassNum; ++pass) {
+        for (u32 pipeline = 0; pipeline < pipelineNum; ++pipeline) {
+            const TechniqueSpec::Pick pick = spec.mPick(pass, pipeline);
+            if (pick.mVertex >= spec.mVertex.size()) {
+                error = spec.mName + " names no vertex shader for pass " + std::to_string(pass) +
+                        ", pipeline " + std::to_string(pipeline);
+                return false;
+            }
+            out.push_back(Writer::combination(
+                pick.mVertex, pick.mPixel < spec.mPixel.size() ? pick.mPixel : Writer::kNoShader));
+        }
+    }
+    return true;
+}
+
+/// The options of "tCvPrimStandard", which both programs index alike.
+std::vector<cShaderPackageWriter::Option> primStandardOptions();
 /// The engine's own packages: "system\shader10", the sky "system\cvshader\CvMaterialSky" and the movie
 /// decoder "system\cvshader\CvYUVDecoder".
 std::vector<PackageSpec> enginePackages();

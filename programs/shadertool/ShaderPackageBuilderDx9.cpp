@@ -121,6 +121,20 @@ bool ShaderPackageBuilderDx9::describe(const std::string& file, const std::vecto
     };
     std::stable_sort(out.mReferences.begin(), out.mReferences.end(),
                      [&rank](const W::Reference& a, const W::Reference& b) { return rank(a) < rank(b); });
+    // The renderer binds the n sampler references to stages 0 to n - 1.
+    for (const C::Constant& constant : table.getConstants()) {
+        u32 below = 0;
+        for (const C::Constant& other : table.getConstants())
+            below += other.mSet == C::SetSampler && other.mRegister < constant.mRegister ? 1 : 0;
+        if (constant.mSet != C::SetSampler || constant.mRegister == below)
+            continue;
+        std::string reason = "\"";
+        reason += constant.mpName;
+        reason += "\" lies at " + place(C::SetSampler, constant.mRegister);
+        reason += ": the samplers a shader reads take s0 upwards without gaps (leave their registers to the "
+                  "compiler)";
+        return fail(file, reason);
+    }
     return true;
 }
 
@@ -142,17 +156,9 @@ bool ShaderPackageBuilderDx9::build(const PackageSpec& package, std::vector<u8>&
             if (!describeShader(build, technique.mPixelShaders.emplace_back()))
                 return false;
         }
-        for (u32 pass = 0; pass < spec.mPassNum; ++pass) {
-            for (u32 pipeline = 0; pipeline < technique.mPipelineNum; ++pipeline) {
-                const TechniqueSpec::Pick pick = spec.mPick(pass, pipeline);
-                if (pick.mVertex >= spec.mVertex.size())
-                    return fail(package.mPath, spec.mName + " names no vertex shader for pass " +
-                                                   std::to_string(pass) + ", pipeline " +
-                                                   std::to_string(pipeline));
-                technique.mCombinations.push_back(W::combination(
-                    pick.mVertex, pick.mPixel < spec.mPixel.size() ? pick.mPixel : W::kNoShader));
-            }
-        }
+        std::string reason;
+        if (!pickCombinations<W>(spec, technique.mPipelineNum, technique.mCombinations, reason))
+            return fail(package.mPath, reason);
     }
     ZeMemoryStream stream;
     if (!writer.write(stream))

@@ -94,6 +94,19 @@ inline constexpr u32 kZeDeclQuad[] = {
     cTrans::VertexDecl::makeWord(0, 12, 19, cTrans::VertexDecl::SemanticColor, 0),
     cTrans::VertexDecl::makeWord(0, 16, 2, cTrans::VertexDecl::SemanticTexCoord, 0), 0};
 
+/// A vertex of declaration 3.
+struct ZeQuadVertex {
+    f32 x, y, z;
+    u32 mColour;
+    f32 u, v;
+};
+static_assert(sizeof(ZeQuadVertex) == 24);
+/// The screen quad: four white vertices over the clip space, a triangle strip.
+inline constexpr ZeQuadVertex kZeScreenQuad[4] = {{-1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+                                                  {-1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 1.0f},
+                                                  {1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 1.0f, 0.0f},
+                                                  {1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
+
 /// The 32-byte primitive vertex: position, colour word, four signed normalised 16-bit texture values and
 /// two words of four unsigned bytes.
 inline constexpr u32 kZeDeclPrim[] = {

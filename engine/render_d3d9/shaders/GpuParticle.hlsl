@@ -2,7 +2,7 @@
 // projected particle. TEXTURED: the square shows the particle's cell of the pattern texture.
 #include "Common.hlsli"
 
-sampler2D CvPrimBaseLinearSampler : register(s0);
+sampler2D CvPrimBaseLinearSampler;
 
 struct ParticleVertex {
     float3 position : POSITION;  // the particle's centre

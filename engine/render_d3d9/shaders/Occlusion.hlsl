@@ -2,7 +2,7 @@
 // is in view and not behind the scene depth at its place, else 0.
 #include "Common.hlsli"
 
-sampler2D CvDepthSampler : register(s0);
+sampler2D CvDepthSampler;
 
 struct ProbeOutput {
     float4 position : POSITION;

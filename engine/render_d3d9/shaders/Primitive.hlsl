@@ -4,10 +4,10 @@
 // probe's texel, 2 faded where the scene lies less than gCvVolumeDepth behind (world primitives only).
 #include "Common.hlsli"
 
-sampler2D CvPrimBasePointSampler : register(s0);
-sampler2D CvPrimBaseLinearSampler : register(s1);
-sampler2D CvPrimDepthPointSampler : register(s2);
-sampler2D CvPrimOcclusionSampler : register(s3);
+sampler2D CvPrimBasePointSampler;
+sampler2D CvPrimBaseLinearSampler;
+sampler2D CvPrimDepthPointSampler;
+sampler2D CvPrimOcclusionSampler;
 
 struct PrimVertex {
     float3 position : POSITION;

@@ -2,10 +2,10 @@
 // the reduced-depth copy. Texture coordinates arrive with the half texel already in them.
 #include "Common.hlsli"
 
-sampler2D CvBaseSampler : register(s0);
-sampler2D CvBaseMipSampler : register(s1);
-sampler2D CvBaseManualFilterSampler : register(s2);
-sampler2D CvDepthSampler : register(s3);
+sampler2D CvBaseSampler;
+sampler2D CvBaseMipSampler;
+sampler2D CvBaseManualFilterSampler;
+sampler2D CvDepthSampler;
 
 QuadOutput vs_quad(QuadVertex input) { return quadVertex(input); }
 

@@ -51,11 +51,11 @@ TEST(ShaderPackageBuilderDx9, readsTheReferencesFromTheConstantTable) {
     expectReference(vertex.mReferences[0], "gCvViewProj", sShader::TypeFloat4, 4, W::ClassFloatArray, 4);
 
     ASSERT_EQ(pixel.mReferences.size(), 5u);
-    // Samplers first, by register; a bool parameter read from a float register; the array up to the last
-    // register read.
-    expectReference(pixel.mReferences[0], "CvSamplerEnvironmentMap", sShader::TypeSampler, 0, W::ClassSampler,
+    // Samplers first, by register (the compiler numbers them in the order of their declarations); a bool
+    // parameter read from a float register; the array up to the last register read.
+    expectReference(pixel.mReferences[0], "CvBaseSampler", sShader::TypeSampler, 0, W::ClassSampler, 0);
+    expectReference(pixel.mReferences[1], "CvSamplerEnvironmentMap", sShader::TypeSampler, 1, W::ClassSampler,
                     0);
-    expectReference(pixel.mReferences[1], "CvBaseSampler", sShader::TypeSampler, 2, W::ClassSampler, 0);
     expectReference(pixel.mReferences[2], "gCvFogEnable", sShader::TypeBool, 1, W::ClassFloat, 0);
     expectReference(pixel.mReferences[3], "gCvScreen", sShader::TypeFloat4, 0, W::ClassFloat, 0);
     expectReference(pixel.mReferences[4], "gCvLightParam", sShader::TypeFloat4Ref, 12, W::ClassCountedArray,
@@ -80,6 +80,7 @@ TEST(ShaderPackageBuilderDx9, refusesSourcesThatDoNotFitTheShaderSystem) {
         {"moved.hlsl", "\"gCvScreen\" lies at c2, not at c0 as in"},
         {"texture.hlsl", "Texture2D and SamplerState objects do not exist"},
         {"widearray.hlsl", "\"gCvScreen\" is declared with another type or more registers"},
+        {"gap.hlsl", "\"CvBaseSampler\" lies at s1: the samplers a shader reads take s0 upwards"},
     };
     for (const Case& c : cases) {
         ShaderPackageBuilderDx9 builder(kFixtures);
