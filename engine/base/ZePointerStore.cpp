@@ -1,5 +1,6 @@
 #include "ZePointerStore.h"
 
+#include "ZeArray.h"
 #include "ZeClassInfo.h"
 #include "ZeObject.h"
 
@@ -10,11 +11,24 @@
 namespace {
 
 constexpr u32 kFirstCapacity = 64;
+constexpr u32 kCountIndex = 0xFFFFFFFF;  // the index of an array's count in the element table
+
+constexpr const char* kSecondObject = "a pointer gets a second object";
+constexpr const char* kSecondOwner = "an object gets a second owner";
+
+u64 hashPointer(uintptr_t place) { return u64(place) * 0xFF51AFD7ED558CCDull; }
+
+/// An element of a list that deletes its elements.
+bool isOwned(const ZeProperty& entry) {
+    const ZeArray* list = entry.isArray() ? zeCast<ZeArray>(entry.getOwner()) : nullptr;
+    return list && list->isAutoDelete();
+}
 
 }  // namespace
 
 ZePointerStore::~ZePointerStore() {
     zeFree(mpElement);
+    zeFree(mpMark);
     zeFree(mppMade);
 }
 
@@ -58,17 +72,100 @@ bool ZePointerStore::store(ZeProperty& entry, ZeObject* object) {
         return true;  // an element outside the field holds nothing
     Element* slot = find(key);
     if (slot && slot->mKey.mPlace) {
-        if (entry.getObject() != object)
+        if (entry.getObject() != object) {
+            mpRefusal = kSecondObject;
             return false;
-    } else if (2 * (mCount + 1) > mCapacity && !grow()) {
+        }
+    } else if (object && isOwned(entry) && !claim(object)) {
+        mpRefusal = kSecondOwner;
+        return false;
+    } else if (!insert(key, object)) {
         entry.setObject(object);
         mUnnoted = Element{key, object};
         return false;
-    } else {
-        *find(key) = Element{key, object};
-        ++mCount;
     }
     entry.setObject(object);
+    return true;
+}
+
+bool ZePointerStore::insert(const Key& key, ZeObject* object) {
+    if (2 * (mCount + 1) > mCapacity && !grow())
+        return false;
+    *find(key) = Element{key, object};
+    ++mCount;
+    return true;
+}
+
+bool ZePointerStore::noteCount(const ZeProperty& entry) {
+    const Key key = entry.isAccessor()
+                        ? Key{reinterpret_cast<uintptr_t>(entry.getOwner()), entry.getSetter(), kCountIndex}
+                        : Key{reinterpret_cast<uintptr_t>(entry.getAddress()), nullptr, kCountIndex};
+    if (!key.mPlace)
+        return true;
+    const Element* slot = find(key);
+    if (slot && slot->mKey.mPlace) {
+        mpRefusal = "an array is given twice";
+        return false;
+    }
+    return insert(key, nullptr);
+}
+
+ZeArray* ZePointerStore::autoDeleteOf(const ZeProperty& entry) {
+    ZeArray* list = zeCast<ZeArray>(entry.getOwner());
+    return list && std::strcmp(entry.getName(), "mAutoDelete") == 0 ? list : nullptr;
+}
+
+bool ZePointerStore::setAutoDelete(ZeArray& list, bool isOn) {
+    if (!isOn || list.isAutoDelete())
+        return true;
+    for (u32 i = 0; i < list.getLength(); ++i) {
+        const ZeObject* element = list.get(i);
+        // An element twice in the list is claimed twice, and refused the second time.
+        if (element && !claim(element)) {
+            mpRefusal = kSecondOwner;
+            return false;
+        }
+    }
+    list.setAutoDelete(true);
+    return true;
+}
+
+ZePointerStore::Mark* ZePointerStore::findMark(const ZeObject* object) const {
+    if (!mpMark)
+        return nullptr;
+    const u32 mask = mMarkCapacity - 1;
+    for (u32 at = u32(hashPointer(reinterpret_cast<uintptr_t>(object)) >> 32) & mask;; at = (at + 1) & mask) {
+        Mark& slot = mpMark[at];
+        if (!slot.mpObject || slot.mpObject == object)
+            return &slot;
+    }
+}
+
+bool ZePointerStore::growMarks() {
+    const u32 capacity = mMarkCapacity ? 2 * mMarkCapacity : kFirstCapacity;
+    auto* marks = static_cast<Mark*>(zeAlloc(ZeHeapSlot::Temp, capacity * sizeof(Mark), 16));
+    if (!marks) {
+        mIsOutOfMemory = true;
+        return false;
+    }
+    std::memset(static_cast<void*>(marks), 0, capacity * sizeof(Mark));
+    Mark* old = mpMark;
+    const u32 oldCapacity = mMarkCapacity;
+    mpMark = marks;
+    mMarkCapacity = capacity;
+    for (u32 i = 0; i < oldCapacity; ++i) {
+        if (old[i].mpObject)
+            *findMark(old[i].mpObject) = old[i];
+    }
+    zeFree(old);
+    return true;
+}
+
+bool ZePointerStore::claim(const ZeObject* object) {
+    Mark* mark = object ? findMark(object) : nullptr;
+    if (!mark || !mark->mpObject || mark->mIsOwned)
+        return false;
+    mark->mIsOwned = true;
     return true;
 }
 
@@ -93,6 +190,8 @@ bool ZePointerStore::grow() {
 }
 
 ZeObject* ZePointerStore::create(const ZeClassInfo& record) {
+    if (2 * (mMadeNum + 1) > mMarkCapacity && !growMarks())
+        return nullptr;
     if (mMadeNum == mMadeCapacity) {
         const u32 capacity = mMadeCapacity ? 2 * mMadeCapacity : kFirstCapacity;
         auto* made = static_cast<ZeObject**>(zeAlloc(ZeHeapSlot::Temp, capacity * sizeof(ZeObject*), 16));
@@ -107,8 +206,10 @@ ZeObject* ZePointerStore::create(const ZeClassInfo& record) {
         mMadeCapacity = capacity;
     }
     ZeObject* object = record.create();
-    if (object)
+    if (object) {
         mppMade[mMadeNum++] = object;
+        *findMark(object) = Mark{object, false};
+    }
     return object;
 }
 

@@ -628,9 +628,11 @@ struct ZeSerializer::BinaryReader {
             }
             object = nullptr;
         }
-        if (!object && type && mode == ModeRoot)
+        if (!object && type && mode == ModeRoot) {
+            // The caller owns the root: no list of the file may own it as well.
             object = create(*type);
-        else if (!object && type && mode == ModePointer)
+            mPointers.claim(object);
+        } else if (!object && type && mode == ModePointer)
             object = make(type, *pointer);
         if (!object && mode == ModeRoot) {
             fail("the root's class is not registered or cannot be made");
@@ -710,7 +712,7 @@ struct ZeSerializer::BinaryReader {
     bool store(ZeProperty* pointer, ZeObject* object) {
         if (!pointer || mFailed || mPointers.store(*pointer, object))
             return !mFailed;
-        return fail(mPointers.isOutOfMemory() ? "out of memory" : "a pointer gets a second object");
+        return fail(mPointers.getRefusal());
     }
 
     void properties(ZeObject* object, Class& record) {
@@ -753,8 +755,13 @@ struct ZeSerializer::BinaryReader {
         }
         u32 kept = 0;
         if (entry && entry->isArray()) {
-            if (entry->isAccessor())
+            if (entry->isAccessor()) {
+                if (!mPointers.noteCount(*entry)) {
+                    fail(mPointers.getRefusal());
+                    return;
+                }
                 entry->setCount(count);
+            }
             kept = entry->getCount() < count ? entry->getCount() : count;
         } else if (entry) {
             kept = count < 1 ? count : 1;
@@ -797,7 +804,11 @@ struct ZeSerializer::BinaryReader {
                 return;
             if (type == ZeProperty::TypeBool)
                 raw[0] = raw[0] != 0;
-            entry.setValue(raw);
+            ZeArray* list = type == ZeProperty::TypeBool ? ZePointerStore::autoDeleteOf(entry) : nullptr;
+            if (!list)
+                entry.setValue(raw);
+            else if (!mPointers.setAutoDelete(*list, raw[0] != 0))
+                fail(mPointers.getRefusal());
         }
     }
 

@@ -470,6 +470,8 @@ private:
                 fail("the root's class is not registered or cannot be made");
                 return;
             }
+            // The caller owns the root: no list of the document may own it as well.
+            mPointers.claim(object);
         } else {
             const ZeClassInfo* record = ZeClassInfo::findByName(attributes[1].mpValue);
             if (record && ZeClassInfo::isKindOf(mpRoot, record)) {
@@ -565,7 +567,7 @@ private:
         if (mIsFailed)
             return false;
         if (!mPointers.store(entry, object))
-            fail(mPointers.isOutOfMemory() ? "out of memory" : "a pointer gets a second object");
+            fail(mPointers.getRefusal());
         return !mIsFailed;
     }
 
@@ -639,7 +641,12 @@ private:
         const char* text = values[0].mpValue;
         switch (type) {
         case ZeProperty::TypeBool:
-            entry.setInteger(std::strcmp(text, "true") == 0);
+            if (ZeArray* list = ZePointerStore::autoDeleteOf(entry)) {
+                if (!mPointers.setAutoDelete(*list, std::strcmp(text, "true") == 0))
+                    fail(mPointers.getRefusal());
+            } else {
+                entry.setInteger(std::strcmp(text, "true") == 0);
+            }
             break;
         case ZeProperty::TypeU32: {
             // Every character counts as a digit, as the files were always read.
@@ -726,6 +733,10 @@ private:
         }
         if (elements > mCountMax) {
             fail("an array count is larger than the document");
+            return;
+        }
+        if (!mPointers.noteCount(entry)) {
+            fail(mPointers.getRefusal());
             return;
         }
         entry.setCount(elements);

@@ -18,6 +18,8 @@ public:
     ~rClothXml() override;
 
     const char* getExtension() const override { return "cdf.xml"; }
+    /// An empty definition in place of a missing file.
+    bool create() override { return build(*this); }
     /// Reads the document into this object, then builds the records.
     bool load(ZeStream& stream) override;
     bool save(ZeStream& stream) override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -82,8 +83,8 @@ TEST(ObjectFormats, aFailedLoadWithoutARootDeletesEachObjectItMadeOnce) {
 }
 
 TEST(ObjectFormats, arrayOfObjectsRoundTripsThroughBothFormats) {
+    // A list that does not own its elements may hold one twice.
     ZeArray array;
-    array.setAutoDelete(true);
     for (s32 i = 0; i < 3; ++i) {
         auto* leaf = i == 1 ? new SerOther : new SerLeaf;
         leaf->mValue = i * 10;
@@ -99,7 +100,7 @@ TEST(ObjectFormats, arrayOfObjectsRoundTripsThroughBothFormats) {
         auto* loaded = zeCast<ZeArray>(made.get());
         ASSERT_NE(loaded, nullptr) << format.mpName << ": " << serializer.getError();
         ASSERT_EQ(loaded->getLength(), 4u) << format.mpName;
-        EXPECT_TRUE(loaded->isAutoDelete()) << format.mpName;
+        EXPECT_FALSE(loaded->isAutoDelete()) << format.mpName;
         for (u32 i = 0; i < 3; ++i) {
             const auto* leaf = zeCast<SerLeaf>(loaded->get(i));
             ASSERT_NE(leaf, nullptr) << format.mpName << " element " << i;
@@ -108,9 +109,31 @@ TEST(ObjectFormats, arrayOfObjectsRoundTripsThroughBothFormats) {
                 << format.mpName << " element " << i;
         }
         EXPECT_EQ(loaded->get(3), loaded->get(0)) << format.mpName;
-        loaded->set(3, nullptr);  // auto-delete must not free the shared leaf twice
+        for (u32 i = 0; i < 3; ++i)
+            delete loaded->get(i);
     }
-    array.set(3, nullptr);
+    for (u32 i = 0; i < 3; ++i)
+        delete array.get(i);
+}
+
+TEST(ObjectFormats, aListThatOwnsItsElementsTakesNoObjectTwice) {
+    // The writers write what they are given; the readers refuse what would be deleted twice.
+    ZeArray array;
+    array.setAutoDelete(true);
+    array.add(new SerCounted);
+    array.add(array.get(0));
+    const s32 before = gSerLive;
+    for (const Format& format : kFormats) {
+        ZeMemoryStream out;
+        ZeSerializer serializer;
+        ASSERT_TRUE(format.mpSave(serializer, out, &array)) << format.mpName;
+        ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
+        EXPECT_EQ(format.mpLoad(serializer, in), nullptr) << format.mpName;
+        EXPECT_NE(std::string(serializer.getError()).find("second owner"), std::string::npos)
+            << format.mpName << ": " << serializer.getError();
+        EXPECT_EQ(gSerLive, before) << format.mpName;
+    }
+    array.set(1, nullptr);
 }
 
 TEST(ObjectFormats, stringsHoldingEveryControlByteRoundTrip) {

@@ -1,9 +1,12 @@
+#include "ZeArray.h"
 #include "ZeSerializer.h"
 #include "ZeSerializerTest.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 /// Two values, one of them selected only by document kind 1.
 class SerPair : public ZeObject {
@@ -22,6 +25,28 @@ public:
 };
 
 ZE_CLASS_DEFINE(SerPair, ZeObject, Default)
+
+/// Lists of counted objects: two that own their elements, one that does not.
+class SerLists : public ZeObject {
+    ZE_CLASS(SerLists, ZeObject)
+public:
+    SerLists() {
+        mOwned.setAutoDelete(true);
+        mAlsoOwned.setAutoDelete(true);
+    }
+    void registerProperties(ZePropertyList& list) override {
+        ZeObject::registerProperties(list);
+        list.add(ZeProperty("mOwned", ZeProperty::TypeClass, 0, this, &mOwned));
+        list.add(ZeProperty("mAlsoOwned", ZeProperty::TypeClass, 0, this, &mAlsoOwned));
+        list.add(ZeProperty("mRefs", ZeProperty::TypeClass, 0, this, &mRefs));
+    }
+
+    ZeArray mOwned;
+    ZeArray mAlsoOwned;
+    ZeArray mRefs;
+};
+
+ZE_CLASS_DEFINE(SerLists, ZeObject, Default)
 
 namespace {
 
@@ -54,6 +79,23 @@ std::string document(const char* type, const std::string& body) {
 }
 
 std::string leafDocument(const std::string& body) { return document("SerLeaf", body); }
+
+/// A list member of SerLists: an optional auto-delete value before and after its elements (ids of
+/// counted objects, or of the root for id 0).
+std::string listOf(const char* name, u32 id, const std::vector<u32>& elements, const char* before = nullptr,
+                   const char* after = nullptr) {
+    auto flag = [](const char* value) {
+        return value ? std::string("<bool name=\"mAutoDelete\" value=\"") + value + "\"/>" : std::string();
+    };
+    std::string text = std::string("<class name=\"") + name + "\" type=\"ZeArray\" id=\"" +
+                       std::to_string(id) + "\">" + flag(before) +
+                       "<array name=\"mpArray\" type=\"classref\" count=\"" +
+                       std::to_string(elements.size()) + "\">";
+    for (u32 element : elements)
+        text += std::string("<classref type=\"") + (element ? "SerCounted" : "SerLists") + "\" id=\"" +
+                std::to_string(element) + "\"/>";
+    return text + "</array>" + flag(after) + "</class>";
+}
 
 }  // namespace
 
@@ -267,6 +309,47 @@ TEST_F(XmlObjects, aSecondValueForAFilledPointerFailsTheLoadAndLosesNothing) {
                 delete root;
             }
             EXPECT_EQ(gSerLive, before) << second << (hasRoot ? ", given root" : ", made root");
+        }
+    }
+}
+
+TEST_F(XmlObjects, listsThatDeleteTheirElementsNeverShareOneAndKeepOwningThem) {
+    struct Case {
+        const char* mpName;
+        std::string mBody;
+        const char* mpError;  // null: the load succeeds
+    };
+    const Case cases[] = {
+        {"one object in two owning lists", listOf("mOwned", 10, {1}) + listOf("mAlsoOwned", 11, {1}),
+         "second owner"},
+        {"one object twice in one list", listOf("mOwned", 10, {1, 1}), "second owner"},
+        {"the root in its own list", listOf("mOwned", 10, {0}), "second owner"},
+        {"a list given twice", listOf("mOwned", 10, {1}) + listOf("mOwned", 10, {2}), "given twice"},
+        {"a list switched to owning an element another owns",
+         listOf("mOwned", 10, {1}) + listOf("mRefs", 12, {1}, nullptr, "true"), "second owner"},
+        {"owned by one list, held by another", listOf("mOwned", 10, {1}) + listOf("mRefs", 12, {1}), nullptr},
+        {"owning switched off", listOf("mOwned", 10, {1, 2}, "false", "false"), nullptr},
+        {"a list switched to owning", listOf("mRefs", 12, {3}, nullptr, "true"), nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const bool hasRoot : {false, true}) {
+            const s32 before = gSerLive;
+            auto* root = hasRoot ? new SerLists : nullptr;
+            std::string error;
+            ZeObject* loaded = loadXml(document("SerLists", c.mBody), root, &error);
+            if (c.mpError) {
+                EXPECT_EQ(loaded, nullptr) << c.mpName;
+                EXPECT_NE(error.find(c.mpError), std::string::npos) << c.mpName << ": " << error;
+            } else {
+                ASSERT_NE(loaded, nullptr) << c.mpName << ": " << error;
+                auto* lists = zeCast<SerLists>(loaded);
+                EXPECT_TRUE(lists->mOwned.isAutoDelete()) << c.mpName;
+                EXPECT_EQ(lists->mRefs.isAutoDelete(), c.mBody.find("true") != std::string::npos) << c.mpName;
+                root = lists;
+            }
+            // Deleting the root frees every counted object once.
+            delete root;
+            EXPECT_EQ(gSerLive, before) << c.mpName << (hasRoot ? ", given root" : ", made root");
         }
     }
 }
