@@ -18,6 +18,25 @@ constexpr const char* kSecondOwner = "an object gets a second owner";
 
 u64 hashPointer(uintptr_t place) { return u64(place) * 0xFF51AFD7ED558CCDull; }
 
+/// Doubles an open-addressing table (to 64 entries at first) and puts each old entry back through
+/// `reinsert`; false, changing nothing, when no memory is left.
+template <class T, class Reinsert>
+bool growTable(T*& table, u32& capacity, Reinsert reinsert) {
+    const u32 grown = capacity ? 2 * capacity : kFirstCapacity;
+    auto* entries = static_cast<T*>(zeAlloc(ZeHeapSlot::Temp, grown * sizeof(T), 16));
+    if (!entries)
+        return false;
+    std::memset(static_cast<void*>(entries), 0, grown * sizeof(T));
+    T* old = table;
+    const u32 oldCapacity = capacity;
+    table = entries;
+    capacity = grown;
+    for (u32 i = 0; i < oldCapacity; ++i)
+        reinsert(old[i]);
+    zeFree(old);
+    return true;
+}
+
 /// An element of a list that deletes its elements.
 bool isOwned(const ZeProperty& entry) {
     const ZeArray* list = entry.isArray() ? zeCast<ZeArray>(entry.getOwner()) : nullptr;
@@ -142,23 +161,13 @@ ZePointerStore::Mark* ZePointerStore::findMark(const ZeObject* object) const {
 }
 
 bool ZePointerStore::growMarks() {
-    const u32 capacity = mMarkCapacity ? 2 * mMarkCapacity : kFirstCapacity;
-    auto* marks = static_cast<Mark*>(zeAlloc(ZeHeapSlot::Temp, capacity * sizeof(Mark), 16));
-    if (!marks) {
-        mIsOutOfMemory = true;
-        return false;
-    }
-    std::memset(static_cast<void*>(marks), 0, capacity * sizeof(Mark));
-    Mark* old = mpMark;
-    const u32 oldCapacity = mMarkCapacity;
-    mpMark = marks;
-    mMarkCapacity = capacity;
-    for (u32 i = 0; i < oldCapacity; ++i) {
-        if (old[i].mpObject)
-            *findMark(old[i].mpObject) = old[i];
-    }
-    zeFree(old);
-    return true;
+    if (growTable(mpMark, mMarkCapacity, [this](const Mark& mark) {
+            if (mark.mpObject)
+                *findMark(mark.mpObject) = mark;
+        }))
+        return true;
+    mIsOutOfMemory = true;
+    return false;
 }
 
 bool ZePointerStore::claim(const ZeObject* object) {
@@ -170,23 +179,13 @@ bool ZePointerStore::claim(const ZeObject* object) {
 }
 
 bool ZePointerStore::grow() {
-    const u32 capacity = mCapacity ? 2 * mCapacity : kFirstCapacity;
-    auto* elements = static_cast<Element*>(zeAlloc(ZeHeapSlot::Temp, capacity * sizeof(Element), 16));
-    if (!elements) {
-        mIsOutOfMemory = true;
-        return false;
-    }
-    std::memset(static_cast<void*>(elements), 0, capacity * sizeof(Element));
-    Element* old = mpElement;
-    const u32 oldCapacity = mCapacity;
-    mpElement = elements;
-    mCapacity = capacity;
-    for (u32 i = 0; i < oldCapacity; ++i) {
-        if (old[i].mKey.mPlace)
-            *find(old[i].mKey) = old[i];
-    }
-    zeFree(old);
-    return true;
+    if (growTable(mpElement, mCapacity, [this](const Element& element) {
+            if (element.mKey.mPlace)
+                *find(element.mKey) = element;
+        }))
+        return true;
+    mIsOutOfMemory = true;
+    return false;
 }
 
 ZeObject* ZePointerStore::create(const ZeClassInfo& record) {
