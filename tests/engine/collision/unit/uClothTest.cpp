@@ -2,6 +2,10 @@
 #include "FwTestMain.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
+#include "ZeTestFolder.h"
+#include "cTrans.h"
+#include "sPrim.h"
+#include "sResource.h"
 
 #include <gtest/gtest.h>
 
@@ -508,4 +512,39 @@ TEST_F(ClothUnit, badDefinitionEntriesAreDroppedAndOtherChainsRunAsAlone) {
     EXPECT_EQ(rig.chain(2).mNum, 0u);
     EXPECT_EQ(rig.chain(3).mNum, 0u);
     EXPECT_TRUE(samePositions(rig.chain(4), alone.chain()));
+}
+
+TEST_F(ClothUnit, createNewTakesAnEmptyEditableDefinitionFromTheResourceManager) {
+    Rig rig({pinned()});
+    rig.run(1);
+    // Without a resource manager the unit is only left without its definition and chains.
+    rig.mUnit.createInfoFile();
+    EXPECT_EQ(rig.mUnit.getInfoFile(), nullptr);
+    EXPECT_EQ(rig.mUnit.getChainNum(), 0u);
+
+    ZeTestFolder folder;
+    sResource manager;
+    manager.setRootDirectory(folder.path().string().c_str());
+    rig.mUnit.createInfoFile();
+    auto* cloth = zeCast<rClothXml>(rig.mUnit.getInfoFile());
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->getRefCount(), 1) << "the unit's reference is the only one";
+    EXPECT_EQ(cloth->getChainNum(), 0u);
+    rig.run(1);
+    EXPECT_EQ(rig.mUnit.getChainNum(), 0u);
+    rig.mUnit.setInfoFile(nullptr);
+}
+
+TEST_F(ClothUnit, drawingOpensTheUnitsBatchAndAddsNothing) {
+    sPrim prim;
+    cTrans trans;
+    trans.setIndex(0);
+    Rig rig({pinned()});
+    rig.run(1);
+    rig.mUnit.draw(&trans);
+    const sPrim::Batch& batch = prim.getBatch(0);
+    EXPECT_EQ(batch.getTrans(), &trans);
+    EXPECT_EQ(batch.getKeyBase() & 0xF, 6u);
+    EXPECT_EQ(batch.getOwnerTag(), u32(reinterpret_cast<uintptr_t>(&rig.mUnit) >> 6));
+    EXPECT_EQ(batch.getCount(), 0u);
 }
