@@ -25,6 +25,7 @@
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
 #include "cSaveFile.h"
+#include "cShaderLog.h"
 #include "cTextureWriter.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
@@ -849,6 +850,18 @@ void writeShaderSeeds() {
     const std::vector<u8> vertex =
         buildConstantTableCode(false, {{"gCvWorld", 2, 8, 3, 3, 3}, {"gCvCount", 1, 0, 1}});
     put("shader_constant_table", "vertex.d3dbc", std::string(vertex.begin(), vertex.end()));
+    // Logs over the package's techniques: rows and columns inside and outside the tables, an unknown
+    // technique, and a count beyond the entries.
+    const u32 fog = sShader::hashName("tCvTestFog"), plain = sShader::hashName("tCvTestPlain");
+    const cShaderLog::Entry entries[] = {{fog, 0}, {fog, 1 | 3 << 8}, {fog, 7 << 8}, {plain, 0}, {12345, 0}};
+    cShaderLog::Header header;
+    header.mCount = u32(std::size(entries));
+    std::string log(reinterpret_cast<const char*>(&header), sizeof(header));
+    log.append(reinterpret_cast<const char*>(entries), sizeof(entries));
+    put("shader_log", "five-entries.slg", log);
+    header.mCount = 1000;
+    put("shader_log", "count-beyond.slg",
+        std::string(reinterpret_cast<const char*>(&header), sizeof(header)) + log.substr(sizeof(header), 16));
 }
 
 /// Texture files of each shape, written by the texture writer.

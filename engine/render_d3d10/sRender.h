@@ -10,6 +10,7 @@
 #include "cRenderPass.h"
 #include "cRenderTable.h"
 #include "cRenderTempTexture.h"
+#include "cShaderLog.h"
 #include "cSystem.h"
 #include "cTrans.h"
 
@@ -184,19 +185,13 @@ public:
     /// The renderer; set by its constructor, cleared by its destructor.
     static sRender* spInstance;
 
-    /// The shader log: "SLG" + 0, version 1, the entry count, a reserved word, then 8-byte entries.
-    struct ShaderLogHeader {
-        u32 mMagic = 0;
-        u32 mVersion = 0;
-        u32 mCount = 0;
-        u32 mReserved = 0;
-    };
-    struct ShaderLogEntry {
-        u32 mTechnique = 0;    // the technique name's hash
-        u32 mCombination = 0;  // row in the low byte, column in the next
-    };
-    static constexpr u32 kShaderLogMagic = 0x00474C53;  // "SLG" + 0
-    static constexpr u32 kShaderLogVersion = 1;
+    /// The shader log (`cShaderLog`): "SLG" + 0, version 1, the entry count, a reserved word, then 8-byte
+    /// entries whose combination holds the row in its low byte and the column in the next.
+    using ShaderLogHeader = cShaderLog::Header;
+    using ShaderLogEntry = cShaderLog::Entry;
+    static constexpr u32 kShaderLogMagic = cShaderLog::kMagic;
+    static constexpr u32 kShaderLogVersion = cShaderLog::kVersion;
+    static constexpr u32 kShaderLogColumnMax = 256;  // the column is one byte
 
     // The frame, on the main thread: start, build, end.
     /// Opens a frame: the parity flips and the frame recorded last is submitted meanwhile (by the rendering
@@ -253,8 +248,6 @@ public:
     /// The log kept at device creation, and its size in bytes.
     const u8* getShaderLog() const { return mpShaderLog; }
     u32 getShaderLogSize() const { return mShaderLogSize; }
-    /// The log's path: the native folder and "shaderlog.slg"; empty without a resource manager.
-    static void makeShaderLogPath(char* path, u32 size);
 
     /// Submits the list of the other parity to the device; nothing while rendering is disabled or a
     /// device change is pending.

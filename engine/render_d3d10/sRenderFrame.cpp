@@ -403,81 +403,13 @@ f32 sRender::getRenderFps() const {
     return mRenderTime == 0 ? 0.0f : f32(f64(fwOsCounterFrequency()) / f64(mRenderTime));
 }
 
-void sRender::makeShaderLogPath(char* path, u32 size) {
-    if (!sResource::spInstance) {
-        path[0] = '\0';
-        return;
-    }
-    std::snprintf(path, size, "%s\\%s", sResource::spInstance->getNativePath(), "shaderlog.slg");
-}
-
 void sRender::loadShaderLog() {
     zeFree(mpShaderLog);
     mpShaderLog = nullptr;
-    mShaderLogSize = 0;
     mWarmUpDone = 0;
     char path[ZeFile::kPathMax];
-    makeShaderLogPath(path, sizeof(path));
-    ZeFile file;
-    if (!path[0] || !file.tryOpen(path, ZeFile::ModeRead))
-        return;
-    const u32 size = file.getSize();
-    if (size < sizeof(ShaderLogHeader))
-        return;
-    auto* log = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, size, 16));
-    ShaderLogHeader header;
-    if (file.read(log, size) == size) {
-        std::memcpy(&header, log, sizeof(header));
-        if (header.mMagic == kShaderLogMagic && header.mVersion == kShaderLogVersion) {
-            mpShaderLog = log;
-            mShaderLogSize = size;
-            return;
-        }
-    }
-    zeFree(log);
-}
-
-bool sRender::saveShaderLog() {
-    sShader* shader = sShader::spInstance;
-    char path[ZeFile::kPathMax];
-    makeShaderLogPath(path, sizeof(path));
-    ZeFile file;
-    if (!shader || !path[0] || !file.tryOpen(path, ZeFile::ModeWrite))
-        return false;
-    using T = cTrans::Technique;
-    // Every (technique, row, column) whose vertex and pixel shaders exist on the device.
-    auto visit = [&](auto emit) {
-        for (u32 t = 0; t < shader->getTechniqueNum(); ++t) {
-            const T* technique = shader->getTechniqueHandle(t);
-            if (!technique)
-                continue;
-            const u32 columns = technique->getPipelineNum();
-            const u32 rows = columns ? technique->getCombinationNum() / columns : 0;
-            for (u32 row = 0; row < rows && row < 256; ++row) {
-                for (u32 column = 0; column < columns && column < 256; ++column) {
-                    const u32 word = technique->getCombination(row * columns + column);
-                    const T::Shader* vertex = technique->getShader(T::StageVertex, word);
-                    const T::Shader* pixel = technique->getShader(T::StagePixel, word);
-                    if (vertex && pixel && vertex->mpDevice && pixel->mpDevice)
-                        emit(shader->getTechniqueDesc(t).mID, row | column << 8);
-                }
-            }
-        }
-    };
-    ShaderLogHeader header;
-    header.mMagic = kShaderLogMagic;
-    header.mVersion = kShaderLogVersion;
-    visit([&](u32, u32) { ++header.mCount; });
-    ZeFileStream stream(&file);
-    {
-        ZeStreamWriter writer(stream, 4096);
-        writer.write(&header, sizeof(header));
-        visit([&](u32 hash, u32 combination) {
-            const ShaderLogEntry entry = {hash, combination};
-            writer.write(&entry, sizeof(entry));
-        });
-    }
-    return true;
+    cShaderLog::makePath(path, sizeof(path));
+    mpShaderLog = cShaderLog::load(path, mShaderLogSize);
 }
 
 bool sRender::warmUpShaders() {
@@ -485,14 +417,10 @@ bool sRender::warmUpShaders() {
         return true;
     sShader* shader = sShader::spInstance;
     showBlackFrame();
-    ShaderLogHeader header;
-    std::memcpy(&header, mpShaderLog, sizeof(header));
-    const u32 room = (mShaderLogSize - u32(sizeof(header))) / u32(sizeof(ShaderLogEntry));
-    const u32 count = header.mCount < room ? header.mCount : room;
+    const u32 count = cShaderLog::entryNum(mpShaderLog, mShaderLogSize);
     using T = cTrans::Technique;
     for (u32 i = 0; shader && i < count; ++i) {
-        ShaderLogEntry entry;
-        std::memcpy(&entry, mpShaderLog + sizeof(header) + i * sizeof(entry), sizeof(entry));
+        const ShaderLogEntry entry = cShaderLog::entry(mpShaderLog, i);
         const s32 index = shader->lookupTechnique(entry.mTechnique);
         T* technique = index >= 0 ? shader->getTechniqueHandle(u32(index)) : nullptr;
         if (!technique || technique->getCombinationNum() == 0)

@@ -121,6 +121,8 @@ sRender::~sRender() {
         mpCommandBuffer[i] = nullptr;
         mpFrameBuffer[i] = nullptr;
     }
+    zeFree(mpShaderLog);
+    mpShaderLog = nullptr;
     if (spInstance == this)
         spInstance = nullptr;
     if (cAppRenderer::spInstance == this)

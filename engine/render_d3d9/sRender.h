@@ -73,11 +73,30 @@ public:
     void resetDevice() {}
     void applyGamma() {}
 
-    bool warmUpShaders() override { return true; }
-    bool isWarmUpPending() const override { return false; }
-    /// Cleared when a setting changes what the shaders compute, so that the next idle frame warms them up.
-    void setWarmUpDone(bool done) { mIsWarmUpDone = done ? 1 : 0; }
+    // The shader log and warm-up.
+    static constexpr u32 kShaderLogColumnMax = 0x1000000;  // the column of a log entry: bits 8-31
+    /// Reads "shaderlog.slg" from the native folder; kept when its magic and version match.
+    void loadShaderLog();
+    /// Writes every in-range combination whose vertex and pixel shaders exist on the device; false when
+    /// the file cannot be written.
+    bool saveShaderLog();
+    /// One logged entry per call: its shaders made and drawn once per permitted boolean combination
+    /// behind a progress bar; true (the frame may run) without a log, while disabled or once finished.
+    bool warmUpShaders() override;
+    bool isWarmUpPending() const override { return mpShaderLog && mShaderWarming && !mIsWarmUpDone; }
+    void setWarmUpEnable(bool on) { mShaderWarming = on ? 1 : 0; }
+    /// Cleared when a setting changes what the shaders compute, so that the next idle frame warms them up
+    /// again from the start.
+    void setWarmUpDone(bool done) {
+        mIsWarmUpDone = done ? 1 : 0;
+        if (!done)
+            mWarmUpDrawn = 0;
+    }
     bool isWarmUpDone() const { return mIsWarmUpDone != 0; }
+    const u8* getShaderLog() const { return mpShaderLog; }
+    u32 getShaderLogSize() const { return mShaderLogSize; }
+    u32 getWarmUpTotal() const { return mWarmUpTotal; }
+    u32 getWarmUpDrawn() const { return mWarmUpDrawn; }
     bool isVSync() const override { return isVSyncOn(); }
     bool isFullScreen() const override { return isFullScreenMode(); }
     void clearFullScreenMode() override { mFullScreen = 0; }
@@ -161,6 +180,8 @@ private:
     static void sweepRun(void* object, uintptr_t argument, uintptr_t clearIndex);
     /// Deletes the element when nobody holds it; true when it was deleted.
     static bool deleteIfFree(cTrans::Element* element);
+    /// The warm-up's progress bar on the back buffer, presented.
+    void drawWarmUpBar(u32 progress);
 
     IDirect3D9* mpD3D = nullptr;
     IDirect3DDevice9* mpD3DDevice = nullptr;
@@ -186,4 +207,13 @@ private:
     ZeCriticalSection mElementLock;
     cRenderTable<SweepRun> mSweepRun{kElementMax / kSweepRun};
     u8 mIsWarmUpDone = 0;
+    // The shader log and the warm-up's place in it.
+    u8* mpShaderLog = nullptr;  // from the "System" heap
+    u32 mShaderLogSize = 0;
+    u8 mShaderWarming = 1;
+    u32 mWarmUpTotal = 0;
+    u32 mWarmUpDrawn = 0;
+    u32 mWarmUpEntry = 0;
+    u32 mWarmUpCombination = 0;
+    s32 mWarmUpProgress = -1;
 };

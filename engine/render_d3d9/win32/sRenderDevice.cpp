@@ -28,6 +28,7 @@ constexpr UINT kPresentIntervals[] = {D3DPRESENT_INTERVAL_IMMEDIATE, D3DPRESENT_
 }  // namespace
 
 void sRender::createDevice() {
+    loadShaderLog();
     mpD3D = nullptr;
     mpD3DDevice = nullptr;
     mResetRequest = 0;
