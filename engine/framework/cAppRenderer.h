@@ -23,6 +23,8 @@ public:
     virtual s32 getBufferHeight() const = 0;
     virtual s32 getDisplayWidth() const = 0;
     virtual s32 getDisplayHeight() const = 0;
+    /// The rectangle of the window's client area that the back buffer is presented into.
+    virtual void getPresentArea(s32& left, s32& top, s32& right, s32& bottom) const = 0;
     /// Presents the last frame once when the swap chain exists.
     virtual void presentOnce() = 0;
 

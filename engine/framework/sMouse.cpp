@@ -119,6 +119,8 @@ void sMouse::readCursor() {
         screen.mDisplayHeight = renderer->getDisplayHeight();
         screen.mBackBufferWidth = renderer->getBufferWidth();
         screen.mBackBufferHeight = renderer->getBufferHeight();
+        ZeInputRect& present = screen.mPresent;
+        renderer->getPresentArea(present.mLeft, present.mTop, present.mRight, present.mBottom);
     }
     mapCursor(screen, x, y, mPos[0], mPos[1]);
 }

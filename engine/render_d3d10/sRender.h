@@ -377,6 +377,13 @@ public:
     s32 getBufferHeight() const override { return mBackBufferSize.h; }
     s32 getDisplayWidth() const override { return mDisplayModeSize.w; }
     s32 getDisplayHeight() const override { return mDisplayModeSize.h; }
+    void getPresentArea(s32& left, s32& top, s32& right, s32& bottom) const override {
+        const cPresentRect& rect = getPresentRect();
+        left = rect.left;
+        top = rect.top;
+        right = rect.right;
+        bottom = rect.bottom;
+    }
     void presentOnce() override;
 
 protected:

@@ -107,6 +107,13 @@ public:
     s32 getBufferHeight() const override { return mScreenSize.h; }
     s32 getDisplayWidth() const override { return mBackBufferSize.w; }
     s32 getDisplayHeight() const override { return mBackBufferSize.h; }
+    void getPresentArea(s32& left, s32& top, s32& right, s32& bottom) const override {
+        const cPresentRect& rect = getPresentRect();
+        left = rect.left;
+        top = rect.top;
+        right = rect.right;
+        bottom = rect.bottom;
+    }
     void presentOnce() override {}
 
     void enumDisplayModes() override;

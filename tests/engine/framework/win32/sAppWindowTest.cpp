@@ -55,6 +55,11 @@ public:
     s32 getBufferHeight() const override { return 720; }
     s32 getDisplayWidth() const override { return 1280; }
     s32 getDisplayHeight() const override { return 720; }
+    void getPresentArea(s32& left, s32& top, s32& right, s32& bottom) const override {
+        left = top = 0;
+        right = 1280;
+        bottom = 720;
+    }
     void presentOnce() override { ++mPresents; }
 
     struct Change {
