@@ -1,7 +1,19 @@
 #pragma once
 // A character: a physics model under a player's or the AI's control.
+#include "cHit.h"
 #include "cObjAdj.h"
 #include "uHavokModel.h"
+
+class cResMan;
+class rCloth;
+
+/// The cloth unit of a character, as the character drives it.
+class cClothHolder {
+public:
+    virtual ~cClothHolder() = default;
+    /// Takes the cloth resource to simulate.
+    virtual void setCloth(rCloth* cloth) = 0;
+};
 
 class uCharacter : public uHavokModel {
     ZE_CLASS(uCharacter, uHavokModel)
@@ -16,8 +28,11 @@ public:
     struct PhysicsRecord {
         u8 mReset = 0;  // the body takes the unit's position at the next step
     };
+    /// Makes the cloth unit of a character; installed by the cloth units, null while there are none.
+    using ClothFactory = cClothHolder* (*)(uCharacter& character);
 
     static constexpr u32 kUnitTableNum = 16;
+    static constexpr u32 kMotionSoundNum = 16;
 
     uCharacter() = default;
     ~uCharacter() override = default;
@@ -29,9 +44,22 @@ public:
         (void)slot;
         return 0.0f;
     }
+    /// Whether joint `jointNo` may sound its motion's joint sounds.
+    virtual bool isJointSoundAllowed(u32 jointNo) const {
+        (void)jointNo;
+        return true;
+    }
+    /// Makes the cloth unit through the installed factory when the character has none.
+    virtual void createCloth();
+    /// Hands `cloth` to the cloth unit when there is one.
+    virtual void clothCall(rCloth* cloth);
+    /// Every push-apart node takes the character's weight.
+    void applyObjAdjWeight();
 
     /// Group, type and id in one word: group bits 24-31, type 16-23, id 0-15.
     u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mType) << 16) | mId; }
+
+    static ClothFactory spClothFactory;
 
     u8 mControlStatus = 0;  // 1: under local control; 1 to 4: a player's or the network's
     u8 mGroup = 0;          // 1 to 5: character groups (2 humans, 3 creatures)
@@ -46,5 +74,12 @@ public:
     u8 mRno0 = 0;
     PhysicsRecord* mpPhysics = nullptr;
     cObjAdj mObjAdj;
+    cHit mHit;
+    f32 mWeight = 0.0f;                     // the push weight of the parameter block
+    cClothHolder* mpClothHolder = nullptr;  // the cloth unit's; not owned
     cUnit* mpUnitTable[kUnitTableNum] = {};
+    cResMan* mpResMan = nullptr;           // the class's resource set
+    u32 mMotSeqBits = 0;                   // this frame's motion-sequence bits; 16-31 sound
+    u32 mMotSeqBitsOld = 0;                // the previous frame's
+    const u16* mpMotionSoundId = nullptr;  // the motion's sound ids by bit 16-31; null: all 0
 };

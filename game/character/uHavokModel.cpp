@@ -3,6 +3,8 @@
 #include "ZeProperty.h"
 #include "sHavok.h"
 
+#include <algorithm>
+
 ZE_CLASS_DEFINE(uHavokModel, uModel, Unit)
 
 uHavokModel::uHavokModel() { setAngle(ZeVector3()); }
@@ -23,4 +25,11 @@ void uHavokModel::registerProperties(ZePropertyList& list) {
     list.add(P("mCharMaterial", P::TypeU32, 0, this, &mCharMaterial));
     list.add(P("mJointNoMax", P::TypeU16, 0, this, &mJointNoMax));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uHavokModel::updateJointNoMax() {
+    u16 largest = 0;
+    for (u32 i = 0; i < getJointNum(); ++i)
+        largest = std::max<u16>(largest, getJoints()[i].mNo);
+    mJointNoMax = largest;
 }

@@ -21,6 +21,8 @@ public:
         (void)jointNo;
         return false;
     }
+    /// Stores the largest joint number of the model's joints in `mJointNoMax` (0 without joints).
+    void updateJointNoMax();
     /// Called for each contact record of the unit's body in physics step `step`.
     virtual void onPhysicsContact(const void* record, u32 step) {
         (void)record;

@@ -25,12 +25,7 @@ public:
     /// The current game area's water unit, or null.
     uFlatWater* getStageWater() const { return nullptr; }
     /// The point where the segment crosses the water surface; false when it does not.
-    bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const {
-        (void)out;
-        (void)from;
-        (void)to;
-        return false;
-    }
+    bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const;
 
     /// The game area manager; set by the constructor, cleared by the destructor.
     static sAreaManager* spInstance;

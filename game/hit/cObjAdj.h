@@ -3,6 +3,8 @@
 #include "ZeTypes.h"
 
 class ZeGeometry;
+class cUnit;
+class rObjAdj;
 
 class cObjAdj {
 public:
@@ -11,10 +13,17 @@ public:
     /// One node of the set.
     struct Node {
         ZeGeometry* mpShape = nullptr;  // its kind is 5 to 8
+        f32 mWeight = 0.0f;
     };
 
     /// Node `index`, or null past the set.
-    Node* getNode(u32 index) { return index < mNodeNum ? &mNode[index] : nullptr; }
+    Node* getNode(u32 index) { return index < mNodeNum && index < kNodeMax ? &mNode[index] : nullptr; }
+    /// Builds the nodes of `data` for `unit`; the node records come with the push-apart data.
+    bool setup(cUnit* unit, rObjAdj* data) {
+        (void)unit;
+        (void)data;
+        return true;
+    }
 
     Node mNode[kNodeMax];
     u32 mNodeNum = 0;

@@ -116,10 +116,11 @@ sVelderSound::~sVelderSound() {
     if (mpReverb)
         mpReverb->release();
     mpReverb = nullptr;
-    delete mpSoundN;
-    mpSoundN = nullptr;
+    // The generator stops its voices while the engine's sound system still runs.
     delete mpGenerator;
     mpGenerator = nullptr;
+    delete mpSoundN;
+    mpSoundN = nullptr;
     if (spInstance == this)
         spInstance = nullptr;
 }

@@ -33,6 +33,7 @@ public:
     static constexpr uintptr_t kUnderWaterKey = 0xF1F1F1F1;  // emitter key of the music-level voices
     static constexpr u32 kSeTable0Num = 256;
     static constexpr u32 kSeTable1Num = 13;
+    static constexpr u32 kJointSoundNum = 6200;
 
     /// Flags of a music channel.
     enum ChannelFlag : u32 {
@@ -96,6 +97,13 @@ public:
     struct SeTable1Slot {
         u64 mKey = 0;
         s32 mMarkedJoint = 3;
+    };
+    /// A row of the joint-sound table: A bits 4-7 the Doppler level, 0-3 the sound slot; B the number; C bit
+    /// 7 at the joint's position (else attached), bits 0-5 the joint.
+    struct JointSound {
+        u8 mA = 0;
+        u8 mB = 0;
+        u8 mC = 0;
     };
     /// A row of the system bank table; kinds 14 and 15 hold their shared-table index in the resource
     /// word until the row is loaded.
@@ -205,6 +213,8 @@ public:
     void releaseAllBgm();
     /// `ch` 0 to 2.
     void toggleBgmPause(s32 ch);
+    /// Makes the other of channels 0 and 1 the current one.
+    void switchChannel() { mChannelIndex ^= 1; }
     u32 getBgmFlags(s32 ch);
     s32 getBgmNumber(s32 ch);
     s32 getBgmVolume(s32 ch, s32 raw) const;
@@ -253,6 +263,11 @@ public:
     /// is 0 are held silent, the others follow their envelope at the curve's output.
     void playLayeredSe(rSoundWed* envelope, rSoundRrd* curve, rSoundRequest* request, s32 input,
                        SeHandle* handle, uCoord* emitter, s32 joint, s32 baseNumber, f32 volumeScale);
+    /// The sounds of the character's motion-sequence bits 16-31 when the word changed since the last frame:
+    /// the joint-sound table's sound at its joint, with water splashes and the magma sizzle.
+    void playJointSounds(uCharacter* character);
+    /// Row `id` of the joint-sound table; zero beyond it.
+    static JointSound getJointSound(u32 id);
     static u64 getSeTable0Key(u32 index);
     static SeTable1Slot* getSeTable1();
 
@@ -319,6 +334,8 @@ private:
                           f32 gainB);
     /// With `signRule`, a gain that is not positive takes the other one's when that one is.
     static void contactGains(const sHavok::ContactRecord& contact, bool signRule, f32& gainA, f32& gainB);
+    /// The splash, surface and under-water sounds of a joint at `at` where the stage has water.
+    void playJointWater(uCharacter* character, const ZeVector3& at);
     static void countVoice(uintptr_t self);
     static void stopIfFlagged(uintptr_t self);
 

@@ -1,5 +1,6 @@
 #include "VelderSoundFixture.h"
 #include "rSoundRequest.h"
+#include "sHavok.h"
 #include "sResource.h"
 #include "sSoundNVoice.h"
 #include "uFighter.h"
@@ -219,5 +220,20 @@ TEST_F(VelderSoundTableTest, groundTicksFollowTheLevelAndTheRaysMaterial) {
         EXPECT_EQ(calls, ticksAfter) << level;
     }
     silence();
+
+    // A body under the unit: the low byte of its material names the slot.
+    rSoundRequest* stone = writeRequest("TBL\\STONE", numbered(11));
+    mpSound->registerSeTable0(7, stone);
+    sHavok* havok = sHavok::spInstance;
+    ASSERT_NE(havok, nullptr);
+    cPhysicsBody* ground = havok->createBoxBody(0x1207, {50.0f, 10.0f, 50.0f}, 0.0f, {0.0f, -50.0f, 0.0f}, 2,
+                                                0.0f, 0.0f, 0.5f, 0.0f);
+    ASSERT_NE(ground, nullptr);
+    counter = 100;
+    mpSound->playGroundTickSe(300, counter, 16, unit, 0);
+    frames(1);
+    EXPECT_EQ(plays(), (Plays{{stone, 10}}));
+    silence();
+    havok->removeBody(&ground);
     delete unit;
 }

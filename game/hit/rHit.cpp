@@ -1,0 +1,3 @@
+#include "rHit.h"
+
+ZE_CLASS_DEFINE(rHit, cResource, Resource)

@@ -1,0 +1,3 @@
+#include "rObjAdj.h"
+
+ZE_CLASS_DEFINE(rObjAdj, cResource, Resource)

@@ -1,0 +1,131 @@
+#include "cResMan.h"
+#include "sAreaManager.h"
+#include "sSoundN.h"
+#include "sVelderSound.h"
+#include "uCharacter.h"
+
+#include <array>
+
+namespace {
+
+constexpr u8 kGroupHuman = 1;
+constexpr u8 kGroupMech = 2;
+constexpr u32 kMagmaFlag = 0x2000;
+constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
+constexpr const char* kMagmaSe = "MT\\MT_MAGMA\\MT_MAGMA";
+
+/// The Doppler scaler of each level index.
+constexpr f32 kDopplerLevel[16] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f,  0.6f,  0.7f,
+                                   0.8f, 0.9f, 1.0f, 2.5f, 5.0f, 10.0f, 20.0f, 40.0f};
+
+/// `count` ids from `first` with the same bank byte, joint byte and numbers rising by `step`.
+struct JointSoundRun {
+    u16 mFirst;
+    u16 mCount;
+    u8 mA;
+    u8 mB;
+    u8 mStep;
+    u8 mC;
+};
+
+constexpr JointSoundRun kRuns[] = {
+    {0, 9, 0xA0, 0, 1, 0},        // bank 0 numbers 0-8 at level 1.0
+    {9, 1, 0xA0, 10, 0, 0},       //
+    {10, 6, 0xA0, 20, 1, 0},      // numbers 20-25
+    {97, 1, 0x03, 8, 0, 0xC0},    // bank 3 at the position of joint 0
+    {6190, 10, 0x00, 190, 1, 0},  // numbers 190-199
+};
+
+constexpr std::array<sVelderSound::JointSound, sVelderSound::kJointSoundNum> buildJointSounds() {
+    std::array<sVelderSound::JointSound, sVelderSound::kJointSoundNum> table{};
+    for (const JointSoundRun& run : kRuns)
+        for (u32 i = 0; i < run.mCount; ++i)
+            table[run.mFirst + i] = {run.mA, u8(run.mB + i * run.mStep), run.mC};
+    return table;
+}
+
+constexpr std::array<sVelderSound::JointSound, sVelderSound::kJointSoundNum> kJointSounds =
+    buildJointSounds();
+
+}  // namespace
+
+sVelderSound::JointSound sVelderSound::getJointSound(u32 id) {
+    return id < kJointSoundNum ? kJointSounds[id] : JointSound{};
+}
+
+void sVelderSound::playJointSounds(uCharacter* character) {
+    if (!character)
+        return;
+    const u32 bits = character->mMotSeqBits;
+    if (bits == 0 || bits == character->mMotSeqBitsOld)
+        return;
+    for (u32 k = 16; k < 32; ++k) {
+        if (!(bits >> k & 1))
+            continue;
+        const u32 id = character->mpMotionSoundId ? character->mpMotionSoundId[k - 16] : 0;
+        if (id >= kJointSoundNum)
+            continue;
+        const JointSound entry = kJointSounds[id];
+        const u32 jointNo = entry.mC & 0x3F;
+        if (!character->isJointSoundAllowed(jointNo))
+            continue;
+        const uModel::Joint* joint = character->getJoint(jointNo);
+        if (!joint)
+            continue;
+        const ZeVector3 at = joint->mWorldMat.translation();
+        const f32 doppler = kDopplerLevel[entry.mA >> 4];
+        playJointWater(character, at);
+        if (character->mUCharFlag0 & kMagmaFlag) {
+            playSeByNameAt(kMagmaSe, 8, character, at, character, 1);
+            setSeParam14ByName(kMagmaSe, 8, character, doppler, 0);
+            if (character->mGroup == kGroupHuman)
+                continue;
+        }
+        rSoundRequest* request =
+            character->mpResMan ? character->mpResMan->getSound(entry.mA & 0xF) : nullptr;
+        if (!request)
+            continue;
+        if (entry.mC & 0x80)
+            playSeAt(request, entry.mB, character, at, character, 1);
+        else
+            playSeJoint(request, entry.mB, character, character, s32(jointNo), character, 1);
+        if (mpSoundN)
+            mpSoundN->setFloatParam(request, markNumber(entry.mB, character, 1), character, doppler);
+    }
+}
+
+void sVelderSound::playJointWater(uCharacter* character, const ZeVector3& at) {
+    const sAreaManager* areas = sAreaManager::spInstance;
+    if (!areas || !areas->hasWater())
+        return;
+    const f32 feet = character->getPos().y;
+    const bool mech = character->mGroup == kGroupMech;
+    f32 top = 170.0f;
+    if (mech)
+        top = (character->mId & 0xAF) == 0 ? 450.0f : ((character->mId & 0xAF) == 6 ? 150.0f : 350.0f);
+    // Splash, surface and under-water numbers with the heights they take from the crossing.
+    const s32 splash = mech ? 63 : 61, surface = mech ? 10 : 0, under = mech ? 12 : 2;
+    const f32 splashAbove = mech ? 100.0f : 70.0f, splashRaise = mech ? 30.0f : 20.0f;
+    auto play = [&](s32 no, const ZeVector3& position) {
+        if (!mech) {
+            playSeByNameAt(kWaterSe, no, character, position, character, 1);
+        } else if (!isMuted() && mpSoundN) {
+            rSoundRequest* request = findSe(kWaterSe);
+            if (!request)
+                return;
+            mpSoundN->playAt(request, no, character, position, updateVoicePosition, 0);
+            request->release();
+        }
+    };
+    ZeVector3 crossing;
+    if (areas->getWaterCrossing(crossing, ZeVector3(at.x, feet + top, at.z), ZeVector3(at.x, feet, at.z))) {
+        if (crossing.y > feet + splashAbove) {
+            crossing.y += splashRaise;
+            play(splash, crossing);
+        }
+        play(surface, ZeVector3(crossing.x, crossing.y + 20.0f, crossing.z));
+        play(under, ZeVector3(crossing.x, crossing.y - 50.0f, crossing.z));
+    } else if (areas->isUnderWater(at)) {
+        play(under, at);
+    }
+}
