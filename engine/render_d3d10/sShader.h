@@ -23,6 +23,8 @@ public:
     static constexpr u32 kGlobalsSize = 4096;  // bytes of "$Globals", constant buffer 0
     static constexpr u32 kStreamOutSize = 4194304;
     static constexpr bool kHasClipPlane = true;
+    /// The test page shows the first viewport's fog without writing it.
+    static constexpr bool kFogWritable = false;
 
     /// Parameter types.
     enum ParamType : u8 {

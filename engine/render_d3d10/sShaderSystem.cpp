@@ -118,21 +118,6 @@ void sShader::registerProperties(ZePropertyList& list) {
     list.add(P("Constant Desc", P::TypeGroup, 0, this));
     list.add(P("mConstant", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getConstantRecord>,
                nullptr, zePropertyCountGetter<&sShader::getConstantNum>));
-    ZeProperty envTexture;
-    envTexture.initCustomAccessor(this, "mpEnvTexture", "resource",
-                                  zePropertyGetter<&sShader::getEnvTextureEntry>,
-                                  zePropertySetter<&sShader::setEnvTextureEntry>, P::FlagArray,
-                                  zePropertyCountGetter<&sShader::getEnvTextureNum>, nullptr);
-    list.add(envTexture);
-    list.add(P("Common Texture", P::TypeGroup, 0, this));
-    ZeProperty sysTexture;
-    sysTexture.initCustomAccessor(this, "SysTexture", "resource",
-                                  zePropertyGetter<&sShader::getSysTextureEntry>,
-                                  zePropertySetter<&sShader::setSysTextureEntry>, P::FlagArray,
-                                  zePropertyCountGetter<&sShader::getSysTextureNum>, nullptr);
-    list.add(sysTexture);
-    list.add(P("System Texture", P::TypeGroup, 0, this));
-    list.add(P("mpOcclusionTex", P::TypeClassRef, kReadOnly, this, &mpOcclusionTex));
-    list.add(P("mpBlackFp32Tex", P::TypeClassRef, kReadOnly, this, &mpBlackFp32Tex));
+    registerTexturePages(list);
     registerTestPage(list);
 }

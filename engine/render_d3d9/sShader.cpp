@@ -38,6 +38,7 @@ sShader::~sShader() {
 void sShader::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     registerRecordPages(list);
+    registerTexturePages(list);
     registerTestPage(list);
 }
 

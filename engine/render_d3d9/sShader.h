@@ -18,6 +18,8 @@ public:
     static constexpr u32 kSamplerMax = 256;
     /// This program has no user clip-plane parameter.
     static constexpr bool kHasClipPlane = false;
+    /// The test page reads and writes the first viewport's fog.
+    static constexpr bool kFogWritable = true;
 
     /// Parameter types.
     enum ParamType : u8 {

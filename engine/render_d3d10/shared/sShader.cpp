@@ -342,6 +342,21 @@ f32 sShader::getFogEnd() const {
     return cRenderCamera::spInstance ? cRenderCamera::spInstance->getViewport(0).mFogEnd : 0.0f;
 }
 
+void sShader::setFogColor(const ZeVector4& colour) {
+    if (cRenderCamera::spInstance)
+        cRenderCamera::spInstance->getViewport(0).mFogColor = colour;
+}
+
+void sShader::setFogStart(f32 start) {
+    if (cRenderCamera::spInstance)
+        cRenderCamera::spInstance->getViewport(0).mFogStart = start;
+}
+
+void sShader::setFogEnd(f32 end) {
+    if (cRenderCamera::spInstance)
+        cRenderCamera::spInstance->getViewport(0).mFogEnd = end;
+}
+
 void sShader::registerRecordPages(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kReadOnly = P::FlagReadOnly;
@@ -376,6 +391,16 @@ void sShader::registerTestPage(ZePropertyList& list) {
     list.add(P("mDisableShadowMap", P::TypeBool, 0, this, &mDisableShadowMap));
     list.add(P("mDisableAmbientOccMap", P::TypeBool, 0, this, &mDisableAmbientOccMap));
     list.add(P("mShowOcclusionSphere", P::TypeBool, 0, this, &mShowOcclusionSphere));
+    // The fog of the camera's first viewport: shown, and in a program with kFogWritable also written.
+    if (kFogWritable) {
+        list.add(P("mFogColor", P::TypeVector4, 0, this, zePropertyGetter<&sShader::getFogColor>,
+                   zePropertySetter<&sShader::setFogColor>));
+        list.add(P("mDistanceFogStart", P::TypeF32, 0, this, zePropertyGetter<&sShader::getFogStart>,
+                   zePropertySetter<&sShader::setFogStart>));
+        list.add(P("mDistanceFogEnd", P::TypeF32, 0, this, zePropertyGetter<&sShader::getFogEnd>,
+                   zePropertySetter<&sShader::setFogEnd>));
+        return;
+    }
     list.add(P("mFogColor", P::TypeVector4, kReadOnly | P::FlagNoWrite, this,
                zePropertyGetter<&sShader::getFogColor>, nullptr));
     list.add(P("mDistanceFogStart", P::TypeF32, kReadOnly | P::FlagNoWrite, this,

@@ -203,6 +203,8 @@ private:
     /// The property pages both programs show: the HDR mapping and the records first, the tests last.
     void registerRecordPages(ZePropertyList& list);
     void registerTestPage(ZePropertyList& list);
+    /// "mpEnvTexture", "Common Texture" (the system-texture slots) and "System Texture".
+    void registerTexturePages(ZePropertyList& list);
     f32 getLDR2Curve() const { return mHDRMapping[0].x; }
     void setLDR2Curve(f32 value) { mHDRMapping[0].x = value; }
     f32 getLDR2Range() const { return mHDRMapping[0].z; }
@@ -238,6 +240,9 @@ private:
     ZeVector4 getFogColor() const;
     f32 getFogStart() const;
     f32 getFogEnd() const;
+    void setFogColor(const ZeVector4& colour);
+    void setFogStart(f32 start);
+    void setFogEnd(f32 end);
 
     ParameterDesc mParameter[kParameterMax];
     TechniqueDesc mTechnique[kTechniqueMax];

@@ -1,4 +1,5 @@
 // The shader system's six system textures: their start-up paths, loads and slot accessors.
+#include "ZeProperty.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
@@ -55,4 +56,25 @@ void sShader::setSysTextureEntry(cResource* resource, u32 index) {
 void sShader::setEnvTextureEntry(cResource* resource, u32 index) {
     if (index == 0)
         setSysTextureEntry(resource, 3);
+}
+
+void sShader::registerTexturePages(ZePropertyList& list) {
+    using P = ZeProperty;
+    constexpr u16 kReadOnly = P::FlagReadOnly;
+    ZeProperty envTexture;
+    envTexture.initCustomAccessor(this, "mpEnvTexture", "resource",
+                                  zePropertyGetter<&sShader::getEnvTextureEntry>,
+                                  zePropertySetter<&sShader::setEnvTextureEntry>, P::FlagArray,
+                                  zePropertyCountGetter<&sShader::getEnvTextureNum>, nullptr);
+    list.add(envTexture);
+    list.add(P("Common Texture", P::TypeGroup, 0, this));
+    ZeProperty sysTexture;
+    sysTexture.initCustomAccessor(this, "SysTexture", "resource",
+                                  zePropertyGetter<&sShader::getSysTextureEntry>,
+                                  zePropertySetter<&sShader::setSysTextureEntry>, P::FlagArray,
+                                  zePropertyCountGetter<&sShader::getSysTextureNum>, nullptr);
+    list.add(sysTexture);
+    list.add(P("System Texture", P::TypeGroup, 0, this));
+    list.add(P("mpOcclusionTex", P::TypeClassRef, kReadOnly, this, &mpOcclusionTex));
+    list.add(P("mpBlackFp32Tex", P::TypeClassRef, kReadOnly, this, &mpBlackFp32Tex));
 }

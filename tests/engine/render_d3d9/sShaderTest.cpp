@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+
 namespace {
 
 class ShaderSystem9 : public testing::Test {
@@ -191,4 +194,28 @@ TEST_F(ShaderSystem9, objectFramesHandOutEachSpanOnceBlendAndKeepThePreviousWhil
         EXPECT_EQ(mpShader->getObjectBuffer(1), kept) << frame;
         mpShader->endObjectFrame();
     }
+}
+
+TEST_F(ShaderSystem9, showsItsPagesInOrderAndItsFogPageWritesTheFirstViewport) {
+    TestCamera camera;
+    ZePropertyList list;
+    mpShader->registerProperties(list);
+    const char* const kInOrder[] = {"HDRMapping",     "Shader Desc",    "Technique Desc", "Parameter Desc",
+                                    "mpEnvTexture",   "Common Texture", "System Texture", "mpOcclusionTex",
+                                    "mpBlackFp32Tex", "Test",           "mFogColor"};
+    u32 next = 0;
+    for (u32 i = 0; i < list.count() && next < std::size(kInOrder); ++i)
+        next += std::strcmp(list.at(i)->getName(), kInOrder[next]) == 0 ? 1 : 0;
+    EXPECT_EQ(next, std::size(kInOrder))
+        << "missing or out of order: " << kInOrder[next % std::size(kInOrder)];
+
+    list.find("mFogColor")->setVector4({0.25f, 0.5f, 0.75f, 1.0f});
+    list.find("mDistanceFogStart")->setF32(100.0f);
+    list.find("mDistanceFogEnd")->setF32(900.0f);
+    const cRenderViewport& viewport = camera.getViewport(0);
+    EXPECT_EQ(viewport.mFogColor.x, 0.25f);
+    EXPECT_EQ(viewport.mFogColor.z, 0.75f);
+    EXPECT_EQ(viewport.mFogStart, 100.0f);
+    EXPECT_EQ(viewport.mFogEnd, 900.0f);
+    EXPECT_EQ(list.find("mDistanceFogEnd")->getF32(), 900.0f);
 }
