@@ -6,6 +6,7 @@
 #include "ZeProperty.h"
 #include "cRenderCamera.h"
 #include "cRenderDecls.h"
+#include "cRenderRelease.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "rTexture.h"

@@ -3,6 +3,7 @@
 #include "ZeAllocator.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransBuffer.h"
 #include "cTransVertexDecl.h"
 #include "sRender.h"
@@ -20,17 +21,6 @@ using E = cTrans::Element;
 
 /// Centre, colour, the size, cell and rotation words, the corner.
 constexpr u32 kDeclWords[] = {0x8C00, 0x34C30, 0x3B840, 0xBA860, 0};
-
-template <class T>
-void releaseElement(T*& element) {
-    if (!element)
-        return;
-    if (sRender::spInstance)
-        sRender::spInstance->releaseElement(element);
-    else
-        delete element;
-    element = nullptr;
-}
 
 }  // namespace
 

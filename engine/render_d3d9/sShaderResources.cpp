@@ -2,6 +2,7 @@
 // vertex fetches, the occlusion target, the standard declarations, the screen quad and the unit sphere.
 #include "ZeMath.h"
 #include "cRenderDecls.h"
+#include "cRenderRelease.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "rTexture.h"

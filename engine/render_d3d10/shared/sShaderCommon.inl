@@ -191,9 +191,6 @@ private:
     void setEnvTextureEntry(cResource* resource, u32 index);
     u32 getSysTextureNum() const { return kSysTextureNum; }
     u32 getEnvTextureNum() const { return 1; }
-    /// Gives an element's reference back through the renderer, so that recorded commands keep it alive.
-    template <class E>
-    static void releaseElement(E*& element);
     /// A new record of a full table ends the program with the table's name.
     static void checkRoom(u32 num, u32 max, const char* table);
     /// The predefined techniques and parameters ("gCvClipPlane" only where the program has it).

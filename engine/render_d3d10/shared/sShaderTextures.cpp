@@ -12,21 +12,6 @@ const char* const sShader::kSysTexturePath[kSysTextureNum] = {
     "system\\texture\\NullWhite",      "system\\texture\\NullNormal_NM", "system\\texture\\NullBlack",
     "system\\texture\\DefaultCube_CM", "system\\texture\\font",          "system\\texture\\CvPCFNoise"};
 
-template <class E>
-void sShader::releaseElement(E*& element) {
-    if (!element)
-        return;
-    if (sRender::spInstance)
-        sRender::spInstance->releaseElement(element);
-    else
-        delete element;
-    element = nullptr;
-}
-
-template void sShader::releaseElement(cTrans::Texture*&);
-template void sShader::releaseElement(cTrans::VertexBuffer*&);
-template void sShader::releaseElement(cTrans::VertexDecl*&);
-
 rTexture* sShader::loadSysTexture(u32 index) {
     if (!sResource::spInstance)
         return nullptr;
