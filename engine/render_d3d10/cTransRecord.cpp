@@ -2,7 +2,6 @@
 // resolution, render targets and resolves.
 #include "cTrans.h"
 
-#include "ZeFrustum.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "sRender.h"
@@ -10,26 +9,7 @@
 #include "sShaderNames.h"
 
 void cTrans::setCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect) {
-    Block& block = *mpBlock;
-    block.mView = view;
-    block.mProj = proj;
-    block.mProjI = inverse(proj);
-    block.mViewProj = view * proj;
-    block.mViewI = rigidInverse(view);
-    block.mViewProjI = inverse(block.mViewProj);
-    frustumPlanes(block.mViewProjI, block.mPlane, kZeFrustumPlaneMax);
-    const f32 persRate = sRender::spInstance ? sRender::spInstance->getPersRate() : 0.5f;
-    block.mDepthScale = proj.m[1][1] != 0.0f ? 1.0f / (persRate * proj.m[1][1]) : 0.0f;
-    block.mViewportRect = rect;
-    setMatrix(gCvProj, block.mProj);
-    setMatrix(gCvViewProj, block.mViewProj);
-    setMatrix(gCvWorld, ZeMatrix::identity());
-    setMatrix(gCvProjI, block.mProjI);
-    setMatrix(gCvView, block.mView);
-    setMatrix(gCvViewI, block.mViewI);
-    setMatrix(gCvViewProjI, block.mViewProjI);
-    setVector(gCvEyePos,
-              {block.mViewI.m[3][0], block.mViewI.m[3][1], block.mViewI.m[3][2], block.mViewI.m[3][3]});
+    storeCamera(view, proj, rect);
     setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
     setViewport(rect);
 }

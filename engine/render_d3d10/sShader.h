@@ -81,9 +81,6 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// Once per frame: clears the stream-out counter.
     void move() override;
-    /// Binds the scene and sub-scene defaults into a context's new render state: "gCvTestParam" when it
-    /// differs, the environment map, "gCvLDR2Mapping" by the HDR level, the probe counter, "gCvFogPlane".
-    virtual void bindDefaults(cTrans& trans);
 
     /// A new buffer gets `size` bytes; an existing one keeps its size.
     u32 findConstant(u32 hash, u32 size);

@@ -60,6 +60,8 @@ sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
 sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32,
                  u32 dynamicVertexBytes, u32 dynamicIndexNum) {
     initPasses();
+    for (u32 i = 0; i < kTransNum; ++i)
+        mTrans[i].setIndex(i);
     mScreenSize = cDisplayModeList::presetSize(resolutionPreset);
     mIsMultiThread = 1;
     spInstance = this;

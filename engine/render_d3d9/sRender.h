@@ -29,6 +29,7 @@ public:
     /// Nominal size of the element table; it grows from the "System" heap when full.
     static constexpr u32 kElementMax = 4096;
     static constexpr u32 kSweepRun = 128;  // elements per sweep job
+    static constexpr u32 kTransNum = 8;    // recording contexts
 
     /// The engine's factory arguments.
     sRender();
@@ -117,6 +118,11 @@ public:
     void presentOnce() override {}
 
     void enumDisplayModes() override;
+
+    /// Recording context `index` (0 to 7).
+    cTrans& getTrans(u32 index) { return mTrans[index]; }
+    /// "mPersRate": the block depth scale is 1 / (it × projection[1][1]).
+    f32 getPersRate() const { return mPersRate; }
 
     /// The profile record of one render phase.
     using Pass = cRenderPass;
@@ -208,6 +214,8 @@ private:
     ZeEvent mStartEvent;  // auto-reset, unsignalled
     ZeEvent mDoneEvent;
     Pass mPass[kPassNum];
+    cTrans mTrans[kTransNum];
+    f32 mPersRate = 0.5f;
     cRenderTable<TempTexture> mTempTexture{kTableMax};
     cRenderTable<cTrans::VertexDecl*> mVertexDecl{kTableMax};
     cRenderTable<cTrans::Element*> mElement{kElementMax};

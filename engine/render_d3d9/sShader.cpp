@@ -1,6 +1,6 @@
 // The Direct3D 9 shader system's own parts: construction with the package "system\shader" and the
-// object-table buffers, the light limits, the object-table frames, the time accumulator and the property
-// pages.
+// object-table buffers, the light limits, the object-table frames and their matrix parameters, the
+// occlusion probes, the time accumulator and the property pages.
 #include "sShader.h"
 
 #include "ZeProperty.h"
@@ -10,6 +10,9 @@
 #include "sPad.h"
 #include "sRender.h"
 #include "sResource.h"
+#include "sShaderNames.h"
+
+#include <cstring>
 
 sShader::sShader() {
     mIsMultiThread = 1;
@@ -69,4 +72,52 @@ void sShader::setLighting(u32 level) {
         sPad::spInstance->stopAllVibration();
     if (sRender::spInstance)
         sRender::spInstance->setWarmUpDone(false);
+}
+
+void sShader::setObjectTable(cTrans& trans, u32 span) {
+    const u32 row = span & 0xFFF, first = (span >> 12) & 0xFFF, registers = (span >> 24) * 12;
+    const u32 offset = row * kObjectRowBytes + first * kObjectBlockBytes;
+    const auto at = [offset](const f32* buffer) {
+        return reinterpret_cast<const ZeVector4*>(reinterpret_cast<const u8*>(buffer) + offset);
+    };
+    trans.setArray(gCvJointWorld, registers, at(mpObjectBuffer[0]));
+    trans.setArray(gCvJointWorldPrev, registers, at(mpObjectBuffer[1]));
+}
+
+void sShader::drawOcclusionProbe(cTrans& trans, const ZeVector4& probe) {
+    const u32 n = nextOcclusionProbe();
+    if (n > kOcclusionProbeMax)
+        return;
+    cTrans::Block& block = trans.getBlock();
+    const cTrans::Rect rect = block.mpViewport ? block.mpViewport->mRect[0] : block.mViewportRect;
+    const u32 screen[3] = {gCvScreenOfs, gCvScreenScale, gCvViewportSizeInv};
+    uintptr_t saved[3];
+    for (u32 i = 0; i < 3; ++i)
+        saved[i] = trans.getSlot(screen[i]);
+    const u32 key = trans.getKey();
+    cTrans::VertexDecl* decl = block.mStream.mpDecl;
+
+    trans.setKeyPass(4);
+    trans.setKeyOrder(0);
+    trans.setTechnique(tCvOcclusion, 0);
+    block.mBlend = 0x01220122;
+    block.mDrawState = 0x07C842A0;
+    trans.setTexture(CvDepthSampler, block.mpSceneDepth);
+    trans.setVector(gCvOcclusion, probe);
+    trans.setVertexDecl(mpDecl[3]);
+    trans.setViewport({s32(n - 1), 0, s32(n), 1});
+    for (u32 i = 0; i < 3; ++i)
+        trans.setSlot(screen[i], saved[i]);
+    trans.setVector(gCvOcclusionUV, {f32(n - 1) * 0.003921569f, 0.0f, 0.0f, 0.0f});
+    u32 start = 0;
+    if (void* vertex = trans.allocVertices(1, start)) {
+        std::memset(vertex, 0, 24);
+        trans.draw(false, cTrans::TopologyPoints, 1, start);
+    }
+
+    trans.setKey((trans.getKey() & ~0x00FFFFFFu) | (key & 0x00FFFFFFu));
+    trans.setVertexDecl(decl);
+    trans.setViewport(rect);
+    for (u32 i = 0; i < 3; ++i)
+        trans.setSlot(screen[i], saved[i]);
 }

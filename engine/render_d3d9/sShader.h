@@ -6,6 +6,8 @@
 #include "cSystem.h"
 #include "cTrans.h"
 
+#include <atomic>
+
 class cResource;
 class rShader;
 class rTexture;
@@ -61,12 +63,23 @@ public:
     /// pads' vibration and makes the renderer warm its shaders up again.
     void setLighting(u32 level);
 
+    u32 getOcclusionProbeNum() const { return mOcclusionProbeNum.load(); }
+    /// The next probe's number, 1 for the first probe of a sub-scene.
+    u32 nextOcclusionProbe() { return ++mOcclusionProbeNum; }
+
     // The object table (its spans and buffers in sShaderCommon.inl).
     /// Opens a frame when none is: the buffers rotate, or while paused the current and spare swap.
     void beginObjectFrame();
     /// Blends occupied rows toward the previous frame by the camera's world-blur factor and closes the
     /// frame.
     void endObjectFrame();
+    /// "gCvJointWorld" and "gCvJointWorldPrev" = {span blocks × 12 registers, the span's matrices in the
+    /// current and the previous buffer}.
+    void setObjectTable(cTrans& trans, u32 span);
+    /// Records the probe's one-point draw into column n − 1 of the occlusion target (n: the probe's number
+    /// in the sub-scene); nothing past column 256. The context's key, declaration, viewport and screen
+    /// parameters are put back.
+    void drawOcclusionProbe(cTrans& trans, const ZeVector4& probe);
 
     /// The four 24-byte screen-quad vertices of declaration 3 (a triangle strip), write-only and managed.
     static cTrans::VertexBuffer* createScreenQuad();
@@ -82,6 +95,7 @@ private:
     void createResources();
     void releaseResources();
 
-    rShader* mpBasePackage = nullptr;  // "system\shader"
-    f32 mTime = 0.0f;                  // seconds × 0.5
+    rShader* mpBasePackage = nullptr;         // "system\shader"
+    f32 mTime = 0.0f;                         // seconds × 0.5
+    std::atomic<u32> mOcclusionProbeNum = 0;  // probes of the sub-scene being recorded
 };

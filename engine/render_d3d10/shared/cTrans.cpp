@@ -1,6 +1,7 @@
 #include "cTrans.h"
 
 #include "ZeCriticalSection.h"
+#include "ZeFrustum.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
 #include "cTransElement.h"
@@ -203,6 +204,29 @@ void cTrans::endSubScene() {
     mSelect |= SelectAllStale;
 }
 
+void cTrans::storeCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect) {
+    Block& block = *mpBlock;
+    block.mView = view;
+    block.mProj = proj;
+    block.mProjI = inverse(proj);
+    block.mViewProj = view * proj;
+    block.mViewI = rigidInverse(view);
+    block.mViewProjI = inverse(block.mViewProj);
+    frustumPlanes(block.mViewProjI, block.mPlane, kZeFrustumPlaneMax);
+    const f32 persRate = sRender::spInstance ? sRender::spInstance->getPersRate() : 0.5f;
+    block.mDepthScale = proj.m[1][1] != 0.0f ? 1.0f / (persRate * proj.m[1][1]) : 0.0f;
+    block.mViewportRect = rect;
+    setMatrix(gCvProj, block.mProj);
+    setMatrix(gCvViewProj, block.mViewProj);
+    setMatrix(gCvWorld, ZeMatrix::identity());
+    setMatrix(gCvProjI, block.mProjI);
+    setMatrix(gCvView, block.mView);
+    setMatrix(gCvViewI, block.mViewI);
+    setMatrix(gCvViewProjI, block.mViewProjI);
+    setVector(gCvEyePos,
+              {block.mViewI.m[3][0], block.mViewI.m[3][1], block.mViewI.m[3][2], block.mViewI.m[3][3]});
+}
+
 uintptr_t* cTrans::setTexture(u32 slot, TextureBase* texture) {
     uintptr_t value = 0;
     if (texture) {
@@ -219,7 +243,8 @@ void cTrans::setClipPlaneEnable(bool enable) {
         return;
     stream.mClip = enable ? 1 : 0;
     mSelect |= SelectBlockStreamStale | SelectDynamicStreamStale;
-    setVector(gCvClipPlane, enable ? stream.mClipPlane : ZeVector4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (sShader::kHasClipPlane)
+        setVector(gCvClipPlane, enable ? stream.mClipPlane : ZeVector4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void cTrans::setClipPlane(const ZeVector4& plane) {
@@ -228,7 +253,8 @@ void cTrans::setClipPlane(const ZeVector4& plane) {
         return;
     stream.mClipPlane = plane;
     mSelect |= SelectBlockStreamStale | SelectDynamicStreamStale;
-    setVector(gCvClipPlane, plane);
+    if (sShader::kHasClipPlane)
+        setVector(gCvClipPlane, plane);
 }
 
 void cTrans::worldToScreen(const ZeVector3& point, s32& x, s32& y) const {
@@ -612,9 +638,9 @@ void cTrans::addBeginMarker(u32 mask) {
     }
 }
 
-void cTrans::addRawTarget(ID3D10RenderTargetView* view) {
+void cTrans::addRawTarget(DeviceTarget* target) {
     if (RawTargetRecord* record = allocRecord<RawTargetRecord>()) {
-        record->mpView = view;
+        record->mpTarget = target;
         addItem(record);
     }
 }

@@ -10,6 +10,10 @@
 
 struct ID3D10Buffer;
 struct ID3D10RenderTargetView;
+struct IDirect3DBaseTexture9;
+struct IDirect3DIndexBuffer9;
+struct IDirect3DSurface9;
+struct IDirect3DVertexBuffer9;
 
 class cTrans : public ZeObject {
     ZE_CLASS(cTrans, ZeObject)
@@ -98,10 +102,13 @@ public:
         f32 mMaxDepth[kViewportMax] = {};
         u32 mCount = 0;
     };
+    // The device objects records name, the shader record and the target record of this program.
+#include "cTransRecords.inl"
+
     /// One vertex stream: the device buffer, byte offset, stride, and the vertex count from the offset
     /// (model buffers) or the next free vertex (the dynamic memory).
     struct StreamSource {
-        ID3D10Buffer* mpBuffer = nullptr;
+        DeviceVertexBuffer* mpBuffer = nullptr;
         u32 mOffset = 0;
         u32 mStride = 0;
         s32 mCount = 0;
@@ -110,18 +117,10 @@ public:
     /// The geometry of following draws.
     struct Stream {
         VertexDecl* mpDecl = nullptr;
-        ID3D10Buffer* mpIndexBuffer = nullptr;
+        DeviceIndexBuffer* mpIndexBuffer = nullptr;
         u32 mClip = 0;  // bit 0: the user clip plane is on
         ZeVector4 mClipPlane;
         StreamSource mSource[4];
-    };
-    /// The shaders of a draw: its technique and combination word, then one value per binding of the
-    /// vertex, pixel and geometry shader in that order.
-    struct ShaderRecord {
-        Technique* mpTechnique = nullptr;
-        u32 mCombination = 0;
-        u32 mValueNum = 0;
-        uintptr_t* mpValue = nullptr;  // mValueNum words right behind the record
     };
     /// Words 1 to 5 of every draw.
     struct DrawHeader {
@@ -166,16 +165,6 @@ public:
         u32 mType = CommandStencil;
         u32 mField = 0;  // 128 to 135
         u32 mValue = 0;
-    };
-    struct TargetRecord {
-        u32 mType = CommandRenderTarget;
-        ID3D10RenderTargetView* mpView[8] = {};
-        u32 mViewNum = 0;
-        u32 mSampleCount = 1;
-        s32 mColourFormat = -1;
-        u32 mWidth = 0, mHeight = 0;
-        s32 mDepthFormat = -1;
-        u32 mHalfSize = 0;
     };
     struct ClearRecord {
         u32 mType = CommandClear;
@@ -222,7 +211,7 @@ public:
     };
     struct RawTargetRecord {
         u32 mType = CommandRawTarget;
-        ID3D10RenderTargetView* mpView = nullptr;
+        DeviceTarget* mpTarget = nullptr;
     };
 
     /// One level of the render-state stack.
@@ -272,8 +261,6 @@ public:
     void setCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect);
     /// One viewport with depth 0 to 1; "gCvScreenOfs", "gCvScreenScale", "gCvViewportSizeInv".
     void setViewport(const Rect& rect);
-    /// Up to four viewports; false (nothing changed) for more.
-    bool setViewports(u32 count, const Rect* rects);
     /// The slot takes the texture's shader-resource view (null gives 0) and the texture is marked used.
     uintptr_t* setTexture(u32 slot, TextureBase* texture);
     void setClipPlaneEnable(bool enable);
@@ -338,7 +325,7 @@ public:
     void addReserved(u32 a, u32 b, u32 c);
     /// Command 17: draws and resolves whose pass bits it names are skipped.
     void addBeginMarker(u32 mask);
-    void addRawTarget(ID3D10RenderTargetView* view);
+    void addRawTarget(DeviceTarget* target);
 
     // The sort key of the current block.
     u32 getKey() const { return mpBlock->mKey; }
@@ -392,6 +379,9 @@ private:
     void startBlock(u32 depth, u32 kind);
     /// The shader system's default of every parameter and its bound defaults.
     void copyDefaults();
+    /// The camera matrices, planes, depth scale and viewport rectangle of the current block, and the
+    /// parameters of the matrices and the eye.
+    void storeCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect);
     /// Fills a draw header: shaders, stream, viewport and codes; false when something did not fit.
     bool fillHeader(DrawHeader& header, u32 type, bool model);
     template <class T>

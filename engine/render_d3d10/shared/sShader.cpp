@@ -4,6 +4,8 @@
 #include "ZeProperty.h"
 #include "cRenderCamera.h"
 #include "cTransTechnique.h"
+#include "rTexture.h"
+#include "sRender.h"
 #include "sShaderNames.h"
 
 #include <cstring>
@@ -407,4 +409,26 @@ void sShader::registerTestPage(ZePropertyList& list) {
                zePropertyGetter<&sShader::getFogStart>, nullptr));
     list.add(P("mDistanceFogEnd", P::TypeF32, kReadOnly | P::FlagNoWrite, this,
                zePropertyGetter<&sShader::getFogEnd>, nullptr));
+}
+
+void sShader::bindDefaults(cTrans& trans) {
+    static const ZeVector4 kFogPlane(1.0f, 1.0f, 1.0f, 1.0f);
+    const auto* test = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvTestParam));
+    bool differs = !test;
+    for (u32 i = 0; i < 4 && !differs; ++i)
+        differs = !((*test)[i] == mTestParam[i]);
+    if (differs)
+        trans.copyVectors(gCvTestParam, &mTestParam, 1);
+    trans.setTexture(CvSamplerEnvironmentMap, mpSysTexture[3] ? mpSysTexture[3]->getTexture() : nullptr);
+    const u32 level = sRender::spInstance ? sRender::spInstance->getHDRLevel() : 0;
+    if (level == 2 || level == 3) {
+        trans.setSlot(gCvLDR2Mapping, reinterpret_cast<uintptr_t>(&mHDRMapping[1]));
+    } else {
+        ZeVector4& mapping = mHDRMapping[0];
+        mapping.y = mapping.z / (-1.0f / (mapping.x - 1.0f) - 1.0f);
+        mapping.w = 0.5f;
+        trans.setSlot(gCvLDR2Mapping, reinterpret_cast<uintptr_t>(&mapping));
+    }
+    mOcclusionProbeNum = 0;
+    trans.setSlot(gCvFogPlane, reinterpret_cast<uintptr_t>(&kFogPlane));
 }

@@ -101,6 +101,10 @@
     const f32* getObjectBuffer(u32 role) const { return mpObjectBuffer[role]; }
     bool isObjectFrameOpen() const { return mpObjectWrite != nullptr; }
 
+    /// Binds the scene and sub-scene defaults into a context's new render state: "gCvTestParam" when it
+    /// differs, the environment map, "gCvLDR2Mapping" by the HDR level, the probe counter, "gCvFogPlane".
+    virtual void bindDefaults(cTrans& trans);
+
     /// The "TextureDetail" setting (0 high, 1 medium, 2 low) for a texture about to load.
     virtual u32 getTextureDetail(const char* path) const;
 

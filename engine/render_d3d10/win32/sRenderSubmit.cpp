@@ -126,7 +126,7 @@ private:
             break;
         case cTrans::CommandRawTarget:
             mDrawsBegun = false;
-            mpColourView = static_cast<const cTrans::RawTargetRecord*>(record)->mpView;
+            mpColourView = static_cast<const cTrans::RawTargetRecord*>(record)->mpTarget;
             mpDevice->OMSetRenderTargets(1, &mpColourView, nullptr);
             mpDepthView = nullptr;
             mHasTarget = false;

@@ -1,12 +1,16 @@
 // The shader system beside the Direct3D 9 renderer: its light limits and its standard resources.
 #include "../../render_d3d10/win32/RenderTestData.h"
+#include "../ShaderPackageDx9Fixture.h"
 #include "RenderTestDevice.h"
+#include "ZeMemoryStream.h"
 #include "ZeVector.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
+#include "rShader.h"
 #include "sResource.h"
 #include "sShader.h"
+#include "sShaderNames.h"
 
 #include <cstring>
 #include <vector>
@@ -183,6 +187,68 @@ TEST_F(ShaderResources9, theUnitSphereWritesEachElementByItsSemantic) {
     }
     EXPECT_GT(below, 0u);
     mpRender->releaseElement(plain);
+}
+
+TEST_F(ShaderDevice9, occlusionProbesDrawOnePointIntoTheirColumnAndPutTheContextBack) {
+    create();
+    sShader shader;
+    shader9test::W writer = shader9test::package();
+    writer.mTechniques[1].mHash = sShader::hashName("tCvOcclusion");
+    std::vector<u8> file = shader9test::bytes(writer);
+    ZeMemoryStream stream(file.data(), u32(file.size()), ZeMemoryStream::AccessRead);
+    rShader package;
+    ASSERT_TRUE(package.load(stream));
+    auto* depth = new cTrans::Texture(64, 64, 1, kTestTargetFormat, cTrans::Element::FlagRenderTarget, 0);
+
+    std::vector<u8> memory(0x80000), vertices(0x2000);
+    cTrans trans;
+    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, vertices.data(), 0,
+                           u32(vertices.size()), nullptr, nullptr, 0, 0);
+    trans.resetScene(2, 0);
+    cTrans::Block& block = trans.getBlock();
+    block.mTargetWidth = 1280;
+    block.mTargetHeight = 720;
+    block.mpSceneDepth = depth;
+    trans.setKeyPass(2);
+    trans.setKeyOrder(5);
+    trans.setViewport({0, 0, 1280, 720});
+    const u32 key = trans.getKey();
+    const uintptr_t screen[3] = {trans.getSlot(gCvScreenOfs), trans.getSlot(gCvScreenScale),
+                                 trans.getSlot(gCvViewportSizeInv)};
+
+    for (u32 n = 1; n <= sShader::kOcclusionProbeMax + 1; ++n) {
+        const u32 items = trans.getTagNum();
+        shader.drawOcclusionProbe(trans, {1.0f, 2.0f, 3.0f, f32(n)});
+        EXPECT_EQ(trans.getKey(), key) << n;
+        EXPECT_EQ(block.mStream.mpDecl, nullptr) << n;
+        EXPECT_EQ(block.mpViewport->mRect[0], (cTrans::Rect{0, 0, 1280, 720})) << n;
+        EXPECT_EQ(trans.getSlot(gCvScreenOfs), screen[0]) << n;
+        EXPECT_EQ(trans.getSlot(gCvScreenScale), screen[1]) << n;
+        EXPECT_EQ(trans.getSlot(gCvViewportSizeInv), screen[2]) << n;
+        if (n > sShader::kOcclusionProbeMax) {
+            EXPECT_EQ(trans.getTagNum(), items) << "past the last column";
+            continue;
+        }
+        ASSERT_EQ(trans.getTagNum(), items + 1) << n;
+        const cTrans::Item& item = trans.getItems()[items];
+        EXPECT_EQ(item.mKey, (key & 0xFF000000u) | 4u << 20) << n;
+        const auto& draw = *static_cast<const cTrans::DrawRecord*>(trans.getRecord(item));
+        EXPECT_EQ(draw.mType, u32(cTrans::CommandDraw));
+        EXPECT_EQ(draw.mTopologyCount, u32(cTrans::TopologyPoints) | 1u << 8);
+        EXPECT_EQ(draw.mBlend, 0x01220122u);
+        EXPECT_EQ(draw.mDrawState, 0x07C842A0u);
+        EXPECT_EQ(draw.mpViewport->mRect[0], (cTrans::Rect{s32(n - 1), 0, s32(n), 1})) << n;
+        EXPECT_EQ(draw.mpStream->mpDecl, shader.getDecl(3)) << "the 24-byte screen vertex";
+        ASSERT_NE(draw.mpShader, nullptr);
+        EXPECT_EQ(draw.mpShader->mpTechnique, shader.getTechniqueHandle(tCvOcclusion));
+    }
+    EXPECT_EQ(trans.getSlot(CvDepthSampler), reinterpret_cast<uintptr_t>(depth->getView()));
+    const auto* uv = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvOcclusionUV));
+    ASSERT_NE(uv, nullptr);
+    EXPECT_FLOAT_EQ(uv->x, 255.0f * 0.003921569f) << "the last column";
+    trans.resetScene(2, 0);
+    EXPECT_EQ(shader.getOcclusionProbeNum(), 0u) << "each scene starts at column 0";
+    mpRender->releaseElement(depth);
 }
 
 }  // namespace
