@@ -24,5 +24,8 @@
         u32 mHalfSize = 0;
     };
 
+    /// The depth format of a target change that names none.
+    static constexpr s32 kDefaultDepthFormat = 45;
+
     /// Up to four viewports; false (nothing changed) for more.
     bool setViewports(u32 count, const Rect* rects);

@@ -227,6 +227,88 @@ void cTrans::storeCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect&
               {block.mViewI.m[3][0], block.mViewI.m[3][1], block.mViewI.m[3][2], block.mViewI.m[3][3]});
 }
 
+cTrans::Technique* cTrans::selectCombination(u32& word) {
+    sShader* shader = sShader::spInstance;
+    Technique* technique = shader ? shader->getTechniqueHandle(mTechnique) : nullptr;
+    if (!technique)
+        return nullptr;
+    technique->setUseMark();
+    const u32 pass = mSelect & SelectPassMask;
+    const u32 variant = (mSelect >> SelectVariantShift) & 0x1FFFFF;
+    const u64 entry = u64(pass) * technique->getPipelineNum() + variant;
+    // An entry past the table names no shader of any stage.
+    word = entry < technique->getCombinationNum() ? technique->getCombination(u32(entry)) : ~0u;
+    return technique;
+}
+
+cTrans::ShaderRecord* cTrans::allocShaderRecord(Technique* technique, u32 valueNum) {
+    auto* record = static_cast<ShaderRecord*>(
+        allocData(u32(sizeof(ShaderRecord) + valueNum * sizeof(uintptr_t)), alignof(ShaderRecord)));
+    if (!record)
+        return nullptr;
+    *record = ShaderRecord();
+    record->mpTechnique = technique;
+    record->mValueNum = valueNum;
+    record->mpValue = reinterpret_cast<uintptr_t*>(record + 1);
+    return record;
+}
+
+cTrans::Viewport* cTrans::pushViewport(const Rect& rect) {
+    Viewport* viewport = static_cast<Viewport*>(allocData(sizeof(Viewport), 16));
+    if (!viewport)
+        return nullptr;
+    *viewport = Viewport();
+    viewport->mRect[0] = rect;
+    viewport->mMaxDepth[0] = 1.0f;
+    viewport->mCount = 1;
+    mpBlock->mpViewport = viewport;
+    return viewport;
+}
+
+cTrans::TargetRecord* cTrans::addTarget(TextureBase* colour, TextureBase* depth, u32 flags, u32 mip,
+                                        s32 colourFormat, s32 depthFormat) {
+    TextureBase* sized = colour ? colour : depth;
+    if (!sized)
+        return nullptr;
+    sized->setUseMark();
+    const u32 width = sized->getWidth() >> mip, height = sized->getHeight() >> mip;
+    if (width != 0 && height != 0)
+        setVector(gCvScreen, {f32(width), f32(height), 1.0f / f32(width), 1.0f / f32(height)});
+    TargetRecord* record = allocRecord<TargetRecord>();
+    if (!record)
+        return nullptr;
+    record->mColourFormat = colour ? (colourFormat >= 0 ? colourFormat : s32(colour->getFormat())) : -1;
+    record->mWidth = width;
+    record->mHeight = height;
+    record->mDepthFormat = depth ? (depthFormat >= 0 ? depthFormat : kDefaultDepthFormat) : -1;
+    record->mHalfSize = (flags & TargetHalfSize) ? 1 : 0;
+    addItem(record);
+    return record;
+}
+
+u32 cTrans::sampleCount(u32 flags, u32 single) {
+    return (flags & TargetSamples8)   ? 8
+           : (flags & TargetSamples4) ? 4
+           : (flags & TargetSamples2) ? 2
+                                      : single;
+}
+
+cTrans::ResolveRecord* cTrans::addResolve(TextureBase* target, const Rect* source, const s32* point) {
+    if (!target)
+        return nullptr;
+    target->setUseMark();
+    ResolveRecord* record = allocRecord<ResolveRecord>();
+    if (!record)
+        return nullptr;
+    record->mpTarget = target;
+    record->mSource = source ? *source : Rect{0, 0, s32(target->getWidth()), s32(target->getHeight())};
+    record->mX = point ? point[0] & ~7 : 0;
+    record->mY = point ? point[1] & ~7 : 0;
+    record->mDrawState = mpBlock->mDrawState;
+    addItem(record);
+    return record;
+}
+
 uintptr_t* cTrans::setTexture(u32 slot, TextureBase* texture) {
     uintptr_t value = 0;
     if (texture) {

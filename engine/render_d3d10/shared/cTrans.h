@@ -382,6 +382,23 @@ private:
     /// The camera matrices, planes, depth scale and viewport rectangle of the current block, and the
     /// parameters of the matrices and the eye.
     void storeCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect);
+    /// The current technique, marked used, and the combination word of the selection (~0 past the
+    /// table); null without a technique.
+    Technique* selectCombination(u32& word);
+    /// A shader record of the technique with room for `valueNum` values right behind it; null when it did
+    /// not fit.
+    ShaderRecord* allocShaderRecord(Technique* technique, u32 valueNum);
+    /// A one-viewport record with depths 0 to 1, made the block's viewport; null when it did not fit.
+    Viewport* pushViewport(const Rect& rect);
+    /// A target record with the size at `mip` (and "gCvScreen" of it), the formats and the half-size flag,
+    /// queued under the key; null without targets or room.
+    TargetRecord* addTarget(TextureBase* colour, TextureBase* depth, u32 flags, u32 mip, s32 colourFormat,
+                            s32 depthFormat);
+    /// The sample count the target flags name, `single` without one.
+    static u32 sampleCount(u32 flags, u32 single);
+    /// A resolve record of the target, source (whole target when null) and destination (rounded down to
+    /// multiples of 8), queued under the key; null without a target or room.
+    ResolveRecord* addResolve(TextureBase* target, const Rect* source, const s32* point);
     /// Fills a draw header: shaders, stream, viewport and codes; false when something did not fit.
     bool fillHeader(DrawHeader& header, u32 type, bool model);
     template <class T>
