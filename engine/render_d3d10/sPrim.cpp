@@ -11,6 +11,7 @@
 #include "sMain.h"
 #include "sShader.h"
 
+#include <cstdint>
 #include <cstring>
 
 ZE_CLASS_DEFINE(sPrim, cSystem, System)
@@ -301,6 +302,120 @@ sPrim::Record* sPrim::Batch::allocVertices(u32 flags, u32 count, u32 vertexNum, 
     const u32 key = (depthKey > kDepthKeyMax + 1 ? kDepthKeyMax + 1 : depthKey) << 8 | (mOwnerTag & 0xFF) |
                     mKeyBase << 20;
     mpItem[mCount++] = {key, u32(reinterpret_cast<const u8*>(record) - mpTrans->getFrameBase())};
+    return record;
+}
+
+namespace {
+
+/// The corner texels (top left, top right, bottom left, bottom right) of a texel rectangle: flag 0x200000
+/// mirrors u, 0x400000 mirrors v, 0x800000 turns the corners a quarter.
+void cornerTexels(const sPrim::Batch::TexelRect& cell, u32 flags, s16 (&out)[4][2]) {
+    s32 uA = cell.u, uB = cell.u + cell.w, vA = cell.v, vB = cell.v + cell.h;
+    if (flags & 0x200000) {
+        uA = cell.u + cell.w - 1;
+        uB = cell.u - 1;
+    }
+    if (flags & 0x400000) {
+        vA = cell.v + cell.h - 1;
+        vB = cell.v - 1;
+    }
+    const bool turned = (flags & 0x800000) != 0;
+    const s32 texels[4][2] = {{turned ? uB - 1 : uA, vA},
+                              {uB, turned ? vB : vA},
+                              {uA, turned ? vA : vB},
+                              {turned ? uA + 1 : uB, vB}};
+    for (u32 i = 0; i < 4; ++i) {
+        out[i][0] = s16(texels[i][0]);
+        out[i][1] = s16(texels[i][1]);
+    }
+}
+
+/// trunc(v) toward zero, saturated to 32 bits before its low bits are kept.
+s32 truncate(f32 v) {
+    if (!(v > -2147483520.0f))
+        return v != v ? 0 : INT32_MIN;
+    return v < 2147483520.0f ? s32(v) : INT32_MAX;
+}
+
+}  // namespace
+
+s32 sPrim::Batch::viewDepthKey(const ZeVector3& point) const {
+    const f32 depth =
+        (point.x * mSortPlane.x + point.y * mSortPlane.y + point.z * mSortPlane.z + mSortPlane.w) *
+        (mpTrans ? mpTrans->getBlock().mDepthScale : 0.0f);
+    const s32 d = truncate(depth);
+    return d > s32(kDepthKeyMax) ? s32(kDepthKeyMax) : d;
+}
+
+s32 sPrim::Batch::primitiveKey(s32 key, const ZeVector3& first) const {
+    if (key == -1) {
+        const s32 d = viewDepthKey(first);
+        return d < 0 ? -1 : d;
+    }
+    if (key < 0)
+        return -1;
+    return key > s32(kDepthKeyMax) ? s32(kDepthKeyMax) + 1 : key;
+}
+
+sPrim::Record* sPrim::Batch::addRecord(u32 flags, u32 type, bool textured, u32 count, u32 vertexNum, s32 key,
+                                       const ZeVector3& first) {
+    const s32 checked = primitiveKey(key, first);
+    if (checked < 0)
+        return nullptr;
+    Record* record =
+        allocVertices((flags & ~u32(FlagTypeMask)) | (type & FlagTypeMask), count, vertexNum, u32(checked));
+    if (record && !textured)
+        record->mTextureSet = 0;
+    return record;
+}
+
+void sPrim::Batch::addSprite(const ZeVector3& pos, u8 byte, const TexelRect& cell, u32 colour, s16 wordB,
+                             f32 scale, f32 value, u32 flags, s16 wordC, s16 wordA, s32 key) {
+    const s32 halfW = cell.w >> 3, halfH = cell.h >> 3;
+    addSpriteRecord(TypeSprite, pos, byte, cell, {-halfW, halfW, halfH, -halfH}, colour, wordA, wordB, scale,
+                    u8(truncate(value * 16.0f)), flags, wordC, key);
+}
+
+void sPrim::Batch::addSpriteEx(const ZeVector3& pos, u8 byte, const TexelRect& cell, const s32 (&pivot)[2],
+                               u32 colour, s16 wordB, f32 scale, f32 value, u32 flags, s16 wordC, s16 wordA,
+                               s32 key) {
+    const Corners corners{-pivot[0] / 4, (s32(cell.w) - pivot[0]) / 4, pivot[1] / 4,
+                          -(s32(cell.h) - pivot[1]) / 4};
+    addSpriteRecord(TypeSprite, pos, byte, cell, corners, colour, wordA, wordB, scale,
+                    u8(truncate(value * 16.0f)), flags, wordC, key);
+}
+
+sPrim::Record* sPrim::Batch::addSpriteRecord(u32 type, const ZeVector3& pos, u8 byte, const TexelRect& cell,
+                                             const Corners& corners, u32 colour, s16 wordA, s16 wordB,
+                                             f32 scale, u8 value, u32 flags, s16 wordC, s32 key) {
+    Record* record = addRecord(flags, type, true, 1, 4, key, pos);
+    if (!record)
+        return nullptr;
+    s16 texels[4][2];
+    cornerTexels(cell, flags, texels);
+    const s32 offsets[4][2] = {{corners.mLeft, corners.mTop},
+                               {corners.mRight, corners.mTop},
+                               {corners.mLeft, corners.mBottom},
+                               {corners.mRight, corners.mBottom}};
+    const s16 scaleWord = s16(truncate(scale * 256.0f));
+    const u32 packed = packColour(colour);
+    Vertex* v = record->getVertices();
+    for (u32 i = 0; i < 4; ++i) {
+        v[i].x = pos.x;
+        v[i].y = pos.y;
+        v[i].z = pos.z;
+        v[i].mColour = packed;
+        v[i].mUV[0] = texels[i][0];
+        v[i].mUV[1] = texels[i][1];
+        v[i].mUV[2] = wordA;
+        v[i].mUV[3] = wordB;
+        std::memcpy(v[i].mOptions, &scaleWord, 2);
+        std::memcpy(v[i].mOptions + 2, &wordC, 2);
+        v[i].mExtra[0] = u8(offsets[i][0] + 128);
+        v[i].mExtra[1] = u8(offsets[i][1] + 128);
+        v[i].mExtra[2] = value;
+        v[i].mExtra[3] = byte;
+    }
     return record;
 }
 
@@ -688,21 +803,8 @@ bool sPrim::Batch::addQuadRect(const QuadRect& rect, u32 colour, u8 alpha, const
     Record* record = allocVertices(state, 1, 4, u32(key));
     if (!record)
         return false;
-    s32 u0 = texels.u, u1 = texels.u + texels.w, v0 = texels.v, v1 = texels.v + texels.h;
-    if (flags & 0x200000) {
-        u0 = texels.u + texels.w - 1;
-        u1 = texels.u - 1;
-    }
-    if (flags & 0x400000) {
-        v0 = texels.v + texels.h - 1;
-        v1 = texels.v - 1;
-    }
-    s16 uv[4][2] = {{s16(u0), s16(v0)}, {s16(u1), s16(v0)}, {s16(u0), s16(v1)}, {s16(u1), s16(v1)}};
-    if (flags & 0x800000) {
-        const s16 turned[4][2] = {
-            {s16(u1 - 1), s16(v0)}, {s16(u1), s16(v1)}, {s16(u0), s16(v0)}, {s16(u0 + 1), s16(v1)}};
-        std::memcpy(uv, turned, sizeof(uv));
-    }
+    s16 uv[4][2];
+    cornerTexels(texels, flags, uv);
     fillQuad(*record, rect, 0.0f, colour, alpha, uv, textureWord);
     return true;
 }

@@ -141,6 +141,40 @@ public:
         /// With 0x2000 or 0x8000 in `flags`, the option words copied into the data area; their offset.
         u32 pushOptionWords(u32 flags);
         void setTextures(rTexture* base, rTexture* normal, rTexture* mask);
+        void setTextureSet(u32 id) { mTextureSet = id; }
+        void setOptionWord(u32 index, uintptr_t word) { mOptionWord[index & 1] = word; }
+
+        // Effect primitives: one record each, under the key rule of `primitiveKey`.
+        /// A sprite's corner offsets from its position, in units of 4 texels (x right, y up; screen
+        /// rectangles y down).
+        struct Corners {
+            s32 mLeft = 0, mRight = 0, mTop = 0, mBottom = 0;
+        };
+        /// trunc(view depth x depth scale) of a point, at most 4,094; negative behind the camera.
+        s32 viewDepthKey(const ZeVector3& point) const;
+        /// -1: the view depth of `first` (at most 4,094; negative refuses); a given key above 4,094 is
+        /// 4,095; other negatives refuse. -1 when refused.
+        s32 primitiveKey(s32 key, const ZeVector3& first) const;
+        /// A record of `type` (the flag word's bits 0-4) with the batch's texture set or none; null when the
+        /// key or the budget refuses it.
+        Record* addRecord(u32 flags, u32 type, bool textured, u32 count, u32 vertexNum, s32 key,
+                          const ZeVector3& first);
+        /// A textured line strip of `n` >= 2 points (u and v x 4096 in t0.xy); `V` has `mPos`, `mColor`,
+        /// `mU`, `mV` and `mWord`.
+        template <class V>
+        void addLineStrip(const V* points, u32 n, u8 byte, u32 flags, s16 word, s32 key);
+        /// A camera-facing sprite of the cell, centred on `pos`.
+        void addSprite(const ZeVector3& pos, u8 byte, const TexelRect& cell, u32 colour, s16 wordB, f32 scale,
+                       f32 value, u32 flags, s16 wordC, s16 wordA, s32 key);
+        /// The same hung from the pivot (texels from the cell's corner, y up).
+        void addSpriteEx(const ZeVector3& pos, u8 byte, const TexelRect& cell, const s32 (&pivot)[2],
+                         u32 colour, s16 wordB, f32 scale, f32 value, u32 flags, s16 wordC, s16 wordA,
+                         s32 key);
+        /// A sprite record of `type` (4 or 13) with the cell's corner texels (mirrored by flag bits 21 and
+        /// 22, turned by 23) and the given corner offsets; the key is taken as given.
+        Record* addSpriteRecord(u32 type, const ZeVector3& pos, u8 byte, const TexelRect& cell,
+                                const Corners& corners, u32 colour, s16 wordA, s16 wordB, f32 scale, u8 value,
+                                u32 flags, s16 wordC, s32 key);
 
         cTrans* getTrans() const { return mpTrans; }
         u32 getCount() const { return mCount; }
@@ -168,6 +202,11 @@ public:
         const rModel* mpModel = nullptr;  // the model last prepared, and its material applied last
         s32 mMaterial = -1;
     };
+
+    /// ARGB to the vertex's bytes red, green, blue, alpha.
+    static u32 packColour(u32 argb) {
+        return (argb >> 16 & 0xFF) | (argb & 0xFF) << 16 | (argb & 0xFF00FF00);
+    }
 
     /// Counters of one conversion.
     struct Counts {
@@ -293,6 +332,28 @@ private:
     Chunk mChunk[3 * kBatchNum];
     Batch* mpToolBatch = nullptr;  // the batch the canvas draws into
 };
+
+template <class V>
+void sPrim::Batch::addLineStrip(const V* points, u32 n, u8 byte, u32 flags, s16 word, s32 key) {
+    if (n < 2)
+        return;
+    Record* record = addRecord(flags, TypeLineStrip, true, n, n, key, points[0].mPos);
+    if (!record)
+        return;
+    Vertex* v = record->getVertices();
+    for (u32 i = 0; i < n; ++i) {
+        const V& p = points[i];
+        v[i].x = p.mPos.x;
+        v[i].y = p.mPos.y;
+        v[i].z = p.mPos.z;
+        v[i].mColour = packColour(p.mColor);
+        v[i].mUV[0] = s16(s32(p.mU * 4096.0f));
+        v[i].mUV[1] = s16(s32(p.mV * 4096.0f));
+        v[i].mUV[2] = word;
+        v[i].mUV[3] = p.mWord;
+        v[i].mExtra[3] = byte;
+    }
+}
 
 /// The overlap of two rectangles into `a`; an empty overlap has zero x (or y) values.
 void intersectRect(cTrans::Rect& a, const cTrans::Rect& b);

@@ -68,6 +68,11 @@ float4 gCvFurLightColor : register(c129);  // rgb, specular power
 float4 gCvFurLightDir : register(c130);
 int gCvColumnOfs : register(c131);  // the strands' first column and row
 int gCvRowOfs : register(c132);
+float4x4 gCvView : register(c133);  // c133-c136
+float4x4 gCvProj : register(c137);  // c137-c140
+bool gCvPrimType0 : register(c141);  // the primitive type's bits 0-2
+bool gCvPrimType1 : register(c142);
+bool gCvPrimType2 : register(c143);
 
 // The 24-byte screen vertex (declaration 3).
 struct QuadVertex {

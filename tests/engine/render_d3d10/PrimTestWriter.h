@@ -28,6 +28,9 @@ inline sPrim::Vertex vertex(f32 x, f32 y, u32 colour, s16 u = 0, s16 v = 0) {
     out.mColour = swapRedBlue(colour);
     out.mUV[0] = u;
     out.mUV[1] = v;
+    out.mOptions[1] = 1;                  // scale 1.0 (8.8)
+    out.mExtra[0] = out.mExtra[1] = 128;  // no corner offset
+    out.mExtra[2] = 16;                   // value 1.0
     return out;
 }
 
