@@ -358,8 +358,10 @@ void uEffectEdit::move() {
         return;
     }
     fetchForce();
-    if (mEditFlag & EditSleep)
+    if (mEditFlag & EditSleep) {
+        sleepElements();
         return;
+    }
     mpRandomIndex = &mRandomIndex;
     calcStepCount();
     const u32 steps = getStepNum();
@@ -385,6 +387,11 @@ void uEffectEdit::move() {
                 ++mActiveElementNum;
         }
     }
+    if (!(mEditFlag & EditPostInMove3)) {
+        if (steps == 0)
+            refreshElements();
+        postElements();
+    }
     if (mActiveElementNum == 0)
         end();
 }
@@ -392,6 +399,10 @@ void uEffectEdit::move() {
 void uEffectEdit::move3() {
     if (mEditFlag & EditSleep)
         return;
+    if (mEditFlag & EditPostInMove3) {
+        refreshElements();
+        postElements();
+    }
     advanceTimer();
 }
 

@@ -273,6 +273,23 @@ public:
     /// One step of every live particle; the dead ones go back to the pool.
     void updateSprites(Element& element);
     void updateSprite(Particle& particle, Element& element);
+    // Oriented and glare quads (types 2 and 14).
+    void initOrientedQuad(Element& element, Particle& particle, f32 fade);
+    void updateOrientedQuads(Element& element);
+    void updateOrientedQuad(Particle& particle, Element& element);
+    // Hit spheres (type 8) and radial blurs (type 11).
+    void updateHitSpheres(Element& element);
+    /// Takes the system's radial-blur request for the particle; the particle dies when blur is off or the
+    /// request is refused.
+    void initRadialBlur(Element& element, Particle& particle, f32 fade);
+    void updateRadialBlurs(Element& element);
+    // The per-frame element passes.
+    /// Puts the particles of model-following elements back in place (frames without steps).
+    void refreshElements();
+    /// Quad corners of types 2 and 14, the blur requests of type 11.
+    void postElements();
+    /// While sleeping: withdraws the blur requests.
+    void sleepElements();
     /// One frame of the root mover: placement once per start, the frame's steps, the unit's position.
     void moveRoot();
     /// `mEmitWait` = the next period or pause length.

@@ -22,7 +22,7 @@ using Particle = uEffectEdit::Particle;
 // The particle's base size by layout row and element type, as data lay it out for a 64-byte common part.
 constexpr u16 kBaseSize[2][ElementParam::kTypeNum] = {
     {144, 144, 240, 112, 112, 272, 144, 112, 80, 112, 336, 80, 144, 144, 240, 144},
-    {160, 176, 288, 128, 112, 304, 176, 112, 80, 128, 352, 80, 160, 176, 240, 160},
+    {160, 176, 288, 128, 112, 304, 176, 112, 80, 128, 352, 80, 160, 176, 288, 160},
 };
 constexpr u32 kDataCommonSize = 64;
 constexpr u8 kShapePartSize[2][ElementParam::kShapeKindNum] = {
@@ -89,6 +89,9 @@ ParticleLayout particleLayout(const u8* block) {
     default:
         break;
     }
+    // The radial blur's owner key is a pointer: its part grows by 16 bytes on 64 bits.
+    if (type == 11)
+        layout.mBase += u32(sizeof(uintptr_t) == 8 ? 16 : 0);
     if (type >= 12 && type <= 14)
         layout.mExtra2 = 32;
     layout.mPartA = kindA == 0 ? 0 : 16;

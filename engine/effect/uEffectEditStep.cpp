@@ -75,8 +75,26 @@ bool uEffectEdit::updateElement(Element& element) {
         ++element.mBurstCount;
     element.mParticleNum = 0;
     // The type updates join this table with their element types.
-    if (element.mpActiveTop && (element.mType == 0 || element.mType == 12))
-        updateSprites(element);
+    if (element.mpActiveTop) {
+        switch (element.mType) {
+        case 0:
+        case 12:
+            updateSprites(element);
+            break;
+        case 2:
+        case 14:
+            updateOrientedQuads(element);
+            break;
+        case 8:
+            updateHitSpheres(element);
+            break;
+        case 11:
+            updateRadialBlurs(element);
+            break;
+        default:
+            break;
+        }
+    }
     if (element.mParticleNum == 0 && (element.mState & StateEmitDone)) {
         element.mState &= ~(StateUpdate | StateDraw);
         return false;

@@ -1,30 +1,8 @@
 #include "cEffectDraw.h"
 
+#include "EffectQuadDraw.h"
 #include "EffectSpriteDraw.h"
 #include "sRender.h"
-
-namespace {
-
-const cEffectDraw::Routines kRoutines[16] = {
-    {&drawSprite, &drawSpriteLerp},  // 0 sprite
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},                                          // 1-11
-    {&drawFacingSprite, &drawFacingSpriteLerp},  // 12 facing sprite
-    {},
-    {},
-    {},  // 13-15
-};
-
-}  // namespace
 
 cEffectDraw::cEffectDraw() { spInstance = this; }
 
@@ -48,12 +26,22 @@ u32 cEffectDraw::getModeWord() const { return sRender::spInstance ? 1 : 0; }
 
 void cEffectDraw::drawElement(uEffectEdit& unit, cTrans* context, uEffectEdit::Element& element, u8* scratch,
                               bool lerp) {
-    const Routines& routines = getRoutines(element.mType);
+    const Routines routines = getRoutines(element.mType);
     if (Routine routine = lerp ? routines.mLerp : routines.mPlain)
         routine(unit, context, element, scratch);
 }
 
-const cEffectDraw::Routines& cEffectDraw::getRoutines(u32 type) {
-    static const Routines none;
-    return type < 16 ? kRoutines[type] : none;
+cEffectDraw::Routines cEffectDraw::getRoutines(u32 type) {
+    switch (type) {
+    case 0:
+        return {&drawSprite, &drawSpriteLerp};
+    case 2:
+        return {&drawOrientedQuad, &drawOrientedQuadLerp};
+    case 12:
+        return {&drawFacingSprite, &drawFacingSpriteLerp};
+    case 14:
+        return {&drawGlareQuad, &drawGlareQuadLerp};
+    default:
+        return {};
+    }
 }

@@ -22,5 +22,5 @@ public:
                      bool lerp) override;
 
     /// The routines of an element type; none for types that draw nothing.
-    static const Routines& getRoutines(u32 type);
+    static Routines getRoutines(u32 type);
 };

@@ -885,6 +885,7 @@ TEST_F(EffectUnitTest, creationStartsHitSpheresAtTheirRadiusAndHitEffectsOnTheUn
     setAt<u16>(block, ElementParam::kBurstRange, 1);
     setAt<u16>(block, ElementParam::kPeriodRange, 5);
     setAt<f32>(block, 192, 2.5f);
+    setAt<f32>(block, 196, 4.0f);  // the maximum radius
     rEffectSetData* data = setData("sphere", block);
     uEffectEdit* unit = addUnit();
     ASSERT_TRUE(unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data));

@@ -1,0 +1,154 @@
+// Times frames of one sprite element kept at 1,000, 10,000 and 50,000 live particles (free flight, one
+// texture set): one step of the effect unit and its draw recorded into a render context (no device),
+// against a plain loop over as many records that moves them, ages them and writes four 32-byte vertices
+// each, measured in the same run.
+#include "BenchScratch.h"
+#include "SetDataBuilder.h"
+#include "cEffectDraw.h"
+#include "rEffectSetData.h"
+#include "sEffect.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sShader.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+using namespace effect_test;
+
+namespace {
+
+constexpr u32 kFrames = 30;
+
+f64 microsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<f64, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <class T>
+void setAt(std::string& bytes, u32 at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof(T));
+}
+
+void writeFile(const std::filesystem::path& root, const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(root / "nativePC");
+    std::ofstream(root / "nativePC" / name, std::ios::binary) << bytes;
+}
+
+/// A sprite element of `n` particles born in its first step, flying at speed 0 for ever.
+std::string spriteBlock(u16 n) {
+    BlockDesc d;
+    d.mType = 0;
+    d.mShapeKind = 1;
+    d.mTextureSetNum = 1;
+    d.mTextures = {"cells", "", ""};
+    d.mNames = {{192, "cells"}};
+    std::string b = elementBlock(d);
+    setAt<u16>(b, ElementParam::kParticleMax, n);
+    setAt<u16>(b, ElementParam::kBurstRange, n);
+    setAt<u16>(b, ElementParam::kPeriodRange, 1);
+    setAt<u16>(b, ElementParam::kRepeatRange, 1);
+    setAt<u32>(b, ElementParam::kColorPair, 0xFFFFFFFF);
+    setAt<u32>(b, ElementParam::kColorPair + 4, 0xFFFFFFFF);
+    b[ElementParam::kPassMask] = 1;
+    setAt<u32>(b, ElementParam::kDrawFlag, 0x20);  // the fixed key
+    setAt<f32>(b, 0x120, 1.0f);
+    setAt<f32>(b, 0x130, 1.0f);
+    return b;
+}
+
+struct Plain {
+    ZeVector3 mPos, mVelocity;
+    u32 mAge;
+};
+
+f64 plainFrameMicros(u32 n) {
+    std::vector<Plain> records(n);
+    for (u32 i = 0; i < n; ++i)
+        records[i] = {{f32(i), 0, 0}, {0.01f, 0.02f, 0.0f}, 0};
+    std::vector<sPrim::Vertex> vertices(4 * size_t(n));
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 frame = 0; frame < kFrames; ++frame) {
+        for (u32 i = 0; i < n; ++i) {
+            Plain& p = records[i];
+            p.mPos += p.mVelocity;
+            ++p.mAge;
+            for (u32 k = 0; k < 4; ++k) {
+                sPrim::Vertex& v = vertices[4 * size_t(i) + k];
+                v.x = p.mPos.x;
+                v.y = p.mPos.y;
+                v.z = p.mPos.z;
+                v.mColour = 0xFFFFFFFF;
+                v.mUV[0] = s16(k & 1 ? 8 : 0);
+                v.mUV[1] = s16(k & 2 ? 8 : 0);
+                v.mExtra[0] = v.mExtra[1] = 128;
+            }
+        }
+    }
+    const f64 micros = microsSince(start) / kFrames;
+    u32 sum = 0;
+    for (const sPrim::Vertex& v : vertices)
+        sum += u32(v.x);
+    std::printf("  (plain checksum %u)\n", sum & 0xFF);
+    return micros;
+}
+
+}  // namespace
+
+int main() {
+    BenchScratch scratch;
+    const std::filesystem::path root = std::filesystem::path(scratch.folder().path());
+    auto shader = std::make_unique<sShader>();
+    auto resources = std::make_unique<sResource>();
+    resources->setRootDirectory(root.string().c_str());
+    auto prim = std::make_unique<sPrim>(65536);
+    auto effect = std::make_unique<sEffect>();
+    cEffectDraw draw;
+    AnimationDesc cells;
+    std::array<u8, 16> cell{};
+    const u16 size[2] = {8, 8};
+    std::memcpy(cell.data() + 4, size, 4);
+    cells.mPatterns = {cell};
+    cells.mSeqTable = {0};
+    cells.mFrames = {31u << 16};
+    writeFile(root, "cells.efa", buildAnimation(cells));
+
+    std::vector<u8> memory(32u << 20);
+    cTrans trans;
+    std::printf("effect sprites: one step and one draw per frame, %u frames\n", kFrames);
+    for (const u16 n : {u16(1000), u16(10000), u16(50000)}) {
+        const std::string name = "sprites" + std::to_string(n);
+        writeFile(root, name + ".esd", buildSetData(spriteBlock(n)));
+        auto* data = static_cast<rEffectSetData*>(
+            resources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
+        auto unit = std::make_unique<uEffectEdit>();
+        if (!data || !unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data)) {
+            std::printf("N = %u: the effect did not build\n", n);
+            return 1;
+        }
+        unit->move();
+        const auto start = std::chrono::steady_clock::now();
+        u32 drawn = 0;
+        for (u32 frame = 0; frame < kFrames; ++frame) {
+            trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0,
+                                   nullptr, nullptr, 0, 0);
+            trans.resetScene(2, 0);
+            trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
+            prim->resetFrame();
+            unit->move();
+            unit->draw(&trans);
+            drawn = prim->getBatch(0).getCount();
+        }
+        const f64 effectMicros = microsSince(start) / kFrames;
+        const u32 live = unit->getElement(0)->mParticleNum;
+        const f64 plainMicros = plainFrameMicros(n);
+        std::printf("N = %5u (%u live, %u drawn): effect %9.1f us/frame, plain %8.1f us/frame, ratio %.2f\n", n,
+                    live, drawn, effectMicros, plainMicros, effectMicros / plainMicros);
+        unit.reset();
+        resources->release(data);
+    }
+    return 0;
+}
