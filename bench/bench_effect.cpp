@@ -1,7 +1,7 @@
-// Times frames of one sprite element kept at 1,000, 10,000 and 50,000 live particles (free flight, one
-// texture set): one step of the effect unit and its draw recorded into a render context (no device),
-// against a plain loop over as many records that moves them, ages them and writes four 32-byte vertices
-// each, measured in the same run.
+// Times frames of one sprite element kept at 1,000, 10,000 and 50,000 live particles (free flight; no texture
+// set, as textures need a device): one step of the effect unit and its draw recorded into a render context
+// (no device), against a plain loop over as many records that moves them, ages them and writes four 32-byte
+// vertices each, measured in the same run.
 #include "BenchScratch.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
@@ -43,8 +43,6 @@ std::string spriteBlock(u16 n) {
     BlockDesc d;
     d.mType = 0;
     d.mShapeKind = 1;
-    d.mTextureSetNum = 1;
-    d.mTextures = {"cells", "", ""};
     d.mNames = {{192, "cells"}};
     std::string b = elementBlock(d);
     setAt<u16>(b, ElementParam::kParticleMax, n);
@@ -145,8 +143,8 @@ int main() {
         const f64 effectMicros = microsSince(start) / kFrames;
         const u32 live = unit->getElement(0)->mParticleNum;
         const f64 plainMicros = plainFrameMicros(n);
-        std::printf("N = %5u (%u live, %u drawn): effect %9.1f us/frame, plain %8.1f us/frame, ratio %.2f\n", n,
-                    live, drawn, effectMicros, plainMicros, effectMicros / plainMicros);
+        std::printf("N = %5u (%u live, %u drawn): effect %9.1f us/frame, plain %8.1f us/frame, ratio %.2f\n",
+                    n, live, drawn, effectMicros, plainMicros, effectMicros / plainMicros);
         unit.reset();
         resources->release(data);
     }
