@@ -99,6 +99,7 @@ sRender::~sRender() {
     }
     mRenderThread.close();
     releaseTempTextures();
+    releaseFrameSurfaces();
     for (cTrans::VertexDecl* decl : mVertexDecl)
         releaseElement(decl);
     mVertexDecl.clear();
@@ -168,10 +169,4 @@ u32 sRender::formatResult(s32 result, const char* call, char* buffer, u32 size) 
         return 0;
     }
     return std::min(u32(length), size - 1);
-}
-
-void sRender::setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, const ZeEaseCurve& blue) {
-    mGammaCurve[0] = red;
-    mGammaCurve[1] = green;
-    mGammaCurve[2] = blue;
 }

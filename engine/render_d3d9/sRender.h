@@ -16,6 +16,7 @@
 struct IDirect3D9;
 struct IDirect3DDevice9;
 struct IDirect3DSurface9;
+struct _D3DPRESENT_PARAMETERS_;
 
 class sRender : public cRenderDisplay, public cAppRenderer {
     ZE_CLASS(sRender, cSystem)
@@ -30,6 +31,7 @@ public:
     static constexpr u32 kElementMax = 4096;
     static constexpr u32 kSweepRun = 128;  // elements per sweep job
     static constexpr u32 kTransNum = 8;    // recording contexts
+    static constexpr s32 kSharedDepthSide = 2048;
 
     /// The engine's factory arguments.
     sRender();
@@ -67,12 +69,46 @@ public:
     /// Empty in the engine; the game's renderer refreshes its settings here.
     virtual void refreshSettings() {}
 
-    // The frame: the hand-over, present and reset are not built for this device yet and do nothing.
+    /// The multisample type and quality of an "MSAA" choice; (0, 0) for none.
+    struct Multisample {
+        u32 mType = 0;
+        u32 mQuality = 0;
+    };
+    static Multisample multisampleOf(u32 choice);
+    /// The depth surface every target shares: the render size, at least 2048 on each side.
+    static Size sharedDepthSize(Size screen);
+    /// Entry i of each channel = its curve at i / 256 × 65535.
+    static void computeGammaRamp(const ZeEaseCurve (&curves)[3], u16 (&ramp)[3][256]);
+
+    // The frame: the hand-over and present are not built for this device yet; the frame end applies a
+    // requested reset.
     void beginFrame() {}
-    void endFrame() {}
+    void endFrame() { resetDevice(); }
     void waitRender() {}
-    void resetDevice() {}
-    void applyGamma() {}
+    /// Applies the reset-request word: every device object gives up its default-pool objects, the device
+    /// is reset with the new present parameters and the frame surfaces are made again. Nothing while the
+    /// word is 0 or the device is lost.
+    void resetDevice();
+    /// The three gamma curves on the device.
+    void applyGamma();
+    bool isGammaDirty() const { return mGammaDirty != 0; }
+    /// Waits for the GPU to finish what it was given.
+    void flushGpu();
+    /// The frame cleanup: the frame finished, the recorders emptied and both frames' use marks swept.
+    void cleanup() override;
+    /// Device resets done (a refresh-rate change resets twice).
+    u32 getResetCount() const { return mResetCount; }
+
+    // The frame surfaces and textures, made by every reset.
+    IDirect3DSurface9* getOffScreenTarget() const { return mpOffScreenTarget; }
+    IDirect3DSurface9* getOffScreenDepth() const { return mpOffScreenDepth; }
+    IDirect3DSurface9* getDepthStencilSurface() const { return mpDepthStencilSurface; }
+    IDirect3DSurface9* getRenderTargetSurface() const { return mpRenderTargetSurface; }
+    cTrans::Texture* getScreenTexture() const { return mpScreenTexture; }
+    cTrans::Texture* getScreenZTexture() const { return mpScreenZTexture; }
+    cTrans::Texture* getReductionScreenTexture() const { return mpReductionScreenTexture; }
+    cTrans::Texture* getScreenReductionZTexture() const { return mpScreenReductionZTexture; }
+    cTrans::Texture* getCacheFrameTexture() const { return mpCacheFrameTexture; }
 
     // The shader log and warm-up.
     static constexpr u32 kShaderLogColumnMax = 0x1000000;  // the column of a log entry: bits 8-31
@@ -183,6 +219,12 @@ private:
     /// The rendering thread's loop: one frame per start event until the quit byte is set.
     static u32 renderThreadMain(void* renderer);
     void releaseDevice();
+    /// The present parameters of the current mode with `rate` as the full-screen refresh rate.
+    void fillPresentParameters(_D3DPRESENT_PARAMETERS_& present, u32 rate) const;
+    /// The surfaces and textures of the frame for the current settings, and their release.
+    void createFrameSurfaces();
+    void releaseFrameSurfaces();
+    void applyGammaRamp(const ZeEaseCurve (&curves)[3]);
 
     /// One sweep job's run of the element table.
     struct SweepRun {
@@ -231,4 +273,15 @@ private:
     u32 mWarmUpEntry = 0;
     u32 mWarmUpCombination = 0;
     s32 mWarmUpProgress = -1;
+    u8 mGammaDirty = 0;
+    u32 mResetCount = 0;
+    IDirect3DSurface9* mpOffScreenTarget = nullptr;
+    IDirect3DSurface9* mpOffScreenDepth = nullptr;
+    IDirect3DSurface9* mpDepthStencilSurface = nullptr;
+    IDirect3DSurface9* mpRenderTargetSurface = nullptr;
+    cTrans::Texture* mpScreenTexture = nullptr;
+    cTrans::Texture* mpScreenZTexture = nullptr;
+    cTrans::Texture* mpReductionScreenTexture = nullptr;
+    cTrans::Texture* mpScreenReductionZTexture = nullptr;
+    cTrans::Texture* mpCacheFrameTexture = nullptr;
 };

@@ -58,18 +58,10 @@ void sRender::createDevice() {
     checkResult(mpD3D->GetAdapterDisplayMode(mD3DAdapter, &desktop),
                 "mpD3D->GetAdapterDisplayMode(mD3DAdapter, &d3ddm)");
 
-    D3DPRESENT_PARAMETERS present = {};
-    present.BackBufferFormat = fullScreen ? D3DFMT_A8R8G8B8 : D3DFMT_UNKNOWN;
-    present.BackBufferCount = 1;
-    present.MultiSampleType = D3DMULTISAMPLE_NONE;
-    present.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    present.Windowed = fullScreen ? FALSE : TRUE;
-    present.EnableAutoDepthStencil = FALSE;
-    present.AutoDepthStencilFormat = D3DFMT_D24S8;
-    present.FullScreen_RefreshRateInHz = fullScreen ? desktop.RefreshRate : 0;
     if (mPresentInterval >= 4)
         mPresentInterval = 0;
-    present.PresentationInterval = kPresentIntervals[mPresentInterval];
+    D3DPRESENT_PARAMETERS present = {};
+    fillPresentParameters(present, fullScreen ? desktop.RefreshRate : 0);
 
     mRefreshRate = gZeRegistry.readRefreshRate();
     enumDisplayModes();
@@ -144,6 +136,23 @@ void sRender::createDevice() {
     xii.mpSwapChainDesc = &actual;
     xii.mLanguage = GetUserDefaultLangID();
     checkResult(fwLiveInitialize(xii), "XLiveInitialize(&xii)");
+}
+
+void sRender::fillPresentParameters(D3DPRESENT_PARAMETERS& present, u32 rate) const {
+    const bool fullScreen = mFullScreen != 0;
+    present = {};
+    present.BackBufferWidth = UINT(mBackBufferSize.w);
+    present.BackBufferHeight = UINT(mBackBufferSize.h);
+    present.BackBufferFormat = fullScreen ? D3DFMT_A8R8G8B8 : D3DFMT_UNKNOWN;
+    present.BackBufferCount = 1;
+    present.MultiSampleType = D3DMULTISAMPLE_NONE;
+    present.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    present.hDeviceWindow = HWND(sApp::spMainWindow);
+    present.Windowed = fullScreen ? FALSE : TRUE;
+    present.EnableAutoDepthStencil = FALSE;
+    present.AutoDepthStencilFormat = D3DFMT_D24S8;
+    present.FullScreen_RefreshRateInHz = fullScreen ? rate : 0;
+    present.PresentationInterval = kPresentIntervals[mPresentInterval < 4 ? mPresentInterval : 0];
 }
 
 void sRender::readAdapterCaps() {

@@ -1,0 +1,125 @@
+// Device resets on the Wine device: the frame surfaces and textures for the settings, a lost device.
+#include "RenderTestDevice.h"
+#include "cTransTexture.h"
+
+#include <d3d9.h>
+
+#include <cstring>
+
+namespace {
+
+/// A renderer whose TestCooperativeLevel answer the test chooses.
+class LosableRender : public sRender {
+public:
+    DeviceState getDeviceState() const override { return mForced ? mState : sRender::getDeviceState(); }
+    bool mForced = false;
+    DeviceState mState = DeviceState::Ready;
+};
+
+class RenderReset : public RenderTest {
+protected:
+    IDirect3DDevice9* device() const { return mpRender->getDevice(); }
+    static D3DSURFACE_DESC desc(IDirect3DSurface9* surface) {
+        D3DSURFACE_DESC out = {};
+        surface->GetDesc(&out);
+        return out;
+    }
+    static D3DSURFACE_DESC desc(const cTrans::Texture& texture) {
+        D3DSURFACE_DESC out = {};
+        static_cast<IDirect3DTexture9*>(texture.getView())->GetLevelDesc(0, &out);
+        return out;
+    }
+    /// The first texel of a render-target texture, read through a system-memory copy.
+    u32 readTexel(const cTrans::Texture& texture) {
+        IDirect3DSurface9* surface = nullptr;
+        static_cast<IDirect3DTexture9*>(texture.getView())->GetSurfaceLevel(0, &surface);
+        const D3DSURFACE_DESC d = desc(surface);
+        IDirect3DSurface9* copy = nullptr;
+        device()->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+        u32 texel = 0;
+        if (copy && device()->GetRenderTargetData(surface, copy) == D3D_OK) {
+            D3DLOCKED_RECT locked = {};
+            if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+                std::memcpy(&texel, locked.pBits, 4);
+                copy->UnlockRect();
+            }
+        }
+        if (copy)
+            copy->Release();
+        surface->Release();
+        return texel;
+    }
+};
+
+TEST_F(RenderReset, theFirstResetBuildsTheFrameSurfacesOfTheSettings) {
+    struct Case {
+        u32 hdr, msaa, effectDetail;
+        bool sli;
+        D3DFORMAT target, screen, reduction;
+    };
+    const Case cases[] = {
+        {0, 0, 1, false, D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8},
+        {1, 2, 0, true, D3DFMT_A2B10G10R10, D3DFMT_A2B10G10R10, D3DFMT_A16B16G16R16F},
+        {3, 0, 0, false, D3DFMT_A16B16G16R16F, D3DFMT_A16B16G16R16F, D3DFMT_A16B16G16R16F},
+        {0, 2, 0, false, D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8},
+    };
+    for (const Case& c : cases) {
+        create();
+        mpRender->setHDRLevel(c.hdr);
+        mpRender->setMSAA(c.msaa);
+        mpRender->setEffectDetail(c.effectDetail);
+        mpRender->setSLI(c.sli);
+        reset();
+        SCOPED_TRACE(testing::Message() << "HDR " << c.hdr << ", MSAA " << c.msaa << ", detail "
+                                        << c.effectDetail << ", SLI " << c.sli);
+        EXPECT_EQ(mpRender->getResetRequest(), 0u);
+        const bool sampled = c.msaa != 0 && mpRender->isMSAASupported(c.msaa);
+        ASSERT_NE(mpRender->getOffScreenTarget(), nullptr);
+        const D3DSURFACE_DESC target = desc(mpRender->getOffScreenTarget());
+        EXPECT_EQ(target.Format, c.target);
+        EXPECT_EQ(target.Width, 1280u);
+        EXPECT_EQ(target.Height, 720u);
+        EXPECT_EQ(target.MultiSampleType, sampled ? D3DMULTISAMPLE_4_SAMPLES : D3DMULTISAMPLE_NONE);
+        EXPECT_EQ(mpRender->getOffScreenDepth() != nullptr, sampled);
+        const D3DSURFACE_DESC depth = desc(mpRender->getDepthStencilSurface());
+        EXPECT_EQ(depth.Format, D3DFMT_D24S8);
+        EXPECT_EQ(depth.Width, 2048u);
+        EXPECT_EQ(depth.Height, 2048u);
+        EXPECT_EQ(mpRender->getRenderTargetSurface() != nullptr, c.sli);
+
+        ASSERT_NE(mpRender->getScreenTexture(), nullptr);
+        EXPECT_EQ(desc(*mpRender->getScreenTexture()).Format, c.screen);
+        EXPECT_EQ(desc(*mpRender->getScreenZTexture()).Format, D3DFMT_A8R8G8B8);
+        ASSERT_EQ(mpRender->getReductionScreenTexture() != nullptr, c.effectDetail != 1);
+        if (c.effectDetail != 1) {
+            const D3DSURFACE_DESC reduction = desc(*mpRender->getReductionScreenTexture());
+            EXPECT_EQ(reduction.Format, c.reduction);
+            EXPECT_EQ(reduction.Width, 640u);
+            EXPECT_EQ(reduction.Height, 360u);
+            EXPECT_EQ(desc(*mpRender->getScreenReductionZTexture()).Width, 640u);
+        }
+        const cTrans::Texture& cache = *mpRender->getCacheFrameTexture();
+        EXPECT_EQ(desc(cache).Width, 640u);
+        EXPECT_EQ(desc(cache).Height, 720u);
+        EXPECT_EQ(readTexel(cache), 0x80008000u);
+        delete mpRender;
+        mpRender = nullptr;
+    }
+}
+
+TEST_F(RenderReset, aLostDeviceWaitsUntilItCanBeReset) {
+    sApp::spMainWindow = TestWindow::show(1280, 720);
+    auto* render = new LosableRender();
+    mpRender = render;
+    render->mForced = true;
+    render->mState = cRenderDisplay::DeviceState::Lost;
+    reset();
+    EXPECT_EQ(render->getResetRequest(), 0x14u) << "postponed";
+    EXPECT_EQ(render->getScreenTexture(), nullptr);
+    render->mState = cRenderDisplay::DeviceState::NotReset;
+    reset();
+    EXPECT_EQ(render->getResetRequest(), 0u);
+    EXPECT_NE(render->getScreenTexture(), nullptr);
+}
+
+}  // namespace
