@@ -15,33 +15,6 @@ protected:
         RenderTest::SetUp();
         create();
     }
-    IDirect3DDevice9* device() const { return mpRender->getDevice(); }
-    /// The first texel of a render-target surface, read through a system-memory copy.
-    u32 readTexel(IDirect3DSurface9* surface) {
-        D3DSURFACE_DESC desc = {};
-        surface->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        EXPECT_EQ(device()->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
-                                                        D3DPOOL_SYSTEMMEM, &copy, nullptr),
-                  D3D_OK);
-        u32 texel = 0;
-        if (copy && device()->GetRenderTargetData(surface, copy) == D3D_OK) {
-            D3DLOCKED_RECT locked = {};
-            if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-                std::memcpy(&texel, locked.pBits, 4);
-                copy->UnlockRect();
-            }
-        }
-        if (copy)
-            copy->Release();
-        surface->Release();
-        return texel;
-    }
-    u32 readTexel(const cTrans::Texture& texture, u32 level = 0) {
-        IDirect3DSurface9* surface = nullptr;
-        static_cast<IDirect3DTexture9*>(texture.getView())->GetSurfaceLevel(level, &surface);
-        return readTexel(surface);
-    }
 };
 
 }  // namespace

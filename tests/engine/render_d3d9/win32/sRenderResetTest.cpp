@@ -18,7 +18,6 @@ public:
 
 class RenderReset : public RenderTest {
 protected:
-    IDirect3DDevice9* device() const { return mpRender->getDevice(); }
     static D3DSURFACE_DESC desc(IDirect3DSurface9* surface) {
         D3DSURFACE_DESC out = {};
         surface->GetDesc(&out);
@@ -28,26 +27,6 @@ protected:
         D3DSURFACE_DESC out = {};
         static_cast<IDirect3DTexture9*>(texture.getView())->GetLevelDesc(0, &out);
         return out;
-    }
-    /// The first texel of a render-target texture, read through a system-memory copy.
-    u32 readTexel(const cTrans::Texture& texture) {
-        IDirect3DSurface9* surface = nullptr;
-        static_cast<IDirect3DTexture9*>(texture.getView())->GetSurfaceLevel(0, &surface);
-        const D3DSURFACE_DESC d = desc(surface);
-        IDirect3DSurface9* copy = nullptr;
-        device()->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-        u32 texel = 0;
-        if (copy && device()->GetRenderTargetData(surface, copy) == D3D_OK) {
-            D3DLOCKED_RECT locked = {};
-            if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-                std::memcpy(&texel, locked.pBits, 4);
-                copy->UnlockRect();
-            }
-        }
-        if (copy)
-            copy->Release();
-        surface->Release();
-        return texel;
     }
 };
 
