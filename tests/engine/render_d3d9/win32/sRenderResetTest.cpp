@@ -1,5 +1,8 @@
-// Device resets on the Wine device: the frame surfaces and textures for the settings, a lost device.
+// Device resets on the Wine device: the frame surfaces and textures for the settings, device objects given
+// up around Reset and made again, a lost device.
 #include "RenderTestDevice.h"
+#include "cRenderCamera.h"
+#include "cTransBuffer.h"
 #include "cTransTexture.h"
 
 #include <d3d9.h>
@@ -8,12 +11,30 @@
 
 namespace {
 
+using E = cTrans::Element;
+
 /// A renderer whose TestCooperativeLevel answer the test chooses.
 class LosableRender : public sRender {
 public:
     DeviceState getDeviceState() const override { return mForced ? mState : sRender::getDeviceState(); }
     bool mForced = false;
     DeviceState mState = DeviceState::Ready;
+};
+
+class TestViewport : public cRenderViewport {
+public:
+    void drawScene(cTrans*, s32) override {}
+};
+
+class TestCamera : public cRenderCamera {
+public:
+    TestCamera() {
+        mViewport[0].mAttr = cRenderViewport::AttrDrawAlways;
+        spInstance = this;
+    }
+    ~TestCamera() override { spInstance = nullptr; }
+    cRenderViewport& getViewport(u32 index) override { return mViewport[index]; }
+    TestViewport mViewport[kViewportNum];
 };
 
 class RenderReset : public RenderTest {
@@ -84,6 +105,40 @@ TEST_F(RenderReset, theFirstResetBuildsTheFrameSurfacesOfTheSettings) {
         delete mpRender;
         mpRender = nullptr;
     }
+}
+
+TEST_F(RenderReset, deviceObjectsGiveUpTheirDeviceObjectsAroundAResolutionChange) {
+    create();
+    reset();
+    TestCamera camera;
+    auto* buffer = new cTrans::VertexBuffer();
+    buffer->create(4096, E::FlagWriteOnly);
+    auto* managed = new cTrans::Texture(4, 4, 1, D3DFMT_A8R8G8B8, E::FlagManaged, 0);
+    u32 pitch = 0;
+    auto* texels = static_cast<u32*>(managed->lock(pitch));
+    ASSERT_NE(texels, nullptr);
+    texels[1] = 0xFF123456;
+    managed->unlock();
+    auto* target =
+        new cTrans::Texture(640, 360, 1, D3DFMT_A8R8G8B8, 0x4000 | E::FlagRenderTarget, 0xFF00FF00);
+
+    mpRender->changeDisplayMode(false, 1280, 960, false);
+    ASSERT_NE(mpRender->getResetRequest(), 0u);
+    reset();
+    EXPECT_EQ(mpRender->getResetRequest(), 0u);
+    EXPECT_EQ(mpRender->getBackBufferSize().h, 960);
+    EXPECT_NE(buffer->getBuffer(), nullptr) << "made again in the default pool";
+    texels = static_cast<u32*>(managed->lock(pitch));
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(texels[1], 0xFF123456u) << "managed texels survive";
+    managed->unlock();
+    EXPECT_EQ(target->getHeight(), 480u) << "screen-relative targets follow the render size";
+    EXPECT_EQ(readTexel(*target), 0xFF00FF00u);
+    EXPECT_EQ(desc(*mpRender->getScreenTexture()).Height, 960u);
+    EXPECT_EQ(camera.getScreenRect().bottom, 960);
+    EXPECT_EQ(camera.mViewport[0].mRegion.bottom, 960) << "viewports drawn always take the screen";
+    for (E* element : {static_cast<E*>(buffer), static_cast<E*>(managed), static_cast<E*>(target)})
+        mpRender->releaseElement(element);
 }
 
 TEST_F(RenderReset, aLostDeviceWaitsUntilItCanBeReset) {
