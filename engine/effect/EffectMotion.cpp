@@ -2,12 +2,14 @@
 
 #include "EffectCurve.h"
 #include "EffectKeyTrack.h"
+#include "EffectPath.h"
 #include "EffectVariation.h"
 #include "ElementParam.h"
 #include "SetDataRefs.h"
 #include "sCollision.h"
 #include "sEffect.h"
 #include "sUnit.h"
+#include "uEffectGenerator.h"
 
 namespace {
 
@@ -15,12 +17,6 @@ using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using namespace EffectMotion;
 using ElementParam::read;
-
-/// base + range x (2r - 1), one float draw.
-f32 floatRange(uEffectEdit& unit, const u8* record, u32 offset) {
-    const f32 base = read<f32>(record, offset), range = read<f32>(record, offset + 4);
-    return base + range * (2.0f * unit.randFloat() - 1.0f);
-}
 
 /// base, or base + (n mod (range + 1)); one integer draw either way.
 u16 countRange(uEffectEdit& unit, const u8* record, u32 offset) {
@@ -36,14 +32,6 @@ f32 angleRange(uEffectEdit& unit, const u8* record, u32 offset) {
     const u16 modulus = u16(2 * variation + 1);
     const s16 angle = variation == 0 || modulus == 0 ? value : s16(value + s32(n % modulus) - variation);
     return f32(angle) * kEffectAngleUnit;
-}
-
-/// The attitude record's three angles, drawn x, y, z.
-ZeVector3 drawAttitude(uEffectEdit& unit, const u8* attitude) {
-    const f32 x = angleRange(unit, attitude, 0);
-    const f32 y = angleRange(unit, attitude, 4);
-    const f32 z = angleRange(unit, attitude, 8);
-    return {x, y, z};
 }
 
 EffectEulerRecord attitudeOf(const u8* shape) { return read<EffectEulerRecord>(shape, 12); }
@@ -80,7 +68,7 @@ ZeVector3 launchDirection(uEffectEdit& unit, const Element& element, Particle& p
     }
     if (flags & 0x100)
         return dir;
-    const ZeVector3 angles = element.mOffset2 + drawAttitude(unit, shape);
+    const ZeVector3 angles = element.mOffset2 + effectDrawAttitude(unit, shape);
     return effectEulerDir(angles, attitudeOf(shape), follow, element.mWorldDir, isZero(dir) ? nullptr : &dir);
 }
 
@@ -109,16 +97,28 @@ void drawPathSpeed(uEffectEdit& unit, const Element& element, const Particle& pa
         accel = 0.0f;
         return;
     }
-    speed = floatRange(unit, element.mpShape, speedAt);
+    speed = effectFloatRange(unit, element.mpShape, speedAt);
     if (const u8* curve = channel(element, 5, EffectCurve::kFloatKeySize)) {
         accel = drawCurveFloat(unit, element, particle, curve, random);
         motionFlags |= heldFlag(curve, FlagAccelCurve);
     } else {
-        accel = floatRange(unit, element.mpShape, speedAt + 8);
+        accel = effectFloatRange(unit, element.mpShape, speedAt + 8);
     }
 }
 
 }  // namespace
+
+f32 effectFloatRange(uEffectEdit& unit, const u8* record, u32 offset) {
+    const f32 base = read<f32>(record, offset), range = read<f32>(record, offset + 4);
+    return base + range * (2.0f * unit.randFloat() - 1.0f);
+}
+
+ZeVector3 effectDrawAttitude(uEffectEdit& unit, const u8* attitude) {
+    const f32 x = angleRange(unit, attitude, 0);
+    const f32 y = angleRange(unit, attitude, 4);
+    const f32 z = angleRange(unit, attitude, 8);
+    return {x, y, z};
+}
 
 bool effectUseElementDir(const uEffectEdit& unit, const Element& element) {
     return element.getSpaceMode() != 1 && (unit.mDirectionFlag & uEffectEdit::DirTracked);
@@ -189,12 +189,12 @@ u32 effectBirthFree(uEffectEdit& unit, const Element& element, Particle& particl
         m.mAccelMag = 0.0f;
         m.mAccel = ZeVector3();
     } else {
-        m.mSpeed = floatRange(unit, shape, 16);
+        m.mSpeed = effectFloatRange(unit, shape, 16);
         if (const u8* accel = channel(element, 5, EffectCurve::kFloatKeySize)) {
             m.mAccelMag = drawCurveFloat(unit, element, particle, accel, m.mSpeedRandom);
             m.mHead.mFlags |= heldFlag(accel, FlagAccelCurve);
         } else {
-            m.mAccelMag = floatRange(unit, shape, 24);
+            m.mAccelMag = effectFloatRange(unit, shape, 24);
         }
         m.mAccel = d * m.mAccelMag;
     }
@@ -203,10 +203,10 @@ u32 effectBirthFree(uEffectEdit& unit, const Element& element, Particle& particl
         m.mGravityBias = drawCurveFloat(unit, element, particle, gravity, m.mGravityRandom);
         m.mHead.mFlags |= heldFlag(gravity, FlagGravityCurve);
     } else {
-        m.mGravityBias = floatRange(unit, shape, 32);
+        m.mGravityBias = effectFloatRange(unit, shape, 32);
     }
     m.mAccel.y -= m.mGravityBias;
-    m.mHead.mWindRate = floatRange(unit, shape, 40);
+    m.mHead.mWindRate = effectFloatRange(unit, shape, 40);
     effectBirthCollision(element, unit, m.mHead);
     return flags;
 }
@@ -223,10 +223,10 @@ u32 effectBirthFalling(const ZeVector3& dir, uEffectEdit& unit, const Element& e
         m.mSpeed = drawCurveFloat(unit, element, particle, curve, m.mSpeedRandom);
         m.mHead.mFlags |= heldFlag(curve, FlagSpeedCurve);
     } else {
-        m.mSpeed = floatRange(unit, shape, 16);
+        m.mSpeed = effectFloatRange(unit, shape, 16);
     }
     m.mVelocity = d * m.mSpeed;
-    m.mDrag = floatRange(unit, shape, 24);
+    m.mDrag = effectFloatRange(unit, shape, 24);
     m.mFallSpeed = 0.0f;
     if (fromCurve) {
         m.mGravity = 0.0f;
@@ -234,15 +234,15 @@ u32 effectBirthFalling(const ZeVector3& dir, uEffectEdit& unit, const Element& e
         m.mGravity = drawCurveFloat(unit, element, particle, gravity, m.mGravityRandom);
         m.mHead.mFlags |= heldFlag(gravity, FlagGravityCurve);
     } else {
-        m.mGravity = floatRange(unit, shape, 32);
+        m.mGravity = effectFloatRange(unit, shape, 32);
     }
-    m.mHead.mWindRate = floatRange(unit, shape, 40);
+    m.mHead.mWindRate = effectFloatRange(unit, shape, 40);
     effectBirthCollision(element, unit, m.mHead);
     return flags;
 }
 
 u32 effectBirthPathStrip(const ZeVector3& point, uEffectEdit& unit, const Element& element,
-                         Particle& particle, ZeVector3&) {
+                         Particle& particle, ZeVector3& out) {
     StripPath& m = block<StripPath>(element, particle);
     const u8* shape = element.mpShape;
     m.mHead.mFlags = FlagOnPath;
@@ -251,14 +251,14 @@ u32 effectBirthPathStrip(const ZeVector3& point, uEffectEdit& unit, const Elemen
         m.mAngles = drawCurveAngles(unit, element, particle, curve, m.mAngleRandom);
         m.mHead.mFlags |= heldFlag(curve, FlagAngleCurve);
     } else {
-        m.mAngles = drawAttitude(unit, shape);
+        m.mAngles = effectDrawAttitude(unit, shape);
     }
     drawPathSpeed(unit, element, particle, 16, m.mPathSpeed, m.mPathAccel, m.mSpeedRandom, m.mHead.mFlags);
     m.mCountdown = drawCountdown(unit, element, particle, 120);
-    m.mDistance[0] = m.mDistance[1] = floatRange(unit, shape, 32);
-    m.mParam[0] = m.mParam[1] = floatRange(unit, shape, 136);
+    m.mDistance[0] = m.mDistance[1] = effectFloatRange(unit, shape, 32);
+    m.mParam[0] = m.mParam[1] = effectFloatRange(unit, shape, 136);
     effectBirthCollision(element, unit, m.mHead);
-    return 0;
+    return effectPlacePathStrip(particle.mCur & 1, unit, element, m, out);
 }
 
 u32 effectBirthPathCurve(const ZeVector3& point, uEffectEdit& unit, const Element& element,
@@ -272,7 +272,7 @@ u32 effectBirthPathCurve(const ZeVector3& point, uEffectEdit& unit, const Elemen
         m.mAngles = drawCurveAngles(unit, element, particle, curve, m.mAngleRandom);
         m.mHead.mFlags |= heldFlag(curve, FlagAngleCurve);
     } else {
-        m.mAngles = drawAttitude(unit, shape);
+        m.mAngles = effectDrawAttitude(unit, shape);
     }
     if (const u8* curve = channel(element, 2, EffectCurve::kVectorKeySize)) {
         for (f32& r : m.mOffsetRandom)
@@ -287,15 +287,16 @@ u32 effectBirthPathCurve(const ZeVector3& point, uEffectEdit& unit, const Elemen
 }
 
 u32 effectBirthPathRope(const ZeVector3& offset, uEffectEdit& unit, const Element& element,
-                        Particle& particle, ZeVector3&) {
+                        Particle& particle, ZeVector3& out) {
     RopePath& m = block<RopePath>(element, particle);
     m.mHead.mFlags = FlagOnPath;
     m.mOffset = offset;
     drawPathSpeed(unit, element, particle, 0, m.mPathSpeed, m.mPathAccel, m.mSpeedRandom, m.mHead.mFlags);
     m.mCountdown = drawCountdown(unit, element, particle, 24);
-    m.mDistance[0] = m.mDistance[1] = floatRange(unit, element.mpShape, 16);
+    m.mDistance[0] = m.mDistance[1] = effectFloatRange(unit, element.mpShape, 16);
     effectBirthCollision(element, unit, m.mHead);
-    return 0;
+    const u32 slot = particle.mCur & 1;
+    return effectPlacePathRope(element.mFlag & uEffectEdit::FlagParity, element, m, out, slot);
 }
 
 void effectBirthCollision(const Element& element, uEffectEdit& unit, Head& head) {
@@ -311,7 +312,7 @@ void effectBirthCollision(const Element& element, uEffectEdit& unit, Head& head)
     head.mCooldown = read<u16>(record, kCollisionCooldown);
     if (read<u32>(record, kCollisionResponse) & 0x01) {
         head.mBounces = countRange(unit, record, kBounceRange);
-        head.mRestitution = floatRange(unit, record, kRestitutionRange);
+        head.mRestitution = effectFloatRange(unit, record, kRestitutionRange);
     }
 }
 
@@ -325,13 +326,25 @@ u32 effectPlacePathCurve(const ZeVector3& point, const CurvePath& path, const uE
     return 0;
 }
 
-u32 effectMoveAttached(const Element& element, const uEffectEdit& unit, Particle& particle, bool place) {
-    const SpawnPoint& spawn = block<SpawnPoint>(element, particle);
-    ZeVector3 local = effectBasePoint(element) + spawn.mPos;
+u32 effectMoveAttached(const Element& element, uEffectEdit& unit, Particle& particle, bool place) {
+    SpawnPoint& spawn = block<SpawnPoint>(element, particle);
+    ZeVector3 local = effectBasePoint(element);
+    u32 flags = 0;
+    if (element.mpSetEntry && element.mpSetEntry->mpStrip) {
+        ZeVector3 q, dir;
+        if (unit.spawnOnPath(element, false, particle.mSerial, spawn, q, dir)) {
+            particle.mPos[0] = particle.mPos[1] = local + q;
+            return place ? 0x1980 : 0x1180;
+        }
+        local += q;
+        flags = 0x80;
+    } else {
+        local += spawn.mPos;
+    }
     if (unit.getParentMatrix())
         local += unit.getOffsetVec();
     particle.mPos[0] = particle.mPos[1] = transformPoint(local, element.mWorldMat);
-    return place ? 0x800 : 0;
+    return place ? flags | 0x800 : flags;
 }
 
 void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Particle& particle, Free& m) {
@@ -458,14 +471,14 @@ u32 effectCollideParticle(ZeVector3& velocity, const ZeVector3& oldPos, uEffectE
             velocity = (d - n * (2.0f * dot(d, n))) * (length(step) * head.mRestitution);
             newPos = hit + n * (r + 0.1f);
             if (refs && refs->mpChildList[0])
-                effectStartHitEffect(refs->mpChildList[0], hit, n, unit);
+                effectStartHitEffect(refs->mpChildList[0], hit, n, unit, (response & 0x40) != 0);
             unit.onParticleBounce(record[kBounceCode], hit, n);
             result = 0x20;
         }
         --head.mBounces;
     } else {
         if (refs && refs->mpChildList[1])
-            effectStartHitEffect(refs->mpChildList[1], hit, n, unit);
+            effectStartHitEffect(refs->mpChildList[1], hit, n, unit, (response & 0x80) != 0);
         unit.onParticleHit(record[kHitCode], hit, n);
         if (response & 0x02) {
             newPos = hit + n * r;
@@ -488,12 +501,14 @@ u32 effectCollideParticle(ZeVector3& velocity, const ZeVector3& oldPos, uEffectE
 }
 
 uEffectEdit* effectStartHitEffect(rEffectSetDataList* list, const ZeVector3& point, const ZeVector3& normal,
-                                  uEffectEdit& unit) {
+                                  uEffectEdit& unit, bool generator) {
     sEffect* system = sEffect::spInstance;
     if (!system)
         return nullptr;
     uEffectEdit* effect =
-        system->createEdit(list, &point, &normal, nullptr, 0, 0, unit.mGroupNo, unit.mMaterialNo, -1);
+        generator
+            ? system->createGenerator(list, &point, &normal, nullptr, 0, 0, unit.mGroupNo, unit.mMaterialNo)
+            : system->createEdit(list, &point, &normal, nullptr, 0, 0, unit.mGroupNo, unit.mMaterialNo, -1);
     if (!effect)
         return nullptr;
     effect->mDeltaTimeCoef = unit.mDeltaTimeCoef;
@@ -509,17 +524,37 @@ u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
     else if (element.mKindA == 3 || element.mKindA == 4)
         fade = effectInitCurveFade(*this, element, particle);
     SpawnPoint spawn = {};
-    // Spawn strips take this spread branch until the spawn paths place particles.
-    const ZeVector3 offset = (element.mState & StateKeySecond)
-                                 ? effectSpreadPositionCurve(*this, element, particle.mSerial)
-                                 : effectSpreadPosition(element, *this, particle.mSerial);
-    const ZeVector3 dir = getSpawnDirection(element, offset, ZeVector3());
-    spawn.mPos = offset + element.mOffset;
-    ZeVector3 local = spawn.mPos + effectBasePoint(element);
-    if (mpParentMatrix)
-        local += mOffsetVec;
-    ZeVector3 pos = transformPoint(local, element.mWorldMat);
+    spawn.mPos = element.mOffset;
     u32 flags = 0;
+    ZeVector3 offset, dir, q, pos;
+    if (element.mpSetEntry && element.mpSetEntry->mpStrip) {
+        ZeVector3 d0;
+        const bool world = spawnOnPath(element, true, particle.mSerial, spawn, q, d0);
+        const ZeVector3 d = getSpawnDirection(element, world ? ZeVector3() : q, d0);
+        const bool none = d.x == 0.0f && d.y == 0.0f && d.z == 0.0f;
+        if (world) {
+            flags = 0x1000;
+            dir = none ? element.mWorldDir : d;
+            pos = q + effectBasePoint(element);
+        } else {
+            dir = none ? element.mWorldDir : normalize(transformVector(d, element.mWorldMat));
+            ZeVector3 local = q + effectBasePoint(element);
+            if (mpParentMatrix)
+                local += mOffsetVec;
+            pos = transformPoint(local, element.mWorldMat);
+        }
+        flags |= none ? 0 : 0x100;
+    } else {
+        offset = (element.mState & StateKeySecond)
+                     ? effectSpreadPositionCurve(*this, element, particle.mSerial)
+                     : effectSpreadPosition(element, *this, particle.mSerial);
+        dir = getSpawnDirection(element, offset, ZeVector3());
+        q = spawn.mPos = offset + element.mOffset;
+        ZeVector3 local = q + effectBasePoint(element);
+        if (mpParentMatrix)
+            local += mOffsetVec;
+        pos = transformPoint(local, element.mWorldMat);
+    }
     switch (element.mShapeKind) {
     case 0:
         block<SpawnPoint>(element, particle) = spawn;
@@ -534,11 +569,11 @@ u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
         break;
     case 5:
     case 8:
-        flags |= effectBirthPathStrip(spawn.mPos, *this, element, particle, pos);
+        flags |= effectBirthPathStrip(q, *this, element, particle, pos);
         break;
     case 6:
     case 9:
-        flags |= effectBirthPathCurve(spawn.mPos, *this, element, particle, pos);
+        flags |= effectBirthPathCurve(q, *this, element, particle, pos);
         break;
     case 7:
     case 10:
@@ -592,8 +627,16 @@ u32 uEffectEdit::moveParticle(Element& element, Particle& particle) {
     case 3:
     case 4:
         return moveFalling(element, particle, update);
+    case 5:
+    case 8:
+        return effectMovePathStrip(*this, element, particle, false);
+    case 6:
+    case 9:
+        return effectMovePathCurve(*this, element, particle, false);
+    case 7:
+    case 10:
+        return effectMovePathRope(*this, element, particle, false);
     default:
-        // The path kinds move with the path placements.
         return 0;
     }
 }

@@ -124,6 +124,10 @@ T& block(const uEffectEdit::Element& element, uEffectEdit::Particle& particle) {
 
 }  // namespace EffectMotion
 
+/// base + range x (2r - 1) of the pair at `offset`, one float draw.
+f32 effectFloatRange(uEffectEdit& unit, const u8* record, u32 offset);
+/// An attitude record's three angles (value and variation in 1/4096 turns) drawn x, y, z, in radians.
+ZeVector3 effectDrawAttitude(uEffectEdit& unit, const u8* attitude);
 /// Whether particles turn toward the element's direction: not in space mode 1, else the unit's tracked
 /// direction bit.
 bool effectUseElementDir(const uEffectEdit& unit, const uEffectEdit::Element& element);
@@ -138,12 +142,12 @@ u32 effectBirthFree(uEffectEdit& unit, const uEffectEdit::Element& element, uEff
                     const ZeVector3& dir, u32 flags);
 u32 effectBirthFalling(const ZeVector3& dir, uEffectEdit& unit, const uEffectEdit::Element& element,
                        uEffectEdit::Particle& particle, u32 flags);
-/// The set-up of a strip-path particle; its place on the strip is left to the strip placement.
+/// The set-up of a strip-path particle and its place on the strip; the placement's step flags.
 u32 effectBirthPathStrip(const ZeVector3& point, uEffectEdit& unit, const uEffectEdit::Element& element,
                          uEffectEdit::Particle& particle, ZeVector3& out);
 u32 effectBirthPathCurve(const ZeVector3& point, uEffectEdit& unit, const uEffectEdit::Element& element,
                          uEffectEdit::Particle& particle, ZeVector3& out);
-/// The set-up of a rope-path particle; its place on the rope is left to the rope placement.
+/// The set-up of a rope-path particle and its place on the rope; the placement's step flags.
 u32 effectBirthPathRope(const ZeVector3& offset, uEffectEdit& unit, const uEffectEdit::Element& element,
                         uEffectEdit::Particle& particle, ZeVector3& out);
 void effectBirthCollision(const uEffectEdit::Element& element, uEffectEdit& unit, EffectMotion::Head& head);
@@ -151,8 +155,8 @@ void effectBirthCollision(const uEffectEdit::Element& element, uEffectEdit& unit
 u32 effectPlacePathCurve(const ZeVector3& point, const EffectMotion::CurvePath& path, const uEffectEdit& unit,
                          const uEffectEdit::Element& element, ZeVector3& out);
 
-/// Shape kind 0: the spawn offset in the element's space; `place` adds 0x800.
-u32 effectMoveAttached(const uEffectEdit::Element& element, const uEffectEdit& unit,
+/// Shape kind 0: the spawn offset, or the spawn-path point, in the element's space; `place` adds 0x800.
+u32 effectMoveAttached(const uEffectEdit::Element& element, uEffectEdit& unit,
                        uEffectEdit::Particle& particle, bool place);
 void effectUpdateFreeParams(const uEffectEdit& unit, const uEffectEdit::Element& element,
                             uEffectEdit::Particle& particle, EffectMotion::Free& motion);
@@ -169,6 +173,7 @@ ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit,
 u32 effectCollideParticle(ZeVector3& velocity, const ZeVector3& oldPos, uEffectEdit& unit,
                           const uEffectEdit::Element& element, EffectMotion::Head& head,
                           const ZeVector3& step, ZeVector3& newPos);
-/// Starts the effect of a set data list at a hit point on the unit's move line; null when none is made.
+/// Starts the effect of a set data list (as a generator when `generator`) at a hit point on the unit's move
+/// line; null when none is made.
 uEffectEdit* effectStartHitEffect(rEffectSetDataList* list, const ZeVector3& point, const ZeVector3& normal,
-                                  uEffectEdit& unit);
+                                  uEffectEdit& unit, bool generator = false);

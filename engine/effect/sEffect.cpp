@@ -1,6 +1,6 @@
 #include "sEffect.h"
 
-#include "uEffectEdit.h"
+#include "uEffectGenerator.h"
 
 ZE_CLASS_DEFINE(sEffect, sEffectBase, System)
 
@@ -52,6 +52,15 @@ uEffectEdit* sEffect::createEdit(rEffectSetDataList* list, const ZeVector3* pos,
     uEffectEdit* unit = new uEffectEdit;
     if (unit)
         unit->setup(model, jointNo, pos, dir, synchroFlag, list, groupNo, materialNo, rootNo);
+    return unit;
+}
+
+uEffectGenerator* sEffect::createGenerator(rEffectSetDataList* list, const ZeVector3* pos,
+                                           const ZeVector3* dir, uCoord* model, u32 jointNo, u32 synchroFlag,
+                                           s32 groupNo, s32 materialNo) {
+    uEffectGenerator* unit = new uEffectGenerator;
+    if (unit)
+        unit->setup(model, jointNo, pos, dir, synchroFlag, list, groupNo, materialNo);
     return unit;
 }
 

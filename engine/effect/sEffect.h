@@ -7,6 +7,7 @@ class rEffectSetData;
 class rEffectSetDataList;
 class uCoord;
 class uEffectEdit;
+class uEffectGenerator;
 
 class sEffect : public sEffectBase {
     ZE_CLASS(sEffect, sEffectBase)
@@ -25,6 +26,10 @@ public:
                                     s32 rootNo);
     virtual uEffectEdit* createEdit(rEffectSetData* setData, const ZeVector3* pos, const ZeVector3* dir,
                                     uCoord* model, u32 jointNo, u32 synchroFlag);
+    /// A generator set up with the list, on no move line; null when the "Unit" heap refuses.
+    virtual uEffectGenerator* createGenerator(rEffectSetDataList* list, const ZeVector3* pos,
+                                              const ZeVector3* dir, uCoord* model, u32 jointNo,
+                                              u32 synchroFlag, s32 groupNo, s32 materialNo);
     virtual u32 getEmitterSlotNum() const { return 8; }
 
     // The radial-blur entry points, under the system lock; true when they took effect.

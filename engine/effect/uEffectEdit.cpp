@@ -27,7 +27,9 @@ const char* fileName(const cResource* resource) {
 
 uEffectEdit::uEffectEdit() { init(nullptr, 0, nullptr, nullptr, 0); }
 
-uEffectEdit::~uEffectEdit() {
+uEffectEdit::~uEffectEdit() { releaseResources(); }
+
+void uEffectEdit::releaseResources() {
     freeElements();
     effectRelease(mpSetData);
     effectRelease(mpSetDataList);
@@ -35,9 +37,7 @@ uEffectEdit::~uEffectEdit() {
 
 bool uEffectEdit::init(uCoord* model, u32 jointNo, const ZeVector3* pos, const ZeVector3* dir,
                        u32 synchroFlag) {
-    freeElements();
-    effectRelease(mpSetData);
-    effectRelease(mpSetDataList);
+    releaseResources();
     mPos = mOffsetVec = mForce = ZeVector3();
     mDir = mDirectionVec = ZeVector3(0.0f, 0.0f, 1.0f);
     sEffect* system = sEffect::spInstance;
@@ -119,6 +119,11 @@ void uEffectEdit::setSetData(rEffectSetData* setData) {
 }
 
 void uEffectEdit::setSetDataList(rEffectSetDataList* list) {
+    if (takeSetDataList(list))
+        buildFromList();
+}
+
+bool uEffectEdit::takeSetDataList(rEffectSetDataList* list) {
     freeElements();
     mIsBuilt = 0;
     if (list)
@@ -127,8 +132,7 @@ void uEffectEdit::setSetDataList(rEffectSetDataList* list) {
     mpSetDataList = list;
     if (!list)
         mEditFlag |= EditSetDataFailed;
-    else if (!(mEditFlag & EditScheduler))
-        buildFromList();
+    return list && !(mEditFlag & EditScheduler);
 }
 
 void uEffectEdit::setModel(uCoord* model) {

@@ -7,7 +7,8 @@
 
 namespace EffectMotion {
 struct Head;
-}
+struct SpawnPoint;
+}  // namespace EffectMotion
 class cEffectRenderer;
 class rEffectSetData;
 class rEffectSetDataList;
@@ -230,11 +231,18 @@ public:
     void cancel();
     void setNoFogMode(bool on);
     void setNoReductionMode(bool on);
+    bool getEventMode() const { return (mEditFlag & EditEvent) != 0; }
+    /// "EventMode": the event random generator of the effect system while set.
+    void setEventMode(bool on);
+    bool getDecreaseMode() const { return (mEditFlag & EditDecrease) != 0; }
+    void setDecreaseMode(bool on) { setEditBit(EditDecrease, on); }
 
     // Element work (one block per unit).
     bool buildFromSetData();
     bool buildFromList();
     bool isElementSelected(u32 index) const;
+    /// Bytes of a particle's motion block of a shape kind (kinds above 10 read as 10) in its size row.
+    static u32 getShapePartSize(u32 shapeKind, bool secondRow);
     /// Capacity and particle size of a block; false when the block is refused.
     static bool getElementSize(const u8* block, u32& capacity, u32& size);
     /// The work block for `count` records with these pools and a root record of `rootSize` (0: none).
@@ -243,6 +251,8 @@ public:
     bool buildSetDataElement(Element& element);
     bool buildListElement(u32 index, Element& element);
     bool buildRootElement(Element& element);
+    /// Frees the elements and releases the set data and the list.
+    void releaseResources();
     /// Part offsets, pass mask, channel slots, then the set-up and the extras; false when refused.
     bool finishElementBuild(Element& element);
     void setupElement(Element& element);
@@ -266,6 +276,10 @@ public:
     u32 createParticle(Element& element, Particle& particle);
     /// The element type's initialiser of a new particle with its start fade and emission flags.
     void initParticleType(Element& element, Particle& particle, f32 fade, u32 flags);
+    /// The spawn-path point and direction of a particle: chosen at the `first` call into `record`, read
+    /// back later; true when the unit's model placed the point (world space).
+    bool spawnOnPath(const Element& element, bool first, u32 serial, EffectMotion::SpawnPoint& record,
+                     ZeVector3& point, ZeVector3& dir);
     /// One move of a particle by its element's shape kind; the step flags.
     u32 moveParticle(Element& element, Particle& particle);
     // Sprites and facing sprites (types 0 and 12).
@@ -292,6 +306,16 @@ public:
     void sleepElements();
     /// One frame of the root mover: placement once per start, the frame's steps, the unit's position.
     void moveRoot();
+    /// A mover's start by its shape kind from `point` (the paths) or `dir` (the flights), the unit placed
+    /// there; the births' step flags.
+    u32 placeMover(Element& mover, Particle& particle, const ZeVector3& point, const ZeVector3& dir,
+                   ZeVector3 pos, bool free);
+    /// The frame's steps of a mover (finishing the unit once at the end of its motion), then the unit at
+    /// the mover's interpolated place.
+    void stepMover(Element& mover, Particle& particle, u32 result, bool free);
+    /// The root mover of shape kind 0 on its spawn path: the step's position, and the path's direction
+    /// onto the unit.
+    void followSpawnPath(Element& root, Particle& particle, ZeVector3& pos);
     /// `mEmitWait` = the next period or pause length.
     void nextPeriod(Element& element);
     void nextPause(Element& element);
@@ -331,6 +355,9 @@ public:
     const ZeVector3& getDir() const { return mDir; }
     const ZeVector3& getOffsetVec() const { return mOffsetVec; }
     const ZeVector3& getDirectionVec() const { return mDirectionVec; }
+    /// "mOffsetVec" and "mDirectionVec" written as they are.
+    void setOffsetVec(const ZeVector3& v) { mOffsetVec = v; }
+    void setDirectionVec(const ZeVector3& v) { mDirectionVec = v; }
     const ZeMatrix* getParentMatrix() const { return mpParentMatrix; }
     uCoord* getModel() const { return mpModel; }
     rEffectSetData* getSetData() const { return mpSetData; }
@@ -361,6 +388,13 @@ protected:
     void endUnit();
     /// Every element's particles back to its free list.
     static void freeAllParticles(Element& element);
+    /// Frees the elements and takes the list in place of the old one; true when it is to be built now.
+    bool takeSetDataList(rEffectSetDataList* list);
+    /// A root-block record: root shape section `section` (0 the root mover, 1 a generator's mover) with its
+    /// random start and curve slots.
+    bool setupRootRecord(Element& element, u32 section, u32 randomStart, const u8 (&trackNo)[kTrackNum]);
+    /// The set data list's root block; null without a list.
+    const u8* getRootBlock() const;
 
     ZeVector3 mOffsetVec;
     ZeVector3 mDirectionVec = {0.0f, 0.0f, 1.0f};
@@ -392,16 +426,11 @@ protected:
     Element* mpRootElement = nullptr;
     ZeVector3 mRootVec;
 
-private:
     // Property accessors.
-    bool getEventMode() const { return (mEditFlag & EditEvent) != 0; }
-    void setEventMode(bool on);
     bool getSchedulerMode() const { return (mEditFlag & EditScheduler) != 0; }
     void setSchedulerMode(bool on) { setEditBit(EditScheduler, on); }
     bool getSleep() const { return (mEditFlag & EditSleep) != 0; }
     void setSleep(bool on) { setEditBit(EditSleep, on); }
-    bool getDecreaseMode() const { return (mEditFlag & EditDecrease) != 0; }
-    void setDecreaseMode(bool on) { setEditBit(EditDecrease, on); }
     bool getDecreaseWaitMode() const { return (mModeFlag & ModeDecreaseWait) != 0; }
     void setDecreaseWaitMode(bool on) {
         mModeFlag = on ? mModeFlag | ModeDecreaseWait : mModeFlag & ~ModeDecreaseWait;
@@ -434,13 +463,13 @@ private:
     void setDeltaTimeCoef(f32 coef) { mDeltaTimeCoef = coef; }
     f32 getTimeRestorationRate() const { return mTimeRestorationRate; }
     void setTimeRestorationRate(f32 rate) { mTimeRestorationRate = rate; }
-    void setOffsetVec(const ZeVector3& v) { mOffsetVec = v; }
-    void setDirectionVec(const ZeVector3& v) { mDirectionVec = v; }
     void setEditBit(u32 bit, bool on) { mEditFlag = on ? mEditFlag | bit : mEditFlag & ~bit; }
     static void onFinish(ZeObject* owner, u32);
     static void onRestart(ZeObject* owner, u32);
     static void onClear(ZeObject* owner, u32);
     static void onCancel(ZeObject* owner, u32);
+
+private:
     /// Sets or clears primitive flag `prim` of every element whose block has draw flag `draw`, or on.
     void setPrimFlagByMode(u32 prim, u32 draw, bool on);
     /// The set-up shared by the elements and the root mover: cursor, move and path bytes, key tracks,
@@ -452,8 +481,6 @@ private:
     /// The moved flags of a flight step with the wind applied to `next` and `velocity`.
     u32 flightWind(const Element& element, const EffectMotion::Head& head, ZeVector3& velocity,
                    ZeVector3& next);
-    /// The set data list's root block; null without a list.
-    const u8* getRootBlock() const;
     /// The scratch for building `count` list entries: the job slice, else "Temp" when not a job thread.
     u32* takeBuildScratch(u32 count, bool& isTemp);
 };

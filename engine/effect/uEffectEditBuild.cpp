@@ -121,6 +121,10 @@ const ZeMatrix* jointMatrix(const uCoord& model, s32 jointNo) {
 
 }  // namespace
 
+u32 uEffectEdit::getShapePartSize(u32 shapeKind, bool secondRow) {
+    return kShapePartSize[secondRow ? 1 : 0][std::min<u32>(shapeKind, ElementParam::kShapeKindNum - 1)];
+}
+
 bool uEffectEdit::getElementSize(const u8* block, u32& capacity, u32& size) {
     const ParticleLayout layout = particleLayout(block);
     capacity = ElementParam::read<u16>(block, ElementParam::kParticleMax);
@@ -268,9 +272,8 @@ bool uEffectEdit::buildFromList() {
     u32 rootSize = 0;
     if (!(mEditFlag & EditSetDataFailed) && mRootNo >= 0) {
         const u8* root = mpSetDataList->getData().data() + mpSetDataList->getRootParam();
-        const u32 shapeKind = std::min<u32>(root[0], ElementParam::kShapeKindNum - 1);
         rootSize =
-            u32(sizeof(Element) + align16(sizeof(Particle) + kShapePartSize[root[50] ? 1 : 0][shapeKind]));
+            u32(sizeof(Element) + align16(sizeof(Particle) + getShapePartSize(root[0], root[50] != 0)));
     }
     const bool allocated =
         !(mEditFlag & EditSetDataFailed) && allocElementWork(count, capacities, sizes, rootSize);
@@ -456,25 +459,30 @@ const u8* uEffectEdit::getRootBlock() const {
 }
 
 bool uEffectEdit::buildRootElement(Element& element) {
+    const u32 start = randomStart(ElementParam::read<s32>(getRootBlock(), 144), *mpRandom) + mRandomIndex;
+    return setupRootRecord(element, 0, start, kRootTrackNo);
+}
+
+bool uEffectEdit::setupRootRecord(Element& element, u32 section, u32 start, const u8 (&trackNo)[kTrackNum]) {
     const ZeByteSpan data = mpSetDataList->getData();
     const u8* root = getRootBlock();
-    element.mpSetEntry = mpSetDataList->getRefs(mpSetDataList->getSetDataNum());
+    element.mpSetEntry = mpSetDataList->getRefs(mpSetDataList->getSetDataNum() + section);
     element.mType = kRootType;
     element.mKindA = 5;
     element.mIndex = 0;
-    element.mShapeKind = root[0];
-    element.mParamBits = root[50] ? 2 : 0;
+    element.mShapeKind = root[section];
+    element.mParamBits = root[50 + section] ? 2 : 0;
     element.mpParam = element.mpParamA = nullptr;
-    const u32 shape = mpSetDataList->getRootShape(0);
+    const u32 shape = mpSetDataList->getRootShape(section);
     element.mpShape = shape ? data.data() + shape : nullptr;
     element.mpParamC = reinterpret_cast<const u8*>(&mRootVec);
     const u32 tailSize = ElementParam::read<u32>(root, rEffectSetDataList::kRootTailSize);
     element.mpKeyTable = tailSize ? data.data() + mpSetDataList->getTail() : nullptr;
     element.mKeyTableSize = tailSize;
-    element.mRandomStart = u16(randomStart(ElementParam::read<s32>(root, 144), *mpRandom) + mRandomIndex);
+    element.mRandomStart = u16(start);
     element.mEmitFlag |= EmitIsRoot;
     element.mShapeOffset = u16(sizeof(Particle));
-    std::memcpy(element.mTrackNo, kRootTrackNo, sizeof(kRootTrackNo));
+    std::memcpy(element.mTrackNo, trackNo, sizeof(trackNo));
     const u8 moveBytes[4] = {root[2], root[3], root[52], root[53]};
     const u8 pathBytes[4] = {root[60], root[61], root[62], root[48]};
     setupMoves(element, ElementParam::read<u16>(root, 4), moveBytes, root + 8, pathBytes);

@@ -1,5 +1,7 @@
 // The effect unit's arc-length tables of strip-path shapes (kinds 5 and 8).
+#include "EffectPath.h"
 #include "EffectPathLength.h"
+#include "EffectRope.h"
 #include "ElementParam.h"
 #include "SetDataRefs.h"
 #include "cEffectModel.h"
@@ -10,7 +12,6 @@
 #include "uEffectEdit.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {
@@ -24,27 +25,6 @@ constexpr u32 kShapeFlags = 114;
 constexpr u32 kShapeSubdivisions = 116;
 constexpr u8 kClosed = 0x08;
 constexpr u8 kFollowModel = 0x40;
-
-/// A followed joint as the strips see it: no joints of its own, its matrix as the unit's.
-class JointPlace : public cEffectModel {
-public:
-    explicit JointPlace(const ZeMatrix& matrix) : mMatrix(matrix) {}
-    u32 getJointNum() const override { return 0; }
-    const u8* getJointMap() const override {
-        static const std::array<u8, 256> kNoJoints = [] {
-            std::array<u8, 256> map;
-            map.fill(255);
-            return map;
-        }();
-        return kNoJoints.data();
-    }
-    const ZeMatrix& getJointMatrix(u32) const override { return mMatrix; }
-    const ZeMatrix& getUnitMatrix() const override { return mMatrix; }
-    const cModelData* getModelData() const override { return nullptr; }
-
-private:
-    ZeMatrix mMatrix;
-};
 
 u32 partPointNum(const Element& element) {
     const rEffectStrip* strip = element.mpSetEntry ? element.mpSetEntry->mpShapeStrip : nullptr;
@@ -91,7 +71,7 @@ void uEffectEdit::calcPathLength(Element& element, bool first) {
     if (!points)
         return;
     const ZeMatrix* joint = follow ? mpModel->getWorldMatrix(mJntNo) : nullptr;
-    const JointPlace model(joint ? *joint : ZeMatrix::identity());
+    const EffectJointModel model(joint ? *joint : ZeMatrix::identity());
     rEffectStrip::Place place;
     if (joint) {
         place.mpModel = &model;
@@ -147,9 +127,16 @@ void uEffectEdit::calcPathLength(Element& element, bool first) {
     }
 }
 
-// The rope kinds (7 and 10) step their ropes here unless refreshing; their ropes come with the rope moves.
-void uEffectEdit::updatePathLength(Element& element, bool) {
-    if (element.mShapeKind == 5 || element.mShapeKind == 8)
-        calcPathLength(element, element.mIsPathReady == 0);
+void uEffectEdit::updatePathLength(Element& element, bool refresh) {
+    const bool first = element.mIsPathReady == 0;
+    if (element.mShapeKind == 5 || element.mShapeKind == 8) {
+        calcPathLength(element, first);
+    } else if ((element.mShapeKind == 7 || element.mShapeKind == 10) && element.mpPathWork) {
+        EffectRope& rope = *reinterpret_cast<EffectRope*>(element.mpPathWork);
+        if (first)
+            effectElementRopeBirth(*this, rope, element);
+        else if (!refresh)
+            effectElementRopeStep(*this, element, rope);
+    }
     element.mIsPathReady = 1;
 }

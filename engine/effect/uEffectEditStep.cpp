@@ -3,7 +3,9 @@
 #include "EffectCurve.h"
 #include "EffectKeyTrack.h"
 #include "EffectMotion.h"
+#include "EffectPath.h"
 #include "ElementParam.h"
+#include "SetDataRefs.h"
 #include "sEffect.h"
 #include "sMain.h"
 #include "uEffectEdit.h"
@@ -240,6 +242,21 @@ u32 uEffectEdit::emitCount(Element& element) {
     }
 }
 
+void uEffectEdit::followSpawnPath(Element& root, Particle& particle, ZeVector3& pos) {
+    ZeVector3 q, dir;
+    auto& record =
+        *reinterpret_cast<EffectMotion::SpawnPoint*>(reinterpret_cast<u8*>(&particle) + root.mShapeOffset);
+    if (spawnOnPath(root, false, particle.mSerial, record, q, dir)) {
+        pos = q;
+        setDir(dir);
+    } else if (mpParentMatrix) {
+        pos = transformPoint(mOffsetVec + q, *mpParentMatrix);
+        setDir(normalize(transformVector(dir, *mpParentMatrix)));
+    } else {
+        pos = mPos;
+    }
+}
+
 void uEffectEdit::moveRoot() {
     Element& root = *mpRootElement;
     Particle& particle = *reinterpret_cast<Particle*>(mpRootElement + 1);
@@ -256,33 +273,45 @@ void uEffectEdit::moveRoot() {
         particle = Particle();
         particle.mSerial = u32(mRootNo);
         particle.mLive = 1;
-        ZeVector3 pos = mPos;
-        switch (root.mShapeKind) {
-        case 1:
-        case 2:
-            result |= effectBirthFree(*this, root, particle, ZeVector3(), 0);
-            break;
-        case 3:
-        case 4:
-            result |= effectBirthFalling(ZeVector3(), *this, root, particle, 0);
-            break;
-        case 5:
-        case 8:
-            result |= effectBirthPathStrip(mPos, *this, root, particle, pos);
-            break;
-        case 6:
-        case 9:
-            result |= effectBirthPathCurve(mPos, *this, root, particle, pos);
-            break;
-        default:
-            break;
-        }
-        particle.mPos[0] = particle.mPos[1] = mPos = pos;
-        if (free)
-            mOffsetVec = pos;
-        mEditFlag = (mEditFlag & ~EditRootPlace) | EditRootFinish;
+        result = placeMover(root, particle, mPos, ZeVector3(), mPos, free);
     }
-    const bool update = (root.mParamBits & 2) != 0;
+    stepMover(root, particle, result, free);
+    for (u32 i = 0; i < mElementNum; ++i)
+        updateElementMatrix(mpElement[i]);
+}
+
+u32 uEffectEdit::placeMover(Element& mover, Particle& particle, const ZeVector3& point, const ZeVector3& dir,
+                            ZeVector3 pos, bool free) {
+    u32 result = 0;
+    switch (mover.mShapeKind) {
+    case 1:
+    case 2:
+        result = effectBirthFree(*this, mover, particle, dir, 0);
+        break;
+    case 3:
+    case 4:
+        result = effectBirthFalling(dir, *this, mover, particle, 0);
+        break;
+    case 5:
+    case 8:
+        result = effectBirthPathStrip(point, *this, mover, particle, pos);
+        break;
+    case 6:
+    case 9:
+        result = effectBirthPathCurve(point, *this, mover, particle, pos);
+        break;
+    default:
+        break;
+    }
+    particle.mPos[0] = particle.mPos[1] = mPos = pos;
+    if (free)
+        mOffsetVec = pos;
+    mEditFlag = (mEditFlag & ~EditRootPlace) | EditRootFinish;
+    return result;
+}
+
+void uEffectEdit::stepMover(Element& mover, Particle& particle, u32 result, bool free) {
+    const bool update = (mover.mParamBits & 2) != 0;
     const u32 steps = getStepNum();
     for (u32 s = 0; s < steps; ++s) {
         const ZeVector3 old = particle.mPos[particle.mCur & 1];
@@ -290,17 +319,29 @@ void uEffectEdit::moveRoot() {
         ++particle.mWork;
         ZeVector3& pos = particle.mPos[particle.mCur & 1];
         pos = old;
-        switch (root.mShapeKind) {
+        switch (mover.mShapeKind) {
         case 0:
-            pos = mpParentMatrix ? transformPoint(mOffsetVec, *mpParentMatrix) : mPos;
+            // A generator's mover stays at the unit; the root mover follows its parent or its spawn path.
+            pos = mpParentMatrix && &mover == mpRootElement ? transformPoint(mOffsetVec, *mpParentMatrix)
+                                                            : mPos;
+            if (&mover == mpRootElement && mover.mpSetEntry && mover.mpSetEntry->mpStrip)
+                followSpawnPath(mover, particle, pos);
             break;
         case 1:
         case 2:
-            result |= moveFree(root, particle, update);
+            result |= moveFree(mover, particle, update);
             break;
         case 3:
         case 4:
-            result |= moveFalling(root, particle, update);
+            result |= moveFalling(mover, particle, update);
+            break;
+        case 5:
+        case 8:
+            result |= effectMovePathStrip(*this, mover, particle, false);
+            break;
+        case 6:
+        case 9:
+            result |= effectMovePathCurve(*this, mover, particle, false);
             break;
         default:
             break;
@@ -315,7 +356,5 @@ void uEffectEdit::moveRoot() {
     mPos = prev + (cur - prev) * mTimeInterpolationRate;
     if (free)
         mOffsetVec = mPos;
-    updateElementMatrix(root);
-    for (u32 i = 0; i < mElementNum; ++i)
-        updateElementMatrix(mpElement[i]);
+    updateElementMatrix(mover);
 }

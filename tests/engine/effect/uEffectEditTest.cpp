@@ -1,8 +1,8 @@
 #include "uEffectEdit.h"
 #include "EffectDirection.h"
 #include "EffectMotion.h"
-#include "EffectResourceFixture.h"
 #include "EffectSprite.h"
+#include "EffectUnitFixture.h"
 #include "SetDataBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "rEffectSetData.h"
@@ -42,77 +42,6 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
-void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
-}
-
-/// A plain line trail block (type 4: it names no resource).
-BlockDesc lineBlock(u16 capacity = 8) {
-    BlockDesc d;
-    d.mType = 4;
-    d.mBytes = {{ElementParam::kParticleMax, u8(capacity)},
-                {ElementParam::kParticleMax + 1, u8(capacity >> 8)}};
-    return d;
-}
-
-std::string emittingBlock(u16 burst, u16 period, u16 repeat, u16 capacity = 8) {
-    std::string block = elementBlock(lineBlock(capacity));
-    setAt<u16>(block, ElementParam::kBurstRange, burst);
-    setAt<u16>(block, ElementParam::kPeriodRange, period);
-    setAt<u16>(block, ElementParam::kRepeatRange, repeat);
-    setAt<s32>(block, ElementParam::kRandomSeed, 0);
-    return block;
-}
-
-class EffectUnitTest : public EffectResourceTest {
-protected:
-    void SetUp() override {
-        EffectResourceTest::SetUp();
-        mpEffect = std::make_unique<sEffect>();
-        mpUnits = std::make_unique<sUnit>();
-    }
-    void TearDown() override {
-        mpUnits.reset();
-        for (cResource* r : mHeld)
-            mpResources->release(r);
-        mpEffect.reset();
-        EffectResourceTest::TearDown();
-    }
-
-    rEffectSetData* setData(const std::string& name, const std::string& block) {
-        write(name, "esd", buildSetData(block));
-        return static_cast<rEffectSetData*>(hold(&rEffectSetData::sClassRecord, name));
-    }
-    rEffectSetDataList* setDataList(const std::string& name, const ListDesc& desc) {
-        write(name, "esl", buildSetDataList(desc));
-        return static_cast<rEffectSetDataList*>(hold(&rEffectSetDataList::sClassRecord, name));
-    }
-    cResource* hold(const ZeClassInfo* record, const std::string& name) {
-        cResource* r = mpResources->getResource(record, name.c_str(), sResource::RequestLoad);
-        if (r)
-            mHeld.push_back(r);
-        return r;
-    }
-    /// A unit on move line 1, owned by the unit manager.
-    uEffectEdit* addUnit() {
-        uEffectEdit* unit = new uEffectEdit;
-        mpUnits->addUnit(1, unit);
-        unit->setState(cUnit::StateAlive);
-        return unit;
-    }
-
-    std::unique_ptr<sEffect> mpEffect;
-    std::unique_ptr<sUnit> mpUnits;
-    std::vector<cResource*> mHeld;
-};
 
 }  // namespace
 

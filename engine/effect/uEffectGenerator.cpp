@@ -1,0 +1,335 @@
+#include "uEffectGenerator.h"
+
+#include "EffectDirection.h"
+#include "EffectMotion.h"
+#include "EffectPath.h"
+#include "EffectVariation.h"
+#include "ElementParam.h"
+#include "ZeRandom.h"
+#include "rEffectSetDataList.h"
+#include "sEffect.h"
+#include "sUnit.h"
+#include "uCoord.h"
+
+#include <cstring>
+#include <new>
+
+ZE_CLASS_DEFINE(uEffectGenerator, uEffectEdit, Unit)
+
+namespace {
+
+using Element = uEffectEdit::Element;
+using Particle = uEffectEdit::Particle;
+using ElementParam::read;
+
+// Root block fields of the generator.
+constexpr u32 kMoverShapeKind = 1;
+constexpr u32 kSpawnTurnAxis = 3;
+constexpr u32 kRootFlags = 52;
+constexpr u32 kMoverSeed = 148;
+constexpr u32 kMoverStart = 160;
+constexpr u32 kSerialByBurst = 0x100;
+constexpr u32 kMoverAtStart = 0x400;
+constexpr u8 kMoverTrackNo[uEffectEdit::kTrackNum] = {0, 1, 2, 3, 4, 5, 6, 12};
+constexpr u8 kNoTurn = 6;
+constexpr u8 kEmitDone = 5;
+
+constexpr u64 align16(u64 n) { return (n + 15) & ~u64(15); }
+constexpr u64 kRecordsSize = align16(2 * sizeof(Element));
+
+bool isZero(const ZeVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+}  // namespace
+
+uEffectGenerator::uEffectGenerator() { init(nullptr, 0, nullptr, nullptr, 0); }
+
+bool uEffectGenerator::init(uCoord* model, u32 jointNo, const ZeVector3* pos, const ZeVector3* dir,
+                            u32 synchroFlag) {
+    if (!uEffectEdit::init(model, jointNo, pos, dir, synchroFlag))
+        return false;
+    mGeneratorLoopFrame = mGeneratorLoopCount = 1;
+    mGeneratorLifeFrame = mGeneratorLifeCount = 0;
+    return true;
+}
+
+bool uEffectGenerator::setup(uCoord* model, u32 jointNo, const ZeVector3* pos, const ZeVector3* dir,
+                             u32 synchroFlag, rEffectSetDataList* list, s32 groupNo, s32 materialNo) {
+    init(model, jointNo, pos, dir, synchroFlag);
+    mGroupNo = groupNo;
+    mMaterialNo = materialNo;
+    setSetDataList(list);
+    if (mEditFlag & EditFailureMask) {
+        endUnit();
+        return false;
+    }
+    return true;
+}
+
+void uEffectGenerator::setSetDataList(rEffectSetDataList* list) {
+    if (takeSetDataList(list))
+        buildElements();
+}
+
+void uEffectGenerator::setGeneratorLoopFrame(u32 frame) {
+    if (frame == mGeneratorLoopFrame)
+        return;
+    mGeneratorLoopFrame = frame == 0 ? 1 : u16(frame);
+    mGeneratorLoopCount = mGeneratorLoopFrame;
+}
+
+void uEffectGenerator::resetFrames() {
+    uEffectEdit::resetFrames();
+    mGeneratorLoopCount = mGeneratorLoopFrame;
+    mGeneratorLifeCount = mGeneratorLifeFrame;
+}
+
+Particle* uEffectGenerator::getMover() const {
+    return mpElement && mElementNum == 2
+               ? reinterpret_cast<Particle*>(reinterpret_cast<u8*>(mpElement) + kRecordsSize)
+               : nullptr;
+}
+
+bool uEffectGenerator::buildElements() {
+    resetFrames();
+    const u8* root = getRootBlock();
+    const u64 total =
+        kRecordsSize + align16(sizeof(Particle) + getShapePartSize(root[kMoverShapeKind], root[51] != 0));
+    u8* block = static_cast<u8*>(allocWork(total));
+    if (!block) {
+        mEditFlag |= EditWorkFailed;
+        mActiveElementNum = mElementNum = 0;
+        mWorkSize = 0;
+        return false;
+    }
+    std::memset(block, 0, size_t(total));
+    mWorkSize = u32(total);
+    mElementNum = 2;
+    mActiveElementNum = 1;
+    mpElement = reinterpret_cast<Element*>(block);
+    mpRootElement = nullptr;
+    for (u32 i = 0; i < 2; ++i)
+        initElement(*new (mpElement + i) Element(), nullptr, 0, 0);
+    new (block + kRecordsSize) Particle();
+    mpRandomIndex = &mRandomIndex;
+    if (!buildRootElement(mpElement[0]) || !buildMover(mpElement[1])) {
+        mEditFlag |= EditBuildFailed;
+        freeElements();
+        return false;
+    }
+    mIsBuilt = 1;
+    return true;
+}
+
+bool uEffectGenerator::buildMover(Element& element) {
+    const s32 seed = read<s32>(getRootBlock(), kMoverSeed);
+    return setupRootRecord(element, 1, seed >= 0 ? u32(seed) : mpRandom->next() & 0xFFF, kMoverTrackNo);
+}
+
+void uEffectGenerator::move() {
+    if (!mIsBuilt && mpSetDataList && !buildElements()) {
+        end();
+        return;
+    }
+    if (mElementNum == 0) {
+        if (mEditFlag & EditFailureMask)
+            end();
+        return;
+    }
+    if (!updatePosition()) {
+        end();
+        return;
+    }
+    fetchForce();
+    if (mEditFlag & EditSleep)
+        return;
+    mpRandomIndex = &mRandomIndex;
+    calcStepCount();
+    const u32 steps = getStepNum();
+    if (mGeneratorLifeFrame) {
+        if (mGeneratorLifeCount <= steps) {
+            mGeneratorLifeCount = 0;
+            end();
+            return;
+        }
+        mGeneratorLifeCount = u16(mGeneratorLifeCount - steps);
+    }
+    onFrame();
+    moveMover();
+    for (u32 s = 0; s < steps; ++s) {
+        onStep();
+        emitStep();
+    }
+    if (mActiveElementNum == 0)
+        end();
+}
+
+void uEffectGenerator::emitStep() {
+    Element& emitter = mpElement[0];
+    emitter.mFlag ^= FlagParity;
+    mpRandomIndex = &emitter.mRandomIndex;
+    onElement(emitter);
+    const u32 count = emitCount(emitter);
+    if (count > 0) {
+        const u8* root = getRootBlock();
+        EffectMotion::SpawnPoint record = {};
+        record.mPos = mOffsetVec;
+        const ZeVector3* follow =
+            emitter.getSpaceMode() != 1 && (mDirectionFlag & DirTracked) ? &mDir : nullptr;
+        const bool byBurst = (read<u32>(root, kRootFlags) & kSerialByBurst) != 0;
+        const bool strip = emitter.mpSetEntry && emitter.mpSetEntry->mpStrip;
+        for (u32 i = 0; i < count; ++i) {
+            const u32 serial = byBurst ? emitter.mBurstCount : emitter.mCreateCount;
+            ZeVector3 q, d;
+            bool world = false;
+            if (strip) {
+                ZeVector3 d0;
+                world = spawnOnPath(emitter, true, serial, record, q, d0);
+                d = getSpawnDirection(emitter, world ? ZeVector3() : q, d0);
+            } else {
+                q = (emitter.mState & StateKeySecond) ? effectSpreadPositionCurve(*this, emitter, serial)
+                                                      : effectSpreadPosition(emitter, *this, serial);
+                d = getSpawnDirection(emitter, q, ZeVector3());
+            }
+            ZeVector3 p = q;
+            bool worldSpace = false;
+            if (!world) {
+                if (mpModel) {
+                    p = q + mOffsetVec;
+                } else {
+                    const u8 axis = root[kSpawnTurnAxis];
+                    if (axis != kNoTurn) {
+                        p = effectRotateByAxis(axis, mDir, q);
+                        if (!isZero(d))
+                            d = effectRotateByAxis(axis, mDir, d);
+                    }
+                    p += mPos;
+                }
+            } else if (emitter.mShapeKind == 0 && (emitter.mPathByte[2] & EffectSpawnFlag::kModel)) {
+                p = ZeVector3();
+                worldSpace = mpModel != nullptr;
+            }
+            if (uEffectEdit* child = createChild(p, isZero(d) ? follow : &d, mpModel, serial)) {
+                initChild(*child);
+                if (Element* mover = child->getRootElement()) {
+                    mover->mRandomStart = emitter.mRandomStart;
+                    if (mover->mShapeKind == 0)
+                        std::memcpy(reinterpret_cast<u8*>(mover + 1) + mover->mShapeOffset, &record,
+                                    sizeof(record));
+                }
+                child->mModelWmatType = worldSpace ? 1 : 0;
+                if (sUnit::spInstance)
+                    sUnit::spInstance->addUnit(getMoveLine() + 1, child);
+            }
+            ++emitter.mCreateCount;
+        }
+        ++emitter.mBurstCount;
+    }
+    mActiveElementNum = emitter.mEmitState != kEmitDone ? 1 : 0;
+}
+
+uEffectEdit* uEffectGenerator::createChild(const ZeVector3& pos, const ZeVector3* dir, uCoord* model,
+                                           u32 serial) {
+    uEffectEdit* child = new uEffectEdit;
+    if (child)
+        child->setup(model, mJntNo, &pos, dir, mSynchroFlag, mpSetDataList, mGroupNo, mMaterialNo,
+                     s32(serial & 0x7FFFFFFF));
+    return child;
+}
+
+void uEffectGenerator::initChild(uEffectEdit& child) {
+    child.setTransView(getTransView());
+    child.setEventMode(getEventMode());
+    child.setDecreaseMode(getDecreaseMode());
+    child.setLoopFrame(mLoopFrame);
+    child.setLifeFrame(mLifeFrame);
+    child.mDeltaTimeCoef = mDeltaTimeCoef;
+}
+
+void uEffectGenerator::moveMover() {
+    Element& mover = mpElement[1];
+    Particle& particle = *getMover();
+    mover.mFlag ^= FlagParity;
+    mpRandomIndex = &mover.mRandomIndex;
+    onElement(mover);
+    mover.mWorldDir = mDir;
+    updateElementMatrix(mover);
+    if (mover.mpPathCur)
+        updatePathLength(mover, false);
+    const bool free = !mpModel && !mpParentMatrix;
+    u32 result = 0;
+    if (mEditFlag & EditRootPlace) {
+        particle.mpPrev = particle.mpNext = nullptr;
+        particle.mLive = 1;
+        particle.mCur = 0;
+        particle.mWork = 0;
+        particle.mPtclFlag = 0;
+        const u8* root = getRootBlock();
+        ZeVector3 start = mPos;
+        if (read<u32>(root, kRootFlags) & kMoverAtStart)
+            start = ZeVector3(read<f32>(root, kMoverStart), read<f32>(root, kMoverStart + 4),
+                              read<f32>(root, kMoverStart + 8));
+        result = placeMover(mover, particle, mOffsetVec, mDirectionVec, start, free);
+    }
+    stepMover(mover, particle, result, free);
+}
+
+void uEffectGenerator::registerProperties(ZePropertyList& list) {
+    cUnit::registerProperties(list);
+    using P = ZeProperty;
+    using G = uEffectGenerator;
+    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
+    constexpr u16 kEnd = P::FlagNoWrite;
+    constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
+    list.add(P("Framework Parameter", P::TypeGroup, kGroup, this));
+    list.add(P("EventMode", P::TypeBool, 0, this, zePropertyGetter<&G::getEventMode>,
+               zePropertySetter<&G::setEventMode>));
+    list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&G::getSchedulerMode>,
+               zePropertySetter<&G::setSchedulerMode>));
+    list.add(
+        P("Sleep", P::TypeBool, 0, this, zePropertyGetter<&G::getSleep>, zePropertySetter<&G::setSleep>));
+    list.add(P("DecreaseMode", P::TypeBool, 0, this, zePropertyGetter<&G::getDecreaseMode>,
+               zePropertySetter<&G::setDecreaseMode>));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.add(P("FINISH", P::TypeEvent, kEvent, this, &G::onFinish));
+    list.add(P("RESTART", P::TypeEvent, kEvent, this, &G::onRestart));
+    list.add(P("CLEAR", P::TypeEvent, kEvent, this, &G::onClear));
+    list.add(P("Edit Resource", P::TypeGroup, kGroup, this));
+    ZeProperty setDataList;
+    setDataList.initCustomAccessor(this, "mpSetDataList", "resource", zePropertyGetter<&G::getSetDataList>,
+                                   zePropertySetter<&G::setSetDataList>, P::FlagAccessor, nullptr, nullptr);
+    list.add(setDataList);
+    list.add(P("mGroupNo", P::TypeS32, 0, this, zePropertyGetter<&G::getGroupNo>,
+               zePropertySetter<&G::setGroupNo>));
+    list.add(P("mMaterialNo", P::TypeS32, 0, this, zePropertyGetter<&G::getMaterialNo>,
+               zePropertySetter<&G::setMaterialNo>));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.add(P("Control Parameter", P::TypeGroup, kGroup, this));
+    list.add(P("mpModel", P::TypeClassRef, P::FlagReference, this, zePropertyGetter<&G::getModel>,
+               zePropertySetter<&G::setModel>));
+    list.add(P("mJntNo", P::TypeU8, 0, this, zePropertyGetter<&G::getJntNo>, zePropertySetter<&G::setJntNo>));
+    list.add(P("mOffsetVec", P::TypeVector3, 0, this, zePropertyGetter<&G::getOffsetVec>,
+               zePropertySetter<&G::setOffsetVec>));
+    list.add(P("mDirectionVec", P::TypeVector3, 0, this, zePropertyGetter<&G::getDirectionVec>,
+               zePropertySetter<&G::setDirectionVec>));
+    list.add(P("mDirectionFlag", P::TypeU8, 0, this, zePropertyGetter<&G::getDirectionFlag>,
+               zePropertySetter<&G::setDirectionFlag>));
+    list.add(P("mFlagCtrlFlag", P::TypeU8, 0, this, zePropertyGetter<&G::getFlagCtrlFlag>,
+               zePropertySetter<&G::setFlagCtrlFlag>));
+    list.add(P("mSynchroFlag", P::TypeU32, 0, this, &mSynchroFlag));
+    list.add(P("mRelationEndType", P::TypeU8, 0, this, zePropertyGetter<&G::getRelationEndType>,
+               zePropertySetter<&G::setRelationEndType>));
+    list.add(P("mModelWmatType", P::TypeU8, 0, this, zePropertyGetter<&G::getModelWmatType>,
+               zePropertySetter<&G::setModelWmatType>));
+    list.add(P("mLoopFrame", P::TypeU32, 0, this, zePropertyGetter<&G::getLoopFrameWord>,
+               zePropertySetter<&G::setLoopFrame>));
+    list.add(P("mGeneratorLoopFrame", P::TypeU32, 0, this, zePropertyGetter<&G::getGeneratorLoopFrame>,
+               zePropertySetter<&G::setGeneratorLoopFrame>));
+    list.add(P("mLifeFrame", P::TypeU32, 0, this, zePropertyGetter<&G::getLifeFrameWord>,
+               zePropertySetter<&G::setLifeFrame>));
+    list.add(P("mGeneratorLifeFrame", P::TypeU32, 0, this, zePropertyGetter<&G::getGeneratorLifeFrame>,
+               zePropertySetter<&G::setGeneratorLifeFrame>));
+    list.add(P("mPos", P::TypeVector3, 0, this, zePropertyGetter<&G::getPos>, zePropertySetter<&G::setPos>));
+    list.add(P("mDir", P::TypeVector3, 0, this, zePropertyGetter<&G::getDir>, zePropertySetter<&G::setDir>));
+    list.add(P("mForceVec", P::TypeVector3, 0, this, &mForce));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+}
