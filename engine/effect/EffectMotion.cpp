@@ -326,13 +326,14 @@ u32 effectPlacePathCurve(const ZeVector3& point, const CurvePath& path, const uE
     return 0;
 }
 
-u32 effectMoveAttached(const Element& element, uEffectEdit& unit, Particle& particle, bool place) {
+u32 effectMoveAttached(const Element& element, const uEffectEdit& unit, Particle& particle, bool place) {
     SpawnPoint& spawn = block<SpawnPoint>(element, particle);
     ZeVector3 local = effectBasePoint(element);
     u32 flags = 0;
     if (element.mpSetEntry && element.mpSetEntry->mpStrip) {
         ZeVector3 q, dir;
-        if (unit.spawnOnPath(element, false, particle.mSerial, spawn, q, dir)) {
+        // Reading the choice back draws nothing: the unit is left as it is.
+        if (const_cast<uEffectEdit&>(unit).spawnOnPath(element, false, particle.mSerial, spawn, q, dir)) {
             particle.mPos[0] = particle.mPos[1] = local + q;
             return place ? 0x1980 : 0x1180;
         }

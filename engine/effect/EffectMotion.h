@@ -156,7 +156,7 @@ u32 effectPlacePathCurve(const ZeVector3& point, const EffectMotion::CurvePath& 
                          const uEffectEdit::Element& element, ZeVector3& out);
 
 /// Shape kind 0: the spawn offset, or the spawn-path point, in the element's space; `place` adds 0x800.
-u32 effectMoveAttached(const uEffectEdit::Element& element, uEffectEdit& unit,
+u32 effectMoveAttached(const uEffectEdit::Element& element, const uEffectEdit& unit,
                        uEffectEdit::Particle& particle, bool place);
 void effectUpdateFreeParams(const uEffectEdit& unit, const uEffectEdit::Element& element,
                             uEffectEdit::Particle& particle, EffectMotion::Free& motion);
