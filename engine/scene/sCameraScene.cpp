@@ -1,7 +1,7 @@
 // What a viewport records of its scene: the camera, planes, fog and camera values of every context and, on
 // the main context, the frame around the scene: the scene surface with its depth and clear, the depth-only
-// half of the depth pass, the depth and colour copies, the occlusion target and the copy back to display
-// range at the start of the filters.
+// half of the depth pass, the depth and colour copies, the half-size effect layer, the occlusion target and
+// the copy back to display range at the start of the filters.
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rTexture.h"
@@ -142,8 +142,8 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
         return;
     const u32 samples = sampleFlags(render->getMSAA());
     const cTrans::Texture* half = render->getReductionScreenTexture();
-    const bool isReduced = half && colour->getWidth() / 2 == half->getWidth() &&
-                           colour->getHeight() / 2 == half->getHeight();
+    const bool isReduced =
+        half && colour->getWidth() / 2 == half->getWidth() && colour->getHeight() / 2 == half->getHeight();
     mAttr = isReduced ? mAttr | AttrReduced : mAttr & ~u32(AttrReduced);
 
     // The capture's motion blur and sub-pixel offset.
@@ -186,8 +186,9 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     // The shader values of frame buffer b: filled by the main context, bound in every context.
     const u32 b = render->getFrameParity() & 1;
     if (context == 0) {
-        mFogFactorParam[b] = ZeVector4(mFogStart, 0.0f, mFogEnd != mFogStart ? 1.0f / (mFogEnd - mFogStart) : 0.0f,
-                                       mFogPlaneWidth > 0.0f ? -1.0f / mFogPlaneWidth : 0.0f);
+        mFogFactorParam[b] =
+            ZeVector4(mFogStart, 0.0f, mFogEnd != mFogStart ? 1.0f / (mFogEnd - mFogStart) : 0.0f,
+                      mFogPlaneWidth > 0.0f ? -1.0f / mFogPlaneWidth : 0.0f);
         mFogPlaneParam[b] = ZeVector4(mFogPlaneDir.x, mFogPlaneDir.y, mFogPlaneDir.z, mFogPlaneDist);
         mFogColorParam[b] = mFogColor;
         mViewParam[b] = transposed(view);
@@ -236,6 +237,14 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
     at(*trans, LayerScreen, 0);
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
+
+    // Effects at half size: the screen reduced at the start of EFFECT and drawn back at its end.
+    if ((mAttr & AttrReduced) && depth) {
+        at(*trans, LayerEffect, 0);
+        render->reduceScreen(*trans);
+        at(*trans, LayerEffect, kLayerEnd);
+        render->restoreScreenTarget(*trans);
+    }
 
     // Depth and clears.
     if (depth && samples == 0) {

@@ -172,6 +172,7 @@ std::vector<PackageSpec> enginePackages() {
                         shapeBlend()};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
+    base.mParameters = shadowParameters();
     PackageSpec movie;
     movie.mPath = "system\\cvshader\\CvYUVDecoder";
     movie.mTechniques = {yuvDecoder()};

@@ -2,6 +2,7 @@
 // vertex. Every pipeline number has the form 7 x k + skin digit (options 0-5 the vertex kinds, 6 the
 // stream-out cache), so the skin digit alone picks the vertex shader.
 #include "ShaderPackageBuilder.h"
+#include "sShader.h"
 
 namespace {
 
@@ -99,10 +100,44 @@ TechniqueSpec shadowCaster() {
     spec.mName = "tCvMaterialShadowCaster";
     spec.mOptions = {skinOption(), {"Alpha", 0, {"OFF", "ON"}}};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=0"});
-    spec.mPixel = {
-        shader("ModelPasses.hlsl", "ps_depth", "ps_4_0", {"CLIP=0", "ALPHA_TEST=0"}),
-        shader("ModelPasses.hlsl", "ps_depth", "ps_4_0", {"CLIP=0", "ALPHA_TEST=1", "ALPHA_REF=0.5"})};
+    for (u32 alpha = 0; alpha < 2; ++alpha)
+        spec.mPixel.push_back(shader("ModelPasses.hlsl", "ps_depth", "ps_4_0",
+                                     {"CLIP=0", "SHADOW_CASTER=1", define("ALPHA_TEST", alpha)}));
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline % kSkinNum, pipeline / kSkinNum}; };
+    return spec;
+}
+
+/// The shadow receiver: passes by map-building method; pipeline 7 x (12 x (p + 4b) + 2c + a) + skin with a
+/// the alpha test, c whether the model casts too (its colour is chosen before the draw), p the PCF level
+/// and b the blocker maps. The factor 12 leaves a digit of three values after a and c that no draw sets.
+TechniqueSpec shadowReceiver() {
+    constexpr u32 kMethodNum = 4, kPCFNum = 4;
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialShadowReceiver";
+    spec.mPassNum = kMethodNum;
+    spec.mOptions = {skinOption(),
+                     {"ReceiverAlpha", 0, {"RECEIVER_OPAQUE", "RECEIVER_ALPHA"}},
+                     {"Caster", 0, {"NOCASTER", "CASTER"}},
+                     {"ReceiverSpare", 0, {"SPARE0", "SPARE1", "SPARE2"}},
+                     {"PCF", 0, {"PCF0", "PCF1", "PCF2", "PCF3"}},
+                     {"Blocker", 0, {"NOBLOCKER", "BLOCKER"}}};
+    spec.mVertex = skinShaders("ShadowReceiver.hlsl", "vs_receiver", {});
+    // Pixel shader (((method x 4 + PCF) x 2 + blocker) x 2 + alpha).
+    for (u32 method = 0; method < kMethodNum; ++method) {
+        for (u32 pcf = 0; pcf < kPCFNum; ++pcf) {
+            for (u32 blocker = 0; blocker < 2; ++blocker) {
+                for (u32 alpha = 0; alpha < 2; ++alpha)
+                    spec.mPixel.push_back(shader("ShadowReceiver.hlsl", "ps_receiver", "ps_4_0",
+                                                 {define("METHOD", method), define("PCF", pcf),
+                                                  define("BLOCKER", blocker), define("ALPHA_TEST", alpha)}));
+            }
+        }
+    }
+    spec.mPick = [](u32 pass, u32 pipeline) {
+        const u32 alpha = pipeline / kSkinNum % 2, pcf = pipeline / (kSkinNum * 12) % kPCFNum,
+                  blocker = pipeline / (kSkinNum * 12 * kPCFNum);
+        return Pick{pipeline % kSkinNum, ((pass * kPCFNum + pcf) * 2 + blocker) * 2 + alpha};
+    };
     return spec;
 }
 
@@ -178,6 +213,7 @@ std::vector<TechniqueSpec> modelTechniques() {
             material("tCvMaterialFreeze", 1),
             zPass(),
             shadowCaster(),
+            shadowReceiver(),
             velocity(),
             streamOut(),
             fur(),
@@ -185,3 +221,24 @@ std::vector<TechniqueSpec> modelTechniques() {
 }
 
 PackageSpec skyPackage() { return {"system\\cvshader\\CvMaterialSky", {sky()}, {}}; }
+
+std::vector<PackageSpec::Parameter> shadowParameters() {
+    std::vector<PackageSpec::Parameter> list;
+    for (const char* name :
+         {"CvShadowProjectionMatrixNear", "CvShadowProjectionMatrixMiddle", "CvShadowProjectionMatrixFar"})
+        list.push_back({name, sShader::TypeFloat4, 4});
+    for (const char* name :
+         {"CvShadowPCFRadius", "CvShadowMapRange", "CvShadowMapRangeGrad", "CvShadowLightPos",
+          "CvShadowSpotLightParam", "CvShadowRandomFactor", "CvShadowLightDir"})
+        list.push_back({name, sShader::TypeFloat4, 1});
+    list.push_back({"CvShadowRandomTable", sShader::TypeFloat4Ref, 16});
+    for (const char* name :
+         {"CvShadowDepthBias", "CvShadowThreshold", "CvShadowBorderGradation", "CvShadowMaskPow"})
+        list.push_back({name, sShader::TypeFloat, 1});
+    for (const char* name :
+         {"CvSamplerPointShadowNear", "CvSamplerPointShadowMiddle", "CvSamplerPointShadowFar",
+          "CvSamplerShadowBlockerNear", "CvSamplerShadowBlockerMiddle", "CvSamplerShadowBlockerFar",
+          "CvSamplerShadowRandom"})
+        list.push_back({name, sShader::TypeSampler, 1});
+    return list;
+}

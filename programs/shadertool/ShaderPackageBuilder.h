@@ -120,7 +120,10 @@ std::vector<cShaderPackageWriter::Option> primStandardOptions();
 /// The engine's own packages: "system\shader10", the sky "system\cvshader\CvMaterialSky" and the movie
 /// decoder "system\cvshader\CvYUVDecoder".
 std::vector<PackageSpec> enginePackages();
-/// The model techniques of "system\shader10": materials, depth, shadow caster, velocity, stream-out.
+/// The model techniques of "system\shader10": materials, depth, shadow caster and receiver, velocity,
+/// stream-out.
 std::vector<TechniqueSpec> modelTechniques();
+/// The shadow units' parameters the model techniques read, which the shader system learns at run time.
+std::vector<PackageSpec::Parameter> shadowParameters();
 /// The stage sky's package "system\cvshader\CvMaterialSky".
 PackageSpec skyPackage();

@@ -73,6 +73,24 @@ float4x4 gCvProj : register(c137);  // c137-c140
 bool gCvPrimType0 : register(c141);  // the primitive type's bits 0-2
 bool gCvPrimType1 : register(c142);
 bool gCvPrimType2 : register(c143);
+// The shadow units' values, a block of their own at c196-c238 (below the light shaft's c239-c255).
+float4x4 CvShadowProjectionMatrixNear : register(c196);    // c196-c199; world to map (u, v, depth) x w
+float4x4 CvShadowProjectionMatrixMiddle : register(c200);  // c200-c203
+float4x4 CvShadowProjectionMatrixFar : register(c204);     // c204-c207
+float4 CvShadowPCFRadius : register(c208);       // 1 / map size, map size, disc radius, 1 / noise size
+float4 CvShadowMapRange : register(c209);        // far distances of the three maps
+float4 CvShadowMapRangeGrad : register(c210);    // distance fade: saturate(d x .x + .y)
+float4 CvShadowLightPos : register(c211);
+float4 CvShadowSpotLightParam : register(c212);  // inner and outer cosines, fade start and end distances
+float4 CvShadowColor : register(c213);
+float4 CvShadowRandomFactor : register(c214);
+float4 CvShadowRandomTable[16] : register(c215);  // c215-c230
+float CvShadowDepthBias : register(c231);
+float CvShadowThreshold : register(c232);
+float CvShadowBorderGradation : register(c233);
+float CvShadowMaskPow : register(c234);
+bool CvShadowMask : register(c235);
+float4 CvShadowLightDir : register(c236);
 
 // The 24-byte screen vertex (declaration 3).
 struct QuadVertex {

@@ -1,8 +1,9 @@
 // The model passes besides colour, over the stream-out input elements of the model vertex (PASS_INPUT):
 //   vs_depth / ps_depth      "tCvMaterialZPass" and "tCvMaterialShadowCaster": depth, alpha-tested
 //                            pipelines (ALPHA_TEST) discard base-map alpha below gCvBlendFactor (the
-//                            depth pre-pass) or below 0.5 (the caster, which uploads no reference); CLIP: pixels
-//                            behind the user clip plane gCvClipPlane are discarded; the colour written is the depth z / w
+//                            depth pre-pass) or below CvShadowThreshold (the caster, SHADOW_CASTER); CLIP:
+//                            pixels behind the user clip plane gCvClipPlane are discarded; the colour written
+//                            is the depth z / w, for the caster plus CvShadowDepthBias (the shadow map's texel)
 //   vs_velocity / ps_velocity "tCvMaterialVelocity": the screen motion since the previous frame
 //   vs_stream_out            "tCvMaterialStreamOut": the skinned vertex as one 16-byte "PACKED" element
 #define PASS_INPUT 1
@@ -17,8 +18,15 @@
 #ifndef CLIP
 #define CLIP 0
 #endif
-#ifndef ALPHA_REF
+#ifndef SHADOW_CASTER
+#define SHADOW_CASTER 0
+#endif
+#if SHADOW_CASTER
+#define ALPHA_REF CvShadowThreshold
+#define DEPTH_BIAS CvShadowDepthBias
+#else
 #define ALPHA_REF gCvBlendFactor
+#define DEPTH_BIAS 0.0
 #endif
 
 Texture2D CvSamplerAlbedoMap_tex : register(t0);
@@ -53,7 +61,7 @@ float4 ps_depth(DepthOutput input) : SV_Target {
     float alpha = CvSamplerAlbedoMap_tex.Sample(CvSamplerAlbedoMap, input.uv).a;
     clip(alpha - ALPHA_REF);
 #endif
-    float depth = input.depth.x / input.depth.y;
+    float depth = input.depth.x / input.depth.y + DEPTH_BIAS;
     return float4(depth, depth, depth, 1.0);
 }
 

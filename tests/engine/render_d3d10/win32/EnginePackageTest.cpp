@@ -35,11 +35,35 @@ protected:
         RenderTest::TearDown();
     }
     /// The type and count of a parameter of the shader system's names or the primitive system's, or of the
-    /// switches registered by name at run time.
+    /// switches and shadow values registered by name at run time.
     static bool known(u32 hash, u8& type, u8& count) {
-        const ZeShaderParameterName switches[] = {{"gCvAlphaRef", sShader::TypeFloat, 1, nullptr},
-                                                  {"gCvThermographEnable", sShader::TypeBool, 1, nullptr}};
-        for (const ZeShaderParameterName& name : switches) {
+        using S = sShader;
+        const ZeShaderParameterName runTime[] = {
+            {"gCvAlphaRef", S::TypeFloat, 1, nullptr},
+            {"gCvThermographEnable", S::TypeBool, 1, nullptr},
+            {"CvShadowProjectionMatrixNear", S::TypeFloat4, 4, nullptr},
+            {"CvShadowProjectionMatrixMiddle", S::TypeFloat4, 4, nullptr},
+            {"CvShadowProjectionMatrixFar", S::TypeFloat4, 4, nullptr},
+            {"CvShadowPCFRadius", S::TypeFloat4, 1, nullptr},
+            {"CvShadowMapRange", S::TypeFloat4, 1, nullptr},
+            {"CvShadowMapRangeGrad", S::TypeFloat4, 1, nullptr},
+            {"CvShadowLightPos", S::TypeFloat4, 1, nullptr},
+            {"CvShadowLightDir", S::TypeFloat4, 1, nullptr},
+            {"CvShadowSpotLightParam", S::TypeFloat4, 1, nullptr},
+            {"CvShadowRandomFactor", S::TypeFloat4, 1, nullptr},
+            {"CvShadowRandomTable", S::TypeFloat4Ref, 16, nullptr},
+            {"CvShadowDepthBias", S::TypeFloat, 1, nullptr},
+            {"CvShadowThreshold", S::TypeFloat, 1, nullptr},
+            {"CvShadowBorderGradation", S::TypeFloat, 1, nullptr},
+            {"CvShadowMaskPow", S::TypeFloat, 1, nullptr},
+            {"CvSamplerPointShadowNear", S::TypeSampler, 1, nullptr},
+            {"CvSamplerPointShadowMiddle", S::TypeSampler, 1, nullptr},
+            {"CvSamplerPointShadowFar", S::TypeSampler, 1, nullptr},
+            {"CvSamplerShadowBlockerNear", S::TypeSampler, 1, nullptr},
+            {"CvSamplerShadowBlockerMiddle", S::TypeSampler, 1, nullptr},
+            {"CvSamplerShadowBlockerFar", S::TypeSampler, 1, nullptr},
+            {"CvSamplerShadowRandom", S::TypeSampler, 1, nullptr}};
+        for (const ZeShaderParameterName& name : runTime) {
             if (sShader::hashName(name.mpName) == hash) {
                 type = name.mType;
                 count = name.mCount;
@@ -181,10 +205,13 @@ TEST_F(EnginePackage, modelShadersTakeTheVertexLayoutsOfTheirSkinDigits) {
         u32 mPasses, mPipelines;
         const u32* mpDecls;
     };
-    const Expected techniques[] = {
-        {"tCvMaterialStandard", 1, 39200, drawing}, {"tCvMaterialFreeze", 1, 39200, drawing},
-        {"tCvMaterialZPass", 4, 7, input},          {"tCvMaterialShadowCaster", 1, 14, input},
-        {"tCvMaterialVelocity", 2, 7, input},       {"tCvMaterialStreamOut", 1, 7, input}};
+    const Expected techniques[] = {{"tCvMaterialStandard", 1, 39200, drawing},
+                                   {"tCvMaterialFreeze", 1, 39200, drawing},
+                                   {"tCvMaterialZPass", 4, 7, input},
+                                   {"tCvMaterialShadowCaster", 1, 14, input},
+                                   {"tCvMaterialShadowReceiver", 4, 672, input},
+                                   {"tCvMaterialVelocity", 2, 7, input},
+                                   {"tCvMaterialStreamOut", 1, 7, input}};
     for (const Expected& expected : techniques) {
         SCOPED_TRACE(expected.mpName);
         const T* technique = mpShader->getTechniqueHandle(mpShader->getTechnique(expected.mpName));

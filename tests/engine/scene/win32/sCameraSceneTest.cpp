@@ -134,6 +134,67 @@ TEST_F(ViewportScene, theMainContextRecordsTheFrameAroundItsScene) {
     EXPECT_NE(mTrans.getSlot(gCvFogFactor), 0u);
 }
 
+TEST_F(ViewportScene, aScreenTwiceTheReducedSizeDrawsItsEffectsAtHalfSize) {
+    mpRender->setEffectDetail(0);
+    reset();
+    ASSERT_NE(mpRender->getReductionScreenTexture(), nullptr);
+    mpViewport->mAttr &= ~u32(sCamera::AttrReduced);
+    record();
+    EXPECT_NE(mpViewport->mAttr & sCamera::AttrReduced, 0u) << "set on the first draw";
+    EXPECT_EQ(mTrans.getBlock().mpSecondDepth, nullptr) << "the reduced depth follows the previous frame";
+    // The screen reduced at the start of EFFECT (colour and depth copies, the half-size target and its
+    // clear, the two reduction quads' targets, the half-size target again) and drawn back at its end,
+    // before the depth copy.
+    std::vector<Step> effect;
+    for (const Step& step : steps()) {
+        if (step.mLayer == 7)
+            effect.push_back(step);
+    }
+    const std::vector<Step> expected = {{7, 0, C::CommandResolve},         {7, 0, C::CommandResolve},
+                                        {7, 0, C::CommandRenderTarget},    {7, 0, C::CommandClear},
+                                        {7, 0, C::CommandRenderTarget},    {7, 0, C::CommandRenderTarget},
+                                        {7, kEnd, C::CommandRenderTarget}, {7, kEnd, C::CommandResolve}};
+    EXPECT_EQ(effect, expected);
+    record();
+    EXPECT_EQ(mTrans.getBlock().mpSecondDepth, mpRender->getScreenReductionZTexture())
+        << "from the second draw";
+
+    // Without depth the effects stay at full size.
+    mpViewport->mAttr |= sCamera::AttrNoDepth;
+    record();
+    for (const Step& step : steps())
+        EXPECT_NE(step.mLayer, 7u);
+    mpRender->setEffectDetail(1);
+    reset();
+}
+
+TEST_F(ViewportScene, aMultisampledSceneRendersDepthIntoItsTextureFirst) {
+    if (!mpRender->isMSAASupported(2))
+        GTEST_SKIP() << "no 4-sample targets on this device";
+    mpRender->setMSAA(2);
+    reset();
+    record();
+    const std::vector<Step> multisampled = {
+        {0, 0, C::CommandSkipMask},     {0, 0, C::CommandScissor},      {1, 0, C::CommandRenderTarget},
+        {1, 0, C::CommandClear},        {2, 0, C::CommandRenderTarget}, {2, 0, C::CommandClear},
+        {4, 0, C::CommandRenderTarget}, {4, 0, C::CommandClear},        {4, kEnd, C::CommandRenderTarget},
+        {8, 0, C::CommandResolve},      {8, kEnd, C::CommandResolve},   {9, 0, C::CommandRenderTarget},
+        {9, 0, C::CommandResolve},      {9, 0, C::CommandRenderTarget}, {10, 0, C::CommandRenderTarget}};
+    EXPECT_EQ(steps(), multisampled);
+    EXPECT_EQ(nth<C::ClearRecord>(C::CommandClear, 0).mColour, 0xFFFFFF00u) << "the depth texture's red is 1";
+    EXPECT_EQ(nth<C::ClearRecord>(C::CommandClear, 0).mFlags, 7u);
+    EXPECT_EQ(nth<C::ClearRecord>(C::CommandClear, 1).mColour, 0xFF202020u);
+    EXPECT_EQ(mTrans.getBlock().mFlags & 0x1E000, 0x8000u) << "four samples";
+
+    // No depth: the single-sample form's depth-only half, even with multisampling.
+    mpViewport->mAttr |= sCamera::AttrNoDepth;
+    record();
+    EXPECT_EQ(steps()[3], (Step{1, 0, C::CommandDepthOnly}));
+    EXPECT_EQ(steps()[4], (Step{1, 0, C::CommandClear}));
+    mpRender->setMSAA(0);
+    reset();
+}
+
 TEST_F(ViewportScene, cameraValuesFogAndTheFrameBufferCopies) {
     sCamera::Viewport& v = *mpViewport;
     v.mFogStart = 100.0f;

@@ -1,13 +1,20 @@
 #include "ModelUnitTestSupport.h"
 #include "cMaterialStandard.h"
 #include "cTransBuffer.h"
+#include "cTransTexture.h"
 #include "sCamera.h"
+#include "sLight.h"
 #include "sShaderNames.h"
 #include "sUnit.h"
 #include "uCamera.h"
+#include "uFreeCamera.h"
+#include "uPointLight.h"
+#include "uShadow.h"
+#include "uShadowLight.h"
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -39,9 +46,9 @@ void put(std::vector<u8>& bytes, const void* data, size_t size) {
     bytes.insert(bytes.end(), p, p + size);
 }
 
-/// A quad of the vertex kind without joints (declaration 1): the square |x|, |y| <= 0.5 at height z facing
-/// +z, its base coordinates over the whole base map (texture 1).
-ModelDesc quadModel(f32 z) {
+/// A quad of the vertex kind without joints (declaration 1): the square |x|, |y| <= `half` at height z facing
+/// +z, its base coordinates over the whole base map (texture 1), its primitive's flags `flags`.
+ModelDesc quadModel(f32 z, f32 half = 0.5f, u8 flags = 0) {
     ModelDesc d;
     d.mTextures = {"texture\\base"};
     // Skin digit 2 for vertex kind 2.
@@ -50,8 +57,9 @@ ModelDesc quadModel(f32 z) {
     material.mFresnelFactor = 0.0f;
     d.mMaterials = {material};
     d.mPrimitives = {modelPrimitive(0, 0, 0, 4, 0, 3, 1)};
+    d.mPrimitives[0].mFlags = flags;
     cModelData::Bound bound = {};
-    const f32 sphere[4] = {0.0f, 0.0f, z, 1.0f}, min[3] = {-0.5f, -0.5f, z}, max[3] = {0.5f, 0.5f, z};
+    const f32 sphere[4] = {0.0f, 0.0f, z, 2.0f * half}, min[3] = {-half, -half, z}, max[3] = {half, half, z};
     std::memcpy(bound.mSphere, sphere, sizeof(sphere));
     std::memcpy(bound.mMin, min, sizeof(min));
     std::memcpy(bound.mMax, max, sizeof(max));
@@ -59,13 +67,13 @@ ModelDesc quadModel(f32 z) {
         bound.mObb[i][i] = 1.0f;
     bound.mObb[3][2] = z;
     bound.mObb[3][3] = 1.0f;
-    bound.mExtent[0] = bound.mExtent[1] = 0.5f;
+    bound.mExtent[0] = bound.mExtent[1] = half;
     d.mBounds = {bound};
     d.mPrimitives[0].mStride[1] = 4;
     // Counter-clockwise as seen from +z: the front faces.
     const f32 corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
     for (const auto& corner : corners) {
-        const f32 position[3] = {corner[0], corner[1], z};
+        const f32 position[3] = {corner[0] * 2.0f * half, corner[1] * 2.0f * half, z};
         put(d.mVertex[0], position, sizeof(position));
         const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
         put(d.mVertex[0], normal, 4);
@@ -79,9 +87,10 @@ ModelDesc quadModel(f32 z) {
     }
     d.mIndices = {0, 1, 2, 3};
     d.mVertexNum = 4;
+    d.mLightGroup = 3;  // lit by lights of groups 0 and 1
     d.mSphere[2] = z;
-    d.mSphere[3] = 1.0f;
-    const f32 lo[3] = {-0.5f, -0.5f, z}, hi[3] = {0.5f, 0.5f, z};
+    d.mSphere[3] = 2.0f * half;
+    const f32 lo[3] = {-half, -half, z}, hi[3] = {half, half, z};
     std::memcpy(d.mBoxMin, lo, sizeof(lo));
     std::memcpy(d.mBoxMax, hi, sizeof(hi));
     return d;
@@ -147,8 +156,8 @@ protected:
         writeFile("texture\\base", "tex", std::string(bytes.begin(), bytes.end()));
     }
     /// A unit of the quad at height z moved by x, on line 10, lit by an ambient of 1.
-    LitModel* addQuad(const char* name, f32 z, f32 x = 0.0f) {
-        rModel* model = loadModel(name, quadModel(z));
+    LitModel* addQuad(const char* name, f32 z, f32 x = 0.0f, f32 half = 0.5f, u8 flags = 0) {
+        rModel* model = loadModel(name, quadModel(z, half, flags));
         EXPECT_NE(model, nullptr);
         mModels.push_back(model);
         auto* unit = new LitModel();
@@ -165,8 +174,10 @@ protected:
     std::vector<u8> show() {
         mpUnits->move();
         for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-            for (cUnit* unit = mpUnits->getLine(line).getTop(); unit; unit = unit->getNext())
-                static_cast<uModel*>(unit)->updateWorldMatrix();
+            for (cUnit* unit = mpUnits->getLine(line).getTop(); unit; unit = unit->getNext()) {
+                if (auto* model = zeCast<uModel>(unit))
+                    model->updateWorldMatrix();
+            }
         }
         frame();
         return shownFrame();
@@ -346,5 +357,148 @@ TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamO
         EXPECT_NEAR(x, expected[v][0], 1e-3f) << v;
         EXPECT_NEAR(y, expected[v][1], 1e-3f) << v;
         EXPECT_NEAR(z, 0.0f, 1e-3f) << v;
+    }
+}
+
+namespace {
+
+/// A white ground of 2 x 2 that receives shadows and a white square of 0.5 x 0.5 raised 0.5 above its centre
+/// that casts them, under a shadow unit that darkens by half.
+class ModelShadowTest : public ModelShadingTest {
+protected:
+    void SetUp() override {
+        ModelShadingTest::SetUp();
+        writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
+        addQuad("model\\ground", 0.0f, 0.0f, 1.0f, kReceives)->setTransMode(1 | 4);
+        addQuad("model\\square", 0.5f, 0.0f, 0.25f, kCasts)->setTransMode(1 | 8);
+        mCameraUnit.mCameraPos = {0.0f, 0.0f, 10.0f};
+        mCameraUnit.mTargetPos = {0.0f, 0.0f, 0.0f};
+        mpShader->setShadowQuality(2);
+    }
+    /// `shadow` on line 11 with its colour, drawn after the models' line.
+    template <class T>
+    T* addShadow(T* shadow) {
+        shadow->mShadowColor = {0.0f, 0.0f, 0.0f, 0.5f};
+        mpUnits->addUnit(11, shadow);
+        return shadow;
+    }
+
+    static constexpr u8 kCasts = 0x20, kReceives = 0x40;
+};
+
+constexpr Rgb kGround{255, 255, 255}, kShadowed{128, 128, 128};
+
+void expectNear(const Rgb& actual, const Rgb& expected, s32 tolerance, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what << " red";
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what << " green";
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what << " blue";
+}
+
+}  // namespace
+
+TEST_F(ModelShadowTest, aUniformShadowDarkensTheGroundWhereTheSquareHidesTheLight) {
+    auto* shadow = addShadow(new uUniformShadow());
+    // Light travelling down and toward +x: the square's shadow falls 0.5 to its right.
+    shadow->mInfiniteLightDir = normalize(ZeVector3(1.0f, 0.0f, -1.0f));
+    shadow->mShadowViewSize = {2.0f, 2.0f, 0.0f, 0.0f};
+    const std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectNear(pixel(picture, 0.5f, 0.0f), kShadowed, 4, "under the square's shadow");
+    expectNear(pixel(picture, -0.6f, 0.0f), kGround, 2, "left of the square");
+    expectNear(pixel(picture, 0.5f, 0.6f), kGround, 2, "above the shadow");
+    expectNear(pixel(picture, 0.0f, 0.0f), kGround, 2, "the square itself receives nothing");
+
+    // Shadows off: the same frame without a shadow.
+    mpShader->setShadowQuality(0);
+    expectNear(pixel(show(), 0.5f, 0.0f), kGround, 2, "quality 0");
+}
+
+TEST_F(ModelShadowTest, aSpotShadowDarkensTheGroundInsideItsConeOnly) {
+    auto* shadow = addShadow(new uSpotShadow());
+    // From (-1, 0, 1) the square's shadow covers x 0.5 to 1.5, |y| up to 0.5, on the ground.
+    shadow->mSpotLightPos = {-1.0f, 0.0f, 1.0f};
+    shadow->mSpotLightDir = normalize(ZeVector3(1.75f, 0.0f, -1.0f));
+    const std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectNear(pixel(picture, 0.75f, 0.0f), kShadowed, 4, "on the spot's axis behind the square");
+    expectNear(pixel(picture, 0.75f, 0.75f), kGround, 2, "inside the cone beside the shadow");
+    expectNear(pixel(picture, -0.5f, 0.0f), kGround, 2, "outside the cone");
+}
+
+TEST_F(ModelShadowTest, theThreeCascadesHoldTheCastersOfTheirOwnDistances) {
+    // Looking level along +y from 50 above the ground: a square 300 ahead lies in the near cascade
+    // (16 to 697), a larger one 5,000 ahead in the far one (1,651 to 8,192).
+    uFreeCamera camera;
+    camera.mCameraPos = {0.0f, 0.0f, 50.0f};
+    camera.mTargetPos = {0.0f, 1000.0f, 50.0f};
+    camera.mCameraUp = {0.0f, 0.0f, 1.0f};
+    mpCamera->setCamera(0, &camera);
+    mpCamera->move();
+    for (const auto& [name, distance, half] :
+         {std::tuple{"model\\near", 300.0f, 40.0f}, std::tuple{"model\\far", 5000.0f, 400.0f}}) {
+        LitModel* square = addQuad(name, 0.0f, 0.0f, half, kCasts);
+        square->setTransMode(1 | 8);
+        square->setPos({0.0f, distance, 0.0f});
+    }
+    auto* shadow = addShadow(new uCascadeLSM());
+    shadow->mInfiniteLightDir = normalize(ZeVector3(0.3f, 0.2f, -1.0f));
+    show();
+    std::vector<u8> maps[uShadow::kMapNum];
+    for (u32 i = 0; i < uShadow::kMapNum; ++i) {
+        cTrans::Texture* map = shadow->getDepthMap(i);
+        ASSERT_NE(map, nullptr) << i;
+        maps[i] = readBack(map->getTexture(0), 0, map->getWidth() * 4, map->getHeight());
+    }
+    auto casts = [](const std::vector<u8>& map) {
+        for (size_t i = 0; i < map.size(); i += 4) {
+            f32 depth;
+            std::memcpy(&depth, &map[i], 4);
+            if (depth < 1.0f)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(casts(maps[0])) << "the near square";
+    EXPECT_TRUE(casts(maps[2])) << "the far square";
+    EXPECT_NE(maps[0], maps[1]);
+    EXPECT_NE(maps[1], maps[2]);
+    EXPECT_NE(maps[0], maps[2]);
+    mpCamera->setCamera(0, &mCameraUnit);
+    mpCamera->move();
+}
+
+TEST_F(ModelShadingTest, aPointLightLightsTheQuadAndAShadowLightOfItsGroupDimsIt) {
+    struct Case {
+        const char* what;
+        u32 shadowGroup;  // 0: no shadow light
+        Rgb expected;
+    };
+    // The light's group is 3 (bits 0 and 1); a shadow light of intensity 0.5 there halves it.
+    const Case cases[] = {{"lit", 0, {128, 64, 191}},
+                          {"a shadow light of its group", 3, {64, 32, 96}},
+                          {"a shadow light of another group", 4, {128, 64, 191}}};
+    writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
+    auto lights = std::make_unique<sLight>();
+    LitModel* unit = addQuad("model\\quad", 0.0f);
+    unit->setAmbient(0.0f);
+    auto* light = new uPointLight();
+    light->mPos = {0.0f, 0.0f, 1.0f};
+    light->mStart = 10.0f;
+    light->mEnd = 20.0f;
+    light->setColor({0.5f, 0.25f, 0.75f, 1.0f});
+    mpUnits->addUnit(11, light);
+    for (const Case& c : cases) {
+        uPointShadowLight* shadow = nullptr;
+        if (c.shadowGroup) {
+            shadow = new uPointShadowLight();
+            shadow->setGroup(c.shadowGroup);
+            shadow->mIntensity = 0.5f;
+            shadow->mStart = 10.0f;
+            shadow->mEnd = 20.0f;
+            mpUnits->addUnit(11, shadow);
+        }
+        expectColour(pixel(show(), 0.0f, 0.0f), c.expected, c.what);
+        if (shadow)
+            shadow->kill();
     }
 }
