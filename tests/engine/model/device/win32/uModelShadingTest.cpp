@@ -12,6 +12,8 @@
 #include "uShadow.h"
 #include "uShadowLight.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -46,55 +48,86 @@ void put(std::vector<u8>& bytes, const void* data, size_t size) {
     bytes.insert(bytes.end(), p, p + size);
 }
 
-/// A quad of the vertex kind without joints (declaration 1): the square |x|, |y| <= `half` at height z facing
-/// +z, its base coordinates over the whole base map (texture 1), its primitive's flags `flags`.
-ModelDesc quadModel(f32 z, f32 half = 0.5f, u8 flags = 0) {
+/// One square of a test model: centre x, height z and half size, its primitive's flags, material, part and
+/// LOD mask.
+struct Square {
+    f32 mX = 0.0f, mZ = 0.0f, mHalf = 0.5f;
+    u8 mFlags = 0;
+    u16 mMaterial = 0, mPart = 0;
+    u8 mLods = 7;
+};
+
+/// Squares of the vertex kind without joints (declaration 1), each facing +z with its base coordinates over
+/// the whole base map (texture 1), one primitive each that never batches with the one before; one standard
+/// material per material number used; lit by lights of groups 0 and 1.
+ModelDesc squaresModel(const std::vector<Square>& squares) {
     ModelDesc d;
     d.mTextures = {"texture\\base"};
-    // Skin digit 2 for vertex kind 2.
-    cModelData::Material material = modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1});
-    material.mBaseMapAlpha = 1.0f;
-    material.mFresnelFactor = 0.0f;
-    d.mMaterials = {material};
-    d.mPrimitives = {modelPrimitive(0, 0, 0, 4, 0, 3, 1)};
-    d.mPrimitives[0].mFlags = flags;
-    cModelData::Bound bound = {};
-    const f32 sphere[4] = {0.0f, 0.0f, z, 2.0f * half}, min[3] = {-half, -half, z}, max[3] = {half, half, z};
-    std::memcpy(bound.mSphere, sphere, sizeof(sphere));
-    std::memcpy(bound.mMin, min, sizeof(min));
-    std::memcpy(bound.mMax, max, sizeof(max));
-    for (u32 i = 0; i < 3; ++i)
-        bound.mObb[i][i] = 1.0f;
-    bound.mObb[3][2] = z;
-    bound.mObb[3][3] = 1.0f;
-    bound.mExtent[0] = bound.mExtent[1] = half;
-    d.mBounds = {bound};
-    d.mPrimitives[0].mStride[1] = 4;
-    // Counter-clockwise as seen from +z: the front faces.
-    const f32 corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
-    for (const auto& corner : corners) {
-        const f32 position[3] = {corner[0] * 2.0f * half, corner[1] * 2.0f * half, z};
-        put(d.mVertex[0], position, sizeof(position));
-        const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
-        put(d.mVertex[0], normal, 4);
-        put(d.mVertex[0], tangent, 4);
-        // Base coordinates: u along x, v down the screen.
-        const u16 uv[6] = {
-            corner[0] < 0 ? kHalfZero : kHalfOne, corner[1] > 0 ? kHalfZero : kHalfOne, 0, 0, 0, 0};
-        put(d.mVertex[0], uv, sizeof(uv));
-        const u16 fourth[2] = {0, 0};
-        put(d.mVertex[1], fourth, sizeof(fourth));
+    u32 materialNum = 0;
+    for (const Square& square : squares)
+        materialNum = std::max(materialNum, u32(square.mMaterial) + 1);
+    for (u32 m = 0; m < materialNum; ++m) {
+        // Skin digit 2 for vertex kind 2.
+        cModelData::Material material = modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1});
+        material.mBaseMapAlpha = 1.0f;
+        material.mFresnelFactor = 0.0f;
+        d.mMaterials.push_back(material);
     }
-    d.mIndices = {0, 1, 2, 3};
-    d.mVertexNum = 4;
-    d.mLightGroup = 3;  // lit by lights of groups 0 and 1
-    d.mSphere[2] = z;
-    d.mSphere[3] = 2.0f * half;
-    const f32 lo[3] = {-half, -half, z}, hi[3] = {half, half, z};
-    std::memcpy(d.mBoxMin, lo, sizeof(lo));
-    std::memcpy(d.mBoxMax, hi, sizeof(hi));
+    ZeVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (u32 i = 0; i < squares.size(); ++i) {
+        const Square& s = squares[i];
+        const u16 first = u16(4 * i);
+        cModelData::Primitive primitive = modelPrimitive(s.mPart, s.mMaterial, first, 4, first, first + 3, 1);
+        primitive.mFlags = s.mFlags;
+        primitive.mLodMask = s.mLods;
+        primitive.mStride[1] = 4;
+        if (i > 0)
+            primitive.mBatch = 0xFE;  // its vertex range does not continue the previous one
+        d.mPrimitives.push_back(primitive);
+        const ZeVector3 min(s.mX - s.mHalf, -s.mHalf, s.mZ), max(s.mX + s.mHalf, s.mHalf, s.mZ);
+        cModelData::Bound bound = {};
+        const f32 sphere[4] = {s.mX, 0.0f, s.mZ, 2.0f * s.mHalf};
+        std::memcpy(bound.mSphere, sphere, sizeof(sphere));
+        std::memcpy(bound.mMin, &min, sizeof(bound.mMin));
+        std::memcpy(bound.mMax, &max, sizeof(bound.mMax));
+        for (u32 k = 0; k < 3; ++k)
+            bound.mObb[k][k] = 1.0f;
+        bound.mObb[3][0] = s.mX;
+        bound.mObb[3][2] = s.mZ;
+        bound.mObb[3][3] = 1.0f;
+        bound.mExtent[0] = bound.mExtent[1] = s.mHalf;
+        d.mBounds.push_back(bound);
+        lo = minimum(lo, min);
+        hi = maximum(hi, max);
+        // Counter-clockwise as seen from +z: the front faces.
+        const f32 corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
+        for (const auto& corner : corners) {
+            const f32 position[3] = {s.mX + corner[0] * s.mHalf, corner[1] * s.mHalf, s.mZ};
+            put(d.mVertex[0], position, sizeof(position));
+            const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
+            put(d.mVertex[0], normal, 4);
+            put(d.mVertex[0], tangent, 4);
+            // Base coordinates: u along x, v down the screen.
+            const u16 uv[6] = {
+                corner[0] < 0 ? kHalfZero : kHalfOne, corner[1] > 0 ? kHalfZero : kHalfOne, 0, 0, 0, 0};
+            put(d.mVertex[0], uv, sizeof(uv));
+            const u16 fourth[2] = {0, 0};
+            put(d.mVertex[1], fourth, sizeof(fourth));
+            d.mIndices.push_back(u16(d.mIndices.size()));
+        }
+    }
+    d.mVertexNum = u32(4 * squares.size());
+    d.mLightGroup = 3;
+    const ZeVector3 centre = (lo + hi) * 0.5f;
+    const f32 sphere[4] = {centre.x, centre.y, centre.z, length(hi - lo)};
+    std::memcpy(d.mSphere, sphere, sizeof(sphere));
+    std::memcpy(d.mBoxMin, &lo, sizeof(d.mBoxMin));
+    std::memcpy(d.mBoxMax, &hi, sizeof(d.mBoxMax));
     return d;
 }
+
+/// One square at height z.
+ModelDesc quadModel(f32 z, f32 half = 0.5f, u8 flags = 0) { return squaresModel({{0.0f, z, half, flags}}); }
 
 struct Rgb {
     s32 r, g, b;
@@ -157,7 +190,11 @@ protected:
     }
     /// A unit of the quad at height z moved by x, on line 10, lit by an ambient of 1.
     LitModel* addQuad(const char* name, f32 z, f32 x = 0.0f, f32 half = 0.5f, u8 flags = 0) {
-        rModel* model = loadModel(name, quadModel(z, half, flags));
+        return addModel(name, quadModel(z, half, flags), x);
+    }
+    /// A unit of the model `desc` moved by x, on line 10, lit by an ambient of 1.
+    LitModel* addModel(const char* name, const ModelDesc& desc, f32 x = 0.0f) {
+        rModel* model = loadModel(name, desc);
         EXPECT_NE(model, nullptr);
         mModels.push_back(model);
         auto* unit = new LitModel();
@@ -253,6 +290,42 @@ TEST_F(ModelShadingTest, aScreenMapMaterialShowsTheSceneCopiedBeforeTheLastTrans
     expectColour(pixel(picture, -0.75f, 0.0f), {64, 191, 128}, "the quad behind alone");
     expectColour(pixel(picture, -0.25f, 0.0f), {32, 191, 128}, "the quad behind seen through the screen map");
     expectColour(pixel(picture, 0.25f, 0.0f), {32, 64, 64}, "the clear seen through the screen map");
+}
+
+TEST_F(ModelShadingTest, aRigidModelShowsItsNearPartUpCloseAndItsFarPartBeyondTheFarDistance) {
+    writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
+    // Two squares in one place: part 0 of the near level in material 0, part 1 of the far level in
+    // material 1.
+    ModelDesc desc = squaresModel({{0.0f, 0.0f, 0.5f, 0, 0, 0, 1}, {0.0f, 0.0f, 0.5f, 0, 1, 1, 4}});
+    desc.mNearLod = 20;
+    desc.mFarLod = 30;
+    desc.mPartLods.resize(2);
+    for (u32 part = 0; part < 2; ++part)
+        desc.mPartLods[part] = {part, {}, {0.0f, 0.0f, 0.0f}, 0};
+    LitModel* unit = addModel("model\\levels", desc);
+    material(unit)->setBaseMapFactor({1.0f, 0.0f, 0.0f, 1.0f});
+    static_cast<cMaterialStandard*>(unit->getMaterial(1))->setBaseMapFactor({0.0f, 0.0f, 1.0f, 1.0f});
+    // 10 in front of the camera, then 55.
+    expectColour(pixel(show(), 0.0f, 0.0f), {255, 0, 0}, "up close");
+    unit->setPos({0.0f, 0.0f, -45.0f});
+    expectColour(pixel(show(), 0.0f, 0.0f), {0, 0, 255}, "beyond the far distance");
+}
+
+TEST_F(ModelShadingTest, aDepthPrePassAloneLeavesTheModelsSilhouetteAtTheClearColour) {
+    writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
+    // In front, a square of Type 17: the depth pre-pass takes it (bit 0), the colour pass never (bit 4).
+    LitModel* front = addQuad("model\\front", 1.0f, 0.0f, 0.25f);
+    ZePropertyList list;
+    material(front)->registerProperties(list);
+    list.find("Type")->setU32(17);
+    addQuad("model\\behind", 0.0f, 0.0f, 1.0f);
+    const std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectColour(pixel(picture, 0.0f, 0.0f), kClear, "the front square's silhouette");
+    expectColour(pixel(picture, 0.5f, 0.0f), {255, 255, 255}, "the square behind");
+    // Without the pre-pass wanted nothing is drawn in front.
+    front->getRenderInfo().mRenderMode &= ~1u;
+    expectColour(pixel(show(), 0.0f, 0.0f), {255, 255, 255}, "no pre-pass");
 }
 
 TEST_F(ModelShadingTest, theThermalSwitchTurnsTheColourIntoHeat) {
@@ -362,6 +435,78 @@ TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamO
 
 namespace {
 
+/// Draws every unit's velocity pass (pass kind 32) into `mpTarget` in a sub-scene of its own, with the
+/// scene's camera and previous view-projection and a velocity scale of 1; the target starts cleared to
+/// 0x00808080 (no motion, alpha 0).
+class VelocityPass : public cUnit {
+    ZE_CLASS(VelocityPass, cUnit)
+public:
+    VelocityPass() { setTransMode(1); }
+    void draw(cTrans* context) override {
+        const cTrans::Block& scene = context->getBlock();
+        const ZeMatrix view = scene.mView, proj = scene.mProj;
+        const cTrans::Rect rect = scene.mViewportRect;
+        const uintptr_t previous = context->getSlot(gCvPrevViewProj);
+        if (!mpTarget || !context->beginSubScene(cTrans::allocSubScene(1), 32, "Velocity", 0xFFFFFFFF))
+            return;
+        context->setKeyPass(0);
+        context->setKeyOrder(0);
+        context->setRenderTarget(mpTarget, mpTarget, 0, 0, 0, -1, -1);
+        context->addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0x00808080, 1.0f, 0);
+        context->setCamera(view, proj, rect);
+        context->setSlot(gCvPrevViewProj, previous);
+        context->setVector(gCvVelocityFactor, ZeVector4(1.0f, 0.0f, 0.0f, 0.0f));
+        sUnit::spInstance->draw(context, context->getViewportIndex(), 32);
+        context->endSubScene();
+    }
+    cTrans::Texture* mpTarget = nullptr;
+};
+
+ZE_CLASS_DEFINE(VelocityPass, cUnit, Unit)
+
+}  // namespace
+
+TEST_F(ModelShadingTest, aMovedJointedModelWritesItsScreenMotionWhereItStands) {
+    writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
+    rModel* model = loadModel("model\\jointed", jointedQuadModel());
+    ASSERT_NE(model, nullptr);
+    mModels.push_back(model);
+    auto* unit = new LitModel();
+    unit->setModel(model);
+    mpUnits->addUnit(10, unit);
+    LitModel* rigid = addQuad("model\\rigid", 0.0f, 0.75f, 0.2f);
+    auto* pass = new VelocityPass();
+    const sRender::Size size = mpRender->getBackBufferSize();
+    pass->mpTarget = mpRender->getTempTexture("test", "Velocity", u32(size.w), u32(size.h), 28, 0);
+    ASSERT_NE(pass->mpTarget, nullptr);
+    mpUnits->addUnit(11, pass);
+    auto texel = [&](f32 x, f32 y) {
+        const std::vector<u8> texels =
+            readBack(pass->mpTarget->getTexture(0), 0, u32(size.w) * 4, u32(size.h));
+        const u32 column = u32((x + 1.0f) * 0.5f * f32(size.w)), row = u32((1.0f - y) * 0.5f * f32(size.h));
+        const u8* p = texels.data() + (row * u32(size.w) + column) * 4;
+        return std::array<s32, 4>{p[0], p[1], p[2], p[3]};
+    };
+    // The frame after attaching waits.
+    show();
+    EXPECT_EQ(texel(-0.2f, 0.0f)[3], 0) << "waiting after the attach";
+    show();
+    show();
+    unit->setPos({0.2f, 0.0f, 0.0f});
+    rigid->setPos({0.95f, 0.0f, 0.0f});
+    show();
+    const std::array<s32, 4> moved = texel(0.0f, 0.0f);
+    EXPECT_NEAR(moved[0], 153, 2) << "0.5 + 0.2 / 2 across";
+    EXPECT_NEAR(moved[1], 128, 2) << "no motion up";
+    EXPECT_EQ(moved[3], 255);
+    EXPECT_EQ(texel(-0.8f, 0.0f)[3], 0) << "beside the model";
+    EXPECT_EQ(texel(0.95f, 0.0f)[3], 0) << "a model without joints";
+    mpRender->releaseElement(pass->mpTarget);
+    pass->mpTarget = nullptr;
+}
+
+namespace {
+
 /// A white ground of 2 x 2 that receives shadows and a white square of 0.5 x 0.5 raised 0.5 above its centre
 /// that casts them, under a shadow unit that darkens by half.
 class ModelShadowTest : public ModelShadingTest {
@@ -370,7 +515,8 @@ protected:
         ModelShadingTest::SetUp();
         writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
         addQuad("model\\ground", 0.0f, 0.0f, 1.0f, kReceives)->setTransMode(1 | 4);
-        addQuad("model\\square", 0.5f, 0.0f, 0.25f, kCasts)->setTransMode(1 | 8);
+        mpSquare = addQuad("model\\square", 0.5f, 0.0f, 0.25f, kCasts);
+        mpSquare->setTransMode(1 | 8);
         mCameraUnit.mCameraPos = {0.0f, 0.0f, 10.0f};
         mCameraUnit.mTargetPos = {0.0f, 0.0f, 0.0f};
         mpShader->setShadowQuality(2);
@@ -384,6 +530,7 @@ protected:
     }
 
     static constexpr u8 kCasts = 0x20, kReceives = 0x40;
+    LitModel* mpSquare = nullptr;
 };
 
 constexpr Rgb kGround{255, 255, 255}, kShadowed{128, 128, 128};
@@ -411,6 +558,34 @@ TEST_F(ModelShadowTest, aUniformShadowDarkensTheGroundWhereTheSquareHidesTheLigh
     // Shadows off: the same frame without a shadow.
     mpShader->setShadowQuality(0);
     expectNear(pixel(show(), 0.5f, 0.0f), kGround, 2, "quality 0");
+}
+
+TEST_F(ModelShadowTest, onlyCastingPrimitivesOfTheShadowsGroupCastWithTheirCullDirection) {
+    // Above the square (y 0.6), one of two more squares casts and the other has no cast flag; the light moves
+    // their shadows 0.5 to the right.
+    LitModel* pair =
+        addModel("model\\pair", squaresModel({{-0.6f, 0.5f, 0.15f, kCasts}, {0.3f, 0.5f, 0.15f, 0}}));
+    pair->setTransMode(1 | 8);
+    pair->setPos({0.0f, 0.6f, 0.0f});
+    LitModel* square = mpSquare;
+    auto* shadow = addShadow(new uUniformShadow());
+    shadow->mInfiniteLightDir = normalize(ZeVector3(1.0f, 0.0f, -1.0f));
+    shadow->mShadowViewSize = {2.0f, 2.0f, 0.0f, 0.0f};
+    std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectNear(pixel(picture, -0.1f, 0.6f), kShadowed, 4, "under the flagged square's shadow");
+    expectNear(pixel(picture, 0.8f, 0.6f), kGround, 2, "where the unflagged square's shadow would fall");
+    // Reversed culling draws the square's back faces only: facing the light, it casts nothing.
+    square->getRenderInfo().mRenderMode |= 0x10;
+    picture = show();
+    expectNear(pixel(picture, 0.5f, 0.0f), kGround, 2, "culling reversed");
+    expectNear(pixel(picture, -0.1f, 0.6f), kShadowed, 4, "the next unit casts as before");
+    // Shadow group 3 is none of the models' (their groups are 1): neither casters nor receivers draw.
+    square->getRenderInfo().mRenderMode &= ~0x10u;
+    shadow->mShadowGroup = 3;
+    picture = show();
+    expectNear(pixel(picture, 0.5f, 0.0f), kGround, 2, "another group");
+    expectNear(pixel(picture, -0.1f, 0.6f), kGround, 2, "another group beside");
 }
 
 TEST_F(ModelShadowTest, aSpotShadowDarkensTheGroundInsideItsConeOnly) {
