@@ -23,7 +23,7 @@ public:
     /// Whether the current stage has `position` below its water surface.
     bool isUnderWater(const ZeVector3& position) const;
     /// The current game area's water unit, or null.
-    uFlatWater* getStageWater() const { return nullptr; }
+    uFlatWater* getStageWater() const { return mpStageWater; }
     /// The point where the segment crosses the water surface; false when it does not.
     bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const;
 
@@ -39,4 +39,5 @@ public:
     // The current stage's water surface, as the stage sets it.
     bool mHasWater = false;
     f32 mWaterHeight = 0.0f;
+    uFlatWater* mpStageWater = nullptr;  // the stage's water unit; not owned
 };

@@ -24,6 +24,7 @@
 #include "sPathFind.h"
 #include "sPrim.h"
 #include "sResource.h"
+#include "sSceneBox.h"
 #include "sScrEditData.h"
 #include "sVelderCollision.h"
 #include "sVelderHavok.h"
@@ -174,6 +175,7 @@ void sVelderMain::createSystems() {
     mpNetwork = createSystem<sVelderNetwork>();
     mpAreaHit = createSystem<sAreaHit>();
     mpAreaSet = createSystem<sAreaSet>();
+    mpSceneBox = createSystem<sSceneBox>();
     mpHavok = createSystem<sVelderHavok>();
     mpScrEditData = createSystem<sScrEditData>();
     mpStorage = createSystem<sVelderStorage>();
@@ -197,6 +199,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpPathFind);
     deleteSystem(mpAreaHit);
     deleteSystem(mpAreaSet);
+    deleteSystem(mpSceneBox);
     deleteSystem(mpHavok);
     deleteSystem(mpScrEditData);
     deleteSystem(mpCollision);
@@ -638,6 +641,8 @@ void sVelderMain::step(bool first) {
         mpAreaHit->move();
     if (mpAreaSet)
         mpAreaSet->move();
+    if (mpSceneBox)
+        mpSceneBox->move();
     if (mpMessage)
         mpMessage->move();
     if (mpCamera)
@@ -657,10 +662,10 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,   mpAreaManager, mpPathFind, mpRender,   mpSound,      mpDvdQueue,
-                              mpUnit,      mpCamera,      mpPad,      mpKeyboard, mpMouse,      mpVibMgr,
-                              mpCollision, mpItemManager, mpResource, mpMessage,  mpShader,     mpAreaHit,
-                              mpAreaSet,   mpHavok,       mpStorage,  mpBattle,   mpInfoManager};
+    cSystem* const order[] = {mpNetwork,   mpAreaManager, mpPathFind, mpRender,   mpSound,  mpDvdQueue,
+                              mpUnit,      mpCamera,      mpPad,      mpKeyboard, mpMouse,  mpVibMgr,
+                              mpCollision, mpItemManager, mpResource, mpMessage,  mpShader, mpAreaHit,
+                              mpAreaSet,   mpSceneBox,    mpHavok,    mpStorage,  mpBattle, mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();

@@ -186,6 +186,7 @@ public:
     sVelderUnit* getUnit() const { return mpUnit; }
     sVelderRender* getRender() const { return mpRender; }
     sVelderCollision* getCollision() const { return mpCollision; }
+    sSceneBox* getSceneBox() const { return mpSceneBox; }
     f32 getBaseFps() const { return mBaseFps; }
     f32 getUnclampedDelta() const { return mUnclampedDelta; }
     f32 getSlowRate() const { return mSlowRate; }

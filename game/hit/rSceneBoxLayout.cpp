@@ -1,0 +1,3 @@
+#include "rSceneBoxLayout.h"
+
+ZE_CLASS_DEFINE(rSceneBoxLayout, cResource, Resource)
