@@ -231,6 +231,9 @@ public:
     const TextureSet& getTextureSet(u32 id) const { return mTextureSet[id - 1]; }
     u32 getTextureSetNum() const { return mTextureSetNum.load(); }
     void setDepthBlend(f32 nearStart, f32 nearEnd, f32 farStart, f32 farEnd);
+    /// The distance beyond which effects draw reduced.
+    u32 getReductionDist() const { return mReductionDist; }
+    void setReductionDist(u32 dist) { mReductionDist = dist; }
     /// The flag word with its blend fields and feature bits 8-23 replaced, keeping bits 0-4.
     static u32 setPrimFlags(u32 flags, u32 source, u32 destination, u32 operation, u32 features);
     /// The blend code of a flag word's blend fields.

@@ -27,6 +27,7 @@
 #include "sSceneBox.h"
 #include "sScrEditData.h"
 #include "sVelderCollision.h"
+#include "sVelderEffect.h"
 #include "sVelderHavok.h"
 #include "sVelderKeyboard.h"
 #include "sVelderMouse.h"
@@ -166,6 +167,7 @@ void sVelderMain::createSystems() {
         mpPrim = createSystem<sPrim>(0x10000u);
     mpAreaManager = createSystem<sAreaManager>();
     mpPathFind = createSystem<sPathFind>();
+    mpEffect = createSystem<sVelderEffect>();
     mpCollision = createSystem<sVelderCollision>();
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
@@ -202,6 +204,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpSceneBox);
     deleteSystem(mpHavok);
     deleteSystem(mpScrEditData);
+    deleteSystem(mpEffect);
     deleteSystem(mpCollision);
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);
@@ -587,6 +590,8 @@ void sVelderMain::step(bool first) {
     if (mpCollision)
         mpCollision->beginFrame();
     propagateStopFlags();
+    if (mpEffect)
+        mpEffect->prepareStep();
     if (first && mpRender)
         mpRender->refreshSettings();
     if (mpPrim)
@@ -637,6 +642,8 @@ void sVelderMain::step(bool first) {
         mpItemManager->move();
     if (mpLight)
         mpLight->move();
+    if (first && mpEffect)
+        mpEffect->move();
     if (mpAreaHit)
         mpAreaHit->move();
     if (mpAreaSet)
@@ -662,10 +669,11 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,   mpAreaManager, mpPathFind, mpRender,   mpSound,  mpDvdQueue,
-                              mpUnit,      mpCamera,      mpPad,      mpKeyboard, mpMouse,  mpVibMgr,
-                              mpCollision, mpItemManager, mpResource, mpMessage,  mpShader, mpAreaHit,
-                              mpAreaSet,   mpSceneBox,    mpHavok,    mpStorage,  mpBattle, mpInfoManager};
+    cSystem* const order[] = {mpNetwork,  mpAreaManager, mpPathFind, mpRender,    mpSound,
+                              mpDvdQueue, mpUnit,        mpCamera,   mpPad,       mpKeyboard,
+                              mpMouse,    mpVibMgr,      mpEffect,   mpCollision, mpItemManager,
+                              mpResource, mpMessage,     mpShader,   mpAreaHit,   mpAreaSet,
+                              mpSceneBox, mpHavok,       mpStorage,  mpBattle,    mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();

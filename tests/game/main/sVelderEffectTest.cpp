@@ -1,0 +1,431 @@
+#include "sVelderEffect.h"
+
+#include "EffectResourceFixture.h"
+#include "SetDataBuilder.h"
+#include "VelderTestMain.h"
+#include "ZeHeapAllocator.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cPlayer.h"
+#include "rEffectSetDataList.h"
+#include "sAreaManager.h"
+#include "sCamera.h"
+#include "sPrim.h"
+#include "sUnit.h"
+#include "sVelderNetwork.h"
+#include "uCharacter.h"
+#include "uCtrlCamera.h"
+#include "uVelderCamera.h"
+#include "uVelderEffectEdit.h"
+
+#include <functional>
+
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace effect_test;
+
+namespace {
+
+/// A looping line trail element that emits every frame.
+std::string emittingBlock() {
+    BlockDesc d;
+    d.mType = 4;
+    d.mBytes = {{ElementParam::kParticleMax, 8}};
+    std::string block = elementBlock(d);
+    const u16 one = 1;
+    std::memcpy(block.data() + ElementParam::kBurstRange, &one, 2);
+    std::memcpy(block.data() + ElementParam::kPeriodRange, &one, 2);
+    return block;
+}
+
+std::string oneSetList() {
+    ListDesc desc;
+    desc.mSets.push_back({emittingBlock(), -1, -1, {}});
+    return buildSetDataList(desc);
+}
+
+/// A float the primitive system publishes.
+f32 primValue(sPrim& prim, const char* name) {
+    ZePropertyList list;
+    prim.registerProperties(list);
+    return list.find(name)->getF32();
+}
+f32 farEnd(sPrim& prim) { return primValue(prim, "mFarEnd"); }
+
+/// The family folder of a path ("effect\sl_XX\...").
+std::string familyOf(const std::string& path) {
+    const size_t start = std::string("effect\\sl_").size();
+    return path.substr(start, path.find('\\', start) - start);
+}
+
+class GameEffectTest : public EffectResourceTest {
+protected:
+    void SetUp() override {
+        EffectResourceTest::SetUp();
+        mpUnits = std::make_unique<sUnit>();
+        mpPrim = std::make_unique<sPrim>(16u);
+        mpAreas = std::make_unique<sAreaManager>();
+        mpNetwork = std::make_unique<sVelderNetwork>();
+        mpEffect = std::make_unique<sVelderEffect>();
+        cPlayer::resetAll();
+        aVelderGame::mMissionStageNo = 0;
+    }
+    void TearDown() override {
+        mpUnits.reset();
+        for (cResource* r : mHeld)
+            mpResources->release(r);
+        mpEffect.reset();
+        mpNetwork.reset();
+        mpAreas.reset();
+        mpPrim.reset();
+        aVelderGame::mMissionStageNo = 0;
+        EffectResourceTest::TearDown();
+    }
+
+    /// An effect file at an effect path, loaded and held.
+    rEffectSetDataList* load(const std::string& path) {
+        std::string name = path;
+        for (char& c : name)
+            c = c == '\\' ? '/' : c;
+        const std::filesystem::path file = mFolder.path() / "nativePC" / (name + ".esl");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << oneSetList();
+        cResource* r =
+            mpResources->getResource(&rEffectSetDataList::sClassRecord, path.c_str(), sResource::RequestLoad);
+        if (r)
+            mHeld.push_back(r);
+        return static_cast<rEffectSetDataList*>(r);
+    }
+    s32 refs(const char* path) { return refCount(rEffectSetDataList::sClassRecord, path); }
+    void setSession(bool on) { mpNetwork->setState(on ? u32(sNetwork::StateSession) : 0u); }
+    /// Takes every unit off a line and deletes it.
+    void clearLine(u32 line) {
+        while (cUnit* u = mpUnits->getLine(line).getTop()) {
+            mpUnits->removeUnit(u);
+            delete u;
+        }
+    }
+    /// The last unit on a line.
+    uVelderEffectEdit* lastOn(u32 line) {
+        cUnit* last = nullptr;
+        for (cUnit* u = mpUnits->getLine(line).getTop(); u; u = u->getNext())
+            last = u;
+        return zeCast<uVelderEffectEdit>(last);
+    }
+
+    std::unique_ptr<sUnit> mpUnits;
+    std::unique_ptr<sPrim> mpPrim;
+    std::unique_ptr<sAreaManager> mpAreas;
+    std::unique_ptr<sVelderNetwork> mpNetwork;
+    std::unique_ptr<sVelderEffect> mpEffect;
+    std::vector<cResource*> mHeld;
+};
+
+}  // namespace
+
+TEST(GameEffectPaths, idsNameTheirKindsTablesAndRefuseWhatIsOutside) {
+    const struct {
+        u32 id;
+        const char* path;
+    } cases[] = {
+        {0x00000000, "effect\\sl_RG\\rg__05"},
+        {0x00000001, "effect\\sl_RG\\rg__05"},
+        {0x00000019, "effect\\sl_EM\\em__20"},
+        {30, "effect\\sl_GH\\gh__00"},
+        {34, "effect\\sl_GH\\gh__05"},
+        {38, "effect\\sl_GH\\gh__0a"},
+        {41, "effect\\sl_GH\\gh__0d"},
+        {216, "effect\\sl_OM\\om__0000"},
+        {217, "effect\\sl_OM\\om__0001"},
+        {312, "effect\\sl_GH\\gh1180w"},
+        {332, "effect\\sl_GH\\gh0a16"},
+        {333, nullptr},
+        {0x0100003F, "effect\\sl_GH\\ghk1_03f"},
+        {0x01000040, nullptr},
+        {0x0B000025, "effect\\sl_RG\\rgk11_025"},
+        {0x0C000000, nullptr},
+        {0xFF000000, nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* path = sVelderEffect::getFilePath(c.id);
+        if (c.path)
+            EXPECT_STREQ(path, c.path) << std::hex << c.id;
+        else
+            EXPECT_EQ(path, nullptr) << std::hex << c.id;
+    }
+    for (u32 index = 70; index <= 76; ++index)
+        EXPECT_STREQ(sVelderEffect::getFilePath(index), "effect\\sl_GH\\gh0840") << index;
+    const char* const sizeFiles[] = {"00", "01", "02", "03", "05", "06", "07", "08", "0a", "0b", "0c", "0d"};
+    for (u32 i = 0; i < 12; ++i)
+        EXPECT_EQ(std::string(sVelderEffect::getFilePath(30 + i)),
+                  std::string("effect\\sl_GH\\gh__") + sizeFiles[i]);
+}
+
+TEST(GameEffectPaths, eachKindHasItsFamilyCounts) {
+    using Counts = std::map<std::string, u32>;
+    const Counts expected[sVelderEffect::kKindNum] = {
+        {{"GH", 202}, {"OM", 73}, {"RG", 41}, {"HM", 9}, {"EM", 7}, {"SH", 1}},
+        {{"RG", 52}, {"GH", 12}},
+        {{"WP", 87}, {"SH", 19}, {"GH", 17}, {"RG", 14}, {"OM", 1}},
+        {{"SH", 62}, {"GH", 12}, {"RG", 8}, {"HM", 2}, {"SCR", 1}, {"OM", 1}},
+        {{"GH", 170}, {"SH", 90}, {"RG", 90}, {"OM", 32}, {"HM", 25}, {"WP", 1}},
+        {{"GH", 140}, {"RG", 143}, {"OM", 75}, {"WP", 66}, {"HM", 18}, {"SCR", 6}, {"SH", 2}},
+        {{"RG", 117}, {"HM", 67}, {"GH", 26}, {"SH", 19}, {"OM", 17}, {"WP", 6}},
+        {{"GH", 43}, {"OM", 6}, {"HM", 2}},
+        {{"GH", 68}, {"OM", 8}},
+        {{"GH", 27}},
+        {{"GH", 47}},
+        {{"SH", 25}, {"GH", 9}, {"WP", 2}, {"RG", 2}},
+    };
+    const u32 entries[] = {333, 64, 138, 86, 408, 450, 252, 51, 76, 27, 47, 38};
+    for (u32 kind = 0; kind < sVelderEffect::kKindNum; ++kind) {
+        EXPECT_EQ(sVelderEffect::getPathNum(kind), entries[kind]) << kind;
+        Counts counts;
+        for (u32 index = 0;; ++index) {
+            const char* path = sVelderEffect::getFilePath((kind << 24) | index);
+            if (!path)
+                break;
+            ++counts[familyOf(path)];
+        }
+        EXPECT_EQ(counts, expected[kind]) << kind;
+    }
+}
+
+TEST_F(GameEffectTest, configurationAnswersAndTheStepsDistances) {
+    EXPECT_EQ(mpEffect->getEmitterDefault(), 18u);
+    EXPECT_EQ(mpEffect->getSideUnitLine(), 29u);
+    EXPECT_EQ(mpEffect->getUnitLine(), 30u);
+    EXPECT_EQ(mpEffect->getCollisionFilterA(), 2u);
+    EXPECT_EQ(mpEffect->getCollisionFilterB(), 0x63000u);
+    EXPECT_EQ(mpEffect->getBaseFps(), 30.0f);
+    EXPECT_EQ(farEnd(*mpPrim), 20000.0f);
+    EXPECT_EQ(mpPrim->getReductionDist(), 400u);
+
+    const struct {
+        u32 stage;
+        bool session;
+        u32 dist;
+    } cases[] = {{0x101, false, 500}, {0x622, false, 5000}, {0x622, true, 5000}, {0x101, true, 1000}};
+    for (const auto& c : cases) {
+        aVelderGame::mMissionStageNo = c.stage << 8;
+        setSession(c.session);
+        mpEffect->prepareStep();
+        EXPECT_EQ(mpPrim->getReductionDist(), c.dist) << std::hex << c.stage;
+        for (const auto& [name, value] :
+             {std::pair{"mNearStart", 400.0f}, {"mNearEnd", 450.0f}, {"mFarStart", 1000.0f}})
+            EXPECT_EQ(primValue(*mpPrim, name), value) << name;
+        EXPECT_EQ(farEnd(*mpPrim), 21000.0f);
+    }
+    mpEffect->mWeatherTimer = 9;
+    mpEffect->cleanup();
+    EXPECT_EQ(mpEffect->mWeatherTimer, 0u);
+    EXPECT_EQ(farEnd(*mpPrim), 20000.0f);
+    EXPECT_EQ(mpPrim->getReductionDist(), 400u);
+}
+
+TEST_F(GameEffectTest, theSpawnerPlacesEditUnitsWithTheirLifeAndGivesBackTheLookupsReference) {
+    const char* path = "effect\\sl_GH\\ghk0_02f";
+    ASSERT_NE(load(path), nullptr);
+    const s32 start = refs(path);
+    for (u32 life : {0u, 30u}) {
+        SCOPED_TRACE(life);
+        cUnit* spawned = mpEffect->spawnEffectUnit(sVelderEffect::findList(path), nullptr, nullptr, nullptr,
+                                                   0, 0, life, 3, 7, false, 12, 255, 1);
+        auto* unit = zeCast<uVelderEffectEdit>(spawned);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->getMoveLine(), 12u);
+        EXPECT_EQ(unit->mGroupNo, 3);
+        EXPECT_EQ(unit->mMaterialNo, 7);
+        EXPECT_TRUE(unit->isDecreaseMode());
+        EXPECT_EQ(unit->mLightFlag, 1);
+        EXPECT_EQ(refs(path), start + 1);
+        unit->setState(cUnit::StateAlive);
+        // The life counts effect frames (steps): the emission ends on the move that reaches 30.
+        u32 steps = 0;
+        for (u32 frame = 1; frame <= 100; ++frame) {
+            unit->move();
+            steps += unit->getStepNum();
+            const bool done = (unit->getElement(0)->mState & uEffectEdit::StateEmitDone) != 0;
+            EXPECT_EQ(done, life != 0 && steps >= 30) << frame;
+        }
+        clearLine(12);
+        EXPECT_EQ(refs(path), start);
+    }
+
+    // An exhausted "Effect" heap spawns nothing and still drops the lookup's reference.
+    ZeHeapAllocator small("Effect", 3, 0x1000);
+    ZeAllocator* saved = zeGetSlot(ZeHeapSlot::Effect);
+    zeSetSlot(ZeHeapSlot::Effect, &small);
+    std::vector<void*> blocks;
+    while (void* block = zeAlloc(ZeHeapSlot::Effect, 64, 16))
+        blocks.push_back(block);
+    EXPECT_EQ(mpEffect->spawnEffectUnit(sVelderEffect::findList(path), nullptr, nullptr, nullptr, 0, 0, 0, -1,
+                                        -1, false, 12, 255, 0),
+              nullptr);
+    for (void* block : blocks)
+        zeFree(block);
+    zeSetSlot(ZeHeapSlot::Effect, saved);
+    EXPECT_EQ(refs(path), start);
+    EXPECT_EQ(
+        mpEffect->spawnEffectUnit(nullptr, nullptr, nullptr, nullptr, 0, 0, 0, -1, -1, false, 12, 255, 0),
+        nullptr);
+}
+
+TEST_F(GameEffectTest, theThrottleCountsCategoriesAgesTheirNodesAndMeasuresFromTheCamera) {
+    setSession(true);
+    const ZeVector3 near(0.0f, 0.0f, 100.0f);
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_TRUE(mpEffect->admitEffect(1, &near)) << i;
+    EXPECT_FALSE(mpEffect->admitEffect(1, &near));
+    EXPECT_EQ(mpEffect->getCategory(1).mNum, 4);
+    // Without a position, or outside the categories, always admitted and never counted.
+    EXPECT_TRUE(mpEffect->admitEffect(1, nullptr));
+    EXPECT_TRUE(mpEffect->admitEffect(4, &near));
+    EXPECT_EQ(mpEffect->getCategory(1).mNum, 4);
+    for (u32 step = 1; step < 10; ++step)
+        mpEffect->prepareStep();
+    EXPECT_FALSE(mpEffect->admitEffect(1, &near));
+    mpEffect->prepareStep();
+    EXPECT_EQ(mpEffect->getCategory(1).mNum, 0);
+    EXPECT_EQ(mpEffect->getCategory(1).mpTop, nullptr);
+    EXPECT_TRUE(mpEffect->admitEffect(1, &near));
+
+    // The local player's camera: factor 2 makes category 0 reach 5000 and category 2 reach 2000.
+    sCamera cameras;
+    auto* camera = new uVelderCamera;
+    camera->mCameraPos = ZeVector3(0.0f, 0.0f, 0.0f);
+    cameras.setCamera(0, camera);
+    cPlayer* local = cPlayer::activate(0);
+    ASSERT_NE(local, nullptr);
+    auto* control = new uCtrlCamera(0);
+    control->mDistanceFactor = 2.0f;
+    mpUnits->addUnit(cPlayer::kCameraLine, control);
+    control->setState(cUnit::StateAlive);
+    local->mpCtrlCam = control;
+    const ZeVector3 far0(0.0f, 0.0f, 5001.0f), within0(0.0f, 0.0f, 4999.0f), far2(0.0f, 0.0f, 2001.0f);
+    const s32 count0 = mpEffect->getCategory(0).mNum;
+    EXPECT_FALSE(mpEffect->admitEffect(0, &far0));
+    EXPECT_EQ(mpEffect->getCategory(0).mNum, count0);
+    EXPECT_TRUE(mpEffect->admitEffect(0, &within0));
+    EXPECT_EQ(mpEffect->getCategory(0).mNum, count0 + 1);
+    const s32 count2 = mpEffect->getCategory(2).mNum;
+    EXPECT_TRUE(mpEffect->admitEffect(2, &far2));
+    EXPECT_EQ(mpEffect->getCategory(2).mNum, count2);
+    cameras.setCamera(0, nullptr);
+    delete camera;
+    cPlayer::resetAll();
+}
+
+TEST_F(GameEffectTest, frontEndsApplyTheirRowsToTheSpawnedUnit) {
+    for (const char* path :
+         {"effect\\sl_GH\\gh0840", "effect\\sl_RG\\rgk0_008", "effect\\sl_RG\\rgk2_081",
+          "effect\\sl_GH\\gh__06", "effect\\sl_EM\\em__01", "effect\\sl_OM\\om__0000",
+          "effect\\sl_RG\\rgk11_025", "effect\\sl_WP\\wpk2_009", "effect\\sl_GH\\ghk0_03c"})
+        ASSERT_NE(load(path), nullptr) << path;
+    auto* owner = new cUnit;
+    mpUnits->addUnit(2, owner);
+    owner->setState(cUnit::StateAlive);
+    const ZeVector3 pos(1.0f, 2.0f, 3.0f);
+
+    struct Case {
+        const char* name;
+        bool session;
+        std::function<u32()> request;
+        const char* file;
+        s32 group;
+        s32 material;
+        u32 life;
+        u8 light;
+        bool noFog;
+    };
+    sVelderEffect& fx = *mpEffect;
+    const Case cases[] = {
+        {"kind 0 index 72", false, [&] { return fx.requestEffect(72, &pos, nullptr, nullptr, 0, 0, 45, 20); },
+         "gh0840", 2, -1, 45, 0, false},
+        {"kind 0 index 8 offline", false,
+         [&] { return fx.requestEffect(8, &pos, nullptr, nullptr, 0, 0, 45, 20); }, "rgk0_008", 0, -1, 0, 1,
+         false},
+        {"kind 0 index 8 online", true,
+         [&] { return fx.requestEffect(8, &pos, nullptr, nullptr, 0, 0, 45, 20); }, "rgk0_008", 50, -1, 0, 1,
+         false},
+        {"kind 2 index 0x81 online byte", false,
+         [&] { return fx.requestEffectKind2(0x02000081, &pos, nullptr, nullptr, 0, 0, 1, 9, 20, 6); },
+         "rgk2_081", 56, -1, 0, 1, false},
+        {"kind 2 family with no fog", false,
+         [&] { return fx.requestEffectKind2(0x02000009, &pos, nullptr, nullptr, 0, 0, 0, 9, 20, 6); },
+         "wpk2_009", 1, -1, 0, 0, true},
+        {"by size type 1, 50 + 100.5", false,
+         [&] { return fx.requestEffectBySize(1, &pos, nullptr, nullptr, 0, 50, 100.5f, 0, 12, 20); },
+         "gh__06", -1, -1, 0, 0, false},
+        {"second marker of another owner", false,
+         [&] { return fx.requestEffect(60, &pos, nullptr, owner, 255, 0, 0, 20); }, "em__01", 1, -1, 0, 0,
+         false},
+        {"ground material 216, code 10", false,
+         [&] { return fx.requestEffectForMaterial(216, 10, &pos, nullptr, nullptr, 0, 0, 7, 20); },
+         "om__0000", -1, 1, 0, 1, false},
+        {"kind 11 index 0x25", false,
+         [&] { return fx.requestEffectKind11(0x0B000025, &pos, nullptr, nullptr, 0, 0, 0, 20); }, "rgk11_025",
+         -1, -1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSession(c.session);
+        ASSERT_NE(c.request(), 0u);
+        uVelderEffectEdit* unit = lastOn(20);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_STREQ(unit->getUnitName(), c.file);
+        EXPECT_EQ(unit->mGroupNo, c.group);
+        EXPECT_EQ(unit->mMaterialNo, c.material);
+        EXPECT_EQ(unit->getLifeFrame(), c.life);
+        EXPECT_EQ(unit->mLightFlag, c.light);
+        EXPECT_EQ((unit->mModeFlag & uEffectEdit::ModeNoFog) != 0, c.noFog);
+        clearLine(20);
+    }
+    setSession(false);
+
+    // A dead owner, an effect that is not loaded and an id without a path spawn nothing.
+    owner->setState(cUnit::StateKillRequested);
+    EXPECT_EQ(fx.requestEffect(72, &pos, nullptr, owner, 0, 0, 0, 20), 0u);
+    EXPECT_EQ(fx.requestEffect(73, &pos, nullptr, owner, 0, 0, 0, 20), 0u);
+    owner->setState(cUnit::StateAlive);
+    EXPECT_EQ(fx.requestEffect(100, &pos, nullptr, owner, 0, 0, 0, 20), 0u);
+    EXPECT_EQ(fx.requestEffect(333, &pos, nullptr, owner, 0, 0, 0, 20), 0u);
+    EXPECT_EQ(fx.requestEffectKind2(0x020000FF, &pos, nullptr, owner, 0, 0, 0, 0, 20, 0), 0u);
+    EXPECT_EQ(lastOn(20), nullptr);
+}
+
+TEST(GameEffectGround, bothMappingsCoverEveryCode) {
+    const struct {
+        u32 code;
+        s32 full;
+        s32 fullAlt;
+        s32 shortMap;
+    } cases[] = {
+        {0, 0, 0, 0},  {1, 0, 100, 0},  {8, 0, 0, 0},   {2, 2, 2, 2},    {31, 2, 2, 2},   {6, 8, 8, 8},
+        {9, 5, 5, 5},  {10, 12, 12, 1}, {13, 1, 1, 1},  {16, 1, 1, 3},   {43, 1, 1, 3},   {252, 1, 1, 3},
+        {19, 7, 7, 7}, {253, 7, 7, 7},  {26, 6, 6, 6},  {36, 10, 10, 3}, {37, 11, 11, 3}, {38, 9, 9, 3},
+        {42, 9, 9, 3}, {39, 4, 4, 3},   {254, 1, 1, 3}, {255, 5, 5, 5},  {3, 3, 3, 3},    {40, 3, 3, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sVelderEffect::groundMaterialFull(c.code, false), c.full) << c.code;
+        EXPECT_EQ(sVelderEffect::groundMaterialFull(c.code, true), c.fullAlt) << c.code;
+        EXPECT_EQ(sVelderEffect::groundMaterialShort(c.code), c.shortMap) << c.code;
+    }
+}
+
+TEST(GameEffectMain, theMainObjectMakesTheSystemFromTheEffectHeapAndPreparesEveryStep) {
+    sPrim prim(16u);
+    auto* main = new VelderTestMain;
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    EXPECT_NE(effect, nullptr);
+    main->frame(1.0);
+    EXPECT_EQ(prim.getReductionDist(), 500u);
+    main->setSystemFlag(sVelderMain::SystemPuppetDemo);
+    main->frame(1.0);
+    EXPECT_EQ(prim.getReductionDist(), 400u);
+    EXPECT_EQ(farEnd(prim), 21000.0f);
+    delete main;
+    EXPECT_EQ(sVelderEffect::getInstance(), nullptr);
+}
