@@ -39,6 +39,11 @@ public:
 
     /// Whether the character takes the player's input now.
     virtual bool isInputAllowed() const { return true; }
+    /// Whether part `part` of the character is broken.
+    virtual bool isPartsBreak(u32 part) const {
+        (void)part;
+        return false;
+    }
     /// Frames a charged attack of weapon slot 0-2 needs.
     virtual f32 getChargeTime(u32 slot) const {
         (void)slot;

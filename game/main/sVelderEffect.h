@@ -98,12 +98,39 @@ public:
                            u32 synchroFlag, u8 partsNo, u32 unused, u32 line);
     u32 requestEffectKind2(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner, u32 jointNo,
                            u32 synchroFlag, u8 online, u32 lifeFrame, u32 line, s32 groupNo);
+    u32 requestEffectKind3(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner, u32 jointNo,
+                           u32 synchroFlag, u32 unused, u32 line);
+    /// A ground code of -1 spawns nothing.
+    u32 requestEffectKind4(u32 id, s32 groundCode, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
+                           u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line);
+    u32 requestEffectKind5(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner, u32 jointNo,
+                           u32 synchroFlag, u32 lifeFrame, u32 line, s32 groupNo);
+    u32 requestEffectKind6(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner, u32 jointNo,
+                           u32 synchroFlag, u32 unused, u32 line, s32 groupNo);
+    u32 requestEffectKind7(u32 id, cUnit* owner, u32 synchroFlag, u32 line);
+    u32 requestEffectKind8(u32 id, cUnit* owner, const ZeVector3* dir, u32 line);
+    u32 requestEffectKind9(u32 id, cUnit* owner, u32 synchroFlag, u32 line);
+    u32 requestEffectKind10(u32 id, cUnit* owner, const ZeVector3* dir, u32 line);
     u32 requestEffectKind11(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner, u32 jointNo,
                             u32 synchroFlag, u32 unused, u32 line);
     u32 requestEffectBySize(u32 type, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner, u32 jointNo,
                             u8 sizeByte, f32 sizeValue, u32 synchroFlag, u32 lifeFrame, u32 line);
     u32 requestEffectForMaterial(u32 id, u32 groundCode, const ZeVector3* pos, const ZeVector3* dir,
                                  cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line);
+
+    /// A mark of a human's or a mech's joint on the surface of `groundCode`, on move line 18.
+    u32 requestMark(cUnit* owner, u32 jointNo, bool secondGroup, const ZeVector3* pos, u32 groundCode);
+    /// The stage's field unit of a stage effect set.
+    struct StageEffect {
+        const char* mpPath = nullptr;
+        f32 mVisibleDist = 0.0f;
+        s32 mLoopFrame = 0;
+        u32 mFlags = 0;  // bit 0 horizontal distance, bit 1 move line 18 instead of 21
+    };
+    enum StageFlag : u32 { StageHorizontal = 0x1, StageNearLine = 0x2 };
+    u32 requestStageEffect(const StageEffect& record);
+    /// The eleven weather units of a set on move line 18 (`nearLine`) or 21; the number made.
+    u32 requestWeatherSet(const char* path, bool nearLine);
 
     /// Effect material numbers of a ground-attribute code (0-255).
     static s32 groundMaterialFull(u32 code, bool alternative);
@@ -119,10 +146,6 @@ public:
 private:
     /// The per-step tick: every node one frame older, those at zero released.
     void tickThrottle();
-    /// The kind-0 spawn of `list` with a row's settings; the unit or null.
-    cUnit* spawnRow(rEffectSetDataList* list, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
-                    u32 jointNo, u32 synchroFlag, u32 lifeFrame, s32 groupNo, s32 materialNo, bool generator,
-                    u32 line, u8 partsNo, bool light);
 
     Category mCategory[kCategoryNum];
     Node mNode[kCategoryNum][kNodeMax];

@@ -1,45 +1,59 @@
 // The effect request front ends: the per-id settings of each kind, then the common spawner.
 #include "sVelderEffect.h"
 
+#include "aVelderGame.h"
 #include "cPlayer.h"
 #include "rEffectSetDataList.h"
 #include "sNetwork.h"
+#include "sUnit.h"
 #include "uCharacter.h"
-#include "uVelderEffectEdit.h"
+#include "uVelderEffectUnits.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
 
-enum RowFlag : u16 {
+enum RowFlag : u32 {
     RowLight = 0x1,
     RowMarker = 0x2,  // a second marker effect follows the spawn
     RowGenerator = 0x4,
     RowLife = 0x8,     // the caller's life frames
     RowFamily = 0x10,  // group = index - base
     RowNoFog = 0x20,
-    RowMech = 0x40,          // group = the owner's model number when the owner is a mech
-    RowOnline = 0x80,        // group 50 in a network session, else 0
-    RowCallerGroup = 0x100,  // the caller's group
+    RowMech = 0x40,           // group = the owner's model number when the owner is a mech
+    RowOnline = 0x80,         // group 50 in a network session, else 0
+    RowCallerGroup = 0x100,   // the caller's group
+    RowOnlineAdd = 0x200,     // group + 50 in a network session
+    RowThrottle = 0x400,      // the online throttle of the category in bits 12-13
+    RowAltMaterial = 0x4000,  // ground code 1 gives material 100
+    RowCreature = 0x8000,     // the broken-part rule of the creature below
+    RowEnd2 = 0x10000,        // relation end 2
+    RowNoReduction = 0x20000,
+    RowCategoryShift = 12,
 };
 
 /// Settings of the indexes first to last.
 struct Row {
     u16 mFirst;
     u16 mLast;
-    u16 mFlags;
+    u32 mFlags;
     s16 mGroup;  // the group, or the family's base with RowFamily
 };
 
-constexpr Row family(u16 first, u16 last, u16 flags = 0) {
-    return {first, last, u16(flags | RowFamily), s16(first)};
+constexpr Row family(u16 first, u16 last, u32 flags = 0) {
+    return {first, last, flags | RowFamily, s16(first)};
 }
+constexpr u32 cat(u32 category) { return RowThrottle | category << RowCategoryShift; }
+u32 rowCategory(const Row& row) { return (row.mFlags >> RowCategoryShift) & 3; }
 
-constexpr u16 L = RowLight;
-constexpr u16 M = RowMarker;
-constexpr u16 G = RowGenerator;
-constexpr u16 K = RowLife;
-constexpr u16 F = RowNoFog;
+constexpr u32 L = RowLight;
+constexpr u32 M = RowMarker;
+constexpr u32 G = RowGenerator;
+constexpr u32 O = RowOnlineAdd;
+constexpr u32 A = RowAltMaterial;
+constexpr u32 K = RowLife;
+constexpr u32 F = RowNoFog;
 
 const Row kKind0Rows[] = {
     {1, 1, L | M, -1},
@@ -166,6 +180,161 @@ const Row kKind2Rows[] = {
     {0x53, 0x53, K, -1},     {0x81, 0x86, L | RowCallerGroup, -1},
 };
 
+const Row kKind3Rows[] = {
+    {0x00, 0x04, L, -1},
+    {0x1E, 0x1E, L, -1},
+    {0x21, 0x21, L, -1},
+    {0x37, 0x37, L, -1},
+    {0x06, 0x06, G | O | cat(1) | L, 0},
+    {0x07, 0x07, O | cat(1) | L, 0},
+    {0x17, 0x18, O | cat(1) | L, 0},
+    {0x39, 0x39, O | cat(1) | L, 0},
+    {0x08, 0x0D, O, 0},
+    {0x1F, 0x1F, O, 0},
+    {0x34, 0x34, O, 0},
+    {0x0E, 0x10, 0, 0},
+    {0x23, 0x23, 0, 0},
+    {0x35, 0x36, 0, 0},
+    {0x3B, 0x3C, 0, 0},
+    {0x11, 0x11, 0, 100},
+    {0x12, 0x13, cat(1) | L, 0},
+    {0x16, 0x16, cat(1) | L, 0},
+    {0x46, 0x46, cat(1) | L, 0},
+    {0x50, 0x51, cat(1) | L, 0},
+    {0x14, 0x14, L | F, 0},
+    {0x15, 0x15, cat(1) | F, 0},
+    {0x19, 0x1A, O | L, 0},
+    {0x44, 0x45, O | L, 0},
+    {0x4E, 0x4E, O | L, 0},
+    {0x1B, 0x1D, O | F, 0},
+    {0x33, 0x33, L, 0},
+    {0x47, 0x47, cat(1) | L, 1},
+    {0x4F, 0x4F, cat(1) | L, 1},
+    {0x4B, 0x4B, G | cat(1) | L, -1},
+    {0x4C, 0x4C, cat(1) | L, -1},
+    {0x4D, 0x4D, G | O | L, 50},
+    {0x55, 0x55, cat(1), 0},
+};
+
+const Row kKind4Rows[] = {
+    {0x00, 0x00, L | O | A | cat(0), 0},
+    {0x03, 0x05, L | A | cat(0), -1},
+    {0x06, 0x06, L | O | cat(0) | K, -1},
+    {0x121, 0x121, L | O | cat(0) | K, -1},
+    family(0x0B, 0x0F, L | cat(0)),
+    family(0x13, 0x17, cat(0)),
+    {0x46, 0x47, L, 100},
+    {0x92, 0x92, L, 100},
+    {0xA3, 0xA4, L, 100},
+    {0x71, 0x73, RowCreature, -1},
+    {0xC4, 0xCB, L | O | cat(2), 1},
+    {0xD3, 0xD4, L | O | cat(2), 1},
+    {0xD5, 0xD5, L | O | G | cat(1), 1},
+    {0xDD, 0xDE, L | F | cat(1), 1},
+    {0xF2, 0xF5, L | cat(3), -1},
+    {0x32, 0x32, cat(3), -1},
+    {0x179, 0x179, L | O | G, 51},
+};
+
+const Row kKind5Rows[] = {
+    {0x08, 0x08, L | K, -1},
+    {0x09, 0x09, L | K, 0},
+    family(0x11, 0x14, K),
+    {0x15, 0x1E, RowFamily, 0x16},
+    {0x64, 0x68, RowFamily, 0x64 - 10},
+    {0x84, 0x8D, F, -1},
+    {0x93, 0x93, RowOnline | L, 0},
+    {0xE0, 0xE0, RowEnd2 | K, -1},
+    {0x11C, 0x11C, RowNoReduction | F, -1},
+    {0x13D, 0x141, RowFamily, 0x13C},
+    {0x142, 0x148, RowFamily, 0x141},
+    {0x1AE, 0x1AF, G, -1},
+    {0x1B1, 0x1B2, G, -1},
+    {0x1B9, 0x1BE, RowCallerGroup, -1},
+};
+
+const Row kKind6Rows[] = {
+    {0x00, 0x00, L, -1},   {0x2C, 0x2C, L, -1},   {0x50, 0x51, L, -1},   family(0x75, 0x76, L),
+    {0x1C, 0x1C, 0, 2},    {0x77, 0x7A, 0, 2},    {0x7F, 0x8A, 0, 2},    {0x8C, 0x93, 0, 2},
+    {0xC1, 0xCB, 0, 2},    {0xD4, 0xD8, 0, 2},    {0xDA, 0xDE, 0, 2},    {0xE0, 0xE4, 0, 2},
+    {0xE6, 0xEA, 0, 2},    {0x1D, 0x1D, 0, 1},    {0xCC, 0xD2, 0, 1},    {0xD9, 0xD9, 0, 1},
+    {0xDF, 0xDF, 0, 1},    {0xE5, 0xE5, 0, 1},    {0xEB, 0xEB, 0, 1},    family(0x5F, 0x60, F),
+    family(0x61, 0x62, F), family(0x63, 0x64, F), family(0x65, 0x66, F), {0x67, 0x68, F, -1},
+    {0xEC, 0xED, F, -1},   {0xFB, 0xFB, F, -1},   {0xF2, 0xF2, F, 0},    {0xF4, 0xF4, F, 0},
+    {0xF3, 0xF3, F, 1},    {0xF5, 0xF5, F, 1},
+};
+
+/// Kind-6 ids that first spawn a chain of groups of the same file.
+struct Chain {
+    u16 mIndex;
+    s8 mMain;
+    s8 mGroup[5];  // 0 ends the list
+};
+const Chain kKind6Chains[] = {
+    {0x12, 5, {1, 2, 3, 4, 5}},
+    {0x19, 5, {1, 2, 3, 4, 5}},
+    {0x13, 5, {2, 3, 4, 5}},
+    {0x14, 5, {1, 3, 4, 5}},
+    {0x15, 5, {3, 4, 5}},
+    {0x21, 5, {3, 4, 5}},
+    {0x18, 5, {3, 4, 5}},
+    {0x16, 5, {4, 5}},
+    {0x1A, 5, {4, 5}},
+    {0x1F, 5, {4, 5}},
+    {0x20, 5, {4, 5}},
+    {0x17, 4, {3, 5}},
+    {0x1B, 5, {}},
+    {0x1E, 5, {}},
+    {0x22, 5, {}},
+    {0x23, 5, {}},
+    {0x32, 5, {}},
+    {0x24, 4, {}},
+};
+
+const Row kKind7Rows[] = {
+    {0x00, 0x00, RowEnd2, 0},    {0x01, 0x01, RowEnd2, 1},    {0x07, 0x07, RowEnd2, -1},
+    {0x0A, 0x0A, RowEnd2, -1},   {0x0F, 0x0F, RowEnd2, -1},   family(0x08, 0x09),
+    family(0x0B, 0x0E),          family(0x13, 0x14),          family(0x24, 0x26),
+    family(0x27, 0x2B),          family(0x2F, 0x30),          family(0x10, 0x11, RowEnd2),
+    family(0x18, 0x19, RowEnd2), family(0x1E, 0x1F, RowEnd2), family(0x2D, 0x2E, RowEnd2),
+};
+
+const Row kKind8Rows[] = {
+    family(0x00, 0x01), family(0x02, 0x03), family(0x04, 0x05), family(0x06, 0x07), family(0x08, 0x09),
+    family(0x0A, 0x0B), family(0x0D, 0x0E), family(0x0F, 0x12), family(0x15, 0x18), family(0x19, 0x1A),
+    family(0x1B, 0x1E), family(0x1F, 0x20), family(0x21, 0x24), family(0x26, 0x27), family(0x28, 0x29),
+    family(0x2A, 0x2B), family(0x2C, 0x2D), family(0x2E, 0x2F), family(0x30, 0x31), family(0x32, 0x33),
+    family(0x34, 0x35), family(0x36, 0x39), family(0x3A, 0x3D), family(0x3E, 0x40), family(0x41, 0x45),
+    family(0x47, 0x4A), {0x13, 0x13, 0, 0}, {0x14, 0x14, 0, 1},
+};
+
+const Row kKind9Rows[] = {
+    family(0x03, 0x04), family(0x06, 0x07), family(0x0A, 0x0B), family(0x10, 0x11),
+    family(0x12, 0x15), family(0x17, 0x18), family(0x19, 0x1A),
+};
+
+const Row kKind10Rows[] = {
+    family(0x01, 0x02), family(0x03, 0x04), family(0x05, 0x08), family(0x09, 0x0A),
+    family(0x0B, 0x0E), family(0x10, 0x11), family(0x12, 0x13), family(0x14, 0x15),
+    family(0x16, 0x17), family(0x18, 0x19), family(0x1A, 0x1B), family(0x1C, 0x1D),
+    family(0x1E, 0x21), family(0x22, 0x25), family(0x27, 0x2A), family(0x2B, 0x2E),
+};
+
+/// Stage effect sets that a stage never plays.
+struct StageSkip {
+    u32 mStage;
+    const char* mpPath;
+};
+const StageSkip kStageSkips[] = {
+    {0x810, "effect\\sl_SCR\\sl_s810\\s81001"},       {0x903, "effect\\sl_SCR\\sl_s903\\s90301"},
+    {0x904, "effect\\sl_SCR\\sl_s904\\s90406"},       {0x904, "effect\\sl_SCR\\sl_s904\\s90404"},
+    {0x907, "effect\\sl_scr\\sl_s907\\s907_light00"}, {0x907, "effect\\sl_scr\\sl_s907\\s907_light01"},
+};
+
+constexpr u32 kBreakCreature = 0x030A0000;
+constexpr u32 kNearLine = 18;
+constexpr u32 kFarLine = 21;
+
 template <size_t N>
 Row findRow(const Row (&rows)[N], u32 index) {
     for (const Row& row : rows) {
@@ -180,6 +349,11 @@ bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSessio
 /// A given owner must be created or alive.
 bool ownerGone(const cUnit* owner) {
     return owner && owner->getState() != cUnit::StateCreated && owner->getState() != cUnit::StateAlive;
+}
+
+/// The loaded list of the id's path when the owner (if any) is still there; one reference taken.
+rEffectSetDataList* lookup(const cUnit* owner, u32 id) {
+    return ownerGone(owner) ? nullptr : sVelderEffect::findList(sVelderEffect::getFilePath(id));
 }
 
 /// The row's group for `index`.
@@ -197,105 +371,138 @@ s32 rowGroup(const Row& row, u32 index, const cUnit* owner, s32 callerGroup) {
     return row.mGroup;
 }
 
+/// Effect material numbers of ground-attribute codes first to last; every other code is 3.
+struct GroundRange {
+    u8 mFirst;
+    u8 mLast;
+    s8 mMaterial;
+};
+
+const GroundRange kGroundFull[] = {
+    {0, 1, 0},    {2, 2, 2},   {4, 5, 2},    {6, 7, 8},     {8, 8, 0},     {9, 9, 5},
+    {10, 10, 12}, {13, 14, 1}, {15, 15, 2},  {16, 16, 1},   {17, 18, 2},   {19, 19, 7},
+    {26, 26, 6},  {31, 31, 2}, {33, 33, 6},  {36, 36, 10},  {37, 37, 11},  {38, 38, 9},
+    {39, 39, 4},  {42, 42, 9}, {43, 252, 1}, {253, 253, 7}, {254, 254, 1}, {255, 255, 5},
+};
+
+const GroundRange kGroundShort[] = {
+    {0, 1, 0},   {2, 2, 2},   {4, 5, 2},     {6, 7, 8},     {8, 8, 0},   {9, 9, 5},
+    {10, 10, 1}, {13, 14, 1}, {15, 15, 2},   {17, 18, 2},   {19, 19, 7}, {26, 26, 6},
+    {31, 31, 2}, {33, 33, 6}, {253, 253, 7}, {255, 255, 5},
+};
+
+template <size_t N>
+s32 groundMaterial(const GroundRange (&table)[N], u32 code) {
+    for (const GroundRange& range : table) {
+        if (code >= range.mFirst && code <= range.mLast)
+            return range.mMaterial;
+    }
+    return 3;
+}
+
+/// The spawn of a row's unit.
+cUnit* spawnRow(sVelderEffect& fx, rEffectSetDataList* list, const ZeVector3* pos, const ZeVector3* dir,
+                cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, s32 groupNo, s32 materialNo,
+                bool generator, u32 line, u8 partsNo, bool light) {
+    return fx.spawnEffectUnit(list, pos, dir, zeCast<uCoord>(owner), jointNo, synchroFlag, lifeFrame, groupNo,
+                              materialNo, generator, line, partsNo, light ? 1 : 0);
+}
+
+/// The row's fog and reduction modes on a spawned unit.
+void applyModes(cUnit* unit, const Row& row) {
+    auto* edit = zeCast<uEffectEdit>(unit);
+    if (!edit)
+        return;
+    if (row.mFlags & RowNoFog)
+        edit->setNoFogMode(true);
+    if (row.mFlags & RowNoReduction)
+        edit->setNoReductionMode(true);
+}
+
+/// `unit` on `line` with its decrease mode on; deleted (false) when it was not set up or not added.
+bool placeUnit(uVelderEffectEdit* unit, u32 line) {
+    if (!unit)
+        return false;
+    if (unit->isReady()) {
+        unit->setDecreaseMode(true);
+        if (sUnit::spInstance && sUnit::spInstance->addUnit(line, unit))
+            return true;
+    }
+    delete unit;
+    return false;
+}
+
+u32 requestThrottled(sVelderEffect& fx, const Row& row, u32 id, const ZeVector3* pos, const ZeVector3* dir,
+                     cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line, s32 materialNo) {
+    rEffectSetDataList* list = sVelderEffect::findList(sVelderEffect::getFilePath(id));
+    if (!list)
+        return 0;
+    const u32 index = id & 0xFFFFFF;
+    s32 group = rowGroup(row, index, owner, -1);
+    if (isSession()) {
+        if (row.mFlags & RowOnlineAdd)
+            group += 50;
+        if (row.mFlags & RowThrottle) {
+            const uCoord* coord = zeCast<uCoord>(owner);
+            const ZeVector3 at = coord ? coord->getPos() : pos ? *pos : ZeVector3();
+            if (!fx.admitEffect(rowCategory(row), coord || pos ? &at : nullptr)) {
+                list->release();
+                return 0;
+            }
+        }
+    }
+    cUnit* unit =
+        spawnRow(fx, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0,
+                 group, materialNo, (row.mFlags & RowGenerator) != 0, line, uVelderEffectEdit::kNoParts,
+                 (row.mFlags & RowLight) != 0);
+    applyModes(unit, row);
+    return unit ? 1 : 0;
+}
+
+u32 requestFreeze(u32 kind, u32 id, cUnit* owner, const ZeVector3* dir, u32 synchroFlag, u32 line) {
+    rEffectSetDataList* list = (id >> 24) == kind ? lookup(owner, id) : nullptr;
+    if (!list)
+        return 0;
+    const u32 index = id & 0xFFFFFF;
+    Row row{0, 0, 0, -1};
+    switch (kind) {
+    case 7:
+        row = findRow(kKind7Rows, index);
+        break;
+    case 8:
+        row = findRow(kKind8Rows, index);
+        break;
+    case 9:
+        row = findRow(kKind9Rows, index);
+        break;
+    default:
+        row = findRow(kKind10Rows, index);
+        break;
+    }
+    const bool directed = kind == 8 || kind == 10;
+    auto* unit = new uVelderEffectFreeze(id, list, directed ? dir : nullptr, zeCast<uCoord>(owner),
+                                         directed ? 0 : synchroFlag, directed ? 1 : 0,
+                                         rowGroup(row, index, owner, -1), 1);
+    if (unit)
+        unit->mRelationEndType = (row.mFlags & RowEnd2) ? 2 : 1;
+    const bool placed = placeUnit(unit, line);
+    list->release();
+    return placed ? 1 : 0;
+}
+
 }  // namespace
 
 s32 sVelderEffect::groundMaterialFull(u32 code, bool alternative) {
-    if (code == 1)
-        return alternative ? 100 : 0;
-    if (code >= 43 && code <= 252)
-        return 1;
-    switch (code) {
-    case 0:
-    case 8:
-        return 0;
-    case 2:
-    case 4:
-    case 5:
-    case 15:
-    case 17:
-    case 18:
-    case 31:
-        return 2;
-    case 6:
-    case 7:
-        return 8;
-    case 9:
-    case 255:
-        return 5;
-    case 10:
-        return 12;
-    case 13:
-    case 14:
-    case 16:
-    case 254:
-        return 1;
-    case 19:
-    case 253:
-        return 7;
-    case 26:
-    case 33:
-        return 6;
-    case 36:
-        return 10;
-    case 37:
-        return 11;
-    case 38:
-    case 42:
-        return 9;
-    case 39:
-        return 4;
-    default:
-        return 3;
-    }
+    if (code == 1 && alternative)
+        return 100;
+    return groundMaterial(kGroundFull, code);
 }
 
-s32 sVelderEffect::groundMaterialShort(u32 code) {
-    switch (code) {
-    case 0:
-    case 1:
-    case 8:
-        return 0;
-    case 2:
-    case 4:
-    case 5:
-    case 15:
-    case 17:
-    case 18:
-    case 31:
-        return 2;
-    case 6:
-    case 7:
-        return 8;
-    case 9:
-    case 255:
-        return 5;
-    case 10:
-    case 13:
-    case 14:
-        return 1;
-    case 19:
-    case 253:
-        return 7;
-    case 26:
-    case 33:
-        return 6;
-    default:
-        return 3;
-    }
-}
-
-cUnit* sVelderEffect::spawnRow(rEffectSetDataList* list, const ZeVector3* pos, const ZeVector3* dir,
-                               cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, s32 groupNo,
-                               s32 materialNo, bool generator, u32 line, u8 partsNo, bool light) {
-    return spawnEffectUnit(list, pos, dir, zeCast<uCoord>(owner), jointNo, synchroFlag, lifeFrame, groupNo,
-                           materialNo, generator, line, partsNo, light ? 1 : 0);
-}
+s32 sVelderEffect::groundMaterialShort(u32 code) { return groundMaterial(kGroundShort, code); }
 
 u32 sVelderEffect::requestEffect(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
                                  u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line) {
-    if (ownerGone(owner))
-        return 0;
-    rEffectSetDataList* list = findList(getFilePath(id));
+    rEffectSetDataList* list = lookup(owner, id);
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
@@ -303,14 +510,14 @@ u32 sVelderEffect::requestEffect(u32 id, const ZeVector3* pos, const ZeVector3* 
     const s32 group = rowGroup(row, index, owner, -1);
     const bool generator = (row.mFlags & RowGenerator) != 0;
     cUnit* unit =
-        spawnRow(list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0, group,
-                 -1, generator, line, uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
+        spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0,
+                 group, -1, generator, line, uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
     if (row.mFlags & RowMarker) {
         rEffectSetDataList* marker =
             findList(cPlayer::isLocalChar(owner) ? "effect\\sl_EM\\em__00" : "effect\\sl_EM\\em__01");
         if (!marker)
             return 0;
-        unit = spawnRow(marker, pos, dir, owner, jointNo, synchroFlag, 0, group, -1, generator, line,
+        unit = spawnRow(*this, marker, pos, dir, owner, jointNo, synchroFlag, 0, group, -1, generator, line,
                         uVelderEffectEdit::kNoParts, false);
     }
     return unit ? 1 : 0;
@@ -318,14 +525,13 @@ u32 sVelderEffect::requestEffect(u32 id, const ZeVector3* pos, const ZeVector3* 
 
 u32 sVelderEffect::requestEffectKind1(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
                                       u32 jointNo, u32 synchroFlag, u8 partsNo, u32, u32 line) {
-    if (ownerGone(owner))
-        return 0;
-    rEffectSetDataList* list = findList(getFilePath(id));
+    rEffectSetDataList* list = lookup(owner, id);
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
     const s32 group = rowGroup(findRow(kKind1Rows, index), index, owner, -1);
-    return spawnRow(list, pos, dir, owner, jointNo, synchroFlag, 0, group, -1, false, line, partsNo, false)
+    return spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, group, -1, false, line, partsNo,
+                    false)
                ? 1
                : 0;
 }
@@ -333,9 +539,7 @@ u32 sVelderEffect::requestEffectKind1(u32 id, const ZeVector3* pos, const ZeVect
 u32 sVelderEffect::requestEffectKind2(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
                                       u32 jointNo, u32 synchroFlag, u8 online, u32 lifeFrame, u32 line,
                                       s32 groupNo) {
-    if (ownerGone(owner))
-        return 0;
-    rEffectSetDataList* list = findList(getFilePath(id));
+    rEffectSetDataList* list = lookup(owner, id);
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
@@ -344,23 +548,20 @@ u32 sVelderEffect::requestEffectKind2(u32 id, const ZeVector3* pos, const ZeVect
     if (online)
         group += 50;
     cUnit* unit = spawnRow(
-        list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0, group, -1,
+        *this, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0, group, -1,
         (row.mFlags & RowGenerator) != 0, line, uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
-    if (auto* edit = zeCast<uEffectEdit>(unit); edit && (row.mFlags & RowNoFog))
-        edit->setNoFogMode(true);
+    applyModes(unit, row);
     return unit ? 1 : 0;
 }
 
 u32 sVelderEffect::requestEffectKind11(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
                                        u32 jointNo, u32 synchroFlag, u32, u32 line) {
-    if (ownerGone(owner))
-        return 0;
-    rEffectSetDataList* list = findList(getFilePath(id));
+    rEffectSetDataList* list = lookup(owner, id);
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
     const s32 material = index >= 0x1C && index <= 0x1E ? 19 : -1;
-    return spawnRow(list, pos, dir, owner, jointNo, synchroFlag, 0, -1, material, false, line,
+    return spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, -1, material, false, line,
                     uVelderEffectEdit::kNoParts, false)
                ? 1
                : 0;
@@ -384,13 +585,167 @@ u32 sVelderEffect::requestEffectForMaterial(u32 id, u32 groundCode, const ZeVect
                                             u32 lifeFrame, u32 line) {
     if (id != 216 && id != 217)
         return requestEffect(id, pos, dir, owner, jointNo, synchroFlag, lifeFrame, line);
-    if (ownerGone(owner))
-        return 0;
-    rEffectSetDataList* list = findList(getFilePath(id));
+    rEffectSetDataList* list = lookup(owner, id);
     if (!list)
         return 0;
-    return spawnRow(list, pos, dir, owner, jointNo, synchroFlag, 0, -1,
+    return spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, -1,
                     groundMaterialShort(groundCode & 0xFF), false, line, uVelderEffectEdit::kNoParts, true)
                ? 1
                : 0;
+}
+u32 sVelderEffect::requestEffectKind3(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
+                                      u32 jointNo, u32 synchroFlag, u32, u32 line) {
+    if (ownerGone(owner))
+        return 0;
+    Row row = findRow(kKind3Rows, id & 0xFFFFFF);
+    if (id == 0x0400017D || id == 0x0400017E)
+        row = {0, 0, cat(1) | L, 0};
+    else if (id == 0x04000182)
+        row = {0, 0, L, 0};
+    else if ((id >> 24) != 3)
+        row = {0, 0, 0, -1};
+    return requestThrottled(*this, row, id, pos, dir, owner, jointNo, synchroFlag, 0, line, -1);
+}
+
+u32 sVelderEffect::requestEffectKind4(u32 id, s32 groundCode, const ZeVector3* pos, const ZeVector3* dir,
+                                      cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line) {
+    if (groundCode < 0 || ownerGone(owner))
+        return 0;
+    Row row = findRow(kKind4Rows, id & 0xFFFFFF);
+    if (id == 0x03000054 || id == 0x03000055)
+        row = {0, 0, cat(1) | L, 1};
+    else if ((id >> 24) != 4)
+        row = {0, 0, 0, -1};
+    if (row.mFlags & RowCreature) {
+        const uCharacter* creature = zeCast<uCharacter>(owner);
+        row.mGroup = !creature || creature->getUnitCode() != kBreakCreature ? -1
+                     : creature->isPartsBreak(1)                            ? 255
+                                                                            : 0;
+    }
+    const s32 material = groundMaterialFull(u32(groundCode) & 0xFF, (row.mFlags & RowAltMaterial) != 0);
+    return requestThrottled(*this, row, id, pos, dir, owner, jointNo, synchroFlag, lifeFrame, line, material);
+}
+
+u32 sVelderEffect::requestEffectKind5(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
+                                      u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line, s32 groupNo) {
+    rEffectSetDataList* list = lookup(owner, id);
+    if (!list)
+        return 0;
+    const u32 index = id & 0xFFFFFF;
+    const Row row = (id >> 24) == 5 ? findRow(kKind5Rows, index) : Row{0, 0, 0, -1};
+    cUnit* unit =
+        spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0,
+                 rowGroup(row, index, owner, groupNo), -1, (row.mFlags & RowGenerator) != 0, line,
+                 uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
+    applyModes(unit, row);
+    if (auto* edit = zeCast<uEffectEdit>(unit))
+        edit->mRelationEndType = (row.mFlags & RowEnd2) ? 2 : 1;
+    return unit ? 1 : 0;
+}
+
+u32 sVelderEffect::requestEffectKind6(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
+                                      u32 jointNo, u32 synchroFlag, u32, u32 line, s32) {
+    rEffectSetDataList* list = lookup(owner, id);
+    if (!list)
+        return 0;
+    const u32 index = id & 0xFFFFFF;
+    Row row = (id >> 24) == 6 ? findRow(kKind6Rows, index) : Row{0, 0, 0, -1};
+    s32 group = rowGroup(row, index, owner, -1);
+    for (const Chain& chain : kKind6Chains) {
+        if ((id >> 24) != 6 || chain.mIndex != index)
+            continue;
+        for (s8 chainGroup : chain.mGroup) {
+            if (chainGroup == 0)
+                break;
+            cUnit* unit = spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, chainGroup, -1,
+                                   false, line, uVelderEffectEdit::kNoParts, false);
+            if (auto* edit = zeCast<uEffectEdit>(unit); edit && chainGroup != 5)
+                edit->mRelationEndType = 1;
+            list->addRef();
+        }
+        group = chain.mMain;
+        row.mFlags = 0;
+    }
+    cUnit* unit = spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, group, -1, false, line,
+                           uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
+    applyModes(unit, row);
+    if (auto* edit = zeCast<uEffectEdit>(unit))
+        edit->mRelationEndType = 1;
+    return unit ? 1 : 0;
+}
+
+u32 sVelderEffect::requestEffectKind7(u32 id, cUnit* owner, u32 synchroFlag, u32 line) {
+    return requestFreeze(7, id, owner, nullptr, synchroFlag, line);
+}
+u32 sVelderEffect::requestEffectKind8(u32 id, cUnit* owner, const ZeVector3* dir, u32 line) {
+    return requestFreeze(8, id, owner, dir, 0, line);
+}
+u32 sVelderEffect::requestEffectKind9(u32 id, cUnit* owner, u32 synchroFlag, u32 line) {
+    return requestFreeze(9, id, owner, nullptr, synchroFlag, line);
+}
+u32 sVelderEffect::requestEffectKind10(u32 id, cUnit* owner, const ZeVector3* dir, u32 line) {
+    return requestFreeze(10, id, owner, dir, 0, line);
+}
+
+u32 sVelderEffect::requestMark(cUnit* owner, u32 jointNo, bool secondGroup, const ZeVector3* pos,
+                               u32 groundCode) {
+    if (!owner)
+        return 0;
+    bool marked = false;
+    for (const char* name : {"uHuman", "uRigant"}) {
+        const ZeClassInfo* record = ZeClassInfo::findByName(name);
+        marked = marked || (record && ZeClassInfo::isKindOf(owner, record));
+    }
+    if (!marked)
+        return 0;
+    auto* unit = new uVelderEffectMark(zeCast<uCoord>(owner), jointNo, pos, secondGroup ? 1 : 0,
+                                       groundMaterialFull(groundCode & 0xFF, true));
+    if (!unit)
+        return 0;
+    if (!sUnit::spInstance || !sUnit::spInstance->addUnit(kNearLine, unit)) {
+        delete unit;
+        return 0;
+    }
+    unit->setDecreaseMode(true);
+    return 1;
+}
+
+u32 sVelderEffect::requestWeatherSet(const char* path, bool nearLine) {
+    rEffectSetDataList* list = findList(path);
+    if (!list)
+        return 0;
+    u32 made = 0;
+    for (u32 i = 0; i < uVelderEffectWeather::kWeatherNum; ++i) {
+        auto* unit = new uVelderEffectWeather(list, i);
+        if (unit)
+            unit->setLoopFrame(30);
+        if (placeUnit(unit, nearLine ? kNearLine : kFarLine))
+            ++made;
+    }
+    list->release();
+    return made;
+}
+
+u32 sVelderEffect::requestStageEffect(const StageEffect& record) {
+    if (!record.mpPath)
+        return 0;
+    const u32 stage = aVelderGame::getStageNo();
+    for (const StageSkip& skip : kStageSkips) {
+        if (skip.mStage == stage && std::strcmp(skip.mpPath, record.mpPath) == 0)
+            return 0;
+    }
+    rEffectSetDataList* list = findList(record.mpPath);
+    if (!list)
+        return 0;
+    bool made = false;
+    // Generator sets need the generator unit, which this build does not have: they spawn nothing.
+    if (!list->getGeneratorMode()) {
+        auto* unit =
+            new uVelderEffectField(list, record.mVisibleDist, record.mFlags, nullptr, nullptr, -1, -1, -1);
+        if (unit)
+            unit->setLoopFrame(u32(record.mLoopFrame));
+        made = placeUnit(unit, (record.mFlags & StageNearLine) ? kNearLine : kFarLine);
+    }
+    list->release();
+    return made ? 1 : 0;
 }

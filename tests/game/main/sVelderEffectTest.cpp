@@ -16,7 +16,7 @@
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uVelderCamera.h"
-#include "uVelderEffectEdit.h"
+#include "uVelderEffectUnits.h"
 
 #include <functional>
 
@@ -40,8 +40,9 @@ std::string emittingBlock() {
     return block;
 }
 
-std::string oneSetList() {
+std::string oneSetList(bool generator = false) {
     ListDesc desc;
+    desc.mGeneratorMode = generator;
     desc.mSets.push_back({emittingBlock(), -1, -1, {}});
     return buildSetDataList(desc);
 }
@@ -85,13 +86,13 @@ protected:
     }
 
     /// An effect file at an effect path, loaded and held.
-    rEffectSetDataList* load(const std::string& path) {
+    rEffectSetDataList* load(const std::string& path, bool generator = false) {
         std::string name = path;
         for (char& c : name)
             c = c == '\\' ? '/' : c;
         const std::filesystem::path file = mFolder.path() / "nativePC" / (name + ".esl");
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << oneSetList();
+        std::ofstream(file, std::ios::binary) << oneSetList(generator);
         cResource* r =
             mpResources->getResource(&rEffectSetDataList::sClassRecord, path.c_str(), sResource::RequestLoad);
         if (r)
@@ -106,6 +107,13 @@ protected:
             mpUnits->removeUnit(u);
             delete u;
         }
+    }
+    /// The units on a line, in line order.
+    std::vector<uVelderEffectEdit*> unitsOn(u32 line) {
+        std::vector<uVelderEffectEdit*> units;
+        for (cUnit* u = mpUnits->getLine(line).getTop(); u; u = u->getNext())
+            units.push_back(zeCast<uVelderEffectEdit>(u));
+        return units;
     }
     /// The last unit on a line.
     uVelderEffectEdit* lastOn(u32 line) {
@@ -319,10 +327,10 @@ TEST_F(GameEffectTest, theThrottleCountsCategoriesAgesTheirNodesAndMeasuresFromT
 }
 
 TEST_F(GameEffectTest, frontEndsApplyTheirRowsToTheSpawnedUnit) {
-    for (const char* path :
-         {"effect\\sl_GH\\gh0840", "effect\\sl_RG\\rgk0_008", "effect\\sl_RG\\rgk2_081",
-          "effect\\sl_GH\\gh__06", "effect\\sl_EM\\em__01", "effect\\sl_OM\\om__0000",
-          "effect\\sl_RG\\rgk11_025", "effect\\sl_WP\\wpk2_009", "effect\\sl_GH\\ghk0_03c"})
+    for (const char* path : {"effect\\sl_GH\\gh0840", "effect\\sl_RG\\rgk0_008", "effect\\sl_RG\\rgk2_081",
+                             "effect\\sl_GH\\gh__06", "effect\\sl_EM\\em__01", "effect\\sl_OM\\om__0000",
+                             "effect\\sl_RG\\rgk11_025", "effect\\sl_WP\\wpk2_009", "effect\\sl_GH\\ghk0_03c",
+                             "effect\\sl_GH\\ghk4_000", "effect\\sl_GH\\ghk5_01e", "effect\\sl_GH\\ghk7_025"})
         ASSERT_NE(load(path), nullptr) << path;
     auto* owner = new cUnit;
     mpUnits->addUnit(2, owner);
@@ -365,6 +373,14 @@ TEST_F(GameEffectTest, frontEndsApplyTheirRowsToTheSpawnedUnit) {
         {"ground material 216, code 10", false,
          [&] { return fx.requestEffectForMaterial(216, 10, &pos, nullptr, nullptr, 0, 0, 7, 20); },
          "om__0000", -1, 1, 0, 1, false},
+        {"kind 4 index 0 on ground code 1", false,
+         [&] { return fx.requestEffectKind4(0x04000000, 1, &pos, nullptr, nullptr, 0, 0, 9, 20); },
+         "ghk4_000", 0, 100, 0, 1, false},
+        {"kind 5 index 0x1E", false,
+         [&] { return fx.requestEffectKind5(0x0500001E, &pos, nullptr, nullptr, 0, 0, 9, 20, 3); },
+         "ghk5_01e", 8, -1, 0, 0, false},
+        {"kind 7 index 0x25", false, [&] { return fx.requestEffectKind7(0x07000025, owner, 0, 20); },
+         "ghk7_025", 1, -1, 0, 1, false},
         {"kind 11 index 0x25", false,
          [&] { return fx.requestEffectKind11(0x0B000025, &pos, nullptr, nullptr, 0, 0, 0, 20); }, "rgk11_025",
          -1, -1, 0, 0, false},
@@ -393,6 +409,8 @@ TEST_F(GameEffectTest, frontEndsApplyTheirRowsToTheSpawnedUnit) {
     EXPECT_EQ(fx.requestEffect(100, &pos, nullptr, owner, 0, 0, 0, 20), 0u);
     EXPECT_EQ(fx.requestEffect(333, &pos, nullptr, owner, 0, 0, 0, 20), 0u);
     EXPECT_EQ(fx.requestEffectKind2(0x020000FF, &pos, nullptr, owner, 0, 0, 0, 0, 20, 0), 0u);
+    EXPECT_EQ(fx.requestEffectKind4(0x04000000, -1, &pos, nullptr, owner, 0, 0, 0, 20), 0u);
+    EXPECT_EQ(fx.requestEffectKind7(0x08000025, owner, 0, 20), 0u);
     EXPECT_EQ(lastOn(20), nullptr);
 }
 
@@ -428,4 +446,83 @@ TEST(GameEffectMain, theMainObjectMakesTheSystemFromTheEffectHeapAndPreparesEver
     EXPECT_EQ(farEnd(prim), 21000.0f);
     delete main;
     EXPECT_EQ(sVelderEffect::getInstance(), nullptr);
+}
+
+TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
+    sVelderEffect& fx = *mpEffect;
+    const char* chain = "effect\\sl_RG\\rgk6_017";
+    ASSERT_NE(load(chain), nullptr);
+    const s32 start = refs(chain);
+    ASSERT_NE(fx.requestEffectKind6(0x06000017, nullptr, nullptr, nullptr, 0, 0, 0, 20, 0), 0u);
+    std::vector<s32> groups;
+    for (const uVelderEffectEdit* unit : unitsOn(20)) {
+        groups.push_back(unit->mGroupNo);
+        EXPECT_EQ(unit->mRelationEndType, 1);
+    }
+    EXPECT_EQ(groups, (std::vector<s32>{3, 5, 4}));
+    EXPECT_EQ(refs(chain), start + 3);
+    clearLine(20);
+    EXPECT_EQ(refs(chain), start);
+
+    // Stage sets: skipped paths, generator sets (no generator unit here) and plain sets as field units.
+    const char* plain = "effect\\sl_SCR\\sl_s612\\s61201";
+    const char* generator = "effect\\sl_SCR\\sl_s612\\s61299";
+    const char* skipped = "effect\\sl_SCR\\sl_s903\\s90301";
+    ASSERT_NE(load(plain), nullptr);
+    ASSERT_NE(load(generator, true), nullptr);
+    ASSERT_NE(load(skipped), nullptr);
+    const struct {
+        u32 stage;
+        const char* path;
+        u32 flags;
+        u32 line;
+    } stages[] = {
+        {0x612, plain, 0, 21},    {0x101, plain, sVelderEffect::StageNearLine, 18},
+        {0x612, generator, 0, 0}, {0x903, skipped, 0, 0},
+        {0x904, skipped, 0, 21},
+    };
+    for (const auto& c : stages) {
+        SCOPED_TRACE(c.stage);
+        aVelderGame::mMissionStageNo = c.stage << 8;
+        const sVelderEffect::StageEffect record{c.path, 3000.0f, 45, c.flags};
+        EXPECT_EQ(fx.requestStageEffect(record), c.line ? 1u : 0u);
+        if (!c.line)
+            continue;
+        ASSERT_EQ(unitsOn(c.line).size(), 1u);
+        auto* field = zeCast<uVelderEffectField>(unitsOn(c.line)[0]);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->mVisibleDist, 3000.0f);
+        EXPECT_EQ(field->getLoopFrame(), 45);
+        EXPECT_TRUE(field->isDecreaseMode());
+        clearLine(c.line);
+    }
+
+    const char* weather = "effect\\sl_SCR\\weather_rain";
+    ASSERT_NE(load(weather), nullptr);
+    EXPECT_EQ(fx.requestWeatherSet(weather, false), 11u);
+    const std::vector<uVelderEffectEdit*> units = unitsOn(21);
+    ASSERT_EQ(units.size(), 11u);
+    for (u32 i = 0; i < 11; ++i) {
+        auto* unit = zeCast<uVelderEffectWeather>(units[i]);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->mWeatherNo, i);
+        EXPECT_EQ(unit->getLoopFrame(), 30);
+    }
+    clearLine(21);
+    EXPECT_EQ(fx.requestWeatherSet("effect\\sl_SCR\\none", true), 0u);
+
+    // Kind 3 index 0x12 is throttled in category 1 in a session: four at once, then refused.
+    const char* throttled = "effect\\sl_SH\\shk3_012";
+    ASSERT_NE(load(throttled), nullptr);
+    const s32 heldThrottled = refs(throttled);
+    setSession(true);
+    const ZeVector3 pos(0.0f, 0.0f, 10.0f);
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_NE(fx.requestEffectKind3(0x03000012, &pos, nullptr, nullptr, 0, 0, 0, 20), 0u) << i;
+    EXPECT_EQ(fx.requestEffectKind3(0x03000012, &pos, nullptr, nullptr, 0, 0, 0, 20), 0u);
+    EXPECT_EQ(unitsOn(20).size(), 4u);
+    setSession(false);
+    EXPECT_NE(fx.requestEffectKind3(0x03000012, &pos, nullptr, nullptr, 0, 0, 0, 20), 0u);
+    clearLine(20);
+    EXPECT_EQ(refs(throttled), heldThrottled);
 }
