@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
+#include "cResMan.h"
 #include "rEffectSetDataList.h"
 #include "sCamera.h"
 #include "sNetwork.h"
@@ -71,9 +72,15 @@ void sVelderEffect::LightParam::registerProperties(ZePropertyList& list) {
     list.add(P("mHoldFlag", P::TypeBool, 0, this, &mHoldFlag));
 }
 
-sVelderEffect::sVelderEffect() { reset(); }
+sVelderEffect::sVelderEffect() {
+    reset();
+    cResMan::spEffectPath = &getFilePath;
+}
 
-sVelderEffect::~sVelderEffect() = default;
+sVelderEffect::~sVelderEffect() {
+    if (cResMan::spEffectPath == &getFilePath)
+        cResMan::spEffectPath = nullptr;
+}
 
 void sVelderEffect::registerProperties(ZePropertyList& list) {
     sEffect::registerProperties(list);

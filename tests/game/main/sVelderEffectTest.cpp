@@ -7,6 +7,7 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
+#include "cResMan.h"
 #include "rEffectSetDataList.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
@@ -18,6 +19,7 @@
 #include "uVelderCamera.h"
 #include "uVelderEffectUnits.h"
 
+#include <atomic>
 #include <functional>
 
 #include <map>
@@ -438,6 +440,7 @@ TEST(GameEffectMain, theMainObjectMakesTheSystemFromTheEffectHeapAndPreparesEver
     auto* main = new VelderTestMain;
     sVelderEffect* effect = sVelderEffect::getInstance();
     EXPECT_NE(effect, nullptr);
+    EXPECT_EQ(cResMan::spEffectPath, &sVelderEffect::getFilePath);
     main->frame(1.0);
     EXPECT_EQ(prim.getReductionDist(), 500u);
     main->setSystemFlag(sVelderMain::SystemPuppetDemo);
@@ -446,6 +449,7 @@ TEST(GameEffectMain, theMainObjectMakesTheSystemFromTheEffectHeapAndPreparesEver
     EXPECT_EQ(farEnd(prim), 21000.0f);
     delete main;
     EXPECT_EQ(sVelderEffect::getInstance(), nullptr);
+    EXPECT_EQ(cResMan::spEffectPath, nullptr);
 }
 
 TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
@@ -525,4 +529,32 @@ TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
     EXPECT_NE(fx.requestEffectKind3(0x03000012, &pos, nullptr, nullptr, 0, 0, 0, 20), 0u);
     clearLine(20);
     EXPECT_EQ(refs(throttled), heldThrottled);
+}
+
+TEST(GameEffectMain, jobThreadsAdmittingAtOnceNeverPassTheCategoryMaximum) {
+    struct Requests {
+        sVelderEffect* mpEffect;
+        std::atomic<u32>* mpAdmitted;
+    };
+    constexpr u32 kThreads = 4;
+    auto* main = new VelderTestMain;
+    main->setFrameThreads(kThreads);
+    std::atomic<u32> admitted = 0;
+    Requests requests{sVelderEffect::getInstance(), &admitted};
+    ASSERT_NE(requests.mpEffect, nullptr);
+    for (u32 i = 0; i < kThreads; ++i) {
+        main->addJob(&requests, [](void* object, uintptr_t, uintptr_t) {
+            const auto* r = static_cast<Requests*>(object);
+            const ZeVector3 pos(1.0f, 2.0f, 3.0f);
+            for (u32 n = 0; n < 30; ++n) {
+                if (r->mpEffect->admitEffect(0, &pos))
+                    ++*r->mpAdmitted;
+            }
+        });
+    }
+    main->runJobs(sMain::JobStatic);
+    const s32 count = requests.mpEffect->getCategory(0).mNum;
+    delete main;
+    EXPECT_EQ(admitted.load(), 40u);
+    EXPECT_EQ(count, 40);
 }
