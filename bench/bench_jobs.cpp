@@ -15,7 +15,8 @@ public:
     void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
 };
 
-struct Work {
+/// Each job's object on a cache line of its own, as units and other job objects are.
+struct alignas(64) Work {
     u32 mSeed;
     u32 mResult;
 };

@@ -34,32 +34,32 @@ public:
     u32 mValue = 0;
 };
 
-template <class Unit>
-double usPerFrame(sMain& main, u32 threads, u32 count, u32 frames) {
-    sUnit units;
-    for (u32 i = 0; i < count; ++i)
-        units.addUnit(10, new Unit);
+/// Microseconds per frame of the line of `units` on `threads` threads: the best of the blocks of `frames`.
+double blockPerFrame(sMain& main, sUnit& units, u32 threads, u32 frames, double best) {
     main.setJobThreadNum(threads);
     main.move();  // takes the thread count for the frame
-    // The first frames start the units and the job threads, and time both ways of running the line.
+    // The first frames time both ways of running the line for this thread count.
     for (u32 frame = 0; frame < 6; ++frame)
         units.move();
-    // The best of five blocks of frames, so other programs' bursts on a busy machine show less.
-    double best = 1e30;
-    for (u32 block = 0; block < 5; ++block) {
-        const auto start = std::chrono::steady_clock::now();
-        for (u32 frame = 0; frame < frames; ++frame)
-            units.move();
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best * 1e6 / frames;
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 frame = 0; frame < frames; ++frame)
+        units.move();
+    const double us = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e6;
+    return std::min(best, us / frames);
 }
 
 template <class Unit>
 void report(sMain& main, const char* name, u32 count, u32 frames) {
-    const double one = usPerFrame<Unit>(main, 1, count, frames);
-    const double four = usPerFrame<Unit>(main, 4, count, frames);
+    sUnit units;
+    for (u32 i = 0; i < count; ++i)
+        units.addUnit(10, new Unit);
+    // Blocks of 1 and 4 threads take turns on the same units, so other programs' bursts on a busy machine
+    // fall on both alike; each keeps its best block.
+    double one = 1e30, four = 1e30;
+    for (u32 block = 0; block < 5; ++block) {
+        one = blockPerFrame(main, units, 1, frames, one);
+        four = blockPerFrame(main, units, 4, frames, four);
+    }
     std::printf(
         "%6u %s units: 1 thread %9.1f us per frame (%6.1f ns per unit), 4 threads %9.1f us (%6.1f ns per "
         "unit), 1 thread / 4 threads %.2f\n",

@@ -250,7 +250,7 @@ bool sUnit::MoveCost::useThreads(u32 threads) {
     return !chosen;
 }
 
-bool sUnit::MoveCost::threadsChosen() const { return mThreadsCost <= mCallerCost; }
+bool sUnit::MoveCost::threadsChosen() const { return mThreadsCost * kThreadsMargin <= mCallerCost; }
 
 void sUnit::MoveCost::record(bool onThreads, u64 ticks, u32 moved) {
     if (!moved)

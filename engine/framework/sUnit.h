@@ -12,16 +12,19 @@ public:
 
     /// Where the queued moves of a parallel line run: on the job threads or on the calling thread, in
     /// list order (as with one thread). Each way is timed per moved unit, kFirstTimings times at first;
-    /// the faster way is used, and the other one is timed again after kProbeFirst passes, then after twice
-    /// as many each time the choice stands, up to kProbeMax. A way's cost is the least of its timings, rising
-    /// by an eighth with every timing above it, so that a pass held up by other programs does not decide.
-    /// Lines of units with little work stay on the calling thread, where handing each unit to another
-    /// processor would cost more than its move.
+    /// the faster way is used (the threads only when they win by at least an eighth, as they also take other
+    /// processors from the rest of the frame), and the other one is timed again after kProbeFirst passes,
+    /// then after twice as many each time the choice stands, up to kProbeMax. A way's cost is the least of
+    /// its timings, rising by an eighth with every timing above it, so that a pass held up by other programs
+    /// does not decide. Lines of units with little work stay on the calling thread, where handing each unit
+    /// to another processor would cost more than its move.
     class MoveCost {
     public:
         static constexpr u32 kFirstTimings = 3;
         static constexpr u32 kProbeFirst = 64;
         static constexpr u32 kProbeMax = 4096;
+        /// How much dearer the calling thread must be before the threads take a line.
+        static constexpr f32 kThreadsMargin = 1.125f;
 
         /// Whether the next pass runs its moves on the frame's `threads` threads (more than one).
         bool useThreads(u32 threads);

@@ -20,6 +20,21 @@ constexpr f32 kPackedLength = 1.9073523e-6f;     // 1 / 524287
 constexpr f32 kPacked32Angle = 0.0030739654f;    // (pi/2) / 511
 constexpr f32 kPacked32Length = 0.00048851978f;  // 1 / 2047
 
+/// sin and cos of the 512 angles a 9-bit field of a 32-bit key names, as the decoder computes them.
+struct Packed32Angles {
+    Packed32Angles() {
+        for (u32 i = 0; i < 512; ++i) {
+            const f64 angle = f64(f32(i) * kPacked32Angle);
+            mSin[i] = std::sin(angle);
+            mCos[i] = std::cos(angle);
+        }
+    }
+    f64 mSin[512];
+    f64 mCos[512];
+};
+
+const Packed32Angles kPacked32Angles;
+
 f32 loadF32(const u8* bytes) {
     f32 value;
     std::memcpy(&value, bytes, sizeof(value));
@@ -228,14 +243,14 @@ ZeQuaternion rMotion::decodePackedLibrary(u64 key) {
 }
 
 ZeQuaternion rMotion::decodePacked32(u32 value) {
-    const f32 a = f32(value & 0x1FF) * kPacked32Angle;
-    const f32 b = f32((value >> 9) & 0x1FF) * kPacked32Angle;
+    const u32 a = value & 0x1FF;
+    const u32 b = (value >> 9) & 0x1FF;
     const f32 c = f32((value >> 18) & 0x7FF) * kPacked32Length;
     const f32 w = 1.0f - c * c;
     const f64 r = std::sqrt(1.0f - w * w);
-    const f32 x = f32(r * std::sin(f64(a)) * std::cos(f64(b)));
-    const f32 y = f32(r * std::sin(f64(b)));
-    const f32 z = f32(r * std::cos(f64(a)) * std::cos(f64(b)));
+    const f32 x = f32(r * kPacked32Angles.mSin[a] * kPacked32Angles.mCos[b]);
+    const f32 y = f32(r * kPacked32Angles.mSin[b]);
+    const f32 z = f32(r * kPacked32Angles.mCos[a] * kPacked32Angles.mCos[b]);
     return {(value >> 29 & 1) ? -x : x, (value >> 30 & 1) ? -y : y, (value >> 31 & 1) ? -z : z, w};
 }
 

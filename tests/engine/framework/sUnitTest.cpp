@@ -589,10 +589,25 @@ TEST(UnitMoveCost, aPassHeldUpOnceDoesNotDecideButLastingCostsDo) {
     cost.record(true, 1000, 10);
     EXPECT_TRUE(cost.useThreads(4));
     cost.record(true, 100, 10);
-    // Moves that stay dear raise the threads' cost by an eighth a pass, past the caller's after 20.
+    // Moves that stay dear raise the threads' cost by an eighth a pass; after 19 passes it is no longer
+    // an eighth below the caller's.
     const std::vector<u32> onThreads = threadPasses(cost, 12, 40, 300.0f, 100.0f);
-    EXPECT_EQ(onThreads.size(), 20u);
-    EXPECT_EQ(onThreads.back(), 31u);
+    EXPECT_EQ(onThreads.size(), 19u);
+    EXPECT_EQ(onThreads.back(), 30u);
+}
+
+TEST(UnitMoveCost, threadsThatWinByLessThanAnEighthLeaveTheLineOnTheCaller) {
+    // Threads as fast as the caller, 10 % faster, and 20 % faster: only the last runs on them after the
+    // first timings.
+    const struct {
+        f32 mThreadsCost;
+        bool mOnThreads;
+    } cases[] = {{100.0f, false}, {90.0f, false}, {80.0f, true}};
+    for (const auto& c : cases) {
+        sUnit::MoveCost cost;
+        threadPasses(cost, 0, 6, c.mThreadsCost, 100.0f);
+        EXPECT_EQ(cost.useThreads(4), c.mOnThreads) << c.mThreadsCost;
+    }
 }
 
 TEST(UnitMoveCost, aNewThreadCountTimesBothWaysAgain) {

@@ -314,6 +314,24 @@ TEST(MotionEval, rotationTracksPerKind) {
     expectRotation(rMotion::evalRotationTrack(none, out, 5, 10), {0, 0, 0, 1}, "no track");
 }
 
+TEST(MotionEval, packed32KeysDecodeBitForBitAsTheirFormulaForEveryAnglePair) {
+    // The decoder's sine and cosine of each 9-bit angle come from a table.
+    for (u32 a = 0; a < 512; ++a) {
+        for (u32 b = 0; b < 512; ++b) {
+            const u32 length = (a * 7 + b * 13) % 2048;
+            const f32 c = f32(length) * 0.00048851978f;
+            const f32 w = 1.0f - c * c;
+            const f64 r = std::sqrt(1.0f - w * w);
+            const f64 fa = f64(f32(a) * 0.0030739654f), fb = f64(f32(b) * 0.0030739654f);
+            const ZeQuaternion q = rMotion::decodePacked32(packed32(a, b, length, 0));
+            ASSERT_EQ(q.x, f32(r * std::sin(fa) * std::cos(fb))) << a << " " << b;
+            ASSERT_EQ(q.y, f32(r * std::sin(fb))) << a << " " << b;
+            ASSERT_EQ(q.z, f32(r * std::cos(fa) * std::cos(fb))) << a << " " << b;
+            ASSERT_EQ(q.w, w) << a << " " << b;
+        }
+    }
+}
+
 TEST(MotionEval, packedKeysDecodeWithTheirScalesAndSigns) {
     const struct {
         const char* mpWhat;
