@@ -1,11 +1,15 @@
 #pragma once
-// What the sound targets share: the speaker tables read as voices read them, and ADPCM samples played
-// through the voices' reader.
+// What the sound targets share: the speaker tables read as voices read them, ADPCM samples played through
+// the voices' reader, and the three inputs of the curve-set targets.
+#include "FuzzReload.h"
 #include "SampleDescriptor.h"
 #include "SoundSpeakerTables.h"
 #include "ZeMatrix.h"
+#include "ZeMemoryStream.h"
 #include "sSoundNReaders.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /// Places every speaker of every set and reads every curve at a few angles.
@@ -44,5 +48,54 @@ inline void fuzzPlaySample(const SampleDescriptor* descriptor, u32 blockMax = 32
         if (!sSoundN::DSPUnit::getOutput(&reader, kFrames))
             break;
         reader.endFrame();
+    }
+}
+
+/// A curve-set target's input: the set's file (first byte 0 mod 3), its document baked into the same tables
+/// (1 mod 3), or one curve document that `addEntry(set, curve)` makes the one entry of a document (2 mod 3).
+/// Every set that loads is walked, and its tables written as a file load back.
+template <class Set, class SetXml, class CurveXml, class Walk, class AddEntry>
+void fuzzCurveSetInput(const uint8_t* data, size_t size, Walk walk, AddEntry addEntry) {
+    if (size < 1 || size > 1 << 20)
+        return;
+    auto check = [&](Set& set) {
+        walk(set);
+        if (!set.hasTables())
+            return;
+        fuzzReload<Set>(
+            [&](ZeStream& out) {
+                set.Set::save(out);
+                return true;
+            },
+            [&](const Set& copy) {
+                return copy.getEntryNum() == set.getEntryNum() && copy.getCurveNum() == set.getCurveNum();
+            });
+    };
+    ZeMemoryStream in(const_cast<uint8_t*>(data + 1), u32(size - 1), ZeMemoryStream::AccessRead);
+    switch (data[0] % 3) {
+    case 0: {
+        Set set;
+        if (set.load(in))
+            check(set);
+        break;
+    }
+    case 1: {
+        SetXml set;
+        if (set.load(in))
+            check(set);
+        break;
+    }
+    default: {
+        auto* curve = new CurveXml;
+        if (curve->load(in)) {
+            SetXml set;
+            set.mCurveLists.setAutoDelete(true);
+            addEntry(set, curve);
+            set.bake();
+            check(set);
+        }
+        curve->release();
+        break;
+    }
     }
 }
