@@ -53,12 +53,17 @@ void report(sMain& main, const char* name, u32 count, u32 frames) {
     sUnit units;
     for (u32 i = 0; i < count; ++i)
         units.addUnit(10, new Unit);
-    // Blocks of 1 and 4 threads take turns on the same units, so other programs' bursts on a busy machine
-    // fall on both alike; each keeps its best block.
+    // Blocks of 1 and 4 threads take turns on the same units, each pair in the other order than the one
+    // before, so other programs' bursts and any drift over the run fall on both alike; each keeps its best
+    // block.
     double one = 1e30, four = 1e30;
-    for (u32 block = 0; block < 5; ++block) {
-        one = blockPerFrame(main, units, 1, frames, one);
-        four = blockPerFrame(main, units, 4, frames, four);
+    for (u32 pair = 0; pair < 6; ++pair) {
+        for (u32 turn = 0; turn < 2; ++turn) {
+            if ((pair + turn) % 2 == 0)
+                one = blockPerFrame(main, units, 1, frames, one);
+            else
+                four = blockPerFrame(main, units, 4, frames, four);
+        }
     }
     std::printf(
         "%6u %s units: 1 thread %9.1f us per frame (%6.1f ns per unit), 4 threads %9.1f us (%6.1f ns per "
