@@ -33,6 +33,12 @@ public:
     static constexpr u32 kTransNum = 8;    // recording contexts
     static constexpr s32 kSharedDepthSide = 2048;
 
+    /// An item of a merged sort list: the record and its key.
+    struct SortItem {
+        const void* mpRecord = nullptr;
+        u32 mKey = 0;
+    };
+
     /// The engine's factory arguments.
     sRender();
     /// Resolution preset 1 = 640 x 480, 2 and 4 = 1280 x 720, 3 = 1920 x 1080 as the first render size.
@@ -159,6 +165,8 @@ public:
     cTrans& getTrans(u32 index) { return mTrans[index]; }
     /// "mPersRate": the block depth scale is 1 / (it × projection[1][1]).
     f32 getPersRate() const { return mPersRate; }
+    /// The reduced-size scene texture; null while the frame has none.
+    cTrans::Texture* getReductionScreenTexture() const { return mpReductionScreenTexture; }
 
     /// The profile record of one render phase.
     using Pass = cRenderPass;
@@ -258,6 +266,7 @@ private:
     Pass mPass[kPassNum];
     cTrans mTrans[kTransNum];
     f32 mPersRate = 0.5f;
+    cTrans::Texture* mpReductionScreenTexture = nullptr;
     cRenderTable<TempTexture> mTempTexture{kTableMax};
     cRenderTable<cTrans::VertexDecl*> mVertexDecl{kTableMax};
     cRenderTable<cTrans::Element*> mElement{kElementMax};

@@ -20,7 +20,6 @@ sPrim* sPrim::spInstance = nullptr;
 
 namespace {
 
-constexpr u32 kMinFree = 0x20000;  // conversion stops with less command memory left
 constexpr u32 kPass7Threshold = 0xFFE00;
 
 using Choice = sApp::Item::Choice;
@@ -47,16 +46,6 @@ void mergeSortDescending(sPrim::Item* items, sPrim::Item* scratch, u32 num) {
     while (b < num)
         scratch[out++] = items[b++];
     std::memcpy(items, scratch, num * sizeof(sPrim::Item));
-}
-
-bool isSprite(u32 type) { return type == sPrim::TypeSprite || type == sPrim::TypeScreenSprite; }
-bool isLineStrip(u32 type) { return type == sPrim::TypeLineStrip || type == sPrim::TypeScreenLineStrip; }
-bool isTriangleStrip(u32 type) {
-    return type == sPrim::TypeTriangleStrip || type == 3 || type == sPrim::TypeScreenTriangleStrip;
-}
-
-u32 vertexCount(const sPrim::Record& record) {
-    return isSprite(record.mFlags & sPrim::FlagTypeMask) ? 4 : record.mCount;
 }
 
 f32 inverseSpan(f32 start, f32 end) { return end - start > 0.0f ? 1.0f / (end - start) : 0.0f; }
@@ -432,7 +421,11 @@ void sPrim::sortBatch(void* batch, uintptr_t, uintptr_t scratch) {
 void sPrim::convertChunk(void* prim, uintptr_t trans, uintptr_t chunk) {
     auto& self = *static_cast<sPrim*>(prim);
     Chunk& c = self.mChunk[chunk];
+#if ZE_DX10
     c.mCounts = self.convert(*reinterpret_cast<cTrans*>(trans), c.mpItems, c.mNum, u32(chunk));
+#else
+    c.mCounts = self.drawChunk(*reinterpret_cast<cTrans*>(trans), c.mpItems, c.mNum, u32(chunk));
+#endif
 }
 
 void sPrim::flush(cTrans* trans) {
@@ -526,9 +519,9 @@ void sPrim::flush(cTrans* trans) {
         snapshot.mIsFilled = false;
 }
 
-void sPrim::applySnapshot(cTrans& trans, u32 subScene) {
-    const Snapshot& snapshot = mSnapshot[subScene];
-    trans.setKey((trans.getKey() & ~0x1F000000u) | (subScene & 0x1F) << 24);
+void sPrim::applySubSceneCamera(u32 slot, cTrans& trans) {
+    const Snapshot& snapshot = mSnapshot[slot];
+    trans.setKey((trans.getKey() & ~0x1F000000u) | (slot & 0x1F) << 24);
     if (!snapshot.mIsFilled)
         return;
     trans.setCamera(snapshot.mView, snapshot.mProj, snapshot.mRect);
@@ -545,7 +538,51 @@ void sPrim::applySnapshot(cTrans& trans, u32 subScene) {
         trans.setSlot(slots.mSlot[i], snapshot.mSlot[i]);
 }
 
-void sPrim::applyState(cTrans& trans, u32 flags, u32 textureSet) {
+void sPrim::setSwitch(cTrans& trans, u32 parameter, bool on) {
+#if ZE_DX10
+    trans.setBool(parameter, on);
+#else
+    trans.setFloat(parameter, on ? 1.0f : 0.0f);
+#endif
+}
+
+sPrim::ChunkState sPrim::beginChunk(cTrans& trans) {
+    ChunkState state;
+    const cTrans::Block& block = trans.getBlock();
+    if (!block.mpSceneDepth || !(mVolumeEnable & 1))
+        state.mFlagMask &= ~u32(FlagVolume);
+    if (!mParallaxEnable)
+        state.mFlagMask &= ~u32(FlagParallax);
+    const sRender* render = sRender::spInstance;
+    state.mLayer7Threshold = (render && render->getReductionScreenTexture()) ? 0 : kPass7Threshold;
+    const auto* fogFactor = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvFogFactor));
+    const f32 fogStart = fogFactor && fogFactor->x > 0.0f ? fogFactor->x : 0.0f;
+    state.mFogLimit = u32(block.mDepthScale * fogStart);
+
+    trans.setVector(mParam[ParamDepthBlend], {mNearStart, inverseSpan(mNearStart, mNearEnd), mFarStart,
+                                              inverseSpan(mFarStart, mFarEnd)});
+    trans.setFloat(mParam[ParamgCvVolumeDepth], mVolumeScale);
+    trans.setVector(mParam[ParamParallaxFactor],
+                    {mParallaxScale, f32(mParallaxMinLoop), f32(mParallaxMaxLoop), 0});
+    trans.setVector(mParam[ParamParallaxFade],
+                    {mParallaxFadeStart, mParallaxFadeEnd - mParallaxFadeStart, 0, 0});
+    setSwitch(trans, gCvFogEnable, true);
+    if (sShader::spInstance)
+        trans.setTexture(CvPrimOcclusionSampler, sShader::spInstance->getOcclusionTex());
+    const f32 w = f32(block.mTargetWidth), h = f32(block.mTargetHeight);
+    if (w > 0.0f && h > 0.0f)
+        trans.setVector(gCvScreen, {w, h, 1.0f / w, 1.0f / h});
+    trans.setTexture(mParam[ParamCvPrimSceneSampler], block.mpSceneTexture);
+    trans.setTexture(mParam[ParamCvPrimDepthPointSampler], block.mpSceneDepth);
+    trans.setVector(gCvFresnelFactor, {0.0f, 0.0f, 16.0f, 1.0f});
+    trans.setVector(mParam[ParamInvTextureSize], {1.0f, 1.0f, 1.0f, 1.0f});
+    trans.setTechnique(mTechnique, 0);
+    trans.setPass(0);
+    trans.setVertexDecl(mpDecl);
+    return state;
+}
+
+void sPrim::setupBatchState(cTrans& trans, u32 flags, u32 textureSet) {
     u32 fog = 0;
     if (!(flags & (FlagScreen | FlagNoFog)) && trans.getSlot(gCvFogEnable) != 0)
         fog = ((flags >> 28) & 0xF) == 5 ? 1 : 2;
@@ -570,10 +607,10 @@ void sPrim::applyState(cTrans& trans, u32 flags, u32 textureSet) {
             trans.setTexture(CvSamplerEnvironmentMap, sShader::spInstance->getSysTexture(3)->getTexture());
         mask = 1;
     }
-    trans.setBool(mParam[ParamgCvPrimType0], (flags & 0x1) != 0);
-    trans.setBool(mParam[ParamgCvPrimType1], (flags & 0x2) != 0);
-    trans.setBool(mParam[ParamgCvPrimType2], (flags & 0x4) != 0);
-    trans.setBool(mParam[ParamgCvPrimDepthBlend], (flags & FlagDepthBlend) != 0);
+    setSwitch(trans, mParam[ParamgCvPrimType0], (flags & 0x1) != 0);
+    setSwitch(trans, mParam[ParamgCvPrimType1], (flags & 0x2) != 0);
+    setSwitch(trans, mParam[ParamgCvPrimType2], (flags & 0x4) != 0);
+    setSwitch(trans, mParam[ParamgCvPrimDepthBlend], (flags & FlagDepthBlend) != 0);
     const u32 notSwitch = (flags & FlagShaderSwitch) ? 0 : 1;
     const u32 variant =
         ((flags >> 3) & 1) +
@@ -582,175 +619,19 @@ void sPrim::applyState(cTrans& trans, u32 flags, u32 textureSet) {
     trans.setPass(0);
 }
 
-void sPrim::emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum) {
-    const auto& first = *static_cast<const Record*>(items[0].mpRecord);
-    const u32 type = first.mFlags & FlagTypeMask;
-    u32 topology = 0;
-    if (isLineStrip(type))
-        topology = cTrans::TopologyLineStrip;
-    else if (isTriangleStrip(type) || isSprite(type))
-        topology = cTrans::TopologyTriangleStrip;
-    if (topology == 0)
-        return;
-    u32 startVertex = 0, startIndex = 0;
-    auto* vertices = static_cast<u8*>(trans.allocVertices(vertexNum, startVertex));
-    u16* indices = vertices ? trans.allocIndices(indexNum, startIndex) : nullptr;
-    if (!indices)
-        return;
-    u32 v = 0, n = 0;
-    for (u32 i = 0; i < num; ++i) {
-        const auto& record = *static_cast<const Record*>(items[i].mpRecord);
-        const u32 count = vertexCount(record);
-        std::memcpy(vertices + v * kVertexSize, &record + 1, count * kVertexSize);
-        for (u32 k = 0; k < count; ++k)
-            indices[n++] = u16(v + k);
-        indices[n++] = kCutIndex;
-        v += count;
-    }
-    trans.drawIndexed(false, topology, indexNum, startIndex, s32(startVertex));
-}
-
-sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 num, u32 chunk) {
-    Counts counts;
-    if (num == 0)
-        return counts;
-    const cTrans::Block& block = trans.getBlock();
-    u32 featureMask = ~0u;
-    if (!block.mpSceneDepth || !(mVolumeEnable & 1))
-        featureMask &= ~u32(FlagVolume);
-    if (!mParallaxEnable)
-        featureMask &= ~u32(FlagParallax);
-    const sRender* render = sRender::spInstance;
-    const u32 threshold = (render && render->getReductionScreenTexture()) ? 0 : kPass7Threshold;
-    const auto* fogFactor = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvFogFactor));
-    const f32 fogStart = fogFactor && fogFactor->x > 0.0f ? fogFactor->x : 0.0f;
-    const u32 fogLimit = u32(block.mDepthScale * fogStart);
-
-    trans.setVector(mParam[ParamDepthBlend], {mNearStart, inverseSpan(mNearStart, mNearEnd), mFarStart,
-                                              inverseSpan(mFarStart, mFarEnd)});
-    trans.setFloat(mParam[ParamgCvVolumeDepth], mVolumeScale);
-    trans.setVector(mParam[ParamParallaxFactor],
-                    {mParallaxScale, f32(mParallaxMinLoop), f32(mParallaxMaxLoop), 0});
-    trans.setVector(mParam[ParamParallaxFade],
-                    {mParallaxFadeStart, mParallaxFadeEnd - mParallaxFadeStart, 0, 0});
-    trans.setBool(gCvFogEnable, true);
-    if (sShader::spInstance)
-        trans.setTexture(CvPrimOcclusionSampler, sShader::spInstance->getOcclusionTex());
-    const f32 w = f32(block.mTargetWidth), h = f32(block.mTargetHeight);
-    if (w > 0.0f && h > 0.0f)
-        trans.setVector(gCvScreen, {w, h, 1.0f / w, 1.0f / h});
-    trans.setTexture(mParam[ParamCvPrimSceneSampler], block.mpSceneTexture);
-    trans.setTexture(mParam[ParamCvPrimDepthPointSampler], block.mpSceneDepth);
-    trans.setVector(gCvFresnelFactor, {0.0f, 0.0f, 16.0f, 1.0f});
-    trans.setVector(mParam[ParamInvTextureSize], {1.0f, 1.0f, 1.0f, 1.0f});
-    trans.setTechnique(mTechnique, 0);
-    trans.setPass(0);
-    trans.setVertexDecl(mpDecl);
-
-    auto flagsOf = [&](const sRender::SortItem& item) {
-        u32 flags = static_cast<const Record*>(item.mpRecord)->mFlags & featureMask;
-        if (((item.mKey >> 8) & 0xFFF) < fogLimit)
-            flags |= FlagNoFog;
-        return flags;
-    };
-    s32 appliedSubScene = -1;
-    uintptr_t lastLight = 0, lastProbe = 0;
-    u32 i = 0;
-    while (i < num) {
-        // Gather a run.
-        const sRender::SortItem& head = items[i];
-        const auto& headRecord = *static_cast<const Record*>(head.mpRecord);
-        const u32 runFlags = flagsOf(head);
-        u32 vertexNum = 0, indexNum = 0, j = i;
-        for (; j < num; ++j) {
-            const sRender::SortItem& item = items[j];
-            const auto& record = *static_cast<const Record*>(item.mpRecord);
-            const u32 count = vertexCount(record);
-            if (j > i) {
-                if ((item.mKey >> 20) != (head.mKey >> 20) || record.mOptions != headRecord.mOptions ||
-                    ((flagsOf(item) ^ runFlags) & ~u32(FlagOrientationMask)) != 0 ||
-                    record.mTextureSet != headRecord.mTextureSet)
-                    break;
-                if (vertexNum + count > kRunVertexMax || indexNum + count + 1 > kRunIndexMax) {
-                    ++counts.mDrawSplits;
-                    break;
-                }
-                if (((item.mKey >> 14) & 0x3F) != ((head.mKey >> 14) & 0x3F)) {
-                    ++counts.mDepthSplits;
-                    break;
-                }
-            }
-            vertexNum += count;
-            indexNum += count + 1;
-        }
-
-        // Draw it.
-        const u32 depth = (head.mKey >> 8) & 0xFFF;
-        u32 pass = (head.mKey >> 20) & 0xF;
-        u32 order = (~depth & 0xFFF) << 8 | chunk;
-        if (runFlags & FlagHalfDepth) {
-            pass = 8;
-            order = ((order >> 1) & 0x7FF00) | chunk;
-        } else if (pass == 6 && !(runFlags & FlagNoPass7) && order > threshold) {
-            pass = 7;
-        }
-        const u32 subScene = (head.mKey >> 24) & 0x1F;
-        if (s32(subScene) != appliedSubScene) {
-            applySnapshot(trans, subScene);
-            appliedSubScene = s32(subScene);
-        }
-        trans.setKeyPass(pass);
-        trans.setKeyOrder(order);
-        cTrans::TextureBase* depthTexture =
-            (pass == 7 && block.mpSecondDepth) ? block.mpSecondDepth : block.mpSceneDepth;
-        trans.setTexture(mParam[ParamCvPrimDepthPointSampler], depthTexture);
-        applyState(trans, runFlags, headRecord.mTextureSet);
-        if (headRecord.mTextureSet)
-            ++counts.mTextureChanges;
-        if (headRecord.mOptions) {
-            const auto* words =
-                reinterpret_cast<const uintptr_t*>(trans.getFrameBase() + headRecord.mOptions);
-            if ((runFlags & FlagLit) && words[0] != lastLight) {
-                lastLight = words[0];
-                counts.mStateChanges += 2;
-                if (cRenderLight::spInstance && words[0]) {
-                    const auto& light = *reinterpret_cast<const cRenderLight::Record*>(words[0]);
-                    cRenderLight::spInstance->applySH(&trans, ZeVector3(light.x, light.y, light.z),
-                                                      light.mGroupMask);
-                }
-            }
-            if ((runFlags & FlagOcclusion) && words[1] != lastProbe) {
-                lastProbe = words[1];
-                counts.mStateChanges += 2;
-                if (sShader::spInstance && words[1])
-                    sShader::spInstance->drawOcclusionProbe(trans,
-                                                            *reinterpret_cast<const ZeVector4*>(words[1]));
-            }
-        }
-        cTrans::Block& current = trans.getBlock();
-        current.mBlend = blendCode(runFlags);
-        current.mDrawState = (runFlags & FlagAlphaWrite) << 11 | ((runFlags & FlagNoDepthTest) ? 0u : 1u) |
-                             ((runFlags >> 12) & 1) << 1 | 0x05C842A0;
-        trans.setVertexDecl(mpDecl);
-        emit(trans, items + i, j - i, vertexNum, indexNum);
-        ++counts.mDraws;
-        i = j;
-        if (trans.getSize() - trans.getUsed() < kMinFree)
-            break;
-    }
-    trans.setKey(trans.getKey() | 0x1F000000u);
-    return counts;
-}
-
 namespace {
 
-/// One screen-quad vertex, red and blue of the ARGB colour swapped into the vertex order.
+/// One screen-quad vertex; Direct3D 10 takes the ARGB colour with red and blue swapped, Direct3D 9 as it is.
 void fillVertex(sPrim::Vertex& v, f32 x, f32 y, f32 z, u32 colour, s16 u, s16 t, u8 alpha, u16 textureWord) {
     v = sPrim::Vertex();
     v.x = x;
     v.y = y;
     v.z = z;
+#if ZE_DX10
     v.mColour = (colour & 0xFF00FF00) | (colour & 0xFF) << 16 | ((colour >> 16) & 0xFF);
+#else
+    v.mColour = colour;
+#endif
     v.mUV[0] = u;
     v.mUV[1] = t;
     v.mUV[2] = 0;

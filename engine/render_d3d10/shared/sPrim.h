@@ -212,6 +212,21 @@ public:
     struct Counts {
         u32 mDraws = 0, mDrawSplits = 0, mDepthSplits = 0, mStateChanges = 0, mTextureChanges = 0;
     };
+    /// What a chunk's items are read with: the flag mask, the layer-7 threshold and the near-fog
+    /// threshold.
+    struct ChunkState {
+        u32 mFlagMask = ~0u;
+        u32 mLayer7Threshold = 0;
+        u32 mFogLimit = 0;
+    };
+
+    static constexpr bool isSprite(u32 type) { return type == TypeSprite || type == TypeScreenSprite; }
+    static constexpr bool isLineStrip(u32 type) {
+        return type == TypeLineStrip || type == TypeScreenLineStrip;
+    }
+    static constexpr bool isTriangleStrip(u32 type) {
+        return type == TypeTriangleStrip || type == 3 || type == TypeScreenTriangleStrip;
+    }
 
     explicit sPrim(u32 capacity = 65536);
     ~sPrim() override;
@@ -243,8 +258,30 @@ public:
 
     /// Sorts, merges and converts every batch's items into draws; once per viewport, after its units.
     void flush(cTrans* trans);
+#if ZE_DX10
     /// Converts one chunk of the merged list into a context; its counts.
     Counts convert(cTrans& trans, const sRender::SortItem* items, u32 num, u32 chunk);
+#else
+    /// Draws one chunk of the merged list into a context as merged indexed draws; its counts.
+    Counts drawChunk(cTrans& trans, const sRender::SortItem* items, u32 num, u32 chunk);
+    /// Copies `num` items' vertices and 16-bit indices (degenerate joins) into the context's dynamic
+    /// memory and records their draw; false when nothing was drawn.
+    bool writeMergedDraw(u32 type, cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum,
+                         u32 indexNum);
+    /// The blend word of a flag word's blend fields.
+    static u32 setBlendWord(u32 flags);
+#endif
+    /// The chunk-wide parameters, technique key 0 and declaration; what the chunk's items are read with.
+    ChunkState beginChunk(cTrans& trans);
+    /// Binds the state of a run's flag word and texture set and selects its technique key.
+    void setupBatchState(cTrans& trans, u32 flags, u32 textureSet);
+    /// Applies the snapshot of a sub-scene to the context.
+    void applySubSceneCamera(u32 slot, cTrans& trans);
+    /// The depth word of a flag word.
+    static u32 depthWord(u32 flags) {
+        return (flags & FlagAlphaWrite) << 11 | ((flags & FlagNoDepthTest) ? 0u : 1u) |
+               ((flags >> 12) & 1) << 1 | 0x05C842A0;
+    }
 
     // Model primitives, recorded at once through a batch (the model device library).
     /// Lights the batch's context for the position and group mask, binds the depth texture and takes the
@@ -289,12 +326,12 @@ public:
     };
 
 private:
-    /// Applies the snapshot of a sub-scene to the context.
-    void applySnapshot(cTrans& trans, u32 subScene);
-    /// Binds the state of a run's flag word and texture set; the pipeline variant.
-    void applyState(cTrans& trans, u32 flags, u32 textureSet);
+#if ZE_DX10
     /// Copies a run's vertices and indices into the context's dynamic memory and records its draw.
     void emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum);
+#endif
+    /// A switch parameter: a boolean in Direct3D 10, 1.0 or 0.0 in Direct3D 9.
+    static void setSwitch(cTrans& trans, u32 parameter, bool on);
     static void sortBatch(void* batch, uintptr_t, uintptr_t scratch);
     static void convertChunk(void* prim, uintptr_t trans, uintptr_t chunk);
 
