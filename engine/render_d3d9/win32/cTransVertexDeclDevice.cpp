@@ -13,6 +13,9 @@ cTrans::VertexDecl::~VertexDecl() {
 }
 
 void cTrans::VertexDecl::createDevice(const DeviceElement* elements) {
+    // Without a device the declaration keeps its elements only.
+    if (!sRender::spInstance || !sRender::spInstance->getDevice())
+        return;
     D3DVERTEXELEMENT9 e[kElementMax + 1] = {};
     for (u32 i = 0; i <= mElementNum; ++i) {
         const DeviceElement& element = elements[i];
