@@ -621,17 +621,13 @@ void sPrim::setupBatchState(cTrans& trans, u32 flags, u32 textureSet) {
 
 namespace {
 
-/// One screen-quad vertex; Direct3D 10 takes the ARGB colour with red and blue swapped, Direct3D 9 as it is.
+/// One screen-quad vertex of an ARGB colour.
 void fillVertex(sPrim::Vertex& v, f32 x, f32 y, f32 z, u32 colour, s16 u, s16 t, u8 alpha, u16 textureWord) {
     v = sPrim::Vertex();
     v.x = x;
     v.y = y;
     v.z = z;
-#if ZE_DX10
-    v.mColour = (colour & 0xFF00FF00) | (colour & 0xFF) << 16 | ((colour >> 16) & 0xFF);
-#else
-    v.mColour = colour;
-#endif
+    v.mColour = sPrim::packColour(colour);
     v.mUV[0] = u;
     v.mUV[1] = t;
     v.mUV[2] = 0;

@@ -203,9 +203,14 @@ public:
         s32 mMaterial = -1;
     };
 
-    /// ARGB to the vertex's bytes red, green, blue, alpha.
+    /// ARGB to the vertex's colour word: bytes red, green, blue, alpha in Direct3D 10; the ARGB word itself
+    /// (bytes blue, green, red, alpha) in Direct3D 9.
     static u32 packColour(u32 argb) {
+#if ZE_DX10
         return (argb >> 16 & 0xFF) | (argb & 0xFF) << 16 | (argb & 0xFF00FF00);
+#else
+        return argb;
+#endif
     }
 
     /// Counters of one conversion.

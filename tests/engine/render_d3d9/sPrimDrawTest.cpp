@@ -308,3 +308,12 @@ TEST_F(PrimDraw9, drawsThatDoNotFitAreDroppedAndAShortChunkStops) {
     draw();
     EXPECT_TRUE(draws().empty());
 }
+
+TEST_F(PrimDraw9, screenQuadsKeepTheColourWordAsGiven) {
+    ASSERT_TRUE(mpBatch->addQuad(0, 0, 4, 4, 0, 0x80FF0000, sPrim::sDefaultQuadHeader, 0, 0));
+    const auto* record =
+        reinterpret_cast<const sPrim::Record*>(mTrans.getFrameBase() + mpBatch->getItems()[0].mOffset);
+    const u8 want[4] = {0x00, 0x00, 0xFF, 0x80};  // half-transparent red
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(std::memcmp(&record->getVertices()[i].mColour, want, 4), 0) << i;
+}
