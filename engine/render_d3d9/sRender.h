@@ -165,8 +165,6 @@ public:
     cTrans& getTrans(u32 index) { return mTrans[index]; }
     /// "mPersRate": the block depth scale is 1 / (it × projection[1][1]).
     f32 getPersRate() const { return mPersRate; }
-    /// The reduced-size scene texture; null while the frame has none.
-    cTrans::Texture* getReductionScreenTexture() const { return mpReductionScreenTexture; }
 
     /// The profile record of one render phase.
     using Pass = cRenderPass;
@@ -266,7 +264,6 @@ private:
     Pass mPass[kPassNum];
     cTrans mTrans[kTransNum];
     f32 mPersRate = 0.5f;
-    cTrans::Texture* mpReductionScreenTexture = nullptr;
     cRenderTable<TempTexture> mTempTexture{kTableMax};
     cRenderTable<cTrans::VertexDecl*> mVertexDecl{kTableMax};
     cRenderTable<cTrans::Element*> mElement{kElementMax};
