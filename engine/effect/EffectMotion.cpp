@@ -605,6 +605,9 @@ void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fad
     case 11:
         initRadialBlur(element, particle, fade);
         break;
+    case 15:
+        initPointLight(element, particle, fade);
+        break;
     case 8: {
         // Hit spheres have no initialiser: both radius slots start at the block's start radius.
         f32* radius = reinterpret_cast<f32*>(reinterpret_cast<u8*>(&particle) + sizeof(Particle));

@@ -297,6 +297,13 @@ public:
     /// request is refused.
     void initRadialBlur(Element& element, Particle& particle, f32 fade);
     void updateRadialBlurs(Element& element);
+    // Point lights (type 15).
+    /// Gives the particle a light through the installed light units unless it has one; false without one.
+    bool createParticleLight(Particle& particle, const Element& element);
+    /// The particle dies when it gets no light.
+    void initPointLight(Element& element, Particle& particle, f32 fade);
+    void updatePointLights(Element& element);
+    void updatePointLight(Particle& particle, Element& element);
     // The per-frame element passes.
     /// Puts the particles of model-following elements back in place (frames without steps).
     void refreshElements();

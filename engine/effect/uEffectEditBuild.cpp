@@ -89,8 +89,9 @@ ParticleLayout particleLayout(const u8* block) {
     default:
         break;
     }
-    // The radial blur's owner key is a pointer: its part grows by 16 bytes on 64 bits.
-    if (type == 11)
+    // The radial blur's and point light's owner key and light are pointers: their parts grow by 16 bytes
+    // on 64 bits.
+    if (type == 11 || type == 15)
         layout.mBase += u32(sizeof(uintptr_t) == 8 ? 16 : 0);
     if (type >= 12 && type <= 14)
         layout.mExtra2 = 32;

@@ -1,5 +1,6 @@
 // The effect unit's per-frame element passes: refresh, quad and feed, and sleep.
 #include "EffectMotion.h"
+#include "EffectPointLight.h"
 #include "EffectQuad.h"
 #include "EffectRadialBlur.h"
 #include "uEffectEdit.h"
@@ -38,6 +39,9 @@ void uEffectEdit::postElements() {
         case 11:
             effectFeedRadialBlur(element, *this);
             break;
+        case 15:
+            effectFeedPointLight(element, *this);
+            break;
         default:
             break;
         }
@@ -47,7 +51,11 @@ void uEffectEdit::postElements() {
 void uEffectEdit::sleepElements() {
     for (u32 i = 0; i < mElementNum; ++i) {
         const Element& element = mpElement[i];
-        if ((element.mState & StateUpdate) && element.mpActiveTop && element.mpParam && element.mType == 11)
+        if (!(element.mState & StateUpdate) || !element.mpActiveTop || !element.mpParam)
+            continue;
+        if (element.mType == 11)
             effectCancelRadialBlurs(element, *this);
+        else if (element.mType == 15)
+            effectDropPointLights(element);
     }
 }

@@ -93,6 +93,9 @@ bool uEffectEdit::updateElement(Element& element) {
         case 11:
             updateRadialBlurs(element);
             break;
+        case 15:
+            updatePointLights(element);
+            break;
         default:
             break;
         }

@@ -30,19 +30,19 @@ public:
     /// move pass by writing itself and its keys into the confirming fields.
     struct Synchro {
         Synchro() = default;
-        /// Owned by `owner` under the keys, confirmed for the first frame.
-        Synchro(cUnit* owner, u32 key1, u32 key2)
+        /// Owned by `owner` under the keys (which may hold addresses), confirmed for the first frame.
+        Synchro(cUnit* owner, uintptr_t key1, uintptr_t key2)
             : mpOwner(owner), mpConfirmOwner(owner), mKey{key1, key2}, mConfirmKey{key1, key2} {}
 
         cUnit* mpOwner = nullptr;
         cUnit* mpConfirmOwner = nullptr;
-        u32 mKey[2] = {};
-        u32 mConfirmKey[2] = {};
+        uintptr_t mKey[2] = {};
+        uintptr_t mConfirmKey[2] = {};
 
         /// The third move pass: kills `light` when unconfirmed or when the owner is gone, else makes it
         /// drawn exactly when its owner is and clears the confirmation.
         void move3(cUnit& light);
-        void confirm(cUnit* owner, u32 key1, u32 key2) {
+        void confirm(cUnit* owner, uintptr_t key1, uintptr_t key2) {
             mpConfirmOwner = owner;
             mConfirmKey[0] = key1;
             mConfirmKey[1] = key2;

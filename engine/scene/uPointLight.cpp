@@ -60,4 +60,4 @@ bool uPointLight::overlapsSphere(const ZeSphere& sphere) const {
     return !(length(mWorldPos - sphere.center()) - sphere.r > mEnd);
 }
 
-uSynchroPointLight::uSynchroPointLight(cUnit* owner, u32 key1, u32 key2) : mSynchro(owner, key1, key2) {}
+uSynchroPointLight::uSynchroPointLight(cUnit* owner, uintptr_t key1, uintptr_t key2) : mSynchro(owner, key1, key2) {}

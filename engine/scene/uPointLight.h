@@ -31,7 +31,7 @@ class uSynchroPointLight : public uPointLight {
 public:
     uSynchroPointLight() = default;
     /// `owner` must not be null; the creator puts the light on a move line.
-    uSynchroPointLight(cUnit* owner, u32 key1, u32 key2);
+    uSynchroPointLight(cUnit* owner, uintptr_t key1, uintptr_t key2);
     void move3() override { mSynchro.move3(*this); }
 
     Synchro mSynchro;

@@ -131,4 +131,4 @@ bool uSpotLight::overlapsBox(const ZeAabb& box) const {
     return pyramidOverlapsBox(mWorldPos, mWorldDir, mEnd, mCone, box);
 }
 
-uSynchroSpotLight::uSynchroSpotLight(cUnit* owner, u32 key1, u32 key2) : mSynchro(owner, key1, key2) {}
+uSynchroSpotLight::uSynchroSpotLight(cUnit* owner, uintptr_t key1, uintptr_t key2) : mSynchro(owner, key1, key2) {}

@@ -48,7 +48,7 @@ class uSynchroSpotLight : public uSpotLight {
 public:
     uSynchroSpotLight() = default;
     /// `owner` must not be null; the creator puts the light on a move line.
-    uSynchroSpotLight(cUnit* owner, u32 key1, u32 key2);
+    uSynchroSpotLight(cUnit* owner, uintptr_t key1, uintptr_t key2);
     void move3() override { mSynchro.move3(*this); }
 
     Synchro mSynchro;

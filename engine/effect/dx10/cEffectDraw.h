@@ -1,6 +1,7 @@
 #pragma once
 // The effect unit's draws over the render contexts and the primitive batcher: the view of a context and
-// the draw routines by element type.
+// the draw routines by element type; it also makes the point lights of the light elements.
+#include "cEffectLightUnits.h"
 #include "uEffectEdit.h"
 
 class cEffectDraw : public cEffectRenderer {
@@ -12,7 +13,7 @@ public:
         Routine mLerp = nullptr;  // between the last two steps
     };
 
-    /// Installs itself as the effect renderer.
+    /// Installs itself as the effect renderer and its light units as the effect lights.
     cEffectDraw();
     ~cEffectDraw() override;
 
@@ -23,4 +24,7 @@ public:
 
     /// The routines of an element type; none for types that draw nothing.
     static Routines getRoutines(u32 type);
+
+private:
+    cEffectLightUnits mLights;
 };

@@ -1,5 +1,6 @@
 #include "EffectCellFixture.h"
 #include "EffectPrimAdd.h"
+#include "EffectQuad.h"
 #include "EffectResourceFixture.h"
 #include "RenderFrameTest.h"
 #include "SetDataBuilder.h"
@@ -124,9 +125,10 @@ protected:
             }
         }
     }
-    /// A sprite element playing one particle at the origin over pattern table "cellsA" of the given cells.
-    uEffectEdit* sprite(const std::vector<rEffectAnimation::Pattern>& patterns, f32 intensity, s16 angle,
-                        u8 source, u8 destination, u32 colour) {
+    /// A block of `type` emitting one particle at the origin over pattern table "cellsA" of the given
+    /// cells, texture set "cells", with the blend bytes and colour.
+    std::string cellBlock(u8 type, const std::vector<rEffectAnimation::Pattern>& patterns, u8 source,
+                          u8 destination, u32 colour) {
         AnimationDesc cells;
         for (const rEffectAnimation::Pattern& p : patterns) {
             std::array<u8, 16> bytes;
@@ -137,7 +139,7 @@ protected:
         cells.mFrames = {31u << 16};
         write("cellsA", "efa", buildAnimation(cells));
         BlockDesc d;
-        d.mType = 0;
+        d.mType = type;
         d.mTextureSetNum = 1;
         d.mTextures = {"cells", "", ""};
         d.mNames = {{192, "cellsA"}};
@@ -151,10 +153,11 @@ protected:
         block[ElementParam::kPassMask] = 1;
         block[ElementParam::kKeyBytes] = char(source);
         block[ElementParam::kKeyBytes + 1] = char(destination);
-        setAt<s16>(block, 0x118, angle);
-        setAt<f32>(block, 0x120, 1.0f);
-        setAt<f32>(block, 0x130, intensity);
-        const std::string name = "sprite" + std::to_string(mHeld.size());
+        return block;
+    }
+    /// A unit playing `block`, moved once.
+    uEffectEdit* play(const std::string& block) {
+        const std::string name = "set" + std::to_string(mHeld.size());
         write(name, "esd", buildSetData(block));
         auto* data = static_cast<rEffectSetData*>(
             mpResource->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
@@ -184,4 +187,21 @@ TEST_F(EffectDrawFrame, screenRectanglesLandWhereRecorded) {
     }));
     // The batch has no texture: white.
     expectRect(draw(), 10, 12, 18, 20, 0xFFFFFFFF);
+}
+
+TEST_F(EffectDrawFrame, anOrientedQuadFacingTheCameraCoversItsCell) {
+    // Light mask 0, pivot 0, axis mode 4 (facing -z), 4 x 4 half sizes: 8 x 8 pixels around the origin,
+    // drawn opaque (source one, destination zero) with the red cell of the texture.
+    std::string block = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
+    setAt<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
+    setAt<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
+    setAt<f32>(block, 184, 1.0f);  // value
+    setAt<f32>(block, 288, 4.0f);  // width
+    setAt<f32>(block, 296, 4.0f);  // height
+    block[EffectQuad::kPivot] = 0;
+    block[EffectQuad::kAxisMode] = 4;
+    for (u32 i = 0; i < 4; ++i)
+        setAt<f32>(block, EffectQuad::kCornerScale + 4 * i, 1.0f);
+    ASSERT_NE(play(block)->getElement(0)->mpActiveTop, nullptr);
+    expectRect(draw(), 28, 28, 36, 36, kCells[0]);
 }
