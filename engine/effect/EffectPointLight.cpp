@@ -151,13 +151,7 @@ void uEffectEdit::initPointLight(Element& element, Particle& particle, f32 fade)
 }
 
 void uEffectEdit::updatePointLights(Element& element) {
-    for (Particle* particle = element.mpActiveTop; particle;) {
-        particle->mCur ^= 1;
-        ++particle->mWork;
-        updatePointLight(*particle, element);
-        ++element.mParticleNum;
-        particle = particle->mLive ? particle->mpNext : freeParticle(element, particle);
-    }
+    stepParticles(element, &uEffectEdit::updatePointLight);
 }
 
 void uEffectEdit::updatePointLight(Particle& particle, Element& element) {

@@ -192,13 +192,7 @@ void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fad
 }
 
 void uEffectEdit::updateOrientedQuads(Element& element) {
-    for (Particle* particle = element.mpActiveTop; particle;) {
-        particle->mCur ^= 1;
-        ++particle->mWork;
-        updateOrientedQuad(*particle, element);
-        ++element.mParticleNum;
-        particle = particle->mLive ? particle->mpNext : freeParticle(element, particle);
-    }
+    stepParticles(element, &uEffectEdit::updateOrientedQuad);
 }
 
 void uEffectEdit::updateOrientedQuad(Particle& particle, Element& element) {

@@ -183,15 +183,7 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
         p.mSeeds = seeds;
 }
 
-void uEffectEdit::updateSprites(Element& element) {
-    for (Particle* particle = element.mpActiveTop; particle;) {
-        particle->mCur ^= 1;
-        ++particle->mWork;
-        updateSprite(*particle, element);
-        ++element.mParticleNum;
-        particle = particle->mLive ? particle->mpNext : freeParticle(element, particle);
-    }
-}
+void uEffectEdit::updateSprites(Element& element) { stepParticles(element, &uEffectEdit::updateSprite); }
 
 void uEffectEdit::updateSprite(Particle& particle, Element& element) {
     using namespace EffectCurve;

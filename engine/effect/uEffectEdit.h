@@ -263,6 +263,9 @@ public:
     Particle* takeParticle(Element& element);
     /// Frees a live particle; the next live one.
     static Particle* freeParticle(Element& element, Particle* particle);
+    /// One step of every live particle in list order: the slot flipped, the age raised and `update`; the
+    /// dead go back to the pool and every visited particle counts in `mParticleNum`.
+    void stepParticles(Element& element, void (uEffectEdit::*update)(Particle&, Element&));
     void updateElementMatrix(Element& element);
     /// Positions and values of the type 8 particles of `unit`, every (stride + 1)-th up to `count`; the
     /// rest filled with the unit's position and 0. The number written.

@@ -676,6 +676,19 @@ Particle* uEffectEdit::freeParticle(Element& element, Particle* particle) {
     return next;
 }
 
+void uEffectEdit::stepParticles(Element& element, void (uEffectEdit::*update)(Particle&, Element&)) {
+    for (Particle* particle = element.mpActiveTop; particle;) {
+        // The next record is read while this one is worked on.
+        if (particle->mpNext)
+            __builtin_prefetch(particle->mpNext);
+        particle->mCur ^= 1;
+        ++particle->mWork;
+        (this->*update)(*particle, element);
+        ++element.mParticleNum;
+        particle = particle->mLive ? particle->mpNext : freeParticle(element, particle);
+    }
+}
+
 void uEffectEdit::freeAllParticles(Element& element) {
     for (Particle* p = element.mpActiveTop; p;)
         p = freeParticle(element, p);

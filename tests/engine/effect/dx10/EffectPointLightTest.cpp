@@ -1,13 +1,7 @@
 #include "EffectPointLight.h"
-#include "EffectResourceFixture.h"
-#include "SetDataBuilder.h"
+#include "EffectUnitFixture.h"
 #include "cEffectLightUnits.h"
-#include "rEffectSetData.h"
-#include "sEffect.h"
-#include "sUnit.h"
 #include "uPointLight.h"
-
-#include <memory>
 
 using namespace effect_test;
 
@@ -22,26 +16,9 @@ public:
     using uEffectEdit::setSleep;
 };
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 /// Point-light elements played by units on move line 1 of the unit manager, whose lights move on line 30.
-class EffectPointLightTest : public EffectResourceTest {
+class EffectPointLightTest : public EffectUnitTest {
 protected:
-    void SetUp() override {
-        EffectResourceTest::SetUp();
-        mpUnits = std::make_unique<sUnit>();
-        mpEffect = std::make_unique<sEffect>();
-    }
-    void TearDown() override {
-        mpUnits.reset();
-        for (cResource* r : mHeld)
-            mpResources->release(r);
-        mpEffect.reset();
-        EffectResourceTest::TearDown();
-    }
     /// A light block emitting one particle of colour 0xFF336699, intensity 1 and reach 10 to 20.
     static std::string lightBlock() {
         BlockDesc d;
@@ -62,12 +39,8 @@ protected:
         return b;
     }
     uSleepingEffect& play(const std::string& block) {
-        const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", buildSetData(block));
-        auto* data = static_cast<rEffectSetData*>(
-            mpResources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
+        rEffectSetData* data = setData("set" + std::to_string(mHeld.size()), block);
         EXPECT_NE(data, nullptr);
-        mHeld.push_back(data);
         auto* unit = new uSleepingEffect;
         mpUnits->addUnit(1, unit);
         unit->setState(cUnit::StateAlive);
@@ -86,9 +59,6 @@ protected:
     static bool alive(const uSynchroPointLight* light) { return light->getState() == cUnit::StateAlive; }
 
     cEffectLightUnits mLights;
-    std::unique_ptr<sUnit> mpUnits;
-    std::unique_ptr<sEffect> mpEffect;
-    std::vector<cResource*> mHeld;
 };
 
 }  // namespace
