@@ -11,6 +11,7 @@
 #include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
+#include "sUnit.h"
 #include "uFreeCamera.h"
 #include "uLight.h"
 #include "uSpotLight.h"
@@ -19,6 +20,53 @@
 #include <memory>
 
 namespace {
+
+ZeVector4 vectorSlot(const cTrans& context, u32 handle) {
+    const auto* value = reinterpret_cast<const ZeVector4*>(context.getSlot(handle));
+    return value ? *value : ZeVector4(-1.0f, -1.0f, -1.0f, -1.0f);
+}
+
+f32 floatSlot(const cTrans& context, u32 handle) {
+    const u32 bits = u32(context.getSlot(handle));
+    f32 value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+/// What a receiver draw finds of the shadow values.
+struct ReceiverView {
+    f32 mBias = 0.0f;
+    f32 mGroup = 0.0f;
+    ZeVector4 mColour;
+    ZeVector4 mRange;
+    uintptr_t mMap = 0;
+
+    static ReceiverView of(const cTrans& context, const uShadow& any) {
+        ReceiverView view;
+        view.mBias = floatSlot(context, any.getParam(uShadow::ParamDepthBias));
+        view.mGroup = floatSlot(context, CvShadowGroup);
+        view.mColour = vectorSlot(context, CvShadowColorCaster);
+        view.mRange = vectorSlot(context, any.getParam(uShadow::ParamMapRange));
+        view.mMap = context.getSlot(any.getParam(uShadow::ParamPointSamplerNear));
+        return view;
+    }
+};
+
+/// A unit drawn only in receiver passes that notes what each of its draws finds.
+class ReceiverProbe : public cUnit {
+    ZE_CLASS(ReceiverProbe, cUnit)
+public:
+    ReceiverProbe() {
+        setState(StateAlive);
+        setTransMode(4);
+    }
+    void draw(cTrans* context) override { mSeen.push_back(ReceiverView::of(*context, *mpShadow)); }
+
+    const uShadow* mpShadow = nullptr;  // for the parameter handles, which every shadow unit shares
+    std::vector<ReceiverView> mSeen;
+};
+
+ZE_CLASS_DEFINE(ReceiverProbe, cUnit, Unit)
 
 /// A camera looking down +z from the origin whose projection has [1][1] = 2, so the block's perspective
 /// scale is 1 at the renderer's rate of 0.5; one recording context in a scene of pass kind 1 seen by it.
@@ -74,14 +122,10 @@ protected:
         return unit;
     }
     ZeVector4 vector(const uShadow& unit, uShadow::Param param) const {
-        const auto* value = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(unit.getParam(param)));
-        return value ? *value : ZeVector4(-1.0f, -1.0f, -1.0f, -1.0f);
+        return vectorSlot(mTrans, unit.getParam(param));
     }
     f32 scalar(const uShadow& unit, uShadow::Param param) const {
-        const u32 bits = u32(mTrans.getSlot(unit.getParam(param)));
-        f32 value;
-        std::memcpy(&value, &bits, 4);
-        return value;
+        return floatSlot(mTrans, unit.getParam(param));
     }
     /// Texture matrix `map` as the receivers got it (its columns in the registers).
     ZeMatrix textureMatrix(const uShadow& unit, u32 map) const {
@@ -401,4 +445,48 @@ TEST_F(ShadowTest, passesRecordTheirSubScenesAndTheReceiversRestoreTheScene) {
         EXPECT_NEAR(vector(unit, uShadow::ParamRandomFactor).y, c.mFactor, 1e-5f) << c.mType;
         EXPECT_EQ(unit.mRandomPCFRadius, uShadow::kRandomRadius);
     }
+}
+
+TEST_F(ShadowTest, twoUnitsInOneSceneEachShowTheirOwnValuesToTheirReceivers) {
+    sUnit units;
+    auto* probe = new ReceiverProbe();
+    units.addUnit(0, probe);
+    uUniformShadow& first = make<uUniformShadow>();
+    first.mViewDepthBias = 0.125f;
+    first.mShadowGroup = 1;
+    first.mShadowColor = {0.0f, 0.0f, 0.0f, 0.5f};
+    uSpotShadow& second = make<uSpotShadow>();
+    second.mViewDepthBias = 0.375f;
+    second.mShadowGroup = 2;
+    second.mShadowColor = {1.0f, 0.0f, 0.0f, 0.25f};
+    second.mSpotLightPos = ZeVector3(0.0f, 1000.0f, 0.0f);
+    second.mSpotLightDir = ZeVector3(0.0f, -1.0f, 0.0f);
+    probe->mpShadow = &first;
+
+    first.draw(&mTrans);
+    second.draw(&mTrans);
+    ASSERT_EQ(probe->mSeen.size(), 2u) << "one receiver pass per unit, no caster pass";
+    struct Expected {
+        const uShadow* mpUnit;
+        f32 mFar;
+    };
+    const Expected expected[] = {
+        {&first, first.mBackforwardViewDistance + first.mShadowViewDistance},
+        {&second, second.mShadowViewDistance},
+    };
+    for (u32 i = 0; i < 2; ++i) {
+        const ReceiverView& seen = probe->mSeen[i];
+        const uShadow& unit = *expected[i].mpUnit;
+        EXPECT_EQ(seen.mBias, unit.mViewDepthBias) << i;
+        EXPECT_EQ(seen.mGroup, f32(unit.mShadowGroup)) << i;
+        EXPECT_EQ(seen.mColour.x, unit.mShadowColor.x) << i;
+        EXPECT_EQ(seen.mColour.w, unit.mShadowColor.w) << i;
+        EXPECT_EQ(seen.mRange.z, expected[i].mFar) << i;
+        EXPECT_EQ(seen.mMap, reinterpret_cast<uintptr_t>(unit.getDepthMap(0)->getView())) << i;
+    }
+    const ReceiverView after = ReceiverView::of(mTrans, first);
+    EXPECT_EQ(after.mBias, second.mViewDepthBias) << "later draws see the last unit's values";
+    EXPECT_EQ(after.mGroup, 2.0f);
+    EXPECT_EQ(after.mColour.x, 1.0f);
+    EXPECT_EQ(after.mMap, reinterpret_cast<uintptr_t>(second.getDepthMap(0)->getView()));
 }
