@@ -12,7 +12,7 @@
 //                            at the strand's tip, gCvFurFactor.z x its length pixels along its direction and at
 //                            most gCvFurFactor.x, lit by gCvFurLightColor (rgb, specular power w) toward
 //                            gCvFurLightDir, with alpha gCvFurFactor.w x (1 - length share); behind the scene
-//                            depth (CvDepthSampler) it is not drawn.
+//                            depth (CvDepthSampler, less one step of its 16 bits) it is not drawn.
 #include "Model.hlsli"
 
 Texture2D CvSamplerAlbedoMap_tex : register(t0);
@@ -78,7 +78,8 @@ StrandOutput vs_strand(float index : POSITION, uint row : SV_InstanceID) {
     float2 direction = fur.rg * 2.0 - 1.0;
     float reach = min(fur.b * gCvFurFactor.z, gCvFurFactor.x);
     float2 tip = float2(pixel) + 0.5 + direction * reach;
-    float depth = CvDepthSampler_tex.SampleLevel(CvDepthSampler, uv, 0).r;
+    // Moved one step of the 16-bit depth copy toward the eye, so a strand passes over its own surface.
+    float depth = max(CvDepthSampler_tex.SampleLevel(CvDepthSampler, uv, 0).r - 1.0 / 65535.0, 0.0);
     float3 scene = CvSamplerScreenMap_tex.SampleLevel(CvSamplerScreenMap, uv, 0).rgb;
     float facing = saturate(dot(normalize(float3(direction, 0.5)), gCvFurLightDir.xyz));
     float3 light = gCvFurLightColor.rgb * pow(facing, gCvFurLightColor.w);

@@ -2,6 +2,7 @@
 #include "cMaterialStandard.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
+#include "rFurTable.h"
 #include "sCamera.h"
 #include "sLight.h"
 #include "sShaderNames.h"
@@ -675,5 +676,99 @@ TEST_F(ModelShadingTest, aPointLightLightsTheQuadAndAShadowLightOfItsGroupDimsIt
         expectColour(pixel(show(), 0.0f, 0.0f), c.expected, c.what);
         if (shadow)
             shadow->kill();
+    }
+}
+
+namespace {
+
+/// The jointed quad (x from -0.5 to 0.5, y from -0.5 to 1 in its pose) as fur part 0, whose fur box on joint
+/// 0 covers only its left half; a fur-table entry for it whose strands keep to their own pixel (length 0) and
+/// replace it (thickness 1, no length from the noise) with the scene colour plus a green light, which the
+/// strands leaning down the screen face.
+class ModelFurShadingTest : public ModelShadingTest {
+protected:
+    void SetUp() override {
+        ModelShadingTest::SetUp();
+        writeBaseMap({100, 100, 100, 255}, {100, 100, 100, 255});
+        ModelDesc d = jointedQuadModel();
+        // Normals (0, -0.7, 0.7): the strands lean down the screen, toward the fur light.
+        for (u32 v = 0; v < 4; ++v) {
+            d.mVertex[0][32 * v + 17] = 0x26;
+            d.mVertex[0][32 * v + 18] = 0xDA;
+        }
+        cModelData::Bound& box = d.mBounds[0];
+        box.mJoint = 0;
+        for (u32 k = 0; k < 3; ++k)
+            box.mObb[k][k] = 1.0f;
+        box.mObb[3][0] = -0.25f;
+        box.mObb[3][1] = 0.25f;
+        box.mObb[3][3] = 1.0f;
+        box.mExtent[0] = 0.25f;
+        box.mExtent[1] = 0.75f;
+        rModel* model = loadModel("model\\fur", d);
+        ASSERT_NE(model, nullptr);
+        mModels.push_back(model);
+        mpUnit = new LitModel();
+        mpUnit->setModel(model);
+        mpUnit->setAmbient(1.0f);
+        mpUnits->addUnit(10, mpUnit);
+        auto* table = zeCast<rFurTable>(mpShader->getFurTable());
+        ASSERT_NE(table, nullptr);
+        auto* entry = new rFurTable::FurTable();
+        entry->mModelName.set("fur");
+        entry->setFurPart(true, 0);
+        entry->mLength = 0.0f;
+        entry->mLengthShift = 1.0f;
+        entry->mThick = 1.0f;
+        entry->mSpecColor1 = {0.0f, 0.5f, 0.0f};
+        entry->mSpecExp1 = 1.0f;
+        table->getTables().add(entry);
+    }
+    /// The frames without and with fur of the unit at x.
+    std::pair<std::vector<u8>, std::vector<u8>> frames(f32 x) {
+        mpUnit->setPos({x, 0.0f, 0.0f});
+        mpShader->setFurQuality(0);
+        std::vector<u8> plain = show();
+        mpShader->setFurQuality(1);
+        return {std::move(plain), show()};
+    }
+
+    LitModel* mpUnit = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ModelFurShadingTest, strandsChangeThePixelsOfTheClippedFurRectangleOnly) {
+    struct Point {
+        f32 x, y;
+        bool changed;
+        const char* what;
+    };
+    struct Case {
+        f32 x;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {0.0f,
+         {{-0.25f, 0.0f, true, "fur inside the rectangle"},
+          {-0.45f, 0.9f, true, "the rectangle's upper left"},
+          {0.25f, 0.0f, false, "fur right of the rectangle"},
+          {-0.75f, 0.0f, false, "left of the model"},
+          {-0.25f, -0.75f, false, "below the model"}}},
+        {1.2f,
+         {{0.9f, 0.0f, true, "partly off screen: fur inside"},
+          {0.98f, 0.5f, true, "at the screen's edge"},
+          {0.6f, 0.0f, false, "left of the model"}}},
+    };
+    for (const Case& c : cases) {
+        const auto [plain, furry] = frames(c.x);
+        for (const Point& p : c.points) {
+            const Rgb a = pixel(plain, p.x, p.y), b = pixel(furry, p.x, p.y);
+            const s32 change = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            if (p.changed)
+                EXPECT_GT(change, 24) << p.what;
+            else
+                EXPECT_EQ(change, 0) << p.what;
+        }
     }
 }
