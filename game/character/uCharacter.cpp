@@ -1,17 +1,20 @@
 #include "uCharacter.h"
+#include "uCloth.h"
 
 ZE_CLASS_DEFINE(uCharacter, uHavokModel, Unit)
 
-uCharacter::ClothFactory uCharacter::spClothFactory = nullptr;
+uCharacter::~uCharacter() { delete mpCloth; }
 
 void uCharacter::createCloth() {
-    if (!mpClothHolder && spClothFactory)
-        mpClothHolder = spClothFactory(*this);
+    if (mpCloth)
+        return;
+    mpCloth = new uCloth();
+    mpCloth->setModel(this);
 }
 
 void uCharacter::clothCall(rCloth* cloth) {
-    if (mpClothHolder)
-        mpClothHolder->setCloth(cloth);
+    if (mpCloth)
+        mpCloth->setInfoFile(cloth);
 }
 
 void uCharacter::applyObjAdjWeight() {

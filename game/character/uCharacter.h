@@ -6,14 +6,7 @@
 
 class cResMan;
 class rCloth;
-
-/// The cloth unit of a character, as the character drives it.
-class cClothHolder {
-public:
-    virtual ~cClothHolder() = default;
-    /// Takes the cloth resource to simulate.
-    virtual void setCloth(rCloth* cloth) = 0;
-};
+class uCloth;
 
 class uCharacter : public uHavokModel {
     ZE_CLASS(uCharacter, uHavokModel)
@@ -28,14 +21,13 @@ public:
     struct PhysicsRecord {
         u8 mReset = 0;  // the body takes the unit's position at the next step
     };
-    /// Makes the cloth unit of a character; installed by the cloth units, null while there are none.
-    using ClothFactory = cClothHolder* (*)(uCharacter& character);
 
     static constexpr u32 kUnitTableNum = 16;
     static constexpr u32 kMotionSoundNum = 16;
 
     uCharacter() = default;
-    ~uCharacter() override = default;
+    /// Deletes the cloth unit.
+    ~uCharacter() override;
 
     /// Whether the character takes the player's input now.
     virtual bool isInputAllowed() const { return true; }
@@ -54,17 +46,15 @@ public:
         (void)jointNo;
         return true;
     }
-    /// Makes the cloth unit through the installed factory when the character has none.
+    /// Makes the cloth unit over this model when the character has none.
     virtual void createCloth();
-    /// Hands `cloth` to the cloth unit when there is one.
+    /// Hands `cloth` to the cloth unit as its definition when there is one.
     virtual void clothCall(rCloth* cloth);
     /// Every push-apart node takes the character's weight.
     void applyObjAdjWeight();
 
     /// Group, type and id in one word: group bits 24-31, type 16-23, id 0-15.
     u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mType) << 16) | mId; }
-
-    static ClothFactory spClothFactory;
 
     u8 mControlStatus = 0;  // 1: under local control; 1 to 4: a player's or the network's
     u8 mGroup = 0;          // 1 to 5: character groups (2 humans, 3 creatures)
@@ -80,8 +70,8 @@ public:
     PhysicsRecord* mpPhysics = nullptr;
     cObjAdj mObjAdj;
     cHit mHit;
-    f32 mWeight = 0.0f;                     // the push weight of the parameter block
-    cClothHolder* mpClothHolder = nullptr;  // the cloth unit's; not owned
+    f32 mWeight = 0.0f;         // the push weight of the parameter block
+    uCloth* mpCloth = nullptr;  // made by createCloth, driven by the character; owned
     cUnit* mpUnitTable[kUnitTableNum] = {};
     cResMan* mpResMan = nullptr;           // the class's resource set
     u32 mMotSeqBits = 0;                   // this frame's motion-sequence bits; 16-31 sound

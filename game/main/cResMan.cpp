@@ -411,7 +411,7 @@ bool cResMan::applyCloth(uCharacter* unit) {
     if (!mpItem || !unit || !mpItem->mpCloth)
         return false;
     unit->createCloth();
-    if (!unit->mpClothHolder)
+    if (!unit->mpCloth)
         return false;
     unit->clothCall(mpItem->mpCloth);
     mpItem->mpUnitClass = unit->getClassInfo();

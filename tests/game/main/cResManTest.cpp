@@ -11,6 +11,7 @@
 #include "rSoundWed.h"
 #include "sDvdQueue.h"
 #include "sResource.h"
+#include "uCloth.h"
 
 #include <cstring>
 #include <functional>
@@ -37,11 +38,10 @@ std::string packed(const std::vector<u32>& ids, u32 extra = 0) {
 
 const u8* bytes(const std::string& text) { return reinterpret_cast<const u8*>(text.data()); }
 
-/// A character whose cloth unit records the cloth it is given.
-class ClothCharacter : public uCharacter, public cClothHolder {
+/// A character of a family that makes no cloth unit.
+class ClothlessCharacter : public uCharacter {
 public:
-    void setCloth(rCloth* cloth) override { mpGiven = cloth; }
-    rCloth* mpGiven = nullptr;
+    void createCloth() override {}
 };
 
 }  // namespace
@@ -237,7 +237,7 @@ TEST_F(ResManTest, readingAndBindingGoByTheSlotsClass) {
     EXPECT_EQ(out, mpRequest);
     EXPECT_EQ(mResMan.getOther(3), nullptr);
 
-    ClothCharacter unit;
+    ClothlessCharacter unit;
     EXPECT_FALSE(mResMan.applyOtherObjAdj(&unit, 0)) << "a sound envelope is no push-apart data";
     EXPECT_FALSE(mResMan.applyOtherModel(&unit, 1));
     EXPECT_FALSE(mResMan.applySound(&unit, 3));
@@ -256,14 +256,19 @@ TEST_F(ResManTest, readingAndBindingGoByTheSlotsClass) {
     EXPECT_EQ(unit.getMotionList(2), mResMan.getItem()->mpMotion[2]);
     EXPECT_EQ(unit.mUCharFlag0 & 0x4000000, 0x4000000u);
     EXPECT_FALSE(mResMan.applyCloth(&unit)) << "no cloth unit";
-    uCharacter::spClothFactory = [](uCharacter& character) -> cClothHolder* {
-        return static_cast<ClothCharacter*>(&character);
-    };
-    EXPECT_TRUE(mResMan.applyCloth(&unit));
-    uCharacter::spClothFactory = nullptr;
-    EXPECT_EQ(unit.mpGiven, mResMan.getItem()->mpCloth);
     EXPECT_EQ(mResMan.getItem()->mpUnitClass, &uCharacter::sClassRecord);
     unit.setMotionList(nullptr, 2);
+
+    // A character makes its cloth unit over its own model once and hands it the set's cloth.
+    uCharacter character;
+    ASSERT_TRUE(mResMan.applyCloth(&character));
+    uCloth* cloth = character.mpCloth;
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->getModel(), &character);
+    EXPECT_EQ(cloth->getInfoFile(), mResMan.getItem()->mpCloth);
+    EXPECT_EQ(refs(&rCloth::sClassRecord, "cloth\\c1"), 2) << "the set's and the cloth unit's";
+    ASSERT_TRUE(mResMan.applyCloth(&character));
+    EXPECT_EQ(character.mpCloth, cloth);
 }
 
 TEST_F(ResManTest, otherSoundsRegisterInTheSharedTables) {
