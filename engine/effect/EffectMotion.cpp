@@ -605,6 +605,9 @@ void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fad
     case 11:
         initRadialBlur(element, particle, fade);
         break;
+    case 5:
+        initModelParticle(element, particle, fade);
+        break;
     case 15:
         initPointLight(element, particle, fade);
         break;

@@ -163,6 +163,11 @@ void effectUpdateFreeParams(const uEffectEdit& unit, const uEffectEdit::Element&
 void effectUpdateFallingParams(const uEffectEdit& unit, const uEffectEdit::Element& element,
                                uEffectEdit::Particle& particle, EffectMotion::Falling& motion);
 
+/// The refresh's placement of a particle by its element's shape kind: attached particles with the place
+/// flag (0x800 added), path particles while on their path; flying ones keep their place (0).
+u32 effectReplaceParticle(uEffectEdit::Particle& particle, uEffectEdit& unit,
+                          const uEffectEdit::Element& element);
+
 /// Rotation of `angles` in the attitude's order, turned toward the element and scaled per row; row 3
 /// (0, 0, 0, 1).
 ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit,

@@ -24,13 +24,6 @@ using ElementParam::read;
 constexpr u32 kColorCurve = 2;
 constexpr u32 kScaleCurve = 6;
 constexpr u32 kScaleSpeedCurve = 7;
-constexpr u32 kWaveCurve = 17;
-
-f32 floatPick(const u8* block, u32 offset, f32 r) {
-    return read<f32>(block, offset) + (2.0f * r - 1.0f) * read<f32>(block, offset + 4);
-}
-
-u32 heldFlag(const u8* curve, u32 flag) { return curve[EffectCurve::kHold] == 0 ? flag : 0; }
 
 /// Red, green and blue of `color` times alpha x `intensity` / (255 x 255).
 ZeVector3 lightColor(u32 color, f32 intensity) {
@@ -81,42 +74,17 @@ void uEffectEdit::initPointLight(Element& element, Particle& particle, f32 fade)
         return;
     }
 
-    if (const u8* curve = curveAt(kColorCurve, kColorKeySize)) {
-        seeds[1] = randFloat();
-        effectCurveColor(curve, time(curve), seeds[1], p.mBaseColor);
-        particle.mPtclFlag |= heldFlag(curve, FlagColorCurve);
-    } else {
-        const u32 pair[2] = {read<u32>(block, ElementParam::kColorPair),
-                             read<u32>(block, ElementParam::kColorPair + 4)};
-        p.mBaseColor = randomColor(pair, block[ElementParam::kColorRandomMask]);
-    }
+    p.mBaseColor = effectBirthColor(*this, element, particle, seeds[1], FlagColorCurve);
     p.mColor[0] = p.mColor[1] = fadeColor(element, p.mBaseColor, fade);
-
-    const f32 waveBase = read<f32>(block, ElementParam::kWaveValue);
-    const f32 waveAmp = read<f32>(block, ElementParam::kWaveValue + 4);
-    f32 wave;
-    if (const u8* curve = curveAt(kWaveCurve, kFloatKeySize)) {
-        seeds[0] = randFloat();
-        wave = effectCurveFloat(curve, time(curve), seeds[0]);
-        particle.mPtclFlag |= heldFlag(curve, FlagWaveCurve);
-    } else if (block[ElementParam::kWaveInput] == 0) {
-        wave = (2.0f * randFloat() - 1.0f) * waveAmp + waveBase;
-    } else {
-        const s16 base = read<s16>(block, ElementParam::kWaveFrequency);
-        const s16 range = read<s16>(block, ElementParam::kWaveFrequency + 2);
-        const u16 modulus = u16(2 * range + 1);
-        const u32 r = randInt();
-        particle.mWaveFreq = range == 0 || modulus == 0 ? base : s16(base + s32(r % modulus) - range);
-        wave = effectWaveFactor(element, particle, *this) * waveAmp + waveBase;
-    }
-    particle.mWaveValue = p.mIntensity[0] = p.mIntensity[1] = wave;
+    particle.mWaveValue = p.mIntensity[0] = p.mIntensity[1] =
+        effectBirthWave(*this, element, particle, seeds[0], FlagWaveCurve);
 
     if (const u8* curve = curveAt(kScaleCurve, kFloatKeySize)) {
         seeds[2] = randFloat();
         p.mScale = effectCurveFloat(curve, time(curve), seeds[2]);
-        particle.mPtclFlag |= heldFlag(curve, FlagScaleCurve);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagScaleCurve);
     } else {
-        p.mScale = floatPick(block, kScale, randFloat());
+        p.mScale = effectFloatPick(block, kScale, randFloat());
     }
     if (p.mScale < 0.0f) {
         p.mScale = 0.0f;
@@ -125,17 +93,17 @@ void uEffectEdit::initPointLight(Element& element, Particle& particle, f32 fade)
     if (const u8* curve = curveAt(kScaleSpeedCurve, kFloatKeySize)) {
         seeds[3] = randFloat();
         p.mScaleSpeed = effectCurveFloat(curve, time(curve), seeds[3]);
-        particle.mPtclFlag |= heldFlag(curve, FlagScaleSpeedCurve) | FlagScaleMoves;
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagScaleSpeedCurve) | FlagScaleMoves;
     } else {
-        p.mScaleSpeed = floatPick(block, kScaleSpeed, randFloat());
+        p.mScaleSpeed = effectFloatPick(block, kScaleSpeed, randFloat());
         if (p.mScaleSpeed != 0.0f)
             particle.mPtclFlag |= FlagScaleMoves;
     }
 
-    p.mStart = floatPick(block, kReachStart, randFloat());
-    p.mStartSpeed = floatPick(block, kReachStartSpeed, randFloat());
-    p.mEnd = floatPick(block, kReachEnd, randFloat());
-    p.mEndSpeed = floatPick(block, kReachEndSpeed, randFloat());
+    p.mStart = effectFloatPick(block, kReachStart, randFloat());
+    p.mStartSpeed = effectFloatPick(block, kReachStartSpeed, randFloat());
+    p.mEnd = effectFloatPick(block, kReachEnd, randFloat());
+    p.mEndSpeed = effectFloatPick(block, kReachEndSpeed, randFloat());
     if (p.mStartSpeed != 0.0f || p.mEndSpeed != 0.0f)
         particle.mPtclFlag |= FlagReachMoves;
     p.mReachStart[0] = p.mReachStart[1] = p.mStart * p.mScale;
@@ -182,15 +150,8 @@ void uEffectEdit::updatePointLight(Particle& particle, Element& element) {
     }
     p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
 
-    f32 wave = particle.mWaveValue;
-    if (flags & FlagWaveCurve) {
-        if (const u8* curve = curveAt(kWaveCurve, kFloatKeySize))
-            wave = effectCurveFloat(curve, time(curve), seed(0));
-    } else if (block[ElementParam::kWaveInput] != 0) {
-        wave = effectWaveFactor(element, particle, *this) * read<f32>(block, ElementParam::kWaveValue + 4) +
-               read<f32>(block, ElementParam::kWaveValue);
-    }
-    particle.mWaveValue = p.mIntensity[c] = wave;
+    particle.mWaveValue = p.mIntensity[c] =
+        effectStepWave(*this, element, particle, seed(0), FlagWaveCurve, particle.mWaveValue);
 
     if (flags & FlagScaleSpeedCurve) {
         if (const u8* curve = curveAt(kScaleSpeedCurve, kFloatKeySize))

@@ -20,9 +20,6 @@ using namespace EffectQuad;
 using ElementParam::read;
 
 // Block offsets.
-constexpr u32 kValueWave = 179;
-constexpr u32 kWaveParam = 180;
-constexpr u32 kValue = 184;
 constexpr u32 kAnimBase = 272;
 constexpr u32 kFrameBase = 274;
 constexpr u32 kMode = 276;
@@ -39,28 +36,10 @@ constexpr u32 kAnimCurve = 3;
 constexpr u32 kSizeCurve = 6;
 constexpr u32 kRateCurve = 7;
 constexpr u32 kAngleCurve = 8;
-constexpr u32 kValueCurve = 17;
-
-u32 bytePick(const u8* block, u32 offset, u32 r) {
-    const u8 base = block[offset], range = block[offset + 1];
-    return range == 0 ? base : base + r % (u32(range) + 1);
-}
-
-f32 symmetricPick(const u8* block, u32 offset, u32 r) {
-    const s16 base = read<s16>(block, offset), range = read<s16>(block, offset + 2);
-    const u16 modulus = u16(2 * range + 1);
-    return range == 0 || modulus == 0 ? f32(base) : f32(s16(base + s32(r % modulus) - range));
-}
-
-f32 floatPick(const u8* block, u32 offset, f32 r) {
-    return (r * 2.0f - 1.0f) * read<f32>(block, offset + 4) + read<f32>(block, offset);
-}
 
 const rEffectAnimation* patternTable(const Element& element) {
     return element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
 }
-
-u32 heldFlag(const u8* curve, u32 flag) { return curve[EffectCurve::kHold] == 0 ? flag : 0; }
 
 ZeVector3* attitudeSlots(const Element& element, Particle& particle) {
     return element.mExt2Offset
@@ -96,8 +75,8 @@ void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fad
         anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, *this), u16(randInt())),
                              block[kAnimCap]);
     } else {
-        anim = bytePick(block, kAnimBase, randInt());
-        frame = bytePick(block, kFrameBase, randInt());
+        anim = effectBytePick(block, kAnimBase, randInt());
+        frame = effectBytePick(block, kFrameBase, randInt());
     }
     const u8 mode = u8(randomizeParams(block[kMode], block[kModeMask]));
     if (const rEffectAnimation* table = patternTable(element))
@@ -108,43 +87,22 @@ void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fad
                               block[ElementParam::kKeyBytes + 2], mode, element.mPrimFlag & 0xFFFF);
     p.mKey[1] = 0;
 
-    if (const u8* curve = curveAt(kColorCurve, kColorKeySize)) {
-        stored.mColor = randFloat();
-        effectCurveColor(curve, time(curve), stored.mColor, p.mBaseColor);
-        particle.mPtclFlag |= heldFlag(curve, FlagColorCurve);
-    } else {
-        const u32 pair[2] = {read<u32>(block, ElementParam::kColorPair),
-                             read<u32>(block, ElementParam::kColorPair + 4)};
-        p.mBaseColor = randomColor(pair, block[ElementParam::kColorRandomMask]);
-    }
+    p.mBaseColor = effectBirthColor(*this, element, particle, stored.mColor, FlagColorCurve);
     p.mColor[0] = p.mColor[1] = fadeColor(element, p.mBaseColor, fade);
+    p.mValue[0] = p.mValue[1] = effectBirthWave(*this, element, particle, stored.mValue, FlagValueCurve);
 
-    f32 value;
-    if (const u8* curve = curveAt(kValueCurve, kFloatKeySize)) {
-        stored.mValue = randFloat();
-        value = effectCurveFloat(curve, time(curve), stored.mValue);
-        particle.mPtclFlag |= heldFlag(curve, FlagValueCurve);
-    } else if (block[kValueWave]) {
-        particle.mWaveFreq = s32(symmetricPick(block, kWaveParam, randInt()));
-        value = effectWaveFactor(element, particle, *this) * read<f32>(block, kValue + 4) +
-                read<f32>(block, kValue);
-    } else {
-        value = floatPick(block, kValue, randFloat());
-    }
-    p.mValue[0] = p.mValue[1] = value;
-
-    f32 width = floatPick(block, kWidth, randFloat());
-    p.mWidthRate = floatPick(block, kWidthRate, randFloat());
+    f32 width = effectFloatPick(block, kWidth, randFloat());
+    p.mWidthRate = effectFloatPick(block, kWidthRate, randFloat());
     if (p.mWidthRate != 0.0f)
         particle.mPtclFlag |= FlagWidthRate;
-    f32 height = floatPick(block, kHeight, randFloat());
-    p.mHeightRate = floatPick(block, kHeightRate, randFloat());
+    f32 height = effectFloatPick(block, kHeight, randFloat());
+    p.mHeightRate = effectFloatPick(block, kHeightRate, randFloat());
     if (p.mHeightRate != 0.0f)
         particle.mPtclFlag |= FlagHeightRate;
     if (const u8* curve = curveAt(kSizeCurve, kFloatKeySize)) {
         stored.mSize = randFloat();
         const f32 s = effectCurveFloat(curve, time(curve), stored.mSize);
-        particle.mPtclFlag |= heldFlag(curve, FlagSizeCurve);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagSizeCurve);
         stored.mBaseWidth = width;
         stored.mBaseHeight = height;
         width *= s;
@@ -153,7 +111,7 @@ void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fad
     if (const u8* curve = curveAt(kRateCurve, kFloatKeySize)) {
         stored.mRate = randFloat();
         const f32 r = effectCurveFloat(curve, time(curve), stored.mRate);
-        particle.mPtclFlag |= heldFlag(curve, FlagRateCurve);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagRateCurve);
         stored.mBaseWidthRate = p.mWidthRate;
         stored.mBaseHeightRate = p.mHeightRate;
         p.mWidthRate *= r;
@@ -168,13 +126,13 @@ void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fad
         for (u32& r : stored.mAngle)
             r = randInt();
         angles = effectCurveAngles(curve, time(curve), stored.mAngle);
-        particle.mPtclFlag |= heldFlag(curve, FlagAngleCurve);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagAngleCurve);
     } else {
         f32* a = &angles.x;
         f32* v = &p.mAngularVelocity.x;
         for (u32 axis = 0; axis < 3; ++axis) {
-            a[axis] = symmetricPick(block, kAttitude + 4 * axis, randInt()) * kEffectAngleUnit;
-            v[axis] = symmetricPick(block, kVelocity + 4 * axis, randInt()) * kEffectAngleUnit;
+            a[axis] = effectSymmetricPick(block, kAttitude + 4 * axis, randInt()) * kEffectAngleUnit;
+            v[axis] = effectSymmetricPick(block, kVelocity + 4 * axis, randInt()) * kEffectAngleUnit;
         }
     }
     p.mAngle[0] = p.mAngle[1] = toFloat3(angles);
@@ -225,15 +183,7 @@ void uEffectEdit::updateOrientedQuad(Particle& particle, Element& element) {
     }
     p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
 
-    f32 value = p.mValue[s];
-    if (flags & FlagValueCurve) {
-        if (const u8* curve = curveAt(kValueCurve, kFloatKeySize))
-            value = effectCurveFloat(curve, time(curve), stored.mValue);
-    } else if (block[kValueWave]) {
-        value = effectWaveFactor(element, particle, *this) * read<f32>(block, kValue + 4) +
-                read<f32>(block, kValue);
-    }
-    p.mValue[c] = value;
+    p.mValue[c] = effectStepWave(*this, element, particle, stored.mValue, FlagValueCurve, p.mValue[s]);
 
     f32 w = p.mWidth[s], h = p.mHeight[s];
     if (flags & FlagSizeCurve) {

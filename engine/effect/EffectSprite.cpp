@@ -35,29 +35,10 @@ constexpr u32 kAngleCurve = 4;
 constexpr u32 kAngleSpeedCurve = 5;
 constexpr u32 kScaleCurve = 6;
 constexpr u32 kScaleSpeedCurve = 7;
-constexpr u32 kWaveCurve = 17;
-
-u32 u8Range(const u8* block, u32 offset, u32 r) {
-    const u8 base = block[offset], range = block[offset + 1];
-    return range == 0 ? base : base + r % (u32(range) + 1);
-}
-
-f32 s16Range(const u8* block, u32 offset, u32 r) {
-    const s16 base = read<s16>(block, offset), range = read<s16>(block, offset + 2);
-    const u16 modulus = u16(2 * range + 1);
-    return range == 0 || modulus == 0 ? f32(base) : f32(s16(base + s32(r % modulus) - range));
-}
-
-f32 f32Range(const u8* block, u32 offset, f32 r) {
-    return read<f32>(block, offset) + (2.0f * r - 1.0f) * read<f32>(block, offset + 4);
-}
 
 const rEffectAnimation* patternTable(const Element& element) {
     return element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
 }
-
-/// `flag` when the curve is read again every step.
-u32 heldFlag(const u8* curve, u32 flag) { return curve[EffectCurve::kHold] == 0 ? flag : 0; }
 
 /// The attitude direction of a facing sprite.
 ZeVector4 attitudeDirection(const uEffectEdit& unit, const Element& element) {
@@ -92,8 +73,8 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
         anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, *this), u16(r)),
                              block[kAnimMax]);
     } else {
-        anim = u8Range(block, kAnimBase, randInt());
-        frame = u8Range(block, kFrameBase, randInt());
+        anim = effectBytePick(block, kAnimBase, randInt());
+        frame = effectBytePick(block, kFrameBase, randInt());
     }
     const u8 mode = u8(randomizeParams(block[kPatternMode], block[kPatternMask]));
     if (const rEffectAnimation* table = patternTable(element)) {
@@ -104,55 +85,34 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
     p.mKey[0] = effectPackKey(mode, block[ElementParam::kKeyBytes], block[ElementParam::kKeyBytes + 1],
                               block[ElementParam::kKeyBytes + 2], mode, element.mPrimFlag & 0xFFFF);
 
-    if (const u8* curve = curveAt(kColorCurve, kColorKeySize)) {
-        seeds.mColor = randFloat();
-        effectCurveColor(curve, time(curve), seeds.mColor, p.mBaseColor);
-        particle.mPtclFlag |= heldFlag(curve, FlagColorCurve);
-    } else {
-        const u32 pair[2] = {read<u32>(block, ElementParam::kColorPair),
-                             read<u32>(block, ElementParam::kColorPair + 4)};
-        p.mBaseColor = randomColor(pair, block[ElementParam::kColorRandomMask]);
-    }
+    p.mBaseColor = effectBirthColor(*this, element, particle, seeds.mColor, FlagColorCurve);
     p.mColor[0] = p.mColor[1] = fadeColor(element, p.mBaseColor, fade);
-
-    const f32 waveBase = read<f32>(block, ElementParam::kWaveValue);
-    const f32 waveAmp = read<f32>(block, ElementParam::kWaveValue + 4);
-    f32 wave;
-    if (const u8* curve = curveAt(kWaveCurve, kFloatKeySize)) {
-        seeds.mWave = randFloat();
-        wave = effectCurveFloat(curve, time(curve), seeds.mWave);
-        particle.mPtclFlag |= heldFlag(curve, FlagWaveCurve);
-    } else if (block[ElementParam::kWaveInput] == 0) {
-        wave = (2.0f * randFloat() - 1.0f) * waveAmp + waveBase;
-    } else {
-        particle.mWaveFreq = s32(s16Range(block, ElementParam::kWaveFrequency, randInt()));
-        wave = effectWaveFactor(element, particle, *this) * waveAmp + waveBase;
-    }
-    particle.mWaveValue = p.mState[0].mWave = p.mState[1].mWave = wave;
+    particle.mWaveValue = p.mState[0].mWave = p.mState[1].mWave =
+        effectBirthWave(*this, element, particle, seeds.mWave, FlagWaveCurve);
 
     if (const u8* curve = curveAt(kAngleCurve, kS16KeySize)) {
         seeds.mAngle = u16(randInt());
         p.mState[0].mAngle = f32(effectCurveS16(curve, time(curve), seeds.mAngle));
-        particle.mPtclFlag |= heldFlag(curve, FlagAngleCurve);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagAngleCurve);
     } else {
-        p.mState[0].mAngle = s16Range(block, kAngle, randInt());
+        p.mState[0].mAngle = effectSymmetricPick(block, kAngle, randInt());
     }
     p.mState[1].mAngle = p.mState[0].mAngle;
     if (const u8* curve = curveAt(kAngleSpeedCurve, kS16KeySize)) {
         seeds.mAngleSpeed = u16(randInt());
         p.mAngleSpeed = f32(effectCurveS16(curve, time(curve), seeds.mAngleSpeed));
-        particle.mPtclFlag |= heldFlag(curve, FlagAngleSpeedCurve);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagAngleSpeedCurve);
     } else {
-        p.mAngleSpeed = s16Range(block, kAngleSpeed, randInt());
+        p.mAngleSpeed = effectSymmetricPick(block, kAngleSpeed, randInt());
     }
 
     f32 scale;
     if (const u8* curve = curveAt(kScaleCurve, kFloatKeySize)) {
         seeds.mScale = randFloat();
         scale = effectCurveFloat(curve, time(curve), seeds.mScale);
-        particle.mPtclFlag |= heldFlag(curve, FlagScaleCurve);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagScaleCurve);
     } else {
-        scale = f32Range(block, kScale, randFloat());
+        scale = effectFloatPick(block, kScale, randFloat());
     }
     if (scale < 0.0f) {
         scale = 0.0f;
@@ -162,14 +122,14 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
     if (const u8* curve = curveAt(kScaleSpeedCurve, kFloatKeySize)) {
         seeds.mScaleSpeed = randFloat();
         p.mScaleSpeed = effectCurveFloat(curve, time(curve), seeds.mScaleSpeed);
-        particle.mPtclFlag |= heldFlag(curve, FlagScaleSpeedCurve) | FlagScaleMoves;
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagScaleSpeedCurve) | FlagScaleMoves;
     } else {
-        p.mScaleSpeed = f32Range(block, kScaleSpeed, randFloat());
+        p.mScaleSpeed = effectFloatPick(block, kScaleSpeed, randFloat());
         if (p.mScaleSpeed != 0.0f)
             particle.mPtclFlag |= FlagScaleMoves;
     }
-    p.mState[0].mIntensity = p.mState[1].mIntensity = f32Range(block, kIntensity, randFloat());
-    p.mIntensitySpeed = f32Range(block, kIntensitySpeed, randFloat());
+    p.mState[0].mIntensity = p.mState[1].mIntensity = effectFloatPick(block, kIntensity, randFloat());
+    p.mIntensitySpeed = effectFloatPick(block, kIntensitySpeed, randFloat());
 
     if (const u8 hook = block[ElementParam::kHookNo]) {
         colorHook(hook, &p.mColor[0], 1, p.mState[0].mWave, particle.mPos[0]);
@@ -214,15 +174,8 @@ void uEffectEdit::updateSprite(Particle& particle, Element& element) {
     }
     p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
 
-    f32 wave = particle.mWaveValue;
-    if (flags & FlagWaveCurve) {
-        if (const u8* curve = curveAt(kWaveCurve, kFloatKeySize))
-            wave = effectCurveFloat(curve, time(curve), p.mSeeds.mWave);
-    } else if (block[ElementParam::kWaveInput] != 0) {
-        wave = effectWaveFactor(element, particle, *this) * read<f32>(block, ElementParam::kWaveValue + 4) +
-               read<f32>(block, ElementParam::kWaveValue);
-    }
-    particle.mWaveValue = p.mState[c].mWave = wave;
+    particle.mWaveValue = p.mState[c].mWave =
+        effectStepWave(*this, element, particle, p.mSeeds.mWave, FlagWaveCurve, particle.mWaveValue);
 
     if (result & 0x8) {
         flags &= ~(FlagAngleCurve | FlagAngleSpeedCurve);

@@ -11,6 +11,9 @@ namespace {
 
 using Element = uEffectEdit::Element;
 
+constexpr u32 kColorCurve = 2;
+constexpr u32 kWaveCurve = 17;
+
 /// sin and cos of an angle in radians through the sine table.
 struct SinCos {
     f32 s, c;
@@ -359,4 +362,69 @@ ZeVector3 uEffectEdit::getSpawnDirection(const Element& element, const ZeVector3
     if (element.mMoveByte[3] & 0x02)
         out = normalize(out + mDir);
     return out;
+}
+
+f32 effectFloatPick(const u8* block, u32 offset, f32 r) {
+    return ElementParam::read<f32>(block, offset) +
+           (2.0f * r - 1.0f) * ElementParam::read<f32>(block, offset + 4);
+}
+
+f32 effectSymmetricPick(const u8* block, u32 offset, u32 r) {
+    const s16 base = ElementParam::read<s16>(block, offset),
+              range = ElementParam::read<s16>(block, offset + 2);
+    const u16 modulus = u16(2 * range + 1);
+    return range == 0 || modulus == 0 ? f32(base) : f32(s16(base + s32(r % modulus) - range));
+}
+
+u32 effectBytePick(const u8* block, u32 offset, u32 r) {
+    const u8 base = block[offset], range = block[offset + 1];
+    return range == 0 ? base : base + r % (u32(range) + 1);
+}
+
+u32 effectHeldFlag(const u8* curve, u32 flag) { return curve[EffectCurve::kHold] == 0 ? flag : 0; }
+
+u32 effectBirthColor(uEffectEdit& unit, const Element& element, uEffectEdit::Particle& particle, f32& seed,
+                     u32 flag) {
+    const u8* block = element.mpParam;
+    u32 color = 0;
+    if (const u8* curve = effectGetCurve(element, kColorCurve, EffectCurve::kColorKeySize)) {
+        seed = unit.randFloat();
+        effectCurveColor(curve, effectCurveTime(curve, particle, unit, element), seed, color);
+        particle.mPtclFlag |= effectHeldFlag(curve, flag);
+        return color;
+    }
+    const u32 pair[2] = {ElementParam::read<u32>(block, ElementParam::kColorPair),
+                         ElementParam::read<u32>(block, ElementParam::kColorPair + 4)};
+    return unit.randomColor(pair, block[ElementParam::kColorRandomMask]);
+}
+
+f32 effectBirthWave(uEffectEdit& unit, const Element& element, uEffectEdit::Particle& particle, f32& seed,
+                    u32 flag) {
+    const u8* block = element.mpParam;
+    if (const u8* curve = effectGetCurve(element, kWaveCurve, EffectCurve::kFloatKeySize)) {
+        seed = unit.randFloat();
+        particle.mPtclFlag |= effectHeldFlag(curve, flag);
+        return effectCurveFloat(curve, effectCurveTime(curve, particle, unit, element), seed);
+    }
+    if (block[ElementParam::kWaveInput] == 0)
+        return effectFloatPick(block, ElementParam::kWaveValue, unit.randFloat());
+    particle.mWaveFreq = s32(effectSymmetricPick(block, ElementParam::kWaveFrequency, unit.randInt()));
+    return effectWaveFactor(element, particle, unit) *
+               ElementParam::read<f32>(block, ElementParam::kWaveValue + 4) +
+           ElementParam::read<f32>(block, ElementParam::kWaveValue);
+}
+
+f32 effectStepWave(uEffectEdit& unit, const Element& element, uEffectEdit::Particle& particle, f32 seed,
+                   u32 flag, f32 previous) {
+    const u8* block = element.mpParam;
+    if (particle.mPtclFlag & flag) {
+        const u8* curve = effectGetCurve(element, kWaveCurve, EffectCurve::kFloatKeySize);
+        return curve ? effectCurveFloat(curve, effectCurveTime(curve, particle, unit, element), seed)
+                     : previous;
+    }
+    if (block[ElementParam::kWaveInput] != 0)
+        return effectWaveFactor(element, particle, unit) *
+                   ElementParam::read<f32>(block, ElementParam::kWaveValue + 4) +
+               ElementParam::read<f32>(block, ElementParam::kWaveValue);
+    return previous;
 }

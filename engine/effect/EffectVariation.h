@@ -16,3 +16,26 @@ u32 effectFadeByCurve(const uEffectEdit::Element& element, const uEffectEdit::Pa
 ZeVector3 effectSpreadPosition(const uEffectEdit::Element& element, uEffectEdit& unit, u32 serial);
 /// The same from the element's spread curve; the zero offset without one.
 ZeVector3 effectSpreadPositionCurve(uEffectEdit& unit, const uEffectEdit::Element& element, u32 serial);
+
+// The range rules of the element blocks' fields.
+/// f32 base and range: base + (2r - 1) x range.
+f32 effectFloatPick(const u8* block, u32 offset, f32 r);
+/// s16 base and range: base + r mod (2 range + 1) - range (the base when the modulus is 0 in 16 bits).
+f32 effectSymmetricPick(const u8* block, u32 offset, u32 r);
+/// u8 base and range: base + r mod (range + 1).
+u32 effectBytePick(const u8* block, u32 offset, u32 r);
+/// `flag` when the curve is read again every step (its hold byte is 0).
+u32 effectHeldFlag(const u8* curve, u32 flag);
+
+// What the element types' initialisers share.
+/// The base colour of a new particle: curve 2 with a drawn seed (setting `flag` when read every step),
+/// else a random colour of the block's pair.
+u32 effectBirthColor(uEffectEdit& unit, const uEffectEdit::Element& element, uEffectEdit::Particle& particle,
+                     f32& seed, u32 flag);
+/// The wave value of a new particle: curve 17 with a drawn seed (`flag`), a value in the wave range (wave
+/// input 0), or a drawn frequency and the wave.
+f32 effectBirthWave(uEffectEdit& unit, const uEffectEdit::Element& element, uEffectEdit::Particle& particle,
+                    f32& seed, u32 flag);
+/// The wave value of a step: curve 17 with `seed` under `flag`, the wave with a wave input, else `previous`.
+f32 effectStepWave(uEffectEdit& unit, const uEffectEdit::Element& element, uEffectEdit::Particle& particle,
+                   f32 seed, u32 flag, f32 previous);

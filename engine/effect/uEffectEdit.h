@@ -300,6 +300,10 @@ public:
     /// request is refused.
     void initRadialBlur(Element& element, Particle& particle, f32 fade);
     void updateRadialBlurs(Element& element);
+    // Model particles (type 5).
+    void initModelParticle(Element& element, Particle& particle, f32 fade);
+    void updateModelParticles(Element& element);
+    void updateModelParticle(Particle& particle, Element& element);
     // Point lights (type 15).
     /// Gives the particle a light through the installed light units unless it has one; false without one.
     bool createParticleLight(Particle& particle, const Element& element);

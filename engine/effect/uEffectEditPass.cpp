@@ -1,14 +1,30 @@
 // The effect unit's per-frame element passes: refresh, quad and feed, and sleep.
+#include "EffectModelParticle.h"
 #include "EffectMotion.h"
+#include "EffectPath.h"
 #include "EffectPointLight.h"
 #include "EffectQuad.h"
 #include "EffectRadialBlur.h"
 #include "uEffectEdit.h"
 
-u32 effectReplaceParticle(uEffectEdit::Particle& particle, const uEffectEdit& unit,
+u32 effectReplaceParticle(uEffectEdit::Particle& particle, uEffectEdit& unit,
                           const uEffectEdit::Element& element) {
-    // Flying kinds keep their place; the path kinds are placed again by their path moves.
-    return element.mShapeKind == 0 ? effectMoveAttached(element, unit, particle, true) : 0;
+    // The path moves place only while the particle is on its path; flying kinds keep their place.
+    switch (element.mShapeKind) {
+    case 0:
+        return effectMoveAttached(element, unit, particle, true);
+    case 5:
+    case 8:
+        return effectMovePathStrip(unit, element, particle, true);
+    case 6:
+    case 9:
+        return effectMovePathCurve(unit, element, particle, true);
+    case 7:
+    case 10:
+        return effectMovePathRope(unit, element, particle, true);
+    default:
+        return 0;
+    }
 }
 
 void uEffectEdit::refreshElements() {
@@ -21,8 +37,15 @@ void uEffectEdit::refreshElements() {
             continue;
         if (element.mpPathCur)
             updatePathLength(element, true);
-        for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext)
-            effectReplaceParticle(*particle, *this, element);
+        switch (element.mType) {
+        case 5:
+            effectModelParticleRefresh(*this, element);
+            break;
+        default:
+            for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext)
+                effectReplaceParticle(*particle, *this, element);
+            break;
+        }
     }
 }
 

@@ -87,6 +87,9 @@ bool uEffectEdit::updateElement(Element& element) {
         case 14:
             updateOrientedQuads(element);
             break;
+        case 5:
+            updateModelParticles(element);
+            break;
         case 8:
             updateHitSpheres(element);
             break;

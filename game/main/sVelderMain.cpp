@@ -28,6 +28,9 @@
 #include "sScrEditData.h"
 #include "sVelderCollision.h"
 #include "sVelderEffect.h"
+#if ZE_DX10
+#include "cEffectDraw.h"
+#endif
 #include "sVelderHavok.h"
 #include "sVelderKeyboard.h"
 #include "sVelderMouse.h"
@@ -168,6 +171,9 @@ void sVelderMain::createSystems() {
     mpAreaManager = createSystem<sAreaManager>();
     mpPathFind = createSystem<sPathFind>();
     mpEffect = createSystem<sVelderEffect>();
+#if ZE_DX10
+    mpEffectDraw = new cEffectDraw();
+#endif
     mpCollision = createSystem<sVelderCollision>();
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
@@ -205,6 +211,9 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpHavok);
     deleteSystem(mpScrEditData);
     deleteSystem(mpEffect);
+    // After the units: the effect lights leave its record when they go.
+    delete mpEffectDraw;
+    mpEffectDraw = nullptr;
     deleteSystem(mpCollision);
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);

@@ -9,6 +9,7 @@
 #include <atomic>
 
 class ZeHeapAllocator;
+class cEffectRenderer;
 class cResource;
 class cUnit;
 class sAreaHit;
@@ -321,6 +322,7 @@ private:
     sVibMgr* mpVibMgr = nullptr;
     sPrim* mpPrim = nullptr;
     sVelderEffect* mpEffect = nullptr;
+    cEffectRenderer* mpEffectDraw = nullptr;  // the effect units' draws and lights
     sVelderCollision* mpCollision = nullptr;
     sItemManager* mpItemManager = nullptr;
     sNetRuleMediator* mpNetRuleMediator = nullptr;

@@ -1,5 +1,6 @@
 #include "cEffectDraw.h"
 
+#include "EffectModelDraw.h"
 #include "EffectQuadDraw.h"
 #include "EffectSpriteDraw.h"
 #include "sRender.h"
@@ -37,6 +38,8 @@ cEffectDraw::Routines cEffectDraw::getRoutines(u32 type) {
         return {&drawSprite, &drawSpriteLerp};
     case 2:
         return {&drawOrientedQuad, &drawOrientedQuadLerp};
+    case 5:
+        return {&drawModelParticle, &drawModelParticleLerp};
     case 12:
         return {&drawFacingSprite, &drawFacingSpriteLerp};
     case 14:

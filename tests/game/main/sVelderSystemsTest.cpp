@@ -3,11 +3,13 @@
 #include "VelderTestMain.h"
 #include "ZeHeapAllocator.h"
 #include "ZeProperty.h"
+#include "cEffectLight.h"
 #include "sCapture.h"
 #include "sVelderCollision.h"
 #include "sVelderKeyboard.h"
 #include "sVelderMouse.h"
 #include "sVelderTool.h"
+#include "uEffectEdit.h"
 #include "uVelderCamera.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,16 @@ TEST(VelderSystems, theMainObjectMakesTheGameKeyboardMouseAndCollisionFromTheSys
         EXPECT_EQ(system.mpClass->getParent(), system.mpParent);
         EXPECT_TRUE(systemHeap->ownsRegion(system.mpSystem)) << system.mpClass->getName();
     }
+}
+
+TEST(VelderSystems, theMainObjectMakesTheEffectDrawsAndLightsForItsLife) {
+    {
+        VelderTestMain main;
+        EXPECT_NE(cEffectRenderer::spInstance, nullptr);
+        EXPECT_NE(cEffectLight::spInstance, nullptr);
+    }
+    EXPECT_EQ(cEffectRenderer::spInstance, nullptr);
+    EXPECT_EQ(cEffectLight::spInstance, nullptr);
 }
 
 TEST(VelderSystems, anOpenedToolMenuListsWhatTheSystemsRegistered) {

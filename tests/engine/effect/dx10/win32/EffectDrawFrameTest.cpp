@@ -7,6 +7,7 @@
 #include "cEffectDraw.h"
 #include "cTextureWriter.h"
 #include "rEffectSetData.h"
+#include "rEffectSetDataList.h"
 #include "rTexture.h"
 #include "sEffect.h"
 
@@ -125,8 +126,17 @@ protected:
             }
         }
     }
-    /// A block of `type` emitting one particle at the origin over pattern table "cellsA" of the given
-    /// cells, texture set "cells", with the blend bytes and colour.
+    /// Every pixel inside [x0, x1) x [y0, y1) drawn over, every other the background.
+    void expectCovered(const std::vector<u32>& picture, s32 x0, s32 y0, s32 x1, s32 y1) {
+        for (s32 y = 0; y < 64; ++y) {
+            for (s32 x = 0; x < 64; ++x) {
+                const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+                ASSERT_NE(near2(at(picture, x, y), texel(kBackground) | 0xFF000000), in) << x << "," << y;
+            }
+        }
+    }
+    /// A block of `type` emitting one particle at the origin over a pattern table of the given cells,
+    /// texture set "cells", with the blend bytes and colour.
     std::string cellBlock(u8 type, const std::vector<rEffectAnimation::Pattern>& patterns, u8 source,
                           u8 destination, u32 colour) {
         AnimationDesc cells;
@@ -137,12 +147,13 @@ protected:
         }
         cells.mSeqTable = {0};
         cells.mFrames = {31u << 16};
-        write("cellsA", "efa", buildAnimation(cells));
+        const std::string table = "cells" + std::to_string(mHeld.size());
+        write(table, "efa", buildAnimation(cells));
         BlockDesc d;
         d.mType = type;
         d.mTextureSetNum = 1;
         d.mTextures = {"cells", "", ""};
-        d.mNames = {{192, "cellsA"}};
+        d.mNames = {{192, table}};
         std::string block = elementBlock(d);
         setAt<u16>(block, ElementParam::kParticleMax, 4);
         setAt<u16>(block, ElementParam::kBurstRange, 1);
@@ -204,4 +215,93 @@ TEST_F(EffectDrawFrame, anOrientedQuadFacingTheCameraCoversItsCell) {
         setAt<f32>(block, EffectQuad::kCornerScale + 4 * i, 1.0f);
     ASSERT_NE(play(block)->getElement(0)->mpActiveTop, nullptr);
     expectRect(draw(), 28, 28, 36, 36, kCells[0]);
+}
+
+TEST_F(EffectDrawFrame, spritesCoverTheirCellTimesColourAndIntensity) {
+    struct Case {
+        const char* mWhat;
+        rEffectAnimation::Pattern mCell;
+        s16 mAngle;
+        s32 mX0, mY0, mX1, mY1;
+    } cases[] = {
+        {"an 8 x 8 cell", effectTestCell(0, 0, 8, 8), 0, 28, 28, 36, 36},
+        {"an 8 x 16 cell", effectTestCell(0, 0, 8, 16), 0, 28, 24, 36, 40},
+        {"a quarter turn swaps it", effectTestCell(0, 0, 8, 16), 1024, 24, 28, 40, 36},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mWhat);
+        // One unit manager at a time: the old one clears the global pointer when it goes.
+        mpUnits.reset();
+        mpUnits = std::make_unique<sUnit>();
+        std::string block = cellBlock(0, {k.mCell}, 1, 0, 0xFFFFFFFF);
+        setAt<s16>(block, 0x118, k.mAngle);
+        setAt<f32>(block, 0x120, 1.0f);  // scale
+        setAt<f32>(block, 0x130, 0.5f);  // intensity
+        ASSERT_NE(play(block)->getElement(0)->mpActiveTop, nullptr);
+        const std::vector<u32> picture = draw();
+        if (k.mCell.mH == 8)
+            expectRect(picture, k.mX0, k.mY0, k.mX1, k.mY1, 0xFF800000);  // red x white x 0.5
+        else
+            expectCovered(picture, k.mX0, k.mY0, k.mX1, k.mY1);
+    }
+}
+
+TEST_F(EffectDrawFrame, additiveAndAlphaBlendingOverTheBackground) {
+    struct Case {
+        const char* mWhat;
+        u8 mSource, mDestination;
+        u32 mExpected;
+    } cases[] = {
+        // Half-alpha white over grey 0x40: 0.5 x 255 + 0.5 x 64, or 0.5 x 255 + 64.
+        {"alpha", 4, 5, 0xFF9F9F9F},
+        {"additive", 4, 1, 0xFFBFBFBF},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mWhat);
+        // One unit manager at a time: the old one clears the global pointer when it goes.
+        mpUnits.reset();
+        mpUnits = std::make_unique<sUnit>();
+        std::string block = cellBlock(0, {effectTestCell(8, 8, 8, 8)}, k.mSource, k.mDestination, 0x80FFFFFF);
+        setAt<f32>(block, 0x120, 1.0f);
+        setAt<f32>(block, 0x130, 1.0f);
+        ASSERT_NE(play(block)->getElement(0)->mpActiveTop, nullptr);
+        expectRect(draw(), 28, 28, 36, 36, k.mExpected);
+    }
+}
+
+TEST_F(EffectDrawFrame, aRibbonCoversItsBand) {
+    place(new BatchUnit([](sPrim::Batch& batch) {
+        EffectPrimVertex points[3];
+        for (s32 i = 0; i < 3; ++i)
+            effectFillPrim(points[i], {f32(8 * (i - 1)), 0, 0}, 0xFFFFFFFF, 0.0f, 0.0f, 2.0f, 0, {}, {});
+        effectAddRibbon(batch, points, 3, 0, effectTestCell(0, 0, 4, 4), 0x01000000, 0, -1);
+    }));
+    // Untextured white, 2 units to each side of the line from x -8 to 8.
+    expectRect(draw(), 24, 30, 40, 34, 0xFFFFFFFF);
+}
+
+TEST_F(EffectDrawFrame, anEffectListPlaysFromItsFileUntilItsParticleFades) {
+    // One sprite whose intensity 1 falls by 0.5 a step: seen after the first frame, gone after the second
+    // (its intensity reaches 0).
+    std::string block = cellBlock(0, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
+    setAt<f32>(block, 0x120, 1.0f);
+    setAt<f32>(block, 0x130, 1.0f);
+    setAt<f32>(block, 0x138, -0.5f);
+    ListDesc desc;
+    desc.mSets.push_back({block, -1, -1, {}});
+    write("played", "esl", buildSetDataList(desc));
+    auto* list = static_cast<rEffectSetDataList*>(
+        mpResource->getResource(&rEffectSetDataList::sClassRecord, "played", sResource::RequestLoad));
+    ASSERT_NE(list, nullptr);
+    mHeld.push_back(list);
+    const ZeVector3 origin;
+    uEffectEdit* unit = mpEffect->createEdit(list, &origin, nullptr, nullptr, 0, 0, -1, -1, -1);
+    ASSERT_NE(unit, nullptr);
+    place(unit);
+    mpUnits->move();
+    mpUnits->move3();
+    expectCovered(draw(), 28, 28, 36, 36);
+    mpUnits->move();
+    mpUnits->move3();
+    expectRect(draw(), 0, 0, 0, 0, kBackground);
 }
