@@ -3,6 +3,7 @@
 // as a ratio against the 1-thread one measured in the same run.
 #include "BenchRender.h"
 #include "BenchScratch.h"
+#include "BenchSprites.h"
 #include "BenchWindow.h"
 #include "cRenderCamera.h"
 #include "cTransTexture.h"
@@ -49,25 +50,8 @@ class SpriteUnit : public cUnit {
 public:
     explicit SpriteUnit(u32 seed) : mSeed(seed) {}
     void draw(cTrans* trans) override {
-        sPrim::Batch& batch = *sPrim::spInstance->begin(trans, 6, this);
-        constexpr u32 kFlags = u32(sPrim::TypeScreenSprite) | sPrim::FlagNoDepthTest | 4u << 24 | 5u << 28;
-        for (u32 i = 0; i < kSpritesPerUnit; ++i) {
-            const u32 n = i * kUnits + mSeed;
-            sPrim::Record* record = batch.allocVertices(kFlags, 1, 4, (n * 2654435761u >> 20) % 4095);
-            if (!record) {
-                ++mRefused;
-                continue;
-            }
-            const f32 x = f32(n % 320) * 4.0f, y = f32(n / 320 % 180) * 4.0f;
-            sPrim::Vertex* v = record->getVertices();
-            const f32 corners[4][2] = {{x, y}, {x + 4, y}, {x, y + 4}, {x + 4, y + 4}};
-            for (u32 k = 0; k < 4; ++k) {
-                v[k] = sPrim::Vertex();
-                v[k].x = corners[k][0];
-                v[k].y = corners[k][1];
-                v[k].mColour = 0x80000000 | n;
-            }
-        }
+        mRefused +=
+            recordBenchSprites(*sPrim::spInstance->begin(trans, 6, this), mSeed, kUnits, kSpritesPerUnit);
     }
     u32 mSeed;
     u32 mRefused = 0;

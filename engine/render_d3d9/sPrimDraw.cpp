@@ -90,7 +90,7 @@ bool sPrim::writeMergedDraw(u32 type, cTrans& trans, const sRender::SortItem* it
         }
     }
     // The Direct3D 9 draw counts primitives.
-    return trans.drawIndexed(false, topology, primitives, startIndex, s32(startVertex));
+    return trans.drawIndexed(false, topology, primitives, startIndex, s32(startVertex), 0, vertexNum);
 }
 
 sPrim::Counts sPrim::drawChunk(cTrans& trans, const sRender::SortItem* items, u32 num, u32 chunk) {

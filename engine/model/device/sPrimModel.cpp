@@ -143,9 +143,12 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
                                            material.mSpecularPow, material.mEnvMapPower});
         trans.setVector(gCvParallaxFactor,
                         {material.mParallaxFactor[0], material.mParallaxFactor[1], 0.0f, 0.0f});
-        trans.setVector(gCvUVScroll, {uvScroll[0], uvScroll[1], uvScroll[0], uvScroll[1]});
-        trans.setVector(gCvUVScroll2, {uvScroll[0], uvScroll[1], uvScroll[0], uvScroll[1]});
-        trans.setBool(gCvFogEnable, (material.mFlags & 1) != 0);
+        // The Direct3D 9 program draws model primitives unscrolled.
+        const ZeVector4 scroll =
+            ZE_DX10 ? ZeVector4(uvScroll[0], uvScroll[1], uvScroll[0], uvScroll[1]) : ZeVector4();
+        trans.setVector(gCvUVScroll, scroll);
+        trans.setVector(gCvUVScroll2, scroll);
+        setSwitch(trans, gCvFogEnable, (material.mFlags & 1) != 0);
         trans.setFloat(gCvOverlapDepthBias, 0.0f);
         if (kind == kScreenMaterial) {
             block.mBlend = kAlphaBlend;
@@ -160,7 +163,14 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
     for (u32 stream = 0; stream < 2; ++stream)
         trans.setModelStream(stream, model->getVertexBuffer(stream), prim.mVertexOffset[stream],
                              prim.mStride[stream]);
+#if ZE_DX10
     trans.drawIndexed(true, cTrans::TopologyTriangleStrip, prim.mIndexNum, prim.mFirstIndex,
                       prim.mBaseVertex);
+#else
+    // Direct3D 9 counts triangles and is given the vertex range the indices reach.
+    if (prim.mIndexNum >= 3)
+        trans.drawIndexed(true, cTrans::TopologyTriangleStrip, prim.mIndexNum - 2, prim.mFirstIndex,
+                          prim.mBaseVertex, prim.mFirstVertex, u32(prim.mLastVertex) - prim.mFirstVertex + 1);
+#endif
     return trans.getKey();
 }

@@ -594,13 +594,16 @@ T* cTrans::beginDraw(u32 type, bool model) {
     return nullptr;
 }
 
-bool cTrans::drawIndexed(bool model, u32 topology, u32 indexNum, u32 startIndex, s32 baseVertex) {
+bool cTrans::drawIndexed(bool model, u32 topology, u32 count, u32 startIndex, s32 baseVertex, u32 minIndex,
+                         u32 vertexNum) {
     DrawRecord* record = beginDraw<DrawRecord>(CommandDrawIndexed, model);
     if (!record)
         return false;
-    record->mTopologyCount = (topology & 0xFF) | indexNum << 8;
+    record->mTopologyCount = (topology & 0xFF) | count << 8;
     record->mBaseVertex = baseVertex;
     record->mStartIndex = startIndex;
+    record->mMinIndex = minIndex;
+    record->mVertexNum = vertexNum;
     addItem(record);
     return true;
 }

@@ -135,6 +135,9 @@ public:
         u32 mTopologyCount = 0;  // topology in bits 0-7, count in bits 8-31
         s32 mBaseVertex = 0;     // draw: the start vertex
         u32 mStartIndex = 0;
+        // Indexed draws on Direct3D 9: the vertices the indices reach, counted from the base vertex.
+        u32 mMinIndex = 0;
+        u32 mVertexNum = 0;
     };
     struct DrawInstancedRecord : DrawHeader {
         u32 mTopologyCount = 0;
@@ -308,8 +311,11 @@ public:
     void* allocVertices(u32 count, u32& startVertex);
     /// `count` 16-bit indices from the dynamic memory, and their start index; null when exhausted.
     u16* allocIndices(u32 count, u32& startIndex);
-    /// Draws from the dynamic memory (`model` false) or the model streams; false when dropped.
-    bool drawIndexed(bool model, u32 topology, u32 indexNum, u32 startIndex, s32 baseVertex);
+    /// Draws from the dynamic memory (`model` false) or the model streams; false when dropped. `count`
+    /// is the index count in Direct3D 10 and the primitive count in Direct3D 9, which is also given the
+    /// vertex range the indices reach.
+    bool drawIndexed(bool model, u32 topology, u32 count, u32 startIndex, s32 baseVertex, u32 minIndex = 0,
+                     u32 vertexNum = 0);
     bool draw(bool model, u32 topology, u32 vertexNum, u32 startVertex);
     bool drawInstanced(bool model, u32 topology, u32 vertexNum, u32 startVertex, u32 startInstance,
                        u32 instanceNum);

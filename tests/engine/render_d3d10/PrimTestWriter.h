@@ -20,12 +20,15 @@ constexpr u32 swapRedBlue(u32 colour) {
     return (colour & 0xFF00FF00) | (colour & 0xFF) << 16 | ((colour >> 16) & 0xFF);
 }
 
-/// A vertex of an ARGB colour; the record's colour word holds red in its low byte.
+/// The record's colour word of an ARGB colour: red in the low byte in Direct3D 10, as given in Direct3D 9.
+constexpr u32 recordColour(u32 colour) { return ZE_DX10 ? swapRedBlue(colour) : colour; }
+
+/// A vertex of an ARGB colour.
 inline sPrim::Vertex vertex(f32 x, f32 y, u32 colour, s16 u = 0, s16 v = 0) {
     sPrim::Vertex out;
     out.x = x;
     out.y = y;
-    out.mColour = swapRedBlue(colour);
+    out.mColour = recordColour(colour);
     out.mUV[0] = u;
     out.mUV[1] = v;
     out.mOptions[1] = 1;                  // scale 1.0 (8.8)

@@ -151,6 +151,8 @@ TEST_F(PrimDraw9, mergedDrawsJoinStripsThroughDegenerateIndices) {
         EXPECT_EQ(d.mTopologyCount, c.mTopology | c.mPrimitives << 8);
         EXPECT_EQ(indices(d, u32(c.mIndices.size())), c.mIndices);
         EXPECT_EQ(u32(d.mpStream->mSource[0].mCount), c.mVertexNum);
+        EXPECT_EQ(d.mMinIndex, 0u);
+        EXPECT_EQ(d.mVertexNum, c.mVertexNum);
     }
     // The line strips: each record's ends copied in colour 0 around its own vertices.
     reset();

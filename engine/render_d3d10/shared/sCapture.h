@@ -42,6 +42,8 @@ public:
     void setFilePath(const char* path) { mFilePath.assign(path); }
     void setFileName(const char* name) { mFileName.assign(name); }
     void setFormat(u32 format) { mFormat = format; }
+    /// 4: the renderer's scene texture (Direct3D 9); else the back buffer.
+    void setTarget(u32 target) { mTarget = target; }
     void setScaling(u32 scaling) { mScaling = scaling; }
     void setAntiAliasing(u32 samples) { mAntiAliasing = samples; }
     void setMotionBlur(u32 samples) { mMotionBlur = samples; }
@@ -54,10 +56,12 @@ public:
     /// The capture system; set by the constructor, cleared by the destructor.
     static sCapture* spInstance;
 
+    /// Adds the sample just taken (rows of the source size `pitch` bytes apart, in the device's `format`)
+    /// into the sums, from the corner of its tile in steps of the output/source ratio; formats other than
+    /// the 8-bit, 10-bit and half-float colour formats add nothing.
+    void accumulate(const u8* pixels, u32 pitch, u32 format);
+
 private:
-    /// Adds one sample's rows (`pitch` bytes apart, DXGI `format`) of the source size into the
-    /// accumulator, starting at output pixel (tileX, tileY) in steps of the output/source ratio.
-    void accumulate(const u8* pixels, u32 pitch, u32 format, u32 tileX, u32 tileY);
     /// Averages the accumulator into the next output frame and clears the row marks.
     void writeFrame();
     void writeImage(const u8* rows, u32 rowBytes, bool isTga);
@@ -66,10 +70,10 @@ private:
     static void startEvent(ZeObject* owner, u32);
 
     // The device and Video for Windows parts.
-    /// The back buffer's size and DXGI format; false without one.
-    static bool getSourceInfo(u32& width, u32& height, u32& format);
-    /// Copies the back buffer through a staging texture and accumulates it.
-    void takeSample(u32 tileX, u32 tileY);
+    /// The size and device format of what is captured; false without it.
+    bool getSourceInfo(u32& width, u32& height, u32& format) const;
+    /// Copies what is captured into memory the processor reads and accumulates it.
+    void takeSample();
     bool openAvi(const char* path);
     bool writeAviFrame(const u8* frame, u32 bytes);
     void closeAvi();

@@ -48,6 +48,36 @@ u32 halfTo255(u16 half) {
     return scaled >= 255.0f ? 255 : u32(scaled);
 }
 
+/// How the pixels of a source format add into the sums.
+enum class Layout { None, Rgba8, Bgra8, Rgb10A2, Rgba16F };
+
+Layout layoutOf(u32 format) {
+#if ZE_DX10
+    switch (format) {  // DXGI formats
+    case 28:
+        return Layout::Rgba8;
+    case 24:
+        return Layout::Rgb10A2;
+    case 10:
+        return Layout::Rgba16F;
+    }
+#else
+    switch (format) {  // Direct3D 9 formats
+    case 21:
+    case 22:
+        return Layout::Bgra8;
+    case 31:
+        return Layout::Rgb10A2;
+    case 32:
+    case 33:
+        return Layout::Rgba8;
+    case 113:
+        return Layout::Rgba16F;
+    }
+#endif
+    return Layout::None;
+}
+
 void tempPath(char* out, u32 size) {
     const char* root = sResource::spInstance ? sResource::spInstance->getResourcePath() : ".";
     std::snprintf(out, size, "%s\\acctemp.bin", root);
@@ -223,8 +253,7 @@ void sCapture::move() {
     const s32 s = mSampleNum;
     const u32 k = tileCount(mScaling);
     if (n >= 2) {
-        const u32 g = u32((n - 2) % s) / (mAntiAliasing * mMotionBlur);
-        takeSample(g % k, g / k);
+        takeSample();
         if ((n - 2) % s == s - 1)
             writeFrame();
     }
@@ -260,19 +289,23 @@ void sCapture::move() {
         stop();
 }
 
-void sCapture::accumulate(const u8* pixels, u32 pitch, u32 format, u32 tileX, u32 tileY) {
-    if (format != 28 && format != 24 && format != 10)
+void sCapture::accumulate(const u8* pixels, u32 pitch, u32 format) {
+    const Layout layout = layoutOf(format);
+    if (layout == Layout::None || !mpAccumStream || mSourceW == 0 || mSourceH == 0 || mSampleNum <= 0)
         return;
     const u32 sx = mOutputW * 256 / mSourceW, sy = mOutputH * 256 / mSourceH;
-    const u32 x0 = tileX * 256;
-    u32 y = tileY * 256;
+    // The tile of this sample.
+    const u32 k = tileCount(mScaling);
+    const u32 g = u32((mSampleCounter - 2) % mSampleNum) / (mAntiAliasing * mMotionBlur);
+    const u32 x0 = (g % k) * 256;
+    u32 y = (g / k) * 256;
     const u32 rowBytes = mOutputW * 8;
     auto* row = reinterpret_cast<u16*>(mpRow);
     for (u32 j = 0; j < mSourceH; ++j, y += sy) {
         const u32 r = y >> 8;
         if (r >= mOutputH)
             break;
-        mpAccumStream->seek(s32(r * rowBytes), ZeFile::OriginBegin);
+        mpAccumStream->seek(s32(r * rowBytes), ZeStream::OriginBegin);
         if (mpRowDone[r]) {
             mpAccumStream->read(mpRow, rowBytes);
         } else {
@@ -285,10 +318,14 @@ void sCapture::accumulate(const u8* pixels, u32 pitch, u32 format, u32 tileX, u3
             if (e >= mOutputW)
                 break;
             u16* entry = row + e * 4;
-            if (format == 28) {
+            if (layout == Layout::Rgba8) {
                 for (u32 c = 0; c < 4; ++c)
                     entry[c] = u16(entry[c] + source[i * 4 + c]);
-            } else if (format == 24) {
+            } else if (layout == Layout::Bgra8) {
+                static constexpr u32 kByte[4] = {2, 1, 0, 3};
+                for (u32 c = 0; c < 4; ++c)
+                    entry[c] = u16(entry[c] + source[i * 4 + kByte[c]]);
+            } else if (layout == Layout::Rgb10A2) {
                 u32 word = 0;
                 std::memcpy(&word, source + i * 4, 4);
                 for (u32 c = 0; c < 3; ++c)
@@ -302,7 +339,7 @@ void sCapture::accumulate(const u8* pixels, u32 pitch, u32 format, u32 tileX, u3
                     entry[c] = u16(entry[c] + halfTo255(half[c] & 0x7FFF));
             }
         }
-        mpAccumStream->seek(s32(r * rowBytes), ZeFile::OriginBegin);
+        mpAccumStream->seek(s32(r * rowBytes), ZeStream::OriginBegin);
         mpAccumStream->write(mpRow, rowBytes);
     }
 }
@@ -318,7 +355,7 @@ void sCapture::writeFrame() {
         auto* row = reinterpret_cast<const u16*>(mpRow);
         for (u32 out = 0; out < mOutputH; ++out) {
             const u32 r = mOutputH - 1 - out;  // bottom row first
-            mpAccumStream->seek(s32(r * mOutputW * 8), ZeFile::OriginBegin);
+            mpAccumStream->seek(s32(r * mOutputW * 8), ZeStream::OriginBegin);
             if (mpRowDone[r])
                 mpAccumStream->read(mpRow, mOutputW * 8);
             else

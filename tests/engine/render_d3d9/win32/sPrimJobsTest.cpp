@@ -1,0 +1,121 @@
+// The primitive system's frame pass on the renderer's recording contexts: four batches sorted, merged and
+// drawn in chunks on the job threads.
+#include "../../render_d3d10/PrimTestWriter.h"
+#include "RenderTestDevice.h"
+#include "ZeMemoryStream.h"
+#include "rShader.h"
+#include "sMain.h"
+#include "sPrim.h"
+#include "sShader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using namespace primtest;
+
+namespace {
+
+class TestMain : public sMain {
+public:
+    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
+};
+
+/// The engine's package, the primitive system and the renderer's eight contexts over one command buffer
+/// and one vertex and index memory of the test.
+class PrimJobs9 : public RenderTest {
+protected:
+    static constexpr u32 kSlice = 0x40000, kVertexSlice = 0x10000, kIndexSlice = 0x2000;  // in indices
+
+    void SetUp() override {
+        RenderTest::SetUp();
+        create();
+        mpShader = new sShader();
+        std::ifstream file(std::filesystem::path(HV_DATA_FOLDER) / "nativePC/system/shader.bfx",
+                           std::ios::binary);
+        std::vector<u8> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        ASSERT_TRUE(mPackage.load(stream));
+        mpPrim = new sPrim();
+    }
+    void TearDown() override {
+        delete mpPrim;
+        delete mpShader;
+        RenderTest::TearDown();
+    }
+    void layout() {
+        constexpr u32 n = sRender::kTransNum;
+        mCommand.assign(n * kSlice, 0);
+        mVertices.assign(n * kVertexSlice, 0);
+        mIndices.assign(n * kIndexSlice * 2, 0);
+        for (u32 i = 0; i < n; ++i) {
+            cTrans& trans = mpRender->getTrans(i);
+            trans.setCommandMemory(mCommand.data() + i * kSlice, kSlice, mCommand.data(), nullptr,
+                                   mVertices.data(), i * kVertexSlice, kVertexSlice, nullptr, mIndices.data(),
+                                   i * kIndexSlice, kIndexSlice);
+            trans.resetScene(2, 0);
+            trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
+            trans.getBlock().mTargetWidth = 1280;
+            trans.getBlock().mTargetHeight = 720;
+            trans.getBlock().mDepthScale = 1.0f;
+        }
+        mpPrim->resetFrame();
+    }
+
+    sShader* mpShader = nullptr;
+    rShader mPackage;
+    sPrim* mpPrim = nullptr;
+    std::vector<u8> mCommand, mVertices, mIndices;
+};
+
+}  // namespace
+
+TEST_F(PrimJobs9, oneAndFourJobThreadsGiveTheSameDrawsInKeyOrder) {
+    TestMain main;
+    struct Draw {
+        u32 mKey, mTopologyCount, mBlend, mVertexNum, mColour;
+        bool operator==(const Draw&) const = default;
+    };
+    std::vector<Draw> draws[2];
+    for (u32 run = 0; run < 2; ++run) {
+        main.setFrameThreads(run == 0 ? 1 : 4);
+        layout();
+        // Four units record on the job threads (all on one with one thread). Each primitive is its own run
+        // (a depth bucket of its own), so chunk borders change nothing.
+        for (u32 c = 0; c < 4; ++c) {
+            sPrim::Batch& batch = *mpPrim->begin(&mpRender->getTrans(run == 0 ? 0 : c), 10, this);
+            for (u32 i = 0; i < 15; ++i) {
+                const u32 n = c * 15 + i;
+                ASSERT_TRUE(sprite(batch, (n % 3) ? kAlphaBlend : kAdditive, s32(n * 64 + 5), f32(n * 4), 0,
+                                   f32(n * 4 + 8), 8, 0x80000000 | n * 0x040302));
+            }
+        }
+        mpPrim->flush(&mpRender->getTrans(0));
+        EXPECT_EQ(mpPrim->getPrimNum(), 60u);
+        for (u32 t = 0; t < sRender::kTransNum; ++t) {
+            const cTrans& trans = mpRender->getTrans(t);
+            for (u32 i = 0; i < trans.getTagNum(); ++i) {
+                const cTrans::Item& item = trans.getItems()[i];
+                const auto* d = static_cast<const cTrans::DrawRecord*>(trans.getRecord(item));
+                if (d->mType != cTrans::CommandDrawIndexed)
+                    continue;
+                const auto* first = reinterpret_cast<const sPrim::Vertex*>(
+                    mVertices.data() + d->mpStream->mSource[0].mOffset + d->mBaseVertex * sPrim::kVertexSize);
+                // The low byte is the chunk's number.
+                draws[run].push_back(
+                    {item.mKey & ~0xFFu, d->mTopologyCount, d->mBlend, d->mVertexNum, first->mColour});
+            }
+        }
+        // The order the render list executes them in.
+        std::sort(draws[run].begin(), draws[run].end(),
+                  [](const Draw& a, const Draw& b) { return a.mKey < b.mKey; });
+    }
+    ASSERT_EQ(draws[0].size(), 60u);
+    EXPECT_TRUE(draws[0] == draws[1]);
+    // Farthest first: the last primitive recorded has the largest depth key.
+    EXPECT_EQ(draws[0].front().mColour, recordColour(0x80000000 | 59 * 0x040302));
+    EXPECT_EQ(draws[0].front().mVertexNum, 4u);
+    EXPECT_EQ(draws[0].front().mTopologyCount, cTrans::TopologyTriangleStrip | 4u << 8);
+}
