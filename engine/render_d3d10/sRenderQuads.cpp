@@ -1,5 +1,4 @@
-// The renderer's recording helpers of full-screen quads, the stencil words of command 2 and the merge of
-// the contexts' sorted lists into one frame list.
+// The renderer's recording helpers of full-screen quads and the stencil words of command 2.
 #include "cTransTexture.h"
 #include "sRender.h"
 #include "sShader.h"
@@ -58,26 +57,6 @@ void sRender::setStencilField(u32 field, u32 value) {
     word = (word & ~mask) | ((value << f.mShift) & mask);
 }
 
-void sRender::mergeSortList(u32 parity, cTrans* const* contexts, u32 num) {
-    u32 next[kTransNum] = {};
-    u32 count = 0;
-    SortItem* list = mpSortList[parity];
-    while (count < kSortItemMax) {
-        s32 best = -1;
-        for (u32 i = 0; i < num && i < kTransNum; ++i) {
-            if (next[i] < contexts[i]->getTagNum() &&
-                (best < 0 ||
-                 contexts[i]->getItems()[next[i]].mKey < contexts[best]->getItems()[next[best]].mKey))
-                best = s32(i);
-        }
-        if (best < 0)
-            break;
-        const cTrans::Item& item = contexts[best]->getItems()[next[best]++];
-        list[count++] = {contexts[best]->getRecord(item), item.mKey};
-    }
-    mSortCount[parity] = count;
-}
-
 void sRender::fillScreen(cTrans& trans, u32 colour, u32 blend) {
     const f32 w = f32(mBackBufferSize.w), h = f32(mBackBufferSize.h);
     trans.setViewport({0, 0, mBackBufferSize.w, mBackBufferSize.h});
@@ -126,25 +105,8 @@ void sRender::restoreScreenTarget(cTrans& trans) {
     if (!mpScreenTexture || !mpReductionScreenTexture)
         return;
     u32 flags = cTrans::TargetMainColour;
-    if (((trans.getBlock().mFlags >> 13) & 0xF) != 1) {
-        switch (getMSAA()) {
-        case 1:
-            flags |= cTrans::TargetSamples2;
-            break;
-        case 2:
-        case 5:
-        case 7:
-            flags |= cTrans::TargetSamples4;
-            break;
-        case 3:
-        case 6:
-        case 8:
-            flags |= cTrans::TargetSamples8;
-            break;
-        default:
-            break;
-        }
-    }
+    if (((trans.getBlock().mFlags >> 13) & 0xF) != 1)
+        flags |= cTrans::sampleFlagsOf(getMSAA());
     trans.setRenderTarget(mpScreenTexture, mpScreenZTexture, flags, 0, 0, -1, -1);
     trans.setTechnique(tCvScreenCopy, 0);
     trans.setPass(12);

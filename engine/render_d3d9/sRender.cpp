@@ -74,7 +74,8 @@ sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandByte
     for (u32 i = 0; i < 2; ++i) {
         mpCommandBuffer[i] =
             static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mCommandBufferSize ? mCommandBufferSize : 32, 32));
-        mpFrameBuffer[i] = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, kFrameBufferBytes, 32));
+        mpSortList[i] =
+            static_cast<SortItem*>(zeAlloc(ZeHeapSlot::System, kSortItemMax * sizeof(SortItem), 32));
     }
     mRenderThread.createSuspended(&sRender::renderThreadMain, this, 0);
     for (u32 i = 0; i < 2; ++i) {
@@ -120,9 +121,9 @@ sRender::~sRender() {
     releaseDevice();
     for (u32 i = 0; i < 2; ++i) {
         zeFree(mpCommandBuffer[i]);
-        zeFree(mpFrameBuffer[i]);
+        zeFree(mpSortList[i]);
         mpCommandBuffer[i] = nullptr;
-        mpFrameBuffer[i] = nullptr;
+        mpSortList[i] = nullptr;
     }
     zeFree(mpShaderLog);
     mpShaderLog = nullptr;

@@ -32,11 +32,25 @@ public:
     static constexpr u32 kSweepRun = 128;  // elements per sweep job
     static constexpr u32 kTransNum = 8;    // recording contexts
     static constexpr s32 kSharedDepthSide = 2048;
+    static constexpr u32 kSortItemMax = 65536;  // items of one merged list
+    static constexpr u32 kDefaultBlend = cTrans::kDefaultBlend;
 
     /// An item of a merged sort list: the record and its key.
     struct SortItem {
         const void* mpRecord = nullptr;
         u32 mKey = 0;
+    };
+    /// What one execution called on the device, for tests and benchmarks.
+    struct ExecuteStats {
+        u32 mDraws = 0;          // draw calls and draw routines
+        u32 mSkippedDraws = 0;   // masked, without a target or without a vertex shader
+        u32 mRenderStates = 0;   // SetRenderState calls of draws
+        u32 mShaders = 0;        // SetVertexShader and SetPixelShader calls
+        u32 mConstants = 0;      // SetShaderConstantF/I/B calls
+        u32 mTextures = 0;       // SetTexture calls of draws
+        u32 mTargets = 0;        // SetRenderTarget calls of target commands
+        u32 mCopies = 0;         // StretchRect copies
+        u32 mSkippedCopies = 0;  // copies equal to the last with nothing cleared or retargeted between
     };
 
     /// The engine's factory arguments.
@@ -66,7 +80,9 @@ public:
     bool isShowFps() const { return mFPS != 0; }
     const u8* getCommandBuffer(u32 half) const { return mpCommandBuffer[half]; }
     u32 getCommandBufferSize() const { return mCommandBufferSize; }
-    const u8* getFrameBuffer(u32 half) const { return mpFrameBuffer[half]; }
+    /// The merged command list of a frame half and its length.
+    const SortItem* getSortList(u32 half) const { return mpSortList[half]; }
+    u32 getSortCount(u32 half) const { return mSortCount[half]; }
     cTrans::VertexBuffer* getDynamicVertexBuffer(u32 half) const { return mpDynamicVB[half]; }
     cTrans::IndexBuffer* getDynamicIndexBuffer(u32 half) const { return mpDynamicIB[half]; }
 
@@ -85,6 +101,39 @@ public:
     static Size sharedDepthSize(Size screen);
     /// Entry i of each channel = its curve at i / 256 × 65535.
     static void computeGammaRamp(const ZeEaseCurve (&curves)[3], u16 (&ramp)[3][256]);
+
+    /// Merges the contexts' sorted lists into the list of `parity`: the smallest key first, equal keys from
+    /// the lower context first; at most kSortItemMax items.
+    void mergeSortList(u32 parity, cTrans* const* contexts, u32 num);
+    /// The recording index of the frame being recorded; `render` plays the other half.
+    u32 getFrameParity() const { return mFrameParity; }
+    bool isRenderingDisabled() const { return mDisableRendering != 0; }
+    void setRenderingDisabled(bool on) { mDisableRendering = on ? 1 : 0; }
+    /// The device's default render states at the start of a frame's execution.
+    void beginDeviceFrame();
+    /// Executes the merged list of the half not being recorded on the device, every state set only when it
+    /// changes; nothing while rendering is disabled or a reset is pending.
+    void render();
+    const ExecuteStats& getExecuteStats() const { return mExecuteStats; }
+    /// Sampler descriptor `index` of the shader system on a sampler (vertex samplers: 257 + n).
+    void applySampler(u32 index, IDirect3DDevice9* device, u32 sampler, bool pixel);
+
+    // Quad passes recorded into a context.
+    /// A full-screen quad of the colour over the stored frame, under the blend word.
+    void fillScreen(cTrans& trans, u32 colour, u32 blend);
+    /// The screen texture packed into the stored frame (half width).
+    void storeFrame(cTrans& trans);
+    /// The reduced-resolution targets: the viewport copied into the screen texture, colour and depth
+    /// reduced, and the reduced target bound with the half-size flag.
+    void beginReducedScene(cTrans& trans);
+    /// The reduced target drawn back over the screen texture.
+    void composeReducedScene(cTrans& trans);
+    /// One quad into `viewport` with the texture coordinates of `source` over a source of `width` x
+    /// `height` (half-texel centred), the colour and the depth-raster word.
+    void drawTexturedRect(const cTrans::Rect& source, const cTrans::Rect& viewport, cTrans& trans, f32 width,
+                          f32 height, u32 colour, u32 drawState);
+    /// Half-float filtering as the adapter reported it; tests force it.
+    void setHDRFiltering(bool on) { mCaps.mHDRFiltering = on; }
 
     // The frame: the hand-over and present are not built for this device yet; the frame end applies a
     // requested reset.
@@ -208,6 +257,10 @@ protected:
     Size getClientSize() const override;
 
 private:
+    /// One execution's filter of device calls.
+    class Execution;
+    friend class Execution;
+
     /// Creates the Direct3D object and the device, or ends the program.
     void createDevice();
     /// The device name and every capability field.
@@ -252,8 +305,12 @@ private:
     u8 mParallelRendering = 0;  // "RenderingThread"
     u8 mFPS = 0;                // "FPS": show the frame rate
     ZeEaseCurve mGammaCurve[3] = {{0.33333f, 0.66666f}, {0.33333f, 0.66666f}, {0.33333f, 0.66666f}};
-    u8* mpCommandBuffer[2] = {};  // per frame half, from the "System" heap
-    u8* mpFrameBuffer[2] = {};
+    u8* mpCommandBuffer[2] = {};   // per frame half, from the "System" heap
+    SortItem* mpSortList[2] = {};  // kSortItemMax items each, from the "System" heap
+    u32 mSortCount[2] = {};
+    u32 mFrameParity = 0;
+    u8 mDisableRendering = 0;
+    ExecuteStats mExecuteStats;
     u32 mCommandBufferSize = 0;
     cTrans::VertexBuffer* mpDynamicVB[2] = {};
     cTrans::IndexBuffer* mpDynamicIB[2] = {};

@@ -61,24 +61,6 @@ void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& tra
     trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
 }
 
-/// The target flags of the anti-aliasing choice.
-u32 sampleFlags(u32 choice) {
-    switch (choice) {
-    case 1:
-        return cTrans::TargetSamples2;
-    case 2:
-    case 5:
-    case 7:
-        return cTrans::TargetSamples4;
-    case 3:
-    case 6:
-    case 8:
-        return cTrans::TargetSamples8;
-    default:
-        return 0;
-    }
-}
-
 /// The render state's multisample bit (13 to 16) of target flags.
 u32 sampleBit(u32 flags) {
     if (flags & cTrans::TargetSamples8)
@@ -140,7 +122,7 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
         depth = reducedDepth = nullptr;
     if (!colour)
         return;
-    const u32 samples = sampleFlags(render->getMSAA());
+    const u32 samples = cTrans::sampleFlagsOf(render->getMSAA());
     const cTrans::Texture* half = render->getReductionScreenTexture();
     const bool isReduced =
         half && colour->getWidth() / 2 == half->getWidth() && colour->getHeight() / 2 == half->getHeight();

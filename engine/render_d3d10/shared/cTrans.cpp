@@ -293,6 +293,23 @@ u32 cTrans::sampleCount(u32 flags, u32 single) {
                                       : single;
 }
 
+u32 cTrans::sampleFlagsOf(u32 choice) {
+    switch (choice) {
+    case 1:
+        return TargetSamples2;
+    case 2:
+    case 5:
+    case 7:
+        return TargetSamples4;
+    case 3:
+    case 6:
+    case 8:
+        return TargetSamples8;
+    default:
+        return 0;
+    }
+}
+
 cTrans::ResolveRecord* cTrans::addResolve(TextureBase* target, const Rect* source, const s32* point) {
     if (!target)
         return nullptr;

@@ -279,6 +279,8 @@ public:
     /// Records a resolve into `target` (null rectangle: the whole target; null point: (0, 0); the
     /// destination rounded down to multiples of 8); the record, or null.
     ResolveRecord* resolve(TextureBase* target, u32 flags, const Rect* source, const s32* point, u32 mip);
+    /// The target flags of an "MSAA" choice: 2X → 1; 4X, C8X, C16X → 2; 8X, C8XQ, C16XQ → 0x100; others 0.
+    static u32 sampleFlagsOf(u32 choice);
     /// Sorts the items by key, stably; the item pointer is left where the result is.
     void sortItems();
 

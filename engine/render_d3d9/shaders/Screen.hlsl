@@ -15,19 +15,21 @@ float4 ps_copy(QuadOutput input) : COLOR { return tex2D(CvBaseSampler, input.uv)
 
 float4 ps_linear(QuadOutput input) : COLOR { return tex2D(CvBaseMipSampler, input.uv); }
 
-/// Four point taps blended by hand at the texture size in gCvScreen, for sources that cannot be filtered.
-float4 manualBilinear(float2 uv) {
-    float2 texel = uv * gCvScreen.xy - 0.5;
+/// Four point taps blended by hand at the texture size `size`, for sources that cannot be filtered; the
+/// taps stay on the edge texels as a clamped linear filter's do.
+float4 manualBilinear(float2 uv, float2 size) {
+    float2 texel = uv * size - 0.5;
     float2 base = floor(texel);
     float2 f = texel - base;
-    float2 a = (base + 0.5) * gCvScreen.zw;
-    float2 b = (base + 1.5) * gCvScreen.zw;
+    float2 a = clamp((base + 0.5) / size, 0.5 / size, 1.0 - 0.5 / size);
+    float2 b = clamp((base + 1.5) / size, 0.5 / size, 1.0 - 0.5 / size);
     float4 top = lerp(tex2D(CvBaseManualFilterSampler, a), tex2D(CvBaseManualFilterSampler, float2(b.x, a.y)), f.x);
     float4 bottom = lerp(tex2D(CvBaseManualFilterSampler, float2(a.x, b.y)), tex2D(CvBaseManualFilterSampler, b), f.x);
     return lerp(top, bottom, f.y);
 }
 
-float4 ps_manual(QuadOutput input) : COLOR { return manualBilinear(input.uv); }
+/// The reduced scene back over the screen: the source is half the screen size in gCvScreen.
+float4 ps_manual(QuadOutput input) : COLOR { return manualBilinear(input.uv, gCvScreen.xy * 0.5); }
 
 // FILTER: 0 point copy, 1 linear scaled copy, 2 manual bilinear copy; GAMMA: the software gamma curve.
 float4 ps_backbuffer(QuadOutput input) : COLOR {
@@ -36,7 +38,7 @@ float4 ps_backbuffer(QuadOutput input) : COLOR {
 #elif FILTER == 1
     float4 colour = tex2D(CvBaseMipSampler, input.uv);
 #else
-    float4 colour = manualBilinear(input.uv);
+    float4 colour = manualBilinear(input.uv, gCvScreen.xy);
 #endif
 #if GAMMA
     colour.rgb = softwareGamma(saturate(colour.rgb));
@@ -64,11 +66,11 @@ float2 chroma(float3 c) {
     return float2(dot(c, float3(-0.168736, -0.331264, 0.5)), dot(c, float3(0.5, -0.418688, -0.081312))) + 0.5;
 }
 
-/// Packs the two screen pixels under a texel of the half-width target as (Y0, U, Y1, V); gCvScreen holds
-/// the screen's size.
+/// Packs the two screen pixels under a texel of the half-width target as (Y0, U, Y1, V): the coordinate is
+/// the left pixel's centre; gCvScreen holds the screen's size.
 float4 ps_yuy2_pack(QuadOutput input) : COLOR {
-    float3 left = tex2D(CvBaseSampler, input.uv - float2(0.5 * gCvScreen.z, 0.0)).rgb;
-    float3 right = tex2D(CvBaseSampler, input.uv + float2(0.5 * gCvScreen.z, 0.0)).rgb;
+    float3 left = tex2D(CvBaseSampler, input.uv).rgb;
+    float3 right = tex2D(CvBaseSampler, input.uv + float2(gCvScreen.z, 0.0)).rgb;
     float2 uv = (chroma(left) + chroma(right)) * 0.5;
     return float4(luma(left), uv.x, luma(right), uv.y);
 }

@@ -87,7 +87,7 @@ TEST_F(RenderTest, createsAWindowedDeviceWithTheAdaptersCapabilities) {
     EXPECT_EQ(render.getCommandBufferSize(), 0x800000u / 2 - 0x80000u);
     for (u32 half = 0; half < 2; ++half) {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(render.getCommandBuffer(half)) % 32, 0u);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(render.getFrameBuffer(half)) % 32, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(render.getSortList(half)) % 32, 0u);
     }
 
     const char* const kPasses[] = {"BEGIN",          "ZPASS",   "SOLID",       "NUKI",
