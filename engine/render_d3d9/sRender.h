@@ -140,6 +140,9 @@ public:
     void beginFrame() {}
     void endFrame() { resetDevice(); }
     void waitRender() {}
+    /// Asks the next frame to keep its picture in the cache frame texture.
+    void requestStoreFrame() { mStoreFrameRequest = 1; }
+    bool isStoreFrameRequested() const { return mStoreFrameRequest != 0; }
     /// Applies the reset-request word: every device object gives up its default-pool objects, the device
     /// is reset with the new present parameters and the frame surfaces are made again. Nothing while the
     /// word is 0 or the device is lost.
@@ -206,7 +209,8 @@ public:
         right = rect.right;
         bottom = rect.bottom;
     }
-    void presentOnce() override {}
+    /// Presents the back buffer once (the window's paint); a lost device asks for a reset.
+    void presentOnce() override;
 
     void enumDisplayModes() override;
 
@@ -255,6 +259,8 @@ public:
 protected:
     DeviceState getDeviceState() const override;
     Size getClientSize() const override;
+    /// Present of the whole back buffer to the window; the device's result.
+    virtual long presentBackBuffer();
 
 private:
     /// One execution's filter of device calls.
@@ -337,6 +343,7 @@ private:
     u32 mWarmUpCombination = 0;
     s32 mWarmUpProgress = -1;
     u8 mGammaDirty = 0;
+    u8 mStoreFrameRequest = 0;
     u32 mResetCount = 0;
     IDirect3DSurface9* mpOffScreenTarget = nullptr;
     IDirect3DSurface9* mpOffScreenDepth = nullptr;

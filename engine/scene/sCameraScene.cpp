@@ -166,7 +166,11 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     }
 
     // The shader values of frame buffer b: filled by the main context, bound in every context.
+#if ZE_DX10
     const u32 b = render->getFrameParity() & 1;
+#else
+    const u32 b = cTrans::getRecordIndex() & 1;
+#endif
     if (context == 0) {
         mFogFactorParam[b] =
             ZeVector4(mFogStart, 0.0f, mFogEnd != mFogStart ? 1.0f / (mFogEnd - mFogStart) : 0.0f,
@@ -221,12 +225,14 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
 
     // Effects at half size: the screen reduced at the start of EFFECT and drawn back at its end.
+#if ZE_DX10
     if ((mAttr & AttrReduced) && depth) {
         at(*trans, LayerEffect, 0);
         render->reduceScreen(*trans);
         at(*trans, LayerEffect, kLayerEnd);
         render->restoreScreenTarget(*trans);
     }
+#endif
 
     // Depth and clears.
     if (depth && samples == 0) {

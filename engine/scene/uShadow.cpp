@@ -78,8 +78,13 @@ void setSampler(sShader& shader, u32 parameter, u32 filter, u32 address, u32 com
     record.setMipFilter(filter);
     record.setAddressU(address);
     record.setAddressV(address);
+#if ZE_DX10
     if (comparison != kKeep)
         shader.getSamplerDesc(record.mSamplerIndex).mWord[4] = comparison;
+#else
+    // Direct3D 9 samplers have no comparison function.
+    (void)comparison;
+#endif
 }
 
 }  // namespace

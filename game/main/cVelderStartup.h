@@ -23,8 +23,10 @@ extern cVelderStartup gVelderStartup;
 void parseStartupCommandLine(const char* commandLine, s32 showCommand, cVelderStartup& startup);
 
 /// The program's entry: locates the save folder and its "config.ini", then runs the application with the
-/// main object. Returns the process exit code.
-s32 velderWinMain(void* instance, const char* commandLine, s32 showCommand, const wchar_t* className);
+/// main object in a window of class `className` whose title ends with `titleSuffix`. Returns the process exit
+/// code.
+s32 velderWinMain(void* instance, const char* commandLine, s32 showCommand, const wchar_t* className,
+                  const wchar_t* titleSuffix = L"");
 /// Returns to the program's folder after a "+game" start, otherwise to the start-up directory.
 void resetWorkingDirectory();
 /// Starts the Media Center shell again after a "-mce" start on a Media Center edition; true when started.

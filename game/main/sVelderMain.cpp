@@ -13,7 +13,9 @@
 #include "sAreaSet.h"
 #include "sBattle.h"
 #include "sCamera.h"
+#if ZE_DX10
 #include "sCapture.h"
+#endif
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -178,7 +180,9 @@ void sVelderMain::createSystems() {
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
     mpLight = createSystem<sLight>();
+#if ZE_DX10
     mpCapture = createSystem<sCapture>();
+#endif
     mpMessage = createSystem<sMessage>();
     mpNetwork = createSystem<sVelderNetwork>();
     mpAreaHit = createSystem<sAreaHit>();
@@ -219,7 +223,9 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpNetRuleMediator);
     deleteSystem(mpLight);
     deleteSystem(mpNetwork);
+#if ZE_DX10
     deleteSystem(mpCapture);
+#endif
     deleteSystem(mpDvdQueue);
     deleteSystem(mpSound);
     deleteSystem(mpPrim);
@@ -672,8 +678,10 @@ void sVelderMain::step(bool first) {
     if (first && mpRender) {
         mpRender->move();
         mpRender->endFrame();
+#if ZE_DX10
         if (mpCapture)
             mpCapture->move();
+#endif
     }
 }
 

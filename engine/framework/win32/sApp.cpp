@@ -21,7 +21,11 @@
 namespace {
 
 constexpr u32 kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+#if ZE_DX10
 constexpr u32 kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_MAXIMIZE;
+#else
+constexpr u32 kFullScreenStyle = WS_POPUPWINDOW;
+#endif
 constexpr s32 kInactiveFrames = 3;
 
 HWND mainWindow() { return static_cast<HWND>(sApp::spMainWindow); }
@@ -116,7 +120,12 @@ bool sApp::init(const wchar_t* title, const wchar_t* className, const ZeClassInf
                 const char*, s32) {
     if (!mainClass)
         return false;
+#if ZE_DX10
     mhMutex = CreateMutexA(nullptr, TRUE, mainClass->getName());
+#else
+    // The Direct3D 9 program's instance is named after its window class.
+    mhMutex = CreateMutexW(nullptr, TRUE, className);
+#endif
     if (mhMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
         ReleaseMutex(mhMutex);
         CloseHandle(mhMutex);
@@ -203,14 +212,26 @@ void sApp::setWindowSize(const Size& size) {
 
 void sApp::applyWindowStyle() {
     cAppRenderer* renderer = cAppRenderer::spInstance;
+#if ZE_DX10
     if (!renderer || !mpMain || !spMainWindow)
         return;
+#else
+    // The main system counts from its construction: the renderer it creates enters full screen at once.
+    if (!renderer || !sMain::spInstance || !spMainWindow)
+        return;
+#endif
     HWND window = mainWindow();
     if (renderer->isFullScreen()) {
         mWindowStyle = kFullScreenStyle;
         SetWindowLongW(window, GWL_STYLE, LONG(mWindowStyle));
+#if ZE_DX10
         SetWindowPos(window, HWND_TOPMOST, 0, 0, renderer->getBufferWidth(), renderer->getBufferHeight(),
                      SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+#else
+        // The Direct3D 9 back buffer is a display mode: the window covers the screen.
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                     GetSystemMetrics(SM_CYSCREEN), SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+#endif
         return;
     }
     mWindowStyle = kWindowedStyle;
@@ -307,7 +328,9 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
         }
         return standard();
     case WM_SIZE:
+#if ZE_DX10
     case WM_MOVE:
+#endif
         onSizeOrMove(message, wParam);
         return standard();
     case WM_PAINT: {
@@ -330,6 +353,7 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
                                     mMaxTrackSize.mHeight + frame.mHeight};
         }
         return 0;
+#if ZE_DX10
     case WM_STYLECHANGED:
         if (wParam == WPARAM(GWL_STYLE) && renderer) {
             const auto* style = reinterpret_cast<const STYLESTRUCT*>(lParam);
@@ -345,7 +369,13 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
                 mIsFramedStyle = 0;
         }
         return standard();
+#endif
     case WM_NCACTIVATE:
+#if !ZE_DX10
+        if (renderer && renderer->isFullScreen() && !wParam)
+            mIsActive = 0;
+        return standard();
+#else
         if (!renderer)
             return 0;
         if (renderer->isFullScreen()) {
@@ -360,6 +390,7 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
             }
         }
         return standard();
+#endif
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
         mNcButtonDown = LOWORD(lParam);
@@ -424,9 +455,11 @@ void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {
     }
     if (message == WM_SIZE) {
         if (wParam == SIZE_RESTORED && mIsMinimized) {
+#if ZE_DX10
             if (fullScreen) {
                 reenterFullScreen(*renderer, renderer->getBufferWidth(), renderer->getBufferHeight());
             }
+#endif
             mIsMinimized = 0;
         } else if (!fullScreen && !IsZoomed(window) && !IsIconic(window) && !mIsMinimized) {
             RECT rect;
@@ -465,10 +498,17 @@ intptr_t sApp::onSysKeyDown(void* handle, u32 message, uintptr_t wParam, intptr_
     if (wParam == VK_RETURN && alt) {
         if (!renderer || renderer->isWarmUpPending() || !resourcesIdle())
             return 0;
+#if ZE_DX10
         renderer->changeDisplayMode(!renderer->isFullScreen(), renderer->getBufferWidth(),
                                     renderer->getBufferHeight(), false);
         if (sKeyboard::spInstance)
             sKeyboard::spInstance->setWindowsKeyLock(renderer->isFullScreen());
+#else
+        // Leaving full screen asks for the zero size (the window's own); the renderer locks the Windows key.
+        const bool leaving = renderer->isFullScreen();
+        renderer->changeDisplayMode(!leaving, leaving ? 0 : renderer->getBufferWidth(),
+                                    leaving ? 0 : renderer->getBufferHeight(), false);
+#endif
         return DefWindowProcW(window, message, wParam, lParam);
     }
     if (wParam == VK_F4 && alt)

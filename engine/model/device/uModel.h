@@ -310,11 +310,13 @@ public:
     /// joint palettes of a jointed model (written once per frame, with the stream-out draws after palette 0),
     /// and the lights for lit passes.
     void setupDraw(cTrans* ctx, const ZeVector3& pos);
+#if ZE_DX10
     /// Marks the primitives to cache in the stream-out buffer this frame and reserves their room; run by the
     /// world update.
     void updateStreamOut();
     /// Records the stream-out draws of the cached primitives under sort key 0.
     void drawStreamOut(cTrans* ctx);
+#endif
     /// Places a foot or toe joint on the first static-collision surface along the segment from `point`
     /// through the joint; false when the adjustment is off or nothing is hit.
     virtual bool adjustFoot(Joint& joint, const ZeVector3& point);

@@ -269,6 +269,11 @@ bool uModel::isStreamOutValid(u32 primitive) const {
     const sRender* render = sRender::spInstance;
     if (!mpSOInfo || !shader || !render || primitive >= mpModel->getPrimitiveNum())
         return false;
+#if ZE_DX10
     return (mpSOInfo->mpBits[primitive / 32] >> (primitive % 32) & 1) != 0 && shader->getStreamOutBuffer() &&
            mpSOInfo->mFrame == render->getFrameCounter();
+#else
+    // Direct3D 9 has no stream output.
+    return false;
+#endif
 }

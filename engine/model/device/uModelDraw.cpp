@@ -13,10 +13,15 @@
 
 namespace {
 
-constexpr u32 kStreamOutStride = 16;
-constexpr u64 kStreamOutBytes = 4194304;
 constexpr f32 kFootEpsilon = 1.1920929e-7f;
 constexpr u32 kFootAttrMask = 0x3FFFFF00;
+
+/// Pass kinds that are lit.
+bool isLitPass(u32 kind) { return kind == 1 || kind == 2 || kind == 16; }
+
+#if ZE_DX10
+constexpr u32 kStreamOutStride = 16;
+constexpr u64 kStreamOutBytes = 4194304;
 constexpr u32 kStreamOutBatchMask = 0x29;
 constexpr u32 kStreamOutBlend = 0x01220122;
 constexpr u32 kStreamOutDepth = 0x07C842A0;
@@ -31,9 +36,6 @@ struct StreamOutEntry {
 /// The cached vertex: one four-component "PACKED" element. Static: the draw records its address.
 const StreamOutEntry kPackedDecl[] = {{"PACKED", 0, 0, 4, 0}};
 
-/// Pass kinds that are lit.
-bool isLitPass(u32 kind) { return kind == 1 || kind == 2 || kind == 16; }
-
 /// A material record the stream-out cache cannot hold.
 bool isUncachedMaterial(const rModel::Material& material) {
     const u32 digit = material.mPipelineWord & 0xF;
@@ -43,9 +45,11 @@ bool isUncachedMaterial(const rModel::Material& material) {
 u32 vertexCount(const rModel::Primitive& primitive) {
     return u32(primitive.mLastVertex) - primitive.mFirstVertex + 1;
 }
+#endif
 
 }  // namespace
 
+#if ZE_DX10
 void uModel::updateStreamOut() {
     if (!mpSOInfo || !mpModel)
         return;
@@ -104,6 +108,7 @@ void uModel::updateStreamOut() {
     mpSOInfo->mFrame = render->getFrameCounter();
     mRenderInfo.mSOActive = 1;
 }
+#endif
 
 void uModel::setupDraw(cTrans* ctx, const ZeVector3&) {
     const ZeMatrix& world = *uCoord::getWorldMatrix(-1);
@@ -128,7 +133,7 @@ void uModel::setupDraw(cTrans* ctx, const ZeVector3&) {
         sLight::spInstance->applyLights(ctx, mBoundingSphere, mLightGroup);
 }
 
-void uModel::writePalettes(cTrans* ctx) {
+void uModel::writePalettes([[maybe_unused]] cTrans* ctx) {
     sShader* shader = sShader::spInstance;
     if (!shader)
         return;
@@ -148,13 +153,16 @@ void uModel::writePalettes(cTrans* ctx) {
         }
         if (mRenderInfo.mMotionBlurWait != 0)
             --mRenderInfo.mMotionBlurWait;
+#if ZE_DX10
         const sRender* render = sRender::spInstance;
         if (i == 0 && mpSOInfo && shader->getStreamOutBuffer() && render &&
             mpSOInfo->mFrame == render->getFrameCounter())
             drawStreamOut(ctx);
+#endif
     }
 }
 
+#if ZE_DX10
 void uModel::drawStreamOut(cTrans* ctx) {
     sShader* shader = sShader::spInstance;
     if (!mpSOInfo || !mpModel || !shader)
@@ -206,6 +214,7 @@ void uModel::drawStreamOut(cTrans* ctx) {
     flush();
     ctx->setKey(key);
 }
+#endif
 
 bool uModel::adjustFoot(Joint& joint, const ZeVector3& point) {
     if (!mFootAdjust)

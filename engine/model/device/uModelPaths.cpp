@@ -563,6 +563,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         bindStream(ctx, 0, mpModel->getVertexBuffer(0), primitive.mVertexOffset[0], primitive.mStride[0]);
         if (pass.mIsStream1)
             bindStream(ctx, 1, mpModel->getVertexBuffer(1), primitive.mVertexOffset[1], primitive.mStride[1]);
+#if ZE_DX10
         if (cached && shader) {
             const s64 base = s64(primitive.mBaseVertex) + primitive.mFirstVertex;
             bindStream(ctx, 2, shader->getStreamOutBuffer(), u32(s64(mpSOInfo->mpOffsets[p]) - 16 * base),
@@ -570,6 +571,9 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         } else {
             bindStream(ctx, 2, nullptr, 0, 0);
         }
+#else
+        bindStream(ctx, 2, nullptr, 0, 0);
+#endif
         pass.taken(p);
         if (first < 0)
             first = p;

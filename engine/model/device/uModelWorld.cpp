@@ -147,7 +147,9 @@ void uModel::updateWorldMatrix() {
         flags |= kFlagRotated;
     mRenderInfo.mVFCullLevel = (mRenderInfo.mVFCullLevel & RenderInfo::CullLevelMask) | flags;
     mRenderInfo.mSOActive = 0;
+#if ZE_DX10
     updateStreamOut();
+#endif
 
 #if ZE_DX10
     const sShader* shader = sShader::spInstance;

@@ -105,10 +105,10 @@ public:
     f32 getInverseWidth() const { return mInvWidth; }
     f32 getInverseHeight() const { return mInvHeight; }
     const f32* getLighting() const { return mLighting; }
-
-protected:
     /// True when the device can make a texture of this kind in this format.
     static bool isFormatUsable(u32 format, u32 kind);
+
+protected:
     /// Gives up the held texture and reads the layout of the file at the stream's position with this
     /// resource's texture detail and quality; false, logged, when the file or its format is refused.
     bool open(ZeStream& stream, FileLayout& layout);

@@ -1,5 +1,5 @@
 // Device reset on Direct3D 9: every default-pool object gives up its device object around Reset, the frame
-// surfaces and textures are made again; the GPU flush and the gamma ramp.
+// surfaces and textures are made again; the window's present, the GPU flush and the gamma ramp.
 #include "sRender.h"
 
 #include "FwLive.h"
@@ -113,6 +113,13 @@ void sRender::releaseFrameSurfaces() {
     }
 }
 
+void sRender::presentOnce() {
+    if (mpD3DDevice && presentBackBuffer() == D3DERR_DEVICELOST)
+        mResetRequest |= ResetDevice;
+}
+
+long sRender::presentBackBuffer() { return mpD3DDevice->Present(nullptr, nullptr, nullptr, nullptr); }
+
 void sRender::flushGpu() {
     IDirect3DDevice9* pd = mpD3DDevice;
     IDirect3DQuery9* pq = nullptr;
@@ -223,7 +230,10 @@ void sRender::resetDevice() {
             SetWindowPos(window, HWND_NOTOPMOST, rect.mLeft, rect.mTop, rect.mRight - rect.mLeft,
                          rect.mBottom - rect.mTop, SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOACTIVATE);
         }
-    } else if ((mResetRequest & ResetWentWindowed) && app) {
+    } else if (app &&
+               ((mResetRequest & ResetWentWindowed) || (mFullScreen && (mResetRequest & ResetFullScreen)))) {
+        // A full-screen Reset may restyle and resize the device window itself: the window takes its
+        // full-screen style and place again.
         app->applyWindowStyle();
     }
     enumDisplayModes();

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -28,7 +29,8 @@ void setDefaultSaveLocation(cVelderStartup& startup) {
 
 }  // namespace
 
-s32 velderWinMain(void* instance, const char* commandLine, s32 showCommand, const wchar_t* className) {
+s32 velderWinMain(void* instance, const char* commandLine, s32 showCommand, const wchar_t* className,
+                  const wchar_t* titleSuffix) {
     cVelderStartup& startup = gVelderStartup;
     startup = cVelderStartup{};
     GetCurrentDirectoryA(sizeof(startup.mStartDirectory), startup.mStartDirectory);
@@ -40,10 +42,10 @@ s32 velderWinMain(void* instance, const char* commandLine, s32 showCommand, cons
     resetWorkingDirectory();
     startup.mpClassName = className;
 
+    wchar_t title[64];
+    std::swprintf(title, 64, L"%ls%ls%ls", L"Halvorn Vestra Ver", L" 1.0.2.0", titleSuffix);
     sApp app;
-    if (!app.init(L"Halvorn Vestra Ver"
-                  L" 1.0.2.0",
-                  className, &sVelderMain::sClassRecord, instance, commandLine, showCommand))
+    if (!app.init(title, className, &sVelderMain::sClassRecord, instance, commandLine, showCommand))
         return 1;
     return app.run();
 }

@@ -1,4 +1,5 @@
 #include "SystemTextures.h"
+#include "TestProgram.h"
 #include "ZeTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,75 +15,10 @@
 
 namespace {
 
-constexpr DWORD kTimeoutMs = 60000;
-
-/// One started HVDx10 process; ended by force if a test leaves it running.
-class Program {
+/// HVDx10, started with `arguments`.
+class Program : public TestProgram {
 public:
-    explicit Program(const std::string& arguments) {
-        std::string path = std::string("Z:") + HV_PROGRAM_FOLDER + "/HVDx10.exe";
-        for (char& c : path) {
-            if (c == '/')
-                c = '\\';
-        }
-        std::string commandLine = "\"" + path + "\" " + arguments;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof(startup);
-        mIsStarted = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                    nullptr, &startup, &mProcess) != 0;
-    }
-    ~Program() {
-        if (!mIsStarted)
-            return;
-        if (WaitForSingleObject(mProcess.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(mProcess.hProcess, 99);
-        CloseHandle(mProcess.hThread);
-        CloseHandle(mProcess.hProcess);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool isStarted() const { return mIsStarted; }
-    /// The exit code, or STILL_ACTIVE when the process did not end in time.
-    DWORD waitForExit() {
-        if (WaitForSingleObject(mProcess.hProcess, kTimeoutMs) != WAIT_OBJECT_0)
-            return STILL_ACTIVE;
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(mProcess.hProcess, &code);
-        return code;
-    }
-    /// The process's window of class "HVDx10", waited for; null when none appeared.
-    HWND findWindow() {
-        for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
-            struct Search {
-                DWORD mProcessId;
-                HWND mFound;
-            } search = {mProcess.dwProcessId, nullptr};
-            EnumWindows(
-                [](HWND window, LPARAM param) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(param);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    wchar_t name[32] = {};
-                    GetClassNameW(window, name, 32);
-                    if (owner == s->mProcessId && lstrcmpW(name, L"HVDx10") == 0) {
-                        s->mFound = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                LPARAM(&search));
-            if (search.mFound)
-                return search.mFound;
-            if (WaitForSingleObject(mProcess.hProcess, 50) == WAIT_OBJECT_0)
-                return nullptr;
-        }
-        return nullptr;
-    }
-
-private:
-    PROCESS_INFORMATION mProcess = {};
-    bool mIsStarted = false;
+    explicit Program(const std::string& arguments) : TestProgram(L"HVDx10", arguments) {}
 };
 
 std::string readFile(const std::string& path) {

@@ -1,8 +1,9 @@
-// Morph shapes over the Direct3D 10 device: the formats key textures can have.
+// Morph shapes over the device: the formats key textures can have.
 #include "rShape.h"
 
 #include "sRender.h"
 
+#if ZE_DX10
 #include <d3d10.h>
 
 bool rShape::isFormatUsable(u32 format) const {
@@ -11,3 +12,8 @@ bool rShape::isFormatUsable(u32 format) const {
     return SUCCEEDED(sRender::spInstance->getDevice()->CheckFormatSupport(DXGI_FORMAT(format), &support)) &&
            (support & kNeeded) == kNeeded;
 }
+#else
+#include "rTexture.h"
+
+bool rShape::isFormatUsable(u32 format) const { return rTexture::isFormatUsable(format, rTexture::Kind2D); }
+#endif

@@ -3,6 +3,7 @@
 #include "cAppRenderer.h"
 #include "sApp.h"
 #include "sMain.h"
+#include "sResource.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ public:
     ~FakeRenderer() override { spInstance = nullptr; }
 
     bool warmUpShaders() override { return true; }
-    bool isWarmUpPending() const override { return false; }
+    bool isWarmUpPending() const override { return mIsWarmUpPending; }
     bool isVSync() const override { return false; }
     bool isFullScreen() const override { return mIsFullScreen; }
     void clearFullScreenMode() override { ++mClears; }
@@ -70,6 +71,7 @@ public:
         bool operator==(const Change&) const = default;
     };
     bool mIsFullScreen = false;
+    bool mIsWarmUpPending = false;
     u32 mClears = 0;
     u32 mPresents = 0;
     std::vector<Change> mChanges;
@@ -276,7 +278,75 @@ TEST_F(WindowFixture, inFullScreenActivationReentersTheModeAndDeactivationMinimi
     EXPECT_TRUE(app.isMinimized());
     EXPECT_EQ(renderer.mChanges.size(), 1u);
 
+    // Restored from the task bar: Direct3D 10 re-enters the mode at once, Direct3D 9 waits for the
+    // activation.
+    renderer.mClears = 0;
+    SendMessageW(window(), WM_SIZE, SIZE_RESTORED, 0);
+    EXPECT_FALSE(app.isMinimized());
+    EXPECT_EQ(renderer.mChanges.size(), ZE_DX10 ? 2u : 1u);
+    EXPECT_EQ(renderer.mClears, ZE_DX10 ? 1u : 0u);
+
     const u32 presents = renderer.mPresents;
     SendMessageW(window(), WM_PAINT, 0, 0);
     EXPECT_EQ(renderer.mPresents, presents + 1);
 }
+
+TEST_F(WindowFixture, altEnterSwitchesTheModeOnlyWithIdleResourcesAndNoWarmUpPending) {
+    FakeRenderer renderer;
+    sApp app;
+    ASSERT_TRUE(init(app));
+    renderer.mChanges.clear();
+    constexpr LPARAM kAlt = 1 << 29;
+    SendMessageW(window(), WM_SYSKEYDOWN, VK_RETURN, kAlt);
+    EXPECT_TRUE(renderer.mChanges.empty()) << "no resource manager";
+    sResource resources;
+    renderer.mIsWarmUpPending = true;
+    SendMessageW(window(), WM_SYSKEYDOWN, VK_RETURN, kAlt);
+    EXPECT_TRUE(renderer.mChanges.empty()) << "warm-up pending";
+
+    renderer.mIsWarmUpPending = false;
+    SendMessageW(window(), WM_SYSKEYDOWN, VK_RETURN, kAlt);
+    renderer.mIsFullScreen = true;
+    SendMessageW(window(), WM_SYSKEYDOWN, VK_RETURN, kAlt);
+    ASSERT_EQ(renderer.mChanges.size(), 2u);
+    EXPECT_EQ(renderer.mChanges[0], (FakeRenderer::Change{true, 1280, 720, false}));
+    // Direct3D 9 leaves full screen with the zero size: the window's own.
+    const s32 leaving = ZE_DX10 ? 1280 : 0;
+    EXPECT_EQ(renderer.mChanges[1], (FakeRenderer::Change{false, leaving, ZE_DX10 ? 720 : 0, false}));
+}
+
+#if !ZE_DX10
+TEST_F(WindowFixture, theDirect3D9WindowCoversTheScreenInFullScreenAndTakesTheRenderSizeWindowed) {
+    FakeRenderer renderer;
+    sApp app;
+    ASSERT_TRUE(init(app));
+    RECT before;
+    GetWindowRect(window(), &before);
+
+    renderer.mIsFullScreen = true;
+    app.applyWindowStyle();
+    EXPECT_EQ(DWORD(GetWindowLongW(window(), GWL_STYLE)) & ~DWORD(WS_VISIBLE | WS_CLIPSIBLINGS),
+              DWORD(WS_POPUPWINDOW));
+    EXPECT_EQ(DWORD(GetWindowLongW(window(), GWL_EXSTYLE)) & WS_EX_TOPMOST, 0u);
+    RECT rect;
+    GetWindowRect(window(), &rect);
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    EXPECT_TRUE(EqualRect(&rect, &screen));
+    // Deactivation by the frame clears the active byte in full screen.
+    SendMessageW(window(), WM_ACTIVATEAPP, TRUE, 0);
+    SendMessageW(window(), WM_NCACTIVATE, FALSE, 0);
+    EXPECT_FALSE(app.isActive());
+
+    renderer.mIsFullScreen = false;
+    app.applyWindowStyle();
+    EXPECT_EQ(DWORD(GetWindowLongW(window(), GWL_STYLE)) & ~DWORD(WS_VISIBLE | WS_CLIPSIBLINGS),
+              DWORD(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+    GetWindowRect(window(), &rect);
+    EXPECT_EQ(rect.left, before.left);
+    EXPECT_EQ(rect.top, before.top);
+    RECT client;
+    GetClientRect(window(), &client);
+    EXPECT_EQ(client.right, 1280);
+    EXPECT_EQ(client.bottom, 720);
+}
+#endif

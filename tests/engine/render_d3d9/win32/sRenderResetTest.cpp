@@ -21,6 +21,12 @@ public:
     DeviceState mState = DeviceState::Ready;
 };
 
+/// A renderer whose present reports a lost device.
+class LostPresentRender : public sRender {
+protected:
+    long presentBackBuffer() override { return D3DERR_DEVICELOST; }
+};
+
 class TestViewport : public cRenderViewport {
 public:
     void drawScene(cTrans*, s32) override {}
@@ -154,6 +160,21 @@ TEST_F(RenderReset, aLostDeviceWaitsUntilItCanBeReset) {
     reset();
     EXPECT_EQ(render->getResetRequest(), 0u);
     EXPECT_NE(render->getScreenTexture(), nullptr);
+}
+
+TEST_F(RenderReset, aPaintThatFindsTheDeviceLostAsksForAReset) {
+    create();
+    reset();
+    mpRender->presentOnce();
+    EXPECT_EQ(mpRender->getResetRequest(), 0u) << "presented";
+    delete mpRender;
+
+    sApp::spMainWindow = TestWindow::show(1280, 720);
+    mpRender = new LostPresentRender();
+    reset();
+    ASSERT_EQ(mpRender->getResetRequest(), 0u);
+    mpRender->presentOnce();
+    EXPECT_EQ(mpRender->getResetRequest(), 0x10u);
 }
 
 }  // namespace

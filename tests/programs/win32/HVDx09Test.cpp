@@ -1,0 +1,108 @@
+#include "TestProgram.h"
+#include "ZeTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+/// HVDx09 started with "+game" over the test folder.
+class Program : public TestProgram {
+public:
+    explicit Program(ZeTestFolder& folder)
+        : TestProgram(L"HVDx09", "+game " + folder.file("HVVestra.HVVestraSave-brannoc")) {}
+};
+
+void writeDisplay(ZeTestFolder& folder, const char* display) {
+    std::ofstream(folder.file("config.ini"), std::ios::binary) << "[DISPLAY]\r\n" << display;
+}
+
+/// Waits up to 30 s for `done`, checking every 100 ms.
+template <class Check>
+bool waitFor(Check done) {
+    for (int waited = 0; waited < 30000; waited += 100) {
+        if (done())
+            return true;
+        Sleep(100);
+    }
+    return done();
+}
+
+SIZE clientSize(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+}  // namespace
+
+TEST(HVDx09, runsWindowedOnceInItsOwnClassWithItsTitleAndClosesWithZero) {
+    ZeTestFolder folder;
+    writeDisplay(folder, "FullScreen=OFF\r\nResolution=1280x720\r\n");
+    Program program(folder);
+    ASSERT_TRUE(program.isStarted());
+    HWND window = program.findWindow();
+    ASSERT_NE(window, nullptr);
+    wchar_t title[64] = {};
+    GetWindowTextW(window, title, 64);
+    EXPECT_STREQ(title, L"Halvorn Vestra Ver 1.0.2.0 for Dx9");
+
+    // Frames follow; the window stays framed at the client size asked for.
+    Sleep(2000);
+    const SIZE size = clientSize(window);
+    EXPECT_EQ(size.cx, 1280);
+    EXPECT_EQ(size.cy, 720);
+    const DWORD style = DWORD(GetWindowLongW(window, GWL_STYLE));
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EXPECT_EQ(style & WS_POPUP, 0u);
+
+    // One instance at a time: the second start ends at once with 1.
+    Program second(folder);
+    ASSERT_TRUE(second.isStarted());
+    EXPECT_EQ(second.waitForExit(), 1u);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.waitForExit(), 0u);
+
+    // The renderer's and the shader system's settings items were written back: the main object made both.
+    std::ifstream file(folder.file("config.ini"), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* key : {"MSAA=", "HDR=", "TextureFilter=", "Lighting=", "FurQuality="})
+        EXPECT_NE(written.find(key), std::string::npos) << key;
+}
+
+TEST(HVDx09, entersFullScreenAfterItsFirstFramesAndCoversTheScreen) {
+    ZeTestFolder folder;
+    writeDisplay(folder, "FullScreen=ON\r\nResolution=1280x720\r\n");
+    Program program(folder);
+    ASSERT_TRUE(program.isStarted());
+    HWND window = program.findWindow();
+    ASSERT_NE(window, nullptr);
+    const auto coversScreen = [&] {
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        return (DWORD(GetWindowLongW(window, GWL_STYLE)) & WS_POPUPWINDOW) == WS_POPUPWINDOW &&
+               rect.left == 0 && rect.top == 0 && rect.right == GetSystemMetrics(SM_CXSCREEN) &&
+               rect.bottom == GetSystemMetrics(SM_CYSCREEN);
+    };
+    // Frames follow: the window stays a popup over the whole screen, without a title bar.
+    bool covered = waitFor(coversScreen);
+    Sleep(2000);
+    covered = covered && coversScreen();
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    const DWORD style = DWORD(GetWindowLongW(window, GWL_STYLE));
+    EXPECT_TRUE(covered) << std::hex << style << std::dec << " " << rect.left << "," << rect.top << ","
+                         << rect.right << "," << rect.bottom;
+    EXPECT_NE(style & WS_CAPTION, DWORD(WS_CAPTION));
+    wchar_t title[64] = {};
+    GetWindowTextW(window, title, 64);
+    EXPECT_TRUE(std::wstring(title).ends_with(L" for Dx9"));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}
