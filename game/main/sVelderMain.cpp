@@ -33,6 +33,7 @@
 #if ZE_DX10
 #include "cEffectDraw.h"
 #endif
+#include "uEffectEdit.h"
 #include "sVelderHavok.h"
 #include "sVelderKeyboard.h"
 #include "sVelderMouse.h"
