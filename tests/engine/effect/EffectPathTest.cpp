@@ -252,9 +252,10 @@ TEST_F(EffectPathTest, stripParticlesReleaseIntoFreeFlight) {
     mUnit.createParticle(mElement, particle());
     expectNear(pos(), {0, 0, 0}, "start");
 
-    // The place flag changes nothing but the position.
+    // The place flag changes nothing but the position; the refresh places a particle on its path.
     StripPath& path = motion<StripPath>();
     EXPECT_EQ(effectMovePathStrip(mUnit, mElement, particle(), true), 0x800u);
+    EXPECT_EQ(effectReplaceParticle(particle(), mUnit, mElement), 0x800u);
     EXPECT_EQ(path.mCountdown, 3u);
     EXPECT_EQ(path.mPathSpeed, 1.0f);
     EXPECT_EQ(path.mDistance[0], 0.0f);
@@ -274,6 +275,8 @@ TEST_F(EffectPathTest, stripParticlesReleaseIntoFreeFlight) {
         step();
         expectNear(pos(), at, "free flight");
     }
+    EXPECT_EQ(effectReplaceParticle(particle(), mUnit, mElement), 0u) << "released: not placed again";
+    expectNear(pos(), {7, -1.5f, 0}, "the refresh keeps a released particle's place");
 
     // Release mode 2 waits for a hit: without one the particle stays at the end of its path.
     mShape[124] = 2;
