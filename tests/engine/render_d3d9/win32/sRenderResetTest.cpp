@@ -147,6 +147,50 @@ TEST_F(RenderReset, deviceObjectsGiveUpTheirDeviceObjectsAroundAResolutionChange
         mpRender->releaseElement(element);
 }
 
+TEST_F(RenderReset, fullScreenAndBackResetsWithTheModesBackBufferAndTheWindowedOneAgain) {
+    create();
+    reset();
+    auto* buffer = new cTrans::VertexBuffer();
+    buffer->create(4096, E::FlagWriteOnly);
+    const auto presentParameters = [&] {
+        D3DPRESENT_PARAMETERS out = {};
+        IDirect3DSwapChain9* chain = nullptr;
+        if (SUCCEEDED(device()->GetSwapChain(0, &chain))) {
+            chain->GetPresentParameters(&out);
+            chain->Release();
+        }
+        return out;
+    };
+    const u32 resets = mpRender->getResetCount();
+
+    mpRender->setFullScreen(true);
+    reset();
+    EXPECT_EQ(mpRender->getResetRequest(), 0u);
+    EXPECT_TRUE(mpRender->isFullScreen());
+    EXPECT_EQ(mpRender->getResetCount(), resets + 1);
+    D3DPRESENT_PARAMETERS present = presentParameters();
+    EXPECT_FALSE(present.Windowed);
+    EXPECT_EQ(present.BackBufferFormat, D3DFMT_A8R8G8B8);
+    EXPECT_EQ(s32(present.BackBufferWidth), mpRender->getDisplayModeSize().w);
+    EXPECT_EQ(s32(present.BackBufferHeight), mpRender->getDisplayModeSize().h)
+        << present.BackBufferWidth << "x" << present.BackBufferHeight;
+    EXPECT_EQ(mpRender->getScreenSize().w, 1280);
+    EXPECT_EQ(mpRender->getScreenSize().h, 720);
+    EXPECT_EQ(desc(*mpRender->getScreenTexture()).Height, 720u) << "the render size inside the mode";
+    EXPECT_NE(buffer->getBuffer(), nullptr);
+
+    mpRender->setFullScreen(false);
+    reset();
+    EXPECT_EQ(mpRender->getResetRequest(), 0u);
+    EXPECT_FALSE(mpRender->isFullScreen());
+    present = presentParameters();
+    EXPECT_TRUE(present.Windowed);
+    EXPECT_EQ(present.BackBufferWidth, 1280u);
+    EXPECT_EQ(present.BackBufferHeight, 720u);
+    EXPECT_NE(buffer->getBuffer(), nullptr);
+    mpRender->releaseElement(buffer);
+}
+
 TEST_F(RenderReset, aLostDeviceWaitsUntilItCanBeReset) {
     sApp::spMainWindow = TestWindow::show(1280, 720);
     auto* render = new LosableRender();
