@@ -81,7 +81,7 @@ public:
         const ZeMatrix& getWorldMat() const { return mWorldMat; }
         void setWorldMat(const ZeMatrix& matrix) { mWorldMat = matrix; }
     };
-    static_assert(sizeof(Joint) % 32 == 0);
+    static_assert(sizeof(Joint) % 64 == 0);  // whole cache lines
 
     /// A hook on one joint, called by the world update after the joint's world matrix is made.
     class Constraint : public ZeObject {

@@ -54,7 +54,8 @@ void uModel::setModel(rModel* model) {
 
     const u32 jointNum = model->getJointNum();
     if (jointNum > 0) {
-        mpJoint = static_cast<Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(Joint) * jointNum, 32));
+        // On a cache line, each joint of 192 bytes takes exactly three.
+        mpJoint = static_cast<Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(Joint) * jointNum, 64));
         if (!mpJoint) {
             mpModel = nullptr;
             mpJointMap = kNoJointMap;

@@ -18,7 +18,9 @@ void uModel::updateLocalMatrix() {
             for (u32 line = 0; line < sizeof(Joint); line += 64)
                 __builtin_prefetch(ahead + line);
         }
-        solveJoint(frame, mpJoint[j]);
+        // Types outside 3-40 have no solver.
+        if (u32(mpJoint[j].mType) - 3u <= 37u)
+            solveJoint(frame, mpJoint[j]);
         if (mpJoint[j].mAttr & Joint::AttrRotInverse)
             applyRotInverse(mpJoint[j]);
     }

@@ -384,7 +384,10 @@ void uModel::evalMotionPose() {
                 rMotion::evalVectorTrack(joint.mTrans, e.mTransCursor, t, f, frameMax);
             else
                 t = joint.mOffset;
-            rMotion::evalVectorTrack(ZeVector3(1.0f, 1.0f, 1.0f), e.mScaleCursor, s, f, frameMax);
+            if (e.mScaleCursor.mpTrack)
+                rMotion::evalVectorTrack(ZeVector3(1.0f, 1.0f, 1.0f), e.mScaleCursor, s, f, frameMax);
+            else
+                s = ZeVector3(1.0f, 1.0f, 1.0f);
             if (mirror && joint.mSymmetry != kNoJoint)
                 mirrorTransform(transTrack ? &t : nullptr, rotTrack ? &q : nullptr);
             localQuat[j] = q;

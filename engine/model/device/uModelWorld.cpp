@@ -4,6 +4,8 @@
 #include "sShader.h"
 #include "uModel.h"
 
+#include <xmmintrin.h>
+
 namespace {
 
 constexpr f32 kRowEpsilon = 1.1920929e-7f;
@@ -41,6 +43,60 @@ void composeJoint(ZeMatrix& out, const ZeQuaternion& q, const ZeVector3& t, cons
     }
 }
 
+/// A joint's world position in the three lanes of a vector (the fourth holds the matrix's 1).
+__m128 jointPos(const uModel::Joint& joint) { return _mm_loadu_ps(joint.mWorldMat.m[3]); }
+
+/// The box of every joint's position (and, unscaled, its parent's) grown by the joint's radius, and the
+/// sphere around the box's centre that reaches every joint: four lanes at a time, in the same float
+/// operations as one joint at a time.
+void jointBounds(const uModel::Joint* joints, u32 jointNum, const rModel::Joint* records, bool scaled,
+                 BoundsBox& box, ZeVector4& sphere) {
+    f32 radius[cModelData::kJointMax];  // the model file holds no more joints
+    __m128 lo = _mm_set1_ps(kLargest), hi = _mm_set1_ps(-kLargest);
+    for (u32 j = 0; j < jointNum; ++j) {
+        const uModel::Joint& joint = joints[j];
+        radius[j] =
+            scaled ? records[j].mRadius * uModel::largestRowLength(joint.mWorldMat) : records[j].mRadius;
+        const __m128 r = _mm_set1_ps(radius[j]);
+        const __m128 p = jointPos(joint);
+        lo = _mm_min_ps(lo, _mm_sub_ps(p, r));
+        hi = _mm_max_ps(hi, _mm_add_ps(p, r));
+        if (!scaled && joint.mParent < jointNum) {
+            const __m128 q = jointPos(joints[joint.mParent]);
+            lo = _mm_min_ps(lo, _mm_sub_ps(q, r));
+            hi = _mm_max_ps(hi, _mm_add_ps(q, r));
+        }
+    }
+    alignas(16) f32 l[4], h[4];
+    _mm_store_ps(l, lo);
+    _mm_store_ps(h, hi);
+    box.mMin = ZeVector3(l[0], l[1], l[2]);
+    box.mMax = ZeVector3(h[0], h[1], h[2]);
+    const ZeVector3 centre = box.centre();
+
+    const __m128 cx = _mm_set1_ps(centre.x), cy = _mm_set1_ps(centre.y), cz = _mm_set1_ps(centre.z);
+    __m128 reach = _mm_setzero_ps();
+    u32 j = 0;
+    for (; j + 4 <= jointNum; j += 4) {
+        __m128 x = jointPos(joints[j]), y = jointPos(joints[j + 1]), z = jointPos(joints[j + 2]),
+               w = jointPos(joints[j + 3]);
+        _MM_TRANSPOSE4_PS(x, y, z, w);
+        const __m128 dx = _mm_sub_ps(x, cx), dy = _mm_sub_ps(y, cy), dz = _mm_sub_ps(z, cz);
+        const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        reach = _mm_max_ps(reach, _mm_add_ps(_mm_sqrt_ps(d2), _mm_loadu_ps(&radius[j])));
+    }
+    alignas(16) f32 lanes[4];
+    _mm_store_ps(lanes, reach);
+    f32 largest = 0.0f;
+    for (f32 lane : lanes)
+        largest = lane > largest ? lane : largest;
+    for (; j < jointNum; ++j) {
+        const f32 r = length(joints[j].mWorldMat.translation() - centre) + radius[j];
+        largest = r > largest ? r : largest;
+    }
+    sphere = ZeVector4(centre.x, centre.y, centre.z, largest);
+}
+
 }  // namespace
 
 f32 uModel::rowLength(const ZeMatrix& m, u32 row) {
@@ -65,6 +121,12 @@ void uModel::Joint::setMatrix(const ZeMatrix& matrix) {
 }
 
 void uModel::move() {
+    // Start the frame's scattered reads early: the stream-out record and the joints the local pass reads
+    // first.
+    __builtin_prefetch(mpSOInfo);
+    const char* joints = reinterpret_cast<const char*>(mpJoint);
+    for (u32 line = 0; line < sizeof(Joint) * (mJointNum < 4 ? mJointNum : 4); line += 64)
+        __builtin_prefetch(joints + line);
     mShape.update(getDeltaTime());
     updateMotion();
     updateLocalMatrix();
@@ -210,25 +272,7 @@ void uModel::updateBounds() {
         const f32 radius = length(box.mMax - box.mMin) * 0.5f;
         mBoundingSphere = ZeVector4(centre.x, centre.y, centre.z, radius);
     } else {
-        const rModel::Joint* records = mpModel->getJoints();
-        for (u32 j = 0; j < mJointNum; ++j) {
-            const Joint& joint = mpJoint[j];
-            const ZeVector3 p = joint.mWorldMat.translation();
-            const f32 r =
-                scaled ? records[j].mRadius * uModel::largestRowLength(joint.mWorldMat) : records[j].mRadius;
-            box.extend(p, r);
-            if (!scaled && joint.mParent < mJointNum)
-                box.extend(mpJoint[joint.mParent].mWorldMat.translation(), r);
-        }
-        const ZeVector3 centre = box.centre();
-        f32 radius = 0.0f;
-        for (u32 j = 0; j < mJointNum; ++j) {
-            const f32 r = scaled ? records[j].mRadius * uModel::largestRowLength(mpJoint[j].mWorldMat)
-                                 : records[j].mRadius;
-            const f32 reach = length(mpJoint[j].mWorldMat.translation() - centre) + r;
-            radius = reach > radius ? reach : radius;
-        }
-        mBoundingSphere = ZeVector4(centre.x, centre.y, centre.z, radius);
+        jointBounds(mpJoint, mJointNum, mpModel->getJoints(), scaled, box, mBoundingSphere);
     }
     mBoundingBoxMin = box.mMin;
     mBoundingBoxMax = box.mMax;
