@@ -1,5 +1,5 @@
-// The primitive system's frame pass on the renderer's recording contexts: four batches sorted, merged and
-// drawn in chunks on the job threads.
+// The primitive system's frame pass on the renderer's recording contexts: batches sorted, merged and drawn
+// in chunks on the job threads, with the renderer's frame surfaces deciding the layers.
 #include "../../render_d3d10/PrimTestWriter.h"
 #include "RenderTestDevice.h"
 #include "ZeMemoryStream.h"
@@ -25,7 +25,7 @@ public:
 
 /// The engine's package, the primitive system and the renderer's eight contexts over one command buffer
 /// and one vertex and index memory of the test.
-class PrimJobs9 : public RenderTest {
+class PrimFlush9 : public RenderTest {
 protected:
     static constexpr u32 kSlice = 0x40000, kVertexSlice = 0x10000, kIndexSlice = 0x2000;  // in indices
 
@@ -72,7 +72,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PrimJobs9, oneAndFourJobThreadsGiveTheSameDrawsInKeyOrder) {
+TEST_F(PrimFlush9, oneAndFourJobThreadsGiveTheSameDrawsInKeyOrder) {
     TestMain main;
     struct Draw {
         u32 mKey, mTopologyCount, mBlend, mVertexNum, mColour;
@@ -118,4 +118,29 @@ TEST_F(PrimJobs9, oneAndFourJobThreadsGiveTheSameDrawsInKeyOrder) {
     EXPECT_EQ(draws[0].front().mColour, recordColour(0x80000000 | 59 * 0x040302));
     EXPECT_EQ(draws[0].front().mVertexNum, 4u);
     EXPECT_EQ(draws[0].front().mTopologyCount, cTrans::TopologyTriangleStrip | 4u << 8);
+}
+
+TEST_F(PrimFlush9, withAReducedSceneEveryLayer6DrawMovesToLayer7) {
+    // Effect detail 1 has no reduced scene texture; the other levels have one.
+    for (u32 detail : {1u, 0u}) {
+        SCOPED_TRACE(detail);
+        mpRender->setEffectDetail(detail);
+        reset();
+        ASSERT_EQ(mpRender->getReductionScreenTexture() != nullptr, detail != 1);
+        layout();
+        cTrans& trans = mpRender->getTrans(0);
+        sPrim::Batch& batch = *mpPrim->begin(&trans, 6, this);
+        // A near primitive, and one that never moves.
+        ASSERT_TRUE(sprite(batch, kAlphaBlend, 4000, 0, 0, 8, 8, 0x80FFFFFF));
+        ASSERT_TRUE(sprite(batch, kAlphaBlend | sPrim::FlagNoPass7, 3000, 0, 0, 8, 8, 0x80FFFFFF));
+        mpPrim->flush(&trans);
+        std::vector<u32> layers;
+        for (u32 i = 0; i < trans.getTagNum(); ++i) {
+            const cTrans::Item& item = trans.getItems()[i];
+            if (static_cast<const cTrans::DrawRecord*>(trans.getRecord(item))->mType ==
+                cTrans::CommandDrawIndexed)
+                layers.push_back((item.mKey >> 20) & 0xF);
+        }
+        EXPECT_EQ(layers, (std::vector<u32>{detail == 1 ? 6u : 7u, 6u}));
+    }
 }
