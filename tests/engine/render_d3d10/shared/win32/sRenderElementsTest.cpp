@@ -1,4 +1,5 @@
 #include "RenderElementTest.h"
+#include "ZeProperty.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 
@@ -37,6 +38,22 @@ TEST_F(RenderElements, anElementUsedByTheFrameLivesUntilTheSweepAfterIt) {
     EXPECT_TRUE(inTable(held)) << "a reference still holds it";
     mpRender->releaseElement(held);
     EXPECT_FALSE(inTable(held));
+}
+
+TEST_F(RenderElements, aTemporaryTextureEntryPublishesItsTexturesReferenceCount) {
+    const u32 start = mpRender->getTempTextureNum();
+    cTrans::Texture* texture = mpRender->getTempTexture("PoolR", "r1", 16, 16, kTestTargetFormat, 0);
+    const sRender::TempTexture* entry = mpRender->getTempTextureRecord(start);
+    ASSERT_NE(entry, nullptr);
+    sRender::TempTexture empty;
+    for (const sRender::TempTexture* record : {entry, static_cast<const sRender::TempTexture*>(&empty)}) {
+        ZePropertyList list;
+        const_cast<sRender::TempTexture*>(record)->registerProperties(list);
+        ASSERT_NE(list.find("RefCount"), nullptr);
+        EXPECT_EQ(list.find("RefCount")->getInteger(), record->mpTexture ? 2 : 0) << "0 without a texture";
+    }
+    mpRender->releaseElement(texture);
+    mpRender->compactTempTextures();
 }
 
 TEST_F(RenderElements, temporaryTexturesAreSharedByPoolAndName) {
