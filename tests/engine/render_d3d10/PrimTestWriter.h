@@ -6,6 +6,15 @@
 
 namespace primtest {
 
+/// A scene of phase 2 on a 1280 x 720 target with an identity camera and depth scale 1.
+inline void primScene(cTrans& trans) {
+    trans.resetScene(2, 0);
+    trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
+    trans.getBlock().mTargetWidth = 1280;
+    trans.getBlock().mTargetHeight = 720;
+    trans.getBlock().mDepthScale = 1.0f;
+}
+
 /// Flag word of a primitive of `type` with source and destination blend fields.
 constexpr u32 flags(u32 type, u32 source, u32 destination, u32 features = 0) {
     return type | source << 24 | destination << 28 | features;

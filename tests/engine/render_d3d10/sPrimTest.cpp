@@ -76,11 +76,7 @@ protected:
             trans.setCommandMemory(base + i * slice, slice, base, nullptr, mVertices.data() + kGuard,
                                    i * vertexSlice, vertexSlice, nullptr, mIndices.data() + kGuard,
                                    i * indexSlice, indexSlice);
-            trans.resetScene(2, 0);
-            trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
-            trans.getBlock().mTargetWidth = 1280;
-            trans.getBlock().mTargetHeight = 720;
-            trans.getBlock().mDepthScale = 1.0f;
+            primScene(trans);
         }
         mpPrim->resetFrame();
     }

@@ -1,5 +1,6 @@
 // Chunks of sorted primitives drawn as merged indexed draws with degenerate joins, read back from the
 // recorded draws, their indices and their copied vertices.
+#include "../render_d3d10/PrimTestWriter.h"
 #include "../render_d3d10/shared/ShaderPackageFixture.h"
 #include "ShaderPackageDx9Fixture.h"
 #include "sPrim.h"
@@ -43,11 +44,7 @@ protected:
         mTrans.setCommandMemory(mCommand.data(), u32(mCommand.size()), mCommand.data(), nullptr,
                                 mVertices.data(), 0, u32(mVertices.size()), nullptr, mIndices.data(), 0,
                                 u32(mIndices.size() / 2));
-        mTrans.resetScene(2, 0);
-        mTrans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
-        mTrans.getBlock().mTargetWidth = 1280;
-        mTrans.getBlock().mTargetHeight = 720;
-        mTrans.getBlock().mDepthScale = 1.0f;
+        primtest::primScene(mTrans);
         mpPrim->resetFrame();
         mpBatch = mpPrim->begin(&mTrans, 6, this);
         mItems.clear();

@@ -55,11 +55,7 @@ protected:
             trans.setCommandMemory(mCommand.data() + i * kSlice, kSlice, mCommand.data(), nullptr,
                                    mVertices.data(), i * kVertexSlice, kVertexSlice, nullptr, mIndices.data(),
                                    i * kIndexSlice, kIndexSlice);
-            trans.resetScene(2, 0);
-            trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
-            trans.getBlock().mTargetWidth = 1280;
-            trans.getBlock().mTargetHeight = 720;
-            trans.getBlock().mDepthScale = 1.0f;
+            primScene(trans);
         }
         mpPrim->resetFrame();
     }
