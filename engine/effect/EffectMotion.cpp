@@ -584,13 +584,13 @@ u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
         break;
     }
     particle.mPos[0] = particle.mPos[1] = pos;
-    initParticleType(element, particle, fade, flags);
+    initParticleType(element, particle, fade, flags, spawn.mPos);
     return flags;
 }
 
 // The element types' initialisers join this table with their types.
-void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fade,
-                                   [[maybe_unused]] u32 flags) {
+void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fade, u32 flags,
+                                   const ZeVector3& local) {
     if (!element.mpParam)
         return;
     switch (element.mType) {
@@ -598,9 +598,23 @@ void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fad
     case 12:
         initSprite(element, particle, fade);
         break;
+    case 1:
+    case 6:
+    case 13:
+        initTrailRibbon(element, particle, fade, flags, local);
+        break;
     case 2:
     case 14:
         initOrientedQuad(element, particle, fade);
+        break;
+    case 3:
+        initLineTrail(element, particle, fade, flags, local);
+        break;
+    case 4:
+        initPlainTrail(element, particle, fade, flags, local);
+        break;
+    case 7:
+        initLensFlare(element, particle, fade);
         break;
     case 11:
         initRadialBlur(element, particle, fade);

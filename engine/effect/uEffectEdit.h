@@ -277,8 +277,8 @@ public:
     u32 emitCount(Element& element);
     /// Gives a particle taken from the pool its fade, place, direction and motion; the emission flags.
     u32 createParticle(Element& element, Particle& particle);
-    /// The element type's initialiser of a new particle with its start fade and emission flags.
-    void initParticleType(Element& element, Particle& particle, f32 fade, u32 flags);
+    /// The element type's initialiser of a new particle with its start fade, emission flags and spawn place.
+    void initParticleType(Element& element, Particle& particle, f32 fade, u32 flags, const ZeVector3& local);
     /// The spawn-path point and direction of a particle: chosen at the `first` call into `record`, read
     /// back later; true when the unit's model placed the point (world space).
     bool spawnOnPath(const Element& element, bool first, u32 serial, EffectMotion::SpawnPoint& record,
@@ -290,6 +290,20 @@ public:
     /// One step of every live particle; the dead ones go back to the pool.
     void updateSprites(Element& element);
     void updateSprite(Particle& particle, Element& element);
+    // Trail ribbons (types 1, 6 and 13).
+    void initTrailRibbon(Element& element, Particle& particle, f32 fade, u32 flags, const ZeVector3& local);
+    void updateTrailRibbons(Element& element);
+    void updateTrailRibbon(Particle& particle, Element& element);
+    // Line trails (types 3 and 4) and lens flares (type 7).
+    void initLineTrail(Element& element, Particle& particle, f32 fade, u32 flags, const ZeVector3& local);
+    void initPlainTrail(Element& element, Particle& particle, f32 fade, u32 flags, const ZeVector3& local);
+    void updateLineTrails(Element& element);
+    void updatePlainTrails(Element& element);
+    void updateLineTrail(Particle& particle, Element& element);
+    void updatePlainTrail(Particle& particle, Element& element);
+    void initLensFlare(Element& element, Particle& particle, f32 fade);
+    void updateLensFlares(Element& element);
+    void updateLensFlare(Particle& particle, Element& element);
     // Oriented and glare quads (types 2 and 14).
     void initOrientedQuad(Element& element, Particle& particle, f32 fade);
     void updateOrientedQuads(Element& element);

@@ -1,6 +1,8 @@
 // The effect unit's element work: one block with the work records, a particle pool per element and the
 // root mover, built from a set data or from the selected entries of a set data list.
 #include "EffectDirection.h"
+#include "EffectLensFlare.h"
+#include "EffectPrim.h"
 #include "ElementParam.h"
 #include "ZeRandom.h"
 #include "rEffectSetData.h"
@@ -84,7 +86,7 @@ ParticleLayout particleLayout(const u8* block) {
         layout.mExtra = u32(align16(32 * n) + 32 * n + 80);
         break;
     case 7:
-        layout.mExtra = u32(align16(8 * u32(block[256])));
+        layout.mExtra = u32(align16(8 * EffectLensFlare::flareCount(block)));
         break;
     default:
         break;
@@ -523,7 +525,7 @@ bool uEffectEdit::buildElementExtras(Element& element) {
         case 4:
         case 6:
         case 13:
-            element.mDrawWorkSize = 64u * block[ElementParam::kTrailPointNum];
+            element.mDrawWorkSize = u32(sizeof(EffectPrimVertex)) * block[ElementParam::kTrailPointNum];
             break;
         case 10: {
             const s32 count =

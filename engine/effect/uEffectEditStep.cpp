@@ -83,12 +83,26 @@ bool uEffectEdit::updateElement(Element& element) {
         case 12:
             updateSprites(element);
             break;
+        case 1:
+        case 6:
+        case 13:
+            updateTrailRibbons(element);
+            break;
         case 2:
         case 14:
             updateOrientedQuads(element);
             break;
+        case 3:
+            updateLineTrails(element);
+            break;
+        case 4:
+            updatePlainTrails(element);
+            break;
         case 5:
             updateModelParticles(element);
+            break;
+        case 7:
+            updateLensFlares(element);
             break;
         case 8:
             updateHitSpheres(element);

@@ -3,6 +3,7 @@
 #include "EffectModelDraw.h"
 #include "EffectQuadDraw.h"
 #include "EffectSpriteDraw.h"
+#include "EffectTrailDraw.h"
 #include "sRender.h"
 
 cEffectDraw::cEffectDraw() { spInstance = this; }
@@ -36,12 +37,23 @@ cEffectDraw::Routines cEffectDraw::getRoutines(u32 type) {
     switch (type) {
     case 0:
         return {&drawSprite, &drawSpriteLerp};
+    case 1:
+    case 6:
+        return {&drawTrailRibbon, &drawTrailRibbonLerp};
     case 2:
         return {&drawOrientedQuad, &drawOrientedQuadLerp};
+    case 3:
+        return {&drawLineTrail, &drawLineTrailLerp};
+    case 4:
+        return {&drawPlainTrail, &drawPlainTrailLerp};
     case 5:
         return {&drawModelParticle, &drawModelParticleLerp};
+    case 7:
+        return {&drawLensFlare, &drawLensFlareLerp};
     case 12:
         return {&drawFacingSprite, &drawFacingSpriteLerp};
+    case 13:
+        return {&drawFacingRibbon, &drawFacingRibbonLerp};
     case 14:
         return {&drawGlareQuad, &drawGlareQuadLerp};
     default:

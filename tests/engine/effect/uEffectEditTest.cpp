@@ -193,8 +193,15 @@ TEST_F(EffectUnitTest, aUnitWithoutDataDoesNothingAndFailuresEndIt) {
 }
 
 TEST_F(EffectUnitTest, schedulerModeBuildsOnTheNextMoveSleepsAndRestarts) {
+    // A zero timed fade: each line trail particle lives one step.
+    BlockDesc brief = lineBlock();
+    brief.mKindA = 1;
+    std::string block = elementBlock(brief);
+    setAt<u16>(block, ElementParam::kBurstRange, 1);
+    setAt<u16>(block, ElementParam::kPeriodRange, 2);
+    setAt<u16>(block, ElementParam::kRepeatRange, 1);
     ListDesc desc;
-    desc.mSets.push_back({emittingBlock(1, 2, 1), -1, -1, {}});
+    desc.mSets.push_back({block, -1, -1, {}});
     rEffectSetDataList* list = setDataList("once", desc);
     ASSERT_NE(list, nullptr);
     uEffectEdit* unit = addUnit();

@@ -70,11 +70,12 @@ protected:
         mTrans.getBlock().mDepthScale = 1.0f;
         mpPrim->resetFrame();
     }
-    /// A block of `type` over "cells" with two texture sets, emitting one particle in its first step at fixed
-    /// key 9.
-    static std::string block(u8 type) {
+    /// A block of `type` over "cells" with two texture sets and `sizeE` bytes of section E, emitting one
+    /// particle in its first step at fixed key 9.
+    static std::string block(u8 type, u32 sizeE = 0) {
         BlockDesc d;
         d.mType = type;
+        d.mSizeE = sizeE;
         d.mNames = {{192, "cells"}};
         d.mTextureSetNum = 2;
         std::string b = elementBlock(d);

@@ -1,0 +1,38 @@
+#pragma once
+// What the drawn particle types share at birth and in their steps: the pattern cursor with the key pair,
+// the move and fade of a step, the head and tail colours of the trails and the attitude direction.
+#include "EffectPrim.h"
+
+/// The element's pattern table; null without one.
+const rEffectAnimation* effectPatternTable(const uEffectEdit::Element& element);
+/// The animation by curve 3 or the block's ranges at 0x110, the cursor started with the drawn mode of 0x114,
+/// and the first word of the key pair from the key bytes; the pattern mode.
+u8 effectInitPattern(uEffectEdit& unit, const uEffectEdit::Element& element, EffectPatternCursor& cursor,
+                     u32 (&key)[2]);
+
+/// The start of a drawn particle's step: its move, its fade (factor into `fade`, flags into `result`) and its
+/// pattern cursor (stopped by fade flag 0x4, then stepped); false when one of them ends the particle.
+bool effectStepMoveFade(uEffectEdit& unit, uEffectEdit::Element& element, uEffectEdit::Particle& particle,
+                        EffectPatternCursor* cursor, f32& fade, u32& result);
+
+/// The head and tail colours of a trail particle; the tail colour mode, shape, peak and pair follow
+/// `tailOffset` in the block.
+struct EffectTrailColors {
+    u32 mHead;
+    u32 mTail;
+};
+/// Birth: head by curve 2 (seed drawn, particle flag 0x8) or the pair at 0xa0; tail = head with tail mode
+/// 0, else curve 19 (seed drawn unless flag 0x8, flag 0x10) or the pair at `tailOffset` + 8.
+EffectTrailColors effectInitTrailColors(uEffectEdit& unit, const uEffectEdit::Element& element,
+                                        uEffectEdit::Particle& particle, u32 tailOffset, f32& seed);
+/// A step: the curves under flags 0x8 and 0x10 (the tail following the head with tail mode 0).
+void effectStepTrailColors(uEffectEdit& unit, const uEffectEdit::Element& element,
+                           uEffectEdit::Particle& particle, u32 tailOffset, f32 seed,
+                           EffectTrailColors& colors);
+/// A slot's head and tail colours, faded by `fade` when `faded`; the tail is the head with tail mode 0.
+void effectTrailSlotColors(const uEffectEdit::Element& element, u32 tailOffset,
+                           const EffectTrailColors& colors, bool faded, f32 fade, u32 (&slot)[2]);
+
+/// The attitude direction of the 16-byte attitude record at `offset`: turned by its angles, following the
+/// element's direction unless the element's space mode is 1.
+ZeVector4 effectAttitudeDirection(const uEffectEdit& unit, const uEffectEdit::Element& element, u32 offset);
