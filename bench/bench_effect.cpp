@@ -1,7 +1,8 @@
-// Times frames of one sprite element kept at 1,000, 10,000 and 50,000 live particles (free flight; no texture
-// set, as textures need a device): one step of the effect unit and its draw recorded into a render context
-// (no device), against a plain loop over as many records that moves them, ages them and writes four 32-byte
-// vertices each, measured in the same run.
+// Times frames of one sprite element kept at 1,000, 10,000 and 50,000 live particles and of one trail-ribbon
+// element (8-point history trails) at 1,000 and 10,000 (free flight; no texture set, as textures need a
+// device): one step of the effect unit and its draw recorded into a render context (no device), against a
+// plain loop over as many records that moves them, ages them and writes their 32-byte vertices (four per
+// sprite; two per trail point after shifting the trail), measured in the same run.
 #include "BenchScratch.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
@@ -23,6 +24,7 @@ using namespace effect_test;
 namespace {
 
 constexpr u32 kFrames = 30;
+constexpr u8 kTrailPoints = 8;
 
 f64 microsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<f64, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -55,6 +57,26 @@ std::string spriteBlock(u16 n) {
     setAt<u32>(b, ElementParam::kDrawFlag, 0x20);  // the fixed key
     setAt<f32>(b, 0x120, 1.0f);
     setAt<f32>(b, 0x130, 1.0f);
+    return b;
+}
+
+/// A trail-ribbon element of `n` particles with 8-point history trails, flying slowly along x for ever.
+std::string ribbonBlock(u16 n) {
+    BlockDesc d;
+    d.mType = 1;
+    d.mShapeKind = 1;
+    d.mNames = {{192, "cells"}};
+    std::string b = elementBlock(d);
+    b[ElementParam::kTrailPointNum] = kTrailPoints;
+    setAt<u16>(b, ElementParam::kParticleMax, n);
+    setAt<u16>(b, ElementParam::kBurstRange, n);
+    setAt<u16>(b, ElementParam::kPeriodRange, 1);
+    setAt<u16>(b, ElementParam::kRepeatRange, 1);
+    setAt<u32>(b, ElementParam::kColorPair, 0xFFFFFFFF);
+    setAt<u32>(b, ElementParam::kColorPair + 4, 0xFFFFFFFF);
+    b[ElementParam::kPassMask] = 1;
+    setAt<u32>(b, ElementParam::kDrawFlag, 0x20);
+    setAt<f32>(b, 0x130, 1.0f);  // head width
     return b;
 }
 
@@ -94,6 +116,43 @@ f64 plainFrameMicros(u32 n) {
     return micros;
 }
 
+/// The plain loop of the trails: each record's position history shifted and two vertices per point.
+f64 plainTrailMicros(u32 n) {
+    std::vector<Plain> records(n);
+    std::vector<ZeVector3> history(kTrailPoints * size_t(n));
+    for (u32 i = 0; i < n; ++i)
+        records[i] = {{f32(i), 0, 0}, {0.01f, 0.02f, 0.0f}, 0};
+    std::vector<sPrim::Vertex> vertices(2 * kTrailPoints * size_t(n));
+    const auto start = std::chrono::steady_clock::now();
+    for (u32 frame = 0; frame < kFrames; ++frame) {
+        for (u32 i = 0; i < n; ++i) {
+            Plain& p = records[i];
+            p.mPos += p.mVelocity;
+            ++p.mAge;
+            ZeVector3* h = &history[kTrailPoints * size_t(i)];
+            for (u32 k = kTrailPoints - 1; k > 0; --k)
+                h[k] = h[k - 1];
+            h[0] = p.mPos;
+            for (u32 k = 0; k < 2u * kTrailPoints; ++k) {
+                sPrim::Vertex& v = vertices[2 * kTrailPoints * size_t(i) + k];
+                v.x = h[k / 2].x;
+                v.y = h[k / 2].y;
+                v.z = h[k / 2].z;
+                v.mColour = 0xFFFFFFFF;
+                v.mUV[0] = s16(k & 1 ? 8 : 0);
+                v.mUV[1] = s16(k / 2);
+                v.mExtra[0] = v.mExtra[1] = 128;
+            }
+        }
+    }
+    const f64 micros = microsSince(start) / kFrames;
+    u32 sum = 0;
+    for (const sPrim::Vertex& v : vertices)
+        sum += u32(v.x);
+    std::printf("  (plain checksum %u)\n", sum & 0xFF);
+    return micros;
+}
+
 }  // namespace
 
 int main() {
@@ -116,37 +175,48 @@ int main() {
 
     std::vector<u8> memory(32u << 20);
     cTrans trans;
-    std::printf("effect sprites: one step and one draw per frame, %u frames\n", kFrames);
-    for (const u16 n : {u16(1000), u16(10000), u16(50000)}) {
-        const std::string name = "sprites" + std::to_string(n);
-        writeFile(root, name + ".esd", buildSetData(spriteBlock(n)));
-        auto* data = static_cast<rEffectSetData*>(
-            resources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
-        auto unit = std::make_unique<uEffectEdit>();
-        if (!data || !unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data)) {
-            std::printf("N = %u: the effect did not build\n", n);
-            return 1;
-        }
-        unit->move();
-        const auto start = std::chrono::steady_clock::now();
-        u32 drawn = 0;
-        for (u32 frame = 0; frame < kFrames; ++frame) {
-            trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0,
-                                   nullptr, nullptr, 0, 0);
-            trans.resetScene(2, 0);
-            trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
-            prim->resetFrame();
+    struct Run {
+        const char* mName;
+        std::string (*mBlock)(u16);
+        f64 (*mPlain)(u32);
+        std::vector<u16> mCounts;
+    };
+    const Run runs[] = {{"sprites", &spriteBlock, &plainFrameMicros, {1000, 10000, 50000}},
+                        {"trail ribbons", &ribbonBlock, &plainTrailMicros, {1000, 10000}}};
+    for (const Run& run : runs) {
+        std::printf("effect %s: one step and one draw per frame, %u frames\n", run.mName, kFrames);
+        for (const u16 n : run.mCounts) {
+            const std::string name = std::string(run.mName).substr(0, 6) + std::to_string(n);
+            writeFile(root, name + ".esd", buildSetData(run.mBlock(n)));
+            auto* data = static_cast<rEffectSetData*>(
+                resources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
+            auto unit = std::make_unique<uEffectEdit>();
+            if (!data || !unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data)) {
+                std::printf("N = %u: the effect did not build\n", n);
+                return 1;
+            }
             unit->move();
-            unit->draw(&trans);
-            drawn = prim->getBatch(0).getCount();
+            const auto start = std::chrono::steady_clock::now();
+            u32 drawn = 0;
+            for (u32 frame = 0; frame < kFrames; ++frame) {
+                trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0,
+                                       0, nullptr, nullptr, 0, 0);
+                trans.resetScene(2, 0);
+                trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
+                prim->resetFrame();
+                unit->move();
+                unit->draw(&trans);
+                drawn = prim->getBatch(0).getCount();
+            }
+            const f64 effectMicros = microsSince(start) / kFrames;
+            const u32 live = unit->getElement(0)->mParticleNum;
+            const f64 plainMicros = run.mPlain(n);
+            std::printf(
+                "N = %5u (%u live, %u drawn): effect %9.1f us/frame, plain %8.1f us/frame, ratio %.2f\n", n,
+                live, drawn, effectMicros, plainMicros, effectMicros / plainMicros);
+            unit.reset();
+            resources->release(data);
         }
-        const f64 effectMicros = microsSince(start) / kFrames;
-        const u32 live = unit->getElement(0)->mParticleNum;
-        const f64 plainMicros = plainFrameMicros(n);
-        std::printf("N = %5u (%u live, %u drawn): effect %9.1f us/frame, plain %8.1f us/frame, ratio %.2f\n",
-                    n, live, drawn, effectMicros, plainMicros, effectMicros / plainMicros);
-        unit.reset();
-        resources->release(data);
     }
     return 0;
 }

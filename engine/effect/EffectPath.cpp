@@ -25,27 +25,21 @@ constexpr u32 kShapeFlags = 114;
 constexpr u32 kShapeSubdivisions = 116;
 constexpr u32 kCollisionNoPath = 0x100;
 
-/// Where the strip operations place points: through the unit's followed joint when `model`, with `offset`.
+/// Where the strip operations place points: through the unit's model when `model`, with `offset`.
 class StripPlace {
 public:
-    StripPlace(const uEffectEdit& unit, bool model, const ZeVector3& offset)
-        : mJoint(jointMatrix(unit, model)) {
-        if (model && unit.getModel()) {
-            mPlace.mpModel = &mJoint;
-            mPlace.mJoint = unit.mJntNo;
-        }
+    StripPlace(const uEffectEdit& unit, bool model, const ZeVector3& offset) : mModel(unit, model) {
+        mPlace.mJoint = unit.mJntNo;
         mPlace.mOffset = offset;
     }
-    const rEffectStrip::Place& get() const { return mPlace; }
-
-private:
-    static ZeMatrix jointMatrix(const uEffectEdit& unit, bool model) {
-        const ZeMatrix* joint =
-            model && unit.getModel() ? unit.getModel()->getWorldMatrix(unit.mJntNo) : nullptr;
-        return joint ? *joint : ZeMatrix::identity();
+    rEffectStrip::Place get() const {
+        rEffectStrip::Place place = mPlace;
+        place.mpModel = mModel.get();
+        return place;
     }
 
-    EffectJointModel mJoint;
+private:
+    EffectFollowedModel mModel;
     rEffectStrip::Place mPlace;
 };
 
@@ -223,6 +217,33 @@ bool released(uEffectEdit& unit, const Element& element, Particle& particle, boo
 }
 
 }  // namespace
+
+cEffectModelSource* cEffectModelSource::spInstance = nullptr;
+
+const ZeMatrix& EffectUnitModel::getUnitMatrix() const {
+    static const ZeMatrix kIdentity = ZeMatrix::identity();
+    const ZeMatrix* matrix = mpUnit->getWorldMatrix(-1);
+    return matrix ? *matrix : kIdentity;
+}
+
+EffectFollowedModel::EffectFollowedModel(const uEffectEdit& unit, bool model)
+    : mJoint(ZeMatrix::identity()), mUnit(cEffectModelSource::spInstance, model ? unit.getModel() : nullptr),
+      mWay(0) {
+    const uCoord* coord = model ? unit.getModel() : nullptr;
+    if (!coord)
+        return;
+    if (cEffectModelSource::spInstance && cEffectModelSource::spInstance->getJointNum(*coord) > 0) {
+        mWay = 1;
+        return;
+    }
+    const ZeMatrix* joint = coord->getWorldMatrix(unit.mJntNo);
+    mJoint = EffectJointModel(joint ? *joint : ZeMatrix::identity());
+    mWay = 2;
+}
+
+const cEffectModel* EffectFollowedModel::get() const {
+    return mWay == 1 ? static_cast<const cEffectModel*>(&mUnit) : mWay == 2 ? &mJoint : nullptr;
+}
 
 const u8* EffectJointModel::getJointMap() const {
     static const std::array<u8, 256> kNoJoints = [] {

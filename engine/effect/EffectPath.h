@@ -20,6 +20,36 @@ private:
     ZeMatrix mMatrix;
 };
 
+/// A model unit as the strips see it: its joints through the installed model source.
+class EffectUnitModel : public cEffectModel {
+public:
+    EffectUnitModel(const cEffectModelSource* source, const uCoord* unit) : mpSource(source), mpUnit(unit) {}
+    u32 getJointNum() const override { return mpSource->getJointNum(*mpUnit); }
+    const u8* getJointMap() const override { return mpSource->getJointMap(*mpUnit); }
+    const ZeMatrix& getJointMatrix(u32 index) const override {
+        return mpSource->getJointMatrix(*mpUnit, index);
+    }
+    const ZeMatrix& getUnitMatrix() const override;
+    const cModelData* getModelData() const override { return mpSource->getModelData(*mpUnit); }
+
+private:
+    const cEffectModelSource* mpSource;
+    const uCoord* mpUnit;
+};
+
+/// What strips placed through the unit's model follow: the model unit with its joints (skinned points)
+/// when the model source knows its joints, else the unit's joint "mJntNo" alone; nothing without a model.
+class EffectFollowedModel {
+public:
+    EffectFollowedModel(const uEffectEdit& unit, bool model);
+    const cEffectModel* get() const;
+
+private:
+    EffectJointModel mJoint;
+    EffectUnitModel mUnit;
+    u8 mWay;  // 0 none, 1 the model unit, 2 the joint
+};
+
 // Spawn path flags (element block byte 114).
 namespace EffectSpawnFlag {
 constexpr u8 kSerial = 0x01;

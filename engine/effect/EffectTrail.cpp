@@ -1,5 +1,6 @@
 #include "EffectTrail.h"
 
+#include "EffectMotion.h"
 #include "ElementParam.h"
 #include "ZeAngle.h"
 
@@ -176,6 +177,16 @@ void effectTrailStep(const uEffectEdit& unit, const Element& element, Particle& 
         break;
     default:
         break;
+    }
+}
+
+void effectTrailRefresh(const Element& element, uEffectEdit& unit) {
+    const bool shape = element.mpParam[ElementParam::kTrailMode] == 1;
+    const u32 n = element.mpParam[ElementParam::kTrailPointNum];
+    for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext) {
+        const u32 flags = effectReplaceParticle(*particle, unit, element);
+        if (shape && (flags & 0x800) && !(flags & 0x1000))
+            effectTrailUpdateShape(element, unit, *particle, n, true);
     }
 }
 

@@ -34,6 +34,10 @@ void effectTrailStart(const uEffectEdit& unit, const uEffectEdit::Element& eleme
 void effectTrailStep(const uEffectEdit& unit, const uEffectEdit::Element& element,
                      uEffectEdit::Particle& particle, u32 fadeResult);
 
+/// The refresh of a trail element's particles: each put back in place, a shape trail laid out again in both
+/// slots unless the particle was placed in world space.
+void effectTrailRefresh(const uEffectEdit::Element& element, uEffectEdit& unit);
+
 /// The head-to-tail factor (0 to 1) of point `i` of `last` by mode 0-4 and shape 0-3 with peak `peak`.
 f32 effectTrailCurve(u32 mode, u32 shape, u32 peak, u32 last, u32 i);
 /// The visible span of `gaps` + 1 points: from the first point apart from its successor to the first one

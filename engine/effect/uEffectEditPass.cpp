@@ -5,6 +5,7 @@
 #include "EffectPointLight.h"
 #include "EffectQuad.h"
 #include "EffectRadialBlur.h"
+#include "EffectTrail.h"
 #include "uEffectEdit.h"
 
 u32 effectReplaceParticle(uEffectEdit::Particle& particle, uEffectEdit& unit,
@@ -38,6 +39,12 @@ void uEffectEdit::refreshElements() {
         if (element.mpPathCur)
             updatePathLength(element, true);
         switch (element.mType) {
+        case 1:
+        case 3:
+        case 4:
+        case 13:
+            effectTrailRefresh(element, *this);
+            break;
         case 5:
             effectModelParticleRefresh(*this, element);
             break;

@@ -70,13 +70,10 @@ void uEffectEdit::calcPathLength(Element& element, bool first) {
     std::fill(table, table + num, 0.0f);
     if (!points)
         return;
-    const ZeMatrix* joint = follow ? mpModel->getWorldMatrix(mJntNo) : nullptr;
-    const EffectJointModel model(joint ? *joint : ZeMatrix::identity());
+    const EffectFollowedModel model(*this, follow);
     rEffectStrip::Place place;
-    if (joint) {
-        place.mpModel = &model;
-        place.mJoint = mJntNo;
-    }
+    place.mpModel = model.get();
+    place.mJoint = mJntNo;
     // The answer tells whether a model placed the points; the part holds exactly p of them.
     element.mpSetEntry->mpShapeStrip->fillPartPos(shape[kShapePart], place, points, p);
     const bool closed = (shape[kShapeFlags] & kClosed) != 0;

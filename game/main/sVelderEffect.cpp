@@ -14,6 +14,7 @@
 #include "uCamera.h"
 #include "uCtrlCamera.h"
 #include "uVelderEffectEdit.h"
+#include "uVelderEffectGenerator.h"
 
 ZE_CLASS_DEFINE(sVelderEffect, sEffect, Effect)
 ZE_CLASS_DEFINE(sVelderEffect::LightParam, ZeObject, Effect)
@@ -194,17 +195,38 @@ uVelderEffectEdit* sVelderEffect::createEditFromSet(rEffectSetData* setData, uCo
     return readyOrNull(new uVelderEffectEdit(setData, pos, dir, owner, jointNo, synchroFlag, lightFlag));
 }
 
+uVelderEffectGenerator* sVelderEffect::createGeneratorFromList(rEffectSetDataList* list, uCoord* owner,
+                                                               u32 jointNo, const ZeVector3* pos,
+                                                               const ZeVector3* dir, u32 synchroFlag,
+                                                               s32 groupNo, s32 materialNo, u32 lifeFrame,
+                                                               u8 lightFlag) {
+    auto* unit = new uVelderEffectGenerator(list, pos, dir, owner, jointNo, synchroFlag, groupNo, materialNo,
+                                            lightFlag);
+    if (unit && !unit->isReady()) {
+        delete unit;
+        return nullptr;
+    }
+    if (unit)
+        unit->setGeneratorLifeFrame(lifeFrame);
+    return unit;
+}
+
 cUnit* sVelderEffect::spawnEffectUnit(rEffectSetDataList* list, const ZeVector3* pos, const ZeVector3* dir,
                                       uCoord* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, s32 groupNo,
                                       s32 materialNo, bool asGenerator, u32 line, u8 partsNo, u8 lightFlag) {
     if (!list)
         return nullptr;
-    // Generator units are not available yet: a generator request plays as an effect unit.
-    (void)asGenerator;
-    uVelderEffectEdit* unit = readyOrNull(new uVelderEffectEdit(list, pos, dir, owner, jointNo, synchroFlag,
-                                                                groupNo, materialNo, -1, partsNo, lightFlag));
+    uEffectEdit* unit = nullptr;
+    if (asGenerator) {
+        unit = createGeneratorFromList(list, owner, jointNo, pos, dir, synchroFlag, groupNo, materialNo,
+                                       lifeFrame, lightFlag);
+    } else if (uVelderEffectEdit* edit =
+                   readyOrNull(new uVelderEffectEdit(list, pos, dir, owner, jointNo, synchroFlag, groupNo,
+                                                     materialNo, -1, partsNo, lightFlag))) {
+        edit->setLifeFrame(u16(lifeFrame));
+        unit = edit;
+    }
     if (unit) {
-        unit->setLifeFrame(u16(lifeFrame));
         unit->setDecreaseMode(true);
         if (!sUnit::spInstance || !sUnit::spInstance->addUnit(line, unit)) {
             delete unit;

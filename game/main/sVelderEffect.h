@@ -8,6 +8,7 @@
 class cUnit;
 class uCoord;
 class uVelderEffectEdit;
+class uVelderEffectGenerator;
 
 class sVelderEffect : public sEffect {
     ZE_CLASS(sVelderEffect, sEffect)
@@ -84,6 +85,11 @@ public:
     uVelderEffectEdit* createEditFromSet(rEffectSetData* setData, uCoord* owner, u32 jointNo,
                                          const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
                                          u8 lightFlag);
+    /// A game effect generator with its life in the generator's counters.
+    uVelderEffectGenerator* createGeneratorFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
+                                                    const ZeVector3* pos, const ZeVector3* dir,
+                                                    u32 synchroFlag, s32 groupNo, s32 materialNo,
+                                                    u32 lifeFrame, u8 lightFlag);
 
     /// The online throttle: whether an effect of `category` at `pos` may play now.
     bool admitEffect(u32 category, const ZeVector3* pos);
@@ -120,7 +126,8 @@ public:
 
     /// A mark of a human's or a mech's joint on the surface of `groundCode`, on move line 18.
     u32 requestMark(cUnit* owner, u32 jointNo, bool secondGroup, const ZeVector3* pos, u32 groundCode);
-    /// The stage's field unit of a stage effect set.
+    /// The stage's field unit of a stage effect set, or its field generator for a generator set (only the
+    /// listed sets, with their sound, on the stages that list them).
     struct StageEffect {
         const char* mpPath = nullptr;
         f32 mVisibleDist = 0.0f;

@@ -7,6 +7,7 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "uCharacter.h"
+#include "uVelderEffectGenerator.h"
 #include "uVelderEffectUnits.h"
 
 #include <cstring>
@@ -331,6 +332,58 @@ const StageSkip kStageSkips[] = {
     {0x907, "effect\\sl_scr\\sl_s907\\s907_light00"}, {0x907, "effect\\sl_scr\\sl_s907\\s907_light01"},
 };
 
+/// The generator sets that stages with a list play (their other generator sets are skipped), with their
+/// sound request name and word.
+struct StageGenerators {
+    u32 mStage;
+    const char* mpSound;
+    u32 mSoundWord;
+    const char* mpPath[3];
+};
+const StageGenerators kStageGenerators[] = {
+    {0x501,
+     "EF\\EF_FIREBALL\\EF_FIREBALL",
+     0x10000000,
+     {"effect\\sl_SCR\\sl_s501\\s50105", "effect\\sl_SCR\\sl_s501\\s50106"}},
+    {0x870,
+     "EF\\EF_FIREBALL\\EF_FIREBALL",
+     0x10000000,
+     {"effect\\sl_SCR\\sl_s870\\s87005", "effect\\sl_SCR\\sl_s870\\s87006"}},
+    {0x612,
+     "EF\\EF_STEAM\\EF_STEAM",
+     0,
+     {"effect\\sl_SCR\\sl_s612\\s61209", "effect\\sl_SCR\\sl_s612\\s61210",
+      "effect\\sl_SCR\\sl_s612\\s61211"}},
+    {0x880,
+     "EF\\EF_STEAM\\EF_STEAM",
+     0,
+     {"effect\\sl_SCR\\sl_s880\\s88004", "effect\\sl_SCR\\sl_s880\\s88005"}},
+    {0x923,
+     "EF\\SE_9230\\SE_9230",
+     0x20000000,
+     {"effect\\sl_SCR\\sl_s923\\s92310", "effect\\sl_SCR\\sl_s923\\s92313",
+      "effect\\sl_SCR\\sl_s923\\s92314"}},
+};
+
+/// Whether `stage` plays the generator set `path`, and its sound; every set without sound on other stages.
+bool stageGenerator(u32 stage, const char* path, const char*& sound, u32& word) {
+    sound = nullptr;
+    word = 0;
+    for (const StageGenerators& entry : kStageGenerators) {
+        if (entry.mStage != stage)
+            continue;
+        for (const char* listed : entry.mpPath) {
+            if (listed && std::strcmp(listed, path) == 0) {
+                sound = entry.mpSound;
+                word = entry.mSoundWord;
+                return true;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
 constexpr u32 kBreakCreature = 0x030A0000;
 constexpr u32 kNearLine = 18;
 constexpr u32 kFarLine = 21;
@@ -420,7 +473,8 @@ void applyModes(cUnit* unit, const Row& row) {
 }
 
 /// `unit` on `line` with its decrease mode on; deleted (false) when it was not set up or not added.
-bool placeUnit(uVelderEffectEdit* unit, u32 line) {
+template <class Unit>
+bool placeUnit(Unit* unit, u32 line) {
     if (!unit)
         return false;
     if (unit->isReady()) {
@@ -738,13 +792,21 @@ u32 sVelderEffect::requestStageEffect(const StageEffect& record) {
     if (!list)
         return 0;
     bool made = false;
-    // Generator sets need the generator unit, which this build does not have: they spawn nothing.
+    const u32 line = (record.mFlags & StageNearLine) ? kNearLine : kFarLine;
+    const char* sound = nullptr;
+    u32 word = 0;
     if (!list->getGeneratorMode()) {
         auto* unit =
             new uVelderEffectField(list, record.mVisibleDist, record.mFlags, nullptr, nullptr, -1, -1, -1);
         if (unit)
             unit->setLoopFrame(u32(record.mLoopFrame));
-        made = placeUnit(unit, (record.mFlags & StageNearLine) ? kNearLine : kFarLine);
+        made = placeUnit(unit, line);
+    } else if (stageGenerator(stage, record.mpPath, sound, word)) {
+        auto* unit = new uVelderEffectFieldGenerator(list, record.mVisibleDist, record.mFlags, nullptr,
+                                                     nullptr, -1, -1, sound, word);
+        if (unit)
+            unit->setGeneratorLoopFrame(u32(record.mLoopFrame));
+        made = placeUnit(unit, line);
     }
     list->release();
     return made ? 1 : 0;

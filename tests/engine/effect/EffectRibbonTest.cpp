@@ -135,3 +135,44 @@ TEST_F(EffectRibbonTest, lensFlaresTakeTheirColoursFromTheRecordsThatFit) {
         EXPECT_EQ(EffectLensFlare::part(*p).mAttitude[s].x, 1.0f) << "the attitude record's base axis +X";
     }
 }
+
+TEST_F(EffectRibbonTest, ropeRibbonsWithAnAnimatedLengthChangeItEveryStep) {
+    // Curve 16 (the rope length) by the particle's age, read every step: 3 at age 0 to 13 at age 10.
+    std::string table(17 * 4, '\0');
+    const u32 at = u32(table.size());
+    std::memcpy(table.data() + 16 * 4, &at, 4);
+    std::string curve(8, '\0');
+    curve[0] = 2;
+    table += curve;
+    for (const u32 frame : {0u, 10u}) {
+        const f32 key[2] = {3.0f + f32(frame), 0.0f};
+        table.append(reinterpret_cast<const char*>(&frame), 4);
+        table.append(reinterpret_cast<const char*>(key), 8);
+    }
+    BlockDesc d;
+    d.mType = 6;
+    d.mNames = {{192, "cells"}};
+    d.mSizeD = u32(table.size());
+    std::string rope = elementBlock(d);
+    rope[ElementParam::kTrailPointNum] = 4;
+    rope[ElementParam::kLayoutRow] = 1;
+    setAt<u16>(rope, ElementParam::kParticleMax, 4);
+    setAt<u16>(rope, ElementParam::kBurstRange, 1);
+    setAt<u16>(rope, ElementParam::kPeriodRange, 1);
+    setAt<u16>(rope, ElementParam::kRepeatRange, 1);
+    setAt<u32>(rope, ElementParam::kKeyTableSize, d.mSizeD);
+    std::memcpy(rope.data() + blockLayout(d).mD, table.data(), table.size());
+    auto unit = play("animated", rope);
+    Particle* p = unit->getElement(0)->mpActiveTop;
+    ASSERT_NE(p, nullptr);
+    const EffectRope& state = effectParticleRope(*unit->getElement(0), *p);
+    EXPECT_TRUE(state.mFlags & EffectRope::FlagAnimatedLength);
+    f32 last = state.mSegment;
+    for (u32 k = 0; k < 3; ++k) {
+        unit->move();
+        ASSERT_EQ(unit->getElement(0)->mpActiveTop, p);
+        EXPECT_FLOAT_EQ(state.mSegment, (3.0f + f32(p->mWork)) / 3.0f) << "age " << p->mWork;
+        EXPECT_GT(state.mSegment, last);
+        last = state.mSegment;
+    }
+}

@@ -1,4 +1,5 @@
 #include "EffectTrail.h"
+#include "EffectMotion.h"
 #include "EffectRibbon.h"
 #include "EffectTrailStrip.h"
 #include "ElementParam.h"
@@ -39,7 +40,8 @@ protected:
     }
     EffectTrailArea area(u32 mode) { return effectTrailArea(mElement, particle(), kN, mode); }
 
-    alignas(16) u8 mRecord[sizeof(Particle) + 48 * kN + 16] = {};
+    static constexpr u32 kSpawnAt = sizeof(Particle) + 48 * kN + 16;  // the motion block
+    alignas(16) u8 mRecord[kSpawnAt + 64] = {};
     u8 mBlock[ElementParam::kHeaderSize] = {};
     ZeVector3 mBase[kN];
     Element mElement{};
@@ -187,4 +189,33 @@ TEST(EffectTrailStrip, ribbonGradientsFollowTheirModesAndSpansScaleThePeak) {
     EXPECT_FLOAT_EQ(points[0].mWidth, 2.0f);
     EXPECT_FLOAT_EQ(points[8].mWidth, 1.25f);
     EXPECT_FLOAT_EQ(points[16].mWidth, 0.5f);
+}
+
+TEST_F(EffectTrailTest, theRefreshLaysShapeTrailsOutAgainWhereItPutsTheParticle) {
+    mBlock[ElementParam::kTrailMode] = 1;
+    mBlock[ElementParam::kTrailPointNum] = kN;
+    mElement.mShapeOffset = kSpawnAt;
+    mElement.mpActiveTop = &particle();
+    particle().mLive = 1;
+    EffectMotion::block<EffectMotion::SpawnPoint>(mElement, particle()).mPos = {1, 0, 0};
+    effectTrailInitShape({0, 0, 3}, mElement, mUnit, particle(), kN, 0x1000);
+    mElement.mWorldMat.setRotation(0, ZeVector3(0, 0, 1.5707964f));
+    mElement.mWorldMat.setRow(3, ZeVector3(0, 0, 100), 1.0f);
+    effectTrailRefresh(mElement, mUnit);
+    for (u32 s = 0; s < 2; ++s) {
+        expectNear(particle().mPos[s], transformPoint({1, 0, 0}, mElement.mWorldMat), "on its spawn point");
+        for (u32 i = 0; i < kN; ++i)
+            expectNear(area(1).mpSlot[s][i],
+                       transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
+                       "laid out again in both slots");
+    }
+
+    // Flying particles and particles released from their path keep their place.
+    const ZeVector3 kept(7, 7, 7);
+    for (const u8 kind : {u8(1), u8(4), u8(5), u8(7), u8(10)}) {
+        mElement.mShapeKind = kind;
+        particle().mPos[0] = particle().mPos[1] = kept;
+        EXPECT_EQ(effectReplaceParticle(particle(), mUnit, mElement), 0u) << u32(kind);
+        expectNear(particle().mPos[1], kept, "kept");
+    }
 }

@@ -17,6 +17,7 @@
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uVelderCamera.h"
+#include "uVelderEffectGenerator.h"
 #include "uVelderEffectUnits.h"
 
 #include <atomic>
@@ -281,6 +282,28 @@ TEST_F(GameEffectTest, theSpawnerPlacesEditUnitsWithTheirLifeAndGivesBackTheLook
     EXPECT_EQ(
         mpEffect->spawnEffectUnit(nullptr, nullptr, nullptr, nullptr, 0, 0, 0, -1, -1, false, 12, 255, 0),
         nullptr);
+
+    // A generator keeps the life in its own counters; its children are game effect units with its light flag.
+    const char* generated = "effect\\sl_GH\\ghk0_030";
+    ASSERT_NE(load(generated, true), nullptr);
+    const s32 before = refs(generated);
+    auto* generator = zeCast<uVelderEffectGenerator>(mpEffect->spawnEffectUnit(
+        sVelderEffect::findList(generated), nullptr, nullptr, nullptr, 0, 0, 30, 3, 7, true, 12, 255, 1));
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->getGeneratorLifeFrame(), 30u);
+    EXPECT_EQ(generator->getGeneratorLifeCount(), 30u);
+    EXPECT_EQ(generator->getLifeCount(), 0u) << "not the effect unit's life";
+    EXPECT_TRUE(generator->getDecreaseMode());
+    EXPECT_EQ(generator->getMoveLine(), 12u);
+    std::unique_ptr<uEffectEdit> child(generator->createChild({1, 2, 3}, nullptr, nullptr, 5));
+    auto* edit = zeCast<uVelderEffectEdit>(child.get());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->mLightFlag, 1);
+    EXPECT_EQ(edit->mGroupNo, 3);
+    EXPECT_EQ(edit->mMaterialNo, 7);
+    child.reset();
+    clearLine(12);
+    EXPECT_EQ(refs(generated), before);
 }
 
 TEST_F(GameEffectTest, theThrottleCountsCategoriesAgesTheirNodesAndMeasuresFromTheCamera) {
@@ -468,21 +491,64 @@ TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
     clearLine(20);
     EXPECT_EQ(refs(chain), start);
 
-    // Stage sets: skipped paths, generator sets (no generator unit here) and plain sets as field units.
+    // Stage sets: skipped paths, generator sets (the listed ones of a stage with a list, with their sound)
+    // as field generators, and plain sets as field units.
     const char* plain = "effect\\sl_SCR\\sl_s612\\s61201";
     const char* generator = "effect\\sl_SCR\\sl_s612\\s61299";
+    const char* listed = "effect\\sl_SCR\\sl_s612\\s61210";
+    const char* fireball = "effect\\sl_SCR\\sl_s501\\s50106";
     const char* skipped = "effect\\sl_SCR\\sl_s903\\s90301";
     ASSERT_NE(load(plain), nullptr);
     ASSERT_NE(load(generator, true), nullptr);
+    ASSERT_NE(load(listed, true), nullptr);
+    ASSERT_NE(load(fireball, true), nullptr);
     ASSERT_NE(load(skipped), nullptr);
+    const struct {
+        u32 stage;
+        const char* path;
+        const char* sound;
+        u32 word;
+    } generators[] = {
+        {0x612, generator, nullptr, 0},
+        {0x612, listed, "EF\\EF_STEAM\\EF_STEAM", 0},
+        {0x501, fireball, "EF\\EF_FIREBALL\\EF_FIREBALL", 0x10000000},
+        {0x923, fireball, nullptr, 0},
+        {0x101, generator, "", 0},
+    };
+    for (const auto& c : generators) {
+        SCOPED_TRACE(c.path);
+        aVelderGame::mMissionStageNo = c.stage << 8;
+        const sVelderEffect::StageEffect record{c.path, 3000.0f, 45, sVelderEffect::StageHorizontal};
+        const bool made = c.sound != nullptr;
+        EXPECT_EQ(fx.requestStageEffect(record), made ? 1u : 0u) << std::hex << c.stage;
+        if (!made)
+            continue;
+        cUnit* top = mpUnits->getLine(21).getTop();
+        auto* unit = zeCast<uVelderEffectFieldGenerator>(top);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->getNext(), nullptr);
+        EXPECT_EQ(unit->mVisibleDist, 3000.0f);
+        EXPECT_EQ(unit->mFieldFlag, u32(sVelderEffect::StageHorizontal));
+        EXPECT_EQ(unit->getGeneratorLoopFrame(), 45u);
+        EXPECT_STREQ(unit->mpSoundName ? unit->mpSoundName : "", c.sound);
+        EXPECT_EQ(unit->mSoundWord, c.word);
+        EXPECT_TRUE(unit->getDecreaseMode());
+        std::unique_ptr<uEffectEdit> child(unit->createChild({0, 0, 0}, nullptr, nullptr, 1));
+        auto* field = zeCast<uVelderEffectField>(child.get());
+        ASSERT_NE(field, nullptr) << "field units as children";
+        EXPECT_EQ(field->mVisibleDist, 3000.0f);
+        child.reset();
+        clearLine(21);
+    }
     const struct {
         u32 stage;
         const char* path;
         u32 flags;
         u32 line;
     } stages[] = {
-        {0x612, plain, 0, 21},    {0x101, plain, sVelderEffect::StageNearLine, 18},
-        {0x612, generator, 0, 0}, {0x903, skipped, 0, 0},
+        {0x612, plain, 0, 21},
+        {0x101, plain, sVelderEffect::StageNearLine, 18},
+        {0x903, skipped, 0, 0},
         {0x904, skipped, 0, 21},
     };
     for (const auto& c : stages) {

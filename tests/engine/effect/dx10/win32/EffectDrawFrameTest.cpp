@@ -180,6 +180,14 @@ protected:
         return unit;
     }
 
+    /// The unit moved along x to `x` in steps of `step`, one frame each.
+    static void walk(uEffectEdit& unit, f32 x, f32 step) {
+        for (f32 at = step; at <= x; at += step) {
+            unit.setPos({at, 0, 0});
+            unit.move();
+        }
+    }
+
     static constexpr u32 kCells[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
     sPrim* mpPrim = nullptr;
     std::unique_ptr<sEffect> mpEffect;
@@ -304,4 +312,42 @@ TEST_F(EffectDrawFrame, anEffectListPlaysFromItsFileUntilItsParticleFades) {
     mpUnits->move();
     mpUnits->move3();
     expectRect(draw(), 0, 0, 0, 0, kBackground);
+}
+
+TEST_F(EffectDrawFrame, aTrailRibbonDrawsABandFadingFromItsHeadColourToItsTail) {
+    // Over the white cell: the previous step's four points 6 apart from x 6 to 24, half-width 4 (pixels
+    // 38-56 across, 28-36 down), red at the head to blue at the tail.
+    std::string block = cellBlock(1, {effectTestCell(8, 8, 8, 8)}, 1, 0, 0xFFFF0000);
+    block[ElementParam::kTrailPointNum] = 4;
+    block[0x120] = 1;
+    setAt<u32>(block, 0x128, 0xFF0000FF);
+    setAt<u32>(block, 0x12C, 0xFF0000FF);
+    setAt<f32>(block, 0x130, 4.0f);
+    walk(*play(block), 24.0f, 6.0f);
+    const std::vector<u32> picture = draw();
+    const u32 head = at(picture, 54, 32), tail = at(picture, 40, 32), middle = at(picture, 47, 32);
+    EXPECT_GT(head & 0xFF, 0xC0u) << std::hex << head << ": red at the head";
+    EXPECT_LT((head >> 16) & 0xFF, 0x40u) << std::hex << head;
+    EXPECT_GT((tail >> 16) & 0xFF, 0xC0u) << std::hex << tail << ": blue at the tail";
+    EXPECT_LT(tail & 0xFF, 0x40u) << std::hex << tail;
+    EXPECT_GT(middle & 0xFF, 0x40u) << std::hex << middle << ": between the two";
+    EXPECT_GT((middle >> 16) & 0xFF, 0x40u) << std::hex << middle;
+    for (const s32 y : {26, 38})
+        EXPECT_TRUE(near2(at(picture, 47, y), texel(kBackground) | 0xFF000000))
+            << "outside the band at " << y;
+    for (const s32 y : {29, 35})
+        EXPECT_FALSE(near2(at(picture, 47, y), texel(kBackground) | 0xFF000000))
+            << "inside the band at " << y;
+}
+
+TEST_F(EffectDrawFrame, aPlainLineTrailDrawsItsLineOfPixels) {
+    std::string block = cellBlock(4, {effectTestCell(8, 8, 8, 8)}, 1, 0, 0xFFFFFFFF);
+    block[ElementParam::kTrailPointNum] = 4;
+    walk(*play(block), 24.0f, 6.0f);
+    const std::vector<u32> picture = draw();
+    u32 lit = 0;
+    for (s32 x = 40; x < 55; ++x)
+        lit += near2(at(picture, x, 31), 0xFFFFFFFF) || near2(at(picture, x, 32), 0xFFFFFFFF) ? 1 : 0;
+    EXPECT_GE(lit, 13u) << "the previous step's line along row 32 from x 38 to 56";
+    EXPECT_TRUE(near2(at(picture, 47, 36), texel(kBackground) | 0xFF000000));
 }
