@@ -1,14 +1,21 @@
 // Times frames of one sprite element kept at 1,000, 10,000 and 50,000 live particles and of one trail-ribbon
-// element (8-point history trails) at 1,000 and 10,000 (free flight; no texture set, as textures need a
-// device): one step of the effect unit and its draw recorded into a render context (no device), against a
-// plain loop over as many records that moves them, ages them and writes their 32-byte vertices (four per
-// sprite; two per trail point after shifting the trail), measured in the same run.
+// element (8-point history trails) at 1,000 and 10,000 (free flight; no texture set): one step of the effect
+// unit and its draw recorded into a render context, against a plain loop over as many records that moves
+// them, ages them and writes their 32-byte vertices (four per sprite; two per trail point after shifting the
+// trail), measured in the same run. Then a GPU sprite element of 10,000 and 50,000 particles on the device:
+// one step and the point writes of one view per frame, against a copy of as many 32-byte points into the
+// same mapped buffer.
+#include "BenchRender.h"
 #include "BenchScratch.h"
+#include "BenchWindow.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
+#include "cTextureWriter.h"
 #include "rEffectSetData.h"
 #include "sEffect.h"
+#include "sGpuParticle.h"
 #include "sPrim.h"
+#include "sRender.h"
 #include "sResource.h"
 #include "sShader.h"
 
@@ -40,12 +47,8 @@ void writeFile(const std::filesystem::path& root, const std::string& name, const
     std::ofstream(root / "nativePC" / name, std::ios::binary) << bytes;
 }
 
-/// A sprite element of `n` particles born in its first step, flying at speed 0 for ever.
-std::string spriteBlock(u16 n) {
-    BlockDesc d;
-    d.mType = 0;
-    d.mShapeKind = 1;
-    d.mNames = {{192, "cells"}};
+/// The block of `d` with `n` white particles born in its first step at the fixed key, drawn in pass 1.
+std::string emittingBlock(const BlockDesc& d, u16 n) {
     std::string b = elementBlock(d);
     setAt<u16>(b, ElementParam::kParticleMax, n);
     setAt<u16>(b, ElementParam::kBurstRange, n);
@@ -55,6 +58,16 @@ std::string spriteBlock(u16 n) {
     setAt<u32>(b, ElementParam::kColorPair + 4, 0xFFFFFFFF);
     b[ElementParam::kPassMask] = 1;
     setAt<u32>(b, ElementParam::kDrawFlag, 0x20);  // the fixed key
+    return b;
+}
+
+/// A sprite element of `n` particles born in its first step, flying at speed 0 for ever.
+std::string spriteBlock(u16 n) {
+    BlockDesc d;
+    d.mType = 0;
+    d.mShapeKind = 1;
+    d.mNames = {{192, "cells"}};
+    std::string b = emittingBlock(d, n);
     setAt<f32>(b, 0x120, 1.0f);
     setAt<f32>(b, 0x130, 1.0f);
     return b;
@@ -153,11 +166,79 @@ f64 plainTrailMicros(u32 n) {
     return micros;
 }
 
+/// A GPU sprite element of `n` particles born in its first step, standing for ever, over a 16 x 16 texture.
+std::string gpuBlock(u16 n) {
+    BlockDesc d;
+    d.mType = 9;
+    d.mShapeKind = 1;
+    d.mTextureSetNum = 1;
+    d.mTextures = {"cells", "", ""};
+    d.mNames = {{192, "cells"}};
+    std::string b = emittingBlock(d, n);
+    setAt<f32>(b, 304, 1.0f);  // size
+    return b;
+}
+
+/// Frames of the GPU sprite element against copies of its points into the same mapped buffer.
+void gpuSprites(sResource& resources, const std::filesystem::path& root, cTrans& trans,
+                std::vector<u8>& memory) {
+    sGpuParticle gpu;
+    gpu.resize(65536);
+    std::printf("GPU sprites: one step and the point writes of one view per frame, %u frames\n", kFrames);
+    for (const u16 n : {u16(10000), u16(50000)}) {
+        const std::string name = "gpu" + std::to_string(n);
+        writeFile(root, name + ".esd", buildSetData(gpuBlock(n)));
+        auto* data = static_cast<rEffectSetData*>(
+            resources.getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
+        auto unit = std::make_unique<uEffectEdit>();
+        if (!data || !unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data)) {
+            std::printf("N = %u: the GPU sprites did not build\n", n);
+            return;
+        }
+        gpu.beginFrame();
+        unit->move();
+        gpu.endFrame();
+        const auto start = std::chrono::steady_clock::now();
+        for (u32 frame = 0; frame < kFrames; ++frame) {
+            gpu.beginFrame();
+            trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0,
+                                   nullptr, nullptr, 0, 0);
+            trans.resetScene(2, 0);
+            trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
+            unit->move();
+            unit->draw(&trans);
+            gpu.endFrame();
+        }
+        const f64 effectMicros = microsSince(start) / kFrames;
+        const u32 drawn = gpu.getParticleCount();
+        // The baseline: the same number of points copied into the list's slice of the mapped buffer.
+        std::vector<u8> points(size_t(n) * sGpuParticle::kSlotSize, 1);
+        const auto* list = static_cast<const sGpuParticle::List*>(unit->getElement(0)->mpGpuEmitter);
+        const auto copyStart = std::chrono::steady_clock::now();
+        for (u32 frame = 0; frame < kFrames; ++frame) {
+            gpu.beginFrame();
+            if (list && list->mpData)
+                std::memcpy(list->mpData, points.data(), points.size());
+            gpu.endFrame();
+        }
+        const f64 copyMicros = microsSince(copyStart) / kFrames;
+        std::printf("N = %5u (%u drawn): GPU sprites %9.1f us/frame, copy %8.1f us/frame, ratio %.2f\n", n,
+                    drawn, effectMicros, copyMicros, effectMicros / copyMicros);
+        unit.reset();
+        gpu.beginFrame();  // the released list goes
+        gpu.endFrame();
+        resources.release(data);
+    }
+}
+
 }  // namespace
 
 int main() {
     BenchScratch scratch;
     const std::filesystem::path root = std::filesystem::path(scratch.folder().path());
+    openBenchWindow();
+    sRender render;
+    render.resetDevice();
     auto shader = std::make_unique<sShader>();
     auto resources = std::make_unique<sResource>();
     resources->setRootDirectory(root.string().c_str());
@@ -171,7 +252,16 @@ int main() {
     cells.mPatterns = {cell};
     cells.mSeqTable = {0};
     cells.mFrames = {31u << 16};
+    std::array<u8, 16> list{};
+    const u16 words[4] = {2, 4, 8, 0};  // two per row, four cells of 8 texels
+    std::memcpy(list.data() + 8, words, 8);
+    cells.mPatLists = {list};
     writeFile(root, "cells.efa", buildAnimation(cells));
+    cTextureWriter texture(2, 21, 16, 16, 0, 1);
+    std::vector<u32> texels(256, 0xFFFFFFFF);
+    texture.setLevel(0, 0, texels.data(), u32(texels.size() * 4));
+    const std::vector<u8> textureBytes = texture.bytes();
+    writeFile(root, "cells.tex", std::string(textureBytes.begin(), textureBytes.end()));
 
     std::vector<u8> memory(32u << 20);
     cTrans trans;
@@ -218,5 +308,6 @@ int main() {
             resources->release(data);
         }
     }
+    gpuSprites(*resources, root, trans, memory);
     return 0;
 }

@@ -616,6 +616,12 @@ void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fad
     case 7:
         initLensFlare(element, particle, fade);
         break;
+    case 9:
+        initGpuSprite(element, particle, fade);
+        break;
+    case 10:
+        initMesh(element, particle, fade);
+        break;
     case 11:
         initRadialBlur(element, particle, fade);
         break;

@@ -62,6 +62,28 @@ ZeVector3 normalised(const ZeVector3& v) {
 
 }  // namespace
 
+void effectQuadPatternStart(uEffectEdit& unit, const Element& element, EffectPatternCursor& cursor,
+                            u32 (&key)[2]) {
+    using namespace EffectCurve;
+    const u8* block = element.mpParam;
+    u32 anim = 0, frame = 0;
+    if (const u8* curve = effectGetCurve(element, kAnimCurve, kU16KeySize)) {
+        anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, unit), u16(unit.randInt())),
+                             block[kAnimCap]);
+    } else {
+        anim = effectBytePick(block, kAnimBase, unit.randInt());
+        frame = effectBytePick(block, kFrameBase, unit.randInt());
+    }
+    const u8 mode = u8(unit.randomizeParams(block[kMode], block[kModeMask]));
+    if (const rEffectAnimation* table = patternTable(element))
+        effectPatternStart(cursor, *table, anim, frame, mode);
+    else
+        cursor = {0, u8(anim), u8(frame), u8((mode & 0x3F) | 0x40), 0};
+    key[0] = effectPackKey(mode, block[ElementParam::kKeyBytes], block[ElementParam::kKeyBytes + 1],
+                           block[ElementParam::kKeyBytes + 2], mode, element.mPrimFlag & 0xFFFF);
+    key[1] = 0;
+}
+
 void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fade) {
     using namespace EffectCurve;
     const u8* block = element.mpParam;
@@ -70,22 +92,7 @@ void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fad
     auto curveAt = [&](u32 n, u32 size) { return effectGetCurve(element, n, size); };
     auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
 
-    u32 anim = 0, frame = 0;
-    if (const u8* curve = curveAt(kAnimCurve, kU16KeySize)) {
-        anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, *this), u16(randInt())),
-                             block[kAnimCap]);
-    } else {
-        anim = effectBytePick(block, kAnimBase, randInt());
-        frame = effectBytePick(block, kFrameBase, randInt());
-    }
-    const u8 mode = u8(randomizeParams(block[kMode], block[kModeMask]));
-    if (const rEffectAnimation* table = patternTable(element))
-        effectPatternStart(p.mCursor, *table, anim, frame, mode);
-    else
-        p.mCursor = {0, u8(anim), u8(frame), u8((mode & 0x3F) | 0x40), 0};
-    p.mKey[0] = effectPackKey(mode, block[ElementParam::kKeyBytes], block[ElementParam::kKeyBytes + 1],
-                              block[ElementParam::kKeyBytes + 2], mode, element.mPrimFlag & 0xFFFF);
-    p.mKey[1] = 0;
+    effectQuadPatternStart(*this, element, p.mCursor, p.mKey);
 
     p.mBaseColor = effectBirthColor(*this, element, particle, stored.mColor, FlagColorCurve);
     p.mColor[0] = p.mColor[1] = fadeColor(element, p.mBaseColor, fade);

@@ -75,6 +75,10 @@ inline const Part& part(const uEffectEdit::Particle& particle) {
 
 }  // namespace EffectQuad
 
+/// The pattern animation, start frame, cursor, mode byte and key pair of a new particle of a type 2, 9 or
+/// 14 element (block offsets 272-278 and 172-174).
+void effectQuadPatternStart(uEffectEdit& unit, const uEffectEdit::Element& element,
+                            EffectPatternCursor& cursor, u32 (&key)[2]);
 /// The local corners (pivot, axis mode, corner scales) and the rotation of one quad particle at the frame's
 /// fraction.
 void effectQuadFrame(const uEffectEdit& unit, const uEffectEdit::Element& element,

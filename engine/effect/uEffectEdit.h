@@ -308,6 +308,14 @@ public:
     void initOrientedQuad(Element& element, Particle& particle, f32 fade);
     void updateOrientedQuads(Element& element);
     void updateOrientedQuad(Particle& particle, Element& element);
+    // GPU sprites (type 9).
+    void initGpuSprite(Element& element, Particle& particle, f32 fade);
+    void updateGpuSprites(Element& element);
+    void updateGpuSprite(Particle& particle, Element& element);
+    // Meshes (type 10).
+    void initMesh(Element& element, Particle& particle, f32 fade);
+    void updateMeshes(Element& element);
+    void updateMesh(Particle& particle, Element& element);
     // Hit spheres (type 8) and radial blurs (type 11).
     void updateHitSpheres(Element& element);
     /// Takes the system's radial-blur request for the particle; the particle dies when blur is off or the
@@ -530,6 +538,10 @@ public:
     /// Draws the element's particles, interpolating between the state slots when `lerp`.
     virtual void drawElement(uEffectEdit& unit, cTrans* context, uEffectEdit::Element& element, u8* scratch,
                              bool lerp) = 0;
+    /// A GPU particle list of `capacity` particles for a type 9 element; null when none can be made.
+    virtual void* createGpuList(u32) { return nullptr; }
+    /// Marks a list of `createGpuList` for release.
+    virtual void releaseGpuList(void*) {}
 
     static cEffectRenderer* spInstance;
 };

@@ -2,9 +2,11 @@
 // root mover, built from a set data or from the selected entries of a set data list.
 #include "EffectDirection.h"
 #include "EffectLensFlare.h"
+#include "EffectMesh.h"
 #include "EffectPrim.h"
 #include "ElementParam.h"
 #include "ZeRandom.h"
+#include "rEffectAnimation.h"
 #include "rEffectSetData.h"
 #include "rEffectSetDataList.h"
 #include "rEffectStrip.h"
@@ -527,16 +529,22 @@ bool uEffectEdit::buildElementExtras(Element& element) {
         case 13:
             element.mDrawWorkSize = u32(sizeof(EffectPrimVertex)) * block[ElementParam::kTrailPointNum];
             break;
-        case 10: {
-            const s32 count =
-                s32(ElementParam::read<u16>(block, 390)) - s32(ElementParam::read<u16>(block, 388)) + 2;
-            element.mDrawWorkSize = count > 0 ? u32(count) * 32 : 0;
+        case 10:
+            element.mDrawWorkSize = effectMeshScratchSize(block);
+            break;
+        case 9: {
+            const rEffectAnimation* table =
+                element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
+            if (!table || table->getPatListNum() == 0)
+                return false;
+            cEffectRenderer* renderer = cEffectRenderer::spInstance;
+            element.mpGpuEmitter = renderer ? renderer->createGpuList(element.mParticleMax) : nullptr;
+            if (!element.mpGpuEmitter) {
+                mEditFlag |= EditGpuFailed;
+                return false;
+            }
             break;
         }
-        case 9:
-            // The GPU particle list comes with the GPU sprite element.
-            mEditFlag |= EditGpuFailed;
-            return false;
         default:
             break;
         }
@@ -585,6 +593,8 @@ bool uEffectEdit::buildElementExtras(Element& element) {
 
 void uEffectEdit::freeElements() {
     auto release = [&](Element& element) {
+        if (element.mpGpuEmitter && cEffectRenderer::spInstance)
+            cEffectRenderer::spInstance->releaseGpuList(element.mpGpuEmitter);
         element.mpGpuEmitter = nullptr;
         freeWork(element.mpPathWork);
         element.mpPathWork = element.mpPathCur = nullptr;

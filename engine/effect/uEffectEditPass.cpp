@@ -1,4 +1,5 @@
 // The effect unit's per-frame element passes: refresh, quad and feed, and sleep.
+#include "EffectMesh.h"
 #include "EffectModelParticle.h"
 #include "EffectMotion.h"
 #include "EffectPath.h"
@@ -47,6 +48,9 @@ void uEffectEdit::refreshElements() {
             break;
         case 5:
             effectModelParticleRefresh(*this, element);
+            break;
+        case 10:
+            effectMeshRefresh(*this, element);
             break;
         default:
             for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext)

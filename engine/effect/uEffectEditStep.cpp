@@ -107,6 +107,12 @@ bool uEffectEdit::updateElement(Element& element) {
         case 8:
             updateHitSpheres(element);
             break;
+        case 9:
+            updateGpuSprites(element);
+            break;
+        case 10:
+            updateMeshes(element);
+            break;
         case 11:
             updateRadialBlurs(element);
             break;

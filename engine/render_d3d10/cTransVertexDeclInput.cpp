@@ -54,6 +54,10 @@ cTrans::VertexDecl::VertexDecl(const u32* words) {
         element.mFormat = formatDxgi(wordFormat(word));
         element.mInputSlot = wordSlot(word);
         element.mAlignedByteOffset = wordOffset(word);
+        if (word & kPerInstance) {
+            element.mInputSlotClass = 1;  // per-instance data
+            element.mInstanceDataStepRate = 1;
+        }
         if (semantic == SemanticTexCoordUpper)
             ++upperNum;
     }

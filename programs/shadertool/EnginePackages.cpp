@@ -110,6 +110,20 @@ TechniqueSpec primStandard() {
     return spec;
 }
 
+/// GPU particles: pipeline 1 textured, 0 not.
+TechniqueSpec gpuParticleBatch() {
+    TechniqueSpec spec;
+    spec.mName = "tCvPrimGpuParticleBatch";
+    spec.mOptions = {{"Texture", 0, {"OFF", "ON"}}};
+    for (u32 textured = 0; textured < 2; ++textured) {
+        const std::string define = "TEXTURED=" + std::to_string(textured);
+        spec.mVertex.push_back(build("GpuParticle.hlsl", "vs_particle", "vs_4_0", {define}));
+        spec.mPixel.push_back(build("GpuParticle.hlsl", "ps_particle", "ps_4_0", {define}));
+    }
+    spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline, pipeline}; };
+    return spec;
+}
+
 /// The shape blend: one pipeline per number of keys, 1 to 15.
 TechniqueSpec shapeBlend() {
     TechniqueSpec spec;
@@ -169,10 +183,15 @@ std::vector<PackageSpec> enginePackages() {
                         single("tCvLDR2Copy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")),
                         occlusion(),
                         primStandard(),
-                        shapeBlend()};
+                        shapeBlend(),
+                        gpuParticleBatch()};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
     base.mParameters = shadowParameters();
+    // The GPU particle system registers its pattern parameters by name.
+    base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},
+                                                     {"PatternRowNum", sShader::TypeInt, 1},
+                                                     {"PatternTotalNum", sShader::TypeInt, 1}});
     PackageSpec movie;
     movie.mPath = "system\\cvshader\\CvYUVDecoder";
     movie.mTechniques = {yuvDecoder()};

@@ -1,5 +1,6 @@
 #include "cEffectDraw.h"
 
+#include "EffectGpuSpriteDraw.h"
 #include "EffectModelDraw.h"
 #include "EffectQuadDraw.h"
 #include "EffectSpriteDraw.h"
@@ -33,6 +34,12 @@ void cEffectDraw::drawElement(uEffectEdit& unit, cTrans* context, uEffectEdit::E
         routine(unit, context, element, scratch);
 }
 
+void* cEffectDraw::createGpuList(u32 capacity) {
+    return sGpuParticle::spInstance ? sGpuParticle::spInstance->createList(capacity) : nullptr;
+}
+
+void cEffectDraw::releaseGpuList(void* list) { static_cast<sGpuParticle::List*>(list)->mRemove = true; }
+
 cEffectDraw::Routines cEffectDraw::getRoutines(u32 type) {
     switch (type) {
     case 0:
@@ -50,6 +57,8 @@ cEffectDraw::Routines cEffectDraw::getRoutines(u32 type) {
         return {&drawModelParticle, &drawModelParticleLerp};
     case 7:
         return {&drawLensFlare, &drawLensFlareLerp};
+    case 9:
+        return {&drawGpuSprite, &drawGpuSpriteLerp};
     case 12:
         return {&drawFacingSprite, &drawFacingSpriteLerp};
     case 13:

@@ -21,6 +21,8 @@ public:
     u32 getModeWord() const override;
     void drawElement(uEffectEdit& unit, cTrans* context, uEffectEdit::Element& element, u8* scratch,
                      bool lerp) override;
+    void* createGpuList(u32 capacity) override;
+    void releaseGpuList(void* list) override;
 
     /// The routines of an element type; none for types that draw nothing.
     static Routines getRoutines(u32 type);

@@ -73,6 +73,12 @@ float4x4 gCvProj : register(c137);  // c137-c140
 bool gCvPrimType0 : register(c141);  // the primitive type's bits 0-2
 bool gCvPrimType1 : register(c142);
 bool gCvPrimType2 : register(c143);
+float4 DepthBlend : register(c144);       // GPU particles: near start, near end, far start, far end
+float4 InvViewportSize : register(c145);  // 1 / width, -1 / height of the viewport
+bool gCvPrimDepthBlend : register(c146);
+float4 PatternSize : register(c147);  // cell origin x, y, cell size in texels, pixels per size unit
+int PatternRowNum : register(c148);
+int PatternTotalNum : register(c149);
 // The shadow units' values, a block of their own at c196-c238 (below the light shaft's c239-c255).
 float4x4 CvShadowProjectionMatrixNear : register(c196);    // c196-c199; world to map (u, v, depth) x w
 float4x4 CvShadowProjectionMatrixMiddle : register(c200);  // c200-c203

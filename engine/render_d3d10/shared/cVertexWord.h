@@ -17,6 +17,8 @@ struct cVertexWord {
         SemanticBinormal = 9,
     };
     static constexpr u32 kFormatCodeNum = 25;
+    /// Element-word bit: per-instance data, stepped once per instance.
+    static constexpr u32 kPerInstance = 0x400000;
 
     /// An element word: input slot 0-3, byte offset, format code, semantic code and semantic index.
     static constexpr u32 makeWord(u32 slot, u32 offset, u32 format, u32 semantic, u32 index) {

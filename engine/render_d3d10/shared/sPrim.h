@@ -251,6 +251,8 @@ public:
     const TextureSet& getTextureSet(u32 id) const { return mTextureSet[id - 1]; }
     u32 getTextureSetNum() const { return mTextureSetNum.load(); }
     void setDepthBlend(f32 nearStart, f32 nearEnd, f32 farStart, f32 farEnd);
+    /// The four depth-blend distances as they were set.
+    ZeVector4 getDepthBlend() const { return {mNearStart, mNearEnd, mFarStart, mFarEnd}; }
     /// The distance beyond which effects draw reduced.
     u32 getReductionDist() const { return mReductionDist; }
     void setReductionDist(u32 dist) { mReductionDist = dist; }

@@ -1,0 +1,183 @@
+// The GPU sprites' initialiser, updates and point writer.
+#include "EffectGpuSprite.h"
+
+#include "EffectCurve.h"
+#include "EffectQuad.h"
+#include "EffectVariation.h"
+#include "ElementParam.h"
+#include "SetDataRefs.h"
+
+#include <cstring>
+
+namespace {
+
+using Element = uEffectEdit::Element;
+using Particle = uEffectEdit::Particle;
+using namespace EffectGpuSprite;
+using ElementParam::read;
+
+// Curves.
+constexpr u32 kColorCurve = 2;
+constexpr u32 kSizeCurve = 6;
+constexpr u32 kRateCurve = 7;
+
+const rEffectAnimation* patternTable(const Element& element) {
+    return element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
+}
+
+/// trunc toward zero into 16 bits; 0 for values outside 32 bits.
+u16 truncWord(f32 v) {
+    if (!(v > -2147483520.0f && v < 2147483520.0f))
+        return 0;
+    return u16(s32(v));
+}
+
+f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
+
+}  // namespace
+
+void uEffectEdit::initGpuSprite(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectCurve;
+    const u8* block = element.mpParam;
+    Part& p = part(particle);
+    Stored stored = {};
+    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
+
+    effectQuadPatternStart(*this, element, p.mCursor, p.mKey);
+
+    p.mBaseColor = effectBirthColor(*this, element, particle, stored.mColor, FlagColorCurve);
+    p.mColor[0] = p.mColor[1] = fadeColor(element, p.mBaseColor, fade);
+    p.mValue[0] = p.mValue[1] = effectBirthWave(*this, element, particle, stored.mValue, FlagValueCurve);
+
+    f32 size;
+    if (const u8* curve = effectGetCurve(element, kSizeCurve, kFloatKeySize)) {
+        stored.mSize = randFloat();
+        size = effectCurveFloat(curve, time(curve), stored.mSize);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagSizeCurve);
+    } else {
+        size = effectFloatPick(block, kSize, randFloat());
+    }
+    if (size < 0.0f) {
+        size = 0.0f;
+        particle.mPtclFlag |= FlagSizeMoves;
+    }
+    p.mSize[0] = p.mSize[1] = size;
+
+    if (const u8* curve = effectGetCurve(element, kRateCurve, kFloatKeySize)) {
+        stored.mRate = randFloat();
+        p.mSizeRate = effectCurveFloat(curve, time(curve), stored.mRate);
+        particle.mPtclFlag |= effectHeldFlag(curve, FlagRateCurve) | FlagSizeMoves;
+    } else {
+        p.mSizeRate = effectFloatPick(block, kSizeRate, randFloat());
+        if (p.mSizeRate != 0.0f)
+            particle.mPtclFlag |= FlagSizeMoves;
+    }
+
+    if (const u8 hook = block[ElementParam::kHookNo]) {
+        colorHook(hook, &p.mColor[0], 1, p.mValue[0], particle.mPos[0]);
+        p.mColor[1] = p.mColor[0];
+        p.mValue[1] = p.mValue[0];
+    }
+    // The stored randoms live in the larger layout only.
+    if (element.mParamBits & 1)
+        p.mStored = stored;
+}
+
+void uEffectEdit::updateGpuSprites(Element& element) {
+    stepParticles(element, &uEffectEdit::updateGpuSprite);
+}
+
+void uEffectEdit::updateGpuSprite(Particle& particle, Element& element) {
+    using namespace EffectCurve;
+    const u8* block = element.mpParam;
+    Part& p = part(particle);
+    const u32 c = particle.mCur & 1, s = c ^ 1;
+    auto die = [&] { particle.mLive = 0; };
+    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
+    const u32 flags = particle.mPtclFlag;
+    // Curve randoms are read only from the larger layout; without it the curves read 0.
+    const Stored stored = (element.mParamBits & 1) ? p.mStored : Stored{};
+
+    const u32 moved = moveParticle(element, particle);
+    if (moved & StepEnd)
+        return die();
+    f32 fade = 1.0f;
+    const u32 result = getFadeRate(element, particle, fade, moved);
+    if (result & StepEnd)
+        return die();
+    if (result & 0x4)
+        p.mCursor.mMode &= ~0x80;
+    if (const rEffectAnimation* table = patternTable(element); table && !effectPatternStep(p.mCursor, *table))
+        return die();
+
+    if (flags & FlagColorCurve) {
+        if (const u8* curve = effectGetCurve(element, kColorCurve, kColorKeySize))
+            effectCurveColor(curve, time(curve), stored.mColor, p.mBaseColor);
+    }
+    p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
+
+    p.mValue[c] = effectStepWave(*this, element, particle, stored.mValue, FlagValueCurve, p.mValue[s]);
+
+    if (flags & FlagRateCurve) {
+        if (const u8* curve = effectGetCurve(element, kRateCurve, kFloatKeySize))
+            p.mSizeRate = effectCurveFloat(curve, time(curve), stored.mRate);
+    }
+    if (flags & (FlagSizeCurve | FlagSizeMoves)) {
+        f32 size = p.mSize[s] + p.mSizeRate;
+        if (flags & FlagSizeCurve) {
+            const u8* curve = effectGetCurve(element, kSizeCurve, kFloatKeySize);
+            size = (curve ? effectCurveFloat(curve, time(curve), stored.mSize) : 0.0f) + p.mSizeRate;
+        }
+        if (!(size > 0.0f))
+            return die();
+        p.mSize[c] = size;
+    }
+
+    if (const u8 hook = block[ElementParam::kHookNo])
+        colorHook(hook, &p.mColor[c], 1, p.mValue[c], particle.mPos[c]);
+}
+
+bool effectGpuPatternList(const Element& element, PatternList& list) {
+    const rEffectAnimation* table = patternTable(element);
+    const u8* record = table ? table->getPatternList(read<u32>(element.mpParam, kPatternList)) : nullptr;
+    if (!record)
+        return false;
+    std::memcpy(&list, record, sizeof(list));
+    return true;
+}
+
+u32 effectWriteGpuPoints(const uEffectEdit& unit, const Element& element, u16 firstPattern, u8* out,
+                         u32 capacity, bool lerp) {
+    const rEffectAnimation* table = patternTable(element);
+    const f32 t = unit.getTimeInterpolationRate();
+    u32 n = 0;
+    for (const Particle* particle = element.mpActiveTop; particle && n < capacity;
+         particle = particle->mpNext, ++n) {
+        const Part& p = part(*particle);
+        const u32 s = particle->mCur ^ 1u, c = particle->mCur & 1u;
+        const ZeVector3 pos = lerp ? effectParticleLerpPos(*particle, t) : particle->mPos[s];
+        const u32 colour = lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s];
+        const f32 size = lerp ? mix(p.mSize[s], p.mSize[c], t) : p.mSize[s];
+        const f32 value = lerp ? mix(p.mValue[s], p.mValue[c], t) : p.mValue[s];
+        const rEffectAnimation::FrameEntry* entry = table ? effectPatternEntry(p.mCursor, *table) : nullptr;
+        u8 point[32] = {};
+        std::memcpy(point, &pos, 12);
+#if ZE_DX10
+        // Red, green, blue, alpha.
+        const u32 bytes = (colour >> 16 & 0xFF) | (colour & 0xFF) << 16 | (colour & 0xFF00FF00);
+#else
+        const u32 bytes = colour;  // the ARGB word as it is
+#endif
+        std::memcpy(point + 12, &bytes, 4);
+        const u16 sizeWord = truncWord(size * 256.0f), valueWord = truncWord(value * 256.0f);
+        std::memcpy(point + 16, &sizeWord, 2);
+        point[19] = u8((entry ? entry->mPattern : 0) - firstPattern);
+        std::memcpy(point + 20, &valueWord, 2);
+        const s16 corner[4][2] = {{-32767, -32767}, {32767, -32767}, {-32767, 32767}, {32767, 32767}};
+        for (u32 k = 0; k < kSlotSize / 32; ++k) {
+            std::memcpy(point + 24, corner[k], 4);
+            std::memcpy(out + size_t(n) * kSlotSize + 32 * k, point, 32);
+        }
+    }
+    return n;
+}

@@ -1,0 +1,103 @@
+// Mesh particles (type 10): the uniform scale and its speed, dimensions and heights over the steps, and the
+// colour seed curves 2 and 19 share.
+#include "EffectMesh.h"
+#include "EffectUnitFixture.h"
+
+using namespace effect_test;
+
+namespace {
+
+using Particle = uEffectEdit::Particle;
+using EffectMesh::part;
+
+/// A ring block emitting one particle in its first step: scale `scale`, radius A 2 growing by `speed`,
+/// heights 1; `sizeD` bytes of key table.
+std::string meshBlock(f32 scale, f32 speed, u32 sizeD = 0) {
+    BlockDesc d;
+    d.mType = 10;
+    d.mSizeD = sizeD;
+    std::string b = elementBlock(d);
+    setAt<u16>(b, ElementParam::kParticleMax, 4);
+    setAt<u16>(b, ElementParam::kBurstRange, 1);
+    setAt<u16>(b, ElementParam::kPeriodRange, 1);
+    setAt<u16>(b, ElementParam::kRepeatRange, 1);
+    setAt<s32>(b, ElementParam::kRandomSeed, 0);
+    setAt<u16>(b, EffectMesh::kDivisions, 4);
+    setAt<u16>(b, EffectMesh::kLastDivision, 3);
+    setAt<f32>(b, 0xc0, scale);
+    setAt<f32>(b, 0x190, 2.0f);
+    setAt<f32>(b, 0x1a0, speed);
+    setAt<f32>(b, 0x1b0, 1.0f);
+    setAt<f32>(b, 0x1b8, 1.0f);
+    return b;
+}
+
+class MeshTest : public EffectUnitTest {
+protected:
+    uEffectEdit* play(const std::string& name, const std::string& block) {
+        rEffectSetData* data = setData(name, block);
+        EXPECT_NE(data, nullptr);
+        uEffectEdit* unit = addUnit();
+        EXPECT_TRUE(unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
+        unit->move();
+        return unit;
+    }
+};
+
+}  // namespace
+
+TEST_F(MeshTest, scalesDieAtZeroOnlyWhileTheyMoveAndOnlyRadiiGrow) {
+    uEffectEdit* dead = play("negative", meshBlock(-2.0f, 0.0f));
+    EXPECT_EQ(dead->getElement(0)->mCreateCount, 1u);
+    EXPECT_EQ(dead->getElement(0)->mpActiveTop, nullptr) << "a negative scale with speed 0 dies at once";
+
+    uEffectEdit* kept = play("zero", meshBlock(0.0f, 0.25f));
+    kept->move();
+    kept->move();
+    ASSERT_NE(kept->getElement(0)->mpActiveTop, nullptr) << "speed 0 keeps even a scale of 0";
+    const Particle& p = *kept->getElement(0)->mpActiveTop;
+    EXPECT_EQ(p.mPtclFlag & EffectMesh::FlagScaleMoves, 0u);
+    EXPECT_EQ(part(p).mScale[p.mCur], 0.0f);
+    const EffectMesh::Dimensions& d = part(p).mDimensions[p.mCur];
+    EXPECT_EQ(d.mRadiusA, 2.75f) << "three steps of 0.25";
+    EXPECT_EQ(d.mHeightA, 1.0f) << "heights never change";
+    EXPECT_EQ(d.mHeightB, 1.0f);
+    MeshShape shape;
+    effectMeshShape(shape, p);
+    EXPECT_EQ(shape.mRadiusA, 2.5f) << "the shape shows the previous step";
+    effectMeshShapeLerp(shape, p, 0.5f);
+    EXPECT_EQ(shape.mRadiusA, 2.625f);
+}
+
+TEST_F(MeshTest, colourBSharesColourAsSeedOnlyWhileCurveTwoIsAnimated) {
+    // Curves 2 and 19 of one key each; the table's 20 entries come first.
+    constexpr u32 kTable = 20 * 4, kCurve = 8 + 12;
+    auto block = [&](u8 hold) {
+        std::string b = meshBlock(1.0f, 0.0f, kTable + 2 * kCurve);
+        b[ElementParam::kLayoutRow] = 1;
+        b[EffectMesh::kGradientMode] = 1;
+        BlockDesc d;
+        d.mType = 10;
+        d.mSizeD = kTable + 2 * kCurve;
+        const u32 at = blockLayout(d).mD;
+        setAt<u32>(b, at + 2 * 4, kTable);
+        setAt<u32>(b, at + 19 * 4, kTable + kCurve);
+        for (u32 curve : {kTable, kTable + kCurve})
+            setAt<u16>(b, at + curve, 1);
+        b[at + kTable + 6] = char(hold);
+        return b;
+    };
+    uEffectEdit* animated = play("animated", block(0));
+    uEffectEdit* held = play("held", block(1));
+    const Particle* a = animated->getElement(0)->mpActiveTop;
+    const Particle* h = held->getElement(0)->mpActiveTop;
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(a->mPtclFlag & (EffectMesh::FlagColorCurve | EffectMesh::FlagColorBCurve),
+              EffectMesh::FlagColorCurve | EffectMesh::FlagColorBCurve);
+    EXPECT_EQ(h->mPtclFlag & (EffectMesh::FlagColorCurve | EffectMesh::FlagColorBCurve),
+              u32(EffectMesh::FlagColorBCurve));
+    EXPECT_NE(part(*a).mSeeds.mColor, part(*h).mSeeds.mColor) << "a held curve 2 lets curve 19 draw its own";
+    // The held unit drew one float more: every later draw is one further on.
+    EXPECT_EQ(held->getElement(0)->mRandomIndex, animated->getElement(0)->mRandomIndex + 1);
+}

@@ -1,0 +1,209 @@
+#pragma once
+// The device frame of the element draw tests: a world of one unit per pixel over a grey background, a
+// texture "cells" of four cells, and elements played from blocks.
+#include "EffectCellFixture.h"
+#include "EffectPrimAdd.h"
+#include "EffectQuad.h"
+#include "EffectResourceFixture.h"
+#include "RenderFrameTest.h"
+#include "SetDataBuilder.h"
+#include "cEffectDraw.h"
+#include "cTextureWriter.h"
+#include "rEffectSetData.h"
+#include "rEffectSetDataList.h"
+#include "rTexture.h"
+#include "sEffect.h"
+
+#include <functional>
+
+namespace effect_test {
+
+using namespace frametest;
+
+template <class T>
+void setAt(std::string& bytes, u32 at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof(T));
+}
+
+constexpr u32 kBackground = 0xFF404040;
+
+/// A world of one unit per pixel: x and y up from pixel (32, 32) of the target, the camera 10 units before
+/// the origin looking down -z; the background cleared grey.
+inline void worldScene(cTrans* trans, s32 context) {
+    cTrans::Texture* screen = sRender::spInstance->getScreenTexture();
+    cTrans::Block& block = trans->getBlock();
+    block.mTargetWidth = s32(screen->getWidth());
+    block.mTargetHeight = s32(screen->getHeight());
+    const f32 w = f32(screen->getWidth()), h = f32(screen->getHeight());
+    ZeMatrix view = ZeMatrix::identity(), proj = ZeMatrix::identity();
+    view.m[3][2] = -10.0f;
+    proj.m[0][0] = 2.0f / w;
+    proj.m[1][1] = 2.0f / h;
+    proj.m[2][2] = -0.001f;
+    proj.m[3][0] = 64.0f / w - 1.0f;
+    proj.m[3][1] = 1.0f - 64.0f / h;
+    trans->setCamera(view, proj, {0, 0, s32(screen->getWidth()), s32(screen->getHeight())});
+    block.mDepthScale = 1.0f;
+    if (context != 0)
+        return;
+    trans->setKeyPass(0);
+    trans->setKeyOrder(0);
+    trans->setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
+    trans->addClear(nullptr, cTrans::ClearColour, kBackground, 1.0f, 0);
+}
+
+/// A unit that records through its batch with a routine of the test.
+class BatchUnit : public cUnit {
+public:
+    explicit BatchUnit(std::function<void(sPrim::Batch&)> write) : mWrite(std::move(write)) {}
+    void draw(cTrans* trans) override { mWrite(*sPrim::spInstance->begin(trans, 10, this)); }
+    std::function<void(sPrim::Batch&)> mWrite;
+};
+
+inline bool near2(u32 a, u32 b) {
+    for (u32 shift = 0; shift < 24; shift += 8) {
+        const s32 d = s32((a >> shift) & 0xFF) - s32((b >> shift) & 0xFF);
+        if (d < -2 || d > 2)
+            return false;
+    }
+    return true;
+}
+
+class EffectDrawFrame : public Frame {
+protected:
+    EffectDrawFrame() { mWidth = mHeight = 64; }
+    void SetUp() override {
+        copyFurTable(mRoot);
+        Frame::SetUp();
+        mpCamera->mViewports[0].mpScene = &worldScene;
+        mpPrim = new sPrim();
+        mpEffect = std::make_unique<sEffect>();
+        mpDraw = std::make_unique<cEffectDraw>();
+        // Four square cells of mCell texels: red, green, blue and white.
+        const u32 side = 2 * mCell;
+        cTextureWriter writer(2, 21, side, side, 0, 1);
+        std::vector<u32> texels(side * side);
+        for (u32 y = 0; y < side; ++y) {
+            for (u32 x = 0; x < side; ++x)
+                texels[y * side + x] = kCells[(y / mCell) * 2 + x / mCell];
+        }
+        writer.setLevel(0, 0, texels.data(), u32(texels.size() * 4));
+        const std::vector<u8> bytes = writer.bytes();
+        write("cells", "tex", std::string(bytes.begin(), bytes.end()));
+        mpTexture = static_cast<rTexture*>(
+            mpResource->getResource(&rTexture::sClassRecord, "cells", sResource::RequestLoad));
+        ASSERT_NE(mpTexture, nullptr);
+    }
+    void TearDown() override {
+        mpRender->waitRender();
+        mpUnits.reset();
+        for (cResource* r : mHeld)
+            mpResource->release(r);
+        mpResource->release(mpTexture);
+        mpDraw.reset();
+        mpEffect.reset();
+        delete mpPrim;
+        Frame::TearDown();
+    }
+    void write(const std::string& name, const std::string& ext, const std::string& bytes) {
+        effectWriteFile(std::filesystem::path(mRoot), name, ext, bytes);
+    }
+    /// One frame after the primitive system's frame start; the picture.
+    std::vector<u32> draw() {
+        mpPrim->resetFrame();
+        frame();
+        mpPrim->resetFrame();
+        return shown();
+    }
+    u32 at(const std::vector<u32>& picture, s32 x, s32 y) const {
+        return picture[u32(y * mpRender->getBackBufferSize().w + x)] | 0xFF000000;
+    }
+    /// Every pixel inside [x0, x1) x [y0, y1) near `inside`, every other the background.
+    void expectRect(const std::vector<u32>& picture, s32 x0, s32 y0, s32 x1, s32 y1, u32 inside) {
+        for (s32 y = 0; y < 64; ++y) {
+            for (s32 x = 0; x < 64; ++x) {
+                const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+                const u32 expected = texel(in ? inside : kBackground) | 0xFF000000;
+                ASSERT_TRUE(near2(at(picture, x, y), expected))
+                    << x << "," << y << ": " << std::hex << at(picture, x, y) << " not " << expected;
+            }
+        }
+    }
+    /// Every pixel inside [x0, x1) x [y0, y1) drawn over, every other the background.
+    void expectCovered(const std::vector<u32>& picture, s32 x0, s32 y0, s32 x1, s32 y1) {
+        for (s32 y = 0; y < 64; ++y) {
+            for (s32 x = 0; x < 64; ++x) {
+                const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+                ASSERT_NE(near2(at(picture, x, y), texel(kBackground) | 0xFF000000), in) << x << "," << y;
+            }
+        }
+    }
+    /// A block of `type` emitting one particle at the origin over a pattern table of the given cells,
+    /// texture set "cells", with the blend bytes and colour.
+    std::string cellBlock(u8 type, const std::vector<rEffectAnimation::Pattern>& patterns, u8 source,
+                          u8 destination, u32 colour) {
+        AnimationDesc cells;
+        for (const rEffectAnimation::Pattern& p : patterns) {
+            std::array<u8, 16> bytes;
+            std::memcpy(bytes.data(), &p, 16);
+            cells.mPatterns.push_back(bytes);
+        }
+        cells.mSeqTable = {0};
+        cells.mFrames = {31u << 16};
+        const std::string table = "cells" + std::to_string(mHeld.size());
+        write(table, "efa", buildAnimation(cells));
+        BlockDesc d;
+        d.mType = type;
+        d.mTextureSetNum = 1;
+        d.mTextures = {"cells", "", ""};
+        d.mNames = {{192, table}};
+        std::string block = emitting(d, colour);
+        block[ElementParam::kKeyBytes] = char(source);
+        block[ElementParam::kKeyBytes + 1] = char(destination);
+        return block;
+    }
+    /// The block of `d` emitting one particle of `colour` in its first step, drawn in pass 1.
+    static std::string emitting(const BlockDesc& d, u32 colour) {
+        std::string block = elementBlock(d);
+        setAt<u16>(block, ElementParam::kParticleMax, 4);
+        setAt<u16>(block, ElementParam::kBurstRange, 1);
+        setAt<u16>(block, ElementParam::kPeriodRange, 1);
+        setAt<u16>(block, ElementParam::kRepeatRange, 1);
+        setAt<u32>(block, ElementParam::kColorPair, colour);
+        setAt<u32>(block, ElementParam::kColorPair + 4, colour);
+        block[ElementParam::kPassMask] = 1;
+        return block;
+    }
+    /// A unit at `pos` playing `block`, moved once.
+    uEffectEdit* play(const std::string& block, const ZeVector3& pos = {}) {
+        const std::string name = "set" + std::to_string(mHeld.size());
+        write(name, "esd", buildSetData(block));
+        auto* data = static_cast<rEffectSetData*>(
+            mpResource->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
+        EXPECT_NE(data, nullptr);
+        mHeld.push_back(data);
+        auto* unit = place(new uEffectEdit());
+        EXPECT_TRUE(unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
+        unit->setPos(pos);
+        unit->move();
+        return unit;
+    }
+
+    /// The unit moved along x to `x` in steps of `step`, one frame each.
+    static void walk(uEffectEdit& unit, f32 x, f32 step) {
+        for (f32 at = step; at <= x; at += step) {
+            unit.setPos({at, 0, 0});
+            unit.move();
+        }
+    }
+
+    u32 mCell = 8;  // texels of a cell of "cells"
+    static constexpr u32 kCells[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    sPrim* mpPrim = nullptr;
+    std::unique_ptr<sEffect> mpEffect;
+    std::unique_ptr<cEffectDraw> mpDraw;
+    rTexture* mpTexture = nullptr;
+    std::vector<cResource*> mHeld;
+};
+
+}  // namespace effect_test
