@@ -25,8 +25,9 @@ void sGpuParticle::recordDraw(Batch& batch, cTrans& trans, u32 n) {
     trans.setModelIndexBuffer(mpGeometry);
     for (u32 done = 0; done < n;) {
         const u32 run = n - done < kDrawMax ? n - done : kDrawMax;
-        trans.drawIndexed(true, cTrans::TopologyTriangles, 6 * run, 0,
-                          s32(4 * (batch.mpList->mStart + done)));
+        // Two triangles of each particle's four vertices.
+        trans.drawIndexed(true, cTrans::TopologyTriangles, 2 * run, 0, s32(4 * (batch.mpList->mStart + done)),
+                          0, 4 * run);
         done += run;
     }
 }

@@ -88,7 +88,8 @@ TEST_F(GpuParticleDraws, aListIsDrawnFromItsSliceUnderItsKeyBlendAndDepthState) 
     ASSERT_EQ(drawn.size(), 3u);
     const u32 runs[3] = {10000, 10000, 5000};
     for (u32 i = 0; i < 3; ++i) {
-        EXPECT_EQ(drawn[i].second->mTopologyCount, cTrans::TopologyTriangles | (6 * runs[i]) << 8) << i;
+        EXPECT_EQ(drawn[i].second->mTopologyCount, cTrans::TopologyTriangles | (2 * runs[i]) << 8) << i;
+        EXPECT_EQ(drawn[i].second->mVertexNum, 4 * runs[i]) << i;
         EXPECT_EQ(drawn[i].second->mBaseVertex, s32(4 * (100 + 10000 * i))) << i;
         EXPECT_EQ(drawn[i].second->mStartIndex, 0u);
     }
