@@ -43,10 +43,6 @@ bool isDefaultCurve(const ZeEaseCurve& curve) { return curve.p1 == 0.33333f && c
 
 void sortContext(void* context, uintptr_t, uintptr_t) { static_cast<cTrans*>(context)->sortItems(); }
 
-void drawUnit(void* unit, uintptr_t context, uintptr_t) {
-    static_cast<cUnit*>(unit)->draw(reinterpret_cast<cTrans*>(context));
-}
-
 }  // namespace
 
 void sRender::createFrame(u32 frameCommandBytes, u32 dynamicVertexBytes, u32 dynamicIndexNum) {
@@ -253,39 +249,6 @@ void sRender::move() {
         controlQuality();
 }
 
-void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {
-    sMain* main = sMain::spInstance;
-    u32 n = main ? main->getJobThreadNumFrame() : 1;
-    n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
-    if (main) {
-        for (u32 j = 0; j < kTransNum; ++j)
-            main->setJobArgument(j, reinterpret_cast<uintptr_t>(&mTrans[j]));
-    }
-    const bool parallel = mParallelTrans && main;
-    if (sUnit* units = sUnit::spInstance) {
-        u32 next = 0;
-        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-            const sUnit::MoveLine& moveLine = units->getLine(line);
-            if (!moveLine.isTrans())
-                continue;
-            for (cUnit* unit = moveLine.getTop(); unit; unit = unit->getNext()) {
-                if (!unit->isDrawable(viewportNo, 0x1))
-                    continue;
-                if (parallel) {
-                    main->addJob(unit, &drawUnit);
-                } else {
-                    unit->draw(contexts[next]);
-                    next = next + 1 < n ? next + 1 : 0;
-                }
-            }
-        }
-        if (parallel)
-            main->runJobs(mDynamicTrans ? sMain::JobArgument : sMain::JobStatic | sMain::JobArgument);
-    }
-    if (sPrim* prim = sPrim::spInstance)
-        prim->flush(contexts[0]);
-}
-
 void sRender::drawScreen(cTrans& trans) {
     const s32 width = mDisplayModeSize.w, height = mDisplayModeSize.h;
     const cPresentRect& p = mPresentRect;
@@ -350,57 +313,6 @@ void sRender::storeFrame(cTrans& trans) {
     const f32 source[4] = {0.0f, 0.0f, f32(width), f32(height)};
     drawQuad(trans, {0, 0, width / 2, height}, source, f32(width), f32(height), 0xFFFFFFFF, 0.0f, 0.0f,
              kCopyDrawState);
-}
-
-void sRender::controlQuality() { controlQuality(mRenderTime, s64(fwOsCounterFrequency())); }
-
-void sRender::controlQuality(s64 renderTime, s64 frequency) {
-    if (mQualityControl == 0)
-        return;
-    mQuality = mQuality < mMinQuality ? mMinQuality : mQuality > mMaxQuality ? mMaxQuality : mQuality;
-    if (mQualityWait > 0) {
-        --mQualityWait;
-        return;
-    }
-    mRenderTimeSample[mRenderTimeSampleNum % 3] = renderTime;
-    ++mRenderTimeSampleNum;
-    s64 t = renderTime;
-    if (mRenderTimeSampleNum >= 3) {
-        const s64 a = mRenderTimeSample[0], b = mRenderTimeSample[1], c = mRenderTimeSample[2];
-        t = a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b));
-    }
-    const sMain* main = sMain::spInstance;
-    const s64 rate = main ? s64(main->getFps()) : 60;
-    const s64 budget = frequency / (rate > 0 ? rate : 1);
-    const s64 twoMs = frequency / 500, oneMs = frequency / 1000;
-    if (t + mQualityMargin < budget) {
-        mQualityRefTime = t;
-        if (mQuality < mMaxQuality) {
-            ++mQuality;
-            mQualityWait = 3;
-            mQualityMargin = 0;
-            mRenderTimeSampleNum = 0;
-        }
-        return;
-    }
-    if (t + twoMs < budget) {
-        mQualityMargin -= (budget - twoMs - t) / 1000;
-        if (mQualityMargin < twoMs)
-            mQualityMargin = twoMs;
-    }
-    if (t - oneMs > budget) {
-        if (mQuality > mMinQuality) {
-            --mQuality;
-            mQualityWait = 3;
-            mRenderTimeSampleNum = 0;
-        }
-        mQualityMargin = t - mQualityRefTime > twoMs ? t - mQualityRefTime : twoMs;
-        mQualityRefTime = t;
-    }
-}
-
-f32 sRender::getRenderFps() const {
-    return mRenderTime == 0 ? 0.0f : f32(f64(fwOsCounterFrequency()) / f64(mRenderTime));
 }
 
 void sRender::loadShaderLog() {

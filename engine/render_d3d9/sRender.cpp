@@ -133,16 +133,6 @@ sRender::~sRender() {
         cAppRenderer::spInstance = nullptr;
 }
 
-u32 sRender::renderThreadMain(void* renderer) {
-    sRender& render = *static_cast<sRender*>(renderer);
-    for (;;) {
-        render.mStartEvent.wait();
-        if (render.mRenderThreadQuit)
-            return 0;
-        render.mDoneEvent.set();
-    }
-}
-
 void sRender::checkResult(s32 result, const char* call) {
     char text[kZeMessageMax];
     if (formatResult(result, call, text, sizeof(text)) != 0)

@@ -135,11 +135,45 @@ public:
     /// Half-float filtering as the adapter reported it; tests force it.
     void setHDRFiltering(bool on) { mCaps.mHDRFiltering = on; }
 
-    // The frame: the hand-over and present are not built for this device yet; the frame end applies a
-    // requested reset.
-    void beginFrame() {}
-    void endFrame() { resetDevice(); }
-    void waitRender() {}
+    // The frame, on the main thread: hand-over, build, present.
+    /// Hands the recorded frame over: the parity flips and the frame executes on the rendering thread, or
+    /// at the next wait without it. Nothing while a frame is in flight.
+    void beginFrame();
+    /// The frame build: the contexts' shares of the half, the viewports and units recorded, the screen
+    /// level on the back buffer, the sort and merge, the quality control. Nothing while a reset is pending.
+    void move() override;
+    /// Waits for the frame in flight, draws the LIVE overlay and presents (a lost device asks for a reset);
+    /// ends the object frame, sweeps the elements and applies a requested reset.
+    void endFrame();
+    /// Waits until the frame in flight was executed, or executes it here when it was not handed over.
+    void waitRender();
+    /// Records the units drawn in viewport `viewportNo` into the contexts (one per job thread).
+    void drawUnits(cTrans* const* contexts, u32 viewportNo);
+    /// The screen texture into the present rectangle of the back buffer.
+    void drawScreen(cTrans& trans);
+    /// Clears of the back-buffer bands outside the present rectangle.
+    void clearPresentBorders(cTrans& trans);
+    /// The LIVE overlay into the back buffer.
+    void renderLiveOverlay();
+    /// The frame's execution time since `beginDeviceFrame`.
+    void endRenderTiming();
+    /// After a frame build: the quality level by the render time against the frame budget.
+    void controlQuality();
+    /// The quality control with a given render time and counter frequency.
+    void controlQuality(s64 renderTime, s64 frequency);
+    /// Executions per second the last render time allows; 0 before the first.
+    f32 getRenderFps() const;
+    s64 getRenderTime() const { return mRenderTime; }
+    u32 getFrameCounter() const { return mFrameCounter; }
+    bool isFrameInFlight() const { return mFrameInFlight != 0; }
+    u32 getQuality() const { return mQuality; }
+    void setQualityRange(u32 minimum, u32 maximum) {
+        mMinQuality = minimum;
+        mMaxQuality = maximum;
+    }
+    void setQualityControl(u32 control) { mQualityControl = control; }
+    s64 getQualityMargin() const { return mQualityMargin; }
+    u32 getQualityWait() const { return mQualityWait; }
     /// Asks the next frame to keep its picture in the cache frame texture.
     void requestStoreFrame() { mStoreFrameRequest = 1; }
     bool isStoreFrameRequested() const { return mStoreFrameRequest != 0; }
@@ -283,6 +317,8 @@ private:
     void releaseTempTextures();
     /// The rendering thread's loop: one frame per start event until the quit byte is set.
     static u32 renderThreadMain(void* renderer);
+    /// The frame's execution with its default states and render time.
+    void renderTimed();
     void releaseDevice();
     /// The present parameters of the current mode with `rate` as the full-screen refresh rate.
     void fillPresentParameters(_D3DPRESENT_PARAMETERS_& present, u32 rate) const;
@@ -316,6 +352,25 @@ private:
     u32 mSortCount[2] = {};
     u32 mFrameParity = 0;
     u8 mDisableRendering = 0;
+    // The frame.
+    u8 mFrameInFlight = 0;
+    u8 mThreadRendering = 0;  // "RenderingThread" as the frame in flight started
+    u8 mParallelTrans = 1;    // units record on the job threads
+    u8 mDynamicTrans = 1;     // with dynamic scheduling
+    u32 mFrameCounter = 0;
+    u32 mDynamicIndex = 0;
+    s64 mRenderStart = 0;
+    s64 mRenderTime = 0;  // counter ticks of the last execution
+    // Quality control.
+    u32 mQualityControl = 0;
+    u32 mQuality = 2;
+    u32 mMaxQuality = 4;
+    u32 mMinQuality = 0;
+    s64 mQualityRefTime = 0;
+    s64 mQualityMargin = 0;
+    u32 mQualityWait = 0;
+    s64 mRenderTimeSample[3] = {};
+    u32 mRenderTimeSampleNum = 0;
     ExecuteStats mExecuteStats;
     u32 mCommandBufferSize = 0;
     cTrans::VertexBuffer* mpDynamicVB[2] = {};

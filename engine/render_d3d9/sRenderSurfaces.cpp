@@ -40,15 +40,3 @@ void sRender::setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, c
     mGammaCurve[2] = blue;
     mGammaDirty = 1;
 }
-
-void sRender::cleanup() {
-    waitRender();
-    for (cTrans& trans : mTrans)
-        trans.clearCommands();
-    const u32 record = cTrans::getRecordIndex(), sli = cTrans::getSLIIndex();
-    for (u32 parity = 0; parity < 2; ++parity) {
-        cTrans::setFrameIndices(parity, sli);
-        sweepElements();
-    }
-    cTrans::setFrameIndices(record, sli);
-}

@@ -30,6 +30,15 @@ enum Layer : u32 {
 };
 constexpr u32 kLayerMiddle = 0x80000;
 constexpr u32 kLayerEnd = 0xFFFFF;
+#if ZE_DX10
+constexpr f32 kTexelCentre = 0.0f;
+constexpr u32 kQuadCount = 4;  // vertices
+constexpr u32 kHalfFloatFormat = 10;
+#else
+constexpr f32 kTexelCentre = 0.5f;  // texel centres on pixel centres
+constexpr u32 kQuadCount = 2;       // primitives
+constexpr u32 kHalfFloatFormat = 113;
+#endif
 
 void at(cTrans& trans, u32 layer, u32 order) {
     trans.setKeyPass(layer);
@@ -45,8 +54,10 @@ void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& tra
     auto* v = static_cast<f32*>(trans.allocVertices(4, start));
     if (!v)
         return;
-    const f32 left = f32(region.x0) / f32(width), right = f32(region.x1) / f32(width);
-    const f32 top = f32(region.y0) / f32(height), bottom = f32(region.y1) / f32(height);
+    const f32 left = (f32(region.x0) + kTexelCentre) / f32(width),
+              right = (f32(region.x1) + kTexelCentre) / f32(width);
+    const f32 top = (f32(region.y0) + kTexelCentre) / f32(height),
+              bottom = (f32(region.y1) + kTexelCentre) / f32(height);
     const f32 corners[4][4] = {
         {-1, 1, left, top}, {-1, -1, left, bottom}, {1, 1, right, top}, {1, -1, right, bottom}};
     for (u32 i = 0; i < 4; ++i) {
@@ -58,7 +69,7 @@ void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& tra
         vertex[4] = corners[i][2];
         vertex[5] = corners[i][3];
     }
-    trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+    trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
 }
 
 /// The render state's multisample bit (13 to 16) of target flags.
@@ -143,7 +154,7 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
 
     cTrans::Block& block = trans->getBlock();
     u32 flags = block.mFlags & ~(0x200u | 0x1C00u | 0x1E000u);
-    if (colour->getFormat() == 10)
+    if (colour->getFormat() == kHalfFloatFormat)
         flags |= 0xC00;
     else if (mAttr & AttrMediumRange)
         flags |= 0x400;
@@ -225,17 +236,23 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
 
     // Effects at half size: the screen reduced at the start of EFFECT and drawn back at its end.
-#if ZE_DX10
     if ((mAttr & AttrReduced) && depth) {
         at(*trans, LayerEffect, 0);
+#if ZE_DX10
         render->reduceScreen(*trans);
-        at(*trans, LayerEffect, kLayerEnd);
-        render->restoreScreenTarget(*trans);
-    }
+#else
+        render->beginReducedScene(*trans);
 #endif
+        at(*trans, LayerEffect, kLayerEnd);
+#if ZE_DX10
+        render->restoreScreenTarget(*trans);
+#else
+        render->composeReducedScene(*trans);
+#endif
+    }
 
     // Depth and clears.
-    if (depth && samples == 0) {
+    if (ZE_DX10 && depth && samples == 0) {
         at(*trans, LayerBegin, 0);
         trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
         clearRegion();
@@ -264,7 +281,7 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
         at(*trans, LayerZPass, kLayerMiddle);
         trans->addDepthOnly(false);
     }
-    if (sShader::spInstance && sShader::spInstance->getFurQuality() == 1) {
+    if (ZE_DX10 && sShader::spInstance && sShader::spInstance->getFurQuality() == 1) {
         at(*trans, LayerTransparent, 0);
         trans->resolve(colour, 0, &block.mViewportRect, point, 0);
     }

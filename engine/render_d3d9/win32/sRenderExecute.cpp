@@ -1,5 +1,6 @@
 // Command execution: one frame's merged command list played on the device, every call filtered through
 // what the execution set last.
+#include "FwOs.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
@@ -432,10 +433,14 @@ private:
         const u32 primitives = record.mTopologyCount >> 8;
         switch (header.mType) {
         case cTrans::CommandDrawIndexed: {
-            // The stream's vertices from the base vertex on; the records carry no vertex range.
+            // The record's vertex range; without one the stream's vertices from the base vertex on.
             const s32 count = header.mpStream ? header.mpStream->mSource[0].mCount : 0;
-            const u32 vertices = count > record.mBaseVertex ? u32(count - record.mBaseVertex) : 0xFFFF;
-            mpDevice->DrawIndexedPrimitive(type, record.mBaseVertex, 0, vertices, record.mStartIndex,
+            u32 minIndex = record.mMinIndex, vertices = record.mVertexNum;
+            if (vertices == 0) {
+                minIndex = 0;
+                vertices = count > record.mBaseVertex ? u32(count - record.mBaseVertex) : 0xFFFF;
+            }
+            mpDevice->DrawIndexedPrimitive(type, record.mBaseVertex, minIndex, vertices, record.mStartIndex,
                                            primitives);
             break;
         }
@@ -648,6 +653,7 @@ void sRender::applySampler(u32 index, IDirect3DDevice9* device, u32 sampler, boo
 }
 
 void sRender::beginDeviceFrame() {
+    mRenderStart = s64(fwOsCounter());
     IDirect3DDevice9* device = mpD3DDevice;
     if (!device)
         return;
@@ -678,6 +684,7 @@ void sRender::beginDeviceFrame() {
 }
 
 void sRender::render() {
+    mExecuteStats = ExecuteStats();
     if (mDisableRendering || mResetRequest || !mpD3DDevice)
         return;
     IDirect3DDevice9* device = mpD3DDevice;

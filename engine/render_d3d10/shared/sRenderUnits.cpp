@@ -1,0 +1,99 @@
+// The frame's unit drawing into the contexts and the render quality control, the same in both renderers.
+#include "FwOs.h"
+#include "cUnit.h"
+#include "sMain.h"
+#include "sPrim.h"
+#include "sRender.h"
+#include "sUnit.h"
+
+namespace {
+
+void drawUnit(void* unit, uintptr_t context, uintptr_t) {
+    static_cast<cUnit*>(unit)->draw(reinterpret_cast<cTrans*>(context));
+}
+
+}  // namespace
+
+void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {
+    sMain* main = sMain::spInstance;
+    u32 n = main ? main->getJobThreadNumFrame() : 1;
+    n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
+    if (main) {
+        for (u32 j = 0; j < kTransNum; ++j)
+            main->setJobArgument(j, reinterpret_cast<uintptr_t>(&mTrans[j]));
+    }
+    const bool parallel = mParallelTrans && main;
+    if (sUnit* units = sUnit::spInstance) {
+        u32 next = 0;
+        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+            const sUnit::MoveLine& moveLine = units->getLine(line);
+            if (!moveLine.isTrans())
+                continue;
+            for (cUnit* unit = moveLine.getTop(); unit; unit = unit->getNext()) {
+                if (!unit->isDrawable(viewportNo, 0x1))
+                    continue;
+                if (parallel) {
+                    main->addJob(unit, &drawUnit);
+                } else {
+                    unit->draw(contexts[next]);
+                    next = next + 1 < n ? next + 1 : 0;
+                }
+            }
+        }
+        if (parallel)
+            main->runJobs(mDynamicTrans ? sMain::JobArgument : sMain::JobStatic | sMain::JobArgument);
+    }
+    if (sPrim* prim = sPrim::spInstance)
+        prim->flush(contexts[0]);
+}
+
+void sRender::controlQuality() { controlQuality(mRenderTime, s64(fwOsCounterFrequency())); }
+
+void sRender::controlQuality(s64 renderTime, s64 frequency) {
+    if (mQualityControl == 0)
+        return;
+    mQuality = mQuality < mMinQuality ? mMinQuality : mQuality > mMaxQuality ? mMaxQuality : mQuality;
+    if (mQualityWait > 0) {
+        --mQualityWait;
+        return;
+    }
+    mRenderTimeSample[mRenderTimeSampleNum % 3] = renderTime;
+    ++mRenderTimeSampleNum;
+    s64 t = renderTime;
+    if (mRenderTimeSampleNum >= 3) {
+        const s64 a = mRenderTimeSample[0], b = mRenderTimeSample[1], c = mRenderTimeSample[2];
+        t = a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b));
+    }
+    const sMain* main = sMain::spInstance;
+    const s64 rate = main ? s64(main->getFps()) : 60;
+    const s64 budget = frequency / (rate > 0 ? rate : 1);
+    const s64 twoMs = frequency / 500, oneMs = frequency / 1000;
+    if (t + mQualityMargin < budget) {
+        mQualityRefTime = t;
+        if (mQuality < mMaxQuality) {
+            ++mQuality;
+            mQualityWait = 3;
+            mQualityMargin = 0;
+            mRenderTimeSampleNum = 0;
+        }
+        return;
+    }
+    if (t + twoMs < budget) {
+        mQualityMargin -= (budget - twoMs - t) / 1000;
+        if (mQualityMargin < twoMs)
+            mQualityMargin = twoMs;
+    }
+    if (t - oneMs > budget) {
+        if (mQuality > mMinQuality) {
+            --mQuality;
+            mQualityWait = 3;
+            mRenderTimeSampleNum = 0;
+        }
+        mQualityMargin = t - mQualityRefTime > twoMs ? t - mQualityRefTime : twoMs;
+        mQualityRefTime = t;
+    }
+}
+
+f32 sRender::getRenderFps() const {
+    return mRenderTime == 0 ? 0.0f : f32(f64(fwOsCounterFrequency()) / f64(mRenderTime));
+}

@@ -1,0 +1,149 @@
+// The frame build on the main thread: the contexts take their shares of the frame half, the viewports and
+// units record into them, the screen level ends on the back buffer, and the sorted lists are merged.
+#include "cRenderCamera.h"
+#include "cTransBuffer.h"
+#include "cTransTexture.h"
+#include "sMain.h"
+#include "sPrim.h"
+#include "sRender.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+#include "sToolBase.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr u32 kScreenPhase = 7;
+constexpr u32 kEndLayer = 11;
+constexpr u32 kStoreOrder = 0xFFFF7;
+constexpr u32 kBackBufferOrder = 0xFFFFD;
+constexpr u32 kCopyDrawState = 0x07C842A0;
+
+void sortContext(void* context, uintptr_t, uintptr_t) { static_cast<cTrans*>(context)->sortItems(); }
+
+}  // namespace
+
+void sRender::move() {
+    if (mResetRequest)
+        return;
+    sMain* main = sMain::spInstance;
+    u32 n = main ? main->getJobThreadNumFrame() : 1;
+    n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
+    const u32 parity = mFrameParity;
+    cTrans::VertexBuffer* vertices = mpDynamicVB[mDynamicIndex];
+    cTrans::IndexBuffer* indices = mpDynamicIB[mDynamicIndex];
+    void* vertexBase = vertices->lock();
+    void* indexBase = indices->lock();
+    const u32 commandSlice = (mCommandBufferSize / n) & ~31u;
+    const u32 vertexSlice = (vertices->getSize() / n) & ~31u;
+    const u32 indexSlice = (indices->getSize() / 2 / n) & ~31u;
+    cTrans* contexts[kTransNum] = {};
+    for (u32 i = 0; i < n; ++i) {
+        contexts[i] = &mTrans[i];
+        mTrans[i].setCommandMemory(mpCommandBuffer[parity] + i * commandSlice, commandSlice,
+                                   mpCommandBuffer[parity], vertices, vertexBase, i * vertexSlice,
+                                   vertexSlice, indices, indexBase, i * indexSlice, indexSlice);
+    }
+
+    if (cRenderCamera* camera = cRenderCamera::spInstance) {
+        for (u32 v = 0; v < cRenderCamera::kViewportNum; ++v) {
+            cRenderViewport& viewport = camera->getViewport(v);
+            const cRenderViewport::Rect& r = viewport.mRegion;
+            if (!viewport.mActive || r.left == r.right || r.top == r.bottom ||
+                !(viewport.mpRenderTarget || (viewport.mAttr & cRenderViewport::AttrDrawAlways)))
+                continue;
+            for (u32 i = 0; i < n; ++i) {
+                mTrans[i].resetScene(viewport.mSceneNo, v);
+                viewport.drawScene(&mTrans[i], s32(i));
+            }
+            sPrim::Batch* batch =
+                sPrim::spInstance ? sPrim::spInstance->begin(&mTrans[0], 10, this) : nullptr;
+            sToolBase* tool = sToolBase::spInstance;
+            if (v == 0 && batch && tool) {
+                if (mFPS) {
+                    char text[32];
+                    std::snprintf(text, sizeof(text), "FPS:%2.2f", double(main ? main->getFps() : 0.0f));
+                    tool->drawText(40, 24, text, 0x00FFFFFF, 8, 8);
+                }
+                tool->drawMenu(&mTrans[0]);
+            }
+            drawUnits(contexts, v);
+            if (auto* hooks = dynamic_cast<sTool*>(tool))
+                hooks->drawViewport(&mTrans[0]);
+        }
+    }
+
+    for (u32 i = 0; i < n; ++i)
+        mTrans[i].resetScene(kScreenPhase, 0);
+    cTrans& screen = mTrans[0];
+    screen.setKeyPass(kEndLayer);
+    screen.setKeyOrder(kStoreOrder);
+    if (mStoreFrameRequest) {
+        mStoreFrameRequest = 0;
+        storeFrame(screen);
+    }
+    if (mpScreenTexture)
+        screen.setRenderTarget(mpScreenTexture, nullptr, 0, 0, 0, -1, -1);
+    if (auto* hooks = dynamic_cast<sTool*>(sToolBase::spInstance))
+        hooks->drawScreen(&screen);
+    screen.setKeyPass(kEndLayer);
+    screen.setKeyOrder(kBackBufferOrder);
+    screen.addRawTarget(mpBackBufferSurface);
+    drawScreen(screen);
+    clearPresentBorders(screen);
+
+    if (main) {
+        for (u32 i = 0; i < n; ++i)
+            main->addJob(&mTrans[i], &sortContext);
+        main->runJobs(sMain::JobPlain);
+    } else {
+        for (u32 i = 0; i < n; ++i)
+            mTrans[i].sortItems();
+    }
+    vertices->unlock();
+    indices->unlock();
+    mDynamicIndex ^= 1;
+    mergeSortList(parity, contexts, n);
+    {
+        cSystemLock lock(*this);
+        compactTempTextures();
+    }
+    controlQuality();
+}
+
+void sRender::drawScreen(cTrans& trans) {
+    if (!mpScreenTexture)
+        return;
+    const cPresentRect& p = mPresentRect;
+    const bool whole = p.right - p.left == mScreenSize.w && p.bottom - p.top == mScreenSize.h;
+    trans.setTechnique(tCvBackBufferCopy, whole ? 0 : 2);
+    // The copy's software gamma: the curves while windowed; in full screen the device ramp has them.
+    static constexpr ZeEaseCurve kStraight = {0.33333f, 0.66666f};
+    const ZeEaseCurve* curves = mGammaCurve;
+    const ZeEaseCurve straight[3] = {kStraight, kStraight, kStraight};
+    if (mFullScreen)
+        curves = straight;
+    trans.setVector(gCvGammaFactor0, {curves[0].p1, curves[0].p2, curves[1].p1, curves[1].p2});
+    trans.setVector(gCvGammaFactor1, {curves[2].p1, curves[2].p2, 0.0f, 1.0f});
+    trans.setTexture(CvBaseSampler, mpScreenTexture);
+    trans.setTexture(CvBaseMipSampler, mpScreenTexture);
+    trans.getBlock().mBlend = kDefaultBlend;
+    const f32 w = f32(mpScreenTexture->getWidth()), h = f32(mpScreenTexture->getHeight());
+    drawTexturedRect({0, 0, s32(w), s32(h)}, {p.left, p.top, p.right, p.bottom}, trans, w, h, 0xFFFFFFFF,
+                     kCopyDrawState);
+}
+
+void sRender::clearPresentBorders(cTrans& trans) {
+    const s32 width = mBackBufferSize.w, height = mBackBufferSize.h;
+    const cPresentRect& p = mPresentRect;
+    const cTrans::Rect bands[4] = {{0, 0, width, p.top},
+                                   {0, p.bottom, width, height},
+                                   {0, 0, p.left, height},
+                                   {p.right, 0, width, height}};
+    const bool present[4] = {p.top > 0, p.bottom<height, p.left> 0, p.right < width};
+    for (u32 i = 0; i < 4; ++i) {
+        if (present[i])
+            trans.addClear(&bands[i], cTrans::ClearColour, 0, 1.0f, 0);
+    }
+}
