@@ -33,7 +33,7 @@
 #if ZE_DX10
 #include "cEffectDraw.h"
 #endif
-#include "uEffectEdit.h"
+#include "cModelEffectSource.h"
 #include "sVelderHavok.h"
 #include "sVelderKeyboard.h"
 #include "sVelderMouse.h"
@@ -47,6 +47,7 @@
 #include "sVelderUnit.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
+#include "uEffectEdit.h"
 #include "vdNet.h"
 
 ZE_CLASS_DEFINE(sVelderMain, sMain, Static)
@@ -177,6 +178,7 @@ void sVelderMain::createSystems() {
 #if ZE_DX10
     mpEffectDraw = new cEffectDraw();
 #endif
+    mpEffectModelSource = new cModelEffectSource();
     mpCollision = createSystem<sVelderCollision>();
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
@@ -219,6 +221,8 @@ void sVelderMain::deleteSystems() {
     // After the units: the effect lights leave its record when they go.
     delete mpEffectDraw;
     mpEffectDraw = nullptr;
+    delete mpEffectModelSource;
+    mpEffectModelSource = nullptr;
     deleteSystem(mpCollision);
     deleteSystem(mpItemManager);
     deleteSystem(mpNetRuleMediator);

@@ -9,6 +9,7 @@
 #include <atomic>
 
 class ZeHeapAllocator;
+class cEffectModelSource;
 class cEffectRenderer;
 class cResource;
 class cUnit;
@@ -322,7 +323,8 @@ private:
     sVibMgr* mpVibMgr = nullptr;
     sPrim* mpPrim = nullptr;
     sVelderEffect* mpEffect = nullptr;
-    cEffectRenderer* mpEffectDraw = nullptr;  // the effect units' draws and lights
+    cEffectRenderer* mpEffectDraw = nullptr;            // the effect units' draws and lights
+    cEffectModelSource* mpEffectModelSource = nullptr;  // the model joints the effect strips follow
     sVelderCollision* mpCollision = nullptr;
     sItemManager* mpItemManager = nullptr;
     sNetRuleMediator* mpNetRuleMediator = nullptr;

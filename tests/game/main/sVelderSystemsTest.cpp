@@ -4,6 +4,7 @@
 #include "ZeHeapAllocator.h"
 #include "ZeProperty.h"
 #include "cEffectLight.h"
+#include "cModelEffectSource.h"
 #include "sCapture.h"
 #include "sVelderCollision.h"
 #include "sVelderKeyboard.h"
@@ -106,14 +107,16 @@ TEST(VelderSystems, theMainObjectMakesTheGameKeyboardMouseAndCollisionFromTheSys
     }
 }
 
-TEST(VelderSystems, theMainObjectMakesTheEffectDrawsAndLightsForItsLife) {
+TEST(VelderSystems, theMainObjectMakesTheEffectDrawsLightsAndModelSourceForItsLife) {
     {
         VelderTestMain main;
         EXPECT_NE(cEffectRenderer::spInstance, nullptr);
         EXPECT_NE(cEffectLight::spInstance, nullptr);
+        EXPECT_NE(dynamic_cast<cModelEffectSource*>(cEffectModelSource::spInstance), nullptr);
     }
     EXPECT_EQ(cEffectRenderer::spInstance, nullptr);
     EXPECT_EQ(cEffectLight::spInstance, nullptr);
+    EXPECT_EQ(cEffectModelSource::spInstance, nullptr);
 }
 
 TEST(VelderSystems, anOpenedToolMenuListsWhatTheSystemsRegistered) {
