@@ -139,9 +139,9 @@ protected:
         }
     }
     /// A block of `type` emitting one particle at the origin over a pattern table of the given cells,
-    /// texture set "cells", with the blend bytes and colour.
+    /// texture set "cells", with the blend bytes and colour, and a section E of `sizeE` bytes at its end.
     std::string cellBlock(u8 type, const std::vector<rEffectAnimation::Pattern>& patterns, u8 source,
-                          u8 destination, u32 colour) {
+                          u8 destination, u32 colour, u32 sizeE = 0) {
         AnimationDesc cells;
         for (const rEffectAnimation::Pattern& p : patterns) {
             std::array<u8, 16> bytes;
@@ -157,6 +157,7 @@ protected:
         d.mTextureSetNum = 1;
         d.mTextures = {"cells", "", ""};
         d.mNames = {{192, table}};
+        d.mSizeE = sizeE;
         std::string block = emitting(d, colour);
         block[ElementParam::kKeyBytes] = char(source);
         block[ElementParam::kKeyBytes + 1] = char(destination);

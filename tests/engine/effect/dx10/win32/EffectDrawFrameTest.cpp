@@ -1,5 +1,6 @@
 // Element draws on the Wine device.
 #include "EffectDrawFrameFixture.h"
+#include "EffectLensFlare.h"
 
 using namespace effect_test;
 
@@ -155,4 +156,20 @@ TEST_F(EffectDrawFrame, aPlainLineTrailDrawsItsLineOfPixels) {
         lit += near2(at(picture, x, 31), 0xFFFFFFFF) || near2(at(picture, x, 32), 0xFFFFFFFF) ? 1 : 0;
     EXPECT_GE(lit, 13u) << "the previous step's line along row 32 from x 38 to 56";
     EXPECT_TRUE(near2(at(picture, 47, 36), texel(kBackground) | 0xFF000000));
+}
+
+TEST_F(EffectDrawFrame, aLensFlareDrawsItsCellAtTheMirroredPixel) {
+    // The viewport is the screen texture's W x H, world (x, y) at pixel (32 + x, 32 - y): a particle
+    // projected to (W - 24, H - 40) mirrors through the viewport centre to (24, 40), where the record at
+    // place 1 draws the green 8 x 8 cell.
+    cTrans::Texture* screen = sRender::spInstance->getScreenTexture();
+    const f32 w = f32(screen->getWidth()), h = f32(screen->getHeight());
+    std::string block = cellBlock(7, {effectTestCell(8, 0, 8, 8)}, 1, 0, 0xFFFFFFFF, 32);
+    block[EffectLensFlare::kFlareNum] = 1;
+    const u32 e = u32(block.size()) - 32;
+    setAt<u32>(block, e, 0xFFFFFFFF);
+    setAt<f32>(block, e + 8, 1.0f);   // scale
+    setAt<f32>(block, e + 12, 1.0f);  // place
+    ASSERT_NE(play(block, {w - 56.0f, 72.0f - h, 0})->getElement(0)->mpActiveTop, nullptr);
+    expectRect(draw(), 24, 40, 32, 48, kCells[1]);
 }
