@@ -20,7 +20,7 @@ struct PrimVertex {
 struct PrimOutput {
     float4 position : POSITION;
     float4 colour : COLOR0;
-    float2 uv : TEXCOORD0;
+    float4 uv : TEXCOORD0;    // xy: the texture coordinate (as a float2 it reached the pixel stage as 0)
     float depth : TEXCOORD1;  // view depth
     float3 clip : TEXCOORD2;  // clip-space x, y, w
 };
@@ -40,7 +40,7 @@ PrimOutput vs_prim(PrimVertex input) {
     // A screen quad's alpha byte, when it is not 0, is the primitive's alpha.
     if (input.extra.w > 0.5)
         output.colour.a = input.extra.w / 255.0;
-    output.uv = input.uv.xy * 32767.0 * InvTextureSize.xy;
+    output.uv = float4(input.uv.xy * 32767.0 * InvTextureSize.xy, 0.0, 0.0);
     return output;
 }
 
@@ -51,9 +51,9 @@ float4 ps_prim(PrimOutput input) : COLOR {
     float4 colour = input.colour;
 #if TEXTURE
 #if SCREEN
-    float4 texel = tex2D(CvPrimBasePointSampler, input.uv);
+    float4 texel = tex2D(CvPrimBasePointSampler, input.uv.xy);
 #else
-    float4 texel = tex2D(CvPrimBaseLinearSampler, input.uv);
+    float4 texel = tex2D(CvPrimBaseLinearSampler, input.uv.xy);
 #endif
 #if TEXTURE == 2
     texel *= gCvBaseMapScale;

@@ -11,6 +11,7 @@
 #include "sShaderNames.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace exectest {

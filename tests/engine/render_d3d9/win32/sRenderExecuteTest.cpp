@@ -306,6 +306,47 @@ TEST_F(Execution9, aRawTargetDrawsIntoTheBackBuffer) {
     EXPECT_EQ(picture.at(300, 150) | 0xFF000000, kBlack);
 }
 
+TEST_F(Execution9, anIndexedDrawGivesTheDeviceTheVertexRangeOfItsRecord) {
+    struct Vertex {
+        f32 x, y, z;
+        u32 colour;
+        f32 u, v;
+    };
+    // Vertices 0-3 a red quad, 4-7 a green one. A system-memory buffer reaches the device only through the
+    // draw's range, so a range that misses vertices 4-7 draws something else.
+    const Vertex corners[8] = {{-1, 1, 0, kRed, 0, 0},    {1, 1, 0, kRed, 1, 0},    {-1, -1, 0, kRed, 0, 1},
+                               {1, -1, 0, kRed, 1, 1},    {-1, 1, 0, kGreen, 0, 0}, {1, 1, 0, kGreen, 1, 0},
+                               {-1, -1, 0, kGreen, 0, 1}, {1, -1, 0, kGreen, 1, 1}};
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    ASSERT_EQ(device()->CreateVertexBuffer(sizeof(corners), 0, 0, D3DPOOL_SYSTEMMEM, &vertices, nullptr),
+              D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(vertices->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, corners, sizeof(corners));
+    vertices->Unlock();
+    auto* indices = new cTrans::IndexBuffer();
+    indices->create(16, cTrans::Element::FlagManaged);
+    const u16 strip[4] = {3, 4, 5, 6};  // from base vertex 1: vertices 4-7
+    std::memcpy(indices->lock(), strip, sizeof(strip));
+    indices->unlock();
+
+    cTrans& trans = begin();
+    cTrans::Texture* texture = cleared(trans, 16, 16, kBlack);
+    trans.setTechnique(tCvScreenClear, 0);
+    trans.getBlock().mBlend = cTrans::kDefaultBlend;
+    trans.getBlock().mDrawState = kCopy;
+    trans.setViewport({0, 0, 16, 16});
+    trans.setVertexDecl(mpShader->getDecl(3));
+    trans.setModelIndexBuffer(indices);
+    trans.setModelStream(0, nullptr, 0, sizeof(Vertex));
+    trans.getBlock().mStream.mSource[0] = {vertices, 0, sizeof(Vertex), 8};
+    ASSERT_TRUE(trans.drawIndexed(true, cTrans::TopologyTriangleStrip, 2, 0, 1, 3, 4));
+    execute();
+    EXPECT_EQ(read(*texture).at(8, 8) | 0xFF000000, kGreen);
+    mpRender->releaseElement(indices);
+    vertices->Release();
+}
+
 TEST_F(Execution9, aStoredFrameFillsTheScreenAgain) {
     const auto screen = mpRender->getScreenSize();
     cTrans& trans = begin();
