@@ -1,5 +1,6 @@
 #include "ModelBuilder.h"
 #include "ModelTestSupport.h"
+#include "RenderTestData.h"
 #include "RenderTestDevice.h"
 #include "rModel.h"
 #include "sLight.h"
@@ -17,7 +18,8 @@ constexpr u32 kTechnique = 0x5EEDF00D;
 constexpr u32 kAlphaBlendFlags = 4u << 24 | 5u << 28;
 constexpr u32 kAdditiveFlags = 1u << 24 | 1u << 28;
 
-/// Four materials (no order flag, 0x80, 0x20, 0x100), one primitive on each.
+/// Four materials (no order flag, 0x80, 0x20, 0x100), one primitive on each, and a fifth primitive of 14
+/// indices over vertices 2-9 on a material of the engine's one-colour technique.
 ModelDesc orderedModel() {
     ModelDesc d;
     const u32 orderFlags[] = {0, 0x80, 0x20, 0x100};
@@ -27,9 +29,12 @@ ModelDesc orderedModel() {
         d.mMaterials.back().mBaseMapAlpha = 0.5f;
         d.mPrimitives.push_back(modelPrimitive(u16(i), u16(i), 0, 4, 0, 3));
     }
+    d.mMaterials.push_back(modelMaterial(sShader::hashName("tCvScreenClear"), 0, 0));
+    d.mPrimitives.push_back(modelPrimitive(4, 4, 4, 14, 2, 9));
+    d.mPrimitives[4].mBaseVertex = 1;
     d.mPrimitives[1].mSortOffset = 3;
-    d.mVertex[0].assign(4 * 32, 0);
-    d.mIndices = {0, 1, 2, 3};
+    d.mVertex[0].assign(11 * 32, 0);
+    d.mIndices = {0, 1, 2, 3, 2, 3, 4, 5, 6, 7, 8, 9, 9, 8, 7, 6, 5, 4};
     return d;
 }
 
@@ -41,9 +46,10 @@ protected:
         RenderTest::SetUp();
         create(640, 480);
         reset();
-        mpShader = new sShader();
+        // The engine's package, loaded by the shader system.
         mpResources = new sResource();
-        mpResources->setRootDirectory(mFolder.path().string().c_str());
+        mpResources->setRootDirectory(dataFolder().c_str());
+        mpShader = new sShader();
         mpPrim = new sPrim(1024);
         mMemory.assign(0x20000, 0);
         mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
@@ -58,8 +64,8 @@ protected:
         if (mpModel)
             mpModel->release();
         delete mpPrim;
-        delete mpResources;
         delete mpShader;
+        delete mpResources;
         RenderTest::TearDown();
     }
     rModel* load() {
@@ -137,8 +143,9 @@ TEST_F(PrimModel, theMaterialIsAppliedOnceUntilAnotherModelIsPrepared) {
     EXPECT_EQ(mTrans.getTechnique(), technique);
     const auto* scroll = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(gCvUVScroll));
     ASSERT_NE(scroll, nullptr);
-    EXPECT_EQ(scroll->x, 0.25f);
-    EXPECT_EQ(scroll->w, 0.5f);
+    // The Direct3D 9 program draws model primitives unscrolled.
+    EXPECT_EQ(scroll->x, ZE_DX10 ? 0.25f : 0.0f);
+    EXPECT_EQ(scroll->w, ZE_DX10 ? 0.5f : 0.0f);
 
     mTrans.setTechnique(tCvScreenClear, 0);
     draw(batch, 0, 0xFFFFFFFF, kAlphaBlendFlags, 0);
@@ -189,4 +196,22 @@ TEST_F(PrimModel, aTranslationBehindTheCameraGetsTheLargestDepthOrder) {
     EXPECT_EQ(draw(batch, 0, 0xFFFFFFFF, kAdditiveFlags, 0, 10.0f) & 0xFFFFF, (4094u << 8 | tag) & 0xFFFFF);
     EXPECT_EQ(draw(batch, 0, 0xFFFFFFFF, kAdditiveFlags, 0, -1e6f) & 0xFFFFF, (1u << 8 | tag) & 0xFFFFF)
         << "far away the depth value stops at 4,093";
+}
+
+TEST_F(PrimModel, aPrimitiveIsOneIndexedStripDrawOverItsVertexRange) {
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
+    mpPrim->prepareLit({}, &batch, mpModel, 1);
+    draw(batch, 4, 0xFFFFFFFF, kAlphaBlendFlags, 0);
+    ASSERT_EQ(mTrans.getTagNum(), 1u);
+    const auto* record = static_cast<const cTrans::DrawRecord*>(mTrans.getRecord(mTrans.getItems()[0]));
+    ASSERT_EQ(record->mType, cTrans::CommandDrawIndexed);
+    // Direct3D 10 counts the 14 indices; Direct3D 9 the 12 triangles, with the vertices they reach.
+    EXPECT_EQ(record->mTopologyCount, cTrans::TopologyTriangleStrip | (ZE_DX10 ? 14u : 12u) << 8);
+    EXPECT_EQ(record->mStartIndex, 4u);
+    EXPECT_EQ(record->mBaseVertex, 1);
+    if (!ZE_DX10) {
+        EXPECT_EQ(record->mMinIndex, 2u);
+        EXPECT_EQ(record->mVertexNum, 8u);
+    }
+    EXPECT_EQ(record->mpStream->mSource[0].mStride, 32u);
 }
