@@ -68,14 +68,14 @@ void sRender::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kReadOnly = P::FlagReadOnly;
     registerQualityProperties(list);
-    list.add(P("Presentation", P::TypeGroup, 0, this));
+    addPropertyGroup(list, "Presentation");
     list.add(P("PresentInterval", P::TypeU32, 0, this, zePropertyGetter<&sRender::getPresentInterval>,
                zePropertySetter<&sRender::setPresentInterval>));
     list.add(P("PresentThreshold", P::TypeU32, kReadOnly, this,
                zePropertyGetter<&sRender::getPresentThreshold>, nullptr));
     list.add(P("mPresentRect", P::TypeRect, 0, this, &mPresentRect));
 
-    list.add(P("Display", P::TypeGroup, 0, this));
+    addPropertyGroup(list, "Display");
     list.add(P("mDisplaySize", P::TypeSize, kReadOnly, this,
                zePropertyGetter<&sRender::getLargestDisplaySize>, nullptr));
     list.add(P("mScreenSize", P::TypeSize, kReadOnly, this, &mBackBufferSize));
@@ -83,17 +83,11 @@ void sRender::registerProperties(ZePropertyList& list) {
     list.add(P("BackBufferSize", P::TypeSize, kReadOnly, this,
                zePropertyGetter<&sRender::getBackBufferSizeValue>, nullptr));
 
-    list.add(P("Gamma Correct", P::TypeGroup, 0, this));
-    list.add(P("CurveR", P::TypeEaseCurve, 0, this, zePropertyGetter<&sRender::getCurve<0>>,
-               zePropertySetter<&sRender::setCurve<0>>));
-    list.add(P("CurveG", P::TypeEaseCurve, 0, this, zePropertyGetter<&sRender::getCurve<1>>,
-               zePropertySetter<&sRender::setCurve<1>>));
-    list.add(P("CurveB", P::TypeEaseCurve, 0, this, zePropertyGetter<&sRender::getCurve<2>>,
-               zePropertySetter<&sRender::setCurve<2>>));
+    registerGammaProperties(list);
 
     registerFrameProperties(list);
 
-    list.add(P("Caps", P::TypeGroup, 0, this));
+    addPropertyGroup(list, "Caps");
     list.add(P("DeviceName", P::TypeCString, kReadOnly, this, &mpAdapterName));
     list.add(P("VideoMemory", P::TypeU32, kReadOnly, this, &mCaps.mVideoMemory));
     list.add(P("VSVersion", P::TypeU16, kReadOnly, this, &mCaps.mVSVersion));

@@ -406,8 +406,13 @@ private:
     void showBlackFrame();
     /// Creates a logged shader record's device shader of stage 0 (vertex), 1 (pixel) or 2 (geometry).
     void createLoggedShader(void*& device, const u8* code, u32 size, u32 stage);
+    // The property groups, in the list's order.
+    void addPropertyGroup(ZePropertyList& list, const char* name);
     void registerQualityProperties(ZePropertyList& list);
+    void registerGammaProperties(ZePropertyList& list);
+    void registerProfileProperties(ZePropertyList& list);
     void registerModeProperties(ZePropertyList& list);
+    void registerFrameTextureProperties(ZePropertyList& list);
 
     /// A state combination: its four keys and the objects made for them.
     struct StateCombination {

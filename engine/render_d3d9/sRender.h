@@ -61,6 +61,9 @@ public:
             u32 dynamicVertexBytes, u32 dynamicIndexNum);
     ~sRender() override;
 
+    /// The quality, presentation, display, gamma, profile, mode, table, frame, shader and capability groups.
+    void registerProperties(ZePropertyList& list) override;
+
     /// Out of memory, unsupported calls and the named codes end the program; every other result returns.
     static void checkResult(s32 result, const char* call);
     /// The text `checkResult` ends the program with, written into `buffer`; its length, 0 for results
@@ -88,6 +91,18 @@ public:
 
     void setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, const ZeEaseCurve& blue);
     const ZeEaseCurve& getGammaCurve(u32 channel) const { return mGammaCurve[channel]; }
+    /// One channel's curve (0 red, 1 green, 2 blue); setting it makes the gamma dirty.
+    template <u32 Channel>
+    const ZeEaseCurve& getCurve() const {
+        return mGammaCurve[Channel];
+    }
+    template <u32 Channel>
+    void setCurve(const ZeEaseCurve& curve) {
+        mGammaCurve[Channel] = curve;
+        mGammaDirty = 1;
+    }
+    /// "PresentThreshold" is published writable but not used here.
+    void setPresentThreshold(u32) {}
     /// Empty in the engine; the game's renderer refreshes its settings here.
     virtual void refreshSettings() {}
 
@@ -338,6 +353,14 @@ private:
     static bool deleteIfFree(cTrans::Element* element);
     /// The warm-up's progress bar on the back buffer, presented.
     void drawWarmUpBar(u32 progress);
+    // The property groups, in the list's order.
+    void addPropertyGroup(ZePropertyList& list, const char* name);
+    void registerQualityProperties(ZePropertyList& list);
+    void registerGammaProperties(ZePropertyList& list);
+    void registerProfileProperties(ZePropertyList& list);
+    void registerModeProperties(ZePropertyList& list);
+    void registerFrameTextureProperties(ZePropertyList& list);
+    void registerCapsProperties(ZePropertyList& list);
 
     IDirect3D9* mpD3D = nullptr;
     IDirect3DDevice9* mpD3DDevice = nullptr;
@@ -382,6 +405,8 @@ private:
     Pass mPass[kPassNum];
     cTrans mTrans[kTransNum];
     f32 mPersRate = 0.5f;
+    u32 mPSGPRCount = 80;
+    const char* mpAdapterName = mCaps.mDeviceName;  // the "DeviceName" property
     cRenderTable<TempTexture> mTempTexture{kTableMax};
     cRenderTable<cTrans::VertexDecl*> mVertexDecl{kTableMax};
     cRenderTable<cTrans::Element*> mElement{kElementMax};

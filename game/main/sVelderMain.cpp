@@ -13,9 +13,7 @@
 #include "sAreaSet.h"
 #include "sBattle.h"
 #include "sCamera.h"
-#if ZE_DX10
 #include "sCapture.h"
-#endif
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -183,9 +181,7 @@ void sVelderMain::createSystems() {
     mpItemManager = createSystem<sItemManager>();
     mpNetRuleMediator = createSystem<sNetRuleMediator>();
     mpLight = createSystem<sLight>();
-#if ZE_DX10
     mpCapture = createSystem<sCapture>();
-#endif
     mpMessage = createSystem<sMessage>();
     mpNetwork = createSystem<sVelderNetwork>();
     mpAreaHit = createSystem<sAreaHit>();
@@ -228,9 +224,7 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpNetRuleMediator);
     deleteSystem(mpLight);
     deleteSystem(mpNetwork);
-#if ZE_DX10
     deleteSystem(mpCapture);
-#endif
     deleteSystem(mpDvdQueue);
     deleteSystem(mpSound);
     deleteSystem(mpPrim);
@@ -683,10 +677,8 @@ void sVelderMain::step(bool first) {
     if (first && mpRender) {
         mpRender->move();
         mpRender->endFrame();
-#if ZE_DX10
         if (mpCapture)
             mpCapture->move();
-#endif
     }
 }
 

@@ -255,6 +255,8 @@ public:
     /// Lowers the sub-scene counter by `count` under its lock; the new value is the first number.
     static u32 allocSubScene(u32 count);
     static s32 getSubSceneCounter() { return sSubSceneCounter; }
+    /// The counter itself, published read-only by the renderer.
+    static s32& subSceneCounter() { return sSubSceneCounter; }
     /// Pushes a block for sub-scene `number`; false (nothing recorded) when three are nested already.
     bool beginSubScene(u32 number, u32 kind, const char* name, u32 colour);
     /// Records the end marker, pops the block and uploads its camera and viewport again.

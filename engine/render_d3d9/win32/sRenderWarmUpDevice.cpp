@@ -48,7 +48,7 @@ void sRender::drawWarmUpBar(u32 progress) {
         const D3DRECT r = rect(fill);
         device->Clear(1, &r, D3DCLEAR_TARGET, 0xFF808080, 1.0f, 0);
     }
-    device->Present(nullptr, nullptr, nullptr, nullptr);
+    presentBackBuffer();
     device->BeginScene();
 }
 

@@ -442,29 +442,3 @@ TEST_F(StandardResources, occlusionProbesDrawOnePointIntoTheirColumn) {
     mTrans.beginSubScene(3, 0, "probes", 0);
     EXPECT_EQ(mpShader->getOcclusionProbeNum(), 0u);
 }
-
-namespace {
-
-class ShaderVideoMemory : public RenderTest {
-protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        create(640, 480);
-    }
-};
-
-}  // namespace
-
-TEST_F(ShaderVideoMemory, smallVideoMemoryStartsWithLowShadowResolutionAndTextureDetail) {
-    ZePropertyList list;
-    mpRender->registerProperties(list);
-    ZeProperty* memory = list.find("VideoMemory");
-    ASSERT_NE(memory, nullptr);
-    for (const auto& [megabytes, resolution, detail] : {std::tuple{256u, 1u, 0u}, {128u, 0u, 2u}}) {
-        memory->setU32(megabytes << 20);
-        ASSERT_EQ(mpRender->getCaps().mVideoMemory, megabytes << 20);
-        sShader shader;
-        EXPECT_EQ(shader.getShadowResolution(), resolution) << megabytes;
-        EXPECT_EQ(shader.getTextureDetailSetting(), detail) << megabytes;
-    }
-}

@@ -3,12 +3,15 @@
 #include "../ShaderPackageDx9Fixture.h"
 #include "RenderTestDevice.h"
 #include "ZeFile.h"
+#include "ZeProperty.h"
 #include "cShaderLog.h"
+#include "cShaderWarmUp.h"
 #include "cTransTechnique.h"
 #include "rShader.h"
 #include "sResource.h"
 #include "sShader.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,7 +33,7 @@ class ShaderWarmUp9 : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create();
+        makeRender();
         mpShader = new sShader();  // before the resource manager: it asks for no package of its own
         mpResource = new sResource();
         mpResource->setRootDirectory(mFolder.path().string().c_str());
@@ -56,6 +59,7 @@ protected:
         delete mpResource;
         RenderTest::TearDown();
     }
+    virtual void makeRender() { create(); }
     T* technique() const { return mPackage.getTechniqueHandle(0); }
     std::string logPath() const { return std::string(mpResource->getNativePath()) + "\\shaderlog.slg"; }
     void writeLog(const std::vector<cShaderLog::Entry>& entries) {
@@ -108,6 +112,21 @@ TEST_F(ShaderWarmUp9, everyLoggedCombinationIsDrawnOnceAndWarmsUpAgainWhenAsked)
     EXPECT_TRUE(mpRender->warmUpShaders()) << "while disabled the frame runs";
 }
 
+TEST_F(ShaderWarmUp9, aDeviceResetWarmsTheShadersUpAgain) {
+    const u32 hash = sShader::hashName("tCvWarmTest");
+    writeLog({{hash, 0}, {hash, 1 << 8}});
+    mpRender->loadShaderLog();
+    reset();  // the reset every new device asks for
+    EXPECT_EQ(warmUp(), 2u);
+    ASSERT_FALSE(mpRender->isWarmUpPending());
+    mpRender->setVSync(!mpRender->isVSync());
+    ASSERT_NE(mpRender->getResetRequest(), 0u);
+    reset();
+    EXPECT_TRUE(mpRender->isWarmUpPending()) << "the reset starts the warm-up again";
+    EXPECT_EQ(warmUp(), 2u);
+    EXPECT_EQ(mpRender->getWarmUpDrawn(), 2u) << "from the first entry";
+}
+
 TEST_F(ShaderWarmUp9, saveLogWritesTheCombinationsWhoseShadersExist) {
     ASSERT_NE(technique()->getDeviceShader(T::StageVertex, 0), nullptr);
     ASSERT_NE(technique()->getDeviceShader(T::StagePixel, 1), nullptr);
@@ -120,6 +139,105 @@ TEST_F(ShaderWarmUp9, saveLogWritesTheCombinationsWhoseShadersExist) {
     mpRender->loadShaderLog();
     ASSERT_NE(mpRender->getShaderLog(), nullptr);
     EXPECT_EQ(mpRender->getShaderLogSize(), u32(file.size())) << "the saved log loads back";
+}
+
+/// A renderer that keeps a copy of the back buffer (its colour bits) at every present.
+class BarReadingRender : public sRender {
+public:
+    struct Picture {
+        u32 mWidth = 0, mHeight = 0;
+        std::vector<u32> mPixels;
+        u32 at(s32 x, s32 y) const { return mPixels[size_t(y) * mWidth + size_t(x)] & 0xFFFFFF; }
+    };
+    std::vector<Picture> mPresented;
+
+protected:
+    long presentBackBuffer() override {
+        IDirect3DDevice9* device = getDevice();
+        IDirect3DSurface9* back = nullptr;
+        if (device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) == D3D_OK) {
+            D3DSURFACE_DESC desc = {};
+            back->GetDesc(&desc);
+            IDirect3DSurface9* copy = nullptr;
+            if (device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                    &copy, nullptr) == D3D_OK) {
+                D3DLOCKED_RECT locked = {};
+                if (device->GetRenderTargetData(back, copy) == D3D_OK &&
+                    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+                    Picture& picture = mPresented.emplace_back();
+                    picture.mWidth = desc.Width;
+                    picture.mHeight = desc.Height;
+                    picture.mPixels.resize(size_t(desc.Width) * desc.Height);
+                    for (u32 y = 0; y < desc.Height; ++y)
+                        std::memcpy(&picture.mPixels[size_t(y) * desc.Width],
+                                    static_cast<const u8*>(locked.pBits) + size_t(y) * u32(locked.Pitch),
+                                    desc.Width * 4);
+                    copy->UnlockRect();
+                }
+                copy->Release();
+            }
+            back->Release();
+        }
+        return sRender::presentBackBuffer();
+    }
+};
+
+class ShaderWarmUpBar9 : public ShaderWarmUp9 {
+protected:
+    void makeRender() override {
+        sApp::spMainWindow = TestWindow::show(1280, 720);
+        mpRender = new BarReadingRender();
+    }
+};
+
+TEST_F(ShaderWarmUpBar9, theBackBufferShowsTheBarAtEveryNewProgressValue) {
+    const u32 hash = sShader::hashName("tCvWarmTest");
+    // Five usable entries: progress 20, 30, 40 and 50, the fifth held at 50 and not drawn again.
+    writeLog({{hash, 0}, {hash, 1 << 8}, {hash, 0}, {hash, 1 << 8}, {hash, 0}});
+    mpRender->loadShaderLog();
+    EXPECT_EQ(warmUp(), 5u);
+    const auto& presented = static_cast<BarReadingRender*>(mpRender)->mPresented;
+    const u32 kProgress[] = {20, 30, 40, 50};
+    ASSERT_EQ(presented.size(), std::size(kProgress));
+    for (u32 k = 0; k < std::size(kProgress); ++k) {
+        const BarReadingRender::Picture& picture = presented[k];
+        ASSERT_EQ(picture.mWidth, 1280u);
+        ASSERT_EQ(picture.mHeight, 720u);
+        cShaderWarmUp::Rect lines[4], fill;
+        cShaderWarmUp::bar(1280, 720, kProgress[k], lines, fill);
+        const auto inside = [](const cShaderWarmUp::Rect& r, s32 x, s32 y) {
+            return x >= r.mLeft && x < r.mRight && y >= r.mTop && y < r.mBottom;
+        };
+        u32 wrong = 0;
+        // The bar's surroundings, 4 pixels wide, and everything inside it.
+        for (s32 y = 720 - 37; y < 720 - 11; ++y) {
+            for (s32 x = 1280 - 271; x < 1280 - 11; ++x) {
+                u32 expected = 0;
+                for (const cShaderWarmUp::Rect& line : lines)
+                    expected = inside(line, x, y) ? 0xCCCCCC : expected;
+                expected = inside(fill, x, y) ? 0x808080 : expected;
+                if (picture.at(x, y) != expected && wrong++ < 4)
+                    ADD_FAILURE() << "progress " << kProgress[k] << " at (" << x << ", " << y
+                                  << "): " << std::hex << picture.at(x, y) << " for " << expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << kProgress[k];
+        EXPECT_EQ(picture.at(0, 0), 0u) << "the rest of the back buffer is cleared black";
+        EXPECT_EQ(picture.at(640, 360), 0u);
+    }
+}
+
+TEST_F(ShaderWarmUp9, theSaveLogEventOfThePropertyListWritesTheLog) {
+    ZePropertyList list;
+    mpRender->registerProperties(list);
+    ASSERT_NE(list.find("Save Log"), nullptr);
+    ASSERT_FALSE(std::filesystem::exists(logPath()));
+    ASSERT_NE(technique()->getDeviceShader(T::StageVertex, 0), nullptr);
+    ASSERT_NE(technique()->getDeviceShader(T::StagePixel, 1), nullptr);
+    list.find("Save Log")->callEvent();
+    const std::vector<u8> file = readFile(logPath());
+    EXPECT_TRUE(cShaderLog::check(file.data(), u32(file.size())));
+    EXPECT_EQ(cShaderLog::entryNum(file.data(), u32(file.size())), 1u);
 }
 
 }  // namespace

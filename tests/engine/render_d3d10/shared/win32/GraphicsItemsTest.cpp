@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -124,4 +125,18 @@ TEST_F(GraphicsItems, valuesRoundTripThroughTheSettingsFileAndGarbageKeepsTheDef
     for (u32 i = 0; i < std::size(values); ++i)
         EXPECT_EQ(item(setup, values[i].first).getInteger(), defaults[i]) << values[i].first;
     destroy(setup);
+}
+
+TEST_F(GraphicsItems, smallVideoMemoryStartsWithLowShadowResolutionAndTextureDetail) {
+    ZePropertyList list;
+    mpRender->registerProperties(list);
+    ZeProperty* memory = list.find("VideoMemory");
+    ASSERT_NE(memory, nullptr);
+    for (const auto& [megabytes, resolution, detail] : {std::tuple{256u, 1u, 0u}, {128u, 0u, 2u}}) {
+        memory->setU32(megabytes << 20);
+        ASSERT_EQ(mpRender->getCaps().mVideoMemory, megabytes << 20);
+        sShader shader;
+        EXPECT_EQ(shader.getShadowResolution(), resolution) << megabytes;
+        EXPECT_EQ(shader.getTextureDetailSetting(), detail) << megabytes;
+    }
 }
