@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -34,18 +35,19 @@ public:
     u32 mValue = 0;
 };
 
-/// Microseconds per frame of the line of `units` on `threads` threads: the best of the blocks of `frames`.
-double blockPerFrame(sMain& main, sUnit& units, u32 threads, u32 frames, double best) {
+/// Microseconds per frame of `frames` frames of the line on `threads` threads.
+double blockPerFrame(sMain& main, sUnit& units, u32 threads, u32 frames) {
     main.setJobThreadNum(threads);
     main.move();  // takes the thread count for the frame
-    // The first frames time both ways of running the line for this thread count.
-    for (u32 frame = 0; frame < 6; ++frame)
-        units.move();
     const auto start = std::chrono::steady_clock::now();
     for (u32 frame = 0; frame < frames; ++frame)
         units.move();
-    const double us = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e6;
-    return std::min(best, us / frames);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e6 / frames;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 template <class Unit>
@@ -53,22 +55,28 @@ void report(sMain& main, const char* name, u32 count, u32 frames) {
     sUnit units;
     for (u32 i = 0; i < count; ++i)
         units.addUnit(10, new Unit);
-    // Blocks of 1 and 4 threads take turns on the same units, each pair in the other order than the one
-    // before, so other programs' bursts and any drift over the run fall on both alike; each keeps its best
-    // block.
-    double one = 1e30, four = 1e30;
-    for (u32 pair = 0; pair < 6; ++pair) {
+    // The first frames touch every unit and time both ways of running the line on 4 threads.
+    blockPerFrame(main, units, 1, 6);
+    blockPerFrame(main, units, 4, 6);
+    // Short blocks of 1 and 4 threads take turns on the same units (1 4 4 1 1 4 ...), so that other
+    // programs' bursts and the machine's drift over the run fall on both alike. The figures are the medians
+    // of each case's blocks and of the ratios of the pairs, each pair's two blocks run next to each other.
+    constexpr u32 kPairs = 200;
+    std::vector<double> one, four, ratio;
+    for (u32 pair = 0; pair < kPairs; ++pair) {
         for (u32 turn = 0; turn < 2; ++turn) {
             if ((pair + turn) % 2 == 0)
-                one = blockPerFrame(main, units, 1, frames, one);
+                one.push_back(blockPerFrame(main, units, 1, frames));
             else
-                four = blockPerFrame(main, units, 4, frames, four);
+                four.push_back(blockPerFrame(main, units, 4, frames));
         }
+        ratio.push_back(one.back() / four.back());
     }
+    const double oneUs = median(one), fourUs = median(four);
     std::printf(
         "%6u %s units: 1 thread %9.1f us per frame (%6.1f ns per unit), 4 threads %9.1f us (%6.1f ns per "
-        "unit), 1 thread / 4 threads %.2f\n",
-        count, name, one, one * 1000.0 / count, four, four * 1000.0 / count, one / four);
+        "unit), 1 thread / 4 threads %.3f\n",
+        count, name, oneUs, oneUs * 1000.0 / count, fourUs, fourUs * 1000.0 / count, median(ratio));
 }
 
 }  // namespace
@@ -85,9 +93,9 @@ int main() {
     sMain main;
     main.setMaxFps(1e6f);  // no frame pacing in the timing step below
     std::printf("logical processors: %u\n", main.getCPULogicalProcessorNum());
-    report<TrivialUnit>(main, "trivial", 10000, 300);
-    report<TrivialUnit>(main, "trivial", 100000, 50);
-    report<WorkUnit>(main, "working", 10000, 50);
+    report<TrivialUnit>(main, "trivial", 10000, 20);
+    report<TrivialUnit>(main, "trivial", 100000, 3);
+    report<WorkUnit>(main, "working", 10000, 2);
     zeSetSlot(ZeHeapSlot::Unit, nullptr);
     return 0;
 }

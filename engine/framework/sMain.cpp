@@ -366,10 +366,12 @@ void sMain::runJobs(u32 kind) {
 }
 
 void sMain::runJobsHere(u32 kind) {
-    // With a frame of one thread a static kind runs every job.
+    // With a frame of one thread a static kind runs every job, and a dynamic kind takes the whole list
+    // with one interlocked add.
     beginJobs(kind);
     const u32 threads = mJobThreadNumFrame;
     mJobThreadNumFrame = 1;
+    mJobRun = std::max(mJobNum, 1u);
     runJobList(mJobThread[0]);
     mJobThreadNumFrame = threads;
     mJobNum = 0;
