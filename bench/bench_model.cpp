@@ -1,8 +1,8 @@
 // Times model units of one 64-joint model on a parallel move line with 1 and 4 threads, in microseconds per
-// frame: (a) the world update alone, (b) one playing layer, (c) two layers blended during a cross-fade,
-// with rotation tracks of kinds 6 and 7 and translation tracks of kind 5 on every joint. Each figure is
-// also given against a baseline of the same run: (a) one matrix product per joint, (b) and (c) the same
-// tracks evaluated straight into an array.
+// frame of one frame's step: (a) the world update alone, (b) one playing layer, (c) two layers blended
+// during a cross-fade, with rotation tracks of kinds 6 and 7 and translation tracks of kind 5 on every
+// joint. Each figure is also given against a baseline of the same run: (a) one matrix product per joint
+// of the same units, (b) and (c) the same tracks evaluated straight into an array.
 // Then the recording cost of drawing: posed models of 20 primitives recorded in three passes (depth
 // pre-pass, colour, shadow caster) per frame, against the same number of indexed draws with the same state
 // changes recorded straight through the render context.
@@ -153,9 +153,19 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 enum Mode { ModeWorld, ModeOneLayer, ModeCrossFade };
 
-double usPerFrame(sMain& main, rModel& model, rMotionList& list, Mode mode, u32 threads, u32 count,
-                  u32 frames) {
-    sUnit units;
+/// Every update steps one frame, as the game at its 60 Hz rate; the clock of the machine would give the
+/// benchmark's fast updates a small fraction of a frame.
+class BenchMain : public sMain {
+public:
+    void moveOneFrame() {
+        move();
+        mDeltaTime = 1.0f;
+    }
+};
+
+/// `count` units of the model on one parallel line, playing what `mode` asks.
+std::vector<uModel*> addUnits(sUnit& units, rModel& model, rMotionList& list, Mode mode, u32 count) {
+    std::vector<uModel*> added;
     for (u32 i = 0; i < count; ++i) {
         auto* unit = new uModel();
         unit->setModel(&model);
@@ -167,32 +177,39 @@ double usPerFrame(sMain& main, rModel& model, rMotionList& list, Mode mode, u32 
             unit->getMotion(1).mBlend = 0.5f;
         }
         units.addUnit(kLine, unit);
+        added.push_back(unit);
     }
+    return added;
+}
+
+double usPerFrame(BenchMain& main, sUnit& units, u32 threads, u32 frames) {
     main.setJobThreadNum(threads);
-    main.move();
+    main.moveOneFrame();
     for (u32 frame = 0; frame < 6; ++frame)
         units.move();
     const auto start = std::chrono::steady_clock::now();
     for (u32 frame = 0; frame < frames; ++frame)
         units.move();
-    const double us = secondsSince(start) * 1e6 / frames;
-    units.cleanup();
-    return us;
+    return secondsSince(start) * 1e6 / frames;
 }
 
-/// One matrix product per joint of `count` models, as the joint pass chains them.
-double productsPerFrame(u32 count, u32 frames) {
-    std::vector<ZeMatrix> locals(count * kJointNum, ZeMatrix::identity()), worlds(count * kJointNum);
-    for (u32 i = 0; i < locals.size(); ++i)
-        locals[i].setRow(3, ZeVector3(0.0f, 1.0f, f32(i % 5)), 1.0f);
-    const ZeMatrix root = ZeMatrix::identity();
+/// One matrix product per joint of the units' own joints, as the joint pass chains them: a local matrix
+/// (one table for the model) times the parent's world matrix, or the unit's for a root joint.
+double productsPerFrame(const std::vector<uModel*>& units, u32 frames) {
+    ZeMatrix locals[kJointNum];
+    for (u32 j = 0; j < kJointNum; ++j) {
+        locals[j] = ZeMatrix::identity();
+        locals[j].setRow(3, ZeVector3(0.0f, 1.0f, f32(j % 5)), 1.0f);
+    }
     const auto start = std::chrono::steady_clock::now();
     for (u32 frame = 0; frame < frames; ++frame) {
-        for (u32 u = 0; u < count; ++u) {
-            ZeMatrix* world = &worlds[u * kJointNum];
-            const ZeMatrix* local = &locals[u * kJointNum];
-            for (u32 j = 0; j < kJointNum; ++j)
-                world[j] = local[j] * (j == 0 ? root : world[j < 8 ? j - 1 : j - 8]);
+        for (uModel* unit : units) {
+            uModel::Joint* joints = unit->getJoint(0);
+            const ZeMatrix& root = *unit->getWorldMatrix(-1);
+            for (u32 j = 0; j < kJointNum; ++j) {
+                const u8 parent = joints[j].mParent;
+                joints[j].mWorldMat = locals[j] * (parent < kJointNum ? joints[parent].mWorldMat : root);
+            }
         }
     }
     return secondsSince(start) * 1e6 / frames;
@@ -392,7 +409,7 @@ int main() {
     // Units come from a "Unit" heap as in the game.
     ZeHeapAllocator unitHeap("Unit", 3, 0x8000000);
     zeSetSlot(ZeHeapSlot::Unit, &unitHeap);
-    sMain main;
+    BenchMain main;
     main.setMaxFps(1e6f);
     std::string modelBytes = characterModel(), listBytes = motionList();
     rModel model;
@@ -403,27 +420,25 @@ int main() {
     }
     std::printf("logical processors: %u; %u joints per model\n", main.getCPULogicalProcessorNum(), kJointNum);
     const char* names[] = {"(a) world update", "(b) one layer", "(c) cross-fade"};
-    // The cases take turns for five rounds and each keeps its best round, so a busy machine shows less.
+    // Each case's units make 1-thread, 4-thread and baseline blocks by turns for five rounds, and each keeps
+    // its best block, so a busy machine shows less.
     constexpr u32 kRounds = 5;
     for (u32 count : {100u, 1000u}) {
         const u32 frames = count == 100 ? 400 : 60;
-        double products = 1e30, tracks[3] = {0.0, 1e30, 1e30}, one[3] = {1e30, 1e30, 1e30},
-               four[3] = {1e30, 1e30, 1e30};
-        for (u32 round = 0; round < kRounds; ++round) {
-            products = std::min(products, productsPerFrame(count, frames));
-            for (u32 layers : {1u, 2u})
-                tracks[layers] = std::min(tracks[layers], tracksPerFrame(list, layers, count, frames));
-            for (Mode mode : {ModeWorld, ModeOneLayer, ModeCrossFade}) {
-                one[mode] = std::min(one[mode], usPerFrame(main, model, list, mode, 1, count, frames));
-                four[mode] = std::min(four[mode], usPerFrame(main, model, list, mode, 4, count, frames));
-            }
-        }
         for (Mode mode : {ModeWorld, ModeOneLayer, ModeCrossFade}) {
-            const double baseline = mode == ModeWorld ? products : tracks[mode];
+            double one = 1e30, four = 1e30, baseline = 1e30;
+            sUnit units;
+            const std::vector<uModel*> added = addUnits(units, model, list, mode, count);
+            for (u32 round = 0; round < kRounds; ++round) {
+                one = std::min(one, usPerFrame(main, units, 1, frames));
+                four = std::min(four, usPerFrame(main, units, 4, frames));
+                baseline = std::min(baseline, mode == ModeWorld ? productsPerFrame(added, frames)
+                                                                : tracksPerFrame(list, mode, count, frames));
+            }
             std::printf("%5u units %-17s 1 thread %9.1f us, 4 threads %9.1f us; baseline %9.1f us (%s), "
                         "1 thread / baseline %.2f\n",
-                        count, names[mode], one[mode], four[mode], baseline,
-                        mode == ModeWorld ? "matrix products" : "track evaluation", one[mode] / baseline);
+                        count, names[mode], one, four, baseline,
+                        mode == ModeWorld ? "matrix products" : "track evaluation", one / baseline);
         }
     }
 

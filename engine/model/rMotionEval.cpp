@@ -41,6 +41,16 @@ f32 loadF32(const u8* bytes) {
     return value;
 }
 
+/// Writes an evaluated record with one 16-byte store: a caller that copies it whole right after the call
+/// then reads it from that store, where pieces written apart would hold the copy until they reach the cache.
+void storeWhole(ZeVector3& out, const ZeVector3& value) {
+    _mm_store_ps(&out.x, _mm_setr_ps(value.x, value.y, value.z, value.pad));
+}
+
+void storeWhole(ZeQuaternion& out, const ZeQuaternion& value) {
+    _mm_store_ps(&out.x, _mm_setr_ps(value.x, value.y, value.z, value.w));
+}
+
 ZeVector3 loadVector(const u8* bytes) { return {loadF32(bytes), loadF32(bytes + 4), loadF32(bytes + 8)}; }
 
 /// x, y, z of a sample and w = sqrt(1 - x^2 - y^2 - z^2), the radicand taken as 0 below 0.
@@ -262,25 +272,27 @@ ZeVector3& rMotion::evalVectorTrack(const ZeVector3& defaultValue, TrackCursor& 
     }
     const Track& track = *cursor.mpTrack;
     const auto [i, fraction, isLast] = framePoint(frame, frameCount);
+    ZeVector3 value;
     switch (track.mKind) {
     case KindVectorFrames: {
         const ZeVector3 sample = loadVector(sampleAt(cursor, i, kSampleSize));
-        out = fraction == 0.0f
-                  ? sample
-                  : lerp(sample, isLast ? endVector(track) : loadVector(sampleAt(cursor, i + 1, kSampleSize)),
-                         fraction);
+        value =
+            fraction == 0.0f
+                ? sample
+                : lerp(sample, isLast ? endVector(track) : loadVector(sampleAt(cursor, i + 1, kSampleSize)),
+                       fraction);
         break;
     }
     case KindVectorConstant:
-        out = loadVector(cursor.mpFirstKey);
+        value = loadVector(cursor.mpFirstKey);
         break;
     case KindVectorHermite:
-        out = evalHermite(cursor, track, frame, fraction, isLast);
+        value = evalHermite(cursor, track, frame, fraction, isLast);
         break;
     default:
-        out = ZeVector3();
         break;
     }
+    storeWhole(out, value);
     return out;
 }
 
@@ -291,35 +303,36 @@ ZeQuaternion& rMotion::evalRotationTrack(TrackCursor& cursor, ZeQuaternion& out,
     }
     const Track& track = *cursor.mpTrack;
     const auto [i, fraction, isLast] = framePoint(frame, frameCount);
+    ZeQuaternion value;
     switch (track.mKind) {
     case KindRotationFrames: {
         const ZeQuaternion sample = loadRotation(sampleAt(cursor, i, kSampleSize));
-        out = fraction == 0.0f
-                  ? sample
-                  : nlerp(sample,
-                          isLast ? endRotation(track) : loadRotation(sampleAt(cursor, i + 1, kSampleSize)),
-                          fraction);
+        value = fraction == 0.0f
+                    ? sample
+                    : nlerp(sample,
+                            isLast ? endRotation(track) : loadRotation(sampleAt(cursor, i + 1, kSampleSize)),
+                            fraction);
         break;
     }
     case KindRotationConstant:
-        out = loadRotation(cursor.mpFirstKey);
+        value = loadRotation(cursor.mpFirstKey);
         break;
     case KindRotationPacked:
-        out = evalPacked(cursor, track, frame, fraction, isLast);
+        value = evalPacked(cursor, track, frame, fraction, isLast);
         break;
     case KindRotationPacked32: {
-        auto value = [&](u32 index) {
+        auto key = [&](u32 index) {
             u32 word;
             std::memcpy(&word, sampleAt(cursor, index, 4), sizeof(word));
             return decodePacked32(word);
         };
-        const ZeQuaternion sample = value(i);
-        out = fraction == 0.0f ? sample : nlerp(sample, isLast ? endRotation(track) : value(i + 1), fraction);
+        const ZeQuaternion sample = key(i);
+        value = fraction == 0.0f ? sample : nlerp(sample, isLast ? endRotation(track) : key(i + 1), fraction);
         break;
     }
     default:
-        out = ZeQuaternion();
         break;
     }
+    storeWhole(out, value);
     return out;
 }

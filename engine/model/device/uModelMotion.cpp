@@ -11,6 +11,19 @@ constexpr u32 kPoseMax = 256;
 
 const ZeQuaternion kIdentity = ZeQuaternion::identity();
 
+/// The joints' local poses of one layer's pass, left unset: the pass writes each joint's entry before it
+/// reads it.
+struct PoseArrays {
+    PoseArrays() {}
+
+    union {
+        ZeQuaternion mQuat[kPoseMax];
+    };
+    union {
+        ZeVector3 mTrans[kPoseMax];
+    };
+};
+
 /// `a` towards `b` by `w` (b negated on the far side), normalised.
 ZeQuaternion nlerp(const ZeQuaternion& a, ZeQuaternion b, f32 w) {
     if (dot(a, b) < 0.0f)
@@ -353,8 +366,9 @@ void uModel::evalMotionPose() {
     ZeMatrix world = quatToMatrix(getQuat());
     world.setRow(3, getPos(), 1.0f);
     const ZeMatrix* bind = mpModel->getLocalMatrices();
-    ZeQuaternion localQuat[kPoseMax];
-    ZeVector3 localTrans[kPoseMax];
+    PoseArrays pose;
+    ZeQuaternion* localQuat = pose.mQuat;
+    ZeVector3* localTrans = pose.mTrans;
     for (u32 k = 0; k < mBlendNum; ++k) {
         const Motion& m = mMotion[k];
         if (m.mMotionNo == kNoMotion || !m.mpWork)
@@ -365,6 +379,16 @@ void uModel::evalMotionPose() {
         // A direction joint before any chain joint of the layer reaches from the unit's position.
         ZeVector3 anchor = world.translation();
         for (u32 j = 0; j < mJointNum; ++j) {
+            // The pass is the frame's first look at the joints and work entries: fetch them ahead.
+            constexpr u32 kAhead = 2;
+            if (j + kAhead < mJointNum) {
+                const char* joint = reinterpret_cast<const char*>(&mpJoint[j + kAhead]);
+                const char* work = reinterpret_cast<const char*>(&m.mpWork[j + kAhead]);
+                for (u32 line = 0; line < sizeof(Joint); line += 64)
+                    __builtin_prefetch(joint + line);
+                for (u32 line = 0; line < sizeof(JointWork); line += 64)
+                    __builtin_prefetch(work + line);
+            }
             Joint& joint = mpJoint[j];
             if (joint.mAttr & 0x01) {
                 localQuat[j] = joint.mQuat;
