@@ -10,14 +10,7 @@ void uModel::updateLocalMatrix() {
     // The constraint frame: the local matrix with the waist lowering taken off.
     ZeMatrix frame = getLocalMatrix();
     frame.m[3][1] -= mWaistAdjust;
-    // This pass is the frame's first look at the joints: fetch a few ahead.
-    constexpr u32 kAhead = 4;
     for (u32 j = 0; j < mJointNum; ++j) {
-        if (j + kAhead < mJointNum) {
-            const char* ahead = reinterpret_cast<const char*>(&mpJoint[j + kAhead]);
-            for (u32 line = 0; line < sizeof(Joint); line += 64)
-                __builtin_prefetch(ahead + line);
-        }
         // Types outside 3-40 have no solver.
         if (u32(mpJoint[j].mType) - 3u <= 37u)
             solveJoint(frame, mpJoint[j]);

@@ -48,36 +48,47 @@ __m128 jointPos(const uModel::Joint& joint) { return _mm_loadu_ps(joint.mWorldMa
 
 /// The box of every joint's position (and, unscaled, its parent's) grown by the joint's radius, and the
 /// sphere around the box's centre that reaches every joint: four lanes at a time, in the same float
-/// operations as one joint at a time.
+/// operations as one joint at a time. Even and odd joints grow boxes of their own, joined at the end, so
+/// that one joint's minimum and maximum need not wait for the joint's before it.
 void jointBounds(const uModel::Joint* joints, u32 jointNum, const rModel::Joint* records, bool scaled,
                  BoundsBox& box, ZeVector4& sphere) {
     f32 radius[cModelData::kJointMax];  // the model file holds no more joints
-    __m128 lo = _mm_set1_ps(kLargest), hi = _mm_set1_ps(-kLargest);
-    for (u32 j = 0; j < jointNum; ++j) {
+    __m128 lo[2] = {_mm_set1_ps(kLargest), _mm_set1_ps(kLargest)};
+    __m128 hi[2] = {_mm_set1_ps(-kLargest), _mm_set1_ps(-kLargest)};
+    const auto extend = [&](u32 j, __m128& boxLo, __m128& boxHi) {
         const uModel::Joint& joint = joints[j];
         radius[j] =
             scaled ? records[j].mRadius * uModel::largestRowLength(joint.mWorldMat) : records[j].mRadius;
         const __m128 r = _mm_set1_ps(radius[j]);
         const __m128 p = jointPos(joint);
-        lo = _mm_min_ps(lo, _mm_sub_ps(p, r));
-        hi = _mm_max_ps(hi, _mm_add_ps(p, r));
+        __m128 jointLo = _mm_sub_ps(p, r), jointHi = _mm_add_ps(p, r);
         if (!scaled && joint.mParent < jointNum) {
             const __m128 q = jointPos(joints[joint.mParent]);
-            lo = _mm_min_ps(lo, _mm_sub_ps(q, r));
-            hi = _mm_max_ps(hi, _mm_add_ps(q, r));
+            jointLo = _mm_min_ps(jointLo, _mm_sub_ps(q, r));
+            jointHi = _mm_max_ps(jointHi, _mm_add_ps(q, r));
         }
+        boxLo = _mm_min_ps(boxLo, jointLo);
+        boxHi = _mm_max_ps(boxHi, jointHi);
+    };
+    u32 j = 0;
+    for (; j + 2 <= jointNum; j += 2) {
+        extend(j, lo[0], hi[0]);
+        extend(j + 1, lo[1], hi[1]);
     }
+    if (j < jointNum)
+        extend(j, lo[0], hi[0]);
+    lo[0] = _mm_min_ps(lo[0], lo[1]);
+    hi[0] = _mm_max_ps(hi[0], hi[1]);
     alignas(16) f32 l[4], h[4];
-    _mm_store_ps(l, lo);
-    _mm_store_ps(h, hi);
+    _mm_store_ps(l, lo[0]);
+    _mm_store_ps(h, hi[0]);
     box.mMin = ZeVector3(l[0], l[1], l[2]);
     box.mMax = ZeVector3(h[0], h[1], h[2]);
     const ZeVector3 centre = box.centre();
 
     const __m128 cx = _mm_set1_ps(centre.x), cy = _mm_set1_ps(centre.y), cz = _mm_set1_ps(centre.z);
     __m128 reach = _mm_setzero_ps();
-    u32 j = 0;
-    for (; j + 4 <= jointNum; j += 4) {
+    for (j = 0; j + 4 <= jointNum; j += 4) {
         __m128 x = jointPos(joints[j]), y = jointPos(joints[j + 1]), z = jointPos(joints[j + 2]),
                w = jointPos(joints[j + 3]);
         _MM_TRANSPOSE4_PS(x, y, z, w);
