@@ -14,6 +14,16 @@ ZE_CLASS_DEFINE(sCamera::Viewport, ZeObject, Default)
 
 sCamera* sCamera::spInstance = nullptr;
 
+namespace {
+
+#if ZE_DX10
+constexpr u32 kSceneZFormat = 41;  // 32-bit float red
+#else
+constexpr u32 kSceneZFormat = 21;  // 8-bit ARGB, like the screen's depth texture
+#endif
+
+}  // namespace
+
 sCamera::Viewport::Viewport() {
     mClearColor = 0xFF404040;
     mFogStart = 1000.0f;
@@ -79,7 +89,7 @@ void sCamera::Viewport::setRenderTarget(rTexture* texture) {
     // A texture without a device texture yet counts as 0 x 0 and gets no depth texture.
     if (sRender::spInstance && width > 0 && height > 0)
         mpSceneZBuffer = sRender::spInstance->getTempTexture(Viewport::sClassRecord.getName(), "SceneZBuffer",
-                                                             width, height, 41, 0);
+                                                             width, height, kSceneZFormat, 0);
 }
 
 void sCamera::Viewport::releaseTargets() {

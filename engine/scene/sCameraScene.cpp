@@ -169,11 +169,17 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->setCamera(view, proj, region);
     const ZeMatrix& eye = block.mViewI;
     trans->setViewerPos({eye.m[3][0], eye.m[3][1], eye.m[3][2]});
-    if (mpTestCamera) {
-        ZeMatrix testView, testProj;
-        mpTestCamera->getProjMatrix(&testProj);
-        mpTestCamera->getViewMatrix(&testView);
-        frustumPlanes(inverse(testView * testProj), block.mPlane, kZeFrustumSideNum);
+    // Culling planes from a camera unit's own matrices.
+#if ZE_DX10
+    const uCamera* culling = mpTestCamera;
+#else
+    const uCamera* culling = mpCamera;  // its volume without the blend and the sub-pixel shift
+#endif
+    if (culling) {
+        ZeMatrix cullView, cullProj;
+        culling->getProjMatrix(&cullProj);
+        culling->getViewMatrix(&cullView);
+        frustumPlanes(inverse(cullView * cullProj), block.mPlane, kZeFrustumSideNum);
     }
 
     // The shader values of frame buffer b: filled by the main context, bound in every context.
@@ -206,7 +212,11 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->setSlot(gCvPrevProj, address(mPrevProjParam[b]));
     trans->setSlot(gCvPrevViewProj, address(mPrevViewProjParam[b]));
     trans->setSlot(gCvEyePos, address(mEyePosParam[b]));
+#if ZE_DX10
     trans->setBool(gCvFogEnable, mFogColor.w > 0.0f);
+#else
+    trans->setFloat(gCvFogEnable, mFogColor.w > 0.0f ? 1.0f : 0.0f);  // a float register here
+#endif
     if (context != 0)
         return;
 
