@@ -1,6 +1,6 @@
-// Times whole frames of 1,000 units that record one quad each: the frame start, the build (viewport walk,
-// units on the job threads, sort and merge) and the end with the submission, with the rendering thread on
-// and off, on 1 and 4 job threads; the on/off ratio is measured in the same run.
+// Times whole frames of either program: 1,000 units that record one quad each, the frame start, the build
+// (viewport walk, units on the job threads, sort and merge) and the end with the submission, with the
+// rendering thread on and off, on 1 and 4 job threads; the on/off ratio is measured in the same run.
 #include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
@@ -43,9 +43,13 @@ public:
         sRender& render = *sRender::spInstance;
         trans->setRenderTarget(render.getScreenTexture(), nullptr, 0, 0, 0, -1, -1);
         trans->setTechnique(tCvScreenClear, 0);
+        const u32 colour = 0xFF000000 | u32(mRect.x0 * 4);
+#if ZE_DX10
         const f32 unit[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        render.drawQuad(*trans, mRect, unit, 1.0f, 1.0f, 0xFF000000 | u32(mRect.x0 * 4), -0.5f, -0.5f,
-                        0x03C80040);
+        render.drawQuad(*trans, mRect, unit, 1.0f, 1.0f, colour, -0.5f, -0.5f, 0x03C80040);
+#else
+        render.drawTexturedRect({0, 0, 1, 1}, mRect, *trans, 1.0f, 1.0f, colour, 0x03C80040);
+#endif
     }
 
 private:

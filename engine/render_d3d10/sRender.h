@@ -204,6 +204,12 @@ public:
     void endFrame();
     /// Waits until the frame in flight has been submitted, or submits it here without the thread.
     void waitRender();
+    /// Every drawn viewport's scene and units recorded into the contexts, with the frame-rate line and the
+    /// tool's hooks.
+    void drawViewports(cTrans* const* contexts, u32 n);
+    /// The contexts' lists sorted on the job threads, the half's dynamic buffers unlocked and flipped, the
+    /// lists merged into the list of `parity` and the unused temporary textures released.
+    void endRecording(u32 parity, cTrans* const* contexts, u32 n);
     /// Records the units of viewport `viewportNo` into the contexts (one per job thread).
     void drawUnits(cTrans* const* contexts, u32 viewportNo);
     /// The final pass from the screen texture into the back buffer, with black bands around it.

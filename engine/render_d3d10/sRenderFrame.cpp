@@ -5,14 +5,12 @@
 #include "ZeFileStream.h"
 #include "ZeMemory.h"
 #include "ZeStreamWriter.h"
-#include "cRenderCamera.h"
 #include "cTransBuffer.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "cUnit.h"
 #include "sApp.h"
 #include "sMain.h"
-#include "sPrim.h"
 #include "sRender.h"
 #include "sResource.h"
 #include "sShader.h"
@@ -20,7 +18,6 @@
 #include "sToolBase.h"
 #include "sUnit.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -40,8 +37,6 @@ struct QuadVertex {
 };
 
 bool isDefaultCurve(const ZeEaseCurve& curve) { return curve.p1 == 0.33333f && curve.p2 == 0.66666f; }
-
-void sortContext(void* context, uintptr_t, uintptr_t) { static_cast<cTrans*>(context)->sortItems(); }
 
 }  // namespace
 
@@ -182,35 +177,7 @@ void sRender::move() {
                                    vertexSlice, indices, indexBase, i * indexSlice, indexSlice);
     }
 
-    if (cRenderCamera* camera = cRenderCamera::spInstance) {
-        for (u32 v = 0; v < cRenderCamera::kViewportNum; ++v) {
-            cRenderViewport& viewport = camera->getViewport(v);
-            const cRenderViewport::Rect& r = viewport.mRegion;
-            if (!viewport.mActive || r.left == r.right || r.top == r.bottom ||
-                !(viewport.mpRenderTarget || (viewport.mAttr & cRenderViewport::AttrDrawAlways)))
-                continue;
-            for (u32 i = 0; i < n; ++i) {
-                mTrans[i].resetScene(viewport.mSceneNo, v);
-                viewport.drawScene(&mTrans[i], s32(i));
-            }
-            // The tool menu's text and overlay draw into this batch.
-            sPrim::Batch* batch =
-                sPrim::spInstance ? sPrim::spInstance->begin(&mTrans[0], 10, this) : nullptr;
-            sToolBase* tool = sToolBase::spInstance;
-            if (v == 0 && batch && tool) {
-                if (mFPS) {
-                    char text[32];
-                    std::snprintf(text, sizeof(text), "FPS:%2.2f",
-                                  double(main ? main->getActualFps() : 0.0f));
-                    tool->drawText(40, 24, text, 0x00FFFFFF, 8, 8);
-                }
-                tool->drawMenu(&mTrans[0]);
-            }
-            drawUnits(contexts, v);
-            if (auto* hooks = dynamic_cast<sTool*>(tool))
-                hooks->drawViewport(&mTrans[0]);
-        }
-    }
+    drawViewports(contexts, n);
 
     for (u32 i = 0; i < n; ++i)
         mTrans[i].resetScene(kScreenPhase, 0);
@@ -229,22 +196,7 @@ void sRender::move() {
     screen.addRawTarget(mpBackBufferSurface);
     drawScreen(screen);
 
-    if (main) {
-        for (u32 i = 0; i < n; ++i)
-            main->addJob(&mTrans[i], &sortContext);
-        main->runJobs(sMain::JobPlain);
-    } else {
-        for (u32 i = 0; i < n; ++i)
-            mTrans[i].sortItems();
-    }
-    vertices->unlock();
-    indices->unlock();
-    mDynamicIndex ^= 1;
-    mergeSortList(parity, contexts, n);
-    {
-        cSystemLock lock(*this);
-        compactTempTextures();
-    }
+    endRecording(parity, contexts, n);
     if (mQualityControl & 0x80)
         controlQuality();
 }

@@ -1,16 +1,12 @@
 // The frame build on the main thread: the contexts take their shares of the frame half, the viewports and
 // units record into them, the screen level ends on the back buffer, and the sorted lists are merged.
-#include "cRenderCamera.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "sMain.h"
-#include "sPrim.h"
 #include "sRender.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 #include "sToolBase.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -19,8 +15,6 @@ constexpr u32 kEndLayer = 11;
 constexpr u32 kStoreOrder = 0xFFFF7;
 constexpr u32 kBackBufferOrder = 0xFFFFD;
 constexpr u32 kCopyDrawState = 0x07C842A0;
-
-void sortContext(void* context, uintptr_t, uintptr_t) { static_cast<cTrans*>(context)->sortItems(); }
 
 }  // namespace
 
@@ -46,33 +40,7 @@ void sRender::move() {
                                    vertexSlice, indices, indexBase, i * indexSlice, indexSlice);
     }
 
-    if (cRenderCamera* camera = cRenderCamera::spInstance) {
-        for (u32 v = 0; v < cRenderCamera::kViewportNum; ++v) {
-            cRenderViewport& viewport = camera->getViewport(v);
-            const cRenderViewport::Rect& r = viewport.mRegion;
-            if (!viewport.mActive || r.left == r.right || r.top == r.bottom ||
-                !(viewport.mpRenderTarget || (viewport.mAttr & cRenderViewport::AttrDrawAlways)))
-                continue;
-            for (u32 i = 0; i < n; ++i) {
-                mTrans[i].resetScene(viewport.mSceneNo, v);
-                viewport.drawScene(&mTrans[i], s32(i));
-            }
-            sPrim::Batch* batch =
-                sPrim::spInstance ? sPrim::spInstance->begin(&mTrans[0], 10, this) : nullptr;
-            sToolBase* tool = sToolBase::spInstance;
-            if (v == 0 && batch && tool) {
-                if (mFPS) {
-                    char text[32];
-                    std::snprintf(text, sizeof(text), "FPS:%2.2f", double(main ? main->getFps() : 0.0f));
-                    tool->drawText(40, 24, text, 0x00FFFFFF, 8, 8);
-                }
-                tool->drawMenu(&mTrans[0]);
-            }
-            drawUnits(contexts, v);
-            if (auto* hooks = dynamic_cast<sTool*>(tool))
-                hooks->drawViewport(&mTrans[0]);
-        }
-    }
+    drawViewports(contexts, n);
 
     for (u32 i = 0; i < n; ++i)
         mTrans[i].resetScene(kScreenPhase, 0);
@@ -93,22 +61,7 @@ void sRender::move() {
     drawScreen(screen);
     clearPresentBorders(screen);
 
-    if (main) {
-        for (u32 i = 0; i < n; ++i)
-            main->addJob(&mTrans[i], &sortContext);
-        main->runJobs(sMain::JobPlain);
-    } else {
-        for (u32 i = 0; i < n; ++i)
-            mTrans[i].sortItems();
-    }
-    vertices->unlock();
-    indices->unlock();
-    mDynamicIndex ^= 1;
-    mergeSortList(parity, contexts, n);
-    {
-        cSystemLock lock(*this);
-        compactTempTextures();
-    }
+    endRecording(parity, contexts, n);
     controlQuality();
 }
 

@@ -1,10 +1,16 @@
-// The frame's unit drawing into the contexts and the render quality control, the same in both renderers.
+// The frame build's viewport walk, unit drawing and end (sort, merge) and the render quality control, the
+// same in both renderers.
 #include "FwOs.h"
+#include "cRenderCamera.h"
+#include "cTransBuffer.h"
 #include "cUnit.h"
 #include "sMain.h"
 #include "sPrim.h"
 #include "sRender.h"
+#include "sToolBase.h"
 #include "sUnit.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -12,7 +18,58 @@ void drawUnit(void* unit, uintptr_t context, uintptr_t) {
     static_cast<cUnit*>(unit)->draw(reinterpret_cast<cTrans*>(context));
 }
 
+void sortContext(void* context, uintptr_t, uintptr_t) { static_cast<cTrans*>(context)->sortItems(); }
+
 }  // namespace
+
+void sRender::drawViewports(cTrans* const* contexts, u32 n) {
+    cRenderCamera* camera = cRenderCamera::spInstance;
+    if (!camera)
+        return;
+    sMain* main = sMain::spInstance;
+    for (u32 v = 0; v < cRenderCamera::kViewportNum; ++v) {
+        cRenderViewport& viewport = camera->getViewport(v);
+        const cRenderViewport::Rect& r = viewport.mRegion;
+        if (!viewport.mActive || r.left == r.right || r.top == r.bottom ||
+            !(viewport.mpRenderTarget || (viewport.mAttr & cRenderViewport::AttrDrawAlways)))
+            continue;
+        for (u32 i = 0; i < n; ++i) {
+            contexts[i]->resetScene(viewport.mSceneNo, v);
+            viewport.drawScene(contexts[i], s32(i));
+        }
+        // The tool menu's text and overlay draw into this batch.
+        sPrim::Batch* batch = sPrim::spInstance ? sPrim::spInstance->begin(contexts[0], 10, this) : nullptr;
+        sToolBase* tool = sToolBase::spInstance;
+        if (v == 0 && batch && tool) {
+            if (mFPS) {
+                char text[32];
+                std::snprintf(text, sizeof(text), "FPS:%2.2f", double(main ? main->getActualFps() : 0.0f));
+                tool->drawText(40, 24, text, 0x00FFFFFF, 8, 8);
+            }
+            tool->drawMenu(contexts[0]);
+        }
+        drawUnits(contexts, v);
+        if (auto* hooks = dynamic_cast<sTool*>(tool))
+            hooks->drawViewport(contexts[0]);
+    }
+}
+
+void sRender::endRecording(u32 parity, cTrans* const* contexts, u32 n) {
+    if (sMain* main = sMain::spInstance) {
+        for (u32 i = 0; i < n; ++i)
+            main->addJob(contexts[i], &sortContext);
+        main->runJobs(sMain::JobPlain);
+    } else {
+        for (u32 i = 0; i < n; ++i)
+            contexts[i]->sortItems();
+    }
+    mpDynamicVB[mDynamicIndex]->unlock();
+    mpDynamicIB[mDynamicIndex]->unlock();
+    mDynamicIndex ^= 1;
+    mergeSortList(parity, contexts, n);
+    cSystemLock lock(*this);
+    compactTempTextures();
+}
 
 void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {
     sMain* main = sMain::spInstance;
