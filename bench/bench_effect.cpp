@@ -3,8 +3,8 @@
 // unit and its draw recorded into a render context, against a plain loop over as many records that moves
 // them, ages them and writes their 32-byte vertices (four per sprite; two per trail point after shifting the
 // trail), measured in the same run. Then a GPU sprite element of 10,000 and 50,000 particles on the device:
-// one step and the point writes of one view per frame, against a copy of as many 32-byte points into the
-// same mapped buffer.
+// one step and the point writes of one view per frame, against a copy of as many points into the same
+// mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9).
 #include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
@@ -211,7 +211,7 @@ void gpuSprites(sResource& resources, const std::filesystem::path& root, cTrans&
         }
         const f64 effectMicros = microsSince(start) / kFrames;
         const u32 drawn = gpu.getParticleCount();
-        // The baseline: the same number of points copied into the list's slice of the mapped buffer.
+        // The baseline: the same number of points copied into the list's slice of the locked buffer.
         std::vector<u8> points(size_t(n) * sGpuParticle::kSlotSize, 1);
         const auto* list = static_cast<const sGpuParticle::List*>(unit->getElement(0)->mpGpuEmitter);
         const auto copyStart = std::chrono::steady_clock::now();

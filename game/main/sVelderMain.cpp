@@ -4,6 +4,8 @@
 #include "FwOs.h"
 #include "ZeHeapAllocator.h"
 #include "aVelderGame.h"
+#include "cEffectDraw.h"
+#include "cModelEffectSource.h"
 #include "cResource.h"
 #include "cUnit.h"
 #include "cVelderStartup.h"
@@ -28,10 +30,6 @@
 #include "sScrEditData.h"
 #include "sVelderCollision.h"
 #include "sVelderEffect.h"
-#if ZE_DX10
-#include "cEffectDraw.h"
-#endif
-#include "cModelEffectSource.h"
 #include "sVelderHavok.h"
 #include "sVelderKeyboard.h"
 #include "sVelderMouse.h"
@@ -173,9 +171,7 @@ void sVelderMain::createSystems() {
     mpAreaManager = createSystem<sAreaManager>();
     mpPathFind = createSystem<sPathFind>();
     mpEffect = createSystem<sVelderEffect>();
-#if ZE_DX10
     mpEffectDraw = new cEffectDraw();
-#endif
     mpEffectModelSource = new cModelEffectSource();
     mpCollision = createSystem<sVelderCollision>();
     mpItemManager = createSystem<sItemManager>();

@@ -187,10 +187,18 @@ void effectAddRibbon(EffectBatch& batch, const EffectPrimVertex* points, u32 n, 
 void effectAddRect(EffectBatch& batch, f32 x, f32 y, const s32 (&pivot)[2], u8 byte,
                    const rEffectAnimation::Pattern& cell, u32 colour, f32 scale, u32 flags, s16 wordC,
                    s32 key, s16 wordB) {
+#if ZE_DX10
+    key = key == -1 ? 0 : key;
+#else
+    // Direct3D 9 rectangles take fixed values.
+    key = 0;
+    byte = 0;
+    wordB = 256;
+#endif
     const sPrim::Batch::Corners corners{-pivot[0] / 4, (s32(cell.mW) - pivot[0]) / 4, -pivot[1] / 4,
                                         (s32(cell.mH) - pivot[1]) / 4};
     batch.addSpriteRecord(sPrim::TypeScreenSprite, {x, y, 0.0f}, byte, effectCellRect(cell), corners, colour,
-                          0, wordB, scale, 16, flags, wordC, key == -1 ? 0 : key);
+                          0, wordB, scale, 16, flags, wordC, key);
 }
 
 s32 effectElementKey(EffectBatch& batch, u32 lightMask, u32 keyFlags, u32 fixedKey,

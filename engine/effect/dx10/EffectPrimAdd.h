@@ -33,7 +33,8 @@ void effectAddLitQuadEx(EffectBatch& batch, const EffectPrimVertex* a, const Eff
 /// A ribbon of `n` >= 2 points, two vertices each, widened by each point's `mWidth` across the view.
 void effectAddRibbon(EffectBatch& batch, const EffectPrimVertex* points, u32 n, u8 byte,
                      const rEffectAnimation::Pattern& cell, u32 flags, s16 word, s32 key);
-/// A screen rectangle at pixel (x, y) hung from the pivot (texels, y down); key -1 is 0.
+/// A screen rectangle at pixel (x, y) hung from the pivot (texels, y down); key -1 is 0. Direct3D 9 takes
+/// key 0, byte 0 and word b 256 whatever is passed.
 void effectAddRect(EffectBatch& batch, f32 x, f32 y, const s32 (&pivot)[2], u8 byte,
                    const rEffectAnimation::Pattern& cell, u32 colour, f32 scale, u32 flags, s16 wordC,
                    s32 key, s16 wordB);

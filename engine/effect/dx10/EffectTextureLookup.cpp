@@ -1,5 +1,6 @@
 #include "EffectTextureLookup.h"
 
+#if ZE_DX10
 #include "EffectFile.h"
 #include "rModel.h"
 #include "rTexture.h"
@@ -34,3 +35,4 @@ void effectTexelSize(const cResource* texture, f32& width, f32& height) {
     width = found->getInverseWidth();
     height = found->getInverseHeight();
 }
+#endif

@@ -1,5 +1,6 @@
 #pragma once
 // The texture and model lookups of the effect lists and 2D effects.
+#if ZE_DX10
 #include "ZeTypes.h"
 
 class cResource;
@@ -15,3 +16,4 @@ cResource* effectLoadRenderTarget(const char* name);
 cResource* effectLoadModel(const char* name);
 /// The reciprocal width and height of a texture resource.
 void effectTexelSize(const cResource* texture, f32& width, f32& height);
+#endif

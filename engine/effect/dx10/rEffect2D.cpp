@@ -1,5 +1,6 @@
 #include "rEffect2D.h"
 
+#if ZE_DX10
 #include "EffectFile.h"
 #include "EffectTextureLookup.h"
 #include "ZeMemory.h"
@@ -149,3 +150,4 @@ bool rEffect2D::save(ZeStream& stream) {
     const Header header = {kMagic, kVersion, mDataSize, mListNum, mFrameRate, {}};
     return effectWriteFile(stream, &header, kHeaderSize, mpData, mDataSize);
 }
+#endif

@@ -1,6 +1,7 @@
 #pragma once
 // 2D screen effect lists ("e2d"): a list head naming three render-target textures and three textures, and
 // entries whose records name an animation data block and textures.
+#if ZE_DX10
 #include "ZeOffset.h"
 #include "cResource.h"
 
@@ -74,3 +75,4 @@ private:
     u32 mRenderTargetNum = 0;
     cResource* mpTexture[3] = {};
 };
+#endif

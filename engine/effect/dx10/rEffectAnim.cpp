@@ -1,5 +1,6 @@
 #include "rEffectAnim.h"
 
+#if ZE_DX10
 #include "EffectFile.h"
 #include "ZeMemory.h"
 
@@ -37,3 +38,4 @@ bool rEffectAnim::save(ZeStream& stream) {
     const Header header = {kMagic, kVersion, mDataSize, mValue};
     return effectWriteFile(stream, &header, kHeaderSize, mpData, mDataSize);
 }
+#endif

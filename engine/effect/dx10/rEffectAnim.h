@@ -1,5 +1,6 @@
 #pragma once
 // Animation data blocks ("ean") that the frame-rate-free effects read; kept and saved as read.
+#if ZE_DX10
 #include "ZeOffset.h"
 #include "cResource.h"
 
@@ -35,3 +36,4 @@ private:
     u32 mValue = 0;
     u8* mpData = nullptr;  // "Resource" heap
 };
+#endif

@@ -1,5 +1,6 @@
 #include "rEffectList.h"
 
+#if ZE_DX10
 #include "EffectFile.h"
 #include "EffectKeyTrack.h"
 #include "EffectTextureLookup.h"
@@ -329,3 +330,4 @@ bool rEffectList::save(ZeStream& stream) {
     const Header header = {kMagic, kVersion, mDataSize, mListNum, mGeneratorWord, mMoveWord, mFrameRate, 0};
     return effectWriteFile(stream, &header, kHeaderSize, mpData, mDataSize);
 }
+#endif

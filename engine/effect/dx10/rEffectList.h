@@ -1,6 +1,7 @@
 #pragma once
 // Effect lists ("efl") of the frame-rate-free effects: entries of generator, unit, extra and move record
 // words into the data, a list-level generator and move record, and the resources the records name.
+#if ZE_DX10
 #include "ZeOffset.h"
 #include "cResource.h"
 
@@ -104,3 +105,4 @@ private:
     EffectListRefs* mpRefs = nullptr;  // "Resource" heap
     u32 mRefsNum = 0;
 };
+#endif

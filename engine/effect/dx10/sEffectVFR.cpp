@@ -1,5 +1,6 @@
 #include "sEffectVFR.h"
 
+#if ZE_DX10
 #include "cUnit.h"
 
 ZE_CLASS_DEFINE(sEffectVFR, sEffectBase, System)
@@ -96,3 +97,4 @@ bool sEffectVFR::updateRadialBlur(const ZeByteSpan& record, cUnit* owner, uintpt
     return !isDisabled(record) &&
            lockedUpdate(mRadialBlur, owner, key0, key1, pos, strength, record, kRecordDisable);
 }
+#endif

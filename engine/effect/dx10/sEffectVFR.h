@@ -2,6 +2,7 @@
 // The effect system of the frame-rate-free effect units and the 2D effect units: the common part with a
 // kill-number range that ends groups of units, their factories, and a radial-blur request driven by
 // effect-list unit records.
+#if ZE_DX10
 #include "sEffectBase.h"
 
 class sEffectVFR : public sEffectBase {
@@ -41,3 +42,4 @@ private:
     u16 mKillNoMax = 1;
     RadialBlurRequest mRadialBlur;
 };
+#endif

@@ -278,14 +278,6 @@ void sGpuParticle::setSwitch(cTrans& trans, u32 parameter, bool on) {
 #endif
 }
 
-void sGpuParticle::setNumber(cTrans& trans, u32 parameter, s32 value) {
-#if ZE_DX10
-    trans.setInt(parameter, value);
-#else
-    trans.setFloat(parameter, f32(value));
-#endif
-}
-
 void sGpuParticle::addParticles(Batch& batch, u32 n, u32 flags, s32 key) {
     List* list = batch.mpList;
     cTrans* trans = batch.mpTrans;
@@ -316,14 +308,14 @@ void sGpuParticle::addParticles(Batch& batch, u32 n, u32 flags, s32 key) {
     if (texture) {
         trans->setVector(mParam[ParamPatternSize],
                          {f32(batch.mPatternX), f32(batch.mPatternY), cell, pixels});
-        setNumber(*trans, mParam[ParamPatternRowNum], s32(batch.mCellsPerRow));
-        setNumber(*trans, mParam[ParamPatternTotalNum], s32(batch.mCellNum));
+        trans->setInt(mParam[ParamPatternRowNum], s32(batch.mCellsPerRow));
+        trans->setInt(mParam[ParamPatternTotalNum], s32(batch.mCellNum));
         trans->setVector(mParam[ParamInvTextureSize], {batch.mpTexture->getInverseWidth(),
                                                        batch.mpTexture->getInverseHeight(), 0.0f, 0.0f});
     } else {
         trans->setVector(mParam[ParamPatternSize], {0.0f, 0.0f, cell, pixels});
-        setNumber(*trans, mParam[ParamPatternRowNum], 1);
-        setNumber(*trans, mParam[ParamPatternTotalNum], 1);
+        trans->setInt(mParam[ParamPatternRowNum], 1);
+        trans->setInt(mParam[ParamPatternTotalNum], 1);
         trans->setVector(mParam[ParamInvTextureSize], {1.0f, 1.0f, 0.0f, 0.0f});
     }
     setSwitch(*trans, mParam[ParamDepthBlend], (flags & sPrim::FlagDepthBlend) != 0);

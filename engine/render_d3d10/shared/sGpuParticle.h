@@ -170,7 +170,6 @@ private:
     void emulate(Batch& batch, u32 n, u32 flags, s32 key);
     /// A switch parameter: a boolean in Direct3D 10, 1.0 or 0.0 in Direct3D 9.
     static void setSwitch(cTrans& trans, u32 parameter, bool on);
-    static void setNumber(cTrans& trans, u32 parameter, s32 value);
 
     VertexRing mRing;
     bool mFrameActive = false;

@@ -14,8 +14,7 @@ struct ParticleVertex {
 struct ParticleOutput {
     float4 position : POSITION;
     float4 colour : COLOR0;
-    float2 uv : TEXCOORD0;
-    float depth : TEXCOORD1;
+    float3 uvDepth : TEXCOORD0;  // texture coordinates and view depth (a float2 reached the pixel stage as 0)
 };
 
 /// The unsigned 16-bit word behind a signed normalised value.
@@ -31,15 +30,18 @@ ParticleOutput vs_particle(ParticleVertex input) {
     float2 offset = input.corner * side * InvViewportSize.xy;  // half the side, in clip units of 2 / size
     output.position = centre + float4(offset * centre.w, 0.0, 0.0);
     output.colour = input.colour;
-    output.depth = dot(float4(input.position, 1.0), ViewZ);
+    output.uvDepth.z = dot(float4(input.position, 1.0), ViewZ);
 #if TEXTURED
-    float cell = fmod(floor(word16(input.words.y) / 256.0), PatternTotalNum);
-    float row = floor(cell / PatternRowNum);
+    // Whole quotients are taken half a step up: the division is a multiplication by a reciprocal, which
+    // can land just below a whole number.
+    float byte = floor(word16(input.words.y) / 256.0);
+    float cell = byte - floor((byte + 0.5) / PatternTotalNum) * PatternTotalNum;
+    float row = floor((cell + 0.5) / PatternRowNum);
     float column = cell - row * PatternRowNum;
     float2 texel = PatternSize.xy + (float2(column, row) + (input.corner + 1.0) * 0.5) * PatternSize.z;
-    output.uv = texel * InvTextureSize.xy;
+    output.uvDepth.xy = texel * InvTextureSize.xy;
 #else
-    output.uv = 0.0;
+    output.uvDepth.xy = 0.0;
 #endif
     return output;
 }
@@ -52,10 +54,10 @@ float fall(float value, float start, float end) { return end > start ? 1.0 - sat
 float4 ps_particle(ParticleOutput input) : COLOR {
     float4 colour = input.colour;
 #if TEXTURED
-    colour *= tex2D(CvPrimBaseLinearSampler, input.uv);
+    colour *= tex2D(CvPrimBaseLinearSampler, input.uvDepth.xy);
 #endif
     // Depth fade: in over the near distances, out over the far ones.
     if (gCvPrimDepthBlend > 0.5)
-        colour.a *= rise(input.depth, DepthBlend.x, DepthBlend.y) * fall(input.depth, DepthBlend.z, DepthBlend.w);
+        colour.a *= rise(input.uvDepth.z, DepthBlend.x, DepthBlend.y) * fall(input.uvDepth.z, DepthBlend.z, DepthBlend.w);
     return colour;
 }

@@ -3,6 +3,7 @@
 // systems they need.
 #include "EffectPrimAdd.h"
 #include "EffectResourceFixture.h"
+#include "PrimTestWriter.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
 #include "rEffectSetData.h"
@@ -19,6 +20,8 @@ public:
 };
 
 namespace effect_test {
+
+using primtest::recordColour;
 
 template <class T>
 void setAt(std::string& bytes, u32 at, T value) {

@@ -1,5 +1,6 @@
 #include "EffectPrimAdd.h"
 #include "EffectCellFixture.h"
+#include "PrimTestWriter.h"
 #include "TransTestSupport.h"
 #include "cRenderLight.h"
 
@@ -7,6 +8,8 @@
 #include <memory>
 
 namespace {
+
+using primtest::recordColour;
 
 /// One context over fenced command memory with the primitive system, looking down -z at depth scale 1.
 class EffectPrimAdd : public TransTest {
@@ -58,7 +61,7 @@ TEST_F(EffectPrimAdd, spritesStoreTheirCornersTexelsAndWords) {
         const sPrim::Vertex& v = vertex(0, i);
         EXPECT_EQ(v.x, 1.0f);
         EXPECT_EQ(v.z, -10.0f);
-        EXPECT_EQ(v.mColour, 0x80302010u) << "bytes red, green, blue, alpha";
+        EXPECT_EQ(v.mColour, recordColour(0x80102030));
         EXPECT_EQ(v.mExtra[0], corners[2 * i]) << i;
         EXPECT_EQ(v.mExtra[1], corners[2 * i + 1]) << i;
         EXPECT_EQ(v.mUV[0], texels[2 * i]);
@@ -94,7 +97,7 @@ TEST_F(EffectPrimAdd, spritesStoreTheirCornersTexelsAndWords) {
     }
 }
 
-TEST_F(EffectPrimAdd, depthKeysClampRefuseAndRectanglesTakeMinusOneAsZero) {
+TEST_F(EffectPrimAdd, depthKeysClampAndRefuse) {
     const rEffectAnimation::Pattern c = effectTestCell(0, 0, 4, 4);
     struct Case {
         const char* mName;
@@ -120,19 +123,69 @@ TEST_F(EffectPrimAdd, depthKeysClampRefuseAndRectanglesTakeMinusOneAsZero) {
             EXPECT_EQ(depthOf(before), u32(k.mStored)) << k.mName;
         }
     }
-    const s32 pivot[2] = {0, 0};
     const u32 before = count();
-    effectAddRect(*mpBatch, 10, 20, pivot, 0, c, 0xFFFFFFFF, 1, 0, 0, -1, 0);
-    ASSERT_EQ(count(), before + 1);
-    EXPECT_EQ(depthOf(before), 0u);
-    EXPECT_EQ(recordAt(before).mFlags & 0x1F, 13u);
-    effectAddRect(*mpBatch, 10, 20, pivot, 0, c, 0xFFFFFFFF, 1, 0, 0, -3, 0);
-    EXPECT_EQ(count(), before + 1) << "other negatives refuse";
-
     const EffectPrimVertex one = point({0, 0, -5});
     effectAddLineStrip(*mpBatch, &one, 1, 0, 0, -1);
     effectAddRibbon(*mpBatch, &one, 1, 0, c, 0, 0, -1);
-    EXPECT_EQ(count(), before + 1) << "one point queues nothing";
+    EXPECT_EQ(count(), before) << "one point queues nothing";
+    effectAddTriangle(*mpBatch, &one, &one, &one, 0, 0, 0, -2);
+    EXPECT_EQ(count(), before) << "a negative key refuses";
+}
+
+TEST_F(EffectPrimAdd, rectanglesTakeTheirKeyByteAndWordOrTheFixedValuesOfDirect3D9) {
+    // Direct3D 9 rectangles always take key 0, byte 0 and word b 256.
+    const rEffectAnimation::Pattern c = effectTestCell(0, 0, 4, 4);
+    const s32 pivot[2] = {0, 0};
+    struct Case {
+        const char* mName;
+        s32 mKey;
+        s32 mStored;  // -1: nothing queued
+    } cases[] = {
+        {"-1 is 0", -1, 0},
+        {"given", 12, ZE_DX10 ? 12 : 0},
+        {"other negatives", -3, ZE_DX10 ? -1 : 0},
+    };
+    for (const Case& k : cases) {
+        const u32 before = count();
+        effectAddRect(*mpBatch, 10, 20, pivot, 0x5A, c, 0xFFFFFFFF, 1, 0, 0, k.mKey, 77);
+        if (k.mStored < 0) {
+            EXPECT_EQ(count(), before) << k.mName;
+            continue;
+        }
+        ASSERT_EQ(count(), before + 1) << k.mName;
+        EXPECT_EQ(depthOf(before), u32(k.mStored)) << k.mName;
+        EXPECT_EQ(recordAt(before).mFlags & 0x1F, 13u);
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_EQ(vertex(before, i).mExtra[3], ZE_DX10 ? 0x5A : 0) << k.mName;
+            EXPECT_EQ(vertex(before, i).mUV[3], ZE_DX10 ? 77 : 256) << k.mName;
+        }
+    }
+}
+
+TEST_F(EffectPrimAdd, everyWriterStoresTheColourWordOfItsProgram) {
+    // A half-transparent red: blue, green, red, alpha in Direct3D 9; red and blue exchanged in Direct3D 10.
+    const u32 red = 0x80FF0000;
+    const u8 bytes[4] = {ZE_DX10 ? 0xFF : 0x00, 0x00, ZE_DX10 ? 0x00 : 0xFF, 0x80};
+    const EffectPrimVertex v[4] = {point({0, 0, -5}, red), point({1, 0, -5}, red), point({0, 1, -5}, red),
+                                   point({1, 1, -5}, red)};
+    const rEffectAnimation::Pattern c = effectTestCell(0, 0, 4, 4);
+    const s32 pivot[2] = {0, 0};
+    effectAddLineStrip(*mpBatch, v, 2, 0, 0, -1);
+    mpBatch->addLineStrip(v, 2, 0, 0, 0, -1);
+    effectAddTriangle(*mpBatch, &v[0], &v[1], &v[2], 0, 0, 0, -1);
+    effectAddQuad(*mpBatch, &v[0], &v[1], &v[2], &v[3], 0, 0, 0, -1);
+    effectAddLitTriangle(*mpBatch, &v[0], &v[1], &v[2], 0, 0, 0, -1);
+    effectAddLitQuad(*mpBatch, &v[0], &v[1], &v[2], &v[3], 0, 0, 0, -1);
+    effectAddLitQuadEx(*mpBatch, &v[0], &v[1], &v[2], &v[3], 0, 0, 0, -1);
+    effectAddRibbon(*mpBatch, v, 2, 0, c, 0, 0, -1);
+    effectAddRect(*mpBatch, 10, 20, pivot, 0, c, red, 1, 0, 0, -1, 256);
+    mpBatch->addSprite({0, 0, -5}, 0, effectCellRect(c), red, 0, 1, 1, 0, 0, 0, -1);
+    mpBatch->addSpriteEx({0, 0, -5}, 0, effectCellRect(c), pivot, red, 0, 1, 1, 0, 0, 0, -1);
+    ASSERT_EQ(count(), 11u);
+    for (u32 r = 0; r < count(); ++r) {
+        for (u32 i = 0; i < 2; ++i)
+            EXPECT_EQ(std::memcmp(&vertex(r, i).mColour, bytes, 4), 0) << "record " << r << ", vertex " << i;
+    }
 }
 
 TEST_F(EffectPrimAdd, ribbonsStoreSidesTexelsAndDirections) {
@@ -194,7 +247,7 @@ TEST_F(EffectPrimAdd, litQuadsPackShadingAndPlainPrimitivesAreUntextured) {
         EXPECT_EQ(q.mExtra[0], 0) << "trunc(-127.5 + 128)";
         EXPECT_EQ(q.mExtra[3], 6);
         const sPrim::Vertex& e = vertex(1, i);
-        EXPECT_EQ(e.mColour, u32(0xFF000000 | i << 16)) << "per vertex";
+        EXPECT_EQ(e.mColour, recordColour(0xFF000000 | i)) << "per vertex";
         EXPECT_EQ(e.mOptions[0], i == 2 ? 255 : 128);
         EXPECT_EQ(e.mUV[3], s16(i));
     }

@@ -38,7 +38,7 @@ TEST_F(EffectQuadDraw, orientedQuadsQueueOneLitQuadOverTheirCorners) {
         EXPECT_EQ(v.mUV[0], uv[i][0]) << i;
         EXPECT_EQ(v.mUV[1], uv[i][1]) << i;
         EXPECT_EQ(v.mUV[3], 128) << "trunc(value x 256)";
-        EXPECT_EQ(v.mColour, 0xFF604020u);
+        EXPECT_EQ(v.mColour, recordColour(0xFF204060));
     }
 }
 

@@ -29,7 +29,7 @@ TEST_F(EffectSpriteDraw, thePlainDrawShowsThePreviousStepAndPivotsOnRequest) {
     std::vector<const sPrim::Record*> drawn = draw(unit);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(turn(*drawn[0]), 100);
-    EXPECT_EQ(drawn[0]->getVertices()[0].mColour, 0xFF604020u);
+    EXPECT_EQ(drawn[0]->getVertices()[0].mColour, recordColour(0xFF204060));
     EXPECT_EQ(mpPrim->getBatch(0).getItems()[0].mKey >> 8 & 0xFFF, 9u) << "the fixed key";
     EXPECT_EQ(drawn[0]->mTextureSet, 0u) << "texture set 5 of two: untextured";
     unit.setRate(0.0f);

@@ -72,10 +72,10 @@ TEST_F(EffectTrailDraw, ribbonsDrawThePreviousStepsTrailWithItsGradients) {
     ASSERT_EQ(drawn[0]->mCount, 8u);
     const sPrim::Vertex* v = drawn[0]->getVertices();
     const f32 x0 = v[0].x;
-    const u32 colours[4] = {0xFF604020, 0xFE952A15, 0xFFCA150A, 0xFFFF0000};  // packed red, green, blue
+    const u32 colours[4] = {0xFF204060, 0xFE152A95, 0xFF0A15CA, 0xFF0000FF};
     for (u32 k = 0; k < 4; ++k) {
         EXPECT_FLOAT_EQ(v[2 * k].x, x0 - f32(k)) << "the trail behind the head " << k;
-        EXPECT_EQ(v[2 * k].mColour, colours[k]) << k;
+        EXPECT_EQ(v[2 * k].mColour, recordColour(colours[k])) << k;
         EXPECT_NEAR(halfWidth(v[2 * k + 1]), 1.0f - f32(k) / 3.0f, 1.0f / 16.0f) << k;
     }
     unit.setRate(0.0f);
@@ -183,8 +183,8 @@ TEST_F(EffectTrailDraw, lineTrailsSpreadTheCellAlongTheStripAndPlainOnesTheirCol
         ASSERT_EQ(drawn.size(), 1u);
         ASSERT_EQ(drawn[0]->mCount, 4u);
         EXPECT_EQ(drawn[0]->mTextureSet, 0u);
-        EXPECT_EQ(drawn[0]->getVertices()[0].mColour, 0xFF604020u);
-        EXPECT_EQ(drawn[0]->getVertices()[3].mColour, tailMode ? 0xFFFF0000u : 0xFF604020u)
+        EXPECT_EQ(drawn[0]->getVertices()[0].mColour, recordColour(0xFF204060));
+        EXPECT_EQ(drawn[0]->getVertices()[3].mColour, recordColour(tailMode ? 0xFF0000FF : 0xFF204060))
             << "tail mode " << u32(tailMode);
     }
 }
@@ -218,7 +218,7 @@ TEST_F(EffectTrailDraw, lensFlaresPlaceTheirRectanglesOnTheLineThroughTheCentre)
         }
         ASSERT_EQ(drawn.size(), 1u) << k.mName;
         const sPrim::Vertex& v = drawn[0]->getVertices()[0];
-        EXPECT_EQ(v.mColour, u32(k.mAlpha) << 24 | 0x332211u) << k.mName;
+        EXPECT_EQ(v.mColour, recordColour(u32(k.mAlpha) << 24 | 0x112233)) << k.mName;
         EXPECT_NEAR(v.x, k.mX, 1e-3f) << k.mName;
         EXPECT_NEAR(v.y, k.mY, 1e-3f) << k.mName;
     }

@@ -2,13 +2,13 @@
 // The device frame of the element draw tests: a world of one unit per pixel over a grey background, a
 // texture "cells" of four cells, and elements played from blocks.
 #include "EffectCellFixture.h"
+#include "EffectFrameData.h"
 #include "EffectPrimAdd.h"
 #include "EffectQuad.h"
 #include "EffectResourceFixture.h"
 #include "RenderFrameTest.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
-#include "cTextureWriter.h"
 #include "rEffectSetData.h"
 #include "rEffectSetDataList.h"
 #include "rTexture.h"
@@ -80,16 +80,7 @@ protected:
         mpEffect = std::make_unique<sEffect>();
         mpDraw = std::make_unique<cEffectDraw>();
         // Four square cells of mCell texels: red, green, blue and white.
-        const u32 side = 2 * mCell;
-        cTextureWriter writer(2, 21, side, side, 0, 1);
-        std::vector<u32> texels(side * side);
-        for (u32 y = 0; y < side; ++y) {
-            for (u32 x = 0; x < side; ++x)
-                texels[y * side + x] = kCells[(y / mCell) * 2 + x / mCell];
-        }
-        writer.setLevel(0, 0, texels.data(), u32(texels.size() * 4));
-        const std::vector<u8> bytes = writer.bytes();
-        write("cells", "tex", std::string(bytes.begin(), bytes.end()));
+        write("cells", "tex", cellTexture(mCell));
         mpTexture = static_cast<rTexture*>(
             mpResource->getResource(&rTexture::sClassRecord, "cells", sResource::RequestLoad));
         ASSERT_NE(mpTexture, nullptr);
@@ -163,18 +154,7 @@ protected:
         block[ElementParam::kKeyBytes + 1] = char(destination);
         return block;
     }
-    /// The block of `d` emitting one particle of `colour` in its first step, drawn in pass 1.
-    static std::string emitting(const BlockDesc& d, u32 colour) {
-        std::string block = elementBlock(d);
-        setAt<u16>(block, ElementParam::kParticleMax, 4);
-        setAt<u16>(block, ElementParam::kBurstRange, 1);
-        setAt<u16>(block, ElementParam::kPeriodRange, 1);
-        setAt<u16>(block, ElementParam::kRepeatRange, 1);
-        setAt<u32>(block, ElementParam::kColorPair, colour);
-        setAt<u32>(block, ElementParam::kColorPair + 4, colour);
-        block[ElementParam::kPassMask] = 1;
-        return block;
-    }
+    static std::string emitting(const BlockDesc& d, u32 colour) { return oneParticleBlock(d, colour); }
     /// A unit at `pos` playing `block`, moved once.
     uEffectEdit* play(const std::string& block, const ZeVector3& pos = {}) {
         const std::string name = "set" + std::to_string(mHeld.size());

@@ -23,15 +23,7 @@ protected:
     void SetUp() override {
         EffectDrawFrame::SetUp();
         mpGpu = std::make_unique<sGpuParticle>();
-        AnimationDesc cells;
-        cells.mPatterns = {{}, {}, {}, {}};
-        cells.mSeqTable = {0, 1, 2};
-        cells.mFrames = {0u | 31u << 16, 1u | 31u << 16, 2u | 31u << 16};
-        std::array<u8, 16> list{};
-        const u16 words[4] = {2, 4, 16, 0};  // two per row, four cells of 16 texels, first pattern 0
-        std::memcpy(list.data() + 8, words, 8);
-        cells.mPatLists = {list};
-        write("gpucells", "efa", buildAnimation(cells));
+        write("gpucells", "efa", gpuCellAnimation(16));
     }
     void TearDown() override {
         mpRender->waitRender();
@@ -163,15 +155,8 @@ TEST_F(GpuSpriteFrame, aListIsWrittenOnceAndDrawnInEveryView) {
     cTrans views[2];
     mpGpu->beginFrame();
     mpPrim->resetFrame();
-    for (u32 i = 0; i < 2; ++i) {
-        memory[i].assign(0x10000, 0);
-        views[i].setCommandMemory(memory[i].data(), u32(memory[i].size()), memory[i].data(), nullptr, nullptr,
-                                  0, 0, nullptr, nullptr, 0, 0);
-        views[i].setIndex(i);
-        views[i].resetScene(2, 0);
-        views[i].setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 64, 64});
-        views[i].getBlock().mDepthScale = 1.0f;
-    }
+    for (u32 i = 0; i < 2; ++i)
+        plainView(views[i], memory[i], i);
     // The instanced draws of a view with their sort keys.
     auto records = [](const cTrans& view) {
         std::vector<std::pair<u32, const cTrans::DrawInstancedRecord*>> out;

@@ -132,10 +132,9 @@ TEST_F(GpuParticleDraws, withoutATextureThePatternIsOneCellAtTheOrigin) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->x, 1.0f);
     EXPECT_EQ(texture->y, 1.0f);
-#if ZE_DX10
+    // Integers in both programs: the Direct3D 9 execution turns them into float registers.
     EXPECT_EQ(mTrans.getSlot(system.getParameter(G::ParamPatternRowNum)), 1u);
     EXPECT_EQ(mTrans.getSlot(system.getParameter(G::ParamPatternTotalNum)), 1u);
-#endif
     system.endFrame();
 }
 
