@@ -1,6 +1,7 @@
 #pragma once
 // What the element draw tests on the devices of both programs share: the four-cell texture, the GPU sprites'
 // pattern table, blocks emitting one particle and recording views over plain memory.
+#include "EffectGpuSprite.h"
 #include "SetDataBuilder.h"
 #include "cTextureWriter.h"
 #include "cTrans.h"
@@ -52,6 +53,31 @@ inline std::string oneParticleBlock(const BlockDesc& d, u32 colour) {
     put(ElementParam::kColorPair, colour);
     put(ElementParam::kColorPair + 4, colour);
     block[ElementParam::kPassMask] = 1;
+    return block;
+}
+
+/// A pattern table whose one animation shows the cell record `cell` (16 bytes).
+inline std::string oneCellAnimation(const std::array<u8, 16>& cell) {
+    AnimationDesc table;
+    table.mPatterns = {cell};
+    table.mSeqTable = {0};
+    table.mFrames = {31u << 16};
+    return buildAnimation(table);
+}
+
+/// An opaque GPU sprite block over texture "cells" and pattern table "gpucells" (`gpuCellAnimation`)
+/// showing cell `cell` at size `size`.
+inline std::string gpuSpriteBlock(u8 cell, f32 size) {
+    BlockDesc d;
+    d.mType = 9;
+    d.mTextureSetNum = 1;
+    d.mTextures = {"cells", "", ""};
+    d.mNames = {{192, "gpucells"}};
+    std::string block = oneParticleBlock(d, 0xFFFFFFFF);
+    block[ElementParam::kKeyBytes] = 1;  // one, zero: opaque
+    block[ElementParam::kKeyBytes + 1] = 0;
+    block[272] = char(cell);  // the animation showing pattern `cell`
+    std::memcpy(block.data() + EffectGpuSprite::kSize, &size, 4);
     return block;
 }
 

@@ -33,18 +33,9 @@ protected:
     }
     /// A GPU sprite element at `pos` showing cell `cell` as a square of `side` pixels, opaque.
     uEffectEdit* gpuSprite(const ZeVector3& pos, u8 cell, f32 side) {
-        BlockDesc d;
-        d.mType = 9;
-        d.mTextureSetNum = 1;
-        d.mTextures = {"cells", "", ""};
-        d.mNames = {{192, "gpucells"}};
-        std::string block = emitting(d, 0xFFFFFFFF);
-        block[ElementParam::kKeyBytes] = 1;  // one, zero: opaque
-        block[272] = char(cell);             // the animation showing pattern `cell`
         // side = size x cell size x viewport width / 1280
         const f32 width = f32(mpRender->getBackBufferSize().w);
-        setAt<f32>(block, EffectGpuSprite::kSize, side * 1280.0f / (16.0f * width));
-        return play(block, pos);
+        return play(gpuSpriteBlock(cell, side * 1280.0f / (16.0f * width)), pos);
     }
     /// One frame of the GPU particles around the renderer's frame; the picture.
     std::vector<u32> gpuDraw() {

@@ -82,14 +82,10 @@ protected:
     }
     /// A sprite element at `pos` showing `cell` of "cells".
     uEffectEdit* sprite(const ZeVector3& pos, const rEffectAnimation::Pattern& cell) {
-        AnimationDesc table;
         std::array<u8, 16> bytes;
         std::memcpy(bytes.data(), &cell, 16);
-        table.mPatterns = {bytes};
-        table.mSeqTable = {0};
-        table.mFrames = {31u << 16};
         const std::string name = "cells" + std::to_string(mHeld.size());
-        write(name, "efa", buildAnimation(table));
+        write(name, "efa", oneCellAnimation(bytes));
         BlockDesc d;
         d.mType = 0;
         d.mTextureSetNum = 1;
@@ -102,32 +98,20 @@ protected:
     }
     /// A GPU sprite element at `pos` showing cell `cell` as a square of `side` pixels.
     uEffectEdit* gpuSprite(const ZeVector3& pos, u8 cell, f32 side) {
-        BlockDesc d;
-        d.mType = 9;
-        d.mTextureSetNum = 1;
-        d.mTextures = {"cells", "", ""};
-        d.mNames = {{192, "gpucells"}};
-        std::string block = emitting(d, 0xFFFFFFFF);
-        block[272] = char(cell);  // the animation showing pattern `cell`
         // side = size x cell size x viewport width / 1280
-        setAt<f32>(block, EffectGpuSprite::kSize, side * 1280.0f / (f32(kCell) * f32(kSide)));
-        return play(block, pos);
+        return play(gpuSpriteBlock(cell, side * 1280.0f / (f32(kCell) * f32(kSide))), pos);
     }
 
     /// A lens flare element at `pos` whose one record shows the white cell as an 8 x 8 rectangle at `place`
     /// on the line through the viewport centre, alpha-blended, with an edge fade size and a fade distance.
     uEffectEdit* flare(const ZeVector3& pos, f32 place, f32 edge, f32 distance) {
-        AnimationDesc table;
         std::array<u8, 16> cell{};
         const u16 rect[4] = {20, 20, 8, 8};
         const s16 pivot[2] = {-4, -4};
         std::memcpy(cell.data(), rect, 8);
         std::memcpy(cell.data() + 8, pivot, 4);
-        table.mPatterns = {cell};
-        table.mSeqTable = {0};
-        table.mFrames = {31u << 16};
         const std::string name = "flare" + std::to_string(mHeld.size());
-        write(name, "efa", buildAnimation(table));
+        write(name, "efa", oneCellAnimation(cell));
         BlockDesc d;
         d.mType = 7;
         d.mTextureSetNum = 1;
