@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,25 @@ bool waitFor(Check done) {
         Sleep(100);
     }
     return done();
+}
+
+/// Every eighth pixel of the window's client area as the screen shows it (0x00BBGGRR), read pixel by pixel:
+/// under this Wine a block copy of the screen misses the window's Direct3D 9 picture.
+std::vector<uint32_t> sampleClient(HWND window, int& width, int& height) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    width = client.right;
+    height = client.bottom;
+    std::vector<uint32_t> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = 0; y < height; y += 8) {
+        for (int x = 0; x < width; x += 8)
+            pixels.push_back(uint32_t(GetPixel(screen, origin.x + x, origin.y + y)));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
 }
 
 SIZE clientSize(HWND window) {
@@ -103,6 +123,31 @@ TEST(HVDx09, entersFullScreenAfterItsFirstFramesAndCoversTheScreen) {
     wchar_t title[64] = {};
     GetWindowTextW(window, title, 64);
     EXPECT_TRUE(std::wstring(title).ends_with(L" for Dx9"));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+TEST(HVDx09, showsItsFramesFromTheRenderingThreadInTheWindow) {
+    ZeTestFolder folder;
+    writeDisplay(folder, "FullScreen=OFF\r\nResolution=1280x720\r\n[CPU]\r\nRenderingThread=ON\r\n");
+    Program program(folder);
+    ASSERT_TRUE(program.isStarted());
+    HWND window = program.findWindow();
+    ASSERT_NE(window, nullptr);
+    // Two reads a second apart, each waited for while the first frames come: the main viewport's clear
+    // colour everywhere.
+    for (int read = 0; read < 2; ++read) {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(waitFor([&] {
+            pixels = sampleClient(window, width, height);
+            return isClearColour(pixels, 2);
+        })) << read
+            << ": " << std::hex << (pixels.empty() ? 0u : pixels[0]);
+        EXPECT_EQ(width, 1280);
+        EXPECT_EQ(height, 720);
+        Sleep(1000);
+    }
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.waitForExit(), 0u);
 }

@@ -96,18 +96,6 @@ std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
     return pixels;
 }
 
-/// True when every pixel is (64, 64, 64) within 1.
-bool isClearColour(const std::vector<uint32_t>& pixels) {
-    for (uint32_t pixel : pixels) {
-        for (uint32_t shift : {0u, 8u, 16u}) {
-            const int value = int((pixel >> shift) & 0xFF);
-            if (value < 63 || value > 65)
-                return false;
-        }
-    }
-    return !pixels.empty();
-}
-
 }  // namespace
 
 TEST(HVDx10, showsItsFramesInTheWindow) {
@@ -121,14 +109,14 @@ TEST(HVDx10, showsItsFramesInTheWindow) {
     // Frames follow once the window is up; the picture is the main viewport's clear colour everywhere.
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
-    for (int waited = 0; waited < 30000 && !isClearColour(pixels); waited += 250) {
+    for (int waited = 0; waited < 30000 && !isClearColour(pixels, 1); waited += 250) {
         Sleep(250);
         pixels = grabClient(window, width, height);
     }
     // The window takes the display mode nearest to the size asked for.
     EXPECT_GE(width, 640);
     EXPECT_GE(height, 480);
-    EXPECT_TRUE(isClearColour(pixels)) << std::hex << (pixels.empty() ? 0u : pixels[0]);
+    EXPECT_TRUE(isClearColour(pixels, 1)) << std::hex << (pixels.empty() ? 0u : pixels[0]);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.waitForExit(), 0u);
 }

@@ -2,7 +2,9 @@
 // A started game program of the build's folder, and the window it opens.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 /// One started program (`name`.exe, whose window class is `name`); ended by force if a test leaves it
 /// running.
@@ -80,3 +82,15 @@ private:
     PROCESS_INFORMATION mProcess = {};
     bool mIsStarted = false;
 };
+
+/// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
+inline bool isClearColour(const std::vector<uint32_t>& pixels, int tolerance) {
+    for (uint32_t pixel : pixels) {
+        for (uint32_t shift : {0u, 8u, 16u}) {
+            const int d = int((pixel >> shift) & 0xFF) - 64;
+            if (d < -tolerance || d > tolerance)
+                return false;
+        }
+    }
+    return !pixels.empty();
+}
