@@ -2,10 +2,12 @@
 // what each kind of primitive leaves in the target.
 #include "../../render_d3d10/PrimTestWriter.h"
 #include "RenderExecuteTest.h"
+#include "SystemTextures.h"
 #include "ZeMemoryStream.h"
 #include "cTextureWriter.h"
 #include "rTexture.h"
 #include "sPrim.h"
+#include "sToolBase.h"
 
 #include <vector>
 
@@ -68,20 +70,30 @@ protected:
         Execute::TearDown();
     }
 
-    /// The shapes recorded by one batch into a black target of pixel units, flushed and executed.
-    Picture draw(const std::vector<Shape>& shapes) {
+    /// A batch of kind 10 recording into a target of pixel units cleared to `clear`.
+    sPrim::Batch& open(u32 clear) {
         cTrans& trans = begin();
-        cTrans::Texture* texture = target(kWidth, kHeight);
+        mpTarget = target(kWidth, kHeight);
         trans.setKeyPass(0);
         trans.setKeyOrder(0);
-        trans.setRenderTarget(texture, nullptr, 0, 0, 0, -1, -1);
-        trans.addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
+        trans.setRenderTarget(mpTarget, nullptr, 0, 0, 0, -1, -1);
+        trans.addClear(nullptr, cTrans::ClearColour, clear, 1.0f, 0);
         trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, s32(kWidth), s32(kHeight)});
         trans.getBlock().mTargetWidth = kWidth;
         trans.getBlock().mTargetHeight = kHeight;
         trans.getBlock().mDepthScale = 1.0f;
         mpPrim->resetFrame();
-        sPrim::Batch& batch = *mpPrim->begin(&trans, 10, this);
+        return *mpPrim->begin(&trans, 10, this);
+    }
+    /// The batch flushed, executed and the target read.
+    Picture close() {
+        mpPrim->flush(&mpRender->getTrans(0));
+        execute();
+        return read(*mpTarget);
+    }
+    /// The shapes recorded by one batch into a black target.
+    Picture draw(const std::vector<Shape>& shapes) {
+        sPrim::Batch& batch = open(0xFF000000);
         for (const Shape& s : shapes) {
             batch.setTextures(s.mIsTextured ? mpTexture : nullptr, nullptr, nullptr);
             if (s.mIsSprite) {
@@ -95,13 +107,12 @@ protected:
                 points.push_back(vertex(p.x, p.y, s.mColour));
             EXPECT_TRUE(strip(batch, s.mFlags, s.mDepthKey, points.data(), u32(points.size())));
         }
-        mpPrim->flush(&trans);
-        execute();
-        return read(*texture);
+        return close();
     }
 
     sPrim* mpPrim = nullptr;
     rTexture* mpTexture = nullptr;
+    cTrans::Texture* mpTarget = nullptr;
 };
 
 }  // namespace
@@ -157,5 +168,34 @@ TEST_F(PrimFrame9, primitivesDrawWhereAndHowTheyAreRecorded) {
         for (const Probe& p : c.mProbes)
             EXPECT_TRUE(closeTo(picture.at(p.mX, p.mY), p.mColour, s32(p.mTolerance)))
                 << p.mX << ", " << p.mY << ": " << std::hex << picture.at(p.mX, p.mY);
+    }
+}
+
+TEST_F(PrimFrame9, debugTextDrawsTheFontsGlyphsInItsColourWithABlackOutline) {
+    sToolBase tool;
+    open(0xFF404040);
+    tool.drawText(40, 24, "FPS:", 0x00FFFFFF, 8, 8);
+    const Picture picture = close();
+    // Each cell as the tool paints it: four black copies one pixel off, then the glyph in white.
+    std::vector<u32> expected(kWidth * kHeight, 0x404040);
+    const char* text = "FPS:";
+    const s32 offsets[5][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {0, 0}};
+    for (u32 c = 0; c < 4; ++c) {
+        const u8* glyph = debugGlyph(u8(text[c]));
+        for (u32 q = 0; q < 5; ++q) {
+            for (u32 y = 0; y < 8; ++y) {
+                for (u32 x = 0; x < 8; ++x) {
+                    if (glyph[y] & (0x80u >> x))
+                        expected[(24 + y + offsets[q][1]) * kWidth + 40 + c * 8 + x + offsets[q][0]] =
+                            q < 4 ? 0x000000 : 0xFFFFFF;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(picture.mWidth, kWidth);
+    for (u32 y = 0; y < kHeight; ++y) {
+        for (u32 x = 0; x < kWidth; ++x)
+            ASSERT_TRUE(closeTo(picture.at(x, y), expected[y * kWidth + x], 2))
+                << x << ", " << y << ": " << std::hex << picture.at(x, y);
     }
 }
