@@ -113,6 +113,8 @@ TEST_F(PrimModel, passesOrdersAndCodesFollowTheBlendTheColourAndTheMaterial) {
         {"additive", 0, 0xFFFFFFFF, kAdditiveFlags, 0, 6, depthOrder, 0x27D042A5, 0x02A20222, 0.5f},
         {"translucent", 0, 0x80FFFFFF, kAlphaBlendFlags, 0, 6, depthOrder, 0x27D042A5, 0x02A20625,
          128.0f / 255.0f * 0.5f},
+        {"alpha 254", 0, 0xFEFFFFFF, kAlphaBlendFlags, 0, 6, depthOrder, 0x27D042A5, 0x02A20625,
+         254.0f / 255.0f * 0.5f},
         {"lit", 0, 0xFFFFFFFF, kAlphaBlendFlags, 2, 6, depthOrder, 0x27D042A5, 0x02A20625, 0.5f},
         {"flag 0x80", 1, 0xFFFFFFFF, kAlphaBlendFlags, 0, 5, (3u << 9) | (order & 0x1FF), 0x27D042A5,
          0x02A20625, 0.5f},
