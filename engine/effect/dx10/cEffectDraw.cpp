@@ -1,6 +1,7 @@
 #include "cEffectDraw.h"
 
 #include "EffectGpuSpriteDraw.h"
+#include "EffectMeshDraw.h"
 #include "EffectModelDraw.h"
 #include "EffectQuadDraw.h"
 #include "EffectSpriteDraw.h"
@@ -59,6 +60,8 @@ cEffectDraw::Routines cEffectDraw::getRoutines(u32 type) {
         return {&drawLensFlare, &drawLensFlareLerp};
     case 9:
         return {&drawGpuSprite, &drawGpuSpriteLerp};
+    case 10:
+        return {&drawMesh, &drawMeshLerp};
     case 12:
         return {&drawFacingSprite, &drawFacingSpriteLerp};
     case 13:

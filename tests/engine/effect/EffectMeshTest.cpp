@@ -101,3 +101,22 @@ TEST_F(MeshTest, colourBSharesColourAsSeedOnlyWhileCurveTwoIsAnimated) {
     // The held unit drew one float more: every later draw is one further on.
     EXPECT_EQ(held->getElement(0)->mRandomIndex, animated->getElement(0)->mRandomIndex + 1);
 }
+
+TEST_F(MeshTest, texturedMeshesDieAtTheEndMarkOfTheirAnimationOnlyWhileItPlays) {
+    AnimationDesc cells;
+    cells.mPatterns = {{}};
+    cells.mSeqTable = {0, 1};
+    cells.mFrames = {31u << 16, (0x40u | 0x80u) << 16};  // a long hold; an end mark
+    write("meshcells", "efa", buildAnimation(cells));
+    for (const u8 mode : {u8(0x80), u8(0)}) {
+        std::string b = meshBlock(1.0f, 0.0f);
+        b[EffectMesh::kKind] = 1;
+        std::memcpy(b.data() + 0x120, "meshcells", 10);
+        b[0x11c] = 1;  // the animation that starts on its end mark
+        b[0x168] = char(mode);
+        uEffectEdit* unit = play("ending" + std::to_string(mode), b);
+        EXPECT_EQ(unit->getElement(0)->mCreateCount, 1u);
+        EXPECT_EQ(unit->getElement(0)->mpActiveTop == nullptr, mode != 0)
+            << "pattern mode " << u32(mode) << ": a stopped animation keeps its frame";
+    }
+}

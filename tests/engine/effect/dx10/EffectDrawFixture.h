@@ -73,13 +73,13 @@ protected:
         mTrans.getBlock().mDepthScale = 1.0f;
         mpPrim->resetFrame();
     }
-    /// A block of `type` over "cells" with two texture sets and `sizeE` bytes of section E, emitting one
-    /// particle in its first step at fixed key 9.
-    static std::string block(u8 type, u32 sizeE = 0) {
+    /// A block of `type` over "cells" (its name at `nameAt`) with two texture sets and `sizeE` bytes of
+    /// section E, emitting one particle in its first step at fixed key 9.
+    static std::string block(u8 type, u32 sizeE = 0, u32 nameAt = 192) {
         BlockDesc d;
         d.mType = type;
         d.mSizeE = sizeE;
-        d.mNames = {{192, "cells"}};
+        d.mNames = {{nameAt, "cells"}};
         d.mTextureSetNum = 2;
         std::string b = elementBlock(d);
         setAt<u16>(b, ElementParam::kParticleMax, 4);
@@ -92,7 +92,8 @@ protected:
         setAt<u32>(b, ElementParam::kColorPair + 4, 0xFF204060);
         return b;
     }
-    uTestLerpEffect& play(const std::string& bytes) {
+    /// A unit at `pos` playing `bytes`, moved once.
+    uTestLerpEffect& play(const std::string& bytes, const ZeVector3& pos = {}) {
         const std::string name = "set" + std::to_string(mHeld.size());
         write(name, "esd", buildSetData(bytes));
         auto* data = static_cast<rEffectSetData*>(
@@ -102,6 +103,7 @@ protected:
         mUnits.push_back(std::make_unique<uTestLerpEffect>());
         uTestLerpEffect& unit = *mUnits.back();
         EXPECT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
+        unit.setPos(pos);
         unit.move();
         return unit;
     }
