@@ -95,3 +95,17 @@ bool rModel::resolveTechniques(Material* materials, u32 num) {
 rTexture* rModel::getMaterialTexture(u32 material, u32 slot) const {
     return static_cast<rTexture*>(getTexture(material, slot));
 }
+
+bool rModel::drawStrip(cTrans& ctx, const Primitive& first, const Primitive& last) {
+    const u32 indexNum = last.mFirstIndex + last.mIndexNum - first.mFirstIndex;
+#if ZE_DX10
+    return ctx.drawIndexed(true, cTrans::TopologyTriangleStrip, indexNum, first.mFirstIndex,
+                           first.mBaseVertex);
+#else
+    if (indexNum < 3)
+        return false;
+    return ctx.drawIndexed(true, cTrans::TopologyTriangleStrip, indexNum - 2, first.mFirstIndex,
+                           first.mBaseVertex, first.mFirstVertex,
+                           u16(last.mLastVertex - first.mFirstVertex + 1));
+#endif
+}

@@ -31,6 +31,10 @@ public:
     rTexture* getMaterialTexture(u32 material, u32 slot) const;
     cTrans::VertexBuffer* getVertexBuffer(u32 stream) const { return mpVertexBuffer[stream]; }
     cTrans::IndexBuffer* getIndexBuffer() const { return mpIndexBuffer; }
+    /// Records primitives `first` to `last`, whose indices and vertices follow on, as one indexed triangle
+    /// strip of the model's streams: Direct3D 10 counts the indices, Direct3D 9 the triangles and is given
+    /// the vertex range they reach. False when dropped.
+    static bool drawStrip(cTrans& ctx, const Primitive& first, const Primitive& last);
 
 protected:
     const char* whyNotLoadable() const override;

@@ -163,14 +163,6 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
     for (u32 stream = 0; stream < 2; ++stream)
         trans.setModelStream(stream, model->getVertexBuffer(stream), prim.mVertexOffset[stream],
                              prim.mStride[stream]);
-#if ZE_DX10
-    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, prim.mIndexNum, prim.mFirstIndex,
-                      prim.mBaseVertex);
-#else
-    // Direct3D 9 counts triangles and is given the vertex range the indices reach.
-    if (prim.mIndexNum >= 3)
-        trans.drawIndexed(true, cTrans::TopologyTriangleStrip, prim.mIndexNum - 2, prim.mFirstIndex,
-                          prim.mBaseVertex, prim.mFirstVertex, u32(prim.mLastVertex) - prim.mFirstVertex + 1);
-#endif
+    rModel::drawStrip(trans, prim, prim);
     return trans.getKey();
 }

@@ -5,6 +5,7 @@
 // stream-out bookkeeping.
 #include "ZeCubic.h"
 #include "ZeMatrix.h"
+#include "cModelData.h"
 #include "cShape.h"
 #include "rMotionList.h"
 #include "uCoord.h"
@@ -477,9 +478,9 @@ protected:
         virtual void taken(u32) {}
         /// Right before the draw of a batch that starts at primitive `first`.
         virtual void beforeFlush(cTrans*, u32 /*first*/) {}
-        /// Records a batch (a triangle strip over the index range) of primitives of `material` and `part`.
-        virtual void drawBatch(cTrans* ctx, u32 firstIndex, u32 indexNum, s32 baseVertex,
-                               const cMaterial& material, u32 part);
+        /// Records a batch (one triangle strip) of primitives `first` to `last`, of `material` and `part`.
+        virtual void drawBatch(cTrans* ctx, const cModelData::Primitive& first,
+                               const cModelData::Primitive& last, const cMaterial& material, u32 part);
 
         /// Translucent: a transparency below 1.
         static bool isTranslucent(const cMaterial& material);

@@ -222,9 +222,9 @@ struct uModel::ShadowCasterPass final : PrimitivePass {
     u32 mTechnique = 0;   // "tCvMaterialShadowCaster"
 };
 
-void uModel::PrimitivePass::drawBatch(cTrans* ctx, u32 firstIndex, u32 indexNum, s32 baseVertex,
-                                      const cMaterial&, u32) {
-    ctx->drawIndexed(true, cTrans::TopologyTriangleStrip, indexNum, firstIndex, baseVertex);
+void uModel::PrimitivePass::drawBatch(cTrans* ctx, const cModelData::Primitive& first,
+                                      const cModelData::Primitive& last, const cMaterial&, u32) {
+    rModel::drawStrip(*ctx, first, last);
 }
 
 struct uModel::VelocityPass final : PrimitivePass {
@@ -242,17 +242,17 @@ struct uModel::VelocityPass final : PrimitivePass {
         ctx->setTechnique(mTechnique, skinDigit(material, cached));
         ctx->setPass(1);
     }
-    void drawBatch(cTrans* ctx, u32 firstIndex, u32 indexNum, s32 baseVertex, const cMaterial& material,
-                   u32 part) override {
+    void drawBatch(cTrans* ctx, const cModelData::Primitive& first, const cModelData::Primitive& last,
+                   const cMaterial& material, u32 part) override {
         // Fur widens the outline it blurs.
         ctx->setFloat(gCvBaseBlendFactor, furWidening(part));
         if (!(material.getType() & 16)) {
             ctx->setVector(gCvVelocityStretchEnable, ZeVector4());
-            PrimitivePass::drawBatch(ctx, firstIndex, indexNum, baseVertex, material, part);
+            PrimitivePass::drawBatch(ctx, first, last, material, part);
         }
         if (mIsStretch) {
             ctx->setVector(gCvVelocityStretchEnable, ZeVector4(1.0f, 1.0f, 1.0f, 1.0f));
-            PrimitivePass::drawBatch(ctx, firstIndex, indexNum, baseVertex, material, part);
+            PrimitivePass::drawBatch(ctx, first, last, material, part);
         }
     }
     bool isFur(u32 part) const {
@@ -524,10 +524,8 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         if (first < 0)
             return;
         pass.beforeFlush(ctx, u32(first));
-        const rModel::Primitive& a = primitives[first];
         const rModel::Primitive& b = primitives[last];
-        pass.drawBatch(ctx, a.mFirstIndex, b.mFirstIndex + b.mIndexNum - a.mFirstIndex, a.mBaseVertex,
-                       *getMaterial(b.mMaterial), b.mPart);
+        pass.drawBatch(ctx, primitives[first], b, *getMaterial(b.mMaterial), b.mPart);
         first = -1;
     };
     for (u32 p = 0; p < mpModel->getPrimitiveNum(); ++p) {

@@ -217,3 +217,21 @@ TEST_F(PrimModel, aPrimitiveIsOneIndexedStripDrawOverItsVertexRange) {
     }
     EXPECT_EQ(record->mpStream->mSource[0].mStride, 32u);
 }
+
+TEST_F(PrimModel, aRunOfPrimitivesIsOneStripFromTheFirstOnesIndicesToTheLastOnesVertices) {
+    const cModelData::Primitive* primitives = mpModel->getPrimitives();
+    mTrans.setModelIndexBuffer(mpModel->getIndexBuffer());
+    mTrans.setModelStream(0, mpModel->getVertexBuffer(0), 0, 32);
+    // Primitive 0 (indices 0-3, vertices 0-3) to primitive 4 (indices 4-17, vertices 2-9).
+    ASSERT_TRUE(rModel::drawStrip(mTrans, primitives[0], primitives[4]));
+    ASSERT_EQ(mTrans.getTagNum(), 1u);
+    const auto* record = static_cast<const cTrans::DrawRecord*>(mTrans.getRecord(mTrans.getItems()[0]));
+    ASSERT_EQ(record->mType, cTrans::CommandDrawIndexed);
+    EXPECT_EQ(record->mTopologyCount, cTrans::TopologyTriangleStrip | (ZE_DX10 ? 18u : 16u) << 8);
+    EXPECT_EQ(record->mStartIndex, 0u);
+    EXPECT_EQ(record->mBaseVertex, 0);
+    if (!ZE_DX10) {
+        EXPECT_EQ(record->mMinIndex, 0u);
+        EXPECT_EQ(record->mVertexNum, 10u);
+    }
+}
