@@ -17,6 +17,7 @@
 #include "sCamera.h"
 #include "sCapture.h"
 #include "sDvdQueue.h"
+#include "sGpuParticle.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sLight.h"
@@ -83,6 +84,9 @@ void deleteSystem(T*& system) {
     delete system;
     system = nullptr;
 }
+
+/// Particles of the GPU particle system's frame buffer.
+constexpr u32 kGpuParticleCapacity = 65536;
 
 }  // namespace
 
@@ -166,8 +170,12 @@ void sVelderMain::createSystems() {
     mpKeyboard = createSystem<sVelderKeyboard>();
     mpMouse = createSystem<sVelderMouse>();
     mpVibMgr = createSystem<sVibMgr>();
-    if (mpRender)
+    if (mpRender) {
         mpPrim = createSystem<sPrim>(0x10000u);
+        mpGpuParticle = createSystem<sGpuParticle>();
+        if (mpGpuParticle)
+            mpGpuParticle->resize(kGpuParticleCapacity);
+    }
     mpAreaManager = createSystem<sAreaManager>();
     mpPathFind = createSystem<sPathFind>();
     mpEffect = createSystem<sVelderEffect>();
@@ -223,6 +231,8 @@ void sVelderMain::deleteSystems() {
     deleteSystem(mpCapture);
     deleteSystem(mpDvdQueue);
     deleteSystem(mpSound);
+    // After the units: the effects' GPU particle lists are freed with it.
+    deleteSystem(mpGpuParticle);
     deleteSystem(mpPrim);
     deleteSystem(mpTool);
     deleteSystem(mpShader);
@@ -652,6 +662,8 @@ void sVelderMain::step(bool first) {
         mpItemManager->move();
     if (mpLight)
         mpLight->move();
+    if (first && mpGpuParticle)
+        mpGpuParticle->beginFrame();
     if (first && mpEffect)
         mpEffect->move();
     if (mpAreaHit)
@@ -672,6 +684,8 @@ void sVelderMain::step(bool first) {
         mpSound->move();
     if (first && mpRender) {
         mpRender->move();
+        if (mpGpuParticle)
+            mpGpuParticle->endFrame();
         mpRender->endFrame();
         if (mpCapture)
             mpCapture->move();
