@@ -1,10 +1,11 @@
-// Times frames of one sprite element kept at 1,000, 10,000 and 50,000 live particles and of one trail-ribbon
-// element (8-point history trails) at 1,000 and 10,000 (free flight; no texture set): one step of the effect
-// unit and its draw recorded into a render context, against a plain loop over as many records that moves
-// them, ages them and writes their 32-byte vertices (four per sprite; two per trail point after shifting the
-// trail), measured in the same run. Then a GPU sprite element of 10,000 and 50,000 particles on the device:
-// one step and the point writes of one view per frame, against a copy of as many points into the same
-// mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9).
+// Times frames of one sprite element kept at 1,000, 10,000 and 50,000 live particles (timed fade, one texture
+// set) and of one trail-ribbon element (8-point history trails) at 1,000 and 10,000 (free flight): one step
+// of the effect unit and its draw recorded into a render context, against a plain loop over as many records
+// that moves them, ages them and writes their 32-byte vertices (four per sprite; two per trail point after
+// shifting the trail), measured in the same run. Each figure is the fastest of several rounds of frames, so
+// that a loaded machine disturbs it less. Then a GPU sprite element of 10,000 and 50,000 particles on the
+// device: one step and the point writes of one view per frame, against a copy of as many points into the
+// same mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9).
 #include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
@@ -31,10 +32,25 @@ using namespace effect_test;
 namespace {
 
 constexpr u32 kFrames = 30;
+constexpr u32 kRounds = 10;
 constexpr u8 kTrailPoints = 8;
 
 f64 microsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<f64, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The mean time of a frame in the fastest of `kRounds` rounds of `kFrames` frames.
+template <class Frame>
+f64 fastestRound(Frame&& frame) {
+    f64 best = 0.0;
+    for (u32 round = 0; round < kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (u32 k = 0; k < kFrames; ++k)
+            frame();
+        const f64 micros = microsSince(start) / kFrames;
+        best = round == 0 || micros < best ? micros : best;
+    }
+    return best;
 }
 
 template <class T>
@@ -61,13 +77,18 @@ std::string emittingBlock(const BlockDesc& d, u16 n) {
     return b;
 }
 
-/// A sprite element of `n` particles born in its first step, flying at speed 0 for ever.
+/// A sprite element of `n` particles born in its first step, flying at speed 0 with a timed fade that keeps
+/// them longer than the benchmark runs, over one texture set.
 std::string spriteBlock(u16 n) {
     BlockDesc d;
     d.mType = 0;
+    d.mKindA = 1;
     d.mShapeKind = 1;
+    d.mTextureSetNum = 1;
+    d.mTextures = {"cells", "", ""};
     d.mNames = {{192, "cells"}};
     std::string b = emittingBlock(d, n);
+    setAt<u16>(b, blockLayout(d).mA + 4, 60000);  // keep
     setAt<f32>(b, 0x120, 1.0f);
     setAt<f32>(b, 0x130, 1.0f);
     return b;
@@ -103,8 +124,7 @@ f64 plainFrameMicros(u32 n) {
     for (u32 i = 0; i < n; ++i)
         records[i] = {{f32(i), 0, 0}, {0.01f, 0.02f, 0.0f}, 0};
     std::vector<sPrim::Vertex> vertices(4 * size_t(n));
-    const auto start = std::chrono::steady_clock::now();
-    for (u32 frame = 0; frame < kFrames; ++frame) {
+    const f64 micros = fastestRound([&] {
         for (u32 i = 0; i < n; ++i) {
             Plain& p = records[i];
             p.mPos += p.mVelocity;
@@ -120,8 +140,7 @@ f64 plainFrameMicros(u32 n) {
                 v.mExtra[0] = v.mExtra[1] = 128;
             }
         }
-    }
-    const f64 micros = microsSince(start) / kFrames;
+    });
     u32 sum = 0;
     for (const sPrim::Vertex& v : vertices)
         sum += u32(v.x);
@@ -136,8 +155,7 @@ f64 plainTrailMicros(u32 n) {
     for (u32 i = 0; i < n; ++i)
         records[i] = {{f32(i), 0, 0}, {0.01f, 0.02f, 0.0f}, 0};
     std::vector<sPrim::Vertex> vertices(2 * kTrailPoints * size_t(n));
-    const auto start = std::chrono::steady_clock::now();
-    for (u32 frame = 0; frame < kFrames; ++frame) {
+    const f64 micros = fastestRound([&] {
         for (u32 i = 0; i < n; ++i) {
             Plain& p = records[i];
             p.mPos += p.mVelocity;
@@ -157,8 +175,7 @@ f64 plainTrailMicros(u32 n) {
                 v.mExtra[0] = v.mExtra[1] = 128;
             }
         }
-    }
-    const f64 micros = microsSince(start) / kFrames;
+    });
     u32 sum = 0;
     for (const sPrim::Vertex& v : vertices)
         sum += u32(v.x);
@@ -274,7 +291,8 @@ int main() {
     const Run runs[] = {{"sprites", &spriteBlock, &plainFrameMicros, {1000, 10000, 50000}},
                         {"trail ribbons", &ribbonBlock, &plainTrailMicros, {1000, 10000}}};
     for (const Run& run : runs) {
-        std::printf("effect %s: one step and one draw per frame, %u frames\n", run.mName, kFrames);
+        std::printf("effect %s: one step and one draw per frame, fastest of %u rounds of %u frames\n",
+                    run.mName, kRounds, kFrames);
         for (const u16 n : run.mCounts) {
             const std::string name = std::string(run.mName).substr(0, 6) + std::to_string(n);
             writeFile(root, name + ".esd", buildSetData(run.mBlock(n)));
@@ -286,9 +304,8 @@ int main() {
                 return 1;
             }
             unit->move();
-            const auto start = std::chrono::steady_clock::now();
             u32 drawn = 0;
-            for (u32 frame = 0; frame < kFrames; ++frame) {
+            const f64 effectMicros = fastestRound([&] {
                 trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0,
                                        0, nullptr, nullptr, 0, 0);
                 trans.resetScene(2, 0);
@@ -297,8 +314,7 @@ int main() {
                 unit->move();
                 unit->draw(&trans);
                 drawn = prim->getBatch(0).getCount();
-            }
-            const f64 effectMicros = microsSince(start) / kFrames;
+            });
             const u32 live = unit->getElement(0)->mParticleNum;
             const f64 plainMicros = run.mPlain(n);
             std::printf(

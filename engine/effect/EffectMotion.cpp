@@ -18,6 +18,14 @@ using Particle = uEffectEdit::Particle;
 using namespace EffectMotion;
 using ElementParam::read;
 
+/// x, y and z of a flight's new position, one by one: copied whole, the vector would be read back at once
+/// from the smaller stores that built it, which stalls.
+void setPosition(ZeVector3& out, const ZeVector3& v) {
+    out.x = v.x;
+    out.y = v.y;
+    out.z = v.z;
+}
+
 /// base, or base + (n mod (range + 1)); one integer draw either way.
 u16 countRange(uEffectEdit& unit, const u8* record, u32 offset) {
     const u16 base = read<u16>(record, offset), range = read<u16>(record, offset + 2);
@@ -682,7 +690,7 @@ u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool updat
     m.mVelocity += m.mAccel;
     if (m.mHead.mState == StateCollide && element.mpShapeData)
         flags |= effectCollideParticle(m.mVelocity, old, *this, element, m.mHead, step, next);
-    cur = next;
+    setPosition(cur, next);
     return flags;
 }
 
@@ -706,7 +714,7 @@ u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool up
             m.mFallSpeed = 0.0f;
         flags |= hit;
     }
-    cur = next;
+    setPosition(cur, next);
     return flags;
 }
 

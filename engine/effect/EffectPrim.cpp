@@ -90,11 +90,6 @@ bool effectPatternStep(EffectPatternCursor& cursor, const rEffectAnimation& tabl
     return true;
 }
 
-const rEffectAnimation::FrameEntry* effectPatternEntry(const EffectPatternCursor& cursor,
-                                                       const rEffectAnimation& table) {
-    return table.getFrameEntry(cursor.mEntry);
-}
-
 bool effectPatternUV(EffectPrimVertex (&vertices)[4], f32 su, f32 sv, const rEffectAnimation::Pattern& cell,
                      u32 flags) {
     f32 ua = f32(cell.mX) * su, ub = f32(cell.mX + cell.mW) * su;

@@ -41,8 +41,10 @@ void effectPatternStart(EffectPatternCursor& cursor, const rEffectAnimation& tab
 /// the frame entries).
 bool effectPatternStep(EffectPatternCursor& cursor, const rEffectAnimation& table);
 /// The cursor's frame entry; null outside the table.
-const rEffectAnimation::FrameEntry* effectPatternEntry(const EffectPatternCursor& cursor,
-                                                       const rEffectAnimation& table);
+inline const rEffectAnimation::FrameEntry* effectPatternEntry(const EffectPatternCursor& cursor,
+                                                              const rEffectAnimation& table) {
+    return table.getFrameEntry(cursor.mEntry);
+}
 
 /// The u, v of four vertices from a cell scaled by (su, sv): flag 4 swaps u, 8 swaps v, 2 turns the cell a
 /// quarter (true).

@@ -74,20 +74,12 @@ bool rEffectAnimation::save(ZeStream& stream) {
     return effectWriteFile(stream, &header, kHeaderSize, mpData, mDataSize);
 }
 
-const rEffectAnimation::Pattern* rEffectAnimation::getPattern(u32 i) const {
-    return mpData && i < mPatNum ? reinterpret_cast<const Pattern*>(mpData) + i : nullptr;
-}
-
 bool rEffectAnimation::getFirstFrame(u32 s, u32& entry) const {
     entry = 0;
     if (!mpSeqTable || s >= mSeqNum)
         return false;
     entry = mpSeqTable[s];
     return true;
-}
-
-const rEffectAnimation::FrameEntry* rEffectAnimation::getFrameEntry(u32 i) const {
-    return mpSeqData && i < mSeqDataNum ? mpSeqData + i : nullptr;
 }
 
 const u8* rEffectAnimation::getPatternList(u32 i) const {

@@ -53,10 +53,14 @@ public:
     static u32 sectionsSize(u32 patNum, u32 seqNum, u32 seqDataNum, u32 patListNum);
 
     // Checked accessors: null (or false) outside their counts.
-    const Pattern* getPattern(u32 i) const;
+    const Pattern* getPattern(u32 i) const {
+        return mpData && i < mPatNum ? reinterpret_cast<const Pattern*>(mpData) + i : nullptr;
+    }
     /// The number of the first frame entry of animation `s`.
     bool getFirstFrame(u32 s, u32& entry) const;
-    const FrameEntry* getFrameEntry(u32 i) const;
+    const FrameEntry* getFrameEntry(u32 i) const {
+        return mpSeqData && i < mSeqDataNum ? mpSeqData + i : nullptr;
+    }
     /// Pattern list `i` (16 bytes).
     const u8* getPatternList(u32 i) const;
 

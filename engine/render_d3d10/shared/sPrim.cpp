@@ -296,28 +296,33 @@ sPrim::Record* sPrim::Batch::allocVertices(u32 flags, u32 count, u32 vertexNum, 
 
 namespace {
 
-/// The corner texels (top left, top right, bottom left, bottom right) of a texel rectangle: flag 0x200000
-/// mirrors u, 0x400000 mirrors v, 0x800000 turns the corners a quarter.
-void cornerTexels(const sPrim::Batch::TexelRect& cell, u32 flags, s16 (&out)[4][2]) {
-    s32 uA = cell.u, uB = cell.u + cell.w, vA = cell.v, vB = cell.v + cell.h;
-    if (flags & 0x200000) {
-        uA = cell.u + cell.w - 1;
-        uB = cell.u - 1;
+/// The texels of a rectangle's corners: (u, v) of the top left, top right, bottom left and bottom right;
+/// flag 0x200000 mirrors u, 0x400000 mirrors v, 0x800000 turns the corners a quarter.
+struct CornerTexels {
+    CornerTexels(const sPrim::Batch::TexelRect& cell, u32 flags) {
+        s32 uA = cell.u, uB = cell.u + cell.w, vA = cell.v, vB = cell.v + cell.h;
+        if (flags & 0x200000) {
+            uA = cell.u + cell.w - 1;
+            uB = cell.u - 1;
+        }
+        if (flags & 0x400000) {
+            vA = cell.v + cell.h - 1;
+            vB = cell.v - 1;
+        }
+        const bool turned = (flags & 0x800000) != 0;
+        u0 = s16(turned ? uB - 1 : uA);
+        v0 = s16(vA);
+        u1 = s16(uB);
+        v1 = s16(turned ? vB : vA);
+        u2 = s16(uA);
+        v2 = s16(turned ? vA : vB);
+        u3 = s16(turned ? uA + 1 : uB);
+        v3 = s16(vB);
     }
-    if (flags & 0x400000) {
-        vA = cell.v + cell.h - 1;
-        vB = cell.v - 1;
-    }
-    const bool turned = (flags & 0x800000) != 0;
-    const s32 texels[4][2] = {{turned ? uB - 1 : uA, vA},
-                              {uB, turned ? vB : vA},
-                              {uA, turned ? vA : vB},
-                              {turned ? uA + 1 : uB, vB}};
-    for (u32 i = 0; i < 4; ++i) {
-        out[i][0] = s16(texels[i][0]);
-        out[i][1] = s16(texels[i][1]);
-    }
-}
+    // Single values, not arrays: arrays here are staged on the stack and read back as vectors, which
+    // stalls on every store before them.
+    s16 u0, v0, u1, v1, u2, v2, u3, v3;
+};
 
 /// trunc(v) toward zero, saturated to 32 bits before its low bits are kept.
 s32 truncate(f32 v) {
@@ -380,31 +385,30 @@ sPrim::Record* sPrim::Batch::addSpriteRecord(u32 type, const ZeVector3& pos, u8 
     Record* record = addRecord(flags, type, true, 1, 4, key, pos);
     if (!record)
         return nullptr;
-    s16 texels[4][2];
-    cornerTexels(cell, flags, texels);
-    const s32 offsets[4][2] = {{corners.mLeft, corners.mTop},
-                               {corners.mRight, corners.mTop},
-                               {corners.mLeft, corners.mBottom},
-                               {corners.mRight, corners.mBottom}};
+    const CornerTexels texels(cell, flags);
     const s16 scaleWord = s16(truncate(scale * 256.0f));
     const u32 packed = packColour(colour);
+    const auto corner = [&](Vertex& v, s16 u, s16 t, s32 x, s32 y) {
+        v.x = pos.x;
+        v.y = pos.y;
+        v.z = pos.z;
+        v.mColour = packed;
+        v.mUV[0] = u;
+        v.mUV[1] = t;
+        v.mUV[2] = wordA;
+        v.mUV[3] = wordB;
+        std::memcpy(v.mOptions, &scaleWord, 2);
+        std::memcpy(v.mOptions + 2, &wordC, 2);
+        v.mExtra[0] = u8(x + 128);
+        v.mExtra[1] = u8(y + 128);
+        v.mExtra[2] = value;
+        v.mExtra[3] = byte;
+    };
     Vertex* v = record->getVertices();
-    for (u32 i = 0; i < 4; ++i) {
-        v[i].x = pos.x;
-        v[i].y = pos.y;
-        v[i].z = pos.z;
-        v[i].mColour = packed;
-        v[i].mUV[0] = texels[i][0];
-        v[i].mUV[1] = texels[i][1];
-        v[i].mUV[2] = wordA;
-        v[i].mUV[3] = wordB;
-        std::memcpy(v[i].mOptions, &scaleWord, 2);
-        std::memcpy(v[i].mOptions + 2, &wordC, 2);
-        v[i].mExtra[0] = u8(offsets[i][0] + 128);
-        v[i].mExtra[1] = u8(offsets[i][1] + 128);
-        v[i].mExtra[2] = value;
-        v[i].mExtra[3] = byte;
-    }
+    corner(v[0], texels.u0, texels.v0, corners.mLeft, corners.mTop);
+    corner(v[1], texels.u1, texels.v1, corners.mRight, corners.mTop);
+    corner(v[2], texels.u2, texels.v2, corners.mLeft, corners.mBottom);
+    corner(v[3], texels.u3, texels.v3, corners.mRight, corners.mBottom);
     return record;
 }
 
@@ -680,8 +684,8 @@ bool sPrim::Batch::addQuadRect(const QuadRect& rect, u32 colour, u8 alpha, const
     Record* record = allocVertices(state, 1, 4, u32(key));
     if (!record)
         return false;
-    s16 uv[4][2];
-    cornerTexels(texels, flags, uv);
+    const CornerTexels c(texels, flags);
+    const s16 uv[4][2] = {{c.u0, c.v0}, {c.u1, c.v1}, {c.u2, c.v2}, {c.u3, c.v3}};
     fillQuad(*record, rect, 0.0f, colour, alpha, uv, textureWord);
     return true;
 }
