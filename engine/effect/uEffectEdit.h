@@ -549,5 +549,11 @@ public:
 /// Whether an element is drawn in a view: drawable with live particles, a pass-mask bit shared with the
 /// view, and its bounding sphere not wholly outside a frustum plane (radius 0 or less: never culled).
 bool effectElementVisible(const uEffectEdit::Element& element, const cEffectRenderer::View& view);
+/// Starts reading every cache line of a particle record of `size` bytes, to be worked on next.
+inline void effectPrefetchParticle(const uEffectEdit::Particle& particle, u32 size) {
+    const u8* bytes = reinterpret_cast<const u8*>(&particle);
+    for (u32 at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+}
 /// The offset of key-table curve `n` when it lies in the table with `keySize`-byte keys; null otherwise.
 const u8* effectGetCurve(const uEffectEdit::Element& element, u32 n, u32 keySize);

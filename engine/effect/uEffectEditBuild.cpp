@@ -692,7 +692,7 @@ void uEffectEdit::stepParticles(Element& element, void (uEffectEdit::*update)(Pa
     for (Particle* particle = element.mpActiveTop; particle;) {
         // The next record is read while this one is worked on.
         if (particle->mpNext)
-            __builtin_prefetch(particle->mpNext);
+            effectPrefetchParticle(*particle->mpNext, element.mParticleSize);
         particle->mCur ^= 1;
         ++particle->mWork;
         (this->*update)(*particle, element);

@@ -111,6 +111,8 @@ void drawSprites(uEffectEdit& unit, cTrans* context, Element& element, bool inte
     const u8 byte = block[ElementParam::kPrimitiveByte];
     const f32 t = unit.getTimeInterpolationRate();
     for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext) {
+        if (particle->mpNext)
+            effectPrefetchParticle(*particle->mpNext, element.mParticleSize);
         const EffectSprite::Part& part = EffectSprite::part(*particle);
         const rEffectAnimation::FrameEntry* entry = effectPatternEntry(part.mCursor, *table);
         const rEffectAnimation::Pattern* cell = entry ? table->getPattern(entry->mPattern) : nullptr;
