@@ -196,7 +196,7 @@ void cMaterialStandard::applyStandard(cTrans* context, u8 passSelector,
     context->setFloat(gCvBaseBlendFactor, mBaseBlendFactor);
     context->setVector(gCvUVScroll, mUVScroll0);
     context->setVector(gCvUVScroll2, mUVScroll1);
-    context->setBool(gCvFogEnable, getFog() && isViewportFogged(context));
+    context->setSwitch(gCvFogEnable, getFog() && isViewportFogged(context));
 
     struct Sampler {
         u32 mParameter;

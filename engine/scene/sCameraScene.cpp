@@ -212,11 +212,7 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->setSlot(gCvPrevProj, address(mPrevProjParam[b]));
     trans->setSlot(gCvPrevViewProj, address(mPrevViewProjParam[b]));
     trans->setSlot(gCvEyePos, address(mEyePosParam[b]));
-#if ZE_DX10
-    trans->setBool(gCvFogEnable, mFogColor.w > 0.0f);
-#else
-    trans->setFloat(gCvFogEnable, mFogColor.w > 0.0f ? 1.0f : 0.0f);  // a float register here
-#endif
+    trans->setSwitch(gCvFogEnable, mFogColor.w > 0.0f);
     if (context != 0)
         return;
 

@@ -148,7 +148,7 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
             ZE_DX10 ? ZeVector4(uvScroll[0], uvScroll[1], uvScroll[0], uvScroll[1]) : ZeVector4();
         trans.setVector(gCvUVScroll, scroll);
         trans.setVector(gCvUVScroll2, scroll);
-        setSwitch(trans, gCvFogEnable, (material.mFlags & 1) != 0);
+        trans.setSwitch(gCvFogEnable, (material.mFlags & 1) != 0);
         trans.setFloat(gCvOverlapDepthBias, 0.0f);
         if (kind == kScreenMaterial) {
             block.mBlend = kAlphaBlend;

@@ -451,6 +451,14 @@ void cTrans::setSlot(u32 parameter, uintptr_t value) {
 
 void cTrans::setBool(u32 parameter, bool value) { setSlot(parameter, value ? 1 : 0); }
 
+void cTrans::setSwitch(u32 parameter, bool on) {
+#if ZE_DX10
+    setBool(parameter, on);
+#else
+    setFloat(parameter, on ? 1.0f : 0.0f);
+#endif
+}
+
 void cTrans::setInt(u32 parameter, s32 value) { setSlot(parameter, u32(value)); }
 
 void cTrans::setFloat(u32 parameter, f32 value) {

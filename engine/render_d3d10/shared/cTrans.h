@@ -291,6 +291,8 @@ public:
     void setTechnique(u32 technique, u32 variant);
     void setPass(u32 pass);
     void setBool(u32 parameter, bool value);
+    /// A shader switch: a boolean in Direct3D 10, 1.0 or 0.0 in Direct3D 9's float registers.
+    void setSwitch(u32 parameter, bool on);
     void setInt(u32 parameter, s32 value);
     void setFloat(u32 parameter, f32 value);
     /// `count` float4 values copied into the command memory when they differ from the slot's.

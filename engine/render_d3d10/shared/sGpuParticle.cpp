@@ -270,14 +270,6 @@ u32 sGpuParticle::blendState(u32 flags) {
 
 void sGpuParticle::setBlendState(cTrans& trans, u32 flags) { trans.getBlock().mBlend = blendState(flags); }
 
-void sGpuParticle::setSwitch(cTrans& trans, u32 parameter, bool on) {
-#if ZE_DX10
-    trans.setBool(parameter, on);
-#else
-    trans.setFloat(parameter, on ? 1.0f : 0.0f);
-#endif
-}
-
 void sGpuParticle::addParticles(Batch& batch, u32 n, u32 flags, s32 key) {
     List* list = batch.mpList;
     cTrans* trans = batch.mpTrans;
@@ -318,7 +310,7 @@ void sGpuParticle::addParticles(Batch& batch, u32 n, u32 flags, s32 key) {
         trans->setInt(mParam[ParamPatternTotalNum], 1);
         trans->setVector(mParam[ParamInvTextureSize], {1.0f, 1.0f, 0.0f, 0.0f});
     }
-    setSwitch(*trans, mParam[ParamDepthBlend], (flags & sPrim::FlagDepthBlend) != 0);
+    trans->setSwitch(mParam[ParamDepthBlend], (flags & sPrim::FlagDepthBlend) != 0);
     trans->setTechnique(mTechnique, texture ? 1 : 0);
     trans->setPass(0);
     trans->setVertexDecl(mpDecl);

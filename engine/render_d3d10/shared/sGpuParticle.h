@@ -168,8 +168,6 @@ private:
     void recordDraw(Batch& batch, cTrans& trans, u32 n);
     /// The sprites of the batch's `n` points through the primitive batcher.
     void emulate(Batch& batch, u32 n, u32 flags, s32 key);
-    /// A switch parameter: a boolean in Direct3D 10, 1.0 or 0.0 in Direct3D 9.
-    static void setSwitch(cTrans& trans, u32 parameter, bool on);
 
     VertexRing mRing;
     bool mFrameActive = false;

@@ -542,14 +542,6 @@ void sPrim::applySubSceneCamera(u32 slot, cTrans& trans) {
         trans.setSlot(slots.mSlot[i], snapshot.mSlot[i]);
 }
 
-void sPrim::setSwitch(cTrans& trans, u32 parameter, bool on) {
-#if ZE_DX10
-    trans.setBool(parameter, on);
-#else
-    trans.setFloat(parameter, on ? 1.0f : 0.0f);
-#endif
-}
-
 sPrim::ChunkState sPrim::beginChunk(cTrans& trans) {
     ChunkState state;
     const cTrans::Block& block = trans.getBlock();
@@ -570,7 +562,7 @@ sPrim::ChunkState sPrim::beginChunk(cTrans& trans) {
                     {mParallaxScale, f32(mParallaxMinLoop), f32(mParallaxMaxLoop), 0});
     trans.setVector(mParam[ParamParallaxFade],
                     {mParallaxFadeStart, mParallaxFadeEnd - mParallaxFadeStart, 0, 0});
-    setSwitch(trans, gCvFogEnable, true);
+    trans.setSwitch(gCvFogEnable, true);
     if (sShader::spInstance)
         trans.setTexture(CvPrimOcclusionSampler, sShader::spInstance->getOcclusionTex());
     const f32 w = f32(block.mTargetWidth), h = f32(block.mTargetHeight);
@@ -611,10 +603,10 @@ void sPrim::setupBatchState(cTrans& trans, u32 flags, u32 textureSet) {
             trans.setTexture(CvSamplerEnvironmentMap, sShader::spInstance->getSysTexture(3)->getTexture());
         mask = 1;
     }
-    setSwitch(trans, mParam[ParamgCvPrimType0], (flags & 0x1) != 0);
-    setSwitch(trans, mParam[ParamgCvPrimType1], (flags & 0x2) != 0);
-    setSwitch(trans, mParam[ParamgCvPrimType2], (flags & 0x4) != 0);
-    setSwitch(trans, mParam[ParamgCvPrimDepthBlend], (flags & FlagDepthBlend) != 0);
+    trans.setSwitch(mParam[ParamgCvPrimType0], (flags & 0x1) != 0);
+    trans.setSwitch(mParam[ParamgCvPrimType1], (flags & 0x2) != 0);
+    trans.setSwitch(mParam[ParamgCvPrimType2], (flags & 0x4) != 0);
+    trans.setSwitch(mParam[ParamgCvPrimDepthBlend], (flags & FlagDepthBlend) != 0);
     const u32 notSwitch = (flags & FlagShaderSwitch) ? 0 : 1;
     const u32 variant =
         ((flags >> 3) & 1) +

@@ -337,8 +337,6 @@ private:
     /// Copies a run's vertices and indices into the context's dynamic memory and records its draw.
     void emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum);
 #endif
-    /// A switch parameter: a boolean in Direct3D 10, 1.0 or 0.0 in Direct3D 9.
-    static void setSwitch(cTrans& trans, u32 parameter, bool on);
     static void sortBatch(void* batch, uintptr_t, uintptr_t scratch);
     static void convertChunk(void* prim, uintptr_t trans, uintptr_t chunk);
 

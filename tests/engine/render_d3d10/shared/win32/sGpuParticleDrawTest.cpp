@@ -6,6 +6,7 @@
 #include "sPrim.h"
 #include "sResource.h"
 #include "sShader.h"
+#include "sShaderNames.h"
 
 #include <cstring>
 #include <memory>
@@ -171,4 +172,11 @@ TEST_F(GpuParticleDraws, emulationQueuesSpritesOfThePointsCells) {
     EXPECT_EQ(scale, 512) << "scale 2.0";
     EXPECT_EQ(sprites.getKeyBase() & 0xF, 6u) << "forced reduction does not apply to emulation";
     system.endFrame();
+}
+
+TEST_F(GpuParticleDraws, switchesAreBooleansInDirect3D10AndFloatRegistersInDirect3D9) {
+    mTrans.setSwitch(gCvFogEnable, true);
+    EXPECT_EQ(mTrans.getSlot(gCvFogEnable), ZE_DX10 ? 1u : 0x3F800000u);
+    mTrans.setSwitch(gCvFogEnable, false);
+    EXPECT_EQ(mTrans.getSlot(gCvFogEnable), 0u);
 }
