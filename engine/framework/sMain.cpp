@@ -209,8 +209,9 @@ void sMain::jobThreadMain(JobThread& record) {
         seen = waitForDispatch(record, seen);
         if (mIsJobThreadQuit)
             return;
-        // The main thread withdraws the share of a thread that comes too late to find a job.
-        if (record.mClaim.exchange(seen) == seen)
+        // The main thread withdraws the share of a thread that comes too late to find a job; a thread held
+        // up past a later withdrawal finds that later word and claims nothing either.
+        if (!claimDispatch(record, seen))
             continue;
         runJobList(record);
         // The count ends the main thread's spin; the done event is set only when it went to sleep on
@@ -221,6 +222,15 @@ void sMain::jobThreadMain(JobThread& record) {
         if (record.mWaitedFor.compare_exchange_strong(waited, 0))
             record.mDone.set();
     }
+}
+
+bool sMain::claimDispatch(JobThread& record, u32 word) {
+    u32 claimed = record.mClaim.load();
+    do {
+        if (s32(claimed - word) >= 0 && claimed != 0)
+            return false;
+    } while (!record.mClaim.compare_exchange_weak(claimed, word));
+    return true;
 }
 
 u32 sMain::waitForDispatch(JobThread& record, u32 seen) {

@@ -184,6 +184,9 @@ protected:
     void runJobList(JobThread& record);
     /// Spins, then sleeps, until a dispatch after `seen` that `record`'s thread takes part in; its word.
     u32 waitForDispatch(JobThread& record, u32 seen);
+    /// A job thread's claim of its share of dispatch `word`: false when the main thread withdrew it, or a
+    /// later dispatch's share, already.
+    static bool claimDispatch(JobThread& record, u32 word);
     /// Publishes a dispatch word for the first `threads` threads and wakes the sleeping ones among them.
     void startDispatch(u32 threads);
     /// Spins, then sleeps on the done events, until the job threads of dispatch `word` that took part

@@ -178,3 +178,26 @@ TEST(MainJobs, theMainSystemPointerFollowsItsLifetime) {
     }
     EXPECT_EQ(sMain::spInstance, nullptr);
 }
+
+namespace {
+
+struct ClaimProbe : sMain {
+    using sMain::claimDispatch;
+};
+
+}  // namespace
+
+TEST(MainJobs, aThreadHeldUpPastALaterWithdrawalClaimsNothing) {
+    sMain::JobThread record;
+    const u32 first = 1u << 4 | 4, second = 2u << 4 | 4, third = 3u << 4 | 4;
+    EXPECT_TRUE(ClaimProbe::claimDispatch(record, first));
+    EXPECT_FALSE(ClaimProbe::claimDispatch(record, first)) << "a share is claimed once";
+    // The main thread withdrew the share of the next dispatch while this thread was held up before claiming
+    // the first one: the thread must not run the later dispatch's list under the first one's word.
+    record.mClaim = second;
+    EXPECT_FALSE(ClaimProbe::claimDispatch(record, first));
+    EXPECT_EQ(record.mClaim.load(), second);
+    EXPECT_FALSE(ClaimProbe::claimDispatch(record, second)) << "withdrawn";
+    EXPECT_TRUE(ClaimProbe::claimDispatch(record, third));
+    EXPECT_EQ(record.mClaim.load(), third);
+}
