@@ -204,6 +204,9 @@ public:
     void endFrame();
     /// Waits until the frame in flight has been submitted, or submits it here without the thread.
     void waitRender();
+    /// One context per job thread (at most `kTransNum`), each given its share of the command memory of
+    /// `parity` and of the current half's dynamic buffers, which are locked; returns their number.
+    u32 beginRecording(u32 parity, cTrans** contexts);
     /// Every drawn viewport's scene and units recorded into the contexts, with the frame-rate line and the
     /// tool's hooks.
     void drawViewports(cTrans* const* contexts, u32 n);
@@ -552,8 +555,6 @@ private:
     u32 mFrameCounter = 0;
     cTrans::VertexBuffer* mpDynamicVB[2] = {};
     cTrans::IndexBuffer* mpDynamicIB[2] = {};
-    u32 mDynamicVBSize = 0;
-    u32 mDynamicIndexNum = 0;
     u32 mDynamicIndex = 0;
     u32 mPSGPRCount = 80;
     s64 mRenderStart = 0;

@@ -46,8 +46,6 @@ void sRender::createFrame(u32 frameCommandBytes, u32 dynamicVertexBytes, u32 dyn
     for (u8*& buffer : mpCommandBuffer)
         buffer =
             static_cast<u8*>(zeAlloc(ZeHeapSlot::System, mCommandBufferSize ? mCommandBufferSize : 32, 32));
-    mDynamicVBSize = dynamicVertexBytes;
-    mDynamicIndexNum = dynamicIndexNum;
     using E = cTrans::Element;
     for (u32 i = 0; i < 2; ++i) {
         mpDynamicVB[i] = new cTrans::VertexBuffer();
@@ -158,24 +156,9 @@ void sRender::cleanup() {
 void sRender::move() {
     if (mChangeFlags)
         return;
-    sMain* main = sMain::spInstance;
-    u32 n = main ? main->getJobThreadNumFrame() : 1;
-    n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
     const u32 parity = mFrameParity;
-    cTrans::VertexBuffer* vertices = mpDynamicVB[mDynamicIndex];
-    cTrans::IndexBuffer* indices = mpDynamicIB[mDynamicIndex];
-    void* vertexBase = vertices->lock();
-    void* indexBase = indices->lock();
-    const u32 commandSlice = (mCommandBufferSize / n) & ~31u;
-    const u32 vertexSlice = (mDynamicVBSize / n) & ~31u;
-    const u32 indexSlice = (mDynamicIndexNum / n) & ~31u;
     cTrans* contexts[kTransNum] = {};
-    for (u32 i = 0; i < n; ++i) {
-        contexts[i] = &mTrans[i];
-        mTrans[i].setCommandMemory(mpCommandBuffer[parity] + i * commandSlice, commandSlice,
-                                   mpCommandBuffer[parity], vertices, vertexBase, i * vertexSlice,
-                                   vertexSlice, indices, indexBase, i * indexSlice, indexSlice);
-    }
+    const u32 n = beginRecording(parity, contexts);
 
     drawViewports(contexts, n);
 

@@ -162,6 +162,9 @@ public:
     void endFrame();
     /// Waits until the frame in flight was executed, or executes it here when it was not handed over.
     void waitRender();
+    /// One context per job thread (at most `kTransNum`), each given its share of the command memory of
+    /// `parity` and of the current half's dynamic buffers, which are locked; returns their number.
+    u32 beginRecording(u32 parity, cTrans** contexts);
     /// Every drawn viewport's scene and units recorded into the contexts, with the frame-rate line and the
     /// tool's hooks.
     void drawViewports(cTrans* const* contexts, u32 n);

@@ -2,7 +2,6 @@
 // units record into them, the screen level ends on the back buffer, and the sorted lists are merged.
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
-#include "sMain.h"
 #include "sRender.h"
 #include "sShader.h"
 #include "sShaderNames.h"
@@ -21,24 +20,9 @@ constexpr u32 kCopyDrawState = 0x07C842A0;
 void sRender::move() {
     if (mResetRequest)
         return;
-    sMain* main = sMain::spInstance;
-    u32 n = main ? main->getJobThreadNumFrame() : 1;
-    n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
     const u32 parity = mFrameParity;
-    cTrans::VertexBuffer* vertices = mpDynamicVB[mDynamicIndex];
-    cTrans::IndexBuffer* indices = mpDynamicIB[mDynamicIndex];
-    void* vertexBase = vertices->lock();
-    void* indexBase = indices->lock();
-    const u32 commandSlice = (mCommandBufferSize / n) & ~31u;
-    const u32 vertexSlice = (vertices->getSize() / n) & ~31u;
-    const u32 indexSlice = (indices->getSize() / 2 / n) & ~31u;
     cTrans* contexts[kTransNum] = {};
-    for (u32 i = 0; i < n; ++i) {
-        contexts[i] = &mTrans[i];
-        mTrans[i].setCommandMemory(mpCommandBuffer[parity] + i * commandSlice, commandSlice,
-                                   mpCommandBuffer[parity], vertices, vertexBase, i * vertexSlice,
-                                   vertexSlice, indices, indexBase, i * indexSlice, indexSlice);
-    }
+    const u32 n = beginRecording(parity, contexts);
 
     drawViewports(contexts, n);
 

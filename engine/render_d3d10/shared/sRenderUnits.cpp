@@ -1,5 +1,5 @@
-// The frame build's viewport walk, unit drawing and end (sort, merge) and the render quality control, the
-// same in both renderers.
+// The frame build's context slices, viewport walk, unit drawing and end (sort, merge) and the render
+// quality control, the same in both renderers.
 #include "FwOs.h"
 #include "cRenderCamera.h"
 #include "cTransBuffer.h"
@@ -21,6 +21,26 @@ void drawUnit(void* unit, uintptr_t context, uintptr_t) {
 void sortContext(void* context, uintptr_t, uintptr_t) { static_cast<cTrans*>(context)->sortItems(); }
 
 }  // namespace
+
+u32 sRender::beginRecording(u32 parity, cTrans** contexts) {
+    const sMain* main = sMain::spInstance;
+    u32 n = main ? main->getJobThreadNumFrame() : 1;
+    n = n < 1 ? 1 : n > kTransNum ? kTransNum : n;
+    cTrans::VertexBuffer* vertices = mpDynamicVB[mDynamicIndex];
+    cTrans::IndexBuffer* indices = mpDynamicIB[mDynamicIndex];
+    void* vertexBase = vertices->lock();
+    void* indexBase = indices->lock();
+    const u32 commandSlice = (mCommandBufferSize / n) & ~31u;
+    const u32 vertexSlice = (vertices->getSize() / n) & ~31u;
+    const u32 indexSlice = (indices->getSize() / 2 / n) & ~31u;
+    for (u32 i = 0; i < n; ++i) {
+        contexts[i] = &mTrans[i];
+        mTrans[i].setCommandMemory(mpCommandBuffer[parity] + i * commandSlice, commandSlice,
+                                   mpCommandBuffer[parity], vertices, vertexBase, i * vertexSlice,
+                                   vertexSlice, indices, indexBase, i * indexSlice, indexSlice);
+    }
+    return n;
+}
 
 void sRender::drawViewports(cTrans* const* contexts, u32 n) {
     cRenderCamera* camera = cRenderCamera::spInstance;
