@@ -56,7 +56,9 @@ PrimOutput vs_prim(PrimVertex input) {
     }
     float2 uv = words * InvTextureSize.xy;
 #if SCREEN
-    position.xy += corner;
+    // Pixel i spans [i, i + 1) as in Direct3D 10; this device puts pixel centres on whole numbers, so the
+    // position moves half a pixel up and left and texel centres land on pixel centres.
+    position.xy += corner - 0.5;
     output.position = float4(2.0 * position.x * gCvScreen.z - 1.0, 1.0 - 2.0 * position.y * gCvScreen.w, 0.0, 1.0);
     output.depth = 0.0;
     // A screen quad's alpha byte, when it is not 0, is the primitive's alpha.

@@ -151,3 +151,39 @@ TEST(HVDx09, showsItsFramesFromTheRenderingThreadInTheWindow) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.waitForExit(), 0u);
 }
+
+namespace {
+
+/// The client area around the frame-rate line's "FPS:" cells as the screen shows it, in a 200 x 40 picture
+/// of the clear colour: only the cells' pixels are read, one by one.
+std::vector<uint32_t> readFrameRateCells(HWND window) {
+    std::vector<uint32_t> pixels(200 * 40, 0x404040);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    for (int y = 22; y <= 33; ++y) {
+        for (int x = 38; x <= 72; ++x)
+            pixels[size_t(y) * 200 + size_t(x)] = uint32_t(GetPixel(screen, origin.x + x, origin.y + y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+}  // namespace
+
+TEST(HVDx09, drawsItsFrameRateLineOnTheRenderingThread) {
+    ZeTestFolder folder;
+    writeDisplay(folder, "FullScreen=OFF\r\nResolution=1280x720\r\n[CPU]\r\nRenderingThread=ON\r\n"
+                         "[GRAPHICS]\r\nFPS=ON\r\n");
+    Program program(folder);
+    ASSERT_TRUE(program.isStarted());
+    HWND window = program.findWindow();
+    ASSERT_NE(window, nullptr);
+    // Two reads a second apart, each waited for while the first frames come.
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_TRUE(waitFor([&] { return showsFrameRateLine(readFrameRateCells(window), 200, 40); })) << read;
+        Sleep(1000);
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}

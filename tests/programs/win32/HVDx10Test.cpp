@@ -1,4 +1,3 @@
-#include "SystemTextures.h"
 #include "TestProgram.h"
 #include "ZeTestFolder.h"
 
@@ -120,50 +119,6 @@ TEST(HVDx10, showsItsFramesInTheWindow) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.waitForExit(), 0u);
 }
-
-namespace {
-
-/// True when the client area shows the clear colour everywhere but the frame-rate line, whose cells of
-/// "FPS:" hold the glyphs in white with their black outline (each channel within 2).
-bool showsFrameRateLine(const std::vector<uint32_t>& pixels, int width, int height) {
-    constexpr int kX = 40, kY = 24, kCell = 8;
-    if (width < 200 || height < 40 || pixels.size() != size_t(width) * size_t(height))
-        return false;
-    // The "FPS:" cells painted as the tool paints them: four black copies one pixel off, then white.
-    std::vector<uint32_t> expected(size_t(width) * 40, 0x404040);
-    const char* text = "FPS:";
-    for (int c = 0; c < 4; ++c) {
-        const u8* glyph = debugGlyph(u32(text[c]));
-        const int offsets[5][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {0, 0}};
-        for (int q = 0; q < 5; ++q) {
-            for (int y = 0; y < kCell; ++y) {
-                for (int x = 0; x < kCell; ++x) {
-                    if (glyph[y] & (0x80u >> x))
-                        expected[size_t(kY + y + offsets[q][1]) * size_t(width) +
-                                 size_t(kX + c * kCell + x + offsets[q][0])] = q < 4 ? 0x000000 : 0xFFFFFF;
-                }
-            }
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool inLine = y >= kY - 1 && y <= kY + kCell && x >= kX - 1 && x < kX + 16 * kCell;
-            const bool inCells = inLine && x < kX + 4 * kCell - 1;
-            if (inLine && !inCells)
-                continue;  // the rate itself
-            const uint32_t want = inCells ? expected[size_t(y) * size_t(width) + size_t(x)] : 0x404040;
-            const uint32_t got = pixels[size_t(y) * size_t(width) + size_t(x)];
-            for (uint32_t shift : {0u, 8u, 16u}) {
-                const int d = int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF);
-                if (d < -2 || d > 2)
-                    return false;
-            }
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 TEST(HVDx10, drawsItsFrameRateLineOnTheRenderingThread) {
     ZeTestFolder folder;

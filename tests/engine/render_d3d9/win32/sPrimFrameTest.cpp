@@ -9,6 +9,7 @@
 #include "sPrim.h"
 #include "sToolBase.h"
 
+#include <utility>
 #include <vector>
 
 using namespace exectest;
@@ -70,17 +71,17 @@ protected:
         Execute::TearDown();
     }
 
-    /// A batch of kind 10 recording into a target of pixel units cleared to `clear`.
-    sPrim::Batch& open(u32 clear) {
+    /// A batch of kind 10 recording into a target of pixel units of this size cleared to `clear`.
+    sPrim::Batch& open(u32 clear, u32 width = kWidth, u32 height = kHeight) {
         cTrans& trans = begin();
-        mpTarget = target(kWidth, kHeight);
+        mpTarget = target(width, height);
         trans.setKeyPass(0);
         trans.setKeyOrder(0);
         trans.setRenderTarget(mpTarget, nullptr, 0, 0, 0, -1, -1);
         trans.addClear(nullptr, cTrans::ClearColour, clear, 1.0f, 0);
-        trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, s32(kWidth), s32(kHeight)});
-        trans.getBlock().mTargetWidth = kWidth;
-        trans.getBlock().mTargetHeight = kHeight;
+        trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, s32(width), s32(height)});
+        trans.getBlock().mTargetWidth = width;
+        trans.getBlock().mTargetHeight = height;
         trans.getBlock().mDepthScale = 1.0f;
         mpPrim->resetFrame();
         return *mpPrim->begin(&trans, 10, this);
@@ -172,10 +173,6 @@ TEST_F(PrimFrame9, primitivesDrawWhereAndHowTheyAreRecorded) {
 }
 
 TEST_F(PrimFrame9, debugTextDrawsTheFontsGlyphsInItsColourWithABlackOutline) {
-    sToolBase tool;
-    open(0xFF404040);
-    tool.drawText(40, 24, "FPS:", 0x00FFFFFF, 8, 8);
-    const Picture picture = close();
     // Each cell as the tool paints it: four black copies one pixel off, then the glyph in white.
     std::vector<u32> expected(kWidth * kHeight, 0x404040);
     const char* text = "FPS:";
@@ -192,10 +189,21 @@ TEST_F(PrimFrame9, debugTextDrawsTheFontsGlyphsInItsColourWithABlackOutline) {
             }
         }
     }
-    ASSERT_EQ(picture.mWidth, kWidth);
-    for (u32 y = 0; y < kHeight; ++y) {
-        for (u32 x = 0; x < kWidth; ++x)
-            ASSERT_TRUE(closeTo(picture.at(x, y), expected[y * kWidth + x], 2))
-                << x << ", " << y << ": " << std::hex << picture.at(x, y);
+    // Pixel centres sample texel centres whatever the target's size: at 1280 x 720 (the frame's screen) a
+    // pixel's edge is no exact number, so a sample on a texel's edge falls either way. The top-left corner
+    // of each target is compared.
+    for (const auto& [width, height] : {std::pair{kWidth, kHeight}, std::pair{1280u, 720u}}) {
+        SCOPED_TRACE(width);
+        sToolBase tool;
+        open(0xFF404040, width, height);
+        tool.drawText(40, 24, text, 0x00FFFFFF, 8, 8);
+        const Picture picture = close();
+        ASSERT_EQ(picture.mWidth, width);
+        for (u32 y = 0; y < kHeight; ++y) {
+            for (u32 x = 0; x < kWidth; ++x)
+                ASSERT_TRUE(closeTo(picture.at(x, y), expected[y * kWidth + x], 2))
+                    << x << ", " << y << ": " << std::hex << picture.at(x, y);
+        }
+        releaseTargets();
     }
 }
