@@ -265,7 +265,12 @@ void sUnit::MoveCost::record(bool onThreads, u64 ticks, u32 moved) {
     if (mThreadsTimings < kFirstTimings || mCallerTimings < kFirstTimings || (wereTimed && !mIsProbe))
         return;
     const bool confirmed = wereTimed && threadsWereChosen == threadsChosen();
-    mProbeGap = confirmed ? std::min(mProbeGap * 2, kProbeMax) : kProbeFirst;
+    const bool clear =
+        std::max(mThreadsCost, mCallerCost) >= kClearMargin * std::min(mThreadsCost, mCallerCost);
+    if (!confirmed)
+        mProbeGap = kProbeFirst;
+    else
+        mProbeGap = clear ? kProbeMax : std::min(mProbeGap * 2, kProbeMax);
     mProbeIn = mProbeGap;
 }
 

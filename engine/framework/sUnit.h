@@ -14,7 +14,9 @@ public:
     /// list order (as with one thread). Each way is timed per moved unit, kFirstTimings times at first;
     /// the faster way is used (the threads only when they win by at least an eighth, as they also take other
     /// processors from the rest of the frame), and the other one is timed again after kProbeFirst passes,
-    /// then after twice as many each time the choice stands, up to kProbeMax. A way's cost is the least of
+    /// then after twice as many each time the choice stands, up to kProbeMax; a probe that finds the other
+    /// way kClearMargin times as dear goes to kProbeMax at once (a probe costs more than its own pass: the
+    /// units it moved elsewhere slow the passes after it). A way's cost is the least of
     /// its timings, rising by an eighth with every timing above it, so that a pass held up by other programs
     /// does not decide. Lines of units with little work stay on the calling thread, where handing each unit
     /// to another processor would cost more than its move.
@@ -25,6 +27,8 @@ public:
         static constexpr u32 kProbeMax = 4096;
         /// How much dearer the calling thread must be before the threads take a line.
         static constexpr f32 kThreadsMargin = 1.125f;
+        /// How much dearer the way not chosen must be for a probe to end the doubling gaps.
+        static constexpr f32 kClearMargin = 2.0f;
 
         /// Whether the next pass runs its moves on the frame's `threads` threads (more than one).
         bool useThreads(u32 threads);

@@ -562,18 +562,32 @@ std::vector<u32> callerPasses(const std::vector<u32>& onThreads, u32 first, u32 
 }  // namespace
 
 TEST(UnitMoveCost, theFasterWayRunsAndTheSlowerIsTimedAgainAfterDoublingGaps) {
-    // Passes 0 to 2 time the threads, 3 to 5 the caller; the slower way runs again after 64, 128 and 256
-    // passes.
-    sUnit::MoveCost cheapMoves;
-    EXPECT_EQ(threadPasses(cheapMoves, 0, 500, 100.0f, 10.0f), (std::vector<u32>{0, 1, 2, 70, 199, 456}));
-    sUnit::MoveCost heavyMoves;
-    const std::vector<u32> onThreads = threadPasses(heavyMoves, 0, 500, 10.0f, 100.0f);
-    EXPECT_EQ(callerPasses(onThreads, 0, 500), (std::vector<u32>{3, 4, 5, 70, 199, 456}));
+    // Passes 0 to 2 time the threads, 3 to 5 the caller; a slower way less than twice as dear runs again
+    // after 64, 128, 256, ... passes, one at least twice as dear after 64 and then after 4,096.
+    const struct {
+        f32 mDearer;
+        std::vector<u32> mProbes;
+    } cases[] = {{15.0f, {70, 199, 456, 969, 1994, 4043}},
+                 {19.9f, {70, 199, 456, 969, 1994, 4043}},
+                 {20.0f, {70, 4167}},
+                 {100.0f, {70, 4167}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mDearer);
+        sUnit::MoveCost cheapMoves;
+        std::vector<u32> expected = {0, 1, 2};
+        expected.insert(expected.end(), c.mProbes.begin(), c.mProbes.end());
+        EXPECT_EQ(threadPasses(cheapMoves, 0, 4200, c.mDearer, 10.0f), expected);
+        sUnit::MoveCost heavyMoves;
+        const std::vector<u32> onThreads = threadPasses(heavyMoves, 0, 4200, 10.0f, c.mDearer);
+        expected = {3, 4, 5};
+        expected.insert(expected.end(), c.mProbes.begin(), c.mProbes.end());
+        EXPECT_EQ(callerPasses(onThreads, 0, 4200), expected);
+    }
 }
 
 TEST(UnitMoveCost, aProbeThatFindsTheOtherWayFasterSwitchesAndRestartsTheGaps) {
     sUnit::MoveCost cost;
-    threadPasses(cost, 0, 100, 100.0f, 10.0f);  // on the caller, threads timed at 0-2 and 70, next at 199
+    threadPasses(cost, 0, 100, 15.0f, 10.0f);  // on the caller, threads timed at 0-2 and 70, next at 199
     // The threads become faster while the caller's moves cost the same: only the probe at 199 sees it.
     const std::vector<u32> onThreads = threadPasses(cost, 100, 300, 5.0f, 10.0f);
     ASSERT_FALSE(onThreads.empty());
