@@ -680,6 +680,18 @@ u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool updat
     Free& m = block<Free>(element, particle);
     if (m.mHead.mState == StateStopped || m.mHead.mState == StateEnded)
         return m.mHead.mState == StateEnded ? 1 : 0;
+    const bool collide = m.mHead.mState == StateCollide && element.mpShapeData;
+    if ((update && (m.mHead.mFlags & FlagCurves)) || element.mPathByte[3] || collide)
+        return moveFreeFull(element, particle, update);
+    // Without parameter curves, wind and collision the flight is the step alone, kept in registers.
+    ZeVector3& cur = particle.mPos[particle.mCur & 1];
+    setPosition(cur, cur + m.mVelocity);
+    m.mVelocity += m.mAccel;
+    return 0x180;
+}
+
+[[gnu::noinline]] u32 uEffectEdit::moveFreeFull(const Element& element, Particle& particle, bool update) {
+    Free& m = block<Free>(element, particle);
     if (update && (m.mHead.mFlags & FlagCurves))
         effectUpdateFreeParams(*this, element, particle, m);
     ZeVector3& cur = particle.mPos[particle.mCur & 1];

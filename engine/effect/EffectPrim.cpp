@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr u8 kPlaying = 0x80;
 constexpr u8 kFinished = 0x40;
 constexpr u8 kReverse = 0x01;
 constexpr u8 kHoldMask = 31;
@@ -57,11 +56,7 @@ void effectPatternStart(EffectPatternCursor& cursor, const rEffectAnimation& tab
     cursor.mHold = u8((entry->mFlags & kHoldMask) + 1);
 }
 
-bool effectPatternStep(EffectPatternCursor& cursor, const rEffectAnimation& table) {
-    if (!(cursor.mMode & kPlaying))
-        return true;
-    if (--cursor.mHold)
-        return true;
+bool effectPatternNext(EffectPatternCursor& cursor, const rEffectAnimation& table) {
     const rEffectAnimation::FrameEntry* entry = table.getFrameEntry(cursor.mEntry);
     if (!entry) {
         stop(cursor);

@@ -37,9 +37,17 @@ static_assert(sizeof(EffectPatternCursor) == 8);
 /// finished.
 void effectPatternStart(EffectPatternCursor& cursor, const rEffectAnimation& table, u32 anim, u32 frame,
                         u8 mode);
+/// The move of a playing cursor whose hold has run out: true when it moved, false when it stopped.
+bool effectPatternNext(EffectPatternCursor& cursor, const rEffectAnimation& table);
 /// One step: true while the cursor holds or moves, false once when it stops at an end mark (or would leave
 /// the frame entries).
-bool effectPatternStep(EffectPatternCursor& cursor, const rEffectAnimation& table);
+inline bool effectPatternStep(EffectPatternCursor& cursor, const rEffectAnimation& table) {
+    if (!(cursor.mMode & 0x80))  // not playing
+        return true;
+    if (--cursor.mHold)
+        return true;
+    return effectPatternNext(cursor, table);
+}
 /// The cursor's frame entry; null outside the table.
 inline const rEffectAnimation::FrameEntry* effectPatternEntry(const EffectPatternCursor& cursor,
                                                               const rEffectAnimation& table) {

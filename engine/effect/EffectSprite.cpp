@@ -143,39 +143,79 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
         p.mSeeds = seeds;
 }
 
-void uEffectEdit::updateSprites(Element& element) { stepParticles(element, &uEffectEdit::updateSprite); }
+namespace {
 
-void uEffectEdit::updateSprite(Particle& particle, Element& element) {
+/// What the sprite step reads of its element, decided once per element and step.
+struct SpriteStep {
+    const rEffectAnimation* mpTable;
+    u16 mTimedFade;  // the offset of the timed fade part; 0: the unit's fade rule
+    bool mIsFree;    // free flight: its move called directly
+    bool mUpdateMove;
+    bool mHasSeeds;
+    bool mWaveInput;
+    bool mAttitude;
+    u8 mHook;
+};
+
+SpriteStep spriteStep(const Element& element) {
+    SpriteStep step;
+    step.mpTable = patternTable(element);
+    const bool timed = (element.mKindA == 1 || element.mKindA == 2) && element.mPartAOffset;
+    step.mTimedFade = timed ? element.mPartAOffset : 0;
+    step.mIsFree = element.mShapeKind == 1 || element.mShapeKind == 2;
+    step.mUpdateMove = (element.mParamBits & 2) != 0;
+    step.mHasSeeds = (element.mParamBits & 1) != 0;
+    step.mWaveInput = element.mpParam[ElementParam::kWaveInput] != 0;
+    step.mAttitude = element.mType == 12 && element.mExt2Offset;
+    step.mHook = element.mpParam[ElementParam::kHookNo];
+    return step;
+}
+
+/// One step of a sprite particle: false when it dies.
+[[gnu::always_inline]] inline bool stepSprite(uEffectEdit& unit, Element& element, const SpriteStep& step,
+                                              Particle& particle) {
     using namespace EffectCurve;
-    const u8* block = element.mpParam;
     Part& p = part(particle);
     const u32 c = particle.mCur & 1, s = c ^ 1;
-    auto die = [&] { particle.mLive = 0; };
     auto curveAt = [&](u32 n, u32 size) { return effectGetCurve(element, n, size); };
-    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
+    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, unit, element); };
     u32& flags = particle.mPtclFlag;
 
-    const u32 moved = moveParticle(element, particle);
-    if (moved & StepEnd)
-        return die();
+    u32 moved;
+    if (step.mIsFree) {
+        particle.mPos[c] = particle.mPos[s];
+        moved = unit.moveFree(element, particle, step.mUpdateMove);
+    } else {
+        moved = unit.moveParticle(element, particle);
+    }
+    if (moved & uEffectEdit::StepEnd)
+        return false;
     f32 fade = 1.0f;
-    const u32 result = getFadeRate(element, particle, fade, moved);
-    if (result & StepEnd)
-        return die();
-    if (!(element.mParamBits & 1) && (flags & FlagCurves))
-        return die();
+    const u32 result = step.mTimedFade
+                           ? effectFadeByTime(element,
+                                              *reinterpret_cast<uEffectEdit::TimedFade*>(
+                                                  reinterpret_cast<u8*>(&particle) + step.mTimedFade),
+                                              fade, moved)
+                           : unit.getFadeRate(element, particle, fade, moved);
+    if (result & uEffectEdit::StepEnd)
+        return false;
+    if (!step.mHasSeeds && (flags & FlagCurves))
+        return false;
     if (result & 0x4)
         p.mCursor.mMode &= ~0x80;
-    if (const rEffectAnimation* table = patternTable(element); table && !effectPatternStep(p.mCursor, *table))
-        return die();
+    if (step.mpTable && !effectPatternStep(p.mCursor, *step.mpTable))
+        return false;
     if (flags & FlagColorCurve) {
         if (const u8* curve = curveAt(kColorCurve, kColorKeySize))
             effectCurveColor(curve, time(curve), p.mSeeds.mColor, p.mBaseColor);
     }
-    p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
+    p.mColor[c] = (result & uEffectEdit::StepFaded) ? uEffectEdit::fadeColor(element, p.mBaseColor, fade)
+                                                    : p.mBaseColor;
 
     particle.mWaveValue = p.mState[c].mWave =
-        effectStepWave(*this, element, particle, p.mSeeds.mWave, FlagWaveCurve, particle.mWaveValue);
+        (flags & FlagWaveCurve) || step.mWaveInput
+            ? effectStepWave(unit, element, particle, p.mSeeds.mWave, FlagWaveCurve, particle.mWaveValue)
+            : particle.mWaveValue;
 
     if (result & 0x8) {
         flags &= ~(FlagAngleCurve | FlagAngleSpeedCurve);
@@ -200,16 +240,32 @@ void uEffectEdit::updateSprite(Particle& particle, Element& element) {
                                   : p.mState[s].mScale) +
                       p.mScaleSpeed;
         if (v <= 0.0f)
-            return die();
+            return false;
         p.mState[c].mScale = v;
     }
     const f32 intensity = p.mState[s].mIntensity + p.mIntensitySpeed;
     if (intensity <= 0.0f)
-        return die();
+        return false;
     p.mState[c].mIntensity = std::min(intensity, kIntensityMax);
 
-    if (const u8 hook = block[ElementParam::kHookNo])
-        colorHook(hook, &p.mColor[c], 1, p.mState[c].mWave, particle.mPos[c]);
-    if (ZeVector4* attitude = attitudeSlots(element, particle))
-        attitude[c] = attitudeDirection(*this, element);
+    if (step.mHook)
+        unit.colorHook(step.mHook, &p.mColor[c], 1, p.mState[c].mWave, particle.mPos[c]);
+    if (step.mAttitude)
+        attitudeSlots(element, particle)[c] = attitudeDirection(unit, element);
+    return true;
+}
+
+}  // namespace
+
+void uEffectEdit::updateSprites(Element& element) {
+    const SpriteStep step = spriteStep(element);
+    stepParticlesWith(element, [&](Particle& particle) {
+        if (!stepSprite(*this, element, step, particle))
+            particle.mLive = 0;
+    });
+}
+
+void uEffectEdit::updateSprite(Particle& particle, Element& element) {
+    if (!stepSprite(*this, element, spriteStep(element), particle))
+        particle.mLive = 0;
 }

@@ -266,6 +266,9 @@ public:
     /// One step of every live particle in list order: the slot flipped, the age raised and `update`; the
     /// dead go back to the pool and every visited particle counts in `mParticleNum`.
     void stepParticles(Element& element, void (uEffectEdit::*update)(Particle&, Element&));
+    /// The same with `update(particle)` inlined into the loop.
+    template <class Update>
+    void stepParticlesWith(Element& element, Update&& update);
     void updateElementMatrix(Element& element);
     /// Positions and values of the type 8 particles of `unit`, every (stride + 1)-th up to `count`; the
     /// rest filled with the unit's position and 0. The number written.
@@ -517,6 +520,9 @@ private:
     /// The moved flags of a flight step with the wind applied to `next` and `velocity`.
     u32 flightWind(const Element& element, const EffectMotion::Head& head, ZeVector3& velocity,
                    ZeVector3& next);
+    /// Free flight with parameter curves, wind or collision (out of line, so that the plain flight needs no
+    /// saved registers).
+    u32 moveFreeFull(const Element& element, Particle& particle, bool update);
     /// The scratch for building `count` list entries: the job slice, else "Temp" when not a job thread.
     u32* takeBuildScratch(u32 count, bool& isTemp);
 };
@@ -554,6 +560,20 @@ inline void effectPrefetchParticle(const uEffectEdit::Particle& particle, u32 si
     const u8* bytes = reinterpret_cast<const u8*>(&particle);
     for (u32 at = 0; at < size; at += 64)
         __builtin_prefetch(bytes + at);
+}
+template <class Update>
+void uEffectEdit::stepParticlesWith(Element& element, Update&& update) {
+    const u32 size = element.mParticleSize;
+    for (Particle* particle = element.mpActiveTop; particle;) {
+        // The next record is read while this one is worked on.
+        if (particle->mpNext)
+            effectPrefetchParticle(*particle->mpNext, size);
+        particle->mCur ^= 1;
+        ++particle->mWork;
+        update(*particle);
+        ++element.mParticleNum;
+        particle = particle->mLive ? particle->mpNext : freeParticle(element, particle);
+    }
 }
 /// The offset of key-table curve `n` when it lies in the table with `keySize`-byte keys; null otherwise.
 const u8* effectGetCurve(const uEffectEdit::Element& element, u32 n, u32 keySize);

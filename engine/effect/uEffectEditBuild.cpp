@@ -689,16 +689,7 @@ Particle* uEffectEdit::freeParticle(Element& element, Particle* particle) {
 }
 
 void uEffectEdit::stepParticles(Element& element, void (uEffectEdit::*update)(Particle&, Element&)) {
-    for (Particle* particle = element.mpActiveTop; particle;) {
-        // The next record is read while this one is worked on.
-        if (particle->mpNext)
-            effectPrefetchParticle(*particle->mpNext, element.mParticleSize);
-        particle->mCur ^= 1;
-        ++particle->mWork;
-        (this->*update)(*particle, element);
-        ++element.mParticleNum;
-        particle = particle->mLive ? particle->mpNext : freeParticle(element, particle);
-    }
+    stepParticlesWith(element, [&](Particle& particle) { (this->*update)(particle, element); });
 }
 
 void uEffectEdit::freeAllParticles(Element& element) {

@@ -28,46 +28,11 @@ s16 truncWord(f32 v) {
     return s16(s32(v));
 }
 
-/// What one particle shows: the previous slot, or the previous slot moved toward the current one by t.
-struct Shown {
-    ZeVector3 mPos;
-    EffectSprite::State mState;
-    u32 mColor;
-    ZeVector4 mAttitude;
-};
-
 f32 lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
-Shown shownState(const Element& element, Particle& particle, bool interpolate, f32 t) {
-    const EffectSprite::Part& part = EffectSprite::part(particle);
-    const u32 s = particle.mCur ^ 1u, c = particle.mCur & 1u;
-    Shown out;
-    const ZeVector4* attitude =
-        element.mType == 12 && element.mExt2Offset
-            ? reinterpret_cast<const ZeVector4*>(reinterpret_cast<const u8*>(&particle) + element.mExt2Offset)
-            : nullptr;
-    if (!interpolate) {
-        out.mPos = particle.mPos[s];
-        out.mState = part.mState[s];
-        out.mColor = part.mColor[s];
-        out.mAttitude = attitude ? attitude[s] : ZeVector4();
-        return out;
-    }
-    out.mPos = effectParticleLerpPos(particle, t);
-    const EffectSprite::State& a = part.mState[s];
-    const EffectSprite::State& b = part.mState[c];
-    out.mState = {lerp(a.mWave, b.mWave, t), lerp(a.mScale, b.mScale, t), lerp(a.mAngle, b.mAngle, t),
-                  lerp(a.mIntensity, b.mIntensity, t)};
-    out.mColor = effectLerpColor(part.mColor[s], part.mColor[c], t);
-    if (attitude)
-        out.mAttitude = {lerp(attitude[s].x, attitude[c].x, t), lerp(attitude[s].y, attitude[c].y, t),
-                         lerp(attitude[s].z, attitude[c].z, t), 0.0f};
-    return out;
-}
-
-/// The distance and view-angle fade of a facing sprite at `shown`; 0 or less: not drawn.
-f32 facingFade(const u8* block, const Shown& shown, const ZeVector3& eye) {
-    ZeVector3 e = eye - shown.mPos;
+/// The distance and view-angle fade of a facing sprite at `pos` with its attitude; 0 or less: not drawn.
+f32 facingFade(const u8* block, const ZeVector3& pos, const ZeVector4& attitude, const ZeVector3& eye) {
+    ZeVector3 e = eye - pos;
     const f32 d = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
     if (d >= 1.1920929e-07f)
         e = e * (1.0f / d);
@@ -80,8 +45,7 @@ f32 facingFade(const u8* block, const Shown& shown, const ZeVector3& eye) {
     }
     const f32 width = read<f32>(block, kAngleFadeWidth);
     if (width > 0.0f) {
-        const f64 dot =
-            f64(shown.mAttitude.x) * e.x + f64(shown.mAttitude.y) * e.y + f64(shown.mAttitude.z) * e.z;
+        const f64 dot = f64(attitude.x) * e.x + f64(attitude.y) * e.y + f64(attitude.z) * e.z;
         const f32 g = f32(2.0 * std::acos(dot));
         if (!(g < width))
             return 0.0f;
@@ -90,15 +54,18 @@ f32 facingFade(const u8* block, const Shown& shown, const ZeVector3& eye) {
     return a;
 }
 
-void drawSprites(uEffectEdit& unit, cTrans* context, Element& element, bool interpolate) {
-    const rEffectAnimation* table =
+/// One sprite per live particle with a cell: what stays the same is decided once per element, and the loop
+/// is compiled for each of plain or interpolated, and plain or facing sprites.
+template <bool Lerp, bool Facing>
+void drawSpriteRun(uEffectEdit& unit, cTrans* context, Element& element) {
+    const rEffectAnimation* found =
         element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
     sPrim* prim = sPrim::spInstance;
-    if (!table || !prim || !context)
+    if (!found || !prim || !context)
         return;
+    const rEffectAnimation& table = *found;
     const u8* block = element.mpParam;
-    const bool facing = element.mType == 12;
-    const bool occlusion = facing && block[kOcclusionFlag] != 0;
+    const bool occlusion = Facing && block[kOcclusionFlag] != 0;
     if (occlusion && !(sEffect::spInstance && sEffect::spInstance->getOcclusionParticleTrans()))
         return;
     EffectBatch& batch = *prim->begin(context, element.mDrawKind, &unit);
@@ -110,23 +77,54 @@ void drawSprites(uEffectEdit& unit, cTrans* context, Element& element, bool inte
     const s16 wordA = read<s16>(block, ElementParam::kPrimitiveWord);
     const u8 byte = block[ElementParam::kPrimitiveByte];
     const f32 t = unit.getTimeInterpolationRate();
+    const u32 size = element.mParticleSize;
+    const u32 attitudeOffset = Facing ? element.mExt2Offset : 0;
+    const f32 occlusionValue = read<f32>(block, kOcclusionValue);
     for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext) {
         if (particle->mpNext)
-            effectPrefetchParticle(*particle->mpNext, element.mParticleSize);
+            effectPrefetchParticle(*particle->mpNext, size);
         const EffectSprite::Part& part = EffectSprite::part(*particle);
-        const rEffectAnimation::FrameEntry* entry = effectPatternEntry(part.mCursor, *table);
-        const rEffectAnimation::Pattern* cell = entry ? table->getPattern(entry->mPattern) : nullptr;
+        const rEffectAnimation::FrameEntry* entry = effectPatternEntry(part.mCursor, table);
+        const rEffectAnimation::Pattern* cell = entry ? table.getPattern(entry->mPattern) : nullptr;
         if (!cell)
             continue;
-        const Shown shown = shownState(element, *particle, interpolate, t);
-        u32 colour = shown.mColor;
-        if (facing) {
-            const f32 fade = facingFade(block, shown, eye);
+        // The previous slot, or the previous slot moved toward the current one by t.
+        const u32 s = particle->mCur ^ 1u, c = particle->mCur & 1u;
+        const EffectSprite::State& a = part.mState[s];
+        ZeVector3 pos;
+        f32 wave, scale, angle, intensity;
+        u32 colour;
+        if constexpr (Lerp) {
+            const EffectSprite::State& b = part.mState[c];
+            pos = effectParticleLerpPos(*particle, t);
+            wave = lerp(a.mWave, b.mWave, t);
+            scale = lerp(a.mScale, b.mScale, t);
+            angle = lerp(a.mAngle, b.mAngle, t);
+            intensity = lerp(a.mIntensity, b.mIntensity, t);
+            colour = effectLerpColor(part.mColor[s], part.mColor[c], t);
+        } else {
+            pos = particle->mPos[s];
+            wave = a.mWave;
+            scale = a.mScale;
+            angle = a.mAngle;
+            intensity = a.mIntensity;
+            colour = part.mColor[s];
+        }
+        if constexpr (Facing) {
+            ZeVector4 attitude = ZeVector4();
+            if (attitudeOffset) {
+                const auto* slots = reinterpret_cast<const ZeVector4*>(reinterpret_cast<const u8*>(particle) +
+                                                                       attitudeOffset);
+                attitude = Lerp ? ZeVector4(lerp(slots[s].x, slots[c].x, t), lerp(slots[s].y, slots[c].y, t),
+                                            lerp(slots[s].z, slots[c].z, t), 0.0f)
+                                : slots[s];
+            }
+            const f32 fade = facingFade(block, pos, attitude, eye);
             if (!(fade > 0.0f))
                 continue;
             if (occlusion) {
                 if (auto* record = static_cast<ZeVector4*>(context->allocData(16, 16))) {
-                    *record = {shown.mPos.x, shown.mPos.y, shown.mPos.z, read<f32>(block, kOcclusionValue)};
+                    *record = {pos.x, pos.y, pos.z, occlusionValue};
                     batch.setOptionWord(1, reinterpret_cast<uintptr_t>(record));
                 }
             }
@@ -134,33 +132,41 @@ void drawSprites(uEffectEdit& unit, cTrans* context, Element& element, bool inte
         }
         if (!single)
             effectBindTextureSet(batch, element, cell->mTextureSet);
-        const s16 wordB = truncWord(shown.mState.mWave * 256.0f);
-        const s16 wordC = truncWord(shown.mState.mAngle);
+        const s16 wordB = truncWord(wave * 256.0f);
+        const s16 wordC = truncWord(angle);
         if (pivoted) {
             const s32 pivot[2] = {-s32(cell->mPivotX), -s32(cell->mPivotY)};
-            batch.addSpriteEx(shown.mPos, byte, effectCellRect(*cell), pivot, colour, wordB,
-                              shown.mState.mScale, shown.mState.mIntensity, part.mKey[0], wordC, wordA, key);
+            batch.addSpriteEx(pos, byte, effectCellRect(*cell), pivot, colour, wordB, scale, intensity,
+                              part.mKey[0], wordC, wordA, key);
         } else {
-            batch.addSprite(shown.mPos, byte, effectCellRect(*cell), colour, wordB, shown.mState.mScale,
-                            shown.mState.mIntensity, part.mKey[0], wordC, wordA, key);
+            batch.addSprite(pos, byte, effectCellRect(*cell), colour, wordB, scale, intensity, part.mKey[0],
+                            wordC, wordA, key);
         }
     }
+}
+
+template <bool Lerp>
+void drawSprites(uEffectEdit& unit, cTrans* context, Element& element) {
+    if (element.mType == 12)
+        drawSpriteRun<Lerp, true>(unit, context, element);
+    else
+        drawSpriteRun<Lerp, false>(unit, context, element);
 }
 
 }  // namespace
 
 void drawSprite(uEffectEdit& unit, cTrans* context, Element& element, u8*) {
-    drawSprites(unit, context, element, false);
+    drawSprites<false>(unit, context, element);
 }
 
 void drawSpriteLerp(uEffectEdit& unit, cTrans* context, Element& element, u8*) {
-    drawSprites(unit, context, element, true);
+    drawSprites<true>(unit, context, element);
 }
 
 void drawFacingSprite(uEffectEdit& unit, cTrans* context, Element& element, u8*) {
-    drawSprites(unit, context, element, false);
+    drawSprites<false>(unit, context, element);
 }
 
 void drawFacingSpriteLerp(uEffectEdit& unit, cTrans* context, Element& element, u8*) {
-    drawSprites(unit, context, element, true);
+    drawSprites<true>(unit, context, element);
 }

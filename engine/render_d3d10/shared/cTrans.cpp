@@ -50,8 +50,6 @@ void cTrans::registerProperties(ZePropertyList& list) {
     list.add(P("Dropped", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mDroppedNum));
 }
 
-u32 cTrans::getUsed() const { return 16 * mTagNum + u32(mpBufferEnd - mpDataTop); }
-
 void cTrans::setCommandMemory(void* memory, u32 size, const void* frameBase, VertexBuffer* vertexBuffer,
                               void* vertexBase, u32 vertexStart, u32 vertexSize, IndexBuffer* indexBuffer,
                               void* indexBase, u32 indexStart, u32 indexNum) {
@@ -97,24 +95,6 @@ void cTrans::clearCommands() {
     mSelect = SelectAllStale;
     mpVertexBase = mpVertexPos = mpVertexEnd = nullptr;
     mpIndexBase = mpIndexPos = mpIndexEnd = nullptr;
-}
-
-void* cTrans::allocData(u32 size, u32 alignment, u32 items) {
-    if (mIsFull || !mpBufferStart) {
-        ++mDroppedNum;
-        return nullptr;
-    }
-    const uintptr_t top = (reinterpret_cast<uintptr_t>(mpDataTop) - size) & ~uintptr_t(alignment - 1);
-    // Each item is charged 16 bytes: itself and the merge sort's scratch behind the items.
-    const uintptr_t itemsEnd = reinterpret_cast<uintptr_t>(mpBufferStart) + 16 * (u64(mTagNum) + items);
-    if (size > reinterpret_cast<uintptr_t>(mpDataTop) - reinterpret_cast<uintptr_t>(mpBufferStart) ||
-        top < itemsEnd) {
-        mIsFull = 1;
-        ++mDroppedNum;
-        return nullptr;
-    }
-    mpDataTop = reinterpret_cast<u8*>(top);
-    return mpDataTop;
 }
 
 void cTrans::addItem(const void* record) {

@@ -352,7 +352,7 @@ public:
     u32 getTechnique() const { return mTechnique; }
     u32 getTagNum() const { return mTagNum; }
     const Item* getItems() const { return mpItem; }
-    u32 getUsed() const;
+    u32 getUsed() const { return 16 * mTagNum + u32(mpBufferEnd - mpDataTop); }
     u32 getSize() const { return u32(mpBufferEnd - mpBufferStart); }
     u32 getDroppedNum() const { return mDroppedNum; }
     /// The record an item names.
@@ -450,3 +450,21 @@ private:
     static u32 sSLIIndex;
     static s32 sSubSceneCounter;
 };
+
+inline void* cTrans::allocData(u32 size, u32 alignment, u32 items) {
+    if (mIsFull || !mpBufferStart) {
+        ++mDroppedNum;
+        return nullptr;
+    }
+    const uintptr_t top = (reinterpret_cast<uintptr_t>(mpDataTop) - size) & ~uintptr_t(alignment - 1);
+    // Each item is charged 16 bytes: itself and the merge sort's scratch behind the items.
+    const uintptr_t itemsEnd = reinterpret_cast<uintptr_t>(mpBufferStart) + 16 * (u64(mTagNum) + items);
+    if (size > reinterpret_cast<uintptr_t>(mpDataTop) - reinterpret_cast<uintptr_t>(mpBufferStart) ||
+        top < itemsEnd) {
+        mIsFull = 1;
+        ++mDroppedNum;
+        return nullptr;
+    }
+    mpDataTop = reinterpret_cast<u8*>(top);
+    return mpDataTop;
+}

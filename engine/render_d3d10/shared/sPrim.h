@@ -11,6 +11,9 @@
 #include "sShaderNames.h"
 
 #include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 class rModel;
 class rTexture;
@@ -150,6 +153,39 @@ public:
         struct Corners {
             s32 mLeft = 0, mRight = 0, mTop = 0, mBottom = 0;
         };
+        /// The texels of a rectangle's corners: (u, v) of the top left, top right, bottom left and bottom
+        /// right; flag 0x200000 mirrors u, 0x400000 mirrors v, 0x800000 turns the corners a quarter.
+        struct CornerTexels {
+            CornerTexels(const TexelRect& cell, u32 flags) {
+                s32 uA = cell.u, uB = cell.u + cell.w, vA = cell.v, vB = cell.v + cell.h;
+                if (flags & 0x200000) {
+                    uA = cell.u + cell.w - 1;
+                    uB = cell.u - 1;
+                }
+                if (flags & 0x400000) {
+                    vA = cell.v + cell.h - 1;
+                    vB = cell.v - 1;
+                }
+                const bool turned = (flags & 0x800000) != 0;
+                u0 = s16(turned ? uB - 1 : uA);
+                v0 = s16(vA);
+                u1 = s16(uB);
+                v1 = s16(turned ? vB : vA);
+                u2 = s16(uA);
+                v2 = s16(turned ? vA : vB);
+                u3 = s16(turned ? uA + 1 : uB);
+                v3 = s16(vB);
+            }
+            // Single values, not arrays: arrays here are staged on the stack and read back as vectors, which
+            // stalls on every store before them.
+            s16 u0, v0, u1, v1, u2, v2, u3, v3;
+        };
+        /// trunc(v) toward zero, saturated to 32 bits before its low bits are kept.
+        static s32 truncSaturate(f32 v) {
+            if (!(v > -2147483520.0f))
+                return v != v ? 0 : INT32_MIN;
+            return v < 2147483520.0f ? s32(v) : INT32_MAX;
+        }
         /// trunc(view depth x depth scale) of a point, at most 4,094; negative behind the camera.
         s32 viewDepthKey(const ZeVector3& point) const;
         /// -1: the view depth of `first` (at most 4,094; negative refuses); a given key above 4,094 is
@@ -377,6 +413,100 @@ private:
     Chunk mChunk[3 * kBatchNum];
     Batch* mpToolBatch = nullptr;  // the batch the canvas draws into
 };
+
+// The record adders run once per particle of an effect: inline, so that a draw loop computes what stays
+// the same once and writes each record straight into the context's data area.
+
+inline sPrim::Record* sPrim::Batch::allocVertices(u32 flags, u32 count, u32 vertexNum, u32 depthKey) {
+    if (!mpTrans || mCount >= mCapacity || mpTrans->getUsed() > mVertexBudget)
+        return nullptr;
+    const u32 options = (flags & (FlagOcclusion | FlagLit)) ? pushOptionWords(flags) : 0;
+    auto* record =
+        static_cast<Record*>(mpTrans->allocData(u32(sizeof(Record)) + vertexNum * kVertexSize, 16));
+    if (!record)
+        return nullptr;
+    record->mFlags = flags;
+    record->mTextureSet = mTextureSet;
+    record->mCount = count;
+    record->mOptions = options;
+    const u32 key = (depthKey > kDepthKeyMax + 1 ? kDepthKeyMax + 1 : depthKey) << 8 | (mOwnerTag & 0xFF) |
+                    mKeyBase << 20;
+    mpItem[mCount++] = {key, u32(reinterpret_cast<const u8*>(record) - mpTrans->getFrameBase())};
+    return record;
+}
+
+inline s32 sPrim::Batch::primitiveKey(s32 key, const ZeVector3& first) const {
+    if (key == -1) {
+        const s32 d = viewDepthKey(first);
+        return d < 0 ? -1 : d;
+    }
+    if (key < 0)
+        return -1;
+    return key > s32(kDepthKeyMax) ? s32(kDepthKeyMax) + 1 : key;
+}
+
+inline sPrim::Record* sPrim::Batch::addRecord(u32 flags, u32 type, bool textured, u32 count, u32 vertexNum,
+                                              s32 key, const ZeVector3& first) {
+    const s32 checked = primitiveKey(key, first);
+    if (checked < 0)
+        return nullptr;
+    Record* record =
+        allocVertices((flags & ~u32(FlagTypeMask)) | (type & FlagTypeMask), count, vertexNum, u32(checked));
+    if (record && !textured)
+        record->mTextureSet = 0;
+    return record;
+}
+
+[[gnu::always_inline]] inline sPrim::Record*
+sPrim::Batch::addSpriteRecord(u32 type, const ZeVector3& pos, u8 byte, const TexelRect& cell,
+                              const Corners& corners, u32 colour, s16 wordA, s16 wordB, f32 scale, u8 value,
+                              u32 flags, s16 wordC, s32 key) {
+    Record* record = addRecord(flags, type, true, 1, 4, key, pos);
+    if (!record)
+        return nullptr;
+    const CornerTexels texels(cell, flags);
+    // The vertices share all but their texels and corner offsets: each is written as four 8-byte words
+    // (little-endian) built once.
+    static_assert(std::endian::native == std::endian::little);
+    u64 place;
+    std::memcpy(&place, &pos.x, 8);
+    u32 depth;
+    std::memcpy(&depth, &pos.z, 4);
+    const u64 shade = depth | u64(packColour(colour)) << 32;
+    const u64 words = u64(u16(wordA)) << 32 | u64(u16(wordB)) << 48;
+    const u64 options = u64(u16(s16(truncSaturate(scale * 256.0f)))) | u64(u16(wordC)) << 16 |
+                        u64(value) << 48 | u64(byte) << 56;
+    const auto corner = [&](Vertex& v, s16 u, s16 t, s32 x, s32 y) {
+        const u64 word[4] = {place, shade, u64(u16(u)) | u64(u16(t)) << 16 | words,
+                             options | u64(u8(x + 128)) << 32 | u64(u8(y + 128)) << 40};
+        std::memcpy(&v, word, sizeof(word));
+    };
+    Vertex* v = record->getVertices();
+    corner(v[0], texels.u0, texels.v0, corners.mLeft, corners.mTop);
+    corner(v[1], texels.u1, texels.v1, corners.mRight, corners.mTop);
+    corner(v[2], texels.u2, texels.v2, corners.mLeft, corners.mBottom);
+    corner(v[3], texels.u3, texels.v3, corners.mRight, corners.mBottom);
+    return record;
+}
+
+[[gnu::always_inline]] inline void sPrim::Batch::addSprite(const ZeVector3& pos, u8 byte,
+                                                           const TexelRect& cell, u32 colour, s16 wordB,
+                                                           f32 scale, f32 value, u32 flags, s16 wordC,
+                                                           s16 wordA, s32 key) {
+    const s32 halfW = cell.w >> 3, halfH = cell.h >> 3;
+    addSpriteRecord(TypeSprite, pos, byte, cell, {-halfW, halfW, halfH, -halfH}, colour, wordA, wordB, scale,
+                    u8(truncSaturate(value * 16.0f)), flags, wordC, key);
+}
+
+[[gnu::always_inline]] inline void sPrim::Batch::addSpriteEx(const ZeVector3& pos, u8 byte,
+                                                             const TexelRect& cell, const s32 (&pivot)[2],
+                                                             u32 colour, s16 wordB, f32 scale, f32 value,
+                                                             u32 flags, s16 wordC, s16 wordA, s32 key) {
+    const Corners corners{-pivot[0] / 4, (s32(cell.w) - pivot[0]) / 4, pivot[1] / 4,
+                          -(s32(cell.h) - pivot[1]) / 4};
+    addSpriteRecord(TypeSprite, pos, byte, cell, corners, colour, wordA, wordB, scale,
+                    u8(truncSaturate(value * 16.0f)), flags, wordC, key);
+}
 
 template <class V>
 void sPrim::Batch::addLineStrip(const V* points, u32 n, u8 byte, u32 flags, s16 word, s32 key) {
