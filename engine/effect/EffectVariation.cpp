@@ -57,7 +57,7 @@ f32 effectWaveFactor(const Element& element, const uEffectEdit::Particle& partic
     return gZeSinTable[(index + kZeAngleQuarter) & kZeAngleMask];
 }
 
-u32 effectFadeByTime(const Element& element, uEffectEdit::TimedFade& fade, f32& factor, u32 flags) {
+u32 effectFadeByTimeStep(const Element& element, uEffectEdit::TimedFade& fade, f32& factor, u32 flags) {
     using U = uEffectEdit;
     if (flags & U::StepEndKeep)
         fade.mKeepFlag &= ~1;

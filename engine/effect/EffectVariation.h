@@ -7,8 +7,19 @@
 f32 effectWaveFactor(const uEffectEdit::Element& element, const uEffectEdit::Particle& particle,
                      uEffectEdit& unit);
 /// One step of a timed fade: fade-in, keep (endless while the element loops), fade-out, done.
-u32 effectFadeByTime(const uEffectEdit::Element& element, uEffectEdit::TimedFade& fade, f32& factor,
-                     u32 flags);
+u32 effectFadeByTimeStep(const uEffectEdit::Element& element, uEffectEdit::TimedFade& fade, f32& factor,
+                         u32 flags);
+/// The same, the middle of a keep that ends (the element does not loop) counted inline.
+inline u32 effectFadeByTime(const uEffectEdit::Element& element, uEffectEdit::TimedFade& fade, f32& factor,
+                            u32 flags) {
+    if (fade.mPhase != 1 || (element.mFlag & uEffectEdit::FlagLoop) || fade.mCounter <= 1)
+        return effectFadeByTimeStep(element, fade, factor, flags);
+    if (flags & uEffectEdit::StepEndKeep)
+        fade.mKeepFlag &= ~1;
+    --fade.mCounter;
+    factor = fade.mFactor;
+    return flags;
+}
 /// One step of a curve fade (curve 10): the particle ends without the curve or past a non-looping end at 0.
 u32 effectFadeByCurve(const uEffectEdit::Element& element, const uEffectEdit::Particle& particle,
                       const uEffectEdit& unit, uEffectEdit::CurveFade& fade, f32& factor, u32 flags);

@@ -555,19 +555,21 @@ public:
 /// Whether an element is drawn in a view: drawable with live particles, a pass-mask bit shared with the
 /// view, and its bounding sphere not wholly outside a frustum plane (radius 0 or less: never culled).
 bool effectElementVisible(const uEffectEdit::Element& element, const cEffectRenderer::View& view);
-/// Starts reading every cache line of a particle record of `size` bytes, to be worked on next.
-inline void effectPrefetchParticle(const uEffectEdit::Particle& particle, u32 size) {
-    const u8* bytes = reinterpret_cast<const u8*>(&particle);
+/// Starts reading every cache line of the live particle after `particle` (records of `size` bytes), to be
+/// worked on next; not when it is the record right behind, which the processor's own prefetch reads.
+inline void effectPrefetchNext(const uEffectEdit::Particle& particle, u32 size) {
+    const u8* next = reinterpret_cast<const u8*>(particle.mpNext);
+    if (!next || next == reinterpret_cast<const u8*>(&particle) + size)
+        return;
     for (u32 at = 0; at < size; at += 64)
-        __builtin_prefetch(bytes + at);
+        __builtin_prefetch(next + at);
 }
 template <class Update>
 void uEffectEdit::stepParticlesWith(Element& element, Update&& update) {
     const u32 size = element.mParticleSize;
     for (Particle* particle = element.mpActiveTop; particle;) {
         // The next record is read while this one is worked on.
-        if (particle->mpNext)
-            effectPrefetchParticle(*particle->mpNext, size);
+        effectPrefetchNext(*particle, size);
         particle->mCur ^= 1;
         ++particle->mWork;
         update(*particle);

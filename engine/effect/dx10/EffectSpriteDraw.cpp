@@ -80,9 +80,14 @@ void drawSpriteRun(uEffectEdit& unit, cTrans* context, Element& element) {
     const u32 size = element.mParticleSize;
     const u32 attitudeOffset = Facing ? element.mExt2Offset : 0;
     const f32 occlusionValue = read<f32>(block, kOcclusionValue);
+    // Particles of an element mostly show the same cell: its texels and corners are kept from the particle
+    // before.
+    const rEffectAnimation::Pattern* shownCell = nullptr;
+    u32 shownFlags = 0;
+    EffectBatch::CornerTexels texels({}, 0);
+    EffectBatch::Corners corners;
     for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext) {
-        if (particle->mpNext)
-            effectPrefetchParticle(*particle->mpNext, size);
+        effectPrefetchNext(*particle, size);
         const EffectSprite::Part& part = EffectSprite::part(*particle);
         const rEffectAnimation::FrameEntry* entry = effectPatternEntry(part.mCursor, table);
         const rEffectAnimation::Pattern* cell = entry ? table.getPattern(entry->mPattern) : nullptr;
@@ -132,16 +137,18 @@ void drawSpriteRun(uEffectEdit& unit, cTrans* context, Element& element) {
         }
         if (!single)
             effectBindTextureSet(batch, element, cell->mTextureSet);
-        const s16 wordB = truncWord(wave * 256.0f);
-        const s16 wordC = truncWord(angle);
-        if (pivoted) {
+        const u32 flags = part.mKey[0];
+        if (cell != shownCell || flags != shownFlags) {
+            shownCell = cell;
+            shownFlags = flags;
+            const EffectBatch::TexelRect rect = effectCellRect(*cell);
+            texels = EffectBatch::CornerTexels(rect, flags);
             const s32 pivot[2] = {-s32(cell->mPivotX), -s32(cell->mPivotY)};
-            batch.addSpriteEx(pos, byte, effectCellRect(*cell), pivot, colour, wordB, scale, intensity,
-                              part.mKey[0], wordC, wordA, key);
-        } else {
-            batch.addSprite(pos, byte, effectCellRect(*cell), colour, wordB, scale, intensity, part.mKey[0],
-                            wordC, wordA, key);
+            corners = pivoted ? EffectBatch::pivotedCorners(rect, pivot) : EffectBatch::centredCorners(rect);
         }
+        batch.addSpriteTexels(sPrim::TypeSprite, pos, byte, texels, corners, colour, wordA,
+                              truncWord(wave * 256.0f), scale, EffectBatch::valueByte(intensity), flags,
+                              truncWord(angle), key);
     }
 }
 

@@ -211,6 +211,20 @@ public:
         Record* addSpriteRecord(u32 type, const ZeVector3& pos, u8 byte, const TexelRect& cell,
                                 const Corners& corners, u32 colour, s16 wordA, s16 wordB, f32 scale, u8 value,
                                 u32 flags, s16 wordC, s32 key);
+        /// The same with the corner texels given (a draw reuses them while its cell and flags stay).
+        Record* addSpriteTexels(u32 type, const ZeVector3& pos, u8 byte, const CornerTexels& texels,
+                                const Corners& corners, u32 colour, s16 wordA, s16 wordB, f32 scale, u8 value,
+                                u32 flags, s16 wordC, s32 key);
+        /// The corner offsets of a sprite centred on its position, and of one hung from the pivot.
+        static Corners centredCorners(const TexelRect& cell) {
+            const s32 halfW = cell.w >> 3, halfH = cell.h >> 3;
+            return {-halfW, halfW, halfH, -halfH};
+        }
+        static Corners pivotedCorners(const TexelRect& cell, const s32 (&pivot)[2]) {
+            return {-pivot[0] / 4, (s32(cell.w) - pivot[0]) / 4, pivot[1] / 4, -(s32(cell.h) - pivot[1]) / 4};
+        }
+        /// The intensity byte of a sprite: trunc(value x 16).
+        static u8 valueByte(f32 value) { return u8(truncSaturate(value * 16.0f)); }
 
         cTrans* getTrans() const { return mpTrans; }
         u32 getCount() const { return mCount; }
@@ -458,13 +472,12 @@ inline sPrim::Record* sPrim::Batch::addRecord(u32 flags, u32 type, bool textured
 }
 
 [[gnu::always_inline]] inline sPrim::Record*
-sPrim::Batch::addSpriteRecord(u32 type, const ZeVector3& pos, u8 byte, const TexelRect& cell,
+sPrim::Batch::addSpriteTexels(u32 type, const ZeVector3& pos, u8 byte, const CornerTexels& texels,
                               const Corners& corners, u32 colour, s16 wordA, s16 wordB, f32 scale, u8 value,
                               u32 flags, s16 wordC, s32 key) {
     Record* record = addRecord(flags, type, true, 1, 4, key, pos);
     if (!record)
         return nullptr;
-    const CornerTexels texels(cell, flags);
     // The vertices share all but their texels and corner offsets: each is written as four 8-byte words
     // (little-endian) built once.
     static_assert(std::endian::native == std::endian::little);
@@ -489,23 +502,28 @@ sPrim::Batch::addSpriteRecord(u32 type, const ZeVector3& pos, u8 byte, const Tex
     return record;
 }
 
+[[gnu::always_inline]] inline sPrim::Record*
+sPrim::Batch::addSpriteRecord(u32 type, const ZeVector3& pos, u8 byte, const TexelRect& cell,
+                              const Corners& corners, u32 colour, s16 wordA, s16 wordB, f32 scale, u8 value,
+                              u32 flags, s16 wordC, s32 key) {
+    return addSpriteTexels(type, pos, byte, CornerTexels(cell, flags), corners, colour, wordA, wordB, scale,
+                           value, flags, wordC, key);
+}
+
 [[gnu::always_inline]] inline void sPrim::Batch::addSprite(const ZeVector3& pos, u8 byte,
                                                            const TexelRect& cell, u32 colour, s16 wordB,
                                                            f32 scale, f32 value, u32 flags, s16 wordC,
                                                            s16 wordA, s32 key) {
-    const s32 halfW = cell.w >> 3, halfH = cell.h >> 3;
-    addSpriteRecord(TypeSprite, pos, byte, cell, {-halfW, halfW, halfH, -halfH}, colour, wordA, wordB, scale,
-                    u8(truncSaturate(value * 16.0f)), flags, wordC, key);
+    addSpriteRecord(TypeSprite, pos, byte, cell, centredCorners(cell), colour, wordA, wordB, scale,
+                    valueByte(value), flags, wordC, key);
 }
 
 [[gnu::always_inline]] inline void sPrim::Batch::addSpriteEx(const ZeVector3& pos, u8 byte,
                                                              const TexelRect& cell, const s32 (&pivot)[2],
                                                              u32 colour, s16 wordB, f32 scale, f32 value,
                                                              u32 flags, s16 wordC, s16 wordA, s32 key) {
-    const Corners corners{-pivot[0] / 4, (s32(cell.w) - pivot[0]) / 4, pivot[1] / 4,
-                          -(s32(cell.h) - pivot[1]) / 4};
-    addSpriteRecord(TypeSprite, pos, byte, cell, corners, colour, wordA, wordB, scale,
-                    u8(truncSaturate(value * 16.0f)), flags, wordC, key);
+    addSpriteRecord(TypeSprite, pos, byte, cell, pivotedCorners(cell, pivot), colour, wordA, wordB, scale,
+                    valueByte(value), flags, wordC, key);
 }
 
 template <class V>
