@@ -1,5 +1,6 @@
 #include "EffectSpriteDraw.h"
 #include "EffectDrawFixture.h"
+#include "EffectSprite.h"
 #include "SetDataRefs.h"
 
 using namespace effect_test;
@@ -106,4 +107,27 @@ TEST_F(EffectSpriteDraw, hiddenElementsStillAge) {
     bare.move();
     EXPECT_NE(bare.getElement(0)->mpActiveTop, nullptr) << "its particles live on";
     entry.mpAnim = table;
+}
+
+TEST_F(EffectSpriteDraw, eachParticleShowsItsOwnMirroringAndCell) {
+    // Four particles of one element: the second mirrors U, the third has no cell, the fourth is plain again.
+    std::string four = sprite(0);
+    setAt<u16>(four, ElementParam::kBurstRange, 4);
+    uTestLerpEffect& unit = play(four);
+    std::vector<uEffectEdit::Particle*> particles;
+    for (uEffectEdit::Particle* p = unit.getElement(0)->mpActiveTop; p; p = p->mpNext)
+        particles.push_back(p);
+    ASSERT_EQ(particles.size(), 4u);
+    EffectSprite::part(*particles[1]).mKey[0] |= 0x200000;
+    EffectSprite::part(*particles[2]).mCursor.mEntry = 1000;
+    const std::vector<const sPrim::Record*> drawn = draw(unit);
+    ASSERT_EQ(drawn.size(), 3u);
+    const s16 plain[8] = {0, 0, 8, 0, 0, 16, 8, 16}, mirrored[8] = {7, 0, -1, 0, 7, 16, -1, 16};
+    const s16* expected[3] = {plain, mirrored, plain};
+    for (u32 r = 0; r < 3; ++r) {
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_EQ(drawn[r]->getVertices()[i].mUV[0], expected[r][2 * i]) << r << " " << i;
+            EXPECT_EQ(drawn[r]->getVertices()[i].mUV[1], expected[r][2 * i + 1]) << r << " " << i;
+        }
+    }
 }
