@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -28,6 +29,10 @@ sResource& fuzzResourceManager() {
         const std::filesystem::path root = fuzzResourceRoot();
         std::filesystem::create_directories(root / "nativePC");
         std::filesystem::create_directories(root / "resource");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(fuzzResourceRoot(), ignored);
+        });
         auto* made = new sResource;
         made->setRootDirectory(root.string().c_str());
         return made;

@@ -1,6 +1,6 @@
 #pragma once
-// The resource manager the resource targets share, rooted in a temporary folder, and a resource class
-// whose files are plain bytes.
+// The resource manager the resource targets share, rooted in a temporary folder removed at exit, and a
+// resource class whose files are plain bytes.
 #include "cResource.h"
 
 #include <string>
