@@ -20,6 +20,7 @@ ZE_CLASS_DEFINE(rTestPack, cResource, Resource)
 
 std::atomic<s32> rTestText::sLive{0};
 std::atomic<s32> rTestText::sLoads{0};
+ZeEvent* rTestText::spGate = nullptr;
 ZeEvent* rTestGate::spGate = nullptr;
 
 namespace {
@@ -60,6 +61,8 @@ rTestText::~rTestText() {
 bool rTestText::load(ZeStream& stream) {
     ++sLoads;
     resLogLoad(getPath());
+    if (spGate)
+        spGate->wait();
     char magic[4];
     u32 size = 0;
     if (stream.read(magic, 4) != 4 || std::memcmp(magic, "TTX", 4) != 0 || !readU32(stream, size))
@@ -148,6 +151,7 @@ void ResTest::SetUp() {
     }
     rTestText::sLive = 0;
     rTestText::sLoads = 0;
+    rTestText::spGate = nullptr;
 }
 
 void ResTest::TearDown() {

@@ -24,6 +24,7 @@ public:
 
     static std::atomic<s32> sLive;
     static std::atomic<s32> sLoads;
+    static ZeEvent* spGate;  // when set, each load waits for it once logged
 
 private:
     char* mpData = nullptr;  // from the "Resource" heap

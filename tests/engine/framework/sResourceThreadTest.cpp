@@ -280,12 +280,17 @@ TEST_F(ResTest, cancellingAnArchiveEndsItsPassFalse) {
     for (u32 i = 0; i < 40; ++i)
         entries.push_back({numbered('c', i), "", true, 60000});
     writePack("pack", entries);
+    // The first entry waits at the gate until the cancel is in, so the pass is cut however the threads run.
+    ZeEvent gate(true);
+    rTestText::spGate = &gate;
     makeManager(0x60000, 2);
     cResource* pack = mpManager->getResource(&rTestPack::sClassRecord, "pack", sResource::RequestQueue);
-    while (loadLog().size() < 3)
-        ZeOsThread::sleep(0);
+    while (loadLog().size() < 2)
+        ZeOsThread::sleep(1);
     pack->addState(cResource::StateCancel);
+    gate.set();
     waitIdle();
+    rTestText::spGate = nullptr;
     EXPECT_EQ(pack->getState(), cResource::StateCancel | cResource::StateFailed);
     EXPECT_LT(loadLog().size(), entries.size() + 1);
     pack->release();

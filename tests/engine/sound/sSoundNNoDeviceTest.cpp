@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -43,13 +44,31 @@ TEST_F(SoundNoDevice, theClockPacesTwoHundredFramesASecond) {
     EXPECT_EQ(list.find("DeviceEnable")->getU8(), 0);
     // Kept past the system: the mixing thread plays it until the fixture ends.
     static const TestSample sample(buildFwse(sineSignal(96000, {440.0f}, 0.5f), {48000, -1, -1, 0}));
-    const auto start = Clock::now();
+    // The steps run on this thread, so every gap between them is seen: a step owing more than 20 ms drops
+    // the rest by design, which only a machine too busy to run the thread brings about.
+    holdWorkers(*mpSound);
     bindSample(*mpSound, 0, sample, kCentre);
-    ZeOsThread::sleep(1000);
-    const u32 frames = readerPosition() / sSoundN::kBlockFrames;
-    // Compared with the time that really passed: a loaded machine oversleeps.
-    const f64 expected = millisecondsSince(start) / 5.0;
-    EXPECT_NEAR(f64(frames), expected, 10.0 + expected * 0.15);
+    mpSound->mixStep();  // the frames owed since the system started
+    const u32 first = readerPosition();
+    const auto start = Clock::now();
+    auto last = start;
+    f64 dropped = 0.0;
+    while (millisecondsSince(start) < 1000.0) {
+        ZeOsThread::sleep(1);
+        const auto now = Clock::now();
+        // Up to a frame (5 ms) may be owed already when a gap starts.
+        dropped += std::max(0.0, std::chrono::duration<f64, std::milli>(now - last).count() - 15.0);
+        last = now;
+        mpSound->mixStep();
+    }
+    const f64 elapsed = std::chrono::duration<f64, std::milli>(last - start).count();
+    const f64 frames = f64((readerPosition() - first) / sSoundN::kBlockFrames);
+    mpSound->resumeWorkers();
+    // Compared with the time that really passed, less what late steps dropped (none on an idle machine).
+    const f64 most = elapsed / 5.0;
+    const f64 least = (elapsed - dropped) / 5.0;
+    EXPECT_LE(frames, most + 10.0 + most * 0.15);
+    EXPECT_GE(frames, least - 10.0 - least * 0.15) << dropped << " ms dropped";
 }
 
 TEST_F(SoundNoDevice, aLateStepMixesTheFramesItOwesUpToTwentyMilliseconds) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -87,18 +88,37 @@ TEST_F(SoundDevice, aToneKeepsItsLevelJustBehindThePlayCursor) {
     // Kept past the system: the mixing thread plays it until the fixture ends.
     static const TestSample tone(buildFwse(sineSignal(48200, {1000.0f}, 0.5f), {48000, 96, 96 + 47904}));
     const f32 gains[6] = {0.5f, 0.5f, 0, 0, 0, 0};
+    // The steps run on this thread, so it knows when it was held up long enough (25 ms of the 50 ms written
+    // ahead) for the play cursor to near the writer; checks then and in the 50 ms after only look for
+    // overload.
+    holdWorkers(*mpSound);
     bindSample(*mpSound, 0, tone, gains);
     const f32 expected = 0.5f * 0.5f * 32767.0f;
-    ZeOsThread::sleep(100);
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kLate = std::chrono::milliseconds(25);
+    const auto start = Clock::now();
+    auto lastStep = start;
+    auto settled = start + std::chrono::milliseconds(100);
+    const auto step = [&] {
+        const auto now = Clock::now();
+        if (now - lastStep > kLate)
+            settled = std::max(settled, now + std::chrono::milliseconds(50));
+        lastStep = now;
+        mpSound->mixStep();
+    };
     u32 checks = 0;
-    u32 good = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+    while (checks < 100 && Clock::now() - start < std::chrono::seconds(20)) {
+        for (const auto until = Clock::now() + std::chrono::milliseconds(20); Clock::now() < until;) {
+            step();
+            ZeOsThread::sleep(1);
+        }
+        step();
         u32 play = 0;
         u32 write = 0;
         ASSERT_TRUE(mpSound->getOutput().getCurrentPosition(play, write));
         const u32 ahead = (mpSound->getWriteCursor() + 96000 - play) % 96000;
         const std::string behind = readOutput(*mpSound, (play + 96000 - 1920) % 96000, 1920);
+        const auto now = Clock::now();
         f32 peak = 0.0f;
         for (u32 i = 0; i + 4 <= behind.size(); i += 4) {
             s16 left;
@@ -106,15 +126,16 @@ TEST_F(SoundDevice, aToneKeepsItsLevelJustBehindThePlayCursor) {
             peak = std::max(peak, std::fabs(f32(left)));
         }
         EXPECT_LE(peak, expected * 1.05f) << "check " << checks;
+        if (now < settled || now - lastStep > kLate)
+            continue;
         // At most 50 ms ahead when a frame is due, a block more once it is written and up to a block of
-        // rounding when the writer has moved the cursor. A machine too busy to run the mixer in time lets
-        // the play cursor pass the write cursor now and then; most checks find the tone in place.
-        good += ahead <= 9600u + 1920u && std::fabs(peak - expected) <= expected * 0.05f;
+        // rounding when the writer has moved the cursor; no stale or silent block behind the play cursor.
+        EXPECT_LE(ahead, 9600u + 1920u) << "check " << checks;
+        EXPECT_NEAR(peak, expected, expected * 0.05f) << "check " << checks;
         ++checks;
-        ZeOsThread::sleep(20);
     }
-    EXPECT_GT(checks, 50u);
-    EXPECT_GE(good * 4, checks * 3) << good << " of " << checks;
+    mpSound->resumeWorkers();
+    EXPECT_EQ(checks, 100u) << "the machine never ran the test for long enough";
 }
 
 TEST_F(SoundDevice, theWriterConvertsFoldsAndLimits) {

@@ -334,6 +334,8 @@ TEST_F(MoviePlayer, terminatingEndsInEveryStateAlsoWhileTheReaderIsStillOpening)
         opening.terminate();
         isDone = true;
     });
+    // The terminating thread may start late on a busy machine: its request is awaited, then given time.
+    EXPECT_TRUE(waitState(opening, uMovie::Player::StateShutDown));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(isDone) << "waiting for the reader";
     EXPECT_EQ(opening.getState(), uMovie::Player::StateShutDown);
