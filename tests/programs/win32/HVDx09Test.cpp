@@ -23,17 +23,6 @@ void writeDisplay(ZeTestFolder& folder, const char* display) {
     std::ofstream(folder.file("config.ini"), std::ios::binary) << "[DISPLAY]\r\n" << display;
 }
 
-/// Waits up to 30 s for `done`, checking every 100 ms.
-template <class Check>
-bool waitFor(Check done) {
-    for (int waited = 0; waited < 30000; waited += 100) {
-        if (done())
-            return true;
-        Sleep(100);
-    }
-    return done();
-}
-
 /// Every eighth pixel of the window's client area as the screen shows it (0x00BBGGRR), read pixel by pixel:
 /// under this Wine a block copy of the screen misses the window's Direct3D 9 picture.
 std::vector<uint32_t> sampleClient(HWND window, int& width, int& height) {

@@ -108,10 +108,10 @@ TEST(HVDx10, showsItsFramesInTheWindow) {
     // Frames follow once the window is up; the picture is the main viewport's clear colour everywhere.
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
-    for (int waited = 0; waited < 30000 && !isClearColour(pixels, 1); waited += 250) {
-        Sleep(250);
+    waitFor([&] {
         pixels = grabClient(window, width, height);
-    }
+        return isClearColour(pixels, 1);
+    });
     // The window takes the display mode nearest to the size asked for.
     EXPECT_GE(width, 640);
     EXPECT_GE(height, 480);
@@ -133,11 +133,10 @@ TEST(HVDx10, drawsItsFrameRateLineOnTheRenderingThread) {
     for (int grab = 0; grab < 2; ++grab) {
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
-        for (int waited = 0; waited < 30000 && !showsFrameRateLine(pixels, width, height); waited += 250) {
-            Sleep(250);
+        EXPECT_TRUE(waitFor([&] {
             pixels = grabClient(window, width, height);
-        }
-        EXPECT_TRUE(showsFrameRateLine(pixels, width, height)) << grab;
+            return showsFrameRateLine(pixels, width, height);
+        })) << grab;
         Sleep(1000);
     }
     PostMessageW(window, WM_CLOSE, 0, 0);

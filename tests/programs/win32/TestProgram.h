@@ -85,6 +85,17 @@ private:
     bool mIsStarted = false;
 };
 
+/// Waits up to 30 s for `done`, checking every 100 ms.
+template <class Check>
+bool waitFor(Check done) {
+    for (int waited = 0; waited < 30000; waited += 100) {
+        if (done())
+            return true;
+        Sleep(100);
+    }
+    return done();
+}
+
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
 inline bool isClearColour(const std::vector<uint32_t>& pixels, int tolerance) {
     for (uint32_t pixel : pixels) {
