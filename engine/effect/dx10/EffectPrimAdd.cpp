@@ -12,12 +12,7 @@ namespace {
 
 using Vertex = sPrim::Vertex;
 
-/// trunc(v) toward zero, saturated to 32 bits.
-s32 truncate(f32 v) {
-    if (!(v > -2147483520.0f))
-        return v != v ? 0 : INT32_MIN;
-    return v < 2147483520.0f ? s32(v) : INT32_MAX;
-}
+constexpr auto truncate = sPrim::Batch::truncSaturate;
 
 /// The low byte of trunc(c x 127.5 + 128) for each component.
 void packVector(u8* out, const ZeVector3& v) {

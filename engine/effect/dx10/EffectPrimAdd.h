@@ -6,6 +6,13 @@
 
 using EffectBatch = sPrim::Batch;
 
+/// trunc(v) toward zero in 16 bits; 0 for values outside 32 bits.
+inline s16 effectTruncWord(f32 v) {
+    if (!(v > -2147483520.0f && v < 2147483520.0f))
+        return 0;
+    return s16(s32(v));
+}
+
 /// The cell's rectangle as the batcher takes it.
 inline sPrim::Batch::TexelRect effectCellRect(const rEffectAnimation::Pattern& cell) {
     return {cell.mX, cell.mY, cell.mW, cell.mH};

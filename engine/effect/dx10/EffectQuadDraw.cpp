@@ -15,12 +15,6 @@ using Particle = uEffectEdit::Particle;
 using ElementParam::read;
 using namespace EffectQuad;
 
-s16 truncWord(f32 v) {
-    if (!(v > -2147483520.0f && v < 2147483520.0f))
-        return 0;
-    return s16(s32(v));
-}
-
 /// The glare fade of a particle at `pos` with attitude `attitude`; 0 or less: not drawn.
 f32 glareFade(const u8* block, const ZeVector3& pos, const ZeVector3& attitude, const ZeVector3& eye) {
     ZeVector3 d = eye - pos;
@@ -94,8 +88,8 @@ void drawQuads(uEffectEdit& unit, cTrans* context, Element& element, bool interp
             effectBindTextureSet(batch, element, cell ? cell->mTextureSet : ~0u);
         EffectPrimVertex v[4];
         for (u32 i = 0; i < 4; ++i) {
-            effectFillPrim(v[i], toVector(p.mCorner[i]), colour, 0.0f, 0.0f, 0.0f, truncWord(value * 256.0f),
-                           toVector(p.mNormal), toVector(p.mTangent));
+            effectFillPrim(v[i], toVector(p.mCorner[i]), colour, 0.0f, 0.0f, 0.0f,
+                           effectTruncWord(value * 256.0f), toVector(p.mNormal), toVector(p.mTangent));
             v[i].mByte = 0;
         }
         if (cell)

@@ -21,13 +21,6 @@ constexpr u32 kOcclusionFlag = 0x148;
 constexpr u32 kOcclusionValue = 0x14C;
 constexpr u32 kPivotKeyFlag = 0x4;
 
-/// trunc toward zero, saturated to 16 bits' worth of s32.
-s16 truncWord(f32 v) {
-    if (!(v > -2147483520.0f && v < 2147483520.0f))
-        return 0;
-    return s16(s32(v));
-}
-
 f32 lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
 /// The distance and view-angle fade of a facing sprite at `pos` with its attitude; 0 or less: not drawn.
@@ -147,8 +140,8 @@ void drawSpriteRun(uEffectEdit& unit, cTrans* context, Element& element) {
             corners = pivoted ? EffectBatch::pivotedCorners(rect, pivot) : EffectBatch::centredCorners(rect);
         }
         batch.addSpriteTexels(sPrim::TypeSprite, pos, byte, texels, corners, colour, wordA,
-                              truncWord(wave * 256.0f), scale, EffectBatch::valueByte(intensity), flags,
-                              truncWord(angle), key);
+                              effectTruncWord(wave * 256.0f), scale, EffectBatch::valueByte(intensity), flags,
+                              effectTruncWord(angle), key);
     }
 }
 
