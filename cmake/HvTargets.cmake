@@ -228,7 +228,9 @@ function(hv_test name)
     endif()
 endfunction()
 
-# hv_program(name flavour source... DEPS lib...): a game program (Windows GUI executable).
+# hv_program(name flavour source... DEPS lib...): a game program (Windows GUI executable), built into its
+# own folder programs/<name>, which is also its data folder: the data tools fill its "nativePC" for the
+# program's renderer, and the program starts there.
 function(hv_program name flavour)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     hv_flavour_deps(deps ${flavour} ${name} ${ARG_DEPS})
@@ -236,6 +238,25 @@ function(hv_program name flavour)
     hv_link_project(${name} PRIVATE ${deps})
     hv_flavour_definitions(${name} ${flavour})
     hv_warnings(${name})
+    set(folder ${CMAKE_BINARY_DIR}/programs/${name})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
+    set_property(GLOBAL PROPERTY HV_DATA_FOLDER_${flavour} ${folder})
+endfunction()
+
+# hv_data_folder(target flavour [definition]): `target` reads the data folder of the flavour's program
+# through the definition (default HV_DATA_FOLDER); the build fills the folder first.
+function(hv_data_folder target flavour)
+    set(definition HV_DATA_FOLDER)
+    if(ARGN)
+        set(definition ${ARGN})
+    endif()
+    get_property(folder GLOBAL PROPERTY HV_DATA_FOLDER_${flavour})
+    set(suffix "")
+    if(flavour STREQUAL "dx9")
+        set(suffix _dx9)
+    endif()
+    target_compile_definitions(${target} PRIVATE ${definition}="${folder}")
+    add_dependencies(${target} engine_shaders${suffix} game_data${suffix})
 endfunction()
 
 # hv_bench(name source [FLAVOUR dx10|dx9] [DEPS lib...]): a benchmark program of the flavour (default

@@ -62,13 +62,11 @@ ZeVector4 lerp(const ZeVector4& a, const ZeVector4& b, f32 t) {
 
 uLightShaft::uLightShaft() {
     setTransMode(1);
-    if (sResource* resources = sResource::spInstance) {
-        mpShader = zeCast<rShader>(
-            resources->getResource(&rShader::sClassRecord, "system\\cvshader\\CvLightShaft", 1));
+    if (sResource* resources = sResource::spInstance)
         mpNoiseTexture = zeCast<rTexture>(
             resources->getResource(&rTexture::sClassRecord, "system\\texture\\LightShaftNoise", 1));
-    }
     if (sShader* shader = sShader::spInstance) {
+        mpShader = shader->loadPackage("system\\cvshader\\CvLightShaft");
         mpCookieTexture = shader->getSysTexture(0);
         if (mpCookieTexture)
             mpCookieTexture->addRef();

@@ -41,12 +41,12 @@ void release(T*& resource) {
 uThermographFilter::uThermographFilter() {
     mPass = 5;
     mPriority = 1;
-    mpThermo = loadNow<rShader>(kShaderPath);
     mpRamp = loadNow<rTexture>(kRampPath);
     mpRTTex = loadNow<rRenderTargetTexture>(kTargetPath);
     sShader* shader = sShader::spInstance;
     if (!shader)
         return;
+    mpThermo = shader->loadPackage(kShaderPath);
     sTechnique = shader->getTechnique("CvFilterThermograph");
     sThermoMapSlot = shader->getParameter("CvSamplerThermoMap", sShader::TypeSampler, 1);
     sThermoSrcMapSlot = shader->getParameter("CvSamplerThermoSrcMap", sShader::TypeSampler, 1);
@@ -76,7 +76,8 @@ bool uThermographFilter::isThermal(const cUnit* unit) {
 }
 
 void uThermographFilter::draw(cTrans* context) {
-    if (!context || context->getSlot(mEnableSlot) != 0)
+    // Without its package (a program whose renderer has none yet) the filter draws nothing.
+    if (!context || !mpThermo || context->getSlot(mEnableSlot) != 0)
         return;
     cTrans& trans = *context;
     cTrans::TextureBase* const image = mpRTTex ? mpRTTex->getTexture() : nullptr;

@@ -82,24 +82,26 @@ std::vector<u8> thermalRamp() {
     return texels;
 }
 
-bool gameDataFiles(const std::string& gameShaders, const std::string& engineShaders,
+bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const std::string& engineShaders,
                    std::vector<DataFile>& files, std::string& error) {
-    ShaderPackageBuilder builder(gameShaders, {engineShaders});
-    builder.addParameter("CvSamplerThermoMap", sShader::TypeSampler, 1);
-    builder.addParameter("CvSamplerThermoSrcMap", sShader::TypeSampler, 1);
-    const PackageSpec package = thermoPackage();
-    DataFile shader{nativeDataPath(package.mPath, "bfx"), {}};
-    if (!builder.build(package, shader.mBytes)) {
-        error = builder.error();
-        return false;
+    files.clear();
+    if (flavour == DataFlavour::Dx10) {
+        ShaderPackageBuilder builder(gameShaders, {engineShaders});
+        builder.addParameter("CvSamplerThermoMap", sShader::TypeSampler, 1);
+        builder.addParameter("CvSamplerThermoSrcMap", sShader::TypeSampler, 1);
+        const PackageSpec package = thermoPackage();
+        DataFile& shader = files.emplace_back(DataFile{nativeDataPath(package.mPath, "bfx"), {}});
+        if (!builder.build(package, shader.mBytes)) {
+            error = builder.error();
+            return false;
+        }
     }
     cTextureWriter ramp(rTexture::Kind2D, kA8R8G8B8, kRampWidth, 1, 1, 1);
     const std::vector<u8> texels = thermalRamp();
     ramp.setLevel(0, 0, texels.data(), u32(texels.size()));
-    files = {std::move(shader),
-             {nativeDataPath("system\\filter\\thermo", "tex"), ramp.bytes()},
-             {nativeDataPath("system\\filter\\CvTempTexture00", "rtex"), screenTarget()},
-             {nativeDataPath("message\\font_tex\\font_eng_BM", "tex"), systemFont()},
-             {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()}};
+    files.insert(files.end(), {{nativeDataPath("system\\filter\\thermo", "tex"), ramp.bytes()},
+                               {nativeDataPath("system\\filter\\CvTempTexture00", "rtex"), screenTarget()},
+                               {nativeDataPath("message\\font_tex\\font_eng_BM", "tex"), systemFont()},
+                               {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()}});
     return true;
 }

@@ -17,7 +17,8 @@ std::vector<u8> englishMessages();
 /// The 256 x 1 colour ramp from cold to hot: black, blue, red, yellow, white at even steps; B, G, R, A.
 std::vector<u8> thermalRamp();
 
-/// The files below the data folder, the same bytes on every run; `gameShaders` holds the game's HLSL and
-/// `engineShaders` the engine's shared includes. False with the reason in `error`.
-bool gameDataFiles(const std::string& gameShaders, const std::string& engineShaders,
+/// The files below the data folder of the flavour's program, the same bytes on every run; `gameShaders`
+/// holds the game's HLSL and `engineShaders` the engine's shared includes. The Direct3D 9 program's folder
+/// has no thermal-vision package yet. False with the reason in `error`.
+bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const std::string& engineShaders,
                    std::vector<DataFile>& files, std::string& error);

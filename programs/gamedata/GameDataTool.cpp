@@ -1,6 +1,6 @@
-// Builds the game's data files into a data folder.
+// Builds the game's data files into the data folder of one program.
 //
-//   GameDataTool <game shader folder> <engine shader folder> <data folder>
+//   GameDataTool dx10|dx9 <game shader folder> <engine shader folder> <data folder>
 //
 // Every file is made before any is written; a failure names the file and the reason, installs nothing
 // and exits with 1.
@@ -9,16 +9,17 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr,
-                     "usage: GameDataTool <game shader folder> <engine shader folder> <data folder>\n");
+    DataFlavour flavour = DataFlavour::Dx10;
+    if (argc != 5 || !parseDataFlavour(argv[1], flavour)) {
+        std::fprintf(stderr, "usage: GameDataTool dx10|dx9 <game shader folder> <engine shader folder> "
+                             "<data folder>\n");
         return 2;
     }
     std::vector<DataFile> files;
     std::string error;
-    if (!gameDataFiles(argv[1], argv[2], files, error)) {
+    if (!gameDataFiles(flavour, argv[2], argv[3], files, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    return writeDataFiles(argv[3], files) ? 0 : 1;
+    return writeDataFiles(argv[4], files) ? 0 : 1;
 }

@@ -4,6 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+bool parseDataFlavour(const std::string& text, DataFlavour& flavour) {
+    if (text != "dx10" && text != "dx9")
+        return false;
+    flavour = text == "dx10" ? DataFlavour::Dx10 : DataFlavour::Dx9;
+    return true;
+}
+
 std::string nativeDataPath(const std::string& resourcePath, const char* extension) {
     std::string path = "nativePC/" + resourcePath + "." + extension;
     for (char& c : path) {

@@ -1,5 +1,5 @@
 #pragma once
-// Files that the build makes for the program's data folder.
+// Files that the build makes for a program's data folder.
 #include "ZeTypes.h"
 
 #include <string>
@@ -11,6 +11,11 @@ struct DataFile {
     std::vector<u8> mBytes;
 };
 
+/// The program a data folder is for; its renderer decides which shader packages the folder holds.
+enum class DataFlavour { Dx10, Dx9 };
+
+/// "dx10" or "dx9" into `flavour`; false for anything else.
+bool parseDataFlavour(const std::string& text, DataFlavour& flavour);
 /// The file below the data folder of a native resource path ("system\shader10") with its extension.
 std::string nativeDataPath(const std::string& resourcePath, const char* extension);
 /// Writes every file below `folder`, each through a partial file put in place once written; false after

@@ -1,7 +1,9 @@
-// Builds the engine's data files into a data folder: the shader packages of both programs, the system
+// Builds the engine's data files into the data folder of one program: the shader packages of its renderer
+// (Direct3D 10 from the shader folder, or shader model 3 from the shader model 3 folder), the system
 // textures and the fur table.
 //
-//   DataTool <shader folder> <shader model 3 folder> <data folder>
+//   DataTool dx10 <shader folder> <data folder>
+//   DataTool dx9 <shader model 3 folder> <data folder>
 //
 // Every file is made before any is written; a failure names the file and the reason, installs nothing
 // and exits with 1.
@@ -30,16 +32,21 @@ bool buildPackages(Builder& builder, const std::vector<PackageSpec>& packages, s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: DataTool <shader folder> <shader model 3 folder> <data folder>\n");
+    DataFlavour flavour = DataFlavour::Dx10;
+    if (argc != 4 || !parseDataFlavour(argv[1], flavour)) {
+        std::fprintf(stderr, "usage: DataTool dx10|dx9 <shader folder> <data folder>\n");
         return 2;
     }
-    ShaderPackageBuilder builder(argv[1]);
-    ShaderPackageBuilderDx9 builderDx9(argv[2]);
     std::vector<DataFile> files;
-    if (!buildPackages(builder, enginePackages(), files) ||
-        !buildPackages(builderDx9, engineDx9Packages(), files))
-        return 1;
+    if (flavour == DataFlavour::Dx10) {
+        ShaderPackageBuilder builder(argv[2]);
+        if (!buildPackages(builder, enginePackages(), files))
+            return 1;
+    } else {
+        ShaderPackageBuilderDx9 builder(argv[2]);
+        if (!buildPackages(builder, engineDx9Packages(), files))
+            return 1;
+    }
     for (DataFile& texture : systemTextures())
         files.push_back(std::move(texture));
     files.push_back(systemFurTable());

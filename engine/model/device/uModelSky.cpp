@@ -5,18 +5,16 @@
 #include "cTransTexture.h"
 #include "rShader.h"
 #include "rTexture.h"
-#include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 
 ZE_CLASS_DEFINE(uModelSky, uModel, Unit)
 
 uModelSky::uModelSky() {
-    if (sResource* resources = sResource::spInstance)
-        mpSkyShader = static_cast<rShader*>(resources->getResource(
-            &rShader::sClassRecord, "system\\cvshader\\CvMaterialSky", sResource::RequestLoad));
-    if (sShader* shader = sShader::spInstance)
+    if (sShader* shader = sShader::spInstance) {
+        mpSkyShader = shader->loadPackage("system\\cvshader\\CvMaterialSky");
         mSkyTechnique = shader->getTechnique("tCvMaterialSky");
+    }
 }
 
 uModelSky::~uModelSky() {

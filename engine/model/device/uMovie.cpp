@@ -7,7 +7,6 @@
 #include "rShader.h"
 #include "rTexture.h"
 #include "sRender.h"
-#include "sResource.h"
 #include "sShader.h"
 #include "sSoundN.h"
 #include "uMoviePlayer.h"
@@ -47,14 +46,8 @@ u32 planeWidth(u32 width, u32 plane) { return plane == 0 ? width : width / 2; }
 uMovie::uMovie() {
     setTransMode(1);
     setTransView(15);
-    if (sResource* resources = sResource::spInstance) {
-        cResource* shader =
-            resources->getResource(&rShader::sClassRecord, kShaderPath, sResource::RequestLoad);
-        mpShader = zeCast<rShader>(shader);
-        if (shader && !mpShader)
-            shader->release();
-    }
     if (sShader* shader = sShader::spInstance) {
+        mpShader = shader->loadPackage(kShaderPath);
         mTechnique = shader->getTechnique("CvYUVDecoder");
         const char* const samplers[3] = {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler",
                                          "CvYUVDecoderVSampler"};

@@ -4,8 +4,10 @@
 #include "ZeProperty.h"
 #include "cRenderCamera.h"
 #include "cTransTechnique.h"
+#include "rShader.h"
 #include "rTexture.h"
 #include "sRender.h"
+#include "sResource.h"
 #include "sShaderNames.h"
 
 #include <cstring>
@@ -269,6 +271,31 @@ u32 sShader::getTechnique(const char* name) {
     if (!mTechnique[index].mpName)
         mTechnique[index].mpName = name;
     return index;
+}
+
+rShader* sShader::loadPackage(const char* path) {
+    sResource* resources = sResource::spInstance;
+    if (!resources)
+        return nullptr;
+    const u32 hash = hashName(path);
+    {
+        cSystemLock lock(*this);
+        for (u32 i = 0; i < mMissingPackageNum; ++i) {
+            if (mMissingPackage[i] == hash)
+                return nullptr;
+        }
+    }
+    cResource* resource = resources->getResource(&rShader::sClassRecord, path, sResource::RequestLoad);
+    auto* package = zeCast<rShader>(resource);
+    if (package)
+        return package;
+    if (resource)
+        resource->release();
+    cSystemLock lock(*this);
+    if (mMissingPackageNum < kMissingPackageMax)
+        mMissingPackage[mMissingPackageNum++] = hash;
+    debugPrintf("sShader: %s: no shader package of this renderer; drawing without it\n", path);
+    return nullptr;
 }
 
 u32 sShader::findParameter(u32 hash, u32 type, u32 count) {

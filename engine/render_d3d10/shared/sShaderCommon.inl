@@ -108,6 +108,11 @@
     /// The "TextureDetail" setting (0 high, 1 medium, 2 low) for a texture about to load.
     virtual u32 getTextureDetail(const char* path) const;
 
+    /// The shader package `path` ("system\cvshader\CvLightShaft"), loaded at once with a reference for the
+    /// caller. Null when the program's data folder has no package of this renderer by that name: the debug
+    /// output says so the first time, later calls give null at once, and the caller draws without it.
+    rShader* loadPackage(const char* path);
+
     /// Sum of the hash-table entries selected by each character and the next one, without case.
     static u32 hashName(const char* name);
     /// The index of the record with this hash; a new record when there is none.
@@ -275,6 +280,11 @@ private:
     u8* mpObjectWrite = nullptr;             // the open frame's current buffer; null outside a frame
     const u8* mpObjectRead = nullptr;        // the open frame's previous buffer
     u32 mObjectStride = 0;                   // 4,096 while a frame is open
+
+    // The packages found missing, by name hash; past the last slot a missing one is looked for every time.
+    static constexpr u32 kMissingPackageMax = 16;
+    u32 mMissingPackage[kMissingPackageMax] = {};
+    u32 mMissingPackageNum = 0;
 
     // The standard resources.
     rTexture* mpSysTexture[kSysTextureNum] = {};

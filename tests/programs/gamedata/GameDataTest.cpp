@@ -16,31 +16,51 @@ std::string folder(const char* path) { return std::string("Z:") + path; }
 
 }  // namespace
 
-TEST(GameData, theFilterFilesAreTheSameOnEveryRunAndAsInstalled) {
+TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) {
+    const char* const shared[] = {
+        "nativePC/system/filter/thermo.tex", "nativePC/system/filter/CvTempTexture00.rtex",
+        "nativePC/message/font_tex/font_eng_BM.tex", "nativePC/message/mes_usa/msg_eng_00.msg"};
+    const char* const thermo = "nativePC/system/shader/CvThermo.bfx";
+    // The thermal-vision package is a Direct3D 10 one: the Direct3D 9 program's folder has none yet.
+    const struct {
+        DataFlavour mFlavour;
+        const char* mpFolder;
+        bool mHasThermo;
+    } cases[] = {{DataFlavour::Dx10, HV_DATA_FOLDER_DX10, true},
+                 {DataFlavour::Dx9, HV_DATA_FOLDER_DX9, false}};
     std::vector<DataFile> files;
-    std::vector<DataFile> again;
-    std::string error;
-    ASSERT_TRUE(gameDataFiles(folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), files, error)) << error;
-    ASSERT_TRUE(gameDataFiles(folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), again, error)) << error;
-    const char* const paths[] = {"nativePC/system/shader/CvThermo.bfx", "nativePC/system/filter/thermo.tex",
-                                 "nativePC/system/filter/CvTempTexture00.rtex",
-                                 "nativePC/message/font_tex/font_eng_BM.tex",
-                                 "nativePC/message/mes_usa/msg_eng_00.msg"};
-    ASSERT_EQ(files.size(), std::size(paths));
-    for (size_t i = 0; i < files.size(); ++i) {
-        EXPECT_EQ(files[i].mPath, paths[i]);
-        EXPECT_EQ(files[i].mBytes, again[i].mBytes) << paths[i];
-        std::ifstream installed(folder(HV_DATA_FOLDER) + "/" + paths[i], std::ios::binary);
-        EXPECT_EQ(
-            std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
-            files[i].mBytes)
-            << paths[i];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpFolder);
+        std::vector<DataFile> again;
+        std::string error;
+        ASSERT_TRUE(
+            gameDataFiles(c.mFlavour, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), files, error))
+            << error;
+        ASSERT_TRUE(
+            gameDataFiles(c.mFlavour, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), again, error))
+            << error;
+        std::vector<std::string> paths(std::begin(shared), std::end(shared));
+        if (c.mHasThermo)
+            paths.insert(paths.begin(), thermo);
+        else
+            EXPECT_FALSE(std::ifstream(folder(c.mpFolder) + "/" + thermo).is_open());
+        ASSERT_EQ(files.size(), paths.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i].mPath, paths[i]);
+            EXPECT_EQ(files[i].mBytes, again[i].mBytes) << paths[i];
+            std::ifstream installed(folder(c.mpFolder) + "/" + paths[i], std::ios::binary);
+            EXPECT_EQ(
+                std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
+                files[i].mBytes)
+                << paths[i];
+        }
     }
 
-    // The render target: one level of the screen's size, relative.
+    // The render target (the Direct3D 9 files hold no package before it): one level of the screen's size,
+    // relative.
     rTexture::Header target;
-    ASSERT_EQ(files[2].mBytes.size(), sizeof(target));
-    std::memcpy(&target, files[2].mBytes.data(), sizeof(target));
+    ASSERT_EQ(files[1].mBytes.size(), sizeof(target));
+    std::memcpy(&target, files[1].mBytes.data(), sizeof(target));
     EXPECT_EQ(target.mMagic, rRenderTargetTexture::kMagic);
     EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
     EXPECT_EQ(target.mWidth, 4096);

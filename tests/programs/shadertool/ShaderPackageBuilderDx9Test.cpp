@@ -98,7 +98,8 @@ TEST(ShaderPackageBuilderDx9, theEnginePackageIsTheInstalledOneByteForByte) {
     EXPECT_EQ(packages[0].mPath, "system\\shader");
     std::vector<u8> bytes;
     ASSERT_TRUE(builder.build(packages[0], bytes)) << builder.error();
-    std::ifstream installed(windowsPath(HV_DATA_FOLDER) + "/nativePC/system/shader.bfx", std::ios::binary);
+    std::ifstream installed(windowsPath(HV_DATA_FOLDER_DX9) + "/nativePC/system/shader.bfx",
+                            std::ios::binary);
     ASSERT_TRUE(installed.good());
     const std::vector<u8> file{std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, file);

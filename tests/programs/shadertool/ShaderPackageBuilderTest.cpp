@@ -121,7 +121,7 @@ TEST(ShaderPackageBuilder, theEnginePackagesAreTheInstalledOnesByteForByte) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);
         std::vector<u8> bytes;
         ASSERT_TRUE(builder.build(packages[i], bytes)) << builder.error();
-        std::ifstream installed(windowsPath(HV_DATA_FOLDER) + files[i][1], std::ios::binary);
+        std::ifstream installed(windowsPath(HV_DATA_FOLDER_DX10) + files[i][1], std::ios::binary);
         ASSERT_TRUE(installed.good()) << files[i][1];
         const std::vector<u8> file{std::istreambuf_iterator<char>(installed),
                                    std::istreambuf_iterator<char>()};

@@ -17,8 +17,12 @@ TEST(SystemFurTable, anEmptyTableTheSameOnEveryRunAndAsInstalled) {
     rFurTable table;
     ASSERT_TRUE(table.load(stream));
     EXPECT_EQ(table.getTables().getLength(), 0u);
-    std::ifstream installed(std::string("Z:") + HV_DATA_FOLDER + "/" + file.mPath, std::ios::binary);
-    ASSERT_TRUE(installed.is_open());
-    EXPECT_EQ(std::vector<u8>((std::istreambuf_iterator<char>(installed)), std::istreambuf_iterator<char>()),
-              file.mBytes);
+    for (const char* folder : {HV_DATA_FOLDER_DX10, HV_DATA_FOLDER_DX9}) {
+        std::ifstream installed(std::string("Z:") + folder + "/" + file.mPath, std::ios::binary);
+        ASSERT_TRUE(installed.is_open()) << folder;
+        EXPECT_EQ(
+            std::vector<u8>((std::istreambuf_iterator<char>(installed)), std::istreambuf_iterator<char>()),
+            file.mBytes)
+            << folder;
+    }
 }

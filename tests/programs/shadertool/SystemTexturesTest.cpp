@@ -47,10 +47,14 @@ TEST(SystemTextures, everyFileIsTheSameOnEveryRunAndAsInstalled) {
         EXPECT_EQ(h.mHeight, expected[i].mHeight);
         EXPECT_EQ(h.mLevelNum, expected[i].mLevels);
         EXPECT_EQ(h.mFormat, 21u);
-        std::ifstream installed(std::string("Z:") + HV_DATA_FOLDER + "/" + files[i].mPath, std::ios::binary);
-        EXPECT_EQ(
-            std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
-            files[i].mBytes);
+        // Each program's data folder holds them.
+        for (const char* folder : {HV_DATA_FOLDER_DX10, HV_DATA_FOLDER_DX9}) {
+            std::ifstream installed(std::string("Z:") + folder + "/" + files[i].mPath, std::ios::binary);
+            EXPECT_EQ(
+                std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
+                files[i].mBytes)
+                << folder;
+        }
     }
 }
 

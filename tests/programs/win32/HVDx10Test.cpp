@@ -8,17 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-/// HVDx10, started with `arguments`.
-class Program : public TestProgram {
-public:
-    explicit Program(const std::string& arguments) : TestProgram(L"HVDx10", arguments) {}
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -26,43 +21,6 @@ std::string readFile(const std::string& path) {
     text << file.rdbuf();
     return text.str();
 }
-
-}  // namespace
-
-TEST(HVDx10, startsOnceWithAGarbageSettingsFileAndClosesWithZero) {
-    ZeTestFolder folder;
-    // Junk, but not a UTF-16 byte-order mark, which would make the settings store read the file as UTF-16.
-    static const char kJunk[] = "\x01\xff\xfe[CPU\x00\x80]\r\n[CPU]\r\nJobThread=99999999999999999999\r\n"
-                                "[DISPLAY]\r\nResolution=-7x\xff\xff\r\n";
-    std::string junk(kJunk, sizeof(kJunk) - 1);
-    junk.append(4000, '\x9c');
-    std::ofstream(folder.file("config.ini"), std::ios::binary) << junk;
-    const std::string arguments = "+game " + folder.file("HVVestra.HVVestraSave-brannoc") + " more words";
-
-    Program first(arguments);
-    ASSERT_TRUE(first.isStarted());
-    HWND window = first.findWindow();
-    ASSERT_NE(window, nullptr);
-    wchar_t title[64] = {};
-    GetWindowTextW(window, title, 64);
-    EXPECT_STREQ(title, L"Halvorn Vestra Ver 1.0.2.0");
-
-    Program second(arguments);
-    ASSERT_TRUE(second.isStarted());
-    EXPECT_EQ(second.waitForExit(), 1u);
-
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(first.waitForExit(), 0u);
-
-    const std::string written = readFile(folder.file("config.ini"));
-    const size_t key = written.find("JobThread=");
-    ASSERT_NE(key, std::string::npos);
-    const long threads = std::strtol(written.c_str() + key + 10, nullptr, 10);
-    EXPECT_GE(threads, 1);
-    EXPECT_LE(threads, 8);
-}
-
-namespace {
 
 /// The window's client area as the screen shows it: 0x00RRGGBB per pixel, rows from the top.
 std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
@@ -95,15 +53,39 @@ std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
     return pixels;
 }
 
+/// Junk, but not a UTF-16 byte-order mark, which would make the settings store read the file as UTF-16;
+/// only "FullScreen=OFF" reads as meant, so that the frames show in a window.
+std::string garbageSettings() {
+    static const char kJunk[] = "\x01\xff\xfe[CPU\x00\x80]\r\n[CPU]\r\nJobThread=99999999999999999999\r\n"
+                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=-7x\xff\xff\r\n";
+    std::string junk(kJunk, sizeof(kJunk) - 1);
+    junk.append(4000, '\x9c');
+    return junk;
+}
+
 }  // namespace
 
-TEST(HVDx10, showsItsFramesInTheWindow) {
-    ZeTestFolder folder;
-    std::ofstream(folder.file("config.ini"), std::ios::binary)
-        << "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=640x480\r\n";
-    Program program("+game " + folder.file("HVVestra.HVVestraSave-brannoc"));
-    ASSERT_TRUE(program.isStarted());
-    HWND window = program.findWindow();
+/// HVDx10 started once over a garbage settings file, its frames on the main thread.
+class HVDx10WithGarbageSettings : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        spStart =
+            std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10, garbageSettings(), " more words");
+    }
+    static void TearDownTestSuite() { spStart.reset(); }
+
+    static inline std::unique_ptr<SharedStart> spStart;
+};
+
+TEST_F(HVDx10WithGarbageSettings, opensItsWindowWithItsTitle) {
+    ASSERT_NE(spStart->window(), nullptr);
+    wchar_t title[64] = {};
+    GetWindowTextW(spStart->window(), title, 64);
+    EXPECT_STREQ(title, L"Halvorn Vestra Ver 1.0.2.0");
+}
+
+TEST_F(HVDx10WithGarbageSettings, showsItsFramesInTheWindow) {
+    HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
     // Frames follow once the window is up; the picture is the main viewport's clear colour everywhere.
     int width = 0, height = 0;
@@ -112,24 +94,58 @@ TEST(HVDx10, showsItsFramesInTheWindow) {
         pixels = grabClient(window, width, height);
         return isClearColour(pixels, 1);
     });
-    // The window takes the display mode nearest to the size asked for.
+    // The unreadable resolution leaves the window at least at the smallest size the game offers.
     EXPECT_GE(width, 640);
     EXPECT_GE(height, 480);
     EXPECT_TRUE(isClearColour(pixels, 1)) << std::hex << (pixels.empty() ? 0u : pixels[0]);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.waitForExit(), 0u);
 }
 
-TEST(HVDx10, drawsItsFrameRateLineOnTheRenderingThread) {
-    ZeTestFolder folder;
-    std::ofstream(folder.file("config.ini"), std::ios::binary)
-        << "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=640x480\r\n[CPU]\r\nRenderingThread=ON\r\n"
-           "[GRAPHICS]\r\nFPS=ON\r\n";
-    Program program("+game " + folder.file("HVVestra.HVVestraSave-brannoc"));
-    ASSERT_TRUE(program.isStarted());
-    HWND window = program.findWindow();
+TEST_F(HVDx10WithGarbageSettings, startsOverDirect3D10PackagesOnlyFromItsOwnFolder) {
+    ASSERT_NE(spStart->window(), nullptr);
+    ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), 10));
+    expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX10, 24,
+                            {"system/shader10.bfx", "system/cvshader/CvMaterialSky.bfx",
+                             "system/cvshader/CvYUVDecoder.bfx", "system/cvshader/CvLightShaft.bfx",
+                             "system/shader/CvThermo.bfx"});
+}
+
+TEST_F(HVDx10WithGarbageSettings, refusesASecondInstance) {
+    ASSERT_NE(spStart->window(), nullptr);
+    TestProgram second(L"HVDx10", HV_DATA_FOLDER_DX10, spStart->arguments() + " more words");
+    ASSERT_TRUE(second.isStarted());
+    EXPECT_EQ(second.waitForExit(), 1u);
+}
+
+TEST_F(HVDx10WithGarbageSettings, closesWithZeroAndWritesBackASaneJobThreadCount) {
+    ASSERT_NE(spStart->window(), nullptr);
+    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+    const std::string written = readFile(spStart->folder().file("config.ini"));
+    const size_t key = written.find("JobThread=");
+    ASSERT_NE(key, std::string::npos);
+    const long threads = std::strtol(written.c_str() + key + 10, nullptr, 10);
+    EXPECT_GE(threads, 1);
+    EXPECT_LE(threads, 8);
+}
+
+/// HVDx10 started once windowed with its frames on the rendering thread and the frame-rate line on.
+class HVDx10OnTheRenderingThread : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        spStart = std::make_unique<SharedStart>(
+            L"HVDx10", HV_DATA_FOLDER_DX10,
+            "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=640x480\r\n[CPU]\r\nRenderingThread=ON\r\n"
+            "[GRAPHICS]\r\nFPS=ON\r\n");
+    }
+    static void TearDownTestSuite() { spStart.reset(); }
+
+    static inline std::unique_ptr<SharedStart> spStart;
+};
+
+TEST_F(HVDx10OnTheRenderingThread, drawsItsFrameRateLine) {
+    HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
-    // Two grabs a second apart, each waited for while the first frames come.
+    // Two grabs some frames apart, each waited for while the first frames come.
     for (int grab = 0; grab < 2; ++grab) {
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
@@ -137,8 +153,12 @@ TEST(HVDx10, drawsItsFrameRateLineOnTheRenderingThread) {
             pixels = grabClient(window, width, height);
             return showsFrameRateLine(pixels, width, height);
         })) << grab;
-        Sleep(1000);
+        ASSERT_TRUE(TestProgram::waitForTurns(window, 30));
     }
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+TEST_F(HVDx10OnTheRenderingThread, closesWithZero) {
+    ASSERT_NE(spStart->window(), nullptr);
+    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(spStart->program().waitForExit(), 0u);
 }

@@ -1,21 +1,29 @@
 #pragma once
-// A started game program of the build's folder, and the window it opens.
+// A game program started from its own folder of the build, the window it opens and what it prints.
 #include "SystemTextures.h"
+#include "ZeTestFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-/// One started program (`name`.exe, whose window class is `name`); ended by force if a test leaves it
-/// running.
+/// One started program (`name`.exe of `folder`, whose window class is `name`); ended by force if a test
+/// leaves it running. Its standard output, where the engine's debug text goes, is kept for the test.
 class TestProgram {
 public:
     static constexpr DWORD kTimeoutMs = 60000;
 
-    TestProgram(const wchar_t* name, const std::string& arguments) : mpName(name) {
-        std::string path = std::string("Z:") + HV_PROGRAM_FOLDER + "/";
+    TestProgram(const wchar_t* name, const char* folder, const std::string& arguments) : mpName(name) {
+        std::string path = std::string("Z:") + folder + "/";
         for (const wchar_t* c = name; *c; ++c)
             path += char(*c);
         path += ".exe";
@@ -24,12 +32,24 @@ public:
                 c = '\\';
         }
         std::string commandLine = "\"" + path + "\" " + arguments;
+        SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
+        HANDLE write = nullptr;
+        // Room for all the program prints, so that it never waits for the test to read.
+        if (!CreatePipe(&mOutput, &write, &inherited, 1 << 20))
+            return;
+        SetHandleInformation(mOutput, HANDLE_FLAG_INHERIT, 0);
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
-        mIsStarted = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = write;
+        startup.hStdError = write;
+        mIsStarted = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                     nullptr, &startup, &mProcess) != 0;
+        CloseHandle(write);
     }
     ~TestProgram() {
+        if (mOutput)
+            CloseHandle(mOutput);
         if (!mIsStarted)
             return;
         if (WaitForSingleObject(mProcess.hProcess, 0) == WAIT_TIMEOUT)
@@ -78,10 +98,34 @@ public:
         }
         return nullptr;
     }
+    /// Waits until the program's main loop has come round `turns` times: each turn answers one message sent
+    /// to `window` and runs a frame before the next. False when the program stopped answering.
+    static bool waitForTurns(HWND window, int turns) {
+        for (int turn = 0; turn < turns; ++turn) {
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result))
+                return false;
+        }
+        return true;
+    }
+    /// What the program has printed so far.
+    const std::string& output() {
+        DWORD available = 0;
+        while (PeekNamedPipe(mOutput, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            const size_t at = mPrinted.size();
+            mPrinted.resize(at + available);
+            DWORD read = 0;
+            ReadFile(mOutput, mPrinted.data() + at, available, &read, nullptr);
+            mPrinted.resize(at + read);
+        }
+        return mPrinted;
+    }
 
 private:
     const wchar_t* mpName;
     PROCESS_INFORMATION mProcess = {};
+    HANDLE mOutput = nullptr;
+    std::string mPrinted;
     bool mIsStarted = false;
 };
 
@@ -147,4 +191,71 @@ inline bool showsFrameRateLine(const std::vector<uint32_t>& pixels, int width, i
         }
     }
     return true;
+}
+
+/// One shader package of a data folder: its path below the folder and the version in its header.
+struct InstalledPackage {
+    std::string mPath;
+    uint32_t mMagic = 0;
+    uint16_t mVersion = 0;
+};
+
+/// Every shader package ("*.bfx") below the data folder `folder` (a Unix path).
+inline std::vector<InstalledPackage> installedPackages(const char* folder) {
+    std::vector<InstalledPackage> packages;
+    const std::filesystem::path root = std::filesystem::path(std::string("Z:") + folder) / "nativePC";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        if (entry.path().extension() != ".bfx")
+            continue;
+        InstalledPackage& package = packages.emplace_back();
+        package.mPath = std::filesystem::relative(entry.path(), root).generic_string();
+        char header[6] = {};
+        std::ifstream(entry.path(), std::ios::binary).read(header, sizeof(header));
+        std::memcpy(&package.mMagic, header, 4);
+        std::memcpy(&package.mVersion, header + 4, 2);
+    }
+    return packages;
+}
+
+/// A program started once with "+game" over a test folder whose "config.ini" holds `settings` (and any more
+/// arguments after), shared by the tests of a suite.
+class SharedStart {
+public:
+    SharedStart(const wchar_t* name, const char* folder, const std::string& settings,
+                const std::string& moreArguments = "") {
+        std::ofstream(mFolder.file("config.ini"), std::ios::binary) << settings;
+        mpProgram = std::make_unique<TestProgram>(name, folder, arguments() + moreArguments);
+        if (mpProgram->isStarted())
+            mWindow = mpProgram->findWindow();
+    }
+
+    /// The "+game" arguments over the test folder.
+    std::string arguments() const { return "+game " + mFolder.file("HVVestra.HVVestraSave-brannoc"); }
+    TestProgram& program() { return *mpProgram; }
+    /// The program's window; null when it did not start or open one.
+    HWND window() const { return mWindow; }
+    const ZeTestFolder& folder() const { return mFolder; }
+
+private:
+    ZeTestFolder mFolder;
+    std::unique_ptr<TestProgram> mpProgram;
+    HWND mWindow = nullptr;
+};
+
+/// Checks a started program's shader packages: the package loader (whose lines begin "rShader:") refused
+/// none in `output`, every package of the data folder `folder` is one of `version`, and `expected` (paths
+/// below "nativePC") are exactly the packages there.
+inline void expectPackagesOfVersion(const std::string& output, const char* folder, uint16_t version,
+                                    std::vector<std::string> expected) {
+    EXPECT_EQ(output.find("rShader:"), std::string::npos) << output;
+    std::vector<std::string> found;
+    for (const InstalledPackage& package : installedPackages(folder)) {
+        EXPECT_EQ(package.mMagic, 0x00584642u) << package.mPath;
+        EXPECT_EQ(package.mVersion, version) << package.mPath;
+        found.push_back(package.mPath);
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
 }

@@ -13,6 +13,7 @@
 #include "sShaderNames.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,6 +119,26 @@ TEST_F(ShaderResources9, constructionLoadsThePackageAndTheStandardResourcesAndDe
 
     delete shader;
     EXPECT_EQ(sweptElementNum(), before) << "no device object outlives the shader system";
+}
+
+TEST_F(ShaderResources9, loadsAPackageOfItsFolderAndNamesOnceEachItHasNoneOf) {
+    sShader shader;
+    testing::internal::CaptureStdout();
+    rShader* base = shader.loadPackage("system\\shader");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(base, shader.getBasePackage());
+    if (base)
+        base->release();
+    // The Direct3D 9 program's folder has none of these yet; each is named once, however often asked for.
+    for (const char* path : {"system\\cvshader\\CvLightShaft", "system\\cvshader\\CvMaterialSky",
+                             "system\\cvshader\\CvYUVDecoder", "system\\shader\\CvThermo"}) {
+        testing::internal::CaptureStdout();
+        for (int ask = 0; ask < 3; ++ask)
+            EXPECT_EQ(shader.loadPackage(path), nullptr) << path << " " << ask;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("sShader: ") + path +
+                      ": no shader package of this renderer; drawing without it\n");
+    }
 }
 
 TEST_F(ShaderResources9, theScreenQuadHoldsItsFourVertices) {
