@@ -177,8 +177,9 @@ int main() {
         delete loaded;
     }
     const double megabytes = f64(document.size()) / (1024.0 * 1024.0);
-    std::printf("XML object document: %.1f MB, %u objects\n", megabytes, count + 1);
-    std::printf("loadXml: %.1f MB/s (best of %u runs, %.3f s)\n", megabytes / best, kRuns, best);
+    std::printf(
+        "loadXml of an XML object document of %.1f MB, %u objects: %.1f MB/s (best of %u runs, %.3f s)\n",
+        megabytes, count + 1, megabytes / best, kRuns, best);
 
     BenchItem item;
     item.mId = 7;

@@ -1,6 +1,6 @@
 // Times the unit manager's first move pass over units on one parallel line, with 1 and 4 threads, in
 // microseconds per frame: trivial units (10,000 and 100,000) and units with about 600 ns of work, once
-// the line has settled in.
+// the line has timed its moves and a dispatch.
 #include "BenchScratch.h"
 #include "ZeHeapAllocator.h"
 #include "cUnit.h"
@@ -56,15 +56,10 @@ void report(sMain& main, const char* name, u32 count, u32 frames) {
     sUnit units;
     for (u32 i = 0; i < count; ++i)
         units.addUnit(10, new Unit);
-    // The first frames touch every unit. Then the line runs on 4 threads through its settle-in, as a game
-    // runs a line for many thousands of frames: the first timings of both ways and the probes of the way
-    // not chosen, until they come once per kProbeMax passes. The blocks below measure that steady state.
-    using Cost = sUnit::MoveCost;
-    u32 settleIn = 2 * Cost::kFirstTimings;
-    for (u32 gap = Cost::kProbeFirst; gap <= Cost::kProbeMax; gap *= 2)
-        settleIn += gap + 1;
+    // The first frames touch every unit. Then the line times its moves on the calling thread and one
+    // dispatch to the 4 threads, and from then on chooses its way from those costs.
     blockPerFrame(main, units, 1, 6);
-    blockPerFrame(main, units, 4, settleIn);
+    blockPerFrame(main, units, 4, 6);
     // Short blocks of 1 and 4 threads take turns on the same units (1 4 4 1 1 4 ...), so that other
     // programs' bursts and the machine's drift over the run fall on both alike. The figures are the medians
     // of each case's blocks and of the ratios of the pairs, each pair's two blocks run next to each other.

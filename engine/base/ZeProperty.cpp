@@ -57,6 +57,37 @@ static_assert(sizeIs<ZeLine>(ZeProperty::TypeLine) && sizeIs<ZeLineSegment>(ZePr
               sizeIs<ZeRangeF>(ZeProperty::TypeRangeF) && sizeIs<ZeRangeU16>(ZeProperty::TypeRangeU16));
 static_assert(sizeof(ZeProperty) <= ZeProperty::kValueMax && sizeof(ZeObb) <= ZeProperty::kValueMax);
 
+// Type codes by name: open addressing over twice as many slots as names, probed from the name's hash.
+constexpr u32 kTypeSlotNum = 128;
+constexpr u8 kNoType = 0xFF;
+static_assert(ZeProperty::TypeNameNum * 2 <= kTypeSlotNum);
+
+constexpr u32 hashTypeName(const char* name) {
+    u32 hash = 2166136261u;
+    for (; *name; ++name)
+        hash = (hash ^ u8(*name)) * 16777619u;
+    return hash;
+}
+
+struct TypeSlots {
+    u8 mType[kTypeSlotNum];
+};
+
+constexpr TypeSlots makeTypeSlots() {
+    TypeSlots slots{};
+    for (u8& type : slots.mType)
+        type = kNoType;
+    for (u32 type = 0; type < ZeProperty::TypeNameNum; ++type) {
+        u32 slot = hashTypeName(kTypeInfo[type].mpName) % kTypeSlotNum;
+        while (slots.mType[slot] != kNoType)
+            slot = (slot + 1) % kTypeSlotNum;
+        slots.mType[slot] = u8(type);
+    }
+    return slots;
+}
+
+constexpr TypeSlots kTypeSlots = makeTypeSlots();
+
 constinit ZePropertyCustomType* sCustomType[ZeProperty::kCustomSlotNum] = {};
 
 constexpr u32 kCustomEnd = ZeProperty::TypeCustom + ZeProperty::kCustomSlotNum;
@@ -171,7 +202,9 @@ void ZeProperty::initCustomAccessor(ZeObject* owner, const char* name, const cha
 u16 ZeProperty::typeFromName(const char* name) {
     if (!name)
         return TypeUndefined;
-    for (u16 type = 0; type < TypeNameNum; ++type) {
+    for (u32 slot = hashTypeName(name) % kTypeSlotNum; kTypeSlots.mType[slot] != kNoType;
+         slot = (slot + 1) % kTypeSlotNum) {
+        const u8 type = kTypeSlots.mType[slot];
         if (std::strcmp(kTypeInfo[type].mpName, name) == 0)
             return type;
     }

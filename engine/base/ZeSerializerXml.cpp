@@ -10,10 +10,12 @@
 #include "ZeXmlParser.h"
 #include "ZeXmlWriter.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -137,13 +139,15 @@ bool opensLevel(u16 type) {
     return type == ZeProperty::TypeClass || type == ZeProperty::TypeClassRef || type == ZeProperty::TypeArray;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 /// An id as the writer gives it: decimal digits only, below the table's capacity.
 bool parseId(const char* text, u32& id) {
     id = 0;
     if (!*text)
         return false;
     for (; *text; ++text) {
-        if (*text < '0' || *text > '9')
+        if (!isDigit(*text))
             return false;
         id = id * 10 + u32(*text - '0');
         if (id >= ZeObjectTable::kCapacity)
@@ -152,7 +156,133 @@ bool parseId(const char* text, u32& id) {
     return true;
 }
 
-s32 toInt(const char* text) { return s32(std::strtol(text, nullptr, 10)); }
+bool startsNumber(const char* text) { return isDigit(text[0]) || (text[0] == '-' && isDigit(text[1])); }
+
+/// strtol's value, read without the C library where the text allows (no blanks, no plus, in range).
+s32 toInt(const char* text) {
+    s32 value = 0;
+    if (startsNumber(text) && std::from_chars(text, text + std::strlen(text), value).ec == std::errc())
+        return value;
+    return s32(std::strtol(text, nullptr, 10));
+}
+
+/// strtod's value, read without the C library's locale for a decimal number that takes the whole text.
+f64 toF64(const char* text) {
+    const char* end = text + std::strlen(text);
+    f64 value = 0;
+    if (startsNumber(text)) {
+        const std::from_chars_result read = std::from_chars(text, end, value);
+        if (read.ec == std::errc() && read.ptr == end)
+            return value;
+    }
+    return std::strtod(text, nullptr);
+}
+
+/// FNV-1a of a name: the key of the class and entry tables below.
+u32 hashName(const char* name) {
+    u32 hash = 2166136261u;
+    for (; *name; ++name)
+        hash = (hash ^ u8(*name)) * 16777619u;
+    return hash;
+}
+
+/// Class records by name for one load: the registry's own search walks the whole class tree.
+class ClassCache {
+public:
+    const ZeClassInfo* find(const char* name) {
+        const u32 hash = hashName(name);
+        Slot& slot = mSlot[hash % kSlotNum];
+        if (slot.mpRecord && slot.mHash == hash && std::strcmp(slot.mpRecord->getName(), name) == 0)
+            return slot.mpRecord;
+        const ZeClassInfo* record = ZeClassInfo::findByName(name);
+        if (record)
+            slot = Slot{record, hash};
+        return record;
+    }
+
+private:
+    static constexpr u32 kSlotNum = 64;
+    struct Slot {
+        const ZeClassInfo* mpRecord = nullptr;
+        u32 mHash = 0;
+    };
+    Slot mSlot[kSlotNum];
+};
+
+/// The places of a class's entries by name hash, made from the first list of the class that a load
+/// opens; a later list of the class uses it when it holds the same names at the same places.
+class EntryIndex {
+public:
+    EntryIndex(const EntryIndex&) = delete;
+    EntryIndex& operator=(const EntryIndex&) = delete;
+
+    /// Null when memory runs out. `entries` are the list's, oldest first.
+    static EntryIndex* make(const ZeClassInfo* record, ZeProperty* const* entries, u32 count) {
+        u32 slotNum = 8;
+        while (slotNum < 2 * count)
+            slotNum *= 2;
+        const size_t bytes =
+            sizeof(EntryIndex) + count * (sizeof(const char*) + sizeof(u32)) + slotNum * sizeof(u32);
+        void* memory = zeAlloc(ZeHeapSlot::Temp, bytes, 16);
+        return memory ? new (memory) EntryIndex(record, entries, count, slotNum) : nullptr;
+    }
+    static void destroy(EntryIndex* index) { zeFree(index); }
+
+    bool fits(ZeProperty* const* entries, u32 count) const {
+        if (count != mCount)
+            return false;
+        for (u32 i = 0; i < count; ++i) {
+            if (entries[i]->getName() != mppName[i])
+                return false;
+        }
+        return true;
+    }
+
+    /// The newest of the list's entries with that name, and with that type unless `anyType` is set.
+    ZeProperty* find(ZeProperty* const* entries, const char* name, u16 type, bool anyType) const {
+        const u32 hash = hashName(name);
+        // Entries of one name share their first slot, and the newest was placed first.
+        for (u32 slot = hash & mSlotMask; mpSlot[slot]; slot = (slot + 1) & mSlotMask) {
+            const u32 at = mpSlot[slot] - 1;
+            ZeProperty* entry = entries[at];
+            if (mpHash[at] == hash && (anyType || entry->getType() == type) &&
+                std::strcmp(entry->getName(), name) == 0)
+                return entry;
+        }
+        return nullptr;
+    }
+
+    const ZeClassInfo* getClass() const { return mpClass; }
+    EntryIndex* mpNext = nullptr;  // the load's next index
+
+private:
+    EntryIndex(const ZeClassInfo* record, ZeProperty* const* entries, u32 count, u32 slotNum)
+        : mpClass(record), mCount(count), mSlotMask(slotNum - 1) {
+        auto* bytes = reinterpret_cast<u8*>(this + 1);
+        mppName = reinterpret_cast<const char**>(bytes);
+        mpHash = reinterpret_cast<u32*>(bytes + count * sizeof(const char*));
+        mpSlot = mpHash + count;
+        std::memset(mpSlot, 0, slotNum * sizeof(u32));
+        for (u32 at = count; at-- > 0;) {
+            const char* name = entries[at]->getName();
+            mppName[at] = name;
+            mpHash[at] = name ? hashName(name) : 0;
+            if (!name)
+                continue;  // found by no name
+            u32 slot = mpHash[at] & mSlotMask;
+            while (mpSlot[slot])
+                slot = (slot + 1) & mSlotMask;
+            mpSlot[slot] = at + 1;
+        }
+    }
+
+    const ZeClassInfo* mpClass;
+    u32 mCount;
+    u32 mSlotMask;
+    const char** mppName;  // per place, as the first list had them
+    u32* mpHash;           // per place
+    u32* mpSlot;           // place + 1, or 0 for a free slot
+};
 
 }  // namespace
 
@@ -381,6 +511,13 @@ class ZeSerializer::XmlReader : public ZeXmlHandler {
 public:
     XmlReader(ZeSerializer& owner, ZeObject* root, u32 kind, u32 countMax)
         : mOwner(owner), mpRoot(root), mKind(kind), mCountMax(countMax) {}
+    ~XmlReader() override {
+        while (EntryIndex* index = mpIndexList) {
+            mpIndexList = index->mpNext;
+            EntryIndex::destroy(index);
+        }
+        zeFree(mppEntry);
+    }
 
     void startElement(const char* name, const ZeXmlAttribute* attributes, u32 count) override {
         if (mIsFailed)
@@ -401,6 +538,8 @@ public:
             return;
         Level& level = mLevels[mLevel];
         level.mList.clear();
+        mEntryNum = level.mEntryFirst;
+        level.mpIndex = nullptr;
         level.mpArray = nullptr;
         level.mpObject = nullptr;
         level.mIndex = 0;
@@ -427,7 +566,10 @@ private:
         ZeProperty* mpArray = nullptr;  // the open array's entry, in the level below
         ZePropertyList mList;           // the level's object's properties
         ZeObject* mpObject = nullptr;
-        u32 mIndex = 0;  // the next array element
+        u32 mIndex = 0;       // the next array element
+        u32 mEntryFirst = 0;  // the list's entries in mppEntry, oldest first
+        u32 mEntryCount = 0;
+        const EntryIndex* mpIndex = nullptr;  // null: entries are found by walking the list
         bool mIsActive = false;
         bool mIsReference = false;  // the object is open below: no properties may follow
     };
@@ -449,11 +591,59 @@ private:
         level.mpObject = object;
         level.mpArray = array;
         level.mIsActive = array || (isActive && object);
+        level.mEntryFirst = mEntryNum;
+        level.mEntryCount = 0;
         if (level.mIsActive && !array) {
             for (s32 below = 0; below < mLevel; ++below)
                 level.mIsReference = level.mIsReference || mLevels[below].mpObject == object;
             object->registerProperties(level.mList);
+            indexEntries(level);
         }
+    }
+
+    /// Puts the level's entries on the entry stack and finds the index of its object's class.
+    void indexEntries(Level& level) {
+        u32 count = 0;
+        for (const ZeProperty* entry = level.mList.getHead(); entry; entry = entry->getOlder())
+            ++count;
+        if (mEntryNum + count > mEntryCapacity && !growEntries(mEntryNum + count))
+            return;
+        ZeProperty** entries = mppEntry + mEntryNum;
+        u32 at = count;
+        for (ZeProperty* entry = level.mList.getHead(); entry; entry = entry->getOlder())
+            entries[--at] = entry;
+        mEntryNum += count;
+        level.mEntryCount = count;
+        const ZeClassInfo* record = level.mpObject->getClassInfo();
+        EntryIndex*& cached = mIndexCache[(uintptr_t(record) >> 4) % kIndexCacheNum];
+        EntryIndex* index = cached && cached->getClass() == record ? cached : nullptr;
+        for (EntryIndex* other = mpIndexList; !index && other; other = other->mpNext)
+            index = other->getClass() == record ? other : nullptr;
+        if (!index) {
+            index = EntryIndex::make(record, entries, count);
+            if (!index)
+                return;
+            index->mpNext = mpIndexList;
+            mpIndexList = index;
+        }
+        cached = index;
+        level.mpIndex = index->fits(entries, count) ? index : nullptr;
+    }
+
+    bool growEntries(u32 wanted) {
+        u32 capacity = mEntryCapacity ? mEntryCapacity : 256;
+        while (capacity < wanted)
+            capacity *= 2;
+        auto* entries =
+            static_cast<ZeProperty**>(zeAlloc(ZeHeapSlot::Temp, capacity * sizeof(ZeProperty*), 16));
+        if (!entries)
+            return false;
+        if (mEntryNum)
+            std::memcpy(static_cast<void*>(entries), mppEntry, mEntryNum * sizeof(ZeProperty*));
+        zeFree(mppEntry);
+        mppEntry = entries;
+        mEntryCapacity = capacity;
+        return true;
     }
 
     void root(const ZeXmlAttribute* attributes, u32 count) {
@@ -464,7 +654,7 @@ private:
         }
         ZeObject* object = nullptr;
         if (!mpRoot) {
-            object = getOrCreate(ZeClassInfo::findByName(attributes[1].mpValue), id);
+            object = getOrCreate(mClasses.find(attributes[1].mpValue), id);
             mpRoot = object;
             if (!object) {
                 fail("the root's class is not registered or cannot be made");
@@ -473,7 +663,7 @@ private:
             // The caller owns the root: no list of the document may own it as well.
             mPointers.claim(object);
         } else {
-            const ZeClassInfo* record = ZeClassInfo::findByName(attributes[1].mpValue);
+            const ZeClassInfo* record = mClasses.find(attributes[1].mpValue);
             if (record && ZeClassInfo::isKindOf(mpRoot, record)) {
                 object = mpRoot;
                 mObjects.set(id, object);  // so that references back to the root find it
@@ -515,28 +705,31 @@ private:
 
     /// The level's entry for a named element: by name and type, the kind test passed.
     ZeProperty* lookUp(u16 type, const ZeXmlAttribute* attributes, u32 count) {
-        const ZePropertyList& list = mLevels[mLevel].mList;
+        const Level& level = mLevels[mLevel];
         const char* name = attributes[0].mpValue;
         ZeProperty* entry = nullptr;
         if (type == ZeProperty::TypeArray) {
             if (count < 2)
                 return nullptr;
             const u16 elementType = ZeProperty::typeFromName(attributes[1].mpValue);
-            entry = findEntry(list, name, elementType);
+            entry = findEntry(level, name, elementType);
             if (entry && !entry->isArray())
                 entry = nullptr;
         } else {
-            entry = findEntry(list, name, type);
+            entry = findEntry(level, name, type);
         }
         return entry && isKindSelected(*entry, mKind) ? entry : nullptr;
     }
 
     /// "custom" elements find entries of any custom code.
-    static ZeProperty* findEntry(const ZePropertyList& list, const char* name, u16 type) {
-        ZeProperty* entry = list.findTyped(name, type);
+    ZeProperty* findEntry(const Level& level, const char* name, u16 type) const {
+        const EntryIndex* index = level.mpIndex;
+        ZeProperty* const* entries = mppEntry + level.mEntryFirst;
+        ZeProperty* entry =
+            index ? index->find(entries, name, type, false) : level.mList.findTyped(name, type);
         if (entry || type != ZeProperty::TypeCustom)
             return entry;
-        entry = list.find(name);
+        entry = index ? index->find(entries, name, type, true) : level.mList.find(name);
         return entry && isCustom(entry->getType()) ? entry : nullptr;
     }
 
@@ -612,7 +805,7 @@ private:
                 u8* at = record + field.mOffset;
                 const char* text = values[i].mpValue;
                 if (field.mFormat == FormatF32) {
-                    const f32 value = f32(std::strtod(text, nullptr));
+                    const f32 value = f32(toF64(text));
                     std::memcpy(at, &value, 4);
                 } else if (field.mFormat == FormatS32) {
                     const s32 value = toInt(text);
@@ -663,10 +856,10 @@ private:
             entry.setU64(u64(std::strtoll(text, nullptr, 10)));
             break;
         case ZeProperty::TypeF32:
-            entry.setF32(f32(std::strtod(text, nullptr)));
+            entry.setF32(f32(toF64(text)));
             break;
         case ZeProperty::TypeF64:
-            entry.setF64(std::strtod(text, nullptr));
+            entry.setF64(toF64(text));
             break;
         case ZeProperty::TypeString:
             entry.setText(ZeText(text));
@@ -705,7 +898,7 @@ private:
             return;
         }
         // A class the pointer cannot hold reads as a class the registry lacks.
-        const ZeClassInfo* record = ZeClassInfo::findByName(values[0].mpValue);
+        const ZeClassInfo* record = mClasses.find(values[0].mpValue);
         if (!ZePointerStore::canHold(entry, record))
             record = nullptr;
         // The object the pointer holds is reused for an id not given yet, unless this load put it there; a
@@ -778,6 +971,13 @@ private:
     ZeObjectTable mObjects;
     ZePointerStore mPointers;
     Level mLevels[kNestMax + 1];
+    ClassCache mClasses;
+    static constexpr u32 kIndexCacheNum = 64;
+    EntryIndex* mIndexCache[kIndexCacheNum] = {};  // by class record
+    EntryIndex* mpIndexList = nullptr;             // owned
+    ZeProperty** mppEntry = nullptr;               // the open levels' entries, from the temporary heap
+    u32 mEntryNum = 0;
+    u32 mEntryCapacity = 0;
     ZeObject* mpRoot;
     s32 mLevel = -1;  // -1 before the root element
     u32 mKind;

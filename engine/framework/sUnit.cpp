@@ -21,62 +21,17 @@ constexpr const char* kLineName[sUnit::kLineNum] = {
     "Line24", "Line25", "Line26", "Line27", "Line28", "Line29", "Line30", "Line31",
 };
 
-void moveJob(void* unit, uintptr_t, uintptr_t) { static_cast<cUnit*>(unit)->move(); }
-void move2Job(void* unit, uintptr_t, uintptr_t) { static_cast<cUnit*>(unit)->move2(); }
-
 bool isMoving(const cUnit& unit) {
     return unit.getState() == cUnit::StateAlive && (unit.getAttr() & cUnit::AttrMove) != 0;
 }
 
-void runQueued(sMain& main, bool onThreads) {
-    if (onThreads)
-        main.runJobs(sMain::JobPlain);
-    else
-        main.runJobsHere(sMain::JobPlain);
+/// The lesser of a timing and the one before it, so that one pass held up by other programs does not
+/// count; `last` takes the new timing.
+f32 lesserOfLastTwo(f32 timing, f32& last) {
+    const f32 cost = std::min(timing, last);
+    last = timing;
+    return cost;
 }
-
-/// Queues one unit's move on the main system's job list; a full list is run first, so a line may hold
-/// more units than one dispatch takes.
-void queueJob(sMain& main, cUnit* unit, sMain::JobRoutine routine, bool onThreads) {
-    if (main.getJobNum() == sMain::kJobMax)
-        runQueued(main, onThreads);
-    main.addJob(unit, routine);
-}
-
-/// A parallel line's pass: where its moves run, and the timing of that choice.
-class ParallelPass {
-public:
-    ParallelPass(sMain* main, bool parallel, sUnit::MoveCost& cost)
-        : mpMain(parallel ? main : nullptr), mCost(cost) {
-        if (!mpMain)
-            return;
-        const u32 threads = mpMain->getJobThreadNumFrame();
-        mIsTimed = threads > 1;
-        mOnThreads = mIsTimed && mCost.useThreads(threads);
-        mStart = mIsTimed ? fwOsCounter() : 0;
-    }
-
-    bool isParallel() const { return mpMain != nullptr; }
-    void queue(cUnit* unit, sMain::JobRoutine routine) {
-        queueJob(*mpMain, unit, routine, mOnThreads);
-        ++mMoved;
-    }
-    void finish() {
-        if (!mpMain)
-            return;
-        runQueued(*mpMain, mOnThreads);
-        if (mIsTimed)
-            mCost.record(mOnThreads, fwOsCounter() - mStart, mMoved);
-    }
-
-private:
-    sMain* mpMain;
-    sUnit::MoveCost& mCost;
-    bool mIsTimed = false;
-    bool mOnThreads = false;
-    u64 mStart = 0;
-    u32 mMoved = 0;
-};
 
 }  // namespace
 
@@ -178,7 +133,7 @@ void sUnit::moveLine(u32 lineNo) {
         return;
     sMain* main = sMain::spInstance;
     const f32 deltaTime = line.mDeltaTime * (main ? main->getDeltaTime() : 1.0f);
-    ParallelPass pass(main, line.isParallel(), line.mCost[0]);
+    const bool gathers = main && line.isParallel();
 
     for (cUnit* unit = line.mpTop; unit;) {
         // Whatever happens to this unit, the walk goes on from the link read now.
@@ -205,73 +160,114 @@ void sUnit::moveLine(u32 lineNo) {
             break;
         }
         if (isMoving(*unit)) {
-            if (pass.isParallel())
-                pass.queue(unit, moveJob);
+            if (gathers)
+                gather(unit, line.mCost[0], false);
             else
                 unit->move();
         }
         unit = next;
     }
-    pass.finish();
+    if (gathers)
+        runGathered(line.mCost[0], false);
 }
 
 void sUnit::moveLine2(u32 lineNo) {
     MoveLine& line = mMoveLine[lineNo];
     if (isPaused() || line.isPause() || !line.mpTop)
         return;
-    ParallelPass pass(sMain::spInstance, line.isParallel(), line.mCost[1]);
+    const bool gathers = sMain::spInstance && line.isParallel();
     for (cUnit* unit = line.mpTop; unit; unit = unit->mpNext) {
         if (!isMoving(*unit))
             continue;
-        if (pass.isParallel())
-            pass.queue(unit, move2Job);
+        if (gathers)
+            gather(unit, line.mCost[1], true);
         else
             unit->move2();
     }
-    pass.finish();
+    if (gathers)
+        runGathered(line.mCost[1], true);
 }
 
-bool sUnit::MoveCost::useThreads(u32 threads) {
-    if (threads != mThreadNum) {
-        *this = MoveCost();
-        mThreadNum = threads;
+void sUnit::moveUnits(cUnit* const* units, u32 count, bool second) {
+    for (u32 i = 0; i < count; ++i) {
+        if (second)
+            units[i]->move2();
+        else
+            units[i]->move();
     }
-    mIsProbe = false;
-    if (mThreadsTimings < kFirstTimings)
-        return true;
-    if (mCallerTimings < kFirstTimings)
+}
+
+void sUnit::moveBlockJob(void* block, uintptr_t, uintptr_t) {
+    auto& run = *static_cast<MoveBlock*>(block);
+    const u64 start = fwOsCounter();
+    moveUnits(run.mppUnit, run.mCount, run.mIsSecond);
+    run.mTicks = fwOsCounter() - start;
+}
+
+void sUnit::gather(cUnit* unit, MoveCost& cost, bool second) {
+    if (mGatheredNum == kGatherMax)
+        runGathered(cost, second);
+    mpGathered[mGatheredNum++] = unit;
+}
+
+void sUnit::runGathered(MoveCost& cost, bool second) {
+    const u32 moves = mGatheredNum;
+    mGatheredNum = 0;
+    if (moves == 0)
+        return;
+    static_assert(kBlockMax == sMain::kJobThreadMax && kGatherMax <= sMain::kJobMax);
+    sMain& main = *sMain::spInstance;
+    const u32 threads = std::min(main.getJobThreadNumFrame(), kBlockMax);
+    const u64 start = fwOsCounter();
+    if (threads < 2 || moves < 2 || !cost.useThreads(threads, moves)) {
+        moveUnits(mpGathered, moves, second);
+        cost.recordCaller(fwOsCounter() - start, moves);
+        return;
+    }
+    // Static jobs: job i runs on thread i, so every unit's thread follows from its place in the line.
+    const u32 blocks = std::min(threads, moves);
+    for (u32 i = 0; i < blocks; ++i) {
+        const u32 first = u32(u64(moves) * i / blocks);
+        const u32 end = u32(u64(moves) * (i + 1) / blocks);
+        mBlock[i] = MoveBlock{mpGathered + first, end - first, second, 0};
+        main.addJob(&mBlock[i], moveBlockJob);
+    }
+    main.runJobs(sMain::JobStatic);
+    cost.recordThreads(threads, fwOsCounter() - start, mBlock[0].mTicks, mBlock[0].mCount, moves);
+}
+
+void sUnit::MoveCost::noteMove(f32 timing) {
+    mMoveCost = mIsMoveTimed ? lesserOfLastTwo(timing, mLastMove) : (mLastMove = timing);
+    mIsMoveTimed = true;
+}
+
+bool sUnit::MoveCost::useThreads(u32 threads, u32 moves) const {
+    if (!mIsMoveTimed)
         return false;
-    const bool chosen = threadsChosen();
-    if (mProbeIn) {
-        --mProbeIn;
-        return chosen;
-    }
-    mIsProbe = true;
-    return !chosen;
+    if (threads != mThreadNum)
+        return true;
+    const f32 work = f32(moves) * mMoveCost;
+    return (mDispatchCost + work / f32(threads)) * kThreadsMargin < work;
 }
 
-bool sUnit::MoveCost::threadsChosen() const { return mThreadsCost * kThreadsMargin <= mCallerCost; }
+void sUnit::MoveCost::recordCaller(u64 ticks, u32 moves) {
+    if (moves == 0)
+        return;
+    noteMove(f32(ticks) / f32(moves));
+    mDispatchCost *= 1.0f - kForget;
+}
 
-void sUnit::MoveCost::record(bool onThreads, u64 ticks, u32 moved) {
-    if (!moved)
-        return;
-    const bool wereTimed = mThreadsTimings >= kFirstTimings && mCallerTimings >= kFirstTimings;
-    const bool threadsWereChosen = threadsChosen();
-    const f32 sample = f32(ticks) / f32(moved);
-    f32& cost = onThreads ? mThreadsCost : mCallerCost;
-    u32& timings = onThreads ? mThreadsTimings : mCallerTimings;
-    cost = timings ? std::min(sample, cost * 1.125f) : sample;
-    timings = std::min(timings + 1, kFirstTimings);
-    if (mThreadsTimings < kFirstTimings || mCallerTimings < kFirstTimings || (wereTimed && !mIsProbe))
-        return;
-    const bool confirmed = wereTimed && threadsWereChosen == threadsChosen();
-    const bool clear =
-        std::max(mThreadsCost, mCallerCost) >= kClearMargin * std::min(mThreadsCost, mCallerCost);
-    if (!confirmed)
-        mProbeGap = kProbeFirst;
-    else
-        mProbeGap = clear ? kProbeMax : std::min(mProbeGap * 2, kProbeMax);
-    mProbeIn = mProbeGap;
+void sUnit::MoveCost::recordThreads(u32 threads, u64 ticks, u64 hereTicks, u32 hereMoves, u32 moves) {
+    if (hereMoves > 0)
+        noteMove(f32(hereTicks) / f32(hereMoves));
+    // What the dispatch took beyond the threads' share of the moves at the calling thread's cost.
+    const f32 timing = std::max(0.0f, f32(ticks) - f32(moves) * mMoveCost / f32(threads));
+    if (threads != mThreadNum) {
+        mThreadNum = threads;
+        mDispatchCost = mLastDispatch = timing;
+    } else {
+        mDispatchCost = lesserOfLastTwo(timing, mLastDispatch);
+    }
 }
 
 void sUnit::moveLine3(u32 lineNo) {

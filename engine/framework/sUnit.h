@@ -10,42 +10,43 @@ class sUnit : public cSystem {
 public:
     static constexpr u32 kLineNum = 32;
 
-    /// Where the queued moves of a parallel line run: on the job threads or on the calling thread, in
-    /// list order (as with one thread). Each way is timed per moved unit, kFirstTimings times at first;
-    /// the faster way is used (the threads only when they win by at least an eighth, as they also take other
-    /// processors from the rest of the frame), and the other one is timed again after kProbeFirst passes,
-    /// then after twice as many each time the choice stands, up to kProbeMax; a probe that finds the other
-    /// way kClearMargin times as dear goes to kProbeMax at once (a probe costs more than its own pass: the
-    /// units it moved elsewhere slow the passes after it). A way's cost is the least of
-    /// its timings, rising by an eighth with every timing above it, so that a pass held up by other programs
-    /// does not decide. Lines of units with little work stay on the calling thread, where handing each unit
-    /// to another processor would cost more than its move.
+    /// Where a parallel line's moves run: on the job threads, each taking one run of the line's units, or
+    /// on the calling thread in list order. The choice comes from two timings kept per line and pass: the
+    /// cost of one move on the calling thread, and what a dispatch to the threads adds to its share of the
+    /// moves (waking and waiting for the threads, moving units between processors). The threads take the
+    /// moves when their predicted time, cost of the dispatch plus the moves' share per thread, is an eighth
+    /// below that of the calling thread, as they also take processors from the rest of the frame. Each
+    /// cost is the lesser of its last two timings, so one pass held up by other programs does not decide.
+    /// A dispatch cost that keeps the moves on the calling thread shrinks a little with every pass there,
+    /// so that it is timed again once it would pay.
     class MoveCost {
     public:
-        static constexpr u32 kFirstTimings = 3;
-        static constexpr u32 kProbeFirst = 64;
-        static constexpr u32 kProbeMax = 4096;
-        /// How much dearer the calling thread must be before the threads take a line.
+        /// How much dearer the calling thread must be before the threads take the moves.
         static constexpr f32 kThreadsMargin = 1.125f;
-        /// How much dearer the way not chosen must be for a probe to end the doubling gaps.
-        static constexpr f32 kClearMargin = 2.0f;
+        /// The share a dispatch cost loses with each pass on the calling thread.
+        static constexpr f32 kForget = 1.0f / 512.0f;
 
-        /// Whether the next pass runs its moves on the frame's `threads` threads (more than one).
-        bool useThreads(u32 threads);
-        /// The pass took `ticks` counter ticks for `moved` moves, on the job threads or not.
-        void record(bool onThreads, u64 ticks, u32 moved);
+        /// Whether `moves` moves run on the frame's `threads` threads (more than one). The moves are timed
+        /// on the calling thread first, then one dispatch for each new thread count.
+        bool useThreads(u32 threads, u32 moves) const;
+        /// The calling thread moved `moves` units in `ticks` counter ticks.
+        void recordCaller(u64 ticks, u32 moves);
+        /// A dispatch of `moves` moves to `threads` threads took `ticks`; the calling thread's share was
+        /// `hereMoves` moves in `hereTicks`.
+        void recordThreads(u32 threads, u64 ticks, u64 hereTicks, u32 hereMoves, u32 moves);
+
+        f32 getMoveCost() const { return mMoveCost; }
+        f32 getDispatchCost() const { return mDispatchCost; }
 
     private:
-        bool threadsChosen() const;
+        void noteMove(f32 timing);
 
-        f32 mThreadsCost = 0.0f;  // ticks per move on the job threads
-        f32 mCallerCost = 0.0f;   // ticks per move on the calling thread
-        u32 mThreadsTimings = 0;  // up to kFirstTimings
-        u32 mCallerTimings = 0;
-        u32 mThreadNum = 0;  // the frame's threads when mThreadsCost was timed
-        u32 mProbeIn = 0;    // passes until the way not chosen is timed again
-        u32 mProbeGap = kProbeFirst;
-        bool mIsProbe = false;  // the current pass times the way not chosen
+        f32 mMoveCost = 0.0f;      // ticks per move on the calling thread
+        f32 mLastMove = 0.0f;      // the last timing of it
+        f32 mDispatchCost = 0.0f;  // ticks a dispatch on mThreadNum threads adds to their share of the moves
+        f32 mLastDispatch = 0.0f;  // the last timing of it
+        u32 mThreadNum = 0;        // 0 until a dispatch is timed
+        bool mIsMoveTimed = false;
     };
 
     /// One move line: a doubly linked list of units with its own switches and time scale.
@@ -140,8 +141,29 @@ public:
     static sUnit* spInstance;
 
 private:
+    static constexpr u32 kGatherMax = 8192;  // moves of a parallel line run in one go
+    static constexpr u32 kBlockMax = 8;      // the job threads' most, the calling thread included
+
+    /// One thread's run of the gathered units, on a cache line of its own.
+    struct alignas(64) MoveBlock {
+        cUnit* const* mppUnit = nullptr;
+        u32 mCount = 0;
+        bool mIsSecond = false;  // move2 instead of move
+        u64 mTicks = 0;          // the run's time, written by the thread that ran it
+    };
+
     /// True while the main system is paused with no single step left.
     static bool isPaused();
+    static void moveUnits(cUnit* const* units, u32 count, bool second);
+    static void moveBlockJob(void* block, uintptr_t, uintptr_t);
+    /// Notes a unit of a parallel line whose move runs after the walk; a full gathering is run first.
+    void gather(cUnit* unit, MoveCost& cost, bool second);
+    /// Runs the gathered moves: on the job threads, thread i taking the i-th run of them in line order,
+    /// or on the calling thread, as the line's cost says.
+    void runGathered(MoveCost& cost, bool second);
 
     MoveLine mMoveLine[kLineNum];
+    cUnit* mpGathered[kGatherMax] = {};
+    u32 mGatheredNum = 0;
+    MoveBlock mBlock[kBlockMax];
 };

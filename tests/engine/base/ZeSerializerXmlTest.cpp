@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +194,51 @@ TEST_F(XmlObjects, valuesReadAsTheFilesAlwaysWereRead) {
         EXPECT_EQ(other.mValue, c.mValue) << c.mpBody;
         EXPECT_EQ(other.mExtra, c.mExtra) << c.mpBody;
         EXPECT_EQ(other.mpBack, nullptr) << c.mpBody;
+    }
+}
+
+TEST_F(XmlObjects, numbersReadAsTheCLibraryReadsThem) {
+    // Written values, limits, and texts the C library reads in its own way: blanks, signs, hexadecimal,
+    // infinities, trailing text, out-of-range values.
+    const char* const texts[] = {
+        "0.500000",
+        "-0.000000",
+        "123456.789062",
+        "340282346638528859811704183484516925440.000000",
+        "0.000001",
+        "1e-45",
+        "4.9406564584124654e-324",
+        "1e400",
+        "-1e400",
+        "0.1000000000000000055511151231257827",
+        "1.000000059604644775390625",
+        "  2.5",
+        "+2.5",
+        "0x1p-2",
+        "inf",
+        "-nan",
+        ".5",
+        "5.",
+        "7abc",
+        "",
+        "-",
+        "2147483647",
+        "2147483648",
+        "-2147483649",
+        "99999999999",
+        "-12",
+        "0012",
+        "1e3",
+    };
+    for (const char* text : texts) {
+        SerPair pair;
+        SerOther other;
+        const std::string value = std::string("value=\"") + text + "\"/>";
+        ASSERT_EQ(loadXml(document("SerPair", "<f32 name=\"mB\" " + value), &pair), &pair) << text;
+        ASSERT_EQ(loadXml(document("SerOther", "<s32 name=\"mValue\" " + value), &other), &other) << text;
+        const f32 expected = f32(std::strtod(text, nullptr));
+        EXPECT_EQ(std::memcmp(&pair.mB, &expected, sizeof(f32)), 0) << text << ": " << pair.mB;
+        EXPECT_EQ(other.mValue, s32(std::strtol(text, nullptr, 10))) << text;
     }
 }
 

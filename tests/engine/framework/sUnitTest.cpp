@@ -354,6 +354,38 @@ TEST_F(UnitManager, parallelLineMovesEveryUnitOnceWithTheResultsOfTheSerialRun) 
     EXPECT_EQ(differ, 0u);
 }
 
+TEST_F(UnitManager, threadIMovesTheIthRunOfAParallelLineInLineOrderAndSerialLinesStayOnTheCaller) {
+    // Ten units on parallel line 4 and ten on serial line 5; each move notes its thread and a ticket.
+    struct Note {
+        s32 mThread = -1;
+        u32 mTicket = 0;
+    };
+    std::atomic<u32> tickets = 0;
+    std::vector<Note> notes(20);
+    for (u32 i = 0; i < 20; ++i) {
+        TestUnit* unit = add(i < 10 ? 4 : 5, newProbe());
+        unit->mOnMove = [&, i](TestUnit&) { notes[i] = Note{sMain::spInstance->getJobIndex(), ++tickets}; };
+    }
+    mUnits.getLine(5).setParallel(false);
+    mMain.setFrameThreads(4);
+    // The first pass times the moves on the calling thread, the second times a dispatch to 4 threads:
+    // runs of 2, 3, 2 and 3 units.
+    const std::vector<s32> threads[] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3}};
+    for (const std::vector<s32>& expected : threads) {
+        mUnits.move();
+        std::vector<s32> parallel, serial;
+        for (u32 i = 0; i < 20; ++i)
+            (i < 10 ? parallel : serial).push_back(notes[i].mThread);
+        EXPECT_EQ(parallel, expected);
+        EXPECT_EQ(serial, std::vector<s32>(10, 0));
+        for (u32 i = 1; i < 20; ++i) {
+            const bool sameRun = i != 10 && notes[i].mThread == notes[i - 1].mThread;
+            EXPECT_TRUE(!sameRun || notes[i].mTicket > notes[i - 1].mTicket)
+                << "unit " << i << " moved before unit " << i - 1;
+        }
+    }
+}
+
 TEST_F(UnitManager, drawPassCallsExactlyTheUnitsWhoseBitsAndMasksMatch) {
     struct Case {
         const char* what;
@@ -535,98 +567,79 @@ TEST_F(UnitManager, linePropertiesReachTheLineAndItsUnits) {
 
 namespace {
 
-/// Runs passes whose moves cost `threadsCost` or `callerCost` ticks each, 10 moves a pass; the numbers
-/// of the passes that ran on the job threads.
-std::vector<u32> threadPasses(sUnit::MoveCost& cost, u32 first, u32 end, f32 threadsCost, f32 callerCost,
-                              u32 threads = 4) {
+/// A line's passes for a cost model: each move costs `move` ticks wherever it runs, and a dispatch adds
+/// `dispatch` ticks to the threads' equal shares. The numbers of the passes that ran on the job threads.
+std::vector<u32> threadPasses(sUnit::MoveCost& cost, u32 first, u32 end, f32 move, f32 dispatch,
+                              u32 moves = 100, u32 threads = 4) {
     std::vector<u32> passes;
     for (u32 pass = first; pass < end; ++pass) {
-        const bool onThreads = cost.useThreads(threads);
-        cost.record(onThreads, u64((onThreads ? threadsCost : callerCost) * 10), 10);
-        if (onThreads)
-            passes.push_back(pass);
-    }
-    return passes;
-}
-
-/// The passes among [first, end) that did not run on the job threads.
-std::vector<u32> callerPasses(const std::vector<u32>& onThreads, u32 first, u32 end) {
-    std::vector<u32> passes;
-    for (u32 pass = first; pass < end; ++pass) {
-        if (std::find(onThreads.begin(), onThreads.end(), pass) == onThreads.end())
-            passes.push_back(pass);
+        if (!cost.useThreads(threads, moves)) {
+            cost.recordCaller(u64(move * f32(moves)), moves);
+            continue;
+        }
+        const u32 share = moves / threads;
+        cost.recordThreads(threads, u64(dispatch + move * f32(share)), u64(move * f32(share)), share, moves);
+        passes.push_back(pass);
     }
     return passes;
 }
 
 }  // namespace
 
-TEST(UnitMoveCost, theFasterWayRunsAndTheSlowerIsTimedAgainAfterDoublingGaps) {
-    // Passes 0 to 2 time the threads, 3 to 5 the caller; a slower way less than twice as dear runs again
-    // after 64, 128, 256, ... passes, one at least twice as dear after 64 and then after 4,096.
+TEST(UnitMoveCost, theThreadsTakeTheMovesWhenTheirSharePlusTheDispatchWinsByAnEighth) {
+    // 100 moves of 10 ticks on 4 threads: 1,000 ticks on the caller, 250 + dispatch on the threads, which
+    // win by an eighth while the dispatch stays below 639. Pass 0 times the moves, pass 1 a dispatch.
     const struct {
-        f32 mDearer;
-        std::vector<u32> mProbes;
-    } cases[] = {{15.0f, {70, 199, 456, 969, 1994, 4043}},
-                 {19.9f, {70, 199, 456, 969, 1994, 4043}},
-                 {20.0f, {70, 4167}},
-                 {100.0f, {70, 4167}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mDearer);
-        sUnit::MoveCost cheapMoves;
-        std::vector<u32> expected = {0, 1, 2};
-        expected.insert(expected.end(), c.mProbes.begin(), c.mProbes.end());
-        EXPECT_EQ(threadPasses(cheapMoves, 0, 4200, c.mDearer, 10.0f), expected);
-        sUnit::MoveCost heavyMoves;
-        const std::vector<u32> onThreads = threadPasses(heavyMoves, 0, 4200, 10.0f, c.mDearer);
-        expected = {3, 4, 5};
-        expected.insert(expected.end(), c.mProbes.begin(), c.mProbes.end());
-        EXPECT_EQ(callerPasses(onThreads, 0, 4200), expected);
-    }
-}
-
-TEST(UnitMoveCost, aProbeThatFindsTheOtherWayFasterSwitchesAndRestartsTheGaps) {
-    sUnit::MoveCost cost;
-    threadPasses(cost, 0, 100, 15.0f, 10.0f);  // on the caller, threads timed at 0-2 and 70, next at 199
-    // The threads become faster while the caller's moves cost the same: only the probe at 199 sees it.
-    const std::vector<u32> onThreads = threadPasses(cost, 100, 300, 5.0f, 10.0f);
-    ASSERT_FALSE(onThreads.empty());
-    EXPECT_EQ(onThreads.front(), 199u);
-    EXPECT_EQ(callerPasses(onThreads, 199, 300), (std::vector<u32>{264}));
-}
-
-TEST(UnitMoveCost, aPassHeldUpOnceDoesNotDecideButLastingCostsDo) {
-    sUnit::MoveCost cost;
-    threadPasses(cost, 0, 10, 10.0f, 100.0f);  // on the threads
-    // One pass ten times as long, as when other programs took the processors: the threads stay.
-    ASSERT_TRUE(cost.useThreads(4));
-    cost.record(true, 1000, 10);
-    EXPECT_TRUE(cost.useThreads(4));
-    cost.record(true, 100, 10);
-    // Moves that stay dear raise the threads' cost by an eighth a pass; after 19 passes it is no longer
-    // an eighth below the caller's.
-    const std::vector<u32> onThreads = threadPasses(cost, 12, 40, 300.0f, 100.0f);
-    EXPECT_EQ(onThreads.size(), 19u);
-    EXPECT_EQ(onThreads.back(), 30u);
-}
-
-TEST(UnitMoveCost, threadsThatWinByLessThanAnEighthLeaveTheLineOnTheCaller) {
-    // Threads as fast as the caller, 10 % faster, and 20 % faster: only the last runs on them after the
-    // first timings.
-    const struct {
-        f32 mThreadsCost;
+        f32 mMove;
+        f32 mDispatch;
         bool mOnThreads;
-    } cases[] = {{100.0f, false}, {90.0f, false}, {80.0f, true}};
+    } cases[] = {{10.0f, 100.0f, true},   {10.0f, 630.0f, true},    {10.0f, 800.0f, false},
+                 {10.0f, 5000.0f, false}, {1000.0f, 5000.0f, true}, {0.0f, 0.0f, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mMove << " ticks a move, " << c.mDispatch << " a dispatch");
         sUnit::MoveCost cost;
-        threadPasses(cost, 0, 6, c.mThreadsCost, 100.0f);
-        EXPECT_EQ(cost.useThreads(4), c.mOnThreads) << c.mThreadsCost;
+        std::vector<u32> expected = {1};
+        for (u32 pass = 2; c.mOnThreads && pass < 100; ++pass)
+            expected.push_back(pass);
+        EXPECT_EQ(threadPasses(cost, 0, 100, c.mMove, c.mDispatch), expected);
+        EXPECT_EQ(cost.getMoveCost(), c.mMove);
     }
 }
 
-TEST(UnitMoveCost, aNewThreadCountTimesBothWaysAgain) {
+TEST(UnitMoveCost, oneHeldUpTimingDoesNotDecideButTwoInARowDo) {
+    sUnit::MoveCost threads;
+    EXPECT_EQ(threadPasses(threads, 0, 10, 10.0f, 100.0f).size(), 9u);
+    // A dispatch held up by other programs, then normal ones: the threads keep the moves.
+    EXPECT_EQ(threadPasses(threads, 10, 11, 10.0f, 5000.0f), (std::vector<u32>{10}));
+    EXPECT_EQ(threadPasses(threads, 11, 20, 10.0f, 100.0f).size(), 9u);
+    // Two dear dispatches in a row send them to the caller.
+    EXPECT_EQ(threadPasses(threads, 20, 30, 10.0f, 5000.0f), (std::vector<u32>{20, 21}));
+
+    sUnit::MoveCost caller;
+    EXPECT_EQ(threadPasses(caller, 0, 10, 10.0f, 1000.0f), (std::vector<u32>{1}));
+    // Moves held up once stay cheap; moves that stay ten times as dear go to the threads.
+    EXPECT_TRUE(threadPasses(caller, 10, 11, 100.0f, 1000.0f).empty());
+    EXPECT_TRUE(threadPasses(caller, 11, 12, 10.0f, 1000.0f).empty());
+    EXPECT_EQ(threadPasses(caller, 12, 15, 100.0f, 1000.0f), (std::vector<u32>{14}));
+}
+
+TEST(UnitMoveCost, aDispatchKeptOffIsTimedAgainOnceItWouldPayAndKeptIfItDoes) {
+    // A dispatch of 1,000 ticks keeps the moves on the caller; it loses 1/512 a pass until it is below
+    // 638, 230 passes later. Timed again at that cost it sends them back at once, and the next timing
+    // comes as many passes later.
     sUnit::MoveCost cost;
-    threadPasses(cost, 0, 10, 100.0f, 10.0f);
-    EXPECT_EQ(threadPasses(cost, 10, 16, 100.0f, 10.0f, 8), (std::vector<u32>{10, 11, 12}));
-    EXPECT_TRUE(threadPasses(cost, 16, 70, 100.0f, 10.0f, 8).empty());
+    EXPECT_EQ(threadPasses(cost, 0, 500, 10.0f, 1000.0f), (std::vector<u32>{1, 232, 463}));
+    // Once the threads are cheaper to reach, the next timing finds it and they keep the moves.
+    const std::vector<u32> onThreads = threadPasses(cost, 500, 800, 10.0f, 100.0f);
+    ASSERT_FALSE(onThreads.empty());
+    EXPECT_EQ(onThreads.front(), 694u);
+    EXPECT_EQ(onThreads.size(), 800u - 694u);
+}
+
+TEST(UnitMoveCost, aNewThreadCountTimesTheDispatchAgain) {
+    sUnit::MoveCost cost;
+    EXPECT_EQ(threadPasses(cost, 0, 10, 10.0f, 1000.0f), (std::vector<u32>{1}));
+    // 8 threads: 125 + 100 ticks; 2 threads: 500 + 400 ticks, not an eighth below 1,000.
+    EXPECT_EQ(threadPasses(cost, 10, 20, 10.0f, 100.0f, 100, 8).size(), 10u);
+    EXPECT_EQ(threadPasses(cost, 20, 30, 10.0f, 400.0f, 100, 2), (std::vector<u32>{20}));
 }
