@@ -23,8 +23,7 @@ class EnginePackage : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
-        reset();
+        share(640, 480);
         mpResource = new sResource();
         mpResource->setRootDirectory(dataFolder().c_str());
         mpShader = new sShader();

@@ -49,9 +49,7 @@ class Frame : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        set("GRAPHICS", "HDR", "LOW");
-        create(mWidth, mHeight);
-        reset();
+        share(mWidth, mHeight, 0);
         mpResource = new sResource();
         mpResource->setRootDirectory(mRoot.c_str());
         copyPackage();

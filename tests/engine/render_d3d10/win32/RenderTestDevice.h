@@ -1,9 +1,10 @@
 #pragma once
-// The device tests' fixture: a renderer made over the shared test window with a settings file of the
-// test's own, and read-backs through staging copies.
+// The device tests' fixture: a renderer over the shared test window with a settings file of the test's
+// own (one of the test's, or the one the program's tests share), and read-backs through staging copies.
 #include "../../base/ZeTestFolder.h"
 #include "../../framework/win32/TestWindow.h"
 #include "ZeRegistry.h"
+#include "cAppRenderer.h"
 #include "sApp.h"
 #include "sRender.h"
 
@@ -19,6 +20,36 @@
 /// A colour render-target format of this device.
 constexpr u32 kTestTargetFormat = DXGI_FORMAT_R8G8B8A8_UNORM;
 
+/// The renderer the program's device tests share: a device costs far more to make than to reset. Made at
+/// its first use from default settings, deleted before a test makes a renderer of its own and at the end.
+class SharedRender : public testing::Environment {
+public:
+    static sRender* get() {
+        if (!spRender) {
+            ZeTestFolder folder;
+            gZeRegistry.setPath(ZeRegistry::KindPath, folder.file("config.ini").c_str());
+            gZeRegistry.writeString("FullScreen", "OFF", "DISPLAY");
+            spRender = new sRender();
+            sDefaultHDR = spRender->getHDRLevel();
+        }
+        sRender::spInstance = spRender;
+        cAppRenderer::spInstance = spRender;
+        return spRender;
+    }
+    static void release() {
+        delete spRender;
+        spRender = nullptr;
+    }
+    static bool owns(const sRender* render) { return render && render == spRender; }
+    static u32 defaultHDR() { return sDefaultHDR; }
+    void TearDown() override { release(); }
+
+private:
+    static inline sRender* spRender = nullptr;
+    static inline u32 sDefaultHDR = 0;
+};
+inline testing::Environment* const gSharedRender = testing::AddGlobalTestEnvironment(new SharedRender);
+
 class RenderTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -26,17 +57,51 @@ protected:
         set("DISPLAY", "FullScreen", "OFF");
     }
     void TearDown() override {
-        delete mpRender;
+        if (SharedRender::owns(mpRender))
+            mpRender->waitRender();
+        else
+            delete mpRender;
         gZeRegistry.setPath(ZeRegistry::KindIni);
     }
 
     void set(const char* section, const char* key, const char* value) {
         ASSERT_TRUE(gZeRegistry.writeString(key, value, section));
     }
+    /// A renderer of the test's own, made from the test's settings file.
     sRender& create(s32 w = 1024, s32 h = 768) {
+        SharedRender::release();
         sApp::spMainWindow = TestWindow::show(w, h);
         mpRender = new sRender();
         return *mpRender;
+    }
+    /// The shared renderer, windowed at w x h with the changes applied, at HDR level `hdr` (the default
+    /// one when negative), with the engine's settings and nothing recorded or in flight.
+    sRender& share(s32 w, s32 h, s32 hdr = -1) {
+        sApp::spMainWindow = TestWindow::show(w, h);
+        mpRender = SharedRender::get();
+        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
+        sRender& render = *mpRender;
+        render.waitRender();
+        render.setRenderingThread(false);
+        render.setRenderingDisabled(false);
+        render.setPresentInterval(0);
+        render.setMSAA(0);
+        render.setSLI(false);
+        render.setEffectDetail(1);
+        render.setHDRLevel(hdr < 0 ? SharedRender::defaultHDR() : u32(hdr));
+        const ZeEaseCurve curve = {0.33333f, 0.66666f};
+        render.setGammaCurves(curve, curve, curve);
+        render.setAdjustAspect(false);
+        render.setQualityRange(0, 4);
+        render.setQualityControl(0);
+        render.setStencilWords(0, 0x00001110);
+        render.setReductionTarget(false);
+        render.setWarmUpEnable(false);
+        render.loadShaderLog();
+        render.changeDisplayMode(false, w, h, true);
+        reset();
+        render.compactTempTextures();
+        return render;
     }
     /// Applies the pending changes as the end of a frame does.
     void reset() {

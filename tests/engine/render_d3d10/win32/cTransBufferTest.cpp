@@ -9,7 +9,7 @@ class BufferTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
+        share(640, 480);
     }
 };
 

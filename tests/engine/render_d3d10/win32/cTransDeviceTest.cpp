@@ -11,7 +11,7 @@ class TransDevice : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
+        share(640, 480);
         mpShader = new sShader();
         mMemory.assign(0x10000, 0);
         mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,

@@ -13,8 +13,7 @@ class TextureTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(1280, 720);
-        reset();
+        share(1280, 720);
     }
     /// A 4 x 4 RGBA8 pattern that differs from texel to texel and from slice to slice.
     static std::vector<u8> pattern(u32 slice) {

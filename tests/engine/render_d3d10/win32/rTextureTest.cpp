@@ -26,8 +26,7 @@ class TextureResource : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(1280, 720);
-        reset();
+        share(1280, 720);
         mpShader = new sShader();
     }
     void TearDown() override {

@@ -28,9 +28,7 @@ class Submit : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        set("GRAPHICS", "HDR", "LOW");  // the main colour target in 8-bit RGBA
-        create(640, 480);
-        reset();
+        share(640, 480, 0);  // HDR level 0: the main colour target in 8-bit RGBA
         mpResource = new sResource();
         mpResource->setRootDirectory(dataFolder().c_str());
         mpShader = new sShader();

@@ -30,8 +30,7 @@ class ShaderDevice : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
-        reset();
+        share(640, 480);
         const std::string root = mFolder.file("data");
         ZeFile::createDirectory((root + "\\nativePC\\system\\").c_str());
         W writer;

@@ -45,8 +45,7 @@ class StandardResources : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(1280, 720);
-        reset();
+        share(1280, 720);
         mpResource = new sResource();
         mpResource->setRootDirectory(dataFolder().c_str());
         mpShader = new sShader();

@@ -68,8 +68,7 @@ class ModelUnitTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
-        reset();
+        share(640, 480);
         // The shader package, fur table and system textures the shader system loads at construction.
         const std::filesystem::path system = mFolder.path() / "nativePC" / "system";
         std::filesystem::create_directories(system);
