@@ -76,7 +76,7 @@ protected:
     }
     /// The shared renderer, windowed at w x h with the changes applied, at HDR level `hdr` (the default
     /// one when negative), with the engine's settings and nothing recorded or in flight.
-    sRender& share(s32 w, s32 h, s32 hdr = -1) {
+    sRender& share(s32 w = 1024, s32 h = 768, s32 hdr = -1) {
         sApp::spMainWindow = TestWindow::show(w, h);
         mpRender = SharedRender::get();
         gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
