@@ -4,9 +4,7 @@
 #include "ZeClassInfo.h"
 #include "ZeObject.h"
 
-#include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -98,19 +96,19 @@ bool ZePointerStore::store(ZeProperty& entry, ZeObject* object) {
     } else if (object && isOwned(entry) && !claim(object)) {
         mpRefusal = kSecondOwner;
         return false;
-    } else if (!insert(key, object)) {
+    } else if (const bool isKept = entry.getObject() == object; !insert(key, isKept)) {
         entry.setObject(object);
-        mUnnoted = Element{key, object};
+        mUnnoted = Element{key, isKept};
         return false;
     }
     entry.setObject(object);
     return true;
 }
 
-bool ZePointerStore::insert(const Key& key, ZeObject* object) {
+bool ZePointerStore::insert(const Key& key, bool isKept) {
     if (2 * (mCount + 1) > mCapacity && !grow())
         return false;
-    *find(key) = Element{key, object};
+    *find(key) = Element{key, isKept};
     ++mCount;
     return true;
 }
@@ -126,7 +124,7 @@ bool ZePointerStore::noteCount(const ZeProperty& entry) {
         mpRefusal = "an array is given twice";
         return false;
     }
-    return insert(key, nullptr);
+    return insert(key, true);
 }
 
 ZeArray* ZePointerStore::autoDeleteOf(const ZeProperty& entry) {
@@ -212,10 +210,6 @@ ZeObject* ZePointerStore::create(const ZeClassInfo& record) {
     return object;
 }
 
-bool ZePointerStore::isMade(const ZeObject* object) const {
-    return std::binary_search(mppMade, mppMade + mMadeNum, object, std::less<const ZeObject*>());
-}
-
 void ZePointerStore::reset(const Key& key) {
     ZeObject* const none = nullptr;
     if (key.mpSetter)
@@ -225,15 +219,14 @@ void ZePointerStore::reset(const Key& key) {
 }
 
 void ZePointerStore::deleteMade() {
-    std::sort(mppMade, mppMade + mMadeNum, std::less<const ZeObject*>());
-    // Elements that hold objects the load did not make (ones a constructor made, reused by the load)
-    // keep them, so that whoever owns them still frees them.
+    // An element that kept its object (one a constructor made, reused by the load) keeps it, so that
+    // its owner still frees it; any other place the load put that object is reset with the rest.
     for (u32 i = 0; i < mCapacity; ++i) {
         const Element& element = mpElement[i];
-        if (element.mKey.mPlace && element.mpObject && isMade(element.mpObject))
+        if (element.mKey.mPlace && !element.mIsKept)
             reset(element.mKey);
     }
-    if (mUnnoted.mKey.mPlace && mUnnoted.mpObject && isMade(mUnnoted.mpObject))
+    if (mUnnoted.mKey.mPlace && !mUnnoted.mIsKept)
         reset(mUnnoted.mKey);
     for (u32 i = 0; i < mMadeNum; ++i)
         delete mppMade[i];

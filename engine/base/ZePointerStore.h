@@ -1,8 +1,8 @@
 #pragma once
 // What one object load stores into pointer properties: only objects of the class a pointer was declared
 // with, and never a second object into an element the load filled before (the first would be lost).
-// It also makes the load's objects, so that a failed load nobody holds can free them, and notes which of
-// them have an owner, so that no object gets two.
+// It also makes the load's objects, so that a failed load can free them, and notes which of them have an
+// owner, so that no object gets two.
 #include "ZeProperty.h"
 
 class ZeArray;
@@ -41,9 +41,10 @@ public:
     /// Why the last call that returned false refused.
     const char* getRefusal() const { return mIsOutOfMemory ? "out of memory" : mpRefusal; }
     bool isOutOfMemory() const { return mIsOutOfMemory; }
-    /// For a failed load whose objects nobody else holds: every element the load filled with an object
-    /// it made is reset to null, then each object it made is deleted once. Destructors that delete what
-    /// their pointers hold thus see neither a freed object nor one another's objects.
+    /// For a failed load: every element the load filled is reset to null (in a given root too) unless
+    /// the load kept the object the element held before, then each object the load made is deleted once.
+    /// Destructors that delete what their pointers hold thus see neither a freed object nor one another's
+    /// objects, and an object a constructor made stays only where it was made.
     void deleteMade();
 
 private:
@@ -57,7 +58,7 @@ private:
     };
     struct Element {
         Key mKey;
-        ZeObject* mpObject;  // what the load stored there
+        bool mIsKept;  // the load stored the object the element held before (a count holds none)
     };
 
     /// An object the load made, and whether it has an owner.
@@ -68,12 +69,10 @@ private:
 
     static Key keyOf(const ZeProperty& entry);
     /// Stores the key into a free entry; false when the table cannot grow.
-    bool insert(const Key& key, ZeObject* object);
+    bool insert(const Key& key, bool isKept);
     /// The table entry holding the key, or the free entry where it goes; null while the table is empty.
     Element* find(const Key& key) const;
     bool grow();
-    /// Whether the object is one this load made; `mppMade` is sorted.
-    bool isMade(const ZeObject* object) const;
     static void reset(const Key& key);
     /// The mark of the object, or the free entry where it goes; null while the table is empty.
     Mark* findMark(const ZeObject* object) const;

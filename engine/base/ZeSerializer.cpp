@@ -902,9 +902,7 @@ ZeObject* ZeSerializer::loadBinary(ZeStream& stream, u16 version, ZeObject* targ
         return nullptr;
     ZeObject* root = reader.object(target, BinaryReader::ModeRoot, false);
     if (reader.mFailed) {
-        // Without a target nothing the load made is reachable by the caller.
-        if (!target)
-            reader.mPointers.deleteMade();
+        reader.mPointers.deleteMade();
         return nullptr;
     }
     return root;

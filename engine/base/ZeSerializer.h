@@ -9,8 +9,9 @@ class ZeProperty;
 class ZeStream;
 
 /// A plain object used as a local variable; its tables exist only during one call. Objects made by a
-/// load belong to the caller, also when a load into the caller's root fails halfway (the root holds
-/// them); a failed load that made its own root deletes everything it made.
+/// load that succeeds belong to the caller (through the root). A failed load deletes every object it made,
+/// also when it loaded into the caller's root: the root's pointers to them are reset to null, and only
+/// the values it read stay set.
 class ZeSerializer {
 public:
     static constexpr u16 kBinaryFormat = 4;

@@ -557,7 +557,7 @@ public:
     bool isFailed() const { return mIsFailed; }
     bool isDone() const { return mIsDone; }
     const char* getParseError() const { return mpParseError; }
-    /// After a failed load into no given root: frees what it made.
+    /// After a failed load: frees what it made.
     void deleteMade() { mPointers.deleteMade(); }
     ZeObjectTable& getObjects() { return mObjects; }
 
@@ -1009,9 +1009,7 @@ ZeObject* ZeSerializer::loadXml(ZeStream& stream, const char*, ZeObject* root, u
     else if (!reader.isFailed() && !reader.isDone())
         setError("the document has no complete root element");
     if (!parsed || reader.isFailed() || !reader.isDone()) {
-        // Without a given root nothing the load made is reachable by the caller.
-        if (!root)
-            reader.deleteMade();
+        reader.deleteMade();
         return nullptr;
     }
     return reader.getRoot();

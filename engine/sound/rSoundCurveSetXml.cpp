@@ -70,7 +70,10 @@ void rSoundCurveSetXml::BasicCurves::setCurve(u32 kind, rSoundCurveXml* curve) {
         soundHold(*fields[kind], curve);
 }
 
-rSoundCurveSetXml::rSoundCurveSetXml() { mAttr = kAttrXml; }
+rSoundCurveSetXml::rSoundCurveSetXml() {
+    mAttr = kAttrXml;
+    mCurveLists.setAutoDelete(true);
+}
 
 void rSoundCurveSetXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
@@ -80,7 +83,6 @@ void rSoundCurveSetXml::registerProperties(ZePropertyList& list) {
 bool rSoundCurveSetXml::load(ZeStream& stream) {
     if (!soundLoadDocument(stream, kDocumentName, this))
         return false;
-    mCurveLists.setAutoDelete(true);
     bake();
     return true;
 }

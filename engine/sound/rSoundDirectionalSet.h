@@ -101,5 +101,5 @@ public:
     /// Bakes the entries into the tables; an empty list leaves the set as it was.
     void bake();
 
-    ZeArray mCurveLists;
+    ZeArray mCurveLists;  // owns its elements from construction, so that a load gives none two owners
 };

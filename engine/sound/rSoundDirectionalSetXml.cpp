@@ -60,7 +60,10 @@ void rSoundDirectionalSetXml::Curve::setCurve(rSoundDirectionalCurveXml* curve) 
     soundHold(mpDirectionalCurve, curve);
 }
 
-rSoundDirectionalSetXml::rSoundDirectionalSetXml() { mAttr = kAttrXml; }
+rSoundDirectionalSetXml::rSoundDirectionalSetXml() {
+    mAttr = kAttrXml;
+    mCurveLists.setAutoDelete(true);
+}
 
 void rSoundDirectionalSetXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
@@ -70,7 +73,6 @@ void rSoundDirectionalSetXml::registerProperties(ZePropertyList& list) {
 bool rSoundDirectionalSetXml::load(ZeStream& stream) {
     if (!soundLoadDocument(stream, kDocumentName, this))
         return false;
-    mCurveLists.setAutoDelete(true);
     bake();
     return true;
 }

@@ -161,6 +161,8 @@ bool rSoundPackage::load(ZeStream& stream) {
 }
 
 const rSoundPackage::Split* rSoundPackage::findSplit(u32 programID, u32 splitID) const {
+    // Program ids may repeat: the records of a program listed twice in a document are all zero, so they
+    // share id 0 with each other and with a program 0, and a file keeps them as written.
     for (u32 p = 0; p < mProgramNum; ++p) {
         if (mpProgram[p].mProgramID != programID)
             continue;
@@ -169,7 +171,6 @@ const rSoundPackage::Split* rSoundPackage::findSplit(u32 programID, u32 splitID)
             if (first[i].mSplitID == splitID)
                 return &first[i];
         }
-        return nullptr;
     }
     return nullptr;
 }

@@ -64,8 +64,8 @@ public:
     bool save(ZeStream& stream) override;
     void unload() override;
 
-    /// The first program with that id, then the first of its splits with that split id; null when either
-    /// is missing.
+    /// The first split with that split id among the splits of the programs with that id, in table order;
+    /// null when none has it.
     const Split* findSplit(u32 programID, u32 splitID) const;
     /// The sample of a split of this package; null when it has none.
     const SampleDescriptor* getDescriptor(const Split* split) const;
@@ -152,6 +152,7 @@ public:
     /// program and split id, the programs in list order.
     void build();
 
+    // Both lists own their elements from construction, so that a load gives none two owners.
     ZeArray mProgramList;
     ZeArray mSplitList;
 };

@@ -71,7 +71,11 @@ void rSoundPackageXml::SplitData::registerProperties(ZePropertyList& list) {
     list.add(P("mComment", P::TypeString, 0, this, &mComment));
 }
 
-rSoundPackageXml::rSoundPackageXml() { mAttr = kAttrXml; }
+rSoundPackageXml::rSoundPackageXml() {
+    mAttr = kAttrXml;
+    mProgramList.setAutoDelete(true);
+    mSplitList.setAutoDelete(true);
+}
 
 void rSoundPackageXml::registerProperties(ZePropertyList& list) {
     rSoundPackage::registerProperties(list);
@@ -83,8 +87,6 @@ void rSoundPackageXml::registerProperties(ZePropertyList& list) {
 bool rSoundPackageXml::load(ZeStream& stream) {
     if (!soundLoadDocument(stream, kDocumentName, this))
         return false;
-    mProgramList.setAutoDelete(true);
-    mSplitList.setAutoDelete(true);
     build();
     return true;
 }

@@ -140,7 +140,10 @@ void rSoundRandomXml::ElementData::registerProperties(ZePropertyList& list) {
     list.add(P("mIsSimpleRandomMode", P::TypeBool, 0, this, &mIsSimpleRandomMode));
 }
 
-rSoundRandomXml::rSoundRandomXml() { mAttr = kAttrXml; }
+rSoundRandomXml::rSoundRandomXml() {
+    mAttr = kAttrXml;
+    mElementList.setAutoDelete(true);
+}
 
 void rSoundRandomXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
@@ -150,7 +153,6 @@ void rSoundRandomXml::registerProperties(ZePropertyList& list) {
 bool rSoundRandomXml::load(ZeStream& stream) {
     if (!soundLoadDocument(stream, kDocumentName, this))
         return false;
-    mElementList.setAutoDelete(true);
     convert();
     return true;
 }

@@ -82,6 +82,6 @@ public:
     /// One native record per element, in list order.
     void convert();
 
-    ZeArray mElementList;
+    ZeArray mElementList;  // owns its elements from construction, so that a load gives none two owners
     s32 mElementCursor = -1;
 };

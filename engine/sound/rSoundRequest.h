@@ -145,6 +145,6 @@ public:
     void convert();
 
     cResource* mpRandomRequestTable = nullptr;  // counted reference to an rSoundRandom
-    ZeArray mElementList;
+    ZeArray mElementList;  // owns its elements from construction, so that a load gives none two owners
     s32 mElementCursor = -1;
 };

@@ -52,12 +52,12 @@ void rSoundRequestXml::ElementData::registerProperties(ZePropertyList& list) {
     registerTail(list, this);
 }
 
-rSoundRequestXml::rSoundRequestXml() { mAttr = kAttrXml; }
-
-rSoundRequestXml::~rSoundRequestXml() {
-    soundHold(mpRandomRequestTable, nullptr);
-    mElementList.clear();
+rSoundRequestXml::rSoundRequestXml() {
+    mAttr = kAttrXml;
+    mElementList.setAutoDelete(true);
 }
+
+rSoundRequestXml::~rSoundRequestXml() { soundHold(mpRandomRequestTable, nullptr); }
 
 void rSoundRequestXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
@@ -70,7 +70,6 @@ void rSoundRequestXml::registerProperties(ZePropertyList& list) {
 bool rSoundRequestXml::load(ZeStream& stream) {
     if (!soundLoadDocument(stream, kDocumentName, this))
         return false;
-    mElementList.setAutoDelete(true);
     convert();
     return true;
 }

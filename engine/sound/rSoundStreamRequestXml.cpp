@@ -68,12 +68,12 @@ void rSoundStreamRequestXml::ElementData::registerProperties(ZePropertyList& lis
     registerTail(list, this);
 }
 
-rSoundStreamRequestXml::rSoundStreamRequestXml() { mAttr = kAttrXml; }
-
-rSoundStreamRequestXml::~rSoundStreamRequestXml() {
-    soundHold(mpRandomRequestTable, nullptr);
-    mElementList.clear();
+rSoundStreamRequestXml::rSoundStreamRequestXml() {
+    mAttr = kAttrXml;
+    mElementList.setAutoDelete(true);
 }
+
+rSoundStreamRequestXml::~rSoundStreamRequestXml() { soundHold(mpRandomRequestTable, nullptr); }
 
 void rSoundStreamRequestXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
@@ -87,7 +87,6 @@ void rSoundStreamRequestXml::registerProperties(ZePropertyList& list) {
 bool rSoundStreamRequestXml::load(ZeStream& stream) {
     if (!soundLoadDocument(stream, kDocumentName, this))
         return false;
-    mElementList.setAutoDelete(true);
     for (u32 i = 0; i < mElementList.getLength(); ++i) {
         if (auto* element = zeCast<ElementData>(mElementList.get(i)))
             element->mCurrentTarget = mCurrentTarget;

@@ -144,6 +144,7 @@ bool cMessageSet::attach(rMessage* resource) {
         if (at < mpEnd)
             ++at;
     }
+    mFoundNum = found;
     mIsLoaded = true;
     return true;
 }
@@ -157,7 +158,7 @@ void cMessageSet::detach() {
     mpImage = nullptr;
     mImageSize = 0;
     mpBegin = mpEnd = nullptr;
-    mMessageNum = 0;
+    mMessageNum = mFoundNum = 0;
     mTextureWidth = mCellWidth = mCellHeight = 0;
     mEndCode = 0;
     mIsLoaded = false;
@@ -412,7 +413,7 @@ const Instruction* cMessageSet::layout(const Instruction* start, const Box& box,
         maxX = std::max(maxX, x1);
         maxY = std::max(maxY, y1);
     };
-    u32 jumps = mMessageNum;
+    u32 jumps = mFoundNum;
     bool goesOn = true;
     const Instruction* at = mIsLoaded ? start : nullptr;
     const Instruction* ended = at;  // where the layout stopped

@@ -152,6 +152,8 @@ public:
 
     /// Runs control instruction `at` on `state` with `box` as the layout's box; the next instruction to
     /// take, null when the layout ends. `jumps` counts the code-29 jumps left.
+    /// Layouts and walks allow one jump per message found: a jump lands on a message's start, so more
+    /// would only go round a loop again.
     const Instruction* runControl(const Instruction* at, DrawState& state, u32& jumps) const;
 
     /// The cell of a glyph in the font texture (texels).
@@ -187,6 +189,7 @@ private:
     const Instruction* mpEnd = nullptr;
     const Instruction** mppIndex = nullptr;  // mMessageNum entries (at least one) from the "Resource" heap
     u32 mMessageNum = 0;
+    u32 mFoundNum = 0;  // messages the index found: at most the instructions the file holds
     u16 mTextureWidth = 0;
     u16 mCellWidth = 0;
     u16 mCellHeight = 0;
@@ -206,7 +209,7 @@ u32 cMessageSet::walk(const Instruction* start, const Instruction* limit, DrawSt
     f32 advance = state.mCellW;
     u32 drawn = 0;
     u32 glyphs = 0;
-    u32 jumps = mMessageNum;
+    u32 jumps = mFoundNum;
     while (at && at < mpEnd && at != limit) {
         if (at->isControl()) {
             if (isEnd(at))

@@ -213,7 +213,7 @@ TEST_F(BinaryObjects, emptyStringIsOneZeroByteAndUnwritableStreamsAreRefused) {
     EXPECT_FALSE(serializer.saveBinary(closed, 1, &leaf));
 }
 
-TEST_F(BinaryObjects, anObjectMadeBeforeItsBodyFailsIsHeldByItsPointer) {
+TEST_F(BinaryObjects, anObjectMadeBeforeItsBodyFailsIsFreedWithTheLoad) {
     auto* root = new SerCounted;
     root->mValue = 5;
     root->mpBack = new SerCounted;
@@ -229,7 +229,7 @@ TEST_F(BinaryObjects, anObjectMadeBeforeItsBodyFailsIsHeldByItsPointer) {
         EXPECT_EQ(loadBinary(bytes, 1, target, &error), nullptr);
         EXPECT_NE(error.find("count is larger"), std::string::npos) << error;
         if (target) {
-            EXPECT_NE(target->mpBack, nullptr) << "the object made belongs to the caller";
+            EXPECT_EQ(target->mpBack, nullptr) << "the failed load frees the object it made";
             delete target;
         }
         EXPECT_EQ(gSerLive, before) << (hasTarget ? "into a target" : "into a made root");

@@ -14,15 +14,18 @@ struct Format {
     const char* mpName;
     bool (*mpSave)(ZeSerializer&, ZeStream&, ZeObject*);
     ZeObject* (*mpLoad)(ZeSerializer&, ZeStream&);
+    ZeObject* (*mpLoadInto)(ZeSerializer&, ZeStream&, ZeObject* root);
     /// Bytes after the last one a document needs (the XML writer's closing line end).
     u32 mSlack;
 };
 
 const Format kFormats[] = {
     {"binary", [](ZeSerializer& s, ZeStream& out, ZeObject* o) { return s.saveBinary(out, 1, o); },
-     [](ZeSerializer& s, ZeStream& in) { return s.loadBinary(in, 1); }, 0},
+     [](ZeSerializer& s, ZeStream& in) { return s.loadBinary(in, 1); },
+     [](ZeSerializer& s, ZeStream& in, ZeObject* root) { return s.loadBinary(in, 1, root); }, 0},
     {"xml", [](ZeSerializer& s, ZeStream& out, ZeObject* o) { return s.saveXml(out, "Cut", o); },
-     [](ZeSerializer& s, ZeStream& in) { return s.loadXml(in, "Cut"); }, 2},
+     [](ZeSerializer& s, ZeStream& in) { return s.loadXml(in, "Cut"); },
+     [](ZeSerializer& s, ZeStream& in, ZeObject* root) { return s.loadXml(in, "Cut", root); }, 2},
 };
 
 }  // namespace
@@ -51,9 +54,10 @@ TEST(ObjectFormats, everyCutOfASmallDocumentFailsTheLoad) {
     }
 }
 
-TEST(ObjectFormats, aFailedLoadWithoutARootDeletesEachObjectItMadeOnce) {
+TEST(ObjectFormats, aFailedLoadDeletesEachObjectItMadeOnceWithOrWithoutARoot) {
     // References close cycles through the root, through an owner and through one object; the owner
-    // deletes what it holds, and the object its constructor made is reused for the one in the file.
+    // deletes what it holds, and the object its constructor made is reused for the one in the file. A
+    // given root holds references only: what the load hung there is freed by the load or not at all.
     SerRef root;
     SerNest owner;
     SerRef shared;
@@ -77,6 +81,14 @@ TEST(ObjectFormats, aFailedLoadWithoutARootDeletesEachObjectItMadeOnce) {
             ZeTestStream in(bytes.substr(0, cut));
             EXPECT_EQ(format.mpLoad(serializer, in), nullptr) << format.mpName << " cut at " << cut;
             EXPECT_EQ(gSerLive, before) << format.mpName << " cut at " << cut;
+            SerRef target;
+            ZeTestStream again(bytes.substr(0, cut));
+            EXPECT_EQ(format.mpLoadInto(serializer, again, &target), nullptr)
+                << format.mpName << " cut at " << cut;
+            EXPECT_EQ(gSerLive, before + 1) << format.mpName << " cut at " << cut << ", given root";
+            for (const SerCounted* held :
+                 {target.mpBack, target.mpList[0], target.mpList[1], target.mpItem[0]})
+                EXPECT_EQ(held, nullptr) << format.mpName << " cut at " << cut << ", given root";
         }
     }
     owner.mpList[0] = owner.mpList[1] = nullptr;

@@ -351,8 +351,7 @@ TEST_F(XmlObjects, aSecondValueForAFilledPointerFailsTheLoadAndLosesNothing) {
             EXPECT_EQ(loadXml(text, root, &error), nullptr) << second;
             EXPECT_NE(error.find("second object"), std::string::npos) << second << ": " << error;
             if (root) {
-                ASSERT_NE(root->mpBack, nullptr) << second;
-                EXPECT_EQ(root->mpBack->mValue, 4) << second << ": the first object stays";
+                EXPECT_EQ(root->mpBack, nullptr) << second << ": the failed load frees the object it made";
                 delete root;
             }
             EXPECT_EQ(gSerLive, before) << second << (hasRoot ? ", given root" : ", made root");

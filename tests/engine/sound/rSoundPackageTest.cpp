@@ -177,6 +177,36 @@ TEST_F(SoundPackage, buildSortsSplitsSharesSourcesAndFindsByProgramAndSplit) {
     EXPECT_EQ(b->mpData, a->mpData + 50);
 }
 
+TEST_F(SoundPackage, everySplitAProgramListsIsFoundThoughProgramIdsRepeat) {
+    // Program 5 listed twice leaves two all-zero records before program 0: three records of id 0, as the
+    // written file keeps them.
+    rSoundPackageXml package;
+    own(package);
+    addProgram(package, 5);
+    addProgram(package, 5);
+    addProgram(package, 0);
+    addSplit(package, 0, 1, mpA);
+    addSplit(package, 0, 2, mpB);
+    addSplit(package, 5, 1, mpA);
+    package.build();
+    std::string spac = spacOf(package);
+    rSoundPackage loaded;
+    ASSERT_TRUE(loadSpac(loaded, spac));
+    for (const rSoundPackage* tables : {static_cast<rSoundPackage*>(&package), &loaded}) {
+        ASSERT_EQ(tables->getProgramNum(), 3u);
+        for (u32 p = 0; p < 3; ++p) {
+            EXPECT_EQ(tables->getProgram(p).mProgramID, 0u) << p;
+            const Split* first = tables->getFirstSplit(p);
+            for (u32 i = 0; first && i < tables->getProgram(p).mSplitNum; ++i)
+                EXPECT_EQ(tables->findSplit(0, first[i].mSplitID), &first[i]) << p << ", " << i;
+        }
+        EXPECT_EQ(tables->getProgram(2).mSplitNum, 2u);
+        EXPECT_NE(tables->getDescriptor(tables->findSplit(0, 2)), nullptr);
+        EXPECT_EQ(tables->findSplit(5, 1), nullptr);
+        EXPECT_EQ(tables->findSplit(0, 3), nullptr);
+    }
+}
+
 TEST_F(SoundPackage, emptyPackagesAndSourcelessSplitsFindNothingToPlay) {
     rSoundPackage empty;
     EXPECT_EQ(empty.findSplit(0, 0), nullptr);

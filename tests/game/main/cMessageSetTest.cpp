@@ -343,6 +343,14 @@ TEST(MessageSet, jumpsSkipsAndUndefinedCodesNeverLoop) {
     cycle.control(29, {0});
     EXPECT_GT(glyphsOf(cycle), 0.0f) << "a cycle of jumps ends";
 
+    cMessageWriter loop = fontWriter();
+    loop.beginMessage();
+    loop.glyph(1, 118);
+    loop.control(29, {0});
+    loop.setMessageCount(0xFFFF);
+    EXPECT_FLOAT_EQ(glyphsOf(loop), two)
+        << "a loop goes round once per message found, whatever the header says";
+
     cMessageWriter skip = fontWriter();
     skip.beginMessage();
     skip.control(30);
