@@ -1,0 +1,116 @@
+#pragma once
+// The parameter blocks of hit nodes: the hit values common to both, what an attack met this frame, and
+// the strongest attack that reached a damage node.
+#include "ZeVector.h"
+#include "cHitTree.h"
+
+#include <cstddef>
+
+class cUnit;
+
+class cHitParam : public ZeObject {
+    ZE_CLASS(cHitParam, ZeObject)
+public:
+    /// The hit values, laid out as the 40-byte records that character, weapon and shell classes keep
+    /// in their tables.
+    struct Param {
+        s32 Point = 0;
+        s16 ShrinkPoint = 0;
+        s16 BlownPoint = 0;
+        s16 HitStopTimer = 0;
+        s16 HitBackTimer = 0;
+        f32 HitBackSpeed = 0.0f;
+        s16 MutekiTimer = 0;
+        s16 CriticalRatio = 0;
+        u32 Reserved = 0;  // never read
+        u64 Attribute = 0;
+        u32 DestructionLevel = 0;
+        f32 DecPowerRatio = 0.0f;
+    };
+
+    cHitParam() = default;
+
+    void registerProperties(ZePropertyList& list) override;
+
+    /// Copies the hit values of `record`; false (and nothing changed) for null.
+    bool setParam(const Param* record);
+
+    ZeVector3 mVec{0.0f, 0.0f, 1.0f};  // attack direction, or the direction of the damage
+    ZeVector3 mPos;                    // hit position
+    Param mParam;
+};
+
+static_assert(sizeof(cHitParam::Param) == 40);
+static_assert(offsetof(cHitParam::Param, Point) == 0 && offsetof(cHitParam::Param, ShrinkPoint) == 4);
+static_assert(offsetof(cHitParam::Param, BlownPoint) == 6 && offsetof(cHitParam::Param, HitStopTimer) == 8);
+static_assert(offsetof(cHitParam::Param, HitBackTimer) == 10 &&
+              offsetof(cHitParam::Param, HitBackSpeed) == 12);
+static_assert(offsetof(cHitParam::Param, MutekiTimer) == 16 &&
+              offsetof(cHitParam::Param, CriticalRatio) == 18);
+static_assert(offsetof(cHitParam::Param, Reserved) == 20 && offsetof(cHitParam::Param, Attribute) == 24);
+static_assert(offsetof(cHitParam::Param, DestructionLevel) == 32 &&
+              offsetof(cHitParam::Param, DecPowerRatio) == 36);
+
+/// An attack node's block: the hit values it deals and, per frame, the stage geometry and the up to 16
+/// targets it met.
+class cAtckParam : public cHitParam {
+    ZE_CLASS(cAtckParam, cHitParam)
+public:
+    static constexpr u32 kHitUnitNum = 16;
+
+    /// One target met this frame.
+    class HitUnit : public ZeObject {
+        ZE_CLASS(HitUnit, ZeObject)
+    public:
+        HitUnit() = default;
+
+        void reset() { *this = HitUnit(); }
+
+        ZeVector3 mHitPos;
+        cUnit* mpTarget = nullptr;
+        cHitTree::Node* mpDmgNode = nullptr;  // the damage node met
+        f32 mDist = kZeFloatMax;
+    };
+
+    cAtckParam() = default;
+
+    void registerProperties(ZePropertyList& list) override;
+
+    /// Clears what the last frame met; the hit values stay.
+    void reset();
+    /// Unit `index`, or null from 16.
+    HitUnit* getHitUnit(u32 index) { return index < kHitUnitNum ? &mHitUnit[index] : nullptr; }
+    /// The unit to record a hit on `target` in: the one already holding it, else with all units used the
+    /// farthest, else the next free one.
+    HitUnit* findUnit(const cUnit* target);
+    /// The unit's index; a unit past the used ones is counted.
+    u32 addUnit(const HitUnit* unit);
+
+    HitUnit mHitUnit[kHitUnitNum];
+    ZeVector3 mStart;           // first end of the node's shape this frame
+    ZeVector3 mEnd;             // second end
+    ZeVector3 mScrHitPos;       // where the attack met stage geometry
+    ZeVector3 mScrNormal;       // unit normal of the stage face met
+    u32 mScrFilter = 0;         // attribute bits 8-29 of the last stage face offered
+    u32 mScrAttr = 0;           // hit flags of the stage query
+    f32 mScrLen = kZeFloatMax;  // from mStart to mScrHitPos: nothing beyond can be hit
+    s32 mScrMaterial = -1;
+    s32 mObjMaterial = -1;
+    cHitTree::Node* mpDmgNode = nullptr;  // the nearest damage node met
+    u32 mHitUnitIndex = 0;                // units in use
+    f32 mLaserCancelLen = kZeFloatMax;    // distance of the nearest target that stops a laser
+    bool mLaserCancelHit = false;
+    bool mScrHitFlag = false;  // stage geometry met and no nearer target
+};
+
+/// A damage node's block: the values of the strongest attack that reached it this frame.
+class cDmgParam : public cHitParam {
+    ZE_CLASS(cDmgParam, cHitParam)
+public:
+    cDmgParam() = default;
+
+    void registerProperties(ZePropertyList& list) override;
+
+    s32 mNum = 0;  // attacks that reached the node this frame
+    cHitTree::Node* mpAtckNode = nullptr;
+};
