@@ -2,6 +2,7 @@
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
 #include "rMessage.h"
+#include "rScheduler.h"
 #include "rTexture.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,13 @@ TEST(GameData, theFilterFilesAreTheSameOnEveryRunAndAsInstalled) {
     std::string error;
     ASSERT_TRUE(gameDataFiles(folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), files, error)) << error;
     ASSERT_TRUE(gameDataFiles(folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), again, error)) << error;
-    const char* const paths[] = {"nativePC/system/shader/CvThermo.bfx", "nativePC/system/filter/thermo.tex",
+    const char* const paths[] = {"nativePC/system/shader/CvThermo.bfx",
+                                 "nativePC/system/filter/thermo.tex",
                                  "nativePC/system/filter/CvTempTexture00.rtex",
                                  "nativePC/message/font_tex/font_eng_BM.tex",
-                                 "nativePC/message/mes_usa/msg_eng_00.msg"};
+                                 "nativePC/message/mes_usa/msg_eng_00.msg",
+                                 "nativePC/etc/fade/fade_in.sdl",
+                                 "nativePC/etc/fade/fade_out.sdl"};
     ASSERT_EQ(files.size(), std::size(paths));
     for (size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(files[i].mPath, paths[i]);
@@ -45,6 +49,17 @@ TEST(GameData, theFilterFilesAreTheSameOnEveryRunAndAsInstalled) {
     EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
     EXPECT_EQ(target.mWidth, 4096);
     EXPECT_EQ(target.mHeight, 4096);
+
+    // The fades' timelines: 30 frames without tracks.
+    for (size_t i : {5u, 6u}) {
+        auto* timeline = new rScheduler;
+        ZeMemoryStream stream(files[i].mBytes.data(), u32(files[i].mBytes.size()),
+                              ZeMemoryStream::AccessRead);
+        ASSERT_TRUE(timeline->load(stream)) << paths[i];
+        EXPECT_EQ(timeline->getFrameNum(), 30u) << paths[i];
+        EXPECT_EQ(timeline->getTrackNum(), 0u) << paths[i];
+        timeline->release();
+    }
 }
 
 TEST(GameData, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {
