@@ -363,7 +363,7 @@ void sVelderStorage::testStateChange(bool withActions) {
 
 void sVelderStorage::createFade() {
     killFade();
-    mpFade = new uFade(1, kFadeFrames);
+    mpFade = new uFade(uFade::TypeOut, kFadeFrames);
     if (!sUnit::spInstance || !sUnit::spInstance->addUnit(kFadeLine, mpFade)) {
         delete mpFade;
         mpFade = nullptr;
@@ -396,7 +396,7 @@ void sVelderStorage::closeLeave() {
 }
 
 void sVelderStorage::eventStep(u32 flags) {
-    const bool fadeDone = !mpFade || mpFade->isFinished();
+    const bool fadeDone = !mpFade || mpFade->mIsEnd;
     switch (mEventState) {
     case EventConfirm:
         switch (mEventStep) {
