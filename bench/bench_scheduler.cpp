@@ -1,9 +1,9 @@
 // Timeline figures: a scheduler moving 1,000 linear float tracks on 100 units, beside writing the same
 // values through property entries found once.
-#include "TimelineBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "cUnit.h"
+#include "rSchedulerWriter.h"
 #include "sUnit.h"
 #include "uScheduler.h"
 
@@ -53,27 +53,26 @@ volatile f32 gSink;
 ZE_CLASS_DEFINE(uBenchUnit, cUnit, Unit)
 
 int main() {
-    using namespace timeline_test;
     sUnit units;
-    TimelineBuilder builder;
+    rSchedulerWriter builder;
     builder.mFrameNum = kFrameNum;
     u32 names[kFieldNum];
     for (u32 i = 0; i < kFieldNum; ++i)
         names[i] = builder.string(kNames[i]);
     for (u32 u = 0; u < kUnitNum; ++u) {
-        TrackSpec unit;
+        rSchedulerWriter::TrackSpec unit;
         unit.mType = rScheduler::TypeUnit;
         unit.mName = builder.string("unit");
         unit.mClassOrIndex = uBenchUnit::sClassRecord.getId();
         const u32 parent = builder.add(unit);
         for (u32 i = 0; i < kFieldNum; ++i) {
-            TrackSpec track;
+            rSchedulerWriter::TrackSpec track;
             track.mType = rScheduler::TypeFloat;
             track.mPropertyType = ZeProperty::TypeF32;
             track.mLineOrParent = parent;
             track.mName = names[i];
             track.mKeys = {{0, rScheduler::ModeLinear}, {kFrameNum, rScheduler::ModeLinear}};
-            track.mValues = values<f32>({0.0f, f32(u + i)});
+            track.mValues = rSchedulerWriter::values<f32>({0.0f, f32(u + i)});
             builder.add(track);
         }
     }

@@ -20,7 +20,6 @@
 #include "SoundFile.h"
 #include "SoundFixtures.h"
 #include "StagePack.h"
-#include "TimelineBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
@@ -37,6 +36,7 @@
 #include "rCollada.h"
 #include "rConfig.h"
 #include "rNulls.h"
+#include "rSchedulerWriter.h"
 #include "rSoundCurveSet.h"
 #include "rSoundCurveXml.h"
 #include "rSoundDirectionalCurveXml.h"
@@ -441,10 +441,10 @@ void writeClothSeeds() {
 /// The 16-byte header of a chain file and its block.
 std::string chainFile(u32 magic, u32 count, const std::string& block) {
     std::string out;
-    timeline_test::append(out, magic);
-    timeline_test::append(out, u32(0));
-    timeline_test::append(out, count);
-    timeline_test::append(out, u32(block.size()));
+    rSchedulerWriter::append(out, magic);
+    rSchedulerWriter::append(out, u32(0));
+    rSchedulerWriter::append(out, count);
+    rSchedulerWriter::append(out, u32(block.size()));
     return out + block;
 }
 
@@ -457,12 +457,12 @@ void writeChainSeeds() {
 
 /// A track of every type, keyed ones with keys of several modes, and a marker track.
 void writeTimelineSeeds() {
-    using namespace timeline_test;
     using S = rScheduler;
-    TimelineBuilder b;
-    const std::vector<Key> keys = {{0, S::ModeStep}, {10, S::ModeLinear}, {30, S::ModeSpline}};
+    rSchedulerWriter b;
+    const std::vector<rSchedulerWriter::Key> keys = {
+        {0, S::ModeStep}, {10, S::ModeLinear}, {30, S::ModeSpline}};
     auto plain = [](u8 type, u32 line, u32 name, u32 classId) {
-        TrackSpec track;
+        rSchedulerWriter::TrackSpec track;
         track.mType = type;
         track.mLineOrParent = line;
         track.mName = name;
@@ -474,20 +474,33 @@ void writeTimelineSeeds() {
     b.add(plain(S::TypeSystem, 0, b.string("system"), sResource::sClassRecord.getId()));
     b.add(plain(S::TypeBlank, 0, 0, 0));
     b.add(plain(S::TypeObject, 1, b.string("mpTarget"), 0));
-    b.add({S::TypeInteger, 6, 1, b.string("mInt"), 0, keys, values<s32>({1, -2, 3})});
+    b.add({S::TypeInteger, 6, 1, b.string("mInt"), 0, keys, rSchedulerWriter::values<s32>({1, -2, 3})});
     b.add({S::TypeVector, 9, 1, b.string("mPos"), 0, keys, std::string(48, '\0')});
-    b.add({S::TypeFloat, 8, 1, b.string("mRate"), 0, keys, values<f32>({0.5f, 1.0f, 2.0f})});
+    b.add(
+        {S::TypeFloat, 8, 1, b.string("mRate"), 0, keys, rSchedulerWriter::values<f32>({0.5f, 1.0f, 2.0f})});
     b.add({S::TypeBool, 1, 1, b.string("mOn"), 0, keys, std::string("\1\0\1", 3)});
-    b.add({S::TypeObjectRef, 0, 1, b.string("mpOther"), 0, {{0, 0}}, values<u32>({4})});
+    b.add({S::TypeObjectRef, 0, 1, b.string("mpOther"), 0, {{0, 0}}, rSchedulerWriter::values<u32>({4})});
     b.add({S::TypeResource,
            0,
            1,
            b.string("mpRes"),
            0,
            {{0, 0}, {5, 0}},
-           values<u32>({b.resource(rScheduler::sClassRecord.getId(), "fuzz\\other"), 0})});
-    b.add({S::TypeString, 0, 1, b.string("mText"), 0, {{0, 0}}, values<u32>({b.string("hello")})});
-    b.add({S::TypeEvent, 0, 1, b.string("event"), 0, {{12, S::ModeTrigger}}, values<u32>({7})});
+           rSchedulerWriter::values<u32>({b.resource(rScheduler::sClassRecord.getId(), "fuzz\\other"), 0})});
+    b.add({S::TypeString,
+           0,
+           1,
+           b.string("mText"),
+           0,
+           {{0, 0}},
+           rSchedulerWriter::values<u32>({b.string("hello")})});
+    b.add({S::TypeEvent,
+           0,
+           1,
+           b.string("event"),
+           0,
+           {{12, S::ModeTrigger}},
+           rSchedulerWriter::values<u32>({7})});
     b.mMarkerTrack = 12;
     b.mIsFloorFrame = true;
     put("timeline", "every.sdl", b.build());

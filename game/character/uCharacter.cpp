@@ -5,6 +5,21 @@ ZE_CLASS_DEFINE(uCharacter, uHavokModel, Unit)
 
 uCharacter::~uCharacter() { delete mpCloth; }
 
+uCharacter* uCharacter::create(u8 group, u8 id, u8 type, u8 kind) {
+    const ZeClassInfo* record = ZeClassInfo::findById(u32(group) << 24 | u32(id) << 16 | u32(type) << 8);
+    ZeObject* object = record ? record->create() : nullptr;
+    uCharacter* character = static_cast<uCharacter*>(ZeClassInfo::dynamicCast(object, &sClassRecord));
+    if (!character) {
+        delete object;
+        return nullptr;
+    }
+    character->mGroup = group;
+    character->mId = id;
+    character->mType = type;
+    character->mKind = kind;
+    return character;
+}
+
 void uCharacter::createCloth() {
     if (mpCloth)
         return;
@@ -15,6 +30,16 @@ void uCharacter::createCloth() {
 void uCharacter::clothCall(rCloth* cloth) {
     if (mpCloth)
         mpCloth->setInfoFile(cloth);
+}
+
+void uCharacter::equipWeapon(u32 slot, uCharacter* weapon) {
+    if (slot < kWeaponSlotNum)
+        mpWp[slot] = weapon;
+}
+
+void uCharacter::setControlStatus(u8 value) {
+    mControlStatus = value;
+    mStatus = value ? mStatus | kControlledBit : mStatus & ~kControlledBit;
 }
 
 void uCharacter::applyObjAdjWeight() {

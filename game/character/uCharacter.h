@@ -24,10 +24,16 @@ public:
 
     static constexpr u32 kUnitTableNum = 16;
     static constexpr u32 kMotionSoundNum = 16;
+    static constexpr u32 kWeaponSlotNum = 8;
+    static constexpr u32 kControlledBit = 0x80000000;  // of `mStatus`: under a controller
 
     uCharacter() = default;
     /// Deletes the cloth unit.
     ~uCharacter() override;
+
+    /// A new character of class id group << 24 | id << 16 | type << 8 with its four class bytes; null
+    /// when no character class has that id.
+    static uCharacter* create(u8 group, u8 id, u8 type, u8 kind);
 
     /// Whether the character takes the player's input now.
     virtual bool isInputAllowed() const { return true; }
@@ -52,6 +58,10 @@ public:
     virtual void clothCall(rCloth* cloth);
     /// Every push-apart node takes the character's weight.
     void applyObjAdjWeight();
+    /// Holds `weapon` in weapon slot `slot` (0-7).
+    void equipWeapon(u32 slot, uCharacter* weapon);
+    /// Stores the control status; a non-zero status marks the character as controlled in `mStatus`.
+    void setControlStatus(u8 value);
 
     /// Group, type and id in one word: group bits 24-31, type 16-23, id 0-15.
     u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mType) << 16) | mId; }
@@ -73,8 +83,9 @@ public:
     f32 mWeight = 0.0f;         // the push weight of the parameter block
     uCloth* mpCloth = nullptr;  // made by createCloth, driven by the character; owned
     cUnit* mpUnitTable[kUnitTableNum] = {};
-    cResMan* mpResMan = nullptr;           // the class's resource set
-    u32 mMotSeqBits = 0;                   // this frame's motion-sequence bits; 16-31 sound
-    u32 mMotSeqBitsOld = 0;                // the previous frame's
-    const u16* mpMotionSoundId = nullptr;  // the motion's sound ids by bit 16-31; null: all 0
+    cResMan* mpResMan = nullptr;            // the class's resource set
+    u32 mMotSeqBits = 0;                    // this frame's motion-sequence bits; 16-31 sound
+    u32 mMotSeqBitsOld = 0;                 // the previous frame's
+    const u16* mpMotionSoundId = nullptr;   // the motion's sound ids by bit 16-31; null: all 0
+    uCharacter* mpWp[kWeaponSlotNum] = {};  // held weapons; not owned
 };

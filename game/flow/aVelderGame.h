@@ -1,22 +1,30 @@
 #pragma once
 // The game area: the running mission's stage and chapter.
-#include "cArea.h"
+#include "ZeVector.h"
+#include "cAreaBase.h"
 
 class cChapter;
+class uFlatWater;
 
-class aVelderGame : public cArea {
-    ZE_CLASS(aVelderGame, cArea)
+class aVelderGame : public cAreaBase {
+    ZE_CLASS(aVelderGame, cAreaBase)
 public:
     /// The current chapter table: entries of three words, the first a step name.
     struct ChapterTable {
         const u32* mpEntry = nullptr;
         u32 mStepNum = 0;
     };
+    /// The current stage's water surface.
+    struct WaterState {
+        bool mHasWater = false;
+        f32 mHeight = 0.0f;
+        uFlatWater* mpUnit = nullptr;  // not owned
+    };
 
     aVelderGame() = default;
+    /// Starts the game area on the mission-stage word `missionStageNo`, which becomes the current one.
+    explicit aVelderGame(u32 missionStageNo) { mMissionStageNo = missionStageNo; }
     ~aVelderGame() override = default;
-
-    const ZeClassInfo* getParentArea() const override { return &cArea::sClassRecord; }
 
     /// The running chapter, or null.
     cChapter* getChapter() const { return nullptr; }
@@ -28,8 +36,18 @@ public:
     /// Stage number of the mission-stage word (bits 8-19).
     static u32 getStageNo() { return (mMissionStageNo >> 8) & 0xFFF; }
 
+    // The current stage's water.
+    static bool hasWater() { return mWater.mHasWater; }
+    /// Whether the water surface lies above `position`.
+    static bool isUnderWater(const ZeVector3& position);
+    /// The point where the segment crosses the water surface; false when it does not.
+    static bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to);
+    static bool getWaterHeight(f32& height);
+    static uFlatWater* getWaterUnit() { return mWater.mpUnit; }
+
     /// Stage number bits 8-19, game mode bits 20-23, story step bits 24-29.
     static u32 mMissionStageNo;
+    static WaterState mWater;
 };
 
 /// The parental controls' games rating system: 1 CERO, 2 ESRB, else 0.

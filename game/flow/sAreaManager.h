@@ -1,43 +1,82 @@
 #pragma once
-// The game's area manager: the game mode and the entry that the storage system sets before a jump.
-#include "sArea.h"
+// The game's area manager: the area table, the player slots, the resident resources and the accessors
+// through which the game finds the game area and asks the stage about water.
+#include "ZeText.h"
+#include "cResidentResourceManager.h"
+#include "sAreaBase.h"
 
+class aVelderDemo;
 class aVelderGame;
 class cPlayer;
+class cUnit;
 class uFlatWater;
 struct ZeVector3;
 
-class sAreaManager : public sArea {
-    ZE_CLASS(sAreaManager, sArea)
+class sAreaManager : public sAreaBase {
+    ZE_CLASS(sAreaManager, sAreaBase)
 public:
-    /// Creates the sixteen player slots.
+    static constexpr u32 kPlayerNum = 16;
+    static constexpr u32 kAreaNum = 16;
+
+    /// Loads the resident resources and asks for area 0, which the first move creates.
     sAreaManager();
+    /// Destroys the player slots and releases the resident resources before the area goes.
     ~sAreaManager() override;
 
+    void registerProperties(ZePropertyList& list) override;
+    /// Deletes the area and the player slots, resets the front-end choice and asks for area 0.
+    void cleanup() override;
+    /// The switcher's step, then the frame cap and floor kept within the main object's limits.
+    void move() override;
+    /// The "Area    Jump" page; in the game area also the debug spawn pages.
+    void registerSystemMenu(ZePropertyList& list) override;
+    const char* getAreaName(u32 index) const override;
+    /// The areas 0-3 of the table; the first call also makes the player slots.
+    cAreaBase* createArea(u32 index) override;
+
+    /// The manager of the switcher's global pointer, or null.
+    static sAreaManager* getInstance();
+
     /// The current area when it is a game area, else null.
-    aVelderGame* getGameArea() const { return nullptr; }
-    /// Jumps to the area of table entry `index`.
-    void jump(u32 index) { (void)index; }
-    /// Whether the current game area has a water surface.
-    bool hasWater() const { return mHasWater; }
-    /// Whether the current stage has `position` below its water surface.
+    aVelderGame* getGameArea() const;
+    /// The current area when it is the front-end area, else null.
+    aVelderDemo* getDemoArea() const;
+
+    // The current stage's water; false or null outside the game area.
     bool isUnderWater(const ZeVector3& position) const;
-    /// The current game area's water unit, or null.
-    uFlatWater* getStageWater() const { return mpStageWater; }
+    /// Under water at `position` and 250 above it.
+    bool isDeepUnderWater(const ZeVector3& position) const;
     /// The point where the segment crosses the water surface; false when it does not.
     bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const;
+    bool hasWater() const;
+    bool getWaterHeight(f32& height) const;
+    uFlatWater* getWaterUnit() const;
 
-    /// The game area manager; set by the constructor, cleared by the destructor.
-    static sAreaManager* spInstance;
+    /// The slot whose live controller drives the live character `unit`, or null.
+    cPlayer* findPlayerByChar(const cUnit* unit) const;
+    /// The sum of the distances from every slot's live character to `position`.
+    f32 sumPlayerDistances(const ZeVector3& position) const;
+    void releaseResident() { mResident.release(); }
+    /// Development aid: with system flag 0x4, moves the story to the first step of the next group
+    /// (`how` 1: the last group; -1 only asks whether skipping is on).
+    bool skipStoryStep(s32 how);
+    const cResidentResourceManager& getResident() const { return mResident; }
+    /// Development aid: a character of class id `classId` on the free-item line, placed in front of
+    /// player 0 facing the camera; a mech gets its standard weapons.
+    void spawnDebugCharacter(u32 classId);
 
-    static constexpr u32 kPlayerNum = 16;
+    cPlayer* mpPlayer[kPlayerNum] = {};  // the player slots; "System" heap
+    ZeText mText;
+    bool mPlAlloc = false;
+    s32 mTitleMenuNo = 0;  // 0 campaign, 1 online, 2 settings, 3 records
+    s32 mGameMode = 0;     // 0 campaign, 1 mission select, 2 trial battle, 3 score attack, 4 addictive
+    s32 mDemoType = 0;     // the front-end flow the front-end area creates next
+    u8 mDemoParam = 0;     // handed to that flow; 255 none
+    cResidentResourceManager mResident;
+    s32 mFrameCap = 0;    // within the main object's fake frame-rate limits
+    s32 mFrameFloor = 0;  // within 0 and the upper limit
 
-    cPlayer* mpPlayer[kPlayerNum] = {};  // the player slots
-    s32 mGameMode = 0;
-    s32 mEntryKind = 0;
-    u8 mEntryFlag = 0;
-    // The current stage's water surface, as the stage sets it.
-    bool mHasWater = false;
-    f32 mWaterHeight = 0.0f;
-    uFlatWater* mpStageWater = nullptr;  // the stage's water unit; not owned
+private:
+    static void spawnEvent(ZeObject* owner, u32 classId);
+    void destroyPlayers();
 };

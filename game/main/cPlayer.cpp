@@ -24,7 +24,7 @@
 
 #include <cstdlib>
 
-ZE_CLASS_DEFINE(cPlayer, ZeObject, System)
+ZE_CLASS_DEFINE_ALIGNED(cPlayer, ZeObject, System, 32)
 ZE_CLASS_DEFINE(cPlayer::PlInfo, ZeObject, System)
 ZE_CLASS_DEFINE(cPlayer::PlPad, ZeObject, System)
 
@@ -56,7 +56,7 @@ bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSessio
 
 /// The chapter mark of the running chapter: 0 without a game area or chapter.
 u8 chapterMark() {
-    const sAreaManager* areas = sAreaManager::spInstance;
+    const sAreaManager* areas = sAreaManager::getInstance();
     const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
     return game ? game->getChapterMark() : 0;
 }
@@ -183,7 +183,7 @@ void cPlayer::registerProperties(ZePropertyList& list) {
 }
 
 cPlayer* cPlayer::getSlot(s32 index) {
-    const sAreaManager* areas = sAreaManager::spInstance;
+    const sAreaManager* areas = sAreaManager::getInstance();
     return areas && index >= 0 && u32(index) < kSlotNum ? areas->mpPlayer[index] : nullptr;
 }
 

@@ -54,7 +54,10 @@ bool isBenchmark() {
     return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
 }
 
-s32 areaGameMode() { return sAreaManager::spInstance ? sAreaManager::spInstance->mGameMode : 0; }
+s32 areaGameMode() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas ? areas->mGameMode : 0;
+}
 
 sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
 
@@ -184,7 +187,7 @@ bool sDvdQueue::requestMissionArchive(u32 number, u32 stage) {
 bool sDvdQueue::requestStageArchive(s32 offset) {
     if (!mUseArchive)
         return true;
-    const sAreaManager* areas = sAreaManager::spInstance;
+    const sAreaManager* areas = sAreaManager::getInstance();
     const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
     const aVelderGame::ChapterTable table = game ? game->getChapterTable() : aVelderGame::ChapterTable{};
     const s32 step = s32((aVelderGame::mMissionStageNo >> 24) & 0x3F) + offset;

@@ -337,7 +337,8 @@ void sInfoManager::setKillContinuous(u32 slot, s32 value) {
 
 void sInfoManager::countStageEvent() {
     cSystemLock guard(*this);
-    if (sAreaManager::spInstance && sAreaManager::spInstance->mGameMode == 2)
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (areas && areas->mGameMode == 2)
         mGame.mTrialEventFlag = 1;
     else
         ++mGame.mStageEventCount;

@@ -65,7 +65,7 @@ sCamera::Viewport* viewport0() {
 uCamera* camera0() { return sCamera::spInstance ? sCamera::spInstance->getCamera(0) : nullptr; }
 
 bool isUnderWater(const ZeVector3& position) {
-    const sAreaManager* areas = sAreaManager::spInstance;
+    const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->isUnderWater(position);
 }
 
@@ -531,7 +531,7 @@ void sSceneBox::controlFog(const uCharacter& character, const uCamera& camera) {
         }
     }
     mOldFog = viewportFog();
-    const sAreaManager* areas = sAreaManager::spInstance;
-    if (uFlatWater* water = areas ? areas->getStageWater() : nullptr)
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (uFlatWater* water = areas ? areas->getWaterUnit() : nullptr)
         water->setCameraUnderWater(!(mCameraPos.y > water->getWaveHeight()));
 }

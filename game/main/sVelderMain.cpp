@@ -268,7 +268,7 @@ u32 sVelderMain::networkThreadMain(void* param) {
     for (;;) {
         const ZeWaitableTimer::WaitResult result = main->mNetTimer.wait();
         if (!sMain::spInstance || !sNetwork::spInstance || !sNetRuleMediator::spInstance ||
-            !sArea::spInstance || main->mNetStop.load() == 1)
+            !sAreaBase::spInstance || main->mNetStop.load() == 1)
             break;
         if (result == ZeWaitableTimer::WaitFailed)
             continue;

@@ -669,7 +669,7 @@ void sVelderSound::updateVoicePosition(uintptr_t owner) {
     }
     const ZeVector3 position = sound->getCurrentPosition();
     f32 factor = generator ? generator->getOcclusion(position) : 1.0f;
-    const sAreaManager* areas = sAreaManager::spInstance;
+    const sAreaManager* areas = sAreaManager::getInstance();
     const bool emitterUnderWater = areas && areas->hasWater() && areas->isUnderWater(position);
     const sVelderSound* self = spInstance;
     if (self && self->mIsListenerUnderWater)

@@ -95,7 +95,7 @@ void sVelderSound::playJointSounds(uCharacter* character) {
 }
 
 void sVelderSound::playJointWater(uCharacter* character, const ZeVector3& at) {
-    const sAreaManager* areas = sAreaManager::spInstance;
+    const sAreaManager* areas = sAreaManager::getInstance();
     if (!areas || !areas->hasWater())
         return;
     const f32 feet = character->getPos().y;

@@ -161,7 +161,7 @@ void sVelderSound::resetCurveSets() {
 }
 
 void sVelderSound::updateUnderWater() {
-    const sAreaManager* areas = sAreaManager::spInstance;
+    const sAreaManager* areas = sAreaManager::getInstance();
     mIsListenerUnderWater = areas && areas->hasWater() && areas->isUnderWater(getListenerPosition(0));
 }
 

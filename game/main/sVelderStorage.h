@@ -49,7 +49,7 @@ public:
     static constexpr u32 kFadeFrames = 30;
     static constexpr u32 kFadeLine = 30;
     static constexpr s32 kTitleArea = 2;
-    static constexpr s32 kLeaveEntryKind = 8;
+    static constexpr s32 kLeaveDemoType = 8;
 
     /// The confirmation box's title, text (invitation or join) and buttons for a language slot.
     static const wchar_t* getBoxTitle();
@@ -121,8 +121,8 @@ protected:
 
 private:
     /// Leaves play for the title area: sound, flags, exposition, session, the game data (`restore`), leave
-    /// mark, the jump with its entry flag.
-    void leavePlay(bool restore, u8 entryFlag);
+    /// mark, the jump with its front-end parameter.
+    void leavePlay(bool restore, u8 demoParam);
     /// Stops every sound effect and sequence and releases the music channels.
     void stopSound();
     /// The sign-in state against the previous one: change kind 1 signed out, 2 lost the privilege; with

@@ -127,9 +127,9 @@ u32 systemFlags() {
     return main ? main->mSystemFlag : 0;
 }
 
-void setAreaFlag(u8 flag) {
-    if (sAreaManager::spInstance)
-        sAreaManager::spInstance->mEntryFlag = flag;
+void setDemoParam(u8 param) {
+    if (sAreaManager* areas = sAreaManager::getInstance())
+        areas->mDemoParam = param;
 }
 
 void requestExit() {
@@ -320,7 +320,7 @@ void sVelderStorage::stopSound() {
     }
 }
 
-void sVelderStorage::leavePlay(bool restore, u8 entryFlag) {
+void sVelderStorage::leavePlay(bool restore, u8 demoParam) {
     stopSound();
     sVelderMain* main = sVelderMain::getInstance();
     if (main) {
@@ -330,13 +330,13 @@ void sVelderStorage::leavePlay(bool restore, u8 entryFlag) {
     }
     if (sNetwork::spInstance && sNetwork::spInstance->isSession())
         vdNet::reset();
-    sAreaManager* areas = sAreaManager::spInstance;
+    sAreaManager* areas = sAreaManager::getInstance();
     if (restore && areas && areas->mGameMode >= 1 && areas->mGameMode <= 4)
         restoreGameData();
     setLeaveMark(1);
     if (areas) {
-        areas->mEntryKind = kLeaveEntryKind;
-        areas->mEntryFlag = entryFlag;
+        areas->mDemoType = kLeaveDemoType;
+        areas->mDemoParam = demoParam;
         areas->jump(kTitleArea);
     }
 }
@@ -355,7 +355,7 @@ void sVelderStorage::testStateChange(bool withActions) {
         mChangeKind = ChangeLostPrivilege;
         if (withActions) {
             alert(10);
-            setAreaFlag((systemFlags() & kSystemInvitationFlag) || mIsSessionUserChange ? 1 : 2);
+            setDemoParam((systemFlags() & kSystemInvitationFlag) || mIsSessionUserChange ? 1 : 2);
         }
     }
     mPrevSignInState = mSignInState;
@@ -363,7 +363,7 @@ void sVelderStorage::testStateChange(bool withActions) {
 
 void sVelderStorage::createFade() {
     killFade();
-    mpFade = new uFade(1, kFadeFrames);
+    mpFade = new uFade(uFade::TypeOut, kFadeFrames);
     if (!sUnit::spInstance || !sUnit::spInstance->addUnit(kFadeLine, mpFade)) {
         delete mpFade;
         mpFade = nullptr;
@@ -396,7 +396,7 @@ void sVelderStorage::closeLeave() {
 }
 
 void sVelderStorage::eventStep(u32 flags) {
-    const bool fadeDone = !mpFade || mpFade->isFinished();
+    const bool fadeDone = !mpFade || mpFade->mIsEnd;
     switch (mEventState) {
     case EventConfirm:
         switch (mEventStep) {
@@ -479,11 +479,11 @@ void sVelderStorage::eventStep(u32 flags) {
             if (!mIsStepEntered) {
                 mIsStepEntered = 1;
                 if (mChangeKind == ChangeLostPrivilege) {
-                    setAreaFlag((systemFlags() & kSystemInvitationFlag) || mIsSessionUserChange ? 1 : 2);
+                    setDemoParam((systemFlags() & kSystemInvitationFlag) || mIsSessionUserChange ? 1 : 2);
                     alert(10);
                 } else if (mChangeKind == ChangeSignedOut) {
                     resetSaveBlock();
-                    setAreaFlag(1);
+                    setDemoParam(1);
                     alert(7);
                     clearUserData();
                 }

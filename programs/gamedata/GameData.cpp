@@ -5,6 +5,7 @@
 #include "ZeMemoryStream.h"
 #include "cMessageWriter.h"
 #include "cTextureWriter.h"
+#include "rSchedulerWriter.h"
 #include "rTexture.h"
 #include "sShader.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr u32 kA8R8G8B8 = 21;
 constexpr u32 kRampWidth = 256;
+constexpr u32 kFadeFrames = 30;
 
 /// The filter's package: one pass, one pipeline.
 PackageSpec thermoPackage() {
@@ -50,6 +52,14 @@ std::vector<u8> systemFont() {
             return std::move(file.mBytes);
     }
     return {};
+}
+
+/// A fade's timeline: its length only; what a fade shows comes with the unit that draws it.
+std::vector<u8> fadeTimeline() {
+    rSchedulerWriter writer;
+    writer.mFrameNum = kFadeFrames;
+    const std::string bytes = writer.build();
+    return std::vector<u8>(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -102,6 +112,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     files.insert(files.end(), {{nativeDataPath("system\\filter\\thermo", "tex"), ramp.bytes()},
                                {nativeDataPath("system\\filter\\CvTempTexture00", "rtex"), screenTarget()},
                                {nativeDataPath("message\\font_tex\\font_eng_BM", "tex"), systemFont()},
-                               {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()}});
+                               {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()},
+                               {nativeDataPath("etc\\fade\\fade_in", "sdl"), fadeTimeline()},
+                               {nativeDataPath("etc\\fade\\fade_out", "sdl"), fadeTimeline()}});
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's data files that the build makes: the thermal-vision filter's shader package, colour ramp
 // and render-target description; the English font and character messages, so that plain text shows
-// without the game's own message files.
+// without the game's own message files; the fades' timelines.
 #include "DataFiles.h"
 
 #include <string>

@@ -12,7 +12,6 @@ ZE_CLASS_DEFINE(uFixture, cUnit, Unit)
 ZE_CLASS_DEFINE(uFixture::Child, ZeObject, Unit)
 ZE_CLASS_DEFINE_EX(uFixtureAbstract, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
-using namespace timeline_test;
 using P = ZeProperty;
 
 void uFixture::Child::registerProperties(ZePropertyList& list) {
@@ -95,7 +94,7 @@ rScheduler* SchedulerTest::loadTimeline(const std::string& bytes) {
     return timeline;
 }
 
-uScheduler* SchedulerTest::play(const TimelineBuilder& builder) {
+uScheduler* SchedulerTest::play(const rSchedulerWriter& builder) {
     rScheduler* timeline = loadTimeline(builder.build());
     EXPECT_NE(timeline, nullptr);
     auto* scheduler = new uScheduler;
@@ -105,8 +104,8 @@ uScheduler* SchedulerTest::play(const TimelineBuilder& builder) {
     return scheduler;
 }
 
-TrackSpec SchedulerTest::unitTrack(TimelineBuilder& builder, u32 line) {
-    TrackSpec track;
+rSchedulerWriter::TrackSpec SchedulerTest::unitTrack(rSchedulerWriter& builder, u32 line) {
+    rSchedulerWriter::TrackSpec track;
     track.mType = rScheduler::TypeUnit;
     track.mLineOrParent = line;
     track.mName = builder.string("unit");
@@ -114,9 +113,11 @@ TrackSpec SchedulerTest::unitTrack(TimelineBuilder& builder, u32 line) {
     return track;
 }
 
-TrackSpec SchedulerTest::valueTrack(TimelineBuilder& builder, u8 type, u32 parent, const std::string& name,
-                                    std::vector<Key> keys, std::string values, u8 propertyType) {
-    TrackSpec track;
+rSchedulerWriter::TrackSpec SchedulerTest::valueTrack(rSchedulerWriter& builder, u8 type, u32 parent,
+                                                      const std::string& name,
+                                                      std::vector<rSchedulerWriter::Key> keys,
+                                                      std::string values, u8 propertyType) {
+    rSchedulerWriter::TrackSpec track;
     track.mType = type;
     track.mPropertyType = propertyType;
     track.mLineOrParent = parent;

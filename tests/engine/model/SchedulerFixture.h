@@ -1,11 +1,11 @@
 #pragma once
 // Shared by the timeline tests: a unit class publishing one entry of each kind a timeline writes, a
 // resource class that loads any file, and a unit and resource manager over a scratch data folder.
-#include "TimelineBuilder.h"
 #include "ZeTestFolder.h"
 #include "ZeText.h"
 #include "ZeVector.h"
 #include "cUnit.h"
+#include "rSchedulerWriter.h"
 #include "uScheduler.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +77,12 @@ class uFixtureAbstract : public cUnit {
 class SchedulerTest : public testing::Test {
 public:
     /// A unit track creating a uFixture on `line`.
-    static timeline_test::TrackSpec unitTrack(timeline_test::TimelineBuilder& builder, u32 line);
+    static rSchedulerWriter::TrackSpec unitTrack(rSchedulerWriter& builder, u32 line);
     /// A keyed value track of `type` on the property `name` of track `parent`'s object.
-    static timeline_test::TrackSpec valueTrack(timeline_test::TimelineBuilder& builder, u8 type, u32 parent,
-                                               const std::string& name, std::vector<timeline_test::Key> keys,
-                                               std::string values, u8 propertyType = 0);
+    static rSchedulerWriter::TrackSpec valueTrack(rSchedulerWriter& builder, u8 type, u32 parent,
+                                                  const std::string& name,
+                                                  std::vector<rSchedulerWriter::Key> keys, std::string values,
+                                                  u8 propertyType = 0);
 
 protected:
     void SetUp() override;
@@ -92,7 +93,7 @@ protected:
     /// A timeline loaded from `bytes` (reference count 1), or null when it does not load.
     rScheduler* loadTimeline(const std::string& bytes);
     /// A paused scheduler playing `builder`'s timeline; the test's reference to the timeline is dropped.
-    uScheduler* play(const timeline_test::TimelineBuilder& builder);
+    uScheduler* play(const rSchedulerWriter& builder);
     /// The uFixture of unit track `index` of `scheduler`.
     static uFixture* unitOf(const uScheduler& scheduler, u32 index);
 

@@ -2,58 +2,57 @@
 #include "SchedulerFixture.h"
 #include "sResource.h"
 
-using namespace timeline_test;
 using R = rScheduler;
 
 namespace {
 
 /// Tracks of every type over two fixture resources and two strings; the marker track is track 6.
-TimelineBuilder everyType(u32 resourceClass) {
-    TimelineBuilder b;
+rSchedulerWriter everyType(u32 resourceClass) {
+    rSchedulerWriter b;
     b.mFrameNum = 0x123456;
     b.mIsFloorFrame = true;
     b.mMarkerTrack = 6;
-    TrackSpec named;
+    rSchedulerWriter::TrackSpec named;
     named.mName = b.string("named");
     b.add(named);  // 0
-    TrackSpec unit;
+    rSchedulerWriter::TrackSpec unit;
     unit.mType = R::TypeUnit;
     unit.mLineOrParent = 31;
     unit.mName = b.string("unit");
     unit.mClassOrIndex = uFixture::sClassRecord.getId();
     b.add(unit);  // 1
-    TrackSpec system;
+    rSchedulerWriter::TrackSpec system;
     system.mType = R::TypeSystem;
     system.mName = b.string("system");
     system.mClassOrIndex = 0x7777;  // not registered
     b.add(system);                  // 2
-    TrackSpec blank;
+    rSchedulerWriter::TrackSpec blank;
     blank.mType = R::TypeBlank;
     blank.mName = 0xFFFFFFF0u;  // not read
     b.add(blank);               // 3
-    TrackSpec object;
+    rSchedulerWriter::TrackSpec object;
     object.mType = R::TypeObject;
     object.mLineOrParent = 1;
     object.mName = b.string("mpChild");
     object.mPropertyType = ZeProperty::TypeClassRef;
     b.add(object);  // 4
-    const std::vector<Key> two = {{0, R::ModeStep}, {10, R::ModeLinear}};
-    const std::string words = values<u32>({5, 6});
+    const std::vector<rSchedulerWriter::Key> two = {{0, R::ModeStep}, {10, R::ModeLinear}};
+    const std::string words = rSchedulerWriter::values<u32>({5, 6});
     const struct {
         u8 mType;
         std::string mValues;
     } keyed[] = {
-        {R::TypeInteger, values<s32>({-1, 2})},
-        {R::TypeVector, values<f32>({1, 2, 3, 4, 5, 6, 7, 8})},
-        {R::TypeFloat, values<f32>({0.5f, 1.5f})},
+        {R::TypeInteger, rSchedulerWriter::values<s32>({-1, 2})},
+        {R::TypeVector, rSchedulerWriter::values<f32>({1, 2, 3, 4, 5, 6, 7, 8})},
+        {R::TypeFloat, rSchedulerWriter::values<f32>({0.5f, 1.5f})},
         {R::TypeBool, std::string("\x01\x00", 2)},
-        {R::TypeObjectRef, values<u32>({0, 1})},
-        {R::TypeResource, values<u32>({b.resource(resourceClass, "res\\a"), 0})},
-        {R::TypeString, values<u32>({0, b.string("hello")})},
+        {R::TypeObjectRef, rSchedulerWriter::values<u32>({0, 1})},
+        {R::TypeResource, rSchedulerWriter::values<u32>({b.resource(resourceClass, "res\\a"), 0})},
+        {R::TypeString, rSchedulerWriter::values<u32>({0, b.string("hello")})},
         {R::TypeEvent, words},
     };
     for (const auto& k : keyed) {
-        TrackSpec track;
+        rSchedulerWriter::TrackSpec track;
         track.mType = k.mType;
         track.mLineOrParent = 1;
         track.mName = b.string("m");
@@ -62,13 +61,14 @@ TimelineBuilder everyType(u32 resourceClass) {
         track.mValues = k.mValues;
         b.add(track);  // 5 to 12
     }
-    TrackSpec second;
+    rSchedulerWriter::TrackSpec second;
     second.mType = R::TypeResource;
     second.mLineOrParent = 1;
     second.mName = b.string("m");
     second.mKeys = {{0, R::ModeStep}, {1, R::ModeStep}, {2, R::ModeStep}};
-    second.mValues = values<u32>({b.resource(resourceClass, "res\\a"), b.resource(resourceClass, "res\\b"),
-                                  b.resource(0x12345, "res\\a")});
+    second.mValues =
+        rSchedulerWriter::values<u32>({b.resource(resourceClass, "res\\a"),
+                                       b.resource(resourceClass, "res\\b"), b.resource(0x12345, "res\\a")});
     b.add(second);  // 13
     return b;
 }
@@ -78,7 +78,7 @@ TimelineBuilder everyType(u32 resourceClass) {
 TEST_F(SchedulerTest, timelinesLoadEveryTrackTheyHold) {
     writeFixtureFile("res\\a");
     writeFixtureFile("res\\b");
-    const TimelineBuilder builder = everyType(rFixture::sClassRecord.getId());
+    const rSchedulerWriter builder = everyType(rFixture::sClassRecord.getId());
     rScheduler* timeline = loadTimeline(builder.build());
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->getAttr(), 0x10u);
@@ -129,7 +129,7 @@ TEST_F(SchedulerTest, timelinesLoadEveryTrackTheyHold) {
     b->release();
 
     // No tracks at all.
-    TimelineBuilder empty;
+    rSchedulerWriter empty;
     rScheduler* none = loadTimeline(empty.build());
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->getTrackNum(), 0u);
@@ -144,7 +144,7 @@ TEST_F(SchedulerTest, timelinesLoadEveryTrackTheyHold) {
 TEST_F(SchedulerTest, badTimelinesFailAndGiveEverythingBack) {
     writeFixtureFile("res\\a");
     writeFixtureFile("res\\b");
-    const TimelineBuilder builder = everyType(rFixture::sClassRecord.getId());
+    const rSchedulerWriter builder = everyType(rFixture::sClassRecord.getId());
     const std::string good = builder.build();
     ZeAllocator* heap = zeGetSlot(ZeHeapSlot::Static);
     // Held here, so the references a failed load takes and gives back show in its count.
@@ -170,15 +170,15 @@ TEST_F(SchedulerTest, badTimelinesFailAndGiveEverythingBack) {
         bytes[offset] = char(value);
         return bytes;
     };
-    TimelineBuilder markerWithoutKeys = builder;
+    rSchedulerWriter markerWithoutKeys = builder;
     markerWithoutKeys.mTracks[5].mKeys.clear();
     markerWithoutKeys.mTracks[5].mValues.clear();
     markerWithoutKeys.mMarkerTrack = 5;
-    TimelineBuilder markerOnUnit = builder;
+    rSchedulerWriter markerOnUnit = builder;
     markerOnUnit.mMarkerTrack = 1;
-    TimelineBuilder version8 = builder;
+    rSchedulerWriter version8 = builder;
     version8.mVersion = 8;
-    TimelineBuilder version10 = builder;
+    rSchedulerWriter version10 = builder;
     version10.mVersion = 10;
     const u32 size = u32(good.size());
     // Value `key` of track `track` set to `value` (a string-area offset), after `tail` is appended.
@@ -190,8 +190,8 @@ TEST_F(SchedulerTest, badTimelinesFailAndGiveEverythingBack) {
         return bytes;
     };
     // One named track whose name is the file's last bytes, without its terminator.
-    TimelineBuilder lastName;
-    TrackSpec named;
+    rSchedulerWriter lastName;
+    rSchedulerWriter::TrackSpec named;
     named.mName = lastName.string("abc");
     lastName.add(named);
     std::string unterminatedName = lastName.build();

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-using namespace timeline_test;
 using R = rScheduler;
 
 namespace {
@@ -17,12 +16,14 @@ using SchedulerPtr = std::unique_ptr<uScheduler, SchedulerDeleter>;
 
 /// One fixture unit on line 3 with a ramp counting whole frames into "mS32" and a step event counting
 /// evaluations.
-TimelineBuilder counting(u32 frames) {
-    TimelineBuilder b;
+rSchedulerWriter counting(u32 frames) {
+    rSchedulerWriter b;
     b.mFrameNum = frames;
     const u32 unit = b.add(SchedulerTest::unitTrack(b, 3));
-    b.add(SchedulerTest::valueTrack(b, R::TypeInteger, unit, "mS32", {{0, R::ModeRamp}}, values<s32>({0})));
-    b.add(SchedulerTest::valueTrack(b, R::TypeEvent, unit, "Event", {{0, R::ModeStep}}, values<u32>({0})));
+    b.add(SchedulerTest::valueTrack(b, R::TypeInteger, unit, "mS32", {{0, R::ModeRamp}},
+                                    rSchedulerWriter::values<s32>({0})));
+    b.add(SchedulerTest::valueTrack(b, R::TypeEvent, unit, "Event", {{0, R::ModeStep}},
+                                    rSchedulerWriter::values<u32>({0})));
     return b;
 }
 
@@ -96,11 +97,11 @@ TEST_F(SchedulerTest, playbackStopsAtTheEndOrLoopsToZero) {
 }
 
 TEST_F(SchedulerTest, triggerKeysFireOnceWhenCrossed) {
-    TimelineBuilder b;
+    rSchedulerWriter b;
     const u32 unit = b.add(unitTrack(b, 0));
     b.add(valueTrack(b, R::TypeEvent, unit, "Event32",
                      {{10, R::ModeTrigger}, {20, R::ModeTrigger}, {30, R::ModeTrigger}},
-                     values<u32>({10, 20, 30})));
+                     rSchedulerWriter::values<u32>({10, 20, 30})));
     SchedulerPtr scheduler(play(b));
     scheduler->setPause(false);
     for (u32 i = 0; i < 15; ++i)
@@ -123,17 +124,17 @@ TEST_F(SchedulerTest, keysWriteTheirValuesByMode) {
         const char* mpWhat;
         u8 mType;
         const char* mpProperty;
-        std::vector<Key> mKeys;
+        std::vector<rSchedulerWriter::Key> mKeys;
         std::string mValues;
         f32 mFrame;
         s32 mInteger;  // mS32, mU16 or the array element
         f64 mFloat;    // mF32, mF64 or the child's value
     };
-    const std::vector<Key> linear = {{10, R::ModeLinear}, {20, R::ModeLinear}};
-    const std::vector<Key> spline = {
+    const std::vector<rSchedulerWriter::Key> linear = {{10, R::ModeLinear}, {20, R::ModeLinear}};
+    const std::vector<rSchedulerWriter::Key> spline = {
         {0, R::ModeSpline}, {10, R::ModeSpline}, {20, R::ModeSpline}, {30, R::ModeSpline}};
-    const std::string oneThree = values<f32>({1, 3});
-    const std::string squares = values<f32>({0, 1, 4, 9});
+    const std::string oneThree = rSchedulerWriter::values<f32>({1, 3});
+    const std::string squares = rSchedulerWriter::values<f32>({0, 1, 4, 9});
     const Case cases[] = {
         {"step before the first key",
          R::TypeFloat,
@@ -150,11 +151,18 @@ TEST_F(SchedulerTest, keysWriteTheirValuesByMode) {
          R::TypeFloat,
          "mF32",
          {{10, R::ModeRamp}},
-         values<f32>({1}),
+         rSchedulerWriter::values<f32>({1}),
          12.5f,
          0,
          3.5},
-        {"second ramp mode", R::TypeFloat, "mF32", {{10, R::ModeRamp2}}, values<f32>({1}), 12.5f, 0, 3.5},
+        {"second ramp mode",
+         R::TypeFloat,
+         "mF32",
+         {{10, R::ModeRamp2}},
+         rSchedulerWriter::values<f32>({1}),
+         12.5f,
+         0,
+         3.5},
         {"mode 6 gives the key's value", R::TypeFloat, "mF32", {{0, 6}, {10, 6}}, oneThree, 5, 0, 1},
         {"spline in the first interval", R::TypeFloat, "mF32", spline, squares, 5, 0, 0.3125},
         {"spline in the middle", R::TypeFloat, "mF32", spline, squares, 15, 0, 2.25},
@@ -166,7 +174,7 @@ TEST_F(SchedulerTest, keysWriteTheirValuesByMode) {
          R::TypeInteger,
          "mS32",
          {{5, R::ModeRamp}},
-         values<s32>({100}),
+         rSchedulerWriter::values<s32>({100}),
          8.5f,
          103,
          0},
@@ -174,7 +182,7 @@ TEST_F(SchedulerTest, keysWriteTheirValuesByMode) {
          R::TypeInteger,
          "mU16",
          {{0, R::ModeLinear}, {10, R::ModeLinear}},
-         values<s32>({0, 10}),
+         rSchedulerWriter::values<s32>({0, 10}),
          2.5f,
          2,
          0},
@@ -182,25 +190,33 @@ TEST_F(SchedulerTest, keysWriteTheirValuesByMode) {
          R::TypeInteger,
          "mS32",
          {{0, R::ModeLinear}, {10, R::ModeLinear}},
-         values<s32>({0, -10}),
+         rSchedulerWriter::values<s32>({0, -10}),
          2.5f,
          -2,
          0},
-        {"integer mode 6 writes nothing", R::TypeInteger, "mS32", {{0, 6}}, values<s32>({7}), 1, 0, 0},
+        {"integer mode 6 writes nothing",
+         R::TypeInteger,
+         "mS32",
+         {{0, 6}},
+         rSchedulerWriter::values<s32>({7}),
+         1,
+         0,
+         0},
         {"an indexed entry takes the track's index",
          R::TypeInteger,
          "mArray",
          {{0, R::ModeStep}},
-         values<s32>({9}),
+         rSchedulerWriter::values<s32>({9}),
          0,
          9,
          0},
     };
     for (const Case& c : cases) {
-        TimelineBuilder b;
+        rSchedulerWriter b;
         const u32 unit = b.add(unitTrack(b, 0));
-        TrackSpec track = valueTrack(b, c.mType, unit, c.mpProperty, c.mKeys, c.mValues,
-                                     c.mType == R::TypeFloat ? ZeProperty::TypeF32 : ZeProperty::TypeS32);
+        rSchedulerWriter::TrackSpec track =
+            valueTrack(b, c.mType, unit, c.mpProperty, c.mKeys, c.mValues,
+                       c.mType == R::TypeFloat ? ZeProperty::TypeF32 : ZeProperty::TypeS32);
         track.mClassOrIndex = 2;
         b.add(track);
         SchedulerPtr scheduler(play(b));
@@ -219,19 +235,22 @@ TEST_F(SchedulerTest, keysWriteTheirValuesByMode) {
 }
 
 TEST_F(SchedulerTest, everyValueTypeReachesItsEntry) {
-    TimelineBuilder b;
+    rSchedulerWriter b;
     const u32 unit = b.add(unitTrack(b, 0));
     const u32 other = b.add(unitTrack(b, 1));
     b.add(valueTrack(b, R::TypeVector, unit, "mVec3", {{0, R::ModeLinear}, {10, R::ModeLinear}},
-                     values<f32>({0, 0, 0, 0, 10, 20, 30, 40})));
-    b.add(valueTrack(b, R::TypeVector, unit, "mVec4", {{0, R::ModeRamp}}, values<f32>({1, 2, 3, 4})));
+                     rSchedulerWriter::values<f32>({0, 0, 0, 0, 10, 20, 30, 40})));
+    b.add(valueTrack(b, R::TypeVector, unit, "mVec4", {{0, R::ModeRamp}},
+                     rSchedulerWriter::values<f32>({1, 2, 3, 4})));
     b.add(valueTrack(b, R::TypeBool, unit, "mBool", {{0, R::ModeStep}, {3, R::ModeStep}},
                      std::string("\x03\x02", 2)));
     b.add(valueTrack(b, R::TypeString, unit, "mText", {{0, R::ModeStep}, {3, R::ModeStep}},
-                     values<u32>({b.string("first"), 0})));
+                     rSchedulerWriter::values<u32>({b.string("first"), 0})));
     b.add(valueTrack(b, R::TypeObjectRef, unit, "mpRef",
-                     {{0, R::ModeStep}, {3, R::ModeStep}, {4, R::ModeStep}}, values<u32>({other, 0, 99})));
-    b.add(valueTrack(b, R::TypeObjectRef, unit, "mpChild", {{0, R::ModeStep}}, values<u32>({other})));
+                     {{0, R::ModeStep}, {3, R::ModeStep}, {4, R::ModeStep}},
+                     rSchedulerWriter::values<u32>({other, 0, 99})));
+    b.add(valueTrack(b, R::TypeObjectRef, unit, "mpChild", {{0, R::ModeStep}},
+                     rSchedulerWriter::values<u32>({other})));
     SchedulerPtr scheduler(play(b));
     scheduler->setFrame(2);
     scheduler->move();
@@ -261,9 +280,10 @@ TEST_F(SchedulerTest, everyValueTypeReachesItsEntry) {
 }
 
 TEST_F(SchedulerTest, floorFramesEvaluateWholeFramesAtHalfSpeed) {
-    TimelineBuilder b = counting(60);
+    rSchedulerWriter b = counting(60);
     b.mIsFloorFrame = true;
-    b.add(valueTrack(b, R::TypeEvent, 0, "Event32", {{3, R::ModeTrigger}}, values<u32>({3})));
+    b.add(
+        valueTrack(b, R::TypeEvent, 0, "Event32", {{3, R::ModeTrigger}}, rSchedulerWriter::values<u32>({3})));
     SchedulerPtr scheduler(play(b));
     scheduler->setSpeed(0.5f);
     scheduler->setPause(false);
@@ -279,14 +299,15 @@ TEST_F(SchedulerTest, floorFramesEvaluateWholeFramesAtHalfSpeed) {
 }
 
 TEST_F(SchedulerTest, markersHoldTheFrameBeforeThemAndCanBeJumpedTo) {
-    TimelineBuilder b;
+    rSchedulerWriter b;
     b.mFrameNum = 40;
     const u32 unit = b.add(unitTrack(b, 0));
     b.add(valueTrack(b, R::TypeFloat, unit, "mF32", {{0, R::ModeLinear}, {10, R::ModeLinear}},
-                     values<f32>({0, 1})));
+                     rSchedulerWriter::values<f32>({0, 1})));
     // The marker track binds nothing (no such property), which leaves the others going.
-    b.mMarkerTrack = b.add(valueTrack(b, R::TypeInteger, unit, "NoSuchEntry",
-                                      {{10, R::ModeStep}, {20, R::ModeStep}}, values<s32>({0, 0})));
+    b.mMarkerTrack =
+        b.add(valueTrack(b, R::TypeInteger, unit, "NoSuchEntry", {{10, R::ModeStep}, {20, R::ModeStep}},
+                         rSchedulerWriter::values<s32>({0, 0})));
     SchedulerPtr scheduler(play(b));
     const struct {
         f32 mFrame;
@@ -389,12 +410,12 @@ TEST_F(SchedulerTest, replacingTheTimelineKillsTheOldUnits) {
 }
 
 TEST_F(SchedulerTest, tracksThatCannotBindAreDisabledAndTheRestGoOn) {
-    TimelineBuilder b;
-    TrackSpec abstractUnit = unitTrack(b, 0);
+    rSchedulerWriter b;
+    rSchedulerWriter::TrackSpec abstractUnit = unitTrack(b, 0);
     abstractUnit.mClassOrIndex = uFixtureAbstract::sClassRecord.getId();
-    TrackSpec unknownUnit = unitTrack(b, 0);
+    rSchedulerWriter::TrackSpec unknownUnit = unitTrack(b, 0);
     unknownUnit.mClassOrIndex = 0x1234567;
-    TrackSpec system;
+    rSchedulerWriter::TrackSpec system;
     system.mType = R::TypeSystem;
     system.mName = b.string("system");
     system.mClassOrIndex = sUnit::sClassRecord.getId();
@@ -402,16 +423,18 @@ TEST_F(SchedulerTest, tracksThatCannotBindAreDisabledAndTheRestGoOn) {
     b.add(unknownUnit);                       // 1
     b.add(system);                            // 2: there is no main object
     const u32 unit = b.add(unitTrack(b, 0));  // 3
-    TrackSpec child;
+    rSchedulerWriter::TrackSpec child;
     child.mType = R::TypeObject;
     child.mLineOrParent = unit;
     child.mName = b.string("mpChild");
     child.mPropertyType = ZeProperty::TypeClassRef;
-    const u32 object = b.add(child);                                                                // 4
-    b.add(valueTrack(b, R::TypeFloat, object, "mValue", {{0, R::ModeStep}}, values<f32>({7})));     // 5
-    b.add(valueTrack(b, R::TypeFloat, unit, "NoSuchEntry", {{0, R::ModeStep}}, values<f32>({7})));  // 6
-    b.add(
-        valueTrack(b, R::TypeFloat, 1, "mF32", {{0, R::ModeStep}}, values<f32>({7})));  // 7: no parent object
+    const u32 object = b.add(child);  // 4
+    b.add(valueTrack(b, R::TypeFloat, object, "mValue", {{0, R::ModeStep}},
+                     rSchedulerWriter::values<f32>({7})));  // 5
+    b.add(valueTrack(b, R::TypeFloat, unit, "NoSuchEntry", {{0, R::ModeStep}},
+                     rSchedulerWriter::values<f32>({7})));  // 6
+    b.add(valueTrack(b, R::TypeFloat, 1, "mF32", {{0, R::ModeStep}},
+                     rSchedulerWriter::values<f32>({7})));  // 7: no parent object
     SchedulerPtr scheduler(play(b));
     scheduler->move();
     EXPECT_EQ(scheduler->getTrack(0).mpTrack, nullptr);
@@ -441,11 +464,13 @@ TEST_F(SchedulerTest, resourceTracksKeepEveryReferenceCounted) {
     cResource* b = mpResources->getResource(&rFixture::sClassRecord, "res\\b", sResource::RequestLoad);
     ASSERT_TRUE(a && b);
     {
-        TimelineBuilder t;
+        rSchedulerWriter t;
         const u32 id = rFixture::sClassRecord.getId();
         const u32 unit = t.add(unitTrack(t, 0));
-        const std::string refs = values<u32>({t.resource(id, "res\\a"), t.resource(id, "res\\b"), 0});
-        const std::vector<Key> keys = {{0, R::ModeStep}, {10, R::ModeStep}, {20, R::ModeStep}};
+        const std::string refs =
+            rSchedulerWriter::values<u32>({t.resource(id, "res\\a"), t.resource(id, "res\\b"), 0});
+        const std::vector<rSchedulerWriter::Key> keys = {
+            {0, R::ModeStep}, {10, R::ModeStep}, {20, R::ModeStep}};
         t.add(valueTrack(t, R::TypeResource, unit, "mpResource", keys, refs));
         t.add(valueTrack(t, R::TypeResource, unit, "Resource", keys, refs));
         t.add(valueTrack(t, R::TypeResource, unit, "mS32", keys, refs));  // no resource entry

@@ -1,6 +1,7 @@
 #include "cKeyCommand.h"
 #include "VelderTestMain.h"
 #include "cPlayer.h"
+#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
@@ -29,6 +30,7 @@ struct CommandFixture {
     cPlayer* mpSlot = nullptr;
 
     CommandFixture() {
+        sAreaManager::getInstance()->move();  // the first move makes the player slots
         cPlayer::resetAll();
         mpSlot = cPlayer::activate(0);
         mpSlot->createControllers(0);

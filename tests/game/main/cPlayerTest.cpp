@@ -37,7 +37,10 @@ struct SlotFixture {
     sNetRuleMediator* mpRules = new sNetRuleMediator;
     sAreaManager* mpAreas = new sAreaManager;
 
-    SlotFixture() { cPlayer::resetAll(); }
+    SlotFixture() {
+        mpAreas->move();  // the first move makes the player slots
+        cPlayer::resetAll();
+    }
     ~SlotFixture() {
         delete mpAreas;
         delete mpRules;
@@ -257,6 +260,7 @@ TEST(PlayerSlots, startPositionSkipsOneCallAndPadsReadNothingWhileTurnedOff) {
     } r;
     {
         auto* main = new VelderTestMain;
+        sAreaManager::getInstance()->move();  // the first move makes the player slots
         cPlayer::resetAll();
         cPlayer* slot = cPlayer::activate(0);
         main->setSystemFlag(sVelderMain::SystemBenchmark);
@@ -335,6 +339,7 @@ TEST(PlayerSlots, theBenchmarkStartPlaysTheBenchmarkListOnTheSlotsViewport) {
         {
             auto* main = new VelderTestMain;
             sResource::spInstance->setRootDirectory(folder.path().string().c_str());
+            sAreaManager::getInstance()->move();  // the first move makes the player slots
             cPlayer::resetAll();
             cPlayer::activate(0)->mInfo.mViewportNo = 3;
             if (c.benchmark)

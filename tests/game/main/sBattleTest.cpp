@@ -46,6 +46,7 @@ struct LocalPlayer {
     uCharacter mCharacter;
 
     LocalPlayer() {
+        mpAreas->move();  // the first move makes the player slots
         cPlayer::resetAll();
         cPlayer* slot = cPlayer::activate(0);
         slot->createControllers(0);

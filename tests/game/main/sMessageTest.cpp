@@ -6,6 +6,7 @@
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "rTexture.h"
+#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sPrim.h"
 #include "sUnit.h"
@@ -774,6 +775,7 @@ TEST(MessageWindow, theBoxFollowsTheViewportAndMovesWhileThePdaIsOpen) {
 
     sCamera::spInstance->setScreenRect({0, 0, 1920, 1080});
     sCamera::spInstance->move();
+    sAreaManager::getInstance()->move();  // the first move makes the player slots
     cPlayer* local = cPlayer::activate(0);
     ASSERT_NE(local, nullptr);
     uIdPda00 pda(local);

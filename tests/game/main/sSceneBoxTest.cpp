@@ -1,4 +1,5 @@
 #include "sSceneBox.h"
+#include "GameAreaSupport.h"
 #include "VelderTestMain.h"
 #include "cPlayer.h"
 #include "rSceneBoxLayout.h"
@@ -59,6 +60,7 @@ protected:
         mpCamera = new uVelderCamera;
         sCamera::spInstance->setCamera(0, mpCamera);
         mpCharacter = std::make_unique<uCharacter>();
+        sAreaManager::getInstance()->move();  // the first move makes the player slots
         cPlayer::resetAll();
         cPlayer* slot = cPlayer::activate(0);
         slot->createControllers(0);
@@ -252,22 +254,21 @@ TEST_F(SceneBoxTest, enteringAFogZoneBlendsInSixtyFramesAndSmallChangesApplyAtOn
 }
 
 TEST_F(SceneBoxTest, fallbackFogsWaterFlagAndTheWeatherTimer) {
-    sAreaManager* areas = sAreaManager::spInstance;
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
     mpBox->mFogControlFlag = true;
     mpBox->mWaterFog = {{0, 0, 50, 1}, 10, 200};
     mpBox->mSchedulerFog = {{50, 50, 50, 1}, 500, 5000};
-    areas->mHasWater = true;
-    areas->mWaterHeight = 10.0f;
+    setStageWater(true, 10.0f);
     mpBox->move();
     EXPECT_FLOAT_EQ(fogOf(viewport()).mEnd, 200.0f) << "the camera position below the water";
-    areas->mWaterHeight = -10.0f;
+    setStageWater(true, -10.0f);
     mpBox->move();
     EXPECT_FLOAT_EQ(fogOf(viewport()).mEnd, 5000.0f);
-    areas->mHasWater = false;
+    setStageWater(false);
 
     // The stage water's flag follows the camera eye (y 300) against the wave height.
     uFlatWater water;
-    areas->mpStageWater = &water;
+    aVelderGame::mWater.mpUnit = &water;
     Zone timer = prism(0, 0, 0, 0, 9, 0x40, 0);
     timer.mWeatherTimerFix = 1;
     timer.mWeatherTimer = 77;
@@ -278,7 +279,7 @@ TEST_F(SceneBoxTest, fallbackFogsWaterFlagAndTheWeatherTimer) {
     water.mBaseHeight = 299.0f;
     mpBox->move();
     EXPECT_FALSE(water.isCameraUnderWater());
-    areas->mpStageWater = nullptr;
+    aVelderGame::mWater.mpUnit = nullptr;
     EXPECT_FLOAT_EQ(mpBox->getWeatherTimer(), 77.0f) << "the fixed timer";
 
     // Without the fix the timer wanders between the minimum and the maximum by 0.0002 to 0.002 of the range.

@@ -1,4 +1,5 @@
 #include "sSeGenerator.h"
+#include "GameAreaSupport.h"
 #include "VelderSoundFixture.h"
 #include "ZoneOutline.h"
 #include "aVelderGame.h"
@@ -90,6 +91,7 @@ protected:
         VelderSoundTest::SetUp();
         mpGenerator = mpSound->getGenerator();
         ASSERT_NE(mpGenerator, nullptr);
+        sAreaManager::getInstance()->move();  // the first move makes the player slots
         cPlayer::resetAll();
         cPlayer* slot = cPlayer::activate(0);
         slot->createControllers(0);
@@ -238,15 +240,14 @@ TEST_F(SeGeneratorTest, positionedVoicesTakeTheOcclusionWithTheWaterScales) {
     for (const Voice* voice : liveVoices())
         EXPECT_FLOAT_EQ(voice->mVolumeScale, 0.5f) << voice->mRequestNo;
     // The listener under water: the dry voice at 0.2 of that, the wet one at 0.05.
-    sAreaManager* areas = sAreaManager::spInstance;
-    areas->mHasWater = true;
-    areas->mWaterHeight = ear.y + 50.0f;
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, ear.y + 50.0f);
     mpSound->refreshListener();
     ASSERT_TRUE(mpSound->isListenerUnderWater());
     frames(2);
     for (const Voice* voice : liveVoices())
         EXPECT_FLOAT_EQ(voice->mVolumeScale, voice->mRequestNo == 1 ? 0.1f : 0.025f) << voice->mRequestNo;
-    areas->mHasWater = false;
+    setStageWater(false);
 }
 
 TEST_F(SeGeneratorTest, sourcesSharingANumberPlayOneVoiceFromTheNearerRegion) {

@@ -73,6 +73,7 @@ protected:
         mpAreas = std::make_unique<sAreaManager>();
         mpNetwork = std::make_unique<sVelderNetwork>();
         mpEffect = std::make_unique<sVelderEffect>();
+        mpAreas->move();  // the first move makes the player slots
         cPlayer::resetAll();
         aVelderGame::mMissionStageNo = 0;
     }

@@ -1,5 +1,5 @@
-#include "TimelineBuilder.h"
 #include "ZeMemoryStream.h"
+#include "rSchedulerWriter.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderUnit.h"
@@ -7,31 +7,30 @@
 
 #include <gtest/gtest.h>
 
-using namespace timeline_test;
 using R = rScheduler;
 
 // While the heaps are installed the test framework must not allocate, so readings go into plain locals
 // and are checked after the main object is gone.
 TEST(VelderMainTimeline, aSystemTrackFindsTheUnitManagerThroughItsSystemEntry) {
-    TimelineBuilder b;
-    TrackSpec system;
+    rSchedulerWriter b;
+    rSchedulerWriter::TrackSpec system;
     system.mType = R::TypeSystem;
     system.mName = b.string("units");
     system.mClassOrIndex = sUnit::sClassRecord.getId();
     const u32 units = b.add(system);
-    TrackSpec line;
+    rSchedulerWriter::TrackSpec line;
     line.mType = R::TypeObject;
     line.mLineOrParent = units;
     line.mName = b.string("mMoveLine");
     line.mPropertyType = ZeProperty::TypeClass;
     line.mClassOrIndex = 7;
     const u32 lineTrack = b.add(line);
-    TrackSpec scale;
+    rSchedulerWriter::TrackSpec scale;
     scale.mType = R::TypeFloat;
     scale.mLineOrParent = lineTrack;
     scale.mName = b.string("mDeltaTime");
     scale.mKeys = {{0, R::ModeStep}};
-    scale.mValues = values<f32>({0.25f});
+    scale.mValues = rSchedulerWriter::values<f32>({0.25f});
     b.add(scale);
     std::string bytes = b.build();
 

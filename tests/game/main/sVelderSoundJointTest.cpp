@@ -1,3 +1,4 @@
+#include "GameAreaSupport.h"
 #include "VelderSoundFixture.h"
 #include "ZeMemory.h"
 #include "cResMan.h"
@@ -72,8 +73,7 @@ protected:
     }
     void TearDown() override {
         mResMan.release();
-        if (sAreaManager* areas = sAreaManager::spInstance)
-            areas->mHasWater = false;
+        setStageWater(false);
         mUnit.reset();
         VelderSoundTest::TearDown();
     }
@@ -161,14 +161,14 @@ TEST_F(VelderSoundJointTest, magmaAndWaterAddTheirSounds) {
     mUnit->mUCharFlag0 = 0;
 
     // A mech with id 6 casts from 150 above its feet (y 0): water at 140 crosses, at 160 it does not.
-    sAreaManager* areas = sAreaManager::spInstance;
+    sAreaManager* areas = sAreaManager::getInstance();
     ASSERT_NE(areas, nullptr);
-    areas->mHasWater = true;
-    areas->mWaterHeight = 140.0f;
+    ASSERT_TRUE(enterGameArea(*areas));
+    setStageWater(true, 140.0f);
     mUnit->mId = 6;
     EXPECT_EQ(frame(0x10000),
               sorted({{mpBank0, 3, 20}, {water, 10, 190}, {water, 12, 120}, {water, 63, 170}}));
-    areas->mWaterHeight = 160.0f;
+    setStageWater(true, 160.0f);
     EXPECT_EQ(frame(0x20000), sorted({{mpBank0, 20, 20}, {water, 12, 20}})) << "joint under water";
     mUnit->mId = 0;
     EXPECT_EQ(frame(0x10000),
@@ -176,6 +176,6 @@ TEST_F(VelderSoundJointTest, magmaAndWaterAddTheirSounds) {
         << "id 0 casts from 450";
     // Other characters: from 170, numbers 61, 0 and 2.
     mUnit->mGroup = 3;
-    areas->mWaterHeight = 80.0f;
+    setStageWater(true, 80.0f);
     EXPECT_EQ(frame(0x20000), sorted({{mpBank0, 20, 20}, {water, 0, 120}, {water, 2, 50}, {water, 61, 100}}));
 }

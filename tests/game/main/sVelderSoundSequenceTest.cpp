@@ -1,3 +1,4 @@
+#include "GameAreaSupport.h"
 #include "VelderSoundFixture.h"
 #include "rReverb.h"
 #include "rSoundCurveSet.h"
@@ -198,9 +199,8 @@ TEST_F(VelderSoundSequenceTest, enteringWaterInASessionLatchesOnceAndLeavingRest
     writeRequest("EF\\SEQ_BGS_8400\\SEQ_BGS_8400", {{1}});
     sequence("SEQ_BGS_8400", sequenceOf({{0xC6, 0xC1, 1, 0xC2, 0xC5, 200, 0xC7}}));
 
-    sAreaManager* areas = sAreaManager::spInstance;
-    areas->mHasWater = true;
-    areas->mWaterHeight = 10.0f;
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, 10.0f);
     frames(2);
     EXPECT_FALSE(mpSound->isUnderWaterLatched()) << "only in a session";
 
@@ -214,7 +214,7 @@ TEST_F(VelderSoundSequenceTest, enteringWaterInASessionLatchesOnceAndLeavingRest
     EXPECT_EQ(mpSound->getPlayer(0).mState, 1);
     EXPECT_EQ(liveVoices().size(), 1u) << "started once";
 
-    areas->mWaterHeight = -10.0f;
+    setStageWater(true, -10.0f);
     frames(1);
     EXPECT_FALSE(mpSound->isUnderWaterLatched());
     EXPECT_EQ(mpSound->getReverbIndex(), 0);
@@ -222,7 +222,7 @@ TEST_F(VelderSoundSequenceTest, enteringWaterInASessionLatchesOnceAndLeavingRest
     EXPECT_EQ(mpSound->getCurveId(1), 0);
     EXPECT_EQ(mpSound->getPlayer(0).mState, 0);
     sNetwork::spInstance->setState(0);
-    areas->mHasWater = false;
+    setStageWater(false);
     loaded->release();
     set->release();
     curves->release();

@@ -1,3 +1,4 @@
+#include "GameAreaSupport.h"
 #include "VelderSoundFixture.h"
 #include "ZeMatrix.h"
 #include "rSoundRequest.h"
@@ -223,9 +224,8 @@ TEST_F(VelderSoundTest, listenersStandAlongTheCamerasViewAxis) {
 
 TEST_F(VelderSoundTest, waterAndTheGeneratorsPositionKeyShapeVoices) {
     rSoundRequest* request = writeRequest("TEST\\TEST", {{1}, {2}});
-    sAreaManager* areas = sAreaManager::spInstance;
-    areas->mHasWater = true;
-    areas->mWaterHeight = 0.0f;
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, 0.0f);
     mpSound->refreshListener();  // the listener stands at the origin: not under water
     ZeVector3 key(0.0f, 100.0f, 0.0f);
     sSeGenerator* generator = mpSound->getGenerator();
@@ -243,12 +243,12 @@ TEST_F(VelderSoundTest, waterAndTheGeneratorsPositionKeyShapeVoices) {
     EXPECT_FLOAT_EQ(findVoice(liveVoices(), 1)->mPosition.x, 300.0f);
 
     // With the listener under water, a dry emitter plays at 0.2 and a wet one at 0.05.
-    areas->mWaterHeight = 10.0f;
+    setStageWater(true, 10.0f);
     mpSound->refreshListener();
     EXPECT_TRUE(mpSound->isListenerUnderWater());
     frames(2);
     voices = liveVoices();
     EXPECT_FLOAT_EQ(findVoice(voices, 1)->mVolumeScale, 0.2f);
     EXPECT_FLOAT_EQ(findVoice(voices, 2)->mVolumeScale, 0.05f);
-    areas->mHasWater = false;
+    setStageWater(false);
 }

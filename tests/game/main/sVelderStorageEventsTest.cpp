@@ -162,8 +162,8 @@ TEST(StorageEvents, anAcceptedInvitationLeavesPlayForTheTitleArea) {
     EXPECT_EQ(net.mSessionMove, 1);
     EXPECT_TRUE(main.isSystemPause());
     fixture.frame();
-    EXPECT_EQ(sAreaManager::spInstance->mEntryKind, 8);
-    EXPECT_EQ(sAreaManager::spInstance->mEntryFlag, 0) << "the same user";
+    EXPECT_EQ(sAreaManager::getInstance()->mDemoType, 8);
+    EXPECT_EQ(sAreaManager::getInstance()->mDemoParam, 0) << "the same user";
     EXPECT_EQ(fixture.mpInfo->mLeaveMark, 1);
     fixture.runEvent();
     EXPECT_FALSE(storage.isHandlingEvent());
@@ -264,8 +264,8 @@ TEST(StorageEvents, signingOutLeavesPlayWithAlertSevenOrOnlyResetsAtTheTitle) {
         sequence->release();
         request->release();
         EXPECT_EQ(fixture.mAlerts, (Alerts{7}));
-        EXPECT_EQ(sAreaManager::spInstance->mEntryKind, 8);
-        EXPECT_EQ(sAreaManager::spInstance->mEntryFlag, 1);
+        EXPECT_EQ(sAreaManager::getInstance()->mDemoType, 8);
+        EXPECT_EQ(sAreaManager::getInstance()->mDemoParam, 1);
         EXPECT_EQ(storage.mFlowFlag, 0) << "reset once the fade ended";
         EXPECT_FALSE(sVelderMain::getInstance()->isSystemPause());
     }

@@ -132,11 +132,12 @@ TEST(VelderSystems, anOpenedToolMenuListsWhatTheSystemsRegistered) {
     std::vector<std::string> rows;
     for (const auto& [y, line] : canvas.lines())
         rows.push_back(line);
-    ASSERT_GE(rows.size(), 5u);
+    ASSERT_GE(rows.size(), 6u);
     EXPECT_EQ(rows[0], "SysMenu");
-    EXPECT_EQ(rows[1], ">AreaJump") << "the area manager's page";
-    EXPECT_EQ(rows[2], "mPauseOFF");
-    EXPECT_EQ(rows[3], "Skip");
+    EXPECT_EQ(rows[1], ">") << "the area manager's group";
+    EXPECT_EQ(rows[2], "AreaJump") << "its page; the spaces of the caption draw nothing";
+    EXPECT_EQ(rows[3], "mPauseOFF");
+    EXPECT_EQ(rows[4], "Skip");
     EXPECT_EQ(rows.back(), "Exit");
 }
 

@@ -27,6 +27,7 @@ struct VibFixture {
     cPlayer* mpSlot = nullptr;
 
     VibFixture() {
+        mpAreas->move();  // the first move makes the player slots
         cPlayer::resetAll();
         mpSlot = cPlayer::activate(0);
         mpSlot->createControllers(0);

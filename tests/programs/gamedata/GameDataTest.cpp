@@ -2,6 +2,7 @@
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
 #include "rMessage.h"
+#include "rScheduler.h"
 #include "rTexture.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ std::string folder(const char* path) { return std::string("Z:") + path; }
 TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) {
     const char* const shared[] = {
         "nativePC/system/filter/thermo.tex", "nativePC/system/filter/CvTempTexture00.rtex",
-        "nativePC/message/font_tex/font_eng_BM.tex", "nativePC/message/mes_usa/msg_eng_00.msg"};
+        "nativePC/message/font_tex/font_eng_BM.tex", "nativePC/message/mes_usa/msg_eng_00.msg",
+        "nativePC/etc/fade/fade_in.sdl", "nativePC/etc/fade/fade_out.sdl"};
     const char* const thermo = "nativePC/system/shader/CvThermo.bfx";
     // The thermal-vision package is a Direct3D 10 one: the Direct3D 9 program's folder has none yet.
     const struct {
@@ -65,6 +67,17 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
     EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
     EXPECT_EQ(target.mWidth, 4096);
     EXPECT_EQ(target.mHeight, 4096);
+
+    // The fades' timelines: 30 frames without tracks.
+    for (size_t i : {4u, 5u}) {
+        auto* timeline = new rScheduler;
+        ZeMemoryStream stream(files[i].mBytes.data(), u32(files[i].mBytes.size()),
+                              ZeMemoryStream::AccessRead);
+        ASSERT_TRUE(timeline->load(stream)) << files[i].mPath;
+        EXPECT_EQ(timeline->getFrameNum(), 30u) << files[i].mPath;
+        EXPECT_EQ(timeline->getTrackNum(), 0u) << files[i].mPath;
+        timeline->release();
+    }
 }
 
 TEST(GameData, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {

@@ -1,0 +1,3 @@
+#include "aInit.h"
+
+ZE_CLASS_DEFINE(aInit, cAreaBase, Area)

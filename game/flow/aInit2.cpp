@@ -1,0 +1,3 @@
+#include "aInit2.h"
+
+ZE_CLASS_DEFINE(aInit2, cAreaBase, Area)

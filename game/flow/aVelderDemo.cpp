@@ -1,0 +1,3 @@
+#include "aVelderDemo.h"
+
+ZE_CLASS_DEFINE(aVelderDemo, cAreaBase, Area)
