@@ -20,16 +20,16 @@
 /// A colour render-target format of this device.
 constexpr u32 kTestTargetFormat = D3DFMT_A8R8G8B8;
 
+/// What a new renderer starts with, for each test on the shared renderer to start from.
+struct RenderDefaults {
+    u32 mPresentInterval = 0, mHDRLevel = 0, mMSAA = 0, mEffectDetail = 0;
+    bool mSLI = false, mAdjustAspect = false, mHDRFiltering = false, mRenderingThread = false;
+};
+
 /// The renderer the program's device tests share: a device costs far more to make than to reset. Made at
 /// its first use from default settings, deleted before a test makes a renderer of its own and at the end.
 class SharedRender : public testing::Environment {
 public:
-    /// What a new renderer starts with, for each test to start from.
-    struct Defaults {
-        u32 mPresentInterval = 0, mHDRLevel = 0, mMSAA = 0, mEffectDetail = 0;
-        bool mSLI = false, mAdjustAspect = false, mHDRFiltering = false, mRenderingThread = false;
-    };
-
     static sRender* get() {
         if (!spRender) {
             ZeTestFolder folder;
@@ -55,12 +55,12 @@ public:
         spRender = nullptr;
     }
     static bool owns(const sRender* render) { return render && render == spRender; }
-    static const Defaults& defaults() { return sDefaults; }
+    static const RenderDefaults& defaults() { return sDefaults; }
     void TearDown() override { release(); }
 
 private:
     static inline sRender* spRender = nullptr;
-    static inline Defaults sDefaults;
+    static inline RenderDefaults sDefaults;
 };
 inline testing::Environment* const gSharedRender = testing::AddGlobalTestEnvironment(new SharedRender);
 
@@ -99,7 +99,7 @@ protected:
         sApp::spMainWindow = TestWindow::show(w, h);
         mpRender = SharedRender::get();
         gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
-        const SharedRender::Defaults& defaults = SharedRender::defaults();
+        const RenderDefaults& defaults = SharedRender::defaults();
         sRender& render = *mpRender;
         render.waitRender();
         render.setRenderingThread(defaults.mRenderingThread);
