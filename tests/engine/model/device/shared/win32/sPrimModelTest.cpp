@@ -44,7 +44,8 @@ class PrimModel : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        share(640, 480);
+        create(640, 480);
+        reset();
         // The engine's package, loaded by the shader system.
         mpResources = new sResource();
         mpResources->setRootDirectory(dataFolder().c_str());
