@@ -63,7 +63,8 @@ protected:
     }
     void TearDown() override {
         if (SharedRender::owns(mpRender)) {
-            mpRender->waitRender();
+            // What nobody holds goes now, while the heaps of the test it came from still live.
+            mpRender->cleanup();
             SharedRender::hide();
         } else
             delete mpRender;
