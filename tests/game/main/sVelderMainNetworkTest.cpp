@@ -38,6 +38,13 @@ public:
     }
 };
 
+/// Polls `done` every millisecond until it holds; gives up after ten seconds.
+template <class Done>
+void waitUntil(Done done) {
+    for (u32 waited = 0; waited < 10000 && !done(); ++waited)
+        ZeOsThread::sleep(1);
+}
+
 void resetCounts() {
     sNetworkMoves = 0;
     sMediatorMoves = 0;
@@ -92,7 +99,7 @@ TEST(VelderMainNetwork, aPumpFailureIsRecordedOnceAndLaterTicksSkipThePump) {
     struct Reading {
         bool error = false;
         s32 code = 0;
-        u32 pumps = 0;  // pump calls in the last 200 ms
+        u32 pumps = 0;  // pump calls over the last seven ticks
         u32 movesAfter = 0;
     } reading[2];
     for (u32 i = 0; i < 2; ++i) {
@@ -103,10 +110,12 @@ TEST(VelderMainNetwork, aPumpFailureIsRecordedOnceAndLaterTicksSkipThePump) {
             CountingMediator mediator;
             vdNet::state().mPumpResult = -1;
             vdNet::state().mErrorCode = cases[i].code;
-            ZeOsThread::sleep(100);
+            // The second tick from now starts after the failure was set.
+            const u32 set = sMediatorMoves;
+            waitUntil([set] { return sMediatorMoves >= set + 2; });
             const u32 moves = sMediatorMoves;
             const u32 pumps = vdNet::state().mPumpCalls;
-            ZeOsThread::sleep(200);
+            waitUntil([moves] { return sMediatorMoves >= moves + 7; });
             reading[i] = {network.hasError(), network.getErrorCode(), vdNet::state().mPumpCalls - pumps,
                           sMediatorMoves - moves};
             delete main;

@@ -36,6 +36,11 @@ public:
         cAppRenderer::spInstance = spRender;
         return spRender;
     }
+    /// Between its tests the renderer stays made but unpublished, as if none were there.
+    static void hide() {
+        sRender::spInstance = nullptr;
+        cAppRenderer::spInstance = nullptr;
+    }
     static void release() {
         delete spRender;
         spRender = nullptr;
@@ -57,9 +62,11 @@ protected:
         set("DISPLAY", "FullScreen", "OFF");
     }
     void TearDown() override {
-        if (SharedRender::owns(mpRender))
-            mpRender->waitRender();
-        else
+        if (SharedRender::owns(mpRender)) {
+            // What nobody holds goes now, while the heaps of the test it came from still live.
+            mpRender->cleanup();
+            SharedRender::hide();
+        } else
             delete mpRender;
         gZeRegistry.setPath(ZeRegistry::KindIni);
     }

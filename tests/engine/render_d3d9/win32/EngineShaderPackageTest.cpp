@@ -42,7 +42,7 @@ class EngineShaderPackage : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        share();
+        create();
         mpShader = new sShader();
     }
     void TearDown() override {

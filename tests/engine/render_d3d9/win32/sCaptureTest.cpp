@@ -35,7 +35,8 @@ protected:
 
     void SetUp() override {
         RenderTest::SetUp();
-        share();
+        create();
+        reset();
         mW = u32(mpRender->getBackBufferSize().w);
         mH = u32(mpRender->getBackBufferSize().h);
         mpMain = std::make_unique<TestMain>();

@@ -51,8 +51,7 @@ class ShapeBlender : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
-        reset();
+        share(640, 480);
         mpShader = new sShader();
     }
     void TearDown() override {

@@ -7,8 +7,7 @@
 using FurTableRequest = RenderTest;
 
 TEST_F(FurTableRequest, theShaderSystemHoldsTheDataFoldersFurTable) {
-    create(640, 480);
-    reset();
+    share(640, 480);
     auto* resources = new sResource();
     resources->setRootDirectory(dataFolder().c_str());
     auto* shader = new sShader();

@@ -114,8 +114,7 @@ class ModelResource : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
-        reset();
+        share(640, 480);
         mpShader = new sShader();
         mpResources = new sResource();
         mpResources->setRootDirectory(mFolder.path().string().c_str());

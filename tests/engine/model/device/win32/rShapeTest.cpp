@@ -34,8 +34,7 @@ class ShapeResource : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
-        reset();
+        share(640, 480);
     }
     rShape* load(const std::string& bytes) {
         auto* shape = new rShape();
