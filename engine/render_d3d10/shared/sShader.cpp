@@ -285,7 +285,10 @@ rShader* sShader::loadPackage(const char* path) {
                 return nullptr;
         }
     }
-    cResource* resource = resources->getResource(&rShader::sClassRecord, path, sResource::RequestLoad);
+    // Loading a file that is not there ends the program, so the file is looked for first.
+    cResource* resource = resources->getResource(&rShader::sClassRecord, path, sResource::RequestFindOnly);
+    if (!resource && resources->hasFile(&rShader::sClassRecord, path, 0))
+        resource = resources->getResource(&rShader::sClassRecord, path, sResource::RequestLoad);
     auto* package = zeCast<rShader>(resource);
     if (package)
         return package;

@@ -95,7 +95,7 @@ TEST_F(HVDx09Windowed, opensItsOwnClassWithItsTitle) {
 TEST_F(HVDx09Windowed, staysFramedAtTheClientSizeAskedForOnceFramesFollow) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(TestProgram::waitForTurns(window, 60));
+    ASSERT_TRUE(TestProgram::waitForTurns(window, kSomeFrames));
     const SIZE size = clientSize(window);
     EXPECT_EQ(size.cx, 1280);
     EXPECT_EQ(size.cy, 720);
@@ -106,7 +106,7 @@ TEST_F(HVDx09Windowed, staysFramedAtTheClientSizeAskedForOnceFramesFollow) {
 
 TEST_F(HVDx09Windowed, startsOverVersion5PackagesOnlyFromItsOwnFolder) {
     ASSERT_NE(spStart->window(), nullptr);
-    ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), 10));
+    ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), kSomeFrames));
     // Its folder holds no Direct3D 10 package: the light shaft, sky, movie and thermal-vision packages come
     // with their Direct3D 9 passes.
     expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX9, 5, {"system/shader.bfx"});
@@ -142,7 +142,7 @@ TEST_F(HVDx09FullScreen, entersFullScreenAfterItsFirstFramesAndCoversTheScreen) 
     };
     // Frames follow: the window stays a popup over the whole screen, without a title bar.
     bool covered = waitFor(coversScreen);
-    covered = TestProgram::waitForTurns(window, 60) && covered && coversScreen();
+    covered = TestProgram::waitForTurns(window, kSomeFrames) && covered && coversScreen();
     RECT rect = {};
     GetWindowRect(window, &rect);
     const DWORD style = DWORD(GetWindowLongW(window, GWL_STYLE));
@@ -162,6 +162,9 @@ TEST_F(HVDx09OnTheRenderingThread, showsItsFramesInTheWindow) {
     // Two reads some frames apart, each waited for while the first frames come: the main viewport's clear
     // colour everywhere but the frame-rate line.
     for (int read = 0; read < 2; ++read) {
+        if (read > 0) {
+            ASSERT_TRUE(TestProgram::waitForTurns(window, kSomeFrames));
+        }
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
         ASSERT_TRUE(waitFor([&] {
@@ -171,7 +174,6 @@ TEST_F(HVDx09OnTheRenderingThread, showsItsFramesInTheWindow) {
             << ": " << std::hex << (pixels.empty() ? 0u : pixels[0]);
         EXPECT_EQ(width, 1280);
         EXPECT_EQ(height, 720);
-        ASSERT_TRUE(TestProgram::waitForTurns(window, 30));
     }
 }
 
@@ -180,8 +182,10 @@ TEST_F(HVDx09OnTheRenderingThread, drawsItsFrameRateLine) {
     ASSERT_NE(window, nullptr);
     // Two reads some frames apart, each waited for while the first frames come.
     for (int read = 0; read < 2; ++read) {
+        if (read > 0) {
+            ASSERT_TRUE(TestProgram::waitForTurns(window, kSomeFrames));
+        }
         EXPECT_TRUE(waitFor([&] { return showsFrameRateLine(readFrameRateCells(window), 200, 40); })) << read;
-        ASSERT_TRUE(TestProgram::waitForTurns(window, 30));
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(HVDx10WithGarbageSettings, showsItsFramesInTheWindow) {
 
 TEST_F(HVDx10WithGarbageSettings, startsOverDirect3D10PackagesOnlyFromItsOwnFolder) {
     ASSERT_NE(spStart->window(), nullptr);
-    ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), 10));
+    ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), kSomeFrames));
     expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX10, 24,
                             {"system/shader10.bfx", "system/cvshader/CvMaterialSky.bfx",
                              "system/cvshader/CvYUVDecoder.bfx", "system/cvshader/CvLightShaft.bfx",
@@ -147,13 +147,15 @@ TEST_F(HVDx10OnTheRenderingThread, drawsItsFrameRateLine) {
     ASSERT_NE(window, nullptr);
     // Two grabs some frames apart, each waited for while the first frames come.
     for (int grab = 0; grab < 2; ++grab) {
+        if (grab > 0) {
+            ASSERT_TRUE(TestProgram::waitForTurns(window, kSomeFrames));
+        }
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
         EXPECT_TRUE(waitFor([&] {
             pixels = grabClient(window, width, height);
             return showsFrameRateLine(pixels, width, height);
         })) << grab;
-        ASSERT_TRUE(TestProgram::waitForTurns(window, 30));
     }
 }
 

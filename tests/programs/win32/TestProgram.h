@@ -129,6 +129,9 @@ private:
     bool mIsStarted = false;
 };
 
+/// Main-loop turns that let a few frames pass between two looks at a program's window.
+constexpr int kSomeFrames = 5;
+
 /// Waits up to 30 s for `done`, checking every 100 ms.
 template <class Check>
 bool waitFor(Check done) {
