@@ -128,7 +128,8 @@ bool cMessageSet::attach(rMessage* resource) {
             std::memcpy(mpImage + 28, &raised, sizeof(raised));
         }
     }
-    const u32 entries = std::max(mMessageNum, 1u);
+    // Each message takes at least one instruction: the index holds no more than the area can.
+    const u32 entries = std::max(std::min(mMessageNum, num), 1u);
     mppIndex = static_cast<const Instruction**>(
         zeAlloc(ZeHeapSlot::Resource, entries * sizeof(const Instruction*), alignof(const Instruction*)));
     if (!mppIndex) {
@@ -165,7 +166,7 @@ void cMessageSet::detach() {
 }
 
 const Instruction* cMessageSet::getMessageStart(s32 number) const {
-    if (!mIsLoaded || number < 0 || u32(number) >= mMessageNum || (number & 0x8000))
+    if (!mIsLoaded || number < 0 || u32(number) >= mFoundNum || (number & 0x8000))
         return nullptr;
     return mppIndex[number];
 }

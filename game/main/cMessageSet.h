@@ -187,7 +187,8 @@ private:
     u32 mImageSize = 0;
     const Instruction* mpBegin = nullptr;
     const Instruction* mpEnd = nullptr;
-    const Instruction** mppIndex = nullptr;  // mMessageNum entries (at least one) from the "Resource" heap
+    const Instruction** mppIndex = nullptr;  // one entry per message the area can hold (at least one), from
+                                             // the "Resource" heap
     u32 mMessageNum = 0;
     u32 mFoundNum = 0;  // messages the index found: at most the instructions the file holds
     u16 mTextureWidth = 0;
