@@ -97,9 +97,9 @@ ZeMatrix rotationToUp(const ZeVector3& u) {
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     const f32 cosine = dot(u, up);
     if (cosine < -0.999f) {
-        const ZeVector3 other = zeAbs(u.x) < 0.01f    ? ZeVector3(1.0f, 0.0f, 0.0f)
-                                : zeAbs(u.y) >= 0.01f ? ZeVector3(0.0f, 0.0f, 1.0f)
-                                                      : up;
+        // `u` is nearly -Y here, so its cross product with X or Z never degenerates.
+        const ZeVector3 other =
+            zeAbs(u.x) < 0.01f ? ZeVector3(1.0f, 0.0f, 0.0f) : ZeVector3(0.0f, 0.0f, 1.0f);
         const ZeVector3 axis = normalize(cross(u, other));
         return quatToMatrix(ZeQuaternion(axis.x, axis.y, axis.z, 0.0f));
     }
