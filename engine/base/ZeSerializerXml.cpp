@@ -139,6 +139,12 @@ bool opensLevel(u16 type) {
     return type == ZeProperty::TypeClass || type == ZeProperty::TypeClassRef || type == ZeProperty::TypeArray;
 }
 
+/// opensLevel of the type a name stands for, without looking the name up among all type names.
+bool namesLevel(const char* name) {
+    const auto is = [name](u16 type) { return std::strcmp(name, ZeProperty::typeName(type)) == 0; };
+    return is(ZeProperty::TypeClass) || is(ZeProperty::TypeClassRef) || is(ZeProperty::TypeArray);
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// An id as the writer gives it: decimal digits only, below the table's capacity.
@@ -534,7 +540,7 @@ public:
     }
 
     void endElement(const char* name) override {
-        if (mIsFailed || mLevel < 0 || !opensLevel(ZeProperty::typeFromName(name)))
+        if (mIsFailed || mLevel < 0 || !namesLevel(name))
             return;
         Level& level = mLevels[mLevel];
         level.mList.clear();

@@ -36,7 +36,6 @@ public:
         void recordThreads(u32 threads, u64 ticks, u64 hereTicks, u32 hereMoves, u32 moves);
 
         f32 getMoveCost() const { return mMoveCost; }
-        f32 getDispatchCost() const { return mDispatchCost; }
 
     private:
         void noteMove(f32 timing);
@@ -144,8 +143,8 @@ private:
     static constexpr u32 kGatherMax = 8192;  // moves of a parallel line run in one go
     static constexpr u32 kBlockMax = 8;      // the job threads' most, the calling thread included
 
-    /// One thread's run of the gathered units, on a cache line of its own.
-    struct alignas(64) MoveBlock {
+    /// One thread's run of the gathered units.
+    struct MoveBlock {
         cUnit* const* mppUnit = nullptr;
         u32 mCount = 0;
         bool mIsSecond = false;  // move2 instead of move
