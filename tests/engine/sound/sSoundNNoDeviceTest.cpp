@@ -90,21 +90,15 @@ TEST_F(SoundNoDevice, aLateStepMixesTheFramesItOwesUpToTwentyMilliseconds) {
 
 TEST_F(SoundNoDevice, aHundredMillisecondSampleEndsInRealTime) {
     static const TestSample sample(buildFwse(sineSignal(4800, {440.0f}, 0.5f), {48000, -1, -1, 0}));
-    const auto start = Clock::now();
+    PacedSteps steps(*mpSound);
     bindSample(*mpSound, 0, sample, kCentre);
-    for (;;) {
-        {
-            ZeScopedLock lock(mpSound->getChannelLock());
-            if (mpSound->getSeVoice(0).mChain.getReader().isFinished())
-                break;
-        }
-        ASSERT_LT(millisecondsSince(start), 2000.0);
-        ZeOsThread::sleep(1);
+    while (!mpSound->getSeVoice(0).mChain.getReader().isFinished()) {
+        ASSERT_LT(steps.elapsed(), 60000.0);
+        steps.step();
     }
-    const f64 elapsed = millisecondsSince(start);
-    // Paced, not mixed at once; a block or two of mixing ahead and a loaded machine's delays allowed.
-    EXPECT_GE(elapsed, 80.0);
-    EXPECT_LE(elapsed, 400.0);
+    // Paced, not mixed at once; a block or two of mixing ahead, and the time late steps dropped, allowed.
+    EXPECT_GE(steps.elapsed(), 80.0);
+    EXPECT_LE(steps.elapsed() - steps.dropped(), 400.0) << steps.dropped() << " ms dropped";
 }
 
 TEST_F(SoundNoDevice, cleanupReconfigurationAndDestructionNeverHang) {
