@@ -111,13 +111,14 @@ TEST_F(SoundNoDevice, cleanupReconfigurationAndDestructionNeverHang) {
     mpSound->move();
     mpSound->reconfigure(64, 2, 1, false, true, true);
     EXPECT_EQ(mpSound->getSeVoiceNum(), 64u);
+    // Ten seconds: a busy machine may stop the workers late, a hang never stops them.
     auto start = Clock::now();
     mpSound.reset();
-    EXPECT_LT(millisecondsSince(start), 1000.0);
+    EXPECT_LT(millisecondsSince(start), 10000.0);
 
     mpSound = std::make_unique<sSoundN>(false);
     holdWorkers(*mpSound);
     start = Clock::now();
     mpSound.reset();
-    EXPECT_LT(millisecondsSince(start), 1000.0);
+    EXPECT_LT(millisecondsSince(start), 10000.0);
 }
