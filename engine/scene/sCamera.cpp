@@ -199,6 +199,11 @@ void sCamera::setCamera(u32 index, uCamera* camera) {
     mViewport[index].mpCamera = camera;
 }
 
+void sCamera::setViewportMode(u32 index, u8 mode) {
+    cSystemLock lock(*this);
+    mViewport[index].mMode = mode;
+}
+
 uCamera* sCamera::getCamera(u32 index) {
     cSystemLock lock(*this);
     return mViewport[index].mpCamera;

@@ -113,6 +113,8 @@ public:
     Viewport& getViewport(u32 index) override { return mViewport[index]; }
     /// Viewport `index` (0 to 7, unchecked) shows `camera`, which it neither references nor owns.
     void setCamera(u32 index, uCamera* camera);
+    /// Sets `mMode` of viewport `index` (0 to 7, unchecked).
+    void setViewportMode(u32 index, u8 mode);
     uCamera* getCamera(u32 index);
     /// False without a camera, and when the sphere lies wholly outside one of the viewport's planes.
     bool isSphereVisible(u32 index, const ZeSphere& sphere);

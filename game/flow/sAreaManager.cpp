@@ -8,7 +8,6 @@
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "sUnit.h"
-
 #include "sVelderMain.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"

@@ -42,6 +42,25 @@ while read -r command; do
     fi
 done < <("${finder[@]}" "$root/hv" "$root/cmake/wine-env" "$root/cmake/wine-run" "$root/cmake/mingw-w64.cmake")
 
+# The packages to install: those of absent commands and libraries, once each, and nothing when all are there.
+missing() {
+    bash -c 'source "$1" && eval "$2" && missing_packages' _ "$root/hv" "$1" | tr '\n' ' '
+}
+checks=(
+    'declare -A command_packages=([bash]=bash); library_packages=()' ''
+    'declare -A command_packages=([bash]=bash [hv-absent-a]=pkg-a [hv-absent-b]=pkg-a); library_packages=()' 'pkg-a '
+    'declare -A command_packages=([/hv/absent]=pkg-b); library_packages=(hv-absent-library)' 'hv-absent-library pkg-b '
+)
+for ((i = 0; i < ${#checks[@]}; i += 2)); do
+    found=$(missing "${checks[i]}")
+    if [[ "$found" != "${checks[i + 1]}" ]]; then
+        echo "missing packages of: ${checks[i]}"
+        echo "  found:    '$found'"
+        echo "  expected: '${checks[i + 1]}'"
+        failures=$((failures + 1))
+    fi
+done
+
 if [[ $failures -ne 0 ]]; then
     echo "$failures failures"
     exit 1

@@ -258,6 +258,28 @@ u32 sPrim::Batch::depthKey(const ZeVector3& point) const {
     return depth >= f32(kDepthKeyMax) ? kDepthKeyMax : u32(depth);
 }
 
+bool sPrim::Batch::addLine(const ZeVector3& from, const ZeVector3& to, u32 colour, u32 textureSet,
+                           s32 depth) {
+    const u32 key = depth == -1 ? depthKey(from) : u32(depth < 0 ? 0 : (depth > 4095 ? 4095 : depth));
+    Record* record = allocVertices(TypeScreenLineStrip, 2, 2, key);
+    if (!record)
+        return false;
+    record->mTextureSet = textureSet;
+    // The vertex colour holds red and blue the other way round from ARGB.
+    const u32 swapped = (colour & 0xFF00FF00u) | (colour >> 16 & 0xFF) | (colour & 0xFF) << 16;
+    Vertex* v = record->getVertices();
+    const ZeVector3* ends[2] = {&from, &to};
+    for (u32 i = 0; i < 2; ++i) {
+        v[i] = Vertex();
+        v[i].x = ends[i]->x;
+        v[i].y = ends[i]->y;
+        v[i].z = ends[i]->z;
+        v[i].mColour = swapped;
+        v[i].mUV[0] = s16(i * 256);
+    }
+    return true;
+}
+
 s32 sPrim::Batch::checkDepthKey(s32 key) {
     if (key == -1)
         return 0;

@@ -130,6 +130,10 @@ public:
         bool addQuadCorners(const QuadCorner (&corners)[4], const QuadHeader& header, s32 sortValue);
         /// The view depth of a world point in depth-key units: at most 4,094.
         u32 depthKey(const ZeVector3& point) const;
+        /// One screen line of ARGB `colour` with texture set `textureSet` (texture u 0 to 256); `depth` -1
+        /// takes the depth key of `from`, other values are kept within 0 to 4,095. False when nothing was
+        /// added.
+        bool addLine(const ZeVector3& from, const ZeVector3& to, u32 colour, u32 textureSet, s32 depth);
         /// A caller's depth key: -1 becomes 0, above 4,094 becomes 4,095; other negatives refuse (-1).
         static s32 checkDepthKey(s32 key);
         /// A record of `vertexNum` vertices in the context's data area under the depth key, with its item;

@@ -1,0 +1,64 @@
+#include "uColorBar.h"
+
+#include "ZeProperty.h"
+#include "rTexture.h"
+#include "sAreaBase.h"
+#include "sPad.h"
+#include "sPrim.h"
+#include "sVelderMain.h"
+#include "uSprLayout.h"
+
+ZE_CLASS_DEFINE(uColorBar, cUnit, Unit)
+
+namespace {
+
+constexpr u32 kPrimMode = 10;  // the screen batches
+constexpr u32 kLoadNow = 1;
+
+rTexture* loadCard(const char* path) {
+    return static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, path, kLoadNow));
+}
+
+}  // namespace
+
+uColorBar::uColorBar()
+    : mpColorTex(loadCard("etc\\debug\\Adjustcolor")), mpAspectTex(loadCard("etc\\debug\\Adjustaspect")) {
+    mpTex = mpColorTex;
+}
+
+uColorBar::~uColorBar() {
+    for (rTexture* card : {mpColorTex, mpAspectTex}) {
+        if (card)
+            card->release();
+    }
+}
+
+void uColorBar::registerProperties(ZePropertyList& list) {
+    cUnit::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mRno", P::TypeU32, 0, this, zePropertyGetter<&uColorBar::getRnoWord>,
+               zePropertySetter<&uColorBar::setRnoWord>));
+    ZeProperty card;
+    card.initCustom(this, "mpTex", "resource", &mpTex, 0, 0);
+    list.add(card);
+}
+
+void uColorBar::move() {
+    const u32 pressed = sPad::spInstance ? sPad::spInstance->getPad(0).mButtons.Trg : 0;
+    if (pressed & kSwitchButtons)
+        mpTex = mpTex == mpColorTex ? mpAspectTex : mpColorTex;
+    if ((pressed & kLeaveButton) && sAreaBase::spInstance)
+        sAreaBase::spInstance->jump(kLeaveArea);
+}
+
+void uColorBar::draw(cTrans* context) {
+    sPrim* prim = sPrim::spInstance;
+    if (!context || !prim || !mpTex)
+        return;
+    sPrim::Batch* batch = prim->begin(context, kPrimMode, this);
+    batch->setTextures(mpTex, nullptr, nullptr);
+    const sPrim::Batch::QuadRect rect = {0.0f, 0.0f, f32(uSprLayout::viewportWidth()),
+                                         f32(uSprLayout::viewportHeight())};
+    const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTex->getWidth()), u16(mpTex->getHeight())};
+    batch->addQuadRect(rect, 0xFFFFFFFF, 0xFF, texels, 0, {}, -1, 0);
+}

@@ -1,0 +1,3 @@
+#include "uDrag.h"
+
+ZE_CLASS_DEFINE(uDrag, cUnit, Unit)
