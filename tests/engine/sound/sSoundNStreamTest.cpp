@@ -292,11 +292,13 @@ TEST_F(SoundNoDeviceStreams, aStreamEndsAfterItsLengthOfRealTime) {
     mpSound->move();
     // The steps run on this thread: the stream fills its first half at once and the mixer then plays 500 ms.
     PacedSteps steps(*mpSound);
-    for (u32 moves = 1; voice().mState != Voice::StateIdle;) {
+    for (f64 nextMove = 16.0; voice().mState != Voice::StateIdle;) {
         ASSERT_LT(steps.elapsed(), 60000.0);
         steps.step();
-        for (; steps.elapsed() >= 16.0 * moves; ++moves)
+        if (steps.elapsed() >= nextMove) {
             mpSound->move();
+            nextMove = steps.elapsed() + 16.0;
+        }
     }
     // Real time: never early, nor late by more than the time that late steps dropped.
     EXPECT_GE(steps.elapsed(), 425.0);

@@ -683,11 +683,14 @@ TEST_F(SoundNoDeviceRequests, aRequestPlaysItsCallbackEveryFrameAndEndsInRealTim
     // The steps run on this thread, with a move every 16 ms.
     PacedSteps steps(*mpSound);
     u32 moves = 1;
-    while (mpSound->getSeVoice(0).isAlive()) {
+    for (f64 nextMove = 16.0; mpSound->getSeVoice(0).isAlive();) {
         ASSERT_LT(steps.elapsed(), 60000.0);
         steps.step();
-        for (; mpSound->getSeVoice(0).isAlive() && steps.elapsed() >= 16.0 * moves; ++moves)
+        if (steps.elapsed() >= nextMove) {
             mpSound->move();
+            ++moves;
+            nextMove = steps.elapsed() + 16.0;
+        }
     }
     // Real time: never early, nor late by more than the time that late steps dropped.
     EXPECT_GE(steps.elapsed(), 150.0);
