@@ -278,7 +278,6 @@ protected:
     void SetUp() override {
         SoundStreams::SetUp();
         ASSERT_FALSE(mpSound->hasDevice()) << "these tests run without a sound device (HV_AUDIO=off)";
-        mpSound->resumeWorkers();
     }
 };
 

@@ -659,13 +659,12 @@ TEST_F(SoundVoices, theMovieVoiceReadsItsRingAtTheMusicVolume) {
 
 namespace {
 
-/// The same requests with the workers running, on a system without a device.
+/// The same requests on a system without a device, paced by the clock.
 class SoundNoDeviceRequests : public SoundVoices {
 protected:
     void SetUp() override {
         SoundVoices::SetUp();
         ASSERT_FALSE(mpSound->hasDevice()) << "these tests run without a sound device (HV_AUDIO=off)";
-        mpSound->resumeWorkers();
     }
 };
 
