@@ -2,6 +2,7 @@
 
 #include "sSoundNVoice.h"
 
+#include <algorithm>
 #include <cstring>
 
 void holdWorkers(sSoundN& sound) {
@@ -47,3 +48,22 @@ std::string readOutput(sSoundN& sound, u32 offset, u32 size) {
     sound.getOutput().unlock(first, firstSize, second, secondSize);
     return bytes;
 }
+
+PacedSteps::PacedSteps(sSoundN& sound) : mSound(sound) {
+    holdWorkers(mSound);
+    mStart = Clock::now();
+    mLast = mStart;
+}
+
+PacedSteps::~PacedSteps() { mSound.resumeWorkers(); }
+
+void PacedSteps::step() {
+    ZeOsThread::sleep(1);
+    const auto now = Clock::now();
+    mDropped += std::max(0.0, std::chrono::duration<f64, std::milli>(now - mLast).count() - 15.0);
+    mLast = now;
+    mSound.mixStep();
+    mSound.decodeStreams();
+}
+
+f64 PacedSteps::elapsed() const { return std::chrono::duration<f64, std::milli>(mLast - mStart).count(); }

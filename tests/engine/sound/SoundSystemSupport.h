@@ -6,6 +6,7 @@
 #include "SoundFixtures.h"
 #include "sSoundN.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,3 +40,23 @@ void bindSample(sSoundN& sound, u32 index, const TestSample& sample, const f32 (
 
 /// Reads `size` bytes of the output buffer at `offset` (wrapping).
 std::string readOutput(sSoundN& sound, u32 offset, u32 size);
+
+/// Runs the workers' steps on the test's thread with the workers held, and counts the time late steps
+/// dropped: a step mixes up to 20 ms owed, so a gap over 15 ms (a frame may be owed already) loses the rest.
+class PacedSteps {
+public:
+    explicit PacedSteps(sSoundN& sound);
+    ~PacedSteps();
+    /// Sleeps a millisecond, mixes what is owed and fills the streams' rings.
+    void step();
+    /// Milliseconds from the start to the last step, and those dropped meanwhile.
+    f64 elapsed() const;
+    f64 dropped() const { return mDropped; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    sSoundN& mSound;
+    Clock::time_point mStart;
+    Clock::time_point mLast;
+    f64 mDropped = 0.0;
+};

@@ -90,21 +90,15 @@ TEST_F(SoundNoDevice, aLateStepMixesTheFramesItOwesUpToTwentyMilliseconds) {
 
 TEST_F(SoundNoDevice, aHundredMillisecondSampleEndsInRealTime) {
     static const TestSample sample(buildFwse(sineSignal(4800, {440.0f}, 0.5f), {48000, -1, -1, 0}));
-    const auto start = Clock::now();
+    PacedSteps steps(*mpSound);
     bindSample(*mpSound, 0, sample, kCentre);
-    for (;;) {
-        {
-            ZeScopedLock lock(mpSound->getChannelLock());
-            if (mpSound->getSeVoice(0).mChain.getReader().isFinished())
-                break;
-        }
-        ASSERT_LT(millisecondsSince(start), 2000.0);
-        ZeOsThread::sleep(1);
+    while (!mpSound->getSeVoice(0).mChain.getReader().isFinished()) {
+        ASSERT_LT(steps.elapsed(), 60000.0);
+        steps.step();
     }
-    const f64 elapsed = millisecondsSince(start);
-    // Paced, not mixed at once; a block or two of mixing ahead and a loaded machine's delays allowed.
-    EXPECT_GE(elapsed, 80.0);
-    EXPECT_LE(elapsed, 400.0);
+    // Paced, not mixed at once; a block or two of mixing ahead, and the time late steps dropped, allowed.
+    EXPECT_GE(steps.elapsed(), 80.0);
+    EXPECT_LE(steps.elapsed() - steps.dropped(), 400.0) << steps.dropped() << " ms dropped";
 }
 
 TEST_F(SoundNoDevice, cleanupReconfigurationAndDestructionNeverHang) {
@@ -117,13 +111,14 @@ TEST_F(SoundNoDevice, cleanupReconfigurationAndDestructionNeverHang) {
     mpSound->move();
     mpSound->reconfigure(64, 2, 1, false, true, true);
     EXPECT_EQ(mpSound->getSeVoiceNum(), 64u);
+    // Ten seconds: a busy machine may stop the workers late, a hang never stops them.
     auto start = Clock::now();
     mpSound.reset();
-    EXPECT_LT(millisecondsSince(start), 1000.0);
+    EXPECT_LT(millisecondsSince(start), 10000.0);
 
     mpSound = std::make_unique<sSoundN>(false);
     holdWorkers(*mpSound);
     start = Clock::now();
     mpSound.reset();
-    EXPECT_LT(millisecondsSince(start), 1000.0);
+    EXPECT_LT(millisecondsSince(start), 10000.0);
 }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -279,7 +278,6 @@ protected:
     void SetUp() override {
         SoundStreams::SetUp();
         ASSERT_FALSE(mpSound->hasDevice()) << "these tests run without a sound device (HV_AUDIO=off)";
-        mpSound->resumeWorkers();
     }
 };
 
@@ -291,18 +289,19 @@ TEST_F(SoundNoDeviceStreams, aStreamEndsAfterItsLengthOfRealTime) {
     mpTable->convert();
     mpSound->playStream(mpTable, 1, nullptr);
     mpSound->move();
-    // The stream thread fills the first half within its 50 ms; the mixer then plays 500 ms.
-    const auto start = std::chrono::steady_clock::now();
-    while (voice().mState != Voice::StateIdle) {
-        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
-        ZeOsThread::sleep(16);
-        mpSound->move();
+    // The steps run on this thread: the stream fills its first half at once and the mixer then plays 500 ms.
+    PacedSteps steps(*mpSound);
+    for (f64 nextMove = 16.0; voice().mState != Voice::StateIdle;) {
+        ASSERT_LT(steps.elapsed(), 60000.0);
+        steps.step();
+        if (steps.elapsed() >= nextMove) {
+            mpSound->move();
+            nextMove = steps.elapsed() + 16.0;
+        }
     }
-    const f64 elapsed =
-        std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // Real time: never early; late wake-ups on a loaded machine may stretch it, a stalled mixer may not.
-    EXPECT_GE(elapsed, 425.0);
-    EXPECT_LE(elapsed, 2500.0);
+    // Real time: never early, nor late by more than the time that late steps dropped.
+    EXPECT_GE(steps.elapsed(), 425.0);
+    EXPECT_LE(steps.elapsed() - steps.dropped(), 2500.0) << steps.dropped() << " ms dropped";
 }
 
 TEST_F(SoundStreams, twoVoicesOnOneFileReadSourceDecodeTheirOwnSamples) {

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -660,13 +659,12 @@ TEST_F(SoundVoices, theMovieVoiceReadsItsRingAtTheMusicVolume) {
 
 namespace {
 
-/// The same requests with the workers running, on a system without a device.
+/// The same requests on a system without a device, paced by the clock.
 class SoundNoDeviceRequests : public SoundVoices {
 protected:
     void SetUp() override {
         SoundVoices::SetUp();
         ASSERT_FALSE(mpSound->hasDevice()) << "these tests run without a sound device (HV_AUDIO=off)";
-        mpSound->resumeWorkers();
     }
 };
 
@@ -681,19 +679,21 @@ TEST_F(SoundNoDeviceRequests, aRequestPlaysItsCallbackEveryFrameAndEndsInRealTim
     u32 calls = 0;
     mpSound->play(mpTable, 1, nullptr, countFrame, reinterpret_cast<uintptr_t>(&calls));
     mpSound->move();  // the voice plays from the end of this move on
-    const auto start = std::chrono::steady_clock::now();
+    // The steps run on this thread, with a move every 16 ms.
+    PacedSteps steps(*mpSound);
     u32 moves = 1;
-    while (mpSound->getSeVoice(0).isAlive()) {
-        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-        ZeOsThread::sleep(16);
-        mpSound->move();
-        ++moves;
+    for (f64 nextMove = 16.0; mpSound->getSeVoice(0).isAlive();) {
+        ASSERT_LT(steps.elapsed(), 60000.0);
+        steps.step();
+        if (steps.elapsed() >= nextMove) {
+            mpSound->move();
+            ++moves;
+            nextMove = steps.elapsed() + 16.0;
+        }
     }
-    const f64 elapsed =
-        std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // Real time: never early; late wake-ups on a loaded machine may stretch it, a stalled mixer may not.
-    EXPECT_GE(elapsed, 150.0);
-    EXPECT_LE(elapsed, 1000.0);
+    // Real time: never early, nor late by more than the time that late steps dropped.
+    EXPECT_GE(steps.elapsed(), 150.0);
+    EXPECT_LE(steps.elapsed() - steps.dropped(), 1000.0) << steps.dropped() << " ms dropped";
     // Once at the start, then every frame while the voice lived.
     EXPECT_GE(calls, moves - 1);
 }

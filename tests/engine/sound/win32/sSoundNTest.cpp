@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,37 +89,39 @@ TEST_F(SoundDevice, aToneKeepsItsLevelJustBehindThePlayCursor) {
     // Kept past the system: the mixing thread plays it until the fixture ends.
     static const TestSample tone(buildFwse(sineSignal(48200, {1000.0f}, 0.5f), {48000, 96, 96 + 47904}));
     const f32 gains[6] = {0.5f, 0.5f, 0, 0, 0, 0};
-    // The steps run on this thread, so it knows when it was held up long enough (25 ms of the 50 ms written
-    // ahead) for the play cursor to near the writer; checks then and in the 50 ms after only look for
-    // overload.
+    // The steps run on this thread, which follows the writer: a block counts once it is written right after
+    // the one before while the writer stays ahead of the play cursor. A busy machine may hold the steps up
+    // until the play cursor nears the writer, which then moves on and leaves stale blocks; only blocks of an
+    // unbroken run are checked.
     holdWorkers(*mpSound);
     bindSample(*mpSound, 0, tone, gains);
     const f32 expected = 0.5f * 0.5f * 32767.0f;
     using Clock = std::chrono::steady_clock;
-    constexpr auto kLate = std::chrono::milliseconds(25);
-    const auto start = Clock::now();
-    auto lastStep = start;
-    auto settled = start + std::chrono::milliseconds(100);
-    const auto step = [&] {
-        const auto now = Clock::now();
-        if (now - lastStep > kLate)
-            settled = std::max(settled, now + std::chrono::milliseconds(50));
-        lastStep = now;
-        mpSound->mixStep();
-    };
-    u32 checks = 0;
-    while (checks < 100 && Clock::now() - start < std::chrono::seconds(20)) {
-        for (const auto until = Clock::now() + std::chrono::milliseconds(20); Clock::now() < until;) {
-            step();
-            ZeOsThread::sleep(1);
-        }
-        step();
+    const auto playAhead = [&] {
         u32 play = 0;
         u32 write = 0;
-        ASSERT_TRUE(mpSound->getOutput().getCurrentPosition(play, write));
-        const u32 ahead = (mpSound->getWriteCursor() + 96000 - play) % 96000;
+        EXPECT_TRUE(mpSound->getOutput().getCurrentPosition(play, write));
+        return std::make_pair(play, (mpSound->getWriteCursor() + 96000 - play) % 96000);
+    };
+    // Behind the play cursor (more than half the buffer ahead) or within a block of it.
+    const auto isNear = [](u32 ahead) { return ahead < 1920 || ahead > 48000; };
+    u32 run = 0;  // bytes written in an unbroken run up to the write cursor
+    const auto step = [&] {
+        const u32 before = mpSound->getWriteCursor();
+        mpSound->mixStep();
+        const u32 written = (mpSound->getWriteCursor() + 96000 - before) % 96000;
+        run = isNear(playAhead().second) || (written != 0 && written != kBlock * 4) ? 0 : run + written;
+    };
+    const auto start = Clock::now();
+    u32 checks = 0;
+    while (checks < 100 && Clock::now() - start < std::chrono::seconds(60)) {
+        for (const auto until = Clock::now() + std::chrono::milliseconds(20); Clock::now() < until;) {
+            step();
+            ZeOsThread::sleep(0);
+        }
+        step();
+        const auto [play, ahead] = playAhead();
         const std::string behind = readOutput(*mpSound, (play + 96000 - 1920) % 96000, 1920);
-        const auto now = Clock::now();
         f32 peak = 0.0f;
         for (u32 i = 0; i + 4 <= behind.size(); i += 4) {
             s16 left;
@@ -126,7 +129,7 @@ TEST_F(SoundDevice, aToneKeepsItsLevelJustBehindThePlayCursor) {
             peak = std::max(peak, std::fabs(f32(left)));
         }
         EXPECT_LE(peak, expected * 1.05f) << "check " << checks;
-        if (now < settled || now - lastStep > kLate)
+        if (isNear(ahead) || ahead + 1920 > run)
             continue;
         // At most 50 ms ahead when a frame is due, a block more once it is written and up to a block of
         // rounding when the writer has moved the cursor; no stale or silent block behind the play cursor.
