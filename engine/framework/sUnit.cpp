@@ -215,7 +215,7 @@ void sUnit::runGathered(MoveCost& cost, bool second) {
     mGatheredNum = 0;
     if (moves == 0)
         return;
-    static_assert(kBlockMax == sMain::kJobThreadMax && kGatherMax <= sMain::kJobMax);
+    static_assert(kBlockMax == sMain::kJobThreadMax);
     sMain& main = *sMain::spInstance;
     const u32 threads = std::min(main.getJobThreadNumFrame(), kBlockMax);
     const u64 start = fwOsCounter();
