@@ -36,22 +36,43 @@ FwLiveProfileStore& fwLiveProfileStore() {
     return sStore;
 }
 
-u32 fwLiveReadProfileSettings(u32 user, u32 settingId, u32& size, void* buffer) {
+namespace {
+
+const FwLiveProfileSetting* findProfileSetting(u32 settingId) {
     const FwLiveProfileStore& store = fwLiveProfileStore();
-    // The store's setting answers whatever data type its id names.
-    if (!store.mHasSetting || ((store.mSetting.mSettingId ^ settingId) & 0x0FFFFFFFu) != 0)
+    for (u32 i = 0; i < store.mCount && i < FwLiveProfileStore::kSettingMax; ++i) {
+        if (((store.mSettings[i].mSettingId ^ settingId) & 0x0FFFFFFFu) == 0)
+            return &store.mSettings[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+u32 fwLiveReadProfileSettings(u32 user, u32 count, const u32* settingIds, u32& size, void* buffer) {
+    bool any = false;
+    for (u32 i = 0; settingIds && i < count; ++i)
+        any = any || findProfileSetting(settingIds[i]);
+    if (!any)
         return kFwLiveNotFound;
-    const u32 needed = sizeof(FwLiveProfileResults) + sizeof(FwLiveProfileSetting);
+    const u32 needed = u32(sizeof(FwLiveProfileResults) + count * sizeof(FwLiveProfileSetting));
     if (!buffer || size < needed) {
         size = needed;
         return kFwLiveInsufficientBuffer;
     }
     auto* results = static_cast<FwLiveProfileResults*>(buffer);
-    auto* setting = reinterpret_cast<FwLiveProfileSetting*>(results + 1);
-    std::memcpy(static_cast<void*>(setting), &store.mSetting, sizeof(*setting));
-    setting->mUser = user;
-    results->mCount = 1;
-    results->mpSettings = setting;
+    auto* settings = reinterpret_cast<FwLiveProfileSetting*>(results + 1);
+    for (u32 i = 0; i < count; ++i) {
+        FwLiveProfileSetting setting;
+        setting.mSettingId = settingIds[i];
+        setting.mInt64 = 0;
+        if (const FwLiveProfileSetting* stored = findProfileSetting(settingIds[i]))
+            std::memcpy(static_cast<void*>(&setting), stored, sizeof(setting));
+        setting.mUser = user;
+        std::memcpy(static_cast<void*>(&settings[i]), &setting, sizeof(setting));
+    }
+    results->mCount = count;
+    results->mpSettings = settings;
     return kFwLiveOk;
 }
 

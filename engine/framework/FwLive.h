@@ -71,16 +71,18 @@ enum : u32 {
     kFwLiveNotFound = 1168,
 };
 
-/// Reads the user's profile setting `settingId`. With a null buffer: 122 and the size the read needs in
-/// `size`; with a buffer of at least that size: 0 and the results record at the buffer's start. The
-/// project's own layer has no profile store: it answers "not found" unless the store below holds the
-/// setting.
-u32 fwLiveReadProfileSettings(u32 user, u32 settingId, u32& size, void* buffer);
+/// Reads the user's profile settings `settingIds`. With a null buffer or one too small: 122 and the size the
+/// read needs in `size`; with a buffer of at least that size: 0 and the results record at the buffer's start,
+/// one setting for each id in order (source 0 for a setting without a value). The project's own layer has
+/// no profile store: it answers "not found" unless the store below holds one of the settings.
+u32 fwLiveReadProfileSettings(u32 user, u32 count, const u32* settingIds, u32& size, void* buffer);
 
-/// The profile store of the layer: empty unless a test fills it.
+/// The profile store of the layer: empty unless a test fills it. A stored setting answers whatever data
+/// type its id names.
 struct FwLiveProfileStore {
-    bool mHasSetting = false;
-    FwLiveProfileSetting mSetting;
+    static constexpr u32 kSettingMax = 32;
+    u32 mCount = 0;
+    FwLiveProfileSetting mSettings[kSettingMax] = {};
 };
 FwLiveProfileStore& fwLiveProfileStore();
 

@@ -26,6 +26,7 @@ public:
     static constexpr u32 kMotionSoundNum = 16;
     static constexpr u32 kWeaponSlotNum = 8;
     static constexpr u32 kControlledBit = 0x80000000;  // of `mStatus`: under a controller
+    static constexpr u32 kUserWorkNum = 16;
 
     uCharacter() = default;
     /// Deletes the cloth unit.
@@ -52,6 +53,14 @@ public:
         (void)jointNo;
         return true;
     }
+    /// The kinds of attack the character is about to make, one bit each; 0 for none.
+    virtual u32 getAttackKind() const { return 0; }
+    /// Element `index` of the user work; an index past it stores nothing and reads 0.
+    virtual void setUserWork(u32 index, u32 value) {
+        if (index < kUserWorkNum)
+            mUserWork[index] = value;
+    }
+    virtual u32 getUserWork(u32 index) const { return index < kUserWorkNum ? mUserWork[index] : 0; }
     /// Makes the cloth unit over this model when the character has none.
     virtual void createCloth();
     /// Hands `cloth` to the cloth unit as its definition when there is one.
@@ -63,11 +72,13 @@ public:
     /// Stores the control status; a non-zero status marks the character as controlled in `mStatus`.
     void setControlStatus(u8 value);
 
-    /// Group, type and id in one word: group bits 24-31, type 16-23, id 0-15.
-    u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mType) << 16) | mId; }
+    /// Group, id, type and kind in one word: group bits 24-31, id 16-23, type 8-15, kind 0-7.
+    u32 getUnitCode() const {
+        return (u32(mGroup) << 24) | (u32(mId & 0xFF) << 16) | (u32(mType) << 8) | mKind;
+    }
 
-    u8 mControlStatus = 0;  // 1: under local control; 1 to 4: a player's or the network's
-    u8 mGroup = 0;          // 1 to 5: character groups (2 humans, 3 creatures)
+    u8 mControlStatus = 0;  // 1 player, 2 NPC, 3 enemy, 5 stage object
+    u8 mGroup = 0;          // 1 human, 2 mech, 3 creature, 4 weapon, 5 projectile, 6 stage object
     u16 mId = 0;
     u8 mType = 0;
     u8 mKind = 0;
@@ -88,4 +99,12 @@ public:
     u32 mMotSeqBitsOld = 0;                 // the previous frame's
     const u16* mpMotionSoundId = nullptr;   // the motion's sound ids by bit 16-31; null: all 0
     uCharacter* mpWp[kWeaponSlotNum] = {};  // held weapons; not owned
+    f32 mLifeMax = 0.0f;
+    f32 mLife = 0.0f;
+    f32 mEnergyMax = 0.0f;
+    f32 mEnergy = 0.0f;
+    f32 mAddEnergy = 0.0f;  // still to be added gradually
+    u32 mUserWork[kUserWorkNum] = {};
+    u8 mIsDataBoxActive = 0;  // a data box that may be opened
+    u8 mIsDataBoxOpened = 0;
 };

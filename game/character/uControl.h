@@ -17,6 +17,8 @@ public:
     /// such class makes one.
     static uControl* create(u32 type);
 
+    /// Binds the controller's think to its character.
+    virtual void bindThink() {}
     /// The camera unit's eye position; the zero vector without a camera unit.
     void getCameraPos(ZeVector3& out) const;
     /// The camera unit's target position; the zero vector without a camera unit.

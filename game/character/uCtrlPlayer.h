@@ -11,7 +11,7 @@ public:
     ~uCtrlPlayer() override = default;
 
     /// Creates the player's characters.
-    void createCharacters(uCtrlPlayer* controller, u32 kind, void* param0, void* param1) {
+    virtual void createCharacters(uCtrlPlayer* controller, u32 kind, void* param0, void* param1) {
         (void)controller;
         (void)kind;
         (void)param0;
@@ -22,6 +22,6 @@ public:
 
     s32 mPlNo = -1;
     uCharacter* mpChar = nullptr;
-    uCharacter* mpSecond = nullptr;
+    uCharacter* mpSubChar = nullptr;  // the pilot while the main character is a mech
     u8 mIsHiddenStart = 0;
 };

@@ -1,9 +1,13 @@
 #include "cInfoConfig.h"
 
+#include <cstring>
 #include <iterator>
 
+#include "sNetwork.h"
+#include "sStorage.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
+#include "vdNet.h"
 
 namespace {
 
@@ -16,7 +20,7 @@ constexpr u32 kKeyTableB[] = {7, 23, 26, 27, 19, 20, 21, 22};
 ZE_CLASS_DEFINE(cInfoConfig, ZeObject, System)
 
 void cInfoConfig::setDefaults(u32 kind) {
-    (void)kind;
+    const Options kept = mTmpData;
     mTmpData = {};
     mSaveData = {};
     mTmpData.mIsAutoLock = 1;
@@ -34,6 +38,56 @@ void cInfoConfig::setDefaults(u32 kind) {
                 mTmpData.mKeyB[set][i] = pad->getKeyAssign(set + 1, kKeyTableB[i]);
         }
     }
+    const bool online = sNetwork::spInstance && (sNetwork::spInstance->getState() & sNetwork::StateSession);
+    Options& now = mTmpData;
+    auto keepScalars = [&] {
+        const Options defaults = now;
+        now = kept;
+        std::memcpy(now.mKeyA, defaults.mKeyA, sizeof(now.mKeyA));
+        std::memcpy(now.mKeyB, defaults.mKeyB, sizeof(now.mKeyB));
+    };
+    switch (kind) {
+    case 1:
+        now.mIsLimitBreakCancel = kept.mIsLimitBreakCancel;
+        std::memcpy(now.mKeyA, kept.mKeyA, sizeof(now.mKeyA));
+        std::memcpy(now.mKeyB, kept.mKeyB, sizeof(now.mKeyB));
+        break;
+    case 2:
+        keepScalars();
+        std::memcpy(now.mKeyB, kept.mKeyB, sizeof(now.mKeyB));
+        break;
+    case 3:
+        keepScalars();
+        std::memcpy(now.mKeyA, kept.mKeyA, sizeof(now.mKeyA));
+        break;
+    case 4: {
+        const Options defaults = now;
+        now = kept;
+        now.mBgmVolume = defaults.mBgmVolume;
+        now.mSeVolume = defaults.mSeVolume;
+        now.mIsLimitBreakCancel = defaults.mIsLimitBreakCancel;
+        break;
+    }
+    case 5:
+        now.mIsSubtitle = kept.mIsSubtitle;
+        now.mBrightness = kept.mBrightness;
+        now.mIsLimitBreakCancel = kept.mIsLimitBreakCancel;
+        std::memcpy(now.mKeyA, kept.mKeyA, sizeof(now.mKeyA));
+        std::memcpy(now.mKeyB, kept.mKeyB, sizeof(now.mKeyB));
+        if (online)
+            now.mIsAutoLock = kept.mIsAutoLock;
+        break;
+    default:
+        break;
+    }
+    if (!sStorage::spInstance || sStorage::spInstance->getSignInState() == 0)
+        return;
+    vdNet::readProfile();
+    if ((kind != 0 && kind != 1 && kind != 5) || !vdNet::hasProfile())
+        return;
+    if (!online)
+        now.mIsAutoLock = vdNet::getProfileValueB() == 1 ? 1 : 0;
+    now.mIsCamReverse = vdNet::getProfileValueC() != 0 ? 1 : 0;
 }
 
 void cInfoConfig::applyKeyConfig() {

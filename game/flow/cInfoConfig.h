@@ -31,8 +31,12 @@ public:
     cInfoConfig() { setDefaults(0); }
     ~cInfoConfig() override = default;
 
-    /// Clears both blocks and writes the defaults into the live one; the key tables from the pad system's
-    /// assignments of sets 1-3.
+    /// Clears both blocks and writes the defaults into the live one (the key tables from the pad system's
+    /// assignments of sets 1-3), then puts back what `kind` keeps: 1 limit-break cancel and the key tables,
+    /// 2 the scalars and key table B, 3 the scalars and key table A, 4 all but the volumes and limit-break
+    /// cancel, 5 subtitles, brightness, limit-break cancel, the key tables and online the auto lock. With a
+    /// signed-in user the profile is read; kinds 0, 1 and 5 take the auto lock (offline) and the camera
+    /// reverse from it.
     void setDefaults(u32 kind);
     /// Hands the key tables to the pad system.
     void applyKeyConfig();

@@ -1,29 +1,1097 @@
 #include "cInfoGame.h"
 
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cPlayer.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sNetRuleMediator.h"
+#include "sStorage.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "sVelderStorage.h"
+#include "uCtrlPlayer.h"
+#include "uFighter.h"
+#include "uWeapon.h"
+#include "vdNet.h"
+
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <span>
+#include <utility>
 
-ZE_CLASS_DEFINE(cInfoGame, ZeObject, System)
+ZE_CLASS_DEFINE_ALIGNED(cInfoGame, ZeObject, System, 32)
 
-cInfoGame::cInfoGame() { resetSaveData(); }
+namespace {
+
+constexpr u32 kAttackerLimit[2][cInfoGame::kDifficultyNum] = {{1, 3, 5, 10}, {5, 10, 25, 50}};
+constexpr f32 kFirstWindow[cInfoGame::kDifficultyNum] = {60.0f, 90.0f, 120.0f, 180.0f};
+constexpr f32 kCoolDown[2][cInfoGame::kDifficultyNum] = {{90.0f, 60.0f, 45.0f, 30.0f},
+                                                         {180.0f, 120.0f, 90.0f, 60.0f}};
+constexpr u32 kEnemyLine = 12;
+constexpr u32 kAttackKindMask = 0x17F77;
+constexpr f32 kDataBoxRange = 10000.0f;
+constexpr s32 kCounterCap = 999;
+constexpr u32 kMissionEventDataBox = 0x80000000;  // bit 0 of mission-event word 7
+constexpr u32 kMissionEventDataBoxWord = 7;
+constexpr u32 kFreezeCounters = 0x4000000;  // system flag: the game counters stand still
+constexpr u32 kChainHold = 0x80000;
+constexpr char kLoadoutCode[] = "`bdcaeqrpfs";
+
+/// A row of the character unlock table: four (threshold, byte index, bit) triples.
+struct UnlockRow {
+    u8 mTriple[4][3];
+};
+/// The table holds no rows: no character is unlocked by rank.
+constexpr std::span<const UnlockRow> kUnlockTable{};
+
+sVelderMain* velderMain() { return sVelderMain::getInstance(); }
+
+bool isFrozen() {
+    const sVelderMain* main = velderMain();
+    return main && (main->mSystemFlag & kFreezeCounters);
+}
+
+/// 1.0 with the fixed step, else the online frame delta.
+f32 netStep() {
+    const sVelderMain* main = velderMain();
+    return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
+}
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && (network->getState() & sNetwork::StateSession);
+}
+
+s32 gameRule() { return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mGameRule : 0; }
+
+s32 gameMode() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas ? areas->mGameMode : 0;
+}
+
+const aVelderGame* gameArea() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas ? areas->getGameArea() : nullptr;
+}
+
+bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
+
+/// Where a checkpoint written at the end of mission `word` continues: the step after it in the game area's
+/// chapter table, or past the table's end the first step of the next chapter.
+u32 nextCheckpointWord(u32 word) {
+    const aVelderGame* game = gameArea();
+    const aVelderGame::ChapterTable table = game ? game->getChapterTable() : aVelderGame::ChapterTable{};
+    const u32 next = ((word >> 24) & 0x3F) + 1;
+    if (table.mpEntry && next < table.mStepNum)
+        return table.mpEntry[3 * next + 2];
+    return (word & 0xC0000000) | ((((word >> 20) & 0xF) + 1) << 20);
+}
+
+bool isSlotActive(u32 slot) {
+    const cPlayer* player = cPlayer::getSlot(s32(slot));
+    return player && player->isActive();
+}
+
+/// The rule's target: the fox team under rules 3 and 7, a player given a mech under rule 4.
+bool isRuleTarget(u32 slot) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules)
+        return false;
+    const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(slot);
+    switch (rules->mGameRule) {
+    case 3:
+    case 7:
+        return rule.mTeamKind == rules->mSpecialTeam;
+    case 4:
+        return rule.mMechRequest != 0;
+    default:
+        return false;
+    }
+}
+
+s32 capped(s64 value, s64 cap) { return s32(std::min(value, cap)); }
+
+/// One global event word, through the main object's locked accessors.
+void writeGlobalEvent(sVelderMain& main, u32 word, u32 value) {
+    main.clearGlobalEventFlag(~value, word);
+    main.setGlobalEventFlag(value, word);
+}
+
+}  // namespace
+
+namespace {
+
+// Properties over the save data, read and written with memcpy.
+template <u32 Offset, class T, u32 Count = 1>
+const void* saveGet(ZeObject* owner, u32 index, void* scratch) {
+    if (index < Count)
+        std::memcpy(scratch, &static_cast<const cInfoGame*>(owner)->mSaveData[Offset + index * sizeof(T)],
+                    sizeof(T));
+    return scratch;
+}
+
+template <u32 Offset, class T, u32 Count = 1>
+void saveSet(ZeObject* owner, const void* value, u32 index) {
+    if (index < Count)
+        std::memcpy(&static_cast<cInfoGame*>(owner)->mSaveData[Offset + index * sizeof(T)], value, sizeof(T));
+}
+
+template <u32 Count>
+u32 saveCount(ZeObject*) {
+    return Count;
+}
+
+template <u32 Offset, class T, u32 Count = 1>
+ZeProperty saveProperty(const char* name, u16 type, cInfoGame* owner) {
+    if constexpr (Count == 1)
+        return ZeProperty(name, type, 0, owner, &saveGet<Offset, T>, &saveSet<Offset, T>);
+    ZeProperty entry(name, type, 0, owner, &saveGet<Offset, T, Count>, &saveSet<Offset, T, Count>,
+                     &saveCount<Count>);
+    entry.setFlags(entry.getFlags() | ZeProperty::FlagArray);
+    return entry;
+}
+
+constexpr const char* kMissionPage[cInfoGame::kMissionNum] = {
+    "Mission 0", "Mission 1", "Mission 2", "Mission 3", "Mission 4",  "Mission 5",
+    "Mission 6", "Mission 7", "Mission 8", "Mission 9", "Mission 10", "Mission 11"};
+
+template <u32 Mission>
+void addMissionRecord(ZePropertyList& list, cInfoGame* owner) {
+    using P = ZeProperty;
+    constexpr u32 at = cInfoGame::kMissionRecordOffset + cInfoGame::kMissionRecordSize * Mission;
+    list.add(P(kMissionPage[Mission], P::TypePageBegin, 0, owner));
+    list.add(saveProperty<at + cInfoGame::kRecordEnergy, f32>("TotalEnergy", P::TypeF32, owner));
+    list.add(saveProperty<at + cInfoGame::kRecordTimer, f32>("TotalMissionTimer", P::TypeF32, owner));
+    list.add(saveProperty<at + cInfoGame::kRecordKills, s32>("TotalKillEmGh", P::TypeS32, owner));
+    list.add(saveProperty<at + cInfoGame::kRecordKills + 4, s32>("TotalKillEmHm", P::TypeS32, owner));
+    list.add(saveProperty<at + cInfoGame::kRecordKills + 8, s32>("TotalKillEmRg", P::TypeS32, owner));
+    list.add(saveProperty<at + cInfoGame::kClearFlagOffset, u16, cInfoGame::kDifficultyNum>(
+        "ClearFlag", P::TypeU16, owner));
+    list.add(P("", P::TypePageEnd, 0, owner));
+}
+
+template <u32... Mission>
+void addMissionRecords(ZePropertyList& list, cInfoGame* owner, std::integer_sequence<u32, Mission...>) {
+    (addMissionRecord<Mission>(list, owner), ...);
+}
+
+}  // namespace
+
+void cInfoGame::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    SingleWork& single = mSingleWork;
+    NetWork& net = mNetWork;
+    list.add(P("Game Difficulty", P::TypePageBegin, 0, this));
+    list.add(P("mSingleWork.mDifficulty", P::TypeU8, 0, this, &single.mDifficulty));
+    list.add(P("mSingleWork.mDifficultyDetail", P::TypeU8, 0, this, &single.mDifficultyDetail));
+    list.add(P("", P::TypePageEnd, 0, this));
+    list.add(P("Stage Data", P::TypePageBegin, 0, this));
+    list.add(P("mSingleWork.mEnemyCnt", P::TypeS16, 0, this, &single.mEnemyCnt));
+    list.add(P("mSingleWork.mAttackerCnt[0]", P::TypeS16, 0, this, &single.mAttackerCnt[0]));
+    list.add(P("mSingleWork.mAttackerCnt[1]", P::TypeS16, 0, this, &single.mAttackerCnt[1]));
+    list.add(P("mSingleWork.mThinkSearchCnt", P::TypeS16, 0, this, &single.mThinkSearchCnt));
+    list.add(P("mSingleWork.mRouteSearchCnt", P::TypeS16, 0, this, &single.mRouteSearchCnt));
+    list.add(P("", P::TypePageEnd, 0, this));
+    list.add(P("Mission Data", P::TypePageBegin, 0, this));
+    list.add(P("mSingleWork.mMissionTimer", P::TypeF32, 0, this, &single.mMissionTimer));
+    list.add(P("mSingleWork.mDamage", P::TypeS32, 0, this, &single.mDamage));
+    list.add(P("mSingleWork.mEnergy", P::TypeF32, 0, this, &single.mEnergy));
+    list.add(P("mSingleWork.mKillEmGh", P::TypeS32, 0, this, &single.mKillEmGh));
+    list.add(P("mSingleWork.mKillEmHm", P::TypeS32, 0, this, &single.mKillEmHm));
+    list.add(P("mSingleWork.mKillEmRg", P::TypeS32, 0, this, &single.mKillEmRg));
+    list.add(P("mSingleWork.mRetryNum", P::TypeS16, 0, this, &single.mRetryNum));
+    list.add(P("mSingleWork.mClearFlag", P::TypeS16, 0, this, &single.mClearFlag));
+    list.add(P("", P::TypePageEnd, 0, this));
+
+    list.add(P("Net Game Data", P::TypePageBegin, 0, this));
+    list.add(P("mNetWork.gameTimerMax", P::TypeF32, 0, this, &net.gameTimerMax));
+    const struct {
+        const char* mpGroup;
+        const char* mpName;
+        u16 mType;
+        void* mpField;
+        u32 mCount;
+    } arrays[] = {
+        {"dieCountPerson", "mNetWork.dieCountPerson", P::TypeS32, net.dieCountPerson, kPlayerNum},
+        {"dieCountTeam", "mNetWork.dieCountTeam", P::TypeS32, net.dieCountTeam, kTeamNum},
+        {"killCountEnemy", "mNetWork.killCountEnemy", P::TypeS32, net.killCountEnemy, kPlayerNum},
+        {"killCountBuddy", "mNetWork.killCountBuddy", P::TypeS32, net.killCountBuddy, kPlayerNum},
+        {"killCountFox", "mNetWork.killCountFox", P::TypeS32, net.killCountFox, kTeamNum},
+        {"killContinuous", "mNetWork.killContinuous", P::TypeS32, net.killContinuous, kPlayerNum},
+        {"killCountHeadShot", "mNetWork.killCountHeadShot", P::TypeS32, net.killCountHeadShot, kPlayerNum},
+        {"killCountVS", "mNetWork.killCountVS", P::TypeS32, net.killCountVS, kPlayerNum},
+        {"dataPostBootCount", "mNetWork.dataPostBootCount", P::TypeS32, net.dataPostBootCount, kPlayerNum},
+        {"killContinuousMax", "mNetWork.killContinuousMax", P::TypeS32, net.killContinuousMax, kPlayerNum},
+        {"GHEggKeepTime", "mNetWork.GHEggKeepTime", P::TypeF32, net.GHEggKeepTime, kPlayerNum},
+        {"GHEggCarryNumPerson", "mNetWork.GHEggCarryNumPerson", P::TypeS32, net.GHEggCarryNumPerson,
+         kPlayerNum},
+        {"GHEggCarryNumTeam", "mNetWork.GHEggCarryNumTeam", P::TypeS32, net.GHEggCarryNumTeam, kTeamNum},
+        {"warPotentialPerson", "mNetWork.warPotentialPerson", P::TypeS32, net.warPotentialPerson, kPlayerNum},
+        {"warPotentialTeam", "mNetWork.warPotentialTeam", P::TypeS32, net.warPotentialTeam, kTeamNum},
+        {"warPotentialPerson Delta", "mNetWork.warPotentialPersonDelta", P::TypeS32,
+         net.warPotentialPersonDelta, kPlayerNum},
+        {"warPotentialTeam Delta", "mNetWork.warPotentialTeamDelta", P::TypeS32, net.warPotentialTeamDelta,
+         kTeamNum},
+        {"kfpCountPersonal", "mNetWork.kfpCountPersonal", P::TypeS32, net.kfpCountPersonal, kPlayerNum},
+        {"kfpCountTeam", "mNetWork.kfpCountTeam", P::TypeS32, net.kfpCountTeam, kTeamNum},
+        {"keepStolenKfpPersonal", "mNetWork.keepStolenKfpPersonal", P::TypeS32, net.keepStolenKfpPersonal,
+         kPlayerNum},
+        {"dataPostCountTeam", "mNetWork.dataPostCountTeam", P::TypeS32, net.dataPostCountTeam, kTeamNum},
+        {"lifePoint", "mNetWork.lifePoint", P::TypeS16, net.lifePoint, kPlayerNum},
+    };
+    for (const auto& array : arrays) {
+        list.add(P(array.mpGroup, P::TypeGroup, 0, this));
+        list.add(P(array.mpName, array.mType, P::FlagArray, this, array.mpField, array.mCount));
+    }
+    list.add(P("", P::TypePageEnd, 0, this));
+
+    list.add(P("Net Char Data", P::TypePageBegin, 0, this));
+    list.add(saveProperty<kNetCharNoOffset, s32>("NetCharNo", P::TypeS32, this));
+    list.add(saveProperty<kNetCharPtnNoOffset, s32>("NetCharPtnNo", P::TypeS32, this));
+    list.add(saveProperty<kSkarrowRankOffset, u32>("SkarrowRank", P::TypeU32, this));
+    list.add(saveProperty<kSkarrowRankPointOffset, s32>("SkarrowRankPoint", P::TypeS32, this));
+    list.add(
+        saveProperty<kNetHaveChar, u8, kNetCharBytes>("mTmpData.mOnlineData.mNetHaveChar", P::TypeU8, this));
+    list.add(
+        saveProperty<kNetNewChar, u8, kNetCharBytes>("mTmpData.mOnlineData.mNetNewChar", P::TypeU8, this));
+    list.add(P("", P::TypePageEnd, 0, this));
+
+    list.add(P("DataBox", P::TypePageBegin, 0, this));
+    list.add(P("mSingleWork.mpDataBox", P::TypeClassRef, P::FlagArray, this, single.mpDataBox, kDataBoxNum));
+    list.add(P("", P::TypePageEnd, 0, this));
+
+    list.add(P("MissionRecord", P::TypePageBegin, 0, this));
+    addMissionRecords(list, this, std::make_integer_sequence<u32, kMissionNum>{});
+    list.add(P("", P::TypePageEnd, 0, this));
+}
+
+cInfoGame::cInfoGame() {
+    std::memset(mSaveData, 0, sizeof(mSaveData));
+    std::memset(mCommittedSaveData, 0, sizeof(mCommittedSaveData));
+    const s32 noChar = -1;
+    std::memcpy(&mSaveData[kNetCharNoOffset], &noChar, sizeof(noChar));
+    std::memcpy(&mCommittedSaveData[kNetCharNoOffset], &noChar, sizeof(noChar));
+    fillUnlockBits(mSaveData);
+    fillUnlockBits(mCommittedSaveData);
+    mSingleWork.mDifficulty = 1;
+    mSingleWork.mDifficultyDetail = 6;
+    resetMissionData();
+    resetStageData();
+}
+
+void cInfoGame::fillUnlockBits(u8* saveData) const {
+    const u32 rank = readSave<u32>(kSkarrowRankOffset);
+    for (const UnlockRow& row : kUnlockTable) {
+        for (const auto& triple : row.mTriple) {
+            if (triple[0] <= rank && triple[1] < kNetCharBytes)
+                saveData[kNetHaveChar + triple[1]] |= u8(1u << (triple[2] & 7));
+        }
+    }
+}
+
+bool cInfoGame::getUnlockRow(u32 index, u8 (&row)[12]) {
+    if (index >= kUnlockTable.size())
+        return false;
+    std::memcpy(row, kUnlockTable[index].mTriple, sizeof(row));
+    return true;
+}
+
+u16 cInfoGame::getClearFlag(u32 mission, u32 difficulty) const {
+    if (mission >= kMissionNum || difficulty >= kDifficultyNum)
+        return 0;
+    return readSave<u16>(kMissionRecordOffset + kMissionRecordSize * mission + kClearFlagOffset +
+                         2 * difficulty);
+}
+
+void cInfoGame::setClearFlag(u32 mission, u32 difficulty, u16 flag) {
+    if (mission < kMissionNum && difficulty < kDifficultyNum)
+        writeSave<u16>(
+            kMissionRecordOffset + kMissionRecordSize * mission + kClearFlagOffset + 2 * difficulty, flag);
+}
+
+void cInfoGame::addCapped(u32 offset, s32 value) {
+    writeSave<s32>(offset, capped(s64(readSave<s32>(offset)) + value, kCountCap));
+}
+
+void cInfoGame::addCappedTime(u32 offset, f32 value) {
+    writeSave<f32>(offset, std::min(readSave<f32>(offset) + value, kTimeCap));
+}
+
+// Save data.
+
+void cInfoGame::resetSaveData() {
+    std::memset(mSaveData, 0, sizeof(mSaveData));
+    mSaveData[kUnlockOffset] = 7;
+    writeSave<s32>(kNetCharNoOffset, -1);
+    writeSave<u32>(kRankWordOffset, 0);
+    writeSave<u32>(kSkarrowRankOffset, 0);
+    fillUnlockBits(mSaveData);
+    for (u32 i = 0; i < kDifficultyNum; ++i)
+        writeSave<f32>(kBestTimeOffset + 4 * i, kBestTimeDefault);
+}
+
+void cInfoGame::storeCheckpoint() {
+    const SingleWork& work = mSingleWork;
+    mSaveData[kCheckpointValid] = 1;
+    mSaveData[kCheckpointDifficulty] = work.mDifficulty;
+    mSaveData[kCheckpointDetail] = work.mDifficultyDetail;
+    writeSave<f32>(kCheckpointEnergy, work.mEnergy);
+    writeSave<s32>(kCheckpointKills, work.mKillEmGh);
+    writeSave<s32>(kCheckpointKills + 4, work.mKillEmHm);
+    writeSave<s32>(kCheckpointKills + 8, work.mKillEmRg);
+    writeSave<f32>(kCheckpointTimer, work.mMissionTimer);
+    writeSave<s32>(kCheckpointDamage, work.mDamage);
+    writeSave<u32>(kCheckpointStageNo, aVelderGame::mMissionStageNo);
+    writeSave<s16>(kCheckpointClearFlag, work.mClearFlag);
+    const sVelderMain* main = velderMain();
+    if (!main)
+        return;
+    writeSave<u32>(kDataBoxFlag, main->mDataBoxFlag);
+    std::memcpy(&mSaveData[kMissionEventFlag], main->mMissionEventFlag, sizeof(main->mMissionEventFlag));
+    std::memcpy(&mSaveData[kEnemySetFlag], main->mEnemySetFlag, sizeof(main->mEnemySetFlag));
+    std::memcpy(&mSaveData[kBulletSetFlag], main->mBulletSetFlag, sizeof(main->mBulletSetFlag));
+    writeSave<u32>(kGlobalEventFlag, 0);
+    for (u32 i = 1; i < sVelderMain::kEventWordNum; ++i)
+        writeSave<u32>(kGlobalEventFlag + 4 * i, main->mGlobalEventFlag[i]);
+    std::memcpy(&mSaveData[kAreaHitFlag], main->mAreaHitFlag, sizeof(main->mAreaHitFlag));
+}
+
+void cInfoGame::restoreCheckpoint(u32 mode) {
+    SingleWork& work = mSingleWork;
+    work.mDamage = readSave<s32>(kCheckpointDamage);
+    work.mEnergy = readSave<f32>(kCheckpointEnergy);
+    work.mKillEmGh = readSave<s32>(kCheckpointKills);
+    work.mKillEmHm = readSave<s32>(kCheckpointKills + 4);
+    work.mKillEmRg = readSave<s32>(kCheckpointKills + 8);
+    work.mMissionTimer = readSave<f32>(kCheckpointTimer);
+    work.mDifficulty = mSaveData[kCheckpointDifficulty];
+    work.mDifficultyDetail = mSaveData[kCheckpointDetail];
+    work.mClearFlag = s16(readSave<s16>(kCheckpointClearFlag) & ~1);
+    if (mode == 0)
+        aVelderGame::mMissionStageNo = readSave<u32>(kCheckpointStageNo);
+    sVelderMain* main = velderMain();
+    if (mode == 1) {
+        writeSave<u32>(kDataBoxFlag, 0);
+        if (main) {
+            main->clearDataBoxFlag(~0u);
+            main->clearMissionEventFlag(kMissionEventDataBox, kMissionEventDataBoxWord);
+        }
+    }
+    if (!main)
+        return;
+    main->setDataBoxFlag(readSave<u32>(kDataBoxFlag));
+    for (u32 i = 0; i < sVelderMain::kMissionEventNum; ++i) {
+        u32 word = readSave<u32>(kMissionEventFlag + 4 * i);
+        if (mode == 1 && i == kMissionEventDataBoxWord)
+            word &= ~kMissionEventDataBox;
+        main->setMissionEventFlag(word, i);
+    }
+    for (u32 i = 0; i < sVelderMain::kSetBankNum; ++i) {
+        main->setEnemySetFlag(readSave<u32>(kEnemySetFlag + 4 * i), i);
+        main->setAreaHitFlag(readSave<u32>(kAreaHitFlag + 4 * i), i);
+        main->setBulletSetFlag(readSave<u32>(kBulletSetFlag + 4 * i), i);
+    }
+}
+
+void cInfoGame::restoreGlobalEvents() {
+    sVelderMain* main = velderMain();
+    if (!main)
+        return;
+    for (u32 i = 0; i < sVelderMain::kEventWordNum; ++i)
+        writeGlobalEvent(*main, i, readSave<u32>(kGlobalEventFlag + 4 * i));
+}
+
+void cInfoGame::clearCheckpoint() {
+    std::memset(mSaveData, 0, kCheckpointSize);
+    if (sVelderMain* main = velderMain()) {
+        writeGlobalEvent(*main, 1, readSave<u32>(kGlobalEventFlag + 4));
+        writeGlobalEvent(*main, 2, readSave<u32>(kGlobalEventFlag + 8));
+    }
+}
+
+void cInfoGame::onMissionClear() {
+    const u32 stageWord = aVelderGame::mMissionStageNo;
+    const u32 chapter = (stageWord >> 20) & 0xF;
+    if (chapter >= kMissionNum) {
+        std::memset(mSaveData, 0, kCheckpointSize);
+        return;
+    }
+    const u32 difficulty = getDifficultyIndex();
+    addMissionResult(chapter, difficulty);
+    if (gameMode() != 0) {
+        if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance))
+            std::memcpy(mSaveData, storage->getSaveBlock() + sVelderStorage::kGameOffset, kCheckpointSize);
+        return;
+    }
+    const s32 playTime =
+        capped(s64(readSave<s32>(kTotalPlayTime)) + s64(mSingleWork.mMissionTimer), kCountCap);
+    std::memset(mSaveData, 0, kCheckpointSize);
+    writeSave<s32>(kTotalPlayTime, playTime);
+    if (chapter <= 10) {
+        mSaveData[kCheckpointValid] = 1;
+        mSaveData[kCheckpointDifficulty] = mSingleWork.mDifficulty;
+        mSaveData[kCheckpointDetail] = mSingleWork.mDifficultyDetail;
+        writeSave<u32>(kCheckpointStageNo, nextCheckpointWord(stageWord));
+        if (const sVelderMain* main = velderMain()) {
+            for (u32 i = 1; i < sVelderMain::kEventWordNum; ++i)
+                writeSave<u32>(kGlobalEventFlag + 4 * i, main->mGlobalEventFlag[i]);
+        }
+    }
+    for (u32 d = 0; d <= difficulty; ++d)
+        setClearFlag(chapter, d, u16(getClearFlag(chapter, d) | 1));
+    if (allMissionsCleared())
+        mSaveData[kUnlockOffset] |= 0x8;
+}
+
+void cInfoGame::addMissionResult(u32 chapter, u32 difficulty) {
+    if (chapter >= kMissionNum)
+        return;
+    difficulty = difficulty < kDifficultyNum ? difficulty : 1;
+    const SingleWork& work = mSingleWork;
+    const u32 record = kMissionRecordOffset + kMissionRecordSize * chapter;
+    switch (gameMode()) {
+    case 2:
+        addCappedTime(kTrialTime, work.mMissionTimer);
+        addCapped(kTrialKills, work.mKillEmGh);
+        addCapped(kTrialKills + 4, work.mKillEmHm);
+        addCapped(kTrialKills + 8, work.mKillEmRg);
+        break;
+    case 3: {
+        // Score attack: the records of each mission and difficulty in the save data's score block.
+        const u32 block = kScoreAttackOffset + kScoreAttackSize * (chapter * kDifficultyNum + difficulty);
+        addCappedTime(block, work.mMissionTimer);
+        addCapped(block + 4, work.mKillEmGh);
+        addCapped(block + 8, work.mKillEmHm);
+        addCapped(block + 12, work.mKillEmRg);
+        setClearFlag(chapter, difficulty,
+                     u16(getClearFlag(chapter, difficulty) | (u16(work.mClearFlag) & ~1)));
+        u16 clearWord = u16(readSave<u16>(block + 16) | u16(work.mClearFlag));
+        if (!mMissionMark)
+            clearWord |= 1;
+        writeSave<u16>(block + 16, clearWord);
+        writeSave<s32>(block + 20, std::max(readSave<s32>(block + 20), capped(mChain.mTotal, kCountCap)));
+        writeSave<u16>(block + 24,
+                       std::max(readSave<u16>(block + 24), u16(std::min<u32>(mChain.mBest, 1000))));
+        break;
+    }
+    default:
+        setClearFlag(chapter, difficulty, u16(getClearFlag(chapter, difficulty) | u16(work.mClearFlag)));
+        addCappedTime(record + kRecordEnergy, work.mEnergy);
+        addCappedTime(record + kRecordTimer, work.mMissionTimer);
+        addCapped(record + kRecordKills, work.mKillEmGh);
+        addCapped(record + kRecordKills + 4, work.mKillEmHm);
+        addCapped(record + kRecordKills + 8, work.mKillEmRg);
+        addCapped(kTotalDamage, work.mDamage);
+        addCapped(kTotalRetries, work.mRetryNum);
+        break;
+    }
+}
+
+void cInfoGame::updateBests(u32 difficulty) {
+    if (difficulty >= kDifficultyNum)
+        difficulty = 1;
+    const u32 at = 4 * difficulty;
+    writeSave<s32>(kBestScore + at,
+                   std::max(readSave<s32>(kBestScore + at), capped(mChain.mTotal, kCountCap)));
+    writeSave<s32>(kBestSecond + at, std::max(readSave<s32>(kBestSecond + at), s32(mSingleWork.mEnergy)));
+    if (u32(u16(mSingleWork.mClearFlag)) & (17u << difficulty))
+        writeSave<f32>(kBestTimeOffset + at,
+                       std::min(readSave<f32>(kBestTimeOffset + at), mSingleWork.mMissionTimer));
+}
 
 bool cInfoGame::hasAnyClear() const {
     for (u32 mission = 1; mission < kMissionNum; ++mission) {
-        const u32 at = kMissionRecordOffset + kMissionRecordSize * mission + kClearFlagOffset;
-        for (u32 difficulty = 0; difficulty < 4; ++difficulty) {
-            u16 flag = 0;
-            std::memcpy(&flag, &mSaveData[at + 2 * difficulty], sizeof(flag));
-            if (flag & 1)
+        for (u32 difficulty = 0; difficulty < kDifficultyNum; ++difficulty) {
+            if (getClearFlag(mission, difficulty) & 1)
                 return true;
         }
     }
     return false;
 }
 
-void cInfoGame::resetSaveData() {
-    std::memset(mSaveData, 0, sizeof(mSaveData));
-    mSaveData[kUnlockOffset] = 7;
-    const s32 noChar = -1;
-    std::memcpy(&mSaveData[kNetCharNoOffset], &noChar, sizeof(noChar));
-    for (u32 i = 0; i < 4; ++i)
-        std::memcpy(&mSaveData[kBestTimeOffset + 4 * i], &kBestTimeDefault, sizeof(f32));
+bool cInfoGame::allMissionsCleared() const {
+    for (u32 mission = 1; mission < kMissionNum; ++mission) {
+        bool cleared = false;
+        for (u32 difficulty = 0; difficulty < kDifficultyNum; ++difficulty)
+            cleared = cleared || (getClearFlag(mission, difficulty) & 1);
+        if (!cleared)
+            return false;
+    }
+    return true;
 }
+
+void cInfoGame::resetMissionData() {
+    const SingleWork kept = mSingleWork;
+    mSingleWork = {};
+    mSingleWork.mDifficulty = kept.mDifficulty;
+    mSingleWork.mDifficultyDetail = kept.mDifficultyDetail;
+    mSingleWork.mEnemyCnt = kept.mEnemyCnt;
+    std::copy(std::begin(kept.mAttackerCnt), std::end(kept.mAttackerCnt), mSingleWork.mAttackerCnt);
+    mSingleWork.mThinkSearchCnt = kept.mThinkSearchCnt;
+    mSingleWork.mRouteSearchCnt = kept.mRouteSearchCnt;
+    std::copy(std::begin(kept.mpDataBox), std::end(kept.mpDataBox), mSingleWork.mpDataBox);
+    mNetWork = {};
+    mChain = {};
+    mDataBoxCount = 0;
+}
+
+void cInfoGame::resetStageData() {
+    mSingleWork.mEnemyCnt = 0;
+    mSingleWork.mAttackerCnt[0] = mSingleWork.mAttackerCnt[1] = 0;
+    mSingleWork.mThinkSearchCnt = 0;
+    mSingleWork.mRouteSearchCnt = 0;
+    for (uCharacter*& box : mSingleWork.mpDataBox)
+        box = nullptr;
+}
+
+void cInfoGame::resetMissionMarks() {
+    mSingleWork.mClearFlag = s16(mSingleWork.mClearFlag & ~1);
+    mStageEventCount = 0;
+    mTrialEventFlag = 0;
+    mMissionMark = 0;
+    mIsDataBoxEventDone = 0;
+}
+
+void cInfoGame::resetRankState() {
+    mRankValue[0] = mRankValue[1] = -1.0f;
+    mRankCount = 1;
+}
+
+void cInfoGame::storeTimer() {
+    std::memcpy(&mSaveData[kCheckpointTimer], &mSingleWork.mMissionTimer, sizeof(f32));
+    std::memcpy(&mCommittedSaveData[kCheckpointTimer], &mSingleWork.mMissionTimer, sizeof(f32));
+}
+
+u32 cInfoGame::getCommittedStageNo() const {
+    u32 word;
+    std::memcpy(&word, &mCommittedSaveData[kCheckpointStageNo], sizeof(word));
+    return word;
+}
+
+void cInfoGame::updateMissionTimer() {
+    const sVelderMain* main = velderMain();
+    if (isFrozen())
+        return;
+    if (isOnline()) {
+        if (gameRule() == 9)
+            return;
+        mSingleWork.mMissionTimer += netStep();
+        return;
+    }
+    mSingleWork.mMissionTimer += !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
+}
+
+void cInfoGame::storeEquipment() {
+    cPlayer* first = cPlayer::getSlot(0);
+    if (!first)
+        return;
+    cPlayer::PlInfo& info = first->mInfo;
+    info.storeEquipment(first->getCtrlPl());
+    writeSave<u32>(kEquipMainClass, info.mClassWord);
+    writeSave<u32>(kEquipSubClass, info.mSubClassWord);
+    for (u32 i = 0; i < kEquipNum; ++i) {
+        writeSave<u32>(kEquipMainWeapon + 4 * i, info.mEquip[i]);
+        writeSave<u32>(kEquipSubWeapon + 4 * i, info.mSubEquip[i]);
+        writeSave<u16>(kEquipMainAmmoA + 2 * i, info.mAmmoA[i]);
+        writeSave<u16>(kEquipMainAmmoB + 2 * i, info.mAmmoB[i]);
+        writeSave<u16>(kEquipSubAmmoA + 2 * i, info.mSubAmmoA[i]);
+        writeSave<u16>(kEquipSubAmmoB + 2 * i, info.mSubAmmoB[i]);
+    }
+    writeSave<s32>(kEquipMainLifeMax, s32(info.mLifeMax));
+    writeSave<f32>(kEquipMainEnergy, info.mEnergy + info.mAddEnergy);
+    writeSave<s32>(kEquipSubLifeMax, s32(info.mSubLifeMax));
+    writeSave<f32>(kEquipSubEnergy, info.mSubEnergy + info.mSubAddEnergy);
+    updateBestAmmo();
+}
+
+void cInfoGame::updateBestAmmo() {
+    writeSave<f32>(kEquipMainEnergy, std::max(readSave<f32>(kEquipMainEnergy), 1000.0f));
+    const cPlayer* first = cPlayer::getSlot(0);
+    const uCtrlPlayer* controller = first ? first->getCtrlPl() : nullptr;
+    if (!controller)
+        return;
+    const struct {
+        const uCharacter* mpChar;
+        u32 mAmmoA;
+        u32 mAmmoB;
+    } sides[] = {{controller->mpChar, kEquipMainAmmoA, kEquipMainAmmoB},
+                 {controller->mpSubChar, kEquipSubAmmoA, kEquipSubAmmoB}};
+    for (const auto& side : sides) {
+        if (!isAlive(side.mpChar))
+            continue;
+        for (u32 i = 0; i < kEquipNum; ++i) {
+            const auto* weapon = zeCast<uWeapon>(side.mpChar->mpWp[i]);
+            if (!isAlive(weapon))
+                continue;
+            if (weapon->mAmmoB > 0 && weapon->mAmmoB > readSave<u16>(side.mAmmoB + 2 * i)) {
+                writeSave<u16>(side.mAmmoA + 2 * i, weapon->mAmmoA);
+                writeSave<u16>(side.mAmmoB + 2 * i, weapon->mAmmoB);
+            }
+        }
+    }
+}
+
+void cInfoGame::applyEquipment() {
+    cPlayer* first = cPlayer::getSlot(0);
+    if (!first)
+        return;
+    cPlayer::PlInfo& info = first->mInfo;
+    info.mClassWord = readSave<u32>(kEquipMainClass);
+    info.mSubClassWord = readSave<u32>(kEquipSubClass);
+    for (u32 i = 0; i < kEquipNum; ++i) {
+        info.mEquip[i] = readSave<u32>(kEquipMainWeapon + 4 * i);
+        info.mSubEquip[i] = readSave<u32>(kEquipSubWeapon + 4 * i);
+        info.mAmmoA[i] = readSave<u16>(kEquipMainAmmoA + 2 * i);
+        info.mAmmoB[i] = readSave<u16>(kEquipMainAmmoB + 2 * i);
+        info.mSubAmmoA[i] = readSave<u16>(kEquipSubAmmoA + 2 * i);
+        info.mSubAmmoB[i] = readSave<u16>(kEquipSubAmmoB + 2 * i);
+    }
+    info.mLife = info.mLifeMax = f32(readSave<s32>(kEquipMainLifeMax));
+    info.mEnergy = readSave<f32>(kEquipMainEnergy);
+    info.mAddEnergy = 0.0f;
+    info.mSubLife = info.mSubLifeMax = f32(readSave<s32>(kEquipSubLifeMax));
+    info.mSubEnergy = readSave<f32>(kEquipSubEnergy);
+    info.mSubAddEnergy = 0.0f;
+}
+
+// Difficulty scales.
+
+f32 cInfoGame::scaleStartValue(f32 value) const {
+    static constexpr f32 kScale[] = {0.7f, 1.0f, 1.15f, 1.35f};
+    return value * kScale[getDifficultyIndex()];
+}
+
+f32 cInfoGame::scaleParam(f32 value) const {
+    static constexpr f32 kScale[] = {0.7f, 1.0f, 2.5f, 3.0f};
+    return value * kScale[getDifficultyIndex()];
+}
+
+s32 cInfoGame::scaleDamage(s32 value) const {
+    static constexpr f32 kScale[] = {0.8f, 1.0f, 1.2f, 1.5f};
+    return s32(f32(value) * kScale[getDifficultyIndex()]);
+}
+
+s32 cInfoGame::scaleByDifficulty(s32 value) const {
+    static constexpr f32 kScale[] = {0.8f, 1.0f, 2.0f, 2.0f};
+    return value == -1 ? -1 : s32(f32(value) * kScale[getDifficultyIndex()]);
+}
+
+s32 cInfoGame::scaleByDifficulty16(u16 value) const {
+    static constexpr f32 kScale[] = {0.8f, 1.0f, 2.0f, 2.0f};
+    return s32(f32(value) * kScale[getDifficultyIndex()]);
+}
+
+f32 cInfoGame::scaleEasyDouble(f32 value) const { return getDifficultyIndex() == 0 ? value * 2.0f : value; }
+
+u32 cInfoGame::scaleScore(u32 value) const {
+    static constexpr f32 kScale[] = {0.8f, 1.0f, 2.0f, 3.0f};
+    return u32(f64(value) * kScale[getDifficultyIndex()]);
+}
+
+// Attacks and searches.
+
+bool cInfoGame::requestAttack(u32 kind) {
+    if (kind > 1 || mIsAttackEnable[kind] != 1)
+        return false;
+    const u32 difficulty = getDifficultyIndex();
+    s16& count = mSingleWork.mAttackerCnt[kind];
+    if (count >= s16(kAttackerLimit[kind][difficulty]))
+        return false;
+    if (count == 0)
+        mAttackTimer[kind] = kFirstWindow[difficulty];
+    ++count;
+    return true;
+}
+
+void cInfoGame::updateAttackGate() {
+    const f32 step = sVelderMain::getStepDelta();
+    const u32 difficulty = getDifficultyIndex();
+    for (u32 kind = 0; kind < 2; ++kind) {
+        if (mAttackTimer[kind] > 0.0f) {
+            mIsAttackEnable[kind] = 1;
+            mAttackTimer[kind] -= step;
+            if (mAttackTimer[kind] <= 0.0f) {
+                mAttackCoolTimer[kind] += kCoolDown[kind][difficulty];
+                mIsAttackEnable[kind] = 0;
+            }
+        } else if (mAttackCoolTimer[kind] > 0.0f) {
+            mIsAttackEnable[kind] = 0;
+            mAttackCoolTimer[kind] -= step;
+            if (mAttackCoolTimer[kind] <= 0.0f)
+                mIsAttackEnable[kind] = 1;
+        } else {
+            mIsAttackEnable[kind] = 1;
+        }
+    }
+}
+
+void cInfoGame::clearFrameCounters() {
+    mSingleWork.mEnemyCnt = 0;
+    mSingleWork.mAttackerCnt[0] = mSingleWork.mAttackerCnt[1] = 0;
+    mSingleWork.mThinkSearchCnt = 0;
+    mSingleWork.mRouteSearchCnt = 0;
+}
+
+void cInfoGame::countEnemies() {
+    const sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    const sUnit::MoveLine& line = units->getLine(kEnemyLine);
+    for (u32 i = 0; i < line.getUnitNum(); ++i) {
+        const auto* fighter = zeCast<uFighter>(line.getUnit(i));
+        if (!isAlive(fighter) || fighter->mGroup < 1 || fighter->mGroup > 3 || fighter->mControlStatus != 3 ||
+            fighter->mMode == 4)
+            continue;
+        ++mSingleWork.mEnemyCnt;
+        if (fighter->mMode == 1)
+            ++mSingleWork.mAttackerCnt[(fighter->getAttackKind() & kAttackKindMask) ? 1 : 0];
+    }
+}
+
+bool cInfoGame::requestThinkSearch() {
+    if (mSingleWork.mThinkSearchCnt > 2)
+        return false;
+    ++mSingleWork.mThinkSearchCnt;
+    return true;
+}
+
+bool cInfoGame::requestRouteSearch() {
+    if (mSingleWork.mRouteSearchCnt > 1)
+        return false;
+    ++mSingleWork.mRouteSearchCnt;
+    return true;
+}
+
+// Data boxes.
+
+void cInfoGame::addDataBox(uCharacter* box) {
+    for (uCharacter*& slot : mSingleWork.mpDataBox) {
+        if (!slot) {
+            slot = box;
+            return;
+        }
+    }
+}
+
+void cInfoGame::removeDataBox(const uCharacter* box) {
+    for (uCharacter*& slot : mSingleWork.mpDataBox) {
+        if (slot == box)
+            slot = nullptr;
+    }
+}
+
+u8 cInfoGame::getNearDataBoxKind(const ZeVector3& position) const {
+    if (isOnline() || !cPlayer::getLocal())
+        return 255;
+    s32 best = -1;
+    for (const uCharacter* box : mSingleWork.mpDataBox) {
+        if (!isAlive(box) || !box->mIsDataBoxActive || box->mIsDataBoxOpened ||
+            length(box->getPos() - position) > kDataBoxRange)
+            continue;
+        best = std::max(best, s32(u8(box->getUserWork(1))));
+    }
+    return best < 0 ? 255 : u8(best);
+}
+
+bool cInfoGame::findDataBox(ZeVector3& position, u32 kind) const {
+    if (!cPlayer::getLocal() || (kind & 0x80))
+        return false;
+    for (const uCharacter* box : mSingleWork.mpDataBox) {
+        if (isAlive(box) && box->getUserWork(1) == kind) {
+            position = box->getPos();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
+    const s32 local = cPlayer::getLocalNo();
+    if (local < 0)
+        return false;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const bool online = isOnline();
+    if (online && rules && rules->mGameRule == 7 && isRuleTarget(u32(local)))
+        return true;
+    const s32 team = rules ? rules->getPersonalRule(u32(local)).mTeamKind : 0;
+    for (const uCharacter* box : mSingleWork.mpDataBox) {
+        if (!isAlive(box) || !box->mIsDataBoxActive || length(box->getPos() - position) > kDataBoxRange)
+            continue;
+        if (online ? s32(box->getUserWork(2)) == team : !box->mIsDataBoxOpened)
+            return true;
+    }
+    return false;
+}
+
+void cInfoGame::markDataBoxEvent() {
+    if (mIsDataBoxEventDone || !gameArea() || mDataBoxCount <= 0)
+        return;
+    mIsDataBoxEventDone = 1;
+    if (sVelderMain* main = velderMain())
+        main->setMissionEventFlag(kMissionEventDataBox, kMissionEventDataBoxWord);
+}
+
+// Score attack.
+
+u32 cInfoGame::addChainScore(u32 points) {
+    if (points == 0)
+        return 0;
+    const u32 value = std::min<u32>(scaleScore(points), u32(kCountCap));
+    if (gameMode() != 3)
+        return value;
+    Chain& chain = mChain;
+    u32 score = value;
+    if (chain.mCount != 0) {
+        f64 scaled = f64(value) * chain.mCount * chain.mCount;
+        if (chain.mIsChain)
+            scaled *= 1.5;
+        score = u32(std::min(scaled, f64(kCountCap)));
+        ++chain.mHitCount;
+        ++chain.mCount;
+    } else {
+        chain.mIsChain = 1;
+        chain.mCount = 1;
+        chain.mHitCount = 1;
+    }
+    chain.mLastScore = score;
+    chain.mTotal = u32(std::min<u64>(u64(chain.mTotal) + score, u64(kCountCap)));
+    chain.mCount = std::min<u16>(chain.mCount, 1000);
+    chain.mHitCount = std::min<u16>(chain.mHitCount, 1000);
+    chain.mBest = std::max(chain.mBest, chain.mCount);
+    chain.mTimer = kChainTime;
+    return chain.mCount;
+}
+
+void cInfoGame::updateChain() {
+    const sVelderMain* main = velderMain();
+    if (main && (main->mSystemFlag & (kFreezeCounters | kChainHold)))
+        return;
+    if (mChain.mTimer <= 0.0f)
+        mChain.mCount = 0;
+    else
+        mChain.mTimer -= sVelderMain::getStepDelta();
+}
+
+s32 cInfoGame::getRankValue() const { return s32(mRankValue[0] + mRankValue[1]); }
+
+// Online accounting.
+
+void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32 killKind, u32 item,
+                           u32 hitKind, u32 hitPart) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (victim >= kPlayerNum || (rules && rules->mIsGameFinished) || !isSlotActive(victim))
+        return;
+    const s32 rule = gameRule();
+    const s32 local = cPlayer::getLocalNo();
+    const bool ranked = vdNet::getMatchType() == 1;
+    const bool basicRule = rule == 0 || rule == 1;
+    NetWork& net = mNetWork;
+    net.dieCountPerson[victim] = std::min(net.dieCountPerson[victim] + 1, kCounterCap);
+    if (team < kTeamNum)
+        net.dieCountTeam[team] = std::min(net.dieCountTeam[team] + 1, kCounterCap);
+    net.killContinuous[victim] = 0;
+    if (s32(victim) == local && ranked) {
+        addCapped(kRankedDeaths, 1);
+        if (basicRule)
+            addCapped(kRankedRuleDeaths, 1);
+    }
+    if (killer < kPlayerNum && killer != victim) {
+        const bool teamKill = rules && rule != 1 && rule != 10 && team < kTeamNum &&
+                              rules->getPersonalRule(killer).mTeamKind == s32(team);
+        const bool localRanked = s32(killer) == local && ranked;
+        if (teamKill) {
+            net.killCountBuddy[killer] = std::min(net.killCountBuddy[killer] + 1, kCounterCap);
+            net.killContinuous[killer] = 0;
+            if (localRanked)
+                addCapped(kRankedTeamKills, 1);
+        } else {
+            net.killCountEnemy[killer] = std::min(net.killCountEnemy[killer] + 1, kCounterCap);
+            if (localRanked) {
+                addCapped(kRankedKills, 1);
+                if (basicRule)
+                    addCapped(kRankedRuleKills, 1);
+                if (rules &&
+                    rules->getPersonalRule(victim).mSkarrowRank > rules->getPersonalRule(killer).mSkarrowRank)
+                    addCapped(kRankedHigherKills, 1);
+            }
+            const cPlayer* slot = cPlayer::getSlot(s32(killer));
+            if (slot && (slot->mInfo.mPlayStatus & cPlayer::StatusControllers))
+                ++net.killContinuous[killer];
+            net.killContinuousMax[killer] =
+                std::max(net.killContinuousMax[killer], net.killContinuous[killer]);
+            if (s32(killer) == local)
+                setBestStreak(std::max(readSave<s32>(kBestStreak), net.killContinuous[killer]));
+            if (hitKind == 4 && hitPart == 6) {
+                net.killCountHeadShot[killer] = std::min(net.killCountHeadShot[killer] + 1, kCounterCap);
+                if (localRanked)
+                    countRankedKill();
+            }
+            const s32 counter = weaponKillIndex(weaponKind);
+            if (counter >= 0 && !isRuleTarget(killer))
+                setWeaponKill(killer, u32(counter), mWeaponKill[killer][counter] + 1u);
+        }
+    }
+    transferWarPotential(victim, killer, item, killKind);
+    if ((rule == 3 || rule == 7) && team < kTeamNum && isRuleTarget(victim))
+        net.killCountFox[team] = std::min(net.killCountFox[team] + 1, kCounterCap);
+    if (rule == 5 && killer < kPlayerNum && killer != victim) {
+        const s32 carried = net.kfpCountPersonal[victim];
+        net.kfpCountPersonal[killer] += carried + 1;
+        const s32 killerTeam = rules ? rules->getPersonalRule(killer).mTeamKind : -1;
+        if (killerTeam >= 0 && killerTeam < s32(kTeamNum))
+            net.kfpCountTeam[killerTeam] += carried + 1;
+        if (team < kTeamNum)
+            net.kfpCountTeam[team] -= carried;
+        net.keepStolenKfpPersonal[victim] = carried;
+        net.kfpCountPersonal[victim] = 0;
+    }
+}
+
+void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mIsGameFinished) || !isSlotActive(victim))
+        return;
+    const s32 rule = gameRule();
+    const s32 level = rules && vdNet::getMatchType() == 1 ? rules->getPersonalRule(victim).mSkarrowRank : 0;
+    f32 factor = 1.0f;
+    if (weaponKind == 1)
+        factor = sInfoManager::getPointMultiplier1(weaponClass);
+    else if (weaponKind == 2)
+        factor = sInfoManager::getPointMultiplier2(weaponClass);
+    else if (weaponKind == 3)
+        factor = sInfoManager::getPointMultiplier3(weaponClass);
+    const f32 base = f32(sInfoManager::calcBasePoint(level)) * factor;
+    const bool hasKiller = killer < kPlayerNum && killer != victim;
+    f32 loss = weaponKind == 0 ? base * 1.1f : base;
+    f32 gain = base;
+    if (rule == 7 && hasKiller && isRuleTarget(killer)) {
+        loss *= 0.5f;
+        gain *= 0.5f;
+    }
+    if (weaponKind == 1 && rule == 4 && isRuleTarget(victim))
+        loss = gain = 10000.0f;
+    NetWork& net = mNetWork;
+    const s32 victimTeam = rules ? rules->getPersonalRule(victim).mTeamKind : -1;
+    if (weaponKind != 2) {
+        net.warPotentialPerson[victim] -= s32(loss);
+        net.warPotentialPersonDelta[victim] = -s32(loss);
+        if (victimTeam >= 0 && victimTeam < s32(kTeamNum)) {
+            net.warPotentialTeam[victimTeam] -= s32(loss);
+            net.warPotentialTeamDelta[victimTeam] = -s32(loss);
+        }
+    }
+    if (!hasKiller)
+        return;
+    const s32 killerTeam = rules ? rules->getPersonalRule(killer).mTeamKind : -1;
+    const bool enemy = !rules || rule == 1 || rule == 10 || killerTeam != victimTeam;
+    if (enemy) {
+        const s32 before = net.warPotentialPerson[killer];
+        net.warPotentialPerson[killer] = std::min(before + s32(gain), kWarPotentialCap);
+        net.warPotentialPersonDelta[killer] = net.warPotentialPerson[killer] - before;
+        if (killerTeam >= 0 && killerTeam < s32(kTeamNum)) {
+            const s32 teamBefore = net.warPotentialTeam[killerTeam];
+            net.warPotentialTeam[killerTeam] = std::min(teamBefore + s32(gain), kWarPotentialCap);
+            net.warPotentialTeamDelta[killerTeam] = net.warPotentialTeam[killerTeam] - teamBefore;
+        }
+    }
+    if (weaponKind == 1 || weaponKind == 2)
+        net.killCountVS[killer] = std::min(net.killCountVS[killer] + 1, kCounterCap);
+}
+
+void cInfoGame::countDataPostBoot(u32 index) {
+    if (index < kPlayerNum && !isFrozen())
+        mNetWork.dataPostBootCount[index] = std::min(mNetWork.dataPostBootCount[index] + 1, kCounterCap);
+}
+
+void cInfoGame::countEggCarryPerson(u32 index) {
+    if (index < kPlayerNum && !isFrozen())
+        mNetWork.GHEggCarryNumPerson[index] = std::min(mNetWork.GHEggCarryNumPerson[index] + 1, kCounterCap);
+}
+
+void cInfoGame::countEggCarryTeam(u32 index) {
+    if (index < kTeamNum && !isFrozen())
+        mNetWork.GHEggCarryNumTeam[index] = std::min(mNetWork.GHEggCarryNumTeam[index] + 1, kCounterCap);
+}
+
+void cInfoGame::updateEggKeepTime(u32 player) {
+    if (player < kPlayerNum && !isFrozen())
+        mNetWork.GHEggKeepTime[player] = std::max(mNetWork.GHEggKeepTime[player] - netStep(), 0.0f);
+}
+
+void cInfoGame::updateEggTimer2(u32 player) {
+    if (player < kPlayerNum && !isFrozen())
+        mEggTimer2[player] = std::max(mEggTimer2[player] - netStep(), 0.0f);
+}
+
+void cInfoGame::countRankedKill() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (info && &info->mGame == this) {
+        cSystemLock guard(*info);
+        addCapped(kRankedHeadShots, 1);
+    } else {
+        addCapped(kRankedHeadShots, 1);
+    }
+}
+
+void cInfoGame::setBestStreak(s32 value) {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (info && &info->mGame == this) {
+        cSystemLock guard(*info);
+        writeSave<s32>(kBestStreak, value);
+    } else {
+        writeSave<s32>(kBestStreak, value);
+    }
+}
+
+s32 cInfoGame::weaponKillIndex(u32 kind) {
+    static constexpr u32 kOwnCounter[] = {1, 2, 3, 4, 5, 6, 8, 12, 13, 14, 15, 48};
+    for (u32 i = 0; i < std::size(kOwnCounter); ++i) {
+        if (kOwnCounter[i] == kind)
+            return s32(i);
+    }
+    if ((kind >= 65 && kind <= 74) || (kind >= 77 && kind <= 83) || (kind >= 95 && kind <= 99))
+        return 12;
+    return -1;
+}
+
+void cInfoGame::setWeaponKill(u32 player, u32 counter, u32 value) {
+    if (player < kPlayerNum && counter < kWeaponKindNum)
+        mWeaponKill[player][counter] = u8(std::min<u32>(value, 99));
+}
+
+u8 cInfoGame::getWeaponKill(u32 player, u32 counter) const {
+    return player < kPlayerNum && counter < kWeaponKindNum ? mWeaponKill[player][counter] : 0;
+}
+
+// Other.
+
+bool cInfoGame::checkStageCondition() const {
+    if (isOnline() && gameRule() == 4)
+        return false;
+    if (!gameArea())
+        return true;
+    switch (aVelderGame::getStageNo()) {
+    case 0x222:
+    case 0x224:
+        return gameMode() == 2;
+    case 0x223: {
+        const cPlayer* local = cPlayer::getLocal();
+        const uCharacter* character = local ? local->getChar() : nullptr;
+        return !(character && character->mGroup == 2 && (character->mId == 0 || character->mId == 0x50));
+    }
+    default:
+        return true;
+    }
+}
+
+u32 cInfoGame::getSubAreaOnStage622() const {
+    if (!gameArea() || aVelderGame::getStageNo() != 0x622)
+        return 0;
+    return 1 | (aVelderGame::mMissionStageNo & 0xFF) << 8;
+}
+
+u8 cInfoGame::getLoadoutCode(u32 index) { return index < sizeof(kLoadoutCode) ? u8(kLoadoutCode[index]) : 0; }

@@ -20,6 +20,7 @@
 #include "uIdMessage00.h"
 #include "uIdPda00.h"
 #include "uMotionCamera.h"
+#include "uWeapon.h"
 #include "vdNet.h"
 
 #include <cstdlib>
@@ -34,6 +35,9 @@ rCameraList* cPlayer::spBenchCameraList = nullptr;
 namespace {
 
 constexpr f32 kDirectionEpsilon = 1.1920929e-7f;
+constexpr u32 kHuman = 0x1000000;
+constexpr u32 kMechLight = 0x2070000;
+constexpr u32 kMechHeavy = 0x2080000;
 
 bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
@@ -95,23 +99,148 @@ void cPlayer::PlInfo::registerProperties(ZePropertyList& list) {
     list.add(ZeProperty("mPlNo", ZeProperty::TypeS8, 0, this, &mPlNo));
 }
 
+void cPlayer::PlInfo::setWeapons(u32* slots, std::initializer_list<std::pair<u32, u32>> weapons) {
+    for (u32 i = 0; i < kEquipNum; ++i)
+        slots[i] = 0;
+    for (const auto& [slot, weapon] : weapons)
+        slots[slot] = weapon;
+}
+
 void cPlayer::PlInfo::setDefaults() {
     mPlayStatus = 0;
     mPlNo = -1;
     mStart = 1;
-    mClassWord = 0x1000000;
-    mSavedClassWord = 0;
-    for (u32 i = 0; i < kEquipNum; ++i) {
-        mEquip[i] = 0;
-        mSavedEquip[i] = 0;
-    }
-    mEquip[0] = 0x4010000;
-    mEquip[1] = 0x4080004;
-    mEquip[2] = 0x4000000;
-    for (f32& distance : mDistance)
-        distance = 1000.0f;
-    mMechValue[0] = mMechValue[1] = 0;
+    mClassWord = kHuman;
+    setWeapons(mEquip, {{0, 0x4010000}, {1, 0x4080004}, {6, 0x4000000}});
+    mSubClassWord = 0;
+    setWeapons(mSubEquip, {});
+    mLife = mLifeMax = mEnergy = 1000.0f;
+    mAddEnergy = 0.0f;
+    mSubLife = mSubLifeMax = mSubEnergy = 1000.0f;
+    mSubAddEnergy = 0.0f;
+    for (u32 i = 0; i < kEquipNum; ++i)
+        mAmmoA[i] = mAmmoB[i] = mSubAmmoA[i] = mSubAmmoB[i] = 0;
     mViewportNo = 0;
+}
+
+void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
+    if (!isAlive(controller))
+        return;
+    struct Side {
+        const uCharacter* mpChar;
+        u32& mClass;
+        u32* mpEquip;
+        f32* mpLife[4];
+        u16* mpAmmoA;
+        u16* mpAmmoB;
+    };
+    const Side sides[] = {
+        {controller->mpChar, mClassWord, mEquip, {&mLife, &mLifeMax, &mEnergy, &mAddEnergy}, mAmmoA, mAmmoB},
+        {controller->mpSubChar,
+         mSubClassWord,
+         mSubEquip,
+         {&mSubLife, &mSubLifeMax, &mSubEnergy, &mSubAddEnergy},
+         mSubAmmoA,
+         mSubAmmoB},
+    };
+    for (const Side& side : sides) {
+        const uCharacter* character = side.mpChar;
+        if (!isAlive(character))
+            continue;
+        side.mClass = character->getUnitCode();
+        *side.mpLife[0] = character->mLife;
+        *side.mpLife[1] = character->mLifeMax;
+        *side.mpLife[2] = character->mEnergy;
+        *side.mpLife[3] = character->mAddEnergy;
+        for (u32 i = 0; i < kEquipNum; ++i) {
+            const uCharacter* held = character->mpWp[i];
+            const auto* weapon = isAlive(held) ? zeCast<uWeapon>(held) : nullptr;
+            side.mpEquip[i] = isAlive(held) ? held->getUnitCode() : 0;
+            side.mpAmmoA[i] = weapon ? weapon->mAmmoA : 0;
+            side.mpAmmoB[i] = weapon ? weapon->mAmmoB : 0;
+        }
+    }
+}
+
+void cPlayer::PlInfo::setMechDefault() {
+    mClassWord = kMechLight;
+    setWeapons(mEquip, {});
+    mSubClassWord = kHuman;
+    setWeapons(mSubEquip, {{0, 0x4010000}, {1, 0x4080000}, {6, 0x4000000}});
+}
+
+void cPlayer::PlInfo::applyStageLoadout() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const s32 mode = areas ? areas->mGameMode : 0;
+    const u32 stage = aVelderGame::getStageNo();
+    if (mode == 2) {
+        if (stage == 0x622) {
+            setMechDefault();
+            mLife = mLifeMax;
+            mEnergy = 9999.0f;
+            mAddEnergy = 0.0f;
+        } else if (stage == 0x202 && (mClassWord >> 24) == 2) {
+            // The player leaves the mech: on foot with the pilot's weapons.
+            mClassWord = kHuman;
+            for (u32 i = 0; i < kEquipNum; ++i) {
+                mEquip[i] = mSubEquip[i];
+                mAmmoA[i] = mSubAmmoA[i];
+                mAmmoB[i] = mSubAmmoB[i];
+            }
+            mLife = mLifeMax = mSubLifeMax;
+            mSubClassWord = 0;
+            setWeapons(mSubEquip, {});
+        }
+        return;
+    }
+    switch (stage) {
+    case 0x222:
+    case 0x224:
+        mClassWord = kMechHeavy;
+        setWeapons(mEquip, {{0, 0x4410000}, {1, 0x4410000}});
+        mSubClassWord = kHuman;
+        setWeapons(mSubEquip, {{0, 0x4010000}, {1, 0x4080000}, {6, 0x4000000}});
+        mLife = 6500.0f;
+        mEnergy = 5000.0f;
+        mAddEnergy = 0.0f;
+        break;
+    case 0x223:
+        mEquip[1] = 0;
+        break;
+    case 0x621:
+    case 0x622:
+        setMechDefault();
+        break;
+    default:
+        break;
+    }
+}
+
+bool cPlayer::PlInfo::resetForMode(u32 mode) {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    bool changed = false;
+    if (mode == 2 && !(areas && areas->mGameMode == 2)) {
+        mClassWord = kHuman;
+        setWeapons(mEquip, {{0, 0x4010000}, {1, 0x4080004}, {6, 0x4000000}});
+        mSubClassWord = 0;
+        setWeapons(mSubEquip, {});
+        changed = true;
+    } else if (mode == 4) {
+        mClassWord = 0x2000000;
+        setWeapons(mEquip, {{0, 0x4410000}, {1, 0x4410000}});
+        mSubClassWord = kHuman;
+        setWeapons(mSubEquip, {{0, 0x4010000}, {1, 0x4080004}, {6, 0x4000000}});
+        changed = true;
+    }
+    const cPlayer* first = getSlot(0);
+    uCtrlPlayer* controller = first ? first->getCtrlPl() : nullptr;
+    if (!controller)
+        return changed;
+    killAndForget(controller->mpChar);
+    killAndForget(controller->mpSubChar);
+    controller->createCharacters(controller, 0, nullptr, nullptr);
+    controller->bindThink();
+    return changed;
 }
 
 void cPlayer::PlPad::registerProperties(ZePropertyList& list) {
@@ -122,6 +251,14 @@ void cPlayer::PlPad::registerProperties(ZePropertyList& list) {
     list.add(P("mRelease", P::TypeU32, 0, this, &mRelease));
     list.add(P("mChange", P::TypeU32, 0, this, &mChange));
     list.add(P("mRep", P::TypeU32, 0, this, &mRep));
+}
+
+cPlayer::PlPad::PlPad() {
+    reset();
+    for (u32 i = 0; i < kStickNum; ++i) {
+        mOldDir[i] = {};
+        mOldMagnitude[i] = 0;
+    }
 }
 
 void cPlayer::PlPad::reset() {
@@ -288,17 +425,17 @@ void cPlayer::applyOnlineRules(s32 index) {
     if (!rules || !isSession())
         return;
     const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(u32(index));
-    if (rules->mRuleMode == 7 && rule.mTeam == rules->mSpecialTeam) {
+    if (rules->mGameRule == 7 && rule.mTeamKind == rules->mSpecialTeam) {
         static constexpr u32 kSpecialClass[] = {0x3A00000, 0x3A10000, 0x3A20000, 0x3A30000};
         mInfo.mClassWord = rule.mModelNo >= 0 && rule.mModelNo < 4 ? kSpecialClass[rule.mModelNo] : 0x3A40000;
-    } else if (rules->mRuleMode == 4 && rule.mMechRequest) {
+    } else if (rules->mGameRule == 4 && rule.mMechRequest) {
         const u32 mech = mechForStage(rules->mStageNo);
-        mInfo.mSavedClassWord = mInfo.mClassWord;
+        mInfo.mSubClassWord = mInfo.mClassWord;
         mInfo.mClassWord = (mech + 512) << 16;
-        mInfo.mMechValue[0] = 9999;
-        mInfo.mMechValue[1] = 9999;
+        mInfo.mLife = 9999.0f;
+        mInfo.mLifeMax = 9999.0f;
         for (u32 i = 0; i < kEquipNum; ++i) {
-            mInfo.mSavedEquip[i] = mInfo.mEquip[i];
+            mInfo.mSubEquip[i] = mInfo.mEquip[i];
             mInfo.mEquip[i] = 0;
         }
         if (mech != 83) {
@@ -310,7 +447,7 @@ void cPlayer::applyOnlineRules(s32 index) {
 
 void cPlayer::start(s32 index) {
     if (chapterMark() == 0)
-        mInfo.apply(mpCtrlPl);
+        mInfo.applyStageLoadout();
     uCtrlPlayer* controller = getCtrlPl();
     if (!controller)
         return;
@@ -449,7 +586,7 @@ bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, 
 }
 
 bool cPlayer::applyLoadoutAndCamera(u32 type) {
-    mInfo.applyLoadout(type);
+    mInfo.resetForMode(type);
     const cPlayer* first = getSlot(0);
     uCtrlCamera* camera = getCtrlCam();
     if (first && first->getCtrlPl() && camera)
@@ -464,6 +601,6 @@ cUnit* cPlayer::getCharTableUnit(u32 index) const {
 
 cUnit* cPlayer::getSecondTableUnit(u32 index) const {
     const uCtrlPlayer* controller = getCtrlPl();
-    const uCharacter* second = controller && isAlive(controller->mpSecond) ? controller->mpSecond : nullptr;
+    const uCharacter* second = controller && isAlive(controller->mpSubChar) ? controller->mpSubChar : nullptr;
     return second && index < uCharacter::kUnitTableNum ? second->mpUnitTable[index] : nullptr;
 }

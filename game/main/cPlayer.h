@@ -4,6 +4,9 @@
 #include "ZeObject.h"
 #include "ZeVector.h"
 
+#include <initializer_list>
+#include <utility>
+
 class cUnit;
 class rCameraList;
 class uCharacter;
@@ -30,7 +33,8 @@ public:
         StatusControllers = 0x2,
     };
 
-    /// The player's set-up.
+    /// What the player enters the next stage with: the main character (a mech's pilot is the sub
+    /// character), the weapons of both, their ammunition, life and energy.
     class PlInfo : public ZeObject {
         ZE_CLASS(PlInfo, ZeObject)
     public:
@@ -38,21 +42,39 @@ public:
         void registerProperties(ZePropertyList& list) override;
 
         void setDefaults();
-        /// Hands the set-up to a player controller.
-        void apply(uCtrlPlayer* controller) { (void)controller; }
-        /// Applies loadout preset `type`.
-        void applyLoadout(u32 type) { (void)type; }
+        /// The equipment of the controller's live characters; the sub fields stay when the sub character is
+        /// not alive.
+        void storeEquipment(const uCtrlPlayer* controller);
+        /// The fixed loadouts of some stages by game mode and stage number.
+        void applyStageLoadout();
+        void setMechDefault();
+        /// Mode 2 (not in trial battle) on foot, mode 4 in a mech; then the first slot's live controller
+        /// makes its characters again. Whether the record changed.
+        bool resetForMode(u32 mode);
 
         u16 mPlayStatus = 0;
         s8 mPlNo = -1;
-        u8 mStart = 1;
+        u8 mStart = 1;  // 1 after the defaults, 0 once started
         u32 mClassWord = 0;
         u32 mEquip[kEquipNum] = {};
-        u32 mSavedClassWord = 0;
-        u32 mSavedEquip[kEquipNum] = {};
-        f32 mDistance[3] = {};
-        s32 mMechValue[2] = {};
+        u32 mSubClassWord = 0;  // 0: no sub character
+        u32 mSubEquip[kEquipNum] = {};
+        f32 mLife = 0.0f;
+        f32 mLifeMax = 0.0f;
+        f32 mEnergy = 0.0f;
+        f32 mAddEnergy = 0.0f;
+        u16 mAmmoA[kEquipNum] = {};
+        u16 mAmmoB[kEquipNum] = {};
+        f32 mSubLife = 0.0f;
+        f32 mSubLifeMax = 0.0f;
+        f32 mSubEnergy = 0.0f;
+        f32 mSubAddEnergy = 0.0f;
+        u16 mSubAmmoA[kEquipNum] = {};
+        u16 mSubAmmoB[kEquipNum] = {};
         u32 mViewportNo = 0;
+
+    private:
+        void setWeapons(u32* slots, std::initializer_list<std::pair<u32, u32>> weapons);
     };
 
     /// A per-frame copy of the player's pad.
@@ -61,6 +83,8 @@ public:
     public:
         static constexpr u32 kStickNum = 2;  // left, right
 
+        /// Cleared as `reset` leaves it, the previous directions too.
+        PlPad();
         void registerProperties(ZePropertyList& list) override;
 
         void reset();

@@ -229,7 +229,7 @@ void sInfoManager::restoreFromSave(u32 mode) {
     std::memcpy(mGame.mSaveData, mGame.mCommittedSaveData, sizeof(mGame.mSaveData));
     {
         cSystemLock guard(*this);
-        mGame.restoreAreaValues();
+        mGame.applyEquipment();
     }
     {
         cSystemLock guard(*this);
@@ -276,7 +276,7 @@ s32 sInfoManager::getTeamWarPotential() const {
     if (!rules || rules->mOwnTeam < 0 || rules->mOwnTeam >= s32(cInfoGame::kTeamNum))
         return 0;
     const s32 limit = s32(rules->mGauge * 0.01f);
-    s32 potential = mGame.mWarPotentialTeam[rules->mOwnTeam];
+    s32 potential = mGame.mNetWork.warPotentialTeam[rules->mOwnTeam];
     if (potential > limit)
         potential = limit;
     return potential < 0 ? 0 : potential;
@@ -318,21 +318,22 @@ bool sInfoManager::testUnlock2(u32 index, u32 bit) const {
     return index < cInfoGame::kUnlock2Num && bit <= 3 && (mGame.mUnlock2[index] >> bit) & 1;
 }
 
-void sInfoManager::reportEventA(u32 slot, u32 other, u32 kind, s32 v0, s32 v1, s32 v2, s32 v3, s32 v4) {
+void sInfoManager::reportEventA(u32 victim, u32 killer, u32 team, u32 weaponKind, u32 killKind, u32 item,
+                                u32 hitKind, u32 hitPart) {
     cSystemLock guard(*this);
-    mGame.report(slot, other, kind, v0, v1, v2, v3, v4);
+    mGame.recordKill(victim, killer, team, weaponKind, killKind, item, hitKind, hitPart);
 }
 
-void sInfoManager::reportEventB(s32 v0, s32 v1, s32 v2, s32 v3, s32 v4) {
+void sInfoManager::reportEventB(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
     cSystemLock guard(*this);
-    mGame.report2(v0, v1, v2, v3, v4);
+    mGame.transferWarPotential(victim, killer, weaponClass, weaponKind);
 }
 
 void sInfoManager::setKillContinuous(u32 slot, s32 value) {
     if (slot >= cInfoGame::kPlayerNum)
         return;
     cSystemLock guard(*this);
-    mGame.mKillContinuous[slot] = value;
+    mGame.mNetWork.killContinuous[slot] = value;
 }
 
 void sInfoManager::countStageEvent() {
@@ -354,9 +355,10 @@ s32 sInfoManager::getCountryIndex() const {
     const u32 user = index < 0 ? 0 : u32(index);
     s32 code = -1;
     u32 size = 0;
-    if (fwLiveReadProfileSettings(user, kRegionSetting, size, nullptr) == kFwLiveInsufficientBuffer && size) {
+    const u32 setting = kRegionSetting;
+    if (fwLiveReadProfileSettings(user, 1, &setting, size, nullptr) == kFwLiveInsufficientBuffer && size) {
         void* buffer = zeAlloc(ZeHeapSlot::Default, size, 16);
-        if (buffer && fwLiveReadProfileSettings(user, kRegionSetting, size, buffer) == kFwLiveOk) {
+        if (buffer && fwLiveReadProfileSettings(user, 1, &setting, size, buffer) == kFwLiveOk) {
             const auto* results = static_cast<const FwLiveProfileResults*>(buffer);
             if (results->mCount == 1)
                 code = settingValue(results->mpSettings[0]);
@@ -381,16 +383,56 @@ void sInfoManager::preStep() {
         mpNowLoading = nullptr;
     {
         cSystemLock guard(*this);
-        mGame.stepFrame0();
+        mGame.clearFrameCounters();
     }
     {
         cSystemLock guard(*this);
-        mGame.stepFrame1();
+        mGame.countEnemies();
     }
     {
         cSystemLock guard(*this);
-        mGame.stepFrame2();
+        mGame.updateAttackGate();
     }
 }
 
-void sInfoManager::postStep() { mGame.checkOncePerGame(); }
+void sInfoManager::move() {
+    cSystemLock guard(*this);
+    mGame.updateChain();
+}
+
+void sInfoManager::postStep() {
+    cSystemLock guard(*this);
+    mGame.markDataBoxEvent();
+}
+
+void sInfoManager::setInMission(u32 value) {
+    cSystemLock guard(*this);
+    mInMission = value;
+    mConfigChange |= kChangeBrightness;
+}
+
+void sInfoManager::setView(u32 value) {
+    cSystemLock guard(*this);
+    mView = value;
+    mConfigChange |= kChangeBrightness;
+}
+
+void sInfoManager::setOptionsChanged(bool changed) {
+    cSystemLock guard(*this);
+    mFlag = changed ? mFlag | FlagOptionsChanged : mFlag & ~FlagOptionsChanged;
+}
+
+void sInfoManager::setContinuePos(const ZeVector3& position) {
+    cSystemLock guard(*this);
+    mContinuePos = position;
+}
+
+void sInfoManager::setContinueAngle(const ZeVector3& rotation) {
+    cSystemLock guard(*this);
+    mContinueAngle = rotation;
+}
+
+void sInfoManager::setSaveExists(u8 value) {
+    cSystemLock guard(*this);
+    mIsSaveExist = value;
+}

@@ -2,6 +2,7 @@
 // The game info: the options and the game progress with their save images, the request channels to the
 // always-present screens, and the questions about the signed-in user.
 #include "ZeText.h"
+#include "ZeVector.h"
 #include "cInfoConfig.h"
 #include "cInfoGame.h"
 #include "cSystem.h"
@@ -21,6 +22,8 @@ public:
     static constexpr u32 kScreenLine = 26;
     static constexpr u32 kRegionSetting = 0x10040005;
     static constexpr s32 kNoCountry = 63;
+    /// Bits of the flag word.
+    enum Flag : u32 { FlagOptionsChanged = 0x1 };
 
     struct Exposition {
         u32 kind = ~0u;  // none
@@ -78,8 +81,11 @@ public:
     void clearUnlock2(u32 index, u32 bit);
     bool testUnlock2(u32 index, u32 bit) const;
 
-    void reportEventA(u32 slot, u32 other, u32 kind, s32 v0, s32 v1, s32 v2, s32 v3, s32 v4);
-    void reportEventB(s32 v0, s32 v1, s32 v2, s32 v3, s32 v4);
+    /// A player's death in a match, under the lock.
+    void reportEventA(u32 victim, u32 killer, u32 team, u32 weaponKind, u32 killKind, u32 item, u32 hitKind,
+                      u32 hitPart);
+    /// The war potential a kill moves, under the lock.
+    void reportEventB(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind);
     void setKillContinuous(u32 slot, s32 value);
     void countStageEvent();
 
@@ -87,10 +93,35 @@ public:
     /// The position of the user's region in the country list, or 63.
     s32 getCountryIndex() const;
 
-    /// Before the systems move: forgets a gone now-loading screen, then the game's per-frame steps.
+    /// Before the systems move: forgets a gone now-loading screen, then the frame's counters and the attack
+    /// gate, each under the lock.
     void preStep();
-    /// After the physics step.
+    /// The score-attack chain's timer.
+    void move() override;
+    /// After the physics step: the data-box event of the mission.
     void postStep();
+
+    /// The in-mission and view words (0 or 1); each raises change bit 0x200.
+    void setInMission(u32 value);
+    void setView(u32 value);
+    u32 getInMission() const { return mInMission; }
+    u32 getView() const { return mView; }
+    void setOptionsChanged(bool changed);
+    bool isOptionsChanged() const { return (mFlag & FlagOptionsChanged) != 0; }
+    void setContinuePos(const ZeVector3& position);
+    /// Radians.
+    void setContinueAngle(const ZeVector3& rotation);
+    const ZeVector3& getContinuePos() const { return mContinuePos; }
+    const ZeVector3& getContinueAngle() const { return mContinueAngle; }
+    /// The difficulties open to play, one bit each: bits 0-2 from the start, 0x8 once every mission is
+    /// cleared.
+    u8 getUnlockedDifficulty() const { return mGame.mSaveData[cInfoGame::kUnlockOffset]; }
+    /// The difficulty of the committed checkpoint.
+    u8 getSavedDifficulty() const { return mGame.mCommittedSaveData[cInfoGame::kCheckpointDifficulty]; }
+    /// The mission-stage word of the committed checkpoint.
+    u32 getSavedStoryWord() const { return mGame.getCommittedStageNo(); }
+    void setSaveExists(u8 value);
+    u8 isSaveExists() const { return mIsSaveExist; }
 
     bool isQuitRequest() const { return mIsQuitRequest; }
     void raiseQuitRequest() { mIsQuitRequest = true; }
@@ -122,4 +153,10 @@ public:
     Notice mNotice;
     s32 mSelection[kSelectionNum] = {};
     bool mIsPcMenu = false;  // the PC menu is in use
+    u32 mFlag = 0;
+    u32 mInMission = 0;
+    u32 mView = 0;
+    ZeVector3 mContinuePos;
+    ZeVector3 mContinueAngle;  // radians
+    u8 mIsSaveExist = 0;
 };

@@ -913,6 +913,16 @@ void sVelderMain::toggleMissionEventFlag(u32 mask, u32 index) {
         lockedWrite([&] { mMissionEventFlag[u8(index)] ^= mask; });
 }
 
+void sVelderMain::setEnemySetFlag(u32 mask, u32 index) {
+    if (u8(index) < kSetBankNum)
+        lockedWrite([&] { mEnemySetFlag[u8(index)] |= mask; });
+}
+
+void sVelderMain::clearEnemySetFlag(u32 mask, u32 index) {
+    if (u8(index) < kSetBankNum)
+        lockedWrite([&] { mEnemySetFlag[u8(index)] &= ~mask; });
+}
+
 void sVelderMain::setAreaHitFlag(u32 mask, u32 index) {
     if (u8(index) < kSetBankNum)
         lockedWrite([&] { mAreaHitFlag[u8(index)] |= mask; });

@@ -133,6 +133,8 @@ public:
     void setMissionEventFlag(u32 mask, u32 index);
     void clearMissionEventFlag(u32 mask, u32 index);
     void toggleMissionEventFlag(u32 mask, u32 index);
+    void setEnemySetFlag(u32 mask, u32 index);
+    void clearEnemySetFlag(u32 mask, u32 index);
     void setAreaHitFlag(u32 mask, u32 index);
     void setBulletSetFlag(u32 mask, u32 index);
     void setDataBoxFlag(u32 mask);
@@ -239,6 +241,7 @@ public:
     u8 mInputBlock = 0;   // frames during which the pads ignore new presses
     f32 mWorkRate = 1.0f;
     u32 mNetTimerTickDelta = 0;
+    f32 mNetDeltaTime = 1.0f;  // the frame step of online play
     u8 mFrameRate = 0;
     bool mIsUseTurbo = false;
     bool mIsFakeVariableFrame = true;

@@ -114,7 +114,7 @@ void sVelderStorage::restoreGameData() {
     std::memcpy(info->mGame.mCommittedSaveData, mSaveBlock + kGameOffset, cInfoGame::kSaveDataSize);
     std::memcpy(info->mGame.mSaveData, mSaveBlock + kGameOffset, cInfoGame::kSaveDataSize);
     cSystemLock guard(*info);
-    info->mGame.rebuildFromSaveData();
+    info->mGame.restoreGlobalEvents();
 }
 
 void sVelderStorage::endOperation() {
@@ -404,7 +404,7 @@ bool sVelderStorage::applySaveBlock() {
     info->mConfig.mTmpData = info->mConfig.mSaveData;
     {
         cSystemLock guard(*info);
-        info->mGame.rebuildFromSaveData();
+        info->mGame.restoreGlobalEvents();
     }
     info->mConfig.applyKeyConfig();
     info->mConfig.applyLimitBreakCancel();

@@ -11,7 +11,8 @@ public:
     struct PersonalRule {
         s32 mModelNo = 0;
         s32 mMechRequest = 0;
-        s32 mTeam = 0;
+        s32 mTeamKind = 0;
+        s32 mSkarrowRank = 0;  // the player's level
     };
 
     sNetRuleMediator();
@@ -26,11 +27,12 @@ public:
     /// The rule mediator; set by the constructor, cleared by the destructor.
     static sNetRuleMediator* spInstance;
 
-    s32 mRuleMode = 0;
+    s32 mGameRule = 0;
     s32 mOwnTeam = 0;
     s32 mSpecialTeam = 0;
     s32 mStageNo = 0;
     f32 mGauge = 0.0f;
+    u8 mIsGameFinished = 0;  // the match is over: nothing more is counted
 
 private:
     PersonalRule mPersonalRule[kPlayerNum];

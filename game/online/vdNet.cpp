@@ -1,7 +1,10 @@
 #include "vdNet.h"
 
 #include "FwLive.h"
+#include "ZeMemory.h"
 #include "sStorage.h"
+
+#include <iterator>
 
 namespace vdNet {
 
@@ -74,6 +77,75 @@ void pollNotifications() {
 }
 
 u32 getNotifyFlags() { return state().mNotifyFlags; }
+
+u32 getMatchType() { return state().mMatchType; }
+
+namespace {
+
+// The title's profile settings, read together.
+constexpr u32 kProfileSetting[] = {0x10040013, 0x10040006, 0x402C0011, 0x10040005, 0x5004000B, 0x10040012,
+                                   0x10040004, 0x1004000C, 0x1004000D, 0x1004000E, 0x10040015, 0x1004001D,
+                                   0x1004001E, 0x10040018, 0x10040022, 0x10040023, 0x10040024, 0x10040002,
+                                   0x10040026, 0x10040027, 0x10040028, 0x10040029, 0x10040039, 0x10040038,
+                                   0x10040003, 0x4064000F, 0x63E83FFF, 0x63E83FFE, 0x63E83FFD};
+constexpr u32 kDifficultySetting = 0x10040015;
+constexpr u32 kAutoAimSetting = 0x10040022;
+constexpr u32 kInversionSetting = 0x10040002;
+
+/// A 32-bit value of types 1 and 5, a 64-bit one of types 2 and 3 taken to 32 bits; 0 otherwise.
+s32 settingValue(const FwLiveProfileSetting& setting) {
+    switch (setting.mSettingId >> 28) {
+    case 1:
+    case 5:
+        return setting.mInt32;
+    case 2:
+    case 3:
+        return s32(setting.mInt64);
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+s32 readProfile() {
+    const s32 index = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    const u32 user = index < 0 ? 0 : u32(index);
+    const u32 count = u32(std::size(kProfileSetting));
+    u32 size = 0;
+    if (fwLiveReadProfileSettings(user, count, kProfileSetting, size, nullptr) != kFwLiveInsufficientBuffer ||
+        size == 0)
+        return 0;
+    void* buffer = zeAlloc(ZeHeapSlot::Default, size, 16);
+    if (!buffer)
+        return 0;
+    if (fwLiveReadProfileSettings(user, count, kProfileSetting, size, buffer) != kFwLiveOk) {
+        zeFree(buffer);
+        return 0;
+    }
+    const auto* results = static_cast<const FwLiveProfileResults*>(buffer);
+    State& s = state();
+    for (u32 i = 0; i < results->mCount && i < count; ++i) {
+        const FwLiveProfileSetting& setting = results->mpSettings[i];
+        if (setting.mSettingId == kDifficultySetting)
+            s.mProfileDifficulty = settingValue(setting);
+        else if (setting.mSettingId == kAutoAimSetting)
+            s.mProfileAutoAim = settingValue(setting);
+        else if (setting.mSettingId == kInversionSetting)
+            s.mProfileInversion = settingValue(setting);
+    }
+    s.mHasProfile = true;
+    zeFree(buffer);
+    return 1;
+}
+
+bool hasProfile() { return state().mHasProfile; }
+
+s32 getProfileValue() { return state().mHasProfile ? state().mProfileDifficulty : -1; }
+
+s32 getProfileValueB() { return state().mHasProfile ? state().mProfileAutoAim : -1; }
+
+s32 getProfileValueC() { return state().mHasProfile ? state().mProfileInversion : -1; }
 
 bool getUserName(u32 user, char* buffer, u32 size) { return fwLiveGetUserName(user, buffer, size); }
 

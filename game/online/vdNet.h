@@ -18,6 +18,11 @@ struct State {
     intptr_t mListener = 0;
     u32 mSignInCountdown = 0;  // polls until a sign-in change is raised
     u32 mSlot0State = 0;       // user 0's sign-in state when the last change was raised
+    u32 mMatchType = 0;        // 0 player match, 1 ranked match
+    bool mHasProfile = false;  // a profile was read
+    s32 mProfileDifficulty = -1;
+    s32 mProfileAutoAim = -1;
+    s32 mProfileInversion = -1;
 };
 
 /// Bits of the frame's notification word.
@@ -52,6 +57,15 @@ void closeNotifyListener();
 void pollNotifications();
 /// The notification bits of the frame.
 u32 getNotifyFlags();
+/// 0 player match, 1 ranked match: statistics count only in ranked matches.
+u32 getMatchType();
+/// Reads the signed-in user's profile settings; 1 when they were read, else 0.
+s32 readProfile();
+bool hasProfile();
+/// The difficulty preference, the auto-aim value and the inversion value; -1 before a profile was read.
+s32 getProfileValue();
+s32 getProfileValueB();
+s32 getProfileValueC();
 /// The signed-in user's display name; false when the user is not signed in.
 bool getUserName(u32 user, char* buffer, u32 size);
 

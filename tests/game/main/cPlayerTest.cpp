@@ -102,8 +102,8 @@ TEST(PlayerSlots, activateRefusesActiveAndMissingSlots) {
     EXPECT_EQ(info.mClassWord, 0x1000000u);
     EXPECT_EQ(info.mEquip[0], 0x4010000u);
     EXPECT_EQ(info.mEquip[1], 0x4080004u);
-    EXPECT_EQ(info.mEquip[2], 0x4000000u);
-    EXPECT_EQ(info.mDistance[2], 1000.0f);
+    EXPECT_EQ(info.mEquip[6], 0x4000000u);
+    EXPECT_EQ(info.mEnergy, 1000.0f);
 }
 
 TEST(PlayerSlots, padCopiesTakeTheButtonWordsAndMakeStickDirections) {
@@ -225,11 +225,11 @@ TEST(PlayerSlots, onlineStartRulesPickTheSpecialClassOrAMechByStage) {
         SCOPED_TRACE(testing::Message() << c.ruleMode << " team " << c.team << " stage " << c.stage);
         cPlayer::releaseAll();
         cPlayer::resetAll();
-        fixture.mpRules->mRuleMode = c.ruleMode;
+        fixture.mpRules->mGameRule = c.ruleMode;
         fixture.mpRules->mSpecialTeam = 1;
         fixture.mpRules->mStageNo = c.stage;
         sNetRuleMediator::PersonalRule rule;
-        rule.mTeam = c.team;
+        rule.mTeamKind = c.team;
         rule.mModelNo = c.model;
         rule.mMechRequest = c.mechRequest;
         fixture.mpRules->setPersonalRule(rule, 0);
@@ -239,10 +239,10 @@ TEST(PlayerSlots, onlineStartRulesPickTheSpecialClassOrAMechByStage) {
         EXPECT_EQ(slot->mInfo.mEquip[0], c.equip0);
         EXPECT_EQ(slot->mInfo.mStart, 0u);
         if (c.mechRequest && c.ruleMode == 4) {
-            EXPECT_EQ(slot->mInfo.mSavedClassWord, 0x1000000u);
-            EXPECT_EQ(slot->mInfo.mSavedEquip[1], 0x4080004u);
-            EXPECT_EQ(slot->mInfo.mMechValue[0], 9999);
-            EXPECT_EQ(slot->mInfo.mEquip[2], 0u);
+            EXPECT_EQ(slot->mInfo.mSubClassWord, 0x1000000u);
+            EXPECT_EQ(slot->mInfo.mSubEquip[1], 0x4080004u);
+            EXPECT_EQ(slot->mInfo.mLife, 9999.0f);
+            EXPECT_EQ(slot->mInfo.mEquip[6], 0u);
         }
     }
 }

@@ -238,11 +238,11 @@ TEST(InfoManager, unlocksWarPotentialAndCountersWithOutOfRangeArgumentsRefused) 
     sNetRuleMediator rules;
     rules.mOwnTeam = 2;
     rules.mGauge = 5099.0f;  // limit 50
-    info.mGame.mWarPotentialTeam[2] = 80;
+    info.mGame.mNetWork.warPotentialTeam[2] = 80;
     EXPECT_EQ(info.getTeamWarPotential(), 50);
-    info.mGame.mWarPotentialTeam[2] = -3;
+    info.mGame.mNetWork.warPotentialTeam[2] = -3;
     EXPECT_EQ(info.getTeamWarPotential(), 0);
-    info.mGame.mWarPotentialTeam[2] = 12;
+    info.mGame.mNetWork.warPotentialTeam[2] = 12;
     EXPECT_EQ(info.getTeamWarPotential(), 12);
 
     for (u32 i = 0; i < cInfoGame::kMissionCounterNum; ++i)
@@ -251,7 +251,7 @@ TEST(InfoManager, unlocksWarPotentialAndCountersWithOutOfRangeArgumentsRefused) 
 
     info.setKillContinuous(15, 9);
     info.setKillContinuous(16, 9);
-    EXPECT_EQ(info.mGame.mKillContinuous[15], 9);
+    EXPECT_EQ(info.mGame.mNetWork.killContinuous[15], 9);
 }
 
 TEST(InfoManager, countryIndexFollowsTheProfileRegionAndTheMachinesLocation) {
@@ -280,13 +280,14 @@ TEST(InfoManager, countryIndexFollowsTheProfileRegionAndTheMachinesLocation) {
         SCOPED_TRACE(c.name);
         FwLiveProfileStore& store = fwLiveProfileStore();
         store = {};
-        store.mHasSetting = c.hasSetting;
-        store.mSetting.mSource = 1;
-        store.mSetting.mSettingId = (c.type << 28) | (sInfoManager::kRegionSetting & 0x0FFFFFFF);
+        store.mCount = c.hasSetting ? 1 : 0;
+        FwLiveProfileSetting& setting = store.mSettings[0];
+        setting.mSource = 1;
+        setting.mSettingId = (c.type << 28) | (sInfoManager::kRegionSetting & 0x0FFFFFFF);
         if (c.type == 3)
-            store.mSetting.mDouble = f64(c.value) + 0.75;
+            setting.mDouble = f64(c.value) + 0.75;
         else
-            store.mSetting.mInt32 = c.value;
+            setting.mInt32 = c.value;
         std::strcpy(storage.mGeoIso, c.location);
         InfoFixture fixture;
         EXPECT_EQ(fixture.mpInfo->getCountryIndex(), c.expected);

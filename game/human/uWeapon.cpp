@@ -1,0 +1,3 @@
+#include "uWeapon.h"
+
+ZE_CLASS_DEFINE(uWeapon, uCharacter, Unit)
