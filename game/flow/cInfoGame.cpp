@@ -5,6 +5,7 @@
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sStorage.h"
 #include "sUnit.h"
@@ -525,15 +526,13 @@ bool cInfoGame::allMissionsCleared() const {
 }
 
 void cInfoGame::resetMissionData() {
-    const SingleWork kept = mSingleWork;
-    mSingleWork = {};
-    mSingleWork.mDifficulty = kept.mDifficulty;
-    mSingleWork.mDifficultyDetail = kept.mDifficultyDetail;
-    mSingleWork.mEnemyCnt = kept.mEnemyCnt;
-    std::copy(std::begin(kept.mAttackerCnt), std::end(kept.mAttackerCnt), mSingleWork.mAttackerCnt);
-    mSingleWork.mThinkSearchCnt = kept.mThinkSearchCnt;
-    mSingleWork.mRouteSearchCnt = kept.mRouteSearchCnt;
-    std::copy(std::begin(kept.mpDataBox), std::end(kept.mpDataBox), mSingleWork.mpDataBox);
+    SingleWork& work = mSingleWork;
+    work.mMissionTimer = 0.0f;
+    work.mDamage = 0;
+    work.mEnergy = 0.0f;
+    work.mKillEmGh = work.mKillEmHm = work.mKillEmRg = 0;
+    work.mRetryNum = 0;
+    work.mClearFlag = 0;
     mNetWork = {};
     mChain = {};
     mDataBoxCount = 0;
@@ -818,10 +817,12 @@ bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
     if (online && rules && rules->mGameRule == 7 && isRuleTarget(u32(local)))
         return true;
     const s32 team = rules ? rules->getPersonalRule(u32(local)).mTeamKind : 0;
-    for (const uCharacter* box : mSingleWork.mpDataBox) {
+    const sItemManager* items = sItemManager::spInstance;
+    for (u32 i = 0; i < kDataBoxNum; ++i) {
+        const uCharacter* box = mSingleWork.mpDataBox[i];
         if (!isAlive(box) || !box->mIsDataBoxActive || length(box->getPos() - position) > kDataBoxRange)
             continue;
-        if (online ? s32(box->getUserWork(2)) == team : !box->mIsDataBoxOpened)
+        if (online ? items && items->getDataPostTeam(i) == team : !box->mIsDataBoxOpened)
             return true;
     }
     return false;

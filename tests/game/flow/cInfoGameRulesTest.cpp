@@ -1,6 +1,7 @@
 #include "GameAreaSupport.h"
 #include "InfoGameSupport.h"
 #include "cInfoGame.h"
+#include "sItemManager.h"
 #include "sVelderNetwork.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,16 @@ TEST(InfoGameRules, dataBoxesAreFoundByKindAndDistanceAndMarkTheMissionOnce) {
     game.removeDataBox(units[1]);
     EXPECT_EQ(game.getNearDataBoxKind(ZeVector3()), 255u);
     EXPECT_FALSE(game.isNearFriendlyBox(ZeVector3()));
+
+    // Online a box is friendly when it is a post of the local player's team.
+    const ZeVector3 far(20000.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(game.isNearFriendlyBox(far));
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    EXPECT_EQ(game.getNearDataBoxKind(far), 255u);
+    EXPECT_FALSE(game.isNearFriendlyBox(far));
+    sItemManager::spInstance->mDataPostTeam[2] = 0;
+    EXPECT_TRUE(game.isNearFriendlyBox(far));
+    sNetwork::spInstance->setState(0);
 
     game.mDataBoxCount = 1;
     game.markDataBoxEvent();

@@ -168,6 +168,36 @@ TEST(InfoManager, saveImagesMatchTheLiveRecordsAndARestoreBringsTheSavedDataBack
     EXPECT_EQ(std::memcmp(&info.mConfig.mSaveData, &info.mConfig.mTmpData, sizeof(cInfoConfig::Options)), 0);
 }
 
+TEST(InfoManager, theFlowsWordsRaiseTheirChangeBitAndTheSavedValuesComeFromTheBlocks) {
+    InfoFixture fixture;
+    sInfoManager& info = *fixture.mpInfo;
+    info.mConfigChange = 0;
+    info.setView(1);
+    EXPECT_EQ(info.getView(), 1u);
+    EXPECT_EQ(info.mConfigChange, 0x200u);
+    info.mConfigChange = 0;
+    info.setInMission(1);
+    EXPECT_EQ(info.getInMission(), 1u);
+    EXPECT_EQ(info.mConfigChange, 0x200u);
+    info.setOptionsChanged(true);
+    EXPECT_TRUE(info.isOptionsChanged());
+    EXPECT_EQ(info.mFlag, 1u);
+    info.setOptionsChanged(false);
+    EXPECT_FALSE(info.isOptionsChanged());
+    info.setContinuePos(ZeVector3(1.0f, 2.0f, 3.0f));
+    info.setContinueAngle(ZeVector3(0.0f, 1.5f, 0.0f));
+    EXPECT_EQ(info.getContinuePos().z, 3.0f);
+    EXPECT_EQ(info.getContinueAngle().y, 1.5f);
+    EXPECT_EQ(info.getUnlockedDifficulty(), 7u) << "bits 0-2 from the start";
+    info.mGame.mCommittedSaveData[1] = 3;
+    const u32 storyWord = 0x00512300;
+    std::memcpy(&info.mGame.mCommittedSaveData[64], &storyWord, sizeof(storyWord));
+    EXPECT_EQ(info.getSavedDifficulty(), 3u);
+    EXPECT_EQ(info.getSavedStoryWord(), storyWord);
+    info.setSaveExists(1);
+    EXPECT_EQ(info.isSaveExists(), 1u);
+}
+
 TEST(InfoManager, basePointsAndTheThreeMultiplierTables) {
     EXPECT_EQ(sInfoManager::calcBasePoint(100), 1150u);
     EXPECT_EQ(sInfoManager::calcBasePoint(10), 790u);
