@@ -17,7 +17,7 @@ constexpr u32 kKeyTableB[] = {7, 23, 26, 27, 19, 20, 21, 22};
 
 }  // namespace
 
-ZE_CLASS_DEFINE(cInfoConfig, ZeObject, System)
+ZE_CLASS_DEFINE_ALIGNED(cInfoConfig, ZeObject, System, 32)
 
 void cInfoConfig::setDefaults(u32 kind) {
     const Options kept = mTmpData;
