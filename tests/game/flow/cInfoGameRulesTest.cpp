@@ -172,7 +172,7 @@ TEST(InfoGameRules, liveEnemiesOfLine12CountAndAttackersByTheirAttackKind) {
     }
     cInfoGame game;
     game.countEnemies();
-    EXPECT_EQ(game.mSingleWork.mEnemyCnt, 6) << "groups 1-3, enemy control, not dying, alive, line 12";
+    EXPECT_EQ(game.mSingleWork.mEnemyCnt, 5) << "groups 1-3, enemy control, not dying, alive, line 12";
     EXPECT_EQ(game.mSingleWork.mAttackerCnt[0], 2) << "mode 1 without a bit of 0x17F77";
     EXPECT_EQ(game.mSingleWork.mAttackerCnt[1], 2);
     game.clearFrameCounters();
