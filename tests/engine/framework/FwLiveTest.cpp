@@ -152,3 +152,39 @@ TEST(Live, theListenerReportsTheSignInTheBoxAndNewControllers) {
     EXPECT_FALSE(fwLivePollListener(handle, id, param));
     fwLiveConfig() = FwLiveConfig{};
 }
+
+TEST(Live, aProfileReadAnswersEveryAskedSettingInOrderFromTheStore) {
+    FwLiveProfileStore& store = fwLiveProfileStore();
+    store = {};
+    const u32 ids[] = {0x10040015, 0x10040022, 0x10040002};
+    u32 size = 0;
+    EXPECT_EQ(fwLiveReadProfileSettings(0, 3, ids, size, nullptr), kFwLiveNotFound) << "an empty store";
+    store.mCount = 2;
+    store.mSettings[0] = {};
+    store.mSettings[0].mSource = 1;
+    store.mSettings[0].mSettingId = 0x50040002;  // another data type of the same setting
+    store.mSettings[0].mFloat = 2.5f;
+    store.mSettings[1] = {};
+    store.mSettings[1].mSource = 1;
+    store.mSettings[1].mSettingId = 0x10040015;
+    store.mSettings[1].mInt32 = 7;
+    ASSERT_EQ(fwLiveReadProfileSettings(0, 3, ids, size, nullptr), kFwLiveInsufficientBuffer);
+    ASSERT_EQ(size, sizeof(FwLiveProfileResults) + 3 * sizeof(FwLiveProfileSetting));
+    std::vector<u8> buffer(size);
+    u32 small = size - 1;
+    EXPECT_EQ(fwLiveReadProfileSettings(0, 3, ids, small, buffer.data()), kFwLiveInsufficientBuffer);
+    ASSERT_EQ(fwLiveReadProfileSettings(2, 3, ids, size, buffer.data()), kFwLiveOk);
+    FwLiveProfileResults results;
+    std::memcpy(static_cast<void*>(&results), buffer.data(), sizeof(results));
+    ASSERT_EQ(results.mCount, 3u);
+    FwLiveProfileSetting read[3];
+    std::memcpy(static_cast<void*>(read), buffer.data() + sizeof(results), sizeof(read));
+    EXPECT_EQ(read[0].mInt32, 7);
+    EXPECT_EQ(read[0].mSource, 1u);
+    EXPECT_EQ(read[1].mSource, 0u) << "a setting the store does not hold has no value";
+    EXPECT_EQ(read[1].mSettingId, 0x10040022u);
+    EXPECT_EQ(read[1].mInt64, 0);
+    EXPECT_EQ(read[2].mFloat, 2.5f);
+    EXPECT_EQ(read[2].mUser, 2u);
+    store = {};
+}
