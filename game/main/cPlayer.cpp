@@ -234,7 +234,7 @@ bool cPlayer::PlInfo::resetForMode(u32 mode) {
     }
     const cPlayer* first = getSlot(0);
     uCtrlPlayer* controller = first ? first->getCtrlPl() : nullptr;
-    if (!controller)
+    if (!changed || !controller)
         return changed;
     killAndForget(controller->mpChar);
     killAndForget(controller->mpSubChar);
