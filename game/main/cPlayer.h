@@ -48,8 +48,8 @@ public:
         /// The fixed loadouts of some stages by game mode and stage number.
         void applyStageLoadout();
         void setMechDefault();
-        /// Mode 2 (not in trial battle) on foot, mode 4 in a mech; then the first slot's live controller
-        /// makes its characters again. Whether the record changed.
+        /// Mode 2 (not in trial battle) on foot, mode 4 in a mech; when that changed the record, the first
+        /// slot's live controller makes its characters again. Whether the record changed.
         bool resetForMode(u32 mode);
 
         u16 mPlayStatus = 0;

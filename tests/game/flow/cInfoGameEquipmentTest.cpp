@@ -131,12 +131,12 @@ TEST(PlayerEquipment, aModeResetRecreatesTheFirstPlayersCharactersFromTheRecord)
     EXPECT_EQ(slot.mInfo.mEquip[1], 0x04410000u);
     EXPECT_EQ(slot.mInfo.mSubEquip[1], 0x04080004u);
 
-    // Mode 2 in trial battle and other modes change nothing, but the characters are made again.
+    // Mode 2 in trial battle and other modes change nothing and leave the characters.
     f.areas().mGameMode = 2;
     EXPECT_FALSE(slot.mInfo.resetForMode(2));
     EXPECT_EQ(slot.mInfo.mClassWord, 0x02000000u);
     EXPECT_FALSE(slot.mInfo.resetForMode(7));
-    EXPECT_EQ(controller->mCreates, 3u);
+    EXPECT_EQ(controller->mCreates, 1u);
     f.areas().mGameMode = 0;
     EXPECT_TRUE(slot.mInfo.resetForMode(2));
     EXPECT_EQ(slot.mInfo.mClassWord, 0x01000000u);
