@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "ZeProperty.h"
 #include "sNetwork.h"
 #include "sStorage.h"
 #include "sVelderMain.h"
@@ -18,6 +19,23 @@ constexpr u32 kKeyTableB[] = {7, 23, 26, 27, 19, 20, 21, 22};
 }  // namespace
 
 ZE_CLASS_DEFINE_ALIGNED(cInfoConfig, ZeObject, System, 32)
+
+void cInfoConfig::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    Options& options = mTmpData;
+    list.add(P("mTmpData.mIsCamReverse", P::TypeU8, 0, this, &options.mIsCamReverse));
+    list.add(P("mTmpData.mIsAutoLock", P::TypeBool, 0, this, &options.mIsAutoLock));
+    list.add(P("mTmpData.mIsVib", P::TypeBool, 0, this, &options.mIsVib));
+    list.add(P("mTmpData.mIsSubtitle", P::TypeBool, 0, this, &options.mIsSubtitle));
+    list.add(P("mTmpData.mCamSpeed", P::TypeU32, 0, this, &options.mCamSpeed));
+    list.add(P("mTmpData.mCamType", P::TypeU32, 0, this, &options.mCamType));
+    list.add(P("mTmpData.mCtrlType", P::TypeU32, 0, this, &options.mCtrlType));
+    list.add(P("mTmpData.mBgmVolume", P::TypeU32, 0, this, &options.mBgmVolume));
+    list.add(P("mTmpData.mSeVolume", P::TypeU32, 0, this, &options.mSeVolume));
+    list.add(P("mTmpData.mBrightness", P::TypeU32, 0, this, &options.mBrightness));
+    list.add(P("mTmpData.mIsLimitBreakCancel", P::TypeBool, 0, this, &options.mIsLimitBreakCancel));
+}
 
 void cInfoConfig::setDefaults(u32 kind) {
     const Options kept = mTmpData;

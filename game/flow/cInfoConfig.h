@@ -31,6 +31,9 @@ public:
     cInfoConfig() { setDefaults(0); }
     ~cInfoConfig() override = default;
 
+    /// The option block's scalars.
+    void registerProperties(ZePropertyList& list) override;
+
     /// Clears both blocks and writes the defaults into the live one (the key tables from the pad system's
     /// assignments of sets 1-3), then puts back what `kind` keeps: 1 limit-break cancel and the key tables,
     /// 2 the scalars and key table B, 3 the scalars and key table A, 4 all but the volumes and limit-break

@@ -1,6 +1,7 @@
 #include "cInfoConfig.h"
 #include "FwLive.h"
 #include "VelderTestMain.h"
+#include "ZeProperty.h"
 #include "sNetwork.h"
 #include "sStorage.h"
 #include "sVelderPad.h"
@@ -186,4 +187,33 @@ TEST(InfoConfig, theProfileValuesAnswerMinusOneUntilAProfileWasRead) {
     EXPECT_EQ(vdNet::getProfileValue(), 2);
     EXPECT_EQ(vdNet::getProfileValueB(), 0) << "a setting without a value reads 0";
     EXPECT_EQ(vdNet::getProfileValueC(), 0);
+}
+
+TEST(InfoConfig, theOptionScalarsArePublishedOverTheLiveBlock) {
+    ConfigFixture fixture;
+    cInfoConfig config;
+    ZePropertyList list;
+    config.registerProperties(list);
+    const struct {
+        const char* name;
+        const void* field;
+    } fields[] = {
+        {"mTmpData.mIsCamReverse", &config.mTmpData.mIsCamReverse},
+        {"mTmpData.mIsAutoLock", &config.mTmpData.mIsAutoLock},
+        {"mTmpData.mIsVib", &config.mTmpData.mIsVib},
+        {"mTmpData.mIsSubtitle", &config.mTmpData.mIsSubtitle},
+        {"mTmpData.mCamSpeed", &config.mTmpData.mCamSpeed},
+        {"mTmpData.mCamType", &config.mTmpData.mCamType},
+        {"mTmpData.mCtrlType", &config.mTmpData.mCtrlType},
+        {"mTmpData.mBgmVolume", &config.mTmpData.mBgmVolume},
+        {"mTmpData.mSeVolume", &config.mTmpData.mSeVolume},
+        {"mTmpData.mBrightness", &config.mTmpData.mBrightness},
+        {"mTmpData.mIsLimitBreakCancel", &config.mTmpData.mIsLimitBreakCancel},
+    };
+    for (const auto& field : fields) {
+        const ZeProperty* entry = list.find(field.name);
+        ASSERT_NE(entry, nullptr) << field.name;
+        EXPECT_EQ(entry->getAddress(), field.field) << field.name;
+    }
+    EXPECT_EQ(list.find("mTmpData.mKeyA"), nullptr) << "the key tables are not published";
 }
