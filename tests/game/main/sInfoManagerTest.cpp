@@ -198,6 +198,29 @@ TEST(InfoManager, theFlowsWordsRaiseTheirChangeBitAndTheSavedValuesComeFromTheBl
     EXPECT_EQ(info.isSaveExists(), 1u);
 }
 
+TEST(InfoManager, theFrameStepsRunTheCountersTheAttackGateAndTheChain) {
+    InfoFixture fixture;
+    sInfoManager& info = *fixture.mpInfo;
+    cInfoGame& game = info.mGame;
+    game.mSingleWork.mThinkSearchCnt = 3;
+    game.mSingleWork.mAttackerCnt[1] = 4;
+    game.mAttackCoolTimer[0] = 2.0f;
+    info.preStep();
+    EXPECT_EQ(game.mSingleWork.mThinkSearchCnt, 0);
+    EXPECT_EQ(game.mSingleWork.mAttackerCnt[1], 0);
+    EXPECT_EQ(game.mIsAttackEnable[0], 0u) << "the cool-down runs";
+    EXPECT_EQ(game.mAttackCoolTimer[0], 1.0f);
+    game.mChain.mCount = 2;
+    game.mChain.mTimer = 0.5f;
+    info.move();
+    EXPECT_EQ(game.mChain.mCount, 2u);
+    info.move();
+    EXPECT_EQ(game.mChain.mCount, 0u);
+    game.mDataBoxCount = 1;
+    info.postStep();
+    EXPECT_EQ(game.mIsDataBoxEventDone, 0u) << "no data-box event outside the game area";
+}
+
 TEST(InfoManager, basePointsAndTheThreeMultiplierTables) {
     EXPECT_EQ(sInfoManager::calcBasePoint(100), 1150u);
     EXPECT_EQ(sInfoManager::calcBasePoint(10), 790u);
