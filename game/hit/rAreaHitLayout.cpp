@@ -1,7 +1,8 @@
 #include "rAreaHitLayout.h"
 
 ZE_CLASS_DEFINE(rAreaHitLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rAreaHitLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rAreaHitLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rAreaHitLayoutXml, rAreaHitLayout, Resource)
 
 void rAreaHitLayout::LayoutInfo::registerProperties(ZePropertyList& list) {

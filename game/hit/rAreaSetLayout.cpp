@@ -1,7 +1,8 @@
 #include "rAreaSetLayout.h"
 
 ZE_CLASS_DEFINE(rAreaSetLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rAreaSetLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rAreaSetLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rAreaSetLayoutXml, rAreaSetLayout, Resource)
 
 void rAreaSetLayout::LayoutInfo::registerProperties(ZePropertyList& list) {

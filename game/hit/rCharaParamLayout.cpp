@@ -1,7 +1,8 @@
 #include "rCharaParamLayout.h"
 
 ZE_CLASS_DEFINE(rCharaParamLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rCharaParamLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rCharaParamLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rCharaParamLayoutXml, rCharaParamLayout, Resource)
 
 void rCharaParamLayout::LayoutData::publish(ZePropertyList& list, ZeObject* owner) {

@@ -1,7 +1,8 @@
 #include "rHavokConstraintLayout.h"
 
 ZE_CLASS_DEFINE(rHavokConstraintLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rHavokConstraintLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rHavokConstraintLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rHavokConstraintLayoutXml, rHavokConstraintLayout, Resource)
 
 bool rHavokConstraintLayout::save(ZeStream& stream) {

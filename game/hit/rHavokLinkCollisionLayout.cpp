@@ -1,7 +1,8 @@
 #include "rHavokLinkCollisionLayout.h"
 
 ZE_CLASS_DEFINE(rHavokLinkCollisionLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rHavokLinkCollisionLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rHavokLinkCollisionLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rHavokLinkCollisionLayoutXml, rHavokLinkCollisionLayout, Resource)
 
 void rHavokLinkCollisionLayout::LayoutInfo::registerProperties(ZePropertyList& list) {

@@ -4,7 +4,8 @@
 #include "ZeSerializer.h"
 
 ZE_CLASS_DEFINE(rHavokVehicleData, cResource, Resource)
-ZE_CLASS_DEFINE(rHavokVehicleData::TireData, ZeObject, Resource)
+// The vehicle makes its wheels itself: the registry makes none.
+ZE_CLASS_DEFINE_EX(rHavokVehicleData::TireData, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "rHavokVertexLayout.h"
 
 ZE_CLASS_DEFINE(rHavokVertexLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rHavokVertexLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rHavokVertexLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 
 void rHavokVertexLayout::LayoutInfo::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);

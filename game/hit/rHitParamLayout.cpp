@@ -1,7 +1,8 @@
 #include "rHitParamLayout.h"
 
 ZE_CLASS_DEFINE(rHitParamLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rHitParamLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rHitParamLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rHitParamLayoutXml, rHitParamLayout, Resource)
 
 void rHitParamLayout::LayoutInfo::registerProperties(ZePropertyList& list) {

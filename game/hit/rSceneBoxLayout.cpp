@@ -1,7 +1,8 @@
 #include "rSceneBoxLayout.h"
 
 ZE_CLASS_DEFINE(rSceneBoxLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rSceneBoxLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rSceneBoxLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rSceneBoxLayoutXml, rSceneBoxLayout, Resource)
 
 void rSceneBoxLayout::registerLayoutProperties(ZePropertyList& list) {

@@ -1,7 +1,8 @@
 #include "rSoundSeg.h"
 
 ZE_CLASS_DEFINE(rSoundSeg, cResource, Resource)
-ZE_CLASS_DEFINE(rSoundSeg::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rSoundSeg::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rSoundSegXml, rSoundSeg, Resource)
 
 void rSoundSeg::assignInfo(LayoutInfo& to, const LayoutInfo& from) {

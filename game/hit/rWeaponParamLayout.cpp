@@ -1,7 +1,8 @@
 #include "rWeaponParamLayout.h"
 
 ZE_CLASS_DEFINE(rWeaponParamLayout, cResource, Resource)
-ZE_CLASS_DEFINE(rWeaponParamLayout::LayoutInfo, ZeObject, Resource)
+// Records live only in their table's array: the registry makes none.
+ZE_CLASS_DEFINE_EX(rWeaponParamLayout::LayoutInfo, ZeObject, Resource, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(rWeaponParamLayoutXml, rWeaponParamLayout, Resource)
 
 void rWeaponParamLayout::LayoutInfo::registerProperties(ZePropertyList& list) {

@@ -90,7 +90,6 @@ protected:
     /// The manager, made on first use.
     sResource& resources() {
         if (!mpResources) {
-            std::filesystem::create_directories(mFolder.path() / "nativePC" / "layout");
             mpResources = std::make_unique<sResource>();
             mpResources->setRootDirectory(mFolder.path().string().c_str());
         }
@@ -99,6 +98,7 @@ protected:
 
     /// Writes `bytes` as "layout\<name>.<extension>" under the native folder.
     void writeNative(const std::string& name, const char* extension, const std::string& bytes) {
+        std::filesystem::create_directories(mFolder.path() / "nativePC" / "layout");
         std::ofstream(mFolder.path() / "nativePC" / "layout" / (name + "." + extension), std::ios::binary)
             << bytes;
     }
@@ -210,6 +210,8 @@ TYPED_TEST(LayoutMemberTest, damagedFilesFailWithoutLeavingAnythingBehind) {
         Twin source;
         ASSERT_TRUE(fillTable(source, 2));
         native = saved(source, true);
+        ASSERT_TRUE(source.resizeInfo(1));
+        fillEveryField(*source.getInfo(0), 5);
         document = saved(source, false);
     }
     ScopedHeaps heaps;
@@ -218,7 +220,9 @@ TYPED_TEST(LayoutMemberTest, damagedFilesFailWithoutLeavingAnythingBehind) {
         Binary table;
         EXPECT_FALSE(loadFrom(table, native.substr(0, cut))) << "binary cut at " << cut;
     }
-    for (size_t cut = 0; cut < document.size(); ++cut) {
+    // A document is whole once its root element has ended.
+    const size_t end = document.rfind('>') + 1;
+    for (size_t cut = 0; cut < end; ++cut) {
         Twin table;
         EXPECT_FALSE(loadFrom(table, document.substr(0, cut))) << "document cut at " << cut;
     }
@@ -269,6 +273,7 @@ TYPED_TEST(LayoutMemberTest, theBinaryClassSavesNothingAndRefusesForeignRecords)
     // A record past the count, none, or one of another class changes nothing.
     typename Binary::LayoutInfo copy;
     fillEveryField(copy, 40);
+    EXPECT_NE(fieldDifference(*table.getInfo(1), copy), "");
     table.setInfo(&copy, 2);
     table.setInfo(nullptr, 0);
     rHavokVertexLayout::LayoutInfo foreign;
