@@ -243,6 +243,25 @@ TYPED_TEST(LayoutMemberTest, damagedFilesFailWithoutLeavingAnythingBehind) {
         Binary table;
         EXPECT_FALSE(loadFrom(table, c.mBytes)) << c.mpWhat;
     }
+    // The records' object words: id << 16 | class index << 1 | body bit, each followed by its body size.
+    const u32 first = countAt + 4;
+    const u32 second = first + 4 + valueAt<u32>(native, first + 4);
+    const u32 word = valueAt<u32>(native, first);
+    ASSERT_EQ(word & 1, 1u);
+    ASSERT_EQ(valueAt<u32>(native, second) & 0xFFFF, word & 0xFFFF) << "both records of one class";
+    {
+        Binary table;
+        EXPECT_FALSE(loadFrom(table, withValue<u32>(native, second, word))) << "one record id at two indices";
+    }
+    {
+        // A record naming the table's class is not taken: it keeps its defaults.
+        Binary table;
+        EXPECT_TRUE(loadFrom(table, withValue<u32>(native, first, word & 0xFFFF0001u)));
+        ASSERT_EQ(table.getInfoNum(), 2u);
+        typename Binary::LayoutInfo fresh;
+        EXPECT_EQ(fieldDifference(*table.getInfo(0), fresh), "");
+        EXPECT_NE(fieldDifference(*table.getInfo(1), fresh), "");
+    }
     for (const char* text :
          {"", "<class", "<class name=\"x\" type=\"rAreaHitLayout\" id=\"0\">", "not a document"}) {
         Twin table;
