@@ -135,6 +135,8 @@ TEST(LayoutRecords, newRecordsHoldTheirTablesDefaults) {
     EXPECT_EQ(body.mShape, u32(rHavokConstraintLayout::ShapeBox));
     EXPECT_EQ(segment.mShape, 1u);
     EXPECT_EQ(segment.mCheck, 0xC0000000u);
+    EXPECT_EQ(alignof(rAreaHitLayout::LayoutInfo), 16u);
+    EXPECT_EQ(alignof(rSoundSeg::LayoutInfo), 16u);
     for (const cResource* bound : segment.mpBound)
         EXPECT_EQ(bound, nullptr);
 

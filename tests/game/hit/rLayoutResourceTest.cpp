@@ -200,6 +200,14 @@ TYPED_TEST(LayoutMemberTest, emptyTablesLoadAndASecondLoadReplacesEveryRecord) {
     native.unload();
     EXPECT_EQ(native.getInfoNum(), 0u);
     EXPECT_EQ(native.getInfo(0), nullptr);
+
+    // Records keep their alignment (16 bytes with vectors); an array whose byte size overflows is refused
+    // and leaves none.
+    ASSERT_TRUE(native.resizeInfo(3));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(native.getInfo(1)) % alignof(typename Binary::LayoutInfo), 0u);
+    EXPECT_FALSE(native.resizeInfo(0xFFFFFFFFu));
+    EXPECT_EQ(native.getInfoNum(), 0u);
+    EXPECT_EQ(native.getInfo(0), nullptr);
 }
 
 TYPED_TEST(LayoutMemberTest, damagedFilesFailWithoutLeavingAnythingBehind) {
