@@ -338,11 +338,11 @@ std::string layoutForm(const char* extension) {
     return {};
 }
 
-/// A table of two records with every field set, as its twin writes it in both forms.
+/// A table of one record with every field set, as its twin writes it in both forms.
 template <class Twin>
 void putLayout() {
     Twin table;
-    fillTable(table, 2);
+    fillTable(table, 1);
     ZeMemoryStream document;
     table.save(document);
     put("layout", table.getExtension(), layoutForm(table.getExtension()) + bytesOf(document));
