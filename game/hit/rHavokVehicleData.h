@@ -11,7 +11,7 @@ class rHavokVehicleData : public cResource {
 public:
     static constexpr u32 kTireNum = 10;
 
-    /// One wheel, published on its own page.
+    /// One wheel; the vehicle owns its ten.
     class TireData : public ZeObject {
         ZE_CLASS(TireData, ZeObject)
     public:
