@@ -270,6 +270,28 @@ TYPED_TEST(LayoutMemberTest, damagedFilesFailWithoutLeavingAnythingBehind) {
         EXPECT_EQ(fieldDifference(*table.getInfo(0), fresh), "");
         EXPECT_NE(fieldDifference(*table.getInfo(1), fresh), "");
     }
+    {
+        // The same in a document: a record of another class is not taken; a record id given twice loses
+        // nothing.
+        Twin source;
+        ASSERT_TRUE(fillTable(source, 2));
+        const std::string two = saved(source, false);
+        const std::string type = std::string("type=\"") + Binary::LayoutInfo::sClassRecord.getName() + "\"";
+        std::string foreign = two;
+        foreign.replace(foreign.find(type), type.size(), "type=\"rHavokVertexLayout::LayoutInfo\"");
+        Twin table;
+        EXPECT_TRUE(loadFrom(table, foreign));
+        ASSERT_EQ(table.getInfoNum(), 2u);
+        typename Binary::LayoutInfo fresh;
+        EXPECT_EQ(fieldDifference(*table.getInfo(0), fresh), "");
+        EXPECT_EQ(fieldDifference(*table.getInfo(1), *source.getInfo(1)), "");
+        std::string twice = two;
+        const std::string second = type + " id=\"2\"";
+        ASSERT_NE(twice.find(second), std::string::npos);
+        twice.replace(twice.find(second), second.size(), type + " id=\"1\"");
+        Twin again;
+        loadFrom(again, twice);
+    }
     for (const char* text :
          {"", "<class", "<class name=\"x\" type=\"rAreaHitLayout\" id=\"0\">", "not a document"}) {
         Twin table;
