@@ -39,8 +39,9 @@ int main() {
     auto* layout = new rSceneBoxLayout;
     layout->mGridPoint0 = ZeVector3(0, 0, 0);
     layout->mGridPoint1 = ZeVector3(kStage, 0, kStage);
+    layout->resizeInfo(kZones);
     for (u32 i = 0; i < kZones; ++i) {
-        rSceneBoxLayout::LayoutInfo zone;
+        rSceneBoxLayout::LayoutInfo& zone = *layout->getInfo(i);
         const f32 x = random.next() * (kStage - 3000.0f), z = random.next() * (kStage - 3000.0f);
         const f32 w = 500.0f + random.next() * 2500.0f, d = 500.0f + random.next() * 2500.0f;
         zone.mShape = 1;
@@ -51,7 +52,6 @@ int main() {
         zone.mHeight = 5000.0f;
         zone.mPriority = i % 97;
         zone.mSuccess = i % 3 == 0 ? 0x2 : 0x4;
-        layout->mpLayoutInfoList.push_back(zone);
     }
     sSceneBox boxes;
     boxes.setLayout(layout);
@@ -73,7 +73,8 @@ int main() {
         for (u32 i = 0; i < kQueries; ++i) {
             const u32 mask = i % 2 ? 0x4 : 0x2;
             const rSceneBoxLayout::LayoutInfo* best = nullptr;
-            for (const rSceneBoxLayout::LayoutInfo& zone : layout->mpLayoutInfoList) {
+            for (u32 k = 0; k < layout->getInfoNum(); ++k) {
+                const rSceneBoxLayout::LayoutInfo& zone = *layout->getInfo(k);
                 if ((zone.mSuccess & mask) && (!best || zone.mPriority < best->mPriority) &&
                     boxes.isInZone(zone, points[i]))
                     best = &zone;
@@ -88,8 +89,9 @@ int main() {
     std::printf("  walk / grid: %.1f\n", walk / grid);
 
     auto* segments = new rSoundSeg;
+    segments->resizeInfo(kOccluders);
     for (u32 i = 0; i < kOccluders; ++i) {
-        rSoundSeg::LayoutInfo item;
+        rSoundSeg::LayoutInfo& item = *segments->getInfo(i);
         const f32 x = (random.next() - 0.5f) * 20000.0f, z = (random.next() - 0.5f) * 20000.0f;
         item.mSetPos[0] = ZeVector3(x, -500, z);
         item.mSetPos[1] = ZeVector3(x, -500, z + 1500);
@@ -98,8 +100,7 @@ int main() {
         item.mPosY = -500.0f;
         item.mHeight = 2000.0f;
         item.mCheck = sSeGenerator::CheckOccluder;
-        item.mShutoutVolume = 70.0f;
-        segments->mInfoList.push_back(item);
+        item.mShutoutVolume = 70;
     }
     sSeGenerator generator;
     generator.setLayout(segments);

@@ -6,10 +6,12 @@
 #include "EffectFileBuilder.h"
 #include "FacialBuilder.h"
 #include "FuzzDocument.h"
+#include "FuzzLayout.h"
 #include "FuzzResources.h"
 #include "FuzzSave.h"
 #include "FwLive.h"
 #include "GridEnvBuilder.h"
+#include "LayoutTestSupport.h"
 #include "ModelBuilder.h"
 #include "MontageBuilder.h"
 #include "MotionBuilder.h"
@@ -325,6 +327,52 @@ void writeGridEnvSeeds() {
     grid.mList = {0, 1, 0xFFFFFFFF, 0xFFFFFFFF};
     grid.mCells = {0, 3, 0xFFFFFFFF};
     put("grid_env_light", "three.lge", buildGridEnv(grid));
+}
+
+/// The number of the form with that extension in FuzzLayout.h.
+std::string layoutForm(const char* extension) {
+    for (u32 i = 0; i < kFuzzLayoutFormNum; ++i) {
+        if (std::strcmp(kFuzzLayoutForms[i].mpExtension, extension) == 0)
+            return std::string(1, char(i));
+    }
+    return {};
+}
+
+/// A table of one record with every field set, as its twin writes it in both forms.
+template <class Twin>
+void putLayout() {
+    Twin table;
+    fillTable(table, 1);
+    ZeMemoryStream document;
+    table.save(document);
+    put("layout", table.getExtension(), layoutForm(table.getExtension()) + bytesOf(document));
+    ZeMemoryStream native;
+    if (table.saveNative(native)) {
+        const std::string extension =
+            std::string(table.getExtension()).substr(0, std::strlen(table.getExtension()) - 4);
+        put("layout", extension.c_str(), layoutForm(extension.c_str()) + bytesOf(native));
+    }
+}
+
+void writeLayoutSeeds() {
+    putLayout<rAreaHitLayoutXml>();
+    putLayout<rAreaSetLayoutXml>();
+    putLayout<rCharaParamLayoutXml>();
+    putLayout<rHitParamLayoutXml>();
+    putLayout<rShellHitParamLayoutXml>();
+    putLayout<rWeaponParamLayoutXml>();
+    putLayout<rSceneBoxLayoutXml>();
+    putLayout<rHavokConstraintLayoutXml>();
+    putLayout<rHavokLinkCollisionLayoutXml>();
+    putLayout<rHavokVertexLayout>();
+    putLayout<rSoundSegXml>();
+    rHavokVehicleData vehicle;
+    fillEveryField(vehicle, 1);
+    for (u32 i = 0; i < rHavokVehicleData::kTireNum; ++i)
+        fillEveryField(*vehicle.mpTireWk[i], 2 + i);
+    ZeMemoryStream document;
+    vehicle.save(document);
+    put("layout", "hvd.xml", layoutForm("hvd.xml") + bytesOf(document));
 }
 
 void writeMessageSeeds() {
@@ -920,6 +968,7 @@ int main(int argc, char** argv) {
     writeFacialSeeds();
     writeGridEnvSeeds();
     writeMessageSeeds();
+    writeLayoutSeeds();
     writeMotionSeeds();
     writeCollisionSeeds();
     writeClothSeeds();

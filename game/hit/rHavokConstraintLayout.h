@@ -2,13 +2,13 @@
 // A constraint layout: the bodies of a jointed chain, each on a model joint, with the constraint that
 // links it to its parent entry's body.
 #include "ZeVector.h"
-#include "cResource.h"
+#include "cLayoutResource.h"
 
-#include <vector>
-
-class rHavokConstraintLayout : public cResource {
+class rHavokConstraintLayout : public cLayoutResource<rHavokConstraintLayout> {
     ZE_CLASS(rHavokConstraintLayout, cResource)
 public:
+    static constexpr cLayoutForm kForm{"hcl", "hcl.xml", 1, 0x16, 0x0E};
+
     enum Shape : u32 { ShapeSphere = 1, ShapeCapsule = 2, ShapeCylinder = 3, ShapeBox = 4 };
     enum Constraint : u32 {
         ConstraintNone = 0,
@@ -17,7 +17,8 @@ public:
         ConstraintBallSocket = 3
     };
 
-    struct LayoutInfo {
+    /// One body's fields, in memory order.
+    struct LayoutData {
         u32 mShape = ShapeBox;
         s8 mReference = 0;  // the model joint the body sits on; negative for none
         ZeVector3 mSetPos;  // game units, in the entry's frame
@@ -45,14 +46,23 @@ public:
         f32 mPlaneMax = 0.0f;
         f32 mTwistMin = 0.0f;
         f32 mTwistMax = 0.0f;
-        s8 mReferenceList[8] = {};
-        s8 mParentList[8] = {};
+        s8 mReferenceList[8] = {};  // joints the body drives; -1 ends the list
+        s8 mParentList[8] = {};     // each one's parent: a joint, -1 the unit, -2 and -3 the joint before
     };
 
-    u32 getInfoNum() const { return u32(mInfoList.size()); }
-    const LayoutInfo* getInfo(u32 index) const {
-        return index < mInfoList.size() ? &mInfoList[index] : nullptr;
-    }
+    class LayoutInfo : public cLayoutRecord<LayoutData> {
+        ZE_CLASS(LayoutInfo, ZeObject)
+    public:
+        void registerProperties(ZePropertyList& list) override;
+    };
 
-    std::vector<LayoutInfo> mInfoList;
+    /// Writes the binary form of this table itself, under this class's name.
+    bool save(ZeStream& stream) override;
+};
+
+class rHavokConstraintLayoutXml : public cLayoutResourceXml<rHavokConstraintLayout> {
+    ZE_CLASS(rHavokConstraintLayoutXml, rHavokConstraintLayout)
+public:
+    /// What the binary class's `save` writes.
+    bool saveNative(ZeStream& stream) override { return rHavokConstraintLayout::save(stream); }
 };

@@ -4,12 +4,19 @@
 #include "ZeVector.h"
 #include "cResource.h"
 
+#include <utility>
+
 class rHavokVehicleData : public cResource {
     ZE_CLASS(rHavokVehicleData, cResource)
 public:
     static constexpr u32 kTireNum = 10;
 
-    struct TireData {
+    /// One wheel; the vehicle owns its ten.
+    class TireData : public ZeObject {
+        ZE_CLASS(TireData, ZeObject)
+    public:
+        void registerProperties(ZePropertyList& list) override;
+
         f32 radius = 40.0f;
         f32 mass = 5.0f;
         f32 width = 20.0f;
@@ -19,8 +26,8 @@ public:
         f32 forceFeedbackMultiplier = 0.1f;
         f32 maxContactBodyAcceleration = 19.6f;
         u8 axle = 1;
-        u8 joint_no = 0;
-        u8 parent_no = 0;
+        u8 joint_no = 0;   // the model joint carrying the wheel
+        u8 parent_no = 0;  // and its parent joint
         bool doesWheelSteer = true;
         f32 torqueRatio = 0.2f;
         f32 maxBreakingTorque = 1500.0f;
@@ -37,6 +44,11 @@ public:
     /// Wheels 0 and 1 steer on axle 0, wheels 2 and 3 sit on axle 1 with the handbrake: a car.
     rHavokVehicleData();
     ~rHavokVehicleData() override;
+
+    const char* getExtension() const override { return "hvd.xml"; }
+    bool load(ZeStream& stream) override;
+    bool save(ZeStream& stream) override;
+    void registerProperties(ZePropertyList& list) override;
 
     bool mBalanceSystem = false;
     f32 mWeight = 0.0f;
@@ -87,4 +99,15 @@ public:
     bool mHandbrakeButtonPressed = false;
     bool mReverseButtonPressed = false;
     TireData* mpTireWk[kTireNum] = {};  // owned
+
+private:
+    // A document fills the wheels in place: they are never replaced, shared or dropped.
+    template <u32 N>
+    TireData* getTireWk() const {
+        return mpTireWk[N];
+    }
+    template <u32 N>
+    void setTireWk(TireData*) {}
+    template <u32... N>
+    void registerTires(ZePropertyList& list, std::integer_sequence<u32, N...>);
 };

@@ -1,24 +1,22 @@
 #pragma once
-// A vertex layout: one convex-hull vertex per entry.
+// A vertex layout (XML only): points of a convex hull, or the joint anchors of a body set.
 #include "ZeVector.h"
-#include "cResource.h"
+#include "cLayoutResource.h"
 
-#include <vector>
-
-class rHavokVertexLayout : public cResource {
+class rHavokVertexLayout : public cLayoutResource<rHavokVertexLayout> {
     ZE_CLASS(rHavokVertexLayout, cResource)
 public:
-    struct LayoutInfo {
+    static constexpr cLayoutForm kForm{nullptr, "hvl.xml", 0, 0x06, 0x06};
+
+    struct LayoutData {
         struct {
             ZeVector4 mSetPos;  // game units; all four components are read
         } mInfo;
     };
 
-    u32 getInfoNum() const { return u32(mInfoList.size()); }
-    /// Entry `index`, or null.
-    const LayoutInfo* getInfo(u32 index) const {
-        return index < mInfoList.size() ? &mInfoList[index] : nullptr;
-    }
-
-    std::vector<LayoutInfo> mInfoList;
+    class LayoutInfo : public cLayoutRecord<LayoutData> {
+        ZE_CLASS(LayoutInfo, ZeObject)
+    public:
+        void registerProperties(ZePropertyList& list) override;
+    };
 };

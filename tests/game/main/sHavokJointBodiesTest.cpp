@@ -1,3 +1,4 @@
+#include "LayoutFill.h"
 #include "ZeMemory.h"
 #include "rHavokConstraintLayout.h"
 #include "sHavok.h"
@@ -113,9 +114,9 @@ TEST(JointBodies, scaledEntriesSitOnTheirJointFramesWithOrthonormalRotations) {
     model.setScale({2.0f, 2.0f, 2.0f});
     model.mCharMaterial = 9;
     rHavokConstraintLayout layout;
-    layout.mInfoList = {box(1, {10, 10, 10}, {5, 0, 0})};
-    layout.mInfoList[0].mLinearDamping = 0.25f;
-    layout.mInfoList[0].mAngularDamping = 0.75f;
+    fillLayout(layout, {box(1, {10, 10, 10}, {5, 0, 0})});
+    layout.getInfo(0)->mLinearDamping = 0.25f;
+    layout.getInfo(0)->mAngularDamping = 0.75f;
     cPhysicsBody* bodies[1] = {};
     ASSERT_TRUE(havok->createJointBodies(&model, &layout, bodies));
     ASSERT_NE(bodies[0], nullptr);
@@ -152,10 +153,9 @@ TEST(JointBodies, skippedEntriesKeepTheirSlotsAndRebuildsReplaceBodies) {
     Entry pastTable = hinged(64, 0, {}, -10, 10);
     Entry lostParent = hinged(5, 20, {}, -10, 10);
     rHavokConstraintLayout layout;
-    layout.mInfoList = {
-        box(0, {5, 5, 5}), box(3, {5, 5, 5}), box(40, {5, 5, 5}), noShape,
-        badReference,      pastTable,         lostParent,         box(-1, {5, 5, 5}, {7, 8, 9})};
-    const u32 count = u32(layout.mInfoList.size());
+    fillLayout(layout, {box(0, {5, 5, 5}), box(3, {5, 5, 5}), box(40, {5, 5, 5}), noShape, badReference,
+                        pastTable, lostParent, box(-1, {5, 5, 5}, {7, 8, 9})});
+    const u32 count = layout.getInfoNum();
     std::vector<cPhysicsBody*> bodies(count, nullptr);
     cPhysicsBody* old = havok->createSphereBody(0, 5.0f, 1.0f, {0, 3000, 0}, 0, 0.0f, 0.0f, 0.5f, 0.0f);
     for (u32 i : {1u, 2u, 3u, 4u, 5u})
@@ -221,7 +221,7 @@ TEST(JointBodies, aRagdollCentresItsConeByTurningTheParentsTwistAxis) {
     limb.mTwistMax = 35.0f;
     limb.mMaxFriction = 2.0f;
     rHavokConstraintLayout layout;
-    layout.mInfoList = {root, limb};
+    fillLayout(layout, {root, limb});
     cPhysicsBody* bodies[2] = {};
     ASSERT_TRUE(havok->createJointBodies(&model, &layout, bodies));
     const cPhysicsConstraint* ragdoll = findConstraint(*havok, cPhysicsKit::HK_CONSTRAINT_TYPE_RAGDOLL);
@@ -256,8 +256,8 @@ TEST(JointBodies, aHingedChainSwingsWithinItsLimits) {
     JointedModel model(
         {placed({0, 500, 0}), placed({20, 500, 0}), placed({40, 500, 0}), placed({60, 500, 0})});
     rHavokConstraintLayout layout;
-    layout.mInfoList = {box(0, {5, 5, 5}), hinged(1, 0, {20, 0, 0}, -30, 45),
-                        hinged(2, 1, {20, 0, 0}, -20, 20), hinged(3, 2, {20, 0, 0}, -45, 10)};
+    fillLayout(layout, {box(0, {5, 5, 5}), hinged(1, 0, {20, 0, 0}, -30, 45),
+                        hinged(2, 1, {20, 0, 0}, -20, 20), hinged(3, 2, {20, 0, 0}, -45, 10)});
     cPhysicsBody* bodies[4] = {};
     ASSERT_TRUE(havok->createJointBodies(&model, &layout, bodies));
     havok->setMotionType(2, bodies[0]);
@@ -291,7 +291,7 @@ TEST(JointBodies, aBallAndSocketPairKeepsItsPivotTogether) {
     limb.mConstraint = rHavokConstraintLayout::ConstraintBallSocket;
     limb.mParent = 0;
     rHavokConstraintLayout layout;
-    layout.mInfoList = {box(0, {5, 5, 5}), limb};
+    fillLayout(layout, {box(0, {5, 5, 5}), limb});
     cPhysicsBody* bodies[2] = {};
     ASSERT_TRUE(havok->createJointBodies(&model, &layout, bodies));
     havok->setMotionType(2, bodies[0]);

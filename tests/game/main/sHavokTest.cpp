@@ -1,4 +1,5 @@
 #include "FwTestMain.h"
+#include "LayoutFill.h"
 #include "VelderTestMain.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
@@ -268,7 +269,7 @@ TEST(Havok, buildersFollowTheirLayoutsAndFlags) {
     box.mShape = rHavokLinkCollisionLayout::ShapeBox;
     box.mSize = ZeVector3(-10.0f, 20.0f, 30.0f);
     box.mWeight = 3.0f;
-    one.mInfoList.push_back(box);
+    fillLayout(one, {box});
     cPhysicsBody* byEntry = havok->createShapeBody(0, &one, -1.0f, {}, {}, 0, 0.1f, 0.05f, 0.5f, 0.4f);
     ASSERT_NE(byEntry, nullptr);
     EXPECT_FLOAT_EQ(byEntry->getMass(), 3.0f);
@@ -287,12 +288,11 @@ TEST(Havok, buildersFollowTheirLayoutsAndFlags) {
     cylinder.mSize2 = ZeVector3(0.0f, 100.0f, 0.0f);
     cylinder.mRadius = 10.0f;
     rHavokLinkCollisionLayout single;
-    single.mInfoList.push_back(cylinder);
+    fillLayout(single, {cylinder});
     rHavokLinkCollisionLayout pair;
-    pair.mInfoList.push_back(cylinder);
     rHavokLinkCollisionLayout::LayoutInfo far = cylinder;
     far.mSetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
-    pair.mInfoList.push_back(far);
+    fillLayout(pair, {cylinder, far});
     HavokInfo info;
     info.mScale = ZeVector3(1.0f, 2.0f, 1.0f);
     const ZeVector3 alone = extentOf(havok->createShapeBodyFromInfo(&single, {}, info));
@@ -319,15 +319,15 @@ TEST(Havok, buildersFollowTheirLayoutsAndFlags) {
 
     // Hulls need three vertices and take at most 64.
     rHavokVertexLayout vertices;
-    vertices.mInfoList.resize(2);
+    ASSERT_TRUE(vertices.resizeInfo(2));
     EXPECT_EQ(havok->createConvexBody(0, &vertices, 1.0f, {}, {}, 0, 0.1f, 0.05f, 0.5f, 0.4f), nullptr);
-    vertices.mInfoList.resize(100);
+    ASSERT_TRUE(vertices.resizeInfo(100));
     for (u32 i = 0; i < 100; ++i) {
         const f32 a = f32(i) * 0.7f;
-        vertices.mInfoList[i].mInfo.mSetPos =
+        vertices.getInfo(i)->mInfo.mSetPos =
             ZeVector4(std::cos(a) * 100.0f, f32(i % 7) * 10.0f, std::sin(a) * 100.0f, i < 64 ? 0.0f : 1.0f);
     }
-    vertices.mInfoList[80].mInfo.mSetPos = ZeVector4(0.0f, 5000.0f, 0.0f, 0.0f);  // beyond the first 64
+    vertices.getInfo(80)->mInfo.mSetPos = ZeVector4(0.0f, 5000.0f, 0.0f, 0.0f);  // beyond the first 64
     cPhysicsBody* hull = havok->createConvexBody(0, &vertices, 1.0f, {}, {}, 0, 0.1f, 0.05f, 0.5f, 0.4f);
     ASSERT_NE(hull, nullptr);
     EXPECT_LT(extentOf(hull).y, 1.0f);
@@ -350,14 +350,16 @@ TEST(Havok, badLayoutsGiveNoBodyWithoutCrashing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rHavokLinkCollisionLayout layout;
+        std::vector<rHavokLinkCollisionLayout::LayoutInfo> entries;
         for (u32 shape : c.shapes) {
             rHavokLinkCollisionLayout::LayoutInfo entry;
             entry.mShape = shape;
             entry.mSize = ZeVector3(10.0f, 10.0f, 10.0f);
             entry.mSize2 = ZeVector3(10.0f, 30.0f, 10.0f);
             entry.mRadius = 5.0f;
-            layout.mInfoList.push_back(entry);
+            entries.push_back(entry);
         }
+        fillLayout(layout, entries);
         EXPECT_EQ(havok->createShapeBody(0, &layout, 1.0f, {}, {}, 0, 0.1f, 0.05f, 0.5f, 0.4f) != nullptr,
                   c.built);
     }
@@ -365,10 +367,10 @@ TEST(Havok, badLayoutsGiveNoBodyWithoutCrashing) {
     rHavokLinkCollisionLayout::LayoutInfo entry;
     entry.mShape = rHavokLinkCollisionLayout::ShapeSphere;
     entry.mRadius = std::nanf("");
-    odd.mInfoList.push_back(entry);
-    entry.mShape = rHavokLinkCollisionLayout::ShapeBox;
-    entry.mSize = ZeVector3(-5.0f, -5.0f, -5.0f);
-    odd.mInfoList.push_back(entry);
+    rHavokLinkCollisionLayout::LayoutInfo inverted;
+    inverted.mShape = rHavokLinkCollisionLayout::ShapeBox;
+    inverted.mSize = ZeVector3(-5.0f, -5.0f, -5.0f);
+    fillLayout(odd, {entry, inverted});
     havok->createShapeBody(0, &odd, 1.0f, {}, {}, 0, 0.1f, 0.05f, 0.5f, 0.4f);
     havok->move();
 }

@@ -1,5 +1,6 @@
 #include "sSceneBox.h"
 #include "GameAreaSupport.h"
+#include "LayoutFill.h"
 #include "VelderTestMain.h"
 #include "cPlayer.h"
 #include "rSceneBoxLayout.h"
@@ -84,7 +85,7 @@ protected:
     /// A layout over (0, 0)-(1600, 1600): cells of 100.
     rSceneBoxLayout* layout(std::vector<Zone> zones) {
         auto* result = new rSceneBoxLayout;
-        result->mpLayoutInfoList = std::move(zones);
+        fillLayout(*result, zones);
         result->mGridPoint0 = ZeVector3(1600, 0, 1600);
         result->mGridPoint1 = ZeVector3(0, 0, 0);
         return result;
@@ -239,7 +240,7 @@ TEST_F(SceneBoxTest, enteringAFogZoneBlendsInSixtyFramesAndSmallChangesApplyAtOn
     EXPECT_EQ(mpBox->getInSceneBoxFlag(), 4u);
 
     // 9 away in start and end and under 10 in colour: at once.
-    Zone& zone = zones->mpLayoutInfoList[0];
+    Zone& zone = *zones->getInfo(0);
     zone.mFogStart += 9.0f;
     zone.mFogEnd -= 9.0f;
     zone.mFogColor.x += 6.0f;

@@ -1,5 +1,6 @@
 #include "sSeGenerator.h"
 #include "GameAreaSupport.h"
+#include "LayoutFill.h"
 #include "VelderSoundFixture.h"
 #include "ZoneOutline.h"
 #include "aVelderGame.h"
@@ -38,7 +39,7 @@ Item prism(f32 x0, f32 x1, f32 z0, f32 z1, f32 floor, f32 height, u32 check = kL
 }
 
 /// An occluder wall of `shutout` percent.
-Item wall(f32 x0, f32 x1, f32 z0, f32 z1, f32 floor, f32 height, f32 shutout) {
+Item wall(f32 x0, f32 x1, f32 z0, f32 z1, f32 floor, f32 height, u32 shutout) {
     Item item = prism(x0, x1, z0, z1, floor, height, sSeGenerator::CheckOccluder);
     item.mShutoutVolume = shutout;
     return item;
@@ -109,7 +110,7 @@ protected:
     /// Hands the generator a layout of `items`; the test keeps a reference of its own.
     void start(std::vector<Item> items) {
         mpLayout = new rSoundSeg;
-        mpLayout->mInfoList = std::move(items);
+        fillLayout(*mpLayout, items);
         mpLayout->addRef();
         ASSERT_EQ(mpGenerator->setLayout(mpLayout), mpLayout);
     }
@@ -118,7 +119,7 @@ protected:
         mpCharacter->setPos(position);
         frames(1);
     }
-    Item& item(u32 index) { return mpLayout->mInfoList[index]; }
+    Item& item(u32 index) { return *mpLayout->getInfo(index); }
 
     sSeGenerator* mpGenerator = nullptr;
     uCharacter* mpCharacter = nullptr;

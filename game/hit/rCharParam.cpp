@@ -1,0 +1,3 @@
+#include "rCharParam.h"
+
+ZE_CLASS_DEFINE(rCharParam, cResource, Resource)
