@@ -40,6 +40,9 @@ public:
 double blockPerFrame(sMain& main, sUnit& units, u32 threads, u32 frames) {
     main.setJobThreadNum(threads);
     main.move();  // takes the thread count for the frame
+    // The first frames on a new thread count wake the threads and time a dispatch again.
+    units.move();
+    units.move();
     const auto start = std::chrono::steady_clock::now();
     for (u32 frame = 0; frame < frames; ++frame)
         units.move();

@@ -244,7 +244,7 @@ void sUnit::MoveCost::noteMove(f32 timing) {
 bool sUnit::MoveCost::useThreads(u32 threads, u32 moves) const {
     if (!mIsMoveTimed)
         return false;
-    if (threads != mThreadNum)
+    if (threads != mThreadNum || mDispatchTimings < 2)
         return true;
     const f32 work = f32(moves) * mMoveCost;
     return (mDispatchCost + work / f32(threads)) * kThreadsMargin < work;
@@ -264,8 +264,10 @@ void sUnit::MoveCost::recordThreads(u32 threads, u64 ticks, u64 hereTicks, u32 h
     const f32 timing = std::max(0.0f, f32(ticks) - f32(moves) * mMoveCost / f32(threads));
     if (threads != mThreadNum) {
         mThreadNum = threads;
+        mDispatchTimings = 1;
         mDispatchCost = mLastDispatch = timing;
     } else {
+        mDispatchTimings = 2;
         mDispatchCost = lesserOfLastTwo(timing, mLastDispatch);
     }
 }

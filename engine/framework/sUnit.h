@@ -27,7 +27,8 @@ public:
         static constexpr f32 kForget = 1.0f / 512.0f;
 
         /// Whether `moves` moves run on the frame's `threads` threads (more than one). The moves are timed
-        /// on the calling thread first, then one dispatch for each new thread count.
+        /// on the calling thread first, then two dispatches for each new thread count: the first one also
+        /// wakes threads that slept, which a dispatch to running threads does not pay.
         bool useThreads(u32 threads, u32 moves) const;
         /// The calling thread moved `moves` units in `ticks` counter ticks.
         void recordCaller(u64 ticks, u32 moves);
@@ -45,6 +46,7 @@ public:
         f32 mDispatchCost = 0.0f;  // ticks a dispatch on mThreadNum threads adds to their share of the moves
         f32 mLastDispatch = 0.0f;  // the last timing of it
         u32 mThreadNum = 0;        // 0 until a dispatch is timed
+        u32 mDispatchTimings = 0;  // dispatches timed on mThreadNum threads, up to 2
         bool mIsMoveTimed = false;
     };
 

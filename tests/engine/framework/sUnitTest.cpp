@@ -588,7 +588,7 @@ std::vector<u32> threadPasses(sUnit::MoveCost& cost, u32 first, u32 end, f32 mov
 
 TEST(UnitMoveCost, theThreadsTakeTheMovesWhenTheirSharePlusTheDispatchWinsByAnEighth) {
     // 100 moves of 10 ticks on 4 threads: 1,000 ticks on the caller, 250 + dispatch on the threads, which
-    // win by an eighth while the dispatch stays below 639. Pass 0 times the moves, pass 1 a dispatch.
+    // win by an eighth while the dispatch stays below 639. Pass 0 times the moves, passes 1 and 2 a dispatch.
     const struct {
         f32 mMove;
         f32 mDispatch;
@@ -598,8 +598,8 @@ TEST(UnitMoveCost, theThreadsTakeTheMovesWhenTheirSharePlusTheDispatchWinsByAnEi
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mMove << " ticks a move, " << c.mDispatch << " a dispatch");
         sUnit::MoveCost cost;
-        std::vector<u32> expected = {1};
-        for (u32 pass = 2; c.mOnThreads && pass < 100; ++pass)
+        std::vector<u32> expected = {1, 2};
+        for (u32 pass = 3; c.mOnThreads && pass < 100; ++pass)
             expected.push_back(pass);
         EXPECT_EQ(threadPasses(cost, 0, 100, c.mMove, c.mDispatch), expected);
         EXPECT_EQ(cost.getMoveCost(), c.mMove);
@@ -616,7 +616,7 @@ TEST(UnitMoveCost, oneHeldUpTimingDoesNotDecideButTwoInARowDo) {
     EXPECT_EQ(threadPasses(threads, 20, 30, 10.0f, 5000.0f), (std::vector<u32>{20, 21}));
 
     sUnit::MoveCost caller;
-    EXPECT_EQ(threadPasses(caller, 0, 10, 10.0f, 1000.0f), (std::vector<u32>{1}));
+    EXPECT_EQ(threadPasses(caller, 0, 10, 10.0f, 1000.0f), (std::vector<u32>{1, 2}));
     // Moves held up once stay cheap; moves that stay ten times as dear go to the threads.
     EXPECT_TRUE(threadPasses(caller, 10, 11, 100.0f, 1000.0f).empty());
     EXPECT_TRUE(threadPasses(caller, 11, 12, 10.0f, 1000.0f).empty());
@@ -628,18 +628,18 @@ TEST(UnitMoveCost, aDispatchKeptOffIsTimedAgainOnceItWouldPayAndKeptIfItDoes) {
     // 638, 230 passes later. Timed again at that cost it sends them back at once, and the next timing
     // comes as many passes later.
     sUnit::MoveCost cost;
-    EXPECT_EQ(threadPasses(cost, 0, 500, 10.0f, 1000.0f), (std::vector<u32>{1, 232, 463}));
+    EXPECT_EQ(threadPasses(cost, 0, 500, 10.0f, 1000.0f), (std::vector<u32>{1, 2, 233, 464}));
     // Once the threads are cheaper to reach, the next timing finds it and they keep the moves.
     const std::vector<u32> onThreads = threadPasses(cost, 500, 800, 10.0f, 100.0f);
     ASSERT_FALSE(onThreads.empty());
-    EXPECT_EQ(onThreads.front(), 694u);
-    EXPECT_EQ(onThreads.size(), 800u - 694u);
+    EXPECT_EQ(onThreads.front(), 695u);
+    EXPECT_EQ(onThreads.size(), 800u - 695u);
 }
 
 TEST(UnitMoveCost, aNewThreadCountTimesTheDispatchAgain) {
     sUnit::MoveCost cost;
-    EXPECT_EQ(threadPasses(cost, 0, 10, 10.0f, 1000.0f), (std::vector<u32>{1}));
+    EXPECT_EQ(threadPasses(cost, 0, 10, 10.0f, 1000.0f), (std::vector<u32>{1, 2}));
     // 8 threads: 125 + 100 ticks; 2 threads: 500 + 400 ticks, not an eighth below 1,000.
     EXPECT_EQ(threadPasses(cost, 10, 20, 10.0f, 100.0f, 100, 8).size(), 10u);
-    EXPECT_EQ(threadPasses(cost, 20, 30, 10.0f, 400.0f, 100, 2), (std::vector<u32>{20}));
+    EXPECT_EQ(threadPasses(cost, 20, 30, 10.0f, 400.0f, 100, 2), (std::vector<u32>{20, 21}));
 }

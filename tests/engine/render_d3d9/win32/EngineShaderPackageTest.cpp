@@ -42,7 +42,7 @@ class EngineShaderPackage : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create();
+        share();
         mpShader = new sShader();
     }
     void TearDown() override {

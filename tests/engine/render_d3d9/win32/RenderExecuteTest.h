@@ -39,9 +39,7 @@ class Execute : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        configure();
-        create();
-        reset();
+        share();
         mpResource = new sResource();
         mpResource->setRootDirectory(dataFolder().c_str());
         mpShader = new sShader();
@@ -52,9 +50,6 @@ protected:
         delete mpResource;
         RenderTest::TearDown();
     }
-    /// Settings before the renderer is made.
-    virtual void configure() {}
-
     static constexpr u32 kCommandBytes = 0x100000;
 
     /// Context 0 records into the half `render` plays next, a scene of phase 0 at its start.

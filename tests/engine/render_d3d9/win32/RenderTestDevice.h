@@ -1,8 +1,9 @@
 #pragma once
 // The device tests' fixture: a renderer over the shared test window with a settings file of the test's own
-// (windowed, 1280 x 720 unless the test asks otherwise).
+// (windowed, 1280 x 720 unless the test asks otherwise), or the renderer the program's tests share.
 #include "ZeRegistry.h"
 #include "ZeTestFolder.h"
+#include "cAppRenderer.h"
 #include "cTransTexture.h"
 #include "sApp.h"
 #include "sRender.h"
@@ -19,6 +20,68 @@
 /// A colour render-target format of this device.
 constexpr u32 kTestTargetFormat = D3DFMT_A8R8G8B8;
 
+/// What a new renderer starts with, for each test on the shared renderer to start from.
+struct RenderDefaults {
+    u32 mPresentInterval = 0, mHDRLevel = 0, mMSAA = 0, mEffectDetail = 0;
+    bool mSLI = false, mAdjustAspect = false, mHDRFiltering = false, mRenderingThread = false;
+};
+
+/// The renderer the program's device tests share: a device costs far more to make than to reset. Made at
+/// its first use from default settings, deleted before a test makes a renderer of its own and at the end.
+class SharedRender : public testing::Environment {
+public:
+    static sRender* get() {
+        if (!spRender) {
+            ZeTestFolder folder;
+            gZeRegistry.setPath(ZeRegistry::KindPath, folder.file("config.ini").c_str());
+            gZeRegistry.writeString("FullScreen", "OFF", "DISPLAY");
+            gZeRegistry.writeString("Resolution", "1280x720", "DISPLAY");
+            spRender = new sRender();
+            sDefaults = {spRender->getPresentInterval(),
+                         spRender->getHDRLevel(),
+                         spRender->getMSAA(),
+                         spRender->getEffectDetail(),
+                         spRender->isSLI(),
+                         spRender->isAdjustAspect(),
+                         spRender->getCaps().mHDRFiltering,
+                         spRender->isRenderingThread()};
+        }
+        sRender::spInstance = spRender;
+        cAppRenderer::spInstance = spRender;
+        return spRender;
+    }
+    /// Between its tests the renderer stays made but unpublished, as if none were there.
+    static void hide() {
+        sRender::spInstance = nullptr;
+        cAppRenderer::spInstance = nullptr;
+    }
+    static void release() {
+        delete spRender;
+        spRender = nullptr;
+    }
+    static bool owns(const sRender* render) { return render && render == spRender; }
+    static const RenderDefaults& defaults() { return sDefaults; }
+    void TearDown() override { release(); }
+
+private:
+    static inline sRender* spRender = nullptr;
+    static inline RenderDefaults sDefaults;
+};
+inline testing::Environment* const gSharedRender = testing::AddGlobalTestEnvironment(new SharedRender);
+
+/// Unpublishes the shared renderer once a test's fixture is gone, so that what the fixture's members release
+/// still leaves the renderer's table.
+class SharedRenderHider : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        if (SharedRender::owns(sRender::spInstance))
+            SharedRender::hide();
+    }
+};
+inline const bool gSharedRenderHider = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new SharedRenderHider);
+    return true;
+}();
+
 class RenderTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -27,7 +90,11 @@ protected:
         set("DISPLAY", "Resolution", "1280x720");
     }
     void TearDown() override {
-        delete mpRender;
+        if (SharedRender::owns(mpRender)) {
+            // What nobody holds goes now, while the heaps of the test it came from still live.
+            mpRender->cleanup();
+        } else
+            delete mpRender;
         gZeRegistry.setPath(ZeRegistry::KindIni);
     }
     void set(const char* section, const char* key, const char* value) {
@@ -38,10 +105,36 @@ protected:
         gZeRegistry.readString(key, text, section, "");
         return text.c_str();
     }
+    /// A renderer of the test's own, made from the test's settings file.
     sRender& create(s32 w = 1280, s32 h = 720) {
+        SharedRender::release();
         sApp::spMainWindow = TestWindow::show(w, h);
         mpRender = new sRender();
         return *mpRender;
+    }
+    /// The shared renderer, windowed at w x h with the changes applied, with the settings a new renderer
+    /// has and nothing recorded or in flight.
+    sRender& share(s32 w = 1280, s32 h = 720) {
+        sApp::spMainWindow = TestWindow::show(w, h);
+        mpRender = SharedRender::get();
+        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
+        const RenderDefaults& defaults = SharedRender::defaults();
+        sRender& render = *mpRender;
+        render.waitRender();
+        render.setRenderingThread(defaults.mRenderingThread);
+        render.setRenderingDisabled(false);
+        render.setPresentInterval(defaults.mPresentInterval);
+        render.setHDRFiltering(defaults.mHDRFiltering);
+        render.setHDRLevel(defaults.mHDRLevel);
+        render.setMSAA(defaults.mMSAA);
+        render.setSLI(defaults.mSLI);
+        render.setEffectDetail(defaults.mEffectDetail);
+        render.setAdjustAspect(defaults.mAdjustAspect);
+        const ZeEaseCurve curve = {0.33333f, 0.66666f};
+        render.setGammaCurves(curve, curve, curve);
+        render.changeDisplayMode(false, w, h, true);
+        reset();
+        return render;
     }
     /// Applies the pending changes as the end of a frame does.
     void reset() {

@@ -38,7 +38,7 @@ protected:
 
     void SetUp() override {
         RenderTest::SetUp();
-        create();
+        share();
         mVertexCode = readShader("quad_vs.d3dbc");
         mPixelCode = readShader("quad_ps.d3dbc");
     }

@@ -13,7 +13,7 @@ class RenderBuffers : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create();
+        share();
     }
 };
 

@@ -13,7 +13,7 @@ class RenderTextures : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create();
+        share();
     }
 };
 

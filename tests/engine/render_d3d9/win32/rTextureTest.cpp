@@ -25,7 +25,7 @@ class TextureResource : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(1280, 720);
+        share(1280, 720);
     }
 
     /// The rows of a level as the file lays them out, read from locked memory of `pitch`.

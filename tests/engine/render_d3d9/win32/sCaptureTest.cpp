@@ -35,8 +35,7 @@ protected:
 
     void SetUp() override {
         RenderTest::SetUp();
-        create();
-        reset();
+        share();
         mW = u32(mpRender->getBackBufferSize().w);
         mH = u32(mpRender->getBackBufferSize().h);
         mpMain = std::make_unique<TestMain>();

@@ -31,7 +31,7 @@ protected:
 
     void SetUp() override {
         RenderTest::SetUp();
-        create();
+        share();
         mpShader = new sShader();
         std::ifstream file(std::filesystem::path(HV_DATA_FOLDER) / "nativePC/system/shader.bfx",
                            std::ios::binary);

@@ -20,7 +20,7 @@ class GpuParticleDraws : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create();
+        share();
         // The program's engine package, installed by the build into its data folder.
         std::string folder = std::string("Z:") + HV_DATA_FOLDER;
         for (char& c : folder)

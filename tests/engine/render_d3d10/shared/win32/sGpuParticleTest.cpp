@@ -17,7 +17,7 @@ class GpuParticles : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create();
+        share();
     }
 };
 

@@ -44,8 +44,7 @@ class PrimModel : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
-        reset();
+        share(640, 480);
         // The engine's package, loaded by the shader system.
         mpResources = new sResource();
         mpResources->setRootDirectory(dataFolder().c_str());
