@@ -37,7 +37,9 @@
 #include "rClothXml.h"
 #include "rCollada.h"
 #include "rConfig.h"
+#include "rHit.h"
 #include "rNulls.h"
+#include "rObjAdj.h"
 #include "rSchedulerWriter.h"
 #include "rSoundCurveSet.h"
 #include "rSoundCurveXml.h"
@@ -373,6 +375,32 @@ void writeLayoutSeeds() {
     ZeMemoryStream document;
     vehicle.save(document);
     put("layout", "hvd.xml", layoutForm("hvd.xml") + bytesOf(document));
+}
+
+/// A tree of a node of every type and shape with every field set and a default node, as its twin writes
+/// it in both forms; `form` is the tree target's number of the binary class (the twin's is 2 more).
+template <class Twin>
+void putTree(char form, const char* name) {
+    Twin tree;
+    tree.resizeNodes(5);
+    for (u32 i = 0; i < 4; ++i) {
+        auto* node = static_cast<typename Twin::Node*>(tree.getNode(i));
+        fillEveryField(*node, i + 1);
+        node->mShape = s8(i);
+        node->mType = s8(i % 3);
+    }
+    ZeMemoryStream document;
+    tree.save(document);
+    put("tree_data", (std::string(name) + ".xml").c_str(),
+        std::string(1, char(form + 2)) + bytesOf(document));
+    ZeMemoryStream native;
+    tree.saveNative(native);
+    put("tree_data", name, std::string(1, form) + bytesOf(native));
+}
+
+void writeTreeSeeds() {
+    putTree<rHitXml>(0, "hit");
+    putTree<rObjAdjXml>(1, "oba");
 }
 
 void writeMessageSeeds() {
@@ -969,6 +997,7 @@ int main(int argc, char** argv) {
     writeGridEnvSeeds();
     writeMessageSeeds();
     writeLayoutSeeds();
+    writeTreeSeeds();
     writeMotionSeeds();
     writeCollisionSeeds();
     writeClothSeeds();

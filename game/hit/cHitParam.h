@@ -8,25 +8,27 @@
 
 class cUnit;
 
+/// The hit values, laid out as the 40-byte records that character, weapon and shell classes keep
+/// in their tables.
+struct cHitParamRecord {
+    s32 Point = 0;
+    s16 ShrinkPoint = 0;
+    s16 BlownPoint = 0;
+    s16 HitStopTimer = 0;
+    s16 HitBackTimer = 0;
+    f32 HitBackSpeed = 0.0f;
+    s16 MutekiTimer = 0;
+    s16 CriticalRatio = 0;
+    u32 Reserved = 0;  // never read
+    u64 Attribute = 0;
+    u32 DestructionLevel = 0;
+    f32 DecPowerRatio = 0.0f;
+};
+
 class cHitParam : public ZeObject {
     ZE_CLASS(cHitParam, ZeObject)
 public:
-    /// The hit values, laid out as the 40-byte records that character, weapon and shell classes keep
-    /// in their tables.
-    struct Param {
-        s32 Point = 0;
-        s16 ShrinkPoint = 0;
-        s16 BlownPoint = 0;
-        s16 HitStopTimer = 0;
-        s16 HitBackTimer = 0;
-        f32 HitBackSpeed = 0.0f;
-        s16 MutekiTimer = 0;
-        s16 CriticalRatio = 0;
-        u32 Reserved = 0;  // never read
-        u64 Attribute = 0;
-        u32 DestructionLevel = 0;
-        f32 DecPowerRatio = 0.0f;
-    };
+    using Param = cHitParamRecord;
 
     cHitParam() = default;
 
