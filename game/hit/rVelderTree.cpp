@@ -154,7 +154,7 @@ void rVelderTree::setNode(Node* node, u32 index) {
 }
 
 void rVelderTree::resizeNodes(u32 n) {
-    if (n == mNodeNum)
+    if (n == mNodeNum || n > kNodeMax)
         return;
     if (n == 0) {
         clearNodes();

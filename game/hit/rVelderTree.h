@@ -15,6 +15,7 @@ public:
     static constexpr u32 kVersion = 0x20060531;
     static constexpr u32 kAttr = 0x12;
     static constexpr u32 kXmlAttr = 0x0E;
+    static constexpr u32 kNodeMax = 0x10000;  // the most nodes a resize makes: documents give any count
 
     rVelderTree();
     /// Deletes every node and the table.
@@ -50,7 +51,8 @@ public:
     /// already held at another index, or of a class the tree does not make, is refused.
     void setNode(Node* node, u32 index);
     u32 getNodeNum() const { return mNodeNum; }
-    /// Keeps the first nodes up to `n`, deletes the rest and fills new entries with new nodes.
+    /// Keeps the first nodes up to `n`, deletes the rest and fills new entries with new nodes; nothing
+    /// for `n` above kNodeMax.
     void resizeNodes(u32 n);
     /// A zeroed table of `n` entries that replaces the counts (not the table pointer); null when out of
     /// memory, leaving the counts.

@@ -313,6 +313,10 @@ TEST(rVelderTree, documentsResizeTheTableAndFailWhenMalformed) {
     }
     EXPECT_EQ(heap.used(), 0u);
 
+    rHitXml huge;
+    EXPECT_TRUE(loadFrom(huge, withCounts("4000000000", "5")));
+    EXPECT_EQ(huge.getNodeNum(), 5u) << "a count beyond the largest table is ignored";
+
     rHitXml broken;
     EXPECT_FALSE(loadFrom(broken, five.substr(0, five.size() / 2)));
     EXPECT_FALSE(loadFrom(broken, "<not a document"));
