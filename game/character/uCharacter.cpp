@@ -46,3 +46,41 @@ void uCharacter::applyObjAdjWeight() {
     for (u32 i = 0; cObjAdj::Node* node = mObjAdj.getNode(i); ++i)
         node->mWeight = mWeight;
 }
+
+s8 uCharacter::getTargetGroup() const {
+    if (mGroup == 3) {
+        switch (mId) {
+        case 0x12:
+        case 0x20:
+        case 0x21:
+        case 0x30:
+            return 2;
+        case 0x31:
+            return 6;
+        default:
+            break;
+        }
+    }
+    return s8(mGroup);
+}
+
+bool uCharacter::isHitIdListed(u32 id) const {
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    if (!info)
+        return false;
+    for (u32 i = 0; i < info->mHitIdNum && i < cHit::DmgInfo::kHitIdNum; ++i) {
+        if (info->mHitId[i] == id)
+            return true;
+    }
+    return false;
+}
+
+void uCharacter::addHitId(u32 id) {
+    cHit::DmgInfo* info = mHit.mpDmgInfo;
+    if (!info)
+        return;
+    info->mHitId[info->mHitIdNext & (cHit::DmgInfo::kHitIdNum - 1)] = id;
+    ++info->mHitIdNext;
+    if (info->mHitIdNum < cHit::DmgInfo::kHitIdNum)
+        ++info->mHitIdNum;
+}

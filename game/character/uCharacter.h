@@ -61,6 +61,35 @@ public:
             mUserWork[index] = value;
     }
     virtual u32 getUserWork(u32 index) const { return index < kUserWorkNum ? mUserWork[index] : 0; }
+    /// The group the hit rules compare: `mGroup`, with the creatures that count as mechs (2) or as
+    /// their own group (6).
+    virtual s8 getTargetGroup() const;
+    /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
+    virtual u32 getHitFlagWord() const { return 0; }
+    /// Whether node `index` of `mHit` is one of the character's priority nodes.
+    virtual bool isPriorityNode(u32 index) const {
+        (void)index;
+        return false;
+    }
+    /// Whether the character always prefers its priority nodes.
+    virtual bool prefersPriorityNodes() const { return false; }
+    /// The attacker's reaction to a resolved hit on `victim`.
+    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+        (void)attack;
+        (void)damage;
+        (void)victim;
+    }
+    /// The victim's reaction to a resolved hit by `attacker`.
+    virtual void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+        (void)damage;
+        (void)attack;
+        (void)attacker;
+    }
+    /// Whether attack id `id` is among the ids that hurt the character lately; false without the
+    /// damage-information record.
+    bool isHitIdListed(u32 id) const;
+    /// Remembers attack id `id` in the ring of the last 16; nothing without the record.
+    void addHitId(u32 id);
     /// Makes the cloth unit over this model when the character has none.
     virtual void createCloth();
     /// Hands `cloth` to the cloth unit as its definition when there is one.
@@ -91,8 +120,11 @@ public:
     PhysicsRecord* mpPhysics = nullptr;
     cObjAdj mObjAdj;
     cHit mHit;
-    f32 mWeight = 0.0f;         // the push weight of the parameter block
-    uCloth* mpCloth = nullptr;  // made by createCloth, driven by the character; owned
+    cUnit* mpHitParent = nullptr;  // the unit a model projectile's hits count for; not owned
+    cUnit* mpParent = nullptr;     // the unit a weapon or part belongs to; not owned
+    cUnit* mpTarget = nullptr;     // not owned
+    f32 mWeight = 0.0f;            // the push weight of the parameter block
+    uCloth* mpCloth = nullptr;     // made by createCloth, driven by the character; owned
     cUnit* mpUnitTable[kUnitTableNum] = {};
     cResMan* mpResMan = nullptr;            // the class's resource set
     u32 mMotSeqBits = 0;                    // this frame's motion-sequence bits; 16-31 sound
