@@ -8,6 +8,9 @@ public:
     uFighter() = default;
     ~uFighter() override = default;
 
+    /// The fighter a unit's hits count for: the unit itself when it is a fighter, else null.
+    static uFighter* getOwnerOf(cUnit* unit) { return zeCast<uFighter>(unit); }
+
     u8 mRoutine = 0;
     u8 mMode = 0;
     u8 mAction = 0;

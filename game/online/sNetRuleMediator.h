@@ -23,6 +23,12 @@ public:
     /// Copies `rule` into slot `index` under the lock; an index past the slots copies nothing.
     u32 setPersonalRule(const PersonalRule& rule, u32 index);
     const PersonalRule& getPersonalRule(u32 index) const { return mPersonalRule[index % kPlayerNum]; }
+    /// Whether attacks between teammates count.
+    bool isTeamAtckValid() const { return mIsTeamAtckValid != 0; }
+    /// Whether the players of slots `a` and `b` are in one team; `self` when both are one slot.
+    bool isSameTeam(u32 a, u32 b, bool self) const {
+        return a == b ? self : getPersonalRule(a).mTeamKind == getPersonalRule(b).mTeamKind;
+    }
 
     /// The rule mediator; set by the constructor, cleared by the destructor.
     static sNetRuleMediator* spInstance;
@@ -33,6 +39,7 @@ public:
     s32 mStageNo = 0;
     f32 mGauge = 0.0f;
     u8 mIsGameFinished = 0;  // the match is over: nothing more is counted
+    u8 mIsTeamAtckValid = 0;
 
 private:
     PersonalRule mPersonalRule[kPlayerNum];

@@ -1,0 +1,4 @@
+#include "uShellModel.h"
+
+ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
+ZE_CLASS_DEFINE(uShellModel0B, uShellModel, Unit)
