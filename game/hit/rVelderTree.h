@@ -59,7 +59,6 @@ public:
     Node** allocNodeTable(u32 n);
     /// Deletes every node and the table; both counts 0.
     void clearNodes();
-    u32 getUseNum() const { return mUseNum; }
 
 protected:
     /// The class the table holds, the node type's record.
