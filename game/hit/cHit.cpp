@@ -1,5 +1,6 @@
 #include "cHit.h"
 
+#include "ZeMatrix.h"
 #include "ZeProperty.h"
 #include "rHit.h"
 #include "sVelderCollision.h"
@@ -190,6 +191,13 @@ void cHit::enterDefaultNodes() {
         if (mppNode[i] && mppNode[i]->mType != cHitTree::Node::TypeContact)
             mppNode[i]->mEntry = true;
     }
+}
+
+void cHit::toJointLocal(const cHitTree::Node* node, const ZeVector3& position, s8& joint, ZeVector3& local) {
+    if (!node)
+        return;
+    joint = node->mJnt0;
+    local = transformPoint(position, inverse(node->getJointMatrix(0)));
 }
 
 void cHit::setNum(u32 n) {

@@ -64,6 +64,10 @@ public:
     bool setup(cUnit* unit, rHit* data);
     /// Enters the damage and ray nodes; contact attacks stay out until an attack enters them.
     void enterDefaultNodes();
+    /// `position` in the frame of `node`'s joint 0 (the identity when that frame has no inverse), with the
+    /// joint byte; nothing for a null node.
+    static void toJointLocal(const cHitTree::Node* node, const ZeVector3& position, s8& joint,
+                             ZeVector3& local);
 
     u32 getNum() const { return mNum; }
 

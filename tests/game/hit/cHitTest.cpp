@@ -1,9 +1,11 @@
 #include "cHit.h"
 #include "FwTestMain.h"
+#include "VelderTreeTestSupport.h"
 #include "ZeProperty.h"
 #include "rHit.h"
 #include "rObjAdj.h"
 #include "sVelderCollision.h"
+#include "uModel.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +140,33 @@ TEST_F(HitSetTest, propertiesFollowTheDamageInformation) {
     EXPECT_EQ(bare.getNum(), 3u) << "the setter builds a table";
     num->setU32(5);
     EXPECT_EQ(bare.getNum(), 3u) << "only when there is none";
+}
+
+TEST_F(HitSetTest, toJointLocalInvertsTheJointFrame) {
+    const struct {
+        f32 mScale;
+        bool mIsInvertible;
+    } kCases[] = {{2.0f, true}, {0.0f, false}};
+    for (const auto& c : kCases) {
+        uModel owner;
+        placeUnit(owner, ZeVector3(1, 2, 3), 0.5235988f, c.mScale);
+        cHit set;
+        set.init(&owner, 1, false);
+        cHitTree::Node* node = set.addNode(1, 0);
+        ASSERT_NE(node, nullptr);
+        node->mJnt0 = cVelderTree::Node::kJointOwner;
+        const ZeVector3 point(4, -5, 6);
+        s8 joint = 0;
+        ZeVector3 local;
+        cHit::toJointLocal(node, point, joint, local);
+        EXPECT_EQ(joint, cVelderTree::Node::kJointOwner);
+        if (c.mIsInvertible)
+            EXPECT_TRUE(nearVector(transformPoint(local, node->getJointMatrix(0)), point));
+        else
+            EXPECT_TRUE(nearVector(local, point)) << "the identity";
+    }
+    s8 joint = 7;
+    ZeVector3 local(1, 1, 1);
+    cHit::toJointLocal(nullptr, ZeVector3(), joint, local);
+    EXPECT_EQ(joint, 7);
 }
