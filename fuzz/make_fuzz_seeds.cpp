@@ -10,6 +10,7 @@
 #include "FuzzResources.h"
 #include "FuzzSave.h"
 #include "FwLive.h"
+#include "GamePacketBuilder.h"
 #include "GridEnvBuilder.h"
 #include "LayoutTestSupport.h"
 #include "ModelBuilder.h"
@@ -976,6 +977,18 @@ void writeTextureSeeds() {
     }
 }
 
+/// One received game packet of every type: built as the network system sends it, then converted.
+void writeGamePacketSeeds() {
+    ZeRandom random(1024);
+    for (u32 type = 0; type < GamePacketLayout::kTypeNum; ++type) {
+        std::vector<u8> packet = buildGamePacket(type, random, 4);
+        convertGamePacket(packet.data(), u32(packet.size()), PacketSending);
+        char name[16];
+        std::snprintf(name, sizeof(name), "type-%02u.bin", type);
+        put("game_packet", name, std::string(packet.begin(), packet.end()));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
@@ -1012,6 +1025,7 @@ int main(int argc, char** argv) {
     writeEffectSetSeeds();
     writeShaderSeeds();
     writeTextureSeeds();
+    writeGamePacketSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

@@ -1,12 +1,11 @@
 #include "cKeyCommand.h"
 
+#include "GameMath.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
-
-#include <cmath>
 
 ZE_CLASS_DEFINE(cKeyCommand, ZeObject, Unit)
 ZE_CLASS_DEFINE(cKeyCommand::CmdWork, ZeObject, Unit)
@@ -28,15 +27,6 @@ constexpr f32 kShakeWindow1 = 5.0f;
 constexpr f32 kShakeWindow2 = 7.0f;
 
 const ZeVector3 kReference[3] = {{0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
-
-f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
-    const f32 sizes = length(a) * length(b);
-    if (sizes == 0.0f)
-        return 0.0f;
-    f32 c = dot(a, b) / sizes;
-    c = c > 1.0f ? 1.0f : c < -1.0f ? -1.0f : c;
-    return std::acos(c);
-}
 
 f32 frameStep() { return sVelderMain::getStepDelta(); }
 
