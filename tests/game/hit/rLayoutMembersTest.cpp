@@ -1,4 +1,5 @@
 #include "LayoutTestSupport.h"
+#include "ResourceBytes.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "rAreaHitLayout.h"
@@ -21,21 +22,6 @@
 #include <string>
 
 namespace {
-
-std::string bytesOf(ZeMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
-}
-
-bool loadFrom(cResource& resource, const std::string& bytes) {
-    ZeMemoryStream in(const_cast<char*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    return resource.load(in);
-}
-
-std::string saved(cResource& resource, bool isNative) {
-    ZeMemoryStream out;
-    EXPECT_TRUE(isNative ? resource.saveNative(out) : resource.save(out));
-    return bytesOf(out);
-}
 
 u32 countOf(const std::string& text, const std::string& what) {
     u32 count = 0;

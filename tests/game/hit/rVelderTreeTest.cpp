@@ -1,4 +1,5 @@
 #include "LayoutTestSupport.h"
+#include "ResourceBytes.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "rHit.h"
@@ -10,34 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string bytesOf(ZeMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
-}
-
-bool loadFrom(cResource& resource, const std::string& bytes) {
-    ZeMemoryStream in(const_cast<char*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    return resource.load(in);
-}
-
-std::string saved(cResource& resource, bool isNative) {
-    ZeMemoryStream out;
-    EXPECT_TRUE(isNative ? resource.saveNative(out) : resource.save(out));
-    return bytesOf(out);
-}
-
-template <class T>
-T valueAt(const std::string& bytes, u32 offset) {
-    T value{};
-    std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
-template <class T>
-std::string withValue(std::string bytes, u32 offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof(T));
-    return bytes;
-}
 
 /// A heap of its own in the resource slot (nodes and tables) while it lives.
 class ScopedResourceHeap {
