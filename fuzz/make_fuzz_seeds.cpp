@@ -9,6 +9,7 @@
 #include "FuzzLayout.h"
 #include "FuzzResources.h"
 #include "FuzzSave.h"
+#include "FuzzStageData.h"
 #include "FwLive.h"
 #include "GridEnvBuilder.h"
 #include "LayoutTestSupport.h"
@@ -373,6 +374,55 @@ void writeLayoutSeeds() {
     ZeMemoryStream document;
     vehicle.save(document);
     put("layout", "hvd.xml", layoutForm("hvd.xml") + bytesOf(document));
+}
+
+/// A stage data file as its writer wrote it, under the number of its class.
+void putStageData(const char* extension, const std::string& bytes) {
+    put("stage_data", extension, fuzzStageDataForm(extension) + bytes);
+}
+
+/// Both forms of a source object: its document and its conversion.
+void putStageDataForms(cResource& source, const char* native) {
+    ZeMemoryStream document;
+    source.save(document);
+    putStageData(source.getExtension(), bytesOf(document));
+    ZeMemoryStream converted;
+    if (source.saveNative(converted))
+        putStageData(native, bytesOf(converted));
+}
+
+void writeStageDataSeeds() {
+    rRouteNodeXml route;
+    route.create();
+    route.mRouteHead.mReserved[0] = 5;
+    route.resizeNodes(3);
+    for (u32 i = 0; i < 3; ++i) {
+        nodeData& node = *route.getNode(i);
+        node.mMyId = u16(i);
+        node.mHitFlag = 2;
+        node.mLinkNum = 2;
+        node.mNodeLink[0].mLinkId = u16((i + 1) % 3);
+        node.mNodeLink[0].mFCost = 10.0f;
+        node.mNodeLink[1].mLinkId = u16((i + 2) % 3);
+        node.mNodeLink[1].mFCost = 20.0f;
+        node.mMaxPos = ZeVector3(100.0f, 50.0f, 100.0f);
+    }
+    putStageDataForms(route, "route");
+
+    rLinkDataXml links;
+    links.resizeLinks(6);
+    for (u32 i = 0; i < 6; ++i)
+        links.setLink(i, s16(i) - 1);
+    putStageDataForms(links, "linkdata");
+
+    std::string sound(4 + rSoundWed::kDataSize, '\0');
+    for (size_t i = 4; i < sound.size(); ++i)
+        sound[i] = char(i * 13);
+    putStageData("wed", sound);
+    putStageData("rrd", sound.substr(0, 4 + rSoundRrd::kDataSize));
+    const u32 seqHeader[6] = {0, 3, 0, 0, 2, 4};
+    putStageData("seq", std::string(reinterpret_cast<const char*>(seqHeader), sizeof(seqHeader)) +
+                            std::string("\xC5\x09\xC1\x05\xC2\xC8", 6));
 }
 
 void writeMessageSeeds() {
@@ -969,6 +1019,7 @@ int main(int argc, char** argv) {
     writeGridEnvSeeds();
     writeMessageSeeds();
     writeLayoutSeeds();
+    writeStageDataSeeds();
     writeMotionSeeds();
     writeCollisionSeeds();
     writeClothSeeds();
