@@ -1,6 +1,7 @@
 #pragma once
 // The stage data files the stage-data target reads, by the number its first byte gives.
 #include "rLinkData.h"
+#include "rObjSet.h"
 #include "rRouteNode.h"
 #include "rSoundSeq.h"
 #include "rSoundWed.h"
@@ -22,8 +23,8 @@ cResource* fuzzStageDataMake() {
 inline constexpr FuzzStageDataForm kFuzzStageDataForms[] = {
     {"route", fuzzStageDataMake<rRouteNode>},   {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
     {"linkdata", fuzzStageDataMake<rLinkData>}, {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
-    {"wed", fuzzStageDataMake<rSoundWed>},      {"rrd", fuzzStageDataMake<rSoundRrd>},
-    {"seq", fuzzStageDataMake<rSoundSeq>},
+    {"osf", fuzzStageDataMake<rObjSet>},        {"wed", fuzzStageDataMake<rSoundWed>},
+    {"rrd", fuzzStageDataMake<rSoundRrd>},      {"seq", fuzzStageDataMake<rSoundSeq>},
 };
 inline constexpr u32 kFuzzStageDataFormNum = u32(std::size(kFuzzStageDataForms));
 

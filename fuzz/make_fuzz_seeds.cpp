@@ -415,6 +415,23 @@ void writeStageDataSeeds() {
         links.setLink(i, s16(i) - 1);
     putStageDataForms(links, "linkdata");
 
+    // An object set of one human in group 3 and one class id.
+    std::vector<u32> words(128);
+    for (u32 g = 0; g < 128; ++g) {
+        words[g] = u32(words.size());
+        words.insert(words.end(), {g, g * 2, g == 3 ? 1u : 0u});
+        if (g == 3)
+            words.push_back(0);
+    }
+    words.resize(513);
+    words.push_back(0x01020300);
+    std::string objSet(48 + sizeof(rObjSet::HmRecord), '\0');
+    const u32 objSetHead[6] = {rObjSet::kMagic, rObjSet::kVersion, 1, 0, 513u << 16, 1};
+    std::memcpy(objSet.data(), objSetHead, sizeof(objSetHead));
+    const s32 human[2] = {0, 3};
+    std::memcpy(objSet.data() + 48, human, sizeof(human));
+    putStageData("osf", objSet + std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
+
     std::string sound(4 + rSoundWed::kDataSize, '\0');
     for (size_t i = 4; i < sound.size(); ++i)
         sound[i] = char(i * 13);
