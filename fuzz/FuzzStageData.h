@@ -23,8 +23,9 @@ cResource* fuzzStageDataMake() {
 inline constexpr FuzzStageDataForm kFuzzStageDataForms[] = {
     {"route", fuzzStageDataMake<rRouteNode>},   {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
     {"linkdata", fuzzStageDataMake<rLinkData>}, {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
-    {"osf", fuzzStageDataMake<rObjSet>},        {"wed", fuzzStageDataMake<rSoundWed>},
-    {"rrd", fuzzStageDataMake<rSoundRrd>},      {"seq", fuzzStageDataMake<rSoundSeq>},
+    {"osf", fuzzStageDataMake<rObjSet>},        {"osf.xml", fuzzStageDataMake<rObjSetXml>},
+    {"wed", fuzzStageDataMake<rSoundWed>},      {"rrd", fuzzStageDataMake<rSoundRrd>},
+    {"seq", fuzzStageDataMake<rSoundSeq>},
 };
 inline constexpr u32 kFuzzStageDataFormNum = u32(std::size(kFuzzStageDataForms));
 

@@ -3,6 +3,7 @@
 // objects and weapons to place, the 128 spawn groups and the classes the entries create. The image is
 // read in place: the tables are views of it, checked once at load.
 #include "ZeOffset.h"
+#include "cObjSetData.h"
 #include "cResource.h"
 
 #include <cstddef>
@@ -124,4 +125,41 @@ private:
     ZeByteSpan mTable[kKindNum];
     ZeByteSpan mGroupTable;
     ZeByteSpan mClassIdList;
+};
+
+/// The source of an object set ("osf.xml"): 512 fixed slots per kind and the 128 group records. Loading it
+/// builds the image, so that it serves the game as `rObjSet` does.
+class rObjSetXml : public rObjSet {
+    ZE_CLASS(rObjSetXml, rObjSet)
+public:
+    static constexpr u32 kSlotNum = 512;
+    static constexpr u32 kStateBuilt = 0x20;
+
+    rObjSetXml() { mAttr = kXmlAttr; }
+
+    const char* getExtension() const override { return "osf.xml"; }
+    /// Builds the image from the current slots.
+    bool create() override { return buildImage(); }
+    /// Reads the document, then builds the image; true only when both succeed.
+    bool load(ZeStream& stream) override;
+    bool save(ZeStream& stream) override;
+    /// Writes the image.
+    bool saveNative(ZeStream& stream) override { return rObjSet::save(stream); }
+    void unload() override;
+    void registerProperties(ZePropertyList& list) override;
+
+    /// Replaces the image by one built from the slots in use; false when it cannot be allocated.
+    bool buildImage();
+
+    cHmSetData mHmSetData[kSlotNum];
+    cRgSetData mRgSetData[kSlotNum];
+    cGhSetData mGhSetData[kSlotNum];
+    cOmSetData mOmSetData[kSlotNum];
+    cWpSetData mWpSetData[kSlotNum];
+    cControlData mControlData[kGroupNum];
+
+private:
+    static constexpr u32 kXmlAttr = 0x0E;
+
+    const cObjSetDataBase& slot(u32 kind, u32 index) const;
 };
