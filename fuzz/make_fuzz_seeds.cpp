@@ -432,6 +432,14 @@ void writeStageDataSeeds() {
     std::memcpy(objSet.data() + 48, human, sizeof(human));
     putStageData("osf", objSet + std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
 
+    rScrEditData edit;
+    edit.resizeInfo(2);
+    edit.getInfo(1)->mRadius = 300.0f;
+    edit.getInfo(1)->mPartsDisp[4] = 0x0F;
+    ZeMemoryStream editDocument;
+    edit.save(editDocument);
+    putStageData("rse.xml", bytesOf(editDocument));
+
     std::string sound(4 + rSoundWed::kDataSize, '\0');
     for (size_t i = 4; i < sound.size(); ++i)
         sound[i] = char(i * 13);
