@@ -4,6 +4,7 @@
 #include "rObjSet.h"
 #include "rRouteNode.h"
 #include "rScrEditData.h"
+#include "rScrList.h"
 #include "rSoundSeq.h"
 #include "rSoundWed.h"
 
@@ -22,11 +23,12 @@ cResource* fuzzStageDataMake() {
 }
 
 inline constexpr FuzzStageDataForm kFuzzStageDataForms[] = {
-    {"route", fuzzStageDataMake<rRouteNode>},     {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
-    {"linkdata", fuzzStageDataMake<rLinkData>},   {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
-    {"osf", fuzzStageDataMake<rObjSet>},          {"osf.xml", fuzzStageDataMake<rObjSetXml>},
-    {"rse.xml", fuzzStageDataMake<rScrEditData>}, {"wed", fuzzStageDataMake<rSoundWed>},
-    {"rrd", fuzzStageDataMake<rSoundRrd>},        {"seq", fuzzStageDataMake<rSoundSeq>},
+    {"route", fuzzStageDataMake<rRouteNode>},   {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
+    {"linkdata", fuzzStageDataMake<rLinkData>}, {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
+    {"osf", fuzzStageDataMake<rObjSet>},        {"osf.xml", fuzzStageDataMake<rObjSetXml>},
+    {"rsl", fuzzStageDataMake<rScrList>},       {"rse.xml", fuzzStageDataMake<rScrEditData>},
+    {"wed", fuzzStageDataMake<rSoundWed>},      {"rrd", fuzzStageDataMake<rSoundRrd>},
+    {"seq", fuzzStageDataMake<rSoundSeq>},
 };
 inline constexpr u32 kFuzzStageDataFormNum = u32(std::size(kFuzzStageDataForms));
 

@@ -432,6 +432,16 @@ void writeStageDataSeeds() {
     std::memcpy(objSet.data() + 48, human, sizeof(human));
     putStageData("osf", objSet + std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
 
+    rScrList scrList;
+    scrList.create();
+    auto* scrEntry = static_cast<rScrList::ScrListTable*>(scrList.mScrListTable.get(3));
+    scrEntry->mType = 1;
+    scrEntry->mListName = ZeText("scene\\model");
+    scrEntry->mPara2 = -5;
+    ZeMemoryStream scrListFile;
+    scrList.save(scrListFile);
+    putStageData("rsl", bytesOf(scrListFile));
+
     rScrEditData edit;
     edit.resizeInfo(2);
     edit.getInfo(1)->mRadius = 300.0f;
