@@ -9,6 +9,7 @@
 #include "FuzzLayout.h"
 #include "FuzzResources.h"
 #include "FuzzSave.h"
+#include "FuzzStageData.h"
 #include "FwLive.h"
 #include "GamePacketBuilder.h"
 #include "GridEnvBuilder.h"
@@ -402,6 +403,90 @@ void putTree(char form, const char* name) {
 void writeTreeSeeds() {
     putTree<rHitXml>(0, "hit");
     putTree<rObjAdjXml>(1, "oba");
+}
+
+/// A stage data file as its writer wrote it, under the number of its class.
+void putStageData(const char* extension, const std::string& bytes) {
+    put("stage_data", extension, fuzzStageDataForm(extension) + bytes);
+}
+
+/// Both forms of a source object: its document and its conversion.
+void putStageDataForms(cResource& source, const char* native) {
+    ZeMemoryStream document;
+    source.save(document);
+    putStageData(source.getExtension(), bytesOf(document));
+    ZeMemoryStream converted;
+    if (source.saveNative(converted))
+        putStageData(native, bytesOf(converted));
+}
+
+void writeStageDataSeeds() {
+    rRouteNodeXml route;
+    route.create();
+    route.mRouteHead.mReserved[0] = 5;
+    route.resizeNodes(3);
+    for (u32 i = 0; i < 3; ++i) {
+        nodeData& node = *route.getNode(i);
+        node.mMyId = u16(i);
+        node.mHitFlag = 2;
+        node.mLinkNum = 2;
+        node.mNodeLink[0].mLinkId = u16((i + 1) % 3);
+        node.mNodeLink[0].mFCost = 10.0f;
+        node.mNodeLink[1].mLinkId = u16((i + 2) % 3);
+        node.mNodeLink[1].mFCost = 20.0f;
+        node.mMaxPos = ZeVector3(100.0f, 50.0f, 100.0f);
+    }
+    putStageDataForms(route, "route");
+
+    rLinkDataXml links;
+    links.resizeLinks(6);
+    for (u32 i = 0; i < 6; ++i)
+        links.setLink(i, s16(i) - 1);
+    putStageDataForms(links, "linkdata");
+
+    // An object set of one human in group 3 and one class id.
+    std::vector<u32> words(128);
+    for (u32 g = 0; g < 128; ++g) {
+        words[g] = u32(words.size());
+        words.insert(words.end(), {g, g * 2, g == 3 ? 1u : 0u});
+        if (g == 3)
+            words.push_back(0);
+    }
+    words.resize(513);
+    words.push_back(0x01020300);
+    std::string objSet(48 + sizeof(rObjSet::HmRecord), '\0');
+    const u32 objSetHead[6] = {rObjSet::kMagic, rObjSet::kVersion, 1, 0, 513u << 16, 1};
+    std::memcpy(objSet.data(), objSetHead, sizeof(objSetHead));
+    const s32 human[2] = {0, 3};
+    std::memcpy(objSet.data() + 48, human, sizeof(human));
+    putStageData("osf", objSet + std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
+
+    rScrList scrList;
+    scrList.create();
+    auto* scrEntry = static_cast<rScrList::ScrListTable*>(scrList.mScrListTable.get(3));
+    scrEntry->mType = 1;
+    scrEntry->mListName = ZeText("scene\\model");
+    scrEntry->mPara2 = -5;
+    ZeMemoryStream scrListFile;
+    scrList.save(scrListFile);
+    putStageData("rsl", bytesOf(scrListFile));
+
+    rScrEditData edit;
+    edit.resizeInfo(2);
+    edit.getInfo(1)->mRadius = 300.0f;
+    edit.getInfo(1)->mPartsDisp[4] = 0x0F;
+    ZeMemoryStream editDocument;
+    edit.save(editDocument);
+    putStageData("rse.xml", bytesOf(editDocument));
+
+    std::string sound(4 + rSoundWed::kDataSize, '\0');
+    for (size_t i = 4; i < sound.size(); ++i)
+        sound[i] = char(i * 13);
+    putStageData("wed", sound);
+    putStageData("rrd", sound.substr(0, 4 + rSoundRrd::kDataSize));
+    const u32 seqHeader[6] = {0, 3, 0, 0, 2, 4};
+    putStageData("seq", std::string(reinterpret_cast<const char*>(seqHeader), sizeof(seqHeader)) +
+                            std::string("\xC5\x09\xC1\x05\xC2\xC8", 6));
 }
 
 void writeMessageSeeds() {
@@ -1011,6 +1096,7 @@ int main(int argc, char** argv) {
     writeMessageSeeds();
     writeLayoutSeeds();
     writeTreeSeeds();
+    writeStageDataSeeds();
     writeMotionSeeds();
     writeCollisionSeeds();
     writeClothSeeds();

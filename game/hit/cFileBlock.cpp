@@ -3,10 +3,12 @@
 #include "ZeMemory.h"
 #include "ZeStream.h"
 
-bool cFileBlock::load(ZeStream& stream) {
+bool cFileBlock::load(ZeStream& stream, u32 alignment) {
     release();
     const u32 size = stream.getSize();
-    mpData = static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, size ? size : 1, 16));
+    if (size == 0)
+        return false;
+    mpData = static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, size, alignment));
     if (!mpData)
         return false;
     mSize = stream.read(mpData, size);

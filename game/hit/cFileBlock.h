@@ -11,9 +11,9 @@ public:
     cFileBlock(const cFileBlock&) = delete;
     cFileBlock& operator=(const cFileBlock&) = delete;
 
-    /// Reads the stream from its position to its end; false (and nothing held) when memory runs out or the
-    /// stream gives fewer bytes than its size.
-    bool load(ZeStream& stream);
+    /// Reads the stream from its position to its end into a block of `alignment`; false (and nothing held)
+    /// for an empty stream, when memory runs out or when the stream gives fewer bytes than its size.
+    bool load(ZeStream& stream, u32 alignment = 16);
     void release();
 
     u8* data() const { return mpData; }

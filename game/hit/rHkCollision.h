@@ -6,16 +6,16 @@
 class rHkCollision : public cResource {
     ZE_CLASS(rHkCollision, cResource)
 public:
-    rHkCollision() = default;
+    rHkCollision() { mAttr = AttrNative; }
     ~rHkCollision() override = default;
 
     const char* getExtension() const override { return "hkx"; }
+    /// Keeps the whole file; false for an empty one or a short read.
     bool load(ZeStream& stream) override { return mFile.load(stream); }
-    void unload() override { mFile.release(); }
 
     const void* getData() const { return mFile.data(); }
     u32 getDataSize() const { return mFile.size(); }
 
 private:
-    cFileBlock mFile;  // from the "Resource" heap
+    cFileBlock mFile;  // from the "Resource" heap, freed by the destructor
 };

@@ -1,3 +1,3 @@
 #include "rHkMaterial.h"
 
-ZE_CLASS_DEFINE(rHkMaterial, rHkCollision, Resource)
+ZE_CLASS_DEFINE(rHkMaterial, cResource, Resource)

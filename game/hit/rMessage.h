@@ -11,12 +11,12 @@ public:
     ~rMessage() override = default;
 
     const char* getExtension() const override { return "msg"; }
+    /// Keeps the whole file; false for an empty one or a short read.
     bool load(ZeStream& stream) override { return mFile.load(stream); }
-    void unload() override { mFile.release(); }
 
     u8* getData() const { return mFile.data(); }
     u32 getDataSize() const { return mFile.size(); }
 
 private:
-    cFileBlock mFile;  // from the "Resource" heap
+    cFileBlock mFile;  // from the "Resource" heap, freed by the destructor
 };

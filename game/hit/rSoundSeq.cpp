@@ -5,9 +5,14 @@
 ZE_CLASS_DEFINE(rSoundSeq, cResource, Resource)
 
 bool rSoundSeq::load(ZeStream& stream) {
-    if (stream.getSize() == 0)
+    static constexpr u32 kBlockAlignment = 64;  // the sound system reads the block in place
+    if (!mFile.load(stream, kBlockAlignment))
         return false;
-    return mFile.load(stream);
+    u32 lineNum = 0;
+    if (image().read(4, lineNum) && image().contains(0, kHeaderSize + 4 * u64(lineNum)))
+        return true;
+    mFile.release();
+    return false;
 }
 
 u32 rSoundSeq::getLineNum() const {

@@ -14,9 +14,9 @@ public:
     ~rSoundSeq() override = default;
 
     const char* getExtension() const override { return "seq"; }
-    /// Keeps the whole file; false for an empty one.
+    /// Keeps the whole file in a 64-byte aligned block; false for an empty file, a short read or a line
+    /// table that does not fit the file.
     bool load(ZeStream& stream) override;
-    void unload() override { mFile.release(); }
 
     /// The file's second word; 0 without a header.
     u32 getLineNum() const;
@@ -28,5 +28,5 @@ public:
 private:
     ZeByteSpan image() const { return ZeByteSpan(mFile.data(), mFile.size()); }
 
-    cFileBlock mFile;  // from the "Resource" heap
+    cFileBlock mFile;  // from the "Resource" heap, freed by the destructor
 };

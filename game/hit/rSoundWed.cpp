@@ -9,14 +9,11 @@ ZE_CLASS_DEFINE(rSoundRrd, rSoundBlob, Resource)
 namespace {
 
 constexpr u32 kHeaderSize = 4;
+constexpr u32 kBlockAlignment = 64;  // the sound system reads the blocks in place
 
 }  // namespace
 
-bool rSoundBlob::load(ZeStream& stream) {
-    if (stream.getSize() == 0)
-        return false;
-    return mFile.load(stream);
-}
+bool rSoundBlob::load(ZeStream& stream) { return mFile.load(stream, kBlockAlignment); }
 
 ZeByteSpan rSoundBlob::data(u32 size) const {
     return ZeByteSpan(mFile.data(), mFile.size()).sub(kHeaderSize, size);

@@ -12,16 +12,15 @@ public:
     rSoundBlob() { mAttr = AttrNative; }
     ~rSoundBlob() override = default;
 
-    /// Keeps the whole file; false for an empty one.
+    /// Keeps the whole file in a 64-byte aligned block; false for an empty one or a short read.
     bool load(ZeStream& stream) override;
-    void unload() override { mFile.release(); }
 
 protected:
     /// The data behind the header when it holds at least `size` bytes, else an empty span.
     ZeByteSpan data(u32 size) const;
 
 private:
-    cFileBlock mFile;  // from the "Resource" heap
+    cFileBlock mFile;  // from the "Resource" heap, freed by the destructor
 };
 
 class rSoundWed : public rSoundBlob {

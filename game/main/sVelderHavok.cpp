@@ -2,6 +2,7 @@
 
 #include "ZeError.h"
 #include "aVelderGame.h"
+#include "rHkCollision.h"
 #include "rHkMaterial.h"
 #include "sResource.h"
 #include "sVelderMain.h"

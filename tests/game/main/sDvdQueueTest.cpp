@@ -232,7 +232,7 @@ TEST(DvdQueue, aSaveWrittenAndReadBackAppliesByteForByte) {
 TEST(DvdQueue, theHeaderCarriesAThumbnailThatFits) {
     QueueFixture fixture;
     const std::string thumbnail(1000, '\x5A');
-    writeFile(fixture.mFolder.file("resource\\rich_thumbnail.hkx"), thumbnail);
+    writeFile(fixture.mFolder.file("nativePC\\rich_thumbnail.hkx"), thumbnail);
     std::vector<u8> header(sVelderStorage::kHeaderSize);
     fixture.mpStorage->buildFileHeader(header.data());
     u32 size = 0;

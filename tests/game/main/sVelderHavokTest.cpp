@@ -3,6 +3,7 @@
 #include "VelderTestMain.h"
 #include "ZeTestFolder.h"
 #include "aVelderGame.h"
+#include "rHkCollision.h"
 #include "rHkMaterial.h"
 #include "sResource.h"
 #include "uCoord.h"
@@ -30,7 +31,7 @@ struct StageFixture {
     }
 
     void write(const std::string& name, const std::vector<u8>& bytes) {
-        const std::filesystem::path path = mFolder.path() / "resource" / "havokdata" / name;
+        const std::filesystem::path path = mFolder.path() / "nativePC" / "havokdata" / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -132,7 +132,6 @@ TEST_F(VelderSoundSequenceTest, badSequencesEndLinesOrPlayersWithoutReadingOutsi
         {"an operand cut at the end", sequenceOf({{0xC1, 5, 0xC2, 0xC1}}), 0, 1},
         {"a line running off the end", sequenceOf({{0xC1, 5, 0xC2}}), 0, 1},
         {"a line offset past the code", sequenceImage(2, {0, 500}, {0xC1, 5, 0xC2, 0xC5, 9}), 1, 1},
-        {"a count beyond the table", sequenceImage(1000, {0}, {0xC5, 9}), 1, 0},
         {"lines beyond 32", sequenceOf(manyLines), 1, 0},
         {"an empty code", sequenceImage(1, {0}, {}), 1, 0},
     };

@@ -1,0 +1,42 @@
+#pragma once
+// The stage data files the stage-data target reads, by the number its first byte gives.
+#include "rLinkData.h"
+#include "rObjSet.h"
+#include "rRouteNode.h"
+#include "rScrEditData.h"
+#include "rScrList.h"
+#include "rSoundSeq.h"
+#include "rSoundWed.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+struct FuzzStageDataForm {
+    const char* mpExtension;
+    cResource* (*mpMake)();
+};
+
+template <class T>
+cResource* fuzzStageDataMake() {
+    return new T;
+}
+
+inline constexpr FuzzStageDataForm kFuzzStageDataForms[] = {
+    {"route", fuzzStageDataMake<rRouteNode>},   {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
+    {"linkdata", fuzzStageDataMake<rLinkData>}, {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
+    {"osf", fuzzStageDataMake<rObjSet>},        {"osf.xml", fuzzStageDataMake<rObjSetXml>},
+    {"rsl", fuzzStageDataMake<rScrList>},       {"rse.xml", fuzzStageDataMake<rScrEditData>},
+    {"wed", fuzzStageDataMake<rSoundWed>},      {"rrd", fuzzStageDataMake<rSoundRrd>},
+    {"seq", fuzzStageDataMake<rSoundSeq>},
+};
+inline constexpr u32 kFuzzStageDataFormNum = u32(std::size(kFuzzStageDataForms));
+
+/// The first byte that picks the form with that extension; "" for none.
+inline std::string fuzzStageDataForm(const char* extension) {
+    for (u32 i = 0; i < kFuzzStageDataFormNum; ++i) {
+        if (std::strcmp(kFuzzStageDataForms[i].mpExtension, extension) == 0)
+            return std::string(1, char(i));
+    }
+    return {};
+}

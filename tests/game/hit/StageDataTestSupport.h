@@ -1,0 +1,36 @@
+#pragma once
+// Streams over byte strings for the stage data tests and seeds.
+#include "ZeMemoryStream.h"
+#include "cResource.h"
+
+#include <cstring>
+#include <string>
+
+inline std::string stageBytesOf(ZeMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
+}
+
+inline bool stageLoadFrom(cResource& resource, const std::string& bytes) {
+    ZeMemoryStream in(const_cast<char*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    return resource.load(in);
+}
+
+/// What `save` (or `saveNative`) wrote; "" when it failed.
+inline std::string stageSaved(cResource& resource, bool isNative) {
+    ZeMemoryStream out;
+    const bool isSaved = isNative ? resource.saveNative(out) : resource.save(out);
+    return isSaved ? stageBytesOf(out) : std::string();
+}
+
+template <class T>
+T stageValueAt(const std::string& bytes, u32 offset) {
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+/// `document` with the first `from` replaced by `to`; "" when `from` is missing.
+inline std::string stageReplaced(std::string document, const std::string& from, const std::string& to) {
+    const size_t at = document.find(from);
+    return at == std::string::npos ? std::string() : document.replace(at, from.size(), to);
+}
