@@ -1,6 +1,7 @@
 #pragma once
 // A recording context for filter tests: the shader system with the engine's package over the program's
-// data folder, a renderer over the test window, and command and vertex memory of the test's own.
+// data folder, the program's shared renderer over the test window, and command and vertex memory of the
+// test's own.
 #include "RenderTestData.h"
 #include "RenderTestDevice.h"
 #include "sResource.h"
@@ -12,8 +13,7 @@ class FilterTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        create(640, 480);
-        reset();
+        share(640, 480);
         mpResource = new sResource();
         mpResource->setRootDirectory(dataFolder().c_str());
         mpShader = new sShader();
