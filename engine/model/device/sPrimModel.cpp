@@ -32,7 +32,7 @@ public:
     }
 
     void prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model, u32 mask) override;
-    u32 drawModel(sPrim& prim, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive, u32 colour,
+    u32 drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive, u32 colour,
                   u8 colourScale, u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) override;
 };
 
@@ -55,7 +55,7 @@ void PrimModelDraw::prepareLit(const ZeVector3& position, sPrim::Batch& batch, c
     }
 }
 
-u32 PrimModelDraw::drawModel(sPrim& prim, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive,
+u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive,
                              u32 colour, u8 colourScale, u32 blendFlags, u32 count,
                              const f32 (&uvScroll)[2]) {
     cTrans& trans = *batch.getTrans();
@@ -65,7 +65,7 @@ u32 PrimModelDraw::drawModel(sPrim& prim, const ZeMatrix& world, sPrim::Batch& b
     const cModelData::Primitive& prim = model->getPrimitives()[primitive];
     const u32 materialIndex = prim.mMaterial;
     const cModelData::Material& material = model->getMaterials()[materialIndex];
-    trans.setFloat(prim.getParameter(sPrim::ParamgCvVolumeDepth), prim.getVolumeScale() * f32(count));
+    trans.setFloat(system.getParameter(sPrim::ParamgCvVolumeDepth), system.getVolumeScale() * f32(count));
     trans.setMatrix(gCvWorld, world);
     const u32 blend = sPrim::blendCode(blendFlags);
 
