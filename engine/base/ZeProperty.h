@@ -14,6 +14,10 @@ struct ZeVector4;
 template <auto Method>
 struct ZePropertySetterOf;
 
+/// A class, defined or only declared where a pointer entry of it is registered: the entry records it.
+template <class T>
+concept ZePropertyClass = std::is_class_v<T>;
+
 /// One published field: where its value lives (an address, or getter and setter functions) and its type.
 /// A plain record, copied by value; lists own their copies.
 class ZeProperty {
@@ -115,9 +119,8 @@ public:
                u32 count = 0);
     /// A field of pointers to objects: records the class they point to (`getObjectClass`) by its key, so
     /// the class needs no definition where the field is registered.
-    template <class T>
-    requires std::is_class_v<T> ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner,
-                                           T** address, u32 count = 0)
+    template <ZePropertyClass T>
+    ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, T** address, u32 count = 0)
         : ZeProperty(name, type, flags, owner, static_cast<void*>(address), count) {
         mpObjectKey = &zeClassKeyOf<std::remove_cv_t<T>>;
     }
@@ -405,7 +408,7 @@ struct ZePropertySetterOf {
     static const char* getObjectKey() {
         if constexpr (std::is_pointer_v<Value>) {
             using Pointee = std::remove_cv_t<std::remove_pointer_t<Value>>;
-            if constexpr (std::is_class_v<Pointee>)
+            if constexpr (ZePropertyClass<Pointee>)
                 return &zeClassKeyOf<Pointee>;
         }
         return nullptr;

@@ -81,117 +81,65 @@ bool checkRecord(const ZeByteSpan& desc, u32 stage, u32 record, u32 codeSize, u3
 
 }  // namespace
 
-cShaderPackageReader::~cShaderPackageReader() { clear(); }
+cShaderPackageReader::~cShaderPackageReader() { clearConstants(); }
 
-void cShaderPackageReader::clear() {
-    for (u32 i = 0; mppBlocks && i < 2 * mTechniqueNum; ++i)
-        zeFree(mppBlocks[i]);
-    zeFree(mppBlocks);
-    zeFree(mpTechniques);
-    zeFree(mpParameters);
+void cShaderPackageReader::clearConstants() {
     zeFree(mpConstants);
-    mppBlocks = nullptr;
-    mpTechniques = nullptr;
-    mpParameters = nullptr;
     mpConstants = nullptr;
-    mTechniqueNum = 0;
-    mParameterNum = 0;
     mConstantNum = 0;
 }
 
-bool cShaderPackageReader::fail(const char* why, u64 offset) {
-    clear();
-    mpError = why;
-    mErrorOffset = u32(offset);
-    return false;
+bool cShaderPackageReader::failRead(const char* why, u64 offset) {
+    clearConstants();
+    return fail(why, offset);
 }
 
 bool cShaderPackageReader::read(ZeStream& stream) {
     using W = cShaderPackageWriter;
-    clear();
-    mpError = nullptr;
-    mErrorOffset = 0;
+    begin();
+    clearConstants();
     const u32 size = stream.getSize(), start = stream.tell();
     const u64 total = size > start ? size - start : 0;
     ZeStreamReader reader(stream);
     if (total < kHeaderSize)
-        return fail("no package header", 0);
+        return failRead("no package header", 0);
     const u32 magic = reader.readU32();
     const u16 version = reader.readU16();
     const u32 techniqueNum = reader.readU16(), constantNum = reader.readU16(),
               parameterNum = reader.readU16();
     if (magic != W::kMagic)
-        return fail("not a shader package", 0);
+        return failRead("not a shader package", 0);
     if (version != W::kVersion)
-        return fail("not a version 24 package", 4);
-    u64 at = kHeaderSize;
-    if (u64(constantNum) * sizeof(ConstantRecord) > total - at)
-        return fail("its constant-buffer table runs past the file", 8);
-    at += u64(constantNum) * sizeof(ConstantRecord);
-    if (u64(parameterNum) * sizeof(ParameterRecord) > total - at)
-        return fail("its parameter table runs past the file", 10);
-    at += u64(parameterNum) * sizeof(ParameterRecord);
-    if (u64(techniqueNum) * sizeof(TechniqueRecord) > total - at)
-        return fail("its technique directory runs past the file", 6);
-
+        return failRead("not a version 24 package", 4);
+    if (u64(constantNum) * sizeof(ConstantRecord) > total - kHeaderSize)
+        return failRead("its constant-buffer table runs past the file", 8);
     mpConstants = static_cast<ConstantRecord*>(
         zeAlloc(ZeHeapSlot::Temp, (u64(constantNum) + 1) * sizeof(ConstantRecord), 16));
     mConstantNum = constantNum;
     reader.read(mpConstants, constantNum * u32(sizeof(ConstantRecord)));
     for (u32 i = 0; i < constantNum; ++i) {
         if (!std::memchr(mpConstants[i].mName, 0, sizeof(mpConstants[i].mName)))
-            return fail("a constant-buffer name has no terminator",
-                        kHeaderSize + u64(i) * sizeof(ConstantRecord) + 8);
+            return failRead("a constant-buffer name has no terminator",
+                            kHeaderSize + u64(i) * sizeof(ConstantRecord) + 8);
     }
-    mpParameters = static_cast<ParameterRecord*>(
-        zeAlloc(ZeHeapSlot::Temp, (u64(parameterNum) + 1) * sizeof(ParameterRecord), 16));
-    mParameterNum = parameterNum;
-    reader.read(mpParameters, parameterNum * u32(sizeof(ParameterRecord)));
-    const u64 directory = at;
-    mpTechniques = static_cast<TechniqueRecord*>(
-        zeAlloc(ZeHeapSlot::Resource, (u64(techniqueNum) + 1) * sizeof(TechniqueRecord), 16));
-    reader.read(mpTechniques, techniqueNum * u32(sizeof(TechniqueRecord)));
-    at += u64(techniqueNum) * sizeof(TechniqueRecord);
-    mBlocksAt = at;
-    u64 blockBytes = 0;
-    for (u32 i = 0; i < techniqueNum; ++i) {
-        blockBytes += u64(mpTechniques[i].mDescSize) + mpTechniques[i].mCodeSize;
-        if (blockBytes > total - at)
-            return fail("a technique runs past the file", directory + u64(i) * sizeof(TechniqueRecord) + 4);
-    }
-
-    mppBlocks = static_cast<u8**>(zeAlloc(ZeHeapSlot::Temp, (2 * u64(techniqueNum) + 1) * sizeof(u8*), 16));
-    for (u32 i = 0; i < 2 * techniqueNum; ++i)
-        mppBlocks[i] = nullptr;
-    mTechniqueNum = techniqueNum;
-    for (u32 i = 0; i < techniqueNum; ++i) {
-        const TechniqueRecord& record = mpTechniques[i];
-        u8* desc =
-            static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, record.mDescSize ? record.mDescSize : 1, 16));
-        mppBlocks[2 * i] = desc;
-        u8* code =
-            static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, record.mCodeSize ? record.mCodeSize : 1, 16));
-        mppBlocks[2 * i + 1] = code;
-        if (reader.read(desc, record.mDescSize) != record.mDescSize ||
-            reader.read(code, record.mCodeSize) != record.mCodeSize)
-            return fail("a technique runs past the file", at);
-        at += u64(record.mDescSize) + record.mCodeSize;
+    if (!readTables(reader, kHeaderSize + u64(constantNum) * sizeof(ConstantRecord), total, parameterNum, 10,
+                    techniqueNum, 6)) {
+        clearConstants();
+        return false;
     }
     return true;
 }
 
 bool cShaderPackageReader::checkTechniques(const u32* constantSizes) {
-    u64 at = mBlocksAt;
-    for (u32 i = 0; i < mTechniqueNum; ++i) {
-        const TechniqueRecord& record = mpTechniques[i];
-        u32 failOffset = 0;
-        if (!checkDescriptor(ZeByteSpan(mppBlocks[2 * i], record.mDescSize), record.mCodeSize, mConstantNum,
-                             constantSizes, mParameterNum, failOffset))
-            return fail("a technique's descriptor block names something outside the package",
-                        at + failOffset);
-        at += u64(record.mDescSize) + record.mCodeSize;
-    }
-    return true;
+    const u32 constantNum = mConstantNum, parameterNum = getParameterNum();
+    if (checkBlocks("a technique's descriptor block names something outside the package",
+                    [&](const ZeByteSpan& desc, const ZeByteSpan& code, u32& failOffset) {
+                        return checkDescriptor(desc, code.size(), constantNum, constantSizes, parameterNum,
+                                               failOffset);
+                    }))
+        return true;
+    clearConstants();
+    return false;
 }
 
 bool cShaderPackageReader::checkDescriptor(const ZeByteSpan& desc, u32 codeSize, u32 constantNum,
@@ -226,22 +174,4 @@ bool cShaderPackageReader::checkDescriptor(const ZeByteSpan& desc, u32 codeSize,
     }
     failOffset = 0;
     return true;
-}
-
-cShaderPackageReader::TechniqueRecord* cShaderPackageReader::takeTechniques() {
-    TechniqueRecord* records = mpTechniques;
-    mpTechniques = nullptr;
-    return records;
-}
-
-u8* cShaderPackageReader::takeDesc(u32 index) {
-    u8* block = mppBlocks[2 * index];
-    mppBlocks[2 * index] = nullptr;
-    return block;
-}
-
-u8* cShaderPackageReader::takeCode(u32 index) {
-    u8* block = mppBlocks[2 * index + 1];
-    mppBlocks[2 * index + 1] = nullptr;
-    return block;
 }
