@@ -118,9 +118,11 @@ bool cShaderPackageReader::read(ZeStream& stream) {
     mConstantNum = constantNum;
     reader.read(mpConstants, constantNum * u32(sizeof(ConstantRecord)));
     for (u32 i = 0; i < constantNum; ++i) {
+        const u64 record = kHeaderSize + u64(i) * sizeof(ConstantRecord);
+        if (mpConstants[i].mSize > kConstantSizeMax)
+            return failRead("a constant buffer is larger than the device takes", record + 4);
         if (!std::memchr(mpConstants[i].mName, 0, sizeof(mpConstants[i].mName)))
-            return failRead("a constant-buffer name has no terminator",
-                            kHeaderSize + u64(i) * sizeof(ConstantRecord) + 8);
+            return failRead("a constant-buffer name has no terminator", record + 8);
     }
     if (!readTables(reader, kHeaderSize + u64(constantNum) * sizeof(ConstantRecord), total, parameterNum, 10,
                     techniqueNum, 6)) {

@@ -16,12 +16,14 @@ public:
     };
     static_assert(sizeof(ConstantRecord) == 64);
     static constexpr u32 kHeaderSize = 12;
+    static constexpr u32 kConstantSizeMax = 65536;  // bytes: 4096 float4 registers, the device's limit
 
     cShaderPackageReader() = default;
     ~cShaderPackageReader();
 
     /// False, with the reason and the byte offset from the package's start, for another magic or version,
-    /// a table or block that runs past the stream, or a constant-buffer name without its terminator.
+    /// a table or block that runs past the stream, a constant-buffer name without its terminator or a
+    /// constant buffer larger than the device takes.
     bool read(ZeStream& stream);
     /// After `read`: false, with the reason and offset, when a technique's descriptor block names anything
     /// outside itself, its code block or the tables. `constantSizes` gives the bytes each of the package's

@@ -65,6 +65,7 @@ TEST(ShaderPackageReader, brokenHeadersTablesAndBlocksAreRefusedWithTheirOffset)
         {"a parameter count past the file", set16(10, 0xFFFF), 10},
         {"a constant-buffer name without its zero",
          [](std::vector<u8>& bytes) { std::memset(bytes.data() + 12 + 8, 'A', 56); }, 12 + 8},
+        {"a constant buffer larger than the device takes", set(12 + 4, R::kConstantSizeMax + 16), 12 + 4},
         {"a descriptor size in the billions", set(directory + 4, 0xF0000000u), directory},
         {"a code size past the file", set(directory + 8, 0x10000), directory},
         {"combinations that are no whole passes", set(block + 8, 5), block},
