@@ -12,8 +12,12 @@ public:
     cVelderTree::Node* createNode() const override;
 };
 
+/// A push-apart volume: its type and the weight its pushes are shared by.
 class cObjAdjTree::Node : public cVelderTree::Node {
     ZE_CLASS(Node, cVelderTree::Node)
 public:
     Node() = default;
+
+    s32 mType = -1;  // 0 soft, 1 hard, 2 segment
+    f32 mWeight = 100.0f;
 };
