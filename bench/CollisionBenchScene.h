@@ -49,7 +49,8 @@ inline SbcBuilder stage(u32 attr = 0x100) {
             builder.addPart();
             for (u32 i = ti * tileCells; i < (ti + 1) * tileCells && i < kCells; ++i) {
                 for (u32 j = tj * tileCells; j < (tj + 1) * tileCells && j < kCells; ++j)
-                    builder.addQuad(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j), attr);
+                    builder.addQuad(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j),
+                                    attr);
             }
             const f32 x0 = -kHalfExtent + f32(ti * tileCells) * kCellSize,
                       x1 = x0 + f32(tileCells) * kCellSize;

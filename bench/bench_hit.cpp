@@ -54,7 +54,8 @@ public:
                 Node* node = set.addNode(1, isSphere ? 0 : 1);
                 const f32 height = 20.0f + f32(n) * 12.0f;
                 const f32 angle = f32(n) * 1.9f;
-                const ZeVector3 p0 = feet + ZeVector3(std::cos(angle) * 12.0f, height, std::sin(angle) * 12.0f);
+                const ZeVector3 p0 =
+                    feet + ZeVector3(std::cos(angle) * 12.0f, height, std::sin(angle) * 12.0f);
                 node->setPoint(0, p0);
                 node->setPoint(1, isSphere ? p0 : p0 + ZeVector3(0, 25, 0));
                 node->mRadius = 20.0f + random.nextFloat() * 20.0f;
@@ -105,11 +106,11 @@ public:
                     Node* damage = character->mHit.getNode(n);
                     ZeContact contact;
                     const ZeGeometry* shape = damage->mpGeometry;
-                    const bool isMet = shape->mType == kZeGeomSphere
-                                           ? testCapsuleSphere(nullptr, capsule,
-                                                               zeCast<ZeGeomSphere>(shape)->mSphere, &contact)
-                                           : testCapsuleCapsule(capsule, zeCast<ZeGeomCapsule>(shape)->mCapsule,
-                                                                &contact);
+                    const bool isMet =
+                        shape->mType == kZeGeomSphere
+                            ? testCapsuleSphere(nullptr, capsule, zeCast<ZeGeomSphere>(shape)->mSphere,
+                                                &contact)
+                            : testCapsuleCapsule(capsule, zeCast<ZeGeomCapsule>(shape)->mCapsule, &contact);
                     if (isMet)
                         cHit::testContactPair(attack, damage, contact.point);
                 }
@@ -180,11 +181,13 @@ int main() {
             u64 folds[ModeNum] = {};
             const u32 frames = count >= 512 ? 10 : 40;
             for (u32 m = 0; m < ModeNum; ++m)
-                us[m] = time(crowd, collision, main, Mode(m), m == Brute && count >= 512 ? 3 : frames, folds[m]);
+                us[m] =
+                    time(crowd, collision, main, Mode(m), m == Brute && count >= 512 ? 3 : frames, folds[m]);
             const bool isSame = folds[OneThread] == folds[Brute] && folds[FourThreads] == folds[Brute];
-            std::printf("%-6u %-9s %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count, isStageTested ? "tested" : "off",
-                        us[OneThread], us[FourThreads], us[Brute], us[Brute] / us[OneThread],
-                        us[Brute] / us[FourThreads], isSame ? "" : "  (hits differ!)");
+            std::printf("%-6u %-9s %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count,
+                        isStageTested ? "tested" : "off", us[OneThread], us[FourThreads], us[Brute],
+                        us[Brute] / us[OneThread], us[Brute] / us[FourThreads],
+                        isSame ? "" : "  (hits differ!)");
             collision.clearLists();
         }
     }

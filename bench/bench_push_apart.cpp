@@ -91,7 +91,8 @@ public:
                         if (!b || !b->mActiveOld)
                             continue;
                         ZeContact contact;
-                        if (!testCapsuleCapsule(capsule, zeCast<ZeGeomCapsule>(b->mpGeometry)->mCapsule, &contact))
+                        if (!testCapsuleCapsule(capsule, zeCast<ZeGeomCapsule>(b->mpGeometry)->mCapsule,
+                                                &contact))
                             continue;
                         contact.dist = -contact.dist;
                         cObjAdj::pairCallback(&unit->mObjAdj, sCollision::EventContact, a, b, &contact, 0);
@@ -168,8 +169,9 @@ int main() {
         for (u32 m = 0; m < ModeNum; ++m)
             us[m] = time(count, data, collision, main, Mode(m), frames, folds[m]);
         const bool isSame = folds[OneThread] == folds[Brute] && folds[FourThreads] == folds[Brute];
-        std::printf("%-6u %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count, us[OneThread], us[FourThreads], us[Brute],
-                    us[Brute] / us[OneThread], us[Brute] / us[FourThreads], isSame ? "" : "  (pushes differ!)");
+        std::printf("%-6u %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count, us[OneThread], us[FourThreads],
+                    us[Brute], us[Brute] / us[OneThread], us[Brute] / us[FourThreads],
+                    isSame ? "" : "  (pushes differ!)");
     }
     data->release();
     return 0;

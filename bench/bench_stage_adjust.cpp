@@ -76,7 +76,8 @@ int main() {
     }
     sVelderCollision collision;
     collision.addList(mesh, 1, false);
-    std::printf("stage: %u triangles; %u units, half precise, half on boxes\n", builder.getTriangleNum(), kUnits);
+    std::printf("stage: %u triangles; %u units, half precise, half on boxes\n", builder.getTriangleNum(),
+                kUnits);
 
     ZeRandom random(5150);
     std::vector<Walker> walkers(kUnits);
@@ -146,8 +147,9 @@ int main() {
             ZeCapsule moved(w.mPos + w.mDir + up, w.mPos + w.mDir + top, kRadius);
             ZeVector3 hit;
             ZePlane plane;
-            fold += collision.checkSegment(ZeLineSegment(w.mPos + ZeVector3(0, 50, 0), w.mPos - ZeVector3(0, 10, 0)),
-                                           &hit, &plane, nullptr, 1, rCollision::kTypeMask);
+            fold += collision.checkSegment(
+                ZeLineSegment(w.mPos + ZeVector3(0, 50, 0), w.mPos - ZeVector3(0, 10, 0)), &hit, &plane,
+                nullptr, 1, rCollision::kTypeMask);
             sCollision::MoveParam param;
             param.mMode = 1;
             param.mListMask = 1;

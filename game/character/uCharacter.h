@@ -95,8 +95,8 @@ public:
     }
     /// How far the contact point `position` on carrier node `node` (top face `plane`) moved since the last
     /// frame, for `rider`'s object query `query`.
-    virtual ZeVector3 getCarryMove(const cVelderTree::Node* node, const cVelderTree::Node* query, cUnit* rider,
-                                   const ZeVector4& plane, const ZeVector3& position) const {
+    virtual ZeVector3 getCarryMove(const cVelderTree::Node* node, const cVelderTree::Node* query,
+                                   cUnit* rider, const ZeVector4& plane, const ZeVector3& position) const {
         (void)node;
         (void)query;
         (void)rider;

@@ -386,7 +386,8 @@ void cHit::testContactStage(cHitTree::Node* node, cAtckParam* block) {
     const u32 mask = (u32(block->mParam.Attribute >> 32) & HighNarrowStage) ? kStageMaskNarrow : kStageMask;
     ZeVector3 hit;
     ZePlane plane;
-    const u32 flags = collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, &query, kStageList, mask);
+    const u32 flags =
+        collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, &query, kStageList, mask);
     if (!flags)
         return;
     s32 material = castRay(nullptr, start, end);
@@ -451,7 +452,8 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
         ((highA & HighNotPlayer) && statusD == 1))
         return;
     const s32 group = targetGroupOf(victimUnit);
-    if (((highA & HighGroup1Only) && group != 1) || ((highA & HighNoPlayerCreature) && statusD == 1 && group == 3) ||
+    if (((highA & HighGroup1Only) && group != 1) ||
+        ((highA & HighNoPlayerCreature) && statusD == 1 && group == 3) ||
         ((highA & HighExclusive100000) && (highD & HighExclusive100000)))
         return;
     const sNetwork* network = sNetwork::spInstance;
@@ -542,8 +544,8 @@ void cHit::testRayStage(cHitTree::Node* node, cAtckParam* block) {
     ZeVector3 hit;
     ZePlane plane;
     const f32 back = reach < 500.0f ? reach : 500.0f;
-    u32 flags = collision->checkSegment(ZeLineSegment(physics + dir, physics - dir * back), &hit, &plane, nullptr,
-                                        kStageList, kStageMask);
+    u32 flags = collision->checkSegment(ZeLineSegment(physics + dir, physics - dir * back), &hit, &plane,
+                                        nullptr, kStageList, kStageMask);
     if (!flags) {
         flags = collision->checkSegment(ZeLineSegment(physics - dir, physics + dir * 500.0f), &hit, &plane,
                                         nullptr, kStageList, kStageMask);

@@ -45,7 +45,9 @@ T* unitAs(cUnit* unit) {
 }
 
 /// Whether a node with bit 0x10 lets `owner` meet it: humans, and no owner at all.
-bool passesHumansOnly(u32 bits, cUnit* owner) { return !(bits & AdjHumansOnly) || !owner || unitAs<uHuman>(owner); }
+bool passesHumansOnly(u32 bits, cUnit* owner) {
+    return !(bits & AdjHumansOnly) || !owner || unitAs<uHuman>(owner);
+}
 
 bool isEnemy(cUnit* unit) {
     const uCharacter* character = unitAs<uCharacter>(unit);
@@ -59,8 +61,8 @@ void cObjAdj::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     list.add(P("mInitCalc", P::TypeBool, 0, this, &mInitCalc));
     list.add(P("mSleep", P::TypeBool, 0, this, &mSleep));
-    list.add(
-        P("mNum", P::TypeU32, 0, this, zePropertyGetter<&cObjAdj::getNum>, zePropertySetter<&cObjAdj::setNum>));
+    list.add(P("mNum", P::TypeU32, 0, this, zePropertyGetter<&cObjAdj::getNum>,
+               zePropertySetter<&cObjAdj::setNum>));
     list.add(P("mUseNum", P::TypeU32, P::FlagReadOnly, this, &mUseNum));
     list.add(P("Node", P::TypeGroup, 0, this));
     list.add(P("mppNode", P::TypeClassRef, P::FlagArray | P::FlagAccessor, this,
@@ -290,8 +292,8 @@ void cObjAdj::update(bool join) {
     }
 }
 
-void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision::Node* other, ZeContact* contact,
-                           u32) {
+void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision::Node* other,
+                           ZeContact* contact, u32) {
     if (event != sCollision::EventContact || !contact)
         return;
     Node* a = zeCast<Node>(static_cast<ZeObject*>(node));
@@ -436,7 +438,8 @@ bool cObjAdj::bounce(ZeVector3& v, const ZeVector3& n, f32 scale) const {
     for (u32 i = 0; mppNode && i < mNum; ++i) {
         const Node* node = mppNode[i];
         if (node && node->mActiveOld &&
-            (node->mShape == cVelderTree::Node::ShapeSphere || node->mShape == cVelderTree::Node::ShapeCapsule) &&
+            (node->mShape == cVelderTree::Node::ShapeSphere ||
+             node->mShape == cVelderTree::Node::ShapeCapsule) &&
             node->mRadius > radius)
             radius = node->mRadius;
     }

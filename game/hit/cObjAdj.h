@@ -70,10 +70,10 @@ public:
 
     ZeVector3 mAdjVec;
     ZeVector3 mAdjVecOld;
-    ZeVector3 mScrAdjVecOld;                  // the stage vector last given to applyPush
-    rObjAdj* mpRes = nullptr;                 // one reference held
-    cObjAdjTree::Node** mppNode = nullptr;    // mNum entries, owned, "Unit" heap
-    cUnit* mpUnit = nullptr;                  // owner
+    ZeVector3 mScrAdjVecOld;                // the stage vector last given to applyPush
+    rObjAdj* mpRes = nullptr;               // one reference held
+    cObjAdjTree::Node** mppNode = nullptr;  // mNum entries, owned, "Unit" heap
+    cUnit* mpUnit = nullptr;                // owner
     u32 mNum = 0;
     u32 mUseNum = 0;
     u32 mAdjNum = 0;                          // contacts that made this frame's push

@@ -27,7 +27,8 @@ const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 bool isFinite(const ZeVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool isUsable(const ZeQuaternion& q) {
-    const bool isFiniteQuat = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    const bool isFiniteQuat =
+        std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
     return isFiniteQuat && dot(q, q) >= kZeEpsilon;
 }
 
@@ -50,11 +51,12 @@ cScrAdj::cScrAdj(const cScrAdj& other)
     : ZeObject(other), OfsX(other.OfsX), OfsY(other.OfsY), OfsZ(other.OfsZ), mAdjVec(other.mAdjVec),
       mMoveVecOld(other.mMoveVecOld), mHitPlane(other.mHitPlane), mHitPos(other.mHitPos),
       mObjAdjAdd(other.mObjAdjAdd), mObjAdjPlane(other.mObjAdjPlane), mObjAdjPos(other.mObjAdjPos),
-      mObjAdjMaterial(other.mObjAdjMaterial), mObjAdjFlag(other.mObjAdjFlag), mObjAdjLenMax(other.mObjAdjLenMax),
-      mpObjAdjTgtNode(other.mpObjAdjTgtNode), mRadius(other.mRadius), mHeight(other.mHeight),
-      mHitFlag(other.mHitFlag), mFloorMaterial(other.mFloorMaterial), mCollisionAttr(other.mCollisionAttr),
-      mCollisionType(other.mCollisionType), mSleep(other.mSleep), mInitCalc(other.mInitCalc),
-      mPreciseCheck(other.mPreciseCheck), mIsPreciseAdjust(other.mIsPreciseAdjust), mQueryNode(other.mQueryNode),
+      mObjAdjMaterial(other.mObjAdjMaterial), mObjAdjFlag(other.mObjAdjFlag),
+      mObjAdjLenMax(other.mObjAdjLenMax), mpObjAdjTgtNode(other.mpObjAdjTgtNode), mRadius(other.mRadius),
+      mHeight(other.mHeight), mHitFlag(other.mHitFlag), mFloorMaterial(other.mFloorMaterial),
+      mCollisionAttr(other.mCollisionAttr), mCollisionType(other.mCollisionType), mSleep(other.mSleep),
+      mInitCalc(other.mInitCalc), mPreciseCheck(other.mPreciseCheck),
+      mIsPreciseAdjust(other.mIsPreciseAdjust), mQueryNode(other.mQueryNode),
       mQueryCapsule(other.mQueryCapsule), mpQueryOwner(other.mpQueryOwner),
       mIsObjAdjEnabled(other.mIsObjAdjEnabled), mIsQueryActive(other.mIsQueryActive) {
     mQueryNode.mpGeometry = &mQueryCapsule;
@@ -126,8 +128,9 @@ void cScrAdj::resetObjAdj() {
     mQueryNode.reset();
 }
 
-cVelderTree::Node* cScrAdj::setObjAdj(cVelderTree::Node* query, cVelderTree::Node* node, u32 flag, u32 material,
-                                      const ZeVector3& normal, const ZeVector3& position, f32 length) {
+cVelderTree::Node* cScrAdj::setObjAdj(cVelderTree::Node* query, cVelderTree::Node* node, u32 flag,
+                                      u32 material, const ZeVector3& normal, const ZeVector3& position,
+                                      f32 length) {
     if (query)
         query->mResult = true;
     mObjAdjFlag = flag;
@@ -154,7 +157,8 @@ u32 cScrAdj::check(const ZeVector3& from, const ZeVector3& to, ZeVector3* hit, Z
     return flags;
 }
 
-bool cScrAdj::beginSweep(Sweep& sweep, const ZeVector3& old, const ZeVector3& position, const ZeQuaternion& quat) {
+bool cScrAdj::beginSweep(Sweep& sweep, const ZeVector3& old, const ZeVector3& position,
+                         const ZeQuaternion& quat) {
     if (!isFinite(old) || !isFinite(position) || !isUsable(quat))
         return false;
     const ZeVector3 flat(position.x - old.x, 0.0f, position.z - old.z);
@@ -309,7 +313,8 @@ u32 cScrAdj::adjustSweepWall(const ZeVector3& old, ZeVector3& position, const Ze
             const ZeVector3 normal = normalize(plane.normal());
             if (dot(normal, dir) <= 0.0f) {
                 const ZeVector3 q = hit - dir;
-                foot = check(q, q + normal * mRadius, nullptr, nullptr) ? hit - dir * mRadius : q + normal * mRadius;
+                foot = check(q, q + normal * mRadius, nullptr, nullptr) ? hit - dir * mRadius
+                                                                        : q + normal * mRadius;
             }
         }
     }
@@ -371,7 +376,8 @@ void cScrAdj::updateObjAdj(cUnit* owner, bool enable) {
     collision->addContact(collision->getThreadWork(), &mQueryNode, kQueryList, this, objAdjCallback, 0);
 }
 
-void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollision::Node* other, ZeContact*, u32) {
+void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollision::Node* other, ZeContact*,
+                             u32) {
     if (event != sCollision::EventContact)
         return;
     auto* self = static_cast<cScrAdj*>(object);
@@ -389,8 +395,8 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
         return;
     const ZeCapsule& query = self->mQueryCapsule.mCapsule;
     ZeContact contact;
-    if (!intersectRayOBB(ZeRay(query.p0, normalize(query.p1 - query.p0)), zeCast<ZeGeomOBB>(shape)->mOBB, nullptr,
-                         &contact))
+    if (!intersectRayOBB(ZeRay(query.p0, normalize(query.p1 - query.p0)), zeCast<ZeGeomOBB>(shape)->mOBB,
+                         nullptr, &contact))
         return;
     const ZeVector3& hit = contact.point;
     if (hit.y > query.p0.y || hit.y < query.p1.y)
@@ -410,14 +416,16 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     if (self->mObjAdjFlag && height <= self->mObjAdjLenMax)
         return;
     const uCharacter* carrier = characterOf(node->mpUnit);
-    self->setObjAdj(&self->mQueryNode, node, 1, carrier ? carrier->mCharMaterial : 0xFFFFFFFF, normal, hit, height);
+    self->setObjAdj(&self->mQueryNode, node, 1, carrier ? carrier->mCharMaterial : 0xFFFFFFFF, normal, hit,
+                    height);
 }
 
 void cScrAdj::updateCarrierMove() {
     if (!mIsQueryActive || !mpObjAdjTgtNode)
         return;
     if (const uCharacter* carrier = characterOf(mpObjAdjTgtNode->mpUnit))
-        mObjAdjAdd = carrier->getCarryMove(mpObjAdjTgtNode, &mQueryNode, mpQueryOwner, mObjAdjPlane, mObjAdjPos);
+        mObjAdjAdd =
+            carrier->getCarryMove(mpObjAdjTgtNode, &mQueryNode, mpQueryOwner, mObjAdjPlane, mObjAdjPos);
 }
 
 u32 cScrAdj::applyObjAdj(ZeVector3& position, u32 flags) {

@@ -105,8 +105,8 @@ public:
 
     /// An entered node of `owner` on world points, with attribute word `attr`; attack nodes get a new
     /// attack id and 10 points.
-    cHitTree::Node* add(cUnit* owner, s32 type, s32 shape, const ZeVector3& p0, const ZeVector3& p1, f32 radius,
-                        u64 attr = 0) {
+    cHitTree::Node* add(cUnit* owner, s32 type, s32 shape, const ZeVector3& p0, const ZeVector3& p1,
+                        f32 radius, u64 attr = 0) {
         cHitTree::Node* node = setOf(owner).addNode(type, shape);
         if (!node)
             return nullptr;

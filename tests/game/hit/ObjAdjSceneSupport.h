@@ -40,8 +40,8 @@ public:
 
     /// An entered node of `owner` on world points with attribute bits `attr`; the set's first update is
     /// run at once, so that the next frame meets it.
-    cObjAdjTree::Node* add(uCharacter* owner, s32 type, s32 shape, const ZeVector3& p0, const ZeVector3& p1, f32 radius,
-                           u32 attr = 0) {
+    cObjAdjTree::Node* add(uCharacter* owner, s32 type, s32 shape, const ZeVector3& p0, const ZeVector3& p1,
+                           f32 radius, u32 attr = 0) {
         cObjAdj& set = owner->mObjAdj;
         if (!set.mppNode) {
             set.init(owner, kSetCapacity);
@@ -58,7 +58,8 @@ public:
         node->mEntry = true;
         return node;
     }
-    cObjAdjTree::Node* sphere(uCharacter* owner, s32 type, const ZeVector3& centre, f32 radius, u32 attr = 0) {
+    cObjAdjTree::Node* sphere(uCharacter* owner, s32 type, const ZeVector3& centre, f32 radius,
+                              u32 attr = 0) {
         return add(owner, type, cVelderTree::Node::ShapeSphere, centre, centre, radius, attr);
     }
 

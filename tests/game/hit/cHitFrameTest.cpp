@@ -30,8 +30,8 @@ TEST(HitSetFrame, damageNodesAreMetOnlyWhileEnteredAndAwake) {
         bool mIsEntered;
         bool mIsAsleep;
         u32 mContacts;
-    } kCases[] = {{"entered and awake", true, false, 1}, {"not entered", false, false, 0},
-                  {"asleep", true, true, 0}};
+    } kCases[] = {
+        {"entered and awake", true, false, 1}, {"not entered", false, false, 0}, {"asleep", true, true, 0}};
     for (const auto& c : kCases) {
         HitScene scene;
         auto* owner = scene.make<TestCharacter>(2, 1);

@@ -1,6 +1,7 @@
 #include "CollisionTestSupport.h"
 #include "HitSceneSupport.h"
 #include "VelderTreeTestSupport.h"
+#include "ZeGeometry.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sHavok.h"
@@ -81,7 +82,9 @@ Owners npcAgainstCreature(HitScene& scene) {
 
 template <class A, class V>
 std::function<Owners(HitScene&)> owners(u8 statusA, u8 groupA, u8 statusV, u8 groupV) {
-    return [=](HitScene& scene) { return Owners{scene.make<A>(statusA, groupA), scene.make<V>(statusV, groupV)}; };
+    return [=](HitScene& scene) {
+        return Owners{scene.make<A>(statusA, groupA), scene.make<V>(statusV, groupV)};
+    };
 }
 
 constexpr u64 high(u64 bits) { return bits << 32; }
@@ -96,7 +99,7 @@ ZeVector3 meetSphereAt(f32 x) { return ZeVector3(x, 0, 0); }
 
 TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
     OnlineRules online;
-    using Tweak = std::function<void(Node* a, Node* d, Owners& o, OnlineRules& rules)>;
+    using Tweak = std::function<void(Node * a, Node * d, Owners & o, OnlineRules & rules)>;
     struct Case {
         const char* mpName;
         bool mIsHit;
@@ -108,7 +111,9 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         return Owners{unit, unit};
     };
     const auto level = [](u32 bits) {
-        return [bits](Node* a, Node*, Owners&, OnlineRules&) { a->getAtckParam()->mParam.DestructionLevel = bits; };
+        return [bits](Node* a, Node*, Owners&, OnlineRules&) {
+            a->getAtckParam()->mParam.DestructionLevel = bits;
+        };
     };
     const auto attr = [](u64 attackBits, u64 damageBits, u32 destruction = 0) {
         return [=](Node* a, Node* d, Owners&, OnlineRules&) {
@@ -142,13 +147,16 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         {"one owner in another group", false, same,
          [](Node*, Node* d, Owners&, OnlineRules&) { d->mGroup = reinterpret_cast<uintptr_t>(d); }},
         {"an id the victim lists", false, npcAgainstCreature,
-         [](Node* a, Node*, Owners& o, OnlineRules&) { static_cast<uCharacter*>(o.mpVictim)->addHitId(a->mUniqueID); }},
+         [](Node* a, Node*, Owners& o, OnlineRules&) {
+             static_cast<uCharacter*>(o.mpVictim)->addHitId(a->mUniqueID);
+         }},
         {"an id the victim does not list", true, npcAgainstCreature,
          [](Node* a, Node*, Owners& o, OnlineRules&) {
              static_cast<uCharacter*>(o.mpVictim)->addHitId(a->mUniqueID + 1000);
          }},
         {"players: a held weapon against its holder", false, heldBy(1), {}},
-        {"players: a model projectile against its hit parent", false,
+        {"players: a model projectile against its hit parent",
+         false,
          [](HitScene& scene) {
              auto* parent = scene.make<TestCharacter>(1, 1);
              auto* shell = scene.make<Recording<uShellModel>>(1, 5);
@@ -160,7 +168,10 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         {"enemies: a human against a mech", false, owners<TestCharacter, TestCharacter>(3, 1, 3, 2), {}},
         {"enemies: a human against a creature", true, owners<TestCharacter, TestCharacter>(3, 1, 3, 3), {}},
         {"two NPCs", false, owners<TestCharacter, TestCharacter>(2, 1, 2, 1), {}},
-        {"a homing shell against an NPC", true, owners<Recording<uShellModel0B>, TestCharacter>(2, 5, 2, 1), {}},
+        {"a homing shell against an NPC",
+         true,
+         owners<Recording<uShellModel0B>, TestCharacter>(2, 5, 2, 1),
+         {}},
         {"two NPCs with low 0x2", true, owners<TestCharacter, TestCharacter>(2, 1, 2, 1), attr(0x2, 0)},
         {"high 0x40 against its own holder", false, heldBy(2), attr(high(0x40), 0)},
         {"a weapon against its holder without high 0x40", true, heldBy(2), {}},
@@ -305,8 +316,8 @@ TEST(HitResolution, aCapsuleStopsAtTheWallItRunsInto) {
         std::unique_ptr<sHavok> havok;
         if (c.mIsPhysics) {
             havok = std::make_unique<sHavok>();
-            ASSERT_NE(havok->createBoxBody(0x77, ZeVector3(5, 100, 100), 1.0f, ZeVector3(55, 0, 0), 2, 0.1f, 0.05f,
-                                           0.5f, 0.0f),
+            ASSERT_NE(havok->createBoxBody(0x77, ZeVector3(5, 100, 100), 1.0f, ZeVector3(55, 0, 0), 2, 0.1f,
+                                           0.05f, 0.5f, 0.0f),
                       nullptr);
         }
         Owners o = npcAgainstCreature(scene);
@@ -359,7 +370,8 @@ TEST(HitResolution, spheresPreferPriorityNodesWithinAThirdOfTheirRadius) {
         EXPECT_EQ(plain->getDmgParam()->mNum, c.mIsPriorityHit ? 0 : 1);
         const cAtckParam* block = a->getAtckParam();
         ASSERT_EQ(block->mHitUnitIndex, 1u);
-        EXPECT_NEAR(block->mHitUnit[0].mDist, c.mIsPriorityHit ? c.mPriorityX - 5.0f - 100000.0f : 15.0f, 0.05f);
+        EXPECT_NEAR(block->mHitUnit[0].mDist, c.mIsPriorityHit ? c.mPriorityX - 5.0f - 100000.0f : 15.0f,
+                    0.05f);
     }
 }
 
@@ -382,7 +394,8 @@ TEST(HitResolution, lasersStopAtTheFirstTargetThatStopsThem) {
     for (size_t i = 0; i < nodes.size(); ++i)
         EXPECT_EQ(nodes[i]->getDmgParam()->mNum, kTargets[i].mIsHit ? 1 : 0) << kTargets[i].mX;
     const cAtckParam* block = a->getAtckParam();
-    EXPECT_NEAR(block->mLaserCancelLen, 50.0f, 1e-3f) << "the stopping target's contact, not the passed one's";
+    EXPECT_NEAR(block->mLaserCancelLen, 50.0f, 1e-3f)
+        << "the stopping target's contact, not the passed one's";
     EXPECT_TRUE(block->mLaserCancelHit);
 }
 
@@ -428,16 +441,23 @@ TEST(HitResolution, damageDirectionsFollowTheAttacksBits) {
     const struct {
         const char* mpName;
         u64 mAttr;
-        ZeVector3 mVictim;        // the damage sphere's centre (radius 20)
-        ZeVector3 mVictimOwner;   // the victim unit's position
-        ZeVector3 mDirection;     // hand-computed
+        ZeVector3 mVictim;       // the damage sphere's centre (radius 20)
+        ZeVector3 mVictimOwner;  // the victim unit's position
+        ZeVector3 mDirection;    // hand-computed
     } kCases[] = {
         {"the attack's direction", 0, {50, 0, 0}, {}, {0.6f, 0.8f, 0}},
         // P = (32.679, 5, 0) from the capsule's centre (50, 0, 0).
         {"from the centre", 0x20, {50, 15, 0}, {}, normalize(ZeVector3(-17.3205f, 5, 0))},
         // E = (0, 0, -100), P = (30, 0, 0): |E - P|^2 = 10900 is below |E - V|^2 = 12500.
-        {"from the hit parent, the victim farther", 0x800000, {50, 0, 0}, {50, 0, 0}, normalize(ZeVector3(30, 0, 100))},
-        {"from the hit parent, the victim nearer", 0x800000, {50, 0, 0}, {0, 0, -50},
+        {"from the hit parent, the victim farther",
+         0x800000,
+         {50, 0, 0},
+         {50, 0, 0},
+         normalize(ZeVector3(30, 0, 100))},
+        {"from the hit parent, the victim nearer",
+         0x800000,
+         {50, 0, 0},
+         {0, 0, -50},
          normalize(ZeVector3(-30, 0, -100))},
         {"sideways, on the left", high(0x2000), {50, 0, 10}, {}, {0, 0, 1}},
         {"sideways, on the right", high(0x2000), {50, 0, -10}, {}, {0, 0, -1}},
@@ -451,7 +471,8 @@ TEST(HitResolution, damageDirectionsFollowTheAttacksBits) {
         attacker->mpHitParent = parent;
         auto* victim = scene.make<TestCharacter>(3, 3);
         victim->setPos(c.mVictimOwner);
-        Node* a = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100 | c.mAttr);
+        Node* a =
+            scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100 | c.mAttr);
         a->getAtckParam()->mVec = ZeVector3(3, 4, 0);
         Node* d = scene.sphere(victim, 1, c.mVictim, 20.0f);
         scene.frame();
@@ -468,9 +489,10 @@ TEST(HitResolution, raysKeepTheirNearestTargetAndHurtNobody) {
     auto* victim = scene.make<TestCharacter>(3, 3);
     Node* far = scene.sphere(victim, 1, ZeVector3(200, 0, 0), 10.0f);
     Node* near = scene.sphere(victim, 1, ZeVector3(100, 0, 0), 10.0f);
-    Node* box = scene.add(victim, 1, cVelderTree::Node::ShapeAabb, ZeVector3(40, -10, -10), ZeVector3(60, 10, 10), 0);
-    Node* obb = scene.add(scene.make<TestCharacter>(3, 3), 1, cVelderTree::Node::ShapeObb, ZeVector3(140, -10, -10),
-                          ZeVector3(160, 10, 10), 0);
+    Node* box =
+        scene.add(victim, 1, cVelderTree::Node::ShapeAabb, ZeVector3(40, -10, -10), ZeVector3(60, 10, 10), 0);
+    Node* obb = scene.add(scene.make<TestCharacter>(3, 3), 1, cVelderTree::Node::ShapeObb,
+                          ZeVector3(140, -10, -10), ZeVector3(160, 10, 10), 0);
     obb->mAttr = 0x1000;  // never met by rays
     scene.frame();
     const cAtckParam* block = ray->getAtckParam();
@@ -500,7 +522,8 @@ TEST(HitResolution, aRayStopsAtAPhysicsWall) {
     HitScene scene;
     ASSERT_NE(scene.mCollision.addList(mesh.get(), 2, false), nullptr);
     sHavok havok;
-    ASSERT_NE(havok.createBoxBody(0x66, ZeVector3(5, 100, 100), 1.0f, ZeVector3(155, 0, 0), 2, 0.1f, 0.05f, 0.5f, 0.0f),
+    ASSERT_NE(havok.createBoxBody(0x66, ZeVector3(5, 100, 100), 1.0f, ZeVector3(155, 0, 0), 2, 0.1f, 0.05f,
+                                  0.5f, 0.0f),
               nullptr);
     auto* attacker = scene.make<TestCharacter>(2, 1);
     Node* ray = scene.capsule(attacker, 2, ZeVector3(0, 0, 0), ZeVector3(300, 0, 0), 1.0f);
@@ -530,9 +553,9 @@ TEST(HitResolution, bothOwnersReactAttackerFirst) {
     Node* d3 = scene.sphere(shell, 1, ZeVector3(50, 0, 0), 20.0f);
     scene.frame();
     const HitLog expected = {
-        {HitReaction::Attack, attacker, a, d1, first},   {HitReaction::Receive, first, d1, a, attacker},
-        {HitReaction::Attack, attacker, a, d2, second},  {HitReaction::Receive, second, d2, a, attacker},
-        {HitReaction::Attack, attacker, a, d3, shell},   {HitReaction::Receive, shell, d3, a, attacker},
+        {HitReaction::Attack, attacker, a, d1, first},  {HitReaction::Receive, first, d1, a, attacker},
+        {HitReaction::Attack, attacker, a, d2, second}, {HitReaction::Receive, second, d2, a, attacker},
+        {HitReaction::Attack, attacker, a, d3, shell},  {HitReaction::Receive, shell, d3, a, attacker},
     };
     EXPECT_EQ(scene.mLog, expected) << "once per target, at its nearest node";
     EXPECT_EQ(d1b->getDmgParam()->mNum, 0);
@@ -570,7 +593,8 @@ TEST(HitResolution, jobThreadsGiveTheHitsOfOneThread) {
     const auto name = [&](const cUnit* unit, const cHitTree::Node* node) {
         for (u32 i = 0; i < kCharacters; ++i) {
             if (characters[i] == unit)
-                return std::to_string(i) + ":" + std::to_string(node ? characters[i]->mHit.indexOf(node) : -1);
+                return std::to_string(i) + ":" +
+                       std::to_string(node ? characters[i]->mHit.indexOf(node) : -1);
         }
         return std::string("?");
     };
@@ -595,8 +619,10 @@ TEST(HitResolution, jobThreadsGiveTheHitsOfOneThread) {
                     if (const cDmgParam* damage = node->getDmgParam()) {
                         out += name(characters[i], node) + " " + std::to_string(damage->mNum) + " " +
                                std::to_string(damage->mParam.Point) + " " +
-                               (damage->mpAtckNode ? name(damage->mpAtckNode->mpUnit, damage->mpAtckNode) : "-") +
-                               " " + std::to_string(damage->mVec.x) + "," + std::to_string(damage->mVec.z) + "\n";
+                               (damage->mpAtckNode ? name(damage->mpAtckNode->mpUnit, damage->mpAtckNode)
+                                                   : "-") +
+                               " " + std::to_string(damage->mVec.x) + "," + std::to_string(damage->mVec.z) +
+                               "\n";
                     } else if (const cAtckParam* block = node->getAtckParam()) {
                         out += name(characters[i], node) + " units " + std::to_string(block->mHitUnitIndex);
                         for (u32 u = 0; u < block->mHitUnitIndex; ++u)
@@ -606,8 +632,8 @@ TEST(HitResolution, jobThreadsGiveTheHitsOfOneThread) {
                 }
             }
             for (const HitReaction& r : scene.mLog)
-                out += std::to_string(r.mKind) + " " + name(r.mpSelf, r.mpNode) + " " + name(r.mpOtherUnit, r.mpOther) +
-                       "\n";
+                out += std::to_string(r.mKind) + " " + name(r.mpSelf, r.mpNode) + " " +
+                       name(r.mpOtherUnit, r.mpOther) + "\n";
         }
         return out;
     };

@@ -344,8 +344,8 @@ TEST(PushApart, twoCharactersRunningIntoEachOtherStopAtTheirSkins) {
     auto* a = scene.make(2, ZeVector3(-100, 0, 0));
     auto* b = scene.make(2, ZeVector3(100, 0, 0));
     for (uCharacter* unit : {static_cast<uCharacter*>(a), static_cast<uCharacter*>(b)}) {
-        Node* node = scene.add(unit, 0, cVelderTree::Node::ShapeCapsule, ZeVector3(0, 0, 0), ZeVector3(0, 100, 0),
-                               20.0f);
+        Node* node = scene.add(unit, 0, cVelderTree::Node::ShapeCapsule, ZeVector3(0, 0, 0),
+                               ZeVector3(0, 100, 0), 20.0f);
         node->mJnt0 = cVelderTree::Node::kJointOwner;
         node->mJnt1 = cVelderTree::Node::kJointOwner;
     }
@@ -378,7 +378,8 @@ TEST(PushApart, jobThreadsGiveThePushesOfOneThread) {
     for (u32 i = 0; i < kCount; ++i) {
         auto* unit = scene.make();
         const ZeVector3 at(f32(i % 20) * 35.0f, 0, f32(i / 20) * 35.0f + f32(i % 3));
-        scene.add(unit, i % 7 == 0 ? 1 : 0, cVelderTree::Node::ShapeCapsule, at, at + ZeVector3(0, 80, 0), 20.0f);
+        scene.add(unit, i % 7 == 0 ? 1 : 0, cVelderTree::Node::ShapeCapsule, at, at + ZeVector3(0, 80, 0),
+                  20.0f);
         scene.sphere(unit, 0, at + ZeVector3(0, 120, 0), 15.0f)->mWeight = 50.0f + f32(i % 5) * 20.0f;
         units.push_back(unit);
     }
@@ -389,8 +390,8 @@ TEST(PushApart, jobThreadsGiveThePushesOfOneThread) {
         std::string out;
         for (uCharacter* unit : units) {
             const ZeVector3& v = unit->mObjAdj.mAdjVec;
-            out += std::to_string(unit->mObjAdj.mAdjNum) + " " + std::to_string(v.x) + "," + std::to_string(v.y) +
-                   "," + std::to_string(v.z) + "\n";
+            out += std::to_string(unit->mObjAdj.mAdjNum) + " " + std::to_string(v.x) + "," +
+                   std::to_string(v.y) + "," + std::to_string(v.z) + "\n";
         }
         return out;
     };

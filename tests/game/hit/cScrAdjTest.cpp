@@ -1,8 +1,8 @@
+#include "cScrAdj.h"
 #include "CollisionTestSupport.h"
 #include "ObjAdjSceneSupport.h"
 #include "VelderTreeTestSupport.h"
 #include "ZeProperty.h"
-#include "cScrAdj.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ const ZeQuaternion kUpright(0, 0, 0, 1);
 /// A stage of a floor at 0 over x, z in [-500, 500], a wall across x = 100 facing -x, and what `extra`
 /// adds, registered with type `type`.
 struct Stage {
-    explicit Stage(const std::function<void(SbcBuilder&)>& extra = {}, u32 type = kType, bool hasFloor = true) {
+    explicit Stage(const std::function<void(SbcBuilder&)>& extra = {}, u32 type = kType,
+                   bool hasFloor = true) {
         SbcBuilder builder;
         builder.addPart();
         if (hasFloor)
@@ -67,10 +68,11 @@ TEST(StageAdjust, setupRecordsAndCopies) {
     std::string names;
     for (const ZeProperty* entry = list.first(); entry; entry = entry->getNewer())
         names += std::string(entry->getName()) + ",";
-    EXPECT_EQ(names, "mInitCalc,mSleep,mRadius,mHeight,mHitFlag,mPreciseCheck,mIsPreciseAdjust,mFloorMaterial,"
-                     "mCollisionAttr,mCollisionType,OfsX,OfsY,OfsZ,mAdjVec,mMoveVecOld,mHitPos,mHitPlane,"
-                     "mObjAdjFlag,mObjAdjMaterial,mObjAdjAdd,mObjAdjPlane,mObjAdjPos,mObjAdjLenMax,"
-                     "mpObjAdjTgtNode,");
+    EXPECT_EQ(names,
+              "mInitCalc,mSleep,mRadius,mHeight,mHitFlag,mPreciseCheck,mIsPreciseAdjust,mFloorMaterial,"
+              "mCollisionAttr,mCollisionType,OfsX,OfsY,OfsZ,mAdjVec,mMoveVecOld,mHitPos,mHitPlane,"
+              "mObjAdjFlag,mObjAdjMaterial,mObjAdjAdd,mObjAdjPlane,mObjAdjPos,mObjAdjLenMax,"
+              "mpObjAdjTgtNode,");
     EXPECT_EQ(list.find("mObjAdjMaterial")->getU32(), 0xFFFFFFFFu);
     ZeVector3 position(1, 2, 3);
     EXPECT_EQ(adjuster.adjust(ZeVector3(), position, kUpright), 0u) << "asleep";
@@ -96,8 +98,8 @@ TEST(StageAdjust, setupRecordsAndCopies) {
     adjuster.mAdjVec = ZeVector3(7, 0, 0);
     TestTree tree;
     NodePtr pusher(tree.createObbNode(nullptr));
-    EXPECT_EQ(adjuster.setObjAdj(&adjuster.mQueryNode, pusher.get(), 1, 9, ZeVector3(0, 1, 0), ZeVector3(1, 1, 1),
-                                 12.0f),
+    EXPECT_EQ(adjuster.setObjAdj(&adjuster.mQueryNode, pusher.get(), 1, 9, ZeVector3(0, 1, 0),
+                                 ZeVector3(1, 1, 1), 12.0f),
               pusher.get());
     EXPECT_TRUE(adjuster.mQueryNode.mResult);
     EXPECT_EQ(adjuster.mObjAdjFlag, 1u);
@@ -337,10 +339,9 @@ TEST(StageAdjust, objectPushOutsStandTheUnitOnBoxTops) {
         f32 mRoll;
         bool mIsStood;
     } kCases[] = {
-        {"a human steps 25", 1, 25, 0, 0, true},   {"a human does not step 26", 1, 26, 0, 0, false},
-        {"a mech climbs 100", 2, 100, 0, 0, true}, {"a mech does not climb 101", 2, 101, 0, 0, false},
-        {"0x4000 at any height", 1, 60, 0x4000, 0, true},
-        {"a steep face", 1, 10, 0, 1.0471976f, false},
+        {"a human steps 25", 1, 25, 0, 0, true},          {"a human does not step 26", 1, 26, 0, 0, false},
+        {"a mech climbs 100", 2, 100, 0, 0, true},        {"a mech does not climb 101", 2, 101, 0, 0, false},
+        {"0x4000 at any height", 1, 60, 0x4000, 0, true}, {"a steep face", 1, 10, 0, 1.0471976f, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mpName);
