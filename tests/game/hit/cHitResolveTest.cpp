@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -590,18 +591,19 @@ TEST(HitResolution, jobThreadsGiveTheHitsOfOneThread) {
         characters.push_back(character);
     }
     // Every node as (character, index) so that two runs compare.
-    const auto name = [&](const cUnit* unit, const cHitTree::Node* node) {
+    const auto name = [&](std::ostringstream& out, const cUnit* unit, const cHitTree::Node* node) {
         for (u32 i = 0; i < kCharacters; ++i) {
-            if (characters[i] == unit)
-                return std::to_string(i) + ":" +
-                       std::to_string(node ? characters[i]->mHit.indexOf(node) : -1);
+            if (characters[i] == unit) {
+                out << i << ':' << (node ? characters[i]->mHit.indexOf(node) : -1);
+                return;
+            }
         }
-        return std::string("?");
+        out << '?';
     };
     const auto run = [&](bool isMultiThreaded) {
         scene.mCollision.mMultiThreaded = isMultiThreaded;
         scene.mMain.setFrameThreads(isMultiThreaded ? 4 : 1);
-        std::string out;
+        std::ostringstream out;
         for (u32 frame = 0; frame < kFrames; ++frame) {
             scene.mLog.clear();
             const f32 angle = f32(frame) * 1.1f;
@@ -611,31 +613,37 @@ TEST(HitResolution, jobThreadsGiveTheHitsOfOneThread) {
                 attacks[i]->mUniqueID = cHitUniqueID::newId();
             }
             scene.frame();
-            if (isMultiThreaded)
+            if (isMultiThreaded) {
                 EXPECT_GT(scene.mCollision.getRangeNum(), 1u);
+            }
             for (u32 i = 0; i < kCharacters; ++i) {
                 for (u32 n = 0; n < characters[i]->mHit.mUseNum; ++n) {
                     const cHitTree::Node* node = characters[i]->mHit.getNode(n);
+                    name(out, characters[i], node);
                     if (const cDmgParam* damage = node->getDmgParam()) {
-                        out += name(characters[i], node) + " " + std::to_string(damage->mNum) + " " +
-                               std::to_string(damage->mParam.Point) + " " +
-                               (damage->mpAtckNode ? name(damage->mpAtckNode->mpUnit, damage->mpAtckNode)
-                                                   : "-") +
-                               " " + std::to_string(damage->mVec.x) + "," + std::to_string(damage->mVec.z) +
-                               "\n";
+                        out << ' ' << damage->mNum << ' ' << damage->mParam.Point << ' ';
+                        if (damage->mpAtckNode)
+                            name(out, damage->mpAtckNode->mpUnit, damage->mpAtckNode);
+                        out << ' ' << damage->mVec.x << ',' << damage->mVec.z;
                     } else if (const cAtckParam* block = node->getAtckParam()) {
-                        out += name(characters[i], node) + " units " + std::to_string(block->mHitUnitIndex);
-                        for (u32 u = 0; u < block->mHitUnitIndex; ++u)
-                            out += " " + name(block->mHitUnit[u].mpTarget, block->mHitUnit[u].mpDmgNode);
-                        out += "\n";
+                        out << " units " << block->mHitUnitIndex;
+                        for (u32 u = 0; u < block->mHitUnitIndex; ++u) {
+                            out << ' ';
+                            name(out, block->mHitUnit[u].mpTarget, block->mHitUnit[u].mpDmgNode);
+                        }
                     }
+                    out << '\n';
                 }
             }
-            for (const HitReaction& r : scene.mLog)
-                out += std::to_string(r.mKind) + " " + name(r.mpSelf, r.mpNode) + " " +
-                       name(r.mpOtherUnit, r.mpOther) + "\n";
+            for (const HitReaction& r : scene.mLog) {
+                out << r.mKind << ' ';
+                name(out, r.mpSelf, r.mpNode);
+                out << ' ';
+                name(out, r.mpOtherUnit, r.mpOther);
+                out << '\n';
+            }
         }
-        return out;
+        return out.str();
     };
     const std::string single = run(false);
     const std::string multi = run(true);

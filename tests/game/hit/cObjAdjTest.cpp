@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -364,8 +365,9 @@ TEST(PushApart, twoCharactersRunningIntoEachOtherStopAtTheirSkins) {
     for (u32 frame = 0; frame < 100; ++frame) {
         step(10.0f);
         EXPECT_LT(a->getPos().x, b->getPos().x) << frame;
-        if (frame > 0)
+        if (frame > 0) {
             EXPECT_GE(b->getPos().x - a->getPos().x, 39.0f) << frame;
+        }
     }
     step(-5.0f);
     EXPECT_FALSE(step(0.0f)) << "apart and still: no push";
@@ -387,13 +389,12 @@ TEST(PushApart, jobThreadsGiveThePushesOfOneThread) {
         scene.mCollision.mMultiThreaded = isMultiThreaded;
         scene.mMain.setFrameThreads(isMultiThreaded ? 4 : 1);
         scene.frame();
-        std::string out;
+        std::ostringstream out;
         for (uCharacter* unit : units) {
             const ZeVector3& v = unit->mObjAdj.mAdjVec;
-            out += std::to_string(unit->mObjAdj.mAdjNum) + " " + std::to_string(v.x) + "," +
-                   std::to_string(v.y) + "," + std::to_string(v.z) + "\n";
+            out << unit->mObjAdj.mAdjNum << ' ' << v.x << ',' << v.y << ',' << v.z << '\n';
         }
-        return out;
+        return out.str();
     };
     const std::string single = run(false);
     const std::string multi = run(true);
@@ -428,4 +429,24 @@ TEST(PushApart, propertiesAndNodeAttributes) {
     EXPECT_EQ(set.mUseNum, 3u) << "the failed creation used its slot";
     set.enterAll();
     EXPECT_TRUE(set.getNode(0)->mEntry);
+}
+
+TEST(PushApart, nodesPublishTheirTypeAndWeightFirst) {
+    ZeObject* made = cObjAdjTree::Node::sClassRecord.create();
+    auto* node = zeCast<Node>(made);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(node) % 32, 0u);
+    EXPECT_EQ(node->mType, -1);
+    EXPECT_EQ(node->mWeight, 100.0f);
+    EXPECT_EQ(node->getContactNum(), 0u);
+    EXPECT_EQ(node->mAdjUnit[7].mDepth, kZeFloatMax);
+    ZePropertyList list;
+    node->registerProperties(list);
+    std::string names;
+    for (const ZeProperty* entry = list.first(); entry && names.size() < 32; entry = entry->getNewer())
+        names += std::string(entry->getName()) + ",";
+    EXPECT_EQ(names.substr(0, 22), "mType,mWeight,mpUnit,m");
+    delete made;
+    EXPECT_STREQ(Node::AdjUnit::sClassRecord.getName(), "cObjAdjTree::Node::AdjUnit");
+    EXPECT_EQ(Node::AdjUnit::sClassRecord.getParent(), &ZeObject::sClassRecord);
 }

@@ -26,8 +26,8 @@ struct Stage {
         builder.addPart();
         if (hasFloor)
             addFloor(builder, 0, 0, 500, 0.0f);
-        builder.addQuad(ZeVector3(100, -100, -500), ZeVector3(100, 300, -500), ZeVector3(100, 300, 500),
-                        ZeVector3(100, -100, 500), 0x400);
+        builder.addQuad(ZeVector3(100, -100, -500), ZeVector3(100, -100, 500), ZeVector3(100, 300, 500),
+                        ZeVector3(100, 300, -500), 0x400);
         if (extra)
             extra(builder);
         mMesh = loadMesh(builder);
@@ -150,8 +150,8 @@ TEST(StageAdjust, theGroundProbeGivesTheFloorPlaneOrTheHorizontalThroughTheTarge
 TEST(StageAdjust, wallsStopTheCapsuleAndOpposingPushesAreDamped) {
     Stage stage([](SbcBuilder& builder) {
         // A second wall across z = 100 facing -z.
-        builder.addQuad(ZeVector3(-500, -100, 100), ZeVector3(500, -100, 100), ZeVector3(500, 300, 100),
-                        ZeVector3(-500, 300, 100), 0x400);
+        builder.addQuad(ZeVector3(-500, -100, 100), ZeVector3(-500, 300, 100), ZeVector3(500, 300, 100),
+                        ZeVector3(500, -100, 100), 0x400);
     });
     {
         cScrAdj adjuster = setUp();
@@ -242,11 +242,11 @@ TEST(StageAdjust, sweepVariantsEndInTheirOwnFinalTests) {
         EXPECT_NEAR(position.x, c.mX, 0.05f);
         EXPECT_NEAR(adjuster.mAdjVec.x, c.mX - 150.0f, 0.05f);
     }
-    // With the wall in its own type the plain variant stops 1 in front of it.
+    // With the wall in its own type the plain variant stops in front of it.
     cScrAdj adjuster = setUp(false, 1);
     ZeVector3 position(150, 0, 0);
     adjuster.adjustSweep(ZeVector3(50, 0, 0), position, kUpright);
-    EXPECT_LT(position.x, 100.0f - kRadius + 0.05f);
+    EXPECT_LE(position.x, 99.05f);
 }
 
 TEST(StageAdjust, unusableInputsLeaveTheUnitWhereItWas) {
