@@ -7,6 +7,7 @@
 #include "uCharacter.h"
 #include "uHuman.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,11 +70,13 @@ public:
         for (uCharacter* owner : mSets)
             owner->mObjAdj.resolve();
     }
-    /// Every set's update and the collision move.
-    void collide(bool join = true) {
+    /// Every set's update, then `beforeMove` and the collision move.
+    void collide(bool join = true, const std::function<void()>& beforeMove = {}) {
         mCollision.beginFrame();
         for (uCharacter* owner : mSets)
             owner->mObjAdj.update(join);
+        if (beforeMove)
+            beforeMove();
         mCollision.move();
     }
 

@@ -522,9 +522,9 @@ TEST(HitResolution, aRayStopsAtAPhysicsWall) {
     MeshRef mesh = loadMesh(builder);
     HitScene scene;
     ASSERT_NE(scene.mCollision.addList(mesh.get(), 2, false), nullptr);
-    sHavok havok;
-    ASSERT_NE(havok.createBoxBody(0x66, ZeVector3(5, 100, 100), 1.0f, ZeVector3(155, 0, 0), 2, 0.1f, 0.05f,
-                                  0.5f, 0.0f),
+    auto havok = std::make_unique<sHavok>();
+    ASSERT_NE(havok->createBoxBody(0x66, ZeVector3(5, 100, 100), 1.0f, ZeVector3(155, 0, 0), 2, 0.1f, 0.05f,
+                                   0.5f, 0.0f),
               nullptr);
     auto* attacker = scene.make<TestCharacter>(2, 1);
     Node* ray = scene.capsule(attacker, 2, ZeVector3(0, 0, 0), ZeVector3(300, 0, 0), 1.0f);
@@ -621,10 +621,13 @@ TEST(HitResolution, jobThreadsGiveTheHitsOfOneThread) {
                     const cHitTree::Node* node = characters[i]->mHit.getNode(n);
                     name(out, characters[i], node);
                     if (const cDmgParam* damage = node->getDmgParam()) {
-                        out << ' ' << damage->mNum << ' ' << damage->mParam.Point << ' ';
-                        if (damage->mpAtckNode)
+                        // What a block holds beside its count belongs to the last frame that hurt it.
+                        out << ' ' << damage->mNum;
+                        if (damage->mNum > 0) {
+                            out << ' ' << damage->mParam.Point << ' ';
                             name(out, damage->mpAtckNode->mpUnit, damage->mpAtckNode);
-                        out << ' ' << damage->mVec.x << ',' << damage->mVec.z;
+                            out << ' ' << damage->mVec.x << ',' << damage->mVec.z;
+                        }
                     } else if (const cAtckParam* block = node->getAtckParam()) {
                         out << " units " << block->mHitUnitIndex;
                         for (u32 u = 0; u < block->mHitUnitIndex; ++u) {
