@@ -134,15 +134,15 @@ private:
 
 enum Mode { OneThread, FourThreads, Brute, ModeNum };
 
-/// Microseconds per frame over `frames` frames after two to warm up; `fold` gathers what the first three
-/// timed frames hurt, which every mode must agree on.
+/// Microseconds per frame, the best of five blocks of `frames` frames after two to warm up, so that other
+/// programs' bursts on a busy machine show less; `fold` gathers what the first three frames hurt, which
+/// every mode must agree on. One thread runs the collision move on the calling thread.
 double time(Crowd& crowd, sVelderCollision& collision, BenchMain& main, Mode mode, u32 frames, u64& fold) {
-    collision.mMultiThreaded = mode != Brute;
+    collision.mMultiThreaded = mode == FourThreads;
     main.setFrameThreads(mode == FourThreads ? 4 : 1);
-    Clock::time_point start = Clock::now();
-    for (u32 frame = 0; frame < frames + 2; ++frame) {
-        if (frame == 2)
-            start = Clock::now();
+    double best = 0.0;
+    u32 frame = 0;
+    const auto step = [&] {
         crowd.swing(frame);
         collision.beginFrame();
         crowd.update();
@@ -153,8 +153,18 @@ double time(Crowd& crowd, sVelderCollision& collision, BenchMain& main, Mode mod
         crowd.resolve();
         if (frame >= 2 && frame < 5)
             fold = fold * 31 + crowd.fold();
+        ++frame;
+    };
+    step();
+    step();
+    for (u32 block = 0; block < 5; ++block) {
+        const Clock::time_point start = Clock::now();
+        for (u32 i = 0; i < frames; ++i)
+            step();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
+        best = block == 0 || us < best ? us : best;
     }
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
+    return best;
 }
 
 }  // namespace
@@ -174,6 +184,8 @@ int main() {
     for (const bool isStageTested : {false, true}) {
         for (const u32 count : {32u, 128u, 512u}) {
             sVelderCollision collision;
+            // The game sizes the damage list for its own scenes; the crowd needs room for all of its nodes.
+            collision.setNodeListSize(8, count * kDamageNodes, count * kAttacks, 0);
             if (isStageTested)
                 collision.addList(mesh, 2, false);
             Crowd crowd(count, isStageTested);

@@ -130,10 +130,11 @@ private:
 
 enum Mode { OneThread, FourThreads, Brute, ModeNum };
 
-/// Microseconds per frame over `frames` frames of a fresh crowd; `fold` is where the crowd ends.
+/// Microseconds per frame over `frames` frames of a fresh crowd; `fold` is where the crowd ends. One thread
+/// runs the collision move on the calling thread.
 double time(u32 count, rObjAdj* data, sVelderCollision& collision, BenchMain& main, Mode mode, u32 frames,
             u64& fold) {
-    collision.mMultiThreaded = mode != Brute;
+    collision.mMultiThreaded = mode == FourThreads;
     main.setFrameThreads(mode == FourThreads ? 4 : 1);
     Crowd crowd(count, data);
     ZeRandom random(count);
@@ -163,6 +164,8 @@ int main() {
                 "brute/4");
     for (const u32 count : {64u, 256u, 1024u}) {
         sVelderCollision collision;
+        // The game sizes the push-apart list for its own scenes; the crowd needs room for all of its nodes.
+        collision.setNodeListSize(2, count * 3, count * 3, 0);
         double us[ModeNum];
         u64 folds[ModeNum] = {};
         const u32 frames = count >= 1024 ? 10 : 30;
