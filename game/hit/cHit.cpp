@@ -16,8 +16,6 @@
 #include "uShellModel.h"
 #include "uWeapon.h"
 
-#include <cstring>
-
 ZE_CLASS_DEFINE(cHit, ZeObject, Default)
 
 void cHit::registerProperties(ZePropertyList& list) {
@@ -63,11 +61,9 @@ bool cHit::init(cUnit* unit, u32 capacity, bool withDamageInfo) {
     if (mppNode)
         clear();
     mpUnit = unit;
-    const size_t bytes = size_t(capacity ? capacity : 1) * sizeof(cHitTree::Node*);
-    auto** table = static_cast<cHitTree::Node**>(zeAlloc(ZeHeapSlot::Unit, bytes, 32));
+    cHitTree::Node** table = cVelderTree::allocNodeTable<cHitTree::Node>(capacity);
     if (!table)
         return false;
-    std::memset(static_cast<void*>(table), 0, bytes);
     mppNode = table;
     mNum = capacity;
     mUseNum = 0;
@@ -115,15 +111,11 @@ void cHit::freeDmgInfo() {
 
 cHitTree::Node* cHit::createNode(s32 type, s32 shape) {
     auto* collision = zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance));
-    if (!collision || type < cHitTree::Node::TypeContact || type > cHitTree::Node::TypeRay || shape < 0 ||
-        shape > cVelderTree::Node::ShapeObb)
+    if (!collision || type < cHitTree::Node::TypeContact || type > cHitTree::Node::TypeRay)
         return nullptr;
     const cHitTree& tree =
         type == cHitTree::Node::TypeDamage ? collision->getDamageTree() : collision->getAttackTree();
-    using Make = cVelderTree::Node* (cVelderTree::*)(cUnit*) const;
-    static constexpr Make kMake[] = {&cVelderTree::createSphereNode, &cVelderTree::createCapsuleNode,
-                                     &cVelderTree::createAabbNode, &cVelderTree::createObbNode};
-    cVelderTree::Node* made = (tree.*kMake[shape])(mpUnit);
+    cVelderTree::Node* made = tree.createNodeOfShape(shape, mpUnit);
     auto* node = zeCast<cHitTree::Node>(static_cast<ZeObject*>(made));
     if (!node || !node->createParam(type)) {
         if (made)

@@ -9,8 +9,6 @@
 #include "uCharacter.h"
 #include "uHuman.h"
 
-#include <cstring>
-
 ZE_CLASS_DEFINE(cObjAdj, ZeObject, Default)
 
 namespace {
@@ -84,11 +82,9 @@ bool cObjAdj::init(cUnit* unit, u32 capacity) {
     if (mppNode)
         clear();
     mpUnit = unit;
-    const size_t bytes = size_t(capacity ? capacity : 1) * sizeof(Node*);
-    auto** table = static_cast<Node**>(zeAlloc(ZeHeapSlot::Unit, bytes, 32));
+    Node** table = cVelderTree::allocNodeTable<Node>(capacity);
     if (!table)
         return false;
-    std::memset(static_cast<void*>(table), 0, bytes);
     mppNode = table;
     mNum = capacity;
     mUseNum = 0;
@@ -116,12 +112,9 @@ void cObjAdj::release() {
 
 Node* cObjAdj::createNode(s32 type, s32 shape) {
     auto* collision = zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance));
-    if (!collision || shape < 0 || shape > cVelderTree::Node::ShapeObb)
+    if (!collision)
         return nullptr;
-    using Make = cVelderTree::Node* (cVelderTree::*)(cUnit*) const;
-    static constexpr Make kMake[] = {&cVelderTree::createSphereNode, &cVelderTree::createCapsuleNode,
-                                     &cVelderTree::createAabbNode, &cVelderTree::createObbNode};
-    cVelderTree::Node* made = (collision->getObjAdjTree().*kMake[shape])(mpUnit);
+    cVelderTree::Node* made = collision->getObjAdjTree().createNodeOfShape(shape, mpUnit);
     auto* node = zeCast<Node>(static_cast<ZeObject*>(made));
     if (!node) {
         if (made)

@@ -157,10 +157,14 @@ u32 cScrAdj::check(const ZeVector3& from, const ZeVector3& to, ZeVector3* hit, Z
     return flags;
 }
 
-bool cScrAdj::beginSweep(Sweep& sweep, const ZeVector3& old, const ZeVector3& position,
-                         const ZeQuaternion& quat) {
-    if (!isFinite(old) || !isFinite(position) || !isUsable(quat))
+bool cScrAdj::beginSweep(Sweep& sweep, const ZeVector3& old, ZeVector3& position, const ZeQuaternion& quat) {
+    if (mSleep)
         return false;
+    if (!isFinite(old) || !isFinite(position) || !isUsable(quat)) {
+        if (isFinite(old))
+            position = old;
+        return false;
+    }
     const ZeVector3 flat(position.x - old.x, 0.0f, position.z - old.z);
     if (length(flat) > 1.0f)
         mMoveVecOld = normalize(flat);
@@ -178,6 +182,16 @@ bool cScrAdj::beginSweep(Sweep& sweep, const ZeVector3& old, const ZeVector3& po
     return true;
 }
 
+u32 cScrAdj::moveSweep(Sweep& sweep, u32 state) const {
+    const sCollision* collision = sCollision::spInstance;
+    if (!collision)
+        return 0;
+    sCollision::MoveParam param;
+    param.mMode = state;
+    param.mListMask = mCollisionType;
+    return collision->moveCapsule(sweep.mStart, sweep.mEnd, 0, param, mCollisionAttr, true);
+}
+
 void cScrAdj::finishSweep(const Sweep& sweep, ZeVector3& position, const ZeVector3& foot, u32 flags) {
     position = foot - (sweep.mUp * mRadius + sweep.mOffset);
     mHitFlag = flags & ~kNoGround;
@@ -186,16 +200,10 @@ void cScrAdj::finishSweep(const Sweep& sweep, ZeVector3& position, const ZeVecto
 }
 
 u32 cScrAdj::adjust(const ZeVector3& old, ZeVector3& position, const ZeQuaternion& quat) {
-    if (mSleep)
-        return 0;
     const ZeVector3 damp(mAdjVec.x, 0.0f, mAdjVec.z);
     Sweep sweep;
-    if (!beginSweep(sweep, old, position, quat)) {
-        if (isFinite(old))
-            position = old;
+    if (!beginSweep(sweep, old, position, quat))
         return 0;
-    }
-    const sCollision* collision = sCollision::spInstance;
     const ZeVector3& up = sweep.mUp;
     const ZeVector3 from = old + sweep.mOffset, to = sweep.mRequested + sweep.mOffset;
 
@@ -211,13 +219,7 @@ u32 cScrAdj::adjust(const ZeVector3& old, ZeVector3& position, const ZeQuaternio
     }
 
     const ZeVector3 wanted = sweep.mEnd.p0;
-    u32 moved = 0;
-    if (collision) {
-        sCollision::MoveParam param;
-        param.mMode = state;
-        param.mListMask = mCollisionType;
-        moved = collision->moveCapsule(sweep.mStart, sweep.mEnd, 0, param, mCollisionAttr, true);
-    }
+    const u32 moved = moveSweep(sweep, state);
     const ZeVector3 change = sweep.mEnd.p0 - wanted;
     if (damp.x * change.x + damp.z * change.z < kDampDot) {
         sweep.mEnd.p0 -= change * 0.5f;
@@ -289,33 +291,22 @@ ZeVector3 cScrAdj::precisePath(Sweep& sweep) {
 }
 
 u32 cScrAdj::adjustSweepWall(const ZeVector3& old, ZeVector3& position, const ZeQuaternion& quat) {
-    if (mSleep)
-        return 0;
     Sweep sweep;
-    if (!beginSweep(sweep, old, position, quat)) {
-        if (isFinite(old))
-            position = old;
+    if (!beginSweep(sweep, old, position, quat))
         return 0;
-    }
-    const sCollision* collision = sCollision::spInstance;
-    u32 moved = 0;
+    const u32 moved = moveSweep(sweep, 0);
     ZeVector3 foot = sweep.mEnd.p0;
-    if (collision) {
-        sCollision::MoveParam param;
-        param.mListMask = mCollisionType;
-        moved = collision->moveCapsule(sweep.mStart, sweep.mEnd, 0, param, mCollisionAttr, true);
-        foot = sweep.mEnd.p0;
-        const ZeVector3 dir = normalize(foot - sweep.mStart.p0);
-        ZeVector3 hit;
-        ZePlane plane;
-        if (collision->checkSegment(ZeLineSegment(sweep.mStart.p0, foot), &hit, &plane, nullptr, kWallType,
-                                    kWallMask)) {
-            const ZeVector3 normal = normalize(plane.normal());
-            if (dot(normal, dir) <= 0.0f) {
-                const ZeVector3 q = hit - dir;
-                foot = check(q, q + normal * mRadius, nullptr, nullptr) ? hit - dir * mRadius
-                                                                        : q + normal * mRadius;
-            }
+    const ZeVector3 dir = normalize(foot - sweep.mStart.p0);
+    ZeVector3 hit;
+    ZePlane plane;
+    const sCollision* collision = sCollision::spInstance;
+    if (collision && collision->checkSegment(ZeLineSegment(sweep.mStart.p0, foot), &hit, &plane, nullptr,
+                                             kWallType, kWallMask)) {
+        const ZeVector3 normal = normalize(plane.normal());
+        if (dot(normal, dir) <= 0.0f) {
+            const ZeVector3 q = hit - dir;
+            foot =
+                check(q, q + normal * mRadius, nullptr, nullptr) ? hit - dir * mRadius : q + normal * mRadius;
         }
     }
     finishSweep(sweep, position, foot, moved);
@@ -323,26 +314,14 @@ u32 cScrAdj::adjustSweepWall(const ZeVector3& old, ZeVector3& position, const Ze
 }
 
 u32 cScrAdj::adjustSweep(const ZeVector3& old, ZeVector3& position, const ZeQuaternion& quat) {
-    if (mSleep)
-        return 0;
     Sweep sweep;
-    if (!beginSweep(sweep, old, position, quat)) {
-        if (isFinite(old))
-            position = old;
+    if (!beginSweep(sweep, old, position, quat))
         return 0;
-    }
-    const sCollision* collision = sCollision::spInstance;
-    u32 moved = 0;
+    const u32 moved = moveSweep(sweep, 0);
     ZeVector3 foot = sweep.mEnd.p0;
-    if (collision) {
-        sCollision::MoveParam param;
-        param.mListMask = mCollisionType;
-        moved = collision->moveCapsule(sweep.mStart, sweep.mEnd, 0, param, mCollisionAttr, true);
-        foot = sweep.mEnd.p0;
-        ZeVector3 hit, normal;
-        if (check(sweep.mStart.p0, foot, &hit, &normal))
-            foot = hit + normal;
-    }
+    ZeVector3 hit, normal;
+    if (check(sweep.mStart.p0, foot, &hit, &normal))
+        foot = hit + normal;
     finishSweep(sweep, position, foot, moved);
     return moved;
 }

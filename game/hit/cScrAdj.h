@@ -86,7 +86,11 @@ public:
 private:
     /// The frame's geometry: up axis, world offset, and the start and end capsules.
     struct Sweep;
-    bool beginSweep(Sweep& sweep, const ZeVector3& old, const ZeVector3& position, const ZeQuaternion& quat);
+    /// The start of every sweep; false when asleep, or with `position` put back to `old`, for inputs that
+    /// cannot be used.
+    bool beginSweep(Sweep& sweep, const ZeVector3& old, ZeVector3& position, const ZeQuaternion& quat);
+    /// The capsule move of the end capsule with probe state `state`; its flags.
+    u32 moveSweep(Sweep& sweep, u32 state) const;
     void finishSweep(const Sweep& sweep, ZeVector3& position, const ZeVector3& foot, u32 flags);
     ZeVector3 simplePath(const Sweep& sweep, bool isPrecise);
     ZeVector3 precisePath(Sweep& sweep);
