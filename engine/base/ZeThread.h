@@ -39,8 +39,9 @@ public:
     void setPriority(ZeThreadPriority priority);
     /// The processor the scheduler prefers for the thread (0-based).
     void setIdealProcessor(u32 processor);
-    /// Binds the thread to one processor (0-based): it runs there and nowhere else.
-    void setProcessor(u32 processor);
+    /// Binds the thread to the `index`-th processor (0-based, modulo their number) of those the process
+    /// may run on: it runs there and nowhere else.
+    void setProcessor(u32 index);
     void close();
 
     static void sleep(u32 milliseconds);

@@ -555,7 +555,7 @@ void sMain::createJobThreads() {
     // other there while other processors stand idle.
     for (u32 i = 1; i < kJobThreadMax; ++i) {
         if (mJobThread[i].mThread.createSuspended(jobThreadEntry, &mJobThread[i], 0))
-            mJobThread[i].mThread.setProcessor(i % std::max(mCPULogicalProcessorNum, 1u));
+            mJobThread[i].mThread.setProcessor(i);
         else
             mJobThread[i].mIsEnabled = 0;
     }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <bit>
+
 bool ZeOsThread::createSuspended(Entry entry, void* param, u32 stackSize) {
     close();
     mpEntry = entry;
@@ -54,9 +56,15 @@ void ZeOsThread::setIdealProcessor(u32 processor) {
         SetThreadIdealProcessor(mpHandle, processor);
 }
 
-void ZeOsThread::setProcessor(u32 processor) {
-    if (mpHandle)
-        SetThreadAffinityMask(mpHandle, DWORD_PTR(1) << (processor % (8 * sizeof(DWORD_PTR))));
+void ZeOsThread::setProcessor(u32 index) {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (!mpHandle || !GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
+        return;
+    DWORD_PTR mask = process;
+    for (u32 skip = index % u32(std::popcount(u64(process))); skip > 0; --skip)
+        mask &= mask - 1;
+    SetThreadAffinityMask(mpHandle, mask & (~mask + 1));
 }
 
 void ZeOsThread::close() {
