@@ -56,15 +56,20 @@ void ZeOsThread::setIdealProcessor(u32 processor) {
         SetThreadIdealProcessor(mpHandle, processor);
 }
 
-void ZeOsThread::setProcessor(u32 index) {
+void ZeOsThread::setProcessors(u32 index, u32 stride) {
     DWORD_PTR process = 0;
     DWORD_PTR system = 0;
-    if (!mpHandle || !GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
+    if (!mpHandle || stride == 0 || !GetProcessAffinityMask(GetCurrentProcess(), &process, &system) ||
+        process == 0)
         return;
-    DWORD_PTR mask = process;
-    for (u32 skip = index % u32(std::popcount(u64(process))); skip > 0; --skip)
-        mask &= mask - 1;
-    SetThreadAffinityMask(mpHandle, mask & (~mask + 1));
+    const u32 count = u32(std::popcount(u64(process)));
+    DWORD_PTR share = 0;
+    u32 place = 0;
+    for (DWORD_PTR rest = process; rest != 0; rest &= rest - 1, ++place) {
+        if (count > index ? place % stride == index % stride : place == index % count)
+            share |= rest & (~rest + 1);
+    }
+    SetThreadAffinityMask(mpHandle, share);
 }
 
 void ZeOsThread::close() {

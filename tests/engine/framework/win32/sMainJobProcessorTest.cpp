@@ -20,8 +20,10 @@ void recordProcessor(void* object, uintptr_t, uintptr_t) {
     record->mProcessor = GetCurrentProcessorNumber();
 }
 
-/// The `index`-th processor (modulo their number) of those the process may run on.
-u32 allowedProcessor(u32 index) {
+/// Whether `processor` is one of job thread `index`'s: among the processors the process may run on,
+/// those at places `index` modulo 8, or the one at place `index` modulo their number when there are no
+/// more than `index` of them.
+bool isJobThreadProcessor(u32 processor, u32 index) {
     DWORD_PTR process = 0;
     DWORD_PTR system = 0;
     GetProcessAffinityMask(GetCurrentProcess(), &process, &system);
@@ -30,12 +32,18 @@ u32 allowedProcessor(u32 index) {
         if (process >> bit & 1)
             allowed.push_back(bit);
     }
-    return allowed[index % allowed.size()];
+    for (u32 place = 0; place < allowed.size(); ++place) {
+        const bool ours =
+            allowed.size() > index ? place % sMain::kJobThreadMax == index : place == index % allowed.size();
+        if (ours && allowed[place] == processor)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-TEST(MainJobs, eachJobThreadRunsOnAProcessorOfItsOwn) {
+TEST(MainJobs, eachJobThreadRunsOnProcessorsOfItsOwn) {
     FwTestMain main;
     main.setFrameThreads(sMain::kJobThreadMax);
     // Several rounds, with sleeps between them, so that the threads are woken again as well.
@@ -48,7 +56,8 @@ TEST(MainJobs, eachJobThreadRunsOnAProcessorOfItsOwn) {
         for (u32 i = 1; i < sMain::kJobThreadMax; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(records[i].mThread, s32(i));
-            EXPECT_EQ(records[i].mProcessor, allowedProcessor(i));
+            EXPECT_TRUE(isJobThreadProcessor(records[i].mProcessor, i))
+                << "on processor " << records[i].mProcessor;
         }
         Sleep(5);
     }
