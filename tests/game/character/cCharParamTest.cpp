@@ -510,7 +510,9 @@ TEST(CharParam, badIndicesAndValuesStayInsideTheBlock) {
     EXPECT_EQ(block.stepEnergyDecay(false, 1.0f), -3);
     EXPECT_EQ(block.mEnergyDecTimer, 0.0f);
     block.mEnergyNmlDecTimerMax = -5.0f;
-    EXPECT_EQ(block.stepEnergyDecay(false, 1.0f), -3);
+    block.mEnergyDecTimer = -10.0f;
+    EXPECT_EQ(block.stepEnergyDecay(false, 1.0f), -3) << "the rate cut to -5 leaves the countdown at -5";
+    EXPECT_EQ(block.mEnergyDecTimer, 0.0f);
     // A countdown far below 0 climbs back in one call.
     block.mEnergyNmlDecTimerMax = 30.0f;
     block.mEnergyNmlDec = 1;

@@ -156,8 +156,9 @@ TEST(ClothSim, aStripPinnedAtBothEndsSagsSymmetricallyWithinItsSpeedLimit) {
         EXPECT_NEAR(p.y, mirror.y, 1e-3f);
         EXPECT_NEAR(p.x, 80.0f - mirror.x, 1e-3f);
         EXPECT_NEAR(p.z, 0.0f, 1e-6f);
-        if (i > 0 && i < 8)
+        if (i > 0 && i < 8) {
             EXPECT_LT(p.y, -1.0f);
+        }
     }
     EXPECT_LT(now(strip, 4).y, now(strip, 2).y) << "deepest in the middle";
     EXPECT_TRUE(now(strip, 0) == ZeVector3() && now(strip, 8) == ZeVector3(80, 0, 0)) << "the pins hold";

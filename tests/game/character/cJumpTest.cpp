@@ -190,8 +190,9 @@ TEST(Jump, theGroundProbeReachesItsLengthByType) {
         ZePlane plane;
         const u32 flags = jump.probeGround(plane, position, second, c.type, c.kind, ~0u);
         EXPECT_EQ((flags & 0x3) != 0, c.found) << flags;
-        if (c.found)
+        if (c.found) {
             EXPECT_NEAR(plane.ny, 1.0f, 1e-5f);
+        }
     }
     cJump jump;
     ZePlane plane;
