@@ -2,11 +2,14 @@
 // The stage data files the stage-data target reads, by the number its first byte gives.
 #include "rLinkData.h"
 #include "rObjSet.h"
+#include "rReverb.h"
 #include "rRouteNode.h"
 #include "rScrEditData.h"
 #include "rScrList.h"
 #include "rSoundSeq.h"
 #include "rSoundWed.h"
+#include "rSprAnm.h"
+#include "rSprLayout.h"
 
 #include <cstring>
 #include <iterator>
@@ -23,12 +26,22 @@ cResource* fuzzStageDataMake() {
 }
 
 inline constexpr FuzzStageDataForm kFuzzStageDataForms[] = {
-    {"route", fuzzStageDataMake<rRouteNode>},   {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
-    {"linkdata", fuzzStageDataMake<rLinkData>}, {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
-    {"osf", fuzzStageDataMake<rObjSet>},        {"osf.xml", fuzzStageDataMake<rObjSetXml>},
-    {"rsl", fuzzStageDataMake<rScrList>},       {"rse.xml", fuzzStageDataMake<rScrEditData>},
-    {"wed", fuzzStageDataMake<rSoundWed>},      {"rrd", fuzzStageDataMake<rSoundRrd>},
+    {"route", fuzzStageDataMake<rRouteNode>},
+    {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
+    {"linkdata", fuzzStageDataMake<rLinkData>},
+    {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
+    {"osf", fuzzStageDataMake<rObjSet>},
+    {"osf.xml", fuzzStageDataMake<rObjSetXml>},
+    {"rsl", fuzzStageDataMake<rScrList>},
+    {"rse.xml", fuzzStageDataMake<rScrEditData>},
+    {"rev_win", fuzzStageDataMake<rReverb>},
+    {"rev_win.xml", fuzzStageDataMake<rReverbXml>},
+    {"wed", fuzzStageDataMake<rSoundWed>},
+    {"rrd", fuzzStageDataMake<rSoundRrd>},
     {"seq", fuzzStageDataMake<rSoundSeq>},
+    {"sprmap", fuzzStageDataMake<rSprLayout>},
+    {"sprmap.xml", fuzzStageDataMake<rSprLayoutXml>},
+    {"anm", fuzzStageDataMake<rSprAnm>},
 };
 inline constexpr u32 kFuzzStageDataFormNum = u32(std::size(kFuzzStageDataForms));
 

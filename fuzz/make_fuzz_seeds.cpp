@@ -479,6 +479,25 @@ void writeStageDataSeeds() {
     edit.save(editDocument);
     putStageData("rse.xml", bytesOf(editDocument));
 
+    rReverbXml reverb;
+    reverb.resizePresets(2);
+    reverb.getPreset(0)->mReverbData.mReverbTime = 1.5f;
+    reverb.getPreset(1)->mReverbData.mDiffusion = 3;
+    reverb.getPreset(1)->mReverbData.mSurroundOutputSwitch = 1;
+    putStageDataForms(reverb, "rev_win");
+
+    rSprLayoutXml sprites;
+    sprites.resizeItems(2);
+    sprites.mSprMapHead.mSprListId = 1;
+    sprites.getItem(0)->mSprStr = ZeText("title");
+    sprites.getItem(0)->mPosHDTV = {640, 360};
+    sprites.getItem(0)->mScaleHDTV = {128, 32};
+    sprites.getItem(1)->mSprId = 4;
+    sprites.getItem(1)->mAttrFlag = 0xC000;
+    sprites.getItem(1)->mColor = 0x80FF0000u;
+    putStageDataForms(sprites, "sprmap");
+    putStageData("anm", std::string("ANM\0\x02\x00\x00\x00sprite data", 19));
+
     std::string sound(4 + rSoundWed::kDataSize, '\0');
     for (size_t i = 4; i < sound.size(); ++i)
         sound[i] = char(i * 13);

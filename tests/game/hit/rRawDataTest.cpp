@@ -5,6 +5,7 @@
 #include "rSaveData.h"
 #include "rSoundSeq.h"
 #include "rSoundWed.h"
+#include "rSprAnm.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST(RawFiles, aFileOfNBytesLoadsWholeAndAnEmptyOrShortFileFails) {
     expectWholeFileLoads<rHkCollision>();
     expectWholeFileLoads<rHkMaterial>();
     expectWholeFileLoads<rMessage>();
+    expectWholeFileLoads<rSprAnm>();
 }
 
 TEST(RawFiles, aMaterialFileIsNoCollisionFile) {
