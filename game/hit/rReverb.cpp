@@ -48,7 +48,8 @@ void rReverb::registerProperties(ZePropertyList& list) {
     constexpr u16 kFileFlags = P::FlagArray | P::FlagKind2 | P::FlagKind0;
     list.add(P("mReverbDataNum", P::TypeS32, 0, this, &mReverbDataNum));
     list.add(P("mpReverbData", P::TypeClassRef, kFileFlags, this, zePropertyGetter<&rReverb::getPreset>,
-               zePropertySetter<&rReverb::setPreset>, &countPresets, &setPresetCount));
+               zePropertySetter<&rReverb::setPreset>, zePropertyCountGetter<&rReverb::getPresetNum>,
+               &setPresetCount));
 }
 
 bool rReverb::resizePresets(u32 count) {
@@ -68,21 +69,14 @@ bool rReverb::resizePresets(u32 count) {
     return true;
 }
 
-rReverb::cReverbData* rReverb::getPreset(s32 index) const {
-    if (!mpReverbData || index < 0 || index >= mReverbDataNum || u32(index) >= mAllocNum)
-        return nullptr;
-    return &mpReverbData[index];
+rReverb::cReverbData* rReverb::getPreset(u32 index) const {
+    return mpReverbData && index < getPresetNum() && index < mAllocNum ? &mpReverbData[index] : nullptr;
 }
 
 void rReverb::setPreset(const cReverbData* source, u32 index) {
-    cReverbData* preset = index < kPresetMax ? getPreset(s32(index)) : nullptr;
+    cReverbData* preset = getPreset(index);
     if (source && preset)
         preset->mReverbData = source->mReverbData;
-}
-
-u32 rReverb::countPresets(ZeObject* owner) {
-    const s32 count = static_cast<rReverb*>(owner)->mReverbDataNum;
-    return count > 0 ? u32(count) : 0;
 }
 
 void rReverb::setPresetCount(ZeObject* owner, u32 count) {
@@ -109,10 +103,10 @@ bool rReverbXml::saveNative(ZeStream& stream) {
     rReverb* copy = new rReverb;
     if (!copy)
         return false;
-    const u32 count = countPresets(this);
+    const u32 count = getPresetNum();
     bool isSaved = copy->resizePresets(count);
     for (u32 i = 0; isSaved && i < count; ++i) {
-        const cReverbData* preset = getPreset(s32(i));
+        const cReverbData* preset = getPreset(i);
         isSaved = preset != nullptr;
         copy->setPreset(preset, i);
     }

@@ -47,14 +47,15 @@ public:
     /// Frees the presets, then makes `count` all-zero ones and sets the count; false when out of memory.
     bool resizePresets(u32 count);
     /// Preset `index`, or null without an array or at or past the count.
-    cReverbData* getPreset(s32 index) const;
+    cReverbData* getPreset(u32 index) const;
+    /// "mReverbDataNum", 0 when negative.
+    u32 getPresetNum() const { return mReverbDataNum > 0 ? u32(mReverbDataNum) : 0; }
     /// Copies the block of `source` into preset `index`; nothing past the count.
     void setPreset(const cReverbData* source, u32 index);
 
     s32 mReverbDataNum = 0;
 
 private:
-    static u32 countPresets(ZeObject* owner);
     static void setPresetCount(ZeObject* owner, u32 count);
     void freePresets();
 

@@ -11,7 +11,7 @@ namespace {
 bool sameBlocks(const rReverb& a, const rReverb& b) {
     if (a.mReverbDataNum != b.mReverbDataNum)
         return false;
-    for (s32 i = 0; i < a.mReverbDataNum; ++i) {
+    for (u32 i = 0; i < u32(a.mReverbDataNum); ++i) {
         if (!a.getPreset(i) || !b.getPreset(i) ||
             std::memcmp(&a.getPreset(i)->mReverbData, &b.getPreset(i)->mReverbData, sizeof(rReverb::Preset)))
             return false;
@@ -22,8 +22,8 @@ bool sameBlocks(const rReverb& a, const rReverb& b) {
 /// A source list of three presets, every parameter set.
 void fillList(rReverbXml& list) {
     ASSERT_TRUE(list.resizePresets(3));
-    for (s32 i = 0; i < 3; ++i)
-        fillEveryField(*list.getPreset(i), u32(i + 1));
+    for (u32 i = 0; i < 3; ++i)
+        fillEveryField(*list.getPreset(i), i + 1);
 }
 
 TEST(rReverb, aNewListHoldsNoPresetsAndTheBinaryClassWritesNothing) {
@@ -41,8 +41,8 @@ TEST(rReverb, aNewListHoldsNoPresetsAndTheBinaryClassWritesNothing) {
     const rReverb::Preset& block = list.getPreset(1)->mReverbData;
     const rReverb::Preset zero;
     EXPECT_EQ(std::memcmp(&block, &zero, sizeof(zero)), 0) << "a new preset is all zero";
-    EXPECT_EQ(list.getPreset(list.mReverbDataNum), nullptr);
-    EXPECT_EQ(list.getPreset(-1), nullptr);
+    EXPECT_EQ(list.getPreset(u32(list.mReverbDataNum)), nullptr);
+    EXPECT_EQ(list.getPreset(u32(-1)), nullptr);
     ASSERT_TRUE(list.resizePresets(0));
     EXPECT_EQ(list.mReverbDataNum, 0);
     EXPECT_EQ(list.getPreset(0), nullptr);
