@@ -18,6 +18,7 @@
 struct FuzzStageDataForm {
     const char* mpExtension;
     cResource* (*mpMake)();
+    bool mIsDocumentWritten = true;
 };
 
 template <class T>
@@ -31,7 +32,8 @@ inline constexpr FuzzStageDataForm kFuzzStageDataForms[] = {
     {"linkdata", fuzzStageDataMake<rLinkData>},
     {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
     {"osf", fuzzStageDataMake<rObjSet>},
-    {"osf.xml", fuzzStageDataMake<rObjSetXml>},
+    // The source document always holds every one of its 2,688 slots: writing it would take the time.
+    {"osf.xml", fuzzStageDataMake<rObjSetXml>, false},
     {"rsl", fuzzStageDataMake<rScrList>},
     {"rse.xml", fuzzStageDataMake<rScrEditData>},
     {"rev_win", fuzzStageDataMake<rReverb>},

@@ -463,9 +463,7 @@ void writeStageDataSeeds() {
 
     // A source set of a human riding a mech in group 3 and a creature in group 5; the slots it does not
     // name stay empty.
-    putStageData(
-        "osf.xml",
-        R"(<?xml version="1.0" encoding="utf-8"?>
+    putStageData("osf.xml", R"xml(<?xml version="1.0" encoding="utf-8"?>
 <class name="ObjSet" type="rObjSetXml" id="0">
 	<array name="mHmSetData" type="class" count="2">
 		<class type="cHmSetData" id="1"><s32 name="id" value="-1"/></class>
@@ -475,26 +473,45 @@ void writeStageDataSeeds() {
 			<class name="mUcharParam" type="cUcharcterCreateParam" id="3">
 				<bool name="mIsEnable" value="true"/>
 				<u8 name="mGroup" value="1"/>
-				<u8 name="mId(HEX)" value =
-            "2" / > </ class><class name = "mRightArm" type = "cUcharcterCreateParam" id = "4">
-            <bool name = "mIsEnable" value = "true" /><u8 name = "mGroup" value = "4" /></ class>
-            <u32 name = "mUserData[15]" value = "5" /></ class></ array>
-            <array name = "mRgSetData" type = "class" count = "1"><class type = "cRgSetData" id = "5">
-            <s32 name = "id" value = "1" /><s32 name = "groupNo" value = "3" />
-            <class name = "mUctrlParam" type = "cUcontrolCreateParam" id = "6">
-            <bool name = "mIsEnable" value = "true" /><u8 name = "mId" value = "8" />
-            <u8 name = "thinkGroup" value = "2" /></ class>
-            <vector3 name = "mPosition" x = "100.0" y = "0.0" z = "-50.0" />
-            <s32 name = "mRiderParam" value = "1" /></ class></ array>
-            <array name = "mGhSetData" type = "class" count = "1"><class type = "cGhSetData" id = "7">
-            <s32 name = "id" value = "2" /><s32 name = "groupNo" value = "5" />
-            <vector3 name = "mAngle" x = "0.0" y = "90.0" z = "0.0" /></ class></ array>
-            <array name = "mControlData" type = "class" count = "4"><class type = "cControlData" id = "8" />
-            <class type = "cControlData" id = "9" /><class type = "cControlData" id = "10" />
-            <class type = "cControlData" id = "11"><u32 name = "mNumber" value = "2" />
-            <u32 name = "mInterval" value = "30" /></ class></ array></ class>) ");
+				<u8 name="mId(HEX)" value="2"/>
+			</class>
+			<class name="mRightArm" type="cUcharcterCreateParam" id="4">
+				<bool name="mIsEnable" value="true"/>
+				<u8 name="mGroup" value="4"/>
+			</class>
+			<u32 name="mUserData[15]" value="5"/>
+		</class>
+	</array>
+	<array name="mRgSetData" type="class" count="1">
+		<class type="cRgSetData" id="5">
+			<s32 name="id" value="1"/>
+			<s32 name="groupNo" value="3"/>
+			<class name="mUctrlParam" type="cUcontrolCreateParam" id="6">
+				<bool name="mIsEnable" value="true"/>
+				<u8 name="mId" value="8"/>
+				<u8 name="thinkGroup" value="2"/>
+			</class>
+			<vector3 name="mPosition" x="100.0" y="0.0" z="-50.0"/>
+			<s32 name="mRiderParam" value="1"/>
+		</class>
+	</array>
+	<array name="mGhSetData" type="class" count="1">
+		<class type="cGhSetData" id="7">
+			<s32 name="id" value="2"/>
+			<s32 name="groupNo" value="5"/>
+			<vector3 name="mAngle" x="0.0" y="90.0" z="0.0"/>
+		</class>
+	</array>
+	<array name="mControlData" type="class" count="4">
+		<class type="cControlData" id="8"/>
+		<class type="cControlData" id="9"/>
+		<class type="cControlData" id="10"/>
+		<class type="cControlData" id="11"><u32 name="mNumber" value="2"/><u32 name="mInterval" value="30"/></class>
+	</array>
+</class>
+)xml");
 
-        rScrList scrList;
+    rScrList scrList;
     scrList.create();
     auto* scrEntry = static_cast<rScrList::ScrListTable*>(scrList.mScrListTable.get(3));
     scrEntry->mType = 1;
