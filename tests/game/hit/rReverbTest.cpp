@@ -98,8 +98,9 @@ TEST(rReverb, badFilesFailCleanly) {
     }
     for (size_t length = 0; length < document.size(); ++length) {
         rReverbXml twin;
-        if (stageLoadFrom(twin, document.substr(0, length)))
+        if (stageLoadFrom(twin, document.substr(0, length))) {
             EXPECT_LE(twin.mReverbDataNum, 3) << length;
+        }
     }
     u8 byte = 0;
     ZeMemoryStream readOnly(&byte, 1, ZeMemoryStream::AccessRead);

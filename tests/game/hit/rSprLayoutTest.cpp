@@ -129,8 +129,9 @@ TEST(rSprLayout, badFilesFailCleanly) {
     EXPECT_FALSE(stageLoadFrom(layout, otherVersion));
     for (size_t length = 0; length < document.size(); ++length) {
         rSprLayoutXml twin;
-        if (stageLoadFrom(twin, document.substr(0, length)))
+        if (stageLoadFrom(twin, document.substr(0, length))) {
             EXPECT_LE(twin.getItemNum(), 3u) << length;
+        }
     }
     u8 byte = 0;
     ZeMemoryStream readOnly(&byte, 1, ZeMemoryStream::AccessRead);
