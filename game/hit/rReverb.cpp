@@ -40,7 +40,9 @@ rReverb::rReverb() { mAttr = AttrNative; }
 
 rReverb::~rReverb() { freePresets(); }
 
-bool rReverb::load(ZeStream& stream) { return ZeSerializer().loadBinary(stream, kVersion, this) != nullptr; }
+bool rReverb::load(ZeStream& stream) {
+    return ZeSerializer().loadBinary(stream, kVersion, this) != nullptr && checkLoaded();
+}
 
 void rReverb::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
@@ -83,6 +85,14 @@ void rReverb::setPresetCount(ZeObject* owner, u32 count) {
     static_cast<rReverb*>(owner)->resizePresets(count);
 }
 
+bool rReverb::checkLoaded() {
+    if (mReverbDataNum >= 0 && u32(mReverbDataNum) == mAllocNum)
+        return true;
+    freePresets();
+    mReverbDataNum = 0;
+    return false;
+}
+
 void rReverb::freePresets() {
     for (u32 i = 0; i < mAllocNum; ++i)
         mpReverbData[i].~cReverbData();
@@ -94,7 +104,7 @@ void rReverb::freePresets() {
 rReverbXml::rReverbXml() { mAttr = 0x0B; }
 
 bool rReverbXml::load(ZeStream& stream) {
-    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr;
+    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr && checkLoaded();
 }
 
 bool rReverbXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kDocumentName, this); }

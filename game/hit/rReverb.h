@@ -39,6 +39,7 @@ public:
     ~rReverb() override;
 
     const char* getExtension() const override { return "rev_win"; }
+    /// Reads a binary object file; false when "mReverbDataNum" differs from the presets read.
     bool load(ZeStream& stream) override;
     /// The binary class writes nothing.
     bool save(ZeStream&) override { return true; }
@@ -54,6 +55,10 @@ public:
     void setPreset(const cReverbData* source, u32 index);
 
     s32 mReverbDataNum = 0;
+
+protected:
+    /// Checks the count against the presets a load read; frees them and clears the count when they differ.
+    bool checkLoaded();
 
 private:
     static void setPresetCount(ZeObject* owner, u32 count);

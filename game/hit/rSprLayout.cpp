@@ -119,6 +119,14 @@ void rSprLayout::setItemCount(ZeObject* owner, u32 num) {
         layout->mSprMapHead.mSprNum = 0;
 }
 
+bool rSprLayout::checkLoaded() {
+    if (mSprMapHead.mSprNum == mItemAllocNum)
+        return true;
+    freeItems();
+    mSprMapHead.mSprNum = 0;
+    return false;
+}
+
 void rSprLayout::freeItems() {
     for (u32 i = 0; i < mItemAllocNum; ++i)
         mpSprMap[i].~sprMap();
@@ -130,7 +138,7 @@ void rSprLayout::freeItems() {
 rSprLayoutXml::rSprLayoutXml() { mAttr = 0x0F; }
 
 bool rSprLayoutXml::load(ZeStream& stream) {
-    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr;
+    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr && checkLoaded();
 }
 
 bool rSprLayoutXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kDocumentName, this); }

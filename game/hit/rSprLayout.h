@@ -64,6 +64,7 @@ public:
     ~rSprLayout() override;
 
     const char* getExtension() const override { return "sprmap"; }
+    /// Reads a binary object file; false when the header's count differs from the items read.
     bool load(ZeStream& stream) override;
     /// The binary class writes nothing.
     bool save(ZeStream&) override { return true; }
@@ -77,6 +78,10 @@ public:
     bool resizeItems(u32 num);
 
     sprMapHead mSprMapHead;
+
+protected:
+    /// Checks the count against the items a load read; frees them and clears the count when they differ.
+    bool checkLoaded();
 
 private:
     static void setItemCount(ZeObject* owner, u32 num);

@@ -34,3 +34,11 @@ inline std::string stageReplaced(std::string document, const std::string& from, 
     const size_t at = document.find(from);
     return at == std::string::npos ? std::string() : document.replace(at, from.size(), to);
 }
+
+/// `document` without the element that starts with `start` (up to and with its closing `end`); "" when
+/// it is missing.
+inline std::string stageWithout(std::string document, const std::string& start, const std::string& end) {
+    const size_t from = document.find(start);
+    const size_t to = from == std::string::npos ? from : document.find(end, from);
+    return to == std::string::npos ? std::string() : document.erase(from, to + end.size() - from);
+}

@@ -102,6 +102,11 @@ TEST(rReverb, badFilesFailCleanly) {
             EXPECT_LE(twin.mReverbDataNum, 3) << length;
         }
     }
+    const std::string withoutPresets = stageWithout(document, "<array name=\"mpReverbData\"", "</array>");
+    ASSERT_NE(withoutPresets, "");
+    rReverbXml twin;
+    EXPECT_FALSE(stageLoadFrom(twin, withoutPresets)) << "a count without its presets";
+    EXPECT_EQ(twin.mReverbDataNum, 0);
     u8 byte = 0;
     ZeMemoryStream readOnly(&byte, 1, ZeMemoryStream::AccessRead);
     EXPECT_FALSE(source.saveNative(readOnly));

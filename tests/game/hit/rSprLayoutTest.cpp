@@ -133,6 +133,11 @@ TEST(rSprLayout, badFilesFailCleanly) {
             EXPECT_LE(twin.getItemNum(), 3u) << length;
         }
     }
+    const std::string withoutItems = stageWithout(document, "<array name=\"mpSprMap\"", "</array>");
+    ASSERT_NE(withoutItems, "");
+    rSprLayoutXml twin;
+    EXPECT_FALSE(stageLoadFrom(twin, withoutItems)) << "a count without its items";
+    EXPECT_EQ(twin.getItemNum(), 0u);
     u8 byte = 0;
     ZeMemoryStream readOnly(&byte, 1, ZeMemoryStream::AccessRead);
     EXPECT_FALSE(source.saveNative(readOnly));
