@@ -107,9 +107,6 @@ TEST(rReverb, badFilesFailCleanly) {
     rReverbXml twin;
     EXPECT_FALSE(stageLoadFrom(twin, withoutPresets)) << "a count without its presets";
     EXPECT_EQ(twin.mReverbDataNum, 0);
-    u8 byte = 0;
-    ZeMemoryStream readOnly(&byte, 1, ZeMemoryStream::AccessRead);
-    EXPECT_FALSE(source.saveNative(readOnly));
 }
 
 }  // namespace

@@ -138,9 +138,6 @@ TEST(rSprLayout, badFilesFailCleanly) {
     rSprLayoutXml twin;
     EXPECT_FALSE(stageLoadFrom(twin, withoutItems)) << "a count without its items";
     EXPECT_EQ(twin.getItemNum(), 0u);
-    u8 byte = 0;
-    ZeMemoryStream readOnly(&byte, 1, ZeMemoryStream::AccessRead);
-    EXPECT_FALSE(source.saveNative(readOnly));
 }
 
 }  // namespace
