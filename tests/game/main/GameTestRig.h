@@ -1,15 +1,16 @@
+#pragma once
 // Keeps the test framework's own records out of the game's heaps. While a main object lives, the default
 // slot names one of its heaps, and a heap goes with its object; a failure record made then, or the
 // framework's per-thread state made on a first use then, would be read after that. Every game test
-// program compiles this file: it installs a listener that makes that state before each test and reports
-// each failure with global allocations from the system.
+// program includes this through the main object's test header: it installs a listener that makes that
+// state before each test and reports each failure with global allocations from the system.
 #include "ZeAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace {
+namespace gametestrig {
 
 /// Global allocations of its scope come from the system rather than from the heap the default slot names.
 class OutsideHeaps {
@@ -59,9 +60,9 @@ private:
     std::unique_ptr<Reporter> mpReporter;
 };
 
-const bool sRigInstalled = [] {
+inline const bool gInstalled = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new Rig);
     return true;
 }();
 
-}  // namespace
+}  // namespace gametestrig
