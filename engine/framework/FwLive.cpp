@@ -325,6 +325,8 @@ void fwLiveCloseListener(intptr_t) {
     state.mFirst = state.mCount = 0;
 }
 
+void fwLiveInjectNotification(u32 id, uintptr_t param) { notify(id, param); }
+
 s32 fwLiveShowMessageBox(u32, const wchar_t* title, const wchar_t* text, const wchar_t* first,
                          const wchar_t* second, u32& button, FwLiveOverlapped& overlapped) {
     const FwLiveConfig& config = fwLiveConfig();

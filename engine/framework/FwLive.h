@@ -145,11 +145,21 @@ s32 fwLiveUnprotect(const void* data, u32 size, void* out, u32& outSize, intptr_
 s32 fwLiveQueryTitleUpdate(void* record);
 void fwLiveRestartIntoUpdate(const wchar_t* commandLine);
 
-/// Notifications of the listener.
+/// Notifications of the listener. The layer raises the guide, sign-in, input-device, link and invitation
+/// ones; the others come only from a test's `fwLiveInjectNotification`.
 enum FwLiveNotify : u32 {
-    kFwLiveNotifyGuide = 1,         // parameter 1: the guide opened, 0: it closed
-    kFwLiveNotifySignIn = 2,        // parameter: the users whose sign-in changed, one bit each
-    kFwLiveNotifyInputDevices = 3,  // the set of connected controllers changed
+    kFwLiveNotifyGuide = 0x09,            // parameter 1: the guide opened, 0: it closed
+    kFwLiveNotifySignIn = 0x0A,           // parameter: the users whose sign-in changed, one bit each
+    kFwLiveNotifyStorageDevices = 0x0B,   // a storage device came or went
+    kFwLiveNotifyProfileSettings = 0x0E,  // a user's profile settings changed
+    kFwLiveNotifyMuteList = 0x11,         // a user's mute list changed
+    kFwLiveNotifyInputDevices = 0x12,     // the set of connected controllers changed
+    kFwLiveNotifySystemA = 0x15,
+    kFwLiveNotifySystemB = 0x16,
+    kFwLiveNotifyInviteAccepted = 0x02000002,  // parameter: the user who accepted a game invitation
+    kFwLiveNotifyLinkState = 0x02000003,       // parameter bit 0: the network link is up
+    kFwLiveNotifyFriendsA = 0x04000002,        // the friends list changed
+    kFwLiveNotifyFriendsB = 0x04000003,
 };
 constexpr s32 kFwLivePending = 997;
 constexpr s32 kFwLiveRetry = 5;
@@ -160,6 +170,8 @@ intptr_t fwLiveCreateListener(u32 areas);
 /// The next notification; false when there is none.
 bool fwLivePollListener(intptr_t listener, u32& id, uintptr_t& param);
 void fwLiveCloseListener(intptr_t listener);
+/// Hands a notification to the open listener; nothing when none is open.
+void fwLiveInjectNotification(u32 id, uintptr_t param);
 
 /// The state of an operation that runs on.
 struct FwLiveOverlapped {

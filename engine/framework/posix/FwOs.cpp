@@ -1,5 +1,10 @@
 #include "FwOs.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/random.h>
 #include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -153,3 +158,31 @@ bool fwOsProgramPath(wchar_t* path, u32 size) {
 }
 
 bool fwOsStartProgram(const wchar_t*, const wchar_t*) { return false; }
+
+void fwOsRandomBytes(void* out, u32 size) {
+    auto* bytes = static_cast<u8*>(out);
+    u32 filled = 0;
+    while (filled < size) {
+        const ssize_t got = getrandom(bytes + filled, size - filled, 0);
+        if (got <= 0) {
+            std::memset(bytes + filled, 0, size - filled);
+            return;
+        }
+        filled += u32(got);
+    }
+}
+
+u32 fwOsNetworkAddress() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return 0;
+    u32 found = 0;
+    for (const ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
+        const u32 flags = entry->ifa_flags;
+        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK) && entry->ifa_addr &&
+            entry->ifa_addr->sa_family == AF_INET)
+            found = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
+    }
+    freeifaddrs(list);
+    return found;
+}

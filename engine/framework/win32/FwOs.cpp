@@ -3,10 +3,13 @@
 #include "sApp.h"
 
 #include <windows.h>
+#include <winsock2.h>
 
 #include <cstring>
 #include <string>
 
+#include <iphlpapi.h>
+#include <ntsecapi.h>
 #include <sddl.h>
 #include <wincrypt.h>
 
@@ -234,4 +237,33 @@ bool fwOsStartProgram(const wchar_t* commandLine, const wchar_t* folder) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+void fwOsRandomBytes(void* out, u32 size) {
+    if (!RtlGenRandom(out, size))
+        std::memset(out, 0, size);
+}
+
+u32 fwOsNetworkAddress() {
+    ULONG size = 16384;
+    std::string buffer(size, '\0');
+    ULONG result = ERROR_BUFFER_OVERFLOW;
+    for (u32 tries = 0; tries < 3 && result == ERROR_BUFFER_OVERFLOW; ++tries) {
+        buffer.resize(size);
+        result = GetAdaptersAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST, nullptr,
+                                      reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
+    }
+    if (result != NO_ERROR)
+        return 0;
+    for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter;
+         adapter = adapter->Next) {
+        if (adapter->OperStatus != IfOperStatusUp || adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK)
+            continue;
+        for (auto* unicast = adapter->FirstUnicastAddress; unicast; unicast = unicast->Next) {
+            const sockaddr* address = unicast->Address.lpSockaddr;
+            if (address && address->sa_family == AF_INET)
+                return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
+        }
+    }
+    return 0;
 }

@@ -1,0 +1,411 @@
+#include "FwLiveNet.h"
+
+#include "FwLiveNetLocal.h"
+#include "ZeCriticalSection.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <new>
+
+namespace {
+
+struct StatsRow {
+    u64 mXuid = 0;
+    char mGamertag[16] = {};
+    s64 mRating = 0;
+    std::vector<FwLiveProperty> mColumns;  // numbers only: text and binary values are not kept
+};
+
+/// The statistics of the process, by view: what the service would hold.
+struct StatsStore {
+    ZeCriticalSection mLock;
+    std::map<u32, std::vector<StatsRow>> mViews;
+};
+
+StatsStore& statsStore() {
+    static StatsStore* sStore = new StatsStore;
+    return *sStore;
+}
+
+s64 ratingOf(const FwLiveData& value) {
+    switch (value.mType) {
+    case FwLiveData::Int32:
+        return value.mInt32;
+    case FwLiveData::Int64:
+    case FwLiveData::Time:
+        return value.mInt64;
+    case FwLiveData::Double:
+        return s64(value.mDouble);
+    case FwLiveData::Float:
+        return s64(value.mFloat);
+    default:
+        return 0;
+    }
+}
+
+void storeRow(u32 viewId, u64 xuid, const char* gamertag, const s64* rating, u32 count,
+              const FwLiveProperty* columns) {
+    StatsStore& store = statsStore();
+    ZeScopedLock lock(store.mLock);
+    std::vector<StatsRow>& rows = store.mViews[viewId];
+    auto row = std::find_if(rows.begin(), rows.end(), [xuid](const StatsRow& r) { return r.mXuid == xuid; });
+    if (row == rows.end()) {
+        rows.emplace_back();
+        row = rows.end() - 1;
+        row->mXuid = xuid;
+    }
+    if (gamertag && gamertag[0])
+        std::strncpy(row->mGamertag, gamertag, sizeof(row->mGamertag) - 1);
+    if (rating)
+        row->mRating = *rating;
+    for (u32 i = 0; i < count; ++i) {
+        const FwLiveProperty& column = columns[i];
+        if (column.mId == kFwLiveStatsRating) {
+            row->mRating = ratingOf(column.mValue);
+            continue;
+        }
+        if (column.mValue.mType == FwLiveData::Unicode || column.mValue.mType == FwLiveData::Binary)
+            continue;
+        auto kept = std::find_if(row->mColumns.begin(), row->mColumns.end(),
+                                 [&](const FwLiveProperty& p) { return p.mId == column.mId; });
+        if (kept == row->mColumns.end())
+            row->mColumns.push_back(column);
+        else
+            *kept = column;
+    }
+}
+
+/// The rows of a view, best rating first (ties by user id).
+std::vector<StatsRow> rankedRows(u32 viewId) {
+    StatsStore& store = statsStore();
+    ZeScopedLock lock(store.mLock);
+    const auto found = store.mViews.find(viewId);
+    if (found == store.mViews.end())
+        return {};
+    std::vector<StatsRow> rows = found->second;
+    std::sort(rows.begin(), rows.end(), [](const StatsRow& a, const StatsRow& b) {
+        return a.mRating != b.mRating ? a.mRating > b.mRating : a.mXuid < b.mXuid;
+    });
+    return rows;
+}
+
+/// Which rows a request takes from a ranked view.
+struct Selection {
+    enum Kind : u8 { ByRank, AroundXuid, Users };
+    Kind mKind = ByRank;
+    u32 mFirstRank = 1;
+    u64 mXuid = 0;
+    u32 mRows = 0;
+    const u64* mpXuids = nullptr;
+};
+
+std::vector<u32> selectRows(const std::vector<StatsRow>& rows, const Selection& selection) {
+    std::vector<u32> picked;
+    const u32 total = u32(rows.size());
+    switch (selection.mKind) {
+    case Selection::ByRank:
+        for (u32 i = selection.mFirstRank ? selection.mFirstRank - 1 : 0;
+             i < total && picked.size() < selection.mRows; ++i)
+            picked.push_back(i);
+        break;
+    case Selection::AroundXuid: {
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](const StatsRow& r) { return r.mXuid == selection.mXuid; });
+        if (found == rows.end() || selection.mRows == 0)
+            break;
+        const u32 at = u32(found - rows.begin());
+        const u32 last = total > selection.mRows ? total - selection.mRows : 0;
+        const u32 first = std::min(at > selection.mRows / 2 ? at - selection.mRows / 2 : 0, last);
+        for (u32 i = first; i < total && picked.size() < selection.mRows; ++i)
+            picked.push_back(i);
+        break;
+    }
+    case Selection::Users:
+        for (u32 j = 0; j < selection.mRows; ++j) {
+            for (u32 i = 0; i < total; ++i) {
+                if (rows[i].mXuid == selection.mpXuids[j])
+                    picked.push_back(i);
+            }
+        }
+        break;
+    }
+    return picked;
+}
+
+constexpr u32 alignUp(u32 size) { return (size + 15u) & ~15u; }
+
+/// Lays the results out in `buffer`: the header, the views, their rows, the rows' columns. With a null
+/// buffer, or one smaller than needed, only the size is given.
+u32 buildStats(const FwLiveStatsSpec* specs, u32 specCount, const Selection& selection, void* buffer,
+               u32 size) {
+    std::vector<std::vector<StatsRow>> views(specCount);
+    std::vector<std::vector<u32>> picks(specCount);
+    u32 rowTotal = 0;
+    u32 columnTotal = 0;
+    for (u32 v = 0; v < specCount; ++v) {
+        views[v] = rankedRows(specs[v].mViewId);
+        picks[v] = selectRows(views[v], selection);
+        rowTotal += u32(picks[v].size());
+        columnTotal += u32(picks[v].size()) * std::min(specs[v].mColumnCount, 64u);
+    }
+    const u32 viewsAt = alignUp(sizeof(FwLiveStatsResults));
+    const u32 rowsAt = viewsAt + alignUp(u32(specCount * sizeof(FwLiveStatsView)));
+    const u32 columnsAt = rowsAt + alignUp(u32(rowTotal * sizeof(FwLiveStatsRow)));
+    const u32 needed = columnsAt + u32(columnTotal * sizeof(FwLiveStatsColumn));
+    if (!buffer || size < needed)
+        return needed;
+    u8* base = static_cast<u8*>(buffer);
+    auto* results = new (base) FwLiveStatsResults;
+    auto* view = reinterpret_cast<FwLiveStatsView*>(base + viewsAt);
+    auto* row = reinterpret_cast<FwLiveStatsRow*>(base + rowsAt);
+    auto* column = reinterpret_cast<FwLiveStatsColumn*>(base + columnsAt);
+    results->mViewCount = specCount;
+    results->mpViews = view;
+    for (u32 v = 0; v < specCount; ++v, ++view) {
+        new (view) FwLiveStatsView;
+        view->mViewId = specs[v].mViewId;
+        view->mTotalRows = u32(views[v].size());
+        view->mRowCount = u32(picks[v].size());
+        view->mpRows = row;
+        for (const u32 index : picks[v]) {
+            const StatsRow& source = views[v][index];
+            new (row) FwLiveStatsRow;
+            row->mXuid = source.mXuid;
+            row->mRank = index + 1;
+            row->mRating = source.mRating;
+            std::memcpy(row->mGamertag, source.mGamertag, sizeof(row->mGamertag));
+            row->mColumnCount = std::min(specs[v].mColumnCount, 64u);
+            row->mpColumns = column;
+            for (u32 c = 0; c < row->mColumnCount; ++c, ++column) {
+                new (column) FwLiveStatsColumn;
+                column->mId = specs[v].mColumnIds[c];
+                for (const FwLiveProperty& kept : source.mColumns) {
+                    if (kept.mId == column->mId)
+                        column->mValue = kept.mValue;
+                }
+            }
+            ++row;
+        }
+    }
+    return needed;
+}
+
+void setPending(FwLiveOverlapped& overlapped, u32 result) {
+    overlapped = FwLiveOverlapped{};
+    overlapped.mStatus = u32(kFwLivePending);
+    overlapped.mResult = result;
+}
+
+}  // namespace
+
+void fwLiveStatsAddRow(u32 viewId, u64 xuid, const char* gamertag, s64 rating, u32 columnCount,
+                       const FwLiveProperty* columns) {
+    storeRow(viewId, xuid, gamertag, &rating, columns ? columnCount : 0, columns);
+}
+
+void fwLiveStatsClear() {
+    StatsStore& store = statsStore();
+    ZeScopedLock lock(store.mLock);
+    store.mViews.clear();
+}
+
+s32 FwLiveNet::sessionWriteStats(intptr_t handle, u64 xuid, u32 count, const FwLiveStatsWrite* views) {
+    if (!sessionOf(handle) || xuid == 0 || (count && !views))
+        return kFwLiveFailed;
+    char name[16] = {};
+    u64 own = 0;
+    if (getUserId(0, own) == 0 && own == xuid)
+        getUserName(0, name, sizeof(name));
+    for (u32 i = 0; i < count; ++i)
+        storeRow(views[i].mViewId, xuid, name, nullptr, views[i].mpProperties ? views[i].mCount : 0,
+                 views[i].mpProperties);
+    return 0;
+}
+
+s32 FwLiveNet::statsCreateEnumeratorByRank(u32, u32 firstRank, u32 rows, u32 specCount,
+                                           const FwLiveStatsSpec* specs, u32& size, intptr_t& handle) {
+    handle = kFwLiveNoHandle;
+    if (firstRank == 0 || rows == 0 || rows > 100 || specCount == 0 || specCount > 64 || !specs)
+        return kFwLiveFailed;
+    intptr_t made = addEnumerator({}, 1, 0);
+    Enumerator& enumerator = *mEnumerators.back();
+    enumerator.mKind = Enumerator::StatsByRank;
+    enumerator.mFirstRank = firstRank;
+    enumerator.mRows = rows;
+    enumerator.mSpecs.assign(specs, specs + specCount);
+    u32 columns = 0;
+    for (u32 i = 0; i < specCount; ++i)
+        columns += std::min(specs[i].mColumnCount, 64u);
+    size = alignUp(sizeof(FwLiveStatsResults)) + alignUp(u32(specCount * sizeof(FwLiveStatsView))) +
+           alignUp(u32(specCount * rows * sizeof(FwLiveStatsRow))) +
+           u32(rows * columns * sizeof(FwLiveStatsColumn));
+    handle = made;
+    return 0;
+}
+
+s32 FwLiveNet::statsCreateEnumeratorByXuid(u32 titleId, u64 xuid, u32 rows, u32 specCount,
+                                           const FwLiveStatsSpec* specs, u32& size, intptr_t& handle) {
+    if (xuid == 0)
+        return kFwLiveFailed;
+    const s32 result = statsCreateEnumeratorByRank(titleId, 1, rows, specCount, specs, size, handle);
+    if (result == 0) {
+        mEnumerators.back()->mKind = Enumerator::StatsByXuid;
+        mEnumerators.back()->mXuid = xuid;
+    }
+    return result;
+}
+
+s32 FwLiveNet::enumerateStats(Enumerator& enumerator, void* buffer, u32 size, u32& count) {
+    if (enumerator.mIsDone)
+        return kFwLiveNoMoreItems;
+    Selection selection;
+    selection.mKind = enumerator.mKind == Enumerator::StatsByRank ? Selection::ByRank : Selection::AroundXuid;
+    selection.mFirstRank = enumerator.mFirstRank;
+    selection.mXuid = enumerator.mXuid;
+    selection.mRows = enumerator.mRows;
+    const u32 specCount = u32(enumerator.mSpecs.size());
+    const u32 needed = buildStats(enumerator.mSpecs.data(), specCount, selection, nullptr, 0);
+    if (size < needed)
+        return kFwLiveInsufficientBuffer;
+    buildStats(enumerator.mSpecs.data(), specCount, selection, buffer, size);
+    enumerator.mIsDone = true;
+    count = 1;
+    return 0;
+}
+
+s32 FwLiveNet::statsRead(u32, u32 xuidCount, const u64* xuids, u32 specCount, const FwLiveStatsSpec* specs,
+                         u32& size, void* results, FwLiveOverlapped* overlapped) {
+    if (xuidCount == 0 || xuidCount > 101 || !xuids || specCount == 0 || specCount > 64 || !specs)
+        return kFwLiveFailed;
+    Selection selection;
+    selection.mKind = Selection::Users;
+    selection.mRows = xuidCount;
+    selection.mpXuids = xuids;
+    const u32 needed = buildStats(specs, specCount, selection, nullptr, 0);
+    if (!results || size < needed) {
+        size = needed;
+        return kFwLiveInsufficientBuffer;
+    }
+    buildStats(specs, specCount, selection, results, size);
+    if (!overlapped)
+        return 0;
+    setPending(*overlapped, 0);
+    return kFwLivePending;
+}
+
+s32 FwLiveNet::writeAchievements(u32 count, const u32* users, const u32* ids, FwLiveOverlapped& overlapped) {
+    if (count == 0 || !users || !ids)
+        return kFwLiveFailed;
+    for (u32 i = 0; i < count; ++i) {
+        if (getSignInState(users[i]) == kFwLiveSignedOut)
+            return kFwLiveFailed;
+    }
+    mAchievements.insert(mAchievements.end(), ids, ids + count);
+    setPending(overlapped, 0);
+    return kFwLivePending;
+}
+
+s32 FwLiveNet::setContext(u32 user, u32 id, u32 value) {
+    if (getSignInState(user) == kFwLiveSignedOut)
+        return kFwLiveFailed;
+    std::vector<u8> data(sizeof(value));
+    std::memcpy(data.data(), &value, sizeof(value));
+    for (Setting& setting : mContexts) {
+        if (setting.mUser == user && setting.mId == id) {
+            setting.mData = std::move(data);
+            return 0;
+        }
+    }
+    mContexts.push_back({user, id, std::move(data)});
+    return 0;
+}
+
+s32 FwLiveNet::setProperty(u32 user, u32 id, u32 size, const void* data) {
+    if (getSignInState(user) == kFwLiveSignedOut || (size && !data))
+        return kFwLiveFailed;
+    std::vector<u8> bytes(static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
+    for (Setting& setting : mProperties) {
+        if (setting.mUser == user && setting.mId == id) {
+            setting.mData = std::move(bytes);
+            return 0;
+        }
+    }
+    mProperties.push_back({user, id, std::move(bytes)});
+    return 0;
+}
+
+bool FwLiveNet::getContext(u32 user, u32 id, u32& value) const {
+    for (const Setting& setting : mContexts) {
+        if (setting.mUser == user && setting.mId == id) {
+            std::memcpy(&value, setting.mData.data(), sizeof(value));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FwLiveNet::getProperty(u32 user, u32 id, std::vector<u8>& data) const {
+    for (const Setting& setting : mProperties) {
+        if (setting.mUser == user && setting.mId == id) {
+            data = setting.mData;
+            return true;
+        }
+    }
+    return false;
+}
+
+s32 FwLiveNet::friendsCreateEnumerator(u32 user, u32 start, u32 count, u32& size, intptr_t& handle) {
+    constexpr u32 kFriendMax = 100;
+    handle = kFwLiveNoHandle;
+    if (getSignInState(user) == kFwLiveSignedOut || count == 0 || count > kFriendMax)
+        return kFwLiveFailed;
+    const u32 total = u32(mConfig.mFriends.size());
+    const u32 first = std::min(start, total);
+    const u32 taken = std::min(count, total - first);
+    std::vector<u8> records(taken * sizeof(FwLiveFriend));
+    if (taken)
+        std::memcpy(records.data(), mConfig.mFriends.data() + first, records.size());
+    size = u32(count * sizeof(FwLiveFriend));
+    handle = addEnumerator(std::move(records), sizeof(FwLiveFriend), count);
+    return 0;
+}
+
+bool FwLiveNet::areFriends(u32 user, u64 xuid) const {
+    return getSignInState(user) != kFwLiveSignedOut &&
+           std::any_of(mConfig.mFriends.begin(), mConfig.mFriends.end(),
+                       [xuid](const FwLiveFriend& f) { return f.mXuid == xuid; });
+}
+
+bool FwLiveNet::isMuted(u32 user, u64 xuid) const {
+    return getSignInState(user) != kFwLiveSignedOut &&
+           std::find(mConfig.mMuted.begin(), mConfig.mMuted.end(), xuid) != mConfig.mMuted.end();
+}
+
+s32 FwLiveNet::showGameInvite(u32 user, u32 count, const u64* xuids) {
+    if (getSignInState(user) == kFwLiveSignedOut || (count && !xuids))
+        return kFwLiveFailed;
+    ++mInviteScreens;
+    return 0;
+}
+
+s32 FwLiveNet::showPlayerReview(u32 user, u64 xuid) {
+    if (getSignInState(user) == kFwLiveSignedOut || xuid == 0)
+        return kFwLiveFailed;
+    ++mReviewScreens;
+    return 0;
+}
+
+void FwLiveNet::acceptInvite(u32 user, const FwLiveInvite& invite) {
+    mHasInvite = true;
+    mInviteUser = user;
+    mInvite = invite;
+    fwLiveInjectNotification(kFwLiveNotifyInviteAccepted, user);
+}
+
+s32 FwLiveNet::getAcceptedInvite(u32 user, FwLiveInvite& invite) const {
+    if (!mHasInvite || user != mInviteUser)
+        return kFwLiveFailed;
+    invite = mInvite;
+    return 0;
+}
