@@ -1,9 +1,11 @@
+// The socket header goes before the system header that would bring an older one.
+#include <winsock2.h>
+
 #include "FwOs.h"
 
 #include "sApp.h"
 
 #include <windows.h>
-#include <winsock2.h>
 
 #include <cstring>
 #include <string>

@@ -3,6 +3,7 @@
 #include "cInfoGame.h"
 #include "sItemManager.h"
 #include "sVelderNetwork.h"
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ struct MatchFixture {
         delete mpNetwork;
         delete mpUnits;
         vdNet::state() = vdNet::State{};
+        vdNet::current().mMatchType = 0;
     }
 };
 
@@ -246,7 +248,7 @@ TEST(InfoGameRules, killsMoveTheMatchCountersAndTheWarPotential) {
         sNetRuleMediator::PersonalRule target = f.mpRules->getPersonalRule(3);
         target.mMechRequest = 1;
         f.mpRules->setPersonalRule(target, 3);
-        vdNet::state().mMatchType = c.matchType;
+        vdNet::current().mMatchType = c.matchType;
         const u32 killerSlot = c.killer < 16 ? c.killer : 0;
         game.mNetWork.warPotentialPerson[killerSlot] = 159500;
         game.mNetWork.killContinuous[c.victim] = 5;

@@ -3,8 +3,10 @@
 // slot names one of its heaps, and a heap goes with its object; a failure record made then, or the
 // framework's per-thread state made on a first use then, would be read after that. Every game test
 // program includes this through the main object's test header: it installs a listener that makes that
-// state before each test and reports each failure with global allocations from the system.
+// state before each test and reports each failure with global allocations from the system. It also keeps
+// the main object's network layer on loopback.
 #include "ZeAllocator.h"
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,12 @@ private:
 
 inline const bool gInstalled = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new Rig);
+    // The main object's network layer talks on loopback only, on a port of its own, with its link up.
+    FwLiveNetConfig& net = vdNet::programModule().mLive.config();
+    net.mBindAddress = 0x7F000001;
+    net.mIsSystemLinkPortBound = false;
+    net.mPort = 0;
+    net.mLink = 1;
     return true;
 }();
 

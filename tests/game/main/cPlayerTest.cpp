@@ -16,7 +16,7 @@
 #include "uCtrlPlayer.h"
 #include "uIdPda00.h"
 #include "uMotionCamera.h"
-#include "vdNet.h"
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,7 @@ struct SlotFixture {
         delete mpNetwork;
         delete mpUnits;
         vdNet::state() = vdNet::State{};
+        vdNet::current().mMemberCount = 0;
     }
 };
 
@@ -69,7 +70,7 @@ TEST(PlayerSlots, theLocalSlotIsTheFirstActiveOneOfflineAndTheNetworksOwnOnline)
     fixture.mpNetwork->setMyIndex(5);
     EXPECT_EQ(cPlayer::getLocalNo(), 2);
     EXPECT_EQ(cPlayer::getLocal(), cPlayer::getSlot(5));
-    vdNet::state().mMemberCount = 2;
+    vdNet::current().mMemberCount = 2;
     EXPECT_EQ(cPlayer::getLocalNo(), 5);
     fixture.mpNetwork->setMyIndex(7);
     EXPECT_EQ(cPlayer::getLocalNo(), -1);

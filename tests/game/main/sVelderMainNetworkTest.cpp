@@ -3,7 +3,7 @@
 #include "sNetRuleMediator.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
-#include "vdNet.h"
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,12 @@ std::atomic<u32> sNetworkMoves = 0;
 std::atomic<u32> sMediatorMoves = 0;
 std::atomic<u32> sOutOfOrder = 0;
 std::atomic<u32> sAfterDelete = 0;
+std::atomic<u32> sClockReads = 0;  // the layer reads its clock once per pump
+
+u32 countingClock(void*) {
+    ++sClockReads;
+    return 0;
+}
 
 class CountingNetwork : public sVelderNetwork {
 public:
@@ -50,6 +56,7 @@ void resetCounts() {
     sMediatorMoves = 0;
     sOutOfOrder = 0;
     sAfterDelete = 0;
+    sClockReads = 0;
     vdNet::state() = vdNet::State{};
 }
 
@@ -108,17 +115,23 @@ TEST(VelderMainNetwork, aPumpFailureIsRecordedOnceAndLaterTicksSkipThePump) {
         {
             CountingNetwork network;
             CountingMediator mediator;
-            vdNet::state().mPumpResult = -1;
-            vdNet::state().mErrorCode = cases[i].code;
+            vdNet::Module& layer = vdNet::programModule();
+            {
+                // The layer fails with the case's error.
+                vdNet::Lock lock;
+                layer.mLive.setClock(countingClock, nullptr);
+                layer.mError = cases[i].code;
+                layer.mState = vdNet::StateFailed;
+            }
             // The second tick from now starts after the failure was set.
             const u32 set = sMediatorMoves;
             waitUntil([set] { return sMediatorMoves >= set + 2; });
             const u32 moves = sMediatorMoves;
-            const u32 pumps = vdNet::state().mPumpCalls;
+            const u32 pumps = sClockReads;
             waitUntil([moves] { return sMediatorMoves >= moves + 7; });
-            reading[i] = {network.hasError(), network.getErrorCode(), vdNet::state().mPumpCalls - pumps,
-                          sMediatorMoves - moves};
+            reading[i] = {network.hasError(), network.getErrorCode(), sClockReads - pumps, sMediatorMoves - moves};
             delete main;
+            layer.mLive.setClock(nullptr, nullptr);
         }
     }
     vdNet::state() = vdNet::State{};

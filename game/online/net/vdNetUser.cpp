@@ -1,5 +1,7 @@
 #include "vdNet.h"
 
+#include "vdNetModule.h"
+
 #include "FwLive.h"
 #include "ZeMemory.h"
 #include "sStorage.h"
@@ -13,24 +15,27 @@ State& state() {
     return sState;
 }
 
-void init() {}
-
-void shutdown() {}
-
-s32 pump() {
-    ++state().mPumpCalls;
-    return state().mPumpResult;
-}
-
-s32 getErrorCode() { return state().mErrorCode; }
-
-u32 getMemberCount() { return state().mMemberCount; }
-
 void stepUserDataTask() {}
 
-void refreshUser(u32) {}
-
-void reset() {}
+void refreshUser(u32 index) {
+    Lock lock;
+    Module& m = current();
+    // The platform has one local user: every index, "none" included, is user 0.
+    m.mUser = index < 1 ? index : 0;
+    u32 held = 0;
+    m.mCommunicationPrivilege = 0;
+    m.mLive.checkPrivilege(kFwLiveAnyUser, kFwLivePrivilegeCommunications, held);
+    if (!held) {
+        m.mCommunicationPrivilege = 2;
+        m.mLive.checkPrivilege(kFwLiveAnyUser, kFwLivePrivilegeFriendsOnly, held);
+        if (held)
+            m.mCommunicationPrivilege = 1;
+    }
+    m.mMultiplayerPrivilege = 1;
+    m.mLive.checkPrivilege(m.mUser, kFwLivePrivilegeMultiplayer, held);
+    if (held)
+        m.mMultiplayerPrivilege = 2;
+}
 
 void createNotifyListener(u32 areas) {
     state().mIsListening = 1;
@@ -77,8 +82,6 @@ void pollNotifications() {
 }
 
 u32 getNotifyFlags() { return state().mNotifyFlags; }
-
-u32 getMatchType() { return state().mMatchType; }
 
 namespace {
 
@@ -147,6 +150,6 @@ s32 getProfileValueB() { return state().mHasProfile ? state().mProfileAutoAim : 
 
 s32 getProfileValueC() { return state().mHasProfile ? state().mProfileInversion : -1; }
 
-bool getUserName(u32 user, char* buffer, u32 size) { return fwLiveGetUserName(user, buffer, size); }
+bool getUserName(u32 user, char* buffer, u32 size) { return current().mLive.getUserName(user, buffer, size); }
 
 }  // namespace vdNet

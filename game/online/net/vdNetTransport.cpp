@@ -1,0 +1,470 @@
+#include "vdNetModule.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vdNet {
+
+namespace {
+
+enum class Sent { Done, WouldBlock, Unreachable, Failed };
+
+/// Appends whole bytes of one message; a message that exactly fills the queue is taken.
+bool appendBytes(u8* queue, u32& count, u32 capacity, const u8* message, u32 total) {
+    if (total > capacity - count)
+        return false;
+    std::memcpy(queue + count, message, total);
+    count += total;
+    return true;
+}
+
+bool appendToPeer(vdNetPeer& peer, const u8* message, u32 total) {
+    if (message[2] & kTypeReliable)
+        return appendBytes(peer.mReliableQueue, peer.mReliableCount, vdNetPeer::kReliableSize, message, total);
+    return appendBytes(peer.mUnreliableQueue, peer.mUnreliableCount, vdNetPeer::kUnreliableSize, message, total);
+}
+
+/// Builds one machine-order message into `out` (room for 1,024 bytes); its size.
+u32 buildMessage(const Module& m, u8 type, const void* payload, u32 length, u8* out) {
+    vdNetHeader header;
+    header.mLength = u16(length);
+    header.mType = type;
+    header.mSender = m.mMyIndex >= 0 ? u8(m.mMyIndex) : kNoIndex;
+    header.write(out);
+    if (length)
+        std::memcpy(out + kHeaderSize, payload, length);
+    return kHeaderSize + length;
+}
+
+bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
+
+s32 usedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(kPeerMax)); }
+
+/// The peer a message from `sender` came through: the host on a star client, the sender otherwise.
+s32 throughPeer(const Module& m, u8 sender) { return isStarClient(m) ? m.mHostIndex : s32(sender); }
+
+/// A connected peer's messages must come from its address.
+bool isFromPeer(const Module& m, s32 through, u32 source) {
+    return !isPeer(through) || m.mPeer[through].mState != 1 || m.mLivePeer[through].mInAddress == source;
+}
+
+Sent sendTo(Module& m, u32 address, const u8* data, u32 size) {
+    if (address == kNoAddress || address == 0)
+        return Sent::Unreachable;
+    u8 datagram[kDatagramMax];
+    std::memcpy(datagram, data, size);
+    convertForSending(datagram, size);
+    const FwLiveSockAddr to{2, FwLiveNet::swap16(kGamePort), address};
+    if (m.mLive.sendTo(m.mSocketA, datagram, size, to) >= 0)
+        return Sent::Done;
+    setError(m, ErrorSend);
+    switch (m.mLive.lastError()) {
+    case kFwLiveErrWouldBlock:
+        return Sent::WouldBlock;
+    case kFwLiveErrHostUnreachable:
+        m.mSocketCondition = 7;
+        return Sent::Unreachable;
+    default:
+        return Sent::Failed;
+    }
+}
+
+void overflow(Module& m) {
+    setState(m, StateFailed);
+    setError(m, ErrorOverflow);
+}
+
+/// Copies a received message to every connected peer but the own machine and its sender (star host).
+void relay(Module& m, const u8* message, u32 total, s32 sender) {
+    for (s32 i = 0; i < usedPeers(m); ++i) {
+        if (i == m.mMyIndex || i == sender || m.mPeer[i].mState != 1)
+            continue;
+        if (appendToPeer(m.mPeer[i], message, total) || !(message[2] & kTypeReliable))
+            continue;
+        if (dropPeer(m, i) < 0) {
+            setState(m, StateFailed);
+            m.mError = ErrorOverflow;
+        }
+    }
+}
+
+/// The checks a received message passes before it is relayed or delivered.
+bool isAcceptable(const Module& m, const u8* message) {
+    const vdNetHeader header = vdNetHeader::read(message);
+    const u8 kind = header.mType & kTypeKind;
+    const u8* payload = message + kHeaderSize;
+    if (header.mSender >= kPeerMax && !(header.mSender == kNoIndex && isPreIndexKind(kind)))
+        return false;
+    if (header.mSender < kPeerMax && m.mPeer[header.mSender].mState == -1)
+        return false;
+    if ((header.mSender < kPeerMax || isStarClient(m)) &&
+        !isFromPeer(m, throughPeer(m, header.mSender), header.mSource))
+        return false;
+    const s32 least = payloadSize(kind);
+    if (least >= 0 && header.mLength < u32(least))
+        return false;
+    if (kind == KindJoinAccept) {
+        const u8 index = payload[16];
+        const u8 used = payload[17];
+        const u8 maximum = payload[18];
+        return index < kPeerMax && index < maximum && maximum <= kPeerMax && used <= kPeerMax;
+    }
+    if (kind == KindMemberInfo)
+        return payload[4] < kPeerMax && payload[4] < m.mMaxMembers;
+    return true;
+}
+
+/// Takes a datagram that was read to the end of the receive buffer.
+void acceptDatagram(Module& m, u32 size, u32 source) {
+    u8* datagram = m.mReceiveBuffer + m.mReceiveCount;
+    if (size == 0)
+        return;
+    if (!convertReceived(datagram, size)) {
+        // A length past the datagram: nothing held can be trusted to be in step.
+        m.mReceiveCount = m.mReceiveWalked = 0;
+        return;
+    }
+    m.mReplyAddress = source;
+    const vdNetHeader first = vdNetHeader::read(datagram);
+    if (first.mType & kTypeReliable) {
+        if (first.mSender >= kPeerMax)
+            return;
+        const s32 through = throughPeer(m, first.mSender);
+        if (!isFromPeer(m, through, source))
+            return;
+        u8 ack[kAckSize];
+        writeAt<u16>(ack, first.mSender);
+        writeAt<u16>(ack + 2, u16(size));
+        writeAt<u32>(ack + 4, first.mSequence);
+        sendDirect(m, KindAck, ack, sizeof(ack));
+        vdNetPeer& peer = m.mPeer[through];
+        if (first.mSequence != peer.mReceiveSequence)
+            return;
+        ++peer.mReceiveSequence;
+    }
+    for (u32 at = 0; at < size; at += kHeaderSize + readAt<u16>(datagram + at))
+        writeAt<u32>(datagram + at + 8, source);
+    m.mReceiveCount += size;
+}
+
+}  // namespace
+
+s32 queueToPeers(Module& m, u8 type, const void* payload, u32 length) {
+    if (length > kPayloadMax || (length && !payload))
+        return -1;
+    u8 message[kDatagramMax];
+    const u32 total = buildMessage(m, type, payload, length, message);
+    const bool reliable = type & kTypeReliable;
+    if (isStarClient(m)) {
+        const s32 host = m.mHostIndex;
+        if (isPeer(host) && m.mPeer[host].mState == 1 && !appendToPeer(m.mPeer[host], message, total) && reliable) {
+            overflow(m);
+            return -1;
+        }
+        return s32(length);
+    }
+    for (s32 i = 0; i < usedPeers(m); ++i) {
+        if (i == m.mMyIndex || m.mPeer[i].mState != 1)
+            continue;
+        if (m.mNetMode != 0)
+            writeAt<u16>(message + 14, u16(i));
+        if (appendToPeer(m.mPeer[i], message, total) || !reliable)
+            continue;
+        if (dropPeer(m, i) < 0) {
+            setState(m, StateFailed);
+            m.mError = ErrorOverflow;
+            return -1;
+        }
+    }
+    return s32(length);
+}
+
+s32 queueControl(Module& m, u8 kind, const void* payload, u32 length, bool broadcast) {
+    if (length >= kPayloadMax)
+        return -1;
+    if (!broadcast)
+        return queueToPeers(m, kind, payload, length);
+    u8 message[kDatagramMax];
+    const u32 total = buildMessage(m, kind | kTypeBroadcast, payload, length, message);
+    writeAt<u16>(message + 14, kBroadcastTarget);
+    if (!appendBytes(m.mBroadcastQueue, m.mBroadcastCount, kBroadcastQueueSize, message, total))
+        return -1;
+    return s32(length);
+}
+
+s32 queueReliableControl(Module& m, u8 kind, const void* payload, u32 length) {
+    return queueToPeers(m, kind | kTypeReliable, payload, length);
+}
+
+s32 queueReliableTo(Module& m, s32 peer, u8 kind, const void* payload, u32 length) {
+    if (m.mNetMode == 0)
+        return queueReliableControl(m, kind, payload, length);
+    if (length > kPayloadMax || !isPeer(peer) || peer == m.mMyIndex || m.mPeer[peer].mState != 1)
+        return length > kPayloadMax ? -1 : 0;
+    u8 message[kDatagramMax];
+    const u32 total = buildMessage(m, kind | kTypeReliable, payload, length, message);
+    writeAt<u16>(message + 14, u16(peer));
+    if (appendToPeer(m.mPeer[peer], message, total))
+        return s32(length);
+    if (dropPeer(m, peer) < 0) {
+        setState(m, StateFailed);
+        m.mError = ErrorOverflow;
+    }
+    return -1;
+}
+
+s32 sendDirect(Module& m, u8 kind, const void* payload, u32 length) {
+    if (length > kPayloadMax)
+        return -1;
+    u8 message[kDatagramMax];
+    const u32 total = buildMessage(m, kind, payload, length, message);
+    switch (sendTo(m, m.mReplyAddress, message, total)) {
+    case Sent::Done:
+        return s32(total);
+    case Sent::WouldBlock:
+        return 0;
+    default:
+        setError(m, ErrorSend);
+        return -1;
+    }
+}
+
+s32 flush(Module& m) {
+    for (s32 i = 0; i < usedPeers(m); ++i) {
+        vdNetPeer& peer = m.mPeer[i];
+        if (peer.mReliableCount == 0)
+            continue;
+        u32 bytes = peer.mInFlight;
+        if (bytes) {
+            if (m.mClock - peer.mSendTime <= peer.mResendTimeout)
+                continue;
+            ++peer.mRetries;
+            peer.mResendTimeout = 6.0f;
+            if (m.mResendLimit && peer.mRetries > m.mResendLimit) {
+                dropPeer(m, i);
+                continue;
+            }
+        } else {
+            bytes = nextDatagram(peer.mReliableQueue, peer.mReliableCount, m.mMyIndex);
+            if (bytes == 0)
+                continue;
+        }
+        writeAt<u32>(peer.mReliableQueue + 4, peer.mSendSequence);
+        switch (sendTo(m, m.mLivePeer[i].mInAddress, peer.mReliableQueue, bytes)) {
+        case Sent::Done:
+            peer.mInFlight = bytes;
+            peer.mSendTime = peer.mLastSendTime = m.mClock;
+            break;
+        case Sent::WouldBlock:
+            break;
+        case Sent::Unreachable:
+            dropPeer(m, i);
+            break;
+        case Sent::Failed:
+            return -1;
+        }
+    }
+    if (m.mBroadcastCount) {
+        const u32 bytes = nextDatagram(m.mBroadcastQueue, m.mBroadcastCount, m.mMyIndex);
+        if (bytes == 0 || sendTo(m, 0xFFFFFFFFu, m.mBroadcastQueue, bytes) != Sent::Done)
+            return -1;
+        std::memmove(m.mBroadcastQueue, m.mBroadcastQueue + bytes, m.mBroadcastCount - bytes);
+        m.mBroadcastCount -= bytes;
+    }
+    for (s32 i = 0; i < usedPeers(m); ++i) {
+        vdNetPeer& peer = m.mPeer[i];
+        if (peer.mUnreliableCount == 0)
+            continue;
+        const u32 bytes = nextDatagram(peer.mUnreliableQueue, peer.mUnreliableCount, m.mMyIndex);
+        if (bytes == 0)
+            continue;
+        switch (sendTo(m, m.mLivePeer[i].mInAddress, peer.mUnreliableQueue, bytes)) {
+        case Sent::Done:
+            std::memmove(peer.mUnreliableQueue, peer.mUnreliableQueue + bytes, peer.mUnreliableCount - bytes);
+            peer.mUnreliableCount -= bytes;
+            peer.mLastSendTime = m.mClock;
+            break;
+        case Sent::WouldBlock:
+            break;
+        case Sent::Unreachable:
+            dropPeer(m, i);
+            break;
+        case Sent::Failed:
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void takeAck(Module& m, s32 peer, u32 length, u32 sequence) {
+    if (peer == m.mMyIndex || peer < 0 || peer >= usedPeers(m))
+        return;
+    vdNetPeer& p = m.mPeer[peer];
+    if (p.mInFlight == 0 || sequence != p.mSendSequence || length != p.mInFlight)
+        return;
+    std::memmove(p.mReliableQueue, p.mReliableQueue + p.mInFlight, p.mReliableCount - p.mInFlight);
+    p.mReliableCount -= p.mInFlight;
+    ++p.mSendSequence;
+    p.mInFlight = 0;
+    p.mRetries = 0;
+    const f32 sample = m.mClock - p.mSendTime;
+    p.mLastRoundTrip = sample;
+    p.mSmoothedRoundTrip = 0.9f * p.mSmoothedRoundTrip + 0.1f * sample;
+    p.mMinRoundTrip = std::min(p.mMinRoundTrip, sample);
+    p.mRoundTripSamples[0] = p.mRoundTripSamples[1];
+    p.mRoundTripSamples[1] = p.mRoundTripSamples[2];
+    p.mRoundTripSamples[2] = sample;
+    f32 sorted[3] = {p.mRoundTripSamples[0], p.mRoundTripSamples[1], p.mRoundTripSamples[2]};
+    std::sort(sorted, sorted + 3);
+    p.mMedianRoundTrip = sorted[1];
+    m.mAverageRoundTrip = (m.mAverageRoundTrip + p.mMedianRoundTrip) * 0.5f;
+    p.mResendTimeout = std::clamp(2.0f * p.mSmoothedRoundTrip, 1.0f, 64.0f);
+}
+
+s32 receiveTick(Module& m) {
+    while (kReceiveBufferSize - m.mReceiveCount >= kDatagramMax) {
+        FwLiveSockAddr from;
+        const s32 size = m.mLive.recvFrom(m.mSocketA, m.mReceiveBuffer + m.mReceiveCount,
+                                          kReceiveBufferSize - m.mReceiveCount, from);
+        if (size < 0) {
+            if (m.mLive.lastError() == kFwLiveErrWouldBlock)
+                break;
+            setError(m, ErrorReceive);
+            return -1;
+        }
+        if (FwLiveNet::swap16(from.mPort) == kGamePort)
+            acceptDatagram(m, u32(size), from.mAddress);
+    }
+    walkReceived(m);
+    checkTimeouts(m);
+    return 0;
+}
+
+void takeDatagram(Module& m, const u8* data, u32 size, u32 source, u16 sourcePort) {
+    if (sourcePort != kGamePort || size > kDatagramMax || kReceiveBufferSize - m.mReceiveCount < kDatagramMax)
+        return;
+    if (size)
+        std::memcpy(m.mReceiveBuffer + m.mReceiveCount, data, size);
+    acceptDatagram(m, size, source);
+}
+
+void walkReceived(Module& m) {
+    const u32 walked = m.mReceiveWalked;
+    u32 at = 0;
+    u32 kept = 0;
+    bool isGameBlocked = false;
+    bool isControlBlocked = false;
+    while (at < m.mReceiveCount) {
+        u8* message = m.mReceiveBuffer + at;
+        if (m.mReceiveCount - at < kHeaderSize ||
+            readAt<u16>(message) > m.mReceiveCount - at - kHeaderSize) {
+            m.mReceiveCount = m.mReceiveWalked = 0;
+            return;
+        }
+        const u32 total = kHeaderSize + readAt<u16>(message);
+        const u8 sender = message[3];
+        at += total;
+        if (at > walked) {
+            if (!isAcceptable(m, message))
+                continue;
+            if (sender < kPeerMax) {
+                if (isStarHost(m) && !(message[2] & kTypeBroadcast))
+                    relay(m, message, total, sender);
+                m.mPeer[sender].mLastReceiveTime = m.mClock;
+            }
+            message[2] &= kTypeKind;
+        }
+        // Each queue takes its messages in order: once one waits for room, the later ones wait behind it.
+        const bool isGame = message[2] == KindGameData;
+        bool& isBlocked = isGame ? isGameBlocked : isControlBlocked;
+        if (!isBlocked) {
+            isBlocked = isGame ? !appendBytes(m.mGameQueue, m.mGameCount, kGameQueueSize, message, total)
+                               : !appendBytes(m.mControlQueue, m.mControlCount, kControlQueueSize, message, total);
+            if (!isBlocked)
+                continue;
+        }
+        std::memmove(m.mReceiveBuffer + kept, message, total);
+        kept += total;
+    }
+    m.mReceiveCount = m.mReceiveWalked = kept;
+}
+
+bool nextControl(Module& m, u8* message) {
+    if (m.mControlCount < kHeaderSize)
+        return false;
+    const u32 total = kHeaderSize + readAt<u16>(m.mControlQueue);
+    std::memcpy(message, m.mControlQueue, total);
+    std::memmove(m.mControlQueue, m.mControlQueue + total, m.mControlCount - total);
+    m.mControlCount -= total;
+    return true;
+}
+
+s32 dropPeer(Module& m, s32 peer) {
+    if (m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed || !isPeer(peer) ||
+        m.mPeer[peer].mState != 1)
+        return 0;
+    markGone(m, peer);
+    if (m.mNetMode != 0 && (m.mState == StatePlaying || m.mState == StateBetweenMatches) && peer == m.mHostIndex)
+        m.mHostIndex = nextHost(m, peer);
+    if (m.mpPeerLeft)
+        m.mpPeerLeft(peer, m.mHostIndex);
+    if (peer == m.mHostIndex) {
+        releaseSession(m);
+        clearSessionData(m);
+        setState(m, StateClosed);
+        m.mError = ErrorHostLeft;
+        return -1;
+    }
+    u8 payload[kPeerLeftSize] = {u8(peer), u8(m.mHostIndex)};
+    queueReliableControl(m, KindPeerLeft, payload, sizeof(payload));
+    return 0;
+}
+
+u32 pendingBytes(const Module& m, bool reliable) {
+    u32 bytes = m.mBroadcastCount;
+    for (const vdNetPeer& peer : m.mPeer)
+        bytes += peer.mUnreliableCount + (reliable ? peer.mReliableCount : 0);
+    return bytes;
+}
+
+s32 flushAndWait(Module& m, bool reliable, bool emptyGame) {
+    if (m.mIsFlushWaiting)
+        return 0;
+    m.mIsFlushWaiting = true;
+    const f32 start = m.mClock;
+    s32 result = 0;
+    while (pendingBytes(m, reliable) >= 1) {
+        advanceClock(m);
+        if (m.mClock - start > kFlushWaitLimit || receiveTick(m) < 0) {
+            result = -1;
+            break;
+        }
+        handleControls(m);
+        if (emptyGame)
+            m.mGameCount = 0;
+        if (flush(m) < 0) {
+            result = -1;
+            break;
+        }
+    }
+    m.mIsFlushWaiting = false;
+    if (result < 0)
+        setState(m, StateFailed);
+    return result;
+}
+
+void connectPeer(Module& m, s32 peer, bool callHandler) {
+    vdNetPeer& p = m.mPeer[peer];
+    p.mState = 1;
+    // Silence counts from the connection, not from a time of an earlier session.
+    p.mLastReceiveTime = p.mLastSendTime = m.mClock;
+    if (callHandler && m.mpPeerJoined)
+        m.mpPeerJoined(peer);
+}
+
+void resetPeers(Module& m) {
+    for (vdNetPeer& peer : m.mPeer)
+        peer.reset();
+}
+
+}  // namespace vdNet
