@@ -49,8 +49,6 @@ bool isFromPeer(const Module& m, s32 through, u32 source) {
 }
 
 Sent sendTo(Module& m, u32 address, const u8* data, u32 size) {
-    if (address == kNoAddress || address == 0)
-        return Sent::Unreachable;
     u8 datagram[kDatagramMax];
     std::memcpy(datagram, data, size);
     convertForSending(datagram, size);
@@ -67,6 +65,14 @@ Sent sendTo(Module& m, u32 address, const u8* data, u32 size) {
     default:
         return Sent::Failed;
     }
+}
+
+/// A peer without an address is unreachable: its record's "none" is the broadcast address.
+Sent sendToPeer(Module& m, s32 peer, const u8* data, u32 size) {
+    const u32 address = m.mLivePeer[peer].mInAddress;
+    if (address == kNoAddress || address == 0)
+        return Sent::Unreachable;
+    return sendTo(m, address, data, size);
 }
 
 void overflow(Module& m) {
@@ -218,6 +224,10 @@ s32 sendDirect(Module& m, u8 kind, const void* payload, u32 length) {
         return -1;
     u8 message[kDatagramMax];
     const u32 total = buildMessage(m, kind, payload, length, message);
+    if (m.mReplyAddress == kNoAddress || m.mReplyAddress == 0) {
+        setError(m, ErrorSend);
+        return -1;
+    }
     switch (sendTo(m, m.mReplyAddress, message, total)) {
     case Sent::Done:
         return s32(total);
@@ -250,7 +260,7 @@ s32 flush(Module& m) {
                 continue;
         }
         writeAt<u32>(peer.mReliableQueue + 4, peer.mSendSequence);
-        switch (sendTo(m, m.mLivePeer[i].mInAddress, peer.mReliableQueue, bytes)) {
+        switch (sendToPeer(m, i, peer.mReliableQueue, bytes)) {
         case Sent::Done:
             peer.mInFlight = bytes;
             peer.mSendTime = peer.mLastSendTime = m.mClock;
@@ -278,7 +288,7 @@ s32 flush(Module& m) {
         const u32 bytes = nextDatagram(peer.mUnreliableQueue, peer.mUnreliableCount, m.mMyIndex);
         if (bytes == 0)
             continue;
-        switch (sendTo(m, m.mLivePeer[i].mInAddress, peer.mUnreliableQueue, bytes)) {
+        switch (sendToPeer(m, i, peer.mUnreliableQueue, bytes)) {
         case Sent::Done:
             std::memmove(peer.mUnreliableQueue, peer.mUnreliableQueue + bytes, peer.mUnreliableCount - bytes);
             peer.mUnreliableCount -= bytes;
