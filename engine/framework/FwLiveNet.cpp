@@ -56,7 +56,7 @@ bool isZero(const void* data, u32 size) {
 
 }  // namespace
 
-FwLiveNet::FwLiveNet() : mpVoice(std::make_unique<FwLiveVoice>(mConfig)) {}
+FwLiveNet::FwLiveNet() = default;
 
 FwLiveNet::~FwLiveNet() { cleanup(); }
 
@@ -207,33 +207,33 @@ bool FwLiveNet::isKeyRegistered(const FwLiveKeyId& id) const {
 // Associations: one virtual IPv4 per remote machine, so that machines sharing a host stay apart.
 
 FwLiveNet::Link* FwLiveNet::findLink(u32 inAddr) {
-    for (const auto& link : mLinks) {
-        if (link->mVirtual == inAddr)
-            return link.get();
+    for (Link& link : mLinks) {
+        if (link.mVirtual == inAddr)
+            return &link;
     }
     return nullptr;
 }
 
 FwLiveNet::Link* FwLiveNet::linkFor(u32 address, u16 port, const u8* machineId, bool isTitle) {
-    for (const auto& link : mLinks) {
-        if (!link->mIsReleased && link->mAddress == address && link->mPort == port &&
-            std::memcmp(link->mMachineId, machineId, sizeof(link->mMachineId)) == 0) {
-            link->mIsTitle = link->mIsTitle || isTitle;
-            return link.get();
+    for (Link& link : mLinks) {
+        if (!link.mIsReleased && link.mAddress == address && link.mPort == port &&
+            std::memcmp(link.mMachineId, machineId, sizeof(link.mMachineId)) == 0) {
+            link.mIsTitle = link.mIsTitle || isTitle;
+            return &link;
         }
     }
     Link* slot = nullptr;
     if (mLinks.size() < mStartup.mLinks) {
-        mLinks.push_back(std::make_unique<Link>());
-        slot = mLinks.back().get();
+        mLinks.emplace_back();
+        slot = &mLinks.back();
     } else {
         // A full table gives up a released link, else one the title never asked for: the one heard longest
         // ago.
         for (const bool released : {true, false}) {
-            for (const auto& link : mLinks) {
-                const bool fits = released ? link->mIsReleased : !link->mIsTitle;
-                if (fits && (!slot || s32(link->mLastReceive - slot->mLastReceive) < 0))
-                    slot = link.get();
+            for (Link& link : mLinks) {
+                const bool fits = released ? link.mIsReleased : !link.mIsTitle;
+                if (fits && (!slot || s32(link.mLastReceive - slot->mLastReceive) < 0))
+                    slot = &link;
             }
             if (slot)
                 break;
@@ -264,10 +264,10 @@ s32 FwLiveNet::addressToInAddr(const FwLiveAddress& address, const FwLiveKeyId& 
     const u16 port = get16(address.mBytes + 4);
     // A machine heard from before keeps the link its datagrams made, whatever address it gave.
     Link* link = nullptr;
-    for (const auto& candidate : mLinks) {
-        if (!candidate->mIsReleased && std::memcmp(candidate->mMachineId, machineId, 8) == 0 &&
-            (!link || (candidate->mAddress == ip && candidate->mPort == port)))
-            link = candidate.get();
+    for (Link& candidate : mLinks) {
+        if (!candidate.mIsReleased && std::memcmp(candidate.mMachineId, machineId, 8) == 0 &&
+            (!link || (candidate.mAddress == ip && candidate.mPort == port)))
+            link = &candidate;
     }
     if (link)
         link->mIsTitle = true;
@@ -304,9 +304,12 @@ u32 FwLiveNet::getConnectStatus(u32 inAddr) {
 // Sockets.
 
 FwLiveNet::SocketState* FwLiveNet::socketOf(s32 socket) {
-    if (socket < 0 || u32(socket) >= mSockets.size())
-        return nullptr;
-    return mSockets[u32(socket)].get();
+    s32 index = 0;
+    for (SocketState& state : mSockets) {
+        if (index++ == socket)
+            return state.mIsOpen ? &state : nullptr;
+    }
+    return nullptr;
 }
 
 s32 FwLiveNet::socketCreate(s32 family, s32 type, s32 protocol) {
@@ -314,24 +317,31 @@ s32 FwLiveNet::socketCreate(s32 family, s32 type, s32 protocol) {
         return fail(kFwLiveErrNotStarted);
     if (family != 2 || type != 2 || (protocol != 17 && protocol != 254))
         return fail(kFwLiveErrInvalid);
-    for (u32 i = 0; i < mSockets.size(); ++i) {
-        if (!mSockets[i]) {
-            mSockets[i] = std::make_unique<SocketState>();
-            mSockets[i]->mProtocol = u8(protocol);
-            return s32(i);
+    s32 index = 0;
+    SocketState* free = nullptr;
+    for (SocketState& state : mSockets) {
+        if (!state.mIsOpen) {
+            free = &state;
+            break;
         }
+        ++index;
     }
-    if (mSockets.size() >= mStartup.mDatagramSockets)
-        return fail(kFwLiveErrTooMany);
-    mSockets.push_back(std::make_unique<SocketState>());
-    mSockets.back()->mProtocol = u8(protocol);
-    return s32(mSockets.size() - 1);
+    if (!free) {
+        if (mSockets.size() >= mStartup.mDatagramSockets)
+            return fail(kFwLiveErrTooMany);
+        free = &mSockets.emplace_back();
+    }
+    *free = SocketState{};
+    free->mIsOpen = true;
+    free->mProtocol = u8(protocol);
+    return index;
 }
 
 s32 FwLiveNet::socketClose(s32 socket) {
-    if (!socketOf(socket))
+    SocketState* state = socketOf(socket);
+    if (!state)
         return fail(kFwLiveErrNotSocket);
-    mSockets[u32(socket)].reset();
+    *state = SocketState{};
     return 0;
 }
 
@@ -342,8 +352,8 @@ s32 FwLiveNet::socketBind(s32 socket, const FwLiveSockAddr& address) {
     const u16 port = swap16(address.mPort);
     if (address.mFamily != 2 || port == 0 || state->mIsBound)
         return fail(kFwLiveErrInvalid);
-    for (const auto& other : mSockets) {
-        if (other && other->mIsBound && other->mPort == port)
+    for (const SocketState& other : mSockets) {
+        if (other.mIsOpen && other.mIsBound && other.mPort == port)
             return fail(kFwLiveErrAddressInUse);
     }
     state->mPort = port;
@@ -433,9 +443,9 @@ s32 FwLiveNet::sendTo(s32 socket, const void* data, u32 size, const FwLiveSockAd
         }
         result = best;
     } else if (address == kLoopback) {
-        for (const auto& other : mSockets) {
-            if (other && other->mIsBound && other->mPort == port)
-                other->push(to.mAddress, state->mPort, data, size, u32(mStartup.mReceiveKb) * 1024);
+        for (SocketState& other : mSockets) {
+            if (other.mIsOpen && other.mIsBound && other.mPort == port)
+                other.push(to.mAddress, state->mPort, data, size, u32(mStartup.mReceiveKb) * 1024);
         }
         result = s32(size);
     } else {
@@ -522,9 +532,9 @@ void FwLiveNet::receiveReal(const u8* datagram, u32 size, u32 address, u16 port)
     }
     const u16 destination = get16(datagram + 8);
     SocketState* target = nullptr;
-    for (const auto& socket : mSockets) {
-        if (socket && socket->mIsBound && socket->mPort == destination)
-            target = socket.get();
+    for (SocketState& socket : mSockets) {
+        if (socket.mIsOpen && socket.mIsBound && socket.mPort == destination)
+            target = &socket;
     }
     if (!target)
         return;
@@ -563,7 +573,7 @@ s32 FwLiveNet::qosLookup(u32 count, const FwLiveAddress* addresses, const FwLive
     result = nullptr;
     if (!mIsStarted || count == 0 || !addresses || !keyIds || probes == 0 || probes > Lookup::kProbeMax)
         return kFwLiveFailed;
-    auto lookup = std::make_unique<Lookup>();
+    Lookup* lookup = &mLookups.emplace_back();
     lookup->mId = mNextLookup++;
     lookup->mStart = now();
     lookup->mHosts.resize(count);
@@ -573,10 +583,10 @@ s32 FwLiveNet::qosLookup(u32 count, const FwLiveAddress* addresses, const FwLive
         const u8* machineId = addresses[host].mBytes + 6;
         target.mAddress = get32(addresses[host].mBytes);
         target.mPort = get16(addresses[host].mBytes + 4);
-        for (const auto& link : mLinks) {
-            if (!link->mIsReleased && std::memcmp(link->mMachineId, machineId, 8) == 0) {
-                target.mAddress = link->mAddress;
-                target.mPort = link->mPort;
+        for (const Link& link : mLinks) {
+            if (!link.mIsReleased && std::memcmp(link.mMachineId, machineId, 8) == 0) {
+                target.mAddress = link.mAddress;
+                target.mPort = link.mPort;
             }
         }
         for (u32 probe = 0; probe < probes; ++probe) {
@@ -596,12 +606,11 @@ s32 FwLiveNet::qosLookup(u32 count, const FwLiveAddress* addresses, const FwLive
     lookup->mQos.mPending = count;
     lookup->mQos.mpInfo = lookup->mInfo.data();
     result = &lookup->mQos;
-    mLookups.push_back(std::move(lookup));
     return 0;
 }
 
 s32 FwLiveNet::qosServiceLookup(u32, FwLiveQos*& result) {
-    auto lookup = std::make_unique<Lookup>();
+    Lookup* lookup = &mLookups.emplace_back();
     lookup->mId = mNextLookup++;
     lookup->mInfo.resize(1);
     lookup->mHosts.resize(1);
@@ -611,14 +620,12 @@ s32 FwLiveNet::qosServiceLookup(u32, FwLiveQos*& result) {
     lookup->mQos.mCount = 1;
     lookup->mQos.mpInfo = lookup->mInfo.data();
     result = &lookup->mQos;
-    mLookups.push_back(std::move(lookup));
     return 0;
 }
 
 s32 FwLiveNet::qosRelease(FwLiveQos* result) {
-    const auto found =
-        std::find_if(mLookups.begin(), mLookups.end(),
-                     [result](const std::unique_ptr<Lookup>& lookup) { return &lookup->mQos == result; });
+    const auto found = std::find_if(mLookups.begin(), mLookups.end(),
+                                    [result](const Lookup& lookup) { return &lookup.mQos == result; });
     if (found == mLookups.end())
         return kFwLiveFailed;
     mLookups.erase(found);
@@ -659,11 +666,11 @@ void FwLiveNet::takeAnswer(const u8* payload, u32 size) {
     const u32 id = get32(payload + 8);
     const u32 host = payload[12];
     const u32 probe = payload[13];
-    for (const auto& lookup : mLookups) {
-        if (lookup->mId != id || host >= lookup->mHosts.size())
+    for (Lookup& lookup : mLookups) {
+        if (lookup.mId != id || host >= lookup.mHosts.size())
             continue;
-        Lookup::Host& target = lookup->mHosts[host];
-        FwLiveQosInfo& info = lookup->mInfo[host];
+        Lookup::Host& target = lookup.mHosts[host];
+        FwLiveQosInfo& info = lookup.mInfo[host];
         if (target.mIsDone || probe >= info.mProbesSent || target.mIsReceived[probe])
             return;
         target.mIsReceived[probe] = true;
@@ -677,19 +684,19 @@ void FwLiveNet::takeAnswer(const u8* payload, u32 size) {
             info.mFlags |= kFwLiveQosDataReceived;
         }
         if (info.mProbesReceived == info.mProbesSent)
-            lookup->finish(host);
+            lookup.finish(host);
         return;
     }
 }
 
 void FwLiveNet::expireLookups() {
     const u32 limit = u32(mStartup.mProbeTimeout) * 1000;
-    for (const auto& lookup : mLookups) {
-        if (lookup->mQos.mPending == 0 || now() - lookup->mStart <= limit)
+    for (Lookup& lookup : mLookups) {
+        if (lookup.mQos.mPending == 0 || now() - lookup.mStart <= limit)
             continue;
-        for (u32 host = 0; host < lookup->mHosts.size(); ++host) {
-            if (!lookup->mHosts[host].mIsDone)
-                lookup->finish(host);
+        for (u32 host = 0; host < lookup.mHosts.size(); ++host) {
+            if (!lookup.mHosts[host].mIsDone)
+                lookup.finish(host);
         }
     }
 }

@@ -5,9 +5,14 @@
 // datagrams travel in the clear, and what may reach a game is checked by the game's own layer.
 #include "FwLive.h"
 #include "FwUdpSocket.h"
+#include "ZeStaticAllocator.h"
 
-#include <memory>
+#include <list>
 #include <vector>
+
+/// The layer's containers: it outlives the game's heaps, so its memory comes from the system.
+template <class T>
+using FwLiveList = std::vector<T, ZeStaticAllocator<T>>;
 
 /// A machine's LIVE address (36 bytes): IPv4 at 0 and the UDP port at 4, both in network order, the
 /// machine id drawn at start at 6, zeros after it.
@@ -295,11 +300,11 @@ struct FwLiveNetConfig {
     u64 mUserId = 0;      // this machine's user 0 id (user id and offline id); 0: the sign-in's own
     u32 mPrivileges = 0;  // bit (privilege - 251) held by this machine's users
     bool mFailArbitration = false;
-    std::vector<FwLiveSearchResult> mSearchResults;  // the matchmaking search's answers
-    s32 mServiceProperties[4] = {};                  // 0x10008101-0x10008104
-    std::vector<FwLiveServer> mServers;              // the server enumeration's answers
-    std::vector<FwLiveFriend> mFriends;
-    std::vector<u64> mMuted;
+    FwLiveList<FwLiveSearchResult> mSearchResults;  // the matchmaking search's answers
+    s32 mServiceProperties[4] = {};                 // 0x10008101-0x10008104
+    FwLiveList<FwLiveServer> mServers;              // the server enumeration's answers
+    FwLiveList<FwLiveFriend> mFriends;
+    FwLiveList<u64> mMuted;
     bool mHasHeadset = false;
 };
 
@@ -308,7 +313,59 @@ void fwLiveStatsAddRow(u32 viewId, u64 xuid, const char* gamertag, s64 rating, u
                        const FwLiveProperty* columns);
 void fwLiveStatsClear();
 
-class FwLiveVoice;
+/// The voice engine: a pass-through of bytes. There is no capture device: the local user has a headset
+/// only when the configuration gives one, and speaks only what a test feeds; submitted data counts as
+/// played.
+class FwLiveVoice {
+public:
+    static constexpr u32 kTalkerMax = 16;
+
+    explicit FwLiveVoice(const FwLiveNetConfig& config) : mConfig(config) {}
+
+    s32 create(void* focusWindow);
+    void release();
+    bool isCreated() const { return mIsCreated; }
+    s32 startLocalProcessing(u32 user);
+    s32 stopLocalProcessing(u32 user);
+    s32 startRemoteProcessing(u64 xuid, u32 mode);
+    s32 stopRemoteProcessing(u64 xuid);
+    s32 registerLocalTalker(u32 user);
+    s32 unregisterLocalTalker(u32 user);
+    s32 registerRemoteTalker(u64 xuid);
+    s32 unregisterRemoteTalker(u64 xuid);
+    /// The registered remote talkers into `xuids` (room for `max`); their number.
+    u32 getTalkers(u64* xuids, u32 max) const;
+    bool isHeadsetPresent(u32 user) const;
+    bool isLocalTalking(u32 user) const;
+    /// Bytes of the local user's voice waiting to be fetched.
+    u32 getDataReady() const { return u32(mCaptured.size()); }
+    /// Takes up to `size` bytes of the local user's voice; `size` receives what was taken.
+    s32 getLocalChatData(u32 user, void* buffer, u32& size);
+    s32 setPlaybackPriority(u64 xuid, u32 user, s32 priority);
+    s32 getPlaybackPriority(u64 xuid, u32 user) const;
+    s32 submitIncomingChatData(u64 xuid, const void* data, u32 size);
+    /// Bytes played of one remote talker.
+    u32 getPlayed(u64 xuid) const;
+    /// The test configuration's microphone.
+    void feed(const void* data, u32 size);
+
+private:
+    struct Talker {
+        u64 mXuid = 0;
+        bool mIsProcessing = false;
+        s32 mPriority = 0;
+        u32 mPlayed = 0;
+    };
+    Talker* findTalker(u64 xuid);
+    const Talker* findTalker(u64 xuid) const;
+
+    const FwLiveNetConfig& mConfig;
+    bool mIsCreated = false;
+    bool mIsLocalRegistered = false;
+    bool mIsLocalProcessing = false;
+    FwLiveList<Talker> mTalkers;
+    FwLiveList<u8> mCaptured;
+};
 
 class FwLiveNet {
 public:
@@ -414,7 +471,7 @@ public:
         u32 mPrivateSlots = 0;
         u64 mNonce = 0;
         FwLiveSessionInfo mInfo;
-        std::vector<Member> mMembers;
+        FwLiveList<Member> mMembers;
         u32 mStarts = 0;
         u32 mEnds = 0;
         bool mIsStarted = false;
@@ -438,7 +495,7 @@ public:
         u32 mServerType = 0;
         FwLiveKeyId mKeyId;
         u32 mSlots[4] = {};  // public total, private total, public filled, private filled
-        std::vector<u32> mPropertyIds;
+        FwLiveList<u32> mPropertyIds;
     };
     const Advertisement& getAdvertisement() const { return mAdvertisement; }
     s32 locatorServiceProperties(u32 user, u32 count, FwLiveProperty* properties,
@@ -468,12 +525,12 @@ public:
     s32 statsRead(u32 titleId, u32 xuidCount, const u64* xuids, u32 specCount, const FwLiveStatsSpec* specs,
                   u32& size, void* results, FwLiveOverlapped* overlapped);
     s32 writeAchievements(u32 count, const u32* users, const u32* ids, FwLiveOverlapped& overlapped);
-    const std::vector<u32>& getAchievements() const { return mAchievements; }
+    const FwLiveList<u32>& getAchievements() const { return mAchievements; }
     s32 setContext(u32 user, u32 id, u32 value);
     s32 setProperty(u32 user, u32 id, u32 size, const void* data);
     /// The last value set; false when none was.
     bool getContext(u32 user, u32 id, u32& value) const;
-    bool getProperty(u32 user, u32 id, std::vector<u8>& data) const;
+    bool getProperty(u32 user, u32 id, FwLiveList<u8>& data) const;
 
     // Friends, mute list and screens.
     s32 friendsCreateEnumerator(u32 user, u32 start, u32 count, u32& size, intptr_t& handle);
@@ -489,7 +546,7 @@ public:
     void acceptInvite(u32 user, const FwLiveInvite& invite);
     s32 getAcceptedInvite(u32 user, FwLiveInvite& invite) const;
 
-    FwLiveVoice& voice() { return *mpVoice; }
+    FwLiveVoice& voice() { return mVoice; }
 
 private:
     struct Link;
@@ -512,7 +569,7 @@ private:
     void expireLookups();
     Session* sessionOf(intptr_t handle);
     s32 takeSlot(Session& session, bool wantsPrivate, bool& isPrivate) const;
-    intptr_t addEnumerator(std::vector<u8> records, u32 recordSize, u32 perCall);
+    intptr_t addEnumerator(FwLiveList<u8> records, u32 recordSize, u32 perCall);
     s32 enumerateStats(Enumerator& enumerator, void* buffer, u32 size, u32& count);
 
     FwLiveNetConfig mConfig;
@@ -535,93 +592,39 @@ private:
         FwLiveKeyId mId;
         FwLiveKey mKey;
     };
-    std::vector<KeyEntry> mKeys;
-    std::vector<std::unique_ptr<Link>> mLinks;
+    FwLiveList<KeyEntry> mKeys;
+    std::list<Link, ZeStaticAllocator<Link>> mLinks;
     u32 mNextVirtual = 1;
-    std::vector<std::unique_ptr<SocketState>> mSockets;
+    std::list<SocketState, ZeStaticAllocator<SocketState>> mSockets;
 
     struct Listen {
         bool mIsOn = false;
         FwLiveKeyId mId;
-        std::vector<u8> mData;
+        FwLiveList<u8> mData;
     };
     Listen mListen;
-    std::vector<std::unique_ptr<Lookup>> mLookups;
+    std::list<Lookup, ZeStaticAllocator<Lookup>> mLookups;
     u32 mNextLookup = 1;
 
     Session mSessions[kSessionMax];
     bool mIsLocatorStarted = false;
     char mLocatorName[64] = {};
     Advertisement mAdvertisement;
-    std::vector<std::unique_ptr<Enumerator>> mEnumerators;
+    std::list<Enumerator, ZeStaticAllocator<Enumerator>> mEnumerators;
     intptr_t mNextHandle = 0x100;
 
-    std::vector<u32> mAchievements;
+    FwLiveList<u32> mAchievements;
     struct Setting {
         u32 mUser = 0;
         u32 mId = 0;
-        std::vector<u8> mData;
+        FwLiveList<u8> mData;
     };
-    std::vector<Setting> mContexts;
-    std::vector<Setting> mProperties;
+    FwLiveList<Setting> mContexts;
+    FwLiveList<Setting> mProperties;
     u32 mInviteScreens = 0;
     u32 mReviewScreens = 0;
     bool mHasInvite = false;
     u32 mInviteUser = 0;
     FwLiveInvite mInvite;
-    std::unique_ptr<FwLiveVoice> mpVoice;
-};
-
-/// The voice engine: a pass-through of bytes. There is no capture device: the local user has a headset
-/// only when the configuration gives one, and speaks only what a test feeds; submitted data counts as
-/// played.
-class FwLiveVoice {
-public:
-    static constexpr u32 kTalkerMax = 16;
-
-    explicit FwLiveVoice(const FwLiveNetConfig& config) : mConfig(config) {}
-
-    s32 create(void* focusWindow);
-    void release();
-    bool isCreated() const { return mIsCreated; }
-    s32 startLocalProcessing(u32 user);
-    s32 stopLocalProcessing(u32 user);
-    s32 startRemoteProcessing(u64 xuid, u32 mode);
-    s32 stopRemoteProcessing(u64 xuid);
-    s32 registerLocalTalker(u32 user);
-    s32 unregisterLocalTalker(u32 user);
-    s32 registerRemoteTalker(u64 xuid);
-    s32 unregisterRemoteTalker(u64 xuid);
-    /// The registered remote talkers into `xuids` (room for `max`); their number.
-    u32 getTalkers(u64* xuids, u32 max) const;
-    bool isHeadsetPresent(u32 user) const;
-    bool isLocalTalking(u32 user) const;
-    /// Bytes of the local user's voice waiting to be fetched.
-    u32 getDataReady() const { return u32(mCaptured.size()); }
-    /// Takes up to `size` bytes of the local user's voice; `size` receives what was taken.
-    s32 getLocalChatData(u32 user, void* buffer, u32& size);
-    s32 setPlaybackPriority(u64 xuid, u32 user, s32 priority);
-    s32 getPlaybackPriority(u64 xuid, u32 user) const;
-    s32 submitIncomingChatData(u64 xuid, const void* data, u32 size);
-    /// Bytes played of one remote talker.
-    u32 getPlayed(u64 xuid) const;
-    /// The test configuration's microphone.
-    void feed(const void* data, u32 size);
-
-private:
-    struct Talker {
-        u64 mXuid = 0;
-        bool mIsProcessing = false;
-        s32 mPriority = 0;
-        u32 mPlayed = 0;
-    };
-    Talker* findTalker(u64 xuid);
-    const Talker* findTalker(u64 xuid) const;
-
-    const FwLiveNetConfig& mConfig;
-    bool mIsCreated = false;
-    bool mIsLocalRegistered = false;
-    bool mIsLocalProcessing = false;
-    std::vector<Talker> mTalkers;
-    std::vector<u8> mCaptured;
+    FwLiveVoice mVoice{mConfig};
 };

@@ -25,17 +25,18 @@ struct FwLiveNet::SocketState {
     struct Datagram {
         u32 mFrom = 0;  // virtual IPv4, network order
         u16 mFromPort = 0;
-        std::vector<u8> mData;
+        FwLiveList<u8> mData;
     };
     /// Queues a datagram while the queue holds less than `capacity` bytes with it; drops it otherwise.
     void push(u32 from, u16 fromPort, const void* data, u32 size, u32 capacity);
 
+    bool mIsOpen = false;
     u8 mProtocol = 17;
     u16 mPort = 0;  // host order
     bool mIsBound = false;
     bool mIsNonBlocking = false;
     bool mIsBroadcast = false;
-    std::deque<Datagram> mQueue;
+    std::deque<Datagram, ZeStaticAllocator<Datagram>> mQueue;
     u32 mQueued = 0;  // bytes
 };
 
@@ -48,15 +49,15 @@ struct FwLiveNet::Lookup {
         u32 mRtt[kProbeMax] = {};
         bool mIsReceived[kProbeMax] = {};
         bool mIsDone = false;
-        std::vector<u8> mData;
+        FwLiveList<u8> mData;
     };
     /// Completes one host: its round trips from the answers that came.
     void finish(u32 host);
 
     u32 mId = 0;
     u32 mStart = 0;
-    std::vector<Host> mHosts;
-    std::vector<FwLiveQosInfo> mInfo;
+    FwLiveList<Host> mHosts;
+    FwLiveList<FwLiveQosInfo> mInfo;
     FwLiveQos mQos;
 };
 
@@ -66,13 +67,13 @@ struct FwLiveNet::Enumerator {
     enum Kind : u8 { Records, StatsByRank, StatsByXuid };
     intptr_t mHandle = 0;
     Kind mKind = Records;
-    std::vector<u8> mRecords;
+    FwLiveList<u8> mRecords;
     u32 mRecordSize = 0;
     u32 mPerCall = 0;
     u32 mNext = 0;  // records handed out
     u32 mFirstRank = 0;
     u64 mXuid = 0;
     u32 mRows = 0;
-    std::vector<FwLiveStatsSpec> mSpecs;
+    FwLiveList<FwLiveStatsSpec> mSpecs;
     bool mIsDone = false;
 };

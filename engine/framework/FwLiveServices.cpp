@@ -14,17 +14,19 @@ struct StatsRow {
     u64 mXuid = 0;
     char mGamertag[16] = {};
     s64 mRating = 0;
-    std::vector<FwLiveProperty> mColumns;  // numbers only: text and binary values are not kept
+    FwLiveList<FwLiveProperty> mColumns;  // numbers only: text and binary values are not kept
 };
+
+using StatsView = FwLiveList<StatsRow>;
 
 /// The statistics of the process, by view: what the service would hold.
 struct StatsStore {
     ZeCriticalSection mLock;
-    std::map<u32, std::vector<StatsRow>> mViews;
+    std::map<u32, StatsView, std::less<u32>, ZeStaticAllocator<std::pair<const u32, StatsView>>> mViews;
 };
 
 StatsStore& statsStore() {
-    static StatsStore* sStore = new StatsStore;
+    static StatsStore* sStore = new (zeAlloc(ZeHeapSlot::Static, sizeof(StatsStore), 16)) StatsStore;
     return *sStore;
 }
 
@@ -48,7 +50,7 @@ void storeRow(u32 viewId, u64 xuid, const char* gamertag, const s64* rating, u32
               const FwLiveProperty* columns) {
     StatsStore& store = statsStore();
     ZeScopedLock lock(store.mLock);
-    std::vector<StatsRow>& rows = store.mViews[viewId];
+    StatsView& rows = store.mViews[viewId];
     auto row = std::find_if(rows.begin(), rows.end(), [xuid](const StatsRow& r) { return r.mXuid == xuid; });
     if (row == rows.end()) {
         rows.emplace_back();
@@ -77,13 +79,13 @@ void storeRow(u32 viewId, u64 xuid, const char* gamertag, const s64* rating, u32
 }
 
 /// The rows of a view, best rating first (ties by user id).
-std::vector<StatsRow> rankedRows(u32 viewId) {
+StatsView rankedRows(u32 viewId) {
     StatsStore& store = statsStore();
     ZeScopedLock lock(store.mLock);
     const auto found = store.mViews.find(viewId);
     if (found == store.mViews.end())
         return {};
-    std::vector<StatsRow> rows = found->second;
+    StatsView rows = found->second;
     std::sort(rows.begin(), rows.end(), [](const StatsRow& a, const StatsRow& b) {
         return a.mRating != b.mRating ? a.mRating > b.mRating : a.mXuid < b.mXuid;
     });
@@ -100,7 +102,7 @@ struct Selection {
     const u64* mpXuids = nullptr;
 };
 
-std::vector<u32> selectRows(const std::vector<StatsRow>& rows, const Selection& selection) {
+std::vector<u32> selectRows(const StatsView& rows, const Selection& selection) {
     std::vector<u32> picked;
     const u32 total = u32(rows.size());
     switch (selection.mKind) {
@@ -139,7 +141,7 @@ constexpr u32 alignUp(u32 size) { return (size + 15u) & ~15u; }
 /// buffer, or one smaller than needed, only the size is given.
 u32 buildStats(const FwLiveStatsSpec* specs, u32 specCount, const Selection& selection, void* buffer,
                u32 size) {
-    std::vector<std::vector<StatsRow>> views(specCount);
+    std::vector<StatsView> views(specCount);
     std::vector<std::vector<u32>> picks(specCount);
     u32 rowTotal = 0;
     u32 columnTotal = 0;
@@ -228,8 +230,8 @@ s32 FwLiveNet::statsCreateEnumeratorByRank(u32, u32 firstRank, u32 rows, u32 spe
     handle = kFwLiveNoHandle;
     if (firstRank == 0 || rows == 0 || rows > 100 || specCount == 0 || specCount > 64 || !specs)
         return kFwLiveFailed;
-    intptr_t made = addEnumerator({}, 1, 0);
-    Enumerator& enumerator = *mEnumerators.back();
+    const intptr_t made = addEnumerator({}, 1, 0);
+    Enumerator& enumerator = mEnumerators.back();
     enumerator.mKind = Enumerator::StatsByRank;
     enumerator.mFirstRank = firstRank;
     enumerator.mRows = rows;
@@ -250,8 +252,8 @@ s32 FwLiveNet::statsCreateEnumeratorByXuid(u32 titleId, u64 xuid, u32 rows, u32 
         return kFwLiveFailed;
     const s32 result = statsCreateEnumeratorByRank(titleId, 1, rows, specCount, specs, size, handle);
     if (result == 0) {
-        mEnumerators.back()->mKind = Enumerator::StatsByXuid;
-        mEnumerators.back()->mXuid = xuid;
+        mEnumerators.back().mKind = Enumerator::StatsByXuid;
+        mEnumerators.back().mXuid = xuid;
     }
     return result;
 }
@@ -309,7 +311,7 @@ s32 FwLiveNet::writeAchievements(u32 count, const u32* users, const u32* ids, Fw
 s32 FwLiveNet::setContext(u32 user, u32 id, u32 value) {
     if (getSignInState(user) == kFwLiveSignedOut)
         return kFwLiveFailed;
-    std::vector<u8> data(sizeof(value));
+    FwLiveList<u8> data(sizeof(value));
     std::memcpy(data.data(), &value, sizeof(value));
     for (Setting& setting : mContexts) {
         if (setting.mUser == user && setting.mId == id) {
@@ -324,7 +326,7 @@ s32 FwLiveNet::setContext(u32 user, u32 id, u32 value) {
 s32 FwLiveNet::setProperty(u32 user, u32 id, u32 size, const void* data) {
     if (getSignInState(user) == kFwLiveSignedOut || (size && !data))
         return kFwLiveFailed;
-    std::vector<u8> bytes(static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
+    FwLiveList<u8> bytes(static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
     for (Setting& setting : mProperties) {
         if (setting.mUser == user && setting.mId == id) {
             setting.mData = std::move(bytes);
@@ -345,7 +347,7 @@ bool FwLiveNet::getContext(u32 user, u32 id, u32& value) const {
     return false;
 }
 
-bool FwLiveNet::getProperty(u32 user, u32 id, std::vector<u8>& data) const {
+bool FwLiveNet::getProperty(u32 user, u32 id, FwLiveList<u8>& data) const {
     for (const Setting& setting : mProperties) {
         if (setting.mUser == user && setting.mId == id) {
             data = setting.mData;
@@ -363,7 +365,7 @@ s32 FwLiveNet::friendsCreateEnumerator(u32 user, u32 start, u32 count, u32& size
     const u32 total = u32(mConfig.mFriends.size());
     const u32 first = std::min(start, total);
     const u32 taken = std::min(count, total - first);
-    std::vector<u8> records(taken * sizeof(FwLiveFriend));
+    FwLiveList<u8> records(taken * sizeof(FwLiveFriend));
     if (taken)
         std::memcpy(records.data(), mConfig.mFriends.data() + first, records.size());
     size = u32(count * sizeof(FwLiveFriend));

@@ -254,9 +254,8 @@ s32 FwLiveNet::sessionSearch(u32, u32 user, u32 maxResults, u32, u32, const FwLi
 s32 FwLiveNet::closeHandle(intptr_t handle) {
     if (sessionOf(handle))
         return 0;
-    const auto found =
-        std::find_if(mEnumerators.begin(), mEnumerators.end(),
-                     [handle](const std::unique_ptr<Enumerator>& e) { return e->mHandle == handle; });
+    const auto found = std::find_if(mEnumerators.begin(), mEnumerators.end(),
+                                    [handle](const Enumerator& e) { return e.mHandle == handle; });
     if (found == mEnumerators.end())
         return kFwLiveFailed;
     mEnumerators.erase(found);
@@ -318,14 +317,13 @@ s32 FwLiveNet::locatorServiceProperties(u32, u32 count, FwLiveProperty* properti
     return kFwLivePending;
 }
 
-intptr_t FwLiveNet::addEnumerator(std::vector<u8> records, u32 recordSize, u32 perCall) {
-    auto enumerator = std::make_unique<Enumerator>();
-    enumerator->mHandle = mNextHandle++;
-    enumerator->mRecords = std::move(records);
-    enumerator->mRecordSize = recordSize;
-    enumerator->mPerCall = perCall;
-    mEnumerators.push_back(std::move(enumerator));
-    return mEnumerators.back()->mHandle;
+intptr_t FwLiveNet::addEnumerator(FwLiveList<u8> records, u32 recordSize, u32 perCall) {
+    Enumerator& enumerator = mEnumerators.emplace_back();
+    enumerator.mHandle = mNextHandle++;
+    enumerator.mRecords = std::move(records);
+    enumerator.mRecordSize = recordSize;
+    enumerator.mPerCall = perCall;
+    return enumerator.mHandle;
 }
 
 s32 FwLiveNet::locatorCreateServerEnumerator(u32 user, u32 maxResults, u32, const u32*, u32,
@@ -334,7 +332,7 @@ s32 FwLiveNet::locatorCreateServerEnumerator(u32 user, u32 maxResults, u32, cons
     if (!mIsLocatorStarted || getSignInState(user) == kFwLiveSignedOut || maxResults == 0)
         return kFwLiveFailed;
     const u32 count = std::min(u32(mConfig.mServers.size()), maxResults);
-    std::vector<u8> records(count * sizeof(FwLiveServer));
+    FwLiveList<u8> records(count * sizeof(FwLiveServer));
     if (count)
         std::memcpy(records.data(), mConfig.mServers.data(), records.size());
     size = u32(maxResults * sizeof(FwLiveServer));
@@ -344,12 +342,11 @@ s32 FwLiveNet::locatorCreateServerEnumerator(u32 user, u32 maxResults, u32, cons
 
 s32 FwLiveNet::enumerate(intptr_t handle, void* buffer, u32 size, u32& count, FwLiveOverlapped* overlapped) {
     count = 0;
-    const auto found =
-        std::find_if(mEnumerators.begin(), mEnumerators.end(),
-                     [handle](const std::unique_ptr<Enumerator>& e) { return e->mHandle == handle; });
+    const auto found = std::find_if(mEnumerators.begin(), mEnumerators.end(),
+                                    [handle](const Enumerator& e) { return e.mHandle == handle; });
     if (found == mEnumerators.end() || !buffer)
         return kFwLiveFailed;
-    Enumerator& enumerator = **found;
+    Enumerator& enumerator = *found;
     s32 result = 0;
     if (enumerator.mKind == Enumerator::Records) {
         const u32 total = u32(enumerator.mRecords.size() / enumerator.mRecordSize);

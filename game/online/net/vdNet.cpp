@@ -1,5 +1,6 @@
 #include "vdNet.h"
 
+#include "ZeMemory.h"
 #include "ZeThread.h"
 #include "sApp.h"
 #include "vdNetModule.h"
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #ifndef HV_LIVE_TITLE_ID
 #define HV_LIVE_TITLE_ID 0x48560001u
@@ -60,7 +62,8 @@ Module::Module() {
 Module::~Module() = default;
 
 Module& programModule() {
-    static Module* sProgram = new Module;
+    // From the system: the layer outlives the game's heaps.
+    static Module* sProgram = new (zeAlloc(ZeHeapSlot::Static, sizeof(Module), 16)) Module;
     return *sProgram;
 }
 
@@ -306,7 +309,9 @@ u32 countFlag(u32 n) {
     return count;
 }
 
-bool hasFlag(s32 peer, u32 n) { return n < 32 && isPeerConnected(peer) && (current().mPeer[peer].mFlags >> n & 1); }
+bool hasFlag(s32 peer, u32 n) {
+    return n < 32 && isPeerConnected(peer) && (current().mPeer[peer].mFlags >> n & 1);
+}
 
 u32 getPeerReadyValue(s32 peer) { return isPeerConnected(peer) ? current().mPeer[peer].mReadyValue : 0; }
 
@@ -361,7 +366,9 @@ s32 sendGame(u8 type, const void* payload, u32 length) {
 
 s32 sendUnreliable(const void* payload, u32 length) { return sendGame(KindGameData, payload, length); }
 
-s32 sendReliable(const void* payload, u32 length) { return sendGame(KindGameData | kTypeReliable, payload, length); }
+s32 sendReliable(const void* payload, u32 length) {
+    return sendGame(KindGameData | kTypeReliable, payload, length);
+}
 
 u32 receive(void* buffer) {
     Lock lock;

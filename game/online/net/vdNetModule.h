@@ -121,7 +121,7 @@ struct Module {
     f32 mQueryTimeout = 0.0f;
     FwLiveQos* mpServiceQos = nullptr;
     bool mWasOnline = false;
-    u32 mVoiceInterval = 100;  // milliseconds
+    u32 mVoiceInterval = 100;       // milliseconds
     u32 mMultiplayerPrivilege = 0;  // 1 not granted, 2 granted
     u32 mCommunicationPrivilege = 0;
 

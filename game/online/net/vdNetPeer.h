@@ -21,7 +21,7 @@ struct vdNetPeer {
     u32 mSendSequence = 0;
     u32 mReceiveSequence = 0;
     u32 mReliableCount = 0;
-    u32 mInFlight = 0;  // bytes at the front of the reliable queue sent and not yet acknowledged
+    u32 mInFlight = 0;     // bytes at the front of the reliable queue sent and not yet acknowledged
     f32 mSendTime = 0.0f;  // seconds of the layer's clock, like every time here
     f32 mLastRoundTrip = 0.0f;
     f32 mSmoothedRoundTrip = 4.0f;

@@ -104,7 +104,9 @@ s32 pump() {
 void checkKeepAlive(Module& m) {
     if (m.mMyIndex < 0 || !m.mIsKeepAlive)
         return;
-    const auto isIdle = [](const vdNetPeer& peer) { return peer.mUnreliableCount == 0 && peer.mReliableCount == 0; };
+    const auto isIdle = [](const vdNetPeer& peer) {
+        return peer.mUnreliableCount == 0 && peer.mReliableCount == 0;
+    };
     f32 idle = 0.0f;
     if (m.mMemberCount <= 1) {
         idle = 0.0f;

@@ -56,7 +56,9 @@ void freeLiveRecords(Module& m) {
     }
 }
 
-void modifyToTotals(Module& m) { m.mLive.sessionModify(m.mSessionHandle, m.mSessionFlags, m.mPublicSlots, m.mPrivateSlots); }
+void modifyToTotals(Module& m) {
+    m.mLive.sessionModify(m.mSessionHandle, m.mSessionFlags, m.mPublicSlots, m.mPrivateSlots);
+}
 
 void modifyToFilled(Module& m) {
     m.mLive.sessionModify(m.mSessionHandle, m.mSessionFlags, m.mPublicSlots - m.mOpenPublic,
@@ -94,8 +96,9 @@ void writeKeyProperties(Module& m) {
     if (!present && m.mPropertyCount + 3 > kPropertyMax)
         return;
     for (u32 k = 0; k < 3; ++k) {
-        FwLiveProperty* entry = std::find_if(m.mProperties, m.mProperties + m.mPropertyCount,
-                                             [k](const FwLiveProperty& p) { return p.mId == kKeyPropertyIds[k]; });
+        FwLiveProperty* entry =
+            std::find_if(m.mProperties, m.mProperties + m.mPropertyCount,
+                         [k](const FwLiveProperty& p) { return p.mId == kKeyPropertyIds[k]; });
         if (entry == m.mProperties + m.mPropertyCount)
             entry = &m.mProperties[m.mPropertyCount++];
         entry->mId = kKeyPropertyIds[k];
@@ -208,8 +211,8 @@ void answerSearch(Module& m, const u8* payload) {
 
 void answerDataQuery(Module& m, const vdNetHeader& header, const u8* payload) {
     const bool isSession = std::memcmp(payload, m.mSessionId, 8) == 0;
-    const bool isServerKey = m.mServerMode && m.mIsKeyRegistered &&
-                             std::memcmp(payload, m.mRegisteredKeyId.mBytes, 8) == 0;
+    const bool isServerKey =
+        m.mServerMode && m.mIsKeyRegistered && std::memcmp(payload, m.mRegisteredKeyId.mBytes, 8) == 0;
     if (m.mIsClosed || m.mUserDataSize < 16 || !(isSession || isServerKey))
         return;
     std::memcpy(m.mUserData, payload, 16);
@@ -286,7 +289,8 @@ void takeAccept(Module& m, const u8* payload) {
     m.mNetMode = accept.mNetMode;
     if (accept.mPublicSlots != m.mPublicSlots || accept.mPrivateSlots != m.mPrivateSlots) {
         m.mOpenPublic = u32(std::max(s64(m.mOpenPublic) + accept.mPublicSlots - s64(m.mPublicSlots), s64(0)));
-        m.mOpenPrivate = u32(std::max(s64(m.mOpenPrivate) + accept.mPrivateSlots - s64(m.mPrivateSlots), s64(0)));
+        m.mOpenPrivate =
+            u32(std::max(s64(m.mOpenPrivate) + accept.mPrivateSlots - s64(m.mPrivateSlots), s64(0)));
         m.mPublicSlots = accept.mPublicSlots;
         m.mPrivateSlots = accept.mPrivateSlots;
         modifyToTotals(m);
@@ -331,7 +335,8 @@ void takeMemberInfo(Module& m, const vdNetHeader& header, const u8* payload) {
         return;
     }
     live.mPrivateSlot = info.mPrivateSlot && m.mOpenPrivate > 0 ? 1 : 0;
-    const bool joined = m.mLive.sessionJoinRemote(m.mSessionHandle, 1, &live.mUserId, &live.mPrivateSlot) == 0;
+    const bool joined =
+        m.mLive.sessionJoinRemote(m.mSessionHandle, 1, &live.mUserId, &live.mPrivateSlot) == 0;
     takeSlot(m, live.mPrivateSlot != 0);
     connectPeer(m, index, true);
     ++m.mMemberCount;
@@ -404,8 +409,8 @@ void releaseSession(Module& m) {
     }
     for (s32 i = 0; i < s32(kPeerMax); ++i) {
         vdNetLivePeer& live = m.mLivePeer[i];
-        if (i != m.mMyIndex && live.mInAddress != 0 && live.mInAddress != kLoopback && live.mInAddress != kNoAddress &&
-            m.mLive.getConnectStatus(live.mInAddress) != kFwLiveConnectLost)
+        if (i != m.mMyIndex && live.mInAddress != 0 && live.mInAddress != kLoopback &&
+            live.mInAddress != kNoAddress && m.mLive.getConnectStatus(live.mInAddress) != kFwLiveConnectLost)
             m.mLive.unregisterInAddr(live.mInAddress);
         live.mInAddress = kNoAddress;
     }
@@ -455,8 +460,8 @@ void deleteLiveSession(Module& m) {
 
 void liveHostMigration(Module& m) {
     const u8 kind = m.mSessionId[0] >> 5;
-    if (m.mMyIndex < 0 || m.mSessionHandle == kFwLiveNoHandle || m.mOldHostAddress == kNoAddress || kind == 0 ||
-        kind == 2 || m.mLive.getConnectStatus(m.mOldHostAddress) != kFwLiveConnectLost)
+    if (m.mMyIndex < 0 || m.mSessionHandle == kFwLiveNoHandle || m.mOldHostAddress == kNoAddress ||
+        kind == 0 || kind == 2 || m.mLive.getConnectStatus(m.mOldHostAddress) != kFwLiveConnectLost)
         return;
     m.mSessionInfo = FwLiveSessionInfo{};
     if (m.mLive.sessionMigrateHost(m.mSessionHandle, m.mUser, m.mSessionInfo) == 0)
@@ -743,8 +748,8 @@ s32 joinSession(const u8*, u32 viaInvitation) {
                                         m.mSessionNonce, m.mSessionInfo, m.mSessionHandle);
         m.mHasSecondSession = created == 0;
     } else {
-        created = m.mLive.sessionCreate(m.mSessionFlags, m.mUser, m.mPublicSlots, m.mPrivateSlots, m.mSessionNonce,
-                                        m.mSessionInfo, m.mSessionHandle);
+        created = m.mLive.sessionCreate(m.mSessionFlags, m.mUser, m.mPublicSlots, m.mPrivateSlots,
+                                        m.mSessionNonce, m.mSessionInfo, m.mSessionHandle);
         m.mRegisteredKeyId = FwLiveKeyId{};
     }
     m.mOpenPublic = m.mPublicSlots;
@@ -776,7 +781,8 @@ s32 setSessionData(u32, u32, const void* data, u32 size) {
     const bool isHost = m.mMyIndex >= 0 && m.mMyIndex == m.mHostIndex;
     if (isHost && m.mPeer[m.mMyIndex].mReadyValue == 0) {
         const FwLiveKeyId id = sessionKeyId(m);
-        m.mLive.qosListen(&id, m.mUserData, m.mUserDataSize, 0, kFwLiveQosListenEnable | kFwLiveQosListenSetData);
+        m.mLive.qosListen(&id, m.mUserData, m.mUserDataSize, 0,
+                          kFwLiveQosListenEnable | kFwLiveQosListenSetData);
     }
     if (isHost && m.mServerMode) {
         writeKeyProperties(m);

@@ -20,8 +20,10 @@ bool appendBytes(u8* queue, u32& count, u32 capacity, const u8* message, u32 tot
 
 bool appendToPeer(vdNetPeer& peer, const u8* message, u32 total) {
     if (message[2] & kTypeReliable)
-        return appendBytes(peer.mReliableQueue, peer.mReliableCount, vdNetPeer::kReliableSize, message, total);
-    return appendBytes(peer.mUnreliableQueue, peer.mUnreliableCount, vdNetPeer::kUnreliableSize, message, total);
+        return appendBytes(peer.mReliableQueue, peer.mReliableCount, vdNetPeer::kReliableSize, message,
+                           total);
+    return appendBytes(peer.mUnreliableQueue, peer.mUnreliableCount, vdNetPeer::kUnreliableSize, message,
+                       total);
 }
 
 /// Builds one machine-order message into `out` (room for 1,024 bytes); its size.
@@ -163,7 +165,8 @@ s32 queueToPeers(Module& m, u8 type, const void* payload, u32 length) {
     const bool reliable = type & kTypeReliable;
     if (isStarClient(m)) {
         const s32 host = m.mHostIndex;
-        if (isPeer(host) && m.mPeer[host].mState == 1 && !appendToPeer(m.mPeer[host], message, total) && reliable) {
+        if (isPeer(host) && m.mPeer[host].mState == 1 && !appendToPeer(m.mPeer[host], message, total) &&
+            reliable) {
             overflow(m);
             return -1;
         }
@@ -366,8 +369,7 @@ void walkReceived(Module& m) {
     bool isControlBlocked = false;
     while (at < m.mReceiveCount) {
         u8* message = m.mReceiveBuffer + at;
-        if (m.mReceiveCount - at < kHeaderSize ||
-            readAt<u16>(message) > m.mReceiveCount - at - kHeaderSize) {
+        if (m.mReceiveCount - at < kHeaderSize || readAt<u16>(message) > m.mReceiveCount - at - kHeaderSize) {
             m.mReceiveCount = m.mReceiveWalked = 0;
             return;
         }
@@ -388,8 +390,9 @@ void walkReceived(Module& m) {
         const bool isGame = message[2] == KindGameData;
         bool& isBlocked = isGame ? isGameBlocked : isControlBlocked;
         if (!isBlocked) {
-            isBlocked = isGame ? !appendBytes(m.mGameQueue, m.mGameCount, kGameQueueSize, message, total)
-                               : !appendBytes(m.mControlQueue, m.mControlCount, kControlQueueSize, message, total);
+            isBlocked =
+                isGame ? !appendBytes(m.mGameQueue, m.mGameCount, kGameQueueSize, message, total)
+                       : !appendBytes(m.mControlQueue, m.mControlCount, kControlQueueSize, message, total);
             if (!isBlocked)
                 continue;
         }
@@ -414,7 +417,8 @@ s32 dropPeer(Module& m, s32 peer) {
         m.mPeer[peer].mState != 1)
         return 0;
     markGone(m, peer);
-    if (m.mNetMode != 0 && (m.mState == StatePlaying || m.mState == StateBetweenMatches) && peer == m.mHostIndex)
+    if (m.mNetMode != 0 && (m.mState == StatePlaying || m.mState == StateBetweenMatches) &&
+        peer == m.mHostIndex)
         m.mHostIndex = nextHost(m, peer);
     if (m.mpPeerLeft)
         m.mpPeerLeft(peer, m.mHostIndex);

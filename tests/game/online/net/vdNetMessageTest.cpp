@@ -22,7 +22,8 @@ TEST(vdNetMessage, aMessageWithAnEmptyPayloadIs24BytesAndSoIsItsDatagram) {
     NetMachines net(2);
     ASSERT_TRUE(net.formSession(2, 1));
     const size_t before = net[1].mSent.size();
-    net[1].with([] { return vdNet::queueReliableControl(vdNet::current(), vdNet::KindKeepAlive, nullptr, 0); });
+    net[1].with(
+        [] { return vdNet::queueReliableControl(vdNet::current(), vdNet::KindKeepAlive, nullptr, 0); });
     net.tick();
     const auto keepAlives = sentOfKind(net[1], vdNet::KindKeepAlive, before);
     ASSERT_EQ(keepAlives.size(), 1u);
