@@ -111,9 +111,13 @@ void NetMachines::run(f32 seconds) {
 
 bool NetMachines::runUntil(const std::function<bool()>& done, f32 seconds) {
     const u32 ticks = u32(seconds * 1000.0f / f32(kTickMs) + 0.5f);
-    for (u32 i = 0; i < ticks && !done(); ++i)
+    for (u32 i = 0;; ++i) {
+        if (done())
+            return true;
+        if (i == ticks)
+            return false;
         tick();
-    return done();
+    }
 }
 
 s32 NetMachines::startJoin(u32 i) {

@@ -78,7 +78,8 @@ public:
     /// One period: every clock moves on 21 ms, then every machine that is not stopped is pumped in turn.
     void tick();
     void run(f32 seconds);
-    /// Ticks until `done` holds; false when it still does not after `seconds` of clock.
+    /// Ticks until `done` holds (asked once before each tick); false when it still does not after `seconds`
+    /// of clock.
     bool runUntil(const std::function<bool()>& done, f32 seconds);
     /// Machine 0 hosts a session of `maxMembers` (in `netMode`); the machines 1 to `joiners` join it one
     /// after the other through the session information. False when one of them did not get in.
