@@ -81,7 +81,7 @@ s32 FwLiveNet::startup(const FwLiveNetStartup& record) {
         fwOsRandomBytes(mMachineId, sizeof(mMachineId));
     while (isZero(mMachineId, sizeof(mMachineId)));
     mLossState = mConfig.mLossSeed ? mConfig.mLossSeed : 1;
-    mSendCount = 0;
+    mSendCount = mLostCount = 0;
     mIsStarted = true;
     openRealSocket();
     return 0;
@@ -401,8 +401,10 @@ s32 FwLiveNet::sendReal(u8 protocol, u16 sourcePort, u16 destinationPort, const 
     std::memcpy(datagram + 10, mMachineId, sizeof(mMachineId));
     if (size)
         std::memcpy(datagram + kHeaderSize, data, size);
-    if (dropOnSend(data, size))
+    if (dropOnSend(data, size)) {
+        ++mLostCount;
         return s32(size);
+    }
     const s32 sent = mSocket.sendTo(datagram, kHeaderSize + size, address, port);
     if (sent >= 0)
         return s32(size);

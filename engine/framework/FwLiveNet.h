@@ -402,6 +402,8 @@ public:
     void setLink(s32 link);
     /// The real socket's port (host order).
     u16 getRealPort() const { return mSocket.getPort(); }
+    /// Datagrams the test configuration's loss dropped since the start.
+    u32 getLostCount() const { return mLostCount; }
 
     // Keys and addresses.
     s32 createKey(FwLiveKeyId& id, FwLiveKey& key);
@@ -438,6 +440,7 @@ public:
                       FwLiveSessionInfo& info, intptr_t& handle);
     s32 sessionJoinLocal(intptr_t handle, u32 count, const u32* users, const u32* privateSlots);
     s32 sessionLeaveLocal(intptr_t handle, u32 count, const u32* users);
+    /// Slots are counted by kind, not enforced; a member who is in already stays one member.
     s32 sessionJoinRemote(intptr_t handle, u32 count, const u64* xuids, const u32* privateSlots);
     s32 sessionLeaveRemote(intptr_t handle, u32 count, const u64* xuids);
     s32 sessionModify(intptr_t handle, u32 flags, u32 publicSlots, u32 privateSlots);
@@ -568,7 +571,8 @@ private:
     void takeAnswer(const u8* payload, u32 size);
     void expireLookups();
     Session* sessionOf(intptr_t handle);
-    s32 takeSlot(Session& session, bool wantsPrivate, bool& isPrivate) const;
+    /// Whether a member who asks for a private slot gets one.
+    bool grantsPrivate(const Session& session, bool wantsPrivate) const;
     intptr_t addEnumerator(FwLiveList<u8> records, u32 recordSize, u32 perCall);
     s32 enumerateStats(Enumerator& enumerator, void* buffer, u32 size, u32& count);
 
@@ -583,6 +587,7 @@ private:
     u16 mSystemLinkPort = kSystemLinkPort;
     s32 mLastError = 0;
     u32 mSendCount = 0;
+    u32 mLostCount = 0;
     u32 mLossState = 1;
     s32 mLinkSeen = -1;     // the system's last answer
     u32 mLinkReadTime = 0;  // when it was read

@@ -75,15 +75,11 @@ s32 FwLiveNet::sessionCreate(u32 flags, u32 user, u32 publicSlots, u32 privateSl
     return 0;
 }
 
-s32 FwLiveNet::takeSlot(Session& session, bool wantsPrivate, bool& isPrivate) const {
-    u32 publicUsed = 0;
+bool FwLiveNet::grantsPrivate(const Session& session, bool wantsPrivate) const {
     u32 privateUsed = 0;
     for (const Session::Member& member : session.mMembers)
-        ++(member.mIsPrivate ? privateUsed : publicUsed);
-    isPrivate = wantsPrivate && privateUsed < session.mPrivateSlots;
-    if (!isPrivate && publicUsed >= session.mPublicSlots)
-        return kFwLiveFailed;
-    return 0;
+        privateUsed += member.mIsPrivate;
+    return wantsPrivate && privateUsed < session.mPrivateSlots;
 }
 
 s32 FwLiveNet::sessionJoinLocal(intptr_t handle, u32 count, const u32* users, const u32* privateSlots) {
@@ -96,8 +92,9 @@ s32 FwLiveNet::sessionJoinLocal(intptr_t handle, u32 count, const u32* users, co
             return kFwLiveFailed;
         const bool present = std::any_of(session->mMembers.begin(), session->mMembers.end(),
                                          [&](const Session::Member& m) { return m.mXuid == member.mXuid; });
-        if (present || takeSlot(*session, privateSlots && privateSlots[i], member.mIsPrivate) != 0)
+        if (present)
             return kFwLiveFailed;
+        member.mIsPrivate = grantsPrivate(*session, privateSlots && privateSlots[i]);
         member.mUser = users[i];
         member.mIsLocal = true;
         session->mMembers.push_back(member);
@@ -131,9 +128,11 @@ s32 FwLiveNet::sessionJoinRemote(intptr_t handle, u32 count, const u64* xuids, c
         member.mXuid = xuids[i];
         const bool present = std::any_of(session->mMembers.begin(), session->mMembers.end(),
                                          [&](const Session::Member& m) { return m.mXuid == member.mXuid; });
-        if (member.mXuid == 0 || present ||
-            takeSlot(*session, privateSlots && privateSlots[i], member.mIsPrivate) != 0)
+        if (member.mXuid == 0)
             return kFwLiveFailed;
+        if (present)
+            continue;
+        member.mIsPrivate = grantsPrivate(*session, privateSlots && privateSlots[i]);
         session->mMembers.push_back(member);
     }
     return 0;
