@@ -7,6 +7,7 @@
 #include "FacialBuilder.h"
 #include "FuzzDocument.h"
 #include "FuzzLayout.h"
+#include "FuzzNet.h"
 #include "FuzzResources.h"
 #include "FuzzSave.h"
 #include "FuzzStageData.h"
@@ -1188,6 +1189,11 @@ void writeGamePacketSeeds() {
     }
 }
 
+void writeNetSeeds() {
+    for (const FuzzNetMachine::Seed& seed : FuzzNetMachine::seeds())
+        put("vdnet_datagram", seed.mpName, std::string(seed.mBytes.begin(), seed.mBytes.end()));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
@@ -1208,6 +1214,7 @@ int main(int argc, char** argv) {
     writeFacialSeeds();
     writeGridEnvSeeds();
     writeMessageSeeds();
+    writeNetSeeds();
     writeLayoutSeeds();
     writeTreeSeeds();
     writeStageDataSeeds();

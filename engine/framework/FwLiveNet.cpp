@@ -83,7 +83,8 @@ s32 FwLiveNet::startup(const FwLiveNetStartup& record) {
     mLossState = mConfig.mLossSeed ? mConfig.mLossSeed : 1;
     mSendCount = mLostCount = 0;
     mIsStarted = true;
-    openRealSocket();
+    if (mConfig.mHasRealSocket)
+        openRealSocket();
     return 0;
 }
 
@@ -160,7 +161,7 @@ s32 FwLiveNet::setSystemLinkPort(u16 port) {
     if (port == 0)
         return kFwLiveErrInvalid;
     mSystemLinkPort = port;
-    if (mIsStarted && mConfig.mIsSystemLinkPortBound) {
+    if (mIsStarted && mConfig.mHasRealSocket && mConfig.mIsSystemLinkPortBound) {
         mSocket.close();
         openRealSocket();
     }
@@ -505,12 +506,12 @@ void FwLiveNet::poll() {
         const s32 size = mSocket.receiveFrom(datagram, sizeof(datagram), address, port);
         if (size < 0)
             break;
-        receiveReal(datagram, u32(size), address, port);
+        takeReal(datagram, u32(size), address, port);
     }
     expireLookups();
 }
 
-void FwLiveNet::receiveReal(const u8* datagram, u32 size, u32 address, u16 port) {
+void FwLiveNet::takeReal(const u8* datagram, u32 size, u32 address, u16 port) {
     // Only the layer's own datagrams, not this machine's echoes and nothing longer than a datagram.
     if (size < kHeaderSize || size > kRealMax || std::memcmp(datagram, kMagic, sizeof(kMagic)) != 0 ||
         datagram[4] != kVersion || std::memcmp(datagram + 10, mMachineId, sizeof(mMachineId)) == 0 ||

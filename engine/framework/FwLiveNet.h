@@ -283,6 +283,7 @@ struct FwLiveNetConfig {
     };
     static constexpr u32 kDiscoveryMax = 8;
 
+    bool mHasRealSocket = true;  // false: datagrams reach the machine only through `takeReal`
     u32 mBindAddress = 0;                // host order; 0: any address
     bool mIsSystemLinkPortBound = true;  // the real socket binds to the system-link port, else to `mPort`
     u16 mPort = 0;                       // 0: any free port
@@ -434,6 +435,9 @@ public:
     s32 qosRelease(FwLiveQos* result);
     /// Takes what arrived: datagrams for the sockets, probes to answer, answers to probes.
     void poll();
+    /// Takes one datagram as the real socket delivered it: the layer's header is checked, then it goes to
+    /// the socket of its port, or is a probe or an answer.
+    void takeReal(const u8* datagram, u32 size, u32 address, u16 port);
 
     // Sessions.
     s32 sessionCreate(u32 flags, u32 user, u32 publicSlots, u32 privateSlots, u64& nonce,
@@ -566,7 +570,6 @@ private:
     bool dropOnSend(const void* data, u32 size);
     s32 sendReal(u8 protocol, u16 sourcePort, u16 destinationPort, const void* data, u32 size, u32 address,
                  u16 port);
-    void receiveReal(const u8* datagram, u32 size, u32 address, u16 port);
     void answerProbe(const u8* payload, u32 size, u32 address, u16 port);
     void takeAnswer(const u8* payload, u32 size);
     void expireLookups();

@@ -10,10 +10,6 @@
 #include <cstring>
 #include <new>
 
-#ifndef HV_LIVE_TITLE_ID
-#define HV_LIVE_TITLE_ID 0x48560001u
-#endif
-
 namespace vdNet {
 
 namespace {

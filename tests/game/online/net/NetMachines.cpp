@@ -40,7 +40,7 @@ NetMachine::~NetMachine() {
 }
 
 void NetMachine::start() {
-    with([this] {
+    with([] {
         vdNet::init();
         vdNet::setPeerJoinedHandler(joined);
         vdNet::setPeerLeftHandler(left);

@@ -1,0 +1,205 @@
+#include "FuzzNet.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr u32 kLoopback = 0x7F000001;
+const FwLiveKeyId kSessionId = {{0x11, 1, 2, 3, 4, 5, 6, 7}};
+const u8 kHostMachine[8] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8};
+const u8 kLayerHeader[10] = {'H', 'V', 'L', 'N', 1, 17, 0x03, 0xE8, 0x03, 0xE8};
+
+FwLiveSessionInfo hostInfo() {
+    FwLiveSessionInfo info;
+    info.mSessionId = kSessionId;
+    const u8 address[6] = {127, 0, 0, 1, 0x0C, 0x02};
+    std::memcpy(info.mHostAddress.mBytes, address, sizeof(address));
+    std::memcpy(info.mHostAddress.mBytes + 6, kHostMachine, sizeof(kHostMachine));
+    info.mKey.mBytes[0] = 0x5A;
+    return info;
+}
+
+}  // namespace
+
+FuzzNetMachine& FuzzNetMachine::instance() {
+    static FuzzNetMachine* sMachine = new (zeAlloc(ZeHeapSlot::Static, sizeof(FuzzNetMachine), 16)) FuzzNetMachine;
+    return *sMachine;
+}
+
+FuzzNetMachine::FuzzNetMachine() {
+    FwLiveNetConfig& config = mModule.mLive.config();
+    config.mHasRealSocket = false;
+    config.mLink = 1;
+    config.mUserId = 0x4000;
+    vdNet::ScopedModule scope(mModule);
+    vdNet::init();
+}
+
+void FuzzNetMachine::prepare(u8 choice) {
+    vdNet::ScopedModule scope(mModule);
+    vdNet::Module& m = mModule;
+    vdNet::reset();
+    m.mNetMode = 0;
+    switch (Kind(choice % KindCount)) {
+    case Listening:
+        vdNet::enterIdle();
+        break;
+    case Hosting: {
+        u8 id[8];
+        const u8 data[24] = {1, 2, 3};
+        vdNet::createSession(id, 4, data, sizeof(data));
+        vdNet::hostStep(m);
+        break;
+    }
+    case Joining:
+    case StarClient:
+    case MeshMember: {
+        const FwLiveSessionInfo info = hostInfo();
+        vdNet::setJoinSessionInfo(&info);
+        vdNet::joinSession(info.mSessionId.mBytes, 0);
+        vdNet::joinStep(m);
+        if (choice % KindCount == Joining)
+            break;
+        // Accepted as member 1 of three: the host 0 and another member 2.
+        m.mNetMode = choice % KindCount == MeshMember ? 1 : 0;
+        m.mMyIndex = 1;
+        m.mMaxMembers = 4;
+        m.mUsedSlots = 3;
+        m.mMemberCount = 3;
+        std::memcpy(m.mSessionId, kSessionId.mBytes, 8);
+        vdNet::connectPeer(m, 1, false);
+        vdNet::connectPeer(m, 2, false);
+        m.mLivePeer[2].mInAddress = 0x0300000Au;
+        vdNet::setState(m, vdNet::StatePlaying);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FuzzNetMachine::receive(const u8* datagram, u32 size, u8 source) {
+    vdNet::ScopedModule scope(mModule);
+    vdNet::Module& m = mModule;
+    m.mLive.takeReal(datagram, size, kLoopback, FwLiveNet::kSystemLinkPort);
+    u8 buffer[2 * vdNet::kDatagramMax];
+    FwLiveSockAddr from;
+    const s32 received = m.mLive.recvFrom(m.mSocketA, buffer, sizeof(buffer), from);
+    if (received >= 0) {
+        const u32 peer = source % 4;
+        const u32 address = peer < 3 ? m.mLivePeer[peer].mInAddress : from.mAddress;
+        vdNet::takeDatagram(m, buffer, u32(received), address, FwLiveNet::swap16(from.mPort));
+    }
+    vdNet::walkReceived(m);
+    switch (m.mState) {
+    case vdNet::StateHosting:
+        vdNet::hostStep(m);
+        break;
+    case vdNet::StateJoining:
+        vdNet::joinStep(m);
+        break;
+    case vdNet::StatePlaying:
+        vdNet::memberStep(m);
+        break;
+    default:
+        vdNet::handleControls(m);
+        break;
+    }
+    m.mGameCount = 0;
+}
+
+namespace {
+
+/// A machine-order message.
+std::vector<u8> message(u8 type, u8 sender, const std::vector<u8>& payload) {
+    std::vector<u8> bytes(vdNet::kHeaderSize + payload.size());
+    vdNetHeader header;
+    header.mLength = u16(payload.size());
+    header.mType = type;
+    header.mSender = sender;
+    header.write(bytes.data());
+    if (!payload.empty())
+        std::memcpy(bytes.data() + vdNet::kHeaderSize, payload.data(), payload.size());
+    return bytes;
+}
+
+/// An input: the state, the source and a datagram of messages behind the LIVE layer's header.
+std::vector<u8> input(u8 state, u8 source, const std::vector<std::vector<u8>>& messages) {
+    std::vector<u8> datagram;
+    for (const auto& m : messages)
+        datagram.insert(datagram.end(), m.begin(), m.end());
+    vdNet::convertForSending(datagram.data(), u32(datagram.size()));
+    std::vector<u8> bytes = {state, source};
+    bytes.insert(bytes.end(), kLayerHeader, kLayerHeader + sizeof(kLayerHeader));
+    const u8 machine[8] = {0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8};
+    bytes.insert(bytes.end(), machine, machine + sizeof(machine));
+    bytes.insert(bytes.end(), datagram.begin(), datagram.end());
+    return bytes;
+}
+
+template <class Record>
+std::vector<u8> payloadOf(const Record& record, u32 size) {
+    std::vector<u8> bytes(size);
+    record.write(bytes.data());
+    return bytes;
+}
+
+std::vector<u8> words(u32 a, u32 b) {
+    std::vector<u8> bytes(8);
+    vdNet::writeAt(bytes.data(), a);
+    vdNet::writeAt(bytes.data() + 4, b);
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<FuzzNetMachine::Seed> FuzzNetMachine::seeds() {
+    using namespace vdNet;
+    const u8 none = kNoIndex;
+    JoinRequest request;
+    request.mUserId = request.mSecondUserId = 0x77;
+    request.mKeyId = kSessionId;
+    JoinAccept accept;
+    std::memcpy(accept.mSessionId, kSessionId.mBytes, 8);
+    accept.mIndex = 1;
+    accept.mUsedSlots = 2;
+    accept.mMaxMembers = 4;
+    accept.mPublicSlots = 4;
+    accept.mHostUserId = 0x66;
+    MemberInfo member;
+    member.mIndex = 3;
+    member.mUsedSlots = 4;
+    member.mUserId = 0x88;
+    member.mKeyId = kSessionId;
+    SearchReply reply;
+    reply.mMaxMembers = 4;
+    u8 search[kSearchRequestSize] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<u8> ack(kAckSize);
+    writeAt<u16>(ack.data(), 1);
+    writeAt<u16>(ack.data() + 2, 24);
+    std::vector<u8> clock(kClockSyncSize);
+    writeAt<f32>(clock.data(), 12.5f);
+    writeAt<f32>(clock.data() + 4, 0.1f);
+    return {
+        {"listening-search-reply", input(Listening, 3, {message(KindSearchReply, none, payloadOf(reply, kSearchReplySize))})},
+        {"hosting-join-request", input(Hosting, 3, {message(KindJoinRequest, none, payloadOf(request, kJoinRequestSize))})},
+        {"hosting-search-request",
+         input(Hosting, 3, {message(KindSearchRequest | kTypeBroadcast, none, std::vector<u8>(search, search + 12))})},
+        {"hosting-data-query", input(Hosting, 3, {message(KindSessionDataQuery, none, words(0x11, 0))})},
+        {"hosting-joined", input(Hosting, 3, {message(KindJoined | kTypeReliable, 1, {})})},
+        {"joining-accept", input(Joining, 0, {message(KindJoinAccept, 0, payloadOf(accept, kJoinAcceptSize))})},
+        {"joining-refused", input(Joining, 0, {message(KindJoinRefusedFull, 0, {})})},
+        {"client-game-data", input(StarClient, 0, {message(KindGameData, 2, {1, 2, 3, 4})})},
+        {"client-reliable", input(StarClient, 0,
+                                  {message(KindGameData | kTypeReliable, 0, {5, 6}), message(KindKeepAlive | kTypeReliable, 0, {}),
+                                   message(KindReady | kTypeReliable, 0, {1, 0, 0, 0})})},
+        {"client-member-info", input(StarClient, 0, {message(KindMemberInfo | kTypeReliable, 0, payloadOf(member, kMemberInfoSize))})},
+        {"client-peer-left", input(StarClient, 0, {message(KindPeerLeft | kTypeReliable, 0, {2, 0})})},
+        {"client-host-closes", input(StarClient, 0, {message(KindHostCloses, 0, {})})},
+        {"client-clock-sync", input(StarClient, 0, {message(KindClockSync | kTypeReliable, 0, clock)})},
+        {"mesh-ack", input(MeshMember, 2, {message(KindAck, 2, ack)})},
+        {"mesh-flag", input(MeshMember, 2, {message(KindPeerFlag, 2, words(3, 1))})},
+        {"mesh-peer-left", input(MeshMember, 0, {message(KindPeerLeft, 0, {0, 2})})},
+    };
+}

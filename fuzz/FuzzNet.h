@@ -1,0 +1,33 @@
+#pragma once
+// A machine of the network layer whose LIVE layer has no socket of the system: datagrams are handed to it
+// as its real socket would hand them over, and what it sends goes nowhere.
+#include "vdNetModule.h"
+
+#include <vector>
+
+class FuzzNetMachine {
+public:
+    /// The states a first byte chooses, in order.
+    enum Kind : u8 { Listening, Hosting, Joining, StarClient, MeshMember, KindCount };
+
+    static FuzzNetMachine& instance();
+
+    /// Resets the layer and brings it into the state `choice` names (modulo the kinds).
+    void prepare(u8 choice);
+    /// Takes one real datagram: the LIVE layer's header check and sockets, then the network layer's receive
+    /// tick without the socket read and the state's step. `source` chooses the peer whose address it comes
+    /// from (modulo four: three peers, or the address the LIVE layer gave it).
+    void receive(const u8* datagram, u32 size, u8 source);
+
+    /// Inputs of the fuzz target made with the protocol's builders: every state with the messages it takes.
+    struct Seed {
+        const char* mpName;
+        std::vector<u8> mBytes;
+    };
+    static std::vector<Seed> seeds();
+
+private:
+    FuzzNetMachine();
+
+    vdNet::Module mModule;
+};
