@@ -257,6 +257,8 @@ s32 flush(Module& m) {
                 dropPeer(m, i);
                 continue;
             }
+            // Sent before the machine had an index: the resend carries the index it has now.
+            nextDatagram(peer.mReliableQueue, bytes, m.mMyIndex);
         } else {
             bytes = nextDatagram(peer.mReliableQueue, peer.mReliableCount, m.mMyIndex);
             if (bytes == 0)

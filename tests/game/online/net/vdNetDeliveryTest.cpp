@@ -145,6 +145,25 @@ TEST(vdNetDelivery, theResendTimeoutStartsAtSixSecondsAndFollowsTheSmoothedRound
     EXPECT_EQ(peer.mSendSequence, sequence);
 }
 
+TEST(vdNetDelivery, aReliableMessageQueuedBeforeTheJoinWasAcceptedArrivesOnceTheJoinerHasItsIndex) {
+    NetMachines net(2);
+    ASSERT_TRUE(net[0].with([] {
+        u8 id[8];
+        return vdNet::createSession(id, 2, nullptr, 0) == 0;
+    }));
+    net.tick();
+    ASSERT_EQ(net.startJoin(1), 0);
+    // Queued at once: its datagram first goes out without an index, which the host refuses.
+    const std::vector<u8> payload = counted(8, 8);
+    net[1].with([&] { vdNet::sendReliable(payload.data(), 8); });
+    net.run(0.2f);
+    ASSERT_EQ(net[1].module().mMyIndex, 1);
+    EXPECT_TRUE(net[0].mReceived.empty());
+    ASSERT_TRUE(net.runUntil([&] { return !net[0].mReceived.empty(); }, 7.0f)) << "the resend carries the index";
+    EXPECT_EQ(net[0].mReceived[0][3], 1);
+    EXPECT_EQ(numberOf(net[0].mReceived[0]), 8u);
+}
+
 TEST(vdNetDelivery, aDatagramFromTheVoicePortOnSocketAIsIgnored) {
     NetMachines net(2);
     ASSERT_TRUE(net.formSession(2, 1));

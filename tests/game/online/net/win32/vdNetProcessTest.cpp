@@ -1,0 +1,244 @@
+// Two processes on loopback: the test program starts a copy of itself as its peer. The peer hosts a
+// system-link session and hands its session information over a pipe; each side pumps its layer on a 21 ms
+// thread as the program does, and 200 reliable game messages go each way in order under 10 % loss.
+#include "ZeThread.h"
+#include "ZeWaitableTimer.h"
+#include "vdNetModule.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr u32 kMessages = 200;
+constexpr u32 kWarmUp = 20;     // loss-free round trips first, so that the resend timeout has come down
+constexpr u32 kLossEvery = 10;  // every tenth datagram sent is lost
+constexpr u32 kLimitMs = 15000;
+constexpr const char* kSessionLine = "SESSION ";
+
+/// Pumps the program's layer every 21 ms.
+class PumpThread : public ZeThread {
+public:
+    ~PumpThread() override { stop(); }
+    void run(u32) override {
+        ZeWaitableTimer timer;
+        timer.start(0, 21);
+        while (!isStopRequested()) {
+            timer.wait(100);
+            vdNet::pump();
+        }
+    }
+};
+
+void configure(u64 userId) {
+    FwLiveNetConfig& config = vdNet::programModule().mLive.config();
+    config.mBindAddress = 0x7F000001;
+    config.mIsSystemLinkPortBound = false;
+    config.mPort = 0;
+    config.mLink = 1;
+    config.mUserId = userId;
+}
+
+void setLossEvery(u32 every) {
+    vdNet::Lock lock;
+    vdNet::programModule().mLive.config().mLossEvery = every;
+}
+
+u64 milliseconds() { return GetTickCount64(); }
+
+bool send(u32 number) { return vdNet::sendReliable(&number, sizeof(number)) == s32(sizeof(number)); }
+
+u32 reliablePending(s32 peer) {
+    vdNet::Lock lock;
+    return vdNet::programModule().mPeer[peer].mReliableCount;
+}
+
+/// Exchanges the messages with `peer` once it is connected; true when every message arrived in order and
+/// the loss took some of what this side sent.
+/// The host leaves once it holds every message and every one it sent was taken; the client, which then
+/// knows that its own arrived, waits for the host to go. So no side waits on an acknowledgement that the
+/// other, already gone, can no longer repeat.
+bool exchange(s32 peer, bool isHost, u64 deadline) {
+    while (!(vdNet::getMyIndex() >= 0 && vdNet::isPeerConnected(peer)) && milliseconds() < deadline)
+        ZeOsThread::sleep(1);
+    for (u32 i = 0; i < kWarmUp; ++i) {
+        send(kMessages + i);
+        while (reliablePending(peer) && milliseconds() < deadline)
+            ZeOsThread::sleep(1);
+    }
+    setLossEvery(kLossEvery);
+    for (u32 i = 0; i < kMessages; ++i)
+        send(i);
+    u32 received = 0;
+    bool isInOrder = true;
+    for (;;) {
+        u8 buffer[vdNet::kDatagramMax];
+        while (const u32 size = vdNet::receive(buffer)) {
+            u32 number = 0;
+            std::memcpy(&number, buffer + vdNet::kHeaderSize, sizeof(number));
+            if (size == vdNet::kHeaderSize + sizeof(number) && number < kMessages)
+                isInOrder = isInOrder && number == received++;
+        }
+        const bool isAllHere = received == kMessages;
+        if (isHost ? isAllHere && reliablePending(peer) == 0 : isAllHere && !vdNet::isPeerConnected(peer))
+            break;
+        if (milliseconds() >= deadline)
+            return false;
+        ZeOsThread::sleep(1);
+    }
+    setLossEvery(0);
+    const bool isLossSeen = vdNet::programModule().mLive.getLostCount() > 0;
+    vdNet::leave();
+    return isInOrder && isLossSeen;
+}
+
+std::string hex(const void* data, u32 size) {
+    std::string text;
+    char digits[3];
+    for (u32 i = 0; i < size; ++i) {
+        std::snprintf(digits, sizeof(digits), "%02x", static_cast<const u8*>(data)[i]);
+        text += digits;
+    }
+    return text;
+}
+
+bool unhex(const std::string& text, void* out, u32 size) {
+    if (text.size() < size * 2)
+        return false;
+    for (u32 i = 0; i < size; ++i)
+        static_cast<u8*>(out)[i] = u8(std::stoul(text.substr(i * 2, 2), nullptr, 16));
+    return true;
+}
+
+/// The peer program: a copy of this test program running one test. A thread of its own reads what it
+/// writes, so that it never waits on a full pipe.
+class Peer : public ZeThread {
+public:
+    void run(u32) override {
+        char buffer[512];
+        DWORD read = 0;
+        while (ReadFile(mRead, buffer, sizeof(buffer), &read, nullptr) && read) {
+            ZeScopedLock lock(mLock);
+            mOutput.append(buffer, read);
+        }
+    }
+
+    bool start() {
+        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+        HANDLE write = nullptr;
+        if (!CreatePipe(&mRead, &write, &inherit, 0))
+            return false;
+        SetHandleInformation(mRead, HANDLE_FLAG_INHERIT, 0);
+        wchar_t path[MAX_PATH];
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring line = L"\"" + std::wstring(path) +
+                            L"\" --gtest_also_run_disabled_tests --gtest_filter=DISABLED_vdNetProcessPeer.*";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = write;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        PROCESS_INFORMATION process = {};
+        const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                            &startup, &process);
+        CloseHandle(write);
+        if (!started)
+            return false;
+        CloseHandle(process.hThread);
+        mProcess = process.hProcess;
+        ZeThread::start();
+        return true;
+    }
+    ~Peer() override {
+        if (mProcess) {
+            if (WaitForSingleObject(mProcess, 0) != WAIT_OBJECT_0)
+                TerminateProcess(mProcess, 99);
+            WaitForSingleObject(mProcess, INFINITE);
+            CloseHandle(mProcess);
+        }
+        // The pipe ends with the process: the reading thread sees its end.
+        stop();
+        if (mRead)
+            CloseHandle(mRead);
+    }
+    /// Reads what the peer wrote; the text after the session line's mark once it came, else empty.
+    std::string session(u64 deadline) {
+        while (milliseconds() < deadline) {
+            const std::string text = output();
+            const size_t at = text.find(kSessionLine);
+            const size_t end = at == std::string::npos ? at : text.find('\n', at);
+            if (end != std::string::npos)
+                return text.substr(at + std::strlen(kSessionLine), end - at - std::strlen(kSessionLine));
+            if (WaitForSingleObject(mProcess, 1) == WAIT_OBJECT_0)
+                break;
+        }
+        return {};
+    }
+    /// The peer's exit code once it ended before the deadline; -1 otherwise.
+    s32 exitCode(u64 deadline) {
+        const u64 now = milliseconds();
+        if (WaitForSingleObject(mProcess, now < deadline ? DWORD(deadline - now) : 0) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(mProcess, &code);
+        return s32(code);
+    }
+    std::string output() {
+        ZeScopedLock lock(mLock);
+        return mOutput;
+    }
+
+private:
+    ZeCriticalSection mLock;
+    HANDLE mRead = nullptr;
+    HANDLE mProcess = nullptr;
+    std::string mOutput;
+};
+
+}  // namespace
+
+TEST(DISABLED_vdNetProcessPeer, hostsASessionAndExchangesTheMessages) {
+    configure(0x3001);
+    vdNet::init();
+    u8 id[8];
+    ASSERT_EQ(vdNet::createSession(id, 2, nullptr, 0), 0);
+    const FwLiveSessionInfo info = vdNet::programModule().mSessionInfo;
+    std::printf("%s%s\n", kSessionLine, hex(&info, sizeof(info)).c_str());
+    std::fflush(stdout);
+    bool isDone = false;
+    {
+        PumpThread pump;
+        pump.start();
+        isDone = exchange(1, true, milliseconds() + kLimitMs);
+    }
+    vdNet::shutdown();
+    EXPECT_TRUE(isDone);
+}
+
+TEST(vdNetProcess, twoProcessesExchangeReliableMessagesInOrderUnderLoss) {
+    Peer peer;
+    ASSERT_TRUE(peer.start());
+    const std::string text = peer.session(milliseconds() + 60000);
+    FwLiveSessionInfo info;
+    ASSERT_TRUE(unhex(text, &info, sizeof(info))) << peer.output();
+    const u64 deadline = milliseconds() + kLimitMs;
+    configure(0x3002);
+    vdNet::init();
+    vdNet::setJoinSessionInfo(&info);
+    ASSERT_EQ(vdNet::joinSession(info.mSessionId.mBytes, 0), 0);
+    bool isDone = false;
+    {
+        PumpThread pump;
+        pump.start();
+        isDone = exchange(0, false, deadline);
+    }
+    vdNet::shutdown();
+    EXPECT_TRUE(isDone);
+    EXPECT_EQ(peer.exitCode(deadline), 0) << peer.output();
+    vdNet::programModule().mLive.config() = FwLiveNetConfig{};
+}
