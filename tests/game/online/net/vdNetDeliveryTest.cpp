@@ -159,7 +159,8 @@ TEST(vdNetDelivery, aReliableMessageQueuedBeforeTheJoinWasAcceptedArrivesOnceThe
     net.run(0.2f);
     ASSERT_EQ(net[1].module().mMyIndex, 1);
     EXPECT_TRUE(net[0].mReceived.empty());
-    ASSERT_TRUE(net.runUntil([&] { return !net[0].mReceived.empty(); }, 7.0f)) << "the resend carries the index";
+    ASSERT_TRUE(net.runUntil([&] { return !net[0].mReceived.empty(); }, 7.0f))
+        << "the resend carries the index";
     EXPECT_EQ(net[0].mReceived[0][3], 1);
     EXPECT_EQ(numberOf(net[0].mReceived[0]), 8u);
 }
