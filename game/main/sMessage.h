@@ -3,6 +3,7 @@
 // messages and plain strings, and the three message windows that type messages page by page into glyph
 // lists for the message-window unit.
 #include "cMessageSet.h"
+#include "cRenderCamera.h"
 #include "cSystem.h"
 
 class cSprAnm;
@@ -217,6 +218,15 @@ public:
     /// The sprite's corners through the transform (none: the rectangle's), the scaled form's rectangle in
     /// 1280 x 720 units first scaled to the viewport (the 4:3 height × 0.75).
     static void designCorners(const Box& rect, const Transform* transform, f32 (&x)[4], f32 (&y)[4]);
+    /// The local player's viewport region (viewport 0 without a local player); empty without a camera
+    /// system. Texts and design sprites are scaled to it.
+    static cRenderViewport::Rect viewport();
+    /// The viewport's size in pixels; 0 without one.
+    static s32 viewportWidth();
+    static s32 viewportHeight();
+    /// Viewport width / 1280 and height / 720; 0 without a viewport.
+    static f32 viewportScaleX();
+    static f32 viewportScaleY();
     static Box scaleDesignRect(const Box& rect, s32 viewportWidth, s32 viewportHeight);
     void drawDesignSprite(cTrans* context, u32 index, const Box& rect, u32 flags, u32 colour,
                           const Transform* transform);
