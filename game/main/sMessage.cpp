@@ -26,6 +26,7 @@ ZE_CLASS_DEFINE(sMessage, cSystem, System)
 
 sMessage* sMessage::spInstance = nullptr;
 const cMessageSet* sMessage::spSet[kSetNum] = {};
+sMessage::DrawTextHook sMessage::spDrawTextHook = nullptr;
 f32 sMessage::sStartDelay = 0.0f;
 
 namespace {
@@ -257,6 +258,12 @@ u32 sMessage::getMessageLength(u32 set, s32 number, const Box& box, u32 flags) {
 
 u32 sMessage::getMessageLengthOffset(s32 base, s32 offset, const Box& box, u32 flags) {
     return getMessageLength(0, base + offset, box, flags);
+}
+
+void sMessage::getMessageLengthOffset(s32 base, s32 offset, Box& out, const Box& box, u32 flags) {
+    out = {};
+    if (const Instruction* start = getMessageStart(0, base + offset))
+        layoutMessage(start, 0, box, flags, nullptr, cMessageSet::ModeWhole, out);
 }
 
 u8 sMessage::getMessageAttribute(s32 number, u32 set) {
@@ -518,6 +525,8 @@ s32 sMessage::drawMessage(cTrans* context, u32 set, s32 number, const Box& box, 
 f32 sMessage::drawText(cTrans* context, const char* text, const Box& box, const TextStyle& style) {
     if (!text)
         return 0.0f;
+    if (spDrawTextHook)
+        spDrawTextHook(text, box, style);
     cSystemLock lock(*this);
     f32 total = 0.0f;
     for (const char* c = text; *c; ++c)

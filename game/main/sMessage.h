@@ -162,6 +162,9 @@ public:
     /// Instructions up to the message's end code in a whole-message layout at `box`; 0 for no message.
     u32 getMessageLength(u32 set, s32 number, const Box& box, u32 flags);
     u32 getMessageLengthOffset(s32 base, s32 offset, const Box& box, u32 flags);
+    /// The rectangle message base + offset of set 0 takes drawn whole at `box` (its origin and cell size);
+    /// empty for no message.
+    void getMessageLengthOffset(s32 base, s32 offset, Box& out, const Box& box, u32 flags);
     /// The message's attribute: the parameter of a leading code 43; 255 for no message.
     u8 getMessageAttribute(s32 number, u32 set);
     /// Sum of (width × scale + 1) over the bytes; 0 for null.
@@ -202,6 +205,9 @@ public:
                         f32 scrollTime = 0.0f) {
         return drawMessage(context, 2, base + offset, box, style, scrollTime);
     }
+    /// Called with every string `drawText` is given (tests read the lines a screen draws).
+    using DrawTextHook = void (*)(const char* text, const Box& box, const TextStyle& style);
+    static DrawTextHook spDrawTextHook;
     /// A plain string through the character table, the box's width the horizontal scale; the width drawn.
     f32 drawText(cTrans* context, const char* text, const Box& box, const TextStyle& style);
     /// Only the characters that fit in `maxWidth` when the string is wider, their start moving on with the

@@ -502,7 +502,8 @@ void sVelderMain::move() {
         --mInputBlock;
     // The quit confirmation screen turns the request into the quit flag; until it exists, the frame
     // confirms the request itself.
-    if (isQuitRequest() && !mIsQuit)
+    // The alert screen asks first when it can; without its layout the quit request ends the game.
+    if (isQuitRequest() && !mIsQuit && !(mpInfoManager && mpInfoManager->canConfirmQuit()))
         setQuit();
     if (exitPath())
         return;

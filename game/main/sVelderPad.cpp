@@ -741,7 +741,7 @@ void sVelderPad::move() {
     const bool active = !sApp::spInstance || sApp::spInstance->isActive();
     const bool overlay = main && main->isSystemOverlay();
     const bool blocked = !active || overlay;
-    const bool pcMenu = info && info->mIsPcMenu;
+    const bool pcMenu = info && info->mIsQuitReq;
 
     if (pcMenu && !blocked) {
         updateKeyboard();

@@ -70,7 +70,7 @@ struct MachineFixture {
         mpQueue->move();
         mpStorage->move();
         sInfoManager& info = *mpInfo;
-        info.mNotice.mIsPending = false;
+        info.mNoticeReq = false;
         if (info.mAlertData.mTypeChangeReq) {
             info.mAlertData.mTypeChangeReq = false;
             mAlerts.push_back(info.mType);
@@ -78,7 +78,7 @@ struct MachineFixture {
             mCountdown = 3;
         } else if (mCountdown > 0 && --mCountdown == 0) {
             const auto answer = mAnswers.find(mAlerts.back());
-            info.mAlertAnswer = answer != mAnswers.end() ? answer->second : 1;
+            info.mAlertResult = answer != mAnswers.end() ? answer->second : 1;
         }
     }
     /// Runs operation `kind` to its end; the alerts it showed.
