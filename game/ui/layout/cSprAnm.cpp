@@ -4,6 +4,7 @@
 #include "rTexture.h"
 #include "sPrim.h"
 #include "sResource.h"
+#include "sVelderMain.h"
 
 #include <new>
 
@@ -83,10 +84,7 @@ bool cSprAnm::load(const char* definition, const char* texture) {
         mpTexture->release();
     mpTexture = nullptr;
     mIsTextureOwned = false;
-    sResource* resources = sResource::spInstance;
-    cResource* loaded = resources
-                            ? resources->getResource(&rTexture::sClassRecord, texture, sResource::RequestLoad)
-                            : nullptr;
+    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, texture, sResource::RequestLoad);
     rTexture* found = zeCast<rTexture>(loaded);
     if (!found) {
         if (loaded)
@@ -107,10 +105,7 @@ bool cSprAnm::setDefinition(const char* definition, rTexture* texture) {
     mpTexture = texture;
     if (!texture)
         return false;
-    sResource* resources = sResource::spInstance;
-    cResource* loaded =
-        resources ? resources->getResource(&rSprAnm::sClassRecord, definition, sResource::RequestLoad)
-                  : nullptr;
+    cResource* loaded = velderLoadOptional(&rSprAnm::sClassRecord, definition, sResource::RequestLoad);
     rSprAnm* found = zeCast<rSprAnm>(loaded);
     if (!found) {
         if (loaded)

@@ -139,10 +139,8 @@ bool uSprLayout::loadLayout(u32 number) {
     mpSprAnm->load(path(first), path(first + 1));
     if (mpResource)
         mpResource->release();
-    sResource* resources = sResource::spInstance;
     cResource* loaded =
-        resources ? resources->getResource(&rSprLayout::sClassRecord, path(first + 2), sResource::RequestLoad)
-                  : nullptr;
+        velderLoadOptional(&rSprLayout::sClassRecord, path(first + 2), sResource::RequestLoad);
     mpResource = zeCast<rSprLayout>(loaded);
     if (loaded && !mpResource)
         loaded->release();

@@ -27,10 +27,8 @@ void line(sMessage& message, cTrans* context, f32 y, f32 glyph, const char* text
 }  // namespace
 
 uIdBenchScore::uIdBenchScore() {
-    sResource* resources = sResource::spInstance;
-    cResource* loaded = resources ? resources->getResource(&rTexture::sClassRecord, "etc\\benchlogo_BM",
-                                                           sResource::RequestLoad)
-                                  : nullptr;
+    cResource* loaded =
+        velderLoadOptional(&rTexture::sClassRecord, "etc\\benchlogo_BM", sResource::RequestLoad);
     mpTex = zeCast<rTexture>(loaded);
     if (loaded && !mpTex)
         loaded->release();

@@ -47,10 +47,7 @@ void uIdTitle00::loadLogo() {
     if (mpTex)
         mpTex->release();
     mpTex = nullptr;
-    sResource* resources = sResource::spInstance;
-    cResource* loaded =
-        resources ? resources->getResource(&rTexture::sClassRecord, "etc\\title_00", sResource::RequestLoad)
-                  : nullptr;
+    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, "etc\\title_00", sResource::RequestLoad);
     mpTex = zeCast<rTexture>(loaded);
     if (loaded && !mpTex)
         loaded->release();
