@@ -1,6 +1,8 @@
 #include "uSprLayout.h"
 
-#include <string>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -61,53 +63,55 @@ bool isIn(u32 row, std::initializer_list<u32> rows) {
     return false;
 }
 
+constexpr u32 kPathMax = 64;
+using Path = char[kPathMax];
+
 /// The texture of a row in a table: "_u" of the per-language textures takes the letter (none in
 /// Japanese), and the lettered textures get it before "_BM".
-std::string textureOf(Table table, u32 row) {
-    std::string path = kEnglish[row][1];
+void textureOf(Table table, u32 row, Path& out) {
+    const char* english = kEnglish[row][1];
+    const size_t length = std::strlen(english);
     const char letter = kLetter[table];
+    std::snprintf(out, kPathMax, "%s", english);
     if (isIn(row, {2, 3, 5, 8, 9, 26, 37})) {
-        const size_t at = path.rfind("_u_BM");
+        const size_t at = length - 5;  // "_u_BM"
         if (table == Japanese)
-            path.erase(at, 2);
+            std::snprintf(out + at, kPathMax - at, "_BM");
         else if (table != English)
-            path[at + 1] = letter;
+            out[at + 1] = letter;
     } else if (letter && isIn(row, {7, 10, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 25, 27, 35, 36})) {
-        path.insert(path.size() - 3, std::string("_") + letter);
+        std::snprintf(out + length - 3, kPathMax - (length - 3), "_%c_BM", letter);
     }
-    return path;
 }
 
-std::string layoutOf(Table table, u32 row) {
-    std::string path = kEnglish[row][2];
+void layoutOf(Table table, u32 row, Path& out) {
+    // Italian shares the German layout of row 3, Korean the Spanish one.
+    static constexpr char kRow3[TableNum] = {0, 0, 'g', 0, 's', 'g', 's', 'p', 'r'};
     const char letter = kLetter[table];
-    if (row == 3) {
-        // Italian shares the German layout, Korean the Spanish one.
-        static constexpr char kRow3[TableNum] = {0, 0, 'g', 0, 's', 'g', 's', 'p', 'r'};
-        if (kRow3[table])
-            path += std::string("_") + kRow3[table];
-    } else if (row == 5) {
-        if (letter && table != German)
-            path += std::string("_") + letter;
-    } else if (row == 10 || row == 19) {
-        if (letter)
-            path += std::string("_") + letter;
-    }
-    return path;
+    char suffix = 0;
+    if (row == 3)
+        suffix = kRow3[table];
+    else if (row == 5 && table != German)
+        suffix = letter;
+    else if (row == 10 || row == 19)
+        suffix = letter;
+    if (suffix)
+        std::snprintf(out, kPathMax, "%s_%c", kEnglish[row][2], suffix);
+    else
+        std::snprintf(out, kPathMax, "%s", kEnglish[row][2]);
 }
 
+/// Built once, in fixed storage: the tables outlive every heap.
 struct Tables {
-    std::string mText[TableNum][kSprLayoutRowNum][3];
+    Path mText[TableNum][kSprLayoutRowNum][2];
     SprLayoutPaths mRows[TableNum][kSprLayoutRowNum];
 
     Tables() {
         for (u32 t = 0; t < TableNum; ++t) {
             for (u32 row = 0; row < kSprLayoutRowNum; ++row) {
-                mText[t][row][0] = kEnglish[row][0];
-                mText[t][row][1] = textureOf(Table(t), row);
-                mText[t][row][2] = layoutOf(Table(t), row);
-                mRows[t][row] = {mText[t][row][0].c_str(), mText[t][row][1].c_str(),
-                                 mText[t][row][2].c_str()};
+                textureOf(Table(t), row, mText[t][row][0]);
+                layoutOf(Table(t), row, mText[t][row][1]);
+                mRows[t][row] = {kEnglish[row][0], mText[t][row][0], mText[t][row][1]};
             }
         }
     }

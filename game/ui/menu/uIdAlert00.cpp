@@ -168,6 +168,8 @@ bool uIdAlert00::setup() {
     return uSprLayout::setup();
 }
 
+const uIdAlert00::Type& uIdAlert00::getType(s32 type) const { return kAlertTypeTable[type]; }
+
 void uIdAlert00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
@@ -200,7 +202,7 @@ void uIdAlert00::setType(s32 type) {
     }
     layoutButtons();
     placeCursor(isFirstAnswer());
-    const u8 kind = kAlertTypeTable[type].mKind;
+    const u8 kind = getType(type).mKind;
     showRings(kind == KindWait);
     if (kind == KindText || kind == KindWait)
         return;
@@ -222,7 +224,7 @@ void uIdAlert00::setNotice(s32 kind) {
 }
 
 void uIdAlert00::placeCursor(bool first) {
-    const Type& type = kAlertTypeTable[mAlertType];
+    const Type& type = getType(mAlertType);
     const bool shown = type.mKind == KindCursor;
     const u32 on = first ? 0 : 1, off = 1 - on;
     for (uSprMap* item : mpCursorOn) {
@@ -266,7 +268,7 @@ void uIdAlert00::measureLabels(const Type& type, f32 (&w)[2], f32 (&h)[2]) const
 }
 
 void uIdAlert00::layoutButtons() {
-    const Type& type = kAlertTypeTable[mAlertType];
+    const Type& type = getType(mAlertType);
     f32 w[2], h[2];
     measureLabels(type, w, h);
     if (type.mKind == KindCursor || type.mKind == KindTwo) {
@@ -331,7 +333,7 @@ void uIdAlert00::inputStep() {
         p->mStopPcConv |= sVelderPad::StopPcMenu;
     const u32 trigger = padTrigger();
     const bool leftClick = action(0), rightClick = action(15);
-    switch (kAlertTypeTable[mAlertType].mKind) {
+    switch (getType(mAlertType).mKind) {
     case KindText:
         placeCursor(isFirstAnswer());
         showRings(false);
@@ -385,7 +387,7 @@ void uIdAlert00::inputStep() {
     case KindOne:
     case KindAnyInput: {
         bool decide = (trigger & kDecide) || keyTriggered(0x0D) || keyTriggered(0x41) || leftClick;
-        if (kAlertTypeTable[mAlertType].mKind == KindAnyInput) {
+        if (getType(mAlertType).mKind == KindAnyInput) {
             const sVelderPad* p = pad();
             bool anyKey = false;
             for (u32 code = 0; p && code < sVelderPad::kKeyCodeNum && !anyKey; ++code)
@@ -538,7 +540,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
     sMessage* message = sMessage::spInstance;
     const bool quitUp = mIsQuitDisp;
     if (message && mAlertType >= 1 && mAlertType < s32(kTypeNum)) {
-        const Type& type = kAlertTypeTable[mAlertType];
+        const Type& type = getType(mAlertType);
         sMessage::TextStyle style;
         style.mColour = quitUp ? kGrey : kWhite;
         style.mFlags = kPlainLayout;

@@ -80,6 +80,8 @@ public:
 protected:
     /// Interface sound `number` of the system request.
     virtual void playSound(s32 number);
+    /// The row of an alert type (0 to 46).
+    virtual const Type& getType(s32 type) const;
 
 private:
     /// The answers' label widths and heights, measured at glyph size 24 x 24.

@@ -44,16 +44,19 @@ struct ItemSpec {
 /// The files of a test data folder under "nativePC", and the systems that read them.
 class SpriteData {
 public:
+    /// Over the resource and camera systems there are (those of a main object), or over systems of its own.
     SpriteData() {
-        mpResource = std::make_unique<sResource>();
-        mpResource->setRootDirectory(mFolder.path().string().c_str());
-        mpCamera = std::make_unique<sCamera>();
+        if (!sResource::spInstance)
+            mpResource = std::make_unique<sResource>();
+        sResource::spInstance->setRootDirectory(mFolder.path().string().c_str());
+        if (!sCamera::spInstance)
+            mpCamera = std::make_unique<sCamera>();
         setScreen(1280, 720);
     }
     /// Viewport 0 covers a screen of this size from now on.
     void setScreen(s32 width, s32 height) {
-        mpCamera->setScreenRect({0, 0, width, height});
-        mpCamera->move();
+        sCamera::spInstance->setScreenRect({0, 0, width, height});
+        sCamera::spInstance->move();
     }
     /// `bytes` as "nativePC\<path>.<extension>".
     void write(const std::string& path, const char* extension, const std::vector<u8>& bytes) {
