@@ -168,17 +168,23 @@ void uIdNowLoading00::update() {
     }
 }
 
+void uIdNowLoading00::readButtons(u32& held, u32& pressed) const {
+    held = pressed = 0;
+    if (const sVelderPad* pad = sVelderPad::spVelderInstance) {
+        held = pad->getOutput(0).mOn;
+        pressed = pad->getOutput(0).mTrg;
+    }
+}
+
 void uIdNowLoading00::input(f32 step) {
-    const sVelderPad* pad = sVelderPad::spVelderInstance;
-    if (!pad)
-        return;
-    const sVelderPad::Output& output = pad->getOutput(0);
-    if (output.mTrg & kFireButton) {
+    u32 held, pressed;
+    readButtons(held, pressed);
+    if (pressed & kFireButton) {
         playSound(kShotSound, 0);
         playSound(kCommonSound, 0);
         shoot();
     }
-    if (output.mOn & kFireButton) {
+    if (held & kFireButton) {
         mIsHold = true;
         mHoldTime = mHoldTime + step > kHoldMax ? kHoldMax : mHoldTime + step;
     } else if (mIsHold) {
@@ -191,7 +197,7 @@ void uIdNowLoading00::input(f32 step) {
         mHoldTime = 0.0f;
         mIsHold = false;
     }
-    if (output.mTrg & kThrowButton)
+    if (pressed & kThrowButton)
         mIsMarkerThrowReq = true;
 }
 

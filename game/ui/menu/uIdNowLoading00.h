@@ -56,6 +56,8 @@ public:
     uSprMap* mpNowLoading[5] = {};    // the two text items, then the three marker items
 
 protected:
+    /// The merged pad words of this frame: held buttons and newly pressed ones.
+    virtual void readButtons(u32& held, u32& pressed) const;
     /// One pick-up at `position` thrown at `velocity`.
     virtual void spawnPickup(const ZeVector3& position, const ZeVector3& velocity);
     virtual void playSound(const char* request, s32 number);

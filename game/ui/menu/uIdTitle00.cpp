@@ -157,15 +157,23 @@ void uIdTitle00::update() {
     setRno((rno & ~0xFF0000u) | next << 16);
 }
 
+void uIdTitle00::logoRect(const rTexture& texture, f32 (&rect)[4]) {
+    rect[0] = scaleX(112.0f);
+    rect[1] = scaleY(96.0f);
+    rect[2] = scaleX(f32(texture.getWidth()));
+    rect[3] = scaleY(f32(texture.getHeight()));
+}
+
 bool uIdTitle00::canDraw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!context || !prim || !mIsLogoDisp || !mpTex)
         return true;
     sPrim::Batch* batch = prim->beginSimple(context, 2, this);
     batch->setTextures(mpTex, nullptr, nullptr);
-    const f32 w = f32(mpTex->getWidth()), h = f32(mpTex->getHeight());
-    const sPrim::Batch::QuadRect logo = {scaleX(112.0f), scaleY(96.0f), scaleX(w), scaleY(h)};
-    const sPrim::Batch::TexelRect texels = {0, 0, u16(w), u16(h)};
+    f32 rect[4];
+    logoRect(*mpTex, rect);
+    const sPrim::Batch::QuadRect logo = {rect[0], rect[1], rect[2], rect[3]};
+    const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTex->getWidth()), u16(mpTex->getHeight())};
     batch->addQuadRect(logo, 0xFFFFFFFF, 0, texels, 0, sPrim::sDefaultQuadHeader, 4094, 0);
     batch->setTextures(nullptr, nullptr, nullptr);
     const cTrans::Rect& r = context->getBlock().mViewportRect;

@@ -32,6 +32,9 @@ public:
     void onFirstFrame() override;
     void update() override;
 
+    /// The logo's rectangle on viewport 0: (112, 96) and the texture's size, scaled from 1280 x 720.
+    static void logoRect(const rTexture& texture, f32 (&rect)[4]);
+
     rTexture* mpTex = nullptr;  // one reference
     uFade* mpFade = nullptr;    // not owned; on the fade line
     u8 mStatus = 0;             // the phase the flow asks for
