@@ -27,6 +27,7 @@
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
+#include "cSprAnmWriter.h"
 #include "cSaveFile.h"
 #include "cShaderLog.h"
 #include "cTextureWriter.h"
@@ -1143,6 +1144,38 @@ void writeGamePacketSeeds() {
     }
 }
 
+/// Sprite definitions: sprites of one and of several pieces (mirrored, scaled, at 12-bit places), an
+/// empty sprite and frames in two sequences.
+void writeSpriteDefinitionSeeds() {
+    const auto bytes = [](const cSprAnmWriter& writer) {
+        const std::vector<u8> data = writer.bytes();
+        return std::string(data.begin(), data.end());
+    };
+    cSprAnmWriter one;
+    one.mTextureSizeCode = cSprAnmWriter::textureSizeCode(256, 256);
+    one.addFrame(true);
+    cSprAnmWriter::Piece cell;
+    cell.mWidth = 32;
+    cell.mHeight = 16;
+    one.addSprite({cell});
+    put("sprite_definition", "one.anm", bytes(one));
+    cSprAnmWriter many;
+    many.mTextureSizeCode = cSprAnmWriter::textureSizeCode(2048, 1024);
+    for (bool start : {true, false, true, false, false})
+        many.addFrame(start);
+    cSprAnmWriter::Piece mirrored = cell;
+    mirrored.mX = 0xABC;
+    mirrored.mY = 0x123;
+    mirrored.mTexX = 0x7F0;
+    mirrored.mTexY = 0x3C8;
+    mirrored.mScaleX = -4096;
+    mirrored.mScaleY = 8192;
+    many.addSprite({cell, mirrored, cell});
+    many.addSprite({});
+    many.addSprite({mirrored});
+    put("sprite_definition", "many.anm", bytes(many));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
@@ -1166,6 +1199,7 @@ int main(int argc, char** argv) {
     writeLayoutSeeds();
     writeTreeSeeds();
     writeStageDataSeeds();
+    writeSpriteDefinitionSeeds();
     writeMotionSeeds();
     writeCollisionSeeds();
     writeClothSeeds();
