@@ -1,4 +1,4 @@
-#include "uSprLayout.h"
+#include "sprLayoutPathTable.h"
 
 #include <cstdio>
 #include <cstring>

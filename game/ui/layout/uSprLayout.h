@@ -4,6 +4,7 @@
 // authoring space to camera viewport 0.
 #include "cUnit.h"
 #include "rSprLayout.h"
+#include "sprLayoutPathTable.h"
 
 class cSprAnm;
 class cTrans;
@@ -16,18 +17,6 @@ public:
     uSprMap() { clear(); }
     ~uSprMap() override = default;
 };
-
-/// The sprite definition, texture and layout of one row of a language's layout table.
-struct SprLayoutPaths {
-    const char* mpDefinition;
-    const char* mpTexture;
-    const char* mpLayout;
-};
-
-/// The layout tables: 38 rows for each of the 13 language slots; null for a slot out of range. A layout
-/// number is its row x 3.
-const SprLayoutPaths* sprLayoutPathTable(u32 language);
-constexpr u32 kSprLayoutRowNum = 38;
 
 /// Byte i of `a` times byte i of `b`, >> 8, for each of the four bytes.
 u32 modulateColor(u32 a, u32 b);
