@@ -121,8 +121,7 @@ TEST_F(HVDx09Windowed, refusesASecondInstance) {
 
 TEST_F(HVDx09Windowed, closesWithZeroAndWritesBackTheSettingsOfItsSystems) {
     ASSERT_NE(spStart->window(), nullptr);
-    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+    EXPECT_EQ(closeAndConfirm(spStart->program(), spStart->window()), 0u);
     // The renderer's and the shader system's settings items were written back: the main object made both.
     std::ifstream file(spStart->folder().file("config.ini"), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -152,8 +151,7 @@ TEST_F(HVDx09FullScreen, entersFullScreenAfterItsFirstFramesAndCoversTheScreen) 
     wchar_t title[64] = {};
     GetWindowTextW(window, title, 64);
     EXPECT_TRUE(std::wstring(title).ends_with(L" for Dx9"));
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+    EXPECT_EQ(closeAndConfirm(spStart->program(), window), 0u);
 }
 
 TEST_F(HVDx09OnTheRenderingThread, showsItsFramesInTheWindow) {
@@ -189,8 +187,16 @@ TEST_F(HVDx09OnTheRenderingThread, drawsItsFrameRateLine) {
     }
 }
 
-TEST_F(HVDx09OnTheRenderingThread, closesWithZero) {
-    ASSERT_NE(spStart->window(), nullptr);
-    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+TEST_F(HVDx09OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    // The quit window's panel of the starter data, at (340, 280) of the 1280 x 720 layout.
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int x = 340 * client.right / 1280, y = 280 * client.bottom / 720;
+    EXPECT_TRUE(waitFor([&] { return clientPixel(window, x, y) == kQuitPanel; }))
+        << std::hex << clientPixel(window, x, y);
+    EXPECT_EQ(spStart->program().waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
+    EXPECT_EQ(closeAndConfirm(spStart->program(), window), 0u);
 }

@@ -118,8 +118,7 @@ TEST_F(HVDx10WithGarbageSettings, refusesASecondInstance) {
 
 TEST_F(HVDx10WithGarbageSettings, closesWithZeroAndWritesBackASaneJobThreadCount) {
     ASSERT_NE(spStart->window(), nullptr);
-    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+    EXPECT_EQ(closeAndConfirm(spStart->program(), spStart->window()), 0u);
     const std::string written = readFile(spStart->folder().file("config.ini"));
     const size_t key = written.find("JobThread=");
     ASSERT_NE(key, std::string::npos);
@@ -159,8 +158,16 @@ TEST_F(HVDx10OnTheRenderingThread, drawsItsFrameRateLine) {
     }
 }
 
-TEST_F(HVDx10OnTheRenderingThread, closesWithZero) {
-    ASSERT_NE(spStart->window(), nullptr);
-    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+TEST_F(HVDx10OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    // The quit window's panel of the starter data, at (340, 280) of the 1280 x 720 layout.
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int x = 340 * client.right / 1280, y = 280 * client.bottom / 720;
+    EXPECT_TRUE(waitFor([&] { return clientPixel(window, x, y) == kQuitPanel; }))
+        << std::hex << clientPixel(window, x, y);
+    EXPECT_EQ(spStart->program().waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
+    EXPECT_EQ(closeAndConfirm(spStart->program(), window), 0u);
 }
