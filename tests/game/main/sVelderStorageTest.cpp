@@ -54,6 +54,8 @@ struct MachineFixture {
         config.mUser[0] = {kFwLiveLocalProfile, 0x1122334455667788ull, onlineEnabled, onlineEnabled};
         mpStorage = new TestStorage;
         mpStorage->mSignInState = kFwLiveLocalProfile;
+        // The alert screen takes the closing request it makes at its construction.
+        mpInfo->mAlertData.mTypeChangeReq = false;
     }
     ~MachineFixture() {
         delete mpQueue;
