@@ -1,5 +1,5 @@
 #include "cPathFind.h"
-#include "PathTestSupport.h"
+#include "PathTestMesh.h"
 #include "sPathFind.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "cPathMesh.h"
-#include "PathTestSupport.h"
+#include "PathTestMesh.h"
 
 #include <gtest/gtest.h>
 

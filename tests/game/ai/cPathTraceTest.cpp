@@ -1,5 +1,5 @@
 #include "cPathTrace.h"
-#include "PathTestSupport.h"
+#include "PathTestMesh.h"
 
 #include <gtest/gtest.h>
 
