@@ -2,6 +2,7 @@
 // synchronous corner-to-corner route searches, and the same routes read from a route table.
 #include "PathTestSupport.h"
 #include "ZeHeapAllocator.h"
+#include "ZeRandom.h"
 #include "cPathFind.h"
 #include "sPathFind.h"
 
@@ -21,15 +22,6 @@ double seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// A fixed pseudo-random sequence in [0, 1).
-struct Sequence {
-    u32 mState = 24680;
-    f32 next() {
-        mState = mState * 1664525u + 1013904223u;
-        return f32(mState >> 8) * (1.0f / 16777216.0f);
-    }
-};
-
 }  // namespace
 
 int main() {
@@ -40,14 +32,14 @@ int main() {
     zeSetSlot(ZeHeapSlot::System, &system);
     zeSetSlot(ZeHeapSlot::Unit, &unit);
     zeSetSlot(ZeHeapSlot::Text, &array);
-    Sequence random;
+    ZeRandom random(24680);
     rRouteNode route;
     if (!makeGridRoute(route, kSide, kSide, kSpacing))
         return 1;
     for (u32 i = 0; i < kSide * kSide; ++i) {
         nodeData& node = *route.getNode(i);
         for (u32 j = 0; j < node.mLinkNum; ++j)
-            node.mNodeLink[j].mFCost = kSpacing * (1.0f + 2.0f * random.next());
+            node.mNodeLink[j].mFCost = kSpacing * (1.0f + 2.0f * random.nextFloat());
     }
     sPathFind pathFind;
     if (!pathFind.setPathMeshNum(1) || !pathFind.buildPathMesh(&route))
@@ -59,7 +51,8 @@ int main() {
     std::vector<ZeVector3> points;
     for (u32 i = 0; i < kQueries; ++i) {
         const f32 extent = f32(kSide - 1) * kSpacing;
-        points.push_back(ZeVector3(random.next() * extent, random.next() * 100.0f, random.next() * extent));
+        points.push_back(
+            ZeVector3(random.nextFloat() * extent, random.nextFloat() * 100.0f, random.nextFloat() * extent));
     }
     u32 found = 0;
     auto begin = std::chrono::steady_clock::now();

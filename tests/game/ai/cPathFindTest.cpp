@@ -37,6 +37,15 @@ struct Chain : TestMesh {
 
 void countCall(void* arg) { ++*static_cast<u32*>(arg); }
 
+/// A search that counts its completion calls.
+struct CountingSearch : cPathFind {
+    CountingSearch() {
+        mpCallbackArg = &mCalls;
+        mpCallback = &countCall;
+    }
+    u32 mCalls = 0;
+};
+
 class PathSearch : public testing::Test {
 protected:
     sPathFind mPathFind;
@@ -46,25 +55,19 @@ protected:
 
 TEST_F(PathSearch, aStartThatIsTheGoalEndsFoundWithOneNode) {
     Chain c(2);
-    cPathFind search;
-    u32 calls = 0;
-    search.mpCallbackArg = &calls;
-    search.mpCallback = &countCall;
+    CountingSearch search;
     search.setNodes(c.node(1), c.node(1));
     EXPECT_TRUE(search.search(false));
     EXPECT_EQ(search.mState, cPathFind::StateFinished);
     EXPECT_EQ(search.mIsFound, 1);
-    EXPECT_EQ(calls, 1u);
+    EXPECT_EQ(search.mCalls, 1u);
     EXPECT_EQ(routeOf(search), std::vector<u32>({1}));
     EXPECT_EQ(search.mCloseList.getLength(), 0u) << "the goal is picked, not expanded";
 }
 
 TEST_F(PathSearch, aSearchWithoutBothEndsFailsAtOnceWithoutTheCallback) {
     Chain c(2);
-    cPathFind search;
-    u32 calls = 0;
-    search.mpCallbackArg = &calls;
-    search.mpCallback = &countCall;
+    CountingSearch search;
     for (bool incremental : {false, true}) {
         search.setNodes(c.node(0), nullptr);
         EXPECT_FALSE(search.search(incremental));
@@ -72,7 +75,7 @@ TEST_F(PathSearch, aSearchWithoutBothEndsFailsAtOnceWithoutTheCallback) {
         EXPECT_FALSE(search.search(incremental));
     }
     EXPECT_EQ(search.mState, cPathFind::StateIdle);
-    EXPECT_EQ(calls, 0u);
+    EXPECT_EQ(search.mCalls, 0u);
     EXPECT_EQ(mPathFind.getShareClassEntryNum(), 0u);
 }
 
@@ -92,15 +95,12 @@ TEST_F(PathSearch, theCallbackRunsOnlyWithBothItsArgumentAndItsFunction) {
 TEST_F(PathSearch, aGoalBehindANodeThatCannotBeEnteredEndsNotFoundWithTheChainToTheLastPick) {
     Chain c(4);
     c.node(2)->mPointAttr = cPathPoint::PointAttrUnusable;
-    cPathFind search;
-    u32 calls = 0;
-    search.mpCallbackArg = &calls;
-    search.mpCallback = &countCall;
+    CountingSearch search;
     search.setNodes(c.node(0), c.node(3));
     EXPECT_FALSE(search.search(false));
     EXPECT_EQ(search.mState, cPathFind::StateFinished);
     EXPECT_EQ(search.mIsFound, 0);
-    EXPECT_EQ(calls, 1u);
+    EXPECT_EQ(search.mCalls, 1u);
     EXPECT_EQ(routeOf(search), std::vector<u32>({0, 1}));
 }
 
@@ -206,10 +206,7 @@ TEST_F(PathSearch, anOpenListWhoseScoresReachTheLargestFloatEndsNotFoundWithinTh
 
 TEST_F(PathSearch, anIncrementalSearchExpandsItsBudgetPerUpdateAndPicksTheGoalForFree) {
     Chain c(4);
-    cPathFind search;
-    u32 calls = 0;
-    search.mpCallbackArg = &calls;
-    search.mpCallback = &countCall;
+    CountingSearch search;
     search.setNodes(c.node(0), c.node(3));
     ASSERT_TRUE(search.search(true));
     EXPECT_EQ(search.mIsPending, 1);
@@ -229,11 +226,11 @@ TEST_F(PathSearch, anIncrementalSearchExpandsItsBudgetPerUpdateAndPicksTheGoalFo
     EXPECT_EQ(search.mIsFound, 1);
     EXPECT_EQ(search.mState, cPathFind::StateFinished);
     EXPECT_EQ(search.mIsPending, 0);
-    EXPECT_EQ(calls, 1u);
+    EXPECT_EQ(search.mCalls, 1u);
     EXPECT_EQ(mPathFind.getShareClassEntryNum(), 0u);
     EXPECT_EQ(routeOf(search), std::vector<u32>({0, 1, 2, 3}));
     search.update();
-    EXPECT_EQ(calls, 1u) << "an ended search does nothing more";
+    EXPECT_EQ(search.mCalls, 1u) << "an ended search does nothing more";
 }
 
 TEST_F(PathSearch, aSearchThatFindsNoFreeSlotStaysSearchingAndCancelUnregisters) {
