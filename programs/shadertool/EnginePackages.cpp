@@ -187,6 +187,8 @@ std::vector<PackageSpec> enginePackages() {
                         gpuParticleBatch()};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
+    for (TechniqueSpec& technique : filterTechniques())
+        base.mTechniques.push_back(std::move(technique));
     base.mParameters = shadowParameters();
     // The GPU particle system registers its pattern parameters by name.
     base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},

@@ -1,0 +1,98 @@
+// The screen filters' techniques of the engine's package: one pixel build per pass, over the filters'
+// screen vertex.
+#include "ShaderPackageBuilder.h"
+
+namespace {
+
+using Pick = TechniqueSpec::Pick;
+
+ShaderBuild shader(const char* source, const char* entry, std::vector<std::string> defines = {}) {
+    return {source, entry, "ps_4_0", std::move(defines)};
+}
+
+std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
+
+/// `passNum` passes of the source's vertex shader, pass p drawn with pixel build `pixel(p)`.
+TechniqueSpec filter(const char* name, const char* source, u32 passNum, std::vector<ShaderBuild> pixels,
+                     std::function<u32(u32 pass)> pixel) {
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mPassNum = passNum;
+    spec.mVertex = {{source, "vs_filter", "vs_4_0", {}}};
+    spec.mPixel = std::move(pixels);
+    spec.mPick = [pixel = std::move(pixel)](u32 pass, u32) { return Pick{0, pixel(pass)}; };
+    return spec;
+}
+
+/// One build per pass, in pass order.
+constexpr auto byPass = [](u32 pass) { return pass; };
+
+TechniqueSpec standard() {
+    return filter("tCvFilterStandard", "FilterColor.hlsl", 2, {shader("FilterColor.hlsl", "ps_copy")},
+                  [](u32) { return 0u; });
+}
+
+TechniqueSpec colorCorrect() {
+    std::vector<ShaderBuild> pixels;
+    for (u32 kind = 0; kind < 5; ++kind)
+        pixels.push_back(shader("FilterColor.hlsl", "ps_correct", {define("CORRECT", kind)}));
+    return filter("tCvFilterColorCorrect", "FilterColor.hlsl", 5, std::move(pixels), byPass);
+}
+
+/// Passes 2e + c: encoding e (plain, intensity in alpha, scaled), c for cube maps.
+TechniqueSpec imagePlane() {
+    std::vector<ShaderBuild> pixels;
+    for (u32 encode = 0; encode < 3; ++encode) {
+        for (u32 cube = 0; cube < 2; ++cube)
+            pixels.push_back(
+                shader("FilterColor.hlsl", "ps_plane", {define("ENCODE", encode), define("CUBE", cube)}));
+    }
+    return filter("tCvFilterImagePlane", "FilterColor.hlsl", 6, std::move(pixels), byPass);
+}
+
+TechniqueSpec tvNoise() {
+    return filter("tCvFilterTVNoise", "FilterNoise.hlsl", 2,
+                  {shader("FilterNoise.hlsl", "ps_tv"), shader("FilterNoise.hlsl", "ps_vertex_colour")},
+                  byPass);
+}
+
+/// 0-1 the volume noise, 2-4 the haze, 5 the noise fog, 6 the fish-eye, 7-14 the colour fog (kind
+/// (p - 7) mod 4, the height factor from pass 11 on).
+TechniqueSpec volumeNoise() {
+    const char* source = "FilterNoise.hlsl";
+    std::vector<ShaderBuild> pixels = {shader(source, "ps_noise", {"NOISE=0"}),
+                                       shader(source, "ps_noise", {"NOISE=1"}),
+                                       shader(source, "ps_haze", {"HAZE=0"}),
+                                       shader(source, "ps_haze", {"HAZE=1"}),
+                                       shader(source, "ps_haze", {"HAZE=2"}),
+                                       shader(source, "ps_noise_fog"),
+                                       shader(source, "ps_fish_eye")};
+    for (u32 pass = 7; pass < 15; ++pass)
+        pixels.push_back(
+            shader(source, "ps_fog", {define("FOG", (pass - 7) % 4), define("HEIGHT", pass >= 11)}));
+    return filter("tCvFilterVolumeNoise", source, 15, std::move(pixels), byPass);
+}
+
+/// Builds of 2 to 16 samples, then the glow: pass 0 sixteen samples, 1 the glow, 2-15 as many samples as
+/// the pass number, 16-30 the pass number - 14.
+TechniqueSpec radialBlur() {
+    std::vector<ShaderBuild> pixels;
+    for (u32 samples = 2; samples <= 16; ++samples)
+        pixels.push_back(shader("FilterBlur.hlsl", "ps_radial", {define("SAMPLES", samples)}));
+    pixels.push_back(shader("FilterBlur.hlsl", "ps_glow"));
+    return filter("tCvFilterRadialBlur", "FilterBlur.hlsl", 31, std::move(pixels), [](u32 pass) {
+        const u32 samples = pass == 0 ? 16 : pass < 16 ? pass : pass - 14;
+        return pass == 1 ? 15u : samples - 2;
+    });
+}
+
+TechniqueSpec feedbackBlur() {
+    return filter("tCvFilterFeedbackBlur", "FilterBlur.hlsl", 1, {shader("FilterBlur.hlsl", "ps_feedback")},
+                  byPass);
+}
+
+}  // namespace
+
+std::vector<TechniqueSpec> filterTechniques() {
+    return {standard(), colorCorrect(), imagePlane(), tvNoise(), volumeNoise(), radialBlur(), feedbackBlur()};
+}
