@@ -145,3 +145,39 @@ TEST_F(FilterTest, theGlowAimsAtTheSourcesScreenDirectionAndRewritesItsDirection
         expectVector(glow->mDirection, {d.x, d.y, d.z, 0.0f}, "rewritten");
     }
 }
+
+TEST(Filter, theEffectSystemsRadialBlurRequestReachesTheFilterByItsNames) {
+    // What the request does: make the class by name, switch it to 3D and write its fields by name.
+    const ZeClassInfo* record = ZeClassInfo::findByName("uRadialBlurFilter");
+    ASSERT_NE(record, nullptr);
+    FilterPtr<uRadialBlurFilter> blur(static_cast<uRadialBlurFilter*>(record->create()));
+    ASSERT_NE(blur, nullptr);
+    ZePropertyList list;
+    blur->registerProperties(list);
+    const struct {
+        const char* mName;
+        s32 mValue;
+        u32 uRadialBlurFilter::*mField;
+    } integers[] = {
+        {"mMode", 1, &uRadialBlurFilter::mMode},         {"mPriority", 77, &uRadialBlurFilter::mPriority},
+        {"mSamples", 9, &uRadialBlurFilter::mSamples},   {"mSrcBlend", 2, &uRadialBlurFilter::mSrcBlend},
+        {"mDstBlend", 6, &uRadialBlurFilter::mDstBlend}, {"mBlendOp", 1, &uRadialBlurFilter::mBlendOp}};
+    for (const auto& entry : integers) {
+        ZeProperty* property = list.find(entry.mName);
+        ASSERT_NE(property, nullptr) << entry.mName;
+        property->setInteger(entry.mValue);
+        EXPECT_EQ((*blur).*entry.mField, u32(entry.mValue)) << entry.mName;
+    }
+    list.find("mPass")->setInteger(6);
+    EXPECT_EQ(blur->mPass, 6);
+    list.find("mWPos")->setVector4({1.0f, 2.0f, 3.0f, 0.0f});
+    EXPECT_EQ(blur->mWPos, (ZeVector3{1.0f, 2.0f, 3.0f}));
+    list.find("mColor")->setVector4({0.5f, 0.5f, 0.5f, 1.0f});
+    EXPECT_EQ(blur->mColor.x, 0.5f);
+    for (const char* name : {"mBlurStart", "mBlurWidth", "mBrightThreshold", "mStartZ", "mEndZ", "mStartW",
+                             "mEndW", "mStartH", "mEndH"}) {
+        ZeProperty* property = list.find(name);
+        ASSERT_NE(property, nullptr) << name;
+        EXPECT_EQ(property->getType(), ZeProperty::TypeF32) << name;
+    }
+}
