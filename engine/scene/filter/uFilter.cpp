@@ -179,6 +179,12 @@ void uFilter::releaseTarget(cTrans::Texture*& texture) {
     texture = nullptr;
 }
 
+void uFilter::addResource(ZePropertyList& list, ZeObject* owner, const char* name, rTexture** field) {
+    ZeProperty entry;
+    entry.initCustom(owner, name, "resource", field, 0, 0);
+    list.add(entry);
+}
+
 void drawScreenPass(cTrans& context, const cTrans::Rect& viewport, const cTrans::Rect& source,
                     s32 sourceWidth, s32 sourceHeight, u32 rasterWord, u32 blendWord, u32 colour, f32 s0,
                     f32 t0, f32 s1, f32 t1) {

@@ -52,12 +52,6 @@ public:
     /// words; nothing when the context's vertex space is exhausted.
     static void drawStrip(cTrans& context, const ScreenVertex (&quad)[4]);
 
-protected:
-    /// The standard pass up to its parameters: null (nothing recorded) without a screen texture;
-    /// otherwise the sort key, the event `event`, the renderer's main colour target sized as the screen
-    /// texture, the technique's pass and the screen texture on the sampler pair 0. Returns the screen
-    /// texture.
-    cTrans::TextureBase* beginScreenPass(cTrans& context, const char* event, u32 technique, u32 pass) const;
     /// The rest of the standard pass: the quad over the viewport from the same rectangle of a source of
     /// `sourceWidth` x `sourceHeight`, the copy back into `screen` and the end of the event.
     static void endScreenPass(cTrans& context, cTrans::TextureBase* screen, s32 sourceWidth,
@@ -88,6 +82,15 @@ protected:
     static cTrans::Texture* makeScreenTarget();
     /// Gives a pooled or owned target back to the renderer and clears the field.
     static void releaseTarget(cTrans::Texture*& texture);
+    /// Publishes `field` of `owner` as `name` of the custom type "resource".
+    static void addResource(ZePropertyList& list, ZeObject* owner, const char* name, rTexture** field);
+
+protected:
+    /// The standard pass up to its parameters: null (nothing recorded) without a screen texture;
+    /// otherwise the sort key, the event `event`, the renderer's main colour target sized as the screen
+    /// texture, the technique's pass and the screen texture on the sampler pair 0. Returns the screen
+    /// texture.
+    cTrans::TextureBase* beginScreenPass(cTrans& context, const char* event, u32 technique, u32 pass) const;
 };
 
 /// One screen-aligned quad over `viewport` (target pixels) reading `source` (texels of a source of

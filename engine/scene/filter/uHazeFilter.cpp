@@ -25,14 +25,9 @@ void uHazeFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    auto resource = [&](const char* name, rTexture** field) {
-        ZeProperty entry;
-        entry.initCustom(this, name, "resource", field, 0, 0);
-        list.add(entry);
-    };
     list.add(P("Volume Noise", P::TypeGroup, kGroup, this));
-    resource("mpVolumeNoiseTexture", &mpVolumeNoiseTexture);
-    resource("mpHazeSrc", &mpHazeSrc);
+    addResource(list, this, "mpVolumeNoiseTexture", &mpVolumeNoiseTexture);
+    addResource(list, this, "mpHazeSrc", &mpHazeSrc);
     list.add(P("mNoiseTexScale", P::TypeF32, 0, this, &mNoiseTexScale));
     list.add(P("mInvSrc", P::TypeBool, 0, this, &mInvSrc));
     list.add(P("mHazeScale", P::TypeF32, 0, this, &mHazeScale));
@@ -65,12 +60,7 @@ void uHazeFilter::draw(cTrans* context) {
     copyViewport(trans, screen, mpTempTexture);
     trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
     trans.setTechnique(tCvFilterVolumeNoise, 0);
-    const cTrans::Block& block = trans.getBlock();
-    const ZeVector3& o = mUVWOffset;
-    trans.setVector(gCvTVNoiseUVOffset, {o.x, o.y, o.z, 0.0f});
-    trans.copyMatrix(gCvViewI, block.mViewI);
-    trans.setVector(gCvDirection, {block.mView.m[0][2], block.mView.m[1][2], block.mView.m[2][2], 0.0f});
-    trans.setVector(gCvEyePos, eyeOf(trans));
+    uVolumeNoiseFilter::setCamera(trans, mUVWOffset);
     if (mSrcZ) {
         trans.setPass(4);
         bindPair(trans, 1, depth);
@@ -83,9 +73,9 @@ void uHazeFilter::draw(cTrans* context) {
     if (mpVolumeNoiseTexture && mpVolumeNoiseTexture->getTexture())
         trans.setTexture(VolumeSampler, mpVolumeNoiseTexture->getTexture());
     trans.setVector(gCvPixelSizeHigh, {f32(screen->getWidth()), f32(screen->getHeight()), 0.0f, 0.0f});
-    trans.setVector(gCvNoiseUVWOffset, {o.x, o.y, o.z, mNoiseTexScale});
+    trans.setVector(gCvNoiseUVWOffset, {mUVWOffset.x, mUVWOffset.y, mUVWOffset.z, mNoiseTexScale});
     trans.setFloat(gCvNoiseScale, mHazeScale);
     bindPair(trans, 0, mpTempTexture);
     drawViewport(trans, screen, kBlendOff);
-    mEyePos = block.mViewI.row(3);
+    mEyePos = trans.getBlock().mViewI.row(3);
 }

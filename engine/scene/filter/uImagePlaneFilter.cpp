@@ -52,9 +52,7 @@ void uImagePlaneFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mColor", P::TypeVector4, 0, this, &mColor));
     list.add(P("mRegionAdjust", P::TypeBool, 0, this, &mRegionAdjust));
     list.add(P("mRestoreFrame", P::TypeBool, 0, this, &mRestoreFrame));
-    ZeProperty texture;
-    texture.initCustom(this, "mpTexture", "resource", &mpTexture, 0, 0);
-    list.add(texture);
+    addResource(list, this, "mpTexture", &mpTexture);
     list.add(P("Transform", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("mPos", P::TypeFloat2, 0, this, &mPos));
     list.add(P("mScale", P::TypeFloat2, 0, this, &mScale));

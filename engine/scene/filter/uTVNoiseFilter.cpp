@@ -23,11 +23,6 @@ void uTVNoiseFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    auto resource = [&](const char* name, rTexture** field) {
-        ZeProperty entry;
-        entry.initCustom(this, name, "resource", field, 0, 0);
-        list.add(entry);
-    };
     list.add(P("TV Noise", P::TypeGroup, kGroup, this));
     list.add(P("mNoisyUVOffset", P::TypeVector3, 0, this, &mNoisyUVOffset));
     list.add(P("mRandomUVOffset", P::TypeBool, 0, this, &mRandomUVOffset));
@@ -35,11 +30,11 @@ void uTVNoiseFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mNoisePowerCroma", P::TypeF32, 0, this, &mNoisePowerCroma));
     list.add(P("mScaleY", P::TypeF32, 0, this, &mScaleY));
     list.add(P("mScaleCrCb", P::TypeF32, 0, this, &mScaleCrCb));
-    resource("mpTVNoiseTexture", &mpTVNoiseTexture);
+    addResource(list, this, "mpTVNoiseTexture", &mpTVNoiseTexture);
     list.add(P("Scanline", P::TypeGroup, kGroup, this));
     list.add(P("mScanlineSize", P::TypeU32, 0, this, &mScanlineSize));
     list.add(P("mScanlineAlpha", P::TypeF32, 0, this, &mScanlineAlpha));
-    resource("mpTVMaskTexture", &mpTVMaskTexture);
+    addResource(list, this, "mpTVMaskTexture", &mpTVMaskTexture);
     list.add(P("CRT Flicker", P::TypeGroup, kGroup, this));
     list.add(P("mEnableBlankScan", P::TypeBool, 0, this, &mEnableBlankScan));
     list.add(P("mBlankSpeed", P::TypeF32, 0, this, &mBlankSpeed));

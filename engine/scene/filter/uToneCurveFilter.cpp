@@ -16,9 +16,7 @@ uToneCurveFilter::~uToneCurveFilter() { releaseTexture(mpToneCurveTexture); }
 
 void uToneCurveFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
-    ZeProperty curve;
-    curve.initCustom(this, "mpToneCurveTexture", "resource", &mpToneCurveTexture, 0, 0);
-    list.add(curve);
+    addResource(list, this, "mpToneCurveTexture", &mpToneCurveTexture);
 }
 
 void uToneCurveFilter::draw(cTrans* context) {

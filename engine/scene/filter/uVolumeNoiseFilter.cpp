@@ -18,9 +18,7 @@ ZeVector3 xyz(const ZeVector4& v) { return {v.x, v.y, v.z}; }
 template <class Filter>
 void addNoise(ZePropertyList& list, Filter& filter) {
     using P = ZeProperty;
-    ZeProperty volume;
-    volume.initCustom(&filter, "mpVolumeNoiseTexture", "resource", &filter.mpVolumeNoiseTexture, 0, 0);
-    list.add(volume);
+    uFilter::addResource(list, &filter, "mpVolumeNoiseTexture", &filter.mpVolumeNoiseTexture);
     list.add(P("mColor", P::TypeVector4, 0, &filter, &filter.mColor));
     list.add(P("mTexScale", P::TypeF32, 0, &filter, &filter.mTexScale));
     list.add(P("mBias", P::TypeF32, 0, &filter, &filter.mBias));
@@ -44,25 +42,46 @@ void addBlend(ZePropertyList& list, Filter& filter) {
     list.add(P("mBlendOp", P::TypeU32, 0, &filter, &filter.mBlendOp));
 }
 
-/// The parameters both draws send: the offsets, the camera, the depth texture, the volume and the colour.
-template <class Filter>
-void setNoise(cTrans& trans, const Filter& filter, const cTrans::TextureBase* screen) {
-    const cTrans::Block& block = trans.getBlock();
-    const ZeVector3& o = filter.mUVWOffset;
-    trans.setVector(gCvTVNoiseUVOffset, {o.x, o.y, o.z, 0.0f});
-    trans.setMatrix(gCvViewI, block.mViewI);
-    trans.setVector(gCvDirection, {block.mView.m[0][2], block.mView.m[1][2], block.mView.m[2][2], 0.0f});
-    const ZeVector3 eye = block.mViewI.row(3);
-    trans.setVector(gCvEyePos, {eye.x, eye.y, eye.z, 1.0f});
+/// What both draws do around `extra`, which binds and sets what differs: nothing without the screen and
+/// its depth; the sort key, the event, the main colour target, the pass, the depth on pair 1, the camera and
+/// noise parameters, the quad, the eye kept for the next move and the copy back.
+template <class Filter, class Extra>
+void drawNoise(cTrans* context, Filter& filter, const char* event, u32 pass, u32 blend, Extra extra) {
+    cTrans::TextureBase* const screen = context ? context->getBlock().mpSceneTexture : nullptr;
+    cTrans::TextureBase* const depth = context ? context->getBlock().mpSceneDepth : nullptr;
+    if (!screen || !depth)
+        return;
+    cTrans& trans = *context;
+    filter.setSortKey(trans, 0);
+    trans.beginEvent(event, uFilter::kWhite);
+    trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
+    trans.setTechnique(tCvFilterVolumeNoise, 0);
+    trans.setPass(pass);
+    uFilter::bindPair(trans, 1, depth);
+    uVolumeNoiseFilter::setCamera(trans, filter.mUVWOffset);
     if (filter.mpVolumeNoiseTexture && filter.mpVolumeNoiseTexture->getTexture())
         trans.setTexture(VolumeSampler, filter.mpVolumeNoiseTexture->getTexture());
+    const ZeVector3& o = filter.mUVWOffset;
     trans.setVector(gCvPixelSizeHigh, {f32(screen->getWidth()), f32(screen->getHeight()), 0.0f, 0.0f});
     trans.setVector(gCvNoiseUVWOffset, {o.x, o.y, o.z, filter.mTexScale});
     trans.setVector(gCvNoiseColor, filter.mColor);
     trans.setFloat(gCvNoiseBias, filter.mBias);
+    extra(trans, screen);
+    uFilter::drawViewport(trans, screen, blend);
+    filter.mEyePos = trans.getBlock().mViewI.row(3);
+    uFilter::resolveViewport(trans, screen);
+    trans.endEvent();
 }
 
 }  // namespace
+
+void uVolumeNoiseFilter::setCamera(cTrans& context, const ZeVector3& offset) {
+    const cTrans::Block& block = context.getBlock();
+    context.setVector(gCvTVNoiseUVOffset, {offset.x, offset.y, offset.z, 0.0f});
+    context.copyMatrix(gCvViewI, block.mViewI);
+    context.setVector(gCvDirection, {block.mView.m[0][2], block.mView.m[1][2], block.mView.m[2][2], 0.0f});
+    context.setVector(gCvEyePos, eyeOf(context));
+}
 
 void uVolumeNoiseFilter::drift(ZeVector3& offset, ZeVector3& previousEye, const ZeVector3& eye,
                                const ZeVector4& direction, f32 speed, f32 moveScale, f32 dt) {
@@ -100,28 +119,15 @@ void uVolumeNoiseFilter::move() {
 }
 
 void uVolumeNoiseFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen = context ? context->getBlock().mpSceneTexture : nullptr;
-    cTrans::TextureBase* const depth = context ? context->getBlock().mpSceneDepth : nullptr;
-    if (!screen || !depth)
-        return;
-    cTrans& trans = *context;
-    setSortKey(trans, 0);
-    trans.beginEvent("VolumeNoiseFilter", kWhite);
-    trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
     const bool blended = mBlendOp != 0;
     const u32 blend =
         blended ? blendWordFromProperties(mSrcBlend, mDstBlend, mBlendOp, kAlphaMax) : kBlendOff;
-    trans.setTechnique(tCvFilterVolumeNoise, 0);
-    trans.setPass(blended ? 1 : 0);
-    bindPair(trans, 0, screen);
-    bindPair(trans, 1, depth);
-    setNoise(trans, *this, screen);
-    trans.setVector(gCvEase, {mEaseCurve.p1, mEaseCurve.p2, 0.0f, 0.0f});
-    trans.setFloat(gCvFocus, mDepthCenter);
-    drawViewport(trans, screen, blend);
-    mEyePos = trans.getBlock().mViewI.row(3);
-    resolveViewport(trans, screen);
-    trans.endEvent();
+    drawNoise(context, *this, "VolumeNoiseFilter", blended ? 1 : 0, blend,
+              [this](cTrans& trans, cTrans::TextureBase* screen) {
+                  bindPair(trans, 0, screen);
+                  trans.setVector(gCvEase, {mEaseCurve.p1, mEaseCurve.p2, 0.0f, 0.0f});
+                  trans.setFloat(gCvFocus, mDepthCenter);
+              });
 }
 
 uNoiseFogFilter::uNoiseFogFilter() {
@@ -152,23 +158,12 @@ void uNoiseFogFilter::move() {
 }
 
 void uNoiseFogFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen = context ? context->getBlock().mpSceneTexture : nullptr;
-    cTrans::TextureBase* const depth = context ? context->getBlock().mpSceneDepth : nullptr;
-    if (!screen || !depth)
-        return;
-    cTrans& trans = *context;
-    setSortKey(trans, 0);
-    trans.beginEvent("NoiseFogFilter", kWhite);
-    trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
-    const u32 blend = blendWordFromProperties(mSrcBlend, mDstBlend, mBlendOp, uVolumeNoiseFilter::kAlphaMax);
-    trans.setTechnique(tCvFilterVolumeNoise, 0);
-    trans.setPass(5);
-    bindPair(trans, 1, depth);
-    setNoise(trans, *this, screen);
-    trans.setVector(gCvDepthHeightFactor, {mDepthStart, inverseRange(mDepthStart, mDepthEnd), mHeightStart,
-                                           inverseRange(mHeightStart, mHeightEnd)});
-    drawViewport(trans, screen, blend);
-    mEyePos = trans.getBlock().mViewI.row(3);
-    resolveViewport(trans, screen);
-    trans.endEvent();
+    // The fog reads only the depth and the volume: the picture is not bound.
+    drawNoise(context, *this, "NoiseFogFilter", 5,
+              blendWordFromProperties(mSrcBlend, mDstBlend, mBlendOp, uVolumeNoiseFilter::kAlphaMax),
+              [this](cTrans& trans, cTrans::TextureBase*) {
+                  trans.setVector(gCvDepthHeightFactor,
+                                  {mDepthStart, inverseRange(mDepthStart, mDepthEnd), mHeightStart,
+                                   inverseRange(mHeightStart, mHeightEnd)});
+              });
 }

@@ -25,6 +25,9 @@ public:
     /// "tCvFilterVolumeNoise" 0 (blending off) or 1 (blended) through the main colour target.
     void draw(cTrans* context) override;
 
+    /// The camera's parameters of the noise passes: the offset, the inverse view (queued every draw), the
+    /// view's forward axis and the eye.
+    static void setCamera(cTrans& context, const ZeVector3& offset);
     /// `offset` += (eye - previous eye) x 1/1280 x moveScale x dt + the wind (direction x speed x dt); each
     /// component above 1 becomes -1, then each below -1 becomes 1; the previous eye becomes the eye.
     static void drift(ZeVector3& offset, ZeVector3& previousEye, const ZeVector3& eye,
