@@ -86,6 +86,62 @@ TechniqueSpec radialBlur() {
     });
 }
 
+/// The tone map's two pipelines (the variant by the view's HDR mode) draw with the same programs.
+TechniqueSpec toneMapVariants(TechniqueSpec spec) {
+    spec.mOptions = {{"Range", 0, {"MEDIUM", "FULL"}}};
+    return spec;
+}
+
+/// 0 first reduction; 1, 2 the nine-tap reduction, linear or logarithmic; 3 the 16-tap reduction; 4, 5 the
+/// last, logarithmic or linear; 6 adaptation; 7-16 bright passes (HSV on the even ones; 9-12 automatic,
+/// 13-16 manual, the second pair of each with the maximum luminance); 17 2 x 2 reduction; 18 after-image;
+/// 19, 20 13 taps; 21 15 taps; 22 bloom with the after-image; 23 streak; 24 ghost source; 25 ghosts; 26-97
+/// the composite: (pass - 26) / 8 the mode (manual, with maximum luminance, with blue shift, both;
+/// automatic likewise; none), (pass - 26) mod 8 the glare bits (bloom 4, ghost 2, star 1).
+TechniqueSpec toneMap() {
+    const char* source = "FilterToneMap.hlsl";
+    std::vector<ShaderBuild> pixels = {shader(source, "ps_lum_first"),
+                                       shader(source, "ps_lum_nine", {"LOG=0"}),
+                                       shader(source, "ps_lum_nine", {"LOG=1"}),
+                                       shader(source, "ps_lum_reduce"),
+                                       shader(source, "ps_lum_last", {"LOG=1"}),
+                                       shader(source, "ps_lum_last", {"LOG=0"}),
+                                       shader(source, "ps_adapt")};
+    for (u32 pass = 7; pass <= 16; ++pass) {
+        const u32 k = pass - 7, mode = k < 2 ? 0 : k < 6 ? 2 : 1, maxLum = (k >= 4 && k < 6) || k >= 8;
+        pixels.push_back(shader(source, "ps_bright",
+                                {define("HSV", k % 2), define("MODE", mode), define("MAXLUM", maxLum)}));
+    }
+    pixels.push_back(shader(source, "ps_reduce"));
+    pixels.push_back(shader(source, "ps_after_image"));
+    pixels.push_back(shader(source, "ps_taps", {"TAPS=13"}));
+    pixels.push_back(shader(source, "ps_taps", {"TAPS=13"}));
+    pixels.push_back(shader(source, "ps_taps", {"TAPS=15"}));
+    pixels.push_back(shader(source, "ps_bloom_after"));
+    pixels.push_back(shader(source, "ps_streak"));
+    pixels.push_back(shader(source, "ps_ghost_source"));
+    pixels.push_back(shader(source, "ps_ghosts"));
+    for (u32 pass = 26; pass <= 97; ++pass) {
+        const u32 group = (pass - 26) / 8, glare = (pass - 26) % 8;
+        const u32 mode = group < 4 ? 1 : group < 8 ? 2 : 0;
+        pixels.push_back(
+            shader(source, "ps_composite",
+                   {define("MODE", mode), define("MAXLUM", group < 8 && group % 2),
+                    define("BLUE", group < 8 && (group / 2) % 2), define("BLOOM", glare >> 2 & 1),
+                    define("GHOST", glare >> 1 & 1), define("STAR", glare & 1)}));
+    }
+    return toneMapVariants(filter("tCvFilterToneMap", source, 98, std::move(pixels), byPass));
+}
+
+/// Pass n merges n inputs; pass 0 draws nothing of its own (one input).
+TechniqueSpec merge() {
+    std::vector<ShaderBuild> pixels;
+    for (u32 inputs = 1; inputs <= 8; ++inputs)
+        pixels.push_back(shader("FilterToneMap.hlsl", "ps_merge", {define("INPUTS", inputs)}));
+    return toneMapVariants(filter("tCvFilterMerge", "FilterToneMap.hlsl", 9, std::move(pixels),
+                                  [](u32 pass) { return pass == 0 ? 0u : pass - 1; }));
+}
+
 TechniqueSpec feedbackBlur() {
     return filter("tCvFilterFeedbackBlur", "FilterBlur.hlsl", 1, {shader("FilterBlur.hlsl", "ps_feedback")},
                   byPass);
@@ -94,5 +150,6 @@ TechniqueSpec feedbackBlur() {
 }  // namespace
 
 std::vector<TechniqueSpec> filterTechniques() {
-    return {standard(), colorCorrect(), imagePlane(), tvNoise(), volumeNoise(), radialBlur(), feedbackBlur()};
+    return {standard(),   colorCorrect(), imagePlane(), tvNoise(), volumeNoise(),
+            radialBlur(), feedbackBlur(), toneMap(),    merge()};
 }

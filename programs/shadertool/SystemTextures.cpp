@@ -4,6 +4,8 @@
 #include "ZeSphericalHarmonics.h"
 #include "cTextureWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -256,7 +258,15 @@ std::vector<DataFile> filterTextures() {
         bgra[0] = bgra[1] = bgra[2] = y < 2 ? 0xFF : 0x00;
         bgra[3] = 0xFF;
     };
+    // The ghosts' mask: white at the centre falling off smoothly to black at the edge circle.
+    auto falloff = [](u32 x, u32 y, u8* bgra) {
+        const f32 dx = (f32(x) + 0.5f) / 64.0f - 1.0f, dy = (f32(y) + 0.5f) / 64.0f - 1.0f;
+        const f32 t = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+        bgra[0] = bgra[1] = bgra[2] = u8(t * t * (3.0f - 2.0f * t) * 255.0f + 0.5f);
+        bgra[3] = 0xFF;
+    };
     return {{folder + "NullToneCurve.tex", image(1, 256, 1, ramp)},
+            {folder + "GhostMask.tex", image(2, 128, 128, falloff)},
             {folder + "TVNoise.tex", noise(2, 256, 1)},
             {folder + "TVMask.tex", image(2, 4, 4, scanlines)},
             {folder + "VolumeNoise.tex", smoothVolume(32)}};

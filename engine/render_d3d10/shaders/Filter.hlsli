@@ -1,6 +1,7 @@
 // What the screen filters share: their parameters in a constant buffer of their own (so that "$Globals"
-// keeps its room), the textures they read, the screen vertex with its two coordinate pairs, and the
-// depth reconstruction. Every filter shader includes this one header, so the buffer has one layout; new
+// keeps its room), the sampler pairs 0 and 1 (registers t0-t3, s0-s3; each file declares its other textures
+// from register 4), the screen vertex with its two coordinate pairs, the depth reconstruction and the HSV
+// conversion. Every filter shader includes this one header, so the buffer has one layout; new
 // parameters go at its end and nothing in it ever moves.
 #ifndef FILTER_HLSLI
 #define FILTER_HLSLI
@@ -41,6 +42,13 @@ cbuffer cbFilter : register(b1) {
     float gCvAlpha;
     float gCvBrightPassThreshold;
     float gCvBrightPassOffset;
+    float gCvMinLuminance;
+    float gCvMaxLuminance;
+    float gCvElapsedTime;
+    float gCvMiddleGray;
+    float4 gCvSampleOffsets[16];
+    float4 gCvSampleWeights[16];
+    float4 gCvSampleScales[16];
 };
 
 Texture2D PointSampler0_tex : register(t0);
@@ -51,16 +59,6 @@ Texture2D PointSampler1_tex : register(t2);
 SamplerState PointSampler1 : register(s2);
 Texture2D LinearSampler1_tex : register(t3);
 SamplerState LinearSampler1 : register(s3);
-Texture2D ToneCurveSampler_tex : register(t4);
-SamplerState ToneCurveSampler : register(s4);
-Texture2D TVNoiseSampler_tex : register(t5);
-SamplerState TVNoiseSampler : register(s5);
-Texture2D TVMaskSampler_tex : register(t6);
-SamplerState TVMaskSampler : register(s6);
-Texture3D VolumeSampler_tex : register(t7);
-SamplerState VolumeSampler : register(s7);
-TextureCube CubeSampler_tex : register(t8);
-SamplerState CubeSampler : register(s8);
 
 // The 32-byte screen vertex (declaration 4): the source coordinates and a second pair.
 struct FilterVertex {
@@ -116,5 +114,34 @@ float linearDepth(float3 view, float2 clip) {
 float rangeFactor(float x, float start, float factor) { return saturate((x - start) * factor); }
 
 float luma(float3 c) { return dot(c, float3(0.299, 0.587, 0.114)); }
+
+float3 rgbToHsv(float3 c) {
+    float top = max(c.r, max(c.g, c.b));
+    float bottom = min(c.r, min(c.g, c.b));
+    float range = top - bottom;
+    float hue = 0.0;
+    if (range > 0.0) {
+        if (top == c.r)
+            hue = (c.g - c.b) / range;
+        else if (top == c.g)
+            hue = 2.0 + (c.b - c.r) / range;
+        else
+            hue = 4.0 + (c.r - c.g) / range;
+    }
+    return float3(frac(hue / 6.0), top > 0.0 ? range / top : 0.0, top);
+}
+
+float3 hsvToRgb(float3 hsv) {
+    float3 k = abs(frac(hsv.x + float3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0;
+    return hsv.z * lerp(float3(1.0, 1.0, 1.0), saturate(k), hsv.y);
+}
+
+/// Hue turned by `shift`.x turns, saturation and value moved by .y and .z and kept within 0..1.
+float3 shiftHsv(float3 c, float3 shift) {
+    float3 hsv = rgbToHsv(c);
+    hsv.x = frac(hsv.x + shift.x);
+    hsv.yz = saturate(hsv.yz + shift.yz);
+    return hsvToRgb(hsv);
+}
 
 #endif

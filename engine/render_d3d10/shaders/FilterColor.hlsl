@@ -1,40 +1,21 @@
 // The screen filters' copy, colour corrections and image plane.
 #include "Filter.hlsli"
 
+Texture2D ToneCurveSampler_tex : register(t4);
+SamplerState ToneCurveSampler : register(s4);
+TextureCube CubeSampler_tex : register(t5);
+SamplerState CubeSampler : register(s5);
+
 FilterOutput vs_filter(FilterVertex input) { return filterVertex(input); }
 
 float4 ps_copy(FilterOutput input) : SV_Target { return pointTexel0(input.uv); }
-
-float3 rgbToHsv(float3 c) {
-    float top = max(c.r, max(c.g, c.b));
-    float bottom = min(c.r, min(c.g, c.b));
-    float range = top - bottom;
-    float hue = 0.0;
-    if (range > 0.0) {
-        if (top == c.r)
-            hue = (c.g - c.b) / range;
-        else if (top == c.g)
-            hue = 2.0 + (c.b - c.r) / range;
-        else
-            hue = 4.0 + (c.r - c.g) / range;
-    }
-    return float3(frac(hue / 6.0), top > 0.0 ? range / top : 0.0, top);
-}
-
-float3 hsvToRgb(float3 hsv) {
-    float3 k = abs(frac(hsv.x + float3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0;
-    return hsv.z * lerp(float3(1.0, 1.0, 1.0), saturate(k), hsv.y);
-}
 
 // CORRECT 0: hue turned by a fraction of a turn, saturation and value added and clamped; 1: levels;
 // 2: the tone curve per channel; 3: the conversion matrix; 4: contrast about mid-grey.
 float4 ps_correct(FilterOutput input) : SV_Target {
     float4 c = pointTexel0(input.uv);
 #if CORRECT == 0
-    float3 hsv = rgbToHsv(saturate(c.rgb));
-    hsv.x = frac(hsv.x + gCvShiftHSV.x);
-    hsv.yz = saturate(hsv.yz + gCvShiftHSV.yz);
-    c.rgb = hsvToRgb(hsv);
+    c.rgb = shiftHsv(saturate(c.rgb), gCvShiftHSV.xyz);
 #elif CORRECT == 1
     float3 level = saturate((c.rgb - gCvInBlack.rgb) * gCvInWhite.rgb);
     c.rgb = pow(level, gCvInGamma.rgb) * gCvOutWhite.rgb + gCvOutBlack.rgb;

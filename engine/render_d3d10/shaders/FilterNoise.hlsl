@@ -2,6 +2,13 @@
 // fog, the fish-eye and the colour fog.
 #include "Filter.hlsli"
 
+Texture2D TVNoiseSampler_tex : register(t4);
+SamplerState TVNoiseSampler : register(s4);
+Texture2D TVMaskSampler_tex : register(t5);
+SamplerState TVMaskSampler : register(s5);
+Texture3D VolumeSampler_tex : register(t6);
+SamplerState VolumeSampler : register(s6);
+
 FilterOutput vs_filter(FilterVertex input) { return filterVertex(input); }
 
 float2 chroma(float3 c) { return float2(dot(c, float3(-0.168736, -0.331264, 0.5)), dot(c, float3(0.5, -0.418688, -0.081312))); }

@@ -91,7 +91,7 @@ TEST(SystemTextures, theFontHoldsEachGlyphInItsCellAsAlphaOnWhite) {
         EXPECT_EQ(texel(0, y)[3], 0) << "rows past the last glyph are empty";
 }
 
-TEST(SystemTextures, theFiltersTexturesAreTheRampTheNoiseTheMaskAndASmoothVolume) {
+TEST(SystemTextures, theFiltersTexturesAreTheRampTheGhostMaskTheNoiseTheScanlinesAndASmoothVolume) {
     const std::vector<DataFile> files = filterTextures();
     const std::vector<DataFile> again = filterTextures();
     struct Expected {
@@ -99,6 +99,7 @@ TEST(SystemTextures, theFiltersTexturesAreTheRampTheNoiseTheMaskAndASmoothVolume
         u32 mKind, mWidth, mHeight, mDepth;
     };
     const Expected expected[] = {{"NullToneCurve", 1, 256, 1, 1},
+                                 {"GhostMask", 2, 128, 128, 1},
                                  {"TVNoise", 2, 256, 256, 1},
                                  {"TVMask", 2, 4, 4, 1},
                                  {"VolumeNoise", 4, 32, 32, 32}};
@@ -132,14 +133,18 @@ TEST(SystemTextures, theFiltersTexturesAreTheRampTheNoiseTheMaskAndASmoothVolume
         ASSERT_EQ(ramp[x * 4] & ramp[x * 4 + 1] & ramp[x * 4 + 2], x) << x;
         ASSERT_EQ(ramp[x * 4 + 3], 0xFF);
     }
-    const u8* mask = texels(2);
+    const u8* ghost = texels(1);
+    EXPECT_GT(ghost[(64 * 128 + 64) * 4], 250) << "white at the centre";
+    EXPECT_EQ(ghost[0], 0) << "black in the corner";
+    EXPECT_LT(ghost[(64 * 128 + 96) * 4], ghost[(64 * 128 + 80) * 4]) << "falling off outward";
+    const u8* mask = texels(3);
     for (u32 y = 0; y < 4; ++y) {
         for (u32 x = 0; x < 4; ++x)
             EXPECT_EQ(mask[(y * 4 + x) * 4], y < 2 ? 0xFF : 0x00) << x << "," << y;
     }
     // Neighbouring texels of the volume differ little, also across its wrapping edges, and it spans a
     // good part of the range.
-    const u8* volume = texels(3);
+    const u8* volume = texels(4);
     auto at = [&](u32 x, u32 y, u32 z, u32 c) {
         return s32(volume[(((z % 32) * 32 + y % 32) * 32 + x % 32) * 4 + c]);
     };
