@@ -190,6 +190,8 @@ std::vector<PackageSpec> enginePackages() {
     for (TechniqueSpec& technique : filterTechniques())
         base.mTechniques.push_back(std::move(technique));
     base.mParameters = shadowParameters();
+    for (PackageSpec::Parameter& parameter : filterParameters())
+        base.mParameters.push_back(std::move(parameter));
     // The GPU particle system registers its pattern parameters by name.
     base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},
                                                      {"PatternRowNum", sShader::TypeInt, 1},

@@ -1,6 +1,7 @@
 // The screen filters' techniques of the engine's package: one pixel build per pass, over the filters'
 // screen vertex.
 #include "ShaderPackageBuilder.h"
+#include "sShader.h"
 
 namespace {
 
@@ -142,6 +143,73 @@ TechniqueSpec merge() {
                                   [](u32 pass) { return pass == 0 ? 0u : pass - 1; }));
 }
 
+/// 0 the downsample with the blur factor, 1 and 2 the Gaussian (plain, masked), 3 and 4 the composites (by
+/// circle of confusion, by blur factor).
+TechniqueSpec depthOfField() {
+    const char* source = "FilterDepthOfField.hlsl";
+    return filter("tCvFilterDOF", source, 5,
+                  {shader(source, "ps_dof_down"), shader(source, "ps_dof_blur", {"MASKED=0"}),
+                   shader(source, "ps_dof_blur", {"MASKED=1"}), shader(source, "ps_dof_composite", {"COC=1"}),
+                   shader(source, "ps_dof_composite", {"COC=0"})},
+                  byPass);
+}
+
+/// The blur filter's final draw: 0 the reduced picture, 1 and 2 its 13 taps.
+TechniqueSpec blur() {
+    const char* source = "FilterDepthOfField.hlsl";
+    return filter("tCvFilterBlur", source, 3,
+                  {shader(source, "ps_blur_final", {"TAPS=0"}), shader(source, "ps_blur_final", {"TAPS=1"})},
+                  [](u32 pass) { return pass == 0 ? 0u : 1u; });
+}
+
+/// The aperture sprites expanded in the vertex stage: pass r keeps the sprites of route r.
+TechniqueSpec apertureSprites() {
+    const char* source = "FilterDepthOfField.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "tCvFilterI2GDOF";
+    spec.mPassNum = 4;
+    for (u32 route = 0; route < 4; ++route)
+        spec.mVertex.push_back({source, "vs_sprite", "vs_4_0", {define("ROUTE", route)}});
+    spec.mPixel = {shader(source, "ps_sprite")};
+    spec.mPick = [](u32 pass, u32) { return Pick{pass, 0}; };
+    return spec;
+}
+
+/// 0 (and 1) the full-scene blur, 2 (and 3) the background, 4, 5, 6 the finish with 4, 8, 16 taps.
+TechniqueSpec motionBlur() {
+    const char* source = "FilterDepthOfField.hlsl";
+    return filter("tCvFilterMotionBlur", source, 7,
+                  {shader(source, "ps_motion_scene"), shader(source, "ps_motion_background"),
+                   shader(source, "ps_motion_final", {"SAMPLES=4"}),
+                   shader(source, "ps_motion_final", {"SAMPLES=8"}),
+                   shader(source, "ps_motion_final", {"SAMPLES=16"})},
+                  [](u32 pass) { return pass < 2   ? 0u
+                                        : pass < 4 ? 1u
+                                                   : pass - 2; });
+}
+
+TechniqueSpec motionPoints() {
+    const char* source = "FilterDepthOfField.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "tCvFilterMotionBlurI2G";
+    spec.mVertex = {{source, "vs_motion_point", "vs_4_0", {}}};
+    spec.mPixel = {shader(source, "ps_motion_point")};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
+/// 0 (and 2 to 5) the moving smears over the full-scene blur, 1 the half-size depth, 6 the aperture sprites'
+/// gather.
+TechniqueSpec motionCopy() {
+    const char* source = "FilterDepthOfField.hlsl";
+    return filter("tCvFilterMotionBlurCopyI2G", source, 7,
+                  {shader(source, "ps_motion_composite"), shader(source, "ps_motion_depth"),
+                   shader(source, "ps_dof_gather")},
+                  [](u32 pass) { return pass == 1   ? 1u
+                                        : pass == 6 ? 2u
+                                                    : 0u; });
+}
+
 TechniqueSpec feedbackBlur() {
     return filter("tCvFilterFeedbackBlur", "FilterBlur.hlsl", 1, {shader("FilterBlur.hlsl", "ps_feedback")},
                   byPass);
@@ -150,6 +218,14 @@ TechniqueSpec feedbackBlur() {
 }  // namespace
 
 std::vector<TechniqueSpec> filterTechniques() {
-    return {standard(),   colorCorrect(), imagePlane(), tvNoise(), volumeNoise(),
-            radialBlur(), feedbackBlur(), toneMap(),    merge()};
+    return {standard(),   colorCorrect(),    imagePlane(), tvNoise(),      volumeNoise(),
+            radialBlur(), feedbackBlur(),    toneMap(),    merge(),        depthOfField(),
+            blur(),       apertureSprites(), motionBlur(), motionPoints(), motionCopy()};
+}
+
+std::vector<PackageSpec::Parameter> filterParameters() {
+    // The point passes find their textures by these names.
+    return {{"PointSampler0TEXTURE", sShader::TypeSampler, 1},
+            {"PointSampler1TEXTURE", sShader::TypeSampler, 1},
+            {"PointSampler2TEXTURE", sShader::TypeSampler, 1}};
 }

@@ -265,7 +265,16 @@ std::vector<DataFile> filterTextures() {
         bgra[0] = bgra[1] = bgra[2] = u8(t * t * (3.0f - 2.0f * t) * 255.0f + 0.5f);
         bgra[3] = 0xFF;
     };
-    return {{folder + "NullToneCurve.tex", image(1, 256, 1, ramp)},
+    // The aperture of the depth of field's sprites: a hexagon, white, opaque inside with a soft edge.
+    auto hexagon = [](u32 x, u32 y, u8* bgra) {
+        const f32 px = std::fabs((f32(x) + 0.5f) / 32.0f - 1.0f),
+                  py = std::fabs((f32(y) + 0.5f) / 32.0f - 1.0f);
+        const f32 edge = std::max(px, px * 0.5f + py * 0.8660254f);  // 1 on the hexagon's sides
+        bgra[0] = bgra[1] = bgra[2] = 0xFF;
+        bgra[3] = u8(std::clamp((1.0f - edge) * 16.0f, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    return {{"nativePC/system/texture/diaphragm_MM.tex", image(2, 64, 64, hexagon)},
+            {folder + "NullToneCurve.tex", image(1, 256, 1, ramp)},
             {folder + "GhostMask.tex", image(2, 128, 128, falloff)},
             {folder + "TVNoise.tex", noise(2, 256, 1)},
             {folder + "TVMask.tex", image(2, 4, 4, scanlines)},

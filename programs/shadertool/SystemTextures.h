@@ -6,9 +6,10 @@
 /// The six files under "nativePC/system/texture/", the same bytes on every run.
 std::vector<DataFile> systemTextures();
 
-/// The screen filters' textures under "nativePC/system/filter/": the identity tone curve (256 × 1), the ghosts'
-/// radial mask (128 × 128), the television noise (256 × 256) and scanline mask (4 × 4), and the smooth volume
-/// noise (32 × 32 × 32).
+/// The screen filters' textures: the depth of field's hexagonal aperture "system\texture\diaphragm_MM"
+/// (64 × 64), and under "nativePC/system/filter/" the identity tone curve (256 × 1), the ghosts' radial mask
+/// (128 × 128), the television noise (256 × 256) and scanline mask (4 × 4), and the smooth volume noise
+/// (32 × 32 × 32).
 std::vector<DataFile> filterTextures();
 
 /// The 8 × 8 glyph of a character from 32 to 127: one byte per row, bit 7 the leftmost texel.

@@ -49,6 +49,15 @@ cbuffer cbFilter : register(b1) {
     float4 gCvSampleOffsets[16];
     float4 gCvSampleWeights[16];
     float4 gCvSampleScales[16];
+    float gCvNear;  // device depths of the depth of field
+    float gCvFar;
+    float gCvFarBlurLimit;
+    float gCvNearBlurLimit;
+    float gCvCoCScale;
+    float gCvCoCBias;
+    float4 gCvGradateColor;
+    float4 gCvPixelSizeLow;
+    float4 gCvRadiusScale;
 };
 
 Texture2D PointSampler0_tex : register(t0);
@@ -88,6 +97,8 @@ FilterOutput filterVertex(FilterVertex input) {
 
 float4 pointTexel0(float2 uv) { return PointSampler0_tex.SampleLevel(PointSampler0, uv, 0); }
 float4 linearTexel0(float2 uv) { return LinearSampler0_tex.SampleLevel(LinearSampler0, uv, 0); }
+float4 pointTexel1(float2 uv) { return PointSampler1_tex.SampleLevel(PointSampler1, uv, 0); }
+float4 linearTexel1(float2 uv) { return LinearSampler1_tex.SampleLevel(LinearSampler1, uv, 0); }
 
 /// The view-space position of the pixel at `clip` whose stored depth is the screen depth texture's.
 float3 viewPosition(float2 uv, float2 clip) {

@@ -23,8 +23,6 @@ static const float3 kLuminance = float3(0.2125, 0.7154, 0.0721);
 static const float kLogDelta = 0.0001;
 
 float luminanceOf(float3 c) { return dot(c, kLuminance); }
-float4 pointTexel1(float2 uv) { return PointSampler1_tex.SampleLevel(PointSampler1, uv, 0); }
-float4 linearTexel1(float2 uv) { return LinearSampler1_tex.SampleLevel(LinearSampler1, uv, 0); }
 /// The adapted luminance: x the value, y the measured maximum.
 float2 adapted() { return PointSampler4_tex.SampleLevel(PointSampler4, float2(0.5, 0.5), 0).xy; }
 

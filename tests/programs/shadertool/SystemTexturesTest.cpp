@@ -91,22 +91,22 @@ TEST(SystemTextures, theFontHoldsEachGlyphInItsCellAsAlphaOnWhite) {
         EXPECT_EQ(texel(0, y)[3], 0) << "rows past the last glyph are empty";
 }
 
-TEST(SystemTextures, theFiltersTexturesAreTheRampTheGhostMaskTheNoiseTheScanlinesAndASmoothVolume) {
+TEST(SystemTextures,
+     theFiltersTexturesAreTheApertureTheRampTheGhostMaskTheNoiseTheScanlinesAndASmoothVolume) {
     const std::vector<DataFile> files = filterTextures();
     const std::vector<DataFile> again = filterTextures();
     struct Expected {
         const char* mName;
         u32 mKind, mWidth, mHeight, mDepth;
     };
-    const Expected expected[] = {{"NullToneCurve", 1, 256, 1, 1},
-                                 {"GhostMask", 2, 128, 128, 1},
-                                 {"TVNoise", 2, 256, 256, 1},
-                                 {"TVMask", 2, 4, 4, 1},
-                                 {"VolumeNoise", 4, 32, 32, 32}};
+    const Expected expected[] = {{"diaphragm_MM", 2, 64, 64, 1}, {"NullToneCurve", 1, 256, 1, 1},
+                                 {"GhostMask", 2, 128, 128, 1},  {"TVNoise", 2, 256, 256, 1},
+                                 {"TVMask", 2, 4, 4, 1},         {"VolumeNoise", 4, 32, 32, 32}};
     ASSERT_EQ(files.size(), std::size(expected));
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(expected[i].mName);
-        EXPECT_EQ(files[i].mPath, std::string("nativePC/system/filter/") + expected[i].mName + ".tex");
+        const char* folder = i == 0 ? "nativePC/system/texture/" : "nativePC/system/filter/";
+        EXPECT_EQ(files[i].mPath, std::string(folder) + expected[i].mName + ".tex");
         EXPECT_EQ(files[i].mBytes, again[i].mBytes);
         const rTexture::Header h = header(files[i].mBytes);
         EXPECT_EQ(h.mKindEncode, expected[i].mKind);
@@ -128,23 +128,26 @@ TEST(SystemTextures, theFiltersTexturesAreTheRampTheGhostMaskTheNoiseTheScanline
     auto texels = [&](size_t file) {
         return &files[file].mBytes[word(files[file].mBytes, sizeof(rTexture::Header))];
     };
-    const u8* ramp = texels(0);
+    const u8* aperture = texels(0);
+    EXPECT_EQ(aperture[(32 * 64 + 32) * 4 + 3], 0xFF) << "opaque at the centre";
+    EXPECT_EQ(aperture[3], 0) << "clear in the corner";
+    const u8* ramp = texels(1);
     for (u32 x = 0; x < 256; ++x) {
         ASSERT_EQ(ramp[x * 4] & ramp[x * 4 + 1] & ramp[x * 4 + 2], x) << x;
         ASSERT_EQ(ramp[x * 4 + 3], 0xFF);
     }
-    const u8* ghost = texels(1);
+    const u8* ghost = texels(2);
     EXPECT_GT(ghost[(64 * 128 + 64) * 4], 250) << "white at the centre";
     EXPECT_EQ(ghost[0], 0) << "black in the corner";
     EXPECT_LT(ghost[(64 * 128 + 96) * 4], ghost[(64 * 128 + 80) * 4]) << "falling off outward";
-    const u8* mask = texels(3);
+    const u8* mask = texels(4);
     for (u32 y = 0; y < 4; ++y) {
         for (u32 x = 0; x < 4; ++x)
             EXPECT_EQ(mask[(y * 4 + x) * 4], y < 2 ? 0xFF : 0x00) << x << "," << y;
     }
     // Neighbouring texels of the volume differ little, also across its wrapping edges, and it spans a
     // good part of the range.
-    const u8* volume = texels(4);
+    const u8* volume = texels(5);
     auto at = [&](u32 x, u32 y, u32 z, u32 c) {
         return s32(volume[(((z % 32) * 32 + y % 32) * 32 + x % 32) * 4 + c]);
     };
