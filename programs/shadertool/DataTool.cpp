@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
         ShaderPackageBuilder builder(argv[2]);
         if (!buildPackages(builder, enginePackages(), files))
             return 1;
+        files.push_back(envCubeTarget());
     } else {
         ShaderPackageBuilderDx9 builder(argv[2]);
         if (!buildPackages(builder, engineDx9Packages(), files))

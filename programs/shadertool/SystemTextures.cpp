@@ -3,6 +3,7 @@
 #include "ZeRandom.h"
 #include "ZeSphericalHarmonics.h"
 #include "cTextureWriter.h"
+#include "rTexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,6 +245,22 @@ std::vector<DataFile> systemTextures() {
             {folder + "font.tex", font()},
             {folder + "CvPCFNoise.tex", noise(2, 64, 1)},
             {folder + "LightShaftNoise.tex", noise(4, 16, 16)}};
+}
+
+DataFile envCubeTarget() {
+    constexpr u16 kSize = 128;
+    rRenderTargetTexture::Header header;
+    header.mMagic = rRenderTargetTexture::kMagic;
+    header.mVersion = rTexture::kVersion;
+    header.mKindEncode = rTexture::KindCube;
+    header.mFlags = rRenderTargetTexture::FlagRenderTarget;
+    header.mLevelNum = u8(rTexture::fullLevelNum(kSize));
+    header.mImageNum = 1;
+    header.mWidth = header.mHeight = kSize;
+    header.mFormat = kA8R8G8B8;
+    std::vector<u8> bytes(sizeof(header));
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    return {"nativePC/system/texture/CvEnvCube.rtex", std::move(bytes)};
 }
 
 std::vector<DataFile> filterTextures() {

@@ -12,5 +12,9 @@ std::vector<DataFile> systemTextures();
 /// (32 × 32 × 32).
 std::vector<DataFile> filterTextures();
 
+/// The environment map's default output "system\texture\CvEnvCube": a render-target description of a cube
+/// of 128 texels a side with its full mip chain, 8-bit RGBA.
+DataFile envCubeTarget();
+
 /// The 8 × 8 glyph of a character from 32 to 127: one byte per row, bit 7 the leftmost texel.
 const u8* debugGlyph(u32 character);

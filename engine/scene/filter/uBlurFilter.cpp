@@ -40,10 +40,14 @@ void uBlurFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mBlurParam", P::TypeF32, 0, this, &mBlurParam));
     list.add(P("mColor", P::TypeVector4, 0, this, &mColor));
     ZeProperty mask;
-    mask.initCustomAccessor(this, "MaskTexture", "resource", zePropertyGetter<&F::getMaskTexture>,
-                            zePropertySetter<&F::setMaskTexture>, 0, nullptr, nullptr);
+    mask.initCustomAccessor(this, "MaskTexture", "resource", zePropertyGetter<&F::getMaskResource>,
+                            zePropertySetter<&F::setMaskResource>, P::FlagAccessor, nullptr, nullptr);
     list.add(mask);
 }
+
+cResource* uBlurFilter::getMaskResource() const { return mpMaskTexture; }
+
+void uBlurFilter::setMaskResource(cResource* resource) { setMaskTexture(zeCast<rTexture>(resource)); }
 
 void uBlurFilter::setMaskTexture(rTexture* texture) {
     if (texture)

@@ -33,6 +33,10 @@ public:
     u32 mBlendOp = 1;  // 0: blending off
 
 private:
+    /// "MaskTexture": a resource that is no texture counts as none.
+    cResource* getMaskResource() const;
+    void setMaskResource(cResource* resource);
+
     cTrans::Texture* mpTarget[2] = {};  // pooled "TempTexture00" and "TempTexture01" of "uBlurFilter"
     rTexture* mpMaskTexture = nullptr;  // one reference held
 };

@@ -5,6 +5,7 @@
 #include "cTrans.h"
 #include "cUnit.h"
 
+class cResource;
 class rTexture;
 
 class uFilter : public cUnit {

@@ -168,3 +168,21 @@ TEST(SystemTextures,
     EXPECT_LT(low, 64);
     EXPECT_GT(high, 192);
 }
+
+TEST(SystemTextures, theEnvironmentCubeIsARenderTargetCubeWithItsFullMipChain) {
+    const DataFile file = envCubeTarget();
+    EXPECT_EQ(file.mPath, "nativePC/system/texture/CvEnvCube.rtex");
+    ASSERT_EQ(file.mBytes.size(), sizeof(rTexture::Header)) << "a description only";
+    const rTexture::Header h = header(file.mBytes);
+    EXPECT_EQ(h.mMagic, rRenderTargetTexture::kMagic);
+    EXPECT_EQ(h.mVersion, rTexture::kVersion);
+    EXPECT_EQ(h.mKindEncode, rTexture::KindCube);
+    EXPECT_EQ(h.mFlags, rRenderTargetTexture::FlagRenderTarget) << "an absolute size";
+    EXPECT_EQ(h.mWidth, 128u);
+    EXPECT_EQ(h.mHeight, 128u);
+    EXPECT_EQ(h.mLevelNum, 8u) << "128 down to 1";
+    EXPECT_EQ(rTexture::mapFormat(h.mFormat), 28u) << "R8G8B8A8";
+    std::ifstream installed(std::string("Z:") + HV_DATA_FOLDER_DX10 + "/" + file.mPath, std::ios::binary);
+    EXPECT_EQ(std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
+              file.mBytes);
+}
