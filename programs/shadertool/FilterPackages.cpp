@@ -158,8 +158,9 @@ TechniqueSpec depthOfField() {
 TechniqueSpec blur() {
     const char* source = "FilterDepthOfField.hlsl";
     return filter("tCvFilterBlur", source, 3,
-                  {shader(source, "ps_blur_final", {"TAPS=0"}), shader(source, "ps_blur_final", {"TAPS=1"})},
-                  [](u32 pass) { return pass == 0 ? 0u : 1u; });
+                  {shader(source, "ps_blur_final", {"TAPS=0"}), shader(source, "ps_blur_final", {"TAPS=1"}),
+                   shader(source, "ps_blur_final", {"TAPS=1", "MASKED=1"})},
+                  [](u32 pass) { return pass; });
 }
 
 /// The aperture sprites expanded in the vertex stage: pass r keeps the sprites of route r.

@@ -71,9 +71,13 @@ float4 ps_dof_composite(FilterOutput input) : SV_Target {
     return float4(lerp(sharp.rgb, blurred * gCvGradateColor.rgb, amount), sharp.a);
 }
 
-// BLUR 0: the reduced picture; 1 and 2: its 13 taps; tinted by gCvNoiseColor, its alpha for the blend.
+// BLUR 0: the reduced picture; 1: its 13 taps; 2: the taps weighted by the mask as in DOF 2; tinted by
+// gCvNoiseColor, its alpha for the blend.
 float4 ps_blur_final(FilterOutput input) : SV_Target {
-#if TAPS
+#if TAPS && MASKED
+    float mask = LinearSampler1_tex.SampleLevel(LinearSampler1, input.uv, 0).r;
+    float4 c = lerp(linearTexel0(input.uv), gaussian(input.uv), mask);
+#elif TAPS
     float4 c = gaussian(input.uv);
 #else
     float4 c = linearTexel0(input.uv);
@@ -166,11 +170,11 @@ float4 ps_motion_final(FilterOutput input) : SV_Target {
     for (int i = 0; i < SAMPLES; ++i) {
         // Along the two diagonals in turn.
         float t = i / (SAMPLES - 1.0) - 0.5;
-        sum += linearTexel0(input.uv + float2(t, (i % 2) == 0 ? t : -t) * texel);
+        sum += pointTexel0(input.uv + float2(t, (i % 2) == 0 ? t : -t) * texel);
     }
     return sum / SAMPLES;
 #else
-    return linearTexel0(input.uv);
+    return pointTexel0(input.uv);
 #endif
 }
 
@@ -186,16 +190,14 @@ SpriteOutput vs_motion_point(uint vertex : SV_VertexID, uint row : SV_InstanceID
     float4 velocity = PointSampler1TEXTURE_tex.SampleLevel(PointSampler1TEXTURE, uv, 0);
     float depth = PointSampler2TEXTURE_tex.SampleLevel(PointSampler2TEXTURE, uv, 0).r;
     float2 pixels = clamp((velocity.rg - 0.5) * 256.0, -gCvVelocityFactor.x, gCvVelocityFactor.x);
-    // A quad from the pixel back along its velocity, one pixel across; the side vector keeps the winding of
-    // the corner table, which the raster word's culling leaves drawn.
+    // A quad from the pixel back along its velocity, one pixel across. The side vector turns the corner
+    // table's triangles counter-clockwise whatever the direction: the raster word culls the clockwise ones.
     float2 corner = kCorners[vertex % 6];
     float2 place = float2(uv.x * 2.0 - 1.0, 1.0 - uv.y * 2.0);
     float2 back = pixels * float2(2.0, -2.0) / float2(width, height);
-    float2 across = float2(back.y, -back.x);
-    float span = length(across);
     float2 pixel = 2.0 / float2(width, height);
-    across = span > 0.0 ? across / span * pixel : float2(0.0, pixel.y);
-    float2 along = span > 0.0 ? -back : float2(pixel.x, 0.0);
+    float2 along = dot(back, back) > 0.0 ? -back : float2(pixel.x, 0.0);
+    float2 across = normalize(float2(along.y, -along.x)) * pixel;
     float2 at = place + along * (corner.x * 0.5 + 0.5) + across * (corner.y * 0.5);
     SpriteOutput output;
     bool moving = velocity.a > 0.5;

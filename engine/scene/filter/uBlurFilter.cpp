@@ -77,6 +77,9 @@ void uBlurFilter::draw(cTrans* context) {
     setSampleOffsets2x2(trans, u32(w), u32(h));
     drawScreenPass(trans, half, viewport, sw, sh, kScreenRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
 
+    // The mask weighs the blur passes and the final draw alike.
+    if (mType == 2 && mpMaskTexture && mpMaskTexture->getTexture())
+        trans.setTexture(LinearSampler1, mpMaskTexture->getTexture());
     for (u32 i = 0; i < mBlurCount; ++i) {
         cTrans::Texture* const target = mpTarget[i % 2 == 0 ? 1 : 0];
         cTrans::Texture* const source = mpTarget[i % 2 == 0 ? 0 : 1];
@@ -87,8 +90,6 @@ void uBlurFilter::draw(cTrans* context) {
         trans.setTechnique(tCvFilterDOF, 0);
         trans.setPass(mType);
         setGaussianWeights13(trans, u32(w), u32(h), mBlurParam);
-        if (mType == 2 && mpMaskTexture && mpMaskTexture->getTexture())
-            trans.setTexture(LinearSampler1, mpMaskTexture->getTexture());
         drawScreenPass(trans, half, half, w, h, kScreenRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
     }
 
