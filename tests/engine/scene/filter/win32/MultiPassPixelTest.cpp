@@ -2,12 +2,18 @@
 // field, the motion blur and the tone map.
 #include "FilterFrame.h"
 #include "ZeMemoryStream.h"
+#include "ZeProperty.h"
 #include "cTextureWriter.h"
 #include "uBlurFilter.h"
 #include "uDOFFilter.h"
+#include "uImagePlaneFilter.h"
 #include "uMotionBlurFilter.h"
+#include "uToneMapFilter.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -216,4 +222,136 @@ TEST_F(MultiPassFrame, theMotionBlurSmearsWhatTheCameraMovesPast) {
     }
     mpShader->setMotionBlurQuality(uMotionBlurFilter::QualityLow);
     blur->move3();
+}
+
+namespace {
+
+f32 fromHalf(u16 h) {
+    const u32 sign = u32(h >> 15) << 31, exponent = (h >> 10) & 0x1F, mantissa = h & 0x3FF;
+    u32 bits = 0;
+    if (exponent == 0)
+        bits = sign;  // zero (the device writes no denormals here)
+    else if (exponent == 31)
+        bits = sign | 0x7F800000u | mantissa << 13;
+    else
+        bits = sign | (exponent + 112) << 23 | mantissa << 13;
+    f32 value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+}  // namespace
+
+/// The tone map over a 16-bit float screen: a grey scene with one bright patch drawn at full range by an
+/// image plane at the start of the filter stage.
+class ToneMapFrame : public MultiPassFrame {
+protected:
+    static constexpr s32 kPatchX = 312, kPatchY = 172, kPatch = 16;
+    static constexpr f32 kPatchValue = 8.0f;
+
+    s32 hdrLevel() const override { return 3; }
+    void SetUp() override {
+        MultiPassFrame::SetUp();
+        ASSERT_EQ(mpRender->getScreenTexture()->getFormat(), 10u) << "a float screen";
+        // Texels of 6 / 255 and 1, times 8: the background at 0.188, the patch at 8.
+        rTexture* picture = makeTexture(u32(kWidth), u32(kHeight), [](u32 x, u32 y) {
+            const bool patch = s32(x) >= kPatchX && s32(x) < kPatchX + kPatch && s32(y) >= kPatchY &&
+                               s32(y) < kPatchY + kPatch;
+            return patch ? 0xFFFFFFFFu : 0xFF060606u;
+        });
+        mpPlane = place(new uImagePlaneFilter);
+        mpPlane->setTexture(picture);
+        picture->release();
+        mpPlane->mColor = {kPatchValue, kPatchValue, kPatchValue, 1.0f};
+        mpPlane->mBlendOp = 0;
+        mpPlane->mPriority = 0;
+        mpTone = place(new uToneMapFilter);
+        mpTone->registerProperties(mProperties);
+    }
+    /// The red channel of the screen texture at (x, y), as the frame left it.
+    f32 screenAt(s32 x, s32 y) {
+        const std::vector<u8> bytes =
+            readBack(mpRender->getScreenTexture()->getTexture(0), 0, u32(kWidth) * 8, u32(kHeight));
+        u16 half = 0;
+        std::memcpy(&half, &bytes[(size_t(y) * kWidth + size_t(x)) * 8], 2);
+        return fromHalf(half);
+    }
+    /// The two floats of a 1 x 1 luminance texture.
+    std::array<f32, 2> luminance(u32 index) {
+        const std::vector<u8> bytes = readBack(mpTone->getLuminance(index)->getTexture(0), 0, 8, 1);
+        std::array<f32, 2> out = {};
+        std::memcpy(out.data(), bytes.data(), 8);
+        return out;
+    }
+    /// The adapted luminance the last frame run wrote. Its callback has flipped the index already, and the
+    /// frame recorded since (not yet run) writes the other texture, which the index now names.
+    std::array<f32, 2> adapted() {
+        return luminance(uToneMapFilter::Adapted0 + (mpTone->getAdaptedIndex() ^ 1));
+    }
+
+    uImagePlaneFilter* mpPlane = nullptr;
+    uToneMapFilter* mpTone = nullptr;
+    ZePropertyList mProperties;
+};
+
+TEST_F(ToneMapFrame, theAdaptationFollowsTheMeasuredLuminanceAndTheCompositeExposesByIt) {
+    mpTone->mFlags &= ~(uToneMapFilter::FlagBloom | uToneMapFilter::FlagGhost | uToneMapFilter::FlagStar);
+    const f32 rate = std::min(mpTone->getDeltaTime() * mpTone->mElapsedTime, 1.0f);
+    // The background as the device stores its texel, and the log average of the picture.
+    const f32 grey = 6.0f / 255.0f * kPatchValue;
+    const f32 share = f32(kPatch * kPatch) / f32(kWidth * kHeight);
+    const f32 logAverage =
+        std::exp((1.0f - share) * std::log(grey + 1e-4f) + share * std::log(kPatchValue + 1e-4f));
+
+    // After each step the frame before it has run: it measured (one step of the cycle) and adapted once.
+    step();
+    f32 expected = 1.0f;  // the first frame clears the luminance textures to (1, 0)
+    for (u32 frame = 0; frame < mpTone->mPerFrame + 2 + 3; ++frame) {
+        SCOPED_TRACE(frame);
+        step();
+        const f32 measured = luminance(uToneMapFilter::Lum1)[0];
+        expected += (measured - expected) * rate;
+        EXPECT_NEAR(adapted()[0], expected, expected * 0.01f) << "lum + (measured - lum) x rate";
+    }
+    EXPECT_NEAR(luminance(uToneMapFilter::Lum1)[0], logAverage, logAverage * 0.02f) << "the log average";
+
+    // The composite: x key / adapted, then the curve x (1 + x / max) / (1 + x).
+    const f32 x = grey * mpTone->mMiddleGray / adapted()[0];
+    const f32 curve = x * (1.0f + x / mpTone->mManualMaxLuminance) / (1.0f + x);
+    EXPECT_NEAR(screenAt(50, 50), curve, curve * 0.01f) << "the background";
+
+    mProperties.find("ClearAverage")->callEvent();
+    step();
+    step();
+    const std::array<f32, 2> cleared = adapted();
+    EXPECT_EQ(cleared[0], 1.0f) << "reset by the clear";
+    EXPECT_EQ(cleared[1], 0.0f);
+}
+
+TEST_F(ToneMapFrame, theBloomSpreadsAroundThePatchAndEachSlitPresetStreaksOneWay) {
+    const s32 right = kPatchX + kPatch - 1, row = kPatchY + kPatch / 2, column = kPatchX + kPatch / 2;
+    mpTone->mFlags &= ~(uToneMapFilter::FlagGhost | uToneMapFilter::FlagStar);
+    for (u32 i = 0; i < 8; ++i)
+        step();
+    const f32 background = screenAt(50, 50);
+    EXPECT_GT(screenAt(right + 8, row), background + 0.02f) << "bloom 8 pixels outside the patch";
+
+    // The slits' streaks run as the star's steps say: (sin t, cos t) for the turn t, so the horizontal
+    // slits (t = 0) streak along the patch's column and the vertical ones (t = 90 degrees) along its row.
+    struct Case {
+        s32 mPreset;
+        bool mAlongRow;
+    } const cases[] = {{11, false}, {10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mPreset);
+        mpTone->setGlareType(c.mPreset);
+        mProperties.find("GlareTypeDefault")->callEvent();
+        mpTone->mFlags &= ~(uToneMapFilter::FlagBloom | uToneMapFilter::FlagGhost);
+        for (u32 i = 0; i < 3; ++i)
+            step();
+        const f32 still = screenAt(50, 50);
+        const f32 alongRow = screenAt(right + 40, row), alongColumn = screenAt(column, kPatchY - 40);
+        EXPECT_GT(c.mAlongRow ? alongRow : alongColumn, still + 0.02f) << "the streak 40 pixels out";
+        EXPECT_NEAR(c.mAlongRow ? alongColumn : alongRow, still, 0.005f) << "nothing across it";
+    }
 }
