@@ -9,8 +9,10 @@
 #include "uBlurFilter.h"
 #include "uFreeCamera.h"
 #include "uMotionBlurFilter.h"
+#include "uToneMapFilter.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -265,4 +267,77 @@ TEST_F(DepthOfFieldTest, theMotionBlurSendsItsFactorsAndDrawsTheModelsVelocities
     blur->move3();
     EXPECT_EQ(blur->mpAccBuf, nullptr);
     EXPECT_EQ(blur->mpVelocityMap, nullptr);
+}
+
+TEST_F(DepthOfFieldTest, valuesFromDataOutsideTheirRangesChangeNothingTheyCannotHold) {
+    withCamera();
+    auto tone = makeFilter<uToneMapFilter>("uToneMapFilter");
+    ZePropertyList toneList;
+    tone->registerProperties(toneList);
+    auto dof = makeFilter<uDOFFilter>("uDOFFilter");
+    auto blur = makeFilter<uBlurFilter>("uBlurFilter");
+    struct Case {
+        const char* mWhat;
+        std::function<void()> mCheck;
+    } const cases[] = {
+        {"glare presets outside 0-12 are refused",
+         [&] {
+             for (s32 preset : {13, -1, 1000}) {
+                 toneList.find("mGlareType")->setInteger(preset);
+                 EXPECT_EQ(tone->getGlareType(), 1) << preset;
+             }
+         }},
+        {"star patterns outside 0-6 are refused",
+         [&] {
+             for (s32 pattern : {7, -1}) {
+                 toneList.find("StarType")->setInteger(pattern);
+                 EXPECT_EQ(tone->getStarType(), 1) << pattern;
+                 EXPECT_EQ(tone->getStar().mLineNum, 4u);
+             }
+         }},
+        {"glare target sizes of 0 and past 4096 are refused",
+         [&] {
+             for (u32 size : {0u, 4097u, 0xFFFFFFFFu}) {
+                 toneList.find("mSizeBlooms")->setU32(size);
+                 toneList.find("mSizeStars")->setU32(size);
+                 EXPECT_EQ(tone->getSizeBlooms(), 128u) << size;
+                 EXPECT_EQ(tone->getSizeStars(), 256u) << size;
+             }
+         }},
+        {"no blur pass: the reduction and the final draw",
+         [&] {
+             blur->mBlurCount = 0;
+             blur->draw(&scene());
+             EXPECT_EQ(itemsOf(cTrans::CommandDraw).size(), 2u);
+         }},
+        {"a singular camera: the identity for the inverse and finite depths",
+         [&] {
+             mpShader->setFilterQuality(1);
+             dof->move3();
+             mEye.mTargetPos = mEye.mCameraPos;  // no direction: a view of zeros
+             cTrans& trans = scene();
+             dof->draw(&trans);
+             mEye.mTargetPos = {0.0f, 0.0f, -1.0f};
+             const auto* inverse = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvViewProjI));
+             ASSERT_NE(inverse, nullptr);
+             for (u32 row = 0; row < 4; ++row) {
+                 ZeVector4 unit;
+                 unit[row] = 1.0f;
+                 expectVector(inverse[row], unit, "the inverse");
+             }
+             for (u32 parameter : {gCvNear, gCvFar, gCvFocus})
+                 EXPECT_TRUE(std::isfinite(scalar(parameter))) << parameter;
+         }},
+        {"an unknown quality makes the half-size targets",
+         [&] {
+             mpShader->setFilterQuality(7);
+             dof->move3();
+             EXPECT_NE(dof->getTarget(0), nullptr);
+             mpShader->setFilterQuality(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        c.mCheck();
+    }
 }
