@@ -650,64 +650,57 @@ void uToneMapFilter::brightPass(cTrans& trans, const ZeVector3& hsv, bool toneMa
          s32(screen->getHeight()));
 }
 
+void uToneMapFilter::glareStep(cTrans& trans, cTrans::TextureBase* target, u32 pass,
+                               cTrans::TextureBase* source, u32 variant) {
+    clearTarget(trans, target, kBlack);
+    trans.setTechnique(tCvFilterToneMap, variant);
+    trans.setPass(pass);
+    bind(trans, 0, source);
+}
+
+void uToneMapFilter::blurBrightPass(cTrans& trans, cTrans::TextureBase* target, s32 side, u32 variant) {
+    const s32 b = s32(kBrightPassSize), sb = s32(mSizeBloomSrc);
+    glareStep(trans, mpTarget[TargetBloomSrc], 17, mpTarget[TargetBrightPass], variant);
+    setSampleOffsets2x2(trans, mSizeBlooms, mSizeBlooms);
+    quad(trans, {16, 16, sb - 16, sb - 16}, {16, 16, b - 16, b - 16}, b, b);
+    glareStep(trans, target, 19, mpTarget[TargetBloomSrc], variant);
+    setGaussianWeights13(trans, u32(sb), u32(sb), 0.0f);
+    quad(trans, {0, 0, side, side}, {16, 16, sb - 16, sb - 16}, sb, sb);
+    glareStep(trans, mpTarget[TargetBloomTemp], 21, target, variant);
+    setGaussianWeights15(trans, u32(side), true);
+    quad(trans, {0, 0, side, side}, {0, 0, side, side}, side, side);
+}
+
 void uToneMapFilter::drawBloom(cTrans& trans, u32 p, u32 variant) {
-    const s32 b = s32(kBrightPassSize), m = s32(mSizeBlooms), sb = s32(mSizeBloomSrc), sa = s32(mSizeAftImg);
-    auto step = [&](cTrans::TextureBase* target, u32 pass, cTrans::TextureBase* source) {
-        clearTarget(trans, target, kBlack);
-        trans.setTechnique(tCvFilterToneMap, variant);
-        trans.setPass(pass);
-        bind(trans, 0, source);
-    };
+    const s32 m = s32(mSizeBlooms), sa = s32(mSizeAftImg);
     brightPass(trans, mBloomHSV, getFlag(FlagBloomToneMap), getFlag(FlagBloomHSV), mBloomThreshold,
                mBloomOffset, mBloomColor, p, variant);
-    step(mpTarget[TargetBloomSrc], 17, mpTarget[TargetBrightPass]);
-    setSampleOffsets2x2(trans, u32(m), u32(m));
-    quad(trans, {16, 16, sb - 16, sb - 16}, {16, 16, b - 16, b - 16}, b, b);
-    step(mpTarget[TargetBloomFinal], 19, mpTarget[TargetBloomSrc]);
-    setGaussianWeights13(trans, u32(sb), u32(sb), 0.0f);
-    quad(trans, {0, 0, m, m}, {16, 16, sb - 16, sb - 16}, sb, sb);
-    step(mpTarget[TargetBloomTemp], 21, mpTarget[TargetBloomFinal]);
-    setGaussianWeights15(trans, u32(m), true);
-    quad(trans, {0, 0, m, m}, {0, 0, m, m}, m, m);
+    blurBrightPass(trans, mpTarget[TargetBloomFinal], m, variant);
     if (!getFlag(FlagAftImg)) {
-        step(mpTarget[TargetBloomFinal], 21, mpTarget[TargetBloomTemp]);
+        glareStep(trans, mpTarget[TargetBloomFinal], 21, mpTarget[TargetBloomTemp], variant);
         setGaussianWeights15(trans, u32(m), false);
         quad(trans, {0, 0, m, m}, {0, 0, m, m}, m, m);
         return;
     }
-    step(mpTarget[TargetBloomFinal], 22, mpTarget[TargetBloomTemp]);
+    glareStep(trans, mpTarget[TargetBloomFinal], 22, mpTarget[TargetBloomTemp], variant);
     bind(trans, 1, mpAftImg);
     setGaussianWeights15(trans, u32(m), false);
     const f32 scale = mGlare.mAftImgScale;
     trans.setVector(gCvTextureColor, {mAftImgColor.x * scale, mAftImgColor.y * scale, mAftImgColor.z * scale,
                                       mGlare.mAImgRatio});
     quad(trans, {0, 0, m, m}, {0, 0, m, m}, m, m);
-    step(mpAftImg, 18, mpTarget[TargetBloomFinal]);
+    glareStep(trans, mpAftImg, 18, mpTarget[TargetBloomFinal], variant);
     setSampleOffsets2x2(trans, u32(sa), u32(sa));
     trans.setFloat(gCvBrightPassThreshold, mGlare.mAImgSensitivity);
     quad(trans, {0, 0, sa, sa}, {0, 0, m, m}, m, m);
 }
 
 void uToneMapFilter::drawGhost(cTrans& trans, u32 p, u32 variant) {
-    const s32 b = s32(kBrightPassSize), g = s32(mSizeGhost), sb = s32(mSizeBloomSrc);
-    auto step = [&](cTrans::TextureBase* target, u32 pass, cTrans::TextureBase* source) {
-        clearTarget(trans, target, kBlack);
-        trans.setTechnique(tCvFilterToneMap, variant);
-        trans.setPass(pass);
-        bind(trans, 0, source);
-    };
+    const s32 g = s32(mSizeGhost), sb = s32(mSizeBloomSrc);
     brightPass(trans, mGhostHSV, getFlag(FlagGhostToneMap), getFlag(FlagGhostHSV), mGhostThreshold,
                mGhostOffset, mGhostColor, p, variant);
-    step(mpTarget[TargetBloomSrc], 17, mpTarget[TargetBrightPass]);
-    setSampleOffsets2x2(trans, u32(mSizeBlooms), u32(mSizeBlooms));
-    quad(trans, {16, 16, sb - 16, sb - 16}, {16, 16, b - 16, b - 16}, b, b);
-    step(mpTarget[TargetGhostFinal], 19, mpTarget[TargetBloomSrc]);
-    setGaussianWeights13(trans, u32(sb), u32(sb), 0.0f);
-    quad(trans, {0, 0, g, g}, {16, 16, sb - 16, sb - 16}, sb, sb);
-    step(mpTarget[TargetBloomTemp], 21, mpTarget[TargetGhostFinal]);
-    setGaussianWeights15(trans, u32(g), true);
-    quad(trans, {0, 0, g, g}, {0, 0, g, g}, g, g);
-    step(mpTarget[TargetGhostFinal], 21, mpTarget[TargetBloomTemp]);
+    blurBrightPass(trans, mpTarget[TargetGhostFinal], g, variant);
+    glareStep(trans, mpTarget[TargetGhostFinal], 21, mpTarget[TargetBloomTemp], variant);
     setGaussianWeights15(trans, u32(g), false);
     quad(trans, {0, 0, g, g}, {0, 0, g, g}, g, g);
 
@@ -727,7 +720,7 @@ void uToneMapFilter::drawGhost(cTrans& trans, u32 p, u32 variant) {
     setTable(trans, gCvSampleScales, &turn, 1);
     quad(trans, {16, 16, sb - 16, sb - 16}, {0, 0, g, g}, g, g);
 
-    step(mpTarget[TargetGhostFinal], 25, mpTarget[TargetBloomSrc]);
+    glareStep(trans, mpTarget[TargetGhostFinal], 25, mpTarget[TargetBloomSrc], variant);
     ZeVector4 ghosts[kGhostNum];
     for (u32 i = 0; i < kGhostNum; ++i)
         ghosts[i] = {mGhostColors[i].x, mGhostColors[i].y, mGhostColors[i].z, mGhostScaling[i]};

@@ -210,6 +210,12 @@ private:
     /// The bright pass of one glare effect into "BrightPass".
     void brightPass(cTrans& trans, const ZeVector3& hsv, bool toneMap, bool shiftHSV, f32 threshold,
                     f32 offset, const ZeVector4& colour, u32 p, u32 variant);
+    /// Clears `target`, selects `pass` of the technique's `variant` and reads `source` through pair 0.
+    void glareStep(cTrans& trans, cTrans::TextureBase* target, u32 pass, cTrans::TextureBase* source,
+                   u32 variant);
+    /// The bright pass reduced into "BloomSrc", blurred by 13 taps into `target` (`side` texels a side) and
+    /// by 15 vertical taps into "BloomTemp".
+    void blurBrightPass(cTrans& trans, cTrans::TextureBase* target, s32 side, u32 variant);
     void drawBloom(cTrans& trans, u32 p, u32 variant);
     void drawGhost(cTrans& trans, u32 p, u32 variant);
     void drawStar(cTrans& trans, u32 p, u32 variant);

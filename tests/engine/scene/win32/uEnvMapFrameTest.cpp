@@ -1,27 +1,12 @@
 // The environment map on the device through real frames: six coloured quads around the centre rendered
 // into the cube, its blurred level, and the periodic blend read back from the output cube.
-#include "RenderTestData.h"
-#include "RenderTestDevice.h"
+#include "FilterFrame.h"
 #include "cTransTexture.h"
-#include "rTexture.h"
-#include "sCamera.h"
-#include "sResource.h"
-#include "sShader.h"
-#include "sShaderNames.h"
-#include "sUnit.h"
 #include "uEnvMap.h"
-#include "uFilter.h"
-#include "uFreeCamera.h"
 
 #include <array>
 
 namespace {
-
-constexpr s32 kWidth = 640, kHeight = 360;
-
-struct Rgb {
-    s32 r = 0, g = 0, b = 0;
-};
 
 /// In the face pass: one quad 10 units from the centre along each face direction, 60 units a side, in
 /// its face's colour. Only the face camera looking at a quad sees all of its corners in front, so each
@@ -65,43 +50,15 @@ public:
 
 }  // namespace
 
-class EnvMapFrame : public RenderTest {
+class EnvMapFrame : public FilterFrame {
 protected:
     void SetUp() override {
-        RenderTest::SetUp();
-        share(kWidth, kHeight, 0);
-        mpResource = new sResource();
-        mpResource->setRootDirectory(dataFolder().c_str());
-        mpShader = new sShader();
-        mpUnits = new sUnit();
-        mpCamera = new sCamera();
-        mEye.mCameraPos = {0.0f, 0.0f, 0.0f};
-        mEye.mTargetPos = {0.0f, 0.0f, -1.0f};
-        mpCamera->setCamera(0, &mEye);
-        mpQuads = place(new FaceQuads, uEnvMap::kFacePass);
-        mpEnv = place(new uEnvMap, 1);
+        FilterFrame::SetUp();
+        mpQuads = place(new FaceQuads);
+        mpQuads->setTransMode(uEnvMap::kFacePass);
+        mpEnv = place(new uEnvMap);
         mpEnv->mCameraTarget = false;
         mpEnv->init();
-    }
-    void TearDown() override {
-        mpRender->waitRender();
-        delete mpUnits;
-        delete mpCamera;
-        delete mpShader;
-        delete mpResource;
-        RenderTest::TearDown();
-    }
-    template <class T>
-    T* place(T* unit, u32 mode) {
-        mpUnits->addUnit(20, unit);
-        unit->setState(cUnit::StateAlive);
-        unit->setTransMode(mode);
-        return unit;
-    }
-    /// One frame: it records this frame and submits the last.
-    void step() {
-        mpCamera->move();
-        frame();
     }
     /// Texel (x, y) of face `face` at mip `level` of the output cube.
     Rgb texel(u32 face, u32 level, u32 x, u32 y) {
@@ -115,18 +72,12 @@ protected:
         const u8* p = &bytes[(size_t(y) * side + x) * 4];
         return {p[0], p[1], p[2]};
     }
-    static Rgb rgb(u32 argb) { return {s32((argb >> 16) & 0xFF), s32((argb >> 8) & 0xFF), s32(argb & 0xFF)}; }
     static void expectNear(const Rgb& actual, const Rgb& expected, s32 tolerance, const char* what) {
         EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
         EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
         EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
     }
 
-    sResource* mpResource = nullptr;
-    sShader* mpShader = nullptr;
-    sUnit* mpUnits = nullptr;
-    sCamera* mpCamera = nullptr;
-    uFreeCamera mEye;
     FaceQuads* mpQuads = nullptr;
     uEnvMap* mpEnv = nullptr;
 };
