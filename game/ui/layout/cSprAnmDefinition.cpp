@@ -33,6 +33,16 @@ T* allocTable(u32 num) {
 /// A corner placed: the position in 1/16 pixels plus its 1/256-pixel offset / 16, in pixels.
 f32 cornerPixel(s32 position16, f32 offset256) { return (f32(position16) + offset256 / 16.0f) / 16.0f; }
 
+/// Half the texture's size with FlagCentre, else (0, 0).
+void centreOf(u32 code, u32 flags, s32& cx, s32& cy) {
+    cx = cy = 0;
+    if (!(flags & cSprAnm::FlagCentre))
+        return;
+    cSprAnm::Definition::textureSize(code, cx, cy);
+    cx /= 2;
+    cy /= 2;
+}
+
 /// The two ends of a piece's extent from `start`: a negative piece scale puts it before the start, which
 /// swaps the texture's edges and so mirrors the piece.
 void placeExtent(f32 start, f32 extent, s32 scale, s32 texel, s32 texelExtent, f32 (&place)[2],
@@ -172,12 +182,8 @@ s32 cSprAnm::Definition::getBounds(u32 (&out)[2], u32 sprite, u32 flags, s32 pie
     out[0] = out[1] = 0;
     if (sprite >= getSpriteNum())
         return 0;
-    s32 cx = 0, cy = 0;
-    if (flags & FlagCentre) {
-        textureSize(mTextureSizeCode, cx, cy);
-        cx /= 2;
-        cy /= 2;
-    }
+    s32 cx, cy;
+    centreOf(mTextureSizeCode, flags, cx, cy);
     const u32 pieceNum = mpPieceNum[sprite];
     const bool one = piece >= 0 && u32(piece) < pieceNum;
     s16 left = 32767, top = 32767, right = -32767, bottom = -32767;
@@ -219,12 +225,8 @@ s32 cSprAnm::Definition::layoutSprite(QuadSink& sink, u32 sprite, u32 flags, s32
     if (sprite >= getSpriteNum())
         return 0;
     const u32 pieceNum = mpPieceNum[sprite];
-    s32 cx = 0, cy = 0;
-    if (flags & FlagCentre) {
-        textureSize(mTextureSizeCode, cx, cy);
-        cx /= 2;
-        cy /= 2;
-    }
+    s32 cx, cy;
+    centreOf(mTextureSizeCode, flags, cx, cy);
     const s32 px = (flags & FlagSubPixel) ? x : x * 16;
     const s32 py = (flags & FlagSubPixel) ? y : y * 16;
     const u32 turn = angle & 0xFFF;
@@ -270,12 +272,8 @@ s32 cSprAnm::Definition::layoutSpriteQuad(QuadSink& sink, u32 sprite, u32 flags,
     getBounds(bounds, sprite, flags, -1);
     const f32 bx = f32(s16(bounds[0] & 0xFFFF)), by = f32(s16(bounds[0] >> 16));
     const f32 bw = f32(s16(bounds[1] & 0xFFFF)), bh = f32(s16(bounds[1] >> 16));
-    s32 cx = 0, cy = 0;
-    if (flags & FlagCentre) {
-        textureSize(mTextureSizeCode, cx, cy);
-        cx /= 2;
-        cy /= 2;
-    }
+    s32 cx, cy;
+    centreOf(mTextureSizeCode, flags, cx, cy);
     const u32 pieceNum = mpPieceNum[sprite];
     for (u32 n = 0; n < pieceNum; ++n) {
         const Piece piece = getPiece(sprite, (flags & FlagReverse) ? pieceNum - 1 - n : n);

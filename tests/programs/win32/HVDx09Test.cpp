@@ -190,13 +190,5 @@ TEST_F(HVDx09OnTheRenderingThread, drawsItsFrameRateLine) {
 TEST_F(HVDx09OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    // The quit window's panel of the starter data, at (340, 280) of the 1280 x 720 layout.
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int x = 340 * client.right / 1280, y = 280 * client.bottom / 720;
-    EXPECT_TRUE(waitFor([&] { return clientPixel(window, x, y) == kQuitPanel; }))
-        << std::hex << clientPixel(window, x, y);
-    EXPECT_EQ(spStart->program().waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
-    EXPECT_EQ(closeAndConfirm(spStart->program(), window), 0u);
+    expectQuitConfirmation(spStart->program(), window);
 }

@@ -188,6 +188,19 @@ bool waitFor(Check done) {
     return done();
 }
 
+/// Asks the window to close: the quit window shows its panel at (340, 280) of the 1280 x 720 layout and
+/// the program waits; Enter then ends it with 0.
+inline void expectQuitConfirmation(TestProgram& program, HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int x = 340 * client.right / 1280, y = 280 * client.bottom / 720;
+    EXPECT_TRUE(waitFor([&] { return clientPixel(window, x, y) == kQuitPanel; }))
+        << std::hex << clientPixel(window, x, y);
+    EXPECT_EQ(program.waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
+    EXPECT_EQ(closeAndConfirm(program, window), 0u);
+}
+
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
 inline bool isClearColour(const std::vector<uint32_t>& pixels, int tolerance) {
     for (uint32_t pixel : pixels) {
