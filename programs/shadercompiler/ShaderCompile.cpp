@@ -1,5 +1,7 @@
 #include "ShaderCompile.h"
 
+#include "ShaderAssemble.h"
+
 #include <vkd3d_shader.h>
 
 #include <cstdlib>
@@ -120,6 +122,32 @@ private:
     std::vector<Origin> mOrigin;
 };
 
+/// An assembly source of the request's profile: the stage and version of its first token must be the
+/// profile's.
+bool assemble(const ShaderCompileRequest& request, const ExpandedSource& expanded, std::vector<uint8_t>& code,
+              std::string& messages) {
+    if (!isLegacyProfile(request.mProfile)) {
+        messages += request.mSource + ": assembly is shader model 2 or 3, not " + request.mProfile + "\n";
+        return false;
+    }
+    std::string assembler;
+    const bool assembled = assembleShader(expanded.text(), request.mSource, request.mDefines, code, assembler);
+    messages += expanded.relocate(assembler, request.mSource);
+    if (!assembled)
+        return false;
+    const bool pixel = request.mProfile[0] == 'p';
+    const uint32_t expected = (pixel ? 0xFFFF0000u : 0xFFFE0000u) | uint32_t(request.mProfile[3] - '0') << 8 |
+                              uint32_t(request.mProfile[5] - '0');
+    uint32_t version = 0;
+    std::memcpy(&version, code.data(), 4);
+    if (version != expected) {
+        messages += request.mSource + ": the assembly is not of the profile " + request.mProfile + "\n";
+        code.clear();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool isLegacyProfile(const std::string& profile) {
@@ -133,6 +161,8 @@ bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& co
     ExpandedSource expanded(request.mIncludes);
     if (!expanded.expand(request.mSource, messages))
         return false;
+    if (isAssemblySource(request.mSource))
+        return assemble(request, expanded, code, messages);
 
     std::vector<std::string> names, values;
     for (const std::string& define : request.mDefines) {

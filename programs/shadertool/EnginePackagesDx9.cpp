@@ -1,5 +1,5 @@
-// The Direct3D 9 program's own package "system\shader": the screen passes, the occlusion probe, the
-// primitive vertex and the GPU particles, in shader model 3.
+// The Direct3D 9 program's own packages, in shader model 3: "system\shader" with the screen passes, the
+// occlusion probe, the primitive vertex, the GPU particles and the model techniques, and the stage sky's.
 #include "ShaderPackageBuilderDx9.h"
 #include "sShader.h"
 
@@ -126,9 +126,11 @@ std::vector<PackageSpec> engineDx9Packages() {
         quadPasses("tCvReductionZCopy", 1, {pixel("Screen.hlsl", "ps_reduction_z")}),
         quadPasses("tCvLDR2Copy", 1, {pixel("Screen.hlsl", "ps_ldr2")}), occlusion(), primStandard(),
         gpuParticleBatch()};
+    for (TechniqueSpec& technique : modelTechniquesDx9())
+        base.mTechniques.push_back(std::move(technique));
     // The GPU particle system registers its pattern parameters by name.
     base.mParameters = {{"PatternSize", sShader::TypeFloat4, 1},
                         {"PatternRowNum", sShader::TypeInt, 1},
                         {"PatternTotalNum", sShader::TypeInt, 1}};
-    return {base};
+    return {base, skyPackageDx9()};
 }

@@ -17,9 +17,6 @@ ShaderBuild shader(const char* source, const char* entry, const char* profile,
 
 std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
 
-cShaderPackageWriter::Option skinOption() {
-    return {"Skin", 0, {"SKIN0", "SKIN1", "SKIN2", "SKIN3", "SKIN4", "SKIN5", "STREAMOUT"}};
-}
 
 /// One vertex shader per skin digit.
 std::vector<ShaderBuild> skinShaders(const char* source, const char* entry,
@@ -39,16 +36,7 @@ std::vector<ShaderBuild> skinShaders(const char* source, const char* entry,
 TechniqueSpec material(const char* name, u32 freeze) {
     TechniqueSpec spec;
     spec.mName = name;
-    spec.mOptions = {
-        skinOption(),
-        {"Bump", 0, {"VERTEXNORMAL", "NORMALMAP", "PARALLAX", "NORMALMAP_DETAIL", "PARALLAX_DETAIL"}},
-        {"Detail", 0, {"NODETAIL", "ADDITIONAL", "DETAIL", "DETAIL_ADDITIONAL"}},
-        {"DetailUV", 0, {"TEXCOORD", "TEXCOORD_B", "SCREEN", "TEXCOORD_C", "TEXCOORD_D"}},
-        {"LightMap",
-         0,
-         {"NOLIGHTMAP", "LIGHTMAP", "LIGHTMAP_SHADOW", "LIGHTMAP_BLEND", "LIGHTMAP_BLEND_SHADOW",
-          "NOLIGHTMAP_5", "NOLIGHTMAP_6", "NOLIGHTMAP_7"}},
-        {"Mode", 0, {"STANDARD", "UV2", "MODE_2", "MODE_3", "PRIMITIVE", "MODE_5", "SCREENMAP"}}};
+    spec.mOptions = modelMaterialOptions();
     spec.mVertex = skinShaders("Material.hlsl", "vs_material", {});
     const std::string frozen = define("FREEZE", freeze);
     // Pixel shaders: parallax, screen detail and light map (none, one, blend), then the screen maps.
@@ -81,7 +69,7 @@ TechniqueSpec zPass() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialZPass";
     spec.mPassNum = 4;
-    spec.mOptions = {skinOption()};
+    spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=0"});
     for (const ShaderBuild& build : skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=1"}))
         spec.mVertex.push_back(build);
@@ -98,7 +86,7 @@ TechniqueSpec zPass() {
 TechniqueSpec shadowCaster() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialShadowCaster";
-    spec.mOptions = {skinOption(), {"Alpha", 0, {"OFF", "ON"}}};
+    spec.mOptions = {modelSkinOption(), {"Alpha", 0, {"OFF", "ON"}}};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=0"});
     for (u32 alpha = 0; alpha < 2; ++alpha)
         spec.mPixel.push_back(shader("ModelPasses.hlsl", "ps_depth", "ps_4_0",
@@ -115,7 +103,7 @@ TechniqueSpec shadowReceiver() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialShadowReceiver";
     spec.mPassNum = kMethodNum;
-    spec.mOptions = {skinOption(),
+    spec.mOptions = {modelSkinOption(),
                      {"ReceiverAlpha", 0, {"RECEIVER_OPAQUE", "RECEIVER_ALPHA"}},
                      {"Caster", 0, {"NOCASTER", "CASTER"}},
                      {"ReceiverSpare", 0, {"SPARE0", "SPARE1", "SPARE2"}},
@@ -146,7 +134,7 @@ TechniqueSpec velocity() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialVelocity";
     spec.mPassNum = 2;
-    spec.mOptions = {skinOption()};
+    spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_velocity", {"VELOCITY"});
     spec.mPixel = {shader("ModelPasses.hlsl", "ps_velocity", "ps_4_0", {"VELOCITY"})};
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline, 0}; };
@@ -158,7 +146,7 @@ TechniqueSpec velocity() {
 TechniqueSpec streamOut() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialStreamOut";
-    spec.mOptions = {skinOption()};
+    spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_stream_out", {});
     spec.mVertex.pop_back();
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline == 6 ? 0 : pipeline, ~0u}; };
@@ -171,7 +159,7 @@ TechniqueSpec fur() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialFur";
     spec.mPassNum = 2;
-    spec.mOptions = {skinOption()};
+    spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("Fur.hlsl", "vs_fur", {});
     for (const ShaderBuild& build : skinShaders("Fur.hlsl", "vs_fur", {"FUR_DEPTH"}))
         spec.mVertex.push_back(build);
@@ -207,6 +195,22 @@ TechniqueSpec sky() {
 }
 
 }  // namespace
+
+cShaderPackageWriter::Option modelSkinOption() {
+    return {"Skin", 0, {"SKIN0", "SKIN1", "SKIN2", "SKIN3", "SKIN4", "SKIN5", "STREAMOUT"}};
+}
+
+std::vector<cShaderPackageWriter::Option> modelMaterialOptions() {
+    return {modelSkinOption(),
+            {"Bump", 0, {"VERTEXNORMAL", "NORMALMAP", "PARALLAX", "NORMALMAP_DETAIL", "PARALLAX_DETAIL"}},
+            {"Detail", 0, {"NODETAIL", "ADDITIONAL", "DETAIL", "DETAIL_ADDITIONAL"}},
+            {"DetailUV", 0, {"TEXCOORD", "TEXCOORD_B", "SCREEN", "TEXCOORD_C", "TEXCOORD_D"}},
+            {"LightMap",
+             0,
+             {"NOLIGHTMAP", "LIGHTMAP", "LIGHTMAP_SHADOW", "LIGHTMAP_BLEND", "LIGHTMAP_BLEND_SHADOW",
+              "NOLIGHTMAP_5", "NOLIGHTMAP_6", "NOLIGHTMAP_7"}},
+            {"Mode", 0, {"STANDARD", "UV2", "MODE_2", "MODE_3", "PRIMITIVE", "MODE_5", "SCREENMAP"}}};
+}
 
 std::vector<TechniqueSpec> modelTechniques() {
     return {material("tCvMaterialStandard", 0),

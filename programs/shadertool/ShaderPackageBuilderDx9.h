@@ -38,5 +38,9 @@ private:
     std::string mError;
 };
 
-/// The Direct3D 9 program's own package "system\shader".
+/// The Direct3D 9 program's own packages: "system\shader" and the sky "system\cvshader\CvMaterialSky".
 std::vector<PackageSpec> engineDx9Packages();
+/// The model techniques of "system\shader": the standard material, the depth pre-pass, the shape blend.
+std::vector<TechniqueSpec> modelTechniquesDx9();
+/// The stage sky's package in shader model 3.
+PackageSpec skyPackageDx9();

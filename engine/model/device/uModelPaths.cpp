@@ -450,13 +450,21 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
         if (depth > mRenderInfo.mZPrepassDist)
             wanted = false;
     }
+    cTrans::Block& block = ctx->getBlock();
+#if ZE_DX10
     const auto* clip = reinterpret_cast<const ZeVector4*>(ctx->getSlot(gCvClipPlane));
     pass.mVariant =
         clip && (clip->x != 0.0f || clip->y != 0.0f || clip->z != 0.0f || clip->w != 1.0f) ? 2 : 0;
-    cTrans::Block& block = ctx->getBlock();
     // A multisampled sub-scene with a depth texture takes the alpha-tested Types too, wanted or not.
-    const u32 samples = (block.mFlags >> 13) & 0xF;
-    if (block.mpSceneDepth && samples != 1)
+    const bool widens = block.mpSceneDepth && ((block.mFlags >> 13) & 0xF) != 1;
+    pass.mDepthKey = getDepthKey(depth);
+#else
+    // User clip planes travel with the streams; any pass that renders the scene's depth widens the Types.
+    const bool widens = block.mpSceneDepth != nullptr;
+    pass.mDepthKey = mJointNum > 0 ? getDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias);
+    pass.mIsStream0PerRun = true;
+#endif
+    if (widens)
         pass.mTypeMask = 11;
     else if (!wanted)
         return 0;
@@ -464,7 +472,6 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     block.mDrawState = kZPassDepth;
     bindStream(ctx, 1, nullptr, 0, 0);
     pass.mBatchMask = 0x3D;
-    pass.mDepthKey = getDepthKey(depth);
     pass.mIsHalfAlpha = (block.mFlags >> 9) & 1;
     sShader* shader = sShader::spInstance;
     pass.mTechnique = shader ? shader->getTechnique("tCvMaterialZPass") : 0;
@@ -520,10 +527,15 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
     bool batchCached = false;
     u32 material = ~0u, palette = ~0u;
     bool materialCached = false;
+    const bool isStream0PerRun = !jointed && pass.mIsStream0PerRun;
     auto flush = [&] {
         if (first < 0)
             return;
         pass.beforeFlush(ctx, u32(first));
+        if (isStream0PerRun) {
+            const rModel::Primitive& a = primitives[first];
+            bindStream(ctx, 0, mpModel->getVertexBuffer(0), a.mVertexOffset[0], a.mStride[0]);
+        }
         const rModel::Primitive& b = primitives[last];
         pass.drawBatch(ctx, primitives[first], b, *getMaterial(b.mMaterial), b.mPart);
         first = -1;
@@ -531,7 +543,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
     for (u32 p = 0; p < mpModel->getPrimitiveNum(); ++p) {
         const rModel::Primitive& primitive = primitives[p];
         const u32 lodMask =
-            byParts ? (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : 0xFF) : pass.mLodMask;
+            byParts ? (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : kNoPartLod) : pass.mLodMask;
         if (!takesPrimitive(ctx, p, mask, pass, lodMask))
             continue;
         cMaterial* unitMaterial = getMaterial(primitive.mMaterial);
@@ -543,7 +555,8 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         if (!joins)
             flush();
         pass.prepare(ctx, p);
-        if (primitive.mFlags & 1)
+        // Direct3D 9 reads shape maps in the skinned vertex programs only.
+        if ((primitive.mFlags & 1) && (ZE_DX10 || jointed))
             bindShapeTextures(p, ctx);
         if (primitive.mMaterial != material || cached != materialCached) {
             material = primitive.mMaterial;
@@ -558,7 +571,8 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
             palette = primitive.mPalette;
             shader->setObjectTable(*ctx, mShaderSlot[palette]);
         }
-        bindStream(ctx, 0, mpModel->getVertexBuffer(0), primitive.mVertexOffset[0], primitive.mStride[0]);
+        if (!isStream0PerRun)
+            bindStream(ctx, 0, mpModel->getVertexBuffer(0), primitive.mVertexOffset[0], primitive.mStride[0]);
         if (pass.mIsStream1)
             bindStream(ctx, 1, mpModel->getVertexBuffer(1), primitive.mVertexOffset[1], primitive.mStride[1]);
 #if ZE_DX10
@@ -569,8 +583,6 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         } else {
             bindStream(ctx, 2, nullptr, 0, 0);
         }
-#else
-        bindStream(ctx, 2, nullptr, 0, 0);
 #endif
         pass.taken(p);
         if (first < 0)
@@ -588,6 +600,11 @@ bool uModel::takesPrimitive(const cTrans* ctx, u32 p, s32 mask, const PrimitiveP
     if (!(primitive.mLodMask & lodMask) || !isPartsDisp(primitive.mPart) || !primitive.mEnable || !material ||
         !pass.takes(*material, primitive.mFlags) || !pass.takesPart(primitive.mPart))
         return false;
+#if !ZE_DX10
+    // A joint group without room in the joint table is not drawn: its constant arrays would point past it.
+    if (mJointNum > 0 && (primitive.mPalette >= mShaderSlotNum || mShaderSlot[primitive.mPalette] == kNoSlot))
+        return false;
+#endif
     return (mJointNum > 0 ? cullPrimitive(ctx, p, mask) : cullPrimitiveRigid(ctx, p, mask)) >= 0;
 }
 

@@ -1,0 +1,98 @@
+// The model techniques of the Direct3D 9 program's package and its sky package, in shader model 3. Every
+// pipeline number has the form 7 x k + skin digit: the skinned kinds (0, 1, 4, 5) take assembled vertex
+// programs, which address the joint palette and read the shape map in the vertex stage; the rigid kinds (2,
+// 3) take compiled ones; digit 6, the other program's stream-out cache, takes kind 0's.
+#include "ShaderPackageBuilderDx9.h"
+
+#include "sShader.h"
+
+namespace {
+
+using Pick = TechniqueSpec::Pick;
+
+constexpr u32 kSkinNum = 7;
+constexpr u32 kKindNum = 6;  // the vertex kinds that have programs
+
+std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
+
+ShaderBuild pixel(const char* source, const char* entry, std::vector<std::string> defines = {}) {
+    return {source, entry, "ps_3_0", std::move(defines)};
+}
+
+bool isSkinned(u32 skin) { return skin == 0 || skin == 1 || skin == 4 || skin == 5; }
+
+/// The vertex program of a pipeline's skin digit.
+u32 kindOf(u32 pipeline) { return pipeline % kSkinNum == 6 ? 0 : pipeline % kSkinNum; }
+
+/// One vertex program per vertex kind: the assembly source for the skinned kinds, the HLSL entry for the
+/// rigid ones, each with SKIN defined.
+std::vector<ShaderBuild> skinVertex(const char* assembly, const char* source, const char* entry,
+                                    const std::vector<std::string>& defines = {}) {
+    std::vector<ShaderBuild> builds;
+    for (u32 skin = 0; skin < kKindNum; ++skin) {
+        std::vector<std::string> all = defines;
+        all.push_back(define("SKIN", skin));
+        if (isSkinned(skin))
+            builds.push_back({assembly, "main", "vs_3_0", all});
+        else
+            builds.push_back({source, entry, "vs_3_0", all});
+    }
+    return builds;
+}
+
+/// The standard material over the model files' pipeline numbers: the vertex program by the skin digit, one
+/// pixel program for every other fragment.
+TechniqueSpec materialStandard() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialStandard";
+    spec.mOptions = modelMaterialOptions();
+    spec.mVertex = skinVertex("ModelMaterial.asm", "Material.hlsl", "vs_material");
+    spec.mPixel = {pixel("Material.hlsl", "ps_material")};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), 0}; };
+    return spec;
+}
+
+/// The depth pre-pass: pass 0 opaque, pass 1 alpha-tested by gCvBlendFactor.
+TechniqueSpec zPass() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialZPass";
+    spec.mPassNum = 2;
+    spec.mOptions = {modelSkinOption()};
+    spec.mVertex = skinVertex("ModelDepth.asm", "ModelPasses.hlsl", "vs_depth");
+    spec.mPixel = {pixel("ModelPasses.hlsl", "ps_depth", {"ALPHA_TEST=0"}),
+                   pixel("ModelPasses.hlsl", "ps_depth", {"ALPHA_TEST=1"})};
+    spec.mPick = [](u32 pass, u32 pipeline) { return Pick{kindOf(pipeline), pass}; };
+    return spec;
+}
+
+/// The shape blend: one pipeline per number of keys, 1 to 15.
+TechniqueSpec shapeBlend() {
+    TechniqueSpec spec;
+    spec.mName = "tCvShapeBlend";
+    spec.mOptions = {{"Keys", 0, {}}};
+    for (u32 keys = 1; keys <= 15; ++keys) {
+        spec.mOptions[0].mValues.push_back(std::to_string(keys));
+        spec.mPixel.push_back(pixel("ShapeBlend.hlsl", "ps_shape", {define("KEYS", keys)}));
+    }
+    spec.mVertex = {{"ShapeBlend.hlsl", "vs_shape", "vs_3_0", {}}};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
+    return spec;
+}
+
+/// The sky: one pipeline, passes 0-3 by which base maps are scaled.
+TechniqueSpec sky() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialSky";
+    spec.mPassNum = 4;
+    spec.mVertex = {{"Sky.hlsl", "vs_sky", "vs_3_0", {}}};
+    for (u32 pass = 0; pass < 4; ++pass)
+        spec.mPixel.push_back(pixel("Sky.hlsl", "ps_sky", {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
+    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
+    return spec;
+}
+
+}  // namespace
+
+std::vector<TechniqueSpec> modelTechniquesDx9() { return {materialStandard(), zPass(), shapeBlend()}; }
+
+PackageSpec skyPackageDx9() { return {"system\\cvshader\\CvMaterialSky", {sky()}, {}}; }

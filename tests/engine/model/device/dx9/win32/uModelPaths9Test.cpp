@@ -1,0 +1,450 @@
+// The model unit's draw paths in the Direct3D 9 program, as recorded commands: runs of joined primitives
+// with their primitive counts and vertex ranges, culling and level of detail, the depth pre-pass, the draw
+// position of attached models, joint matrices written once a frame, and the rigid models' lighting by run.
+#include "ModelUnitTestSupport.h"
+#include "cMaterial.h"
+#include "cTransTechnique.h"
+#include "cTransTexture.h"
+#include "sLight.h"
+#include "sShaderNames.h"
+#include "uPointLight.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+/// A bound record around `centre` of a joint (or of the model without joints).
+cModelData::Bound bound(u32 joint, const ZeVector3& centre, f32 radius) {
+    cModelData::Bound b = {};
+    b.mJoint = joint;
+    const f32 sphere[4] = {centre.x, centre.y, centre.z, radius};
+    std::memcpy(b.mSphere, sphere, sizeof(sphere));
+    const f32 lo[3] = {centre.x - radius, centre.y - radius, centre.z - radius};
+    const f32 hi[3] = {centre.x + radius, centre.y + radius, centre.z + radius};
+    std::memcpy(b.mMin, lo, sizeof(lo));
+    std::memcpy(b.mMax, hi, sizeof(hi));
+    for (u32 i = 0; i < 3; ++i)
+        b.mObb[i][i] = 1.0f;
+    b.mObb[3][3] = 1.0f;
+    b.mExtent[0] = b.mExtent[1] = b.mExtent[2] = radius;
+    return b;
+}
+
+/// Two joints in one group and five primitives of four indices over four vertices each: 0 and 1 join; 2 is
+/// of the far level only; 3 has no bound records; 4 joins nothing and starts at base vertex 4. Levels:
+/// 0, 1 and 3 at every level, 4 near and middle. Distances 100 and 1000.
+ModelDesc runModel() {
+    ModelDesc d;
+    addJointPair(d, 2.0f);
+    d.mMaterials = {modelMaterial(sShader::hashName("tCvMaterialStandard"), 0, 0)};
+    const u8 lods[5] = {7, 7, 4, 7, 3};
+    for (u32 p = 0; p < 5; ++p) {
+        d.mPrimitives.push_back(
+            modelPrimitive(u16(p), 0, 4 * p, 4, u16(4 * p), u16(4 * p + 3), p == 3 ? 0 : 1));
+        d.mPrimitives.back().mLodMask = lods[p];
+        d.mBounds.push_back(bound(0, {0, 0, 0}, 0.5f));
+    }
+    d.mBounds.pop_back();
+    d.mPrimitives[4].mBatch = 0;
+    d.mPrimitives[4].mBaseVertex = 4;
+    d.mVertex[0].assign(20 * 32, 0x11);
+    d.mIndices.assign(20, 0);
+    d.mVertexNum = 20;
+    d.mNearLod = 100;
+    d.mFarLod = 1000;
+    return d;
+}
+
+/// A recorded indexed draw.
+struct Drawn {
+    u32 mStartIndex, mPrimitives;
+    s32 mBaseVertex;
+    u32 mMinIndex, mVertexNum;
+    bool operator==(const Drawn&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Drawn& d) {
+    return out << "{" << d.mStartIndex << ", " << d.mPrimitives << ", " << d.mBaseVertex << ", " << d.mMinIndex
+               << ", " << d.mVertexNum << "}";
+}
+
+// The runs of the model at the near level, all displayed: 0-1 joined, 3, 4; at the far level 0-3 joined.
+const Drawn kFirstRun{0, 6, 0, 0, 8}, kThird{12, 2, 0, 12, 4}, kFourth{16, 2, 4, 16, 4};
+const Drawn kFarRun{0, 14, 0, 0, 16};
+
+class ModelPath9 : public ModelContextTest {
+protected:
+    void SetUp() override {
+        ModelContextTest::SetUp();
+        mpModel = loadModel("model\\runs", runModel());
+        ASSERT_NE(mpModel, nullptr);
+        view(mTrans);
+    }
+    /// The cube |x|, |y|, |z| <= 10 seen along -z from the origin, a scene pass.
+    static void view(cTrans& trans) {
+        const ZeVector3 normals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+        for (u32 i = 0; i < 6; ++i)
+            trans.getBlock().mPlane[i] = {normals[i].x, normals[i].y, normals[i].z, 10.0f};
+        trans.getBlock().mView = ZeMatrix::identity();
+        trans.getBlock().mDepthScale = 1.0f;
+        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | 1;
+    }
+    /// The technique of a recorded draw.
+    static const cTrans::Technique* techniqueOf(const cTrans::DrawRecord& record) {
+        return record.mpShader ? record.mpShader->mpTechnique : nullptr;
+    }
+    /// A unit of the model at `pos`, moved once.
+    void place(uModel& unit, const ZeVector3& pos, u32 cullLevel = 0) {
+        unit.setModel(mpModel);
+        unit.setState(cUnit::StateAlive);
+        unit.getRenderInfo().setVFCullLevel(cullLevel);
+        unit.setPos(pos);
+        unit.updateLocalMatrix();
+        unit.updateWorldMatrix();
+    }
+    /// The indexed draws recorded from item `from` on, with their sort keys and depth codes.
+    std::vector<Drawn> drawn(u32 from, std::vector<u32>* keys = nullptr, std::vector<u32>* states = nullptr,
+                             cTrans* trans = nullptr) const {
+        const cTrans& t = trans ? *trans : mTrans;
+        std::vector<Drawn> out;
+        for (u32 i = from; i < t.getTagNum(); ++i) {
+            const auto* record = static_cast<const cTrans::DrawRecord*>(t.getRecord(t.getItems()[i]));
+            if (record->mType != cTrans::CommandDrawIndexed)
+                continue;
+            EXPECT_EQ(record->mTopologyCount & 0xFF, u32(cTrans::TopologyTriangleStrip));
+            out.push_back({record->mStartIndex, record->mTopologyCount >> 8, record->mBaseVertex,
+                           record->mMinIndex, record->mVertexNum});
+            if (keys)
+                keys->push_back(t.getItems()[i].mKey);
+            if (states)
+                states->push_back(record->mDrawState & ~0x10000000u);
+        }
+        return out;
+    }
+    /// The materials pass of a unit at a level-of-detail argument.
+    std::vector<Drawn> colour(uModel& unit, s32 lod = -1) {
+        const u32 before = mTrans.getTagNum();
+        ZeVector3 pos;
+        unit.getDrawPos(pos);
+        unit.drawPrimitives(&mTrans, pos, unit.cullTest(&mTrans), lod);
+        return drawn(before);
+    }
+};
+
+}  // namespace
+
+TEST_F(ModelPath9, joinedRunsDrawAsOneStripWithTheirPrimitiveCountAndVertexRange) {
+    uModel unit;
+    place(unit, {0, 0, 0});
+    EXPECT_EQ(colour(unit), (std::vector<Drawn>{kFirstRun, kThird, kFourth}));
+    EXPECT_EQ(colour(unit, 4), (std::vector<Drawn>{kFarRun}));
+    EXPECT_EQ(mTrans.getBlock().mStream.mSource[0].mStride, 32u);
+    unit.setModel(nullptr);
+}
+
+TEST_F(ModelPath9, cullingLevelsAndPrimitivesWithoutBoundRecords) {
+    struct Case {
+        const char* mName;
+        ZeVector3 mPos;
+        u32 mLevel;
+        std::vector<Drawn> mDraws;
+    } const cases[] = {
+        {"level 0 far outside", {100, 0, 0}, 0, {kFirstRun, kThird, kFourth}},
+        {"level 3 outside", {100, 0, 0}, 3, {}},
+        {"level 3 wholly inside", {0, 0, 0}, 3, {kFirstRun, kThird, kFourth}},
+        {"level 3 across a plane: no records, not drawn", {9, 0, 0}, 3, {kFirstRun, kFourth}},
+        {"level 1 across a plane: every primitive", {9, 0, 0}, 1, {kFirstRun, kThird, kFourth}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uModel unit;
+        place(unit, c.mPos, c.mLevel);
+        const s32 mask = unit.cullTest(&mTrans);
+        EXPECT_EQ(mask < 0, c.mDraws.empty());
+        if (mask >= 0)
+            EXPECT_EQ(colour(unit), c.mDraws);
+        unit.setModel(nullptr);
+    }
+}
+
+TEST_F(ModelPath9, levelsOfDetailByDistanceArgumentSettingAndForcedMask) {
+    struct Case {
+        const char* mName;
+        f32 mZ;
+        s32 mArgument, mForced;
+        u32 mObjectDetail;
+        std::vector<Drawn> mDraws;
+    } const cases[] = {
+        {"near", 0.0f, -1, -1, 1, {kFirstRun, kThird, kFourth}},
+        {"beyond the far distance", -2000.0f, -1, -1, 1, {kFarRun}},
+        {"argument 4 at close range", 0.0f, 4, -1, 1, {kFarRun}},
+        {"argument 4 over a forced middle level", 0.0f, 4, 2, 1, {kFarRun}},
+        {"forced middle level", 0.0f, -1, 2, 1, {kFirstRun, kThird, kFourth}},
+        {"ObjectDetail 0", 0.0f, -1, -1, 0, {kFarRun}},
+        {"ObjectDetail 0 with a forced level", 0.0f, -1, 1, 0, {kFirstRun, kThird, kFourth}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mpShader->setObjectDetail(c.mObjectDetail);
+        uModel unit;
+        place(unit, {0, 0, c.mZ});
+        unit.getRenderInfo().mLOD = c.mForced;
+        EXPECT_EQ(colour(unit, c.mArgument), c.mDraws);
+        unit.setModel(nullptr);
+    }
+    mpShader->setObjectDetail(1);
+}
+
+TEST_F(ModelPath9, theDepthPrePassExcludesWidensAndSortsItsMaterials) {
+    // Material types by unit: 1 opaque, 2 alpha-tested, 8 opaque and translucent.
+    auto* depth = new cTrans::Texture(4, 4, 1, kTestTargetFormat, cTrans::Element::FlagRenderTarget, 0);
+    struct Case {
+        const char* mName;
+        u32 mRenderMode;
+        f32 mZ;
+        u8 mType;
+        f32 mTransparency;
+        bool mHasSceneDepth;
+        u32 mDraws;   // 0, or the near runs
+        u32 mLayer, mOrder, mDepthState;
+        f32 mBlendFactor;
+    } const cases[] = {
+        {"opaque", 1, 0.0f, 1, 1.0f, false, 3, 1, 0, 0x27D042A3, 0.03f},
+        {"not taking part", 0, 0.0f, 1, 1.0f, false, 0, 0, 0, 0, 0.0f},
+        {"beyond the pre-pass distance", 1, -3000.0f, 1, 1.0f, false, 0, 0, 0, 0, 0.0f},
+        {"alpha-tested without a depth texture", 1, 0.0f, 2, 1.0f, false, 0, 0, 0, 0, 0.0f},
+        {"not taking part, with a depth texture", 0, 0.0f, 1, 1.0f, true, 3, 1, 0, 0x27D042A3, 0.03f},
+        {"alpha-tested, with a depth texture", 1, -3000.0f, 2, 1.0f, true, 1, 1, 0x80000, 0x27D042A3,
+         128.0f / 255.0f},
+        {"type 8, with a depth texture", 1, 0.0f, 8, 1.0f, true, 3, 1, 0xC0000, 0x27D042A3, 0.03f},
+        {"translucent type 8, with a depth texture", 1, 0.0f, 8, 0.5f, true, 0, 0, 0, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uModel unit;
+        place(unit, {0, 0, c.mZ});
+        unit.getRenderInfo().mRenderMode = c.mRenderMode;
+        cMaterial& material = *unit.getMaterial(0);
+        material.setType(c.mType);
+        material.setTransparency(c.mTransparency);
+        material.setAlphaRef(0x80);
+        mTrans.getBlock().mpSceneDepth = c.mHasSceneDepth ? depth : nullptr;
+        const u32 before = mTrans.getTagNum();
+        std::vector<u32> keys, states;
+        ZeVector3 pos;
+        unit.getDrawPos(pos);
+        unit.drawZPrepass(&mTrans, pos, 63);
+        const std::vector<Drawn> draws = drawn(before, &keys, &states);
+        const u32 expected = c.mDraws == 0 ? 0 : c.mZ < -2000.0f ? 1 : 3;
+        ASSERT_EQ(draws.size(), expected);
+        for (u32 i = 0; i < draws.size(); ++i) {
+            EXPECT_EQ((keys[i] >> 20) & 0xF, c.mLayer);
+            EXPECT_EQ(keys[i] & 0xFFFFF, c.mOrder);
+            EXPECT_EQ(states[i], c.mDepthState);
+        }
+        if (!draws.empty()) {
+            EXPECT_NEAR(std::bit_cast<f32>(u32(mTrans.getSlot(gCvBlendFactor))), c.mBlendFactor, 1e-6f);
+            EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, c.mType == 1 ? 0u : 1u);
+            EXPECT_EQ(mTrans.getBlock().mStream.mSource[1].mpBuffer, nullptr) << "stream 1 cleared";
+        }
+        unit.setModel(nullptr);
+    }
+    mTrans.getBlock().mpSceneDepth = nullptr;
+    mpRender->releaseElement(depth);
+}
+
+TEST_F(ModelPath9, translucentDepthWritersTakeTheirOwnLayers) {
+    for (const bool through : {false, true}) {
+        SCOPED_TRACE(through ? "ZThrough" : "plain");
+        uModel unit;
+        place(unit, {0, 0, -100});
+        unit.getMaterial(0)->setTransparency(0.5f);
+        unit.getMaterial(0)->setZThrough(through);
+        const u32 before = mTrans.getTagNum();
+        std::vector<u32> keys, states;
+        ZeVector3 pos;
+        unit.getDrawPos(pos);
+        unit.drawZPrepass(&mTrans, pos, 63);
+        ASSERT_EQ(drawn(before, &keys, &states).size(), 3u);
+        const u32 near = uModel::getDepthKey(100);
+        EXPECT_EQ((keys[0] >> 20) & 0xF, through ? 8u : 6u);
+        EXPECT_EQ(keys[0] & 0xFFFFF, through ? (near & 0x7FFFF) | 0x80000 : near);
+        EXPECT_EQ(states[0], 0x241003A3u);
+        unit.setModel(nullptr);
+    }
+}
+
+TEST_F(ModelPath9, anAttachedWeaponTakesItsOwnersDrawPositionAndLevel) {
+    uModel owner, weapon;
+    place(owner, {0, 0, -2000});
+    place(weapon, {0, 0, 0});
+    weapon.setParent(&owner);
+    ZeVector3 pos;
+    weapon.getDrawPos(pos);
+    EXPECT_EQ(pos.z, owner.getBoundingSphereVector().z);
+    EXPECT_EQ(colour(weapon), (std::vector<Drawn>{kFarRun}));
+    weapon.setParent(nullptr);
+    weapon.setModel(nullptr);
+    owner.setModel(nullptr);
+}
+
+TEST_F(ModelPath9, twoViewportsWriteTheJointMatricesOnceAndBindTheSamePlace) {
+    uModel unit;
+    place(unit, {1, 2, 3});
+    std::vector<u8> memory(0x20000);
+    cTrans second;
+    second.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
+                            nullptr, 0, 0);
+    second.resetScene(2, 1);
+    view(second);
+    unit.getRenderInfo().mMotionBlurWait = 2;
+    mpShader->beginObjectFrame();
+    unit.draw(&mTrans);
+    EXPECT_EQ(unit.getRenderInfo().mMotionBlurWait, 1u) << "one group written";
+    const u32 span = unit.getShaderSlot(0);
+    auto* rows = const_cast<f32*>(mpShader->getObjectBuffer(0)) + (span & 0xFFF) * 1024 + ((span >> 12) & 0xFFF) * 48;
+    rows[0] = 123.0f;  // a second write would put the matrix back
+    unit.draw(&second);
+    EXPECT_EQ(rows[0], 123.0f);
+    EXPECT_EQ(unit.getRenderInfo().mMotionBlurWait, 1u);
+    for (const cTrans* trans : {&mTrans, static_cast<const cTrans*>(&second)}) {
+        const auto* joints = reinterpret_cast<const sShader::RefArray*>(trans->getSlot(gCvJointWorld));
+        ASSERT_NE(joints, nullptr);
+        EXPECT_EQ(joints->mCount, 12u);
+        EXPECT_EQ(reinterpret_cast<const f32*>(joints->mpData), rows);
+    }
+    EXPECT_FALSE(drawn(0, nullptr, nullptr, &second).empty());
+    mpShader->endObjectFrame();
+    unit.setModel(nullptr);
+}
+
+TEST_F(ModelPath9, aJointGroupWithoutRoomInTheTableIsNotDrawn) {
+    /// A unit whose joint group lost its handle, as when the table was full at the attachment.
+    struct Unit : uModel {
+        void dropSlot() {
+            sShader::spInstance->freeObjectSpan(mShaderSlot[0]);
+            mShaderSlot[0] = kNoSlot;
+        }
+    } unit;
+    place(unit, {0, 0, 0});
+    unit.dropSlot();
+    const u32 before = mTrans.getTagNum();
+    unit.draw(&mTrans);
+    EXPECT_TRUE(drawn(before).empty());
+    EXPECT_EQ(mTrans.getSlot(gCvJointWorld), 0u);
+    unit.setModel(nullptr);
+}
+
+TEST_F(ModelPath9, rigidModelsTakeTheirPartLevelsAndLightEachRunByItsOwnBox) {
+    // Part 0 near the origin; part 1 around (50, 0, 0), which alone the light reaches; parts 2 and 3 without
+    // part records, of the near and the middle level: a part without a record is drawn at the near level.
+    ModelDesc d;
+    d.mMaterials = {modelMaterial(sShader::hashName("tCvMaterialStandard"), 0, 2)};
+    const ZeVector3 centres[4] = {{0, 0, 0}, {50, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    const u8 lods[4] = {7, 7, 1, 2};
+    for (u32 p = 0; p < 4; ++p) {
+        d.mPrimitives.push_back(modelPrimitive(u16(p), 0, 4 * p, 4, u16(4 * p), u16(4 * p + 3), 1));
+        d.mPrimitives.back().mBatch = 0;
+        d.mPrimitives.back().mLodMask = lods[p];
+        d.mBounds.push_back(bound(0, centres[p], 1.0f));
+    }
+    cModelData::PartLod first = {}, second = {};
+    first.mPart = 0;
+    second.mPart = 1;
+    d.mPartLods = {first, second};
+    d.mVertex[0].assign(16 * 32, 0x22);
+    d.mIndices.assign(16, 0);
+    d.mVertexNum = 16;
+    d.mSphere[0] = 25.0f;
+    d.mSphere[3] = 60.0f;
+    d.mNearLod = 100;
+    d.mFarLod = 1000;
+    rModel* rigid = loadModel("model\\rigid", d);
+    ASSERT_NE(rigid, nullptr);
+    sLight lights;
+    uPointLight lamp;
+    lamp.setState(cUnit::StateAlive);
+    lamp.setAttr(uLight::ATTR_DIRECT | uLight::ATTR_RANGE);
+    lamp.mPos = {50, 0, 0};
+    lamp.mStart = 1.0f;
+    lamp.mEnd = 4.0f;
+    lamp.move();
+
+    uModel unit;
+    unit.setModel(rigid);
+    unit.setState(cUnit::StateAlive);
+    unit.getRenderInfo().setVFCullLevel(0);
+    unit.updateLocalMatrix();
+    unit.updateWorldMatrix();
+    const u32 before = mTrans.getTagNum();
+    unit.draw(&mTrans);
+    const cTrans::Technique* standard = mpShader->getTechniqueHandle(mpShader->getTechnique("tCvMaterialStandard"));
+    ASSERT_NE(standard, nullptr);
+    std::vector<const cTrans::DrawRecord*> colours;
+    for (u32 i = before; i < mTrans.getTagNum(); ++i) {
+        const auto* record = static_cast<const cTrans::DrawRecord*>(mTrans.getRecord(mTrans.getItems()[i]));
+        if (record->mType == cTrans::CommandDrawIndexed && techniqueOf(*record) == standard)
+            colours.push_back(record);
+    }
+    ASSERT_EQ(colours.size(), 3u) << "parts 0, 1 and 2";
+    // The light enable each draw took: the run's own box, not the whole model's sphere.
+    using T = cTrans::Technique;
+    const bool lit[3] = {false, true, false};
+    for (u32 k = 0; k < 3; ++k) {
+        const cTrans::ShaderRecord* shaders = colours[k]->mpShader;
+        const T::Shader* vertex = shaders->mpTechnique->getShaderAt(T::StageVertex, shaders->mVertex);
+        const T::Shader* pixel = shaders->mpTechnique->getShaderAt(T::StagePixel, shaders->mPixel);
+        ASSERT_TRUE(vertex && pixel);
+        bool found = false;
+        for (u32 r = 0; r < pixel->getReferenceNum(); ++r) {
+            if ((pixel->mpReferences[r] & 0xFFFF) != gCvLightEnable0)
+                continue;
+            found = true;
+            EXPECT_EQ(shaders->mpValue[vertex->getReferenceNum() + r] != 0, lit[k]) << "run " << k;
+        }
+        EXPECT_TRUE(found);
+    }
+    unit.setModel(nullptr);
+    rigid->release();
+}
+
+TEST_F(ModelPath9, rigidDepthRunsTakeStreamZeroFromTheirFirstPrimitive) {
+    // Two joined primitives whose stream-0 offsets differ: the pre-pass binds the first's once for the
+    // run, the materials pass binds each primitive's, so its run carries the last one's.
+    ModelDesc d;
+    d.mMaterials = {modelMaterial(sShader::hashName("tCvMaterialStandard"), 0, 2)};
+    for (u32 p = 0; p < 2; ++p) {
+        d.mPrimitives.push_back(modelPrimitive(0, 0, 4 * p, 4, u16(4 * p), u16(4 * p + 3), 1));
+        d.mPrimitives.back().mVertexOffset[0] = 128 * p;
+        d.mBounds.push_back(bound(0, {0, 0, 0}, 1.0f));
+    }
+    d.mVertex[0].assign(16 * 32, 0x22);
+    d.mIndices.assign(8, 0);
+    d.mVertexNum = 16;
+    d.mSphere[3] = 2.0f;
+    rModel* rigid = loadModel("model\\joined", d);
+    ASSERT_NE(rigid, nullptr);
+    uModel unit;
+    unit.setModel(rigid);
+    unit.setState(cUnit::StateAlive);
+    unit.getRenderInfo().setVFCullLevel(0);
+    unit.updateLocalMatrix();
+    unit.updateWorldMatrix();
+    const u32 before = mTrans.getTagNum();
+    unit.draw(&mTrans);
+    const cTrans::Technique* zPass = mpShader->getTechniqueHandle(mpShader->getTechnique("tCvMaterialZPass"));
+    std::vector<u32> offsets, fromZPass;
+    for (u32 i = before; i < mTrans.getTagNum(); ++i) {
+        const auto* record = static_cast<const cTrans::DrawRecord*>(mTrans.getRecord(mTrans.getItems()[i]));
+        if (record->mType != cTrans::CommandDrawIndexed)
+            continue;
+        offsets.push_back(record->mpStream->mSource[0].mOffset);
+        fromZPass.push_back(techniqueOf(*record) == zPass ? 1 : 0);
+    }
+    EXPECT_EQ(offsets, (std::vector<u32>{0, 128}));
+    EXPECT_EQ(fromZPass, (std::vector<u32>{1, 0}));
+    unit.setModel(nullptr);
+    rigid->release();
+}
