@@ -57,9 +57,13 @@ bool parseNumber(const std::string& text, uint32_t& value) {
     return true;
 }
 
-void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    std::memcpy(bytes.data() + at, &value, 4);
+}
 
-void put16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) { std::memcpy(bytes.data() + at, &value, 2); }
+void put16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+    std::memcpy(bytes.data() + at, &value, 2);
+}
 
 /// Appends a string and its zero byte, padded to whole words; its offset.
 uint32_t appendString(std::vector<uint8_t>& bytes, const std::string& text) {

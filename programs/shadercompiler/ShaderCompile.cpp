@@ -4,6 +4,7 @@
 
 #include <vkd3d_shader.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -131,7 +132,8 @@ bool assemble(const ShaderCompileRequest& request, const ExpandedSource& expande
         return false;
     }
     std::string assembler;
-    const bool assembled = assembleShader(expanded.text(), request.mSource, request.mDefines, code, assembler);
+    const bool assembled =
+        assembleShader(expanded.text(), request.mSource, request.mDefines, code, assembler);
     messages += expanded.relocate(assembler, request.mSource);
     if (!assembled)
         return false;
@@ -146,6 +148,38 @@ bool assemble(const ShaderCompileRequest& request, const ExpandedSource& expande
         return false;
     }
     return true;
+}
+
+/// The number of temporaries shader model 2 or 3 byte code reads or writes (the highest r<n> + 1): the
+/// compiler keeps one for every uniform register a program reads, so a long program can pass the 32 of the
+/// model, which the device refuses.
+uint32_t temporaryNum(const std::vector<uint8_t>& code) {
+    constexpr uint32_t kCommentOpcode = 0xFFFE, kEnd = 0x0000FFFF, kDeclare = 31;
+    constexpr uint32_t kDefine = 81, kDefineInt = 82, kDefineBool = 83;
+    std::vector<uint32_t> tokens(code.size() / 4);
+    std::memcpy(tokens.data(), code.data(), tokens.size() * 4);
+    uint32_t num = 0;
+    for (size_t at = 1; at < tokens.size() && tokens[at] != kEnd;) {
+        const uint32_t opcode = tokens[at] & 0xFFFF;
+        if (opcode == kCommentOpcode) {
+            at += 1 + ((tokens[at] >> 16) & 0x7FFF);
+            continue;
+        }
+        const size_t length = (tokens[at] >> 24) & 0xF;
+        // A declaration's first token is its usage; a definition's tokens after the first are its values.
+        size_t first = at + 1, end = std::min(at + 1 + length, tokens.size());
+        if (opcode == kDeclare)
+            ++first;
+        if (opcode == kDefine || opcode == kDefineInt || opcode == kDefineBool)
+            end = std::min(end, first + 1);
+        for (size_t i = first; i < end; ++i) {
+            const uint32_t type = ((tokens[i] >> 28) & 0x7) | ((tokens[i] >> 8) & 0x18);
+            if (type == 0)
+                num = std::max(num, (tokens[i] & 0x7FF) + 1);
+        }
+        at += 1 + length;
+    }
+    return num;
 }
 
 }  // namespace
@@ -208,5 +242,16 @@ bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& co
     const auto* bytes = static_cast<const uint8_t*>(output.code);
     code.assign(bytes, bytes + output.size);
     vkd3d_shader_free_shader_code(&output);
+    constexpr uint32_t kLegacyTemporaryNum = 32;
+    const uint32_t temporaries = isLegacyProfile(request.mProfile) ? temporaryNum(code) : 0;
+    if (temporaries > kLegacyTemporaryNum) {
+        messages += request.mSource + ": " + request.mEntry + " (" + request.mProfile + ") needs " +
+                    std::to_string(temporaries) + " temporaries, more than the " +
+                    std::to_string(kLegacyTemporaryNum) +
+                    " of the model (the compiler keeps one for every uniform register it reads: write the "
+                    "program in assembly)\n";
+        code.clear();
+        return false;
+    }
     return true;
 }

@@ -1,7 +1,8 @@
 // The model techniques of the Direct3D 9 program's package and its sky package, in shader model 3. Every
 // pipeline number has the form 7 x k + skin digit: the skinned kinds (0, 1, 4, 5) take assembled vertex
 // programs, which address the joint palette and read the shape map in the vertex stage; the rigid kinds (2,
-// 3) take compiled ones; digit 6, the other program's stream-out cache, takes kind 0's.
+// 3) take compiled ones; digit 6, the other program's stream-out cache, takes kind 0's. The material's pixel
+// program is assembled too.
 #include "ShaderPackageBuilderDx9.h"
 
 #include "sShader.h"
@@ -47,7 +48,7 @@ TechniqueSpec materialStandard() {
     spec.mName = "tCvMaterialStandard";
     spec.mOptions = modelMaterialOptions();
     spec.mVertex = skinVertex("ModelMaterial.asm", "Material.hlsl", "vs_material");
-    spec.mPixel = {pixel("Material.hlsl", "ps_material")};
+    spec.mPixel = {{"MaterialPixel.asm", "main", "ps_3_0", {}}};
     spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), 0}; };
     return spec;
 }
@@ -86,7 +87,8 @@ TechniqueSpec sky() {
     spec.mPassNum = 4;
     spec.mVertex = {{"Sky.hlsl", "vs_sky", "vs_3_0", {}}};
     for (u32 pass = 0; pass < 4; ++pass)
-        spec.mPixel.push_back(pixel("Sky.hlsl", "ps_sky", {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
+        spec.mPixel.push_back(
+            pixel("Sky.hlsl", "ps_sky", {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
     spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
     return spec;
 }

@@ -30,7 +30,9 @@ constexpr u32 kBlendDecl[] = {VD::makeWord(0, 0, 4, VD::SemanticPosition, 0),
 constexpr u32 kWeightComponent = 0;
 constexpr u32 kQuadCount = 4;  // vertices
 
-BlendVertex blendVertex(f32 x, f32 y, f32 u, f32 v, f32 s, f32 t) { return {{x, y, 0.0f, 0.0f}, {u, v, s, t}}; }
+BlendVertex blendVertex(f32 x, f32 y, f32 u, f32 v, f32 s, f32 t) {
+    return {{x, y, 0.0f, 0.0f}, {u, v, s, t}};
+}
 #else
 /// The blend quad's vertex: the 32-byte screen vertex, position (x, y, 0), colour 0 and the texture
 /// coordinates (u, v) and (s, t).
@@ -47,7 +49,9 @@ constexpr u32 kBlendDecl[] = {
 constexpr u32 kWeightComponent = 3;
 constexpr u32 kQuadCount = 2;  // primitives of the strip
 
-BlendVertex blendVertex(f32 x, f32 y, f32 u, f32 v, f32 s, f32 t) { return {{x, y, 0.0f}, 0, {u, v}, {s, t}}; }
+BlendVertex blendVertex(f32 x, f32 y, f32 u, f32 v, f32 s, f32 t) {
+    return {{x, y, 0.0f}, 0, {u, v}, {s, t}};
+}
 #endif
 static_assert(sizeof(BlendVertex) == 32);
 

@@ -17,7 +17,8 @@ constexpr u32 kClearColour = 0xFF000000;
 /// `toPitch` apart.
 void copyRows(u8* to, u32 toPitch, const u8* from, u32 fromPitch, u32 rowBytes, u32 size) {
     for (u32 at = 0, y = 0; at < size; at += rowBytes, ++y)
-        std::memcpy(to + size_t(y) * toPitch, from + size_t(y) * fromPitch, size - at < rowBytes ? size - at : rowBytes);
+        std::memcpy(to + size_t(y) * toPitch, from + size_t(y) * fromPitch,
+                    size - at < rowBytes ? size - at : rowBytes);
 }
 
 }  // namespace
@@ -77,6 +78,10 @@ bool rShape::makeKeyTexture(u32 key, const void* texels) {
         return false;
     // Row by row at the texture's pitch; the size was checked against the level's rows.
     const u32 rowBytes = keyRowBytes(record, *texture);
+    if (rowBytes > pitch) {
+        texture->unlock();
+        return false;
+    }
     copyRows(locked, pitch, static_cast<const u8*>(texels), rowBytes, rowBytes, record.mDataSize);
     texture->unlock();
     return true;

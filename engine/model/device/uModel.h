@@ -491,11 +491,11 @@ protected:
         /// cache.
         static u32 skinDigit(const cMaterial& material, bool cached);
 
-        u32 mLodMask = 0;           // jointed models, and models without joints unless `mRigidByParts`
-        u32 mBatchMask = 0;         // bits of the primitive's batching byte a batch needs
-        bool mIsDrawDecl = false;   // drawing declarations rather than stream-out input ones
-        bool mIsStream1 = false;    // vertex stream 1 is read
-        bool mRigidByParts = true;  // models without joints take their per-part LODs
+        u32 mLodMask = 0;               // jointed models, and models without joints unless `mRigidByParts`
+        u32 mBatchMask = 0;             // bits of the primitive's batching byte a batch needs
+        bool mIsDrawDecl = false;       // drawing declarations rather than stream-out input ones
+        bool mIsStream1 = false;        // vertex stream 1 is read
+        bool mRigidByParts = true;      // models without joints take their per-part LODs
         bool mIsStream0PerRun = false;  // models without joints set stream 0 once per batch, from its first
     };
     struct ColourPass;

@@ -542,8 +542,8 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
     };
     for (u32 p = 0; p < mpModel->getPrimitiveNum(); ++p) {
         const rModel::Primitive& primitive = primitives[p];
-        const u32 lodMask =
-            byParts ? (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : kNoPartLod) : pass.mLodMask;
+        const u32 lodMask = byParts ? (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : kNoPartLod)
+                                    : pass.mLodMask;
         if (!takesPrimitive(ctx, p, mask, pass, lodMask))
             continue;
         cMaterial* unitMaterial = getMaterial(primitive.mMaterial);

@@ -37,11 +37,14 @@ struct WorldVertex {
 
 float3 unpackDirection(float4 v) { return v.xyz * 2.0 - 1.0; }
 
+/// A direction through the world matrix's rotation and scale (its rows 0 to 2).
+float3 worldDirection(float3 v) { return v.x * gCvWorld[0] + v.y * gCvWorld[1] + v.z * gCvWorld[2]; }
+
 WorldVertex worldVertex(ModelVertex input) {
     WorldVertex output;
     output.position = mul(float4(input.position, 1.0), gCvWorld);
-    output.normal = normalize(mul(unpackDirection(input.normal), (float3x3)gCvWorld));
-    output.tangent = float4(normalize(mul(unpackDirection(input.tangent), (float3x3)gCvWorld)),
+    output.normal = normalize(worldDirection(unpackDirection(input.normal)));
+    output.tangent = float4(normalize(worldDirection(unpackDirection(input.tangent))),
                             input.tangent.w < 0.5 ? -1.0 : 1.0);
     output.uv = float4(input.uv0.xy, input.uv1.xy);
 #if HAS_COLOUR

@@ -26,7 +26,8 @@ struct Macro {
 };
 
 using PreprocessFn = HRESULT(WINAPI*)(const void*, SIZE_T, const char*, const Macro*, void*, Blob**, Blob**);
-using AssembleFn = HRESULT(WINAPI*)(const void*, SIZE_T, const char*, const Macro*, void*, UINT, Blob**, Blob**);
+using AssembleFn = HRESULT(WINAPI*)(const void*, SIZE_T, const char*, const Macro*, void*, UINT, Blob**,
+                                    Blob**);
 
 struct Library {
     PreprocessFn mpPreprocess = nullptr;
@@ -83,8 +84,8 @@ bool assembleShader(const std::string& text, const std::string& name, const std:
     // The uniform lines as the #if blocks leave them.
     Blob* output = nullptr;
     Blob* errors = nullptr;
-    HRESULT result = l.mpPreprocess(text.data(), text.size(), name.c_str(), macros.data(), nullptr, &output,
-                                    &errors);
+    HRESULT result =
+        l.mpPreprocess(text.data(), text.size(), name.c_str(), macros.data(), nullptr, &output, &errors);
     messages += takeText(errors);
     const std::string preprocessed = takeText(output);
     if (FAILED(result)) {
@@ -101,8 +102,8 @@ bool assembleShader(const std::string& text, const std::string& name, const std:
     const std::string source = blankUniformLines(text);
     output = nullptr;
     errors = nullptr;
-    result = l.mpAssemble(source.data(), source.size(), name.c_str(), macros.data(), nullptr, 0, &output,
-                          &errors);
+    result =
+        l.mpAssemble(source.data(), source.size(), name.c_str(), macros.data(), nullptr, 0, &output, &errors);
     messages += takeText(errors);
     if (FAILED(result) || !output) {
         if (output)
@@ -117,8 +118,8 @@ bool assembleShader(const std::string& text, const std::string& name, const std:
     if (assembled.size() >= 4)
         std::memcpy(&version, assembled.data(), 4);
     const bool pixel = (version & 0xFFFF0000) == 0xFFFF0000;
-    const std::string target = std::string(pixel ? "ps_" : "vs_") + std::to_string((version >> 8) & 0xFF) + "_" +
-                               std::to_string(version & 0xFF);
+    const std::string target = std::string(pixel ? "ps_" : "vs_") + std::to_string((version >> 8) & 0xFF) +
+                               "_" + std::to_string(version & 0xFF);
     code = withConstantTable(assembled, entries, target);
     return !code.empty();
 }

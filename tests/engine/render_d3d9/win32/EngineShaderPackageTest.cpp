@@ -35,6 +35,7 @@ std::map<u32, u8> knownParameters() {
     known[sShader::hashName("PatternSize")] = sShader::TypeFloat4;
     known[sShader::hashName("PatternRowNum")] = sShader::TypeInt;
     known[sShader::hashName("PatternTotalNum")] = sShader::TypeInt;
+    known[sShader::hashName("gCvAlphaRef")] = sShader::TypeFloat;  // the materials register it by name
     return known;
 }
 
@@ -68,10 +69,18 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
         const char* mpName;
         u32 mPassNum, mPipelineNum;
     };
-    const Shape shapes[] = {
-        {"tCvScreenClear", 1, 1}, {"tCvBackBufferCopy", 1, 6},  {"tCvYUY2Copy", 2, 1},
-        {"tCvScreenCopy", 15, 1}, {"tCvReductionZCopy", 1, 1},  {"tCvLDR2Copy", 1, 1},
-        {"tCvOcclusion", 1, 1},   {"tCvPrimStandard", 1, 1152}, {"tCvPrimGpuParticleBatch", 1, 2}};
+    const Shape shapes[] = {{"tCvScreenClear", 1, 1},
+                            {"tCvBackBufferCopy", 1, 6},
+                            {"tCvYUY2Copy", 2, 1},
+                            {"tCvScreenCopy", 15, 1},
+                            {"tCvReductionZCopy", 1, 1},
+                            {"tCvLDR2Copy", 1, 1},
+                            {"tCvOcclusion", 1, 1},
+                            {"tCvPrimStandard", 1, 1152},
+                            {"tCvPrimGpuParticleBatch", 1, 2},
+                            {"tCvMaterialStandard", 1, 39200},
+                            {"tCvMaterialZPass", 2, 7},
+                            {"tCvShapeBlend", 1, 15}};
     ASSERT_EQ(loaded.getTechniqueNum(), std::size(shapes));
     const std::map<u32, u8> known = knownParameters();
     for (const Shape& shape : shapes) {
@@ -93,7 +102,8 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
                     const sShader::ParameterDesc& parameter =
                         mpShader->getParameterDesc(shader.mpReferences[r] & 0xFFFF);
                     const auto name = known.find(parameter.mID);
-                    ASSERT_NE(name, known.end()) << shape.mpName << " shader " << i << " reference " << r;
+                    ASSERT_NE(name, known.end()) << shape.mpName << " shader " << i << " reference " << r
+                                                 << " " << (parameter.mpName ? parameter.mpName : "");
                     EXPECT_EQ(parameter.mType, name->second) << shape.mpName << " reference " << r;
                     EXPECT_EQ(r < shader.getSamplerNum(), parameter.mType == sShader::TypeSampler)
                         << shape.mpName << " reference " << r;

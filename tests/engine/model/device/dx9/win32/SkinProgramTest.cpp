@@ -58,8 +58,9 @@ protected:
                                           D3DPOOL_DEFAULT, &mpTarget, nullptr),
                   D3D_OK);
         // Texel 0 moves nothing, texel 2 of the 4 x 1 shape map moves by (0.25, -0.125).
-        ASSERT_EQ(device()->CreateTexture(4, 1, 1, 0, D3DFMT_A32B32G32R32F, D3DPOOL_MANAGED, &mpShape, nullptr),
-                  D3D_OK);
+        ASSERT_EQ(
+            device()->CreateTexture(4, 1, 1, 0, D3DFMT_A32B32G32R32F, D3DPOOL_MANAGED, &mpShape, nullptr),
+            D3D_OK);
         D3DLOCKED_RECT locked = {};
         ASSERT_EQ(mpShape->LockRect(0, &locked, nullptr, 0), D3D_OK);
         f32 texels[16] = {};
@@ -109,7 +110,8 @@ protected:
 
         std::vector<std::pair<u32, u32>> lit;
         IDirect3DSurface9* copy = nullptr;
-        device()->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+        device()->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
+                                              nullptr);
         D3DLOCKED_RECT locked = {};
         if (copy && device()->GetRenderTargetData(surface, copy) == D3D_OK &&
             copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
@@ -165,7 +167,8 @@ TEST_F(SkinProgram, aShapeTexelReadInTheVertexStageMovesTheVertex) {
     f32 joint[12];
     translation(joint, 0.0f, 0.0f);
     std::memcpy(palette.data(), joint, sizeof(joint));
-    const SkinVertex still = {{clipX(20), clipY(40), 0.5f, 1}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0.125f, 0.5f, 0, 0}};
+    const SkinVertex still = {
+        {clipX(20), clipY(40), 0.5f, 1}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0.125f, 0.5f, 0, 0}};
     SkinVertex moved = still;
     moved.mUV[0] = 0.625f;
     const std::vector<std::pair<u32, u32>> before = drawPoint(still, palette);

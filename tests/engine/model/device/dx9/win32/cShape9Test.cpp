@@ -1,10 +1,11 @@
 // The shape blender in the Direct3D 9 program: float render targets of the exact target size, the previous
 // set by attribute bit 0x4, the "ShapeBlend" sub-scenes as this program records them, and a blend on the
 // Wine device read back from its float target.
-#include "RenderExecuteTest.h"
 #include "ModelTestSupport.h"
+#include "RenderExecuteTest.h"
 #include "ShapeBuilder.h"
 #include "cShape.h"
+#include "cTransTechnique.h"
 #include "cTransVertexDecl.h"
 #include "rShape.h"
 #include "rShapeWeight.h"
@@ -53,6 +54,18 @@ rShape* makeShape(const std::vector<std::array<u16, 3>>& targets, const std::vec
 
 class ShapeBlender9 : public Execute {
 protected:
+    /// The value a draw's shaders took for a parameter of its pixel shader; 0 when none.
+    static uintptr_t pixelValue(const cTrans::ShaderRecord& shaders, u32 parameter) {
+        using T = cTrans::Technique;
+        const T::Shader* vertex = shaders.mpTechnique->getShaderAt(T::StageVertex, shaders.mVertex);
+        const T::Shader* pixel = shaders.mpTechnique->getShaderAt(T::StagePixel, shaders.mPixel);
+        const u32 base = vertex ? vertex->getReferenceNum() : 0;
+        for (u32 r = 0; pixel && r < pixel->getReferenceNum(); ++r) {
+            if ((pixel->mpReferences[r] & 0xFFFF) == parameter)
+                return shaders.mpValue[base + r];
+        }
+        return 0;
+    }
     template <class T>
     const T& record(const cTrans& trans, u32 item) const {
         return *static_cast<const T*>(trans.getRecord(trans.getItems()[item]));
@@ -69,7 +82,8 @@ protected:
         if (surface && copy && device()->GetRenderTargetData(surface, copy) == D3D_OK &&
             copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
             for (u32 y = 0; y < texture.getHeight(); ++y) {
-                const auto* row = reinterpret_cast<const f32*>(static_cast<const u8*>(locked.pBits) + y * locked.Pitch);
+                const auto* row =
+                    reinterpret_cast<const f32*>(static_cast<const u8*>(locked.pBits) + y * locked.Pitch);
                 out.insert(out.end(), row, row + 4 * texture.getWidth());
             }
             copy->UnlockRect();
@@ -161,8 +175,22 @@ TEST_F(ShapeBlender9, theBlendPassRecordsDisplayedTargetsAsThisProgramDrawsThem)
             const u32 screen32[] = {0x8C00, 0x34C30, 0x38840, 0xB8860, 0};
             EXPECT_EQ(std::memcmp(words, screen32, sizeof(screen32)), 0) << "the 32-byte screen declaration";
             EXPECT_EQ(draw.mpStream->mSource[0].mStride, 32u);
-            EXPECT_EQ(trans.getTechnique(), u32(tCvShapeBlend));
-            const auto* quant = reinterpret_cast<const sShader::RefArray*>(trans.getSlot(gCvShapeQuant));
+            cTrans::Technique* technique = mpShader->getTechniqueHandle(tCvShapeBlend);
+            ASSERT_NE(technique, nullptr);
+            ASSERT_EQ(draw.mpShader->mpTechnique, technique);
+            EXPECT_EQ(draw.mpShader->mPixel,
+                      cTrans::Technique::pixelIndex(technique->getCombination(e.mTaken - 1)));
+            const u32 samplers[15] = {ShapeSampler0,  ShapeSampler1,  ShapeSampler2,  ShapeSampler3,
+                                      ShapeSampler4,  ShapeSampler5,  ShapeSampler6,  ShapeSampler7,
+                                      ShapeSampler8,  ShapeSampler9,  ShapeSampler10, ShapeSampler11,
+                                      ShapeSampler12, ShapeSampler13, ShapeSampler14};
+            for (u32 n = 0; n < e.mTaken; ++n) {
+                EXPECT_EQ(pixelValue(*draw.mpShader, samplers[n]),
+                          uintptr_t(shape->getKeyTexture(e.mFirstKey + n)->getView()))
+                    << "key " << n;
+            }
+            const auto* quant =
+                reinterpret_cast<const sShader::RefArray*>(pixelValue(*draw.mpShader, gCvShapeQuant));
             ASSERT_NE(quant, nullptr);
             ASSERT_EQ(quant->mCount, e.mTaken);
             for (u32 n = 0; n < e.mTaken; ++n) {
@@ -174,9 +202,6 @@ TEST_F(ShapeBlender9, theBlendPassRecordsDisplayedTargetsAsThisProgramDrawsThem)
         EXPECT_EQ(end.mEnd, 1u);
     }
     EXPECT_EQ(trans.getTagNum(), item);
-    // The last target's pass took fifteen keys: technique pipeline 14 and nothing on "ShapeSampler15".
-    EXPECT_EQ((trans.getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF, 14u);
-    EXPECT_EQ(trans.getSlot(ShapeSampler15), 0u);
     mpRender->getDynamicVertexBuffer(mHalf)->unlock();
     mpRender->getDynamicIndexBuffer(mHalf)->unlock();
     blender.setShape(nullptr);
@@ -196,19 +221,18 @@ TEST_F(ShapeBlender9, thePassDoesNothingWhenNotAskedFor) {
     struct Case {
         const char* mName;
         u16 mAttr;
-        bool mIsUpdated;
+        bool mIsBlended;  // once since the update
     } const cases[] = {
-        {"no advance", cShape::AttrNoAdvance, true},
-        {"disabled", cShape::AttrDisabled, true},
-        {"blended already", 0, false},
+        {"no advance", cShape::AttrNoAdvance, false},
+        {"disabled", cShape::AttrDisabled, false},
+        {"blended already", 0, true},
     };
-    blender.update(0.0f);
-    blender.blend(trans);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
         blender.setAttr(0);
-        if (c.mIsUpdated)
-            blender.update(0.0f);
+        blender.update(0.0f);
+        if (c.mIsBlended)
+            blender.blend(trans);
         blender.setAttr(c.mAttr);
         const u16 state = blender.getState();
         const u32 items = trans.getTagNum();
@@ -252,7 +276,8 @@ TEST_F(ShapeBlender9, twoKeysBlendIntoTheFloatTargetByTheirWeightsOnTheDevice) {
     const std::vector<f32> result = floats(*blender.getShapeMap(0));
     ASSERT_EQ(result.size(), first.size());
     for (u32 i = 0; i < result.size(); ++i)
-        EXPECT_NEAR(result[i], 0.25f * first[i] + 0.75f * second[i], 1e-5f) << "texel " << i / 4 << ", " << i % 4;
+        EXPECT_NEAR(result[i], 0.25f * first[i] + 0.75f * second[i], 1e-5f)
+            << "texel " << i / 4 << ", " << i % 4;
     blender.setShape(nullptr);
     weight->release();
     shape->release();

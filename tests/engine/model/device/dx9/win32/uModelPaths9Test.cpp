@@ -66,8 +66,8 @@ struct Drawn {
 };
 
 std::ostream& operator<<(std::ostream& out, const Drawn& d) {
-    return out << "{" << d.mStartIndex << ", " << d.mPrimitives << ", " << d.mBaseVertex << ", " << d.mMinIndex
-               << ", " << d.mVertexNum << "}";
+    return out << "{" << d.mStartIndex << ", " << d.mPrimitives << ", " << d.mBaseVertex << ", "
+               << d.mMinIndex << ", " << d.mVertexNum << "}";
 }
 
 // The runs of the model at the near level, all displayed: 0-1 joined, 3, 4; at the far level 0-3 joined.
@@ -163,8 +163,9 @@ TEST_F(ModelPath9, cullingLevelsAndPrimitivesWithoutBoundRecords) {
         place(unit, c.mPos, c.mLevel);
         const s32 mask = unit.cullTest(&mTrans);
         EXPECT_EQ(mask < 0, c.mDraws.empty());
-        if (mask >= 0)
+        if (mask >= 0) {
             EXPECT_EQ(colour(unit), c.mDraws);
+        }
         unit.setModel(nullptr);
     }
 }
@@ -207,7 +208,7 @@ TEST_F(ModelPath9, theDepthPrePassExcludesWidensAndSortsItsMaterials) {
         u8 mType;
         f32 mTransparency;
         bool mHasSceneDepth;
-        u32 mDraws;   // 0, or the near runs
+        u32 mDraws;  // 0, or the near runs
         u32 mLayer, mOrder, mDepthState;
         f32 mBlendFactor;
     } const cases[] = {
@@ -268,9 +269,9 @@ TEST_F(ModelPath9, translucentDepthWritersTakeTheirOwnLayers) {
         unit.getDrawPos(pos);
         unit.drawZPrepass(&mTrans, pos, 63);
         ASSERT_EQ(drawn(before, &keys, &states).size(), 3u);
-        const u32 near = uModel::getDepthKey(100);
+        const u32 key = uModel::getDepthKey(100);
         EXPECT_EQ((keys[0] >> 20) & 0xF, through ? 8u : 6u);
-        EXPECT_EQ(keys[0] & 0xFFFFF, through ? (near & 0x7FFFF) | 0x80000 : near);
+        EXPECT_EQ(keys[0] & 0xFFFFF, through ? (key & 0x7FFFF) | 0x80000 : key);
         EXPECT_EQ(states[0], 0x241003A3u);
         unit.setModel(nullptr);
     }
@@ -304,12 +305,13 @@ TEST_F(ModelPath9, twoViewportsWriteTheJointMatricesOnceAndBindTheSamePlace) {
     unit.draw(&mTrans);
     EXPECT_EQ(unit.getRenderInfo().mMotionBlurWait, 1u) << "one group written";
     const u32 span = unit.getShaderSlot(0);
-    auto* rows = const_cast<f32*>(mpShader->getObjectBuffer(0)) + (span & 0xFFF) * 1024 + ((span >> 12) & 0xFFF) * 48;
+    auto* rows =
+        const_cast<f32*>(mpShader->getObjectBuffer(0)) + (span & 0xFFF) * 1024 + ((span >> 12) & 0xFFF) * 48;
     rows[0] = 123.0f;  // a second write would put the matrix back
     unit.draw(&second);
     EXPECT_EQ(rows[0], 123.0f);
     EXPECT_EQ(unit.getRenderInfo().mMotionBlurWait, 1u);
-    for (const cTrans* trans : {&mTrans, static_cast<const cTrans*>(&second)}) {
+    for (const cTrans* trans : {static_cast<const cTrans*>(&mTrans), static_cast<const cTrans*>(&second)}) {
         const auto* joints = reinterpret_cast<const sShader::RefArray*>(trans->getSlot(gCvJointWorld));
         ASSERT_NE(joints, nullptr);
         EXPECT_EQ(joints->mCount, 12u);
@@ -331,9 +333,10 @@ TEST_F(ModelPath9, aJointGroupWithoutRoomInTheTableIsNotDrawn) {
     place(unit, {0, 0, 0});
     unit.dropSlot();
     const u32 before = mTrans.getTagNum();
+    const uintptr_t joints = mTrans.getSlot(gCvJointWorld);
     unit.draw(&mTrans);
     EXPECT_TRUE(drawn(before).empty());
-    EXPECT_EQ(mTrans.getSlot(gCvJointWorld), 0u);
+    EXPECT_EQ(mTrans.getSlot(gCvJointWorld), joints) << "the joint arrays point at no group";
     unit.setModel(nullptr);
 }
 
@@ -361,6 +364,7 @@ TEST_F(ModelPath9, rigidModelsTakeTheirPartLevelsAndLightEachRunByItsOwnBox) {
     d.mSphere[3] = 60.0f;
     d.mNearLod = 100;
     d.mFarLod = 1000;
+    d.mLightGroup = 3;
     rModel* rigid = loadModel("model\\rigid", d);
     ASSERT_NE(rigid, nullptr);
     sLight lights;
@@ -380,7 +384,8 @@ TEST_F(ModelPath9, rigidModelsTakeTheirPartLevelsAndLightEachRunByItsOwnBox) {
     unit.updateWorldMatrix();
     const u32 before = mTrans.getTagNum();
     unit.draw(&mTrans);
-    const cTrans::Technique* standard = mpShader->getTechniqueHandle(mpShader->getTechnique("tCvMaterialStandard"));
+    const cTrans::Technique* standard =
+        mpShader->getTechniqueHandle(mpShader->getTechnique("tCvMaterialStandard"));
     ASSERT_NE(standard, nullptr);
     std::vector<const cTrans::DrawRecord*> colours;
     for (u32 i = before; i < mTrans.getTagNum(); ++i) {

@@ -12,6 +12,7 @@ ModelDesc jointModel() {
     ModelDesc d;
     addJointPair(d, 2.0f);
     addPaletteAndPrimitive(d, sShader::hashName("tCvMaterialStandard"));
+    d.mPalettes.resize(1);
     return d;
 }
 

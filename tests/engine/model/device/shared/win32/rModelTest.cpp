@@ -364,8 +364,7 @@ TEST_F(ModelResource, vertexAndIndexDataReadBackFromTheDevice) {
     for (u32 s = 0; s < 2; ++s) {
         ASSERT_NE(model->getVertexBuffer(s), nullptr);
         EXPECT_EQ(model->getVertexSize(s), d.mVertex[s].size());
-        EXPECT_EQ(readBuffer(model->getVertexBuffer(s)), d.mVertex[s])
-            << "vertex data " << s + 1;
+        EXPECT_EQ(readBuffer(model->getVertexBuffer(s)), d.mVertex[s]) << "vertex data " << s + 1;
     }
     ASSERT_NE(model->getIndexBuffer(), nullptr);
     const std::vector<u8> indices = readBuffer(model->getIndexBuffer());
