@@ -128,9 +128,10 @@ std::vector<PackageSpec> engineDx9Packages() {
         gpuParticleBatch()};
     for (TechniqueSpec& technique : modelTechniquesDx9())
         base.mTechniques.push_back(std::move(technique));
-    // The GPU particle system registers its pattern parameters by name.
-    base.mParameters = {{"PatternSize", sShader::TypeFloat4, 1},
-                        {"PatternRowNum", sShader::TypeInt, 1},
-                        {"PatternTotalNum", sShader::TypeInt, 1}};
+    // The shadow units and the GPU particle system register their parameters by name.
+    base.mParameters = shadowParametersDx9();
+    base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},
+                                                     {"PatternRowNum", sShader::TypeInt, 1},
+                                                     {"PatternTotalNum", sShader::TypeInt, 1}});
     return {base, skyPackageDx9()};
 }

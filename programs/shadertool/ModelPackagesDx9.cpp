@@ -66,6 +66,71 @@ TechniqueSpec zPass() {
     return spec;
 }
 
+/// The shadow caster: pipelines 0-6 opaque, 7-13 alpha-tested by CvShadowThreshold.
+TechniqueSpec shadowCaster() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialShadowCaster";
+    spec.mOptions = {modelSkinOption(), {"Alpha", 0, {"OFF", "ON"}}};
+    spec.mVertex = skinVertex("ModelDepth.asm", "ModelPasses.hlsl", "vs_depth");
+    for (u32 alpha = 0; alpha < 2; ++alpha)
+        spec.mPixel.push_back(
+            pixel("ModelPasses.hlsl", "ps_depth", {"SHADOW_CASTER=1", define("ALPHA_TEST", alpha)}));
+    spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), pipeline / kSkinNum}; };
+    return spec;
+}
+
+/// The shadow receiver: passes by map layout; pipeline 7 x (12 x (p + 4b) + 4m + 2c + a) + skin with a the
+/// alpha test, c whether the model casts too (its colour is chosen before the draw), m the baked shadow
+/// map's mode (rigid models: 1 and 2 read it alike), p the PCF level and b the blocker maps.
+TechniqueSpec shadowReceiver() {
+    constexpr u32 kMethodNum = 4, kPCFNum = 4, kPCFProgramNum = 3;
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialShadowReceiver";
+    spec.mPassNum = kMethodNum;
+    spec.mOptions = {modelSkinOption(),
+                     {"ReceiverAlpha", 0, {"RECEIVER_OPAQUE", "RECEIVER_ALPHA"}},
+                     {"Caster", 0, {"NOCASTER", "CASTER"}},
+                     {"ReceiverMode", 0, {"NOSHADOWMAP", "SHADOWMAP", "SHADOWMAP_BUMP"}},
+                     {"PCF", 0, {"PCF0", "PCF1", "PCF2", "PCF3"}},
+                     {"Blocker", 0, {"NOBLOCKER", "BLOCKER"}}};
+    spec.mVertex = skinVertex("ModelReceiver.asm", "ShadowReceiver.hlsl", "vs_receiver");
+    // Pixel program ((((method x 3 + PCF) x 2 + blocker) x 2 + baked) x 2 + alpha); level 3 (no quality
+    // level of this program gives it) takes level 2's.
+    for (u32 method = 0; method < kMethodNum; ++method) {
+        for (u32 pcf = 0; pcf < kPCFProgramNum; ++pcf) {
+            for (u32 blocker = 0; blocker < 2; ++blocker) {
+                for (u32 baked = 0; baked < 2; ++baked) {
+                    for (u32 alpha = 0; alpha < 2; ++alpha)
+                        spec.mPixel.push_back(
+                            pixel("ShadowReceiver.hlsl", "ps_receiver",
+                                  {define("METHOD", method), define("PCF", pcf), define("BLOCKER", blocker),
+                                   define("MODE", baked), define("ALPHA_TEST", alpha)}));
+                }
+            }
+        }
+    }
+    spec.mPick = [](u32 pass, u32 pipeline) {
+        const u32 alpha = pipeline / kSkinNum % 2, baked = pipeline / (kSkinNum * 4) % 3 != 0,
+                  level = pipeline / (kSkinNum * 12) % kPCFNum, pcf = level < kPCFProgramNum ? level : 2,
+                  blocker = pipeline / (kSkinNum * 12 * kPCFNum);
+        return Pick{kindOf(pipeline),
+                    (((pass * kPCFProgramNum + pcf) * 2 + blocker) * 2 + baked) * 2 + alpha};
+    };
+    return spec;
+}
+
+/// The velocity image; the model draws it with pass 1.
+TechniqueSpec velocity() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialVelocity";
+    spec.mPassNum = 2;
+    spec.mOptions = {modelSkinOption()};
+    spec.mVertex = skinVertex("ModelVelocity.asm", "ModelPasses.hlsl", "vs_velocity");
+    spec.mPixel = {pixel("ModelPasses.hlsl", "ps_velocity")};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), 0}; };
+    return spec;
+}
+
 /// The shape blend: one pipeline per number of keys, 1 to 15.
 TechniqueSpec shapeBlend() {
     TechniqueSpec spec;
@@ -95,6 +160,19 @@ TechniqueSpec sky() {
 
 }  // namespace
 
-std::vector<TechniqueSpec> modelTechniquesDx9() { return {materialStandard(), zPass(), shapeBlend()}; }
+std::vector<TechniqueSpec> modelTechniquesDx9() {
+    return {materialStandard(), zPass(), shadowCaster(), shadowReceiver(), velocity(), shapeBlend()};
+}
+
+std::vector<PackageSpec::Parameter> shadowParametersDx9() {
+    std::vector<PackageSpec::Parameter> list;
+    for (const PackageSpec::Parameter& parameter : shadowParameters()) {
+        if (parameter.mName.rfind("CvSamplerPointShadow", 0) != 0)
+            list.push_back(parameter);
+    }
+    for (const char* name : {"CvSamplerShadowNear", "CvSamplerShadowMiddle", "CvSamplerShadowFar"})
+        list.push_back({name, sShader::TypeSampler, 1});
+    return list;
+}
 
 PackageSpec skyPackageDx9() { return {"system\\cvshader\\CvMaterialSky", {sky()}, {}}; }

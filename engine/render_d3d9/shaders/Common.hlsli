@@ -47,6 +47,8 @@ float4 gCvQuantPosOffset : register(c47);  // and box minimum
 float4 gCvShapeMapSizeInv : register(c48);  // 1 / (width - 1), 1 / (height - 1) of the shape map
 float4 gCvUVScroll : register(c49);
 float4 gCvUVScroll2 : register(c50);
+float4x4 gCvPrevViewProj : register(c51);      // c51-c54: the previous frame's view x projection
+float4 gCvVelocityStretchEnable : register(c55);  // x: 1.0 leaves the vertices facing away behind
 float4 gCvShapeQuant[15] : register(c64);  // c64-c78; w: the weight of shape key n
 float4 gCvFresnelFactor : register(c79);   // factor, bias, specular power, environment power
 float4 gCvDetailFactor : register(c80);    // power, wrap, 0, ambient-occlusion bias
@@ -68,6 +70,24 @@ float gCvSimpleLightEnable1 : register(c123);
 float gCvSimpleLightEnable2 : register(c124);
 float gCvSimpleLightEnable3 : register(c125);
 float gCvLightMapLerps : register(c126);  // the second light map's share
+// The shadow units' receivers and casters.
+float4 CvShadowColor : register(c127);  // rgb at half scale, a the strength
+float4x4 CvShadowProjectionMatrixNear : register(c128);    // c128-c131: world to map coordinates
+float4x4 CvShadowProjectionMatrixMiddle : register(c132);  // c132-c135
+float4x4 CvShadowProjectionMatrixFar : register(c136);     // c136-c139
+float4 CvShadowPCFRadius : register(c140);  // 1 / map size, map size, disc radius, 1 / noise size
+float CvShadowDepthBias : register(c141);
+float4 CvShadowLightDir : register(c142);
+float4 CvShadowLightPos : register(c143);
+float4 CvShadowMapRange : register(c144);      // the maps' far view distances
+float4 CvShadowMapRangeGrad : register(c145);  // the last map's fade: x scale, y offset of the distance
+float CvShadowThreshold : register(c146);      // the casters' alpha test
+float4 CvShadowSpotLightParam : register(c147);  // inner and outer cone cosines, fade start and end
+float CvShadowBorderGradation : register(c148);
+float CvShadowMaskPow : register(c149);
+float CvShadowMask : register(c150);
+float CvShadowBlocker : register(c151);
+float4 gCvVelocityFactor : register(c152);  // x: the motion's scale, y: its longest length (0: none)
 
 // The 24-byte screen vertex: clip-space position, colour, texture coordinate.
 struct QuadVertex {

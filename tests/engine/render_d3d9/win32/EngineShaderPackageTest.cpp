@@ -36,6 +36,19 @@ std::map<u32, u8> knownParameters() {
     known[sShader::hashName("PatternRowNum")] = sShader::TypeInt;
     known[sShader::hashName("PatternTotalNum")] = sShader::TypeInt;
     known[sShader::hashName("gCvAlphaRef")] = sShader::TypeFloat;  // the materials register it by name
+    // The shadow units' own.
+    for (const char* name :
+         {"CvShadowProjectionMatrixNear", "CvShadowProjectionMatrixMiddle", "CvShadowProjectionMatrixFar",
+          "CvShadowPCFRadius", "CvShadowLightDir", "CvShadowLightPos", "CvShadowMapRange",
+          "CvShadowMapRangeGrad", "CvShadowSpotLightParam"})
+        known[sShader::hashName(name)] = sShader::TypeFloat4;
+    for (const char* name :
+         {"CvShadowDepthBias", "CvShadowThreshold", "CvShadowBorderGradation", "CvShadowMaskPow"})
+        known[sShader::hashName(name)] = sShader::TypeFloat;
+    for (const char* name :
+         {"CvSamplerShadowNear", "CvSamplerShadowMiddle", "CvSamplerShadowFar", "CvSamplerShadowBlockerNear",
+          "CvSamplerShadowBlockerMiddle", "CvSamplerShadowBlockerFar"})
+        known[sShader::hashName(name)] = sShader::TypeSampler;
     return known;
 }
 
@@ -80,6 +93,9 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
                             {"tCvPrimGpuParticleBatch", 1, 2},
                             {"tCvMaterialStandard", 1, 39200},
                             {"tCvMaterialZPass", 2, 7},
+                            {"tCvMaterialShadowCaster", 1, 14},
+                            {"tCvMaterialShadowReceiver", 4, 672},
+                            {"tCvMaterialVelocity", 2, 7},
                             {"tCvShapeBlend", 1, 15}};
     ASSERT_EQ(loaded.getTechniqueNum(), std::size(shapes));
     const std::map<u32, u8> known = knownParameters();

@@ -1,8 +1,11 @@
 // The model unit's draw paths in the Direct3D 9 program, as recorded commands: runs of joined primitives
 // with their primitive counts and vertex ranges, culling and level of detail, the depth pre-pass, the draw
-// position of attached models, joint matrices written once a frame, and the rigid models' lighting by run.
+// position of attached models, joint matrices written once a frame, the rigid models' lighting by run, and
+// the shadow receive, shadow cast and velocity passes.
 #include "ModelUnitTestSupport.h"
 #include "cMaterial.h"
+#include "cMaterialStandard.h"
+#include "cTransBuffer.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "sLight.h"
@@ -34,7 +37,8 @@ cModelData::Bound bound(u32 joint, const ZeVector3& centre, f32 radius) {
 
 /// Two joints in one group and five primitives of four indices over four vertices each: 0 and 1 join; 2 is
 /// of the far level only; 3 has no bound records; 4 joins nothing and starts at base vertex 4. Levels:
-/// 0, 1 and 3 at every level, 4 near and middle. Distances 100 and 1000.
+/// 0, 1 and 3 at every level, 4 near and middle. Distances 100 and 1000. Every primitive casts and
+/// receives shadows.
 ModelDesc runModel() {
     ModelDesc d;
     addJointPair(d, 2.0f);
@@ -49,6 +53,8 @@ ModelDesc runModel() {
     d.mBounds.pop_back();
     d.mPrimitives[4].mBatch = 0;
     d.mPrimitives[4].mBaseVertex = 4;
+    for (cModelData::Primitive& primitive : d.mPrimitives)
+        primitive.mFlags = 0x60;
     d.mVertex[0].assign(20 * 32, 0x11);
     d.mIndices.assign(20, 0);
     d.mVertexNum = 20;
@@ -123,6 +129,34 @@ protected:
         }
         return out;
     }
+    /// The indexed draw records from item `from` on, with their sort keys.
+    std::vector<std::pair<u32, const cTrans::DrawRecord*>> records(u32 from) const {
+        std::vector<std::pair<u32, const cTrans::DrawRecord*>> out;
+        for (u32 i = from; i < mTrans.getTagNum(); ++i) {
+            const auto* record =
+                static_cast<const cTrans::DrawRecord*>(mTrans.getRecord(mTrans.getItems()[i]));
+            if (record->mType == cTrans::CommandDrawIndexed)
+                out.push_back({mTrans.getItems()[i].mKey, record});
+        }
+        return out;
+    }
+    /// The value a recorded draw took for a parameter its shaders read; ~0 when they read none.
+    static uintptr_t valueIn(const cTrans::DrawRecord& record, u32 parameter) {
+        using T = cTrans::Technique;
+        const cTrans::ShaderRecord* shaders = record.mpShader;
+        const T::Shader* vertex = shaders->mpTechnique->getShaderAt(T::StageVertex, shaders->mVertex);
+        const T::Shader* pixel = shaders->mpTechnique->getShaderAt(T::StagePixel, shaders->mPixel);
+        u32 at = 0;
+        for (const T::Shader* shader : {vertex, pixel}) {
+            for (u32 r = 0; shader && r < shader->getReferenceNum(); ++r, ++at) {
+                if ((shader->mpReferences[r] & 0xFFFF) == parameter)
+                    return shaders->mpValue[at];
+            }
+        }
+        return ~uintptr_t(0);
+    }
+    void setPassKind(u32 kind) { mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | kind; }
+    u32 variation() const { return (mTrans.getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF; }
     /// The materials pass of a unit at a level-of-detail argument.
     std::vector<Drawn> colour(uModel& unit, s32 lod = -1) {
         const u32 before = mTrans.getTagNum();
@@ -452,4 +486,259 @@ TEST_F(ModelPath9, rigidDepthRunsTakeStreamZeroFromTheirFirstPrimitive) {
     EXPECT_EQ(fromZPass, (std::vector<u32>{1, 0}));
     unit.setModel(nullptr);
     rigid->release();
+}
+
+namespace {
+
+/// A model without joints of three primitives (part 0) that cast and receive: 0 and 1 of the near level,
+/// joinable only by the rigid receivers' bit 0x40, 2 of the far level.
+ModelDesc rigidShadowModel() {
+    ModelDesc d;
+    d.mMaterials = {modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2)};
+    const u8 lods[3] = {1, 1, 4};
+    for (u32 p = 0; p < 3; ++p) {
+        d.mPrimitives.push_back(modelPrimitive(0, 0, 4 * p, 4, u16(4 * p), u16(4 * p + 3), 1));
+        d.mPrimitives.back().mLodMask = lods[p];
+        d.mPrimitives.back().mFlags = 0x60;
+        d.mPrimitives.back().mBatch = p == 0 ? 0xFD : 0xBD;
+        d.mBounds.push_back(bound(0, {0, 0, 0}, 1.0f));
+    }
+    d.mVertex[0].assign(12 * 32, 0x22);
+    d.mIndices.assign(12, 0);
+    d.mVertexNum = 12;
+    d.mSphere[3] = 2.0f;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(ModelPath9, shadowReceiversTakeTheirGroupTheirLayersAndTheirVariation) {
+    // "CvShadowGroup" 3.9 is group 3.
+    struct Case {
+        const char* mName;
+        u32 mGroups;
+        u8 mType;
+        f32 mTransparency;
+        u32 mDraws, mLayer, mOrder;
+    };
+    const u32 nearKey = uModel::getDepthKey(100);
+    const Case cases[] = {
+        {"group 3 of 0x8, opaque", 0x8, 1, 1.0f, 3, 5, 0xFFFBF},
+        {"0x4 has no group 3", 0x4, 1, 1.0f, 0, 0, 0},
+        {"alpha-tested", 0x8, 2, 1.0f, 3, 3, 0xFFFBF},
+        {"translucent", 0x8, 1, 0.5f, 3, 6, nearKey + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uModel unit;
+        place(unit, {0, 0, -100});
+        unit.mShadowRecvGroup = c.mGroups;
+        unit.setTransMode(unit.getTransMode() | 8);  // it casts too
+        cMaterial& material = *unit.getMaterial(0);
+        material.setType(c.mType);
+        material.setTransparency(c.mTransparency);
+        material.setZThrough(false);
+        mTrans.setFloat(CvShadowGroup, 3.9f);
+        mTrans.setFloat(CvShadowType, 2.0f);
+        mTrans.setFloat(CvShadowPCF, 1.0f);
+        mTrans.setSwitch(CvShadowBlocker, true);
+        mTrans.setVector(CvShadowColorCaster, ZeVector4(0.25f, 0.5f, 0.75f, 0.8f));
+        mTrans.setModelStream(1, mpModel->getVertexBuffer(0), 0, 32);
+        const u32 before = mTrans.getTagNum();
+        ZeVector3 pos;
+        unit.getDrawPos(pos);
+        unit.drawShadowReceiver(&mTrans, pos, 63);
+        const auto draws = records(before);
+        ASSERT_EQ(draws.size(), c.mDraws);
+        EXPECT_EQ(mTrans.getBlock().mStream.mSource[1].mpBuffer, mpModel->getVertexBuffer(0)->getBuffer())
+            << "stream 1 untouched";
+        for (const auto& [key, record] : draws) {
+            EXPECT_EQ((key >> 20) & 0xF, c.mLayer);
+            EXPECT_EQ(key & 0xFFFFF, c.mOrder);
+            EXPECT_EQ(record->mBlend, 0x02A20625u);
+            EXPECT_EQ(record->mDrawState & ~0x10000000u, 0x25D042A1u);
+        }
+        if (c.mDraws) {
+            // 336 x blocker + 84 x PCF + 28 x mode (0: skinned) + 14 x caster + 7 x alpha + skin digit 0.
+            EXPECT_EQ(variation(), 336u + 84 + 14 + (c.mType != 1 ? 7 : 0));
+            EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, 2u) << "the shadow type";
+            const auto* colour = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(CvShadowColor));
+            ASSERT_NE(colour, nullptr);
+            EXPECT_FLOAT_EQ(colour->w, 0.8f * c.mTransparency);
+        }
+        unit.setModel(nullptr);
+    }
+    mTrans.setModelStream(1, nullptr, 0, 0);
+}
+
+TEST_F(ModelPath9, rigidReceiversReadTheirBakedShadowMapsUnderTheShadowMask) {
+    writeTexture("texture\\baked", 0x80);
+    writeTexture("texture\\bump", 0x80);
+    rModel* rigid = loadModel("model\\rigid", rigidShadowModel());
+    auto* baked = load<rTexture>("texture\\baked");
+    auto* bump = load<rTexture>("texture\\bump");
+    ASSERT_TRUE(rigid && baked && bump);
+    struct Case {
+        const char* mName;
+        bool mMask, mBaked, mBump;
+        u32 mMode;
+    } const cases[] = {
+        {"no shadow mask", false, true, false, 0},
+        {"mask and baked map", true, true, false, 1},
+        {"mask, baked and normal maps", true, true, true, 2},
+        {"mask without a baked map", true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uModel unit;
+        unit.setModel(rigid);
+        unit.setState(cUnit::StateAlive);
+        unit.getRenderInfo().setVFCullLevel(0);
+        unit.getRenderInfo().mPriorityBias = 3;
+        unit.updateLocalMatrix();
+        unit.updateWorldMatrix();
+        auto* material = zeCast<cMaterialStandard>(unit.getMaterial(0));
+        ASSERT_NE(material, nullptr);
+        material->setMap(cMaterialStandard::MapShadow, c.mBaked ? baked : nullptr);
+        material->setMap(cMaterialStandard::MapNormal, c.mBump ? bump : nullptr);
+        material->setTransparency(0.5f);
+        material->setZThrough(false);
+        unit.setTransMode(unit.getTransMode() & ~8);
+        mTrans.setFloat(CvShadowGroup, 0.0f);
+        mTrans.setFloat(CvShadowType, 0.0f);
+        mTrans.setFloat(CvShadowPCF, 1.0f);
+        mTrans.setSwitch(CvShadowBlocker, false);
+        mTrans.setSwitch(CvShadowMask, c.mMask);
+        mTrans.setTexture(CvSamplerShadowMap, nullptr);
+        const u32 before = mTrans.getTagNum();
+        unit.drawShadowReceiver(&mTrans, {0, 0, 0}, 63);
+        const auto draws = records(before);
+        // Primitive 1 lacks the rigid receivers' join bit 0x40: two runs (the casters join them).
+        ASSERT_EQ(draws.size(), 2u);
+        for (const auto& [key, record] : draws) {
+            EXPECT_EQ(record->mTopologyCount >> 8, 2u);
+            EXPECT_EQ((key >> 20) & 0xF, 6u);
+            EXPECT_EQ(key & 0xFFFFF, 3u * 256 + 2) << "the priority's order, translucent";
+        }
+        EXPECT_EQ(variation(), 84u + 28 * c.mMode + 2);
+        EXPECT_EQ(mTrans.getSlot(CvSamplerShadowMap),
+                  c.mMode ? reinterpret_cast<uintptr_t>(baked->getTexture()->getView()) : 0u);
+        unit.setModel(nullptr);
+    }
+    mTrans.setSwitch(CvShadowMask, false);
+    baked->release();
+    bump->release();
+    rigid->release();
+}
+
+TEST_F(ModelPath9, shadowCastersTakeTheirLevelByReceptionTheirOrderAndTheirCullFlip) {
+    rModel* rigid = loadModel("model\\rigid", rigidShadowModel());
+    ASSERT_NE(rigid, nullptr);
+    struct Case {
+        const char* mName;
+        bool mRigid, mReceives;
+        u32 mRenderMode;
+        u8 mType;
+        std::vector<u32> mPrimitiveCounts;
+    } const cases[] = {
+        {"skinned, receiving: near level", false, true, 1, 1, {6, 2, 2}},
+        {"skinned, not receiving: far level at close range", false, false, 1, 1, {14}},
+        {"rigid, receiving: level 1, primitives 0 and 1 joined", true, true, 1, 1, {6}},
+        {"rigid, not receiving: level 4", true, false, 1, 1, {2}},
+        {"flipped culling", false, true, 0x11, 1, {6, 2, 2}},
+        {"alpha-tested", false, true, 1, 2, {6, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uModel unit;
+        place(unit, {0, 0, 0});
+        if (c.mRigid)
+            unit.setModel(rigid);
+        unit.getRenderInfo().mRenderMode = c.mRenderMode;
+        const u8 mode = unit.getTransMode();
+        unit.setTransMode(c.mReceives ? mode | 4 : mode & ~4);
+        unit.getMaterial(0)->setType(c.mType);
+        mTrans.setFloat(CvShadowGroup, 0.0f);
+        setPassKind(8);
+        const u32 flags = mTrans.getBlock().mFlags;
+        const u32 before = mTrans.getTagNum();
+        unit.drawShadowCaster(&mTrans, {0, 0, 0}, 63);
+        std::vector<u32> counts;
+        for (const auto& [key, record] : records(before)) {
+            counts.push_back(record->mTopologyCount >> 8);
+            EXPECT_EQ((key >> 20) & 0xF, c.mType == 1 ? 1u : 6u);
+            const u32 skin = c.mRigid ? 2 : 0;
+            if (c.mRigid)
+                EXPECT_EQ(key & 0xFFFFF, skin) << "rigid casters order by their skin digit";
+            else
+                EXPECT_EQ((key & 0xFFFFF) >> 10, skin) << "then ten bits of the vertex buffer";
+            EXPECT_EQ(key & 0xFFFFF, records(before)[0].first & 0xFFFFF)
+                << "one buffer's casters sort together";
+            EXPECT_EQ(record->mDrawState & ~0x10000000u, c.mType == 1 ? 0x07D002A3u : 0x07D002A7u);
+            EXPECT_EQ((record->mDrawState & 0x10000000u) != 0, c.mRenderMode == 0x11);
+            EXPECT_EQ(record->mBlend, 0x01220122u);
+        }
+        EXPECT_EQ(counts, c.mPrimitiveCounts);
+        EXPECT_EQ(mTrans.getBlock().mFlags, flags) << "the cull flip is put back";
+        EXPECT_EQ(variation(), 7u * (c.mType == 1 ? 0 : 1) + (c.mRigid ? 2 : 0));
+        unit.setModel(nullptr);
+    }
+    setPassKind(1);
+    rigid->release();
+}
+
+TEST_F(ModelPath9, velocityWaitsForTheCountdownDrawsEachRunUnstretchedAndStretchedAndRestoresTheFactor) {
+    // The same five primitives in two joint groups: primitives 2 to 4 in group 1.
+    ModelDesc two = runModel();
+    two.mPalettes.push_back(two.mPalettes[0]);
+    for (u32 p = 2; p < 5; ++p)
+        two.mPrimitives[p].mPalette = 1;
+    rModel* twoGroups = loadModel("model\\two", two);
+    ASSERT_NE(twoGroups, nullptr);
+    struct Case {
+        const char* mName;
+        bool mTwoGroups;
+        f32 mLimit;
+        u32 mFirstFrameDraws;
+    } const cases[] = {
+        {"one group: from the second frame", false, 0.0f, 0},
+        {"two groups: from the first frame", true, 2.5f, 6},
+    };
+    setPassKind(32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uModel unit;
+        place(unit, {0, 0, 0});
+        if (c.mTwoGroups)
+            unit.setModel(twoGroups);
+        unit.getRenderInfo().mMotionBlurLimite = c.mLimit;
+        unit.getMaterial(0)->setType(1);
+        mTrans.setVector(gCvVelocityFactor, ZeVector4(1, 2, 3, 4));
+        const uintptr_t factor = mTrans.getSlot(gCvVelocityFactor);
+        for (u32 frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            mpShader->beginObjectFrame();
+            const u32 before = mTrans.getTagNum();
+            unit.draw(&mTrans);
+            mpShader->endObjectFrame();
+            const auto draws = records(before);
+            // Runs 0-1, 3 and 4, each first without and then with stretching.
+            ASSERT_EQ(draws.size(), frame == 0 ? c.mFirstFrameDraws : 6u);
+            for (u32 i = 0; i < draws.size(); ++i) {
+                const auto& record = *draws[i].second;
+                EXPECT_EQ(record.mDrawState & ~0x10000000u, 0x07D00423u);
+                const auto* stretch =
+                    reinterpret_cast<const ZeVector4*>(valueIn(record, gCvVelocityStretchEnable));
+                const auto* used = reinterpret_cast<const ZeVector4*>(valueIn(record, gCvVelocityFactor));
+                ASSERT_TRUE(stretch && used);
+                EXPECT_EQ(stretch->x, f32(i % 2));
+                EXPECT_EQ(used->y, c.mLimit > 0.0f ? c.mLimit : 2.0f);
+                EXPECT_EQ(used->x, 1.0f);
+            }
+            EXPECT_EQ(mTrans.getSlot(gCvVelocityFactor), factor) << "the factor is put back";
+        }
+        unit.setModel(nullptr);
+    }
+    setPassKind(1);
+    twoGroups->release();
 }
