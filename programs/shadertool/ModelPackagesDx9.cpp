@@ -131,6 +131,18 @@ TechniqueSpec velocity() {
     return spec;
 }
 
+/// The outline of the edge models: passes 0 and 1 (edge types 1 and 2, whose widths the unit scales).
+TechniqueSpec edge() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialEdge";
+    spec.mPassNum = 2;
+    spec.mOptions = {modelSkinOption()};
+    spec.mVertex = skinVertex("ModelEdge.asm", "ModelPasses.hlsl", "vs_edge");
+    spec.mPixel = {pixel("ModelPasses.hlsl", "ps_edge")};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), 0}; };
+    return spec;
+}
+
 /// The shape blend: one pipeline per number of keys, 1 to 15.
 TechniqueSpec shapeBlend() {
     TechniqueSpec spec;
@@ -161,7 +173,7 @@ TechniqueSpec sky() {
 }  // namespace
 
 std::vector<TechniqueSpec> modelTechniquesDx9() {
-    return {materialStandard(), zPass(), shadowCaster(), shadowReceiver(), velocity(), shapeBlend()};
+    return {materialStandard(), zPass(), shadowCaster(), shadowReceiver(), velocity(), edge(), shapeBlend()};
 }
 
 std::vector<PackageSpec::Parameter> shadowParametersDx9() {

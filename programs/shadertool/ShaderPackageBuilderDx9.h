@@ -41,7 +41,7 @@ private:
 /// The Direct3D 9 program's own packages: "system\shader" and the sky "system\cvshader\CvMaterialSky".
 std::vector<PackageSpec> engineDx9Packages();
 /// The model techniques of "system\shader": the standard material, the depth pre-pass, the shadow caster
-/// and receiver, the velocity image, the shape blend.
+/// and receiver, the velocity image, the outline, the shape blend.
 std::vector<TechniqueSpec> modelTechniquesDx9();
 /// The shadow units' parameters as this program registers them: its maps read through their own samplers,
 /// without the point-filtered second bindings.

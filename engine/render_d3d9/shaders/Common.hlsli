@@ -49,6 +49,7 @@ float4 gCvUVScroll : register(c49);
 float4 gCvUVScroll2 : register(c50);
 float4x4 gCvPrevViewProj : register(c51);      // c51-c54: the previous frame's view x projection
 float4 gCvVelocityStretchEnable : register(c55);  // x: 1.0 leaves the vertices facing away behind
+float4 gCvEdgeFactor : register(c56);  // outlines: x per unit of view depth, y constant, w the width
 float4 gCvShapeQuant[15] : register(c64);  // c64-c78; w: the weight of shape key n
 float4 gCvFresnelFactor : register(c79);   // factor, bias, specular power, environment power
 float4 gCvDetailFactor : register(c80);    // power, wrap, 0, ambient-occlusion bias
@@ -88,6 +89,7 @@ float CvShadowMaskPow : register(c149);
 float CvShadowMask : register(c150);
 float CvShadowBlocker : register(c151);
 float4 gCvVelocityFactor : register(c152);  // x: the motion's scale, y: its longest length (0: none)
+float4 gCvEdgeColor : register(c153);
 
 // The 24-byte screen vertex: clip-space position, colour, texture coordinate.
 struct QuadVertex {

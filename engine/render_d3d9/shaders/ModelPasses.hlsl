@@ -1,5 +1,6 @@
 // The model passes besides the materials, over the elements of the depth declarations (PASS_INPUT); the
-// rigid kinds' vertex programs here, the skinned ones assembled (ModelDepth.asm, ModelVelocity.asm):
+// rigid kinds' vertex programs here, the skinned ones assembled (ModelDepth.asm, ModelVelocity.asm,
+// ModelEdge.asm):
 //   vs_depth / ps_depth        "tCvMaterialZPass": the depth z / w, stored as the depth textures store it;
 //                              "tCvMaterialShadowCaster" (SHADOW_CASTER): z / w + CvShadowDepthBias in the
 //                              red channel of the float shadow map. Alpha-tested pipelines (ALPHA_TEST)
@@ -7,6 +8,8 @@
 //                              CvShadowThreshold (the caster)
 //   vs_velocity / ps_velocity  "tCvMaterialVelocity": the screen motion since the previous frame (the
 //                              rigid kinds through gCvPrevWorld), as ModelVelocity.asm gives it
+//   vs_edge / ps_edge          "tCvMaterialEdge": the model pushed out along its normals as ModelEdge.asm
+//                              does it, in gCvEdgeColor (at half scale, the scene's); both passes alike
 #define PASS_INPUT 1
 #include "Model.hlsli"
 
@@ -81,3 +84,12 @@ float4 ps_velocity(VelocityOutput input) : COLOR {
         motion *= limit / size;
     return float4(0.5 + 0.5 * motion, 1.0 / max(input.current.w, 1e-6), 1.0);
 }
+
+float4 vs_edge(ModelVertex input) : POSITION {
+    WorldVertex v = worldVertex(input);
+    float depth = mul(float4(v.position, 1.0), gCvViewProj).w;
+    float3 pushed = v.position + v.normal * (gCvEdgeFactor.w * (gCvEdgeFactor.x * depth + gCvEdgeFactor.y));
+    return mul(float4(pushed, 1.0), gCvViewProj);
+}
+
+float4 ps_edge() : COLOR { return float4(gCvEdgeColor.rgb * 0.5, gCvEdgeColor.a); }

@@ -96,6 +96,7 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
                             {"tCvMaterialShadowCaster", 1, 14},
                             {"tCvMaterialShadowReceiver", 4, 672},
                             {"tCvMaterialVelocity", 2, 7},
+                            {"tCvMaterialEdge", 2, 7},
                             {"tCvShapeBlend", 1, 15}};
     ASSERT_EQ(loaded.getTechniqueNum(), std::size(shapes));
     const std::map<u32, u8> known = knownParameters();

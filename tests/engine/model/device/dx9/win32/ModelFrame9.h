@@ -109,17 +109,19 @@ inline ModelDesc boxModel(const ZeVector3& centre, f32 half) {
 }
 
 /// The 32-byte vertex of the skinned kinds 0 and 4: quantised position against the model box, the joints
-/// of the group and their weights, normal +z, then kind 0's tangent and coordinates or kind 4's shape texel
-/// and coordinates.
+/// of the group and their weights, the normal (+z unless given), then kind 0's tangent and coordinates or
+/// kind 4's shape texel and coordinates.
 inline void skinnedVertex(ModelDesc& d, u32 kind, const ZeVector3& p, u8 joint, const u8 (&shapeTexel)[4],
-                          const u16 (&uv)[2]) {
+                          const u16 (&uv)[2], const ZeVector3& n = {0, 0, 1}) {
     const ZeVector3 lo(d.mBoxMin[0], d.mBoxMin[1], d.mBoxMin[2]),
         hi(d.mBoxMax[0], d.mBoxMax[1], d.mBoxMax[2]);
     const s16 position[4] = {s16(std::lround((p.x - lo.x) / (hi.x - lo.x) * 32767.0f)),
                              s16(std::lround((p.y - lo.y) / (hi.y - lo.y) * 32767.0f)),
                              s16(std::lround((p.z - lo.z) / (hi.z - lo.z) * 32767.0f)), 32767};
     put(d.mVertex[0], position);
-    const u8 joints[4] = {joint, 0, 0, 0}, weights[4] = {0xFF, 0, 0, 0}, normal[4] = {0x80, 0x80, 0xFF, 0xFF};
+    const u8 joints[4] = {joint, 0, 0, 0}, weights[4] = {0xFF, 0, 0, 0},
+             normal[4] = {u8(127.5f + 127.5f * n.x), u8(127.5f + 127.5f * n.y), u8(127.5f + 127.5f * n.z),
+                          0xFF};
     put(d.mVertex[0], joints);
     put(d.mVertex[0], weights);
     put(d.mVertex[0], normal);

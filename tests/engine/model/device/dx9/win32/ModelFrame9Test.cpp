@@ -1,10 +1,13 @@
 // Model units in the Direct3D 9 program's real frames: a rigid box, a skinned bar bent at its joint, a quad
-// moved by its blend shape, alpha-tested texels, the depth pre-pass, and a device reset.
+// moved by its blend shape, alpha-tested texels, the depth pre-pass, a device reset, a plane-clipped box and
+// an outlined one.
 #include "ModelFrame9.h"
 
 #include "ShapeBuilder.h"
 #include "rShape.h"
 #include "rShapeWeight.h"
+#include "uModelEdge.h"
+#include "uModelPlaneClip.h"
 
 using namespace frame9;
 
@@ -123,4 +126,87 @@ TEST_F(ModelFrame9, loadedModelsDrawOnAfterADeviceReset) {
     mpCameras->setScreenRect({0, 0, 800, 600});
     EXPECT_COLOUR(show(), ZeVector3(0, 0, 8), 0xFFFF0000u);
     EXPECT_COLOUR(show(), ZeVector3(0, 20, 8), kClear);
+}
+
+namespace {
+
+/// A box of half size `half` around the origin on one joint (vertex kind 0), each face a primitive of its
+/// own, counter-clockwise seen from outside, with the faces' normals.
+ModelDesc skinnedBoxModel(f32 half) {
+    ModelDesc d;
+    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 2.0f * half)};
+    d.mLocal.push_back(ZeMatrix::identity());
+    d.mInverse.push_back(ZeMatrix::identity());
+    d.mJointMap[0] = 0;
+    cModelData::Palette palette = {};
+    palette.mJointNum = 1;
+    d.mPalettes.push_back(palette);
+    d.mTextures = {"texture\\base"};
+    d.mMaterials = {plainMaterial(0)};
+    setBox(d, {-half, -half, -half}, {half, half, half});
+    const ZeVector3 faces[6][3] = {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+                                   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                                   {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    const u8 none[4] = {};
+    const u16 uv[2] = {kHalfZero, kHalfZero};
+    for (u32 f = 0; f < 6; ++f) {
+        const u16 first = u16(4 * f);
+        d.mPrimitives.push_back(modelPrimitive(0, 0, first, 4, first, first + 3, 1));
+        d.mPrimitives.back().mBatch = 0;
+        d.mBounds.push_back(sphereBound({0, 0, 0}, 2.0f * half));
+        const f32 corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        for (const auto& c : corners) {
+            skinnedVertex(d, 0, (faces[f][0] + faces[f][1] * c[0] + faces[f][2] * c[1]) * half, 0, none, uv,
+                          faces[f][0]);
+            d.mIndices.push_back(u16(d.mIndices.size()));
+        }
+    }
+    d.mVertexNum = 24;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(ModelFrame9, aPlaneClippedBoxShowsOnlyItsPartAboveItsWorldHeight) {
+    // Unlit, the box is black on the clear grey.
+    writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
+    rModel* box = loadModel("model\\box", boxModel({0, 0, 0}, 8));
+    ASSERT_NE(box, nullptr);
+    mHeld.push_back(box);
+    auto* unit = new uModelPlaneClip();
+    unit->setModel(box);
+    unit->getRenderInfo().setVFCullLevel(0);
+    unit->setPos({0, 2, 0});
+    mpUnits->addUnit(10, unit);
+    EXPECT_COLOUR(show(), ZeVector3(0, -4, 8), 0xFF000000u) << "not clipped";
+    unit->mEnableClip = true;
+    const std::vector<u32> clipped = show();
+    EXPECT_COLOUR(clipped, ZeVector3(0, 4, 8), 0xFF000000u);
+    EXPECT_COLOUR(clipped, ZeVector3(0, 2.5f, 8), 0xFF000000u);
+    EXPECT_COLOUR(clipped, ZeVector3(0, 1.5f, 8), kClear) << "below the unit's height";
+    EXPECT_COLOUR(clipped, ZeVector3(0, -4, 8), kClear);
+}
+
+TEST_F(ModelFrame9, anOutlinedModelShowsTheEdgeColourAroundItsSilhouette) {
+    writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
+    rModel* box = loadModel("model\\skinnedbox", skinnedBoxModel(5));
+    ASSERT_NE(box, nullptr);
+    mHeld.push_back(box);
+    auto* unit = new uModelEdge();
+    unit->setModel(box);
+    unit->getRenderInfo().setVFCullLevel(0);
+    unit->mEdgeType = 2;
+    unit->mEdgeWidth = 1.0f;
+    unit->mEdgeColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    mpUnits->addUnit(10, unit);
+    const std::vector<u32> picture = show();
+    ASSERT_FALSE(picture.empty());
+    // The box's front face reaches 5.26 on the plane z = 0 as seen; its outline, the pushed back faces, 6.4.
+    EXPECT_COLOUR(picture, ZeVector3(0, 0, 5), 0xFF000000u) << "the box, unlit";
+    for (const ZeVector3& p :
+         {ZeVector3(6, 0, 0), ZeVector3(-6, 0, 0), ZeVector3(0, 6, 0), ZeVector3(0, -6, 0)})
+        EXPECT_COLOUR(picture, p, 0xFF00FF00u) << p.x << " " << p.y;
+    EXPECT_COLOUR(picture, ZeVector3(8, 0, 0), kClear);
+    unit->mEdgeType = 0;
+    EXPECT_COLOUR(show(), ZeVector3(6, 0, 0), kClear) << "edge type 0";
 }

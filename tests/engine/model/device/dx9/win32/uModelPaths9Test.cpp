@@ -1,7 +1,7 @@
 // The model unit's draw paths in the Direct3D 9 program, as recorded commands: runs of joined primitives
 // with their primitive counts and vertex ranges, culling and level of detail, the depth pre-pass, the draw
-// position of attached models, joint matrices written once a frame, the rigid models' lighting by run, and
-// the shadow receive, shadow cast and velocity passes.
+// position of attached models, joint matrices written once a frame, the rigid models' lighting by run, the
+// shadow receive, shadow cast and velocity passes, outlines and clip planes.
 #include "ModelUnitTestSupport.h"
 #include "cMaterial.h"
 #include "cMaterialStandard.h"
@@ -10,6 +10,8 @@
 #include "cTransTexture.h"
 #include "sLight.h"
 #include "sShaderNames.h"
+#include "uModelEdge.h"
+#include "uModelPlaneClip.h"
 #include "uPointLight.h"
 
 #include <bit>
@@ -741,4 +743,174 @@ TEST_F(ModelPath9, velocityWaitsForTheCountdownDrawsEachRunUnstretchedAndStretch
     }
     setPassKind(1);
     twoGroups->release();
+}
+
+namespace {
+
+constexpr u32 kEdgeDepth = 0x27D812A5;
+
+/// An outlined unit of the run model drawn in a pass kind: every draw it recorded, and its outline's.
+struct EdgeDraws {
+    std::vector<std::pair<u32, const cTrans::DrawRecord*>> mAll, mEdges;
+};
+
+}  // namespace
+
+TEST_F(ModelPath9, outlinesFollowTheirTypePartsPassAndMaterials) {
+    auto drawEdge = [&](uModelEdge& unit, u32 kind) {
+        setPassKind(kind);
+        EdgeDraws draws;
+        const u32 before = mTrans.getTagNum();
+        mpShader->beginObjectFrame();
+        unit.draw(&mTrans);
+        mpShader->endObjectFrame();
+        draws.mAll = records(before);
+        for (const auto& draw : draws.mAll) {
+            if ((draw.second->mDrawState & ~0x10000000u) == kEdgeDepth)
+                draws.mEdges.push_back(draw);
+        }
+        return draws;
+    };
+    const u32 key = uModel::getDepthKey(100);
+    struct Case {
+        const char* mName;
+        u32 mType, mKind;
+        bool mHidePartThree, mPartThreeOff;
+        u8 mMaterialType;
+        f32 mTransparency;
+        std::vector<u32> mCounts;  // primitives of the outline's runs
+        u32 mLayer, mOrder;
+        ZeVector4 mFactor;  // the "gCvEdgeFactor" the outline reads; w < 0: left as it was
+    } const cases[] = {
+        {"type 1", 1, 1, false, false, 1, 1.0f, {6, 2, 2}, 6, key + 2, {0.25f, 2, 1, 0.03f}},
+        {"type 2", 2, 1, false, false, 1, 1.0f, {6, 2, 2}, 6, key + 2, {0.25f, 2, 1, 3}},
+        {"type 3: pass 2, the factor as it was",
+         3,
+         1,
+         false,
+         false,
+         1,
+         1.0f,
+         {6, 2, 2},
+         6,
+         key + 2,
+         {0, 0, 0, -1}},
+        {"part 3 without its bit", 2, 1, false, true, 1, 1.0f, {6, 2}, 6, key + 2, {0.25f, 2, 1, 3}},
+        {"part 3 hidden", 2, 1, true, false, 1, 1.0f, {6, 2}, 6, key + 2, {0.25f, 2, 1, 3}},
+        {"alpha-tested", 2, 1, false, false, 2, 1.0f, {6, 2, 2}, 3, 0xFFFFF - 64, {0.25f, 2, 1, 3}},
+        {"translucent type 2", 2, 1, false, false, 2, 0.5f, {6, 2, 2}, 6, key + 3, {0.25f, 2, 1, 3}},
+        {"a reflection pass", 2, 2, false, false, 1, 1.0f, {}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uModelEdge unit;
+        place(unit, {0, 0, -100});
+        unit.getRenderInfo().mRenderMode = 0;  // no depth pre-pass
+        unit.mEdgeType = c.mType;
+        unit.mEdgeFactor = {0.25f, 2.0f, 7.0f, 7.0f};
+        unit.mEdgeWidth = 3.0f;
+        unit.mEdgeColor = {0.0f, 1.0f, 0.0f, 1.0f};
+        if (c.mPartThreeOff)
+            unit.setEdgePart(3, false);
+        if (c.mHidePartThree)
+            unit.setPartsDisp(3, false);
+        cMaterial& material = *unit.getMaterial(0);
+        material.setType(c.mMaterialType);
+        material.setTransparency(c.mTransparency);
+        material.setZThrough(false);
+        const ZeVector4 unset(-2, -2, -2, -2);
+        mTrans.setVector(gCvEdgeFactor, unset);
+        const EdgeDraws draws = drawEdge(unit, c.mKind);
+        std::vector<u32> counts;
+        for (const auto& [drawKey, record] : draws.mEdges) {
+            counts.push_back(record->mTopologyCount >> 8);
+            EXPECT_EQ((drawKey >> 20) & 0xF, c.mLayer);
+            EXPECT_EQ(drawKey & 0xFFFFF, c.mOrder);
+            EXPECT_EQ(record->mBlend, 0x02A20625u);
+            EXPECT_EQ(record->mpStream->mSource[0].mOffset, 0u) << "stream 0 from the run's first";
+            EXPECT_EQ(record->mpStream->mSource[1].mpBuffer, nullptr);
+            const auto* factor = reinterpret_cast<const ZeVector4*>(valueIn(*record, gCvEdgeFactor));
+            if (c.mFactor.w >= 0) {
+                ASSERT_NE(factor, nullptr);
+                EXPECT_FLOAT_EQ(factor->x, c.mFactor.x);
+                EXPECT_FLOAT_EQ(factor->y, c.mFactor.y);
+                EXPECT_FLOAT_EQ(factor->z, c.mFactor.z);
+                EXPECT_FLOAT_EQ(factor->w, c.mFactor.w);
+            }
+        }
+        EXPECT_EQ(counts, c.mCounts);
+        if (!counts.empty()) {
+            EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, c.mType - 1);
+            EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap),
+                      reinterpret_cast<uintptr_t>(mpShader->getSysTexture(5)->getTexture()->getView()))
+                << "the noise texture";
+            const auto* colour = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(gCvEdgeColor));
+            ASSERT_NE(colour, nullptr);
+            EXPECT_EQ(colour->y, 1.0f);
+        }
+        if (c.mFactor.w < 0) {
+            const auto* factor = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(gCvEdgeFactor));
+            EXPECT_EQ(factor->x, unset.x) << "left as it was";
+        }
+        unit.setModel(nullptr);
+    }
+    {
+        uModelEdge none;
+        place(none, {0, 0, -100});
+        none.mEdgeType = 0;
+        const uintptr_t colour = mTrans.getSlot(gCvEdgeColor);
+        EXPECT_TRUE(drawEdge(none, 1).mEdges.empty());
+        EXPECT_EQ(mTrans.getSlot(gCvEdgeColor), colour) << "type 0 sets no edge values";
+        none.setModel(nullptr);
+    }
+    setPassKind(1);
+}
+
+TEST_F(ModelPath9, aClipPlaneGoesToTheDeviceInTheClipSpaceOfThePassesCamera) {
+    // Notes the stream's user plane when the colour path binds a material.
+    struct ClipProbe : uModelPlaneClip {
+        void applyMaterial(cTrans* context, cMaterial* material) override {
+            uModelPlaneClip::applyMaterial(context, material);
+            const cTrans::Stream& stream = context->getBlock().mStream;
+            mPlanes.push_back(stream.mClipPlane);
+            mEnabled.push_back((stream.mClip & 1) != 0);
+        }
+        std::vector<ZeVector4> mPlanes;
+        std::vector<bool> mEnabled;
+    };
+    ZeMatrix eye, proj;
+    eye.setLookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    proj.setPerspective(1.0f, 1000.0f, 1.0f, 1.0f);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        ClipProbe unit;
+        place(unit, {0, 5, -100});
+        unit.mEnableClip = enabled;
+        unit.move();
+        mTrans.setCamera(eye, proj, {0, 0, 64, 64});
+        const ZeVector4 kept(0, 0, 1, 7);
+        mTrans.setClipPlane(kept);
+        mTrans.setClipPlaneEnable(false);
+        unit.draw(&mTrans);
+        ASSERT_FALSE(unit.mPlanes.empty());
+        // The plane y = 5 in clip space: a clip-space point gives what its world point gives the plane.
+        const ZeMatrix vp = eye * proj;
+        for (u32 i = 0; i < unit.mPlanes.size(); ++i) {
+            EXPECT_EQ(bool(unit.mEnabled[i]), enabled);
+            if (!enabled)
+                continue;
+            const ZeVector4& q = unit.mPlanes[i];
+            for (const ZeVector3& p : {ZeVector3(0, 5, -100), ZeVector3(3, 6, -50), ZeVector3(-2, 4, -20)}) {
+                f32 clip[4];
+                for (u32 k = 0; k < 4; ++k)
+                    clip[k] = p.x * vp.m[0][k] + p.y * vp.m[1][k] + p.z * vp.m[2][k] + vp.m[3][k];
+                const f32 side = q.x * clip[0] + q.y * clip[1] + q.z * clip[2] + q.w * clip[3];
+                EXPECT_NEAR(side, p.y - 5.0f, 1e-3f) << p.y;
+            }
+        }
+        EXPECT_EQ(mTrans.getBlock().mStream.mClip & 1, 0u) << "the enable bit put back";
+        EXPECT_EQ(mTrans.getBlock().mStream.mClipPlane.w, kept.w) << "and the plane";
+        unit.setModel(nullptr);
+    }
+    view(mTrans);
 }
