@@ -1,5 +1,6 @@
 // The Direct3D 9 program's own packages, in shader model 3: "system\shader" with the screen passes, the
-// occlusion probe, the primitive vertex, the GPU particles and the model techniques, and the stage sky's.
+// occlusion probe, the primitive vertex, the GPU particles and the model techniques, the stage sky's and the
+// movie decoder's.
 #include "ShaderPackageBuilderDx9.h"
 #include "sShader.h"
 
@@ -133,5 +134,10 @@ std::vector<PackageSpec> engineDx9Packages() {
     base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},
                                                      {"PatternRowNum", sShader::TypeInt, 1},
                                                      {"PatternTotalNum", sShader::TypeInt, 1}});
-    return {base, skyPackageDx9()};
+    PackageSpec movie;
+    movie.mPath = "system\\cvshader\\CvYUVDecoder";
+    movie.mTechniques = {quadPasses("CvYUVDecoder", 1, {pixel("YUVDecoder.hlsl", "ps_yuv")})};
+    for (const char* sampler : {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler", "CvYUVDecoderVSampler"})
+        movie.mParameters.push_back({sampler, sShader::TypeSampler, 1});
+    return {base, skyPackageDx9(), movie};
 }

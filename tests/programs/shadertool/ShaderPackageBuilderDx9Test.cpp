@@ -97,7 +97,8 @@ TEST(ShaderPackageBuilderDx9, theEnginePackagesAreTheInstalledOnesByteForByte) {
     const std::vector<PackageSpec> packages = engineDx9Packages();
     const char* const files[][2] = {
         {"system\\shader", "/nativePC/system/shader.bfx"},
-        {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"}};
+        {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"},
+        {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"}};
     ASSERT_EQ(packages.size(), std::size(files));
     for (u32 i = 0; i < std::size(files); ++i) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);

@@ -1,5 +1,4 @@
-#include "uMovie.h"
-
+#include "MovieTestSupport.h"
 #include "RenderFrameTest.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
@@ -16,66 +15,11 @@
 #include <vector>
 
 using namespace frametest;
+using namespace movietest;
 
 namespace {
 
-constexpr u32 kW = 16, kH = 8;
 constexpr u32 kTargetW = 64, kTargetH = 32;
-
-/// Frames of known planes: frame n carries Y, U and V of `kPlanes[n % 4]`; every frame lasts 40 ms.
-struct Planes {
-    u8 y, u, v;
-};
-constexpr Planes kPlanes[4] = {{235, 128, 128}, {81, 90, 240}, {145, 54, 34}, {41, 240, 110}};
-
-std::atomic<u32> gNow = 0;
-u32 gFrames = 40;
-
-class FrameReader : public uMovie::Reader {
-public:
-    bool open(uMovie::Stream*, uMovie::ClipDesc& desc, s32& videoStream, s32& audioStream) override {
-        desc = {kW, kH, 25.0f, 0, 0, 0, 1.0f};
-        videoStream = 1;
-        audioStream = -1;
-        return true;
-    }
-    bool rewind() override {
-        mNext = 0;
-        return true;
-    }
-    Result next(Sample& sample) override {
-        if (mNext >= gFrames)
-            return ResultEnd;
-        const Planes& p = kPlanes[mNext % 4];
-        const u32 luma = kW * kH, chroma = luma / 4;
-        mBuffer.assign(luma, p.y);
-        mBuffer.insert(mBuffer.end(), chroma, p.v);
-        mBuffer.insert(mBuffer.end(), chroma, p.u);
-        sample = Sample();
-        sample.mStream = 1;
-        sample.mTime = u64(mNext) * 400000;
-        sample.mDuration = 400000;
-        sample.mpData = mBuffer.data();
-        sample.mLength = u32(mBuffer.size());
-        ++mNext;
-        return ResultOk;
-    }
-    void release(Sample& sample) override { sample = Sample(); }
-
-private:
-    u32 mNext = 0;
-    std::vector<u8> mBuffer;
-};
-
-/// The BT.601 limited-range colour of a Y, U, V triple as 0xAARRGGBB.
-u32 bt601(const Planes& p) {
-    const f64 y = 1.164383 * (p.y - 16), u = p.u - 128.0, v = p.v - 128.0;
-    const f64 rgb[3] = {y + 1.596027 * v, y - 0.391762 * u - 0.812968 * v, y + 2.017232 * u};
-    u32 out = 0xFF000000;
-    for (u32 c = 0; c < 3; ++c)
-        out |= u32(std::clamp(rgb[c] + 0.5, 0.0, 255.0)) << (16 - 8 * c);
-    return out;
-}
 
 /// The movie unit in the renderer's frame over the engine's data (with the decoder package), playing
 /// frames of the test's reader on the manual clock into a render target of its own.
@@ -168,9 +112,9 @@ TEST_F(MovieUnit, opensPlaysTheFramesAtTheirTimesAndDrawsThemAsColour) {
     EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusIdle);
     EXPECT_EQ(mpUnit->mDrawFrame, ~0u);
     open();
-    EXPECT_EQ(mpUnit->getDesc().mVideoWidth, kW);
+    EXPECT_EQ(mpUnit->getDesc().mVideoWidth, gWidth);
     ASSERT_NE(mpUnit->getFrameTexture(2, 2), nullptr);
-    EXPECT_EQ(mpUnit->getFrameTexture(1, 1)->getWidth(), kW / 2);
+    EXPECT_EQ(mpUnit->getFrameTexture(1, 1)->getWidth(), gWidth / 2);
     mpUnit->play();
     EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusPlaying);
     EXPECT_EQ(mpUnit->mDrawFrame, 0u);
