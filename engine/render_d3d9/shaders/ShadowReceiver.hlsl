@@ -66,7 +66,7 @@ ReceiverOutput vs_receiver(ModelVertex input) {
 /// 1 where the texel at `uv` lies nearer the light than `depth`.
 float shadowTap(sampler2D map, float2 uv, float depth) {
     float stored = tex2D(map, uv).r;
-    return 1.0 - step(depth - CvShadowDepthBias, stored);
+    return depth - CvShadowDepthBias > stored ? 1.0 : 0.0;
 }
 
 static const float2 kGrid[9] = {float2(-1, -1), float2(0, -1), float2(1, -1), float2(-1, 0), float2(0, 0),
@@ -87,7 +87,8 @@ float filtered(sampler2D map, float2 uv, float depth) {
     float d = shadowTap(map, at + float2(texel, texel), depth);
     return lerp(lerp(a, b, share.x), lerp(c, d, share.x), share.y);
 #else
-    // PCF 2, and the random disc's level 3, which this program never selects (no quality level gives it).
+    // PCF 2, and the random disc's level 3, which this program never selects (no quality level gives it);
+    // one loop over the grid: the compiler unrolls no loop inside another.
     float sum = 0.0;
     [unroll] for (int k = 0; k < 9; ++k)
         sum += shadowTap(map, uv + kGrid[k] * texel, depth);
@@ -99,15 +100,15 @@ float filtered(sampler2D map, float2 uv, float depth) {
 float mapShadow(float3 world, float4x4 toMap, sampler2D map, sampler2D blocker) {
     float4 projected = mul(float4(world, 1.0), toMap);
     float3 p = projected.xyz / projected.w;
-    // Outside the map nothing (no early return: the compiler unrolls no loop after one).
-    float inside = projected.w > 0.0 && all(p.xy >= 0.0) && all(p.xy <= 1.0) ? 1.0 : 0.0;
+    if (projected.w <= 0.0 || any(p.xy < 0.0) || any(p.xy > 1.0))
+        return 0.0;
     float amount = filtered(map, p.xy, p.z);
 #if BLOCKER
     float blocked = tex2D(blocker, p.xy).r;
     amount = max(amount, p.z - CvShadowDepthBias > blocked ? 1.0 : 0.0);
 #endif
     float edge = 2.0 * min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
-    return inside * amount * saturate(edge * CvShadowBorderGradation);
+    return amount * saturate(edge * CvShadowBorderGradation);
 }
 
 float4 ps_receiver(ReceiverOutput input) : COLOR {

@@ -914,3 +914,58 @@ TEST_F(ModelPath9, aClipPlaneGoesToTheDeviceInTheClipSpaceOfThePassesCamera) {
     }
     view(mTrans);
 }
+
+TEST_F(ModelPath9, valuesOutsideTheirTablesDrawSafelyOrNothing) {
+    // Values from data beyond the tables they index: each case draws within the technique's table or not at
+    // all, and writes nowhere else. (A model file's part number of 512 or more fails its load.)
+    struct Case {
+        const char* mName;
+        f32 mShadowType, mPCF;
+        u32 mEdgePart;  // an edge part switched off
+    } const cases[] = {
+        {"a shadow type past the receiver's passes", 9.0f, 1.0f, 3},
+        {"a filter level past the table", 2.0f, 7.0f, 3},
+        {"a shadow type and level of 255", 255.0f, 255.0f, 3},
+        {"an edge part past the 512 the unit keeps", 0.0f, 1.0f, 600},
+    };
+    const cTrans::Technique* receiver =
+        mpShader->getTechniqueHandle(mpShader->getTechnique("tCvMaterialShadowReceiver"));
+    ASSERT_NE(receiver, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uModelEdge unit;
+        place(unit, {0, 0, 0});
+        u32 parts[uModel::kPartWordNum];
+        std::memcpy(parts, unit.mEdgeParts, sizeof(parts));
+        unit.setEdgePart(c.mEdgePart, false);
+        if (c.mEdgePart >= uModel::kPartMax) {
+            EXPECT_EQ(std::memcmp(parts, unit.mEdgeParts, sizeof(parts)), 0) << "nothing written";
+            EXPECT_FALSE(unit.isEdgePart(c.mEdgePart));
+        }
+        mTrans.setFloat(CvShadowGroup, 0.0f);
+        mTrans.setFloat(CvShadowType, c.mShadowType);
+        mTrans.setFloat(CvShadowPCF, c.mPCF);
+        const u32 before = mTrans.getTagNum();
+        unit.drawShadowReceiver(&mTrans, {0, 0, 0}, 63);
+        const auto receives = records(before);
+        EXPECT_EQ(receives.size(), 3u);
+        const bool inTable =
+            (mTrans.getSelect() & cTrans::SelectPassMask) * receiver->getPipelineNum() + variation() <
+            receiver->getCombinationNum();
+        for (const auto& [key, record] : receives) {
+            ASSERT_NE(record->mpShader, nullptr);
+            EXPECT_EQ(record->mpShader->mVertex != cTrans::kNoShaderIndex, inTable)
+                << "no shader past the table";
+        }
+        setPassKind(1);
+        const u32 edges = mTrans.getTagNum();
+        mpShader->beginObjectFrame();
+        unit.draw(&mTrans);
+        mpShader->endObjectFrame();
+        u32 outlines = 0;
+        for (const auto& [key, record] : records(edges))
+            outlines += (record->mDrawState & ~0x10000000u) == kEdgeDepth;
+        EXPECT_EQ(outlines, c.mEdgePart == 3 ? 2u : 3u) << "part 3 alone loses its outline";
+        unit.setModel(nullptr);
+    }
+}
