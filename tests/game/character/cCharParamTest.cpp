@@ -412,13 +412,14 @@ TEST(CharParam, sightDetectionHearingAndAwarenessAgainstTheWorld) {
     // A battle obstacle registered in the previous frame blocks the line to the side of the box.
     const ZeVector3 side(-500.0f, 100.0f, 700.0f);
     EXPECT_TRUE(block.canSee(facing, eye, side, false, false, false));
-    ZeGeomCapsule capsule;
-    capsule.mCapsule = ZeCapsule({-300.0f, 0.0f, 420.0f}, {-300.0f, 300.0f, 420.0f}, 20.0f);
     uCharacter wall;
     wall.mGroup = 2;
     wall.setPos({-300.0f, 100.0f, 420.0f});
-    wall.mObjAdj.mNode[0].mpShape = &capsule;
-    wall.mObjAdj.mNodeNum = 1;
+    ASSERT_TRUE(wall.mObjAdj.init(&wall, 1));
+    cObjAdjTree::Node* node = wall.mObjAdj.addNode(0, cVelderTree::Node::ShapeCapsule);
+    ASSERT_NE(node, nullptr);
+    zeCast<ZeGeomCapsule>(node->mpGeometry)->mCapsule =
+        ZeCapsule({-300.0f, 0.0f, 420.0f}, {-300.0f, 300.0f, 420.0f}, 20.0f);
     sBattle& battle = *sBattle::spInstance;
     battle.registerObstacle(&wall);
     EXPECT_TRUE(block.canSee(facing, eye, side, false, false, false)) << "registered this frame";
