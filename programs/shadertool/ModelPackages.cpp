@@ -180,19 +180,6 @@ TechniqueSpec furStrands() {
     return spec;
 }
 
-/// The sky: one pipeline, passes 0-3 by which base maps are scaled.
-TechniqueSpec sky() {
-    TechniqueSpec spec;
-    spec.mName = "tCvMaterialSky";
-    spec.mPassNum = 4;
-    spec.mVertex = {shader("Sky.hlsl", "vs_sky", "vs_4_0", {})};
-    for (u32 pass = 0; pass < 4; ++pass)
-        spec.mPixel.push_back(shader("Sky.hlsl", "ps_sky", "ps_4_0",
-                                     {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
-    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
-    return spec;
-}
-
 }  // namespace
 
 cShaderPackageWriter::Option modelSkinOption() {
@@ -223,7 +210,34 @@ std::vector<TechniqueSpec> modelTechniques() {
             furStrands()};
 }
 
-PackageSpec skyPackage() { return {"system\\cvshader\\CvMaterialSky", {sky()}, {}}; }
+TechniqueSpec skyTechnique(const char* vertexProfile, const char* pixelProfile) {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialSky";
+    spec.mPassNum = 4;
+    spec.mVertex = {shader("Sky.hlsl", "vs_sky", vertexProfile, {})};
+    for (u32 pass = 0; pass < 4; ++pass)
+        spec.mPixel.push_back(shader("Sky.hlsl", "ps_sky", pixelProfile,
+                                     {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
+    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
+    return spec;
+}
+
+TechniqueSpec shapeBlendTechnique(const char* vertexProfile, const char* pixelProfile) {
+    TechniqueSpec spec;
+    spec.mName = "tCvShapeBlend";
+    spec.mOptions = {{"Keys", 0, {}}};
+    for (u32 keys = 1; keys <= 15; ++keys) {
+        spec.mOptions[0].mValues.push_back(std::to_string(keys));
+        spec.mPixel.push_back(shader("ShapeBlend.hlsl", "ps_shape", pixelProfile, {define("KEYS", keys)}));
+    }
+    spec.mVertex = {shader("ShapeBlend.hlsl", "vs_shape", vertexProfile, {})};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
+    return spec;
+}
+
+PackageSpec skyPackage() {
+    return {"system\\cvshader\\CvMaterialSky", {skyTechnique("vs_4_0", "ps_4_0")}, {}};
+}
 
 std::vector<PackageSpec::Parameter> shadowParameters() {
     std::vector<PackageSpec::Parameter> list;

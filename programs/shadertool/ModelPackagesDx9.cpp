@@ -143,37 +143,16 @@ TechniqueSpec edge() {
     return spec;
 }
 
-/// The shape blend: one pipeline per number of keys, 1 to 15.
-TechniqueSpec shapeBlend() {
-    TechniqueSpec spec;
-    spec.mName = "tCvShapeBlend";
-    spec.mOptions = {{"Keys", 0, {}}};
-    for (u32 keys = 1; keys <= 15; ++keys) {
-        spec.mOptions[0].mValues.push_back(std::to_string(keys));
-        spec.mPixel.push_back(pixel("ShapeBlend.hlsl", "ps_shape", {define("KEYS", keys)}));
-    }
-    spec.mVertex = {{"ShapeBlend.hlsl", "vs_shape", "vs_3_0", {}}};
-    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
-    return spec;
-}
-
-/// The sky: one pipeline, passes 0-3 by which base maps are scaled.
-TechniqueSpec sky() {
-    TechniqueSpec spec;
-    spec.mName = "tCvMaterialSky";
-    spec.mPassNum = 4;
-    spec.mVertex = {{"Sky.hlsl", "vs_sky", "vs_3_0", {}}};
-    for (u32 pass = 0; pass < 4; ++pass)
-        spec.mPixel.push_back(
-            pixel("Sky.hlsl", "ps_sky", {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
-    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
-    return spec;
-}
-
 }  // namespace
 
 std::vector<TechniqueSpec> modelTechniquesDx9() {
-    return {materialStandard(), zPass(), shadowCaster(), shadowReceiver(), velocity(), edge(), shapeBlend()};
+    return {materialStandard(),
+            zPass(),
+            shadowCaster(),
+            shadowReceiver(),
+            velocity(),
+            edge(),
+            shapeBlendTechnique("vs_3_0", "ps_3_0")};
 }
 
 std::vector<PackageSpec::Parameter> shadowParametersDx9() {
@@ -187,4 +166,6 @@ std::vector<PackageSpec::Parameter> shadowParametersDx9() {
     return list;
 }
 
-PackageSpec skyPackageDx9() { return {"system\\cvshader\\CvMaterialSky", {sky()}, {}}; }
+PackageSpec skyPackageDx9() {
+    return {"system\\cvshader\\CvMaterialSky", {skyTechnique("vs_3_0", "ps_3_0")}, {}};
+}

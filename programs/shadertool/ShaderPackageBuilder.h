@@ -132,3 +132,7 @@ std::vector<TechniqueSpec> modelTechniques();
 std::vector<PackageSpec::Parameter> shadowParameters();
 /// The stage sky's package "system\cvshader\CvMaterialSky".
 PackageSpec skyPackage();
+/// The sky in shaders of the profiles given: one pipeline, passes 0-3 by which base maps are scaled.
+TechniqueSpec skyTechnique(const char* vertexProfile, const char* pixelProfile);
+/// The shape blend in shaders of the profiles given: one pipeline per number of keys, 1 to 15.
+TechniqueSpec shapeBlendTechnique(const char* vertexProfile, const char* pixelProfile);

@@ -11,7 +11,4 @@ dp4 r8.w, r0, c7
 mad r8.x, r8.w, c56.x, c56.y
 mul r8.x, r8.x, c56.w
 mad r0.xyz, r1, r8.x, r0
-dp4 o0.x, r0, c4
-dp4 o0.y, r0, c5
-dp4 o0.z, r0, c6
-dp4 o0.w, r0, c7
+TO_CLIP(o0, r0)

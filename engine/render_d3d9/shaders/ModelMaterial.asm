@@ -13,10 +13,7 @@ dcl_texcoord2 o3
 dcl_texcoord3 o4
 dcl_color0 o5
 #include "ModelSkin.asmi"
-dp4 r8.x, r0, c4
-dp4 r8.y, r0, c5
-dp4 r8.z, r0, c6
-dp4 r8.w, r0, c7
+TO_CLIP(r8, r0)
 mov o0, r8
 mov o1.xyz, r0
 mov o1.w, r8.w

@@ -9,10 +9,7 @@ dcl_position o0
 dcl_texcoord0 o1
 dcl_texcoord1 o2
 #include "ModelSkin.asmi"
-dp4 r8.x, r0, c4
-dp4 r8.y, r0, c5
-dp4 r8.z, r0, c6
-dp4 r8.w, r0, c7
+TO_CLIP(r8, r0)
 mov o0, r8
 mov o1.xyz, r0
 mov o1.w, r8.w

@@ -17,10 +17,7 @@ dcl_position o0
 dcl_texcoord0 o1
 dcl_texcoord1 o2
 #include "ModelSkin.asmi"
-dp4 r11.x, r0, c4
-dp4 r11.y, r0, c5
-dp4 r11.z, r0, c6
-dp4 r11.w, r0, c7
+TO_CLIP(r11, r0)
 // The previous world position into r10.
 #undef JOINT_ROW0
 #undef JOINT_ROW1
@@ -53,10 +50,7 @@ slt r9.x, r9.x, c60.z
 mul r9.y, c55.x, c55.x
 slt r9.y, c60.z, r9.y
 mul r9.x, r9.x, r9.y
-dp4 r13.x, r10, c4
-dp4 r13.y, r10, c5
-dp4 r13.z, r10, c6
-dp4 r13.w, r10, c7
+TO_CLIP(r13, r10)
 lrp o0, r9.x, r13, r11
 mov o1, r11
 mov o2, r12

@@ -1,11 +1,16 @@
 #pragma once
 // The movie tests' clip for both programs: a reader of frames of known planes, paced by a manual clock, and
 // the colour each frame's planes make.
+#include "ZeMemoryStream.h"
+#include "rMovie.h"
 #include "uMovie.h"
+#include "uMoviePlayer.h"
 #include "uMovieReader.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace movietest {
@@ -65,6 +70,45 @@ inline u32 bt601(const Planes& p) {
     for (u32 c = 0; c < 3; ++c)
         out |= u32(std::clamp(rgb[c] + 0.5, 0.0, 255.0)) << (16 - 8 * c);
     return out;
+}
+
+/// The players read the test's clip on the manual clock: 40 frames of 16 x 8 from 1,000 ms.
+inline void useTestClip() {
+    gNow = 1000;
+    gFrames = 40;
+    gWidth = 16;
+    gHeight = 8;
+    uMovie::Player::spClock = [] { return gNow.load(); };
+    uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new FrameReader(); };
+}
+
+inline void dropTestClip() {
+    uMovie::Player::spClock = nullptr;
+    uMovie::Player::spCreateReader = nullptr;
+}
+
+/// A movie resource of a few bytes, which the test's reader stands for; null when it does not load.
+inline rMovieOnMemory* testMovie() {
+    std::vector<u8> bytes(64, 1);
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    auto* movie = new rMovieOnMemory();
+    movie->setPath("movie\\test");
+    if (movie->load(stream))
+        return movie;
+    movie->release();
+    return nullptr;
+}
+
+/// Moves `unit` until it reaches `status` (the player works on its own thread), for five seconds at most.
+inline bool moveUntil(uMovie& unit, u32 status) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (unit.getStatus() != status) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        unit.move();
+    }
+    return true;
 }
 
 }  // namespace movietest

@@ -1,17 +1,10 @@
 #include "MovieTestSupport.h"
 #include "RenderFrameTest.h"
-#include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "cTransTexture.h"
-#include "rMovie.h"
 #include "rTexture.h"
-#include "uMoviePlayer.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <vector>
 
 using namespace frametest;
@@ -32,15 +25,9 @@ protected:
         const std::string to = mRoot + "\\nativePC\\system\\cvshader\\";
         ZeFile::createDirectory(to.c_str());
         ASSERT_TRUE(CopyFileA((from + "CvYUVDecoder.bfx").c_str(), (to + "CvYUVDecoder.bfx").c_str(), FALSE));
-        gNow = 1000;
-        gFrames = 40;
-        uMovie::Player::spClock = [] { return gNow.load(); };
-        uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new FrameReader(); };
-        std::vector<u8> bytes(64, 1);
-        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-        mpMovie = new rMovieOnMemory();
-        mpMovie->setPath("movie\\test");
-        ASSERT_TRUE(mpMovie->load(stream));
+        useTestClip();
+        mpMovie = testMovie();
+        ASSERT_NE(mpMovie, nullptr);
         mpTarget = new rRenderTargetTexture();
         ASSERT_TRUE(mpTarget->createTarget(1, rTexture::Kind2D, 28, kTargetW, kTargetH, false));
         mpUnit = place(new uMovie());
@@ -51,21 +38,10 @@ protected:
         mpUnits.reset();
         mpMovie->release();
         mpTarget->release();
-        uMovie::Player::spClock = nullptr;
-        uMovie::Player::spCreateReader = nullptr;
+        dropTestClip();
         Frame::TearDown();
     }
-    /// Moves until the unit reaches `status` (the player works on its own thread).
-    bool moveUntil(u32 status) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (mpUnit->getStatus() != status) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            mpUnit->move();
-        }
-        return true;
-    }
+    bool moveUntil(u32 status) { return movietest::moveUntil(*mpUnit, status); }
     /// The clip opened (state 3).
     void open() {
         mpUnit->setMovie(mpMovie);
@@ -228,10 +204,7 @@ TEST_F(MovieUnit, aFailingPlayerReturnsTheUnitToIdleAndDestroyingItStopsEverythi
         unit->setMovie(mpMovie);
         unit->move();
         if (status >= uMovie::StatusOpened) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (unit->getStatus() != uMovie::StatusOpened && std::chrono::steady_clock::now() < end)
-                unit->move();
-            ASSERT_EQ(unit->getStatus(), uMovie::StatusOpened);
+            ASSERT_TRUE(movietest::moveUntil(*unit, uMovie::StatusOpened));
         }
         if (status == uMovie::StatusPlaying)
             unit->play();

@@ -200,11 +200,11 @@ inline ModelDesc shapedQuad(f32 half) {
     return d;
 }
 
-/// Red, green and blue each within 3 of the expected colour.
-inline bool sameColour(u32 argb, u32 expected) {
+/// Red, green and blue each within `tolerance` of the expected colour.
+inline bool sameColour(u32 argb, u32 expected, s32 tolerance = 3) {
     for (const u32 shift : {0u, 8u, 16u}) {
         const s32 d = s32((argb >> shift) & 0xFF) - s32((expected >> shift) & 0xFF);
-        if (d > 3 || d < -3)
+        if (d > tolerance || d < -tolerance)
             return false;
     }
     return true;
@@ -234,20 +234,15 @@ protected:
         ModelUnitTest::TearDown();
     }
 
-    /// A 4 x 4 base map: the left two columns of `left` (red, green, blue, alpha), the right two of `right`.
-    void writeBaseMap(const u8 (&left)[4], const u8 (&right)[4]) {
-        cTextureWriter writer(2, 21, 4, 4, 0, 1);
-        std::vector<u8> texels;
-        for (u32 y = 0; y < 4; ++y) {
-            for (u32 x = 0; x < 4; ++x) {
-                const u8* c = x < 2 ? left : right;
-                const u8 bgra[4] = {c[2], c[1], c[0], c[3]};
-                texels.insert(texels.end(), bgra, bgra + 4);
-            }
-        }
-        writer.setLevel(0, 0, texels.data(), u32(texels.size()));
-        const std::vector<u8> bytes = writer.bytes();
-        writeFile("texture\\base", "tex", std::string(bytes.begin(), bytes.end()));
+    /// A windowed display mode of w x h applied through a device reset, the camera following it; false
+    /// when no reset happened.
+    bool resetDisplay(s32 w, s32 h) {
+        const u32 resets = mpRender->getResetCount();
+        mpRender->changeDisplayMode(false, w, h, true);
+        reset();
+        mCamera.mAspect = f32(w) / f32(h);
+        mpCameras->setScreenRect({0, 0, w, h});
+        return mpRender->getResetCount() > resets;
     }
     /// A unit of the model on line 10, culled at level 0.
     LitModel9* addModel(const char* name, const ModelDesc& desc) {

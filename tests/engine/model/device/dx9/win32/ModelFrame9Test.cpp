@@ -118,12 +118,7 @@ TEST_F(ModelFrame9, loadedModelsDrawOnAfterADeviceReset) {
     writeBaseMap({255, 0, 0, 255}, {255, 0, 0, 255});
     addModel("model\\box", boxModel({0, 0, 0}, 8));
     EXPECT_COLOUR(show(), ZeVector3(0, 0, 8), 0xFFFF0000u);
-    const u32 resets = mpRender->getResetCount();
-    mpRender->changeDisplayMode(false, 800, 600, true);
-    reset();
-    ASSERT_GT(mpRender->getResetCount(), resets);
-    mCamera.mAspect = 800.0f / 600.0f;
-    mpCameras->setScreenRect({0, 0, 800, 600});
+    ASSERT_TRUE(resetDisplay(800, 600));
     EXPECT_COLOUR(show(), ZeVector3(0, 0, 8), 0xFFFF0000u);
     EXPECT_COLOUR(show(), ZeVector3(0, 20, 8), kClear);
 }

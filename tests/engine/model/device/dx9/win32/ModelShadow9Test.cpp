@@ -2,6 +2,7 @@
 // square above it that casts, under each shadow kind at each quality level; a square that only the blocker
 // map holds; a device reset; and the screen motion of a moved skinned bar in a pass of its own.
 #include "ModelFrame9.h"
+#include "VelocityPass.h"
 #include "cTransTexture.h"
 #include "sShader.h"
 #include "uShadow.h"
@@ -43,16 +44,6 @@ ModelDesc squareModel(f32 z, f32 half, u8 flags) {
     return d;
 }
 
-/// Red, green and blue each within `tolerance` of the expected colour.
-bool nearColour(u32 argb, u32 expected, s32 tolerance) {
-    for (const u32 shift : {0u, 8u, 16u}) {
-        const s32 d = s32((argb >> shift) & 0xFF) - s32((expected >> shift) & 0xFF);
-        if (d > tolerance || d < -tolerance)
-            return false;
-    }
-    return true;
-}
-
 /// A ground of half size 30 at height 0 that receives shadows and a square of half size 5 at height 10
 /// that casts them, seen from 100 above; a light travelling down and toward +x puts the square's shadow
 /// 10 to its right, over x 5 to 15 and y -5 to 5.
@@ -83,7 +74,7 @@ protected:
 };
 
 #define EXPECT_NEAR_COLOUR(picture, point, colour, tolerance)                                                \
-    EXPECT_TRUE(nearColour(at(picture, point), colour, tolerance))                                           \
+    EXPECT_TRUE(sameColour(at(picture, point), colour, tolerance))                                           \
         << std::hex << at(picture, point) << " not " << colour
 
 }  // namespace
@@ -138,54 +129,16 @@ TEST_F(ModelShadow9, aSquareInTheBlockerMapAloneShadesOnlyWithBlockers) {
 TEST_F(ModelShadow9, shadowsDrawOnAfterADeviceReset) {
     addShadow(new uCascadeLSM());
     EXPECT_NEAR_COLOUR(show(), ZeVector3(10, 0, 0), kShadowed, 6);
-    const u32 resets = mpRender->getResetCount();
-    mpRender->changeDisplayMode(false, 800, 600, true);
-    reset();
-    ASSERT_GT(mpRender->getResetCount(), resets);
-    mCamera.mAspect = 800.0f / 600.0f;
-    mpCameras->setScreenRect({0, 0, 800, 600});
+    ASSERT_TRUE(resetDisplay(800, 600));
     const std::vector<u32> picture = show();
     EXPECT_NEAR_COLOUR(picture, ZeVector3(10, 0, 0), kShadowed, 6);
     EXPECT_NEAR_COLOUR(picture, ZeVector3(-15, 0, 0), 0xFFFFFFFFu, 2);
 }
 
-namespace {
-
-/// Draws every unit's velocity pass (pass kind 32) into `mpTarget` in a sub-scene of its own with the
-/// scene's camera, its previous view-projection and a velocity scale of 1; the target starts cleared to
-/// 0x00808080 (no motion, alpha 0).
-class VelocityPass9 : public cUnit {
-    ZE_CLASS(VelocityPass9, cUnit)
-public:
-    VelocityPass9() { setTransMode(1); }
-    void draw(cTrans* context) override {
-        const cTrans::Block& scene = context->getBlock();
-        const ZeMatrix view = scene.mView, proj = scene.mProj;
-        const cTrans::Rect rect = scene.mViewportRect;
-        const uintptr_t previous = context->getSlot(gCvPrevViewProj);
-        if (!mpTarget || !context->beginSubScene(cTrans::allocSubScene(1), 32, "Velocity", 0xFFFFFFFF))
-            return;
-        context->setKeyPass(0);
-        context->setKeyOrder(0);
-        context->setRenderTarget(mpTarget, mpTarget, 0, 0, 0, -1, -1);
-        context->addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0x00808080, 1.0f, 0);
-        context->setCamera(view, proj, rect);
-        context->setSlot(gCvPrevViewProj, previous);
-        context->setVector(gCvVelocityFactor, ZeVector4(1.0f, 0.0f, 0.0f, 0.0f));
-        sUnit::spInstance->draw(context, context->getViewportIndex(), 32);
-        context->endSubScene();
-    }
-    cTrans::Texture* mpTarget = nullptr;
-};
-
-ZE_CLASS_DEFINE(VelocityPass9, cUnit, Unit)
-
-}  // namespace
-
 TEST_F(ModelFrame9, aMovedSkinnedBarWritesItsScreenMotionOnItsPixels) {
     writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});
     LitModel9* bar = addModel("model\\bar", barModel(2, 20));
-    auto* pass = new VelocityPass9();
+    auto* pass = new VelocityPass();
     const sRender::Size size = mpRender->getBackBufferSize();
     pass->mpTarget =
         mpRender->getTempTexture("test", "Velocity", u32(size.w), u32(size.h), D3DFMT_A8R8G8B8, 0);

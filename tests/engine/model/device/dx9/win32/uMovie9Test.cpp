@@ -3,14 +3,8 @@
 // also after a device reset.
 #include "ModelFrame9.h"
 #include "MovieTestSupport.h"
-#include "ZeMemoryStream.h"
 #include "cTransTexture.h"
-#include "rMovie.h"
 #include "rTexture.h"
-#include "uMoviePlayer.h"
-
-#include <chrono>
-#include <thread>
 
 using namespace frame9;
 using namespace movietest;
@@ -47,17 +41,9 @@ class Movie9 : public ModelFrame9 {
 protected:
     void SetUp() override {
         ModelFrame9::SetUp();
-        gNow = 1000;
-        gFrames = 40;
-        gWidth = 16;
-        gHeight = 8;
-        uMovie::Player::spClock = [] { return gNow.load(); };
-        uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new FrameReader(); };
-        std::vector<u8> bytes(64, 1);
-        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-        mpMovie = new rMovieOnMemory();
-        mpMovie->setPath("movie\\test");
-        ASSERT_TRUE(mpMovie->load(stream));
+        useTestClip();
+        mpMovie = testMovie();
+        ASSERT_NE(mpMovie, nullptr);
         mpTarget = new rRenderTargetTexture();
         ASSERT_TRUE(mpTarget->createTarget(1, rTexture::Kind2D, D3DFMT_A8R8G8B8, kTargetW, kTargetH, false));
         mpUnit = new uMovie();
@@ -72,21 +58,10 @@ protected:
         delete mpUnit;
         mpMovie->release();
         mpTarget->release();
-        uMovie::Player::spClock = nullptr;
-        uMovie::Player::spCreateReader = nullptr;
+        dropTestClip();
         ModelFrame9::TearDown();
     }
-    /// Moves until the unit reaches `status` (the player works on its own thread).
-    bool moveUntil(u32 status) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (mpUnit->getStatus() != status) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            mpUnit->move();
-        }
-        return true;
-    }
+    bool moveUntil(u32 status) { return movietest::moveUntil(*mpUnit, status); }
     void open() {
         mpUnit->setMovie(mpMovie);
         ASSERT_TRUE(moveUntil(uMovie::StatusOpened));
@@ -116,15 +91,8 @@ protected:
     }
     /// Every pixel's red, green and blue within `tolerance` of `colour`'s.
     static bool all(const std::vector<u32>& picture, u32 colour, s32 tolerance = 1) {
-        auto within = [&](u32 word) {
-            for (const u32 shift : {0u, 8u, 16u}) {
-                const s32 d = s32((word >> shift) & 0xFF) - s32((colour >> shift) & 0xFF);
-                if (d > tolerance || d < -tolerance)
-                    return false;
-            }
-            return true;
-        };
-        return !picture.empty() && std::all_of(picture.begin(), picture.end(), within);
+        return !picture.empty() && std::all_of(picture.begin(), picture.end(),
+                                               [&](u32 word) { return sameColour(word, colour, tolerance); });
     }
     /// One draw of the unit into a recording context.
     Recorded record() {
@@ -295,12 +263,7 @@ TEST_F(Movie9, aPlayingMovieDrawsOnAfterADeviceReset) {
     moveAt(1000);
     moveAt(1001);
     EXPECT_TRUE(all(picture(), bt601(kPlanes[0]), 3));
-    const u32 resets = mpRender->getResetCount();
-    mpRender->changeDisplayMode(false, 800, 600, true);
-    reset();
-    ASSERT_GT(mpRender->getResetCount(), resets);
-    mCamera.mAspect = 800.0f / 600.0f;
-    mpCameras->setScreenRect({0, 0, 800, 600});
+    ASSERT_TRUE(resetDisplay(800, 600));
     moveAt(1041);
     EXPECT_EQ(mpUnit->mDrawFrame, 2u);
     EXPECT_TRUE(all(picture(), bt601(kPlanes[1]), 3));
