@@ -15,13 +15,6 @@
 
 namespace {
 
-std::vector<u8> counting(u32 size, u8 seed) {
-    std::vector<u8> bytes(size);
-    for (u32 i = 0; i < size; ++i)
-        bytes[i] = u8(seed + i * 3);
-    return bytes;
-}
-
 /// Part 3 of 4 x 2 with two float keys, part 511 of 5 x 3 with one L8 key (rows of five texels padded to
 /// whole words, as texture files lay them out), and part 9 of 8 x 8 with a DXT1 key of two rows of blocks.
 ShapeDesc threeTargets() {
@@ -31,12 +24,9 @@ ShapeDesc threeTargets() {
     d.addTarget(511, 5, 3, 1, 2);
     d.addTarget(9, 8, 8, 1, 3);
     d.addKey(0, D3DFMT_A32B32G32R32F, floatTexels(std::vector<f32>(32, 0.25f)));
-    std::vector<f32> ramp(32);
-    for (u32 i = 0; i < 32; ++i)
-        ramp[i] = f32(i) - 8.0f;
-    d.addKey(0, D3DFMT_A32B32G32R32F, floatTexels(ramp));
-    d.addKey(1, D3DFMT_L8, counting(24, 7));
-    d.addKey(2, D3DFMT_DXT1, counting(32, 1));
+    d.addKey(0, D3DFMT_A32B32G32R32F, floatTexels(rampValues(32, -8.0f)));
+    d.addKey(1, D3DFMT_L8, countingTexels(24, 7));
+    d.addKey(2, D3DFMT_DXT1, countingTexels(32, 1));
     return d;
 }
 
@@ -46,15 +36,7 @@ protected:
         RenderTest::SetUp();
         share(640, 480);
     }
-    rShape* load(const std::string& bytes) {
-        auto* shape = new rShape();
-        shape->setPath("test\\shape");
-        if (!loadBytes(*shape, bytes)) {
-            shape->release();
-            return nullptr;
-        }
-        return shape;
-    }
+    rShape* load(const std::string& bytes) { return loadNew<rShape>("test\\shape", bytes); }
     /// Level 0 of a key texture as rows of `rowBytes`, read by locking it.
     static std::vector<u8> texels(cTrans::Texture& texture, u32 rowBytes, u32 rows) {
         u32 pitch = 0;
@@ -102,7 +84,7 @@ TEST_F(ShapeResource9, aKeyShorterThanItsLevelFillsItsFirstRows) {
     // 40 bytes of a 5 x 3 A8R8G8B8 key: the first row whole, half the second, nothing of the third.
     ShapeDesc d;
     d.addTarget(0, 5, 3, 1, 0);
-    d.addKey(0, D3DFMT_A8R8G8B8, counting(30, 2));
+    d.addKey(0, D3DFMT_A8R8G8B8, countingTexels(30, 2));
     rShape* shape = load(buildShape(d));
     ASSERT_NE(shape, nullptr);
     const std::vector<u8> read = texels(*shape->getKeyTexture(0), 20, 2);

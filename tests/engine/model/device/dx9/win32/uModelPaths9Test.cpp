@@ -103,9 +103,9 @@ protected:
     static const cTrans::Technique* techniqueOf(const cTrans::DrawRecord& record) {
         return record.mpShader ? record.mpShader->mpTechnique : nullptr;
     }
-    /// A unit of the model at `pos`, moved once.
-    void place(uModel& unit, const ZeVector3& pos, u32 cullLevel = 0) {
-        unit.setModel(mpModel);
+    /// A unit of the model (the run model unless given) at `pos`, moved once.
+    void place(uModel& unit, const ZeVector3& pos, u32 cullLevel = 0, rModel* model = nullptr) {
+        unit.setModel(model ? model : mpModel);
         unit.setState(cUnit::StateAlive);
         unit.getRenderInfo().setVFCullLevel(cullLevel);
         unit.setPos(pos);
@@ -413,11 +413,7 @@ TEST_F(ModelPath9, rigidModelsTakeTheirPartLevelsAndLightEachRunByItsOwnBox) {
     lamp.move();
 
     uModel unit;
-    unit.setModel(rigid);
-    unit.setState(cUnit::StateAlive);
-    unit.getRenderInfo().setVFCullLevel(0);
-    unit.updateLocalMatrix();
-    unit.updateWorldMatrix();
+    place(unit, {0, 0, 0}, 0, rigid);
     const u32 before = mTrans.getTagNum();
     unit.draw(&mTrans);
     const cTrans::Technique* standard =
@@ -468,11 +464,7 @@ TEST_F(ModelPath9, rigidDepthRunsTakeStreamZeroFromTheirFirstPrimitive) {
     rModel* rigid = loadModel("model\\joined", d);
     ASSERT_NE(rigid, nullptr);
     uModel unit;
-    unit.setModel(rigid);
-    unit.setState(cUnit::StateAlive);
-    unit.getRenderInfo().setVFCullLevel(0);
-    unit.updateLocalMatrix();
-    unit.updateWorldMatrix();
+    place(unit, {0, 0, 0}, 0, rigid);
     const u32 before = mTrans.getTagNum();
     unit.draw(&mTrans);
     const cTrans::Technique* zPass = mpShader->getTechniqueHandle(mpShader->getTechnique("tCvMaterialZPass"));
@@ -593,12 +585,8 @@ TEST_F(ModelPath9, rigidReceiversReadTheirBakedShadowMapsUnderTheShadowMask) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
         uModel unit;
-        unit.setModel(rigid);
-        unit.setState(cUnit::StateAlive);
-        unit.getRenderInfo().setVFCullLevel(0);
+        place(unit, {0, 0, 0}, 0, rigid);
         unit.getRenderInfo().mPriorityBias = 3;
-        unit.updateLocalMatrix();
-        unit.updateWorldMatrix();
         auto* material = zeCast<cMaterialStandard>(unit.getMaterial(0));
         ASSERT_NE(material, nullptr);
         material->setMap(cMaterialStandard::MapShadow, c.mBaked ? baked : nullptr);
@@ -653,9 +641,7 @@ TEST_F(ModelPath9, shadowCastersTakeTheirLevelByReceptionTheirOrderAndTheirCullF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
         uModel unit;
-        place(unit, {0, 0, 0});
-        if (c.mRigid)
-            unit.setModel(rigid);
+        place(unit, {0, 0, 0}, 0, c.mRigid ? rigid : nullptr);
         unit.getRenderInfo().mRenderMode = c.mRenderMode;
         const u8 mode = unit.getTransMode();
         unit.setTransMode(c.mReceives ? mode | 4 : mode & ~4);
