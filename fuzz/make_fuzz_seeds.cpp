@@ -17,6 +17,7 @@
 #include "ModelBuilder.h"
 #include "MontageBuilder.h"
 #include "MotionBuilder.h"
+#include "PathTestSupport.h"
 #include "SbcBuilder.h"
 #include "SetDataBuilder.h"
 #include "ShaderPackageDx9Fixture.h"
@@ -56,6 +57,7 @@
 #include "rSoundSpeakerSetXml.h"
 #include "rSoundStreamRequest.h"
 #include "rTexture.h"
+#include "sPathFind.h"
 #include "sResource.h"
 
 #include <cstdio>
@@ -448,6 +450,23 @@ void writeStageDataSeeds() {
     for (u32 i = 0; i < 6; ++i)
         links.setLink(i, s16(i) - 1);
     putStageDataForms(links, "linkdata");
+
+    // A 4 x 4 grid, with a node off the graph, and the route table of its next hops.
+    rRouteNodeXml grid;
+    grid.create();
+    makeGridRoute(grid, 4, 4);
+    grid.getNode(5)->mHitFlag = 1;
+    ZeMemoryStream gridRoute;
+    if (grid.saveNative(gridRoute))
+        put("stage_data", "route-grid", fuzzStageDataForm("route") + bytesOf(gridRoute));
+    sPathFind pathFind;
+    rLinkDataXml gridTable;
+    if (pathFind.setPathMeshNum(1) && pathFind.buildPathMesh(&grid) &&
+        makeRouteTable(*pathFind.getPathMesh(0), gridTable)) {
+        ZeMemoryStream table;
+        if (gridTable.saveNative(table))
+            put("stage_data", "linkdata-grid", fuzzStageDataForm("linkdata") + bytesOf(table));
+    }
 
     // An object set of one human in group 3 and one class id.
     std::vector<u32> words(128);
