@@ -128,6 +128,10 @@ std::vector<cShaderPackageWriter::Option> modelMaterialOptions();
 /// The model techniques of "system\shader10": materials, depth, shadow caster and receiver, velocity,
 /// stream-out.
 std::vector<TechniqueSpec> modelTechniques();
+/// The screen filters' techniques of "system\shader10".
+std::vector<TechniqueSpec> filterTechniques();
+/// The parameters the filters' point passes add to the shader system by name.
+std::vector<PackageSpec::Parameter> filterParameters();
 /// The shadow units' parameters the model techniques read, which the shader system learns at run time.
 std::vector<PackageSpec::Parameter> shadowParameters();
 /// The stage sky's package "system\cvshader\CvMaterialSky".
