@@ -227,6 +227,10 @@ void writeShapeSeeds() {
     shape.addKey(0, 2, floatTexels(std::vector<f32>(16, -1.0f)));
     shape.addKey(1, 61, {1, 2, 3});
     put("shape", "two.shp", buildShape(shape));
+    // The same in the Direct3D 9 program's formats (A32B32G32R32F and L8), which its device tests load.
+    for (ShapeDesc::Key& key : shape.mKeys)
+        key.mRecord.mFormat = key.mRecord.mFormat == 2 ? 116 : 50;
+    put("shape", "two_dx9.shp", buildShape(shape));
 
     WeightDesc weight;
     weight.mFrameNum = 20;

@@ -124,21 +124,6 @@ TechniqueSpec gpuParticleBatch() {
     return spec;
 }
 
-/// The shape blend: one pipeline per number of keys, 1 to 15.
-TechniqueSpec shapeBlend() {
-    TechniqueSpec spec;
-    spec.mName = "tCvShapeBlend";
-    spec.mOptions = {{"Keys", 0, {}}};
-    for (u32 keys = 1; keys <= 15; ++keys) {
-        spec.mOptions[0].mValues.push_back(std::to_string(keys));
-        spec.mPixel.push_back(
-            build("ShapeBlend.hlsl", "ps_shape", "ps_4_0", {"KEYS=" + std::to_string(keys)}));
-    }
-    spec.mVertex = {build("ShapeBlend.hlsl", "vs_shape", "vs_4_0")};
-    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
-    return spec;
-}
-
 /// The movie unit's decoder: its quad and the planes turned into colour.
 TechniqueSpec yuvDecoder() {
     TechniqueSpec spec;
@@ -190,7 +175,7 @@ std::vector<PackageSpec> enginePackages() {
                         single("tCvLDR2Copy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")),
                         // The environment map's faces into their cube, at display range like the LDR2 copy.
                         single("tCvRGBICopy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")), occlusion(),
-                        primStandard(), shapeBlend(), gpuParticleBatch()};
+                        primStandard(), shapeBlendTechnique("vs_4_0", "ps_4_0"), gpuParticleBatch()};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
     for (TechniqueSpec& technique : filterTechniques())
