@@ -1,0 +1,650 @@
+#pragma once
+// The variable-frame-rate effect unit: plays one effect list at the list's own step rate, one generator with
+// a fixed particle pool per used entry, all in one work block; whole steps run each frame and the leftover
+// fraction is kept for drawing between the last two states.
+#if ZE_DX10
+#include "ZeOffset.h"
+#include "rEffectList.h"
+#include "uCoord.h"
+
+class ZeRandom;
+class cTrans;
+class rEffectStrip;
+class sEffectVFR;
+
+class uEffectVFR : public uCoord {
+    ZE_CLASS(uEffectVFR, uCoord)
+public:
+    enum ModeFlag : u32 {
+        ModeFirstUpdate = 0x1,
+        ModeSleep = 0x2,
+        ModeScheduler = 0x4,
+        ModeEvent = 0x8,
+        ModeRestart = 0x10,
+        ModeEndRequest = 0x20,
+        ModeChainReset = 0x40,
+        ModeSyncUpdate = 0x80,
+        ModeTimerControl = 0x100,
+        ModeUGInvalid = 0x200,
+        ModeDecrease = 0x400,
+        ModeHost = 0x1000,
+        ModeChildBirth = 0x2000,
+        ModeChildFirstStep = 0x4000,
+        ModeGeneratorRefused = 0x1000000,
+        ModeNoMemory = 0x2000000,
+        ModeNothingToRun = 0x4000000,
+        ModeResourceMissing = 0x8000000,
+        ModeFailureMask = 0xF000000,
+    };
+    enum UnitStateFlag : u8 { UnitSetUp = 0x1, UnitModelParent = 0x2, UnitInterpolating = 0x4 };
+    /// `Generator::mGenFlags` bits.
+    enum GenFlag : u16 {
+        GenRunning = 0x1,
+        GenDrawable = 0x2,
+        GenRawTripleA = 0x10,
+        GenRandomWord = 0x20,
+        GenAnimatedShape = 0x40,
+        GenRawTripleB = 0x80,
+        GenRawTripleD = 0x100,
+        GenDrawnMask = 0x1F0,
+        GenFinishing = 0x8000,
+    };
+    /// `Generator::mDrawFlags` bits.
+    enum DrawFlag : u32 {
+        DrawPassMask = 0xFF,
+        DrawHookShift = 8,
+        DrawHookMask = 0xF00,
+        DrawDirSlot = 0x1000,
+        DrawDirPair = 0x2000,
+        DrawCarried = 0x4000,
+        DrawBaseMatrix = 0x8000,
+        DrawScaleAfterRotation = 0x10000,
+        DrawNumberByStep = 0x20000,
+        DrawHold = 0x40000,
+        DrawWorldSizeScale = 0x80000,
+        DrawHalveSkip = 0x100000,
+        DrawHalveOdd = 0x200000,
+        DrawEmitStateShift = 24,
+        DrawEmitStateMask = 0xF000000,
+        DrawMotionStateShift = 28,
+        DrawMotionStateMask = 0xF0000000,
+    };
+    /// Emission states (`mDrawFlags` bits 24-27).
+    enum EmitState : u32 { EmitStart, EmitDelay, EmitCycle, EmitEmitting, EmitPausing, EmitFinished };
+    /// `Generator::mPrimFlags` bits set at set-up.
+    enum PrimFlag : u32 {
+        PrimBlendAdd = 0x1,
+        PrimOption20 = 0x2,
+        PrimOption80 = 0x8,
+        PrimBlendFade = 0x20,
+        PrimTypeWord = 0x80,
+        PrimOption4 = 0x100,
+        PrimBlendDefault = 0x200,
+        PrimBlend800 = 0x400,
+        PrimBlend400 = 0x800,
+        PrimOption1000 = 0x1000,
+    };
+    /// Particle flag word bits the set-up puts into `Generator::mParticleFlags`.
+    enum ParticleFlag : u32 {
+        ParticleDirValid = 0x80,
+        ParticleWorldDir = 0x100,
+        ParticleAxis = 0x10000,
+        ParticleOption20 = 0x20000,
+        ParticleOption21 = 0x60000,
+    };
+    static constexpr u32 kGeneratorTypeNum = 17;
+    static constexpr u8 kUnitGeneratorType = 17;
+    static constexpr u8 kNoAxis = 6;
+    static constexpr f32 kBoundingRadius = 100.0f;
+
+    // Fixed extents of the entry blocks: a block counts as absent unless these bytes lie inside the list's
+    // data; the later fields are read through checked reads.
+    static constexpr u32 kCommonSize = 0x150;
+    static constexpr u32 kTypeHeadSize = 0x38;
+    static constexpr u32 kEnvelopeSize = 0x10;
+    static constexpr u32 kMotionSize = 0x80;
+    static constexpr u32 kCollisionSize = 0x30;
+    static constexpr u32 kHostParticleOfs = 64;  // a child's motion block follows its particle header
+
+    /// A key track of an entry block: its header word and keys that lie inside the data; absent without keys.
+    struct Track {
+        u32 mHeader = 0;
+        const u8* mpKeys = nullptr;
+
+        explicit operator bool() const { return mpKeys != nullptr; }
+        u32 count() const { return mHeader & 0xFF; }
+        u32 source() const { return (mHeader >> 24) & 7; }
+        u32 interpolation() const { return (mHeader >> 27) & 7; }
+        bool isLoop() const { return (mHeader >> 30) & 1; }
+        bool isBirthOnly() const { return (mHeader >> 31) != 0; }
+    };
+
+    /// The pool record's header; the type's fields and the optional blocks follow it.
+    struct alignas(16) Particle {
+        Particle* mpPrev;
+        Particle* mpNext;
+        u16 mIndex;  // place in the pool, kept when reused
+        u8 mAlive;
+        u8 mState;  // current state slot; the previous one is mState ^ 1
+        u32 mAge;
+        u32 mBirthNo;
+        u32 mFlags;
+        ZeVector4 mPos[2];
+    };
+    static_assert(sizeof(Particle) == 64);
+
+    /// The particle's emission point and the choice a sample of the bound point set made for it.
+    struct EmitRecord {
+        ZeVector3 mPoint;
+        u32 mList;
+        u32 mIndex;  // point, span or triangle
+        f32 mU;      // fraction along the span, or the first barycentric weight
+        f32 mV;
+    };
+    static_assert(sizeof(EmitRecord) == 32);
+
+    /// The head of a particle's motion block.
+    struct Motion {
+        u8 mCollideFlags;  // bits 0-1 motion state, bit 2 radius growing
+        u8 mBounceNum;
+        u16 mCollideWait;
+        f32 mMotionValue;
+        f32 mCollideRadius;
+        f32 mBounce;
+    };
+    static_assert(sizeof(Motion) == 16);
+    /// Motion states (`Motion::mCollideFlags` bits 0-1).
+    enum MotionState : u8 { MotionStopped, MotionColliding, MotionFree, MotionEnded };
+    static constexpr u8 kMotionGrowing = 0x4;
+
+    /// A path particle's point record in the generator's side block, at the particle's `mIndex`.
+    struct PathRecord {
+        u8 mSubMode;
+        u8 mPointNum;
+        u8* mpPoints;  // the particle's point area in the side block
+    };
+    static_assert(sizeof(PathRecord) == 16);
+
+    /// One used entry of the list: its blocks, pool, emission schedule and placement.
+    struct Generator {
+        Particle* mpActiveHead;
+        Particle* mpActiveTail;
+        Particle* mpFreeHead;
+        Particle* mpFreeTail;
+        u16 mParticleMax;
+        u16 mParticleNum;  // visited in the last step
+        u16 mParticleSize;
+        u16 mGenFlags;
+        u32 mDrawFlags;
+        u8 mPrimKind;
+        u8 mDrawType;
+        u16 mSeed;
+        u32 mRandomIndex;
+        u32 mFrame;  // the generator clock (time source 1)
+        u32 mEmitCount;
+        u32 mStepCount;
+        f32 mRandomScalar;
+        ZeVector3 mTripleA;  // the constant scale without a scale track
+        f32 mParticleScale;  // particle size scale
+        ZeVector3 mScale;    // generator scale
+        ZeVector3 mWorldScale;
+        u16 mEmitCounter;
+        u16 mEmitRepeat;  // cycles still to run; 0 endless
+        f32 mIntervalRamp;
+        f32 mPauseRamp;
+        ZeMatrix mMatrix;
+        ZeByteSpan mCommon;  // the entry's blocks; empty when absent
+        ZeByteSpan mTypeParam;
+        ZeByteSpan mEmitParam;
+        ZeByteSpan mMotionParam;
+        u8 mSpawnMode;
+        u8 mType;
+        u8 mEmitMode;
+        u8 mMotionMode;
+        u16 mEntryNo;
+        u16 mTypeOfs;
+        u16 mRotOfs;
+        u16 mEmitOfs;
+        u16 mMotionOfs;
+        u16 mWait;
+        const rEffectList::EffectListRefs* mpEntryRes;
+        u32 mPrimFlags;
+        ZeVector3 mWorldDir[2];  // current slot by mDrawFlags bit 12
+        ZeVector3 mLocalDir;
+        u32 mRecordSize;
+        ZeVector3 mForce;
+        ZeVector3 mTripleB;
+        u32 mRandomWord;
+        ZeVector3 mTripleD;
+        u32 mParticleFlags;
+        ZeMatrix mLocalMatrix;
+        ZeMatrix mBaseMatrix;
+        ZeVector3 mTripleC;
+        ZeVector3 mMotionVec;
+        ZeVector3 mMotionTriple;
+        f32 mMotionScale;
+        ZeVector3 mPrevPos;
+        ZeVector3 mPosDelta;
+        ZeByteSpan mCollision;  // the motion block's collision block; empty when none
+        void* mpGpuBuffer;      // the GPU particle list of type 8
+        u8* mpSideBlock;        // from allocWork
+        u8* mpMotionRecord;
+        u32 mMotionRecordSize;
+        u8* mpPathTable;
+
+        u32 getEmitState() const { return (mDrawFlags & DrawEmitStateMask) >> DrawEmitStateShift; }
+        void setEmitState(u32 state) {
+            mDrawFlags = (mDrawFlags & ~u32(DrawEmitStateMask)) | (state << DrawEmitStateShift);
+        }
+        u32 getMotionRecordState() const { return mDrawFlags >> DrawMotionStateShift; }
+        void setMotionRecordState(u32 state) {
+            mDrawFlags = (mDrawFlags & ~u32(DrawMotionStateMask)) | (state << DrawMotionStateShift);
+        }
+        ZeVector3 getPos() const { return mMatrix.translation(); }
+    };
+
+    /// A host's per-entry overrides for the children.
+    struct ChildUnitGenerator {
+        enum Flag : u32 {
+            FlagPass = 0x1,
+            FlagSeed = 0x2,
+            FlagTripleC = 0x4,
+            FlagMotionTriple = 0x8,
+            FlagMotionScale = 0x10,
+            FlagHook = 0x20,
+        };
+        u32 mFlags = 0;
+        u16 mEntryNo = 0;
+        u16 mPassHook = 0;  // low byte draw-pass mask, bits 8-11 hook code
+        s32 mSeed = -1;
+        f32 mMotionScale = 1.0f;
+        ZeVector3 mTripleC = {1.0f, 1.0f, 1.0f};
+        ZeVector3 mMotionTriple = {1.0f, 1.0f, 1.0f};
+    };
+
+    uEffectVFR();
+    ~uEffectVFR() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    void move() override;
+    void move3() override;
+    /// Centre "mPos", radius 100.
+    bool getBoundingSphere(ZeSphere& sphere) const override;
+    /// The list's path after its last backslash; the class name without a list.
+    const char* getUnitName() const override;
+    void updateWorldMatrix() override;
+    /// Generator `jointNo`'s matrix while it is a generator number; the unit's world matrix otherwise.
+    const ZeMatrix* getWorldMatrix(s32 jointNo) const override;
+
+    virtual void setParent(cUnit* parent);
+    virtual bool isSleepMode() const { return (mModeFlags & ModeSleep) != 0; }
+    virtual void setSleepMode(bool on) { setMode(ModeSleep, on); }
+    virtual bool isRestartFlag() const { return (mModeFlags & ModeRestart) != 0; }
+    virtual void setRestartFlag(bool on) { setMode(ModeRestart, on); }
+    /// `size` bytes, 32-byte aligned, from the "Unit" heap; null when it refuses.
+    virtual void* allocWork(u64 size);
+    virtual void freeWork(void* block);
+    /// A new unit through the effect system's factory; null when none can be made.
+    virtual uEffectVFR* createChild();
+    virtual void updateStepRate();
+    virtual bool isParentUsable() { return true; }
+    virtual void updateHostForce();
+    virtual void updateForce();
+    virtual void onHostStep() {}
+    virtual void onStep() {}
+    virtual void onFollowGenerator(Generator&) {}
+    virtual void updateGenerator(Generator& g);
+    virtual void setupStripCustom(Generator&, Particle&, u32, u8) {}
+    virtual void updateStripCustom(Generator&, Particle&, u32, u8) {}
+    /// The emission direction at local point `pos` by the common block's direction mode; false when the
+    /// mode gives none.
+    virtual bool getEmitDir(const Generator& g, const ZeVector3& pos, ZeVector3& dir);
+    /// Adds the generator's force times the particle's motion value when its motion block asks for it.
+    virtual u32 applyForce(const Generator& g, const Motion& motion, ZeVector3& pos);
+    virtual s32 onCollisionBounce(const ZeByteSpan&, const ZeVector3&, u32) { return 0; }
+    virtual s32 onCollisionStop(const ZeByteSpan&, const ZeVector3&, u32) { return 0; }
+    virtual u32 getBounceMaterial(const ZeVector3&) { return mMaterialBits; }
+    virtual u32 getStopMaterial(const ZeVector3&) { return mMaterialBits; }
+    virtual void onParticleHook(Generator&, u32*, u32, f32*, ZeVector4*) {}
+    virtual void customBirth(Generator&, Particle&, f32) {}
+    virtual void customUpdate(Generator&, Particle&) {}
+    virtual void customFollow(Generator&) {}
+    virtual void afterStepsCustom(Generator&) {}
+    virtual void sleepCustom(Generator&) {}
+    virtual void drawCustom(cTrans*, Generator&) {}
+    virtual void drawCustomLerp(cTrans*, Generator&) {}
+    virtual u32 getCustomBlockSize(const ZeByteSpan&) { return 0; }
+    virtual u32 getCustomDrawSize(const ZeByteSpan&) { return 0; }
+
+    /// Releases the work, binds `list` (a reference of its own) and sets up at once unless SchedulerMode is
+    /// on; without a list marks nothing to run.
+    void setEffectList(rEffectList* list);
+    rEffectList* getEffectList() const { return mpEffectList; }
+    /// Builds the work block from the list; false with the cause in `mModeFlags` bits 24-27.
+    bool setup();
+    void releaseWork();
+    bool setupGenerator(u32 row, u32 entry);
+    void initGenerator(u32 row);
+    bool setupHost();
+    /// Ends the unit now: asleep in SchedulerMode (false), else killed (true).
+    bool end();
+    /// A child's host is created or alive, set up with the same stamp and has generators.
+    bool isHostValid() const;
+    void finish();
+    void restart();
+    void clear();
+    void keepHoldOff();
+    /// Runs "mEndType": 0 Finish, 2 KeepHoldOff; true for 1 (the caller ends the unit).
+    bool endByType();
+    /// The entry's common block meets the group and material masks.
+    bool matchEntry(u32 entry) const;
+    /// Pool count and record size of an entry; false without a type block or with a type above 16.
+    bool measureEntry(u32 entry, u32& count, u32& size);
+    /// Side memory, motion record and draw scratch of a set-up generator; false when it is refused.
+    bool finishGenerator(Generator& g);
+
+    // Transform.
+    void setDir(const ZeVector3& dir);
+    void setAxisType(u32 type);
+    void attachTo(const ZeQuaternion& rotation, cUnit* parent, const ZeVector3& offset, s32 jointNo, u32 order);
+    void placeAt(const ZeQuaternion& rotation, const ZeVector3& pos, u32 order);
+    void placeByMatrix(const ZeMatrix& matrix, u32 order);
+    void startAttached(u32 order, s32 jointNo, const ZeVector3& offset, rEffectList* list, u32 groupBits,
+                       u32 materialBits, const ZeQuaternion& rotation, cUnit* parent);
+    void startAt(u32 order, const ZeVector3& pos, rEffectList* list, u32 groupBits, u32 materialBits,
+                 const ZeQuaternion& rotation);
+    void startByMatrix(u32 order, rEffectList* list, u32 groupBits, u32 materialBits, const ZeMatrix& matrix);
+    void startAttachedDir(u32 order, s32 jointNo, const ZeVector3& offset, rEffectList* list, u32 groupBits,
+                          u32 materialBits, const ZeVector3& dir, cUnit* parent, u32 axisType);
+    void startAtDir(u32 order, const ZeVector3& pos, rEffectList* list, u32 groupBits, u32 materialBits,
+                    const ZeVector3& dir, u32 axisType);
+
+    // Random draws on the active cursor.
+    /// The next float of the effect system's table, in [0, 1).
+    f32 random();
+    u32 randomWord();
+    /// base + fraction x spread.
+    f32 randomRange(f32 base, f32 spread) { return base + random() * spread; }
+    /// base + word mod (spread + 1), or base when the spread is 0; the cursor moves either way.
+    u32 randomRangeInt(u32 base, u32 spread);
+    u32* getRandomIndexPtr() const { return mpRandomIndex; }
+    void useRandomIndex(u32* cursor) { mpRandomIndex = cursor; }
+    u32 getRandomIndex() const { return mRandomIndex; }
+    void setRandomIndex(u32 value) { mRandomIndex = value; }
+    ZeRandom* getRandomSource() const { return mpRandom; }
+
+    // Modes and properties. The setters are the ones the emitter uses too.
+    u32 getModeFlags() const { return mModeFlags; }
+    bool isSchedulerMode() const { return (mModeFlags & ModeScheduler) != 0; }
+    void setSchedulerMode(bool on) { setMode(ModeScheduler, on); }
+    bool isEventMode() const { return (mModeFlags & ModeEvent) != 0; }
+    /// Also points the unit's integer draws at the effect system's event generator, or back at the shared one.
+    void setEventMode(bool on);
+    bool isTimerControlMode() const { return (mModeFlags & ModeTimerControl) != 0; }
+    void setTimerControlMode(bool on) { setMode(ModeTimerControl, on); }
+    bool isSyncUpdateMode() const { return (mModeFlags & ModeSyncUpdate) != 0; }
+    void setSyncUpdateMode(bool on) { setMode(ModeSyncUpdate, on); }
+    bool isUGInvalidMode() const { return (mModeFlags & ModeUGInvalid) != 0; }
+    void setUGInvalidMode(bool on) { setMode(ModeUGInvalid, on); }
+    bool isDecreaseMode() const { return (mModeFlags & ModeDecrease) != 0; }
+    void setDecreaseMode(bool on) { setMode(ModeDecrease, on); }
+    bool isChainResetFlag() const { return (mModeFlags & ModeChainReset) != 0; }
+    void setChainResetFlag(bool on) { setMode(ModeChainReset, on); }
+    bool isHost() const { return (mModeFlags & ModeHost) != 0; }
+    f32 getDeltaTimeCoef() const { return mDeltaTimeCoef; }
+    void setDeltaTimeCoef(f32 coef) { mDeltaTimeCoef = coef; }
+    f32 getBaseFps() const { return mBaseFps; }
+    f32 getStepRate() const { return mStepRate; }
+    f32 getTimeInterpolationRate() const { return mTimeInterpolationRate; }
+    f32 getTimeRestorationRate() const { return mTimeRestorationRate; }
+    void setTimeRestorationRate(f32 rate) { mTimeRestorationRate = rate; }
+    u32 getAxisType() const { return mAxisType; }
+    u32 getRelationType() const { return mRelationType; }
+    void setRelationType(u32 type) { mRelationType = u8(type); }
+    u32 getEndType() const { return mEndType; }
+    void setEndType(u32 type) { mEndType = u8(type); }
+    u32 getTimer() const { return mTimer; }
+    /// Taken only in TimerControlMode.
+    void setTimer(u32 timer);
+    f32 getParticleScale() const { return mParticleScale; }
+    void setParticleScale(f32 scale) { mParticleScale = scale; }
+    f32 getEffectScale() const { return mParticleScale; }
+    /// "mParticleScale" and all three components of "mScale".
+    void setEffectScale(f32 scale);
+    const ZeVector3& getParticle3DScale() const { return mParticle3DScale; }
+    void setParticle3DScale(const ZeVector3& scale) { mParticle3DScale = scale; }
+    u32 getLoopFrame() const { return mLoopFrame; }
+    void setLoopFrame(u32 frames);
+    u32 getLifeFrame() const { return mLifeFrame; }
+    /// A new value also reloads the life count.
+    void setLifeFrame(u32 frames);
+    u32 getWaitFrame() const { return mWaitFrame; }
+    void setWaitFrame(u32 frames) { mWaitFrame = u16(frames); }
+    u32 getChildLoopFrame() const { return mChildLoopFrame; }
+    void setChildLoopFrame(u32 frames) { mChildLoopFrame = u16(frames); }
+    u32 getChildLifeFrame() const { return mChildLifeFrame; }
+    void setChildLifeFrame(u32 frames) { mChildLifeFrame = u16(frames); }
+    u32 getChildWaitFrame() const { return mChildWaitFrame; }
+    void setChildWaitFrame(u32 frames) { mChildWaitFrame = u16(frames); }
+    const ZeVector3& getOfs() const { return mOfs; }
+    void setOfs(const ZeVector3& ofs) { mOfs = ofs; }
+    const ZeVector3& getDir() const { return mDir; }
+    u32 getKillNo() const { return mKillNo; }
+    void setKillNo(u32 no) { mKillNo = u16(no); }
+    bool getGroup(u32 index) const { return index < 32 && ((mGroupBits >> index) & 1); }
+    void setGroup(bool on, u32 index);
+    bool getMaterial(u32 index) const { return index < 32 && ((mMaterialBits >> index) & 1); }
+    void setMaterial(bool on, u32 index);
+    u32 getGroupBits() const { return mGroupBits; }
+    void setGroupBits(u32 bits) { mGroupBits = bits; }
+    u32 getMaterialBits() const { return mMaterialBits; }
+    void setMaterialBits(u32 bits) { mMaterialBits = bits; }
+    u32 getGeneratorNum() const { return mGeneratorNum; }
+    u32 getGeneratorMoveNum() const { return mGeneratorMoveNum; }
+    u32 getChildUnitGeneratorNum() const { return mChildUnitGeneratorNum; }
+    u32 getGeneratorBuffSize() const { return mGeneratorBuffSize; }
+    u8 getUnitState() const { return mUnitState; }
+    u32 getStepNum() const { return mStepNum; }
+    u32 getLifeCount() const { return mLifeCount; }
+    u32 getDrawWorkSize() const { return mDrawWorkSize; }
+    const ZeMatrix& getRotTransMatrix() const { return mRotTransMatrix; }
+    Generator* getGenerator(u32 row) const { return row < mGeneratorNum ? mpGenerator + row : nullptr; }
+    ChildUnitGenerator* getChildUnitGenerator(u32 row) const;
+    /// A child's own particle record; null in a host or a unit without a host.
+    Particle* getChildParticle() const;
+    uEffectVFR* getParentEffect() const { return mpParentEffect; }
+    void setParentEffect(uEffectVFR* host) { mpParentEffect = host; }
+    u32 getSetupStamp() const { return mSetupStamp; }
+    u32 getChildAliveNum() const { return mChildAliveNum; }
+    u32 getChildBirthNo() const { return mChildBirthNo; }
+    void setChildBirthNo(u32 no) { mChildBirthNo = no; }
+    f32 getChildBirthFraction() const { return mChildBirthFraction; }
+    void setChildBirthFraction(f32 fraction) { mChildBirthFraction = fraction; }
+
+private:
+    void setMode(u32 bit, bool on) { mModeFlags = on ? mModeFlags | bit : mModeFlags & ~bit; }
+    /// Sleeps in SchedulerMode, else kills; the end request is cleared either way.
+    void stopOrSleep();
+    /// One update step of every running generator, or of the host's unit generator.
+    void runSteps();
+    void clearCounters();
+    /// The matrix of the live parent (its own, or that of joint "mParentNo"); null without one.
+    const ZeMatrix* getParentMatrix() const;
+    bool isParentLive() const;
+    /// "mQuat" and "mPos" from `mRotTransMatrix`.
+    void takeRotTrans();
+    /// The world matrix from `mRotTransMatrix` and "mScale".
+    void composeWorldMatrix();
+    void setCarriedFlags();
+    void startCommon(rEffectList* list, u32 groupBits, u32 materialBits);
+
+    // Property accessors of the narrow fields.
+    bool getSchedulerModeBool() const { return isSchedulerMode(); }
+    bool getEventModeBool() const { return isEventMode(); }
+    bool getTimerControlModeBool() const { return isTimerControlMode(); }
+    bool getSyncUpdateModeBool() const { return isSyncUpdateMode(); }
+    bool getUGInvalidModeBool() const { return isUGInvalidMode(); }
+    bool getDecreaseModeBool() const { return isDecreaseMode(); }
+    bool getSleepModeBool() const { return isSleepMode(); }
+    void setSleepModeBool(bool on) { setSleepMode(on); }
+    bool getRestartFlagBool() const { return isRestartFlag(); }
+    void setRestartFlagBool(bool on) { setRestartFlag(on); }
+    bool getChainResetFlagBool() const { return isChainResetFlag(); }
+    void setReadOnly(u32) {}
+    u32 getGroupNum() const { return 32; }
+    cUnit* getParentUnit() const { return getParent(); }
+    void setParentUnit(cUnit* parent) { setParent(parent); }
+    static void onFinish(ZeObject* owner, u32);
+    static void onRestart(ZeObject* owner, u32);
+    static void onClear(ZeObject* owner, u32);
+    static void onKeepHoldOff(ZeObject* owner, u32);
+
+    u32 mModeFlags = ModeFirstUpdate | ModeChildBirth;
+    ZeRandom* mpRandom = nullptr;  // integer draws of the unit
+    u32 mRandomIndex = 0;
+    u32* mpRandomIndex = &mRandomIndex;  // the cursor in use
+    f32 mBaseFps = 60.0f;
+    f32 mStepRate = 1.0f;
+    f32 mDeltaTimeCoef = 1.0f;
+    f32 mTimeInterpolationRate = 1.0f;  // after a move: the fraction drawing interpolates with
+    f32 mTimeRestorationRate = 0.1f;
+    u32 mTimer = 0;  // steps
+    f32 mParticleScale = 1.0f;
+    u8 mAxisType = kNoAxis;
+    u8 mUnitState = 0;
+    u16 mStepNum = 0;
+    u8 mRelationType = 0;
+    u8 mEndType = 0;
+    u16 mLifeCount = 0;
+    u16 mLoopFrame = 1;
+    u16 mLifeFrame = 0;
+    u16 mWaitFrame = 0;
+    u16 mKillNo = 0;
+    u32 mDrawWorkSize = 0;
+    ZeMatrix mRotTransMatrix = ZeMatrix::identity();
+    ZeVector3 mOfs;
+    ZeVector3 mDir;
+    ZeVector3 mParticle3DScale = {1.0f, 1.0f, 1.0f};
+    rEffectList* mpEffectList = nullptr;  // counted reference
+    u32 mChildBirthNo = 0;
+    u32 mGroupBits = 0xFFFFFFFF;
+    u32 mMaterialBits = 0xFFFFFFFF;
+    uEffectVFR* mpParentEffect = nullptr;  // the host of a child
+    u32 mSetupStamp = 0;
+    u16 mChildAliveNum = 0;
+    u16 mChildLoopFrame = 1;
+    u16 mChildLifeFrame = 0;
+    u16 mChildWaitFrame = 0;
+    u16 mGeneratorNum = 0;
+    u16 mGeneratorMoveNum = 0;
+    u16 mChildUnitGeneratorNum = 0;
+    u32 mGeneratorBuffSize = 0;
+    Generator* mpGenerator = nullptr;     // the work block
+    u8* mpChildUnitGenerator = nullptr;  // host: the override records; child: its particle record
+    f32 mChildBirthFraction = 0.0f;
+};
+
+/// A value of an entry block; 0 when it lies outside the data.
+template <class T>
+T vfrRead(const ZeByteSpan& block, u32 offset) {
+    T value{};
+    block.read(offset, value);
+    return value;
+}
+/// The block a record word names, from its offset to the end of `data`; empty when the word names none or
+/// the block's first `size` bytes leave the data.
+ZeByteSpan vfrBlockOf(const ZeByteSpan& data, u32 word, u32 size);
+/// The block at `offset` from the start of `block` (0 = none), with at least `size` bytes.
+ZeByteSpan vfrSubBlock(const ZeByteSpan& block, u32 offset, u32 size);
+
+// Sizes of a generator's particle record and its blocks.
+u32 vfrParticleBaseSize(u32 type);
+u32 vfrTypeBlockSize(uEffectVFR& unit, const ZeByteSpan& typeBlock, u32 type);
+u32 vfrRotBlockSize(u32 type, const ZeByteSpan& typeBlock);
+u32 vfrMotionBlockSize(u32 mode);
+/// The rotation-axis code of a type block (6 when the type keeps none).
+u32 vfrRotationAxisCode(u32 type, const ZeByteSpan& typeBlock);
+
+// Pools.
+/// Resets the generator record and lays `count` records of `size` bytes at `memory` into its free list.
+void vfrInitPool(uEffectVFR::Generator& g, u8* memory, u32 size, u32 count);
+/// The first free record, cleared and appended to the active list; null when the pool is empty.
+uEffectVFR::Particle* vfrTakeParticle(uEffectVFR::Generator& g);
+/// Moves `p` to the end of the free list; returns the particle that followed it.
+uEffectVFR::Particle* vfrFreeParticle(uEffectVFR::Generator& g, uEffectVFR::Particle* p);
+
+// The emission schedule.
+void vfrResetEmission(uEffectVFR::Generator& g);
+/// Particles due in this step; also turns the generator and steps its motion record.
+u32 vfrEmitCount(uEffectVFR::Generator& g, uEffectVFR& unit);
+u32 vfrEmitOnce(uEffectVFR::Generator& g);
+u32 vfrEmitCycles(uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrEmitInterval(uEffectVFR& unit, uEffectVFR::Generator& g);
+void vfrEmitPause(uEffectVFR& unit, uEffectVFR::Generator& g);
+void vfrStepMotionRecord(uEffectVFR::Generator& g, uEffectVFR& unit, bool skipShapeStep);
+/// The arc-length table of a motion mode 3 path in the generator's motion record.
+void vfrPathLengths(uEffectVFR& unit, uEffectVFR::Generator& g, bool first);
+/// The four points of the cubic through segment `i` of `n` points and the segment's span (0-2) among them:
+/// closed paths wrap, open paths keep the window inside the path (fewer than four points repeat the ends).
+void vfrCubicWindow(u32 i, u32 n, bool closed, u32 (&index)[4], u32& span);
+/// Samples per segment and segments of a motion mode 3 path (0 without a path).
+void vfrPathTableSize(const uEffectVFR::Generator& g, u32& samples, u32& segments, u32& points);
+
+// Key tracks of the entry blocks.
+/// The track at `offset` from the block's start with keys of `keySize` bytes; absent when the offset is 0 or
+/// the header or its keys leave the data.
+uEffectVFR::Track vfrFindTrack(const ZeByteSpan& block, u32 offset, u32 keySize);
+/// The frame a track is read at by its time source: 1 the generator clock, 2 the unit's timer, 3 the host's
+/// (the unit's own without a host), 4 the effect system's frame counter; other sources the generator clock.
+u32 vfrTrackTime(const uEffectVFR::Track& track, const uEffectVFR& unit, const uEffectVFR::Generator& g);
+/// The same with the particle's age for the other sources.
+u32 vfrTrackTimeP(const uEffectVFR::Track& track, const uEffectVFR& unit, const uEffectVFR::Generator& g,
+                  const uEffectVFR::Particle& p);
+s32 vfrEvalTrackInt(const uEffectVFR::Track& track, u32 frame, u32 r);
+f32 vfrEvalTrackFloat(const uEffectVFR::Track& track, u32 frame, f32 x);
+/// An RGBA8 colour.
+u32 vfrEvalTrackFloat2(const uEffectVFR::Track& track, u32 frame, f32 x);
+/// `code` (when given) is 3 at or past the last key of a track without the loop bit.
+ZeVector3 vfrEvalTrackVector3(const uEffectVFR::Track& track, u32 frame, const ZeVector3& fractions,
+                              u32* code = nullptr);
+/// The ranged-key form: each component picks its key value with one of the three random words.
+ZeVector3 vfrEvalTrackVector4(const uEffectVFR::Track& track, u32 frame, const u32 (&r)[3]);
+
+// Particle services.
+/// Ground collision of a particle moved from `oldPos` to `pos` by `delta`; may move `pos` and rewrite
+/// `delta`. The result bits: 0x10 tested and hit, 0x20 bounced, the stop mode's bits, 1 the particle dies.
+u32 vfrCollideParticle(ZeVector3& pos, uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Motion& motion,
+                       const ZeVector3& oldPos, const ZeVector3& velocity, ZeVector3& delta);
+/// A child unit playing `list` at `pos` along `dir`, on the end of the spawner's move line.
+uEffectVFR* vfrSpawnHitEffect(const ZeVector3& pos, uEffectVFR& unit, rEffectList* list, u32 groupBits,
+                              u32 materialBits, const ZeVector3& dir, u32 order, u32 axisType);
+/// A point of the bound point set for the particle: chosen and stored in `record` when `first`, else read
+/// back from it. True when the sample gave a direction.
+bool vfrSamplePath(ZeVector3& dir, uEffectVFR::Generator& g, uEffectVFR& unit, ZeVector3& pos,
+                   uEffectVFR::EmitRecord& record, u32 birth, bool first);
+/// Whether `vfrSamplePath` gives world points for the generator (through the parent model's joint).
+bool vfrSampleInWorld(const uEffectVFR& unit, const uEffectVFR::Generator& g);
+
+// Direction, matrix and block routines.
+ZeMatrix vfrGeneratorScaledMatrix(const uEffectVFR::Generator& g);
+/// The local direction and both world slots from a direction sub-block (u32 header with axis codes in bits
+/// 12-15 and 8-11, then a vec3); sets `mDrawFlags` bit 13.
+void vfrInitGeneratorDir(uEffectVFR::Generator& g, const ZeByteSpan& dirBlock);
+void vfrUpdateGeneratorDir(uEffectVFR::Generator& g);
+/// The rotation block's local axis from the sub-block and its turn by `matrix` into both state slots.
+void vfrInitAxisPair(const ZeByteSpan& dirBlock, u8* rotBlock, const ZeMatrix& matrix);
+void vfrRotateToSlot(const ZeMatrix& rows, u8* rotBlock, u32 state);
+ZeVector3 vfrBaseRotate(const uEffectVFR::Generator& g, const ZeVector3& v);
+/// Makes the `count` points after the point at (index + 1) x count relative to it.
+void vfrRebaseTrail(u32 index, ZeVector4* trail, u32 count);
+/// The facing code and secondary byte of a polygon particle's option word.
+void vfrPolygonFacing(u32 options, u8& code, u8& secondary);
+u32 vfrMeshPointCount(const uEffectVFR::Generator& g);
+u32 vfrMeshPointBytes(const uEffectVFR::Generator& g);
+/// The type block's distance-fade block; empty when there is none.
+ZeByteSpan vfrFadeBlock(const ZeByteSpan& typeBlock);
+/// Start (bits 12-21) + random mod (spread (bits 22-31) + 1), or the start without a spread.
+u32 vfrPickPacked(u32 word, u32 random);
+/// The axis code's unit vector turned by the angles in that order.
+ZeVector3 vfrAxisDirection(const ZeVector3& angles, u32 order, u32 axisCode);
+#endif

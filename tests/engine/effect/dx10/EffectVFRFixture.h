@@ -1,0 +1,107 @@
+#pragma once
+// The variable-frame-rate effect tests' fixture: the main system for the game's frame rate, the effect
+// system with its scratch slices, a unit manager, and effect lists written through the resource manager.
+#include "EffectFileBuilder.h"
+#include "EffectResourceFixture.h"
+#include "ZeHeapAllocator.h"
+#include "rEffectList.h"
+#include "rEffectStrip.h"
+#include "sEffectVFR.h"
+#include "sMain.h"
+#include "sUnit.h"
+#include "uEffectVFR.h"
+
+#include <memory>
+#include <vector>
+
+namespace effect_test {
+
+/// An entry that runs for ever at one particle a step: spawn mode 2, endless cycles of long intervals.
+inline VfrEntry endlessEntry(u8 type = 11) {
+    VfrEntry e;
+    e.mType = type;
+    e.rate(1, 0).cycles(0, 0).interval(1000, 0);
+    return e;
+}
+
+/// A heap of its own in the "Unit" slot for the scope's lifetime.
+class UnitHeapScope {
+public:
+    explicit UnitHeapScope(u32 size = 0x400000) : mHeap("Unit", 3, size), mpSaved(zeGetSlot(ZeHeapSlot::Unit)) {
+        zeSetSlot(ZeHeapSlot::Unit, &mHeap);
+    }
+    ~UnitHeapScope() { zeSetSlot(ZeHeapSlot::Unit, mpSaved); }
+    UnitHeapScope(const UnitHeapScope&) = delete;
+    UnitHeapScope& operator=(const UnitHeapScope&) = delete;
+
+    u32 used() const { return mHeap.getUsedSize(); }
+
+private:
+    ZeHeapAllocator mHeap;
+    ZeAllocator* mpSaved;
+};
+
+class EffectVFRTest : public EffectResourceTest {
+protected:
+    void SetUp() override {
+        EffectResourceTest::SetUp();
+        mpMain = std::make_unique<sMain>();
+        mpMain->setFps(60.0f);
+        mpSystem = std::make_unique<sEffectVFR>();
+        mpSystem->setTempBuffSize(8192);
+        mpUnits = std::make_unique<sUnit>();
+    }
+    void TearDown() override {
+        mpUnits.reset();
+        for (cResource* r : mHeld)
+            mpResources->release(r);
+        mHeld.clear();
+        mpSystem.reset();
+        mpMain.reset();
+        EffectResourceTest::TearDown();
+    }
+
+    template <class T>
+    T* hold(const std::string& name, const std::string& ext, const std::string& bytes) {
+        write(name, ext, bytes);
+        cResource* r = mpResources->getResource(&T::sClassRecord, name.c_str(), sResource::RequestLoad);
+        if (r)
+            mHeld.push_back(r);
+        return static_cast<T*>(r);
+    }
+    rEffectList* list(const std::string& name, const std::vector<VfrEntry>& entries, f32 fps = 60.0f,
+                      const VfrEntry* unitGenerator = nullptr) {
+        return hold<rEffectList>(name, "efl", buildVfrList(entries, fps, unitGenerator));
+    }
+    /// A new alive unit on `line`, owned by the unit manager.
+    uEffectVFR* addUnit(u32 line = 8) {
+        auto* unit = new uEffectVFR;
+        mpUnits->addUnit(line, unit);
+        unit->setState(cUnit::StateAlive);
+        return unit;
+    }
+    uEffectVFR* playing(rEffectList* effectList, u32 line = 8) {
+        uEffectVFR* unit = addUnit(line);
+        unit->setEffectList(effectList);
+        return unit;
+    }
+    /// One frame of the unit's own passes, in the unit manager's order.
+    static void frame(uEffectVFR& unit) {
+        unit.move();
+        unit.move3();
+    }
+    /// The units on `line`, in order.
+    std::vector<cUnit*> lineUnits(u32 line) const {
+        std::vector<cUnit*> units;
+        for (cUnit* u = mpUnits->getLine(line).getTop(); u; u = u->getNext())
+            units.push_back(u);
+        return units;
+    }
+
+    std::unique_ptr<sMain> mpMain;
+    std::unique_ptr<sEffectVFR> mpSystem;
+    std::unique_ptr<sUnit> mpUnits;
+    std::vector<cResource*> mHeld;
+};
+
+}  // namespace effect_test
