@@ -5,11 +5,15 @@
 // shifting the trail), measured in the same run. Each figure is the fastest of several rounds of frames, so
 // that a loaded machine disturbs it less. Then a GPU sprite element of 10,000 and 50,000 particles on the
 // device: one step and the point writes of one view per frame, against a copy of as many points into the
-// same mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9).
+// same mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9). In
+// the Direct3D 10 build last, N variable-frame-rate effect units of a four-generator list (cycling spawns of
+// 64 particles each, schedules only) moved per frame at list rates of 30, 60 and 120 against N effect units of
+// the other generation playing a list of four elements on the same cycle, also without births.
 #include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "SetDataBuilder.h"
+#include "EffectFileBuilder.h"
 #include "cEffectDraw.h"
 #include "cTextureWriter.h"
 #include "rEffectSetData.h"
@@ -19,6 +23,12 @@
 #include "sRender.h"
 #include "sResource.h"
 #include "sShader.h"
+#if ZE_DX10
+#include "rEffectList.h"
+#include "rEffectSetDataList.h"
+#include "sEffectVFR.h"
+#include "uEffectVFR.h"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -248,6 +258,82 @@ void gpuSprites(sResource& resources, const std::filesystem::path& root, cTrans&
     }
 }
 
+
+#if ZE_DX10
+/// The fastest frame of `units` moved with both their passes, in microseconds.
+template <class Unit>
+f64 unitFrames(std::vector<std::unique_ptr<Unit>>& units) {
+    return fastestRound([&] {
+        for (auto& unit : units) {
+            unit->move();
+            unit->move3();
+        }
+    });
+}
+
+/// Variable-frame-rate units of four cycling generators against effect units of four cycling elements.
+void vfrSchedules(sResource& resources, const std::filesystem::path& root) {
+    sEffectVFR vfr;
+    vfr.setTempBuffSize(8192);
+    VfrEntry entry;
+    entry.particles(64).rate(2, 1).cycles(0, 0).interval(4, 2).pause(2, 1).seeds({-1});
+    ListDesc desc;
+    for (u32 i = 0; i < 4; ++i) {
+        BlockDesc d;
+        d.mType = 4;
+        std::string b = elementBlock(d);
+        setAt<u16>(b, ElementParam::kParticleMax, 64);
+        setAt<u16>(b, ElementParam::kPeriodRange, 4);
+        setAt<u16>(b, ElementParam::kPeriodRange + 2, 2);
+        setAt<u16>(b, ElementParam::kPauseRange, 2);
+        setAt<u16>(b, ElementParam::kPauseRange + 2, 1);
+        desc.mSets.push_back({b, -1, -1, {}});
+    }
+    writeFile(root, "schedules.esl", buildSetDataList(desc));
+    auto* sets = static_cast<rEffectSetDataList*>(
+        resources.getResource(&rEffectSetDataList::sClassRecord, "schedules", sResource::RequestLoad));
+    std::printf("variable-frame-rate schedules: N units of four generators (64 particles each), both move "
+                "passes per frame, fastest of %u rounds of %u frames, game at 60 fps\n",
+                kRounds, kFrames);
+    for (const u32 n : {100u, 1000u}) {
+        std::vector<std::unique_ptr<uEffectEdit>> others;
+        for (u32 i = 0; i < n; ++i) {
+            auto unit = std::make_unique<uEffectEdit>();
+            if (!sets || !unit->setup(nullptr, 0, nullptr, nullptr, 0, sets, -1, -1, -1)) {
+                std::printf("N = %u: the effect units did not build\n", n);
+                return;
+            }
+            unit->setState(cUnit::StateAlive);
+            others.push_back(std::move(unit));
+        }
+        const f64 otherMicros = unitFrames(others);
+        for (const f32 fps : {30.0f, 60.0f, 120.0f}) {
+            const std::string name = "schedules" + std::to_string(u32(fps));
+            writeFile(root, name + ".efl", buildVfrList({entry, entry, entry, entry}, fps));
+            auto* list = static_cast<rEffectList*>(
+                resources.getResource(&rEffectList::sClassRecord, name.c_str(), sResource::RequestLoad));
+            std::vector<std::unique_ptr<uEffectVFR>> units;
+            for (u32 i = 0; i < n; ++i) {
+                auto unit = std::make_unique<uEffectVFR>();
+                unit->setState(cUnit::StateAlive);
+                unit->setEffectList(list);
+                if (unit->getGeneratorNum() != 4) {
+                    std::printf("N = %u: the variable-frame-rate units did not set up\n", n);
+                    return;
+                }
+                units.push_back(std::move(unit));
+            }
+            const f64 micros = unitFrames(units);
+            std::printf("N = %4u, list at %3.0f fps: %9.1f us/frame, effect units %9.1f us/frame, ratio %.2f\n", n,
+                        fps, micros, otherMicros, micros / otherMicros);
+            units.clear();
+            resources.release(list);
+        }
+    }
+    resources.release(sets);
+}
+#endif
+
 }  // namespace
 
 int main() {
@@ -325,5 +411,8 @@ int main() {
         }
     }
     gpuSprites(*resources, root, trans, memory);
+#if ZE_DX10
+    vfrSchedules(*resources, root);
+#endif
     return 0;
 }

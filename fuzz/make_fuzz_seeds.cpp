@@ -976,6 +976,45 @@ void writeEffectSeeds() {
     put("effect_list", "four.efl", buildList(list, 4, recordWord(generator, 2), recordWord(move, 3), 60.0f));
 }
 
+/// Variable-frame-rate lists for the effect unit: generators of each spawn mode with delays, ramps, envelopes,
+/// motion modes and transform tracks, a host with a unit generator, and paths of each kind.
+void writeEffectVfrSeeds() {
+    using namespace effect_test;
+    VfrEntry line, value, trail;
+    line.mType = 4;
+    line.mSpawnMode = 1;
+    line.delay(2, 3).type<u8>(0x40, 1).type<u8>(0x41, 4).type<u8>(2, 0x25).type<u16>(0x36, 0x100);
+    line.mEmitMode = 1;
+    line.envelope<u16>(0, 2).envelope<u16>(0x0c, 1);
+    line.mMotionMode = 1;
+    line.collision<u16>(0x24, 2).collision<f32>(0x08, 0.5f);
+    value.rate(3, 2).cycles(2, 1).interval(4, 6, 1.5f).pause(2, 3, -1.0f).seeds({-1, 5});
+    value.placement(0x80201).commonTrack(0x148, vfrTrack({vectorKey(0, {0, 0, 0}, {1, 1, 1}), vectorKey(8, {4, 0, 0})}, 1));
+    value.commonTrack(0x14c, vfrTrack({vectorKey(0, {0, 0, 0}), vectorKey(4, {0, 1, 0})}, 2, 1, true));
+    value.commonTrack(0x140, vfrTrack({intKey(0, 1, 2), intKey(6, 4, 0)}, 1));
+    value.mMotionMode = 2;
+    trail.mType = 15;
+    trail.type<u8>(0x160, 3).type<u8>(0x163, 2).type<u8>(2, 0x24).scale({1, 1, 1}, {0.5f, 0, 0});
+    trail.mEmitMode = 3;
+    trail.envelope<u32>(0, 1);
+    trail.mMotionMode = 6;
+    put("effect_vfr", "schedule.efl", buildVfrList({line, value, trail}, 45.0f));
+
+    VfrEntry child, unitGenerator;
+    child.rate(1, 0).cycles(1, 0).interval(3, 0);
+    unitGenerator.placement(0x200).endType(1);
+    put("effect_vfr", "host.efl", buildVfrList({child}, 30.0f, &unitGenerator));
+
+    std::vector<VfrEntry> paths;
+    for (u32 kind : {0x801u, 0x002u, 0x803u}) {
+        VfrEntry path;
+        path.mMotionMode = 3;
+        path.path("strip\\path").motion<u32>(0x78, kind).motion<u32>(0x7c, 4).motion<f32>(0x68, 1.0f);
+        paths.push_back(path);
+    }
+    put("effect_vfr", "paths.efl", buildVfrList(paths, 60.0f));
+}
+
 /// A set data of each layout part (section A, a strip-path shape, offset records, two texture sets, key
 /// table and section E) and a list of two sets with a root of two shape sections and a tail.
 void writeEffectSetSeeds() {
@@ -1108,6 +1147,7 @@ int main(int argc, char** argv) {
     writeSoundRequestSeeds();
     writeSoundCurveSeeds();
     writeEffectSeeds();
+    writeEffectVfrSeeds();
     writeEffectSetSeeds();
     writeShaderSeeds();
     writeTextureSeeds();

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 using namespace effect_test;
 using U = uEffectVFR;
@@ -490,4 +491,90 @@ TEST_F(EffectVFRTest, theSameListSeedAndRatesGiveTheSameGenerators) {
     const std::string first = run();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(run(), first);
+}
+
+TEST_F(EffectVFRTest, brokenListsFailTheSetUpOrLeaveTheirPieceOut) {
+    StripPart rail;
+    for (u32 i = 0; i < 3; ++i)
+        rail.mPoints.push_back(stripPoint({f32(i), 0, 0}, {0, 1, 0}));
+    hold<rEffectStrip>("rail", "efs", buildStrip({rail, StripPart()}));
+    auto patch = [](std::string bytes, u32 at, u32 value) {
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    auto dataSize = [](const std::string& bytes) { return u32(bytes.size()) - 32; };
+    constexpr u32 kEntries = 32;  // the entry words follow the 32-byte header
+    struct Case {
+        std::string mName;
+        std::string mBytes;
+        u32 mFailure;
+        u32 mGenerators;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const std::string& name, const std::vector<VfrEntry>& entries, u32 failure, u32 generators,
+                   f32 fps = 60.0f) { cases.push_back({name, buildVfrList(entries, fps), failure, generators}); };
+    VfrEntry e = endlessEntry();
+    e.mType = 18;
+    add("type byte 18", {e}, U::ModeNothingToRun, 0);
+    e.mType = 17;
+    add("type 17 in an entry", {e}, U::ModeNothingToRun, 0);
+    e = endlessEntry();
+    e.mMotionMode = 7;
+    add("motion mode 7", {e}, 0, 1);
+    VfrEntry strip = endlessEntry(4);
+    strip.type<u8>(0x40, 3).type<u8>(0x41, 255);
+    add("strip count 255", {strip}, 0, 1);
+    VfrEntry huge = endlessEntry(3);
+    huge.type<u8>(0x160, 3).type<u8>(0x161, 255).particles(0xFFFF);
+    add("pools past 32 bits", {huge, huge, huge, huge}, U::ModeNoMemory, 0);
+    std::string longTrack;
+    append(longTrack, u32(200 | 1u << 24));
+    longTrack += vectorKey(0, {2, 2, 2});
+    e = endlessEntry();
+    e.commonTrack(0x13c, longTrack);
+    add("key count beyond its track", {e}, 0, 1);
+    e = endlessEntry();
+    e.common<u32>(0x148, 0x7FFFFFF0).common<u32>(0x14c, 0xFFFFFFFF).common<u32>(0x140, 0x151);
+    add("track offsets outside the data", {e}, 0, 1);
+    e = endlessEntry();
+    e.seeds(std::vector<s32>(52, -1)).common<u8>(0x0b, 255);  // the seeds end below the point-set name
+    add("255 seeds, most beyond the list", {e}, 0, 1);
+    VfrEntry faded = endlessEntry(4);
+    faded.type<u8>(2, 0x21).type<u16>(0x36, 0xFFFF);
+    add("fade block outside the type block", {faded}, 0, 1);
+    VfrEntry longPath = endlessEntry();
+    longPath.mMotionMode = 3;
+    longPath.path("rail").motion<u32>(0x78, 0x801).motion<u32>(0x7c, 0x40000000);
+    add("a path table past 32 bits", {longPath}, U::ModeGeneratorRefused, 0);
+    VfrEntry emptyPath = longPath;
+    emptyPath.motion<u32>(0x78, 0x003).motion<u16>(0x7a, 1).motion<u32>(0x7c, 8);
+    add("an empty point list", {emptyPath}, 0, 1);
+    add("frame rate NaN", {endlessEntry()}, 0, 1, std::numeric_limits<f32>::quiet_NaN());
+    add("frame rate 1e30", {endlessEntry()}, 0, 1, 1e30f);
+    const std::string good = buildVfrList({endlessEntry()}, 60.0f);
+    cases.push_back({"no entries", patch(good, 12, 0), U::ModeNothingToRun, 0});
+    cases.push_back({"common block cut at the end", patch(good, kEntries, (dataSize(good) - 0x130) << 8 | 2),
+                     U::ModeNothingToRun, 0});
+    cases.push_back({"envelope block cut at the end", patch(good, kEntries + 8, (dataSize(good) - 8) << 8 | 1), 0, 1});
+
+    UnitHeapScope heap;
+    u32 n = 0;
+    for (const Case& c : cases) {
+        rEffectList* l = hold<rEffectList>("broken" + std::to_string(n++), "efl", c.mBytes);
+        ASSERT_NE(l, nullptr) << c.mName << ": the list loads";
+        auto unit = std::make_unique<uEffectVFR>();
+        unit->setState(cUnit::StateAlive);
+        unit->setEffectList(l);
+        EXPECT_EQ(failure(*unit), c.mFailure) << c.mName;
+        EXPECT_EQ(unit->getGeneratorNum(), c.mGenerators) << c.mName;
+        for (u32 f = 0; f < 4; ++f)
+            frame(*unit);
+        EXPECT_EQ(unit->getState() == cUnit::StateKillRequested, c.mFailure != 0) << c.mName;
+        if (c.mGenerators != 0 && c.mName == "envelope block cut at the end") {
+            EXPECT_EQ(unit->getGenerator(0)->mEmitOfs, 0u) << c.mName;
+        }
+        if (c.mGenerators != 0 && c.mName == "fade block outside the type block") {
+            EXPECT_FALSE(unit->getGenerator(0)->mDrawFlags & U::DrawDirPair) << c.mName;
+        }
+    }
 }
