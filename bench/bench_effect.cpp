@@ -7,13 +7,13 @@
 // device: one step and the point writes of one view per frame, against a copy of as many points into the
 // same mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9). In
 // the Direct3D 10 build last, N variable-frame-rate effect units of a four-generator list (cycling spawns of
-// 64 particles each, schedules only) moved per frame at list rates of 30, 60 and 120 against N effect units of
-// the other generation playing a list of four elements on the same cycle, also without births.
+// 64 particles each, schedules only) moved per frame at list rates of 30, 60 and 120 against N effect units
+// of the other generation playing a list of four elements on the same cycle, also without births.
 #include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
-#include "SetDataBuilder.h"
 #include "EffectFileBuilder.h"
+#include "SetDataBuilder.h"
 #include "cEffectDraw.h"
 #include "cTextureWriter.h"
 #include "rEffectSetData.h"
@@ -258,7 +258,6 @@ void gpuSprites(sResource& resources, const std::filesystem::path& root, cTrans&
     }
 }
 
-
 #if ZE_DX10
 /// The fastest frame of `units` moved with both their passes, in microseconds.
 template <class Unit>
@@ -324,8 +323,9 @@ void vfrSchedules(sResource& resources, const std::filesystem::path& root) {
                 units.push_back(std::move(unit));
             }
             const f64 micros = unitFrames(units);
-            std::printf("N = %4u, list at %3.0f fps: %9.1f us/frame, effect units %9.1f us/frame, ratio %.2f\n", n,
-                        fps, micros, otherMicros, micros / otherMicros);
+            std::printf(
+                "N = %4u, list at %3.0f fps: %9.1f us/frame, effect units %9.1f us/frame, ratio %.2f\n", n,
+                fps, micros, otherMicros, micros / otherMicros);
             units.clear();
             resources.release(list);
         }

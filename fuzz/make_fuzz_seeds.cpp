@@ -976,8 +976,8 @@ void writeEffectSeeds() {
     put("effect_list", "four.efl", buildList(list, 4, recordWord(generator, 2), recordWord(move, 3), 60.0f));
 }
 
-/// Variable-frame-rate lists for the effect unit: generators of each spawn mode with delays, ramps, envelopes,
-/// motion modes and transform tracks, a host with a unit generator, and paths of each kind.
+/// Variable-frame-rate lists for the effect unit: generators of each spawn mode with delays, ramps,
+/// envelopes, motion modes and transform tracks, a host with a unit generator, and paths of each kind.
 void writeEffectVfrSeeds() {
     using namespace effect_test;
     VfrEntry line, value, trail;
@@ -989,7 +989,8 @@ void writeEffectVfrSeeds() {
     line.mMotionMode = 1;
     line.collision<u16>(0x24, 2).collision<f32>(0x08, 0.5f);
     value.rate(3, 2).cycles(2, 1).interval(4, 6, 1.5f).pause(2, 3, -1.0f).seeds({-1, 5});
-    value.placement(0x80201).commonTrack(0x148, vfrTrack({vectorKey(0, {0, 0, 0}, {1, 1, 1}), vectorKey(8, {4, 0, 0})}, 1));
+    value.placement(0x80201).commonTrack(
+        0x148, vfrTrack({vectorKey(0, {0, 0, 0}, {1, 1, 1}), vectorKey(8, {4, 0, 0})}, 1));
     value.commonTrack(0x14c, vfrTrack({vectorKey(0, {0, 0, 0}), vectorKey(4, {0, 1, 0})}, 2, 1, true));
     value.commonTrack(0x140, vfrTrack({intKey(0, 1, 2), intKey(6, 4, 0)}, 1));
     value.mMotionMode = 2;

@@ -67,11 +67,14 @@ void uEffectEmitter::registerProperties(ZePropertyList& list) {
     list.add(P("mUGInvalidMode", P::TypeBool, 0, this, &mUGInvalidMode));
     list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, &mpParent));
     list.add(P("mpCamera", P::TypeClassRef, P::FlagReference, this, &mpCamera));
-    word("mParentConstType", zePropertyGetter<&U::getParentConstWord>, zePropertySetter<&U::setParentConstWord>);
-    word("mCameraConstType", zePropertyGetter<&U::getCameraConstWord>, zePropertySetter<&U::setCameraConstWord>);
+    word("mParentConstType", zePropertyGetter<&U::getParentConstWord>,
+         zePropertySetter<&U::setParentConstWord>);
+    word("mCameraConstType", zePropertyGetter<&U::getCameraConstWord>,
+         zePropertySetter<&U::setCameraConstWord>);
     word("mOrder", zePropertyGetter<&U::getOrderWord>, zePropertySetter<&U::setOrderWord>);
     word("mAxisType", zePropertyGetter<&U::getAxisTypeWord>, zePropertySetter<&U::setAxisTypeWord>);
-    word("mRelationType", zePropertyGetter<&U::getRelationTypeWord>, zePropertySetter<&U::setRelationTypeWord>);
+    word("mRelationType", zePropertyGetter<&U::getRelationTypeWord>,
+         zePropertySetter<&U::setRelationTypeWord>);
     word("mEndType", zePropertyGetter<&U::getEndTypeWord>, zePropertySetter<&U::setEndTypeWord>);
     word("mLoopFrame", zePropertyGetter<&U::getLoopFrameWord>, zePropertySetter<&U::setLoopFrameWord>);
     word("mLifeFrame", zePropertyGetter<&U::getLifeFrameWord>, zePropertySetter<&U::setLifeFrameWord>);
@@ -84,9 +87,12 @@ void uEffectEmitter::registerProperties(ZePropertyList& list) {
          zePropertySetter<&U::setEffectTransModeWord>);
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
     list.add(P("mPlaySpeed", P::TypeF32, 0, this, &mPlaySpeed));
-    word("mChildLoopFrame", zePropertyGetter<&U::getChildLoopFrameWord>, zePropertySetter<&U::setChildLoopFrameWord>);
-    word("mChildLifeFrame", zePropertyGetter<&U::getChildLifeFrameWord>, zePropertySetter<&U::setChildLifeFrameWord>);
-    word("mChildWaitFrame", zePropertyGetter<&U::getChildWaitFrameWord>, zePropertySetter<&U::setChildWaitFrameWord>);
+    word("mChildLoopFrame", zePropertyGetter<&U::getChildLoopFrameWord>,
+         zePropertySetter<&U::setChildLoopFrameWord>);
+    word("mChildLifeFrame", zePropertyGetter<&U::getChildLifeFrameWord>,
+         zePropertySetter<&U::setChildLifeFrameWord>);
+    word("mChildWaitFrame", zePropertyGetter<&U::getChildWaitFrameWord>,
+         zePropertySetter<&U::setChildWaitFrameWord>);
     list.add(P("mTimer", P::TypeU32, 0, this, &mTimer));
     list.add(P("mParticleScale", P::TypeF32, 0, this, &mParticleScale));
     list.add(P("mParticle3DScale", P::TypeVector3, 0, this, &mParticle3DScale));
@@ -94,7 +100,8 @@ void uEffectEmitter::registerProperties(ZePropertyList& list) {
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
     list.add(P("mOfs", P::TypeVector3, 0, this, &mOfs));
     list.add(P("mQuat", P::TypeQuaternion, 0, this, &mQuat));
-    list.add(P("mAngle", P::TypeVector3, 0, this, zePropertyGetter<&U::getAngle>, zePropertySetter<&U::setAngle>));
+    list.add(
+        P("mAngle", P::TypeVector3, 0, this, zePropertyGetter<&U::getAngle>, zePropertySetter<&U::setAngle>));
     list.add(P("mDir", P::TypeVector3, 0, this, &mDir));
     list.add(P("", P::TypeGroupEnd, kEnd, this));
     list.add(P("mShowMatrix", P::TypeBool, 0, this, &mShowMatrix));
@@ -297,7 +304,8 @@ void uEffectEmitter::create() {
         effect->startByMatrix(mOrder, mpEffectList, mGroupBits, mMaterialBits, getCameraMatrix());
     } else if (mpParent && mParentConstType == 0) {
         if (byQuat)
-            effect->startAttached(mOrder, mParentNo, mOfs, mpEffectList, mGroupBits, mMaterialBits, mQuat, mpParent);
+            effect->startAttached(mOrder, mParentNo, mOfs, mpEffectList, mGroupBits, mMaterialBits, mQuat,
+                                  mpParent);
         else
             effect->startAttachedDir(mOrder, mParentNo, mOfs, mpEffectList, mGroupBits, mMaterialBits, mDir,
                                      mpParent, mAxisType);

@@ -38,7 +38,8 @@ public:
     void init() override;
     void move() override;
 
-    /// The line rule applied to `line`: it when beyond the emitter's own line, else the next line, at most 31.
+    /// The line rule applied to `line`: it when beyond the emitter's own line, else the next line, at
+    /// most 31.
     void setEffectMoveLine(u32 line);
     u32 getEffectMoveLine() const { return mEffectMoveLine; }
     /// A different list ends the tracked effect first; the held reference moves to `list`.

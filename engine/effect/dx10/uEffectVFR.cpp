@@ -9,6 +9,7 @@
 #include "sMain.h"
 #include "uEffectEdit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -97,7 +98,8 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setRelationType>));
     list.add(P("mEndType", P::TypeU32, 0, this, zePropertyGetter<&U::getEndType>,
                zePropertySetter<&U::setEndType>));
-    list.add(P("mTimer", P::TypeU32, 0, this, zePropertyGetter<&U::getTimer>, zePropertySetter<&U::setTimer>));
+    list.add(
+        P("mTimer", P::TypeU32, 0, this, zePropertyGetter<&U::getTimer>, zePropertySetter<&U::setTimer>));
     list.add(P("mParticleScale", P::TypeF32, 0, this, zePropertyGetter<&U::getParticleScale>,
                zePropertySetter<&U::setParticleScale>));
     list.add(P("mEffectScale", P::TypeF32, 0, this, zePropertyGetter<&U::getEffectScale>,
@@ -118,7 +120,8 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setChildWaitFrame>));
     list.add(P("mOfs", P::TypeVector3, 0, this, zePropertyGetter<&U::getOfs>, zePropertySetter<&U::setOfs>));
     list.add(P("mDir", P::TypeVector3, 0, this, zePropertyGetter<&U::getDir>, zePropertySetter<&U::setDir>));
-    list.add(P("mKillNo", P::TypeU32, 0, this, zePropertyGetter<&U::getKillNo>, zePropertySetter<&U::setKillNo>));
+    list.add(
+        P("mKillNo", P::TypeU32, 0, this, zePropertyGetter<&U::getKillNo>, zePropertySetter<&U::setKillNo>));
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("ResourceFlag", P::TypeGroup, P::FlagNoWrite, this));
@@ -239,9 +242,7 @@ uEffectVFR* uEffectVFR::createChild() {
     return system ? zeCast<uEffectVFR>(system->createEffectVFR()) : nullptr;
 }
 
-void uEffectVFR::updateStepRate() {
-    mStepRate = mBaseFps / gameFps() * mDeltaTimeCoef * getDeltaTime();
-}
+void uEffectVFR::updateStepRate() { mStepRate = mBaseFps / gameFps() * mDeltaTimeCoef * getDeltaTime(); }
 
 void uEffectVFR::updateHostForce() {
     if (mGeneratorNum != 0 && sEffectVFR::spInstance)
@@ -396,7 +397,7 @@ void uEffectVFR::move() {
     updateStepRate();
     f32 acc = mTimeInterpolationRate;
     if (mModeFlags & ModeFirstUpdate) {
-        mStepNum = u16(std::min<u32>(0xFFFF, wholeSteps(acc) + u32(mLoopFrame) - (mLoopFrame != 0 ? 1 : 0)));
+        mStepNum = u16(std::clamp<s64>(s64(wholeSteps(acc)) + mLoopFrame - 1, 0, 0xFFFF));
         mModeFlags &= ~ModeFirstUpdate;
     } else {
         acc += mStepRate;
@@ -409,7 +410,8 @@ void uEffectVFR::move() {
         mStepNum = wholeSteps(acc);
     }
     mTimeInterpolationRate = std::isfinite(acc) && acc > 0.0f ? std::fmod(acc, 1.0f) : 0.0f;
-    mUnitState = mTimeInterpolationRate != 0.0f ? mUnitState | UnitInterpolating : mUnitState & ~UnitInterpolating;
+    mUnitState =
+        mTimeInterpolationRate != 0.0f ? mUnitState | UnitInterpolating : mUnitState & ~UnitInterpolating;
 
     if (mLifeFrame != 0) {
         if (mLifeCount > mStepNum) {

@@ -346,7 +346,8 @@ public:
     // Transform.
     void setDir(const ZeVector3& dir);
     void setAxisType(u32 type);
-    void attachTo(const ZeQuaternion& rotation, cUnit* parent, const ZeVector3& offset, s32 jointNo, u32 order);
+    void attachTo(const ZeQuaternion& rotation, cUnit* parent, const ZeVector3& offset, s32 jointNo,
+                  u32 order);
     void placeAt(const ZeQuaternion& rotation, const ZeVector3& pos, u32 order);
     void placeByMatrix(const ZeMatrix& matrix, u32 order);
     void startAttached(u32 order, s32 jointNo, const ZeVector3& offset, rEffectList* list, u32 groupBits,
@@ -378,7 +379,8 @@ public:
     bool isSchedulerMode() const { return (mModeFlags & ModeScheduler) != 0; }
     void setSchedulerMode(bool on) { setMode(ModeScheduler, on); }
     bool isEventMode() const { return (mModeFlags & ModeEvent) != 0; }
-    /// Also points the unit's integer draws at the effect system's event generator, or back at the shared one.
+    /// Also points the unit's integer draws at the effect system's event generator, or back at the shared
+    /// one.
     void setEventMode(bool on);
     bool isTimerControlMode() const { return (mModeFlags & ModeTimerControl) != 0; }
     void setTimerControlMode(bool on) { setMode(ModeTimerControl, on); }
@@ -539,7 +541,7 @@ private:
     u16 mGeneratorMoveNum = 0;
     u16 mChildUnitGeneratorNum = 0;
     u32 mGeneratorBuffSize = 0;
-    Generator* mpGenerator = nullptr;     // the work block
+    Generator* mpGenerator = nullptr;    // the work block
     u8* mpChildUnitGenerator = nullptr;  // host: the override records; child: its particle record
     f32 mChildBirthFraction = 0.0f;
 };

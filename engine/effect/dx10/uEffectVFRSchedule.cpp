@@ -65,7 +65,7 @@ void scheduleLength(uEffectVFR& unit, G& g, u32 baseAt, u32 stepAt, f32& ramp) {
     } else if (v > f32(base + range)) {
         g.mEmitCounter = u16(base + range);
     } else {
-        g.mEmitCounter = u16(v);
+        g.mEmitCounter = u16(u32(v));  // base + range may pass the counter's range
         ramp += step;
     }
 }
@@ -160,8 +160,8 @@ u32 vfrEmitCycles(G& g, uEffectVFR& unit) {
             --g.mEmitCounter;
             return 0;
         }
-        g.mEmitRepeat =
-            u16(unit.randomRangeInt(vfrRead<u16>(g.mCommon, kCycleBase), vfrRead<u16>(g.mCommon, kCycleBase + 2)));
+        g.mEmitRepeat = u16(unit.randomRangeInt(vfrRead<u16>(g.mCommon, kCycleBase),
+                                                vfrRead<u16>(g.mCommon, kCycleBase + 2)));
         g.setEmitState(uEffectVFR::EmitCycle);
         [[fallthrough]];
     case uEffectVFR::EmitCycle:
@@ -170,13 +170,15 @@ u32 vfrEmitCycles(G& g, uEffectVFR& unit) {
         [[fallthrough]];
     case uEffectVFR::EmitEmitting: {
         u32 count = 0;
-        const uEffectVFR::Track rate = (g.mGenFlags & uEffectVFR::GenRandomWord)
-                                           ? vfrFindTrack(g.mCommon, vfrRead<u32>(g.mCommon, kRateTrack), kEffectIntKeySize)
-                                           : uEffectVFR::Track();
+        const uEffectVFR::Track rate =
+            (g.mGenFlags & uEffectVFR::GenRandomWord)
+                ? vfrFindTrack(g.mCommon, vfrRead<u32>(g.mCommon, kRateTrack), kEffectIntKeySize)
+                : uEffectVFR::Track();
         if (rate)
             count = u32(std::max(0, vfrEvalTrackInt(rate, vfrTrackTime(rate, unit, g), g.mRandomWord)));
         else
-            count = unit.randomRangeInt(vfrRead<u16>(g.mCommon, kRateBase), vfrRead<u16>(g.mCommon, kRateBase + 2));
+            count = unit.randomRangeInt(vfrRead<u16>(g.mCommon, kRateBase),
+                                        vfrRead<u16>(g.mCommon, kRateBase + 2));
         const sEffectVFR* system = sEffectVFR::spInstance;
         if (unit.isDecreaseMode() && system && system->isEffectVolumeLow()) {
             if (g.mDrawFlags & uEffectVFR::DrawHalveSkip) {
@@ -218,7 +220,9 @@ u32 vfrEmitCycles(G& g, uEffectVFR& unit) {
     }
 }
 
-void vfrEmitInterval(uEffectVFR& unit, G& g) { scheduleLength(unit, g, kIntervalBase, kIntervalStep, g.mIntervalRamp); }
+void vfrEmitInterval(uEffectVFR& unit, G& g) {
+    scheduleLength(unit, g, kIntervalBase, kIntervalStep, g.mIntervalRamp);
+}
 
 void vfrEmitPause(uEffectVFR& unit, G& g) { scheduleLength(unit, g, kPauseBase, kPauseStep, g.mPauseRamp); }
 
@@ -309,12 +313,14 @@ void vfrPathLengths(uEffectVFR& unit, G& g, bool first) {
         if (n < 2 || c == 0)
             break;
         for (u32 i = 0; i + 2 < n; ++i)
-            running = vfrHermiteLengths(points[i], points[i + 1], points[i + 2], c, table + size_t(c) * i, running);
+            running =
+                vfrHermiteLengths(points[i], points[i + 1], points[i + 2], c, table + size_t(c) * i, running);
         const u32 last = n - 2;
         if (closed) {
-            running = vfrHermiteLengths(points[last], points[last + 1], points[0], c, table + size_t(c) * last,
-                                        running);
-            vfrHermiteLengths(points[last + 1], points[0], points[1], c, table + size_t(c) * (last + 1), running);
+            running = vfrHermiteLengths(points[last], points[last + 1], points[0], c,
+                                        table + size_t(c) * last, running);
+            vfrHermiteLengths(points[last + 1], points[0], points[1], c, table + size_t(c) * (last + 1),
+                              running);
         } else {
             const f32 d = length(points[last + 1] - points[last]);
             for (u32 j = 0; j < c; ++j)
@@ -329,7 +335,8 @@ void vfrPathLengths(uEffectVFR& unit, G& g, bool first) {
         for (u32 i = 0; i < segments; ++i) {
             u32 index[4], span = 0;
             vfrCubicWindow(i, n, closed, index, span);
-            const ZeVector3 window[4] = {points[index[0]], points[index[1]], points[index[2]], points[index[3]]};
+            const ZeVector3 window[4] = {points[index[0]], points[index[1]], points[index[2]],
+                                         points[index[3]]};
             running = vfrCubicLengths(window, span, table + size_t(c) * i, running, c);
         }
         break;

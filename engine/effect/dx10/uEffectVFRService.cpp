@@ -97,14 +97,15 @@ u32 vfrTrackTimeP(const uEffectVFR::Track& track, const uEffectVFR& unit, const 
 }
 
 s32 vfrEvalTrackInt(const uEffectVFR::Track& track, u32 frame, u32 r) {
-    return track ? effectEvalKeyInt(track.mpKeys, track.count(), track.isLoop(), track.interpolation(), frame, r)
+    return track ? effectEvalKeyInt(track.mpKeys, track.count(), track.isLoop(), track.interpolation(), frame,
+                                    r)
                  : 0;
 }
 
 f32 vfrEvalTrackFloat(const uEffectVFR::Track& track, u32 frame, f32 x) {
-    return track
-               ? effectEvalKeyFloat(track.mpKeys, track.count(), track.isLoop(), track.interpolation(), frame, x)
-               : 0.0f;
+    return track ? effectEvalKeyFloat(track.mpKeys, track.count(), track.isLoop(), track.interpolation(),
+                                      frame, x)
+                 : 0.0f;
 }
 
 u32 vfrEvalTrackFloat2(const uEffectVFR::Track& track, u32 frame, f32 x) {
@@ -117,7 +118,8 @@ u32 vfrEvalTrackFloat2(const uEffectVFR::Track& track, u32 frame, f32 x) {
     return colour;
 }
 
-ZeVector3 vfrEvalTrackVector3(const uEffectVFR::Track& track, u32 frame, const ZeVector3& fractions, u32* code) {
+ZeVector3 vfrEvalTrackVector3(const uEffectVFR::Track& track, u32 frame, const ZeVector3& fractions,
+                              u32* code) {
     ZeVector3 out;
     if (track)
         effectEvalKeyVector3(out, track.mpKeys, track.count(), track.isLoop(), track.interpolation(), frame,
@@ -173,8 +175,8 @@ uEffectVFR* vfrSpawnHitEffect(const ZeVector3& pos, uEffectVFR& unit, rEffectLis
     return child;
 }
 
-u32 vfrCollideParticle(ZeVector3& pos, uEffectVFR& unit, G& g, uEffectVFR::Motion& motion, const ZeVector3& oldPos,
-                       const ZeVector3& velocity, ZeVector3& delta) {
+u32 vfrCollideParticle(ZeVector3& pos, uEffectVFR& unit, G& g, uEffectVFR::Motion& motion,
+                       const ZeVector3& oldPos, const ZeVector3& velocity, ZeVector3& delta) {
     const ZeByteSpan& k = g.mCollision;
     if (k.empty())
         return 0;
@@ -282,7 +284,9 @@ bool vfrSamplePath(ZeVector3& dir, G& g, uEffectVFR& unit, ZeVector3& pos, uEffe
             return count - 1 - birth % count;
         return unit.randomWord() % count;
     };
-    auto anyList = [&] { return (word & kSampleAnyList) ? unit.randomWord() % lists : u32(vfrRead<u16>(c, 0xd2)); };
+    auto anyList = [&] {
+        return (word & kSampleAnyList) ? unit.randomWord() % lists : u32(vfrRead<u16>(c, 0xd2));
+    };
 
     if (first) {
         switch (mode) {
@@ -371,8 +375,8 @@ bool vfrSamplePath(ZeVector3& dir, G& g, uEffectVFR& unit, ZeVector3& pos, uEffe
         if (mode == 1 || (mode == 2 && wraps)) {
             sampled = strip->evalLinearLocal(list, span, next, record.mU, scale, pos, dir);
         } else if (mode == 2) {
-            sampled = strip->evalHermiteLocal(list, span, next, closed ? (span + 2) % points : span + 2, record.mU,
-                                              scale, pos, dir);
+            sampled = strip->evalHermiteLocal(list, span, next, closed ? (span + 2) % points : span + 2,
+                                              record.mU, scale, pos, dir);
         } else {
             u32 index[4], at = 0;
             vfrCubicWindow(span, points, closed, index, at);
@@ -381,8 +385,8 @@ bool vfrSamplePath(ZeVector3& dir, G& g, uEffectVFR& unit, ZeVector3& pos, uEffe
         break;
     }
     case 4:
-        sampled = strip->evalTriangleLocal(list, record.mIndex,
-                                           {1.0f - record.mU - record.mV, record.mU, record.mV}, scale, pos, dir);
+        sampled = strip->evalTriangleLocal(
+            list, record.mIndex, {1.0f - record.mU - record.mV, record.mU, record.mV}, scale, pos, dir);
         break;
     default:
         break;

@@ -17,16 +17,18 @@ constexpr u64 align16(u64 n) { return (n + 15) & ~u64(15); }
 
 // Particle record sizes by generator type; the type's fields follow the 64-byte header.
 constexpr u16 kParticleBaseSize[uEffectVFR::kGeneratorTypeNum] = {176, 192, 288, 160, 128, 304, 368, 176, 144,
-                                                                   80,  144, 96,  192, 160, 128, 288, 144};
+                                                                  80,  144, 96,  192, 160, 128, 288, 144};
 constexpr u8 kDrawTypeFaded[uEffectVFR::kGeneratorTypeNum] = {16, 17, 18, 19, 20, 21, 22, 7, 8,
                                                               9,  10, 11, 23, 24, 25, 26, 27};
-constexpr u8 kDrawTypePlain[uEffectVFR::kGeneratorTypeNum] = {0, 1, 2, 3, 4, 5, 6, 7, 8,
+constexpr u8 kDrawTypePlain[uEffectVFR::kGeneratorTypeNum] = {0, 1,  2,  3,  4,  5,  6,  7, 8,
                                                               9, 10, 11, 12, 13, 14, 15, 27};
 
 /// Types that may carry a rotation block and a world direction pair: 0 to 6 and 12 to 16.
 bool isOrientedType(u32 type) { return type <= 6 || (type >= 12 && type <= 16); }
 
-u32 axisAt(const ZeByteSpan& block, u32 offset, u32 shift) { return (vfrRead<u32>(block, offset) >> shift) & 15; }
+u32 axisAt(const ZeByteSpan& block, u32 offset, u32 shift) {
+    return (vfrRead<u32>(block, offset) >> shift) & 15;
+}
 
 /// The envelope block of a record word: a fade curve (a track header) for kinds 3 and 4, else the 16-byte
 /// envelope.
@@ -54,7 +56,9 @@ ZeByteSpan vfrSubBlock(const ZeByteSpan& block, u32 offset, u32 size) {
     return block.sub(offset, block.size() - offset);
 }
 
-u32 vfrParticleBaseSize(u32 type) { return type < uEffectVFR::kGeneratorTypeNum ? kParticleBaseSize[type] : 0; }
+u32 vfrParticleBaseSize(u32 type) {
+    return type < uEffectVFR::kGeneratorTypeNum ? kParticleBaseSize[type] : 0;
+}
 
 u32 vfrTypeBlockSize(uEffectVFR& unit, const ZeByteSpan& typeBlock, u32 type) {
     u32 count = 0, code = 0, subCode = 0;
@@ -147,7 +151,8 @@ bool uEffectVFR::matchEntry(u32 entry) const {
     if (!mpEffectList || !mpEffectList->getEntry(entry, words))
         return false;
     const ZeByteSpan common = vfrBlockOf(mpEffectList->getData(), words.mGenerator, kCommonSize);
-    return !common.empty() && (vfrRead<u32>(common, 0) & mGroupBits) && (vfrRead<u32>(common, 4) & mMaterialBits);
+    return !common.empty() && (vfrRead<u32>(common, 0) & mGroupBits) &&
+           (vfrRead<u32>(common, 4) & mMaterialBits);
 }
 
 bool uEffectVFR::measureEntry(u32 entry, u32& count, u32& size) {
@@ -160,7 +165,8 @@ bool uEffectVFR::measureEntry(u32 entry, u32& count, u32& size) {
     const u32 base = vfrParticleBaseSize(type);
     if (typeBlock.empty() || base == 0)
         return false;
-    const u64 total = u64(base) + vfrTypeBlockSize(*this, typeBlock, type) + vfrRotBlockSize(type, typeBlock) +
+    const u64 total = u64(base) + vfrTypeBlockSize(*this, typeBlock, type) +
+                      vfrRotBlockSize(type, typeBlock) +
                       (hasEnvelope(envelopeBlock(data, words.mExtra), words.mExtra & 0xFF) ? 16 : 0) +
                       vfrMotionBlockSize(words.mMove & 0xFF);
     // A record must fit the pool's 16-bit size field.
@@ -233,9 +239,8 @@ bool uEffectVFR::setup() {
     }
 
     const sEffectVFR* system = sEffectVFR::spInstance;
-    u32* scratch = reinterpret_cast<u32*>(system && u64(n) * 8 <= 0xFFFFFFFF
-                                              ? system->getWorkSlice(jobIndex(), n * 8)
-                                              : nullptr);
+    u32* scratch = reinterpret_cast<u32*>(
+        system && u64(n) * 8 <= 0xFFFFFFFF ? system->getWorkSlice(jobIndex(), n * 8) : nullptr);
     if (!scratch) {
         mModeFlags |= ModeNothingToRun;
         return false;
@@ -401,14 +406,15 @@ void uEffectVFR::initGenerator(u32 row) {
     if (!t.empty()) {
         const u32 pass = overrides(ChildUnitGenerator::FlagPass) ? over->mPassHook & 0xFF : vfrRead<u8>(t, 0);
         const u32 hook = overrides(ChildUnitGenerator::FlagHook) ? (over->mPassHook >> 8) & 15
-                                                                  : vfrRead<u32>(t, 0x10) >> 28;
+                                                                 : vfrRead<u32>(t, 0x10) >> 28;
         g.mDrawFlags = (g.mDrawFlags & ~u32(DrawPassMask | DrawHookMask)) | pass | (hook << DrawHookShift);
         const u32 options = vfrRead<u32>(t, 0x04);
         struct Bit {
             u32 mOption;
             u32 mFlag;
         };
-        constexpr Bit kPrim[] = {{0x4, PrimOption4}, {0x20, PrimOption20}, {0x80, PrimOption80}, {0x1000, PrimOption1000}};
+        constexpr Bit kPrim[] = {
+            {0x4, PrimOption4}, {0x20, PrimOption20}, {0x80, PrimOption80}, {0x1000, PrimOption1000}};
         for (const Bit& b : kPrim)
             g.mPrimFlags |= (options & b.mOption) ? b.mFlag : 0;
         g.mDrawFlags |= (options & 0x40000) ? u32(DrawScaleAfterRotation) : 0;
@@ -423,7 +429,9 @@ void uEffectVFR::initGenerator(u32 row) {
         else if (options & 0x10)
             g.mPrimFlags |= PrimBlendAdd;
         else if (vfrRead<u8>(t, 3) != 0)
-            g.mPrimFlags |= (options & 0x400) ? PrimBlend400 : (options & 0x800) ? PrimBlend800 : PrimBlendDefault;
+            g.mPrimFlags |= (options & 0x400)   ? PrimBlend400
+                            : (options & 0x800) ? PrimBlend800
+                                                : PrimBlendDefault;
         const u8 kind = vfrRead<u8>(t, 1);
         g.mPrimKind = kind == 1 ? 10 : kind == 2 ? 7 : kind == 3 ? 5 : 6;
         if (g.mType < kGeneratorTypeNum)
@@ -603,8 +611,9 @@ bool uEffectVFR::finishGenerator(Generator& g) {
         break;
     }
     case 8:
-        g.mpGpuBuffer =
-            cEffectRenderer::spInstance ? cEffectRenderer::spInstance->createGpuList(g.mParticleMax) : nullptr;
+        g.mpGpuBuffer = cEffectRenderer::spInstance
+                            ? cEffectRenderer::spInstance->createGpuList(g.mParticleMax)
+                            : nullptr;
         if (!g.mpGpuBuffer) {
             mModeFlags |= ModeResourceMissing;
             return false;

@@ -212,8 +212,8 @@ void uEffectVFR::startCommon(rEffectList* list, u32 groupBits, u32 materialBits)
     setEffectList(list);
 }
 
-void uEffectVFR::startAttached(u32 order, s32 jointNo, const ZeVector3& offset, rEffectList* list, u32 groupBits,
-                               u32 materialBits, const ZeQuaternion& rotation, cUnit* parent) {
+void uEffectVFR::startAttached(u32 order, s32 jointNo, const ZeVector3& offset, rEffectList* list,
+                               u32 groupBits, u32 materialBits, const ZeQuaternion& rotation, cUnit* parent) {
     attachTo(rotation, parent, offset, jointNo, order);
     startCommon(list, groupBits, materialBits);
     mAxisType = kNoAxis;
@@ -242,8 +242,8 @@ void uEffectVFR::startAttachedDir(u32 order, s32 jointNo, const ZeVector3& offse
     startCommon(list, groupBits, materialBits);
 }
 
-void uEffectVFR::startAtDir(u32 order, const ZeVector3& pos, rEffectList* list, u32 groupBits, u32 materialBits,
-                            const ZeVector3& dir, u32 axisType) {
+void uEffectVFR::startAtDir(u32 order, const ZeVector3& pos, rEffectList* list, u32 groupBits,
+                            u32 materialBits, const ZeVector3& dir, u32 axisType) {
     placeAt(ZeQuaternion::identity(), pos, order);
     mAxisType = u8(axisType);
     setDir(dir);
@@ -274,9 +274,9 @@ void uEffectVFR::updateGenerator(Generator& g) {
     g.mScale = componentMul(mScale, scaleTrack ? animated(scaleTrack, g.mTripleA) : g.mTripleA);
     const ZeVector3 t = moveTrack ? animated(moveTrack, g.mTripleB) : vectorAt(c, 0x30);
     const u32 placement = vfrRead<u32>(c, 0x70);
-    const ZeMatrix rotation = turnTrack
-                                  ? quatToMatrix(effectEulerToQuat(animated(turnTrack, g.mTripleD), placement & 15))
-                                  : quatToMatrix(quatAt(c, 0x40));
+    const ZeMatrix rotation =
+        turnTrack ? quatToMatrix(effectEulerToQuat(animated(turnTrack, g.mTripleD), placement & 15))
+                  : quatToMatrix(quatAt(c, 0x40));
 
     const uCoord* parent = zeCast<uCoord>(getParent());
     auto frameFor = [&](s32 jointNo) -> ZeMatrix {

@@ -63,7 +63,8 @@ TEST(EffectDirection, packsBlendSettingsAndFlagBits) {
 TEST(EffectDirection, convertsBetweenEulerAnglesAndQuaternionsInEveryOrder) {
     const ZeVector3 angles = {0.3f, -0.7f, 1.2f};
     for (u32 order = 0; order < 6; ++order) {
-        EXPECT_EQ(effectQuatToEuler(ZeQuaternion::identity(), order), ZeVector3()) << "identity, order " << order;
+        EXPECT_EQ(effectQuatToEuler(ZeQuaternion::identity(), order), ZeVector3())
+            << "identity, order " << order;
         const ZeQuaternion q = effectEulerToQuat(angles, order);
         EXPECT_GE(q.w, 0.0f) << order;
         const ZeVector3 back = effectQuatToEuler(q, order);

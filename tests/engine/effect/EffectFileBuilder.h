@@ -290,7 +290,9 @@ struct VfrEntry {
             common<s32>(0x10 + 4 * u32(i), list[i]);
         return *this;
     }
-    VfrEntry& translation(const ZeVector3& t) { return common<f32>(0x30, t.x).common<f32>(0x34, t.y).common<f32>(0x38, t.z); }
+    VfrEntry& translation(const ZeVector3& t) {
+        return common<f32>(0x30, t.x).common<f32>(0x34, t.y).common<f32>(0x38, t.z);
+    }
     VfrEntry& joint(s32 no) { return common<s32>(0x3c, no); }
     VfrEntry& rotation(const ZeQuaternion& q) {
         return common<f32>(0x40, q.x).common<f32>(0x44, q.y).common<f32>(0x48, q.z).common<f32>(0x4c, q.w);

@@ -27,7 +27,8 @@ inline VfrEntry endlessEntry(u8 type = 11) {
 /// A heap of its own in the "Unit" slot for the scope's lifetime.
 class UnitHeapScope {
 public:
-    explicit UnitHeapScope(u32 size = 0x400000) : mHeap("Unit", 3, size), mpSaved(zeGetSlot(ZeHeapSlot::Unit)) {
+    explicit UnitHeapScope(u32 size = 0x400000)
+        : mHeap("Unit", 3, size), mpSaved(zeGetSlot(ZeHeapSlot::Unit)) {
         zeSetSlot(ZeHeapSlot::Unit, &mHeap);
     }
     ~UnitHeapScope() { zeSetSlot(ZeHeapSlot::Unit, mpSaved); }

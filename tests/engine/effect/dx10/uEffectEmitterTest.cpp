@@ -1,7 +1,7 @@
+#include "uEffectEmitter.h"
 #include "EffectDirection.h"
 #include "EffectVFRFixture.h"
 #include "ZeProperty.h"
-#include "uEffectEmitter.h"
 #include "uFreeCamera.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,9 @@ TEST_F(EffectEmitterTest, controlledEmittersTrackDriveAndEndTheirEffect) {
         const char* mName;
         u8 mEndType;
         bool mIsFinished, mIsKilled;
-    } cases[] = {{"finish", 0, true, false}, {"kill", 1, false, true}, {"hold off", 2, false, false},
+    } cases[] = {{"finish", 0, true, false},
+                 {"kill", 1, false, true},
+                 {"hold off", 2, false, false},
                  {"forget", 3, false, false}};
     for (const auto& c : cases) {
         uEffectEmitter* emitter = addEmitter();
@@ -237,7 +239,8 @@ TEST_F(EffectEmitterTest, camerasGiveTheEffectTheirPositionAndViewDirection) {
     expectNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {0, -1, 0}, "full view direction");
     camera.mTargetPos = {5, 0, 0};
     emitter->mCameraConstType = 1;
-    expectNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {1, 0, 0}, "horizontal view direction");
+    expectNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {1, 0, 0},
+               "horizontal view direction");
     emitter->mEmitFlag = true;
     emitter->move();
     ASSERT_EQ(effects().size(), 1u);

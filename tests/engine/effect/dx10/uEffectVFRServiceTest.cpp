@@ -103,13 +103,15 @@ TEST_F(EffectVFRCollisionTest, stopModesAndGrowingRadii) {
         u32 mResult;
         u8 mState;
         f32 mY;
-    } cases[] = {{0, 0x10, U::MotionEnded, 0.5f}, {2, 0x18, U::MotionFree, -1.0f}, {5, 0x16, U::MotionStopped, 0.5f}};
+    } cases[] = {
+        {0, 0x10, U::MotionEnded, 0.5f}, {2, 0x18, U::MotionFree, -1.0f}, {5, 0x16, U::MotionStopped, 0.5f}};
     for (const auto& c : cases) {
         uEffectVFR* unit = nullptr;
         U::Generator& g = bouncing(c.mStop, 0, unit);
         U::Motion m = headOf(g, 0);
         ZeVector3 pos = {0, -1, 0}, delta = {0, -2, 0};
-        EXPECT_EQ(vfrCollideParticle(pos, *unit, g, m, {0, 1, 0}, {0, -2, 0}, delta), c.mResult) << int(c.mStop);
+        EXPECT_EQ(vfrCollideParticle(pos, *unit, g, m, {0, 1, 0}, {0, -2, 0}, delta), c.mResult)
+            << int(c.mStop);
         EXPECT_EQ(m.mCollideFlags & 3, c.mState) << int(c.mStop);
         EXPECT_NEAR(pos.y, c.mY, 1e-4f) << int(c.mStop);
         EXPECT_EQ(m.mCollideWait, 1u);
@@ -164,7 +166,10 @@ TEST_F(EffectVFRTest, pointSetSamplesFollowTheirModeAndOptions) {
     u32 n = 0;
     for (const auto& c : cases) {
         VfrEntry e = endlessEntry();
-        e.pointSet("points").common<u32>(0xd0, c.mWord).common<u16>(0xd2, u16(c.mList)).common<u32>(0xd4, c.mPoints);
+        e.pointSet("points")
+            .common<u32>(0xd0, c.mWord)
+            .common<u16>(0xd2, u16(c.mList))
+            .common<u32>(0xd4, c.mPoints);
         for (u32 i = 0; i < 3; ++i)
             e.common<f32>(0x120 + 8 * i, 1.0f);
         uEffectVFR* unit = playing(list("sample" + std::to_string(n++), {e}));
@@ -197,8 +202,10 @@ TEST_F(EffectVFRTest, pointSetSamplesFollowTheirModeAndOptions) {
     VfrEntry empty = endlessEntry();
     empty.common<u32>(0xd0, 0 | kSeq).common<u16>(0xd2, 5).pointSet("points");
     uEffectVFR* missing = playing(list("noList", {empty, endlessEntry()}));
-    EXPECT_FALSE(vfrSamplePath(dir, *missing->getGenerator(0), *missing, pos, record, 0, true)) << "no such list";
-    EXPECT_FALSE(vfrSamplePath(dir, *missing->getGenerator(1), *missing, pos, record, 0, true)) << "no point set";
+    EXPECT_FALSE(vfrSamplePath(dir, *missing->getGenerator(0), *missing, pos, record, 0, true))
+        << "no such list";
+    EXPECT_FALSE(vfrSamplePath(dir, *missing->getGenerator(1), *missing, pos, record, 0, true))
+        << "no point set";
 }
 
 TEST_F(EffectVFRTest, emissionDirectionsForcesAndSmallRoutines) {
@@ -233,7 +240,7 @@ TEST_F(EffectVFRTest, emissionDirectionsForcesAndSmallRoutines) {
     const struct {
         u32 mOptions;
         u8 mCode, mSecondary;
-    } facings[] = {{0, 0, 0},        {0x1000, 1, 0},     {0x200, 2, 0xFF}, {0x1200, 3, 0xFF},
+    } facings[] = {{0, 0, 0},        {0x1000, 1, 0},    {0x200, 2, 0xFF}, {0x1200, 3, 0xFF},
                    {0x100, 4, 0xFF}, {0x1100, 5, 0xFF}, {0x300, 6, 0},    {0x1300, 7, 0}};
     for (const auto& f : facings) {
         u8 code = 9, secondary = 9;
@@ -254,7 +261,10 @@ TEST_F(EffectVFRTest, fadeBlocksGiveFadedGeneratorsTheirWorldDirection) {
     VfrEntry e = endlessEntry(4);
     // Fade with the direction pair (type byte 2 bits 0 and 5); the fade block: axis +X (code 0), order 0, no
     // turn.
-    e.type<u8>(2, 0x21).type<u16>(0x36, 0x100).type<u32>(0x100, 0x0000).rotation({0, 0, 0.70710677f, 0.70710677f});
+    e.type<u8>(2, 0x21)
+        .type<u16>(0x36, 0x100)
+        .type<u32>(0x100, 0x0000)
+        .rotation({0, 0, 0.70710677f, 0.70710677f});
     e.placement(0x300);
     uEffectVFR* unit = playing(list("faded", {e}));
     const U::Generator& g = *unit->getGenerator(0);

@@ -28,7 +28,9 @@ TEST_F(EffectVFRTest, entriesThatFailTheMasksLeaveNothingToRun) {
         const char* mName;
         u32 mGroup, mMaterial;
         bool mIsUsed;
-    } cases[] = {{"group misses", 0x2, 0x1, false}, {"material misses", 0x1, 0x2, false}, {"both meet", 0x3, 0x1, true}};
+    } cases[] = {{"group misses", 0x2, 0x1, false},
+                 {"material misses", 0x1, 0x2, false},
+                 {"both meet", 0x3, 0x1, true}};
     for (const auto& c : cases) {
         uEffectVFR* unit = addUnit();
         unit->setGroupBits(c.mGroup);
@@ -37,7 +39,8 @@ TEST_F(EffectVFRTest, entriesThatFailTheMasksLeaveNothingToRun) {
         EXPECT_EQ(unit->getGeneratorNum(), c.mIsUsed ? 1u : 0u) << c.mName;
         EXPECT_EQ(failure(*unit), c.mIsUsed ? 0u : u32(U::ModeNothingToRun)) << c.mName;
         frame(*unit);
-        EXPECT_EQ(unit->getState(), c.mIsUsed ? u32(cUnit::StateAlive) : u32(cUnit::StateKillRequested)) << c.mName;
+        EXPECT_EQ(unit->getState(), c.mIsUsed ? u32(cUnit::StateAlive) : u32(cUnit::StateKillRequested))
+            << c.mName;
     }
     uEffectVFR* waiting = addUnit();
     frame(*waiting);
@@ -49,7 +52,10 @@ TEST_F(EffectVFRTest, seedChoicesDrawFromTheUnitsGeneratorOnlyWhenTheyMust) {
         const char* mName;
         std::vector<s32> mSeeds;
         u32 mDraws;
-    } cases[] = {{"one seed", {7}, 0}, {"two seeds", {7, 9}, 1}, {"a drawn seed", {-1}, 1}, {"two drawn", {-1, -1}, 2}};
+    } cases[] = {{"one seed", {7}, 0},
+                 {"two seeds", {7, 9}, 1},
+                 {"a drawn seed", {-1}, 1},
+                 {"two drawn", {-1, -1}, 2}};
     u32 n = 0;
     for (const auto& c : cases) {
         VfrEntry e = endlessEntry();
@@ -229,37 +235,68 @@ TEST_F(EffectVFRTest, publishesItsPropertiesInGroups) {
         const char* mName;
         u16 mType, mFlags;
     } expected[] = {
-        {"Coord", P::TypeGroup, 6},          {"mPos", P::TypeVector3, 0x600},
-        {"mAngle", P::TypeVector3, 0x82},    {"mScale", P::TypeVector3, 0x600},
-        {"mQuat", P::TypeQuaternion, 0x600}, {"mOrder", P::TypeU32, 0},
-        {"mParentNo", P::TypeS32, 0},        {"mpParent", P::TypeClassRef, 0x90},
-        {"", P::TypeGroupEnd, 2},            {"Mode", P::TypeGroup, 6},
-        {"SleepMode", P::TypeBool, 0x80},    {"SchedulerMode", P::TypeBool, 0x80},
-        {"EventMode", P::TypeBool, 0x80},    {"TimerControlMode", P::TypeBool, 0x80},
-        {"SyncUpdateMode", P::TypeBool, 0x80}, {"UGInvalidMode", P::TypeBool, 0x80},
-        {"DecreaseMode", P::TypeBool, 0x80}, {"", P::TypeGroupEnd, 2},
-        {"Flag", P::TypeGroup, 6},           {"RestartFlag", P::TypeBool, 0x80},
-        {"ChainResetFlag", P::TypeBool, 0x80}, {"", P::TypeGroupEnd, 2},
-        {"Control", P::TypeGroup, 6},        {"mDeltaTimeCoef", P::TypeF32, 0x80},
-        {"mBaseFps", P::TypeF32, 1},         {"mTimeRestorationRate", P::TypeF32, 0x80},
-        {"mTimeInterpolationRate", P::TypeF32, 1}, {"mAxisType", P::TypeU32, 0x80},
-        {"mRelationType", P::TypeU32, 0x80}, {"mEndType", P::TypeU32, 0x80},
-        {"mTimer", P::TypeU32, 0x80},        {"mParticleScale", P::TypeF32, 0x80},
-        {"mEffectScale", P::TypeF32, 0x80},  {"mParticle3DScale", P::TypeVector3, 0x80},
-        {"mLoopFrame", P::TypeU32, 0x80},    {"mLifeFrame", P::TypeU32, 0x80},
-        {"mWaitFrame", P::TypeU32, 0x80},    {"mChildLoopFrame", P::TypeU32, 0x80},
-        {"mChildLifeFrame", P::TypeU32, 0x80}, {"mChildWaitFrame", P::TypeU32, 0x80},
-        {"mOfs", P::TypeVector3, 0x80},      {"mDir", P::TypeVector3, 0x80},
-        {"mKillNo", P::TypeU32, 0x80},       {"", P::TypeGroupEnd, 2},
-        {"ResourceFlag", P::TypeGroup, 2},   {"Group", P::TypeBool, 0xa0},
-        {"Material", P::TypeBool, 0xa0},     {"", P::TypeGroupEnd, 2},
-        {"Resource", P::TypeGroup, 6},       {"mpEffectList", 0, 0x80},
-        {"", P::TypeGroupEnd, 2},            {"Command", P::TypeGroup, 6},
-        {"Finish", P::TypeEvent, 0xa},       {"Restart", P::TypeEvent, 0xa},
-        {"Clear", P::TypeEvent, 0xa},        {"KeepHoldOff", P::TypeEvent, 0xa},
-        {"", P::TypeGroupEnd, 2},            {"Generator", P::TypeGroup, 6},
-        {"mGeneratorNum", P::TypeU32, 0x81}, {"mGeneratorMoveNum", P::TypeU32, 0x81},
-        {"mGeneratorBuffSize", P::TypeU32, 0x81}, {"mChildUnitGeneratorNum", P::TypeU32, 0x81},
+        {"Coord", P::TypeGroup, 6},
+        {"mPos", P::TypeVector3, 0x600},
+        {"mAngle", P::TypeVector3, 0x82},
+        {"mScale", P::TypeVector3, 0x600},
+        {"mQuat", P::TypeQuaternion, 0x600},
+        {"mOrder", P::TypeU32, 0},
+        {"mParentNo", P::TypeS32, 0},
+        {"mpParent", P::TypeClassRef, 0x90},
+        {"", P::TypeGroupEnd, 2},
+        {"Mode", P::TypeGroup, 6},
+        {"SleepMode", P::TypeBool, 0x80},
+        {"SchedulerMode", P::TypeBool, 0x80},
+        {"EventMode", P::TypeBool, 0x80},
+        {"TimerControlMode", P::TypeBool, 0x80},
+        {"SyncUpdateMode", P::TypeBool, 0x80},
+        {"UGInvalidMode", P::TypeBool, 0x80},
+        {"DecreaseMode", P::TypeBool, 0x80},
+        {"", P::TypeGroupEnd, 2},
+        {"Flag", P::TypeGroup, 6},
+        {"RestartFlag", P::TypeBool, 0x80},
+        {"ChainResetFlag", P::TypeBool, 0x80},
+        {"", P::TypeGroupEnd, 2},
+        {"Control", P::TypeGroup, 6},
+        {"mDeltaTimeCoef", P::TypeF32, 0x80},
+        {"mBaseFps", P::TypeF32, 1},
+        {"mTimeRestorationRate", P::TypeF32, 0x80},
+        {"mTimeInterpolationRate", P::TypeF32, 1},
+        {"mAxisType", P::TypeU32, 0x80},
+        {"mRelationType", P::TypeU32, 0x80},
+        {"mEndType", P::TypeU32, 0x80},
+        {"mTimer", P::TypeU32, 0x80},
+        {"mParticleScale", P::TypeF32, 0x80},
+        {"mEffectScale", P::TypeF32, 0x80},
+        {"mParticle3DScale", P::TypeVector3, 0x80},
+        {"mLoopFrame", P::TypeU32, 0x80},
+        {"mLifeFrame", P::TypeU32, 0x80},
+        {"mWaitFrame", P::TypeU32, 0x80},
+        {"mChildLoopFrame", P::TypeU32, 0x80},
+        {"mChildLifeFrame", P::TypeU32, 0x80},
+        {"mChildWaitFrame", P::TypeU32, 0x80},
+        {"mOfs", P::TypeVector3, 0x80},
+        {"mDir", P::TypeVector3, 0x80},
+        {"mKillNo", P::TypeU32, 0x80},
+        {"", P::TypeGroupEnd, 2},
+        {"ResourceFlag", P::TypeGroup, 2},
+        {"Group", P::TypeBool, 0xa0},
+        {"Material", P::TypeBool, 0xa0},
+        {"", P::TypeGroupEnd, 2},
+        {"Resource", P::TypeGroup, 6},
+        {"mpEffectList", 0, 0x80},
+        {"", P::TypeGroupEnd, 2},
+        {"Command", P::TypeGroup, 6},
+        {"Finish", P::TypeEvent, 0xa},
+        {"Restart", P::TypeEvent, 0xa},
+        {"Clear", P::TypeEvent, 0xa},
+        {"KeepHoldOff", P::TypeEvent, 0xa},
+        {"", P::TypeGroupEnd, 2},
+        {"Generator", P::TypeGroup, 6},
+        {"mGeneratorNum", P::TypeU32, 0x81},
+        {"mGeneratorMoveNum", P::TypeU32, 0x81},
+        {"mGeneratorBuffSize", P::TypeU32, 0x81},
+        {"mChildUnitGeneratorNum", P::TypeU32, 0x81},
         {"", P::TypeGroupEnd, 2},
     };
     ASSERT_EQ(props.count(), base.count() + std::size(expected));
@@ -437,7 +474,8 @@ TEST_F(EffectVFRTest, commandsChangeTheGeneratorsInPlace) {
 
     unit->restart();
     EXPECT_EQ(g.getEmitState(), u32(U::EmitStart));
-    EXPECT_EQ(g.mGenFlags & (U::GenRunning | U::GenDrawable | U::GenFinishing), U::GenRunning | U::GenDrawable);
+    EXPECT_EQ(g.mGenFlags & (U::GenRunning | U::GenDrawable | U::GenFinishing),
+              U::GenRunning | U::GenDrawable);
     EXPECT_EQ(g.mpActiveHead, nullptr);
     EXPECT_EQ(g.mpFreeTail, b) << "active particles go to the free tail in list order";
     EXPECT_EQ(b->mpPrev, a);
@@ -512,7 +550,9 @@ TEST_F(EffectVFRTest, brokenListsFailTheSetUpOrLeaveTheirPieceOut) {
     };
     std::vector<Case> cases;
     auto add = [&](const std::string& name, const std::vector<VfrEntry>& entries, u32 failure, u32 generators,
-                   f32 fps = 60.0f) { cases.push_back({name, buildVfrList(entries, fps), failure, generators}); };
+                   f32 fps = 60.0f) {
+        cases.push_back({name, buildVfrList(entries, fps), failure, generators});
+    };
     VfrEntry e = endlessEntry();
     e.mType = 18;
     add("type byte 18", {e}, U::ModeNothingToRun, 0);
@@ -555,7 +595,8 @@ TEST_F(EffectVFRTest, brokenListsFailTheSetUpOrLeaveTheirPieceOut) {
     cases.push_back({"no entries", patch(good, 12, 0), U::ModeNothingToRun, 0});
     cases.push_back({"common block cut at the end", patch(good, kEntries, (dataSize(good) - 0x130) << 8 | 2),
                      U::ModeNothingToRun, 0});
-    cases.push_back({"envelope block cut at the end", patch(good, kEntries + 8, (dataSize(good) - 8) << 8 | 1), 0, 1});
+    cases.push_back(
+        {"envelope block cut at the end", patch(good, kEntries + 8, (dataSize(good) - 8) << 8 | 1), 0, 1});
 
     UnitHeapScope heap;
     u32 n = 0;

@@ -47,7 +47,8 @@ protected:
         place(*parent, q, pos, scale);
         return parent;
     }
-    static void place(uCoord& parent, const ZeQuaternion& q, const ZeVector3& pos, const ZeVector3& scale = {1, 1, 1}) {
+    static void place(uCoord& parent, const ZeQuaternion& q, const ZeVector3& pos,
+                      const ZeVector3& scale = {1, 1, 1}) {
         parent.setQuat(q);
         parent.setPos(pos);
         parent.setScale(scale);
@@ -140,7 +141,8 @@ TEST_F(EffectVFRParentTest, directionsAreTakenIntoTheParentsSpace) {
     unit->startAttachedDir(4, -1, {}, l, ~0u, ~0u, {1, 0, 0}, parent, 4);
     frame(*unit);
     // The world direction +X, seen from the parent, is the parent's +Z turned back.
-    expectNear(transformVector({0, 0, 1}, unit->getRotTransMatrix()), {1, 0, 0}, "points along +X in the world");
+    expectNear(transformVector({0, 0, 1}, unit->getRotTransMatrix()), {1, 0, 0},
+               "points along +X in the world");
 }
 
 TEST_F(EffectVFRTest, startOperationsPlaceTheUnit) {
@@ -217,8 +219,7 @@ TEST_F(EffectVFRTest, generatorsArePlacedByTheirCommonBlockOnTheUnit) {
         const char* mName;
         u32 mMode;
         ZeVector3 mOffset;  // the translation before the unit's frame
-    } cases[] = {{"mode 0 scales the translation", 0x000, {2, 6, 12}},
-                 {"mode 1 keeps it", 0x100, {1, 2, 3}}};
+    } cases[] = {{"mode 0 scales the translation", 0x000, {2, 6, 12}}, {"mode 1 keeps it", 0x100, {1, 2, 3}}};
     u32 n = 0;
     for (const auto& c : cases) {
         VfrEntry e = endlessEntry();
@@ -257,8 +258,8 @@ TEST_F(EffectVFRParentTest, placementModesOnAParentsJoint) {
     base.rotation(r).placement(0x100 | 0x300000).joint(-1).common<u8>(0xcf, 2);
     base.common<f32>(0x50, 7.0f).common<f32>(0x6c, 1.0f);
     uEffectVFR* unit = addUnit();
-    unit->startAttached(4, -1, {}, list("joint", {positionOnly, turned, base}), ~0u, ~0u, ZeQuaternion::identity(),
-                        parent);
+    unit->startAttached(4, -1, {}, list("joint", {positionOnly, turned, base}), ~0u, ~0u,
+                        ZeQuaternion::identity(), parent);
     place(*parent, aboutAxis({0, 1, 0}, 1.0f), {3, 4, 5});
     const ZeMatrix& world = parent->getOwnWorldMatrix();
     expectRows(unit->getGenerator(0)->mMatrix, placed(r, transformPoint(t, world)),
