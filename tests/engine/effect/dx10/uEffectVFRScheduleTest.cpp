@@ -91,9 +91,14 @@ TEST_F(EffectVFRTest, cyclingGeneratorsEmitThroughIntervalsAndPauses) {
         EXPECT_EQ(counts(*unit, u32(c.mCounts.size())), c.mCounts) << c.mName;
         EXPECT_EQ((unit->getGenerator(0)->mGenFlags & U::GenFinishing) != 0, c.mIsFinishing) << c.mName;
     }
+    uEffectVFR* unit = nullptr;
+    VfrEntry zero;
+    zero.rate(1, 0).cycles(0, 0).interval(0, 0).pause(3, 0);
+    unit = playing(list("zeroInterval", {zero}));
+    EXPECT_EQ(counts(*unit, 8), (std::vector<u32>{1, 0, 0, 0, 1, 0, 0, 0})) << "an interval of 0 is one step";
     VfrEntry gapless;
     gapless.rate(2, 0).cycles(0, 0).interval(1, 0).pause(0, 0);
-    uEffectVFR* unit = playing(list("gapless", {gapless}));
+    unit = playing(list("gapless", {gapless}));
     EXPECT_EQ(counts(*unit, 4), (std::vector<u32>{2, 2, 2, 2})) << "endless periods without a pause";
 }
 
