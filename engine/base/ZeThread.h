@@ -39,6 +39,8 @@ public:
     void setPriority(ZeThreadPriority priority);
     /// The processor the scheduler prefers for the thread (0-based).
     void setIdealProcessor(u32 processor);
+    /// Binds the thread to one processor (0-based): it runs there and nowhere else.
+    void setProcessor(u32 processor);
     void close();
 
     static void sleep(u32 milliseconds);

@@ -210,6 +210,8 @@ void ZeOsThread::setPriority(ZeThreadPriority) {}
 
 void ZeOsThread::setIdealProcessor(u32) {}
 
+void ZeOsThread::setProcessor(u32) {}
+
 void ZeOsThread::close() {
     if (ThreadBlock* block = blockOf(mpHandle)) {
         {

@@ -54,6 +54,11 @@ void ZeOsThread::setIdealProcessor(u32 processor) {
         SetThreadIdealProcessor(mpHandle, processor);
 }
 
+void ZeOsThread::setProcessor(u32 processor) {
+    if (mpHandle)
+        SetThreadAffinityMask(mpHandle, DWORD_PTR(1) << (processor % (8 * sizeof(DWORD_PTR))));
+}
+
 void ZeOsThread::close() {
     if (mpHandle)
         CloseHandle(mpHandle);
