@@ -1,6 +1,6 @@
 // Variable-frame-rate effect units: a list read from the input (its names resolved through the resource
-// manager, whose folder holds no file) is set up in a unit at the game's own frame rate, stepped for 64
-// frames and released.
+// manager, whose folder holds no file) is set up in a unit at the game's own frame rate (with one child when
+// the list makes a host), stepped for 64 frames and released.
 #include "FuzzEffect.h"
 #include "FuzzResources.h"
 #include "ZeHeapAllocator.h"
@@ -51,10 +51,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* unit = new uEffectVFR;
         unit->setState(cUnit::StateAlive);
         unit->setEffectList(list);
+        // A host gets one child of its own (without a unit manager it makes none).
+        uEffectVFR* child = nullptr;
+        if (unit->isHost()) {
+            child = new uEffectVFR;
+            child->setState(cUnit::StateAlive);
+            child->setParentEffect(unit);
+            child->setEffectList(list);
+        }
         for (u32 frame = 0; frame < 64 && unit->isEnable(); ++frame) {
             unit->move();
+            if (child) {
+                child->move();
+                child->move3();
+            }
             unit->move3();
         }
+        delete child;
         delete unit;
     }
     delete list;

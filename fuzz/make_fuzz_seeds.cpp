@@ -1014,6 +1014,33 @@ void writeEffectVfrSeeds() {
         paths.push_back(path);
     }
     put("effect_vfr", "paths.efl", buildVfrList(paths, 60.0f));
+
+    // Births on each emission shape, with the fade curve, a chain, an offset track, an axis and a light.
+    std::vector<VfrEntry> births;
+    for (u8 shape : {1, 4, 7}) {
+        VfrEntry e;
+        e.rate(4, 1).particles(8).scale({1, 1, 1});
+        e.common<u8>(0xcc, shape).common<u8>(0xcd, 1).common<u32>(0xd4, 3).common<f32>(0x90, 2.0f);
+        e.common<f32>(0x98, 1.0f).common<f32>(0xa0, 1.5f);
+        births.push_back(e);
+    }
+    VfrEntry chain, offset, axis, light;
+    chain.mMotionMode = 4;
+    chain.mEmitMode = 3;
+    chain.envelope<u32>(0, 1);
+    chain.motion<u8>(0x78, 5)
+        .motion<f32>(0x80 + 8, 4.0f)
+        .motion<f32>(0x80 + 40, 0.5f)
+        .motion<u16>(0x80 + 112, 3);
+    offset.mMotionMode = 5;
+    offset.motionTrack<u32>(0x70, vfrTrack({vectorKey(0, {0, 0, 0}, {1, 1, 1}), vectorKey(8, {0, 4, 0})}));
+    axis.mMotionMode = 6;
+    axis.motion<u32>(0x04, 4u << 8).motion<f32>(0x78, 10.0f).motion<u32>(0x40, 0x101);
+    light.mType = 10;
+    light.type<u32>(52, 0x100).type<f32>(96, 0.5f);
+    for (VfrEntry* e : {&chain, &offset, &axis, &light})
+        births.push_back(e->rate(2, 0).particles(4));
+    put("effect_vfr", "births.efl", buildVfrList(births, 60.0f));
 }
 
 /// A set data of each layout part (section A, a strip-path shape, offset records, two texture sets, key

@@ -437,27 +437,19 @@ void uEffectVFR::runSteps() {
         updateHostForce();
         for (u32 s = 0; s < mStepNum; ++s) {
             onHostStep();
-            Generator& g = mpGenerator[0];
-            const u32 n = vfrEmitCount(g, *this);
-            g.mPrevPos = g.getPos();
-            const bool ended = n == 0 && mChildAliveNum == 0 && (g.mGenFlags & GenFinishing);
-            mGeneratorMoveNum = ended ? 0 : 1;
+            vfrStepHost(*this);
         }
         return;
     }
     updateForce();
+    if (mpParentEffect && mpChildUnitGenerator)
+        vfrStepChild(*this);
     for (u32 s = 0; s < mStepNum; ++s) {
         onStep();
         mGeneratorMoveNum = 0;
         for (u32 i = 0; i < mGeneratorNum; ++i) {
             Generator& g = mpGenerator[i];
-            if (!(g.mGenFlags & GenRunning))
-                continue;
-            vfrEmitCount(g, *this);
-            g.mPrevPos = g.getPos();
-            if (!g.mpActiveHead && (g.mGenFlags & GenFinishing))
-                g.mGenFlags &= ~u16(GenRunning | GenDrawable);
-            else
+            if ((g.mGenFlags & GenRunning) && vfrStepGenerator(g, *this))
                 ++mGeneratorMoveNum;
         }
     }

@@ -87,10 +87,11 @@ public:
     /// Particle flag word bits the set-up puts into `Generator::mParticleFlags`.
     enum ParticleFlag : u32 {
         ParticleDirValid = 0x80,
+        ParticleFadeCurve = 0x400,  // the fade curve is evaluated every step
         ParticleWorldDir = 0x100,
-        ParticleAxis = 0x10000,
-        ParticleOption20 = 0x20000,
-        ParticleOption21 = 0x60000,
+        ParticleAxis = 0x10000,        // path and axis motion also take the direction from the way
+        ParticleLocalFrame = 0x20000,  // orientations build their local part only
+        ParticleTurnAngles = 0x40000,  // start angles turned towards the emission direction
     };
     static constexpr u32 kGeneratorTypeNum = 17;
     static constexpr u8 kUnitGeneratorType = 17;
@@ -104,7 +105,6 @@ public:
     static constexpr u32 kEnvelopeSize = 0x10;
     static constexpr u32 kMotionSize = 0x80;
     static constexpr u32 kCollisionSize = 0x30;
-    static constexpr u32 kHostParticleOfs = 64;  // a child's motion block follows its particle header
 
     /// A key track of an entry block: its header word and keys that lie inside the data; absent without keys.
     struct Track {
@@ -119,7 +119,8 @@ public:
         bool isBirthOnly() const { return (mHeader >> 31) != 0; }
     };
 
-    /// The pool record's header; the type's fields and the optional blocks follow it.
+    /// The pool record's header with the size and position slots every particle has; the type's fields and
+    /// the optional blocks follow it.
     struct alignas(16) Particle {
         Particle* mpPrev;
         Particle* mpNext;
@@ -129,9 +130,12 @@ public:
         u32 mAge;
         u32 mBirthNo;
         u32 mFlags;
+        f32 mSize[2];
         ZeVector4 mPos[2];
     };
-    static_assert(sizeof(Particle) == 64);
+    static_assert(sizeof(Particle) == 80);
+    /// A child's motion block follows its particle record in the child's extra block.
+    static constexpr u32 kHostParticleOfs = sizeof(Particle);
 
     /// The particle's emission point and the choice a sample of the bound point set made for it.
     struct EmitRecord {
@@ -153,8 +157,159 @@ public:
         f32 mBounce;
     };
     static_assert(sizeof(Motion) == 16);
+    /// The part of the motion block that modes 1 to 6 share after the header.
+    struct MotionPart : Motion {
+        f32 mSpeed;  // modes 3, 4 and 6: the distance added per step
+        f32 mAccel;  // mode 1 acceleration, mode 2 velocity factor, modes 3-6 speed change per step
+        f32 mGravity;
+        f32 mFallSpeed;
+        u32 mDirRandom[3];  // the angle track's random values
+        f32 mSpeedRandom;
+        f32 mFallRandom;
+        u16 mMotionFlags;
+        u16 mMotionInt;  // release countdown of modes 3-6
+        f32 mDistance[2];
+    };
+    static_assert(sizeof(MotionPart) == 0x40);
+    /// Modes 1 and 2 (mode 2 has no acceleration vector).
+    struct MotionFree : MotionPart {
+        ZeVector3 mVelocity;
+        ZeVector3 mAccelVec;
+    };
+    struct MotionPath : MotionPart {
+        EmitRecord mEmitRecord;
+        ZeVector3 mAngle;
+        f32 mPathParam[2];
+    };
+    struct MotionTrail : MotionPart {
+        ZeVector3 mEmitPoint;
+        ZeVector3 mAngle;
+    };
+    struct MotionOffset : MotionPart {
+        EmitRecord mEmitRecord;
+        ZeVector3 mAngle;
+        f32 mOffsetRandom[3];
+    };
+    struct MotionAxis : MotionPart {
+        EmitRecord mEmitRecord;
+        ZeVector3 mAngle;
+    };
+    /// `MotionPart::mMotionFlags` bits.
+    enum MotionFlag : u16 {
+        MotionOnWay = 0x1,
+        MotionTurned = 0x2,
+        MotionDirTrack = 0x10,
+        MotionDirRanged = 0x20,
+        MotionSpeedTrack = 0x40,
+        MotionFallTrack = 0x80,
+        MotionCarriedOnce = 0x100,
+        MotionCarriedAlways = 0x200,
+    };
+
+    /// The fade envelope of envelope modes 1 and 2 (a fade curve's factor and random value in modes 3 and 4).
+    struct FadeEnvelope {
+        u16 mFadeIn;
+        u16 mHold;
+        u16 mFadeOut;
+        u16 mCount;
+        u16 mSustainCount;
+        u8 mPhase;  // 0 fading in, 1 holding, 2 fading out, 3 ended
+        u8 mSustain;
+        f32 mFade;
+    };
+    static_assert(sizeof(FadeEnvelope) == 16);
+    struct FadeCurve {
+        f32 mFade;
+        f32 mFadeRandom;
+    };
+
+    /// A texture pattern's state in a particle.
+    struct PatternRecord {
+        u16 mFlags;
+        u16 mNumber;
+        u16 mCellNum;
+        u16 mLastCell;
+        f32 mPosition;
+        f32 mSpeed;
+    };
+    static_assert(sizeof(PatternRecord) == 16);
+
+    /// A trail particle (type 15); its history lies in the type-dependent block.
+    struct TrailParticle : Particle {
+        ZeVector3 mEdge[2][2];  // per state: edge A, edge B
+        ZeVector3 mRotation[2];
+        ZeVector4 mDraw[2];  // intensity, width, unused, pattern position
+        u32 mColor[2][2];    // per state: first, second
+        PatternRecord mPattern;
+        u32 mKey[2];
+        u32 mHistoryNum;
+        u32 mStoredColor[2];
+        f32 mColorRandom[2];
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeDelta;
+        f32 mPatternRandom;
+        f32 mWidthDelta;
+        f32 mRotationDelta[3];
+    };
+    /// A light particle (type 10): it owns a light unit that follows it.
+    struct LightParticle : Particle {
+        u32 mColor[2];
+        f32 mIntensity[2];
+        f32 mReachA[2];
+        f32 mReachB[2];
+        uintptr_t mIdentity;  // the particle itself: the light's first claim word
+        u32 mTimer;           // the effect system's frame counter at birth: the second claim word
+        cUnit* mpLight;       // the unit manager's
+        f32 mSizeDelta;
+        u32 mStoredColor;
+        f32 mColorRandom;
+        f32 mIntensityValue;
+        f32 mIntensityRandom;
+        f32 mReachAValue;
+        f32 mReachBValue;
+        f32 mReachADelta;
+        f32 mReachBDelta;
+    };
+
+    /// A chain of nodes pulled by one or two forces and held together by springs; the velocities and the
+    /// position tables (K cells of 16 bytes each) follow the 128-byte head.
+    struct Shape {
+        enum Flag : u16 {
+            FlagGenerator = 0x01,
+            FlagTwoForces = 0x02,
+            FlagSpacingDelta = 0x04,
+            FlagSpacingTrack = 0x08,
+            FlagForceTrack = 0x10,
+            FlagForce2Track = 0x20,
+        };
+        f32 mSpacing;
+        f32 mSpacingDelta;  // or the spacing track's random parameter
+        f32 mLength;
+        f32 mStrength;
+        f32 mDamping;
+        f32 mStiffness;
+        f32 mBlend;
+        u16 mShapeFlags;
+        u16 mNodeNum;
+        f32 mSpacingTime;
+        f32 mForceTime[2];
+        f32 mForceRandom[2][3];
+        f32 mForce[3];          // the first force as last turned or scaled
+        f32 mForceLocal[2][3];  // both forces before turning
+        f32 mWind;
+        f32 mPad0;
+        f32 mRoot[3];
+        f32 mPad1;
+
+        ZeVector3* velocities() { return reinterpret_cast<ZeVector3*>(this + 1); }
+        /// Position table 0 (table 1 of the record) or 1.
+        ZeVector3* positions(u32 table) { return velocities() + size_t(mNodeNum) * (1 + table); }
+    };
+    static_assert(sizeof(Shape) == 128);
+
     /// Motion states (`Motion::mCollideFlags` bits 0-1).
-    enum MotionState : u8 { MotionStopped, MotionColliding, MotionFree, MotionEnded };
+    enum MotionState : u8 { MotionStopped, MotionColliding, MotionFlying, MotionEnded };
     static constexpr u8 kMotionGrowing = 0x4;
 
     /// A path particle's point record in the generator's side block, at the particle's `mIndex`.
@@ -294,7 +449,8 @@ public:
     virtual void onStep() {}
     virtual void onFollowGenerator(Generator&) {}
     virtual void updateGenerator(Generator& g);
-    virtual void setupStripCustom(Generator&, Particle&, u32, u8) {}
+    /// The strip set-up of a strip mode without a routine of its own: the points at the particle.
+    virtual void setupStripCustom(Generator& g, Particle& p, u32 n, u8 mode);
     virtual void updateStripCustom(Generator&, Particle&, u32, u8) {}
     /// The emission direction at local point `pos` by the common block's direction mode; false when the
     /// mode gives none.
@@ -462,6 +618,12 @@ public:
     void setChildBirthNo(u32 no) { mChildBirthNo = no; }
     f32 getChildBirthFraction() const { return mChildBirthFraction; }
     void setChildBirthFraction(f32 fraction) { mChildBirthFraction = fraction; }
+    /// A child's own particle was born: its first motion step is pending.
+    void markChildBorn() { mModeFlags = (mModeFlags & ~u32(ModeChildBirth)) | ModeChildFirstStep; }
+    void setGeneratorMoveNum(u32 n) { mGeneratorMoveNum = u16(n); }
+    /// A child's transform from its particle's position ("mPos") and direction: turned to the direction when
+    /// it has an axis, times its host generator's matrix.
+    void composeChildMatrix(const Generator& g, u32 flags, const ZeVector3& dir);
 
 private:
     void setMode(u32 bit, bool on) { mModeFlags = on ? mModeFlags | bit : mModeFlags & ~bit; }
@@ -596,6 +758,8 @@ void vfrPathTableSize(const uEffectVFR::Generator& g, u32& samples, u32& segment
 /// The track at `offset` from the block's start with keys of `keySize` bytes; absent when the offset is 0 or
 /// the header or its keys leave the data.
 uEffectVFR::Track vfrFindTrack(const ZeByteSpan& block, u32 offset, u32 keySize);
+/// The same for a track that may start the block (a fade curve is its envelope block).
+uEffectVFR::Track vfrReadTrack(const ZeByteSpan& block, u32 offset, u32 keySize);
 /// The frame a track is read at by its time source: 1 the generator clock, 2 the unit's timer, 3 the host's
 /// (the unit's own without a host), 4 the effect system's frame counter; other sources the generator clock.
 u32 vfrTrackTime(const uEffectVFR::Track& track, const uEffectVFR& unit, const uEffectVFR::Generator& g);
@@ -649,4 +813,131 @@ ZeByteSpan vfrFadeBlock(const ZeByteSpan& typeBlock);
 u32 vfrPickPacked(u32 word, u32 random);
 /// The axis code's unit vector turned by the angles in that order.
 ZeVector3 vfrAxisDirection(const ZeVector3& angles, u32 order, u32 axisCode);
+// Step drivers and births.
+/// A type's birth routine: (unit, generator, particle, fade factor, emission direction, birth flags, emission
+/// record).
+using VfrBirth = void (*)(uEffectVFR&, uEffectVFR::Generator&, uEffectVFR::Particle&, f32, const ZeVector3&,
+                          u32, const uEffectVFR::EmitRecord&);
+/// A type's update of its generator's live particles.
+using VfrUpdate = void (*)(uEffectVFR&, uEffectVFR::Generator&);
+/// The type tables; an entry whose routine is not there yet does nothing.
+VfrBirth vfrBirthRoutine(u32 type);
+VfrUpdate vfrUpdateRoutine(u32 type);
+/// One step of an ordinary generator: its births, the update of its live particles and whether it lives on.
+bool vfrStepGenerator(uEffectVFR::Generator& g, uEffectVFR& unit);
+/// One step of a host's unit generator, whose particles are child units.
+void vfrStepHost(uEffectVFR& unit);
+/// A child's frame as one particle of its host's generator: its birth, its steps, its world matrix.
+void vfrStepChild(uEffectVFR& unit);
+/// Fills a particle just taken from the pool; `fraction` is its place among the step's births. The birth
+/// flags.
+u32 vfrEmitParticle(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fraction,
+                    ZeVector3* dir);
+
+// Emission shape, fade envelope and motion header.
+/// The local point of the common block's emission shape for a birth, spread back along the generator's
+/// move by `fraction`; false for shape 0 without a spread.
+bool vfrShapePoint(uEffectVFR::Generator& g, uEffectVFR& unit, u32 birth, f32 fraction, ZeVector3& point);
+/// A point of shape `type` (1-3 boxes, 4-6 cylinders about x, y, z, 7 a sphere shell) from the six shape
+/// parameters, scaled per axis.
+ZeVector3 vfrShapeSample(const f32 (&params)[6], uEffectVFR& unit, u32 type, u32 spacing,
+                         const ZeVector3& scale, u32 birth);
+bool vfrShapePointAnimated(uEffectVFR& unit, uEffectVFR::Generator& g, u32 birth, ZeVector3& point);
+/// The first fade factor; 1 without an envelope block.
+f32 vfrInitFadeEnvelope(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+f32 vfrInitFadeCurve(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrInitMotionHeader(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+
+// Motion modes at birth and the placements of modes 3 to 6.
+ZeVector3 vfrMotionDirToWorld(const uEffectVFR::Generator& g, uEffectVFR& unit, const ZeVector3& angles,
+                              const ZeVector3& dir, u32 flags);
+u32 vfrInitMotionAccel(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3& dir,
+                       u32 flags);
+u32 vfrInitMotionVelocity(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3& dir,
+                          u32 flags);
+u32 vfrInitMotionPath(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p,
+                      const uEffectVFR::EmitRecord& record, ZeVector3& pos, ZeVector3& dir, u32 flags);
+u32 vfrInitMotionTrail(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p,
+                       const uEffectVFR::EmitRecord& record, ZeVector3& pos);
+u32 vfrInitMotionOffset(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p,
+                        const uEffectVFR::EmitRecord& record, ZeVector3& pos);
+u32 vfrInitMotionAxis(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p,
+                      const uEffectVFR::EmitRecord& record, ZeVector3& pos, ZeVector3& dir, u32 flags);
+/// 0x400 at the end of an open path.
+u32 vfrPlaceOnPath(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::MotionPath& motion, ZeVector3& pos,
+                   u32 slot);
+/// 0x400 at the end of the chain.
+u32 vfrPlaceOnTrail(u32 table, uEffectVFR::Generator& g, uEffectVFR::MotionTrail& motion, ZeVector3& pos,
+                    u32 slot);
+u32 vfrPlaceAtOffset(const ZeVector3& offset, uEffectVFR::MotionOffset& motion, uEffectVFR& unit,
+                     uEffectVFR::Generator& g, ZeVector3& pos);
+/// 0x400 when the distance left [0, length].
+u32 vfrPlaceOnAxis(uEffectVFR::MotionAxis& motion, u32 slot, uEffectVFR& unit, uEffectVFR::Generator& g,
+                   ZeVector3& pos);
+/// A generator-space offset placed at the particle's sample on the bound resource.
+ZeVector3 vfrPlaceOnBoundResource(const ZeVector3& offset, uEffectVFR& unit, uEffectVFR::Generator& g,
+                                  uEffectVFR::EmitRecord& record);
+
+// Orientation, strip placement, trail, light, key and shape routines.
+ZeMatrix vfrOrientMatrix(const ZeVector3& angles, const uEffectVFR::Generator& g, f32 size,
+                         const uEffectVFR& unit, u32 order, u32 axisCode, const ZeVector3& dir, u32 flags);
+ZeMatrix vfrOrientMatrixScaled(const uEffectVFR& unit, const ZeVector3& scale, u32 order, u32 axisCode,
+                               const ZeVector3& dir, u32 flags, const uEffectVFR::Generator& g,
+                               const ZeVector3& angles);
+ZeVector3 vfrDirToAngles(const ZeVector3& dir, u32 flags, const uEffectVFR& unit,
+                         const uEffectVFR::Generator& g, u32 order, u32 axisCode);
+void vfrPlaceStripPoints(const uEffectVFR::Generator& g, const uEffectVFR& unit, uEffectVFR::Particle& p,
+                         u32 n, const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags,
+                         bool bothStates);
+void vfrPlaceStripLine(const uEffectVFR::Generator& g, const uEffectVFR& unit, uEffectVFR::Particle& p, u32 n,
+                       const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags, bool bothStates);
+void vfrTrailEdges(u32 flags, const ZeVector3& dir, const uEffectVFR& unit, const uEffectVFR::Generator& g,
+                   uEffectVFR::TrailParticle& p, u32 state);
+void vfrTrailReset(const ZeVector3& dir, u32 flags, uEffectVFR::TrailParticle& p,
+                   const uEffectVFR::Generator& g, const uEffectVFR& unit);
+void vfrTrailStep(uEffectVFR::TrailParticle& p, const uEffectVFR::Generator& g, const uEffectVFR& unit,
+                  const ZeVector3& dir, u32 flags);
+/// The particle's light unit, made from the Unit heap and put on the effect system's light line; false when
+/// none can be made.
+bool vfrAttachLight(uEffectVFR& unit, uEffectVFR::LightParticle& p, const ZeByteSpan& typeBlock);
+/// Packs b (bits 28-31), a (24-27), the key with its pattern bits (8-23) and c (5-7); bits 0-4 are kept.
+void vfrPackKey(u8 a, u16 key, u32& word, u8 b, u8 c, u16 patternFlags);
+void vfrShapeInitParticle(uEffectVFR::Shape& shape, uEffectVFR::Generator& g, uEffectVFR& unit,
+                          uEffectVFR::Particle& p, const ZeByteSpan& params, u16 nodeNum,
+                          const ZeVector3& dir, u32 flags);
+void vfrShapeInitGenerator(uEffectVFR::Shape& shape, uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrShapeBuild(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Shape& shape,
+                   const ZeByteSpan& params, const ZeVector3& root, const ZeVector3& dir, u32 flags);
+void vfrShapeRelax(u32 table, uEffectVFR::Shape& shape, const ZeVector3& force, f32 rest);
+void vfrShapeRelaxWind(u32 table, uEffectVFR::Shape& shape, const ZeVector3& force, f32 rest,
+                       const ZeVector3& wind);
+void vfrShapeRelax2(u32 table, uEffectVFR::Shape& shape, const ZeVector3& force, const ZeVector3& force2,
+                    f32 rest);
+void vfrShapeRelax2Wind(u32 table, uEffectVFR::Shape& shape, const ZeVector3& force, const ZeVector3& force2,
+                        f32 rest, const ZeVector3& wind);
+
+// Mirroring, colours and strip set-up.
+u16 vfrRandomMirror(const ZeByteSpan& typeBlock, uEffectVFR& unit);
+/// The first colour of the pair with the channels of `bits` mixed towards the second by fraction draws.
+u32 vfrRandomColor(uEffectVFR& unit, const u32 (&pair)[2], u8 bits, u32& out);
+u32 vfrFadeColor(u32 color, u32& out, const uEffectVFR::Generator& g, f32 factor);
+void vfrStripAtPosition(uEffectVFR::Particle& p, const uEffectVFR::Generator& g, u32 n);
+void vfrStripFromRanges(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n,
+                        const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags);
+void vfrStripWithEmission(uEffectVFR::Particle& p, const uEffectVFR::Generator& g, u32 n,
+                          const uEffectVFR::EmitRecord& record);
+void vfrStripFromShape(uEffectVFR::Particle& p, u32 flags, uEffectVFR& unit, uEffectVFR::Generator& g, u32 n,
+                       const ZeByteSpan& modeBlock, const ZeVector3& dir);
+void vfrStripSized(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n,
+                   const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags);
+void vfrStripCurve(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n,
+                   const ZeByteSpan& modeBlock, u8 countOptions, const ZeVector3& dir, u32 flags);
+void vfrStripOrient(const ZeVector3& dir, uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p,
+                    const ZeByteSpan& modeBlock, u32 flags);
+void vfrStripOrientCounted(const ZeVector3& dir, uEffectVFR& unit, uEffectVFR::Generator& g,
+                           uEffectVFR::Particle& p, const ZeByteSpan& modeBlock, u32 flags);
+/// The strip set-up of `mode` (0-5 with the sub-modes of 5; others through the unit's custom set-up).
+void vfrStripSetup(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n, u8 mode,
+                   u8 subMode, u8 countOptions, const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags,
+                   const uEffectVFR::EmitRecord& record);
 #endif

@@ -231,6 +231,8 @@ void vfrStepMotionRecord(G& g, uEffectVFR& unit, bool) {
     if (state == 0) {
         if (g.mMotionMode == 3)
             vfrPathLengths(unit, g, true);
+        else if (g.mMotionMode == 4)
+            vfrShapeInitGenerator(*reinterpret_cast<uEffectVFR::Shape*>(g.mpMotionRecord), g, unit);
         g.setMotionRecordState(1);
     } else if (state == 1) {
         if (g.mMotionMode == 3)

@@ -65,9 +65,13 @@ PartSize partSize(const rEffectStrip& strip, u32 part) {
 // Key tracks.
 
 uEffectVFR::Track vfrFindTrack(const ZeByteSpan& block, u32 offset, u32 keySize) {
+    return offset != 0 ? vfrReadTrack(block, offset, keySize) : uEffectVFR::Track();
+}
+
+uEffectVFR::Track vfrReadTrack(const ZeByteSpan& block, u32 offset, u32 keySize) {
     uEffectVFR::Track track;
     u32 header = 0;
-    if (offset == 0 || !block.read(offset, header))
+    if (!block.read(offset, header))
         return track;
     const u32 count = header & 0xFF;
     if (count == 0 || !block.contains(offset + 4, u64(count) * keySize))
@@ -237,7 +241,7 @@ u32 vfrCollideParticle(ZeVector3& pos, uEffectVFR& unit, G& g, uEffectVFR::Motio
             setMotionState(motion, uEffectVFR::MotionStopped);
             break;
         case 2:
-            setMotionState(motion, uEffectVFR::MotionFree);
+            setMotionState(motion, uEffectVFR::MotionFlying);
             break;
         default:
             break;

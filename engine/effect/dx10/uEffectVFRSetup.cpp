@@ -15,9 +15,10 @@ namespace {
 
 constexpr u64 align16(u64 n) { return (n + 15) & ~u64(15); }
 
-// Particle record sizes by generator type; the type's fields follow the 64-byte header.
-constexpr u16 kParticleBaseSize[uEffectVFR::kGeneratorTypeNum] = {176, 192, 288, 160, 128, 304, 368, 176, 144,
-                                                                  80,  144, 96,  192, 160, 128, 288, 144};
+// The bytes of each generator type's own particle fields behind the shared record, for the types whose
+// records come with their births.
+constexpr u16 kTypePartSize[uEffectVFR::kGeneratorTypeNum] = {112, 128, 224, 96,  64, 240, 304, 112, 80,
+                                                              16,  80,  32,  128, 96, 64,  224, 80};
 constexpr u8 kDrawTypeFaded[uEffectVFR::kGeneratorTypeNum] = {16, 17, 18, 19, 20, 21, 22, 7, 8,
                                                               9,  10, 11, 23, 24, 25, 26, 27};
 constexpr u8 kDrawTypePlain[uEffectVFR::kGeneratorTypeNum] = {0, 1,  2,  3,  4,  5,  6,  7, 8,
@@ -57,7 +58,16 @@ ZeByteSpan vfrSubBlock(const ZeByteSpan& block, u32 offset, u32 size) {
 }
 
 u32 vfrParticleBaseSize(u32 type) {
-    return type < uEffectVFR::kGeneratorTypeNum ? kParticleBaseSize[type] : 0;
+    switch (type) {
+    case 10:
+        return sizeof(uEffectVFR::LightParticle);
+    case 15:
+        return sizeof(uEffectVFR::TrailParticle);
+    default:
+        return type < uEffectVFR::kGeneratorTypeNum
+                   ? u32(align16(sizeof(uEffectVFR::Particle) + kTypePartSize[type]))
+                   : 0;
+    }
 }
 
 u32 vfrTypeBlockSize(uEffectVFR& unit, const ZeByteSpan& typeBlock, u32 type) {
@@ -419,8 +429,8 @@ void uEffectVFR::initGenerator(u32 row) {
             g.mPrimFlags |= (options & b.mOption) ? b.mFlag : 0;
         g.mDrawFlags |= (options & 0x40000) ? u32(DrawScaleAfterRotation) : 0;
         g.mDrawFlags |= (options & 0x200) ? u32(DrawWorldSizeScale) : 0;
-        g.mParticleFlags |= (options & (1u << 20)) ? u32(ParticleOption20) : 0;
-        g.mParticleFlags |= (options & (1u << 21)) ? u32(ParticleOption21) : 0;
+        g.mParticleFlags |= (options & (1u << 20)) ? u32(ParticleLocalFrame) : 0;
+        g.mParticleFlags |= (options & (1u << 21)) ? u32(ParticleLocalFrame | ParticleTurnAngles) : 0;
         if (vfrRead<u32>(t, 0x08) != 0)
             g.mPrimFlags |= PrimTypeWord;
         const u8 fadeBits = vfrRead<u8>(t, 2);

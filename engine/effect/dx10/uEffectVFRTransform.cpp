@@ -163,6 +163,18 @@ void uEffectVFR::setAxisType(u32 type) {
         setDir(mDir);
 }
 
+void uEffectVFR::composeChildMatrix(const Generator& g, u32 flags, const ZeVector3& dir) {
+    ZeMatrix turn = mRotTransMatrix;
+    if (mAxisType != kNoAxis) {
+        if (flags & ParticleDirValid)
+            setDir((flags & ParticleWorldDir) ? dir : transformVector(dir, g.mMatrix));
+        turn = quatToMatrix(mQuat);
+    }
+    mRotTransMatrix = turn * g.mMatrix;
+    mRotTransMatrix.setRow(3, mPos, 1.0f);
+    composeWorldMatrix();
+}
+
 // Placement and start.
 
 void uEffectVFR::attachTo(const ZeQuaternion& rotation, cUnit* parent, const ZeVector3& offset, s32 jointNo,

@@ -103,8 +103,9 @@ TEST_F(EffectVFRCollisionTest, stopModesAndGrowingRadii) {
         u32 mResult;
         u8 mState;
         f32 mY;
-    } cases[] = {
-        {0, 0x10, U::MotionEnded, 0.5f}, {2, 0x18, U::MotionFree, -1.0f}, {5, 0x16, U::MotionStopped, 0.5f}};
+    } cases[] = {{0, 0x10, U::MotionEnded, 0.5f},
+                 {2, 0x18, U::MotionFlying, -1.0f},
+                 {5, 0x16, U::MotionStopped, 0.5f}};
     for (const auto& c : cases) {
         uEffectVFR* unit = nullptr;
         U::Generator& g = bouncing(c.mStop, 0, unit);
