@@ -154,7 +154,21 @@ ZeVector3 finalPlacement(uEffectVFR& unit, G& g, ZeVector3 o, const ZeVector3& a
 }
 
 /// The direction from a placement to the one a step further on.
-ZeVector3 wayTo(const ZeVector3& ahead, const ZeVector3& at) { return normalize(ahead - at); }
+/// The placement `place` at the particle's distance in slot `k`; with flag 0x10000 also aimed at the place
+/// one step further on, the direction then valid and in world space.
+template <class M, class Place>
+u32 placeAimed(M& m, u32 k, u32 flags, ZeVector3& pos, ZeVector3& dir, Place place) {
+    if (!(flags & U::ParticleAxis))
+        return place(pos);
+    const f32 d = m.mDistance[k];
+    m.mDistance[k] = d + m.mSpeed;
+    ZeVector3 ahead;
+    place(ahead);
+    m.mDistance[k] = d;
+    const u32 bits = place(pos);
+    dir = normalize(ahead - pos);
+    return bits | flags | U::ParticleDirValid | U::ParticleWorldDir;
+}
 
 }  // namespace
 
@@ -189,17 +203,11 @@ u32 vfrInitMotionPath(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record,
     initAngle(unit, g, p, m, m.mAngle);
     initRelease(unit, g, m);
     const u32 k = p.mState & 1;
-    if (!(flags & U::ParticleAxis))
-        return vfrPlaceOnPath(unit, g, m, pos, k);
-    const f32 d = m.mDistance[k];
-    m.mDistance[k] = d + m.mSpeed;
-    ZeVector3 ahead;
-    vfrPlaceOnPath(unit, g, m, ahead, k);
-    m.mDistance[k] = d;
-    m.mPathParam[k] = 0.0f;
-    const u32 bits = vfrPlaceOnPath(unit, g, m, pos, k);
-    dir = wayTo(ahead, pos);
-    return bits | flags | U::ParticleDirValid | U::ParticleWorldDir;
+    // Each placement starts the path's cursor from the path's start.
+    return placeAimed(m, k, flags, pos, dir, [&](ZeVector3& at) {
+        m.mPathParam[k] = 0.0f;
+        return vfrPlaceOnPath(unit, g, m, at, k);
+    });
 }
 
 u32 vfrInitMotionTrail(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record, ZeVector3& pos) {
@@ -238,16 +246,8 @@ u32 vfrInitMotionAxis(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record,
     initAngle(unit, g, p, m, m.mAngle);
     initRelease(unit, g, m);
     const u32 k = p.mState & 1;
-    if (!(flags & U::ParticleAxis))
-        return vfrPlaceOnAxis(m, k, unit, g, pos);
-    const f32 d = m.mDistance[k];
-    m.mDistance[k] = d + m.mSpeed;
-    ZeVector3 ahead;
-    vfrPlaceOnAxis(m, k, unit, g, ahead);
-    m.mDistance[k] = d;
-    const u32 bits = vfrPlaceOnAxis(m, k, unit, g, pos);
-    dir = wayTo(ahead, pos);
-    return bits | flags | U::ParticleDirValid | U::ParticleWorldDir;
+    return placeAimed(m, k, flags, pos, dir,
+                      [&](ZeVector3& at) { return vfrPlaceOnAxis(m, k, unit, g, at); });
 }
 
 // Placements.
