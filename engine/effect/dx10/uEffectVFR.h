@@ -7,6 +7,8 @@
 #include "rEffectList.h"
 #include "uCoord.h"
 
+struct EffectPrimVertex;
+struct ZePlane;
 class ZeRandom;
 class cTrans;
 class rEffectStrip;
@@ -272,6 +274,90 @@ public:
         f32 mReachBDelta;
     };
 
+    /// A sprite particle (type 0).
+    struct SpriteParticle : Particle {
+        f32 mPatternPos[2];
+        u32 mColor[2];       // faded, per state
+        ZeVector4 mDraw[2];  // intensity, scaled size, angle, fourth value
+        PatternRecord mPattern;
+        u32 mKey[2];
+        u32 mStoredColor;
+        f32 mColorRandom;
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeDelta;  // or the size track's random value
+        f32 mPatternRandom;
+        f32 mAngleSpeed;  // or the angle track's random value
+        f32 mFourthDelta;
+    };
+    /// A GPU particle (type 8).
+    struct GpuParticle : Particle {
+        f32 mPatternPos[2];
+        u32 mColor[2];
+        f32 mScaledSize[2];
+        f32 mDrawIntensity[2];
+        PatternRecord mPattern;
+        u32 mStoredColor;
+        f32 mColorRandom;
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeDelta;
+        f32 mPatternRandom;
+    };
+    /// A radial blur particle (type 9): its claim on the effect system's blur slot.
+    struct BlurParticle : Particle {
+        uintptr_t mIdentity;  // the particle itself: the first claim word
+        u32 mTimer;           // the effect system's frame counter at birth: the second claim word
+        f32 mStrength[2];
+    };
+    /// A value particle (type 11): one growing scalar.
+    struct ValueParticle : Particle {
+        f32 mValue[2];  // value x particle scale, per state
+        f32 mCurrent;
+        f32 mDelta;
+        f32 mMax;
+    };
+    /// Ribbon and path ribbon particles (types 1, 12).
+    struct RibbonParticle : Particle {
+        ZeVector4 mDraw[2];  // intensity, first and second width x size x particle scale, pattern position
+        u32 mColor[2][2];    // per state: first, second
+        PatternRecord mPattern;
+        u32 mKey[2];
+        u32 mStoredColor[2];
+        f32 mColorRandom[2];
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mWidth[2];       // first, second
+        f32 mWidthDelta[2];  // or their tracks' random values
+        f32 mSizeDelta;
+        f32 mPatternRandom;
+    };
+    /// Line strip and path line strip particles (types 3, 13).
+    struct LineStripParticle : Particle {
+        u32 mColor[2][2];
+        f32 mPatternPos[2];
+        f32 mDrawIntensity[2];
+        PatternRecord mPattern;
+        u32 mKey[2];
+        u32 mStoredColor[2];
+        f32 mColorRandom[2];
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeDelta;
+        f32 mPatternRandom;
+    };
+    /// Line and path line particles (types 4, 14): no pattern.
+    struct LineParticle : Particle {
+        u32 mColor[2][2];
+        f32 mDrawIntensity[2];
+        u32 mKey[2];
+        u32 mStoredColor[2];
+        f32 mColorRandom[2];
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeDelta;
+    };
+
     /// A chain of nodes pulled by one or two forces and held together by springs; the velocities and the
     /// position tables (K cells of 16 bytes each) follow the 128-byte head.
     struct Shape {
@@ -451,7 +537,8 @@ public:
     virtual void updateGenerator(Generator& g);
     /// The strip set-up of a strip mode without a routine of its own: the points at the particle.
     virtual void setupStripCustom(Generator& g, Particle& p, u32 n, u8 mode);
-    virtual void updateStripCustom(Generator&, Particle&, u32, u8) {}
+    /// The strip step of a mode without its own: the position history.
+    virtual void updateStripCustom(Generator& g, Particle& p, u32 n, u8 mode);
     /// The emission direction at local point `pos` by the common block's direction mode; false when the
     /// mode gives none.
     virtual bool getEmitDir(const Generator& g, const ZeVector3& pos, ZeVector3& dir);
@@ -467,6 +554,8 @@ public:
     virtual void customFollow(Generator&) {}
     virtual void afterStepsCustom(Generator&) {}
     virtual void sleepCustom(Generator&) {}
+    /// Each visible generator through the routine of its draw code.
+    void draw(cTrans* context) override;
     virtual void drawCustom(cTrans*, Generator&) {}
     virtual void drawCustomLerp(cTrans*, Generator&) {}
     virtual u32 getCustomBlockSize(const ZeByteSpan&) { return 0; }
@@ -620,6 +709,7 @@ public:
     void setChildBirthFraction(f32 fraction) { mChildBirthFraction = fraction; }
     /// A child's own particle was born: its first motion step is pending.
     void markChildBorn() { mModeFlags = (mModeFlags & ~u32(ModeChildBirth)) | ModeChildFirstStep; }
+    void clearChildFirstStep() { mModeFlags &= ~u32(ModeChildFirstStep); }
     void setGeneratorMoveNum(u32 n) { mGeneratorMoveNum = u16(n); }
     /// A child's transform from its particle's position ("mPos") and direction: turned to the direction when
     /// it has an axis, times its host generator's matrix.
@@ -940,4 +1030,168 @@ void vfrStripOrientCounted(const ZeVector3& dir, uEffectVFR& unit, uEffectVFR::G
 void vfrStripSetup(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n, u8 mode,
                    u8 subMode, u8 countOptions, const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags,
                    const uEffectVFR::EmitRecord& record);
+
+// Motion and envelope steps.
+/// One motion step by the generator's motion mode: the previous slot copied into the current one, then moved.
+/// The step flags (the generator's particle flags with the motion's bits; 0x1 the particle ends).
+u32 vfrMotionStep(uEffectVFR::Generator& g, uEffectVFR::Particle& p, uEffectVFR& unit, ZeVector3* dir);
+/// The mode routines; `place` re-places the particle without advancing it (0x800).
+u32 vfrMoveFixed(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3* dir,
+                 bool place);
+u32 vfrMoveAccel(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3* dir);
+u32 vfrMoveVelocity(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3* dir);
+u32 vfrMovePath(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3* dir,
+                bool place);
+u32 vfrMoveTrail(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3* dir,
+                 bool place);
+u32 vfrMoveOffset(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3* dir,
+                  bool place);
+u32 vfrMoveAxis(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, ZeVector3* dir,
+                bool place);
+/// The fade of this step by the generator's emission mode; adds 0x1 (ended) and 0x40 (fading).
+u32 vfrEnvelopeStep(u32 flags, uEffectVFR::Particle& p, f32& fade, uEffectVFR& unit,
+                    uEffectVFR::Generator& g);
+u32 vfrStepFadeEnvelope(u32 flags, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32& fade);
+u32 vfrStepFadeCurve(uEffectVFR::Generator& g, uEffectVFR::Particle& p, uEffectVFR& unit, f32& fade,
+                     u32 flags);
+
+// Birth rules shared by the types' births.
+/// A channel from its float track (the random value drawn and kept; `trackFlag` set when the track is
+/// followed every step), the track's value clamped to [lo, hi]; else a range draw.
+f32 vfrBirthValue(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 track,
+                  u32 rangeAt, f32& random, u32 trackFlag, f32 lo, f32 hi);
+/// A channel with a delta: the track's start value (clamped below at `lo`) with a delta drawn from its range
+/// for a birth-only track, or the track's random value in `delta` and `trackFlag`; else two range draws.
+/// `deltaFlag` marks a non-zero drawn delta.
+f32 vfrBirthGrowing(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 track,
+                    u32 rangeAt, u32 deltaAt, f32& delta, u32 deltaFlag, u32 trackFlag, f32 lo);
+/// A colour from its track or the colour pair at `pairAt` by the type's channel bits; unfaded.
+u32 vfrBirthColor(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 track,
+                  u32 pairAt, f32& random, u32 trackFlag);
+/// The texture pattern: the record and the start position; `fixed` (the GPU particle) takes the pattern
+/// flags and number without draws.
+f32 vfrBirthPattern(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::Particle& p,
+                    uEffectVFR::PatternRecord& pattern, f32& random, bool fixed);
+/// The first word of the draw key from the type block's key word and the generator's key.
+void vfrBirthKey(const uEffectVFR::Generator& g, u32 (&key)[2], u16 patternFlags);
+/// The rotation block (when the generator has one) and the hook on slot 0's values.
+void vfrBirthClose(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32* colors,
+                   u32 count, f32* draw, bool rotation);
+/// The cell count of pattern set `number` in the generator's pattern data; 0 without one.
+u32 vfrPatternCellNum(const uEffectVFR::Generator& g, u32 number);
+
+// Births of the plain and strip types.
+void vfrGenerateSprite(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade);
+void vfrGenerateGpuParticle(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade);
+void vfrGenerateRadialBlur(uEffectVFR::Particle& p, uEffectVFR& unit, uEffectVFR::Generator& g, f32 fade);
+void vfrGenerateValue(uEffectVFR::Particle& p, uEffectVFR::Generator& g);
+void vfrGenerateRibbon(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
+                       const ZeVector3& dir, u32 flags, const uEffectVFR::EmitRecord& record);
+void vfrGenerateLineStrip(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
+                          const ZeVector3& dir, u32 flags, const uEffectVFR::EmitRecord& record);
+void vfrGenerateLine(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
+                     const ZeVector3& dir, u32 flags, const uEffectVFR::EmitRecord& record);
+/// Whether `bytes` of strip records fit the particle's type-dependent block as its type block sized it.
+bool vfrStripFits(uEffectVFR& unit, const uEffectVFR::Generator& g, u64 bytes);
+
+// The update pass.
+/// A type's update of one particle (unit, generator, particle); it ends the particle by clearing `mAlive`.
+using VfrParticleUpdate = void (*)(uEffectVFR&, uEffectVFR::Generator&, uEffectVFR::Particle&);
+/// Steps every live particle once (state flipped, aged, updated, counted), releasing those that die.
+void vfrUpdateParticleList(uEffectVFR& unit, uEffectVFR::Generator& g, VfrParticleUpdate update);
+void vfrUpdateSprite(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateGpuParticle(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateRibbon(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateLineStrip(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateLine(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateRadialBlurList(uEffectVFR& unit, uEffectVFR::Generator& g);
+void vfrUpdateValueList(uEffectVFR& unit, uEffectVFR::Generator& g);
+// Strip steps.
+void vfrStripStepHistory(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n);
+void vfrStripStepRanges(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n,
+                        const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags);
+void vfrStripStepBend(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n);
+/// False when a growing length falls to 0 or below.
+bool vfrStripStepSized(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n,
+                       const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags);
+void vfrStripStepShape(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n, u32 flags,
+                       const ZeVector3& dir, const ZeByteSpan& modeBlock);
+void vfrStripStepCurve(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 n,
+                       const ZeByteSpan& modeBlock, u8 countOptions, const ZeVector3& dir, u32 flags);
+void vfrStripStepOrient(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p,
+                        const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags);
+void vfrStripStepOrientCounted(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p,
+                               const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags);
+/// The strip step of the particle's mode (`word`: mode byte, then N); false when the particle ends.
+bool vfrStripStep(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 word, u8 subMode,
+                  u8 countOptions, const ZeByteSpan& modeBlock, const ZeVector3& dir, u32 flags);
+/// One step of a chain of nodes (a strip particle's or a generator's own).
+void vfrShapeStep(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Shape& shape,
+                  const ZeByteSpan& params, const ZeVector3& root, const ZeVector3& dir, u32 flags);
+void vfrShapeSetTimes(uEffectVFR::Generator& g, uEffectVFR::Shape& shape, uEffectVFR& unit,
+                      uEffectVFR::Particle& p, const ZeByteSpan& params, const ZeVector3& dir, u32 flags);
+void vfrShapeStepGenerator(uEffectVFR::Generator& g, uEffectVFR& unit, uEffectVFR::Shape& shape);
+
+// Draw dispatch and interpolation routines.
+/// A generator's draw routine: (unit, render context, generator, the draw scratch for the codes that take
+/// it).
+using VfrDraw = void (*)(uEffectVFR&, cTrans*, uEffectVFR::Generator&, u8*);
+/// Installs the plain and the interpolating routine of draw code `code` (0-26); a code without routines
+/// draws nothing.
+void vfrSetDrawRoutines(u32 code, VfrDraw plain, VfrDraw lerp);
+/// The codes whose routines build their vertices in the draw scratch.
+bool vfrDrawTakesScratch(u32 code);
+/// Drawable, sharing a draw-pass bit with the view's mask, with a live particle, and not wholly outside one
+/// of the six planes by the common block's cull radius (0 or less: never culled).
+bool vfrGeneratorVisible(const uEffectVFR::Generator& g, u8 passMask, const ZePlane* planes);
+/// A particle's frame from its orientation rows per state and its position: blended by `t`, the previous
+/// state's turned by `m`, or the blend turned by `m` (the position never turned).
+ZeMatrix vfrParticleMatrixLerp(const uEffectVFR::Particle& p, const ZeVector3 (&rows)[2][3], f32 t);
+ZeMatrix vfrParticleMatrixIn(const uEffectVFR::Particle& p, const ZeVector3 (&rows)[2][3], const ZeMatrix& m);
+ZeMatrix vfrParticleMatrixInLerp(const uEffectVFR::Particle& p, const ZeVector3 (&rows)[2][3],
+                                 const ZeMatrix& m, f32 t);
+/// The U and V scroll of a model particle by its draw word (bits 28, 29 on; 30, 31 negative speeds), the
+/// wrap across 1 or -1 taken forwards.
+void vfrParticleUVScroll(u32 word, const f32 (&u)[2], const f32 (&v)[2], u32 state, f32 t, f32& outU,
+                         f32& outV);
+/// What the per-type draws take of a particle's state: a colour vector, two colours and an 8.8 value.
+struct VfrDrawState {
+    ZeVector4 mVector;
+    u32 mColor[2];
+    s32 mValue;
+};
+void vfrParticleStatePrev(const ZeVector4 (&vector)[2], const u32 (&colors)[2][2], const f32 (&value)[2],
+                          u32 state, VfrDrawState& out);
+void vfrParticleStateLerp(const ZeVector4 (&vector)[2], const u32 (&colors)[2][2], const f32 (&value)[2],
+                          u32 state, f32 t, VfrDrawState& out);
+void vfrTrailStatePrev(const uEffectVFR::TrailParticle& p, VfrDrawState& out);
+void vfrTrailStateLerp(const uEffectVFR::TrailParticle& p, f32 t, VfrDrawState& out);
+/// `PatternRecord::mFlags` bits.
+enum VfrPatternFlag : u16 {
+    VfrPatternAnimated = 0x1,
+    VfrPatternWrap = 0x2,
+    VfrPatternBackwards = 0x4,
+    VfrPatternKills = 0x8,
+    VfrPatternMirrorU = 0x100,
+    VfrPatternMirrorV = 0x200,
+    VfrPatternTurned = 0x1000,
+    VfrPatternPlain = 0x8000,
+};
+/// One step of the pattern's position; false when a pattern that ends its particle reached its end.
+bool vfrPatternStep(uEffectVFR::PatternRecord& pattern);
+/// The position from a track's value, wrapped or clamped; false as for the step.
+bool vfrPatternSet(uEffectVFR::PatternRecord& pattern, f32 value);
+/// The cell shown between the previous and the current position at fraction `t`.
+u32 effectPatternIndex(const uEffectVFR::PatternRecord& pattern, f32 previous, f32 current, f32 t);
+/// Texture coordinates of a strip of `count` vertices along a cell (x, y, width, height).
+void vfrPatternUV(const s16 (&cell)[4], u32 flags, EffectPrimVertex* vertices, u32 count, f32 uScale,
+                  f32 vScale);
+/// The four corners' texture coordinates of a cell; true.
+bool vfrPatternRectUV(const s16 (&cell)[4], EffectPrimVertex (&corners)[4], u32 flags, f32 uScale,
+                      f32 vScale);
+/// A strip segment whose vertices' alpha is scaled by the fade blended from `fade[0]` to `fade[1]`.
+void vfrStripSegmentAlpha(const ZeVector3 (&ends)[4], const f32 (&fade)[2], u32 k,
+                          EffectPrimVertex (&vertices)[4], f32 step);
+/// The distance and angle fade of a fade block for distance `distance` and the unit vectors `e` and `n`.
+f32 vfrDistanceFade(const ZeByteSpan& fadeBlock, f32 distance, const ZeVector3& e, const ZeVector3& n);
 #endif

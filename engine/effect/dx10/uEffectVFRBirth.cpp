@@ -23,11 +23,62 @@ void customBirth(uEffectVFR& unit, G& g, P& p, f32 fade, const ZeVector3&, u32, 
     unit.customBirth(g, p, fade);
 }
 
+void spriteBirth(U& unit, G& g, P& p, f32 fade, const ZeVector3&, u32, const U::EmitRecord&) {
+    vfrGenerateSprite(unit, g, p, fade);
+}
+
+void gpuBirth(U& unit, G& g, P& p, f32 fade, const ZeVector3&, u32, const U::EmitRecord&) {
+    vfrGenerateGpuParticle(unit, g, p, fade);
+}
+
+void blurBirth(U& unit, G& g, P& p, f32 fade, const ZeVector3&, u32, const U::EmitRecord&) {
+    vfrGenerateRadialBlur(p, unit, g, fade);
+}
+
+void valueBirth(U&, G& g, P& p, f32, const ZeVector3&, u32, const U::EmitRecord&) { vfrGenerateValue(p, g); }
+
+template <VfrParticleUpdate Update>
+void listOf(U& unit, G& g) {
+    vfrUpdateParticleList(unit, g, Update);
+}
+
+void customUpdate(U& unit, G& g, P& p) { unit.customUpdate(g, p); }
+
 // The types' birth and update routines; the others come with their particle records.
-constexpr VfrBirth kBirth[U::kGeneratorTypeNum] = {nullptr, nullptr, nullptr, nullptr, nullptr,     nullptr,
-                                                   nullptr, nullptr, nullptr, nullptr, nullptr,     nullptr,
-                                                   nullptr, nullptr, nullptr, nullptr, &customBirth};
-constexpr VfrUpdate kUpdate[U::kGeneratorTypeNum] = {};
+constexpr VfrBirth kBirth[U::kGeneratorTypeNum] = {&spriteBirth,
+                                                   &vfrGenerateRibbon,
+                                                   nullptr,
+                                                   &vfrGenerateLineStrip,
+                                                   &vfrGenerateLine,
+                                                   nullptr,
+                                                   nullptr,
+                                                   nullptr,
+                                                   &gpuBirth,
+                                                   &blurBirth,
+                                                   nullptr,
+                                                   &valueBirth,
+                                                   &vfrGenerateRibbon,
+                                                   &vfrGenerateLineStrip,
+                                                   &vfrGenerateLine,
+                                                   nullptr,
+                                                   &customBirth};
+constexpr VfrUpdate kUpdate[U::kGeneratorTypeNum] = {&listOf<&vfrUpdateSprite>,
+                                                     &listOf<&vfrUpdateRibbon>,
+                                                     nullptr,
+                                                     &listOf<&vfrUpdateLineStrip>,
+                                                     &listOf<&vfrUpdateLine>,
+                                                     nullptr,
+                                                     nullptr,
+                                                     nullptr,
+                                                     &listOf<&vfrUpdateGpuParticle>,
+                                                     &vfrUpdateRadialBlurList,
+                                                     nullptr,
+                                                     &vfrUpdateValueList,
+                                                     &listOf<&vfrUpdateRibbon>,
+                                                     &listOf<&vfrUpdateLineStrip>,
+                                                     &listOf<&vfrUpdateLine>,
+                                                     nullptr,
+                                                     &listOf<&customUpdate>};
 
 ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
@@ -169,6 +220,12 @@ void vfrStepChild(uEffectVFR& unit) {
     for (u32 s = 0; s < unit.getStepNum(); ++s) {
         p->mState ^= 1;
         ++p->mAge;
+        flags |= vfrMotionStep(g, *p, unit, &dir);
+        // The first step that ends the particle has the child's generators finish, once.
+        if ((flags & 0x1) && (unit.getModeFlags() & U::ModeChildFirstStep)) {
+            unit.finish();
+            unit.clearChildFirstStep();
+        }
     }
     const u32 cur = p->mState & 1;
     const ZeVector4& from = p->mPos[cur ^ 1];

@@ -153,7 +153,6 @@ ZeVector3 finalPlacement(uEffectVFR& unit, G& g, ZeVector3 o, const ZeVector3& a
     return transformPoint(componentMul(record.mPoint + o, g.mScale), g.mMatrix);
 }
 
-/// The direction from a placement to the one a step further on.
 /// The placement `place` at the particle's distance in slot `k`; with flag 0x10000 also aimed at the place
 /// one step further on, the direction then valid and in world space.
 template <class M, class Place>

@@ -226,17 +226,20 @@ void vfrEmitInterval(uEffectVFR& unit, G& g) {
 
 void vfrEmitPause(uEffectVFR& unit, G& g) { scheduleLength(unit, g, kPauseBase, kPauseStep, g.mPauseRamp); }
 
-void vfrStepMotionRecord(G& g, uEffectVFR& unit, bool) {
+void vfrStepMotionRecord(G& g, uEffectVFR& unit, bool skipShapeStep) {
     const u32 state = g.getMotionRecordState();
+    auto* shape = reinterpret_cast<uEffectVFR::Shape*>(g.mpMotionRecord);
     if (state == 0) {
         if (g.mMotionMode == 3)
             vfrPathLengths(unit, g, true);
-        else if (g.mMotionMode == 4)
-            vfrShapeInitGenerator(*reinterpret_cast<uEffectVFR::Shape*>(g.mpMotionRecord), g, unit);
+        else if (g.mMotionMode == 4 && shape)
+            vfrShapeInitGenerator(*shape, g, unit);
         g.setMotionRecordState(1);
     } else if (state == 1) {
         if (g.mMotionMode == 3)
             vfrPathLengths(unit, g, false);
+        else if (g.mMotionMode == 4 && shape && !skipShapeStep)
+            vfrShapeStepGenerator(g, unit, *shape);
     }
 }
 

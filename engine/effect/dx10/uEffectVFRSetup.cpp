@@ -58,11 +58,29 @@ ZeByteSpan vfrSubBlock(const ZeByteSpan& block, u32 offset, u32 size) {
 }
 
 u32 vfrParticleBaseSize(u32 type) {
+    using U = uEffectVFR;
     switch (type) {
+    case 0:
+        return sizeof(U::SpriteParticle);
+    case 1:
+    case 12:
+        return sizeof(U::RibbonParticle);
+    case 3:
+    case 13:
+        return sizeof(U::LineStripParticle);
+    case 4:
+    case 14:
+        return sizeof(U::LineParticle);
+    case 8:
+        return sizeof(U::GpuParticle);
+    case 9:
+        return sizeof(U::BlurParticle);
     case 10:
-        return sizeof(uEffectVFR::LightParticle);
+        return sizeof(U::LightParticle);
+    case 11:
+        return sizeof(U::ValueParticle);
     case 15:
-        return sizeof(uEffectVFR::TrailParticle);
+        return sizeof(U::TrailParticle);
     default:
         return type < uEffectVFR::kGeneratorTypeNum
                    ? u32(align16(sizeof(uEffectVFR::Particle) + kTypePartSize[type]))

@@ -18,6 +18,9 @@ using P = U::Particle;
 
 ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
+/// The key sizes of a shape's spacing, first force and second force tracks.
+constexpr u32 kShapeKeySize[3] = {kEffectFloatKeySize, kEffectVectorKeySize, kEffectVectorKeySize};
+
 void store(f32 (&out)[3], const ZeVector3& v) {
     out[0] = v.x;
     out[1] = v.y;
@@ -267,7 +270,7 @@ void vfrShapeInitParticle(U::Shape& shape, G& g, U& unit, P& p, const ZeByteSpan
         const u32 offset = vfrRead<u32>(params, 116 + 4 * i);
         if (offset == 0)
             continue;
-        const U::Track track = vfrFindTrack(g.mTypeParam, offset, kEffectFloatKeySize);
+        const U::Track track = vfrFindTrack(g.mTypeParam, offset, kShapeKeySize[i]);
         *times[i] = f32(vfrTrackTimeP(track, unit, g, p));
         shape.mShapeFlags |= trackFlags[i];
     }
@@ -285,7 +288,7 @@ void vfrShapeInitGenerator(U::Shape& shape, G& g, U& unit) {
         const u32 offset = vfrRead<u32>(m, 244 + 4 * i);
         if (offset == 0)
             continue;
-        const U::Track track = vfrFindTrack(m, offset, kEffectFloatKeySize);
+        const U::Track track = vfrFindTrack(m, offset, kShapeKeySize[i]);
         *times[i] = f32(vfrTrackTime(track, unit, g));
         shape.mShapeFlags |= trackFlags[i];
     }
@@ -439,5 +442,124 @@ void vfrShapeRelax2Wind(u32 table, U::Shape& shape, const ZeVector3& force, cons
         blendWeights(nodeParam(i, k1), shape.mBlend, a, b);
         return force * a + force2 * b;
     });
+}
+
+// Shape steps.
+
+namespace {
+
+/// A force direction of a step: along the motion direction under its option, else from its angle track or
+/// the stored one, scaled by the generator scale under its option or turned by `frame`.
+ZeVector3 stepForce(const G& g, U::Shape& shape, const ZeByteSpan& params, const ZeByteSpan& trackBlock,
+                    const ZeMatrix& frame, const ZeVector3& dir, u32 flags, u32 n) {
+    const u32 options = vfrRead<u8>(params, 0);
+    const u32 followBit = n == 0 ? 0x04 : 0x08, scaleBit = n == 0 ? 0x01 : 0x02;
+    const u16 trackFlag = n == 0 ? U::Shape::FlagForceTrack : U::Shape::FlagForce2Track;
+    if ((flags & U::ParticleDirValid) && (options & followBit)) {
+        if (n == 0)
+            return (flags & U::ParticleWorldDir) ? componentMul(dir, g.mWorldScale)
+                   : (options & scaleBit)        ? componentMul(dir, g.mScale)
+                                                 : transformVector(dir, frame);
+        return ((flags & U::ParticleWorldDir) || (options & scaleBit)) ? componentMul(dir, g.mScale)
+                                                                       : transformVector(dir, frame);
+    }
+    if (shape.mShapeFlags & trackFlag) {
+        const U::Track track =
+            vfrFindTrack(trackBlock, vfrRead<u32>(params, 120 + 4 * n), kEffectVectorKeySize);
+        if (track) {
+            const f32* r = shape.mForceRandom[n];
+            const ZeVector3 angles = vfrEvalTrackVector3(track, u32(shape.mForceTime[n]), {r[0], r[1], r[2]});
+            store(shape.mForceLocal[n],
+                  vfrAxisDirection(angles, vfrRead<u8>(params, 5 + 2 * n), vfrRead<u8>(params, 4 + 2 * n)));
+        }
+    }
+    const f32* raw = shape.mForceLocal[n];
+    const ZeVector3 local = {raw[0], raw[1], raw[2]};
+    return (options & scaleBit) ? componentMul(local, g.mScale) : transformVector(local, frame);
+}
+
+}  // namespace
+
+void vfrShapeStep(U& unit, G& g, U::Shape& shape, const ZeByteSpan& params, const ZeVector3& root,
+                  const ZeVector3& dir, u32 flags) {
+    if (unit.isChainResetFlag())
+        vfrShapeBuild(unit, g, shape, params, root, dir, flags);
+    const bool isGenerator = (shape.mShapeFlags & U::Shape::FlagGenerator) != 0;
+    const u32 k = shape.mNodeNum;
+    if (k == 0)
+        return;
+    ZeMatrix frame = isGenerator ? g.mMatrix : g.mLocalMatrix;
+    frame.setRow(3, {}, 1.0f);
+    const f32 lengthScale = isGenerator ? length(g.mWorldScale) * g.mMotionScale : g.mParticleScale;
+    const ZeByteSpan& trackBlock = isGenerator ? g.mMotionParam : g.mTypeParam;
+    u32 table = 0;
+    if (isGenerator) {
+        // The working table starts from the other one's last step.
+        table = (g.mDrawFlags & U::DrawDirSlot) ? 1 : 0;
+        std::memcpy(shape.positions(table), shape.positions(table ^ 1), sizeof(ZeVector3) * k);
+    }
+    const f32 k1 = k > 1 ? f32(k - 1) : 0.0f;
+    if (shape.mShapeFlags & U::Shape::FlagSpacingTrack) {
+        const U::Track track = vfrFindTrack(trackBlock, vfrRead<u32>(params, 116), kEffectFloatKeySize);
+        if (track) {
+            const f32 v = vfrEvalTrackFloat(track, u32(shape.mSpacingTime), shape.mSpacingDelta);
+            shape.mSpacing = std::max(0.0f, k1 > 0.0f ? v / k1 : 0.0f);
+        }
+    } else if (shape.mShapeFlags & U::Shape::FlagSpacingDelta) {
+        shape.mSpacing = std::max(0.0f, shape.mSpacing + shape.mSpacingDelta);
+    }
+    ZeVector3* pos = shape.positions(table);
+    pos[0] = root - ZeVector3(shape.mRoot[0], shape.mRoot[1], shape.mRoot[2]);
+    store(shape.mRoot, root);
+    ZeVector3 first = stepForce(g, shape, params, trackBlock, frame, dir, flags, 0);
+    store(shape.mForce, first);
+    first *= shape.mStrength;
+    const f32 rest = shape.mSpacing * lengthScale;
+    const bool windy = (vfrRead<u8>(params, 0) & 0x10) != 0;
+    if (shape.mBlend == 0.0f) {
+        if (windy)
+            vfrShapeRelaxWind(table, shape, first, rest, g.mForce);
+        else
+            vfrShapeRelax(table, shape, first, rest);
+    } else {
+        const ZeVector3 second =
+            stepForce(g, shape, params, trackBlock, frame, dir, flags, 1) * shape.mStrength;
+        if (windy)
+            vfrShapeRelax2Wind(table, shape, first, second, rest, g.mForce);
+        else
+            vfrShapeRelax2(table, shape, first, second, rest);
+    }
+    // The nodes relative to the first one again.
+    const ZeVector3 base = pos[0];
+    for (u32 i = 0; i < k; ++i)
+        pos[i] -= base;
+}
+
+void vfrShapeSetTimes(G& g, U::Shape& shape, U& unit, P& p, const ZeByteSpan& params, const ZeVector3& dir,
+                      u32 flags) {
+    const ZeByteSpan& t = g.mTypeParam;
+    auto timeOf = [&](u32 i) {
+        const U::Track track = vfrFindTrack(t, vfrRead<u32>(params, 116 + 4 * i), kShapeKeySize[i]);
+        return f32(vfrTrackTimeP(track, unit, g, p));
+    };
+    if (shape.mShapeFlags & U::Shape::FlagSpacingTrack)
+        shape.mSpacingTime = timeOf(0);
+    if (vfrRead<u32>(params, 120) != 0)
+        shape.mForceTime[0] = timeOf(1);
+    if (vfrRead<u32>(params, 124) != 0)
+        shape.mForceTime[1] = timeOf(2);
+    vfrShapeStep(unit, g, shape, params,
+                 {p.mPos[p.mState & 1].x, p.mPos[p.mState & 1].y, p.mPos[p.mState & 1].z}, dir, flags);
+}
+
+void vfrShapeStepGenerator(G& g, U& unit, U::Shape& shape) {
+    const ZeByteSpan& m = g.mMotionParam;
+    f32* times[3] = {&shape.mSpacingTime, &shape.mForceTime[0], &shape.mForceTime[1]};
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 offset = vfrRead<u32>(m, 244 + 4 * i);
+        if (offset != 0)
+            *times[i] = f32(vfrTrackTime(vfrFindTrack(m, offset, kShapeKeySize[i]), unit, g));
+    }
+    vfrShapeStep(unit, g, shape, vfrSubBlock(m, 128, 128), g.getPos(), {0, 0, 1}, 0);
 }
 #endif

@@ -19,12 +19,6 @@ ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b
 
 u8* typeBlockOf(const G& g, P& p) { return reinterpret_cast<u8*>(&p) + g.mTypeOfs; }
 
-/// Whether `bytes` of strip records fit the particle's type-dependent block, which the type block's own count
-/// and layout bytes sized.
-bool fits(uEffectVFR& unit, const G& g, u64 bytes) {
-    return g.mTypeOfs != 0 && bytes <= vfrTypeBlockSize(unit, g.mTypeParam, g.mType);
-}
-
 void setCell(u8* base, size_t i, const ZeVector3& v) {
     const f32 values[3] = {v.x, v.y, v.z};
     std::memcpy(base + 16 * i, values, sizeof(values));
@@ -191,7 +185,7 @@ void vfrStripAtPosition(P& p, const G& g, u32 n) {
 }
 
 void uEffectVFR::setupStripCustom(Generator& g, Particle& p, u32 n, u8) {
-    if (fits(*this, g, 48 * u64(n)))
+    if (vfrStripFits(*this, g, 48 * u64(n)))
         vfrStripAtPosition(p, g, n);
 }
 
@@ -377,32 +371,32 @@ void vfrStripSetup(uEffectVFR& unit, G& g, P& p, u32 n, u8 mode, u8 subMode, u8 
     const u64 lists = 32 * u64(n);
     switch (mode) {
     case 0:
-        if (fits(unit, g, lists + 16 * u64(n)))
+        if (vfrStripFits(unit, g, lists + 16 * u64(n)))
             vfrStripAtPosition(p, g, n);
         break;
     case 1:
-        if (fits(unit, g, lists + 72))
+        if (vfrStripFits(unit, g, lists + 72))
             vfrStripFromRanges(unit, g, p, n, b, dir, flags);
         break;
     case 2:
-        if (fits(unit, g, lists + 16 * u64(n) + 32))
+        if (vfrStripFits(unit, g, lists + 16 * u64(n) + 32))
             vfrStripWithEmission(p, g, n, record);
         break;
     case 3:
-        if (fits(unit, g, ((lists + 15) & ~u64(15)) + sizeof(U::Shape) + lists))
+        if (vfrStripFits(unit, g, ((lists + 15) & ~u64(15)) + sizeof(U::Shape) + lists))
             vfrStripFromShape(p, flags, unit, g, n, b, dir);
         break;
     case 4:
-        if (fits(unit, g, lists + 48))
+        if (vfrStripFits(unit, g, lists + 48))
             vfrStripSized(unit, g, p, n, b, dir, flags);
         break;
     case 5:
         p.mFlags |= 0x800;
-        if (subMode == 0 && fits(unit, g, 176))
+        if (subMode == 0 && vfrStripFits(unit, g, 176))
             vfrStripCurve(unit, g, p, n, b, countOptions, dir, flags);
-        else if (subMode == 1 && fits(unit, g, 80))
+        else if (subMode == 1 && vfrStripFits(unit, g, 80))
             vfrStripOrient(dir, unit, g, p, b, flags);
-        else if (subMode == 2 && fits(unit, g, 96))
+        else if (subMode == 2 && vfrStripFits(unit, g, 96))
             vfrStripOrientCounted(dir, unit, g, p, b, flags);
         break;
     default:

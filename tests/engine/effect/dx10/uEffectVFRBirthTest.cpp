@@ -317,7 +317,8 @@ TEST_F(EffectVFRTest, brokenBirthDataStaysInsideItsBlocksAndFinite) {
          [&] {
              VfrEntry e = moving(0);
              e.mEmitMode = 1;
-             return e.envelope<u16>(0xc, 0x7FF0);
+             // A fade-out long enough for the births to live through the frames.
+             return e.envelope<u16>(0x8, 10).envelope<u16>(0xc, 0x7FF0);
          }()},
     };
     u32 n = 0;

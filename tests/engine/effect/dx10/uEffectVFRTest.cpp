@@ -384,7 +384,10 @@ TEST_F(EffectVFRTest, aStepRateOfOneWalksTheLeftoverFractionBackToWholeSteps) {
 }
 
 TEST_F(EffectVFRTest, lifeEndsTheUnitByItsEndType) {
-    rEffectList* l = list("life", {endlessEntry()});
+    // A pool of no particles: a finishing generator has none left and stops at once.
+    VfrEntry empty = endlessEntry();
+    empty.particles(0);
+    rEffectList* l = list("life", {empty});
     // End type 0 finishes every generator when the life runs out; the unit ends once none runs.
     uEffectVFR* finishing = addUnit();
     finishing->setLifeFrame(10);

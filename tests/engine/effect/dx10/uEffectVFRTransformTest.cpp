@@ -89,7 +89,10 @@ TEST_F(EffectVFRParentTest, relationTypeTwoFollowsTheParentsPositionButNotItsTur
 }
 
 TEST_F(EffectVFRParentTest, aLostParentLeavesTheLastTransformAndEndsByTheEndType) {
-    rEffectList* l = list("lost", {endlessEntry()});
+    // No particles to outlive the generator's finish.
+    VfrEntry empty = endlessEntry();
+    empty.particles(0);
+    rEffectList* l = list("lost", {empty});
     const struct {
         u32 mEndType;
         bool mIsFinished, mIsKilled;
