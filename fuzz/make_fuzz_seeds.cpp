@@ -1041,6 +1041,30 @@ void writeEffectVfrSeeds() {
     for (VfrEntry* e : {&chain, &offset, &axis, &light})
         births.push_back(e->rate(2, 0).particles(4));
     put("effect_vfr", "births.efl", buildVfrList(births, 60.0f));
+
+    // Lines of each strip mode (a path line for the three forms of mode 5), living through their updates.
+    std::vector<VfrEntry> strips;
+    for (u8 mode : {0, 1, 2, 3, 4, 7}) {
+        VfrEntry e;
+        e.mType = 4;
+        e.rate(1, 0).particles(6).scale({1, 1, 1});
+        e.type<u8>(0x40, mode).type<u8>(0x41, 4).type<f32>(80 + 8, 2.0f).type<f32>(80 + 56, 1.0f);
+        e.type<f32>(80 + 40, 0.5f).type<f32>(80 + 48, 1.0f).type<u16>(80 + 112, 2);
+        e.mMotionMode = 1;
+        e.motion<f32>(0x28, 0.5f);
+        e.mEmitMode = 1;
+        e.envelope<u16>(0x0, 2).envelope<u16>(0x4, 4).envelope<u16>(0x8, 2);
+        strips.push_back(e);
+    }
+    for (u8 sub : {0, 1, 2}) {
+        VfrEntry e;
+        e.mType = 14;
+        e.rate(1, 0).particles(4).scale({1, 1, 1});
+        e.type<u8>(0x40, 5).type<u8>(0x41, 4).type<u8>(0x46, sub).type<u8>(0x47, 0x05);
+        e.type<u16>(80 + 128, 2).type<u16>(80 + 104, 3);
+        strips.push_back(e);
+    }
+    put("effect_vfr", "strips.efl", buildVfrList(strips, 60.0f));
 }
 
 /// A set data of each layout part (section A, a strip-path shape, offset records, two texture sets, key

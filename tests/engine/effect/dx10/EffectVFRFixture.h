@@ -11,6 +11,7 @@
 #include "sUnit.h"
 #include "uEffectVFR.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,29 @@ inline VfrEntry endlessEntry(u8 type = 11) {
     VfrEntry e;
     e.mType = type;
     e.rate(1, 0).cycles(0, 0).interval(1000, 0);
+    return e;
+}
+
+/// Pattern data of the texture pattern types: one 32-byte record per set (cell array offset, cell count, cell
+/// width and height), then the cells.
+inline std::string patternAnim(const std::vector<u16>& cellCounts) {
+    DataBlock d;
+    d.reserve(32 * u32(cellCounts.size()));
+    for (size_t i = 0; i < cellCounts.size(); ++i) {
+        const u32 cells = d.area(8 * std::max<u32>(cellCounts[i], 1));
+        d.put<u32>(32 * u32(i), cells);
+        d.put<u16>(32 * u32(i) + 4, cellCounts[i]);
+        d.put<u16>(32 * u32(i) + 6, 8);
+        d.put<u16>(32 * u32(i) + 8, 8);
+    }
+    return buildAnim(d.mBytes, 0);
+}
+
+/// An entry of `type` naming the pattern data "cells" (see `writeCells`), with no births of its own.
+inline VfrEntry texturedEntry(u8 type) {
+    VfrEntry e = endlessEntry(type);
+    e.rate(0, 0).particles(4).scale({1, 1, 1}).randomScalar(1, 0);
+    e.mTypeBlock.name(288, "cells");
     return e;
 }
 
@@ -80,6 +104,15 @@ protected:
         mpUnits->addUnit(line, unit);
         unit->setState(cUnit::StateAlive);
         return unit;
+    }
+    /// Pattern data "cells": sets of 8 and 4 cells.
+    void writeCells() { write("cells", "ean", patternAnim({8, 4})); }
+    /// `list` with its entries' texture errors cleared: the simulation takes nothing of a texture, which only
+    /// a drawing device loads.
+    static rEffectList* withoutTextures(rEffectList* effectList) {
+        for (u32 i = 0; effectList && i < effectList->getRefsNum(); ++i)
+            const_cast<rEffectList::EffectListRefs*>(effectList->getRefs(i))->mErrorFlags &= ~0x7u;
+        return effectList;
     }
     uEffectVFR* playing(rEffectList* effectList, u32 line = 8) {
         uEffectVFR* unit = addUnit(line);

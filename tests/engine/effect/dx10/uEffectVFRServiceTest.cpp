@@ -282,3 +282,22 @@ TEST_F(EffectVFRTest, fadeBlocksGiveFadedGeneratorsTheirWorldDirection) {
     expectNear(writable.mWorldDir[1], {0, 0, 1}, "the slot of bit 12");
     expectNear(writable.mWorldDir[0], {0, 1, 0}, "the other slot kept");
 }
+
+TEST_F(EffectVFRCollisionTest, aBounceStartsTheNextStepFromTheReflectedStepWithoutFall) {
+    uEffectVFR* unit = nullptr;
+    U::Generator& g = bouncing(1, 2, unit);
+    U::Particle* p = vfrTakeParticle(g);
+    ASSERT_NE(p, nullptr);
+    auto& m = *reinterpret_cast<U::MotionFree*>(reinterpret_cast<u8*>(p) + g.mMotionOfs);
+    m = {};
+    static_cast<U::Motion&>(m) = headOf(g, 2);
+    m.mVelocity = {0, -2, 0};
+    m.mFallSpeed = 0.0f;
+    p->mPos[0] = p->mPos[1] = {0, 1, 0, 0};
+    p->mState ^= 1;
+    EXPECT_TRUE(vfrMotionStep(g, *p, *unit, nullptr) & 0x20) << "bounced";
+    const ZeVector4& at = p->mPos[p->mState];
+    expectNear({at.x, at.y, at.z}, {0, 0.6f, 0}, "put back above the floor");
+    expectNear(m.mVelocity, {0, 1, 0}, "the reflected step");
+    EXPECT_EQ(m.mFallSpeed, 0.0f);
+}
