@@ -25,21 +25,6 @@ inline VfrEntry endlessEntry(u8 type = 11) {
     return e;
 }
 
-/// Pattern data of the texture pattern types: one 32-byte record per set (cell array offset, cell count, cell
-/// width and height), then the cells.
-inline std::string patternAnim(const std::vector<u16>& cellCounts) {
-    DataBlock d;
-    d.reserve(32 * u32(cellCounts.size()));
-    for (size_t i = 0; i < cellCounts.size(); ++i) {
-        const u32 cells = d.area(8 * std::max<u32>(cellCounts[i], 1));
-        d.put<u32>(32 * u32(i), cells);
-        d.put<u16>(32 * u32(i) + 4, cellCounts[i]);
-        d.put<u16>(32 * u32(i) + 6, 8);
-        d.put<u16>(32 * u32(i) + 8, 8);
-    }
-    return buildAnim(d.mBytes, 0);
-}
-
 /// An entry of `type` naming the pattern data "cells" (see `writeCells`), with no births of its own.
 inline VfrEntry texturedEntry(u8 type) {
     VfrEntry e = endlessEntry(type);

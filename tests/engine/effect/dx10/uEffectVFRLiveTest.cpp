@@ -425,3 +425,88 @@ TEST_F(EffectVFRLiveTest, brokenChannelDataStaysInsideTheParticlesAndFinite) {
         EXPECT_LE(live, 6u);
     }
 }
+
+namespace {
+
+/// A unit whose particle hook paints the colour and the first draw value it is handed.
+class HookUnit : public uEffectVFR {
+public:
+    void onParticleHook(Generator&, u32* colors, u32 count, f32* draw, ZeVector4* pos) override {
+        mCount = count;
+        colors[0] = 0x11223344;
+        draw[0] = 9.0f;
+        mpPos = pos;
+    }
+    u32 mCount = 0;
+    const ZeVector4* mpPos = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EffectVFRLiveTest, theHookSeesSlotZeroAtBirthAndTheCurrentSlotAfter) {
+    VfrEntry e = rangedSprite();
+    e.type<u32>(0x10, 1u << 28);
+    auto* unit = new HookUnit;
+    mpUnits->addUnit(8, unit);
+    unit->setState(cUnit::StateAlive);
+    unit->setEffectList(withoutTextures(list("hooked", {e})));
+    U::Generator& g = *unit->getGenerator(0);
+    ASSERT_TRUE(g.mDrawFlags & U::DrawHookMask);
+    unit->useRandomIndex(&g.mRandomIndex);
+    auto& p = static_cast<U::SpriteParticle&>(*vfrTakeParticle(g));
+    vfrEmitParticle(*unit, g, p, 0.0f, nullptr);
+    EXPECT_EQ(unit->mCount, 1u);
+    EXPECT_EQ(unit->mpPos, &p.mPos[0]);
+    for (u32 s = 0; s < 2; ++s) {
+        EXPECT_EQ(p.mColor[s], 0x11223344u) << "slot 1 takes what the hook left in slot 0";
+        EXPECT_EQ(p.mDraw[s].x, 9.0f);
+    }
+    vfrUpdateRoutine(g.mType)(*unit, g);
+    EXPECT_EQ(unit->mpPos, &p.mPos[p.mState]) << "the current slot";
+    EXPECT_EQ(p.mColor[p.mState], 0x11223344u);
+}
+
+namespace {
+
+/// A unit whose custom particles end on their second update.
+class CustomUnit : public uEffectVFR {
+public:
+    void customUpdate(Generator&, Particle& p) override {
+        if (++mCalls == 2)
+            p.mAlive = 0;
+    }
+    u32 mCalls = 0;
+};
+
+}  // namespace
+
+TEST_F(EffectVFRLiveTest, customAndReleasedBlurParticlesGoThroughTheirOwnPasses) {
+    auto* unit = new CustomUnit;
+    mpUnits->addUnit(8, unit);
+    unit->setState(cUnit::StateAlive);
+    VfrEntry custom = endlessEntry(16);
+    custom.rate(0, 0);
+    unit->setEffectList(list("custom", {custom}));
+    U::Generator& g = *unit->getGenerator(0);
+    vfrTakeParticle(g);
+    for (u32 s = 0; s < 2; ++s) {
+        g.mParticleNum = 0;
+        vfrUpdateRoutine(g.mType)(*unit, g);
+        EXPECT_EQ(g.mParticleNum, 1u);
+    }
+    EXPECT_EQ(unit->mCalls, 2u);
+    EXPECT_EQ(g.mpActiveHead, nullptr) << "released by the list pass";
+
+    // A blur particle whose claim the sleep pass gave back ends without a second release.
+    mpSystem->getRadialBlur().setFilterClass(&uTestBlurFilter::sClassRecord);
+    VfrEntry e = endlessEntry(9);
+    e.rate(0, 0).type<u16>(52, 1);
+    U::Generator& bg = make(e);
+    auto& p = as<U::BlurParticle>(born(bg));
+    const uintptr_t identity = p.mIdentity;
+    const u32 timer = p.mTimer;
+    p.mFlags |= 0x1000;
+    update(bg);
+    EXPECT_EQ(bg.mpActiveHead, nullptr);
+    EXPECT_TRUE(mpSystem->getRadialBlur().isHeldBy(mpUnit, identity, timer)) << "no release of its own";
+}

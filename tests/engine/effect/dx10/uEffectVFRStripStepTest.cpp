@@ -287,3 +287,42 @@ TEST_F(EffectVFRStripTest, generatorChainsHangByTheirForcesAlone) {
         EXPECT_NEAR(nodes[i].x, 0.0f, 1e-4f);
     }
 }
+
+TEST_F(EffectVFRStripTest, placedTablesTurnByTheirAngleDeltas) {
+    VfrEntry e = lines(1, 2);
+    e.type<f32>(32, 1.0f);
+    for (u32 c = 0; c < 3; ++c)
+        e.type<f32>(80 + 8 * c, 1.0f);
+    e.type<f32>(80 + 88, 0.5f).type<u32>(80 + 96, 0x600).type<f32>(80 + 112, 2.0f);
+    U::Generator& g = make(e);
+    U::Particle& p = born(g);
+    const u8* block = blockOf(g, p);
+    expectNear(cellAt(block, 0), transformVector({2, 0, 0}, g.mLocalMatrix), "no turn at birth");
+    for (u32 s = 1; s <= 2; ++s) {
+        update(g);
+        const ZeVector3 turned = transformVector({2, 0, 0}, effectEulerToMatrix(0, {0, 0, 0.5f * f32(s)}));
+        expectNear(cellAt(block, 2 * p.mState), transformVector(turned, g.mLocalMatrix), "turned on");
+    }
+}
+
+TEST_F(EffectVFRStripTest, chainsTrailTheirMovingRootAndStraightenOnAReset) {
+    VfrEntry e = lines(3, 3);
+    e.type<u8>(80 + 4, 3).type<f32>(80 + 8, 2.0f).type<f32>(80 + 32, 0.1f).type<f32>(80 + 40, 0.5f);
+    e.type<f32>(80 + 48, 1.0f).type<u16>(80 + 112, 1);
+    U::Generator& g = make(e);
+    U::Particle& p = born(g);
+    stop(g, p);
+    const u8* block = blockOf(g, p);
+    EXPECT_NEAR(cellAt(block, 1).x, 0.0f, 1e-5f) << "hanging straight down at birth";
+    EXPECT_LT(cellAt(block, 1).y, 0.0f);
+    p.mPos[0] = p.mPos[1] = {1, 0, 0, 0};
+    update(g);
+    const u8* points = block + 16 * 3 * p.mState;
+    EXPECT_LT(cellAt(points, 1).x, 0.0f) << "the node behind the moved root lags";
+    expectNear(cellAt(points, 0), {}, "the first node at the particle");
+    mpUnit->setChainResetFlag(true);
+    p.mPos[0] = p.mPos[1] = {5, 0, 0, 0};
+    update(g);
+    points = block + 16 * 3 * p.mState;
+    EXPECT_NEAR(cellAt(points, 1).x, 0.0f, 1e-3f) << "rebuilt straight at the new root";
+}
