@@ -16,6 +16,7 @@ namespace {
 constexpr u32 kFrameRateAt = 24;
 constexpr f32 kFrameRate = 60.0f;
 constexpr u32 kUnitHeapSize = 20 << 20;
+constexpr u64 kParticleStepBudget = 1 << 18;
 
 /// The effect system, and a "Unit" heap of the game's size, so that the pools a list asks for meet the
 /// same limit as in the game.
@@ -59,8 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             child->setParentEffect(unit);
             child->setEffectList(list);
         }
-        for (u32 frame = 0; frame < 64 && unit->isEnable(); ++frame) {
+        // Large pools stepped for many frames are the data's right, but a fuzz input gets a budget of
+        // particle steps, so that one of them stays within the time limit under the sanitizers.
+        u64 particleSteps = 0;
+        for (u32 frame = 0; frame < 64 && unit->isEnable() && particleSteps < kParticleStepBudget; ++frame) {
             unit->move();
+            for (u32 i = 0; i < unit->getGeneratorNum(); ++i)
+                particleSteps += unit->getGenerator(i)->mParticleNum + 1;
             if (child) {
                 child->move();
                 child->move3();

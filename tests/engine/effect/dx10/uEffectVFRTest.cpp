@@ -472,6 +472,8 @@ TEST_F(EffectVFRTest, commandsChangeTheGeneratorsInPlace) {
     EXPECT_EQ(g.getEmitState(), u32(U::EmitFinished));
     EXPECT_TRUE(g.mGenFlags & U::GenFinishing);
     EXPECT_FALSE(g.mDrawFlags & U::DrawHold);
+    frame(*unit);
+    EXPECT_EQ(unit->getState(), u32(cUnit::StateAlive)) << "its particles still live";
 
     unit->restart();
     EXPECT_EQ(g.getEmitState(), u32(U::EmitStart));
