@@ -6,11 +6,11 @@
 // that a loaded machine disturbs it less. Then a GPU sprite element of 10,000 and 50,000 particles on the
 // device: one step and the point writes of one view per frame, against a copy of as many points into the
 // same mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9). In
-// the Direct3D 10 build last, N variable-frame-rate effect units of a four-generator list (cycling spawns of
-// 64 particles each, schedules only) moved per frame at list rates of 30, 60 and 120 against N effect units
-// of the other generation playing a list of four elements on the same cycle, also without births; and units
-// of four living sprite or ribbon generators (births, motion, fades and channels every step) against effect
-// units of four sprite or ribbon elements of as many particles.
+// the Direct3D 10 build last, N variable-frame-rate effect units of a four-generator list (cycling spawns,
+// schedules only: pools of no particles) moved per frame at list rates of 30, 60 and 120 against N effect
+// units of the other generation playing a list of four elements on the same cycle, also without births; and
+// units of four living sprite or ribbon generators (births, motion, fades and channels every step) against
+// effect units of four sprite or ribbon elements of as many particles.
 #include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
@@ -276,8 +276,9 @@ f64 unitFrames(std::vector<std::unique_ptr<Unit>>& units) {
 void vfrSchedules(sResource& resources, const std::filesystem::path& root) {
     sEffectVFR vfr;
     vfr.setTempBuffSize(8192);
+    // Pools of no particles: the schedule draws its counts and runs its intervals, and no birth follows.
     VfrEntry entry;
-    entry.particles(64).rate(2, 1).cycles(0, 0).interval(4, 2).pause(2, 1).seeds({-1});
+    entry.particles(0).rate(2, 1).cycles(0, 0).interval(4, 2).pause(2, 1).seeds({-1});
     ListDesc desc;
     for (u32 i = 0; i < 4; ++i) {
         BlockDesc d;
@@ -293,7 +294,7 @@ void vfrSchedules(sResource& resources, const std::filesystem::path& root) {
     writeFile(root, "schedules.esl", buildSetDataList(desc));
     auto* sets = static_cast<rEffectSetDataList*>(
         resources.getResource(&rEffectSetDataList::sClassRecord, "schedules", sResource::RequestLoad));
-    std::printf("variable-frame-rate schedules: N units of four generators (64 particles each), both move "
+    std::printf("variable-frame-rate schedules: N units of four generators (schedules only), both move "
                 "passes per frame, fastest of %u rounds of %u frames, game at 60 fps\n",
                 kRounds, kFrames);
     for (const u32 n : {100u, 1000u}) {

@@ -20,11 +20,6 @@ using P = U::Particle;
 constexpr f32 kMaxIntensity = 127.0f;
 constexpr f32 kNoLimit = 3.4e38f;
 
-/// The part of a type block from `at` on; empty when the block is shorter.
-ZeByteSpan tailOf(const ZeByteSpan& block, u32 at) {
-    return block.contains(at, 0) ? block.sub(at, block.size() - at) : ZeByteSpan();
-}
-
 U::Track floatTrack(const G& g, u32 offset) {
     return vfrFindTrack(g.mTypeParam, offset, kEffectFloatKeySize);
 }
@@ -59,7 +54,7 @@ void stripSetup(U& unit, G& g, P& p, u32 modeAt, u32 subAt, u32 blockAt, const Z
                 const U::EmitRecord& record) {
     const ZeByteSpan& t = g.mTypeParam;
     vfrStripSetup(unit, g, p, vfrRead<u8>(t, modeAt + 1), vfrRead<u8>(t, modeAt), vfrRead<u8>(t, subAt),
-                  vfrRead<u8>(t, subAt + 1), tailOf(t, blockAt), dir, flags, record);
+                  vfrRead<u8>(t, subAt + 1), vfrSubBlock(t, blockAt, 0), dir, flags, record);
 }
 
 }  // namespace

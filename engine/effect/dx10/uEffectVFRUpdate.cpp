@@ -19,10 +19,6 @@ using P = U::Particle;
 constexpr f32 kMaxIntensity = 127.0f;
 constexpr f32 kMaxFourth = 15.9375f;
 
-ZeByteSpan tailOf(const ZeByteSpan& block, u32 at) {
-    return block.contains(at, 0) ? block.sub(at, block.size() - at) : ZeByteSpan();
-}
-
 f32 trackValue(const U& unit, const G& g, const P& p, u32 offset, f32 random, bool& found) {
     const U::Track track = vfrFindTrack(g.mTypeParam, offset, kEffectFloatKeySize);
     found = bool(track);
@@ -140,6 +136,23 @@ void closeStep(U& unit, G& g, P& p, u32* colors, u32 count, f32* draw, bool rota
         unit.onParticleHook(g, colors, count, draw, &p.mPos[k]);
 }
 
+/// Steps 1 to 5 of the types with the shared channels: the motion, the envelope, the pattern (of the types
+/// that have one, into `patternSlot`) and the intensity; false when the particle ends.
+template <class T>
+bool channelSteps(U& unit, G& g, T& p, ZeVector3* dir, u32& flags, f32& fade, f32& intensitySlot,
+                  f32* patternSlot) {
+    if (!moveAndFade(unit, g, p, dir, flags, fade))
+        return false;
+    if constexpr (requires { p.mPattern; }) {
+        if (!stepPattern(unit, g, p, p.mPattern, p.mPatternRandom, flags, *patternSlot)) {
+            p.mAlive = 0;
+            return false;
+        }
+    }
+    intensitySlot = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
+    return true;
+}
+
 void releaseBlur(const G& g, U& unit, const U::BlurParticle& p) {
     if (sEffectVFR* system = sEffectVFR::spInstance)
         system->cancelRadialBlur(g.mTypeParam, &unit, p.mIdentity, p.mTimer);
@@ -166,14 +179,9 @@ void vfrUpdateSprite(U& unit, G& g, P& base) {
     const u32 k = p.mState & 1;
     u32 flags = 0;
     f32 fade = 1.0f;
-    if (!moveAndFade(unit, g, p, nullptr, flags, fade))
-        return;
-    if (!stepPattern(unit, g, p, p.mPattern, p.mPatternRandom, flags, p.mPatternPos[k])) {
-        p.mAlive = 0;
-        return;
-    }
     ZeVector4& draw = p.mDraw[k];
-    draw.x = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
+    if (!channelSteps(unit, g, p, nullptr, flags, fade, draw.x, &p.mPatternPos[k]))
+        return;
     p.mColor[k] = stepColor(unit, g, p, vfrRead<u16>(g.mTypeParam, 50), 0x08, p.mStoredColor, p.mColorRandom,
                             flags, fade);
     if (!stepSize(unit, g, p, p.mSizeDelta))
@@ -204,13 +212,8 @@ void vfrUpdateGpuParticle(U& unit, G& g, P& base) {
     const u32 k = p.mState & 1;
     u32 flags = 0;
     f32 fade = 1.0f;
-    if (!moveAndFade(unit, g, p, nullptr, flags, fade))
+    if (!channelSteps(unit, g, p, nullptr, flags, fade, p.mDrawIntensity[k], &p.mPatternPos[k]))
         return;
-    if (!stepPattern(unit, g, p, p.mPattern, p.mPatternRandom, flags, p.mPatternPos[k])) {
-        p.mAlive = 0;
-        return;
-    }
-    p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
     p.mColor[k] = stepColor(unit, g, p, vfrRead<u16>(g.mTypeParam, 50), 0x08, p.mStoredColor, p.mColorRandom,
                             flags, fade);
     if (!stepSize(unit, g, p, p.mSizeDelta))
@@ -275,14 +278,9 @@ void vfrUpdateRibbon(U& unit, G& g, P& base) {
     u32 flags = 0;
     f32 fade = 1.0f;
     ZeVector3 dir;
-    if (!moveAndFade(unit, g, p, &dir, flags, fade))
-        return;
     ZeVector4& draw = p.mDraw[k];
-    if (!stepPattern(unit, g, p, p.mPattern, p.mPatternRandom, flags, draw.w)) {
-        p.mAlive = 0;
+    if (!channelSteps(unit, g, p, &dir, flags, fade, draw.x, &draw.w))
         return;
-    }
-    draw.x = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
     stepColorPair(unit, g, p, vfrRead<u32>(t, 400), (vfrRead<u8>(t, 354) & 15) != 0, p.mStoredColor,
                   p.mColorRandom, flags, fade, p.mColor[k]);
     if (!stepSize(unit, g, p, p.mSizeDelta))
@@ -299,7 +297,7 @@ void vfrUpdateRibbon(U& unit, G& g, P& base) {
         draw.z = draw.y;
     }
     if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, 352), vfrRead<u8>(t, 358), vfrRead<u8>(t, 359),
-                      tailOf(t, 416), dir, flags)) {
+                      vfrSubBlock(t, 416, 0), dir, flags)) {
         p.mAlive = 0;
         return;
     }
@@ -313,19 +311,14 @@ void vfrUpdateLineStrip(U& unit, G& g, P& base) {
     u32 flags = 0;
     f32 fade = 1.0f;
     ZeVector3 dir;
-    if (!moveAndFade(unit, g, p, &dir, flags, fade))
+    if (!channelSteps(unit, g, p, &dir, flags, fade, p.mDrawIntensity[k], &p.mPatternPos[k]))
         return;
-    if (!stepPattern(unit, g, p, p.mPattern, p.mPatternRandom, flags, p.mPatternPos[k])) {
-        p.mAlive = 0;
-        return;
-    }
-    p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
     stepColorPair(unit, g, p, vfrRead<u16>(t, 356), (vfrRead<u8>(t, 354) & 15) != 0, p.mStoredColor,
                   p.mColorRandom, flags, fade, p.mColor[k]);
     if (!stepSize(unit, g, p, p.mSizeDelta))
         return;
     if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, 352), vfrRead<u8>(t, 358), vfrRead<u8>(t, 359),
-                      tailOf(t, 368), dir, flags)) {
+                      vfrSubBlock(t, 368, 0), dir, flags)) {
         p.mAlive = 0;
         return;
     }
@@ -339,15 +332,14 @@ void vfrUpdateLine(U& unit, G& g, P& base) {
     u32 flags = 0;
     f32 fade = 1.0f;
     ZeVector3 dir;
-    if (!moveAndFade(unit, g, p, &dir, flags, fade))
+    if (!channelSteps(unit, g, p, &dir, flags, fade, p.mDrawIntensity[k], nullptr))
         return;
-    p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
     stepColorPair(unit, g, p, vfrRead<u16>(t, 68), (vfrRead<u8>(t, 66) & 15) != 0, p.mStoredColor,
                   p.mColorRandom, flags, fade, p.mColor[k]);
     if (!stepSize(unit, g, p, p.mSizeDelta))
         return;
-    if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, 64), vfrRead<u8>(t, 70), vfrRead<u8>(t, 71), tailOf(t, 80),
-                      dir, flags)) {
+    if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, 64), vfrRead<u8>(t, 70), vfrRead<u8>(t, 71),
+                      vfrSubBlock(t, 80, 0), dir, flags)) {
         p.mAlive = 0;
         return;
     }

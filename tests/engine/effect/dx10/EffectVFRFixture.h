@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace effect_test {
@@ -121,6 +123,42 @@ protected:
     std::unique_ptr<sEffectVFR> mpSystem;
     std::unique_ptr<sUnit> mpUnits;
     std::vector<cResource*> mHeld;
+};
+
+/// Tests of one generator driven by hand: its unit's draws on the generator's cursor, births through the
+/// dispatcher and update steps of its type's pass.
+class EffectVFRUnitTest : public EffectVFRTest {
+protected:
+    void SetUp() override {
+        EffectVFRTest::SetUp();
+        writeCells();
+    }
+    /// The generator of a new unit playing `e` (its textures not needed).
+    uEffectVFR::Generator& make(const VfrEntry& e) {
+        mpUnit = playing(withoutTextures(list("unit" + std::to_string(mNo++), {e})));
+        if (mpUnit->getGeneratorNum() == 0)
+            throw std::runtime_error("no generator for the entry");
+        uEffectVFR::Generator& g = *mpUnit->getGenerator(0);
+        mpUnit->useRandomIndex(&g.mRandomIndex);
+        return g;
+    }
+    /// A particle born through the dispatcher from cursor `cursor`.
+    uEffectVFR::Particle& born(uEffectVFR::Generator& g, u32 cursor = 40) {
+        uEffectVFR::Particle* p = vfrTakeParticle(g);
+        if (!p)
+            throw std::runtime_error("the pool is empty");
+        g.mRandomIndex = cursor;
+        vfrEmitParticle(*mpUnit, g, *p, 0.0f, nullptr);
+        return *p;
+    }
+    /// One update step of the generator's live particles.
+    void update(uEffectVFR::Generator& g) {
+        g.mParticleNum = 0;
+        vfrUpdateRoutine(g.mType)(*mpUnit, g);
+    }
+
+    uEffectVFR* mpUnit = nullptr;
+    u32 mNo = 0;
 };
 
 }  // namespace effect_test

@@ -34,39 +34,7 @@ T& as(U::Particle& p) {
     return static_cast<T&>(p);
 }
 
-class EffectVFRLiveTest : public EffectVFRTest {
-protected:
-    void SetUp() override {
-        EffectVFRTest::SetUp();
-        writeCells();
-    }
-    /// The generator of a new unit playing `e`, the unit's draws on the generator's cursor.
-    U::Generator& make(const VfrEntry& e) {
-        mpUnit = playing(withoutTextures(list("live" + std::to_string(mNo++), {e})));
-        if (mpUnit->getGeneratorNum() == 0)
-            throw std::runtime_error("no generator for the entry");
-        U::Generator& g = *mpUnit->getGenerator(0);
-        mpUnit->useRandomIndex(&g.mRandomIndex);
-        return g;
-    }
-    /// A particle born through the dispatcher from cursor `cursor`.
-    U::Particle& born(U::Generator& g, u32 cursor = 40) {
-        U::Particle* p = vfrTakeParticle(g);
-        if (!p)
-            throw std::runtime_error("the pool is empty");
-        g.mRandomIndex = cursor;
-        vfrEmitParticle(*mpUnit, g, *p, 0.0f, nullptr);
-        return *p;
-    }
-    /// One update step of the generator's live particles.
-    void update(U::Generator& g) {
-        g.mParticleNum = 0;
-        vfrUpdateRoutine(g.mType)(*mpUnit, g);
-    }
-
-    uEffectVFR* mpUnit = nullptr;
-    u32 mNo = 0;
-};
+using EffectVFRLiveTest = EffectVFRUnitTest;
 
 /// A sprite whose channels all come from ranges.
 VfrEntry rangedSprite() {

@@ -43,32 +43,8 @@ VfrEntry lines(u8 mode, u8 n) {
     return e.type<u8>(0x40, mode).type<u8>(0x41, n);
 }
 
-class EffectVFRStripTest : public EffectVFRTest {
+class EffectVFRStripTest : public EffectVFRUnitTest {
 protected:
-    void SetUp() override {
-        EffectVFRTest::SetUp();
-        writeCells();
-    }
-    U::Generator& make(const VfrEntry& e) {
-        mpUnit = playing(withoutTextures(list("strip" + std::to_string(mNo++), {e})));
-        if (mpUnit->getGeneratorNum() == 0)
-            throw std::runtime_error("no generator for the entry");
-        U::Generator& g = *mpUnit->getGenerator(0);
-        mpUnit->useRandomIndex(&g.mRandomIndex);
-        return g;
-    }
-    U::Particle& born(U::Generator& g, u32 cursor = 40) {
-        U::Particle* p = vfrTakeParticle(g);
-        if (!p)
-            throw std::runtime_error("the pool is empty");
-        g.mRandomIndex = cursor;
-        vfrEmitParticle(*mpUnit, g, *p, 0.0f, nullptr);
-        return *p;
-    }
-    void update(U::Generator& g) {
-        g.mParticleNum = 0;
-        vfrUpdateRoutine(g.mType)(*mpUnit, g);
-    }
     static u8* blockOf(const U::Generator& g, U::Particle& p) {
         return reinterpret_cast<u8*>(&p) + g.mTypeOfs;
     }
@@ -77,9 +53,6 @@ protected:
         reinterpret_cast<U::Motion*>(reinterpret_cast<u8*>(&p) + g.mMotionOfs)->mCollideFlags =
             U::MotionStopped;
     }
-
-    uEffectVFR* mpUnit = nullptr;
-    u32 mNo = 0;
 };
 
 }  // namespace
