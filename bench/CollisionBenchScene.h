@@ -22,7 +22,8 @@ inline f32 terrainHeight(f32 x, f32 z) {
            40.0f * std::sin(x * 0.0071f + z * 0.0053f);
 }
 
-inline SbcBuilder stage() {
+/// The stage, every triangle with attribute word `attr`.
+inline SbcBuilder stage(u32 attr = 0x100) {
     ZeRandom random(4242);
     struct Box {
         ZeVector3 mLo, mHi;
@@ -48,7 +49,8 @@ inline SbcBuilder stage() {
             builder.addPart();
             for (u32 i = ti * tileCells; i < (ti + 1) * tileCells && i < kCells; ++i) {
                 for (u32 j = tj * tileCells; j < (tj + 1) * tileCells && j < kCells; ++j)
-                    builder.addQuad(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j));
+                    builder.addQuad(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j),
+                                    attr);
             }
             const f32 x0 = -kHalfExtent + f32(ti * tileCells) * kCellSize,
                       x1 = x0 + f32(tileCells) * kCellSize;
@@ -61,12 +63,12 @@ inline SbcBuilder stage() {
                 const ZeVector3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z},
                                         {lo.x, lo.y, hi.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
                                         {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-                builder.addQuad(c[4], c[7], c[6], c[5]);
-                builder.addQuad(c[0], c[1], c[2], c[3]);
-                builder.addQuad(c[0], c[4], c[5], c[1]);
-                builder.addQuad(c[1], c[5], c[6], c[2]);
-                builder.addQuad(c[2], c[6], c[7], c[3]);
-                builder.addQuad(c[3], c[7], c[4], c[0]);
+                builder.addQuad(c[4], c[7], c[6], c[5], attr);
+                builder.addQuad(c[0], c[1], c[2], c[3], attr);
+                builder.addQuad(c[0], c[4], c[5], c[1], attr);
+                builder.addQuad(c[1], c[5], c[6], c[2], attr);
+                builder.addQuad(c[2], c[6], c[7], c[3], attr);
+                builder.addQuad(c[3], c[7], c[4], c[0], attr);
             }
         }
     }

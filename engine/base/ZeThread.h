@@ -39,8 +39,11 @@ public:
     void setPriority(ZeThreadPriority priority);
     /// The processor the scheduler prefers for the thread (0-based).
     void setIdealProcessor(u32 processor);
-    /// Binds the thread to one processor (0-based): it runs there and nowhere else.
-    void setProcessor(u32 processor);
+    /// Binds the thread to a share of the processors the process may run on: those whose places in their
+    /// list (0-based) are `index` modulo `stride`, or, when there are no more than `index` of them, the
+    /// one at place `index` modulo their number. Threads bound with the same stride and other indices
+    /// below it never share a processor while there are at least `stride` of them.
+    void setProcessors(u32 index, u32 stride);
     void close();
 
     static void sleep(u32 milliseconds);

@@ -550,12 +550,13 @@ void sMain::createJobThreads() {
         record.mpMain = this;
         record.mIsEnabled = 1;
     }
-    // Each job thread keeps a processor of its own. A thread woken by the system is otherwise often put
-    // where its waker ran, beside another job thread, and a dispatch's static shares then wait for each
-    // other there while other processors stand idle.
+    // Each job thread keeps processors of its own: every eighth one, the first left to the main thread.
+    // A thread woken by the system is otherwise often put where its waker ran, beside another job
+    // thread, and a dispatch's static shares then wait for each other there while other processors
+    // stand idle.
     for (u32 i = 1; i < kJobThreadMax; ++i) {
         if (mJobThread[i].mThread.createSuspended(jobThreadEntry, &mJobThread[i], 0))
-            mJobThread[i].mThread.setProcessor(i % std::max(mCPULogicalProcessorNum, 1u));
+            mJobThread[i].mThread.setProcessors(i, kJobThreadMax);
         else
             mJobThread[i].mIsEnabled = 0;
     }

@@ -43,8 +43,10 @@ void uCharacter::setControlStatus(u8 value) {
 }
 
 void uCharacter::applyObjAdjWeight() {
-    for (u32 i = 0; cObjAdj::Node* node = mObjAdj.getNode(i); ++i)
-        node->mWeight = mWeight;
+    for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
+        if (cObjAdjTree::Node* node = mObjAdj.getNode(i))
+            node->mWeight = mWeight;
+    }
 }
 
 s8 uCharacter::getTargetGroup() const {

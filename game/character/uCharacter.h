@@ -85,6 +85,25 @@ public:
         (void)attack;
         (void)attacker;
     }
+    /// The share `value` of a push between own node `own` and `other`'s node `otherNode` that the
+    /// character takes.
+    virtual f32 filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 value) {
+        (void)own;
+        (void)otherNode;
+        (void)other;
+        return value;
+    }
+    /// How far the contact point `position` on carrier node `node` (top face `plane`) moved since the last
+    /// frame, for `rider`'s object query `query`.
+    virtual ZeVector3 getCarryMove(const cVelderTree::Node* node, const cVelderTree::Node* query,
+                                   cUnit* rider, const ZeVector4& plane, const ZeVector3& position) const {
+        (void)node;
+        (void)query;
+        (void)rider;
+        (void)plane;
+        (void)position;
+        return {};
+    }
     /// Whether attack id `id` is among the ids that hurt the character lately; false without the
     /// damage-information record.
     bool isHitIdListed(u32 id) const;
@@ -118,6 +137,7 @@ public:
     u8 mIsHiddenStart = 0;
     u8 mRno0 = 0;
     PhysicsRecord* mpPhysics = nullptr;
+    ZeVector3 mOldPos;  // last frame's position
     cObjAdj mObjAdj;
     cHit mHit;
     cUnit* mpHitParent = nullptr;  // the unit a model projectile's hits count for; not owned

@@ -9,10 +9,13 @@ class uFlatWater;
 class aVelderGame : public cAreaBase {
     ZE_CLASS(aVelderGame, cAreaBase)
 public:
-    /// The current chapter table: entries of three words, the first a step name.
+    /// The current chapter table: entries of three words, the first a step name and the third the step's
+    /// mission-stage word, and the first step of each chapter row.
     struct ChapterTable {
         const u32* mpEntry = nullptr;
         u32 mStepNum = 0;
+        const u32* mpRowFirstStep = nullptr;
+        u32 mRowNum = 0;
     };
     /// The current stage's water surface.
     struct WaterState {

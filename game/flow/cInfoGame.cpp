@@ -80,15 +80,18 @@ const aVelderGame* gameArea() {
 
 bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
-/// Where a checkpoint written at the end of mission `word` continues: the step after it in the game area's
-/// chapter table, or past the table's end the first step of the next chapter.
+/// Where a checkpoint written at the end of mission `word` continues: the first step of the next chapter's
+/// row in the game area's chapter table, or without that row the next chapter's step 0.
 u32 nextCheckpointWord(u32 word) {
     const aVelderGame* game = gameArea();
     const aVelderGame::ChapterTable table = game ? game->getChapterTable() : aVelderGame::ChapterTable{};
-    const u32 next = ((word >> 24) & 0x3F) + 1;
-    if (table.mpEntry && next < table.mStepNum)
-        return table.mpEntry[3 * next + 2];
-    return (word & 0xC0000000) | ((((word >> 20) & 0xF) + 1) << 20);
+    const u32 next = ((word >> 20) & 0xF) + 1;
+    if (table.mpEntry && table.mpRowFirstStep && next < table.mRowNum) {
+        const u32 step = table.mpRowFirstStep[next];
+        if (step < table.mStepNum)
+            return table.mpEntry[3 * step + 2];
+    }
+    return (word & 0xC0000000) | (next << 20);
 }
 
 bool isSlotActive(u32 slot) {
@@ -112,6 +115,9 @@ bool isRuleTarget(u32 slot) {
         return false;
     }
 }
+
+/// Rules 0, 2-9 and 11 play in teams.
+bool hasTeams(s32 rule) { return rule == 0 || rule == 11 || (rule >= 2 && rule <= 9); }
 
 s32 capped(s64 value, s64 cap) { return s32(std::min(value, cap)); }
 
@@ -376,7 +382,10 @@ void cInfoGame::restoreCheckpoint(u32 mode) {
         aVelderGame::mMissionStageNo = readSave<u32>(kCheckpointStageNo);
     sVelderMain* main = velderMain();
     if (mode == 1) {
+        // A restart of the mission: its data boxes are to be found again.
+        const u32 eventAt = kMissionEventFlag + 4 * kMissionEventDataBoxWord;
         writeSave<u32>(kDataBoxFlag, 0);
+        writeSave<u32>(eventAt, readSave<u32>(eventAt) & ~kMissionEventDataBox);
         if (main) {
             main->clearDataBoxFlag(~0u);
             main->clearMissionEventFlag(kMissionEventDataBox, kMissionEventDataBoxWord);
@@ -385,12 +394,8 @@ void cInfoGame::restoreCheckpoint(u32 mode) {
     if (!main)
         return;
     main->setDataBoxFlag(readSave<u32>(kDataBoxFlag));
-    for (u32 i = 0; i < sVelderMain::kMissionEventNum; ++i) {
-        u32 word = readSave<u32>(kMissionEventFlag + 4 * i);
-        if (mode == 1 && i == kMissionEventDataBoxWord)
-            word &= ~kMissionEventDataBox;
-        main->setMissionEventFlag(word, i);
-    }
+    for (u32 i = 0; i < sVelderMain::kMissionEventNum; ++i)
+        main->setMissionEventFlag(readSave<u32>(kMissionEventFlag + 4 * i), i);
     for (u32 i = 0; i < sVelderMain::kSetBankNum; ++i) {
         main->setEnemySetFlag(readSave<u32>(kEnemySetFlag + 4 * i), i);
         main->setAreaHitFlag(readSave<u32>(kAreaHitFlag + 4 * i), i);
@@ -496,12 +501,12 @@ void cInfoGame::updateBests(u32 difficulty) {
     if (difficulty >= kDifficultyNum)
         difficulty = 1;
     const u32 at = 4 * difficulty;
+    const TrialWork& trial = mTrialWork;
     writeSave<s32>(kBestScore + at,
-                   std::max(readSave<s32>(kBestScore + at), capped(mChain.mTotal, kCountCap)));
-    writeSave<s32>(kBestSecond + at, std::max(readSave<s32>(kBestSecond + at), s32(mSingleWork.mEnergy)));
-    if (u32(u16(mSingleWork.mClearFlag)) & (17u << difficulty))
-        writeSave<f32>(kBestTimeOffset + at,
-                       std::min(readSave<f32>(kBestTimeOffset + at), mSingleWork.mMissionTimer));
+                   std::max(readSave<s32>(kBestScore + at), std::min(trial.mTotalScore, kCountCap)));
+    writeSave<s32>(kBestSecond + at, std::max(readSave<s32>(kBestSecond + at), s32(trial.mEnergy)));
+    if (u32(trial.mComplete) & (17u << difficulty))
+        writeSave<f32>(kBestTimeOffset + at, std::min(readSave<f32>(kBestTimeOffset + at), trial.mTime));
 }
 
 bool cInfoGame::hasAnyClear() const {
@@ -901,7 +906,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
             addCapped(kRankedRuleDeaths, 1);
     }
     if (killer < kPlayerNum && killer != victim) {
-        const bool teamKill = rules && rule != 1 && rule != 10 && team < kTeamNum &&
+        const bool teamKill = rules && hasTeams(rule) && team < kTeamNum &&
                               rules->getPersonalRule(killer).mTeamKind == s32(team);
         const bool localRanked = s32(killer) == local && ranked;
         if (teamKill) {
@@ -988,7 +993,7 @@ void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u3
     if (!hasKiller)
         return;
     const s32 killerTeam = rules ? rules->getPersonalRule(killer).mTeamKind : -1;
-    const bool enemy = !rules || rule == 1 || rule == 10 || killerTeam != victimTeam;
+    const bool enemy = !rules || !hasTeams(rule) || killerTeam != victimTeam;
     if (enemy) {
         const s32 before = net.warPotentialPerson[killer];
         net.warPotentialPerson[killer] = std::min(before + s32(gain), kWarPotentialCap);

@@ -153,14 +153,14 @@ public:
         u8 mIsBattleCleared = 0;
         u8 mIsEndByDeath = 0;
         f32 mEnergy = 0.0f;  // accumulated
-        f32 mTime = 0.0f;    // accumulated
-        s32 mClass = 0;
-        s32 mRoute = 0;
-        s32 mGrade = 0;
-        u32 mCompleteBits = 0;
-        s32 mBonus = 0;  // accumulated
-        s32 mLastBonus = 0;
-        f32 mTimeLimit[2] = {};
+        f32 mTime = 0.0f;    // accumulated, whole seconds in frames
+        u16 mClass = 0;
+        u16 mRoute = 0;     // route bits
+        u16 mGrade = 0;     // grade bits
+        u16 mComplete = 0;  // completion bits: 1 or 16 for the two finals, shifted by the difficulty
+        f32 mBonus = 0.0f;  // accumulated
+        f32 mLastBonus = 0.0f;
+        f32 mTimeLimit[2] = {};  // frames; -1 none
         f32 mLastBattleTime = 0.0f;
         s32 mTotalScore = 0;
     };
@@ -180,6 +180,8 @@ public:
     void clearCheckpoint();
     void onMissionClear();
     void addMissionResult(u32 chapter, u32 difficulty);
+    /// The trial battle's bests of `difficulty`: the total score, the accumulated energy and, when a final
+    /// was completed on that difficulty, the accumulated time.
     void updateBests(u32 difficulty);
     /// Bit 0 of any ClearFlag of missions 1-11.
     bool hasAnyClear() const;
@@ -289,9 +291,9 @@ public:
     SingleWork mSingleWork;
     NetWork mNetWork;
     u8 mSaveMark = 0;  // set by the store for saving
+    s32 mDataBoxCount = 0;
     u8 mTrialEventFlag = 0;
     u32 mStageEventCount = 0;
-    s32 mDataBoxCount = 0;
     u8 mIsDataBoxEventDone = 0;  // once per mission
     Chain mChain;
     u8 mWeaponKill[kPlayerNum][kWeaponKindNum] = {};

@@ -230,6 +230,11 @@ f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
     return std::acos(clampUnit(dot(normalize(a), normalize(b))));
 }
 
+ZePlane& planeFromNormalPoint(ZePlane& out, const ZeVector3& normal, const ZeVector3& point) {
+    out = makePlane(normal, point);
+    return out;
+}
+
 u32 getYawGap(const ZeQuaternion& q, const ZeVector3& origin, const ZeVector3& target) {
     ZeVector3 facing, d;
     if (!yawPair(q, target - origin, facing, d))

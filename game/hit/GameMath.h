@@ -46,6 +46,8 @@ bool projectToScreen(ZeVector3& out, const cTrans& trans, const ZeVector3& point
 void reflectVector(ZeVector3& out, const ZeVector3& v, const ZeVector3& n, f32 scale);
 /// Radians between the two vectors: acos of the dot of the normalised vectors clamped to [−1, 1].
 f32 angleBetween(const ZeVector3& a, const ZeVector3& b);
+/// The plane through `point` with `normal` (normalised unless degenerate): d = −(n·point). Returns `out`.
+ZePlane& planeFromNormalPoint(ZePlane& out, const ZeVector3& normal, const ZeVector3& point);
 
 // Yaw angles in the horizontal plane: the facing is the quaternion's Z axis and the direction target −
 // origin, both without their y and normalised.

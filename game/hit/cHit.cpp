@@ -1,11 +1,20 @@
 #include "cHit.h"
 
+#include "ZeCollide.h"
+#include "ZeGeometry.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cPlayer.h"
 #include "rHit.h"
+#include "sHavok.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
 #include "sVelderCollision.h"
-
-#include <cstring>
+#include "uFighter.h"
+#include "uShellEffect.h"
+#include "uShellModel.h"
+#include "uWeapon.h"
 
 ZE_CLASS_DEFINE(cHit, ZeObject, Default)
 
@@ -52,11 +61,9 @@ bool cHit::init(cUnit* unit, u32 capacity, bool withDamageInfo) {
     if (mppNode)
         clear();
     mpUnit = unit;
-    const size_t bytes = size_t(capacity ? capacity : 1) * sizeof(cHitTree::Node*);
-    auto** table = static_cast<cHitTree::Node**>(zeAlloc(ZeHeapSlot::Unit, bytes, 32));
+    cHitTree::Node** table = cVelderTree::allocNodeTable<cHitTree::Node>(capacity);
     if (!table)
         return false;
-    std::memset(static_cast<void*>(table), 0, bytes);
     mppNode = table;
     mNum = capacity;
     mUseNum = 0;
@@ -104,15 +111,11 @@ void cHit::freeDmgInfo() {
 
 cHitTree::Node* cHit::createNode(s32 type, s32 shape) {
     auto* collision = zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance));
-    if (!collision || type < cHitTree::Node::TypeContact || type > cHitTree::Node::TypeRay || shape < 0 ||
-        shape > cVelderTree::Node::ShapeObb)
+    if (!collision || type < cHitTree::Node::TypeContact || type > cHitTree::Node::TypeRay)
         return nullptr;
     const cHitTree& tree =
         type == cHitTree::Node::TypeDamage ? collision->getDamageTree() : collision->getAttackTree();
-    using Make = cVelderTree::Node* (cVelderTree::*)(cUnit*) const;
-    static constexpr Make kMake[] = {&cVelderTree::createSphereNode, &cVelderTree::createCapsuleNode,
-                                     &cVelderTree::createAabbNode, &cVelderTree::createObbNode};
-    cVelderTree::Node* made = (tree.*kMake[shape])(mpUnit);
+    cVelderTree::Node* made = tree.createNodeOfShape(shape, mpUnit);
     auto* node = zeCast<cHitTree::Node>(static_cast<ZeObject*>(made));
     if (!node || !node->createParam(type)) {
         if (made)
@@ -208,4 +211,553 @@ void cHit::setNum(u32 n) {
 void cHit::setNodeAt(cHitTree::Node* node, u32 index) {
     if (node && mppNode && index < mNum)
         mppNode[index] = node;
+}
+
+// The frame.
+
+namespace {
+
+constexpr u64 kAttrInactive = 0x8;
+constexpr u32 kDamageMask = 0x8;  // the node list the damage nodes enter and the attacks query
+constexpr u32 kStageList = 2;
+constexpr u32 kStageMask = 0x63000;
+constexpr u32 kStageMaskNarrow = 0x43000;
+constexpr u32 kSightMask = 0x63100;
+constexpr f32 kPriorityBonus = 100000.0f;
+
+// Bits of the low (0-31) and high (32-63) halves of a node's attribute word.
+enum LowBit : u32 {
+    LowPriority = 0x1,
+    LowSameStatus = 0x2,
+    LowCentre = 0x20,
+    LowNoDL100 = 0x80,
+    LowNoStage = 0x100,
+    LowNoTeam = 0x400,
+    LowForward = 0x800,
+    LowNoDL1 = 0x1000,
+    LowLaser = 0x8000,
+    LowFromParent = 0x800000,
+};
+enum HighBit : u32 {
+    HighNarrowStage = 0x8,
+    HighNoPlayerCreature = 0x10,
+    HighNotOwnSide = 0x40,
+    HighExclusive100 = 0x100,
+    HighPlayerOnly = 0x200,
+    HighNotPlayer = 0x800,
+    HighOtherStatus = 0x1000,
+    HighSideways = 0x2000,
+    HighGroup1Only = 0x20000,
+    HighRaisedSight = 0x40000,
+    HighExclusive100000 = 0x100000,
+};
+enum DestructionBit : u32 { DL1 = 0x1, DL4 = 0x4, DL40 = 0x40, DL100 = 0x100 };
+constexpr u32 kLaserStopFree = 0x4000000;  // of the hit-flag word: lasers pass the character
+
+u32 low(const cVelderTree::Node* node) { return u32(node->mAttr); }
+u32 high(const cVelderTree::Node* node) { return u32(node->mAttr >> 32); }
+
+template <class T>
+T* unitAs(cUnit* unit) {
+    return zeCast<T>(static_cast<ZeObject*>(unit));
+}
+
+/// The group the hit rules give a victim; 255 for one that is no character.
+s32 targetGroupOf(cUnit* unit) {
+    const uCharacter* character = unitAs<uCharacter>(unit);
+    return character ? character->getTargetGroup() : 255;
+}
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit->getState();
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+/// The physics world's body index along the ray; -1 for a miss or without a physics world.
+s32 castRay(ZeVector3* point, const ZeVector3& from, const ZeVector3& to) {
+    sHavok* havok = sHavok::spInstance;
+    return havok ? havok->castRay(point, from, to) : -1;
+}
+
+/// The node as a hit node of type 0 or 2 with its block, or null.
+cHitTree::Node* attackNodeOf(sCollision::Node* node) {
+    auto* hit = zeCast<cHitTree::Node>(static_cast<ZeObject*>(node));
+    return hit && hit->getAtckParam() ? hit : nullptr;
+}
+
+}  // namespace
+
+void cHit::update() {
+    if (mNum == 0 || !mppNode)
+        return;
+    if (mpDmgInfo)
+        mpDmgInfo->Flag = false;
+    for (u32 i = 0; i < mNum; ++i) {
+        cHitTree::Node* node = mppNode[i];
+        if (!node)
+            continue;
+        if (mSleep || !node->mEntry) {
+            node->mAttr &= ~kAttrInactive;
+            node->mActiveOld = false;
+            node->reset();
+            continue;
+        }
+        if (!node->preUpdate() && mpCallback)
+            mpCallback(mpCallbackObject, i, node);
+        if (node->mAttr & kAttrInactive) {
+            node->mActiveOld = false;
+            node->reset();
+            continue;
+        }
+        node->mActiveOld = true;
+        switch (node->mType) {
+        case cHitTree::Node::TypeContact:
+            updateContactNode(node);
+            break;
+        case cHitTree::Node::TypeDamage:
+            sCollision::requestNode(node, kDamageMask);
+            break;
+        case cHitTree::Node::TypeRay:
+            updateRayNode(node);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void cHit::updateActive() {
+    for (u32 i = 0; mppNode && i < mNum; ++i) {
+        cHitTree::Node* node = mppNode[i];
+        if (!node || !node->mActiveOld)
+            continue;
+        if (node->mType == cHitTree::Node::TypeContact)
+            resolveContact(node);
+        else if (node->mType == cHitTree::Node::TypeRay)
+            resolveRay(node);
+    }
+}
+
+// Contact attacks.
+
+void cHit::updateContactNode(cHitTree::Node* node) {
+    cAtckParam* block = node->getAtckParam();
+    if (!block)
+        return;
+    if (low(node) & LowForward) {
+        if (const auto* owner = unitAs<uCoord>(node->mpUnit)) {
+            if (const ZeMatrix* world = owner->getWorldMatrix(-1))
+                node->setAtckVec(world->row(2));
+        }
+    }
+    block->reset();
+    testContactStage(node, block);
+    if (sCollision* collision = sCollision::spInstance)
+        collision->addContact(collision->getThreadWork(), node, kDamageMask, this, contactPairCallback, 0);
+}
+
+u32 cHit::stageFaceFilter(const sCollision::HitInfo& info, void* user) {
+    const u32 word = info.mpTriangle ? info.mpTriangle->mAttr : 0;
+    const u32 bits = s32(word) < 0 ? word ^ rCollision::kTypeMask : word;
+    static_cast<cAtckParam*>(user)->mScrFilter = bits & rCollision::kTypeMask;
+    return 0;
+}
+
+void cHit::testContactStage(cHitTree::Node* node, cAtckParam* block) {
+    ZeVector3 start, end;
+    node->getShapeEnds(&start, &end);
+    block->mStart = start;
+    block->mEnd = end;
+    const sCollision* collision = sCollision::spInstance;
+    if (node->mShape != cVelderTree::Node::ShapeCapsule || (low(node) & LowNoStage) || !collision)
+        return;
+    sCollision::Query query;
+    sCollision::initQuery(query);
+    query.mpTriangleCallback = stageFaceFilter;
+    query.mpUser = block;
+    const u32 mask = (u32(block->mParam.Attribute >> 32) & HighNarrowStage) ? kStageMaskNarrow : kStageMask;
+    ZeVector3 hit;
+    ZePlane plane;
+    const u32 flags =
+        collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, &query, kStageList, mask);
+    if (!flags)
+        return;
+    s32 material = castRay(nullptr, start, end);
+    if (material == -1) {
+        const ZeVector3 dir = normalize(end - start);
+        material = castRay(nullptr, hit + dir * 10.0f, hit - dir * 600.0f);
+    }
+    block->mPos = hit;
+    block->mScrHitPos = hit;
+    block->mScrNormal = normalize(plane.normal());
+    block->mScrAttr = flags;
+    block->mScrMaterial = material;
+    block->mScrLen = length(hit - start);
+    block->mScrHitFlag = true;
+    node->setShape(node->mRadius, nullptr, &hit);
+    node->mResult = true;
+}
+
+void cHit::contactPairCallback(void*, u32 event, sCollision::Node* node, sCollision::Node* other,
+                               ZeContact* contact, u32) {
+    if (event != sCollision::EventContact || !contact)
+        return;
+    cHitTree::Node* attack = attackNodeOf(node);
+    auto* damage = zeCast<cHitTree::Node>(static_cast<ZeObject*>(other));
+    if (attack && damage)
+        testContactPair(attack, damage, contact->point);
+}
+
+void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3& q) {
+    cAtckParam* block = a->getAtckParam();
+    if (!block)
+        return;
+    cUnit* attacker = a->mpUnit;
+    cUnit* victimUnit = d->mpUnit;
+    if (attacker == victimUnit)
+        return;
+    const uCharacter* victim = unitAs<uCharacter>(victimUnit);
+    if (victim && victim->isHitIdListed(a->mUniqueID))
+        return;
+
+    const u32 lowA = low(a), highA = high(a), lowD = low(d), highD = high(d);
+    const u8 statusA = getControlStatus(a), statusD = getControlStatus(d);
+    if (!(lowA & LowSameStatus) && statusA == statusD) {
+        if (statusA == 1) {
+            if (isSameTopOwner(a, d))
+                return;
+        } else if (statusA == 3) {
+            if (isSameSide(a, d))
+                return;
+        } else if (!unitAs<uShellModel0B>(attacker) && !unitAs<uShellModel0B>(victimUnit)) {
+            // The owners differ here: a homing shell meets units of its own status.
+            return;
+        }
+    }
+    if ((highA & HighNotOwnSide) && isSameTopOwner(a, d))
+        return;
+    const u32 level = block->mParam.DestructionLevel;
+    if (((lowD & LowNoDL100) && (level & DL100)) || ((lowD & LowNoDL1) && (level & DL1)) ||
+        ((highA & HighExclusive100) && (highD & HighExclusive100)))
+        return;
+    if (((highA & HighPlayerOnly) && statusD != 1) || ((highD & HighPlayerOnly) && statusA != 1) ||
+        ((highA & HighNotPlayer) && statusD == 1))
+        return;
+    const s32 group = targetGroupOf(victimUnit);
+    if (((highA & HighGroup1Only) && group != 1) ||
+        ((highA & HighNoPlayerCreature) && statusD == 1 && group == 3) ||
+        ((highA & HighExclusive100000) && (highD & HighExclusive100000)))
+        return;
+    const sNetwork* network = sNetwork::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (network && network->isSession() && rules && !rules->isTeamAtckValid() && isSameOnlineTeam(a, d))
+        return;
+    if ((highD & HighOtherStatus) && (statusA == statusD || unitAs<uShellEffectA0>(attacker)))
+        return;
+
+    ZeVector3 point;
+    cVelderTree::Node::contactPoint(point, a, d, q);
+    const f32 dist = length(point - block->mStart);
+    cAtckParam::HitUnit* unit =
+        (lowA & (LowLaser | LowPriority)) ? block->findUnit(victimUnit) : block->getHitUnit(0);
+    f32 recorded = dist;
+    if (a->mShape != cVelderTree::Node::ShapeSphere && !(lowA & LowCentre)) {
+        if (dist >= unit->mDist)
+            return;
+        if (!(lowA & LowNoStage) && dist >= block->mScrLen)
+            return;
+        if (lowA & LowLaser) {
+            if (dist > block->mLaserCancelLen)
+                return;
+            if (!(victim ? victim->getHitFlagWord() & kLaserStopFree : 0)) {
+                block->mLaserCancelLen = dist;
+                block->mLaserCancelHit = true;
+            }
+        }
+        if (!(lowA & (LowLaser | LowPriority)))
+            block->mScrHitFlag = false;
+    } else {
+        if (victim && (lowA & LowPriority) && (level & (DL4 | DL40))) {
+            const s32 index = victim->mHit.indexOf(d);
+            if (index >= 0 && victim->isPriorityNode(u32(index))) {
+                if ((victim->prefersPriorityNodes() && group == 3) || a->mRadius * 0.33f > dist)
+                    recorded = dist - kPriorityBonus;
+            }
+        }
+        if (recorded >= unit->mDist)
+            return;
+        if (!(lowA & LowNoStage)) {
+            if (const sCollision* collision = sCollision::spInstance) {
+                ZeVector3 centre, end0, end1;
+                a->getShapeCenter(centre);
+                d->getShapeEnds(&end0, &end1);
+                if (highD & HighRaisedSight) {
+                    end0.y += d->mRadius;
+                    end1.y += d->mRadius;
+                }
+                if (collision->isSegmentHit(ZeLineSegment(centre, end0), nullptr, kStageList, kSightMask) &&
+                    collision->isSegmentHit(ZeLineSegment(centre, end1), nullptr, kStageList, kSightMask))
+                    return;
+            }
+        }
+    }
+    unit->mHitPos = point;
+    unit->mpTarget = victimUnit;
+    unit->mpDmgNode = d;
+    unit->mDist = recorded;
+    block->addUnit(unit);
+}
+
+// Ray attacks.
+
+void cHit::updateRayNode(cHitTree::Node* node) {
+    cAtckParam* block = node->getAtckParam();
+    if (!block)
+        return;
+    block->reset();
+    testRayStage(node, block);
+    if (sCollision* collision = sCollision::spInstance)
+        collision->addContact(collision->getThreadWork(), node, kDamageMask, this, rayPairCallback, 0);
+}
+
+void cHit::testRayStage(cHitTree::Node* node, cAtckParam* block) {
+    ZeVector3 start, end;
+    node->getShapeEnds(&start, &end);
+    block->mStart = start;
+    block->mEnd = end;
+    const ZeVector3 dir = normalize(end - start);
+    // A physics system without a world answers a hit without a point: it is taken at the end.
+    ZeVector3 physics = end;
+    const s32 material = castRay(&physics, start, end);
+    const sCollision* collision = sCollision::spInstance;
+    if (material == -1 || !collision)
+        return;
+    const f32 reach = length(physics - start);
+    ZeVector3 hit;
+    ZePlane plane;
+    const f32 back = reach < 500.0f ? reach : 500.0f;
+    u32 flags = collision->checkSegment(ZeLineSegment(physics + dir, physics - dir * back), &hit, &plane,
+                                        nullptr, kStageList, kStageMask);
+    if (!flags) {
+        flags = collision->checkSegment(ZeLineSegment(physics - dir, physics + dir * 500.0f), &hit, &plane,
+                                        nullptr, kStageList, kStageMask);
+    }
+    if (!flags)
+        return;
+    block->mPos = physics;
+    block->mScrHitPos = hit;
+    block->mScrNormal = normalize(plane.normal());
+    block->mScrAttr = flags;
+    block->mScrMaterial = material;
+    block->mScrHitFlag = true;
+    block->mScrLen = length(hit - start);
+    node->setPoint(1, hit);
+    node->mResult = true;
+}
+
+void cHit::rayPairCallback(void*, u32 event, sCollision::Node* node, sCollision::Node* other, ZeContact*,
+                           u32) {
+    if (event != sCollision::EventContact)
+        return;
+    cHitTree::Node* attack = attackNodeOf(node);
+    auto* damage = zeCast<cHitTree::Node>(static_cast<ZeObject*>(other));
+    if (attack && damage)
+        testRayPair(attack, damage);
+}
+
+void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
+    cAtckParam* block = a->getAtckParam();
+    if (!block || (low(d) & LowNoDL1))
+        return;
+    if (const uCharacter* victim = unitAs<uCharacter>(d->mpUnit); victim && isLive(victim)) {
+        const s32 group = victim->getTargetGroup();
+        const auto isGroupOf = [a](const cUnit* unit) {
+            return unit && a->mGroup == reinterpret_cast<uintptr_t>(unit);
+        };
+        if (group == 4 && isGroupOf(victim->mpParent))
+            return;
+        if (group == 5 && (victim->mId == 0x21 || victim->mId == 0x23) && isGroupOf(victim->mpTarget))
+            return;
+    }
+    ZeVector3 end0, end1;
+    a->getShapeEnds(&end0, &end1);
+    const ZeRay ray(end0, normalize(end1 - end0));
+    ZeContact contact;
+    bool isHit = false;
+    const ZeGeometry* shape = d->mpGeometry;
+    if (const auto* sphere = shape && shape->mType == kZeGeomSphere ? zeCast<ZeGeomSphere>(shape) : nullptr) {
+        ZeSphere target;
+        target.x = sphere->mSphere.x;
+        target.y = sphere->mSphere.y;
+        target.z = sphere->mSphere.z;
+        target.r = d->mRadius;
+        isHit = intersectRaySphere(ray, target, nullptr, &contact);
+    } else if (const auto* capsule =
+                   shape && shape->mType == kZeGeomCapsule ? zeCast<ZeGeomCapsule>(shape) : nullptr) {
+        isHit = intersectRayCapsule(ray, ZeCapsule(capsule->mCapsule.p0, capsule->mCapsule.p1, d->mRadius),
+                                    nullptr, &contact);
+    } else if (const auto* box = shape && shape->mType == kZeGeomObb ? zeCast<ZeGeomOBB>(shape) : nullptr) {
+        isHit = intersectRayOBB(ray, box->mOBB, nullptr, &contact);
+    }
+    if (!isHit)
+        return;
+    const f32 dist = length(contact.point - block->mStart);
+    cAtckParam::HitUnit* unit = block->getHitUnit(0);
+    if (dist >= block->mScrLen || !(unit->mDist > dist))
+        return;
+    block->mScrHitFlag = false;
+    unit->mHitPos = contact.point;
+    unit->mpTarget = d->mpUnit;
+    unit->mpDmgNode = d;
+    unit->mDist = dist;
+    block->addUnit(unit);
+}
+
+// Resolves.
+
+void cHit::pickNearest(cHitTree::Node*, cAtckParam* block) {
+    const cAtckParam::HitUnit* nearest = block->getHitUnit(0);
+    for (u32 i = 1; i < block->mHitUnitIndex && i < cAtckParam::kHitUnitNum; ++i) {
+        if (block->mHitUnit[i].mDist < nearest->mDist)
+            nearest = &block->mHitUnit[i];
+    }
+    block->mPos = nearest->mHitPos;
+    block->mpDmgNode = nearest->mpDmgNode;
+    if (const auto* target = unitAs<uCharacter>(nearest->mpTarget))
+        block->mObjMaterial = s32(target->mCharMaterial);
+}
+
+void cHit::resolveContact(cHitTree::Node* node) {
+    cAtckParam* block = node->getAtckParam();
+    if (!block || block->mHitUnitIndex == 0)
+        return;
+    pickNearest(node, block);
+    for (u32 i = 0; i < block->mHitUnitIndex && i < cAtckParam::kHitUnitNum; ++i) {
+        const cAtckParam::HitUnit& unit = block->mHitUnit[i];
+        if (unit.mpDmgNode && applyDamage(node, unit.mpDmgNode, block, unit.mHitPos))
+            notifyHit(node, unit.mpDmgNode);
+    }
+}
+
+void cHit::resolveRay(cHitTree::Node* node) {
+    cAtckParam* block = node->getAtckParam();
+    if (!block || block->mHitUnitIndex == 0)
+        return;
+    node->mResult = true;
+    block->mPos = block->mHitUnit[0].mHitPos;
+    block->mpDmgNode = block->mHitUnit[0].mpDmgNode;
+}
+
+bool cHit::applyDamage(cHitTree::Node* a, cHitTree::Node* d, cAtckParam* block, const ZeVector3& point) {
+    cDmgParam* damage = d->getDmgParam();
+    if (!damage)
+        return false;
+    uCharacter* victim = unitAs<uCharacter>(d->mpUnit);
+    if (victim && victim->isHitIdListed(a->mUniqueID))
+        return false;
+    a->mResult = true;
+    if (damage->mNum > 0 && damage->mParam.Point >= block->mParam.Point) {
+        ++damage->mNum;
+        return true;
+    }
+    ZeVector3 dir = block->mVec;
+    const uCharacter* attacker = unitAs<uCharacter>(a->mpUnit);
+    const auto* parent = attacker ? unitAs<uCoord>(attacker->mpHitParent) : nullptr;
+    const auto* victimPlace = unitAs<uCoord>(d->mpUnit);
+    if (low(a) & LowCentre) {
+        ZeVector3 centre;
+        dir = point - a->getShapeCenter(centre);
+    } else if ((low(a) & LowFromParent) && parent && victimPlace) {
+        const ZeVector3 from = parent->getPos();
+        dir = lengthSq(from - point) >= lengthSq(from - victimPlace->getPos()) ? from - point : point - from;
+    } else if (high(a) & HighSideways) {
+        ZeVector3 end0, end1;
+        a->getShapeEnds(&end0, &end1);
+        const ZeVector3 axis = normalize(end1 - end0);
+        const ZeVector3 flat(axis.x, 0.0f, axis.z);
+        if (length(flat) > kZeEpsilon) {
+            const ZeVector3 side = normalize(cross(normalize(flat), ZeVector3(0.0f, 1.0f, 0.0f)));
+            dir = dot(point - end0, side) > 0.0f ? side : -side;
+        }
+    }
+    damage->mVec = normalize(normalize(dir));
+    damage->mPos = point;
+    damage->mpAtckNode = a;
+    const cHitParam::Param& from = block->mParam;
+    cHitParam::Param& to = damage->mParam;
+    to.Point = from.Point;
+    to.ShrinkPoint = from.ShrinkPoint;
+    to.BlownPoint = from.BlownPoint;
+    to.HitStopTimer = from.HitStopTimer;
+    to.HitBackSpeed = from.HitBackSpeed;
+    to.HitBackTimer = from.HitBackTimer;
+    to.MutekiTimer = from.MutekiTimer;
+    to.CriticalRatio = from.CriticalRatio;
+    to.Attribute = from.Attribute;
+    to.DestructionLevel = from.DestructionLevel;
+    d->mResult = true;
+    if (victim)
+        victim->addHitId(a->mUniqueID);
+    ++damage->mNum;
+    return true;
+}
+
+void cHit::notifyHit(cHitTree::Node* a, cHitTree::Node* d) {
+    cUnit* attacker = a->mpUnit;
+    cUnit* victim = d->mpUnit;
+    if (!attacker || !victim)
+        return;
+    if (auto* character = unitAs<uCharacter>(attacker))
+        character->onAttackContact(a, d, victim);
+    else if (auto* shell = unitAs<uShellEffect>(attacker))
+        shell->onAttackContact(a, d, victim);
+    if (auto* character = unitAs<uCharacter>(victim))
+        character->receiveHit(d, a, attacker);
+    else if (auto* shell = unitAs<uShellEffect>(victim))
+        shell->receiveHit(d, a, attacker);
+}
+
+// Owner terms.
+
+u8 cHit::getControlStatus(const cVelderTree::Node* node) {
+    if (const auto* character = unitAs<uCharacter>(node->mpUnit))
+        return character->mControlStatus;
+    if (const auto* shell = unitAs<uShellEffect>(node->mpUnit))
+        return shell->mControlStatus;
+    return 0;
+}
+
+cUnit* cHit::getTopOwner(const cVelderTree::Node* node) {
+    cUnit* owner = node->mpUnit;
+    if (const auto* shell = unitAs<uShellEffect>(owner))
+        return shell->mpOwner;
+    cUnit* top = owner;
+    if (const auto* model = unitAs<uShellModel>(top))
+        top = model->mpHitParent;
+    if (const auto* weapon = unitAs<uWeapon>(top))
+        top = weapon->mpParent;
+    return top;
+}
+
+bool cHit::isSameTopOwner(const cVelderTree::Node* a, const cVelderTree::Node* b) {
+    const cUnit* top = getTopOwner(a);
+    return top && top == getTopOwner(b);
+}
+
+bool cHit::isSameSide(const cVelderTree::Node* a, const cVelderTree::Node* b) {
+    const auto* first = unitAs<uCharacter>(getTopOwner(a));
+    const auto* second = unitAs<uCharacter>(getTopOwner(b));
+    if (!first || !second)
+        return false;
+    const s32 groupA = first->getTargetGroup(), groupB = second->getTargetGroup();
+    return groupA == groupB || (groupA == 1 && groupB == 2) || (groupA == 2 && groupB == 1);
+}
+
+bool cHit::isSameOnlineTeam(const cVelderTree::Node* a, const cVelderTree::Node* b) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules || (low(a) & LowNoTeam) || (low(b) & LowNoTeam))
+        return false;
+    const s32 slotA = cPlayer::findNoByChar(uFighter::getOwnerOf(a->mpUnit));
+    const s32 slotB = cPlayer::findNoByChar(uFighter::getOwnerOf(b->mpUnit));
+    return slotA >= 0 && slotB >= 0 && rules->isSameTeam(u32(slotA), u32(slotB), false);
 }

@@ -237,6 +237,21 @@ Node* cVelderTree::createObbNode(cUnit* owner) const {
     return createShapeNode<ZeGeomOBB>(owner, Node::ShapeObb);
 }
 
+Node* cVelderTree::createNodeOfShape(s32 shape, cUnit* owner) const {
+    switch (shape) {
+    case Node::ShapeSphere:
+        return createSphereNode(owner);
+    case Node::ShapeCapsule:
+        return createCapsuleNode(owner);
+    case Node::ShapeAabb:
+        return createAabbNode(owner);
+    case Node::ShapeObb:
+        return createObbNode(owner);
+    default:
+        return nullptr;
+    }
+}
+
 void Node::registerProperties(ZePropertyList& list) {
     list.add(P("mpUnit", P::TypeClassRef, P::FlagReference, this, &mpUnit));
     list.add(P("mAttr", P::TypeU64, 0, this, &mAttr));

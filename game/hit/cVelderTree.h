@@ -3,6 +3,8 @@
 // "Unit" heap, while the game's collision system holds it.
 #include "sCollision.h"
 
+#include <cstring>
+
 class cUnit;
 
 class cVelderTree : public ZeObject {
@@ -22,6 +24,20 @@ public:
     Node* createCapsuleNode(cUnit* owner) const;
     Node* createAabbNode(cUnit* owner) const;
     Node* createObbNode(cUnit* owner) const;
+    /// The node of shape kind `shape` (0 sphere, 1 capsule, 2 axis-aligned box, 3 oriented box) through the
+    /// four operations above; null for another kind.
+    Node* createNodeOfShape(s32 shape, cUnit* owner) const;
+
+    /// A zeroed table of `n` node pointers (room for one at least), 32-byte aligned in the "Unit" heap; null
+    /// when the heap is full.
+    template <class T>
+    static T** allocNodeTable(u32 n) {
+        const size_t bytes = size_t(n ? n : 1) * sizeof(T*);
+        auto** table = static_cast<T**>(zeAlloc(ZeHeapSlot::Unit, bytes, 32));
+        if (table)
+            std::memset(static_cast<void*>(table), 0, bytes);
+        return table;
+    }
 
 protected:
     /// A `T` in 32-byte aligned "Unit" memory, or null.

@@ -107,8 +107,6 @@ void cPlayer::PlInfo::setWeapons(u32* slots, std::initializer_list<std::pair<u32
 }
 
 void cPlayer::PlInfo::setDefaults() {
-    mPlayStatus = 0;
-    mPlNo = -1;
     mStart = 1;
     mClassWord = kHuman;
     setWeapons(mEquip, {{0, 0x4010000}, {1, 0x4080004}, {6, 0x4000000}});
@@ -116,11 +114,9 @@ void cPlayer::PlInfo::setDefaults() {
     setWeapons(mSubEquip, {});
     mLife = mLifeMax = mEnergy = 1000.0f;
     mAddEnergy = 0.0f;
-    mSubLife = mSubLifeMax = mSubEnergy = 1000.0f;
-    mSubAddEnergy = 0.0f;
+    mSubLife = mSubLifeMax = mSubEnergy = mSubAddEnergy = 0.0f;
     for (u32 i = 0; i < kEquipNum; ++i)
         mAmmoA[i] = mAmmoB[i] = mSubAmmoA[i] = mSubAmmoB[i] = 0;
-    mViewportNo = 0;
 }
 
 void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
@@ -542,7 +538,11 @@ void cPlayer::killUnits(bool all) {
 void cPlayer::resetAll() {
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         if (cPlayer* slot = getSlot(i)) {
-            slot->mInfo.setDefaults();
+            PlInfo& info = slot->mInfo;
+            info.mPlayStatus = 0;
+            info.mPlNo = -1;
+            info.mViewportNo = 0;
+            info.setDefaults();
             slot->killUnits(false);
         }
     }

@@ -41,6 +41,8 @@ public:
         PlInfo() { setDefaults(); }
         void registerProperties(ZePropertyList& list) override;
 
+        /// The equipment of a new game: on foot with the three starting weapons, full life and energy, no
+        /// sub character; the slot's status and number stay.
         void setDefaults();
         /// The equipment of the controller's live characters; the sub fields stay when the sub character is
         /// not alive.

@@ -190,11 +190,9 @@ bool sBattle::isSegmentBlocked(const ZeVector3& from, const ZeVector3& to) const
         // A unit well behind the target cannot block the view of it.
         if (!unit || reach <= kBehindRatio * length(unit->getPos() - from))
             continue;
-        for (u32 n = 0;; ++n) {
-            const cObjAdj::Node* node = unit->mObjAdj.getNode(n);
-            if (!node)
-                break;
-            if (node->mpShape && segmentHitsShape(*node->mpShape, segment))
+        for (u32 n = 0; n < unit->mObjAdj.getNum(); ++n) {
+            const cObjAdjTree::Node* node = unit->mObjAdj.getNode(n);
+            if (node && node->mpGeometry && segmentHitsShape(*node->mpGeometry, segment))
                 return true;
         }
     }

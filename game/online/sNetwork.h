@@ -31,6 +31,7 @@ public:
     /// The network system; set by the constructor, cleared by the destructor.
     static sNetwork* spInstance;
 
+    u8 mIsInNetPlay = 0;        // a match is being played
     u8 mPendingInvitation = 0;  // an accepted invitation or join request waits
     u8 mSessionMove = 0;
     u8 mSessionRequestKind = 0;

@@ -210,7 +210,7 @@ void ZeOsThread::setPriority(ZeThreadPriority) {}
 
 void ZeOsThread::setIdealProcessor(u32) {}
 
-void ZeOsThread::setProcessor(u32) {}
+void ZeOsThread::setProcessors(u32, u32) {}
 
 void ZeOsThread::close() {
     if (ThreadBlock* block = blockOf(mpHandle)) {

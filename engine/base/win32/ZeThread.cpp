@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <bit>
+
 bool ZeOsThread::createSuspended(Entry entry, void* param, u32 stackSize) {
     close();
     mpEntry = entry;
@@ -54,9 +56,20 @@ void ZeOsThread::setIdealProcessor(u32 processor) {
         SetThreadIdealProcessor(mpHandle, processor);
 }
 
-void ZeOsThread::setProcessor(u32 processor) {
-    if (mpHandle)
-        SetThreadAffinityMask(mpHandle, DWORD_PTR(1) << (processor % (8 * sizeof(DWORD_PTR))));
+void ZeOsThread::setProcessors(u32 index, u32 stride) {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (!mpHandle || stride == 0 || !GetProcessAffinityMask(GetCurrentProcess(), &process, &system) ||
+        process == 0)
+        return;
+    const u32 count = u32(std::popcount(u64(process)));
+    DWORD_PTR share = 0;
+    u32 place = 0;
+    for (DWORD_PTR rest = process; rest != 0; rest &= rest - 1, ++place) {
+        if (count > index ? place % stride == index % stride : place == index % count)
+            share |= rest & (~rest + 1);
+    }
+    SetThreadAffinityMask(mpHandle, share);
 }
 
 void ZeOsThread::close() {

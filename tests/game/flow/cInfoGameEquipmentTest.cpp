@@ -182,6 +182,15 @@ TEST(PlayerEquipment, defaultsAndThePadCopysConstruction) {
     EXPECT_EQ(info.mSubClassWord, 0u);
     EXPECT_EQ(info.mLife + info.mLifeMax + info.mEnergy, 3000.0f);
     EXPECT_EQ(info.mAddEnergy, 0.0f);
+    EXPECT_EQ(info.mSubLife + info.mSubLifeMax + info.mSubEnergy + info.mSubAddEnergy, 0.0f);
+    // The defaults of an active slot's record leave it active under its number.
+    info.mPlayStatus = cPlayer::StatusActive | cPlayer::StatusControllers;
+    info.mPlNo = 2;
+    info.mClassWord = 0x02070000;
+    info.setDefaults();
+    EXPECT_EQ(info.mPlayStatus, 3u);
+    EXPECT_EQ(info.mPlNo, 2);
+    EXPECT_EQ(info.mClassWord, 0x01000000u);
     info.setMechDefault();
     EXPECT_EQ(info.mClassWord, 0x02070000u);
     EXPECT_EQ(info.mEquip[0], 0u);

@@ -170,6 +170,8 @@ TEST(InfoGameSave, aRestartBringsTheMissionBackWithoutItsDataBoxes) {
     EXPECT_EQ(main.mMissionEventFlag[3], 0x103u);
     EXPECT_EQ(main.mEnemySetFlag[2], 0x202u);
     EXPECT_EQ(readAt<u32>(f.game().mSaveData, cInfoGame::kDataBoxFlag), 0u);
+    EXPECT_EQ(readAt<u32>(f.game().mSaveData, cInfoGame::kMissionEventFlag + 28), 0x107u)
+        << "the saved mission word 7 loses the data-box event too";
     EXPECT_EQ(aVelderGame::mMissionStageNo, 0x1234u) << "a restart keeps the running mission-stage word";
     EXPECT_EQ(f.game().mSingleWork.mDamage, 55);
     EXPECT_EQ(f.game().mSingleWork.mDifficulty, 2u);
@@ -374,29 +376,37 @@ TEST(InfoGameRecords, scoreAttackKeepsTheBestScoreAndChainAndMarksTheClearUnless
     EXPECT_EQ(readAt<s32>(game.mSaveData, block + 20), 5000);
 }
 
-TEST(InfoGameRecords, theBestTimeFallsOnlyWithTheClearBitOfItsDifficulty) {
+TEST(InfoGameRecords, theTrialsBestTimeFallsOnlyWithAFinalCompletedOnItsDifficulty) {
+    // The completion bits take 1 (first final) or 16 (second final) shifted by the difficulty.
     const struct {
         u32 difficulty;
-        s16 clearFlag;
+        u16 complete;
         f32 expected;
     } cases[] = {
         {0, 0x01, 50.0f}, {0, 0x10, 50.0f}, {0, 0x02, 80.0f}, {2, 0x04, 50.0f},
         {2, 0x40, 50.0f}, {2, 0x01, 80.0f}, {3, 0x80, 50.0f}, {3, 0x00, 80.0f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.difficulty << " flag " << c.clearFlag);
+        SCOPED_TRACE(testing::Message() << c.difficulty << " bits " << c.complete);
         cInfoGame game;
         game.writeSave<f32>(3104 + 4 * c.difficulty, 80.0f);
         game.writeSave<s32>(3072 + 4 * c.difficulty, 40);
-        game.mSingleWork.mClearFlag = c.clearFlag;
-        game.mSingleWork.mMissionTimer = 50.0f;
-        game.mSingleWork.mEnergy = 33.9f;
-        game.mChain.mTotal = 20;
+        game.writeSave<s32>(3088 + 4 * c.difficulty, 20);
+        game.mTrialWork.mComplete = c.complete;
+        game.mTrialWork.mTime = 50.0f;
+        game.mTrialWork.mEnergy = 33.9f;
+        game.mTrialWork.mTotalScore = 30;
+        game.mSingleWork.mClearFlag = 0xFF;  // the single game's flag plays no part
+        game.mSingleWork.mMissionTimer = 10.0f;
         game.updateBests(c.difficulty);
         EXPECT_EQ(game.readSave<f32>(3104 + 4 * c.difficulty), c.expected);
-        EXPECT_EQ(game.readSave<s32>(3072 + 4 * c.difficulty), 40);
-        EXPECT_EQ(game.readSave<s32>(3088 + 4 * c.difficulty), 33);
+        EXPECT_EQ(game.readSave<s32>(3072 + 4 * c.difficulty), 40) << "the higher score stays";
+        EXPECT_EQ(game.readSave<s32>(3088 + 4 * c.difficulty), 33) << "the energy's whole part";
     }
+    cInfoGame game;
+    game.mTrialWork.mTotalScore = 1234567;
+    game.updateBests(3);
+    EXPECT_EQ(game.readSave<s32>(3072 + 12), 1234567);
 }
 
 TEST(InfoGameRecords, aPlayersBlockOutsideItsRangesReadsNoTableOutOfBounds) {

@@ -142,6 +142,25 @@ TEST(GameMath, planeProjectionsAndIntersectionsFollowThePlaneAsGiven) {
     }
 }
 
+TEST(GameMath, aPlaneFromANormalAndAPointNormalisesOnlyARealNormal) {
+    const struct {
+        ZeVector3 mNormal, mPoint;
+        ZePlane mPlane;
+    } cases[] = {
+        {{0, 2, 0}, {1, 3, 1}, {0, 1, 0, -3}},
+        {{3, 0, 4}, {1, 1, 1}, {0.6f, 0, 0.8f, -1.4f}},
+        {{1e-8f, 0, 0}, {5, 5, 5}, {1e-8f, 0, 0, -5e-8f}},  // degenerate: used as it is
+    };
+    for (const auto& c : cases) {
+        ZePlane plane;
+        EXPECT_EQ(&planeFromNormalPoint(plane, c.mNormal, c.mPoint), &plane);
+        EXPECT_NEAR(plane.nx, c.mPlane.nx, 1e-6f);
+        EXPECT_NEAR(plane.ny, c.mPlane.ny, 1e-6f);
+        EXPECT_NEAR(plane.nz, c.mPlane.nz, 1e-6f);
+        EXPECT_NEAR(plane.dist, c.mPlane.dist, 1e-6f);
+    }
+}
+
 TEST(GameMath, reflectionsAndAnglesBetweenVectors) {
     const struct {
         ZeVector3 mV, mN;

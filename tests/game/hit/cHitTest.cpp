@@ -75,11 +75,13 @@ TEST_F(HitSetTest, setupBuildsEveryNodeOrNothing) {
         const char* mpName;
         s32 mForeignIndex;  // -1 none
         s8 mBadShape;       // 0 none
+        s8 mBadType;        // 0 none
         bool mIsBuilt;
     } kCases[] = {
-        {"good data", -1, 0, true},
-        {"entry 3 of another class", 3, 0, false},
-        {"a shape of no kind", -1, 7, false},
+        {"good data", -1, 0, 0, true},
+        {"entry 3 of another class", 3, 0, 0, false},
+        {"a shape of no kind", -1, 7, 0, false},
+        {"a type of no kind", -1, 0, 5, false},
     };
     for (const auto& c : kCases) {
         ForeignEntryHit* data = makeData(5);
@@ -88,6 +90,8 @@ TEST_F(HitSetTest, setupBuildsEveryNodeOrNothing) {
             data->putForeign(u32(c.mForeignIndex));
         if (c.mBadShape)
             data->getNode(2)->mShape = c.mBadShape;
+        if (c.mBadType)
+            static_cast<rHit::Node*>(data->getNode(4))->mType = c.mBadType;
         const s32 refs = data->getRefCount();
         cHit set;
         EXPECT_EQ(set.setup(nullptr, data), c.mIsBuilt) << c.mpName;

@@ -6,7 +6,9 @@
 #include "rArchiveWriter.h"
 #include "rCloth.h"
 #include "rEffectSetDataList.h"
+#include "rHit.h"
 #include "rMotionList.h"
+#include "rObjAdj.h"
 #include "rSoundRequest.h"
 #include "rSoundWed.h"
 #include "sDvdQueue.h"
@@ -281,4 +283,38 @@ TEST_F(ResManTest, otherSoundsRegisterInTheSharedTables) {
     EXPECT_EQ(sVelderSound::getSeTable0Key(40), key);
     EXPECT_EQ(sVelderSound::getSeTable1()[4].mKey, key);
     EXPECT_NE(sVelderSound::getSeTable0Key(41), key);
+}
+
+TEST_F(ResManTest, hitAndObjectAdjustFilesBuildTheCharactersSets) {
+    rHit hit;
+    hit.resizeNodes(3);
+    for (u32 i = 0; i < 3; ++i) {
+        auto* node = static_cast<rHit::Node*>(hit.getNode(i));
+        node->mType = s8(i);
+        node->mShape = 0;
+        node->mHandle = s32(10 + i);
+    }
+    writeData("hit\\h0", "hit", saveBytes(hit));
+    rObjAdj adjust;
+    adjust.resizeNodes(2);
+    writeData("oba\\o0", "oba", saveBytes(adjust));
+    ASSERT_TRUE(mResMan.create(0));
+    ASSERT_TRUE(mResMan.setHit("hit\\h0"));
+    ASSERT_TRUE(mResMan.setObjAdj("oba\\o0"));
+    EXPECT_EQ(refs(&rHit::sClassRecord, "hit\\h0"), 1);
+
+    ClothlessCharacter unit;
+    ASSERT_TRUE(mResMan.applyHit(&unit));
+    EXPECT_TRUE(mResMan.applyObjAdj(&unit));
+    ASSERT_EQ(unit.mHit.getNum(), 3u);
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(unit.mHit.getNode(i)->mType, s32(i));
+        EXPECT_EQ(unit.mHit.getNode(i)->mHandle, s32(10 + i));
+        EXPECT_EQ(unit.mHit.getNode(i)->mpUnit, &unit);
+    }
+    EXPECT_NE(unit.mHit.mpDmgInfo, nullptr);
+    EXPECT_EQ(refs(&rHit::sClassRecord, "hit\\h0"), 2) << "the set's and the hit set's";
+    EXPECT_EQ(mResMan.getItem()->mpUnitClass, unit.getClassInfo());
+    unit.mHit.release();
+    EXPECT_EQ(refs(&rHit::sClassRecord, "hit\\h0"), 1);
 }

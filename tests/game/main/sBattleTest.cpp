@@ -3,6 +3,7 @@
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
+#include "sVelderCollision.h"
 #include "sVelderNetwork.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
@@ -36,6 +37,16 @@ std::unique_ptr<uCharacter> makeHuman(const ZeVector3& position) {
     unit->mGroup = 2;
     unit->setPos(position);
     return unit;
+}
+
+/// The shape of a new push-apart node of kind `shape` (0 sphere, 1 capsule, 2 box) in `unit`'s set of two.
+template <class T>
+T& addShape(uCharacter& unit, s32 shape) {
+    if (!unit.mObjAdj.mppNode)
+        unit.mObjAdj.init(&unit, 2);
+    cObjAdjTree::Node* node = unit.mObjAdj.addNode(0, shape);
+    EXPECT_NE(node, nullptr);
+    return *zeCast<T>(node->mpGeometry);
 }
 
 /// The local player's character at the origin, for the obstacle distances.
@@ -165,20 +176,14 @@ TEST(Battle, obstacleListsKeepTheNearestAndAreReadOneFrameLater) {
 
 TEST(Battle, segmentsThroughCapsuleOrBoxNodesAreBlockedFromTheNextFrameOn) {
     auto battle = std::make_unique<sBattle>();
-    ZeGeomCapsule capsule;
-    capsule.mCapsule = ZeCapsule({10.0f, 0.0f, 0.0f}, {10.0f, 2.0f, 0.0f}, 0.5f);
-    ZeGeomAABB box;
-    box.mAABB = ZeAabb({19.0f, -1.0f, 4.0f}, {21.0f, 1.0f, 6.0f});
-    ZeGeomSphere skipped;  // a node of another kind never blocks
+    sVelderCollision collision;
+    auto wall = makeHuman({10.0f, 1.0f, 0.0f});
+    auto& skipped = addShape<ZeGeomSphere>(*wall, 0);  // a node of another kind never blocks
     skipped.mType = kZeGeomCylinder;
     skipped.mSphere = {30.0f, 0.0f, 0.0f, 5.0f};
-    auto wall = makeHuman({10.0f, 1.0f, 0.0f});
-    wall->mObjAdj.mNode[0].mpShape = &skipped;
-    wall->mObjAdj.mNode[1].mpShape = &capsule;
-    wall->mObjAdj.mNodeNum = 2;
+    addShape<ZeGeomCapsule>(*wall, 1).mCapsule = ZeCapsule({10.0f, 0.0f, 0.0f}, {10.0f, 2.0f, 0.0f}, 0.5f);
     auto crate = makeHuman({20.0f, 0.0f, 5.0f});
-    crate->mObjAdj.mNode[0].mpShape = &box;
-    crate->mObjAdj.mNodeNum = 1;
+    addShape<ZeGeomAABB>(*crate, 2).mAABB = ZeAabb({19.0f, -1.0f, 4.0f}, {21.0f, 1.0f, 6.0f});
     battle->registerObstacle(wall.get());
     battle->registerObstacle(crate.get());
     const ZeVector3 from(0.0f, 1.0f, 0.0f);
@@ -212,11 +217,9 @@ TEST(Battle, segmentsThroughCapsuleOrBoxNodesAreBlockedFromTheNextFrameOn) {
 TEST(Battle, onlineNothingRegistersAndNoSegmentIsBlocked) {
     auto battle = std::make_unique<sBattle>();
     sVelderNetwork network;
-    ZeGeomSphere sphere;
-    sphere.mSphere = {5.0f, 0.0f, 0.0f, 1.0f};
+    sVelderCollision collision;
     auto wall = makeHuman({5.0f, 0.0f, 0.0f});
-    wall->mObjAdj.mNode[0].mpShape = &sphere;
-    wall->mObjAdj.mNodeNum = 1;
+    addShape<ZeGeomSphere>(*wall, 0).mSphere = {5.0f, 0.0f, 0.0f, 1.0f};
     battle->registerObstacle(wall.get());
     battle->preStep();
     EXPECT_TRUE(battle->isSegmentBlocked({}, {10.0f, 0.0f, 0.0f}));

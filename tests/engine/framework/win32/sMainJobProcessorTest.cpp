@@ -20,11 +20,31 @@ void recordProcessor(void* object, uintptr_t, uintptr_t) {
     record->mProcessor = GetCurrentProcessorNumber();
 }
 
+/// Whether `processor` is one of job thread `index`'s: among the processors the process may run on,
+/// those at places `index` modulo 8, or the one at place `index` modulo their number when there are no
+/// more than `index` of them.
+bool isJobThreadProcessor(u32 processor, u32 index) {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    GetProcessAffinityMask(GetCurrentProcess(), &process, &system);
+    std::vector<u32> allowed;
+    for (u32 bit = 0; bit < 8 * sizeof(DWORD_PTR); ++bit) {
+        if (process >> bit & 1)
+            allowed.push_back(bit);
+    }
+    for (u32 place = 0; place < allowed.size(); ++place) {
+        const bool ours =
+            allowed.size() > index ? place % sMain::kJobThreadMax == index : place == index % allowed.size();
+        if (ours && allowed[place] == processor)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-TEST(MainJobs, eachJobThreadRunsOnAProcessorOfItsOwn) {
+TEST(MainJobs, eachJobThreadRunsOnProcessorsOfItsOwn) {
     FwTestMain main;
-    const u32 processors = main.getCPULogicalProcessorNum();
     main.setFrameThreads(sMain::kJobThreadMax);
     // Several rounds, with sleeps between them, so that the threads are woken again as well.
     for (u32 round = 0; round < 4; ++round) {
@@ -36,7 +56,8 @@ TEST(MainJobs, eachJobThreadRunsOnAProcessorOfItsOwn) {
         for (u32 i = 1; i < sMain::kJobThreadMax; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(records[i].mThread, s32(i));
-            EXPECT_EQ(records[i].mProcessor, i % processors);
+            EXPECT_TRUE(isJobThreadProcessor(records[i].mProcessor, i))
+                << "on processor " << records[i].mProcessor;
         }
         Sleep(5);
     }
