@@ -87,6 +87,8 @@ public:
     /// The war potential a kill moves, under the lock.
     void reportEventB(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind);
     void setKillContinuous(u32 slot, s32 value);
+    /// A boss was defeated, under the lock: counted, or in trial battle marked.
+    void addBossDefeat();
     void countStageEvent();
 
     bool getUserName(char* buffer, u32 size) const;
@@ -148,8 +150,10 @@ public:
     AlertData mAlertData;
     s32 mType = 0;
     s32 mAlertWork[2] = {};
-    s32 mAlertAnswer = 0;  // 0 while open, 1 the first button, 2 or 3 the second or a cancel
-    u8 mLeaveMark = 0;     // play is being left for the title
+    u32 mBossDefeatNum = 0;
+    bool mIsBossDefeated = false;  // the trial battle's mark
+    s32 mAlertAnswer = 0;          // 0 while open, 1 the first button, 2 or 3 the second or a cancel
+    u8 mLeaveMark = 0;             // play is being left for the title
     Notice mNotice;
     s32 mSelection[kSelectionNum] = {};
     bool mIsPcMenu = false;  // the PC menu is in use
