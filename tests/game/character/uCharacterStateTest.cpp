@@ -535,3 +535,34 @@ TEST_F(CharacterTest, killEmptiesTheWeaponSlotsKillingTheWeaponsOnlyOfflineAndNe
     }
     setOnline(false);
 }
+
+TEST_F(CharacterTest, theSetUpRoutineSetsTheRenderModeTheEnvironmentAndTheDrawRange) {
+    const struct {
+        const char* mpWhat;
+        u8 mGroup;
+        bool mHasParent;
+        u32 mObjAdjFlag;
+        s32 mRange;
+        u16 mEnvironment;
+    } kCases[] = {
+        {"a human", 1, false, 0, 3000, 0},        {"a mech", 2, false, 1, 5000, 8},
+        {"a creature", 3, false, 0, 5000, 0},     {"a held weapon", 4, true, 0, 7000, 0},
+        {"a loose weapon", 4, false, 0, 2000, 0}, {"a projectile", 5, false, 0, 4000, 0},
+        {"a stage object", 6, false, 0, 3000, 0},
+    };
+    TestFighter holder;
+    holder.getRenderInfo().mZPrepassDist = 7000;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpWhat);
+        TestFighter fighter;
+        fighter.mGroup = c.mGroup;
+        fighter.setParent(c.mHasParent ? &holder : nullptr);
+        fighter.mScrAdj.mObjAdjFlag = c.mObjAdjFlag;
+        fighter.getRenderInfo().mRenderMode = 0x11;
+        fighter.stepState();
+        EXPECT_EQ(fighter.getRenderInfo().mRenderMode, 0x2010u);
+        EXPECT_EQ(fighter.getRenderInfo().mZPrepassDist, c.mRange);
+        EXPECT_EQ(fighter.mEnvironment, c.mEnvironment);
+        EXPECT_EQ(fighter.mRno0, 0u) << "routine 0 waits for its controller";
+    }
+}
