@@ -10,10 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 1 << 20)
         return 0;
     ZeMemoryStream stream(const_cast<uint8_t*>(data + 1), u32(size - 1), ZeMemoryStream::AccessRead);
-    cResource* resource = kFuzzStageDataForms[data[0] % kFuzzStageDataFormNum].mpMake();
+    const FuzzStageDataForm& form = kFuzzStageDataForms[data[0] % kFuzzStageDataFormNum];
+    cResource* resource = form.mpMake();
     if (resource->load(stream)) {
         ZeMemoryStream document;
-        resource->save(document);
+        if (form.mIsDocumentWritten)
+            resource->save(document);
         ZeMemoryStream native;
         resource->saveNative(native);
     }

@@ -461,6 +461,56 @@ void writeStageDataSeeds() {
     std::memcpy(objSet.data() + 48, human, sizeof(human));
     putStageData("osf", objSet + std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
 
+    // A source set of a human riding a mech in group 3 and a creature in group 5; the slots it does not
+    // name stay empty.
+    putStageData("osf.xml", R"xml(<?xml version="1.0" encoding="utf-8"?>
+<class name="ObjSet" type="rObjSetXml" id="0">
+	<array name="mHmSetData" type="class" count="2">
+		<class type="cHmSetData" id="1"><s32 name="id" value="-1"/></class>
+		<class type="cHmSetData" id="2">
+			<s32 name="id" value="0"/>
+			<s32 name="groupNo" value="3"/>
+			<class name="mUcharParam" type="cUcharcterCreateParam" id="3">
+				<bool name="mIsEnable" value="true"/>
+				<u8 name="mGroup" value="1"/>
+				<u8 name="mId(HEX)" value="2"/>
+			</class>
+			<class name="mRightArm" type="cUcharcterCreateParam" id="4">
+				<bool name="mIsEnable" value="true"/>
+				<u8 name="mGroup" value="4"/>
+			</class>
+			<u32 name="mUserData[15]" value="5"/>
+		</class>
+	</array>
+	<array name="mRgSetData" type="class" count="1">
+		<class type="cRgSetData" id="5">
+			<s32 name="id" value="1"/>
+			<s32 name="groupNo" value="3"/>
+			<class name="mUctrlParam" type="cUcontrolCreateParam" id="6">
+				<bool name="mIsEnable" value="true"/>
+				<u8 name="mId" value="8"/>
+				<u8 name="thinkGroup" value="2"/>
+			</class>
+			<vector3 name="mPosition" x="100.0" y="0.0" z="-50.0"/>
+			<s32 name="mRiderParam" value="1"/>
+		</class>
+	</array>
+	<array name="mGhSetData" type="class" count="1">
+		<class type="cGhSetData" id="7">
+			<s32 name="id" value="2"/>
+			<s32 name="groupNo" value="5"/>
+			<vector3 name="mAngle" x="0.0" y="90.0" z="0.0"/>
+		</class>
+	</array>
+	<array name="mControlData" type="class" count="4">
+		<class type="cControlData" id="8"/>
+		<class type="cControlData" id="9"/>
+		<class type="cControlData" id="10"/>
+		<class type="cControlData" id="11"><u32 name="mNumber" value="2"/><u32 name="mInterval" value="30"/></class>
+	</array>
+</class>
+)xml");
+
     rScrList scrList;
     scrList.create();
     auto* scrEntry = static_cast<rScrList::ScrListTable*>(scrList.mScrListTable.get(3));
@@ -478,6 +528,25 @@ void writeStageDataSeeds() {
     ZeMemoryStream editDocument;
     edit.save(editDocument);
     putStageData("rse.xml", bytesOf(editDocument));
+
+    rReverbXml reverb;
+    reverb.resizePresets(2);
+    reverb.getPreset(0)->mReverbData.mReverbTime = 1.5f;
+    reverb.getPreset(1)->mReverbData.mDiffusion = 3;
+    reverb.getPreset(1)->mReverbData.mSurroundOutputSwitch = 1;
+    putStageDataForms(reverb, "rev_win");
+
+    rSprLayoutXml sprites;
+    sprites.resizeItems(2);
+    sprites.mSprMapHead.mSprListId = 1;
+    sprites.getItem(0)->mSprStr = ZeText("title");
+    sprites.getItem(0)->mPosHDTV = {640, 360};
+    sprites.getItem(0)->mScaleHDTV = {128, 32};
+    sprites.getItem(1)->mSprId = 4;
+    sprites.getItem(1)->mAttrFlag = 0xC000;
+    sprites.getItem(1)->mColor = 0x80FF0000u;
+    putStageDataForms(sprites, "sprmap");
+    putStageData("anm", std::string("ANM\0\x02\x00\x00\x00sprite data", 19));
 
     std::string sound(4 + rSoundWed::kDataSize, '\0');
     for (size_t i = 4; i < sound.size(); ++i)
