@@ -17,6 +17,7 @@
 #include "ModelBuilder.h"
 #include "MontageBuilder.h"
 #include "MotionBuilder.h"
+#include "PathTestSupport.h"
 #include "SbcBuilder.h"
 #include "SetDataBuilder.h"
 #include "ShaderPackageDx9Fixture.h"
@@ -29,6 +30,7 @@
 #include "cMessageWriter.h"
 #include "cSaveFile.h"
 #include "cShaderLog.h"
+#include "cShaderPackageWriter.h"
 #include "cTextureWriter.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
@@ -55,6 +57,7 @@
 #include "rSoundSpeakerSetXml.h"
 #include "rSoundStreamRequest.h"
 #include "rTexture.h"
+#include "sPathFind.h"
 #include "sResource.h"
 
 #include <cstdio>
@@ -223,6 +226,10 @@ void writeShapeSeeds() {
     shape.addKey(0, 2, floatTexels(std::vector<f32>(16, -1.0f)));
     shape.addKey(1, 61, {1, 2, 3});
     put("shape", "two.shp", buildShape(shape));
+    // The same in the Direct3D 9 program's formats (A32B32G32R32F and L8), which its device tests load.
+    for (ShapeDesc::Key& key : shape.mKeys)
+        key.mRecord.mFormat = key.mRecord.mFormat == 2 ? 116 : 50;
+    put("shape", "two_dx9.shp", buildShape(shape));
 
     WeightDesc weight;
     weight.mFrameNum = 20;
@@ -443,6 +450,23 @@ void writeStageDataSeeds() {
     for (u32 i = 0; i < 6; ++i)
         links.setLink(i, s16(i) - 1);
     putStageDataForms(links, "linkdata");
+
+    // A 4 x 4 grid, with a node off the graph, and the route table of its next hops.
+    rRouteNodeXml grid;
+    grid.create();
+    makeGridRoute(grid, 4, 4);
+    grid.getNode(5)->mHitFlag = 1;
+    ZeMemoryStream gridRoute;
+    if (grid.saveNative(gridRoute))
+        put("stage_data", "route-grid", fuzzStageDataForm("route") + bytesOf(gridRoute));
+    sPathFind pathFind;
+    rLinkDataXml gridTable;
+    if (pathFind.setPathMeshNum(1) && pathFind.buildPathMesh(&grid) &&
+        makeRouteTable(*pathFind.getPathMesh(0), gridTable)) {
+        ZeMemoryStream table;
+        if (gridTable.saveNative(table))
+            put("stage_data", "linkdata-grid", fuzzStageDataForm("linkdata") + bytesOf(table));
+    }
 
     // An object set of one human in group 3 and one class id.
     std::vector<u32> words(128);
@@ -1108,6 +1132,50 @@ void writeShaderSeeds() {
         std::string(reinterpret_cast<const char*>(&header), sizeof(header)) + log.substr(sizeof(header), 16));
 }
 
+/// Version 24 packages of the Direct3D 10 program: one technique of two options over a vertex shader and
+/// two pixel shaders that use every kind of binding, and a package without techniques.
+void writeShaderPackageSeeds() {
+    using W = cShaderPackageWriter;
+    auto parameter = [](const char* name, sShader::ParamType type, u8 count = 1) {
+        return W::Parameter{sShader::hashName(name), u8(type), count};
+    };
+    W::Technique technique;
+    technique.mHash = sShader::hashName("tCvTestOptions");
+    technique.mOptions = {{"Fog", 0, {"OFF", "ON"}}, {"Light", 0, {"NONE", "ONE", "TWO"}}};
+    technique.setOptionStrides();
+    for (u32 pass = 0; pass < 2; ++pass) {
+        for (u32 pipeline = 0; pipeline < technique.mPipelineNum; ++pipeline)
+            technique.mCombinations.push_back(W::combination(0, pipeline % 2));
+    }
+    W::Shader vertex;
+    vertex.mCode.assign(32, 0x11);
+    vertex.mBuffers.push_back({parameter("cCvJointMatrix", sShader::TypeBuffer), 3});
+    W::ConstantSlot joints{"cbJoints", 256, 1, {}};
+    joints.mValues.push_back({parameter("gCvJointWorld", sShader::TypeFloat4Ref, 8), W::KindReference, 4, 0});
+    joints.mValues.push_back({parameter("gCvViewProj", sShader::TypeFloat4, 4), W::KindArray, 8, 16});
+    joints.mValues.push_back({parameter("gCvJointNum", sShader::TypeInt), W::KindScalar, 63, 0});
+    vertex.mSlots.push_back(joints);
+    technique.mShaders[W::StageVertex].push_back(vertex);
+    for (u8 fill : {0x22, 0x33}) {
+        W::Shader pixel;
+        pixel.mCode.assign(24, fill);
+        pixel.mTextures.push_back({parameter("CvBaseSampler", sShader::TypeSampler), 0, 1});
+        W::ConstantSlot globals{"$Globals", 64, 0, {}};
+        globals.mValues.push_back({parameter("gCvAlpha", sShader::TypeFloat), W::KindScalar, 4, 0});
+        globals.mValues.push_back({parameter("gCvFogOn", sShader::TypeBool), W::KindScalar, 5, 0});
+        pixel.mSlots.push_back(globals);
+        technique.mShaders[W::StagePixel].push_back(pixel);
+    }
+    W writer;
+    writer.mTechniques.push_back(technique);
+    ZeMemoryStream package;
+    writer.write(package);
+    put("shader_package", "options.bfx", bytesOf(package));
+    ZeMemoryStream empty;
+    W().write(empty);
+    put("shader_package", "empty.bfx", bytesOf(empty));
+}
+
 /// Texture files of each shape, written by the texture writer.
 void writeTextureSeeds() {
     struct Seed {
@@ -1179,6 +1247,7 @@ int main(int argc, char** argv) {
     writeEffectSeeds();
     writeEffectSetSeeds();
     writeShaderSeeds();
+    writeShaderPackageSeeds();
     writeTextureSeeds();
     writeGamePacketSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",

@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cPrimModel.h"
 #include "cRenderDecls.h"
 #include "cRenderLight.h"
 #include "cTransTexture.h"
@@ -247,6 +248,19 @@ u32 sPrim::blendVariant(u32 flags) {
     if (flags & FlagVolume)
         return 2;
     return (flags & FlagHalfDepth) ? 3 : 0;
+}
+
+void sPrim::prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask) {
+    if (cPrimModel::spInstance)
+        cPrimModel::spInstance->prepareLit(position, *batch, model, mask);
+}
+
+u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,
+                     u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) {
+    if (!cPrimModel::spInstance)
+        return batch->getTrans()->getKey();
+    return cPrimModel::spInstance->drawModel(*this, world, *batch, primitive, colour, colourScale, blendFlags,
+                                             count, uvScroll);
 }
 
 u32 sPrim::Batch::depthKey(const ZeVector3& point) const {

@@ -239,6 +239,11 @@ public:
         u32 getOwnerTag() const { return mOwnerTag; }
         u32 getVertexBudget() const { return mVertexBudget; }
         const ZeVector4& getSortPlane() const { return mSortPlane; }
+        /// The model last prepared, and the index of its material applied last (-1: none yet).
+        const rModel* getModel() const { return mpModel; }
+        void setModel(const rModel* model) { mpModel = model; }
+        s32 getMaterial() const { return mMaterial; }
+        void setMaterial(s32 material) { mMaterial = material; }
 
     private:
         friend class sPrim;
@@ -344,13 +349,16 @@ public:
                ((flags >> 12) & 1) << 1 | 0x05C842A0;
     }
 
-    // Model primitives, recorded at once through a batch (the model device library).
+    // Model primitives, recorded at once through a batch by the installed `cPrimModel`.
     /// Lights the batch's context for the position and group mask, binds the depth texture and takes the
     /// model's index buffer when the model changes.
     void prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask);
-    /// One primitive of the batch's model; the sort key it was recorded with.
+    /// One primitive of the batch's model; the sort key it was recorded with (the context's key when
+    /// nothing was recorded).
     u32 drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,
                   u32 blendFlags, u32 count, const f32 (&uvScroll)[2]);
+    /// The volume depth per lit draw count.
+    f32 getVolumeScale() const { return mVolumeScale; }
 
     u32 getPrimNum() const { return mPrimNum; }
     u32 getDrawPrimitiveNum() const { return mDrawPrimitiveNum; }

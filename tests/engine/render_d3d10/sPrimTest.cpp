@@ -2,6 +2,7 @@
 #include "PrimTestWriter.h"
 #include "ShaderTestPackage.h"
 #include "ZeCubic.h"
+#include "cPrimModel.h"
 #include "cRenderLight.h"
 #include "rShader.h"
 #include "rTexture.h"
@@ -362,6 +363,57 @@ TEST_F(PrimTest, litRunsHandEachNewLightRecordToTheLightSystem) {
         EXPECT_EQ(std::vector<f32>({got.x, got.y, got.z}), std::vector<f32>({want.x, want.y, want.z}));
         EXPECT_EQ(got.mGroupMask, want.mGroupMask);
     }
+}
+
+TEST_F(PrimTest, modelPrimitivesGoToTheInstalledDrawerAndWithoutOneRecordNothing) {
+    struct Drawer : cPrimModel {
+        void prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model,
+                        u32 mask) override {
+            mpBatch = &batch;
+            mpModel = model;
+            mPosition = position;
+            mMask = mask;
+        }
+        u32 drawModel(sPrim& prim, const ZeMatrix& world, sPrim::Batch&, u32 primitive, u32 colour, u8 scale,
+                      u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) override {
+            mpPrim = &prim;
+            mWorld = world;
+            mArguments = {primitive, colour, scale, blendFlags, count};
+            mScroll = {uvScroll[0], uvScroll[1]};
+            return 0x123456;
+        }
+        sPrim::Batch* mpBatch = nullptr;
+        const rModel* mpModel = nullptr;
+        ZeVector3 mPosition;
+        u32 mMask = 0;
+        sPrim* mpPrim = nullptr;
+        ZeMatrix mWorld;
+        std::vector<u32> mArguments;
+        std::vector<f32> mScroll;
+    } drawer;
+    const auto* model = reinterpret_cast<const rModel*>(&drawer);  // never read through
+    const f32 scroll[2] = {0.25f, 0.5f};
+    ZeMatrix world = ZeMatrix::identity();
+    world.setRow(3, {1, 2, 3}, 1.0f);
+    sPrim::Batch* batch = mpPrim->begin(&mTrans[0], 6, this);
+    const u32 used = mTrans[0].getUsed();
+    mpPrim->prepareLit({1, 2, 3}, batch, model, 5);
+    EXPECT_EQ(mpPrim->drawModel(world, batch, 3, 0x80FF00FF, 128, kOpaque, 2, scroll), mTrans[0].getKey());
+    EXPECT_EQ(mTrans[0].getUsed(), used) << "no drawer: nothing recorded";
+    EXPECT_EQ(batch->getModel(), nullptr);
+
+    cPrimModel::spInstance = &drawer;
+    mpPrim->prepareLit({1, 2, 3}, batch, model, 5);
+    EXPECT_EQ(mpPrim->drawModel(world, batch, 3, 0x80FF00FF, 128, kOpaque, 2, scroll), 0x123456u);
+    cPrimModel::spInstance = nullptr;
+    EXPECT_EQ(drawer.mpBatch, batch);
+    EXPECT_EQ(drawer.mpModel, model);
+    EXPECT_EQ(drawer.mPosition.z, 3.0f);
+    EXPECT_EQ(drawer.mMask, 5u);
+    EXPECT_EQ(drawer.mpPrim, mpPrim);
+    EXPECT_EQ(drawer.mWorld.m[3][1], 2.0f);
+    EXPECT_EQ(drawer.mArguments, (std::vector<u32>{3, 0x80FF00FF, 128, kOpaque, 2}));
+    EXPECT_EQ(drawer.mScroll, (std::vector<f32>{0.25f, 0.5f}));
 }
 
 TEST_F(PrimTest, screenQuadsTakeTheirDepthKeyHeaderAndCorners) {

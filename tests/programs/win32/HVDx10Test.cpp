@@ -106,7 +106,7 @@ TEST_F(HVDx10WithGarbageSettings, startsOverDirect3D10PackagesOnlyFromItsOwnFold
     expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX10, 24,
                             {"system/shader10.bfx", "system/cvshader/CvMaterialSky.bfx",
                              "system/cvshader/CvYUVDecoder.bfx", "system/cvshader/CvLightShaft.bfx",
-                             "system/shader/CvThermo.bfx"});
+                             "system/cvshader/CvEnvmap.bfx", "system/shader/CvThermo.bfx"});
 }
 
 TEST_F(HVDx10WithGarbageSettings, refusesASecondInstance) {

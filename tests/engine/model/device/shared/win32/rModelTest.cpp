@@ -156,9 +156,13 @@ protected:
         return static_cast<rTexture*>(
             mpResources->getResource(&rTexture::sClassRecord, name, sResource::RequestFindOnly));
     }
-    std::vector<u8> readBuffer(ID3D10Buffer* buffer) {
+    /// A device buffer's bytes: through a staging copy on Direct3D 10, by locking the managed buffer on
+    /// Direct3D 9.
+    template <class Buffer>
+    std::vector<u8> readBuffer(Buffer* buffer) {
+#if ZE_DX10
         D3D10_BUFFER_DESC desc = {};
-        buffer->GetDesc(&desc);
+        buffer->getBuffer()->GetDesc(&desc);
         desc.Usage = D3D10_USAGE_STAGING;
         desc.BindFlags = 0;
         desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
@@ -166,13 +170,21 @@ protected:
         EXPECT_EQ(device()->CreateBuffer(&desc, nullptr, &staging), S_OK);
         if (!staging)
             return {};
-        device()->CopyResource(staging, buffer);
+        device()->CopyResource(staging, buffer->getBuffer());
         void* data = nullptr;
         EXPECT_EQ(staging->Map(D3D10_MAP_READ, 0, &data), S_OK);
         std::vector<u8> bytes(static_cast<const u8*>(data), static_cast<const u8*>(data) + desc.ByteWidth);
         staging->Unmap();
         staging->Release();
         return bytes;
+#else
+        const auto* data = static_cast<const u8*>(buffer->lock());
+        std::vector<u8> bytes;
+        if (data)
+            bytes.assign(data, data + buffer->getSize());
+        buffer->unlock();
+        return bytes;
+#endif
     }
 
     sShader* mpShader = nullptr;
@@ -352,11 +364,10 @@ TEST_F(ModelResource, vertexAndIndexDataReadBackFromTheDevice) {
     for (u32 s = 0; s < 2; ++s) {
         ASSERT_NE(model->getVertexBuffer(s), nullptr);
         EXPECT_EQ(model->getVertexSize(s), d.mVertex[s].size());
-        EXPECT_EQ(readBuffer(model->getVertexBuffer(s)->getBuffer()), d.mVertex[s])
-            << "vertex data " << s + 1;
+        EXPECT_EQ(readBuffer(model->getVertexBuffer(s)), d.mVertex[s]) << "vertex data " << s + 1;
     }
     ASSERT_NE(model->getIndexBuffer(), nullptr);
-    const std::vector<u8> indices = readBuffer(model->getIndexBuffer()->getBuffer());
+    const std::vector<u8> indices = readBuffer(model->getIndexBuffer());
     ASSERT_EQ(indices.size(), d.mIndices.size() * 2);
     EXPECT_EQ(std::memcmp(indices.data(), d.mIndices.data(), indices.size()), 0);
     model->unload();
@@ -364,6 +375,45 @@ TEST_F(ModelResource, vertexAndIndexDataReadBackFromTheDevice) {
     model->unload();
     EXPECT_EQ(model->getVertexBuffer(0), nullptr);
     model->release();
+}
+
+TEST_F(ModelResource, anEmptyVertexBlockHasNoBufferAndIsNotSoughtAt) {
+    // The empty block's offset lies behind the reader: seeking it would refuse the file.
+    for (u32 empty = 0; empty < 2; ++empty) {
+        SCOPED_TRACE(testing::Message() << "vertex data " << empty + 1 << " empty");
+        ModelDesc d = plainModel();
+        d.mVertex[1 - empty] = patternBytes(4 * 32, 5);
+        d.mVertex[empty].clear();
+        d.mPrimitives[0].mStride[empty] = 0;
+        d.mPrimitives[0].mStride[1 - empty] = 32;
+        std::string bytes = buildModel(d);
+        putValue(bytes, offsetof(rModel::Header, mVertexOffset) + 4 * empty, u32(8));
+        rModel* model = load(bytes);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->getVertexBuffer(empty), nullptr);
+        EXPECT_EQ(model->getVertexSize(empty), 0u);
+        ASSERT_NE(model->getVertexBuffer(1 - empty), nullptr);
+        EXPECT_EQ(readBuffer(model->getVertexBuffer(1 - empty)), d.mVertex[1 - empty]);
+        model->release();
+    }
+}
+
+TEST_F(ModelResource, versionsAndTheOldPaletteLimit) {
+    struct Case {
+        u16 mVersion;
+        u32 mPaletteNum;
+        bool mIsLoaded;
+    } const cases[] = {{153, 17, true}, {153, 16, true}, {152, 16, true}, {152, 17, false}, {151, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.mVersion << ", " << c.mPaletteNum << " palettes");
+        ModelDesc d = richModel();
+        d.mVersion = c.mVersion;
+        d.mPalettes.resize(c.mPaletteNum, d.mPalettes[0]);
+        rModel* model = load(buildModel(d));
+        EXPECT_EQ(model != nullptr, c.mIsLoaded);
+        if (model)
+            model->release();
+    }
 }
 
 TEST_F(ModelResource, textureSlotsHoldTheNamedTexturesWithAReferenceEach) {
