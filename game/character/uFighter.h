@@ -1,5 +1,5 @@
 #pragma once
-// A character that fights on foot or in a mech: its routine, mode and action bytes.
+// A character that fights on foot, in a mech or as a creature.
 #include "cPathTrace.h"
 #include "uCharacter.h"
 
@@ -15,7 +15,4 @@ public:
     static uFighter* getOwnerOf(cUnit* unit) { return zeCast<uFighter>(unit); }
 
     cPathTrace mTrace;  // the route walk's follower while route tables are off
-    u8 mRoutine = 0;
-    u8 mMode = 0;
-    u8 mAction = 0;
 };

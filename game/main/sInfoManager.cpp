@@ -344,6 +344,15 @@ void sInfoManager::setKillContinuous(u32 slot, s32 value) {
     mGame.mNetWork.killContinuous[slot] = value;
 }
 
+void sInfoManager::addBossDefeat() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    cSystemLock guard(*this);
+    if (areas && areas->mGameMode == 2)
+        mIsBossDefeated = true;
+    else
+        ++mBossDefeatNum;
+}
+
 void sInfoManager::countStageEvent() {
     cSystemLock guard(*this);
     const sAreaManager* areas = sAreaManager::getInstance();

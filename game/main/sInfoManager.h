@@ -82,6 +82,8 @@ public:
     /// The war potential a kill moves, under the lock.
     void reportEventB(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind);
     void setKillContinuous(u32 slot, s32 value);
+    /// A boss was defeated, under the lock: counted, or in trial battle marked.
+    void addBossDefeat();
     void countStageEvent();
 
     bool getUserName(char* buffer, u32 size) const;
@@ -150,6 +152,8 @@ public:
     bool mNoticeReq = false;
     s32 mNoticeKind = 0;
     s32 mNoticeState = 0;  // 0 idle or finished, 1 requested, 2 running
+    u32 mBossDefeatNum = 0;
+    bool mIsBossDefeated = false;  // the trial battle's mark
     s32 mSelection[kSelectionNum] = {};
     u8 mIsScreenCover = 0;  // the alert screen draws the stored frame over everything
     u32 mFlag = 0;

@@ -25,8 +25,8 @@ constexpr const char* kShotSound = "WP\\WP_0100\\WP_0100";
 constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 constexpr const char* kThrowSound = "HM\\HM_0000\\HM_0000";
 constexpr const char* kBounceSound = "VS_COMMON\\VS_COMMON";
-constexpr f32 kPickupAmount = 10.0f;
-constexpr f32 kPickupLife = 600.0f;
+constexpr u32 kPickupAmount = 10;
+constexpr u16 kPickupLife = 600;
 
 /// A channel of `colour` at `shift` moved by `delta`, kept within its byte.
 u32 channel(u32 colour, u32 shift, s32 delta) {
