@@ -33,6 +33,8 @@ struct ZeEaseCurve {
     f32 p1 = 0, p2 = 0;
 };
 static_assert(sizeof(ZeEaseCurve) == 8);
+/// The engine's default curve, a straight line.
+inline constexpr ZeEaseCurve kZeDefaultEaseCurve{0.33333f, 0.66666f};
 
 /// 3t(1 - t)^2 p1 + 3t^2(1 - t) p2 + t^3.
 f32 evalEaseCurve(const ZeEaseCurve& curve, f32 t);

@@ -1,5 +1,6 @@
 #pragma once
-// A character that fights on foot or in a mech: its routine, mode and action bytes.
+// A character that fights on foot, in a mech or as a creature.
+#include "cPathTrace.h"
 #include "uCharacter.h"
 
 class uFighter : public uCharacter {
@@ -8,10 +9,10 @@ public:
     uFighter() = default;
     ~uFighter() override = default;
 
+    void registerProperties(ZePropertyList& list) override;
+
     /// The fighter a unit's hits count for: the unit itself when it is a fighter, else null.
     static uFighter* getOwnerOf(cUnit* unit) { return zeCast<uFighter>(unit); }
 
-    u8 mRoutine = 0;
-    u8 mMode = 0;
-    u8 mAction = 0;
+    cPathTrace mTrace;  // the route walk's follower while route tables are off
 };

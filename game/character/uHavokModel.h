@@ -23,6 +23,12 @@ public:
     }
     /// Stores the largest joint number of the model's joints in `mJointNoMax` (0 without joints).
     void updateJointNoMax();
+    /// The joint update: the model's joints from their motions and constraints.
+    void solveJointConstraints() { uModel::updateLocalMatrix(); }
+    /// Called before the joint update of a frame.
+    virtual void beforeJointUpdate() {}
+    /// Called after the joint update, before the world matrices are built.
+    virtual void afterJointUpdate() {}
     /// Called for each contact record of the unit's body in physics step `step`.
     virtual void onPhysicsContact(const void* record, u32 step) {
         (void)record;

@@ -748,10 +748,10 @@ void cInfoGame::countEnemies() {
     for (u32 i = 0; i < line.getUnitNum(); ++i) {
         const auto* fighter = zeCast<uFighter>(line.getUnit(i));
         if (!isAlive(fighter) || fighter->mGroup < 1 || fighter->mGroup > 3 || fighter->mControlStatus != 3 ||
-            fighter->mMode == 4)
+            fighter->mRno1 == 4)
             continue;
         ++mSingleWork.mEnemyCnt;
-        if (fighter->mMode == 1)
+        if (fighter->mRno1 == 1)
             ++mSingleWork.mAttackerCnt[(fighter->getAttackKind() & kAttackKindMask) ? 1 : 0];
     }
 }

@@ -574,7 +574,7 @@ void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
         const auto isGroupOf = [a](const cUnit* unit) {
             return unit && a->mGroup == reinterpret_cast<uintptr_t>(unit);
         };
-        if (group == 4 && isGroupOf(victim->mpParent))
+        if (group == 4 && isGroupOf(victim->getParent()))
             return;
         if (group == 5 && (victim->mId == 0x21 || victim->mId == 0x23) && isGroupOf(victim->mpTarget))
             return;
@@ -735,7 +735,7 @@ cUnit* cHit::getTopOwner(const cVelderTree::Node* node) {
     if (const auto* model = unitAs<uShellModel>(top))
         top = model->mpHitParent;
     if (const auto* weapon = unitAs<uWeapon>(top))
-        top = weapon->mpParent;
+        top = weapon->getParent();
     return top;
 }
 

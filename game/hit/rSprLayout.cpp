@@ -4,7 +4,6 @@
 #include "ZeProperty.h"
 #include "ZeSerializer.h"
 
-#include <cstring>
 #include <new>
 
 ZE_CLASS_DEFINE(sprMapHead, ZeObject, Resource)
@@ -51,6 +50,7 @@ void sprMap::registerProperties(ZePropertyList& list) {
 void sprMap::clear() {
     const sprMap defaults;
     copyFrom(defaults);
+    mColor = mBaseColor = kClearColor;
 }
 
 void sprMap::copyFrom(const sprMap& item) {
@@ -58,18 +58,18 @@ void sprMap::copyFrom(const sprMap& item) {
     mSprId = item.mSprId;
     mRot = item.mRot;
     mRotA = item.mRotA;
-    mRotOffset = item.mRotOffset;
+    mRotNow = item.mRotNow;
     mAttrFlag = item.mAttrFlag;
     mPrio = item.mPrio;
     mSrcAlpha = item.mSrcAlpha;
     mDstAlpha = item.mDstAlpha;
     mOpAlpha = item.mOpAlpha;
     mColor = item.mColor;
-    mColor2 = item.mColor2;
+    mBaseColor = item.mBaseColor;
     mPosHDTV = item.mPosHDTV;
-    std::memcpy(mReservedHDTV, item.mReservedHDTV, sizeof(mReservedHDTV));
+    mBasePosHDTV = item.mBasePosHDTV;
     mScaleHDTV = item.mScaleHDTV;
-    std::memcpy(mReservedNTSC, item.mReservedNTSC, sizeof(mReservedNTSC));
+    mBaseScaleHDTV = item.mBaseScaleHDTV;
     mPosNTSC = item.mPosNTSC;
     mScaleNTSC = item.mScaleNTSC;
     mSprStr = item.mSprStr;

@@ -29,29 +29,31 @@ public:
     };
 
     void registerProperties(ZePropertyList& list) override;
-    /// Back to the defaults, with an empty text.
+    /// Back to the defaults with an empty text; the colours opaque white.
     void clear();
     /// Copies every field, published or not; the text is shared.
     void copyFrom(const sprMap& item);
 
-    bool mIsDisp = true;  // drawn only when exactly 1
-    u16 mSprId = 0;       // sprite of the sprite-animation file
-    u16 mRot = 0;         // 12-bit units
-    u16 mRotA = 0;
-    u16 mRotOffset = 0;  // not published; added to the rotation when drawn
+    static constexpr u32 kClearColor = 0xFFFFFFFF;  // opaque white, the colour `clear` gives
+
+    u8 mIsDisp = 1;   // drawn only when exactly 1
+    u16 mSprId = 0;   // sprite of the sprite-animation file
+    u16 mRot = 0;     // 12-bit units
+    u16 mRotA = 0;    // spin per update; above 4095 backwards
+    u16 mRotNow = 0;  // not published; the spin angle, 0-4095
     u32 mAttrFlag = 0;
     u32 mPrio = 64;
     u16 mSrcAlpha = 4;
     u16 mDstAlpha = 5;
     u16 mOpAlpha = 0;
-    u32 mColor = 0x00FFFFFF;   // 0xAARRGGBB
-    u32 mColor2 = 0x00FFFFFF;  // not published
-    Point mPosHDTV;            // in the 1280 x 720 authoring space
-    u8 mReservedHDTV[8] = {};  // not published
-    Size mScaleHDTV;
-    u8 mReservedNTSC[8] = {};  // not published
-    Point mPosNTSC;            // also where the drawing puts the on-screen place
-    Size mScaleNTSC;
+    u32 mColor = 0x00FFFFFF;      // 0xAARRGGBB; a document that omits it reads this
+    u32 mBaseColor = 0x00FFFFFF;  // not published; `mColor` as loaded
+    Point mPosHDTV;               // in the 1280 x 720 authoring space
+    Point mBasePosHDTV;           // not published; `mPosHDTV` as loaded
+    Size mScaleHDTV;              // 8.8
+    Size mBaseScaleHDTV;          // not published; `mScaleHDTV` as loaded
+    Point mPosNTSC;               // also where the drawing puts the on-screen place
+    Size mScaleNTSC;              // also where the drawing puts the on-screen size
     ZeText mSprStr;
 };
 

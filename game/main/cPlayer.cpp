@@ -451,7 +451,7 @@ void cPlayer::start(s32 index) {
     controller->createCharacters(controller, 0, nullptr, nullptr);
     controller->start();
     uCharacter* character = controller->mpChar;
-    if (character && (character->mCharFlag & uCharacter::CharStartHidden)) {
+    if (character && (character->mUCharFlag1 & uCharacter::Flag1Frozen)) {
         character->setTrans(false);
         character->mIsHiddenStart = 1;
         controller->mIsHiddenStart = 1;
@@ -519,7 +519,7 @@ void cPlayer::moveAll() {
             slot->mPad.mOn = slot->mPad.mTrg = slot->mPad.mRelease = slot->mPad.mChange = slot->mPad.mRep = 0;
         const uCtrlPlayer* controller = slot->getCtrlPl();
         const uCharacter* character = slot->getChar();
-        if (!controller || (character && (character->mEndFlag & uCharacter::EndDone)))
+        if (!controller || (character && (character->mStatus & uCharacter::StatusDeathHandled)))
             slot->mInfo.mPlayStatus &= u16(~StatusControllers);
     }
 }

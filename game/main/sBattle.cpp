@@ -155,7 +155,7 @@ bool sBattle::isObstacleCandidate(const uCharacter* unit) {
 }
 
 void sBattle::registerObstacle(uCharacter* unit) {
-    if (isOnline() || !isObstacleCandidate(unit) || (unit->mCharFlag & uCharacter::CharNoObstacle) ||
+    if (isOnline() || !isObstacleCandidate(unit) || (unit->mUCharFlag1 & uCharacter::Flag1NoObstacle) ||
         !unit->isEnable())
         return;
     const cPlayer* local = cPlayer::getLocal();

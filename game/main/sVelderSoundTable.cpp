@@ -266,7 +266,7 @@ void sVelderSound::playFootstepSe(uCharacter* unit, u32 footJoint, s32 surfaceSl
     if (joint == kNoJoint || !unit->hasJoint(joint))
         return;
     const auto* fighter = zeCast<uFighter>(unit);
-    const bool running = fighter && fighter->mRoutine == 1 && fighter->mMode == 0 && fighter->mAction == 2;
+    const bool running = fighter && fighter->mRno0 == 1 && fighter->mRno1 == 0 && fighter->mRno2 == 2;
     u32 surface = 0;
     if (unit->mGroup == kGroupHuman) {
         const u32 slot = humanSlot(unit->mId);

@@ -1,5 +1,7 @@
 #include "sNetwork.h"
 
+#include "vdNet.h"
+
 ZE_CLASS_DEFINE(sNetwork, cSystem, System)
 
 sNetwork* sNetwork::spInstance = nullptr;
@@ -22,3 +24,5 @@ void sNetwork::recordError(s32 code) {
 }
 
 void sNetwork::leaveSession() { mSessionFlags &= ~u32(SessionIn); }
+
+bool sNetwork::isHost() const { return vdNet::getMemberCount() < 2 || mIsHost != 0; }

@@ -27,11 +27,15 @@ public:
     bool isSession() const { return (mState & StateSession) != 0; }
     /// Leaves the running session.
     void leaveSession();
+    /// True with fewer than two session members or when this machine hosts.
+    bool isHost() const;
 
     /// The network system; set by the constructor, cleared by the destructor.
     static sNetwork* spInstance;
 
     u8 mIsInNetPlay = 0;        // a match is being played
+    u8 mIsLobby = 0;            // the online lobby runs
+    u8 mIsHost = 0;             // this machine hosts the session
     u8 mPendingInvitation = 0;  // an accepted invitation or join request waits
     u8 mSessionMove = 0;
     u8 mSessionRequestKind = 0;

@@ -8,6 +8,13 @@ public:
     uShellModel() = default;
 };
 
+/// The bomb family: model projectiles that the item manager lists online.
+class uShellModel01 : public uShellModel {
+    ZE_CLASS(uShellModel01, uShellModel)
+public:
+    uShellModel01() = default;
+};
+
 class uShellModel0B : public uShellModel {
     ZE_CLASS(uShellModel0B, uShellModel)
 public:

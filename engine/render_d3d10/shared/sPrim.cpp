@@ -605,6 +605,31 @@ bool sPrim::Batch::addQuadCorners(const QuadCorner (&corners)[4], const QuadHead
     return true;
 }
 
+bool sPrim::Batch::addSpriteQuad(const SpriteQuad& quad) {
+    const s32 key = checkDepthKey(quad.mPriority);
+    if (key < 0)
+        return false;
+    Record* record = allocVertices((quad.mKey & ~0x12u) | 0x0D, 1, 4, u32(key));
+    if (!record)
+        return false;
+    record->mTextureSet = quad.mTextureSet;
+    f32 width = 1.0f, height = 1.0f;
+    if (sPrim* prim = sPrim::spInstance;
+        prim && quad.mTextureSet != 0 && quad.mTextureSet <= kTextureSetMax) {
+        if (const rTexture* texture = prim->getTextureSet(quad.mTextureSet).mpBase) {
+            width = f32(texture->getWidth());
+            height = f32(texture->getHeight());
+        }
+    }
+    Vertex* vertices = record->getVertices();
+    for (u32 i = 0; i < 4; ++i) {
+        const SpriteQuad::Corner& c = quad.mCorner[i];
+        fillVertex(vertices[i], c.x, c.y, quad.mDepth, quad.mColour, s16(std::lround(c.u * width)),
+                   s16(std::lround(c.v * height)), 0, 256);
+    }
+    return true;
+}
+
 bool sPrim::beginScreen(cTrans* context, bool font) {
     sRender* render = sRender::spInstance;
     cTrans* trans = context ? context : render ? &render->getTrans(0) : nullptr;

@@ -128,6 +128,25 @@ public:
         /// One screen quad of four free corners (top left, top right, bottom left, bottom right), keyed as
         /// `addQuad` keys it; false when nothing was added.
         bool addQuadCorners(const QuadCorner (&corners)[4], const QuadHeader& header, s32 sortValue);
+        /// One sprite quad: four corners (top left, top right, bottom left, bottom right) in pixels with
+        /// their texture coordinates (0 to 1 across the texture), the primitive key (the flag word), the
+        /// texture set, the ARGB colour, the priority (-1 is 0, other negatives add nothing, above 4,095 is
+        /// 4,095; a larger one lies further back) and the depth of every vertex.
+        struct SpriteQuad {
+            struct Corner {
+                f32 x = 0, y = 0;
+                f32 u = 0, v = 0;
+            };
+            Corner mCorner[4];
+            u32 mKey = 0;
+            u32 mTextureSet = 0;
+            u32 mColour = 0;
+            s32 mPriority = 0;
+            f32 mDepth = 0;
+        };
+        /// The quad's texture coordinates are stored as texel words of the set's base texture, which the
+        /// screen primitives read. False when nothing was added.
+        bool addSpriteQuad(const SpriteQuad& quad);
         /// The view depth of a world point in depth-key units: at most 4,094.
         u32 depthKey(const ZeVector3& point) const;
         /// One screen line of ARGB `colour` with texture set `textureSet` (texture u 0 to 256); `depth` -1

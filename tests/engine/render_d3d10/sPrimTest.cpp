@@ -243,6 +243,61 @@ TEST_F(PrimTest, textureSetsAreSharedUntilTheTableIsFull) {
     EXPECT_EQ(mpPrim->getTextureSetId(textures[5].get(), nullptr, nullptr), 1u);
 }
 
+TEST_F(PrimTest, spriteQuadsKeepTheirPriorityTexelsAndTheDevicesColourOrder) {
+    // A 64 x 32 texture: texture coordinates become texel words of it.
+    class SizedTexture : public rTexture {
+    public:
+        SizedTexture() {
+            mWidth = 64;
+            mHeight = 32;
+        }
+    };
+    SizedTexture texture;
+    const u32 set = mpPrim->getTextureSetId(&texture, nullptr, nullptr);
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans[2], 10, this);
+    sPrim::Batch::SpriteQuad quad;
+    const f32 xs[4] = {10, 74, 10, 74}, ys[4] = {20, 20, 52, 52}, us[4] = {0.25f, 0.75f, 0.25f, 0.75f},
+              vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    for (u32 k = 0; k < 4; ++k)
+        quad.mCorner[k] = {xs[k], ys[k], us[k], vs[k]};
+    quad.mKey = sPrim::setPrimFlags(0, 4, 5, 0, 0x400);
+    quad.mTextureSet = set;
+    quad.mColour = 0x80112233;
+    quad.mDepth = 0.5f;
+    struct Case {
+        s32 priority;
+        bool added;
+        u32 key;
+    };
+    const Case cases[] = {
+        {64, true, 64}, {5000, true, 4095}, {4095, true, 4095}, {-1, true, 0}, {-2, false, 0}};
+    for (const Case& c : cases) {
+        const u32 before = batch.getCount();
+        quad.mPriority = c.priority;
+        EXPECT_EQ(batch.addSpriteQuad(quad), c.added) << c.priority;
+        ASSERT_EQ(batch.getCount(), before + (c.added ? 1 : 0)) << c.priority;
+        if (!c.added)
+            continue;
+        const sPrim::Item& item = batch.getItems()[before];
+        EXPECT_EQ((item.mKey >> 8) & 0xFFF, c.key) << c.priority;
+        const auto& record = *static_cast<const sPrim::Record*>(mTrans[2].getRecord(item));
+        EXPECT_EQ(record.mTextureSet, set);
+        EXPECT_EQ(record.mFlags, (quad.mKey & ~0x12u) | 0x0D) << "a screen sprite of the key's blend";
+        const sPrim::Vertex* v = record.getVertices();
+        const s16 texelU[4] = {16, 48, 16, 48}, texelV[4] = {0, 0, 32, 32};
+        for (u32 k = 0; k < 4; ++k) {
+            EXPECT_EQ(v[k].x, xs[k]);
+            EXPECT_EQ(v[k].y, ys[k]);
+            EXPECT_EQ(v[k].z, 0.5f);
+            EXPECT_EQ(v[k].mUV[0], texelU[k]);
+            EXPECT_EQ(v[k].mUV[1], texelV[k]);
+            EXPECT_EQ(v[k].mUV[3], 256);
+            EXPECT_EQ(v[k].mColour, recordColour(0x80112233)) << "red and blue in the device's order";
+        }
+    }
+    EXPECT_EQ(recordColour(0x80112233), 0x80332211u);
+}
+
 TEST_F(PrimTest, withoutParallaxPrimitivesDifferingOnlyInItsBitShareOneRun) {
     for (bool parallax : {false, true}) {
         SCOPED_TRACE(parallax);

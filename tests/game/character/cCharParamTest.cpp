@@ -414,6 +414,7 @@ TEST(CharParam, sightDetectionHearingAndAwarenessAgainstTheWorld) {
     EXPECT_TRUE(block.canSee(facing, eye, side, false, false, false));
     uCharacter wall;
     wall.mGroup = 2;
+    wall.mUCharFlag1 &= ~uCharacter::Flag1NoObstacle;
     wall.setPos({-300.0f, 100.0f, 420.0f});
     ASSERT_TRUE(wall.mObjAdj.init(&wall, 1));
     cObjAdjTree::Node* node = wall.mObjAdj.addNode(0, cVelderTree::Node::ShapeCapsule);

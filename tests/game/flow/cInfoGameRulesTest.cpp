@@ -166,7 +166,7 @@ TEST(InfoGameRules, liveEnemiesOfLine12CountAndAttackersByTheirAttackKind) {
         auto* fighter = new AttackingFighter;
         fighter->mGroup = c.group;
         fighter->setControlStatus(c.control);
-        fighter->mMode = c.mode;
+        fighter->mRno1 = c.mode;
         fighter->mAttackKind = c.attackKind;
         units.addUnit(c.line, fighter);
         if (!c.alive)

@@ -127,7 +127,7 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         return [weaponStatus](HitScene& scene) {
             auto* holder = scene.make<TestCharacter>(1, 1);
             auto* weapon = scene.make<Recording<uWeapon>>(weaponStatus, 4);
-            weapon->mpParent = holder;
+            weapon->setParent(holder);
             return Owners{weapon, holder};
         };
     };

@@ -14,10 +14,10 @@ void fillLayout(rSprLayoutXml& layout) {
     for (u32 i = 0; i < 3; ++i) {
         sprMap& item = *layout.getItem(i);
         fillEveryField(item, i + 1);
-        item.mRotOffset = u16(300 + i);
-        item.mColor2 = 0x11223300u + i;
-        item.mReservedHDTV[7] = u8(i + 1);
-        item.mReservedNTSC[0] = u8(i + 4);
+        item.mRotNow = u16(300 + i);
+        item.mBaseColor = 0x11223300u + i;
+        item.mBasePosHDTV = {s32(i + 1), -s32(i)};
+        item.mBaseScaleHDTV = {s32(i + 4), 256};
     }
     layout.getItem(2)->mSprStr = layout.getItem(1)->mSprStr;
 }
@@ -62,31 +62,36 @@ TEST(rSprLayout, aDefaultItemAndClearGiveTheDefaults) {
     EXPECT_EQ(item.mDstAlpha, 5);
     EXPECT_EQ(item.mOpAlpha, 0);
     EXPECT_EQ(item.mColor, 0x00FFFFFFu);
-    EXPECT_EQ(item.mColor2, 0x00FFFFFFu);
+    EXPECT_EQ(item.mBaseColor, 0x00FFFFFFu);
     EXPECT_TRUE(item.mSprStr.isEmpty());
 
+    // Clearing gives the same fields but opaque white, where a document's omitted colour reads 0x00FFFFFF.
     sprMap changed;
     fillEveryField(changed, 1);
-    changed.mRotOffset = 5;
-    changed.mColor2 = 1;
+    changed.mRotNow = 5;
+    changed.mBaseColor = 1;
+    changed.mBasePosHDTV = {3, 4};
     changed.clear();
+    EXPECT_EQ(changed.mColor, 0xFFFFFFFFu);
+    EXPECT_EQ(changed.mBaseColor, 0xFFFFFFFFu);
+    changed.mColor = item.mColor;
     EXPECT_EQ(fieldDifference(changed, item), "");
-    EXPECT_EQ(changed.mRotOffset, 0);
-    EXPECT_EQ(changed.mColor2, 0x00FFFFFFu);
+    EXPECT_EQ(changed.mRotNow, 0);
+    EXPECT_EQ(changed.mBasePosHDTV.mX, 0);
 }
 
 TEST(rSprLayout, copyFromSharesTheTextAndClearReleasesIt) {
     sprMap from;
     from.mSprStr = ZeText("title");
-    from.mRotOffset = 7;
-    from.mReservedNTSC[3] = 2;
+    from.mRotNow = 7;
+    from.mBaseScaleHDTV = {2, 3};
     from.mPosHDTV = {640, -20};
     sprMap to;
     to.copyFrom(from);
     EXPECT_EQ(to.mSprStr.record(), from.mSprStr.record());
     EXPECT_EQ(from.mSprStr.getRefCount(), 2u);
-    EXPECT_EQ(to.mRotOffset, 7);
-    EXPECT_EQ(to.mReservedNTSC[3], 2);
+    EXPECT_EQ(to.mRotNow, 7);
+    EXPECT_EQ(to.mBaseScaleHDTV.mH, 3);
     EXPECT_EQ(to.mPosHDTV.mY, -20);
     to.clear();
     EXPECT_EQ(from.mSprStr.getRefCount(), 1u);

@@ -188,7 +188,7 @@ TEST(PlayerSlots, theLocalPlayerGetsEveryControllerAndScreenARemoteOneOnlyItsCon
     cPlayer::moveAll();
     EXPECT_EQ(local->mpPda, nullptr);
     EXPECT_TRUE(local->mInfo.mPlayStatus & cPlayer::StatusControllers);
-    character->mEndFlag = uCharacter::EndDone;
+    character->mStatus = uCharacter::StatusDeathHandled;
     cPlayer::moveAll();
     EXPECT_FALSE(local->mInfo.mPlayStatus & cPlayer::StatusControllers);
     remote->mpCtrlPl->kill();

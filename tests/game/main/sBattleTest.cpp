@@ -35,6 +35,7 @@ std::vector<s32> activeKinds(const sBattle& battle) {
 std::unique_ptr<uCharacter> makeHuman(const ZeVector3& position) {
     auto unit = std::make_unique<uCharacter>();
     unit->mGroup = 2;
+    unit->mUCharFlag1 &= ~uCharacter::Flag1NoObstacle;  // characters start as no obstacle
     unit->setPos(position);
     return unit;
 }
@@ -155,7 +156,7 @@ TEST(Battle, obstacleListsKeepTheNearestAndAreReadOneFrameLater) {
     auto creature = makeHuman({});
     creature->mGroup = 3;
     auto flagged = makeHuman({});
-    flagged->mCharFlag = uCharacter::CharNoObstacle;
+    flagged->mUCharFlag1 = uCharacter::Flag1NoObstacle;
     auto gone = makeHuman({});
     gone->setState(cUnit::StateKillRequested);
     auto object = makeHuman({});

@@ -159,8 +159,8 @@ TEST_F(VelderSoundTableTest, footstepsPickTheSlotAndVariantOfTheFoot) {
         unit->mGroup = group;
         unit->mId = id;
         unit->mUCharFlag0 = flag0;
-        unit->mRoutine = running ? 1 : 0;
-        unit->mAction = 2;
+        unit->mRno0 = running ? 1 : 0;
+        unit->mRno2 = 2;
         mUnits.push_back(unit);
         return unit;
     };

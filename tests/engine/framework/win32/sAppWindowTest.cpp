@@ -293,6 +293,31 @@ TEST_F(WindowFixture, inFullScreenActivationReentersTheModeAndDeactivationMinimi
     EXPECT_EQ(renderer.mPresents, presents + 1);
 }
 
+#if ZE_DX10
+TEST_F(WindowFixture, theFullScreenStyleIsUnframedSoItsMoveToTheCornerKeepsTheWindowOpen) {
+    FakeRenderer renderer;
+    sApp app;
+    ASSERT_TRUE(init(app));
+    EXPECT_TRUE(app.isFramedStyle());
+    const LONG windowed = GetWindowLongW(window(), GWL_STYLE);
+    const LONG fullScreen = LONG((windowed & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    renderer.mIsFullScreen = true;
+    SetWindowLongW(window(), GWL_STYLE, fullScreen);
+    EXPECT_FALSE(app.isFramedStyle());
+    SetWindowPos(window(), HWND_TOPMOST, 0, 0, 1280, 720, SWP_FRAMECHANGED);
+    SendMessageW(window(), WM_MOVE, 0, 0);
+    EXPECT_FALSE(app.isMinimized());
+    EXPECT_FALSE(IsIconic(window()));
+
+    // Back to the framed style, a move in full screen minimises the window, as a framed window left
+    // in full screen by another program would be.
+    SetWindowLongW(window(), GWL_STYLE, windowed);
+    EXPECT_TRUE(app.isFramedStyle());
+    SendMessageW(window(), WM_MOVE, 0, 0);
+    EXPECT_TRUE(app.isMinimized());
+}
+#endif
+
 TEST_F(WindowFixture, altEnterSwitchesTheModeOnlyWithIdleResourcesAndNoWarmUpPending) {
     FakeRenderer renderer;
     sApp app;

@@ -1,0 +1,10 @@
+#pragma once
+// The hostile creature: the fighter family of group 3.
+#include "uFighter.h"
+
+class uGharl : public uFighter {
+    ZE_CLASS(uGharl, uFighter)
+public:
+    uGharl() = default;
+    ~uGharl() override = default;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The online spawn-position pickers over the current stage's object-set data.
+#include "rObjSet.h"
+
+/// A weapon or rule-item position by `mode` (0 a random weapon entry, 1 the one farthest from the players,
+/// 2-4 the rule markers) into `out`; the chosen entry, or null with `out` unchanged.
+const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode);
+/// The same among the mech entries.
+const rObjSet::Record* pickNetMechSpawnPos(ZeVector3& out, u32 mode);
