@@ -13,7 +13,7 @@
 #include "uShellModel.h"
 #include "uVelderCamera.h"
 #include "uWeapon.h"
-#include "vdNet.h"
+#include "vdNetModule.h"
 
 #include <cmath>
 #include <cstring>
@@ -66,6 +66,7 @@ protected:
             ZeVector3(sAreaHit::kBoxDefault, sAreaHit::kBoxDefault, sAreaHit::kBoxDefault));
         setOnline(false);
         vdNet::state() = vdNet::State{};
+        vdNet::current().mMemberCount = 0;
         CharacterTest::TearDown();
     }
 
@@ -402,7 +403,7 @@ TEST_F(CharacterWorldTest, outOfThePlayBoxCharactersEndButOnlineItemsStayOrGoBac
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mpWhat);
         setOnline(c.mIsOnline);
-        vdNet::state().mMemberCount = 2;
+        vdNet::current().mMemberCount = 2;
         sNetwork::spInstance->mIsHost = c.mIsHost;
         const u32 requests = items.getRequestNum();
         TestFighter* fighter = running();
