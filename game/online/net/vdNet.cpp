@@ -93,22 +93,11 @@ void clearModuleData(Module& m) {
     setState(m, StateIdle);
     m.mClock = m.mSessionClock = m.mClockOffset = m.mAverageRoundTrip = 0.0f;
     m.mIsClockFresh = true;
-    m.mMyIndex = -1;
-    m.mHostIndex = 0;
-    std::memset(m.mSessionId, 0, sizeof(m.mSessionId));
-    m.mMaxMembers = 0;
-    m.mUserDataSize = 0;
-    m.mMemberCount = 0;
-    m.mUsedSlots = -1;
-    m.mError = ErrorNone;
-    m.mSocketCondition = 0;
-    m.mStartMask = 0;
+    clearSessionData(m);
     for (vdNetPeer& peer : m.mPeer) {
         peer.reset();
-        peer.mState = 0;
         peer.mLastReceiveTime = peer.mLastSendTime = m.mClock;
     }
-    m.mBroadcastCount = m.mReceiveCount = m.mReceiveWalked = m.mGameCount = m.mControlCount = 0;
     m.mResendLimit = 15;
     m.mIsKeepAlive = true;
     m.mLinkTimeout = 20.0f;
