@@ -23,7 +23,8 @@ FwLiveSessionInfo hostInfo() {
 }  // namespace
 
 FuzzNetMachine& FuzzNetMachine::instance() {
-    static FuzzNetMachine* sMachine = new (zeAlloc(ZeHeapSlot::Static, sizeof(FuzzNetMachine), 16)) FuzzNetMachine;
+    static FuzzNetMachine* sMachine =
+        new (zeAlloc(ZeHeapSlot::Static, sizeof(FuzzNetMachine), 16)) FuzzNetMachine;
     return *sMachine;
 }
 
@@ -32,11 +33,26 @@ FuzzNetMachine::FuzzNetMachine() {
     config.mHasRealSocket = false;
     config.mLink = 1;
     config.mUserId = 0x4000;
+    mProber.config().mHasRealSocket = false;
     vdNet::ScopedModule scope(mModule);
     vdNet::init();
 }
 
 void FuzzNetMachine::prepare(u8 choice) {
+    mKind = Kind(choice % KindCount);
+    if (mKind == Probing) {
+        // A fresh start numbers the lookup as every input expects it.
+        mProber.startup(FwLiveNetStartup{});
+        const FwLiveSessionInfo info = hostInfo();
+        const FwLiveAddress hosts[2] = {info.mHostAddress, info.mHostAddress};
+        const FwLiveKeyId keys[2] = {kSessionId, kSessionId};
+        FwLiveQos* qos = nullptr;
+        mProber.qosLookup(2, hosts, keys, nullptr, 8, 0, qos);
+        const u8 data[4] = {1, 2, 3, 4};
+        mProber.qosListen(&kSessionId, data, sizeof(data), 0,
+                          kFwLiveQosListenEnable | kFwLiveQosListenSetData);
+        return;
+    }
     vdNet::ScopedModule scope(mModule);
     vdNet::Module& m = mModule;
     vdNet::reset();
@@ -80,6 +96,10 @@ void FuzzNetMachine::prepare(u8 choice) {
 }
 
 void FuzzNetMachine::receive(const u8* datagram, u32 size, u8 source) {
+    if (mKind == Probing) {
+        mProber.takeReal(datagram, size, kLoopback, FwLiveNet::kSystemLinkPort);
+        return;
+    }
     vdNet::ScopedModule scope(mModule);
     vdNet::Module& m = mModule;
     m.mLive.takeReal(datagram, size, kLoopback, FwLiveNet::kSystemLinkPort);
@@ -121,6 +141,21 @@ std::vector<u8> message(u8 type, u8 sender, const std::vector<u8>& payload) {
     header.write(bytes.data());
     if (!payload.empty())
         std::memcpy(bytes.data() + vdNet::kHeaderSize, payload.data(), payload.size());
+    return bytes;
+}
+
+/// An input of the probing machine: a QoS datagram (protocol 1 probe, 2 answer) for the session's key, the
+/// first lookup, a host and a probe, with data after it.
+std::vector<u8> qos(u8 protocol, u8 host, u8 probe, const std::vector<u8>& data) {
+    std::vector<u8> bytes = {FuzzNetMachine::Probing, 0};
+    bytes.insert(bytes.end(), kLayerHeader, kLayerHeader + sizeof(kLayerHeader));
+    bytes[2 + 5] = protocol;
+    const u8 machine[8] = {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8};
+    bytes.insert(bytes.end(), machine, machine + sizeof(machine));
+    bytes.insert(bytes.end(), kSessionId.mBytes, kSessionId.mBytes + 8);
+    const u8 rest[10] = {0, 0, 0, 1, host, probe, 0, 0, 0, 0};
+    bytes.insert(bytes.end(), rest, rest + sizeof(rest));
+    bytes.insert(bytes.end(), data.begin(), data.end());
     return bytes;
 }
 
@@ -182,24 +217,34 @@ std::vector<FuzzNetMachine::Seed> FuzzNetMachine::seeds() {
     writeAt<f32>(clock.data(), 12.5f);
     writeAt<f32>(clock.data() + 4, 0.1f);
     return {
-        {"listening-search-reply", input(Listening, 3, {message(KindSearchReply, none, payloadOf(reply, kSearchReplySize))})},
-        {"hosting-join-request", input(Hosting, 3, {message(KindJoinRequest, none, payloadOf(request, kJoinRequestSize))})},
+        {"listening-search-reply",
+         input(Listening, 3, {message(KindSearchReply, none, payloadOf(reply, kSearchReplySize))})},
+        {"hosting-join-request",
+         input(Hosting, 3, {message(KindJoinRequest, none, payloadOf(request, kJoinRequestSize))})},
         {"hosting-search-request",
-         input(Hosting, 3, {message(KindSearchRequest | kTypeBroadcast, none, std::vector<u8>(search, search + 12))})},
+         input(Hosting, 3,
+               {message(KindSearchRequest | kTypeBroadcast, none, std::vector<u8>(search, search + 12))})},
         {"hosting-data-query", input(Hosting, 3, {message(KindSessionDataQuery, none, words(0x11, 0))})},
         {"hosting-joined", input(Hosting, 3, {message(KindJoined | kTypeReliable, 1, {})})},
-        {"joining-accept", input(Joining, 0, {message(KindJoinAccept, 0, payloadOf(accept, kJoinAcceptSize))})},
+        {"joining-accept",
+         input(Joining, 0, {message(KindJoinAccept, 0, payloadOf(accept, kJoinAcceptSize))})},
         {"joining-refused", input(Joining, 0, {message(KindJoinRefusedFull, 0, {})})},
         {"client-game-data", input(StarClient, 0, {message(KindGameData, 2, {1, 2, 3, 4})})},
         {"client-reliable", input(StarClient, 0,
-                                  {message(KindGameData | kTypeReliable, 0, {5, 6}), message(KindKeepAlive | kTypeReliable, 0, {}),
+                                  {message(KindGameData | kTypeReliable, 0, {5, 6}),
+                                   message(KindKeepAlive | kTypeReliable, 0, {}),
                                    message(KindReady | kTypeReliable, 0, {1, 0, 0, 0})})},
-        {"client-member-info", input(StarClient, 0, {message(KindMemberInfo | kTypeReliable, 0, payloadOf(member, kMemberInfoSize))})},
+        {"client-member-info",
+         input(StarClient, 0,
+               {message(KindMemberInfo | kTypeReliable, 0, payloadOf(member, kMemberInfoSize))})},
         {"client-peer-left", input(StarClient, 0, {message(KindPeerLeft | kTypeReliable, 0, {2, 0})})},
         {"client-host-closes", input(StarClient, 0, {message(KindHostCloses, 0, {})})},
         {"client-clock-sync", input(StarClient, 0, {message(KindClockSync | kTypeReliable, 0, clock)})},
         {"mesh-ack", input(MeshMember, 2, {message(KindAck, 2, ack)})},
         {"mesh-flag", input(MeshMember, 2, {message(KindPeerFlag, 2, words(3, 1))})},
         {"mesh-peer-left", input(MeshMember, 0, {message(KindPeerLeft, 0, {0, 2})})},
+        {"probing-probe", qos(1, 0, 0, {})},
+        {"probing-answer", qos(2, 1, 7, {})},
+        {"probing-answer-data", qos(2, 0, 3, {9, 8, 7, 6, 5})},
     };
 }

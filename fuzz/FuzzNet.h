@@ -1,6 +1,7 @@
 #pragma once
 // A machine of the network layer whose LIVE layer has no socket of the system: datagrams are handed to it
-// as its real socket would hand them over, and what it sends goes nowhere.
+// as its real socket would hand them over, and what it sends goes nowhere. Beside it, a LIVE layer of its
+// own, listening for probes and probing two hosts, takes the QoS datagrams.
 #include "vdNetModule.h"
 
 #include <vector>
@@ -8,7 +9,7 @@
 class FuzzNetMachine {
 public:
     /// The states a first byte chooses, in order.
-    enum Kind : u8 { Listening, Hosting, Joining, StarClient, MeshMember, KindCount };
+    enum Kind : u8 { Listening, Hosting, Joining, StarClient, MeshMember, Probing, KindCount };
 
     static FuzzNetMachine& instance();
 
@@ -30,4 +31,6 @@ private:
     FuzzNetMachine();
 
     vdNet::Module mModule;
+    FwLiveNet mProber;
+    Kind mKind = Listening;
 };

@@ -102,6 +102,7 @@ void FwLiveNet::cleanup() {
     mLinks.clear();
     mSockets.clear();
     mLookups.clear();
+    mNextLookup = 1;
     mEnumerators.clear();
     mListen = Listen{};
     for (Session& session : mSessions)
