@@ -283,7 +283,7 @@ struct FwLiveNetConfig {
     };
     static constexpr u32 kDiscoveryMax = 8;
 
-    bool mHasRealSocket = true;  // false: datagrams reach the machine only through `takeReal`
+    bool mHasRealSocket = true;          // false: datagrams reach the machine only through `takeReal`
     u32 mBindAddress = 0;                // host order; 0: any address
     bool mIsSystemLinkPortBound = true;  // the real socket binds to the system-link port, else to `mPort`
     u16 mPort = 0;                       // 0: any free port

@@ -100,7 +100,8 @@ TEST(FwLiveNet, everyRemoteMachineGetsAVirtualAddressOfItsOwnAndItsStatus) {
     Machine b;
     Machine c;
     u32 unkeyed = 0;
-    EXPECT_NE(a.live.addressToInAddr(b.address(), FwLiveKeyId{{9}}, unkeyed), 0) << "the key id must be registered";
+    EXPECT_NE(a.live.addressToInAddr(b.address(), FwLiveKeyId{{9}}, unkeyed), 0)
+        << "the key id must be registered";
     const u32 toB = a.reach(b);
     const u32 toC = a.reach(c);
     EXPECT_NE(toB, toC) << "two machines of one host stay apart";
@@ -175,7 +176,8 @@ TEST(FwLiveNet, onlyTheLayersOwnDatagramsReachASocket) {
     FwUdpSocket raw;
     ASSERT_TRUE(raw.open(kLoopback, 0));
     // The layer's header: magic, version, protocol, source and destination ports, machine id.
-    const std::vector<u8> header = {'H', 'V', 'L', 'N', 1, 17, 0x03, 0xE8, 0x03, 0xE8, 9, 9, 9, 9, 9, 9, 9, 9};
+    const std::vector<u8> header = {'H',  'V', 'L', 'N', 1, 17, 0x03, 0xE8, 0x03,
+                                    0xE8, 9,   9,   9,   9, 9,  9,    9,    9};
     auto with = [&header](std::vector<u8> bytes) {
         bytes.insert(bytes.begin(), header.begin(), header.end());
         return bytes;
@@ -199,17 +201,22 @@ TEST(FwLiveNet, onlyTheLayersOwnDatagramsReachASocket) {
         std::vector<u8> bytes;
     };
     const Case cases[] = {
-        {"another magic", badMagic},      {"another version", badVersion},
-        {"an unknown protocol", badProtocol}, {"a port nobody took", otherPort},
-        {"no machine id", noMachine},     {"its own machine id", ownMachine},
-        {"a cut header", cut},            {"plain bytes", {1, 2, 3}},
+        {"another magic", badMagic},
+        {"another version", badVersion},
+        {"an unknown protocol", badProtocol},
+        {"a port nobody took", otherPort},
+        {"no machine id", noMachine},
+        {"its own machine id", ownMachine},
+        {"a cut header", cut},
+        {"plain bytes", {1, 2, 3}},
     };
     // Each bent datagram is followed by a good one: the first to reach the socket must be the good one.
     const std::vector<u8> good = with({0xAA, 0xBB});
     for (const Case& c : cases) {
         ASSERT_EQ(raw.sendTo(c.bytes.data(), u32(c.bytes.size()), kLoopback, a.live.getRealPort()),
                   s32(c.bytes.size()));
-        ASSERT_EQ(raw.sendTo(good.data(), u32(good.size()), kLoopback, a.live.getRealPort()), s32(good.size()));
+        ASSERT_EQ(raw.sendTo(good.data(), u32(good.size()), kLoopback, a.live.getRealPort()),
+                  s32(good.size()));
         std::vector<u8> got;
         FwLiveSockAddr from;
         s32 size = kFwLiveSocketError;
@@ -276,11 +283,14 @@ TEST(FwLiveNet, lossDropsEveryNthOrASeededShareOfWhatItIsGiven) {
         a.live.config().mLossEvery = c.every;
         a.live.config().mLossRate = c.rate;
         if (c.onlyOdd)
-            a.live.config().mpLossSelect = [](const void* data, u32) { return (*static_cast<const u8*>(data) & 1) != 0; };
+            a.live.config().mpLossSelect = [](const void* data, u32) {
+                return (*static_cast<const u8*>(data) & 1) != 0;
+            };
         const u32 toB = a.reach(b);
         for (u32 i = 0; i < 100; ++i) {
             const u8 byte = u8(i);
-            ASSERT_EQ(a.live.sendTo(sa, &byte, 1, {2, toNet(1000), toB}), 1) << "a lost datagram still counts as sent";
+            ASSERT_EQ(a.live.sendTo(sa, &byte, 1, {2, toNet(1000), toB}), 1)
+                << "a lost datagram still counts as sent";
         }
         const u8 last = 0xFE;
         a.live.config().mLossEvery = 0;
@@ -327,7 +337,8 @@ TEST(FwLiveNet, aQosProbeIsAnsweredWithTheListenersDataOnlyForItsSession) {
     Machine prober;
     const FwLiveKeyId session{{4, 4, 4, 4, 4, 4, 4, 4}};
     const char data[] = "session data";
-    ASSERT_EQ(host.live.qosListen(&session, data, sizeof(data), 0, kFwLiveQosListenEnable | kFwLiveQosListenSetData),
+    ASSERT_EQ(host.live.qosListen(&session, data, sizeof(data), 0,
+                                  kFwLiveQosListenEnable | kFwLiveQosListenSetData),
               0);
     const FwLiveAddress addresses[2] = {host.address(), host.address()};
     const FwLiveKeyId keys[2] = {session, FwLiveKeyId{{5}}};
@@ -414,7 +425,8 @@ TEST(FwLiveNet, sessionsKeepTheirMembersSlotsAndKeys) {
         EXPECT_TRUE(host.live.isKeyRegistered(migrated.mSessionId));
         // Arbitration is a sized call.
         u32 size = 0;
-        EXPECT_EQ(host.live.sessionArbitrationRegister(handle, 0, nonce, size, nullptr), kFwLiveInsufficientBuffer);
+        EXPECT_EQ(host.live.sessionArbitrationRegister(handle, 0, nonce, size, nullptr),
+                  kFwLiveInsufficientBuffer);
         std::vector<u64> registrants(size / 8);
         EXPECT_EQ(host.live.sessionArbitrationRegister(handle, 0, nonce, size, registrants.data()), 0);
         EXPECT_EQ(registrants[0], 3u);
@@ -442,13 +454,15 @@ TEST(FwLiveNet, theLocatorAdvertisesAndAnswersFromTheConfiguration) {
     Machine a;
     FwLiveOverlapped overlapped;
     const FwLiveProperty property{0x2000821B, {}};
-    EXPECT_EQ(a.live.locatorAdvertise(0, 3, FwLiveKeyId{{1}}, FwLiveKey{}, 4, 2, 1, 0, 1, &property, overlapped),
-              kFwLiveFailed)
+    EXPECT_EQ(
+        a.live.locatorAdvertise(0, 3, FwLiveKeyId{{1}}, FwLiveKey{}, 4, 2, 1, 0, 1, &property, overlapped),
+        kFwLiveFailed)
         << "the locator is started first";
     ASSERT_EQ(a.live.locatorStart(0x48560001, 23, 1000, "LocatorV1.48560001.RTP.*"), 0);
     EXPECT_STREQ(a.live.getLocatorName(), "LocatorV1.48560001.RTP.*");
-    ASSERT_EQ(a.live.locatorAdvertise(0, 3, FwLiveKeyId{{1}}, FwLiveKey{}, 4, 2, 1, 0, 1, &property, overlapped),
-              kFwLivePending);
+    ASSERT_EQ(
+        a.live.locatorAdvertise(0, 3, FwLiveKeyId{{1}}, FwLiveKey{}, 4, 2, 1, 0, 1, &property, overlapped),
+        kFwLivePending);
     const FwLiveNet::Advertisement& ad = a.live.getAdvertisement();
     EXPECT_TRUE(ad.mIsAdvertised);
     EXPECT_EQ(ad.mServerType, 3u);
