@@ -192,6 +192,9 @@ s32 controlHandler(Module& m, const u8* message) {
     case KindKeepAlive:
         return 1;
     case KindHostCloses:
+        // Only the host closes the session; a star host relays what its clients send.
+        if (sender != m.mHostIndex)
+            return 1;
         if (m.mpPeerLeft)
             m.mpPeerLeft(m.mHostIndex, m.mHostIndex);
         endSession(m, StateClosed, ErrorHostLeft);
@@ -204,7 +207,9 @@ s32 controlHandler(Module& m, const u8* message) {
     const s32 leaving = payload[0];
     const s32 next = payload[1];
     if (leaving == m.mMyIndex) {
-        // The others consider this machine gone.
+        // The others consider this machine gone; in a star session only the host names a machine so.
+        if (m.mNetMode == 0 && sender != m.mHostIndex)
+            return 1;
         if (m.mpPeerLeft)
             m.mpPeerLeft(m.mMyIndex, m.mHostIndex);
         if (m.mMemberCount > 1) {

@@ -167,3 +167,30 @@ TEST(vdNetHostile, aReliableDatagramIsAcknowledgedOnlyFromItsPeer) {
         EXPECT_EQ(h.target().mPeer[0].mReceiveSequence, expected + (c.isAcknowledged ? 1 : 0)) << c.name;
     }
 }
+
+TEST(vdNetHostile, inAStarSessionOnlyTheHostClosesItOrNamesAMachineGone) {
+    struct Case {
+        const char* name;
+        u8 kind;
+        std::vector<u8> payload;
+    };
+    const Case cases[] = {
+        {"a client closing the session", vdNet::KindHostCloses, {}},
+        {"a client naming another client gone", vdNet::KindPeerLeft, {1, 0}},
+        {"a client naming the host gone", vdNet::KindPeerLeft, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetMachines net(3);
+        ASSERT_TRUE(net.formSession(3, 2));
+        // Client 2 sends it to the host, which relays it to client 1.
+        net[2].with([&] {
+            vdNet::queueReliableControl(net[2].module(), c.kind, c.payload.data(), u32(c.payload.size()));
+        });
+        net.run(0.5f);
+        for (u32 i = 0; i < 2; ++i) {
+            EXPECT_NE(net[i].module().mState, vdNet::StateClosed) << i;
+            EXPECT_EQ(net[i].module().mMemberCount, 3) << i;
+        }
+    }
+}
