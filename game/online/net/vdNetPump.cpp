@@ -273,7 +273,9 @@ void clockSyncStep(Module& m) {
         const s32 handled = controlHandler(m, message);
         if (handled < 0)
             return;
-        if (handled == 0 && m.mStep == 0 && (message[2] & kTypeKind) == KindClockSync) {
+        // The host's clock only: a star host relays what its clients send.
+        if (handled == 0 && m.mStep == 0 && (message[2] & kTypeKind) == KindClockSync &&
+            message[3] == m.mHostIndex) {
             const u8* payload = message + kHeaderSize;
             m.mClockOffset = m.mClock - readAt<f32>(payload);
             m.mSessionClock = m.mClock - m.mClockOffset;

@@ -194,3 +194,22 @@ TEST(vdNetHostile, inAStarSessionOnlyTheHostClosesItOrNamesAMachineGone) {
         }
     }
 }
+
+TEST(vdNetHostile, aClientTakesTheSessionClockOnlyFromTheHost) {
+    NetMachines net(3);
+    ASSERT_TRUE(net.formSession(3, 2));
+    vdNet::Module& client = net[1].module();
+    vdNet::setState(client, vdNet::StateSynchronising);
+    u8 forged[vdNet::kClockSyncSize];
+    vdNet::writeAt<f32>(forged, 1000.0f);
+    vdNet::writeAt<f32>(forged + 4, 100.0f);
+    // Client 2 sends it to the host, which relays it to client 1.
+    net[2].with(
+        [&] { vdNet::queueReliableControl(net[2].module(), vdNet::KindClockSync, forged, sizeof(forged)); });
+    net.run(0.5f);
+    EXPECT_EQ(client.mStep, 0) << "still waiting for the host's clock";
+    vdNet::setState(net[0].module(), vdNet::StateSynchronising);
+    ASSERT_TRUE(net.runUntil([&] { return client.mStep == 2; }, 1.0f));
+    EXPECT_NEAR(client.mSessionClock, net[0].module().mSessionClock, 0.05f);
+    EXPECT_LT(client.mSyncWait, 2.0f);
+}
