@@ -10,4 +10,6 @@ public:
 
     /// The fighter a unit's hits count for: the unit itself when it is a fighter, else null.
     static uFighter* getOwnerOf(cUnit* unit) { return zeCast<uFighter>(unit); }
+
+    ZeVector3 mLavaPos;  // the lava surface the character last stood in
 };
