@@ -432,7 +432,9 @@ void uCharacter::registerProperties(ZePropertyList& list) {
     page("Weapon");
     unit("mpWp", &mpWp[0], 0, kWeaponSlotNum);
     unit("mpGetReservedWep", &mpGetReservedWep);
-    list.add(P("mWepChargeLevel", P::TypeU8, P::FlagArray, this, &mWepChargeLevel[0], kWeaponSlotNum));
+    // The same bytes as on page "Shot"; a document carries them once.
+    list.add(P("mWepChargeLevel", P::TypeU8, P::FlagArray | P::FlagNoWrite, this, &mWepChargeLevel[0],
+               kWeaponSlotNum));
     pageEnd();
 
     page("RIDE");
@@ -481,12 +483,14 @@ void uCharacter::registerProperties(ZePropertyList& list) {
     for (u32 i = 0; i < kSeqHitNum; ++i)
         list.add(P(kSlotName[i], P::TypeBool, 0, this, &mSeqHitIsUse[i]));
     groupEnd();
+    // The slots' records repeat their names, which a document could not tell apart; they are the frame's
+    // work and are never written.
     for (u32 i = 0; i < kSeqHitNum; ++i) {
         group(kSlotName[i]);
-        list.add(P("Type", P::TypeU32, 0, this, &mSeqHit[i].mType));
-        list.add(P("IsOn", P::TypeBool, 0, this, &mSeqHit[i].mIsOn));
-        list.add(P("HitNo", P::TypeU16, 0, this, &mSeqHit[i].mHitNo));
-        list.add(P("AttackNo", P::TypeU16, 0, this, &mSeqHit[i].mAttackNo));
+        list.add(P("Type", P::TypeU32, P::FlagNoWrite, this, &mSeqHit[i].mType));
+        list.add(P("IsOn", P::TypeBool, P::FlagNoWrite, this, &mSeqHit[i].mIsOn));
+        list.add(P("HitNo", P::TypeU16, P::FlagNoWrite, this, &mSeqHit[i].mHitNo));
+        list.add(P("AttackNo", P::TypeU16, P::FlagNoWrite, this, &mSeqHit[i].mAttackNo));
         groupEnd();
     }
     pageEnd();

@@ -24,6 +24,7 @@
 
 namespace {
 
+constexpr u32 kNoGroundBit = 0x80000000u;  // of the stage adjuster's flags
 constexpr f32 kCullRange = 20000.0f;
 constexpr f32 kTerritoryCullMin = 10000.0f;
 constexpr f32 kAreaProbeTop = 200.0f;
@@ -449,39 +450,32 @@ void uCharacter::updateScrAdj() {
     if ((mMomentFlag & MomentNoScrAdj) || mScrAdj.mSleep) {
         mScrAdj.updateObjAdj(this, false);
     } else if (mUCharFlag1 & Flag1Alive) {
+        ZeVector3 position = getPos();
         if (hasStaticCollision()) {
-            ZeVector3 position = getPos();
             mJump.move(position.y, false);
             const ZeVector3 old = mOldPos;
-            const u32 flags = mScrAdj.adjust(old, position, getQuat());
-            const bool onObject = mScrAdj.applyObjAdj(position, isNotOnGround() ? 1 : 0) != 0;
-            const s32 contact = s32(flags | (onObject ? u32(sCollision::HitFloor) : 0));
-            const bool rising = mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseRise2;
-            ZePlane ground;
-            bool isGround = false;
-            if (!rising)
-                isGround = mJump.checkGround(mGroup, mId, contact, position, position, mSpd, &ground,
-                                             getCollisionMask());
-            const bool touched = contact >= 0 && (contact & (sCollision::HitFloor | sCollision::HitSlope));
-            if (isGround || touched)
+            u32 flags = mScrAdj.adjust(old, position, getQuat());
+            // Standing on another unit's box counts as ground, the stage found or not.
+            if (mScrAdj.applyObjAdj(position, isNotOnGround() ? 1 : 0))
+                flags = (flags & ~kNoGroundBit) | sCollision::HitFloor;
+            const s32 contact = s32(flags);
+            const bool touched = contact >= 0 && (flags & (sCollision::HitFloor | sCollision::HitSlope));
+            bool isFloor = false;
+            if (mJump.mRno != cJump::PhaseRise && mJump.mRno != cJump::PhaseRise2)
+                isFloor = mJump.checkGround(mGroup, mId, contact, position, position, mSpd, nullptr,
+                                            mScrAdj.mCollisionAttr);
+            if (touched || isFloor)
                 mUCharFlag0 |= Flag0OnAdjustPlane;
             else if (flags & sCollision::HitWall)
                 mUCharFlag0 |= Flag0WallContact;
-            if (isGround)
-                mBasePlane = ZeVector4(ground.nx, ground.ny, ground.nz, ground.dist);
-            else
-                mBasePlane = ZeVector4(0.0f, 1.0f, 0.0f, -position.y);
-            setPos(position);
+            // The floor plane the adjuster found tilts the model; without ground it is straight up.
+            mBasePlane = mScrAdj.mHitPlane;
             checkAbyssFall(position);
-        } else {
-            ZeVector3 position = getPos();
-            const f32 floor = getFloorHeight();
-            if (position.y <= floor) {
-                position.y = floor;
-                setPos(position);
-                mUCharFlag0 |= Flag0WallContact;
-            }
+        } else if (position.y <= getFloorHeight()) {
+            position.y = getFloorHeight();
+            mUCharFlag0 |= Flag0WallContact;
         }
+        setPos(position);
         mScrAdj.updateObjAdj(this, true);
     }
     if (mJump.mRno == cJump::PhaseGround)

@@ -365,6 +365,8 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
         mRno3 = DieHide;
         break;
     case DieHide:
+        if (waiting())
+            break;
         setTrans(false);
         mStatus |= StatusBodyHidden;
         mFTimer0 = kBodyHideWait;
@@ -386,10 +388,8 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
         mRno3 = DieLavaSink;
         [[fallthrough]];
     }
-    case DieLavaSink: {
-        ZeVector3 position = getPos();
-        position.y += mSpd.y;
-        setPos(position);
+    case DieLavaSink:
+        // The position follows the speed in the frame's move integration, so it sinks once per frame.
         mSpd.y += mRate.y;
         if (mSpd.y < mFTimer1) {
             mSpd.y = mFTimer1;
@@ -399,7 +399,6 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
         if (mFTimer0 <= 0.0f)
             end();
         break;
-    }
     default:
         break;
     }
