@@ -175,8 +175,8 @@ public:
     struct CamRequestAt : CamRequest {
         ZeVector3 mPosition;
     };
-    /// A foot contact of the model's foot adjustment: the foot joint's number as kind, the leg's start, the
-    /// foot joint's frame, how deep the foot's heel lies in the ground, and the touch bit.
+    /// A foot contact of the model's foot adjustment: the foot joint's number as kind, its position and
+    /// frame, how deep its heel lies in the ground, and the touch bit.
     struct Contact {
         static constexpr u32 kTouch = 1u << 1;
 
@@ -878,8 +878,8 @@ public:
     void addContact(s32 kind, u32 flags);
     /// The frame's contacts forgotten.
     void clearContacts();
-    /// The foot contact of joint `joint` with the leg starting at `point`: filtered, stored and put on the
-    /// ground under it (see `Contact`); false when rejected.
+    /// The foot contact of joint `joint`: filtered, stored and, touching, turned onto the ground under it
+    /// with its heel over it (see `Contact`); false when rejected.
     bool adjustFoot(Joint& joint, const ZeVector3& point) override;
     /// Whether ground attribute `attribute` met in a fall drops the character into an abyss.
     bool canFallIntoAbyss(s32 attribute) const;

@@ -316,9 +316,11 @@ void uCharacter::clearContacts() {
 }
 
 bool uCharacter::adjustFoot(Joint& joint, const ZeVector3& point) {
+    // The foot joint is the contact; the leg's start plays no part.
+    (void)point;
     Contact contact;
     contact.mKind = joint.mNo;
-    contact.mPos = point;
+    contact.mPos = joint.mWorldMat.translation();
     contact.mFrame = joint.mWorldMat;
     contact.mFlag = (joint.mAttr & Joint::AttrGrounded) ? Contact::kTouch : 0;
     if (!mFootAdjust || (mMomentFlag & MomentNoContact) || !acceptContactKind(u32(contact.mKind))) {
@@ -326,12 +328,11 @@ bool uCharacter::adjustFoot(Joint& joint, const ZeVector3& point) {
         return false;
     }
     addContact(contact.mKind, contact.mFlag);
-    // The ground under the feet, from a little over the position, else from over the foot itself.
+    // Upward ground within the heel's reach: under the foot, else under the character.
     const f32 height = kHeelProbeScale * mHeelHeight;
     const ZeVector3 up = normalize(quatToMatrix(getQuat()).row(1));
-    const ZeVector3 probe = getPos() + up * height;
-    const ZeVector3 foot = joint.mWorldMat.translation();
-    const ZeVector3 starts[] = {probe, foot + up * height};
+    const ZeVector3 low = getPos() + up * height;
+    const ZeVector3 starts[] = {contact.mPos + up * height, low};
     ZeVector3 ground, normal;
     bool found = false;
     for (const ZeVector3& start : starts) {
@@ -344,19 +345,21 @@ bool uCharacter::adjustFoot(Joint& joint, const ZeVector3& point) {
         setJointTouch(joint, false);
         return false;
     }
-    // A foot stands its heel over the ground: it is in the ground as far as it lies lower.
-    contact.mPenetration = dot(normal, ground - foot) + mHeelHeight;
-    const bool below = dot(normalize(contact.mFrame.row(1)), probe - contact.mPos) < 0.0f;
-    if (below && contact.mPenetration > 0.0f)
+    // A foot stands its heel over the ground: it is in the ground as far as it lies lower. The contact
+    // plane faces into the ground, so a foot contact lies under the point low over the position.
+    contact.mPenetration = dot(normal, ground - contact.mPos) + mHeelHeight;
+    const bool underLow = dot(-normalize(contact.mFrame.row(1)), low - contact.mPos) < 0.0f;
+    if (underLow && contact.mPenetration > 0.0f)
         contact.mFlag |= Contact::kTouch;
     else
         contact.mFlag &= ~Contact::kTouch;
-    if (!acceptContact(contact, ground)) {
+    const bool touch = (contact.mFlag & Contact::kTouch) != 0;
+    if (!acceptContact(contact, ground) && touch) {
         turnFrameUp(contact.mFrame, normal);
-        contact.mFrame.setRow(3, ground + normal * mHeelHeight, 1.0f);
+        contact.mFrame.setRow(3, contact.mPos + normal * contact.mPenetration, 1.0f);
         joint.mWorldMat = contact.mFrame;
     }
-    setJointTouch(joint, (contact.mFlag & Contact::kTouch) != 0);
+    setJointTouch(joint, touch);
     return true;
 }
 

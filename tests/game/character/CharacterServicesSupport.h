@@ -22,6 +22,8 @@ protected:
     void TearDown() override {
         mpMain->getCollision()->clearLists();
         mpMesh.reset();  // its memory goes with the main object's heaps
+        sHavok::spInstance->destroyWorld();
+        mpStage.reset();  // the world read it in place
         setOnline(false);
         CharacterTest::TearDown();
     }
@@ -48,9 +50,9 @@ protected:
     /// The physics floor at y = 0 of 2000 square: its triangles towards +x, +z, -x and -z carry the
     /// materials in this order.
     void addPhysicsFloor(u32 east, u32 north, u32 west, u32 south) {
-        const StagePack stage;
+        mpStage = std::make_unique<StagePack>();
         sHavok& havok = *sHavok::spInstance;
-        ASSERT_TRUE(havok.loadPhysicsData(stage.mImage.data(), u32(stage.mImage.size())));
+        ASSERT_TRUE(havok.loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
         mMaterials[0] = east;
         mMaterials[1] = north;
         mMaterials[2] = west;
@@ -59,5 +61,6 @@ protected:
     }
 
     std::unique_ptr<MeshRef> mpMesh;
+    std::unique_ptr<StagePack> mpStage;
     u32 mMaterials[4] = {};
 };
