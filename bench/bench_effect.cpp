@@ -5,10 +5,16 @@
 // shifting the trail), measured in the same run. Each figure is the fastest of several rounds of frames, so
 // that a loaded machine disturbs it less. Then a GPU sprite element of 10,000 and 50,000 particles on the
 // device: one step and the point writes of one view per frame, against a copy of as many points into the
-// same mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9).
+// same mapped buffer (32 bytes each; four 32-byte vertices in the Direct3D 9 build, bench_effect_dx9). In
+// the Direct3D 10 build last, N variable-frame-rate effect units of a four-generator list (cycling spawns,
+// schedules only: pools of no particles) moved per frame at list rates of 30, 60 and 120 against N effect
+// units of the other generation playing a list of four elements on the same cycle, also without births; and
+// units of four living sprite or ribbon generators (births, motion, fades and channels every step) against
+// effect units of four sprite or ribbon elements of as many particles.
 #include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
+#include "EffectFileBuilder.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
 #include "cTextureWriter.h"
@@ -19,6 +25,12 @@
 #include "sRender.h"
 #include "sResource.h"
 #include "sShader.h"
+#if ZE_DX10
+#include "rEffectList.h"
+#include "rEffectSetDataList.h"
+#include "sEffectVFR.h"
+#include "uEffectVFR.h"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -248,6 +260,174 @@ void gpuSprites(sResource& resources, const std::filesystem::path& root, cTrans&
     }
 }
 
+#if ZE_DX10
+/// The fastest frame of `units` moved with both their passes, in microseconds.
+template <class Unit>
+f64 unitFrames(std::vector<std::unique_ptr<Unit>>& units) {
+    return fastestRound([&] {
+        for (auto& unit : units) {
+            unit->move();
+            unit->move3();
+        }
+    });
+}
+
+/// Variable-frame-rate units of four cycling generators against effect units of four cycling elements.
+void vfrSchedules(sResource& resources, const std::filesystem::path& root) {
+    sEffectVFR vfr;
+    vfr.setTempBuffSize(8192);
+    // Pools of no particles: the schedule draws its counts and runs its intervals, and no birth follows.
+    VfrEntry entry;
+    entry.particles(0).rate(2, 1).cycles(0, 0).interval(4, 2).pause(2, 1).seeds({-1});
+    ListDesc desc;
+    for (u32 i = 0; i < 4; ++i) {
+        BlockDesc d;
+        d.mType = 4;
+        std::string b = elementBlock(d);
+        setAt<u16>(b, ElementParam::kParticleMax, 64);
+        setAt<u16>(b, ElementParam::kPeriodRange, 4);
+        setAt<u16>(b, ElementParam::kPeriodRange + 2, 2);
+        setAt<u16>(b, ElementParam::kPauseRange, 2);
+        setAt<u16>(b, ElementParam::kPauseRange + 2, 1);
+        desc.mSets.push_back({b, -1, -1, {}});
+    }
+    writeFile(root, "schedules.esl", buildSetDataList(desc));
+    auto* sets = static_cast<rEffectSetDataList*>(
+        resources.getResource(&rEffectSetDataList::sClassRecord, "schedules", sResource::RequestLoad));
+    std::printf("variable-frame-rate schedules: N units of four generators (schedules only), both move "
+                "passes per frame, fastest of %u rounds of %u frames, game at 60 fps\n",
+                kRounds, kFrames);
+    for (const u32 n : {100u, 1000u}) {
+        std::vector<std::unique_ptr<uEffectEdit>> others;
+        for (u32 i = 0; i < n; ++i) {
+            auto unit = std::make_unique<uEffectEdit>();
+            if (!sets || !unit->setup(nullptr, 0, nullptr, nullptr, 0, sets, -1, -1, -1)) {
+                std::printf("N = %u: the effect units did not build\n", n);
+                return;
+            }
+            unit->setState(cUnit::StateAlive);
+            others.push_back(std::move(unit));
+        }
+        const f64 otherMicros = unitFrames(others);
+        for (const f32 fps : {30.0f, 60.0f, 120.0f}) {
+            const std::string name = "schedules" + std::to_string(u32(fps));
+            writeFile(root, name + ".efl", buildVfrList({entry, entry, entry, entry}, fps));
+            auto* list = static_cast<rEffectList*>(
+                resources.getResource(&rEffectList::sClassRecord, name.c_str(), sResource::RequestLoad));
+            std::vector<std::unique_ptr<uEffectVFR>> units;
+            for (u32 i = 0; i < n; ++i) {
+                auto unit = std::make_unique<uEffectVFR>();
+                unit->setState(cUnit::StateAlive);
+                unit->setEffectList(list);
+                if (unit->getGeneratorNum() != 4) {
+                    std::printf("N = %u: the variable-frame-rate units did not set up\n", n);
+                    return;
+                }
+                units.push_back(std::move(unit));
+            }
+            const f64 micros = unitFrames(units);
+            std::printf(
+                "N = %4u, list at %3.0f fps: %9.1f us/frame, effect units %9.1f us/frame, ratio %.2f\n", n,
+                fps, micros, otherMicros, micros / otherMicros);
+            units.clear();
+            resources.release(list);
+        }
+    }
+    resources.release(sets);
+}
+
+/// A variable-frame-rate sprite (type 0) or ribbon (type 1, 8-point histories) generator of `count` particles
+/// on the pattern data "vfrcells" and the texture "cells": two births a step, flying slowly, fading in and
+/// out over a life of about `count` / 2 steps, so that births, motion, envelopes and channels all run.
+VfrEntry vfrLiving(u8 type, u16 count) {
+    VfrEntry e;
+    e.mType = type;
+    e.particles(count).rate(2, 0).cycles(0, 0).interval(1000, 0).scale({1, 1, 1}).randomScalar(1, 0);
+    e.mTypeBlock.name(288, "vfrcells");
+    for (u32 slot = 0; slot < 3; ++slot)
+        e.mTypeBlock.name(96 + 64 * slot, "cells");
+    e.type<f32>(24, 100.0f).type<f32>(32, 1.0f).type<f32>(36, 0.5f).type<f32>(40, 0.01f);
+    e.type<u16>(48, 0x0F).type<u32>(56, 0xFFFFFFFF).type<u32>(60, 0xFF808080).type<f32>(72, 0.25f);
+    e.type<u16>(64, 0x0002);
+    if (type == 1)
+        e.type<u8>(352, 0).type<u8>(353, kTrailPoints).type<f32>(368, 1.0f).type<f32>(376, 0.01f);
+    e.mMotionMode = 1;
+    e.motion<f32>(0x28, 0.05f).motion<f32>(0x2c, 0.05f).motion<f32>(0x30, 0.001f).motion<f32>(0x14, 6.0f);
+    e.mEmitMode = 1;
+    e.envelope<u16>(0x0, 4).envelope<u16>(0x4, u16(count / 2 - 8)).envelope<u16>(0x8, 4);
+    return e;
+}
+
+/// Variable-frame-rate units stepping living sprites and ribbons against effect units of as many elements.
+void vfrParticleSteps(sResource& resources, const std::filesystem::path& root) {
+    sEffectVFR vfr;
+    vfr.setTempBuffSize(8192);
+    writeFile(root, "vfrcells.ean", patternAnim({4}));
+    std::printf("variable-frame-rate particle steps: units of four generators, both move passes per frame, "
+                "fastest of %u rounds of %u frames after 120 frames to fill, list and game at 60 fps\n",
+                kRounds, kFrames);
+    struct Run {
+        const char* mName;
+        u8 mType;
+        u16 mCount;
+        u32 mUnits;
+        std::string (*mBlock)(u16);
+    };
+    const Run runs[] = {{"sprites", 0, 64, 1000, &spriteBlock}, {"ribbons", 1, 16, 100, &ribbonBlock}};
+    for (const Run& run : runs) {
+        ListDesc desc;
+        for (u32 i = 0; i < 4; ++i)
+            desc.mSets.push_back({run.mBlock(run.mCount), -1, -1, {}});
+        const std::string name = std::string("living") + run.mName;
+        writeFile(root, name + ".esl", buildSetDataList(desc));
+        auto* sets = static_cast<rEffectSetDataList*>(
+            resources.getResource(&rEffectSetDataList::sClassRecord, name.c_str(), sResource::RequestLoad));
+        const VfrEntry entry = vfrLiving(run.mType, run.mCount);
+        writeFile(root, name + ".efl", buildVfrList({entry, entry, entry, entry}, 60.0f));
+        auto* list = static_cast<rEffectList*>(
+            resources.getResource(&rEffectList::sClassRecord, name.c_str(), sResource::RequestLoad));
+        std::vector<std::unique_ptr<uEffectEdit>> others;
+        std::vector<std::unique_ptr<uEffectVFR>> units;
+        for (u32 i = 0; i < run.mUnits; ++i) {
+            auto other = std::make_unique<uEffectEdit>();
+            auto unit = std::make_unique<uEffectVFR>();
+            unit->setState(cUnit::StateAlive);
+            unit->setEffectList(list);
+            if (!sets || !other->setup(nullptr, 0, nullptr, nullptr, 0, sets, -1, -1, -1) ||
+                unit->getGeneratorNum() != 4) {
+                std::printf("%s: the units did not set up\n", run.mName);
+                return;
+            }
+            other->setState(cUnit::StateAlive);
+            others.push_back(std::move(other));
+            units.push_back(std::move(unit));
+        }
+        for (u32 f = 0; f < 120; ++f) {
+            for (auto& unit : units) {
+                unit->move();
+                unit->move3();
+            }
+            for (auto& other : others)
+                other->move();
+        }
+        u32 live = 0, otherLive = 0;
+        for (u32 i = 0; i < 4; ++i) {
+            live += units[0]->getGenerator(i)->mParticleNum;
+            otherLive += others[0]->getElement(i)->mParticleNum;
+        }
+        const f64 micros = unitFrames(units);
+        const f64 otherMicros = unitFrames(others);
+        std::printf("%u units of %s (%u live each, effect units %u): %9.1f us/frame, effect units %9.1f "
+                    "us/frame, ratio %.2f\n",
+                    run.mUnits, run.mName, live, otherLive, micros, otherMicros, micros / otherMicros);
+        units.clear();
+        others.clear();
+        resources.release(list);
+        resources.release(sets);
+    }
+}
+#endif
+
 }  // namespace
 
 int main() {
@@ -325,5 +505,9 @@ int main() {
         }
     }
     gpuSprites(*resources, root, trans, memory);
+#if ZE_DX10
+    vfrSchedules(*resources, root);
+    vfrParticleSteps(*resources, root);
+#endif
     return 0;
 }

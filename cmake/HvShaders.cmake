@@ -2,16 +2,17 @@
 # toolchain's emulator.
 
 # hv_compile_shader(output source entry profile [DEFINES name[=value]...] [INCLUDES folder...]): byte code
-# at `output` (Direct3D 9 byte code for vs_3_0 / ps_3_0, DXBC for the others), rebuilt when the source,
-# anything it may include from its folder, or the compiler changes.
+# at `output` (Direct3D 9 byte code for vs_3_0 / ps_3_0, DXBC for the others; a source ending in ".asm" is
+# shader model 3 assembly of that profile), rebuilt when the source, anything it may include from its folder,
+# or the compiler changes.
 function(hv_compile_shader output source entry profile)
     cmake_parse_arguments(ARG "" "" "DEFINES;INCLUDES" ${ARGN})
     get_filename_component(folder ${source} DIRECTORY)
-    file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.hlsli)
+    file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.hlsli ${folder}/*.asmi)
     set(arguments "")
     foreach(include ${ARG_INCLUDES})
         list(APPEND arguments -I${include})
-        file(GLOB more CONFIGURE_DEPENDS ${include}/*.hlsli)
+        file(GLOB more CONFIGURE_DEPENDS ${include}/*.hlsli ${include}/*.asmi)
         list(APPEND headers ${more})
     endforeach()
     foreach(define ${ARG_DEFINES})

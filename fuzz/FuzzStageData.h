@@ -2,11 +2,14 @@
 // The stage data files the stage-data target reads, by the number its first byte gives.
 #include "rLinkData.h"
 #include "rObjSet.h"
+#include "rReverb.h"
 #include "rRouteNode.h"
 #include "rScrEditData.h"
 #include "rScrList.h"
 #include "rSoundSeq.h"
 #include "rSoundWed.h"
+#include "rSprAnm.h"
+#include "rSprLayout.h"
 
 #include <cstring>
 #include <iterator>
@@ -15,6 +18,7 @@
 struct FuzzStageDataForm {
     const char* mpExtension;
     cResource* (*mpMake)();
+    bool mIsDocumentWritten = true;
 };
 
 template <class T>
@@ -23,12 +27,23 @@ cResource* fuzzStageDataMake() {
 }
 
 inline constexpr FuzzStageDataForm kFuzzStageDataForms[] = {
-    {"route", fuzzStageDataMake<rRouteNode>},   {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
-    {"linkdata", fuzzStageDataMake<rLinkData>}, {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
-    {"osf", fuzzStageDataMake<rObjSet>},        {"osf.xml", fuzzStageDataMake<rObjSetXml>},
-    {"rsl", fuzzStageDataMake<rScrList>},       {"rse.xml", fuzzStageDataMake<rScrEditData>},
-    {"wed", fuzzStageDataMake<rSoundWed>},      {"rrd", fuzzStageDataMake<rSoundRrd>},
+    {"route", fuzzStageDataMake<rRouteNode>},
+    {"route.xml", fuzzStageDataMake<rRouteNodeXml>},
+    {"linkdata", fuzzStageDataMake<rLinkData>},
+    {"linkdata.xml", fuzzStageDataMake<rLinkDataXml>},
+    {"osf", fuzzStageDataMake<rObjSet>},
+    // The source document always holds every one of its 2,688 slots: writing it would take the time.
+    {"osf.xml", fuzzStageDataMake<rObjSetXml>, false},
+    {"rsl", fuzzStageDataMake<rScrList>},
+    {"rse.xml", fuzzStageDataMake<rScrEditData>},
+    {"rev_win", fuzzStageDataMake<rReverb>},
+    {"rev_win.xml", fuzzStageDataMake<rReverbXml>},
+    {"wed", fuzzStageDataMake<rSoundWed>},
+    {"rrd", fuzzStageDataMake<rSoundRrd>},
     {"seq", fuzzStageDataMake<rSoundSeq>},
+    {"sprmap", fuzzStageDataMake<rSprLayout>},
+    {"sprmap.xml", fuzzStageDataMake<rSprLayoutXml>},
+    {"anm", fuzzStageDataMake<rSprAnm>},
 };
 inline constexpr u32 kFuzzStageDataFormNum = u32(std::size(kFuzzStageDataForms));
 

@@ -17,6 +17,7 @@
 #include "ModelBuilder.h"
 #include "MontageBuilder.h"
 #include "MotionBuilder.h"
+#include "PathTestSupport.h"
 #include "SbcBuilder.h"
 #include "SetDataBuilder.h"
 #include "ShaderPackageDx9Fixture.h"
@@ -27,8 +28,10 @@
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
+#include "cSprAnmWriter.h"
 #include "cSaveFile.h"
 #include "cShaderLog.h"
+#include "cShaderPackageWriter.h"
 #include "cTextureWriter.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
@@ -55,6 +58,7 @@
 #include "rSoundSpeakerSetXml.h"
 #include "rSoundStreamRequest.h"
 #include "rTexture.h"
+#include "sPathFind.h"
 #include "sResource.h"
 
 #include <cstdio>
@@ -223,6 +227,10 @@ void writeShapeSeeds() {
     shape.addKey(0, 2, floatTexels(std::vector<f32>(16, -1.0f)));
     shape.addKey(1, 61, {1, 2, 3});
     put("shape", "two.shp", buildShape(shape));
+    // The same in the Direct3D 9 program's formats (A32B32G32R32F and L8), which its device tests load.
+    for (ShapeDesc::Key& key : shape.mKeys)
+        key.mRecord.mFormat = key.mRecord.mFormat == 2 ? 116 : 50;
+    put("shape", "two_dx9.shp", buildShape(shape));
 
     WeightDesc weight;
     weight.mFrameNum = 20;
@@ -444,6 +452,23 @@ void writeStageDataSeeds() {
         links.setLink(i, s16(i) - 1);
     putStageDataForms(links, "linkdata");
 
+    // A 4 x 4 grid, with a node off the graph, and the route table of its next hops.
+    rRouteNodeXml grid;
+    grid.create();
+    makeGridRoute(grid, 4, 4);
+    grid.getNode(5)->mHitFlag = 1;
+    ZeMemoryStream gridRoute;
+    if (grid.saveNative(gridRoute))
+        put("stage_data", "route-grid", fuzzStageDataForm("route") + bytesOf(gridRoute));
+    sPathFind pathFind;
+    rLinkDataXml gridTable;
+    if (pathFind.setPathMeshNum(1) && pathFind.buildPathMesh(&grid) &&
+        makeRouteTable(*pathFind.getPathMesh(0), gridTable)) {
+        ZeMemoryStream table;
+        if (gridTable.saveNative(table))
+            put("stage_data", "linkdata-grid", fuzzStageDataForm("linkdata") + bytesOf(table));
+    }
+
     // An object set of one human in group 3 and one class id.
     std::vector<u32> words(128);
     for (u32 g = 0; g < 128; ++g) {
@@ -460,6 +485,56 @@ void writeStageDataSeeds() {
     const s32 human[2] = {0, 3};
     std::memcpy(objSet.data() + 48, human, sizeof(human));
     putStageData("osf", objSet + std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
+
+    // A source set of a human riding a mech in group 3 and a creature in group 5; the slots it does not
+    // name stay empty.
+    putStageData("osf.xml", R"xml(<?xml version="1.0" encoding="utf-8"?>
+<class name="ObjSet" type="rObjSetXml" id="0">
+	<array name="mHmSetData" type="class" count="2">
+		<class type="cHmSetData" id="1"><s32 name="id" value="-1"/></class>
+		<class type="cHmSetData" id="2">
+			<s32 name="id" value="0"/>
+			<s32 name="groupNo" value="3"/>
+			<class name="mUcharParam" type="cUcharcterCreateParam" id="3">
+				<bool name="mIsEnable" value="true"/>
+				<u8 name="mGroup" value="1"/>
+				<u8 name="mId(HEX)" value="2"/>
+			</class>
+			<class name="mRightArm" type="cUcharcterCreateParam" id="4">
+				<bool name="mIsEnable" value="true"/>
+				<u8 name="mGroup" value="4"/>
+			</class>
+			<u32 name="mUserData[15]" value="5"/>
+		</class>
+	</array>
+	<array name="mRgSetData" type="class" count="1">
+		<class type="cRgSetData" id="5">
+			<s32 name="id" value="1"/>
+			<s32 name="groupNo" value="3"/>
+			<class name="mUctrlParam" type="cUcontrolCreateParam" id="6">
+				<bool name="mIsEnable" value="true"/>
+				<u8 name="mId" value="8"/>
+				<u8 name="thinkGroup" value="2"/>
+			</class>
+			<vector3 name="mPosition" x="100.0" y="0.0" z="-50.0"/>
+			<s32 name="mRiderParam" value="1"/>
+		</class>
+	</array>
+	<array name="mGhSetData" type="class" count="1">
+		<class type="cGhSetData" id="7">
+			<s32 name="id" value="2"/>
+			<s32 name="groupNo" value="5"/>
+			<vector3 name="mAngle" x="0.0" y="90.0" z="0.0"/>
+		</class>
+	</array>
+	<array name="mControlData" type="class" count="4">
+		<class type="cControlData" id="8"/>
+		<class type="cControlData" id="9"/>
+		<class type="cControlData" id="10"/>
+		<class type="cControlData" id="11"><u32 name="mNumber" value="2"/><u32 name="mInterval" value="30"/></class>
+	</array>
+</class>
+)xml");
 
     rScrList scrList;
     scrList.create();
@@ -478,6 +553,25 @@ void writeStageDataSeeds() {
     ZeMemoryStream editDocument;
     edit.save(editDocument);
     putStageData("rse.xml", bytesOf(editDocument));
+
+    rReverbXml reverb;
+    reverb.resizePresets(2);
+    reverb.getPreset(0)->mReverbData.mReverbTime = 1.5f;
+    reverb.getPreset(1)->mReverbData.mDiffusion = 3;
+    reverb.getPreset(1)->mReverbData.mSurroundOutputSwitch = 1;
+    putStageDataForms(reverb, "rev_win");
+
+    rSprLayoutXml sprites;
+    sprites.resizeItems(2);
+    sprites.mSprMapHead.mSprListId = 1;
+    sprites.getItem(0)->mSprStr = ZeText("title");
+    sprites.getItem(0)->mPosHDTV = {640, 360};
+    sprites.getItem(0)->mScaleHDTV = {128, 32};
+    sprites.getItem(1)->mSprId = 4;
+    sprites.getItem(1)->mAttrFlag = 0xC000;
+    sprites.getItem(1)->mColor = 0x80FF0000u;
+    putStageDataForms(sprites, "sprmap");
+    putStageData("anm", std::string("ANM\0\x02\x00\x00\x00sprite data", 19));
 
     std::string sound(4 + rSoundWed::kDataSize, '\0');
     for (size_t i = 4; i < sound.size(); ++i)
@@ -976,6 +1070,97 @@ void writeEffectSeeds() {
     put("effect_list", "four.efl", buildList(list, 4, recordWord(generator, 2), recordWord(move, 3), 60.0f));
 }
 
+/// Variable-frame-rate lists for the effect unit: generators of each spawn mode with delays, ramps,
+/// envelopes, motion modes and transform tracks, a host with a unit generator, and paths of each kind.
+void writeEffectVfrSeeds() {
+    using namespace effect_test;
+    VfrEntry line, value, trail;
+    line.mType = 4;
+    line.mSpawnMode = 1;
+    line.delay(2, 3).type<u8>(0x40, 1).type<u8>(0x41, 4).type<u8>(2, 0x25).type<u16>(0x36, 0x100);
+    line.mEmitMode = 1;
+    line.envelope<u16>(0, 2).envelope<u16>(0x0c, 1);
+    line.mMotionMode = 1;
+    line.collision<u16>(0x24, 2).collision<f32>(0x08, 0.5f);
+    value.rate(3, 2).cycles(2, 1).interval(4, 6, 1.5f).pause(2, 3, -1.0f).seeds({-1, 5});
+    value.placement(0x80201).commonTrack(
+        0x148, vfrTrack({vectorKey(0, {0, 0, 0}, {1, 1, 1}), vectorKey(8, {4, 0, 0})}, 1));
+    value.commonTrack(0x14c, vfrTrack({vectorKey(0, {0, 0, 0}), vectorKey(4, {0, 1, 0})}, 2, 1, true));
+    value.commonTrack(0x140, vfrTrack({intKey(0, 1, 2), intKey(6, 4, 0)}, 1));
+    value.mMotionMode = 2;
+    trail.mType = 15;
+    trail.type<u8>(0x160, 3).type<u8>(0x163, 2).type<u8>(2, 0x24).scale({1, 1, 1}, {0.5f, 0, 0});
+    trail.mEmitMode = 3;
+    trail.envelope<u32>(0, 1);
+    trail.mMotionMode = 6;
+    put("effect_vfr", "schedule.efl", buildVfrList({line, value, trail}, 45.0f));
+
+    VfrEntry child, unitGenerator;
+    child.rate(1, 0).cycles(1, 0).interval(3, 0);
+    unitGenerator.placement(0x200).endType(1);
+    put("effect_vfr", "host.efl", buildVfrList({child}, 30.0f, &unitGenerator));
+
+    std::vector<VfrEntry> paths;
+    for (u32 kind : {0x801u, 0x002u, 0x803u}) {
+        VfrEntry path;
+        path.mMotionMode = 3;
+        path.path("strip\\path").motion<u32>(0x78, kind).motion<u32>(0x7c, 4).motion<f32>(0x68, 1.0f);
+        paths.push_back(path);
+    }
+    put("effect_vfr", "paths.efl", buildVfrList(paths, 60.0f));
+
+    // Births on each emission shape, with the fade curve, a chain, an offset track, an axis and a light.
+    std::vector<VfrEntry> births;
+    for (u8 shape : {1, 4, 7}) {
+        VfrEntry e;
+        e.rate(4, 1).particles(8).scale({1, 1, 1});
+        e.common<u8>(0xcc, shape).common<u8>(0xcd, 1).common<u32>(0xd4, 3).common<f32>(0x90, 2.0f);
+        e.common<f32>(0x98, 1.0f).common<f32>(0xa0, 1.5f);
+        births.push_back(e);
+    }
+    VfrEntry chain, offset, axis, light;
+    chain.mMotionMode = 4;
+    chain.mEmitMode = 3;
+    chain.envelope<u32>(0, 1);
+    chain.motion<u8>(0x78, 5)
+        .motion<f32>(0x80 + 8, 4.0f)
+        .motion<f32>(0x80 + 40, 0.5f)
+        .motion<u16>(0x80 + 112, 3);
+    offset.mMotionMode = 5;
+    offset.motionTrack<u32>(0x70, vfrTrack({vectorKey(0, {0, 0, 0}, {1, 1, 1}), vectorKey(8, {0, 4, 0})}));
+    axis.mMotionMode = 6;
+    axis.motion<u32>(0x04, 4u << 8).motion<f32>(0x78, 10.0f).motion<u32>(0x40, 0x101);
+    light.mType = 10;
+    light.type<u32>(52, 0x100).type<f32>(96, 0.5f);
+    for (VfrEntry* e : {&chain, &offset, &axis, &light})
+        births.push_back(e->rate(2, 0).particles(4));
+    put("effect_vfr", "births.efl", buildVfrList(births, 60.0f));
+
+    // Lines of each strip mode (a path line for the three forms of mode 5), living through their updates.
+    std::vector<VfrEntry> strips;
+    for (u8 mode : {0, 1, 2, 3, 4, 7}) {
+        VfrEntry e;
+        e.mType = 4;
+        e.rate(1, 0).particles(6).scale({1, 1, 1});
+        e.type<u8>(0x40, mode).type<u8>(0x41, 4).type<f32>(80 + 8, 2.0f).type<f32>(80 + 56, 1.0f);
+        e.type<f32>(80 + 40, 0.5f).type<f32>(80 + 48, 1.0f).type<u16>(80 + 112, 2);
+        e.mMotionMode = 1;
+        e.motion<f32>(0x28, 0.5f);
+        e.mEmitMode = 1;
+        e.envelope<u16>(0x0, 2).envelope<u16>(0x4, 4).envelope<u16>(0x8, 2);
+        strips.push_back(e);
+    }
+    for (u8 sub : {0, 1, 2}) {
+        VfrEntry e;
+        e.mType = 14;
+        e.rate(1, 0).particles(4).scale({1, 1, 1});
+        e.type<u8>(0x40, 5).type<u8>(0x41, 4).type<u8>(0x46, sub).type<u8>(0x47, 0x05);
+        e.type<u16>(80 + 128, 2).type<u16>(80 + 104, 3);
+        strips.push_back(e);
+    }
+    put("effect_vfr", "strips.efl", buildVfrList(strips, 60.0f));
+}
+
 /// A set data of each layout part (section A, a strip-path shape, offset records, two texture sets, key
 /// table and section E) and a list of two sets with a root of two shape sections and a tail.
 void writeEffectSetSeeds() {
@@ -1039,6 +1224,50 @@ void writeShaderSeeds() {
         std::string(reinterpret_cast<const char*>(&header), sizeof(header)) + log.substr(sizeof(header), 16));
 }
 
+/// Version 24 packages of the Direct3D 10 program: one technique of two options over a vertex shader and
+/// two pixel shaders that use every kind of binding, and a package without techniques.
+void writeShaderPackageSeeds() {
+    using W = cShaderPackageWriter;
+    auto parameter = [](const char* name, sShader::ParamType type, u8 count = 1) {
+        return W::Parameter{sShader::hashName(name), u8(type), count};
+    };
+    W::Technique technique;
+    technique.mHash = sShader::hashName("tCvTestOptions");
+    technique.mOptions = {{"Fog", 0, {"OFF", "ON"}}, {"Light", 0, {"NONE", "ONE", "TWO"}}};
+    technique.setOptionStrides();
+    for (u32 pass = 0; pass < 2; ++pass) {
+        for (u32 pipeline = 0; pipeline < technique.mPipelineNum; ++pipeline)
+            technique.mCombinations.push_back(W::combination(0, pipeline % 2));
+    }
+    W::Shader vertex;
+    vertex.mCode.assign(32, 0x11);
+    vertex.mBuffers.push_back({parameter("cCvJointMatrix", sShader::TypeBuffer), 3});
+    W::ConstantSlot joints{"cbJoints", 256, 1, {}};
+    joints.mValues.push_back({parameter("gCvJointWorld", sShader::TypeFloat4Ref, 8), W::KindReference, 4, 0});
+    joints.mValues.push_back({parameter("gCvViewProj", sShader::TypeFloat4, 4), W::KindArray, 8, 16});
+    joints.mValues.push_back({parameter("gCvJointNum", sShader::TypeInt), W::KindScalar, 63, 0});
+    vertex.mSlots.push_back(joints);
+    technique.mShaders[W::StageVertex].push_back(vertex);
+    for (u8 fill : {0x22, 0x33}) {
+        W::Shader pixel;
+        pixel.mCode.assign(24, fill);
+        pixel.mTextures.push_back({parameter("CvBaseSampler", sShader::TypeSampler), 0, 1});
+        W::ConstantSlot globals{"$Globals", 64, 0, {}};
+        globals.mValues.push_back({parameter("gCvAlpha", sShader::TypeFloat), W::KindScalar, 4, 0});
+        globals.mValues.push_back({parameter("gCvFogOn", sShader::TypeBool), W::KindScalar, 5, 0});
+        pixel.mSlots.push_back(globals);
+        technique.mShaders[W::StagePixel].push_back(pixel);
+    }
+    W writer;
+    writer.mTechniques.push_back(technique);
+    ZeMemoryStream package;
+    writer.write(package);
+    put("shader_package", "options.bfx", bytesOf(package));
+    ZeMemoryStream empty;
+    W().write(empty);
+    put("shader_package", "empty.bfx", bytesOf(empty));
+}
+
 /// Texture files of each shape, written by the texture writer.
 void writeTextureSeeds() {
     struct Seed {
@@ -1074,6 +1303,38 @@ void writeGamePacketSeeds() {
     }
 }
 
+/// Sprite definitions: sprites of one and of several pieces (mirrored, scaled, at 12-bit places), an
+/// empty sprite and frames in two sequences.
+void writeSpriteDefinitionSeeds() {
+    const auto bytes = [](const cSprAnmWriter& writer) {
+        const std::vector<u8> data = writer.bytes();
+        return std::string(data.begin(), data.end());
+    };
+    cSprAnmWriter one;
+    one.mTextureSizeCode = cSprAnmWriter::textureSizeCode(256, 256);
+    one.addFrame(true);
+    cSprAnmWriter::Piece cell;
+    cell.mWidth = 32;
+    cell.mHeight = 16;
+    one.addSprite({cell});
+    put("sprite_definition", "one.anm", bytes(one));
+    cSprAnmWriter many;
+    many.mTextureSizeCode = cSprAnmWriter::textureSizeCode(2048, 1024);
+    for (bool start : {true, false, true, false, false})
+        many.addFrame(start);
+    cSprAnmWriter::Piece mirrored = cell;
+    mirrored.mX = 0xABC;
+    mirrored.mY = 0x123;
+    mirrored.mTexX = 0x7F0;
+    mirrored.mTexY = 0x3C8;
+    mirrored.mScaleX = -4096;
+    mirrored.mScaleY = 8192;
+    many.addSprite({cell, mirrored, cell});
+    many.addSprite({});
+    many.addSprite({mirrored});
+    put("sprite_definition", "many.anm", bytes(many));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
@@ -1097,6 +1358,7 @@ int main(int argc, char** argv) {
     writeLayoutSeeds();
     writeTreeSeeds();
     writeStageDataSeeds();
+    writeSpriteDefinitionSeeds();
     writeMotionSeeds();
     writeCollisionSeeds();
     writeClothSeeds();
@@ -1108,8 +1370,10 @@ int main(int argc, char** argv) {
     writeSoundRequestSeeds();
     writeSoundCurveSeeds();
     writeEffectSeeds();
+    writeEffectVfrSeeds();
     writeEffectSetSeeds();
     writeShaderSeeds();
+    writeShaderPackageSeeds();
     writeTextureSeeds();
     writeGamePacketSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",

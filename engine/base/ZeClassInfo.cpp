@@ -10,6 +10,11 @@ constinit ZeClassInfo ZeClassInfo::sTop{nullptr, nullptr, 0, 0, 0};
 namespace {
 
 constinit ZeClassInfo* sBuckets[ZeClassInfo::kBucketNum] = {};
+constinit ZeClassInfo* sKeyBuckets[ZeClassInfo::kBucketNum] = {};
+
+u32 keyBucket(const char* key) {
+    return u32((u64(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> 56);
+}
 
 // Linear congruence of the 1998 seeding advanced by `steps`: x -> mul * x + add.
 struct LcgJump {
@@ -69,6 +74,13 @@ void ZeClassInfo::registerClass() {
     while (*link)
         link = &(*link)->mpNextBucket;
     *link = this;
+
+    if (mpKey) {
+        ZeClassInfo** keyLink = &sKeyBuckets[keyBucket(mpKey)];
+        while (*keyLink)
+            keyLink = &(*keyLink)->mpNextKeyBucket;
+        *keyLink = this;
+    }
 }
 
 ZeClassInfo* ZeClassInfo::findByName(const char* name, const ZeClassInfo* start) {
@@ -92,6 +104,16 @@ ZeClassInfo* ZeClassInfo::findChild(const char* name) const {
 ZeClassInfo* ZeClassInfo::findById(u32 id) {
     for (ZeClassInfo* record = sBuckets[id & 0xFF]; record; record = record->mpNextBucket) {
         if (record->mId == id)
+            return record;
+    }
+    return nullptr;
+}
+
+ZeClassInfo* ZeClassInfo::findByKey(const char* key) {
+    if (!key)
+        return nullptr;
+    for (ZeClassInfo* record = sKeyBuckets[keyBucket(key)]; record; record = record->mpNextKeyBucket) {
+        if (record->mpKey == key)
             return record;
     }
     return nullptr;

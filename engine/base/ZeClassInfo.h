@@ -1,5 +1,6 @@
 #pragma once
 // Run-time class records: the class tree, the id buckets and the per-class factories.
+#include "ZeClassKey.h"
 #include "ZeMemory.h"
 
 #include <new>
@@ -12,10 +13,12 @@ public:
     enum : u8 { FlagAbstract = 0x01 };
     static constexpr u32 kBucketNum = 256;
 
-    /// Builds the record; it joins the tree and the id table when `registerClass` runs.
-    constexpr ZeClassInfo(const char* name, ZeClassInfo* parent, u32 objectSize, u32 id, u8 flags)
-        : mpName(name), mpParent(parent), mSizeFlags((objectSize & 0xFFFFFFu) | (u32(flags) << 24)), mId(id) {
-    }
+    /// Builds the record; it joins the tree and the id and key tables when `registerClass` runs. `key` is
+    /// `&zeClassKeyOf<C>` of the class C the record describes.
+    constexpr ZeClassInfo(const char* name, ZeClassInfo* parent, u32 objectSize, u32 id, u8 flags,
+                          const char* key = nullptr)
+        : mpName(name), mpParent(parent), mSizeFlags((objectSize & 0xFFFFFFu) | (u32(flags) << 24)), mId(id),
+          mpKey(key) {}
     virtual ~ZeClassInfo() = default;
     ZeClassInfo(const ZeClassInfo&) = delete;
     ZeClassInfo& operator=(const ZeClassInfo&) = delete;
@@ -32,6 +35,8 @@ public:
     ZeClassInfo* findChild(const char* name) const;
     /// The first registered record with this id.
     static ZeClassInfo* findById(u32 id);
+    /// The record of the class whose `zeClassKeyOf` address this is; null for a class without one.
+    static ZeClassInfo* findByKey(const char* key);
     static u32 hashName(const char* name);
     /// Sorts the child lists of the whole subtree by name, stable for equal names.
     void sortChildren();
@@ -59,8 +64,10 @@ private:
     ZeClassInfo* mpChild = nullptr;  // first child
     ZeClassInfo* mpParent;
     ZeClassInfo* mpNextBucket = nullptr;
+    ZeClassInfo* mpNextKeyBucket = nullptr;
     u32 mSizeFlags;  // size in the low 24 bits, flag byte on top
     u32 mId;
+    const char* mpKey;
 };
 
 /// The record type of one class: allocates its instances from the heap slot chosen for the class.
@@ -71,7 +78,8 @@ public:
 
     constexpr ZeClassRecord(const char* name, ZeClassInfo* parent, ZeHeapSlot slot, u32 id, u8 flags,
                             u32 alignment = 16)
-        : ZeClassInfo(name, parent, sizeof(T), id, kCanCreate ? flags : u8(flags | FlagAbstract)),
+        : ZeClassInfo(name, parent, sizeof(T), id, kCanCreate ? flags : u8(flags | FlagAbstract),
+                      &zeClassKeyOf<T>),
           mSlot(slot), mAlignment(alignment) {}
 
     ZeObject* create() const override {

@@ -7,7 +7,8 @@ class ZePropertyList;
 /// The root's record: flagged abstract, yet its factory still makes a bare object.
 class ZeObjectClassRecord final : public ZeClassInfo {
 public:
-    constexpr ZeObjectClassRecord() : ZeClassInfo("ZeObject", &top(), sizeof(void*), 0, FlagAbstract) {}
+    constexpr ZeObjectClassRecord()
+        : ZeClassInfo("ZeObject", &top(), sizeof(void*), 0, FlagAbstract, &zeClassKeyOf<ZeObject>) {}
     ZeObject* create() const override;
 };
 

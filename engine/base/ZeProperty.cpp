@@ -296,6 +296,8 @@ void ZeProperty::store(const void* value, u32 size) const {
     }
 }
 
+const ZeClassInfo* ZeProperty::getObjectClass() const { return ZeClassInfo::findByKey(mpObjectKey); }
+
 void ZeProperty::copyValueOf(const ZeProperty& other) {
     ZeProperty* newer = mpNewer;
     ZeProperty* older = mpOlder;

@@ -1,5 +1,6 @@
 #pragma once
 // Field reflection: property entries with their type codes, the custom-type handlers and the entry lists.
+#include "ZeClassKey.h"
 #include "ZeTypes.h"
 
 #include <cstring>
@@ -13,13 +14,9 @@ struct ZeVector4;
 template <auto Method>
 struct ZePropertySetterOf;
 
-/// A complete class derived from ZeObject: its record is what a pointer entry of it may hold. A pointer
-/// to a class only declared at the registration records nothing, and then takes any class.
+/// A class, defined or only declared where a pointer entry of it is registered: the entry records it.
 template <class T>
-concept ZePropertyObjectClass = requires {
-    sizeof(T);
-}
-&&std::is_base_of_v<ZeObject, T>;
+concept ZePropertyClass = std::is_class_v<T>;
 
 /// One published field: where its value lives (an address, or getter and setter functions) and its type.
 /// A plain record, copied by value; lists own their copies.
@@ -120,11 +117,12 @@ public:
     /// have no address.
     ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, void* address = nullptr,
                u32 count = 0);
-    /// A field of pointers to objects: records the class they point to (`getObjectClass`).
-    template <ZePropertyObjectClass T>
+    /// A field of pointers to objects: records the class they point to (`getObjectClass`) by its key, so
+    /// the class needs no definition where the field is registered.
+    template <ZePropertyClass T>
     ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, T** address, u32 count = 0)
         : ZeProperty(name, type, flags, owner, static_cast<void*>(address), count) {
-        mpObjectClass = &T::sClassRecord;
+        mpObjectKey = &zeClassKeyOf<std::remove_cv_t<T>>;
     }
     /// A value reached through functions; adds FlagAccessor.
     ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, Getter getter, Setter setter,
@@ -136,7 +134,7 @@ public:
                ZePropertySetterOf<Method> setter, CountGetter countGetter = nullptr,
                CountSetter countSetter = nullptr)
         : ZeProperty(name, type, flags, owner, getter, Setter(setter), countGetter, countSetter) {
-        mpObjectClass = setter.getObjectClass();
+        mpObjectKey = setter.getObjectKey();
     }
     /// An "event" or "event32" entry.
     ZeProperty(const char* name, u16 type, u16 flags, ZeObject* owner, Event event, u32 argument = 0);
@@ -195,8 +193,8 @@ public:
     /// classref only: stores the pointer.
     void setObject(ZeObject* object);
     /// The class a classref value must be of or derive from, as the field or setter declares it; null
-    /// when the registration did not say.
-    const ZeClassInfo* getObjectClass() const { return mpObjectClass; }
+    /// when the registration did not say or the class has no record.
+    const ZeClassInfo* getObjectClass() const;
     /// The pointer a custom-typed value holds (a resource reference, for instance).
     void* getPointer() const;
     void setPointer(void* pointer);
@@ -266,8 +264,8 @@ private:
     CountGetter mpCountGetter = nullptr;
     CountSetter mpCountSetter = nullptr;
     Event mpEvent = nullptr;
-    u32 mIndex = 0;  // the element the next read or write addresses
-    const ZeClassInfo* mpObjectClass = nullptr;
+    u32 mIndex = 0;                     // the element the next read or write addresses
+    const char* mpObjectKey = nullptr;  // `zeClassKeyOf` of the class a pointer value points to
     ZeProperty* mpNewer = nullptr;
     ZeProperty* mpOlder = nullptr;
 };
@@ -406,12 +404,12 @@ struct ZePropertySetterOf {
 
     constexpr operator ZeProperty::Setter() const { return &call; }
 
-    /// Null unless the argument is a pointer to an object class.
-    static const ZeClassInfo* getObjectClass() {
+    /// The key of the class the argument points to; null unless it is a pointer to a class.
+    static const char* getObjectKey() {
         if constexpr (std::is_pointer_v<Value>) {
             using Pointee = std::remove_cv_t<std::remove_pointer_t<Value>>;
-            if constexpr (ZePropertyObjectClass<Pointee>)
-                return &Pointee::sClassRecord;
+            if constexpr (ZePropertyClass<Pointee>)
+                return &zeClassKeyOf<Pointee>;
         }
         return nullptr;
     }

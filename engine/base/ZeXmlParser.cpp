@@ -58,7 +58,7 @@ private:
         AttributeName,
         AttributeSeek,  // up to the value's opening double quote
         AttributeValue,
-        Entity,
+        Entity,         // after "&", in a value or a text
         EntityA,        // "&a": "m" or "p" follows
         EntitySkip,     // up to ";"
         EntityNumber,   // after "&#": "x" for a hexadecimal code, else decimal digits
@@ -78,6 +78,15 @@ private:
         return true;
     }
     bool putText(u8 c);
+    void appendText(char c);
+    /// A decoded character goes into the value or the text the entity stands in, never collapsed.
+    bool putDecoded(char c) {
+        if (mEntityOwner == State::Text) {
+            appendText(c);
+            return true;
+        }
+        return put(c);
+    }
     bool addEntityDigit(u8 c, u32 base);
     bool putEntityCode();
     void passText(u32 length);
@@ -89,6 +98,7 @@ private:
     char* mpToken;
     u32 mFill = 0;
     State mState = State::Start;
+    State mEntityOwner = State::AttributeValue;  // the state an entity returns to
     const char* mpMessage = nullptr;
     ZeXmlAttribute mAttribute[ZeXmlParser::kAttributeMax] = {};  // texts in the token buffer
     u32 mAttributeNum = 0;
@@ -243,6 +253,7 @@ bool Tokenizer::step(u8 c) {
             return put('\0');
         }
         if (c == '&') {
+            mEntityOwner = State::AttributeValue;
             mState = State::Entity;
             return true;
         }
@@ -251,11 +262,11 @@ bool Tokenizer::step(u8 c) {
         mState = State::EntitySkip;
         switch (c) {
         case 'l':
-            return put('<');
+            return putDecoded('<');
         case 'g':
-            return put('>');
+            return putDecoded('>');
         case 'q':
-            return put('"');
+            return putDecoded('"');
         case 'a':
             mState = State::EntityA;
             return true;
@@ -270,14 +281,14 @@ bool Tokenizer::step(u8 c) {
     case State::EntityA:
         mState = State::EntitySkip;
         if (c == 'm')
-            return put('&');
+            return putDecoded('&');
         if (c == 'p')
-            return put('\'');
+            return putDecoded('\'');
         return fail(kBadSyntax);
     case State::EntitySkip:
         if (c == ';')
-            mState = State::AttributeValue;
-        else if (c == '"')
+            mState = mEntityOwner;
+        else if (c == (mEntityOwner == State::Text ? '<' : '"'))
             return fail(kBadSyntax);
         return true;
     case State::EntityNumber:
@@ -300,6 +311,11 @@ bool Tokenizer::step(u8 c) {
             mState = State::TagOpen;
             return true;
         }
+        if (c == '&') {
+            mEntityOwner = State::Text;
+            mState = State::Entity;
+            return true;
+        }
         return putText(c);
     }
     return true;
@@ -311,9 +327,14 @@ bool Tokenizer::putText(u8 c) {
             return true;
         c = ' ';
     }
-    mpToken[mFill++] = char(c);
+    appendText(char(c));
+    return true;
+}
+
+void Tokenizer::appendText(char c) {
+    mpToken[mFill++] = c;
     if (mFill < ZeXmlParser::kTextMax)
-        return true;
+        return;
     // A long text goes out in pieces cut at its last space.
     u32 cut = mFill;
     while (cut > 1 && mpToken[cut - 1] != ' ')
@@ -325,7 +346,6 @@ bool Tokenizer::putText(u8 c) {
     mpToken[cut] = first;
     std::memmove(mpToken, mpToken + cut, rest);
     mFill = rest;
-    return true;
 }
 
 bool Tokenizer::addEntityDigit(u8 c, u32 base) {
@@ -346,16 +366,16 @@ bool Tokenizer::putEntityCode() {
     const u32 code = mEntityCode;
     if (mEntityDigits == 0 || code == 0 || (code >= 0xD800 && code <= 0xDFFF))
         return fail(kBadSyntax);
-    mState = State::AttributeValue;
+    mState = mEntityOwner;
     if (code < 0x80)
-        return put(char(code));
+        return putDecoded(char(code));
     if (code < 0x800)
-        return put(char(0xC0 | code >> 6)) && put(char(0x80 | (code & 0x3F)));
+        return putDecoded(char(0xC0 | code >> 6)) && putDecoded(char(0x80 | (code & 0x3F)));
     if (code < 0x10000)
-        return put(char(0xE0 | code >> 12)) && put(char(0x80 | ((code >> 6) & 0x3F))) &&
-               put(char(0x80 | (code & 0x3F)));
-    return put(char(0xF0 | code >> 18)) && put(char(0x80 | ((code >> 12) & 0x3F))) &&
-           put(char(0x80 | ((code >> 6) & 0x3F))) && put(char(0x80 | (code & 0x3F)));
+        return putDecoded(char(0xE0 | code >> 12)) && putDecoded(char(0x80 | ((code >> 6) & 0x3F))) &&
+               putDecoded(char(0x80 | (code & 0x3F)));
+    return putDecoded(char(0xF0 | code >> 18)) && putDecoded(char(0x80 | ((code >> 12) & 0x3F))) &&
+           putDecoded(char(0x80 | ((code >> 6) & 0x3F))) && putDecoded(char(0x80 | (code & 0x3F)));
 }
 
 void Tokenizer::passText(u32 length) {

@@ -35,9 +35,11 @@ public:
     /// "Unknown error." for a bad tag or entity, or a message naming the structural fault (an element left
     /// open, an end tag that closes another element, a document cut inside markup or before its first
     /// element, a limit exceeded).
-    /// Entities are decoded only in attribute values: the five named ones, and numeric references in
-    /// decimal ("&#31;"), hexadecimal ("&#x1f;") and the writer's "&#0x1f;" form, given as UTF-8.
-    /// Single-quoted values are not understood.
+    /// Entities are decoded in attribute values and in element text: the five named ones, and numeric
+    /// references in decimal ("&#31;"), hexadecimal ("&#x1f;") and the writer's "&#0x1f;" form, given as
+    /// UTF-8. Runs of blanks in text collapse to one space; a decoded character is kept as it stands, so
+    /// the control characters the writer escapes read back unchanged. Single-quoted values are not
+    /// understood.
     virtual bool parse(ZeXmlHandler& handler);
 
     /// Offset of the byte at which the last parse failed.

@@ -22,10 +22,8 @@ ZeVector3 effectAxisVector(u32 code) {
     }
 }
 
-ZeMatrix effectAlignMatrix(u32 code, const ZeVector3& d) {
-    const ZeVector3 a = effectAxisVector(code);
+ZeQuaternion effectAlignQuat(const ZeVector3& a, const ZeVector3& d) {
     const f32 h = dot(a, d);
-    f32 x, y, z, w;
     if (h < -0.999f) {
         // Nearly opposite: a half turn about an axis across a.
         const ZeVector3 u = std::fabs(a.x) < 0.01f   ? ZeVector3(1, 0, 0)
@@ -33,21 +31,28 @@ ZeMatrix effectAlignMatrix(u32 code, const ZeVector3& d) {
                                                      : ZeVector3(0, 0, 1);
         const ZeVector3 axis = normalize(cross(a, u));
         const f32 s = std::sin(kZePi * 0.5f);
-        x = axis.x * s, y = axis.y * s, z = axis.z * s, w = std::cos(kZePi * 0.5f);
-    } else {
-        const f32 s = std::sqrt(2.0f * (h + 1.0f));
-        const ZeVector3 c = cross(a, d) * (1.0f / s);
-        x = c.x, y = c.y, z = c.z, w = s * 0.5f;
+        return {axis.x * s, axis.y * s, axis.z * s, std::cos(kZePi * 0.5f)};
     }
+    const f32 s = std::sqrt(2.0f * (h + 1.0f));
+    const ZeVector3 c = cross(a, d) * (1.0f / s);
+    return {c.x, c.y, c.z, s * 0.5f};
+}
+
+ZeMatrix effectAlignMatrix(u32 code, const ZeVector3& d) {
+    return quatToMatrix(effectAlignQuat(effectAxisVector(code), d));
+}
+
+ZeVector3 effectQuatToEuler(const ZeQuaternion& q, u32 order) { return quatToMatrix(q).getEuler(order); }
+
+ZeMatrix effectEulerToMatrix(u32 order, const ZeVector3& angles) {
     ZeMatrix m;
-    m.m[0][0] = 1 - 2 * y * y - 2 * z * z, m.m[0][1] = 2 * x * y + 2 * w * z,
-    m.m[0][2] = 2 * x * z - 2 * w * y;
-    m.m[1][0] = 2 * x * y - 2 * w * z, m.m[1][1] = 1 - 2 * x * x - 2 * z * z,
-    m.m[1][2] = 2 * y * z + 2 * w * x;
-    m.m[2][0] = 2 * x * z + 2 * w * y, m.m[2][1] = 2 * y * z - 2 * w * x,
-    m.m[2][2] = 1 - 2 * x * x - 2 * y * y;
-    m.m[3][3] = 1.0f;
+    m.setRotation(order, angles);
     return m;
+}
+
+ZeQuaternion effectEulerToQuat(const ZeVector3& angles, u32 order) {
+    const ZeQuaternion q = matrixToQuat(effectEulerToMatrix(order, angles));
+    return q.w < 0.0f ? ZeQuaternion(-q.x, -q.y, -q.z, -q.w) : q;
 }
 
 ZeVector3 effectRotateByAxis(u32 code, const ZeVector3& d, const ZeVector3& v) {

@@ -5,8 +5,17 @@
 
 /// The unit vector of an axis code: 0 +X, 1 -X, 2 +Y, 3 -Y, 4 +Z, 5 -Z, 6 +Z; the zero vector otherwise.
 ZeVector3 effectAxisVector(u32 code);
+/// The shortest rotation from the unit axis `a` onto the unit direction `d`; a half turn about an axis across
+/// `a` when they are nearly opposite (cosine below -0.999).
+ZeQuaternion effectAlignQuat(const ZeVector3& a, const ZeVector3& d);
 /// The rotation that turns the axis of `code` onto the unit direction `d`; zero translation.
 ZeMatrix effectAlignMatrix(u32 code, const ZeVector3& d);
+/// Euler angles (radians) of the quaternion in rotation order `order`; zero angles above order 5.
+ZeVector3 effectQuatToEuler(const ZeQuaternion& q, u32 order);
+/// The rotation matrix of the angles in `order`; the identity above order 5.
+ZeMatrix effectEulerToMatrix(u32 order, const ZeVector3& angles);
+/// The quaternion of `effectEulerToMatrix`, w kept non-negative.
+ZeQuaternion effectEulerToQuat(const ZeVector3& angles, u32 order);
 /// `v` turned by `effectAlignMatrix(code, d)`.
 ZeVector3 effectRotateByAxis(u32 code, const ZeVector3& d, const ZeVector3& v);
 

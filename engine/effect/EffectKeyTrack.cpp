@@ -2,6 +2,7 @@
 
 #include "ZeCubic.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,6 +18,23 @@ T readAt(const void* base, u32 offset) {
 }
 
 u32 frameOf(const void* keys, u32 keySize, u32 k) { return readAt<u32>(keys, k * keySize); }
+
+/// A value evaluated from outside data as an integer: truncated toward zero, saturated at the range of s32;
+/// 0 for NaN, which keys out of frame order can give.
+s32 toInteger(f32 v) {
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0f)
+        return 0x7FFFFFFF;
+    if (v <= -2147483648.0f)
+        return s32(0x80000000u);
+    return s32(v);
+}
+
+u8 toByte(f32 v) {
+    const s32 value = toInteger(v);
+    return u8(value < 0 ? 0 : value > 255 ? 255 : value);
+}
 
 EffectKeyValues intValue(const void* key, const void* input) {
     return {{f32(effectIntKeyValue(static_cast<const u8*>(key) + 4, *static_cast<const u32*>(input)))}};
@@ -173,9 +191,15 @@ u32 effectFindKey(const void* keys, u32 keySize, u32 count, bool loop, u32 frame
         if (frame < at)
             break;
     }
+    // Keys out of frame order (a looping track whose last frame lies below its first) may leave the frame
+    // past every key, or between two keys of one frame: the last key, or the segment's start.
+    if (i == count) {
+        index = count - 1;
+        return EffectKeyLast;
+    }
     index = i - 1;
     const u32 from = frameOf(keys, keySize, i - 1), to = frameOf(keys, keySize, i);
-    t = f32(frame - from) / f32(to - from);
+    t = frame > from && to > from ? std::min(f32(frame - from) / f32(to - from), 1.0f) : 0.0f;
     return EffectKeyBetween;
 }
 
@@ -183,7 +207,7 @@ s32 effectEvalKeyInt(const void* keys, u32 count, bool loop, u32 interp, u32 fra
     EffectKeyEval e;
     if (!effectEvalKeys(kIntKind, keys, count, loop, interp, frame, &r, false, e))
         return 0;
-    return s32(e.mValues.v[0]);
+    return toInteger(e.mValues.v[0]);
 }
 
 f32 effectEvalKeyFloat(const void* keys, u32 count, bool loop, u32 interp, u32 frame, f32 x) {
@@ -196,10 +220,8 @@ void effectEvalKeyColor(u8 (&out)[4], const void* keys, u32 count, bool loop, u3
     std::memset(out, 0, sizeof(out));
     if (!effectEvalKeys(kColorKind, keys, count, loop, interp, frame, &x, false, e))
         return;
-    for (u32 c = 0; c < 4; ++c) {
-        const s32 value = s32(e.mValues.v[c]);
-        out[c] = u8(value < 0 ? 0 : value > 255 ? 255 : value);
-    }
+    for (u32 c = 0; c < 4; ++c)
+        out[c] = toByte(e.mValues.v[c]);
 }
 
 void effectEvalKeyVector3(ZeVector3& out, const void* keys, u32 count, bool loop, u32 interp, u32 frame,
@@ -235,7 +257,7 @@ ZeVector4 effectColorKeyLerp(const void* record, f32 x) {
 void effectColorKeyLerpBytes(u8 (&out)[4], const void* record, f32 x) {
     const EffectKeyValues values = colorValue(record, &x);
     for (u32 c = 0; c < 4; ++c)
-        out[c] = u8(values.v[c]);
+        out[c] = toByte(values.v[c]);
 }
 
 ZeVector3 effectAngleKeyValue(const void* key, const u32 (&r)[3]) {

@@ -2,6 +2,8 @@
 
 #include "ZeCubic.h"
 
+#include <algorithm>
+
 f32 vfrHermiteLengths(const ZeVector3& p0, const ZeVector3& p1, const ZeVector3& p2, u32 c, f32* out,
                       f32 running) {
     const ZeVector3 m0 = p1 - p0, m1 = p2 - p1;
@@ -37,4 +39,16 @@ f32 vfrCubicLengths(const ZeVector3 (&w)[4], u32 span, f32* out, f32 running, u3
     running += length(w[span + 1] - previous);
     out[c - 1] = running;
     return running;
+}
+
+f32 effectArcLookup(const f32* table, u32 end, f32 distance, f32 start) {
+    const u32 first = start > 0.0f ? u32(std::min(start, f32(end))) : 0;
+    for (u32 j = first; j < end; ++j) {
+        if (table[j] > distance) {
+            const f32 previous = j == 0 ? 0.0f : table[j - 1];
+            const f32 span = table[j] - previous;
+            return f32(j) + (span > 0.0f ? (distance - previous) / span : 0.0f);
+        }
+    }
+    return f32(end);
 }

@@ -117,6 +117,11 @@ f32 effectCos(f32 radians) {
     return gZeSinTable[u32(index) & kZeAngleMask];
 }
 
+f32 effectSin(f32 radians) {
+    const s32 index = s32(std::lrint(radians * kZeAnglePerRadian));
+    return gZeSinTable[u32(index) & kZeAngleMask];
+}
+
 ZeVector3 effectParticleLerpPos(const uEffectEdit::Particle& particle, f32 t) {
     const ZeVector3& cur = particle.mPos[particle.mCur & 1];
     const ZeVector3& prev = particle.mPos[(particle.mCur & 1) ^ 1];

@@ -64,6 +64,8 @@ u32 effectLerpColor(u32 a, u32 b, f32 t);
 u32 effectLerpColorKeepAlpha(u32 a, u32 b, f32 t);
 /// cos through the sine table at the nearest 1/4096 turn.
 f32 effectCos(f32 radians);
+/// sin through the same table.
+f32 effectSin(f32 radians);
 /// The particle's position between its previous and current slot.
 ZeVector3 effectParticleLerpPos(const uEffectEdit::Particle& particle, f32 t);
 /// Byte range records: base 0, range 0, base 1, range 1.

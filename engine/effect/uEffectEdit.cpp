@@ -312,11 +312,15 @@ bool uEffectEdit::end() {
 
 void uEffectEdit::endUnit() { end(); }
 
-void* uEffectEdit::allocWork(u64 size) {
+void* uEffectEdit::allocWork(u64 size) { return allocWorkBlock(size); }
+
+void uEffectEdit::freeWork(void* block) { freeWorkBlock(block); }
+
+void* uEffectEdit::allocWorkBlock(u64 size) {
     return size == 0 || size > 0xFFFFFFFFull ? nullptr : zeAlloc(ZeHeapSlot::Unit, size_t(size), 32);
 }
 
-void uEffectEdit::freeWork(void* block) { zeFree(block); }
+void uEffectEdit::freeWorkBlock(void* block) { zeFree(block); }
 
 void uEffectEdit::advanceTimer() {
     if (!(mEditFlag & EditTimerControl))

@@ -182,6 +182,9 @@ public:
     /// `size` bytes, 32-byte aligned, from the "Unit" heap; null when it refuses or the size passes 32 bits.
     virtual void* allocWork(u64 size);
     virtual void freeWork(void* block);
+    /// The default work allocation, shared with the units of the other effect generation.
+    static void* allocWorkBlock(u64 size);
+    static void freeWorkBlock(void* block);
     virtual void resetFrames();
     virtual bool updatePosition();
     virtual bool isSynchroEnd() { return false; }

@@ -29,6 +29,8 @@ public:
     void setAngleY(f32 angle);
     /// Translation row of the world matrix.
     ZeVector3 getWorldPos() const { return mWorldMatrix.translation(); }
+    /// The unit's own world matrix, whatever its joints.
+    const ZeMatrix& getOwnWorldMatrix() const { return mWorldMatrix; }
 
     cUnit* getParent() const { return mpParent; }
     /// `jointNo` < 0 hangs the unit on the parent's own world matrix.
@@ -37,6 +39,7 @@ public:
         mParentNo = jointNo;
     }
     s32 getParentNo() const { return mParentNo; }
+    void setParentNo(s32 jointNo) { mParentNo = jointNo; }
     u32 getOrder() const { return mOrder; }
     void setOrder(u32 order) { mOrder = order; }
     const ZeVector3& getPos() const { return mPos; }
@@ -47,7 +50,7 @@ public:
     void setScale(const ZeVector3& scale) { mScale = scale; }
     const ZeMatrix& getLocalMatrix() const { return mLocalMatrix; }
 
-private:
+protected:
     cUnit* mpParent = nullptr;
     s32 mParentNo = -1;      // joint in the parent, or -1 for the parent's own world matrix
     u32 mOrder = kZeRotZXY;  // Euler rotation order 0-5

@@ -51,6 +51,8 @@ private:
     bool readPrimitives();
     bool readVertexData(u32 stream);
     bool readIndices();
+    /// Hands block `block` at the reader's position to the model.
+    bool readBlock(u32 block, u32 size);
     /// Gives back the references the texture names took.
     void releaseNames();
 
@@ -340,34 +342,37 @@ bool cModelData::Reader::readVertexData(u32 stream) {
     const u32 size = mHeader.mVertexSize[stream];
     if (size == 0)
         return true;
-    if (!skipTo(offsetof(Header, mVertexOffset) + 4 * stream, mHeader.mVertexOffset[stream]))
+    if (!skipTo(offsetof(Header, mVertexOffset) + 4 * stream, mHeader.mVertexOffset[stream]) ||
+        !readBlock(stream, size))
         return false;
-    void* data = zeAlloc(ZeHeapSlot::Temp, size, 16);
-    if (!data)
-        return fail(position(), "no room for the vertex data");
-    const bool isRead = read(data, size);
-    if (isRead) {
-        mModel.createVertexBuffer(stream, data, size);
-        mModel.mVertexSize[stream] = size;
-    }
-    zeFree(data);
-    return isRead;
+    mModel.mVertexSize[stream] = size;
+    return true;
 }
 
 bool cModelData::Reader::readIndices() {
     const u32 size = mHeader.mIndexNum * 2;
     if (size == 0)
         return true;
-    if (!skipTo(offsetof(Header, mIndexOffset), mHeader.mIndexOffset))
-        return false;
-    void* data = zeAlloc(ZeHeapSlot::Temp, size, 16);
-    if (!data)
-        return fail(position(), "no room for the indices");
-    const bool isRead = read(data, size);
-    if (isRead)
-        mModel.createIndexBuffer(data, size);
-    zeFree(data);
-    return isRead;
+    return skipTo(offsetof(Header, mIndexOffset), mHeader.mIndexOffset) && readBlock(kIndexBlock, size);
+}
+
+bool cModelData::Reader::readBlock(u32 block, u32 size) {
+    /// The reader at the block, noting a short read.
+    class Source final : public BlockSource {
+    public:
+        explicit Source(ZeStreamReader& reader) : mReader(reader) {}
+        bool read(void* destination, u32 bytes) override {
+            mIsShort = mIsShort || !readExact(mReader, destination, bytes);
+            return !mIsShort;
+        }
+        ZeStreamReader& mReader;
+        bool mIsShort = false;
+    };
+    const u32 at = position();
+    Source source(mReader);
+    if (mModel.readBlock(block, size, source))
+        return true;
+    return fail(at, source.mIsShort ? "the file is cut short" : "no room for the block's data");
 }
 
 void cModelData::Reader::releaseNames() {
@@ -395,6 +400,19 @@ u32 cModelData::pipelineIndex(u32 word) {
     const u32 a = (word >> 22) & 0xF, b = (word >> 18) & 0xF, c = (word >> 14) & 0xF, d = (word >> 10) & 0xF,
               e = (word >> 6) & 0xF, f = word & 0xF;
     return (800 * a + 100 * b + 20 * c + 5 * d + e) * 7 + f;
+}
+
+bool cModelData::readBlock(u32 block, u32 size, BlockSource& source) {
+    void* data = zeAlloc(ZeHeapSlot::Temp, size, 16);
+    if (!data)
+        return false;
+    const bool isRead = source.read(data, size);
+    if (isRead && block == kIndexBlock)
+        createIndexBuffer(data, size);
+    else if (isRead)
+        createVertexBuffer(block, data, size);
+    zeFree(data);
+    return isRead;
 }
 
 cModelData::cModelData() { std::memset(mJointMap, kNoJoint, sizeof(mJointMap)); }

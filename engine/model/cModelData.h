@@ -24,6 +24,7 @@ public:
     static constexpr u32 kPartMax = 512;
     static constexpr u32 kNoJoint = 0xFF;
     static constexpr u32 kReadBufferSize = 0x10000;
+    static constexpr u32 kIndexBlock = 2;  // the block number of the indices; 0 and 1 are the vertex data
 
     /// The file header.
     struct Header {
@@ -240,9 +241,22 @@ protected:
     /// Replaces every material's technique hash by its technique index; false (nothing replaced) when the
     /// techniques do not fit.
     virtual bool resolveTechniques(Material* materials, u32 num) = 0;
+    /// Where a block of the file is read from: the model reader at the block's offset.
+    class BlockSource {
+    public:
+        /// Copies the next `size` bytes of the file; false when it ends first.
+        virtual bool read(void* destination, u32 size) = 0;
+
+    protected:
+        ~BlockSource() = default;
+    };
+    /// Reads block `block` (0 and 1 the vertex data, 2 the indices) of `size` bytes from `source` into what
+    /// holds it; the default reads it into a temporary copy for `createVertexBuffer` / `createIndexBuffer`.
+    /// False when the source ends first or nothing can hold the block.
+    virtual bool readBlock(u32 block, u32 size, BlockSource& source);
     /// Holds a stream of vertex data or the indices; the data are the caller's.
-    virtual void createVertexBuffer(u32 stream, const void* data, u32 size) = 0;
-    virtual void createIndexBuffer(const void* data, u32 size) = 0;
+    virtual void createVertexBuffer(u32, const void*, u32) {}
+    virtual void createIndexBuffer(const void*, u32) {}
 
     Joint* mpJoint = nullptr;
     u32 mJointNum = 0;

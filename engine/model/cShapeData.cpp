@@ -34,6 +34,11 @@ u32 cShapeData::texelSize(u32 format) {
     return 0;
 }
 
+bool cShapeData::isKeySizeValid(u32 format, u32 width, u32 height, u32 size) const {
+    const u32 texel = texelSize(format);
+    return texel != 0 && u64(width) * height * texel == size;
+}
+
 void cShapeData::freeTables() {
     zeFree(mpTarget);
     zeFree(mpKey);
@@ -87,12 +92,11 @@ bool cShapeData::readShape(ZeStream& stream, const char* path) {
         const u32 at = keyAt + k * u32(sizeof(Key));
         if (key.mTarget >= targetNum)
             return fail(at + offsetof(Key, mTarget), "a key of a target past the targets");
-        const u32 texel = texelSize(key.mFormat);
-        if (texel == 0 || !isFormatUsable(key.mFormat))
+        if (!isFormatUsable(key.mFormat))
             return fail(at + offsetof(Key, mFormat), "a texel format the key textures cannot have");
         const Target& target = mpTarget[key.mTarget];
-        if (u64(target.mWidth) * target.mHeight * texel != key.mDataSize)
-            return fail(at + offsetof(Key, mDataSize), "a data size other than rows x width x texel size");
+        if (!isKeySizeValid(key.mFormat, target.mWidth, target.mHeight, key.mDataSize))
+            return fail(at + offsetof(Key, mDataSize), "a data size the key's texture cannot hold");
         dataEnd += key.mDataSize;
         largest = key.mDataSize > largest ? key.mDataSize : largest;
     }

@@ -61,7 +61,10 @@ protected:
     virtual const char* whyNotLoadable() const = 0;
     /// Whether the device makes textures of the format.
     virtual bool isFormatUsable(u32 format) const = 0;
-    /// Makes key `key`'s texture from its texels (rows of width x texel size bytes); false when it cannot.
+    /// Whether `size` bytes of texels fit a key texture of the format and size: by default exactly rows x
+    /// width x the texel size of the format.
+    virtual bool isKeySizeValid(u32 format, u32 width, u32 height, u32 size) const;
+    /// Makes key `key`'s texture from its texels (`mDataSize` bytes of packed rows); false when it cannot.
     virtual bool makeKeyTexture(u32 key, const void* texels) = 0;
     /// Copies key `key`'s texels out of its texture, in the file's rows.
     virtual void readKeyTexels(u32 key, void* texels) = 0;

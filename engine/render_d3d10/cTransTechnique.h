@@ -56,14 +56,19 @@ public:
         u32 getBindingNum() const { return (mCounts >> 14) & 0x3FF; }
     };
 
+    /// The header's shader count of a stage (the header keeps pixel, vertex, geometry).
+    static u32 headerShaderNum(const Header& header, u32 stage) {
+        constexpr u32 kFileOrder[StageNum] = {1, 0, 2};
+        return header.mShaderNum[kFileOrder[stage]];
+    }
+    /// Bytes of a stage's shader record before its binding words.
+    static u32 recordHeadSize(u32 stage) { return stage == StageVertex ? kVertexRecordSize : kRecordSize; }
+    /// Offset of the counts word in a stage's shader record.
+    static u32 countsOffset(u32 stage) { return stage == StageVertex ? 44 : 12; }
+
     Technique() = default;
     ~Technique() override;
 
-    /// Checks a descriptor block against itself, the code block's size and the file's tables: every
-    /// offset, count, string, record, slot and binding word. `constantSizes` gives the byte size of each
-    /// of the file's `constantNum` buffers that its bindings may write into.
-    static bool check(const ZeByteSpan& desc, u32 codeSize, u32 constantNum, const u32* constantSizes,
-                      u32 parameterNum);
     /// Takes both blocks of a checked technique (from the "Resource" heap) and derives the shaders; slot
     /// words take the shader-system buffer of `constantMap`, binding words the parameter of
     /// `parameterMap` and, where `samplerMap` is not ~0, that sampler descriptor in bits 20-31.

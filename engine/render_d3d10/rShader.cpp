@@ -4,8 +4,8 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "ZeStream.h"
-#include "ZeStreamReader.h"
 #include "cShaderPackageLoad.h"
+#include "cShaderPackageReader.h"
 #include "cShaderPackageWriter.h"
 #include "cTransTechnique.h"
 #include "sRender.h"
@@ -14,44 +14,6 @@
 #include <cstring>
 
 ZE_CLASS_DEFINE(rShader, cResource, Resource)
-
-namespace {
-
-struct ConstantRecord {
-    u32 mHash;  // ignored on reading: the name is hashed
-    u32 mSize;
-    char mName[56];
-};
-static_assert(sizeof(ConstantRecord) == 64);
-
-struct ParameterRecord {
-    u32 mHash;
-    u8 mType;
-    u8 mCount;
-    u16 mZero;
-};
-static_assert(sizeof(ParameterRecord) == 8);
-
-/// Blocks of a load in progress, freed unless the load hands them on.
-struct LoadScratch {
-    ConstantRecord* mpConstants = nullptr;
-    ParameterRecord* mpParameters = nullptr;
-    u32* mpMaps = nullptr;     // constant sizes, then the constant, parameter and sampler maps
-    u8** mppBlocks = nullptr;  // two per technique: descriptor, code
-    u32 mBlockNum = 0;
-    bool mKeepBlocks = false;
-
-    ~LoadScratch() {
-        for (u32 i = 0; i < mBlockNum && !mKeepBlocks; ++i)
-            zeFree(mppBlocks[i]);
-        zeFree(mppBlocks);
-        zeFree(mpMaps);
-        zeFree(mpParameters);
-        zeFree(mpConstants);
-    }
-};
-
-}  // namespace
 
 rShader::rShader() { mAttr = AttrNative; }
 
@@ -68,85 +30,44 @@ bool rShader::load(ZeStream& stream) {
     sShader* shader = sShader::spInstance;
     if (!shader)
         return false;
-    const u32 size = stream.getSize(), start = stream.tell();
-    u64 left = size > start ? size - start : 0;
-    ZeStreamReader reader(stream);
-    auto fail = [this](const char* why) {
-        debugPrintf("rShader: %s: %s\n", mPath, why);
+    cShaderPackageReader reader;
+    auto fail = [this, &reader]() {
+        debugPrintf("rShader: %s: %s (byte %u)\n", mPath, reader.getError(), reader.getErrorOffset());
         return false;
     };
-    if (left < 12)
-        return fail("no package header");
-    const u32 magic = reader.readU32();
-    const u16 version = reader.readU16();
-    const u32 techniqueNum = reader.readU16(), constantNum = reader.readU16(),
-              parameterNum = reader.readU16();
-    left -= 12;
-    if (magic != cShaderPackageWriter::kMagic || version != cShaderPackageWriter::kVersion)
-        return fail("not a version 24 package");
-    if (u64(constantNum) * 64 + u64(parameterNum) * 8 + u64(techniqueNum) * 16 > left)
-        return fail("its tables run past the file");
-
-    LoadScratch scratch;
-    scratch.mpConstants = static_cast<ConstantRecord*>(
-        zeAlloc(ZeHeapSlot::Temp, (constantNum + 1) * sizeof(ConstantRecord), 16));
-    scratch.mpParameters = static_cast<ParameterRecord*>(
-        zeAlloc(ZeHeapSlot::Temp, (parameterNum + 1) * sizeof(ParameterRecord), 16));
-    auto* records = static_cast<TechniqueRecord*>(
-        zeAlloc(ZeHeapSlot::Resource, (techniqueNum + 1) * sizeof(TechniqueRecord), 16));
-    reader.read(scratch.mpConstants, constantNum * u32(sizeof(ConstantRecord)));
-    reader.read(scratch.mpParameters, parameterNum * u32(sizeof(ParameterRecord)));
-    reader.read(records, techniqueNum * u32(sizeof(TechniqueRecord)));
-    left -= u64(constantNum) * 64 + u64(parameterNum) * 8 + u64(techniqueNum) * 16;
-    auto failRecords = [&](const char* why) {
-        zeFree(records);
-        return fail(why);
-    };
-
-    for (u32 i = 0; i < constantNum; ++i) {
-        if (!std::memchr(scratch.mpConstants[i].mName, 0, sizeof(scratch.mpConstants[i].mName)))
-            return failRecords("a constant-buffer name has no terminator");
-    }
-    auto constantHash = [&](u32 i) { return sShader::hashName(scratch.mpConstants[i].mName); };
-    auto parameterHash = [&](u32 i) { return scratch.mpParameters[i].mHash; };
+    if (!reader.read(stream))
+        return fail();
+    const u32 constantNum = reader.getConstantNum(), parameterNum = reader.getParameterNum(),
+              techniqueNum = reader.getTechniqueNum();
+    const cShaderPackageReader::ConstantRecord* constants = reader.getConstants();
+    const cShaderPackageReader::ParameterRecord* parameters = reader.getParameters();
+    const TechniqueRecord* records = reader.getTechniques();
+    auto constantHash = [&](u32 i) { return sShader::hashName(constants[i].mName); };
+    auto parameterHash = [&](u32 i) { return parameters[i].mHash; };
     auto techniqueHash = [&](u32 i) { return records[i].mHash; };
     {
         cSystemLock lock(*shader);
         if (shaderpackage::countNew(constantNum, constantHash,
                                     [&](u32 h) { return shader->lookupConstant(h); }) >
                 sShader::kConstantMax - shader->getConstantNum() ||
-            !shaderpackage::hasRoom(*shader, parameterNum, parameterHash, techniqueNum, techniqueHash))
-            return failRecords("it names more than the shader system's tables hold");
+            !shaderpackage::hasRoom(*shader, parameterNum, parameterHash, techniqueNum, techniqueHash)) {
+            debugPrintf("rShader: %s: it names more than the shader system's tables hold\n", mPath);
+            return false;
+        }
     }
 
     // The bytes a binding may write into: those of the shader system's buffer when it exists already.
-    scratch.mpMaps =
-        static_cast<u32*>(zeAlloc(ZeHeapSlot::Temp, (2 * constantNum + 2 * parameterNum + 1) * 4, 16));
-    u32* const constantSizes = scratch.mpMaps;
+    u32* const maps =
+        static_cast<u32*>(zeAlloc(ZeHeapSlot::Temp, (2 * u64(constantNum) + 2 * parameterNum + 1) * 4, 16));
+    u32* const constantSizes = maps;
     for (u32 i = 0; i < constantNum; ++i) {
         const s32 existing = shader->lookupConstant(constantHash(i));
         constantSizes[i] =
-            existing >= 0 ? shader->getConstantDesc(u32(existing)).mBufSize : scratch.mpConstants[i].mSize;
+            existing >= 0 ? shader->getConstantDesc(u32(existing)).mBufSize : constants[i].mSize;
     }
-    scratch.mppBlocks =
-        static_cast<u8**>(zeAlloc(ZeHeapSlot::Temp, (2 * techniqueNum + 1) * sizeof(u8*), 16));
-    for (u32 i = 0; i < techniqueNum; ++i) {
-        const TechniqueRecord& record = records[i];
-        if (u64(record.mDescSize) + record.mCodeSize > left)
-            return failRecords("a technique runs past the file");
-        left -= u64(record.mDescSize) + record.mCodeSize;
-        u8* desc =
-            static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, record.mDescSize ? record.mDescSize : 1, 16));
-        scratch.mppBlocks[scratch.mBlockNum++] = desc;
-        u8* code =
-            static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, record.mCodeSize ? record.mCodeSize : 1, 16));
-        scratch.mppBlocks[scratch.mBlockNum++] = code;
-        if (reader.read(desc, record.mDescSize) != record.mDescSize ||
-            reader.read(code, record.mCodeSize) != record.mCodeSize)
-            return failRecords("a technique runs past the file");
-        if (!cTrans::Technique::check(ZeByteSpan(desc, record.mDescSize), record.mCodeSize, constantNum,
-                                      constantSizes, parameterNum))
-            return failRecords("a technique's descriptor block names something outside the package");
+    if (!reader.checkTechniques(constantSizes)) {
+        zeFree(maps);
+        return fail();
     }
 
     // Everything is checked: the package registers its names.
@@ -154,30 +75,30 @@ bool rShader::load(ZeStream& stream) {
     u32* const parameterMap = constantMap + constantNum;
     u32* const samplerMap = parameterMap + parameterNum;
     for (u32 i = 0; i < constantNum; ++i) {
-        constantMap[i] = shader->findConstant(constantHash(i), scratch.mpConstants[i].mSize);
+        constantMap[i] = shader->findConstant(constantHash(i), constants[i].mSize);
         sShader::ConstantDesc& constant = shader->getConstantDesc(constantMap[i]);
         if (constant.mName[0] == '\0')
-            std::strncpy(constant.mName, scratch.mpConstants[i].mName, sizeof(constant.mName) - 1);
+            std::strncpy(constant.mName, constants[i].mName, sizeof(constant.mName) - 1);
     }
     for (u32 i = 0; i < parameterNum; ++i) {
-        const ParameterRecord& record = scratch.mpParameters[i];
+        const cShaderPackageReader::ParameterRecord& record = parameters[i];
         parameterMap[i] = shader->findParameter(record.mHash, record.mType, record.mCount);
         const sShader::ParameterDesc& parameter = shader->getParameterDesc(parameterMap[i]);
         samplerMap[i] = parameter.mType == sShader::TypeSampler ? parameter.mSamplerIndex : ~0u;
     }
-    mpTechnique = records;
+    mpTechnique = reader.takeTechniques();
     mppHandle = static_cast<cTrans::Technique**>(
         zeAlloc(ZeHeapSlot::Resource, (techniqueNum + 1) * sizeof(cTrans::Technique*), 16));
     for (u32 i = 0; i < techniqueNum; ++i) {
         auto* technique = new cTrans::Technique();
-        technique->attach(scratch.mppBlocks[2 * i], records[i].mDescSize, scratch.mppBlocks[2 * i + 1],
-                          records[i].mCodeSize, constantMap, parameterMap, samplerMap);
-        const u32 index = shader->findTechnique(records[i].mHash);
+        technique->attach(reader.takeDesc(i), mpTechnique[i].mDescSize, reader.takeCode(i),
+                          mpTechnique[i].mCodeSize, constantMap, parameterMap, samplerMap);
+        const u32 index = shader->findTechnique(mpTechnique[i].mHash);
         technique->setUseMark();
         shader->setTechniqueHandle(index, technique);
         mppHandle[i] = technique;
     }
-    scratch.mKeepBlocks = true;
+    zeFree(maps);
     mTechniqueNum = techniqueNum;
     return true;
 }

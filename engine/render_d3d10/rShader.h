@@ -3,6 +3,7 @@
 // shaders of every pass and pipeline, and the constant buffers and parameters those shaders read. Loading
 // merges them into the shader system by name hash.
 #include "cResource.h"
+#include "cShaderPackageReader.h"
 #include "cTrans.h"
 
 class cShaderPackageWriter;
@@ -11,13 +12,7 @@ class rShader : public cResource {
     ZE_CLASS(rShader, cResource)
 public:
     /// A technique record as the file holds it; its handle lives in the resource's side table.
-    struct TechniqueRecord {
-        u32 mHash = 0;
-        u32 mDescSize = 0;
-        u32 mCodeSize = 0;
-        u32 mHandleSlot = 0;  // ignored on reading
-    };
-    static_assert(sizeof(TechniqueRecord) == 16);
+    using TechniqueRecord = cShaderPackageReader::TechniqueRecord;
 
     rShader();
     ~rShader() override;

@@ -131,6 +131,10 @@ public:
     /// Intervals of 4 and above become 0.
     void setPresentInterval(u32 interval);
     u32 getHDRLevel() const { return mHDRLevel; }
+    /// The back buffer's format index: the HDR level (0 ARGB8, 1 A2RGB10, 2 RG11B10F, 3 ARGB16F, 4 ARGB32F).
+    u32 getBackBufferFormatIndex() const { return mHDRLevel; }
+    /// The graphics device's description.
+    const char* getDescription() const { return mCaps.mDeviceName; }
     /// Levels 0 to 3 need their render-target format bit; higher values are stored unchecked.
     void setHDRLevel(u32 level);
     u32 getHDRChoices() const;

@@ -78,6 +78,10 @@ public:
     /// The device back buffer's size.
     const Size& getDisplayModeSize() const { return mBackBufferSize; }
     const char* getDeviceName() const { return mCaps.mDeviceName; }
+    /// The graphics device's description.
+    const char* getDescription() const { return mCaps.mDeviceName; }
+    /// The back buffer's format index: always ARGB8 here.
+    u32 getBackBufferFormatIndex() const { return 0; }
     bool isRenderingThread() const { return mParallelRendering != 0; }
     void setRenderingThread(bool on) { mParallelRendering = on ? 1 : 0; }
     bool isShowFps() const { return mFPS != 0; }

@@ -25,7 +25,12 @@ namespace {
 
 using P = ZeProperty;
 constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-constexpr u32 kMapFormat = 41;  // one 32-bit float channel
+// One 32-bit float channel.
+#if ZE_DX10
+constexpr u32 kMapFormat = 41;
+#else
+constexpr u32 kMapFormat = 114;
+#endif
 
 struct ParamName {
     const char* mpName;
@@ -58,9 +63,11 @@ constexpr ParamName kParamNames[uShadow::ParamNum] = {
     {"CvSamplerShadowNear", sShader::TypeSampler, 1},
     {"CvSamplerShadowMiddle", sShader::TypeSampler, 1},
     {"CvSamplerShadowFar", sShader::TypeSampler, 1},
+#if ZE_DX10
     {"CvSamplerPointShadowNear", sShader::TypeSampler, 1},
     {"CvSamplerPointShadowMiddle", sShader::TypeSampler, 1},
     {"CvSamplerPointShadowFar", sShader::TypeSampler, 1},
+#endif
     {"CvSamplerShadowBlockerNear", sShader::TypeSampler, 1},
     {"CvSamplerShadowBlockerMiddle", sShader::TypeSampler, 1},
     {"CvSamplerShadowBlockerFar", sShader::TypeSampler, 1},
@@ -95,10 +102,16 @@ uShadow::uShadow() {
             mParam[i] =
                 shader->getParameter(kParamNames[i].mpName, kParamNames[i].mType, kParamNames[i].mCount);
         for (u32 i = 0; i < kMapNum; ++i) {
+#if ZE_DX10
             setSampler(*shader, mParam[ParamSamplerNear + i], sShader::FilterLinear, sShader::AddressClamp,
                        5);
             setSampler(*shader, mParam[ParamPointSamplerNear + i], sShader::FilterPoint,
                        sShader::AddressClamp, 5);
+#else
+            // The shaders filter the maps themselves.
+            setSampler(*shader, mParam[ParamSamplerNear + i], sShader::FilterPoint, sShader::AddressClamp,
+                       kKeep);
+#endif
             setSampler(*shader, mParam[ParamBlockerSamplerNear + i], sShader::FilterPoint,
                        sShader::AddressClamp, kKeep);
         }
@@ -326,7 +339,7 @@ void uShadow::setPCFType(u32 level) {
         level = 1;
     else if (q == 3)
         level = 2;
-    else if (q == 4)
+    else if (ZE_DX10 && q == 4)
         level = mShadowMethod <= MethodSingleLSM ? 3 : 2;
     if (level == mPCFType)
         return;
@@ -370,7 +383,7 @@ u32 uShadow::getQualityPCF() {
     case 3:
         return 2;
     case 4:
-        return 3;
+        return ZE_DX10 ? 3 : 0;
     default:
         return 0;
     }

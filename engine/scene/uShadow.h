@@ -47,9 +47,11 @@ public:
         ParamSamplerNear,
         ParamSamplerMiddle,
         ParamSamplerFar,
-        ParamPointSamplerNear,
+#if ZE_DX10
+        ParamPointSamplerNear,  // the depth maps again, point-filtered (Direct3D 10 only)
         ParamPointSamplerMiddle,
         ParamPointSamplerFar,
+#endif
         ParamBlockerSamplerNear,
         ParamBlockerSamplerMiddle,
         ParamBlockerSamplerFar,
@@ -96,7 +98,7 @@ public:
     bool getBlockerEnable() const { return mBlockerEnable; }
     void setBlockerEnable(bool enable);
     u32 getShadowMethod() const { return mShadowMethod; }
-    /// The PCF level of "ShadowQuality" alone: 1 for 1 or 2, 2 for 3, 3 for 4, else 0.
+    /// The PCF level of "ShadowQuality" alone: 1 for 1 or 2, 2 for 3, 3 for 4 (Direct3D 10), else 0.
     static u32 getQualityPCF();
 
     void releaseMaps();

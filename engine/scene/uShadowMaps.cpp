@@ -320,10 +320,21 @@ void uShadow::setRandomFilter(cTrans* context, const Receivers& receivers, f32 m
         context->setVector(mParam[ParamInvFactorNear + i],
                            ZeVector4(1.0f / length(it.row(0)), it.m[1][3], it.m[3][3], 0.0f));
     }
+#if ZE_DX10
     mRandomPCFRadius = kRandomRadius;
+#endif
     f32 radius = mRandomPCFRadius * 1024.0f;
     if (mShadowMethod <= MethodSingleLSM) {
+#if ZE_DX10
         const ZeMatrix& v = context->getBlock().mView;
+#else
+        // The viewport camera's own view, without the frame's blend.
+        ZeMatrix v = context->getBlock().mView;
+        if (const uCamera* camera = viewportCamera(context)) {
+            cSystemLock lock(*sCamera::spInstance);
+            camera->getViewMatrix(&v);
+        }
+#endif
         ZeVector3 f(v.m[0][2], v.m[1][2], v.m[2][2]);
         if (length(f) >= kUpEpsilon)
             f = normalize(f);
@@ -365,14 +376,16 @@ void uShadow::setupReceivers(cTrans* context, const Receivers& receivers) {
         context->copyMatrix(mParam[ParamMatrixNear + i], receivers.mTexture[i]);
         if (mpDepthMap[i]) {
             context->setTexture(mParam[ParamSamplerNear + i], mpDepthMap[i]);
+#if ZE_DX10
             context->setTexture(mParam[ParamPointSamplerNear + i], mpDepthMap[i]);
+#endif
         }
         if (mpBlockerMap[i])
             context->setTexture(mParam[ParamBlockerSamplerNear + i], mpBlockerMap[i]);
     }
     context->setFloat(mParam[ParamBorderGradation], 1.0f / mBorderGradation);
-    context->setBool(CvShadowMask, mShadowMask);
-    context->setBool(CvShadowBlocker, mBlockerEnable);
+    context->setSwitch(CvShadowMask, mShadowMask);
+    context->setSwitch(CvShadowBlocker, mBlockerEnable);
 
     // The culling frustum: the bounding frustum cut at the last map's far distance.
     const f32 zFar = deviceDepth(ZeVector3(0.0f, 0.0f, -receivers.mFar[2]), receivers.mBoundProj);

@@ -259,8 +259,8 @@ public:
     void startDieFade(f32 radius, f32 time);
     /// One frame of the dissolve; true when it has finished.
     bool updateDieFade();
-    /// The standard death action of a family's death mode: dissolve, waits `waitA` and `waitB`, drops,
-    /// hides and ends.
+    /// The standard death action of a family's death mode: the dissolve, a wait of `waitA`, the drops, a wait
+    /// of `waitB`, the body hidden and the end.
     void actDie(f32 radius, f32 time, f32 waitA, f32 waitB);
     /// The short death action: drop, hide, wait, end.
     void actVanish();
@@ -291,15 +291,9 @@ public:
     /// The parameter block's broken flag of part `part` (0-31); false without a block.
     virtual bool isPartsBreak(u32 part) const;
     /// Frames a charged attack of weapon slot 0-2 needs.
-    virtual f32 getChargeTime(u32 slot) const {
-        (void)slot;
-        return 0.0f;
-    }
+    virtual f32 getChargeTime(u32 /*slot*/) const { return 0.0f; }
     /// Whether joint `jointNo` may sound its motion's joint sounds.
-    virtual bool isJointSoundAllowed(u32 jointNo) const {
-        (void)jointNo;
-        return true;
-    }
+    virtual bool isJointSoundAllowed(u32 /*jointNo*/) const { return true; }
     /// The kinds of attack the character is about to make, one bit each; 0 for none.
     virtual u32 getAttackKind() const { return 0; }
     /// The group the hit rules compare: `mGroup`, with the creatures that count as mechs (2) or as
@@ -308,41 +302,24 @@ public:
     /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
     virtual u32 getHitFlagWord() const { return 0; }
     /// Whether node `index` of `mHit` is one of the character's priority nodes.
-    virtual bool isPriorityNode(u32 index) const {
-        (void)index;
-        return false;
-    }
+    virtual bool isPriorityNode(u32 /*index*/) const { return false; }
     /// Whether the character always prefers its priority nodes.
     virtual bool prefersPriorityNodes() const { return false; }
     /// The attacker's reaction to a resolved hit on `victim`.
-    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
-        (void)attack;
-        (void)damage;
-        (void)victim;
-    }
+    virtual void onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* /*damage*/, cUnit* /*victim*/) {}
     /// The victim's reaction to a resolved hit by `attacker`.
-    virtual void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
-        (void)damage;
-        (void)attack;
-        (void)attacker;
-    }
+    virtual void receiveHit(cHitTree::Node* /*damage*/, cHitTree::Node* /*attack*/, cUnit* /*attacker*/) {}
     /// The share `value` of a push between own node `own` and `other`'s node `otherNode` that the
     /// character takes.
-    virtual f32 filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 value) {
-        (void)own;
-        (void)otherNode;
-        (void)other;
+    virtual f32 filterDamage(cVelderTree::Node* /*own*/, cVelderTree::Node* /*otherNode*/, cUnit* /*other*/,
+                             f32 value) {
         return value;
     }
     /// How far the contact point `position` on carrier node `node` (top face `plane`) moved since the last
     /// frame, for `rider`'s object query `query`.
-    virtual ZeVector3 getCarryMove(const cVelderTree::Node* node, const cVelderTree::Node* query,
-                                   cUnit* rider, const ZeVector4& plane, const ZeVector3& position) const {
-        (void)node;
-        (void)query;
-        (void)rider;
-        (void)plane;
-        (void)position;
+    virtual ZeVector3 getCarryMove(const cVelderTree::Node* /*node*/, const cVelderTree::Node* /*query*/,
+                                   cUnit* /*rider*/, const ZeVector4& /*plane*/,
+                                   const ZeVector3& /*position*/) const {
         return {};
     }
     /// Whether attack id `id` is among the ids that hurt the character lately; false without the
@@ -420,30 +397,12 @@ public:
     virtual void onActionChange();
     virtual void updateMotSeq() {}
     // The motion-sequence queries; the fighter answers them.
-    virtual u32 getMotSeq0(u32 argument) const {
-        (void)argument;
-        return 0;
-    }
-    virtual u32 getMotSeq1(u32 argument) const {
-        (void)argument;
-        return 0;
-    }
-    virtual u32 getMotSeq2(u32 argument) const {
-        (void)argument;
-        return 0;
-    }
-    virtual u32 getMotSeq3(u32 argument) const {
-        (void)argument;
-        return 0;
-    }
-    virtual u32 getMotSeq4(u32 argument) const {
-        (void)argument;
-        return 0;
-    }
-    virtual u32 getMotSeq5(u32 argument) const {
-        (void)argument;
-        return 0;
-    }
+    virtual u32 getMotSeq0(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotSeq1(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotSeq2(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotSeq3(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotSeq4(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotSeq5(u32 /*argument*/) const { return 0; }
     /// Element `index` of the user work; an index past it stores nothing and reads 0.
     virtual void setUserWork(u32 index, u32 value) {
         if (index < kUserWorkNum)
@@ -459,7 +418,7 @@ public:
     /// The parameter block's anchor reaction; false without a block.
     virtual bool getAnchorReaction() const;
     /// Called by `start` with user work 7.
-    virtual void setupByUserWork(u32 work) { (void)work; }
+    virtual void setupByUserWork(u32 /*work*/) {}
     /// True keeps an in-range character culled.
     virtual bool isCullHeld() const { return false; }
     virtual void getQuat(ZeQuaternion& out) const { out = getQuat(); }
@@ -469,28 +428,12 @@ public:
     /// The same for the blow points (`Flag0BlownOut`).
     virtual bool damageBlown(s16 amount, cHitTree::Node* node);
     /// The eye's position and direction; the fighter answers.
-    virtual bool getEyeParam(ZeVector3& position, ZeVector3& direction) const {
-        (void)position;
-        (void)direction;
-        return false;
+    virtual bool getEyeParam(ZeVector3& /*position*/, ZeVector3& /*direction*/) const { return false; }
+    virtual void applyDamage(cHitTree::Node* /*node*/, cUnit* /*attacker*/, s32 /*damage*/, bool /*remote*/) {
     }
-    virtual void applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, bool remote) {
-        (void)node;
-        (void)attacker;
-        (void)damage;
-        (void)remote;
-    }
-    virtual bool damagePartHook(u32 part) {
-        (void)part;
-        return true;
-    }
-    virtual void applyDamageById(cUnit* attacker, const ZeVector3& position, u32 index,
-                                 cHitTree::Node* node) {
-        (void)attacker;
-        (void)position;
-        (void)index;
-        (void)node;
-    }
+    virtual bool damagePartHook(u32 /*part*/) { return true; }
+    virtual void applyDamageById(cUnit* /*attacker*/, const ZeVector3& /*position*/, u32 /*index*/,
+                                 cHitTree::Node* /*node*/) {}
     /// Life per frame on lava.
     virtual f32 getLavaDamage() const { return -50.0f; }
     virtual u32 getPartsNum() const { return kPartsNum; }
@@ -503,30 +446,12 @@ public:
     virtual void lateStepHook() {}
     virtual bool isHidden() const { return (mMomentFlag & MomentTransparent) || mIsHidden; }
     virtual s32 filterMechDamage(s32 damage) { return damage; }
-    virtual bool isTableNode(const cHitTree::Node* node) const {
-        (void)node;
-        return false;
-    }
-    virtual u32 getDamageTableIndex(const cHitTree::Node* node) const {
-        (void)node;
-        return 0;
-    }
-    virtual s32 scaleDamage(u32 index, s32 value) const {
-        (void)index;
-        return value;
-    }
-    virtual s16 scaleShrink(u32 index, s16 value) const {
-        (void)index;
-        return value;
-    }
-    virtual s16 scaleBlown(u32 index, s16 value) const {
-        (void)index;
-        return value;
-    }
-    virtual s32 filterDamageByNode(s32 damage, const cHitTree::Node* node) {
-        (void)node;
-        return damage;
-    }
+    virtual bool isTableNode(const cHitTree::Node* /*node*/) const { return false; }
+    virtual u32 getDamageTableIndex(const cHitTree::Node* /*node*/) const { return 0; }
+    virtual s32 scaleDamage(u32 /*index*/, s32 value) const { return value; }
+    virtual s16 scaleShrink(u32 /*index*/, s16 value) const { return value; }
+    virtual s16 scaleBlown(u32 /*index*/, s16 value) const { return value; }
+    virtual s32 filterDamageByNode(s32 damage, const cHitTree::Node* /*node*/) { return damage; }
     virtual s16 filterShrink(s16 value) { return value; }
     virtual s16 filterBlown(s16 value) { return value; }
     virtual void onHit() {}
@@ -549,99 +474,46 @@ public:
     virtual void onBlocked() {}
     virtual void onGuarded() {}
     virtual bool reportInvincibleHit() const { return false; }
-    virtual void afterHit(cHitTree::Node* node, cHitTree::Node* attack, cUnit* attacker) {
-        (void)node;
-        (void)attack;
-        (void)attacker;
-    }
-    virtual void onAttackFlag(u32 flag) { (void)flag; }
+    virtual void afterHit(cHitTree::Node* /*node*/, cHitTree::Node* /*attack*/, cUnit* /*attacker*/) {}
+    virtual void onAttackFlag(u32 /*flag*/) {}
     virtual bool isBlocking() const { return false; }
     virtual bool isGuarding() const { return false; }
     virtual void afterBlocked() {}
     virtual void afterGuarded() {}
     virtual void setDownTimer(f32 time) { mDownTimer = time; }
-    virtual bool canDamageKind(u32 kind, const cHitTree::Node* node) const {
-        (void)kind;
-        (void)node;
-        return false;
-    }
+    virtual bool canDamageKind(u32 /*kind*/, const cHitTree::Node* /*node*/) const { return false; }
     /// The parameter block's destruction level; 0 without a block.
     virtual u32 getDestructionMask() const;
     virtual u32 getCollisionMask() const { return kCollisionMask; }
     /// The floor without static collision.
     virtual f32 getFloorHeight() const { return 0.0f; }
-    virtual bool isCoreHit(const cHitTree::Node* node) const {
-        (void)node;
-        return false;
-    }
-    virtual bool ignoreHitNode(const cHitTree::Node* node) const {
-        (void)node;
-        return false;
-    }
-    virtual bool isMechSpecialNode(const cHitTree::Node* node) const {
-        (void)node;
-        return false;
-    }
+    virtual bool isCoreHit(const cHitTree::Node* /*node*/) const { return false; }
+    virtual bool ignoreHitNode(const cHitTree::Node* /*node*/) const { return false; }
+    virtual bool isMechSpecialNode(const cHitTree::Node* /*node*/) const { return false; }
     virtual void getDamageOrigin(ZeVector3& out) const { out = ZeVector3(); }
     /// The hit and push-apart nodes of the motion-sequence bits HIT0-HIT7, switched on while a bit is set
     /// and off when it drops.
     virtual void updateSeqHit();
-    virtual bool filterSeqHit(u32 code) const {
-        (void)code;
-        return false;
-    }
-    virtual void updatePartDisp(u32 part, u32 param, bool isOn, bool isNew, u32 id) {
-        (void)part;
-        (void)param;
-        (void)isOn;
-        (void)isNew;
-        (void)id;
-    }
+    virtual bool filterSeqHit(u32 /*code*/) const { return false; }
+    virtual void updatePartDisp(u32 /*part*/, u32 /*param*/, bool /*isOn*/, bool /*isNew*/, u32 /*id*/) {}
     virtual u32 getEyeJoint() const { return 0; }
     virtual void getEyeOffset(ZeVector3& out) const { out = ZeVector3(); }
     /// The knock-back's share of this frame while its timer runs.
     virtual void updateHitBack();
     /// True keeps a foot contact as it is; false puts it on the ground found under it.
-    virtual bool acceptContact(const Contact& contact, const ZeVector3& ground) {
-        (void)contact;
-        (void)ground;
-        return false;
-    }
+    virtual bool acceptContact(const Contact& /*contact*/, const ZeVector3& /*ground*/) { return false; }
     /// The model's light-map scale, whatever the part.
-    virtual ZeVector3 getMaterialLightMapScale(u32 part) const {
-        (void)part;
-        return getLightMapScale();
-    }
-    virtual bool acceptContactKind(u32 kind) const {
-        (void)kind;
-        return true;
-    }
+    virtual ZeVector3 getMaterialLightMapScale(u32 /*part*/) const { return getLightMapScale(); }
+    virtual bool acceptContactKind(u32 /*kind*/) const { return true; }
     virtual void getFootOffset(ZeVector3& out) const { out = ZeVector3(0.0f, -mHeelHeight, 0.0f); }
-    virtual void onEffectRequested(u32 kind, const ZeVector3& position, const ZeVector3& normal,
-                                   s32 material) {
-        (void)kind;
-        (void)position;
-        (void)normal;
-        (void)material;
-    }
-    virtual void onEffectRequestedNoArea(u32 kind, const ZeVector3& position, const ZeVector3& normal,
-                                         s32 material) {
-        (void)kind;
-        (void)position;
-        (void)normal;
-        (void)material;
-    }
+    virtual void onEffectRequested(u32 /*kind*/, const ZeVector3& /*position*/, const ZeVector3& /*normal*/,
+                                   s32 /*material*/) {}
+    virtual void onEffectRequestedNoArea(u32 /*kind*/, const ZeVector3& /*position*/,
+                                         const ZeVector3& /*normal*/, s32 /*material*/) {}
     virtual void downEffect() {}
     virtual void onGroundEffect() {}
-    virtual s32 getEffectId(u32 kind) const {
-        (void)kind;
-        return -1;
-    }
-    virtual bool getEffectOffset(u32 kind, ZeVector3& out) const {
-        (void)kind;
-        (void)out;
-        return false;
-    }
+    virtual s32 getEffectId(u32 /*kind*/) const { return -1; }
+    virtual bool getEffectOffset(u32 /*kind*/, ZeVector3& /*out*/) const { return false; }
     virtual s32 getDownEffectId() const { return -1; }
     virtual u32 getDownEffectJoint() const { return 0; }
     virtual f32 getDownEffectRange() const { return 70.0f; }
@@ -657,10 +529,7 @@ public:
     virtual u32 getSplashStayId2() const { return 0; }
     virtual u32 getWadeEffectId() const { return 0; }
     /// A weapon put back at its reset position.
-    virtual void resetToPos(u32 mode, u32 flag) {
-        (void)mode;
-        (void)flag;
-    }
+    virtual void resetToPos(u32 /*mode*/, u32 /*flag*/) {}
     virtual uCharacter* getAnchorWeapon() const { return nullptr; }
     virtual bool isAnchorLocked() const { return false; }
     virtual f32 getAnchorLength() const { return 0.0f; }
@@ -679,17 +548,10 @@ public:
     /// Makes the cloth unit over this model when the character has none.
     virtual void createCloth();
     virtual bool isCockpitChar() const { return false; }
-    virtual bool survivesKill(u32 flags, u32 flags2) {
-        (void)flags;
-        (void)flags2;
-        return false;
-    }
+    virtual bool survivesKill(u32 /*flags*/, u32 /*flags2*/) { return false; }
     virtual bool isHumanOrMech() const { return mGroup == GroupHuman || mGroup == GroupMech; }
     virtual bool isHumanOrMech2() const { return mGroup == GroupHuman || mGroup == GroupMech; }
-    virtual bool canDamageNodeKind(s32 kind) const {
-        (void)kind;
-        return false;
-    }
+    virtual bool canDamageNodeKind(s32 /*kind*/) const { return false; }
     /// False without a node, else `canDamageNodeKind` of its kind.
     virtual bool onHitNode(const cHitTree::Node* node) const {
         return node && canDamageNodeKind(node->mType);
@@ -702,10 +564,7 @@ public:
     virtual u16 getScoreB() const;
     virtual void setScoreA(u16 score);
     virtual void setScoreB(u16 score);
-    virtual void dropPickups(const ZeVector3& direction, f32 amount) {
-        (void)direction;
-        (void)amount;
-    }
+    virtual void dropPickups(const ZeVector3& /*direction*/, f32 /*amount*/) {}
     /// The world position of the model's first joint.
     virtual void getDropPos(ZeVector3& out) const;
     virtual void afterTransform() {}
@@ -715,7 +574,7 @@ public:
     virtual void applyTransparencyNear() {}
     virtual void onDieStart() {}
     /// `direction` is null unless asked for.
-    virtual void onDieBody(const ZeVector3* direction) { (void)direction; }
+    virtual void onDieBody(const ZeVector3* /*direction*/) {}
     /// `onDieBody`, with the last hit's direction when `withDirection`.
     virtual void onVanish(bool withDirection);
     virtual void onShock() {}

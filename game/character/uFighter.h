@@ -1,5 +1,6 @@
 #pragma once
 // A character that fights on foot, in a mech or as a creature.
+#include "cPathTrace.h"
 #include "uCharacter.h"
 
 class uFighter : public uCharacter {
@@ -8,8 +9,11 @@ public:
     uFighter() = default;
     ~uFighter() override = default;
 
+    void registerProperties(ZePropertyList& list) override;
+
     /// The fighter a unit's hits count for: the unit itself when it is a fighter, else null.
     static uFighter* getOwnerOf(cUnit* unit) { return zeCast<uFighter>(unit); }
 
     ZeVector3 mLavaPos;  // the lava surface the character last stood in
+    cPathTrace mTrace;   // the route walk's follower while route tables are off
 };

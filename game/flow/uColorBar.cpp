@@ -3,10 +3,10 @@
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sAreaBase.h"
+#include "sMessage.h"
 #include "sPad.h"
 #include "sPrim.h"
 #include "sVelderMain.h"
-#include "uSprLayout.h"
 
 ZE_CLASS_DEFINE(uColorBar, cUnit, Unit)
 
@@ -57,8 +57,8 @@ void uColorBar::draw(cTrans* context) {
         return;
     sPrim::Batch* batch = prim->begin(context, kPrimMode, this);
     batch->setTextures(mpTex, nullptr, nullptr);
-    const sPrim::Batch::QuadRect rect = {0.0f, 0.0f, f32(uSprLayout::viewportWidth()),
-                                         f32(uSprLayout::viewportHeight())};
+    const sPrim::Batch::QuadRect rect = {0.0f, 0.0f, f32(sMessage::viewportWidth()),
+                                         f32(sMessage::viewportHeight())};
     const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTex->getWidth()), u16(mpTex->getHeight())};
     batch->addQuadRect(rect, 0xFFFFFFFF, 0xFF, texels, 0, {}, -1, 0);
 }

@@ -294,7 +294,8 @@ bool rObjSetXml::buildImage() {
         for (u32 member : members[g])
             words[next++] = member;
     }
-    std::memcpy(words + groupWordNum, classIds.data(), classIds.size() * 4);
+    if (!classIds.empty())
+        std::memcpy(words + groupWordNum, classIds.data(), classIds.size() * 4);
     if (!placeTables())
         return false;
     addState(kStateBuilt);

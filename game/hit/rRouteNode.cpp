@@ -77,9 +77,8 @@ void rRouteNode::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
     list.add(P("mRouteHead", P::TypeClass, 0, this, &mRouteHead));
-    list.add(P("mpRouteData", P::TypeClassRef, P::FlagArray, this, zePropertyGetter<&rRouteNode::getNode>,
-               zePropertySetter<&rRouteNode::setNode>, zePropertyCountGetter<&rRouteNode::getNodeNum>,
-               &setNodeCount));
+    list.add(P("mpRouteData", P::TypeClassRef, P::FlagArray, this, zePropertyGetter<&rRouteNode::getHeldNode>,
+               zePropertySetter<&rRouteNode::setNode>, &countHeldNodes, &setNodeCount));
 }
 
 nodeData* rRouteNode::getNode(u32 index) const {
@@ -128,6 +127,14 @@ bool rRouteNode::checkLoaded() {
         freeNodes();
     return isSound;
 }
+
+// The readers walk the nodes the array holds, whatever the header's count says, so that they read every
+// one in place and never make a node of their own.
+nodeData* rRouteNode::getHeldNode(u32 index) const {
+    return index < mNodeAllocNum ? mpRouteData + index : nullptr;
+}
+
+u32 rRouteNode::countHeldNodes(ZeObject* owner) { return static_cast<rRouteNode*>(owner)->mNodeAllocNum; }
 
 // The readers size the array before they read its nodes; the header keeps the count it read, so that
 // `checkLoaded` can hold the two against each other.

@@ -81,6 +81,8 @@ protected:
     bool checkLoaded();
 
 private:
+    nodeData* getHeldNode(u32 index) const;
+    static u32 countHeldNodes(ZeObject* owner);
     static void setNodeCount(ZeObject* owner, u32 num);
     void freeNodes();
 

@@ -154,18 +154,26 @@ s32 sInfoManager::requestAlert(s32 type, bool isYes) {
     cSystemLock guard(*this);
     mType = type;
     mAlertData.mIsYes = isYes;
-    mAlertWork[0] = 0;
-    mAlertWork[1] = 1;
-    mAlertAnswer = 0;
+    mAlertResult = 0;
+    mAlertState = 1;
     mAlertData.mTypeChangeReq = true;
     return 1;
 }
 
+void sInfoManager::raiseQuitRequest() {
+    cSystemLock guard(*this);
+    mIsQuitReq = true;
+}
+
+bool sInfoManager::canConfirmQuit() const {
+    return mpAlert00 && !mIsAlertGone && mpAlert00->getResource() != nullptr;
+}
+
 s32 sInfoManager::requestNotice(s32 kind) {
     cSystemLock guard(*this);
-    mNotice.mKind = kind;
-    mNotice.mBusy = 1;
-    mNotice.mIsPending = true;
+    mNoticeKind = kind;
+    mNoticeState = 1;
+    mNoticeReq = true;
     return 1;
 }
 

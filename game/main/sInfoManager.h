@@ -34,11 +34,6 @@ public:
         bool mIsYes = false;
         bool mTypeChangeReq = false;
     };
-    struct Notice {
-        bool mIsPending = false;
-        s32 mKind = 0;
-        s32 mBusy = 0;  // the screen is showing it
-    };
 
     sInfoManager();
     ~sInfoManager() override;
@@ -125,8 +120,10 @@ public:
     void setSaveExists(u8 value);
     u8 isSaveExists() const { return mIsSaveExist; }
 
-    bool isQuitRequest() const { return mIsQuitRequest; }
-    void raiseQuitRequest() { mIsQuitRequest = true; }
+    bool isQuitRequest() const { return mIsQuitReq; }
+    void raiseQuitRequest();
+    /// The alert screen is there with its layout, so it asks before the game quits.
+    bool canConfirmQuit() const;
     s32 getKeptMouseSpeed() const { return mKeptMouseSpeed; }
     void setKeptMouseSpeed(s32 speed) { mKeptMouseSpeed = speed; }
 
@@ -144,19 +141,21 @@ public:
     bool mIsNowLoadingGone = false;
     bool mIsExpositionGone = false;
     bool mIsAlertGone = false;
-    bool mIsQuitRequest = false;
+    bool mIsQuitReq = false;  // the window was asked to close; the pad keeps the menu input meanwhile
     s32 mKeptMouseSpeed = -1;
     Exposition mExposition;
     AlertData mAlertData;
     s32 mType = 0;
-    s32 mAlertWork[2] = {};
+    s32 mAlertResult = 0;  // 0 while open, 1 the first button, 2 or 3 the second or a cancel
+    s32 mAlertState = 0;   // 0 closed, 1 requested, 2 open and waiting
+    u8 mLeaveMark = 0;     // play is being left for the title
+    bool mNoticeReq = false;
+    s32 mNoticeKind = 0;
+    s32 mNoticeState = 0;  // 0 idle or finished, 1 requested, 2 running
     u32 mBossDefeatNum = 0;
     bool mIsBossDefeated = false;  // the trial battle's mark
-    s32 mAlertAnswer = 0;          // 0 while open, 1 the first button, 2 or 3 the second or a cancel
-    u8 mLeaveMark = 0;             // play is being left for the title
-    Notice mNotice;
     s32 mSelection[kSelectionNum] = {};
-    bool mIsPcMenu = false;  // the PC menu is in use
+    u8 mIsScreenCover = 0;  // the alert screen draws the stored frame over everything
     u32 mFlag = 0;
     u32 mInMission = 0;
     u32 mView = 0;

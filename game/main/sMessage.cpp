@@ -7,6 +7,7 @@
 #include "cUnit.h"
 #include "rMessage.h"
 #include "rTexture.h"
+#include "sCamera.h"
 #include "sPrim.h"
 #include "sResource.h"
 #include "sUnit.h"
@@ -25,6 +26,7 @@ ZE_CLASS_DEFINE(sMessage, cSystem, System)
 
 sMessage* sMessage::spInstance = nullptr;
 const cMessageSet* sMessage::spSet[kSetNum] = {};
+sMessage::DrawTextHook sMessage::spDrawTextHook = nullptr;
 f32 sMessage::sStartDelay = 0.0f;
 
 namespace {
@@ -168,7 +170,8 @@ const char* sMessage::getSetPath(u32 language, u32 set) { return filesOf(languag
 bool sMessage::loadLanguage() {
     if (!mpDesign) {
         mpDesign = new cSprAnm(kSpriteSlotNum);
-        mpDesign->load("message\\design_jpn\\design", "message\\design_jpn\\design");
+        if (mpDesign)
+            mpDesign->load("message\\design_jpn\\design", "message\\design_jpn\\design");
     }
     const u32 language = getLanguage();
     if (mpFont)
@@ -257,6 +260,12 @@ u32 sMessage::getMessageLengthOffset(s32 base, s32 offset, const Box& box, u32 f
     return getMessageLength(0, base + offset, box, flags);
 }
 
+void sMessage::getMessageLengthOffset(s32 base, s32 offset, Box& out, const Box& box, u32 flags) {
+    out = {};
+    if (const Instruction* start = getMessageStart(0, base + offset))
+        layoutMessage(start, 0, box, flags, nullptr, cMessageSet::ModeWhole, out);
+}
+
 u8 sMessage::getMessageAttribute(s32 number, u32 set) {
     const Instruction* start = getMessageStart(set, number);
     if (!start)
@@ -332,15 +341,40 @@ void sMessage::drawDesignSprite(cTrans* context, u32 index, const Box& rect, u32
         return;
     f32 x[4], y[4];
     designCorners(rect, transform, x, y);
-    mpDesign->draw(context, index, (flags & kAlphaAdd) ? 64 : 0, x, y, colour);
+    // The additive form draws without the texel inset, which sets the key's blend bit.
+    const u32 spriteFlags = (flags & kAlphaAdd) ? u32(cSprAnm::FlagNoInset) : 0u;
+    mpDesign->drawQuad(context, nullptr, index, spriteFlags, x, y, colour, sPrim::sDefaultQuadHeader.mState,
+                       cMessageSet::kDefaultDepth, 0.0f);
 }
 
 void sMessage::drawDesignSpriteScaled(cTrans* context, u32 index, const Box& rect, u32 flags, u32 colour,
                                       const Transform* transform) {
-    drawDesignSprite(context, index,
-                     scaleDesignRect(rect, uSprLayout::viewportWidth(), uSprLayout::viewportHeight()), flags,
-                     colour, transform);
+    drawDesignSprite(context, index, scaleDesignRect(rect, viewportWidth(), viewportHeight()), flags, colour,
+                     transform);
 }
+
+cRenderViewport::Rect sMessage::viewport() {
+    sCamera* camera = sCamera::spInstance;
+    if (!camera)
+        return {};
+    const cPlayer* local = cPlayer::getLocal();
+    const u32 number = local ? local->mInfo.mViewportNo : 0;
+    return number < sCamera::kViewportNum ? camera->getViewport(number).mRegion : cRenderViewport::Rect();
+}
+
+s32 sMessage::viewportWidth() {
+    const cRenderViewport::Rect rect = viewport();
+    return rect.right - rect.left;
+}
+
+s32 sMessage::viewportHeight() {
+    const cRenderViewport::Rect rect = viewport();
+    return rect.bottom - rect.top;
+}
+
+f32 sMessage::viewportScaleX() { return f32(viewportWidth()) / uSprLayout::kLayoutWidth; }
+
+f32 sMessage::viewportScaleY() { return f32(viewportHeight()) / uSprLayout::kLayoutHeight; }
 
 u32 sMessage::outlineAlpha(u32 alpha) {
     if (alpha >= 0xF0)
@@ -403,8 +437,7 @@ void sMessage::drawGlyphOutlined(cTrans* context, const Glyph& glyph) {
     // font's size.
     GlyphQuad quads[kGlyphQuadMax];
     u32 depthKey = 0;
-    const u32 count = buildGlyphQuads(glyph, uSprLayout::viewportWidth(), uSprLayout::viewportHeight(), 1.0f,
-                                      1.0f, quads, depthKey);
+    const u32 count = buildGlyphQuads(glyph, viewportWidth(), viewportHeight(), 1.0f, 1.0f, quads, depthKey);
     if (count == 0)
         return;
     sPrim::Batch* batch = prim->begin(context, kPrimMode, this);
@@ -492,6 +525,8 @@ s32 sMessage::drawMessage(cTrans* context, u32 set, s32 number, const Box& box, 
 f32 sMessage::drawText(cTrans* context, const char* text, const Box& box, const TextStyle& style) {
     if (!text)
         return 0.0f;
+    if (spDrawTextHook)
+        spDrawTextHook(text, box, style);
     cSystemLock lock(*this);
     f32 total = 0.0f;
     for (const char* c = text; *c; ++c)
@@ -627,7 +662,7 @@ sMessage::Box sMessage::windowBox(u32 window) {
     const cPlayer* local = cPlayer::getLocal();
     const bool isPda = local && local->isPdaOpen();
     const f32 baseX = isPda ? kPdaX : w.mBaseX, baseY = isPda ? kPdaY : w.mBaseY;
-    const f32 sx = uSprLayout::scaleX(), sy = uSprLayout::scaleY();
+    const f32 sx = viewportScaleX(), sy = viewportScaleY();
     const f32 x = baseX * sx + 10.0f * sx, y = baseY * sy + 5.0f * sy;
     w.mBox = {x, y, w.mWidth * sx - 20.0f * sx, w.mHeight * sy - 10.0f * sy};
     return {x, y, w.mCellW, w.mCellH};
@@ -790,7 +825,7 @@ void sMessage::moveWindow(u32 window) {
 void sMessage::drawWindowPage(u32 window) {
     cSystemLock lock(*this);
     Window& w = mWindow[window];
-    const f32 sx = uSprLayout::scaleX(), sy = uSprLayout::scaleY();
+    const f32 sx = viewportScaleX(), sy = viewportScaleY();
     if (!w.mpPageStart || sx <= 0.0f || sy <= 0.0f)
         return;
     // The page in 1280 x 720 units.

@@ -3,6 +3,7 @@
 // messages and plain strings, and the three message windows that type messages page by page into glyph
 // lists for the message-window unit.
 #include "cMessageSet.h"
+#include "cRenderCamera.h"
 #include "cSystem.h"
 
 class cSprAnm;
@@ -161,6 +162,9 @@ public:
     /// Instructions up to the message's end code in a whole-message layout at `box`; 0 for no message.
     u32 getMessageLength(u32 set, s32 number, const Box& box, u32 flags);
     u32 getMessageLengthOffset(s32 base, s32 offset, const Box& box, u32 flags);
+    /// The rectangle message base + offset of set 0 takes drawn whole at `box` (its origin and cell size);
+    /// empty for no message.
+    void getMessageLengthOffset(s32 base, s32 offset, Box& out, const Box& box, u32 flags);
     /// The message's attribute: the parameter of a leading code 43; 255 for no message.
     u8 getMessageAttribute(s32 number, u32 set);
     /// Sum of (width × scale + 1) over the bytes; 0 for null.
@@ -201,6 +205,9 @@ public:
                         f32 scrollTime = 0.0f) {
         return drawMessage(context, 2, base + offset, box, style, scrollTime);
     }
+    /// Called with every string `drawText` is given (tests read the lines a screen draws).
+    using DrawTextHook = void (*)(const char* text, const Box& box, const TextStyle& style);
+    static DrawTextHook spDrawTextHook;
     /// A plain string through the character table, the box's width the horizontal scale; the width drawn.
     f32 drawText(cTrans* context, const char* text, const Box& box, const TextStyle& style);
     /// Only the characters that fit in `maxWidth` when the string is wider, their start moving on with the
@@ -217,6 +224,15 @@ public:
     /// The sprite's corners through the transform (none: the rectangle's), the scaled form's rectangle in
     /// 1280 x 720 units first scaled to the viewport (the 4:3 height × 0.75).
     static void designCorners(const Box& rect, const Transform* transform, f32 (&x)[4], f32 (&y)[4]);
+    /// The local player's viewport region (viewport 0 without a local player); empty without a camera
+    /// system. Texts and design sprites are scaled to it.
+    static cRenderViewport::Rect viewport();
+    /// The viewport's size in pixels; 0 without one.
+    static s32 viewportWidth();
+    static s32 viewportHeight();
+    /// Viewport width / 1280 and height / 720; 0 without a viewport.
+    static f32 viewportScaleX();
+    static f32 viewportScaleY();
     static Box scaleDesignRect(const Box& rect, s32 viewportWidth, s32 viewportHeight);
     void drawDesignSprite(cTrans* context, u32 index, const Box& rect, u32 flags, u32 colour,
                           const Transform* transform);

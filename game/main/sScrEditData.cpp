@@ -1,6 +1,7 @@
 #include "sScrEditData.h"
 
 #include "ZeProperty.h"
+#include "rScrEditData.h"
 #include "sResource.h"
 
 ZE_CLASS_DEFINE(sScrEditData, cSystem, System)
@@ -17,9 +18,9 @@ sScrEditData::~sScrEditData() {
 
 void sScrEditData::registerProperties(ZePropertyList& list) {
     ZeProperty layout;
-    layout.initCustomAccessor(this, "mpLayout", "resource", zePropertyGetter<&sScrEditData::getLayout>,
-                              zePropertySetter<&sScrEditData::setLayout>, ZeProperty::FlagAccessor, nullptr,
-                              nullptr);
+    layout.initCustomAccessor(
+        this, "mpLayout", "resource", zePropertyGetter<&sScrEditData::getLayoutResource>,
+        zePropertySetter<&sScrEditData::setLayoutResource>, ZeProperty::FlagAccessor, nullptr, nullptr);
     list.add(layout);
 }
 
@@ -45,4 +46,16 @@ void sScrEditData::setEditCollision(u32 slot, rCollision* collision) {
         return;
     cSystemLock guard(*this);
     mpEditCollision[slot] = collision;
+}
+
+cResource* sScrEditData::getLayoutResource() const { return mpLayout; }
+
+void sScrEditData::setLayoutResource(cResource* layout) {
+    // The property setter takes a reference of its own; the new one comes first.
+    rScrEditData* edit = zeCast<rScrEditData>(layout);
+    if (edit)
+        edit->addRef();
+    if (mpLayout && sResource::spInstance)
+        sResource::spInstance->release(mpLayout);
+    mpLayout = edit;
 }

@@ -6,6 +6,7 @@
 class cResource;
 class cUnit;
 class rCollision;
+class rScrEditData;
 
 class sScrEditData : public cSystem {
     ZE_CLASS(sScrEditData, cSystem)
@@ -25,13 +26,19 @@ public:
     void setEditData(u32 slot, cUnit* unit);
     void setEditCollision(u32 slot, rCollision* collision);
 
-    cResource* getLayout() const { return mpLayout; }
-    void setLayout(cResource* layout) { mpLayout = layout; }
+    rScrEditData* getLayout() const { return mpLayout; }
+    /// Takes over the caller's reference.
+    void setLayout(rScrEditData* layout) { mpLayout = layout; }
 
-    cResource* mpLayout = nullptr;
+    rScrEditData* mpLayout = nullptr;
     cUnit* mpEditData[kSlotNum] = {};
     rCollision* mpEditCollision[kSlotNum] = {};
 
     /// The script edit data; set by the constructor, cleared by the destructor.
     static sScrEditData* spInstance;
+
+private:
+    cResource* getLayoutResource() const;
+    /// Holds a reference of its own; a resource of another class leaves no layout.
+    void setLayoutResource(cResource* layout);
 };

@@ -94,10 +94,10 @@ struct PathTables {
     std::vector<std::string> mPath[sVelderEffect::kKindNum];
 };
 
-const PathTables& pathTables() {
-    static const PathTables tables;
-    return tables;
-}
+// Built at start-up, before the game makes its heaps: the strings must outlive them.
+const PathTables sPathTables;
+
+const PathTables& pathTables() { return sPathTables; }
 
 }  // namespace
 

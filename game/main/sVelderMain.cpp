@@ -500,9 +500,9 @@ void sVelderMain::markStalls() {
 void sVelderMain::move() {
     if (mInputBlock > 0)
         --mInputBlock;
-    // The quit confirmation screen turns the request into the quit flag; until it exists, the frame
-    // confirms the request itself.
-    if (isQuitRequest() && !mIsQuit)
+    // The alert screen's quit confirmation turns the request into the quit flag; without the screen or its
+    // layout the frame confirms the request itself.
+    if (isQuitRequest() && !mIsQuit && !(mpInfoManager && mpInfoManager->canConfirmQuit()))
         setQuit();
     if (exitPath())
         return;

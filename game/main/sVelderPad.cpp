@@ -7,6 +7,7 @@
 #include "sApp.h"
 #include "sInfoManager.h"
 #include "sKeyboard.h"
+#include "sMessage.h"
 #include "sMouse.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
@@ -345,8 +346,8 @@ u32 sVelderPad::getFirstKeyDown() const {
 }
 
 bool sVelderPad::isPointInRect(const s32* pos, f32 x, f32 y, f32 w, f32 h) const {
-    const f32 sx = uSprLayout::scaleX();
-    const f32 sy = uSprLayout::scaleY();
+    const f32 sx = sMessage::viewportScaleX();
+    const f32 sy = sMessage::viewportScaleY();
     const f32 px = f32(pos[0]);
     const f32 py = f32(pos[1]);
     return px >= x * sx && px <= (x + w) * sx && py >= y * sy && py <= (y + h) * sy;
@@ -363,8 +364,8 @@ bool sVelderPad::isMouseInRectAtFrameStart(f32 x, f32 y, f32 w, f32 h) const {
 bool sVelderPad::isMouseInPolygon(const f32 (*points)[2], u32 count) const {
     if (!points || count < 3)
         return false;
-    const f32 sx = uSprLayout::scaleX();
-    const f32 sy = uSprLayout::scaleY();
+    const f32 sx = sMessage::viewportScaleX();
+    const f32 sy = sMessage::viewportScaleY();
     auto point = [&](u32 i, f32& x, f32& y) {
         x = points[i][0] * sx;
         y = points[i][1] * sy;
@@ -460,8 +461,8 @@ bool sVelderPad::updateKeyboard() {
 u32 sVelderPad::updateMouse() {
     const sMouse* mouse = sMouse::spInstance;
     mIsMouseMoved = 0;
-    const s32 width = uSprLayout::viewportWidth();
-    const s32 height = uSprLayout::viewportHeight();
+    const s32 width = sMessage::viewportWidth();
+    const s32 height = sMessage::viewportHeight();
     if (!mouse || width == 0 || height == 0)
         return 0;
     u32 activity = 0;
@@ -740,7 +741,7 @@ void sVelderPad::move() {
     const bool active = !sApp::spInstance || sApp::spInstance->isActive();
     const bool overlay = main && main->isSystemOverlay();
     const bool blocked = !active || overlay;
-    const bool pcMenu = info && info->mIsPcMenu;
+    const bool pcMenu = info && info->mIsQuitReq;
 
     if (pcMenu && !blocked) {
         updateKeyboard();

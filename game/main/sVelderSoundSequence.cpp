@@ -126,12 +126,12 @@ s32 sVelderSound::selectReverb(s32 index) {
     const s32 count = mpReverb->mReverbDataNum;
     if (count < 0 || index == -1 || index >= count)
         return count;
-    const rReverb::Preset* preset = mpReverb->getPreset(index);
+    const rReverb::cReverbData* preset = mpReverb->getPreset(index);
     if (!preset || !mpSoundN)
         return 0;
     sSoundN::DspCommand command = {};
     static_assert(sizeof(rReverb::Preset) <= sizeof(command));
-    std::memcpy(static_cast<void*>(&command), preset, sizeof(rReverb::Preset));
+    std::memcpy(static_cast<void*>(&command), &preset->mReverbData, sizeof(rReverb::Preset));
     mpSoundN->setDsp(command);
     mReverbIndex = index;
     return 1;

@@ -86,7 +86,7 @@ void sVelderStorage::alert(s32 id) {
         sInfoManager::spInstance->requestAlert(id, true);
 }
 
-s32 sVelderStorage::answer() { return sInfoManager::spInstance ? sInfoManager::spInstance->mAlertAnswer : 0; }
+s32 sVelderStorage::answer() { return sInfoManager::spInstance ? sInfoManager::spInstance->mAlertResult : 0; }
 
 void sVelderStorage::requestSaveLoad(u32 kind) {
     if (mIsSaveDeclined && kind != OpScan)
@@ -171,7 +171,7 @@ void sVelderStorage::saveLoadStep() {
         mStep = 1;
         [[fallthrough]];
     case 1:
-        if (info && info->mNotice.mIsPending)
+        if (info && info->mNoticeReq)
             return;
         if (mOperation == OpLoad) {
             mDirection = 0;

@@ -110,7 +110,7 @@ void requestNotice(s32 kind) {
         sInfoManager::spInstance->requestNotice(kind);
 }
 
-bool isNoticePending() { return sInfoManager::spInstance && sInfoManager::spInstance->mNotice.mIsPending; }
+bool isNoticePending() { return sInfoManager::spInstance && sInfoManager::spInstance->mNoticeReq; }
 
 void setLeaveMark(u8 value) {
     if (sInfoManager::spInstance)

@@ -80,6 +80,8 @@ u32 getNotifyFlags() { return state().mNotifyFlags; }
 
 u32 getMatchType() { return state().mMatchType; }
 
+bool isLinkUp() { return state().mIsLinkUp; }
+
 namespace {
 
 // The title's profile settings, read together.

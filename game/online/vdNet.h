@@ -19,6 +19,7 @@ struct State {
     u32 mSignInCountdown = 0;  // polls until a sign-in change is raised
     u32 mSlot0State = 0;       // user 0's sign-in state when the last change was raised
     u32 mMatchType = 0;        // 0 player match, 1 ranked match
+    bool mIsLinkUp = false;    // the network link is up
     bool mHasProfile = false;  // a profile was read
     s32 mProfileDifficulty = -1;
     s32 mProfileAutoAim = -1;
@@ -59,6 +60,8 @@ void pollNotifications();
 u32 getNotifyFlags();
 /// 0 player match, 1 ranked match: statistics count only in ranked matches.
 u32 getMatchType();
+/// The network link is up.
+bool isLinkUp();
 /// Reads the signed-in user's profile settings; 1 when they were read, else 0.
 s32 readProfile();
 bool hasProfile();

@@ -1,5 +1,6 @@
 #include "GameData.h"
 
+#include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
 #include "SystemTextures.h"
 #include "ZeMemoryStream.h"
@@ -8,6 +9,8 @@
 #include "rSchedulerWriter.h"
 #include "rTexture.h"
 #include "sShader.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -66,11 +69,25 @@ std::vector<u8> fadeTimeline() {
 
 std::vector<u8> englishMessages() {
     cMessageWriter writer(128, 8, 8, 1);
-    for (s32 number = 0; number <= kLastCharacterMessage; ++number) {
+    const std::map<s32, std::string>& texts = screenTexts();
+    const s32 last =
+        texts.empty() ? kLastCharacterMessage : std::max(kLastCharacterMessage, texts.rbegin()->first);
+    for (s32 number = 0; number <= last; ++number) {
         writer.beginMessage();
+        bool isCharacter = false;
         for (u32 byte = 32; byte < 128; ++byte) {
-            if (cMessageSet::charMessage(u8(byte)) == number)
+            if (cMessageSet::charMessage(u8(byte)) == number) {
                 writer.glyph(u16(byte - 32), 118, true);
+                isCharacter = true;
+            }
+        }
+        // A text takes a number no character uses: its characters' glyphs one after another.
+        const auto text = texts.find(number);
+        if (isCharacter || text == texts.end())
+            continue;
+        for (char c : text->second) {
+            if (u8(c) >= 32 && u8(c) < 128)
+                writer.glyph(u16(u8(c) - 32), 118, true);
         }
     }
     return writer.bytes();
@@ -115,5 +132,7 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
                                {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()},
                                {nativeDataPath("etc\\fade\\fade_in", "sdl"), fadeTimeline()},
                                {nativeDataPath("etc\\fade\\fade_out", "sdl"), fadeTimeline()}});
+    for (DataFile& file : screenDataFiles())
+        files.push_back(std::move(file));
     return true;
 }

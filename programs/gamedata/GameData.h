@@ -1,7 +1,7 @@
 #pragma once
 // The game's data files that the build makes: the thermal-vision filter's shader package, colour ramp
-// and render-target description; the English font and character messages, so that plain text shows
-// without the game's own message files; the fades' timelines.
+// and render-target description; the English font, character messages and screen texts, so that plain
+// text shows without the game's own message files; the fades' timelines; the screens' starter data.
 #include "DataFiles.h"
 
 #include <string>
@@ -11,7 +11,8 @@
 constexpr s32 kLastCharacterMessage = 1606;
 
 /// The English message set 0 of the program's own: the glyph messages of the character table, each one
-/// half-width glyph of size code 118 on the system font's cell of its character; the other numbers empty.
+/// half-width glyph of size code 118 on the system font's cell of its character; the screens' texts as the
+/// glyphs of their characters; the other numbers empty.
 std::vector<u8> englishMessages();
 
 /// The 256 x 1 colour ramp from cold to hot: black, blue, red, yellow, white at even steps; B, G, R, A.

@@ -1,7 +1,10 @@
 #include "ShaderCompile.h"
 
+#include "ShaderAssemble.h"
+
 #include <vkd3d_shader.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -120,6 +123,65 @@ private:
     std::vector<Origin> mOrigin;
 };
 
+/// An assembly source of the request's profile: the stage and version of its first token must be the
+/// profile's.
+bool assemble(const ShaderCompileRequest& request, const ExpandedSource& expanded, std::vector<uint8_t>& code,
+              std::string& messages) {
+    if (!isLegacyProfile(request.mProfile)) {
+        messages += request.mSource + ": assembly is shader model 2 or 3, not " + request.mProfile + "\n";
+        return false;
+    }
+    std::string assembler;
+    const bool assembled =
+        assembleShader(expanded.text(), request.mSource, request.mDefines, code, assembler);
+    messages += expanded.relocate(assembler, request.mSource);
+    if (!assembled)
+        return false;
+    const bool pixel = request.mProfile[0] == 'p';
+    const uint32_t expected = (pixel ? 0xFFFF0000u : 0xFFFE0000u) | uint32_t(request.mProfile[3] - '0') << 8 |
+                              uint32_t(request.mProfile[5] - '0');
+    uint32_t version = 0;
+    std::memcpy(&version, code.data(), 4);
+    if (version != expected) {
+        messages += request.mSource + ": the assembly is not of the profile " + request.mProfile + "\n";
+        code.clear();
+        return false;
+    }
+    return true;
+}
+
+/// The number of temporaries shader model 2 or 3 byte code reads or writes (the highest r<n> + 1): the
+/// compiler keeps one for every uniform register a program reads, so a long program can pass the 32 of the
+/// model, which the device refuses.
+uint32_t temporaryNum(const std::vector<uint8_t>& code) {
+    constexpr uint32_t kCommentOpcode = 0xFFFE, kEnd = 0x0000FFFF, kDeclare = 31;
+    constexpr uint32_t kDefine = 81, kDefineInt = 82, kDefineBool = 83;
+    std::vector<uint32_t> tokens(code.size() / 4);
+    std::memcpy(tokens.data(), code.data(), tokens.size() * 4);
+    uint32_t num = 0;
+    for (size_t at = 1; at < tokens.size() && tokens[at] != kEnd;) {
+        const uint32_t opcode = tokens[at] & 0xFFFF;
+        if (opcode == kCommentOpcode) {
+            at += 1 + ((tokens[at] >> 16) & 0x7FFF);
+            continue;
+        }
+        const size_t length = (tokens[at] >> 24) & 0xF;
+        // A declaration's first token is its usage; a definition's tokens after the first are its values.
+        size_t first = at + 1, end = std::min(at + 1 + length, tokens.size());
+        if (opcode == kDeclare)
+            ++first;
+        if (opcode == kDefine || opcode == kDefineInt || opcode == kDefineBool)
+            end = std::min(end, first + 1);
+        for (size_t i = first; i < end; ++i) {
+            const uint32_t type = ((tokens[i] >> 28) & 0x7) | ((tokens[i] >> 8) & 0x18);
+            if (type == 0)
+                num = std::max(num, (tokens[i] & 0x7FF) + 1);
+        }
+        at += 1 + length;
+    }
+    return num;
+}
+
 }  // namespace
 
 bool isLegacyProfile(const std::string& profile) {
@@ -133,6 +195,8 @@ bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& co
     ExpandedSource expanded(request.mIncludes);
     if (!expanded.expand(request.mSource, messages))
         return false;
+    if (isAssemblySource(request.mSource))
+        return assemble(request, expanded, code, messages);
 
     std::vector<std::string> names, values;
     for (const std::string& define : request.mDefines) {
@@ -178,5 +242,16 @@ bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& co
     const auto* bytes = static_cast<const uint8_t*>(output.code);
     code.assign(bytes, bytes + output.size);
     vkd3d_shader_free_shader_code(&output);
+    constexpr uint32_t kLegacyTemporaryNum = 32;
+    const uint32_t temporaries = isLegacyProfile(request.mProfile) ? temporaryNum(code) : 0;
+    if (temporaries > kLegacyTemporaryNum) {
+        messages += request.mSource + ": " + request.mEntry + " (" + request.mProfile + ") needs " +
+                    std::to_string(temporaries) + " temporaries, more than the " +
+                    std::to_string(kLegacyTemporaryNum) +
+                    " of the model (the compiler keeps one for every uniform register it reads: write the "
+                    "program in assembly)\n";
+        code.clear();
+        return false;
+    }
     return true;
 }

@@ -2,7 +2,8 @@
 // The project's HLSL compiler: one entry point of a source file for one profile through vkd3d-shader, to
 // Direct3D 9 byte code for the profiles vs_2_0 to ps_3_0 and to DXBC for the others. #include lines are
 // expanded here (searched beside the including file, then in the include folders), so that every message
-// names the file and line it comes from.
+// names the file and line it comes from. Sources ending in ".asm" are shader model 3 assembly
+// (ShaderAssemble.h): the entry point is not read, the profile must be the assembly's.
 #include <cstdint>
 #include <string>
 #include <vector>

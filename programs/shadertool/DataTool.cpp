@@ -1,6 +1,6 @@
 // Builds the engine's data files into the data folder of one program: the shader packages of its renderer
 // (Direct3D 10 from the shader folder, or shader model 3 from the shader model 3 folder), the system
-// textures and the fur table.
+// textures, the screen filters' textures and the fur table.
 //
 //   DataTool dx10 <shader folder> <data folder>
 //   DataTool dx9 <shader model 3 folder> <data folder>
@@ -42,12 +42,15 @@ int main(int argc, char** argv) {
         ShaderPackageBuilder builder(argv[2]);
         if (!buildPackages(builder, enginePackages(), files))
             return 1;
+        files.push_back(envCubeTarget());
     } else {
         ShaderPackageBuilderDx9 builder(argv[2]);
         if (!buildPackages(builder, engineDx9Packages(), files))
             return 1;
     }
     for (DataFile& texture : systemTextures())
+        files.push_back(std::move(texture));
+    for (DataFile& texture : filterTextures())
         files.push_back(std::move(texture));
     files.push_back(systemFurTable());
     return writeDataFiles(argv[3], files) ? 0 : 1;

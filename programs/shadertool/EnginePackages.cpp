@@ -124,27 +124,22 @@ TechniqueSpec gpuParticleBatch() {
     return spec;
 }
 
-/// The shape blend: one pipeline per number of keys, 1 to 15.
-TechniqueSpec shapeBlend() {
-    TechniqueSpec spec;
-    spec.mName = "tCvShapeBlend";
-    spec.mOptions = {{"Keys", 0, {}}};
-    for (u32 keys = 1; keys <= 15; ++keys) {
-        spec.mOptions[0].mValues.push_back(std::to_string(keys));
-        spec.mPixel.push_back(
-            build("ShapeBlend.hlsl", "ps_shape", "ps_4_0", {"KEYS=" + std::to_string(keys)}));
-    }
-    spec.mVertex = {build("ShapeBlend.hlsl", "vs_shape", "vs_4_0")};
-    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
-    return spec;
-}
-
 /// The movie unit's decoder: its quad and the planes turned into colour.
 TechniqueSpec yuvDecoder() {
     TechniqueSpec spec;
     spec.mName = "CvYUVDecoder";
     spec.mVertex = {build("YUVDecoder.hlsl", "vs_yuv", "vs_4_0")};
     spec.mPixel = {build("YUVDecoder.hlsl", "ps_yuv", "ps_4_0")};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
+/// The environment-map unit's passes over a cube face: one pass, one pipeline each.
+TechniqueSpec envmap(const char* name, const char* pixel) {
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mVertex = {build("Envmap.hlsl", "vs_face", "vs_4_0")};
+    spec.mPixel = {build("Envmap.hlsl", pixel, "ps_4_0")};
     spec.mPick = [](u32, u32) { return Pick{0, 0}; };
     return spec;
 }
@@ -174,20 +169,20 @@ std::vector<cShaderPackageWriter::Option> primStandardOptions() {
 std::vector<PackageSpec> enginePackages() {
     PackageSpec base;
     base.mPath = "system\\shader10";
-    base.mTechniques = {single("tCvScreenClear", build("Screen.hlsl", "ps_colour", "ps_4_0")),
-                        resolve(),
-                        backBufferCopy(),
-                        yuy2Copy(),
-                        screenCopy(),
+    base.mTechniques = {single("tCvScreenClear", build("Screen.hlsl", "ps_colour", "ps_4_0")), resolve(),
+                        backBufferCopy(), yuy2Copy(), screenCopy(),
                         single("tCvReductionZCopy", build("Screen.hlsl", "ps_reduction_z", "ps_4_0")),
                         single("tCvLDR2Copy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")),
-                        occlusion(),
-                        primStandard(),
-                        shapeBlend(),
-                        gpuParticleBatch()};
+                        // The environment map's faces into their cube, at display range like the LDR2 copy.
+                        single("tCvRGBICopy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")), occlusion(),
+                        primStandard(), shapeBlendTechnique("vs_4_0", "ps_4_0"), gpuParticleBatch()};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
+    for (TechniqueSpec& technique : filterTechniques())
+        base.mTechniques.push_back(std::move(technique));
     base.mParameters = shadowParameters();
+    for (PackageSpec::Parameter& parameter : filterParameters())
+        base.mParameters.push_back(std::move(parameter));
     // The GPU particle system registers its pattern parameters by name.
     base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},
                                                      {"PatternRowNum", sShader::TypeInt, 1},
@@ -206,5 +201,17 @@ std::vector<PackageSpec> enginePackages() {
         {"DeltaAlpha", sShader::TypeFloat, 1},      {"DecayAlpha", sShader::TypeFloat, 1},
         {"NoiseIntensity", sShader::TypeFloat, 1},  {"NoisePhase", sShader::TypeFloat, 1},
         {"CookieSampler", sShader::TypeSampler, 1}, {"NoiseSampler", sShader::TypeSampler, 1}};
-    return {base, skyPackage(), movie, shaft};
+    PackageSpec envmapPackage;
+    envmapPackage.mPath = "system\\cvshader\\CvEnvmap";
+    envmapPackage.mTechniques = {envmap("tCvEnvmapCubicBlur", "ps_cubic_blur"),
+                                 envmap("tCvEnvmapBlend", "ps_blend")};
+    envmapPackage.mParameters = {{"gCvEnvmapUpVector", sShader::TypeFloat4, 1},
+                                 {"gCvEnvmapDelta", sShader::TypeFloat, 1},
+                                 {"gCvEnvmapPow", sShader::TypeFloat, 1},
+                                 {"gCvEnvmapMipLevel", sShader::TypeFloat, 1},
+                                 {"gCvEnvmapBlendFactor", sShader::TypeFloat, 1}};
+    for (const char* sampler :
+         {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
+        envmapPackage.mParameters.push_back({sampler, sShader::TypeSampler, 1});
+    return {base, skyPackage(), movie, shaft, envmapPackage};
 }

@@ -1,5 +1,6 @@
-// The Direct3D 9 program's own package "system\shader": the screen passes, the occlusion probe, the
-// primitive vertex and the GPU particles, in shader model 3.
+// The Direct3D 9 program's own packages, in shader model 3: "system\shader" with the screen passes, the
+// occlusion probe, the primitive vertex, the GPU particles and the model techniques, the stage sky's and the
+// movie decoder's.
 #include "ShaderPackageBuilderDx9.h"
 #include "sShader.h"
 
@@ -126,9 +127,17 @@ std::vector<PackageSpec> engineDx9Packages() {
         quadPasses("tCvReductionZCopy", 1, {pixel("Screen.hlsl", "ps_reduction_z")}),
         quadPasses("tCvLDR2Copy", 1, {pixel("Screen.hlsl", "ps_ldr2")}), occlusion(), primStandard(),
         gpuParticleBatch()};
-    // The GPU particle system registers its pattern parameters by name.
-    base.mParameters = {{"PatternSize", sShader::TypeFloat4, 1},
-                        {"PatternRowNum", sShader::TypeInt, 1},
-                        {"PatternTotalNum", sShader::TypeInt, 1}};
-    return {base};
+    for (TechniqueSpec& technique : modelTechniquesDx9())
+        base.mTechniques.push_back(std::move(technique));
+    // The shadow units and the GPU particle system register their parameters by name.
+    base.mParameters = shadowParametersDx9();
+    base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},
+                                                     {"PatternRowNum", sShader::TypeInt, 1},
+                                                     {"PatternTotalNum", sShader::TypeInt, 1}});
+    PackageSpec movie;
+    movie.mPath = "system\\cvshader\\CvYUVDecoder";
+    movie.mTechniques = {quadPasses("CvYUVDecoder", 1, {pixel("YUVDecoder.hlsl", "ps_yuv")})};
+    for (const char* sampler : {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler", "CvYUVDecoderVSampler"})
+        movie.mParameters.push_back({sampler, sShader::TypeSampler, 1});
+    return {base, skyPackageDx9(), movie};
 }

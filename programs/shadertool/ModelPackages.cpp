@@ -17,10 +17,6 @@ ShaderBuild shader(const char* source, const char* entry, const char* profile,
 
 std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
 
-cShaderPackageWriter::Option skinOption() {
-    return {"Skin", 0, {"SKIN0", "SKIN1", "SKIN2", "SKIN3", "SKIN4", "SKIN5", "STREAMOUT"}};
-}
-
 /// One vertex shader per skin digit.
 std::vector<ShaderBuild> skinShaders(const char* source, const char* entry,
                                      std::vector<std::string> defines) {
@@ -39,16 +35,7 @@ std::vector<ShaderBuild> skinShaders(const char* source, const char* entry,
 TechniqueSpec material(const char* name, u32 freeze) {
     TechniqueSpec spec;
     spec.mName = name;
-    spec.mOptions = {
-        skinOption(),
-        {"Bump", 0, {"VERTEXNORMAL", "NORMALMAP", "PARALLAX", "NORMALMAP_DETAIL", "PARALLAX_DETAIL"}},
-        {"Detail", 0, {"NODETAIL", "ADDITIONAL", "DETAIL", "DETAIL_ADDITIONAL"}},
-        {"DetailUV", 0, {"TEXCOORD", "TEXCOORD_B", "SCREEN", "TEXCOORD_C", "TEXCOORD_D"}},
-        {"LightMap",
-         0,
-         {"NOLIGHTMAP", "LIGHTMAP", "LIGHTMAP_SHADOW", "LIGHTMAP_BLEND", "LIGHTMAP_BLEND_SHADOW",
-          "NOLIGHTMAP_5", "NOLIGHTMAP_6", "NOLIGHTMAP_7"}},
-        {"Mode", 0, {"STANDARD", "UV2", "MODE_2", "MODE_3", "PRIMITIVE", "MODE_5", "SCREENMAP"}}};
+    spec.mOptions = modelMaterialOptions();
     spec.mVertex = skinShaders("Material.hlsl", "vs_material", {});
     const std::string frozen = define("FREEZE", freeze);
     // Pixel shaders: parallax, screen detail and light map (none, one, blend), then the screen maps.
@@ -81,7 +68,7 @@ TechniqueSpec zPass() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialZPass";
     spec.mPassNum = 4;
-    spec.mOptions = {skinOption()};
+    spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=0"});
     for (const ShaderBuild& build : skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=1"}))
         spec.mVertex.push_back(build);
@@ -98,7 +85,7 @@ TechniqueSpec zPass() {
 TechniqueSpec shadowCaster() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialShadowCaster";
-    spec.mOptions = {skinOption(), {"Alpha", 0, {"OFF", "ON"}}};
+    spec.mOptions = {modelSkinOption(), {"Alpha", 0, {"OFF", "ON"}}};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=0"});
     for (u32 alpha = 0; alpha < 2; ++alpha)
         spec.mPixel.push_back(shader("ModelPasses.hlsl", "ps_depth", "ps_4_0",
@@ -115,7 +102,7 @@ TechniqueSpec shadowReceiver() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialShadowReceiver";
     spec.mPassNum = kMethodNum;
-    spec.mOptions = {skinOption(),
+    spec.mOptions = {modelSkinOption(),
                      {"ReceiverAlpha", 0, {"RECEIVER_OPAQUE", "RECEIVER_ALPHA"}},
                      {"Caster", 0, {"NOCASTER", "CASTER"}},
                      {"ReceiverSpare", 0, {"SPARE0", "SPARE1", "SPARE2"}},
@@ -146,7 +133,7 @@ TechniqueSpec velocity() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialVelocity";
     spec.mPassNum = 2;
-    spec.mOptions = {skinOption()};
+    spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_velocity", {"VELOCITY"});
     spec.mPixel = {shader("ModelPasses.hlsl", "ps_velocity", "ps_4_0", {"VELOCITY"})};
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline, 0}; };
@@ -158,7 +145,7 @@ TechniqueSpec velocity() {
 TechniqueSpec streamOut() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialStreamOut";
-    spec.mOptions = {skinOption()};
+    spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_stream_out", {});
     spec.mVertex.pop_back();
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline == 6 ? 0 : pipeline, ~0u}; };
@@ -171,7 +158,7 @@ TechniqueSpec fur() {
     TechniqueSpec spec;
     spec.mName = "tCvMaterialFur";
     spec.mPassNum = 2;
-    spec.mOptions = {skinOption()};
+    spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("Fur.hlsl", "vs_fur", {});
     for (const ShaderBuild& build : skinShaders("Fur.hlsl", "vs_fur", {"FUR_DEPTH"}))
         spec.mVertex.push_back(build);
@@ -193,20 +180,23 @@ TechniqueSpec furStrands() {
     return spec;
 }
 
-/// The sky: one pipeline, passes 0-3 by which base maps are scaled.
-TechniqueSpec sky() {
-    TechniqueSpec spec;
-    spec.mName = "tCvMaterialSky";
-    spec.mPassNum = 4;
-    spec.mVertex = {shader("Sky.hlsl", "vs_sky", "vs_4_0", {})};
-    for (u32 pass = 0; pass < 4; ++pass)
-        spec.mPixel.push_back(shader("Sky.hlsl", "ps_sky", "ps_4_0",
-                                     {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
-    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
-    return spec;
+}  // namespace
+
+cShaderPackageWriter::Option modelSkinOption() {
+    return {"Skin", 0, {"SKIN0", "SKIN1", "SKIN2", "SKIN3", "SKIN4", "SKIN5", "STREAMOUT"}};
 }
 
-}  // namespace
+std::vector<cShaderPackageWriter::Option> modelMaterialOptions() {
+    return {modelSkinOption(),
+            {"Bump", 0, {"VERTEXNORMAL", "NORMALMAP", "PARALLAX", "NORMALMAP_DETAIL", "PARALLAX_DETAIL"}},
+            {"Detail", 0, {"NODETAIL", "ADDITIONAL", "DETAIL", "DETAIL_ADDITIONAL"}},
+            {"DetailUV", 0, {"TEXCOORD", "TEXCOORD_B", "SCREEN", "TEXCOORD_C", "TEXCOORD_D"}},
+            {"LightMap",
+             0,
+             {"NOLIGHTMAP", "LIGHTMAP", "LIGHTMAP_SHADOW", "LIGHTMAP_BLEND", "LIGHTMAP_BLEND_SHADOW",
+              "NOLIGHTMAP_5", "NOLIGHTMAP_6", "NOLIGHTMAP_7"}},
+            {"Mode", 0, {"STANDARD", "UV2", "MODE_2", "MODE_3", "PRIMITIVE", "MODE_5", "SCREENMAP"}}};
+}
 
 std::vector<TechniqueSpec> modelTechniques() {
     return {material("tCvMaterialStandard", 0),
@@ -220,7 +210,34 @@ std::vector<TechniqueSpec> modelTechniques() {
             furStrands()};
 }
 
-PackageSpec skyPackage() { return {"system\\cvshader\\CvMaterialSky", {sky()}, {}}; }
+TechniqueSpec skyTechnique(const char* vertexProfile, const char* pixelProfile) {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialSky";
+    spec.mPassNum = 4;
+    spec.mVertex = {shader("Sky.hlsl", "vs_sky", vertexProfile, {})};
+    for (u32 pass = 0; pass < 4; ++pass)
+        spec.mPixel.push_back(shader("Sky.hlsl", "ps_sky", pixelProfile,
+                                     {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
+    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
+    return spec;
+}
+
+TechniqueSpec shapeBlendTechnique(const char* vertexProfile, const char* pixelProfile) {
+    TechniqueSpec spec;
+    spec.mName = "tCvShapeBlend";
+    spec.mOptions = {{"Keys", 0, {}}};
+    for (u32 keys = 1; keys <= 15; ++keys) {
+        spec.mOptions[0].mValues.push_back(std::to_string(keys));
+        spec.mPixel.push_back(shader("ShapeBlend.hlsl", "ps_shape", pixelProfile, {define("KEYS", keys)}));
+    }
+    spec.mVertex = {shader("ShapeBlend.hlsl", "vs_shape", vertexProfile, {})};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
+    return spec;
+}
+
+PackageSpec skyPackage() {
+    return {"system\\cvshader\\CvMaterialSky", {skyTechnique("vs_4_0", "ps_4_0")}, {}};
+}
 
 std::vector<PackageSpec::Parameter> shadowParameters() {
     std::vector<PackageSpec::Parameter> list;

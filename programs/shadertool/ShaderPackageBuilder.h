@@ -120,10 +120,23 @@ std::vector<cShaderPackageWriter::Option> primStandardOptions();
 /// The engine's own packages: "system\shader10", the sky "system\cvshader\CvMaterialSky" and the movie
 /// decoder "system\cvshader\CvYUVDecoder".
 std::vector<PackageSpec> enginePackages();
+/// The skin digit of the model techniques' pipelines: the vertex kinds 0-5 and the stream-out cache.
+cShaderPackageWriter::Option modelSkinOption();
+/// The fragments of the material pipelines of the model files, which both programs index alike: skin,
+/// bump, detail map, detail coordinates, light map and mode.
+std::vector<cShaderPackageWriter::Option> modelMaterialOptions();
 /// The model techniques of "system\shader10": materials, depth, shadow caster and receiver, velocity,
 /// stream-out.
 std::vector<TechniqueSpec> modelTechniques();
+/// The screen filters' techniques of "system\shader10".
+std::vector<TechniqueSpec> filterTechniques();
+/// The parameters the filters' point passes add to the shader system by name.
+std::vector<PackageSpec::Parameter> filterParameters();
 /// The shadow units' parameters the model techniques read, which the shader system learns at run time.
 std::vector<PackageSpec::Parameter> shadowParameters();
 /// The stage sky's package "system\cvshader\CvMaterialSky".
 PackageSpec skyPackage();
+/// The sky in shaders of the profiles given: one pipeline, passes 0-3 by which base maps are scaled.
+TechniqueSpec skyTechnique(const char* vertexProfile, const char* pixelProfile);
+/// The shape blend in shaders of the profiles given: one pipeline per number of keys, 1 to 15.
+TechniqueSpec shapeBlendTechnique(const char* vertexProfile, const char* pixelProfile);

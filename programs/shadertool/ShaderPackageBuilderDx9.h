@@ -38,5 +38,14 @@ private:
     std::string mError;
 };
 
-/// The Direct3D 9 program's own package "system\shader".
+/// The Direct3D 9 program's own packages: "system\shader", the sky "system\cvshader\CvMaterialSky" and the
+/// movie decoder "system\cvshader\CvYUVDecoder".
 std::vector<PackageSpec> engineDx9Packages();
+/// The model techniques of "system\shader": the standard material, the depth pre-pass, the shadow caster
+/// and receiver, the velocity image, the outline, the shape blend.
+std::vector<TechniqueSpec> modelTechniquesDx9();
+/// The shadow units' parameters as this program registers them: its maps read through their own samplers,
+/// without the point-filtered second bindings.
+std::vector<PackageSpec::Parameter> shadowParametersDx9();
+/// The stage sky's package in shader model 3.
+PackageSpec skyPackageDx9();

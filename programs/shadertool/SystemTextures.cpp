@@ -3,7 +3,10 @@
 #include "ZeRandom.h"
 #include "ZeSphericalHarmonics.h"
 #include "cTextureWriter.h"
+#include "rTexture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -168,6 +171,65 @@ std::vector<u8> noise(u32 kind, u32 size, u32 depth) {
     return writer.bytes();
 }
 
+/// A 2D texture of `width` x `height` texels (bytes B, G, R, A) from `texel(x, y, bgra)`.
+template <class Texel>
+std::vector<u8> image(u32 kind, u32 width, u32 height, Texel texel) {
+    cTextureWriter writer(kind, kA8R8G8B8, width, height, 1, 1);
+    std::vector<u8> texels(width * height * 4);
+    for (u32 y = 0; y < height; ++y) {
+        for (u32 x = 0; x < width; ++x)
+            texel(x, y, &texels[(y * width + x) * 4]);
+    }
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    return writer.bytes();
+}
+
+/// Smooth noise that tiles: per channel a random lattice of 8 cells a side, blended by a smoothstep.
+std::vector<u8> smoothVolume(u32 size) {
+    constexpr u32 kCells = 8;
+    ZeRandom random(0x5EED);
+    u8 lattice[4][kCells][kCells][kCells];
+    for (auto& channel : lattice) {
+        for (auto& plane : channel) {
+            for (auto& row : plane) {
+                for (u8& value : row)
+                    value = u8(random.next() >> 24);
+            }
+        }
+    }
+    cTextureWriter writer(4, kA8R8G8B8, size, size, size, 1);
+    std::vector<u8> texels(size * size * size * 4);
+    auto smooth = [](f32 t) { return t * t * (3.0f - 2.0f * t); };
+    const f32 step = f32(kCells) / f32(size);
+    for (u32 z = 0; z < size; ++z) {
+        for (u32 y = 0; y < size; ++y) {
+            for (u32 x = 0; x < size; ++x) {
+                const f32 p[3] = {f32(x) * step, f32(y) * step, f32(z) * step};
+                u32 cell[3], next[3];
+                f32 t[3];
+                for (u32 i = 0; i < 3; ++i) {
+                    cell[i] = u32(p[i]) % kCells;
+                    next[i] = (cell[i] + 1) % kCells;
+                    t[i] = smooth(p[i] - f32(u32(p[i])));
+                }
+                for (u32 c = 0; c < 4; ++c) {
+                    auto at = [&](u32 i, u32 j, u32 k) { return f32(lattice[c][k][j][i]); };
+                    auto lerp = [](f32 a, f32 b, f32 f) { return a + (b - a) * f; };
+                    const f32 front =
+                        lerp(lerp(at(cell[0], cell[1], cell[2]), at(next[0], cell[1], cell[2]), t[0]),
+                             lerp(at(cell[0], next[1], cell[2]), at(next[0], next[1], cell[2]), t[0]), t[1]);
+                    const f32 back =
+                        lerp(lerp(at(cell[0], cell[1], next[2]), at(next[0], cell[1], next[2]), t[0]),
+                             lerp(at(cell[0], next[1], next[2]), at(next[0], next[1], next[2]), t[0]), t[1]);
+                    texels[((z * size + y) * size + x) * 4 + c] = u8(lerp(front, back, t[2]) + 0.5f);
+                }
+            }
+        }
+    }
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    return writer.bytes();
+}
+
 }  // namespace
 
 const u8* debugGlyph(u32 character) {
@@ -183,4 +245,55 @@ std::vector<DataFile> systemTextures() {
             {folder + "font.tex", font()},
             {folder + "CvPCFNoise.tex", noise(2, 64, 1)},
             {folder + "LightShaftNoise.tex", noise(4, 16, 16)}};
+}
+
+DataFile envCubeTarget() {
+    constexpr u16 kSize = 128;
+    rRenderTargetTexture::Header header;
+    header.mMagic = rRenderTargetTexture::kMagic;
+    header.mVersion = rTexture::kVersion;
+    header.mKindEncode = rTexture::KindCube;
+    header.mFlags = rRenderTargetTexture::FlagRenderTarget;
+    header.mLevelNum = u8(rTexture::fullLevelNum(kSize));
+    header.mImageNum = 1;
+    header.mWidth = header.mHeight = kSize;
+    header.mFormat = kA8R8G8B8;
+    std::vector<u8> bytes(sizeof(header));
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    return {"nativePC/system/texture/CvEnvCube.rtex", std::move(bytes)};
+}
+
+std::vector<DataFile> filterTextures() {
+    const std::string folder = "nativePC/system/filter/";
+    // The identity tone curve: texel i holds i in every channel.
+    auto ramp = [](u32 x, u32, u8* bgra) {
+        bgra[0] = bgra[1] = bgra[2] = u8(x);
+        bgra[3] = 0xFF;
+    };
+    // Scanlines: two bright rows, then two dark ones.
+    auto scanlines = [](u32, u32 y, u8* bgra) {
+        bgra[0] = bgra[1] = bgra[2] = y < 2 ? 0xFF : 0x00;
+        bgra[3] = 0xFF;
+    };
+    // The ghosts' mask: white at the centre falling off smoothly to black at the edge circle.
+    auto falloff = [](u32 x, u32 y, u8* bgra) {
+        const f32 dx = (f32(x) + 0.5f) / 64.0f - 1.0f, dy = (f32(y) + 0.5f) / 64.0f - 1.0f;
+        const f32 t = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+        bgra[0] = bgra[1] = bgra[2] = u8(t * t * (3.0f - 2.0f * t) * 255.0f + 0.5f);
+        bgra[3] = 0xFF;
+    };
+    // The aperture of the depth of field's sprites: a hexagon, white, opaque inside with a soft edge.
+    auto hexagon = [](u32 x, u32 y, u8* bgra) {
+        const f32 px = std::fabs((f32(x) + 0.5f) / 32.0f - 1.0f),
+                  py = std::fabs((f32(y) + 0.5f) / 32.0f - 1.0f);
+        const f32 edge = std::max(px, px * 0.5f + py * 0.8660254f);  // 1 on the hexagon's sides
+        bgra[0] = bgra[1] = bgra[2] = 0xFF;
+        bgra[3] = u8(std::clamp((1.0f - edge) * 16.0f, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    return {{"nativePC/system/texture/diaphragm_MM.tex", image(2, 64, 64, hexagon)},
+            {folder + "NullToneCurve.tex", image(1, 256, 1, ramp)},
+            {folder + "GhostMask.tex", image(2, 128, 128, falloff)},
+            {folder + "TVNoise.tex", noise(2, 256, 1)},
+            {folder + "TVMask.tex", image(2, 4, 4, scanlines)},
+            {folder + "VolumeNoise.tex", smoothVolume(32)}};
 }

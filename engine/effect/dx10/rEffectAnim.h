@@ -10,6 +10,7 @@ public:
     static constexpr u32 kMagic = 0x004E4145;  // "EAN" + 0
     static constexpr u32 kVersion = 0x20060501;
     static constexpr u32 kHeaderSize = 16;
+    static constexpr u32 kPatternSize = 32;  // a pattern set: cell array offset, cell count, cell size
 
     struct Header {
         u32 mMagic;
@@ -29,6 +30,13 @@ public:
     void unload() override;
 
     ZeByteSpan getData() const { return ZeByteSpan(mpData, mDataSize); }
+    /// The cell count of pattern set `set`: the u16 after the cell array's offset in its 32-byte record; 0
+    /// when the record lies outside the data.
+    u32 getCellNum(u32 set) const {
+        u16 count = 0;
+        return u64(set) * kPatternSize <= 0xFFFFFFFF && getData().read(set * kPatternSize + 4, count) ? count
+                                                                                                      : 0;
+    }
     u32 getValue() const { return mValue; }
 
 private:

@@ -359,14 +359,16 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
             const auto* style = reinterpret_cast<const STYLESTRUCT*>(lParam);
             const DWORD before = style->styleOld;
             const DWORD after = style->styleNew;
+            // A caption frames the window, a pop-up style (full screen) does not: a window given the
+            // pop-up style counting as framed was minimised by its own move to the screen's corner.
             if (!(before & WS_CAPTION) && (after & WS_CAPTION))
                 mIsFramedStyle = 1;
             else if (!(before & WS_POPUP) && (after & WS_POPUP))
-                mIsFramedStyle = 1;
+                mIsFramedStyle = 0;
             else if ((before & WS_CAPTION) && !(after & WS_CAPTION))
                 mIsFramedStyle = 0;
             else if ((before & WS_POPUP) && !(after & WS_POPUP))
-                mIsFramedStyle = 0;
+                mIsFramedStyle = 1;
         }
         return standard();
 #endif

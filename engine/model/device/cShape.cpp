@@ -18,15 +18,43 @@ namespace {
 
 using VD = cTrans::VertexDecl;
 
+#if ZE_DX10
 /// The blend quad's vertex: position (x, y, 0, 0) and texture coordinates (u, v, s, t).
 struct BlendVertex {
     f32 mPosition[4];
     f32 mTexCoord[4];
 };
-static_assert(sizeof(BlendVertex) == 32);
 
 constexpr u32 kBlendDecl[] = {VD::makeWord(0, 0, 4, VD::SemanticPosition, 0),
                               VD::makeWord(0, 16, 4, VD::SemanticTexCoord, 0), 0};
+constexpr u32 kWeightComponent = 0;
+constexpr u32 kQuadCount = 4;  // vertices
+
+BlendVertex blendVertex(f32 x, f32 y, f32 u, f32 v, f32 s, f32 t) {
+    return {{x, y, 0.0f, 0.0f}, {u, v, s, t}};
+}
+#else
+/// The blend quad's vertex: the 32-byte screen vertex, position (x, y, 0), colour 0 and the texture
+/// coordinates (u, v) and (s, t).
+struct BlendVertex {
+    f32 mPosition[3];
+    u32 mColour;
+    f32 mTexCoord0[2];
+    f32 mTexCoord1[2];
+};
+
+constexpr u32 kBlendDecl[] = {
+    VD::makeWord(0, 0, 3, VD::SemanticPosition, 0), VD::makeWord(0, 12, 19, VD::SemanticColor, 0),
+    VD::makeWord(0, 16, 2, VD::SemanticTexCoord, 0), VD::makeWord(0, 24, 2, VD::SemanticTexCoord, 1), 0};
+constexpr u32 kWeightComponent = 3;
+constexpr u32 kQuadCount = 2;  // primitives of the strip
+
+BlendVertex blendVertex(f32 x, f32 y, f32 u, f32 v, f32 s, f32 t) {
+    return {{x, y, 0.0f}, 0, {u, v}, {s, t}};
+}
+#endif
+static_assert(sizeof(BlendVertex) == 32);
+
 constexpr u32 kBlendCode = 0x01220122;
 constexpr u32 kDrawStateCode = 0x07C842A0;
 constexpr u32 kClearColour = 0xFF000000;
@@ -219,7 +247,8 @@ void cShape::blend(cTrans& context) {
             if (key >= keyNum || mpKeyWeight[key] == 0.0f)
                 continue;
             context.setTexture(samplers[taken], mpShape->getKeyTexture(key));
-            weights[taken++] = {mpKeyWeight[key], 0.0f, 0.0f, 0.0f};
+            weights[taken] = ZeVector4();
+            weights[taken++][kWeightComponent] = mpKeyWeight[key];
         }
         if (taken > 0) {
             context.setTechnique(tCvShapeBlend, taken - 1);
@@ -235,11 +264,11 @@ void cShape::blend(cTrans& context) {
             if (auto* quad = static_cast<BlendVertex*>(context.allocVertices(4, start))) {
                 const f32 u0 = 0.5f / f32(w), u1 = (f32(w) + 0.5f) / f32(w);
                 const f32 v0 = 0.5f / f32(h), v1 = (f32(h) + 0.5f) / f32(h);
-                quad[0] = {{-1.0f, 1.0f, 0.0f, 0.0f}, {u0, v0, 0.0f, 0.0f}};
-                quad[1] = {{-1.0f, -1.0f, 0.0f, 0.0f}, {u0, v1, 0.0f, 1.0f}};
-                quad[2] = {{1.0f, 1.0f, 0.0f, 0.0f}, {u1, v0, 1.0f, 0.0f}};
-                quad[3] = {{1.0f, -1.0f, 0.0f, 0.0f}, {u1, v1, 1.0f, 1.0f}};
-                context.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+                quad[0] = blendVertex(-1.0f, 1.0f, u0, v0, 0.0f, 0.0f);
+                quad[1] = blendVertex(-1.0f, -1.0f, u0, v1, 0.0f, 1.0f);
+                quad[2] = blendVertex(1.0f, 1.0f, u1, v0, 1.0f, 0.0f);
+                quad[3] = blendVertex(1.0f, -1.0f, u1, v1, 1.0f, 1.0f);
+                context.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
             }
         }
         context.endSubScene();
@@ -274,7 +303,7 @@ cTrans::Texture** cShape::createTargetTextures() const {
     for (u32 t = 0; t < targetNum; ++t) {
         const cShapeData::Target& target = mpShape->getTargets()[t];
         textures[t] = new cTrans::Texture(target.mWidth, target.mHeight, 1, kTargetFormat,
-                                          cTrans::Element::FlagRenderTarget, 0);
+                                          cTrans::Element::FlagRenderTarget, kClearColour);
     }
     return textures;
 }

@@ -14,8 +14,8 @@ class cShape : public ZeObject {
 public:
     static constexpr u32 kWeightNodeNum = 4;
     static constexpr u32 kPartMax = 512;
-    static constexpr u32 kKeyMax = 15;       // keys one target's pass takes
-    static constexpr u32 kTargetFormat = 2;  // R32G32B32A32_FLOAT
+    static constexpr u32 kKeyMax = 15;                       // keys one target's pass takes
+    static constexpr u32 kTargetFormat = ZE_DX10 ? 2 : 116;  // R32G32B32A32_FLOAT, D3DFMT_A32B32G32R32F
 
     enum Attr : u16 {
         AttrNoAdvance = 0x02,     // the weights do not advance and no blend pass runs

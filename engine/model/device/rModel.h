@@ -40,8 +40,13 @@ protected:
     const char* whyNotLoadable() const override;
     cResource* takeTexture(const char* name) override;
     bool resolveTechniques(Material* materials, u32 num) override;
+#if ZE_DX10
     void createVertexBuffer(u32 stream, const void* data, u32 size) override;
     void createIndexBuffer(const void* data, u32 size) override;
+#else
+    /// Managed-pool buffers of the block's size, filled straight from the file while locked.
+    bool readBlock(u32 block, u32 size, BlockSource& source) override;
+#endif
 
 private:
     cTrans::IndexBuffer* mpIndexBuffer = nullptr;

@@ -11,10 +11,14 @@ ZE_CLASS_DEFINE(rShape, cResource, Resource)
 
 namespace {
 
-/// Copies `rows` rows of `rowBytes` between the file's packed rows and the texture's pitched ones.
-void copyRows(u8* to, u32 toPitch, const u8* from, u32 fromPitch, u32 rowBytes, u32 rows) {
-    for (u32 y = 0; y < rows; ++y)
-        std::memcpy(to + size_t(y) * toPitch, from + size_t(y) * fromPitch, rowBytes);
+constexpr u32 kClearColour = 0xFF000000;
+
+/// Copies `size` bytes of rows of `rowBytes` (the last one may be short) between rows `fromPitch` and
+/// `toPitch` apart.
+void copyRows(u8* to, u32 toPitch, const u8* from, u32 fromPitch, u32 rowBytes, u32 size) {
+    for (u32 at = 0, y = 0; at < size; at += rowBytes, ++y)
+        std::memcpy(to + size_t(y) * toPitch, from + size_t(y) * fromPitch,
+                    size - at < rowBytes ? size - at : rowBytes);
 }
 
 }  // namespace
@@ -66,28 +70,32 @@ bool rShape::makeKeyTexture(u32 key, const void* texels) {
     const Key& record = mpKey[key];
     const Target& target = mpTarget[record.mTarget];
     auto* texture = new cTrans::Texture(target.mWidth, target.mHeight, 1, record.mFormat,
-                                        cTrans::Element::FlagManaged, 0);
+                                        cTrans::Element::FlagManaged, kClearColour);
     mppKeyTexture[key] = texture;
     u32 pitch = 0;
     auto* locked = static_cast<u8*>(texture->lock(pitch));
     if (!locked)
         return false;
-    const u32 rowBytes = target.mWidth * texelSize(record.mFormat);
-    copyRows(locked, pitch, static_cast<const u8*>(texels), rowBytes, rowBytes, target.mHeight);
+    // Row by row at the texture's pitch; the size was checked against the level's rows.
+    const u32 rowBytes = keyRowBytes(record, *texture);
+    if (rowBytes > pitch) {
+        texture->unlock();
+        return false;
+    }
+    copyRows(locked, pitch, static_cast<const u8*>(texels), rowBytes, rowBytes, record.mDataSize);
     texture->unlock();
     return true;
 }
 
 void rShape::readKeyTexels(u32 key, void* texels) {
     const Key& record = mpKey[key];
-    const Target& target = mpTarget[record.mTarget];
-    const u32 rowBytes = target.mWidth * texelSize(record.mFormat);
     u32 pitch = 0;
     const auto* locked = static_cast<const u8*>(mppKeyTexture[key]->lock(pitch));
     if (!locked) {
         std::memset(texels, 0, record.mDataSize);
         return;
     }
-    copyRows(static_cast<u8*>(texels), rowBytes, locked, pitch, rowBytes, target.mHeight);
+    const u32 rowBytes = keyRowBytes(record, *mppKeyTexture[key]);
+    copyRows(static_cast<u8*>(texels), rowBytes, locked, pitch, rowBytes, record.mDataSize);
     mppKeyTexture[key]->unlock();
 }

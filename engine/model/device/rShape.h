@@ -13,8 +13,9 @@ public:
     /// The resource's entries, then read-only "mTargetNum" and "mTotalKeyNum".
     void registerProperties(ZePropertyList& list) override;
     const char* getExtension() const override { return "shp"; }
-    /// Unloads, then reads the file and fills one texture per key (its target's size, one level, the key's
-    /// format, a staging copy) row by row; false as `cShapeData::readShape` says, leaving nothing behind.
+    /// Unloads, then reads the file and fills one managed texture per key (its target's size, one level, the
+    /// key's format) row by row at the texture's pitch; false as `cShapeData::readShape` says, leaving
+    /// nothing behind.
     bool load(ZeStream& stream) override;
     /// The file again, each key's texels read back from its texture.
     bool save(ZeStream& stream) override;
@@ -29,9 +30,16 @@ public:
 protected:
     const char* whyNotLoadable() const override;
     bool isFormatUsable(u32 format) const override;
+#if !ZE_DX10
+    /// At most the packed rows of level 0 of the key's texture: the file's formats are the device's.
+    bool isKeySizeValid(u32 format, u32 width, u32 height, u32 size) const override;
+#endif
     bool makeKeyTexture(u32 key, const void* texels) override;
     void readKeyTexels(u32 key, void* texels) override;
 
 private:
+    /// Bytes of one packed row of a key's texels in its texture's level 0.
+    static u32 keyRowBytes(const Key& key, const cTrans::Texture& texture);
+
     cTrans::Texture** mppKeyTexture = nullptr;  // one per key, from the "Resource" heap
 };

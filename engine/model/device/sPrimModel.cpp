@@ -1,12 +1,12 @@
 // Single primitives of model resources drawn through a primitive batch: recorded at once with the model's
 // buffers and its material's technique, textures and factors, under a key chosen by the material's order
 // classes and the colour's alpha.
+#include "cPrimModel.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "rModel.h"
 #include "rTexture.h"
 #include "sLight.h"
-#include "sPrim.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 
@@ -22,34 +22,52 @@ cTrans::TextureBase* deviceTexture(const rModel& model, u32 material, u32 slot) 
     return texture ? texture->getTexture() : nullptr;
 }
 
+/// The primitive system's drawer of model primitives, installed for as long as the program runs.
+class PrimModelDraw final : public cPrimModel {
+public:
+    PrimModelDraw() { spInstance = this; }
+    ~PrimModelDraw() override {
+        if (spInstance == this)
+            spInstance = nullptr;
+    }
+
+    void prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model, u32 mask) override;
+    u32 drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive, u32 colour,
+                  u8 colourScale, u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) override;
+};
+
+PrimModelDraw sDrawer;
+
 }  // namespace
 
-void sPrim::prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask) {
-    cTrans& trans = *batch->mpTrans;
+void PrimModelDraw::prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model,
+                               u32 mask) {
+    cTrans& trans = *batch.getTrans();
     // A point: a sphere of radius 0.
     if (sLight::spInstance)
         sLight::spInstance->applyLights(&trans, ZeVector4(position.x, position.y, position.z, 0.0f), mask);
     const cTrans::Block& block = trans.getBlock();
     trans.setTexture(CvDepthSampler, block.mpSecondDepth ? block.mpSecondDepth : block.mpSceneDepth);
-    if (model != batch->mpModel) {
-        batch->mpModel = model;
+    if (model != batch.getModel()) {
+        batch.setModel(model);
         trans.setModelIndexBuffer(model ? model->getIndexBuffer() : nullptr);
-        batch->mMaterial = -1;
+        batch.setMaterial(-1);
     }
 }
 
-u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,
-                     u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) {
-    cTrans& trans = *batch->mpTrans;
-    const rModel* model = batch->mpModel;
+u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive,
+                             u32 colour, u8 colourScale, u32 blendFlags, u32 count,
+                             const f32 (&uvScroll)[2]) {
+    cTrans& trans = *batch.getTrans();
+    const rModel* model = batch.getModel();
     if (!model || primitive >= model->getPrimitiveNum())
         return trans.getKey();
     const cModelData::Primitive& prim = model->getPrimitives()[primitive];
     const u32 materialIndex = prim.mMaterial;
     const cModelData::Material& material = model->getMaterials()[materialIndex];
-    trans.setFloat(mParam[ParamgCvVolumeDepth], mVolumeScale * f32(count));
+    trans.setFloat(system.getParameter(sPrim::ParamgCvVolumeDepth), system.getVolumeScale() * f32(count));
     trans.setMatrix(gCvWorld, world);
-    const u32 blend = blendCode(blendFlags);
+    const u32 blend = sPrim::blendCode(blendFlags);
 
     cTrans::Block& block = trans.getBlock();
     const ZeMatrix& view = block.mView;
@@ -57,7 +75,7 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
     const f32 depth =
         -(x * view.m[0][2] + y * view.m[1][2] + z * view.m[2][2] + view.m[3][2]) * block.mDepthScale;
     const u32 d = depth < 0.0f ? 0 : depth > f32(kDepthMax - 1) ? kDepthMax : u32(depth);
-    const u32 depthOrder = (4094 - d) << 8 | (primitive & 0xFF) | (batch->mOwnerTag & 0xFF);
+    const u32 depthOrder = (4094 - d) << 8 | (primitive & 0xFF) | (batch.getOwnerTag() & 0xFF);
 
     const u32 alpha = colour >> 24;
     const u32 order = material.mPipeline;
@@ -105,8 +123,8 @@ u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 col
                                           f32(colour & 0xFF) / 255.0f * s * range.z, s * range.w});
     }
 
-    if (batch->mMaterial != s32(materialIndex)) {
-        batch->mMaterial = s32(materialIndex);
+    if (batch.getMaterial() != s32(materialIndex)) {
+        batch.setMaterial(s32(materialIndex));
         const u32 light = material.mPipelineWord;
         const u32 variant = count ? 22400 + (light & 0xF) + 7 * ((light >> 6) & 0xF) +
                                         35 * ((light >> 10) & 0xF) + 140 * ((light >> 14) & 0xF) +

@@ -31,6 +31,9 @@ public:
     static constexpr u8 kNoJoint = 0xFF;
     static constexpr s32 kDepthIndexMax = 4093;
     static constexpr u32 kPartLodNum = 256;
+    /// The LOD mask of a model part without a record of its own: every level here, the near level in the
+    /// Direct3D 9 program.
+    static constexpr u8 kNoPartLod = ZE_DX10 ? 0xFF : 1;
     /// The joint map of a unit without a model: no number names a joint.
     static const u8 kNoJointMap[256];
 
@@ -267,7 +270,7 @@ public:
     /// The LOD mask of a jointed model at a view depth: `mLOD`, else 4 with "ObjectDetail" 0, else by the
     /// model's near and far distances.
     u32 getLod(s32 depth) const;
-    /// Per part number, the LOD of a model without joints from its part-LOD records; 0xFF for parts
+    /// Per part number, the LOD of a model without joints from its part-LOD records; `kNoPartLod` for parts
     /// without a record.
     void getPartLods(const cTrans* ctx, u8 (&table)[kPartLodNum]) const;
     /// Whether a jointed model draws its Z-prepass at a view depth; models without joints always do.
@@ -488,11 +491,12 @@ protected:
         /// cache.
         static u32 skinDigit(const cMaterial& material, bool cached);
 
-        u32 mLodMask = 0;           // jointed models, and models without joints unless `mRigidByParts`
-        u32 mBatchMask = 0;         // bits of the primitive's batching byte a batch needs
-        bool mIsDrawDecl = false;   // drawing declarations rather than stream-out input ones
-        bool mIsStream1 = false;    // vertex stream 1 is read
-        bool mRigidByParts = true;  // models without joints take their per-part LODs
+        u32 mLodMask = 0;               // jointed models, and models without joints unless `mRigidByParts`
+        u32 mBatchMask = 0;             // bits of the primitive's batching byte a batch needs
+        bool mIsDrawDecl = false;       // drawing declarations rather than stream-out input ones
+        bool mIsStream1 = false;        // vertex stream 1 is read
+        bool mRigidByParts = true;      // models without joints take their per-part LODs
+        bool mIsStream0PerRun = false;  // models without joints set stream 0 once per batch, from its first
     };
     struct ColourPass;
 #if ZE_DX10

@@ -97,6 +97,7 @@ void uModel::setModel(rModel* model) {
     }
     mBoundingSphere = model->getSphere();
 
+#if ZE_DX10
     if (jointNum > 0) {
         const u32 primitiveNum = model->getPrimitiveNum();
         const u32 wordNum = (primitiveNum + 31) / 32;
@@ -108,6 +109,7 @@ void uModel::setModel(rModel* model) {
             mpSOInfo->mpOffsets = mpSOInfo->mpBits + wordNum;
         }
     }
+#endif
     buildMaterials();
 }
 

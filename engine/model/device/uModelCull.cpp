@@ -196,9 +196,8 @@ u32 uModel::getLod(s32 depth) const {
 }
 
 void uModel::getPartLods(const cTrans* ctx, u8 (&table)[kPartLodNum]) const {
-    // A part without a record of its own is drawn at every level.
     for (u8& lod : table)
-        lod = 0xFF;
+        lod = kNoPartLod;
     if (!mpModel)
         return;
     const ZeMatrix& world = *uCoord::getWorldMatrix(-1);

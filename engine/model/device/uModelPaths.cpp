@@ -1,6 +1,7 @@
 // The model unit's draw: pass dispatch, the primitive loop shared by the draw paths, and the colour path.
 #include "ZeShapes.h"
 #include "cMaterial.h"
+#include "cMaterialStandard.h"
 #include "cTransBuffer.h"
 #include "rFurTable.h"
 #include "rModel.h"
@@ -204,7 +205,10 @@ struct uModel::ShadowCasterPass final : PrimitivePass {
     }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         const u32 type = material.getType();
-        ctx->setKeyOrder(material.getSkin() * 1024 | mBufferBits);
+        // Skinned casters of one vertex buffer sort together (rigid ones by their skin digit alone on
+        // Direct3D 9).
+        ctx->setKeyOrder(ZE_DX10 || mIsJointed ? material.getSkin() * 1024 | mBufferBits
+                                               : material.getSkin());
         if (type == 1) {
             ctx->setKeyPass(1);
             ctx->getBlock().mDrawState = kCasterDepth;
@@ -218,8 +222,9 @@ struct uModel::ShadowCasterPass final : PrimitivePass {
         ctx->setPass(0);
     }
 
-    u32 mBufferBits = 0;  // ten bits of the vertex buffer's address: one model's draws sort together
-    u32 mTechnique = 0;   // "tCvMaterialShadowCaster"
+    u32 mBufferBits = 0;      // ten bits of the vertex buffer's address: one model's draws sort together
+    bool mIsJointed = false;  // the model has joints
+    u32 mTechnique = 0;       // "tCvMaterialShadowCaster"
 };
 
 void uModel::PrimitivePass::drawBatch(cTrans* ctx, const cModelData::Primitive& first,
@@ -244,8 +249,10 @@ struct uModel::VelocityPass final : PrimitivePass {
     }
     void drawBatch(cTrans* ctx, const cModelData::Primitive& first, const cModelData::Primitive& last,
                    const cMaterial& material, u32 part) override {
+#if ZE_DX10
         // Fur widens the outline it blurs.
         ctx->setFloat(gCvBaseBlendFactor, furWidening(part));
+#endif
         if (!(material.getType() & 16)) {
             ctx->setVector(gCvVelocityStretchEnable, ZeVector4());
             PrimitivePass::drawBatch(ctx, first, last, material, part);
@@ -255,28 +262,17 @@ struct uModel::VelocityPass final : PrimitivePass {
             PrimitivePass::drawBatch(ctx, first, last, material, part);
         }
     }
-    bool isFur(u32 part) const {
 #if ZE_DX10
-        return mpFur && mpFur->isFurPart(part);
-#else
-        (void)part;
-        return false;
-#endif
-    }
+    bool isFur(u32 part) const { return mpFur && mpFur->isFurPart(part); }
     f32 furWidening(u32 part) const {
-#if ZE_DX10
-        if (isFur(part))
-            return mpFur->mDepthScale * mpFur->mLength * 0.5f;
-#else
-        (void)part;
-#endif
-        return 0.0f;
+        return isFur(part) ? mpFur->mDepthScale * mpFur->mLength * 0.5f : 0.0f;
     }
 
-#if ZE_DX10
     const rFurTable::FurTable* mpFur = nullptr;  // the model's fur-table entry
+#else
+    static bool isFur(u32) { return false; }
 #endif
-    bool mIsStretch = false;  // "gCvStretchMotionBlur"
+    bool mIsStretch = false;  // "gCvStretchMotionBlur"; always on Direct3D 9
     u32 mTechnique = 0;       // "tCvMaterialVelocity"
 };
 
@@ -287,7 +283,7 @@ s32 uModel::drawVelocity(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (depth > mRenderInfo.mMotionBlurDist)
         return 0;
     VelocityPass pass;
-    pass.mIsStretch = ctx->getSlot(gCvStretchMotionBlur) != 0;
+    pass.mIsStretch = !ZE_DX10 || ctx->getSlot(gCvStretchMotionBlur) != 0;
     // The model's own limit replaces the velocity factor's second component for this path.
     const uintptr_t savedFactor = ctx->getSlot(gCvVelocityFactor);
     const auto* factor = reinterpret_cast<const ZeVector4*>(savedFactor);
@@ -353,10 +349,31 @@ struct uModel::ShadowReceiverPass final : PrimitivePass {
         const rTexture* baseMap = material.getBaseMap();
         ctx->setTexture(CvSamplerAlbedoMap, baseMap ? baseMap->getTexture() : nullptr);
         const u32 alpha = material.getType() != 1 ? 1 : 0;
-        ctx->setTechnique(mTechnique, 7 * (12 * mFilter + 2 * mCaster + alpha) + skinDigit(material, cached));
+        const u32 mode = bakedShadowMode(ctx, material);
+        ctx->setTechnique(mTechnique,
+                          7 * (12 * mFilter + 4 * mode + 2 * mCaster + alpha) + skinDigit(material, cached));
         ctx->setPass(mShadowType);
         ctx->setVector(CvShadowColor,
                        ZeVector4(mColour.x, mColour.y, mColour.z, mColour.w * material.getTransparency()));
+    }
+
+    /// Direct3D 9's rigid receivers under "CvShadowMask" with a standard material's baked shadow map bind
+    /// it: mode 2 when the material also has a normal or mask map, else 1; 0 otherwise.
+    u32 bakedShadowMode(cTrans* ctx, const cMaterial& material) const {
+#if ZE_DX10
+        (void)ctx;
+        (void)material;
+        return 0;
+#else
+        const auto* standard = zeCast<cMaterialStandard>(&material);
+        const rTexture* baked = standard ? standard->getMap(cMaterialStandard::MapShadow) : nullptr;
+        if (mUnit.mJointNum > 0 || !ctx->getSlot(CvShadowMask) || !baked)
+            return 0;
+        ctx->setTexture(CvSamplerShadowMap, baked->getTexture());
+        return standard->getMap(cMaterialStandard::MapNormal) || standard->getMap(cMaterialStandard::MapMask)
+                   ? 2
+                   : 1;
+#endif
     }
 
     uModel& mUnit;
@@ -377,14 +394,21 @@ s32 uModel::drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     cTrans::Block& block = ctx->getBlock();
     block.mBlend = kReceiverBlend;
     block.mDrawState = kReceiverDepth;
-    bindStream(ctx, 0, nullptr, 0, 0);
-    bindStream(ctx, 1, nullptr, 0, 0);
     ShadowReceiverPass pass(*this);
     const s32 depth = getViewDepth(ctx, pos);
     if (mJointNum > 0)
         pass.mLodMask = getLod(depth);
+#if ZE_DX10
+    bindStream(ctx, 0, nullptr, 0, 0);
+    bindStream(ctx, 1, nullptr, 0, 0);
     pass.mBatchMask = 0xBD;
     pass.mDrawKey = getBiasedDepthKey(depth);
+#else
+    // The streams stay as they are; rigid models order by their priority alone and set stream 0 per run.
+    pass.mBatchMask = mJointNum > 0 ? 0xBD : 0xFD;
+    pass.mDrawKey = mJointNum > 0 ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias);
+    pass.mIsStream0PerRun = true;
+#endif
     pass.mShadowType = u32(s32(floatParameter(ctx, CvShadowType)));
     const u32 filter = u32(s32(floatParameter(ctx, CvShadowPCF)));
     pass.mFilter = filter + 4 * (ctx->getSlot(CvShadowBlocker) != 0 ? 1 : 0);
@@ -420,6 +444,8 @@ s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
         pass.mLodMask = receives ? 1 : 4;
     pass.mBatchMask = 0x3D;
     pass.mBufferBits = u32(reinterpret_cast<uintptr_t>(mpModel->getVertexBuffer(0)) >> 8) & 0x3FF;
+    pass.mIsJointed = mJointNum > 0;
+    pass.mIsStream0PerRun = !ZE_DX10;
     sShader* shader = sShader::spInstance;
     pass.mTechnique = shader ? shader->getTechnique("tCvMaterialShadowCaster") : 0;
     drawLoop(ctx, mask, pass);
@@ -450,13 +476,21 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
         if (depth > mRenderInfo.mZPrepassDist)
             wanted = false;
     }
+    cTrans::Block& block = ctx->getBlock();
+#if ZE_DX10
     const auto* clip = reinterpret_cast<const ZeVector4*>(ctx->getSlot(gCvClipPlane));
     pass.mVariant =
         clip && (clip->x != 0.0f || clip->y != 0.0f || clip->z != 0.0f || clip->w != 1.0f) ? 2 : 0;
-    cTrans::Block& block = ctx->getBlock();
     // A multisampled sub-scene with a depth texture takes the alpha-tested Types too, wanted or not.
-    const u32 samples = (block.mFlags >> 13) & 0xF;
-    if (block.mpSceneDepth && samples != 1)
+    const bool widens = block.mpSceneDepth && ((block.mFlags >> 13) & 0xF) != 1;
+    pass.mDepthKey = getDepthKey(depth);
+#else
+    // User clip planes travel with the streams; any pass that renders the scene's depth widens the Types.
+    const bool widens = block.mpSceneDepth != nullptr;
+    pass.mDepthKey = mJointNum > 0 ? getDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias);
+    pass.mIsStream0PerRun = true;
+#endif
+    if (widens)
         pass.mTypeMask = 11;
     else if (!wanted)
         return 0;
@@ -464,7 +498,6 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     block.mDrawState = kZPassDepth;
     bindStream(ctx, 1, nullptr, 0, 0);
     pass.mBatchMask = 0x3D;
-    pass.mDepthKey = getDepthKey(depth);
     pass.mIsHalfAlpha = (block.mFlags >> 9) & 1;
     sShader* shader = sShader::spInstance;
     pass.mTechnique = shader ? shader->getTechnique("tCvMaterialZPass") : 0;
@@ -520,18 +553,23 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
     bool batchCached = false;
     u32 material = ~0u, palette = ~0u;
     bool materialCached = false;
+    const bool isStream0PerRun = !jointed && pass.mIsStream0PerRun;
     auto flush = [&] {
         if (first < 0)
             return;
         pass.beforeFlush(ctx, u32(first));
+        if (isStream0PerRun) {
+            const rModel::Primitive& a = primitives[first];
+            bindStream(ctx, 0, mpModel->getVertexBuffer(0), a.mVertexOffset[0], a.mStride[0]);
+        }
         const rModel::Primitive& b = primitives[last];
         pass.drawBatch(ctx, primitives[first], b, *getMaterial(b.mMaterial), b.mPart);
         first = -1;
     };
     for (u32 p = 0; p < mpModel->getPrimitiveNum(); ++p) {
         const rModel::Primitive& primitive = primitives[p];
-        const u32 lodMask =
-            byParts ? (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : 0xFF) : pass.mLodMask;
+        const u32 lodMask = byParts ? (primitive.mPart < kPartLodNum ? partLods[primitive.mPart] : kNoPartLod)
+                                    : pass.mLodMask;
         if (!takesPrimitive(ctx, p, mask, pass, lodMask))
             continue;
         cMaterial* unitMaterial = getMaterial(primitive.mMaterial);
@@ -543,7 +581,8 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         if (!joins)
             flush();
         pass.prepare(ctx, p);
-        if (primitive.mFlags & 1)
+        // Direct3D 9 reads shape maps in the skinned vertex programs only.
+        if ((primitive.mFlags & 1) && (ZE_DX10 || jointed))
             bindShapeTextures(p, ctx);
         if (primitive.mMaterial != material || cached != materialCached) {
             material = primitive.mMaterial;
@@ -558,7 +597,8 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
             palette = primitive.mPalette;
             shader->setObjectTable(*ctx, mShaderSlot[palette]);
         }
-        bindStream(ctx, 0, mpModel->getVertexBuffer(0), primitive.mVertexOffset[0], primitive.mStride[0]);
+        if (!isStream0PerRun)
+            bindStream(ctx, 0, mpModel->getVertexBuffer(0), primitive.mVertexOffset[0], primitive.mStride[0]);
         if (pass.mIsStream1)
             bindStream(ctx, 1, mpModel->getVertexBuffer(1), primitive.mVertexOffset[1], primitive.mStride[1]);
 #if ZE_DX10
@@ -569,8 +609,6 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         } else {
             bindStream(ctx, 2, nullptr, 0, 0);
         }
-#else
-        bindStream(ctx, 2, nullptr, 0, 0);
 #endif
         pass.taken(p);
         if (first < 0)
@@ -588,6 +626,11 @@ bool uModel::takesPrimitive(const cTrans* ctx, u32 p, s32 mask, const PrimitiveP
     if (!(primitive.mLodMask & lodMask) || !isPartsDisp(primitive.mPart) || !primitive.mEnable || !material ||
         !pass.takes(*material, primitive.mFlags) || !pass.takesPart(primitive.mPart))
         return false;
+#if !ZE_DX10
+    // A joint group without room in the joint table is not drawn: its constant arrays would point past it.
+    if (mJointNum > 0 && (primitive.mPalette >= mShaderSlotNum || mShaderSlot[primitive.mPalette] == kNoSlot))
+        return false;
+#endif
     return (mJointNum > 0 ? cullPrimitive(ctx, p, mask) : cullPrimitiveRigid(ctx, p, mask)) >= 0;
 }
 

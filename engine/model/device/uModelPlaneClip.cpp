@@ -50,7 +50,18 @@ void uModelPlaneClip::draw(cTrans* context) {
     const cTrans::Stream& stream = context->getBlock().mStream;
     const ZeVector4 savedPlane = stream.mClipPlane;
     const bool wasEnabled = (stream.mClip & 1) != 0;
+#if ZE_DX10
     context->setClipPlane(mClipPlane);
+#else
+    // The device's user plane lies in clip space: the world plane times the inverse view-projection, so
+    // that it keeps the same world points under whatever camera the pass has.
+    const ZeMatrix& m = context->getBlock().mViewProjI;
+    ZeVector4 clip;
+    for (u32 i = 0; i < 4; ++i)
+        clip[i] = m.m[i][0] * mClipPlane.x + m.m[i][1] * mClipPlane.y + m.m[i][2] * mClipPlane.z +
+                  m.m[i][3] * mClipPlane.w;
+    context->setClipPlane(clip);
+#endif
     context->setClipPlaneEnable(true);
     uModel::draw(context);
     context->setClipPlane(savedPlane);

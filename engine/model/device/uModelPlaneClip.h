@@ -13,8 +13,8 @@ public:
     /// The model unit's steps, then with clipping on the plane through the new world position and the
     /// offset.
     void move() override;
-    /// With clipping on, the model drawn under the unit's plane; the context's plane and enable bit are
-    /// restored after it.
+    /// With clipping on, the model drawn under the unit's plane (on Direct3D 9 taken into the render
+    /// state's clip space); the context's plane and enable bit are restored after it.
     void draw(cTrans* context) override;
 
     ZeVector3 getPlaneNormal() const { return {mClipPlane.x, mClipPlane.y, mClipPlane.z}; }

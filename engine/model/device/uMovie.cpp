@@ -25,6 +25,17 @@ constexpr u16 kReport = P::FlagReadOnly | P::FlagNoWrite;
 constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
 constexpr u32 kScreenQuadDecl = 3;
 constexpr u32 kLayer = 2;
+#if ZE_DX10
+constexpr u32 kPlaneFlags = cTrans::Element::FlagManaged;  // with a staging copy
+constexpr u32 kBlack = 0;                                  // the clears' colour
+constexpr u32 kMarkerColour = 0;
+constexpr u32 kQuadCount = 4;  // vertices
+#else
+constexpr u32 kPlaneFlags = cTrans::Element::FlagDynamic;  // in the default pool, locked in place
+constexpr u32 kBlack = 0xFF000000;
+constexpr u32 kMarkerColour = 0xFFFFFFFF;
+constexpr u32 kQuadCount = 2;  // primitives
+#endif
 
 template <void (uMovie::*Method)()>
 void event(ZeObject* owner, u32) {
@@ -174,7 +185,7 @@ void uMovie::createFrameTextures() {
     for (auto& set : mpFrameTexture) {
         for (u32 plane = 0; plane < 3; ++plane)
             set[plane] = new cTrans::Texture(planeWidth(w, plane), planeWidth(h, plane), 1, kPlaneFormat,
-                                             cTrans::Element::FlagManaged, 0);
+                                             kPlaneFlags, kBlack);
     }
     for (u32 plane = 0; plane < 3; ++plane)
         mpStaging[plane] =
@@ -330,7 +341,7 @@ void uMovie::draw(cTrans* context) {
     if (!context || !target)
         return;
     cTrans& trans = *context;
-    if (!trans.beginSubScene(cTrans::allocSubScene(1), 1, "Movie", 0))
+    if (!trans.beginSubScene(cTrans::allocSubScene(1), 1, "Movie", kMarkerColour))
         return;
     const s32 w = s32(u16(target->getWidth())), h = s32(u16(target->getHeight()));
     cTrans::Block& block = trans.getBlock();
@@ -339,11 +350,16 @@ void uMovie::draw(cTrans* context) {
     trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, w, h});
     trans.setKeyPass(kLayer);
     trans.setKeyOrder(0);
+#if ZE_DX10
     // A colour texture cannot be bound as a depth target; the quad needs none (its depth test is off).
     trans.setRenderTarget(target, nullptr, 0, 0, 0, -1, -1);
+#else
+    // The target with the renderer's shared depth-stencil surface.
+    trans.setRenderTarget(target, target, 0, 0, 0, -1, -1);
+#endif
     const bool isPlaying = mpMovie && mStatus == StatusPlaying;
     if (isPlaying && mIsFrameShown) {
-        trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0, 1.0f, 0);
+        trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, kBlack, 1.0f, 0);
         trans.setTechnique(mTechnique, 0);
         block.mBlend = kBlend;
         block.mDrawState = kDrawState;
@@ -364,10 +380,10 @@ void uMovie::draw(cTrans* context) {
                 vertex[4] = corners[i][3];
                 vertex[5] = corners[i][4];
             }
-            trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+            trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
         }
     } else if (!isPlaying && mStatus != StatusPausing && mStatus != StatusPaused) {
-        trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0, 1.0f, 0);
+        trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, kBlack, 1.0f, 0);
     }
     trans.endSubScene();
 }

@@ -44,7 +44,7 @@ public:
     static constexpr const char* kShaderPath = "system\\cvshader\\CvYUVDecoder";
     static constexpr u32 kTextureSetNum = 3;
     static constexpr u32 kFetchMax = 8;
-    static constexpr u32 kPlaneFormat = 0x41;  // one 8-bit alpha channel
+    static constexpr u32 kPlaneFormat = ZE_DX10 ? 0x41 : 50;  // one 8-bit channel: A8 or D3DFMT_L8
     static constexpr u32 kBlend = 0x01220122;
     static constexpr u32 kDrawState = 0x07C842A0;
 

@@ -728,6 +728,21 @@ void cTrans::addBeginMarker(u32 mask) {
     }
 }
 
+void cTrans::beginEvent(const char* name, u32 colour) {
+    if (EventRecord* record = allocRecord<EventRecord>()) {
+        record->mpName = name ? name : "";
+        record->mColour = colour;
+        addItem(record);
+    }
+}
+
+void cTrans::endEvent() {
+    if (EventRecord* record = allocRecord<EventRecord>()) {
+        record->mEnd = 1;
+        addItem(record);
+    }
+}
+
 void cTrans::addRawTarget(DeviceTarget* target) {
     if (RawTargetRecord* record = allocRecord<RawTargetRecord>()) {
         record->mpTarget = target;

@@ -58,6 +58,7 @@ public:
         CommandCallback = 10,
         CommandDrawCall = 11,
         CommandReserved = 13,
+        CommandEvent = 14,
         CommandSubScene = 16,
         CommandSkipMask = 17,
         CommandStreamOut = 18,
@@ -212,6 +213,13 @@ public:
         const char* mpName = "";
         u32 mColour = 0;
     };
+    /// A named debug event around a stretch of commands; not executed.
+    struct EventRecord {
+        u32 mType = CommandEvent;
+        u32 mEnd = 0;
+        const char* mpName = "";
+        u32 mColour = 0;  // 0xAARRGGBB
+    };
     struct RawTargetRecord {
         u32 mType = CommandRawTarget;
         DeviceTarget* mpTarget = nullptr;
@@ -338,6 +346,9 @@ public:
     /// Command 17: draws and resolves whose pass bits it names are skipped.
     void addBeginMarker(u32 mask);
     void addRawTarget(DeviceTarget* target);
+    /// A debug event named `name` (kept by the caller) and its end marker, under the current key.
+    void beginEvent(const char* name, u32 colour);
+    void endEvent();
 
     // The sort key of the current block.
     u32 getKey() const { return mpBlock->mKey; }

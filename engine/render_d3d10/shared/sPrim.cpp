@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cPrimModel.h"
 #include "cRenderDecls.h"
 #include "cRenderLight.h"
 #include "cTransTexture.h"
@@ -247,6 +248,19 @@ u32 sPrim::blendVariant(u32 flags) {
     if (flags & FlagVolume)
         return 2;
     return (flags & FlagHalfDepth) ? 3 : 0;
+}
+
+void sPrim::prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask) {
+    if (cPrimModel::spInstance)
+        cPrimModel::spInstance->prepareLit(position, *batch, model, mask);
+}
+
+u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,
+                     u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) {
+    if (!cPrimModel::spInstance)
+        return batch->getTrans()->getKey();
+    return cPrimModel::spInstance->drawModel(*this, world, *batch, primitive, colour, colourScale, blendFlags,
+                                             count, uvScroll);
 }
 
 u32 sPrim::Batch::depthKey(const ZeVector3& point) const {
@@ -587,6 +601,31 @@ bool sPrim::Batch::addQuadCorners(const QuadCorner (&corners)[4], const QuadHead
     for (u32 i = 0; i < 4; ++i) {
         const QuadCorner& c = corners[i];
         fillVertex(vertices[i], c.x, c.y, 0.0f, c.mColour, c.u, c.v, 0, 0);
+    }
+    return true;
+}
+
+bool sPrim::Batch::addSpriteQuad(const SpriteQuad& quad) {
+    const s32 key = checkDepthKey(quad.mPriority);
+    if (key < 0)
+        return false;
+    Record* record = allocVertices((quad.mKey & ~0x12u) | 0x0D, 1, 4, u32(key));
+    if (!record)
+        return false;
+    record->mTextureSet = quad.mTextureSet;
+    f32 width = 1.0f, height = 1.0f;
+    if (sPrim* prim = sPrim::spInstance;
+        prim && quad.mTextureSet != 0 && quad.mTextureSet <= kTextureSetMax) {
+        if (const rTexture* texture = prim->getTextureSet(quad.mTextureSet).mpBase) {
+            width = f32(texture->getWidth());
+            height = f32(texture->getHeight());
+        }
+    }
+    Vertex* vertices = record->getVertices();
+    for (u32 i = 0; i < 4; ++i) {
+        const SpriteQuad::Corner& c = quad.mCorner[i];
+        fillVertex(vertices[i], c.x, c.y, quad.mDepth, quad.mColour, s16(std::lround(c.u * width)),
+                   s16(std::lround(c.v * height)), 0, 256);
     }
     return true;
 }

@@ -128,6 +128,25 @@ public:
         /// One screen quad of four free corners (top left, top right, bottom left, bottom right), keyed as
         /// `addQuad` keys it; false when nothing was added.
         bool addQuadCorners(const QuadCorner (&corners)[4], const QuadHeader& header, s32 sortValue);
+        /// One sprite quad: four corners (top left, top right, bottom left, bottom right) in pixels with
+        /// their texture coordinates (0 to 1 across the texture), the primitive key (the flag word), the
+        /// texture set, the ARGB colour, the priority (-1 is 0, other negatives add nothing, above 4,095 is
+        /// 4,095; a larger one lies further back) and the depth of every vertex.
+        struct SpriteQuad {
+            struct Corner {
+                f32 x = 0, y = 0;
+                f32 u = 0, v = 0;
+            };
+            Corner mCorner[4];
+            u32 mKey = 0;
+            u32 mTextureSet = 0;
+            u32 mColour = 0;
+            s32 mPriority = 0;
+            f32 mDepth = 0;
+        };
+        /// The quad's texture coordinates are stored as texel words of the set's base texture, which the
+        /// screen primitives read. False when nothing was added.
+        bool addSpriteQuad(const SpriteQuad& quad);
         /// The view depth of a world point in depth-key units: at most 4,094.
         u32 depthKey(const ZeVector3& point) const;
         /// One screen line of ARGB `colour` with texture set `textureSet` (texture u 0 to 256); `depth` -1
@@ -239,6 +258,11 @@ public:
         u32 getOwnerTag() const { return mOwnerTag; }
         u32 getVertexBudget() const { return mVertexBudget; }
         const ZeVector4& getSortPlane() const { return mSortPlane; }
+        /// The model last prepared, and the index of its material applied last (-1: none yet).
+        const rModel* getModel() const { return mpModel; }
+        void setModel(const rModel* model) { mpModel = model; }
+        s32 getMaterial() const { return mMaterial; }
+        void setMaterial(s32 material) { mMaterial = material; }
 
     private:
         friend class sPrim;
@@ -344,13 +368,16 @@ public:
                ((flags >> 12) & 1) << 1 | 0x05C842A0;
     }
 
-    // Model primitives, recorded at once through a batch (the model device library).
+    // Model primitives, recorded at once through a batch by the installed `cPrimModel`.
     /// Lights the batch's context for the position and group mask, binds the depth texture and takes the
     /// model's index buffer when the model changes.
     void prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask);
-    /// One primitive of the batch's model; the sort key it was recorded with.
+    /// One primitive of the batch's model; the sort key it was recorded with (the context's key when
+    /// nothing was recorded).
     u32 drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,
                   u32 blendFlags, u32 count, const f32 (&uvScroll)[2]);
+    /// The volume depth per lit draw count.
+    f32 getVolumeScale() const { return mVolumeScale; }
 
     u32 getPrimNum() const { return mPrimNum; }
     u32 getDrawPrimitiveNum() const { return mDrawPrimitiveNum; }

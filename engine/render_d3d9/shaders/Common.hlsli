@@ -36,6 +36,60 @@ float gCvPrimDepthBlend : register(c36);
 float4 PatternSize : register(c37);  // cell origin x, y, cell size in texels, pixels per size unit
 float PatternRowNum : register(c38);
 float PatternTotalNum : register(c39);
+// The models. c40-c59 hold what the skinned vertex programs read besides the shared values above; c60-c63
+// are the assembly programs' own literals; c64-c255 of the vertex stage are their joint palettes
+// ("gCvJointWorldPrev" c64-c159, "gCvJointWorld" c160-c255), so no global a skinned vertex program reads
+// lies there. Globals from c64 on are read by pixel shaders and the rigid models' vertex shaders only.
+float4x3 gCvWorld : register(c40);      // c40-c42: the first three columns of the world matrix
+float4x3 gCvPrevWorld : register(c43);  // c43-c45
+float4 gCvQuantPosScale : register(c46);   // quantised positions: box size
+float4 gCvQuantPosOffset : register(c47);  // and box minimum
+float4 gCvShapeMapSizeInv : register(c48);  // 1 / (width - 1), 1 / (height - 1) of the shape map
+float4 gCvUVScroll : register(c49);
+float4 gCvUVScroll2 : register(c50);
+float4x4 gCvPrevViewProj : register(c51);      // c51-c54: the previous frame's view x projection
+float4 gCvVelocityStretchEnable : register(c55);  // x: 1.0 leaves the vertices facing away behind
+float4 gCvEdgeFactor : register(c56);  // outlines: x per unit of view depth, y constant, w the width
+float4 gCvShapeQuant[15] : register(c64);  // c64-c78; w: the weight of shape key n
+float4 gCvFresnelFactor : register(c79);   // factor, bias, specular power, environment power
+float4 gCvDetailFactor : register(c80);    // power, wrap, 0, ambient-occlusion bias
+float4 gCvParallaxFactor : register(c81);  // parallax x, y, normal-map sign
+float4 gCvLightMapScale : register(c82);
+float4 gCvLightMapScale2 : register(c83);
+float4 gCvSHc[7] : register(c84);           // c84-c90; ambient spherical harmonics
+float4 gCvLightParam[16] : register(c91);   // c91-c106; four per-pixel lights of four vectors
+float4 gCvLightSimple[8] : register(c107);  // c107-c114; four simple point lights of two vectors
+float gCvBlendFactor : register(c115);
+float gCvEnvMapFactor : register(c116);
+float gCvAlphaRef : register(c117);  // alpha test: outputs below it are discarded
+float gCvLightEnable0 : register(c118);
+float gCvLightEnable1 : register(c119);
+float gCvLightEnable2 : register(c120);
+float gCvLightEnable3 : register(c121);
+float gCvSimpleLightEnable0 : register(c122);
+float gCvSimpleLightEnable1 : register(c123);
+float gCvSimpleLightEnable2 : register(c124);
+float gCvSimpleLightEnable3 : register(c125);
+float gCvLightMapLerps : register(c126);  // the second light map's share
+// The shadow units' receivers and casters.
+float4 CvShadowColor : register(c127);  // rgb at half scale, a the strength
+float4x4 CvShadowProjectionMatrixNear : register(c128);    // c128-c131: world to map coordinates
+float4x4 CvShadowProjectionMatrixMiddle : register(c132);  // c132-c135
+float4x4 CvShadowProjectionMatrixFar : register(c136);     // c136-c139
+float4 CvShadowPCFRadius : register(c140);  // 1 / map size, map size, disc radius, 1 / noise size
+float CvShadowDepthBias : register(c141);
+float4 CvShadowLightDir : register(c142);
+float4 CvShadowLightPos : register(c143);
+float4 CvShadowMapRange : register(c144);      // the maps' far view distances
+float4 CvShadowMapRangeGrad : register(c145);  // the last map's fade: x scale, y offset of the distance
+float CvShadowThreshold : register(c146);      // the casters' alpha test
+float4 CvShadowSpotLightParam : register(c147);  // inner and outer cone cosines, fade start and end
+float CvShadowBorderGradation : register(c148);
+float CvShadowMaskPow : register(c149);
+float CvShadowMask : register(c150);
+float CvShadowBlocker : register(c151);
+float4 gCvVelocityFactor : register(c152);  // x: the motion's scale, y: its longest length (0: none)
+float4 gCvEdgeColor : register(c153);
 
 // The 24-byte screen vertex: clip-space position, colour, texture coordinate.
 struct QuadVertex {

@@ -100,13 +100,19 @@ TEST(ClassInfo, findsRecordsByNameAndId) {
     EXPECT_EQ(ZeClassInfo::findById(0x7FFFFFFE), nullptr);
 }
 
+// The records of these tests join the process's registry for good: each registers once, however often
+// the tests run.
 TEST(ClassInfo, theFirstRegisteredRecordWinsAnIdTie) {
     static ZeClassInfo parent("TieParent", nullptr, 8, 0x00ABCDEF, 0);
     static ZeClassInfo first("TieFirst", &parent, 8, 0x12345601, 0);
     static ZeClassInfo second("TieSecond", &parent, 8, 0x12345601, 0);
-    parent.registerClass();
-    first.registerClass();
-    second.registerClass();
+    static const bool registered = [] {
+        parent.registerClass();
+        first.registerClass();
+        second.registerClass();
+        return true;
+    }();
+    ASSERT_TRUE(registered);
     EXPECT_EQ(ZeClassInfo::findById(0x12345601), &first);
 }
 
@@ -119,9 +125,13 @@ TEST(ClassInfo, sortingOrdersChildrenByNameAndKeepsEqualNamesStable) {
     static ZeClassInfo upper("B", &root, 8, 0x00ABCDF5, 0);
     static ZeClassInfo grandZ("z", &c, 8, 0x00ABCDF6, 0);
     static ZeClassInfo grandY("y", &c, 8, 0x00ABCDF7, 0);
-    for (ZeClassInfo* record : {&root, &c, &b1, &a, &b2, &upper, &grandZ, &grandY})
-        record->registerClass();
-    EXPECT_EQ(childNames(root), (std::vector<std::string>{"c", "b", "a", "b", "B"}));
+    // The order of registration, as the first run saw it before sorting.
+    static const std::vector<std::string> registered = [] {
+        for (ZeClassInfo* record : {&root, &c, &b1, &a, &b2, &upper, &grandZ, &grandY})
+            record->registerClass();
+        return childNames(root);
+    }();
+    EXPECT_EQ(registered, (std::vector<std::string>{"c", "b", "a", "b", "B"}));
 
     root.sortChildren();
     EXPECT_EQ(childNames(root), (std::vector<std::string>{"B", "a", "b", "b", "c"}));

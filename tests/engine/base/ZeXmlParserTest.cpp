@@ -62,7 +62,10 @@ TEST(XmlParser, reportsElementsAttributesTextAndMarkup) {
         {"<a b='1' c=\"2\"/>", {"start a b=2", "end a", "end-document"}},
         {"<r>  a   b  <c/>tail</r>",
          {"start r", "text [ a b ]", "start c", "end c", "end r", "end-document"}},
-        {"<r>x&amp;y\r\n</r>", {"start r", "text [x&amp;y ]", "end r", "end-document"}},
+        {"<r>x&amp;y\r\n</r>", {"start r", "text [x&y ]", "end r", "end-document"}},
+        {"<r>a &lt; b &amp;&amp; c&gt;d &quot;&apos;&#65;&#x42;&#0x43;&#233;</r>",
+         {"start r", "text [a < b && c>d \"'ABC\xC3\xA9]", "end r", "end-document"}},
+        {"<r> &#0x9; \t&#0x1f;&#0x1f; </r>", {"start r", "text [ \t \x1f\x1f ]", "end r", "end-document"}},
         {"<r> <c></c> </r>", {"start r", "start c", "end c", "end r", "end-document"}},
         {"<?xml version=\"1.0\" encoding=\"a>b\"?><?go now?><?php?><!-- c -- d --><!DOCTYPE x>< r/>",
          {"declaration", "pi go [now]", "pi php []", "start r", "end r", "end-document"}},
@@ -105,12 +108,18 @@ TEST(XmlParser, malformedInputFailsWithAMessage) {
         {"<a b=\"x&#1114112;\"/>", unknown, 15},
         {"<a b=\"x&ax;\"/>", unknown, 9},
         {"<a b=\"&lt\"/>", unknown, 9},
+        {"<r>x&foo;</r>", unknown, 5},
+        {"<r>&lt</r>", unknown, 6},
+        {"<r>&#x;</r>", unknown, 6},
+        {"<r>&#xD800;</r>", unknown, 10},
+        {"<r>&#12a;</r>", unknown, 7},
         {"<a/ >", unknown, 3},
         {"<a b>", unknown, 4},
         {"<a b='1'>", unknown, 8},
         {"<>", unknown, 1},
         {"<a b=\"1", truncated, 7},
         {"<a b=\"&am", truncated, 9},
+        {"<r>x&am", truncated, 7},
         {"<!-- x", truncated, 6},
         {"<?xml", truncated, 5},
         {"<a></a", truncated, 6},
@@ -194,7 +203,7 @@ TEST(XmlParser, aDocumentCutAtAnyByteFailsCleanly) {
                                  "\t<array name=\"mpArray\" type=\"classref\" count=\"1\">\r\n"
                                  "\t\t<classref type=\"null\" id=\"0\"/>\r\n"
                                  "\t</array>\r\n"
-                                 "\t<text>some words</text>\r\n"
+                                 "\t<text>some &lt;&#0x1f;&gt; words</text>\r\n"
                                  "</class>\r\n";
     const size_t complete = document.rfind('>') + 1;
     for (size_t cut = 0; cut < document.size(); ++cut) {

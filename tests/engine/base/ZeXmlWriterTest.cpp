@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(XmlWriter, writesTheDocumentShapeWithTabsAndCrLf) {
     ZeTestStream stream;
@@ -123,6 +124,36 @@ TEST(XmlWriter, escapedValuesReadBackThroughTheParser) {
     ASSERT_TRUE(parser.parse(collect));
     EXPECT_EQ(collect.mEvents, "<root<v/v<v/v<v/v<v/v<v/v/root");
     EXPECT_EQ(collect.mValues, "<>&\"'|a&amp;b|plain|caf\xc3\xa9||");
+}
+
+TEST(XmlWriter, escapedTextReadsBackAndWritesTheSameBytes) {
+    const auto write = [](const std::string& text) {
+        ZeTestStream stream;
+        {
+            ZeXmlWriter writer(stream);
+            writer.beginElement("code");
+            writer.addExactText(text.c_str());
+            writer.endElement();
+        }
+        return stream.mBytes;
+    };
+    std::string escaped = "<>&\"'";
+    for (char c = 1; c < 0x20; ++c) {
+        if (c != '\t' && c != '\n' && c != '\r')
+            escaped += c;
+    }
+    std::vector<std::string> texts = {"if (a < b && c > d) x;", "s = \"q\" + 'c';", "caf\xc3\xa9 &amp;"};
+    for (char c : escaped)
+        texts.push_back(std::string("a") + c + "b");
+    for (const std::string& text : texts) {
+        const std::string first = write(text);
+        ZeTestStream stream(first);
+        ZeXmlParser parser(stream);
+        Collect collect;
+        ASSERT_TRUE(parser.parse(collect)) << first;
+        ASSERT_EQ(collect.mValues, text + "|") << first;
+        EXPECT_EQ(write(collect.mValues.substr(0, text.size())), first);
+    }
 }
 
 TEST(XmlWriter, handsTheBufferOverAtLineEndsPastTheThreshold) {

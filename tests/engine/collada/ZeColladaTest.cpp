@@ -342,6 +342,29 @@ TEST(Collada, codeRunsJoinWithSingleSpaces) {
     EXPECT_EQ(std::string(code->getSourceText().c_str()), " line one line two " + words);
 }
 
+TEST(Collada, shaderCodeSurvivesThreeSaveLoadRounds) {
+    const std::string code = "float4 main(float4 c : COLOR) : COLOR { if (a < b && c > d) x; "
+                             "s = \"q\" + 'c'; return c; }";
+    bool ok = false;
+    auto doc = load(document("<library type=\"CODE\"><code id=\"ps\" lang=\"Cg\">float4 main(float4 c : "
+                             "COLOR) : COLOR\r\n{\r\n\tif (a &lt; b &amp;&amp; c &gt; d) x;\r\n\ts = "
+                             "&quot;q&quot; + &apos;c&apos;;\r\n\treturn c;\r\n}</code></library>"),
+                    &ok);
+    ASSERT_TRUE(ok);
+    const std::string first = colladaSave(*doc);
+    EXPECT_NE(first.find("if (a &lt; b &amp;&amp; c &gt; d) x;"), std::string::npos) << first;
+    std::string written = first;
+    for (u32 round = 1; round <= 3; ++round) {
+        doc = load(written, &ok);
+        ASSERT_TRUE(ok) << "round " << round;
+        const C::Code* read = findDeep<C::Code>(doc->getRoot());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::string(read->getSourceText().c_str()), code) << "round " << round;
+        written = colladaSave(*doc);
+        EXPECT_EQ(written, first) << "round " << round;
+    }
+}
+
 TEST(Collada, arraysBeyondTheirCountOrLimitKeepWhatFits) {
     auto doc = load(document("<library type=\"GEOMETRY\"><geometry><mesh><source>"
                              "<int_array count=\"2\">1 2 3 4</int_array>"

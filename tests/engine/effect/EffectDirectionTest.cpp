@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 void expectRows(const ZeMatrix& m, const std::array<ZeVector3, 3>& rows, const char* what) {
@@ -55,4 +58,28 @@ TEST(EffectDirection, packsBlendSettingsAndFlagBits) {
     EXPECT_EQ(effectPackKey(0x1F, 0, 15, 7, 0, 0), 0xF00000FFu);
     EXPECT_EQ(effectPackKey(0xFFFFFFFF, 0, 0, 0, 2 | 4 | 8, 0x1), 0x00E0011Fu);
     EXPECT_EQ(effectPackKey(0, 0, 0, 0, 0, 0x12345), 0x00234500u);
+}
+
+TEST(EffectDirection, convertsBetweenEulerAnglesAndQuaternionsInEveryOrder) {
+    const ZeVector3 angles = {0.3f, -0.7f, 1.2f};
+    for (u32 order = 0; order < 6; ++order) {
+        EXPECT_EQ(effectQuatToEuler(ZeQuaternion::identity(), order), ZeVector3())
+            << "identity, order " << order;
+        const ZeQuaternion q = effectEulerToQuat(angles, order);
+        EXPECT_GE(q.w, 0.0f) << order;
+        const ZeVector3 back = effectQuatToEuler(q, order);
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(back[c], angles[c], 1e-4f) << "order " << order << " angle " << c;
+        ZeMatrix built;
+        built.setRotation(order, angles);
+        const ZeMatrix fromQuat = quatToMatrix(q);
+        for (u32 r = 0; r < 3; ++r)
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(fromQuat.m[r][c], built.m[r][c], 1e-5f) << "order " << order;
+    }
+    EXPECT_EQ(effectQuatToEuler(ZeQuaternion(0.5f, 0.5f, 0.5f, 0.5f), 7), ZeVector3()) << "order 7";
+    const ZeQuaternion halfTurn = effectEulerToQuat({0.0f, kZePi, 0.0f}, 4);
+    EXPECT_GE(halfTurn.w, 0.0f);
+    EXPECT_NEAR(std::fabs(halfTurn.y), 1.0f, 1e-5f);
+    EXPECT_EQ(effectEulerToQuat(angles, 6).w, 1.0f) << "above order 5: the identity";
 }

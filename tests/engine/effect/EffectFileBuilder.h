@@ -4,6 +4,7 @@
 #include "ZeTypes.h"
 #include "rEffectStrip.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -207,6 +208,203 @@ inline std::string angleKey(u32 frame, const std::array<u32, 3>& base,
         append(out, spread[c]);
     }
     return out;
+}
+
+// Variable-frame-rate effect lists: entries of a common, type, envelope and motion block each, laid out at
+// the offsets the effect unit reads, with key tracks appended behind a block's fixed fields.
+
+/// A key track of the variable-frame-rate blocks: the header (count, time source, interpolation, loop,
+/// birth-only) and the keys.
+inline std::string vfrTrack(const std::vector<std::string>& keys, u32 source = 0, u32 interp = 0,
+                            bool loop = false, bool birthOnly = false) {
+    std::string out;
+    append(out, u32(keys.size()) | source << 24 | interp << 27 | u32(loop) << 30 | u32(birthOnly) << 31);
+    for (const std::string& key : keys)
+        out += key;
+    return out;
+}
+
+/// Pattern data of the texture pattern types: one 32-byte record per set (cell array offset, cell count, cell
+/// width and height), then the cells.
+inline std::string patternAnim(const std::vector<u16>& cellCounts) {
+    DataBlock d;
+    d.reserve(32 * u32(cellCounts.size()));
+    for (size_t i = 0; i < cellCounts.size(); ++i) {
+        const u32 cells = d.area(8 * std::max<u32>(cellCounts[i], 1));
+        d.put<u32>(32 * u32(i), cells);
+        d.put<u16>(32 * u32(i) + 4, cellCounts[i]);
+        d.put<u16>(32 * u32(i) + 6, 8);
+        d.put<u16>(32 * u32(i) + 8, 8);
+    }
+    return buildAnim(d.mBytes, 0);
+}
+
+struct VfrEntry {
+    // Fixed block sizes: the common block, a type block covering every type's fields, the envelope and a
+    // motion block with its path name, and the collision block with its two hit list names.
+    static constexpr u32 kCommonSize = 0x150;
+    static constexpr u32 kTypeSize = 0x210;
+    static constexpr u32 kEnvelopeSize = 0x10;
+    static constexpr u32 kMotionSize = 0xC0;
+    static constexpr u32 kCollisionSize = 0xB0;
+
+    u8 mSpawnMode = 2;
+    u8 mType = 11;
+    u8 mEmitMode = 0;
+    u8 mMotionMode = 0;
+    bool mHasType = true;
+    bool mHasEnvelope = false;
+    bool mHasCollision = false;
+    DataBlock mCommon, mTypeBlock, mEnvelope, mMotion, mCollision;
+
+    VfrEntry() {
+        mCommon.reserve(kCommonSize);
+        mTypeBlock.reserve(kTypeSize);
+        mEnvelope.reserve(kEnvelopeSize);
+        mMotion.reserve(kMotionSize);
+        mCollision.reserve(kCollisionSize);
+        masks(0xFFFFFFFF, 0xFFFFFFFF);
+        particles(8);
+        seeds({0});
+    }
+
+    template <class T>
+    VfrEntry& common(u32 at, T value) {
+        mCommon.put(at, value);
+        return *this;
+    }
+    template <class T>
+    VfrEntry& type(u32 at, T value) {
+        mTypeBlock.put(at, value);
+        return *this;
+    }
+    template <class T>
+    VfrEntry& envelope(u32 at, T value) {
+        mHasEnvelope = true;
+        mEnvelope.put(at, value);
+        return *this;
+    }
+    template <class T>
+    VfrEntry& motion(u32 at, T value) {
+        mMotion.put(at, value);
+        return *this;
+    }
+    template <class T>
+    VfrEntry& collision(u32 at, T value) {
+        mHasCollision = true;
+        mCollision.put(at, value);
+        return *this;
+    }
+
+    VfrEntry& masks(u32 group, u32 material) { return common<u32>(0x00, group).common<u32>(0x04, material); }
+    VfrEntry& particles(u16 count) { return common<u16>(0x08, count); }
+    VfrEntry& endType(u8 type) { return common<u8>(0x0a, type); }
+    /// The start seeds (a negative one is drawn at set-up).
+    VfrEntry& seeds(const std::vector<s32>& list) {
+        common<u8>(0x0b, u8(list.size()));
+        for (size_t i = 0; i < list.size(); ++i)
+            common<s32>(0x10 + 4 * u32(i), list[i]);
+        return *this;
+    }
+    VfrEntry& translation(const ZeVector3& t) {
+        return common<f32>(0x30, t.x).common<f32>(0x34, t.y).common<f32>(0x38, t.z);
+    }
+    VfrEntry& joint(s32 no) { return common<s32>(0x3c, no); }
+    VfrEntry& rotation(const ZeQuaternion& q) {
+        return common<f32>(0x40, q.x).common<f32>(0x44, q.y).common<f32>(0x48, q.z).common<f32>(0x4c, q.w);
+    }
+    /// Bits 0-3 rotation-track order, 8-11 placement mode, 20-23 base placement, 24 unit parent rows.
+    VfrEntry& placement(u32 word) { return common<u32>(0x70, word); }
+    VfrEntry& delay(u16 base, u16 spread) { return common<u16>(0x74, base).common<u16>(0x76, spread); }
+    /// Triple A: the constant generator scale (base and range per component).
+    VfrEntry& scale(const ZeVector3& base, const ZeVector3& range = {}) {
+        for (u32 i = 0; i < 3; ++i)
+            common<f32>(0x78 + 8 * i, base[i]).common<f32>(0x7c + 8 * i, range[i]);
+        return *this;
+    }
+    VfrEntry& rate(u16 base, u16 range) { return common<u16>(0xa8, base).common<u16>(0xaa, range); }
+    VfrEntry& cycles(u16 base, u16 range) { return common<u16>(0xac, base).common<u16>(0xae, range); }
+    VfrEntry& interval(u16 base, u16 range, f32 step = 0.0f) {
+        return common<u16>(0xb0, base).common<u16>(0xb2, range).common<f32>(0xb8, step);
+    }
+    VfrEntry& pause(u16 base, u16 range, f32 step = 0.0f) {
+        return common<u16>(0xb4, base).common<u16>(0xb6, range).common<f32>(0xbc, step);
+    }
+    VfrEntry& randomScalar(f32 base, f32 range) { return common<f32>(0xc0, base).common<f32>(0xc4, range); }
+    /// The bound point-set resource.
+    VfrEntry& pointSet(const std::string& strip) {
+        mCommon.name(0xe0, strip);
+        return *this;
+    }
+    /// The path resource of motion mode 3.
+    VfrEntry& path(const std::string& strip) {
+        mMotion.name(0x80, strip);
+        return *this;
+    }
+    VfrEntry& hitLists(const std::string& bounce, const std::string& stop) {
+        mHasCollision = true;
+        mCollision.name(0x30, bounce);
+        mCollision.name(0x70, stop);
+        return *this;
+    }
+
+    /// Appends `track` behind the block's bytes, 4-byte aligned, and writes its offset from the block's start
+    /// as a u32 (or `Offset`) at `at`.
+    template <class Offset = u32>
+    static void addTrack(DataBlock& block, u32 at, const std::string& track) {
+        const u32 offset = (u32(block.mBytes.size()) + 3) & ~3u;
+        block.reserve(offset);
+        block.mBytes += track;
+        block.put(at, Offset(offset));
+    }
+    VfrEntry& commonTrack(u32 at, const std::string& track) {
+        addTrack(mCommon, at, track);
+        return *this;
+    }
+    template <class Offset = u32>
+    VfrEntry& typeTrack(u32 at, const std::string& track) {
+        addTrack<Offset>(mTypeBlock, at, track);
+        return *this;
+    }
+    template <class Offset = u32>
+    VfrEntry& motionTrack(u32 at, const std::string& track) {
+        addTrack<Offset>(mMotion, at, track);
+        return *this;
+    }
+};
+
+/// The effect list of `entries`, with a unit generator (its common and motion blocks) when given.
+inline std::string buildVfrList(const std::vector<VfrEntry>& entries, f32 frameRate,
+                                const VfrEntry* unitGenerator = nullptr) {
+    DataBlock data;
+    data.reserve(16 * u32(entries.size()));
+    auto place = [&](const DataBlock& block) {
+        const u32 at = data.area(u32(block.mBytes.size()));
+        std::memcpy(data.mBytes.data() + at, block.mBytes.data(), block.mBytes.size());
+        return at;
+    };
+    auto placeMotion = [&](const VfrEntry& e) {
+        const u32 at = place(e.mMotion);
+        if (e.mHasCollision) {
+            const u32 collision = place(e.mCollision);
+            data.put<u16>(at + 6, u16(collision - at));
+        }
+        return at;
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const VfrEntry& e = entries[i];
+        const u32 base = 16 * u32(i);
+        data.put<u32>(base, recordWord(place(e.mCommon), e.mSpawnMode));
+        data.put<u32>(base + 4, e.mHasType ? recordWord(place(e.mTypeBlock), e.mType) : e.mType);
+        data.put<u32>(base + 8, e.mHasEnvelope ? recordWord(place(e.mEnvelope), e.mEmitMode) : e.mEmitMode);
+        data.put<u32>(base + 12, recordWord(placeMotion(e), e.mMotionMode));
+    }
+    u32 generatorWord = 0, moveWord = 0;
+    if (unitGenerator) {
+        generatorWord = recordWord(place(unitGenerator->mCommon), unitGenerator->mSpawnMode);
+        moveWord = recordWord(placeMotion(*unitGenerator), unitGenerator->mMotionMode);
+    }
+    return buildList(data, u32(entries.size()), generatorWord, moveWord, frameRate);
 }
 
 }  // namespace effect_test

@@ -135,6 +135,28 @@ TEST(EffectKeyTrack, findsSegmentsWithTheirCodes) {
     EXPECT_EQ(code, u32(EffectKeyFirst));
 }
 
+TEST(EffectKeyTrack, keysOutOfFrameOrderStayInsideTheirTrack) {
+    // Looping keys whose last frame lies below the first, and two keys on one frame: every frame finds a key
+    // and a fraction in [0, 1], a linear track a value between its keys, and nothing past the last key is
+    // read.
+    const std::string keys = intKey(100, 7, 0) + intKey(100, 9, 0) + intKey(0, 3, 0);
+    for (u32 interp : {0u, 1u, 2u}) {
+        for (u32 frame : {0u, 1u, 50u, 99u, 100u, 101u, 0xFFFFFFF0u}) {
+            const s32 v = effectEvalKeyInt(keys.data(), 3, true, interp, frame, 0);
+            if (interp == 0) {
+                EXPECT_GE(v, 3) << frame;
+                EXPECT_LE(v, 9) << frame;
+            }
+            u32 index = 9;
+            f32 t = 9.0f;
+            effectFindKey(keys.data(), 8, 3, true, frame, index, t);
+            EXPECT_LT(index, 3u) << frame;
+            EXPECT_GE(t, 0.0f) << frame;
+            EXPECT_LE(t, 1.0f) << frame;
+        }
+    }
+}
+
 TEST(EffectKeyTrack, appliesRandomInputsClampsColoursAndTruncates) {
     // Integer spread: base + r mod (spread + 1); spread 0 ignores r.
     const std::string spread = intKey(0, 10, 4);

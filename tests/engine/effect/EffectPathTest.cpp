@@ -1,5 +1,6 @@
 #include "EffectPath.h"
 #include "EffectFileBuilder.h"
+#include "EffectPathLength.h"
 #include "EffectRope.h"
 #include "ModelTestSupport.h"
 #include "SetDataRefs.h"
@@ -369,4 +370,21 @@ TEST_F(EffectPathTest, ropePathsSkipEmptySegmentsAndEndAtTheRopesEnd) {
     path.mDistance[0] = 2.0f;
     EXPECT_EQ(effectPlacePathRope(0, mElement, path, out, 0), 0x400u);
     expectNear(out, {10, -2, 1}, "the end");
+}
+
+TEST(EffectArcLookup, findsTheFractionalSampleOfADistance) {
+    const f32 table[4] = {2, 5, 5, 9};
+    const struct {
+        f32 mDistance, mStart, mSample;
+    } cases[] = {
+        {1.0f, 0.0f, 0.5f},    // inside the first sample, from 0
+        {3.5f, 0.0f, 1.5f},    // halfway through the second
+        {5.0f, 0.0f, 3.0f},    // the first entry above it is the last; the flat span is skipped
+        {1.0f, 2.7f, 2.0f},    // scanned from sample 2, whose span is flat: no division by zero
+        {10.0f, 0.0f, 4.0f},   // past the table: the end index
+        {-1.0f, 0.0f, -0.5f},  // below 0: extrapolated back from 0
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(effectArcLookup(table, 4, c.mDistance, c.mStart), c.mSample)
+            << c.mDistance << " from " << c.mStart;
 }

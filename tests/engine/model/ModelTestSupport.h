@@ -30,6 +30,17 @@ inline bool loadBytes(cResource& resource, const std::string& bytes) {
     return resource.load(in);
 }
 
+/// A new resource of class T named `path`, loaded from `bytes`; null, and nothing kept, when the load fails.
+template <class T>
+T* loadNew(const char* path, const std::string& bytes) {
+    auto* resource = new T();
+    resource->setPath(path);
+    if (loadBytes(*resource, bytes))
+        return resource;
+    resource->release();
+    return nullptr;
+}
+
 /// What `save` (or `saveNative`) writes.
 inline std::string saveBytes(cResource& resource, bool isNative = false) {
     ZeMemoryStream out;

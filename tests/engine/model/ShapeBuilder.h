@@ -57,6 +57,22 @@ inline std::vector<u8> floatTexels(const std::vector<f32>& values) {
     return bytes;
 }
 
+/// `size` key bytes counting up by 3 from `seed`.
+inline std::vector<u8> countingTexels(u32 size, u8 seed) {
+    std::vector<u8> bytes(size);
+    for (u32 i = 0; i < size; ++i)
+        bytes[i] = u8(seed + i * 3);
+    return bytes;
+}
+
+/// `count` floats from `from` up by 1.
+inline std::vector<f32> rampValues(u32 count, f32 from) {
+    std::vector<f32> values(count);
+    for (u32 i = 0; i < count; ++i)
+        values[i] = from + f32(i);
+    return values;
+}
+
 struct WeightDesc {
     struct Curve {
         rShapeWeight::Curve mHeader = {};

@@ -57,6 +57,27 @@ TEST_F(TransTest, itemsSortByKeyKeepingTheRecordingOrderOfEqualKeys) {
     }
 }
 
+TEST_F(TransTest, eventMarkersNameAStretchOfCommandsUnderTheCurrentKey) {
+    cTrans& trans = start();
+    trans.setKey(0x40900020);
+    trans.beginEvent("HSVFilter", 0xFFFFFFFF);
+    trans.addBeginMarker(7);
+    trans.endEvent();
+    trans.beginEvent(nullptr, 0xFF102030);
+    ASSERT_EQ(trans.getTagNum(), 4u);
+    const auto& begin = record<cTrans::EventRecord>(0);
+    EXPECT_EQ(begin.mType, u32(cTrans::CommandEvent));
+    EXPECT_EQ(begin.mEnd, 0u);
+    EXPECT_STREQ(begin.mpName, "HSVFilter");
+    EXPECT_EQ(begin.mColour, 0xFFFFFFFFu);
+    const auto& end = record<cTrans::EventRecord>(2);
+    EXPECT_EQ(end.mType, u32(cTrans::CommandEvent));
+    EXPECT_EQ(end.mEnd, 1u);
+    EXPECT_STREQ(record<cTrans::EventRecord>(3).mpName, "") << "a missing name is empty";
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(trans.getItems()[i].mKey, 0x40900020u) << i;
+}
+
 TEST_F(TransTest, subScenesSortBeforeTheirSceneAndRestoreItsBlocks) {
     cTrans& trans = start();
     trans.addBeginMarker(0);

@@ -2,6 +2,7 @@
 #include "PrimTestWriter.h"
 #include "ShaderTestPackage.h"
 #include "ZeCubic.h"
+#include "cPrimModel.h"
 #include "cRenderLight.h"
 #include "rShader.h"
 #include "rTexture.h"
@@ -242,6 +243,61 @@ TEST_F(PrimTest, textureSetsAreSharedUntilTheTableIsFull) {
     EXPECT_EQ(mpPrim->getTextureSetId(textures[5].get(), nullptr, nullptr), 1u);
 }
 
+TEST_F(PrimTest, spriteQuadsKeepTheirPriorityTexelsAndTheDevicesColourOrder) {
+    // A 64 x 32 texture: texture coordinates become texel words of it.
+    class SizedTexture : public rTexture {
+    public:
+        SizedTexture() {
+            mWidth = 64;
+            mHeight = 32;
+        }
+    };
+    SizedTexture texture;
+    const u32 set = mpPrim->getTextureSetId(&texture, nullptr, nullptr);
+    sPrim::Batch& batch = *mpPrim->begin(&mTrans[2], 10, this);
+    sPrim::Batch::SpriteQuad quad;
+    const f32 xs[4] = {10, 74, 10, 74}, ys[4] = {20, 20, 52, 52}, us[4] = {0.25f, 0.75f, 0.25f, 0.75f},
+              vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    for (u32 k = 0; k < 4; ++k)
+        quad.mCorner[k] = {xs[k], ys[k], us[k], vs[k]};
+    quad.mKey = sPrim::setPrimFlags(0, 4, 5, 0, 0x400);
+    quad.mTextureSet = set;
+    quad.mColour = 0x80112233;
+    quad.mDepth = 0.5f;
+    struct Case {
+        s32 priority;
+        bool added;
+        u32 key;
+    };
+    const Case cases[] = {
+        {64, true, 64}, {5000, true, 4095}, {4095, true, 4095}, {-1, true, 0}, {-2, false, 0}};
+    for (const Case& c : cases) {
+        const u32 before = batch.getCount();
+        quad.mPriority = c.priority;
+        EXPECT_EQ(batch.addSpriteQuad(quad), c.added) << c.priority;
+        ASSERT_EQ(batch.getCount(), before + (c.added ? 1 : 0)) << c.priority;
+        if (!c.added)
+            continue;
+        const sPrim::Item& item = batch.getItems()[before];
+        EXPECT_EQ((item.mKey >> 8) & 0xFFF, c.key) << c.priority;
+        const auto& record = *static_cast<const sPrim::Record*>(mTrans[2].getRecord(item));
+        EXPECT_EQ(record.mTextureSet, set);
+        EXPECT_EQ(record.mFlags, (quad.mKey & ~0x12u) | 0x0D) << "a screen sprite of the key's blend";
+        const sPrim::Vertex* v = record.getVertices();
+        const s16 texelU[4] = {16, 48, 16, 48}, texelV[4] = {0, 0, 32, 32};
+        for (u32 k = 0; k < 4; ++k) {
+            EXPECT_EQ(v[k].x, xs[k]);
+            EXPECT_EQ(v[k].y, ys[k]);
+            EXPECT_EQ(v[k].z, 0.5f);
+            EXPECT_EQ(v[k].mUV[0], texelU[k]);
+            EXPECT_EQ(v[k].mUV[1], texelV[k]);
+            EXPECT_EQ(v[k].mUV[3], 256);
+            EXPECT_EQ(v[k].mColour, recordColour(0x80112233)) << "red and blue in the device's order";
+        }
+    }
+    EXPECT_EQ(recordColour(0x80112233), 0x80332211u);
+}
+
 TEST_F(PrimTest, withoutParallaxPrimitivesDifferingOnlyInItsBitShareOneRun) {
     for (bool parallax : {false, true}) {
         SCOPED_TRACE(parallax);
@@ -362,6 +418,57 @@ TEST_F(PrimTest, litRunsHandEachNewLightRecordToTheLightSystem) {
         EXPECT_EQ(std::vector<f32>({got.x, got.y, got.z}), std::vector<f32>({want.x, want.y, want.z}));
         EXPECT_EQ(got.mGroupMask, want.mGroupMask);
     }
+}
+
+TEST_F(PrimTest, modelPrimitivesGoToTheInstalledDrawerAndWithoutOneRecordNothing) {
+    struct Drawer : cPrimModel {
+        void prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model,
+                        u32 mask) override {
+            mpBatch = &batch;
+            mpModel = model;
+            mPosition = position;
+            mMask = mask;
+        }
+        u32 drawModel(sPrim& prim, const ZeMatrix& world, sPrim::Batch&, u32 primitive, u32 colour, u8 scale,
+                      u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) override {
+            mpPrim = &prim;
+            mWorld = world;
+            mArguments = {primitive, colour, scale, blendFlags, count};
+            mScroll = {uvScroll[0], uvScroll[1]};
+            return 0x123456;
+        }
+        sPrim::Batch* mpBatch = nullptr;
+        const rModel* mpModel = nullptr;
+        ZeVector3 mPosition;
+        u32 mMask = 0;
+        sPrim* mpPrim = nullptr;
+        ZeMatrix mWorld;
+        std::vector<u32> mArguments;
+        std::vector<f32> mScroll;
+    } drawer;
+    const auto* model = reinterpret_cast<const rModel*>(&drawer);  // never read through
+    const f32 scroll[2] = {0.25f, 0.5f};
+    ZeMatrix world = ZeMatrix::identity();
+    world.setRow(3, {1, 2, 3}, 1.0f);
+    sPrim::Batch* batch = mpPrim->begin(&mTrans[0], 6, this);
+    const u32 used = mTrans[0].getUsed();
+    mpPrim->prepareLit({1, 2, 3}, batch, model, 5);
+    EXPECT_EQ(mpPrim->drawModel(world, batch, 3, 0x80FF00FF, 128, kOpaque, 2, scroll), mTrans[0].getKey());
+    EXPECT_EQ(mTrans[0].getUsed(), used) << "no drawer: nothing recorded";
+    EXPECT_EQ(batch->getModel(), nullptr);
+
+    cPrimModel::spInstance = &drawer;
+    mpPrim->prepareLit({1, 2, 3}, batch, model, 5);
+    EXPECT_EQ(mpPrim->drawModel(world, batch, 3, 0x80FF00FF, 128, kOpaque, 2, scroll), 0x123456u);
+    cPrimModel::spInstance = nullptr;
+    EXPECT_EQ(drawer.mpBatch, batch);
+    EXPECT_EQ(drawer.mpModel, model);
+    EXPECT_EQ(drawer.mPosition.z, 3.0f);
+    EXPECT_EQ(drawer.mMask, 5u);
+    EXPECT_EQ(drawer.mpPrim, mpPrim);
+    EXPECT_EQ(drawer.mWorld.m[3][1], 2.0f);
+    EXPECT_EQ(drawer.mArguments, (std::vector<u32>{3, 0x80FF00FF, 128, kOpaque, 2}));
+    EXPECT_EQ(drawer.mScroll, (std::vector<f32>{0.25f, 0.5f}));
 }
 
 TEST_F(PrimTest, screenQuadsTakeTheirDepthKeyHeaderAndCorners) {

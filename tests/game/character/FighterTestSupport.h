@@ -38,7 +38,10 @@ public:
         log("onActionChange");
         uFighter::onActionChange();
     }
-    void modeAction() override { log("mode0"); }
+    void modeAction() override {
+        log("mode0");
+        mMomentFlag |= mMomentInAction;
+    }
     void modeHandler1() override { log("mode1"); }
     void modeHandler2() override { log("mode2"); }
     void modeHandler3() override { log("mode3"); }
@@ -145,6 +148,7 @@ public:
     f32 mWaitB = 4.0f;
     bool mIsPaused = false;
     bool mCountsBoss = false;
+    u32 mMomentInAction = 0;  // moment bits the action sets every frame
     u32 mNetCreates = 0;
     u32 mSetupWork = ~0u;
 

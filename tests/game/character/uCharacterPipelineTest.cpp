@@ -176,6 +176,25 @@ TEST_F(CharacterTest, aHitStopHoldsTheRoutineMotionsAndPositionWhileTimersRunOn)
     EXPECT_EQ(puppet.mHitStopTimer, 0.0f);
 }
 
+TEST_F(CharacterTest, thePushApartSetTakesItsSpecialStateOnlyAtTheEdgesOfItsMomentBit) {
+    TestFighter* fighter = running();
+    ASSERT_TRUE(fighter->mObjAdj.init(fighter, 1));
+    cObjAdjTree::Node* node = fighter->mObjAdj.addNode(0, cVelderTree::Node::ShapeSphere);
+    ASSERT_NE(node, nullptr);
+    const struct {
+        u32 mMoment;
+        s32 mType;
+    } kFrames[] = {
+        {uCharacter::MomentObjAdjSpecial, 2}, {uCharacter::MomentObjAdjSpecial, 2}, {0, 0}, {0, 0}};
+    for (u32 i = 0; i < std::size(kFrames); ++i) {
+        SCOPED_TRACE(i);
+        fighter->mMomentInAction = kFrames[i].mMoment;
+        node->mType = i == 1 ? 1 : node->mType;  // a type given between the edges stays
+        frame();
+        EXPECT_EQ(node->mType, i == 1 ? 1 : kFrames[i].mType);
+    }
+}
+
 TEST_F(CharacterTest, theMoveIntegratesTheSpeedByTheFrameStepUnlessItIsUnscaled) {
     mpMain->mIsUseTurbo = false;
     mpMain->setDelta(2.0f);

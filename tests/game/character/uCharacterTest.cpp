@@ -462,7 +462,7 @@ TEST_F(CharacterTest, onlineOutsideTheLobbyANewCharacterHearsOfItsCreationOnce) 
 }
 
 TEST_F(CharacterTest, thePublishedListIsTheModelPageThenTheCharactersPages) {
-    TestFighter character;
+    uCharacter character;
     ZePropertyList list;
     character.registerProperties(list);
     ZePropertyList model;

@@ -57,6 +57,12 @@ inline void fillEveryField(ZeObject& object, u32 seed) {
         case ZeProperty::TypeVector4:
             entry->setVector4(ZeVector4(f32(n) + 0.5f, -f32(n) - 0.25f, f32(seed) + 2.0f, 3.0f + f32(n)));
             break;
+        case ZeProperty::TypePoint:
+        case ZeProperty::TypeSize: {
+            const s32 pair[2] = {s32(n) + 11, -s32(n) - 13};
+            entry->setValue(pair);
+            break;
+        }
         default:
             break;
         }

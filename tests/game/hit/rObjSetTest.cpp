@@ -132,11 +132,15 @@ TEST(rObjSet, imagesWhoseHeaderTablesOrBlocksDoNotHoldFail) {
                                   b.mRider = -1;
                               })))
         << "words from 0x50000 on are skipped, -1 is no rider";
-    const std::string image = ImageBuilder().build();
+    std::string image = ImageBuilder().build();
     for (size_t length = 0; length < image.size(); ++length) {
         rObjSet cut;
         EXPECT_FALSE(stageLoadFrom(cut, image.substr(0, length))) << length;
     }
+    CountingStream shortStream(image, 1);
+    rObjSet cut;
+    EXPECT_FALSE(cut.load(shortStream));
+    EXPECT_EQ(cut.getImage(), nullptr) << "a short read keeps nothing";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "rSaveData.h"
 #include "rSoundSeq.h"
 #include "rSoundWed.h"
+#include "rSprAnm.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace {
-
-/// A memory stream that counts its reads and may hand out fewer bytes than its size.
-class CountingStream : public ZeMemoryStream {
-public:
-    CountingStream(std::string& bytes, u32 cut)
-        : ZeMemoryStream(bytes.data(), u32(bytes.size()), AccessRead | AccessWrite), mCut(cut) {}
-
-    u32 read(void* destination, u32 size) override {
-        ++mReadNum;
-        return ZeMemoryStream::read(destination, size > mCut ? size - mCut : 0);
-    }
-
-    u32 mReadNum = 0;
-
-private:
-    u32 mCut;  // bytes kept back from every read
-};
 
 std::string pattern(u32 size) {
     std::string bytes(size, '\0');
@@ -66,6 +50,7 @@ TEST(RawFiles, aFileOfNBytesLoadsWholeAndAnEmptyOrShortFileFails) {
     expectWholeFileLoads<rHkCollision>();
     expectWholeFileLoads<rHkMaterial>();
     expectWholeFileLoads<rMessage>();
+    expectWholeFileLoads<rSprAnm>();
 }
 
 TEST(RawFiles, aMaterialFileIsNoCollisionFile) {

@@ -1,4 +1,5 @@
 #include "rRouteNode.h"
+#include "ScopedHeaps.h"
 #include "StageDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -149,15 +150,23 @@ TEST(rRouteNode, documentsWhoseCountsOrLinksDoNotHoldFailToLoad) {
          stageReplaced(document, "name=\"nodeNum\" value=\"3\"", "name=\"nodeNum\" value=\"2\"")},
         {"link to the count",
          stageReplaced(document, "name=\"linkId\" value=\"2\"", "name=\"linkId\" value=\"3\"")},
+        {"nodes under an array of none",
+         stageReplaced(document, "name=\"mpRouteData\" type=\"classref\" count=\"3\"",
+                       "name=\"mpRouteData\" type=\"classref\" count=\"0\"")},
     };
     rRouteNodeXml twin;
     ASSERT_TRUE(stageLoadFrom(twin, document));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpName);
         ASSERT_NE(c.mDocument, "");
-        rRouteNodeXml spoilt;
-        EXPECT_FALSE(stageLoadFrom(spoilt, c.mDocument));
-        EXPECT_EQ(spoilt.getNode(0), nullptr);
+        const ScopedHeaps heaps;
+        const u32 start = heaps.used();
+        {
+            rRouteNodeXml spoilt;
+            EXPECT_FALSE(stageLoadFrom(spoilt, c.mDocument));
+            EXPECT_EQ(spoilt.getNode(0), nullptr);
+        }
+        EXPECT_EQ(heaps.used(), start) << "nothing the reader made is left";
     }
 }
 

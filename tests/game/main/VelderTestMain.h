@@ -1,5 +1,6 @@
 #pragma once
 // The game's main object on a simulated clock, and a unit that records its moves.
+#include "GameTestRig.h"
 #include "cUnit.h"
 #include "sVelderMain.h"
 

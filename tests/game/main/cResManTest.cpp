@@ -96,6 +96,8 @@ protected:
 };
 
 TEST_F(ResManTest, aChainLoadedTwiceCountsTwoAndTwoReleasesEmptyTheSet) {
+    // The main object's screens hold sets of their own, ahead of this one.
+    const cResItem* before = cResItem::getTop();
     ASSERT_TRUE(loadChain());
     ASSERT_TRUE(loadChain());
     cResItem* item = mResMan.getItem();
@@ -120,7 +122,7 @@ TEST_F(ResManTest, aChainLoadedTwiceCountsTwoAndTwoReleasesEmptyTheSet) {
     EXPECT_EQ(item->mLoadClothNum, 1u);
     mResMan.release();
     EXPECT_EQ(mResMan.getItem(), nullptr);
-    EXPECT_EQ(cResItem::getTop(), nullptr);
+    EXPECT_EQ(cResItem::getTop(), before);
     EXPECT_EQ(refs(&rCloth::sClassRecord, "cloth\\c0"), 0);
     EXPECT_EQ(refs(&rMotionList::sClassRecord, "motion\\m0"), 0);
     EXPECT_EQ(refs(&rSoundWed::sClassRecord, "SoundN\\rave\\w0"), 0);

@@ -85,13 +85,13 @@ TEST(InfoManager, requestsSetExactlyTheirFields) {
     EXPECT_EQ(info.mType, 0);  // closes the dialog
     EXPECT_TRUE(info.mAlertData.mIsYes);
     EXPECT_TRUE(info.mAlertData.mTypeChangeReq);
-    EXPECT_EQ(info.mAlertWork[0], 0);
-    EXPECT_EQ(info.mAlertWork[1], 1);
+    EXPECT_EQ(info.mAlertResult, 0);
+    EXPECT_EQ(info.mAlertState, 1);
 
     EXPECT_EQ(info.requestNotice(4), 1);
-    EXPECT_TRUE(info.mNotice.mIsPending);
-    EXPECT_EQ(info.mNotice.mKind, 4);
-    EXPECT_EQ(info.mNotice.mBusy, 1);
+    EXPECT_TRUE(info.mNoticeReq);
+    EXPECT_EQ(info.mNoticeKind, 4);
+    EXPECT_EQ(info.mNoticeState, 1);
 
     info.mConfigChange = 0;
     info.setLimitBreakCancel(1);

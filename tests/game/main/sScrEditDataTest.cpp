@@ -1,6 +1,7 @@
 #include "sScrEditData.h"
 #include "cUnit.h"
 #include "rHkCollision.h"
+#include "rScrEditData.h"
 #include "sResource.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ TEST(ScrEditData, slotsStoreAndReplaceAndCleanupReleasesTheLayoutOnce) {
     auto edit = std::make_unique<sScrEditData>();
     EXPECT_EQ(sScrEditData::spInstance, edit.get());
 
-    cResource* layout = resources->createFromEntry(&rHkCollision::sClassRecord, "edit\\layout", 0, 2);
+    auto* layout = static_cast<rScrEditData*>(
+        resources->createFromEntry(&rScrEditData::sClassRecord, "edit\\layout", 0, 2));
     ASSERT_NE(layout, nullptr);
     layout->addRef();
     edit->setLayout(layout);
@@ -57,5 +59,25 @@ TEST(ScrEditData, slotsStoreAndReplaceAndCleanupReleasesTheLayoutOnce) {
     edit.reset();
     EXPECT_EQ(sScrEditData::spInstance, nullptr);
     EXPECT_EQ(layout->getRefCount(), 1);
+    resources->release(layout);
+}
+
+TEST(ScrEditData, theLayoutPropertyHoldsAReferenceOfItsOwnAndOnlyAnEditLayout) {
+    auto resources = std::make_unique<sResource>();
+    auto edit = std::make_unique<sScrEditData>();
+    cResource* layout = resources->createFromEntry(&rScrEditData::sClassRecord, "edit\\layout", 0, 2);
+    cResource* other = resources->createFromEntry(&rHkCollision::sClassRecord, "edit\\other", 0, 2);
+    ZePropertyList list;
+    edit->registerProperties(list);
+    ZeProperty* entry = list.find("mpLayout");
+    ASSERT_NE(entry, nullptr);
+    entry->setPointer(layout);
+    EXPECT_EQ(edit->getLayout(), layout);
+    EXPECT_EQ(layout->getRefCount(), 2);
+    entry->setPointer(other);
+    EXPECT_EQ(edit->getLayout(), nullptr);
+    EXPECT_EQ(layout->getRefCount(), 1);
+    EXPECT_EQ(other->getRefCount(), 1);
+    resources->release(other);
     resources->release(layout);
 }

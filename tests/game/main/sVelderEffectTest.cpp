@@ -175,6 +175,21 @@ TEST(GameEffectPaths, idsNameTheirKindsTablesAndRefuseWhatIsOutside) {
                   std::string("effect\\sl_GH\\gh__") + sizeFiles[i]);
 }
 
+TEST(GameEffectPaths, aPathStaysValidAfterTheGamesHeapsAreGone) {
+    // The tables are read first while a main object's heaps exist, and again after they are released.
+    const char* path = nullptr;
+    {
+        VelderTestMain main;
+        path = sVelderEffect::getFilePath(0x0100003F);
+    }
+    {
+        VelderTestMain main;
+        std::vector<u8> reuse(1 << 16, 0xEE);  // would overwrite a table left in the released heaps
+        EXPECT_STREQ(path, "effect\\sl_GH\\ghk1_03f");
+        EXPECT_EQ(sVelderEffect::getFilePath(0x0100003F), path);
+    }
+}
+
 TEST(GameEffectPaths, eachKindHasItsFamilyCounts) {
     using Counts = std::map<std::string, u32>;
     const Counts expected[sVelderEffect::kKindNum] = {

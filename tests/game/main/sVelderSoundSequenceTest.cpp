@@ -156,7 +156,7 @@ TEST_F(VelderSoundSequenceTest, reverbPresetsAndCurveSetsFollowTheirIds) {
         sResource::spInstance->createFromEntry(&rReverb::sClassRecord, "SoundN\\rev\\REVS_0000", 0, 2);
     auto* reverb = static_cast<rReverb*>(set);
     ASSERT_TRUE(reverb->resizePresets(2));
-    reverb->getPreset(1)->mReverb[2] = 0x40000000;  // reverb time 2.0
+    reverb->getPreset(1)->mReverbData.mReverbTime = 2.0f;
     rReverb* loaded = nullptr;
     ASSERT_TRUE(mpSound->loadReverb("REVS_0000", &loaded, 0));
     EXPECT_EQ(mpSound->getReverbSet(), reverb);

@@ -52,14 +52,14 @@ struct EventFixture {
             mpStorage->mpFade->move();
         mpStorage->handleEvents();
         sInfoManager& info = *mpInfo;
-        info.mNotice.mIsPending = false;
+        info.mNoticeReq = false;
         if (info.mAlertData.mTypeChangeReq) {
             info.mAlertData.mTypeChangeReq = false;
             if (info.mType != 0)
                 mAlerts.push_back(info.mType);
             mCountdown = 3;
         } else if (mCountdown > 0 && --mCountdown == 0) {
-            info.mAlertAnswer = 1;
+            info.mAlertResult = 1;
         }
     }
     /// Frames until the event ends (at most `max`); the frames it took.

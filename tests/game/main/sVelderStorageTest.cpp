@@ -54,6 +54,8 @@ struct MachineFixture {
         config.mUser[0] = {kFwLiveLocalProfile, 0x1122334455667788ull, onlineEnabled, onlineEnabled};
         mpStorage = new TestStorage;
         mpStorage->mSignInState = kFwLiveLocalProfile;
+        // The alert screen takes the closing request it makes at its construction.
+        mpInfo->mAlertData.mTypeChangeReq = false;
     }
     ~MachineFixture() {
         delete mpQueue;
@@ -70,7 +72,7 @@ struct MachineFixture {
         mpQueue->move();
         mpStorage->move();
         sInfoManager& info = *mpInfo;
-        info.mNotice.mIsPending = false;
+        info.mNoticeReq = false;
         if (info.mAlertData.mTypeChangeReq) {
             info.mAlertData.mTypeChangeReq = false;
             mAlerts.push_back(info.mType);
@@ -78,7 +80,7 @@ struct MachineFixture {
             mCountdown = 3;
         } else if (mCountdown > 0 && --mCountdown == 0) {
             const auto answer = mAnswers.find(mAlerts.back());
-            info.mAlertAnswer = answer != mAnswers.end() ? answer->second : 1;
+            info.mAlertResult = answer != mAnswers.end() ? answer->second : 1;
         }
     }
     /// Runs operation `kind` to its end; the alerts it showed.

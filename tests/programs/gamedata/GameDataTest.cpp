@@ -1,8 +1,10 @@
 #include "GameData.h"
+#include "ScreenData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
 #include "rMessage.h"
 #include "rScheduler.h"
+#include "rSprLayout.h"
 #include "rTexture.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +20,12 @@ std::string folder(const char* path) { return std::string("Z:") + path; }
 }  // namespace
 
 TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) {
-    const char* const shared[] = {
-        "nativePC/system/filter/thermo.tex", "nativePC/system/filter/CvTempTexture00.rtex",
-        "nativePC/message/font_tex/font_eng_BM.tex", "nativePC/message/mes_usa/msg_eng_00.msg",
-        "nativePC/etc/fade/fade_in.sdl", "nativePC/etc/fade/fade_out.sdl"};
+    const char* const shared[] = {"nativePC/system/filter/thermo.tex",
+                                  "nativePC/system/filter/CvTempTexture00.rtex",
+                                  "nativePC/message/font_tex/font_eng_BM.tex",
+                                  "nativePC/message/mes_usa/msg_eng_00.msg",
+                                  "nativePC/etc/fade/fade_in.sdl",
+                                  "nativePC/etc/fade/fade_out.sdl"};
     const char* const thermo = "nativePC/system/shader/CvThermo.bfx";
     // The thermal-vision package is a Direct3D 10 one: the Direct3D 9 program's folder has none yet.
     const struct {
@@ -46,6 +50,9 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
             paths.insert(paths.begin(), thermo);
         else
             EXPECT_FALSE(std::ifstream(folder(c.mpFolder) + "/" + thermo).is_open());
+        // The screens' starter files follow.
+        for (const DataFile& screen : screenDataFiles())
+            paths.push_back(screen.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(files[i].mPath, paths[i]);
@@ -87,7 +94,7 @@ TEST(GameData, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {
     ASSERT_TRUE(resource->load(stream));
     cMessageSet set;
     ASSERT_TRUE(set.attach(resource));
-    EXPECT_EQ(set.getMessageNum(), u32(kLastCharacterMessage + 1));
+    EXPECT_EQ(set.getMessageNum(), u32(screenTexts().rbegin()->first + 1));
     EXPECT_EQ(set.getTextureWidth(), 128);
     u32 glyphs = 0;
     for (u32 byte = 0; byte < 256; ++byte) {
@@ -105,6 +112,56 @@ TEST(GameData, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {
     EXPECT_EQ(glyphs, 94u) << "every printable character but the space";
     EXPECT_FALSE(set.hasMessage(1000)) << "numbers between are empty";
     EXPECT_NE(set.getMessageStart(1000), nullptr);
+    // A screen text: the glyphs of its characters.
+    const std::string quit = screenTexts().at(2183);
+    const cMessageSet::Instruction* text = set.getMessageStart(2183);
+    ASSERT_NE(text, nullptr);
+    for (size_t i = 0; i < quit.size(); ++i)
+        EXPECT_EQ(text[i].value(), u32(u8(quit[i]) - 32)) << i;
+    EXPECT_TRUE(set.isEnd(text + quit.size()));
+}
+
+TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) {
+    const std::vector<DataFile> files = screenDataFiles();
+    const auto find = [&](const std::string& path) -> const DataFile* {
+        for (const DataFile& file : files) {
+            if (file.mPath == path)
+                return &file;
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* mpLayout;
+        std::vector<const char*> mItems;
+    } layouts[] = {
+        {"nativePC/tool/SprLayout/alert00.sprmap",
+         {"010_koushi_1", "009_koushi", "002_casor_on", "011_error_window"}},
+        {"nativePC/tool/SprLayout/loading00.sprmap", {"000_loading_0", "001_loading_1", "004_ring_2"}},
+        {"nativePC/tool/SprLayout/title00.sprmap", {"000_start_0"}},
+        {"nativePC/tool/SprLayout/title01.sprmap",
+         {"002_capmaign_0", "047_contentsbg_0", "068_time5", "039_keikoku_bg"}},
+    };
+    for (const auto& layout : layouts) {
+        const DataFile* file = find(layout.mpLayout);
+        ASSERT_NE(file, nullptr) << layout.mpLayout;
+        auto* resource = new rSprLayout;
+        ZeMemoryStream stream(const_cast<u8*>(file->mBytes.data()), u32(file->mBytes.size()),
+                              ZeMemoryStream::AccessRead);
+        ASSERT_TRUE(resource->load(stream)) << layout.mpLayout;
+        for (const char* name : layout.mItems) {
+            bool found = false;
+            for (u32 i = 0; i < resource->getItemNum(); ++i)
+                found = found || std::strcmp(resource->getItem(i)->mSprStr.c_str(), name) == 0;
+            EXPECT_TRUE(found) << layout.mpLayout << " " << name;
+        }
+        resource->release();
+    }
+    // Each language's texture of the title screens' rows, and the logos.
+    for (const char* path :
+         {"nativePC/etc/titleflow/titleflow_01_BM.tex", "nativePC/etc/titleflow/titleflow_01_g_BM.tex",
+          "nativePC/etc/alert/load_00_r_BM.tex", "nativePC/etc/alert/alert_00_BM.tex",
+          "nativePC/etc/alert/alert_00.anm", "nativePC/etc/title_00.tex", "nativePC/etc/benchlogo_BM.tex"})
+        EXPECT_NE(find(path), nullptr) << path;
 }
 
 TEST(GameData, theRampRunsFromBlackThroughBlueRedAndYellowToWhite) {

@@ -81,6 +81,7 @@ TEST(ShaderPackageBuilderDx9, refusesSourcesThatDoNotFitTheShaderSystem) {
         {"texture.hlsl", "Texture2D and SamplerState objects do not exist"},
         {"widearray.hlsl", "\"gCvScreen\" is declared with another type or more registers"},
         {"gap.hlsl", "\"CvBaseSampler\" lies at s1: the samplers a shader reads take s0 upwards"},
+        {"temporaries.hlsl", "ps_main (ps_3_0) needs 33 temporaries, more than the 32"},
     };
     for (const Case& c : cases) {
         ShaderPackageBuilderDx9 builder(kFixtures);
@@ -91,16 +92,22 @@ TEST(ShaderPackageBuilderDx9, refusesSourcesThatDoNotFitTheShaderSystem) {
     }
 }
 
-TEST(ShaderPackageBuilderDx9, theEnginePackageIsTheInstalledOneByteForByte) {
+TEST(ShaderPackageBuilderDx9, theEnginePackagesAreTheInstalledOnesByteForByte) {
     ShaderPackageBuilderDx9 builder(windowsPath(HV_ENGINE_SHADERS_DX9));
     const std::vector<PackageSpec> packages = engineDx9Packages();
-    ASSERT_EQ(packages.size(), 1u);
-    EXPECT_EQ(packages[0].mPath, "system\\shader");
-    std::vector<u8> bytes;
-    ASSERT_TRUE(builder.build(packages[0], bytes)) << builder.error();
-    std::ifstream installed(windowsPath(HV_DATA_FOLDER_DX9) + "/nativePC/system/shader.bfx",
-                            std::ios::binary);
-    ASSERT_TRUE(installed.good());
-    const std::vector<u8> file{std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(bytes, file);
+    const char* const files[][2] = {
+        {"system\\shader", "/nativePC/system/shader.bfx"},
+        {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"},
+        {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"}};
+    ASSERT_EQ(packages.size(), std::size(files));
+    for (u32 i = 0; i < std::size(files); ++i) {
+        EXPECT_EQ(packages[i].mPath, files[i][0]);
+        std::vector<u8> bytes;
+        ASSERT_TRUE(builder.build(packages[i], bytes)) << builder.error();
+        std::ifstream installed(windowsPath(HV_DATA_FOLDER_DX9) + files[i][1], std::ios::binary);
+        ASSERT_TRUE(installed.good()) << files[i][1];
+        const std::vector<u8> file{std::istreambuf_iterator<char>(installed),
+                                   std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes, file) << files[i][1];
+    }
 }

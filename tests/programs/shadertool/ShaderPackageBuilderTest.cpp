@@ -115,7 +115,8 @@ TEST(ShaderPackageBuilder, theEnginePackagesAreTheInstalledOnesByteForByte) {
         {"system\\shader10", "/nativePC/system/shader10.bfx"},
         {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"},
         {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"},
-        {"system\\cvshader\\CvLightShaft", "/nativePC/system/cvshader/CvLightShaft.bfx"}};
+        {"system\\cvshader\\CvLightShaft", "/nativePC/system/cvshader/CvLightShaft.bfx"},
+        {"system\\cvshader\\CvEnvmap", "/nativePC/system/cvshader/CvEnvmap.bfx"}};
     ASSERT_EQ(packages.size(), std::size(files));
     for (u32 i = 0; i < std::size(files); ++i) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);

@@ -107,9 +107,11 @@ TEST_F(HVDx09Windowed, staysFramedAtTheClientSizeAskedForOnceFramesFollow) {
 TEST_F(HVDx09Windowed, startsOverVersion5PackagesOnlyFromItsOwnFolder) {
     ASSERT_NE(spStart->window(), nullptr);
     ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), kSomeFrames));
-    // Its folder holds no Direct3D 10 package: the light shaft, sky, movie and thermal-vision packages come
-    // with their Direct3D 9 passes.
-    expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX9, 5, {"system/shader.bfx"});
+    // Its folder holds no Direct3D 10 package: the engine's, the sky's and the movie decoder's are version 5
+    // (the light shaft and thermal-vision packages come with their Direct3D 9 passes).
+    expectPackagesOfVersion(
+        spStart->program().output(), HV_DATA_FOLDER_DX9, 5,
+        {"system/cvshader/CvMaterialSky.bfx", "system/cvshader/CvYUVDecoder.bfx", "system/shader.bfx"});
 }
 
 TEST_F(HVDx09Windowed, refusesASecondInstance) {
@@ -121,8 +123,7 @@ TEST_F(HVDx09Windowed, refusesASecondInstance) {
 
 TEST_F(HVDx09Windowed, closesWithZeroAndWritesBackTheSettingsOfItsSystems) {
     ASSERT_NE(spStart->window(), nullptr);
-    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+    EXPECT_EQ(closeAndConfirm(spStart->program(), spStart->window()), 0u);
     // The renderer's and the shader system's settings items were written back: the main object made both.
     std::ifstream file(spStart->folder().file("config.ini"), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -152,8 +153,7 @@ TEST_F(HVDx09FullScreen, entersFullScreenAfterItsFirstFramesAndCoversTheScreen) 
     wchar_t title[64] = {};
     GetWindowTextW(window, title, 64);
     EXPECT_TRUE(std::wstring(title).ends_with(L" for Dx9"));
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+    EXPECT_EQ(closeAndConfirm(spStart->program(), window), 0u);
 }
 
 TEST_F(HVDx09OnTheRenderingThread, showsItsFramesInTheWindow) {
@@ -189,8 +189,8 @@ TEST_F(HVDx09OnTheRenderingThread, drawsItsFrameRateLine) {
     }
 }
 
-TEST_F(HVDx09OnTheRenderingThread, closesWithZero) {
-    ASSERT_NE(spStart->window(), nullptr);
-    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+TEST_F(HVDx09OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectQuitConfirmation(spStart->program(), window);
 }

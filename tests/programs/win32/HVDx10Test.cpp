@@ -106,7 +106,7 @@ TEST_F(HVDx10WithGarbageSettings, startsOverDirect3D10PackagesOnlyFromItsOwnFold
     expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX10, 24,
                             {"system/shader10.bfx", "system/cvshader/CvMaterialSky.bfx",
                              "system/cvshader/CvYUVDecoder.bfx", "system/cvshader/CvLightShaft.bfx",
-                             "system/shader/CvThermo.bfx"});
+                             "system/cvshader/CvEnvmap.bfx", "system/shader/CvThermo.bfx"});
 }
 
 TEST_F(HVDx10WithGarbageSettings, refusesASecondInstance) {
@@ -118,8 +118,7 @@ TEST_F(HVDx10WithGarbageSettings, refusesASecondInstance) {
 
 TEST_F(HVDx10WithGarbageSettings, closesWithZeroAndWritesBackASaneJobThreadCount) {
     ASSERT_NE(spStart->window(), nullptr);
-    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+    EXPECT_EQ(closeAndConfirm(spStart->program(), spStart->window()), 0u);
     const std::string written = readFile(spStart->folder().file("config.ini"));
     const size_t key = written.find("JobThread=");
     ASSERT_NE(key, std::string::npos);
@@ -159,8 +158,8 @@ TEST_F(HVDx10OnTheRenderingThread, drawsItsFrameRateLine) {
     }
 }
 
-TEST_F(HVDx10OnTheRenderingThread, closesWithZero) {
-    ASSERT_NE(spStart->window(), nullptr);
-    PostMessageW(spStart->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(spStart->program().waitForExit(), 0u);
+TEST_F(HVDx10OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectQuitConfirmation(spStart->program(), window);
 }

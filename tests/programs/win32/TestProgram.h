@@ -61,9 +61,9 @@ public:
     TestProgram& operator=(const TestProgram&) = delete;
 
     bool isStarted() const { return mIsStarted; }
-    /// The exit code, or STILL_ACTIVE when the process did not end in time.
-    DWORD waitForExit() {
-        if (WaitForSingleObject(mProcess.hProcess, kTimeoutMs) != WAIT_OBJECT_0)
+    /// The exit code, or STILL_ACTIVE when the process did not end within `timeout` milliseconds.
+    DWORD waitForExit(DWORD timeout = kTimeoutMs) {
+        if (WaitForSingleObject(mProcess.hProcess, timeout) != WAIT_OBJECT_0)
             return STILL_ACTIVE;
         DWORD code = STILL_ACTIVE;
         GetExitCodeProcess(mProcess.hProcess, &code);
@@ -129,6 +129,51 @@ private:
     bool mIsStarted = false;
 };
 
+/// One pixel of the window's client area as the screen shows it: 0x00RRGGBB.
+inline uint32_t clientPixel(HWND window, int x, int y) {
+    POINT origin = {x, y};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, origin.x, origin.y);
+    ReleaseDC(nullptr, screen);
+    return uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 | GetBValue(pixel);
+}
+
+/// Presses Enter on the keyboard for the window, brought in front first, held long enough for a frame to
+/// see it. The key carries its scan code, by which DirectInput reads the keyboard.
+inline void pressEnter(HWND window) {
+    const DWORD target = GetWindowThreadProcessId(window, nullptr), self = GetCurrentThreadId();
+    AttachThreadInput(self, target, TRUE);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    SetFocus(window);
+    AttachThreadInput(self, target, FALSE);
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_RETURN;
+    key.ki.wScan = WORD(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC));
+    SendInput(1, &key, sizeof(key));
+    Sleep(150);
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &key, sizeof(key));
+}
+
+/// Asks the window to close, which brings up the game's quit confirmation, and answers it with Enter until
+/// the program ends; its exit code, or STILL_ACTIVE when it did not end in time.
+inline DWORD closeAndConfirm(TestProgram& program, HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    for (int press = 0; press < 100; ++press) {
+        const DWORD code = program.waitForExit(200);
+        if (code != STILL_ACTIVE)
+            return code;
+        pressEnter(window);
+    }
+    return program.waitForExit();
+}
+
+/// The quit window's panel colour in the starter data (0x00RRGGBB).
+constexpr uint32_t kQuitPanel = 0x283848;
+
 /// Main-loop turns that let a few frames pass between two looks at a program's window.
 constexpr int kSomeFrames = 5;
 
@@ -141,6 +186,19 @@ bool waitFor(Check done) {
         Sleep(100);
     }
     return done();
+}
+
+/// Asks the window to close: the quit window shows its panel at (340, 280) of the 1280 x 720 layout and
+/// the program waits; Enter then ends it with 0.
+inline void expectQuitConfirmation(TestProgram& program, HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int x = 340 * client.right / 1280, y = 280 * client.bottom / 720;
+    EXPECT_TRUE(waitFor([&] { return clientPixel(window, x, y) == kQuitPanel; }))
+        << std::hex << clientPixel(window, x, y);
+    EXPECT_EQ(program.waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
+    EXPECT_EQ(closeAndConfirm(program, window), 0u);
 }
 
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.

@@ -1,5 +1,5 @@
-// The model's device buffers, filled once: default usage on Direct3D 10, managed and write-only on
-// Direct3D 9.
+// The model's device buffers, filled once: default usage on Direct3D 10 from a copy of each block, the
+// managed pool on Direct3D 9 straight from the file.
 #include "rModel.h"
 
 #include "cTransBuffer.h"
@@ -22,29 +22,17 @@ void rModel::createIndexBuffer(const void* data, u32 size) {
     mpIndexBuffer = buffer;
 }
 #else
-#include <cstring>
-
-namespace {
-
-constexpr u32 kModelBufferFlags = cTrans::Element::FlagWriteOnly | cTrans::Element::FlagManaged;
-
-template <class Buffer>
-Buffer* filledBuffer(const void* data, u32 size) {
-    auto* buffer = new Buffer();
-    buffer->create(size, kModelBufferFlags);
-    if (void* bytes = buffer->lock())
-        std::memcpy(bytes, data, size);
-    buffer->unlock();
-    return buffer;
-}
-
-}  // namespace
-
-void rModel::createVertexBuffer(u32 stream, const void* data, u32 size) {
-    mpVertexBuffer[stream] = filledBuffer<cTrans::VertexBuffer>(data, size);
-}
-
-void rModel::createIndexBuffer(const void* data, u32 size) {
-    mpIndexBuffer = filledBuffer<cTrans::IndexBuffer>(data, size);
+bool rModel::readBlock(u32 block, u32 size, BlockSource& source) {
+    // The buffer is the model's from its creation, so that an unload after a short read gives it back.
+    auto fill = [&](auto* buffer) {
+        buffer->create(size, cTrans::Element::FlagManaged);
+        void* bytes = buffer->lock();
+        const bool isRead = bytes && source.read(bytes, size);
+        buffer->unlock();
+        return isRead;
+    };
+    if (block == kIndexBlock)
+        return fill(mpIndexBuffer = new cTrans::IndexBuffer());
+    return fill(mpVertexBuffer[block] = new cTrans::VertexBuffer());
 }
 #endif

@@ -1,6 +1,7 @@
 #include "sEffectVFR.h"
 #include "EffectSystemFixture.h"
 #include "ZeProperty.h"
+#include "uEffectVFR.h"
 
 #include <memory>
 
@@ -52,7 +53,9 @@ TEST(EffectVFR, keepsItsKillRangeOrdered) {
     }
     list.find("mKillNoMax")->setU32(9);
     EXPECT_EQ(effect->getKillNoMax(), 9u);
-    EXPECT_EQ(effect->createEffectVFR(), nullptr);
+    std::unique_ptr<cUnit> made(effect->createEffectVFR());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getClassInfo(), &uEffectVFR::sClassRecord);
     EXPECT_EQ(effect->createEffect2D(), nullptr);
     effect.reset();
     EXPECT_EQ(sEffectVFR::spInstance, nullptr);

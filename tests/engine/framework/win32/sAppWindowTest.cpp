@@ -1,3 +1,4 @@
+#include "ResFixture.h"
 #include "ZeRegistry.h"
 #include "ZeTestFolder.h"
 #include "cAppRenderer.h"
@@ -10,6 +11,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -291,6 +293,31 @@ TEST_F(WindowFixture, inFullScreenActivationReentersTheModeAndDeactivationMinimi
     EXPECT_EQ(renderer.mPresents, presents + 1);
 }
 
+#if ZE_DX10
+TEST_F(WindowFixture, theFullScreenStyleIsUnframedSoItsMoveToTheCornerKeepsTheWindowOpen) {
+    FakeRenderer renderer;
+    sApp app;
+    ASSERT_TRUE(init(app));
+    EXPECT_TRUE(app.isFramedStyle());
+    const LONG windowed = GetWindowLongW(window(), GWL_STYLE);
+    const LONG fullScreen = LONG((windowed & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    renderer.mIsFullScreen = true;
+    SetWindowLongW(window(), GWL_STYLE, fullScreen);
+    EXPECT_FALSE(app.isFramedStyle());
+    SetWindowPos(window(), HWND_TOPMOST, 0, 0, 1280, 720, SWP_FRAMECHANGED);
+    SendMessageW(window(), WM_MOVE, 0, 0);
+    EXPECT_FALSE(app.isMinimized());
+    EXPECT_FALSE(IsIconic(window()));
+
+    // Back to the framed style, a move in full screen minimises the window, as a framed window left
+    // in full screen by another program would be.
+    SetWindowLongW(window(), GWL_STYLE, windowed);
+    EXPECT_TRUE(app.isFramedStyle());
+    SendMessageW(window(), WM_MOVE, 0, 0);
+    EXPECT_TRUE(app.isMinimized());
+}
+#endif
+
 TEST_F(WindowFixture, altEnterSwitchesTheModeOnlyWithIdleResourcesAndNoWarmUpPending) {
     FakeRenderer renderer;
     sApp app;
@@ -313,6 +340,36 @@ TEST_F(WindowFixture, altEnterSwitchesTheModeOnlyWithIdleResourcesAndNoWarmUpPen
     // Direct3D 9 leaves full screen with the zero size: the window's own.
     const s32 leaving = ZE_DX10 ? 1280 : 0;
     EXPECT_EQ(renderer.mChanges[1], (FakeRenderer::Change{false, leaving, ZE_DX10 ? 720 : 0, false}));
+}
+
+TEST_F(WindowFixture, altEnterDoesNothingWhileTheLoaderHoldsARequest) {
+    FakeRenderer renderer;
+    sApp app;
+    ASSERT_TRUE(init(app));
+    renderer.mChanges.clear();
+    std::filesystem::create_directories(mFolder.path() / "resource");
+    std::ofstream(mFolder.file("resource/gate.gate"), std::ios::binary) << "g";
+    ZeEvent gate(true);
+    rTestGate::spGate = &gate;
+    sResource resources;
+    resources.setRootDirectory(mFolder.path().string().c_str());
+    cResource* blocker = resources.getResource(&rTestGate::sClassRecord, "gate", sResource::RequestQueue);
+    ASSERT_NE(blocker, nullptr);
+    ASSERT_TRUE(resources.isLoading());
+    constexpr LPARAM kAlt = 1 << 29;
+    SendMessageW(window(), WM_SYSKEYDOWN, VK_RETURN, kAlt);
+    EXPECT_TRUE(renderer.mChanges.empty()) << "a load is in progress";
+
+    gate.set();
+    for (u32 i = 0; i < 10000 && resources.isLoading(); ++i)
+        Sleep(1);
+    rTestGate::spGate = nullptr;
+    ASSERT_FALSE(resources.isLoading());
+    EXPECT_NE(blocker->getState() & cResource::StateLoaded, 0);
+    SendMessageW(window(), WM_SYSKEYDOWN, VK_RETURN, kAlt);
+    ASSERT_EQ(renderer.mChanges.size(), 1u) << "the loader is idle again";
+    EXPECT_EQ(renderer.mChanges[0], (FakeRenderer::Change{true, 1280, 720, false}));
+    blocker->release();
 }
 
 #if !ZE_DX10

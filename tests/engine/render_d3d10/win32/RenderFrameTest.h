@@ -43,6 +43,22 @@ public:
     u32 mDraws = 0;
 };
 
+/// A viewport scene over the screen texture in pixel units, cleared to `kSceneClear` on context 0.
+constexpr u32 kSceneClear = 0xFF808080;
+inline void greyScene(cTrans* trans, s32 context) {
+    cTrans::Texture* screen = sRender::spInstance->getScreenTexture();
+    const s32 w = s32(screen->getWidth()), h = s32(screen->getHeight());
+    trans->getBlock().mTargetWidth = w;
+    trans->getBlock().mTargetHeight = h;
+    trans->setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, w, h});
+    if (context != 0)
+        return;
+    trans->setKeyPass(0);
+    trans->setKeyOrder(0);
+    trans->setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
+    trans->addClear(nullptr, cTrans::ClearColour, kSceneClear, 1.0f, 0);
+}
+
 /// The renderer's frame over the engine package, with a camera whose viewport 0 covers the screen and a
 /// unit manager whose units draw into the screen texture.
 class Frame : public RenderTest {

@@ -35,6 +35,20 @@ std::map<u32, u8> knownParameters() {
     known[sShader::hashName("PatternSize")] = sShader::TypeFloat4;
     known[sShader::hashName("PatternRowNum")] = sShader::TypeInt;
     known[sShader::hashName("PatternTotalNum")] = sShader::TypeInt;
+    known[sShader::hashName("gCvAlphaRef")] = sShader::TypeFloat;  // the materials register it by name
+    // The shadow units' own.
+    for (const char* name :
+         {"CvShadowProjectionMatrixNear", "CvShadowProjectionMatrixMiddle", "CvShadowProjectionMatrixFar",
+          "CvShadowPCFRadius", "CvShadowLightDir", "CvShadowLightPos", "CvShadowMapRange",
+          "CvShadowMapRangeGrad", "CvShadowSpotLightParam"})
+        known[sShader::hashName(name)] = sShader::TypeFloat4;
+    for (const char* name :
+         {"CvShadowDepthBias", "CvShadowThreshold", "CvShadowBorderGradation", "CvShadowMaskPow"})
+        known[sShader::hashName(name)] = sShader::TypeFloat;
+    for (const char* name :
+         {"CvSamplerShadowNear", "CvSamplerShadowMiddle", "CvSamplerShadowFar", "CvSamplerShadowBlockerNear",
+          "CvSamplerShadowBlockerMiddle", "CvSamplerShadowBlockerFar"})
+        known[sShader::hashName(name)] = sShader::TypeSampler;
     return known;
 }
 
@@ -68,10 +82,22 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
         const char* mpName;
         u32 mPassNum, mPipelineNum;
     };
-    const Shape shapes[] = {
-        {"tCvScreenClear", 1, 1}, {"tCvBackBufferCopy", 1, 6},  {"tCvYUY2Copy", 2, 1},
-        {"tCvScreenCopy", 15, 1}, {"tCvReductionZCopy", 1, 1},  {"tCvLDR2Copy", 1, 1},
-        {"tCvOcclusion", 1, 1},   {"tCvPrimStandard", 1, 1152}, {"tCvPrimGpuParticleBatch", 1, 2}};
+    const Shape shapes[] = {{"tCvScreenClear", 1, 1},
+                            {"tCvBackBufferCopy", 1, 6},
+                            {"tCvYUY2Copy", 2, 1},
+                            {"tCvScreenCopy", 15, 1},
+                            {"tCvReductionZCopy", 1, 1},
+                            {"tCvLDR2Copy", 1, 1},
+                            {"tCvOcclusion", 1, 1},
+                            {"tCvPrimStandard", 1, 1152},
+                            {"tCvPrimGpuParticleBatch", 1, 2},
+                            {"tCvMaterialStandard", 1, 39200},
+                            {"tCvMaterialZPass", 2, 7},
+                            {"tCvMaterialShadowCaster", 1, 14},
+                            {"tCvMaterialShadowReceiver", 4, 672},
+                            {"tCvMaterialVelocity", 2, 7},
+                            {"tCvMaterialEdge", 2, 7},
+                            {"tCvShapeBlend", 1, 15}};
     ASSERT_EQ(loaded.getTechniqueNum(), std::size(shapes));
     const std::map<u32, u8> known = knownParameters();
     for (const Shape& shape : shapes) {
@@ -93,7 +119,8 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
                     const sShader::ParameterDesc& parameter =
                         mpShader->getParameterDesc(shader.mpReferences[r] & 0xFFFF);
                     const auto name = known.find(parameter.mID);
-                    ASSERT_NE(name, known.end()) << shape.mpName << " shader " << i << " reference " << r;
+                    ASSERT_NE(name, known.end()) << shape.mpName << " shader " << i << " reference " << r
+                                                 << " " << (parameter.mpName ? parameter.mpName : "");
                     EXPECT_EQ(parameter.mType, name->second) << shape.mpName << " reference " << r;
                     EXPECT_EQ(r < shader.getSamplerNum(), parameter.mType == sShader::TypeSampler)
                         << shape.mpName << " reference " << r;

@@ -81,6 +81,9 @@ TEST(TextureLayout, levelsFollowTheFormatsRowRules) {
         {"A32B32G32R32F", 116, 3, 2, 0, 48, 2},
         {"A16B16G16R16F level 1", 113, 8, 8, 1, 32, 4},
         {"R16F", 111, 5, 1, 0, 12, 1},
+        {"L8 5 wide rounds up to a word", 50, 5, 3, 0, 8, 3},
+        {"A8L8 has 16-bit texels", 51, 3, 1, 0, 8, 1},
+        {"R8G8B8 has 24-bit texels", 20, 4, 1, 0, 12, 1},
         {"an unknown code counts 32 bits", 77, 3, 1, 0, 12, 1},
     };
     for (const Case& c : cases) {

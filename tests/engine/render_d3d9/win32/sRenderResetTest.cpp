@@ -191,6 +191,66 @@ TEST_F(RenderReset, fullScreenAndBackResetsWithTheModesBackBufferAndTheWindowedO
     mpRender->releaseElement(buffer);
 }
 
+TEST_F(RenderReset, aRefreshRateChangeInFullScreenResetsTwice) {
+    create();
+    reset();
+    mpRender->setFullScreen(true);
+    reset();
+    ASSERT_TRUE(mpRender->isFullScreen());
+    const s32 offered = mpRender->getRefreshRate();
+    const u32 resets = mpRender->getResetCount();
+    // The display offers one rate: another asked for falls back to it, and the change still resets.
+    mpRender->setRefreshRate(offered + 15);
+    EXPECT_NE(mpRender->getResetRequest() & cRenderDisplay::ResetRefreshRate, 0u);
+    EXPECT_EQ(mpRender->getRefreshRate(), offered);
+    reset();
+    EXPECT_EQ(mpRender->getResetRequest(), 0u);
+    EXPECT_EQ(mpRender->getResetCount(), resets + 2) << "once at rate 0, then at the rate";
+    D3DPRESENT_PARAMETERS present = {};
+    IDirect3DSwapChain9* chain = nullptr;
+    ASSERT_EQ(device()->GetSwapChain(0, &chain), D3D_OK);
+    chain->GetPresentParameters(&present);
+    chain->Release();
+    EXPECT_FALSE(present.Windowed);
+    EXPECT_EQ(s32(present.FullScreen_RefreshRateInHz), offered);
+
+    mpRender->setFullScreen(false);
+    reset();
+    EXPECT_EQ(mpRender->getResetCount(), resets + 3) << "leaving full screen resets once";
+}
+
+TEST_F(RenderReset, theGammaRampSetIsTheOneTheDeviceReadsBack) {
+    // The device's ramp is the display's: a display without one (Xvfb's, through Wine) reads back nothing.
+    HDC screen = GetDC(nullptr);
+    WORD display[3][256] = {};
+    const bool hasRamp = GetDeviceGammaRamp(screen, display) != FALSE;
+    ReleaseDC(nullptr, screen);
+    if (!hasRamp)
+        GTEST_SKIP() << "the display has no gamma ramp";
+    create();
+    reset();
+    mpRender->setGammaCurves({0.1f, 0.2f}, {0.25f, 0.75f}, {0.9f, 0.95f});
+    u16 ramp[3][256];
+    sRender::computeGammaRamp(
+        {mpRender->getGammaCurve(0), mpRender->getGammaCurve(1), mpRender->getGammaCurve(2)}, ramp);
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        mpRender->setFullScreen(fullScreen);
+        reset();
+        mpRender->applyGamma();
+        D3DGAMMARAMP read = {};
+        device()->GetGammaRamp(0, &read);
+        EXPECT_EQ(std::memcmp(read.red, ramp[0], sizeof(read.red)), 0);
+        EXPECT_EQ(std::memcmp(read.green, ramp[1], sizeof(read.green)), 0);
+        EXPECT_EQ(std::memcmp(read.blue, ramp[2], sizeof(read.blue)), 0);
+    }
+    mpRender->setFullScreen(false);
+    reset();
+    HDC restore = GetDC(nullptr);
+    SetDeviceGammaRamp(restore, display);
+    ReleaseDC(nullptr, restore);
+}
+
 TEST_F(RenderReset, aLostDeviceWaitsUntilItCanBeReset) {
     sApp::spMainWindow = TestWindow::show(1280, 720);
     auto* render = new LosableRender();

@@ -14,23 +14,8 @@ using namespace frametest;
 
 namespace {
 
-constexpr u32 kBackground = 0xFF808080;
+constexpr u32 kBackground = kSceneClear;
 constexpr u32 kGlyphFlags = sPrim::FlagNoDepthTest | 4u << 24 | 5u << 28;  // alpha blended
-
-/// The screen texture in pixel units, cleared grey.
-void greyScene(cTrans* trans, s32 context) {
-    cTrans::Texture* screen = sRender::spInstance->getScreenTexture();
-    const s32 w = s32(screen->getWidth()), h = s32(screen->getHeight());
-    trans->getBlock().mTargetWidth = w;
-    trans->getBlock().mTargetHeight = h;
-    trans->setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, w, h});
-    if (context != 0)
-        return;
-    trans->setKeyPass(0);
-    trans->setKeyOrder(0);
-    trans->setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
-    trans->addClear(nullptr, cTrans::ClearColour, kBackground, 1.0f, 0);
-}
 
 /// A unit that draws with a routine of the test.
 class DrawUnit : public cUnit {

@@ -103,6 +103,22 @@ protected:
         const std::vector<u8> bytes = writer.bytes();
         writeFile(name, "tex", std::string(bytes.begin(), bytes.end()));
     }
+    /// A 4 x 4 base map "texture\base": the left two columns of `left` (red, green, blue, alpha), the right
+    /// two of `right`.
+    void writeBaseMap(const u8 (&left)[4], const u8 (&right)[4]) {
+        cTextureWriter writer(2, 21, 4, 4, 0, 1);
+        std::vector<u8> texels;
+        for (u32 y = 0; y < 4; ++y) {
+            for (u32 x = 0; x < 4; ++x) {
+                const u8* c = x < 2 ? left : right;
+                const u8 bgra[4] = {c[2], c[1], c[0], c[3]};
+                texels.insert(texels.end(), bgra, bgra + 4);
+            }
+        }
+        writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+        const std::vector<u8> bytes = writer.bytes();
+        writeFile("texture\\base", "tex", std::string(bytes.begin(), bytes.end()));
+    }
     template <class T>
     T* load(const char* name) {
         return static_cast<T*>(mpResources->getResource(&T::sClassRecord, name, sResource::RequestLoad));

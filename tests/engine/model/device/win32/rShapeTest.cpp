@@ -7,13 +7,6 @@
 
 namespace {
 
-std::vector<u8> counting(u32 size, u8 seed) {
-    std::vector<u8> bytes(size);
-    for (u32 i = 0; i < size; ++i)
-        bytes[i] = u8(seed + i * 3);
-    return bytes;
-}
-
 /// Two targets: part 3 of 4 x 2 with two float keys, part 511 of 5 x 3 with one single-byte key whose
 /// rows are narrower than any device pitch.
 ShapeDesc twoTargets() {
@@ -22,11 +15,8 @@ ShapeDesc twoTargets() {
     d.addTarget(3, 4, 2, 2, 0);
     d.addTarget(511, 5, 3, 1, 2);
     d.addKey(0, DXGI_FORMAT_R32G32B32A32_FLOAT, floatTexels(std::vector<f32>(32, 0.25f)));
-    std::vector<f32> ramp(32);
-    for (u32 i = 0; i < 32; ++i)
-        ramp[i] = f32(i) - 8.0f;
-    d.addKey(0, DXGI_FORMAT_R32G32B32A32_FLOAT, floatTexels(ramp));
-    d.addKey(1, DXGI_FORMAT_R8_UNORM, counting(15, 7));
+    d.addKey(0, DXGI_FORMAT_R32G32B32A32_FLOAT, floatTexels(rampValues(32, -8.0f)));
+    d.addKey(1, DXGI_FORMAT_R8_UNORM, countingTexels(15, 7));
     return d;
 }
 
@@ -36,15 +26,7 @@ protected:
         RenderTest::SetUp();
         share(640, 480);
     }
-    rShape* load(const std::string& bytes) {
-        auto* shape = new rShape();
-        shape->setPath("test\\shape");
-        if (!loadBytes(*shape, bytes)) {
-            shape->release();
-            return nullptr;
-        }
-        return shape;
-    }
+    rShape* load(const std::string& bytes) { return loadNew<rShape>("test\\shape", bytes); }
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ModelUnitTestSupport.h"
+#include "VelocityPass.h"
 #include "cMaterialStandard.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
@@ -174,21 +175,6 @@ protected:
         ModelUnitTest::TearDown();
     }
 
-    /// A 4 x 4 base map: the left two columns of `left` (red, green, blue, alpha), the right two of `right`.
-    void writeBaseMap(const u8 (&left)[4], const u8 (&right)[4]) {
-        cTextureWriter writer(2, 21, 4, 4, 0, 1);
-        std::vector<u8> texels;
-        for (u32 y = 0; y < 4; ++y) {
-            for (u32 x = 0; x < 4; ++x) {
-                const u8* c = x < 2 ? left : right;
-                const u8 bgra[4] = {c[2], c[1], c[0], c[3]};
-                put(texels, bgra, 4);
-            }
-        }
-        writer.setLevel(0, 0, texels.data(), u32(texels.size()));
-        const std::vector<u8> bytes = writer.bytes();
-        writeFile("texture\\base", "tex", std::string(bytes.begin(), bytes.end()));
-    }
     /// A unit of the quad at height z moved by x, on line 10, lit by an ambient of 1.
     LitModel* addQuad(const char* name, f32 z, f32 x = 0.0f, f32 half = 0.5f, u8 flags = 0) {
         return addModel(name, quadModel(z, half, flags), x);
@@ -433,39 +419,6 @@ TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamO
         EXPECT_NEAR(z, 0.0f, 1e-3f) << v;
     }
 }
-
-namespace {
-
-/// Draws every unit's velocity pass (pass kind 32) into `mpTarget` in a sub-scene of its own, with the
-/// scene's camera and previous view-projection and a velocity scale of 1; the target starts cleared to
-/// 0x00808080 (no motion, alpha 0).
-class VelocityPass : public cUnit {
-    ZE_CLASS(VelocityPass, cUnit)
-public:
-    VelocityPass() { setTransMode(1); }
-    void draw(cTrans* context) override {
-        const cTrans::Block& scene = context->getBlock();
-        const ZeMatrix view = scene.mView, proj = scene.mProj;
-        const cTrans::Rect rect = scene.mViewportRect;
-        const uintptr_t previous = context->getSlot(gCvPrevViewProj);
-        if (!mpTarget || !context->beginSubScene(cTrans::allocSubScene(1), 32, "Velocity", 0xFFFFFFFF))
-            return;
-        context->setKeyPass(0);
-        context->setKeyOrder(0);
-        context->setRenderTarget(mpTarget, mpTarget, 0, 0, 0, -1, -1);
-        context->addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0x00808080, 1.0f, 0);
-        context->setCamera(view, proj, rect);
-        context->setSlot(gCvPrevViewProj, previous);
-        context->setVector(gCvVelocityFactor, ZeVector4(1.0f, 0.0f, 0.0f, 0.0f));
-        sUnit::spInstance->draw(context, context->getViewportIndex(), 32);
-        context->endSubScene();
-    }
-    cTrans::Texture* mpTarget = nullptr;
-};
-
-ZE_CLASS_DEFINE(VelocityPass, cUnit, Unit)
-
-}  // namespace
 
 TEST_F(ModelShadingTest, aMovedJointedModelWritesItsScreenMotionWhereItStands) {
     writeBaseMap({255, 255, 255, 255}, {255, 255, 255, 255});

@@ -1,81 +1,18 @@
-#include "uMovie.h"
-
+#include "MovieTestSupport.h"
 #include "RenderFrameTest.h"
-#include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "cTransTexture.h"
-#include "rMovie.h"
 #include "rTexture.h"
-#include "uMoviePlayer.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <vector>
 
 using namespace frametest;
+using namespace movietest;
 
 namespace {
 
-constexpr u32 kW = 16, kH = 8;
 constexpr u32 kTargetW = 64, kTargetH = 32;
-
-/// Frames of known planes: frame n carries Y, U and V of `kPlanes[n % 4]`; every frame lasts 40 ms.
-struct Planes {
-    u8 y, u, v;
-};
-constexpr Planes kPlanes[4] = {{235, 128, 128}, {81, 90, 240}, {145, 54, 34}, {41, 240, 110}};
-
-std::atomic<u32> gNow = 0;
-u32 gFrames = 40;
-
-class FrameReader : public uMovie::Reader {
-public:
-    bool open(uMovie::Stream*, uMovie::ClipDesc& desc, s32& videoStream, s32& audioStream) override {
-        desc = {kW, kH, 25.0f, 0, 0, 0, 1.0f};
-        videoStream = 1;
-        audioStream = -1;
-        return true;
-    }
-    bool rewind() override {
-        mNext = 0;
-        return true;
-    }
-    Result next(Sample& sample) override {
-        if (mNext >= gFrames)
-            return ResultEnd;
-        const Planes& p = kPlanes[mNext % 4];
-        const u32 luma = kW * kH, chroma = luma / 4;
-        mBuffer.assign(luma, p.y);
-        mBuffer.insert(mBuffer.end(), chroma, p.v);
-        mBuffer.insert(mBuffer.end(), chroma, p.u);
-        sample = Sample();
-        sample.mStream = 1;
-        sample.mTime = u64(mNext) * 400000;
-        sample.mDuration = 400000;
-        sample.mpData = mBuffer.data();
-        sample.mLength = u32(mBuffer.size());
-        ++mNext;
-        return ResultOk;
-    }
-    void release(Sample& sample) override { sample = Sample(); }
-
-private:
-    u32 mNext = 0;
-    std::vector<u8> mBuffer;
-};
-
-/// The BT.601 limited-range colour of a Y, U, V triple as 0xAARRGGBB.
-u32 bt601(const Planes& p) {
-    const f64 y = 1.164383 * (p.y - 16), u = p.u - 128.0, v = p.v - 128.0;
-    const f64 rgb[3] = {y + 1.596027 * v, y - 0.391762 * u - 0.812968 * v, y + 2.017232 * u};
-    u32 out = 0xFF000000;
-    for (u32 c = 0; c < 3; ++c)
-        out |= u32(std::clamp(rgb[c] + 0.5, 0.0, 255.0)) << (16 - 8 * c);
-    return out;
-}
 
 /// The movie unit in the renderer's frame over the engine's data (with the decoder package), playing
 /// frames of the test's reader on the manual clock into a render target of its own.
@@ -88,15 +25,9 @@ protected:
         const std::string to = mRoot + "\\nativePC\\system\\cvshader\\";
         ZeFile::createDirectory(to.c_str());
         ASSERT_TRUE(CopyFileA((from + "CvYUVDecoder.bfx").c_str(), (to + "CvYUVDecoder.bfx").c_str(), FALSE));
-        gNow = 1000;
-        gFrames = 40;
-        uMovie::Player::spClock = [] { return gNow.load(); };
-        uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new FrameReader(); };
-        std::vector<u8> bytes(64, 1);
-        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-        mpMovie = new rMovieOnMemory();
-        mpMovie->setPath("movie\\test");
-        ASSERT_TRUE(mpMovie->load(stream));
+        useTestClip();
+        mpMovie = testMovie();
+        ASSERT_NE(mpMovie, nullptr);
         mpTarget = new rRenderTargetTexture();
         ASSERT_TRUE(mpTarget->createTarget(1, rTexture::Kind2D, 28, kTargetW, kTargetH, false));
         mpUnit = place(new uMovie());
@@ -107,21 +38,10 @@ protected:
         mpUnits.reset();
         mpMovie->release();
         mpTarget->release();
-        uMovie::Player::spClock = nullptr;
-        uMovie::Player::spCreateReader = nullptr;
+        dropTestClip();
         Frame::TearDown();
     }
-    /// Moves until the unit reaches `status` (the player works on its own thread).
-    bool moveUntil(u32 status) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (mpUnit->getStatus() != status) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            mpUnit->move();
-        }
-        return true;
-    }
+    bool moveUntil(u32 status) { return movietest::moveUntil(*mpUnit, status); }
     /// The clip opened (state 3).
     void open() {
         mpUnit->setMovie(mpMovie);
@@ -168,9 +88,9 @@ TEST_F(MovieUnit, opensPlaysTheFramesAtTheirTimesAndDrawsThemAsColour) {
     EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusIdle);
     EXPECT_EQ(mpUnit->mDrawFrame, ~0u);
     open();
-    EXPECT_EQ(mpUnit->getDesc().mVideoWidth, kW);
+    EXPECT_EQ(mpUnit->getDesc().mVideoWidth, gWidth);
     ASSERT_NE(mpUnit->getFrameTexture(2, 2), nullptr);
-    EXPECT_EQ(mpUnit->getFrameTexture(1, 1)->getWidth(), kW / 2);
+    EXPECT_EQ(mpUnit->getFrameTexture(1, 1)->getWidth(), gWidth / 2);
     mpUnit->play();
     EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusPlaying);
     EXPECT_EQ(mpUnit->mDrawFrame, 0u);
@@ -284,10 +204,7 @@ TEST_F(MovieUnit, aFailingPlayerReturnsTheUnitToIdleAndDestroyingItStopsEverythi
         unit->setMovie(mpMovie);
         unit->move();
         if (status >= uMovie::StatusOpened) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (unit->getStatus() != uMovie::StatusOpened && std::chrono::steady_clock::now() < end)
-                unit->move();
-            ASSERT_EQ(unit->getStatus(), uMovie::StatusOpened);
+            ASSERT_TRUE(movietest::moveUntil(*unit, uMovie::StatusOpened));
         }
         if (status == uMovie::StatusPlaying)
             unit->play();

@@ -1,0 +1,319 @@
+// Characters through the whole unit pass: N fighters of a 40-joint model playing one looping motion, half
+// standing and half walking on a floor of 20,000 triangles with a physics world under it, each frame their
+// chain of steps (culling with its area probe, timers, the routine, the motion, the move, the stage adjust,
+// the transforms and the collision volumes) and their post-move pass, both through the unit manager. Timed
+// against N plain model units playing the same motion on the same line, on 1 and 4 job threads, in
+// microseconds per frame, with the ratio. The collision step between the two passes is timed apart, and the
+// characters run a second time without their stage adjusters, whose sweeps take most of their frame.
+#include "BenchScratch.h"
+#include "BenchWindow.h"
+#include "ModelBuilder.h"
+#include "MotionBuilder.h"
+#include "SbcBuilder.h"
+#include "ZeHeapAllocator.h"
+#include "ZeMemoryStream.h"
+#include "cPhysicsPack.h"
+#include "rCollision.h"
+#include "rModel.h"
+#include "rMotionList.h"
+#include "sAreaHit.h"
+#include "sBattle.h"
+#include "sHavok.h"
+#include "sMain.h"
+#include "sRender.h"
+#include "sShader.h"
+#include "sUnit.h"
+#include "sVelderCollision.h"
+#include "uFighter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr u32 kJointNum = 40;
+constexpr u32 kFrameNum = 60;
+constexpr u32 kLine = 12;
+constexpr u32 kCells = 100;  // 100 x 100 cells of two triangles
+constexpr f32 kCellSize = 80.0f;
+constexpr f32 kHalf = kCells * kCellSize * 0.5f;
+constexpr f32 kWalkSpeed = 3.0f;
+constexpr u32 kRounds = 5;
+
+f32 heightAt(f32 x, f32 z) { return 40.0f * std::sin(x * 0.002f) * std::cos(z * 0.0017f); }
+
+/// A spine of eight joints with four limbs of eight hanging from it.
+std::string characterModel() {
+    ModelDesc d;
+    for (u32 j = 0; j < kJointNum; ++j) {
+        const u8 parent = j == 0 ? 0xFF : u8(j < 8 ? j - 1 : j - 8);
+        d.mJoints.push_back({u8(j), parent, 0xFF, 0, 0.5f, 1.0f, {0.0f, 10.0f, 1.0f}});
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, ZeVector3(0.0f, 10.0f, 1.0f), 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j] = u8(j);
+    }
+    // Palettes of at most 32 joints.
+    for (u32 first = 0; first < kJointNum; first += 32) {
+        cModelData::Palette palette = {};
+        palette.mJointNum = std::min(32u, kJointNum - first);
+        for (u32 i = 0; i < palette.mJointNum; ++i)
+            palette.mJoint[i] = u8(first + i);
+        d.mPalettes.push_back(palette);
+    }
+    d.mMaterials.push_back(modelMaterial(0x10000, 0, 0));
+    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
+    d.mVertex[0].assign(4 * 32, 0);
+    d.mIndices = {0, 1, 2, 3};
+    d.mVertexNum = 4;
+    return buildModel(d);
+}
+
+/// One looping motion: a packed rotation per frame on every joint.
+std::string motionList() {
+    using namespace motion_test;
+    EntryDesc motion;
+    motion.mFrameNum = kFrameNum;
+    motion.mLoopFrame = 0;
+    for (u32 j = 0; j < kJointNum; ++j) {
+        std::vector<u32> keys;
+        for (u32 f = 0; f < kFrameNum; ++f)
+            keys.push_back(packed32((j * 37 + f * 5) & 0x1FF, (j * 11 + f * 3) & 0x1FF, 0x400, 0));
+        motion.mTracks.push_back(
+            {rMotion::KindRotationPacked32, rMotion::UsageRotation, 2, u8(j), 1.0f, words<u32>(keys)});
+    }
+    return buildLmt({motion});
+}
+
+/// The rolling floor of 20,000 triangles.
+SbcBuilder floorMesh() {
+    const auto corner = [](u32 i, u32 j) {
+        const f32 x = -kHalf + f32(i) * kCellSize, z = -kHalf + f32(j) * kCellSize;
+        return ZeVector3(x, heightAt(x, z), z);
+    };
+    SbcBuilder builder;
+    for (u32 ti = 0; ti < 4; ++ti) {
+        for (u32 tj = 0; tj < 4; ++tj) {
+            builder.addPart();
+            for (u32 i = ti * kCells / 4; i < (ti + 1) * kCells / 4; ++i) {
+                for (u32 j = tj * kCells / 4; j < (tj + 1) * kCells / 4; ++j)
+                    builder.addQuad(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j));
+            }
+        }
+    }
+    return builder;
+}
+
+/// The stage's physics: a fixed floor under the whole mesh, 1 m below it.
+std::vector<u8> stagePack() {
+    cPhysicsPackWriter writer;
+    writer.setWorld({{0.0f, -9.8f, 0.0f}, 15000.0f, 0.1f, 4, 0, 1});
+    const f32 h = kHalf * sHavok::kToWorld;
+    const ZeFloat3 vertices[] = {{-h, -1, -h}, {-h, -1, h}, {h, -1, h}, {h, -1, -h}};
+    const u32 indices[] = {0, 1, 2, 0, 2, 3};
+    const u32 mesh = writer.mesh(vertices, 4, indices, 2);
+    writer.addBody(writer.addSystem(), cPhysicsPackWriter::BodyDesc{}, mesh);
+    return writer.finish();
+}
+
+/// A fighter that stands, or walks round the floor turning a little each frame.
+class BenchFighter : public uFighter {
+public:
+    void initRoutine() override {
+        uFighter::initRoutine();
+        mRno0 = RoutineUpdate;
+    }
+    void modeAction() override {
+        if (!mIsWalking)
+            return;
+        mHeading += 0.01f;
+        mSpd = ZeVector3(std::cos(mHeading), 0.0f, std::sin(mHeading)) * kWalkSpeed;
+    }
+
+    bool mIsWalking = false;
+    f32 mHeading = 0.0f;
+};
+
+class BenchMain : public sMain {
+public:
+    void moveOneFrame() {
+        move();
+        mDeltaTime = 1.0f;
+    }
+};
+
+struct Timing {
+    double mMove = 0.0;
+    double mPost = 0.0;
+    double mCollision = 0.0;
+};
+
+/// `count` units on the line, on a grid within the floor.
+template <class Make>
+void addUnits(sUnit& units, u32 count, Make make) {
+    const u32 side = u32(std::ceil(std::sqrt(f32(count))));
+    const f32 spacing = (2.0f * kHalf - 2000.0f) / f32(side);
+    for (u32 i = 0; i < count; ++i) {
+        const f32 x = -kHalf + 1000.0f + (f32(i % side) + 0.5f) * spacing;
+        const f32 z = -kHalf + 1000.0f + (f32(i / side) + 0.5f) * spacing;
+        uModel* unit = make(i);
+        unit->setPos(ZeVector3(x, heightAt(x, z), z));
+        unit->setMotion(0, 0, 0.0f, f32(i % kFrameNum), 1.0f, 0);
+        units.addUnit(kLine, unit);
+    }
+}
+
+Timing timeFrames(BenchMain& main, sUnit& units, sVelderCollision& collision, u32 threads, u32 frames) {
+    main.setJobThreadNum(threads);
+    main.moveOneFrame();
+    const auto frame = [&](Timing* timing) {
+        collision.beginFrame();
+        Clock::time_point at = Clock::now();
+        units.move();
+        Clock::time_point next = Clock::now();
+        if (timing)
+            timing->mMove += std::chrono::duration<double, std::micro>(next - at).count();
+        collision.move();
+        at = Clock::now();
+        if (timing)
+            timing->mCollision += std::chrono::duration<double, std::micro>(at - next).count();
+        units.move3();
+        if (timing)
+            timing->mPost += std::chrono::duration<double, std::micro>(Clock::now() - at).count();
+    };
+    for (u32 i = 0; i < 6; ++i)
+        frame(nullptr);
+    Timing timing;
+    for (u32 i = 0; i < frames; ++i)
+        frame(&timing);
+    timing.mMove /= frames;
+    timing.mPost /= frames;
+    timing.mCollision /= frames;
+    return timing;
+}
+
+template <class T>
+bool loadFrom(T& resource, std::string& bytes, const char* path) {
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    resource.setPath(path);
+    return resource.load(stream);
+}
+
+/// The systems the characters reach, too large for the stack.
+struct Systems {
+    sVelderCollision mCollision;
+    sHavok mHavok;
+    sBattle mBattle;
+    sAreaHit mAreaHit;
+};
+
+}  // namespace
+
+int main() {
+    BenchScratch scratch;
+    openBenchWindow();
+    auto render = std::make_unique<sRender>();
+    render->resetDevice();
+    auto shader = std::make_unique<sShader>();
+    ZeHeapAllocator unitHeap("Unit", 3, 0x8000000);
+    zeSetSlot(ZeHeapSlot::Unit, &unitHeap);
+    auto main = std::make_unique<BenchMain>();
+    main->setMaxFps(1e6f);
+
+    std::string modelBytes = characterModel(), listBytes = motionList();
+    auto model = std::make_unique<rModel>();
+    auto list = std::make_unique<rMotionList>();
+    if (!loadFrom(*model, modelBytes, "bench\\fighter") || !loadFrom(*list, listBytes, "bench\\fighter")) {
+        std::printf("the model or the motion list did not load\n");
+        return 1;
+    }
+    auto systems = std::make_unique<Systems>();
+    sVelderCollision& collision = systems->mCollision;
+    const SbcBuilder floor = floorMesh();
+    auto* mesh = new rCollision;
+    if (!floor.load(*mesh) || !collision.addList(mesh, 1, false)) {
+        std::printf("the floor did not load\n");
+        return 1;
+    }
+    const std::vector<u8> pack = stagePack();
+    if (!systems->mHavok.loadPhysicsData(pack.data(), u32(pack.size()))) {
+        std::printf("the stage pack did not load: %s\n", systems->mHavok.getPackError());
+        return 1;
+    }
+    std::printf("logical processors: %u; %u joints, floor of %u triangles\n",
+                main->getCPULogicalProcessorNum(), kJointNum, floor.getTriangleNum());
+
+    for (u32 count : {100u, 400u, 1000u}) {
+        const u32 frames = count == 1000 ? 60 : 200;
+        Timing characters[2][2], models[2];
+        for (auto& pair : characters) {
+            for (Timing& t : pair)
+                t.mMove = t.mPost = t.mCollision = 1e30;
+        }
+        for (Timing& t : models)
+            t.mMove = 1e30;
+        for (u32 adjusted = 0; adjusted < 2; ++adjusted) {
+            auto units = std::make_unique<sUnit>();
+            addUnits(*units, count, [&](u32 i) {
+                auto* fighter = new BenchFighter;
+                fighter->setModel(model.get());
+                fighter->setMotionList(list.get(), 0);
+                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+                fighter->mGroup = uCharacter::GroupHuman;
+                fighter->mControlStatus = uCharacter::ControlEnemy;
+                fighter->mIsWalking = i % 2 == 1;
+                fighter->mHeading = f32(i) * 0.7f;
+                if (adjusted)
+                    fighter->mScrAdj.setup(30.0f, 150.0f, ZeVector3(), rCollision::kTypeMask, 1);
+                return fighter;
+            });
+            for (u32 round = 0; round < kRounds; ++round) {
+                for (u32 k = 0; k < 2; ++k) {
+                    const Timing t = timeFrames(*main, *units, collision, k ? 4 : 1, frames);
+                    Timing& best = characters[adjusted][k];
+                    best.mMove = std::min(best.mMove, t.mMove);
+                    best.mPost = std::min(best.mPost, t.mPost);
+                    best.mCollision = std::min(best.mCollision, t.mCollision);
+                }
+            }
+        }
+        {
+            auto units = std::make_unique<sUnit>();
+            addUnits(*units, count, [&](u32) {
+                auto* unit = new uModel;
+                unit->setModel(model.get());
+                unit->setMotionList(list.get(), 0);
+                return unit;
+            });
+            for (u32 round = 0; round < kRounds; ++round) {
+                for (u32 k = 0; k < 2; ++k) {
+                    const Timing t = timeFrames(*main, *units, collision, k ? 4 : 1, frames);
+                    models[k].mMove = std::min(models[k].mMove, t.mMove);
+                }
+            }
+        }
+        for (u32 adjusted = 2; adjusted-- > 0;) {
+            for (u32 k = 0; k < 2; ++k) {
+                const Timing& t = characters[adjusted][k];
+                const double pass = t.mMove + t.mPost;
+                std::printf("%5u characters%s, %u thread%s: move %8.1f us + post-move %7.1f us = %8.1f us "
+                            "(collision step %7.1f us); plain models %8.1f us; ratio %.2f\n",
+                            count, adjusted ? "" : " without stage adjust", k ? 4 : 1, k ? "s" : " ", t.mMove,
+                            t.mPost, pass, t.mCollision, models[k].mMove, pass / models[k].mMove);
+            }
+        }
+    }
+    collision.clearLists();
+    mesh->release();
+    systems.reset();
+    zeSetSlot(ZeHeapSlot::Unit, nullptr);
+    return 0;
+}

@@ -1,0 +1,313 @@
+// The birth rules that every variable-frame-rate particle type shares (channels from their tracks or ranges,
+// colours, the texture pattern, the draw key, the closing steps) and the births of the sprite, GPU particle,
+// radial blur, value, ribbon, line strip and line types.
+#include "uEffectVFR.h"
+
+#if ZE_DX10
+#include "EffectKeyTrack.h"
+#include "rEffectAnim.h"
+#include "sEffectVFR.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using U = uEffectVFR;
+using G = U::Generator;
+using P = U::Particle;
+
+constexpr f32 kMaxIntensity = 127.0f;
+constexpr f32 kNoLimit = 3.4e38f;
+
+U::Track floatTrack(const G& g, u32 offset) {
+    return vfrFindTrack(g.mTypeParam, offset, kEffectFloatKeySize);
+}
+
+f32 range(U& unit, const G& g, u32 at) {
+    return unit.randomRange(vfrRead<f32>(g.mTypeParam, at), vfrRead<f32>(g.mTypeParam, at + 4));
+}
+
+f32 birthIntensity(U& unit, const G& g, P& p, f32& random) {
+    return vfrBirthValue(unit, g, p, vfrRead<u16>(g.mTypeParam, 20), 24, random, 0x04, 0.0f, kMaxIntensity);
+}
+
+f32 birthSize(U& unit, const G& g, P& p, f32& delta) {
+    return vfrBirthGrowing(unit, g, p, vfrRead<u16>(g.mTypeParam, 22), 32, 40, delta, 0x01, 0x40, 0.0f);
+}
+
+/// The second colour of a two-colour type: its own rule when the switch is on, else the first colour.
+u32 birthSecondColor(U& unit, const G& g, P& p, bool isOn, u32 track, u32 pairAt, u32 first, f32& random) {
+    return isOn ? vfrBirthColor(unit, g, p, track, pairAt, random, 0x10) : first;
+}
+
+void setBoth(f32 (&slots)[2], f32 v) { slots[0] = slots[1] = v; }
+
+u32 faded(u32 color, const G& g, f32 fade) {
+    u32 out = 0;
+    return vfrFadeColor(color, out, g, fade);
+}
+
+/// The strip set-up of a strip birth from the type block's mode byte at `modeAt`, N at `modeAt` + 1, the
+/// sub-mode and count-options bytes and the mode block.
+void stripSetup(U& unit, G& g, P& p, u32 modeAt, u32 subAt, u32 blockAt, const ZeVector3& dir, u32 flags,
+                const U::EmitRecord& record) {
+    const ZeByteSpan& t = g.mTypeParam;
+    vfrStripSetup(unit, g, p, vfrRead<u8>(t, modeAt + 1), vfrRead<u8>(t, modeAt), vfrRead<u8>(t, subAt),
+                  vfrRead<u8>(t, subAt + 1), vfrSubBlock(t, blockAt, 0), dir, flags, record);
+}
+
+}  // namespace
+
+// Birth rules.
+
+f32 vfrBirthValue(U& unit, const G& g, P& p, u32 track, u32 rangeAt, f32& random, u32 trackFlag, f32 lo,
+                  f32 hi) {
+    if (const U::Track keys = floatTrack(g, track)) {
+        random = unit.random();
+        const f32 v = std::clamp(vfrEvalTrackFloat(keys, vfrTrackTimeP(keys, unit, g, p), random), lo, hi);
+        if (!keys.isBirthOnly())
+            p.mFlags |= trackFlag;
+        return v;
+    }
+    return range(unit, g, rangeAt);
+}
+
+f32 vfrBirthGrowing(U& unit, const G& g, P& p, u32 track, u32 rangeAt, u32 deltaAt, f32& delta, u32 deltaFlag,
+                    u32 trackFlag, f32 lo) {
+    f32 v = 0.0f;
+    if (const U::Track keys = floatTrack(g, track)) {
+        const f32 r = unit.random();
+        v = std::max(lo, vfrEvalTrackFloat(keys, vfrTrackTimeP(keys, unit, g, p), r));
+        if (!keys.isBirthOnly()) {
+            delta = r;
+            p.mFlags |= trackFlag;
+            return v;
+        }
+    } else {
+        v = range(unit, g, rangeAt);
+    }
+    delta = range(unit, g, deltaAt);
+    if (delta != 0.0f)
+        p.mFlags |= deltaFlag;
+    return v;
+}
+
+u32 vfrBirthColor(U& unit, const G& g, P& p, u32 track, u32 pairAt, f32& random, u32 trackFlag) {
+    const ZeByteSpan& t = g.mTypeParam;
+    if (const U::Track keys = vfrFindTrack(t, track, kEffectColorKeySize)) {
+        random = unit.random();
+        const u32 color = vfrEvalTrackFloat2(keys, vfrTrackTimeP(keys, unit, g, p), random);
+        if (!keys.isBirthOnly())
+            p.mFlags |= trackFlag;
+        return color;
+    }
+    const u32 pair[2] = {vfrRead<u32>(t, pairAt), vfrRead<u32>(t, pairAt + 4)};
+    u32 out = 0;
+    return vfrRandomColor(unit, pair, u8(vfrRead<u16>(t, 48) & 0x1F), out);
+}
+
+u32 vfrPatternCellNum(const G& g, u32 number) {
+    const auto* anim = g.mpEntryRes ? zeCast<rEffectAnim>(g.mpEntryRes->mpAnim) : nullptr;
+    return anim ? anim->getCellNum(number) : 0;
+}
+
+f32 vfrBirthPattern(U& unit, const G& g, P& p, U::PatternRecord& pattern, f32& random, bool fixed) {
+    const ZeByteSpan& t = g.mTypeParam;
+    u16 flags = fixed ? vfrRead<u16>(t, 64) : vfrRandomMirror(t, unit);
+    f32 position = 0.0f, speed = vfrRead<f32>(t, 72);
+    auto startCell = [&] { return f32(unit.randomRangeInt(vfrRead<u16>(t, 68), vfrRead<u16>(t, 70))); };
+    if (const U::Track keys = floatTrack(g, vfrRead<u16>(t, 52))) {
+        random = unit.random();
+        const f32 v = vfrEvalTrackFloat(keys, vfrTrackTimeP(keys, unit, g, p), random);
+        if (vfrRead<u16>(t, 48) & 0x100) {
+            position = startCell();
+            speed = std::max(0.0f, v);
+        } else {
+            position = std::clamp(v, 0.0f, std::max(0.0f, vfrRead<f32>(t, 76)));
+        }
+        if (!keys.isBirthOnly()) {
+            p.mFlags |= 0x20;
+            flags |= 0x8001;
+        }
+    } else {
+        position = startCell();
+    }
+    const u32 number =
+        fixed ? vfrRead<u8>(t, 66) : unit.randomRangeInt(vfrRead<u8>(t, 66), vfrRead<u8>(t, 67));
+    const u32 cells = std::min<u32>(vfrPatternCellNum(g, number), 0xFFFF);
+    pattern.mFlags = flags;
+    pattern.mNumber = u16(number);
+    pattern.mCellNum = u16(cells);
+    // A pattern without cells rests in cell 0.
+    pattern.mLastCell = u16(cells != 0 ? cells - 1 : 0);
+    pattern.mPosition = position;
+    pattern.mSpeed = speed;
+    return position;
+}
+
+void vfrBirthKey(const G& g, u32 (&key)[2], u16 patternFlags) {
+    const u32 word = vfrRead<u32>(g.mTypeParam, 16);
+    key[0] = key[1] = 0;
+    vfrPackKey(u8((word >> 16) & 15), u16(g.mPrimFlags), key[0], u8((word >> 20) & 15), u8((word >> 24) & 15),
+               patternFlags);
+    key[0] &= ~31u;
+}
+
+void vfrBirthClose(U& unit, G& g, P& p, u32* colors, u32 count, f32* draw, bool rotation) {
+    const ZeByteSpan& t = g.mTypeParam;
+    if (rotation && g.mRotOfs != 0)
+        vfrInitAxisPair(vfrSubBlock(t, vfrRead<u16>(t, 54), 16), reinterpret_cast<u8*>(&p) + g.mRotOfs,
+                        g.mMatrix);
+    if (g.mDrawFlags & U::DrawHookMask)
+        unit.onParticleHook(g, colors, count, draw, &p.mPos[0]);
+}
+
+// Plain births.
+
+void vfrGenerateSprite(U& unit, G& g, P& base, f32 fade) {
+    auto& p = static_cast<U::SpriteParticle&>(base);
+    const f32 position = vfrBirthPattern(unit, g, p, p.mPattern, p.mPatternRandom, false);
+    setBoth(p.mPatternPos, position);
+    vfrBirthKey(g, p.mKey, p.mPattern.mFlags);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    p.mStoredColor = vfrBirthColor(unit, g, p, vfrRead<u16>(g.mTypeParam, 50), 56, p.mColorRandom, 0x08);
+    p.mColor[0] = p.mColor[1] = faded(p.mStoredColor, g, fade);
+    const f32 size = birthSize(unit, g, p, p.mSizeDelta);
+    setBoth(p.mSize, size);
+    const f32 angle = vfrBirthGrowing(unit, g, p, vfrRead<u32>(g.mTypeParam, 384), 352, 360, p.mAngleSpeed, 0,
+                                      0x2000, -kNoLimit);
+    const f32 fourth = range(unit, g, 368);
+    p.mFourthDelta = range(unit, g, 376);
+    if (p.mFourthDelta != 0.0f)
+        p.mFlags |= 0x1000;
+    for (ZeVector4& d : p.mDraw)
+        d = {p.mIntensity, size * g.mParticleScale, angle, fourth};
+    vfrBirthClose(unit, g, p, &p.mColor[0], 1, &p.mDraw[0].x, true);
+    p.mDraw[1].x = p.mDraw[0].x;
+    p.mColor[1] = p.mColor[0];
+}
+
+void vfrGenerateGpuParticle(U& unit, G& g, P& base, f32 fade) {
+    auto& p = static_cast<U::GpuParticle&>(base);
+    setBoth(p.mPatternPos, vfrBirthPattern(unit, g, p, p.mPattern, p.mPatternRandom, true));
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    setBoth(p.mDrawIntensity, p.mIntensity);
+    p.mStoredColor = vfrBirthColor(unit, g, p, vfrRead<u16>(g.mTypeParam, 50), 56, p.mColorRandom, 0x08);
+    p.mColor[0] = p.mColor[1] = faded(p.mStoredColor, g, fade);
+    const f32 size = birthSize(unit, g, p, p.mSizeDelta);
+    setBoth(p.mSize, size);
+    setBoth(p.mScaledSize, size * g.mParticleScale);
+    vfrBirthClose(unit, g, p, &p.mColor[0], 1, &p.mDrawIntensity[0], false);
+    p.mDrawIntensity[1] = p.mDrawIntensity[0];
+    p.mColor[1] = p.mColor[0];
+}
+
+void vfrGenerateRadialBlur(P& base, U& unit, G& g, f32 fade) {
+    auto& p = static_cast<U::BlurParticle&>(base);
+    sEffectVFR* system = sEffectVFR::spInstance;
+    p.mIdentity = reinterpret_cast<uintptr_t>(&p);
+    p.mTimer = system ? system->getFrameCount() : 0;
+    if (system && system->requestRadialBlur(g.mTypeParam, &unit, p.mIdentity, p.mTimer))
+        setBoth(p.mStrength, fade);
+    else
+        p.mAlive = 0;
+}
+
+void vfrGenerateValue(P& base, G& g) {
+    auto& p = static_cast<U::ValueParticle&>(base);
+    if (!g.mCollision.empty()) {
+        const ZeByteSpan& c = g.mCollision;
+        p.mCurrent = vfrRead<f32>(c, 8);
+        p.mDelta = vfrRead<f32>(c, 4);
+        p.mMax = vfrRead<f32>(c, 12) + p.mCurrent;
+    } else {
+        const ZeByteSpan& t = g.mTypeParam;
+        p.mCurrent = vfrRead<f32>(t, 48);
+        p.mDelta = vfrRead<f32>(t, 56);
+        p.mMax = vfrRead<f32>(t, 52) + p.mCurrent;
+    }
+    if (p.mDelta != 0.0f)
+        p.mFlags |= 0x1000;
+    setBoth(p.mValue, p.mCurrent * g.mParticleScale);
+}
+
+// Strip births.
+
+void vfrGenerateRibbon(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags,
+                       const U::EmitRecord& record) {
+    auto& p = static_cast<U::RibbonParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const f32 position = vfrBirthPattern(unit, g, p, p.mPattern, p.mPatternRandom, false);
+    vfrBirthKey(g, p.mKey, p.mPattern.mFlags);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
+    p.mStoredColor[1] = birthSecondColor(unit, g, p, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u32>(t, 400),
+                                         360, p.mStoredColor[0], p.mColorRandom[1]);
+    for (auto& pair : p.mColor) {
+        pair[0] = faded(p.mStoredColor[0], g, fade);
+        pair[1] = faded(p.mStoredColor[1], g, fade);
+    }
+    const f32 size = birthSize(unit, g, p, p.mSizeDelta);
+    setBoth(p.mSize, size);
+    p.mWidth[0] =
+        vfrBirthGrowing(unit, g, p, vfrRead<u32>(t, 404), 368, 376, p.mWidthDelta[0], 0x1000, 0x4000, 0.0f);
+    if (vfrRead<u8>(t, 356) & 15) {
+        p.mWidth[1] = vfrBirthGrowing(unit, g, p, vfrRead<u32>(t, 408), 384, 392, p.mWidthDelta[1], 0x2000,
+                                      0x8000, 0.0f);
+    } else {
+        p.mWidth[1] = p.mWidth[0];
+        p.mWidthDelta[1] = p.mWidthDelta[0];
+    }
+    const f32 scaled = g.mParticleScale * size;
+    for (ZeVector4& d : p.mDraw)
+        d = {p.mIntensity, scaled * p.mWidth[0], scaled * p.mWidth[1], position};
+    stripSetup(unit, g, p, 352, 358, 416, dir, flags, record);
+    vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDraw[0].x, true);
+    p.mDraw[1].x = p.mDraw[0].x;
+    std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
+}
+
+void vfrGenerateLineStrip(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags,
+                          const U::EmitRecord& record) {
+    auto& p = static_cast<U::LineStripParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    setBoth(p.mPatternPos, vfrBirthPattern(unit, g, p, p.mPattern, p.mPatternRandom, false));
+    vfrBirthKey(g, p.mKey, p.mPattern.mFlags);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    setBoth(p.mDrawIntensity, p.mIntensity);
+    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
+    p.mStoredColor[1] = birthSecondColor(unit, g, p, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u16>(t, 356),
+                                         360, p.mStoredColor[0], p.mColorRandom[1]);
+    for (auto& pair : p.mColor) {
+        pair[0] = faded(p.mStoredColor[0], g, fade);
+        pair[1] = faded(p.mStoredColor[1], g, fade);
+    }
+    setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
+    stripSetup(unit, g, p, 352, 358, 368, dir, flags, record);
+    vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDrawIntensity[0], false);
+    p.mDrawIntensity[1] = p.mDrawIntensity[0];
+    std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
+}
+
+void vfrGenerateLine(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags,
+                     const U::EmitRecord& record) {
+    auto& p = static_cast<U::LineParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    vfrBirthKey(g, p.mKey, 0);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    setBoth(p.mDrawIntensity, p.mIntensity);
+    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
+    p.mStoredColor[1] = birthSecondColor(unit, g, p, (vfrRead<u8>(t, 66) & 15) != 0, vfrRead<u16>(t, 68), 72,
+                                         p.mStoredColor[0], p.mColorRandom[1]);
+    for (auto& pair : p.mColor) {
+        pair[0] = faded(p.mStoredColor[0], g, fade);
+        pair[1] = faded(p.mStoredColor[1], g, fade);
+    }
+    setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
+    stripSetup(unit, g, p, 64, 70, 80, dir, flags, record);
+    vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDrawIntensity[0], false);
+    p.mDrawIntensity[1] = p.mDrawIntensity[0];
+    std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
+}
+#endif

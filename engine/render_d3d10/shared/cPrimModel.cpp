@@ -1,0 +1,3 @@
+#include "cPrimModel.h"
+
+cPrimModel* cPrimModel::spInstance = nullptr;

@@ -1,0 +1,289 @@
+#include "uMotionBlurFilter.h"
+
+#include "ZeProperty.h"
+#include "cTransTexture.h"
+#include "sRender.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+#include "sUnit.h"
+
+ZE_CLASS_DEFINE(uMotionBlurFilter, uFilter, Unit)
+
+namespace {
+
+constexpr u32 kHalfFloat = 10;
+constexpr u32 kAlwaysRaster = 0x07C80440;      // no depth test, comparison always
+constexpr u32 kDepthWriteRaster = 0x07C80443;  // the half-size depth written
+constexpr u32 kNoAlphaRaster = 0x05C80440;     // as kAlwaysRaster without alpha
+constexpr u32 kPointRaster = 0x27D042A5;       // depth test less-or-equal, front faces culled, multisampling
+constexpr u32 kAddBlend = 0x02220222;
+constexpr u32 kPointIndexDecl = 15;
+constexpr u32 kPointIndexStride = 4;
+
+// The items of the stencil command.
+enum StencilItem : u32 {
+    StencilEnable = 128,
+    StencilReference,
+    StencilFunction,
+    StencilPass,
+    StencilWriteMask,
+    StencilFail,
+    StencilReadMask,
+    StencilDepthFail,
+};
+constexpr u32 kAlways = 8, kEqual = 3, kReplace = 3, kKeep = 1;
+
+void stamp(cTrans& trans, u32 reference) {
+    trans.addStencilField(StencilEnable, 1);
+    trans.addStencilField(StencilReference, reference);
+    trans.addStencilField(StencilFunction, kAlways);
+    trans.addStencilField(StencilWriteMask, 0xFF);
+    trans.addStencilField(StencilPass, kReplace);
+}
+
+/// Only the pixels still holding stencil 0.
+void testZero(cTrans& trans) {
+    trans.addStencilField(StencilEnable, 1);
+    trans.addStencilField(StencilPass, kKeep);
+    trans.addStencilField(StencilFail, kKeep);
+    trans.addStencilField(StencilFunction, kEqual);
+    trans.addStencilField(StencilReference, 0);
+    trans.addStencilField(StencilReadMask, 0xFF);
+    trans.addStencilField(StencilWriteMask, 0);
+}
+
+void stencilOff(cTrans& trans) { trans.addStencilField(StencilEnable, 0); }
+
+/// The index of a texture parameter of the point passes, made when it is missing.
+u32 textureParameter(const char* name) {
+    sShader* shader = sShader::spInstance;
+    return shader ? shader->getParameter(name, sShader::TypeSampler, 1) : 0;
+}
+
+}  // namespace
+
+uMotionBlurFilter::uMotionBlurFilter() {
+    mPriority = 4096;
+    mpTempTexture = takeSceneCopy(sClassRecord.getName());
+}
+
+uMotionBlurFilter::~uMotionBlurFilter() {
+    releaseTarget(mpTempTexture);
+    releaseTarget(mpAccBuf);
+    releaseTarget(mpVelocityMap);
+}
+
+void uMotionBlurFilter::registerProperties(ZePropertyList& list) {
+    uFilter::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
+    auto f32Field = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
+    list.add(P("mpAccBuf", P::TypeClassRef, 0, this, &mpAccBuf));
+    list.add(P("mpVelocityMap", P::TypeClassRef, 0, this, &mpVelocityMap));
+    list.add(P("mpTempTexture", P::TypeClassRef, 0, this, &mpTempTexture));
+    list.add(P("Common", P::TypeGroup, kGroup, this));
+    list.add(P("mStretchBlur", P::TypeBool, 0, this, &mStretchBlur));
+    f32Field("mDepthLimit", &mDepthLimit);
+    list.add(P("mSamplingLevel", P::TypeS32, 0, this, &mSamplingLevel));
+    list.add(P("mDisableCamera", P::TypeBool, 0, this, &mDisableCamera));
+    list.add(P("mFrameRateAdjust", P::TypeBool, 0, this, &mFrameRateAdjust));
+    list.add(P("FullScene Blur", P::TypeGroup, kGroup, this));
+    f32Field("mFBLimit", &mFBLimit);
+    f32Field("mFBScale", &mFBScale);
+    f32Field("mFBDepthBias", &mFBDepthBias);
+    list.add(P("Stretch Blur", P::TypeGroup, kGroup, this));
+    f32Field("mSBLimit", &mSBLimit);
+    f32Field("mSBScale", &mSBScale);
+    f32Field("mSBDepthBias", &mSBDepthBias);
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.add(P("I2G Blur", P::TypeGroup, kGroup, this));
+    f32Field("mI2GLimite", &mI2GLimite);
+    f32Field("mI2GDepthBias", &mI2GDepthBias);
+    f32Field("mI2GDepthLimite", &mI2GDepthLimite);
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+ZeVector4 uMotionBlurFilter::getFullSceneFactor() const {
+    return {1.0f / mDepthLimit, mFBLimit, mFBScale, mFBDepthBias / mDepthLimit};
+}
+
+ZeVector4 uMotionBlurFilter::getStretchFactor() const {
+    return {1.0f / mDepthLimit, mSBLimit, mSBScale, mSBDepthBias / mDepthLimit};
+}
+
+ZeVector4 uMotionBlurFilter::getAccumulationFactor() const {
+    return {mI2GLimite, 1.0f / mI2GDepthLimite, 0.0f, mI2GDepthBias / mI2GDepthLimite};
+}
+
+u32 uMotionBlurFilter::quality() {
+    return sShader::spInstance ? sShader::spInstance->getMotionBlurQuality() : QualityLow;
+}
+
+void uMotionBlurFilter::move3() {
+    sRender* render = sRender::spInstance;
+    if (quality() != QualityDX10 || !render) {
+        releaseTarget(mpAccBuf);
+        releaseTarget(mpVelocityMap);
+        return;
+    }
+    const u32 w = u32(render->getBufferWidth()), h = u32(render->getBufferHeight());
+    const u32 flags = cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget;
+    if (!mpAccBuf)
+        mpAccBuf = render->getTempTexture(sClassRecord.getName(), "AccBuf", w / 2, h / 2, kHalfFloat, flags);
+    if (!mpVelocityMap)
+        mpVelocityMap =
+            render->getTempTexture(sClassRecord.getName(), "VelocityMap", w, h, kTargetFormat, flags);
+}
+
+void uMotionBlurFilter::draw(cTrans* context) {
+    const u32 level = quality();
+    if (level == QualityNone || !context)
+        return;
+    cTrans& trans = *context;
+    const cTrans::Block& block = trans.getBlock();
+    if (!block.mpSceneTexture || !block.mpSceneDepth || (block.mFlags & 0xFF) != 1)
+        return;
+    if (level == QualityDX10 && (!mpAccBuf || !mpVelocityMap))
+        return;
+    if (mDisableCamera) {
+        trans.copyMatrix(gCvPrevView, block.mView);
+        trans.copyMatrix(gCvPrevProj, block.mProj);
+        trans.copyMatrix(gCvPrevViewProj, block.mViewProj);
+    }
+    if (level == QualityDX10)
+        drawAccumulated(trans);
+    else
+        drawStretched(trans, level);
+}
+
+void uMotionBlurFilter::fullScene(cTrans& trans, cTrans::TextureBase* screen, cTrans::TextureBase* depth) {
+    trans.setRenderTarget(mpTempTexture, mpTempTexture, 0, 0, 0, -1, -1);
+    if (sRender::spInstance && sRender::spInstance->isSLI())
+        trans.addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
+    trans.setTechnique(tCvFilterMotionBlur, 0);
+    trans.setTexture(PointSampler0, screen);
+    trans.setTexture(PointSampler1, depth);
+    trans.setVector(gCvVelocityFactor, getFullSceneFactor());
+    stamp(trans, 0);
+    const cTrans::Rect viewport = trans.getBlock().mViewportRect;
+    drawScreenPass(trans, viewport, viewport, s32(screen->getWidth()), s32(screen->getHeight()),
+                   kAlwaysRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+    stencilOff(trans);
+}
+
+void uMotionBlurFilter::velocities(cTrans& trans, u32 passCode, u32 priority) {
+    stamp(trans, 1);
+    if (mStretchBlur) {
+        trans.setVector(gCvVelocityFactor, getStretchFactor());
+        cTrans::Block& block = trans.getBlock();
+        const u32 kind = block.mFlags & 0xFF;
+        block.mFlags = (block.mFlags & ~0xFFu) | kVelocityPass;
+        if (sUnit* units = sUnit::spInstance)
+            units->draw(&trans, trans.getViewportIndex(), kVelocityPass);
+        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | kind;
+    }
+    // The following commands sort after the units' draws.
+    trans.setKeyPass(passCode);
+    trans.setKeyOrder(priority + 2);
+}
+
+void uMotionBlurFilter::drawStretched(cTrans& trans, u32 level) {
+    cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
+    cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
+    const cTrans::Rect viewport = trans.getBlock().mViewportRect;
+    const s32 w = s32(screen->getWidth()), h = s32(screen->getHeight());
+    setSortKey(trans, 0);
+    trans.beginEvent("MotionBlurFilter", kWhite);
+    fullScene(trans, screen, depth);
+    trans.beginEvent("VelocityMap", kWhite);
+    trans.setSwitch(gCvStretchMotionBlur, true);
+    trans.setRenderTarget(screen, screen, 0, 0, 0, -1, -1);
+    velocities(trans, passCode(mPass), mPriority);
+
+    trans.setTechnique(tCvFilterMotionBlur, 0);
+    trans.setPass(2);
+    testZero(trans);
+    trans.setTexture(PointSampler0, mpTempTexture);
+    trans.setTexture(PointSampler1, depth);
+    trans.setVector(gCvVelocityFactor, getFullSceneFactor());
+    drawScreenPass(trans, viewport, viewport, w, h, kNoAlphaRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f,
+                   1.0f);
+    stencilOff(trans);
+    trans.endEvent();
+
+    trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
+    trans.setTexture(PointSampler1, mpTempTexture);
+    trans.setTexture(PointSampler0, screen);
+    trans.setTechnique(tCvFilterMotionBlur, 0);
+    trans.setPass(level + 3);
+    trans.setFloat(gCvBlurStart, mFinalBlurStart);
+    drawScreenPass(trans, viewport, viewport, w, h, kScreenRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+    resolveViewport(trans, screen);
+    trans.endEvent();
+}
+
+void uMotionBlurFilter::drawAccumulated(cTrans& trans) {
+    cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
+    cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
+    const cTrans::Rect viewport = trans.getBlock().mViewportRect;
+    const s32 w = s32(screen->getWidth()), h = s32(screen->getHeight());
+    setSortKey(trans, 0);
+    const u32 code = passCode(mPass), priority = mPriority;
+    fullScene(trans, screen, depth);
+
+    trans.beginEvent("VelocityMap", kWhite);
+    trans.setRenderTarget(mpVelocityMap, mpVelocityMap, 0, 0, 0, -1, -1);
+    trans.addClear(nullptr, cTrans::ClearColour, 0x008080FF, 1.0f, 0);
+    trans.setSwitch(gCvStretchMotionBlur, false);
+    velocities(trans, code, priority);
+    trans.addStencilField(StencilWriteMask, 0);
+
+    const cTrans::Rect half = {0, 0, w / 2, h / 2};
+    trans.setRenderTarget(mpAccBuf, mpAccBuf, 0, 0, 0, -1, -1);
+    if (sRender::spInstance && sRender::spInstance->isSLI())
+        trans.addClear(nullptr, cTrans::ClearColour, 0xFFFF0000, 1.0f, 0);
+    trans.setViewport(half);
+    trans.setTechnique(tCvFilterMotionBlurCopyI2G, 0);
+    trans.setPass(1);
+    trans.setTexture(PointSampler0, depth);
+    trans.setVector(gCvVelocityFactor, getStretchFactor());
+    drawScreenPass(trans, half, half, w / 2, h / 2, kDepthWriteRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f,
+                   1.0f);
+
+    // Every pixel a point stretched along its velocity: six vertices each, a row of points per instance.
+    trans.setTechnique(tCvFilterMotionBlurI2G, 0);
+    if (sShader* shader = sShader::spInstance) {
+        trans.setVertexDecl(shader->getDecl(kPointIndexDecl));
+        trans.setModelStream(0, shader->getVertexIndexStream(), 0, kPointIndexStride);
+    }
+    trans.setTexture(textureParameter("PointSampler0TEXTURE"), screen);
+    trans.setTexture(textureParameter("PointSampler1TEXTURE"), mpVelocityMap);
+    trans.setTexture(textureParameter("PointSampler2TEXTURE"), depth);
+    cTrans::Block& block = trans.getBlock();
+    block.mBlend = kAddBlend;
+    block.mDrawState = kPointRaster;
+    trans.setVector(gCvVelocityFactor, getAccumulationFactor());
+    trans.drawInstanced(true, cTrans::TopologyTriangles, u32(w) * 6, 0, 0, u32(h));
+
+    trans.setRenderTarget(mpVelocityMap, mpVelocityMap, 0, 0, 0, -1, -1);
+    trans.setViewport({0, 0, w, h});
+    trans.setTechnique(tCvFilterMotionBlur, 0);
+    trans.setPass(2);
+    testZero(trans);
+    trans.setTexture(PointSampler0, mpTempTexture);
+    trans.setTexture(PointSampler1, depth);
+    trans.setVector(gCvVelocityFactor, getFullSceneFactor());
+    drawScreenPass(trans, viewport, viewport, w, h, kAlwaysRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+    stencilOff(trans);
+    trans.endEvent();
+
+    trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
+    trans.setTechnique(tCvFilterMotionBlurCopyI2G, 0);
+    trans.setPass(0);
+    trans.setTexture(LinearSampler0, mpAccBuf);
+    trans.setTexture(PointSampler1, mpTempTexture);
+    trans.setTexture(PointSampler2, mpVelocityMap);
+    trans.setVector(gCvVelocityFactor, getFullSceneFactor());
+    drawScreenPass(trans, viewport, viewport, w, h, kAlwaysRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+    trans.resolve(screen, 0, nullptr, nullptr, 0);
+}

@@ -1,0 +1,3 @@
+#include "rSprAnm.h"
+
+ZE_CLASS_DEFINE(rSprAnm, cResource, Resource)

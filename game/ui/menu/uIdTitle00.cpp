@@ -1,0 +1,183 @@
+#include "uIdTitle00.h"
+
+#include "ZeProperty.h"
+#include "cTrans.h"
+#include "rTexture.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sShader.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "uFade.h"
+
+ZE_CLASS_DEFINE(uIdTitle00, uSprLayout, Unit)
+
+namespace {
+
+/// Phase and step in bytes 1 and 2 of the routine word.
+u32 phaseOf(u32 rno) { return (rno >> 8) & 0xFF; }
+u32 stepOf(u32 rno) { return (rno >> 16) & 0xFF; }
+
+}  // namespace
+
+uIdTitle00::uIdTitle00() {
+    loadLayout(kLayoutNumber);
+    loadLogo();
+    uSprLayout::setup();
+    setTransMode(1);
+}
+
+uIdTitle00::~uIdTitle00() {
+    if (mpTex)
+        mpTex->release();
+    mpTex = nullptr;
+}
+
+void uIdTitle00::registerProperties(ZePropertyList& list) {
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
+    list.add(P("mEndFlag", P::TypeU8, 0, this, &mEndFlag));
+    list.add(P("mIsLogoDisp", P::TypeBool, 0, this, &mIsLogoDisp));
+    list.add(P("mpTex", P::TypeClassRef, 0, this, &mpTex));
+}
+
+void uIdTitle00::loadLogo() {
+    if (mpTex)
+        mpTex->release();
+    mpTex = nullptr;
+    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, "etc\\title_00", sResource::RequestLoad);
+    mpTex = zeCast<rTexture>(loaded);
+    if (loaded && !mpTex)
+        loaded->release();
+}
+
+bool uIdTitle00::setup() {
+    loadLayout(kLayoutNumber);
+    loadLogo();
+    return uSprLayout::setup();
+}
+
+void uIdTitle00::move3() {
+    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+        mpFade = nullptr;
+}
+
+void uIdTitle00::kill() {
+    const u32 state = getState();
+    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
+        setState(cUnit::StateKillRequested);
+    if (!isFix())
+        killFade();
+}
+
+void uIdTitle00::killFade() {
+    if (mpFade)
+        mpFade->kill();
+    mpFade = nullptr;
+}
+
+void uIdTitle00::startFade(u8 type) {
+    killFade();
+    mpFade = new uFade(type, kFadeFrames);
+    if (mpFade && sUnit::spInstance)
+        sUnit::spInstance->addUnit(kFadeLine, mpFade);
+}
+
+bool uIdTitle00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
+
+void uIdTitle00::onFirstFrame() {
+    setRno(getRno() & ~0xFF00u);
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    if (sShader::spInstance)
+        sShader::spInstance->setClearColor(kDefaultClearColor);
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->mSpCharMode = 0;
+        main->clearSystemFlag(0x8);
+        main->clearSystemFlag(0x4);
+    }
+}
+
+void uIdTitle00::update() {
+    if (sVelderPad* pad = sVelderPad::spVelderInstance)
+        pad->mStopPcConv |= sVelderPad::StopPcMenu;
+    uSprLayout::update();
+    if (!mpResource)
+        return;
+    u32 rno = getRno();
+    if (mStatus != phaseOf(rno)) {
+        // A new phase: its step from 0, and its end flag down until it has run.
+        rno = (rno & ~0xFFFF00u) | u32(mStatus) << 8;
+        mEndFlag = 0;
+        if (uSprMap* start = findItem(ZeText("000_start_0")))
+            start->mColor = (start->mColor & 0x00FFFFFF) | (start->mBaseColor & 0xFF000000);
+    }
+    const u32 step = stepOf(rno);
+    u32 next = step;
+    switch (mStatus) {
+    case 0:
+        mIsLogoDisp = false;
+        killFade();
+        mEndFlag = 1;
+        break;
+    case 1:
+        if (step == 0) {
+            startFade(uFade::TypeIn);
+            next = 1;
+        } else if (step == 1) {
+            mIsLogoDisp = true;
+            next = 2;
+        } else if (step == 2 && isFadeEnd()) {
+            killFade();
+            mEndFlag = 1;
+            next = 3;
+        }
+        break;
+    case 2:
+        if (step == 0) {
+            startFade(uFade::TypeOut);
+            mIsLogoDisp = true;
+            next = 1;
+        } else if (step == 1 && isFadeEnd()) {
+            killFade();
+            mEndFlag = 1;
+            mIsLogoDisp = false;
+            next = 2;
+        }
+        break;
+    case 4:
+        mIsLogoDisp = true;
+        mEndFlag = 1;
+        break;
+    default:
+        break;
+    }
+    setRno((rno & ~0xFF0000u) | next << 16);
+}
+
+void uIdTitle00::logoRect(const rTexture& texture, f32 (&rect)[4]) {
+    rect[0] = scaleX(112.0f);
+    rect[1] = scaleY(96.0f);
+    rect[2] = scaleX(f32(texture.getWidth()));
+    rect[3] = scaleY(f32(texture.getHeight()));
+}
+
+bool uIdTitle00::canDraw(cTrans* context) {
+    sPrim* prim = sPrim::spInstance;
+    if (!context || !prim || !mIsLogoDisp || !mpTex)
+        return true;
+    sPrim::Batch* batch = prim->beginSimple(context, 2, this);
+    batch->setTextures(mpTex, nullptr, nullptr);
+    f32 rect[4];
+    logoRect(*mpTex, rect);
+    const sPrim::Batch::QuadRect logo = {rect[0], rect[1], rect[2], rect[3]};
+    const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTex->getWidth()), u16(mpTex->getHeight())};
+    batch->addQuadRect(logo, 0xFFFFFFFF, 0, texels, 0, sPrim::sDefaultQuadHeader, 4094, 0);
+    batch->setTextures(nullptr, nullptr, nullptr);
+    const cTrans::Rect& r = context->getBlock().mViewportRect;
+    batch->addQuad(f32(r.x0), f32(r.y0), f32(r.x1 - r.x0), f32(r.y1 - r.y0), 1.0f, kBackdrop,
+                   sPrim::sDefaultQuadHeader, 4095, 256);
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The screens' starter data, the project's own: for the alert, loading, title and start-up layouts a
+// sprite definition, a texture of flat and labelled cells and the layout, under every language's paths;
+// the title logo, the benchmark logo and the English texts the screens draw.
+#include "DataFiles.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+/// The screens' files below the data folder, the same bytes on every run.
+std::vector<DataFile> screenDataFiles();
+
+/// The English texts of message set 0 that the screens draw, by message number.
+const std::map<s32, std::string>& screenTexts();
+
+/// A texture of `width` x `height` A8R8G8B8 texels (bytes B, G, R, A) with `text` in the system font,
+/// each glyph `scale` texels a font texel, centred, `ink` on `paper`.
+std::vector<u8> textTexture(const std::string& text, u32 width, u32 height, u32 scale, u32 ink, u32 paper);
