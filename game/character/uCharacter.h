@@ -800,6 +800,10 @@ public:
     static bool isListedAction(u8 mode, u8 action);
 
     // Small services of the thinks.
+    /// A fall that began without a stage adjust's carrier: with no static collision within `depth` below
+    /// (model 0x20: from `depth` above to `depth` below) the fall is marked (`Flag0Falling`) and the answer
+    /// is true, once per fall.
+    bool checkDeepFall(f32 depth);
     /// True, with the timer 0, once it runs out.
     bool tickMashTimer(f32 step);
     /// True, with the count 20, once it passes 20.

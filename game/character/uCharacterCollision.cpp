@@ -37,6 +37,7 @@ constexpr f32 kHalfSqrt2 = 0.70710678f;
 constexpr s32 kAbyssBody = 254;
 constexpr s32 kAbyssBody2 = 255;
 constexpr u32 kJointNumberNum = 256;
+constexpr u8 kDeepFallBothWays = 0x20;  // the model whose deep-fall test also looks above it
 
 template <class T>
 T* loadResource(const char* name) {
@@ -315,9 +316,8 @@ void uCharacter::clearContacts() {
     }
 }
 
-bool uCharacter::adjustFoot(Joint& joint, const ZeVector3& point) {
+bool uCharacter::adjustFoot(Joint& joint, const ZeVector3& /*point*/) {
     // The foot joint is the contact; the leg's start plays no part.
-    (void)point;
     Contact contact;
     contact.mKind = joint.mNo;
     contact.mPos = joint.mWorldMat.translation();
@@ -368,6 +368,19 @@ bool uCharacter::checkFallStart(f32 distance) {
         return false;
     const sCollision* collision = sCollision::spInstance;
     const ZeLineSegment segment(getPos(), getPos() - ZeVector3(0.0f, distance, 0.0f));
+    if (!collision || collision->isSegmentHit(segment, nullptr, 0, getCollisionMask()))
+        return false;
+    mUCharFlag0 |= Flag0Falling;
+    return true;
+}
+
+bool uCharacter::checkDeepFall(f32 depth) {
+    if (mJump.mRno != cJump::PhaseFall || (mUCharFlag0 & Flag0Falling) || mScrAdj.mObjAdjFlag != 0)
+        return false;
+    const sCollision* collision = sCollision::spInstance;
+    const f32 above = mId == kDeepFallBothWays ? depth : 0.0f;
+    const ZeLineSegment segment(getPos() + ZeVector3(0.0f, above, 0.0f),
+                                getPos() - ZeVector3(0.0f, depth, 0.0f));
     if (!collision || collision->isSegmentHit(segment, nullptr, 0, getCollisionMask()))
         return false;
     mUCharFlag0 |= Flag0Falling;
@@ -477,8 +490,7 @@ void uCharacter::setWaterProbes(const WaterProbe* table, u32 size) {
     std::memcpy(static_cast<void*>(mWaterProbe), table, count * sizeof(WaterProbe));
 }
 
-bool uCharacter::registerParamTable(const cHitParamRecord* record) {
+bool uCharacter::registerParamTable(const cHitParamRecord* /*record*/) {
     // Only a running online mission keeps the network-object table, and the game area runs none yet.
-    (void)record;
     return false;
 }

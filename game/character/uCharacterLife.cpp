@@ -188,8 +188,7 @@ void uCharacter::updateEnergyOutLife(bool cold) {
     addLife(f32(mpCharParam->stepLifeDecay(cold)) * getFrameStep());
 }
 
-bool uCharacter::damageShrink(s16 amount, cHitTree::Node* node) {
-    (void)node;
+bool uCharacter::damageShrink(s16 amount, cHitTree::Node* /*node*/) {
     if (!mpCharParam)
         return false;
     if (mControlStatus == ControlEnemy)
@@ -200,8 +199,7 @@ bool uCharacter::damageShrink(s16 amount, cHitTree::Node* node) {
     return false;
 }
 
-bool uCharacter::damageBlown(s16 amount, cHitTree::Node* node) {
-    (void)node;
+bool uCharacter::damageBlown(s16 amount, cHitTree::Node* /*node*/) {
     if (!mpCharParam)
         return false;
     if (mControlStatus == ControlEnemy)
@@ -301,8 +299,7 @@ void uCharacter::tickAdhesion() {
     mAdhesionTimer -= getFrameStep() * (fast ? kAdhesionFighterRate : 1.0f);
 }
 
-void uCharacter::onDamageEffect(u32 flags, u32 flags2) {
-    (void)flags2;
+void uCharacter::onDamageEffect(u32 flags, u32 /*flags2*/) {
     switch (flags & kEffectMask) {
     case kEffectDamage:
         mUCharFlag0 |= Flag0DamageEffect;

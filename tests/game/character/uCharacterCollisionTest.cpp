@@ -223,6 +223,41 @@ TEST_F(CharacterServicesTest, aFallStartsOnlyInTheFallingStateOverNothing) {
     }
 }
 
+TEST_F(CharacterServicesTest, aDeepFallLooksDownByItsDepthAndModel0x20AlsoAbove) {
+    SbcBuilder builder;
+    builder.addPart();
+    addFloor(builder, 0, 0, 500, 0.0f, false, kFloorAttr);
+    addStage(builder);
+    const struct {
+        const char* mpWhat;
+        ZeVector3 mPosition;
+        u8 mId;
+        u32 mJump;
+        u32 mObjAdjFlag;
+        bool mDeep;
+    } kCases[] = {
+        {"falling over nothing", {900, 100, 0}, 0, cJump::PhaseFall, 0, true},
+        {"falling over the floor within the depth", {0, 150, 0}, 0, cJump::PhaseFall, 0, false},
+        {"falling over the floor past the depth", {0, 250, 0}, 0, cJump::PhaseFall, 0, true},
+        {"under the floor", {0, -50, 0}, 0, cJump::PhaseFall, 0, true},
+        {"model 0x20 under the floor", {0, -50, 0}, 0x20, cJump::PhaseFall, 0, false},
+        {"model 0x20 over nothing", {900, 100, 0}, 0x20, cJump::PhaseFall, 0, true},
+        {"rising over nothing", {900, 100, 0}, 0, cJump::PhaseRise, 0, false},
+        {"carried by another unit", {900, 100, 0}, 0, cJump::PhaseFall, 2, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpWhat);
+        TestFighter* fighter = running(c.mPosition);
+        fighter->mId = c.mId;
+        fighter->mJump.mRno = c.mJump;
+        fighter->mScrAdj.mObjAdjFlag = c.mObjAdjFlag;
+        EXPECT_EQ(fighter->checkDeepFall(200.0f), c.mDeep);
+        EXPECT_EQ((fighter->mUCharFlag0 & uCharacter::Flag0Falling) != 0, c.mDeep);
+        EXPECT_FALSE(fighter->checkDeepFall(200.0f)) << "once a fall";
+        fighter->kill();
+    }
+}
+
 TEST_F(CharacterServicesTest, whatMayDropACharacterIntoAnAbyss) {
     TestFighter* fighter = running();
     const struct {
