@@ -10,8 +10,8 @@ ZE_CLASS_DEFINE(uHavokModel, uModel, Unit)
 
 namespace {
 
-constexpr u32 kShiftUpButton = 1u << 4;
-constexpr u32 kShiftDownButton = 1u << 6;
+constexpr u32 kGearUpButton = 1u << 4;
+constexpr u32 kGearDownButton = 1u << 6;
 
 bool isPadTriggered(u32 button) {
     sPad* pad = sPad::spInstance;
@@ -47,6 +47,6 @@ void uHavokModel::updateJointNoMax() {
     mJointNoMax = largest;
 }
 
-bool uHavokModel::isShiftUpInput() const { return isPadTriggered(kShiftUpButton); }
+bool uHavokModel::isGearUpInput() const { return isPadTriggered(kGearUpButton); }
 
-bool uHavokModel::isShiftDownInput() const { return isPadTriggered(kShiftDownButton); }
+bool uHavokModel::isGearDownInput() const { return isPadTriggered(kGearDownButton); }

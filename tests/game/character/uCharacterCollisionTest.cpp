@@ -1,9 +1,12 @@
 #include "CharacterServicesSupport.h"
+#include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 #include "ZeTestFolder.h"
 #include "cCharParam.h"
 #include "cHitParam.h"
+#include "rHit.h"
 #include "rMotionList.h"
+#include "rObjAdj.h"
 #include "sResource.h"
 
 #include <cstring>
@@ -384,6 +387,56 @@ TEST_F(CharacterServicesTest, waterProbesCopyFewerThanTenWholeRecords) {
     EXPECT_EQ(fighter->mWaterProbeNum, 0u);
     fighter->setWaterProbes(nullptr, 4 * record);
     EXPECT_EQ(fighter->mWaterProbeNum, 0u);
+}
+
+TEST_F(CharacterServicesTest, pushApartAndHitFilesBuildTheMembersWithTheBlocksWeight) {
+    ZeTestFolder folder;
+    const auto write = [&folder](const char* name, const char* extension, const std::string& bytes) {
+        std::filesystem::create_directories(folder.path() / "nativePC" / "chara");
+        std::ofstream(folder.file((std::string("nativePC\\chara\\") + name + "." + extension).c_str()),
+                      std::ios::binary)
+            .write(bytes.data(), long(bytes.size()));
+    };
+    rHit hit;
+    hit.resizeNodes(3);
+    for (u32 i = 0; i < 3; ++i)
+        static_cast<rHit::Node*>(hit.getNode(i))->mHandle = s32(20 + i);
+    write("members", "hit", saveBytes(hit));
+    rObjAdj adjust;
+    adjust.resizeNodes(2);
+    write("members", "oba", saveBytes(adjust));
+    mpMain->getResource()->setRootDirectory(folder.path().string().c_str());
+
+    TestFighter* fighter = running();
+    cCharParam block;
+    block.mWeight = 35;
+    fighter->mpCharParam = &block;
+    ASSERT_TRUE(fighter->loadObjAdj("chara\\members"));
+    ASSERT_EQ(fighter->mObjAdj.getNum(), 3u) << "the file's two and a fighter's own";
+    for (u32 i = 0; i < 3; ++i) {
+        if (const cObjAdjTree::Node* node = fighter->mObjAdj.getNode(i)) {
+            EXPECT_EQ(node->mWeight, 35.0f) << i;
+        }
+    }
+    ASSERT_TRUE(fighter->loadHit("chara\\members"));
+    ASSERT_EQ(fighter->mHit.getNum(), 3u);
+    EXPECT_EQ(fighter->mHit.getNode(2)->mHandle, 22);
+    EXPECT_EQ(fighter->mHit.getNode(2)->mpUnit, fighter);
+
+    // A missing file keeps the members as they are.
+    EXPECT_FALSE(fighter->loadObjAdj("chara\\absent"));
+    EXPECT_FALSE(fighter->loadHit("chara\\absent"));
+    EXPECT_EQ(fighter->mObjAdj.getNum(), 3u);
+    EXPECT_EQ(fighter->mHit.getNum(), 3u);
+
+    // Without a block the nodes keep their own weight.
+    fighter->mpCharParam = nullptr;
+    fighter->mObjAdj.getNode(0)->mWeight = 7.0f;
+    fighter->applyObjAdjWeight();
+    EXPECT_EQ(fighter->mObjAdj.getNode(0)->mWeight, 7.0f);
+    // The members give their data back while the test's data folder is still the root.
+    fighter->mHit.release();
+    fighter->mObjAdj.release();
 }
 
 TEST_F(CharacterServicesTest, badBanksMotionsAndPartsChangeNothing) {

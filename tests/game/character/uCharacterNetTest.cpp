@@ -256,10 +256,10 @@ TEST_F(CharacterServicesTest, theListedActionsAndTheSmallQueries) {
     // The gear inputs are the pad's newly pressed bits 4 and 6.
     sPad::Pad& pad = sPad::spInstance->getPad(0);
     pad.mButtons.Trg = 1u << 4;
-    EXPECT_TRUE(fighter->isShiftUpInput());
-    EXPECT_FALSE(fighter->isShiftDownInput());
+    EXPECT_TRUE(fighter->isGearUpInput());
+    EXPECT_FALSE(fighter->isGearDownInput());
     pad.mButtons.Trg = 1u << 6;
-    EXPECT_FALSE(fighter->isShiftUpInput());
-    EXPECT_TRUE(fighter->isShiftDownInput());
+    EXPECT_FALSE(fighter->isGearUpInput());
+    EXPECT_TRUE(fighter->isGearDownInput());
     pad.mButtons.Trg = 0;
 }
