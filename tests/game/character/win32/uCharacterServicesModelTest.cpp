@@ -330,3 +330,42 @@ TEST_F(CharacterModelWorldTest, partDisplaysFollowTheirSequenceBitsWithAnIdOnThe
     fighter.setPartsDisp(false, 9, 8);
     EXPECT_TRUE(fighter.isPartsDisp(8) && fighter.isPartsDisp(9)) << "an empty range";
 }
+
+TEST_F(CharacterModelWorldTest, aJointsGroundProbeReachesPastTheHeelAlongTheJointsUpAxis) {
+    SbcBuilder builder;
+    builder.addPart();
+    addFloor(builder, 0, 0, 500, 0.0f, false, 0x1000);
+    MeshRef mesh = loadMesh(builder);
+    ASSERT_NE(mpMain->getCollision()->addList(mesh.get(), 1, false), nullptr);
+    SeqFighter& fighter = makeFighter("chara\\b3probe", 0);
+    fighter.setPos({20, 50, 0});
+    fighter.uCoord::updateLocalMatrix();
+    fighter.updateWorldMatrix();
+    fighter.mHeelHeight = 8.0f;  // the probe reaches 1.25 x 8 + 1 = 11 past its down distance
+
+    const struct {
+        const char* mpWhat;
+        u32 mJoint;
+        f32 mDown;
+        bool mHits;
+    } kCases[] = {
+        {"joint 0 at 50, down 45", 0, -45.0f, true},    {"joint 0 at 50, down 35", 0, -35.0f, false},
+        {"joint 3 at 80, down 75", 3, -75.0f, true},    {"joint 3 at 80, down 65", 3, -65.0f, false},
+        {"an unmapped joint", 7, -200.0f, false},       {"joint number 255", 255, -200.0f, false},
+        {"a number past the map", 300, -200.0f, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpWhat);
+        ZeVector3 point(1, 2, 3), normal;
+        s32 body = 5;
+        EXPECT_EQ(fighter.probeJointGround(c.mJoint, point, normal, body, 10.0f, c.mDown), c.mHits);
+        if (c.mHits) {
+            EXPECT_TRUE(nearVec(point, ZeVector3(20, 0, 0), 1e-3f));
+            EXPECT_TRUE(nearVec(normal, ZeVector3(0, 1, 0), 1e-5f));
+            EXPECT_EQ(body, -1) << "no physics world";
+        } else {
+            EXPECT_TRUE(point == ZeVector3(1, 2, 3) && body == 5);
+        }
+    }
+    mpMain->getCollision()->clearLists();
+}
