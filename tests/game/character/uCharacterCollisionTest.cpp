@@ -195,58 +195,35 @@ TEST_F(CharacterServicesTest, footContactsAreFilteredStoredAndPutHeelHighOnTheGr
     EXPECT_EQ(fighter->mContactKind[0], -1);
 }
 
-TEST_F(CharacterServicesTest, aFallStartsOnlyInTheFallingStateOverNothing) {
+TEST_F(CharacterServicesTest, aFallStartsOnlyInTheFallingStateOverNothingWithinItsReach) {
     SbcBuilder builder;
     builder.addPart();
     addFloor(builder, 0, 0, 500, 0.0f, false, kFloorAttr);
     addStage(builder);
+    // The fall start and the thinks' deep fall, both over 200; model 0x20's deep fall also looks above.
     const struct {
         const char* mpWhat;
-        ZeVector3 mPosition;
-        u32 mJump;
-        u32 mObjAdjFlag;
-        bool mStarts;
-    } kCases[] = {
-        {"falling over nothing", {900, 100, 0}, cJump::PhaseFall, 0, true},
-        {"falling over the floor within reach", {0, 100, 0}, cJump::PhaseFall, 0, false},
-        {"falling over the floor out of reach", {0, 300, 0}, cJump::PhaseFall, 0, true},
-        {"rising over nothing", {900, 100, 0}, cJump::PhaseRise, 0, false},
-        {"on the ground", {900, 100, 0}, cJump::PhaseGround, 0, false},
-        {"on another unit's top face", {900, 100, 0}, cJump::PhaseFall, 1, false},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.mpWhat);
-        TestFighter* fighter = running(c.mPosition);
-        fighter->mJump.mRno = c.mJump;
-        fighter->mScrAdj.mObjAdjFlag = c.mObjAdjFlag;
-        EXPECT_EQ(fighter->checkFallStart(200.0f), c.mStarts);
-        EXPECT_EQ((fighter->mUCharFlag0 & uCharacter::Flag0Falling) != 0, c.mStarts);
-        EXPECT_FALSE(fighter->checkFallStart(200.0f)) << "once a fall";
-        fighter->kill();
-    }
-}
-
-TEST_F(CharacterServicesTest, aDeepFallLooksDownByItsDepthAndModel0x20AlsoAbove) {
-    SbcBuilder builder;
-    builder.addPart();
-    addFloor(builder, 0, 0, 500, 0.0f, false, kFloorAttr);
-    addStage(builder);
-    const struct {
-        const char* mpWhat;
+        bool mDeep;
         ZeVector3 mPosition;
         u8 mId;
         u32 mJump;
         u32 mObjAdjFlag;
-        bool mDeep;
+        bool mStarts;
     } kCases[] = {
-        {"falling over nothing", {900, 100, 0}, 0, cJump::PhaseFall, 0, true},
-        {"falling over the floor within the depth", {0, 150, 0}, 0, cJump::PhaseFall, 0, false},
-        {"falling over the floor past the depth", {0, 250, 0}, 0, cJump::PhaseFall, 0, true},
-        {"under the floor", {0, -50, 0}, 0, cJump::PhaseFall, 0, true},
-        {"model 0x20 under the floor", {0, -50, 0}, 0x20, cJump::PhaseFall, 0, false},
-        {"model 0x20 over nothing", {900, 100, 0}, 0x20, cJump::PhaseFall, 0, true},
-        {"rising over nothing", {900, 100, 0}, 0, cJump::PhaseRise, 0, false},
-        {"carried by another unit", {900, 100, 0}, 0, cJump::PhaseFall, 2, false},
+        {"falling over nothing", false, {900, 100, 0}, 0, cJump::PhaseFall, 0, true},
+        {"falling over the floor within reach", false, {0, 100, 0}, 0, cJump::PhaseFall, 0, false},
+        {"falling over the floor out of reach", false, {0, 300, 0}, 0, cJump::PhaseFall, 0, true},
+        {"rising over nothing", false, {900, 100, 0}, 0, cJump::PhaseRise, 0, false},
+        {"on the ground", false, {900, 100, 0}, 0, cJump::PhaseGround, 0, false},
+        {"on another unit's top face", false, {900, 100, 0}, 0, cJump::PhaseFall, 1, false},
+        {"deep: falling over nothing", true, {900, 100, 0}, 0, cJump::PhaseFall, 0, true},
+        {"deep: over the floor within the depth", true, {0, 150, 0}, 0, cJump::PhaseFall, 0, false},
+        {"deep: over the floor past the depth", true, {0, 250, 0}, 0, cJump::PhaseFall, 0, true},
+        {"deep: under the floor", true, {0, -50, 0}, 0, cJump::PhaseFall, 0, true},
+        {"deep: model 0x20 under the floor", true, {0, -50, 0}, 0x20, cJump::PhaseFall, 0, false},
+        {"deep: model 0x20 over nothing", true, {900, 100, 0}, 0x20, cJump::PhaseFall, 0, true},
+        {"deep: rising over nothing", true, {900, 100, 0}, 0, cJump::PhaseRise, 0, false},
+        {"deep: carried by another unit", true, {900, 100, 0}, 0, cJump::PhaseFall, 2, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mpWhat);
@@ -254,9 +231,12 @@ TEST_F(CharacterServicesTest, aDeepFallLooksDownByItsDepthAndModel0x20AlsoAbove)
         fighter->mId = c.mId;
         fighter->mJump.mRno = c.mJump;
         fighter->mScrAdj.mObjAdjFlag = c.mObjAdjFlag;
-        EXPECT_EQ(fighter->checkDeepFall(200.0f), c.mDeep);
-        EXPECT_EQ((fighter->mUCharFlag0 & uCharacter::Flag0Falling) != 0, c.mDeep);
-        EXPECT_FALSE(fighter->checkDeepFall(200.0f)) << "once a fall";
+        const auto probe = [&] {
+            return c.mDeep ? fighter->checkDeepFall(200.0f) : fighter->checkFallStart(200.0f);
+        };
+        EXPECT_EQ(probe(), c.mStarts);
+        EXPECT_EQ((fighter->mUCharFlag0 & uCharacter::Flag0Falling) != 0, c.mStarts);
+        EXPECT_FALSE(probe()) << "once a fall";
         fighter->kill();
     }
 }

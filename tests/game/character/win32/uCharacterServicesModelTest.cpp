@@ -6,8 +6,6 @@
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
 
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -75,21 +73,14 @@ public:
 
 }  // namespace
 
-/// A model unit on the shared device with the game's main object beside it. The shader system and the
-/// resource system it reads come before the main object, so that what the renderer keeps of them lies
-/// outside the main object's heaps; the main object's resource system reads the same data folder.
-class CharacterModelWorldTest : public RenderTest {
+/// A model unit on the shared device with the game's main object beside it. The model tests' shader
+/// system and the resource system it reads come before the main object, so that what the renderer keeps
+/// of them lies outside the main object's heaps; the main object's resource system reads the same data
+/// folder and loads the fighter's files.
+class CharacterModelWorldTest : public ModelUnitTest {
 protected:
     void SetUp() override {
-        RenderTest::SetUp();
-        share(640, 480);
-        const std::filesystem::path system = mFolder.path() / "nativePC" / "system";
-        std::filesystem::create_directories(system);
-        std::filesystem::copy(dataFolder() + "\\nativePC\\system", system,
-                              std::filesystem::copy_options::recursive);
-        mpResources = new sResource();
-        mpResources->setRootDirectory(mFolder.path().string().c_str());
-        mpShader = new sShader();
+        ModelUnitTest::SetUp();
         mpMain.reset(makeCharacterMain());
         mpMain->getResource()->setRootDirectory(mFolder.path().string().c_str());
         aVelderGame::mMissionStageNo = 0;
@@ -100,24 +91,13 @@ protected:
         mpRender->cleanup();
         mpMain.reset();
         sResource::spInstance = mpResources;  // the shader system gives its resources back to their owner
-        delete mpShader;
-        delete mpResources;
-        RenderTest::TearDown();
+        ModelUnitTest::TearDown();
         sApp::spMainWindow = nullptr;
     }
 
-    void writeFile(const std::string& name, const char* extension, const std::string& bytes) {
-        std::string path = "nativePC/" + name + "." + extension;
-        for (char& c : path) {
-            if (c == '\\')
-                c = '/';
-        }
-        const std::filesystem::path file = mFolder.path() / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary).write(bytes.data(), long(bytes.size()));
-    }
+    /// The main object's cached resource of `name`, with a reference; null when not cached.
     template <class T>
-    T* find(const char* name) {
+    T* findLoaded(const char* name) {
         return static_cast<T*>(
             mpMain->getResource()->getResource(&T::sClassRecord, name, sResource::RequestFindOnly));
     }
@@ -142,8 +122,6 @@ protected:
         mpFighter->updateCollision();
     }
 
-    sResource* mpResources = nullptr;
-    sShader* mpShader = nullptr;
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<SeqFighter> mpFighter;
 };
@@ -182,8 +160,8 @@ TEST_F(CharacterModelWorldTest, theLoadersTakeTheFilesAndGoOnWithoutTheMissingOn
     fighter.setModel(nullptr);
     fighter.setMotionList(nullptr, 0);
     fighter.setMotionList(nullptr, 15);
-    EXPECT_EQ(find<rModel>("chara\\b3fighter"), nullptr);
-    EXPECT_EQ(find<rMotionList>("chara\\b3fighter"), nullptr);
+    EXPECT_EQ(findLoaded<rModel>("chara\\b3fighter"), nullptr);
+    EXPECT_EQ(findLoaded<rMotionList>("chara\\b3fighter"), nullptr);
 }
 
 TEST_F(CharacterModelWorldTest, theBodyTurnsWhileItsFirstJointKeepsItsWorldOrientation) {
