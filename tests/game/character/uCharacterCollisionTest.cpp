@@ -4,6 +4,9 @@
 #include "ZeTestFolder.h"
 #include "cCharParam.h"
 #include "cHitParam.h"
+#include "rHavokConstraintLayout.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "rHavokVertexLayout.h"
 #include "rHit.h"
 #include "rMotionList.h"
 #include "rObjAdj.h"
@@ -369,12 +372,13 @@ TEST_F(CharacterServicesTest, waterProbesCopyFewerThanTenWholeRecords) {
     EXPECT_EQ(fighter->mWaterProbeNum, 0u);
 }
 
-TEST_F(CharacterServicesTest, pushApartAndHitFilesBuildTheMembersWithTheBlocksWeight) {
+TEST_F(CharacterServicesTest, memberFilesBuildTheMembersWithTheBlocksWeightAndLayoutsComeWithAReference) {
     ZeTestFolder folder;
-    const auto write = [&folder](const char* name, const char* extension, const std::string& bytes) {
-        std::filesystem::create_directories(folder.path() / "nativePC" / "chara");
-        std::ofstream(folder.file((std::string("nativePC\\chara\\") + name + "." + extension).c_str()),
-                      std::ios::binary)
+    // Native files in "nativePC", the documents of the tables without a binary form in "resource".
+    const auto write = [&folder](const char* name, const char* extension, const std::string& bytes,
+                                 const char* top = "nativePC") {
+        std::filesystem::create_directories(folder.path() / top / "chara");
+        std::ofstream(folder.path() / top / "chara" / (std::string(name) + "." + extension), std::ios::binary)
             .write(bytes.data(), long(bytes.size()));
     };
     rHit hit;
@@ -385,6 +389,15 @@ TEST_F(CharacterServicesTest, pushApartAndHitFilesBuildTheMembersWithTheBlocksWe
     rObjAdj adjust;
     adjust.resizeNodes(2);
     write("members", "oba", saveBytes(adjust));
+    cLayoutResourceXml<rHavokConstraintLayout> constraints;
+    ASSERT_TRUE(constraints.resizeInfo(2));
+    write("members", rHavokConstraintLayout::kForm.mpExtension, saveBytes(constraints, true));
+    cLayoutResourceXml<rHavokLinkCollisionLayout> links;
+    ASSERT_TRUE(links.resizeInfo(1));
+    write("members", rHavokLinkCollisionLayout::kForm.mpExtension, saveBytes(links, true));
+    rHavokVertexLayout vertices;
+    ASSERT_TRUE(vertices.resizeInfo(3));
+    write("members", rHavokVertexLayout::kForm.mpXmlExtension, saveBytes(vertices), "resource");
     mpMain->getResource()->setRootDirectory(folder.path().string().c_str());
 
     TestFighter* fighter = running();
@@ -402,6 +415,22 @@ TEST_F(CharacterServicesTest, pushApartAndHitFilesBuildTheMembersWithTheBlocksWe
     ASSERT_EQ(fighter->mHit.getNum(), 3u);
     EXPECT_EQ(fighter->mHit.getNode(2)->mHandle, 22);
     EXPECT_EQ(fighter->mHit.getNode(2)->mpUnit, fighter);
+
+    // The physics layouts go to their out-pointers with the lookup's reference.
+    rHavokConstraintLayout* constraint = nullptr;
+    rHavokLinkCollisionLayout* link = nullptr;
+    rHavokVertexLayout* vertex = nullptr;
+    ASSERT_TRUE(fighter->loadHavokConstraint(&constraint, "chara\\members"));
+    ASSERT_TRUE(fighter->loadHavokLinkCollision(&link, "chara\\members"));
+    ASSERT_TRUE(fighter->loadHavokVertex(&vertex, "chara\\members"));
+    EXPECT_EQ(constraint->getInfoNum(), 2u);
+    EXPECT_EQ(link->getInfoNum(), 1u);
+    EXPECT_EQ(vertex->getInfoNum(), 3u);
+    for (cResource* layout : {static_cast<cResource*>(constraint), static_cast<cResource*>(link),
+                              static_cast<cResource*>(vertex)}) {
+        EXPECT_EQ(layout->getRefCount(), 1);
+        layout->release();
+    }
 
     // A missing file keeps the members as they are.
     EXPECT_FALSE(fighter->loadObjAdj("chara\\absent"));
