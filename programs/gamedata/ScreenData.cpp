@@ -80,7 +80,8 @@ struct Sheet {
             mY += mRowHeight;
             mRowHeight = 0;
         }
-        for (u32 y = 0; y < cell.h; ++y) {
+        // A cell past the sheet's bottom keeps its sprite but has no texels.
+        for (u32 y = 0; y < cell.h && mY + y < kSheetSize; ++y) {
             for (u32 x = 0; x < cell.w; ++x) {
                 u8* t = &mTexels[(size_t(mY + y) * kSheetSize + mX + x) * 4];
                 std::memset(t, cell.label ? 0 : 0xFF, 4);
@@ -188,11 +189,30 @@ void addTitle(std::vector<DataFile>& files) {
     addScreen(files, 21, cells, {{"000_start_0", 0, 480, 560, 320, 40}});
 }
 
+// The continue-data panel shows sprite 17 + the saved difficulty and sprite 40 + each digit.
+constexpr u32 kDifficultySprite = 17;
+constexpr u32 kColonSprite = 39;
+constexpr u32 kDigitSprite = 40;
+constexpr u32 kStartUpSpriteNum = 50;
+
 void addStartUp(std::vector<DataFile>& files) {
-    std::vector<Cell> cells = {{16, 16, nullptr}};  // 0: a flat block
-    const auto label = [&cells](const char* text) {
-        cells.push_back({128, 16, text});
-        return u32(cells.size() - 1);
+    // Flat blocks (sprite 0 among them) wherever no label goes.
+    std::vector<Cell> cells(kStartUpSpriteNum, {16, 16, nullptr});
+    const char* const difficultyNames[4] = {"EASY", "NORMAL", "HARD", "OSTREL"};
+    for (u32 d = 0; d < 4; ++d)
+        cells[kDifficultySprite + d] = {128, 16, difficultyNames[d]};
+    static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (u32 digit = 0; digit < 10; ++digit)
+        cells[kDigitSprite + digit] = {16, 16, kDigits[digit]};
+    cells[kColonSprite] = {16, 16, ":"};
+    u32 nextLabel = 1;
+    const auto label = [&](const char* text) {
+        while (nextLabel < cells.size() && cells[nextLabel].label)
+            ++nextLabel;
+        if (nextLabel == cells.size())
+            cells.emplace_back();
+        cells[nextLabel] = {128, 16, text};
+        return nextLabel++;
     };
     std::vector<Item> items;
     const char* main[4][3] = {{"002_capmaign_0", "003_canpaign_1", "CAMPAIGN"},
@@ -226,12 +246,9 @@ void addStartUp(std::vector<DataFile>& files) {
         for (u32 k = 0; k < 5 && subs[i][k][0]; ++k)
             items.push_back({subs[i][k][0], label(subs[i][k][1]), 528, subY[i] + 32 * s32(k) - 12, 192, 24});
     }
-    const char* difficulties[4][2] = {{"031_easy_0", "EASY"},
-                                      {"033_normal_0", "NORMAL"},
-                                      {"035_hard_0", "HARD"},
-                                      {"037_ostrel_0", "OSTREL"}};
+    const char* difficulties[4] = {"031_easy_0", "033_normal_0", "035_hard_0", "037_ostrel_0"};
     for (u32 d = 0; d < 4; ++d)
-        items.push_back({difficulties[d][0], label(difficulties[d][1]), 882, 128 + 32 * s32(d), 192, 24});
+        items.push_back({difficulties[d], kDifficultySprite + d, 882, 128 + 32 * s32(d), 192, 24});
     for (const char* ring : {"028_ring_0", "029_ring_1", "030_ring_2"})
         items.push_back({ring, 0, 0, 0, 8, 8, 0xFFFFA500, 20});
     for (const char* cursor :
@@ -251,18 +268,25 @@ void addStartUp(std::vector<DataFile>& files) {
     for (const char* bg : {"056_bg_0", "057_bg_1", "058_bg_2"})
         items.push_back({bg, 0, 0, 0, 1280, 720, 0xFF101418, 200});
     items.push_back({"040_continuedata_bg", 0, 846, 394, 380, 120, kPanel, 65});
+    // The panel: "MISSION" and the difficulty on its first line; the mission number, then the play time
+    // as hours, minutes and seconds on its second. Each pair holds its ones first, then its tens.
     items.push_back({"059_c_mission", label("MISSION"), 862, 404, 128, 16});
-    items.push_back({"060_difficultylv", 0, 1100, 404, 16, 16});
-    items.push_back({"069_colon0", 0, 1000, 440, 4, 4});
-    items.push_back({"070_colon1", 0, 1040, 440, 4, 4});
-    const char* digits[8] = {"061_missionno_0", "062_missionno_1", "063_time0", "064_time1",
-                             "065_time2",       "066_time3",       "067_time4", "068_time5"};
-    for (u32 i = 0; i < 8; ++i)
-        items.push_back({digits[i], 0, 980 - 16 * s32(i % 2) + 40 * s32(i / 2), 480, 12, 16});
+    items.push_back({"060_difficultylv", kDifficultySprite, 1066, 404, 128, 16});
+    const struct {
+        const char* ones;
+        const char* tens;
+        s32 x;
+    } pairs[4] = {{"061_missionno_0", "062_missionno_1", 862},
+                  {"067_time4", "068_time5", 1050},
+                  {"065_time2", "066_time3", 1098},
+                  {"063_time0", "064_time1", 1146}};
+    for (const auto& pair : pairs) {
+        items.push_back({pair.tens, kDigitSprite, pair.x, 470, 16, 16});
+        items.push_back({pair.ones, kDigitSprite, pair.x + 16, 470, 16, 16});
+    }
+    items.push_back({"069_colon0", kColonSprite, 1082, 470, 16, 16});
+    items.push_back({"070_colon1", kColonSprite, 1130, 470, 16, 16});
     items.push_back({"039_keikoku_bg", 0, 320, 280, 640, 160, kPanel, 8});
-    // Sprites 17 + difficulty and 40 + digit exist so that the panel's choices draw.
-    while (cells.size() < 50)
-        cells.push_back({16, 16, nullptr});
     addScreen(files, 22, cells, items);
 }
 

@@ -1,37 +1,19 @@
-// Sprite layouts drawn on the device: items in their colours at their scaled rectangles, the larger
-// priority behind, a mirrored piece mirrored.
+// Sprite layouts drawn through the Direct3D 10 renderer's frame: items in their colours at their scaled
+// rectangles, the larger priority behind, a mirrored piece mirrored.
 #include "uSprLayout.h"
 
+#include "LayoutDrawScene.h"
 #include "RenderFrameTest.h"
-#include "ZeMemoryStream.h"
 #include "cSprAnm.h"
-#include "cSprAnmWriter.h"
-#include "cTextureWriter.h"
 #include "sCamera.h"
 #include "sPrim.h"
 
-#include <filesystem>
-#include <fstream>
-
 using namespace frametest;
+using namespace layoutdraw;
 
 namespace {
 
-constexpr u32 kBackground = kSceneClear;
-
-struct Screen {
-    s32 w, h;
-};
-
-void writeFile(const std::string& root, const std::string& path, const std::vector<u8>& bytes) {
-    std::filesystem::path file = root + "\\nativePC\\" + path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-/// A layout unit over the title's row: a white cell (sprite 0) and a cell white on its left half, black on
-/// its right (sprite 1, drawn mirrored), in a 256 x 256 texture.
+/// A layout unit over the test layout.
 class LayoutDraw : public Frame, public testing::WithParamInterface<Screen> {
 protected:
     LayoutDraw() {
@@ -50,55 +32,9 @@ protected:
         mpSystemCamera->move();
         cRenderCamera::spInstance = mpCamera.get();
         mpPrim = new sPrim();
-        std::vector<u32> texels(256 * 256, 0);
-        for (u32 y = 0; y < 16; ++y) {
-            for (u32 x = 0; x < 48; ++x)
-                texels[y * 256 + x] = x < 32 ? 0xFFFFFFFF : 0xFF000000;
-        }
-        cTextureWriter texture(2, 21, 256, 256, 0, 1);
-        texture.setLevel(0, 0, texels.data(), u32(texels.size() * 4));
-        writeFile(mRoot, "etc\\titleflow\\titleflow_00_BM.tex", texture.bytes());
-        cSprAnmWriter definition;
-        definition.mTextureSizeCode = cSprAnmWriter::textureSizeCode(256, 256);
-        definition.addFrame(true);
-        cSprAnmWriter::Piece white;
-        white.mX = white.mY = 128;
-        white.mWidth = white.mHeight = 16;
-        definition.addSprite({white});
-        cSprAnmWriter::Piece mirrored;
-        mirrored.mTexX = 16;
-        mirrored.mX = 128 + 32;
-        mirrored.mY = 128;
-        mirrored.mWidth = 32;
-        mirrored.mHeight = 16;
-        mirrored.mScaleX = -4096;
-        definition.addSprite({mirrored});
-        writeFile(mRoot, "etc\\titleflow\\titleflow_00.anm", definition.bytes());
-        rSprLayoutXml layout;
-        ASSERT_TRUE(layout.resizeItems(4));
-        const struct {
-            u16 sprite;
-            s32 x, y, w, h;
-            u32 colour, prio;
-        } items[4] = {{0, 100, 100, 64 * 16, 32 * 16, 0xFFFF0000, 64},
-                      {0, 300, 100, 64 * 16, 32 * 16, 0xFF00FF00, 64},
-                      {0, 120, 110, 64 * 16, 32 * 16, 0xFF0000FF, 100},
-                      {1, 500, 300, 512, 512, 0xFFFFFFFF, 64}};
-        for (u32 i = 0; i < 4; ++i) {
-            sprMap& item = *layout.getItem(i);
-            item.mSprId = items[i].sprite;
-            item.mPosHDTV = {items[i].x, items[i].y};
-            item.mScaleHDTV = {items[i].w, items[i].h};
-            item.mColor = items[i].colour;
-            item.mPrio = items[i].prio;
-            item.mAttrFlag = 0x4;
-        }
-        ZeMemoryStream out;
-        ASSERT_TRUE(layout.saveNative(out));
-        const u8* bytes = static_cast<const u8*>(out.getBuffer());
-        writeFile(mRoot, "tool\\SprLayout\\title00.sprmap", std::vector<u8>(bytes, bytes + out.tell()));
+        writeLayoutFiles(mRoot);
         mpLayout = place(new LayoutUnit);
-        ASSERT_TRUE(mpLayout->loadLayout(63));
+        ASSERT_TRUE(mpLayout->loadLayout(kLayoutNumber));
         ASSERT_TRUE(mpLayout->setup());
         ASSERT_NE(mpLayout->getSprAnm()->getTexture(), nullptr) << "the texture loads on the device";
     }
@@ -132,27 +68,11 @@ protected:
 
 TEST_P(LayoutDraw, itemsShowInTheirColoursAtTheirScaledRectanglesTheLargerPriorityBehind) {
     const std::vector<u32> picture = draw();
-    struct Point {
-        s32 x, y;
-        u32 colour;
-        const char* what;
-    };
-    const Point points[] = {
-        {104, 104, 0xFFFF0000, "red"},
-        {160, 128, 0xFFFF0000, "red over blue"},
-        {180, 138, 0xFF0000FF, "blue behind"},
-        {332, 116, 0xFF00FF00, "green"},
-        {96, 116, kBackground, "left of red"},
-        {368, 116, kBackground, "right of green"},
-        {504, 316, 0xFF000000, "mirrored left"},
-        {560, 316, 0xFFFFFFFF, "mirrored right"},
-        {570, 316, kBackground, "past the mirrored piece"},
-    };
-    for (const Point& p : points)
-        EXPECT_EQ(at(picture, sx(p.x), sy(p.y)), texel(p.colour)) << p.what << " " << p.x << "," << p.y;
+    for (const Point& p : kPoints) {
+        const u32 colour = p.colour == kBackground ? kSceneClear : p.colour;
+        EXPECT_EQ(at(picture, sx(p.x), sy(p.y)), texel(colour)) << p.what << " " << p.x << "," << p.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutDraw, testing::Values(Screen{1280, 720}, Screen{1920, 1080}),
-                         [](const testing::TestParamInfo<Screen>& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+                         screenName);
