@@ -207,6 +207,11 @@ const rMotionList::Motion* rMotionList::findMotion(u32 number) const {
     return number == 0xFFFF ? nullptr : getMotion(number & 0xFF);
 }
 
+void rMotionList::addMotionAttr(u32 index, u32 bits) {
+    if (getMotion(index))
+        mpMotions[index].mAttr |= bits;
+}
+
 bool rMotionList::save(ZeStream& stream) {
     if (!mpHeader)
         return false;

@@ -50,6 +50,7 @@ public:
         const EntryHeader* mpHeader = nullptr;
         const MotionTrack* mpTracks = nullptr;  // mpHeader->mTrackNum of them
         const SequenceEntry* mpSequence[kSequenceNum] = {};
+        u32 mAttr = 0;  // the game's attribute bits of the motion; not in the file
 
         u32 getTrackNum() const { return mpHeader->mTrackNum; }
         u32 getFrameNum() const { return mpHeader->mFrameNum; }
@@ -75,6 +76,9 @@ public:
     /// The motion a motion number names in this list (its low byte; the bank bits are the caller's); null
     /// for 0xFFFF. Entries from 256 on are never named.
     const Motion* findMotion(u32 number) const;
+    /// ORs `bits` into the attribute word of the motion in slot `index`; nothing for an empty slot or an
+    /// index ≥ M.
+    void addMotionAttr(u32 index, u32 bits);
 
 private:
     /// Fills the motions and the shared track tables; false (with a message) at the first bad offset.

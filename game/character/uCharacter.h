@@ -16,6 +16,11 @@
 class cCharParam;
 class cResMan;
 class cTinyRandom;
+class rHavokConstraintLayout;
+class rHavokLinkCollisionLayout;
+class rHavokVertexLayout;
+struct cCharParamData;
+struct cHitParamRecord;
 class rCloth;
 class rTexture;
 class uCloth;
@@ -81,6 +86,7 @@ public:
         Flag1NoObstacle = 1u << 0,  // not one of the battle system's sight obstacles
         Flag1DemoDone = 1u << 2,
         Flag1PreStepOnce = 1u << 3,
+        Flag1Bit4 = 1u << 4,  // a family's; `testFlag1Bit4`
         Flag1Alive = 1u << 5,
         Flag1ReturnToReset = 1u << 6,
         Flag1NoMotion = 1u << 7,
@@ -99,6 +105,8 @@ public:
         MomentNoObjAdjMove = 1u << 2,
         MomentNoScrAdj = 1u << 3,
         MomentDyingScore = 1u << 4,
+        MomentPartBroken = 1u << 5,    // a part broke this frame
+        MomentPartBroken2 = 1u << 10,  // a family's part break; no other part breaks this frame
         MomentMode4 = 1u << 8,
         MomentObjAdjSpecial = 1u << 9,
         MomentKilled = 1u << 12,
@@ -166,6 +174,17 @@ public:
     };
     struct CamRequestAt : CamRequest {
         ZeVector3 mPosition;
+    };
+    /// A foot contact of the model's foot adjustment: the foot joint's number as kind, its position and
+    /// frame, how deep its heel lies in the ground, and the touch bit.
+    struct Contact {
+        static constexpr u32 kTouch = 1u << 1;
+
+        s32 mKind = -1;
+        ZeVector3 mPos;
+        ZeMatrix mFrame = ZeMatrix::identity();
+        f32 mPenetration = 0.0f;
+        u32 mFlag = 0;
     };
     /// One water probe: the segment between two joints, each moved by an offset.
     struct WaterProbe {
@@ -269,8 +288,8 @@ public:
     // Existing family queries.
     /// Whether the character takes the player's input now.
     virtual bool isInputAllowed() const { return true; }
-    /// Whether part `part` of the character is broken.
-    virtual bool isPartsBreak(u32 /*part*/) const { return false; }
+    /// The parameter block's broken flag of part `part` (0-31); false without a block.
+    virtual bool isPartsBreak(u32 part) const;
     /// Frames a charged attack of weapon slot 0-2 needs.
     virtual f32 getChargeTime(u32 /*slot*/) const { return 0.0f; }
     /// Whether joint `jointNo` may sound its motion's joint sounds.
@@ -393,8 +412,9 @@ public:
     /// Hands `cloth` to the cloth unit as its definition when there is one.
     virtual void clothCall(rCloth* cloth);
     virtual void getPos(ZeVector3& out) const { out = getPos(); }
-    /// Sets `Flag0Falling` when nothing lies `distance` below a falling character.
-    virtual bool checkFallStart(f32 /*distance*/) { return false; }
+    /// In a fall that has not started yet: with no static collision within `distance` below, the fall
+    /// starts (`Flag0Falling`) and the answer is true.
+    virtual bool checkFallStart(f32 distance);
     /// The parameter block's anchor reaction; false without a block.
     virtual bool getAnchorReaction() const;
     /// Called by `start` with user work 7.
@@ -402,8 +422,11 @@ public:
     /// True keeps an in-range character culled.
     virtual bool isCullHeld() const { return false; }
     virtual void getQuat(ZeQuaternion& out) const { out = getQuat(); }
-    virtual bool damageShrink(s16 /*amount*/, cHitTree::Node* /*node*/) { return false; }
-    virtual bool damageBlown(s16 /*amount*/, cHitTree::Node* /*node*/) { return false; }
+    /// Adds `amount` (negative to damage) to the shrink points; false when they ran out (`Flag0ShrinkOut`)
+    /// and without a parameter block.
+    virtual bool damageShrink(s16 amount, cHitTree::Node* node);
+    /// The same for the blow points (`Flag0BlownOut`).
+    virtual bool damageBlown(s16 amount, cHitTree::Node* node);
     /// The eye's position and direction; the fighter answers.
     virtual bool getEyeParam(ZeVector3& /*position*/, ZeVector3& /*direction*/) const { return false; }
     virtual void applyDamage(cHitTree::Node* /*node*/, cUnit* /*attacker*/, s32 /*damage*/, bool /*remote*/) {
@@ -436,12 +459,14 @@ public:
     virtual void onHitFlag() {}
     virtual void onHitFlagAlt() { onHitFlag(); }
     virtual void onHitReaction() {}
-    virtual void onDamageEffect(u32 /*flags*/, u32 /*flags2*/) {}
+    /// The status effects of an attack's flags: their upper half as a whole picks one.
+    virtual void onDamageEffect(u32 flags, u32 flags2);
     virtual void clearReservedWeapon() {}
     virtual void releaseReservedWeapon() {}
     /// Asked when a boss that is no creature finishes its dissolve.
     virtual bool countsBossDefeat() const { return false; }
-    virtual bool isDeadState() const { return false; }
+    /// Life out, mode 4, fallen into an abyss, death handled or counted as dead.
+    virtual bool isDeadState() const;
     virtual void onKilled() {}
     virtual void notifyHitDirection() {}
     virtual void onShrinkBreak() {}
@@ -466,14 +491,17 @@ public:
     virtual bool ignoreHitNode(const cHitTree::Node* /*node*/) const { return false; }
     virtual bool isMechSpecialNode(const cHitTree::Node* /*node*/) const { return false; }
     virtual void getDamageOrigin(ZeVector3& out) const { out = ZeVector3(); }
-    /// The hit and push-apart nodes of the motion-sequence bits.
-    virtual void updateSeqHit() {}
+    /// The hit and push-apart nodes of the motion-sequence bits HIT0-HIT7, switched on while a bit is set
+    /// and off when it drops.
+    virtual void updateSeqHit();
     virtual bool filterSeqHit(u32 /*code*/) const { return false; }
     virtual void updatePartDisp(u32 /*part*/, u32 /*param*/, bool /*isOn*/, bool /*isNew*/, u32 /*id*/) {}
     virtual u32 getEyeJoint() const { return 0; }
     virtual void getEyeOffset(ZeVector3& out) const { out = ZeVector3(); }
-    virtual void updateHitBack() {}
-    virtual bool acceptContact(const void* /*contact*/, const ZeVector3& /*ground*/) { return false; }
+    /// The knock-back's share of this frame while its timer runs.
+    virtual void updateHitBack();
+    /// True keeps a foot contact as it is; false puts it on the ground found under it.
+    virtual bool acceptContact(const Contact& /*contact*/, const ZeVector3& /*ground*/) { return false; }
     /// The model's light-map scale, whatever the part.
     virtual ZeVector3 getMaterialLightMapScale(u32 /*part*/) const { return getLightMapScale(); }
     virtual bool acceptContactKind(u32 /*kind*/) const { return true; }
@@ -531,10 +559,11 @@ public:
     virtual bool isOnAdjustPlane() const { return (mUCharFlag0 & Flag0OnAdjustPlane) != 0; }
     /// True skips the whole frame.
     virtual bool isPaused() const { return false; }
-    virtual u16 getScoreA() const { return 0; }
-    virtual u16 getScoreB() const { return 0; }
-    virtual void setScoreA(u16 /*score*/) {}
-    virtual void setScoreB(u16 /*score*/) {}
+    /// The parameter block's defeat score and second score; 0 and nothing without a block.
+    virtual u16 getScoreA() const;
+    virtual u16 getScoreB() const;
+    virtual void setScoreA(u16 score);
+    virtual void setScoreB(u16 score);
     virtual void dropPickups(const ZeVector3& /*direction*/, f32 /*amount*/) {}
     /// The world position of the model's first joint.
     virtual void getDropPos(ZeVector3& out) const;
@@ -549,14 +578,270 @@ public:
     /// `onDieBody`, with the last hit's direction when `withDirection`.
     virtual void onVanish(bool withDirection);
     virtual void onShock() {}
+    /// Bit 4 of `mUCharFlag1`.
+    virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
+    /// Mechs answer their hover flag.
+    virtual bool isHovering() const { return false; }
 
-    /// The post-move pass: links checked, the members' resolves, the battle system and the friendly boxes.
+    /// The post-move pass: links checked, the members' resolves, the battle system and the friendly boxes,
+    /// then the frame's vibration and shake requests sent.
     virtual void updateCollision();
+
+    // Turning and measuring. Integer angles and steps are 12-bit units (4096 a turn); a scaled step is also
+    // multiplied by the frame step, an offset never. The turns answer true when the goal was reached within
+    // the step.
+    /// Turns about Y toward `target` seen from the position, the goal turned by `offset`; scaled step.
+    bool turnToward(const ZeVector3& target, s32 step, s32 offset);
+    bool turnTowardRaw(const ZeVector3& target, s32 step, s32 offset);
+    /// The direction seen from `from` instead of the position.
+    bool turnTowardFrom(const ZeVector3& from, const ZeVector3& target, s32 step, s32 offset);
+    bool turnTowardFromRaw(const ZeVector3& from, const ZeVector3& target, s32 step, s32 offset);
+    static bool turnTowardQuat(ZeQuaternion& quat, const ZeVector3& from, const ZeVector3& target, s32 step,
+                               s32 offset);
+    /// Toward the local player's character; true when there is none.
+    bool turnTowardPlayer(s32 step, s32 offset);
+    /// Toward where the active hit came from; false, without a turn, when no hit record is active.
+    bool turnTowardHit(s32 step);
+    /// Toward `mTargetPos` while there is a target (raw step); false without one.
+    bool turnTowardTarget(s32 step, s32 offset);
+    bool turnTowardTargetScaled(s32 step, s32 offset);
+    /// Turns about root axis `rotationAxis` (0 X, 1 Y, 2 Z) so that root axis `referenceAxis`, first turned
+    /// by `offset`, points toward `target` across that axis; radians. False for an axis past 2.
+    bool rotateTowardPointAboutAxis(u32 rotationAxis, u32 referenceAxis, const ZeVector3& target, f32 step,
+                                    f32 offset);
+    /// Moves `yaw` (radians) toward `targetYaw` by at most `step` (raw); true, with `yaw` the target yaw,
+    /// when it got there.
+    static bool stepYawToward(f32& yaw, f32 targetYaw, s32 step);
+    /// About the world Y axis; scaled.
+    void rotateY(s32 angle);
+    void rotateYRaw(s32 angle);
+    /// About the root's own X, Y or Z axis; raw. Nothing for an axis past 2.
+    void rotateAboutAxis(u32 axis, s32 angle);
+    /// `rotateAboutAxis`, with the joint of number 0 turned back in its local frame so that it keeps its
+    /// world orientation.
+    void rotateBodyKeepJoint(u32 axis, s32 angle);
+    /// Along the facing (Z) axis; scaled.
+    void moveForward(f32 distance);
+    /// Along the side (X) axis; scaled.
+    void moveSide(f32 distance);
+    /// 0..2048 between the facing and the direction to `point`, across the horizontal plane.
+    u32 getAngleTo(const ZeVector3& point) const;
+    /// -2047..2047 from the facing to the direction to `point`.
+    s32 getSignedAngleTo(const ZeVector3& point) const;
+    /// 0..4095: the turn that takes the facing onto the reverse of `direction`.
+    s32 getAngleFromDir(const ZeVector3& direction) const;
+    /// `getAngleFromDir` of the active hit's vector; 0 without an active hit.
+    s32 getHitAngle() const;
+    /// The facing yaw, 0..4095.
+    u16 getDirAngle() const;
+    /// The world yaw (radians, -π..π) of the horizontal direction to `point`; π/2 for the position itself.
+    f32 getAngleToPos(const ZeVector3& point) const;
+    /// `yaw` minus the current Y Euler angle, wrapped once into -π..π; radians.
+    f32 getAngleYDiff(f32 yaw) const;
+    /// Radians between root axis `referenceAxis` and the direction to `target` across root axis
+    /// `rotationAxis`, negative for a clockwise turn about it; 0 for an axis past 2.
+    f32 getSignedAngleAboutAxis(u32 rotationAxis, u32 referenceAxis, const ZeVector3& target) const;
+    /// The orientation: a turn of `degrees` about the world Y axis.
+    void setYawDegrees(f32 degrees);
+
+    // Life, energy, parts and status effects.
+    /// Life within 0..`mLifeMax`; true while some is left. Network puppets, the protected player and the
+    /// dead (for a heal) keep their life and answer true.
+    bool addLife(f32 amount);
+    /// Life and its maximum.
+    void setLife(f32 value);
+    /// Life and energy maxima from the record's first two values, then the record into the parameter
+    /// block; false, with nothing changed, without a block or a record.
+    bool applyCharParam(const cCharParamData* record);
+    /// Energy within 0..`mEnergyMax`; true while the sum stays above 0.
+    bool addEnergy(f32 amount);
+    /// Energy handed over gradually, and counted in the game info's energy total.
+    void gainEnergy(f32 amount);
+    void setActionCategory(u8 category) { mActionCategory = category; }
+    /// The energy-use rate of the action category, online or offline; 1 for a category past 15.
+    f32 getActionSpeedRate() const;
+    void resetShrinkPoint();
+    void resetBlownPoint();
+    /// Part operations take parts 0-31; other parts and a missing parameter block change nothing and
+    /// answer 0 or false.
+    /// Life and maximum of the part, unbroken and not yet counted.
+    void setPartsLife(u32 part, s32 value);
+    s32 getPartsLife(u32 part) const;
+    s32 getPartsLifeMax(u32 part) const;
+    void setPartsBreak(u32 part, bool broken);
+    /// Adds `amount` to the part's life; false when it broke. Only one part breaks in a frame: a second
+    /// one keeps 1 life and answers true.
+    bool damagePart(u32 part, s32 amount);
+    /// An electric shock of 90 frames; `onShock` only when none was running.
+    void startElectric();
+    /// Adhesion for 150 frames.
+    void startAdhesion();
+    /// `mEnvironment` from the warmth of the place and the stage adjust's contact.
+    void setEnvironment(bool warm);
+    /// Life out, fallen into abyss `kind`; a player's character raises the player-dead flags.
+    void fallIntoAbyss(s32 kind);
+    /// Whether a controlled character stands in lava; a rising ray may meet an abyss on the way and make
+    /// the character fall into it.
+    bool isOnLava();
+
+    // Vibration and camera-shake requests: one of each kind a frame is kept, by priority and, at a
+    // position, by nearness to the local player's character; `updateCollision` sends them.
+    void requestPadVib(u8 level, u16 start, u16 end, u16 time, u8 priority);
+    void requestPadVibAt(u8 level, u16 start, u16 end, u16 time, const ZeVector3& position, u8 priority,
+                         f32 range);
+    void requestCamQuake(const ZeVector3& vector, u16 time, f32 scale, u8 priority);
+    void requestCamQuakeAt(const ZeVector3& vector, u16 time, f32 scale, const ZeVector3& position,
+                           u8 priority, f32 range);
+    /// Only without a local player or for the local player's character.
+    void requestPadVibIfPlayer(u8 level, u16 start, u16 end, u16 time, u8 priority);
+    void requestCamQuakeIfPlayer(const ZeVector3& vector, u16 time, f32 scale, u8 priority);
+    /// Only without a local player or when `unit` is the local player's character.
+    void requestPadVibIfChar(const cUnit* unit, u8 level, u16 start, u16 end, u16 time, u8 priority);
+    void requestCamQuakeIfChar(const cUnit* unit, const ZeVector3& vector, u16 time, f32 scale, u8 priority);
+    /// An upward shake of `strength` and a pad vibration at `position`, priority 0, range 500.
+    void requestQuakeAt(const ZeVector3& position, u16 time, f32 strength, u16 start, u16 end);
+    /// The kept requests to the vibration manager, then cleared.
+    void flushRequests();
+
+    // Collision members, resources and probes.
+    /// Each looks its resource up without ending the program when the file is missing.
+    bool loadModel(const char* name);
+    /// Motion bank `bank`; sets `Flag0MotionLoaded`, clears it when the list is not found.
+    bool loadMotion(const char* name, u32 bank);
+    /// Builds the push-apart nodes, each with the parameter block's weight.
+    bool loadObjAdj(const char* name);
+    bool loadHit(const char* name);
+    /// The layout with one reference into `out`; false for a null `out` or a missing file.
+    bool loadHavokConstraint(rHavokConstraintLayout** out, const char* name);
+    bool loadHavokLinkCollision(rHavokLinkCollisionLayout** out, const char* name);
+    bool loadHavokVertex(rHavokVertexLayout** out, const char* name);
+    /// Hit node `node` switched; with `bind` it takes `uniqueId` and attack record `attack` of the attack
+    /// list (none past it). Null beyond the hit member's capacity.
+    cHitTree::Node* setHitNodeState(u32 node, u32 attack, bool active, bool bind, u32 uniqueId);
+    /// Null beyond the push-apart member's capacity.
+    cObjAdjTree::Node* setObjAdjNodeActive(u32 node, bool active);
+    using uModel::setMotion;
+    /// The motion on layer 0.
+    bool setMotion(u32 number, f32 interFrame, f32 startFrame, f32 speed, u32 flags);
+    /// ORs `bits` into the attribute word of motion `motion` of bank `bank` (0-15, below the list's count).
+    void setMotionAttr(u32 bank, u32 motion, u32 bits);
+    using uCoord::setScale;
+    /// The unit's scale, and every volume's radius times `factor`; capsule ends rescaled by the scale.
+    void setScale(f32 x, f32 y, f32 z, f32 factor);
+    using uModel::setPartsDisp;
+    /// Model parts `first` to `last`.
+    void setPartsDisp(bool on, u32 first, u32 last);
+    /// `updatePartDisp` with the part's sequence parameter and bit, and a new attack id on the bit's rise.
+    void updatePartsDisp(u32 part);
+    /// Stored while fewer than 6 contacts are.
+    void addContact(s32 kind, u32 flags);
+    /// The frame's contacts forgotten.
+    void clearContacts();
+    /// The foot contact of joint `joint`: filtered, stored and, touching, turned onto the ground under it
+    /// with its heel over it (see `Contact`); false when rejected.
+    bool adjustFoot(Joint& joint, const ZeVector3& point) override;
+    /// Whether ground attribute `attribute` met in a fall drops the character into an abyss.
+    bool canFallIntoAbyss(s32 attribute) const;
+    /// Physics rays; each answers the body met or -1. `up` and `down` are signed heights.
+    /// From `up` to `down` over the position, which moves onto the hit.
+    s32 checkGround(ZeVector3& position, f32 up, f32 down) const;
+    s32 testGround(const ZeVector3& position, f32 up, f32 down) const;
+    s32 testLine(const ZeVector3& position, const ZeVector3& offsetA, const ZeVector3& offsetB) const;
+    /// -1 without a physics world.
+    static s32 castRay(const ZeVector3& from, const ZeVector3& to, ZeVector3* point);
+    /// Along the character's up axis; the point moves onto the hit only for body 0, the stage.
+    s32 castUpAxisRay(ZeVector3& point, f32 up, f32 down) const;
+    /// The static collision along joint `joint`'s up axis, the heel allowed for; the body under the hit
+    /// from a physics ray. False for a joint the model does not map.
+    bool probeJointGround(u32 joint, ZeVector3& point, ZeVector3& normal, s32& body, f32 up, f32 down) const;
+    /// The ground within `halfHeight` over and under `position`, which moves onto it; on an adjust plane
+    /// that plane and its attribute. `attribute` is -1 when nothing is found.
+    bool findGroundBelow(ZeVector3& position, s32& attribute, f32 halfHeight) const;
+    /// The first records of a family's table of `size` bytes; a table of 10 records or more is ignored.
+    void setWaterProbes(const WaterProbe* table, u32 size);
+    /// An attack record made known to the other machines by the running online mission.
+    bool registerParamTable(const cHitParamRecord* record);
+
+    // Network ids, random numbers, scores and player hooks.
+    /// `count` consecutive ids of the rule system for `owner`'s player; the first, also kept in
+    /// `mNetUniqueId`. 0, and nothing kept, when `owner` is no player's character.
+    u32 allocNetUniqueId(const cUnit* owner, u32 count);
+    void setTinyRandom(cTinyRandom* generator) { mpTinyRandom = generator; }
+    /// The generator's state into `mKeySeed`; 0 without a generator.
+    void saveKeySeed();
+    /// The character's generator, else the main object's.
+    u32 getRandom();
+    /// Chain score under the game info's lock; its answer.
+    static u32 addScore(u32 points);
+    /// `addScore` for a player-controlled character; else 0.
+    static u32 addScoreIfPlayer(const uCharacter* character, u32 points);
+    /// The scores of the broken parts not counted yet, to a player attacker; each counted once.
+    void awardPartsBreakScore(const uCharacter* attacker);
+    /// For a player-controlled character: the five player-dead status flags cleared, or set once with the
+    /// cockpit hidden.
+    void setPlayerDeadFlags(bool clear);
+    /// A cockpit character that lives marks itself on the local cockpit.
+    void notifyCockpitChar();
+    /// A cockpit character hit by more than 50 shakes its cockpit gauge.
+    void cockpitDamageFlash(s32 damage);
+    // The game info under its lock.
+    void addDamageTotal(s32 amount);
+    void resetDamageCounter();
+    u32 addGameScore(u32 points);
+    bool isNearFriendlyBoxLocked(const ZeVector3& position) const;
+    static f32 scaleEnergyUse(f32 value);
+    bool isStatusBit24() const { return (mStatus & StatusFamily24) != 0; }
+    bool isStatusBit25() const { return (mStatus & StatusFamily25) != 0; }
+    void clearStatusBit24() { mStatus &= ~StatusFamily24; }
+    void setAlertPos(const ZeVector3& position) { mAlertPos = position; }
+    /// A human whose weapon slot 7 has charge bit 1.
+    bool hasSpareChargeFlag() const;
+    /// Mode 0 with action 3-8, 10, 12, 24, 37, 40 or 243-245, or mode 3 with action 3.
+    static bool isListedAction(u8 mode, u8 action);
+
+    // Small services of the thinks.
+    /// A fall that began without a stage adjust's carrier: with no static collision within `depth` below
+    /// (model 0x20: from `depth` above to `depth` below) the fall is marked (`Flag0Falling`) and the answer
+    /// is true, once per fall.
+    bool checkDeepFall(f32 depth);
+    /// True, with the timer 0, once it runs out.
+    bool tickMashTimer(f32 step);
+    /// True, with the count 20, once it passes 20.
+    bool addMashCount(f32 amount);
+    void setJumpRno4() { mJump.mRno = cJump::PhaseOff; }
+    void getSubTargetPos(ZeVector3& out) const { out = mSubTargetPos; }
+    void setSubTargetPos(const ZeVector3& position) { mSubTargetPos = position; }
+    void getShootTargetPos(ZeVector3& out) const { out = mShootTargetPos; }
 
 protected:
     /// The unit manager's init: links checked, resources bound, cloth and user work, the spawn position
     /// and an enemy's scaled life.
     virtual void start();
+    // The sub-steps of the frame's chain.
+    /// A player's energy: the gradual gain and the drain of its action, for a cold place or not.
+    void updateEnergy(bool cold);
+    /// A player without energy loses life.
+    void updateEnergyOutLife(bool cold);
+    void tickElectric();
+    void tickAdhesion();
+    /// The up-axis ground ray after the stage adjust: the abyss under a falling character.
+    void checkAbyssFall(const ZeVector3& moved);
+    /// The frame's lava damage.
+    void updateLava();
+    /// The offline invincibility switch on the easy difficulty for the player; with `checkLava` not while
+    /// hurt on lava.
+    bool isPlayerInvincible(bool checkLava) const;
+    /// The player protections of `addLife`: invincibility, kept life and energy, and user work 11.
+    bool isLifeKept() const;
+    /// The local player's character, or null.
+    static const uCharacter* getLocalChar();
+    /// How much of a request at `position` with `range` reaches the local player's character: at most 1.
+    static f32 getDistanceFactor(const ZeVector3& position, f32 range);
+    /// Whether a request at `position` replaces one kept at `stored` of priority `storedPriority`.
+    static bool replacesRequestAt(u8 priority, const ZeVector3& position, u8 storedPriority,
+                                  const ZeVector3& stored);
+    /// Parameter `index` (0-31) of the layer-0 motion's first sequence table; 0 without a motion.
+    u32 getMotSeqParam(u32 index) const;
     /// Whether the static collision has lists to test.
     static bool hasStaticCollision();
     /// The area number the area layer of the physics world gives under the character; 255 for none.
@@ -671,6 +956,7 @@ public:
     ZeVector3 mShootFirePos[kWeaponSlotNum];
     ZeVector3 mShootTargetPos;
     ZeVector3 mShootTargetDir;
+    ZeVector3 mSubTargetPos;  // the second target position (a rappel's wall point); not published
     f32 mElevationAngle = 0.0f;
     // "Area"
     ZeVector3 mInitPos;  // the spawn position
@@ -746,12 +1032,15 @@ public:
     u8 mMaterialTransparency[kMaterialNum];
 
     // Unpublished.
-    u8 mDrawPassReq = 0;                   // requested draw-pass bits 2 and 3
-    u8 mDrawPassVisible = 0;               // bits 2 and 3 the occlusion test allows
-    const void* mpAtkParamList = nullptr;  // the family's attack-parameter records
+    u8 mDrawPassReq = 0;                              // requested draw-pass bits 2 and 3
+    u8 mDrawPassVisible = 0;                          // bits 2 and 3 the occlusion test allows
+    const cHitParamRecord* mpAtkParamList = nullptr;  // the family's attack-parameter records
+    u32 mAtkParamNum = 0;                             // records in the list
     u32 mDamageEntry = 0;
     const void* mpDamageScale = nullptr;  // per-node damage scale table
     ZeVector3 mAlertPos;
+    f32 mMashTimer = 0.0f;  // of the dig and use actions
+    f32 mMashCount = 0.0f;
     u32 mLayerPauseSave[kLayerNum] = {};  // the layers' pause bits over a hit stop
     u32 mContactNum = 0;
     s32 mContactKind[kContactNum];

@@ -41,6 +41,7 @@ constexpr u32 kOcclusionNever = 99;
 constexpr f32 kObjectMoveMin = 0.1f;
 constexpr u8 kRuleItemId = 100;
 constexpr s32 kObjAdjSpecialType = 2;
+constexpr u16 kEnvironmentCold = 0x4;  // of `mEnvironment`: the cold rates of energy and life
 
 // Creatures, stage objects and stages the occlusion test leaves alone.
 constexpr u8 kUntestedCreature[] = {10, 26, 27};
@@ -243,6 +244,7 @@ void uCharacter::saveOldState() {
     mOldLife = mLife;
     mMomentOldFlag = mMomentFlag;
     mMomentFlag = 0;
+    clearContacts();
     if (mUCharFlag0 & Flag0MotionLoaded) {
         for (u32& bits : mLayerPauseSave)
             bits = 0;
@@ -321,6 +323,11 @@ void uCharacter::updateTimers() {
     if (mGroup != GroupHuman && mGroup != GroupMech && mGroup != GroupCreature)
         return;
     if (mpCharParam) {
+        if (mControlStatus == ControlPlayer) {
+            const bool cold = (mEnvironment & kEnvironmentCold) != 0;
+            updateEnergy(cold);
+            updateEnergyOutLife(cold);
+        }
         mpCharParam->recoverShrinkPoint();
         mpCharParam->recoverBlownPoint();
         mUCharFlag0 &= ~(Flag0ShrinkOut | Flag0BlownOut);
@@ -335,6 +342,7 @@ void uCharacter::updateTimers() {
     };
     statusTimer(Flag0Smoke, mSmokeTimer);
     statusTimer(Flag0Explosion, mExplosionTimer);
+    tickAdhesion();
     breakParts();
     mUCharFlag0 &= ~Flag0ActionDone;
     afterTimers();
@@ -358,6 +366,7 @@ void uCharacter::preUpdate() {
         return;
     }
     mSynchroFlag = 0;
+    updateHitBack();
     stepState();
     afterStepHook();
     lateStepHook();
@@ -380,6 +389,7 @@ void uCharacter::updateHitStop() {
     if (mHitStopTimer < 0.0f)
         mHitStopTimer = 0.0f;
     mUCharFlag0 &= ~Flag0HitStopNoFreeze;
+    tickElectric();
     updateSeqHit();
 }
 
@@ -460,6 +470,7 @@ void uCharacter::updateScrAdj() {
                 mUCharFlag0 |= Flag0WallContact;
             // The floor plane the adjuster found tilts the model; without ground it is straight up.
             mBasePlane = mScrAdj.mHitPlane;
+            checkAbyssFall(position);
         } else if (position.y <= getFloorHeight()) {
             position.y = getFloorHeight();
             mUCharFlag0 |= Flag0WallContact;
@@ -469,6 +480,7 @@ void uCharacter::updateScrAdj() {
     }
     if (mJump.mRno == cJump::PhaseGround)
         mUCharFlag0 &= ~Flag0Falling;
+    updateLava();
 }
 
 void uCharacter::updateDrawFlags() { applyAreaDrawFlags(); }
@@ -509,16 +521,10 @@ void uCharacter::updateCollision() {
     mHit.updateActive();
     if (mpCloth)
         mpCloth->move3();
-    if (mDemoMode)
-        return;
-    if (sBattle* battle = sBattle::spInstance)
-        battle->registerObstacle(this);
-    if (sInfoManager* info = sInfoManager::spInstance) {
-        bool near = false;
-        {
-            cSystemLock guard(*info);
-            near = info->mGame.isNearFriendlyBox(getPos());
-        }
-        setBit(mUCharFlag1, Flag1NearFriendlyBox, near);
+    if (!mDemoMode) {
+        if (sBattle* battle = sBattle::spInstance)
+            battle->registerObstacle(this);
+        setBit(mUCharFlag1, Flag1NearFriendlyBox, isNearFriendlyBoxLocked(getPos()));
     }
+    flushRequests();
 }

@@ -14,5 +14,6 @@ public:
     /// The fighter a unit's hits count for: the unit itself when it is a fighter, else null.
     static uFighter* getOwnerOf(cUnit* unit) { return zeCast<uFighter>(unit); }
 
-    cPathTrace mTrace;  // the route walk's follower while route tables are off
+    ZeVector3 mLavaPos;  // the lava surface the character last stood in
+    cPathTrace mTrace;   // the route walk's follower while route tables are off
 };

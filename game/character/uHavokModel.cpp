@@ -2,10 +2,23 @@
 
 #include "ZeProperty.h"
 #include "sHavok.h"
+#include "sPad.h"
 
 #include <algorithm>
 
 ZE_CLASS_DEFINE(uHavokModel, uModel, Unit)
+
+namespace {
+
+constexpr u32 kGearUpButton = 1u << 4;
+constexpr u32 kGearDownButton = 1u << 6;
+
+bool isPadTriggered(u32 button) {
+    sPad* pad = sPad::spInstance;
+    return pad && (pad->getPad(0).mButtons.Trg & button) != 0;
+}
+
+}  // namespace
 
 uHavokModel::uHavokModel() { setAngle(ZeVector3()); }
 
@@ -33,3 +46,7 @@ void uHavokModel::updateJointNoMax() {
         largest = std::max<u16>(largest, getJoints()[i].mNo);
     mJointNoMax = largest;
 }
+
+bool uHavokModel::isGearUpInput() const { return isPadTriggered(kGearUpButton); }
+
+bool uHavokModel::isGearDownInput() const { return isPadTriggered(kGearDownButton); }

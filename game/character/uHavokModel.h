@@ -29,6 +29,9 @@ public:
     virtual void beforeJointUpdate() {}
     /// Called after the joint update, before the world matrices are built.
     virtual void afterJointUpdate() {}
+    /// The vehicle's gear inputs: bits 4 and 6 of pad 0's newly pressed buttons.
+    virtual bool isGearUpInput() const;
+    virtual bool isGearDownInput() const;
     /// Called for each contact record of the unit's body in physics step `step`.
     virtual void onPhysicsContact(const void* record, u32 step) {
         (void)record;

@@ -300,7 +300,8 @@ public:
     u8 mIsAttackEnable[2] = {1, 1};
     f32 mAttackTimer[2] = {};
     f32 mAttackCoolTimer[2] = {};
-    u8 mMissionMark = 0;  // cleared at mission start
+    u8 mMissionMark = 0;    // cleared at mission start
+    u8 mDamageCounter = 0;  // cleared whenever the local player's character takes damage
     f32 mRankValue[2] = {-1.0f, -1.0f};
     s32 mRankCount = 1;
     TrialWork mTrialWork;

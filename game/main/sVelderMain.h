@@ -55,11 +55,21 @@ public:
     enum SystemFlag : u32 {
         SystemWarmUp = 0x10,
         SystemBenchmark = 0x20,           // fixed random values, uncapped frame rate, tick measurement
+        SystemPlayerInvincible = 0x400,   // the player loses no life (offline, easy; or by user work 11)
         SystemPadOff = 0x100000,          // the player pads read no input
+        SystemKeepLifeEnergy = 0x200000,  // the player keeps life and energy in trial battle
         SystemPauseScreen = 0x4000000,    // the pause screen is open
         SystemPuppetDemo = 0x8000000,     // an event puppet demo runs
+        SystemNoEnergyUse = 0x10000000,   // no energy drain, and no life lost without energy
         SystemStartPosSkip = 0x40000000,  // the next start-position call is skipped
     };
+    /// Bits of `mStatusFlag` that characters set.
+    enum StatusFlag : u32 {
+        StatusPlayerDead = 0x1F000000,  // five bits, set together when the player dies
+        StatusPlayerDeadLast = 0x10000000,
+    };
+    /// Bits of `mDebugFlag[0]`.
+    enum DebugFlag : u32 { DebugNoAbyss = 0x20 };
 
     static constexpr u32 kStopBankNum = 5;  // element 0 is the OR of elements 1-4
     static constexpr u32 kEventWordNum = 8;

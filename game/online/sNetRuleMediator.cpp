@@ -4,6 +4,13 @@ ZE_CLASS_DEFINE(sNetRuleMediator, cSystem, System)
 
 sNetRuleMediator* sNetRuleMediator::spInstance = nullptr;
 
+namespace {
+
+constexpr u32 kNetIdMask = 0x7FFFFFF;
+constexpr u32 kNetIdPlayerShift = 27;
+
+}  // namespace
+
 sNetRuleMediator::sNetRuleMediator() {
     mIsMultiThread = 1;
     spInstance = this;
@@ -19,4 +26,12 @@ u32 sNetRuleMediator::setPersonalRule(const PersonalRule& rule, u32 index) {
     if (index < kPlayerNum)
         mPersonalRule[index] = rule;
     return index;
+}
+
+u32 sNetRuleMediator::allocNetUniqueId(u32 player, u32 count) {
+    cSystemLock guard(*this);
+    const u32 first = mNetUniqueIdCounter;
+    // The counter runs through 1 .. 0x7FFFFFF.
+    mNetUniqueIdCounter = u32((u64(first) + kNetIdMask - 1 + count) % kNetIdMask) + 1;
+    return first | player << kNetIdPlayerShift;
 }

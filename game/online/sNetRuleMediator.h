@@ -23,6 +23,9 @@ public:
     /// Copies `rule` into slot `index` under the lock; an index past the slots copies nothing.
     u32 setPersonalRule(const PersonalRule& rule, u32 index);
     const PersonalRule& getPersonalRule(u32 index) const { return mPersonalRule[index % kPlayerNum]; }
+    /// The first of `count` consecutive network ids of player `player`, under the lock: the 27-bit counter
+    /// (never 0, wrapping from 0x7FFFFFF to 1) with the player number in bits 27 and up.
+    u32 allocNetUniqueId(u32 player, u32 count);
     /// Whether attacks between teammates count.
     bool isTeamAtckValid() const { return mIsTeamAtckValid != 0; }
     /// Whether the players of slots `a` and `b` are in one team; `self` when both are one slot.
@@ -40,6 +43,7 @@ public:
     f32 mGauge = 0.0f;
     u8 mIsGameFinished = 0;  // the match is over: nothing more is counted
     u8 mIsTeamAtckValid = 0;
+    u32 mNetUniqueIdCounter = 1;  // the next network id's low 27 bits
 
 private:
     PersonalRule mPersonalRule[kPlayerNum];

@@ -1,5 +1,6 @@
 #pragma once
 // The cockpit display of a player.
+#include "ZeVector.h"
 #include "cUnit.h"
 
 class cPlayer;
@@ -7,9 +8,23 @@ class cPlayer;
 class uIdCockpit00 : public cUnit {
     ZE_CLASS(uIdCockpit00, cUnit)
 public:
+    static constexpr s32 kHeavyHit = 500;
+
     uIdCockpit00() = default;
     explicit uIdCockpit00(cPlayer* player) : mpPlayer(player) {}
     ~uIdCockpit00() override = default;
 
+    /// The damage-direction mark and cursors: `vector` points from the character toward its attacker (the
+    /// attack's direction times -500); a power above 500 is a heavy hit.
+    void setDamageMark(const ZeVector3& vector, s32 power);
+
     cPlayer* mpPlayer = nullptr;
+    u8 mFlashTimer = 0;          // frames left of the white flash
+    u8 mIsBossDisp = 0;          // the boss gauge shows `mpBoss` this frame
+    cUnit* mpBoss = nullptr;     // not owned
+    f32 mBossShakeTimer = 0.0f;  // frames the boss gauge shakes
+    u8 mIsHitMarkReq = 0;        // the damage marks start at the next update
+    u8 mIsCursorReq = 0;
+    u8 mIsHeavyHit = 0;
+    ZeVector3 mDamageVec;
 };

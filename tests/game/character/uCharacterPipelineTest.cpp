@@ -1,4 +1,4 @@
-#include "FighterTestSupport.h"
+#include "CharacterServicesSupport.h"
 #include "StagePack.h"
 #include "cCharParam.h"
 #include "cPlayer.h"
@@ -26,8 +26,6 @@ const char* const kNormalFrame =
     "updateMotion integrateMove isStopped updateObjAdjMove updateScrAdj updateDrawFlags updateTransform "
     "updateHitVolumes moveCloth updateCollision";
 
-void setOnline(bool on) { sNetwork::spInstance->setState(on ? u32(sNetwork::StateSession) : 0u); }
-
 /// The layers whose pause bit is set, one bit each.
 u32 pausedLayers(const uCharacter& character) {
     u32 bits = 0;
@@ -51,23 +49,15 @@ public:
 }  // namespace
 
 /// The character tests with a local player whose camera stands at a place of the test's.
-class CharacterWorldTest : public CharacterTest {
+class CharacterWorldTest : public CharacterServicesTest {
 protected:
-    void SetUp() override {
-        CharacterTest::SetUp();
-        sAreaManager::getInstance()->move();  // the first move makes the player slots
-        cPlayer::resetAll();
-    }
     void TearDown() override {
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();  // its memory goes with the main object's heaps
         sAreaHit::spInstance->setBox(
             ZeVector3(-sAreaHit::kBoxDefault, -sAreaHit::kBoxDefault, -sAreaHit::kBoxDefault),
             ZeVector3(sAreaHit::kBoxDefault, sAreaHit::kBoxDefault, sAreaHit::kBoxDefault));
-        setOnline(false);
         vdNet::state() = vdNet::State{};
         vdNet::current().mMemberCount = 0;
-        CharacterTest::TearDown();
+        CharacterServicesTest::TearDown();
     }
 
     /// The local player's character and camera.
@@ -88,14 +78,8 @@ protected:
         controller->mpChar = player;
         return player;
     }
-    /// The collision mesh in list 1 of the main object's collision system for the rest of the test.
-    void addStage(const SbcBuilder& builder) {
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        EXPECT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
-    }
 
     uVelderCamera mCamera;
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(CharacterTest, theChainRunsItsStepsInOrderUnlessFrozenPausedOrCulled) {

@@ -419,7 +419,8 @@ TEST_F(CharacterTest, aDeathOnLavaSinksTheBodyAtItsSpeedForItsTime) {
         fighter->mControlStatus = c.mControl;
         fighter->mDeath = TestFighter::DeathDie;
         fighter->mDieTime = 1.0f;
-        fighter->mUCharFlag0 |= uCharacter::Flag0Lava;
+        // Life ran out on the lava: the lava mark stays while the character lies there.
+        fighter->mUCharFlag0 |= uCharacter::Flag0Lava | uCharacter::Flag0LifeOut;
         fighter->setDieState();
         frame();
         frame();  // the one-frame dissolve

@@ -1,0 +1,400 @@
+// Life and thermal energy, the shrink and blow points, the body parts, the status effects, knock-back,
+// lava and the abyss.
+#include "uCharacter.h"
+
+#include "aVelderGame.h"
+#include "cCharParam.h"
+#include "cPlayer.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sVelderMain.h"
+#include "uFighter.h"
+
+namespace {
+
+constexpr u32 kCategoryNum = 16;
+constexpr f32 kSpeedRate[2][kCategoryNum] = {
+    {1.0f, 1.0f, 1.0f, 3.0f, 2.0f, 2.0f, 2.0f, 2.0f, 3.0f, 1.0f, 10.0f, 3.0f, 5.0f, 10.0f, 10.0f, 15.0f},
+    {1.5f, 1.5f, 1.5f, 4.5f, 3.0f, 10.0f, 10.0f, 3.0f, 4.5f, 1.5f, 15.0f, 6.0f, 7.5f, 20.0f, 20.0f, 30.0f},
+};
+constexpr f32 kEnergyTransfer = 4.5f;  // per frame step
+constexpr u8 kEnergyFreeMech = 0x42;
+constexpr s32 kRuleMechFree = 4;  // the online rule under which mechs use no energy
+constexpr u32 kInvincibleStage = 0x223;
+constexpr u32 kLavaStage = 0x402;
+constexpr s32 kGameModeTrial = 2;
+constexpr u32 kUserWorkGuard = 11;
+constexpr f32 kElectricTime = 90.0f;
+constexpr f32 kAdhesionTime = 150.0f;
+constexpr f32 kAdhesionFighterRate = 1.5f;
+constexpr f32 kStatusEffectTime = 300.0f;
+constexpr u32 kSynchroElectric = 0x80000000;
+constexpr s32 kLavaBody = 19;
+constexpr s32 kAbyssBody = 254;
+constexpr s32 kAbyssBody2 = 255;
+constexpr f32 kLavaProbeDown = 100.0f;  // stage 0x402: from this high over the feet to 1 under them
+constexpr f32 kLavaProbeReach = 1000.0f;
+constexpr f32 kRayRepeatGap = 1.0f;  // the second lava ray starts this far over the point met
+// `mEnvironment`: warm or cold, with or without the stage adjust's contact.
+constexpr u16 kEnvironmentWarmContact = 8;
+constexpr u16 kEnvironmentCold = 5;
+constexpr u16 kEnvironmentColdContact = 13;
+// The upper halves of the attack flags `onDamageEffect` knows.
+constexpr u32 kEffectMask = 0xFFFF0000;
+constexpr u32 kEffectDamage = 0x20000;
+constexpr u32 kEffectSmoke = 0x40000;
+constexpr u32 kEffectExplosion = 0x80000;
+constexpr u32 kEffectElectric = 0x100000;
+constexpr u32 kEffectAdhesion = 0x4000000;
+
+sVelderMain* mainObject() { return sVelderMain::getInstance(); }
+
+bool hasSystemFlag(u32 flag) {
+    const sVelderMain* main = mainObject();
+    return main && (main->mSystemFlag & flag) != 0;
+}
+
+bool isNetSession() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+s32 gameMode() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas ? areas->mGameMode : 0;
+}
+
+bool isMechRuleFree() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    return isNetSession() && rules && rules->mGameRule == kRuleMechFree;
+}
+
+bool isAbyssBody(s32 body) { return body == kAbyssBody || body == kAbyssBody2; }
+
+}  // namespace
+
+bool uCharacter::isPlayerInvincible(bool checkLava) const {
+    const sInfoManager* info = sInfoManager::spInstance;
+    return mControlStatus == ControlPlayer && !isNetSession() && info &&
+           info->mGame.mSingleWork.mDifficulty == 0 && aVelderGame::getStageNo() != kInvincibleStage &&
+           hasSystemFlag(sVelderMain::SystemPlayerInvincible) && cPlayer::getLocal() &&
+           !(checkLava && (mUCharFlag0 & Flag0Lava));
+}
+
+bool uCharacter::isLifeKept() const {
+    if (mControlStatus != ControlPlayer)
+        return false;
+    if (isPlayerInvincible(true))
+        return true;
+    if (!isNetSession() && gameMode() == kGameModeTrial && hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
+        return true;
+    return getUserWork(kUserWorkGuard) != 0 && hasSystemFlag(sVelderMain::SystemPlayerInvincible) &&
+           cPlayer::getLocal();
+}
+
+bool uCharacter::isDeadState() const {
+    return (mUCharFlag0 & Flag0LifeOut) || mRno1 == ModeDie ||
+           (mStatus & (StatusAbyss | StatusDeathHandled | StatusCountsDead));
+}
+
+bool uCharacter::addLife(f32 amount) {
+    if (isPuppet() || isLifeKept())
+        return true;
+    if (amount > 0.0f && isDeadState())
+        return true;
+    f32 life = mLife + amount;
+    life = life < 0.0f ? 0.0f : life > mLifeMax ? mLifeMax : life;
+    mLife = life;
+    return mLife > 0.0f;
+}
+
+void uCharacter::setLife(f32 value) { mLifeMax = mLife = value; }
+
+bool uCharacter::applyCharParam(const cCharParamData* record) {
+    if (!mpCharParam || !record)
+        return false;
+    mLifeMax = mLife = f32(record->mLifeMax);
+    mEnergyMax = mEnergy = f32(record->mEnergyMax);
+    return mpCharParam->set(record);
+}
+
+bool uCharacter::addEnergy(f32 amount) {
+    if ((cPlayer::isLocalChar(this) && hasSystemFlag(sVelderMain::SystemKeepLifeEnergy)) || isPuppet() ||
+        (mGroup == GroupMech && isMechRuleFree()) ||
+        (mGroup == GroupMech && mId == kEnergyFreeMech && (mStatus & StatusAboard) && amount <= 0.0f))
+        return true;
+    const f32 sum = mEnergy + amount;
+    mEnergy = sum < 0.0f ? 0.0f : sum > mEnergyMax ? mEnergyMax : sum;
+    return sum > 0.0f;
+}
+
+void uCharacter::gainEnergy(f32 amount) {
+    mAddEnergy += amount;
+    if (isNetSession() && isPuppet())
+        return;
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        cSystemLock guard(*info);
+        info->mGame.mSingleWork.mEnergy += amount;
+    }
+}
+
+f32 uCharacter::getActionSpeedRate() const {
+    if (mActionCategory >= kCategoryNum)
+        return 1.0f;
+    return kSpeedRate[isNetSession() ? 1 : 0][mActionCategory];
+}
+
+f32 uCharacter::scaleEnergyUse(f32 value) { return cInfoGame::scaleNone(value); }
+
+void uCharacter::updateEnergy(bool cold) {
+    if (isPuppet() || hasSystemFlag(sVelderMain::SystemNoEnergyUse) ||
+        (mGroup == GroupMech && isMechRuleFree()) ||
+        (cPlayer::isLocalChar(this) && hasSystemFlag(sVelderMain::SystemKeepLifeEnergy)))
+        return;
+    const bool aboard = (mStatus & StatusAboard) != 0;
+    const bool drains = mGroup == GroupMech ? aboard && mId != kEnergyFreeMech : !aboard;
+    if (mGroup == GroupMech && !aboard) {
+        mAddEnergy = 0.0f;
+    } else {
+        if (mAddEnergy > 0.0f) {
+            const f32 most = kEnergyTransfer * getFrameStep();
+            const f32 share = mAddEnergy < most ? mAddEnergy : most;
+            addEnergy(share);
+            mAddEnergy -= share;
+        }
+        const f32 room = mEnergyMax - mEnergy;
+        if (mAddEnergy > room)
+            mAddEnergy = room;
+    }
+    // Offline the special character of mode 3, on foot or piloting, uses no energy.
+    const sVelderMain* main = mainObject();
+    const bool special = !isNetSession() && main && main->isSpChar2(this);
+    if (drains && !special && mGroup != GroupCreature && mpCharParam && cPlayer::isLocalChar(this)) {
+        const s32 use = mpCharParam->stepEnergyDecay(cold, getActionSpeedRate());
+        addEnergy(scaleEnergyUse(f32(use)));
+    }
+    setBit(mUCharFlag0, Flag0EnergyEmpty, mEnergy == 0.0f);
+}
+
+void uCharacter::updateEnergyOutLife(bool cold) {
+    if (!(mUCharFlag0 & Flag0EnergyEmpty) || isLifeKept() || hasSystemFlag(sVelderMain::SystemNoEnergyUse) ||
+        !mpCharParam)
+        return;
+    const bool aboard = (mStatus & StatusAboard) != 0;
+    if ((mGroup == GroupHuman && aboard) || (mGroup == GroupMech && !aboard))
+        return;
+    addLife(f32(mpCharParam->stepLifeDecay(cold)) * getFrameStep());
+}
+
+bool uCharacter::damageShrink(s16 amount, cHitTree::Node* /*node*/) {
+    if (!mpCharParam)
+        return false;
+    if (mControlStatus == ControlEnemy)
+        amount = s16(cInfoGame::scaleNone(u16(amount)));
+    if (mpCharParam->addShrinkPoint(amount))
+        return true;
+    mUCharFlag0 |= Flag0ShrinkOut;
+    return false;
+}
+
+bool uCharacter::damageBlown(s16 amount, cHitTree::Node* /*node*/) {
+    if (!mpCharParam)
+        return false;
+    if (mControlStatus == ControlEnemy)
+        amount = s16(cInfoGame::scaleNone(u16(amount)));
+    if (mpCharParam->addBlownPoint(amount))
+        return true;
+    mUCharFlag0 |= Flag0BlownOut;
+    return false;
+}
+
+void uCharacter::resetShrinkPoint() {
+    if (mpCharParam)
+        mpCharParam->mShrinkPoint = mpCharParam->mShrinkPointMax;
+}
+
+void uCharacter::resetBlownPoint() {
+    if (mpCharParam)
+        mpCharParam->mBlownPoint = mpCharParam->mBlownPointMax;
+}
+
+void uCharacter::setPartsLife(u32 part, s32 value) {
+    if (!mpCharParam || part >= kPartsNum)
+        return;
+    mpCharParam->mPartsLife[part] = mpCharParam->mPartsLifeMax[part] = value;
+    mpCharParam->mIsPartsBreak[part] = false;
+    mpCharParam->mIsPartsBreakReported[part] = 0;
+}
+
+s32 uCharacter::getPartsLife(u32 part) const {
+    return mpCharParam && part < kPartsNum ? mpCharParam->mPartsLife[part] : 0;
+}
+
+s32 uCharacter::getPartsLifeMax(u32 part) const {
+    return mpCharParam && part < kPartsNum ? mpCharParam->mPartsLifeMax[part] : 0;
+}
+
+bool uCharacter::isPartsBreak(u32 part) const {
+    return mpCharParam && part < kPartsNum && mpCharParam->mIsPartsBreak[part];
+}
+
+void uCharacter::setPartsBreak(u32 part, bool broken) {
+    if (mpCharParam && part < kPartsNum)
+        mpCharParam->mIsPartsBreak[part] = broken;
+}
+
+bool uCharacter::damagePart(u32 part, s32 amount) {
+    if (!mpCharParam || part >= kPartsNum)
+        return false;
+    if (isPlayerInvincible(false))
+        return true;
+    if (mpCharParam->addPartsLife(u8(part), amount))
+        return true;
+    if (!(mMomentFlag & (MomentPartBroken | MomentPartBroken2)) || s32(part) == mPartsBreakNo) {
+        mMomentFlag |= MomentPartBroken;
+        mPartsBreakNo = s32(part);
+        return false;
+    }
+    // Another part broke this frame: this one waits for the next.
+    mpCharParam->mPartsLife[part] = 1;
+    mpCharParam->mIsPartsBreak[part] = false;
+    return true;
+}
+
+void uCharacter::startElectric() {
+    if (!(mUCharFlag0 & Flag0Electric))
+        onShock();
+    mUCharFlag0 |= Flag0Electric;
+    mElectricTimer = kElectricTime;
+}
+
+void uCharacter::tickElectric() {
+    if (!(mUCharFlag0 & Flag0Electric))
+        return;
+    if (mElectricTimer <= 0.0f) {
+        mUCharFlag0 &= ~Flag0Electric;
+        return;
+    }
+    mSynchroFlag |= kSynchroElectric;
+    mElectricTimer -= getFrameStep();
+}
+
+void uCharacter::startAdhesion() {
+    mUCharFlag0 |= Flag0Adhesion;
+    mStatus |= StatusAdhesion;
+    mAdhesionTimer = kAdhesionTime;
+}
+
+void uCharacter::tickAdhesion() {
+    if (!(mUCharFlag0 & Flag0Adhesion))
+        return;
+    if (mAdhesionTimer <= 0.0f) {
+        mStatus &= ~StatusAdhesion;
+        mUCharFlag0 &= ~Flag0Adhesion;
+        return;
+    }
+    const bool fast = zeCast<uFighter>(this) && mActionCategory != 0;
+    mAdhesionTimer -= getFrameStep() * (fast ? kAdhesionFighterRate : 1.0f);
+}
+
+void uCharacter::onDamageEffect(u32 flags, u32 /*flags2*/) {
+    switch (flags & kEffectMask) {
+    case kEffectDamage:
+        mUCharFlag0 |= Flag0DamageEffect;
+        break;
+    case kEffectSmoke:
+        if (!(mUCharFlag0 & Flag0Smoke))
+            mSmokeTimer = kStatusEffectTime;
+        mUCharFlag0 |= Flag0Smoke;
+        break;
+    case kEffectExplosion:
+        if (!(mUCharFlag0 & Flag0Explosion))
+            mExplosionTimer = kStatusEffectTime;
+        mUCharFlag0 |= Flag0Explosion;
+        break;
+    case kEffectElectric:
+        startElectric();
+        break;
+    case kEffectAdhesion:
+        if (!(mUCharFlag0 & Flag0Adhesion))
+            startAdhesion();
+        break;
+    default:
+        break;
+    }
+}
+
+void uCharacter::updateHitBack() {
+    if (mHitBackTimer <= 0.0f)
+        return;
+    const f32 ratio = mHitBackSetTime != 0.0f ? mHitBackTimer / mHitBackSetTime : 0.0f;
+    const f32 speed = mpCharParam && mpCharParam->mWeight != 0 ? mHitBackSpeed : 1.0f;
+    setPos(getPos() + mHitBackVec * (speed * ratio));
+    mHitBackTimer -= getFrameStep();
+}
+
+void uCharacter::setEnvironment(bool warm) {
+    const bool contact = mScrAdj.mObjAdjFlag == 1;
+    if (warm)
+        mEnvironment = contact ? kEnvironmentWarmContact : 0;
+    else
+        mEnvironment = contact ? kEnvironmentColdContact : kEnvironmentCold;
+}
+
+void uCharacter::fallIntoAbyss(s32 kind) {
+    mUCharFlag0 |= Flag0LifeOut | Flag0Abyss;
+    mStatus |= StatusAbyss;
+    mAbyssType = kind;
+    mLife = 0.0f;
+    if (mControlStatus == ControlPlayer)
+        setPlayerDeadFlags(false);
+}
+
+bool uCharacter::isOnLava() {
+    if (mControlStatus < ControlPlayer || mControlStatus > ControlEnemy)
+        return false;
+    const ZeVector3 feet = getPos();
+    const bool lavaStage = aVelderGame::getStageNo() == kLavaStage;
+    ZeVector3 point;
+    if (lavaStage && castRay(feet + ZeVector3(0.0f, kLavaProbeDown, 0.0f), feet - ZeVector3(0.0f, 1.0f, 0.0f),
+                             &point) == kLavaBody) {
+        if (auto* fighter = zeCast<uFighter>(this))
+            fighter->mLavaPos = point;
+        return true;
+    }
+    // Lava is met from inside, on the way up through its surface.
+    const ZeVector3 top = feet + ZeVector3(0.0f, kLavaProbeReach, 0.0f);
+    s32 body = castRay(feet + ZeVector3(0.0f, lavaStage ? 9.0f : 1.0f, 0.0f), top, &point);
+    if (isAbyssBody(body)) {
+        if (!(mUCharFlag0 & Flag0Abyss) && canFallIntoAbyss(body))
+            fallIntoAbyss(body);
+        body = castRay(point + ZeVector3(0.0f, kRayRepeatGap, 0.0f), top, &point);
+    }
+    if (body != kLavaBody)
+        return false;
+    if (auto* fighter = zeCast<uFighter>(this))
+        fighter->mLavaPos = point;
+    return true;
+}
+
+void uCharacter::updateLava() {
+    if (!isOnLava()) {
+        if (!(mUCharFlag0 & Flag0LifeOut))
+            mUCharFlag0 &= ~Flag0Lava;
+        return;
+    }
+    if (mGroup == GroupHuman && (mStatus & StatusAboard))
+        return;
+    const bool first = !(mUCharFlag0 & Flag0Lava);
+    if (addLife(getLavaDamage() * getFrameStep())) {
+        if (first)
+            mUCharFlag0 |= Flag0Damaged;
+    } else {
+        mUCharFlag0 |= Flag0LifeOut;
+        if (cPlayer::isLocalChar(this))
+            setPlayerDeadFlags(false);
+    }
+    mUCharFlag0 |= Flag0Lava;
+}
