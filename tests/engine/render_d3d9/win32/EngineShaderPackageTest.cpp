@@ -97,7 +97,10 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
                             {"tCvMaterialShadowReceiver", 4, 672},
                             {"tCvMaterialVelocity", 2, 7},
                             {"tCvMaterialEdge", 2, 7},
-                            {"tCvShapeBlend", 1, 15}};
+                            {"tCvShapeBlend", 1, 15},
+                            {"tCvFilterStandard", 2, 1},
+                            {"tCvFilterColorCorrect", 5, 1},
+                            {"tCvFilterImagePlane", 6, 1}};
     ASSERT_EQ(loaded.getTechniqueNum(), std::size(shapes));
     const std::map<u32, u8> known = knownParameters();
     for (const Shape& shape : shapes) {
