@@ -1,7 +1,13 @@
 // The filters' screen passes of the Direct3D 9 program on its device: texel centres on pixel centres, so a
 // one-pixel pattern copies exactly, and the drawn target fill.
 #include "RenderExecuteTest.h"
+#include "uContrastFilter.h"
 #include "uFilter.h"
+#include "uHSVFilter.h"
+#include "uLevelCorrectFilter.h"
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -24,6 +30,26 @@ protected:
         }
         return board;
     }
+    /// A scene texture of the main colour target's size, its viewport `kBars` holding four bars: red, grey
+    /// 64, 128 and 192.
+    cTrans& bars(cTrans::Texture*& screen) {
+        cTrans& trans = begin();
+        const sRender::Size size = mpRender->getBackBufferSize();
+        cTrans::Texture* texture = target(u32(size.w), u32(size.h));
+        trans.setRenderTarget(texture, nullptr, 0, 0, 0, -1, -1);
+        const u32 colours[4] = {0xFFFF0000, 0xFF404040, 0xFF808080, 0xFFC0C0C0};
+        for (s32 i = 0; i < 4; ++i)
+            colourQuad(trans, {i * 16, 0, i * 16 + 16, 8}, colours[i]);
+        cTrans::Block& block = trans.getBlock();
+        block.mViewportRect = kBars;
+        block.mpSceneTexture = texture;
+        block.mTargetWidth = size.w;
+        block.mTargetHeight = size.h;
+        trans.setViewport(kBars);
+        screen = texture;
+        return trans;
+    }
+    static constexpr cTrans::Rect kBars = {0, 0, 64, 8};
 };
 
 TEST_F(FilterPixels9, copiesPutEveryTexelOnItsPixel) {
@@ -77,6 +103,50 @@ TEST_F(FilterPixels9, aTargetFillCoversTheWholeTexture) {
     for (u32 i = 0; i < 32; ++i)
         EXPECT_EQ(picture.mTexel[i], 0xFFFF0000u) << i;
     releaseTargets();
+}
+
+TEST_F(FilterPixels9, theColourFiltersRecolourThePictureAsInTheOtherProgram) {
+    struct Case {
+        const char* mName;
+        std::function<uFilter*()> mMake;
+        u32 mBar[4];  // red, grey 64, 128, 192 after the filter
+    } const cases[] = {
+        {"hue turned half a turn",
+         [] {
+             auto* f = new uHSVFilter;
+             f->mShiftHue = 180.0f;
+             return f;
+         },
+         {0xFF00FFFF, 0xFF404040, 0xFF808080, 0xFFC0C0C0}},
+        {"contrast about the middle",
+         [] {
+             auto* f = new uContrastFilter;
+             f->mContrast = 0.5f;
+             return f;
+         },
+         {0xFFFF0000, 0xFF000000, 0xFF808080, 0xFFFFFFFF}},
+        {"black point at 128",
+         [] {
+             auto* f = new uLevelCorrectFilter;
+             f->mInBlack = {0.5f, 0.5f, 0.5f, 1.0f};
+             return f;
+         },
+         {0xFFFF0000, 0xFF000000, 0xFF000000, 0xFF818181}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        cTrans::Texture* screen = nullptr;
+        cTrans& trans = bars(screen);
+        const std::unique_ptr<uFilter> filter(c.mMake());
+        filter->draw(&trans);
+        execute();
+        const Picture picture = read(*screen);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_TRUE(closeTo(picture.at(i * 16 + 8, 4), c.mBar[i], 2))
+                << "bar " << i << ": " << std::hex << picture.at(i * 16 + 8, 4);
+        EXPECT_EQ(picture.at(100, 4), 0u) << "outside the viewport";
+        releaseTargets();
+    }
 }
 
 }  // namespace
