@@ -1,6 +1,7 @@
 // The filters' screen passes of the Direct3D 9 program on its device: texel centres on pixel centres, so a
 // one-pixel pattern copies exactly, and the drawn target fill.
 #include "RenderExecuteTest.h"
+#include "uBlurFilter.h"
 #include "uContrastFilter.h"
 #include "uFilter.h"
 #include "uHSVFilter.h"
@@ -147,6 +148,37 @@ TEST_F(FilterPixels9, theColourFiltersRecolourThePictureAsInTheOtherProgram) {
         EXPECT_EQ(picture.at(100, 4), 0u) << "outside the viewport";
         releaseTargets();
     }
+}
+
+TEST_F(FilterPixels9, theBlurFilterSpreadsASquareOverTheWholeScene) {
+    cTrans& trans = begin();
+    const sRender::Size size = mpRender->getBackBufferSize();
+    const cTrans::Rect whole = {0, 0, size.w, size.h};
+    cTrans::Texture* screen = target(u32(size.w), u32(size.h));
+    cTrans::Texture* depth = target(u32(size.w), u32(size.h));
+    trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
+    trans.addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
+    const s32 cx = size.w / 2, cy = size.h / 2;
+    colourQuad(trans, {cx - 40, cy - 20, cx + 40, cy + 20}, 0xFFFFFFFF);
+    cTrans::Block& block = trans.getBlock();
+    block.mViewportRect = whole;
+    block.mpSceneTexture = screen;
+    block.mpSceneDepth = depth;
+    block.mTargetWidth = size.w;
+    block.mTargetHeight = size.h;
+    trans.setViewport(whole);
+    uBlurFilter blur;
+    blur.mBlendOp = 0;  // the blurred picture replaces the scene
+    blur.draw(&trans);
+    execute();
+    const Picture picture = read(*screen);
+    EXPECT_GT(channel(picture.at(u32(cx), u32(cy)), 16), 200) << "the middle stays bright";
+    const s32 beside = channel(picture.at(u32(cx + 44), u32(cy)), 16);
+    EXPECT_GT(beside, 10) << "spread past the edge";
+    EXPECT_LT(beside, 200);
+    EXPECT_LT(channel(picture.at(100, 100), 16), 2) << "far away stays black";
+    EXPECT_EQ(channel(picture.at(u32(cx + 44), u32(cy)), 0), beside) << "grey, as the square";
+    releaseTargets();
 }
 
 }  // namespace
