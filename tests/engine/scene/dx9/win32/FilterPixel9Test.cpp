@@ -1,10 +1,12 @@
 // The filters' screen passes of the Direct3D 9 program on its device: texel centres on pixel centres, so a
 // one-pixel pattern copies exactly, and the drawn target fill.
 #include "RenderExecuteTest.h"
+#include "rTexture.h"
 #include "uBlurFilter.h"
 #include "uContrastFilter.h"
 #include "uFilter.h"
 #include "uHSVFilter.h"
+#include "uImagePlaneFilter.h"
 #include "uLevelCorrectFilter.h"
 
 #include <functional>
@@ -14,7 +16,17 @@ namespace {
 
 using namespace exectest;
 
-constexpr u32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+constexpr u32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kWhite = 0xFFFFFFFF;
+
+/// A texture resource over a device texture of the test's.
+class HeldTexture : public rTexture {
+public:
+    explicit HeldTexture(cTrans::TextureBase* texture) {
+        mpTexture = texture;
+        mWidth = s32(texture->getWidth());
+        mHeight = s32(texture->getHeight());
+    }
+};
 
 /// Red where x + y is even, blue elsewhere.
 u32 checker(u32 x, u32 y) { return (x + y) % 2 == 0 ? kRed : kBlue; }
@@ -179,6 +191,48 @@ TEST_F(FilterPixels9, theBlurFilterSpreadsASquareOverTheWholeScene) {
     EXPECT_LT(channel(picture.at(100, 100), 16), 2) << "far away stays black";
     EXPECT_EQ(channel(picture.at(u32(cx + 44), u32(cy)), 0), beside) << "grey, as the square";
     releaseTargets();
+}
+
+TEST_F(FilterPixels9, theImagePlaneShowsItsQuadrantsAndTurnsThem) {
+    // A 64 x 64 picture over the 64 x 64 viewport: red, green over blue, white quadrants. Its coordinates
+    // carry half a texel of the picture, so pictures much smaller than the viewport land shifted.
+    auto* texels = new cTrans::Texture(64, 64, 1, D3DFMT_A8R8G8B8, cTrans::Element::FlagManaged, 0);
+    u32 pitch = 0;
+    auto* bytes = static_cast<u8*>(texels->lock(pitch));
+    ASSERT_NE(bytes, nullptr);
+    const u32 four[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+    for (u32 y = 0; y < 64; ++y) {
+        for (u32 x = 0; x < 64; ++x)
+            std::memcpy(bytes + y * pitch + x * 4, &four[y / 32][x / 32], 4);  // B, G, R, A in memory
+    }
+    texels->unlock();
+    auto* picture = new HeldTexture(texels);
+    struct Case {
+        f32 mAngle;
+        u32 mQuadrant[4];  // top left, top right, bottom left, bottom right
+    } const cases[] = {{0.0f, {kRed, kGreen, kBlue, kWhite}}, {90.0f, {kGreen, kWhite, kRed, kBlue}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mAngle);
+        cTrans& trans = begin();
+        cTrans::Texture* screen = target(64, 64);
+        cTrans::Block& block = trans.getBlock();
+        block.mViewportRect = {0, 0, 64, 64};
+        block.mpSceneTexture = screen;
+        uImagePlaneFilter plane;
+        plane.setTexture(picture);
+        plane.mAngle = c.mAngle;
+        plane.mSrcBlend = 2;  // one, zero: the picture replaces the scene
+        plane.mDstBlend = 1;
+        plane.draw(&trans);
+        execute();
+        const Picture shown = read(*screen);
+        const u32 at[4][2] = {{16, 16}, {48, 16}, {16, 48}, {48, 48}};
+        for (u32 q = 0; q < 4; ++q)
+            EXPECT_TRUE(closeTo(shown.at(at[q][0], at[q][1]), c.mQuadrant[q], 2))
+                << "quadrant " << q << ": " << std::hex << shown.at(at[q][0], at[q][1]);
+        releaseTargets();
+    }
+    picture->release();
 }
 
 }  // namespace
