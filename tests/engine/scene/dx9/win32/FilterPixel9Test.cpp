@@ -8,6 +8,7 @@
 #include "uHSVFilter.h"
 #include "uImagePlaneFilter.h"
 #include "uLevelCorrectFilter.h"
+#include "uRadialBlurFilter.h"
 
 #include <functional>
 #include <memory>
@@ -233,6 +234,36 @@ TEST_F(FilterPixels9, theImagePlaneShowsItsQuadrantsAndTurnsThem) {
         releaseTargets();
     }
     picture->release();
+}
+
+TEST_F(FilterPixels9, theRadialBlurSmearsAlongTheRayAndKeepsTheCentre) {
+    cTrans& trans = begin();
+    const sRender::Size size = mpRender->getBackBufferSize();
+    const cTrans::Rect whole = {0, 0, size.w, size.h};
+    cTrans::Texture* screen = target(u32(size.w), u32(size.h));
+    trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
+    trans.addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
+    const s32 cx = size.w / 2, cy = size.h / 2;
+    colourQuad(trans, {cx - 2, cy - 2, cx + 2, cy + 2}, kWhite);
+    colourQuad(trans, {cx + 398, cy - 2, cx + 402, cy + 2}, kWhite);
+    cTrans::Block& block = trans.getBlock();
+    block.mViewportRect = whole;
+    block.mpSceneTexture = screen;
+    block.mTargetWidth = size.w;
+    block.mTargetHeight = size.h;
+    trans.setViewport(whole);
+    uRadialBlurFilter blur;
+    blur.mBlurWidth = 0.1f;  // samples away from the centre: the smear reaches toward it
+    blur.draw(&trans);
+    execute();
+    const Picture picture = read(*screen);
+    auto red = [&](s32 x, s32 y) { return channel(picture.at(u32(x), u32(y)), 16); };
+    EXPECT_GT(red(cx, cy), 250) << "the centre dot";
+    EXPECT_EQ(red(cx - 8, cy), 0) << "around the centre dot";
+    EXPECT_GT(red(cx + 380, cy), 8) << "toward the centre";
+    EXPECT_EQ(red(cx + 420, cy), 0) << "not away from it";
+    EXPECT_EQ(red(cx + 400, cy - 12), 0) << "not across the row";
+    releaseTargets();
 }
 
 }  // namespace
