@@ -4,6 +4,7 @@
 #include "rTexture.h"
 #include "uBlurFilter.h"
 #include "uContrastFilter.h"
+#include "uCrossFadeFilter.h"
 #include "uFilter.h"
 #include "uHSVFilter.h"
 #include "uImagePlaneFilter.h"
@@ -263,6 +264,34 @@ TEST_F(FilterPixels9, theRadialBlurSmearsAlongTheRayAndKeepsTheCentre) {
     EXPECT_GT(red(cx + 380, cy), 8) << "toward the centre";
     EXPECT_EQ(red(cx + 420, cy), 0) << "not away from it";
     EXPECT_EQ(red(cx + 400, cy - 12), 0) << "not across the row";
+    releaseTargets();
+}
+
+TEST_F(FilterPixels9, theCrossFadeMixesTheFrozenFrameIntoTheLiveOne) {
+    const sRender::Size size = mpRender->getBackBufferSize();
+    const cTrans::Rect whole = {0, 0, size.w, size.h};
+    cTrans::Texture* screen = target(u32(size.w), u32(size.h));
+    uCrossFadeFilter fade;
+    ASSERT_NE(fade.mpTexture, nullptr);
+    fade.mBlend = 0.5f;
+    // A red frame frozen, then a blue one shown with it half over.
+    const u32 frames[2] = {kRed, kBlue};
+    for (u32 frame = 0; frame < 2; ++frame) {
+        cTrans& trans = begin();
+        trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
+        trans.addClear(nullptr, cTrans::ClearColour, frames[frame], 1.0f, 0);
+        cTrans::Block& block = trans.getBlock();
+        block.mFlags = (block.mFlags & ~0xFFu) | 1;  // the scene pass
+        block.mViewportRect = whole;
+        block.mpSceneTexture = screen;
+        trans.setViewport(whole);
+        fade.mCapture = frame == 0;
+        fade.draw(&trans);
+        execute();
+    }
+    const Picture picture = read(*screen);
+    EXPECT_TRUE(closeTo(picture.at(u32(size.w / 2), u32(size.h / 2)), 0xFF800080, 2))
+        << std::hex << picture.at(u32(size.w / 2), u32(size.h / 2));
     releaseTargets();
 }
 
