@@ -3,6 +3,7 @@
 #include "uEffectVFR.h"
 
 #if ZE_DX10
+#include "EffectPrim.h"
 #include "sEffectVFR.h"
 #include "sMain.h"
 #include "uEffectEdit.h"
@@ -665,7 +666,8 @@ bool uEffectVFR::finishGenerator(Generator& g) {
     default:
         break;
     }
-    scratch += 64 * u64(points);
+    // The strip draws fill one point record per point.
+    scratch += u64(sizeof(EffectPrimVertex)) * points;
     u64 pathEach = 0, pathArea = 0;
     if (subMode != 3 && points != 0) {
         pathEach = (subMode == 0 || subMode == 2 ? 32 : 16) * u64(points);

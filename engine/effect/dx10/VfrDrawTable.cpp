@@ -1,0 +1,23 @@
+// The per-type draws of the variable-frame-rate effects by draw code.
+#include "VfrDrawFrame.h"
+
+#if ZE_DX10
+#include "VfrCurveRibbonDraw.h"
+#include "VfrGpuParticleDraw.h"
+#include "VfrSpriteDraw.h"
+#include "VfrTrailDraw.h"
+
+void vfrInstallDraws() {
+    vfrSetDrawRoutines(0, &vfrDrawSprites, &vfrDrawSpritesLerp);
+    vfrSetDrawRoutines(1, &vfrDrawTrailRibbons, &vfrDrawTrailRibbonsLerp);
+    vfrSetDrawRoutines(3, &vfrDrawTrailLines, &vfrDrawTrailLinesLerp);
+    vfrSetDrawRoutines(4, &vfrDrawTrailPlainLines, &vfrDrawTrailPlainLinesLerp);
+    vfrSetDrawRoutines(8, &vfrDrawGpuParticles, &vfrDrawGpuParticlesLerp);
+    vfrSetDrawRoutines(15, &vfrDrawCurveRibbons, &vfrDrawCurveRibbonsLerp);
+    vfrSetDrawRoutines(16, &vfrDrawFadedSprites, &vfrDrawFadedSpritesLerp);
+    vfrSetDrawRoutines(17, &vfrDrawFadedTrailRibbons, &vfrDrawFadedTrailRibbonsLerp);
+    vfrSetDrawRoutines(19, &vfrDrawFadedTrailLines, &vfrDrawFadedTrailLinesLerp);
+    vfrSetDrawRoutines(20, &vfrDrawFadedTrailPlainLines, &vfrDrawFadedTrailPlainLinesLerp);
+    vfrSetDrawRoutines(26, &vfrDrawFadedCurveRibbons, &vfrDrawFadedCurveRibbonsLerp);
+}
+#endif
