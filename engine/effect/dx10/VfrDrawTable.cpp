@@ -13,11 +13,17 @@ void vfrInstallDraws() {
     vfrSetDrawRoutines(3, &vfrDrawTrailLines, &vfrDrawTrailLinesLerp);
     vfrSetDrawRoutines(4, &vfrDrawTrailPlainLines, &vfrDrawTrailPlainLinesLerp);
     vfrSetDrawRoutines(8, &vfrDrawGpuParticles, &vfrDrawGpuParticlesLerp);
+    vfrSetDrawRoutines(12, &vfrDrawArrayRibbons, &vfrDrawArrayRibbonsLerp);
+    vfrSetDrawRoutines(13, &vfrDrawArrayLines, &vfrDrawArrayLinesLerp);
+    vfrSetDrawRoutines(14, &vfrDrawArrayPlainLines, &vfrDrawArrayPlainLinesLerp);
     vfrSetDrawRoutines(15, &vfrDrawCurveRibbons, &vfrDrawCurveRibbonsLerp);
     vfrSetDrawRoutines(16, &vfrDrawFadedSprites, &vfrDrawFadedSpritesLerp);
     vfrSetDrawRoutines(17, &vfrDrawFadedTrailRibbons, &vfrDrawFadedTrailRibbonsLerp);
     vfrSetDrawRoutines(19, &vfrDrawFadedTrailLines, &vfrDrawFadedTrailLinesLerp);
     vfrSetDrawRoutines(20, &vfrDrawFadedTrailPlainLines, &vfrDrawFadedTrailPlainLinesLerp);
+    vfrSetDrawRoutines(23, &vfrDrawFadedArrayRibbons, &vfrDrawFadedArrayRibbonsLerp);
+    vfrSetDrawRoutines(24, &vfrDrawFadedArrayLines, &vfrDrawFadedArrayLinesLerp);
+    vfrSetDrawRoutines(25, &vfrDrawFadedArrayPlainLines, &vfrDrawFadedArrayPlainLinesLerp);
     vfrSetDrawRoutines(26, &vfrDrawFadedCurveRibbons, &vfrDrawFadedCurveRibbonsLerp);
 }
 #endif

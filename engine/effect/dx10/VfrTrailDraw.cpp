@@ -117,7 +117,7 @@ void fillAttributes(const U::Generator& g, const typename Kind::Particle& p, vfr
     }
 }
 
-template <class Kind, bool Lerp, bool Faded>
+template <class Kind, bool Lerp, bool Faded, bool Array = false>
 void drawTrails(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     if (!slice)
         return;
@@ -134,10 +134,11 @@ void drawTrails(U& unit, cTrans* context, U::Generator& g, u8* slice) {
         vfrSetTextures(batch, g);
     const u32 n = vfrRead<u8>(block, Kind::kFadeAt - 1);
     // The history (two sets of N points) must lie in the particle record and the points in the slice.
-    if (n < 2 || g.mTypeOfs == 0 || u64(g.mTypeOfs) + 32 * u64(n) > g.mParticleSize ||
-        u64(n) * sizeof(vfrTrailPoint) > unit.getDrawWorkSize())
+    if (n < 2 || u64(n) * sizeof(vfrTrailPoint) > unit.getDrawWorkSize())
         return;
-    const bool isRun = (vfrRead<u32>(block, 4) & kRunMode) != 0;
+    if (!Array && (g.mTypeOfs == 0 || u64(g.mTypeOfs) + 32 * u64(n) > g.mParticleSize))
+        return;
+    const bool isRun = !Array && (vfrRead<u32>(block, 4) & kRunMode) != 0;
     const u8 byte = vfrRead<u8>(block, 3);
     const s16 primWord = s16(vfrRead<u32>(block, 12));
     const f32 t = Lerp ? unit.getTimeInterpolationRate() : 0.0f;
@@ -158,7 +159,10 @@ void drawTrails(U& unit, cTrans* context, U::Generator& g, u8* slice) {
         if (Faded && !(factor > 0.0f))
             continue;
         u32 count = n;
-        if (isRun)
+        if (Array) {
+            if (!vfrArrayTrailPositions(p, g, records, n))
+                continue;
+        } else if (isRun)
             count = Lerp ? vfrTrailPositionsRunLerp(unit, p, g, records, n)
                          : vfrTrailPositionsRun(n, g, p, records);
         else if (Lerp)
@@ -243,6 +247,19 @@ u32 vfrTrailPositionsRunLerp(const U& unit, const U::Particle& p, const U::Gener
     return last - first + 1;
 }
 
+bool vfrArrayTrailPositions(const U::Particle& p, const U::Generator& g, vfrTrailPoint* records, u32 n) {
+    const auto* paths = reinterpret_cast<const U::PathRecord*>(g.mpPathTable);
+    if (!paths || p.mIndex >= g.mParticleMax)
+        return false;
+    const U::PathRecord& path = paths[p.mIndex];
+    if (!path.mpPoints || path.mPointNum < n)
+        return false;
+    const auto* points = reinterpret_cast<const ZeVector4*>(path.mpPoints);
+    for (u32 i = 0; i < n; ++i)
+        records[i].mPos = {points[i].x, points[i].y, points[i].z};
+    return true;
+}
+
 void vfrDrawTrailRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     drawTrails<RibbonKind, false, false>(unit, context, g, slice);
 }
@@ -278,5 +295,41 @@ void vfrDrawFadedTrailPlainLines(U& unit, cTrans* context, U::Generator& g, u8* 
 }
 void vfrDrawFadedTrailPlainLinesLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     drawTrails<PlainLineKind, true, true>(unit, context, g, slice);
+}
+void vfrDrawArrayRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<RibbonKind, false, false, true>(unit, context, g, slice);
+}
+void vfrDrawArrayRibbonsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<RibbonKind, true, false, true>(unit, context, g, slice);
+}
+void vfrDrawArrayLines(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<LineKind, false, false, true>(unit, context, g, slice);
+}
+void vfrDrawArrayLinesLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<LineKind, true, false, true>(unit, context, g, slice);
+}
+void vfrDrawArrayPlainLines(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<PlainLineKind, false, false, true>(unit, context, g, slice);
+}
+void vfrDrawArrayPlainLinesLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<PlainLineKind, true, false, true>(unit, context, g, slice);
+}
+void vfrDrawFadedArrayRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<RibbonKind, false, true, true>(unit, context, g, slice);
+}
+void vfrDrawFadedArrayRibbonsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<RibbonKind, true, true, true>(unit, context, g, slice);
+}
+void vfrDrawFadedArrayLines(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<LineKind, false, true, true>(unit, context, g, slice);
+}
+void vfrDrawFadedArrayLinesLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<LineKind, true, true, true>(unit, context, g, slice);
+}
+void vfrDrawFadedArrayPlainLines(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<PlainLineKind, false, true, true>(unit, context, g, slice);
+}
+void vfrDrawFadedArrayPlainLinesLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawTrails<PlainLineKind, true, true, true>(unit, context, g, slice);
 }
 #endif

@@ -1,7 +1,7 @@
 #pragma once
-// Particle trail generators of the variable-frame-rate effects (draw codes 1, 3, 4 and their faded forms
-// 17, 19, 20): each live particle drawn as a ribbon or line strip through its trail history, the points
-// filled into the work slice.
+// Trail generators of the variable-frame-rate effects: each live particle drawn as a ribbon or line strip
+// through its trail history (draw codes 1, 3, 4 and the faded 17, 19, 20) or its point array (12, 13, 14 and
+// the faded 23, 24, 25), the points filled into the work slice.
 #if ZE_DX10
 #include "EffectPrim.h"
 #include "uEffectVFR.h"
@@ -24,6 +24,9 @@ void vfrTrailPositionsLerp(const uEffectVFR& unit, const uEffectVFR::Particle& p
                            const uEffectVFR::Generator& g, vfrTrailPoint* records, u32 n);
 u32 vfrTrailPositionsRunLerp(const uEffectVFR& unit, const uEffectVFR::Particle& p,
                              const uEffectVFR::Generator& g, vfrTrailPoint* records, u32 n);
+/// The first N points of the particle's point array (the same on both paths); false without one.
+bool vfrArrayTrailPositions(const uEffectVFR::Particle& p, const uEffectVFR::Generator& g,
+                            vfrTrailPoint* records, u32 n);
 
 void vfrDrawTrailRibbons(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 void vfrDrawTrailRibbonsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
@@ -37,4 +40,16 @@ void vfrDrawFadedTrailLines(uEffectVFR& unit, cTrans* context, uEffectVFR::Gener
 void vfrDrawFadedTrailLinesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 void vfrDrawFadedTrailPlainLines(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 void vfrDrawFadedTrailPlainLinesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawArrayRibbons(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawArrayRibbonsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawArrayLines(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawArrayLinesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawArrayPlainLines(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawArrayPlainLinesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedArrayRibbons(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedArrayRibbonsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedArrayLines(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedArrayLinesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedArrayPlainLines(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedArrayPlainLinesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 #endif

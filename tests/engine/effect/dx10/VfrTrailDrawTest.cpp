@@ -231,3 +231,23 @@ TEST_F(VfrCurveRibbonTest, aFullTrailShrinksItsOldestEndOnTheInterpolatedPath) {
     EXPECT_NEAR(pos(*quads.back(), 1).x, 15.0f, 1e-4f) << "rail A pulled halfway to its predecessor";
     EXPECT_NEAR(pos(*quads.back(), 3).x, 15.0f, 1e-4f) << "rail B too";
 }
+
+TEST_F(VfrTrailDrawTest, pointArraysDrawTheirPointsUnblendedWhileColoursBlend) {
+    U::Generator& g = generator(14, [](VfrEntry& e) { e.type<u8>(0x41, 3).type<u8>(0x46, 1); });
+    ASSERT_NE(g.mpPathTable, nullptr);
+    fraction(0.5f);
+    auto& p = particle<U::LineParticle>(g, {7, 7, 7});
+    p.mPos[0] = {9, 9, 9, 0};
+    p.mColor[1][0] = p.mColor[1][1] = 0xFF000000;
+    p.mColor[0][0] = p.mColor[0][1] = 0xFF0000FE;
+    auto& path = reinterpret_cast<U::PathRecord*>(g.mpPathTable)[p.mIndex];
+    auto* points = reinterpret_cast<ZeVector4*>(path.mpPoints);
+    for (u32 i = 0; i < 3; ++i)
+        points[i] = {f32(i), 1, 2, 0};
+    const auto records = draw(&vfrDrawArrayPlainLinesLerp, g, slice());
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0]->mCount, 3u);
+    const sPrim::Vertex& v = records[0]->getVertices()[2];
+    EXPECT_EQ(ZeVector3(v.x, v.y, v.z), ZeVector3(2, 1, 2)) << "the array's own point";
+    EXPECT_EQ(v.mColour, sPrim::packColour(vfrVertexColour(0xFF00007F))) << "the colour halfway";
+}
