@@ -29,9 +29,10 @@ struct SynchroTable {
     u32 mLast = 0;
 };
 
+/// Never destroyed: a light may be deleted after the program's statics are.
 SynchroTable& synchroTable() {
-    static SynchroTable table;
-    return table;
+    static SynchroTable* const table = new SynchroTable;
+    return *table;
 }
 
 /// A synchronised light of class `T` that leaves the handle table when deleted.

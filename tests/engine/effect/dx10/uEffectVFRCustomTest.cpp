@@ -112,3 +112,18 @@ TEST_F(EffectVFRCustomTest, aFollowReplacesWithoutAgeingAndADerivedUnitSizesItsB
     EXPECT_EQ(og.mRecordSize, g.mRecordSize + 48) << "its block, 16-byte aligned";
     EXPECT_GE(own->getDrawWorkSize(), 96u) << "its scratch";
 }
+
+TEST_F(EffectVFRCustomTest, aFadeChangesOnlyTheColourSlot) {
+    VfrEntry e = endlessEntry(16);
+    e.rate(0, 0).particles(1).type<f32>(24, 50.0f).type<u32>(56, 0xFF808080).type<u32>(60, 0xFF808080);
+    e.mEmitMode = 1;
+    e.envelope<u16>(0x0, 4).envelope<u16>(0x4, 4).envelope<u16>(0x8, 4);
+    U::Generator& g = make(e);
+    auto& p = custom(born(g));
+    update(g);
+    const u32 k = p.mState;
+    EXPECT_EQ(p.mStoredColor, 0xFF808080u) << "stored unfaded";
+    EXPECT_NE(p.mColor[k], p.mStoredColor) << "the slot faded in";
+    EXPECT_EQ(p.mColor[k] & 0x00FFFFFF, 0x808080u) << "mode 1 fades the alpha only";
+    EXPECT_EQ(p.mDrawIntensity[k], 50.0f) << "the intensity is not faded";
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace effect_test;
 using U = uEffectVFR;
@@ -361,4 +362,77 @@ TEST_F(EffectVFRFollowTest, brokenDataOfTheDrivenTypesStaysInsideItsRecords) {
         for (const U::Particle* p = g.mpActiveHead; p; p = p->mpNext)
             EXPECT_TRUE(std::isfinite(p->mPos[p->mState].x)) << c.mName;
     }
+}
+
+TEST_F(EffectVFRFollowTest, trailHeadsMoveAloneUnlessCarriedAtSeveralStepsAFrame) {
+    VfrEntry e = texturedEntry(15);
+    e.type<u8>(352, 4);
+    for (bool carried : {false, true}) {
+        uEffectVFR* unit =
+            playing(withoutTextures(list(carried ? "carriedTrail" : "freeTrail", {e}, 120.0f)));
+        frame(*unit);
+        frame(*unit);
+        ASSERT_EQ(unit->getStepNum(), 2u);
+        ASSERT_EQ(unit->getTimeInterpolationRate(), 0.0f);
+        U::Generator& g = *unit->getGenerator(0);
+        g.mDrawFlags = carried ? g.mDrawFlags | U::DrawCarried : g.mDrawFlags & ~u32(U::DrawCarried);
+        unit->useRandomIndex(&g.mRandomIndex);
+        U::Particle* base = vfrTakeParticle(g);
+        vfrEmitParticle(*unit, g, *base, 0.0f, nullptr);
+        auto& p = static_cast<U::TrailParticle&>(*base);
+        auto* points = reinterpret_cast<ZeVector3*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        for (u32 i = 0; i < 8; ++i)
+            points[i] = {5, 5, 5};
+        const u32 k = p.mState, prev = k ^ 1;
+        p.mEdge[prev][0] = {1, 0, 0};
+        p.mEdge[k][0] = {9, 0, 0};
+        p.mEdge[prev][1] = {0, 2, 0};
+        p.mEdge[k][1] = {0, 9, 0};
+        vfrInterpTrailHead(g, *unit);
+        EXPECT_EQ(points[0], ZeVector3(1, 0, 0)) << "the previous slot at t = 0";
+        EXPECT_EQ(points[4], ZeVector3(0, 2, 0));
+        // Carried, point 1 moves by point 0's move: (1, 0, 0) - (5, 5, 5).
+        const ZeVector3 moved = carried ? ZeVector3(1, 0, 0) : ZeVector3(5, 5, 5);
+        EXPECT_EQ(points[1], moved) << carried << ": the frame's second new point rides along";
+        EXPECT_EQ(points[2], ZeVector3(5, 5, 5)) << "older points stay";
+        EXPECT_EQ(points[5], carried ? ZeVector3(0, 2, 0) : ZeVector3(5, 5, 5));
+    }
+}
+
+TEST_F(EffectVFRFollowTest, aPathResetRequestIsTakenOnce) {
+    VfrEntry e = texturedEntry(12);
+    e.type<u8>(0x161, 4).type<u8>(0x166, 0);
+    U::Generator& g = make(e);
+    ASSERT_NE(g.mpPathTable, nullptr);
+    U::Particle& p = born(g);
+    auto* x = reinterpret_cast<u8*>(&p) + g.mTypeOfs;
+    const u16 startPinned = 0, preRun = 2;
+    std::memcpy(x + 80, &startPinned, 2);
+    std::memcpy(x + 82, &preRun, 2);
+    p.mFlags |= 0x800;
+    p.mPos[0] = p.mPos[1] = {3, 4, 5, 0};
+    vfrStepPathRibbon(*mpUnit, g);
+    EXPECT_EQ(p.mFlags & 0x800, 0u);
+    const auto& record = reinterpret_cast<const U::PathRecord*>(g.mpPathTable)[p.mIndex];
+    ASSERT_EQ(record.mPointNum, 4u);
+    const ZeVector3* points = reinterpret_cast<const ZeVector3*>(record.mpPoints);
+    EXPECT_EQ(points[0], ZeVector3(3, 4, 5)) << "pinned at the particle";
+}
+
+TEST_F(EffectVFRFollowTest, onlyTheBlursHolderChangesIt) {
+    uEffectVFR* unit = playing(list("heldBlur", {endlessEntry(9)}));
+    frame(*unit);
+    U::Generator& g = *unit->getGenerator(0);
+    ASSERT_NE(g.mpActiveHead, nullptr);
+    auto& p = static_cast<U::BlurParticle&>(*g.mpActiveHead);
+    auto& blur = mpSystem->getRadialBlur();
+    p.mStrength[0] = p.mStrength[1] = 0.25f;
+    blur.mStrength = 0.75f;
+    const u32 timer = p.mTimer;
+    p.mTimer = timer + 1;
+    vfrApplyRadialBlur(g, *unit);
+    EXPECT_EQ(blur.mStrength, 0.75f) << "not the holder";
+    p.mTimer = timer;
+    vfrApplyRadialBlur(g, *unit);
+    EXPECT_EQ(blur.mStrength, 0.25f) << "the holder";
 }

@@ -199,3 +199,107 @@ TEST_F(EffectVFROrientedTest, lightReachesAndConesStepAndClamp) {
     update(pg);
     EXPECT_EQ(q.mReachA[q.mState], 3.0f) << "reach x size x scale every step";
 }
+
+TEST_F(EffectVFROrientedTest, polygonAnglesTurnTowardsTheEmissionEvenWithoutADirection) {
+    VfrEntry e = texturedEntry(2);
+    e.type<f32>(352, 0.5f).type<f32>(368, 0.25f).type<u32>(400, 2u << 4 | 1u << 8);
+    U::Generator& g = make(e);
+    g.mMatrix.setRotationXYZ({0.3f, 0.0f, 0.0f});
+    g.mLocalMatrix = g.mMatrix;
+    const ZeVector3 none;
+    ZeVector3 rotations[2];
+    for (u32 i = 0; i < 2; ++i) {
+        U::Particle* p = vfrTakeParticle(g);
+        ASSERT_NE(p, nullptr);
+        g.mRandomIndex = 40;
+        vfrGeneratePolygon(*mpUnit, g, *p, 1.0f, none, i == 0 ? 0u : u32(U::ParticleTurnAngles));
+        rotations[i] = static_cast<U::PolygonParticle*>(p)->mRotation[1];
+    }
+    const ZeVector3 turn = vfrDirToAngles(none, U::ParticleTurnAngles, *mpUnit, g, 2, 1);
+    EXPECT_FALSE(turn == ZeVector3());
+    EXPECT_EQ(rotations[1], rotations[0] + turn) << "the generator's frame gives the angles";
+}
+
+TEST_F(EffectVFROrientedTest, modelFrameAndScrollTracksAtBirth) {
+    FourPrimitives model;
+    const std::string birthOnlyFrame = vfrTrack({floatKey(0, 2.9f)}, 0, 0, false, true);
+    const struct {
+        const char* mName;
+        std::string mFrameTrack, mScrollTrack;
+        u8 mMode;
+        u32 mFlags, mFrameWord;
+        f32 mFrame;
+    } cases[] = {
+        {"a birth-only frame track with play off", birthOnlyFrame, "", 0x00, 0, 1, 2.9f},
+        {"a followed frame track", vfrTrack({floatKey(0, 1.0f)}), "", 0x01, 0x20, 2, 1.0f},
+        {"a followed scroll track starting below 0", birthOnlyFrame, vfrTrack({floatKey(0, -0.5f)}), 0x10,
+         0x4000, 1 | 5u << 28, 2.9f},
+    };
+    for (const auto& c : cases) {
+        VfrEntry e = endlessEntry(6);
+        e.rate(0, 0)
+            .particles(1)
+            .type<u8>(236, c.mMode)
+            .type<f32>(228, 3.0f)
+            .typeTrack<u16>(52, c.mFrameTrack);
+        if (!c.mScrollTrack.empty())
+            e.typeTrack<u32>(264, c.mScrollTrack);
+        U::Generator& g = asModel(make(e), &model);
+        auto& p = as<U::ModelParticle>(born(g));
+        EXPECT_EQ(p.mFlags & 0x7020, c.mFlags) << c.mName;
+        EXPECT_EQ(p.mFrameWord, c.mFrameWord) << c.mName << ": frame " << u32(c.mFrame) << " truncated";
+        EXPECT_FLOAT_EQ(p.mFrame, c.mFrame) << c.mName;
+        if (!c.mScrollTrack.empty()) {
+            EXPECT_TRUE(p.mScrollSpeedU >= 0.0f && p.mScrollSpeedU < 1.0f)
+                << "the stored value is the random value";
+        }
+        asModel(g, nullptr);
+    }
+}
+
+namespace {
+
+/// A unit that records its hook calls.
+class HookUnit : public uEffectVFR {
+public:
+    void onParticleHook(Generator&, u32* words, u32 count, f32*, ZeVector4*) override {
+        mCounts.push_back(count);
+        mWords.assign(words, words + count);
+    }
+    std::vector<u32> mCounts;
+    std::vector<u32> mWords;
+};
+
+}  // namespace
+
+TEST_F(EffectVFROrientedTest, screenRectDirectionsAndHookWords) {
+    for (u32 n : {0u, 2u}) {
+        VfrEntry e = endlessEntry(7);
+        e.rate(0, 0).particles(1).type<u32>(48, n | 2u << 8).type<u32>(260, 11).type<u32>(292, 22);
+        e.mTypeBlock.name(144, "cells");
+        e.typeTrack<u16>(52, vfrTrack({vectorKey(0, {0.0f, 0.5f, 0.0f}, {1, 1, 1})}, 0, 0, false, true));
+        auto* unit = new HookUnit;
+        mpUnits->addUnit(8, unit);
+        unit->setState(cUnit::StateAlive);
+        unit->setEffectList(withoutTextures(list("hooks" + std::to_string(n), {e})));
+        ASSERT_EQ(unit->getGeneratorNum(), 1u);
+        U::Generator& g = *unit->getGenerator(0);
+        g.mDrawFlags |= 1u << U::DrawHookShift;
+        unit->useRandomIndex(&g.mRandomIndex);
+        U::Particle* p = vfrTakeParticle(g);
+        g.mRandomIndex = 40;
+        vfrEmitParticle(*unit, g, *p, 0.0f, nullptr);
+        auto& r = static_cast<U::ScreenRectParticle&>(*p);
+        EXPECT_EQ(r.mFlags & 0x80, 0u) << "a birth-only track";
+        const f32* rate = mpSystem->getRandomRateTable();
+        EXPECT_EQ(r.mDirRandom[2], rate[43]) << "z drawn first, after the motion value and the intensity";
+        EXPECT_EQ(r.mDirRandom[0], rate[45]);
+        const ZeVector3 angles = {r.mDirRandom[0], 0.5f + r.mDirRandom[1], r.mDirRandom[2]};
+        EXPECT_EQ(r.mLocalDir[0], vfrAxisDirection(angles, 0, 2));
+        ASSERT_EQ(unit->mCounts, std::vector<u32>({n}));
+        EXPECT_EQ(unit->mWords, n == 0 ? std::vector<u32>() : std::vector<u32>({11, 22}));
+        const u32* words = reinterpret_cast<const u32*>(reinterpret_cast<const u8*>(p) + g.mTypeOfs);
+        for (u32 i = 0; i < n; ++i)
+            EXPECT_EQ(words[n + i], words[i]) << "the second state's copy";
+    }
+}
