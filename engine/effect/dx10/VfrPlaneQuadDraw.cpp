@@ -3,6 +3,7 @@
 #if ZE_DX10
 #include "EffectDirection.h"
 #include "EffectPrimAdd.h"
+#include "VfrDrawFrame.h"
 
 #include <cmath>
 
@@ -84,6 +85,75 @@ ZeVector3 localCorner(u32 plane, u32 i, const f32 (&e)[4]) {
 
 ZeVector3 mixV(const ZeVector3& a, const ZeVector3& b, f32 t) { return a + (b - a) * t; }
 
+f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
+
+template <bool Lerp, bool Faded>
+void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g) {
+    using U = uEffectVFR;
+    const ZeByteSpan& block = g.mTypeParam;
+    const ZeByteSpan fade = Faded ? vfrFadeBlock(block) : ZeByteSpan();
+    if (Faded && !vfrOcclusionAllowed(fade))
+        return;
+    sPrim::Batch* opened = vfrBeginBatch(context, g, unit);
+    if (!opened)
+        return;
+    sPrim::Batch& batch = *opened;
+    const s32 key = vfrElementDepthKey(g, unit, batch);
+    vfrSetTextures(batch, g);
+    const u32 layout = vfrRead<u32>(block, kLayout);
+    const u32 axis = (layout >> 20) & 15, grid = layout >> 24;
+    ZeMatrix basis = context->getBlock().mViewI;
+    vfrAxisBasis(axis, basis);
+    const ZeVector3 eye(basis.m[3][0], basis.m[3][1], basis.m[3][2]);
+    const f32 t = Lerp ? unit.getTimeInterpolationRate() : 0.0f;
+    const u8 byte = vfrRead<u8>(block, 3);
+    const u32 flagWord = vfrRead<u32>(block, 12);
+    const f32 su = g.mpEntryRes ? g.mpEntryRes->mTexelSize[0] : 1.0f;
+    const f32 sv = g.mpEntryRes ? g.mpEntryRes->mTexelSize[1] : 1.0f;
+    const u8 fadeFlags = vfrRead<u8>(fade, 0);
+    const bool perParticle = (fadeFlags & 0x4) != 0;
+    const f32 generatorFade = Faded && !fade.empty() && !perParticle
+                                  ? vfrFadeAt(fade, eye, g.getPos(), vfrGeneratorFadeAxis(g, t))
+                                  : 1.0f;
+    for (U::Particle* q = g.mpActiveHead; q; q = q->mpNext) {
+        const auto& p = static_cast<const U::PolygonParticle&>(*q);
+        const u32 c = p.mState & 1, s = c ^ 1;
+        s16 cell[4];
+        if (!vfrPatternCell(g, p.mPattern.mNumber,
+                            effectPatternIndex(p.mPattern, p.mDraw[s].w, p.mDraw[c].w, t), cell))
+            continue;
+        const ZeMatrix m = axis != 0 ? (Lerp ? vfrParticleMatrixInLerp(p, p.mOrient, basis, t)
+                                             : vfrParticleMatrixIn(p, p.mOrient, basis))
+                                     : vfrParticleMatrixLerp(p, p.mOrient, t);
+        const ZeVector4& a = p.mDraw[s];
+        const ZeVector4& b = p.mDraw[c];
+        const f32 value = mix(a.x, b.x, t), halfWidth = mix(a.y, b.y, t), halfHeight = mix(a.z, b.z, t);
+        u32 colour = Lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s];
+        if constexpr (Faded) {
+            const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
+            const f32 f = perParticle && !fade.empty()
+                              ? vfrFadeAt(fade, eye, pos, vfrParticleFadeAxis(g, p, t))
+                              : generatorFade;
+            if (!(f > 0.0f))
+                continue;
+            if (fadeFlags & 0x2)
+                vfrOcclusionRecord(batch, pos, vfrRead<f32>(fade, 36));
+            colour = vfrFadeAlpha(colour, f);
+        }
+        EffectPrimVertex v[4] = {};
+        vfrBuildPlaneQuad(m, v, block, halfWidth, halfHeight, su, sv, cell, p.mPattern.mFlags,
+                          p.mFacing | u32(p.mFacingSecondary) << 8);
+        for (EffectPrimVertex& corner : v) {
+            corner.mColor = vfrVertexColour(colour);
+            corner.mWord = s16(sPrim::Batch::truncSaturate(value * 256.0f));
+        }
+        if (grid == 0)
+            effectAddLitQuad(batch, &v[0], &v[1], &v[2], &v[3], byte, p.mKey[0], s16(flagWord), key);
+        else
+            vfrEmitQuadGrid(v, batch, p.mKey[0], byte, flagWord, key, grid);
+    }
+}
+
 }  // namespace
 
 void vfrBuildPlaneQuad(const ZeMatrix& m, EffectPrimVertex (&v)[4], const ZeByteSpan& block, f32 a, f32 b,
@@ -144,5 +214,17 @@ void vfrEmitQuadGrid(const EffectPrimVertex (&v)[4], sPrim::Batch& batch, u32 he
             effectAddLitQuad(batch, &q[0], &q[1], &q[2], &q[3], byte, header, s16(flagWord), key);
         }
     }
+}
+void vfrDrawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8*) {
+    drawPlaneQuads<false, false>(unit, context, g);
+}
+void vfrDrawPlaneQuadsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8*) {
+    drawPlaneQuads<true, false>(unit, context, g);
+}
+void vfrDrawFadedPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8*) {
+    drawPlaneQuads<false, true>(unit, context, g);
+}
+void vfrDrawFadedPlaneQuadsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8*) {
+    drawPlaneQuads<true, true>(unit, context, g);
 }
 #endif

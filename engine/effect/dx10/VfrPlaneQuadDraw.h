@@ -1,6 +1,6 @@
 #pragma once
-// Plane quads of the variable-frame-rate effects: the corners of one quad laid in a plane of the particle's
-// frame about a pivot, and its emission as a grid of smaller quads.
+// Plane quad generators of the variable-frame-rate effects (draw codes 2 and 18): one textured quad per live
+// particle laid in a plane of its frame about a pivot, optionally lit and split into a grid.
 #if ZE_DX10
 #include "EffectPrim.h"
 #include "sPrim.h"
@@ -17,4 +17,8 @@ void vfrBuildPlaneQuad(const ZeMatrix& m, EffectPrimVertex (&v)[4], const ZeByte
 /// row at the exact corners; each takes vertex 0's colour, value, normal, tangent and extra byte.
 void vfrEmitQuadGrid(const EffectPrimVertex (&v)[4], sPrim::Batch& batch, u32 header, u8 byte, u32 flagWord,
                      s32 key, u32 n);
+void vfrDrawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawPlaneQuadsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedPlaneQuadsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 #endif

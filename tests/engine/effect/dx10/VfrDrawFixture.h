@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<sPrim> mpPrim;
     cTrans mTrans;
     std::vector<u8> mMemory;
-    alignas(16) std::array<u8, 8192> mSlice{};
+    alignas(16) std::array<u8, 0x8000> mSlice{};
 };
 
 }  // namespace effect_test
