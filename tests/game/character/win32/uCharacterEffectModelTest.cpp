@@ -1,4 +1,5 @@
 #include "../CharacterWorldSupport.h"
+#include "GameAreaSupport.h"
 #include "ModelUnitTestSupport.h"
 #include "uCtrlCamera.h"
 #include "uVelderCamera.h"
@@ -242,4 +243,62 @@ TEST_F(CharacterEffectModelTest, footContactsRequestTheirEffectsNearTheLocalCame
     }
     camera->mpCamera = nullptr;
     slot->mpCtrlCam = nullptr;
+}
+
+TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTakesItsTime) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, 15.0f);
+    EffectHuman& human = makeHuman("chara\\b4water", {});
+    const uCharacter::WaterProbe probes[] = {{0, 0, 3, {}, {}}, {1, 0, 200, {}, {}}};  // the second unmapped
+    human.setWaterProbes(probes, sizeof(probes));
+    ASSERT_EQ(human.mWaterProbeNum, 2u);
+
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mIsWaterProbeIn[0], 0) << "offline: nothing";
+
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    // In still water: the enter frame, then the timer runs past 6 and starts again at the stay effect.
+    std::vector<f32> timers;
+    for (u32 frame = 0; frame < 9; ++frame) {
+        human.updateWaterEffects();
+        timers.push_back(human.mWaterProbeTimer[0]);
+    }
+    EXPECT_EQ(human.mIsWaterProbeIn[0], 1);
+    EXPECT_EQ(timers, (std::vector<f32>{0, 1, 2, 3, 4, 5, 6, 0, 1}));
+    EXPECT_NEAR(human.mWaterProbeCross[0].y, 15.0f, 1e-4f);
+    EXPECT_EQ(human.mIsWaterProbeIn[1], 0) << "an unmapped joint is skipped";
+
+    // A crossing moved by 10 is a new entry: the timer stands.
+    human.setPos({10.0f, 0.0f, 0.0f});
+    human.uCoord::updateLocalMatrix();
+    human.updateWorldMatrix();
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mWaterProbeTimer[0], 1.0f);
+    EXPECT_NEAR(human.mWaterProbeCross[0].x, 10.0f, 1e-4f);
+
+    // Out of the water the probe is out and its timer 0.
+    setStageWater(true, -5.0f);
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mIsWaterProbeIn[0], 0);
+    EXPECT_EQ(human.mWaterProbeTimer[0], 0.0f);
+
+    // Wading: 250 above the position under water, every 40 frames.
+    setStageWater(true, 300.0f);
+    human.mWadeTimer = 0.0f;
+    for (u32 frame = 0; frame < 39; ++frame)
+        human.updateWaterEffects();
+    EXPECT_EQ(human.mWadeTimer, 39.0f);
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mWadeTimer, 0.0f);
+    setStageWater(true, 200.0f);
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mWadeTimer, 0.0f) << "not deep enough";
+
+    // Aboard a mech a human makes no water effects.
+    human.mStatus |= uCharacter::StatusAboard;
+    setStageWater(true, 300.0f);
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mWadeTimer, 0.0f);
+    setStageWater(false);
+    sNetwork::spInstance->setState(0);
 }
