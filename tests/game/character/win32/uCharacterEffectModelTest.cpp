@@ -302,3 +302,32 @@ TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTake
     setStageWater(false);
     sNetwork::spInstance->setState(0);
 }
+
+TEST_F(CharacterEffectModelTest, contactEffectsUnderWaterTakeMaterial33) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    EffectHuman& human = makeHuman("chara\\b4contact", {});
+    const ZeVector3 up(0.0f, 1.0f, 0.0f);
+    human.requestContactEffect(0, ZeVector3(), up, 7);
+    human.requestContactEffect(1, ZeVector3(), up, 7);  // no effect id: nothing
+    setStageWater(true, 50.0f);
+    human.requestContactEffect(0, ZeVector3(), up, 7);
+    human.requestContactEffectNoWater(0, ZeVector3(), up);
+    setStageWater(false);
+    ASSERT_EQ(human.mContacts.size(), 3u);
+    EXPECT_EQ(human.mContacts[0].mMaterial, 7);
+    EXPECT_EQ(human.mContacts[1].mMaterial, 33);
+    EXPECT_EQ(human.mContacts[2].mMaterial, 0);
+    EXPECT_TRUE(human.mContacts[2].mIsNoWater);
+}
+
+TEST_F(CharacterEffectModelTest, aHumanDropsItsFirstHandsWeaponAtJointPointThree) {
+    EffectHuman& human = makeHuman("chara\\b4drop", {100.0f, 0.0f, 0.0f});
+    TestWeapon* weapon = new TestWeapon;
+    sUnit::spInstance->addUnit(13, weapon);
+    human.equipWeapon(weapon, 0);
+    human.releaseWeapon(0, false);
+    EXPECT_TRUE(nearVec(weapon->getPos(), ZeVector3(100.0f, 30.0f, 0.0f), 1e-3f));
+    human.equipWeapon(weapon, 1);
+    human.releaseWeapon(1, false);
+    EXPECT_TRUE(nearVec(weapon->getPos(), human.getPos(), 0.0f)) << "joint point 6 is not mapped";
+}
