@@ -373,6 +373,7 @@ void uCharacter::preUpdate() {
     if (mGroup == GroupWeapon && (mUCharFlag1 & Flag1ReturnToReset))
         returnToResetPos();
     clearPublicReq();
+    downEffect();
     const bool special = (mMomentFlag & MomentObjAdjSpecial) != 0;
     if (special != ((mMomentOldFlag & MomentObjAdjSpecial) != 0))
         mObjAdj.setNodeType(special ? kObjAdjSpecialType : 0);
@@ -391,6 +392,7 @@ void uCharacter::updateHitStop() {
     mUCharFlag0 &= ~Flag0HitStopNoFreeze;
     tickElectric();
     updateSeqHit();
+    updateAllyType();
 }
 
 void uCharacter::setHitStop(f32 time) {
@@ -505,6 +507,8 @@ void uCharacter::updateHitVolumes() {
     if (mGroup != GroupObject || length(getPos() - mOldPos) >= kObjectMoveMin)
         mObjAdj.update(true);
     mHit.update();
+    updateFootContacts();
+    updateWaterEffects();
 }
 
 void uCharacter::moveCloth() {
@@ -526,5 +530,6 @@ void uCharacter::updateCollision() {
             battle->registerObstacle(this);
         setBit(mUCharFlag1, Flag1NearFriendlyBox, isNearFriendlyBoxLocked(getPos()));
     }
+    updateRadarEntry();
     flushRequests();
 }

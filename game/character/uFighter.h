@@ -11,8 +11,9 @@ public:
 
     void registerProperties(ZePropertyList& list) override;
 
-    /// The fighter a unit's hits count for: the unit itself when it is a fighter, else null.
-    static uFighter* getOwnerOf(cUnit* unit) { return zeCast<uFighter>(unit); }
+    /// The fighter a unit's hits count for: a fighter itself, an effect projectile's owner, a model
+    /// projectile's hit parent or a weapon's holder; null unless that is a created or alive fighter.
+    static uFighter* getOwnerOf(cUnit* unit);
 
     ZeVector3 mLavaPos;  // the lava surface the character last stood in
     cPathTrace mTrace;   // the route walk's follower while route tables are off
