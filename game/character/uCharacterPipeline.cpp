@@ -374,6 +374,7 @@ void uCharacter::preUpdate() {
     if (mGroup == GroupWeapon && (mUCharFlag1 & Flag1ReturnToReset))
         returnToResetPos();
     clearPublicReq();
+    downEffect();
     const bool special = (mMomentFlag & MomentObjAdjSpecial) != 0;
     if (special != ((mMomentOldFlag & MomentObjAdjSpecial) != 0))
         mObjAdj.setNodeType(special ? kObjAdjSpecialType : 0);
@@ -392,6 +393,7 @@ void uCharacter::updateHitStop() {
     mUCharFlag0 &= ~Flag0HitStopNoFreeze;
     tickElectric();
     updateSeqHit();
+    updateAllyType();
 }
 
 void uCharacter::setHitStop(f32 time) {
@@ -513,6 +515,8 @@ void uCharacter::updateHitVolumes() {
     if (mGroup != GroupObject || length(getPos() - mOldPos) >= kObjectMoveMin)
         mObjAdj.update(true);
     mHit.update();
+    updateFootContacts();
+    updateWaterEffects();
 }
 
 void uCharacter::moveCloth() {
@@ -534,5 +538,6 @@ void uCharacter::updateCollision() {
             battle->registerObstacle(this);
         setBit(mUCharFlag1, Flag1NearFriendlyBox, isNearFriendlyBoxLocked(getPos()));
     }
+    updateRadarEntry();
     flushRequests();
 }

@@ -279,6 +279,10 @@ void uCharacter::onDie() {
     case 0:
         mStatus |= StatusDeathHandled;
         mRno1 = 1;
+        if (mGroup == GroupMech)
+            dropPickups(ZeVector3(), getDieEnergyValue());
+        else if (mGroup == GroupObject)
+            dropPickups(ZeVector3(), mEnergy);
         mUCharFlag1 &= ~Flag1Alive;
         sleepMembers();
         if (sHavok* havok = sHavok::spInstance)

@@ -8,6 +8,9 @@
 #include "sHavok.h"
 #include "sPathFind.h"
 #include "sVelderMain.h"
+#include "uShellEffect.h"
+#include "uShellModel.h"
+#include "uWeapon.h"
 
 #include <array>
 
@@ -524,3 +527,17 @@ bool uFighter::isAct9Start() const { return mRno1 == 0 && mRno2 == 9 && mRno3 <=
 bool uFighter::isMode3Act8() const { return mRno1 == 3 && mRno2 == 8; }
 bool uFighter::isMode3Act13() const { return mRno1 == 3 && mRno2 == 13; }
 bool uFighter::isMode3Act14() const { return mRno1 == 3 && mRno2 == 14; }
+
+uFighter* uFighter::getOwnerOf(cUnit* unit) {
+    cUnit* owner = nullptr;
+    if (zeCast<uFighter>(unit))
+        owner = unit;
+    if (const auto* shell = zeCast<uShellEffect>(unit))
+        owner = shell->mpOwner;
+    if (const auto* shell = zeCast<uShellModel>(unit))
+        owner = shell->mpHitParent;
+    if (const auto* weapon = zeCast<uWeapon>(unit))
+        owner = weapon->getParent();
+    auto* fighter = zeCast<uFighter>(owner);
+    return fighter && fighter->isEnable() ? fighter : nullptr;
+}

@@ -24,8 +24,9 @@ public:
     /// The mode-0 handler: the routine of the action byte, if any, then `afterAction`.
     void dispatchAction();
 
-    /// The fighter a unit's hits count for: the unit itself when it is a fighter, else null.
-    static uFighter* getOwnerOf(cUnit* unit) { return zeCast<uFighter>(unit); }
+    /// The fighter a unit's hits count for: a fighter itself, an effect projectile's owner, a model
+    /// projectile's hit parent or a weapon's holder; null unless that is a created or alive fighter.
+    static uFighter* getOwnerOf(cUnit* unit);
     /// Whether the requested action of `fighter` moves a network puppet only by `mPuppetMovement`.
     static bool isPuppetMoveAction(const uFighter* fighter);
     /// Whether the requested action needs the unit packet sent at the high rate.
@@ -180,6 +181,8 @@ public:
     bool tickWaitTimer() override;
     /// The two stages where a hard game does not make the character aware at once.
     bool isSpecialSightStage() const override;
+    /// The senses' shortcut is off on the special sight stages.
+    bool getEyeParam() const override { return isSpecialSightStage(); }
 
     cPathTrace mTrace;  // the route walk's follower while route tables are off
     u8 mMoveGait = GaitNone;

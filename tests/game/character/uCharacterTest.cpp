@@ -670,7 +670,7 @@ TEST_F(CharacterTest, badIndicesAndCodesFromDataTouchNothingOutsideTheCharacter)
         character.setUserWork(index, 0xDEAD);
         EXPECT_EQ(character.getUserWork(index), 0u);
         TestFighter weapon;
-        character.equipWeapon(index, &weapon);
+        character.equipWeapon(&weapon, index);
     }
     EXPECT_EQ(character.mUserWork[15], before);
     for (uCharacter* weapon : character.mpWp)

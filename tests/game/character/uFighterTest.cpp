@@ -428,6 +428,7 @@ TEST_F(FighterTest, specialSightStagesAndStatePredicates) {
     for (const auto& s : stages) {
         aVelderGame::mMissionStageNo = s.mStage << 8 | 0x7;
         EXPECT_EQ(fighter->isSpecialSightStage(), s.mIsSpecial) << s.mStage;
+        EXPECT_EQ(fighter->getEyeParam(), s.mIsSpecial) << s.mStage;
     }
     aVelderGame::mMissionStageNo = 0;
 
