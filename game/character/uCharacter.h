@@ -390,7 +390,8 @@ public:
     virtual void modeHandler7() {}
     virtual void modeHandler9() {}
     virtual void modeHandler10() {}
-    virtual void modeHandler11() {}
+    /// Mode 11: action 0 hides the character and puts its members to sleep; action 2 shows and wakes it.
+    virtual void modeHandler11();
     /// After every mode, with or without a handler.
     virtual void afterMode() {}
     /// Takes the pending request over; true when a new pair was applied.
@@ -429,7 +430,12 @@ public:
     virtual bool damageShrink(s16 amount, cHitTree::Node* node);
     /// The same for the blow points (`Flag0BlownOut`).
     virtual bool damageBlown(s16 amount, cHitTree::Node* node);
-    /// The eye's position and direction; the fighter answers.
+    /// A random wait; the fighter keeps one.
+    virtual void setWaitTimer(u32 /*n*/) {}
+    /// Whether a wait is still running.
+    virtual bool tickWaitTimer() { return false; }
+    /// Whether the stage keeps a hard game from making the character aware at once.
+    virtual bool isSpecialSightStage() const { return false; }
     /// Whether the senses' hardest-difficulty shortcut is off for this character; the fighter answers.
     virtual bool getEyeParam() const { return false; }
     virtual void applyDamage(cHitTree::Node* /*node*/, cUnit* /*attacker*/, s32 /*damage*/, bool /*remote*/) {
@@ -556,8 +562,12 @@ public:
     /// The position and orientation of an anchor of the anchor class; zero and the identity otherwise.
     virtual void getAnchorPos(ZeVector3& out) const;
     virtual void getAnchorQuat(ZeQuaternion& out) const;
-    virtual void setSpdScaled5(const ZeVector3& vector) { mSpd = vector * 5.0f; }
-    virtual void setSpdScaled10(const ZeVector3& vector) { mSpd = vector * 10.0f; }
+    /// Whether the walk and run gaits set the speed; the families that move by speed answer true.
+    virtual bool hasWalkSpeed() const { return false; }
+    virtual bool hasRunSpeed() const { return false; }
+    /// The speed of the walk and run gaits along `direction`.
+    virtual void applyWalkSpeed(const ZeVector3& direction) { mSpd = direction * 5.0f; }
+    virtual void applyRunSpeed(const ZeVector3& direction) { mSpd = direction * 10.0f; }
     virtual bool survivesFall() const { return false; }
     virtual bool isNotOnGround() const { return mJump.mRno != cJump::PhaseGround; }
     virtual f32 getDieFadeValueIce() const { return 1.0f; }
@@ -962,6 +972,8 @@ public:
     void getSubTargetPos(ZeVector3& out) const { out = mSubTargetPos; }
     void setSubTargetPos(const ZeVector3& position) { mSubTargetPos = position; }
     void getShootTargetPos(ZeVector3& out) const { out = mShootTargetPos; }
+    void getGoalPos(ZeVector3& out) const { out = mGoalPos; }
+    void setGoalPos(const ZeVector3& position) { mGoalPos = position; }
 
 protected:
     /// The unit manager's init: links checked, resources bound, cloth and user work, the spawn position
@@ -1107,6 +1119,9 @@ public:
     ZeVector3 mShootTargetPos;
     ZeVector3 mShootTargetDir;
     ZeVector3 mSubTargetPos;  // the second target position (a rappel's wall point); not published
+    ZeVector3 mGoalPos;       // where the route walk goes; not published
+    ZeVector3 mRoutePos;      // the point the movement actions steer to; not published
+    s32 mPathMeshNo = 0;      // the path mesh of the route walk; not published
     f32 mElevationAngle = 0.0f;
     // "Area"
     ZeVector3 mInitPos;  // the spawn position

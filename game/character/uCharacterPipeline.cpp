@@ -19,6 +19,7 @@
 #include "sVelderSound.h"
 #include "uCloth.h"
 #include "uCtrlCamera.h"
+#include "uFighter.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
 
@@ -426,6 +427,13 @@ void uCharacter::integrateMove() {
     if (!zeCast<uShellModel01>(this) && !isPuppet() && isHitStop())
         return;
     const f32 step = getFrameStep();
+    if (const uFighter* fighter = isPuppet() ? zeCast<uFighter>(this) : nullptr) {
+        // The puppet think hands the fighter its share of the other machine's movement.
+        if (fighter->mIsPuppetMoveInCharacter)
+            setPos(getPos() + fighter->mPuppetMovement);
+        if (uFighter::isPuppetMoveAction(fighter))
+            return;
+    }
     const f32 speedStep = (mUCharFlag0 & Flag0Unscaled) ? 1.0f : step;
     ZeVector3 position = getPos() + mSpd * speedStep + mAdjVec * step;
     if ((mStatus & StatusAnchorPull) && !isAnchorFree() && !isPuppet())
