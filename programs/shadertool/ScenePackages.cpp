@@ -1,5 +1,6 @@
 // The scene units' own packages: the mirror's blur "system\cvshader\CvFilter", the flat water's
-// "system\cvshader\CvFlatWater" and the ocean's "system\cvshader\CvWater".
+// "system\cvshader\CvFlatWater", the ocean's "system\cvshader\CvWater" and the interactive water's
+// "system\cvshader\CvInteractiveWater".
 #include "ShaderPackageBuilder.h"
 #include "sShader.h"
 
@@ -47,6 +48,17 @@ TechniqueSpec oceanWater() {
                               "ps_filter", "ps_clear_alpha", "ps_stencil"})
         spec.mPixel.push_back({source, entry, "ps_4_0", {}});
     spec.mPick = [](u32 pass, u32) { return Pick{pass >= 5 ? 1u : 0u, pass}; };
+    return spec;
+}
+
+/// One technique of the interactive water: its vertex shader and pixel shader.
+TechniqueSpec interactive(const char* name, const char* vertex, const char* pixel) {
+    const char* source = "InteractiveWater.hlsl";
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mVertex = {{source, vertex, "vs_4_0", {}}};
+    spec.mPixel = {{source, pixel, "ps_4_0", {}}};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
     return spec;
 }
 
@@ -134,5 +146,37 @@ std::vector<PackageSpec> scenePackages() {
                                {"CvWaterCausticsEnable", S::TypeBool},
                                {"CvWaterCausticsScale", S::TypeFloat},
                                {"CvWaterCausticsFluctuation", S::TypeFloat}});
-    return {filter, flat, ocean};
+    PackageSpec simulation;
+    simulation.mPath = "system\\cvshader\\CvInteractiveWater";
+    simulation.mTechniques = {interactive("tCvInteractiveWaterUpdateHMap", "vs_sim", "ps_height"),
+                              interactive("tCvInteractiveWaterUpdateVMap", "vs_sim", "ps_velocity"),
+                              interactive("tCvInteractiveWaterUpdateNormalMap", "vs_sim", "ps_normal"),
+                              interactive("tCvInteractiveWaterModifyHVMap", "vs_sim", "ps_copy"),
+                              interactive("tCvInteractiveWaterModifyEFMap", "vs_sim", "ps_force"),
+                              interactive("tCvInteractiveWaterClearMap", "vs_sim", "ps_clear"),
+                              interactive("tCvInteractiveWaterGeometory", "vs_surface", "ps_surface")};
+    simulation.mParameters = named({{"SamplerHMap", S::TypeSampler},
+                                    {"SamplerHMapFilter", S::TypeSampler},
+                                    {"SamplerVMap", S::TypeSampler},
+                                    {"SamplerNormalMap", S::TypeSampler},
+                                    {"SamplerNormalMapFilter", S::TypeSampler},
+                                    {"SamplerModifyMap", S::TypeSampler},
+                                    {"SamplerMaskMap", S::TypeSampler},
+                                    {"SamplerReflectionMap", S::TypeSampler},
+                                    {"SamplerRefractionMap", S::TypeSampler},
+                                    {"SamplerDepthMap", S::TypeSampler},
+                                    {"CvInteractiveWaterSpringConstant", S::TypeFloat},
+                                    {"CvInteractiveWaterDamping", S::TypeFloat},
+                                    {"CvInteractiveWaterMaxAmplitude", S::TypeFloat},
+                                    {"CvInteractiveWaterMaxVelocity", S::TypeFloat},
+                                    {"CvInteractiveWaterMeshMapSize", S::TypeFloat},
+                                    {"CvInteractiveWaterReflectScale", S::TypeFloat},
+                                    {"CvInteractiveWaterRefractScale", S::TypeFloat},
+                                    {"CvInteractiveWaterNear", S::TypeFloat},
+                                    {"CvInteractiveWaterFar", S::TypeFloat},
+                                    {"CvInteractiveWaterFogFar", S::TypeFloat},
+                                    {"CvInteractiveWaterBias", S::TypeFloat},
+                                    {"CvInteractiveWaterMeshSize", S::TypeFloat4},
+                                    {"CvInteractiveWaterColor", S::TypeFloat4}});
+    return {filter, flat, ocean, simulation};
 }
