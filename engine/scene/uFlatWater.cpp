@@ -87,7 +87,6 @@ uFlatWater::uFlatWater() : mPos(viewportTarget()) {
                     mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
                     mParam[ParamCausticsSampler]);
     }
-    mpDefaultCube = loadTexture("system\\texture\\DefaultCube_CM");
     setDivideNum(16, 16);
     if (sRender* render = sRender::spInstance) {
         const u32 width = u32(render->getBufferWidth()), height = u32(render->getBufferHeight());
@@ -269,6 +268,8 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
     trans.setFloat(p[ParamTime], mTimer);
     trans.setMatrix(gCvWorld, mWorldMatrix);
     trans.setTexture(p[ParamNormalMapSampler], mpNormalmapTex->getTexture());
+    if (!mpCubemapTex && !mpDefaultCube)
+        mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
     const rTexture* cube = mpCubemapTex ? mpCubemapTex : mpDefaultCube;
     trans.setTexture(p[ParamCubeMapSampler], cube ? cube->getTexture() : nullptr);
     trans.setFloat(p[ParamBumpHeight], mBumpHeight);

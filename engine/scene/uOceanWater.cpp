@@ -99,7 +99,6 @@ uOceanWater::uOceanWater() : mPos(viewportTarget()) {
                     mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
                     mParam[ParamCausticsSampler]);
     }
-    mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
     setDivideNum(16, 16);
     mIsReady = 1;
 }
@@ -284,6 +283,8 @@ void uOceanWater::setParameters(cTrans& trans, const uCamera& camera) {
     trans.setFloat(p[ParamTime], mTimer);
     trans.setMatrix(gCvWorld, mWorldMatrix);
     trans.setTexture(p[ParamNormalMapSampler], mpNormalmapTex->getTexture());
+    if (!mpCubemapTex && !mpDefaultCube)
+        mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
     const rTexture* cube = mpCubemapTex ? mpCubemapTex : mpDefaultCube;
     trans.setTexture(p[ParamCubeMapSampler], cube ? cube->getTexture() : nullptr);
     trans.setFloat(p[ParamBumpHeight], mBumpHeight);
