@@ -20,8 +20,15 @@ ZeVector4 uMirror::sWeights[uMirror::kWeightNum];
 
 namespace {
 
+#if ZE_DX10
 constexpr u32 kHalfFloat = 10;
 constexpr u32 kBlurFormat = 28;
+constexpr u32 kQuadCount = 4;  // vertices
+#else
+constexpr u32 kHalfFloat = 113;  // D3DFMT_A16B16G16R16F
+constexpr u32 kBlurFormat = 21;  // D3DFMT_A8R8G8B8
+constexpr u32 kQuadCount = 2;    // primitives
+#endif
 constexpr u32 kScreenDecl = 3;  // the 24-byte screen vertex
 constexpr u32 kBlack = 0xFF000000;
 constexpr u8 kMirrorPass = 2;
@@ -45,6 +52,18 @@ ZePlane planeThrough(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c)
 }
 
 ZeVector4 asVector(const ZePlane& plane) { return {plane.nx, plane.ny, plane.nz, plane.dist}; }
+
+#if !ZE_DX10
+/// The device's user plane: the world plane in the reflected camera's clip space. `viewProjI` is the main
+/// camera's inverse view-projection; the reflection swaps the plane's sides, hence the sign.
+ZeVector4 userClipPlane(const ZeVector4& world, const ZeMatrix& viewProjI) {
+    ZeVector4 clip;
+    for (u32 i = 0; i < 4; ++i)
+        clip[i] = -(viewProjI.m[i][0] * world.x + viewProjI.m[i][1] * world.y + viewProjI.m[i][2] * world.z +
+                    viewProjI.m[i][3] * world.w);
+    return clip;
+}
+#endif
 
 }  // namespace
 
@@ -247,7 +266,7 @@ void uMirror::drawQuad(cTrans& trans, bool blurOrder) const {
     if (void* vertices = trans.allocVertices(4, start)) {
         const QuadVertex* quad = blurOrder ? kBlur : kCopy;
         std::copy(quad, quad + 4, static_cast<QuadVertex*>(vertices));
-        trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+        trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
     }
 }
 
@@ -263,13 +282,24 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
     const ZeMatrix proj = trans.getBlock().mProj;
     const ZeVector4 clip = asVector(planeThrough(c[2], c[1], c[0]));
     const cTrans::Rect rect = {0, 0, s32(output->getWidth()), s32(output->getHeight())};
+#if !ZE_DX10
+    const ZeVector4 userPlane = userClipPlane(clip, trans.getBlock().mViewProjI);
+#endif
 
     if (!trans.beginSubScene(cTrans::allocSubScene(1), kMirrorPass, "Mirror", uFilter::kWhite))
         return;
+    trans.getBlock().mTargetWidth = rect.x1;
+    trans.getBlock().mTargetHeight = rect.y1;
     trans.setCamera(view, proj, rect);
+#if ZE_DX10
     trans.setKeyPass(3);
     trans.setKeyOrder(0);
     trans.setVector(gCvClipPlane, clip);
+#else
+    // After the camera, which turns the user plane off.
+    trans.setClipPlane(userPlane);
+    trans.setClipPlaneEnable(true);
+#endif
     trans.setKeyPass(1);
     trans.setKeyOrder(0);
     trans.addDepthOnly(true);
@@ -289,7 +319,9 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
     block.mPlane[3] = planeThrough(f[2], c[2], c[3]);
     block.mPlane[4] = planeThrough(f[3], c[3], c[0]);
     block.mPlane[5] = planeThrough(f[0], f[1], f[2]);
+#if ZE_DX10
     trans.setVector(gCvClipPlane, clip);
+#endif
     block.mFlags ^= kCullSwap;
     if (sUnit* units = sUnit::spInstance)
         units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
@@ -297,7 +329,9 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
 
     trans.setKeyPass(9);
     trans.setKeyOrder(0);
+#if ZE_DX10
     trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
+#endif
     const u32 flags = mMSAA == 1 || mMSAA == 2 ? mMSAA : 0;  // target flags 1 and 2
     trans.setRenderTarget(output, output, flags, 0, 0, -1, -1);
     if (isSLI())
