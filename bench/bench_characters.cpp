@@ -5,6 +5,8 @@
 // against N plain model units playing the same motion on the same line, on 1 and 4 job threads, in
 // microseconds per frame, with the ratio. The collision step between the two passes is timed apart, and the
 // characters run a second time without their stage adjusters, whose sweeps take most of their frame.
+// Then N fighters walking a 20-node route of a path system (action 118) against the same N standing
+// (action 0), on one job thread.
 // The search case: N humans on line 12, half of them enemies, each looking for the nearest enemy human
 // (without and with the line of sight) and asking whether it sees it, against a plain walk of the line
 // reading each position.
@@ -16,6 +18,7 @@
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "cCharParam.h"
+#include "cPathMesh.h"
 #include "cPhysicsPack.h"
 #include "rCollision.h"
 #include "rModel.h"
@@ -24,6 +27,7 @@
 #include "sBattle.h"
 #include "sHavok.h"
 #include "sMain.h"
+#include "sPathFind.h"
 #include "sRender.h"
 #include "sShader.h"
 #include "sUnit.h"
@@ -146,6 +150,53 @@ public:
     bool mIsWalking = false;
     f32 mHeading = 0.0f;
 };
+
+constexpr u32 kRouteNodes = 20;
+
+/// A fighter that runs the route walk to one end of the route and back, or stands.
+class RouteFighter : public uFighter {
+public:
+    void initRoutine() override {
+        uFighter::initRoutine();
+        mRno0 = RoutineUpdate;
+    }
+    bool hasRunSpeed() const override { return true; }
+    void afterAction() override {
+        if (mRno2 != 118 || mRno3 != 3)
+            return;
+        mIsBack = !mIsBack;
+        setGoalPos(mIsBack ? mStart : mEnd);
+        requestActionForce(0, 118);
+    }
+
+    ZeVector3 mStart;
+    ZeVector3 mEnd;
+    bool mIsBack = false;
+};
+
+/// One path mesh: a chain of nodes across the floor, each linked to its neighbours, with links long enough
+/// to be found from anywhere on it.
+void buildRoute(sPathFind& paths) {
+    paths.setPathMeshNum(1);
+    cPathMesh* mesh = paths.getPathMesh(0);
+    mesh->createNodes(kRouteNodes);
+    for (u32 i = 0; i < kRouteNodes; ++i) {
+        const f32 x = -kHalf + 1000.0f + f32(i) * (2.0f * kHalf - 2000.0f) / f32(kRouteNodes - 1);
+        const f32 z = 600.0f * std::sin(f32(i));
+        const ZeVector3 p(x, heightAt(x, z), z);
+        mesh->getNode(i)->setRegion(p - ZeVector3(50.0f, 50.0f, 50.0f), p + ZeVector3(50.0f, 50.0f, 50.0f));
+    }
+    for (u32 i = 0; i < kRouteNodes; ++i) {
+        cPathNode* node = mesh->getNode(i);
+        const u32 links = (i > 0) + (i + 1 < kRouteNodes);
+        node->setLinkNum(links);
+        u32 slot = 0;
+        if (i > 0)
+            node->setLink(slot++, mesh->getNode(i - 1), 20000.0f);
+        if (i + 1 < kRouteNodes)
+            node->setLink(slot, mesh->getNode(i + 1), 20000.0f);
+    }
+}
 
 /// A human that only stands where it was put.
 class BenchHuman : public uHuman {};
@@ -371,6 +422,44 @@ int main() {
             }
         }
     }
+    auto paths = std::make_unique<sPathFind>();
+    buildRoute(*paths);
+    const ZeVector3 routeStart = paths->getPathMesh(0)->getNode(0)->mPos;
+    const ZeVector3 routeEnd = paths->getPathMesh(0)->getNode(kRouteNodes - 1)->mPos;
+    cCharParam patrol;
+    patrol.mPatrolArea = 100000;
+    for (u32 count : {100u, 400u, 1000u}) {
+        const u32 frames = count == 1000 ? 60 : 200;
+        double best[2] = {1e30, 1e30};
+        for (u32 walking = 0; walking < 2; ++walking) {
+            auto units = std::make_unique<sUnit>();
+            addUnits(*units, count, [&](u32 i) {
+                auto* fighter = new RouteFighter;
+                fighter->setModel(model.get());
+                fighter->setMotionList(list.get(), 0);
+                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+                fighter->mGroup = uCharacter::GroupHuman;
+                fighter->mControlStatus = uCharacter::ControlEnemy;
+                fighter->mpCharParam = &patrol;
+                fighter->mStart = routeStart;
+                fighter->mEnd = routeEnd;
+                fighter->mIsBack = i % 2 == 1;
+                fighter->setGoalPos(fighter->mIsBack ? routeStart : routeEnd);
+                if (walking)
+                    fighter->requestAction(0, 118);
+                return fighter;
+            });
+            for (u32 round = 0; round < kRounds; ++round) {
+                const Timing t = timeFrames(*main, *units, collision, 1, frames);
+                best[walking] = std::min(best[walking], t.mMove + t.mPost);
+            }
+        }
+        std::printf(
+            "%5u fighters, 1 thread: walking a %u-node route %8.1f us; standing %8.1f us; ratio %.2f\n",
+            count, kRouteNodes, best[1], best[0], best[1] / best[0]);
+    }
+    paths.reset();
+
     for (u32 count : {200u, 1000u})
         benchSearches(count, count == 1000 ? 4 : 20);
     collision.clearLists();

@@ -260,8 +260,25 @@ TEST_F(HavokToolTest, theVehicleToolDrivesTwiceAFrameSavesReloadsAndRebuilds) {
     EXPECT_EQ(tool->mGear, 0) << "driving again";
 
     // A saved file that cannot be read back leaves the data as it is.
-    std::ofstream(saved, std::ios::trunc) << "<not a document";
-    tool->mpVehicleData->mWeight = 77.0f;
-    EXPECT_FALSE(tool->loadVehicleData());
-    EXPECT_FLOAT_EQ(tool->mpVehicleData->mWeight, 77.0f);
+    std::stringstream document;
+    document << std::ifstream(saved).rdbuf();
+    const std::string good = document.str();
+    const struct {
+        const char* mpName;
+        std::string mBytes;
+        bool mIsPresent;
+    } bad[] = {
+        {"missing", "", false},
+        {"empty", "", true},
+        {"cut short", good.substr(0, good.size() / 2), true},
+        {"not an object document", "<not a document", true},
+    };
+    for (const auto& b : bad) {
+        std::filesystem::remove(saved);
+        if (b.mIsPresent)
+            std::ofstream(saved, std::ios::binary) << b.mBytes;
+        tool->mpVehicleData->mWeight = 77.0f;
+        EXPECT_FALSE(tool->loadVehicleData()) << b.mpName;
+        EXPECT_FLOAT_EQ(tool->mpVehicleData->mWeight, 77.0f) << b.mpName;
+    }
 }
