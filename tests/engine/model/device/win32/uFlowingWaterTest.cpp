@@ -99,6 +99,9 @@ protected:
 };
 
 TEST_F(FlowingWaterTest, visiblePrimitivesThatFollowOnAreOneStrip) {
+    ASSERT_NE(mWater, nullptr) << "made by its class record";
+    EXPECT_EQ(ZeClassInfo::findByName("uFlowingWater")->getParent(), ZeClassInfo::findByName("uWater"));
+    EXPECT_EQ(mWater->mIsReady, 0);
     ASSERT_NE(mWater->getShader(), nullptr);
     ASSERT_NE(mWater->getNormalMap(), nullptr) << "the normal map loaded at once";
     struct Case {
