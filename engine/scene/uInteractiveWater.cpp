@@ -12,6 +12,8 @@
 #include "sMain.h"
 #include "sRender.h"
 #include "sShader.h"
+#include "sShaderNames.h"
+#include "sUnit.h"
 #include "uCamera.h"
 #include "uFilter.h"
 
@@ -41,6 +43,16 @@ constexpr u32 kSurfaceIndexBytes = 66560;
 constexpr u32 kSimRaster = 0x07C842A0;
 constexpr u32 kDropBlend = 0x02A20625;
 constexpr u8 kMainPass = 1;
+constexpr u8 kMirrorPass = 2;
+constexpr u32 kSurfaceRaster = 0x07C802A7;
+constexpr u32 kCullSwap = 0x100;
+
+ZeVector4 times(const ZeVector4& v, const ZeMatrix& m) {
+    ZeVector4 r;
+    for (u32 j = 0; j < 4; ++j)
+        r[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + v.w * m.m[3][j];
+    return r;
+}
 
 constexpr const char* kTechniqueNames[uInteractiveWater::TechNum] = {
     "tCvInteractiveWaterUpdateHMap",  "tCvInteractiveWaterUpdateVMap",  "tCvInteractiveWaterUpdateNormalMap",
@@ -419,20 +431,153 @@ void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
     trans.endSubScene();
 }
 
+/// The six culling planes of the part of the view that the surface covers.
+void uInteractiveWater::cutFrustum(cTrans& trans, const ZeMatrix& frustumViewProj, const ZeMatrix& farView,
+                                   const ZeMatrix& proj, f32 nearPlane, f32 farPlane) const {
+    const ZeMatrix m = mWorldMatrix * frustumViewProj;
+    const ZeMatrix inv = inverse(frustumViewProj);
+    const f32 t = (-1.0f / (nearPlane - farPlane)) * farPlane;
+    ZeVector3 lo(1.0f, 1.0f, 1.0f), hi(-1.0f, -1.0f, 0.0f);
+    constexpr f32 kCorner[4][2] = {{1000, 1000}, {-1000, 1000}, {1000, -1000}, {-1000, -1000}};
+    for (const auto& corner : kCorner) {
+        const ZeVector4 q = times({corner[0], 0.0f, corner[1], 1.0f}, m);
+        const ZeVector3 p(q.x / q.w, q.y / q.w, q.z / q.w);
+        if (!(p.z < t)) {
+            lo = {-1.0f, -1.0f, 0.0f};
+            hi.x = hi.y = 1.0f;
+        } else {
+            lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+            hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+        }
+    }
+    const f32 zmin = std::fmax(lo.z, 0.0f), xmin = std::fmax(lo.x, -1.0f), ymin = std::fmax(lo.y, -1.0f);
+    const f32 xmax = std::fmin(hi.x, 1.0f), ymax = std::fmin(hi.y, 1.0f);
+    const f32 dz = transformPoint(mPos, farView).z - mFar;
+    const ZeVector4 projected = times({0.0f, 0.0f, dz, 1.0f}, proj);
+    f32 zf = projected.z / projected.w;
+    if (zf < zmin || zf > 1.0f)
+        zf = 1.0f;
+    const f32 k[8][3] = {{xmax, ymax, zf}, {xmax, ymax, zmin}, {xmin, ymax, zf}, {xmin, ymax, zmin},
+                         {xmax, ymin, zf}, {xmax, ymin, zmin}, {xmin, ymin, zf}, {xmin, ymin, zmin}};
+    ZeVector3 c[8];
+    for (u32 i = 0; i < 8; ++i) {
+        const ZeVector4 q = times({k[i][0], k[i][1], k[i][2], 1.0f}, inv);
+        c[i] = {q.x / q.w, q.y / q.w, q.z / q.w};
+    }
+    constexpr u8 kFaces[6][3] = {{4, 1, 0}, {2, 3, 6}, {0, 1, 2}, {6, 5, 4}, {0, 2, 4}, {5, 3, 1}};
+    for (u32 i = 0; i < 6; ++i)
+        trans.getBlock().mPlane[i].setFromPoints(c[kFaces[i][0]], c[kFaces[i][1]], c[kFaces[i][2]]);
+}
+
+void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) const {
+    const uCamera* camera = viewportCamera(trans);
+    if (!camera)
+        return;
+    const cTrans::Block& current = trans.getBlock();
+    const ZeMatrix view = current.mView;
+    ZeMatrix proj = current.mProj;
+    proj.m[0][0] *= mWaterMapScale;
+    proj.m[1][1] *= mWaterMapScale;
+    const ZeVector3 up = mWorldMatrix.row(1);
+    const f32 level = dot(up, mPos);
+    cTrans::Texture* const colour = reflect ? mpReflectionTexture : mpRefractionTexture;
+    cTrans::Texture* const depth = reflect ? mpReflectionTexture : mpDepthTexture;
+    if (!trans.beginSubScene(number, kMirrorPass, reflect ? "IWaterReflection" : "IWaterReflaction",
+                             uFilter::kWhite))
+        return;
+    trans.setKeyPass(0);
+    trans.setKeyOrder(kOrder);
+    trans.setRenderTarget(colour, depth, 2, 0, 0, -1, -1);
+    trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0xFF000000, 1.0f, 0);
+    const cTrans::Rect rect = {0, 0, s32(kMapSize), s32(kMapSize)};
+    if (!reflect) {
+        trans.setCamera(view, proj, rect);
+        cutFrustum(trans, view * proj, view, proj, camera->mNearPlane, camera->mFarPlane);
+        trans.setVector(gCvClipPlane, {-up.x, -up.y, -up.z, level});
+        if (sUnit* units = sUnit::spInstance)
+            units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
+    } else {
+        ZePlane plane;
+        plane.nx = up.x;
+        plane.ny = up.y;
+        plane.nz = up.z;
+        plane.dist = -level;
+        const ZeMatrix r = makeReflectionMatrix(plane);
+        const ZeMatrix mirrored = r * view;
+        trans.setCamera(mirrored, proj, rect);
+        ZeMatrix cameraView;
+        camera->getViewMatrix(&cameraView);
+        const ZeVector3 ahead =
+            camera->mCameraPos - ZeVector3(cameraView.m[0][2], cameraView.m[1][2], cameraView.m[2][2]);
+        ZeMatrix look;
+        look.setLookAt(trans.getBlock().mViewI.row(3), transformPoint(ahead, r),
+                       transformVector(camera->mCameraUp, r));
+        cutFrustum(trans, look * proj, mirrored, proj, camera->mNearPlane, camera->mFarPlane);
+        trans.getBlock().mFlags ^= kCullSwap;
+        trans.setVector(gCvClipPlane, {up.x, up.y, up.z, -level});
+        if (sUnit* units = sUnit::spInstance)
+            units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
+    }
+    trans.setKeyPass(11);
+    trans.setKeyOrder(0xFFF0);
+    trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
+    if (reflect)
+        trans.getBlock().mFlags ^= kCullSwap;
+    trans.endSubScene();
+}
+
+void uInteractiveWater::drawRefraction(cTrans& trans, u32 number) const { drawMirror(trans, number, false); }
+
+void uInteractiveWater::drawReflection(cTrans& trans, u32 number) const { drawMirror(trans, number, true); }
+
+const uCamera* uInteractiveWater::viewportCamera(const cTrans& trans) {
+    sCamera* cameras = sCamera::spInstance;
+    return cameras ? cameras->getCamera(trans.getViewportIndex()) : nullptr;
+}
+
+void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const {
+    trans.setKeyPass(5);
+    trans.setKeyOrder(kOrder);
+    trans.setTechnique(sTechnique[TechGeometory], 0);
+    cTrans::Block& block = trans.getBlock();
+    block.mDrawState = kSurfaceRaster;
+    block.mBlend = kDropBlend;
+    trans.setTexture(sSampler[SamplerNormalMapFilter], mpNormalTexture);
+    trans.setTexture(sSampler[SamplerMaskMap], mpMaskTexture->getTexture());
+    trans.setTexture(sSampler[SamplerReflectionMap], mpReflectionTexture);
+    trans.setTexture(sSampler[SamplerRefractionMap], mpRefractionTexture);
+    trans.setTexture(sSampler[SamplerDepthMap], mpDepthTexture);
+    trans.setTexture(sSampler[SamplerHMapFilter], mpHeightTexture);
+    trans.setFloat(sParam[ParamFogFar], mWaterFogFar);
+    trans.setFloat(sParam[ParamBias], mWaterMapScale);
+    trans.setFloat(sParam[ParamNear], camera.mNearPlane);
+    trans.setFloat(sParam[ParamFar], camera.mFarPlane);
+    trans.setVector(gCvFresnelFactor, mFresnel);
+    trans.setFloat(sParam[ParamReflectScale], mReflectScale);
+    trans.setFloat(sParam[ParamRefractScale], mRefractScale);
+    trans.setVector(sParam[ParamColor], mWaterColor);
+    trans.setMatrix(gCvWorld, mWorldMatrix);
+    trans.setVertexDecl(mpSurfaceVertexDecl);
+    trans.setModelIndexBuffer(mpSurfaceIndexBuffer);
+    trans.setModelStream(0, mpSurfaceVertexBuffer, 0, sizeof(SurfaceVertex));
+    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, kSurfaceIndexNum, 0, 0);
+}
+
 void uInteractiveWater::draw(cTrans* context) {
     if (!context || !mpShader || !mpHeightTexture || !mpVelocityTexture || !mpNormalTexture ||
-        !mpMaskTexture || !mpStripBuffer)
+        !mpMaskTexture || !mpStripBuffer || mIsReady == 0)
         return;
     cTrans& trans = *context;
     if ((trans.getBlock().mFlags & 0xFF) != kMainPass)
         return;
-    sCamera* cameras = sCamera::spInstance;
-    const uCamera* camera = cameras ? cameras->getCamera(trans.getViewportIndex()) : nullptr;
+    const uCamera* camera = viewportCamera(trans);
     if (!camera)
         return;
     const u32 first = cTrans::allocSubScene(3);
     if (mIsInitPending) {
         drawInit(trans, first);
+        drawRefraction(trans, first + 1);
+        drawReflection(trans, first + 2);
         return;
     }
     const bool inReach = mUpdateLimitDistance > length(mPos - camera->mCameraPos);
@@ -440,4 +585,23 @@ void uInteractiveWater::draw(cTrans* context) {
     const bool paused = main && main->isPause();
     if (isMove() && !paused && inReach)
         drawUpdate(trans, first);
+    // The eye strictly above the surface plane, the surface's box in view.
+    ZeMatrix view;
+    camera->getViewMatrix(&view);
+    const ZeVector3 eye = rigidInverse(view).row(3);
+    if (dot(mPos - eye, mWorldMatrix.row(1)) >= 0.0f)
+        return;
+    const cTrans::Block& block = trans.getBlock();
+    const ZeVector3 centre = (mBoundsMin + mBoundsMax) * 0.5f, half = (mBoundsMax - mBoundsMin) * 0.5f;
+    for (u32 i = 0; i < 6; ++i) {
+        const ZePlane& plane = block.mPlane[i];
+        const f32 r = zeAbs(plane.nx) * half.x + zeAbs(plane.ny) * half.y + zeAbs(plane.nz) * half.z;
+        if (dot(plane.normal(), centre) + plane.dist + r < 0.0f)
+            return;
+    }
+    if (inReach) {
+        drawRefraction(trans, first + 1);
+        drawReflection(trans, first + 2);
+    }
+    drawSurface(trans, *camera);
 }

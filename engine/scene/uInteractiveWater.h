@@ -9,6 +9,7 @@
 
 class rShader;
 class rTexture;
+class uCamera;
 
 /// True when the spheres overlap: (ra + rb)^2 strictly above the squared distance of the centres.
 bool overlapSphereSphere(const ZeSphere& a, const ZeSphere& b);
@@ -86,8 +87,8 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// The world matrix, the bounds, the frame counter and the frame's strips and drops.
     void move() override;
-    /// The simulation's sub-scenes: the clear after the first step, then one update per frame while the
-    /// camera is near.
+    /// The simulation's sub-scenes (the clear after the first step, then one update a frame while the camera
+    /// is near), the mirror passes and the surface while the eye is above it and the surface in view.
     void draw(cTrans* context) override;
 
     ZeVector3 getAngle() const;
@@ -153,6 +154,16 @@ private:
     void drawStrip(cTrans& trans, u32 technique, u32 first) const;
     void drawInit(cTrans& trans, u32 number) const;
     void drawUpdate(cTrans& trans, u32 number) const;
+    /// The refraction sub-scene "IWaterReflaction": the scene below the surface, seen through the view.
+    void drawRefraction(cTrans& trans, u32 number) const;
+    /// The reflection sub-scene "IWaterReflection": the scene above the surface, mirrored in its plane.
+    void drawReflection(cTrans& trans, u32 number) const;
+    void drawMirror(cTrans& trans, u32 number, bool reflect) const;
+    /// The culling planes of the part of the pass's view that the surface covers, in the current block.
+    void cutFrustum(cTrans& trans, const ZeMatrix& frustumViewProj, const ZeMatrix& farView,
+                    const ZeMatrix& proj, f32 nearPlane, f32 farPlane) const;
+    void drawSurface(cTrans& trans, const uCamera& camera) const;
+    static const uCamera* viewportCamera(const cTrans& trans);
 
     static u32 sTechnique[TechNum];
     static u32 sSampler[SamplerNum];

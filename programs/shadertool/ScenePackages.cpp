@@ -62,6 +62,18 @@ TechniqueSpec interactive(const char* name, const char* vertex, const char* pixe
     return spec;
 }
 
+/// Pass 0 the rigid vertex kind 2, pass 1 kind 3 (with a vertex colour).
+TechniqueSpec flowingWater() {
+    const char* source = "FlowingWater.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "tCvFlowingWater";
+    spec.mPassNum = 2;
+    spec.mVertex = {{source, "vs_flow", "vs_4_0", {"SKIN=2"}}, {source, "vs_flow", "vs_4_0", {"SKIN=3"}}};
+    spec.mPixel = {{source, "ps_flow", "ps_4_0", {"SKIN=2"}}};
+    spec.mPick = [](u32 pass, u32) { return Pick{pass, 0}; };
+    return spec;
+}
+
 /// The parameters a package's units register by name, each of one register.
 std::vector<PackageSpec::Parameter>
 named(std::initializer_list<std::pair<const char*, sShader::ParamType>> names) {
@@ -178,5 +190,15 @@ std::vector<PackageSpec> scenePackages() {
                                     {"CvInteractiveWaterBias", S::TypeFloat},
                                     {"CvInteractiveWaterMeshSize", S::TypeFloat4},
                                     {"CvInteractiveWaterColor", S::TypeFloat4}});
-    return {filter, flat, ocean, simulation};
+    PackageSpec flowing;
+    flowing.mPath = "system\\cvshader\\CvFlowingWater";
+    flowing.mTechniques = {flowingWater()};
+    flowing.mParameters = named({{"gCvFlowingWaterSampler", S::TypeSampler},
+                                 {"gCvFlowingWaterColor", S::TypeFloat4},
+                                 {"gCvFlowingWaterReflectColor", S::TypeFloat4},
+                                 {"gCvFlowingWaterHeight", S::TypeFloat4},
+                                 {"gCvFlowingWaterCycle", S::TypeFloat4},
+                                 {"gCvFlowingWaterTime", S::TypeFloat},
+                                 {"gCvFlowingWaterMipLevel", S::TypeFloat}});
+    return {filter, flat, ocean, simulation, flowing};
 }

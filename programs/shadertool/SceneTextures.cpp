@@ -83,7 +83,10 @@ std::vector<u8> radialFalloff(u32 size) {
 std::vector<DataFile> sceneDataFiles() {
     constexpr Wave kWaves[] = {
         {1, 0, 0.020f, 0.0f}, {0, 2, 0.012f, 1.3f}, {3, 1, 0.006f, 2.1f}, {-2, 5, 0.004f, 0.7f}};
+    // The flowing water's ripples run mostly across the flow (v).
+    constexpr Wave kFlow[] = {{0, 1, 0.020f, 0.0f}, {1, 3, 0.010f, 0.9f}, {-2, 4, 0.005f, 2.4f}};
     return {screenTarget("nativePC/system/filter/CvTempSceneTexture.rtex"),
             {"nativePC/sample/texture/waves2_NM.tex", waveNormals(128, kWaves, 4, 1.0f)},
-            {"nativePC/system/texture/InteractiveWaterDefaultForce.tex", radialFalloff(64)}};
+            {"nativePC/system/texture/InteractiveWaterDefaultForce.tex", radialFalloff(64)},
+            {"nativePC/system/texture/FlowingWaterNormal_NM.tex", waveNormals(64, kFlow, 3, 1.0f)}};
 }

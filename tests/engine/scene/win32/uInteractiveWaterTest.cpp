@@ -157,28 +157,52 @@ TEST_F(InteractiveWaterTest, theBoundsAndTheSurfaceMesh) {
     EXPECT_TRUE(overlapSphereSphere(sphereAt({0, 0, 0}, 1.0f), sphereAt({2.9f, 0, 0}, 2.0f)));
 }
 
-TEST_F(InteractiveWaterTest, theSimulationRecordsTheInitThenOneUpdateAFrame) {
+TEST_F(InteractiveWaterTest, theSimulationAndTheMirrorsTakeThreeSubScenesAFrame) {
+    const std::vector<std::string> mirrors = {"IWaterReflaction", "IWaterReflection"};
+    auto with = [&](const char* first) {
+        std::vector<std::string> out = {first};
+        out.insert(out.end(), mirrors.begin(), mirrors.end());
+        return out;
+    };
     auto water = makeWater();
+    water->draw(&start(0x20000, 0x4000));
+    EXPECT_EQ(mTrans.getTagNum(), 0u) << "not ready before the first step";
     water->move();
     water->draw(&start(0x20000, 0x4000));
-    EXPECT_EQ(subScenes(), std::vector<std::string>{"IWaterInit"});
+    EXPECT_EQ(subScenes(), with("IWaterInit")) << "the mirrors without any test";
     EXPECT_EQ(cTrans::getSubSceneCounter(), s32(cTrans::kSubSceneMain) - 3) << "three numbers a frame";
     EXPECT_EQ(itemsOf(cTrans::CommandDraw).size(), 2u);
+    EXPECT_TRUE(itemsOf(cTrans::CommandDrawIndexed).empty()) << "no surface in the init frame";
 
     water->move();
     water->draw(&start(0x20000, 0x4000));
-    EXPECT_EQ(subScenes(), std::vector<std::string>{"IWaterUpdate"});
+    EXPECT_EQ(subScenes(), with("IWaterUpdate"));
     EXPECT_EQ(itemsOf(cTrans::CommandDraw).size(), 7u) << "no drops at the defaults";
+    const std::vector<u32> surface = itemsOf(cTrans::CommandDrawIndexed);
+    ASSERT_EQ(surface.size(), 1u);
+    const auto& draw = record<cTrans::DrawRecord>(surface[0]);
+    EXPECT_EQ(draw.mTopologyCount >> 8, uInteractiveWater::kSurfaceIndexNum);
+    EXPECT_EQ(draw.mDrawState, 0x07C802A7u);
+    EXPECT_EQ(draw.mBlend, 0x02A20625u);
 
     water->mUpdateLimitDistance = length(mEye.mCameraPos - water->mPos);
     water->move();
     water->draw(&start(0x20000, 0x4000));
-    EXPECT_TRUE(subScenes().empty()) << "at the limit distance";
+    EXPECT_TRUE(subScenes().empty()) << "at the limit distance: no update, no mirrors";
+    EXPECT_EQ(itemsOf(cTrans::CommandDrawIndexed).size(), 1u) << "the surface still";
+
+    water->mUpdateLimitDistance = 1000000.0f;
+    mEye.mCameraPos = {0.0f, 0.0f, -500.0f};
+    water->move();
+    water->draw(&start(0x20000, 0x4000));
+    EXPECT_EQ(subScenes(), std::vector<std::string>{"IWaterUpdate"}) << "the eye in the surface plane";
+    EXPECT_TRUE(itemsOf(cTrans::CommandDrawIndexed).empty());
 
     // Two moves before the first draw: the init was never recorded.
+    mEye.mCameraPos = {0.0f, 500.0f, -500.0f};
     auto late = makeWater();
     late->move();
     late->move();
     late->draw(&start(0x20000, 0x4000));
-    EXPECT_EQ(subScenes(), std::vector<std::string>{"IWaterUpdate"});
+    EXPECT_EQ(subScenes(), with("IWaterUpdate"));
 }
