@@ -3,8 +3,10 @@
 #include "EffectDrawFrameFixture.h"
 #include "EffectFileBuilder.h"
 #include "VfrDrawFrame.h"
+#include "VfrGpuParticleDraw.h"
 #include "rEffectList.h"
 #include "sEffectVFR.h"
+#include "sGpuParticle.h"
 #include "sMain.h"
 #include "uEffectVFR.h"
 
@@ -269,4 +271,39 @@ TEST_F(VfrFrame, lensFlareElementsSitAtTheCentreAndTheMirroredPoint) {
     EXPECT_TRUE(near2(at(picture, 32, 32), 0xFF0000FF)) << std::hex << at(picture, 32, 32);
     EXPECT_TRUE(near2(at(picture, 42, 40), 0xFF0000FF)) << std::hex << at(picture, 42, 40);
     EXPECT_EQ(at(picture, 22, 24), texel(kBackground) | 0xFF000000) << "no element at the light itself";
+}
+
+TEST_F(VfrFrame, gpuParticlesWriteTheirPointsOnceAndSubmitThemInEveryContext) {
+    sGpuParticle gpu;
+    U::Generator& g = generator(8, [](VfrEntry& e) {
+        e.mTypeBlock.name(144, "vcells");
+        e.mTypeBlock.name(80, "cells");
+    });
+    auto* list = static_cast<sGpuParticle::List*>(g.mpGpuBuffer);
+    ASSERT_NE(list, nullptr);
+    for (f32 x : {1.0f, 2.0f}) {
+        auto& p = particle<U::GpuParticle>(g, {x, 2, 3});
+        p.mColor[0] = p.mColor[1] = 0xFF0000FF;
+        p.mScaledSize[0] = p.mScaledSize[1] = 1.0f;
+    }
+    gpu.beginFrame();
+    mpPrim->resetFrame();
+    ASSERT_NE(list->mpData, nullptr) << "the list has its slice of the frame";
+    std::vector<u8> memory[2];
+    cTrans views[2];
+    for (u32 i = 0; i < 2; ++i) {
+        plainView(views[i], memory[i], i);
+        vfrDrawGpuParticles(*mpUnit, &views[i], g, nullptr);
+        EXPECT_EQ(list->mBatch[i].mTotal, 2u) << "context " << i << " submits every particle";
+        EXPECT_EQ(list->mBatch[i].mpTexture, mpTexture) << "context " << i;
+    }
+    f32 xyz[3];
+    std::memcpy(xyz, list->mpData + 32, 12);
+    EXPECT_EQ(xyz[0], 2.0f);
+    EXPECT_EQ(xyz[1], 2.0f);
+    EXPECT_EQ(xyz[2], 3.0f);
+    gpu.endFrame();
+    mpRender->waitRender();
+    // The unit gives its list back before the system goes.
+    mpUnits.reset();
 }
