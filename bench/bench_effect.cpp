@@ -503,7 +503,9 @@ void vfrDraws(sResource& resources, const std::filesystem::path& root, cTrans& t
                 }
                 units.push_back(std::move(unit));
             }
-            for (u32 f = 0; f < 121; ++f)
+            // The interpolated path: frames until the units stand between two steps.
+            for (u32 f = 0;
+                 f < 120 || (fps != 60.0f && f < 122 && units[0]->getTimeInterpolationRate() == 0.0f); ++f)
                 for (auto& unit : units) {
                     unit->move();
                     unit->move3();

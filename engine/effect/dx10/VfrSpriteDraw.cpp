@@ -37,6 +37,10 @@ void drawSprites(U& unit, cTrans* context, U::Generator& g) {
     const f32 generatorFade = Faded && !fade.empty() && !perParticle
                                   ? vfrFadeAt(fade, eye, g.getPos(), vfrGeneratorFadeAxis(g, rate))
                                   : 1.0f;
+    bool hasShown = false;
+    u32 shownCell = 0, shownSet = 0, shownFlags = 0;
+    sPrim::Batch::CornerTexels texels({}, 0);
+    sPrim::Batch::Corners corners;
     for (U::Particle* q = g.mpActiveHead; q; q = q->mpNext) {
         const auto& p = static_cast<const U::SpriteParticle&>(*q);
         const u32 c = p.mState & 1, s = c ^ 1;
@@ -59,19 +63,27 @@ void drawSprites(U& unit, cTrans* context, U::Generator& g) {
                 vfrOcclusionRecord(batch, pos, occlusionValue);
             colour = vfrFadeAlpha(colour, f);
         }
-        s16 cell[4];
+        // Particles of a generator mostly show the same cell: its texels and corners are kept from the
+        // particle before.
         const u32 cellNo = effectPatternIndex(p.mPattern, p.mPatternPos[s], p.mPatternPos[c], rate);
-        if (!vfrPatternCell(g, p.mPattern.mNumber, cellNo, cell))
-            continue;
-        const sPrim::Batch::TexelRect rect = {u16(cell[0]), u16(cell[1]), u16(cell[2]), u16(cell[3])};
-        const s16 turn = s16(s32(v.z * kTurnUnits));
-        const s16 size = s16(s32(v.x * 256.0f));
-        if (drawFlags & kAnchored)
-            batch.addSpriteEx(pos, byte, rect, pivot, vfrVertexColour(colour), size, v.y, v.w, p.mKey[0],
-                              turn, primWord, key);
-        else
-            batch.addSprite(pos, byte, rect, vfrVertexColour(colour), size, v.y, v.w, p.mKey[0], turn,
-                            primWord, key);
+        if (!hasShown || cellNo != shownCell || p.mPattern.mNumber != shownSet || p.mKey[0] != shownFlags) {
+            s16 cell[4];
+            hasShown = false;
+            if (!vfrPatternCell(g, p.mPattern.mNumber, cellNo, cell))
+                continue;
+            const sPrim::Batch::TexelRect rect = {u16(cell[0]), u16(cell[1]), u16(cell[2]), u16(cell[3])};
+            texels = sPrim::Batch::CornerTexels(rect, p.mKey[0]);
+            corners = (drawFlags & kAnchored) ? sPrim::Batch::pivotedCorners(rect, pivot)
+                                              : sPrim::Batch::centredCorners(rect);
+            hasShown = true;
+            shownCell = cellNo;
+            shownSet = p.mPattern.mNumber;
+            shownFlags = p.mKey[0];
+        }
+        batch.addSpriteTexels(sPrim::TypeSprite, pos, byte, texels, corners, vfrVertexColour(colour),
+                              primWord, s16(sPrim::Batch::truncSaturate(v.x * 256.0f)), v.y,
+                              sPrim::Batch::valueByte(v.w), p.mKey[0],
+                              s16(sPrim::Batch::truncSaturate(v.z * kTurnUnits)), key);
     }
 }
 

@@ -48,6 +48,17 @@ TEST_F(VfrDrawTest, badParameterBlocksAndRecordsDropPrimitivesSafely) {
          &vfrDrawSprites,
          false,
          0},
+        {"a cell beyond its set's count",
+         0,
+         {},
+         [&](U::Generator& g, U::Particle& q) {
+             sprite(g, q);
+             auto& p = static_cast<U::SpriteParticle&>(q);
+             p.mPatternPos[0] = p.mPatternPos[1] = 20.0f;
+         },
+         &vfrDrawSprites,
+         false,
+         0},
         {"a strip of 255 points", 4, [](VfrEntry& e) { e.type<u8>(0x41, 255).type<u32>(4, ~0u); }, line,
          &vfrDrawTrailPlainLinesLerp, true, 0},
         {"a strip without a slice", 4, [](VfrEntry& e) { e.type<u8>(0x41, 4); }, line,

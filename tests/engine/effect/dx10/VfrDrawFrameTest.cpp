@@ -287,3 +287,38 @@ TEST_F(VfrDrawTest, gpuParticlesWriteTheirPointsOnceAndSubmitEveryDraw) {
     g.mpGpuBuffer = nullptr;
     EXPECT_NO_FATAL_FAILURE(draw(&vfrDrawGpuParticles, g)) << "no list: nothing";
 }
+
+namespace {
+
+/// A renderer whose views draw every pass without planes on job 0.
+class AllPassRenderer : public cEffectRenderer {
+public:
+    AllPassRenderer() : mpSaved(spInstance) { spInstance = this; }
+    ~AllPassRenderer() override { spInstance = mpSaved; }
+    View getView(cTrans*) const override { return {0xFF, nullptr, 0}; }
+    u32 getModeWord() const override { return 1; }
+    void drawElement(uEffectEdit&, cTrans*, uEffectEdit::Element&, u8*, bool) override {}
+
+private:
+    cEffectRenderer* mpSaved;
+};
+
+}  // namespace
+
+TEST_F(VfrDrawTest, theUnitsDrawTakesTheTypesRoutineAndCodesWithoutOneQueueNothing) {
+    AllPassRenderer renderer;
+    U::Generator& g = generator(0, [](VfrEntry& e) { e.type<u8>(0, 0xFF); });
+    auto& p = particle<U::SpriteParticle>(g, {0, 0, 0});
+    p.mDraw[0] = p.mDraw[1] = {1, 1, 0, 1};
+    p.mKey[0] = 0x4;
+    const struct {
+        u8 mCode;
+        u32 mRecords;
+    } cases[] = {{0, 1}, {9, 0}, {10, 0}, {11, 0}, {27, 0}, {16, 1}};
+    for (const auto& c : cases) {
+        g.mDrawType = c.mCode;
+        camera({0, 0, 10});
+        mpUnit->draw(&mTrans);
+        EXPECT_EQ(mpPrim->getBatch(0).getCount(), c.mRecords) << "code " << int(c.mCode);
+    }
+}

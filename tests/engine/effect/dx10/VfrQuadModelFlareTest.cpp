@@ -149,3 +149,24 @@ TEST_F(VfrDrawTest, lensFlaresQueueTheirVisibleElements) {
         }
     }
 }
+
+TEST_F(VfrQuadTest, anAxisModeTurnsQuadsInTheCameraFrame) {
+    // The camera turned a quarter about y: its rows x -> -z, z -> x.
+    const struct {
+        u32 mAxis;
+        ZeVector3 mCorner0;
+    } cases[] = {{0, {-20, 10, 0}}, {9, {0, 10, 20}}, {3, {0, 10, 20}}};
+    for (const auto& c : cases) {
+        U::Generator& g = generator(2, layout(4 | c.mAxis << 20));
+        quad(g, {0, 0, 0});
+        camera({0, 0, 10});
+        ZeMatrix& viewI = mTrans.getBlock().mViewI;
+        viewI.setRow(0, {0, 0, -1}, 0.0f);
+        viewI.setRow(2, {1, 0, 0}, 0.0f);
+        const auto records = draw(&vfrDrawPlaneQuads, g);
+        ASSERT_EQ(records.size(), 1u) << c.mAxis;
+        const ZeVector3 got = pos(*records[0], 0);
+        for (u32 k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k], c.mCorner0[k], 1e-4f) << "axis mode " << c.mAxis << " component " << k;
+    }
+}

@@ -251,3 +251,18 @@ TEST_F(VfrTrailDrawTest, pointArraysDrawTheirPointsUnblendedWhileColoursBlend) {
     EXPECT_EQ(ZeVector3(v.x, v.y, v.z), ZeVector3(2, 1, 2)) << "the array's own point";
     EXPECT_EQ(v.mColour, sPrim::packColour(vfrVertexColour(0xFF00007F))) << "the colour halfway";
 }
+
+TEST_F(VfrCurveRibbonTest, aFadedRibbonOfFadeZeroLeavesTheOthersDrawn) {
+    // Per-particle near ramp from 0 to 20 units: the particle at the camera fades to 0.
+    U::Generator& g = generator(15, [](VfrEntry& e) {
+        e.type<u8>(0x160, 8).type<u8>(0x163, 1).type<u8>(2, 1).type<u16>(0x36, 0x1C0).type<u32>(0x1C0, 0x14);
+        e.type<f32>(0x1D0, 0.0f).type<f32>(0x1D4, 20.0f).type<f32>(0x1D8, 100.0f).type<f32>(0x1DC, 200.0f);
+    });
+    ASSERT_EQ(g.mDrawType, 26);
+    trail(g, {{0, 0, 0}, {10, 0, 0}});
+    U::TrailParticle& atCamera = trail(g, {{0, 0, 0}, {10, 0, 0}});
+    atCamera.mPos[0] = atCamera.mPos[1] = {0, 0, 10, 0};
+    const auto quads = draw(&vfrDrawFadedCurveRibbons, g, slice());
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0]->getVertices()[0].mColour >> 24, 127u) << "the other at half alpha";
+}

@@ -3,8 +3,10 @@
 #include "EffectDrawFrameFixture.h"
 #include "EffectFileBuilder.h"
 #include "VfrDrawFrame.h"
+#include "VfrGpuParticleDraw.h"
 #include "rEffectList.h"
 #include "sEffectVFR.h"
+#include "sGpuParticle.h"
 #include "sMain.h"
 #include "uEffectVFR.h"
 
@@ -170,4 +172,138 @@ TEST_F(VfrFrame, lineStripsShowTheirOnePixelLinesOnTheirRows) {
                 }
         EXPECT_GE(lit, 38u);
     }
+}
+
+TEST_F(VfrFrame, aPlaneQuadCoversItsRectangleAroundThePivot) {
+    U::Generator& g = generator(2, [](VfrEntry& e) {
+        e.type<u32>(400, 4);  // plane +Z, pivot 0
+        for (u32 i = 0; i < 4; ++i)
+            e.type<f32>(448 + 4 * i, 1.0f);
+    });
+    auto& p = particle<U::PolygonParticle>(g, {0, 0, 0});
+    for (u32 s = 0; s < 2; ++s) {
+        p.mOrient[s][0] = {1, 0, 0};
+        p.mOrient[s][1] = {0, 1, 0};
+        p.mOrient[s][2] = {0, 0, 1};
+        p.mDraw[s] = {1.0f, 20.0f, 10.0f, 0.0f};
+        p.mColor[s] = 0xFFFFFFFF;
+    }
+    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    // 40 x 20 units around the origin.
+    expectCovered(picture, 12, 22, 52, 42);
+    EXPECT_TRUE(near2(at(picture, 20, 26), 0xFF0000FF)) << "the red cell";
+}
+
+TEST_F(VfrFrame, aRibbonTrailRunsFromItsHeadColourToItsTailColour) {
+    U::Generator& g = generator(1, [](VfrEntry& e) { e.type<u8>(353, 4).type<u8>(354, 0x01); });
+    auto& p = particle<U::RibbonParticle>(g, {0, 0, 0});
+    auto* history = reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    for (u32 i = 0; i < 4; ++i)
+        history[i] = history[4 + i] = {-24.0f + 16.0f * f32(i), 0, 0, 0};
+    for (u32 s = 0; s < 2; ++s) {
+        p.mDraw[s] = {1.0f, 4.0f, 4.0f, 3.0f};
+        p.mColor[s][0] = 0xFF0000FF;  // red head
+        p.mColor[s][1] = 0xFFFF0000;  // blue tail
+    }
+    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    const u32 head = at(picture, 10, 32), tail = at(picture, 54, 32);
+    EXPECT_GT(head & 0xFF, 0xC0u) << std::hex << head;
+    EXPECT_LT((head >> 16) & 0xFF, 0x40u) << std::hex << head;
+    EXPECT_GT((tail >> 16) & 0xFF, 0x90u) << std::hex << tail;
+    EXPECT_LT(tail & 0xFF, 0x40u) << std::hex << tail;
+    EXPECT_EQ(at(picture, 32, 20), texel(kBackground) | 0xFF000000) << "outside the band";
+}
+
+TEST_F(VfrFrame, aCurvedRibbonThroughThreePointsHasNoGap) {
+    U::Generator& g = generator(15, [](VfrEntry& e) { e.type<u8>(0x160, 8).type<u8>(0x163, 8); });
+    auto& p = particle<U::TrailParticle>(g, {0, 0, 0});
+    auto* history = reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    const ZeVector3 points[3] = {{-24, -8, 0}, {0, 12, 0}, {24, -8, 0}};
+    for (u32 i = 0; i < 3; ++i) {
+        history[i] = {points[i].x, points[i].y - 2.0f, 0, 0};
+        history[8 + i] = {points[i].x, points[i].y + 2.0f, 0, 0};
+    }
+    p.mHistoryNum = 3;
+    for (u32 s = 0; s < 2; ++s) {
+        p.mColor[s][0] = p.mColor[s][1] = 0xFFFFFFFF;
+        p.mDraw[s] = {1.0f, 0.0f, 0.0f, 3.0f};
+    }
+    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    const u32 background = texel(kBackground) | 0xFF000000;
+    for (s32 x = 32 - 23; x < 32 + 23; ++x) {
+        bool covered = false;
+        for (s32 y = 0; y < 64; ++y)
+            covered |= at(picture, x, y) != background;
+        EXPECT_TRUE(covered) << "column " << x;
+    }
+}
+
+TEST_F(VfrFrame, lensFlareElementsSitAtTheCentreAndTheMirroredPoint) {
+    U::Generator& g = generator(7, [](VfrEntry& e) {
+        e.mTypeBlock.name(144, "vcells");
+        e.mTypeBlock.name(80, "cells");
+        e.type<u64>(288, 0);  // the second element, not a name
+        e.type<u8>(48, 2).type<u16>(50, 16);
+        for (u32 j = 0; j < 2; ++j) {
+            const u32 at = 256 + 32 * j;
+            e.type<s32>(at + 8, 4)
+                .type<s32>(at + 12, 4)
+                .type<f32>(at + 16, 1.0f)
+                .type<f32>(at + 20, 0.5f + 0.5f * f32(j));
+        }
+    });
+    // World (-10, 8) is pixel (22, 24): the mirrored point is (42, 40).
+    auto& p = particle<U::ScreenRectParticle>(g, {-10, 8, 0});
+    p.mFade[0] = p.mFade[1] = 1.0f;
+    p.mSize[0] = p.mSize[1] = 1.0f;
+    p.mDrawIntensity[0] = p.mDrawIntensity[1] = 1.0f;
+    auto* colours = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    for (u32 i = 0; i < 4; ++i)
+        colours[i] = 0xFFFFFFFF;
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    EXPECT_TRUE(near2(at(picture, 32, 32), 0xFF0000FF)) << std::hex << at(picture, 32, 32);
+    EXPECT_TRUE(near2(at(picture, 42, 40), 0xFF0000FF)) << std::hex << at(picture, 42, 40);
+    EXPECT_EQ(at(picture, 22, 24), texel(kBackground) | 0xFF000000) << "no element at the light itself";
+}
+
+TEST_F(VfrFrame, gpuParticlesWriteTheirPointsOnceAndSubmitThemInEveryContext) {
+    sGpuParticle gpu;
+    U::Generator& g = generator(8, [](VfrEntry& e) {
+        e.mTypeBlock.name(144, "vcells");
+        e.mTypeBlock.name(80, "cells");
+    });
+    auto* list = static_cast<sGpuParticle::List*>(g.mpGpuBuffer);
+    ASSERT_NE(list, nullptr);
+    for (f32 x : {1.0f, 2.0f}) {
+        auto& p = particle<U::GpuParticle>(g, {x, 2, 3});
+        p.mColor[0] = p.mColor[1] = 0xFF0000FF;
+        p.mScaledSize[0] = p.mScaledSize[1] = 1.0f;
+    }
+    gpu.beginFrame();
+    mpPrim->resetFrame();
+    ASSERT_NE(list->mpData, nullptr) << "the list has its slice of the frame";
+    std::vector<u8> memory[2];
+    cTrans views[2];
+    for (u32 i = 0; i < 2; ++i) {
+        plainView(views[i], memory[i], i);
+        vfrDrawGpuParticles(*mpUnit, &views[i], g, nullptr);
+        EXPECT_EQ(list->mBatch[i].mTotal, 2u) << "context " << i << " submits every particle";
+        EXPECT_EQ(list->mBatch[i].mpTexture, mpTexture) << "context " << i;
+    }
+    f32 xyz[3];
+    std::memcpy(xyz, list->mpData + 32, 12);
+    EXPECT_EQ(xyz[0], 2.0f);
+    EXPECT_EQ(xyz[1], 2.0f);
+    EXPECT_EQ(xyz[2], 3.0f);
+    gpu.endFrame();
+    mpRender->waitRender();
+    // The unit gives its list back before the system goes.
+    mpUnits.reset();
 }
