@@ -5,6 +5,9 @@
 // against N plain model units playing the same motion on the same line, on 1 and 4 job threads, in
 // microseconds per frame, with the ratio. The collision step between the two passes is timed apart, and the
 // characters run a second time without their stage adjusters, whose sweeps take most of their frame.
+// The search case: N humans on line 12, half of them enemies, each looking for the nearest enemy human
+// (without and with the line of sight) and asking whether it sees it, against a plain walk of the line
+// reading each position.
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
@@ -12,6 +15,7 @@
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
+#include "cCharParam.h"
 #include "cPhysicsPack.h"
 #include "rCollision.h"
 #include "rModel.h"
@@ -25,6 +29,7 @@
 #include "sUnit.h"
 #include "sVelderCollision.h"
 #include "uFighter.h"
+#include "uHuman.h"
 
 #include <algorithm>
 #include <chrono>
@@ -141,6 +146,61 @@ public:
     bool mIsWalking = false;
     f32 mHeading = 0.0f;
 };
+
+/// A human that only stands where it was put.
+class BenchHuman : public uHuman {};
+
+/// The search case over `count` humans: microseconds per frame of the searches without and with the
+/// sight flag, and of the plain walk.
+void benchSearches(u32 count, u32 frames) {
+    std::unique_ptr<cCharParam[]> senses(new cCharParam[count]);  // outlives the units
+    auto units = std::make_unique<sUnit>();
+    const u32 side = u32(std::ceil(std::sqrt(f32(count))));
+    const f32 spacing = (2.0f * kHalf - 2000.0f) / f32(side);
+    for (u32 i = 0; i < count; ++i) {
+        cCharParam& block = senses[i];
+        block.mViewRange = 3000;
+        block.mViewAngle = 2048;
+        block.mDetectionRange = 300;
+        block.mTerritory = -1;
+        auto* human = new BenchHuman;
+        const f32 x = -kHalf + 1000.0f + (f32(i % side) + 0.5f) * spacing;
+        const f32 z = -kHalf + 1000.0f + (f32(i / side) + 0.5f) * spacing;
+        human->setPos(ZeVector3(x, heightAt(x, z) + 100.0f, z));
+        human->mGroup = uCharacter::GroupHuman;
+        human->mControlStatus = i % 2 ? uCharacter::ControlEnemy : uCharacter::ControlNpc;
+        human->mpCharParam = &block;
+        human->setState(cUnit::StateAlive);
+        human->setTrans(true);
+        human->setDrawEnable(true);
+        units->addUnit(kLine, human);
+    }
+    double best[3] = {1e30, 1e30, 1e30};
+    u32 seen = 0;
+    ZeVector3 sum;
+    for (u32 round = 0; round < kRounds; ++round) {
+        for (u32 kind = 0; kind < 3; ++kind) {
+            const Clock::time_point at = Clock::now();
+            for (u32 f = 0; f < frames; ++f) {
+                for (cUnit* unit = units->getLine(kLine).getTop(); unit; unit = unit->getNext()) {
+                    auto* human = static_cast<uCharacter*>(unit);
+                    if (kind == 2) {
+                        sum = sum + human->getPos();
+                        continue;
+                    }
+                    f32 distance = 0.0f;
+                    uCharacter* found = uCharacter::findNearestHuman(human, distance, kind == 1, false);
+                    seen += human->canSee(found, false, false) ? 1 : 0;
+                }
+            }
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - at).count() / frames;
+            best[kind] = std::min(best[kind], us);
+        }
+    }
+    std::printf("%5u humans: findNearestHuman and canSee %9.1f us, with the sight flag %9.1f us; plain walk "
+                "%6.1f us; ratios %.1f and %.1f (%u seen, sum %.0f)\n",
+                count, best[0], best[1], best[2], best[0] / best[2], best[1] / best[2], seen, sum.x);
+}
 
 class BenchMain : public sMain {
 public:
@@ -311,6 +371,8 @@ int main() {
             }
         }
     }
+    for (u32 count : {200u, 1000u})
+        benchSearches(count, count == 1000 ? 4 : 20);
     collision.clearLists();
     mesh->release();
     systems.reset();

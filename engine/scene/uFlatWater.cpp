@@ -1,9 +1,7 @@
 #include "uFlatWater.h"
 
 #include "ZeProperty.h"
-#include "cTransBuffer.h"
 #include "cTransTexture.h"
-#include "cTransVertexDecl.h"
 #include "rShader.h"
 #include "rTexture.h"
 #include "sCamera.h"
@@ -22,10 +20,8 @@ ZE_CLASS_DEFINE(uFlatWater, uWater, Unit)
 namespace {
 
 using P = ZeProperty;
-constexpr u32 kGridFlags = 0x41;
 constexpr u32 kSceneFormat = 28;
 constexpr u32 kBlack = 0xFF000000;
-constexpr u32 kDecl[] = {0x8C00, 0x38830, 0xB8C50, 0x138C80, 0x10CB0, 0};
 constexpr u32 kDepthRaster = 0x27C842A3;
 constexpr u32 kTopRaster = 0x25D042A3;
 constexpr u32 kUnderRaster = 0x25D842A3;
@@ -71,14 +67,6 @@ constexpr ParamName kParamNames[uFlatWater::ParamNum] = {
     {"CvFlatWaterCausticsParameter", sShader::TypeFloat4},
 };
 
-/// Red, green and blue of 0xAARRGGBB over 255, and `w`.
-ZeVector4 colourOf(u32 argb, f32 w) {
-    constexpr f32 k = 1.0f / 255.0f;
-    return {f32((argb >> 16) & 0xFF) * k, f32((argb >> 8) & 0xFF) * k, f32(argb & 0xFF) * k, w};
-}
-
-ZeVector4 colourWithAlpha(u32 argb) { return colourOf(argb, f32(argb >> 24) / 255.0f); }
-
 rTexture* loadTexture(const char* path) { return uFilter::loadTexture(path); }
 
 void releaseElement(auto*& element) {
@@ -87,48 +75,20 @@ void releaseElement(auto*& element) {
     element = nullptr;
 }
 
-/// The world height of the eye of a view matrix: -(t . r1).
-f32 eyeHeight(const ZeMatrix& view) {
-    return -(view.m[3][0] * view.m[1][0] + view.m[3][1] * view.m[1][1] + view.m[3][2] * view.m[1][2]);
-}
-
 }  // namespace
 
-uFlatWater::uFlatWater() {
-    if (sCamera* cameras = sCamera::spInstance) {
-        if (const uCamera* camera = cameras->getCamera(0))
-            mPos = camera->mTargetPos;
-    }
+uFlatWater::uFlatWater() : mPos(viewportTarget()) {
     if (sShader* shader = sShader::spInstance) {
         mpShader = shader->loadPackage(kShaderPath);
         mTechnique = shader->getTechnique("CvFlatWater");
         for (u32 i = 0; i < ParamNum; ++i)
             mParam[i] = shader->getParameter(kParamNames[i].mpName, kParamNames[i].mType, 1);
-        for (u32 i : {ParamNormalMapSampler, ParamCausticsSampler}) {
-            sShader::ParameterDesc& desc = shader->getParameterDesc(mParam[i]);
-            desc.setMinFilter(sShader::FilterLinear);
-            desc.setMagFilter(sShader::FilterLinear);
-            desc.setMipFilter(sShader::FilterLinear);
-        }
-        sShader::ParameterDesc& cube = shader->getParameterDesc(mParam[ParamCubeMapSampler]);
-        cube.setMinFilter(sShader::FilterLinear);
-        cube.setMagFilter(sShader::FilterLinear);
-        cube.setMipFilter(sShader::FilterPoint);
-        cube.setAddressU(sShader::AddressClamp);
-        cube.setAddressV(sShader::AddressClamp);
-        for (u32 i : {ParamSceneBufferSampler, ParamZBufferSampler}) {
-            sShader::ParameterDesc& desc = shader->getParameterDesc(mParam[i]);
-            desc.setMinFilter(sShader::FilterPoint);
-            desc.setMagFilter(sShader::FilterPoint);
-            desc.setMipFilter(sShader::FilterNone);
-            desc.setAddressU(sShader::AddressClamp);
-            desc.setAddressV(sShader::AddressClamp);
-        }
+        setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
+                    mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
+                    mParam[ParamCausticsSampler]);
     }
-    mpDefaultCube = loadTexture("system\\texture\\DefaultCube_CM");
     setDivideNum(16, 16);
     if (sRender* render = sRender::spInstance) {
-        mpVertexDecl = render->getVertexDecl(kDecl);
         const u32 width = u32(render->getBufferWidth()), height = u32(render->getBufferHeight());
         mpSceneTex =
             new cTrans::Texture(width, height, 1, kSceneFormat,
@@ -142,12 +102,10 @@ uFlatWater::uFlatWater() {
 uFlatWater::~uFlatWater() {
     if (mpShader)
         mpShader->release();
-    releaseElement(mpVertexDecl);
     releaseElement(mpSceneTex);
     releaseElement(mpDepthTex);
     for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex, &mpDefaultCube})
         uFilter::releaseTexture(*texture);
-    releaseGrid();
 }
 
 void uFlatWater::registerProperties(ZePropertyList& list) {
@@ -235,49 +193,9 @@ void uFlatWater::move() {
 }
 
 void uFlatWater::setDivideNum(s32 x, s32 z) {
-    mDivideX = std::clamp(x, 1, s32(kDivideMax));
-    mDivideZ = std::clamp(z, 1, s32(kDivideMax));
-    buildGrid();
-}
-
-void uFlatWater::releaseGrid() {
-    releaseElement(mpVertexBuffer);
-    releaseElement(mpIndexBuffer);
-}
-
-void uFlatWater::buildGrid() {
-    releaseGrid();
-    if (!sRender::spInstance)
-        return;
-    const u32 x = u32(mDivideX), z = u32(mDivideZ), n = x + 1;
-    mpVertexBuffer = new cTrans::VertexBuffer();
-    mpVertexBuffer->create(n * (z + 1) * kVertexSize, kGridFlags);
-    // The band pairs, the joins and the closing pair.
-    const u32 indexNum = 2 * z * n + 2 * z;
-    mpIndexBuffer = new cTrans::IndexBuffer();
-    mpIndexBuffer->create(indexNum * 2, kGridFlags);
-    if (auto* vertices = static_cast<Vertex*>(mpVertexBuffer->lock())) {
-        for (u32 i = 0; i <= z; ++i) {
-            for (u32 j = 0; j <= x; ++j) {
-                const f32 u = f32(j) / f32(x), v = f32(i) / f32(z);
-                vertices[i * n + j] = {{u, 0.0f, v}, {u, v}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
-            }
-        }
-        mpVertexBuffer->unlock();
-    }
-    if (auto* indices = static_cast<u16*>(mpIndexBuffer->lock())) {
-        u16* out = indices;
-        for (u32 i = 0; i < z; ++i) {
-            for (u32 j = 0; j <= x; ++j) {
-                *out++ = u16(n * i + j);
-                *out++ = u16(n * (i + 1) + j);
-            }
-            const bool last = i + 1 == z;
-            *out++ = u16(last ? n * z - 1 : n * (i + 2) - 1);
-            *out++ = u16(last ? n * z - 1 : n * (i + 1));
-        }
-        mpIndexBuffer->unlock();
-    }
+    mDivideX = cWaterGrid::clampDivide(x);
+    mDivideZ = cWaterGrid::clampDivide(z);
+    mGrid.build(mDivideX, mDivideZ);
 }
 
 void uFlatWater::draw(cTrans* context) {
@@ -295,9 +213,7 @@ void uFlatWater::draw(cTrans* context) {
 
     drawRefraction(trans, cTrans::allocSubScene(1), eye, level);
     setParameters(trans, *camera, level);
-    trans.setVertexDecl(mpVertexDecl);
-    trans.setModelIndexBuffer(mpIndexBuffer);
-    trans.setModelStream(0, mpVertexBuffer, 0, kVertexSize);
+    mGrid.bind(trans);
     drawGrid(trans, 1, 3, kDepthRaster);
     if (!below) {
         trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
@@ -352,6 +268,8 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
     trans.setFloat(p[ParamTime], mTimer);
     trans.setMatrix(gCvWorld, mWorldMatrix);
     trans.setTexture(p[ParamNormalMapSampler], mpNormalmapTex->getTexture());
+    if (!mpCubemapTex && !mpDefaultCube)
+        mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
     const rTexture* cube = mpCubemapTex ? mpCubemapTex : mpDefaultCube;
     trans.setTexture(p[ParamCubeMapSampler], cube ? cube->getTexture() : nullptr);
     trans.setFloat(p[ParamBumpHeight], mBumpHeight);
@@ -386,8 +304,6 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
 }
 
 void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord) {
-    if (!mpVertexBuffer || !mpIndexBuffer)
-        return;
     trans.setKeyPass(keyPass);
     trans.setKeyOrder(kOrder);
     trans.setTechnique(mTechnique, 0);
@@ -395,7 +311,7 @@ void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord) 
     cTrans::Block& block = trans.getBlock();
     block.mBlend = uFilter::kBlendOff;
     block.mDrawState = rasterWord;
-    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, getIndexNum(), 0, 0);
+    mGrid.draw(trans);
 }
 
 void uFlatWater::drawFilter(cTrans& trans) {

@@ -4,6 +4,7 @@
 // the surface, tints the view with an underwater filter.
 #include "ZeMatrix.h"
 #include "cTrans.h"
+#include "cWaterGrid.h"
 #include "uWater.h"
 
 class rShader;
@@ -15,8 +16,6 @@ class uFlatWater : public uWater {
 public:
     static constexpr const char* kShaderPath = "system\\cvshader\\CvFlatWater";
     static constexpr const char* kNormalMapPath = "sample\\texture\\waves2_NM";
-    static constexpr u32 kDivideMax = 96;
-    static constexpr u32 kVertexSize = 56;
     static constexpr u32 kOrder = 0x8000;
     /// The parameters, in the order they are named.
     enum Param : u32 {
@@ -53,14 +52,6 @@ public:
         ParamCausticsParameter,
         ParamNum
     };
-    /// The vertex of the grid: position, coordinates, tangent, binormal, normal.
-    struct Vertex {
-        f32 mPosition[3];
-        f32 mUV[2];
-        f32 mTangent[3];
-        f32 mBinormal[3];
-        f32 mNormal[3];
-    };
     struct Divide {
         s32 mX, mZ;
     };
@@ -89,10 +80,8 @@ public:
     /// The counts clamped to 1..96; the grid made again.
     void setDivideNum(s32 x, s32 z);
     /// The strip's index count: 2 z (x + 2) - 2.
-    u32 getIndexNum() const { return u32(2 * mDivideZ * (mDivideX + 2) - 2); }
-
-    cTrans::VertexBuffer* getVertexBuffer() const { return mpVertexBuffer; }
-    cTrans::IndexBuffer* getIndexBuffer() const { return mpIndexBuffer; }
+    u32 getIndexNum() const { return mGrid.getIndexNum(); }
+    const cWaterGrid& getGrid() const { return mGrid; }
     cTrans::Texture* getSceneTex() const { return mpSceneTex; }
     cTrans::Texture* getDepthTex() const { return mpDepthTex; }
     rTexture* getNormalmapTex() const { return mpNormalmapTex; }
@@ -135,14 +124,12 @@ public:
 
 private:
     void setDivideSize(Divide divide) { setDivideNum(divide.mX, divide.mZ); }
-    void buildGrid();
     /// The refraction sub-scene `number` seen from eye height `eye` over level `level`.
     void drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level);
     void setParameters(cTrans& trans, const uCamera& camera, f32 level);
     /// The strip of the grid at group `keyPass`, order 0x8000, in `pass` with the raster word.
     void drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord);
     void drawFilter(cTrans& trans);
-    void releaseGrid();
 
     rShader* mpShader = nullptr;  // one reference held
     u32 mTechnique = 0;
@@ -151,9 +138,7 @@ private:
     rTexture* mpCubemapTex = nullptr;
     rTexture* mpCausticsTex = nullptr;
     rTexture* mpDefaultCube = nullptr;
-    cTrans::VertexDecl* mpVertexDecl = nullptr;
-    cTrans::VertexBuffer* mpVertexBuffer = nullptr;
-    cTrans::IndexBuffer* mpIndexBuffer = nullptr;
+    cWaterGrid mGrid;
     cTrans::Texture* mpSceneTex = nullptr;
     cTrans::Texture* mpDepthTex = nullptr;
 };

@@ -36,6 +36,10 @@ void uScreenMap::draw(cTrans* context) {
         return;
     context->setKeyPass(mPass & 0xF);
     context->setKeyOrder(u32(mPriority) & 0xFFFFF);
+    // The scene drawn so far into the screen texture first: the main scene draws into the renderer's own
+    // target.
+    if (cTrans::TextureBase* screen = context->getBlock().mpSceneTexture)
+        uFilter::resolveViewport(*context, screen);
     const cTrans::Rect rect = {0, 0, mpScreenMap->getWidth(), mpScreenMap->getHeight()};
     copyScreenTexture(*context, mpScreenMap, rect);
 }

@@ -141,6 +141,8 @@ std::vector<PackageSpec> engineDx9Packages() {
         gpuParticleBatch()};
     for (TechniqueSpec& technique : modelTechniquesDx9())
         base.mTechniques.push_back(std::move(technique));
+    for (TechniqueSpec& technique : filterTechniquesDx9())
+        base.mTechniques.push_back(std::move(technique));
     // The shadow units and the GPU particle system register their parameters by name.
     base.mParameters = shadowParametersDx9();
     base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},

@@ -59,11 +59,31 @@ std::vector<u8> waveNormals(u32 size, const Wave* waves, u32 waveNum, f32 streng
     return writer.bytes();
 }
 
+/// White with a falloff from 1 at the centre to 0 at the edge circle, smoothly.
+std::vector<u8> radialFalloff(u32 size) {
+    cTextureWriter writer(2, kA8R8G8B8, size, size, 1, 1);
+    std::vector<u8> texels(size * size * 4);
+    const f32 half = f32(size) * 0.5f;
+    for (u32 y = 0; y < size; ++y) {
+        for (u32 x = 0; x < size; ++x) {
+            const f32 dx = (f32(x) + 0.5f) / half - 1.0f, dy = (f32(y) + 0.5f) / half - 1.0f;
+            const f32 t = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            const u8 value = u8(t * t * (3.0f - 2.0f * t) * 255.0f + 0.5f);
+            u8* bgra = &texels[(y * size + x) * 4];
+            bgra[0] = bgra[1] = bgra[2] = value;
+            bgra[3] = 0xFF;
+        }
+    }
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    return writer.bytes();
+}
+
 }  // namespace
 
 std::vector<DataFile> sceneDataFiles() {
     constexpr Wave kWaves[] = {
         {1, 0, 0.020f, 0.0f}, {0, 2, 0.012f, 1.3f}, {3, 1, 0.006f, 2.1f}, {-2, 5, 0.004f, 0.7f}};
     return {screenTarget("nativePC/system/filter/CvTempSceneTexture.rtex"),
-            {"nativePC/sample/texture/waves2_NM.tex", waveNormals(128, kWaves, 4, 1.0f)}};
+            {"nativePC/sample/texture/waves2_NM.tex", waveNormals(128, kWaves, 4, 1.0f)},
+            {"nativePC/system/texture/InteractiveWaterDefaultForce.tex", radialFalloff(64)}};
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The scene units' data: the screen map's render-target description and the water's tiling normal map.
+// The scene units' data: the screen map's render-target description, the water's tiling normal map and
+// the interactive water's force pattern.
 #include "DataFiles.h"
 
-/// "system\filter\CvTempSceneTexture" (a render target the size of the screen, 8-bit RGBA) and
-/// "sample\texture\waves2_NM" (a 128 x 128 tiling normal map of summed sine waves).
+/// "system\filter\CvTempSceneTexture" (a render target the size of the screen, 8-bit RGBA),
+/// "sample\texture\waves2_NM" (a 128 x 128 tiling normal map of summed sine waves) and
+/// "system\texture\InteractiveWaterDefaultForce" (64 x 64, a smooth radial falloff).
 std::vector<DataFile> sceneDataFiles();

@@ -44,6 +44,8 @@ std::vector<PackageSpec> engineDx9Packages();
 /// The model techniques of "system\shader": the standard material, the depth pre-pass, the shadow caster
 /// and receiver, the velocity image, the outline, the shape blend.
 std::vector<TechniqueSpec> modelTechniquesDx9();
+/// The screen filters' techniques of "system\shader".
+std::vector<TechniqueSpec> filterTechniquesDx9();
 /// The shadow units' parameters as this program registers them: its maps read through their own samplers,
 /// without the point-filtered second bindings.
 std::vector<PackageSpec::Parameter> shadowParametersDx9();

@@ -16,23 +16,28 @@ ZE_CLASS_DEFINE(uDOFFilter, uFilter, Unit)
 
 namespace {
 
-constexpr u32 kHalfFloat = 10;
-constexpr u32 kPointIndexDecl = 15;  // the shader system's point stream
-constexpr u32 kPointIndexStride = 4;
+constexpr u32 kHalfFloat = ZE_DX10 ? 10 : 113;
 
 f32 saturate(f32 v) { return std::clamp(v, 0.0f, 1.0f); }
+
+#if ZE_DX10
+constexpr u32 kPointIndexDecl = 15;  // the shader system's point stream
+constexpr u32 kPointIndexStride = 4;
 
 /// The index of a texture parameter of the point passes, made when it is missing.
 u32 textureParameter(const char* name) {
     sShader* shader = sShader::spInstance;
     return shader ? shader->getParameter(name, sShader::TypeSampler, 1) : 0;
 }
+#endif
 
 }  // namespace
 
 uDOFFilter::uDOFFilter() {
     mPriority = 16;
-    mpDiaphragm = loadTexture(kDiaphragmPath);
+    // Only the sprite path of Direct3D 10 draws the aperture.
+    if (ZE_DX10)
+        mpDiaphragm = loadTexture(kDiaphragmPath);
 }
 
 uDOFFilter::~uDOFFilter() {
@@ -151,8 +156,10 @@ void uDOFFilter::draw(cTrans* context) {
         return;
     if (quality == 1 && mpTempTexture[0])
         drawHalf(*context, *camera);
+#if ZE_DX10
     else if (quality == 2 && mpTempAccTexture)
         drawFull(*context, *camera);
+#endif
 }
 
 void uDOFFilter::drawHalf(cTrans& trans, uCamera& camera) {
@@ -236,6 +243,7 @@ void uDOFFilter::drawHalf(cTrans& trans, uCamera& camera) {
     trans.endEvent();
 }
 
+#if ZE_DX10
 void uDOFFilter::drawFull(cTrans& trans, uCamera& camera) {
     cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
     cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
@@ -295,3 +303,4 @@ void uDOFFilter::drawFull(cTrans& trans, uCamera& camera) {
                    1.0f, 1.0f);
     trans.endEvent();
 }
+#endif

@@ -78,8 +78,38 @@ void uFilter::drawStrip(cTrans& context, const ScreenVertex (&quad)[4]) {
     if (!vertices)
         return;
     std::memcpy(vertices, quad, sizeof(quad));
-    context.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+    context.draw(false, cTrans::TopologyTriangleStrip, ZE_DX10 ? 4 : 2, start);
 }
+
+#if !ZE_DX10
+void uFilter::fillTarget(cTrans& context, cTrans::TextureBase* texture, u32 colour) {
+    constexpr u32 kQuadDecl = 3;  // position, colour, one coordinate pair: 24 bytes
+    constexpr u32 kFillRaster = 0x07C80440;
+    struct QuadVertex {
+        f32 mX, mY, mZ;
+        u32 mColour;
+        f32 mU, mV;
+    };
+    context.setRenderTarget(texture, nullptr, 0, 0, 0, -1, -1);
+    if (texture)
+        context.setViewport({0, 0, s32(texture->getWidth()), s32(texture->getHeight())});
+    if (const sShader* shader = sShader::spInstance)
+        context.setVertexDecl(shader->getDecl(kQuadDecl));
+    context.setTechnique(tCvScreenClear, 0);
+    cTrans::Block& block = context.getBlock();
+    block.mDrawState = kFillRaster;
+    block.mBlend = kBlendOff;
+    u32 start = 0;
+    auto* quad = static_cast<QuadVertex*>(context.allocVertices(4, start));
+    if (!quad)
+        return;
+    quad[0] = {-1.0f, 1.0f, 0.0f, colour, 0.0f, 0.0f};
+    quad[1] = {-1.0f, -1.0f, 0.0f, colour, 0.0f, 0.0f};
+    quad[2] = {1.0f, 1.0f, 0.0f, colour, 0.0f, 0.0f};
+    quad[3] = {1.0f, -1.0f, 0.0f, colour, 0.0f, 0.0f};
+    context.draw(false, cTrans::TopologyTriangleStrip, 2, start);
+}
+#endif
 
 cTrans::TextureBase* uFilter::beginScreenPass(cTrans& context, const char* event, u32 technique,
                                               u32 pass) const {
@@ -188,8 +218,9 @@ void uFilter::addResource(ZePropertyList& list, ZeObject* owner, const char* nam
 void drawScreenPass(cTrans& context, const cTrans::Rect& viewport, const cTrans::Rect& source,
                     s32 sourceWidth, s32 sourceHeight, u32 rasterWord, u32 blendWord, u32 colour, f32 s0,
                     f32 t0, f32 s1, f32 t1) {
-    const f32 uL = f32(source.x0) / f32(sourceWidth), uR = f32(source.x1) / f32(sourceWidth);
-    const f32 vT = f32(source.y0) / f32(sourceHeight), vB = f32(source.y1) / f32(sourceHeight);
+    const f32 o = uFilter::kTexelOffset;
+    const f32 uL = (f32(source.x0) + o) / f32(sourceWidth), uR = (f32(source.x1) + o) / f32(sourceWidth);
+    const f32 vT = (f32(source.y0) + o) / f32(sourceHeight), vB = (f32(source.y1) + o) / f32(sourceHeight);
     const f32 uv[4][2] = {{uL, vT}, {uL, vB}, {uR, vT}, {uR, vB}};
     const f32 st[4][2] = {{s0, t0}, {s0, t1}, {s1, t0}, {s1, t1}};
     drawQuad(context, viewport, rasterWord, blendWord, colour, uv, st);
@@ -198,8 +229,9 @@ void drawScreenPass(cTrans& context, const cTrans::Rect& viewport, const cTrans:
 void drawScreenPassTransformed(cTrans& context, const cTrans::Rect& viewport, const cTrans::Rect& source,
                                s32 sourceWidth, s32 sourceHeight, u32 colour, const ZeMatrix& matrix,
                                u32 blendWord) {
-    const f32 uL = f32(source.x0) / f32(sourceWidth), uR = f32(source.x1) / f32(sourceWidth);
-    const f32 vT = f32(source.y0) / f32(sourceHeight), vB = f32(source.y1) / f32(sourceHeight);
+    const f32 o = uFilter::kTexelOffset;
+    const f32 uL = (f32(source.x0) + o) / f32(sourceWidth), uR = (f32(source.x1) + o) / f32(sourceWidth);
+    const f32 vT = (f32(source.y0) + o) / f32(sourceHeight), vB = (f32(source.y1) + o) / f32(sourceHeight);
     const f32 corner[4][2] = {{uL, vT}, {uL, vB}, {uR, vT}, {uR, vB}};
     f32 uv[4][2];
     for (u32 i = 0; i < 4; ++i) {
@@ -229,10 +261,13 @@ void copyScreenTexture(cTrans& context, const rTexture* target, const cTrans::Re
 }
 
 void setSampleOffsets4x4(cTrans& context, u32 width, u32 height) {
+    // The grid's first tap: two texels back from a texel edge, the texel itself from a texel centre.
+    constexpr f32 kOrigin = ZE_DX10 ? -2.0f : 0.0f;
     ZeVector4 table[16];
     for (u32 i = 0; i < 4; ++i) {
         for (u32 j = 0; j < 4; ++j)
-            table[i * 4 + j] = {(f32(j) - 2.0f) / f32(width), (f32(i) - 2.0f) / f32(height), 0.0f, 0.0f};
+            table[i * 4 + j] = {(f32(j) + kOrigin) / f32(width), (f32(i) + kOrigin) / f32(height), 0.0f,
+                                0.0f};
     }
     setTable(context, gCvSampleOffsets, table, 16);
 }

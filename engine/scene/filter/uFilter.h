@@ -17,8 +17,9 @@ public:
     static constexpr u32 kBlendOff = 0x01220122;
     static constexpr u32 kScreenRaster = 0x07C842A0;
     static constexpr u32 kWhite = 0xFFFFFFFF;
-    /// The scene copies and owned targets of the filters: R8G8B8A8, sized by the screen.
-    static constexpr u32 kTargetFormat = 28;
+    /// The scene copies and owned targets of the filters: R8G8B8A8 (A8R8G8B8 in Direct3D 9), sized by the
+    /// screen.
+    static constexpr u32 kTargetFormat = ZE_DX10 ? 28 : 21;
 
     /// Stage 5, priority 1; drawn only in scenes whose kind has bit 0.
     uFilter();
@@ -45,13 +46,23 @@ public:
         f32 mS, mT;
     };
 
-    /// The vertex word of a colour given as 0xAARRGGBB.
+    /// The vertex word of a colour given as 0xAARRGGBB: bytes R, G, B, A in Direct3D 10, the word itself in
+    /// Direct3D 9.
     static constexpr u32 vertexColour(u32 argb) {
-        return (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF);
+        return ZE_DX10 ? (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF) : argb;
     }
+    /// Where a texture coordinate taken from a pixel edge lands in its texel: Direct3D 9 samples texel
+    /// centres at whole pixel coordinates.
+    static constexpr f32 kTexelOffset = ZE_DX10 ? 0.0f : 0.5f;
     /// Four vertices as one triangle strip with the screen-quad declaration under the current key and state
-    /// words; nothing when the context's vertex space is exhausted.
+    /// words (four vertices in Direct3D 10, two primitives in Direct3D 9); nothing when the context's
+    /// vertex space is exhausted.
     static void drawStrip(cTrans& context, const ScreenVertex (&quad)[4]);
+#if !ZE_DX10
+    /// Fills the whole of `texture` with `colour` (0xAARRGGBB) by a quad of "tCvScreenClear"; the texture
+    /// stays bound as the target.
+    static void fillTarget(cTrans& context, cTrans::TextureBase* texture, u32 colour);
+#endif
 
     /// The rest of the standard pass: the quad over the viewport from the same rectangle of a source of
     /// `sourceWidth` x `sourceHeight`, the copy back into `screen` and the end of the event.
@@ -111,7 +122,8 @@ void drawScreenPassTransformed(cTrans& context, const cTrans::Rect& viewport, co
 /// screen depth texture). Nothing without a screen texture.
 void copyScreenTexture(cTrans& context, const rTexture* target, const cTrans::Rect& rect);
 
-/// "gCvSampleOffsets": the 4 x 4 taps ((j - 2) / width, (i - 2) / height) of row i, column j.
+/// "gCvSampleOffsets": the 4 x 4 taps ((j - 2) / width, (i - 2) / height) of row i, column j; in Direct3D 9,
+/// whose coordinates sit on texel centres, (j / width, i / height).
 void setSampleOffsets4x4(cTrans& context, u32 width, u32 height);
 /// "gCvSampleOffsets": the 2 x 2 taps (0, 0), (1 / width, 0), (0, 1 / height), (1 / width, 1 / height).
 void setSampleOffsets2x2(cTrans& context, u32 width, u32 height);

@@ -143,14 +143,25 @@ void uImagePlaneFilter::draw(cTrans* context) {
             bindPair(trans, 0, texture);
         }
         const u32 tw = texture->getWidth(), th = texture->getHeight();
+        u32 sw = tw, sh = th;  // the size on the device
+        ZeMatrix matrix = getTextureMatrix(tw, th);
+#if !ZE_DX10
+        // A device that rounds textures up to powers of two keeps the picture in the top-left part.
+        const cTrans::TextureBase::SurfaceSize surface = texture->getSurfaceSize();
+        if (surface.w && surface.h) {
+            sw = surface.w;
+            sh = surface.h;
+        }
+        matrix = scaling(f32(sw) / f32(tw), f32(sh) / f32(th)) * matrix *
+                 scaling(f32(tw) / f32(sw), f32(th) / f32(sh));
+#endif
         cTrans::Rect source = {0, 0, s32(tw), s32(th)};
         if (mRegionAdjust) {
             const f32 sw = f32(screen->getWidth()), sh = f32(screen->getHeight());
             source = {s32(f32(viewport.x0) / sw * f32(tw)), s32(f32(viewport.y0) / sh * f32(th)),
                       s32(f32(viewport.x1) / sw * f32(tw)), s32(f32(viewport.y1) / sh * f32(th))};
         }
-        drawScreenPassTransformed(trans, viewport, source, s32(tw), s32(th), kWhite, getTextureMatrix(tw, th),
-                                  blend);
+        drawScreenPassTransformed(trans, viewport, source, s32(sw), s32(sh), kWhite, matrix, blend);
     }
     trans.endEvent();
 }

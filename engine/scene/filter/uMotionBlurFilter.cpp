@@ -11,25 +11,28 @@ ZE_CLASS_DEFINE(uMotionBlurFilter, uFilter, Unit)
 
 namespace {
 
+constexpr u32 kAlwaysRaster = 0x07C80440;   // no depth test, comparison always
+constexpr u32 kNoAlphaRaster = 0x05C80440;  // as kAlwaysRaster without alpha
+#if ZE_DX10
 constexpr u32 kHalfFloat = 10;
-constexpr u32 kAlwaysRaster = 0x07C80440;      // no depth test, comparison always
 constexpr u32 kDepthWriteRaster = 0x07C80443;  // the half-size depth written
-constexpr u32 kNoAlphaRaster = 0x05C80440;     // as kAlwaysRaster without alpha
 constexpr u32 kPointRaster = 0x27D042A5;       // depth test less-or-equal, front faces culled, multisampling
 constexpr u32 kAddBlend = 0x02220222;
 constexpr u32 kPointIndexDecl = 15;
 constexpr u32 kPointIndexStride = 4;
+#endif
 
-// The items of the stencil command.
+// The items of the stencil command: the renderer's own in Direct3D 10, the device's render states in
+// Direct3D 9.
 enum StencilItem : u32 {
-    StencilEnable = 128,
-    StencilReference,
-    StencilFunction,
-    StencilPass,
-    StencilWriteMask,
-    StencilFail,
-    StencilReadMask,
-    StencilDepthFail,
+    StencilEnable = ZE_DX10 ? 128 : 52,
+    StencilReference = ZE_DX10 ? 129 : 57,
+    StencilFunction = ZE_DX10 ? 130 : 56,
+    StencilPass = ZE_DX10 ? 131 : 55,
+    StencilWriteMask = ZE_DX10 ? 132 : 59,
+    StencilFail = ZE_DX10 ? 133 : 53,
+    StencilReadMask = ZE_DX10 ? 134 : 58,
+    StencilDepthFail = ZE_DX10 ? 135 : 54,
 };
 constexpr u32 kAlways = 8, kEqual = 3, kReplace = 3, kKeep = 1;
 
@@ -54,11 +57,13 @@ void testZero(cTrans& trans) {
 
 void stencilOff(cTrans& trans) { trans.addStencilField(StencilEnable, 0); }
 
+#if ZE_DX10
 /// The index of a texture parameter of the point passes, made when it is missing.
 u32 textureParameter(const char* name) {
     sShader* shader = sShader::spInstance;
     return shader ? shader->getParameter(name, sShader::TypeSampler, 1) : 0;
 }
+#endif
 
 }  // namespace
 
@@ -69,8 +74,10 @@ uMotionBlurFilter::uMotionBlurFilter() {
 
 uMotionBlurFilter::~uMotionBlurFilter() {
     releaseTarget(mpTempTexture);
+#if ZE_DX10
     releaseTarget(mpAccBuf);
     releaseTarget(mpVelocityMap);
+#endif
 }
 
 void uMotionBlurFilter::registerProperties(ZePropertyList& list) {
@@ -78,9 +85,11 @@ void uMotionBlurFilter::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     auto f32Field = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
+#if ZE_DX10
     list.add(P("mpAccBuf", P::TypeClassRef, 0, this, &mpAccBuf));
     list.add(P("mpVelocityMap", P::TypeClassRef, 0, this, &mpVelocityMap));
     list.add(P("mpTempTexture", P::TypeClassRef, 0, this, &mpTempTexture));
+#endif
     list.add(P("Common", P::TypeGroup, kGroup, this));
     list.add(P("mStretchBlur", P::TypeBool, 0, this, &mStretchBlur));
     f32Field("mDepthLimit", &mDepthLimit);
@@ -119,6 +128,7 @@ u32 uMotionBlurFilter::quality() {
     return sShader::spInstance ? sShader::spInstance->getMotionBlurQuality() : QualityLow;
 }
 
+#if ZE_DX10
 void uMotionBlurFilter::move3() {
     sRender* render = sRender::spInstance;
     if (quality() != QualityDX10 || !render) {
@@ -134,6 +144,7 @@ void uMotionBlurFilter::move3() {
         mpVelocityMap =
             render->getTempTexture(sClassRecord.getName(), "VelocityMap", w, h, kTargetFormat, flags);
 }
+#endif
 
 void uMotionBlurFilter::draw(cTrans* context) {
     const u32 level = quality();
@@ -143,17 +154,25 @@ void uMotionBlurFilter::draw(cTrans* context) {
     const cTrans::Block& block = trans.getBlock();
     if (!block.mpSceneTexture || !block.mpSceneDepth || (block.mFlags & 0xFF) != 1)
         return;
+#if ZE_DX10
     if (level == QualityDX10 && (!mpAccBuf || !mpVelocityMap))
         return;
+#else
+    if (level == QualityDX10)
+        return;
+#endif
     if (mDisableCamera) {
         trans.copyMatrix(gCvPrevView, block.mView);
         trans.copyMatrix(gCvPrevProj, block.mProj);
         trans.copyMatrix(gCvPrevViewProj, block.mViewProj);
     }
-    if (level == QualityDX10)
+#if ZE_DX10
+    if (level == QualityDX10) {
         drawAccumulated(trans);
-    else
-        drawStretched(trans, level);
+        return;
+    }
+#endif
+    drawStretched(trans, level);
 }
 
 void uMotionBlurFilter::fullScene(cTrans& trans, cTrans::TextureBase* screen, cTrans::TextureBase* depth) {
@@ -222,6 +241,7 @@ void uMotionBlurFilter::drawStretched(cTrans& trans, u32 level) {
     trans.endEvent();
 }
 
+#if ZE_DX10
 void uMotionBlurFilter::drawAccumulated(cTrans& trans) {
     cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
     cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
@@ -287,3 +307,4 @@ void uMotionBlurFilter::drawAccumulated(cTrans& trans) {
     drawScreenPass(trans, viewport, viewport, w, h, kAlwaysRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
     trans.resolve(screen, 0, nullptr, nullptr, 0);
 }
+#endif

@@ -17,11 +17,14 @@ public:
     /// Gives every target back.
     ~uMotionBlurFilter() override;
 
-    /// The targets, then the groups "Common", "FullScene Blur", "Stretch Blur" and "I2G Blur".
+    /// The targets (Direct3D 10), then the groups "Common", "FullScene Blur", "Stretch Blur" and "I2G Blur".
     void registerProperties(ZePropertyList& list) override;
+#if ZE_DX10
     /// Makes the accumulation buffer and the velocity map at DX10 quality, gives them back at any other.
     void move3() override;
-    /// The stretch path at qualities 1 to 3, the accumulation path at 4; only in the ordinary scene pass.
+#endif
+    /// The stretch path at qualities 1 to 3, the accumulation path at 4 (Direct3D 10 only); only in the
+    /// ordinary scene pass.
     void draw(cTrans* context) override;
 
     /// The factor vectors of the three blurs.
@@ -45,8 +48,10 @@ public:
     f32 mI2GDepthLimite = 3000.0f;
     f32 mI2GDepthBias = 100.0f;
     bool mDisableCamera = false;
+#if ZE_DX10
     cTrans::Texture* mpAccBuf = nullptr;       // pooled "AccBuf", half size, DX10 quality only
     cTrans::Texture* mpVelocityMap = nullptr;  // pooled "VelocityMap", DX10 quality only
+#endif
 
 private:
     static u32 quality();
@@ -55,5 +60,7 @@ private:
     /// Step Z: the models draw their velocity stamping stencil 1; the key moves after their draws.
     void velocities(cTrans& trans, u32 passCode, u32 priority);
     void drawStretched(cTrans& trans, u32 level);
+#if ZE_DX10
     void drawAccumulated(cTrans& trans);
+#endif
 };

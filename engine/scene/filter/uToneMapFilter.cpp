@@ -21,8 +21,8 @@ namespace {
 
 constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kBlack = 0xFF000000;
-constexpr u32 kR32Float = 41;
-constexpr u32 kR32G32Float = 16;
+constexpr u32 kR32Float = ZE_DX10 ? 41 : 114;
+constexpr u32 kR32G32Float = ZE_DX10 ? 16 : 115;
 
 struct Preset {
     f32 mBloomScale, mGhostScale, mStarScale;
@@ -454,8 +454,15 @@ void uToneMapFilter::draw(cTrans* context) {
             trans.addCallback(&resetMeasureStep, self, 0, false);
             c = p = 0;
             clearTarget(trans, mpLuminance[Lum256], kBlack);
-            for (u32 target : {Lum1, Lum4, Lum16, Lum64, Adapted0, Adapted1})
+            // Direct3D 9 fills the float targets by drawing.
+            for (u32 target : {Lum1, Lum4, Lum16, Lum64, Adapted0, Adapted1}) {
+#if ZE_DX10
                 clearTarget(trans, mpLuminance[target], mClearColor);
+#else
+                if (mpLuminance[target])
+                    fillTarget(trans, mpLuminance[target], mClearColor);
+#endif
+            }
         }
         if (mask & (ClearBloom | ClearGhost | ClearAftImg)) {
             for (u32 target : {TargetBrightPass, TargetBloomSrc, TargetBloomTemp})

@@ -96,7 +96,19 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
                                   {"tCvMaterialShadowReceiver", 4, 672},
                                   {"tCvMaterialVelocity", 2, 7},
                                   {"tCvMaterialEdge", 2, 7},
-                                  {"tCvShapeBlend", 1, 15}}},
+                                  {"tCvShapeBlend", 1, 15},
+                                  {"tCvFilterStandard", 2, 1},
+                                  {"tCvFilterColorCorrect", 5, 1},
+                                  {"tCvFilterImagePlane", 6, 1},
+                                  {"tCvFilterTVNoise", 2, 1},
+                                  {"tCvFilterVolumeNoise", 15, 1},
+                                  {"tCvFilterRadialBlur", 31, 1},
+                                  {"tCvFilterFeedbackBlur", 1, 1},
+                                  {"tCvFilterToneMap", 98, 2},
+                                  {"tCvFilterMerge", 9, 2},
+                                  {"tCvFilterDOF", 5, 1},
+                                  {"tCvFilterBlur", 3, 1},
+                                  {"tCvFilterMotionBlur", 7, 1}}},
                                 {"cvshader/CvFilter.bfx", {{"tCvFilterGaussianBlur", 2, 1}}}};
     const std::map<u32, u8> known = knownParameters();
     for (const Package& package : packages) {

@@ -109,24 +109,24 @@ TEST_F(FlatWaterTest, theGridIsOneStripWithDegenerateJoins) {
         EXPECT_EQ(water->getDivideNum().mX, c.mClampedX);
         EXPECT_EQ(water->getDivideNum().mZ, c.mClampedZ);
         EXPECT_EQ(water->getIndexNum(), c.mIndices);
-        ASSERT_NE(water->getVertexBuffer(), nullptr);
-        EXPECT_EQ(water->getVertexBuffer()->getSize(),
-                  u32((c.mClampedX + 1) * (c.mClampedZ + 1)) * uFlatWater::kVertexSize);
+        ASSERT_NE(water->getGrid().getVertexBuffer(), nullptr);
+        EXPECT_EQ(water->getGrid().getVertexBuffer()->getSize(),
+                  u32((c.mClampedX + 1) * (c.mClampedZ + 1)) * cWaterGrid::kVertexSize);
     }
     // One division across, two along: 2 x 3 vertices; the bands joined by (3, 2), then the closing pair.
     water->setDivideNum(1, 2);
-    auto* indices = static_cast<const u16*>(water->getIndexBuffer()->lock());
+    auto* indices = static_cast<const u16*>(water->getGrid().getIndexBuffer()->lock());
     ASSERT_NE(indices, nullptr);
     const std::vector<u16> strip(indices, indices + 10);
-    water->getIndexBuffer()->unlock();
+    water->getGrid().getIndexBuffer()->unlock();
     EXPECT_EQ(strip, (std::vector<u16>{0, 2, 1, 3, 3, 2, 2, 4, 3, 5}));
-    auto* vertices = static_cast<const uFlatWater::Vertex*>(water->getVertexBuffer()->lock());
+    auto* vertices = static_cast<const cWaterGrid::Vertex*>(water->getGrid().getVertexBuffer()->lock());
     ASSERT_NE(vertices, nullptr);
     EXPECT_EQ(vertices[5].mPosition[0], 1.0f);
     EXPECT_EQ(vertices[5].mPosition[2], 1.0f);
     EXPECT_EQ(vertices[2].mUV[1], 0.5f);
     EXPECT_EQ(vertices[2].mNormal[1], 1.0f);
-    water->getVertexBuffer()->unlock();
+    water->getGrid().getVertexBuffer()->unlock();
 }
 
 TEST_F(FlatWaterTest, theCameraDecidesWhichFacesAndTheFilterAreDrawn) {

@@ -89,7 +89,8 @@ protected:
     }
     /// A render target of the test's, released at the end.
     cTrans::Texture* target(u32 width, u32 height) {
-        auto* texture = new cTrans::Texture(width, height, 1, 28, cTrans::Element::FlagRenderTarget, 0);
+        auto* texture =
+            new cTrans::Texture(width, height, 1, kTestTargetFormat, cTrans::Element::FlagRenderTarget, 0);
         mTextures.push_back(texture);
         return texture;
     }
@@ -121,8 +122,15 @@ protected:
         if (!handle || !draw.mpShader || draw.mpShader->mpTechnique != handle)
             return -1;
         for (u32 pass = 0; pass < handle->getPassNum(); ++pass) {
-            if (handle->getCombination(pass * handle->getPipelineNum()) == draw.mpShader->mCombination)
+            const u32 combination = handle->getCombination(pass * handle->getPipelineNum());
+#if ZE_DX10
+            if (combination == draw.mpShader->mCombination)
                 return s32(pass);
+#else
+            if (cTrans::Technique::pixelIndex(combination) == draw.mpShader->mPixel &&
+                cTrans::Technique::vertexIndex(combination) == draw.mpShader->mVertex)
+                return s32(pass);
+#endif
         }
         return -1;
     }
