@@ -90,9 +90,6 @@ float CvShadowMask : register(c150);
 float CvShadowBlocker : register(c151);
 float4 gCvVelocityFactor : register(c152);  // x: the motion's scale, y: its longest length (0: none)
 float4 gCvEdgeColor : register(c153);
-// The screen blurs.
-float4 gCvSampleWeights[16] : register(c154);  // c154-c169: the taps' weights
-float gCvBlurWidth : register(c170);            // the taps' spacing in texels
 
 // The 24-byte screen vertex: clip-space position, colour, texture coordinate.
 struct QuadVertex {
