@@ -11,6 +11,6 @@ float4 ps_gaussian(QuadOutput input) : COLOR {
 #endif
     float4 sum = 0.0;
     [unroll] for (int k = 0; k < 9; ++k)
-        sum += tex2D(LinearSampler0, input.uv + step * (k - 4)) * gCvSampleWeights[k];
+        sum += linearTexel0(input.uv + step * (k - 4)) * gCvSampleWeights[k];
     return sum;
 }
