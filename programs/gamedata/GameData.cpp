@@ -2,6 +2,7 @@
 
 #include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
+#include "ShaderPackageBuilderDx9.h"
 #include "SystemTextures.h"
 #include "ZeMemoryStream.h"
 #include "cMessageWriter.h"
@@ -28,6 +29,17 @@ PackageSpec thermoPackage() {
     PackageSpec package;
     package.mPath = "system\\shader\\CvThermo";
     package.mTechniques = {spec};
+    return package;
+}
+
+/// The same package in shader model 3, from the sources' "dx9" folder.
+PackageSpec thermoPackageDx9() {
+    PackageSpec package = thermoPackage();
+    TechniqueSpec& spec = package.mTechniques[0];
+    spec.mVertex[0].mProfile = "vs_3_0";
+    spec.mPixel[0].mProfile = "ps_3_0";
+    package.mParameters = {{"CvSamplerThermoMap", sShader::TypeSampler, 1},
+                           {"CvSamplerThermoSrcMap", sShader::TypeSampler, 1}};
     return package;
 }
 
@@ -117,6 +129,14 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
         builder.addParameter("CvSamplerThermoMap", sShader::TypeSampler, 1);
         builder.addParameter("CvSamplerThermoSrcMap", sShader::TypeSampler, 1);
         const PackageSpec package = thermoPackage();
+        DataFile& shader = files.emplace_back(DataFile{nativeDataPath(package.mPath, "bfx"), {}});
+        if (!builder.build(package, shader.mBytes)) {
+            error = builder.error();
+            return false;
+        }
+    } else {
+        ShaderPackageBuilderDx9 builder(gameShaders + "/dx9");
+        const PackageSpec package = thermoPackageDx9();
         DataFile& shader = files.emplace_back(DataFile{nativeDataPath(package.mPath, "bfx"), {}});
         if (!builder.build(package, shader.mBytes)) {
             error = builder.error();

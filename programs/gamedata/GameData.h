@@ -19,7 +19,7 @@ std::vector<u8> englishMessages();
 std::vector<u8> thermalRamp();
 
 /// The files below the data folder of the flavour's program, the same bytes on every run; `gameShaders`
-/// holds the game's HLSL and `engineShaders` the engine's shared includes. The Direct3D 9 program's folder
-/// has no thermal-vision package yet. False with the reason in `error`.
+/// holds the game's HLSL (shader model 3 in its "dx9" folder) and `engineShaders` the engine's shared
+/// includes. False with the reason in `error`.
 bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const std::string& engineShaders,
                    std::vector<DataFile>& files, std::string& error);

@@ -27,13 +27,12 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
                                   "nativePC/etc/fade/fade_in.sdl",
                                   "nativePC/etc/fade/fade_out.sdl"};
     const char* const thermo = "nativePC/system/shader/CvThermo.bfx";
-    // The thermal-vision package is a Direct3D 10 one: the Direct3D 9 program's folder has none yet.
+    // Each program's folder has the thermal-vision package of its own renderer.
     const struct {
         DataFlavour mFlavour;
         const char* mpFolder;
-        bool mHasThermo;
-    } cases[] = {{DataFlavour::Dx10, HV_DATA_FOLDER_DX10, true},
-                 {DataFlavour::Dx9, HV_DATA_FOLDER_DX9, false}};
+        u32 mPackageVersion;
+    } cases[] = {{DataFlavour::Dx10, HV_DATA_FOLDER_DX10, 0}, {DataFlavour::Dx9, HV_DATA_FOLDER_DX9, 5}};
     std::vector<DataFile> files;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpFolder);
@@ -46,10 +45,13 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
             gameDataFiles(c.mFlavour, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), again, error))
             << error;
         std::vector<std::string> paths(std::begin(shared), std::end(shared));
-        if (c.mHasThermo)
-            paths.insert(paths.begin(), thermo);
-        else
-            EXPECT_FALSE(std::ifstream(folder(c.mpFolder) + "/" + thermo).is_open());
+        paths.insert(paths.begin(), thermo);
+        if (c.mPackageVersion) {
+            u16 version = 0;  // after "BFX" and a zero byte
+            ASSERT_GE(files[0].mBytes.size(), 6u);
+            std::memcpy(&version, files[0].mBytes.data() + 4, 2);
+            EXPECT_EQ(version, c.mPackageVersion);
+        }
         // The screens' starter files follow.
         for (const DataFile& screen : screenDataFiles())
             paths.push_back(screen.mPath);
@@ -65,18 +67,17 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         }
     }
 
-    // The render target (the Direct3D 9 files hold no package before it): one level of the screen's size,
-    // relative.
+    // The render target: one level of the screen's size, relative.
     rTexture::Header target;
-    ASSERT_EQ(files[1].mBytes.size(), sizeof(target));
-    std::memcpy(&target, files[1].mBytes.data(), sizeof(target));
+    ASSERT_EQ(files[2].mBytes.size(), sizeof(target));
+    std::memcpy(&target, files[2].mBytes.data(), sizeof(target));
     EXPECT_EQ(target.mMagic, rRenderTargetTexture::kMagic);
     EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
     EXPECT_EQ(target.mWidth, 4096);
     EXPECT_EQ(target.mHeight, 4096);
 
     // The fades' timelines: 30 frames without tracks.
-    for (size_t i : {4u, 5u}) {
+    for (size_t i : {5u, 6u}) {
         auto* timeline = new rScheduler;
         ZeMemoryStream stream(files[i].mBytes.data(), u32(files[i].mBytes.size()),
                               ZeMemoryStream::AccessRead);

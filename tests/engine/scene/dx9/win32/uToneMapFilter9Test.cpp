@@ -1,8 +1,11 @@
 // The tone-map filter in the Direct3D 9 program: float luminance targets of the device's formats, the small
-// ones filled by drawing, and the composite keys as in the other program.
+// ones filled by drawing, and the composite keys as in the other program; the filters' own textures over a
+// device reset.
 #include "FilterTestContext.h"
 #include "ZeProperty.h"
 #include "sShaderNames.h"
+#include "uCrossFadeFilter.h"
+#include "uFeedbackBlurFilter.h"
 #include "uToneMapFilter.h"
 
 #include <d3d9.h>
@@ -124,4 +127,35 @@ TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
         }
         EXPECT_EQ(measured, c.mHdr != 0 && !(c.mSet & uToneMapFilter::FlagManual));
     }
+}
+
+TEST_F(ToneMap9, aWindowedSizeChangeRestoresTheFiltersTexturesAndTheyDrawAgain) {
+    ToneMap f;
+    auto fade = makeFilter<uCrossFadeFilter>("uCrossFadeFilter");
+    auto feedback = makeFilter<uFeedbackBlurFilter>("uFeedbackBlurFilter");
+    ASSERT_NE(fade->mpTexture, nullptr);
+    ASSERT_NE(feedback->mpTempTexture, nullptr);
+    const u32 resets = mpRender->getResetCount();
+    mpRender->changeDisplayMode(false, 800, 600, true);
+    reset();
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    for (u32 i = 0; i < uToneMapFilter::LuminanceNum; ++i)
+        EXPECT_NE(f->getLuminance(i)->getView(), nullptr) << "luminance target " << i;
+    for (const cTrans::Texture* texture : {fade->mpTexture, feedback->mpTempTexture}) {
+        ASSERT_NE(texture->getView(), nullptr);
+        D3DSURFACE_DESC desc = {};
+        static_cast<IDirect3DTexture9*>(texture->getView())->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, 800u) << "the screen's new size";
+        EXPECT_EQ(u32(desc.Format), u32(D3DFMT_A8R8G8B8));
+    }
+    drawFrame(*f);
+    u32 fills = 0;
+    for (u32 item : itemsOf(cTrans::CommandDraw)) {
+        const auto& draw = record<cTrans::DrawRecord>(item);
+        fills += passOf(draw, tCvScreenClear) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(fills, 6u) << "the small targets filled again";
+    EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, 73u) << "the composite";
+    mpRender->changeDisplayMode(false, 640, 480, true);
+    reset();
 }
