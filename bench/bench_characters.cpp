@@ -5,6 +5,11 @@
 // against N plain model units playing the same motion on the same line, on 1 and 4 job threads, in
 // microseconds per frame, with the ratio. The collision step between the two passes is timed apart, and the
 // characters run a second time without their stage adjusters, whose sweeps take most of their frame.
+// Then N fighters walking a 20-node route of a path system (action 118) against the same N standing
+// (action 0), on one job thread.
+// The search case: N humans on line 12, half of them enemies, each looking for the nearest enemy human
+// (without and with the line of sight) and asking whether it sees it, against a plain walk of the line
+// reading each position.
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
@@ -12,6 +17,8 @@
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
+#include "cCharParam.h"
+#include "cPathMesh.h"
 #include "cPhysicsPack.h"
 #include "rCollision.h"
 #include "rModel.h"
@@ -20,11 +27,13 @@
 #include "sBattle.h"
 #include "sHavok.h"
 #include "sMain.h"
+#include "sPathFind.h"
 #include "sRender.h"
 #include "sShader.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
 #include "uFighter.h"
+#include "uHuman.h"
 
 #include <algorithm>
 #include <chrono>
@@ -141,6 +150,108 @@ public:
     bool mIsWalking = false;
     f32 mHeading = 0.0f;
 };
+
+constexpr u32 kRouteNodes = 20;
+
+/// A fighter that runs the route walk to one end of the route and back, or stands.
+class RouteFighter : public uFighter {
+public:
+    void initRoutine() override {
+        uFighter::initRoutine();
+        mRno0 = RoutineUpdate;
+    }
+    bool hasRunSpeed() const override { return true; }
+    void afterAction() override {
+        if (mRno2 != 118 || mRno3 != 3)
+            return;
+        mIsBack = !mIsBack;
+        setGoalPos(mIsBack ? mStart : mEnd);
+        requestActionForce(0, 118);
+    }
+
+    ZeVector3 mStart;
+    ZeVector3 mEnd;
+    bool mIsBack = false;
+};
+
+/// One path mesh: a chain of nodes across the floor, each linked to its neighbours, with links long enough
+/// to be found from anywhere on it.
+void buildRoute(sPathFind& paths) {
+    paths.setPathMeshNum(1);
+    cPathMesh* mesh = paths.getPathMesh(0);
+    mesh->createNodes(kRouteNodes);
+    for (u32 i = 0; i < kRouteNodes; ++i) {
+        const f32 x = -kHalf + 1000.0f + f32(i) * (2.0f * kHalf - 2000.0f) / f32(kRouteNodes - 1);
+        const f32 z = 600.0f * std::sin(f32(i));
+        const ZeVector3 p(x, heightAt(x, z), z);
+        mesh->getNode(i)->setRegion(p - ZeVector3(50.0f, 50.0f, 50.0f), p + ZeVector3(50.0f, 50.0f, 50.0f));
+    }
+    for (u32 i = 0; i < kRouteNodes; ++i) {
+        cPathNode* node = mesh->getNode(i);
+        const u32 links = (i > 0) + (i + 1 < kRouteNodes);
+        node->setLinkNum(links);
+        u32 slot = 0;
+        if (i > 0)
+            node->setLink(slot++, mesh->getNode(i - 1), 20000.0f);
+        if (i + 1 < kRouteNodes)
+            node->setLink(slot, mesh->getNode(i + 1), 20000.0f);
+    }
+}
+
+/// A human that only stands where it was put.
+class BenchHuman : public uHuman {};
+
+/// The search case over `count` humans: microseconds per frame of the searches without and with the
+/// sight flag, and of the plain walk.
+void benchSearches(u32 count, u32 frames) {
+    std::unique_ptr<cCharParam[]> senses(new cCharParam[count]);  // outlives the units
+    auto units = std::make_unique<sUnit>();
+    const u32 side = u32(std::ceil(std::sqrt(f32(count))));
+    const f32 spacing = (2.0f * kHalf - 2000.0f) / f32(side);
+    for (u32 i = 0; i < count; ++i) {
+        cCharParam& block = senses[i];
+        block.mViewRange = 3000;
+        block.mViewAngle = 2048;
+        block.mDetectionRange = 300;
+        block.mTerritory = -1;
+        auto* human = new BenchHuman;
+        const f32 x = -kHalf + 1000.0f + (f32(i % side) + 0.5f) * spacing;
+        const f32 z = -kHalf + 1000.0f + (f32(i / side) + 0.5f) * spacing;
+        human->setPos(ZeVector3(x, heightAt(x, z) + 100.0f, z));
+        human->mGroup = uCharacter::GroupHuman;
+        human->mControlStatus = i % 2 ? uCharacter::ControlEnemy : uCharacter::ControlNpc;
+        human->mpCharParam = &block;
+        human->setState(cUnit::StateAlive);
+        human->setTrans(true);
+        human->setDrawEnable(true);
+        units->addUnit(kLine, human);
+    }
+    double best[3] = {1e30, 1e30, 1e30};
+    u32 seen = 0;
+    ZeVector3 sum;
+    for (u32 round = 0; round < kRounds; ++round) {
+        for (u32 kind = 0; kind < 3; ++kind) {
+            const Clock::time_point at = Clock::now();
+            for (u32 f = 0; f < frames; ++f) {
+                for (cUnit* unit = units->getLine(kLine).getTop(); unit; unit = unit->getNext()) {
+                    auto* human = static_cast<uCharacter*>(unit);
+                    if (kind == 2) {
+                        sum = sum + human->getPos();
+                        continue;
+                    }
+                    f32 distance = 0.0f;
+                    uCharacter* found = uCharacter::findNearestHuman(human, distance, kind == 1, false);
+                    seen += human->canSee(found, false, false) ? 1 : 0;
+                }
+            }
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - at).count() / frames;
+            best[kind] = std::min(best[kind], us);
+        }
+    }
+    std::printf("%5u humans: findNearestHuman and canSee %9.1f us, with the sight flag %9.1f us; plain walk "
+                "%6.1f us; ratios %.1f and %.1f (%u seen, sum %.0f)\n",
+                count, best[0], best[1], best[2], best[0] / best[2], best[1] / best[2], seen, sum.x);
+}
 
 class BenchMain : public sMain {
 public:
@@ -311,6 +422,46 @@ int main() {
             }
         }
     }
+    auto paths = std::make_unique<sPathFind>();
+    buildRoute(*paths);
+    const ZeVector3 routeStart = paths->getPathMesh(0)->getNode(0)->mPos;
+    const ZeVector3 routeEnd = paths->getPathMesh(0)->getNode(kRouteNodes - 1)->mPos;
+    cCharParam patrol;
+    patrol.mPatrolArea = 100000;
+    for (u32 count : {100u, 400u, 1000u}) {
+        const u32 frames = count == 1000 ? 60 : 200;
+        double best[2] = {1e30, 1e30};
+        for (u32 walking = 0; walking < 2; ++walking) {
+            auto units = std::make_unique<sUnit>();
+            addUnits(*units, count, [&](u32 i) {
+                auto* fighter = new RouteFighter;
+                fighter->setModel(model.get());
+                fighter->setMotionList(list.get(), 0);
+                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+                fighter->mGroup = uCharacter::GroupHuman;
+                fighter->mControlStatus = uCharacter::ControlEnemy;
+                fighter->mpCharParam = &patrol;
+                fighter->mStart = routeStart;
+                fighter->mEnd = routeEnd;
+                fighter->mIsBack = i % 2 == 1;
+                fighter->setGoalPos(fighter->mIsBack ? routeStart : routeEnd);
+                if (walking)
+                    fighter->requestAction(0, 118);
+                return fighter;
+            });
+            for (u32 round = 0; round < kRounds; ++round) {
+                const Timing t = timeFrames(*main, *units, collision, 1, frames);
+                best[walking] = std::min(best[walking], t.mMove + t.mPost);
+            }
+        }
+        std::printf(
+            "%5u fighters, 1 thread: walking a %u-node route %8.1f us; standing %8.1f us; ratio %.2f\n",
+            count, kRouteNodes, best[1], best[0], best[1] / best[0]);
+    }
+    paths.reset();
+
+    for (u32 count : {200u, 1000u})
+        benchSearches(count, count == 1000 ? 4 : 20);
     collision.clearLists();
     mesh->release();
     systems.reset();

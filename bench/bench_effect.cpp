@@ -10,7 +10,8 @@
 // schedules only: pools of no particles) moved per frame at list rates of 30, 60 and 120 against N effect
 // units of the other generation playing a list of four elements on the same cycle, also without births; and
 // units of four living sprite or ribbon generators (births, motion, fades and channels every step) against
-// effect units of four sprite or ribbon elements of as many particles.
+// effect units of four sprite or ribbon elements of as many particles; last the draws of living sprite and
+// ribbon generators on both render paths against the element draws of as many particles.
 #include "BenchRender.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
@@ -426,6 +427,103 @@ void vfrParticleSteps(sResource& resources, const std::filesystem::path& root) {
         resources.release(sets);
     }
 }
+
+/// One draw of every unit per frame into a fresh context; the records the last frame queued in `drawn`.
+template <class Units>
+f64 drawFrames(Units& units, cTrans& trans, std::vector<u8>& memory, u32& drawn) {
+    return fastestRound([&] {
+        trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0,
+                               nullptr, nullptr, 0, 0);
+        trans.resetScene(2, 0);
+        trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 1280, 720});
+        sPrim::spInstance->resetFrame();
+        for (auto& unit : units)
+            unit->draw(&trans);
+        drawn = sPrim::spInstance->getBatch(0).getCount();
+    });
+}
+
+/// Draws of 1,000 variable-frame-rate sprite generators of 64 particles and 100 ribbon generators of 16
+/// particles (8-point trails) on the step path (list at 60 steps a second) and the interpolated path (30,
+/// halfway between steps), against the element draws of effect units of as many particles.
+void vfrDraws(sResource& resources, const std::filesystem::path& root, cTrans& trans,
+              std::vector<u8>& memory) {
+    sEffectVFR vfr;
+    vfr.setTempBuffSize(8192);
+    writeFile(root, "vfrcells.ean", patternAnim({4}));
+    std::printf("variable-frame-rate draws: units of four generators, one draw each per frame, fastest of %u "
+                "rounds of %u frames after 120 frames to fill, game at 60 fps\n",
+                kRounds, kFrames);
+    struct Run {
+        const char* mName;
+        u8 mType;
+        u16 mCount;
+        u32 mUnits;
+        std::string (*mBlock)(u16);
+    };
+    const Run runs[] = {{"sprites", 0, 64, 250, &spriteBlock}, {"ribbons", 1, 16, 25, &ribbonBlock}};
+    for (const Run& run : runs) {
+        ListDesc desc;
+        for (u32 i = 0; i < 4; ++i)
+            desc.mSets.push_back({run.mBlock(run.mCount), -1, -1, {}});
+        const std::string name = std::string("drawn") + run.mName;
+        writeFile(root, name + ".esl", buildSetDataList(desc));
+        auto* sets = static_cast<rEffectSetDataList*>(
+            resources.getResource(&rEffectSetDataList::sClassRecord, name.c_str(), sResource::RequestLoad));
+        std::vector<std::unique_ptr<uEffectEdit>> others;
+        for (u32 i = 0; i < run.mUnits; ++i) {
+            auto other = std::make_unique<uEffectEdit>();
+            if (!sets || !other->setup(nullptr, 0, nullptr, nullptr, 0, sets, -1, -1, -1)) {
+                std::printf("%s: the effect units did not set up\n", run.mName);
+                return;
+            }
+            other->setState(cUnit::StateAlive);
+            others.push_back(std::move(other));
+        }
+        for (u32 f = 0; f < 120; ++f)
+            for (auto& other : others)
+                other->move();
+        u32 otherDrawn = 0;
+        const f64 otherMicros = drawFrames(others, trans, memory, otherDrawn);
+        VfrEntry entry = vfrLiving(run.mType, run.mCount);
+        entry.type<u8>(0, 0xFF);  // every draw pass
+        for (const f32 fps : {60.0f, 30.0f}) {
+            const std::string listName = name + std::to_string(u32(fps));
+            writeFile(root, listName + ".efl", buildVfrList({entry, entry, entry, entry}, fps));
+            auto* list = static_cast<rEffectList*>(
+                resources.getResource(&rEffectList::sClassRecord, listName.c_str(), sResource::RequestLoad));
+            std::vector<std::unique_ptr<uEffectVFR>> units;
+            for (u32 i = 0; i < run.mUnits; ++i) {
+                auto unit = std::make_unique<uEffectVFR>();
+                unit->setState(cUnit::StateAlive);
+                unit->setEffectList(list);
+                if (unit->getGeneratorNum() != 4) {
+                    std::printf("%s: the variable-frame-rate units did not set up\n", run.mName);
+                    return;
+                }
+                units.push_back(std::move(unit));
+            }
+            // The interpolated path: frames until the units stand between two steps.
+            for (u32 f = 0;
+                 f < 120 || (fps != 60.0f && f < 122 && units[0]->getTimeInterpolationRate() == 0.0f); ++f)
+                for (auto& unit : units) {
+                    unit->move();
+                    unit->move3();
+                }
+            u32 drawn = 0;
+            const f64 micros = drawFrames(units, trans, memory, drawn);
+            std::printf("%u %s generators, %s path (fraction %.2f, %u drawn; effect units %u drawn): %9.1f "
+                        "us/frame, effect units %9.1f us/frame, ratio %.2f\n",
+                        4 * run.mUnits, run.mName, fps == 60.0f ? "step" : "interpolated",
+                        units[0]->getTimeInterpolationRate(), drawn, otherDrawn, micros, otherMicros,
+                        micros / otherMicros);
+            units.clear();
+            resources.release(list);
+        }
+        others.clear();
+        resources.release(sets);
+    }
+}
 #endif
 
 }  // namespace
@@ -508,6 +606,7 @@ int main() {
 #if ZE_DX10
     vfrSchedules(*resources, root);
     vfrParticleSteps(*resources, root);
+    vfrDraws(*resources, root, trans, memory);
 #endif
     return 0;
 }

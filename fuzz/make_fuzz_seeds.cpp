@@ -29,10 +29,10 @@
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
-#include "cSprAnmWriter.h"
 #include "cSaveFile.h"
 #include "cShaderLog.h"
 #include "cShaderPackageWriter.h"
+#include "cSprAnmWriter.h"
 #include "cTextureWriter.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
@@ -1160,6 +1160,28 @@ void writeEffectVfrSeeds() {
         strips.push_back(e);
     }
     put("effect_vfr", "strips.efl", buildVfrList(strips, 60.0f));
+
+    // The oriented types, a screen rectangle with hook words, point and spot lights with shrinking reaches,
+    // a custom type and a model with a playing frame, carried by the unit; and path ropes and bows.
+    std::vector<VfrEntry> oriented;
+    for (u8 type : {2, 5, 6, 7, 10, 15, 16}) {
+        VfrEntry e;
+        e.mType = type;
+        e.rate(2, 0).particles(6).scale({1, 1, 1}).motion<u8>(0, 0x4);
+        e.type<f32>(32, 1.0f).type<f32>(40, -0.05f).type<f32>(352, 0.5f).type<f32>(376, 0.1f);
+        e.type<u8>(236, 0x1F).type<f32>(232, 1.5f).type<f32>(240, 0.3f).type<u8>(352, 3);
+        e.type<u32>(48, 2).type<f32>(64, 10.0f).type<f32>(72, -1.0f).type<f32>(168, 30.0f);
+        oriented.push_back(e);
+    }
+    oriented.push_back(VfrEntry(oriented[4]).type<u32>(52, 0x100));
+    for (u8 sub : {0, 1, 2}) {
+        VfrEntry e;
+        e.mType = 13;
+        e.rate(1, 0).particles(4).scale({1, 1, 1});
+        e.type<u8>(0x161, 5).type<u8>(0x166, sub).type<u8>(0x170, 0x10);
+        oriented.push_back(e);
+    }
+    put("effect_vfr", "oriented.efl", buildVfrList(oriented, 60.0f));
 }
 
 /// A set data of each layout part (section A, a strip-path shape, offset records, two texture sets, key

@@ -1,9 +1,332 @@
 #include "uFlatWater.h"
 
+#include "ZeProperty.h"
+#include "cTransTexture.h"
+#include "rShader.h"
+#include "rTexture.h"
+#include "sCamera.h"
+#include "sRender.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+#include "sUnit.h"
+#include "uCamera.h"
+#include "uFilter.h"
+
+#include <algorithm>
 #include <cmath>
 
-ZE_CLASS_DEFINE(uFlatWater, cUnit, Unit)
+ZE_CLASS_DEFINE(uFlatWater, uWater, Unit)
 
-f32 uFlatWater::getWaveHeight() const {
-    return std::sin(mTimer * mFrequency * 6.2831855f) * mAmplitude + mBaseHeight;
+namespace {
+
+using P = ZeProperty;
+constexpr u32 kSceneFormat = 28;
+constexpr u32 kBlack = 0xFF000000;
+constexpr u32 kDepthRaster = 0x27C842A3;
+constexpr u32 kTopRaster = 0x25D042A3;
+constexpr u32 kUnderRaster = 0x25D842A3;
+constexpr u32 kFilterRaster = 0x05C842A0;
+constexpr u32 kFilterBlend = 0x02A20225;
+constexpr u8 kRefractionPass = 2;
+
+struct ParamName {
+    const char* mpName;
+    sShader::ParamType mType;
+};
+constexpr ParamName kParamNames[uFlatWater::ParamNum] = {
+    {"CvFlatWaterTime", sShader::TypeFloat},
+    {"CvFlatWaterNormalMapSampler", sShader::TypeSampler},
+    {"CvFlatWaterCubeMapSampler", sShader::TypeSampler},
+    {"CvFlatWaterSceneBufferSampler", sShader::TypeSampler},
+    {"CvFlatWaterZBufferSampler", sShader::TypeSampler},
+    {"CvFlatWaterCausticsSampler", sShader::TypeSampler},
+    {"CvFlatWaterBumpHeight", sShader::TypeFloat},
+    {"CvFlatWaterTextureScale", sShader::TypeFloat4},
+    {"CvFlatWaterBumpSpeed", sShader::TypeFloat4},
+    {"CvFlatWaterHdrMultiplier", sShader::TypeFloat},
+    {"CvFlatWaterDeepColor", sShader::TypeFloat4},
+    {"CvFlatWaterShallowColor", sShader::TypeFloat4},
+    {"CvFlatWaterFogColor", sShader::TypeFloat4},
+    {"CvFlatWaterFogStartEnd", sShader::TypeFloat4},
+    {"CvFlatWaterReflectionColor", sShader::TypeFloat4},
+    {"CvFlatWaterCausticsColor", sShader::TypeFloat4},
+    {"CvFlatWaterReflectionAmount", sShader::TypeFloat},
+    {"CvFlatWaterAmount", sShader::TypeFloat},
+    {"CvFlatWaterAmp", sShader::TypeFloat},
+    {"CvFlatWaterFreq", sShader::TypeFloat},
+    {"CvFlatWaterBackfaceCubeMapEnable", sShader::TypeBool},
+    {"CvFlatWaterCubeMapLod", sShader::TypeFloat},
+    {"CvFlatWaterRefractionAmp", sShader::TypeFloat4},
+    {"CvFlatWaterRefractionScale", sShader::TypeFloat4},
+    {"CvFlatWaterNearPlane", sShader::TypeFloat},
+    {"CvFlatWaterFarPlane", sShader::TypeFloat},
+    {"CvFlatWaterFlexibility", sShader::TypeFloat4},
+    {"CvFlatWaterFilterEnable", sShader::TypeBool},
+    {"CvFlatWaterHeight", sShader::TypeFloat},
+    {"CvFlatWaterFilterRange", sShader::TypeFloat4},
+    {"CvFlatWaterCausticsParameter", sShader::TypeFloat4},
+};
+
+rTexture* loadTexture(const char* path) { return uFilter::loadTexture(path); }
+
+void releaseElement(auto*& element) {
+    if (element && sRender::spInstance)
+        sRender::spInstance->releaseElement(element);
+    element = nullptr;
+}
+
+}  // namespace
+
+uFlatWater::uFlatWater() : mPos(viewportTarget()) {
+    if (sShader* shader = sShader::spInstance) {
+        mpShader = shader->loadPackage(kShaderPath);
+        mTechnique = shader->getTechnique("CvFlatWater");
+        for (u32 i = 0; i < ParamNum; ++i)
+            mParam[i] = shader->getParameter(kParamNames[i].mpName, kParamNames[i].mType, 1);
+        setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
+                    mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
+                    mParam[ParamCausticsSampler]);
+    }
+    setDivideNum(16, 16);
+    if (sRender* render = sRender::spInstance) {
+        const u32 width = u32(render->getBufferWidth()), height = u32(render->getBufferHeight());
+        mpSceneTex =
+            new cTrans::Texture(width, height, 1, kSceneFormat,
+                                cTrans::Element::FlagRenderTarget | cTrans::Element::FlagScreenSize, kBlack);
+        mpDepthTex =
+            new cTrans::Texture(width, height, 1, kSceneFormat, cTrans::Element::FlagRenderTarget, kBlack);
+    }
+    mIsReady = 1;
+}
+
+uFlatWater::~uFlatWater() {
+    if (mpShader)
+        mpShader->release();
+    releaseElement(mpSceneTex);
+    releaseElement(mpDepthTex);
+    for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex, &mpDefaultCube})
+        uFilter::releaseTexture(*texture);
+}
+
+void uFlatWater::registerProperties(ZePropertyList& list) {
+    uWater::registerProperties(list);
+    using U = uFlatWater;
+    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
+    auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, kGroup, this)); };
+    auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
+    auto colour = [&](const char* name, u32* field) { list.add(P(name, P::TypeColor, 0, this, field)); };
+    auto vector = [&](const char* name, ZeVector4* field) {
+        list.add(P(name, P::TypeVector4, 0, this, field));
+    };
+    group("Geometry");
+    list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
+    f32Entry("mSize_X", &mSize_X);
+    f32Entry("mSize_Z", &mSize_Z);
+    list.add(P("Divide Num", P::TypeSize, 0, this, zePropertyGetter<&U::getDivideNum>,
+               zePropertySetter<&U::setDivideSize>));
+    f32Entry("mWaveAmp", &mWaveAmp);
+    f32Entry("mWaveFreq", &mWaveFreq);
+    f32Entry("mTideAmp", &mTideAmp);
+    f32Entry("mTideFreq", &mTideFreq);
+    f32Entry("mTimer", &mTimer);
+    group("Texture");
+    uFilter::addResource(list, this, "mpNormalmapTex", &mpNormalmapTex);
+    uFilter::addResource(list, this, "mpCubemapTex", &mpCubemapTex);
+    uFilter::addResource(list, this, "mpCausticsTex", &mpCausticsTex);
+    f32Entry("mBumpHeight", &mBumpHeight);
+    f32Entry("mTextureScale_X", &mTextureScale_X);
+    f32Entry("mTextureScale_Z", &mTextureScale_Z);
+    f32Entry("mBumpSpeed_X", &mBumpSpeed_X);
+    f32Entry("mBumpSpeed_Z", &mBumpSpeed_Z);
+    f32Entry("mCubeMapLod", &mCubeMapLod);
+    group("Color");
+    colour("mReflectionColor", &mReflectionColor);
+    colour("mDeepColor", &mDeepColor);
+    colour("mShallowColor", &mShallowColor);
+    colour("mWaterFogColor", &mWaterFogColor);
+    colour("mAirFogColor", &mAirFogColor);
+    f32Entry("mWaterFogStart", &mWaterFogStart);
+    f32Entry("mWaterFogEnd", &mWaterFogEnd);
+    f32Entry("mAirFogStart", &mAirFogStart);
+    f32Entry("mAirFogEnd", &mAirFogEnd);
+    vector("mCausticsColor", &mCausticsColor);
+    group("Specular Material");
+    f32Entry("mFresnelBias", &mFresnelBias);
+    f32Entry("mFresnelFactor", &mFresnelFactor);
+    f32Entry("mHdrMultiplier", &mHdrMultiplier);
+    f32Entry("mReflectionAmount", &mReflectionAmount);
+    f32Entry("mWaterAmount", &mWaterAmount);
+    group("Refraction");
+    vector("mFlexibility", &mFlexibility);
+    vector("mRefractionAmp", &mRefractionAmp);
+    vector("mRefractionScale", &mRefractionScale);
+    list.add(P("mBackfaceCubeMapEnable", P::TypeBool, 0, this, &mBackfaceCubeMapEnable));
+    f32Entry("mClipHeight", &mClipHeight);
+    group("Filter");
+    list.add(P("mFilterEnable", P::TypeBool, 0, this, &mFilterEnable));
+    list.add(P("mFilterPriority", P::TypeU32, 0, this, &mFilterPriority));
+    f32Entry("mCausticsScale", &mCausticsScale);
+    f32Entry("mCausticsFluctuation", &mCausticsFluctuation);
+    f32Entry("mCausticsStart", &mCausticsStart);
+    f32Entry("mCausticsEnd", &mCausticsEnd);
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    group("Map");
+    constexpr u16 kMap = P::FlagReadOnly | P::FlagNoWrite;
+    list.add(P("mpSceneTex", P::TypeClassRef, kMap, this, &mpSceneTex));
+    list.add(P("mpDepthTex", P::TypeClassRef, kMap, this, &mpDepthTex));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+void uFlatWater::init() {
+    if (!mpNormalmapTex)
+        mpNormalmapTex = loadTexture(kNormalMapPath);
+}
+
+f32 uFlatWater::getWaveHeight() const { return std::sin(mTimer * mTideFreq * 6.283185f) * mTideAmp + mPos.y; }
+
+void uFlatWater::move() {
+    mTimer = std::fmod(mTimer + getDeltaTime() * 0.01f, 1800.0f);
+    mWorldMatrix = ZeMatrix::identity();
+    mWorldMatrix.m[0][0] = mSize_X;
+    mWorldMatrix.m[2][2] = mSize_Z;
+    mWorldMatrix.setRow(3, {mPos.x, getWaveHeight(), mPos.z}, 1.0f);
+}
+
+void uFlatWater::setDivideNum(s32 x, s32 z) {
+    mDivideX = cWaterGrid::clampDivide(x);
+    mDivideZ = cWaterGrid::clampDivide(z);
+    mGrid.build(mDivideX, mDivideZ);
+}
+
+void uFlatWater::draw(cTrans* context) {
+    sCamera* cameras = sCamera::spInstance;
+    if (!context || !mpNormalmapTex || !mpShader || !cameras)
+        return;
+    const uCamera* camera = cameras->getCamera(context->getViewportIndex());
+    if (!camera)
+        return;
+    cTrans& trans = *context;
+    ZeMatrix view;
+    camera->getViewMatrix(&view);
+    const f32 eye = eyeHeight(view), level = getWaveHeight(), margin = 2.0f * camera->mNearPlane;
+    const bool above = eye - margin > level, below = level > eye + margin;
+
+    drawRefraction(trans, cTrans::allocSubScene(1), eye, level);
+    setParameters(trans, *camera, level);
+    mGrid.bind(trans);
+    drawGrid(trans, 1, 3, kDepthRaster);
+    if (!below) {
+        trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
+        trans.setTexture(mParam[ParamZBufferSampler], mpDepthTex);
+        drawGrid(trans, 2, 0, kTopRaster);
+    }
+    if (above)
+        return;
+    trans.setBool(mParam[ParamBackfaceCubeMapEnable], mBackfaceCubeMapEnable);
+    trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
+    trans.setTexture(mParam[ParamZBufferSampler], mpDepthTex);
+    drawGrid(trans, 2, 1, kUnderRaster);
+    if (mFilterEnable)
+        drawFilter(trans);
+}
+
+void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
+    const cTrans::Block& current = trans.getBlock();
+    const ZeMatrix view = current.mView, proj = current.mProj;
+    const cTrans::Rect rect = current.mViewportRect;
+    if (!trans.beginSubScene(number, kRefractionPass, "FlatWaterRefraction", uFilter::kWhite))
+        return;
+    trans.setKeyPass(0);
+    trans.setKeyOrder(kOrder);
+    trans.setCamera(view, proj, rect);
+    trans.setRenderTarget(mpSceneTex, mpDepthTex, 0, 0, 0, -1, -1);
+    trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, kBlack, 1.0f, 0);
+    const bool under = level > eye;
+    const u32 fogColour = under ? mAirFogColor : mWaterFogColor;
+    const f32 offset = under ? level - eye + mAirFogStart : eye - level + mWaterFogStart;
+    const f32 inverse = uFilter::inverseRange(0.0f, under ? mAirFogEnd : mWaterFogEnd);
+    const ZeVector4 plane = under ? ZeVector4(0.0f, 1.0f, 0.0f, mClipHeight - level)
+                                  : ZeVector4(0.0f, -1.0f, 0.0f, mClipHeight + level);
+    trans.setVector(gCvFogFactor, {offset, 0.0f, inverse, 0.0f});
+    trans.setVector(gCvFogColor, colourWithAlpha(fogColour));
+    trans.setBool(gCvFogEnable, true);
+    trans.setVector(gCvClipPlane, plane);
+    if (sUnit* units = sUnit::spInstance)
+        units->draw(&trans, trans.getViewportIndex(), kRefractionPass);
+    trans.setKeyPass(11);
+    trans.setKeyOrder(kOrder);
+    trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
+    trans.resolve(mpDepthTex, cTrans::ResolveDepth, nullptr, nullptr, 0);
+    trans.endSubScene();
+}
+
+void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) {
+    const u32* p = mParam;
+    trans.setVector(p[ParamRefractionAmp], mRefractionAmp);
+    trans.setVector(p[ParamRefractionScale],
+                    {1.0f / mRefractionScale.x, 1.0f / mRefractionScale.y, 0.0f, 0.0f});
+    trans.setFloat(p[ParamTime], mTimer);
+    trans.setMatrix(gCvWorld, mWorldMatrix);
+    trans.setTexture(p[ParamNormalMapSampler], mpNormalmapTex->getTexture());
+    if (!mpCubemapTex && !mpDefaultCube)
+        mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
+    const rTexture* cube = mpCubemapTex ? mpCubemapTex : mpDefaultCube;
+    trans.setTexture(p[ParamCubeMapSampler], cube ? cube->getTexture() : nullptr);
+    trans.setFloat(p[ParamBumpHeight], mBumpHeight);
+    trans.setVector(p[ParamTextureScale], {mTextureScale_X, mTextureScale_Z, 0.0f, 0.0f});
+    trans.setVector(p[ParamBumpSpeed], {mBumpSpeed_X, mBumpSpeed_Z, 0.0f, 0.0f});
+    trans.setFloat(p[ParamCubeMapLod], mCubeMapLod);
+    trans.setVector(gCvFresnelFactor, {mFresnelFactor, mFresnelBias, 16.0f, 1.0f});
+    trans.setFloat(p[ParamHdrMultiplier], mHdrMultiplier);
+    trans.setVector(p[ParamReflectionColor], colourOf(mReflectionColor, 0.003921569f));
+    trans.setVector(p[ParamDeepColor], colourOf(mDeepColor, 0.003921569f));
+    trans.setVector(p[ParamShallowColor], colourOf(mShallowColor, 0.003921569f));
+    trans.setVector(p[ParamFogColor], colourWithAlpha(mWaterFogColor));
+    trans.setVector(p[ParamFogStartEnd],
+                    mWaterFogEnd > mWaterFogStart
+                        ? ZeVector4(mWaterFogStart, 1.0f / (mWaterFogEnd - mWaterFogStart), 0.0f, 0.0f)
+                        : ZeVector4(0.0f, 0.0f, 0.0f, 0.0f));
+    trans.setVector(p[ParamFlexibility], mFlexibility);
+    trans.setFloat(p[ParamReflectionAmount], mReflectionAmount);
+    trans.setFloat(p[ParamAmount], mWaterAmount);
+    trans.setFloat(p[ParamAmp], mWaveAmp);
+    trans.setFloat(p[ParamFreq], mWaveFreq);
+    trans.setBool(p[ParamFilterEnable], mFilterEnable);
+    if (mFilterEnable && mpCausticsTex)
+        trans.setTexture(p[ParamCausticsSampler], mpCausticsTex->getTexture());
+    trans.setVector(p[ParamCausticsColor], mCausticsColor);
+    trans.setVector(p[ParamCausticsParameter],
+                    {mCausticsScale, mCausticsFluctuation, mCausticsStart,
+                     mCausticsStart < mCausticsEnd ? 1.0f / (mCausticsEnd - mCausticsStart) : 0.0f});
+    trans.setFloat(p[ParamHeight], level + 1.0f);
+    trans.setFloat(p[ParamNearPlane], camera.mNearPlane);
+    trans.setFloat(p[ParamFarPlane], camera.mFarPlane);
+}
+
+void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord) {
+    trans.setKeyPass(keyPass);
+    trans.setKeyOrder(kOrder);
+    trans.setTechnique(mTechnique, 0);
+    trans.setPass(pass);
+    cTrans::Block& block = trans.getBlock();
+    block.mBlend = uFilter::kBlendOff;
+    block.mDrawState = rasterWord;
+    mGrid.draw(trans);
+}
+
+void uFlatWater::drawFilter(cTrans& trans) {
+    cTrans::Block& block = trans.getBlock();
+    trans.setKeyPass(9);
+    trans.setKeyOrder(mFilterPriority & 0xFFFFF);
+    trans.setTechnique(mTechnique, 0);
+    trans.setPass(2);
+    trans.setTexture(mParam[ParamZBufferSampler], block.mpSceneDepth);
+    trans.setVector(mParam[ParamFilterRange], {mPos.x, mPos.z, mPos.x + mSize_X, mPos.z + mSize_Z});
+    const cTrans::Rect rect = block.mViewportRect;
+    drawScreenPass(trans, rect, rect, block.mTargetWidth, block.mTargetHeight, kFilterRaster, kFilterBlend,
+                   uFilter::kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+    if (block.mpSceneTexture) {
+        const s32 point[2] = {rect.x0, rect.y0};
+        trans.resolve(block.mpSceneTexture, 0, &rect, point, 0);
+    }
 }

@@ -44,13 +44,13 @@ public:
     bool buildPathMesh(u32 mesh, const rRouteNode* route, const ZeClassInfo* nodeClass = nullptr);
     bool buildPathMesh(const rRouteNode* route, const ZeClassInfo* nodeClass = nullptr);
     /// The node of mesh `mesh` at or nearest to `pos` (`cPathMesh::findNode` without a filter).
-    cPathNode* findNode(u32 mesh, const ZeVector3& pos, f32 radius, f32 height, u32 flags) const;
+    virtual cPathNode* findNode(u32 mesh, const ZeVector3& pos, f32 radius, f32 height, u32 flags) const;
     /// The nearest node of mesh `mesh` whose attribute word passes filter `filterNo` (0-5) against `value`.
-    cPathNode* findNodeFiltered(u32 mesh, const ZeVector3& pos, u32 value, u32 filterNo, f32 radius,
-                                f32 height, u32 flags);
+    virtual cPathNode* findNodeFiltered(u32 mesh, const ZeVector3& pos, u32 value, u32 filterNo, f32 radius,
+                                        f32 height, u32 flags);
     /// The number of the next node on the way between the nodes' list positions in route table `table`;
     /// -1 for no route.
-    s16 getNextNode(u32 table, const cPathNode* from, const cPathNode* to) const;
+    virtual s16 getNextNode(u32 table, const cPathNode* from, const cPathNode* to) const;
     /// Entry from * row + to of route table `table`, whose rows are as long as the square root of its
     /// entry count; -1 for a missing or empty table or numbers outside the rows.
     s16 getNextNodeById(u32 table, u32 from, u32 to) const;

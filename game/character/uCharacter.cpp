@@ -118,11 +118,6 @@ void uCharacter::setSynchroFlag(u32 bits) {
         mSynchroFlag |= bits;
 }
 
-void uCharacter::equipWeapon(u32 slot, uCharacter* weapon) {
-    if (slot < kWeaponSlotNum)
-        mpWp[slot] = weapon;
-}
-
 void uCharacter::kill() {
     if (isFix())
         return;

@@ -43,6 +43,7 @@ public:
         StatusAboard = 1u << 13,  // a mech with a pilot, a human riding
         StatusShield = 1u << 14,
         StatusAdhesion = 1u << 15,
+        StatusAnchorOut = 1u << 22,
         StatusAnchorPull = 1u << 23,
         StatusFamily24 = 1u << 24,
         StatusFamily25 = 1u << 25,
@@ -54,6 +55,7 @@ public:
     /// Bits of `mUCharFlag0`.
     enum Flag0Bit : u32 {
         Flag0Culling = 1u << 0,
+        Flag0SightMode = 1u << 1,  // the searches skip the line of sight
         Flag0LifeOut = 1u << 2,
         Flag0Damaged = 1u << 3,
         Flag0ShrinkOut = 1u << 4,
@@ -91,6 +93,7 @@ public:
         Flag1ReturnToReset = 1u << 6,
         Flag1NoMotion = 1u << 7,
         Flag1AreaOverForceOff = 1u << 9,
+        Flag1Bit10 = 1u << 10,      // cleared when a holder takes the weapon
         Flag1OwnJoints = 1u << 13,  // no motion step; the model computes its own joints
         Flag1WaterNoLimit = 1u << 14,
         Flag1NearFriendlyBox = 1u << 15,
@@ -306,7 +309,8 @@ public:
     /// Whether the character always prefers its priority nodes.
     virtual bool prefersPriorityNodes() const { return false; }
     /// The attacker's reaction to a resolved hit on `victim`.
-    virtual void onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* /*damage*/, cUnit* /*victim*/) {}
+    /// A weapon struck by an attack: its local holder's pad and a spark and clash at the attack.
+    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* attacker);
     /// The victim's reaction to a resolved hit by `attacker`.
     virtual void receiveHit(cHitTree::Node* /*damage*/, cHitTree::Node* /*attack*/, cUnit* /*attacker*/) {}
     /// The share `value` of a push between own node `own` and `other`'s node `otherNode` that the
@@ -327,8 +331,6 @@ public:
     bool isHitIdListed(u32 id) const;
     /// Remembers attack id `id` in the ring of the last 16; nothing without the record.
     void addHitId(u32 id);
-    /// Holds `weapon` in weapon slot `slot` (0-7).
-    void equipWeapon(u32 slot, uCharacter* weapon);
     /// Every push-apart node takes the parameter block's weight; nothing without a block.
     void applyObjAdjWeight();
 
@@ -388,7 +390,8 @@ public:
     virtual void modeHandler7() {}
     virtual void modeHandler9() {}
     virtual void modeHandler10() {}
-    virtual void modeHandler11() {}
+    /// Mode 11: action 0 hides the character and puts its members to sleep; action 2 shows and wakes it.
+    virtual void modeHandler11();
     /// After every mode, with or without a handler.
     virtual void afterMode() {}
     /// Takes the pending request over; true when a new pair was applied.
@@ -427,8 +430,14 @@ public:
     virtual bool damageShrink(s16 amount, cHitTree::Node* node);
     /// The same for the blow points (`Flag0BlownOut`).
     virtual bool damageBlown(s16 amount, cHitTree::Node* node);
-    /// The eye's position and direction; the fighter answers.
-    virtual bool getEyeParam(ZeVector3& /*position*/, ZeVector3& /*direction*/) const { return false; }
+    /// A random wait; the fighter keeps one.
+    virtual void setWaitTimer(u32 /*n*/) {}
+    /// Whether a wait is still running.
+    virtual bool tickWaitTimer() { return false; }
+    /// Whether the stage keeps a hard game from making the character aware at once.
+    virtual bool isSpecialSightStage() const { return false; }
+    /// Whether the senses' hardest-difficulty shortcut is off for this character; the fighter answers.
+    virtual bool getEyeParam() const { return false; }
     virtual void applyDamage(cHitTree::Node* /*node*/, cUnit* /*attacker*/, s32 /*damage*/, bool /*remote*/) {
     }
     virtual bool damagePartHook(u32 /*part*/) { return true; }
@@ -461,8 +470,11 @@ public:
     virtual void onHitReaction() {}
     /// The status effects of an attack's flags: their upper half as a whole picks one.
     virtual void onDamageEffect(u32 flags, u32 flags2);
-    virtual void clearReservedWeapon() {}
-    virtual void releaseReservedWeapon() {}
+    /// The reserved weapon given up: no owner kind, no reservation, `Flag0Damaged` and the keep-layer bits
+    /// cleared, the pick-up step 0.
+    virtual void clearReservedWeapon();
+    /// The same, `mUCharFlag0` untouched.
+    virtual void releaseReservedWeapon();
     /// Asked when a boss that is no creature finishes its dissolve.
     virtual bool countsBossDefeat() const { return false; }
     /// Life out, mode 4, fallen into an abyss, death handled or counted as dead.
@@ -510,12 +522,19 @@ public:
                                    s32 /*material*/) {}
     virtual void onEffectRequestedNoArea(u32 /*kind*/, const ZeVector3& /*position*/,
                                          const ZeVector3& /*normal*/, s32 /*material*/) {}
-    virtual void downEffect() {}
-    virtual void onGroundEffect() {}
+    /// A ground effect under the joint of the down effect's id when this frame's motion events say
+    /// "EFC_DOWN"; not while `StatusMechDied` is set.
+    virtual void downEffect();
+    /// After a ground effect of `kind` and id `id` at `point`.
+    virtual void onGroundEffect(u32 /*kind*/, s32 /*id*/, const ZeVector3& /*point*/) {}
+    /// The new touch of a creature's foot on lava, and of any foot after its sound.
+    virtual void onFootLava(u32 /*kind*/) {}
+    virtual void onFootContact(u32 /*kind*/) {}
     virtual s32 getEffectId(u32 /*kind*/) const { return -1; }
     virtual bool getEffectOffset(u32 /*kind*/, ZeVector3& /*out*/) const { return false; }
-    virtual s32 getDownEffectId() const { return -1; }
-    virtual u32 getDownEffectJoint() const { return 0; }
+    /// The down effect of motion parameter `param`.
+    virtual s32 getDownEffectId(u32 /*param*/) const { return -1; }
+    virtual u32 getDownEffectJoint(u32 /*param*/) const { return 0; }
     virtual f32 getDownEffectRange() const { return 70.0f; }
     /// Once, at the next update after `Flag1PreStepOnce` was set.
     virtual void preStepOnce() {}
@@ -530,15 +549,25 @@ public:
     virtual u32 getWadeEffectId() const { return 0; }
     /// A weapon put back at its reset position.
     virtual void resetToPos(u32 /*mode*/, u32 /*flag*/) {}
-    virtual uCharacter* getAnchorWeapon() const { return nullptr; }
-    virtual bool isAnchorLocked() const { return false; }
-    virtual f32 getAnchorLength() const { return 0.0f; }
-    virtual bool isAnchorFree() const { return true; }
-    virtual ZeVector3 getAnchorPull() const { return {}; }
-    virtual void getAnchorPos(ZeVector3& out) const { out = ZeVector3(); }
-    virtual void getAnchorQuat(ZeQuaternion& out) const { out = ZeQuaternion::identity(); }
-    virtual void setSpdScaled5(const ZeVector3& vector) { mSpd = vector * 5.0f; }
-    virtual void setSpdScaled10(const ZeVector3& vector) { mSpd = vector * 10.0f; }
+    /// The first alive carried weapon whose parameter record begins with 16; null when none.
+    virtual uCharacter* getAnchorWeapon() const;
+    /// An anchor weapon with `StatusAnchorPull`.
+    virtual bool isAnchorLocked() const;
+    /// The rope: from the anchor weapon to its parent joint while it is out or locked; 0 otherwise.
+    virtual f32 getAnchorLength() const;
+    /// False only while the rope is shorter than `mAnchorLength`.
+    virtual bool isAnchorFree() const;
+    /// (`mAnchorLength` - rope) along the rope toward the weapon while the rope is shorter; zero otherwise.
+    virtual ZeVector3 getAnchorPull() const;
+    /// The position and orientation of an anchor of the anchor class; zero and the identity otherwise.
+    virtual void getAnchorPos(ZeVector3& out) const;
+    virtual void getAnchorQuat(ZeQuaternion& out) const;
+    /// Whether the walk and run gaits set the speed; the families that move by speed answer true.
+    virtual bool hasWalkSpeed() const { return false; }
+    virtual bool hasRunSpeed() const { return false; }
+    /// The speed of the walk and run gaits along `direction`.
+    virtual void applyWalkSpeed(const ZeVector3& direction) { mSpd = direction * 5.0f; }
+    virtual void applyRunSpeed(const ZeVector3& direction) { mSpd = direction * 10.0f; }
     virtual bool survivesFall() const { return false; }
     virtual bool isNotOnGround() const { return mJump.mRno != cJump::PhaseGround; }
     virtual f32 getDieFadeValueIce() const { return 1.0f; }
@@ -564,7 +593,8 @@ public:
     virtual u16 getScoreB() const;
     virtual void setScoreA(u16 score);
     virtual void setScoreB(u16 score);
-    virtual void dropPickups(const ZeVector3& /*direction*/, f32 /*amount*/) {}
+    /// Energy pick-ups worth `amount` thrown against `direction`: one below 250, else sixteen spread.
+    virtual void dropPickups(const ZeVector3& direction, f32 amount);
     /// The world position of the model's first joint.
     virtual void getDropPos(ZeVector3& out) const;
     virtual void afterTransform() {}
@@ -799,6 +829,142 @@ public:
     /// Mode 0 with action 3-8, 10, 12, 24, 37, 40 or 243-245, or mode 3 with action 3.
     static bool isListedAction(u8 mode, u8 action);
 
+    // The parameter block's ranges; false, 0 or the value itself without a block, and a negative range or
+    // territory is unlimited.
+    bool isTargetInNearRange() const;
+    bool isTargetInMiddleRange() const;
+    bool isTargetInFarRange() const;
+    /// Within `mTerritory` of `mInitPos`.
+    bool isPosInTerritory(const ZeVector3& point) const;
+    bool isInTerritory() const { return isPosInTerritory(getPos()); }
+    bool isTargetInTerritory() const { return isPosInTerritory(mTargetPos); }
+    /// Within half of `mTerritory` of `mInitPos`.
+    bool isInInnerTerritory() const;
+    void setTerritory(s32 value);
+    s32 getTerritory() const;
+    void setPatrolArea(s32 value);
+    s32 getPatrolArea() const;
+    void setDetectionRange(s32 value);
+    s16 getLostTimeLimit() const;
+    s16 getSpirit() const;
+    s32 getAttackRangeNear() const;
+    s32 getAttackRangeMiddle() const;
+    s32 getAttackRangeFar() const;
+    s16 getFearValue() const;
+    f32 getDieEnergyValue() const;
+    s16 getWeight() const;
+    /// value × the core damage ratio / 100.
+    s32 scaleByCoreDamageRatio(s32 value) const;
+    s16 scaleByCoreShrinkRatio(s16 value) const;
+    s16 scaleByCoreBlownRatio(s16 value) const;
+
+    // Perception. The eye is the eye joint moved by its offset (the position without joints) and looks
+    // along the orientation; `sightMode` set skips the line of sight.
+    void getEyePos(ZeVector3& out) const;
+    /// False for no or a dead character, without a ray; else `seesPoint` of its first joint (its position
+    /// without joints).
+    bool canSee(const uCharacter* character, bool sightMode, bool flag) const;
+    /// The block's awareness test from the eye; `flag` or `getEyeParam` turns the shortcut off. False
+    /// without a block.
+    bool seesPoint(const ZeVector3& point, bool sightMode, bool flag) const;
+    /// The block's view test from the eye to the point raised by 150.
+    bool seesPos(const ZeVector3& point, bool sightMode, bool flag) const;
+    bool seesTarget(bool sightMode) const { return seesPos(mTargetPos, sightMode, getEyeParam()); }
+    /// The block's detection test from the position.
+    bool detectsTarget() const { return detectsPos(mTargetPos, false, getEyeParam()); }
+    bool detectsPos(const ZeVector3& point, bool mode, bool flag) const;
+
+    // Searches: each writes the distance of its result, the largest float without one; with `sight` the
+    // searching character must see the result (`canSee` with the sight mode of `Flag0SightMode`).
+    /// Line 7: alive characters but `c`.
+    static uCharacter* findNearestChar(const uCharacter* c, f32& out, bool sight, bool flag);
+    /// Line 12: characters of control status 2, not in demo mode, alive and drawn.
+    static uCharacter* findNearestChar2(const uCharacter* c, f32& out, bool sight, bool flag);
+    /// Line 12: humans of control status 3, not in demo mode, alive and drawn.
+    static uCharacter* findNearestHuman(const uCharacter* c, f32& out, bool sight, bool flag);
+    /// Line 12: creatures not in demo mode, alive and drawn.
+    static uCharacter* findNearestGharl(const uCharacter* c, f32& out, bool sight, bool flag);
+    /// Line 12: mechs of control status 3, not in demo mode, alive and drawn.
+    static uCharacter* findNearestRigant(const uCharacter* c, f32& out, bool sight, bool flag);
+    /// For a player-controlled `c`: the first object of line 13 that answers its family query, within
+    /// `range` across the ground and less than 100 higher or lower.
+    static uCharacter* findNearestOm7100(const uCharacter* c, f32 range);
+    /// For a player-controlled `c`: the first object of line 10 within `range` across the ground, between
+    /// 20 below and 250 above.
+    static uCharacter* findNearestOm8320(const uCharacter* c, f32 range);
+
+    // Alerts.
+    /// Every alive enemy of line 12 of a target group the source alerts that detects `position` takes it
+    /// as its alert position for 60 more frames, with this character as the cause.
+    void alertEnemies(const ZeVector3& position, bool mode);
+    /// Every alive enemy of line 12 takes this character's fear value (up to its limit) and is afraid.
+    void spreadFear();
+
+    // The radar.
+    /// The radar marker kind of the frame (`mAllyType`), then the cockpit's own-character mark.
+    void updateAllyType();
+    /// The character's entry on the local player's radar.
+    void updateRadarEntry();
+
+    // Weapons, pick-ups and rides. Slots outside 0-7 do nothing.
+    /// Holds `weapon` in slot `slot` under the slot's carrying joint.
+    void equipWeapon(uCharacter* weapon, u32 slot);
+    /// Takes `weapon` (or, for null, the spare of slot 7) into slot `slot`; a human keeps the weapon it
+    /// held as its spare, and a player's change is announced in net play unless `quiet`.
+    void changeWeapon(uCharacter* weapon, u32 slot, bool quiet);
+    /// Lets the slot's weapon go onto the ground; with `remember` the slot refuses its model next.
+    void releaseWeapon(u32 slot, bool remember);
+    /// The slot emptied with the weapon's release byte set.
+    void dropWeaponSlot(u32 slot);
+    void setWeaponSlotFlag(u32 flag, const uCharacter* weapon);
+    void resetWeaponCharge();
+    void clearMultiLock(u32 slot);
+    /// Same group, id and type (model 8: also kind) as the slot's weapon.
+    bool isSameWeapon(u32 slot, const uCharacter* unit) const;
+    bool isWeaponInSlot(u32 slot, const uCharacter* unit) const;
+    /// Not the slot's weapon, or the slot's weapon is not full.
+    bool canTakeWeapon(u32 slot, const uCharacter* unit) const;
+    static bool canPickFromSlot(const uCharacter* character, const uCharacter* weapon, u32 slot);
+    /// This unit hangs in slot `slot` of its alive parent.
+    bool isHeldWeapon(u32 slot) const;
+    void reserveWeapon(uCharacter* weapon);
+    void setRideReserved(uCharacter* mech);
+    /// The nearest pickable weapon of line 13 for `c` (slot 255: any of its slots), across the ground.
+    static uCharacter* findNearestWeapon(const uCharacter* c, f32& out, bool needSight, u32 slot,
+                                         bool sightFlag, bool ignoreTeam);
+    static uCharacter* findWeaponInReach(const uCharacter* c, f32 range, bool ignoreTeam);
+    /// The nearest boardable mech of line 13 for `c`, across the ground.
+    static uCharacter* findNearestRideRigant(const uCharacter* c, f32& out, bool needSight, bool sightMode);
+    static uCharacter* findRigantInReach(const uCharacter* c, f32 range);
+    /// The orientation of an anchor weapon; nothing for another unit.
+    static void getWp00Quat(const uCharacter* weapon, ZeQuaternion& out);
+    /// The eight charge levels.
+    u8* getWepChargeLevels() { return mWepChargeLevel; }
+    /// The first `count` (at most 8) levels, also into each carried weapon whose charge is the holder's.
+    void setWepChargeLevels(const u8* levels, u32 count);
+
+    // Effects at joints, on the ground, at foot contacts and at the water surface.
+    /// Effect `id` where the reversed direction of the attack record of damage node `node` leaves the
+    /// node, attached to the character and the node's joint; the point into `out`. False when the trace
+    /// does not meet the node.
+    bool spawnAttackHitEffect(cHitTree::Node* node, u32 id, ZeVector3* out);
+    /// The same along the active hit record's position and reversed vector.
+    bool spawnHitEffect(cHitTree::Node* node, u32 id, ZeVector3* out);
+    /// The effect at joint `joint`: `direction` turned by the joint, at `offset` through the joint (the
+    /// joint itself without one); the position into `out` and returned.
+    ZeVector3 requestJointEffect(ZeVector3* out, u32 id, u32 joint, u32 synchroFlag, u32 lifeFrame,
+                                 const ZeVector3& direction, const ZeVector3* offset);
+    /// The kind-4 effect `id` on the ground within `range` (times the y scale) under the joint, with a
+    /// footprint for the two foot kinds; nothing for id -1 or an unmapped joint.
+    void requestGroundEffect(u32 kind, s32 id, u32 joint, f32 range);
+    /// The effect of contact kind `kind` at the point, under water with material 33.
+    void requestContactEffect(u32 kind, const ZeVector3& position, const ZeVector3& normal, s32 attribute);
+    void requestContactEffectNoWater(u32 kind, const ZeVector3& position, const ZeVector3& normal);
+    /// The frame's foot contacts: effects, sounds and the family hooks; the contacts are then forgotten.
+    void updateFootContacts();
+    /// The frame's splashes of the water probes, of falling or rising through the surface, and wading.
+    void updateWaterEffects();
+
     // Small services of the thinks.
     /// A fall that began without a stage adjust's carrier: with no static collision within `depth` below
     /// (model 0x20: from `depth` above to `depth` below) the fall is marked (`Flag0Falling`) and the answer
@@ -812,6 +978,8 @@ public:
     void getSubTargetPos(ZeVector3& out) const { out = mSubTargetPos; }
     void setSubTargetPos(const ZeVector3& position) { mSubTargetPos = position; }
     void getShootTargetPos(ZeVector3& out) const { out = mShootTargetPos; }
+    void getGoalPos(ZeVector3& out) const { out = mGoalPos; }
+    void setGoalPos(const ZeVector3& position) { mGoalPos = position; }
 
 protected:
     /// The unit manager's init: links checked, resources bound, cloth and user work, the spawn position
@@ -957,6 +1125,9 @@ public:
     ZeVector3 mShootTargetPos;
     ZeVector3 mShootTargetDir;
     ZeVector3 mSubTargetPos;  // the second target position (a rappel's wall point); not published
+    ZeVector3 mGoalPos;       // where the route walk goes; not published
+    ZeVector3 mRoutePos;      // the point the movement actions steer to; not published
+    s32 mPathMeshNo = 0;      // the path mesh of the route walk; not published
     f32 mElevationAngle = 0.0f;
     // "Area"
     ZeVector3 mInitPos;  // the spawn position
@@ -1047,6 +1218,9 @@ public:
     u32 mContactFlag[kContactNum] = {};
     u32 mWaterProbeNum = 0;
     WaterProbe mWaterProbe[kWaterProbeNum];
+    ZeVector3 mWaterProbeCross[kWaterProbeNum];  // the last crossing of each probe
+    u8 mIsWaterProbeIn[kWaterProbeNum] = {};
+    f32 mWaterProbeTimer[kWaterProbeNum] = {};
     f32 mWadeTimer = 0.0f;
     u8 mIsHidden = 0;  // not visible this frame
     PadRequest mPadRequest;

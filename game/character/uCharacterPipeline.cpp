@@ -19,6 +19,7 @@
 #include "sVelderSound.h"
 #include "uCloth.h"
 #include "uCtrlCamera.h"
+#include "uFighter.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
 
@@ -373,6 +374,7 @@ void uCharacter::preUpdate() {
     if (mGroup == GroupWeapon && (mUCharFlag1 & Flag1ReturnToReset))
         returnToResetPos();
     clearPublicReq();
+    downEffect();
     const bool special = (mMomentFlag & MomentObjAdjSpecial) != 0;
     if (special != ((mMomentOldFlag & MomentObjAdjSpecial) != 0))
         mObjAdj.setNodeType(special ? kObjAdjSpecialType : 0);
@@ -391,6 +393,7 @@ void uCharacter::updateHitStop() {
     mUCharFlag0 &= ~Flag0HitStopNoFreeze;
     tickElectric();
     updateSeqHit();
+    updateAllyType();
 }
 
 void uCharacter::setHitStop(f32 time) {
@@ -424,6 +427,13 @@ void uCharacter::integrateMove() {
     if (!zeCast<uShellModel01>(this) && !isPuppet() && isHitStop())
         return;
     const f32 step = getFrameStep();
+    if (const uFighter* fighter = isPuppet() ? zeCast<uFighter>(this) : nullptr) {
+        // The puppet think hands the fighter its share of the other machine's movement.
+        if (fighter->mIsPuppetMoveInCharacter)
+            setPos(getPos() + fighter->mPuppetMovement);
+        if (uFighter::isPuppetMoveAction(fighter))
+            return;
+    }
     const f32 speedStep = (mUCharFlag0 & Flag0Unscaled) ? 1.0f : step;
     ZeVector3 position = getPos() + mSpd * speedStep + mAdjVec * step;
     if ((mStatus & StatusAnchorPull) && !isAnchorFree() && !isPuppet())
@@ -505,6 +515,8 @@ void uCharacter::updateHitVolumes() {
     if (mGroup != GroupObject || length(getPos() - mOldPos) >= kObjectMoveMin)
         mObjAdj.update(true);
     mHit.update();
+    updateFootContacts();
+    updateWaterEffects();
 }
 
 void uCharacter::moveCloth() {
@@ -526,5 +538,6 @@ void uCharacter::updateCollision() {
             battle->registerObstacle(this);
         setBit(mUCharFlag1, Flag1NearFriendlyBox, isNearFriendlyBoxLocked(getPos()));
     }
+    updateRadarEntry();
     flushRequests();
 }

@@ -217,6 +217,27 @@ void uCharacter::runMode() {
     afterMode();
 }
 
+void uCharacter::modeHandler11() {
+    switch (mRno2) {
+    case 0:
+        setTrans(false);
+        sleepMembers();
+        mRno2 = 1;
+        break;
+    case 2:
+        setTrans(true);
+        mHit.mSleep = false;
+        if (mGroup != GroupWeapon) {
+            mObjAdj.mSleep = false;
+            mScrAdj.mSleep = false;
+        }
+        mRno1 = mRno2 = mRno3 = 0;
+        break;
+    default:
+        break;
+    }
+}
+
 void uCharacter::end() {
     const bool puppet = isPuppet();
     if (!(mControlStatus == ControlPlayer && puppet)) {
@@ -258,6 +279,10 @@ void uCharacter::onDie() {
     case 0:
         mStatus |= StatusDeathHandled;
         mRno1 = 1;
+        if (mGroup == GroupMech)
+            dropPickups(ZeVector3(), getDieEnergyValue());
+        else if (mGroup == GroupObject)
+            dropPickups(ZeVector3(), mEnergy);
         mUCharFlag1 &= ~Flag1Alive;
         sleepMembers();
         if (sHavok* havok = sHavok::spInstance)

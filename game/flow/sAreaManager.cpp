@@ -265,7 +265,7 @@ void sAreaManager::spawnDebugCharacter(u32 classId) {
         // A held weapon is a carried unit; the unit manager owns it.
         uCharacter* weapon = uCharacter::create(4, kMechWeaponId, 0, 0);
         if (weapon && addOrDelete(kCarriedLine, weapon))
-            unit->equipWeapon(slotNo, weapon);
+            unit->equipWeapon(weapon, slotNo);
     }
 }
 
@@ -319,6 +319,10 @@ bool sAreaManager::getWaterCrossing(ZeVector3& out, const ZeVector3& from, const
 }
 
 bool sAreaManager::hasWater() const { return getGameArea() && aVelderGame::hasWater(); }
+
+void sAreaManager::addWaterRipple(const ZeVector3& /*from*/, const ZeVector3& /*to*/, u8 /*group*/) const {
+    // The interactive water takes ripples; the flat stage water shows none.
+}
 
 bool sAreaManager::getWaterHeight(f32& height) const {
     return getGameArea() && aVelderGame::getWaterHeight(height);

@@ -49,6 +49,9 @@ public:
     /// The point where the segment crosses the water surface; false when it does not.
     bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const;
     bool hasWater() const;
+    /// A ripple of the stage water between the two points for a character of `group`; nothing while the
+    /// stage has no water unit.
+    void addWaterRipple(const ZeVector3& from, const ZeVector3& to, u8 group) const;
     bool getWaterHeight(f32& height) const;
     uFlatWater* getWaterUnit() const;
 

@@ -6,4 +6,13 @@ class uHuman : public uFighter {
     ZE_CLASS(uHuman, uFighter)
 public:
     uHuman() = default;
+
+    /// The two queries that keep a model-100 pick-up from being announced.
+    virtual bool refusesPickupMessage() const { return false; }
+    virtual bool refusesPickupMessage2() const { return false; }
+    // The use-object state; the human families keep it.
+    virtual void setUsePos(const ZeVector3& /*position*/) {}
+    virtual f32 getUseAngle() const { return 0.0f; }  // degrees
+    virtual void setUseAngle(f32 /*degrees*/) {}
+    virtual bool canContinueUse() const { return false; }
 };

@@ -533,5 +533,5 @@ void sSceneBox::controlFog(const uCharacter& character, const uCamera& camera) {
     mOldFog = viewportFog();
     const sAreaManager* areas = sAreaManager::getInstance();
     if (uFlatWater* water = areas ? areas->getWaterUnit() : nullptr)
-        water->setCameraUnderWater(!(mCameraPos.y > water->getWaveHeight()));
+        water->setFilterEnable(!(mCameraPos.y > water->getWaveHeight()));
 }

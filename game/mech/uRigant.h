@@ -7,4 +7,9 @@ class uRigant : public uFighter {
 public:
     uRigant() = default;
     ~uRigant() override = default;
+
+    bool isHovering() const override { return mIsHovering; }
+    bool isBoardable() const { return (mStatus & StatusBoardable) != 0; }
+
+    bool mIsHovering = false;
 };

@@ -33,12 +33,19 @@ public:
         return a == b ? self : getPersonalRule(a).mTeamKind == getPersonalRule(b).mTeamKind;
     }
 
+    s32 getTeamKind(u32 slot) const { return getPersonalRule(slot).mTeamKind; }
+    /// Under rule 3, whether the player of `slot` is on the fox team.
+    bool isFoxTeamPlayer(u32 slot) const {
+        return mGameRule == 3 && getPersonalRule(slot).mTeamKind == mFoxTeam;
+    }
+
     /// The rule mediator; set by the constructor, cleared by the destructor.
     static sNetRuleMediator* spInstance;
 
     s32 mGameRule = 0;
     s32 mOwnTeam = 0;
     s32 mSpecialTeam = 0;
+    s32 mFoxTeam = 0;
     s32 mStageNo = 0;
     f32 mGauge = 0.0f;
     u8 mIsGameFinished = 0;  // the match is over: nothing more is counted

@@ -6,6 +6,9 @@ class uShellModel : public uCharacter {
     ZE_CLASS(uShellModel, uCharacter)
 public:
     uShellModel() = default;
+
+    /// Whether the projectile shows on the radar.
+    virtual bool isRadarShown() const { return false; }
 };
 
 /// The bomb family: model projectiles that the item manager lists online.

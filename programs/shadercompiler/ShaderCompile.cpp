@@ -150,10 +150,13 @@ bool assemble(const ShaderCompileRequest& request, const ExpandedSource& expande
     return true;
 }
 
-/// The number of temporaries shader model 2 or 3 byte code reads or writes (the highest r<n> + 1): the
-/// compiler keeps one for every uniform register a program reads, so a long program can pass the 32 of the
-/// model, which the device refuses.
-uint32_t temporaryNum(const std::vector<uint8_t>& code) {
+constexpr uint32_t kTemporary = 0, kConstant = 2;  // register types
+
+/// The number of registers of `type` that shader model 2 or 3 byte code reads, writes or defines (the
+/// highest index + 1). The compiler keeps a temporary for every uniform register a program reads and gives
+/// every literal a constant register of its own, so a long program can pass the model's counts, and the
+/// device refuses it.
+uint32_t registerNum(const std::vector<uint8_t>& code, uint32_t registerType) {
     constexpr uint32_t kCommentOpcode = 0xFFFE, kEnd = 0x0000FFFF, kDeclare = 31;
     constexpr uint32_t kDefine = 81, kDefineInt = 82, kDefineBool = 83;
     std::vector<uint32_t> tokens(code.size() / 4);
@@ -174,7 +177,7 @@ uint32_t temporaryNum(const std::vector<uint8_t>& code) {
             end = std::min(end, first + 1);
         for (size_t i = first; i < end; ++i) {
             const uint32_t type = ((tokens[i] >> 28) & 0x7) | ((tokens[i] >> 8) & 0x18);
-            if (type == 0)
+            if (type == registerType)
                 num = std::max(num, (tokens[i] & 0x7FF) + 1);
         }
         at += 1 + length;
@@ -242,14 +245,28 @@ bool compileShader(const ShaderCompileRequest& request, std::vector<uint8_t>& co
     const auto* bytes = static_cast<const uint8_t*>(output.code);
     code.assign(bytes, bytes + output.size);
     vkd3d_shader_free_shader_code(&output);
+    if (!isLegacyProfile(request.mProfile))
+        return true;
     constexpr uint32_t kLegacyTemporaryNum = 32;
-    const uint32_t temporaries = isLegacyProfile(request.mProfile) ? temporaryNum(code) : 0;
+    const uint32_t temporaries = registerNum(code, kTemporary);
     if (temporaries > kLegacyTemporaryNum) {
         messages += request.mSource + ": " + request.mEntry + " (" + request.mProfile + ") needs " +
                     std::to_string(temporaries) + " temporaries, more than the " +
                     std::to_string(kLegacyTemporaryNum) +
                     " of the model (the compiler keeps one for every uniform register it reads: write the "
                     "program in assembly)\n";
+        code.clear();
+        return false;
+    }
+    // Float constants: 224 in the pixel stage of model 3, 32 in model 2's, 256 in the vertex stage.
+    const bool pixel = request.mProfile[0] == 'p';
+    const uint32_t constantMax = !pixel ? 256 : request.mProfile[3] == '3' ? 224 : 32;
+    const uint32_t constants = registerNum(code, kConstant);
+    if (constants > constantMax) {
+        messages += request.mSource + ": " + request.mEntry + " (" + request.mProfile + ") needs " +
+                    std::to_string(constants) + " constant registers, more than the " +
+                    std::to_string(constantMax) +
+                    " of the model (the compiler gives every literal a register of its own: use fewer)\n";
         code.clear();
         return false;
     }

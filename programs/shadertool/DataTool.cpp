@@ -7,6 +7,7 @@
 //
 // Every file is made before any is written; a failure names the file and the reason, installs nothing
 // and exits with 1.
+#include "SceneTextures.h"
 #include "ShaderPackageBuilderDx9.h"
 #include "SystemFurTable.h"
 #include "SystemTextures.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
         files.push_back(std::move(texture));
     for (DataFile& texture : filterTextures())
         files.push_back(std::move(texture));
+    for (DataFile& file : sceneDataFiles())
+        files.push_back(std::move(file));
     files.push_back(systemFurTable());
     return writeDataFiles(argv[3], files) ? 0 : 1;
 }

@@ -213,5 +213,8 @@ std::vector<PackageSpec> enginePackages() {
     for (const char* sampler :
          {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
         envmapPackage.mParameters.push_back({sampler, sShader::TypeSampler, 1});
-    return {base, skyPackage(), movie, shaft, envmapPackage};
+    std::vector<PackageSpec> packages = {base, skyPackage(), movie, shaft, envmapPackage};
+    for (PackageSpec& package : scenePackages())
+        packages.push_back(std::move(package));
+    return packages;
 }

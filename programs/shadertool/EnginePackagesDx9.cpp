@@ -1,6 +1,6 @@
 // The Direct3D 9 program's own packages, in shader model 3: "system\shader" with the screen passes, the
-// occlusion probe, the primitive vertex, the GPU particles and the model techniques, the stage sky's and the
-// movie decoder's.
+// occlusion probe, the primitive vertex, the GPU particles and the model techniques, the stage sky's, the
+// movie decoder's and the mirror's blur.
 #include "ShaderPackageBuilderDx9.h"
 #include "sShader.h"
 
@@ -19,6 +19,7 @@ ShaderBuild pixel(const char* source, const char* entry, std::vector<std::string
 std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
 
 const ShaderBuild kQuad = vertex("Screen.hlsl", "vs_quad");
+const ShaderBuild kTexelQuad = vertex("Screen.hlsl", "vs_quad_texel");
 
 /// Passes over the screen quad: `pick(pass)` is the pixel build of a pass.
 TechniqueSpec quadPasses(
@@ -30,6 +31,15 @@ TechniqueSpec quadPasses(
     spec.mVertex = {kQuad};
     spec.mPixel = std::move(pixels);
     spec.mPick = [pick](u32 pass, u32) { return Pick{0, pick(pass)}; };
+    return spec;
+}
+
+/// Passes over a quad without the half texel in its coordinates.
+TechniqueSpec texelPasses(
+    const char* name, u32 passNum, std::vector<ShaderBuild> pixels,
+    std::function<u32(u32 pass)> pick = [](u32) { return 0u; }) {
+    TechniqueSpec spec = quadPasses(name, passNum, std::move(pixels), std::move(pick));
+    spec.mVertex = {kTexelQuad};
     return spec;
 }
 
@@ -125,7 +135,9 @@ std::vector<PackageSpec> engineDx9Packages() {
                                          : pass == 14 ? 2u
                                                       : 0u; }),
         quadPasses("tCvReductionZCopy", 1, {pixel("Screen.hlsl", "ps_reduction_z")}),
-        quadPasses("tCvLDR2Copy", 1, {pixel("Screen.hlsl", "ps_ldr2")}), occlusion(), primStandard(),
+        quadPasses("tCvLDR2Copy", 1, {pixel("Screen.hlsl", "ps_ldr2")}),
+        // The mirror's image into its texture, at display range like the LDR2 copy.
+        texelPasses("tCvRGBICopy", 1, {pixel("Screen.hlsl", "ps_ldr2")}), occlusion(), primStandard(),
         gpuParticleBatch()};
     for (TechniqueSpec& technique : modelTechniquesDx9())
         base.mTechniques.push_back(std::move(technique));
@@ -141,5 +153,11 @@ std::vector<PackageSpec> engineDx9Packages() {
     movie.mTechniques = {quadPasses("CvYUVDecoder", 1, {pixel("YUVDecoder.hlsl", "ps_yuv")})};
     for (const char* sampler : {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler", "CvYUVDecoderVSampler"})
         movie.mParameters.push_back({sampler, sShader::TypeSampler, 1});
-    return {base, skyPackageDx9(), movie};
+    PackageSpec filter;
+    filter.mPath = "system\\cvshader\\CvFilter";
+    filter.mTechniques = {texelPasses("tCvFilterGaussianBlur", 2,
+                                      {pixel("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=0"}),
+                                       pixel("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=1"})},
+                                      [](u32 pass) { return pass; })};
+    return {base, skyPackageDx9(), movie, filter};
 }

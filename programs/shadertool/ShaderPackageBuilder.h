@@ -120,6 +120,9 @@ std::vector<cShaderPackageWriter::Option> primStandardOptions();
 /// The engine's own packages: "system\shader10", the sky "system\cvshader\CvMaterialSky" and the movie
 /// decoder "system\cvshader\CvYUVDecoder".
 std::vector<PackageSpec> enginePackages();
+/// The scene units' packages under "system\cvshader\": the mirror's blur, the water surfaces and the
+/// adhesion decals.
+std::vector<PackageSpec> scenePackages();
 /// The skin digit of the model techniques' pipelines: the vertex kinds 0-5 and the stream-out cache.
 cShaderPackageWriter::Option modelSkinOption();
 /// The fragments of the material pipelines of the model files, which both programs index alike: skin,

@@ -38,8 +38,8 @@ private:
     std::string mError;
 };
 
-/// The Direct3D 9 program's own packages: "system\shader", the sky "system\cvshader\CvMaterialSky" and the
-/// movie decoder "system\cvshader\CvYUVDecoder".
+/// The Direct3D 9 program's own packages: "system\shader", the sky "system\cvshader\CvMaterialSky", the
+/// movie decoder "system\cvshader\CvYUVDecoder" and the mirror's blur "system\cvshader\CvFilter".
 std::vector<PackageSpec> engineDx9Packages();
 /// The model techniques of "system\shader": the standard material, the depth pre-pass, the shadow caster
 /// and receiver, the velocity image, the outline, the shape blend.

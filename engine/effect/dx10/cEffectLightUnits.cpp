@@ -3,6 +3,7 @@
 #include "sEffectBase.h"
 #include "sUnit.h"
 #include "uPointLight.h"
+#include "uSpotLight.h"
 
 #include <new>
 
@@ -20,6 +21,54 @@ public:
 
     cEffectLightUnits* mpMaker;
 };
+
+/// The handles of the synchronised lights of particles: a handle leaves the table when its light is deleted.
+struct SynchroTable {
+    ZeCriticalSection mLock;
+    std::unordered_map<u32, uLight*> mLights;
+    u32 mLast = 0;
+};
+
+/// Never destroyed: a light may be deleted after the program's statics are.
+SynchroTable& synchroTable() {
+    static SynchroTable* const table = new SynchroTable;
+    return *table;
+}
+
+/// A synchronised light of class `T` that leaves the handle table when deleted.
+template <class T>
+class HandledLight : public T {
+public:
+    HandledLight(cUnit* owner, uintptr_t key0, uintptr_t key1) : T(owner, key0, key1) {}
+    ~HandledLight() override {
+        SynchroTable& table = synchroTable();
+        ZeScopedLock lock(table.mLock);
+        table.mLights.erase(mHandle);
+    }
+
+    u32 mHandle = 0;
+};
+
+template <class T>
+u32 makeHandled(cUnit* owner, uintptr_t key0, uintptr_t key1, u32 line) {
+    sUnit* units = sUnit::spInstance;
+    void* block = units ? unitAlloc(sizeof(HandledLight<T>)) : nullptr;
+    if (!block)
+        return 0;
+    auto* light = new (block) HandledLight<T>(owner, key0, key1);
+    if (!units->addUnit(line, light)) {
+        delete light;
+        return 0;
+    }
+    SynchroTable& table = synchroTable();
+    ZeScopedLock lock(table.mLock);
+    // 0 names no light; a handle that wrapped round skips those still in use.
+    do
+        light->mHandle = ++table.mLast;
+    while (light->mHandle == 0 || table.mLights.count(light->mHandle));
+    table.mLights[light->mHandle] = light;
+    return light->mHandle;
+}
 
 void load(uSynchroPointLight& light, const cEffectLight::Load& from) {
     // The attribute setter clears 0x08 for lights of kind 0.
@@ -78,4 +127,18 @@ void cEffectLightUnits::feed(void* light, cUnit* owner, uintptr_t key0, uintptr_
 void cEffectLightUnits::forget(void* light) {
     ZeScopedLock lock(mLock);
     mLights.erase(light);
+}
+
+u32 cEffectLightUnits::makeSynchroLight(bool isSpot, cUnit* owner, uintptr_t key0, uintptr_t key1, u32 line) {
+    return isSpot ? makeHandled<uSynchroSpotLight>(owner, key0, key1, line)
+                  : makeHandled<uSynchroPointLight>(owner, key0, key1, line);
+}
+
+uLight* cEffectLightUnits::findSynchroLight(u32 handle) {
+    if (handle == 0)
+        return nullptr;
+    SynchroTable& table = synchroTable();
+    ZeScopedLock lock(table.mLock);
+    const auto it = table.mLights.find(handle);
+    return it != table.mLights.end() ? uLight::dropDead(it->second) : nullptr;
 }

@@ -34,6 +34,16 @@ bool rEffectAnim::load(ZeStream& stream) {
     return true;
 }
 
+bool rEffectAnim::getCell(u32 set, u32 cell, s16 (&rect)[4]) const {
+    const ZeByteSpan data = getData();
+    u32 cells = 0;
+    if (u64(set) * kPatternSize > 0xFFFFFFFF || cell >= getCellNum(set) ||
+        !data.read(set * kPatternSize, cells))
+        return false;
+    const u64 at = u64(cells) + u64(cell) * 8;
+    return at <= 0xFFFFFFFF && data.read(u32(at), rect);
+}
+
 bool rEffectAnim::save(ZeStream& stream) {
     const Header header = {kMagic, kVersion, mDataSize, mValue};
     return effectWriteFile(stream, &header, kHeaderSize, mpData, mDataSize);

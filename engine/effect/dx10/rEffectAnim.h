@@ -37,6 +37,9 @@ public:
         return u64(set) * kPatternSize <= 0xFFFFFFFF && getData().read(set * kPatternSize + 4, count) ? count
                                                                                                       : 0;
     }
+    /// Cell `cell` of pattern set `set` (x, y, width, height in texels); false when the set's record, its
+    /// cell array or the cell lies outside the data or the cell is not below the set's count.
+    bool getCell(u32 set, u32 cell, s16 (&rect)[4]) const;
     u32 getValue() const { return mValue; }
 
 private:

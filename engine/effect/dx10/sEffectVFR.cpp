@@ -1,6 +1,7 @@
 #include "sEffectVFR.h"
 
 #if ZE_DX10
+#include "VfrDrawFrame.h"
 #include "cUnit.h"
 
 ZE_CLASS_DEFINE(sEffectVFR, sEffectBase, System)
@@ -31,6 +32,7 @@ cUnit* createUnit(const char* className) {
 sEffectVFR::sEffectVFR() {
     spInstance = this;
     buildRandomTable();
+    vfrInstallDraws();
     sEffectVFR::cleanup();
 }
 

@@ -390,8 +390,10 @@ void uEffectVFR::move() {
     }
     if (isRestartFlag())
         restart();
-    if (isSleepMode())
+    if (isSleepMode()) {
+        vfrSleepGenerators(*this);
         return;
+    }
 
     mpRandomIndex = &mRandomIndex;
     updateStepRate();
@@ -453,6 +455,11 @@ void uEffectVFR::runSteps() {
                 ++mGeneratorMoveNum;
         }
     }
+    if (!isSyncUpdateMode()) {
+        if (mStepNum == 0)
+            vfrFollowGenerators(*this);
+        vfrAfterSteps(*this);
+    }
 }
 
 void uEffectVFR::move3() {
@@ -474,6 +481,11 @@ void uEffectVFR::move3() {
     }
     if (isSleepMode())
         return;
+    if (isSyncUpdateMode() && !isHost()) {
+        vfrFollowGenerators(*this);
+        vfrAfterSteps(*this);
+        mpRandomIndex = &mRandomIndex;
+    }
     if (!isTimerControlMode())
         mTimer += mStepNum;
 }

@@ -10,9 +10,11 @@
 struct EffectPrimVertex;
 struct ZePlane;
 class ZeRandom;
+class cModelData;
 class cTrans;
 class rEffectStrip;
 class sEffectVFR;
+class uLight;
 
 class uEffectVFR : public uCoord {
     ZE_CLASS(uEffectVFR, uCoord)
@@ -262,7 +264,7 @@ public:
         f32 mReachB[2];
         uintptr_t mIdentity;  // the particle itself: the light's first claim word
         u32 mTimer;           // the effect system's frame counter at birth: the second claim word
-        cUnit* mpLight;       // the unit manager's
+        u32 mLight;           // the light unit's handle in the effect light record; 0 none
         f32 mSizeDelta;
         u32 mStoredColor;
         f32 mColorRandom;
@@ -272,6 +274,108 @@ public:
         f32 mReachBValue;
         f32 mReachADelta;
         f32 mReachBDelta;
+    };
+
+    /// A light particle's spot record in its type-dependent block (spot lights only).
+    struct SpotRecord {
+        ZeVector3 mDir[2];
+        ZeVector3 mAngle[2];
+        f32 mAngleDelta[3];  // or the angle track's random values
+        f32 mConeA[2];       // degrees
+        f32 mConeB[2];
+        f32 mConeADelta;
+        f32 mConeBDelta;
+    };
+    /// A polygon particle (type 2): a lit quad turned by its own rows.
+    struct PolygonParticle : Particle {
+        ZeVector3 mRotation[2];
+        ZeVector4 mDraw[2];  // intensity, width, height, pattern position
+        u32 mColor[2];
+        ZeVector3 mOrient[2][3];  // per state: the three rotation rows
+        PatternRecord mPattern;
+        u32 mKey[2];
+        u32 mStoredColor;
+        f32 mColorRandom;
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeDelta;
+        f32 mPatternRandom;
+        f32 mWidthDelta;  // or the width track's random value
+        f32 mHeightDelta;
+        f32 mRotationDelta[3];  // or the rotation track's random values
+        u8 mFacing;
+        u8 mFacingSecondary;
+    };
+    /// A model particle (type 5): one primitive of the generator's model.
+    struct ModelParticle : Particle {
+        ZeVector3 mRotation[2];
+        ZeVector3 mScale[2];
+        u32 mColor[2];
+        f32 mDrawIntensity[2];
+        ZeVector3 mOrient[2][3];
+        f32 mScrollU[2];
+        f32 mScrollV[2];
+        u32 mKey[2];
+        u32 mStoredColor;
+        f32 mColorRandom;
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mFrame;
+        f32 mFrameSpeed;  // or the frame track's random value
+        f32 mSizeDelta;
+        f32 mRotationDelta[3];
+        f32 mScaleDelta[3];
+        u32 mFrameWord;     // bits 0-27 primitive index; 28, 29 U, V scroll on; 30, 31 U, V speed negative
+        f32 mScrollSpeedU;  // or the U track's random value
+        f32 mScrollSpeedV;
+    };
+    /// A shape particle (type 6): one of the procedural shapes with four shape values.
+    struct ShapeParticle : Particle {
+        ZeVector3 mRotation[2];
+        ZeVector3 mScale[2];
+        ZeVector4 mValues[2];  // A, B, C, D per state
+        u32 mColor[2][2];      // per state: first, second
+        f32 mPatternPos[2];
+        f32 mDrawIntensity[2];
+        ZeVector3 mOrient[2][3];
+        u32 mKey[2];
+        PatternRecord mPattern;
+        u32 mStoredColor[2];
+        f32 mColorRandom[2];
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeDelta;
+        f32 mPatternRandom;
+        f32 mRotationDelta[3];
+        f32 mScaleDelta[3];
+        f32 mValueDelta[4];  // or the value tracks' random values
+    };
+    /// A screen rectangle particle (type 7); its hook words lie in the type-dependent block.
+    struct ScreenRectParticle : Particle {
+        ZeVector3 mLocalDir[2];
+        ZeVector3 mWorldDir[2];
+        f32 mFade[2];
+        f32 mDrawIntensity[2];
+        u32 mKey[2];
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeDelta;
+        f32 mDirRandom[3];  // the direction track's random values
+    };
+    /// A custom particle (type 16) as `uEffectVFR` makes it: `mSize` holds the size x particle scale.
+    struct CustomParticle : Particle {
+        f32 mPatternPos[2];
+        u32 mColor[2];
+        f32 mDrawIntensity[2];
+        u32 mKey[2];
+        PatternRecord mPattern;
+        u32 mStoredColor;
+        f32 mColorRandom;
+        f32 mIntensity;
+        f32 mIntensityRandom;
+        f32 mSizeValue;  // unscaled
+        f32 mSizeDelta;  // or the size track's random value
+        f32 mPatternRandom;
     };
 
     /// A sprite particle (type 0).
@@ -549,9 +653,11 @@ public:
     virtual u32 getBounceMaterial(const ZeVector3&) { return mMaterialBits; }
     virtual u32 getStopMaterial(const ZeVector3&) { return mMaterialBits; }
     virtual void onParticleHook(Generator&, u32*, u32, f32*, ZeVector4*) {}
-    virtual void customBirth(Generator&, Particle&, f32) {}
-    virtual void customUpdate(Generator&, Particle&) {}
-    virtual void customFollow(Generator&) {}
+    /// A textured, coloured, sized point.
+    virtual void customBirth(Generator& g, Particle& p, f32 fade);
+    virtual void customUpdate(Generator& g, Particle& p);
+    /// Every particle re-placed without a direction.
+    virtual void customFollow(Generator& g);
     virtual void afterStepsCustom(Generator&) {}
     virtual void sleepCustom(Generator&) {}
     /// Each visible generator through the routine of its draw code.
@@ -990,6 +1096,8 @@ void vfrTrailStep(uEffectVFR::TrailParticle& p, const uEffectVFR::Generator& g, 
 /// The particle's light unit, made from the Unit heap and put on the effect system's light line; false when
 /// none can be made.
 bool vfrAttachLight(uEffectVFR& unit, uEffectVFR::LightParticle& p, const ZeByteSpan& typeBlock);
+/// The particle's light unit while it exists and is created or alive; null otherwise.
+uLight* vfrParticleLight(const uEffectVFR::LightParticle& p);
 /// Packs b (bits 28-31), a (24-27), the key with its pattern bits (8-23) and c (5-7); bits 0-4 are kept.
 void vfrPackKey(u8 a, u16 key, u32& word, u8 b, u8 c, u16 patternFlags);
 void vfrShapeInitParticle(uEffectVFR::Shape& shape, uEffectVFR::Generator& g, uEffectVFR& unit,
@@ -1072,6 +1180,16 @@ u32 vfrBirthColor(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::
 /// flags and number without draws.
 f32 vfrBirthPattern(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::Particle& p,
                     uEffectVFR::PatternRecord& pattern, f32& random, bool fixed);
+/// A three-component channel (rule KV): from the vector track at `track` (three fractions, z first, kept in
+/// `delta` with `trackFlag` when it drives the values every step) or from six range draws.
+void vfrBirthVector(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 track,
+                    u32 valueAt, u32 deltaAt, u32 trackFlag, ZeVector3& value, f32 (&delta)[3]);
+/// Whether the generator's binding record gives pattern data (the texture set's cells).
+bool vfrHasPatternSet(const uEffectVFR::Generator& g);
+/// The model of a model generator's binding record; null without one.
+const cModelData* vfrGeneratorModel(const uEffectVFR::Generator& g);
+/// The position of the model's primitive numbered `frame`; 0 without a model or such a primitive.
+u32 vfrFindModelPrimitive(const uEffectVFR::Generator& g, u32 frame);
 /// The first word of the draw key from the type block's key word and the generator's key.
 void vfrBirthKey(const uEffectVFR::Generator& g, u32 (&key)[2], u16 patternFlags);
 /// The rotation block (when the generator has one) and the hook on slot 0's values.
@@ -1091,6 +1209,18 @@ void vfrGenerateLineStrip(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR
                           const ZeVector3& dir, u32 flags, const uEffectVFR::EmitRecord& record);
 void vfrGenerateLine(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
                      const ZeVector3& dir, u32 flags, const uEffectVFR::EmitRecord& record);
+// Births of the oriented, screen rectangle and light types.
+void vfrGeneratePolygon(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
+                        const ZeVector3& dir, u32 flags);
+void vfrGenerateTrail(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
+                      const ZeVector3& dir, u32 flags);
+void vfrGenerateModel(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
+                      const ZeVector3& dir, u32 flags);
+void vfrGenerateShape(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
+                      const ZeVector3& dir, u32 flags);
+void vfrGenerateScreenRect(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade);
+void vfrGenerateLight(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p, f32 fade,
+                      const ZeVector3& dir, u32 flags);
 /// Whether `bytes` of strip records fit the particle's type-dependent block as its type block sized it.
 bool vfrStripFits(uEffectVFR& unit, const uEffectVFR::Generator& g, u64 bytes);
 
@@ -1104,6 +1234,12 @@ void vfrUpdateGpuParticle(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR
 void vfrUpdateRibbon(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
 void vfrUpdateLineStrip(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
 void vfrUpdateLine(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdatePolygon(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateModel(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateShape(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateTrail(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateScreenRect(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
+void vfrUpdateLight(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Particle& p);
 void vfrUpdateRadialBlurList(uEffectVFR& unit, uEffectVFR::Generator& g);
 void vfrUpdateValueList(uEffectVFR& unit, uEffectVFR::Generator& g);
 // Strip steps.
@@ -1131,6 +1267,52 @@ void vfrShapeStep(uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Shape&
 void vfrShapeSetTimes(uEffectVFR::Generator& g, uEffectVFR::Shape& shape, uEffectVFR& unit,
                       uEffectVFR::Particle& p, const ZeByteSpan& params, const ZeVector3& dir, u32 flags);
 void vfrShapeStepGenerator(uEffectVFR::Generator& g, uEffectVFR& unit, uEffectVFR::Shape& shape);
+
+// The follow, after-step and sleep passes.
+/// Every generator's transform and move; the particles of running carried generators re-placed in both
+/// slots without ageing.
+void vfrFollowGenerators(uEffectVFR& unit);
+/// One particle re-placed by its motion mode; the step flags (0x800 moved).
+u32 vfrReplaceParticle(uEffectVFR::Particle& p, uEffectVFR::Generator& g, uEffectVFR& unit, ZeVector3* dir);
+/// A free particle carried by the generator's move: once (0x100, cleared) or always (0x200); 0x800 when
+/// moved.
+u32 vfrShiftParticle(uEffectVFR::Particle& p, const uEffectVFR::Generator& g);
+void vfrFollowRibbon(uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrFollowLineStrip(uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrFollowLine(uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrFollowPolygon(uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrFollowModel(uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrFollowShape(uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrFollowLight(uEffectVFR::Generator& g, uEffectVFR& unit);
+void vfrFollowTrail(uEffectVFR::Generator& g, uEffectVFR& unit);
+/// What the particles drive, fed once a frame at the draw fraction.
+void vfrAfterSteps(uEffectVFR& unit);
+void vfrApplyRadialBlur(uEffectVFR::Generator& g, uEffectVFR& unit);
+/// Each light particle's light unit fed; a light that is gone is dropped so that the particle makes another.
+void vfrApplyLights(uEffectVFR& unit, uEffectVFR::Generator& g);
+void vfrStepPathRibbon(uEffectVFR& unit, uEffectVFR::Generator& g);
+void vfrStepPathLineStrip(uEffectVFR& unit, uEffectVFR::Generator& g);
+void vfrStepPathLine(uEffectVFR& unit, uEffectVFR::Generator& g);
+/// The newest trail point at the draw fraction; a carried generator stepping more than once a frame moves
+/// the frame's other new points with it.
+void vfrInterpTrailHead(uEffectVFR::Generator& g, uEffectVFR& unit);
+/// What a sleeping unit's generators hold let go: the blur claim at once, the light units left to die.
+void vfrSleepGenerators(uEffectVFR& unit);
+void vfrReleaseRadialBlurList(uEffectVFR::Generator& g, uEffectVFR& unit);
+
+// Path point tables; `x` is the particle's path block, `s` its current slot, `t` the draw fraction.
+void vfrLayRope(uEffectVFR::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a, u32 s, f32 t);
+void vfrResetRope(uEffectVFR::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a, u32 s, f32 t);
+void vfrResetRopeWind(uEffectVFR::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a, u32 s, f32 t,
+                      const ZeVector3& wind);
+void vfrStepRope(uEffectVFR::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a, u32 s, f32 t,
+                 f32 rate);
+void vfrStepRopeWind(uEffectVFR::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a, u32 s, f32 t,
+                     f32 rate, const ZeVector3& wind);
+void vfrShapeBow(u32 s, const ZeVector3& e, const ZeVector3& h, f32 t, uEffectVFR::PathRecord& r,
+                 const ZeByteSpan& modeBlock, u8* x);
+void vfrShapeJaggedBow(uEffectVFR::PathRecord& r, const ZeByteSpan& modeBlock, u8* x, const ZeVector3& h,
+                       const ZeVector3& e, u32 s, f32 t);
 
 // Draw dispatch and interpolation routines.
 /// A generator's draw routine: (unit, render context, generator, the draw scratch for the codes that take

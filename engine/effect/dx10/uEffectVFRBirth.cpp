@@ -37,6 +37,16 @@ void blurBirth(U& unit, G& g, P& p, f32 fade, const ZeVector3&, u32, const U::Em
 
 void valueBirth(U&, G& g, P& p, f32, const ZeVector3&, u32, const U::EmitRecord&) { vfrGenerateValue(p, g); }
 
+void screenRectBirth(U& unit, G& g, P& p, f32 fade, const ZeVector3&, u32, const U::EmitRecord&) {
+    vfrGenerateScreenRect(unit, g, p, fade);
+}
+
+/// A birth that takes no emission record.
+template <void (*Birth)(U&, G&, P&, f32, const ZeVector3&, u32)>
+void orientedBirth(U& unit, G& g, P& p, f32 fade, const ZeVector3& dir, u32 flags, const U::EmitRecord&) {
+    Birth(unit, g, p, fade, dir, flags);
+}
+
 template <VfrParticleUpdate Update>
 void listOf(U& unit, G& g) {
     vfrUpdateParticleList(unit, g, Update);
@@ -44,41 +54,31 @@ void listOf(U& unit, G& g) {
 
 void customUpdate(U& unit, G& g, P& p) { unit.customUpdate(g, p); }
 
-// The types' birth and update routines; the others come with their particle records.
+// The types' birth and update routines.
 constexpr VfrBirth kBirth[U::kGeneratorTypeNum] = {&spriteBirth,
                                                    &vfrGenerateRibbon,
-                                                   nullptr,
+                                                   &orientedBirth<&vfrGeneratePolygon>,
                                                    &vfrGenerateLineStrip,
                                                    &vfrGenerateLine,
-                                                   nullptr,
-                                                   nullptr,
-                                                   nullptr,
+                                                   &orientedBirth<&vfrGenerateModel>,
+                                                   &orientedBirth<&vfrGenerateShape>,
+                                                   &screenRectBirth,
                                                    &gpuBirth,
                                                    &blurBirth,
-                                                   nullptr,
+                                                   &orientedBirth<&vfrGenerateLight>,
                                                    &valueBirth,
                                                    &vfrGenerateRibbon,
                                                    &vfrGenerateLineStrip,
                                                    &vfrGenerateLine,
-                                                   nullptr,
+                                                   &orientedBirth<&vfrGenerateTrail>,
                                                    &customBirth};
-constexpr VfrUpdate kUpdate[U::kGeneratorTypeNum] = {&listOf<&vfrUpdateSprite>,
-                                                     &listOf<&vfrUpdateRibbon>,
-                                                     nullptr,
-                                                     &listOf<&vfrUpdateLineStrip>,
-                                                     &listOf<&vfrUpdateLine>,
-                                                     nullptr,
-                                                     nullptr,
-                                                     nullptr,
-                                                     &listOf<&vfrUpdateGpuParticle>,
-                                                     &vfrUpdateRadialBlurList,
-                                                     nullptr,
-                                                     &vfrUpdateValueList,
-                                                     &listOf<&vfrUpdateRibbon>,
-                                                     &listOf<&vfrUpdateLineStrip>,
-                                                     &listOf<&vfrUpdateLine>,
-                                                     nullptr,
-                                                     &listOf<&customUpdate>};
+constexpr VfrUpdate kUpdate[U::kGeneratorTypeNum] = {
+    &listOf<&vfrUpdateSprite>,    &listOf<&vfrUpdateRibbon>,     &listOf<&vfrUpdatePolygon>,
+    &listOf<&vfrUpdateLineStrip>, &listOf<&vfrUpdateLine>,       &listOf<&vfrUpdateModel>,
+    &listOf<&vfrUpdateShape>,     &listOf<&vfrUpdateScreenRect>, &listOf<&vfrUpdateGpuParticle>,
+    &vfrUpdateRadialBlurList,     &listOf<&vfrUpdateLight>,      &vfrUpdateValueList,
+    &listOf<&vfrUpdateRibbon>,    &listOf<&vfrUpdateLineStrip>,  &listOf<&vfrUpdateLine>,
+    &listOf<&vfrUpdateTrail>,     &listOf<&customUpdate>};
 
 ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 

@@ -1,11 +1,13 @@
 // The birth rules that every variable-frame-rate particle type shares (channels from their tracks or ranges,
-// colours, the texture pattern, the draw key, the closing steps) and the births of the sprite, GPU particle,
-// radial blur, value, ribbon, line strip and line types.
+// colours, the texture pattern, the draw key, the closing steps) and the births of every type but the
+// custom one, and the custom type's birth as `uEffectVFR` defines it.
 #include "uEffectVFR.h"
 
 #if ZE_DX10
+#include "EffectDirection.h"
 #include "EffectKeyTrack.h"
 #include "rEffectAnim.h"
+#include "rModel.h"
 #include "sEffectVFR.h"
 
 #include <algorithm>
@@ -57,7 +59,49 @@ void stripSetup(U& unit, G& g, P& p, u32 modeAt, u32 subAt, u32 blockAt, const Z
                   vfrRead<u8>(t, subAt + 1), vfrSubBlock(t, blockAt, 0), dir, flags, record);
 }
 
+void setRows(ZeVector3 (&rows)[3], const ZeMatrix& m) {
+    for (u32 i = 0; i < 3; ++i)
+        rows[i] = m.row(i);
+}
+
+void setBothRows(ZeVector3 (&rows)[2][3], const ZeMatrix& m) {
+    setRows(rows[0], m);
+    setRows(rows[1], m);
+}
+
+/// The pattern of the types that take one only from a pattern set: the mirror bits always, the rest of the
+/// record and its position only with the set. The pattern flags for the draw key.
+u16 birthPatternIfSet(U& unit, const G& g, P& p, U::PatternRecord& pattern, f32& random, f32 (&slots)[2]) {
+    if (!vfrHasPatternSet(g))
+        return vfrRandomMirror(g.mTypeParam, unit);
+    setBoth(slots, vfrBirthPattern(unit, g, p, pattern, random, false));
+    return pattern.mFlags;
+}
+
+/// The rotation of an oriented birth, with the angles towards the emission direction when asked for.
+void birthRotation(U& unit, const G& g, P& p, u32 track, u32 valueAt, u32 deltaAt, const ZeVector3& dir,
+                   u32 flags, u32 order, u32 axis, ZeVector3 (&slots)[2], f32 (&delta)[3]) {
+    ZeVector3 rotation;
+    vfrBirthVector(unit, g, p, track, valueAt, deltaAt, 0x80, rotation, delta);
+    if (flags & U::ParticleTurnAngles)
+        rotation += vfrDirToAngles(dir, flags, unit, g, order, axis);
+    slots[0] = slots[1] = rotation;
+}
+
 }  // namespace
+
+bool vfrHasPatternSet(const G& g) {
+    return g.mpEntryRes && zeCast<rEffectAnim>(g.mpEntryRes->mpAnim) != nullptr;
+}
+
+const cModelData* vfrGeneratorModel(const G& g) {
+    return g.mpEntryRes ? zeCast<rModel>(g.mpEntryRes->mpAnim) : nullptr;
+}
+
+u32 vfrFindModelPrimitive(const G& g, u32 frame) {
+    const cModelData* model = vfrGeneratorModel(g);
+    return model ? model->findPrimitive(frame) & 0x0FFFFFFF : 0;
+}
 
 // Birth rules.
 
@@ -309,5 +353,304 @@ void vfrGenerateLine(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32
     vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDrawIntensity[0], false);
     p.mDrawIntensity[1] = p.mDrawIntensity[0];
     std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
+}
+
+// Oriented births.
+
+void vfrGeneratePolygon(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags) {
+    auto& p = static_cast<U::PolygonParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 word = vfrRead<u32>(t, 400);
+    const u32 order = (word >> 4) & 15, axis = (word >> 8) & 15;
+    const f32 position = vfrBirthPattern(unit, g, p, p.mPattern, p.mPatternRandom, false);
+    vfrBirthKey(g, p.mKey, p.mPattern.mFlags);
+    vfrPolygonFacing(p.mPattern.mFlags, p.mFacing, p.mFacingSecondary);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    p.mStoredColor = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom, 0x08);
+    p.mColor[0] = p.mColor[1] = faded(p.mStoredColor, g, fade);
+    const f32 size = birthSize(unit, g, p, p.mSizeDelta);
+    setBoth(p.mSize, size);
+    birthRotation(unit, g, p, vfrRead<u32>(t, 404), 352, 376, dir, flags, order, axis, p.mRotation,
+                  p.mRotationDelta);
+    const f32 width =
+        vfrBirthGrowing(unit, g, p, vfrRead<u32>(t, 408), 416, 432, p.mWidthDelta, 0x1000, 0x4000, 0.0f);
+    const f32 height =
+        vfrBirthGrowing(unit, g, p, vfrRead<u32>(t, 412), 424, 440, p.mHeightDelta, 0x2000, 0x8000, 0.0f);
+    for (ZeVector4& d : p.mDraw)
+        d = {p.mIntensity, width, height, position};
+    setBothRows(p.mOrient, vfrOrientMatrix(p.mRotation[0], g, size, unit, order, axis, dir, flags));
+    vfrBirthClose(unit, g, p, &p.mColor[0], 1, &p.mDraw[0].x, true);
+    p.mDraw[1].x = p.mDraw[0].x;
+    p.mColor[1] = p.mColor[0];
+}
+
+void vfrGenerateTrail(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags) {
+    auto& p = static_cast<U::TrailParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 word = vfrRead<u32>(t, 356);
+    f32 position[2] = {};
+    const u16 patternFlags = birthPatternIfSet(unit, g, p, p.mPattern, p.mPatternRandom, position);
+    vfrBirthKey(g, p.mKey, patternFlags);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
+    p.mStoredColor[1] = birthSecondColor(unit, g, p, ((vfrRead<u32>(t, 352) >> 8) & 15) != 0,
+                                         vfrRead<u16>(t, 358), 368, p.mStoredColor[0], p.mColorRandom[1]);
+    for (auto& pair : p.mColor) {
+        pair[0] = faded(p.mStoredColor[0], g, fade);
+        pair[1] = faded(p.mStoredColor[1], g, fade);
+    }
+    setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
+    birthRotation(unit, g, p, vfrRead<u16>(t, 360), 384, 408, dir, flags, (word >> 4) & 15, (word >> 8) & 15,
+                  p.mRotation, p.mRotationDelta);
+    const f32 width =
+        vfrBirthGrowing(unit, g, p, vfrRead<u16>(t, 362), 432, 440, p.mWidthDelta, 0x1000, 0x4000, 0.0f);
+    for (ZeVector4& d : p.mDraw)
+        d = {p.mIntensity, width, 0.0f, position[0]};
+    vfrTrailReset(dir, flags, p, g, unit);
+    vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDraw[0].x, true);
+    p.mDraw[1].x = p.mDraw[0].x;
+    std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
+}
+
+namespace {
+
+/// The model's frame at birth and its speed (or the frame track's random value); the particle flags of the
+/// frame animation.
+void birthFrame(U& unit, const G& g, U::ModelParticle& p) {
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 word = vfrRead<u32>(t, 224);
+    const bool plays = (vfrRead<u8>(t, 236) & 1) != 0;
+    const U::Track track = vfrFindTrack(t, vfrRead<u16>(t, 52), kEffectFloatKeySize);
+    if (!track) {
+        p.mFrame = f32(vfrPickPacked(word, unit.randomWord()));
+        p.mFrameSpeed = vfrRead<f32>(t, 232);
+        if (plays)
+            p.mFlags |= 0x3000;
+        return;
+    }
+    const f32 random = unit.random();
+    const f32 v = vfrEvalTrackFloat(track, vfrTrackTimeP(track, unit, g, p), random);
+    if (vfrRead<u16>(t, 48) & 0x100) {
+        p.mFrame = f32(vfrPickPacked(word, unit.randomWord()));
+        p.mFrameSpeed = track.isBirthOnly() ? std::max(0.0f, v) : random;
+        if (!track.isBirthOnly())
+            p.mFlags |= 0x20;
+        if (plays)
+            p.mFlags |= 0x3000;
+        return;
+    }
+    p.mFrame = std::clamp(v, 0.0f, std::max(0.0f, vfrRead<f32>(t, 228)));
+    if (!track.isBirthOnly()) {
+        p.mFlags |= 0x20;
+        p.mFrameSpeed = random;
+    } else if (plays) {
+        p.mFlags |= 0x3000;
+        p.mFrameSpeed = vfrRead<f32>(t, 232);
+    }
+}
+
+/// One scroll axis at birth: its speed from the track (or the track's random value) or the range, and the
+/// frame word's on and negative bits.
+void birthScroll(U& unit, const G& g, U::ModelParticle& p, u32 trackAt, u32 rangeAt, u32 trackFlag, u32 onBit,
+                 u32 negativeBit, f32& speed) {
+    const ZeByteSpan& t = g.mTypeParam;
+    f32 v = 0.0f;
+    if (const U::Track track = vfrFindTrack(t, vfrRead<u32>(t, trackAt), kEffectFloatKeySize)) {
+        const f32 random = unit.random();
+        v = vfrEvalTrackFloat(track, vfrTrackTimeP(track, unit, g, p), random);
+        if (!track.isBirthOnly()) {
+            p.mFlags |= trackFlag;
+            p.mFrameWord |= onBit;
+            speed = random;
+        } else {
+            speed = v;
+        }
+    } else {
+        v = speed = range(unit, g, rangeAt);
+    }
+    if (speed != 0.0f)
+        p.mFrameWord |= onBit;
+    if (v < 0.0f)
+        p.mFrameWord |= negativeBit;
+}
+
+}  // namespace
+
+void vfrGenerateModel(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags) {
+    auto& p = static_cast<U::ModelParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 word = vfrRead<u32>(t, 224);
+    const u32 order = word & 15, axis = (word >> 4) & 15;
+    birthFrame(unit, g, p);
+    p.mFrameWord = vfrFindModelPrimitive(g, u32(std::max(0.0f, p.mFrame)));
+    vfrBirthKey(g, p.mKey, 0);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    setBoth(p.mDrawIntensity, p.mIntensity);
+    p.mStoredColor = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom, 0x08);
+    p.mColor[0] = p.mColor[1] = faded(p.mStoredColor, g, fade);
+    const f32 size = birthSize(unit, g, p, p.mSizeDelta);
+    setBoth(p.mSize, size);
+    ZeVector3 scale;
+    vfrBirthVector(unit, g, p, vfrRead<u32>(t, 260), 128, 152, 0x200, scale, p.mScaleDelta);
+    p.mScale[0] = p.mScale[1] = scale;
+    birthRotation(unit, g, p, vfrRead<u32>(t, 256), 176, 200, dir, flags, order, axis, p.mRotation,
+                  p.mRotationDelta);
+    setBothRows(p.mOrient,
+                vfrOrientMatrixScaled(unit, scale * size, order, axis, dir, flags, g, p.mRotation[0]));
+    p.mScrollU[0] = p.mScrollU[1] = p.mScrollV[0] = p.mScrollV[1] = 0.0f;
+    p.mFrameWord &= 0x0FFFFFFF;
+    if (vfrRead<u8>(t, 236) & 0x10) {
+        birthScroll(unit, g, p, 264, 240, 0x4000, 1u << 28, 1u << 30, p.mScrollSpeedU);
+        birthScroll(unit, g, p, 268, 248, 0x8000, 1u << 29, 1u << 31, p.mScrollSpeedV);
+    }
+    vfrBirthClose(unit, g, p, &p.mColor[0], 1, &p.mDrawIntensity[0], true);
+    p.mDrawIntensity[1] = p.mDrawIntensity[0];
+    p.mColor[1] = p.mColor[0];
+}
+
+void vfrGenerateShape(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags) {
+    auto& p = static_cast<U::ShapeParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 word = vfrRead<u32>(t, 352);
+    const u32 order = (word >> 8) & 15, axis = (word >> 12) & 15;
+    const u16 patternFlags = birthPatternIfSet(unit, g, p, p.mPattern, p.mPatternRandom, p.mPatternPos);
+    vfrBirthKey(g, p.mKey, patternFlags);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    setBoth(p.mDrawIntensity, p.mIntensity);
+    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
+    p.mStoredColor[1] = birthSecondColor(unit, g, p, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u16>(t, 560),
+                                         360, p.mStoredColor[0], p.mColorRandom[1]);
+    for (auto& pair : p.mColor) {
+        pair[0] = faded(p.mStoredColor[0], g, fade);
+        pair[1] = faded(p.mStoredColor[1], g, fade);
+    }
+    const f32 size = birthSize(unit, g, p, p.mSizeDelta);
+    setBoth(p.mSize, size);
+    ZeVector3 scale;
+    vfrBirthVector(unit, g, p, vfrRead<u16>(t, 564), 384, 408, 0x200, scale, p.mScaleDelta);
+    p.mScale[0] = p.mScale[1] = scale;
+    birthRotation(unit, g, p, vfrRead<u16>(t, 562), 432, 456, dir, flags, order, axis, p.mRotation,
+                  p.mRotationDelta);
+    constexpr u32 kValueAt[4] = {480, 488, 512, 520};
+    ZeVector4 values;
+    for (u32 i = 0; i < 4; ++i)
+        values[i] = vfrBirthGrowing(unit, g, p, vfrRead<u16>(t, 566 + 2 * i), kValueAt[i], kValueAt[i] + 16,
+                                    p.mValueDelta[i], 0, 0x1000u << i, -kNoLimit);
+    p.mValues[0] = p.mValues[1] = values;
+    setBothRows(p.mOrient,
+                vfrOrientMatrixScaled(unit, scale * size, order, axis, dir, flags, g, p.mRotation[0]));
+    vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDrawIntensity[0], true);
+    p.mDrawIntensity[1] = p.mDrawIntensity[0];
+    std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
+}
+
+// Screen rectangles and lights.
+
+void vfrGenerateScreenRect(U& unit, G& g, P& base, f32 fade) {
+    auto& p = static_cast<U::ScreenRectParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 word = vfrRead<u32>(t, 48);
+    vfrBirthKey(g, p.mKey, 0);
+    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
+    setBoth(p.mDrawIntensity, p.mIntensity);
+    setBoth(p.mFade, fade);
+    ZeVector3 angles;
+    if (const U::Track track = vfrFindTrack(t, vfrRead<u16>(t, 52), kEffectVectorKeySize)) {
+        p.mDirRandom[2] = unit.random();
+        p.mDirRandom[1] = unit.random();
+        p.mDirRandom[0] = unit.random();
+        angles = vfrEvalTrackVector3(track, vfrTrackTimeP(track, unit, g, p),
+                                     {p.mDirRandom[0], p.mDirRandom[1], p.mDirRandom[2]});
+        if (!track.isBirthOnly())
+            p.mFlags |= 0x80;
+    } else {
+        for (u32 c = 0; c < 3; ++c)
+            angles[c] = range(unit, g, 56 + 8 * c);
+    }
+    const ZeVector3 local = vfrAxisDirection(angles, (word >> 12) & 15, (word >> 8) & 15);
+    p.mLocalDir[0] = p.mLocalDir[1] = local;
+    p.mWorldDir[0] = p.mWorldDir[1] = transformVector(local, g.mMatrix);
+    setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
+    const u32 n = word & 0xFF;
+    u32* words = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    for (u32 i = 0; i < n; ++i)
+        words[i] = vfrRead<u32>(t, 260 + 32 * i);
+    if (g.mDrawFlags & U::DrawHookMask)
+        unit.onParticleHook(g, words, n, &p.mDrawIntensity[0], &p.mPos[0]);
+    std::memcpy(words + n, words, 4 * size_t(n));
+}
+
+void vfrGenerateLight(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags) {
+    auto& p = static_cast<U::LightParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const sEffectVFR* system = sEffectVFR::spInstance;
+    p.mIdentity = reinterpret_cast<uintptr_t>(&p);
+    p.mTimer = system ? system->getFrameCount() : 0;
+    p.mLight = 0;
+    if (!vfrAttachLight(unit, p, t)) {
+        p.mAlive = 0;
+        return;
+    }
+    p.mIntensityValue = birthIntensity(unit, g, p, p.mIntensityRandom);
+    setBoth(p.mIntensity, p.mIntensityValue);
+    if (const U::Track keys = vfrFindTrack(t, vfrRead<u16>(t, 54), kEffectColorKeySize)) {
+        p.mColorRandom = unit.random();
+        p.mStoredColor = vfrEvalTrackFloat2(keys, vfrTrackTimeP(keys, unit, g, p), p.mColorRandom);
+        if (!keys.isBirthOnly())
+            p.mFlags |= 0x08;
+    } else {
+        const u32 pair[2] = {vfrRead<u32>(t, 56), vfrRead<u32>(t, 60)};
+        u32 out = 0;
+        p.mStoredColor = vfrRandomColor(unit, pair, u8(vfrRead<u8>(t, 52) & 0x1F), out);
+    }
+    p.mColor[0] = p.mColor[1] = faded(p.mStoredColor, g, fade);
+    const f32 size = birthSize(unit, g, p, p.mSizeDelta);
+    setBoth(p.mSize, size);
+    p.mReachAValue = range(unit, g, 64);
+    p.mReachBValue = range(unit, g, 80);
+    p.mReachADelta = range(unit, g, 72);
+    p.mReachBDelta = range(unit, g, 88);
+    if (p.mReachADelta != 0.0f || p.mReachBDelta != 0.0f)
+        p.mFlags |= 0x1000;
+    const f32 scaled = size * g.mParticleScale;
+    setBoth(p.mReachA, p.mReachAValue * scaled);
+    setBoth(p.mReachB, p.mReachBValue * scaled);
+    if (((vfrRead<u32>(t, 52) >> 8) & 15) == 1) {
+        auto& spot = *reinterpret_cast<U::SpotRecord*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        const u32 word = vfrRead<u32>(t, 108);
+        ZeVector3 angles;
+        vfrBirthVector(unit, g, p, vfrRead<u16>(t, 110), 112, 136, 0x80, angles, spot.mAngleDelta);
+        spot.mAngle[0] = spot.mAngle[1] = angles;
+        const ZeMatrix m =
+            vfrOrientMatrix(angles, g, size, unit, (word >> 4) & 15, (word >> 8) & 15, dir, flags);
+        spot.mDir[0] = spot.mDir[1] = transformVector(effectAxisVector(word & 15), m);
+        const f32 coneA = range(unit, g, 160), coneB = range(unit, g, 176);
+        spot.mConeADelta = range(unit, g, 168);
+        spot.mConeBDelta = range(unit, g, 184);
+        if (spot.mConeADelta != 0.0f || spot.mConeBDelta != 0.0f)
+            p.mFlags |= 0x2000;
+        setBoth(spot.mConeA, coneA);
+        setBoth(spot.mConeB, coneB);
+    }
+    vfrBirthClose(unit, g, p, &p.mColor[0], 1, &p.mIntensity[0], false);
+    p.mIntensity[1] = p.mIntensity[0];
+    p.mColor[1] = p.mColor[0];
+}
+
+// The custom type.
+
+void uEffectVFR::customBirth(Generator& g, Particle& base, f32 fade) {
+    auto& p = static_cast<CustomParticle&>(base);
+    const u16 patternFlags = birthPatternIfSet(*this, g, p, p.mPattern, p.mPatternRandom, p.mPatternPos);
+    vfrBirthKey(g, p.mKey, patternFlags);
+    p.mIntensity = birthIntensity(*this, g, p, p.mIntensityRandom);
+    setBoth(p.mDrawIntensity, p.mIntensity);
+    p.mStoredColor = vfrBirthColor(*this, g, p, vfrRead<u16>(g.mTypeParam, 50), 56, p.mColorRandom, 0x08);
+    p.mColor[0] = p.mColor[1] = faded(p.mStoredColor, g, fade);
+    p.mSizeValue = birthSize(*this, g, p, p.mSizeDelta);
+    setBoth(p.mSize, p.mSizeValue * g.mParticleScale);
+    vfrBirthClose(*this, g, p, &p.mColor[0], 1, &p.mDrawIntensity[0], true);
+    p.mDrawIntensity[1] = p.mDrawIntensity[0];
+    p.mColor[1] = p.mColor[0];
 }
 #endif

@@ -2,40 +2,27 @@
 #include "uEffectVFR.h"
 
 #if ZE_DX10
+#include "cEffectLightUnits.h"
 #include "sEffectVFR.h"
-#include "sUnit.h"
-#include "uPointLight.h"
-#include "uSpotLight.h"
-
-#include <new>
-
-namespace {
-
-/// A light of class `T` from the Unit heap, owned by `unit` under the particle's two claim words.
-template <class T>
-cUnit* makeLight(uEffectVFR& unit, const uEffectVFR::LightParticle& p) {
-    void* block = unitAlloc(sizeof(T));
-    return block ? new (block) T(&unit, p.mIdentity, p.mTimer) : nullptr;
-}
-
-}  // namespace
+#include "uLight.h"
 
 bool vfrAttachLight(uEffectVFR& unit, uEffectVFR::LightParticle& p, const ZeByteSpan& typeBlock) {
-    if (p.mpLight)
+    if (vfrParticleLight(p))
         return true;
+    p.mLight = 0;
     const bool isSpot = ((vfrRead<u32>(typeBlock, 52) >> 8) & 15) == 1;
-    cUnit* light = isSpot ? makeLight<uSynchroSpotLight>(unit, p) : makeLight<uSynchroPointLight>(unit, p);
-    if (!light)
-        return false;
     const sEffectVFR* system = sEffectVFR::spInstance;
     // The effect system's light line, or its event light line in EventMode.
     const u32 line = !system ? 30 : unit.isEventMode() ? system->getUnitLine() : system->getSideUnitLine();
-    if (!sUnit::spInstance || !sUnit::spInstance->addUnit(line, light)) {
-        delete light;
+    p.mLight = cEffectLightUnits::makeSynchroLight(isSpot, &unit, p.mIdentity, p.mTimer, line);
+    uLight* light = vfrParticleLight(p);
+    if (!light)
         return false;
-    }
-    p.mpLight = light;
-    static_cast<uLight*>(light)->setDiffuseFactor(vfrRead<f32>(typeBlock, 96));
+    light->setDiffuseFactor(vfrRead<f32>(typeBlock, 96));
     return true;
+}
+
+uLight* vfrParticleLight(const uEffectVFR::LightParticle& p) {
+    return cEffectLightUnits::findSynchroLight(p.mLight);
 }
 #endif

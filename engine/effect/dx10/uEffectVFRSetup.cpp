@@ -3,6 +3,7 @@
 #include "uEffectVFR.h"
 
 #if ZE_DX10
+#include "EffectPrim.h"
 #include "sEffectVFR.h"
 #include "sMain.h"
 #include "uEffectEdit.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr u64 align16(u64 n) { return (n + 15) & ~u64(15); }
 
-// The bytes of each generator type's own particle fields behind the shared record, for the types whose
-// records come with their births.
-constexpr u16 kTypePartSize[uEffectVFR::kGeneratorTypeNum] = {112, 128, 224, 96,  64, 240, 304, 112, 80,
-                                                              16,  80,  32,  128, 96, 64,  224, 80};
 constexpr u8 kDrawTypeFaded[uEffectVFR::kGeneratorTypeNum] = {16, 17, 18, 19, 20, 21, 22, 7, 8,
                                                               9,  10, 11, 23, 24, 25, 26, 27};
 constexpr u8 kDrawTypePlain[uEffectVFR::kGeneratorTypeNum] = {0, 1,  2,  3,  4,  5,  6,  7, 8,
@@ -81,10 +78,18 @@ u32 vfrParticleBaseSize(u32 type) {
         return sizeof(U::ValueParticle);
     case 15:
         return sizeof(U::TrailParticle);
+    case 2:
+        return sizeof(U::PolygonParticle);
+    case 5:
+        return sizeof(U::ModelParticle);
+    case 6:
+        return sizeof(U::ShapeParticle);
+    case 7:
+        return sizeof(U::ScreenRectParticle);
+    case 16:
+        return sizeof(U::CustomParticle);
     default:
-        return type < uEffectVFR::kGeneratorTypeNum
-                   ? u32(align16(sizeof(uEffectVFR::Particle) + kTypePartSize[type]))
-                   : 0;
+        return 0;
     }
 }
 
@@ -114,7 +119,7 @@ u32 vfrTypeBlockSize(uEffectVFR& unit, const ZeByteSpan& typeBlock, u32 type) {
     case 7:
         return u32(align16(8u * vfrRead<u8>(typeBlock, 0x30)));
     case 10:
-        return axisAt(typeBlock, 0x34, 8) == 1 ? 112 : 0;
+        return axisAt(typeBlock, 0x34, 8) == 1 ? u32(sizeof(uEffectVFR::SpotRecord)) : 0;
     case 15:
         return 32u * vfrRead<u8>(typeBlock, 0x160);
     case 16:
@@ -665,7 +670,8 @@ bool uEffectVFR::finishGenerator(Generator& g) {
     default:
         break;
     }
-    scratch += 64 * u64(points);
+    // The strip draws fill one point record per point.
+    scratch += u64(sizeof(EffectPrimVertex)) * points;
     u64 pathEach = 0, pathArea = 0;
     if (subMode != 3 && points != 0) {
         pathEach = (subMode == 0 || subMode == 2 ? 32 : 16) * u64(points);

@@ -116,6 +116,14 @@ ZeVector3 shapeTarget(uEffectVFR& unit, const G& g, const P& p, const ZeByteSpan
 
 }  // namespace
 
+void vfrBirthVector(uEffectVFR& unit, const G& g, P& p, u32 track, u32 valueAt, u32 deltaAt, u32 trackFlag,
+                    ZeVector3& value, f32 (&delta)[3]) {
+    ZeVector3 d;
+    keyedVector(unit, g, p, track, g.mTypeParam, valueAt, deltaAt, trackFlag, value, d);
+    for (u32 c = 0; c < 3; ++c)
+        delta[c] = d[c];
+}
+
 // Mirroring and colours.
 
 u16 vfrRandomMirror(const ZeByteSpan& typeBlock, uEffectVFR& unit) {

@@ -1,10 +1,11 @@
 // The update pass of the variable-frame-rate generators: the walk over the live particles, the channel steps
-// that the types share, and the updates of the sprite, GPU particle, radial blur, value, ribbon, line strip
-// and line types.
+// that the types share, the updates of the types, and the custom type's update as `uEffectVFR` defines it.
 #include "uEffectVFR.h"
 
 #if ZE_DX10
+#include "EffectDirection.h"
 #include "EffectKeyTrack.h"
+#include "cModelData.h"
 #include "sEffectVFR.h"
 
 #include <algorithm>
@@ -151,6 +152,92 @@ bool channelSteps(U& unit, G& g, T& p, ZeVector3* dir, u32& flags, f32& fade, f3
     }
     intensitySlot = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
     return true;
+}
+
+/// Step flag 0x08 stops a spin; then the angles from their track (`speed` holds its random values) or spun
+/// on by their speed.
+void stepAngles(const U& unit, const G& g, P& p, u32 track, u32 flags, ZeVector3 (&angles)[2],
+                f32 (&speed)[3]) {
+    const u32 k = p.mState & 1;
+    if (flags & 0x08) {
+        p.mFlags &= ~0x80u;
+        speed[0] = speed[1] = speed[2] = 0.0f;
+    }
+    if (p.mFlags & 0x80) {
+        if (const U::Track keys = vfrFindTrack(g.mTypeParam, track, kEffectVectorKeySize)) {
+            angles[k] =
+                vfrEvalTrackVector3(keys, vfrTrackTimeP(keys, unit, g, p), {speed[0], speed[1], speed[2]});
+            return;
+        }
+    }
+    angles[k] = angles[k ^ 1] + ZeVector3(speed[0], speed[1], speed[2]);
+}
+
+/// The scale vector from its track under 0x200 (`delta` holds its random values) or grown by its delta.
+void stepScale(const U& unit, const G& g, P& p, u32 track, ZeVector3 (&scale)[2], const f32 (&delta)[3]) {
+    const u32 k = p.mState & 1;
+    if (p.mFlags & 0x200) {
+        if (const U::Track keys = vfrFindTrack(g.mTypeParam, track, kEffectVectorKeySize)) {
+            scale[k] =
+                vfrEvalTrackVector3(keys, vfrTrackTimeP(keys, unit, g, p), {delta[0], delta[1], delta[2]});
+            return;
+        }
+    }
+    scale[k] = scale[k ^ 1] + ZeVector3(delta[0], delta[1], delta[2]);
+}
+
+void setRows(ZeVector3 (&rows)[3], const ZeMatrix& m) {
+    for (u32 i = 0; i < 3; ++i)
+        rows[i] = m.row(i);
+}
+
+ZeMatrix rowsMatrix(const ZeVector3 (&rows)[3]) {
+    ZeMatrix m = ZeMatrix::identity();
+    for (u32 i = 0; i < 3; ++i) {
+        m.m[i][0] = rows[i].x;
+        m.m[i][1] = rows[i].y;
+        m.m[i][2] = rows[i].z;
+    }
+    return m;
+}
+
+/// The rows of both slots of a carried generator's particle (the previous first), else of the current one.
+template <class Build>
+void orient(const G& g, const P& p, ZeVector3 (&rows)[2][3], Build build) {
+    const u32 k = p.mState & 1;
+    if (g.mDrawFlags & U::DrawCarried)
+        setRows(rows[k ^ 1], build(k ^ 1));
+    setRows(rows[k], build(k));
+}
+
+/// The rotation block turned by the particle's own rows, then the hook.
+void closeOriented(U& unit, G& g, P& p, const ZeVector3 (&rows)[3], u32* colors, u32 count, f32* draw) {
+    const u32 k = p.mState & 1;
+    if (g.mRotOfs != 0)
+        vfrRotateToSlot(rowsMatrix(rows), reinterpret_cast<u8*>(&p) + g.mRotOfs, k);
+    if (g.mDrawFlags & U::DrawHookMask)
+        unit.onParticleHook(g, colors, count, draw, &p.mPos[k]);
+}
+
+/// The pattern of the shape and the trail: stepped only with a pattern set; false when it ends the particle.
+template <class T>
+bool stepPatternIfSet(U& unit, const G& g, T& p, u32 flags, f32& slot) {
+    if (!vfrHasPatternSet(g))
+        return true;
+    if (stepPattern(unit, g, p, p.mPattern, p.mPatternRandom, flags, slot))
+        return true;
+    p.mAlive = 0;
+    return false;
+}
+
+/// Intensity, two colours and size of the shape and the trail; false when the size ends the particle.
+template <class T>
+bool twoColourChannels(U& unit, G& g, T& p, u32 secondTrack, bool isTwo, u32 flags, f32 fade,
+                       f32& intensity) {
+    const u32 k = p.mState & 1;
+    intensity = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
+    stepColorPair(unit, g, p, secondTrack, isTwo, p.mStoredColor, p.mColorRandom, flags, fade, p.mColor[k]);
+    return stepSize(unit, g, p, p.mSizeDelta);
 }
 
 void releaseBlur(const G& g, U& unit, const U::BlurParticle& p) {
@@ -344,5 +431,318 @@ void vfrUpdateLine(U& unit, G& g, P& base) {
         return;
     }
     closeStep(unit, g, p, &p.mColor[k][0], 2, &p.mDrawIntensity[k], false);
+}
+
+// Oriented types.
+
+void vfrUpdatePolygon(U& unit, G& g, P& base) {
+    auto& p = static_cast<U::PolygonParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 k = p.mState & 1;
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    ZeVector3 dir;
+    ZeVector4& draw = p.mDraw[k];
+    if (!channelSteps(unit, g, p, &dir, flags, fade, draw.x, &draw.w))
+        return;
+    p.mColor[k] =
+        stepColor(unit, g, p, vfrRead<u16>(t, 50), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
+    if (!stepSize(unit, g, p, p.mSizeDelta))
+        return;
+    stepAngles(unit, g, p, vfrRead<u32>(t, 404), flags, p.mRotation, p.mRotationDelta);
+    draw.y = p.mDraw[k ^ 1].y;
+    draw.z = p.mDraw[k ^ 1].z;
+    if (!stepWidth(unit, g, p, vfrRead<u32>(t, 408), 0x4000, 0x1000, draw.y, p.mWidthDelta) ||
+        !stepWidth(unit, g, p, vfrRead<u32>(t, 412), 0x8000, 0x2000, draw.z, p.mHeightDelta))
+        return;
+    const u32 word = vfrRead<u32>(t, 400);
+    orient(g, p, p.mOrient, [&](u32 s) {
+        return vfrOrientMatrix(p.mRotation[s], g, p.mSize[s], unit, (word >> 4) & 15, (word >> 8) & 15, dir,
+                               flags);
+    });
+    closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k], 1, &draw.x);
+}
+
+namespace {
+
+/// The model's frame animation of one step; false when it ends the particle.
+bool stepFrame(const U& unit, const G& g, U::ModelParticle& p) {
+    const ZeByteSpan& t = g.mTypeParam;
+    const u8 mode = vfrRead<u8>(t, 236);
+    const U::Track track = vfrFindTrack(t, vfrRead<u16>(t, 52), kEffectFloatKeySize);
+    auto trackValue = [&] {
+        return vfrEvalTrackFloat(track, vfrTrackTimeP(track, unit, g, p), p.mFrameSpeed);
+    };
+    if (!(p.mFlags & 0x2000)) {
+        if ((p.mFlags & 0x20) && track) {
+            p.mFrame = std::clamp(trackValue(), 0.0f, std::max(0.0f, vfrRead<f32>(t, 228)));
+            p.mFrameWord = (p.mFrameWord & 0xF0000000) | vfrFindModelPrimitive(g, u32(p.mFrame));
+        }
+        return true;
+    }
+    if (p.mFlags & 0x1000) {
+        p.mFlags &= ~0x1000u;
+        return true;
+    }
+    if (!(mode & 1))
+        return true;
+    const f32 speed = (p.mFlags & 0x20) && track ? std::max(0.0f, trackValue()) : p.mFrameSpeed;
+    const cModelData* model = vfrGeneratorModel(g);
+    const u32 count = model ? model->getPrimitiveNum() : 0;
+    const f32 c = f32(count);
+    const bool loops = (mode & 2) != 0, kills = (mode & 8) != 0;
+    u32 index = 0;
+    if (!(mode & 4)) {
+        p.mFrame += speed;
+        if (p.mFrame >= c) {
+            if (loops) {
+                p.mFrame -= c;
+            } else if (kills) {
+                return false;
+            } else {
+                p.mFrame = std::max(0.0f, c - 1.0f);
+                p.mFlags &= ~0x2000u;
+            }
+        }
+        index = u32(std::max(0.0f, p.mFrame));
+    } else {
+        p.mFrame -= speed;
+        if (p.mFrame < 0.0f) {
+            if (loops) {
+                p.mFrame += c;
+            } else if (kills) {
+                return false;
+            } else {
+                p.mFrame = 0.0f;
+                p.mFlags &= ~0x2000u;
+            }
+        }
+        const f32 whole = std::floor(std::max(0.0f, p.mFrame));
+        index = u32(whole) + (p.mFrame - whole > 0.1f ? 1 : 0);
+        if (count == 0 || index > count - 1)
+            index = 0;
+    }
+    p.mFrameWord = (p.mFrameWord & 0xF0000000) | vfrFindModelPrimitive(g, index);
+    return true;
+}
+
+/// One scroll axis: its speed from the track (which also sets or clears the negative bit) or the stored
+/// one; the offset wrapped into [-1, 1].
+void stepScroll(const U& unit, const G& g, U::ModelParticle& p, u32 trackAt, u32 trackFlag, u32 negativeBit,
+                f32 speed, f32 (&slots)[2]) {
+    const u32 k = p.mState & 1;
+    if (p.mFlags & trackFlag) {
+        if (const U::Track track =
+                vfrFindTrack(g.mTypeParam, vfrRead<u32>(g.mTypeParam, trackAt), kEffectFloatKeySize)) {
+            speed = vfrEvalTrackFloat(track, vfrTrackTimeP(track, unit, g, p), speed);
+            p.mFrameWord = speed < 0.0f ? p.mFrameWord | negativeBit : p.mFrameWord & ~negativeBit;
+        }
+    }
+    f32 v = slots[k ^ 1] + speed;
+    if (v < -1.0f)
+        v += 2.0f;
+    else if (v > 1.0f)
+        v -= 2.0f;
+    slots[k] = v;
+}
+
+}  // namespace
+
+void vfrUpdateModel(U& unit, G& g, P& base) {
+    auto& p = static_cast<U::ModelParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 k = p.mState & 1;
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    ZeVector3 dir;
+    if (!moveAndFade(unit, g, p, &dir, flags, fade))
+        return;
+    if (flags & 0x04)
+        p.mFlags &= ~0x2020u;
+    if (!stepFrame(unit, g, p)) {
+        p.mAlive = 0;
+        return;
+    }
+    p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
+    p.mColor[k] =
+        stepColor(unit, g, p, vfrRead<u16>(t, 50), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
+    if (!stepSize(unit, g, p, p.mSizeDelta))
+        return;
+    stepScale(unit, g, p, vfrRead<u32>(t, 260), p.mScale, p.mScaleDelta);
+    stepAngles(unit, g, p, vfrRead<u32>(t, 256), flags, p.mRotation, p.mRotationDelta);
+    const u32 word = vfrRead<u32>(t, 224);
+    orient(g, p, p.mOrient, [&](u32 s) {
+        return vfrOrientMatrixScaled(unit, p.mScale[s] * p.mSize[s], word & 15, (word >> 4) & 15, dir, flags,
+                                     g, p.mRotation[s]);
+    });
+    if (vfrRead<u8>(t, 236) & 0x10) {
+        if (p.mFrameWord & (1u << 28))
+            stepScroll(unit, g, p, 264, 0x4000, 1u << 30, p.mScrollSpeedU, p.mScrollU);
+        if (p.mFrameWord & (1u << 29))
+            stepScroll(unit, g, p, 268, 0x8000, 1u << 31, p.mScrollSpeedV, p.mScrollV);
+    }
+    closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k], 1, &p.mDrawIntensity[k]);
+}
+
+void vfrUpdateShape(U& unit, G& g, P& base) {
+    auto& p = static_cast<U::ShapeParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 k = p.mState & 1;
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    ZeVector3 dir;
+    if (!moveAndFade(unit, g, p, &dir, flags, fade) ||
+        !stepPatternIfSet(unit, g, p, flags, p.mPatternPos[k]) ||
+        !twoColourChannels(unit, g, p, vfrRead<u16>(t, 560), (vfrRead<u8>(t, 354) & 15) != 0, flags, fade,
+                           p.mDrawIntensity[k]))
+        return;
+    stepScale(unit, g, p, vfrRead<u16>(t, 564), p.mScale, p.mScaleDelta);
+    stepAngles(unit, g, p, vfrRead<u16>(t, 562), flags, p.mRotation, p.mRotationDelta);
+    for (u32 i = 0; i < 4; ++i) {
+        bool found = false;
+        const f32 v = (p.mFlags & (0x1000u << i))
+                          ? trackValue(unit, g, p, vfrRead<u16>(t, 566 + 2 * i), p.mValueDelta[i], found)
+                          : 0.0f;
+        p.mValues[k][i] = found ? v : p.mValues[k ^ 1][i] + p.mValueDelta[i];
+    }
+    const u32 word = vfrRead<u32>(t, 352);
+    orient(g, p, p.mOrient, [&](u32 s) {
+        return vfrOrientMatrixScaled(unit, p.mScale[s] * p.mSize[s], (word >> 8) & 15, (word >> 12) & 15, dir,
+                                     flags, g, p.mRotation[s]);
+    });
+    closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k][0], 2, &p.mDrawIntensity[k]);
+}
+
+void vfrUpdateTrail(U& unit, G& g, P& base) {
+    auto& p = static_cast<U::TrailParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 k = p.mState & 1;
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    ZeVector3 dir;
+    ZeVector4& draw = p.mDraw[k];
+    draw.w = p.mDraw[k ^ 1].w;
+    if (!moveAndFade(unit, g, p, &dir, flags, fade) || !stepPatternIfSet(unit, g, p, flags, draw.w) ||
+        !twoColourChannels(unit, g, p, vfrRead<u16>(t, 358), ((vfrRead<u32>(t, 352) >> 8) & 15) != 0, flags,
+                           fade, draw.x))
+        return;
+    stepAngles(unit, g, p, vfrRead<u16>(t, 360), flags, p.mRotation, p.mRotationDelta);
+    draw.y = p.mDraw[k ^ 1].y;
+    if (!stepWidth(unit, g, p, vfrRead<u16>(t, 362), 0x4000, 0x1000, draw.y, p.mWidthDelta))
+        return;
+    vfrTrailStep(p, g, unit, dir, flags);
+    closeStep(unit, g, p, &p.mColor[k][0], 2, &draw.x, true);
+}
+
+// Screen rectangles and lights.
+
+void vfrUpdateScreenRect(U& unit, G& g, P& base) {
+    auto& p = static_cast<U::ScreenRectParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 k = p.mState & 1;
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    if (!moveAndFade(unit, g, p, nullptr, flags, fade))
+        return;
+    p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
+    p.mFade[k] = fade;
+    const u32 word = vfrRead<u32>(t, 48);
+    if (p.mFlags & 0x80) {
+        if (const U::Track track = vfrFindTrack(t, vfrRead<u16>(t, 52), kEffectVectorKeySize)) {
+            const ZeVector3 angles = vfrEvalTrackVector3(track, vfrTrackTimeP(track, unit, g, p),
+                                                         {p.mDirRandom[0], p.mDirRandom[1], p.mDirRandom[2]});
+            p.mLocalDir[k] = vfrAxisDirection(angles, (word >> 12) & 15, (word >> 8) & 15);
+        }
+    }
+    p.mWorldDir[k] = transformVector(p.mLocalDir[k], g.mMatrix);
+    if (!stepSize(unit, g, p, p.mSizeDelta))
+        return;
+    if (g.mDrawFlags & U::DrawHookMask) {
+        const u32 n = word & 0xFF;
+        u32* words = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs) + size_t(n) * k;
+        for (u32 i = 0; i < n; ++i)
+            words[i] = vfrRead<u32>(t, 260 + 32 * i);
+        unit.onParticleHook(g, words, n, &p.mDrawIntensity[k], &p.mPos[k]);
+    }
+}
+
+void vfrUpdateLight(U& unit, G& g, P& base) {
+    auto& p = static_cast<U::LightParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 k = p.mState & 1;
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    ZeVector3 dir;
+    if (!moveAndFade(unit, g, p, &dir, flags, fade))
+        return;
+    if (!vfrAttachLight(unit, p, t)) {
+        p.mAlive = 0;
+        return;
+    }
+    p.mIntensity[k] = stepIntensity(unit, g, p, p.mIntensityValue, p.mIntensityRandom);
+    p.mColor[k] =
+        stepColor(unit, g, p, vfrRead<u16>(t, 54), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
+    if (!stepSize(unit, g, p, p.mSizeDelta))
+        return;
+    if (p.mFlags & 0x1000) {
+        p.mReachAValue = std::max(0.0f, p.mReachAValue + p.mReachADelta);
+        p.mReachBValue = std::max(0.0f, p.mReachBValue + p.mReachBDelta);
+        if (p.mReachAValue == 0.0f && p.mReachBValue == 0.0f) {
+            p.mAlive = 0;
+            return;
+        }
+    }
+    const f32 scaled = g.mParticleScale * p.mSize[k];
+    p.mReachA[k] = p.mReachAValue * scaled;
+    p.mReachB[k] = p.mReachBValue * scaled;
+    if (((vfrRead<u32>(t, 52) >> 8) & 15) == 1) {
+        auto& spot = *reinterpret_cast<U::SpotRecord*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        const u32 word = vfrRead<u32>(t, 108);
+        stepAngles(unit, g, p, vfrRead<u16>(t, 110), flags, spot.mAngle, spot.mAngleDelta);
+        auto dirOf = [&](u32 s) {
+            const ZeMatrix m = vfrOrientMatrix(spot.mAngle[s], g, p.mSize[s], unit, (word >> 4) & 15,
+                                               (word >> 8) & 15, dir, flags);
+            return transformVector(effectAxisVector(word & 15), m);
+        };
+        if (g.mDrawFlags & U::DrawCarried)
+            spot.mDir[k ^ 1] = dirOf(k ^ 1);
+        spot.mDir[k] = dirOf(k);
+        if (p.mFlags & 0x2000) {
+            spot.mConeA[k] = std::clamp(spot.mConeA[k ^ 1] + spot.mConeADelta, 0.0f, 180.0f);
+            spot.mConeB[k] = std::clamp(spot.mConeB[k ^ 1] + spot.mConeBDelta, 0.0f, 180.0f);
+        }
+    }
+    if (g.mDrawFlags & U::DrawHookMask)
+        unit.onParticleHook(g, &p.mColor[k], 1, &p.mIntensity[k], &p.mPos[k]);
+}
+
+// The custom type.
+
+void uEffectVFR::customUpdate(Generator& g, Particle& base) {
+    auto& p = static_cast<CustomParticle&>(base);
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 k = p.mState & 1;
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    if (!moveAndFade(*this, g, p, nullptr, flags, fade) ||
+        !stepPatternIfSet(*this, g, p, flags, p.mPatternPos[k]))
+        return;
+    p.mDrawIntensity[k] = stepIntensity(*this, g, p, p.mIntensity, p.mIntensityRandom);
+    p.mColor[k] =
+        stepColor(*this, g, p, vfrRead<u16>(t, 50), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
+    if (p.mFlags & 0x40) {
+        bool found = false;
+        const f32 v = trackValue(*this, g, p, vfrRead<u16>(t, 22), p.mSizeDelta, found);
+        if (found)
+            p.mSizeValue = std::max(0.0f, v);
+    } else if (p.mFlags & 0x01) {
+        p.mSizeValue += p.mSizeDelta;
+        if (p.mSizeValue <= 0.0f) {
+            p.mAlive = 0;
+            return;
+        }
+    }
+    p.mSize[k] = p.mSizeValue * g.mParticleScale;
+    closeStep(*this, g, p, &p.mColor[k], 1, &p.mDrawIntensity[k], true);
 }
 #endif

@@ -539,6 +539,7 @@ void* cTrans::allocVertices(u32 count, u32& startVertex) {
         stream->mpDecl = decl;
         stream->mpIndexBuffer = mpIndexBuffer ? mpIndexBuffer->getBuffer() : nullptr;
         stream->mClip = mpBlock->mStream.mClip;
+        stream->mClipPlane = mpBlock->mStream.mClipPlane;
         stream->mSource[0] = {mpVertexBuffer ? mpVertexBuffer->getBuffer() : nullptr,
                               u32(mpVertexPos - mpVertexBase), stride, 0};
         mpDynamicStream = stream;

@@ -1,5 +1,6 @@
 // Full-screen and quad passes: clears, copies to the back buffer, the YUY2 frame store, the HDR copy and
-// the reduced-depth copy. Texture coordinates arrive with the half texel already in them.
+// the reduced-depth copy. Texture coordinates arrive with the half texel already in them, except through
+// vs_quad_texel.
 #include "Common.hlsli"
 
 sampler2D CvBaseSampler;
@@ -8,6 +9,14 @@ sampler2D CvBaseManualFilterSampler;
 sampler2D CvDepthSampler;
 
 QuadOutput vs_quad(QuadVertex input) { return quadVertex(input); }
+
+/// A quad whose coordinates carry no half texel: the target's is added, so that each pixel reads the texel
+/// under it from a source of the target's size.
+QuadOutput vs_quad_texel(QuadVertex input) {
+    QuadOutput output = quadVertex(input);
+    output.uv += 0.5 * gCvScreen.zw;
+    return output;
+}
 
 float4 ps_colour(QuadOutput input) : COLOR { return input.colour; }
 

@@ -69,9 +69,6 @@ float shadowTap(sampler2D map, float2 uv, float depth) {
     return depth - CvShadowDepthBias > stored ? 1.0 : 0.0;
 }
 
-static const float2 kGrid[9] = {float2(-1, -1), float2(0, -1), float2(1, -1), float2(-1, 0), float2(0, 0),
-                                float2(1, 0),   float2(-1, 1), float2(0, 1),  float2(1, 1)};
-
 /// The filtered shadow amount of one map at map coordinates `uv`.
 float filtered(sampler2D map, float2 uv, float depth) {
     float texel = CvShadowPCFRadius.x;
@@ -87,28 +84,37 @@ float filtered(sampler2D map, float2 uv, float depth) {
     float d = shadowTap(map, at + float2(texel, texel), depth);
     return lerp(lerp(a, b, share.x), lerp(c, d, share.x), share.y);
 #else
-    // PCF 2, and the random disc's level 3, which this program never selects (no quality level gives it);
-    // one loop over the grid: the compiler unrolls no loop inside another.
-    float sum = 0.0;
-    [unroll] for (int k = 0; k < 9; ++k)
-        sum += shadowTap(map, uv + kGrid[k] * texel, depth);
-    return sum / 9.0;
+    // PCF 2, and the random disc's level 3, which this program never selects (no quality level gives it):
+    // the nine reads compared four at a time, since the compiler gives every comparison constants of its own
+    // and the cascades' three copies would otherwise run out of constant registers.
+    float x0 = uv.x - texel, x2 = uv.x + texel, y0 = uv.y - texel, y2 = uv.y + texel;
+    float4 first = float4(tex2D(map, float2(x0, y0)).r, tex2D(map, float2(uv.x, y0)).r,
+                          tex2D(map, float2(x2, y0)).r, tex2D(map, float2(x0, uv.y)).r);
+    float4 second = float4(tex2D(map, uv).r, tex2D(map, float2(x2, uv.y)).r, tex2D(map, float2(x0, y2)).r,
+                           tex2D(map, float2(uv.x, y2)).r);
+    float last = tex2D(map, float2(x2, y2)).r;
+    float reach = depth - CvShadowDepthBias;
+    float4 shadowed = (reach > first ? 1.0 : 0.0) + (reach > second ? 1.0 : 0.0);
+    return (dot(shadowed, 1.0) + (reach > last ? 1.0 : 0.0)) / 9.0;
 #endif
 }
 
-/// The shadow amount of one map through its texture matrix, faded at the map's border.
-float mapShadow(float3 world, float4x4 toMap, sampler2D map, sampler2D blocker) {
-    float4 projected = mul(float4(world, 1.0), toMap);
-    float3 p = projected.xyz / projected.w;
-    if (projected.w <= 0.0 || any(p.xy < 0.0) || any(p.xy > 1.0))
-        return 0.0;
+/// The map coordinates of `world` through `transform` (x and y from 0 to 1 across the map, z the depth);
+/// false outside the map.
+bool toMap(float3 world, float4x4 transform, out float3 p) {
+    float4 projected = mul(float4(world, 1.0), transform);
+    p = projected.xyz / projected.w;
+    return projected.w > 0.0 && all(p.xy >= 0.0) && all(p.xy <= 1.0);
+}
+
+/// The shadow amount of one map and its blocker map at map coordinates `p`.
+float mapShadow(sampler2D map, sampler2D blocker, float3 p) {
     float amount = filtered(map, p.xy, p.z);
 #if BLOCKER
     float blocked = tex2D(blocker, p.xy).r;
     amount = max(amount, p.z - CvShadowDepthBias > blocked ? 1.0 : 0.0);
 #endif
-    float edge = 2.0 * min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
-    return amount * saturate(edge * CvShadowBorderGradation);
+    return amount;
 }
 
 float4 ps_receiver(ReceiverOutput input) : COLOR {
@@ -117,18 +123,29 @@ float4 ps_receiver(ReceiverOutput input) : COLOR {
 #endif
     float3 world = input.world.xyz;
     float depth = input.world.w;
-    float amount;
+    // The cascade's matrix is picked first, so that the reads of all three maps (which the compiler makes
+    // whatever the branch) share one projection, border test and fade.
+    float4x4 transform = CvShadowProjectionMatrixNear;
 #if METHOD == 0
-    if (depth < CvShadowMapRange.x)
-        amount = mapShadow(world, CvShadowProjectionMatrixNear, CvSamplerShadowNear, CvSamplerShadowBlockerNear);
-    else if (depth < CvShadowMapRange.y)
-        amount = mapShadow(world, CvShadowProjectionMatrixMiddle, CvSamplerShadowMiddle,
-                           CvSamplerShadowBlockerMiddle);
-    else
-        amount = mapShadow(world, CvShadowProjectionMatrixFar, CvSamplerShadowFar, CvSamplerShadowBlockerFar);
-#else
-    amount = mapShadow(world, CvShadowProjectionMatrixNear, CvSamplerShadowNear, CvSamplerShadowBlockerNear);
+    if (depth >= CvShadowMapRange.x)
+        transform = depth < CvShadowMapRange.y ? CvShadowProjectionMatrixMiddle : CvShadowProjectionMatrixFar;
 #endif
+    float3 p;
+    float amount = 0.0;
+    if (toMap(world, transform, p)) {
+#if METHOD == 0
+        if (depth < CvShadowMapRange.x)
+            amount = mapShadow(CvSamplerShadowNear, CvSamplerShadowBlockerNear, p);
+        else if (depth < CvShadowMapRange.y)
+            amount = mapShadow(CvSamplerShadowMiddle, CvSamplerShadowBlockerMiddle, p);
+        else
+            amount = mapShadow(CvSamplerShadowFar, CvSamplerShadowBlockerFar, p);
+#else
+        amount = mapShadow(CvSamplerShadowNear, CvSamplerShadowBlockerNear, p);
+#endif
+        float edge = 2.0 * min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+        amount *= saturate(edge * CvShadowBorderGradation);
+    }
 #if METHOD <= 1
     amount *= 1.0 - saturate(depth * CvShadowMapRangeGrad.x + CvShadowMapRangeGrad.y);
 #elif METHOD == 3

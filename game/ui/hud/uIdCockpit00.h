@@ -9,6 +9,16 @@ class uIdCockpit00 : public cUnit {
     ZE_CLASS(uIdCockpit00, cUnit)
 public:
     static constexpr s32 kHeavyHit = 500;
+    static constexpr u32 kRadarEntryMax = 256;
+
+    /// One marker of the radar.
+    struct RadarEntry {
+        u8 mAllyType = 0;
+        u8 mGroup = 0;
+        bool mIsMode1 = false;  // mode 1 ran this frame
+        ZeVector3 mPos;
+        u32 mExtra = 0;
+    };
 
     uIdCockpit00() = default;
     explicit uIdCockpit00(cPlayer* player) : mpPlayer(player) {}
@@ -17,6 +27,14 @@ public:
     /// The damage-direction mark and cursors: `vector` points from the character toward its attacker (the
     /// attack's direction times -500); a power above 500 is a heavy hit.
     void setDamageMark(const ZeVector3& vector, s32 power);
+    /// A marker of this frame; false, with nothing kept, once the radar is full.
+    bool addRadarEntry(u8 allyType, u8 group, bool mode1, const ZeVector3& position, u32 extra);
+    void clearRadarEntries() { mRadarEntryNum = 0; }
+    /// The team's special marker of an online human.
+    void setSpecialMarker(const cUnit* unit, const ZeVector3& position) {
+        mpSpecialMarker = unit;
+        mSpecialMarkerPos = position;
+    }
 
     cPlayer* mpPlayer = nullptr;
     u8 mFlashTimer = 0;          // frames left of the white flash
@@ -27,4 +45,8 @@ public:
     u8 mIsCursorReq = 0;
     u8 mIsHeavyHit = 0;
     ZeVector3 mDamageVec;
+    u32 mRadarEntryNum = 0;
+    RadarEntry mRadarEntry[kRadarEntryMax];
+    const cUnit* mpSpecialMarker = nullptr;  // not owned
+    ZeVector3 mSpecialMarkerPos;
 };

@@ -145,13 +145,28 @@ TEST(PathRegistry, theFighterPublishesItsFollowerOnItsPage) {
     ASSERT_NE(trace, nullptr);
     EXPECT_EQ(trace->getType(), ZeProperty::TypeClass);
     EXPECT_EQ(trace->getObject(), &fighter.mTrace);
-    ASSERT_NE(trace->getOlder(), nullptr);
-    EXPECT_EQ(trace->getOlder()->getType(), ZeProperty::TypePageBegin);
-    EXPECT_STREQ(trace->getOlder()->getName(), "Fighter");
-    EXPECT_EQ(trace->getOlder()->getFlags(), 6);
-    ASSERT_NE(trace->getNewer(), nullptr);
-    EXPECT_EQ(trace->getNewer()->getType(), ZeProperty::TypePageEnd);
-    EXPECT_EQ(trace->getNewer()->getFlags(), 2);
+    // The page "Fighter": the wait timer, the follower, the puppet and lava fields and the sequence words.
+    ZeProperty* begin = trace->getOlder() ? trace->getOlder()->getOlder() : nullptr;
+    ASSERT_NE(begin, nullptr);
+    EXPECT_EQ(begin->getType(), ZeProperty::TypePageBegin);
+    EXPECT_STREQ(begin->getName(), "Fighter");
+    EXPECT_EQ(begin->getFlags(), 6);
+    const char* const names[] = {
+        "mSetWaitTimer", "mTrace",         "mPuppetMovement", "mIsPuppetMoveInCharacter",
+        "mLavaPos",      "mMotSeq",        "mMotSeqOld",      "mMotSeqTri",
+        "mMotPrevSeq",   "mMotPrevSeqOld", "mMotPrevSeqTri"};
+    ZeProperty* entry = begin->getNewer();
+    for (const char* name : names) {
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_STREQ(entry->getName(), name);
+        entry = entry->getNewer();
+    }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getType(), ZeProperty::TypePageEnd);
+    EXPECT_EQ(entry->getFlags(), 2);
+    EXPECT_EQ(list.find("mMotSeqTri")->getCount(), 2u);
+    EXPECT_EQ(list.find("mMoveGait"), nullptr);
+    EXPECT_EQ(list.find("mObjAdjStartTimer"), nullptr);
 }
 
 namespace {

@@ -256,10 +256,29 @@ TEST_F(CharacterServicesTest, theListedActionsAndTheSmallQueries) {
     // The gear inputs are the pad's newly pressed bits 4 and 6.
     sPad::Pad& pad = sPad::spInstance->getPad(0);
     pad.mButtons.Trg = 1u << 4;
-    EXPECT_TRUE(fighter->isGearUpInput());
-    EXPECT_FALSE(fighter->isGearDownInput());
+    EXPECT_TRUE(fighter->isShiftUpInput());
+    EXPECT_FALSE(fighter->isShiftDownInput());
     pad.mButtons.Trg = 1u << 6;
-    EXPECT_FALSE(fighter->isGearUpInput());
-    EXPECT_TRUE(fighter->isGearDownInput());
+    EXPECT_FALSE(fighter->isShiftUpInput());
+    EXPECT_TRUE(fighter->isShiftDownInput());
+    pad.mButtons.Trg = 0;
+
+    // Brake, accelerate and the two steering inputs are held bits 13, 14, 7 and 5.
+    const struct {
+        u32 mBit;
+        bool (uHavokModel::*mpQuery)() const;
+    } held[] = {{13, &uHavokModel::isBrakeInput},
+                {14, &uHavokModel::isAccelInput},
+                {7, &uHavokModel::isSteerMinusInput},
+                {5, &uHavokModel::isSteerPlusInput}};
+    for (const auto& pressed : held) {
+        pad.mButtons.On = 1u << pressed.mBit;
+        for (const auto& query : held)
+            EXPECT_EQ((fighter->*query.mpQuery)(), query.mBit == pressed.mBit)
+                << pressed.mBit << " " << query.mBit;
+    }
+    pad.mButtons.Trg = 1u << 13;
+    pad.mButtons.On = 0;
+    EXPECT_FALSE(fighter->isBrakeInput()) << "a newly pressed button that is not held";
     pad.mButtons.Trg = 0;
 }

@@ -591,9 +591,11 @@ TEST_F(CharacterTest, theConstructorsMembersAndUnpublishedDefaults) {
     ZeVector3 foot;
     character.getFootOffset(foot);
     EXPECT_TRUE(foot == ZeVector3(0, -12, 0));
-    character.setSpdScaled5({1, 2, 3});
+    EXPECT_FALSE(character.hasWalkSpeed());
+    EXPECT_FALSE(character.hasRunSpeed());
+    character.applyWalkSpeed({1, 2, 3});
     EXPECT_TRUE(character.mSpd == ZeVector3(5, 10, 15));
-    character.setSpdScaled10({1, 0, -1});
+    character.applyRunSpeed({1, 0, -1});
     EXPECT_TRUE(character.mSpd == ZeVector3(10, 0, -10));
     EXPECT_FALSE(character.getAnchorReaction());
     EXPECT_EQ(character.getDestructionMask(), 0u);
@@ -668,7 +670,7 @@ TEST_F(CharacterTest, badIndicesAndCodesFromDataTouchNothingOutsideTheCharacter)
         character.setUserWork(index, 0xDEAD);
         EXPECT_EQ(character.getUserWork(index), 0u);
         TestFighter weapon;
-        character.equipWeapon(index, &weapon);
+        character.equipWeapon(&weapon, index);
     }
     EXPECT_EQ(character.mUserWork[15], before);
     for (uCharacter* weapon : character.mpWp)

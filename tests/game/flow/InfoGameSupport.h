@@ -82,7 +82,7 @@ struct InfoGameFixture {
         uWeapon* unit = character<uWeapon>(classWord, 14);
         unit->mAmmoA = ammoA;
         unit->mAmmoB = ammoB;
-        holder->equipWeapon(slot, unit);
+        holder->equipWeapon(unit, slot);
         return unit;
     }
     /// Slot 0's player controller: a test controller on line 6.

@@ -274,12 +274,12 @@ TEST_F(SceneBoxTest, fallbackFogsWaterFlagAndTheWeatherTimer) {
     timer.mWeatherTimerFix = 1;
     timer.mWeatherTimer = 77;
     mpBox->setLayout(layout({timer}));
-    water.mBaseHeight = 300.0f;
+    water.mPos.y = 300.0f;
     mpBox->move();
-    EXPECT_TRUE(water.isCameraUnderWater());
-    water.mBaseHeight = 299.0f;
+    EXPECT_TRUE(water.isFilterEnable());
+    water.mPos.y = 299.0f;
     mpBox->move();
-    EXPECT_FALSE(water.isCameraUnderWater());
+    EXPECT_FALSE(water.isFilterEnable());
     aVelderGame::mWater.mpUnit = nullptr;
     EXPECT_FLOAT_EQ(mpBox->getWeatherTimer(), 77.0f) << "the fixed timer";
 

@@ -82,6 +82,7 @@ TEST(ShaderPackageBuilderDx9, refusesSourcesThatDoNotFitTheShaderSystem) {
         {"widearray.hlsl", "\"gCvScreen\" is declared with another type or more registers"},
         {"gap.hlsl", "\"CvBaseSampler\" lies at s1: the samplers a shader reads take s0 upwards"},
         {"temporaries.hlsl", "ps_main (ps_3_0) needs 33 temporaries, more than the 32"},
+        {"constants.hlsl", "ps_main (ps_3_0) needs 231 constant registers, more than the 224"},
     };
     for (const Case& c : cases) {
         ShaderPackageBuilderDx9 builder(kFixtures);
@@ -98,7 +99,8 @@ TEST(ShaderPackageBuilderDx9, theEnginePackagesAreTheInstalledOnesByteForByte) {
     const char* const files[][2] = {
         {"system\\shader", "/nativePC/system/shader.bfx"},
         {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"},
-        {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"}};
+        {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"},
+        {"system\\cvshader\\CvFilter", "/nativePC/system/cvshader/CvFilter.bfx"}};
     ASSERT_EQ(packages.size(), std::size(files));
     for (u32 i = 0; i < std::size(files); ++i) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);

@@ -116,7 +116,12 @@ TEST(ShaderPackageBuilder, theEnginePackagesAreTheInstalledOnesByteForByte) {
         {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"},
         {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"},
         {"system\\cvshader\\CvLightShaft", "/nativePC/system/cvshader/CvLightShaft.bfx"},
-        {"system\\cvshader\\CvEnvmap", "/nativePC/system/cvshader/CvEnvmap.bfx"}};
+        {"system\\cvshader\\CvEnvmap", "/nativePC/system/cvshader/CvEnvmap.bfx"},
+        {"system\\cvshader\\CvFilter", "/nativePC/system/cvshader/CvFilter.bfx"},
+        {"system\\cvshader\\CvFlatWater", "/nativePC/system/cvshader/CvFlatWater.bfx"},
+        {"system\\cvshader\\CvWater", "/nativePC/system/cvshader/CvWater.bfx"},
+        {"system\\cvshader\\CvInteractiveWater", "/nativePC/system/cvshader/CvInteractiveWater.bfx"},
+        {"system\\cvshader\\CvFlowingWater", "/nativePC/system/cvshader/CvFlowingWater.bfx"}};
     ASSERT_EQ(packages.size(), std::size(files));
     for (u32 i = 0; i < std::size(files); ++i) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);

@@ -262,7 +262,7 @@ TEST_F(EffectVFRTest, lightParticlesOwnALightThatNeedsARefreshEveryFrame) {
     p->mIdentity = reinterpret_cast<uintptr_t>(p);
     p->mTimer = 12;
     ASSERT_TRUE(vfrAttachLight(*unit, *p, g.mTypeParam));
-    cUnit* light = p->mpLight;
+    cUnit* light = vfrParticleLight(*p);
     EXPECT_EQ(zeCast<uSynchroPointLight>(light) != nullptr, true);
     const std::vector<cUnit*> line = lineUnits(30);
     ASSERT_EQ(line.size(), 1u);
@@ -282,7 +282,7 @@ TEST_F(EffectVFRTest, lightParticlesOwnALightThatNeedsARefreshEveryFrame) {
     U::Generator& sg = *spotting->getGenerator(0);
     auto* sp = reinterpret_cast<U::LightParticle*>(vfrTakeParticle(sg));
     ASSERT_TRUE(vfrAttachLight(*spotting, *sp, sg.mTypeParam));
-    EXPECT_NE(zeCast<uSynchroSpotLight>(sp->mpLight), nullptr);
+    EXPECT_NE(zeCast<uSynchroSpotLight>(vfrParticleLight(*sp)), nullptr);
 }
 
 TEST_F(EffectVFRTest, brokenBirthDataStaysInsideItsBlocksAndFinite) {

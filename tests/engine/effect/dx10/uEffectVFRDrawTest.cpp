@@ -332,3 +332,26 @@ TEST(EffectVFRInterpolation, scrollsMatricesStatesAndCells) {
     EXPECT_EQ(quad[2].mColor >> 24, u32(255 * 0.5f));
     EXPECT_EQ(quad[2].mColor & 0xFFFFFF, 0x102030u);
 }
+
+TEST(EffectVFRInterpolation, trailStatesTakeTheirValueFromTheFirstDrawComponent) {
+    U::TrailParticle p{};
+    p.mState = 0;
+    p.mDraw[0] = {4, 1, 0, 2};  // current
+    p.mDraw[1] = {2, 3, 0, 0};  // previous
+    p.mColor[0][0] = 0xFF0000FF;
+    p.mColor[0][1] = 0x8000FF00;
+    p.mColor[1][0] = 0xFF000000;
+    p.mColor[1][1] = 0x00000000;
+    VfrDrawState s;
+    vfrTrailStatePrev(p, s);
+    EXPECT_EQ(s.mValue, 2 * 256);
+    EXPECT_EQ(s.mVector.y, 3.0f);
+    EXPECT_EQ(s.mColor[0], 0xFF000000u);
+    EXPECT_EQ(s.mColor[1], 0x00000000u);
+    vfrTrailStateLerp(p, 0.5f, s);
+    EXPECT_EQ(s.mValue, 3 * 256) << "the blended intensity in 8.8";
+    EXPECT_FLOAT_EQ(s.mVector.y, 2.0f);
+    EXPECT_FLOAT_EQ(s.mVector.w, 1.0f);
+    EXPECT_EQ(s.mColor[0], effectLerpColor(0xFF000000, 0xFF0000FF, 0.5f));
+    EXPECT_EQ(s.mColor[1], effectLerpColor(0x00000000, 0x8000FF00, 0.5f));
+}

@@ -283,3 +283,30 @@ TEST_F(EffectVFRStepTest, envelopesFadeThroughTheirPhases) {
         EXPECT_FLOAT_EQ(fade, 0.5f);
     }
 }
+
+TEST_F(EffectVFRStepTest, aCurvesEndCanLetASustainedHoldGo) {
+    // Release word 0x400 without a release mode: the end of the axis reports 0x2, which the envelope step
+    // reads as the end of the sustain.
+    VfrEntry e = moving(6);
+    e.motion<u32>(0x04, 4u << 8).motion<f32>(0x78, 10.0f).motion<u32>(0x40, 0x400);
+    e.mEmitMode = 1;
+    e.envelope<u16>(0x4, 1).envelope<u16>(0x8, 1);
+    U::Generator& g = make(e);
+    g.mDrawFlags |= U::DrawHold;
+    vfrInitFadeEnvelope(*mpUnit, g, *mpParticle);
+    const auto& env = *reinterpret_cast<U::FadeEnvelope*>(reinterpret_cast<u8*>(mpParticle) + g.mEmitOfs);
+    auto& m = motionOf<U::MotionAxis>(g, *mpParticle);
+    m.mMotionFlags = U::MotionOnWay;
+    m.mSpeed = 1.0f;
+    f32 fade = 0.0f;
+    for (f32 at : {5.0f, 9.5f}) {
+        m.mDistance[0] = m.mDistance[1] = at;
+        const u32 flags = step(g);
+        EXPECT_EQ(flags & ~g.mParticleFlags & 0x403, at < 9.0f ? 0x0u : 0x402u)
+            << "the curve's end at " << at;
+        vfrEnvelopeStep(flags, *mpParticle, fade, *mpUnit, g);
+        EXPECT_EQ(env.mPhase, at < 9.0f ? 1u : 2u) << "held until the curve's end";
+    }
+    EXPECT_EQ(env.mSustain & 1, 0u);
+    EXPECT_EQ(m.mMotionFlags & U::MotionOnWay, U::MotionOnWay) << "release mode 0 never releases";
+}

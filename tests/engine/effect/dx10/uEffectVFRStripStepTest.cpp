@@ -299,3 +299,71 @@ TEST_F(EffectVFRStripTest, chainsTrailTheirMovingRootAndStraightenOnAReset) {
     points = block + 16 * 3 * p.mState;
     EXPECT_NEAR(cellAt(points, 1).x, 0.0f, 1e-3f) << "rebuilt straight at the new root";
 }
+
+TEST_F(EffectVFRStripTest, ribbonWidthsGrowEveryStepAndEndAtZero) {
+    const struct {
+        const char* mName;
+        u8 mSwitch;
+        f32 mFirst, mFirstDelta, mSecond, mSecondDelta;
+        std::vector<std::pair<f32, f32>> mWidths;  // per step while alive: first and second width
+    } cases[] = {
+        {"one width shrinking", 0, 1.0f, -0.6f, 9.0f, 9.0f, {{0.4f, 0.4f}}},
+        {"the second width shrinking",
+         1,
+         1.0f,
+         0.5f,
+         2.0f,
+         -0.5f,
+         {{1.5f, 1.5f}, {2.0f, 1.0f}, {2.5f, 0.5f}}},
+    };
+    for (const auto& c : cases) {
+        VfrEntry e = texturedEntry(1);
+        e.type<u8>(352, 0).type<u8>(353, 2).type<u8>(356, c.mSwitch).type<f32>(32, 2.0f);
+        e.type<f32>(368, c.mFirst).type<f32>(376, c.mFirstDelta);
+        e.type<f32>(384, c.mSecond).type<f32>(392, c.mSecondDelta);
+        U::Generator& g = make(e);
+        auto& p = static_cast<U::RibbonParticle&>(born(g));
+        stop(g, p);
+        EXPECT_EQ(p.mFlags & 0x3000, c.mSwitch ? 0x3000u : 0x1000u) << c.mName;
+        const f32 scaled = 2.0f * g.mParticleScale;
+        for (const auto& [first, second] : c.mWidths) {
+            update(g);
+            ASSERT_EQ(p.mAlive, 1u) << c.mName;
+            EXPECT_NEAR(p.mDraw[p.mState].y, first * scaled, 1e-5f) << c.mName;
+            EXPECT_NEAR(p.mDraw[p.mState].z, second * scaled, 1e-5f) << c.mName;
+        }
+        update(g);
+        EXPECT_EQ(g.mpActiveHead, nullptr) << c.mName << ": a width at 0 or below ends the ribbon";
+    }
+}
+
+TEST_F(EffectVFRStripTest, stripModesPastTheirTablesSetUpAHistoryOrOnlyMarkTheParticle) {
+    // Mode 7 goes to the unit's own strip set-up, a history in this class.
+    U::Generator& g = make(lines(7, 3));
+    g.mMatrix.setRow(3, {1, 2, 3}, 1.0f);
+    U::Particle& p = *vfrTakeParticle(g);
+    u8* block = blockOf(g, p);
+    std::memset(block, 0x7F, 48 * 3);
+    vfrEmitParticle(*mpUnit, g, p, 0.0f, nullptr);
+    const ZeVector3 at = {p.mPos[0].x, p.mPos[0].y, p.mPos[0].z};
+    ASSERT_NE(at, ZeVector3()) << "born away from the origin";
+    for (u32 i = 0; i < 3; ++i) {
+        expectNear(cellAt(block, i), {}, "point list 0");
+        expectNear(cellAt(block, 3 + i), {}, "point list 1");
+        expectNear(cellAt(block, 6 + i), at, "the position list at the birth point");
+    }
+    EXPECT_FALSE(p.mFlags & 0x800);
+
+    // Mode 5 with sub-mode 3 only marks the particle, at birth and in a step under a chain reset.
+    U::Generator& g5 = make(lines(5, 3).type<u8>(0x46, 3));
+    U::Particle& q = born(g5);
+    EXPECT_TRUE(q.mFlags & 0x800) << "marked at birth";
+    stop(g5, q);
+    for (bool isReset : {false, true}) {
+        q.mFlags &= ~0x800u;
+        mpUnit->setChainResetFlag(isReset);
+        update(g5);
+        ASSERT_EQ(q.mAlive, 1u);
+        EXPECT_EQ((q.mFlags & 0x800) != 0, isReset) << "marked again by a chain reset";
+    }
+}

@@ -178,8 +178,8 @@ TEST_F(EffectVFRTest, workBlockAndRecordOffsetsFollowTheSizeRules) {
         total += align16(u64(rows[i].mCount) * rows[i].mRecordSize);
     }
     EXPECT_EQ(unit->getGeneratorBuffSize(), total);
-    // The trail's scratch align16(40 x 4 + 47) beats the line's 64 x 3.
-    EXPECT_EQ(unit->getDrawWorkSize(), 208u);
+    // The line's three point records (80 bytes each) beat the trail's scratch align16(40 x 4 + 47).
+    EXPECT_EQ(unit->getDrawWorkSize(), 240u);
     // Pools lie back to back behind the records, each in index order.
     const U::Generator& first = *unit->getGenerator(0);
     const u8* pool = reinterpret_cast<const u8*>(unit->getGenerator(0)) + align16(3 * sizeof(U::Generator));

@@ -1,6 +1,6 @@
-// The engine's own shader model 3 package as the build installs it: its techniques load into the shader
+// The engine's own shader model 3 packages as the build installs them: their techniques load into the shader
 // system with the tables the renderer indexes, every reference is a known parameter of a fitting type, every
-// shader makes its device shader, and the package saves back byte for byte.
+// shader makes its device shader, and each package saves back byte for byte.
 #include "RenderTestDevice.h"
 #include "ZeMemoryStream.h"
 #include "cTransTechnique.h"
@@ -17,9 +17,8 @@ namespace {
 
 using T = cTrans::Technique;
 
-std::vector<u8> installedPackage() {
-    std::ifstream file(std::filesystem::path(HV_DATA_FOLDER) / "nativePC/system/shader.bfx",
-                       std::ios::binary);
+std::vector<u8> installedPackage(const char* path) {
+    std::ifstream file(std::filesystem::path(HV_DATA_FOLDER) / "nativePC/system" / path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -72,80 +71,90 @@ protected:
 };
 
 TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) {
-    const std::vector<u8> file = installedPackage();
-    ASSERT_FALSE(file.empty()) << "the build installs nativePC/system/shader.bfx";
-    std::vector<u8> copy = file;
-    ZeMemoryStream stream(copy.data(), u32(copy.size()), ZeMemoryStream::AccessRead);
-    rShader loaded;
-    ASSERT_TRUE(loaded.load(stream));
     struct Shape {
         const char* mpName;
         u32 mPassNum, mPipelineNum;
     };
-    const Shape shapes[] = {{"tCvScreenClear", 1, 1},
-                            {"tCvBackBufferCopy", 1, 6},
-                            {"tCvYUY2Copy", 2, 1},
-                            {"tCvScreenCopy", 15, 1},
-                            {"tCvReductionZCopy", 1, 1},
-                            {"tCvLDR2Copy", 1, 1},
-                            {"tCvOcclusion", 1, 1},
-                            {"tCvPrimStandard", 1, 1152},
-                            {"tCvPrimGpuParticleBatch", 1, 2},
-                            {"tCvMaterialStandard", 1, 39200},
-                            {"tCvMaterialZPass", 2, 7},
-                            {"tCvMaterialShadowCaster", 1, 14},
-                            {"tCvMaterialShadowReceiver", 4, 672},
-                            {"tCvMaterialVelocity", 2, 7},
-                            {"tCvMaterialEdge", 2, 7},
-                            {"tCvShapeBlend", 1, 15},
-                            {"tCvFilterStandard", 2, 1},
-                            {"tCvFilterColorCorrect", 5, 1},
-                            {"tCvFilterImagePlane", 6, 1},
-                            {"tCvFilterTVNoise", 2, 1},
-                            {"tCvFilterVolumeNoise", 15, 1},
-                            {"tCvFilterRadialBlur", 31, 1},
-                            {"tCvFilterFeedbackBlur", 1, 1},
-                            {"tCvFilterToneMap", 98, 2},
-                            {"tCvFilterMerge", 9, 2},
-                            {"tCvFilterDOF", 5, 1},
-                            {"tCvFilterBlur", 3, 1},
-                            {"tCvFilterMotionBlur", 7, 1}};
-    ASSERT_EQ(loaded.getTechniqueNum(), std::size(shapes));
+    struct Package {
+        const char* mpPath;
+        std::vector<Shape> mShapes;
+    };
+    const Package packages[] = {{"shader.bfx",
+                                 {{"tCvScreenClear", 1, 1},
+                                  {"tCvBackBufferCopy", 1, 6},
+                                  {"tCvYUY2Copy", 2, 1},
+                                  {"tCvScreenCopy", 15, 1},
+                                  {"tCvReductionZCopy", 1, 1},
+                                  {"tCvLDR2Copy", 1, 1},
+                                  {"tCvRGBICopy", 1, 1},
+                                  {"tCvOcclusion", 1, 1},
+                                  {"tCvPrimStandard", 1, 1152},
+                                  {"tCvPrimGpuParticleBatch", 1, 2},
+                                  {"tCvMaterialStandard", 1, 39200},
+                                  {"tCvMaterialZPass", 2, 7},
+                                  {"tCvMaterialShadowCaster", 1, 14},
+                                  {"tCvMaterialShadowReceiver", 4, 672},
+                                  {"tCvMaterialVelocity", 2, 7},
+                                  {"tCvMaterialEdge", 2, 7},
+                                  {"tCvShapeBlend", 1, 15},
+                                  {"tCvFilterStandard", 2, 1},
+                                  {"tCvFilterColorCorrect", 5, 1},
+                                  {"tCvFilterImagePlane", 6, 1},
+                                  {"tCvFilterTVNoise", 2, 1},
+                                  {"tCvFilterVolumeNoise", 15, 1},
+                                  {"tCvFilterRadialBlur", 31, 1},
+                                  {"tCvFilterFeedbackBlur", 1, 1},
+                                  {"tCvFilterToneMap", 98, 2},
+                                  {"tCvFilterMerge", 9, 2},
+                                  {"tCvFilterDOF", 5, 1},
+                                  {"tCvFilterBlur", 3, 1},
+                                  {"tCvFilterMotionBlur", 7, 1}}},
+                                {"cvshader/CvFilter.bfx", {{"tCvFilterGaussianBlur", 2, 1}}}};
     const std::map<u32, u8> known = knownParameters();
-    for (const Shape& shape : shapes) {
-        T* technique = handle(shape.mpName);
-        ASSERT_NE(technique, nullptr) << shape.mpName;
-        EXPECT_EQ(technique->getPassNum(), shape.mPassNum) << shape.mpName;
-        EXPECT_EQ(technique->getPipelineNum(), shape.mPipelineNum) << shape.mpName;
-        for (u32 entry = 0; entry < technique->getCombinationNum(); ++entry) {
-            const u32 word = technique->getCombination(entry);
-            ASSERT_NE(technique->getShader(T::StageVertex, word), nullptr)
-                << shape.mpName << " entry " << entry;
-            ASSERT_NE(technique->getShader(T::StagePixel, word), nullptr)
-                << shape.mpName << " entry " << entry;
-        }
-        for (const T::Stage stage : {T::StageVertex, T::StagePixel}) {
-            for (u32 i = 0; i < technique->getShaderNum(stage); ++i) {
-                const T::Shader& shader = *technique->getShaderAt(stage, i);
-                for (u32 r = 0; r < shader.getReferenceNum(); ++r) {
-                    const sShader::ParameterDesc& parameter =
-                        mpShader->getParameterDesc(shader.mpReferences[r] & 0xFFFF);
-                    const auto name = known.find(parameter.mID);
-                    ASSERT_NE(name, known.end()) << shape.mpName << " shader " << i << " reference " << r
-                                                 << " " << (parameter.mpName ? parameter.mpName : "");
-                    EXPECT_EQ(parameter.mType, name->second) << shape.mpName << " reference " << r;
-                    EXPECT_EQ(r < shader.getSamplerNum(), parameter.mType == sShader::TypeSampler)
-                        << shape.mpName << " reference " << r;
+    for (const Package& package : packages) {
+        SCOPED_TRACE(package.mpPath);
+        const std::vector<u8> file = installedPackage(package.mpPath);
+        ASSERT_FALSE(file.empty()) << "the build installs it";
+        std::vector<u8> copy = file;
+        ZeMemoryStream stream(copy.data(), u32(copy.size()), ZeMemoryStream::AccessRead);
+        rShader loaded;
+        ASSERT_TRUE(loaded.load(stream));
+        ASSERT_EQ(loaded.getTechniqueNum(), package.mShapes.size());
+        for (const Shape& shape : package.mShapes) {
+            T* technique = handle(shape.mpName);
+            ASSERT_NE(technique, nullptr) << shape.mpName;
+            EXPECT_EQ(technique->getPassNum(), shape.mPassNum) << shape.mpName;
+            EXPECT_EQ(technique->getPipelineNum(), shape.mPipelineNum) << shape.mpName;
+            for (u32 entry = 0; entry < technique->getCombinationNum(); ++entry) {
+                const u32 word = technique->getCombination(entry);
+                ASSERT_NE(technique->getShader(T::StageVertex, word), nullptr)
+                    << shape.mpName << " entry " << entry;
+                ASSERT_NE(technique->getShader(T::StagePixel, word), nullptr)
+                    << shape.mpName << " entry " << entry;
+            }
+            for (const T::Stage stage : {T::StageVertex, T::StagePixel}) {
+                for (u32 i = 0; i < technique->getShaderNum(stage); ++i) {
+                    const T::Shader& shader = *technique->getShaderAt(stage, i);
+                    for (u32 r = 0; r < shader.getReferenceNum(); ++r) {
+                        const sShader::ParameterDesc& parameter =
+                            mpShader->getParameterDesc(shader.mpReferences[r] & 0xFFFF);
+                        const auto name = known.find(parameter.mID);
+                        ASSERT_NE(name, known.end()) << shape.mpName << " shader " << i << " reference " << r
+                                                     << " " << (parameter.mpName ? parameter.mpName : "");
+                        EXPECT_EQ(parameter.mType, name->second) << shape.mpName << " reference " << r;
+                        EXPECT_EQ(r < shader.getSamplerNum(), parameter.mType == sShader::TypeSampler)
+                            << shape.mpName << " reference " << r;
+                    }
+                    EXPECT_NE(technique->getDeviceShader(stage, i), nullptr)
+                        << shape.mpName << (stage == T::StageVertex ? " vertex " : " pixel ") << i;
                 }
-                EXPECT_NE(technique->getDeviceShader(stage, i), nullptr)
-                    << shape.mpName << (stage == T::StageVertex ? " vertex " : " pixel ") << i;
             }
         }
+        ZeMemoryStream saved;
+        ASSERT_TRUE(loaded.save(saved));
+        EXPECT_EQ(std::vector<u8>(saved.getBuffer(), saved.getBuffer() + saved.tell()), file)
+            << "saving gives the installed bytes";
     }
-    ZeMemoryStream saved;
-    ASSERT_TRUE(loaded.save(saved));
-    EXPECT_EQ(std::vector<u8>(saved.getBuffer(), saved.getBuffer() + saved.tell()), file)
-        << "saving gives the installed bytes";
 }
 
 }  // namespace

@@ -149,6 +149,23 @@ TEST_F(Execution9, depthOnlyModeWritesDepthWithoutColour) {
     EXPECT_EQ(picture.at(50, 30) | 0xFF000000, kGreen);
 }
 
+TEST_F(Execution9, theUserPlaneCutsDrawsFromTheDynamicMemoryWhereItIsOn) {
+    cTrans& trans = begin();
+    cTrans::Texture* texture = cleared(trans, 64, 64, kBlack);
+    // The plane keeps x >= 0 of clip space: the right half of the target.
+    trans.setClipPlane({1.0f, 0.0f, 0.0f, 0.0f});
+    trans.setClipPlaneEnable(true);
+    quadAt(trans, {0, 0, 64, 32}, kRed, 0.5f, kCopy, cTrans::kDefaultBlend);
+    trans.setClipPlaneEnable(false);
+    quadAt(trans, {0, 32, 64, 64}, kGreen, 0.5f, kCopy, cTrans::kDefaultBlend);
+    execute();
+    const Picture picture = read(*texture);
+    EXPECT_EQ(picture.at(10, 16) | 0xFF000000, kBlack) << "cut";
+    EXPECT_EQ(picture.at(50, 16) | 0xFF000000, kRed);
+    EXPECT_EQ(picture.at(10, 48) | 0xFF000000, kGreen) << "not cut once the plane is off";
+    EXPECT_EQ(picture.at(50, 48) | 0xFF000000, kGreen);
+}
+
 TEST_F(Execution9, theReducedTargetHalvesViewportsRoundingUpAndForcesTheAlphaBlend) {
     cTrans& trans = begin();
     cTrans::Texture* texture = target(64, 64);

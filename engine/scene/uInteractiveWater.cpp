@@ -1,0 +1,607 @@
+#include "uInteractiveWater.h"
+
+#include "ZeMemory.h"
+#include "ZeProperty.h"
+#include "cTransBuffer.h"
+#include "cTransTexture.h"
+#include "cTransVertexDecl.h"
+#include "cVertexWord.h"
+#include "rShader.h"
+#include "rTexture.h"
+#include "sCamera.h"
+#include "sMain.h"
+#include "sRender.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+#include "sUnit.h"
+#include "uCamera.h"
+#include "uFilter.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+ZE_CLASS_DEFINE(uInteractiveWater, uWater, Unit)
+
+u32 uInteractiveWater::sTechnique[uInteractiveWater::TechNum];
+u32 uInteractiveWater::sSampler[uInteractiveWater::SamplerNum];
+u32 uInteractiveWater::sParam[uInteractiveWater::ParamNum];
+
+namespace {
+
+using VW = cVertexWord;
+constexpr u32 kR32 = 41;
+constexpr u32 kRGBA8 = 28;
+constexpr u32 kTargetFlags = cTrans::Element::FlagRenderTarget;
+constexpr u32 kSimDecl[] = {VW::makeWord(0, 0, 3, VW::SemanticPosition, 0),
+                            VW::makeWord(0, 12, 2, VW::SemanticTexCoord, 0), 0};
+constexpr u32 kSurfaceDecl[] = {VW::makeWord(0, 0, 3, VW::SemanticPosition, 0),
+                                VW::makeWord(0, 12, 19, VW::SemanticColor, 0),
+                                VW::makeWord(0, 16, 2, VW::SemanticTexCoord, 0), 0};
+constexpr u32 kSurfaceVertexBytes = 399384;
+constexpr u32 kSurfaceIndexBytes = 66560;
+constexpr u32 kSimRaster = 0x07C842A0;
+constexpr u32 kDropBlend = 0x02A20625;
+constexpr u8 kMainPass = 1;
+constexpr u8 kMirrorPass = 2;
+constexpr u32 kSurfaceRaster = 0x07C802A7;
+constexpr u32 kCullSwap = 0x100;
+
+ZeVector4 times(const ZeVector4& v, const ZeMatrix& m) {
+    ZeVector4 r;
+    for (u32 j = 0; j < 4; ++j)
+        r[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + v.w * m.m[3][j];
+    return r;
+}
+
+constexpr const char* kTechniqueNames[uInteractiveWater::TechNum] = {
+    "tCvInteractiveWaterUpdateHMap",  "tCvInteractiveWaterUpdateVMap",  "tCvInteractiveWaterUpdateNormalMap",
+    "tCvInteractiveWaterModifyHVMap", "tCvInteractiveWaterModifyEFMap", "tCvInteractiveWaterClearMap",
+    "tCvInteractiveWaterGeometory"};
+constexpr const char* kSamplerNames[uInteractiveWater::SamplerNum] = {
+    "SamplerHMap",      "SamplerHMapFilter",      "SamplerVMap",
+    "SamplerNormalMap", "SamplerNormalMapFilter", "SamplerModifyMap",
+    "SamplerMaskMap",   "SamplerReflectionMap",   "SamplerRefractionMap",
+    "SamplerDepthMap"};
+constexpr const char* kParamNames[uInteractiveWater::ParamNum] = {
+    "CvInteractiveWaterSpringConstant", "CvInteractiveWaterDamping",     "CvInteractiveWaterMaxAmplitude",
+    "CvInteractiveWaterMaxVelocity",    "CvInteractiveWaterMeshMapSize", "CvInteractiveWaterReflectScale",
+    "CvInteractiveWaterRefractScale",   "CvInteractiveWaterNear",        "CvInteractiveWaterFar",
+    "CvInteractiveWaterFogFar",         "CvInteractiveWaterBias",        "CvInteractiveWaterMeshSize",
+    "CvInteractiveWaterColor"};
+
+void releaseElement(auto*& element) {
+    if (element && sRender::spInstance)
+        sRender::spInstance->releaseElement(element);
+    element = nullptr;
+}
+
+cTrans::Texture* mapTarget(u32 format) { return new cTrans::Texture(512, 512, 1, format, kTargetFlags, 0); }
+
+}  // namespace
+
+bool overlapSphereSphere(const ZeSphere& a, const ZeSphere& b) {
+    const f32 r = a.r + b.r;
+    return r * r > lengthSq(a.center() - b.center());
+}
+
+uInteractiveWater::uInteractiveWater() {
+    sShader* shader = sShader::spInstance;
+    sRender* render = sRender::spInstance;
+    if (shader)
+        mpShader = shader->loadPackage(kShaderPath);
+    if (render) {
+        mpHeightTexture = mapTarget(kR32);
+        mpVelocityTexture = mapTarget(kR32);
+        mpHeightTempTexture =
+            render->getTempTexture(sClassRecord.getName(), "IW Height Temp", kMapSize, kMapSize, kR32, 0);
+        mpVelocityTempTexture =
+            render->getTempTexture(sClassRecord.getName(), "IW Velocity Temp", kMapSize, kMapSize, kR32, 0);
+        mpForceTexture = mapTarget(kRGBA8);
+        mpNormalTexture = mapTarget(kRGBA8);
+        mpReflectionTexture = mapTarget(kRGBA8);
+        mpRefractionTexture = mapTarget(kRGBA8);
+        mpDepthTexture = mapTarget(kR32);
+    }
+    mpMaskTexture = uFilter::loadTexture("system\\texture\\NullBlack");
+    mpExternalForceTexture = uFilter::loadTexture("system\\texture\\InteractiveWaterDefaultForce");
+    if (shader) {
+        for (u32 i = 0; i < TechNum; ++i)
+            sTechnique[i] = shader->getTechnique(kTechniqueNames[i]);
+        for (u32 i = 0; i < SamplerNum; ++i) {
+            sSampler[i] = shader->getParameter(kSamplerNames[i], sShader::TypeSampler, 1);
+            sShader::ParameterDesc& desc = shader->getParameterDesc(sSampler[i]);
+            desc.setAddressU(sShader::AddressClamp);
+            desc.setAddressV(sShader::AddressClamp);
+            const bool filtered = i == SamplerHMapFilter || i == SamplerNormalMapFilter ||
+                                  i == SamplerReflectionMap || i == SamplerRefractionMap;
+            if (filtered) {
+                desc.setMinFilter(sShader::FilterLinear);
+                desc.setMagFilter(sShader::FilterLinear);
+                desc.setMipFilter(sShader::FilterLinear);
+            }
+        }
+        for (u32 i = 0; i < ParamNum; ++i)
+            sParam[i] = shader->getParameter(
+                kParamNames[i], i >= ParamMeshSize ? sShader::TypeFloat4 : sShader::TypeFloat, 1);
+    }
+    if (render)
+        mpSimVertexDecl = render->getVertexDecl(kSimDecl);
+    mpStripBuffer = static_cast<StripVertex*>(zeAlloc(ZeHeapSlot::Unit, kStripBytes, 32));
+    if (render) {
+        mpSurfaceVertexBuffer = new cTrans::VertexBuffer();
+        mpSurfaceVertexBuffer->create(kSurfaceVertexBytes,
+                                      cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic);
+        mpSurfaceIndexBuffer = new cTrans::IndexBuffer();
+        mpSurfaceIndexBuffer->create(kSurfaceIndexBytes,
+                                     cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic);
+        mpSurfaceVertexDecl = render->getVertexDecl(kSurfaceDecl);
+        buildSurfaceMesh();
+    }
+    mpDrops = static_cast<Drop*>(zeAlloc(ZeHeapSlot::Unit, kDropMax * sizeof(Drop), 32));
+}
+
+uInteractiveWater::~uInteractiveWater() {
+    zeFree(mpStripBuffer);
+    zeFree(mpDrops);
+    if (!sRender::spInstance)
+        return;
+    if (mpShader)
+        mpShader->release();
+    for (cTrans::Texture** texture : {&mpHeightTexture, &mpVelocityTexture, &mpHeightTempTexture,
+                                      &mpVelocityTempTexture, &mpForceTexture, &mpNormalTexture})
+        releaseElement(*texture);
+    uFilter::releaseTexture(mpMaskTexture);
+    for (cTrans::Texture** texture : {&mpReflectionTexture, &mpRefractionTexture, &mpDepthTexture})
+        releaseElement(*texture);
+    uFilter::releaseTexture(mpExternalForceTexture);
+    releaseElement(mpSimVertexDecl);
+    releaseElement(mpSurfaceVertexDecl);
+    releaseElement(mpSurfaceVertexBuffer);
+    releaseElement(mpSurfaceIndexBuffer);
+}
+
+void uInteractiveWater::registerProperties(ZePropertyList& list) {
+    uWater::registerProperties(list);
+    using P = ZeProperty;
+    using U = uInteractiveWater;
+    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
+    constexpr u16 kCoord = P::FlagKind0 | P::FlagKind2;
+    auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
+    auto end = [&]() { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
+    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.add(P("mPos", P::TypeVector3, kCoord, this, &mPos));
+    list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&U::getAngle>,
+               zePropertySetter<&U::setAngle>));
+    list.add(P("mScale", P::TypeVector3, kCoord, this, &mScale));
+    list.add(P("mQuat", P::TypeQuaternion, kCoord, this, &mQuat));
+    end();
+    list.add(P("InteractiveWater", P::TypeGroup, kGroup, this));
+    f32Entry("mUpdateLimitDistance", &mUpdateLimitDistance);
+    f32Entry("mFar", &mFar);
+    f32Entry("mSpringK", &mSpringK);
+    f32Entry("mDamping", &mDamping);
+    list.add(P("mFresnel", P::TypeVector4, 0, this, &mFresnel));
+    f32Entry("mReflectScale", &mReflectScale);
+    f32Entry("mRefractScale", &mRefractScale);
+    f32Entry("mWaterMapScale", &mWaterMapScale);
+    list.add(P("mWaterColor", P::TypeVector4, 0, this, &mWaterColor));
+    f32Entry("mWaterFogFar", &mWaterFogFar);
+    list.add(P("mFlow", P::TypeVector4, 0, this, &mFlow));
+    uFilter::addResource(list, this, "mpMaskTexture", &mpMaskTexture);
+    uFilter::addResource(list, this, "mpExternalForceTexture", &mpExternalForceTexture);
+    end();
+    list.add(P("Weather", P::TypeGroup, kGroup, this));
+    list.add(P("mDestinyOfRain", P::TypeU32, 0, this, &mDestinyOfRain));
+    f32Entry("mWaveHeight", &mWaveHeight);
+    end();
+}
+
+ZeVector3 uInteractiveWater::getAngle() const { return quatToMatrix(mQuat).getEulerZXY(); }
+
+void uInteractiveWater::setAngle(ZeVector3 angle) {
+    ZeMatrix rotation;
+    rotation.setRotationZXY(angle);
+    mQuat = setQuatFromAngle(rotation);
+}
+
+ZeQuaternion uInteractiveWater::setQuatFromAngle(const ZeMatrix& rotation) { return matrixToQuat(rotation); }
+
+f32 uInteractiveWater::borderFade(f32 a) {
+    if (a <= 0.5f)
+        return 1.0f;
+    return a <= 0.875f ? 1.0f - (a - 0.5f) * 2.6666667f : 0.0f;
+}
+
+void uInteractiveWater::fillSurfaceVertices(SurfaceVertex* vertices) {
+    for (u32 r = 0; r < kMeshSide; ++r) {
+        for (u32 c = 0; c < kMeshSide; ++c) {
+            const f32 x = f32(c) / 64.0f - 1.0f, z = f32(r) / 64.0f - 1.0f;
+            const u32 w = u32(borderFade(std::fabs(x)) * borderFade(std::fabs(z)) * 255.0f);
+            vertices[r * kMeshSide + c] = {x * 1000.0f,     0.0f,           z * 1000.0f, w * 0x01010101u,
+                                           f32(c) / 128.0f, f32(r) / 128.0f};
+        }
+    }
+}
+
+void uInteractiveWater::fillSurfaceIndices(u16* out) {
+    for (u32 r = 0; r + 1 < kMeshSide; ++r) {
+        for (u32 c = 0; c < kMeshSide; ++c) {
+            *out++ = u16(r * kMeshSide + c);
+            *out++ = u16((r + 1) * kMeshSide + c);
+        }
+        *out++ = u16((r + 1) * kMeshSide + 128);
+        *out++ = u16((r + 1) * kMeshSide);
+    }
+}
+
+void uInteractiveWater::buildSurfaceMesh() {
+    if (auto* vertices = static_cast<SurfaceVertex*>(mpSurfaceVertexBuffer->lock())) {
+        fillSurfaceVertices(vertices);
+        mpSurfaceVertexBuffer->unlock();
+    }
+    if (auto* indices = static_cast<u16*>(mpSurfaceIndexBuffer->lock())) {
+        fillSurfaceIndices(indices);
+        mpSurfaceIndexBuffer->unlock();
+    }
+}
+
+u32 uInteractiveWater::addQuad(f32 cx, f32 cy) {
+    const u32 first = mStripVertexNum;
+    const StripVertex quad[4] = {{cx - 1, cy + 1, 0, 0, 0},
+                                 {cx + 1, cy + 1, 0, 1, 0},
+                                 {cx - 1, cy - 1, 0, 0, 1},
+                                 {cx + 1, cy - 1, 0, 1, 1}};
+    for (const StripVertex& v : quad)
+        mpStripBuffer[mStripVertexNum++] = v;
+    return first;
+}
+
+void uInteractiveWater::addDrop(const Drop& drop) {
+    if (mDropNum < kDropMax)
+        mpDrops[mDropNum++] = drop;
+}
+
+void uInteractiveWater::addRainDrops() {
+    for (u32 i = 0; i < mDestinyOfRain; ++i) {
+        const s32 r1 = std::rand() % 256;
+        const s32 r2 = std::rand() % 256;
+        addDrop({f32(r1) / 128.0f - 1.0f, f32(r2) / 128.0f - 1.0f, 0.001f, 0.2f});
+    }
+}
+
+void uInteractiveWater::addEdgeWaves() {
+    if (!(mWaveHeight > 0.0f))
+        return;
+    u32 k = 0;
+    for (u32 i = 0; i < 8; ++i) {
+        const u32 period = 32 + k;
+        const f32 phase = f32(mFrameCounter % period) * 3.1415925f / f32(period >> 1);
+        const f32 t = f32(i) * 0.125f * 2.0f - 1.0f;
+        addDrop({t, 0.99f, 0.1f, std::sin(phase) * mWaveHeight});
+        addDrop({0.99f, t, 0.1f, std::sin(phase + 13.0f) * mWaveHeight});
+        addDrop({t, -0.99f, 0.1f, std::sin(phase + 26.0f) * mWaveHeight});
+        addDrop({-0.99f, t, 0.1f, std::sin(phase + 39.0f) * mWaveHeight});
+        k = (k - 47) & 127;
+    }
+}
+
+void uInteractiveWater::move() {
+    ZeMatrix scale = ZeMatrix::identity();
+    scale.m[0][0] = mScale.x;
+    scale.m[2][2] = mScale.z;
+    mWorldMatrix = scale * quatToMatrix(mQuat);
+    mWorldMatrix.setRow(3, mPos, 1.0f);
+    mBoundsMin = {FLT_MAX, FLT_MAX, FLT_MAX};
+    mBoundsMax = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (f32 x : {-1000.0f, 1000.0f}) {
+        for (f32 z : {-1000.0f, 1000.0f}) {
+            const ZeVector3 p = transformPoint({x, 0.0f, z}, mWorldMatrix);
+            mBoundsMin = {std::fmin(mBoundsMin.x, p.x), std::fmin(mBoundsMin.y, p.y),
+                          std::fmin(mBoundsMin.z, p.z)};
+            mBoundsMax = {std::fmax(mBoundsMax.x, p.x), std::fmax(mBoundsMax.y, p.y),
+                          std::fmax(mBoundsMax.z, p.z)};
+        }
+    }
+    for (u32 axis = 0; axis < 3; ++axis) {
+        if (mBoundsMax[axis] - mBoundsMin[axis] < 0.01f)
+            mBoundsMin[axis] -= 0.01f;
+    }
+    mFrameCounter = (mFrameCounter + 1) & 0xFFFF;
+    if (!mpStripBuffer || !mpDrops)
+        return;
+    mStripVertexNum = 0;
+    if (mIsReady == 0) {
+        addQuad(0.0f, 0.0f);
+        addQuad(0.0f, 0.0f);
+        mIsInitPending = true;
+        mIsReady = 1;
+        return;
+    }
+    mIsInitPending = false;
+    mHeightClear = addQuad(0.0f, 0.0f);
+    mHeightFlow = addQuad(mFlow.x, mFlow.y);
+    mVelocityClear = addQuad(0.0f, 0.0f);
+    mVelocityFlow = addQuad(mFlow.x, mFlow.y);
+    mDropNum = 0;
+    addRainDrops();
+    addEdgeWaves();
+    mIsDropPending = mDropNum > 0;
+    mDropFirst = mStripVertexNum;
+    mDropTriangleNum = 2 * mDropNum;
+    for (u32 i = 0; i < mDropNum; ++i) {
+        const Drop& d = mpDrops[i];
+        const f32 x = d.mX, y = d.mY, h = d.mHalf, v = d.mValue;
+        const StripVertex quad[6] = {{x - h, y + h, v, 0, 0}, {x + h, y + h, v, 1, 0},
+                                     {x - h, y - h, v, 0, 1}, {x + h, y + h, v, 1, 0},
+                                     {x - h, y - h, v, 0, 1}, {x + h, y - h, v, 1, 1}};
+        for (const StripVertex& vertex : quad)
+            mpStripBuffer[mStripVertexNum++] = vertex;
+    }
+    mHeightUpdate = addQuad(0.0f, 0.0f);
+    mVelocityUpdate = addQuad(0.0f, 0.0f);
+    mNormalUpdate = addQuad(0.0f, 0.0f);
+}
+
+void uInteractiveWater::setTarget(cTrans& trans, cTrans::TextureBase* target) {
+    trans.setRenderTarget(target, nullptr, 0, 0, 0, -1, -1);
+    trans.setViewport({0, 0, s32(kMapSize), s32(kMapSize)});
+}
+
+void uInteractiveWater::drawStrip(cTrans& trans, u32 technique, u32 first) const {
+    trans.setVertexDecl(mpSimVertexDecl);
+    trans.setTechnique(technique, 0);
+    cTrans::Block& block = trans.getBlock();
+    block.mBlend = uFilter::kBlendOff;
+    block.mDrawState = kSimRaster;
+    u32 start = 0;
+    if (auto* vertices = static_cast<StripVertex*>(trans.allocVertices(4, start))) {
+        for (u32 i = 0; i < 4; ++i)
+            vertices[i] = mpStripBuffer[first + i];
+        trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+    }
+}
+
+void uInteractiveWater::drawInit(cTrans& trans, u32 number) const {
+    if (!trans.beginSubScene(number, kMainPass, "IWaterInit", uFilter::kWhite))
+        return;
+    trans.setKeyPass(0);
+    trans.setKeyOrder(kOrder);
+    setTarget(trans, mpHeightTexture);
+    drawStrip(trans, sTechnique[TechClearMap], 0);
+    setTarget(trans, mpVelocityTexture);
+    drawStrip(trans, sTechnique[TechClearMap], 4);
+    trans.endSubScene();
+}
+
+void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
+    if (!trans.beginSubScene(number, kMainPass, "IWaterUpdate", uFilter::kWhite))
+        return;
+    trans.setKeyPass(0);
+    trans.setKeyOrder(kOrder);
+    trans.setFloat(sParam[ParamSpringConstant], mSpringK);
+    trans.setFloat(sParam[ParamDamping], mDamping);
+    trans.setFloat(sParam[ParamMaxAmplitude], mScale.y * 512.0f);
+    trans.setFloat(sParam[ParamMaxVelocity], mScale.y * 512.0f);
+    trans.setVector(sParam[ParamMeshSize], {mScale.x * 1000.0f, mScale.z * 1000.0f, 0.0f, 0.0f});
+    trans.setFloat(sParam[ParamMeshMapSize], 512.0f);
+
+    setTarget(trans, mpHeightTempTexture);
+    drawStrip(trans, sTechnique[TechClearMap], mHeightClear);
+    trans.setTexture(sSampler[SamplerModifyMap], mpHeightTexture);
+    drawStrip(trans, sTechnique[TechModifyHVMap], mHeightFlow);
+    setTarget(trans, mpVelocityTempTexture);
+    drawStrip(trans, sTechnique[TechClearMap], mVelocityClear);
+    trans.setTexture(sSampler[SamplerModifyMap], mpVelocityTexture);
+    drawStrip(trans, sTechnique[TechModifyHVMap], mVelocityFlow);
+
+    setTarget(trans, mpForceTexture);
+    trans.addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
+    if (mIsDropPending) {
+        trans.setVertexDecl(mpSimVertexDecl);
+        trans.setTechnique(sTechnique[TechModifyEFMap], 0);
+        trans.setTexture(sSampler[SamplerModifyMap],
+                         mpExternalForceTexture ? mpExternalForceTexture->getTexture() : nullptr);
+        cTrans::Block& block = trans.getBlock();
+        block.mBlend = kDropBlend;
+        block.mDrawState = kSimRaster;
+        const u32 count = mDropTriangleNum * 3;
+        u32 start = 0;
+        if (auto* vertices = static_cast<StripVertex*>(trans.allocVertices(count, start))) {
+            for (u32 i = 0; i < count; ++i)
+                vertices[i] = mpStripBuffer[mDropFirst + i];
+            trans.draw(false, cTrans::TopologyTriangles, count, start);
+        }
+    }
+
+    trans.setTexture(sSampler[SamplerHMap], mpHeightTempTexture);
+    trans.setTexture(sSampler[SamplerVMap], mpVelocityTempTexture);
+    trans.setTexture(sSampler[SamplerModifyMap], mpForceTexture);
+    trans.setTexture(sSampler[SamplerMaskMap], mpMaskTexture->getTexture());
+    setTarget(trans, mpHeightTexture);
+    drawStrip(trans, sTechnique[TechUpdateHMap], mHeightUpdate);
+    trans.setTexture(sSampler[SamplerHMap], mpHeightTexture);
+    trans.setTexture(sSampler[SamplerVMap], mpVelocityTempTexture);
+    trans.setTexture(sSampler[SamplerModifyMap], mpForceTexture);
+    setTarget(trans, mpVelocityTexture);
+    drawStrip(trans, sTechnique[TechUpdateVMap], mVelocityUpdate);
+    trans.setTexture(sSampler[SamplerHMap], mpHeightTexture);
+    setTarget(trans, mpNormalTexture);
+    drawStrip(trans, sTechnique[TechUpdateNormalMap], mNormalUpdate);
+    trans.endSubScene();
+}
+
+/// The six culling planes of the part of the view that the surface covers.
+void uInteractiveWater::cutFrustum(cTrans& trans, const ZeMatrix& frustumViewProj, const ZeMatrix& farView,
+                                   const ZeMatrix& proj, f32 nearPlane, f32 farPlane) const {
+    const ZeMatrix m = mWorldMatrix * frustumViewProj;
+    const ZeMatrix inv = inverse(frustumViewProj);
+    const f32 t = (-1.0f / (nearPlane - farPlane)) * farPlane;
+    ZeVector3 lo(1.0f, 1.0f, 1.0f), hi(-1.0f, -1.0f, 0.0f);
+    constexpr f32 kCorner[4][2] = {{1000, 1000}, {-1000, 1000}, {1000, -1000}, {-1000, -1000}};
+    for (const auto& corner : kCorner) {
+        const ZeVector4 q = times({corner[0], 0.0f, corner[1], 1.0f}, m);
+        const ZeVector3 p(q.x / q.w, q.y / q.w, q.z / q.w);
+        if (!(p.z < t)) {
+            lo = {-1.0f, -1.0f, 0.0f};
+            hi.x = hi.y = 1.0f;
+        } else {
+            lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+            hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+        }
+    }
+    const f32 zmin = std::fmax(lo.z, 0.0f), xmin = std::fmax(lo.x, -1.0f), ymin = std::fmax(lo.y, -1.0f);
+    const f32 xmax = std::fmin(hi.x, 1.0f), ymax = std::fmin(hi.y, 1.0f);
+    const f32 dz = transformPoint(mPos, farView).z - mFar;
+    const ZeVector4 projected = times({0.0f, 0.0f, dz, 1.0f}, proj);
+    f32 zf = projected.z / projected.w;
+    if (zf < zmin || zf > 1.0f)
+        zf = 1.0f;
+    const f32 k[8][3] = {{xmax, ymax, zf}, {xmax, ymax, zmin}, {xmin, ymax, zf}, {xmin, ymax, zmin},
+                         {xmax, ymin, zf}, {xmax, ymin, zmin}, {xmin, ymin, zf}, {xmin, ymin, zmin}};
+    ZeVector3 c[8];
+    for (u32 i = 0; i < 8; ++i) {
+        const ZeVector4 q = times({k[i][0], k[i][1], k[i][2], 1.0f}, inv);
+        c[i] = {q.x / q.w, q.y / q.w, q.z / q.w};
+    }
+    constexpr u8 kFaces[6][3] = {{4, 1, 0}, {2, 3, 6}, {0, 1, 2}, {6, 5, 4}, {0, 2, 4}, {5, 3, 1}};
+    for (u32 i = 0; i < 6; ++i)
+        trans.getBlock().mPlane[i].setFromPoints(c[kFaces[i][0]], c[kFaces[i][1]], c[kFaces[i][2]]);
+}
+
+void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) const {
+    const uCamera* camera = viewportCamera(trans);
+    if (!camera)
+        return;
+    const cTrans::Block& current = trans.getBlock();
+    const ZeMatrix view = current.mView;
+    ZeMatrix proj = current.mProj;
+    proj.m[0][0] *= mWaterMapScale;
+    proj.m[1][1] *= mWaterMapScale;
+    const ZeVector3 up = mWorldMatrix.row(1);
+    const f32 level = dot(up, mPos);
+    cTrans::Texture* const colour = reflect ? mpReflectionTexture : mpRefractionTexture;
+    cTrans::Texture* const depth = reflect ? mpReflectionTexture : mpDepthTexture;
+    if (!trans.beginSubScene(number, kMirrorPass, reflect ? "IWaterReflection" : "IWaterReflaction",
+                             uFilter::kWhite))
+        return;
+    trans.setKeyPass(0);
+    trans.setKeyOrder(kOrder);
+    trans.setRenderTarget(colour, depth, 2, 0, 0, -1, -1);
+    trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0xFF000000, 1.0f, 0);
+    const cTrans::Rect rect = {0, 0, s32(kMapSize), s32(kMapSize)};
+    if (!reflect) {
+        trans.setCamera(view, proj, rect);
+        cutFrustum(trans, view * proj, view, proj, camera->mNearPlane, camera->mFarPlane);
+        trans.setVector(gCvClipPlane, {-up.x, -up.y, -up.z, level});
+        if (sUnit* units = sUnit::spInstance)
+            units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
+    } else {
+        ZePlane plane;
+        plane.nx = up.x;
+        plane.ny = up.y;
+        plane.nz = up.z;
+        plane.dist = -level;
+        const ZeMatrix r = makeReflectionMatrix(plane);
+        const ZeMatrix mirrored = r * view;
+        trans.setCamera(mirrored, proj, rect);
+        ZeMatrix cameraView;
+        camera->getViewMatrix(&cameraView);
+        const ZeVector3 ahead =
+            camera->mCameraPos - ZeVector3(cameraView.m[0][2], cameraView.m[1][2], cameraView.m[2][2]);
+        ZeMatrix look;
+        look.setLookAt(trans.getBlock().mViewI.row(3), transformPoint(ahead, r),
+                       transformVector(camera->mCameraUp, r));
+        cutFrustum(trans, look * proj, mirrored, proj, camera->mNearPlane, camera->mFarPlane);
+        trans.getBlock().mFlags ^= kCullSwap;
+        trans.setVector(gCvClipPlane, {up.x, up.y, up.z, -level});
+        if (sUnit* units = sUnit::spInstance)
+            units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
+    }
+    trans.setKeyPass(11);
+    trans.setKeyOrder(0xFFF0);
+    trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
+    if (reflect)
+        trans.getBlock().mFlags ^= kCullSwap;
+    trans.endSubScene();
+}
+
+void uInteractiveWater::drawRefraction(cTrans& trans, u32 number) const { drawMirror(trans, number, false); }
+
+void uInteractiveWater::drawReflection(cTrans& trans, u32 number) const { drawMirror(trans, number, true); }
+
+const uCamera* uInteractiveWater::viewportCamera(const cTrans& trans) {
+    sCamera* cameras = sCamera::spInstance;
+    return cameras ? cameras->getCamera(trans.getViewportIndex()) : nullptr;
+}
+
+void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const {
+    trans.setKeyPass(5);
+    trans.setKeyOrder(kOrder);
+    trans.setTechnique(sTechnique[TechGeometory], 0);
+    cTrans::Block& block = trans.getBlock();
+    block.mDrawState = kSurfaceRaster;
+    block.mBlend = kDropBlend;
+    trans.setTexture(sSampler[SamplerNormalMapFilter], mpNormalTexture);
+    trans.setTexture(sSampler[SamplerMaskMap], mpMaskTexture->getTexture());
+    trans.setTexture(sSampler[SamplerReflectionMap], mpReflectionTexture);
+    trans.setTexture(sSampler[SamplerRefractionMap], mpRefractionTexture);
+    trans.setTexture(sSampler[SamplerDepthMap], mpDepthTexture);
+    trans.setTexture(sSampler[SamplerHMapFilter], mpHeightTexture);
+    trans.setFloat(sParam[ParamFogFar], mWaterFogFar);
+    trans.setFloat(sParam[ParamBias], mWaterMapScale);
+    trans.setFloat(sParam[ParamNear], camera.mNearPlane);
+    trans.setFloat(sParam[ParamFar], camera.mFarPlane);
+    trans.setVector(gCvFresnelFactor, mFresnel);
+    trans.setFloat(sParam[ParamReflectScale], mReflectScale);
+    trans.setFloat(sParam[ParamRefractScale], mRefractScale);
+    trans.setVector(sParam[ParamColor], mWaterColor);
+    trans.setMatrix(gCvWorld, mWorldMatrix);
+    trans.setVertexDecl(mpSurfaceVertexDecl);
+    trans.setModelIndexBuffer(mpSurfaceIndexBuffer);
+    trans.setModelStream(0, mpSurfaceVertexBuffer, 0, sizeof(SurfaceVertex));
+    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, kSurfaceIndexNum, 0, 0);
+}
+
+void uInteractiveWater::draw(cTrans* context) {
+    if (!context || !mpShader || !mpHeightTexture || !mpVelocityTexture || !mpNormalTexture ||
+        !mpMaskTexture || !mpStripBuffer || mIsReady == 0)
+        return;
+    cTrans& trans = *context;
+    if ((trans.getBlock().mFlags & 0xFF) != kMainPass)
+        return;
+    const uCamera* camera = viewportCamera(trans);
+    if (!camera)
+        return;
+    const u32 first = cTrans::allocSubScene(3);
+    if (mIsInitPending) {
+        drawInit(trans, first);
+        drawRefraction(trans, first + 1);
+        drawReflection(trans, first + 2);
+        return;
+    }
+    const bool inReach = mUpdateLimitDistance > length(mPos - camera->mCameraPos);
+    const sMain* main = sMain::spInstance;
+    const bool paused = main && main->isPause();
+    if (isMove() && !paused && inReach)
+        drawUpdate(trans, first);
+    // The eye strictly above the surface plane, the surface's box in view.
+    ZeMatrix view;
+    camera->getViewMatrix(&view);
+    const ZeVector3 eye = rigidInverse(view).row(3);
+    if (dot(mPos - eye, mWorldMatrix.row(1)) >= 0.0f)
+        return;
+    const cTrans::Block& block = trans.getBlock();
+    const ZeVector3 centre = (mBoundsMin + mBoundsMax) * 0.5f, half = (mBoundsMax - mBoundsMin) * 0.5f;
+    for (u32 i = 0; i < 6; ++i) {
+        const ZePlane& plane = block.mPlane[i];
+        const f32 r = zeAbs(plane.nx) * half.x + zeAbs(plane.ny) * half.y + zeAbs(plane.nz) * half.z;
+        if (dot(plane.normal(), centre) + plane.dist + r < 0.0f)
+            return;
+    }
+    if (inReach) {
+        drawRefraction(trans, first + 1);
+        drawReflection(trans, first + 2);
+    }
+    drawSurface(trans, *camera);
+}

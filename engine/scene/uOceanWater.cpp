@@ -1,0 +1,399 @@
+#include "uOceanWater.h"
+
+#include "ZeProperty.h"
+#include "cTransTexture.h"
+#include "rShader.h"
+#include "rTexture.h"
+#include "sCamera.h"
+#include "sRender.h"
+#include "sShader.h"
+#include "sShaderNames.h"
+#include "sUnit.h"
+#include "uCamera.h"
+#include "uFilter.h"
+
+#include <cmath>
+
+ZE_CLASS_DEFINE(uOceanWater, uWater, Unit)
+
+namespace {
+
+using P = ZeProperty;
+constexpr u32 kSceneFormat = 28;
+constexpr u32 kBlack = 0xFF000000;
+constexpr u32 kAlphaBlend = 0x02A20625;
+constexpr u32 kTopRaster = 0x25D042A3;
+constexpr u32 kUnderRaster = 0x25D842A3;
+constexpr u32 kDefaultRaster = 0x27D042A3;
+constexpr u32 kAlphaOnlyScreen = 0x060842A0;
+constexpr u32 kAlphaOnlyDepthTest = 0x060842A1;
+constexpr u32 kStencilOnly = 0x040842A0;
+constexpr u32 kFilterRaster = 0x05C842A0;
+constexpr u8 kRefractionPass = 2;
+// The renderer's stencil state items and their values.
+enum Stencil : u32 {
+    StencilEnable = 128,
+    StencilReference = 129,
+    StencilFunction = 130,
+    StencilPass = 131,
+    StencilWriteMask = 132,
+    StencilReadMask = 134,
+    FunctionNotEqual = 6,
+    FunctionAlways = 8,
+    OperationKeep = 1,
+    OperationReplace = 3,
+};
+
+struct ParamName {
+    const char* mpName;
+    sShader::ParamType mType;
+};
+constexpr ParamName kParamNames[uOceanWater::ParamNum] = {
+    {"CvWaterTime", sShader::TypeFloat},
+    {"CvWaterNormalMapSampler", sShader::TypeSampler},
+    {"CvWaterCubeMapSampler", sShader::TypeSampler},
+    {"CvWaterSceneBufferSampler", sShader::TypeSampler},
+    {"CvWaterZBufferSampler", sShader::TypeSampler},
+    {"CvWaterCausticsSampler", sShader::TypeSampler},
+    {"CvWaterBumpHeight", sShader::TypeFloat},
+    {"CvWaterTextureScale", sShader::TypeFloat4},
+    {"CvWaterBumpSpeed", sShader::TypeFloat4},
+    {"CvWaterHdrMultiplier", sShader::TypeFloat},
+    {"CvWaterDeepColor", sShader::TypeFloat4},
+    {"CvWaterShallowColor", sShader::TypeFloat4},
+    {"CvWaterReflectionColor", sShader::TypeFloat4},
+    {"CvWaterCausticsColor", sShader::TypeFloat4},
+    {"CvWaterReflectionAmount", sShader::TypeFloat},
+    {"CvWaterAmount", sShader::TypeFloat},
+    {"CvWaterAmp", sShader::TypeFloat},
+    {"CvWaterFreq", sShader::TypeFloat},
+    {"CvWaterTransparency", sShader::TypeFloat4},
+    {"CvWaterScattering", sShader::TypeFloat4},
+    {"CvWaterDepthEnable", sShader::TypeBool},
+    {"CvWaterBackfaceCubeMapEnable", sShader::TypeBool},
+    {"CvWaterCubeMapLod", sShader::TypeFloat},
+    {"CvWaterRefractionAmp", sShader::TypeFloat},
+    {"CvWaterRefractionScale", sShader::TypeFloat},
+    {"CvWaterFilterEnable", sShader::TypeBool},
+    {"CvWaterFilterHeightOffset", sShader::TypeFloat},
+    {"CvWaterFilterRange", sShader::TypeFloat4},
+    {"CvWaterCausticsEnable", sShader::TypeBool},
+    {"CvWaterCausticsScale", sShader::TypeFloat},
+    {"CvWaterCausticsFluctuation", sShader::TypeFloat},
+};
+
+void stencil(cTrans& trans, std::initializer_list<std::pair<u32, u32>> items) {
+    for (const auto& [field, value] : items)
+        trans.addStencilField(field, value);
+}
+
+}  // namespace
+
+uOceanWater::uOceanWater() : mPos(viewportTarget()) {
+    if (sShader* shader = sShader::spInstance) {
+        mpShader = shader->loadPackage(kShaderPath);
+        mTechnique = shader->getTechnique("CvOceanWater");
+        for (u32 i = 0; i < ParamNum; ++i)
+            mParam[i] = shader->getParameter(kParamNames[i].mpName, kParamNames[i].mType, 1);
+        setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
+                    mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
+                    mParam[ParamCausticsSampler]);
+    }
+    setDivideNum(16, 16);
+    mIsReady = 1;
+}
+
+uOceanWater::~uOceanWater() {
+    if (mpShader)
+        mpShader->release();
+    uFilter::releaseTarget(mpSceneTexture);
+    for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex, &mpDefaultCube})
+        uFilter::releaseTexture(*texture);
+}
+
+void uOceanWater::registerProperties(ZePropertyList& list) {
+    uWater::registerProperties(list);
+    using U = uOceanWater;
+    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
+    auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, kGroup, this)); };
+    auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
+    auto colour = [&](const char* name, u32* field) { list.add(P(name, P::TypeColor, 0, this, field)); };
+    auto boolEntry = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
+    group("Geometry");
+    list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
+    f32Entry("mSize_X", &mSize_X);
+    f32Entry("mSize_Z", &mSize_Z);
+    list.add(P("Divide Num", P::TypeSize, 0, this, zePropertyGetter<&U::getDivideNum>,
+               zePropertySetter<&U::setDivideSize>));
+    f32Entry("mWaveAmp", &mWaveAmp);
+    f32Entry("mWaveFreq", &mWaveFreq);
+    f32Entry("mTimer", &mTimer);
+    group("Texture");
+    uFilter::addResource(list, this, "mpNormalmapTex", &mpNormalmapTex);
+    uFilter::addResource(list, this, "mpCubemapTex", &mpCubemapTex);
+    uFilter::addResource(list, this, "mpCausticsTex", &mpCausticsTex);
+    f32Entry("mBumpHeight", &mBumpHeight);
+    f32Entry("mTextureScale_X", &mTextureScale_X);
+    f32Entry("mTextureScale_Z", &mTextureScale_Z);
+    f32Entry("mBumpSpeed_X", &mBumpSpeed_X);
+    f32Entry("mBumpSpeed_Z", &mBumpSpeed_Z);
+    f32Entry("mCubeMapLod", &mCubeMapLod);
+    f32Entry("mCausticsScale", &mCausticsScale);
+    f32Entry("mCausticsFluctuation", &mCausticsFluctuation);
+    group("Color");
+    colour("mDeepColor", &mDeepColor);
+    colour("mShallowColor", &mShallowColor);
+    colour("mReflectionColor", &mReflectionColor);
+    list.add(P("mCausticsColor", P::TypeVector4, 0, this, &mCausticsColor));
+    group("Specular Material");
+    f32Entry("mFresnelBias", &mFresnelBias);
+    f32Entry("mFresnelFactor", &mFresnelFactor);
+    f32Entry("mHdrMultiplier", &mHdrMultiplier);
+    f32Entry("mReflectionAmount", &mReflectionAmount);
+    f32Entry("mWaterAmount", &mWaterAmount);
+    group("SimpleTransparency");
+    boolEntry("mDepthEnable", &mDepthEnable);
+    f32Entry("mTransparency", &mTransparency);
+    group("Refraction");
+    list.add(P("mRefractEnable", P::TypeBool, 0, this, zePropertyGetter<&U::getRefractEnable>,
+               zePropertySetter<&U::setRefractEnable>));
+    f32Entry("mRefractionAmp", &mRefractionAmp);
+    f32Entry("mRefractionScale", &mRefractionScale);
+    boolEntry("mBackfaceCubeMapEnable", &mBackfaceCubeMapEnable);
+    group("Filter");
+    list.add(P("mFilterEnable", P::TypeBool, 0, this, zePropertyGetter<&U::getFilterEnable>,
+               zePropertySetter<&U::setFilterEnable>));
+    list.add(P("mFilterPriority", P::TypeU32, 0, this, &mFilterPriority));
+    list.add(P("mFilterStencilBit", P::TypeU32, 0, this, &mFilterStencilBit));
+    f32Entry("mFilterHeightOffset", &mFilterHeightOffset);
+    f32Entry("mOutScattering", &mOutScattering);
+    f32Entry("mInScattering", &mInScattering);
+    boolEntry("mCausticsEnable", &mCausticsEnable);
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+void uOceanWater::init() {
+    if (!mpNormalmapTex)
+        mpNormalmapTex = uFilter::loadTexture("sample\\texture\\waves2_NM");
+}
+
+void uOceanWater::move() {
+    mTimer = std::fmod(mTimer + getDeltaTime() * 0.01f, kTimerWrap);
+    mWorldMatrix = ZeMatrix::identity();
+    mWorldMatrix.m[0][0] = mSize_X;
+    mWorldMatrix.m[2][2] = mSize_Z;
+    mWorldMatrix.setRow(3, mPos, 1.0f);
+}
+
+f32 uOceanWater::getWaveHeightAt(const ZeVector3& point) const {
+    const f32 x = point.x, z = point.z;
+    return std::sin((z * 0.7f - x * 0.7f) * mWaveFreq * 0.02f + mTimer * 1.3f) * mWaveAmp * 50.0f +
+           std::sin(-x * mWaveFreq * 0.01f + mTimer * 0.5f) * mWaveAmp * 100.0f + mPos.y;
+}
+
+void uOceanWater::setRefractEnable(bool on) {
+    mRefractEnable = on;
+    updateSceneTexture();
+}
+
+void uOceanWater::setFilterEnable(bool on) {
+    mFilterEnable = on;
+    updateSceneTexture();
+}
+
+void uOceanWater::updateSceneTexture() {
+    if (!mRefractEnable && !mFilterEnable) {
+        uFilter::releaseTarget(mpSceneTexture);
+        return;
+    }
+    sRender* render = sRender::spInstance;
+    if (mpSceneTexture || !render)
+        return;
+    mpSceneTexture =
+        new cTrans::Texture(u32(render->getBufferWidth()), u32(render->getBufferHeight()), 1, kSceneFormat,
+                            cTrans::Element::FlagRenderTarget | cTrans::Element::FlagScreenSize, kBlack);
+}
+
+void uOceanWater::setDivideNum(s32 x, s32 z) {
+    mDivideX = cWaterGrid::clampDivide(x);
+    mDivideZ = cWaterGrid::clampDivide(z);
+    mGrid.build(mDivideX, mDivideZ);
+}
+
+f32 uOceanWater::filterHeightOffset(const ZeMatrix& view, f32 nearPlane, bool below) const {
+    if (below)
+        return mFilterHeightOffset;
+    const ZeVector3 eye = rigidInverse(view).row(3);
+    const ZeVector3 forward(-view.m[0][2], -view.m[1][2], -view.m[2][2]);
+    const ZeVector3 p = eye + forward * nearPlane;
+    const f32 d = getWaveHeightAt(p) - p.y;
+    if (std::fabs(d) < 10.0f)
+        return 0.0f;
+    return d < 0.0f ? -mFilterHeightOffset : mFilterHeightOffset;
+}
+
+void uOceanWater::draw(cTrans* context) {
+    sCamera* cameras = sCamera::spInstance;
+    if (!context || !mpNormalmapTex || !mpShader || !cameras)
+        return;
+    const uCamera* camera = cameras->getCamera(context->getViewportIndex());
+    if (!camera)
+        return;
+    cTrans& trans = *context;
+    ZeMatrix view;
+    camera->getViewMatrix(&view);
+    const f32 eye = eyeHeight(view), nearPlane = camera->mNearPlane, band = 200.0f * mWaveAmp;
+    const bool above = eye - nearPlane > mPos.y + band, below = mPos.y - band > nearPlane + eye;
+
+    trans.setKeyPass(5);
+    trans.setKeyOrder(kOrder);
+    if (mRefractEnable || mFilterEnable) {
+        const u32 number = cTrans::allocSubScene(1);
+        if (mpSceneTexture)
+            drawRefraction(trans, number);
+    }
+    cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
+    u32 pass = 0, blend = kAlphaBlend, raster = kDefaultRaster;
+    if (mRefractEnable) {
+        pass = 1;
+        blend = uFilter::kBlendOff;
+        raster = kTopRaster;
+        trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTexture);
+        trans.setTexture(mParam[ParamZBufferSampler], depth);
+        trans.setFloat(mParam[ParamRefractionAmp], mRefractionAmp);
+        trans.setFloat(mParam[ParamRefractionScale], 1.0f / mRefractionScale);
+    } else if (mDepthEnable) {
+        trans.setTexture(mParam[ParamZBufferSampler], depth);
+    }
+    setParameters(trans, *camera);
+    mGrid.bind(trans);
+    if (!below)
+        drawGrid(trans, pass, blend, raster);
+    if (above)
+        return;
+    if (mRefractEnable)
+        trans.setBool(mParam[ParamBackfaceCubeMapEnable], mBackfaceCubeMapEnable && mpCubemapTex);
+    drawGrid(trans, mRefractEnable ? 3 : 2, mRefractEnable ? uFilter::kBlendOff : kAlphaBlend, kUnderRaster);
+    if (mFilterEnable)
+        drawFilter(trans, view, nearPlane, below);
+}
+
+void uOceanWater::setParameters(cTrans& trans, const uCamera& camera) {
+    const u32* p = mParam;
+    trans.setFloat(p[ParamTime], mTimer);
+    trans.setMatrix(gCvWorld, mWorldMatrix);
+    trans.setTexture(p[ParamNormalMapSampler], mpNormalmapTex->getTexture());
+    if (!mpCubemapTex && !mpDefaultCube)
+        mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
+    const rTexture* cube = mpCubemapTex ? mpCubemapTex : mpDefaultCube;
+    trans.setTexture(p[ParamCubeMapSampler], cube ? cube->getTexture() : nullptr);
+    trans.setFloat(p[ParamBumpHeight], mBumpHeight);
+    trans.setVector(p[ParamTextureScale], {mTextureScale_X, mTextureScale_Z, 0.0f, 0.0f});
+    trans.setVector(p[ParamBumpSpeed], {mBumpSpeed_X, mBumpSpeed_Z, 0.0f, 0.0f});
+    trans.setFloat(p[ParamCubeMapLod], mCubeMapLod);
+    trans.setVector(gCvFresnelFactor, {mFresnelFactor, mFresnelBias, 16.0f, 1.0f});
+    trans.setFloat(p[ParamHdrMultiplier], mHdrMultiplier);
+    trans.setVector(p[ParamDeepColor], colourOf(mDeepColor, 0.003921569f));
+    trans.setVector(p[ParamShallowColor], colourOf(mShallowColor, 0.003921569f));
+    trans.setVector(p[ParamReflectionColor], colourOf(mReflectionColor, 0.003921569f));
+    trans.setFloat(p[ParamReflectionAmount], mReflectionAmount);
+    trans.setFloat(p[ParamAmount], mWaterAmount);
+    trans.setFloat(p[ParamAmp], mWaveAmp);
+    trans.setFloat(p[ParamFreq], mWaveFreq);
+    const bool caustics = mCausticsEnable && mpCausticsTex;
+    trans.setBool(p[ParamCausticsEnable], caustics);
+    if (caustics)
+        trans.setTexture(p[ParamCausticsSampler], mpCausticsTex->getTexture());
+    trans.setVector(p[ParamCausticsColor], mCausticsColor);
+    trans.setFloat(p[ParamCausticsScale], mCausticsScale);
+    trans.setFloat(p[ParamCausticsFluctuation], mCausticsFluctuation);
+    trans.setBool(gCvFogEnable, mFog);
+    trans.setBool(p[ParamDepthEnable], mDepthEnable);
+    trans.setBool(p[ParamFilterEnable], mFilterEnable);
+    trans.setVector(p[ParamTransparency], {camera.mNearPlane, camera.mFarPlane, mTransparency, 0.0f});
+    trans.setVector(p[ParamScattering], {mOutScattering, mInScattering, 0.0f, 0.0f});
+}
+
+void uOceanWater::drawGrid(cTrans& trans, u32 pass, u32 blendWord, u32 rasterWord) {
+    trans.setTechnique(mTechnique, 0);
+    trans.setPass(pass);
+    cTrans::Block& block = trans.getBlock();
+    block.mBlend = blendWord;
+    block.mDrawState = rasterWord;
+    mGrid.draw(trans);
+}
+
+void uOceanWater::drawScreen(cTrans& trans, u32 pass, u32 rasterWord) {
+    trans.setTechnique(mTechnique, 0);
+    trans.setPass(pass);
+    const cTrans::Block& block = trans.getBlock();
+    const cTrans::Rect rect = block.mViewportRect;
+    drawScreenPass(trans, rect, rect, block.mTargetWidth, block.mTargetHeight, rasterWord, uFilter::kBlendOff,
+                   uFilter::kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void uOceanWater::drawRefraction(cTrans& trans, u32 number) {
+    const cTrans::Block& current = trans.getBlock();
+    const ZeMatrix view = current.mView, proj = current.mProj;
+    const cTrans::Rect rect = current.mViewportRect;
+    if (!trans.beginSubScene(number, kRefractionPass, "WaterRefraction", uFilter::kWhite))
+        return;
+    trans.setKeyPass(0);
+    trans.setKeyOrder(kOrder);
+    trans.setCamera(view, proj, rect);
+    trans.setRenderTarget(mpSceneTexture, mpSceneTexture, 0, 0, 0, -1, -1);
+    trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, kBlack, 1.0f, 0);
+    if (sUnit* units = sUnit::spInstance)
+        units->draw(&trans, trans.getViewportIndex(), kRefractionPass);
+    trans.setKeyPass(11);
+    trans.setKeyOrder(kOrder);
+    if (mFilterEnable) {
+        // The surface in alpha: cleared over the view, then the grid where it is not hidden.
+        drawScreen(trans, 6, kAlphaOnlyScreen);
+        trans.setFloat(mParam[ParamTime], mTimer);
+        trans.setMatrix(gCvWorld, mWorldMatrix);
+        trans.setFloat(mParam[ParamAmp], mWaveAmp);
+        trans.setFloat(mParam[ParamFreq], mWaveFreq);
+        mGrid.bind(trans);
+        drawGrid(trans, 4, uFilter::kBlendOff, kAlphaOnlyDepthTest);
+    }
+    trans.endSubScene();
+}
+
+void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane, bool below) {
+    const u32 bit = 1u << (mFilterStencilBit & 31);
+    trans.setKeyPass(9);
+    trans.setKeyOrder(mFilterPriority);
+    trans.addClear(nullptr, cTrans::ClearStencil, 0, 1.0f, 0);
+
+    trans.setKeyOrder(mFilterPriority + 1);
+    trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTexture);
+    stencil(trans, {{StencilEnable, 1},
+                    {StencilReference, 255},
+                    {StencilFunction, FunctionAlways},
+                    {StencilPass, OperationReplace},
+                    {StencilWriteMask, bit}});
+    drawScreen(trans, 7, kStencilOnly);
+    stencil(
+        trans,
+        {{StencilEnable, 0}, {StencilReference, 0}, {StencilPass, OperationKeep}, {StencilWriteMask, 0xFF}});
+
+    trans.setKeyOrder(mFilterPriority + 2);
+    trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTexture);
+    trans.setTexture(mParam[ParamZBufferSampler], trans.getBlock().mpSceneDepth);
+    trans.setFloat(mParam[ParamFilterHeightOffset], filterHeightOffset(view, nearPlane, below));
+    trans.setVector(mParam[ParamFilterRange], {mPos.x, mPos.z, mPos.x + mSize_X, mPos.z + mSize_Z});
+    stencil(trans, {{StencilEnable, 1},
+                    {StencilReference, 255},
+                    {StencilFunction, FunctionNotEqual},
+                    {StencilPass, OperationReplace},
+                    {StencilReadMask, bit},
+                    {StencilWriteMask, bit}});
+    drawScreen(trans, 5, kFilterRaster);
+    stencil(trans, {{StencilEnable, 0},
+                    {StencilReference, 0},
+                    {StencilFunction, FunctionAlways},
+                    {StencilPass, OperationKeep},
+                    {StencilReadMask, 0xFF},
+                    {StencilWriteMask, 0xFF}});
+}

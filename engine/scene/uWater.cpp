@@ -1,0 +1,61 @@
+#include "uWater.h"
+
+#include "ZeProperty.h"
+#include "sCamera.h"
+#include "sShader.h"
+#include "uCamera.h"
+
+ZE_CLASS_DEFINE_EX(uWater, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
+
+uWater::uWater() {
+    setTransMode(1);
+    setTransView(15);
+}
+
+void uWater::registerProperties(ZePropertyList& list) {
+    cUnit::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mFog", P::TypeBool, 0, this, &mFog));
+    list.add(P("mRenderType", P::TypeU32, 0, this, &mRenderType));
+}
+
+ZeVector4 uWater::colourOf(u32 argb, f32 w) {
+    constexpr f32 k = 1.0f / 255.0f;
+    return {f32((argb >> 16) & 0xFF) * k, f32((argb >> 8) & 0xFF) * k, f32(argb & 0xFF) * k, w};
+}
+
+f32 uWater::eyeHeight(const ZeMatrix& view) {
+    return -(view.m[3][0] * view.m[1][0] + view.m[3][1] * view.m[1][1] + view.m[3][2] * view.m[1][2]);
+}
+
+void uWater::setSamplers(u32 normalMap, u32 cubeMap, u32 sceneBuffer, u32 zBuffer, u32 caustics) {
+    sShader* shader = sShader::spInstance;
+    if (!shader)
+        return;
+    for (u32 sampler : {normalMap, caustics}) {
+        sShader::ParameterDesc& desc = shader->getParameterDesc(sampler);
+        desc.setMinFilter(sShader::FilterLinear);
+        desc.setMagFilter(sShader::FilterLinear);
+        desc.setMipFilter(sShader::FilterLinear);
+    }
+    sShader::ParameterDesc& cube = shader->getParameterDesc(cubeMap);
+    cube.setMinFilter(sShader::FilterLinear);
+    cube.setMagFilter(sShader::FilterLinear);
+    cube.setMipFilter(sShader::FilterPoint);
+    cube.setAddressU(sShader::AddressClamp);
+    cube.setAddressV(sShader::AddressClamp);
+    for (u32 sampler : {sceneBuffer, zBuffer}) {
+        sShader::ParameterDesc& desc = shader->getParameterDesc(sampler);
+        desc.setMinFilter(sShader::FilterPoint);
+        desc.setMagFilter(sShader::FilterPoint);
+        desc.setMipFilter(sShader::FilterNone);
+        desc.setAddressU(sShader::AddressClamp);
+        desc.setAddressV(sShader::AddressClamp);
+    }
+}
+
+ZeVector3 uWater::viewportTarget() {
+    sCamera* cameras = sCamera::spInstance;
+    const uCamera* camera = cameras ? cameras->getCamera(0) : nullptr;
+    return camera ? camera->mTargetPos : ZeVector3();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Base of the water units: drawn in a viewport's main scene only, never in the refraction and reflection
+// sub-scenes they record themselves.
+#include "ZeMatrix.h"
+#include "cUnit.h"
+
+class uWater : public cUnit {
+    ZE_CLASS(uWater, cUnit)
+public:
+    /// Draw-pass byte 1, view mask 15.
+    uWater();
+    ~uWater() override = default;
+
+    /// The unit's list, then "mFog" and "mRenderType".
+    void registerProperties(ZePropertyList& list) override;
+
+    /// Red, green and blue of 0xAARRGGBB over 255, and `w`.
+    static ZeVector4 colourOf(u32 argb, f32 w);
+    /// All four channels of 0xAARRGGBB over 255.
+    static ZeVector4 colourWithAlpha(u32 argb) { return colourOf(argb, f32(argb >> 24) / 255.0f); }
+    /// The world height of the eye of a view matrix: -(t . r1), t its translation row.
+    static f32 eyeHeight(const ZeMatrix& view);
+
+    /// The target position of viewport 0's camera; the origin without one.
+    static ZeVector3 viewportTarget();
+    /// The water samplers' settings: the normal map and caustics filtered linearly with mips, the cube
+    /// linearly without mip blending and clamped, the scene and depth copies by point, clamped.
+    static void setSamplers(u32 normalMap, u32 cubeMap, u32 sceneBuffer, u32 zBuffer, u32 caustics);
+
+    u8 mIsReady = 0;
+    bool mFog = true;
+    u32 mRenderType = 2;
+};

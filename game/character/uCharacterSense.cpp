@@ -1,0 +1,423 @@
+// What a character perceives: the parameter block's ranges, sight and detection from the eye, the
+// nearest-character searches, the alerts and fear of the enemies, and the radar marker.
+#include "uCharacter.h"
+
+#include "cCharParam.h"
+#include "cInfoGame.h"
+#include "cPlayer.h"
+#include "sInfoManager.h"
+#include "sNetRuleMediator.h"
+#include "sUnit.h"
+#include "uGharl.h"
+#include "uHuman.h"
+#include "uIdCockpit00.h"
+#include "uOm7100.h"
+#include "uOm8320.h"
+#include "uRigant.h"
+#include "uShellModel.h"
+#include "uWeapon.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr u32 kPlayerLine = 7;
+constexpr u32 kCharLine = 12;
+constexpr u32 kItemLine = 13;
+constexpr u32 kObjectLine = 10;
+constexpr f32 kSeesPosRaise = 150.0f;
+constexpr f32 kAlertTime = 60.0f;
+constexpr f32 kObjectHeightMax = 100.0f;
+constexpr f32 kOm8320HeightMin = -20.0f;
+constexpr f32 kOm8320HeightMax = 250.0f;
+constexpr s16 kHeavyWeight = 100;
+constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
+constexpr u8 kWeaponModelShown = 100;
+constexpr u8 kWeaponModelSmall = 64;
+constexpr u8 kShellModelShown = 11;
+constexpr u8 kObjectBoxModel = 0x71;
+constexpr u8 kObjectMarkModel = 0x83;
+constexpr u8 kObjectMarkType = 17;
+constexpr u16 kTeamMarkMotion[] = {0x8D0, 0x8E7, 0x8F1};
+constexpr u16 kTeamMarkMotion102 = 0x8EE;
+constexpr u8 kTeamMarkModel = 102;
+
+// The radar marker kinds.
+enum AllyType : u8 {
+    AllyOwn = 0,
+    AllyHuman = 1,
+    AllyHumanHeavy = 2,
+    AllyOther = 3,
+    AllyOtherHeavy = 4,
+    AllyCreature = 5,
+    AllyCreatureHeavy = 6,
+    AllyMech = 7,
+    AllyWeapon = 8,
+    AllyWeaponSmall = 9,
+    AllyObjectBox = 10,
+    AllyObjectMark = 11,
+    AllyUnknown = 12,
+    AllyWeaponShown = 13,
+};
+
+bool isDrawnAlive(const uCharacter* unit) {
+    return unit->getState() == cUnit::StateAlive && (unit->getAttr() & kDrawn) == kDrawn;
+}
+
+/// The nearest character of `record` on `line` that `accept` takes: 3D distance, the first on a tie.
+template <typename Accept>
+uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* record, f32& out, bool sight,
+                              bool flag, Accept accept) {
+    out = FLT_MAX;
+    const sUnit* units = sUnit::spInstance;
+    if (!c || !units)
+        return nullptr;
+    uCharacter* best = nullptr;
+    const bool sightMode = (c->mUCharFlag0 & uCharacter::Flag0SightMode) != 0;
+    for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (!ZeClassInfo::isKindOf(unit, record))
+            continue;
+        auto* other = static_cast<uCharacter*>(unit);
+        if (!accept(other))
+            continue;
+        const f32 distance = length(other->getPos() - c->getPos());
+        if (distance >= out)
+            continue;
+        if (sight && !c->canSee(other, sightMode, flag))
+            continue;
+        out = distance;
+        best = other;
+    }
+    return best;
+}
+
+bool isActiveFoe(const uCharacter* other, u8 control) {
+    return (control == 0xFF || other->mControlStatus == control) && !other->mDemoMode &&
+           !other->isDeadState() && isDrawnAlive(other);
+}
+
+/// The first unit of `record` on `line` within `range` across the ground and the height window.
+uCharacter* findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* record, f32 range, f32 below,
+                            f32 above, bool (*accept)(const uCharacter*)) {
+    const sUnit* units = sUnit::spInstance;
+    if (!c || !units || c->mControlStatus != uCharacter::ControlPlayer)
+        return nullptr;
+    for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (!ZeClassInfo::isKindOf(unit, record))
+            continue;
+        auto* object = static_cast<uCharacter*>(unit);
+        const ZeVector3 d = object->getPos() - c->getPos();
+        if (std::sqrt(d.x * d.x + d.z * d.z) < range && d.y > below && d.y < above &&
+            (!accept || accept(object)))
+            return object;
+    }
+    return nullptr;
+}
+
+bool isTeamRule() {
+    const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
+    return rule && rule->mGameRule != 1 && rule->mGameRule != 10;
+}
+
+uIdCockpit00* localCockpitOf() {
+    cPlayer* local = cPlayer::getLocal();
+    return local ? local->mpCockpit : nullptr;
+}
+
+}  // namespace
+
+bool uCharacter::isTargetInNearRange() const {
+    return mpCharParam && mpCharParam->isInAttackRangeNear(getPos(), mTargetPos);
+}
+
+bool uCharacter::isTargetInMiddleRange() const {
+    return mpCharParam && mpCharParam->isInAttackRangeMiddle(getPos(), mTargetPos);
+}
+
+bool uCharacter::isTargetInFarRange() const {
+    return mpCharParam && mpCharParam->isInAttackRangeFar(getPos(), mTargetPos);
+}
+
+bool uCharacter::isPosInTerritory(const ZeVector3& point) const {
+    return mpCharParam && mpCharParam->isInTerritory(point, mInitPos);
+}
+
+bool uCharacter::isInInnerTerritory() const {
+    return mpCharParam && mpCharParam->isInHalfTerritory(getPos(), mInitPos);
+}
+
+void uCharacter::setTerritory(s32 value) {
+    if (mpCharParam)
+        mpCharParam->mTerritory = value;
+}
+
+s32 uCharacter::getTerritory() const { return mpCharParam ? mpCharParam->mTerritory : 0; }
+
+void uCharacter::setPatrolArea(s32 value) {
+    if (mpCharParam)
+        mpCharParam->mPatrolArea = value;
+}
+
+s32 uCharacter::getPatrolArea() const { return mpCharParam ? mpCharParam->mPatrolArea : 0; }
+
+void uCharacter::setDetectionRange(s32 value) {
+    if (mpCharParam)
+        mpCharParam->mDetectionRange = value;
+}
+
+s16 uCharacter::getLostTimeLimit() const { return mpCharParam ? mpCharParam->mLostTimeLimit : 0; }
+s16 uCharacter::getSpirit() const { return mpCharParam ? mpCharParam->mSpirit : 0; }
+s32 uCharacter::getAttackRangeNear() const { return mpCharParam ? mpCharParam->mAttackRangeNear : 0; }
+s32 uCharacter::getAttackRangeMiddle() const { return mpCharParam ? mpCharParam->mAttackRangeMiddle : 0; }
+s32 uCharacter::getAttackRangeFar() const { return mpCharParam ? mpCharParam->mAttackRangeFar : 0; }
+s16 uCharacter::getFearValue() const { return mpCharParam ? mpCharParam->mFearValue : 0; }
+f32 uCharacter::getDieEnergyValue() const { return mpCharParam ? f32(mpCharParam->mDieEnergyValue) : 0.0f; }
+s16 uCharacter::getWeight() const { return mpCharParam ? mpCharParam->mWeight : 0; }
+
+s32 uCharacter::scaleByCoreDamageRatio(s32 value) const {
+    return mpCharParam ? value * mpCharParam->mCoreDamageRatio / 100 : value;
+}
+
+s16 uCharacter::scaleByCoreShrinkRatio(s16 value) const {
+    return mpCharParam ? mpCharParam->applyCoreShrinkRatio(value) : value;
+}
+
+s16 uCharacter::scaleByCoreBlownRatio(s16 value) const {
+    return mpCharParam ? mpCharParam->applyCoreBlownRatio(value) : value;
+}
+
+void uCharacter::getEyePos(ZeVector3& out) const {
+    const Joint* eye = getJointNum() ? getJoint(getEyeJoint()) : nullptr;
+    if (!eye) {
+        out = getPos();
+        return;
+    }
+    ZeVector3 offset;
+    getEyeOffset(offset);
+    out = transformPoint(offset, eye->mWorldMat);
+}
+
+bool uCharacter::canSee(const uCharacter* character, bool sightMode, bool flag) const {
+    if (!character || character->isDeadState())
+        return false;
+    const ZeVector3 point =
+        character->getJointNum() ? character->getJoints()[0].mWorldMat.translation() : character->getPos();
+    return seesPoint(point, sightMode, flag);
+}
+
+bool uCharacter::seesPoint(const ZeVector3& point, bool sightMode, bool flag) const {
+    if (!mpCharParam)
+        return false;
+    ZeVector3 eye;
+    getEyePos(eye);
+    return mpCharParam->isAware(getQuat(), eye, point, mInitPos, mControlStatus == ControlEnemy, sightMode,
+                                (mUCharFlag0 & Flag0Smoke) != 0, (mUCharFlag0 & Flag0Explosion) != 0,
+                                flag || getEyeParam());
+}
+
+bool uCharacter::seesPos(const ZeVector3& point, bool sightMode, bool flag) const {
+    if (!mpCharParam)
+        return false;
+    ZeVector3 eye;
+    getEyePos(eye);
+    return mpCharParam->canSee(getQuat(), eye, point + ZeVector3(0.0f, kSeesPosRaise, 0.0f),
+                               mControlStatus == ControlEnemy, sightMode, flag);
+}
+
+bool uCharacter::detectsPos(const ZeVector3& point, bool /*mode*/, bool flag) const {
+    return mpCharParam &&
+           mpCharParam->isInDetectionRange(getPos(), point, mControlStatus == ControlEnemy, flag);
+}
+
+uCharacter* uCharacter::findNearestChar(const uCharacter* c, f32& out, bool sight, bool flag) {
+    return findNearestOnLine(
+        c, kPlayerLine, &uCharacter::sClassRecord, out, sight, flag, [c](const uCharacter* other) {
+            return other != c && other->getState() == StateAlive && !other->isDeadState();
+        });
+}
+
+uCharacter* uCharacter::findNearestChar2(const uCharacter* c, f32& out, bool sight, bool flag) {
+    return findNearestOnLine(c, kCharLine, &uCharacter::sClassRecord, out, sight, flag,
+                             [](const uCharacter* other) { return isActiveFoe(other, ControlNpc); });
+}
+
+uCharacter* uCharacter::findNearestHuman(const uCharacter* c, f32& out, bool sight, bool flag) {
+    return findNearestOnLine(c, kCharLine, &uHuman::sClassRecord, out, sight, flag,
+                             [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
+}
+
+uCharacter* uCharacter::findNearestGharl(const uCharacter* c, f32& out, bool sight, bool flag) {
+    return findNearestOnLine(c, kCharLine, &uGharl::sClassRecord, out, sight, flag,
+                             [](const uCharacter* other) { return isActiveFoe(other, 0xFF); });
+}
+
+uCharacter* uCharacter::findNearestRigant(const uCharacter* c, f32& out, bool sight, bool flag) {
+    return findNearestOnLine(c, kCharLine, &uRigant::sClassRecord, out, sight, flag,
+                             [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
+}
+
+uCharacter* uCharacter::findNearestOm7100(const uCharacter* c, f32 range) {
+    return findFirstObject(
+        c, kItemLine, &uOm7100::sClassRecord, range, -kObjectHeightMax, kObjectHeightMax,
+        [](const uCharacter* object) { return static_cast<const uOm7100*>(object)->isUsable(); });
+}
+
+uCharacter* uCharacter::findNearestOm8320(const uCharacter* c, f32 range) {
+    return findFirstObject(c, kObjectLine, &uOm8320::sClassRecord, range, kOm8320HeightMin, kOm8320HeightMax,
+                           nullptr);
+}
+
+void uCharacter::alertEnemies(const ZeVector3& position, bool mode) {
+    if ((mControlStatus != ControlPlayer && mControlStatus != ControlEnemy) || mGroup == GroupObject)
+        return;
+    const sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    const s8 source = getTargetGroup();
+    const bool player = mControlStatus == ControlPlayer;
+    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+        auto* other = zeCast<uCharacter>(unit);
+        if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
+            other->getState() != StateAlive || (other->mUCharFlag0 & Flag0Explosion))
+            continue;
+        const s8 group = other->getTargetGroup();
+        bool matches = false;
+        if (source == GroupHuman || source == GroupMech)
+            matches = group == GroupCreature || (player && (group == GroupHuman || group == GroupMech));
+        else if (source == GroupCreature)
+            matches = group == GroupHuman || group == GroupMech;
+        if (!matches || !other->detectsPos(position, mode, other->getEyeParam()))
+            continue;
+        other->mAlertPos = position;
+        other->mHitInfoRemain += kAlertTime;
+        other->mpHitInfoChar = this;
+    }
+}
+
+void uCharacter::spreadFear() {
+    const sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    const s16 fear = getFearValue();
+    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+        auto* other = zeCast<uCharacter>(unit);
+        if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
+            other->getState() != StateAlive)
+            continue;
+        if (other->mpCharParam)
+            other->mpCharParam->addFear(fear);
+        other->mUCharFlag0 |= Flag0Fear;
+    }
+}
+
+void uCharacter::updateAllyType() {
+    const bool heavy = getWeight() > kHeavyWeight;
+    if (mControlStatus == ControlPlayer) {
+        if (cPlayer::isLocalChar(this))
+            mAllyType = AllyOwn;
+        else if (mGroup == GroupHuman)
+            mAllyType = heavy ? AllyHumanHeavy : AllyHuman;
+        else
+            mAllyType = heavy ? AllyOtherHeavy : AllyOther;
+    } else if (mControlStatus == ControlEnemy) {
+        switch (getTargetGroup()) {
+        case 1:
+            mAllyType = heavy ? AllyHumanHeavy : AllyHuman;
+            break;
+        case 2:
+            mAllyType = heavy ? AllyOtherHeavy : AllyOther;
+            break;
+        case 3:
+            mAllyType = heavy ? AllyCreatureHeavy : AllyCreature;
+            break;
+        case 6:
+            mAllyType = AllyUnknown;
+            break;
+        default:
+            break;
+        }
+    } else if (mGroup == GroupMech) {
+        mAllyType = AllyMech;
+    } else if (mGroup == GroupWeapon) {
+        mAllyType = mId < kWeaponModelSmall    ? AllyWeaponSmall
+                    : mId == kWeaponModelShown ? AllyWeaponShown
+                                               : AllyWeapon;
+    } else {
+        mAllyType = AllyUnknown;
+    }
+    notifyCockpitChar();
+}
+
+void uCharacter::updateRadarEntry() {
+    if (!(mUCharFlag0 & Flag0Radar) || (mMomentFlag & MomentRadarHide))
+        return;
+    uIdCockpit00* cockpit = localCockpitOf();
+    if (!cockpit)
+        return;
+    const sInfoManager* info = sInfoManager::spInstance;
+    const bool stage622 = info && info->mGame.getSubAreaOnStage622() != 0;
+    bool inRange = stage622 || (mUCharFlag1 & Flag1NearFriendlyBox);
+    bool visible = false;
+    if (mControlStatus == ControlPlayer)
+        visible = !isDeadState() && isDrawnAlive(this) && inRange;
+    else if (mControlStatus == ControlEnemy)
+        visible = mRno1 != ModeDie && inRange;
+    ZeVector3 position = getPos();
+    u32 extra = 0;
+    bool shown = visible;
+    switch (mGroup) {
+    case GroupHuman:
+        if (mStatus & StatusAboard) {
+            shown = false;
+        } else if (visible && isTeamRule()) {
+            const u16 motion = u16(getMotion(0).getMotionNo());
+            bool marked = mId == kTeamMarkModel && motion == kTeamMarkMotion102;
+            for (u16 listed : kTeamMarkMotion)
+                marked = marked || motion == listed;
+            const s32 own = cPlayer::findNoByChar(this);
+            const s32 local = cPlayer::getLocalNo();
+            const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
+            if (marked && own >= 0 && local >= 0 && rule && rule->isSameTeam(u32(own), u32(local), true))
+                cockpit->setSpecialMarker(this, position);
+        }
+        break;
+    case GroupCreature:
+        if (mId == 48 || mId == 49)
+            shown = false;
+        break;
+    case GroupWeapon: {
+        shown = false;
+        if (mId != kWeaponModelShown)
+            break;
+        shown = true;
+        if (const auto* holder = zeCast<uHuman>(getParent())) {
+            position = holder->getPos();
+            mAllyType = AllyWeaponShown;
+            inRange = stage622 || (holder->mUCharFlag1 & Flag1NearFriendlyBox);
+        }
+        break;
+    }
+    case GroupShell:
+        shown = mId == kShellModelShown && zeCast<uShellModel>(this) &&
+                static_cast<uShellModel*>(this)->isRadarShown();
+        if (shown)
+            mAllyType = AllyHuman;
+        break;
+    case GroupObject:
+        shown = false;
+        if (mId == kObjectBoxModel && (mType == 0 || mType == 1 || mType == 5)) {
+            mAllyType = AllyObjectBox;
+            extra = getUserWork(1);
+            shown = true;
+        } else if (mId == kObjectMarkModel && mType == kObjectMarkType) {
+            mAllyType = AllyObjectMark;
+            shown = true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (shown && inRange)
+        cockpit->addRadarEntry(mAllyType, mGroup, (mMomentFlag & MomentMode1) != 0, position, extra);
+}

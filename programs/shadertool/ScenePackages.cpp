@@ -1,0 +1,204 @@
+// The scene units' own packages: the mirror's blur "system\cvshader\CvFilter", the flat water's
+// "system\cvshader\CvFlatWater", the ocean's "system\cvshader\CvWater" and the interactive water's
+// "system\cvshader\CvInteractiveWater".
+#include "ShaderPackageBuilder.h"
+#include "sShader.h"
+
+namespace {
+
+using Pick = TechniqueSpec::Pick;
+
+/// Pass 0 blurs along x, pass 1 along y, over the 24-byte screen quad.
+TechniqueSpec gaussianBlur() {
+    const char* source = "FilterGaussian.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "tCvFilterGaussianBlur";
+    spec.mPassNum = 2;
+    spec.mVertex = {{source, "vs_gaussian", "vs_4_0", {}}};
+    spec.mPixel = {{source, "ps_gaussian", "ps_4_0", {"VERTICAL=0"}},
+                   {source, "ps_gaussian", "ps_4_0", {"VERTICAL=1"}}};
+    spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
+    return spec;
+}
+
+/// 0 the surface from above, 1 the underside, 2 the underwater filter (the 32-byte screen vertex), 3 depth.
+TechniqueSpec flatWater() {
+    const char* source = "FlatWater.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "CvFlatWater";
+    spec.mPassNum = 4;
+    spec.mVertex = {{source, "vs_surface", "vs_4_0", {}}, {source, "vs_filter", "vs_4_0", {}}};
+    spec.mPixel = {{source, "ps_top", "ps_4_0", {}},
+                   {source, "ps_underside", "ps_4_0", {}},
+                   {source, "ps_filter", "ps_4_0", {}},
+                   {source, "ps_depth", "ps_4_0", {}}};
+    spec.mPick = [](u32 pass, u32) { return Pick{pass == 2 ? 1u : 0u, pass}; };
+    return spec;
+}
+
+/// 0-3 the surface and underside, without and with refraction; 4 the surface mask; 5-7 the screen passes
+/// (filter, alpha clear, stencil mark) over the 32-byte screen vertex.
+TechniqueSpec oceanWater() {
+    const char* source = "Water.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "CvOceanWater";
+    spec.mPassNum = 8;
+    spec.mVertex = {{source, "vs_surface", "vs_4_0", {}}, {source, "vs_screen", "vs_4_0", {}}};
+    for (const char* entry : {"ps_top", "ps_top_refract", "ps_under", "ps_under_refract", "ps_mask",
+                              "ps_filter", "ps_clear_alpha", "ps_stencil"})
+        spec.mPixel.push_back({source, entry, "ps_4_0", {}});
+    spec.mPick = [](u32 pass, u32) { return Pick{pass >= 5 ? 1u : 0u, pass}; };
+    return spec;
+}
+
+/// One technique of the interactive water: its vertex shader and pixel shader.
+TechniqueSpec interactive(const char* name, const char* vertex, const char* pixel) {
+    const char* source = "InteractiveWater.hlsl";
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mVertex = {{source, vertex, "vs_4_0", {}}};
+    spec.mPixel = {{source, pixel, "ps_4_0", {}}};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
+/// Pass 0 the rigid vertex kind 2, pass 1 kind 3 (with a vertex colour).
+TechniqueSpec flowingWater() {
+    const char* source = "FlowingWater.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "tCvFlowingWater";
+    spec.mPassNum = 2;
+    spec.mVertex = {{source, "vs_flow", "vs_4_0", {"SKIN=2"}}, {source, "vs_flow", "vs_4_0", {"SKIN=3"}}};
+    spec.mPixel = {{source, "ps_flow", "ps_4_0", {"SKIN=2"}}};
+    spec.mPick = [](u32 pass, u32) { return Pick{pass, 0}; };
+    return spec;
+}
+
+/// The parameters a package's units register by name, each of one register.
+std::vector<PackageSpec::Parameter>
+named(std::initializer_list<std::pair<const char*, sShader::ParamType>> names) {
+    std::vector<PackageSpec::Parameter> out;
+    for (const auto& [name, type] : names)
+        out.push_back({name, type, 1});
+    return out;
+}
+
+}  // namespace
+
+std::vector<PackageSpec> scenePackages() {
+    PackageSpec filter;
+    filter.mPath = "system\\cvshader\\CvFilter";
+    filter.mTechniques = {gaussianBlur()};
+    PackageSpec flat;
+    flat.mPath = "system\\cvshader\\CvFlatWater";
+    flat.mTechniques = {flatWater()};
+    using S = sShader;
+    flat.mParameters = named({{"CvFlatWaterTime", S::TypeFloat},
+                              {"CvFlatWaterNormalMapSampler", S::TypeSampler},
+                              {"CvFlatWaterCubeMapSampler", S::TypeSampler},
+                              {"CvFlatWaterSceneBufferSampler", S::TypeSampler},
+                              {"CvFlatWaterZBufferSampler", S::TypeSampler},
+                              {"CvFlatWaterCausticsSampler", S::TypeSampler},
+                              {"CvFlatWaterBumpHeight", S::TypeFloat},
+                              {"CvFlatWaterTextureScale", S::TypeFloat4},
+                              {"CvFlatWaterBumpSpeed", S::TypeFloat4},
+                              {"CvFlatWaterHdrMultiplier", S::TypeFloat},
+                              {"CvFlatWaterDeepColor", S::TypeFloat4},
+                              {"CvFlatWaterShallowColor", S::TypeFloat4},
+                              {"CvFlatWaterFogColor", S::TypeFloat4},
+                              {"CvFlatWaterFogStartEnd", S::TypeFloat4},
+                              {"CvFlatWaterReflectionColor", S::TypeFloat4},
+                              {"CvFlatWaterCausticsColor", S::TypeFloat4},
+                              {"CvFlatWaterReflectionAmount", S::TypeFloat},
+                              {"CvFlatWaterAmount", S::TypeFloat},
+                              {"CvFlatWaterAmp", S::TypeFloat},
+                              {"CvFlatWaterFreq", S::TypeFloat},
+                              {"CvFlatWaterBackfaceCubeMapEnable", S::TypeBool},
+                              {"CvFlatWaterCubeMapLod", S::TypeFloat},
+                              {"CvFlatWaterRefractionAmp", S::TypeFloat4},
+                              {"CvFlatWaterRefractionScale", S::TypeFloat4},
+                              {"CvFlatWaterNearPlane", S::TypeFloat},
+                              {"CvFlatWaterFarPlane", S::TypeFloat},
+                              {"CvFlatWaterFlexibility", S::TypeFloat4},
+                              {"CvFlatWaterFilterEnable", S::TypeBool},
+                              {"CvFlatWaterHeight", S::TypeFloat},
+                              {"CvFlatWaterFilterRange", S::TypeFloat4},
+                              {"CvFlatWaterCausticsParameter", S::TypeFloat4}});
+    PackageSpec ocean;
+    ocean.mPath = "system\\cvshader\\CvWater";
+    ocean.mTechniques = {oceanWater()};
+    ocean.mParameters = named({{"CvWaterTime", S::TypeFloat},
+                               {"CvWaterNormalMapSampler", S::TypeSampler},
+                               {"CvWaterCubeMapSampler", S::TypeSampler},
+                               {"CvWaterSceneBufferSampler", S::TypeSampler},
+                               {"CvWaterZBufferSampler", S::TypeSampler},
+                               {"CvWaterCausticsSampler", S::TypeSampler},
+                               {"CvWaterBumpHeight", S::TypeFloat},
+                               {"CvWaterTextureScale", S::TypeFloat4},
+                               {"CvWaterBumpSpeed", S::TypeFloat4},
+                               {"CvWaterHdrMultiplier", S::TypeFloat},
+                               {"CvWaterDeepColor", S::TypeFloat4},
+                               {"CvWaterShallowColor", S::TypeFloat4},
+                               {"CvWaterReflectionColor", S::TypeFloat4},
+                               {"CvWaterCausticsColor", S::TypeFloat4},
+                               {"CvWaterReflectionAmount", S::TypeFloat},
+                               {"CvWaterAmount", S::TypeFloat},
+                               {"CvWaterAmp", S::TypeFloat},
+                               {"CvWaterFreq", S::TypeFloat},
+                               {"CvWaterTransparency", S::TypeFloat4},
+                               {"CvWaterScattering", S::TypeFloat4},
+                               {"CvWaterDepthEnable", S::TypeBool},
+                               {"CvWaterBackfaceCubeMapEnable", S::TypeBool},
+                               {"CvWaterCubeMapLod", S::TypeFloat},
+                               {"CvWaterRefractionAmp", S::TypeFloat},
+                               {"CvWaterRefractionScale", S::TypeFloat},
+                               {"CvWaterFilterEnable", S::TypeBool},
+                               {"CvWaterFilterHeightOffset", S::TypeFloat},
+                               {"CvWaterFilterRange", S::TypeFloat4},
+                               {"CvWaterCausticsEnable", S::TypeBool},
+                               {"CvWaterCausticsScale", S::TypeFloat},
+                               {"CvWaterCausticsFluctuation", S::TypeFloat}});
+    PackageSpec simulation;
+    simulation.mPath = "system\\cvshader\\CvInteractiveWater";
+    simulation.mTechniques = {interactive("tCvInteractiveWaterUpdateHMap", "vs_sim", "ps_height"),
+                              interactive("tCvInteractiveWaterUpdateVMap", "vs_sim", "ps_velocity"),
+                              interactive("tCvInteractiveWaterUpdateNormalMap", "vs_sim", "ps_normal"),
+                              interactive("tCvInteractiveWaterModifyHVMap", "vs_sim", "ps_copy"),
+                              interactive("tCvInteractiveWaterModifyEFMap", "vs_sim", "ps_force"),
+                              interactive("tCvInteractiveWaterClearMap", "vs_sim", "ps_clear"),
+                              interactive("tCvInteractiveWaterGeometory", "vs_surface", "ps_surface")};
+    simulation.mParameters = named({{"SamplerHMap", S::TypeSampler},
+                                    {"SamplerHMapFilter", S::TypeSampler},
+                                    {"SamplerVMap", S::TypeSampler},
+                                    {"SamplerNormalMap", S::TypeSampler},
+                                    {"SamplerNormalMapFilter", S::TypeSampler},
+                                    {"SamplerModifyMap", S::TypeSampler},
+                                    {"SamplerMaskMap", S::TypeSampler},
+                                    {"SamplerReflectionMap", S::TypeSampler},
+                                    {"SamplerRefractionMap", S::TypeSampler},
+                                    {"SamplerDepthMap", S::TypeSampler},
+                                    {"CvInteractiveWaterSpringConstant", S::TypeFloat},
+                                    {"CvInteractiveWaterDamping", S::TypeFloat},
+                                    {"CvInteractiveWaterMaxAmplitude", S::TypeFloat},
+                                    {"CvInteractiveWaterMaxVelocity", S::TypeFloat},
+                                    {"CvInteractiveWaterMeshMapSize", S::TypeFloat},
+                                    {"CvInteractiveWaterReflectScale", S::TypeFloat},
+                                    {"CvInteractiveWaterRefractScale", S::TypeFloat},
+                                    {"CvInteractiveWaterNear", S::TypeFloat},
+                                    {"CvInteractiveWaterFar", S::TypeFloat},
+                                    {"CvInteractiveWaterFogFar", S::TypeFloat},
+                                    {"CvInteractiveWaterBias", S::TypeFloat},
+                                    {"CvInteractiveWaterMeshSize", S::TypeFloat4},
+                                    {"CvInteractiveWaterColor", S::TypeFloat4}});
+    PackageSpec flowing;
+    flowing.mPath = "system\\cvshader\\CvFlowingWater";
+    flowing.mTechniques = {flowingWater()};
+    flowing.mParameters = named({{"gCvFlowingWaterSampler", S::TypeSampler},
+                                 {"gCvFlowingWaterColor", S::TypeFloat4},
+                                 {"gCvFlowingWaterReflectColor", S::TypeFloat4},
+                                 {"gCvFlowingWaterHeight", S::TypeFloat4},
+                                 {"gCvFlowingWaterCycle", S::TypeFloat4},
+                                 {"gCvFlowingWaterTime", S::TypeFloat},
+                                 {"gCvFlowingWaterMipLevel", S::TypeFloat}});
+    return {filter, flat, ocean, simulation, flowing};
+}

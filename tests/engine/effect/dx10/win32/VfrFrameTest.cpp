@@ -1,0 +1,309 @@
+// Variable-frame-rate effect draws on the Wine device: units of lists of the test builder on the effect move
+// line, their particles placed by hand, drawn through real frames.
+#include "EffectDrawFrameFixture.h"
+#include "EffectFileBuilder.h"
+#include "VfrDrawFrame.h"
+#include "VfrGpuParticleDraw.h"
+#include "rEffectList.h"
+#include "sEffectVFR.h"
+#include "sGpuParticle.h"
+#include "sMain.h"
+#include "uEffectVFR.h"
+
+using namespace effect_test;
+using U = uEffectVFR;
+
+namespace {
+
+/// Pattern data "vcells": the texture's four 8 x 8 cells (red, green, blue, white) as set 0.
+std::string frameCells() {
+    DataBlock d;
+    d.reserve(32);
+    const u32 a = d.area(8 * 4);
+    d.put<u32>(0, a);
+    d.put<u16>(4, 4);
+    d.put<u16>(6, 8);
+    d.put<u16>(8, 8);
+    for (u32 i = 0; i < 4; ++i) {
+        const s16 cell[4] = {s16(8 * (i & 1)), s16(8 * (i >> 1)), 8, 8};
+        for (u32 k = 0; k < 4; ++k)
+            d.put<s16>(a + 8 * i + 2 * k, cell[k]);
+    }
+    return buildAnim(d.mBytes, 0);
+}
+
+constexpr u32 kOpaque = 0x01000000;  // source one, destination zero
+constexpr u32 kAlpha = 0x54000000;   // source alpha, destination one minus source alpha
+
+class VfrFrame : public EffectDrawFrame {
+protected:
+    void SetUp() override {
+        EffectDrawFrame::SetUp();
+        mpMain = std::make_unique<sMain>();
+        mpMain->setFps(60.0f);
+        mpSystem = std::make_unique<sEffectVFR>();
+        mpSystem->setTempBuffSize(0x10000);
+        write("vcells", "ean", frameCells());
+    }
+    void TearDown() override {
+        mpRender->waitRender();
+        mpUnits.reset();
+        mpSystem.reset();
+        mpMain.reset();
+        EffectDrawFrame::TearDown();
+    }
+    /// A unit on the effect move line playing one entry of `type` at 30 steps a second, textured with "cells"
+    /// over "vcells"; its particles are the test's.
+    U::Generator& generator(u8 type, const std::function<void(VfrEntry&)>& setup = {}) {
+        VfrEntry e;
+        e.mType = type;
+        e.rate(0, 0).cycles(0, 0).interval(1000, 0).particles(4).scale({1, 1, 1}).randomScalar(1, 0);
+        e.type<u8>(0, 0xFF);
+        for (u32 slot = 0; slot < 3; ++slot)
+            e.mTypeBlock.name(96 + 64 * slot, "cells");
+        e.mTypeBlock.name(288, "vcells");
+        if (setup)
+            setup(e);
+        const std::string name = "vfr" + std::to_string(mHeld.size());
+        write(name, "efl", buildVfrList({e}, 30.0f));
+        auto* list = static_cast<rEffectList*>(
+            mpResource->getResource(&rEffectList::sClassRecord, name.c_str(), sResource::RequestLoad));
+        EXPECT_NE(list, nullptr);
+        mHeld.push_back(list);
+        mpUnit = place(new uEffectVFR(), 8);
+        mpUnit->setEffectList(list);
+        EXPECT_EQ(mpUnit->getGeneratorNum(), 1u);
+        return *mpUnit->getGenerator(0);
+    }
+    /// A particle of the generator with both slots at `pos` (slot 1 the previous one).
+    template <class T>
+    T& particle(U::Generator& g, const ZeVector3& pos) {
+        U::Particle* p = vfrTakeParticle(g);
+        EXPECT_NE(p, nullptr);
+        p->mState = 0;
+        p->mPos[0] = p->mPos[1] = {pos.x, pos.y, pos.z, 0.0f};
+        return static_cast<T&>(*p);
+    }
+    /// A sprite of cell `cell` (0 red, 3 white: the texture's corner cells, whose edges do not blend in their
+    /// neighbours).
+    U::SpriteParticle& sprite(U::Generator& g, const ZeVector3& pos, u32 colour, f32 size,
+                              u32 blend = kOpaque, u32 cell = 3) {
+        auto& p = particle<U::SpriteParticle>(g, pos);
+        p.mDraw[0] = p.mDraw[1] = {1.0f, size, 0.0f, 1.0f};
+        p.mColor[0] = p.mColor[1] = colour;
+        p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+        p.mPatternPos[0] = p.mPatternPos[1] = f32(cell);
+        p.mKey[0] = blend;
+        return p;
+    }
+    /// Moves the unit until its fraction is `t`.
+    void fraction(f32 t) {
+        for (u32 i = 0; i < 4 && (i == 0 || mpUnit->getTimeInterpolationRate() != t); ++i)
+            mpUnit->move();
+        ASSERT_EQ(mpUnit->getTimeInterpolationRate(), t);
+    }
+
+    std::unique_ptr<sMain> mpMain;
+    std::unique_ptr<sEffectVFR> mpSystem;
+    U* mpUnit = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VfrFrame, aSpriteCoversItsProjectedSquareInItsColour) {
+    U::Generator& g = generator(0);
+    // World (4, 4) is pixel (36, 28); an 8-texel cell at size 1 covers 8 x 8 pixels. The particle's bytes are
+    // red, green, blue, alpha: red over the red cell stays red (blue would show black).
+    sprite(g, {4, 4, 0}, 0xFF0000FF, 1.0f, kOpaque, 0);
+    expectRect(draw(), 32, 24, 40, 32, 0xFFFF0000);
+}
+
+TEST_F(VfrFrame, anInterpolatedSpriteLiesHalfwayBetweenItsSteps) {
+    U::Generator& g = generator(0);
+    fraction(0.5f);
+    auto& p = sprite(g, {0, 0, 0}, 0xFFFFFFFF, 1.0f);
+    p.mPos[1] = {-8, 0, 0, 0};
+    p.mPos[0] = {8, 4, 0, 0};
+    expectRect(draw(), 28, 26, 36, 34, 0xFFFFFFFF);
+}
+
+TEST_F(VfrFrame, aFadedSpriteAtTheMiddleOfItsRangeShowsHalfItsBrightness) {
+    // A near ramp of 0 to 20 units: the camera 10 units away halves the alpha.
+    U::Generator& g = generator(0, [](VfrEntry& e) {
+        e.type<u8>(2, 1).type<u16>(0x36, 0x1C0).type<u32>(0x1C0, 0x10);
+        e.type<f32>(0x1D0, 0.0f).type<f32>(0x1D4, 20.0f).type<f32>(0x1D8, 100.0f).type<f32>(0x1DC, 200.0f);
+    });
+    ASSERT_EQ(g.mDrawType, 16);
+    sprite(g, {-8, 0, 0}, 0xFFFFFFFF, 1.0f, kAlpha);
+    const std::vector<u32> picture = draw();
+    // 0.5 x 255 + 0.5 x the grey background 0x40.
+    const u32 half = (255 + 0x40) / 2;
+    const u32 shown = at(picture, 24, 32) & 0xFF;
+    EXPECT_NEAR(f32(shown), f32(half), 3.0f);
+    EXPECT_EQ(at(picture, 40, 32) & 0xFF, 0x40u) << "nothing beyond it";
+}
+
+TEST_F(VfrFrame, lineStripsShowTheirOnePixelLinesOnTheirRows) {
+    for (u8 type : {u8(4), u8(14)}) {
+        SCOPED_TRACE(int(type));
+        mpUnits.reset();
+        mpUnits = std::make_unique<sUnit>();
+        U::Generator& g = generator(type, [](VfrEntry& e) { e.type<u8>(0x41, 2).type<u8>(0x46, 1); });
+        auto& p = particle<U::LineParticle>(g, {0, 0, 0});
+        p.mColor[0][0] = p.mColor[0][1] = p.mColor[1][0] = p.mColor[1][1] = 0xFFFFFFFF;
+        p.mKey[0] = kOpaque;
+        const ZeVector4 ends[2] = {{-20.5f, 10.5f, 0, 0}, {20.5f, 10.5f, 0, 0}};
+        auto* points = type == 4 ? reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs)
+                                 : reinterpret_cast<ZeVector4*>(
+                                       reinterpret_cast<U::PathRecord*>(g.mpPathTable)[p.mIndex].mpPoints);
+        ASSERT_NE(points, nullptr);
+        for (u32 i = 0; i < 2; ++i) {
+            points[i] = ends[i];
+            if (type == 4)
+                points[2 + i] = ends[i];  // both history sets
+        }
+        const std::vector<u32> picture = draw();
+        u32 lit = 0;
+        for (s32 x = 0; x < 64; ++x)
+            for (s32 y = 0; y < 64; ++y)
+                if ((at(picture, x, y) & 0xFF) > 0x80) {
+                    ++lit;
+                    EXPECT_EQ(y, 21) << x;
+                }
+        EXPECT_GE(lit, 38u);
+    }
+}
+
+TEST_F(VfrFrame, aPlaneQuadCoversItsRectangleAroundThePivot) {
+    U::Generator& g = generator(2, [](VfrEntry& e) {
+        e.type<u32>(400, 4);  // plane +Z, pivot 0
+        for (u32 i = 0; i < 4; ++i)
+            e.type<f32>(448 + 4 * i, 1.0f);
+    });
+    auto& p = particle<U::PolygonParticle>(g, {0, 0, 0});
+    for (u32 s = 0; s < 2; ++s) {
+        p.mOrient[s][0] = {1, 0, 0};
+        p.mOrient[s][1] = {0, 1, 0};
+        p.mOrient[s][2] = {0, 0, 1};
+        p.mDraw[s] = {1.0f, 20.0f, 10.0f, 0.0f};
+        p.mColor[s] = 0xFFFFFFFF;
+    }
+    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    // 40 x 20 units around the origin.
+    expectCovered(picture, 12, 22, 52, 42);
+    EXPECT_TRUE(near2(at(picture, 20, 26), 0xFF0000FF)) << "the red cell";
+}
+
+TEST_F(VfrFrame, aRibbonTrailRunsFromItsHeadColourToItsTailColour) {
+    U::Generator& g = generator(1, [](VfrEntry& e) { e.type<u8>(353, 4).type<u8>(354, 0x01); });
+    auto& p = particle<U::RibbonParticle>(g, {0, 0, 0});
+    auto* history = reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    for (u32 i = 0; i < 4; ++i)
+        history[i] = history[4 + i] = {-24.0f + 16.0f * f32(i), 0, 0, 0};
+    for (u32 s = 0; s < 2; ++s) {
+        p.mDraw[s] = {1.0f, 4.0f, 4.0f, 3.0f};
+        p.mColor[s][0] = 0xFF0000FF;  // red head
+        p.mColor[s][1] = 0xFFFF0000;  // blue tail
+    }
+    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    const u32 head = at(picture, 10, 32), tail = at(picture, 54, 32);
+    EXPECT_GT(head & 0xFF, 0xC0u) << std::hex << head;
+    EXPECT_LT((head >> 16) & 0xFF, 0x40u) << std::hex << head;
+    EXPECT_GT((tail >> 16) & 0xFF, 0x90u) << std::hex << tail;
+    EXPECT_LT(tail & 0xFF, 0x40u) << std::hex << tail;
+    EXPECT_EQ(at(picture, 32, 20), texel(kBackground) | 0xFF000000) << "outside the band";
+}
+
+TEST_F(VfrFrame, aCurvedRibbonThroughThreePointsHasNoGap) {
+    U::Generator& g = generator(15, [](VfrEntry& e) { e.type<u8>(0x160, 8).type<u8>(0x163, 8); });
+    auto& p = particle<U::TrailParticle>(g, {0, 0, 0});
+    auto* history = reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    const ZeVector3 points[3] = {{-24, -8, 0}, {0, 12, 0}, {24, -8, 0}};
+    for (u32 i = 0; i < 3; ++i) {
+        history[i] = {points[i].x, points[i].y - 2.0f, 0, 0};
+        history[8 + i] = {points[i].x, points[i].y + 2.0f, 0, 0};
+    }
+    p.mHistoryNum = 3;
+    for (u32 s = 0; s < 2; ++s) {
+        p.mColor[s][0] = p.mColor[s][1] = 0xFFFFFFFF;
+        p.mDraw[s] = {1.0f, 0.0f, 0.0f, 3.0f};
+    }
+    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    const u32 background = texel(kBackground) | 0xFF000000;
+    for (s32 x = 32 - 23; x < 32 + 23; ++x) {
+        bool covered = false;
+        for (s32 y = 0; y < 64; ++y)
+            covered |= at(picture, x, y) != background;
+        EXPECT_TRUE(covered) << "column " << x;
+    }
+}
+
+TEST_F(VfrFrame, lensFlareElementsSitAtTheCentreAndTheMirroredPoint) {
+    U::Generator& g = generator(7, [](VfrEntry& e) {
+        e.mTypeBlock.name(144, "vcells");
+        e.mTypeBlock.name(80, "cells");
+        e.type<u64>(288, 0);  // the second element, not a name
+        e.type<u8>(48, 2).type<u16>(50, 16);
+        for (u32 j = 0; j < 2; ++j) {
+            const u32 at = 256 + 32 * j;
+            e.type<s32>(at + 8, 4)
+                .type<s32>(at + 12, 4)
+                .type<f32>(at + 16, 1.0f)
+                .type<f32>(at + 20, 0.5f + 0.5f * f32(j));
+        }
+    });
+    // World (-10, 8) is pixel (22, 24): the mirrored point is (42, 40).
+    auto& p = particle<U::ScreenRectParticle>(g, {-10, 8, 0});
+    p.mFade[0] = p.mFade[1] = 1.0f;
+    p.mSize[0] = p.mSize[1] = 1.0f;
+    p.mDrawIntensity[0] = p.mDrawIntensity[1] = 1.0f;
+    auto* colours = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    for (u32 i = 0; i < 4; ++i)
+        colours[i] = 0xFFFFFFFF;
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    EXPECT_TRUE(near2(at(picture, 32, 32), 0xFF0000FF)) << std::hex << at(picture, 32, 32);
+    EXPECT_TRUE(near2(at(picture, 42, 40), 0xFF0000FF)) << std::hex << at(picture, 42, 40);
+    EXPECT_EQ(at(picture, 22, 24), texel(kBackground) | 0xFF000000) << "no element at the light itself";
+}
+
+TEST_F(VfrFrame, gpuParticlesWriteTheirPointsOnceAndSubmitThemInEveryContext) {
+    sGpuParticle gpu;
+    U::Generator& g = generator(8, [](VfrEntry& e) {
+        e.mTypeBlock.name(144, "vcells");
+        e.mTypeBlock.name(80, "cells");
+    });
+    auto* list = static_cast<sGpuParticle::List*>(g.mpGpuBuffer);
+    ASSERT_NE(list, nullptr);
+    for (f32 x : {1.0f, 2.0f}) {
+        auto& p = particle<U::GpuParticle>(g, {x, 2, 3});
+        p.mColor[0] = p.mColor[1] = 0xFF0000FF;
+        p.mScaledSize[0] = p.mScaledSize[1] = 1.0f;
+    }
+    gpu.beginFrame();
+    mpPrim->resetFrame();
+    ASSERT_NE(list->mpData, nullptr) << "the list has its slice of the frame";
+    std::vector<u8> memory[2];
+    cTrans views[2];
+    for (u32 i = 0; i < 2; ++i) {
+        plainView(views[i], memory[i], i);
+        vfrDrawGpuParticles(*mpUnit, &views[i], g, nullptr);
+        EXPECT_EQ(list->mBatch[i].mTotal, 2u) << "context " << i << " submits every particle";
+        EXPECT_EQ(list->mBatch[i].mpTexture, mpTexture) << "context " << i;
+    }
+    f32 xyz[3];
+    std::memcpy(xyz, list->mpData + 32, 12);
+    EXPECT_EQ(xyz[0], 2.0f);
+    EXPECT_EQ(xyz[1], 2.0f);
+    EXPECT_EQ(xyz[2], 3.0f);
+    gpu.endFrame();
+    mpRender->waitRender();
+    // The unit gives its list back before the system goes.
+    mpUnits.reset();
+}

@@ -1,0 +1,116 @@
+// Model particles of the variable-frame-rate effects recorded on the device: a one-quad model with a base
+// texture, seen from (0, 0, -10).
+#include "VfrModelDraw.h"
+#include "EffectFileBuilder.h"
+#include "ModelUnitTestSupport.h"
+#include "rEffectList.h"
+#include "sEffectVFR.h"
+#include "sMain.h"
+#include "sPrim.h"
+#include "sShaderNames.h"
+#include "uEffectVFR.h"
+
+#include <cstring>
+
+using namespace effect_test;
+using U = uEffectVFR;
+
+namespace {
+
+class VfrModelDraw : public ModelContextTest {
+protected:
+    void SetUp() override {
+        ModelContextTest::SetUp();
+        mpPrim = std::make_unique<sPrim>(1024);
+        mpMain = std::make_unique<sMain>();
+        mpMain->setFps(60.0f);
+        mpSystem = std::make_unique<sEffectVFR>();
+        mpSystem->setTempBuffSize(8192);
+        ZeMatrix view = ZeMatrix::identity();
+        view.m[3][2] = 10.0f;
+        mTrans.setCamera(view, ZeMatrix::identity(), {0, 0, 64, 64});
+        mTrans.getBlock().mDepthScale = 1.0f;
+        writeTexture("texture\\base", 0xFF);
+        ModelDesc d;
+        d.mTextures = {"texture\\base"};
+        d.mMaterials.push_back(modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1}));
+        d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
+        d.mVertex[0].assign(4 * 32, 0);
+        d.mIndices = {0, 1, 2, 3};
+        d.mVertexNum = 4;
+        writeFile("effect\\quad", "mod", buildModel(d));
+    }
+    void TearDown() override {
+        mpUnit.reset();
+        if (mpList)
+            mpList->release();
+        mpSystem.reset();
+        mpMain.reset();
+        mpPrim.reset();
+        ModelContextTest::TearDown();
+    }
+    /// A generator of type 5 over the quad model, with the type block `setup` finishes.
+    U::Generator& generator(const std::function<void(VfrEntry&)>& setup = {}) {
+        VfrEntry e;
+        e.mType = 5;
+        e.rate(0, 0).cycles(0, 0).interval(1000, 0).particles(4).scale({1, 1, 1}).randomScalar(1, 0);
+        e.mTypeBlock.name(64, "effect\\quad");
+        if (setup)
+            setup(e);
+        writeFile("effect\\models", "efl", buildVfrList({e}, 60.0f));
+        mpList = load<rEffectList>("effect\\models");
+        EXPECT_NE(mpList, nullptr);
+        mpUnit = std::make_unique<uEffectVFR>();
+        mpUnit->setEffectList(mpList);
+        EXPECT_EQ(mpUnit->getGeneratorNum(), 1u);
+        return *mpUnit->getGenerator(0);
+    }
+    U::ModelParticle& particle(U::Generator& g, const ZeVector3& at, u32 colour, f32 intensity) {
+        auto& p = static_cast<U::ModelParticle&>(*vfrTakeParticle(g));
+        p.mState = 0;
+        for (u32 s = 0; s < 2; ++s) {
+            p.mPos[s] = {at.x, at.y, at.z, 0.0f};
+            p.mOrient[s][0] = {2, 0, 0};
+            p.mOrient[s][1] = {0, 2, 0};
+            p.mOrient[s][2] = {0, 0, 2};
+            p.mColor[s] = colour;
+            p.mDrawIntensity[s] = intensity;
+            p.mScrollU[s] = p.mScrollV[s] = 0.25f;
+        }
+        return p;
+    }
+    const ZeVector4* slot(u32 name) const { return reinterpret_cast<const ZeVector4*>(mTrans.getSlot(name)); }
+
+    std::unique_ptr<sPrim> mpPrim;
+    std::unique_ptr<sMain> mpMain;
+    std::unique_ptr<sEffectVFR> mpSystem;
+    std::unique_ptr<U> mpUnit;
+    rEffectList* mpList = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VfrModelDraw, aParticleDrawsItsPrimitiveAtItsFrameTintedByItsColour) {
+    U::Generator& g = generator();
+    auto& p = particle(g, {10, 0, 0}, 0xFF204080, 0.5f);
+    p.mFrameWord = 0xF0000000;  // scroll flags over primitive 0
+    vfrDrawModels(*mpUnit, &mTrans, g, nullptr);
+    const ZeVector4* world = slot(gCvWorld);
+    ASSERT_NE(world, nullptr) << "primitive (word & 0x0FFFFFFF) drawn";
+    EXPECT_FLOAT_EQ(world[0].w, 10.0f);
+    EXPECT_FLOAT_EQ(world[0].x, 2.0f);
+    const ZeVector4* scale = slot(gCvBaseMapScale);
+    ASSERT_NE(scale, nullptr);
+    // Bytes red 0x80, green 0x40, blue 0x20; intensity trunc(0.5 x 256) = 128.
+    EXPECT_NEAR(scale->x, 0x80 / 255.0f * 0.5f, 1e-5f);
+    EXPECT_NEAR(scale->y, 0x40 / 255.0f * 0.5f, 1e-5f);
+    EXPECT_NEAR(scale->z, 0x20 / 255.0f * 0.5f, 1e-5f);
+}
+
+TEST_F(VfrModelDraw, primitivesTheModelDoesNotHaveAreNotDrawn) {
+    U::Generator& g = generator();
+    particle(g, {10, 0, 0}, 0xFFFFFFFF, 1.0f).mFrameWord = 1;
+    vfrDrawModels(*mpUnit, &mTrans, g, nullptr);
+    const ZeVector4* world = slot(gCvWorld);
+    EXPECT_TRUE(!world || world[0].w != 10.0f) << "no world matrix of the particle";
+}

@@ -1,0 +1,411 @@
+#include "CharacterWorldSupport.h"
+#include "sHavok.h"
+#include "sNetRuleMediator.h"
+#include "sUnit.h"
+#include "uIdCockpit00.h"
+
+#include <cfloat>
+
+namespace {
+
+constexpr u32 kPlayerLine = 7;
+constexpr u32 kCharLine = 12;
+constexpr u32 kItemLine = 13;
+constexpr u32 kObjectLine = 10;
+
+}  // namespace
+
+TEST_F(CharacterFamilyTest, theBlocksQueriesWithoutABlockAndWithUnlimitedValues) {
+    TestHuman* human = place<TestHuman>(kCharLine, {});
+    human->mTargetPos = ZeVector3(0.0f, 0.0f, 1e6f);
+    EXPECT_FALSE(human->isTargetInNearRange());
+    EXPECT_FALSE(human->isInTerritory());
+    EXPECT_EQ(human->getTerritory(), 0);
+    EXPECT_EQ(human->getDieEnergyValue(), 0.0f);
+    EXPECT_EQ(human->scaleByCoreDamageRatio(77), 77) << "the value itself";
+    EXPECT_EQ(human->scaleByCoreShrinkRatio(7), 7);
+    human->setTerritory(5);  // nothing to write into
+    EXPECT_FALSE(human->seesPoint({}, false, false));
+    EXPECT_FALSE(human->detectsTarget());
+
+    cCharParam block;
+    human->mpCharParam = &block;
+    block.mAttackRangeNear = -1;
+    block.mAttackRangeMiddle = 100;
+    block.mAttackRangeFar = 2000000;
+    block.mDieEnergyValue = 250;
+    block.mCoreDamageRatio = 150;
+    human->setTerritory(-1);
+    EXPECT_TRUE(human->isTargetInNearRange());
+    EXPECT_FALSE(human->isTargetInMiddleRange());
+    EXPECT_TRUE(human->isTargetInFarRange());
+    EXPECT_TRUE(human->isTargetInTerritory()) << "a negative territory is always inside";
+    EXPECT_TRUE(human->isPosInTerritory(ZeVector3(-1e7f, 0.0f, 0.0f)));
+    human->setTerritory(100);
+    human->mInitPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(human->isPosInTerritory(ZeVector3(1099.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(human->isInTerritory());
+    human->setPos(ZeVector3(1060.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(human->isInTerritory());
+    EXPECT_FALSE(human->isInInnerTerritory());
+    EXPECT_EQ(human->getDieEnergyValue(), 250.0f);
+    EXPECT_EQ(human->scaleByCoreDamageRatio(77), 115);
+    human->mpCharParam = nullptr;
+}
+
+TEST_F(CharacterFamilyTest, sightFromTheEyeThroughAndPastABoxWithTheSightModeAndSmoke) {
+    sHavok& havok = *sHavok::spInstance;
+    cCharParam block;
+    setSenses(block);
+    TestHuman* seer = place<TestHuman>(kCharLine, {0.0f, 100.0f, 0.0f}, 0, uCharacter::ControlNpc);
+    seer->mpCharParam = &block;
+    TestHuman* target = place<TestHuman>(kCharLine, {0.0f, 100.0f, 800.0f});
+    EXPECT_TRUE(seer->canSee(target, false, false));
+    EXPECT_FALSE(seer->canSee(nullptr, false, false));
+
+    ASSERT_NE(havok.createBoxBody(1, {50.0f, 50.0f, 50.0f}, 1.0f, {300.0f, 100.0f, 400.0f}, 2, 0, 0, 0.5f, 0),
+              nullptr);
+    EXPECT_TRUE(seer->canSee(target, false, false)) << "a box beside the line";
+    ASSERT_NE(havok.createBoxBody(2, {50.0f, 50.0f, 50.0f}, 1.0f, {0.0f, 100.0f, 400.0f}, 2, 0, 0, 0.5f, 0),
+              nullptr);
+    EXPECT_FALSE(seer->canSee(target, false, false)) << "a box across the line";
+    EXPECT_TRUE(seer->canSee(target, true, false)) << "the sight mode skips the line of sight";
+
+    // Dead: false whatever the line.
+    target->mUCharFlag0 |= uCharacter::Flag0LifeOut;
+    EXPECT_FALSE(seer->canSee(target, true, false));
+    target->mUCharFlag0 &= ~uCharacter::Flag0LifeOut;
+
+    // Smoke and an explosion skip sight: only the detection range is left.
+    TestHuman* near = place<TestHuman>(kCharLine, {0.0f, 100.0f, 250.0f});
+    for (u32 flag : {u32(uCharacter::Flag0Smoke), u32(uCharacter::Flag0Explosion)}) {
+        SCOPED_TRACE(flag);
+        seer->mUCharFlag0 |= flag;
+        EXPECT_FALSE(seer->canSee(target, true, false));
+        EXPECT_TRUE(seer->canSee(near, false, false)) << "detected, behind the box or not";
+        seer->mUCharFlag0 &= ~flag;
+    }
+
+    // The view test looks at the point raised by 150: in range only when raised.
+    const ZeVector3 low(300.0f, -50.0f, 950.0f);
+    EXPECT_TRUE(seer->seesPos(low, false, false));
+    EXPECT_FALSE(seer->seesPoint(low, false, false));
+    seer->mTargetPos = low;
+    EXPECT_TRUE(seer->seesTarget(false));
+    EXPECT_FALSE(seer->detectsTarget());
+    seer->mTargetPos = ZeVector3(0.0f, 100.0f, 299.0f);
+    EXPECT_TRUE(seer->detectsTarget());
+
+    // The eye joint moved by its offset, or the position without joints.
+    ZeVector3 eye;
+    seer->getEyePos(eye);
+    EXPECT_TRUE(nearVec(eye, seer->getPos(), 0.0f));
+    seer->mpCharParam = nullptr;
+}
+
+TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSight) {
+    cCharParam block;
+    setSenses(block);
+    block.mViewRange = 260;
+    TestHuman* seer = place<TestHuman>(kPlayerLine, {}, 0, uCharacter::ControlPlayer);
+    seer->mpCharParam = &block;
+    place<TestHuman>(kPlayerLine, {0.0f, 0.0f, 400.0f}, 0, uCharacter::ControlPlayer);
+    TestHuman* otherPlayer =
+        place<TestHuman>(kPlayerLine, {0.0f, 0.0f, 120.0f}, 0, uCharacter::ControlPlayer);
+
+    TestHuman* demo = place<TestHuman>(kCharLine, {0.0f, 0.0f, 50.0f}, 0, uCharacter::ControlEnemy);
+    demo->mDemoMode = true;
+    TestHuman* hidden = place<TestHuman>(kCharLine, {0.0f, 0.0f, 60.0f}, 0, uCharacter::ControlEnemy);
+    hidden->setDrawEnable(false);
+    TestHuman* dead = place<TestHuman>(kCharLine, {0.0f, 0.0f, 70.0f}, 0, uCharacter::ControlEnemy);
+    dead->mRno1 = uCharacter::ModeDie;
+    TestHuman* npc = place<TestHuman>(kCharLine, {0.0f, 0.0f, 150.0f}, 0, uCharacter::ControlNpc);
+    TestHuman* enemy = place<TestHuman>(kCharLine, {0.0f, 0.0f, 300.0f}, 0, uCharacter::ControlEnemy);
+    TestMech* mech = place<TestMech>(kCharLine, {0.0f, 0.0f, 250.0f}, 0, uCharacter::ControlEnemy);
+    TestMech* npcMech = place<TestMech>(kCharLine, {0.0f, 0.0f, 90.0f}, 0, uCharacter::ControlNpc);
+    TestCreature* creature =
+        place<TestCreature>(kCharLine, {0.0f, 0.0f, 350.0f}, 0, uCharacter::ControlEnemy);
+    TestCreature* demoCreature = place<TestCreature>(kCharLine, {0.0f, 0.0f, 80.0f});
+    demoCreature->mDemoMode = true;
+
+    using Search = uCharacter* (*)(const uCharacter*, f32&, bool, bool);
+    const struct {
+        const char* mpName;
+        Search mSearch;
+        uCharacter* mpFound;
+        uCharacter* mpSeen;  // with the sight flag: within 260
+    } cases[] = {
+        {"findNearestChar", &uCharacter::findNearestChar, otherPlayer, otherPlayer},
+        {"findNearestChar2", &uCharacter::findNearestChar2, npcMech, npcMech},
+        {"findNearestHuman", &uCharacter::findNearestHuman, enemy, nullptr},
+        {"findNearestRigant", &uCharacter::findNearestRigant, mech, mech},
+        {"findNearestGharl", &uCharacter::findNearestGharl, creature, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        f32 distance = 0.0f;
+        EXPECT_EQ(c.mSearch(seer, distance, false, false), c.mpFound);
+        EXPECT_EQ(distance, length(c.mpFound->getPos()));
+        EXPECT_EQ(c.mSearch(seer, distance, true, false), c.mpSeen);
+        EXPECT_EQ(distance, c.mpSeen ? length(c.mpSeen->getPos()) : FLT_MAX);
+    }
+    (void)npc;
+
+    // Two humans at the same distance: the first on the line is kept.
+    TestHuman* twin = place<TestHuman>(kCharLine, {300.0f, 0.0f, 0.0f}, 0, uCharacter::ControlEnemy);
+    f32 distance = 0.0f;
+    EXPECT_EQ(uCharacter::findNearestHuman(seer, distance, false, false), enemy);
+    enemy->mControlStatus = uCharacter::ControlNpc;
+    EXPECT_EQ(uCharacter::findNearestHuman(seer, distance, false, false), twin);
+    EXPECT_EQ(uCharacter::findNearestHuman(nullptr, distance, false, false), nullptr);
+    EXPECT_EQ(distance, FLT_MAX);
+    seer->mpCharParam = nullptr;
+}
+
+TEST_F(CharacterFamilyTest, theObjectSearchesServePlayersWithinTheirRangeAndHeights) {
+    TestHuman* player = place<TestHuman>(kPlayerLine, {}, 0, uCharacter::ControlPlayer);
+    TestHuman* enemy = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestOm7100* far = place<TestOm7100>(kItemLine, {0.0f, 0.0f, 150.0f});
+    TestOm7100* high = place<TestOm7100>(kItemLine, {30.0f, 100.0f, 0.0f});
+    TestOm7100* refusing = place<TestOm7100>(kItemLine, {20.0f, 0.0f, 0.0f});
+    refusing->mUsable = false;
+    TestOm7100* usable = place<TestOm7100>(kItemLine, {0.0f, 99.0f, 60.0f});
+    EXPECT_EQ(uCharacter::findNearestOm7100(player, 100.0f), usable);
+    EXPECT_EQ(uCharacter::findNearestOm7100(enemy, 100.0f), nullptr);
+    EXPECT_EQ(uCharacter::findNearestOm7100(player, 200.0f), far) << "the first found, not the nearest";
+    (void)high;
+
+    TestOm8320* below = place<TestOm8320>(kObjectLine, {0.0f, -20.0f, 10.0f});
+    TestOm8320* above = place<TestOm8320>(kObjectLine, {0.0f, 250.0f, 10.0f});
+    EXPECT_EQ(uCharacter::findNearestOm8320(player, 100.0f), nullptr) << "-20 and 250 are outside";
+    below->setPos({0.0f, -19.0f, 10.0f});
+    EXPECT_EQ(uCharacter::findNearestOm8320(player, 100.0f), below);
+    EXPECT_EQ(uCharacter::findNearestOm8320(player, 10.0f), nullptr);
+    EXPECT_EQ(uCharacter::findNearestOm8320(enemy, 100.0f), nullptr);
+    (void)above;
+}
+
+TEST_F(CharacterFamilyTest, alertsReachTheMatchingGroupsThatDetectThePosition) {
+    cCharParam senses[6];
+    TestHuman* source = place<TestHuman>(kPlayerLine, {}, 0, uCharacter::ControlPlayer);
+    const ZeVector3 noise(0.0f, 0.0f, 100.0f);
+    struct Case {
+        const char* mpName;
+        uCharacter* mpUnit;
+        bool mIsAlerted;
+    };
+    auto enemyAt = [&](uCharacter* unit, u32 index) {
+        setSenses(senses[index]);
+        unit->mpCharParam = &senses[index];
+        unit->mControlStatus = uCharacter::ControlEnemy;
+        return unit;
+    };
+    TestCreature* beast = place<TestCreature>(kCharLine, {0.0f, 0.0f, 300.0f});
+    TestCreature* six = place<TestCreature>(kCharLine, {0.0f, 0.0f, 300.0f}, 0x31);
+    TestHuman* soldier = place<TestHuman>(kCharLine, {0.0f, 0.0f, 200.0f});
+    TestCreature* farBeast = place<TestCreature>(kCharLine, {0.0f, 0.0f, 400.0f});
+    TestCreature* exploding = place<TestCreature>(kCharLine, {0.0f, 0.0f, 150.0f});
+    exploding->mUCharFlag0 |= uCharacter::Flag0Explosion;
+    TestCreature* npcBeast = place<TestCreature>(kCharLine, {0.0f, 0.0f, 150.0f});
+    const Case cases[] = {
+        {"creature", enemyAt(beast, 0), true},
+        {"target group 6", enemyAt(six, 1), false},
+        {"a human, by a player", enemyAt(soldier, 2), true},
+        {"beyond detection", enemyAt(farBeast, 3), false},
+        {"exploding", enemyAt(exploding, 4), false},
+        {"not an enemy", npcBeast, false},
+    };
+    npcBeast->mpCharParam = &senses[5];
+    setSenses(senses[5]);
+    EXPECT_EQ(six->getTargetGroup(), 6);
+    source->alertEnemies(noise, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        EXPECT_EQ(c.mpUnit->mHitInfoRemain, c.mIsAlerted ? 60.0f : 0.0f);
+        EXPECT_EQ(c.mpUnit->mpHitInfoChar, c.mIsAlerted ? source : nullptr);
+        EXPECT_TRUE(nearVec(c.mpUnit->mAlertPos, c.mIsAlerted ? noise : ZeVector3(), 0.0f));
+    }
+    source->alertEnemies(noise, false);
+    EXPECT_EQ(beast->mHitInfoRemain, 120.0f) << "added";
+
+    // An enemy human alerts no humans, and a stage object nobody.
+    source->mControlStatus = uCharacter::ControlEnemy;
+    source->alertEnemies(noise, false);
+    EXPECT_EQ(soldier->mHitInfoRemain, 120.0f);
+    EXPECT_EQ(beast->mHitInfoRemain, 180.0f);
+    source->mGroup = uCharacter::GroupObject;
+    source->alertEnemies(noise, false);
+    EXPECT_EQ(beast->mHitInfoRemain, 180.0f);
+    for (const Case& c : cases)
+        c.mpUnit->mpCharParam = nullptr;
+}
+
+TEST_F(CharacterFamilyTest, fearSpreadsToTheEnemiesUpToEachLimit) {
+    cCharParam own, a, b;
+    TestCreature* victim = place<TestCreature>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    victim->mpCharParam = &own;
+    own.mFearValue = 30;
+    TestCreature* brave = place<TestCreature>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    brave->mpCharParam = &a;
+    a.mFearLimit = 100;
+    TestCreature* timid = place<TestCreature>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    timid->mpCharParam = &b;
+    b.mFearLimit = 40;
+    TestCreature* npc = place<TestCreature>(kCharLine, {}, 0, uCharacter::ControlNpc);
+    victim->spreadFear();
+    victim->spreadFear();
+    EXPECT_EQ(a.mFearValue, 60);
+    EXPECT_EQ(b.mFearValue, 40) << "capped";
+    EXPECT_TRUE(brave->mUCharFlag0 & uCharacter::Flag0Fear);
+    EXPECT_FALSE(npc->mUCharFlag0 & uCharacter::Flag0Fear);
+    for (uCharacter* unit :
+         {static_cast<uCharacter*>(victim), static_cast<uCharacter*>(brave), static_cast<uCharacter*>(timid)})
+        unit->mpCharParam = nullptr;
+}
+
+TEST_F(CharacterFamilyTest, radarKindsByControlGroupAndWeight) {
+    TestFighter* local = makePlayer(0);
+    local->mGroup = uCharacter::GroupHuman;
+    local->updateAllyType();
+    EXPECT_EQ(local->mAllyType, 0);
+    cCharParam heavy;
+    heavy.mWeight = 101;
+    cCharParam light;
+    light.mWeight = 100;
+    const struct {
+        u8 mGroup, mId, mControl;
+        bool mIsHeavy;
+        u8 mKind;
+    } cases[] = {
+        {1, 0, 1, false, 1},   {1, 0, 1, true, 2},     {2, 0, 1, false, 3},     {2, 0, 1, true, 4},
+        {1, 0, 3, false, 1},   {1, 0, 3, true, 2},     {2, 0, 3, false, 3},     {3, 0x20, 3, true, 4},
+        {3, 0, 3, false, 5},   {3, 0, 3, true, 6},     {3, 0x31, 3, false, 12}, {2, 0, 0, false, 7},
+        {4, 63, 0, false, 9},  {4, 100, 0, false, 13}, {4, 64, 0, false, 8},    {6, 0, 0, false, 12},
+        {4, 0, 3, false, 200},  // a target group the kinds do not know keeps its kind
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mGroup) << " " << int(c.mId) << " " << int(c.mControl));
+        TestFighter* unit = running();
+        unit->mGroup = c.mGroup;
+        unit->mId = c.mId;
+        unit->mControlStatus = c.mControl;
+        unit->mpCharParam = c.mIsHeavy ? &heavy : &light;
+        unit->mAllyType = 200;
+        unit->updateAllyType();
+        EXPECT_EQ(unit->mAllyType, c.mKind);
+        unit->mpCharParam = nullptr;
+    }
+}
+
+TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
+    TestFighter* local = makePlayer(0);
+    uIdCockpit00 cockpit;
+    cPlayer::getLocal()->mpCockpit = &cockpit;
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+
+    TestHuman* holder = place<TestHuman>(kCharLine, {10.0f, 0.0f, 0.0f}, 0, uCharacter::ControlEnemy);
+    const struct Case {
+        const char* mpName;
+        u8 mGroup, mId, mType, mControl;
+        bool mIsNear;  // near a friendly box
+        u32 mStatus, mMoment;
+        s32 mRule;
+        bool mIsShown;
+        u8 mKind;
+        u32 mExtra;
+    } cases[] = {
+        {"an enemy near a box", 3, 0, 0, 3, true, 0, 0, 1, true, 5, 0},
+        {"an enemy far from boxes", 3, 0, 0, 3, false, 0, 0, 1, false, 0, 0},
+        {"an enemy dying", 3, 0, 0, 3, true, 0, 0, 1, false, 0, 0},
+        {"the radar hidden this frame", 3, 0, 0, 3, true, 0, uCharacter::MomentRadarHide, 1, false, 0, 0},
+        {"a human aboard", 1, 0, 0, 3, true, uCharacter::StatusAboard, 0, 1, false, 0, 0},
+        {"a creature of model 48", 3, 48, 0, 3, true, 0, 0, 1, false, 0, 0},
+        {"a creature of model 49", 3, 49, 0, 3, true, 0, 0, 1, false, 0, 0},
+        {"a mech in mode 1", 2, 0, 0, 3, true, 0, uCharacter::MomentMode1, 1, true, 3, 0},
+        {"a weapon of model 12", 4, 12, 0, 0, true, 0, 0, 1, false, 0, 0},
+        {"a box object", 6, 0x71, 5, 0, true, 0, 0, 1, true, 10, 7},
+        {"an object 0x71 of type 2", 6, 0x71, 2, 0, true, 0, 0, 1, false, 0, 0},
+        {"the mark object", 6, 0x83, 17, 0, true, 0, 0, 1, true, 11, 0},
+        {"an uncontrolled mech", 2, 0, 0, 0, true, 0, 0, 1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        TestFighter* unit = running({5.0f, 0.0f, 5.0f});
+        unit->mGroup = c.mGroup;
+        unit->mId = c.mId;
+        unit->mType = c.mType;
+        unit->mControlStatus = c.mControl;
+        unit->mStatus |= c.mStatus;
+        unit->mMomentFlag = c.mMoment;
+        unit->mUserWork[1] = 7;
+        if (c.mpName == cases[2].mpName)
+            unit->mRno1 = uCharacter::ModeDie;
+        rules.mGameRule = c.mRule;
+        unit->updateAllyType();
+        if (c.mIsNear)
+            unit->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
+        cockpit.clearRadarEntries();
+        unit->updateRadarEntry();
+        ASSERT_EQ(cockpit.mRadarEntryNum, c.mIsShown ? 1u : 0u);
+        if (!c.mIsShown)
+            continue;
+        const uIdCockpit00::RadarEntry& entry = cockpit.mRadarEntry[0];
+        EXPECT_EQ(entry.mAllyType, c.mKind);
+        EXPECT_EQ(entry.mGroup, c.mGroup);
+        EXPECT_EQ(entry.mIsMode1, (c.mMoment & uCharacter::MomentMode1) != 0);
+        EXPECT_TRUE(nearVec(entry.mPos, unit->getPos(), 0.0f));
+        EXPECT_EQ(entry.mExtra, c.mExtra);
+    }
+
+    // A model-100 weapon in a human's hand shows at the human with kind 13, by the human's friendly box.
+    TestWeapon* flag = place<TestWeapon>(14, {}, 100);
+    flag->setParent(holder, -1);
+    cockpit.clearRadarEntries();
+    flag->updateRadarEntry();
+    EXPECT_EQ(cockpit.mRadarEntryNum, 0u) << "the holder is far from boxes";
+    flag->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
+    flag->updateRadarEntry();
+    EXPECT_EQ(cockpit.mRadarEntryNum, 0u) << "the holder's range counts";
+    holder->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
+    flag->mAllyType = 0;
+    flag->updateRadarEntry();
+    ASSERT_EQ(cockpit.mRadarEntryNum, 1u);
+    EXPECT_EQ(cockpit.mRadarEntry[0].mAllyType, 13);
+    EXPECT_TRUE(nearVec(cockpit.mRadarEntry[0].mPos, holder->getPos(), 0.0f));
+
+    // A model-11 projectile whose family agrees, as kind 1.
+    TestShellModel* shell = place<TestShellModel>(kCharLine, {1.0f, 2.0f, 3.0f}, 11);
+    shell->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
+    shell->mControlStatus = uCharacter::ControlEnemy;
+    cockpit.clearRadarEntries();
+    shell->updateRadarEntry();
+    ASSERT_EQ(cockpit.mRadarEntryNum, 1u);
+    EXPECT_EQ(cockpit.mRadarEntry[0].mAllyType, 1);
+    shell->mShown = false;
+    cockpit.clearRadarEntries();
+    shell->updateRadarEntry();
+    EXPECT_EQ(cockpit.mRadarEntryNum, 0u);
+
+    // The team marker: a teammate's human playing a marked motion under a team rule.
+    TestFighter* mate = makePlayer(1, {3.0f, 0.0f, 0.0f});
+    mate->mGroup = uCharacter::GroupHuman;
+    mate->setTrans(true);
+    mate->setDrawEnable(true);
+    mate->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
+    mate->getMotion(0).mMotionNo = 0x8E7;
+    rules.mGameRule = 1;
+    mate->updateRadarEntry();
+    EXPECT_EQ(cockpit.mpSpecialMarker, nullptr) << "rule 1 has no teams";
+    rules.mGameRule = 4;
+    mate->updateRadarEntry();
+    EXPECT_EQ(cockpit.mpSpecialMarker, mate);
+    cockpit.mpSpecialMarker = nullptr;
+    sNetRuleMediator::PersonalRule other;
+    other.mTeamKind = 1;
+    rules.setPersonalRule(other, 1);
+    mate->updateRadarEntry();
+    EXPECT_EQ(cockpit.mpSpecialMarker, nullptr) << "another team";
+    (void)local;
+    rules.mGameRule = 0;
+    cPlayer::getLocal()->mpCockpit = nullptr;
+}

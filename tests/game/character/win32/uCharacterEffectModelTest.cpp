@@ -1,0 +1,333 @@
+#include "../CharacterWorldSupport.h"
+#include "GameAreaSupport.h"
+#include "ModelUnitTestSupport.h"
+#include "uCtrlCamera.h"
+#include "uVelderCamera.h"
+
+#include <vector>
+
+namespace {
+
+constexpr u32 kJointNum = 4;
+constexpr u32 kFloorAttr = 0x1000;  // met by the ground probes
+constexpr u32 kMarkLine = 18;
+constexpr u32 kFootLeft = 0x70000000;
+constexpr u32 kFootRight = 0x70000001;
+constexpr u32 kGroundHit = 0x70000002;
+constexpr u32 kEventDown = 1u << 3;
+constexpr u16 kDownParam = 0x0123;
+
+/// Joints 0-3, each 10 above the one before.
+ModelDesc joints() {
+    ModelDesc d;
+    for (u32 j = 0; j < kJointNum; ++j) {
+        const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
+        d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, offset, 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j] = u8(j);
+    }
+    addPaletteAndPrimitive(d, 0x1234ABCD);
+    return d;
+}
+
+/// One looping motion whose event table carries the down effect's parameter.
+motion_test::EntryDesc downMotion() {
+    motion_test::EntryDesc motion;
+    motion.mFrameNum = 30;
+    motion.mLoopFrame = 0;
+    motion.mSequence[0].mEntries = {{0, 30}};
+    motion.mSequence[1].mEntries = {{0, 30}};
+    motion.mSequence[1].mParam[3] = kDownParam;
+    return motion;
+}
+
+/// A human that keeps the effects it was told of; the motion events are the test's.
+class EffectHuman : public TestHuman {
+public:
+    struct Ground {
+        u32 mKind;
+        s32 mId;
+        ZeVector3 mPoint;
+    };
+    struct Contact {
+        u32 mKind;
+        s32 mMaterial;
+        bool mIsNoWater;
+    };
+    u32 getMotSeq5(u32 argument) const override { return argument == 1 ? mEvents : 0; }
+    s32 getDownEffectId(u32 param) const override {
+        mDownParam = param;
+        return 0x4000010;
+    }
+    u32 getDownEffectJoint(u32 /*param*/) const override { return 1; }
+    void onGroundEffect(u32 kind, s32 id, const ZeVector3& point) override {
+        mGround.push_back({kind, id, point});
+    }
+    s32 getEffectId(u32 kind) const override { return kind == 0 ? 0x4000020 : -1; }
+    void onEffectRequested(u32 kind, const ZeVector3&, const ZeVector3&, s32 material) override {
+        mContacts.push_back({kind, material, false});
+    }
+    void onEffectRequestedNoArea(u32 kind, const ZeVector3&, const ZeVector3&, s32 material) override {
+        mContacts.push_back({kind, material, true});
+    }
+    void onFootContact(u32 kind) override { mFeet.push_back(kind); }
+
+    u32 mEvents = 0;
+    mutable u32 mDownParam = ~0u;
+    std::vector<Ground> mGround;
+    std::vector<Contact> mContacts;
+    std::vector<u32> mFeet;
+};
+
+}  // namespace
+
+/// A model unit on the shared device with the game's main object, its player slots and a floor of static
+/// collision at height 0.
+class CharacterEffectModelTest : public ModelUnitTest {
+protected:
+    void SetUp() override {
+        ModelUnitTest::SetUp();
+        mpMain.reset(makeCharacterMain());
+        mpMain->getResource()->setRootDirectory(mFolder.path().string().c_str());
+        aVelderGame::mMissionStageNo = 0;
+        sAreaManager::getInstance()->move();
+        cPlayer::resetAll();
+        SbcBuilder builder;
+        builder.addPart();
+        addFloor(builder, 0, 0, 5000, 0.0f, false, kFloorAttr);
+        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
+        EXPECT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    }
+    void TearDown() override {
+        mpHuman.reset();
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+        mpRender->cleanup();
+        mpMain.reset();
+        sResource::spInstance = mpResources;
+        ModelUnitTest::TearDown();
+        sApp::spMainWindow = nullptr;
+    }
+
+    EffectHuman& makeHuman(const char* name, const ZeVector3& position) {
+        writeFile(name, "mod", buildModel(joints()));
+        writeFile(name, "lmt", motion_test::buildLmt({downMotion()}));
+        mpHuman = std::make_unique<EffectHuman>();
+        EffectHuman& human = *mpHuman;
+        EXPECT_TRUE(human.loadModel(name));
+        EXPECT_TRUE(human.loadMotion(name, 0));
+        human.setMotion(0, 0.0f, 0.0f, 1.0f, 0);
+        human.setPos(position);
+        human.uCoord::updateLocalMatrix();
+        human.updateWorldMatrix();
+        return human;
+    }
+    static u32 marks() { return sUnit::spInstance->getLine(kMarkLine).getUnitNum(); }
+
+    std::unique_ptr<CharacterMain> mpMain;
+    std::unique_ptr<MeshRef> mpMesh;
+    std::unique_ptr<EffectHuman> mpHuman;
+};
+
+TEST_F(CharacterEffectModelTest, groundEffectsAndFootprintsOnlyForTheirKindsAndMappedJoints) {
+    EffectHuman& human = makeHuman("chara\\b4ground", {0.0f, 20.0f, 0.0f});
+    const struct {
+        const char* mpName;
+        u32 mKind;
+        s32 mId;
+        u32 mJoint;
+        bool mIsRequested;
+        u32 mMarks;
+    } cases[] = {
+        {"id -1", kFootLeft, -1, 1, false, 0},
+        {"an unmapped joint", kFootLeft, 5, 200, false, 0},
+        {"joint 255", kFootLeft, 5, 255, false, 0},
+        {"joint 256", kFootLeft, 5, 256, false, 0},
+        {"the left foot", kFootLeft, 5, 1, true, 1},
+        {"the right foot", kFootRight, 5, 1, true, 1},
+        {"a body on the ground", kGroundHit, 5, 1, true, 0},
+        {"another kind", 7, 5, 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        human.mGround.clear();
+        const u32 before = marks();
+        human.requestGroundEffect(c.mKind, c.mId, c.mJoint, 70.0f);
+        EXPECT_EQ(marks() - before, c.mMarks);
+        ASSERT_EQ(human.mGround.size(), c.mIsRequested ? 1u : 0u);
+        if (!c.mIsRequested)
+            continue;
+        EXPECT_EQ(human.mGround[0].mKind, c.mKind);
+        EXPECT_EQ(human.mGround[0].mId, c.mId);
+        EXPECT_NEAR(human.mGround[0].mPoint.y, 0.0f, 0.01f) << "on the floor under the joint";
+    }
+    // The range reaches down by the y scale: joint 3 stands 50 above the floor.
+    human.mGround.clear();
+    human.requestGroundEffect(kGroundHit, 5, 3, 40.0f);
+    EXPECT_TRUE(human.mGround.empty());
+    human.setScale(1.0f, 2.0f, 1.0f, 1.0f);
+    human.requestGroundEffect(kGroundHit, 5, 3, 40.0f);
+    EXPECT_EQ(human.mGround.size(), 1u);
+}
+
+TEST_F(CharacterEffectModelTest, theDownEffectFiresOnItsEventWithTheMotionsParameterAndNoFootprint) {
+    EffectHuman& human = makeHuman("chara\\b4down", {0.0f, 20.0f, 0.0f});
+    human.downEffect();
+    EXPECT_TRUE(human.mGround.empty()) << "no event";
+    human.mEvents = kEventDown;
+    const u32 before = marks();
+    human.downEffect();
+    ASSERT_EQ(human.mGround.size(), 1u);
+    EXPECT_EQ(human.mDownParam, kDownParam);
+    EXPECT_EQ(human.mGround[0].mKind, kGroundHit);
+    EXPECT_EQ(human.mGround[0].mId, 0x4000010);
+    EXPECT_EQ(marks(), before) << "never a footprint";
+    human.mStatus |= uCharacter::StatusMechDied;
+    human.downEffect();
+    EXPECT_EQ(human.mGround.size(), 1u);
+}
+
+TEST_F(CharacterEffectModelTest, footContactsRequestTheirEffectsNearTheLocalCameraOnly) {
+    EffectHuman& human = makeHuman("chara\\b4feet", {0.0f, 5.0f, 0.0f});
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto* camera = new uCtrlCamera(0);
+    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
+    uVelderCamera eye;
+    eye.mCameraPos = ZeVector3(0.0f, 0.0f, 2501.0f);
+    camera->mpCamera = &eye;
+    slot->mpCtrlCam = camera;
+
+    const auto touch = [&human](u32 kind, u32 flags) {
+        if (uModel::Joint* joint = human.getJoint(kind))
+            joint->mAttr |= uModel::Joint::AttrGrounded;
+        human.addContact(s32(kind), flags);
+    };
+    touch(0, 0);
+    human.updateFootContacts();
+    EXPECT_TRUE(human.mContacts.empty()) << "beyond 2500 from the camera";
+    EXPECT_TRUE(human.mFeet.empty());
+    EXPECT_EQ(human.mContactNum, 0u);
+
+    eye.mCameraPos = ZeVector3(0.0f, 0.0f, 2499.0f);
+    touch(0, 0);
+    touch(1, 0);    // a kind without an effect id
+    touch(200, 0);  // no such joint
+    human.updateFootContacts();
+    ASSERT_EQ(human.mContacts.size(), 1u);
+    EXPECT_EQ(human.mContacts[0].mKind, 0u);
+    EXPECT_FALSE(human.mContacts[0].mIsNoWater);
+    EXPECT_EQ(human.mFeet, (std::vector<u32>{0, 1})) << "the family hook of each new touch";
+
+    // A continuing touch: the effect without the water rule; the camera factor widens the range.
+    human.mContacts.clear();
+    camera->mDistanceFactor = 2.0f;
+    eye.mCameraPos = ZeVector3(0.0f, 0.0f, 4000.0f);
+    touch(0, uCharacter::Contact::kTouch);
+    human.updateFootContacts();
+    ASSERT_EQ(human.mContacts.size(), 1u);
+    EXPECT_TRUE(human.mContacts[0].mIsNoWater);
+    EXPECT_EQ(human.mContacts[0].mMaterial, 0);
+
+    // Not in jump states 2, 4 and 5.
+    for (u8 jump : {2, 4, 5}) {
+        SCOPED_TRACE(int(jump));
+        human.mContacts.clear();
+        human.mJump.mRno = jump;
+        touch(0, 0);
+        human.updateFootContacts();
+        EXPECT_TRUE(human.mContacts.empty());
+    }
+    camera->mpCamera = nullptr;
+    slot->mpCtrlCam = nullptr;
+}
+
+TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTakesItsTime) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, 15.0f);
+    EffectHuman& human = makeHuman("chara\\b4water", {});
+    const uCharacter::WaterProbe probes[] = {{0, 0, 3, {}, {}}, {1, 0, 200, {}, {}}};  // the second unmapped
+    human.setWaterProbes(probes, sizeof(probes));
+    ASSERT_EQ(human.mWaterProbeNum, 2u);
+
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mIsWaterProbeIn[0], 0) << "offline: nothing";
+
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    // In still water: the enter frame, then the timer runs past 6 and starts again at the stay effect.
+    std::vector<f32> timers;
+    for (u32 frame = 0; frame < 9; ++frame) {
+        human.updateWaterEffects();
+        timers.push_back(human.mWaterProbeTimer[0]);
+    }
+    EXPECT_EQ(human.mIsWaterProbeIn[0], 1);
+    EXPECT_EQ(timers, (std::vector<f32>{0, 1, 2, 3, 4, 5, 6, 0, 1}));
+    EXPECT_NEAR(human.mWaterProbeCross[0].y, 15.0f, 1e-4f);
+    EXPECT_EQ(human.mIsWaterProbeIn[1], 0) << "an unmapped joint is skipped";
+
+    // A crossing moved by 10 is a new entry: the timer stands.
+    human.setPos({10.0f, 0.0f, 0.0f});
+    human.uCoord::updateLocalMatrix();
+    human.updateWorldMatrix();
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mWaterProbeTimer[0], 1.0f);
+    EXPECT_NEAR(human.mWaterProbeCross[0].x, 10.0f, 1e-4f);
+
+    // Out of the water the probe is out and its timer 0.
+    setStageWater(true, -5.0f);
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mIsWaterProbeIn[0], 0);
+    EXPECT_EQ(human.mWaterProbeTimer[0], 0.0f);
+
+    // Wading: 250 above the position under water, every 40 frames.
+    setStageWater(true, 300.0f);
+    human.mWadeTimer = 0.0f;
+    for (u32 frame = 0; frame < 39; ++frame)
+        human.updateWaterEffects();
+    EXPECT_EQ(human.mWadeTimer, 39.0f);
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mWadeTimer, 0.0f);
+    setStageWater(true, 200.0f);
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mWadeTimer, 0.0f) << "not deep enough";
+
+    // Aboard a mech a human makes no water effects.
+    human.mStatus |= uCharacter::StatusAboard;
+    setStageWater(true, 300.0f);
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mWadeTimer, 0.0f);
+    setStageWater(false);
+    sNetwork::spInstance->setState(0);
+}
+
+TEST_F(CharacterEffectModelTest, contactEffectsUnderWaterTakeMaterial33) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    EffectHuman& human = makeHuman("chara\\b4contact", {});
+    const ZeVector3 up(0.0f, 1.0f, 0.0f);
+    human.requestContactEffect(0, ZeVector3(), up, 7);
+    human.requestContactEffect(1, ZeVector3(), up, 7);  // no effect id: nothing
+    setStageWater(true, 50.0f);
+    human.requestContactEffect(0, ZeVector3(), up, 7);
+    human.requestContactEffectNoWater(0, ZeVector3(), up);
+    setStageWater(false);
+    ASSERT_EQ(human.mContacts.size(), 3u);
+    EXPECT_EQ(human.mContacts[0].mMaterial, 7);
+    EXPECT_EQ(human.mContacts[1].mMaterial, 33);
+    EXPECT_EQ(human.mContacts[2].mMaterial, 0);
+    EXPECT_TRUE(human.mContacts[2].mIsNoWater);
+}
+
+TEST_F(CharacterEffectModelTest, aHumanDropsItsFirstHandsWeaponAtJointPointThree) {
+    EffectHuman& human = makeHuman("chara\\b4drop", {100.0f, 0.0f, 0.0f});
+    TestWeapon* weapon = new TestWeapon;
+    sUnit::spInstance->addUnit(13, weapon);
+    human.equipWeapon(weapon, 0);
+    human.releaseWeapon(0, false);
+    EXPECT_TRUE(nearVec(weapon->getPos(), ZeVector3(100.0f, 30.0f, 0.0f), 1e-3f));
+    human.equipWeapon(weapon, 1);
+    human.releaseWeapon(1, false);
+    EXPECT_TRUE(nearVec(weapon->getPos(), human.getPos(), 0.0f)) << "joint point 6 is not mapped";
+}
