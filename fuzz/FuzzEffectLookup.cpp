@@ -13,4 +13,6 @@ cResource* effectLoadRenderTarget(const char*) { return nullptr; }
 
 cResource* effectLoadModel(const char*) { return nullptr; }
 
+const cModelData* effectModelData(const cResource*) { return nullptr; }
+
 void effectTexelSize(const cResource*, f32& width, f32& height) { width = height = 1.0f; }

@@ -1,12 +1,11 @@
 // Variable-frame-rate effect units: a list read from the input (its names resolved through the resource
 // manager, whose folder holds no file) is set up in a unit at the game's own frame rate (with one child when
-// the list makes a host), stepped for 64 frames and released with the light units it made.
+// the list makes a host), stepped for 64 frames and released.
 #include "FuzzEffect.h"
 #include "FuzzResources.h"
 #include "ZeHeapAllocator.h"
 #include "rEffectList.h"
 #include "sEffectVFR.h"
-#include "sUnit.h"
 #include "uEffectVFR.h"
 
 #include <cstring>
@@ -19,8 +18,8 @@ constexpr f32 kFrameRate = 60.0f;
 constexpr u32 kUnitHeapSize = 20 << 20;
 constexpr u64 kParticleStepBudget = 1 << 18;
 
-/// The effect system, a unit manager for the light units, and a "Unit" heap of the game's size, so that the
-/// pools a list asks for meet the same limit as in the game.
+/// The effect system, and a "Unit" heap of the game's size, so that the pools a list asks for meet the
+/// same limit as in the game.
 struct EffectWorld {
     EffectWorld() : mUnitHeap("Unit", 3, kUnitHeapSize) {
         zeSetSlot(ZeHeapSlot::Unit, &mUnitHeap);
@@ -29,7 +28,6 @@ struct EffectWorld {
 
     ZeHeapAllocator mUnitHeap;
     sEffectVFR mSystem;
-    sUnit mUnits;
 };
 
 EffectWorld& effectWorld() {
@@ -77,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         delete child;
         delete unit;
-        effectWorld().mUnits.cleanup();
     }
     delete list;
     return 0;

@@ -30,6 +30,10 @@ cResource* effectLoadRenderTarget(const char* name) {
 
 cResource* effectLoadModel(const char* name) { return effectGetResource(&rModel::sClassRecord, name); }
 
+const cModelData* effectModelData(const cResource* model) {
+    return zeCast<rModel>(const_cast<cResource*>(model));
+}
+
 void effectTexelSize(const cResource* texture, f32& width, f32& height) {
     const auto* found = static_cast<const rTexture*>(texture);
     width = found->getInverseWidth();

@@ -3,6 +3,7 @@
 #if ZE_DX10
 #include "ZeTypes.h"
 
+class cModelData;
 class cResource;
 
 /// A texture slot's name: a loaded texture, a loaded render-target texture, then a texture or a
@@ -14,6 +15,8 @@ cResource* effectLoadTexture(const char* name);
 cResource* effectLoadRenderTarget(const char* name);
 /// A model of that name; null when none.
 cResource* effectLoadModel(const char* name);
+/// The tables of a model resource; null for any other resource.
+const cModelData* effectModelData(const cResource* model);
 /// The reciprocal width and height of a texture resource.
 void effectTexelSize(const cResource* texture, f32& width, f32& height);
 #endif

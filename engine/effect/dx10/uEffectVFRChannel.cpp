@@ -6,8 +6,9 @@
 #if ZE_DX10
 #include "EffectDirection.h"
 #include "EffectKeyTrack.h"
+#include "EffectTextureLookup.h"
+#include "cModelData.h"
 #include "rEffectAnim.h"
-#include "rModel.h"
 #include "sEffectVFR.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ bool vfrHasPatternSet(const G& g) {
 }
 
 const cModelData* vfrGeneratorModel(const G& g) {
-    return g.mpEntryRes ? zeCast<rModel>(g.mpEntryRes->mpAnim) : nullptr;
+    return g.mpEntryRes && g.mpEntryRes->mpAnim ? effectModelData(g.mpEntryRes->mpAnim) : nullptr;
 }
 
 u32 vfrFindModelPrimitive(const G& g, u32 frame) {

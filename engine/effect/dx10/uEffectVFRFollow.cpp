@@ -7,8 +7,6 @@
 #include "EffectDirection.h"
 #include "EffectPrim.h"
 #include "sEffectVFR.h"
-#include "uPointLight.h"
-#include "uSpotLight.h"
 
 #include <algorithm>
 #include <cstring>
@@ -258,44 +256,6 @@ void vfrApplyRadialBlur(G& g, U& unit) {
         const auto& p = static_cast<const U::BlurParticle&>(*base);
         system->updateRadialBlur(g.mTypeParam, &unit, p.mIdentity, p.mTimer, lerpPos(p, t),
                                  lerpSlots(p.mStrength, p, t));
-    }
-}
-
-void vfrApplyLights(U& unit, G& g) {
-    const ZeByteSpan& type = g.mTypeParam;
-    const f32 t = unit.getTimeInterpolationRate();
-    const bool isSpot = ((vfrRead<u32>(type, 0x34) >> 8) & 15) == 1;
-    for (P* base = g.mpActiveHead; base; base = base->mpNext) {
-        auto& p = static_cast<U::LightParticle&>(*base);
-        uLight* light = vfrParticleLight(p);
-        if (!light) {
-            p.mLight = 0;
-            continue;
-        }
-        const u32 k = p.mState & 1;
-        light->setAttr(vfrRead<u8>(type, 0x30) | 0x40u);
-        light->setGroup(vfrRead<u32>(type, 0x08));
-        const u32 col = effectLerpColor(p.mColor[k ^ 1], p.mColor[k], t);
-        const f32 scale = lerpSlots(p.mIntensity, p, t) * f32(col >> 24) / (255.0f * 255.0f);
-        light->setColor({scale * f32(col & 0xFF), scale * f32((col >> 8) & 0xFF),
-                         scale * f32((col >> 16) & 0xFF), light->getColor().w});
-        const ZeVector3 pos = lerpPos(p, t);
-        const f32 start = lerpSlots(p.mReachA, p, t), end = lerpSlots(p.mReachB, p, t);
-        if (auto* spot = isSpot ? zeCast<uSynchroSpotLight>(light) : nullptr) {
-            const auto& record = blockAt<U::SpotRecord>(p, g.mTypeOfs);
-            spot->mPos = pos;
-            spot->mStart = start;
-            spot->mEnd = end;
-            spot->mCone = lerpSlots(record.mConeA, p, t);
-            spot->mSpread = lerpSlots(record.mConeB, p, t);
-            spot->mDir = lerp(record.mDir[k ^ 1], record.mDir[k], t);
-            spot->mSynchro.confirm(&unit, p.mIdentity, p.mTimer);
-        } else if (auto* point = zeCast<uSynchroPointLight>(light)) {
-            point->mPos = pos;
-            point->mStart = start;
-            point->mEnd = end;
-            point->mSynchro.confirm(&unit, p.mIdentity, p.mTimer);
-        }
     }
 }
 

@@ -1,10 +1,33 @@
-// The light units of the variable-frame-rate light particles.
+// The light units of the variable-frame-rate light particles: made on demand, named by checked handles and
+// fed once a frame.
 #include "uEffectVFR.h"
 
 #if ZE_DX10
+#include "EffectPrim.h"
 #include "cEffectLightUnits.h"
 #include "sEffectVFR.h"
-#include "uLight.h"
+#include "uPointLight.h"
+#include "uSpotLight.h"
+
+namespace {
+
+using U = uEffectVFR;
+using G = U::Generator;
+using P = U::Particle;
+
+template <class T>
+f32 lerpSlots(const T (&slots)[2], const P& p, f32 t) {
+    const f32 a = slots[(p.mState & 1) ^ 1];
+    return a + (slots[p.mState & 1] - a) * t;
+}
+
+ZeVector3 lerpPos(const P& p, f32 t) {
+    const ZeVector4& a = p.mPos[(p.mState & 1) ^ 1];
+    const ZeVector4& b = p.mPos[p.mState & 1];
+    return lerp(ZeVector3(a.x, a.y, a.z), ZeVector3(b.x, b.y, b.z), t);
+}
+
+}  // namespace
 
 bool vfrAttachLight(uEffectVFR& unit, uEffectVFR::LightParticle& p, const ZeByteSpan& typeBlock) {
     if (vfrParticleLight(p))
@@ -24,5 +47,44 @@ bool vfrAttachLight(uEffectVFR& unit, uEffectVFR::LightParticle& p, const ZeByte
 
 uLight* vfrParticleLight(const uEffectVFR::LightParticle& p) {
     return cEffectLightUnits::findSynchroLight(p.mLight);
+}
+
+void vfrApplyLights(U& unit, G& g) {
+    const ZeByteSpan& type = g.mTypeParam;
+    const f32 t = unit.getTimeInterpolationRate();
+    const bool isSpot = ((vfrRead<u32>(type, 0x34) >> 8) & 15) == 1;
+    for (P* base = g.mpActiveHead; base; base = base->mpNext) {
+        auto& p = static_cast<U::LightParticle&>(*base);
+        uLight* light = vfrParticleLight(p);
+        if (!light) {
+            p.mLight = 0;
+            continue;
+        }
+        const u32 k = p.mState & 1;
+        light->setAttr(vfrRead<u8>(type, 0x30) | 0x40u);
+        light->setGroup(vfrRead<u32>(type, 0x08));
+        const u32 col = effectLerpColor(p.mColor[k ^ 1], p.mColor[k], t);
+        const f32 scale = lerpSlots(p.mIntensity, p, t) * f32(col >> 24) / (255.0f * 255.0f);
+        light->setColor({scale * f32(col & 0xFF), scale * f32((col >> 8) & 0xFF),
+                         scale * f32((col >> 16) & 0xFF), light->getColor().w});
+        const ZeVector3 pos = lerpPos(p, t);
+        const f32 start = lerpSlots(p.mReachA, p, t), end = lerpSlots(p.mReachB, p, t);
+        if (auto* spot = isSpot ? zeCast<uSynchroSpotLight>(light) : nullptr) {
+            const auto& record =
+                *reinterpret_cast<const U::SpotRecord*>(reinterpret_cast<const u8*>(&p) + g.mTypeOfs);
+            spot->mPos = pos;
+            spot->mStart = start;
+            spot->mEnd = end;
+            spot->mCone = lerpSlots(record.mConeA, p, t);
+            spot->mSpread = lerpSlots(record.mConeB, p, t);
+            spot->mDir = lerp(record.mDir[k ^ 1], record.mDir[k], t);
+            spot->mSynchro.confirm(&unit, p.mIdentity, p.mTimer);
+        } else if (auto* point = zeCast<uSynchroPointLight>(light)) {
+            point->mPos = pos;
+            point->mStart = start;
+            point->mEnd = end;
+            point->mSynchro.confirm(&unit, p.mIdentity, p.mTimer);
+        }
+    }
 }
 #endif
