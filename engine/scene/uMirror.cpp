@@ -100,8 +100,8 @@ void uMirror::registerProperties(ZePropertyList& list) {
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(P("Coord", P::TypeGroup, kGroup, this));
     list.add(P("mPos", P::TypeVector3, P::FlagKind0 | P::FlagKind2, this, &mPos));
-    list.add(
-        P("mAngle", P::TypeVector3, 0, this, zePropertyGetter<&U::getAngle>, zePropertySetter<&U::setAngle>));
+    list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&U::getAngle>,
+               zePropertySetter<&U::setAngle>));
     list.add(P("mQuat", P::TypeQuaternion, P::FlagKind0, this, &mQuat));
     list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, &mpParent));
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));

@@ -34,6 +34,8 @@ TEST_F(SceneClassRecordTest, everyConcreteRecordMakesAUnitOffAnyLine) {
         {"uMirror", &cUnit::sClassRecord},
         {"uScreenMap", &cUnit::sClassRecord},
         {"uFlatWater", water},
+        {"uOceanWater", water},
+        {"uInteractiveWater", water},
         {"uHSVFilter", filter},
         {"uToneCurveFilter", filter},
         {"uColorSpaceFilter", filter},

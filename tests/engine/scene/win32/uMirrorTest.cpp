@@ -150,6 +150,16 @@ TEST_F(MirrorTest, theDefaultsTheWeightsAndTheTargetsFollowTheOutput) {
          {"Coord", "mPos", "mAngle", "mQuat", "mpParent", "mParentNo", "Debug", "mReflection", "mWmat",
           "Mirror", "mDrawDist", "mClearColor", "mRectSize", "mFar", "mpRTTex", "mBlur", "mDisp", "mMSAA"})
         EXPECT_NE(list.find(name), nullptr) << name;
+    struct Flags {
+        const char* mName;
+        u16 mFlags;
+    } const flags[] = {{"mPos", 0x600},       {"mAngle", 0x82}, {"mQuat", 0x400}, {"mpParent", 0x10},
+                       {"mReflection", 0x01}, {"mWmat", 0x01},  {"mFar", 0x80}};
+    for (const Flags& f : flags) {
+        const ZeProperty* property = list.find(f.mName);
+        ASSERT_NE(property, nullptr) << f.mName;
+        EXPECT_EQ(property->getFlags(), f.mFlags) << f.mName;
+    }
     list.find("mFar")->setF32(0.0f);
     EXPECT_EQ(mirror->getFar(), 1.0f);
 }
