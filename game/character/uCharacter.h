@@ -954,6 +954,12 @@ public:
     void setWepChargeLevels(const u8* levels, u32 count);
 
     // Effects at joints, on the ground, at foot contacts and at the water surface.
+    /// Effect `id` where the reversed direction of the attack record of damage node `node` leaves the
+    /// node, attached to the character and the node's joint; the point into `out`. False when the trace
+    /// does not meet the node.
+    bool spawnAttackHitEffect(cHitTree::Node* node, u32 id, ZeVector3* out);
+    /// The same along the active hit record's position and reversed vector.
+    bool spawnHitEffect(cHitTree::Node* node, u32 id, ZeVector3* out);
     /// The effect at joint `joint`: `direction` turned by the joint, at `offset` through the joint (the
     /// joint itself without one); the position into `out` and returned.
     ZeVector3 requestJointEffect(ZeVector3* out, u32 id, u32 joint, u32 synchroFlag, u32 lifeFrame,

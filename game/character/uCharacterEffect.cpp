@@ -3,6 +3,8 @@
 // pick-ups it drops.
 #include "uCharacter.h"
 
+#include "GameMath.h"
+#include "ZeGeometry.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
@@ -91,7 +93,86 @@ bool isNearLocalCamera(const ZeVector3& position) {
     return length(position - eye) <= kEffectRange * control->mDistanceFactor;
 }
 
+/// Where the segment from `from` along `direction` leaves a round node: the segment runs from outside the
+/// node back to `from`, and the first point of it within the node is the meeting point. False for a node
+/// of another shape or a segment that misses it.
+bool traceNode(const cHitTree::Node* node, const ZeVector3& from, const ZeVector3& direction,
+               ZeVector3& out) {
+    f32 radius = 0.0f;
+    if (const auto* capsule = zeCast<ZeGeomCapsule>(node->mpGeometry))
+        radius = capsule->mCapsule.r;
+    else if (const auto* sphere = zeCast<ZeGeomSphere>(node->mpGeometry))
+        radius = sphere->mSphere.r;
+    else
+        return false;
+    if (length(direction) <= kZeEpsilon)
+        return false;
+    ZeVector3 end0, end1;
+    node->getShapeEnds(&end0, &end1);
+    const auto depth = [&](const ZeVector3& point) {
+        ZeVector3 nearest;
+        closestPointOnSegment(nearest, point, end0, end1);
+        return length(point - nearest) - radius;
+    };
+    const f32 reach = length(from - end0) + length(end1 - end0) + 2.0f * radius;
+    const ZeVector3 outside = from + normalize(direction) * reach;
+    // The segment's deepest point among evenly spaced samples, then the boundary between it and the
+    // outer end.
+    constexpr u32 kSamples = 64;
+    f32 deepest = depth(outside);
+    f32 at = 0.0f;
+    for (u32 i = 1; i <= kSamples; ++i) {
+        const f32 t = f32(i) / f32(kSamples);
+        const f32 d = depth(outside + (from - outside) * t);
+        if (d < deepest) {
+            deepest = d;
+            at = t;
+        }
+    }
+    if (deepest > 0.0f || depth(outside) <= 0.0f)
+        return false;
+    f32 low = 0.0f, high = at;
+    for (u32 i = 0; i < 24; ++i) {
+        const f32 mid = (low + high) * 0.5f;
+        (depth(outside + (from - outside) * mid) > 0.0f ? low : high) = mid;
+    }
+    out = outside + (from - outside) * high;
+    return true;
+}
+
 }  // namespace
+
+bool uCharacter::spawnAttackHitEffect(cHitTree::Node* node, u32 id, ZeVector3* out) {
+    if (!node || node->mType != cHitTree::Node::TypeDamage)
+        return false;
+    const cDmgParam* record = node->getDmgParam();
+    if (!record || !record->mpAtckNode)
+        return false;
+    const ZeVector3 reversed = -record->mVec;
+    ZeVector3 point;
+    if (!traceNode(node, record->mPos, reversed, point))
+        return false;
+    if (sVelderEffect* fx = effects())
+        fx->requestEffect(id, &point, &reversed, this, u32(u8(node->mJnt0)), 0, 0, 0);
+    if (out)
+        *out = point;
+    return true;
+}
+
+bool uCharacter::spawnHitEffect(cHitTree::Node* node, u32 id, ZeVector3* out) {
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    if (!node || !info)
+        return false;
+    const ZeVector3 reversed = -info->DmgVec;
+    ZeVector3 point;
+    if (!traceNode(node, info->DmgPos, reversed, point))
+        return false;
+    if (sVelderEffect* fx = effects())
+        fx->requestEffect(id, &point, &reversed, this, u32(u8(node->mJnt0)), 0, 0, 0);
+    if (out)
+        *out = point;
+    return true;
+}
 
 ZeVector3 uCharacter::requestJointEffect(ZeVector3* out, u32 id, u32 joint, u32 synchroFlag, u32 lifeFrame,
                                          const ZeVector3& direction, const ZeVector3* offset) {

@@ -138,3 +138,52 @@ TEST_F(CharacterFamilyTest, theOwnerOfAUnitIsTheFighterItsHitsCountFor) {
     fighter->setState(cUnit::StateAlive);
     EXPECT_EQ(uFighter::getOwnerOf(nullptr), nullptr);
 }
+
+TEST_F(CharacterFamilyTest, hitEffectsSitWhereTheReversedAttackLeavesTheNode) {
+    TestFighter* fighter = running();
+    ASSERT_TRUE(fighter->mHit.init(fighter, 3, true));
+    cHitTree::Node* ball = fighter->mHit.addNode(cHitTree::Node::TypeDamage, cVelderTree::Node::ShapeSphere);
+    cHitTree::Node* limb = fighter->mHit.addNode(cHitTree::Node::TypeDamage, cVelderTree::Node::ShapeCapsule);
+    cHitTree::Node* blade =
+        fighter->mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere);
+    ASSERT_TRUE(ball && limb && blade);
+    const ZeVector3 origin, top(0.0f, 100.0f, 0.0f);
+    ball->setShape(10.0f, &origin, nullptr);
+    limb->setShape(10.0f, &origin, &top);
+
+    cHit::DmgInfo& hit = *fighter->mHit.mpDmgInfo;
+    const struct {
+        const char* mpName;
+        cHitTree::Node* mpNode;
+        ZeVector3 mPos, mVec;
+        bool mIsMet;
+        ZeVector3 mPoint;
+    } cases[] = {
+        {"into the ball", ball, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, true, {0.0f, 0.0f, -10.0f}},
+        {"across the limb", limb, {0.0f, 50.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, true, {-10.0f, 50.0f, 0.0f}},
+        {"from beyond the ball, away from it", ball, {0.0f, 0.0f, -50.0f}, {0.0f, 0.0f, 1.0f}, false, {}},
+        {"without a direction", ball, {}, {}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        hit.DmgPos = c.mPos;
+        hit.DmgVec = c.mVec;
+        ZeVector3 point(7.0f, 7.0f, 7.0f);
+        EXPECT_EQ(fighter->spawnHitEffect(c.mpNode, 0x100, &point), c.mIsMet);
+        EXPECT_TRUE(nearVec(point, c.mIsMet ? c.mPoint : ZeVector3(7.0f, 7.0f, 7.0f), 0.01f));
+
+        // The damage node's own attack record, only while it names its attack.
+        cDmgParam* record = c.mpNode->getDmgParam();
+        record->mPos = c.mPos;
+        record->mVec = c.mVec;
+        record->mpAtckNode = nullptr;
+        EXPECT_FALSE(fighter->spawnAttackHitEffect(c.mpNode, 0x100, nullptr));
+        record->mpAtckNode = blade;
+        point = ZeVector3(7.0f, 7.0f, 7.0f);
+        EXPECT_EQ(fighter->spawnAttackHitEffect(c.mpNode, 0x100, &point), c.mIsMet);
+        EXPECT_TRUE(nearVec(point, c.mIsMet ? c.mPoint : ZeVector3(7.0f, 7.0f, 7.0f), 0.01f));
+        record->mpAtckNode = nullptr;
+    }
+    EXPECT_FALSE(fighter->spawnAttackHitEffect(blade, 0x100, nullptr)) << "an attack node";
+    EXPECT_FALSE(fighter->spawnHitEffect(nullptr, 0x100, nullptr));
+}
