@@ -919,6 +919,16 @@ public:
     void setWeaponSlotFlag(u32 flag, const uCharacter* weapon);
     void resetWeaponCharge();
     void clearMultiLock(u32 slot);
+    /// Drops each of lock group `group`'s four targets that is gone, not drawn, not lockable for the
+    /// group's lock kind or in lock state 5, its joint becoming -1; the group's targets, null for group 8.
+    cUnit** refreshMultiLockTargets(u32 group);
+    /// A lock target's lockable byte for lock kind `kind`: 1 lockable.
+    virtual u8 getLockableByte(u32 kind) const {
+        (void)kind;
+        return 1;
+    }
+    /// A lock target's lock state; 5 refuses new locks.
+    virtual u8 getLockState() const { return 0; }
     /// Same group, id and type (model 8: also kind) as the slot's weapon.
     bool isSameWeapon(u32 slot, const uCharacter* unit) const;
     bool isWeaponInSlot(u32 slot, const uCharacter* unit) const;
@@ -1073,6 +1083,7 @@ public:
     u32 mUCharFlag1 = Flag1NoObstacle | Flag1Alive;
     // "Shot"
     u8 mShotReq = 0;
+    u8 mShotReq2 = 0;  // one bit per slot fired this frame; bit 6 marks a human's shot reliable
     u8 mShotCnt[kWeaponSlotNum] = {};
     u8 mReloadReq = 0;
     u8 mChargeReq = 0;

@@ -86,7 +86,7 @@ sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 bool isNearLocalCamera(const ZeVector3& position) {
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlCamera* control = local ? local->mpCtrlCam : nullptr;
-    if (!control || !control->mpCamera)
+    if (!control || !control->mpCam)
         return true;
     ZeVector3 eye;
     control->getCameraPos(eye);

@@ -277,6 +277,28 @@ void uCharacter::clearMultiLock(u32 slot) {
     }
 }
 
+cUnit** uCharacter::refreshMultiLockTargets(u32 group) {
+    if (group >= kWeaponSlotNum)
+        return nullptr;
+    constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
+    for (u32 i = 0; i < kMultiLockNum; ++i) {
+        cUnit*& target = mpMultiLockTarget[group][i];
+        if (!target)
+            continue;
+        const u32 state = target->getState();
+        bool keep = (state == StateCreated || state == StateAlive) && (target->getAttr() & kDrawn) == kDrawn;
+        if (keep) {
+            const auto* character = zeCast<uCharacter>(target);
+            keep = !character || (character->getLockableByte(group) == 1 && character->getLockState() != 5);
+        }
+        if (!keep) {
+            target = nullptr;
+            mMultiLockJntNo[group][i] = -1;
+        }
+    }
+    return mpMultiLockTarget[group];
+}
+
 bool uCharacter::isSameWeapon(u32 slot, const uCharacter* unit) const {
     if (slot >= kWeaponSlotNum || !mpWp[slot] || !unit)
         return false;

@@ -1,15 +1,347 @@
 #include "uControl.h"
+#include "ZeMemory.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cThink.h"
+#include "sAreaManager.h"
+#include "sNetwork.h"
+#include "sVelderMain.h"
 #include "uCamera.h"
+#include "uCharacter.h"
+#include "uCtrlPlayer.h"
+#include "uRigant.h"
 
-ZE_CLASS_DEFINE(uControl, cUnit, Unit)
+ZE_CLASS_DEFINE_EX(uControl, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
-uControl* uControl::create(u32 type) {
-    if (type != TypePlayer)
-        return nullptr;
-    const ZeClassInfo* record = ZeClassInfo::findByName("uCtrlPlayer");
-    return record ? zeCast<uControl>(record->create()) : nullptr;
+namespace {
+
+bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+
+bool isPresent(const cUnit* unit) {
+    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
-void uControl::getCameraPos(ZeVector3& out) const { out = mpCamera ? mpCamera->mCameraPos : ZeVector3(); }
+template <class T>
+void dropGone(T*& unit) {
+    if (unit && !isPresent(unit))
+        unit = nullptr;
+}
 
-void uControl::getTargetPos(ZeVector3& out) const { out = mpCamera ? mpCamera->mTargetPos : ZeVector3(); }
+void killAndClear(uCharacter*& character) {
+    if (character)
+        character->kill();
+    character = nullptr;
+}
+
+void deleteThink(cThink*& think, uCharacter* character) {
+    if (!think)
+        return;
+    think->onEnd(character);
+    delete think;
+    think = nullptr;
+}
+
+bool isKeepPilot(const uCharacter* mech) {
+    const auto* rigant = zeCast<uRigant>(mech);
+    return rigant && rigant->isKeepPilot();
+}
+
+}  // namespace
+
+uControl::uControl() {
+    if (!isOnline())
+        return;
+    for (u8*& block : mpMessage)
+        block = static_cast<u8*>(zeAlloc(ZeHeapSlot::Unit, kMessageSize, 32));
+}
+
+uControl::~uControl() {
+    deleteThink(mpThink, mpChar);
+    deleteThink(mpSubThink, mpSubChar);
+    for (u8*& block : mpMessage) {
+        if (block)
+            zeFree(block);
+        block = nullptr;
+    }
+}
+
+uControl* uControl::create(u32 type) {
+    const ZeClassInfo* record = ZeClassInfo::findById(((type & 0xFF) + 0x1000) << 16);
+    if (!record)
+        return nullptr;
+    ZeObject* object = record->create();
+    uControl* controller = zeCast<uControl>(object);
+    if (!controller)
+        delete object;
+    return controller;
+}
+
+void uControl::registerProperties(ZePropertyList& list) {
+    cUnit::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Control", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mCastNo", P::TypeU8, 0, this, &mCastNo));
+    list.add(P("mTimer0", P::TypeS16, 0, this, &mTimer0));
+    list.add(P("mThinkID", P::TypeU32, 0, this, &mThinkID));
+    list.add(P("mIsBoss", P::TypeBool, 0, this, &mIsBoss));
+    list.add(P("mReEquipRno", P::TypeU32, 0, this, &mReEquipRno));
+    list.add(P("mTinyRandom", P::TypeClass, 0, this, &mTinyRandom));
+    list.add(P("mRidedRgGITK", P::TypeU32, 0, this, &mRidedRgGITK));
+    list.add(P("mIsRebornWaiting", P::TypeBool, 0, this, &mIsRebornWaiting));
+    list.add(P("mLastSendFrame", P::TypeU32, 0, this, &mLastSendFrame));
+    list.add(P("mLastActionTimeStamp", P::TypeU32, 0, this, &mLastActionTimeStamp));
+    list.add(P("mLastSendPos", P::TypeVector3, 0, this, &mLastSendPos));
+    list.add(P("mLastRideRG", P::TypeS8, 0, this, &mLastRideRG));
+    list.add(P("mRideOffReason", P::TypeU32, 0, this, &mRideOffReason));
+    list.add(P("mIsDieReceived", P::TypeBool, 0, this, &mIsDieReceived));
+    list.add(P("mpChar", P::TypeClassRef, P::FlagReference, this, &mpChar));
+    list.add(P("mpSubChar", P::TypeClassRef, P::FlagReference, this, &mpSubChar));
+    list.add(P("mpCam", P::TypeClassRef, P::FlagReference, this, &mpCam));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.add(P("mpThink", P::TypeClassRef, P::FlagSection, this, &mpThink));
+}
+
+s32 uControl::getPlayerNo() const {
+    const auto* player = zeCast<uCtrlPlayer>(this);
+    return player ? player->mPlNo : -1;
+}
+
+void uControl::kill() {
+    if (isFix())
+        return;
+    cUnit::kill();
+    killAndClear(mpChar);
+    killAndClear(mpSubChar);
+}
+
+void uControl::clearSlotRequests(uCharacter* character) {
+    if (!character)
+        return;
+    for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
+        const u8 bit = u8(1u << slot);
+        character->mShotReq &= u8(~bit);
+        character->mChargeReq &= u8(~bit);
+        character->mReloadReq &= u8(~bit);
+        character->mUCharFlag0 &= ~(1u << 25);
+        character->refreshMultiLockTargets(slot);
+    }
+}
+
+void uControl::move() {
+    dropGone(mpChar);
+    dropGone(mpSubChar);
+    if (mpChar && mpChar->mIsDeleteUnitReq)
+        mIsCharDeleted = 1;
+    if (mpSubChar && mpSubChar->mIsDeleteUnitReq)
+        mIsSubCharDeleted = 1;
+    if (!mpChar) {
+        kill();
+        return;
+    }
+    if (mpChar->mGroup == uCharacter::GroupMech && (mpChar->mStatus & uCharacter::StatusAboard) &&
+        !mpSubChar) {
+        kill();
+        return;
+    }
+    mFlag1 = 0;
+    mFlag2 = 0;
+    switch (getStep()) {
+    case StepStart:
+        initStep();
+        break;
+    case StepRun:
+        if (mpThink)
+            mpThink->mIsDmgReqFromPuppet = 0;
+        clearSlotRequests(mpChar);
+        clearSlotRequests(mpSubChar);
+        if (!isOnline()) {
+            thinkStep();
+        } else {
+            receiveStep();
+            thinkStep();
+            mIsSentThisFrame = 0;
+            sendActionStep();
+            sendMoveStep();
+            if (mpChar)
+                mpChar->mStatus &= ~uCharacter::StatusMechDied;
+        }
+        break;
+    case StepEnd:
+        endStep();
+        break;
+    default:
+        break;
+    }
+    if (getStep() != StepEnd && (!mpChar || (mpChar->mStatus & uCharacter::StatusDeathHandled)))
+        setStep(StepEnd);
+}
+
+void uControl::move3() {
+    dropGone(mpChar);
+    dropGone(mpSubChar);
+    dropGone(mpCam);
+    if (mpChar)
+        mpChar->mShotReq2 = 0;
+    if (mpThink)
+        mpThink->lateUpdate(mpChar);
+    postStep();
+}
+
+void uControl::initStep() {
+    if (mpThink && mpChar)
+        mpThink->onStart(mpChar);
+    postStep();
+}
+
+void uControl::postStep() {
+    if (mpChar)
+        mpChar->setEnvironment(true);
+}
+
+void uControl::thinkStep() {
+    if (mpThink && mpChar) {
+        if (!mIsReady) {
+            mpChar->mUCharFlag1 |= uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw;
+            return;
+        }
+        mpChar->mUCharFlag1 &= ~(uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw);
+        mpChar->setTinyRandom(&mTinyRandom);
+        if (mpThink->mpRide)
+            mpThink->mpRide->setTinyRandom(&mTinyRandom);
+        if (mpThink->mpPilot)
+            mpThink->mpPilot->setTinyRandom(&mTinyRandom);
+        if (!mpChar->tickWaitTimer())
+            mpThink->think(mpChar);
+        if (mpThink && (mpThink->mStatus & cThink::StatusRideOn))
+            rideOn();
+        if (mpThink && (mpThink->mStatus & cThink::StatusGetOff))
+            getOff();
+        checkEnergyOut();
+    }
+}
+
+void uControl::endStep() {
+    if (isOnline() && (!mpChar || mpChar->mControlStatus == uCharacter::ControlPlayer))
+        return;
+    killAndClear(mpChar);
+    killAndClear(mpSubChar);
+    deleteThink(mpThink, nullptr);
+    kill();
+}
+
+void uControl::setCast(u32 kind, u8 castNo) {
+    mCastNo = castNo;
+    mThinkID = 0x11800000u | castNo;
+    if ((kind & 0xFFFF) == 16)
+        setRno((getRno() & ~0xFF00u) | (u32(castNo) << 8));
+}
+
+u32 uControl::getThinkFamily(u8& controlStatus) const {
+    (void)controlStatus;
+    return FamilyNone;
+}
+
+void uControl::bindThink() {
+    if (mpThink) {
+        if (mpChar)
+            mpChar->mUCharFlag0 &= ~uCharacter::Flag0Puppet;
+        delete mpThink;
+        mpThink = nullptr;
+    }
+    if (!mpChar)
+        return;
+    u8 status = mpChar->mControlStatus;
+    const u32 family = getThinkFamily(status);
+    if (family != FamilyNone) {
+        mpChar->mControlStatus = status;
+        mpChar->mStatus |= uCharacter::StatusControlled;
+    }
+    if (isOnline()) {
+        mpChar->setTinyRandom(&mTinyRandom);
+        if (mpSubChar)
+            mpSubChar->setTinyRandom(&mTinyRandom);
+    }
+    mThinkID = (family << 24) | (u32(mpChar->mGroup) << 16) | (u32(mpChar->mId) << 8) | mpChar->mType;
+    if (mThinkID != 0)
+        mpThink = cThink::createById(mThinkID);
+    if (mpThink) {
+        mpThink->mPlNo = getPlayerNo();
+        if (family == FamilyPuppet)
+            mpChar->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    }
+    if (mIsBoss)
+        mpChar->mStatus |= uCharacter::StatusBoss;
+    if (mpSubChar && mpChar->mGroup == uCharacter::GroupMech && mpSubChar->mGroup == uCharacter::GroupHuman) {
+        if (auto* mech = zeCast<uRigant>(mpChar))
+            mech->attachPilot(mpSubChar);
+        mpChar->mStatus |= uCharacter::StatusAboard;
+        mpSubChar->mStatus |= uCharacter::StatusAboard;
+        if (mpThink)
+            mpThink->mpPilot = mpSubChar;
+        if (mIsBoss)
+            mpChar->mStatus |= uCharacter::StatusBoss;
+    }
+}
+
+bool uControl::isEnergyDeathStage() const {
+    if (isOnline() || (mpChar && mpChar->mControlStatus != uCharacter::ControlPlayer))
+        return false;
+    const u32 stage = aVelderGame::getStageNo();
+    if (stage == 0x222 || stage == 0x224) {
+        const sAreaManager* area = sAreaManager::getInstance();
+        return !(area && area->mGameMode == 2);
+    }
+    if (stage == 0x223) {
+        const sVelderMain* main = sVelderMain::getInstance();
+        const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+        return chapter == 0 && main && (main->mMissionEventFlag[5] & 0x800000u);
+    }
+    return false;
+}
+
+void uControl::checkEnergyOut() {
+    if (!mpChar || mpChar->isPuppet())
+        return;
+    if (!(mpChar->mUCharFlag0 & uCharacter::Flag0EnergyEmpty))
+        return;
+    if (mpChar->mGroup == uCharacter::GroupHuman) {
+        if (mpChar->mRno1 != uCharacter::ModeDie && isEnergyDeathStage())
+            mpChar->mLife = 0.0f;
+    } else if (mpChar->mGroup == uCharacter::GroupMech) {
+        const bool idle = mpChar->mRno1 == 2 && mpChar->mRno2 == 15;
+        if (mpChar->mRno1 != uCharacter::ModeDie && !idle && !isKeepPilot(mpChar) &&
+            !(mpChar->mUCharFlag0 & (1u << 19))) {
+            mpChar->mUCharFlag0 |= 1u << 19;
+            mpChar->resetWeaponCharge();
+            mRideOffReason = 1;
+        }
+    }
+}
+
+void uControl::checkCharacterState(bool flag) {
+    (void)flag;
+    if (!mpChar || mpChar->mGroup != uCharacter::GroupHuman)
+        return;
+    const bool isDeathHandled = (mpChar->mStatus & uCharacter::StatusDeathHandled) != 0;
+    // An enemy drops its weapons offline with `mUCharFlag0` bits 16 and 23.
+    constexpr u32 kEnemyDrop = (1u << 16) | (1u << 23);
+    const bool isEnemyDrop = mpChar->mControlStatus == uCharacter::ControlEnemy &&
+                             (mpChar->mUCharFlag0 & kEnemyDrop) == kEnemyDrop;
+    if (isDeathHandled && (isOnline() || isEnemyDrop))
+        releaseWeapons();
+    else if (!isDeathHandled && isOnline() && mpChar->isPuppet())
+        releaseWeapons();
+}
+
+void uControl::releaseWeapons() {
+    if (!mpChar)
+        return;
+    for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
+        if (slot != 6 && mpChar->mpWp[slot])
+            mpChar->dropWeaponSlot(slot);
+    }
+}
+
+void uControl::getCameraPos(ZeVector3& out) const { out = mpCam ? mpCam->mCameraPos : ZeVector3(); }
+
+void uControl::getTargetPos(ZeVector3& out) const { out = mpCam ? mpCam->mTargetPos : ZeVector3(); }

@@ -1,28 +1,142 @@
 #pragma once
-// Base of the controllers: units that drive a character.
+// Base of the controllers: units that join a think to the character it drives.
+#include "ZeVector.h"
+#include "cTinyRandom.h"
 #include "cUnit.h"
 
+class cThink;
 class uCamera;
-struct ZeVector3;
+class uCharacter;
 
 class uControl : public cUnit {
     ZE_CLASS(uControl, cUnit)
 public:
-    enum Type : u32 { TypePlayer = 0 };
+    /// Types of `create`.
+    enum Type : u32 {
+        TypePlayer = 0x00,
+        TypeNpc = 0x04,
+        TypeEnemy = 0x08,
+        TypeCamera = 0x10,
+        TypeObject = 0x20
+    };
+    /// Think families of `bindThink`.
+    enum Family : u32 {
+        FamilyPlayer = 0x18,
+        FamilyNpc = 0x19,
+        FamilyEnemy = 0x1A,
+        FamilyObject = 0x1B,
+        FamilyPuppet = 0x1D,
+        FamilyNone = 0xFF,
+    };
+    /// The controller's step, the first routine byte.
+    enum Step : u8 { StepStart = 0, StepRun = 1, StepEnd = 2 };
+    /// Move lines.
+    enum Line : u32 {
+        LinePlayerCtrl = 6,
+        LinePlayerChar = 7,
+        LineChar = 12,
+        LineFreeMech = 13,
+        LinePilot = 14
+    };
+    static constexpr u32 kMessageNum = 128;
+    static constexpr u32 kMessageSize = 552;
 
-    uControl() = default;
-    ~uControl() override = default;
+    uControl();
+    ~uControl() override;
 
-    /// A new controller of `type` (0: the class named "uCtrlPlayer"); null for other types or when no
-    /// such class makes one.
+    /// A new controller of the class with id ((type & 0xFF) + 0x1000) << 16; null when no such class makes
+    /// one or the object is no controller.
     static uControl* create(u32 type);
 
-    /// Binds the controller's think to its character.
-    virtual void bindThink() {}
+    void registerProperties(ZePropertyList& list) override;
+    void move() override;
+    void move3() override;
+    /// Unless fixed, also kills and clears the character and the sub character.
+    void kill() override;
+
+    /// The player number of a player controller; -1 for any other controller.
+    s32 getPlayerNo() const;
+    /// (Re)creates the think for the current character.
+    virtual void bindThink();
+    virtual void initStep();
+    virtual void thinkStep();
+    virtual void endStep();
+    /// True once the re-equip sequence is finished; at once in the base.
+    virtual bool reEquipStep() { return true; }
+    virtual void setCast(u32 kind, u8 castNo);
+    /// The character's environment update.
+    virtual void postStep();
+    virtual void checkCharacterState(bool flag);
+
+    /// The family and control status `bindThink` gives the character; `FamilyNone` leaves the status.
+    virtual u32 getThinkFamily(u8& controlStatus) const;
+    /// Boards the sub character into the mech that became the character.
+    void rideOn();
+    /// The pilot leaves the mech and becomes the character again.
+    void getOff();
+    /// The pilot of a destroyed mech is thrown out; nothing for a human character.
+    void ejectPilot();
+    /// True for the player controller of this machine's player.
+    bool isLocalPlayerController() const;
+    /// The move line of the active character: 7 for a player controller's, 12 for others.
+    u32 getCharLine() const;
+    /// Drops the weapons of every slot but 6 from the character.
+    void releaseWeapons();
+    /// True when the energy of a human without energy kills it on the running stage.
+    bool isEnergyDeathStage() const;
+    void checkEnergyOut();
+
     /// The camera unit's eye position; the zero vector without a camera unit.
     void getCameraPos(ZeVector3& out) const;
     /// The camera unit's target position; the zero vector without a camera unit.
     void getTargetPos(ZeVector3& out) const;
 
-    uCamera* mpCamera = nullptr;  // the camera unit of a camera controller; not owned
+    u8 getStep() const { return u8(getRno()); }
+    /// Sets the step byte and clears the other three routine bytes.
+    void setStep(u8 step) { setRno(step); }
+    bool isOnlineAtConstruction() const { return mpMessage[0] != nullptr; }
+
+    u8 mCastNo = 0;
+    u8 mAllyType = 0;
+    s16 mTimer0 = 0;
+    bool mIsBoss = false;
+    u8 mFlag0 = 0;
+    u8 mFlag1 = 0;  // cleared at every move
+    u8 mFlag2 = 0;  // cleared at every move
+    bool mIsRebornWaiting = false;
+    u8 mIsCharDeleted = 0;
+    u8 mIsSubCharDeleted = 0;
+    u32 mThinkID = 0;
+    cThink* mpThink = nullptr;  // owned
+    uCharacter* mpChar = nullptr;
+    u32 mSubThinkID = 0;
+    cThink* mpSubThink = nullptr;     // owned
+    uCharacter* mpSubChar = nullptr;  // the pilot while the main character is a mech
+    uCamera* mpCam = nullptr;         // the camera unit of this controller; not owned
+    u32 mRidedRgGITK = 0;
+    cTinyRandom mTinyRandom;
+    u32 mReEquipRno = 0;
+    u32 mReEquipTimeStamp = 0;
+    u32 mLastSendFrame = 0;
+    u32 mLastActionTimeStamp = 0;
+    ZeVector3 mLastSendPos;
+    u8* mpMessage[kMessageNum] = {};  // receive blocks from the "Unit" heap, online only
+    u32 mMessageNum = 0;
+    u8 mIsSentThisFrame = 0;
+    s8 mLastRideRG = -1;
+    u32 mRideOffReason = 0;
+    bool mIsDieReceived = false;
+    u8 mIsReady = 1;  // 0 while a remote player's controller waits for its first message
+
+protected:
+    /// The running frame's per-slot request clearing.
+    static void clearSlotRequests(uCharacter* character);
+    /// The mech's control marks taken away when its pilot leaves.
+    void leaveMech(uCharacter* mech);
+    /// For this machine's player, points the local camera controller at `character`.
+    void pointCamera(uCharacter* character, f32 pitch);
+    /// The online parts of the running frame.
+    virtual void receiveStep() {}
+    virtual void sendActionStep() {}
+    virtual void sendMoveStep() {}
 };

@@ -1,3 +1,3 @@
 #include "uCtrlCamera.h"
 
-ZE_CLASS_DEFINE(uCtrlCamera, uControl, Unit)
+ZE_CLASS_DEFINE_EX(uCtrlCamera, uControl, Unit, 0x10100000, 0)

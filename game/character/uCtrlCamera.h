@@ -30,13 +30,17 @@ public:
     explicit uCtrlCamera(s32 plNo) : mPlNo(plNo) {}
     ~uCtrlCamera() override = default;
 
+    /// The camera's own frame; the base's character frame does not apply to a camera controller.
+    void move() override {}
+    void move3() override {}
+
     /// Prepares the controller after creation.
     void setup() {}
-    /// Points the camera at `character`.
-    void setupForChar(uCharacter* character, u32 mode, u32 flags) {
+    /// Points the camera at joint `jointNo` of `character` (255: the character itself) with `pitch`.
+    void setupForChar(uCharacter* character, u32 jointNo, f32 pitch) {
         mpTarget = character;
-        (void)mode;
-        (void)flags;
+        mTargetJntNo = jointNo;
+        mTargetPitch = pitch;
     }
     /// Shakes the camera.
     void addQuake(const ZeVector3& vector, f32 scale, f32 time, u32 flag) {
@@ -47,5 +51,7 @@ public:
     u32 mControl = 0;  // first control word
     f32 mDistanceFactor = 1.0f;
     uCharacter* mpTarget = nullptr;
+    u32 mTargetJntNo = 255;
+    f32 mTargetPitch = 0.0f;
     QuakeControl mQuake;
 };

@@ -234,7 +234,7 @@ bool cPlayer::PlInfo::resetForMode(u32 mode) {
         return changed;
     killAndForget(controller->mpChar);
     killAndForget(controller->mpSubChar);
-    controller->createCharacters(controller, 0, nullptr, nullptr);
+    controller->createCharacters(false, nullptr, nullptr);
     controller->bindThink();
     return changed;
 }
@@ -448,7 +448,7 @@ void cPlayer::start(s32 index) {
     if (!controller)
         return;
     applyOnlineRules(index);
-    controller->createCharacters(controller, 0, nullptr, nullptr);
+    controller->createCharacters(false, nullptr, nullptr);
     controller->start();
     uCharacter* character = controller->mpChar;
     if (character && (character->mUCharFlag1 & uCharacter::Flag1Frozen)) {
@@ -457,7 +457,7 @@ void cPlayer::start(s32 index) {
         controller->mIsHiddenStart = 1;
     }
     if (uCtrlCamera* camera = getCtrlCam(); camera && character)
-        camera->setupForChar(character, 255, 0);
+        camera->setupForChar(character, 255, 0.0f);
     mInfo.mStart = 0;
     startBenchCamera();
 }
@@ -590,7 +590,7 @@ bool cPlayer::applyLoadoutAndCamera(u32 type) {
     const cPlayer* first = getSlot(0);
     uCtrlCamera* camera = getCtrlCam();
     if (first && first->getCtrlPl() && camera)
-        camera->setupForChar(first->getChar(), 255, 0);
+        camera->setupForChar(first->getChar(), 255, 0.0f);
     return true;
 }
 

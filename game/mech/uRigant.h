@@ -10,6 +10,11 @@ public:
 
     bool isHovering() const override { return mIsHovering; }
     bool isBoardable() const { return (mStatus & StatusBoardable) != 0; }
+    /// Seats `pilot` in the mech.
+    virtual void attachPilot(uCharacter* pilot) { mpPilot = pilot; }
+    /// True while the family keeps its pilot aboard with the energy out.
+    virtual bool isKeepPilot() const { return false; }
 
     bool mIsHovering = false;
+    uCharacter* mpPilot = nullptr;  // the seated pilot; not owned
 };

@@ -34,12 +34,13 @@ protected:
     TestFighter* makePlayer(s32 slot, const ZeVector3& position = {}) {
         cPlayer* player = cPlayer::activate(slot);
         EXPECT_NE(player, nullptr);
-        auto* controller = new uCtrlPlayer;
-        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
-        player->mpCtrlPl = controller;
         TestFighter* fighter = running(position);
         fighter->mControlStatus = uCharacter::ControlPlayer;
+        // A controller without its character ends itself on its first move.
+        auto* controller = new uCtrlPlayer;
         controller->mpChar = fighter;
+        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+        player->mpCtrlPl = controller;
         return fighter;
     }
     /// The collision mesh in list 1 of the main object's collision system for the rest of the test.

@@ -222,6 +222,7 @@ TEST_F(CharacterServicesTest, theEnergyTickHandsOverAddedEnergyAndDrainsByTheAct
         for (u32 i = 0; i < 30; ++i) {
             frame();
             player->mActionCategory = c.mCategory;  // a new action resets it
+            player->mEnvironment = c.mEnvironment;  // the controller's late pass sets it from the ground
         }
         EXPECT_EQ(player->mEnergy, 50.0f - c.mUsed);
     }

@@ -68,7 +68,7 @@ protected:
         auto* camera = new uCtrlCamera(0);
         sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
         sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
-        camera->mpCamera = &mCamera;
+        camera->mpCam = &mCamera;
         mCamera.mCameraPos = eye;
         slot->mpCtrlPl = controller;
         slot->mpCtrlCam = camera;

@@ -19,8 +19,8 @@
 class TestCtrlPlayer : public uCtrlPlayer {
     ZE_CLASS(TestCtrlPlayer, uCtrlPlayer)
 public:
-    void createCharacters(uCtrlPlayer* controller, u32 kind, void* param0, void* param1) override {
-        (void)controller, (void)kind, (void)param0, (void)param1;
+    void createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1) override {
+        (void)reuseWeapons, (void)weapon0, (void)weapon1;
         const cPlayer::PlInfo& info = cPlayer::getSlot(0)->mInfo;
         mpChar = make(info.mClassWord);
         mpSubChar = info.mSubClassWord ? make(info.mSubClassWord) : nullptr;

@@ -63,7 +63,7 @@ struct SpawnFixture {
         slot->mpCtrlPl = &mControl;
         slot->mpCtrlCam = &mCameraControl;
         mControl.mpChar = &mPlayer;
-        mCameraControl.mpCamera = &mCamera;
+        mCameraControl.mpCam = &mCamera;
     }
     ~SpawnFixture() {
         mAreas.mpPlayer[0]->mpCtrlPl = nullptr;
@@ -282,7 +282,7 @@ TEST(AreaManagerMenu, controllersReportTheirCameraAndCharactersTheirControlStatu
     uFreeCamera camera;
     camera.mCameraPos = ZeVector3(7, 8, 9);
     camera.mTargetPos = ZeVector3(-1, -2, -3);
-    control.mpCamera = &camera;
+    control.mpCam = &camera;
     control.getCameraPos(eye);
     control.getTargetPos(target);
     EXPECT_EQ(eye, ZeVector3(7, 8, 9));

@@ -102,7 +102,7 @@ TEST(GameMathWorld, theCameraFadeGrowsLinearlyBetweenNearAndFar) {
     ASSERT_NE(slot->getCtrlCam(), nullptr);
     StillCamera camera;
     camera.mCameraPos = ZeVector3(10, 0, 0);
-    slot->mpCtrlCam->mpCamera = &camera;
+    slot->mpCtrlCam->mpCam = &camera;
 
     const struct {
         ZeVector3 mPoint;
@@ -130,7 +130,7 @@ TEST(GameMathWorld, theCameraFadeGrowsLinearlyBetweenNearAndFar) {
         EXPECT_NEAR(factor, c.mAnswer ? c.mFactor : 7.0f, 1e-6f);
     }
     // Without a camera unit the controller's camera stands at the origin.
-    slot->mpCtrlCam->mpCamera = nullptr;
+    slot->mpCtrlCam->mpCam = nullptr;
     EXPECT_TRUE(getCameraDistanceFade(value, factor, ZeVector3(0, 0, 60), 100, 20, 0, 200));
     EXPECT_EQ(value, 100);
     // A controller whose end was requested is no longer live.

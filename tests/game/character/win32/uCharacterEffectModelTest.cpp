@@ -198,7 +198,7 @@ TEST_F(CharacterEffectModelTest, footContactsRequestTheirEffectsNearTheLocalCame
     sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
     uVelderCamera eye;
     eye.mCameraPos = ZeVector3(0.0f, 0.0f, 2501.0f);
-    camera->mpCamera = &eye;
+    camera->mpCam = &eye;
     slot->mpCtrlCam = camera;
 
     const auto touch = [&human](u32 kind, u32 flags) {
@@ -241,7 +241,7 @@ TEST_F(CharacterEffectModelTest, footContactsRequestTheirEffectsNearTheLocalCame
         human.updateFootContacts();
         EXPECT_TRUE(human.mContacts.empty());
     }
-    camera->mpCamera = nullptr;
+    camera->mpCam = nullptr;
     slot->mpCtrlCam = nullptr;
 }
 

@@ -1,0 +1,15 @@
+#include "cThink.h"
+#include "ZeClassInfo.h"
+
+ZE_CLASS_DEFINE(cThink, ZeObject, Unit)
+
+cThink* cThink::createById(u32 id) {
+    const ZeClassInfo* record = ZeClassInfo::findById(id);
+    if (!record)
+        return nullptr;
+    ZeObject* object = record->create();
+    cThink* think = zeCast<cThink>(object);
+    if (!think)
+        delete object;
+    return think;
+}

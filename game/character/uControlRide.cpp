@@ -1,0 +1,186 @@
+// The controller's boarding, leaving and ejection of a mech's pilot.
+#include "cPlayer.h"
+#include "cThink.h"
+#include "sNetwork.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "uControl.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
+#include "uRigant.h"
+
+namespace {
+
+bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+
+void clearShotRequests(uCharacter* character) {
+    character->mShotReq = 0;
+    character->mShotReq2 = 0;
+    character->mChargeReq = 0;
+    character->mReloadReq = 0;
+}
+
+void moveToLine(cUnit* unit, u32 line) {
+    sUnit* units = sUnit::spInstance;
+    if (!units || !unit)
+        return;
+    units->removeUnit(unit);
+    units->addUnit(line, unit);
+}
+
+/// The `mGlobalEvent1Flag` bit of boarding a mech with `id` for the first time; 0 for other mechs.
+u32 getRideEventBit(u8 id) {
+    switch (id) {
+    case 0x00:
+    case 0x50:
+        return 0x4000000;
+    case 0x01:
+    case 0x51:
+        return 0x10000000;
+    case 0x03:
+    case 0x13:
+    case 0x53:
+        return 0x2000000;
+    case 0x04:
+    case 0x31:
+    case 0x54:
+    case 0x81:
+        return 0x20000000;
+    case 0x06:
+    case 0x16:
+    case 0x56:
+    case 0x66:
+        return 0x8000000;
+    case 0x08:
+        return 0x800000;
+    default:
+        return 0;
+    }
+}
+
+/// `mMomentFlag` bit 16: the mech's boarding counts for its event bit.
+constexpr u32 kMomentRideEvent = 1u << 16;
+constexpr u32 kGlobalEventWord = 1;
+
+}  // namespace
+
+bool uControl::isLocalPlayerController() const {
+    const s32 plNo = getPlayerNo();
+    return plNo >= 0 && plNo == cPlayer::getLocalNo();
+}
+
+u32 uControl::getCharLine() const { return zeCast<uCtrlPlayer>(this) ? LinePlayerChar : LineChar; }
+
+void uControl::pointCamera(uCharacter* character, f32 pitch) {
+    if (!isLocalPlayerController())
+        return;
+    const cPlayer* local = cPlayer::getLocal();
+    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    if (camera)
+        camera->setupForChar(character, 255, pitch);
+}
+
+void uControl::rideOn() {
+    uCharacter* pilot = mpSubChar;
+    uCharacter* mech = mpChar;
+    if (!mpThink || !mech || !pilot)
+        return;
+    mpThink->mpPilot = pilot;
+    mpThink->mpRide = mech;
+    mRidedRgGITK = mech->getUnitCode();
+
+    mech->mControlStatus = pilot->mControlStatus;
+    if (mech->mControlStatus != 0)
+        mech->mStatus |= uCharacter::StatusControlled;
+    else
+        mech->mStatus &= ~uCharacter::StatusControlled;
+    if (mIsBoss)
+        mech->mStatus |= uCharacter::StatusBoss;
+    mech->mEnergy = pilot->mEnergy;
+    mech->mAddEnergy = pilot->mAddEnergy;
+    pilot->mEnergy = 0.0f;
+    pilot->mAddEnergy = 0.0f;
+    clearShotRequests(mech);
+    clearShotRequests(pilot);
+
+    const bool isPlayer = zeCast<uCtrlPlayer>(this) != nullptr;
+    if (isPlayer && !isOnline() && mech->mId == 7 && mech->getUserWork(11) == 0) {
+        if (sVelderMain* main = sVelderMain::getInstance())
+            main->setGlobalEventFlag(0x1000000, kGlobalEventWord);
+    }
+
+    mech->mUCharFlag0 &= ~uCharacter::Flag0DamageSent;
+    bindThink();
+    if (mpThink) {
+        mpThink->mpPilot = pilot;
+        mpThink->mpRide = pilot;
+    }
+    mLastRideRG = mech->mItemStatus.mItemIndex;
+
+    moveToLine(mech, getCharLine());
+    moveToLine(pilot, LinePilot);
+    pointCamera(mech, 0.0f);
+
+    if (isPlayer && !isOnline() && (mech->mMomentFlag & kMomentRideEvent)) {
+        const u32 bit = getRideEventBit(mech->mId);
+        sVelderMain* main = sVelderMain::getInstance();
+        if (bit && main)
+            main->setGlobalEventFlag(bit, kGlobalEventWord);
+    }
+}
+
+void uControl::leaveMech(uCharacter* mech) {
+    mech->mStatus &= ~uCharacter::StatusControlled;
+    if (mIsBoss)
+        mech->mStatus &= ~uCharacter::StatusBoss;
+    mech->mControlStatus = 0;
+}
+
+void uControl::getOff() {
+    uCharacter* mech = mpChar;
+    if (!mpThink || !mech || mech->mGroup != uCharacter::GroupMech || !mpThink->mpPilot)
+        return;
+    uCharacter* pilot = mpThink->mpPilot;
+    mpChar = pilot;
+    mpSubChar = nullptr;
+    mpThink->mpPilot = nullptr;
+    mpThink->mpRide = nullptr;
+
+    leaveMech(mech);
+    pilot->mEnergy = mech->mEnergy;
+    pilot->mAddEnergy = mech->mAddEnergy;
+    mech->mEnergy = 0.0f;
+    mech->mAddEnergy = 0.0f;
+    mech->setTinyRandom(nullptr);
+    clearShotRequests(mech);
+    clearShotRequests(pilot);
+
+    mech->mUCharFlag0 &= ~(uCharacter::Flag0DamageSent | uCharacter::Flag0Puppet);
+    bindThink();
+    moveToLine(pilot, getCharLine());
+    moveToLine(mech, LineFreeMech);
+    pointCamera(pilot, 0.0f);
+}
+
+void uControl::ejectPilot() {
+    uCharacter* mech = mpChar;
+    if (!mpThink || !mech || mech->mGroup == uCharacter::GroupHuman || !mpThink->mpPilot)
+        return;
+    uCharacter* pilot = mpThink->mpPilot;
+    mpChar = pilot;
+    mpSubChar = nullptr;
+    mpThink->mpPilot = nullptr;
+    mpThink->mpRide = nullptr;
+    leaveMech(mech);
+
+    pilot->setParent(nullptr, -1);
+    pilot->setPos(mech->getPos());
+    const ZeQuaternion& turn = mech->getQuat();
+    pilot->setQuat(ZeQuaternion(0.0f, turn.y, 0.0f, turn.w));
+    mech->mUCharFlag0 &= ~(uCharacter::Flag0DamageSent | uCharacter::Flag0Puppet);
+    bindThink();
+    moveToLine(pilot, getCharLine());
+    moveToLine(mech, LineFreeMech);
+    if (!(pilot->mUCharFlag0 & uCharacter::Flag0Abyss))
+        pointCamera(pilot, 3.1415927f);
+}
