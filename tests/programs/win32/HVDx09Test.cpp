@@ -107,11 +107,11 @@ TEST_F(HVDx09Windowed, staysFramedAtTheClientSizeAskedForOnceFramesFollow) {
 TEST_F(HVDx09Windowed, startsOverVersion5PackagesOnlyFromItsOwnFolder) {
     ASSERT_NE(spStart->window(), nullptr);
     ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), kSomeFrames));
-    // Its folder holds no Direct3D 10 package: the engine's, the sky's and the movie decoder's are version 5
-    // (the light shaft and thermal-vision packages come with their Direct3D 9 passes).
-    expectPackagesOfVersion(
-        spStart->program().output(), HV_DATA_FOLDER_DX9, 5,
-        {"system/cvshader/CvMaterialSky.bfx", "system/cvshader/CvYUVDecoder.bfx", "system/shader.bfx"});
+    // Its folder holds no Direct3D 10 package: the engine's, the sky's, the movie decoder's and the mirror's
+    // blur are version 5 (the light shaft and thermal-vision packages come with their Direct3D 9 passes).
+    expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX9, 5,
+                            {"system/cvshader/CvFilter.bfx", "system/cvshader/CvMaterialSky.bfx",
+                             "system/cvshader/CvYUVDecoder.bfx", "system/shader.bfx"});
 }
 
 TEST_F(HVDx09Windowed, refusesASecondInstance) {
