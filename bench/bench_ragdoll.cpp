@@ -77,6 +77,7 @@ int main() {
         e.mConstraint =
             j == 0 ? rHavokConstraintLayout::ConstraintNone : rHavokConstraintLayout::ConstraintBallSocket;
         e.mParent = s8(j == 0 ? 0 : j - 1);
+        e.mPivot = j == 0 ? ZeVector3() : ZeVector3(kBone, 0.0f, 0.0f);  // the joint, at the parent's end
         for (u32 k = 0; k < 8; ++k) {
             e.mReferenceList[k] = -1;
             e.mParentList[k] = 0;
