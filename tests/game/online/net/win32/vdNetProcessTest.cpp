@@ -16,8 +16,8 @@
 namespace {
 
 constexpr u32 kMessages = 200;
-constexpr u32 kWarmUp = 20;     // loss-free round trips first, so that the resend timeout has come down
-constexpr u32 kLossEvery = 10;  // every tenth datagram sent is lost
+constexpr u32 kWarmUp = 20;       // loss-free round trips first, so that the resend timeout has come down
+constexpr u32 kLossEvery = 10;    // every tenth datagram sent is lost
 constexpr u32 kLimitMs = 120000;  // a loaded machine can take many times the quiet run's few seconds
 constexpr const char* kSessionLine = "SESSION ";
 
