@@ -23,10 +23,15 @@ ZE_CLASS_DEFINE(uEnvMap, cUnit, Unit)
 
 namespace {
 
-constexpr u32 kHalfFloat = 10;
-constexpr u32 kCubeFormat = 28;
+constexpr u32 kHalfFloat = ZE_DX10 ? 10 : 113;
+constexpr u32 kCubeFormat = ZE_DX10 ? 28 : 21;
 constexpr u32 kCubeFlags = 0x84;  // a render target, double-buffered under "SLI"
-constexpr u32 kScreenDecl = 3;    // the 24-byte screen vertex
+constexpr u32 kFaceFlags = ZE_DX10 ? 0 : 0x80;
+constexpr u32 kCubeClear = ZE_DX10 ? 0 : 0xFF000000;  // restored cubes come back black
+// Direct3D 9 blurs each level in four turns of 45 degrees, Direct3D 10 in two.
+constexpr u32 kBlurPasses = ZE_DX10 ? 2 : 4;
+constexpr u32 kQuadCount = ZE_DX10 ? 4 : 2;  // vertices, or Direct3D 9's primitives, of a quad strip
+constexpr u32 kScreenDecl = 3;               // the 24-byte screen vertex
 constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kF2 = 2, kF3 = 3;  // element formats
 constexpr u32 kCubeDecl[] = {cTrans::VertexDecl::makeWord(0, 0, kF2, cTrans::VertexDecl::SemanticPosition, 0),
@@ -154,14 +159,16 @@ void uEnvMap::setCubeMap(rTexture* cube) {
         mpCubeMap->release();
     mpCubeMap = cube;
     releaseTargets();
-    mCurrentCube = 0;
+    mBufferIndex = 0;
     const cTrans::CubeTexture* output = cubeOf(cube);
     sRender* render = sRender::spInstance;
     if (!output || !render)
         return;
     const u32 size = output->getWidth();
-    mpWorkingCube = new cTrans::CubeTexture(size, output->getLevelCount(), kCubeFormat, kCubeFlags, 0);
-    mpFaceTarget = render->getTempTexture(sClassRecord.getName(), "CubeMapFace", size, size, kHalfFloat, 0);
+    mpWorkingCube =
+        new cTrans::CubeTexture(size, output->getLevelCount(), kCubeFormat, kCubeFlags, kCubeClear);
+    mpFaceTarget =
+        render->getTempTexture(sClassRecord.getName(), "CubeMapFace", size, size, kHalfFloat, kFaceFlags);
     const u32 interval = mUpdateInterval;
     mUpdateInterval = ~interval;  // applied again as a change
     setUpdateInterval(interval);
@@ -169,7 +176,7 @@ void uEnvMap::setCubeMap(rTexture* cube) {
 
 void uEnvMap::setUpdateInterval(u32 interval) {
     if (interval != mUpdateInterval)
-        mFrameCounter = 0;
+        mUpdateCounter = 0;
     mUpdateInterval = interval;
     if (interval == 0) {
         releasePeriodic();
@@ -180,10 +187,10 @@ void uEnvMap::setUpdateInterval(u32 interval) {
     for (cTrans::CubeTexture*& cube : mpPeriodicCube) {
         if (!cube)
             cube = new cTrans::CubeTexture(mpWorkingCube->getWidth(), mpWorkingCube->getLevelCount(),
-                                           mpWorkingCube->getFormat(), kCubeFlags, 0);
+                                           mpWorkingCube->getFormat(), kCubeFlags, kCubeClear);
     }
-    mFrameCounter = 0;
-    for (std::atomic<u8>& valid : mCubeValid)
+    mUpdateCounter = 0;
+    for (std::atomic<u8>& valid : mBufferReady)
         valid.store(0, std::memory_order_relaxed);
 }
 
@@ -236,11 +243,11 @@ ZeVector3 uEnvMap::cornerDirection(u32 face, f32 x, f32 y) {
 
 f32 uEnvMap::blurDelta(f32 power) { return std::sqrt(1.0f / std::pow(0.125f, 1.0f / power) - 1.0f) / 4.0f; }
 
-void uEnvMap::markCleared(uintptr_t unit, uintptr_t mask) {
+void uEnvMap::markBuffersReady(uintptr_t unit, uintptr_t mask) {
     auto& env = *reinterpret_cast<uEnvMap*>(unit);
     for (u32 i = 0; i < 2; ++i) {
         if (mask & (1u << i))
-            env.mCubeValid[i].store(1, std::memory_order_relaxed);
+            env.mBufferReady[i].store(1, std::memory_order_relaxed);
     }
 }
 
@@ -259,8 +266,8 @@ ZeVector3 uEnvMap::centreOf(const cTrans& context, bool reuse) {
     // Both GPUs of a pair render the same cube.
     if (isSLI()) {
         if (reuse)
-            return mSavedCentre;
-        mSavedCentre = centre;
+            return mLastCenter;
+        mLastCenter = centre;
     }
     return centre;
 }
@@ -274,18 +281,18 @@ void uEnvMap::draw(cTrans* context) {
     if (mUpdateInterval > 0) {
         if (!mpPeriodicCube[0] || !mpPeriodicCube[1])
             return;
-        const u32 k = isSLI() ? mFrameCounter >> 1 : mFrameCounter;
+        const u32 k = isSLI() ? mUpdateCounter >> 1 : mUpdateCounter;
         const u32 first = cTrans::allocSubScene(k == 0 ? 7 : 1);
         u32 blendScene = first;
         if (k == 0) {
-            drawFaces(trans, mpPeriodicCube[mCurrentCube], first, centreOf(trans, (mFrameCounter & 1) != 0));
-            blurLevels(trans, mpPeriodicCube[mCurrentCube], first + 6, "BlurEnvCube");
+            drawFaces(trans, mpPeriodicCube[mBufferIndex], first, centreOf(trans, (mUpdateCounter & 1) != 0));
+            blurLevels(trans, mpPeriodicCube[mBufferIndex], first + 6, "BlurEnvCube");
             blendScene = first + 6;
         }
         blend(trans, blendScene);
-        mFrameCounter = (mFrameCounter + 1) % mUpdateInterval;
-        if (mFrameCounter == 0)
-            mCurrentCube ^= 1;
+        mUpdateCounter = (mUpdateCounter + 1) % mUpdateInterval;
+        if (mUpdateCounter == 0)
+            mBufferIndex ^= 1;
         return;
     }
     if (mRequestNum <= 0)
@@ -342,7 +349,7 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
         u32 start = 0;
         if (void* vertices = trans.allocVertices(4, start)) {
             std::copy(kQuad, kQuad + 4, static_cast<QuadVertex*>(vertices));
-            trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+            trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
         }
 
         // The units, seen from the centre; the face cameras see the world mirrored.
@@ -371,7 +378,7 @@ void uEnvMap::drawFace(cTrans& trans, u32 face) const {
         const ZeVector3 d = cornerDirection(face, kCorners[i][0], kCorners[i][1]);
         vertices[i] = {kCorners[i][0], kCorners[i][1], {d.x, d.y, d.z}};
     }
-    trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+    trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
 }
 
 void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, const char* name) {
@@ -388,14 +395,15 @@ void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, c
         trans.setTechnique(mBlurTechnique, 0);
         trans.setFloat(mPow, power);
         trans.setFloat(mDelta, blurDelta(power));
-        for (u32 pass = 0; pass < 2; ++pass) {
-            // Pass 0 the finer level of the cube into the working one, pass 1 back, turned by 45 degrees.
-            cTrans::CubeTexture* const source = pass == 0 ? cube : mpWorkingCube;
-            cTrans::CubeTexture* const target = pass == 0 ? mpWorkingCube : cube;
+        for (u32 pass = 0; pass < kBlurPasses; ++pass) {
+            // Pass 0 the finer level of the cube into the working one, then back and forth, each pass
+            // turned by a further 45 degrees.
+            cTrans::CubeTexture* const source = pass % 2 == 0 ? cube : mpWorkingCube;
+            cTrans::CubeTexture* const target = pass % 2 == 0 ? mpWorkingCube : cube;
             trans.setTexture(mCubeSampler, source);
             trans.setFloat(mMipLevel, f32(pass == 0 ? level - 1 : level));
             for (u32 f = 0; f < kFaceNum; ++f) {
-                const ZeVector3 up = turn(faceUp(f), faceDirection(f), pass == 0 ? 0.0f : 0.78539816f);
+                const ZeVector3 up = turn(faceUp(f), faceDirection(f), f32(pass) * 0.78539816f);
                 trans.setVector(mUpVector, {up.x, up.y, up.z, 0.0f});
                 trans.setRenderTarget(target, nullptr, 0, level, f, -1, -1);
                 if (isSLI())
@@ -417,7 +425,7 @@ void uEnvMap::blend(cTrans& trans, u32 number) {
     if (!isCubeValid(0) || !isCubeValid(1)) {
         const u32 mask =
             isSLI() && sRender::spInstance ? 1u << (sRender::spInstance->getFrameParity() & 1) : 3u;
-        trans.addCallback(&markCleared, reinterpret_cast<uintptr_t>(this), mask, false);
+        trans.addCallback(&markBuffersReady, reinterpret_cast<uintptr_t>(this), mask, false);
         for (cTrans::CubeTexture* cube : {mpPeriodicCube[0], mpPeriodicCube[1], output}) {
             for (u32 f = 0; f < kFaceNum; ++f) {
                 for (u32 level = 0; level < cube->getLevelCount(); ++level) {
@@ -428,9 +436,9 @@ void uEnvMap::blend(cTrans& trans, u32 number) {
         }
     } else {
         trans.setTechnique(mBlendTechnique, 0);
-        trans.setFloat(mBlendFactor, f32(mFrameCounter) / f32(mUpdateInterval));
-        trans.setTexture(mSource0, mpPeriodicCube[mCurrentCube ^ 1]);
-        trans.setTexture(mSource1, mpPeriodicCube[mCurrentCube]);
+        trans.setFloat(mBlendFactor, f32(mUpdateCounter) / f32(mUpdateInterval));
+        trans.setTexture(mSource0, mpPeriodicCube[mBufferIndex ^ 1]);
+        trans.setTexture(mSource1, mpPeriodicCube[mBufferIndex]);
         for (u32 f = 0; f < kFaceNum; ++f) {
             for (u32 level = 0; level < levels; ++level) {
                 const s32 side = s32(std::max(size >> level, 1u));

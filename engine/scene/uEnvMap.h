@@ -61,9 +61,9 @@ public:
     static f32 blurDelta(f32 power);
 
     s32 getRequestNum() const { return mRequestNum; }
-    u32 getFrameCounter() const { return mFrameCounter; }
-    u32 getCurrentCube() const { return mCurrentCube; }
-    bool isCubeValid(u32 index) const { return mCubeValid[index].load(std::memory_order_relaxed) != 0; }
+    u32 getFrameCounter() const { return mUpdateCounter; }
+    u32 getCurrentCube() const { return mBufferIndex; }
+    bool isCubeValid(u32 index) const { return mBufferReady[index].load(std::memory_order_relaxed) != 0; }
     cTrans::CubeTexture* getWorkingCube() const { return mpWorkingCube; }
     cTrans::CubeTexture* getPeriodicCube(u32 index) const { return mpPeriodicCube[index]; }
     cTrans::Texture* getFaceTarget() const { return mpFaceTarget; }
@@ -95,15 +95,15 @@ private:
     void blend(cTrans& trans, u32 number);
     void releaseTargets();
     void releasePeriodic();
-    static void markCleared(uintptr_t unit, uintptr_t mask);
+    static void markBuffersReady(uintptr_t unit, uintptr_t mask);
 
     rTexture* mpCubeMap = nullptr;  // one reference held
     s32 mRequestNum = 0;
     u32 mUpdateInterval = 0;
-    u32 mFrameCounter = 0;
-    u32 mCurrentCube = 0;
-    std::atomic<u8> mCubeValid[2] = {};  // set by the rendering thread once both periodic cubes are cleared
-    ZeVector3 mSavedCentre;
+    u32 mUpdateCounter = 0;
+    u32 mBufferIndex = 0;
+    std::atomic<u8> mBufferReady[2] = {};  // set by the rendering thread once both periodic cubes are cleared
+    ZeVector3 mLastCenter;
     cTrans::CubeTexture* mpWorkingCube = nullptr;  // owned
     cTrans::CubeTexture* mpPeriodicCube[2] = {};   // owned, while periodic
     cTrans::Texture* mpFaceTarget = nullptr;       // pooled "CubeMapFace" of "uEnvMap"

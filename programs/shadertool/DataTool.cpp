@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
         ShaderPackageBuilder builder(argv[2]);
         if (!buildPackages(builder, enginePackages(), files))
             return 1;
-        files.push_back(envCubeTarget());
     } else {
         ShaderPackageBuilderDx9 builder(argv[2]);
         if (!buildPackages(builder, engineDx9Packages(), files))
             return 1;
     }
+    files.push_back(envCubeTarget());
     for (DataFile& texture : systemTextures())
         files.push_back(std::move(texture));
     for (DataFile& texture : filterTextures())

@@ -1,6 +1,6 @@
 // The Direct3D 9 program's own packages, in shader model 3: "system\shader" with the screen passes, the
 // occlusion probe, the primitive vertex, the GPU particles and the model techniques, the stage sky's, the
-// movie decoder's and the mirror's blur.
+// movie decoder's, the mirror's blur and the environment map's.
 #include "ShaderPackageBuilderDx9.h"
 #include "sShader.h"
 
@@ -117,6 +117,16 @@ TechniqueSpec gpuParticleBatch() {
     return spec;
 }
 
+/// The environment-map unit's passes over a cube face: one pass, one pipeline each.
+TechniqueSpec envmap(const char* name, const char* entry) {
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mVertex = {vertex("Envmap.hlsl", "vs_face")};
+    spec.mPixel = {pixel("Envmap.hlsl", entry)};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
 }  // namespace
 
 std::vector<PackageSpec> engineDx9Packages() {
@@ -159,5 +169,17 @@ std::vector<PackageSpec> engineDx9Packages() {
                                       {pixel("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=0"}),
                                        pixel("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=1"})},
                                       [](u32 pass) { return pass; })};
-    return {base, skyPackageDx9(), movie, filter};
+    PackageSpec envmapPackage;
+    envmapPackage.mPath = "system\\cvshader\\CvEnvmap";
+    envmapPackage.mTechniques = {envmap("tCvEnvmapCubicBlur", "ps_cubic_blur"),
+                                 envmap("tCvEnvmapBlend", "ps_blend")};
+    envmapPackage.mParameters = {{"gCvEnvmapUpVector", sShader::TypeFloat4, 1},
+                                 {"gCvEnvmapDelta", sShader::TypeFloat, 1},
+                                 {"gCvEnvmapPow", sShader::TypeFloat, 1},
+                                 {"gCvEnvmapMipLevel", sShader::TypeFloat, 1},
+                                 {"gCvEnvmapBlendFactor", sShader::TypeFloat, 1}};
+    for (const char* sampler :
+         {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
+        envmapPackage.mParameters.push_back({sampler, sShader::TypeSampler, 1});
+    return {base, skyPackageDx9(), movie, filter, envmapPackage};
 }

@@ -100,7 +100,8 @@ TEST(ShaderPackageBuilderDx9, theEnginePackagesAreTheInstalledOnesByteForByte) {
         {"system\\shader", "/nativePC/system/shader.bfx"},
         {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"},
         {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"},
-        {"system\\cvshader\\CvFilter", "/nativePC/system/cvshader/CvFilter.bfx"}};
+        {"system\\cvshader\\CvFilter", "/nativePC/system/cvshader/CvFilter.bfx"},
+        {"system\\cvshader\\CvEnvmap", "/nativePC/system/cvshader/CvEnvmap.bfx"}};
     ASSERT_EQ(packages.size(), std::size(files));
     for (u32 i = 0; i < std::size(files); ++i) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);
