@@ -27,9 +27,6 @@ void vfrAxisBasis(u32 mode, ZeMatrix& rows);
 /// 3 delayed rise, 4 early rise) shaped by curve 0-3 through the sine table.
 f32 vfrFadeCurve(u32 n, u32 last, u32 curve, u32 kind, u32 span);
 
-/// Installs the per-type draws in the dispatch table by draw code.
-void vfrInstallDraws();
-
 /// The camera position of the context's current render state.
 ZeVector3 vfrCameraPos(const cTrans& context);
 /// The fade of a point for the camera at `eye`: the distance of the point and the direction to the camera

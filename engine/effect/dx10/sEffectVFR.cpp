@@ -1,8 +1,8 @@
 #include "sEffectVFR.h"
 
 #if ZE_DX10
-#include "VfrDrawFrame.h"
 #include "cUnit.h"
+#include "uEffectVFR.h"
 
 ZE_CLASS_DEFINE(sEffectVFR, sEffectBase, System)
 

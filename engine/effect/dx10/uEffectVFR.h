@@ -1321,6 +1321,8 @@ using VfrDraw = void (*)(uEffectVFR&, cTrans*, uEffectVFR::Generator&, u8*);
 /// Installs the plain and the interpolating routine of draw code `code` (0-26); a code without routines
 /// draws nothing.
 void vfrSetDrawRoutines(u32 code, VfrDraw plain, VfrDraw lerp);
+/// Installs the per-type draws in the dispatch table by draw code (none in a build without a renderer).
+void vfrInstallDraws();
 /// The codes whose routines build their vertices in the draw scratch.
 bool vfrDrawTakesScratch(u32 code);
 /// Drawable, sharing a draw-pass bit with the view's mask, with a live particle, and not wholly outside one
