@@ -435,3 +435,50 @@ TEST_F(CharacterEffectModelTest, groundAndContactEffectsSpawnWithTheMaterialOfTh
     human.requestGroundEffect(kFootLeft, -1, 1, 70.0f);
     EXPECT_TRUE(takeSpawned().empty());
 }
+
+TEST_F(CharacterEffectModelTest, waterSplashesSpawnForEntersStaysAndVerticalCrossingsOnly) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    loadEffects({kEnterId, kStayId, kFallId, kRiseId});
+    setStageWater(true, 15.0f);
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    EffectHuman& human = makeHuman("chara\\b4splash", {});
+    human.mOldPos = human.getPos();
+    const uCharacter::WaterProbe probes[] = {{0, 0, 3, {}, {}}};
+    human.setWaterProbes(probes, sizeof(probes));
+    const auto files = [] {
+        std::vector<std::string> names;
+        for (const Spawned& s : takeSpawned())
+            names.push_back(s.mFile);
+        return names;
+    };
+    std::vector<std::vector<std::string>> frames;
+    for (u32 frame = 0; frame < 8; ++frame) {
+        human.updateWaterEffects();
+        frames.push_back(files());
+    }
+    const std::vector<std::string> none;
+    EXPECT_EQ(frames, (std::vector<std::vector<std::string>>{
+                          {fileOf(kEnterId)}, none, none, none, none, none, none, {fileOf(kStayId)}}));
+
+    const struct {
+        const char* mpName;
+        ZeVector3 mFrom;
+        ZeVector3 mTo;
+        std::vector<std::string> mSplashes;
+    } moves[] = {
+        {"sideways along the surface", {0.0f, 15.0f, 0.0f}, {300.0f, 15.0f, 0.0f}, {}},
+        {"sideways and slightly down through it", {0.0f, 20.0f, 0.0f}, {300.0f, 10.0f, 0.0f}, {}},
+        {"falling through it", {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {fileOf(kFallId)}},
+        {"rising through it", {0.0f, -100.0f, 0.0f}, {0.0f, 30.0f, 0.0f}, {fileOf(kRiseId)}},
+    };
+    human.setWaterProbes(probes, 0);
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.mpName);
+        human.mOldPos = m.mFrom;
+        human.setPos(m.mTo);
+        human.updateWaterEffects();
+        EXPECT_EQ(files(), m.mSplashes);
+    }
+    setStageWater(false);
+    sNetwork::spInstance->setState(0);
+}
