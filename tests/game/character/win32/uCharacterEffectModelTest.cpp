@@ -482,3 +482,32 @@ TEST_F(CharacterEffectModelTest, waterSplashesSpawnForEntersStaysAndVerticalCros
     setStageWater(false);
     sNetwork::spInstance->setState(0);
 }
+
+TEST_F(CharacterEffectModelTest, jointEffectsSpawnAtTheJointOrTheBodyWithTheirOffset) {
+    constexpr u32 kJointEffectId = 72;
+    loadEffects({kJointEffectId});
+    EffectHuman& human = makeHuman("chara\\b4joint", {0.0f, 20.0f, 0.0f});
+    const ZeVector3 offset(0.0f, 0.0f, 5.0f);
+    const struct {
+        const char* mpName;
+        u32 mJoint;
+        const ZeVector3* mpOffset;
+        ZeVector3 mAt;
+    } cases[] = {
+        {"joint 2", 2, nullptr, {0.0f, 40.0f, 0.0f}},
+        {"joint 2 with an offset", 2, &offset, {0.0f, 40.0f, 5.0f}},
+        {"joint 255: the body", 255, &offset, {0.0f, 20.0f, 5.0f}},
+        {"an unmapped joint: the body", 200, nullptr, {0.0f, 20.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        ZeVector3 out;
+        const ZeVector3 at =
+            human.requestJointEffect(&out, kJointEffectId, c.mJoint, 0, 0, {1.0f, 0.0f, 0.0f}, c.mpOffset);
+        EXPECT_TRUE(nearVec(at, c.mAt, 1e-3f));
+        EXPECT_TRUE(nearVec(out, c.mAt, 1e-3f));
+        const std::vector<Spawned> spawned = takeSpawned();
+        ASSERT_EQ(spawned.size(), 1u);
+        EXPECT_EQ(spawned[0].mFile, fileOf(kJointEffectId));
+    }
+}
