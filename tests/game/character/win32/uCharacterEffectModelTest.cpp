@@ -1,9 +1,15 @@
 #include "../CharacterWorldSupport.h"
 #include "GameAreaSupport.h"
 #include "ModelUnitTestSupport.h"
+#include "SetDataBuilder.h"
+#include "rEffectSetDataList.h"
+#include "sVelderEffect.h"
 #include "uCtrlCamera.h"
 #include "uVelderCamera.h"
+#include "uVelderEffectUnits.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,6 +22,13 @@ constexpr u32 kFootRight = 0x70000001;
 constexpr u32 kGroundHit = 0x70000002;
 constexpr u32 kEventDown = 1u << 3;
 constexpr u16 kDownParam = 0x0123;
+constexpr u32 kDownId = 0x4000010;
+constexpr u32 kContactId = 0x4000020;
+constexpr u32 kEnterId = 0x4000001;
+constexpr u32 kStayId = 0x4000002;
+constexpr u32 kFallId = 0x4000003;
+constexpr u32 kRiseId = 0x4000004;
+constexpr u32 kEffectLine = 0;
 
 /// Joints 0-3, each 10 above the one before.
 ModelDesc joints() {
@@ -44,6 +57,14 @@ motion_test::EntryDesc downMotion() {
     return motion;
 }
 
+/// A line trail element, enough for an effect unit to be ready.
+std::string trailBlock() {
+    effect_test::BlockDesc d;
+    d.mType = 4;
+    d.mBytes = {{ElementParam::kParticleMax, 8}};
+    return effect_test::elementBlock(d);
+}
+
 /// A human that keeps the effects it was told of; the motion events are the test's.
 class EffectHuman : public TestHuman {
 public:
@@ -60,13 +81,17 @@ public:
     u32 getMotSeq5(u32 argument) const override { return argument == 1 ? mEvents : 0; }
     s32 getDownEffectId(u32 param) const override {
         mDownParam = param;
-        return 0x4000010;
+        return kDownId;
     }
     u32 getDownEffectJoint(u32 /*param*/) const override { return 1; }
     void onGroundEffect(u32 kind, s32 id, const ZeVector3& point) override {
         mGround.push_back({kind, id, point});
     }
-    s32 getEffectId(u32 kind) const override { return kind == 0 ? 0x4000020 : -1; }
+    s32 getEffectId(u32 kind) const override { return kind == 0 ? s32(kContactId) : -1; }
+    u32 getSplashEnterId0() const override { return kEnterId; }
+    u32 getSplashStayId0() const override { return kStayId; }
+    u32 getSplashFallId() const override { return kFallId; }
+    u32 getSplashRiseId() const override { return kRiseId; }
     void onEffectRequested(u32 kind, const ZeVector3&, const ZeVector3&, s32 material) override {
         mContacts.push_back({kind, material, false});
     }
@@ -102,7 +127,11 @@ protected:
         EXPECT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
     }
     void TearDown() override {
+        takeSpawned();  // before their owner goes
         mpHuman.reset();
+        for (cResource* held : mHeld)
+            mpMain->getResource()->release(held);
+        std::vector<cResource*>().swap(mHeld);  // its storage is on the main object's heaps
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
         mpRender->cleanup();
@@ -126,10 +155,45 @@ protected:
         return human;
     }
     static u32 marks() { return sUnit::spInstance->getLine(kMarkLine).getUnitNum(); }
+    /// The effect file of each id written with the effect builder and loaded, so requests spawn units.
+    void loadEffects(std::initializer_list<u32> ids) {
+        for (u32 id : ids) {
+            const char* path = sVelderEffect::getFilePath(id);
+            ASSERT_NE(path, nullptr) << std::hex << id;
+            effect_test::ListDesc desc;
+            desc.mSets.push_back({trailBlock(), -1, -1, {}});
+            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+            cResource* loaded = mpMain->getResource()->getResource(&rEffectSetDataList::sClassRecord, path,
+                                                                   sResource::RequestLoad);
+            ASSERT_NE(loaded, nullptr) << path;
+            mHeld.push_back(loaded);
+        }
+    }
+    struct Spawned {
+        std::string mFile;
+        s32 mMaterial;
+        ZeVector3 mPos;
+    };
+    /// The effect units spawned since the last call, taken off the effect line.
+    static std::vector<Spawned> takeSpawned() {
+        std::vector<Spawned> spawned;
+        while (cUnit* unit = sUnit::spInstance->getLine(kEffectLine).getTop()) {
+            if (auto* edit = zeCast<uVelderEffectEdit>(unit))
+                spawned.push_back({edit->getUnitName(), edit->mMaterialNo, edit->getPos()});
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+        return spawned;
+    }
+    static std::string fileOf(u32 id) {
+        const std::string path = sVelderEffect::getFilePath(id);
+        return path.substr(path.rfind('\\') + 1);
+    }
 
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<MeshRef> mpMesh;
     std::unique_ptr<EffectHuman> mpHuman;
+    std::vector<cResource*> mHeld;
 };
 
 TEST_F(CharacterEffectModelTest, groundEffectsAndFootprintsOnlyForTheirKindsAndMappedJoints) {
@@ -330,4 +394,120 @@ TEST_F(CharacterEffectModelTest, aHumanDropsItsFirstHandsWeaponAtJointPointThree
     human.equipWeapon(weapon, 1);
     human.releaseWeapon(1, false);
     EXPECT_TRUE(nearVec(weapon->getPos(), human.getPos(), 0.0f)) << "joint point 6 is not mapped";
+}
+
+TEST_F(CharacterEffectModelTest, groundAndContactEffectsSpawnWithTheMaterialOfTheirSurface) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    loadEffects({kContactId, kDownId});
+    EffectHuman& human = makeHuman("chara\\b4material", {0.0f, 20.0f, 0.0f});
+    const ZeVector3 up(0.0f, 1.0f, 0.0f);
+    const s32 water = sVelderEffect::groundMaterialFull(33, false);
+    const s32 dry = sVelderEffect::groundMaterialFull(7, false);
+    ASSERT_NE(water, dry);
+    const struct {
+        const char* mpName;
+        bool mHasWater;
+        f32 mLevel;
+        std::function<void()> mRequest;
+        u32 mId;
+        s32 mMaterial;
+    } cases[] = {
+        {"a contact on dry ground", false, 0.0f, [&] { human.requestContactEffect(0, {}, up, 7); },
+         kContactId, dry},
+        {"a contact under water", true, 50.0f, [&] { human.requestContactEffect(0, {}, up, 7); }, kContactId,
+         water},
+        {"a contact without the water rule", true, 50.0f,
+         [&] { human.requestContactEffectNoWater(0, {}, up); }, kContactId,
+         sVelderEffect::groundMaterialFull(0, false)},
+        {"a ground effect deep under water", true, 1000.0f,
+         [&] { human.requestGroundEffect(kGroundHit, s32(kDownId), 1, 70.0f); }, kDownId, water},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        setStageWater(c.mHasWater, c.mLevel);
+        c.mRequest();
+        const std::vector<Spawned> spawned = takeSpawned();
+        ASSERT_EQ(spawned.size(), 1u);
+        EXPECT_EQ(spawned[0].mFile, fileOf(c.mId));
+        EXPECT_EQ(spawned[0].mMaterial, c.mMaterial);
+    }
+    // Id -1 spawns nothing, even deep under water.
+    human.requestGroundEffect(kFootLeft, -1, 1, 70.0f);
+    EXPECT_TRUE(takeSpawned().empty());
+}
+
+TEST_F(CharacterEffectModelTest, waterSplashesSpawnForEntersStaysAndVerticalCrossingsOnly) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    loadEffects({kEnterId, kStayId, kFallId, kRiseId});
+    setStageWater(true, 15.0f);
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    EffectHuman& human = makeHuman("chara\\b4splash", {});
+    human.mOldPos = human.getPos();
+    const uCharacter::WaterProbe probes[] = {{0, 0, 3, {}, {}}};
+    human.setWaterProbes(probes, sizeof(probes));
+    const auto files = [] {
+        std::vector<std::string> names;
+        for (const Spawned& s : takeSpawned())
+            names.push_back(s.mFile);
+        return names;
+    };
+    std::vector<std::vector<std::string>> frames;
+    for (u32 frame = 0; frame < 8; ++frame) {
+        human.updateWaterEffects();
+        frames.push_back(files());
+    }
+    const std::vector<std::string> none;
+    EXPECT_EQ(frames, (std::vector<std::vector<std::string>>{
+                          {fileOf(kEnterId)}, none, none, none, none, none, none, {fileOf(kStayId)}}));
+
+    const struct {
+        const char* mpName;
+        ZeVector3 mFrom;
+        ZeVector3 mTo;
+        std::vector<std::string> mSplashes;
+    } moves[] = {
+        {"sideways along the surface", {0.0f, 15.0f, 0.0f}, {300.0f, 15.0f, 0.0f}, {}},
+        {"sideways and slightly down through it", {0.0f, 20.0f, 0.0f}, {300.0f, 10.0f, 0.0f}, {}},
+        {"falling through it", {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {fileOf(kFallId)}},
+        {"rising through it", {0.0f, -100.0f, 0.0f}, {0.0f, 30.0f, 0.0f}, {fileOf(kRiseId)}},
+    };
+    human.setWaterProbes(probes, 0);
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.mpName);
+        human.mOldPos = m.mFrom;
+        human.setPos(m.mTo);
+        human.updateWaterEffects();
+        EXPECT_EQ(files(), m.mSplashes);
+    }
+    setStageWater(false);
+    sNetwork::spInstance->setState(0);
+}
+
+TEST_F(CharacterEffectModelTest, jointEffectsSpawnAtTheJointOrTheBodyWithTheirOffset) {
+    constexpr u32 kJointEffectId = 72;
+    loadEffects({kJointEffectId});
+    EffectHuman& human = makeHuman("chara\\b4joint", {0.0f, 20.0f, 0.0f});
+    const ZeVector3 offset(0.0f, 0.0f, 5.0f);
+    const struct {
+        const char* mpName;
+        u32 mJoint;
+        const ZeVector3* mpOffset;
+        ZeVector3 mAt;
+    } cases[] = {
+        {"joint 2", 2, nullptr, {0.0f, 40.0f, 0.0f}},
+        {"joint 2 with an offset", 2, &offset, {0.0f, 40.0f, 5.0f}},
+        {"joint 255: the body", 255, &offset, {0.0f, 20.0f, 5.0f}},
+        {"an unmapped joint: the body", 200, nullptr, {0.0f, 20.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        ZeVector3 out;
+        const ZeVector3 at =
+            human.requestJointEffect(&out, kJointEffectId, c.mJoint, 0, 0, {1.0f, 0.0f, 0.0f}, c.mpOffset);
+        EXPECT_TRUE(nearVec(at, c.mAt, 1e-3f));
+        EXPECT_TRUE(nearVec(out, c.mAt, 1e-3f));
+        const std::vector<Spawned> spawned = takeSpawned();
+        ASSERT_EQ(spawned.size(), 1u);
+        EXPECT_EQ(spawned[0].mFile, fileOf(kJointEffectId));
+    }
 }
