@@ -359,6 +359,27 @@ VfrEntry vfrLiving(u8 type, u16 count) {
     return e;
 }
 
+/// A case of the variable-frame-rate runs: units of four generators of `mCount` particles of `mType`, and
+/// effect units of four elements of `mBlock`.
+struct VfrRun {
+    const char* mName;
+    u8 mType;
+    u16 mCount;
+    u32 mUnits;
+    std::string (*mBlock)(u16);
+};
+
+/// The effect units' set data of the run's four elements, written as `name` and loaded.
+rEffectSetDataList* loadElementSets(sResource& resources, const std::filesystem::path& root,
+                                    const std::string& name, const VfrRun& run) {
+    ListDesc desc;
+    for (u32 i = 0; i < 4; ++i)
+        desc.mSets.push_back({run.mBlock(run.mCount), -1, -1, {}});
+    writeFile(root, name + ".esl", buildSetDataList(desc));
+    return static_cast<rEffectSetDataList*>(
+        resources.getResource(&rEffectSetDataList::sClassRecord, name.c_str(), sResource::RequestLoad));
+}
+
 /// Variable-frame-rate units stepping living sprites and ribbons against effect units of as many elements.
 void vfrParticleSteps(sResource& resources, const std::filesystem::path& root) {
     sEffectVFR vfr;
@@ -367,22 +388,10 @@ void vfrParticleSteps(sResource& resources, const std::filesystem::path& root) {
     std::printf("variable-frame-rate particle steps: units of four generators, both move passes per frame, "
                 "fastest of %u rounds of %u frames after 120 frames to fill, list and game at 60 fps\n",
                 kRounds, kFrames);
-    struct Run {
-        const char* mName;
-        u8 mType;
-        u16 mCount;
-        u32 mUnits;
-        std::string (*mBlock)(u16);
-    };
-    const Run runs[] = {{"sprites", 0, 64, 1000, &spriteBlock}, {"ribbons", 1, 16, 100, &ribbonBlock}};
-    for (const Run& run : runs) {
-        ListDesc desc;
-        for (u32 i = 0; i < 4; ++i)
-            desc.mSets.push_back({run.mBlock(run.mCount), -1, -1, {}});
+    const VfrRun runs[] = {{"sprites", 0, 64, 1000, &spriteBlock}, {"ribbons", 1, 16, 100, &ribbonBlock}};
+    for (const VfrRun& run : runs) {
         const std::string name = std::string("living") + run.mName;
-        writeFile(root, name + ".esl", buildSetDataList(desc));
-        auto* sets = static_cast<rEffectSetDataList*>(
-            resources.getResource(&rEffectSetDataList::sClassRecord, name.c_str(), sResource::RequestLoad));
+        rEffectSetDataList* sets = loadElementSets(resources, root, name, run);
         const VfrEntry entry = vfrLiving(run.mType, run.mCount);
         writeFile(root, name + ".efl", buildVfrList({entry, entry, entry, entry}, 60.0f));
         auto* list = static_cast<rEffectList*>(
@@ -454,22 +463,10 @@ void vfrDraws(sResource& resources, const std::filesystem::path& root, cTrans& t
     std::printf("variable-frame-rate draws: units of four generators, one draw each per frame, fastest of %u "
                 "rounds of %u frames after 120 frames to fill, game at 60 fps\n",
                 kRounds, kFrames);
-    struct Run {
-        const char* mName;
-        u8 mType;
-        u16 mCount;
-        u32 mUnits;
-        std::string (*mBlock)(u16);
-    };
-    const Run runs[] = {{"sprites", 0, 64, 250, &spriteBlock}, {"ribbons", 1, 16, 25, &ribbonBlock}};
-    for (const Run& run : runs) {
-        ListDesc desc;
-        for (u32 i = 0; i < 4; ++i)
-            desc.mSets.push_back({run.mBlock(run.mCount), -1, -1, {}});
+    const VfrRun runs[] = {{"sprites", 0, 64, 250, &spriteBlock}, {"ribbons", 1, 16, 25, &ribbonBlock}};
+    for (const VfrRun& run : runs) {
         const std::string name = std::string("drawn") + run.mName;
-        writeFile(root, name + ".esl", buildSetDataList(desc));
-        auto* sets = static_cast<rEffectSetDataList*>(
-            resources.getResource(&rEffectSetDataList::sClassRecord, name.c_str(), sResource::RequestLoad));
+        rEffectSetDataList* sets = loadElementSets(resources, root, name, run);
         std::vector<std::unique_ptr<uEffectEdit>> others;
         for (u32 i = 0; i < run.mUnits; ++i) {
             auto other = std::make_unique<uEffectEdit>();
