@@ -308,9 +308,9 @@ public:
     virtual bool isPriorityNode(u32 /*index*/) const { return false; }
     /// Whether the character always prefers its priority nodes.
     virtual bool prefersPriorityNodes() const { return false; }
-    /// The attacker's reaction to a resolved hit on `victim`.
-    /// A weapon struck by an attack: its local holder's pad and a spark and clash at the attack.
-    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* attacker);
+    /// The attacker's reaction to its attack node reaching `victim`; by default, when `victim` is a weapon,
+    /// its local holder's pad shakes and a spark and clash come at the attack.
+    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim);
     /// The victim's reaction to a resolved hit by `attacker`.
     virtual void receiveHit(cHitTree::Node* /*damage*/, cHitTree::Node* /*attack*/, cUnit* /*attacker*/) {}
     /// The share `value` of a push between own node `own` and `other`'s node `otherNode` that the
