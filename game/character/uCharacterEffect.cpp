@@ -266,6 +266,7 @@ void uCharacter::updateFootContacts() {
         ZeVector3 point, normal;
         s32 body = -1;
         if (touching && !continuing) {
+            s32 attribute = mScrAdj.mFloorMaterial;
             if (isOnLava()) {
                 if (mGroup == GroupMech) {
                     const ZeVector3 at = getPos() + ZeVector3(0.0f, kMagmaRaise, 0.0f);
@@ -277,10 +278,8 @@ void uCharacter::updateFootContacts() {
                 } else if (mGroup == GroupCreature) {
                     onFootLava(u32(kind));
                 }
-            }
-            s32 attribute = mScrAdj.mFloorMaterial;
-            if (!isOnAdjustPlane() &&
-                probeJointGround(u32(kind), point, normal, body, kProbeUp, kProbeDown)) {
+            } else if (!isOnAdjustPlane() &&
+                       probeJointGround(u32(kind), point, normal, body, kProbeUp, kProbeDown)) {
                 joint->mAttr |= Joint::AttrLanded;
                 attribute = body;
                 requestContactEffect(u32(kind), point, normal, attribute);

@@ -234,6 +234,19 @@ TEST_F(WeaponTest, releasingPutsTheWeaponOnTheGroundAndOntoTheFloorUnderADeadHol
     EXPECT_EQ(flag->mDropKind, 4);
     EXPECT_EQ(flag->mHooks, "charge0 drop ");
     EXPECT_NEAR(flag->getPos().y, 2500.0f, 0.01f) << "the floor lies beyond 2000 below";
+
+    // Online a moving holder drops as offline; one that does not move leaves the place to the spawn
+    // picker, which finds no stage entry here and leaves the holder's position.
+    setOnline(true);
+    human->setPos({100.0f, 2000.0f, 0.0f});
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving);
+        human->setMove(moving);
+        human->equipWeapon(weapon, 0);
+        ASSERT_EQ(human->mpWp[0], weapon);
+        human->releaseWeapon(0, false);
+        EXPECT_NEAR(weapon->getPos().y, moving ? 0.0f : 2000.0f, 0.01f);
+    }
 }
 
 TEST_F(WeaponTest, slotOperationsAndReservations) {
