@@ -1,4 +1,5 @@
 #include "CharacterWorldSupport.h"
+#include "aVelderGame.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -365,6 +366,39 @@ TEST_F(WeaponTest, thePickUpSearchesExclusionsHeightsAndTeams) {
     TestCreature* creature = place<TestCreature>(kCharLine, {});
     EXPECT_EQ(uCharacter::findNearestWeapon(creature, distance, false, 255, false, false), nullptr);
     EXPECT_EQ(uCharacter::findNearestWeapon(human, distance, false, 8, false, false), nullptr);
+}
+
+TEST_F(WeaponTest, onlineOnTheDiggingStageAPlayerReachesADugWeaponFrom400) {
+    TestHuman* player = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    TestHuman* enemy = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestWeapon* weapon = ground({0.0f, 0.0f, 300.0f}, 1);
+    const struct {
+        const char* mpName;
+        uCharacter* mpSeeker;
+        bool mIsOnline;
+        u32 mStage;
+        s16 mDig;
+        bool mIsFound;
+    } cases[] = {
+        {"a dug weapon online on stage 0x905", player, true, 0x905, 1, true},
+        {"one not dug", player, true, 0x905, 0, false},
+        {"offline", player, false, 0x905, 1, false},
+        {"on another stage", player, true, 0x904, 1, false},
+        {"an enemy's search", enemy, true, 0x905, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        setOnline(c.mIsOnline);
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        weapon->mItemDigCnt = c.mDig;
+        EXPECT_EQ(uCharacter::findWeaponInReach(c.mpSeeker, 200.0f, false), c.mIsFound ? weapon : nullptr);
+    }
+    weapon->setPos({0.0f, 0.0f, 400.0f});
+    setOnline(true);
+    aVelderGame::mMissionStageNo = 0x905 << 8;
+    weapon->mItemDigCnt = 1;
+    EXPECT_EQ(uCharacter::findWeaponInReach(player, 200.0f, false), nullptr) << "below 400 only";
+    aVelderGame::mMissionStageNo = 0;
 }
 
 TEST_F(WeaponTest, theBoardingSearchTakesBoardableMechs) {
