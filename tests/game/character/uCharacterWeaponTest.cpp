@@ -401,6 +401,45 @@ TEST_F(WeaponTest, onlineOnTheDiggingStageAPlayerReachesADugWeaponFrom400) {
     aVelderGame::mMissionStageNo = 0;
 }
 
+TEST_F(WeaponTest, aPlayersPickUpSearchByTheFoxTeamTheSpecialCharacterAndItsTeamsFlag) {
+    TestFighter* player = makePlayer(0);
+    player->mGroup = uCharacter::GroupHuman;
+    TestWeapon* weapon = ground({0.0f, 0.0f, 50.0f}, 1);
+    TestWeapon* flag = ground({0.0f, 0.0f, 10.0f}, 100);
+    flag->mUserWork[0] = 2;  // team kind 1's
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    rules.mFoxTeam = 1;
+    const struct {
+        const char* mpName;
+        bool mIsOnline;
+        s32 mRule;
+        s32 mTeam;
+        u8 mSpCharMode;
+        uCharacter* mpFound;
+    } cases[] = {
+        {"the fox team online under rule 3", true, 3, 1, 0, nullptr},
+        {"another team under rule 3", true, 3, 0, 0, weapon},
+        {"the fox team under rule 4", true, 4, 1, 0, flag},
+        {"the fox team offline", false, 3, 1, 0, flag},
+        {"the special character offline", false, 0, 1, 3, nullptr},
+        {"another special mode", false, 0, 1, 2, flag},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        setOnline(c.mIsOnline);
+        rules.mGameRule = c.mRule;
+        sNetRuleMediator::PersonalRule personal;
+        personal.mTeamKind = c.mTeam;
+        rules.setPersonalRule(personal, 0);
+        mpMain->mSpCharMode = c.mSpCharMode;
+        f32 distance = 0.0f;
+        EXPECT_EQ(uCharacter::findNearestWeapon(player, distance, false, 255, false, false), c.mpFound);
+    }
+    mpMain->mSpCharMode = 0;
+    rules.mFoxTeam = 0;
+    rules.setPersonalRule({}, 0);
+}
+
 TEST_F(WeaponTest, theBoardingSearchTakesBoardableMechs) {
     TestHuman* enemy = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
     TestHuman* player = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
