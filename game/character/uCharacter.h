@@ -86,6 +86,7 @@ public:
     /// Bits of `mUCharFlag1`.
     enum Flag1Bit : u32 {
         Flag1NoObstacle = 1u << 0,  // not one of the battle system's sight obstacles
+        Flag1SkipThink = 1u << 1,   // a stage object's brain decides nothing
         Flag1DemoDone = 1u << 2,
         Flag1PreStepOnce = 1u << 3,
         Flag1Bit4 = 1u << 4,  // a family's; `testFlag1Bit4`

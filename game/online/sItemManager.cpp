@@ -1,5 +1,7 @@
 #include "sItemManager.h"
 
+#include "uOm.h"
+
 ZE_CLASS_DEFINE(sItemManager, cSystem, System)
 
 sItemManager* sItemManager::spInstance = nullptr;
@@ -32,5 +34,22 @@ bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
     if (mRequestNum >= kRequestMax)
         return false;
     mRequest[mRequestNum++] = {CodeResetPos, item, position};
+    return true;
+}
+
+bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
+    if (!object)
+        return false;
+    {
+        cSystemLock guard(*this);
+        if (mRequestNum >= kRequestMax)
+            return false;
+        Request& request = mRequest[mRequestNum++];
+        request = {CodeObjectData, object, {}, subCode, {}};
+        for (u32 i = 0; i < kObjectDataWordNum; ++i)
+            request.mWords[i] = words[i];
+    }
+    if (auto* om = zeCast<uOm>(object))
+        om->receiveObjectData(subCode, words);
     return true;
 }

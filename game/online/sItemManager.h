@@ -14,13 +14,16 @@ public:
     /// `registerItem`'s answers: 0 no item, 2 refused (the creator deletes the unit).
     enum Register : s32 { RegisterNoItem = 0, RegisterRefused = 2 };
     /// Request codes.
-    enum Code : s32 { CodeResetPos = 4 };
+    enum Code : s32 { CodeResetPos = 4, CodeObjectData = 10 };
+    static constexpr u32 kObjectDataWordNum = 5;
 
     /// One queued request.
     struct Request {
         s32 mCode = 0;
         cUnit* mpItem = nullptr;
         ZeVector3 mPosition;
+        u32 mSubCode = 0;
+        u32 mWords[kObjectDataWordNum] = {};
     };
 
     sItemManager();
@@ -36,6 +39,10 @@ public:
     bool unregisterItem(cUnit* unit);
     /// Queues sending `item` back to `position`; false when the queue is full.
     bool requestResetPos(cUnit* item, const ZeVector3& position);
+
+    /// Queues a block of object data for `object` on the machines of the session and hands it to this
+    /// machine's object at once; false for no object or a full queue.
+    bool requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
 
     /// The team of the player owning data post `post`; -1 when none.
     s32 getDataPostTeam(u32 post) const { return post < kDataPostNum ? mDataPostTeam[post] : -1; }
