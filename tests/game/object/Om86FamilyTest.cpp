@@ -5,9 +5,11 @@
 #include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm8603.h"
+#include "uOm860b.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,7 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
         {"uOm8603", 0x06860300, sizeof(uOm8603)},
         {"uOm8616", 0x06861600, sizeof(uOm8616)},
         {"uOm8600", 0x06860000, sizeof(uOm8600)},
+        {"uOm860b", 0x06860B00, sizeof(uOm860b)},
     };
     const ZeClassInfo* family = ZeClassInfo::findByName("uOm86XX");
     ASSERT_NE(family, nullptr);
@@ -63,6 +66,19 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
         EXPECT_EQ(record->create(), nullptr);
     }
     EXPECT_EQ(ZeClassInfo::findByName("cThinkOm86xx")->getParent(), ZeClassInfo::findByName("cThinkOm"));
+
+    // The brains, by their ids under the standard brain.
+    for (const auto& [name, id] : {std::pair{"cThinkOm860b", 0x1B06860Bu}}) {
+        SCOPED_TRACE(name);
+        const ZeClassInfo* record = ZeClassInfo::findById(id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_STREQ(record->getName(), name);
+        EXPECT_EQ(record->getParent(), ZeClassInfo::findByName("cThinkOm86xx"));
+        cThink* brain = cThink::createById(id);
+        ASSERT_NE(brain, nullptr);
+        EXPECT_EQ(brain->getClassInfo(), record);
+        delete brain;
+    }
 }
 
 TEST_F(Om86FamilyTest, theStandardBrainRequestsIdleAReactionOrTheBreakAndSendsTheBreakOnline) {

@@ -10,6 +10,7 @@
 #include "aVelderGame.h"
 #include "cLayoutResource.h"
 #include "cPlayer.h"
+#include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHit.h"
 #include "rObjAdj.h"
@@ -91,6 +92,36 @@ protected:
         box.mSize = size;
         box.mWeight = mass;
         writeFile(name, rHavokLinkCollisionLayout::kForm.mpExtension, saveBytes(layout, true));
+    }
+
+    /// One looping motion of 30 frames at "<name>.lmt".
+    void writeMotion(const std::string& name) { writeFile(name, "lmt", motion_test::buildLmt({{}})); }
+    /// A constraint layout of `count` boxes on joints 0 to count - 1, each held to the one before by a
+    /// ball socket.
+    void writeChainLayout(const std::string& name, u32 count) {
+        using Entry = rHavokConstraintLayout::LayoutInfo;
+        cLayoutResourceXml<rHavokConstraintLayout> layout;
+        ASSERT_TRUE(layout.resizeInfo(count));
+        for (u32 i = 0; i < count; ++i) {
+            Entry e;
+            e.mShape = rHavokConstraintLayout::ShapeBox;
+            e.mReference = s8(i);
+            e.mSize = {4.0f, 4.0f, 4.0f};
+            e.mMass = 1.0f;
+            e.mFriction = 0.5f;
+            e.mLinearDamping = 0.1f;
+            e.mAngularDamping = 0.05f;
+            for (u32 k = 0; k < 8; ++k) {
+                e.mReferenceList[k] = k == 0 ? s8(i) : -1;
+                e.mParentList[k] = k == 0 ? s8(s32(i) - 1) : 0;
+            }
+            if (i > 0) {
+                e.mConstraint = rHavokConstraintLayout::ConstraintBallSocket;
+                e.mParent = s8(i - 1);
+            }
+            layout.setInfo(&e, i);
+        }
+        writeFile(name, rHavokConstraintLayout::kForm.mpExtension, saveBytes(layout, true));
     }
 
     /// A member placed on the object line at `position`, with the unit code of its class id; with a
