@@ -6,6 +6,7 @@
 #include "sNetwork.h"
 #include "uOm8603.h"
 #include "uOm860b.h"
+#include "uOm860d.h"
 
 #include <cmath>
 #include <string>
@@ -40,10 +41,9 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
         u32 mId;
         u32 mSize;
     } cases[] = {
-        {"uOm8603", 0x06860300, sizeof(uOm8603)},
-        {"uOm8616", 0x06861600, sizeof(uOm8616)},
-        {"uOm8600", 0x06860000, sizeof(uOm8600)},
-        {"uOm860b", 0x06860B00, sizeof(uOm860b)},
+        {"uOm8603", 0x06860300, sizeof(uOm8603)}, {"uOm8616", 0x06861600, sizeof(uOm8616)},
+        {"uOm8600", 0x06860000, sizeof(uOm8600)}, {"uOm860b", 0x06860B00, sizeof(uOm860b)},
+        {"uOm860d", 0x06860D00, sizeof(uOm860d)},
     };
     const ZeClassInfo* family = ZeClassInfo::findByName("uOm86XX");
     ASSERT_NE(family, nullptr);

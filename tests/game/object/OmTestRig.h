@@ -12,6 +12,8 @@
 #include "cPlayer.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
+#include "rHavokVehicleData.h"
+#include "rHavokVertexLayout.h"
 #include "rHit.h"
 #include "rObjAdj.h"
 #include "sAreaManager.h"
@@ -122,6 +124,30 @@ protected:
             layout.setInfo(&e, i);
         }
         writeFile(name, rHavokConstraintLayout::kForm.mpExtension, saveBytes(layout, true));
+    }
+
+    /// The document of `resource` among the resource files, as resource `name`.
+    void writeDocument(const std::string& name, cResource& resource) {
+        std::string path = "resource/" + name + "." + resource.getExtension();
+        for (char& c : path) {
+            if (c == '\\')
+                c = '/';
+        }
+        const std::filesystem::path file = mFolder.path() / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << saveBytes(resource);
+    }
+    /// A vertex layout of the first `count` corners of a box 200 × 60 × 400.
+    void writeHull(const std::string& name, u32 count = 8) {
+        rHavokVertexLayout hull;
+        ASSERT_TRUE(hull.resizeInfo(count));
+        for (u32 i = 0; i < count; ++i) {
+            rHavokVertexLayout::LayoutInfo p;
+            p.mInfo.mSetPos = {i & 1 ? 100.0f : -100.0f, i & 2 ? 30.0f : -30.0f, i & 4 ? 200.0f : -200.0f,
+                               0.0f};
+            hull.setInfo(&p, i);
+        }
+        writeDocument(name, hull);
     }
 
     /// A member placed on the object line at `position`, with the unit code of its class id; with a
