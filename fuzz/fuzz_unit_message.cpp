@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(cUnitMessage::getU32(block, cUnitMessage::kSize - 2) == 0);
         cUnitMessage message(block);
         message.setU32(cUnitMessage::kSize - 3, sum);
-        message.setVector(cUnitMessage::kSize - 8, {1.0f, 2.0f, 3.0f});
-        check(std::memcmp(block + cUnitMessage::kSize - 8, data + cUnitMessage::kSize - 8, 8) == 0);
+        message.setU16(cUnitMessage::kSize - 1, u16(sum));
+        check(std::memcmp(block + cUnitMessage::kSize - 3, data + cUnitMessage::kSize - 3, 3) == 0);
         message.setTaken();
         message.setDone();
         check(cUnitMessage::isTaken(block) && cUnitMessage::isDone(block) &&
