@@ -17,3 +17,4 @@ ZE_CLASS_DEFINE_EX(StageWeapon01, StageCharacter, Unit, classId(4, 0x01, kWeapon
 ZE_CLASS_DEFINE_EX(StageWeapon08, StageCharacter, Unit, classId(4, 0x08, kWeaponType), 0)
 ZE_CLASS_DEFINE_EX(StageWeapon41, StageCharacter, Unit, classId(4, 0x41, kWeaponType), 0)
 ZE_CLASS_DEFINE_EX(StageWeapon33, StageCharacter, Unit, classId(4, 0x33, kWeaponType), 0)
+ZE_CLASS_DEFINE(cScr301, cScr, Area)

@@ -4,6 +4,7 @@
 // the names the stage looks up.
 #include "VelderTestMain.h"
 #include "ZeMemoryStream.h"
+#include "cScr.h"
 #include "rObjSet.h"
 #include "sApp.h"
 #include "sResource.h"
@@ -63,6 +64,11 @@ HV_STAGE_CLASS(StageWeapon08, StageCharacter)
 HV_STAGE_CLASS(StageWeapon41, StageCharacter)
 HV_STAGE_CLASS(StageWeapon33, StageCharacter)
 #undef HV_STAGE_CLASS
+
+/// The script of test stage 0x301.
+class cScr301 : public cScr {
+    ZE_CLASS(cScr301, cScr)
+};
 
 /// The main object with the systems the stage uses and no renderer.
 class StageMain : public VelderTestMain {};
