@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const cObjSetView view(&objSet);
     cObjSetRecord record;
-    s32 ids = 0;
+    u32 ids = 0;
     for (u32 family = 0; family <= cObjSetRecord::FamilyNum; ++family) {
         for (u32 i = 0; i < view.getCount(family); ++i) {
             if (view.getRecord(family, i, record))
-                ids ^= record.mRecordId + record.mPilot;
+                ids ^= u32(record.mRecordId) + u32(record.mPilot);
         }
-        view.findById(family, ids);
+        view.findById(family, s32(ids));
     }
     for (u32 set = 0; set <= cObjSetView::kSetNum; ++set) {
         cObjSetView::Set entry;

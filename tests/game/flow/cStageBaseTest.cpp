@@ -304,7 +304,9 @@ TEST_F(StageTest, deletingTheStageKillsTheScriptsUnitsAndReleasesWhatItTook) {
         units.addUnit(line, new uVelderEffectWeather);
     }
     units.addUnit(22, new uVelderEffectFieldGenerator);
+    mpMain->mSystemFlag |= sAreaHit::kSystemAreaHitFlag;
     delete stage;
+    EXPECT_EQ(mpMain->mSystemFlag & sAreaHit::kSystemAreaHitFlag, 0u) << "the area hits were reset";
     for (u32 line = 0; line < 25; ++line) {
         for (cUnit* unit : unitsOn(line))
             EXPECT_FALSE(unit->isEnable()) << line;
