@@ -486,7 +486,15 @@ void writeStageDataSeeds() {
     std::memcpy(objSet.data(), objSetHead, sizeof(objSetHead));
     const s32 human[2] = {0, 3};
     std::memcpy(objSet.data() + 48, human, sizeof(human));
-    putStageData("osf", objSet + std::string(reinterpret_cast<const char*>(words.data()), words.size() * 4));
+    const std::string groups(reinterpret_cast<const char*>(words.data()), words.size() * 4);
+    putStageData("osf", objSet + groups);
+    put("obj_set_view", "osf", objSet + groups);
+    // Set 3 claims a billion members and set 4 starts past the table.
+    std::vector<u32> badWords = words;
+    badWords[badWords[3] + 2] = 1000000000;
+    badWords[4] = 0x7FFFFFFF;
+    put("obj_set_view", "osf-bad-sets",
+        objSet + std::string(reinterpret_cast<const char*>(badWords.data()), badWords.size() * 4));
 
     // A source set of a human riding a mech in group 3 and a creature in group 5; the slots it does not
     // name stay empty.

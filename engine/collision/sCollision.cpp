@@ -42,8 +42,21 @@ sCollision::sCollision() {
         mCollider[i].mIndex = s32(i);
     setNodeListNum(kNodeListMin);
     setNodeListSize(1, 128, 64, 0x10000);
+    setSlopeLimits(mSlopeDegree, mWallDegree);
+}
+
+void sCollision::setSlopeLimits(f32 slopeDegree, f32 wallDegree) {
+    mSlopeDegree = slopeDegree;
+    mWallDegree = wallDegree;
     mSlopeCos = cosineOfDegree(mSlopeDegree);
     mWallCos = cosineOfDegree(mWallDegree);
+}
+
+void sCollision::setDefaultMaterial(const char* tag) {
+    u32 i = 0;
+    for (; tag && tag[i] && i + 1 < sizeof(mDefaultMaterial); ++i)
+        mDefaultMaterial[i] = tag[i];
+    mDefaultMaterial[i] = 0;
 }
 
 sCollision::~sCollision() {

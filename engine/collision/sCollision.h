@@ -194,6 +194,11 @@ public:
     /// The class of a surface whose unit normal has `ny` as its y component.
     u32 classify(f32 ny) const;
     f32 getSlopeCos() const { return mSlopeCos; }
+    /// The walkable-slope and wall limits in degrees, with their normal-y thresholds.
+    void setSlopeLimits(f32 slopeDegree, f32 wallDegree);
+    /// The material tag of surfaces without one (at most four characters).
+    void setDefaultMaterial(const char* tag);
+    const char* getDefaultMaterial() const { return mDefaultMaterial; }
     f32 getWallCos() const { return mWallCos; }
 
     static sCollision* spInstance;
@@ -217,6 +222,7 @@ private:
     List mSbcList[kListNum];
     f32 mSlopeCos = 0;  // above it a surface is floor
     f32 mWallCos = 0;   // above it slope, below its negative ceiling, between the two wall
+    char mDefaultMaterial[5] = {};
     bool mShowModel = false;
     bool mShowRootAabb = false;
     bool mShowPartsAabb = false;

@@ -20,6 +20,7 @@ ZE_CLASS_DEFINE(sResource::TypeInfo, ZeObject, System)
 ZE_CLASS_DEFINE(sResource::RemoteInfo, ZeStream, System)
 
 sResource* sResource::spInstance = nullptr;
+sResource::LookupHook sResource::spLookupHook = nullptr;
 
 namespace {
 
@@ -225,6 +226,8 @@ void sResource::unregisterResource(cResource* resource) {
 cResource* sResource::getResource(const ZeClassInfo* record, const char* name, u32 flags) {
     if (!name)
         name = "";
+    if (spLookupHook)
+        spLookupHook(record, name);
     const u64 key = makeKey(record, name);
     if (cResource* found = getResourceById(key))
         return found;

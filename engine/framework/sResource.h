@@ -135,6 +135,9 @@ public:
 
     /// The resource manager; set by the constructor, cleared by the destructor.
     static sResource* spInstance;
+    /// Test hook: called with the class and name of every `getResource` request.
+    using LookupHook = void (*)(const ZeClassInfo* record, const char* name);
+    static LookupHook spLookupHook;
 
 private:
     friend class FwLoader;

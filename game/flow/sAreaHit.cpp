@@ -1,5 +1,8 @@
 #include "sAreaHit.h"
 
+#include "rAreaHitLayout.h"
+#include "sVelderMain.h"
+
 ZE_CLASS_DEFINE(sAreaHit, cSystem, System)
 
 sAreaHit* sAreaHit::spInstance = nullptr;
@@ -7,8 +10,24 @@ sAreaHit* sAreaHit::spInstance = nullptr;
 sAreaHit::sAreaHit() { spInstance = this; }
 
 sAreaHit::~sAreaHit() {
+    setLayout(nullptr);
     if (spInstance == this)
         spInstance = nullptr;
+}
+
+void sAreaHit::setLayout(rAreaHitLayout* layout) {
+    lock();
+    rAreaHitLayout* old = mpLayout;
+    mpLayout = layout;
+    unlock();
+    if (old)
+        old->release();
+}
+
+void sAreaHit::reset() {
+    setLayout(nullptr);
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearSystemFlag(kSystemAreaHitFlag);
 }
 
 void sAreaHit::setBox(const ZeVector3& min, const ZeVector3& max) {

@@ -148,7 +148,12 @@ public:
     /// The game's effect system while the effect system is one.
     static sVelderEffect* getInstance() { return zeCast<sVelderEffect>(sEffect::spInstance); }
 
+    /// The stage's effect word from its script list; 0xFFFFFFFF without one.
+    void setStageEffectWord(u32 word) { mStageEffectWord = word; }
+    u32 getStageEffectWord() const { return mStageEffectWord; }
+
     u32 mWeatherTimer = 0;
+    u32 mStageEffectWord = 0xFFFFFFFF;
 
 private:
     /// The per-step tick: every node one frame older, those at zero released.

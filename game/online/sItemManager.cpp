@@ -30,6 +30,11 @@ bool sItemManager::unregisterItem(cUnit* unit) {
     return false;
 }
 
+void sItemManager::holdItem(cUnit* item, cUnit* holder) {
+    (void)item;
+    (void)holder;
+}
+
 bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
     cSystemLock guard(*this);
     if (mRequestNum >= kRequestMax)

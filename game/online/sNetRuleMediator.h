@@ -43,6 +43,7 @@ public:
     static sNetRuleMediator* spInstance;
 
     s32 mGameRule = 0;
+    s32 mObjSetNo = 0;  // the session's object-set number, in the stage data names
     s32 mOwnTeam = 0;
     s32 mSpecialTeam = 0;
     s32 mFoxTeam = 0;

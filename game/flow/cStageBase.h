@@ -1,0 +1,76 @@
+#pragma once
+// The stage object: what a group of sub-stages shares (object sets, area sets, the always-running and
+// tool timelines), the stage's object-set control and its current stage script.
+#include "ZeObject.h"
+
+class cObjSetControl;
+class cScr;
+class rObjSet;
+class rScheduler;
+class uScheduler;
+
+class cStageBase : public ZeObject {
+    ZE_CLASS(cStageBase, ZeObject)
+public:
+    static constexpr u32 kSchedulerNum = 4;
+    static constexpr u32 kCurrentStage = 0xFFFF;
+    static constexpr u32 kTimelineLine = 2;
+
+    /// Fields cleared; the static collision's slope limits back to 30 and 55 degrees.
+    cStageBase();
+    /// Runs the body of `release`.
+    ~cStageBase() override;
+
+    void registerProperties(ZePropertyList& list) override;
+
+    /// Loads the stage data, starts the object sets and creates the script; true when done.
+    virtual bool init();
+    /// Per frame; true.
+    virtual bool move();
+    /// Frees everything the stage made; true.
+    virtual bool release();
+
+    /// The script of stage `stageNo` (`kCurrentStage`: the current one) in `mpScr` and started; null when
+    /// no script class has that number.
+    cScr* createScr(u32 stageNo);
+    /// Deletes the script, then creates the one of `stageNo`.
+    cScr* changeScr(u32 stageNo);
+    void setFilter(s32 from, s32 to) {
+        mFilterFrom = from;
+        mFilterTo = to;
+    }
+    void setResume() { mIsResume = 1; }
+
+    /// A new timeline unit of `path` on move line 2, running: only when the file queue makes archives or
+    /// the timeline has tracks; null otherwise.
+    static uScheduler* makeTimeline(const char* path);
+    bool loadScheduler(u32 slot, const char* path);
+    void loadToolSchedulers();
+    void loadObjSet();
+    void startObjSets();
+    /// Moves the environment timelines towards filter-to x 60: at once for equal filter values, else one
+    /// frame a call.
+    void stepFilter();
+
+    uScheduler* getScheduler(u32 slot) const { return slot < kSchedulerNum ? mpScheduler[slot] : nullptr; }
+    rObjSet* getObjSet() const { return mpObjSet; }
+
+    s16 mEndFlag = 0;
+    s16 mStartFlag = 0;
+    u8 mIsResume = 0;  // 1: the next move sets the move flag of timelines 0 and 1 again
+    uScheduler* mpScheduler[kSchedulerNum] = {};  // always, game, environment, environment objects
+    s32 mFilterFrom = 0;
+    s32 mFilterTo = 0;
+    cScr* mpScr = nullptr;                      // owned
+    cObjSetControl* mpObjSetControl = nullptr;  // owned
+
+protected:
+    /// Whether the running chapter continues from its checkpoint; no chapter answers false.
+    virtual bool isContinue() const;
+
+private:
+    rObjSet* mpObjSet = nullptr;  // one reference
+};
+
+/// The "tool\mission<c>0\" name of `stage` in chapter `chapter` with `suffix`.
+void formatStageName(char* out, u32 size, const char* folder, u32 chapter, u32 stage, const char* suffix);
