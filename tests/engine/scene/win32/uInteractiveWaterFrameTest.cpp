@@ -110,6 +110,11 @@ TEST_F(InteractiveWaterFrame, theReflectionHoldsWhatLiesAboveTheSurfaceAndTheRef
     const Rgb refracted = centre(mpWater->getRefractionTexture());
     EXPECT_GT(refracted.b, 100) << "the blue quad below the surface";
     EXPECT_LT(refracted.r, 10) << "not the red one above";
+    const std::vector<f32> depth = map(mpWater->getDepthTexture());
+    ASSERT_EQ(depth.size(), 512u * 512);
+    EXPECT_GT(depth[256 * 512 + 256], 0.0f) << "the refraction's depth of the blue quad";
+    EXPECT_LT(depth[256 * 512 + 256], 1.0f);
+    EXPECT_EQ(depth[5 * 512 + 256], 1.0f) << "nothing drawn at the top";
     const Rgb surface = at(kWidth / 2, kHeight / 2);
     EXPECT_GT(surface.r + surface.b, 20) << "the surface drawn over the cleared view";
 }
