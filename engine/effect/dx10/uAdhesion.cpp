@@ -280,7 +280,7 @@ void uAdhesion::drawProjected(cTrans& trans) {
         const bool hasOwn = cursor < mProjectedNum && mpProjected[cursor].mPrimitive == s32(i);
         if (everyNum == 0 && !hasOwn)
             continue;
-        if (shader && primitive.mPalette != palette && byDistance) {
+        if (shader && primitive.mPalette != palette) {
             palette = primitive.mPalette;
             const u32 span = model.getShaderSlot(palette);
             if (span != uModel::kNoSlot)

@@ -326,3 +326,43 @@ TEST_F(AdhesionTest, triangleRecordsFollowTheModelAndTheirPartsDisplayBits) {
     EXPECT_FLOAT_EQ(light(1).x, 300.0f) << "beyond it: moved to the first corner";
     EXPECT_FLOAT_EQ(light(1).z, 20.0f);
 }
+
+TEST_F(AdhesionTest, aJointedModelTakesTheDetailBitOfItsDistance) {
+    // Three primitives of one palette over two joints, of the near, middle and far level.
+    ModelDesc d;
+    addJointPair(d, 1.0f);
+    const u32 technique = sShader::hashName("tCvMaterialStandard");
+    d.mMaterials = {modelMaterial(technique, 0, 0)};
+    for (u32 p = 0; p < 3; ++p) {
+        cModelData::Primitive primitive = modelPrimitive(0, 0, 4 * p, 4, u16(4 * p), u16(4 * p + 3));
+        primitive.mLodMask = u8(1 << p);
+        d.mPrimitives.push_back(primitive);
+    }
+    d.mVertex[0].assign(12 * 32, 0);
+    d.mIndices.assign(12, 0);
+    d.mVertexNum = 12;
+    d.mNearLod = 400;
+    d.mFarLod = 600;
+    rModel* resource = loadModel("model\\levels", d);
+    ASSERT_NE(resource, nullptr);
+    uModel target;
+    target.setModel(resource);
+    resource->release();
+    ASSERT_TRUE(mAdhesion->reserveParts(1, 0));
+    mAdhesion->addProjectedPart(part(), -1);
+    mAdhesion->setTarget(&target);
+    struct Case {
+        f32 mZ;  // the camera is at z = 500
+        u32 mPrimitive;
+    } const cases[] = {{200.0f, 0}, {0.0f, 1}, {-200.0f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mZ);
+        target.setPos({0.0f, 0.0f, c.mZ});
+        target.updateLocalMatrix();
+        target.updateWorldMatrix();
+        mAdhesion->draw(&scene());
+        EXPECT_EQ(draws(), (std::vector<Draw>{{c.mPrimitive, 0}}));
+    }
+    mAdhesion->setTarget(nullptr);
+    target.setModel(nullptr);
+}
