@@ -3,6 +3,7 @@
 #include "uAdhesion.h"
 #include "ModelUnitTestSupport.h"
 #include "ZeProperty.h"
+#include "ZeShapes.h"
 #include "cRenderLight.h"
 #include "cTransTechnique.h"
 #include "sPrim.h"
@@ -41,6 +42,15 @@ ModelDesc partsModel() {
     d.mSphere[3] = 100000.0f;
     return d;
 }
+
+/// A unit at the origin reporting a bounding sphere at z = -200.
+class SphereUnit : public uCoord {
+public:
+    bool getBoundingSphere(ZeSphere& sphere) const override {
+        sphere = sphereAt({0.0f, 0.0f, -200.0f}, 10.0f);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -363,6 +373,15 @@ TEST_F(AdhesionTest, aJointedModelTakesTheDetailBitOfItsDistance) {
         mAdhesion->draw(&scene());
         EXPECT_EQ(draws(), (std::vector<Draw>{{c.mPrimitive, 0}}));
     }
+    // Carried by a unit whose sphere lies beyond the far distance: its place decides.
+    SphereUnit carrier;
+    target.setParent(&carrier);
+    target.setPos({0.0f, 0.0f, 200.0f});
+    target.updateLocalMatrix();
+    target.updateWorldMatrix();
+    mAdhesion->draw(&scene());
+    EXPECT_EQ(draws(), (std::vector<Draw>{{2, 0}})) << "the carrier's distance";
+    target.setParent(nullptr);
     mAdhesion->setTarget(nullptr);
     target.setModel(nullptr);
 }
