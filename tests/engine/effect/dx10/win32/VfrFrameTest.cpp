@@ -331,3 +331,26 @@ TEST_F(VfrFrame, gpuParticlesShowTheirSquareInTheirColour) {
     mpRender->waitRender();
     mpUnits.reset();
 }
+
+TEST_F(VfrFrame, aRedGpuParticleShowsRedNotBlue) {
+    sGpuParticle gpu;
+    U::Generator& g = generator(8, [](VfrEntry& e) {
+        e.type<u32>(16, 1u << 16);  // opaque
+        e.mTypeBlock.name(144, "vcells");
+        e.mTypeBlock.name(80, "cells");
+    });
+    // The particle's bytes red, green, blue, alpha: red over the white cell.
+    auto& p = particle<U::GpuParticle>(g, {4, 4, 0});
+    p.mColor[0] = p.mColor[1] = 0xFF0000FF;
+    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+    p.mPatternPos[0] = p.mPatternPos[1] = 3.0f;
+    p.mScaledSize[0] = p.mScaledSize[1] = 20.0f;
+    gpu.beginFrame();
+    mpPrim->resetFrame();
+    frame();
+    gpu.endFrame();
+    mpPrim->resetFrame();
+    expectRect(shown(), 32, 24, 40, 32, kCells[0]);
+    mpRender->waitRender();
+    mpUnits.reset();
+}
