@@ -2,13 +2,18 @@
 // line, their particles placed by hand, drawn through real frames.
 #include "EffectDrawFrameFixture.h"
 #include "EffectFileBuilder.h"
+#include "ModelBuilder.h"
 #include "VfrDrawFrame.h"
 #include "VfrGpuParticleDraw.h"
+#include "cTextureWriter.h"
 #include "rEffectList.h"
 #include "sEffectVFR.h"
 #include "sGpuParticle.h"
+#include "sLight.h"
 #include "sMain.h"
+#include "sShader.h"
 #include "uEffectVFR.h"
+#include "uLight.h"
 
 using namespace effect_test;
 using U = uEffectVFR;
@@ -54,14 +59,17 @@ protected:
     }
     /// A unit on the effect move line playing one entry of `type` at 30 steps a second, textured with "cells"
     /// over "vcells"; its particles are the test's.
-    U::Generator& generator(u8 type, const std::function<void(VfrEntry&)>& setup = {}) {
+    /// Without `textured` the type block names no textures.
+    U::Generator& generator(u8 type, const std::function<void(VfrEntry&)>& setup = {}, bool textured = true) {
         VfrEntry e;
         e.mType = type;
         e.rate(0, 0).cycles(0, 0).interval(1000, 0).particles(4).scale({1, 1, 1}).randomScalar(1, 0);
         e.type<u8>(0, 0xFF);
-        for (u32 slot = 0; slot < 3; ++slot)
-            e.mTypeBlock.name(96 + 64 * slot, "cells");
-        e.mTypeBlock.name(288, "vcells");
+        if (textured) {
+            for (u32 slot = 0; slot < 3; ++slot)
+                e.mTypeBlock.name(96 + 64 * slot, "cells");
+            e.mTypeBlock.name(288, "vcells");
+        }
         if (setup)
             setup(e);
         const std::string name = "vfr" + std::to_string(mHeld.size());
@@ -107,6 +115,59 @@ protected:
     std::unique_ptr<sEffectVFR> mpSystem;
     U* mpUnit = nullptr;
 };
+
+/// Model "vquad": one white square of 8 x 8 units around its origin facing +z, a standard material over a
+/// white base map "vwhite".
+std::string quadModel() {
+    ModelDesc d;
+    d.mTextures = {"vwhite"};
+    cModelData::Material material = modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1});
+    material.mBaseMapAlpha = 1.0f;
+    material.mFresnelFactor = 0.0f;
+    d.mMaterials.push_back(material);
+    cModelData::Primitive primitive = modelPrimitive(0, 0, 0, 4, 0, 3, 1);
+    primitive.mStride[1] = 4;
+    d.mPrimitives.push_back(primitive);
+    cModelData::Bound bound = {};
+    bound.mSphere[3] = 8.0f;
+    for (u32 k = 0; k < 4; ++k)
+        bound.mObb[k][k] = 1.0f;
+    bound.mExtent[0] = bound.mExtent[1] = 4.0f;
+    d.mBounds.push_back(bound);
+    auto put = [](std::vector<u8>& bytes, const void* data, size_t size) {
+        bytes.insert(bytes.end(), static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
+    };
+    // Counter-clockwise as seen from +z.
+    const f32 corners[4][2] = {{-4, -4}, {4, -4}, {-4, 4}, {4, 4}};
+    for (const auto& corner : corners) {
+        const f32 position[3] = {corner[0], corner[1], 0.0f};
+        put(d.mVertex[0], position, sizeof(position));
+        const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
+        put(d.mVertex[0], normal, 4);
+        put(d.mVertex[0], tangent, 4);
+        const u16 uv[6] = {};
+        put(d.mVertex[0], uv, sizeof(uv));
+        const u16 fourth[2] = {};
+        put(d.mVertex[1], fourth, sizeof(fourth));
+        d.mIndices.push_back(u16(d.mIndices.size()));
+    }
+    d.mVertexNum = 4;
+    d.mLightGroup = 3;
+    const f32 sphere[4] = {0, 0, 0, 8};
+    std::memcpy(d.mSphere, sphere, sizeof(sphere));
+    const f32 lo[3] = {-4, -4, 0}, hi[3] = {4, 4, 0};
+    std::memcpy(d.mBoxMin, lo, sizeof(lo));
+    std::memcpy(d.mBoxMax, hi, sizeof(hi));
+    return buildModel(d);
+}
+
+std::string whiteTexture() {
+    cTextureWriter writer(2, 21, 4, 4, 0, 1);
+    const std::vector<u8> texels(64, 0xFF);
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    const std::vector<u8> bytes = writer.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace
 
@@ -353,4 +414,30 @@ TEST_F(VfrFrame, aRedGpuParticleShowsRedNotBlue) {
     expectRect(shown(), 32, 24, 40, 32, kCells[0]);
     mpRender->waitRender();
     mpUnits.reset();
+}
+
+TEST_F(VfrFrame, aModelParticleDrawsItsPrimitiveTintedByItsColour) {
+    write("vwhite", "tex", whiteTexture());
+    write("vquad", "mod", quadModel());
+    // Option value 3: lit by light groups 0 and 1.
+    U::Generator& g = generator(
+        5, [](VfrEntry& e) { e.type<u32>(8, 3).mTypeBlock.name(64, "vquad"); }, false);
+    // An even ambient light of 2 that the material's half scale brings back to 1: an irradiance of 1.5 per
+    // unit of colour.
+    sLight lights;
+    auto* ambient = place(new uHemiSphereLight());
+    ambient->setColor({4.0f / 3.0f, 4.0f / 3.0f, 4.0f / 3.0f, 0.0f});
+    ambient->mRevColor = {4.0f / 3.0f, 4.0f / 3.0f, 4.0f / 3.0f};
+    // World (4, 4) is pixel (36, 28): the 8 x 8 square covers pixels 32-39 and 24-31.
+    auto& p = particle<U::ModelParticle>(g, {4, 4, 0});
+    for (u32 s = 0; s < 2; ++s) {
+        p.mOrient[s][0] = {1, 0, 0};
+        p.mOrient[s][1] = {0, 1, 0};
+        p.mOrient[s][2] = {0, 0, 1};
+        p.mColor[s] = 0xFF0080FF;  // red 0xFF, green 0x80, blue 0
+        p.mDrawIntensity[s] = 1.0f;
+    }
+    p.mKey[0] = kOpaque;
+    p.mFrameWord = 0;
+    expectRect(draw(), 32, 24, 40, 32, 0xFFFF7F00);
 }
