@@ -257,6 +257,40 @@ TEST_F(VfrFrame, aPlaneQuadCoversItsRectangleAroundThePivot) {
     EXPECT_TRUE(near2(at(picture, 20, 26), 0xFF0000FF)) << "the red cell";
 }
 
+TEST_F(VfrFrame, aLitPlaneQuadIsDarkerWhenItsNormalFacesAwayFromTheLight) {
+    // Option value 3: lit quads under the lights of groups 0 and 1.
+    U::Generator& g = generator(2, [](VfrEntry& e) {
+        e.type<u32>(8, 3).type<u32>(400, 4);  // plane +Z, pivot 0
+        for (u32 i = 0; i < 4; ++i)
+            e.type<f32>(448 + 4 * i, 1.0f);
+    });
+    // A directional light along +z, toward the camera.
+    sLight lights;
+    auto* sun = place(new uInfiniteLight());
+    sun->setAttr(uLight::ATTR_SH);
+    sun->mDir = {0, 0, 1};
+    // Two quads of the white cell, 16 x 8 units around world (-12, 0) and (12, 0); the second one's normal
+    // turned to -z.
+    for (f32 x : {-12.0f, 12.0f}) {
+        auto& p = particle<U::PolygonParticle>(g, {x, 0, 0});
+        for (u32 s = 0; s < 2; ++s) {
+            p.mOrient[s][0] = {1, 0, 0};
+            p.mOrient[s][1] = {0, 1, 0};
+            p.mOrient[s][2] = {0, 0, x < 0.0f ? 1.0f : -1.0f};
+            p.mDraw[s] = {1.0f, 8.0f, 4.0f, 3.0f};
+            p.mColor[s] = 0xFFFFFFFF;
+        }
+        p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+        p.mKey[0] = kOpaque | sPrim::FlagLit;
+    }
+    const std::vector<u32> picture = draw();
+    const u32 facing = at(picture, 20, 32), away = at(picture, 44, 32);
+    const u32 background = texel(kBackground) | 0xFF000000;
+    EXPECT_NE(facing, background);
+    EXPECT_GT(facing & 0xFF, 0xC0u) << std::hex << facing;
+    EXPECT_LT(away & 0xFF, (facing & 0xFF) - 0x40) << std::hex << away << " against " << facing;
+}
+
 TEST_F(VfrFrame, aRibbonTrailRunsFromItsHeadColourToItsTailColour) {
     U::Generator& g = generator(1, [](VfrEntry& e) { e.type<u8>(353, 4).type<u8>(354, 0x01); });
     auto& p = particle<U::RibbonParticle>(g, {0, 0, 0});
