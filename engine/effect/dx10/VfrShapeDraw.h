@@ -1,0 +1,30 @@
+#pragma once
+// Shape generators of the variable-frame-rate effects (draw codes 6 and 22): one parametric surface per live
+// particle, a grid of quads between two edges of its frame, picked by the sub-mode of the shape word.
+#if ZE_DX10
+#include "sPrim.h"
+#include "uEffectVFR.h"
+
+/// The sub-modes of the shape word's bits 0-3 that draw.
+enum VfrShapeKind : u32 { VfrShapeRing = 0 };
+
+/// The ring band of one particle between circle 1 (size 1 at height 1) and circle 2 (size 2 at height 2) of
+/// the frame `m`: the drawn segments and rows of the parameter block as quads, coloured along the rows and
+/// cleared along the cut border. Its points take 32 bytes per ring point of the work slice `slice`.
+void vfrEmitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                 u32 header, const VfrDrawState& state);
+/// The same with every corner's alpha scaled by the view fade of its ring point seen from `eye`; 40 bytes
+/// per ring point.
+void vfrEmitRingViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                          u32 header, const VfrDrawState& state, const ZeVector3& eye);
+
+void vfrDrawShapes(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawShapesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedShapes(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedShapesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+
+void vfrDrawRings(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawRingsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedRings(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedRingsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+#endif

@@ -1,0 +1,254 @@
+#include "VfrShapeDraw.h"
+#include "VfrDrawFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace effect_test;
+using U = uEffectVFR;
+
+namespace {
+
+/// A shape parameter block: the shape word, segments (count, first, last), rows (count, first, last).
+struct ShapeBlock {
+    alignas(16) u8 mBytes[560] = {};
+    ShapeBlock(u32 shape, u16 segments, u16 first, u16 last, u16 rows, u16 firstRow, u16 lastRow) {
+        put(352, shape);
+        put(368, segments);
+        put(372, first);
+        put(374, last);
+        put(376, rows);
+        put(380, firstRow);
+        put(382, lastRow);
+    }
+    template <class T>
+    ShapeBlock& put(u32 at, T value) {
+        std::memcpy(mBytes + at, &value, sizeof(T));
+        return *this;
+    }
+    ZeByteSpan span() const { return ZeByteSpan(mBytes, sizeof(mBytes)); }
+};
+
+/// Colour A red, colour B blue (bytes red, green, blue, alpha), both opaque.
+constexpr u32 kRed = 0xFF0000FF, kBlue = 0xFFFF0000;
+
+VfrDrawState ringState(f32 size1, f32 size2, f32 height1, f32 height2) {
+    VfrDrawState s;
+    s.mVector = {size1, size2, height1, height2};
+    s.mColor[0] = kRed;
+    s.mColor[1] = kBlue;
+    s.mValue = 0x180;
+    return s;
+}
+
+bool near(const sPrim::Vertex& v, const ZeVector3& p) {
+    return std::fabs(v.x - p.x) < 1e-4f && std::fabs(v.y - p.y) < 1e-4f && std::fabs(v.z - p.z) < 1e-4f;
+}
+
+class VfrShapeDraw : public VfrDrawTest {
+protected:
+    /// The records one emitter call adds to the context's batch.
+    std::vector<const sPrim::Record*> emit(const ShapeBlock& block, const VfrDrawState& state,
+                                           const ZeVector3* eye = nullptr,
+                                           const ZeMatrix& m = ZeMatrix::identity()) {
+        sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
+        const u32 before = batch.getCount();
+        if (eye)
+            vfrEmitRingViewFaded(m, block.span(), batch, slice(), 100, kHeader, state, *eye);
+        else
+            vfrEmitRing(m, block.span(), batch, slice(), 100, kHeader, state);
+        std::vector<const sPrim::Record*> out;
+        for (u32 i = before; i < batch.getCount(); ++i)
+            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
+        return out;
+    }
+    static constexpr u32 kHeader = 0x01000000;  // source one, destination zero
+};
+
+}  // namespace
+
+TEST_F(VfrShapeDraw, aClosedBandRunsFromCircleOneToCircleTwo) {
+    // Eight segments in the Z plane, two rows: an annulus from radius 10 to radius 20 at height 0.
+    const auto quads = emit(ShapeBlock(0x20, 8, 0, 7, 2, 0, 1), ringState(10, 20, 0, 0));
+    ASSERT_EQ(quads.size(), 16u);
+    // Point 0 starts at -half x 2 pi / 8 = -pi: cosine -1 along X (the cosine slot), sine along Y.
+    const sPrim::Vertex* first = quads[0]->getVertices();
+    EXPECT_TRUE(near(first[0], {-10, 0, 0})) << first[0].x << " " << first[0].y;
+    EXPECT_TRUE(near(first[2], {-15, 0, 0})) << "half way to circle 2 after one of two rows";
+    const sPrim::Vertex* outer = quads[1]->getVertices();
+    EXPECT_TRUE(near(outer[2], {-20, 0, 0}));
+    EXPECT_EQ(quads[0]->mCount, 4u);
+    EXPECT_EQ(first[0].mColour, 0xFF0000FFu) << "colour A everywhere without a gradient";
+    EXPECT_EQ(u16(first[0].mUV[3]), 0x180) << "the vertex value";
+    // The last segment closes the band at the first point.
+    const sPrim::Vertex* last = quads[14]->getVertices();
+    EXPECT_TRUE(near(last[1], {-10, 0, 0})) << last[1].x << " " << last[1].y;
+}
+
+TEST_F(VfrShapeDraw, planesAndHeightsPlaceTheCircles) {
+    const struct {
+        const char* mName;
+        u32 mPlane;
+        ZeVector3 mFirst;  // point 0 of circle 1: angle -pi, radius 10, height 5
+    } cases[] = {
+        {"plane X: the axis along X, the cosine along Y", 0x00, {5, -10, 0}},
+        {"plane Y: the axis along Y, the cosine along Z", 0x10, {0, 5, -10}},
+        {"plane Z: the axis along Z, the cosine along X", 0x20, {-10, 0, 5}},
+        {"planes above 2 as Z", 0x70, {-10, 0, 5}},
+    };
+    for (const auto& c : cases) {
+        const auto quads = emit(ShapeBlock(c.mPlane, 8, 0, 0, 1, 0, 0), ringState(10, 10, 5, -5));
+        ASSERT_EQ(quads.size(), 1u) << c.mName;
+        const sPrim::Vertex& v = quads[0]->getVertices()[0];
+        EXPECT_TRUE(near(v, c.mFirst)) << c.mName << ": " << v.x << " " << v.y << " " << v.z;
+    }
+}
+
+TEST_F(VfrShapeDraw, rangesOutsideTheGridQueueNothing) {
+    const struct {
+        const char* mName;
+        ShapeBlock mBlock;
+    } cases[] = {
+        {"last below first", ShapeBlock(0x20, 8, 3, 2, 1, 0, 0)},
+        {"last row below the first", ShapeBlock(0x20, 8, 0, 7, 2, 1, 0)},
+        {"no segments", ShapeBlock(0x20, 0, 0, 7, 2, 0, 1)},
+        {"no rows", ShapeBlock(0x20, 8, 0, 7, 0, 0, 1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(emit(c.mBlock, ringState(10, 20, 0, 0)).empty()) << c.mName;
+    // Last one below the first still writes its one ring point.
+    std::memset(slice(), 0, 64);
+    emit(ShapeBlock(0x20, 8, 3, 2, 1, 0, 0), ringState(10, 20, 0, 0));
+    const auto* points = reinterpret_cast<const ZeVector3*>(slice());
+    EXPECT_NE(points[0].x, 0.0f);
+}
+
+TEST_F(VfrShapeDraw, theBorderClearsTheCutEdgesAndTurnsItsCornerQuads) {
+    // One segment of two rows with the border flag: quads (first, first row) and (last, last row).
+    ShapeBlock block(0x20, 8, 2, 2, 2, 0, 1);
+    block.put<u32>(4, 0x80000);
+    const auto quads = emit(block, ringState(10, 20, 0, 0));
+    ASSERT_EQ(quads.size(), 2u);
+    const auto alphas = [](const sPrim::Record* r) {
+        std::array<u32, 4> a;
+        for (u32 i = 0; i < 4; ++i)
+            a[i] = r->getVertices()[i].mColour >> 24;
+        return a;
+    };
+    // Row 0: Q0, Q2 (the first side) and Q0, Q1 (the first row) cleared, queued as Q1, Q3, Q0, Q2.
+    EXPECT_EQ(alphas(quads[0]), (std::array<u32, 4>{0, 255, 0, 0}));
+    // Row 1: Q0, Q2 and Q2, Q3 cleared, queued as Q1, Q3, Q0, Q2.
+    EXPECT_EQ(alphas(quads[1]), (std::array<u32, 4>{255, 0, 0, 0}));
+    EXPECT_EQ(quads[0]->getVertices()[0].mColour & 0xFFFFFF, 0x0000FFu) << "the colour stays";
+}
+
+TEST_F(VfrShapeDraw, theRowGradientBlendsColourAToColourB) {
+    // Rise (kind 1, curve 0) over four rows: row j from j / 4 to (j + 1) / 4.
+    const auto quads = emit(ShapeBlock(0x10020, 8, 0, 0, 4, 0, 3), ringState(10, 20, 0, 0));
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[0]->getVertices()[0].mColour, 0xFF0000FFu) << "row 0 starts at colour A";
+    EXPECT_EQ(quads[3]->getVertices()[2].mColour, 0xFFFF0000u) << "the last row ends at colour B";
+    const u32 middle = quads[1]->getVertices()[2].mColour;
+    EXPECT_NEAR(f32(middle & 0xFF), 127.5f, 1.0f) << std::hex << middle;
+    EXPECT_NEAR(f32(middle >> 16 & 0xFF), 127.5f, 1.0f) << std::hex << middle;
+}
+
+TEST_F(VfrShapeDraw, theViewFadeFollowsTheAngleOfTheNormalToTheEye) {
+    // Fully visible up to 30 degrees, gone from 60; a straight ease in between.
+    const f32 full = 0.5235988f, zero = 1.0471976f;
+    const auto faded = [&](u32 shape, const VfrDrawState& state, const ZeVector3& eye, const ZeMatrix& m) {
+        ShapeBlock block(shape, 8, 0, 0, 1, 0, 0);
+        block.put(544, full).put(548, zero).put(552, 0.33333f).put(556, 0.66666f);
+        const auto quads = emit(block, state, &eye, m);
+        return quads.empty() ? 0u : quads[0]->getVertices()[0].mColour >> 24;
+    };
+    ZeMatrix away = ZeMatrix::identity();
+    away.m[2][2] = -1.0f;
+    const struct {
+        const char* mName;
+        u32 mShape;
+        VfrDrawState mState;
+        ZeVector3 mEye;
+        ZeMatrix mMatrix;
+        u32 mAlpha;
+    } cases[] = {
+        {"a disc face-on: axial normal, angle 0",
+         0x10000020,
+         ringState(0, 10, 0, 0),
+         {0, 0, 100},
+         ZeMatrix::identity(),
+         255},
+        {"a disc edge-on: angle 90",
+         0x10000020,
+         ringState(0, 10, 0, 0),
+         {100, 0, 0},
+         ZeMatrix::identity(),
+         0},
+        {"a cylinder seen along its axis: radial normal, angle 90",
+         0x10000020,
+         ringState(10, 10, 0, 5),
+         {0, 0, 100},
+         ZeMatrix::identity(),
+         0},
+        {"a cylinder seen from the side of point 0",
+         0x10000020,
+         ringState(10, 10, 0, 5),
+         {-100, 0, 0},
+         ZeMatrix::identity(),
+         255},
+        {"two-sided: the back of a disc as its front",
+         0x10000020,
+         ringState(0, 10, 0, 0),
+         {0, 0, 100},
+         away,
+         255},
+        {"one-sided: the back of a disc fades", 0x30000020, ringState(0, 10, 0, 0), {0, 0, 100}, away, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(faded(c.mShape, c.mState, c.mEye, c.mMatrix), c.mAlpha) << c.mName;
+}
+
+TEST_F(VfrShapeDraw, generatorsDispatchBySubModeWithASlice) {
+    U::Generator& g = generator(
+        6, [](VfrEntry& e) { e.type<u32>(352, 0x20).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1); });
+    EXPECT_TRUE(draw(&vfrDrawShapes, g, slice()).empty()) << "an empty generator";
+    EXPECT_EQ(mpPrim->getBatch(0).getTrans(), &mTrans) << "opens its batch";
+    fraction(0.0f);
+    auto& p = particle<U::ShapeParticle>(g, {1, 2, 3});
+    for (u32 s = 0; s < 2; ++s) {
+        p.mOrient[s][0] = {1, 0, 0};
+        p.mOrient[s][1] = {0, 1, 0};
+        p.mOrient[s][2] = {0, 0, 1};
+        p.mValues[s] = {10, 20, 0, 0};
+        p.mColor[s][0] = p.mColor[s][1] = kRed;
+    }
+    p.mValues[0] = {30, 40, 0, 0};  // the current slot: the step path draws the previous one
+    p.mKey[0] = 0x01000000;
+    const auto quads = draw(&vfrDrawShapes, g, slice());
+    ASSERT_EQ(quads.size(), 8u);
+    EXPECT_TRUE(near(quads[0]->getVertices()[0], {1 - 10, 2, 3}))
+        << "at the previous slot, moved to the particle";
+    EXPECT_TRUE(draw(&vfrDrawShapes, g, nullptr).empty()) << "no slice";
+    // Fraction 0 on the interpolated path is the step path.
+    const auto lerp = draw(&vfrDrawShapesLerp, g, slice());
+    ASSERT_EQ(lerp.size(), quads.size());
+    for (u32 i = 0; i < 4; ++i) {
+        const sPrim::Vertex& v = quads[0]->getVertices()[i];
+        EXPECT_TRUE(near(lerp[0]->getVertices()[i], {v.x, v.y, v.z})) << i;
+    }
+}
+
+TEST_F(VfrShapeDraw, subModesThatDoNotDrawQueueNothing) {
+    for (u32 subMode : {6u, 15u}) {
+        U::Generator& g = generator(6, [subMode](VfrEntry& e) {
+            e.type<u32>(352, 0x20 | subMode).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
+        });
+        auto& p = particle<U::ShapeParticle>(g);
+        for (u32 s = 0; s < 2; ++s) {
+            p.mOrient[s][0] = {1, 0, 0};
+            p.mOrient[s][1] = {0, 1, 0};
+            p.mOrient[s][2] = {0, 0, 1};
+            p.mValues[s] = {10, 20, 0, 0};
+        }
+        EXPECT_TRUE(draw(&vfrDrawShapes, g, slice()).empty()) << subMode;
+    }
+}
