@@ -475,3 +475,38 @@ TEST_F(VfrFrame, aModelParticleDrawsItsPrimitiveTintedByItsColour) {
     p.mFrameWord = 0;
     expectRect(draw(), 32, 24, 40, 32, 0xFFFF7F00);
 }
+
+TEST_F(VfrFrame, aFaceOnDiscCoversItsCircleInColourA) {
+    // 32 segments in the Z plane, one row from radius 0 to radius 20 at height 0, facing the camera.
+    U::Generator& g = generator(
+        6,
+        [](VfrEntry& e) { e.type<u32>(352, 0x20).type<u16>(368, 32).type<u16>(374, 31).type<u16>(376, 1); },
+        false);
+    // The disc around world (0, 0), pixel (32, 32).
+    auto& p = particle<U::ShapeParticle>(g, {0, 0, 0});
+    for (u32 s = 0; s < 2; ++s) {
+        p.mOrient[s][0] = {1, 0, 0};
+        p.mOrient[s][1] = {0, 1, 0};
+        p.mOrient[s][2] = {0, 0, 1};
+        p.mValues[s] = {0, 20, 0, 0};
+        p.mColor[s][0] = 0xFF0000FF;  // red
+        p.mColor[s][1] = 0xFFFF0000;
+    }
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    const u32 red = texel(0xFFFF0000) | 0xFF000000;
+    u32 covered = 0;
+    for (s32 y = 0; y < 64; ++y) {
+        for (s32 x = 0; x < 64; ++x) {
+            const u32 shown = at(picture, x, y);
+            if (shown == (texel(kBackground) | 0xFF000000))
+                continue;
+            EXPECT_TRUE(near2(shown, red)) << x << "," << y << ": " << std::hex << shown;
+            const f32 dx = f32(x) + 0.5f - 32.0f, dy = f32(y) + 0.5f - 32.0f;
+            EXPECT_LE(dx * dx + dy * dy, 21.0f * 21.0f) << x << "," << y << " outside the circle";
+            ++covered;
+        }
+    }
+    const f32 area = 3.14159265f * 20.0f * 20.0f;
+    EXPECT_NEAR(f32(covered), area, 0.05f * area);
+}
