@@ -93,9 +93,10 @@ u32 scaledAlpha(u32 colour, f32 fade) {
     return (colour & 0x00FFFFFF) | u32(a) << 24;
 }
 
-/// Both emitters: the ring points in the slice, then the quads; `faded` adds the view fade of each point.
-void emitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key, u32 header,
-              const VfrDrawState& state, const ZeVector3* eye) {
+/// The ring and sheet emitters: the edge points in the slice, then the quads; an `eye` adds the view fade of
+/// each ring point.
+void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
+              s32 key, u32 header, const VfrDrawState& state, const ZeVector3* eye) {
     const Grid g(block);
     const u32 count = g.points();
     // A zero segment or row count has no angle step or row step.
@@ -124,7 +125,13 @@ void emitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u
                 axial = -axial;
         }
     }
-    for (u32 k = 0; k < count; ++k) {
+    for (u32 k = 0; k < count && isSheet; ++k) {
+        // Along the sine slot from -half / segments of each edge's length.
+        const f32 e = f32(s32(k + g.mFirst) - s32(g.mSegments / 2)) * (1.0f / f32(g.mSegments));
+        a[k] = transformPoint(planeVector(plane, e * size1, 0.0f, height1), m);
+        b[k] = transformPoint(planeVector(plane, e * size2, 0.0f, height2), m);
+    }
+    for (u32 k = 0; k < count && !isSheet; ++k) {
         const u32 angle = ringAngle(k, g);
         const f32 sine = gZeSinTable[angle], cosine = gZeSinTable[(angle + kZeAngleQuarter) & kZeAngleMask];
         a[k] = transformPoint(planeVector(plane, sine * size1, cosine * size1, height1), m);
@@ -197,6 +204,17 @@ void emitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u
     }
 }
 
+void emitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key, u32 header,
+              const VfrDrawState& state, const ZeVector3* eye) {
+    emitBand(false, m, block, batch, slice, key, header, state, eye);
+}
+
+/// Sheets have no view fade.
+void emitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+               u32 header, const VfrDrawState& state, const ZeVector3*) {
+    emitBand(true, m, block, batch, slice, key, header, state, nullptr);
+}
+
 using Emit = void (*)(const ZeMatrix&, const ZeByteSpan&, sPrim::Batch&, u8*, s32, u32, const VfrDrawState&,
                       const ZeVector3*);
 
@@ -258,6 +276,9 @@ VfrDraw subModeDraw(u32 subMode) {
     case VfrShapeRing:
         return Faded ? (Lerp ? &vfrDrawFadedRingsLerp : &vfrDrawFadedRings)
                      : (Lerp ? &vfrDrawRingsLerp : &vfrDrawRings);
+    case VfrShapeSheet:
+        return Faded ? (Lerp ? &vfrDrawFadedSheetsLerp : &vfrDrawFadedSheets)
+                     : (Lerp ? &vfrDrawSheetsLerp : &vfrDrawSheets);
     default:
         return nullptr;
     }
@@ -275,11 +296,16 @@ void dispatch(U& unit, cTrans* context, U::Generator& g, u8* slice) {
 
 void vfrEmitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
                  u32 header, const VfrDrawState& state) {
-    emitRing(m, block, batch, slice, key, header, state, nullptr);
+    emitBand(false, m, block, batch, slice, key, header, state, nullptr);
 }
 void vfrEmitRingViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
                           u32 header, const VfrDrawState& state, const ZeVector3& eye) {
-    emitRing(m, block, batch, slice, key, header, state, &eye);
+    emitBand(false, m, block, batch, slice, key, header, state, &eye);
+}
+
+void vfrEmitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                  u32 header, const VfrDrawState& state) {
+    emitBand(true, m, block, batch, slice, key, header, state, nullptr);
 }
 
 void vfrDrawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice) {
@@ -306,5 +332,17 @@ void vfrDrawFadedRings(U& unit, cTrans* context, U::Generator& g, u8* slice) {
 }
 void vfrDrawFadedRingsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     drawShapes<true, true>(unit, context, g, slice, &emitRing);
+}
+void vfrDrawSheets(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, false>(unit, context, g, slice, &emitSheet);
+}
+void vfrDrawSheetsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, false>(unit, context, g, slice, &emitSheet);
+}
+void vfrDrawFadedSheets(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, true>(unit, context, g, slice, &emitSheet);
+}
+void vfrDrawFadedSheetsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, true>(unit, context, g, slice, &emitSheet);
 }
 #endif

@@ -6,7 +6,7 @@
 #include "uEffectVFR.h"
 
 /// The sub-modes of the shape word's bits 0-3 that draw.
-enum VfrShapeKind : u32 { VfrShapeRing = 0 };
+enum VfrShapeKind : u32 { VfrShapeRing = 0, VfrShapeSheet = 4 };
 
 /// The ring band of one particle between circle 1 (size 1 at height 1) and circle 2 (size 2 at height 2) of
 /// the frame `m`: the drawn segments and rows of the parameter block as quads, coloured along the rows and
@@ -17,6 +17,10 @@ void vfrEmitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch
 /// per ring point.
 void vfrEmitRingViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
                           u32 header, const VfrDrawState& state, const ZeVector3& eye);
+/// The sheet of one particle between edge 1 (length size 1 at height 1) and edge 2 (length size 2 at height
+/// 2), both along the sine slot from -half / segments of their length: the ring's quads without a view fade.
+void vfrEmitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                  u32 header, const VfrDrawState& state);
 
 void vfrDrawShapes(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 void vfrDrawShapesLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
@@ -27,4 +31,9 @@ void vfrDrawRings(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u
 void vfrDrawRingsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 void vfrDrawFadedRings(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 void vfrDrawFadedRingsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+
+void vfrDrawSheets(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawSheetsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedSheets(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedSheetsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 #endif

@@ -46,7 +46,8 @@ bool near(const sPrim::Vertex& v, const ZeVector3& p) {
 
 class VfrShapeDraw : public VfrDrawTest {
 protected:
-    /// The records one emitter call adds to the context's batch.
+    /// The records one emitter call adds to the context's batch: the sheet's for sub-mode 4, the ring's
+    /// (view-faded with an eye) otherwise.
     std::vector<const sPrim::Record*> emit(const ShapeBlock& block, const VfrDrawState& state,
                                            const ZeVector3* eye = nullptr,
                                            const ZeMatrix& m = ZeMatrix::identity()) {
@@ -54,6 +55,8 @@ protected:
         const u32 before = batch.getCount();
         if (eye)
             vfrEmitRingViewFaded(m, block.span(), batch, slice(), 100, kHeader, state, *eye);
+        else if ((block.mBytes[352] & 15) == VfrShapeSheet)
+            vfrEmitSheet(m, block.span(), batch, slice(), 100, kHeader, state);
         else
             vfrEmitRing(m, block.span(), batch, slice(), 100, kHeader, state);
         std::vector<const sPrim::Record*> out;
@@ -251,4 +254,58 @@ TEST_F(VfrShapeDraw, subModesThatDoNotDrawQueueNothing) {
         }
         EXPECT_TRUE(draw(&vfrDrawShapes, g, slice()).empty()) << subMode;
     }
+}
+
+TEST_F(VfrShapeDraw, sheetsRunAlongTheSineSlotBetweenTheirHeights) {
+    using C = std::array<ZeVector3, 4>;
+    const struct {
+        const char* mName;
+        u16 mSegments;
+        VfrDrawState mState;
+        C mFirstQuad;  // Q0, Q1, Q2, Q3 of segment 0
+    } cases[] = {
+        // Plane Z: the sine slot is Y and the axis Z; two segments from -1/2 to +1/2 of the length.
+        {"a rectangle", 2, ringState(12, 12, 0, 6), C{{{0, -6, 0}, {0, 0, 0}, {0, -6, 6}, {0, 0, 6}}}},
+        {"a trapezoid", 2, ringState(12, 24, 0, 6), C{{{0, -6, 0}, {0, 0, 0}, {0, -12, 6}, {0, 0, 6}}}},
+        {"equal heights: one line", 2, ringState(12, 24, 3, 3),
+         C{{{0, -6, 3}, {0, 0, 3}, {0, -12, 3}, {0, 0, 3}}}},
+        // Three segments: half 1, the points at -1/3, 0, 1/3 and 2/3 of the length.
+        {"an odd count, not centred", 3, ringState(9, 9, 0, 6),
+         C{{{0, -3, 0}, {0, 0, 0}, {0, -3, 6}, {0, 0, 6}}}},
+    };
+    for (const auto& c : cases) {
+        const u16 last = u16(c.mSegments - 1);
+        const auto quads = emit(ShapeBlock(0x24, c.mSegments, 0, last, 1, 0, 0), c.mState);
+        ASSERT_EQ(quads.size(), c.mSegments) << c.mName;
+        for (u32 i = 0; i < 4; ++i) {
+            const sPrim::Vertex& v = quads[0]->getVertices()[i];
+            EXPECT_TRUE(near(v, c.mFirstQuad[i]))
+                << c.mName << " corner " << i << ": " << v.x << " " << v.y << " " << v.z;
+        }
+    }
+    const auto* points = reinterpret_cast<const ZeVector3*>(slice());
+    EXPECT_NEAR(points[3].y, 6.0f, 1e-5f) << "the last point of the odd sheet at 2/3 of 9";
+}
+
+TEST_F(VfrShapeDraw, aViewFadedShapeWordStillDrawsSheetsPlain) {
+    // A view fade that hides every angle: rings vanish, sheets do not fade.
+    const auto drawn = [&](u32 shape) {
+        U::Generator& g = generator(6, [shape](VfrEntry& e) {
+            e.type<u32>(352, shape).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
+            e.type<f32>(544, -1.0f).type<f32>(548, -1.0f);
+        });
+        auto& p = particle<U::ShapeParticle>(g);
+        for (u32 s = 0; s < 2; ++s) {
+            p.mOrient[s][0] = {1, 0, 0};
+            p.mOrient[s][1] = {0, 1, 0};
+            p.mOrient[s][2] = {0, 0, 1};
+            p.mValues[s] = {10, 20, 0, 5};
+            p.mColor[s][0] = p.mColor[s][1] = kRed;
+        }
+        p.mKey[0] = 0x01000000;
+        const auto quads = draw(&vfrDrawShapes, g, slice());
+        return quads.empty() ? ~0u : quads[0]->getVertices()[0].mColour >> 24;
+    };
+    EXPECT_EQ(drawn(0x10000020), 0u) << "a view-faded ring";
+    EXPECT_EQ(drawn(0x10000024), 255u) << "a sheet";
 }
