@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -21,9 +23,11 @@ constexpr u32 kFlagWord = 12;
 constexpr u32 kShapeWord = 352;
 constexpr u32 kFadeLength = 356;
 constexpr u32 kSegments = 368;
+constexpr u32 kSegmentRepeat = 370;
 constexpr u32 kFirstSegment = 372;
 constexpr u32 kLastSegment = 374;
 constexpr u32 kRows = 376;
+constexpr u32 kRowRepeat = 378;
 constexpr u32 kFirstRow = 380;
 constexpr u32 kLastRow = 382;
 constexpr u32 kFullAngle = 544;  // f32: fully visible up to this view angle
@@ -93,10 +97,45 @@ u32 scaledAlpha(u32 colour, f32 fade) {
     return (colour & 0x00FFFFFF) | u32(a) << 24;
 }
 
+/// The corner coordinates of a textured shape's cell: mirrored, then turned, U along the segments and V
+/// along the rows (turned: V along the segments, U back along the rows).
+struct CornerUV {
+    explicit CornerUV(const VfrShapeCell& cell) : mIsTurned((cell.mFlags & VfrPatternTurned) != 0) {
+        mU0 = f32(cell.mRect[0]) * cell.mUScale;
+        mV0 = f32(cell.mRect[1]) * cell.mVScale;
+        mU1 = f32(cell.mRect[0] + cell.mRect[2]) * cell.mUScale;
+        mV1 = f32(cell.mRect[1] + cell.mRect[3]) * cell.mVScale;
+        if (cell.mFlags & VfrPatternMirrorU)
+            std::swap(mU0, mU1);
+        if (cell.mFlags & VfrPatternMirrorV)
+            std::swap(mV0, mV1);
+        const f32 plain[4][2] = {{mU0, mV0}, {mU1, mV0}, {mU0, mV1}, {mU1, mV1}};
+        const f32 turned[4][2] = {{mU1, mV0}, {mU1, mV1}, {mU0, mV0}, {mU0, mV1}};
+        for (u32 i = 0; i < 4; ++i) {
+            mCorner[i].mU = mIsTurned ? turned[i][0] : plain[i][0];
+            mCorner[i].mV = mIsTurned ? turned[i][1] : plain[i][1];
+        }
+    }
+    /// Segment `i` of a repeat of `n`: its part of the cell along the segments.
+    void segment(EffectPrimVertex (&v)[4], u32 i, u32 n) const {
+        const f32 step = 1.0f / f32(n + 1);
+        const f32 a = f32(i % (n + 1)) * step, b = f32(i % (n + 1) + 1) * step;
+        const f32 from = mIsTurned ? mV0 : mU0, to = mIsTurned ? mV1 : mU1;
+        const f32 first = from * (1.0f - a) + to * a, second = from * (1.0f - b) + to * b;
+        for (u32 c = 0; c < 4; ++c)
+            (mIsTurned ? v[c].mV : v[c].mU) = (c & 1) ? second : first;
+    }
+
+    f32 mU0, mV0, mU1, mV1;
+    bool mIsTurned;
+    EffectPrimVertex mCorner[4] = {};
+};
+
 /// The ring and sheet emitters: the edge points in the slice, then the quads; an `eye` adds the view fade of
-/// each ring point.
+/// each ring point, a `cell` the texture coordinates of lit quads.
 void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
-              s32 key, u32 header, const VfrDrawState& state, const ZeVector3* eye) {
+              s32 key, u32 header, const VfrDrawState& state, const ZeVector3* eye,
+              const VfrShapeCell* cell) {
     const Grid g(block);
     const u32 count = g.points();
     // A zero segment or row count has no angle step or row step.
@@ -149,10 +188,14 @@ void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::B
 
     const u32 colourA = vfrVertexColour(state.mColor[0]), colourB = vfrVertexColour(state.mColor[1]);
     EffectPrimVertex v[4];
-    for (EffectPrimVertex& corner : v) {
-        effectFillPrim(corner, {}, colourA, 0.0f, 0.0f, 1.0f, s16(state.mValue), {}, {});
-        corner.mByte = 0;
+    const std::optional<CornerUV> uv = cell ? std::optional<CornerUV>(*cell) : std::nullopt;
+    for (u32 c = 0; c < 4; ++c) {
+        effectFillPrim(v[c], {}, colourA, uv ? uv->mCorner[c].mU : 0.0f, uv ? uv->mCorner[c].mV : 0.0f, 1.0f,
+                       s16(state.mValue), {}, {});
+        v[c].mByte = 0;
     }
+    const u32 segmentRepeat = vfrRead<u16>(block, kSegmentRepeat),
+              rowRepeat = vfrRead<u16>(block, kRowRepeat);
     const u32 kind = (shape >> 16) & 15, curve = (shape >> 20) & 15;
     const u32 fadeLength = vfrRead<u16>(block, kFadeLength);
     const bool border = (vfrRead<u32>(block, kDrawFlags) & kBorderFade) != 0;
@@ -162,6 +205,8 @@ void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::B
     for (u32 i = g.mFirst; i <= g.mLast; ++i) {
         const u32 k = i - g.mFirst;
         const ZeVector3 ends[4] = {a[k], a[k + 1], b[k], b[k + 1]};
+        if (uv && segmentRepeat > 0)
+            uv->segment(v, i, segmentRepeat);
         for (u32 j = g.mFirstRow; j <= g.mLastRow; ++j) {
             if (kind == 0) {
                 for (EffectPrimVertex& corner : v)
@@ -174,6 +219,9 @@ void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::B
                 v[0].mColor = v[1].mColor = near;
                 v[2].mColor = v[3].mColor = far;
             }
+            if (uv && rowRepeat > 0)
+                vfrStripSegmentUV(uv->mCorner, j % (rowRepeat + 1), v, 1.0f / f32(rowRepeat + 1),
+                                  uv->mIsTurned);
             vfrStripSegment(ends, j, v, step);
             if (eye) {
                 const f32 t[2] = {f32(j) * step, f32(j + 1) * step};
@@ -196,31 +244,33 @@ void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::B
                     v[2].mColor &= 0x00FFFFFF, v[3].mColor &= 0x00FFFFFF;
                 turned = (i == g.mFirst && j == g.mFirstRow) || (i == g.mLast && j == g.mLastRow);
             }
-            if (turned)
-                effectAddQuad(batch, &v[1], &v[3], &v[0], &v[2], tag, byte, header, key);
+            static constexpr u8 kPlain[4] = {0, 1, 2, 3}, kTurned[4] = {1, 3, 0, 2};
+            const u8* o = turned ? kTurned : kPlain;
+            if (uv)
+                effectAddLitQuadEx(batch, &v[o[0]], &v[o[1]], &v[o[2]], &v[o[3]], byte, header, tag, key);
             else
-                effectAddQuad(batch, &v[0], &v[1], &v[2], &v[3], tag, byte, header, key);
+                effectAddQuad(batch, &v[o[0]], &v[o[1]], &v[o[2]], &v[o[3]], tag, byte, header, key);
         }
     }
 }
 
+using Emit = void (*)(const ZeMatrix&, const ZeByteSpan&, sPrim::Batch&, u8*, s32, u32, const VfrDrawState&,
+                      const ZeVector3*, const VfrShapeCell*);
+
 void emitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key, u32 header,
-              const VfrDrawState& state, const ZeVector3* eye) {
-    emitBand(false, m, block, batch, slice, key, header, state, eye);
+              const VfrDrawState& state, const ZeVector3* eye, const VfrShapeCell* cell) {
+    emitBand(false, m, block, batch, slice, key, header, state, eye, cell);
 }
 
 /// Sheets have no view fade.
 void emitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
-               u32 header, const VfrDrawState& state, const ZeVector3*) {
-    emitBand(true, m, block, batch, slice, key, header, state, nullptr);
+               u32 header, const VfrDrawState& state, const ZeVector3*, const VfrShapeCell* cell) {
+    emitBand(true, m, block, batch, slice, key, header, state, nullptr, cell);
 }
-
-using Emit = void (*)(const ZeMatrix&, const ZeByteSpan&, sPrim::Batch&, u8*, s32, u32, const VfrDrawState&,
-                      const ZeVector3*);
 
 /// The per-generator frame of every sub-mode: batch, key, basis, fade, and per particle its frame and state.
 template <bool Lerp, bool Faded>
-void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit) {
+void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit, bool textured) {
     const ZeByteSpan& block = g.mTypeParam;
     const ZeByteSpan fade = Faded ? vfrFadeBlock(block) : ZeByteSpan();
     if (Faded && !vfrOcclusionAllowed(fade))
@@ -230,6 +280,12 @@ void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit)
         return;
     sPrim::Batch& batch = *opened;
     const s32 key = vfrElementDepthKey(g, unit, batch);
+    VfrShapeCell cell;
+    if (textured) {
+        vfrSetTextures(batch, g);
+        cell.mUScale = g.mpEntryRes ? g.mpEntryRes->mTexelSize[0] : 1.0f;
+        cell.mVScale = g.mpEntryRes ? g.mpEntryRes->mTexelSize[1] : 1.0f;
+    }
     const u32 shape = vfrRead<u32>(block, kShapeWord);
     const u32 axis = (shape >> 24) & 15;
     ZeMatrix basis = context->getBlock().mViewI;
@@ -245,6 +301,14 @@ void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit)
                                   : 1.0f;
     for (U::Particle* q = g.mpActiveHead; q; q = q->mpNext) {
         const auto& p = static_cast<const U::ShapeParticle&>(*q);
+        const u32 current = p.mState & 1, previous = current ^ 1;
+        // A cell beyond the pattern data draws nothing for the particle.
+        if (textured && !vfrPatternCell(g, p.mPattern.mNumber,
+                                        effectPatternIndex(p.mPattern, p.mPatternPos[previous],
+                                                           p.mPatternPos[current], t),
+                                        cell.mRect))
+            continue;
+        cell.mFlags = p.mPattern.mFlags;
         const ZeMatrix m = axis != 0 ? (Lerp ? vfrParticleMatrixInLerp(p, p.mOrient, basis, t)
                                              : vfrParticleMatrixIn(p, p.mOrient, basis))
                                      : vfrParticleMatrixLerp(p, p.mOrient, t);
@@ -265,7 +329,8 @@ void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit)
             state.mColor[0] = vfrFadeAlpha(state.mColor[0], f);
             state.mColor[1] = vfrFadeAlpha(state.mColor[1], f);
         }
-        emit(m, block, batch, slice, key, p.mKey[0], state, viewFaded ? &eye : nullptr);
+        emit(m, block, batch, slice, key, p.mKey[0], state, viewFaded ? &eye : nullptr,
+             textured ? &cell : nullptr);
     }
 }
 
@@ -276,9 +341,15 @@ VfrDraw subModeDraw(u32 subMode) {
     case VfrShapeRing:
         return Faded ? (Lerp ? &vfrDrawFadedRingsLerp : &vfrDrawFadedRings)
                      : (Lerp ? &vfrDrawRingsLerp : &vfrDrawRings);
+    case VfrShapeTexturedRing:
+        return Faded ? (Lerp ? &vfrDrawFadedTexturedRingsLerp : &vfrDrawFadedTexturedRings)
+                     : (Lerp ? &vfrDrawTexturedRingsLerp : &vfrDrawTexturedRings);
     case VfrShapeSheet:
         return Faded ? (Lerp ? &vfrDrawFadedSheetsLerp : &vfrDrawFadedSheets)
                      : (Lerp ? &vfrDrawSheetsLerp : &vfrDrawSheets);
+    case VfrShapeTexturedSheet:
+        return Faded ? (Lerp ? &vfrDrawFadedTexturedSheetsLerp : &vfrDrawFadedTexturedSheets)
+                     : (Lerp ? &vfrDrawTexturedSheetsLerp : &vfrDrawTexturedSheets);
     default:
         return nullptr;
     }
@@ -296,16 +367,29 @@ void dispatch(U& unit, cTrans* context, U::Generator& g, u8* slice) {
 
 void vfrEmitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
                  u32 header, const VfrDrawState& state) {
-    emitBand(false, m, block, batch, slice, key, header, state, nullptr);
+    emitBand(false, m, block, batch, slice, key, header, state, nullptr, nullptr);
 }
 void vfrEmitRingViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
                           u32 header, const VfrDrawState& state, const ZeVector3& eye) {
-    emitBand(false, m, block, batch, slice, key, header, state, &eye);
+    emitBand(false, m, block, batch, slice, key, header, state, &eye, nullptr);
+}
+void vfrEmitTexturedRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                         u32 header, const VfrDrawState& state, const VfrShapeCell& cell) {
+    emitBand(false, m, block, batch, slice, key, header, state, nullptr, &cell);
+}
+void vfrEmitTexturedRingViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
+                                  s32 key, u32 header, const VfrDrawState& state, const VfrShapeCell& cell,
+                                  const ZeVector3& eye) {
+    emitBand(false, m, block, batch, slice, key, header, state, &eye, &cell);
 }
 
 void vfrEmitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
                   u32 header, const VfrDrawState& state) {
-    emitBand(true, m, block, batch, slice, key, header, state, nullptr);
+    emitBand(true, m, block, batch, slice, key, header, state, nullptr, nullptr);
+}
+void vfrEmitTexturedSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                          u32 header, const VfrDrawState& state, const VfrShapeCell& cell) {
+    emitBand(true, m, block, batch, slice, key, header, state, nullptr, &cell);
 }
 
 void vfrDrawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice) {
@@ -322,27 +406,51 @@ void vfrDrawFadedShapesLerp(U& unit, cTrans* context, U::Generator& g, u8* slice
 }
 
 void vfrDrawRings(U& unit, cTrans* context, U::Generator& g, u8* slice) {
-    drawShapes<false, false>(unit, context, g, slice, &emitRing);
+    drawShapes<false, false>(unit, context, g, slice, &emitRing, false);
 }
 void vfrDrawRingsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
-    drawShapes<true, false>(unit, context, g, slice, &emitRing);
+    drawShapes<true, false>(unit, context, g, slice, &emitRing, false);
 }
 void vfrDrawFadedRings(U& unit, cTrans* context, U::Generator& g, u8* slice) {
-    drawShapes<false, true>(unit, context, g, slice, &emitRing);
+    drawShapes<false, true>(unit, context, g, slice, &emitRing, false);
 }
 void vfrDrawFadedRingsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
-    drawShapes<true, true>(unit, context, g, slice, &emitRing);
+    drawShapes<true, true>(unit, context, g, slice, &emitRing, false);
+}
+void vfrDrawTexturedRings(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, false>(unit, context, g, slice, &emitRing, true);
+}
+void vfrDrawFadedTexturedRings(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, true>(unit, context, g, slice, &emitRing, true);
+}
+void vfrDrawTexturedRingsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, false>(unit, context, g, slice, &emitRing, true);
+}
+void vfrDrawFadedTexturedRingsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, true>(unit, context, g, slice, &emitRing, true);
 }
 void vfrDrawSheets(U& unit, cTrans* context, U::Generator& g, u8* slice) {
-    drawShapes<false, false>(unit, context, g, slice, &emitSheet);
+    drawShapes<false, false>(unit, context, g, slice, &emitSheet, false);
 }
 void vfrDrawSheetsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
-    drawShapes<true, false>(unit, context, g, slice, &emitSheet);
+    drawShapes<true, false>(unit, context, g, slice, &emitSheet, false);
 }
 void vfrDrawFadedSheets(U& unit, cTrans* context, U::Generator& g, u8* slice) {
-    drawShapes<false, true>(unit, context, g, slice, &emitSheet);
+    drawShapes<false, true>(unit, context, g, slice, &emitSheet, false);
 }
 void vfrDrawFadedSheetsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
-    drawShapes<true, true>(unit, context, g, slice, &emitSheet);
+    drawShapes<true, true>(unit, context, g, slice, &emitSheet, false);
+}
+void vfrDrawTexturedSheets(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, false>(unit, context, g, slice, &emitSheet, true);
+}
+void vfrDrawFadedTexturedSheets(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, true>(unit, context, g, slice, &emitSheet, true);
+}
+void vfrDrawTexturedSheetsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, false>(unit, context, g, slice, &emitSheet, true);
+}
+void vfrDrawFadedTexturedSheetsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, true>(unit, context, g, slice, &emitSheet, true);
 }
 #endif

@@ -46,14 +46,17 @@ bool near(const sPrim::Vertex& v, const ZeVector3& p) {
 
 class VfrShapeDraw : public VfrDrawTest {
 protected:
-    /// The records one emitter call adds to the context's batch: the sheet's for sub-mode 4, the ring's
-    /// (view-faded with an eye) otherwise.
+    /// The records one emitter call adds to the context's batch: the textured ring's with a cell, the sheet's
+    /// for sub-mode 4, the ring's (view-faded with an eye) otherwise.
     std::vector<const sPrim::Record*> emit(const ShapeBlock& block, const VfrDrawState& state,
                                            const ZeVector3* eye = nullptr,
-                                           const ZeMatrix& m = ZeMatrix::identity()) {
+                                           const ZeMatrix& m = ZeMatrix::identity(),
+                                           const VfrShapeCell* cell = nullptr) {
         sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
         const u32 before = batch.getCount();
-        if (eye)
+        if (cell)
+            vfrEmitTexturedRing(m, block.span(), batch, slice(), 100, kHeader, state, *cell);
+        else if (eye)
             vfrEmitRingViewFaded(m, block.span(), batch, slice(), 100, kHeader, state, *eye);
         else if ((block.mBytes[352] & 15) == VfrShapeSheet)
             vfrEmitSheet(m, block.span(), batch, slice(), 100, kHeader, state);
@@ -308,4 +311,64 @@ TEST_F(VfrShapeDraw, aViewFadedShapeWordStillDrawsSheetsPlain) {
     };
     EXPECT_EQ(drawn(0x10000020), 0u) << "a view-faded ring";
     EXPECT_EQ(drawn(0x10000024), 255u) << "a sheet";
+}
+
+TEST_F(VfrShapeDraw, texturedRingsMapTheCellOverTheirRepeats) {
+    // A cell of 8 x 4 texels at (8, 16) of a 64-texel texture: U 0.125 to 0.25, V 0.25 to 0.3125, stored in
+    // 4.12 fixed point.
+    const auto cellOf = [](s16 x, u16 flags) {
+        VfrShapeCell c;
+        c.mUScale = c.mVScale = 1.0f / 64.0f;
+        c.mRect[0] = x;
+        c.mRect[1] = 16;
+        c.mRect[2] = 8;
+        c.mRect[3] = 4;
+        c.mFlags = flags;
+        return c;
+    };
+    using Q = std::array<std::array<s16, 2>, 4>;  // (U, V) of Q0-Q3 as queued
+    const struct {
+        const char* mName;
+        u16 mFirst, mSegmentRepeat;
+        s16 mX;
+        u16 mFlags;
+        Q mQuad;  // the first drawn quad
+    } cases[] = {
+        {"no repeat: the whole cell", 0, 0, 8, 0, Q{{{512, 1024}, {1024, 1024}, {512, 1280}, {1024, 1280}}}},
+        {"stretched around the ring", 0, 7, 8, 0, Q{{{512, 1024}, {576, 1024}, {512, 1280}, {576, 1280}}}},
+        {"an arc counts from segment 0", 2, 7, 8, 0, Q{{{640, 1024}, {704, 1024}, {640, 1280}, {704, 1280}}}},
+        {"signed cell coordinates", 0, 0, -8, 0, Q{{{-512, 1024}, {0, 1024}, {-512, 1280}, {0, 1280}}}},
+        // Mirrored first, then turned: the row runs from the cell's left edge to its right edge.
+        {"mirror U, then turned", 0, 0, 8, 0x1100, Q{{{512, 1024}, {512, 1280}, {1024, 1024}, {1024, 1280}}}},
+    };
+    for (const auto& c : cases) {
+        ShapeBlock block(0x21, 8, c.mFirst, 7, 1, 0, 0);
+        block.put<u16>(370, c.mSegmentRepeat);
+        const VfrShapeCell cell = cellOf(c.mX, c.mFlags);
+        const auto quads = emit(block, ringState(10, 20, 0, 0), nullptr, ZeMatrix::identity(), &cell);
+        ASSERT_EQ(quads.size(), 8u - c.mFirst) << c.mName;
+        for (u32 i = 0; i < 4; ++i) {
+            const sPrim::Vertex& v = quads[0]->getVertices()[i];
+            EXPECT_EQ(v.mUV[0], c.mQuad[i][0]) << c.mName << " corner " << i;
+            EXPECT_EQ(v.mUV[1], c.mQuad[i][1]) << c.mName << " corner " << i;
+            EXPECT_EQ(v.mOptions[0], 128) << c.mName << ": a zero normal";
+            EXPECT_EQ(v.mExtra[2], 128) << c.mName << ": a zero tangent";
+        }
+    }
+}
+
+TEST_F(VfrShapeDraw, theRowRepeatCutsTheCellAcrossTheRows) {
+    VfrShapeCell cell;
+    cell.mUScale = cell.mVScale = 1.0f / 64.0f;
+    cell.mRect[2] = 64;
+    cell.mRect[3] = 64;
+    ShapeBlock block(0x21, 8, 0, 0, 4, 0, 3);
+    block.put<u16>(378, 1);  // two rows per cell
+    const auto quads = emit(block, ringState(10, 20, 0, 0), nullptr, ZeMatrix::identity(), &cell);
+    ASSERT_EQ(quads.size(), 4u);
+    const s16 top[4] = {0, 2048, 0, 2048}, bottom[4] = {2048, 4096, 2048, 4096};
+    for (u32 j = 0; j < 4; ++j) {
+        EXPECT_EQ(u16(quads[j]->getVertices()[0].mUV[1]), u16(top[j])) << "row " << j;
+        EXPECT_EQ(u16(quads[j]->getVertices()[2].mUV[1]), u16(bottom[j])) << "row " << j;
+    }
 }
