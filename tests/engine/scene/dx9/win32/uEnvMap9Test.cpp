@@ -2,11 +2,39 @@
 // blur's four turns per level, quads as two-primitive strips, and the periodic blend with the rendering
 // thread's mark of the cleared buffer cubes.
 #include "FilterTestContext.h"
+#include "cTransTechnique.h"
 #include "rTexture.h"
 #include "sShaderNames.h"
+#include "sUnit.h"
 #include "uEnvMap.h"
 
 #include <d3d9.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+/// A unit of the face pass: it keeps the frustum planes each face's draw sees.
+class PlaneProbe : public cUnit {
+public:
+    void draw(cTrans* context) override {
+        const cTrans::Block& block = context->getBlock();
+        if ((block.mFlags & 0xFF) != uEnvMap::kFacePass)
+            return;
+        std::array<ZePlane, 6> planes;
+        std::copy(block.mPlane, block.mPlane + 6, planes.begin());
+        mPlanes.push_back(planes);
+    }
+    std::vector<std::array<ZePlane, 6>> mPlanes;
+};
+
+f32 distance(const ZePlane& plane, const ZeVector3& p) {
+    return plane.nx * p.x + plane.ny * p.y + plane.nz * p.z + plane.dist;
+}
+
+}  // namespace
 
 class EnvMap9 : public FilterTest {
 protected:
@@ -35,6 +63,21 @@ protected:
         env->mCameraTarget = false;
         env->init();
         return env;
+    }
+    /// The float4 a draw's shaders were given for `parameter`; zero when none of them reads it.
+    ZeVector4 bound(const cTrans::DrawHeader& draw, u32 parameter) const {
+        using T = cTrans::Technique;
+        const uintptr_t* value = draw.mpShader->mpValue;
+        const T* technique = draw.mpShader->mpTechnique;
+        const T::Shader* shaders[] = {technique->getShaderAt(T::StageVertex, draw.mpShader->mVertex),
+                                      technique->getShaderAt(T::StagePixel, draw.mpShader->mPixel)};
+        for (const T::Shader* shader : shaders) {
+            for (u32 r = 0; shader && r < shader->getReferenceNum(); ++r, ++value) {
+                if ((shader->mpReferences[r] & 0xFFFF) == parameter && *value)
+                    return *reinterpret_cast<const ZeVector4*>(*value);
+            }
+        }
+        return {};
     }
     u32 mBlur = 0, mBlend = 0;
 };
@@ -97,4 +140,56 @@ TEST_F(EnvMap9, thePeriodicBlendWaitsForTheMarkOfTheClearedBuffersThenRendersOnc
         ASSERT_EQ(blends.size(), 6u * 8);
         EXPECT_EQ(record<cTrans::DrawRecord>(blends[0]).mTopologyCount >> 8, 2u);
     }
+}
+
+TEST_F(EnvMap9, eachFaceCameraHoldsWhatLiesAlongItsFaceWithinItsPlanesAndTheCopyTakesTheFaceSize) {
+    auto env = makeEnvMap();
+    env->mCenterPos = {100.0f, -50.0f, 20.0f};
+    env->mFar = 1000.0f;
+    sUnit units;
+    auto* probe = new PlaneProbe;
+    probe->setTransMode(uEnvMap::kFacePass);
+    units.addUnit(5, probe);
+    probe->setState(cUnit::StateAlive);
+    env->setTrans(true);
+    env->draw(&recording());
+    ASSERT_EQ(probe->mPlanes.size(), uEnvMap::kFaceNum);
+    const ZeVector3 centre = env->mCenterPos;
+    for (u32 f = 0; f < uEnvMap::kFaceNum; ++f) {
+        SCOPED_TRACE(f);
+        const ZeVector3 d = uEnvMap::faceDirection(f), up = uEnvMap::faceUp(f), side = cross(up, d);
+        const std::array<ZePlane, 6>& planes = probe->mPlanes[f];
+        struct Point {
+            ZeVector3 mAt;
+            s32 mOutside;  // the plane it lies behind, -1 inside all
+        } const points[] = {
+            {centre + d * 10.0f, -1},
+            {centre + d * 10.0f + up * 9.0f + side * 9.0f, -1},
+            {centre + d * 10.0f + up * 11.0f, 2},
+            {centre + d * 10.0f - up * 11.0f, 3},
+            {centre + d * 0.5f, 5},
+            {centre + d * 1100.0f, 4},
+        };
+        for (const Point& p : points) {
+            for (u32 i = 0; i < 6; ++i) {
+                if (s32(i) == p.mOutside)
+                    EXPECT_LT(distance(planes[i], p.mAt), 0.0f) << "plane " << i;
+                else
+                    EXPECT_GT(distance(planes[i], p.mAt), 0.0f) << "plane " << i;
+            }
+        }
+        // Right and left: the side is mirrored, but one of the two holds the point off each side.
+        EXPECT_LT(std::min(distance(planes[0], centre + d * 10.0f + side * 11.0f),
+                           distance(planes[1], centre + d * 10.0f + side * 11.0f)),
+                  0.0f);
+        EXPECT_LT(std::min(distance(planes[0], centre + d * 10.0f - side * 11.0f),
+                           distance(planes[1], centre + d * 10.0f - side * 11.0f)),
+                  0.0f);
+    }
+    const u32 screen = mpShader->getParameter("gCvScreen", sShader::TypeFloat4, 1);
+    const std::vector<u32> copies = drawsOf(tCvRGBICopy);
+    ASSERT_EQ(copies.size(), 6u);
+    for (u32 item : copies)
+        expectVector(bound(record<cTrans::DrawRecord>(item), screen), {128, 128, 1.0f / 128, 1.0f / 128},
+                     "the half texel of the face's size");
 }
