@@ -21,9 +21,11 @@ struct CubeOutput {
     float3 direction : TEXCOORD0;
 };
 
+/// The corners moved up and left by half the target's pixel, so that each pixel centre gets the direction
+/// of its texel's centre.
 CubeOutput vs_face(CubeVertex input) {
     CubeOutput output;
-    output.position = float4(input.position, 0.0, 1.0);
+    output.position = float4(input.position + float2(-gCvScreen.z, gCvScreen.w), 0.0, 1.0);
     output.direction = input.direction;
     return output;
 }
