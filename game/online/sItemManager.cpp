@@ -30,11 +30,6 @@ bool sItemManager::unregisterItem(cUnit* unit) {
     return false;
 }
 
-void sItemManager::holdItem(cUnit* item, cUnit* holder) {
-    (void)item;
-    (void)holder;
-}
-
 bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
     cSystemLock guard(*this);
     if (mRequestNum >= kRequestMax)

@@ -42,8 +42,6 @@ public:
     /// Takes the unit out of the table its item status names; false when it is listed nowhere, as every unit
     /// is while no table takes one.
     bool unregisterItem(cUnit* unit);
-    /// Marks `item` held by `holder`. No table takes a unit yet: nothing is recorded.
-    void holdItem(cUnit* item, cUnit* holder);
     /// Queues sending `item` back to `position`; false when the queue is full.
     bool requestResetPos(cUnit* item, const ZeVector3& position);
 
