@@ -121,7 +121,8 @@ TEST(ShaderPackageBuilder, theEnginePackagesAreTheInstalledOnesByteForByte) {
         {"system\\cvshader\\CvFlatWater", "/nativePC/system/cvshader/CvFlatWater.bfx"},
         {"system\\cvshader\\CvWater", "/nativePC/system/cvshader/CvWater.bfx"},
         {"system\\cvshader\\CvInteractiveWater", "/nativePC/system/cvshader/CvInteractiveWater.bfx"},
-        {"system\\cvshader\\CvFlowingWater", "/nativePC/system/cvshader/CvFlowingWater.bfx"}};
+        {"system\\cvshader\\CvFlowingWater", "/nativePC/system/cvshader/CvFlowingWater.bfx"},
+        {"system\\cvshader\\CvAdhesion", "/nativePC/system/cvshader/CvAdhesion.bfx"}};
     ASSERT_EQ(packages.size(), std::size(files));
     for (u32 i = 0; i < std::size(files); ++i) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);

@@ -103,12 +103,13 @@ TEST_F(HVDx10WithGarbageSettings, showsItsFramesInTheWindow) {
 TEST_F(HVDx10WithGarbageSettings, startsOverDirect3D10PackagesOnlyFromItsOwnFolder) {
     ASSERT_NE(spStart->window(), nullptr);
     ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), kSomeFrames));
-    expectPackagesOfVersion(
-        spStart->program().output(), HV_DATA_FOLDER_DX10, 24,
-        {"system/shader10.bfx", "system/cvshader/CvMaterialSky.bfx", "system/cvshader/CvYUVDecoder.bfx",
-         "system/cvshader/CvLightShaft.bfx", "system/cvshader/CvEnvmap.bfx", "system/shader/CvThermo.bfx",
-         "system/cvshader/CvFilter.bfx", "system/cvshader/CvFlatWater.bfx", "system/cvshader/CvWater.bfx",
-         "system/cvshader/CvInteractiveWater.bfx", "system/cvshader/CvFlowingWater.bfx"});
+    expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX10, 24,
+                            {"system/shader10.bfx", "system/cvshader/CvMaterialSky.bfx",
+                             "system/cvshader/CvYUVDecoder.bfx", "system/cvshader/CvLightShaft.bfx",
+                             "system/cvshader/CvEnvmap.bfx", "system/shader/CvThermo.bfx",
+                             "system/cvshader/CvFilter.bfx", "system/cvshader/CvFlatWater.bfx",
+                             "system/cvshader/CvWater.bfx", "system/cvshader/CvInteractiveWater.bfx",
+                             "system/cvshader/CvFlowingWater.bfx", "system/cvshader/CvAdhesion.bfx"});
 }
 
 TEST_F(HVDx10WithGarbageSettings, refusesASecondInstance) {
