@@ -1,8 +1,10 @@
 // The adhesion unit on the device through real frames: a projected part colours the model's primitive
 // where its projection covers it and nowhere else, and a triangle part moves with the model.
 #include "ModelSquare.h"
+#include "sLight.h"
 #include "sPrim.h"
 #include "uAdhesion.h"
+#include "uLight.h"
 
 class AdhesionFrame : public ModelSquareFrame {
 protected:
@@ -67,6 +69,12 @@ TEST_F(AdhesionFrame, aTrianglePartFollowsTheModelWhenItMoves) {
     triangle.mTangent = {1.0f, 0.0f, 0.0f};
     mpAdhesion->addTrianglePart(triangle);
     red->release();
+    // Triangle parts are lit primitives: an even white ambient light leaves their colour as it is.
+    sLight lights;
+    auto* ambient = new uHemiSphereLight();
+    ambient->setColor({1.0f, 1.0f, 1.0f, 0.0f});
+    ambient->mRevColor = {1.0f, 1.0f, 1.0f};
+    mpUnits->addUnit(12, ambient);
     auto picture = [&] {
         prim.resetFrame();
         return show();
@@ -77,7 +85,7 @@ TEST_F(AdhesionFrame, aTrianglePartFollowsTheModelWhenItMoves) {
     const Rgb inside = pixel(before, -0.3f, -0.3f), above = pixel(before, 0.3f, 0.3f);
     EXPECT_GT(inside.r, 240) << "the triangle";
     EXPECT_LT(inside.g, 10);
-    EXPECT_LT(above.r, 10) << "the model's other half";
+    EXPECT_GT(above.g, 240) << "the model's other half, white under the light";
 
     mpTarget->setPos({0.5f, 0.0f, 0.0f});
     picture();
