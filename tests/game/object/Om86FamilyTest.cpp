@@ -7,10 +7,10 @@
 #include "uOm8603.h"
 #include "uOm860b.h"
 #include "uOm860d.h"
+#include "uOm86xx.h"
 
 #include <cmath>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -40,26 +40,34 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
         const char* mpName;
         u32 mId;
         u32 mSize;
+        const char* mpParent;
     } cases[] = {
-        {"uOm8603", 0x06860300, sizeof(uOm8603)}, {"uOm8616", 0x06861600, sizeof(uOm8616)},
-        {"uOm8600", 0x06860000, sizeof(uOm8600)}, {"uOm860b", 0x06860B00, sizeof(uOm860b)},
-        {"uOm860d", 0x06860D00, sizeof(uOm860d)},
+#define OM86_PLAIN_CASE(Digits) {"uOm" #Digits, 0x06##Digits##00, sizeof(uOm##Digits), "uOm86xx"},
+        OM86_PLAIN_CASE(861b) OM86_PLAIN_CASE(861c) OM86_PLAIN_CASE(861d) OM86_PLAIN_CASE(861e)
+            OM86_PLAIN_CASE(861f) OM86_PLAIN_CASE(8620) OM86_PLAIN_CASE(8621) OM86_PLAIN_CASE(8622)
+                OM86_PLAIN_CASE(8623) OM86_PLAIN_CASE(8624) OM86_PLAIN_CASE(8625) OM86_PLAIN_CASE(8626)
+                    OM86_PLAIN_CASE(8627) OM86_PLAIN_CASE(8628) OM86_PLAIN_CASE(8629) OM86_PLAIN_CASE(862a)
+                        OM86_PLAIN_CASE(862b)
+#undef OM86_PLAIN_CASE
+                            {"uOm8603", 0x06860300, sizeof(uOm8603), "uOm86XX"},
+        {"uOm8616", 0x06861600, sizeof(uOm8616), "uOm86XX"},
+        {"uOm8600", 0x06860000, sizeof(uOm8600), "uOm86XX"},
+        {"uOm860b", 0x06860B00, sizeof(uOm860b), "uOm86XX"},
+        {"uOm860d", 0x06860D00, sizeof(uOm860d), "uOm86XX"},
     };
-    const ZeClassInfo* family = ZeClassInfo::findByName("uOm86XX");
-    ASSERT_NE(family, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         const ZeClassInfo* record = ZeClassInfo::findById(c.mId);
         ASSERT_NE(record, nullptr);
         EXPECT_STREQ(record->getName(), c.mpName);
-        EXPECT_EQ(record->getParent(), family);
+        EXPECT_EQ(record->getParent(), ZeClassInfo::findByName(c.mpParent));
         EXPECT_EQ(record->getObjectSize(), c.mSize);
         ZeObject* object = record->create();
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->getClassInfo(), record);
         delete object;
     }
-    for (const char* name : {"uOm86XX", "cThinkOm86xx"}) {
+    for (const char* name : {"uOm86XX", "uOm86xx", "cThinkOm86xx"}) {
         SCOPED_TRACE(name);
         const ZeClassInfo* record = ZeClassInfo::findByName(name);
         ASSERT_NE(record, nullptr);
@@ -68,13 +76,25 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
     EXPECT_EQ(ZeClassInfo::findByName("cThinkOm86xx")->getParent(), ZeClassInfo::findByName("cThinkOm"));
 
     // The brains, by their ids under the standard brain.
-    for (const auto& [name, id] : {std::pair{"cThinkOm860b", 0x1B06860Bu}}) {
-        SCOPED_TRACE(name);
-        const ZeClassInfo* record = ZeClassInfo::findById(id);
+    const struct {
+        const char* mpName;
+        u32 mId;
+    } brains[] = {
+#define OM86_BRAIN_CASE(Digits) {"cThinkOm" #Digits, 0x1B06##Digits},
+        OM86_BRAIN_CASE(860b) OM86_BRAIN_CASE(861b) OM86_BRAIN_CASE(861c) OM86_BRAIN_CASE(861d)
+            OM86_BRAIN_CASE(861e) OM86_BRAIN_CASE(861f) OM86_BRAIN_CASE(8620) OM86_BRAIN_CASE(8621)
+                OM86_BRAIN_CASE(8622) OM86_BRAIN_CASE(8623) OM86_BRAIN_CASE(8624) OM86_BRAIN_CASE(8625)
+                    OM86_BRAIN_CASE(8626) OM86_BRAIN_CASE(8627) OM86_BRAIN_CASE(8628) OM86_BRAIN_CASE(8629)
+                        OM86_BRAIN_CASE(862a) OM86_BRAIN_CASE(862b)
+#undef OM86_BRAIN_CASE
+    };
+    for (const auto& c : brains) {
+        SCOPED_TRACE(c.mpName);
+        const ZeClassInfo* record = ZeClassInfo::findById(c.mId);
         ASSERT_NE(record, nullptr);
-        EXPECT_STREQ(record->getName(), name);
+        EXPECT_STREQ(record->getName(), c.mpName);
         EXPECT_EQ(record->getParent(), ZeClassInfo::findByName("cThinkOm86xx"));
-        cThink* brain = cThink::createById(id);
+        cThink* brain = cThink::createById(c.mId);
         ASSERT_NE(brain, nullptr);
         EXPECT_EQ(brain->getClassInfo(), record);
         delete brain;

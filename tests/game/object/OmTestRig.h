@@ -6,7 +6,10 @@
 #include "CharacterTestSupport.h"
 #include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
+#include "SoundFixtures.h"
+#include "SoundSystemSupport.h"
 #include "StagePack.h"
+#include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cLayoutResource.h"
 #include "cPlayer.h"
@@ -16,17 +19,23 @@
 #include "rHavokVertexLayout.h"
 #include "rHit.h"
 #include "rObjAdj.h"
+#include "rSoundPackage.h"
+#include "rSoundRequest.h"
 #include "sAreaManager.h"
 #include "sHavok.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
+#include "sSoundNVoice.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
+#include "sVelderSound.h"
 #include "uCtrlOm.h"
 #include "uOm.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OmTestRig : public ModelUnitTest {
@@ -52,6 +61,12 @@ protected:
             }
         }
         sNetwork::spInstance->setState(0);
+        sVelderSound::spInstance->stopAllSe();
+        sVelderSound::spInstance->move();
+        for (cResource* held : mHeld)
+            held->release();
+        std::vector<cResource*>().swap(mHeld);  // its storage is on the main object's heaps
+        std::string().swap(mTone);
         sHavok::spInstance->destroyWorld();
         mpStage.reset();  // the world read it in place
         mpRender->cleanup();
@@ -61,12 +76,16 @@ protected:
         sApp::spMainWindow = nullptr;
     }
 
-    /// A model of `jointNum` joints, each 10 above the one before, at "<name>.mod".
-    void writeModel(const std::string& name, u32 jointNum = 1) {
+    /// A model of `jointNum` joints at "<name>.mod": a chain, each 10 above the one before, or loose joints
+    /// of the model 10 apart along x.
+    void writeModel(const std::string& name, u32 jointNum = 1, bool isChain = true) {
         ModelDesc d;
         for (u32 j = 0; j < jointNum; ++j) {
-            const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
-            d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
+            const ZeVector3 offset = !isChain ? ZeVector3(10.0f * f32(j), 0.0f, 0.0f)
+                                     : j == 0 ? ZeVector3()
+                                              : ZeVector3(0.0f, 10.0f, 0.0f);
+            const u8 parent = isChain && j > 0 ? u8(j - 1) : u8(0xFF);
+            d.mJoints.push_back(modelJoint(u8(j), parent, 0xFF, offset, 1.0f, 1.0f));
             ZeMatrix local = ZeMatrix::identity();
             local.setRow(3, offset, 1.0f);
             d.mLocal.push_back(local);
@@ -124,6 +143,58 @@ protected:
             layout.setInfo(&e, i);
         }
         writeFile(name, rHavokConstraintLayout::kForm.mpExtension, saveBytes(layout, true));
+    }
+
+    /// "SoundN\se\<name>.srq" with requests 0 to count - 1 over one tone, loaded and held.
+    rSoundRequest* writeSound(const std::string& name, u16 count) {
+        sResource* resources = mpMain->getResource();
+        if (mTone.empty()) {
+            holdWorkers(*sVelderSound::spInstance->getSoundN());
+            mTone = buildPackage(buildFwse(sineSignal(4800, {1000.0f}, 0.5f, 48000), {4800, 0, 4700}));
+            writeFile("SoundN\\se\\tone", "spc", mTone);
+        }
+        cResource* package =
+            resources->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone", sResource::RequestLoad);
+        EXPECT_NE(package, nullptr);
+        rSoundRequestXml table;
+        table.mElementList.setAutoDelete(true);
+        for (u16 n = 0; n < count; ++n) {
+            auto* element = new rSoundRequestXml::ElementData;
+            element->mReqNo = n;
+            element->mProgramNo = 1;
+            element->mSplitNo = 1;
+            element->mVol = 127;
+            package->addRef();
+            element->mpPackage = package;
+            table.mElementList.add(element);
+        }
+        table.convert();
+        ZeMemoryStream out;
+        EXPECT_TRUE(table.saveNative(out));
+        package->release();
+        const std::string path = "SoundN\\se\\" + name;
+        writeFile(path, "srq", std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell()));
+        cResource* request =
+            resources->getResource(&rSoundRequest::sClassRecord, path.c_str(), sResource::RequestLoad);
+        EXPECT_NE(request, nullptr) << name;
+        mHeld.push_back(request);
+        return static_cast<rSoundRequest*>(request);
+    }
+    /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
+    static std::vector<std::pair<const cResource*, s32>> takeSounds() {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        std::vector<std::pair<const cResource*, s32>> plays;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive())
+                plays.push_back({voice.mpRequest, voice.mRequestNo});
+        }
+        std::sort(plays.begin(), plays.end());
+        sound.stopAllSe();
+        sound.move();
+        return plays;
     }
 
     /// The document of `resource` among the resource files, as resource `name`.
@@ -193,4 +264,6 @@ protected:
 
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<StagePack> mpStage;
+    std::vector<cResource*> mHeld;
+    std::string mTone;
 };
