@@ -6,6 +6,7 @@
 #include "cThinkOm.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
+#include "uOm860c.h"
 
 constinit ZeClassRecord<uOm86xx> uOm86xx::sClassRecord{"uOm86xx", &uOm86XX::sClassRecord, ZeHeapSlot::Unit, 0,
                                                        ZeClassInfo::FlagAbstract};
@@ -143,24 +144,25 @@ OM86XX_PLAIN_DEFINE(862b)
 
 namespace {
 
-/// The set whose sound bank a break plays, by the type byte of the class id.
+/// The set whose sound bank a break plays, by the type byte of the class id; uOm860c's for any other.
 cResMan* breakSetOf(u8 type) {
     static const struct {
         u8 mType;
         cResMan* mpSet;
     } kSets[] = {
-        {0x1B, &uOm861b::sResMan}, {0x1C, &uOm861c::sResMan}, {0x1D, &uOm861d::sResMan},
-        {0x1E, &uOm861e::sResMan}, {0x1F, &uOm861f::sResMan}, {0x20, &uOm8620::sResMan},
-        {0x21, &uOm8621::sResMan}, {0x22, &uOm8622::sResMan}, {0x23, &uOm8623::sResMan},
-        {0x24, &uOm8624::sResMan}, {0x25, &uOm8625::sResMan}, {0x26, &uOm8626::sResMan},
-        {0x27, &uOm8627::sResMan}, {0x28, &uOm8628::sResMan}, {0x29, &uOm8629::sResMan},
-        {0x2A, &uOm862a::sResMan}, {0x2B, &uOm862b::sResMan},
+        {0x0C, &uOm860c::sResMan}, {0x48, &uOm8648::sResMan}, {0x1B, &uOm861b::sResMan},
+        {0x1C, &uOm861c::sResMan}, {0x1D, &uOm861d::sResMan}, {0x1E, &uOm861e::sResMan},
+        {0x1F, &uOm861f::sResMan}, {0x20, &uOm8620::sResMan}, {0x21, &uOm8621::sResMan},
+        {0x22, &uOm8622::sResMan}, {0x23, &uOm8623::sResMan}, {0x24, &uOm8624::sResMan},
+        {0x25, &uOm8625::sResMan}, {0x26, &uOm8626::sResMan}, {0x27, &uOm8627::sResMan},
+        {0x28, &uOm8628::sResMan}, {0x29, &uOm8629::sResMan}, {0x2A, &uOm862a::sResMan},
+        {0x2B, &uOm862b::sResMan},
     };
     for (const auto& entry : kSets) {
         if (entry.mType == type)
             return entry.mpSet;
     }
-    return nullptr;
+    return &uOm860c::sResMan;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "Om86Family.h"
 #include "FighterTestSupport.h"
 #include "OmShared.h"
 #include "cThinkOm.h"
@@ -6,6 +7,7 @@
 #include "sNetwork.h"
 #include "uOm8603.h"
 #include "uOm860b.h"
+#include "uOm860c.h"
 #include "uOm860d.h"
 #include "uOm86xx.h"
 
@@ -49,7 +51,9 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
                     OM86_PLAIN_CASE(8627) OM86_PLAIN_CASE(8628) OM86_PLAIN_CASE(8629) OM86_PLAIN_CASE(862a)
                         OM86_PLAIN_CASE(862b)
 #undef OM86_PLAIN_CASE
-                            {"uOm8603", 0x06860300, sizeof(uOm8603), "uOm86XX"},
+                            {"uOm860c", 0x06860C00, sizeof(uOm860c), "uOm86xx"},
+        {"uOm8648", 0x06864800, sizeof(uOm8648), "uOm86xx"},
+        {"uOm8603", 0x06860300, sizeof(uOm8603), "uOm86XX"},
         {"uOm8616", 0x06861600, sizeof(uOm8616), "uOm86XX"},
         {"uOm8600", 0x06860000, sizeof(uOm8600), "uOm86XX"},
         {"uOm860b", 0x06860B00, sizeof(uOm860b), "uOm86XX"},
@@ -81,11 +85,12 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
         u32 mId;
     } brains[] = {
 #define OM86_BRAIN_CASE(Digits) {"cThinkOm" #Digits, 0x1B06##Digits},
-        OM86_BRAIN_CASE(860b) OM86_BRAIN_CASE(861b) OM86_BRAIN_CASE(861c) OM86_BRAIN_CASE(861d)
-            OM86_BRAIN_CASE(861e) OM86_BRAIN_CASE(861f) OM86_BRAIN_CASE(8620) OM86_BRAIN_CASE(8621)
-                OM86_BRAIN_CASE(8622) OM86_BRAIN_CASE(8623) OM86_BRAIN_CASE(8624) OM86_BRAIN_CASE(8625)
-                    OM86_BRAIN_CASE(8626) OM86_BRAIN_CASE(8627) OM86_BRAIN_CASE(8628) OM86_BRAIN_CASE(8629)
-                        OM86_BRAIN_CASE(862a) OM86_BRAIN_CASE(862b)
+        OM86_BRAIN_CASE(860b) OM86_BRAIN_CASE(860c) OM86_BRAIN_CASE(8648) OM86_BRAIN_CASE(861b)
+            OM86_BRAIN_CASE(861c) OM86_BRAIN_CASE(861d) OM86_BRAIN_CASE(861e) OM86_BRAIN_CASE(861f)
+                OM86_BRAIN_CASE(8620) OM86_BRAIN_CASE(8621) OM86_BRAIN_CASE(8622) OM86_BRAIN_CASE(8623)
+                    OM86_BRAIN_CASE(8624) OM86_BRAIN_CASE(8625) OM86_BRAIN_CASE(8626) OM86_BRAIN_CASE(8627)
+                        OM86_BRAIN_CASE(8628) OM86_BRAIN_CASE(8629) OM86_BRAIN_CASE(862a)
+                            OM86_BRAIN_CASE(862b)
 #undef OM86_BRAIN_CASE
     };
     for (const auto& c : brains) {
@@ -239,4 +244,16 @@ TEST_F(Om86FamilyTest, theFadeLeavesAboutATenthAfterTwentyFrames) {
     for (u32 frame = 0; frame < 20; ++frame)
         prop.scaleTransparency(0.9f);
     EXPECT_NEAR(prop.mOmTransparency, std::pow(0.9f, 20.0f), 1e-4f);
+}
+
+TEST_F(Om86FamilyTest, theBreaksPushBy0x2460FirstThen0x6F74ThenTheWeakest) {
+    const struct {
+        u32 mLevel;
+        f32 mStrength;
+    } cases[] = {{0x2000, 50.5f}, {0x2000 | 0x4000, 50.5f}, {0x4000, 30.5f}, {0x10, 30.5f}, {0x1, 1.5f},
+                 {0, 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mLevel);
+        EXPECT_EQ(om86::pushStrength(c.mLevel, 50.5f, 30.5f, 1.5f), c.mStrength);
+    }
 }

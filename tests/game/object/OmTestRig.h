@@ -6,6 +6,7 @@
 #include "CharacterTestSupport.h"
 #include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
+#include "SetDataBuilder.h"
 #include "SoundFixtures.h"
 #include "SoundSystemSupport.h"
 #include "StagePack.h"
@@ -13,6 +14,7 @@
 #include "aVelderGame.h"
 #include "cLayoutResource.h"
 #include "cPlayer.h"
+#include "rEffectSetDataList.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVehicleData.h"
@@ -22,12 +24,14 @@
 #include "rSoundPackage.h"
 #include "rSoundRequest.h"
 #include "sAreaManager.h"
+#include "sDvdQueue.h"
 #include "sHavok.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
 #include "sSoundNVoice.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
+#include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uCtrlOm.h"
 #include "uOm.h"
@@ -50,6 +54,7 @@ protected:
         aVelderGame::mMissionStageNo = 0;
         sAreaManager::getInstance()->move();
         cPlayer::resetAll();
+        sDvdQueue::spInstance->mArchiveAllMode = false;  // effect files are read loose
         mpStage = std::make_unique<StagePack>();
         ASSERT_TRUE(sHavok::spInstance->loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
     }
@@ -92,7 +97,19 @@ protected:
             d.mInverse.push_back(ZeMatrix::identity());
             d.mJointMap[j] = u8(j);
         }
-        addPaletteAndPrimitive(d, 0x1234ABCD);
+        // One palette holds at most 32 joints: the rest go to a second.
+        for (u32 first = 0; first < jointNum; first += 32) {
+            cModelData::Palette palette = {};
+            palette.mJointNum = std::min(jointNum - first, 32u);
+            for (u32 i = 0; i < palette.mJointNum; ++i)
+                palette.mJoint[i] = u8(first + i);
+            d.mPalettes.push_back(palette);
+        }
+        d.mMaterials.push_back(modelMaterial(0x1234ABCD, 0, 0));
+        d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
+        d.mVertex[0].assign(4 * 32, 0x11);
+        d.mIndices = {0, 1, 2, 3};
+        d.mVertexNum = 4;
         writeFile(name, "mod", buildModel(d));
     }
     /// Push-apart and hit data of `nodeNum` nodes each at "<name>.oba" and "<name>.hit".
@@ -195,6 +212,20 @@ protected:
         sound.stopAllSe();
         sound.move();
         return plays;
+    }
+
+    /// The effect file of each id, of one line-trail element, so that its requests spawn units.
+    void writeEffects(std::initializer_list<u32> ids) {
+        effect_test::BlockDesc block;
+        block.mType = 4;
+        block.mBytes = {{ElementParam::kParticleMax, 8}};
+        effect_test::ListDesc desc;
+        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        for (u32 id : ids) {
+            const char* path = sVelderEffect::getFilePath(id);
+            ASSERT_NE(path, nullptr) << id;
+            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+        }
     }
 
     /// The document of `resource` among the resource files, as resource `name`.
