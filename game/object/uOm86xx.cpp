@@ -7,6 +7,7 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uOm860c.h"
+#include "uOm862f.h"
 
 constinit ZeClassRecord<uOm86xx> uOm86xx::sClassRecord{"uOm86xx", &uOm86XX::sClassRecord, ZeHeapSlot::Unit, 0,
                                                        ZeClassInfo::FlagAbstract};

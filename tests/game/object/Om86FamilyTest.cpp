@@ -9,6 +9,7 @@
 #include "uOm860b.h"
 #include "uOm860c.h"
 #include "uOm860d.h"
+#include "uOm862f.h"
 #include "uOm86xx.h"
 
 #include <cmath>
@@ -53,6 +54,9 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
 #undef OM86_PLAIN_CASE
                             {"uOm860c", 0x06860C00, sizeof(uOm860c), "uOm86xx"},
         {"uOm8648", 0x06864800, sizeof(uOm8648), "uOm86xx"},
+        {"uOm862f", 0x06862F00, sizeof(uOm862f), "uOm86xx"},
+        {"uOm8632", 0x06863200, sizeof(uOm8632), "uOm86xx"},
+        {"uOm8635", 0x06863500, sizeof(uOm8635), "uOm86xx"},
         {"uOm8603", 0x06860300, sizeof(uOm8603), "uOm86XX"},
         {"uOm8616", 0x06861600, sizeof(uOm8616), "uOm86XX"},
         {"uOm8600", 0x06860000, sizeof(uOm8600), "uOm86XX"},
@@ -85,12 +89,13 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
         u32 mId;
     } brains[] = {
 #define OM86_BRAIN_CASE(Digits) {"cThinkOm" #Digits, 0x1B06##Digits},
-        OM86_BRAIN_CASE(860b) OM86_BRAIN_CASE(860c) OM86_BRAIN_CASE(8648) OM86_BRAIN_CASE(861b)
-            OM86_BRAIN_CASE(861c) OM86_BRAIN_CASE(861d) OM86_BRAIN_CASE(861e) OM86_BRAIN_CASE(861f)
-                OM86_BRAIN_CASE(8620) OM86_BRAIN_CASE(8621) OM86_BRAIN_CASE(8622) OM86_BRAIN_CASE(8623)
-                    OM86_BRAIN_CASE(8624) OM86_BRAIN_CASE(8625) OM86_BRAIN_CASE(8626) OM86_BRAIN_CASE(8627)
-                        OM86_BRAIN_CASE(8628) OM86_BRAIN_CASE(8629) OM86_BRAIN_CASE(862a)
-                            OM86_BRAIN_CASE(862b)
+        OM86_BRAIN_CASE(860b) OM86_BRAIN_CASE(860c) OM86_BRAIN_CASE(8648) OM86_BRAIN_CASE(862f)
+            OM86_BRAIN_CASE(8632) OM86_BRAIN_CASE(8635) OM86_BRAIN_CASE(861b) OM86_BRAIN_CASE(861c)
+                OM86_BRAIN_CASE(861d) OM86_BRAIN_CASE(861e) OM86_BRAIN_CASE(861f) OM86_BRAIN_CASE(8620)
+                    OM86_BRAIN_CASE(8621) OM86_BRAIN_CASE(8622) OM86_BRAIN_CASE(8623) OM86_BRAIN_CASE(8624)
+                        OM86_BRAIN_CASE(8625) OM86_BRAIN_CASE(8626) OM86_BRAIN_CASE(8627)
+                            OM86_BRAIN_CASE(8628) OM86_BRAIN_CASE(8629) OM86_BRAIN_CASE(862a)
+                                OM86_BRAIN_CASE(862b)
 #undef OM86_BRAIN_CASE
     };
     for (const auto& c : brains) {

@@ -35,6 +35,7 @@
 #include "sVelderSound.h"
 #include "uCtrlOm.h"
 #include "uOm.h"
+#include "uVelderEffectUnits.h"
 
 #include <algorithm>
 #include <memory>
@@ -59,6 +60,7 @@ protected:
         ASSERT_TRUE(sHavok::spInstance->loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
     }
     void TearDown() override {
+        takeEffects();  // before their owners go
         for (u32 line : {kControlLine, kObjectLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
                 sUnit::spInstance->removeUnit(unit);
@@ -226,6 +228,23 @@ protected:
             ASSERT_NE(path, nullptr) << id;
             writeFile(path, "esl", effect_test::buildSetDataList(desc));
         }
+    }
+
+    /// The file names of the effect units spawned since the last call, taken off the effect line.
+    static std::vector<std::string> takeEffects() {
+        std::vector<std::string> files;
+        while (cUnit* unit = sUnit::spInstance->getLine(0).getTop()) {
+            if (auto* edit = zeCast<uVelderEffectEdit>(unit))
+                files.push_back(edit->getUnitName());
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+        return files;
+    }
+    /// The file name of effect `id`.
+    static std::string effectFile(u32 id) {
+        const std::string path = sVelderEffect::getFilePath(id);
+        return path.substr(path.rfind('\\') + 1);
     }
 
     /// The document of `resource` among the resource files, as resource `name`.
