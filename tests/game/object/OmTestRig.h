@@ -216,7 +216,8 @@ protected:
         return plays;
     }
 
-    /// The effect file of each id, of one line-trail element, so that its requests spawn units.
+    /// The effect file of each id, of one line-trail element, loaded and held so that its requests spawn
+    /// units.
     void writeEffects(std::initializer_list<u32> ids) {
         effect_test::BlockDesc block;
         block.mType = 4;
@@ -227,6 +228,10 @@ protected:
             const char* path = sVelderEffect::getFilePath(id);
             ASSERT_NE(path, nullptr) << id;
             writeFile(path, "esl", effect_test::buildSetDataList(desc));
+            cResource* loaded = mpMain->getResource()->getResource(&rEffectSetDataList::sClassRecord, path,
+                                                                   sResource::RequestLoad);
+            ASSERT_NE(loaded, nullptr) << path;
+            mHeld.push_back(loaded);
         }
     }
 

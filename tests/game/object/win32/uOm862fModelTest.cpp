@@ -1,4 +1,5 @@
 #include "../OmTestRig.h"
+#include "OmShared.h"
 #include "uCtrlPlayer.h"
 #include "uOm862f.h"
 
@@ -164,5 +165,40 @@ TEST_F(Om862fTest, theTankOfSize3SwapsAtHalfLifeWithEffect285OnceAndBreaksWith28
         EXPECT_TRUE(prop->isPartsDisp(2));
         prop->kill();
         frame(2);
+    }
+}
+
+TEST_F(Om862fTest, contactImpactEffectsNeedTheirStepsABreakTimeAndASpeedAndGoByKind) {
+    uOm862f* prop = place862f({});
+    writeEffects({0x40000B7, 0x40000B8, 0x40000B9});
+    const struct {
+        const char* mpName;
+        s32 mForm;
+        s32 mSteps;
+        f32 mTimer;
+        f32 mSpeed;
+        u32 mKind;
+        u32 mId;  // 0: nothing
+    } cases[] = {
+        {"form 15 after 14 steps", 15, 14, 100.0f, 10.0f, 1, 0},
+        {"form 15 after 15 steps, kind 1", 15, 15, 100.0f, 10.0f, 1, 0x40000B8},
+        {"form 5 after 4 steps", 5, 4, 100.0f, 10.0f, 2, 0},
+        {"form 5 after 5 steps, kind 2", 5, 5, 100.0f, 10.0f, 2, 0x40000B7},
+        {"19 frames of the break left", 5, 5, 19.0f, 10.0f, 2, 0},
+        {"a speed of 3", 5, 5, 100.0f, 3.0f, 2, 0},
+        {"another kind", 5, 5, 100.0f, 10.0f, 7, 0x40000B9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        takeEffects();
+        sHavok::ContactRecord contact;
+        contact.mStepsSinceReport = c.mSteps;
+        contact.mLinearVelocityA = ZeVector3(c.mSpeed, 0.0f, 0.0f);
+        contact.mContactKind = c.mKind;
+        contact.mMeshFlags = 1;
+        prop->mFTimer0 = c.mTimer;
+        OmShared::contactImpactEffect(*prop, &contact, c.mForm);
+        EXPECT_EQ(takeEffects(),
+                  c.mId ? std::vector<std::string>{effectFile(c.mId)} : std::vector<std::string>{});
     }
 }
