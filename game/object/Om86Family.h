@@ -2,7 +2,9 @@
 // The breakable props' class records: a member "uOmNNNN" with id 0x06NNNN00 and its brain "cThinkOmNNNN"
 // with id 0x1B06NNNN, each from one line; and the frame's small rules the members share.
 #include "ZeClassInfo.h"
+#include "ZeMatrix.h"
 #include "sVelderMain.h"
+#include "uModel.h"
 
 /// In a member's source file: its record under the registry parent `Parent` (which may differ from the
 /// class it is built on), concrete, from the "Unit" heap.
@@ -32,5 +34,21 @@ constexpr f32 kFadeFactor = 0.9f;
 inline f32 gameSpeed() { return sVelderMain::getStepDelta(); }
 /// The mission-event bit of event number `n`.
 constexpr u32 missionEventBit(u32 n) { return 0x80000000u >> (n & 31); }
+/// The push of a break by the attack's destruction-level word: `strong` for any bit of 0x2460, else
+/// `middle` for any bit of 0x6F74, else `weak`.
+constexpr f32 pushStrength(u32 level, f32 strong, f32 middle, f32 weak) {
+    return (level & 0x2460) ? strong : (level & 0x6F74) ? middle : weak;
+}
+/// A piece's joint world matrix from its body's position (game units) and rotation.
+inline ZeMatrix pieceWorld(const ZeVector3& position, const ZeQuaternion& rotation) {
+    ZeMatrix world = quatToMatrix(rotation);
+    world.setRow(3, position, 1.0f);
+    return world;
+}
+/// The joint's local rotation and translation from its world matrix, in the frame whose inverse world
+/// matrix is `toFrame`.
+inline void setPieceLocal(uModel::Joint& joint, const ZeMatrix& toFrame) {
+    joint.setMatrix(joint.mWorldMat * toFrame);
+}
 
 }  // namespace om86

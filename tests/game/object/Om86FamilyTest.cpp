@@ -1,3 +1,4 @@
+#include "Om86Family.h"
 #include "FighterTestSupport.h"
 #include "OmShared.h"
 #include "cThinkOm.h"
@@ -6,11 +7,13 @@
 #include "sNetwork.h"
 #include "uOm8603.h"
 #include "uOm860b.h"
+#include "uOm860c.h"
 #include "uOm860d.h"
+#include "uOm862f.h"
+#include "uOm86xx.h"
 
 #include <cmath>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -40,26 +43,39 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
         const char* mpName;
         u32 mId;
         u32 mSize;
+        const char* mpParent;
     } cases[] = {
-        {"uOm8603", 0x06860300, sizeof(uOm8603)}, {"uOm8616", 0x06861600, sizeof(uOm8616)},
-        {"uOm8600", 0x06860000, sizeof(uOm8600)}, {"uOm860b", 0x06860B00, sizeof(uOm860b)},
-        {"uOm860d", 0x06860D00, sizeof(uOm860d)},
+#define OM86_PLAIN_CASE(Digits) {"uOm" #Digits, 0x06##Digits##00, sizeof(uOm##Digits), "uOm86xx"},
+        OM86_PLAIN_CASE(861b) OM86_PLAIN_CASE(861c) OM86_PLAIN_CASE(861d) OM86_PLAIN_CASE(861e)
+            OM86_PLAIN_CASE(861f) OM86_PLAIN_CASE(8620) OM86_PLAIN_CASE(8621) OM86_PLAIN_CASE(8622)
+                OM86_PLAIN_CASE(8623) OM86_PLAIN_CASE(8624) OM86_PLAIN_CASE(8625) OM86_PLAIN_CASE(8626)
+                    OM86_PLAIN_CASE(8627) OM86_PLAIN_CASE(8628) OM86_PLAIN_CASE(8629) OM86_PLAIN_CASE(862a)
+                        OM86_PLAIN_CASE(862b)
+#undef OM86_PLAIN_CASE
+                            {"uOm860c", 0x06860C00, sizeof(uOm860c), "uOm86xx"},
+        {"uOm8648", 0x06864800, sizeof(uOm8648), "uOm86xx"},
+        {"uOm862f", 0x06862F00, sizeof(uOm862f), "uOm86xx"},
+        {"uOm8632", 0x06863200, sizeof(uOm8632), "uOm86xx"},
+        {"uOm8635", 0x06863500, sizeof(uOm8635), "uOm86xx"},
+        {"uOm8603", 0x06860300, sizeof(uOm8603), "uOm86XX"},
+        {"uOm8616", 0x06861600, sizeof(uOm8616), "uOm86XX"},
+        {"uOm8600", 0x06860000, sizeof(uOm8600), "uOm86XX"},
+        {"uOm860b", 0x06860B00, sizeof(uOm860b), "uOm86XX"},
+        {"uOm860d", 0x06860D00, sizeof(uOm860d), "uOm86XX"},
     };
-    const ZeClassInfo* family = ZeClassInfo::findByName("uOm86XX");
-    ASSERT_NE(family, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         const ZeClassInfo* record = ZeClassInfo::findById(c.mId);
         ASSERT_NE(record, nullptr);
         EXPECT_STREQ(record->getName(), c.mpName);
-        EXPECT_EQ(record->getParent(), family);
+        EXPECT_EQ(record->getParent(), ZeClassInfo::findByName(c.mpParent));
         EXPECT_EQ(record->getObjectSize(), c.mSize);
         ZeObject* object = record->create();
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->getClassInfo(), record);
         delete object;
     }
-    for (const char* name : {"uOm86XX", "cThinkOm86xx"}) {
+    for (const char* name : {"uOm86XX", "uOm86xx", "cThinkOm86xx"}) {
         SCOPED_TRACE(name);
         const ZeClassInfo* record = ZeClassInfo::findByName(name);
         ASSERT_NE(record, nullptr);
@@ -68,13 +84,27 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
     EXPECT_EQ(ZeClassInfo::findByName("cThinkOm86xx")->getParent(), ZeClassInfo::findByName("cThinkOm"));
 
     // The brains, by their ids under the standard brain.
-    for (const auto& [name, id] : {std::pair{"cThinkOm860b", 0x1B06860Bu}}) {
-        SCOPED_TRACE(name);
-        const ZeClassInfo* record = ZeClassInfo::findById(id);
+    const struct {
+        const char* mpName;
+        u32 mId;
+    } brains[] = {
+#define OM86_BRAIN_CASE(Digits) {"cThinkOm" #Digits, 0x1B06##Digits},
+        OM86_BRAIN_CASE(860b) OM86_BRAIN_CASE(860c) OM86_BRAIN_CASE(8648) OM86_BRAIN_CASE(862f)
+            OM86_BRAIN_CASE(8632) OM86_BRAIN_CASE(8635) OM86_BRAIN_CASE(861b) OM86_BRAIN_CASE(861c)
+                OM86_BRAIN_CASE(861d) OM86_BRAIN_CASE(861e) OM86_BRAIN_CASE(861f) OM86_BRAIN_CASE(8620)
+                    OM86_BRAIN_CASE(8621) OM86_BRAIN_CASE(8622) OM86_BRAIN_CASE(8623) OM86_BRAIN_CASE(8624)
+                        OM86_BRAIN_CASE(8625) OM86_BRAIN_CASE(8626) OM86_BRAIN_CASE(8627)
+                            OM86_BRAIN_CASE(8628) OM86_BRAIN_CASE(8629) OM86_BRAIN_CASE(862a)
+                                OM86_BRAIN_CASE(862b)
+#undef OM86_BRAIN_CASE
+    };
+    for (const auto& c : brains) {
+        SCOPED_TRACE(c.mpName);
+        const ZeClassInfo* record = ZeClassInfo::findById(c.mId);
         ASSERT_NE(record, nullptr);
-        EXPECT_STREQ(record->getName(), name);
+        EXPECT_STREQ(record->getName(), c.mpName);
         EXPECT_EQ(record->getParent(), ZeClassInfo::findByName("cThinkOm86xx"));
-        cThink* brain = cThink::createById(id);
+        cThink* brain = cThink::createById(c.mId);
         ASSERT_NE(brain, nullptr);
         EXPECT_EQ(brain->getClassInfo(), record);
         delete brain;
@@ -219,4 +249,16 @@ TEST_F(Om86FamilyTest, theFadeLeavesAboutATenthAfterTwentyFrames) {
     for (u32 frame = 0; frame < 20; ++frame)
         prop.scaleTransparency(0.9f);
     EXPECT_NEAR(prop.mOmTransparency, std::pow(0.9f, 20.0f), 1e-4f);
+}
+
+TEST_F(Om86FamilyTest, theBreaksPushBy0x2460FirstThen0x6F74ThenTheWeakest) {
+    const struct {
+        u32 mLevel;
+        f32 mStrength;
+    } cases[] = {{0x2000, 50.5f}, {0x2000 | 0x4000, 50.5f}, {0x4000, 30.5f}, {0x10, 30.5f}, {0x1, 1.5f},
+                 {0, 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mLevel);
+        EXPECT_EQ(om86::pushStrength(c.mLevel, 50.5f, 30.5f, 1.5f), c.mStrength);
+    }
 }

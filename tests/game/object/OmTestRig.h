@@ -6,27 +6,41 @@
 #include "CharacterTestSupport.h"
 #include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
+#include "SetDataBuilder.h"
+#include "SoundFixtures.h"
+#include "SoundSystemSupport.h"
 #include "StagePack.h"
+#include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cLayoutResource.h"
 #include "cPlayer.h"
+#include "rEffectSetDataList.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVehicleData.h"
 #include "rHavokVertexLayout.h"
 #include "rHit.h"
 #include "rObjAdj.h"
+#include "rSoundPackage.h"
+#include "rSoundRequest.h"
 #include "sAreaManager.h"
+#include "sDvdQueue.h"
 #include "sHavok.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
+#include "sSoundNVoice.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 #include "uCtrlOm.h"
 #include "uOm.h"
+#include "uVelderEffectUnits.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OmTestRig : public ModelUnitTest {
@@ -41,10 +55,12 @@ protected:
         aVelderGame::mMissionStageNo = 0;
         sAreaManager::getInstance()->move();
         cPlayer::resetAll();
+        sDvdQueue::spInstance->mArchiveAllMode = false;  // effect files are read loose
         mpStage = std::make_unique<StagePack>();
         ASSERT_TRUE(sHavok::spInstance->loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
     }
     void TearDown() override {
+        takeEffects();  // before their owners go
         for (u32 line : {kControlLine, kObjectLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
                 sUnit::spInstance->removeUnit(unit);
@@ -52,6 +68,12 @@ protected:
             }
         }
         sNetwork::spInstance->setState(0);
+        sVelderSound::spInstance->stopAllSe();
+        sVelderSound::spInstance->move();
+        for (cResource* held : mHeld)
+            held->release();
+        std::vector<cResource*>().swap(mHeld);  // its storage is on the main object's heaps
+        std::string().swap(mTone);
         sHavok::spInstance->destroyWorld();
         mpStage.reset();  // the world read it in place
         mpRender->cleanup();
@@ -61,19 +83,35 @@ protected:
         sApp::spMainWindow = nullptr;
     }
 
-    /// A model of `jointNum` joints, each 10 above the one before, at "<name>.mod".
-    void writeModel(const std::string& name, u32 jointNum = 1) {
+    /// A model of `jointNum` joints at "<name>.mod": a chain, each 10 above the one before, or loose joints
+    /// of the model 10 apart along x.
+    void writeModel(const std::string& name, u32 jointNum = 1, bool isChain = true) {
         ModelDesc d;
         for (u32 j = 0; j < jointNum; ++j) {
-            const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
-            d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
+            const ZeVector3 offset = !isChain ? ZeVector3(10.0f * f32(j), 0.0f, 0.0f)
+                                     : j == 0 ? ZeVector3()
+                                              : ZeVector3(0.0f, 10.0f, 0.0f);
+            const u8 parent = isChain && j > 0 ? u8(j - 1) : u8(0xFF);
+            d.mJoints.push_back(modelJoint(u8(j), parent, 0xFF, offset, 1.0f, 1.0f));
             ZeMatrix local = ZeMatrix::identity();
             local.setRow(3, offset, 1.0f);
             d.mLocal.push_back(local);
             d.mInverse.push_back(ZeMatrix::identity());
             d.mJointMap[j] = u8(j);
         }
-        addPaletteAndPrimitive(d, 0x1234ABCD);
+        // One palette holds at most 32 joints: the rest go to a second.
+        for (u32 first = 0; first < jointNum; first += 32) {
+            cModelData::Palette palette = {};
+            palette.mJointNum = std::min(jointNum - first, 32u);
+            for (u32 i = 0; i < palette.mJointNum; ++i)
+                palette.mJoint[i] = u8(first + i);
+            d.mPalettes.push_back(palette);
+        }
+        d.mMaterials.push_back(modelMaterial(0x1234ABCD, 0, 0));
+        d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
+        d.mVertex[0].assign(4 * 32, 0x11);
+        d.mIndices = {0, 1, 2, 3};
+        d.mVertexNum = 4;
         writeFile(name, "mod", buildModel(d));
     }
     /// Push-apart and hit data of `nodeNum` nodes each at "<name>.oba" and "<name>.hit".
@@ -124,6 +162,94 @@ protected:
             layout.setInfo(&e, i);
         }
         writeFile(name, rHavokConstraintLayout::kForm.mpExtension, saveBytes(layout, true));
+    }
+
+    /// "SoundN\se\<name>.srq" with requests 0 to count - 1 over one tone, loaded and held.
+    rSoundRequest* writeSound(const std::string& name, u16 count) {
+        sResource* resources = mpMain->getResource();
+        if (mTone.empty()) {
+            holdWorkers(*sVelderSound::spInstance->getSoundN());
+            mTone = buildPackage(buildFwse(sineSignal(4800, {1000.0f}, 0.5f, 48000), {4800, 0, 4700}));
+            writeFile("SoundN\\se\\tone", "spc", mTone);
+        }
+        cResource* package =
+            resources->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone", sResource::RequestLoad);
+        EXPECT_NE(package, nullptr);
+        rSoundRequestXml table;
+        table.mElementList.setAutoDelete(true);
+        for (u16 n = 0; n < count; ++n) {
+            auto* element = new rSoundRequestXml::ElementData;
+            element->mReqNo = n;
+            element->mProgramNo = 1;
+            element->mSplitNo = 1;
+            element->mVol = 127;
+            package->addRef();
+            element->mpPackage = package;
+            table.mElementList.add(element);
+        }
+        table.convert();
+        ZeMemoryStream out;
+        EXPECT_TRUE(table.saveNative(out));
+        package->release();
+        const std::string path = "SoundN\\se\\" + name;
+        writeFile(path, "srq", std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell()));
+        cResource* request =
+            resources->getResource(&rSoundRequest::sClassRecord, path.c_str(), sResource::RequestLoad);
+        EXPECT_NE(request, nullptr) << name;
+        mHeld.push_back(request);
+        return static_cast<rSoundRequest*>(request);
+    }
+    /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
+    static std::vector<std::pair<const cResource*, s32>> takeSounds() {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        std::vector<std::pair<const cResource*, s32>> plays;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive())
+                plays.push_back({voice.mpRequest, voice.mRequestNo});
+        }
+        std::sort(plays.begin(), plays.end());
+        sound.stopAllSe();
+        sound.move();
+        return plays;
+    }
+
+    /// The effect file of each id, of one line-trail element, loaded and held so that its requests spawn
+    /// units.
+    void writeEffects(std::initializer_list<u32> ids) {
+        effect_test::BlockDesc block;
+        block.mType = 4;
+        block.mBytes = {{ElementParam::kParticleMax, 8}};
+        effect_test::ListDesc desc;
+        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        for (u32 id : ids) {
+            const char* path = sVelderEffect::getFilePath(id);
+            ASSERT_NE(path, nullptr) << id;
+            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+            cResource* loaded = mpMain->getResource()->getResource(&rEffectSetDataList::sClassRecord, path,
+                                                                   sResource::RequestLoad);
+            ASSERT_NE(loaded, nullptr) << path;
+            mHeld.push_back(loaded);
+        }
+    }
+
+    /// The file names of the effect units spawned since the last call, taken off the effect line.
+    static std::vector<std::string> takeEffects() {
+        std::vector<std::string> files;
+        while (cUnit* unit = sUnit::spInstance->getLine(0).getTop()) {
+            if (auto* edit = zeCast<uVelderEffectEdit>(unit))
+                files.push_back(edit->getUnitName());
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+        return files;
+    }
+    /// The file name of effect `id`.
+    static std::string effectFile(u32 id) {
+        const std::string path = sVelderEffect::getFilePath(id);
+        return path.substr(path.rfind('\\') + 1);
     }
 
     /// The document of `resource` among the resource files, as resource `name`.
@@ -193,4 +319,6 @@ protected:
 
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<StagePack> mpStage;
+    std::vector<cResource*> mHeld;
+    std::string mTone;
 };

@@ -1,0 +1,228 @@
+#include "uOm860c.h"
+
+#include "Om86Family.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+#include <cstdio>
+
+constinit ZeClassRecord<uOm860c> uOm860c::sClassRecord{"uOm860c", &uOm86xx::sClassRecord, ZeHeapSlot::Unit,
+                                                       0x06860C00, 0};
+static const ZeClassRegistration sOm860cRegistration{uOm860c::sClassRecord};
+cResMan uOm860c::sResMan;
+constinit ZeClassRecord<uOm8648> uOm8648::sClassRecord{"uOm8648", &uOm86xx::sClassRecord, ZeHeapSlot::Unit,
+                                                       0x06864800, 0};
+static const ZeClassRegistration sOm8648Registration{uOm8648::sClassRecord};
+cResMan uOm8648::sResMan;
+OM86_BRAIN_DEFINE(860c, cThinkOm86xx)
+OM86_BRAIN_DEFINE(8648, cThinkOm86xx)
+
+namespace {
+
+constexpr uOmInitParam k860cParam = {800, 0, 3, 0x04017FFF, 2, 5};
+constexpr uOmInitParam k8648Param = {3000, 0, 3, 0x04017FFF, 2, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr const char* kConcrete = "MT\\MT_CONC\\MT_CONC";
+constexpr u32 kConcreteTable = 2;
+constexpr u32 k860cEffect = 206;
+constexpr u32 k8648Effect = 277;
+constexpr s32 kBreakSound = 12;
+constexpr f32 kSoundRaise = 80.0f;
+constexpr f32 kBreakFrames = 180.0f;
+constexpr f32 kPushTime = 30.0f;
+constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
+constexpr f32 kShortest = 1.1920929e-7f;
+
+/// The values in which the two members differ.
+struct Pieced {
+    u32 mLastPiece;
+    u32 mEffect;
+    u32 mIntactPart;
+    u32 mLastPart;  // parts 0 to this one are shown at the break, before the intact one is hidden
+    bool mIsSoundAtJoint;
+};
+constexpr Pieced k860c = {19, k860cEffect, 19, 19, true};
+constexpr Pieced k8648 = {32, k8648Effect, 0, 79, false};
+
+void setupPieced(uOm86xx& prop, cResMan& set, const uOmInitParam& param, u32 id) {
+    prop.mpResMan = &set;
+    prop.mScrAdj.setup(10.0f, 10.0f, ZeVector3(), kScrAdjAttribute, 1);
+    prop.mSwayScale = 0.0f;
+    prop.mpInitParam = &param;
+    prop.setNetFlag(1);
+    prop.mGITK = id;
+}
+
+void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* const* layouts,
+                 cPhysicsBody** bodies) {
+    prop.setPartsDisp(true, 0, desc.mLastPart);
+    prop.uModel::setPartsDisp(desc.mIntactPart, false);
+    const ZeVector3 at = prop.getPos();
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(desc.mEffect, &at, nullptr, &prop, 0, 0, 0, 0);
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = prop.mpResMan ? prop.mpResMan->getSound(0) : nullptr;
+    if (!desc.mIsSoundAtJoint && sound && bank)
+        sound->playSeAt(bank, kBreakSound, &prop, at, &prop, 0);
+
+    const cHit::DmgInfo* hit = prop.mHit.mpDmgInfo;
+    const bool isHit = hit && hit->Flag;
+    const ZeVector3 centre = isHit ? hit->DmgPos : prop.getPos();
+    const f32 strength = isHit ? om86::pushStrength(hit->AtckDestructionLevel, 50.5f, 30.5f, 1.5f) : 1.5f;
+    const ZeVector3 angles = prop.getAngle();
+    sHavok* havok = sHavok::spInstance;
+    for (u32 i = 1; i <= desc.mLastPiece && havok; ++i) {
+        const uModel::Joint* joint = prop.getJoint(i);
+        if (!joint)
+            continue;
+        const ZeVector3 p = joint->mWorldMat.translation();
+        bodies[i] = havok->createShapeBody(s32(prop.mCharMaterial), layouts[i], -1.0f, p, angles, kThinRadius,
+                                           -1.0f, -1.0f, -1.0f, -1.0f);
+        if (!bodies[i])
+            continue;
+        ZeVector3 d = p - centre;
+        if (length(d) >= kShortest)
+            d = normalize(d);
+        havok->applyForce(d * strength, centre, kPushTime, bodies[i]);
+    }
+    if (desc.mIsSoundAtJoint && sound && bank) {
+        if (const uModel::Joint* root = prop.getJoint(0)) {
+            const ZeVector3 above = root->mWorldMat.translation() + ZeVector3(0.0f, kSoundRaise, 0.0f);
+            sound->playSeAt(bank, kBreakSound, &prop, above, &prop, 0);
+        }
+    }
+    prop.mStatus |= uCharacter::StatusDeathAction;
+    prop.mHit.mSleep = true;
+    prop.mObjAdj.mSleep = true;
+    prop.mFTimer0 = kBreakFrames;
+    prop.mRno2 = 1;
+}
+
+void followBodies(uOm86xx& prop, u32 lastPiece, cPhysicsBody* const* bodies) {
+    sHavok* havok = sHavok::spInstance;
+    // The joints' local values in the object's frame: the model's joint update rebuilds the world matrices
+    // from them.
+    const ZeMatrix toObject = inverse(prop.getOwnWorldMatrix());
+    for (u32 i = 1; i <= lastPiece && havok; ++i) {
+        uModel::Joint* joint = bodies[i] ? prop.getJoint(i) : nullptr;
+        if (!joint)
+            continue;
+        ZeVector3 position;
+        ZeQuaternion rotation;
+        havok->getBodyTransform(position, rotation, bodies[i]);
+        joint->mWorldMat = om86::pieceWorld(position, rotation);
+        om86::setPieceLocal(*joint, toObject);
+    }
+    prop.mFTimer0 -= om86::gameSpeed();
+    if (prop.mFTimer0 <= 0.0f)
+        prop.end();
+    else if (prop.mFTimer0 < om86::kFadeFrames)
+        prop.scaleTransparency(om86::kFadeFactor);
+}
+
+void removeBodies(cPhysicsBody** bodies, u32 count) {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (u32 i = 0; i < count; ++i)
+            havok->removeBody(&bodies[i]);
+    }
+}
+
+}  // namespace
+
+uOm860c::uOm860c() {
+    setupPieced(*this, sResMan, k860cParam, sClassRecord.getId());
+    mDrawOffBits = 2;
+    setPartsDisp(false, 0, 19);
+    uModel::setPartsDisp(19, true);
+}
+
+uOm860c::~uOm860c() {
+    removeBodies(mpPieceBody, kPieceNum);
+    releaseSet(sResMan);
+}
+
+bool uOm860c::requestResources() {
+    if (!sResMan.create(21) || !sResMan.setModel("model\\om\\om860c\\om860c") ||
+        !sResMan.setObjAdj("collision\\om\\om860c\\om860c") ||
+        !sResMan.setHit("collision\\om\\om860c\\om860c"))
+        return false;
+    for (u32 i = 1; i < kPieceNum; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om860c_%u", i - 1);
+        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, path))
+            return false;
+    }
+    const u8 effects[4] = {u8(k860cEffect), u8(k860cEffect >> 8), 0, 0};
+    return sResMan.setOtherSe(20, kConcrete) && sResMan.setSe("OM\\om_860c\\om_860c", 0) &&
+           sResMan.setEffectList(effects, sizeof(effects));
+}
+
+bool uOm860c::bindResources() {
+    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
+        !sResMan.applyHit(this))
+        return false;
+    for (u32 i = 1; i < kPieceNum; ++i) {
+        cResource* layout = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+            return false;
+        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    return sResMan.registerOtherSe(20, this, kConcreteTable) && sResMan.applySound(this, 0);
+}
+
+void uOm860c::modeHandler4() {
+    if (mRno2 == 0)
+        breakPieced(*this, k860c, mpPieceLayout, mpPieceBody);
+    else if (mRno2 == 1)
+        followBodies(*this, k860c.mLastPiece, mpPieceBody);
+}
+
+uOm8648::uOm8648() {
+    setupPieced(*this, sResMan, k8648Param, sClassRecord.getId());
+    setPartsDisp(false, 0, 79);
+    uModel::setPartsDisp(0, true);
+}
+
+uOm8648::~uOm8648() {
+    removeBodies(mpPieceBody, kPieceNum);
+    releaseSet(sResMan);
+}
+
+bool uOm8648::requestResources() {
+    if (!sResMan.create(34) || !sResMan.setModel("model\\om\\om8648\\om8648") ||
+        !sResMan.setObjAdj("collision\\om\\om8648\\om8648") ||
+        !sResMan.setHit("collision\\om\\om8648\\om8648") || !sResMan.setSe("OM\\OM_8648\\OM_8648", 0))
+        return false;
+    for (u32 i = 1; i < kPieceNum; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8648-%02u", i);
+        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, path))
+            return false;
+    }
+    const u8 effects[4] = {u8(k8648Effect), u8(k8648Effect >> 8), 0, 0};
+    return sResMan.setOtherSe(33, kConcrete) && sResMan.setEffectList(effects, sizeof(effects));
+}
+
+bool uOm8648::bindResources() {
+    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
+        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 i = 1; i < kPieceNum; ++i) {
+        cResource* layout = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+            return false;
+        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    return sResMan.registerOtherSe(33, this, kConcreteTable);
+}
+
+void uOm8648::modeHandler4() {
+    if (mRno2 == 0)
+        breakPieced(*this, k8648, mpPieceLayout, mpPieceBody);
+    else if (mRno2 == 1)
+        followBodies(*this, k8648.mLastPiece, mpPieceBody);
+}

@@ -1,0 +1,119 @@
+#include "../OmTestRig.h"
+#include "cResMan.h"
+#include "uOm860c.h"
+#include "uOm86xx.h"
+
+#include <cmath>
+#include <cstdio>
+
+class Om860cTest : public OmTestRig {
+protected:
+    /// The files of uOm860c, or of uOm8648 when `is8648`; without the layout of piece `missing` (0: none
+    /// missing).
+    void writePieced(bool is8648, u32 missing = 0) {
+        const std::string digits = is8648 ? "8648" : "860c";
+        const u32 pieces = is8648 ? 32 : 19;
+        writeModel("model\\om\\om" + digits + "\\om" + digits, pieces + 1, false);
+        writeCollision("collision\\om\\om" + digits + "\\om" + digits);
+        for (u32 i = 1; i <= pieces; ++i) {
+            if (i == missing)
+                continue;
+            char path[64];
+            if (is8648)
+                std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8648-%02u", i);
+            else
+                std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om860c_%u", i - 1);
+            writeBoxLayout(path, {4.0f, 4.0f, 4.0f}, 1.0f);
+        }
+        if (!mpBank)
+            mpBank = writeSound(is8648 ? "OM\\OM_8648\\OM_8648" : "OM\\om_860c\\om_860c", 13);
+        writeSound("MT\\MT_CONC\\MT_CONC", 1);
+        writeEffects({is8648 ? 277u : 206u});
+    }
+
+    rSoundRequest* mpBank = nullptr;
+};
+
+TEST_F(Om860cTest, eachPieceReadsItsNumberedLayoutAndAMissingOneKillsTheProp) {
+    const struct {
+        const char* mpName;
+        bool mIs8648;
+        u32 mMissing;
+        bool mIsStanding;
+    } cases[] = {
+        {"uOm860c with its 19 layouts, numbered 0 to 18", false, 0, true},
+        {"uOm860c without the layout of piece 19", false, 19, false},
+        {"uOm860c without the layout of piece 1", false, 1, false},
+        {"uOm8648 with its 32 layouts, numbered 01 to 32", true, 0, true},
+        {"uOm8648 without the layout of piece 32", true, 32, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        std::filesystem::remove_all(mFolder.path() / "nativePC" / "tool");
+        writePieced(c.mIs8648, c.mMissing);
+        uOm86xx* prop = c.mIs8648 ? static_cast<uOm86xx*>(place<uOm8648>({})) : place<uOm860c>({});
+        frame(3);
+        EXPECT_EQ(isOnLine(prop), c.mIsStanding);
+        if (c.mIsStanding) {
+            EXPECT_EQ(prop->mNetFlag, 1);
+            EXPECT_EQ(prop->mLife, c.mIs8648 ? 3000.0f : 800.0f);
+            sUnit::spInstance->removeUnit(prop);
+            delete prop;
+        }
+        mpBank = nullptr;
+    }
+}
+
+TEST_F(Om860cTest, theBreakMakesABodyPerPieceSoundsAboveJointZeroAndFadesFromThe161stFrame) {
+    writePieced(false);
+    uOm860c* prop = place<uOm860c>({0.0f, 300.0f, 0.0f});
+    frame(2);
+    ASSERT_TRUE(isOnLine(prop));
+    takeSounds();
+    const u32 before = bodyNum();
+    prop->requestAction(4, 0);
+    frame(1);
+    EXPECT_EQ(bodyNum(), before + 19);
+    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{mpBank, 12}}));
+    EXPECT_TRUE(prop->mHit.mSleep);
+    EXPECT_TRUE(prop->mObjAdj.mSleep);
+    EXPECT_FALSE(prop->isPartsDisp(19)) << "the intact mesh swapped for the pieces";
+    EXPECT_TRUE(prop->isPartsDisp(0));
+    std::vector<f32> fade;
+    for (u32 step = 1; step <= 179; ++step) {
+        frame(1);
+        fade.push_back(prop->mOmTransparency);
+    }
+    EXPECT_EQ(fade[159], 1.0f) << "the 160th step-1 frame";
+    EXPECT_NEAR(fade[160], 0.9f, 1e-5f) << "the 161st";
+    ZeVector3 body;
+    ZeQuaternion turn;
+    sHavok::spInstance->getBodyTransform(body, turn, prop->mpPieceBody[5]);
+    // The joint took the body's pose before the frame's physics step moved the body on.
+    const ZeVector3 joint = prop->getJoint(5)->mWorldMat.translation();
+    EXPECT_LT(std::fabs(joint.x - body.x) + std::fabs(joint.z - body.z), 30.0f) << "piece 5 follows its body";
+    EXPECT_LT(joint.y, 250.0f) << "the pieces fell";
+    frame(1);
+    EXPECT_EQ(prop->mRno0, uCharacter::RoutineDie);
+    frame(5);
+    EXPECT_FALSE(isOnLine(prop));
+    EXPECT_EQ(bodyNum(), before) << "the destructor removes the bodies";
+}
+
+TEST_F(Om860cTest, aPropOfAnUnlistedTypeBreaksWithTheSoundOfUOm860c) {
+    writePieced(false);
+    uOm860c* keeper = place<uOm860c>({500.0f, 300.0f, 0.0f});  // holds uOm860c's set
+    writeModel("model\\om\\om861b\\om861b", 6, false);
+    writeCollision("collision\\om\\om861b\\om861b");
+    writeSound("OM\\om_861b\\om_861b", 13);
+    writeSound("MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL", 1);
+    uOm861b* prop = place<uOm861b>({});
+    prop->mType = 0x99;
+    frame(2);
+    ASSERT_TRUE(isOnLine(keeper));
+    ASSERT_TRUE(isOnLine(prop));
+    takeSounds();
+    prop->requestAction(4, 0);
+    frame(1);
+    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{mpBank, 12}}));
+}
