@@ -932,6 +932,8 @@ public:
     }
     /// A lock target's lock state; 5 refuses new locks.
     virtual u8 getLockState() const { return 0; }
+    /// Another machine's character picked up `item`.
+    virtual void onNetPickUp(cUnit* item) { (void)item; }
     /// Same group, id and type (model 8: also kind) as the slot's weapon.
     bool isSameWeapon(u32 slot, const uCharacter* unit) const;
     bool isWeaponInSlot(u32 slot, const uCharacter* unit) const;
@@ -1261,6 +1263,7 @@ public:
     const u16* mpMotionSoundId = nullptr;  // the motion's sound ids by bit 16-31; null: all 0
     u8 mIsDataBoxActive = 0;               // a data box that may be opened
     u8 mIsDataBoxOpened = 0;
+    u8 mWepDropReq[kWeaponSlotNum] = {};  // 1: the slot's weapon is dropped and the others told
 
 private:
     // Property accessors.
