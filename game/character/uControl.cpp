@@ -2,9 +2,11 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cItemMediate.h"
 #include "cThink.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
@@ -202,11 +204,9 @@ void uControl::postStep() {
 }
 
 void uControl::thinkStep() {
-    if (mpThink && mpChar) {
-        if (!mIsReady) {
-            mpChar->mUCharFlag1 |= uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw;
-            return;
-        }
+    if (mpThink && mpChar && !mIsReady) {
+        mpChar->mUCharFlag1 |= uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw;
+    } else if (mpThink && mpChar) {
         mpChar->mUCharFlag1 &= ~(uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw);
         mpChar->setTinyRandom(&mTinyRandom);
         if (mpThink->mpRide)
@@ -221,6 +221,8 @@ void uControl::thinkStep() {
             getOff();
         checkEnergyOut();
     }
+    if (mpThink)
+        cItemMediate::processPost(mpThink->mItemPost);
 }
 
 void uControl::endStep() {
@@ -355,7 +357,10 @@ void uControl::checkCharacterState(bool flag) {
         releaseWeapons();
 }
 
-void uControl::releaseHeld(cUnit* item) { (void)item; }
+void uControl::releaseHeld(cUnit* item) {
+    if (sItemManager::spInstance)
+        sItemManager::spInstance->requestRelease(item, this);
+}
 
 void uControl::releaseWeapons() {
     if (!mpChar)

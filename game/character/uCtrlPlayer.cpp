@@ -1,13 +1,18 @@
 #include "uCtrlPlayer.h"
+#include "NetPlayerLoadout.h"
+#include "NetSpawnPos.h"
 #include "ZeMemory.h"
 #include "aVelderGame.h"
+#include "cItemMediate.h"
 #include "cKeyCommand.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
+#include "cUnitMessage.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sSceneBox.h"
 #include "sUnit.h"
@@ -99,9 +104,6 @@ bool uCtrlPlayer::isPuppetThink() const { return zeCast<cThinkNetPuppet>(mpThink
 
 void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bulletMax, u16 bulletNum,
                              bool keepStats, bool reuseWeapons, bool isMech, u32 skipId) {
-    (void)reuseWeapons;
-    (void)isMech;
-    (void)skipId;
     uCharacter* made = code ? uCharacter::createByClassId(code) : nullptr;
     if (!made)
         return;
@@ -118,6 +120,9 @@ void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bull
         weapon->mBulletNum = s16(std::min<s32>(bulletNum, numCap));
     }
     character->equipWeapon(made, slot);
+    const bool skipped = made->mGroup == uCharacter::GroupWeapon && made->mId == skipId;
+    if (!reuseWeapons && !isMech && !skipped && sItemManager::spInstance)
+        sItemManager::spInstance->holdItem(made, this);
 }
 
 bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1) {
@@ -149,6 +154,8 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon*
     }
     if (sUnit::spInstance)
         sUnit::spInstance->addUnit(LinePlayerChar, character);
+    if (!reuseWeapons && character->mGroup == uCharacter::GroupMech && sItemManager::spInstance)
+        sItemManager::spInstance->holdItem(character, this);
 
     const bool keepStats = info.mIsKeepStats != 0;
     const bool isMech = character->mGroup == uCharacter::GroupMech;
@@ -423,6 +430,7 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
     mIsLightOn = 0;
     if (mIsSessionLeft && mpChar) {
         if (mpChar->mGroup == uCharacter::GroupMech) {
+            releaseHeld(mpChar);
             mpChar->requestAction(10, 0);
             mpChar->mStatus &= ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss);
             ejectPilot();
@@ -466,9 +474,251 @@ void uCtrlPlayer::endStep() {
     respawnStep();
 }
 
-void uCtrlPlayer::respawnStep() {}
+void uCtrlPlayer::respawnStep() {
+    sVelderNetwork* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    sVelderMain* main = sVelderMain::getInstance();
+    const f32 delta = sVelderMain::getStepDelta();
+    switch (getRespawnStep()) {
+    case RespawnStart:
+        startRespawn(network, main);
+        break;
+    case RespawnDeathWait:
+        keyCommandStep();
+        viewInput();
+        mDeathTimer -= delta;
+        if (mDeathTimer <= 0.0f) {
+            if (mpChar && mpChar->mGroup == uCharacter::GroupCreature) {
+                clearReEquipped();
+                setRespawnStep(RespawnCreate);
+            } else {
+                mRetryTimer = 1.0f;
+                setRespawnStep(RespawnRetry);
+            }
+        }
+        break;
+    case RespawnRetry:
+        mReEquipRno = 0;
+        setRespawnStep(RespawnRetryWait);
+        break;
+    case RespawnRetryWait:
+        keyCommandStep();
+        viewInput();
+        mRetryTimer -= delta;
+        if (mRetryTimer <= 0.0f)
+            setRespawnStep(RespawnReEquip);
+        break;
+    case RespawnReEquip:
+        switch (reEquip()) {
+        case ReEquipDone: {
+            const uWeapon* first = mpReEquipWeapon[0];
+            const uWeapon* second = mpReEquipWeapon[1];
+            if (network && (!first || !second || first->mId == 8 || second->mId != 8))
+                network->setAppError(1);
+            setRespawnStep(RespawnCreate);
+            break;
+        }
+        case ReEquipRefused:
+            if (network)
+                network->setAppError(2);
+            break;
+        case ReEquipFailed:
+            mReEquipTimeStamp = u32(s32(mReEquipTimeStamp) - 1);
+            if (s32(mReEquipTimeStamp) < 0) {
+                setRespawnStep(RespawnGiveUp);
+                if (network)
+                    network->setAppError(3);
+            } else {
+                mRetryTimer = kRetryWait;
+                setRespawnStep(RespawnRetry);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case RespawnCreate:
+        respawn(main);
+        break;
+    case RespawnRun: {
+        setStep(StepRun);
+        const cPlayer* slot = cPlayer::getSlot(mPlNo);
+        if (uCtrlCamera* camera = slot ? slot->getCtrlCam() : nullptr) {
+            camera->mIsReset = 1;
+            camera->setupForChar(mpChar, 255, 0.0f);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
 
-bool uCtrlPlayer::reEquipStep() { return true; }
+void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
+    mIsRebornWaiting = true;
+    mIsDieReceived = false;
+    const bool isPuppet = mpChar && mpChar->isPuppet();
+    if (!mpChar)
+        return;
+    if (isPuppet)
+        mpChar->mStatus |= uCharacter::StatusDeathHandled;
+    auto* mech = zeCast<uRigant>(mpChar);
+    if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)
+        sVelderSound::spInstance->stopFlaggedSeOfUnit(mpChar);
+    if (mech) {
+        if (mpSubChar)
+            mpSubChar->setDrawEnable(false);
+        mech->onDeath();
+    }
+    if (!isPuppet && network) {
+        u8 message[cUnitMessage::kSize] = {};
+        sVelderNetwork::packState(message, mpChar);
+        for (u32 slot = 0; slot < 2; ++slot) {
+            const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[slot]);
+            const u16 bullets = weapon ? u16(weapon->mBulletNum) : 0;
+            message[100 + 2 * slot] = u8(bullets);
+            message[101 + 2 * slot] = u8(bullets >> 8);
+        }
+        network->sendAction(kDeathMessage, 0, this, mpThink, mpChar, true, message);
+    }
+    checkCharacterState(false);
+    if (mpChar)
+        mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
+    if (isPuppet) {
+        if (!mIsSessionLeft) {
+            clearReEquipped();
+            setRespawnStep(RespawnCreate);
+        } else {
+            if (mpThink) {
+                mpThink->onEnd(mpChar);
+                delete mpThink;
+                mpThink = nullptr;
+            }
+            if (mpChar)
+                mpChar->setDrawEnable(false);
+            setRespawnStep(RespawnGiveUp);
+        }
+        return;
+    }
+    setRespawnStep(RespawnDeathWait);
+    mReEquipTimeStamp = kRetryNum;
+    const s32 rule = gameRule();
+    mDeathTimer = rule == 1 || rule == 10 ? kDeathWaitShort : kDeathWaitLong;
+    if (network)
+        network->resetVersusMessages();
+    clearReEquipped();
+    if (!mIsSessionLeft) {
+        if (auto* human = zeCast<uHuman>(mpChar))
+            human->onDeath();
+        if (main)
+            main->setStatusFlag(kDeadStatus);
+    }
+}
+
+void uCtrlPlayer::respawn(sVelderMain* main) {
+    setRespawnStep(RespawnRun);
+    cPlayer* slot = cPlayer::getSlot(mPlNo);
+    if (slot)
+        slot->mInfo.mPlayStatus |= cPlayer::StatusControllers;
+    const ZeVector3 oldPos = mpChar ? mpChar->getPos() : ZeVector3();
+    if (mpChar)
+        mpChar->kill();
+    if (mpSubChar)
+        mpSubChar->kill();
+    mpChar = mpSubChar = nullptr;
+    setNetPlayerLoadout(mPlNo);
+    createCharacters(true, mpReEquipWeapon[0], mpReEquipWeapon[1]);
+    bindThink();
+    if (!mpChar)
+        return;
+    const bool isPuppet = mpChar->isPuppet();
+    if (!isPuppet) {
+        mpChar->mMutekiTimer = std::max(mpChar->mMutekiTimer, 150.0f);
+        mpChar->setPos(oldPos);
+        placeNetPlayer(0, true);
+        if (main)
+            main->clearStatusFlag(kDeadStatus);
+        if (auto* human = zeCast<uHuman>(mpChar))
+            human->onRespawn();
+    } else {
+        mpChar->mMomentFlag |= 1u << 20;
+        mpChar->setDrawEnable(false);
+        mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
+    }
+    if (sInfoManager::spInstance && mPlNo >= 0)
+        sInfoManager::spInstance->setKillContinuous(u32(mPlNo), 0);
+    if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+        network->setPlayerValue(mPlNo, 0);
+}
+
+u32 uCtrlPlayer::reEquip() {
+    sItemManager* items = sItemManager::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const bool isFox = rules && mPlNo >= 0 && rules->isFoxTeamPlayer(u32(mPlNo));
+    const f32 delta = sVelderMain::getStepDelta();
+    u32 result = ReEquipWaiting;
+    switch (mReEquipRno) {
+    case 0:
+        if (isPuppetThink())
+            return ReEquipDone;
+        mReEquipRno = !mpReEquipWeapon[0] ? 1 : !mpReEquipWeapon[1] ? 3 : 5;
+        break;
+    case 1:
+    case 3: {
+        const bool first = mReEquipRno == 1;
+        const s32 kind = first ? (isFox ? 12 : (rules ? rules->mWeaponKind : 0)) : (isFox ? 1 : 0);
+        const s32 mark = first ? (isFox ? kFoxMark : 0) : (isFox ? 1 : 4);
+        if (!items || items->requestWeapon(kind, mark) != sItemManager::AnswerAccepted)
+            return ReEquipRefused;
+        mReEquipTimer =
+            first ? f32(kRetryNum - mReEquipTimeStamp) * kReEquipRetryWait + kReEquipWait : kReEquipWait;
+        ++mReEquipRno;
+        break;
+    }
+    case 2:
+    case 4: {
+        mReEquipTimer -= delta;
+        cItemPost* post = mpThink ? &mpThink->mItemPost : nullptr;
+        const s32 reply = post ? post->mReplyStatus : 0;
+        if (mReEquipTimer > 0.0f && reply == 2) {
+            const bool first = mReEquipRno == 2;
+            auto* weapon = zeCast<uWeapon>(post->getItem());
+            if (!weapon)
+                return ReEquipFailed;
+            weapon->selectParam();
+            mpReEquipWeapon[first ? 0 : 1] = weapon;
+            post->addEntry(post->mKind, post->mIndex);
+            u8 message[cUnitMessage::kSize] = {};
+            const uWeapon* held = mpReEquipWeapon[0];
+            if (first) {
+                message[44] = u8(post->mKind);
+                message[45] = u8(post->mIndex);
+                message[46] = 6;
+                message[47] = 255;
+            } else {
+                message[44] = u8(held->mItemStatus.mItemKind);
+                message[45] = u8(held->mItemStatus.mItemIndex);
+                message[46] = u8(post->mKind);
+                message[47] = u8(post->mIndex);
+            }
+            message[48] = 6;
+            message[49] = 255;
+            if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+                network->sendAction(kReEquipMessage, 1, this, mpThink, mpChar, true, message);
+            mReEquipRno = first ? 3 : 5;
+        } else if (reply == 3 || mReEquipTimer <= 0.0f) {
+            return ReEquipFailed;
+        }
+        break;
+    }
+    default:
+        return ReEquipDone;
+    }
+    if (mpThink)
+        cItemMediate::processPost(mpThink->mItemPost);
+    return result;
+}
+
+bool uCtrlPlayer::reEquipStep() { return reEquip() == ReEquipDone; }
 
 bool uCtrlPlayer::hasHitId(u32 id) const {
     if (!mpHitId)

@@ -5,6 +5,8 @@
 #include "uControl.h"
 
 class cKeyCommand;
+class sVelderMain;
+class sVelderNetwork;
 class cThinkPlayer;
 class uSpotLight;
 class uWeapon;
@@ -39,6 +41,10 @@ public:
         RespawnRun,
         RespawnGiveUp
     };
+    static constexpr u32 kDeathMessage = 14;
+    static constexpr u32 kReEquipMessage = 29;
+    static constexpr u32 kDeadStatus = 0x80000000;  // `sVelderMain::setStatusFlag` while waiting to respawn
+    static constexpr s32 kFoxMark = 1;
     /// Results of `reEquip`.
     enum ReEquip : u32 { ReEquipWaiting = 0, ReEquipDone = 1, ReEquipRefused = 2, ReEquipFailed = 3 };
 
@@ -111,5 +117,14 @@ private:
     void lightStep();
     void updateLight();
     void endStepOffline();
+    u8 getRespawnStep() const { return u8(getRno() >> 8); }
+    void setRespawnStep(u8 step) { setRno((getRno() & ~0xFF00u) | u32(step) << 8); }
+    void clearReEquipped() { mpReEquipWeapon[0] = mpReEquipWeapon[1] = nullptr; }
+    /// The online end's respawn cycle, one step a frame.
     void respawnStep();
+    void startRespawn(sVelderNetwork* network, sVelderMain* main);
+    /// The new character at a start point.
+    void respawn(sVelderMain* main);
+    /// One step of the re-equip sequence: `ReEquip`.
+    u32 reEquip();
 };

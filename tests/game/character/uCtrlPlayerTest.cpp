@@ -5,9 +5,11 @@
 #include "cThinkEnemy.h"
 #include "cThinkPlayer.h"
 #include "cTinyRandom.h"
+#include "cUnitMessage.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sPad.h"
 #include "sVelderMain.h"
@@ -388,6 +390,7 @@ TEST_F(PlayerControlTest, OfflineTheEndHidesALivingMechAndItsPilotAndRunsTheThin
     info.mSubClassWord = kFighterCode;
     uCtrlPlayer* made = player();
     frame();
+    EXPECT_EQ(made->mIsEnvironment, 1);  // the scene boxes have no zone here
     PlThink* think = thinkOf(made);
     ASSERT_NE(think, nullptr);
     made->mIsLightOn = 1;
@@ -474,6 +477,150 @@ TEST_F(PlayerControlTest, APlayerWhoLeftTheSessionLosesTheAmmunitionAndDropsTheW
     EXPECT_EQ(human->mpWp[1], nullptr);
     EXPECT_EQ(human->mpWp[6], kept);
     EXPECT_EQ(kept->mBulletNum, 3);
+}
+
+/// The online respawn cycle of this machine's player, one end step a call.
+class RespawnTest : public PlayerControlTest {
+protected:
+    void SetUp() override {
+        PlayerControlTest::SetUp();
+        mpNetwork = std::make_unique<TestNetwork>();
+        mpNetwork->clearSent();
+        sItemManager::spInstance->mWeaponAnswer = sItemManager::AnswerAccepted;
+        mpMade = player();
+        mpCam = camera();
+        frame();
+        mpOld = mpMade->mpChar;
+        mpOld->setPos(ZeVector3(40.0f, 0.0f, -25.0f));
+        mpOld->mStatus |= uCharacter::StatusDeathHandled;
+        mpMade->setStep(uControl::StepEnd);
+    }
+    void TearDown() override {
+        sItemManager::spInstance->mWeaponAnswer = sItemManager::AnswerAccepted;
+        for (s32 i = 0; i < 2; ++i)
+            sItemManager::spInstance->setItem(sItemManager::TableWeapon, i, nullptr);
+        mpNetwork.reset();
+        PlayerControlTest::TearDown();
+    }
+    u8 respawnStep() const { return u8(mpMade->getRno() >> 8); }
+    /// End steps until the respawn step is `step`; false after `limit` calls.
+    bool runTo(u8 step, u32 limit) {
+        for (u32 i = 0; i < limit && respawnStep() != step; ++i)
+            mpMade->endStep();
+        return respawnStep() == step;
+    }
+    /// A weapon in the item manager's table, handed over by the think's post.
+    uWeapon* offer(s32 index, u8 id) {
+        auto* weapon = new PlWeapon;
+        weapon->mGroup = uCharacter::GroupWeapon;
+        weapon->mId = id;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(13, weapon));
+        sItemManager::spInstance->setItem(sItemManager::TableWeapon, index, weapon);
+        cItemPost& post = mpMade->mpThink->mItemPost;
+        post.mKind = sItemManager::TableWeapon;
+        post.mIndex = index;
+        post.mReplyStatus = 2;
+        return weapon;
+    }
+
+    std::unique_ptr<TestNetwork> mpNetwork;
+    uCtrlPlayer* mpMade = nullptr;
+    uCtrlCamera* mpCam = nullptr;
+    uCharacter* mpOld = nullptr;
+};
+
+TEST_F(RespawnTest, TheDeathSendsItsMessageAndWaitsBeforeTheFirstRequest) {
+    mpMade->endStep();
+    EXPECT_EQ(respawnStep(), uCtrlPlayer::RespawnDeathWait);
+    EXPECT_TRUE(mpMade->mIsRebornWaiting);
+    EXPECT_EQ(mpMade->mReEquipTimeStamp, 5u);
+    EXPECT_TRUE(sVelderMain::getInstance()->mStatusFlag & uCtrlPlayer::kDeadStatus);
+    ASSERT_EQ(mpNetwork->getSentNum(), 1u);
+    EXPECT_EQ(cUnitMessage::getKind(mpNetwork->getSent(0)), uCtrlPlayer::kDeathMessage);
+    EXPECT_EQ(mpOld->mEndDisplay[0], 1);
+
+    // 299.699 frames of the death wait, then the retry wait of one frame.
+    EXPECT_FALSE(runTo(uCtrlPlayer::RespawnRetry, 299));
+    EXPECT_TRUE(runTo(uCtrlPlayer::RespawnRetry, 1));
+    EXPECT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 2));
+
+    mpMade->endStep();  // the first weapon is missing
+    EXPECT_EQ(mpMade->mReEquipRno, 1u);
+    mpMade->endStep();
+    EXPECT_EQ(mpMade->mReEquipRno, 2u);
+    EXPECT_NEAR(mpMade->mReEquipTimer, 119.8796f, 1e-4f);
+
+    // The post's wait runs out: one retry used, the next wait is longer.
+    ASSERT_TRUE(runTo(uCtrlPlayer::RespawnRetry, 200));
+    EXPECT_EQ(mpMade->mReEquipTimeStamp, 4u);
+    EXPECT_NEAR(mpMade->mRetryTimer, 59.9398f, 1e-4f);
+    ASSERT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 100));
+    mpMade->endStep();
+    mpMade->endStep();
+    EXPECT_NEAR(mpMade->mReEquipTimer, 119.8796f + 29.9699f, 1e-4f);
+}
+
+TEST_F(RespawnTest, ARefusedRequestRaisesError2AndFailedPostsGiveUpWithError3) {
+    ASSERT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 400));
+    sItemManager::spInstance->mWeaponAnswer = sItemManager::AnswerRefused;
+    mpMade->endStep();
+    mpMade->endStep();
+    EXPECT_EQ(mpNetwork->getAppError(), 2);
+    EXPECT_EQ(respawnStep(), uCtrlPlayer::RespawnReEquip);
+    sItemManager::spInstance->mWeaponAnswer = sItemManager::AnswerAccepted;
+
+    // Each post fails at once: the first and the five retries.
+    u32 fails = 0;
+    for (u32 i = 0; i < 2000 && respawnStep() != uCtrlPlayer::RespawnGiveUp; ++i) {
+        if (mpMade->mReEquipRno == 2 && respawnStep() == uCtrlPlayer::RespawnReEquip) {
+            mpMade->mpThink->mItemPost.mReplyStatus = 3;
+            ++fails;
+        }
+        mpMade->endStep();
+    }
+    EXPECT_EQ(respawnStep(), uCtrlPlayer::RespawnGiveUp);
+    EXPECT_EQ(fails, 6u);
+    EXPECT_EQ(mpNetwork->getAppError(), 3);
+}
+
+TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamera) {
+    ASSERT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 400));
+    mpMade->endStep();
+    mpMade->endStep();
+    uWeapon* first = offer(0, 3);
+    mpMade->endStep();
+    EXPECT_EQ(mpMade->mpReEquipWeapon[0], first);
+    EXPECT_EQ(mpMade->mReEquipRno, 3u);
+    ASSERT_GE(mpNetwork->getSentNum(), 2u);
+    const u8* sent = mpNetwork->getSent(mpNetwork->getSentNum() - 1);
+    EXPECT_EQ(cUnitMessage::getKind(sent), uCtrlPlayer::kReEquipMessage);
+    EXPECT_EQ(sent[44], sItemManager::TableWeapon);
+    EXPECT_EQ(sent[45], 0);
+    EXPECT_EQ(sent[46], 6);
+    EXPECT_EQ(sent[47], 255);
+
+    mpMade->endStep();
+    EXPECT_NEAR(mpMade->mReEquipTimer, 119.8796f, 1e-4f);
+    uWeapon* second = offer(1, 8);
+    mpMade->endStep();
+    EXPECT_EQ(mpMade->mpReEquipWeapon[1], second);
+    ASSERT_TRUE(runTo(uCtrlPlayer::RespawnCreate, 3));
+    EXPECT_EQ(mpNetwork->getAppError(), 0);
+
+    mpMade->endStep();
+    uCharacter* fresh = mpMade->mpChar;
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, mpOld);
+    EXPECT_NE(mpOld->getState(), cUnit::StateAlive);
+    EXPECT_GE(fresh->mMutekiTimer, 150.0f);
+    EXPECT_TRUE(nearVec(fresh->getPos(), ZeVector3(40.0f, 0.0f, -25.0f), 0.0f));
+    EXPECT_EQ(fresh->mpWp[0], first);
+    EXPECT_EQ(fresh->mpWp[1], second);
+    EXPECT_FALSE(sVelderMain::getInstance()->mStatusFlag & uCtrlPlayer::kDeadStatus);
+    mpMade->endStep();
+    EXPECT_EQ(mpMade->getStep(), uControl::StepRun);
+    EXPECT_EQ(mpCam->mpTarget, fresh);
+    EXPECT_EQ(mpCam->mIsReset, 1);
 }
 
 }  // namespace
