@@ -3,6 +3,7 @@
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "cThinkEnemy.h"
+#include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
 #include "cTinyRandom.h"
 #include "cUnitMessage.h"
@@ -50,6 +51,12 @@ class PlMechThink : public PlThink {
     ZE_CLASS(PlMechThink, PlThink)
 };
 ZE_CLASS_DEFINE_EX(PlMechThink, PlThink, Unit, thinkId(0x18, kMechCode), 0)
+
+/// The puppet think of another machine's player.
+class PlPuppetThink : public cThinkNetPuppet {
+    ZE_CLASS(PlPuppetThink, cThinkNetPuppet)
+};
+ZE_CLASS_DEFINE_EX(PlPuppetThink, cThinkNetPuppet, Unit, thinkId(0x1D, kFighterCode), 0)
 
 /// The mech the slot records name.
 class PlMech : public uRigant {
@@ -372,6 +379,8 @@ TEST_F(PlayerControlTest, TheFreeCameraPlacesTheCharacterAtTheCameraHiddenAndThi
     EXPECT_FALSE(made->mpChar->isDrawEnable());
     EXPECT_EQ(thinkOf(made)->mpKeyCommand, nullptr);  // the key command step did not run
     EXPECT_EQ(thinkOf(made)->mStatus, thinks);
+    const ZeVector3 fixed = made->getLightColour();  // the main generator answers 10
+    EXPECT_FLOAT_EQ(fixed.x, 1.4688f * 1.5f);
     sVelderMain::getInstance()->mSystemFlag = 0;
     sCamera::spInstance->setCamera(0, nullptr);
 
@@ -621,6 +630,43 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
     EXPECT_EQ(mpMade->getStep(), uControl::StepRun);
     EXPECT_EQ(mpCam->mpTarget, fresh);
     EXPECT_EQ(mpCam->mIsReset, 1);
+}
+
+TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden) {
+    TestNetwork network;
+    network.clearSent();
+    cPlayer* remote = cPlayer::activate(1);
+    ASSERT_NE(remote, nullptr);
+    remote->mInfo = mpSlot->mInfo;
+    auto* made = static_cast<uCtrlPlayer*>(uControl::create(uControl::TypePlayer));
+    made->mPlNo = 1;
+    remote->mpCtrlPl = made;
+    made->createCharacters(false, nullptr, nullptr);
+    made->bindThink();
+    ASSERT_TRUE(sUnit::spInstance->addUnit(uControl::LinePlayerCtrl, made));
+    ASSERT_NE(zeCast<PlPuppetThink>(made->mpThink), nullptr);
+    EXPECT_EQ(made->mpThink->mPlNo, 1);
+    frame();
+    EXPECT_EQ(made->mIsReady, 0);       // it waits for the first message
+    EXPECT_EQ(made->mpLight, nullptr);  // a puppet has no light
+    uCharacter* old = made->mpChar;
+    ASSERT_TRUE(old->isPuppet());
+
+    made->setStep(uControl::StepEnd);
+    made->endStep();
+    EXPECT_TRUE(old->mStatus & uCharacter::StatusDeathHandled);
+    EXPECT_EQ(network.getSentNum(), 0u);
+    EXPECT_EQ(u8(made->getRno() >> 8), uCtrlPlayer::RespawnCreate);
+    made->endStep();
+    uCharacter* fresh = made->mpChar;
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(fresh->isDrawEnable());
+    EXPECT_TRUE(fresh->mMomentFlag & (1u << 20));
+    EXPECT_EQ(fresh->mEndDisplay[0], 1);
+    EXPECT_LT(fresh->mMutekiTimer, 150.0f);
+    made->endStep();
+    EXPECT_EQ(made->getStep(), uControl::StepRun);
 }
 
 }  // namespace
