@@ -17,6 +17,7 @@
 #include "sVelderNetwork.h"
 #include "uCtrlCamera.h"
 #include "uFreeCamera.h"
+#include "uHuman.h"
 #include "uRigant.h"
 #include "uSpotLight.h"
 #include "uWeapon.h"
@@ -51,6 +52,33 @@ class PlMechThink : public PlThink {
     ZE_CLASS(PlMechThink, PlThink)
 };
 ZE_CLASS_DEFINE_EX(PlMechThink, PlThink, Unit, thinkId(0x18, kMechCode), 0)
+
+/// A human whose scope, aim and zoom hooks the test sets and reads.
+constexpr u32 kHumanCode = 0x01FA0000;
+class PlHuman : public uHuman {
+    ZE_CLASS(PlHuman, uHuman)
+public:
+    u8 getScopeState() const override { return mScope; }
+    f32 getScopeScale(u32 axis) const override { return axis == 0 ? 2.5f : 3.0f; }
+    bool isScopeAxisOn(u32 axis) const override { return axis == 0; }
+    f32 getScopeValue(u32 index) const override { return index == 0 ? 0.25f : 0.75f; }
+    u8 getAimState() const override { return mAim; }
+    void setZoom(bool on) override {
+        mIsZoom = on;
+        ++mZoomCalls;
+    }
+
+    u8 mScope = 0;
+    u8 mAim = 0;
+    bool mIsZoom = false;
+    u32 mZoomCalls = 0;
+};
+ZE_CLASS_DEFINE_EX(PlHuman, uHuman, Unit, kHumanCode, 0)
+
+class PlHumanThink : public PlThink {
+    ZE_CLASS(PlHumanThink, PlThink)
+};
+ZE_CLASS_DEFINE_EX(PlHumanThink, PlThink, Unit, thinkId(0x18, kHumanCode), 0)
 
 /// The puppet think of another machine's player.
 class PlPuppetThink : public cThinkNetPuppet {
@@ -667,6 +695,52 @@ TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden
     EXPECT_LT(fresh->mMutekiTimer, 150.0f);
     made->endStep();
     EXPECT_EQ(made->getStep(), uControl::StepRun);
+}
+
+TEST_F(PlayerControlTest, AStepUnderAimSwingsTheCameraAndTheScopeTakesTheAnaloguePad) {
+    mpSlot->mInfo.mClassWord = kHumanCode;
+    uCtrlPlayer* made = player();
+    uCtrlCamera* cam = camera();
+    frame();
+    auto* human = zeCast<PlHuman>(made->mpChar);
+    ASSERT_NE(human, nullptr);
+    auto* think = zeCast<PlThink>(made->mpThink);
+    ASSERT_NE(think, nullptr);
+
+    const struct {
+        cThinkPlayer::Step mStep;
+        f32 mYaw;
+    } steps[] = {{cThinkPlayer::StepLeft, -1.5707964f},
+                 {cThinkPlayer::StepRight, 1.5707964f},
+                 {cThinkPlayer::StepBack, 3.1415927f}};
+    human->mAim = 1;
+    for (const auto& row : steps) {
+        think->mStep = row.mStep;
+        const u32 turns = cam->mTurnNum;
+        made->thinkStep();
+        EXPECT_EQ(cam->mTurnNum, turns + 1) << int(row.mStep);
+        EXPECT_EQ(cam->mTurnFrames, 8u);
+        EXPECT_FLOAT_EQ(cam->mTurnYaw, row.mYaw);
+        EXPECT_TRUE(human->mIsZoom);
+    }
+    EXPECT_EQ(human->mZoomCalls, 1u);  // switched on once
+    think->mStep = cThinkPlayer::StepNone;
+    made->thinkStep();
+    EXPECT_FALSE(human->mIsZoom);
+    human->mAim = 0;
+
+    human->mScope = 1;
+    mpSlot->mAnalogue[0] = 5;
+    mpSlot->mAnalogue[1] = -7;
+    mpSlot->mPadHoldCount = 12000;
+    made->thinkStep();
+    EXPECT_EQ(cam->mScopeOffset[0], 12);  // 5 x 2.5, truncated
+    EXPECT_EQ(cam->mScopeOffset[1], 0);   // its axis is off
+    EXPECT_EQ(cam->mScopeValue[1], 0.75f);
+    EXPECT_TRUE(human->mIsZoom);  // a long hold asks for the zoom
+    mpSlot->mPadHoldCount = 11999;
+    made->thinkStep();
+    EXPECT_FALSE(human->mIsZoom);
 }
 
 }  // namespace
