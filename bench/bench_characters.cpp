@@ -10,6 +10,8 @@
 // The search case: N humans on line 12, half of them enemies, each looking for the nearest enemy human
 // (without and with the line of sight) and asking whether it sees it, against a plain walk of the line
 // reading each position.
+// The controller case: N enemy-controlled fighters each driven by an enemy controller with a trivial think,
+// against the same fighters without controllers, on one job thread.
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
@@ -20,6 +22,7 @@
 #include "cCharParam.h"
 #include "cPathMesh.h"
 #include "cPhysicsPack.h"
+#include "cThink.h"
 #include "rCollision.h"
 #include "rModel.h"
 #include "rMotionList.h"
@@ -32,6 +35,7 @@
 #include "sShader.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
+#include "uCtrlEnemy.h"
 #include "uFighter.h"
 #include "uHuman.h"
 
@@ -150,6 +154,18 @@ public:
     bool mIsWalking = false;
     f32 mHeading = 0.0f;
 };
+
+/// The enemy think of the bench fighters' unit code: it asks for nothing.
+class BenchThink : public cThink {
+    ZE_CLASS(BenchThink, cThink)
+public:
+    bool think(uCharacter* character) override {
+        ++mThinkNum;
+        return character != nullptr;
+    }
+    u32 mThinkNum = 0;
+};
+ZE_CLASS_DEFINE_EX(BenchThink, cThink, Unit, u32(uControl::FamilyEnemy) << 24 | 0x01FFFF, 0)
 
 constexpr u32 kRouteNodes = 20;
 
@@ -459,6 +475,37 @@ int main() {
             count, kRouteNodes, best[1], best[0], best[1] / best[0]);
     }
     paths.reset();
+
+    for (u32 count : {100u, 400u, 1000u}) {
+        const u32 frames = count == 1000 ? 60 : 200;
+        double best[2] = {1e30, 1e30};
+        for (u32 driven = 0; driven < 2; ++driven) {
+            auto units = std::make_unique<sUnit>();
+            addUnits(*units, count, [&](u32 i) {
+                auto* fighter = new BenchFighter;
+                fighter->setModel(model.get());
+                fighter->setMotionList(list.get(), 0);
+                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+                fighter->mGroup = uCharacter::GroupHuman;
+                fighter->mControlStatus = uCharacter::ControlEnemy;
+                fighter->mIsWalking = i % 2 == 1;
+                fighter->mHeading = f32(i) * 0.7f;
+                if (driven) {
+                    uControl* controller = uControl::create(uControl::TypeEnemy);
+                    controller->mpChar = fighter;
+                    controller->bindThink();
+                    units->addUnit(uControl::LinePlayerCtrl, controller);
+                }
+                return fighter;
+            });
+            for (u32 round = 0; round < kRounds; ++round) {
+                const Timing t = timeFrames(*main, *units, collision, 1, frames);
+                best[driven] = std::min(best[driven], t.mMove + t.mPost);
+            }
+        }
+        std::printf("%5u enemy fighters, 1 thread: with controllers %8.1f us; without %8.1f us; ratio %.2f\n",
+                    count, best[1], best[0], best[1] / best[0]);
+    }
 
     for (u32 count : {200u, 1000u})
         benchSearches(count, count == 1000 ? 4 : 20);

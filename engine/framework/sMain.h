@@ -77,6 +77,8 @@ public:
 
     /// Whether the window may close; asked on a close request.
     virtual bool onCloseRequest() { return true; }
+    /// True while the game holds the pads' input back.
+    virtual bool isInputBlocked() const { return false; }
     /// This object as the XML object document "Corvane Scene 1.0" (every property).
     virtual bool saveScene(ZeStream& stream);
     /// False for a stream that cannot be read, else whether the document was read.

@@ -535,3 +535,15 @@ void sPad::registerItems() {
             item->setChoices(kMapChoices);
     }
 }
+
+u32 sPad::getOn(u32 slot) {
+    if (!spInstance || (sMain::spInstance && sMain::spInstance->isInputBlocked()))
+        return 0;
+    return spInstance->getPad(slot).mButtons.On;
+}
+
+u32 sPad::getTrg(u32 slot) {
+    if (!spInstance || (sMain::spInstance && sMain::spInstance->isInputBlocked()))
+        return 0;
+    return spInstance->getPad(slot).mButtons.Trg;
+}

@@ -99,6 +99,10 @@ public:
     void stopAllVibration();
 
     Pad& getPad(u32 slot) { return mPad[slot < kPadNum ? slot : 0]; }
+    /// Pad `slot`'s current and newly pressed button words; 0 without the pad system or while the main
+    /// object blocks the input.
+    static u32 getOn(u32 slot);
+    static u32 getTrg(u32 slot);
     /// Map byte `index` of the first pad's map: the "JOYPAD" settings items.
     u32 getMapCode(u32 index) const;
     void setMapCode(u32 code, u32 index);

@@ -1,5 +1,6 @@
 #include "cThink.h"
 #include "ZeClassInfo.h"
+#include "uCharacter.h"
 
 ZE_CLASS_DEFINE(cThink, ZeObject, Unit)
 
@@ -12,4 +13,9 @@ cThink* cThink::createById(u32 id) {
     if (!think)
         delete object;
     return think;
+}
+
+void cThink::setSourceCode(const uCharacter* character) {
+    if (character)
+        mDamageSource.mSourceCode = character->getUnitCode();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The decision maker a controller runs for its character once per frame.
 #include "ZeObject.h"
+#include "ZeVector.h"
+#include "cItemPost.h"
 
 class uCharacter;
 
@@ -32,11 +34,36 @@ public:
     /// Releases what the think holds of `character` before it is deleted.
     virtual void onEnd(uCharacter* character) { (void)character; }
 
+    /// The damage a puppet's hit asks of this machine's character.
+    struct DamageRequest {
+        ZeVector3 mVector;
+        u32 mWord0 = 0;
+        u32 mWord1 = 0;
+        u32 mHitNo = 0;
+        u8 mByte0 = 0;
+        u8 mByte1 = 0;
+    };
+    /// Who hurt the character last.
+    struct DamageSource {
+        u8 mPlNo = 255;  // the attacker's player number, 255 for none
+        u32 mUnitCode = 0;
+        u32 mSourceCode = 0;
+    };
+
+    /// Stores the packed unit code of `character` as the damage source's code; nothing without one.
+    void setSourceCode(const uCharacter* character);
+
     uCharacter* mpPilot = nullptr;  // the human while the character rides; not owned
     uCharacter* mpRide = nullptr;   // the mech ridden; not owned
     u32 mStatus = 0;
+    cItemPost mItemPost;
     u32 mUniqueID = 0;
     u8 mIsDmgReqFromPuppet = 0;  // a damage request came from the puppet this frame
-    u32 mShotMode = 0;           // 1 sends the shot state as kind 5, others as kind 6
-    s32 mPlNo = -1;              // the player slot number of a player's think
+    DamageRequest mDamageReq;
+    u8 mIsActionStarted = 0;
+    u8 mActionCode = 0;
+    u32 mShotMode = 0;  // 1 sends the shot state as kind 5, others as kind 6
+    DamageSource mDamageSource;
+    s32 mPlNo = -1;  // the player slot number of a player's think
+    u8 mPeer = 0;
 };

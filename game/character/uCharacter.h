@@ -451,6 +451,9 @@ public:
     virtual void breakParts() {}
     /// Right after the routine step.
     virtual void afterStepHook() {}
+    /// The player light's hooks: shown or hidden this frame.
+    virtual void onLightOn() {}
+    virtual void onLightOff() {}
     virtual void afterTimers() {}
     /// After `afterStepHook`.
     virtual void lateStepHook() {}
@@ -992,6 +995,17 @@ public:
     void setSubTargetPos(const ZeVector3& position) { mSubTargetPos = position; }
     void getShootTargetPos(ZeVector3& out) const { out = mShootTargetPos; }
     void getGoalPos(ZeVector3& out) const { out = mGoalPos; }
+    void getInitPos(ZeVector3& out) const { out = mInitPos; }
+    void setInitPos(const ZeVector3& position) { mInitPos = position; }
+    void setSpd(const ZeVector3& speed) { mSpd = speed; }
+    void setTargetDir(const ZeVector3& direction) { mTargetDir = direction; }
+    /// Asks weapon slot `slot` (0-7) to fire this frame and saves the key seed with it.
+    void requestShot(u32 slot) {
+        if (slot >= kWeaponSlotNum)
+            return;
+        mShotReq |= u8(1u << slot);
+        saveKeySeed();
+    }
     void setGoalPos(const ZeVector3& position) { mGoalPos = position; }
 
 protected:
@@ -1236,7 +1250,8 @@ public:
     u8 mIsWaterProbeIn[kWaterProbeNum] = {};
     f32 mWaterProbeTimer[kWaterProbeNum] = {};
     f32 mWadeTimer = 0.0f;
-    u8 mIsHidden = 0;  // not visible this frame
+    u8 mIsHidden = 0;        // not visible this frame
+    u8 mEndDisplay[2] = {};  // set when a player's character ends; a received state clears them
     PadRequest mPadRequest;
     PadRequestAt mPadRequestAt;
     CamRequest mCamRequest;

@@ -2,14 +2,19 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cItemMediate.h"
 #include "cThink.h"
 #include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
 #include "uCamera.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
 #include "uRigant.h"
+#include "uWeapon.h"
 
 ZE_CLASS_DEFINE_EX(uControl, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
@@ -199,11 +204,9 @@ void uControl::postStep() {
 }
 
 void uControl::thinkStep() {
-    if (mpThink && mpChar) {
-        if (!mIsReady) {
-            mpChar->mUCharFlag1 |= uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw;
-            return;
-        }
+    if (mpThink && mpChar && !mIsReady) {
+        mpChar->mUCharFlag1 |= uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw;
+    } else if (mpThink && mpChar) {
         mpChar->mUCharFlag1 &= ~(uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw);
         mpChar->setTinyRandom(&mTinyRandom);
         if (mpThink->mpRide)
@@ -218,6 +221,8 @@ void uControl::thinkStep() {
             getOff();
         checkEnergyOut();
     }
+    if (mpThink)
+        cItemMediate::processPost(mpThink->mItemPost);
 }
 
 void uControl::endStep() {
@@ -226,6 +231,8 @@ void uControl::endStep() {
     killAndClear(mpChar);
     killAndClear(mpSubChar);
     deleteThink(mpThink, nullptr);
+    if (mIsBoss && sInfoManager::spInstance)
+        sInfoManager::spInstance->addBossDefeat();
     kill();
 }
 
@@ -320,6 +327,23 @@ void uControl::checkEnergyOut() {
 
 void uControl::checkCharacterState(bool flag) {
     (void)flag;
+    if (auto* mech = zeCast<uRigant>(mpChar); mech && mech->mIsDestroyedWithPilot == 1) {
+        mech->mIsDestroyedWithPilot = 0;
+        releaseHeld(mech);
+        mech->mStatus &=
+            ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss | uCharacter::StatusMechDied);
+        mech->requestAction(10, 0);
+        uCharacter* pilot = mpThink ? mpThink->mpPilot : mpSubChar;
+        constexpr u32 kInherited = uCharacter::Flag0Abyss | uCharacter::Flag0Lava;
+        if (isPresent(pilot))
+            pilot->mUCharFlag0 = (pilot->mUCharFlag0 & ~kInherited) | (mech->mUCharFlag0 & kInherited);
+        ejectPilot();
+        mRideOffReason = 4;
+        if (mpChar && mpChar != mech) {
+            mpChar->mLife = 0.0f;
+            mpChar->setDieState();
+        }
+    }
     if (!mpChar || mpChar->mGroup != uCharacter::GroupHuman)
         return;
     const bool isDeathHandled = (mpChar->mStatus & uCharacter::StatusDeathHandled) != 0;
@@ -333,12 +357,28 @@ void uControl::checkCharacterState(bool flag) {
         releaseWeapons();
 }
 
+void uControl::releaseHeld(cUnit* item) {
+    if (sItemManager::spInstance)
+        sItemManager::spInstance->requestRelease(item, this);
+}
+
 void uControl::releaseWeapons() {
     if (!mpChar)
         return;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const s32 plNo = getPlayerNo();
+    const bool isFox = isOnline() && rules && plNo >= 0 && rules->isFoxTeamPlayer(u32(plNo));
     for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
-        if (slot != 6 && mpChar->mpWp[slot])
-            mpChar->dropWeaponSlot(slot);
+        uCharacter* held = mpChar->mpWp[slot];
+        if (slot == 6 || !held)
+            continue;
+        if (auto* weapon = zeCast<uWeapon>(held)) {
+            weapon->mIsFoxMark = isFox;
+            if (isFox)
+                weapon->setDrawEnable(false);
+        }
+        releaseHeld(held);
+        mpChar->dropWeaponSlot(slot);
     }
 }
 

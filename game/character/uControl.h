@@ -80,7 +80,7 @@ public:
     bool isLocalPlayerController() const;
     /// The move line of the active character: 7 for a player controller's, 12 for others.
     u32 getCharLine() const;
-    /// Drops the weapons of every slot but 6 from the character.
+    /// Drops the weapons of every slot but 6 from the character; a fox-team player's are hidden.
     void releaseWeapons();
     /// True when the energy of a human without energy kills it on the running stage.
     bool isEnergyDeathStage() const;
@@ -145,6 +145,8 @@ public:
     u8 mIsReady = 1;  // 0 while a remote player's controller waits for its first message
 
 protected:
+    /// The item manager lets this controller's hold on `item` go.
+    void releaseHeld(cUnit* item);
     /// The running frame's per-slot request clearing.
     static void clearSlotRequests(uCharacter* character);
     /// The mech's control marks taken away when its pilot leaves.

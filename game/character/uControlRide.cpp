@@ -7,6 +7,7 @@
 #include "uControl.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uIdCockpit00.h"
 #include "uRigant.h"
 
 namespace {
@@ -18,6 +19,12 @@ void clearShotRequests(uCharacter* character) {
     character->mShotReq2 = 0;
     character->mChargeReq = 0;
     character->mReloadReq = 0;
+}
+
+void refreshCockpit() {
+    const cPlayer* local = cPlayer::getLocal();
+    if (local && local->mpCockpit)
+        local->mpCockpit->mIsRefresh = 1;
 }
 
 void moveToLine(cUnit* unit, u32 line) {
@@ -104,6 +111,8 @@ void uControl::rideOn() {
     clearShotRequests(pilot);
 
     const bool isPlayer = zeCast<uCtrlPlayer>(this) != nullptr;
+    if (isPlayer)
+        refreshCockpit();
     if (isPlayer && !isOnline() && mech->mId == 7 && mech->getUserWork(11) == 0) {
         if (sVelderMain* main = sVelderMain::getInstance())
             main->setGlobalEventFlag(0x1000000, kGlobalEventWord);
@@ -154,6 +163,8 @@ void uControl::getOff() {
     mech->setTinyRandom(nullptr);
     clearShotRequests(mech);
     clearShotRequests(pilot);
+    if (zeCast<uCtrlPlayer>(this))
+        refreshCockpit();
 
     mech->mUCharFlag0 &= ~(uCharacter::Flag0DamageSent | uCharacter::Flag0Puppet);
     bindThink();

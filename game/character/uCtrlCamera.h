@@ -42,6 +42,16 @@ public:
         mTargetJntNo = jointNo;
         mTargetPitch = pitch;
     }
+    /// Swings the camera's yaw by `yawOffset` radians over `frames` frames.
+    void startTurn(u32 frames, f32 yawOffset, u32 level) {
+        mTurnFrames = frames;
+        mTurnYaw = yawOffset;
+        mTurnLevel = level;
+        ++mTurnNum;
+    }
+    void setWideViewOn() { mIsWideView = true; }
+    void setWideViewOff() { mIsWideView = false; }
+    void resetWideDistance() { ++mWideResetNum; }
     /// Shakes the camera.
     void addQuake(const ZeVector3& vector, f32 scale, f32 time, u32 flag) {
         mQuake.addQuake(vector, scale, time, flag);
@@ -54,4 +64,14 @@ public:
     u32 mTargetJntNo = 255;
     f32 mTargetPitch = 0.0f;
     QuakeControl mQuake;
+    bool mIsTarskView = false;
+    bool mIsWideView = false;
+    u8 mIsReset = 0;  // the camera starts over at its next frame
+    u32 mTurnFrames = 0;
+    f32 mTurnYaw = 0.0f;
+    u32 mTurnLevel = 0;
+    u32 mTurnNum = 0;
+    u32 mWideResetNum = 0;
+    s32 mScopeOffset[2] = {};  // the scope's offsets from the analogue pad
+    f32 mScopeValue[2] = {};
 };

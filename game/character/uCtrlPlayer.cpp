@@ -1,7 +1,34 @@
 #include "uCtrlPlayer.h"
+#include "NetPlayerLoadout.h"
+#include "NetSpawnPos.h"
 #include "ZeMemory.h"
+#include "aVelderGame.h"
+#include "cItemMediate.h"
+#include "cKeyCommand.h"
+#include "cPlayer.h"
+#include "cThinkNetPuppet.h"
+#include "cThinkPlayer.h"
+#include "cUnitMessage.h"
+#include "sAreaManager.h"
+#include "sCamera.h"
+#include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sNetRuleMediator.h"
+#include "sSceneBox.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
 #include "sVelderNetwork.h"
-#include "uCharacter.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "uCamera.h"
+#include "uCtrlCamera.h"
+#include "uHuman.h"
+#include "uRigant.h"
+#include "uSpotLight.h"
+#include "uWeapon.h"
+
+#include <cmath>
+#include <new>
 
 ZE_CLASS_DEFINE_EX(uCtrlPlayer, uControl, Unit, uCtrlPlayer::kClassId, 0)
 
@@ -12,11 +39,166 @@ const sVelderNetwork* getOnlineNetwork() {
     return network && network->isSession() ? network : nullptr;
 }
 
+bool isPresent(const cUnit* unit) {
+    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
+}
+
+s32 gameRule() { return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mGameRule : 0; }
+
+bool isLightMech(const uCharacter* character) {
+    if (character->mGroup != uCharacter::GroupMech)
+        return false;
+    const u8 id = character->mId;
+    return id == 6 || id == 22 || id == 86 || id == 102;
+}
+
+// The default command table of a player's key command: no recognisers.
+const u32* const kDefaultCommands[] = {nullptr};
+
+void playSystemSound(u32 no) {
+    if (sVelderSound::spInstance)
+        sVelderSound::spInstance->playSeByName(uCtrlPlayer::kSystemSound, s32(no), nullptr, nullptr, 0);
+}
+
 }  // namespace
 
+uCtrlPlayer::uCtrlPlayer() {
+    if (void* block = zeAlloc(ZeHeapSlot::Unit, sizeof(cKeyCommand), 32))
+        mpKeyCommand = new (block) cKeyCommand(kDefaultCommands);
+}
+
 uCtrlPlayer::~uCtrlPlayer() {
+    if (mpKeyCommand) {
+        mpKeyCommand->~cKeyCommand();
+        zeFree(mpKeyCommand);
+    }
     if (mpHitId)
         zeFree(mpHitId);
+}
+
+void uCtrlPlayer::registerProperties(ZePropertyList& list) { (void)list; }
+
+void uCtrlPlayer::init() {
+    if (!isPresent(mpLight))
+        mpLight = nullptr;
+}
+
+void uCtrlPlayer::move3() {
+    if (!isPresent(mpLight))
+        mpLight = nullptr;
+    uControl::move3();
+}
+
+void uCtrlPlayer::kill() {
+    if (isFix())
+        return;
+    cUnit::kill();
+    if (mpLight)
+        mpLight->kill();
+    mpLight = nullptr;
+}
+
+cThinkPlayer* uCtrlPlayer::getPlayerThink() const { return zeCast<cThinkPlayer>(mpThink); }
+
+bool uCtrlPlayer::isPuppetThink() const { return zeCast<cThinkNetPuppet>(mpThink) != nullptr; }
+
+void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bulletMax, u16 bulletNum,
+                             bool keepStats, bool reuseWeapons, bool isMech, u32 skipId) {
+    uCharacter* made = code ? uCharacter::createByClassId(code) : nullptr;
+    if (!made)
+        return;
+    made->setControlStatus(character->mControlStatus);
+    made->mAllyType = mAllyType;
+    auto* weapon = zeCast<uWeapon>(made);
+    if (weapon && weapon->mId == 8)
+        weapon->setupFamily();
+    if (weapon && !keepStats) {
+        const s32 limit = weapon->mpParam ? weapon->mpParam->mTotalLimit : s32(bulletMax);
+        const s32 max = limit < 0 ? -1 : std::min<s32>(bulletMax, limit);
+        const s32 numCap = max < 0 ? (weapon->mpParam ? weapon->mpParam->mLoadMax : s32(bulletNum)) : max;
+        weapon->mBulletMax = s16(max);
+        weapon->mBulletNum = s16(std::min<s32>(bulletNum, numCap));
+    }
+    character->equipWeapon(made, slot);
+    const bool skipped = made->mGroup == uCharacter::GroupWeapon && made->mId == skipId;
+    if (!reuseWeapons && !isMech && !skipped && sItemManager::spInstance)
+        sItemManager::spInstance->holdItem(made, this);
+}
+
+bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1) {
+    const cPlayer* slot = cPlayer::getSlot(mPlNo);
+    if (!slot)
+        return true;
+    const cPlayer::PlInfo& info = slot->mInfo;
+    const bool online = getOnlineNetwork() != nullptr;
+    uCharacter* character = uCharacter::createByClassId(info.mClassWord);
+    if (!character)
+        return true;
+    mpChar = character;
+    character->setControlStatus(uCharacter::ControlPlayer);
+    character->mAllyType = mAllyType;
+    if (online)
+        character->setUserWork(0, info.mUserValue);
+
+    bool copyStats = !info.mIsKeepStats;
+    const u32 stage = aVelderGame::getStageNo();
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (!online && area && area->mGameMode == 2 && stage == 0x622)
+        copyStats = false;
+    else if (stage == 0x222)
+        copyStats = true;
+    if (copyStats) {
+        character->mLife = info.mLife;
+        character->mEnergy = info.mEnergy;
+        character->mAddEnergy = info.mAddEnergy;
+    }
+    if (sUnit::spInstance)
+        sUnit::spInstance->addUnit(LinePlayerChar, character);
+    if (!reuseWeapons && character->mGroup == uCharacter::GroupMech && sItemManager::spInstance)
+        sItemManager::spInstance->holdItem(character, this);
+
+    const bool keepStats = info.mIsKeepStats != 0;
+    const bool isMech = character->mGroup == uCharacter::GroupMech;
+    if (character->mGroup != uCharacter::GroupCreature) {
+        for (u32 i = 0; i < cPlayer::kEquipNum; ++i) {
+            if (reuseWeapons && i < 2) {
+                uWeapon* given = i == 0 ? weapon0 : weapon1;
+                if (given)
+                    character->equipWeapon(given, i);
+                continue;
+            }
+            makeWeapon(character, i, info.mEquip[i], info.mAmmoA[i], info.mAmmoB[i], keepStats, reuseWeapons,
+                       isMech, 0);
+        }
+    }
+    if (!isMech)
+        return true;
+    const bool rule4 = online && gameRule() == 4;
+    if (rule4) {
+        character->mLifeMax = 10.0f * std::trunc(character->mLifeMax);
+        character->mLife = character->mLifeMax;
+        character->mEnergyMax = 9999.0f;
+        character->mEnergy = 9999.0f;
+    }
+    uCharacter* pilot = info.mSubClassWord ? uCharacter::createByClassId(info.mSubClassWord) : nullptr;
+    if (!pilot)
+        return true;
+    mpSubChar = pilot;
+    pilot->setControlStatus(uCharacter::ControlPlayer);
+    pilot->mAllyType = mAllyType;
+    if (!keepStats) {
+        pilot->mLife = info.mSubLife;
+        pilot->mEnergy = info.mSubEnergy;
+        pilot->mAddEnergy = info.mSubAddEnergy;
+    }
+    if (rule4)
+        pilot->mEnergy = 9999.0f;
+    if (sUnit::spInstance)
+        sUnit::spInstance->addUnit(LineFreeMech, pilot);
+    for (u32 i = 0; i < cPlayer::kEquipNum; ++i)
+        makeWeapon(pilot, i, info.mSubEquip[i], info.mSubAmmoA[i], info.mSubAmmoB[i], keepStats, reuseWeapons,
+                   false, 64);
+    return true;
 }
 
 u32 uCtrlPlayer::getThinkFamily(u8& controlStatus) const {
@@ -25,8 +207,25 @@ u32 uCtrlPlayer::getThinkFamily(u8& controlStatus) const {
     return network && !network->isMyIndex(mPlNo) ? FamilyPuppet : FamilyPlayer;
 }
 
+void uCtrlPlayer::bindThink() {
+    uControl::bindThink();
+    if (mpThink && (getPlayerThink() || (getOnlineNetwork() && isPuppetThink())))
+        mpThink->mPlNo = mPlNo;
+    mIsLightOn = 0;
+}
+
 void uCtrlPlayer::initStep() {
     uControl::initStep();
+    setStep(StepRun);
+    if (!isPuppetThink() && !mpLight) {
+        if (auto* light = new uSpotLight) {
+            light->setAttr(uLight::ATTR_DIRECT);
+            light->setDrawEnable(false);
+            if (sUnit::spInstance)
+                sUnit::spInstance->addUnit(kLightLine, light);
+            mpLight = light;
+        }
+    }
     const sVelderNetwork* network = getOnlineNetwork();
     if (network && mpChar && !network->isMyIndex(mPlNo))
         mIsReady = 0;
@@ -37,8 +236,489 @@ void uCtrlPlayer::initStep() {
                 mpHitId[i] = 0;
         }
     }
-    setStep(StepRun);
 }
+
+void uCtrlPlayer::postStep() {
+    if (!mpChar)
+        return;
+    sSceneBox::Result result;
+    const sSceneBox* boxes = sVelderMain::getInstance() ? sVelderMain::getInstance()->getSceneBox() : nullptr;
+    const bool found = boxes && boxes->query(result, sSceneBox::SettingGenerator, mpChar->getPos());
+    mIsEnvironment = !found;
+    mpChar->setEnvironment(!found);
+}
+
+void uCtrlPlayer::keyCommandStep() {
+    if (isPuppetThink() || !mpKeyCommand)
+        return;
+    mpKeyCommand->update();
+    if (cThinkPlayer* think = getPlayerThink(); think && think->mIsEnable)
+        think->mpKeyCommand = mpKeyCommand;
+}
+
+void uCtrlPlayer::thinkStep() {
+    sVelderMain* main = sVelderMain::getInstance();
+    const u32 systemFlag = main ? main->mSystemFlag : 0;
+    if ((systemFlag & sVelderMain::SystemBenchmark) && mpChar) {
+        const uCamera* camera = sCamera::spInstance ? sCamera::spInstance->getCamera(0) : nullptr;
+        if (camera)
+            mpChar->setPos(camera->mCameraPos);
+        mpChar->setDrawEnable(false);
+        return;
+    }
+    if ((systemFlag & sVelderMain::SystemNoEnergyUse) && mpChar) {
+        mpChar->mMutekiTimer = std::max(mpChar->mMutekiTimer, 2.0f);
+        mpChar->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+    }
+    keyCommandStep();
+    uControl::thinkStep();
+    viewInput();
+    lightStep();
+    if (gameRule() == 0 && mpChar) {
+        const cPlayer* slot = cPlayer::getSlot(mPlNo);
+        if (auto* human = zeCast<uHuman>(mpChar); human && slot)
+            human->setTeamColour(slot->mInfo.mColour);
+    }
+}
+
+void uCtrlPlayer::viewInput() {
+    if (isPuppetThink() || !isPresent(mpChar))
+        return;
+    const cPlayer* slot = cPlayer::getLocal();
+    uCtrlCamera* camera = slot ? slot->getCtrlCam() : nullptr;
+    const u32 on = sPad::getOn(0);
+    const u32 trg = sPad::getTrg(0);
+    const auto* keys = zeCast<sVelderPad>(sPad::spInstance);
+    const bool press = (trg & PadViewPress) || (keys && keys->isKeyTriggered(kViewKey));
+    const bool online = getOnlineNetwork() != nullptr;
+    if (camera) {
+        if (!online && (on & PadTarskHold) && press)
+            camera->mIsTarskView = !camera->mIsTarskView;
+        if (mpChar->mGroup == uCharacter::GroupMech)
+            camera->mIsTarskView = false;
+        if (!online && (on & PadWideHold) && press) {
+            if (camera->mIsWideView)
+                camera->setWideViewOff();
+            else
+                camera->setWideViewOn();
+        }
+        if (online) {
+            camera->mIsTarskView = false;
+            if (camera->mIsWideView)
+                camera->setWideViewOff();
+        }
+        if (camera->mIsWideView)
+            camera->resetWideDistance();
+    }
+    auto* human = zeCast<uHuman>(mpChar);
+    if (!human)
+        return;
+    bool zoomRequest = false;
+    if (human->getScopeState() == 1 && slot) {
+        if (camera) {
+            const s32* analogue = slot->mAnalogue;
+            for (u32 axis = 0; axis < 2; ++axis) {
+                camera->mScopeOffset[axis] =
+                    human->isScopeAxisOn(axis) ? s32(f32(analogue[axis]) * human->getScopeScale(axis)) : 0;
+                camera->mScopeValue[axis] = human->getScopeValue(axis);
+            }
+        }
+        zoomRequest = slot->mPadHoldCount > 11999;
+    }
+    bool swing = false;
+    if (human->getAimState() == 1 && camera) {
+        const cThinkPlayer* think = getPlayerThink();
+        const u32 option = sInfoManager::spInstance ? sInfoManager::spInstance->mAimOption : 0;
+        if (think && (slot->mIsPadAlternate || option == 0)) {
+            constexpr f32 kPi = 3.1415927f;
+            const cThinkPlayer::Step step = think->getStep();
+            const f32 yaw = step == cThinkPlayer::StepLeft    ? -kPi / 2.0f
+                            : step == cThinkPlayer::StepRight ? kPi / 2.0f
+                                                              : kPi;
+            if (step != cThinkPlayer::StepNone) {
+                camera->startTurn(8, yaw, 0);
+                swing = true;
+            }
+        } else if (think && (option == 1 || option == 2)) {
+            f32 angle = 0.0f;
+            u32 frames = 0;
+            if (think->getTargetTurn(angle, frames)) {
+                camera->startTurn(frames, angle, 0);
+                swing = true;
+            }
+        }
+    }
+    if (swing || zoomRequest) {
+        if (!mIsZoom) {
+            human->setZoom(true);
+            mIsZoom = 1;
+        }
+    } else if (mIsZoom) {
+        human->setZoom(false);
+        mIsZoom = 0;
+    }
+}
+
+ZeVector3 uCtrlPlayer::getLightColour() const {
+    sVelderMain* main = sVelderMain::getInstance();
+    const u32 r = main ? main->rand() : 10;
+    const f32 s = f32(r % 30) * 0.01f + 1.4f;
+    if (mpChar && mpChar->mGroup == uCharacter::GroupMech)
+        return ZeVector3(1.728f, 1.706f, 1.632f) * s;
+    return ZeVector3(1.4688f, 1.4501f, 1.3872f) * s;
+}
+
+void uCtrlPlayer::lightStep() {
+    if (!mpChar)
+        return;
+    const bool isPuppet = isPuppetThink();
+    if (mpChar->isDeadState() || (mpChar->mGroup == uCharacter::GroupMech && mpChar->mId == 0xE0)) {
+        mIsLightOn = 0;
+    } else if (!isPuppet && mpChar->mGroup != uCharacter::GroupCreature) {
+        const cThinkPlayer* think = getPlayerThink();
+        if (think && think->isLightKey()) {
+            mIsLightOn = !mIsLightOn;
+            playSystemSound(mIsLightOn ? kLightSoundOn : kLightSoundOff);
+            if (auto* mech = zeCast<uRigant>(mpChar))
+                mech->onLightSwitch(mIsLightOn != 0);
+        }
+    }
+    if (mIsLightOn) {
+        mLightFade = 1.0f;
+    } else {
+        if (!(mLightFade > 0.0f)) {
+            if (mpLight)
+                mpLight->setDrawEnable(false);
+            if (isPuppet || isLightMech(mpChar))
+                mpChar->onLightOff();
+            return;
+        }
+        mLightFade = std::max(0.0f, mLightFade - kLightFadeStep * sVelderMain::getStepDelta());
+    }
+    updateLight();
+}
+
+void uCtrlPlayer::updateLight() {
+    if (isPuppetThink()) {
+        mpChar->onLightOn();
+        return;
+    }
+    if (mpLight) {
+        ZeVector3 joint;
+        mpChar->getJointWorldPos(joint, 0);
+        const cPlayer* local = cPlayer::getLocal();
+        const uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+        ZeVector3 eye = camera && camera->mpCam ? camera->mpCam->mCameraPos : mpChar->mTargetPos;
+        eye.y -= 100.0f;
+        const ZeVector3 dir = normalize(mpChar->getPos() - eye);
+        mpLight->setDrawEnable(true);
+        mpLight->mPos = joint;
+        mpLight->mDir = dir;
+        mpLight->mTargetPos = eye;
+        const ZeVector3 colour = getLightColour() * mLightFade;
+        mpLight->setColor(ZeVector4(colour.x, colour.y, colour.z, mLightFade * 0.25f));
+        mpLight->mStart = 129.0f;
+        mpLight->mEnd = 5000.0f;
+        mpLight->mCone = 35.0f;
+        mpLight->mSpread = 18.0f;
+    }
+    if (isLightMech(mpChar))
+        mpChar->onLightOn();
+}
+
+void uCtrlPlayer::checkCharacterState(bool flag) {
+    mIsLightOn = 0;
+    if (mIsSessionLeft && mpChar) {
+        if (mpChar->mGroup == uCharacter::GroupMech) {
+            releaseHeld(mpChar);
+            mpChar->requestAction(10, 0);
+            mpChar->mStatus &= ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss);
+            ejectPilot();
+            mRideOffReason = 5;
+            if (mpChar && mpChar->mGroup == uCharacter::GroupHuman)
+                mpChar->kill();
+        } else if (mpChar->mGroup == uCharacter::GroupHuman) {
+            for (u32 i = 0; i < uCharacter::kWeaponSlotNum; ++i) {
+                auto* weapon = i == 6 ? nullptr : zeCast<uWeapon>(mpChar->mpWp[i]);
+                if (!weapon)
+                    continue;
+                weapon->mBulletMax = 0;
+                if (!(weapon->mpParam && (weapon->mpParam->mFlag & (1u << 2))))
+                    weapon->mBulletNum = 0;
+            }
+            releaseWeapons();
+        }
+    }
+    uControl::checkCharacterState(flag);
+}
+
+void uCtrlPlayer::endStepOffline() {
+    mIsLightOn = 0;
+    if (mpChar && mpChar->mGroup == uCharacter::GroupMech && isPresent(mpChar) && !mpChar->isDeadState()) {
+        mpChar->setDrawEnable(false);
+        mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
+        if (isPresent(mpSubChar) && !mpSubChar->isDeadState()) {
+            mpSubChar->setDrawEnable(false);
+            mpSubChar->mEndDisplay[0] = mpSubChar->mEndDisplay[1] = 1;
+        }
+    }
+    if (cThinkPlayer* think = getPlayerThink())
+        think->onPlayerEnd(mPlNo);
+}
+
+void uCtrlPlayer::endStep() {
+    if (!getOnlineNetwork()) {
+        endStepOffline();
+        return;
+    }
+    respawnStep();
+}
+
+void uCtrlPlayer::respawnStep() {
+    sVelderNetwork* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    sVelderMain* main = sVelderMain::getInstance();
+    const f32 delta = sVelderMain::getStepDelta();
+    switch (getRespawnStep()) {
+    case RespawnStart:
+        startRespawn(network, main);
+        break;
+    case RespawnDeathWait:
+        keyCommandStep();
+        viewInput();
+        mDeathTimer -= delta;
+        if (mDeathTimer <= 0.0f) {
+            if (mpChar && mpChar->mGroup == uCharacter::GroupCreature) {
+                clearReEquipped();
+                setRespawnStep(RespawnCreate);
+            } else {
+                mRetryTimer = 1.0f;
+                setRespawnStep(RespawnRetry);
+            }
+        }
+        break;
+    case RespawnRetry:
+        mReEquipRno = 0;
+        setRespawnStep(RespawnRetryWait);
+        break;
+    case RespawnRetryWait:
+        keyCommandStep();
+        viewInput();
+        mRetryTimer -= delta;
+        if (mRetryTimer <= 0.0f)
+            setRespawnStep(RespawnReEquip);
+        break;
+    case RespawnReEquip:
+        switch (reEquip()) {
+        case ReEquipDone: {
+            const uWeapon* first = mpReEquipWeapon[0];
+            const uWeapon* second = mpReEquipWeapon[1];
+            if (network && (!first || !second || first->mId == 8 || second->mId != 8))
+                network->setAppError(1);
+            setRespawnStep(RespawnCreate);
+            break;
+        }
+        case ReEquipRefused:
+            if (network)
+                network->setAppError(2);
+            break;
+        case ReEquipFailed:
+            mReEquipTimeStamp = u32(s32(mReEquipTimeStamp) - 1);
+            if (s32(mReEquipTimeStamp) < 0) {
+                setRespawnStep(RespawnGiveUp);
+                if (network)
+                    network->setAppError(3);
+            } else {
+                mRetryTimer = kRetryWait;
+                setRespawnStep(RespawnRetry);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case RespawnCreate:
+        respawn(main);
+        break;
+    case RespawnRun: {
+        setStep(StepRun);
+        const cPlayer* slot = cPlayer::getSlot(mPlNo);
+        if (uCtrlCamera* camera = slot ? slot->getCtrlCam() : nullptr) {
+            camera->mIsReset = 1;
+            camera->setupForChar(mpChar, 255, 0.0f);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
+    mIsRebornWaiting = true;
+    mIsDieReceived = false;
+    const bool isPuppet = mpChar && mpChar->isPuppet();
+    if (!mpChar)
+        return;
+    if (isPuppet)
+        mpChar->mStatus |= uCharacter::StatusDeathHandled;
+    auto* mech = zeCast<uRigant>(mpChar);
+    if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)
+        sVelderSound::spInstance->stopFlaggedSeOfUnit(mpChar);
+    if (mech) {
+        if (mpSubChar)
+            mpSubChar->setDrawEnable(false);
+        mech->onDeath();
+    }
+    if (!isPuppet && network) {
+        u8 message[cUnitMessage::kSize] = {};
+        sVelderNetwork::packState(message, mpChar);
+        for (u32 slot = 0; slot < 2; ++slot) {
+            const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[slot]);
+            const u16 bullets = weapon ? u16(weapon->mBulletNum) : 0;
+            message[100 + 2 * slot] = u8(bullets);
+            message[101 + 2 * slot] = u8(bullets >> 8);
+        }
+        network->sendAction(kDeathMessage, 0, this, mpThink, mpChar, true, message);
+    }
+    checkCharacterState(false);
+    if (mpChar)
+        mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
+    if (isPuppet) {
+        if (!mIsSessionLeft) {
+            clearReEquipped();
+            setRespawnStep(RespawnCreate);
+        } else {
+            if (mpThink) {
+                mpThink->onEnd(mpChar);
+                delete mpThink;
+                mpThink = nullptr;
+            }
+            if (mpChar)
+                mpChar->setDrawEnable(false);
+            setRespawnStep(RespawnGiveUp);
+        }
+        return;
+    }
+    setRespawnStep(RespawnDeathWait);
+    mReEquipTimeStamp = kRetryNum;
+    const s32 rule = gameRule();
+    mDeathTimer = rule == 1 || rule == 10 ? kDeathWaitShort : kDeathWaitLong;
+    if (network)
+        network->resetVersusMessages();
+    clearReEquipped();
+    if (!mIsSessionLeft) {
+        if (auto* human = zeCast<uHuman>(mpChar))
+            human->onDeath();
+        if (main)
+            main->setStatusFlag(kDeadStatus);
+    }
+}
+
+void uCtrlPlayer::respawn(sVelderMain* main) {
+    setRespawnStep(RespawnRun);
+    cPlayer* slot = cPlayer::getSlot(mPlNo);
+    if (slot)
+        slot->mInfo.mPlayStatus |= cPlayer::StatusControllers;
+    const ZeVector3 oldPos = mpChar ? mpChar->getPos() : ZeVector3();
+    if (mpChar)
+        mpChar->kill();
+    if (mpSubChar)
+        mpSubChar->kill();
+    mpChar = mpSubChar = nullptr;
+    setNetPlayerLoadout(mPlNo);
+    createCharacters(true, mpReEquipWeapon[0], mpReEquipWeapon[1]);
+    bindThink();
+    if (!mpChar)
+        return;
+    const bool isPuppet = mpChar->isPuppet();
+    if (!isPuppet) {
+        mpChar->mMutekiTimer = std::max(mpChar->mMutekiTimer, 150.0f);
+        mpChar->setPos(oldPos);
+        placeNetPlayer(0, true);
+        if (main)
+            main->clearStatusFlag(kDeadStatus);
+        if (auto* human = zeCast<uHuman>(mpChar))
+            human->onRespawn();
+    } else {
+        mpChar->mMomentFlag |= 1u << 20;
+        mpChar->setDrawEnable(false);
+        mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
+    }
+    if (sInfoManager::spInstance && mPlNo >= 0)
+        sInfoManager::spInstance->setKillContinuous(u32(mPlNo), 0);
+    if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+        network->setPlayerValue(mPlNo, 0);
+}
+
+u32 uCtrlPlayer::reEquip() {
+    sItemManager* items = sItemManager::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const bool isFox = rules && mPlNo >= 0 && rules->isFoxTeamPlayer(u32(mPlNo));
+    const f32 delta = sVelderMain::getStepDelta();
+    u32 result = ReEquipWaiting;
+    switch (mReEquipRno) {
+    case 0:
+        if (isPuppetThink())
+            return ReEquipDone;
+        mReEquipRno = !mpReEquipWeapon[0] ? 1 : !mpReEquipWeapon[1] ? 3 : 5;
+        break;
+    case 1:
+    case 3: {
+        const bool first = mReEquipRno == 1;
+        const s32 kind = first ? (isFox ? 12 : (rules ? rules->mWeaponKind : 0)) : (isFox ? 1 : 0);
+        const s32 mark = first ? (isFox ? kFoxMark : 0) : (isFox ? 1 : 4);
+        if (!items || items->requestWeapon(kind, mark) != sItemManager::AnswerAccepted)
+            return ReEquipRefused;
+        mReEquipTimer =
+            first ? f32(kRetryNum - mReEquipTimeStamp) * kReEquipRetryWait + kReEquipWait : kReEquipWait;
+        ++mReEquipRno;
+        break;
+    }
+    case 2:
+    case 4: {
+        mReEquipTimer -= delta;
+        cItemPost* post = mpThink ? &mpThink->mItemPost : nullptr;
+        const s32 reply = post ? post->mReplyStatus : 0;
+        if (mReEquipTimer > 0.0f && reply == 2) {
+            const bool first = mReEquipRno == 2;
+            auto* weapon = zeCast<uWeapon>(post->getItem());
+            if (!weapon)
+                return ReEquipFailed;
+            weapon->selectParam();
+            mpReEquipWeapon[first ? 0 : 1] = weapon;
+            post->addEntry(post->mKind, post->mIndex);
+            u8 message[cUnitMessage::kSize] = {};
+            const uWeapon* held = mpReEquipWeapon[0];
+            if (first) {
+                message[44] = u8(post->mKind);
+                message[45] = u8(post->mIndex);
+                message[46] = 6;
+                message[47] = 255;
+            } else {
+                message[44] = u8(held->mItemStatus.mItemKind);
+                message[45] = u8(held->mItemStatus.mItemIndex);
+                message[46] = u8(post->mKind);
+                message[47] = u8(post->mIndex);
+            }
+            message[48] = 6;
+            message[49] = 255;
+            if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+                network->sendAction(kReEquipMessage, 1, this, mpThink, mpChar, true, message);
+            mReEquipRno = first ? 3 : 5;
+        } else if (reply == 3 || mReEquipTimer <= 0.0f) {
+            return ReEquipFailed;
+        }
+        break;
+    }
+    default:
+        return ReEquipDone;
+    }
+    if (mpThink)
+        cItemMediate::processPost(mpThink->mItemPost);
+    return result;
+}
+
+bool uCtrlPlayer::reEquipStep() { return reEquip() == ReEquipDone; }
 
 bool uCtrlPlayer::hasHitId(u32 id) const {
     if (!mpHitId)

@@ -13,3 +13,8 @@ const rObjSet::Record* pickNetMechSpawnPos(ZeVector3& out, u32 mode) {
     (void)mode;
     return nullptr;
 }
+
+void placeNetPlayer(u32 mode, bool respawn) {
+    (void)mode;
+    (void)respawn;
+}

@@ -7,3 +7,6 @@
 const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode);
 /// The same among the mech entries.
 const rObjSet::Record* pickNetMechSpawnPos(ZeVector3& out, u32 mode);
+/// Places the local player on a start point by `mode`, `respawn` choosing the respawn kinds; nothing while
+/// no stage hands over its object-set data.
+void placeNetPlayer(u32 mode, bool respawn);

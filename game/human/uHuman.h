@@ -15,4 +15,31 @@ public:
     virtual f32 getUseAngle() const { return 0.0f; }  // degrees
     virtual void setUseAngle(f32 /*degrees*/) {}
     virtual bool canContinueUse() const { return false; }
+
+    // The player's hooks; the families give them effect.
+    virtual void onLeaveMech() {}
+    virtual void onBoardMech() {}
+    virtual void onReborn() {}
+    virtual void onRespawn() {}
+    virtual void onDeath() {}
+    virtual void setTeamColour(u8 colour) { (void)colour; }
+    /// 1 while the scope is up.
+    virtual u8 getScopeState() const { return 0; }
+    /// The scale of the analogue pad's axis `axis` (0, 1) for the scope's offsets, and whether it counts.
+    virtual f32 getScopeScale(u32 axis) const {
+        (void)axis;
+        return 0.0f;
+    }
+    virtual bool isScopeAxisOn(u32 axis) const {
+        (void)axis;
+        return false;
+    }
+    /// The scope's two further camera values.
+    virtual f32 getScopeValue(u32 index) const {
+        (void)index;
+        return 0.0f;
+    }
+    /// 1 while the aim is up.
+    virtual u8 getAimState() const { return 0; }
+    virtual void setZoom(bool on) { (void)on; }
 };

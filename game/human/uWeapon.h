@@ -17,8 +17,10 @@ public:
         u8 mFirst = 0;
         u32 mFlag = 0;
         u8 mByte23 = 0;
-        u16 mLoadMax = 0;
-        u16 mTotalLimit = 0;
+        s16 mLoadMax = 0;
+        s16 mTotalLimit = 0;  // negative: unlimited
+
+        void setByte23(u8 value) { mByte23 = value; }
     };
 
     uWeapon() = default;
@@ -27,6 +29,20 @@ public:
     /// The selected record's flag bit 1; false without a record.
     bool isParamFlag2() const { return mpParam && (mpParam->mFlag & ParamFlag2); }
     bool isAnchor() const { return mpParam && mpParam->mFirst == kAnchorParam; }
+    /// Byte 23 of the selected record; 0 without one.
+    u8 getParamByte23() const { return mpParam ? mpParam->mByte23 : 0; }
+    /// True when the selected record allows more total bullets than `mBulletMax`.
+    bool canAddBullets() const { return mpParam && mpParam->mTotalLimit > mBulletMax; }
+    /// Takes -`n` bullets away or adds `n` within the record's limits; false when that cannot be done.
+    bool addBullets(s16 n);
+    /// Entry `index` of the weapon's table; -1 without a table or past its end.
+    s32 getSubTableEntry(u32 index) const {
+        return mpSubTable && index < mSubTableNum ? mpSubTable[index] : -1;
+    }
+    /// Selects the parameter record again for the weapon's state.
+    virtual void selectParam() {}
+    /// The family's set-up of a weapon with `mId` 8.
+    virtual void setupFamily() {}
     /// The charge operation: the weapon's charge level.
     virtual void setCharge(u8 level) { mCharge = level; }
     void resetCharge() { setCharge(0); }
@@ -43,14 +59,17 @@ public:
     u16 mAmmoB = 0;
     u8 mOwnerKind = OwnerNone;
     u8 mHandFlag = 1;  // 0 in the second hand (slots 1 and 3)
-    u16 mBulletNum = 0;
-    u16 mBulletMax = 0;
-    const Param* mpParam = nullptr;  // not owned
+    s16 mBulletNum = 0;
+    s16 mBulletMax = 0;               // -1: unlimited
+    const Param* mpParam = nullptr;   // not owned
+    const s16* mpSubTable = nullptr;  // not owned
+    u32 mSubTableNum = 0;
     u8 mCharge = 0;
     u8 mRelease = 0;   // set when the holder let go of it
     u8 mDropKind = 0;  // the spawn-position mode of a model-100 weapon's drop
     bool mIsPickable = true;
     bool mIsTaken = false;
+    bool mIsFoxMark = false;  // dropped by a fox-team player: hidden from the others
 };
 
 /// The anchor weapon, whose rope holds its holder.

@@ -74,6 +74,9 @@ public:
         u16 mSubAmmoA[kEquipNum] = {};
         u16 mSubAmmoB[kEquipNum] = {};
         u32 mViewportNo = 0;
+        u8 mIsKeepStats = 0;  // the characters keep the life, energy and bullets they are made with
+        u32 mUserValue = 0;   // online: the character's user work 0
+        u8 mColour = 0;       // the team colour
 
     private:
         void setWeapons(u32* slots, std::initializer_list<std::pair<u32, u32>> weapons);
@@ -155,6 +158,9 @@ public:
     uIdCockpit01* mpCockpit2 = nullptr;
     uIdPda00* mpPda = nullptr;
     uIdMessage00* mpMessage = nullptr;
+    u32 mPadHoldCount = 0;
+    s32 mAnalogue[2] = {};   // the pad's two analogue values
+    u8 mIsPadAlternate = 0;  // the pad is in its alternate mode
 
 private:
     /// Steps 2-7 of a slot's start once its controllers exist.

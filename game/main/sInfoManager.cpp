@@ -344,6 +344,21 @@ void sInfoManager::setKillContinuous(u32 slot, s32 value) {
     mGame.mNetWork.killContinuous[slot] = value;
 }
 
+void sInfoManager::addTotal(u32 total, s32 value) {
+    cSystemLock guard(*this);
+    if (total < 3)
+        mTotal[total] += value;
+}
+
+bool sInfoManager::takeLimitedUse(u32 counter) {
+    static constexpr u32 kLimit[2] = {3, 2};
+    cSystemLock guard(*this);
+    if (counter >= 2 || mLimitedUse[counter] >= kLimit[counter])
+        return false;
+    ++mLimitedUse[counter];
+    return true;
+}
+
 void sInfoManager::addBossDefeat() {
     const sAreaManager* areas = sAreaManager::getInstance();
     cSystemLock guard(*this);

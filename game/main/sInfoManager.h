@@ -84,6 +84,11 @@ public:
     void setKillContinuous(u32 slot, s32 value);
     /// A boss was defeated, under the lock: counted, or in trial battle marked.
     void addBossDefeat();
+    /// Adds `value` to one of the three totals, under the lock.
+    void addTotal(u32 total, s32 value);
+    /// Takes one use of the counter limited to 3 uses (0) or to 2 uses (1), under the lock; false when used
+    /// up or for another counter.
+    bool takeLimitedUse(u32 counter);
     void countStageEvent();
 
     bool getUserName(char* buffer, u32 size) const;
@@ -152,7 +157,10 @@ public:
     bool mNoticeReq = false;
     s32 mNoticeKind = 0;
     s32 mNoticeState = 0;  // 0 idle or finished, 1 requested, 2 running
+    u32 mAimOption = 0;    // 0 the camera swings with side and back steps, 1 and 2 toward the target
     u32 mBossDefeatNum = 0;
+    s32 mTotal[3] = {};
+    u32 mLimitedUse[2] = {};       // uses taken
     bool mIsBossDefeated = false;  // the trial battle's mark
     s32 mSelection[kSelectionNum] = {};
     u8 mIsScreenCover = 0;  // the alert screen draws the stored frame over everything

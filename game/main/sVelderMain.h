@@ -193,6 +193,8 @@ public:
         return !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
     }
 
+    bool isInputBlocked() const override { return mInputBlock != 0; }
+
     ZeRandom& getRandom() { return mRandom; }
     sResource* getResource() const { return mpResource; }
     sInfoManager* getInfoManager() const { return mpInfoManager; }

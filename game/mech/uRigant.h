@@ -5,6 +5,8 @@
 class uRigant : public uFighter {
     ZE_CLASS(uRigant, uFighter)
 public:
+    static constexpr u32 kEventLatchNum = 6;
+
     uRigant() = default;
     ~uRigant() override = default;
 
@@ -18,7 +20,16 @@ public:
     virtual void attachPilot(uCharacter* pilot) { mpPilot = pilot; }
     /// True while the family keeps its pilot aboard with the energy out.
     virtual bool isKeepPilot() const { return false; }
+    /// The player switched the light on or off.
+    virtual void onLightSwitch(bool on) { (void)on; }
+    /// The player's mech died online.
+    virtual void onDeath() {}
+    /// The two steps that bring a mech out of mode 10 before a pilot boards it again.
+    virtual void restoreMode10() {}
+    virtual void restoreMode10Parts() {}
 
     bool mIsHovering = false;
-    uCharacter* mpPilot = nullptr;  // the seated pilot; not owned
+    uCharacter* mpPilot = nullptr;           // the seated pilot; not owned
+    u8 mEventLatch[kEventLatchNum][2] = {};  // pairs of flags the families set and clear
+    u8 mIsDestroyedWithPilot = 0;
 };

@@ -50,6 +50,7 @@ public:
     s32 mStageNo = 0;
     f32 mGauge = 0.0f;
     u8 mIsGameFinished = 0;  // the match is over: nothing more is counted
+    s32 mWeaponKind = 0;     // the session's re-equip weapon kind
     u8 mIsTeamAtckValid = 0;
     u32 mNetUniqueIdCounter = 1;  // the next network id's low 27 bits
 

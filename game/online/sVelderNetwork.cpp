@@ -162,3 +162,17 @@ void sVelderNetwork::tellVersusDeath(u32 player, u32 attacker, u32 unitCode) {
 void sVelderNetwork::noticeKill(u32 player, u32 attacker, u32 rideCode) {
     mKillNotice = {mKillNotice.mNum + 1, s32(player), attacker, rideCode};
 }
+
+void sVelderNetwork::setPlayerValue(s32 player, s32 value) {
+    if (player < 0 || u32(player) >= kPlayerNum)
+        return;
+    cSystemLock guard(*this);
+    mPlayerValue[player] = value;
+}
+
+void sVelderNetwork::resetVersusMessages() {
+    if (!getShownVersusMessage())
+        return;
+    cSystemLock guard(*this);
+    mIsVersusReset = 1;
+}

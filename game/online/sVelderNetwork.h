@@ -68,7 +68,14 @@ public:
     const u8* getSent(u32 index) const { return mSent[index % kSentKeep]; }
     void clearSent() { mSentNum = 0; }
 
+    /// Stores `value` for `player` (0-15) under the lock.
+    void setPlayerValue(s32 player, s32 value);
+    /// With a shown versus message unit, its messages start over (under the lock).
+    void resetVersusMessages();
+
     u8 mIsAppliErrorOccured = 0;
+    s32 mPlayerValue[kPlayerNum] = {};
+    u8 mIsVersusReset = 0;
     s32 mAppNetErrorCode = 0;
     f32 mLinkValue[kPlayerNum] = {};         // each player's link measure
     uNetMessage* mpVersusMessage = nullptr;  // not owned

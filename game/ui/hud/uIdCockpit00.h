@@ -44,6 +44,7 @@ public:
     u8 mIsHitMarkReq = 0;        // the damage marks start at the next update
     u8 mIsCursorReq = 0;
     u8 mIsHeavyHit = 0;
+    u8 mIsRefresh = 0;  // the character changed: the display is built again
     ZeVector3 mDamageVec;
     u32 mRadarEntryNum = 0;
     RadarEntry mRadarEntry[kRadarEntryMax];

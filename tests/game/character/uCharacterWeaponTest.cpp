@@ -529,3 +529,41 @@ TEST_F(WeaponTest, slotsPastSevenDoNothing) {
     human->equipWeapon(weapon, 3);
     EXPECT_EQ(weapon->getParentNo(), -1) << "no table";
 }
+
+TEST_F(WeaponTest, addBulletsTakesAwayOrAddsWithinTheRecordsLimits) {
+    const struct {
+        const char* mName;
+        s16 mNum, mMax;
+        s16 mTotalLimit;
+        u8 mControl;
+        s16 mAdd;
+        bool mIsDone;
+        s16 mNumAfter, mMaxAfter;
+    } cases[] = {
+        {"take", 5, 10, 20, 1, -3, true, 2, 7},
+        {"take more than held", 2, 10, 20, 1, -3, false, 2, 10},
+        {"take with an unlimited total", 5, -1, 20, 1, -3, true, 2, -1},
+        {"take from an enemy's", 5, 10, 20, 3, -3, true, 2, 10},
+        {"add within the load", 4, 10, 20, 1, 5, true, 6, 15},
+        {"add up to the total", 1, 18, 20, 1, 5, true, 6, 20},
+        {"add at the total", 1, 20, 20, 1, 5, false, 1, 20},
+        {"add without a total", 1, 10, -1, 1, 5, false, 1, 10},
+    };
+    for (const auto& row : cases) {
+        TestWeapon weapon;
+        weapon.mParam.mLoadMax = 6;
+        weapon.mParam.mTotalLimit = row.mTotalLimit;
+        weapon.mpParam = &weapon.mParam;
+        weapon.mBulletNum = row.mNum;
+        weapon.mBulletMax = row.mMax;
+        weapon.mControlStatus = row.mControl;
+        EXPECT_EQ(weapon.addBullets(row.mAdd), row.mIsDone) << row.mName;
+        EXPECT_EQ(weapon.mBulletNum, row.mNumAfter) << row.mName;
+        EXPECT_EQ(weapon.mBulletMax, row.mMaxAfter) << row.mName;
+    }
+    TestWeapon bare;
+    EXPECT_FALSE(bare.addBullets(1)) << "no record";
+    EXPECT_FALSE(bare.canAddBullets());
+    EXPECT_EQ(bare.getParamByte23(), 0);
+    EXPECT_EQ(bare.getSubTableEntry(0), -1);
+}

@@ -2,6 +2,7 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cThink.h"
+#include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "uCtrlCamera.h"
@@ -723,6 +724,59 @@ TEST_F(ControlTest, ADeadEnemyWithTheDropBitsReleasesEveryWeaponButSlot6) {
         sUnit::spInstance->removeUnit(enemy);
         delete enemy;
         fighter->kill();
+    }
+}
+
+TEST_F(ControlTest, AMechDestroyedWithItsPilotEjectsADeadPilotWithReason4) {
+    auto* mech = new uRigant;
+    mech->mGroup = uCharacter::GroupMech;
+    mech->mId = kId;
+    mech->mType = kType;
+    mech->mUCharFlag0 |= uCharacter::Flag0Abyss;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, mech));
+    TestFighter* pilot = character();
+    pilot->mUCharFlag0 |= uCharacter::Flag0Lava;  // the mech's bits replace the pilot's
+    auto* enemy = static_cast<uCtrlEnemy*>(uControl::create(uControl::TypeEnemy));
+    enemy->mpChar = mech;
+    enemy->mpSubChar = pilot;
+    enemy->bindThink();
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kCtrlLine, enemy));
+    ASSERT_NE(enemy->mpThink, nullptr);
+    ASSERT_EQ(enemy->mpThink->mpPilot, pilot);
+    mech->mStatus |= uCharacter::StatusDeathHandled | uCharacter::StatusMechDied;
+    mech->mIsDestroyedWithPilot = 1;
+
+    enemy->checkCharacterState(false);
+    EXPECT_EQ(mech->mIsDestroyedWithPilot, 0);
+    EXPECT_FALSE(mech->mStatus & (uCharacter::StatusDeathHandled | uCharacter::StatusMechDied));
+    EXPECT_EQ(mech->mActReqNo, 10);  // mode 10, action 0
+    EXPECT_EQ(enemy->mpChar, pilot);
+    EXPECT_EQ(enemy->mRideOffReason, 4u);
+    EXPECT_EQ(pilot->mLife, 0.0f);
+    EXPECT_EQ(pilot->mRno1, uCharacter::ModeDie);
+    EXPECT_TRUE(pilot->mUCharFlag0 & uCharacter::Flag0Abyss);
+    EXPECT_FALSE(pilot->mUCharFlag0 & uCharacter::Flag0Lava);
+    EXPECT_EQ(mech->getMoveLine(), u32(uControl::LineFreeMech));
+
+    // The byte is taken once.
+    enemy->mRideOffReason = 0;
+    enemy->checkCharacterState(false);
+    EXPECT_EQ(enemy->mRideOffReason, 0u);
+}
+
+TEST_F(ControlTest, ABossControllersEndCountsABossDefeat) {
+    for (const bool isBoss : {false, true}) {
+        TestFighter* fighter = character();
+        auto* enemy = controller<uCtrlEnemy>(fighter);
+        enemy->mIsBoss = isBoss;
+        const u32 before = sInfoManager::spInstance->mBossDefeatNum;
+        frame();
+        fighter->mStatus |= uCharacter::StatusDeathHandled;
+        frame();                    // step 2
+        sUnit::spInstance->move();  // the end step
+        EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum, before + (isBoss ? 1 : 0)) << isBoss;
+        EXPECT_NE(enemy->getState(), cUnit::StateAlive) << isBoss;
+        sUnit::spInstance->move3();
     }
 }
 

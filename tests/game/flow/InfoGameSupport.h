@@ -19,12 +19,13 @@
 class TestCtrlPlayer : public uCtrlPlayer {
     ZE_CLASS(TestCtrlPlayer, uCtrlPlayer)
 public:
-    void createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1) override {
+    bool createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1) override {
         (void)reuseWeapons, (void)weapon0, (void)weapon1;
         const cPlayer::PlInfo& info = cPlayer::getSlot(0)->mInfo;
         mpChar = make(info.mClassWord);
         mpSubChar = info.mSubClassWord ? make(info.mSubClassWord) : nullptr;
         ++mCreates;
+        return true;
     }
     void bindThink() override { ++mBinds; }
 

@@ -1,0 +1,3 @@
+#include "cThinkPlayer.h"
+
+ZE_CLASS_DEFINE(cThinkPlayer, cThink, Unit)

@@ -1,0 +1,3 @@
+#include "NetPlayerLoadout.h"
+
+void setNetPlayerLoadout(s32 slot) { (void)slot; }
