@@ -2,6 +2,7 @@
 // The decision maker a controller runs for its character once per frame.
 #include "ZeObject.h"
 #include "ZeVector.h"
+#include "cItemPost.h"
 
 class uCharacter;
 
@@ -55,6 +56,7 @@ public:
     uCharacter* mpPilot = nullptr;  // the human while the character rides; not owned
     uCharacter* mpRide = nullptr;   // the mech ridden; not owned
     u32 mStatus = 0;
+    cItemPost mItemPost;  // the think's request to the item manager
     u32 mUniqueID = 0;
     u8 mIsDmgReqFromPuppet = 0;  // a damage request came from the puppet this frame
     DamageRequest mDamageReq;

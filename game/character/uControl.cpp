@@ -2,9 +2,12 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cItemMediate.h"
+#include "cItemPost.h"
 #include "cThink.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
@@ -183,8 +186,11 @@ void uControl::move3() {
     dropGone(mpChar);
     dropGone(mpSubChar);
     dropGone(mpCam);
-    if (mpChar)
+    if (mpChar) {
+        if (mpChar->mShotReq2)
+            sendState();
         mpChar->mShotReq2 = 0;
+    }
     if (mpThink)
         mpThink->lateUpdate(mpChar);
     postStep();
@@ -219,7 +225,13 @@ void uControl::thinkStep() {
             rideOn();
         if (mpThink && (mpThink->mStatus & cThink::StatusGetOff))
             getOff();
+        sendWeaponDrops();
+        sendPartsBreak();
+        sendItemGet();
         checkEnergyOut();
+        sendMechEvent();
+        if (mpThink)
+            cItemMediate::processPost(mpThink->mItemPost);
     }
 }
 
@@ -355,7 +367,10 @@ void uControl::checkCharacterState(bool flag) {
         releaseWeapons();
 }
 
-void uControl::releaseHeld(cUnit* item) { (void)item; }
+void uControl::releaseHeld(cUnit* item) {
+    if (sItemManager* items = sItemManager::spInstance)
+        items->requestRelease(item, this);
+}
 
 void uControl::releaseWeapons() {
     if (!mpChar)
