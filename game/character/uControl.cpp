@@ -11,6 +11,8 @@
 #include "uCtrlPlayer.h"
 #include "uRigant.h"
 
+#include <cmath>
+
 ZE_CLASS_DEFINE_EX(uControl, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
 namespace {
@@ -345,3 +347,10 @@ void uControl::releaseWeapons() {
 void uControl::getCameraPos(ZeVector3& out) const { out = mpCam ? mpCam->mCameraPos : ZeVector3(); }
 
 void uControl::getTargetPos(ZeVector3& out) const { out = mpCam ? mpCam->mTargetPos : ZeVector3(); }
+
+s32 uControl::getCameraAngleY() const {
+    if (!mpCam)
+        return 0;
+    const ZeVector3 d = mpCam->mTargetPos - mpCam->mCameraPos;
+    return s32(std::atan2(d.x, d.z) * 651.8986f) & 0xFFF;
+}

@@ -15,4 +15,6 @@ public:
     virtual f32 getUseAngle() const { return 0.0f; }  // degrees
     virtual void setUseAngle(f32 /*degrees*/) {}
     virtual bool canContinueUse() const { return false; }
+    /// The on-foot soldiers' six views: near, far, their first-person pair and the two sniper views.
+    const CameraViewParam* getCameraViewTable(u32& count) const override;
 };

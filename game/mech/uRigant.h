@@ -14,6 +14,8 @@ public:
     virtual void attachPilot(uCharacter* pilot) { mpPilot = pilot; }
     /// True while the family keeps its pilot aboard with the energy out.
     virtual bool isKeepPilot() const { return false; }
+    /// The mech's four views: near, far and their first-person pair.
+    const CameraViewParam* getCameraViewTable(u32& count) const override;
 
     bool mIsHovering = false;
     uCharacter* mpPilot = nullptr;  // the seated pilot; not owned
