@@ -12,6 +12,7 @@
 #include "uCharacter.h"
 #include "uEnvMap.h"
 #include "uVelderCamera.h"
+#include "uWeapon.h"
 
 #include <cmath>
 
@@ -450,6 +451,10 @@ void uCtrlCamera::applyCamType(bool onlyIfChanged) {
         if (change)
             *change &= ~kChangeType;
         const auto* character = zeCast<uCharacter>(mpModel);
+        if (character && character->mGroup == uCharacter::GroupHuman) {
+            if (auto* weapon = zeCast<uWeapon>(character->mpWp[0]); weapon && isPresent(weapon))
+                weapon->resetZoom();
+        }
         if (character && character->mGroup >= uCharacter::GroupHuman &&
             character->mGroup <= uCharacter::GroupCreature)
             setZoom(1.0f, type == 2, false, 20.0f, true);

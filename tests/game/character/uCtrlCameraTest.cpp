@@ -1,8 +1,11 @@
 #include "CameraTestSupport.h"
 #include "ZeProperty.h"
+#include "aVelderGame.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
+#include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sSoundN.h"
 #include "uEnvMap.h"
 
 #include <cmath>
@@ -186,7 +189,10 @@ TEST_F(CameraControlTest, theShoulderViewOffsetsTheCentreByFamily) {
 TEST_F(CameraControlTest, theOptionsReachTheControllerAndClearTheirChangeBits) {
     TestHuman* human = nullptr;
     uCtrlCamera* camera = follow(human);
+    auto* weapon = place<TestWeapon>(12, {});
+    human->mpWp[0] = weapon;
     step(camera);
+    EXPECT_EQ(weapon->mHooks, "");
     options().mIsCamReverse = 3;
     options().mCamSpeed = 12;
     options().mCamType = 1;
@@ -197,6 +203,7 @@ TEST_F(CameraControlTest, theOptionsReachTheControllerAndClearTheirChangeBits) {
     EXPECT_FLOAT_EQ(camera->mSightCtrl.mSpdBase, 0.023f);
     EXPECT_FLOAT_EQ(camera->mSightCtrl.mSpdMax, 0.048f);
     EXPECT_EQ(configChange(), 0x200u) << "only the camera's bits";
+    EXPECT_EQ(weapon->mHooks, "resetZoom ") << "the human's weapon zoom";
     EXPECT_EQ(camera->mViewCtrl.mView, 0u);
     EXPECT_EQ(camera->mViewCtrl.mTimerMax, 20.0f);
     step(camera, 19);
@@ -290,12 +297,17 @@ TEST_F(CameraControlTest, theShakeMovesTheCameraAndLeavesItExactlyWhereItWas) {
     step(camera, 3);
     const ZeVector3 position = unit(camera).mCameraPos;
     const ZeVector3 target = unit(camera).mTargetPos;
+    sSoundN* sound = sSoundN::spInstance;
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getDopplerMasterScaler(), 1.0f);
     camera->addQuake({20.0f, 0.0f, 0.0f}, 1.0f, 4.0f, true);
     step(camera);
     EXPECT_GT(length(unit(camera).mCameraPos - position), 5.0f);
     EXPECT_FALSE(camera->mQuakeAddPos == ZeVector3());
+    EXPECT_EQ(sound->getDopplerMasterScaler(), 0.0f) << "no Doppler while shaking";
     step(camera, 4);
     EXPECT_EQ(camera->mQuakeAddPos, ZeVector3());
+    EXPECT_EQ(sound->getDopplerMasterScaler(), 1.0f);
     EXPECT_TRUE(nearVec(unit(camera).mCameraPos, position, 1e-3f));
     EXPECT_TRUE(nearVec(unit(camera).mTargetPos, target, 1e-3f));
 }
@@ -434,4 +446,40 @@ TEST_F(CameraControlTest, theClassesAreRegisteredAndThePublishedPagesAreClosed) 
     EXPECT_TRUE(diff->getValue(&read));
     EXPECT_EQ(read, 90);
     EXPECT_NEAR(camera.mRotLimitHalf, 45.0f * kDeg, 1e-6f);
+}
+
+TEST_F(CameraControlTest, nearTheWaterTheViewShiftsTwentyAboveOrBelowWhenBlocked) {
+    sAreaManager* areas = sAreaManager::getInstance();
+    for (u32 frame = 0; frame < 8 && !areas->getGameArea(); ++frame) {
+        areas->jump(3);
+        areas->move();
+    }
+    ASSERT_NE(areas->getGameArea(), nullptr);
+    const struct {
+        bool mBlocked;
+        f32 mShift;  // of the camera's height, the water 10 below it
+    } cases[] = {{false, 10.0f}, {true, -30.0f}};
+    for (const auto& c : cases) {
+        TestHuman* human = nullptr;
+        uCtrlCamera* camera = follow(human);
+        step(camera, 3);
+        camera->mPosAdj.mIsCheck = false;
+        camera->mCenterAdj.mIsCheck = false;
+        step(camera);
+        const f32 height = unit(camera).mCameraPos.y;
+        aVelderGame::mWater.mHasWater = true;
+        aVelderGame::mWater.mHeight = height - 10.0f;
+        if (c.mBlocked) {
+            SbcBuilder builder;
+            builder.addPart();
+            addFloorTo(builder, height - 5.0f, 2000.0f, true);
+            addCameraStage(builder);
+        }
+        step(camera);
+        EXPECT_NEAR(unit(camera).mCameraPos.y, height + c.mShift, 1e-3f) << "blocked " << c.mBlocked;
+        EXPECT_NEAR(unit(camera).mTargetPos.y - camera->mCenterPos.y, 0.0f, 1.0f) << "the whole view shifts";
+        aVelderGame::mWater = {};
+        clearStage();
+        human->kill();
+    }
 }
