@@ -206,3 +206,46 @@ TEST_F(CameraModeTest, theOffsetAndFacingViewsPlaceTheCameraByTheModel) {
     EXPECT_NEAR(aim.x, camera->mTgtDist, 0.05f);
     EXPECT_NEAR(aim.z, 0.0f, 0.05f);
 }
+
+TEST_F(CameraModeTest, theAutoLockOptionWidensTheTurnsSearchAndLevelBringsTheAimLevel) {
+    TestHuman* human = nullptr;
+    uCtrlCamera* camera = follow(human);
+    step(camera, 2);
+    camera->mCenterPos = {};
+    camera->mSightPos = {0.0f, 100.0f, 300.0f};
+    place<TestHuman>(12, {std::sin(20.0f * kDeg) * 800.0f, 0.0f, std::cos(20.0f * kDeg) * 800.0f});
+    const struct {
+        u8 mAutoLock;
+        bool mOnline;
+        f32 mRad;  // per frame over 4 frames
+    } cases[] = {{0, false, 0.0f}, {1, false, 5.0f * kDeg}, {1, true, 0.0f}};
+    for (const auto& c : cases) {
+        sInfoManager::spInstance->mConfig.mTmpData.mIsAutoLock = c.mAutoLock;
+        setOnline(c.mOnline);
+        camera->mMode = uCtrlCamera::ModeFollow;
+        camera->startTurn(4.0f, 0.0f, true);
+        EXPECT_NEAR(camera->mRot.Rad, c.mRad, 1e-4f)
+            << "auto lock " << u32(c.mAutoLock) << " online " << c.mOnline;
+        EXPECT_TRUE(nearVec(camera->mRot.Add, ZeVector3(0.0f, -25.0f, 0.0f), 1e-4f));
+    }
+    setOnline(false);
+    camera->startTurn(4.0f, 0.0f, false);
+    EXPECT_EQ(camera->mRot.Add, ZeVector3());
+}
+
+TEST_F(CameraModeTest, cameraTypeTwoSetsUpHumansInTheSniperStateAndMechsNear) {
+    sInfoManager::spInstance->mConfig.mTmpData.mCamType = 2;
+    TestHuman* human = nullptr;
+    uCtrlCamera* humanCamera = follow(human);
+    EXPECT_TRUE(humanCamera->mZoomCtrl.mIsSniperMode);
+    EXPECT_TRUE(humanCamera->isSniperView());
+    EXPECT_EQ(humanCamera->mViewCtrl.mView, 4u);
+    EXPECT_TRUE(humanCamera->mTransCtrl.mIsHideLock);
+
+    TestMech* mech = nullptr;
+    uCtrlCamera* mechCamera = follow(mech);
+    EXPECT_FALSE(mechCamera->isSniperView());
+    EXPECT_EQ(mechCamera->mViewCtrl.mView, 0u);
+    EXPECT_EQ(mechCamera->mViewCtrl.mTimerMax, 20.0f);
+    sInfoManager::spInstance->mConfig.mTmpData.mCamType = 0;
+}
