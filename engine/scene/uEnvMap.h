@@ -79,6 +79,7 @@ public:
     f32 mCubicBlurPow = 4096.0f;  // cosine power of mip level 1
     cUnit* mpParent = nullptr;    // not owned
     u32 mParentNo = 0;
+    u8 mIsNotUse = 0;  // no placement: the game camera has nothing to bind it to
 
 private:
     cResource* getCubeMapResource() const;

@@ -3,6 +3,7 @@
 // objects and model projectiles. It keeps the class code, the state bytes of the action machine, the
 // per-frame pipeline of virtual steps, life and energy, the hit, push-apart and stage-adjust members,
 // weapon slots, targets, timers and the death-dissolve material, and publishes them all.
+#include "CameraViewParam.h"
 #include "ZeCubic.h"
 #include "cHit.h"
 #include "cItemStatus.h"
@@ -583,6 +584,11 @@ public:
     virtual bool isCockpitChar() const { return false; }
     virtual bool survivesKill(u32 /*flags*/, u32 /*flags2*/) { return false; }
     virtual bool isHumanOrMech() const { return mGroup == GroupHuman || mGroup == GroupMech; }
+    /// The camera's view parameter sets of this class and their number; null when it has none.
+    virtual const CameraViewParam* getCameraViewTable(u32& count) const {
+        count = 0;
+        return nullptr;
+    }
     virtual bool isHumanOrMech2() const { return mGroup == GroupHuman || mGroup == GroupMech; }
     virtual bool canDamageNodeKind(s32 /*kind*/) const { return false; }
     /// False without a node, else `canDamageNodeKind` of its kind.

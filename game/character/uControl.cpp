@@ -17,6 +17,8 @@
 #include "uRigant.h"
 #include "uWeapon.h"
 
+#include <cmath>
+
 ZE_CLASS_DEFINE_EX(uControl, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
 namespace {
@@ -393,3 +395,10 @@ void uControl::releaseWeapons() {
 void uControl::getCameraPos(ZeVector3& out) const { out = mpCam ? mpCam->mCameraPos : ZeVector3(); }
 
 void uControl::getTargetPos(ZeVector3& out) const { out = mpCam ? mpCam->mTargetPos : ZeVector3(); }
+
+s32 uControl::getCameraAngleY() const {
+    if (!mpCam)
+        return 0;
+    const ZeVector3 d = mpCam->mTargetPos - mpCam->mCameraPos;
+    return s32(std::atan2(d.x, d.z) * 651.8986f) & 0xFFF;
+}

@@ -90,6 +90,8 @@ public:
     void getCameraPos(ZeVector3& out) const;
     /// The camera unit's target position; the zero vector without a camera unit.
     void getTargetPos(ZeVector3& out) const;
+    /// The camera unit's yaw in 4096 units a turn; 0 without a camera unit.
+    s32 getCameraAngleY() const;
 
     // Unit messages.
     /// Copies a received message into the next receive block; false when the 128 are taken (a refused

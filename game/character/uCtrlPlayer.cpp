@@ -336,14 +336,14 @@ void uCtrlPlayer::viewInput() {
                             : step == cThinkPlayer::StepRight ? kPi / 2.0f
                                                               : kPi;
             if (step != cThinkPlayer::StepNone) {
-                camera->startTurn(8, yaw, 0);
+                camera->startTurn(8.0f, yaw, false);
                 swing = true;
             }
         } else if (think && (option == 1 || option == 2)) {
             f32 angle = 0.0f;
             u32 frames = 0;
             if (think->getTargetTurn(angle, frames)) {
-                camera->startTurn(frames, angle, 0);
+                camera->startTurn(f32(frames), angle, false);
                 swing = true;
             }
         }
@@ -543,7 +543,7 @@ void uCtrlPlayer::respawnStep() {
         setStep(StepRun);
         const cPlayer* slot = cPlayer::getSlot(mPlNo);
         if (uCtrlCamera* camera = slot ? slot->getCtrlCam() : nullptr) {
-            camera->mIsReset = 1;
+            camera->mCamInit = false;  // placed again at its next frame
             camera->setupForChar(mpChar, 255, 0.0f);
         }
         break;

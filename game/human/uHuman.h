@@ -42,4 +42,6 @@ public:
     /// 1 while the aim is up.
     virtual u8 getAimState() const { return 0; }
     virtual void setZoom(bool on) { (void)on; }
+    /// The on-foot soldiers' six views: near, far, their first-person pair and the two sniper views.
+    const CameraViewParam* getCameraViewTable(u32& count) const override;
 };

@@ -52,6 +52,8 @@ public:
     virtual void takeOff() {}
     /// Dropped by its holder.
     virtual void onDrop() {}
+    /// Back to the first zoom step; the weapons with a scope keep the steps.
+    virtual void resetZoom() {}
     /// Laid on the ground at `position`.
     virtual void placeAt(const ZeVector3& position) { setPos(position); }
 

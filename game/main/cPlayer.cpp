@@ -398,7 +398,7 @@ void cPlayer::createControllers(s32 plNo) {
     if (network ? !network->isMyIndex(plNo) : plNo != 0)
         return;
     if (auto* camera = new uCtrlCamera(plNo)) {
-        camera->setup();
+        camera->createCamera();
         camera->mControl = 1;
         mpCtrlCam = camera;
         if (units)

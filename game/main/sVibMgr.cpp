@@ -144,7 +144,7 @@ void sVibMgr::stopCam() {
     mCamLocal = {};
     mCamWorld = {};
     if (uCtrlCamera* camera = localCamera())
-        camera->mQuake.addQuake({}, 0.0f, 0.0f, uCtrlCamera::QuakeReset);
+        camera->mQuakeCtrl.addQuake({}, 0.0f, 0.0f, true);
     mIsStopVibCam = true;
 }
 
@@ -194,7 +194,7 @@ void sVibMgr::move() {
         else if (mCamWorld.isSet)
             winner = &mCamWorld;
         if (winner)
-            camera->addQuake(winner->vec, winner->scale, f32(winner->time), uCtrlCamera::QuakeAdd);
+            camera->addQuake(winner->vec, winner->scale, f32(winner->time), true);
     }
     mCamLocal = {};
     mCamWorld = {};

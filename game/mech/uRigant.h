@@ -27,6 +27,8 @@ public:
     /// The two steps that bring a mech out of mode 10 before a pilot boards it again.
     virtual void restoreMode10() {}
     virtual void restoreMode10Parts() {}
+    /// The mech's four views: near, far and their first-person pair.
+    const CameraViewParam* getCameraViewTable(u32& count) const override;
 
     bool mIsHovering = false;
     uCharacter* mpPilot = nullptr;           // the seated pilot; not owned

@@ -41,6 +41,7 @@ public:
     void holster() override { mHooks += "holster "; }
     void takeOff() override { mHooks += "takeOff "; }
     void onDrop() override { mHooks += "drop "; }
+    void resetZoom() override { mHooks += "resetZoom "; }
     void setCharge(u8 level) override {
         mHooks += "charge" + std::to_string(level) + " ";
         uWeapon::setCharge(level);

@@ -354,6 +354,7 @@ TEST_F(PlayerControlTest, TheLightTogglesFadesOverTwentyFramesAndTakesTheColourO
 }
 
 TEST_F(PlayerControlTest, TheViewSwitchesToggleOnlyOfflineAndAMechLeavesTheTarskView) {
+    mpSlot->mInfo.mClassWord = kHumanCode;
     uCtrlPlayer* made = player();
     uCtrlCamera* cam = camera();
     frame();
@@ -369,13 +370,15 @@ TEST_F(PlayerControlTest, TheViewSwitchesToggleOnlyOfflineAndAMechLeavesTheTarsk
     made->thinkStep();
     EXPECT_FALSE(cam->mIsTarskView);
 
+    // The wide view works over the followed soldier's view table.
+    cam->mpModel = made->mpChar;
     press(uCtrlPlayer::PadWideHold, uCtrlPlayer::PadViewPress);
     made->thinkStep();
     EXPECT_TRUE(cam->mIsWideView);
     press(0, 0);
-    const u32 resets = cam->mWideResetNum;
+    cam->mPosDist = 1.0f;
     made->thinkStep();
-    EXPECT_EQ(cam->mWideResetNum, resets + 1);  // every frame while it is on
+    EXPECT_NE(cam->mPosDist, 1.0f);  // the wide distance again, every frame while it is on
 
     cam->mIsTarskView = true;
     made->mpChar->mGroup = uCharacter::GroupMech;
@@ -656,8 +659,8 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
     EXPECT_FALSE(sVelderMain::getInstance()->mStatusFlag & uCtrlPlayer::kDeadStatus);
     mpMade->endStep();
     EXPECT_EQ(mpMade->getStep(), uControl::StepRun);
-    EXPECT_EQ(mpCam->mpTarget, fresh);
-    EXPECT_EQ(mpCam->mIsReset, 1);
+    EXPECT_EQ(mpCam->mpModel, fresh);
+    EXPECT_FALSE(mpCam->mCamInit);
 }
 
 TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden) {
@@ -716,11 +719,11 @@ TEST_F(PlayerControlTest, AStepUnderAimSwingsTheCameraAndTheScopeTakesTheAnalogu
     human->mAim = 1;
     for (const auto& row : steps) {
         think->mStep = row.mStep;
-        const u32 turns = cam->mTurnNum;
+        cam->mMode = uCtrlCamera::ModeFollow;
         made->thinkStep();
-        EXPECT_EQ(cam->mTurnNum, turns + 1) << int(row.mStep);
-        EXPECT_EQ(cam->mTurnFrames, 8u);
-        EXPECT_FLOAT_EQ(cam->mTurnYaw, row.mYaw);
+        EXPECT_EQ(cam->mMode, u32(uCtrlCamera::ModeTurn)) << int(row.mStep);
+        EXPECT_FLOAT_EQ(cam->mRot.Time, 8.0f);
+        EXPECT_FLOAT_EQ(cam->mRot.Rad * 8.0f, row.mYaw);
         EXPECT_TRUE(human->mIsZoom);
     }
     EXPECT_EQ(human->mZoomCalls, 1u);  // switched on once

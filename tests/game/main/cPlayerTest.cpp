@@ -272,7 +272,7 @@ TEST(PlayerSlots, startPositionSkipsOneCallAndPadsReadNothingWhileTurnedOff) {
         character->mpPhysics = &physics;
         sUnit::spInstance->addUnit(12, character);
         slot->mpCtrlPl->mpChar = character;
-        r.cameraTarget = slot->applyLoadoutAndCamera(0) && slot->mpCtrlCam->mpTarget == character;
+        r.cameraTarget = slot->applyLoadoutAndCamera(0) && slot->mpCtrlCam->mpModel == character;
 
         main->setSystemFlag(sVelderMain::SystemStartPosSkip);
         r.first = cPlayer::setStartPos({1.0f, 2.0f, 3.0f}, {}, 0);

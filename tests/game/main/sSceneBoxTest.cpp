@@ -59,12 +59,12 @@ protected:
         mpBox = mpMain->getSceneBox();
         ASSERT_NE(mpBox, nullptr);
         mpCamera = new uVelderCamera;
-        sCamera::spInstance->setCamera(0, mpCamera);
         mpCharacter = std::make_unique<uCharacter>();
         sAreaManager::getInstance()->move();  // the first move makes the player slots
         cPlayer::resetAll();
         cPlayer* slot = cPlayer::activate(0);
         slot->createControllers(0);
+        sCamera::spInstance->setCamera(0, mpCamera);  // in place of the camera controller's own
         slot->mpCtrlPl->mpChar = mpCharacter.get();
         standAt({800, 0, 800});
         viewport().setFog({10, 20, 30, 1}, 100, 1000);

@@ -104,10 +104,12 @@ TEST(VibMgr, theWinnerReachesItsChannelAndTheCameraAndEveryRequestIsCleared) {
     EXPECT_EQ(fixture.lowSlot().mRemaining, 1000);
     EXPECT_EQ(fixture.lowSlot().mSlope, (0x2000 - 0x4000) * 256 / 1000);
     EXPECT_FALSE(fixture.highSlot().mIsActive);
-    EXPECT_EQ(camera.mQuake.mCount, 1u);
-    EXPECT_EQ(camera.mQuake.mVector, ZeVector3(0.0f, 2.0f, 0.0f));
-    EXPECT_EQ(camera.mQuake.mTime, 12.0f);
-    EXPECT_EQ(camera.mQuake.mFlag, u32(uCtrlCamera::QuakeAdd));
+    // The shake's entry holds half the vector.
+    const uCtrlCamera::Quake& quake = camera.mQuakeCtrl.mQuake[0];
+    EXPECT_EQ(quake.mVec, ZeVector3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(quake.mTimer, 12.0f);
+    EXPECT_EQ(quake.mDesScale, 0.5f);
+    EXPECT_EQ(camera.mQuakeCtrl.mQuake[1].mTimer, 0.0f);
     EXPECT_FALSE(vib.mPadLocal.isSet || vib.mCamLocal.isSet);
 
     // A world request of at least the local priority wins; level 2 goes to the second channel.
@@ -132,7 +134,7 @@ TEST(VibMgr, withTheOptionOffPadRequestsAreIgnoredWhileShakesGoOn) {
     EXPECT_FALSE(vib.mPadLocal.isSet);
     vib.requestCamLocal({1.0f, 0.0f, 0.0f}, 5, 1.0f, 1);
     vib.move();
-    EXPECT_EQ(fixture.mpSlot->mpCtrlCam->mQuake.mCount, 1u);
+    EXPECT_EQ(fixture.mpSlot->mpCtrlCam->mQuakeCtrl.mQuake[0].mTimer, 5.0f);
 
     vib.stopPad();
     vib.move();
@@ -140,8 +142,9 @@ TEST(VibMgr, withTheOptionOffPadRequestsAreIgnoredWhileShakesGoOn) {
     vib.resumePad();
     vib.move();
     EXPECT_FALSE(fixture.mpPad->getPad(1).Input_attr & sPad::AttrNoVibration);
+    fixture.mpSlot->mpCtrlCam->mQuakeCtrl.mRno = 1;
     vib.stopCam();
-    EXPECT_EQ(fixture.mpSlot->mpCtrlCam->mQuake.mFlag, u32(uCtrlCamera::QuakeReset));
+    EXPECT_EQ(fixture.mpSlot->mpCtrlCam->mQuakeCtrl.mRno, 0u);
     vib.requestCamLocal({1.0f, 0.0f, 0.0f}, 5, 1.0f, 1);
     EXPECT_FALSE(vib.mCamLocal.isSet);
 }

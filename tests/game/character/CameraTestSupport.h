@@ -1,0 +1,54 @@
+#pragma once
+// The camera tests: the character families' fixture with a stage of static collision the camera's
+// queries see, a game camera unit, and shapes to build the stage from.
+#include "CharacterWorldSupport.h"
+#include "SbcBuilder.h"
+#include "uCtrlCamera.h"
+#include "uVelderCamera.h"
+
+#include <memory>
+
+class CameraTest : public CharacterFamilyTest {
+public:
+    /// Faces the camera's queries see.
+    static constexpr u32 kCameraFace = 0x1000;
+
+    void SetUp() override {
+        CharacterFamilyTest::SetUp();
+        mpMain->setDelta(1.0f);
+    }
+    void TearDown() override {
+        clearStage();
+        CharacterFamilyTest::TearDown();
+    }
+    /// The mesh as a list the camera queries (and the characters' queries) meet.
+    void addCameraStage(const SbcBuilder& builder) {
+        mpCameraMesh = std::make_unique<MeshRef>(loadMesh(builder));
+        EXPECT_NE(mpMain->getCollision()->addList(mpCameraMesh->get(), 3, false), nullptr);
+    }
+    void clearStage() {
+        mpMain->getCollision()->clearLists();
+        mpCameraMesh.reset();
+    }
+    /// A square of half size `half` in the plane y = `height`, facing up or down.
+    static void addFloorTo(SbcBuilder& builder, f32 height, f32 half, bool facingUp) {
+        const ZeVector3 a(-half, height, -half), b(half, height, -half), c(half, height, half),
+            d(-half, height, half);
+        if (facingUp)
+            builder.addQuad(a, d, c, b, kCameraFace);
+        else
+            builder.addQuad(a, b, c, d, kCameraFace);
+    }
+    /// A square of half size `half` in the plane z = `depth`, facing -z or +z.
+    static void addWallTo(SbcBuilder& builder, f32 depth, f32 half, bool facingMinusZ) {
+        const ZeVector3 a(-half, -half, depth), b(half, -half, depth), c(half, half, depth),
+            d(-half, half, depth);
+        if (facingMinusZ)
+            builder.addQuad(a, d, c, b, kCameraFace);
+        else
+            builder.addQuad(a, b, c, d, kCameraFace);
+    }
+
+protected:
+    std::unique_ptr<MeshRef> mpCameraMesh;
+};
