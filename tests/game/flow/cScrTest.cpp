@@ -114,6 +114,11 @@ TEST_F(ScrTest, theScriptListMakesModelsCollisionEffectsAndTheStartPoint) {
           {7, "", -10, -20, -30, 0},
           {8, "", 10, 20, 30, 0},
           {10, "", 0x112, 0x34, 0x56, 0x78},
+          {1, "", 6, 0, 0, 0},
+          {2, "", 8, 1, 0, 0},
+          {3, "", 0, 0, 0, 0},
+          {4, "", 0, 0, 0, 0},
+          {11, "", 0, 0, 0, 0},
           {11, "scr\\stage3\\s301\\tex", 0, 0, 0, 0},
           {12, "ignored", 1, 1, 1, 1}});
     cScr script;
@@ -155,6 +160,8 @@ TEST_F(ScrTest, theScriptListMakesModelsCollisionEffectsAndTheStartPoint) {
         EXPECT_TRUE(found) << i;
     }
     EXPECT_EQ(edit.mpEditCollision[7], nullptr);
+    EXPECT_EQ(edit.mpEditData[6], nullptr) << "an empty name";
+    EXPECT_EQ(edit.mpEditCollision[8], nullptr) << "an empty name";
 
     EXPECT_EQ(script.getStartPos(), ZeVector3(100.0f, -200.0f, 300.0f));
     EXPECT_NEAR(script.getStartRot().y, 1.5707963f, 1e-6f);
