@@ -34,6 +34,7 @@
 #include "cShaderPackageWriter.h"
 #include "cSprAnmWriter.h"
 #include "cTextureWriter.h"
+#include "cUnitMessage.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
 #include "rCameraList.h"
@@ -1334,6 +1335,31 @@ void writeGamePacketSeeds() {
     }
 }
 
+/// Unit messages of every kind with the controllers' fields in range, and a cut one.
+void writeUnitMessageSeeds() {
+    for (u32 kind = 0; kind < cUnitMessage::kKindNum; ++kind) {
+        std::string bytes(cUnitMessage::kSize, '\0');
+        cUnitMessage message(reinterpret_cast<u8*>(bytes.data()));
+        message.setHeader(kind, kind % 4, kind % 2 == 0);
+        message.setU32(cUnitMessage::OffWord40, 2u << cUnitMessage::WordSlotShift | 1u);
+        message.setVector(cUnitMessage::OffPos, {100.0f, 0.0f, -50.0f});
+        message.setF32(cUnitMessage::OffLife, 80.0f);
+        for (u32 i = 0; i < 3; ++i)
+            message.setU8(cUnitMessage::OffWeapon + i, u8(i == 2 ? cUnitMessage::kNone : i));
+        for (u32 k = 0; k < 8; ++k) {
+            message.setU8(148 + k, cUnitMessage::kNone);
+            message.setU8(156 + k, cUnitMessage::kNone);
+        }
+        message.setU32(128, 4);
+        message.setU8(44, 1);
+        message.setU8(66, cUnitMessage::kNone);
+        char name[16];
+        std::snprintf(name, sizeof(name), "kind-%02u.bin", kind);
+        put("unit_message", name, bytes);
+    }
+    put("unit_message", "cut.bin", std::string(cUnitMessage::kSize - 1, '\0'));
+}
+
 void writeNetSeeds() {
     for (const FuzzNetMachine::Seed& seed : FuzzNetMachine::seeds())
         put("vdnet_datagram", seed.mpName, std::string(seed.mBytes.begin(), seed.mBytes.end()));
@@ -1413,6 +1439,7 @@ int main(int argc, char** argv) {
     writeShaderPackageSeeds();
     writeTextureSeeds();
     writeGamePacketSeeds();
+    writeUnitMessageSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

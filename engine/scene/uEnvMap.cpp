@@ -1,5 +1,6 @@
 #include "uEnvMap.h"
 
+#include "ZeFrustum.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
 #include "cTransTexture.h"
@@ -56,6 +57,20 @@ void releaseCube(cTrans::CubeTexture*& cube) {
 ZeVector3 turn(const ZeVector3& v, const ZeVector3& k, f32 angle) {
     const f32 c = std::cos(angle), s = std::sin(angle);
     return v * c + cross(k, v) * s + k * (dot(k, v) * (1.0f - c));
+}
+
+/// The six side planes of a face camera, inside positive: its left-handed volume has the corners of the
+/// clip box the other way round from the viewport cameras'.
+void setFacePlanes(cTrans::Block& block) {
+    static constexpr f32 kCorner[8][3] = {{1, 1, 1},  {1, 1, 0},  {-1, 1, 1},  {-1, 1, 0},
+                                          {1, -1, 1}, {1, -1, 0}, {-1, -1, 1}, {-1, -1, 0}};
+    static constexpr u8 kPlane[kZeFrustumSideNum][3] = {{0, 1, 4}, {6, 3, 2}, {2, 1, 0},
+                                                        {4, 5, 6}, {4, 2, 0}, {1, 3, 5}};
+    ZeVector3 c[8];
+    for (u32 i = 0; i < 8; ++i)
+        c[i] = unprojectPoint(block.mViewProjI, kCorner[i][0], kCorner[i][1], kCorner[i][2]);
+    for (u32 i = 0; i < kZeFrustumSideNum; ++i)
+        block.mPlane[i].setFromPoints(c[kPlane[i][0]], c[kPlane[i][1]], c[kPlane[i][2]]);
 }
 
 }  // namespace
@@ -356,6 +371,7 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
         trans.setKeyPass(2);
         trans.setKeyOrder(0);
         trans.setCamera(view, proj, face);
+        setFacePlanes(block);
         block.mFlags ^= 0x100;
         if (sUnit* units = sUnit::spInstance)
             units->draw(&trans, trans.getViewportIndex(), kFacePass);

@@ -520,6 +520,9 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
     }
     trans.setKeyPass(11);
     trans.setKeyOrder(0xFFF0);
+    // The depth the surface shader reads: the refraction's scene depth.
+    if (!reflect)
+        trans.resolve(mpDepthTexture, cTrans::ResolveDepth, nullptr, nullptr, 0);
     trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
     if (reflect)
         trans.getBlock().mFlags ^= kCullSwap;

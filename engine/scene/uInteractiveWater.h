@@ -119,6 +119,9 @@ public:
     cTrans::Texture* getVelocityTexture() const { return mpVelocityTexture; }
     cTrans::Texture* getNormalTexture() const { return mpNormalTexture; }
     cTrans::Texture* getForceTexture() const { return mpForceTexture; }
+    cTrans::Texture* getReflectionTexture() const { return mpReflectionTexture; }
+    cTrans::Texture* getRefractionTexture() const { return mpRefractionTexture; }
+    cTrans::Texture* getDepthTexture() const { return mpDepthTexture; }
     cTrans::VertexBuffer* getSurfaceVertexBuffer() const { return mpSurfaceVertexBuffer; }
     cTrans::IndexBuffer* getSurfaceIndexBuffer() const { return mpSurfaceIndexBuffer; }
     rShader* getShader() const { return mpShader; }

@@ -364,6 +364,11 @@ void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane,
     const u32 bit = 1u << (mFilterStencilBit & 31);
     trans.setKeyPass(9);
     trans.setKeyOrder(mFilterPriority);
+    // The filter stage draws without a depth-stencil buffer: the renderer's own is bound for the mark and the
+    // tint, the stage's target alone again after them.
+    cTrans::TextureBase* screen = trans.getBlock().mpSceneTexture;
+    if (screen)
+        trans.setRenderTarget(screen, screen, 0, 0, 0, -1, -1);
     trans.addClear(nullptr, cTrans::ClearStencil, 0, 1.0f, 0);
 
     trans.setKeyOrder(mFilterPriority + 1);
@@ -396,4 +401,6 @@ void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane,
                     {StencilPass, OperationKeep},
                     {StencilReadMask, 0xFF},
                     {StencilWriteMask, 0xFF}});
+    if (screen)
+        trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
 }

@@ -86,6 +86,7 @@ public:
     /// Bits of `mUCharFlag1`.
     enum Flag1Bit : u32 {
         Flag1NoObstacle = 1u << 0,  // not one of the battle system's sight obstacles
+        Flag1SkipThink = 1u << 1,   // a stage object's brain decides nothing
         Flag1DemoDone = 1u << 2,
         Flag1PreStepOnce = 1u << 3,
         Flag1Bit4 = 1u << 4,  // a family's; `testFlag1Bit4`
@@ -308,9 +309,9 @@ public:
     virtual bool isPriorityNode(u32 /*index*/) const { return false; }
     /// Whether the character always prefers its priority nodes.
     virtual bool prefersPriorityNodes() const { return false; }
-    /// The attacker's reaction to a resolved hit on `victim`.
-    /// A weapon struck by an attack: its local holder's pad and a spark and clash at the attack.
-    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* attacker);
+    /// The attacker's reaction to its attack node reaching `victim`; by default, when `victim` is a weapon,
+    /// its local holder's pad shakes and a spark and clash come at the attack.
+    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim);
     /// The victim's reaction to a resolved hit by `attacker`.
     virtual void receiveHit(cHitTree::Node* /*damage*/, cHitTree::Node* /*attack*/, cUnit* /*attacker*/) {}
     /// The share `value` of a push between own node `own` and `other`'s node `otherNode` that the
@@ -929,6 +930,8 @@ public:
     }
     /// A lock target's lock state; 5 refuses new locks.
     virtual u8 getLockState() const { return 0; }
+    /// Another machine's character picked up `item`.
+    virtual void onNetPickUp(cUnit* item) { (void)item; }
     /// Same group, id and type (model 8: also kind) as the slot's weapon.
     bool isSameWeapon(u32 slot, const uCharacter* unit) const;
     bool isWeaponInSlot(u32 slot, const uCharacter* unit) const;
@@ -1246,6 +1249,7 @@ public:
     const u16* mpMotionSoundId = nullptr;  // the motion's sound ids by bit 16-31; null: all 0
     u8 mIsDataBoxActive = 0;               // a data box that may be opened
     u8 mIsDataBoxOpened = 0;
+    u8 mWepDropReq[kWeaponSlotNum] = {};  // 1: the slot's weapon is dropped and the others told
 
 private:
     // Property accessors.

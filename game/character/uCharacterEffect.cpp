@@ -266,6 +266,7 @@ void uCharacter::updateFootContacts() {
         ZeVector3 point, normal;
         s32 body = -1;
         if (touching && !continuing) {
+            s32 attribute = mScrAdj.mFloorMaterial;
             if (isOnLava()) {
                 if (mGroup == GroupMech) {
                     const ZeVector3 at = getPos() + ZeVector3(0.0f, kMagmaRaise, 0.0f);
@@ -277,10 +278,8 @@ void uCharacter::updateFootContacts() {
                 } else if (mGroup == GroupCreature) {
                     onFootLava(u32(kind));
                 }
-            }
-            s32 attribute = mScrAdj.mFloorMaterial;
-            if (!isOnAdjustPlane() &&
-                probeJointGround(u32(kind), point, normal, body, kProbeUp, kProbeDown)) {
+            } else if (!isOnAdjustPlane() &&
+                       probeJointGround(u32(kind), point, normal, body, kProbeUp, kProbeDown)) {
                 joint->mAttr |= Joint::AttrLanded;
                 attribute = body;
                 requestContactEffect(u32(kind), point, normal, attribute);
@@ -375,18 +374,18 @@ void uCharacter::updateWaterEffects() {
     mWadeTimer = 0.0f;
 }
 
-void uCharacter::onAttackContact(cHitTree::Node* attack, cHitTree::Node* /*damage*/, cUnit* attacker) {
-    auto* weapon = zeCast<uWeapon>(this);
-    if (mGroup != GroupWeapon || !weapon || !attack)
+void uCharacter::onAttackContact(cHitTree::Node* attack, cHitTree::Node* /*damage*/, cUnit* victim) {
+    auto* weapon = zeCast<uWeapon>(victim);
+    if (!weapon || weapon->mGroup != GroupWeapon || !attack)
         return;
     if (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay)
         return;
     const cAtckParam* record = attack->getAtckParam();
     if (!record || !((record->mParam.Attribute >> 32) & 1))
         return;
-    if (const auto* shell = zeCast<uShellModel>(attacker); shell && isListed(kIgnoredShells, shell->mId))
+    if (const auto* shell = zeCast<uShellModel>(this); shell && isListed(kIgnoredShells, shell->mId))
         return;
-    uFighter* holder = uFighter::getOwnerOf(this);
+    uFighter* holder = uFighter::getOwnerOf(weapon);
     if (!holder)
         return;
     const bool heavy = weapon->isParamFlag2();
@@ -394,7 +393,7 @@ void uCharacter::onAttackContact(cHitTree::Node* attack, cHitTree::Node* /*damag
         holder->requestPadVib(1, heavy ? 60000 : 50000, heavy ? 50000 : 40000,
                               u16(record->mParam.HitStopTimer), 0);
     if (sVelderEffect* fx = effects())
-        fx->requestEffectKind3(heavy ? kSparkHeavy : kSparkLight, &record->mPos, nullptr, this, 0, 0, 0, 0);
+        fx->requestEffectKind3(heavy ? kSparkHeavy : kSparkLight, &record->mPos, nullptr, weapon, 0, 0, 0, 0);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameAt(kClashBank, heavy ? kClashHeavy : kClashLight, holder, holder->getPos(), holder,
                               0);

@@ -91,6 +91,22 @@ public:
     /// The camera unit's target position; the zero vector without a camera unit.
     void getTargetPos(ZeVector3& out) const;
 
+    // Unit messages.
+    /// Copies a received message into the next receive block; false when the 128 are taken (a refused
+    /// death message raises application error 5) or the controller has no blocks.
+    virtual bool queueMessage(const u8* message);
+    /// Empties the queue once every queued message is done.
+    void clearMessageQueue();
+    /// A player controller's score messages (main-channel kinds 13 and 15, neither taken nor done) handled
+    /// on arrival and marked done; true when handled.
+    bool handleScoreMessage(u8* message);
+    /// The death record of a kind-13 message to the statistics and the versus messages.
+    void recordDeath(const u8* message);
+    /// The kill record of a kind-15 message.
+    void recordKill(const u8* message);
+    u32 getMessageNum() const { return mMessageNum; }
+    u8* getMessage(u32 index) const { return index < mMessageNum ? mpMessage[index] : nullptr; }
+
     u8 getStep() const { return u8(getRno()); }
     /// Sets the step byte and clears the other three routine bytes.
     void setStep(u8 step) { setRno(step); }

@@ -31,6 +31,12 @@ public:
     static bool isPuppetMoveAction(const uFighter* fighter);
     /// Whether the requested action needs the unit packet sent at the high rate.
     bool isSyncMoveAction() const;
+    /// Whether a network puppet keeps its own height under the request (mode, action); the families answer.
+    virtual bool isKeepHeightAction(u8 mode, u8 action) const {
+        (void)mode;
+        (void)action;
+        return false;
+    }
     /// The direction (12-bit angle) of the route node under the character: -1 without a node, 0 without a
     /// path mesh.
     s32 getRouteDir() const;

@@ -25,10 +25,7 @@ public:
     void move() override {}
 
     /// Whether the model's joint map gives a joint for `jointNo` (taken modulo 256).
-    virtual bool hasJoint(u32 jointNo) const {
-        (void)jointNo;
-        return false;
-    }
+    virtual bool hasJoint(u32 jointNo) const { return getJoint(jointNo) != nullptr; }
     /// Stores the largest joint number of the model's joints in `mJointNoMax` (0 without joints).
     void updateJointNoMax();
     /// The joint update: the model's joints from their motions and constraints.

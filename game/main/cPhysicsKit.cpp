@@ -236,6 +236,8 @@ cPhysicsBody* cPhysicsBody::create(const cPhysicsBodyInfo& info) {
 
 cPhysicsBody::~cPhysicsBody() {
     delete mpBody;
+    if (mpMassShape)
+        mpMassShape->removeReference();
     if (mpShape)
         mpShape->removeReference();
 }
@@ -247,7 +249,7 @@ void cPhysicsBody::removeReference() {
 
 void cPhysicsBody::applyMotionType(u32 type) {
     mMotionType = type;
-    btCollisionShape* shape = mpShape->getEngineShape();
+    btCollisionShape* shape = mpBody->getCollisionShape();
     int flags = mpBody->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     btVector3 inertia(0, 0, 0);
@@ -287,13 +289,17 @@ f32 cPhysicsBody::getMass() const {
     return inverse > 0 ? 1.0f / inverse : 0.0f;
 }
 
-ZeVector3 cPhysicsBody::getPosition() const { return fromBt(mpBody->getWorldTransform().getOrigin()); }
+ZeVector3 cPhysicsBody::getPosition() const {
+    // The engine's origin is the centre of mass; the body's origin lies `mCentre` before it.
+    const btTransform& transform = mpBody->getWorldTransform();
+    return fromBt(transform.getOrigin() - transform.getBasis() * toBt(mCentre));
+}
 
 ZeQuaternion cPhysicsBody::getRotation() const { return fromBt(mpBody->getWorldTransform().getRotation()); }
 
 void cPhysicsBody::setPosition(const ZeVector3& position) {
     btTransform transform = mpBody->getWorldTransform();
-    transform.setOrigin(toBt(position));
+    transform.setOrigin(toBt(position) + transform.getBasis() * toBt(mCentre));
     mpBody->setWorldTransform(transform);
     mpBody->setInterpolationWorldTransform(transform);
     if (mpBody->getMotionState())
@@ -301,17 +307,34 @@ void cPhysicsBody::setPosition(const ZeVector3& position) {
 }
 
 void cPhysicsBody::setRotation(const ZeQuaternion& rotation) {
+    // The body turns about its own origin, which the centre of mass follows.
+    const btVector3 origin = toBt(getPosition());
     btTransform transform = mpBody->getWorldTransform();
     transform.setRotation(toBt(rotation));
+    transform.setOrigin(origin + transform.getBasis() * toBt(mCentre));
     mpBody->setWorldTransform(transform);
     mpBody->setInterpolationWorldTransform(transform);
 }
 
 void cPhysicsBody::setCenterOfMass(const ZeVector3& point) {
-    // The engine keeps the centre of mass at the body's origin: the body moves so that its shape stays.
-    btTransform transform = mpBody->getWorldTransform();
-    transform.setOrigin(transform * toBt(point));
-    mpBody->setCenterOfMassTransform(transform);
+    // The engine keeps the centre of mass at its origin: the shape moves the other way about it, so that
+    // the body's origin and its shape stay where they are.
+    cPhysicsShape* moved = cPhysicsShape::createTranslate(mpShape, -point);
+    if (!moved)
+        return;
+    const ZeVector3 origin = getPosition();
+    btDiscreteDynamicsWorld* world = mpWorld ? mpWorld->mpWorld : nullptr;
+    if (world)
+        world->removeRigidBody(mpBody);
+    mpBody->setCollisionShape(moved->getEngineShape());
+    if (mpMassShape)
+        mpMassShape->removeReference();
+    mpMassShape = moved;
+    mCentre = point;
+    setPosition(origin);
+    applyMotionType(mMotionType);
+    if (world)
+        world->addRigidBody(mpBody);
 }
 
 void cPhysicsBody::setDamping(f32 linear, f32 angular) { mpBody->setDamping(linear, angular); }
@@ -357,7 +380,8 @@ void cPhysicsBody::applyForce(f32 deltaTime, const ZeVector3& force, const ZeVec
 
 void cPhysicsBody::applyHardKeyFrame(const ZeVector3& position, const ZeQuaternion& rotation,
                                      f32 invDeltaTime) {
-    const btTransform target(toBt(rotation), toBt(position));
+    const btQuaternion turn = toBt(rotation);
+    const btTransform target(turn, toBt(position) + btMatrix3x3(turn) * toBt(mCentre));
     if (mpBody->isKinematicObject()) {
         // The next step takes the body from its last pose to the target through the velocities it derives,
         // so the bodies in the way are pushed.

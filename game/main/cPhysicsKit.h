@@ -198,6 +198,8 @@ private:
 
     btRigidBody* mpBody = nullptr;
     cPhysicsShape* mpShape = nullptr;
+    cPhysicsShape* mpMassShape = nullptr;  // the shape about a moved centre of mass; owned reference
+    ZeVector3 mCentre;                     // the centre of mass in the body's space, metres
     cPhysicsWorld* mpWorld = nullptr;
     u32 mMotionType = cPhysicsKit::MOTION_DYNAMIC;
     f32 mMass = 1.0f;

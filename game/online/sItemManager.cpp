@@ -1,5 +1,8 @@
 #include "sItemManager.h"
 
+#include "uCharacter.h"
+#include "uOm.h"
+
 ZE_CLASS_DEFINE(sItemManager, cSystem, System)
 
 sItemManager* sItemManager::spInstance = nullptr;
@@ -27,15 +30,76 @@ bool sItemManager::unregisterItem(cUnit* unit) {
     return false;
 }
 
-void sItemManager::holdItem(cUnit* item, cUnit* holder) {
-    (void)item;
-    (void)holder;
-}
-
 bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
     cSystemLock guard(*this);
     if (mRequestNum >= kRequestMax)
         return false;
     mRequest[mRequestNum++] = {CodeResetPos, item, position};
     return true;
+}
+
+bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
+    if (!object)
+        return false;
+    {
+        cSystemLock guard(*this);
+        if (mRequestNum >= kRequestMax)
+            return false;
+        Request& request = mRequest[mRequestNum++];
+        request = {CodeObjectData, object, {}, subCode, {}};
+        for (u32 i = 0; i < kObjectDataWordNum; ++i)
+            request.mWords[i] = words[i];
+    }
+    if (auto* om = zeCast<uOm>(object))
+        om->receiveObjectData(subCode, words);
+    return true;
+}
+
+cUnit* sItemManager::getItem(s32 kind, s32 index) const {
+    if (kind < TableWeapon || kind > TableBomb || index < 0 || u32(index) >= kTableSize)
+        return nullptr;
+    return mpItem[kind - 1][index];
+}
+
+bool sItemManager::setItem(s32 kind, s32 index, cUnit* unit) {
+    if (kind < TableWeapon || kind > TableBomb || index < 0 || u32(index) >= kTableSize)
+        return false;
+    cSystemLock guard(*this);
+    mpItem[kind - 1][index] = unit;
+    return true;
+}
+
+s32 sItemManager::findItemIndex(s32 kind, const cUnit* unit) const {
+    if (kind < TableWeapon || kind > TableBomb || !unit)
+        return -1;
+    for (u32 i = 0; i < kTableSize; ++i) {
+        if (mpItem[kind - 1][i] == unit)
+            return s32(i);
+    }
+    return -1;
+}
+
+void sItemManager::holdItem(cUnit* item, cUnit* holder) {
+    auto* character = zeCast<uCharacter>(item);
+    if (!character)
+        return;
+    cSystemLock guard(*this);
+    character->mItemStatus.mpParent = holder;
+    character->mItemStatus.mHoldStatus = 2;
+}
+
+void sItemManager::requestRelease(cUnit* item, cUnit* holder) {
+    auto* character = zeCast<uCharacter>(item);
+    cSystemLock guard(*this);
+    ++mReleaseNum;
+    if (!character || (character->mItemStatus.mpParent && character->mItemStatus.mpParent != holder))
+        return;
+    character->mItemStatus.mpParent = nullptr;
+    character->mItemStatus.mHoldStatus = 0;
+}
+
+s32 sItemManager::requestWeapon(s32 kind, s32 mark) {
+    (void)kind;
+    (void)mark;
+    return mWeaponAnswer;
 }

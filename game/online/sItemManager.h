@@ -11,16 +11,24 @@ class sItemManager : public cSystem {
 public:
     static constexpr u32 kDataPostNum = 16;
     static constexpr u32 kRequestMax = 128;
+    static constexpr u32 kTableSize = 128;  // entries of each item table
+    /// The tables, by item kind.
+    enum Table : s32 { TableWeapon = 1, TableMech = 2, TableBomb = 3 };
+    /// Answers of `requestWeapon`.
+    enum Answer : s32 { AnswerRefused = 0, AnswerAccepted = 1 };
     /// `registerItem`'s answers: 0 no item, 2 refused (the creator deletes the unit).
     enum Register : s32 { RegisterNoItem = 0, RegisterRefused = 2 };
     /// Request codes.
-    enum Code : s32 { CodeResetPos = 4 };
+    enum Code : s32 { CodeResetPos = 4, CodeObjectData = 10 };
+    static constexpr u32 kObjectDataWordNum = 5;
 
     /// One queued request.
     struct Request {
         s32 mCode = 0;
         cUnit* mpItem = nullptr;
         ZeVector3 mPosition;
+        u32 mSubCode = 0;
+        u32 mWords[kObjectDataWordNum] = {};
     };
 
     sItemManager();
@@ -34,10 +42,26 @@ public:
     /// Takes the unit out of the table its item status names; false when it is listed nowhere, as every unit
     /// is while no table takes one.
     bool unregisterItem(cUnit* unit);
-    /// Marks `item` held by `holder`. No table takes a unit yet: nothing is recorded.
-    void holdItem(cUnit* item, cUnit* holder);
     /// Queues sending `item` back to `position`; false when the queue is full.
     bool requestResetPos(cUnit* item, const ZeVector3& position);
+
+    /// Queues a block of object data for `object` on the machines of the session and hands it to this
+    /// machine's object at once; false for no object or a full queue.
+    bool requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
+    /// Entry `index` of the table of item kind `kind`; null for no such table, an index past it or an empty
+    /// entry.
+    cUnit* getItem(s32 kind, s32 index) const;
+    /// Puts `unit` into entry `index` of the table of `kind` (null empties it); false outside the tables.
+    bool setItem(s32 kind, s32 index, cUnit* unit);
+    /// The entry holding `unit` in the table of `kind`; -1 when none does.
+    s32 findItemIndex(s32 kind, const cUnit* unit) const;
+    /// Marks a character item as held by `holder`.
+    void holdItem(cUnit* item, cUnit* holder);
+    /// Lets `holder` release `item`: it is free again. The releases are counted.
+    void requestRelease(cUnit* item, cUnit* holder);
+    u32 getReleaseNum() const { return mReleaseNum; }
+    /// The weapon request of the re-equip sequence: `mWeaponAnswer`, which the tests set.
+    s32 requestWeapon(s32 kind, s32 mark);
 
     /// The team of the player owning data post `post`; -1 when none.
     s32 getDataPostTeam(u32 post) const { return post < kDataPostNum ? mDataPostTeam[post] : -1; }
@@ -49,8 +73,11 @@ public:
 
     s32 mDataPostTeam[kDataPostNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     s32 mRegisterAnswer = RegisterNoItem;
+    s32 mWeaponAnswer = AnswerAccepted;
 
 private:
     Request mRequest[kRequestMax];
     u32 mRequestNum = 0;
+    cUnit* mpItem[TableBomb][kTableSize] = {};
+    u32 mReleaseNum = 0;
 };

@@ -118,11 +118,11 @@ TechniqueSpec gpuParticleBatch() {
 }
 
 /// The environment-map unit's passes over a cube face: one pass, one pipeline each.
-TechniqueSpec envmap(const char* name, const char* entry) {
+TechniqueSpec envmap(const char* name, ShaderBuild pixelBuild) {
     TechniqueSpec spec;
     spec.mName = name;
     spec.mVertex = {vertex("Envmap.hlsl", "vs_face")};
-    spec.mPixel = {pixel("Envmap.hlsl", entry)};
+    spec.mPixel = {std::move(pixelBuild)};
     spec.mPick = [](u32, u32) { return Pick{0, 0}; };
     return spec;
 }
@@ -171,8 +171,9 @@ std::vector<PackageSpec> engineDx9Packages() {
                                       [](u32 pass) { return pass; })};
     PackageSpec envmapPackage;
     envmapPackage.mPath = "system\\cvshader\\CvEnvmap";
-    envmapPackage.mTechniques = {envmap("tCvEnvmapCubicBlur", "ps_cubic_blur"),
-                                 envmap("tCvEnvmapBlend", "ps_blend")};
+    // The blur reads a level of its own choosing, which only the assembly's texldl does.
+    envmapPackage.mTechniques = {envmap("tCvEnvmapCubicBlur", pixel("EnvmapBlur.asm", "main")),
+                                 envmap("tCvEnvmapBlend", pixel("Envmap.hlsl", "ps_blend"))};
     envmapPackage.mParameters = {{"gCvEnvmapUpVector", sShader::TypeFloat4, 1},
                                  {"gCvEnvmapDelta", sShader::TypeFloat, 1},
                                  {"gCvEnvmapPow", sShader::TypeFloat, 1},

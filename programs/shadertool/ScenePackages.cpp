@@ -1,6 +1,7 @@
 // The scene units' own packages: the mirror's blur "system\cvshader\CvFilter", the flat water's
-// "system\cvshader\CvFlatWater", the ocean's "system\cvshader\CvWater" and the interactive water's
-// "system\cvshader\CvInteractiveWater".
+// "system\cvshader\CvFlatWater", the ocean's "system\cvshader\CvWater", the interactive water's
+// "system\cvshader\CvInteractiveWater", the flowing water's "system\cvshader\CvFlowingWater" and the
+// adhesion decals' "system\cvshader\CvAdhesion".
 #include "ShaderPackageBuilder.h"
 #include "sShader.h"
 
@@ -71,6 +72,28 @@ TechniqueSpec flowingWater() {
     spec.mVertex = {{source, "vs_flow", "vs_4_0", {"SKIN=2"}}, {source, "vs_flow", "vs_4_0", {"SKIN=3"}}};
     spec.mPixel = {{source, "ps_flow", "ps_4_0", {"SKIN=2"}}};
     spec.mPick = [](u32 pass, u32) { return Pick{pass, 0}; };
+    return spec;
+}
+
+/// Pipeline skin + 7 x alpha type + 14 x mask: the vertex shader by the skin digit, the pixel shader by the
+/// alpha type and the mask.
+TechniqueSpec adhesion() {
+    const char* source = "Adhesion.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "tCvAdhesionPart";
+    spec.mOptions = {modelSkinOption(), {"AlphaType", 0, {"BLEND", "CUT"}}, {"Mask", 0, {"OFF", "ON"}}};
+    const cShaderPackageWriter::Option skins = modelSkinOption();
+    for (u32 skin = 0; skin < skins.mValues.size(); ++skin)
+        spec.mVertex.push_back({source, "vs_adhesion", "vs_4_0", {"SKIN=" + std::to_string(skin)}});
+    for (u32 mask = 0; mask < 2; ++mask) {
+        for (u32 alpha = 0; alpha < 2; ++alpha)
+            spec.mPixel.push_back({source,
+                                   "ps_adhesion",
+                                   "ps_4_0",
+                                   {"ALPHA=" + std::to_string(alpha), "MASK=" + std::to_string(mask)}});
+    }
+    const u32 skinNum = u32(skins.mValues.size());
+    spec.mPick = [skinNum](u32, u32 pipeline) { return Pick{pipeline % skinNum, pipeline / skinNum}; };
     return spec;
 }
 
@@ -200,5 +223,12 @@ std::vector<PackageSpec> scenePackages() {
                                  {"gCvFlowingWaterCycle", S::TypeFloat4},
                                  {"gCvFlowingWaterTime", S::TypeFloat},
                                  {"gCvFlowingWaterMipLevel", S::TypeFloat}});
-    return {filter, flat, ocean, simulation, flowing};
+    PackageSpec adhesionPackage;
+    adhesionPackage.mPath = "system\\cvshader\\CvAdhesion";
+    adhesionPackage.mTechniques = {adhesion()};
+    adhesionPackage.mParameters = named({{"AdhesionSampler", S::TypeSampler},
+                                         {"gCvAdhesionDir", S::TypeFloat4},
+                                         {"gCvAdhesionColor", S::TypeFloat4}});
+    adhesionPackage.mParameters.push_back({"gCvAdhesionProj", S::TypeFloat4, 4});
+    return {filter, flat, ocean, simulation, flowing, adhesionPackage};
 }

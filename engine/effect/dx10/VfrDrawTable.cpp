@@ -7,6 +7,7 @@
 #include "VfrLensFlareDraw.h"
 #include "VfrModelDraw.h"
 #include "VfrPlaneQuadDraw.h"
+#include "VfrShapeDraw.h"
 #include "VfrSpriteDraw.h"
 #include "VfrTrailDraw.h"
 
@@ -17,6 +18,7 @@ void vfrInstallDraws() {
     vfrSetDrawRoutines(3, &vfrDrawTrailLines, &vfrDrawTrailLinesLerp);
     vfrSetDrawRoutines(4, &vfrDrawTrailPlainLines, &vfrDrawTrailPlainLinesLerp);
     vfrSetDrawRoutines(5, &vfrDrawModels, &vfrDrawModelsLerp);
+    vfrSetDrawRoutines(6, &vfrDrawShapes, &vfrDrawShapesLerp);
     vfrSetDrawRoutines(7, &vfrDrawLensFlares, &vfrDrawLensFlaresLerp);
     vfrSetDrawRoutines(8, &vfrDrawGpuParticles, &vfrDrawGpuParticlesLerp);
     vfrSetDrawRoutines(12, &vfrDrawArrayRibbons, &vfrDrawArrayRibbonsLerp);
@@ -29,6 +31,7 @@ void vfrInstallDraws() {
     vfrSetDrawRoutines(19, &vfrDrawFadedTrailLines, &vfrDrawFadedTrailLinesLerp);
     vfrSetDrawRoutines(20, &vfrDrawFadedTrailPlainLines, &vfrDrawFadedTrailPlainLinesLerp);
     vfrSetDrawRoutines(21, &vfrDrawFadedModels, &vfrDrawFadedModelsLerp);
+    vfrSetDrawRoutines(22, &vfrDrawFadedShapes, &vfrDrawFadedShapesLerp);
     vfrSetDrawRoutines(23, &vfrDrawFadedArrayRibbons, &vfrDrawFadedArrayRibbonsLerp);
     vfrSetDrawRoutines(24, &vfrDrawFadedArrayLines, &vfrDrawFadedArrayLinesLerp);
     vfrSetDrawRoutines(25, &vfrDrawFadedArrayPlainLines, &vfrDrawFadedArrayPlainLinesLerp);

@@ -57,8 +57,8 @@ void drawGpuParticles(U& unit, cTrans* context, U::Generator& g) {
             point.x = mix(p.mPos[s].x, p.mPos[c].x, t);
             point.y = mix(p.mPos[s].y, p.mPos[c].y, t);
             point.z = mix(p.mPos[s].z, p.mPos[c].z, t);
-            point.mColour =
-                vfrVertexColour(Lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s]);
+            // The point's colour bytes are the particle's: red, green, blue, alpha, as the device reads them.
+            point.mColour = Lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s];
             point.mSize = fixed88(mix(p.mScaledSize[s], p.mScaledSize[c], t));
             point.mCell = u8(effectPatternIndex(p.mPattern, p.mPatternPos[s], p.mPatternPos[c], t));
             point.mValue = fixed88(mix(p.mDrawIntensity[s], p.mDrawIntensity[c], t));

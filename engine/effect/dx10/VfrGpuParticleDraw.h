@@ -7,7 +7,7 @@
 /// The 32-byte point of one GPU particle.
 struct VfrGpuPoint {
     f32 x, y, z;
-    u32 mColour;  // ARGB
+    u32 mColour;  // bytes red, green, blue, alpha
     u16 mSize;    // 8.8
     u8 mZero;
     u8 mCell;

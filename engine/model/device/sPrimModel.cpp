@@ -17,9 +17,21 @@ constexpr u32 kNoBlend = 0x01220122;
 constexpr u32 kDepthMax = 4093;
 constexpr u32 kScreenMaterial = 6;
 
-cTrans::TextureBase* deviceTexture(const rModel& model, u32 material, u32 slot) {
-    const rTexture* texture = model.getMaterialTexture(material, slot);
+// The shader system's neutral textures.
+constexpr u32 kWhiteTexture = 0;
+constexpr u32 kFlatNormalTexture = 1;
+constexpr u32 kDefaultEnvTexture = 3;
+
+cTrans::TextureBase* systemTexture(u32 index) {
+    const rTexture* texture = sShader::spInstance ? sShader::spInstance->getSysTexture(index) : nullptr;
     return texture ? texture->getTexture() : nullptr;
+}
+
+/// The material's texture in `slot`, else the neutral texture `fallback`: the material shader reads every
+/// map, so a missing one must not read as black.
+cTrans::TextureBase* deviceTexture(const rModel& model, u32 material, u32 slot, u32 fallback) {
+    const rTexture* texture = model.getMaterialTexture(material, slot);
+    return texture && texture->getTexture() ? texture->getTexture() : systemTexture(fallback);
 }
 
 /// The primitive system's drawer of model primitives, installed for as long as the program runs.
@@ -135,18 +147,26 @@ u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch&
         if (sShader::spInstance)
             trans.setVertexDecl(sShader::spInstance->getDecl(prim.mDrawDecl));
         using M = cModelData;
-        trans.setTexture(CvSamplerAlbedoMap, deviceTexture(*model, materialIndex, M::SlotBase));
-        trans.setTexture(CvSamplerNormalMap, deviceTexture(*model, materialIndex, M::SlotNormal));
-        trans.setTexture(CvSamplerMaskMap, deviceTexture(*model, materialIndex, M::SlotMask));
-        trans.setTexture(CvSamplerLightMap, deviceTexture(*model, materialIndex, M::SlotLight));
-        trans.setTexture(CvSamplerShadowMap, deviceTexture(*model, materialIndex, M::SlotShadow));
-        cTrans::TextureBase* additional = deviceTexture(*model, materialIndex, M::SlotDetail);
-        for (u32 sampler : {CvSamplerAdditionalMap, CvSamplerScreenMap, CvSamplerDetailMap})
-            trans.setTexture(sampler, additional);
-        cTrans::TextureBase* environment = deviceTexture(*model, materialIndex, M::SlotEnvironment);
-        if (!environment && sShader::spInstance && sShader::spInstance->getSysTexture(3))
-            environment = sShader::spInstance->getSysTexture(3)->getTexture();
-        trans.setTexture(CvSamplerEnvironmentMap, environment);
+        struct Binding {
+            u32 mSampler, mSlot, mFallback;
+        };
+        const Binding bindings[] = {
+            {CvSamplerAlbedoMap, M::SlotBase, kWhiteTexture},
+            {CvSamplerNormalMap, M::SlotNormal, kFlatNormalTexture},
+            {CvSamplerMaskMap, M::SlotMask, kWhiteTexture},
+            {CvSamplerLightMap, M::SlotLight, kWhiteTexture},
+            {CvSamplerShadowMap, M::SlotShadow, kWhiteTexture},
+            {CvSamplerAdditionalMap, M::SlotDetail, kWhiteTexture},
+            {CvSamplerScreenMap, M::SlotDetail, kWhiteTexture},
+            {CvSamplerDetailMap, M::SlotDetail, kFlatNormalTexture},
+            {CvSamplerEnvironmentMap, M::SlotEnvironment, kDefaultEnvTexture},
+            {CvSamplerAmbientOccMap, M::SlotOcclusion, kWhiteTexture},
+            {CvSamplerGlossMap, M::SlotGloss, kWhiteTexture},
+        };
+        for (const Binding& b : bindings)
+            trans.setTexture(b.mSampler, deviceTexture(*model, materialIndex, b.mSlot, b.mFallback));
+        const cTrans::TextureBase* environment =
+            deviceTexture(*model, materialIndex, M::SlotEnvironment, kDefaultEnvTexture);
         const s32 factor = s32((material.mFlags >> 22) & 0x1F);
         s32 envMap = 0;
         if (factor != 0 && environment) {

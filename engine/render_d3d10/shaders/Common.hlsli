@@ -79,6 +79,7 @@ bool gCvPrimDepthBlend : register(c146);
 float4 PatternSize : register(c147);  // cell origin x, y, cell size in texels, pixels per size unit
 int PatternRowNum : register(c148);
 int PatternTotalNum : register(c149);
+bool gCvPrimLit : register(c150);  // the primitive run is lit by the ambient term of its light record
 // The shadow units' values, a block of their own at c196-c238 (below the light shaft's c239-c255).
 float4x4 CvShadowProjectionMatrixNear : register(c196);    // c196-c199; world to map (u, v, depth) x w
 float4x4 CvShadowProjectionMatrixMiddle : register(c200);  // c200-c203
@@ -117,6 +118,16 @@ QuadOutput quadVertex(QuadVertex input) {
     output.colour = input.colour;
     output.uv = input.uv;
     return output;
+}
+
+/// Irradiance of the ambient spherical harmonics for a unit normal.
+float3 ambientLight(float3 n) {
+    float4 first = float4(n, 1.0);
+    float4 quadratic = float4(n.x * n.y, n.y * n.z, n.z * n.z, n.z * n.x);
+    return float3(dot(gCvSHc[0], first) + dot(gCvSHc[3], quadratic),
+                  dot(gCvSHc[1], first) + dot(gCvSHc[4], quadratic),
+                  dot(gCvSHc[2], first) + dot(gCvSHc[5], quadratic)) +
+           gCvSHc[6].rgb * (n.x * n.x - n.y * n.y);
 }
 
 /// The ease curve of the software gamma: 3t(1-t)^2 c0 + 3t^2(1-t) c1 + t^3.

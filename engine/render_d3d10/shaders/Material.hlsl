@@ -88,16 +88,6 @@ MaterialOutput vs_material(ModelVertex input) {
     return output;
 }
 
-/// Irradiance of the ambient spherical harmonics for a unit normal.
-float3 ambientLight(float3 n) {
-    float4 first = float4(n, 1.0);
-    float4 quadratic = float4(n.x * n.y, n.y * n.z, n.z * n.z, n.z * n.x);
-    return float3(dot(gCvSHc[0], first) + dot(gCvSHc[3], quadratic),
-                  dot(gCvSHc[1], first) + dot(gCvSHc[4], quadratic),
-                  dot(gCvSHc[2], first) + dot(gCvSHc[5], quadratic)) +
-           gCvSHc[6].rgb * (n.x * n.x - n.y * n.y);
-}
-
 /// Fall-off toward a light at `place` (w: 1 / (end - start)) that starts fading at `start`.
 float fallOff(float3 world, float4 place, float start, out float3 direction) {
     float3 toLight = place.xyz - world;

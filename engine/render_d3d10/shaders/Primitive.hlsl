@@ -4,6 +4,7 @@
 // The primitive type (gCvPrimType0-2) picks the vertex decoding: sprites (4, 13) are expanded around their
 // position from the corner offsets in TEXCOORD2.xy, ribbons (2) are widened across the view by the side
 // offset in TEXCOORD1.xy, strips and triangles (1, 3) are drawn as they are.
+// gCvPrimLit (world primitives): the colour times the ambient light of gCvSHc along the packed normal.
 #include "Common.hlsli"
 
 #if SCREEN
@@ -99,6 +100,13 @@ PrimOutput vs_prim(PrimVertex input) {
 
 float4 ps_prim(PrimOutput input) : SV_Target {
     float4 colour = input.colour;
+#if !SCREEN
+    if (gCvPrimLit) {
+        // Lit records without a normal (all bytes 128) take the light's even part.
+        float length2 = dot(input.normal, input.normal);
+        colour.rgb *= ambientLight(length2 > 0.0 ? input.normal * rsqrt(length2) : input.normal);
+    }
+#endif
 #if TEXTURE
     float4 texel = BASE_TEXTURE.Sample(BASE_SAMPLER, input.uv);
 #if TEXTURE == 2

@@ -166,12 +166,14 @@ float4 ps_stencil(ScreenOutput input) : SV_Target {
 
 /// The tint of what lies under the surface, by the in-scattering distance of the scene depth, while the
 /// eye is over the rectangle.
+/// The refraction holds the scene at the surfaces' half scale; the filter stage draws at display scale.
 float4 ps_filter(ScreenOutput input) : SV_Target {
+    float3 picture =
+        CvWaterSceneBufferSampler_tex.SampleLevel(CvWaterSceneBufferSampler, input.uv, 0).rgb * gCvLDR2Mapping.z;
     float2 eye = gCvEyePos.xz;
     if (any(eye < CvWaterFilterRange.xy) || any(eye > CvWaterFilterRange.zw))
-        return float4(CvWaterSceneBufferSampler_tex.SampleLevel(CvWaterSceneBufferSampler, input.uv, 0).rgb, 1.0);
+        return float4(picture, 1.0);
     float d = CvWaterZBufferSampler_tex.SampleLevel(CvWaterZBufferSampler, input.uv, 0).r;
     float amount = saturate(viewDepthOf(d) / max(CvWaterScattering.y, 1e-4));
-    float3 picture = CvWaterSceneBufferSampler_tex.SampleLevel(CvWaterSceneBufferSampler, input.uv, 0).rgb;
     return float4(lerp(picture, CvWaterDeepColor.rgb, max(amount, 0.5)), 1.0);
 }

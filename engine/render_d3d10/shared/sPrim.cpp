@@ -515,6 +515,7 @@ void sPrim::setupBatchState(cTrans& trans, u32 flags, u32 textureSet) {
     trans.setSwitch(mParam[ParamgCvPrimType1], (flags & 0x2) != 0);
     trans.setSwitch(mParam[ParamgCvPrimType2], (flags & 0x4) != 0);
     trans.setSwitch(mParam[ParamgCvPrimDepthBlend], (flags & FlagDepthBlend) != 0);
+    trans.setSwitch(mParam[ParamgCvPrimLit], (flags & FlagLit) != 0);
     const u32 notSwitch = (flags & FlagShaderSwitch) ? 0 : 1;
     const u32 variant =
         ((flags >> 3) & 1) +

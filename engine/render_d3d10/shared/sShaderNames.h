@@ -290,6 +290,7 @@
     X(gCvPrimType1, Bool, 1)                                                                                 \
     X(gCvPrimType2, Bool, 1)                                                                                 \
     X(gCvPrimDepthBlend, Bool, 1)                                                                            \
+    X(gCvPrimLit, Bool, 1)                                                                                   \
     X(CvPrimSceneSampler, Sampler, 1)                                                                        \
     X(CvPrimBasePointSampler, Sampler, 1)                                                                    \
     X(CvPrimBaseLinearSampler, Sampler, 1)                                                                   \
@@ -317,7 +318,7 @@ struct ZeShaderTechniqueName {
 
 constexpr u32 kZeShaderTechniqueNum = 42;
 constexpr u32 kZeShaderParameterNum = 224;
-constexpr u32 kZePrimParameterNum = 18;
+constexpr u32 kZePrimParameterNum = 19;
 extern const ZeShaderTechniqueName gZeShaderTechniques[kZeShaderTechniqueNum];
 extern const ZeShaderParameterName gZeShaderParameters[kZeShaderParameterNum];
 /// The primitive system's parameters; their index variables are the primitive system's own.

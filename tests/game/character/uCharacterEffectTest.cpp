@@ -77,22 +77,23 @@ TEST_F(CharacterFamilyTest, aStruckWeaponShakesItsLocalHoldersPadByItsParameterF
     TestShellModel* rocket = place<TestShellModel>(kCharLine, {}, 33);
     TestShellModel* other = place<TestShellModel>(kCharLine, {}, 36);
 
+    // The attacker hears of its attack reaching the weapon.
     const struct {
         const char* mpName;
         uCharacter* mpHolder;
         bool mIsHeavy;
         s32 mType;
         u64 mAttribute;
-        cUnit* mpAttacker;
+        uCharacter* mpAttacker;
         bool mIsShaken;
         u16 mStart, mEnd;
     } cases[] = {
-        {"a flag-bit-1 weapon", holder, true, cHitTree::Node::TypeContact, u64(1) << 32, nullptr, true, 60000,
+        {"a flag-bit-1 weapon", holder, true, cHitTree::Node::TypeContact, u64(1) << 32, striker, true, 60000,
          50000},
         {"another weapon", holder, false, cHitTree::Node::TypeRay, u64(1) << 32, other, true, 50000, 40000},
-        {"a remote holder", remote, true, cHitTree::Node::TypeContact, u64(1) << 32, nullptr, false, 0, 0},
-        {"a damage node", holder, true, cHitTree::Node::TypeDamage, u64(1) << 32, nullptr, false, 0, 0},
-        {"without flags-2 bit 0", holder, true, cHitTree::Node::TypeContact, 1, nullptr, false, 0, 0},
+        {"a remote holder", remote, true, cHitTree::Node::TypeContact, u64(1) << 32, striker, false, 0, 0},
+        {"a damage node", holder, true, cHitTree::Node::TypeDamage, u64(1) << 32, striker, false, 0, 0},
+        {"without flags-2 bit 0", holder, true, cHitTree::Node::TypeContact, 1, striker, false, 0, 0},
         {"a rocket of model 33", holder, true, cHitTree::Node::TypeContact, u64(1) << 32, rocket, false, 0,
          0},
     };
@@ -104,7 +105,7 @@ TEST_F(CharacterFamilyTest, aStruckWeaponShakesItsLocalHoldersPadByItsParameterF
         attack.mType = c.mType;
         record->mParam.Attribute = c.mAttribute;
         holder->mPadRequest = {};
-        weapon->onAttackContact(&attack, nullptr, c.mpAttacker);
+        c.mpAttacker->onAttackContact(&attack, nullptr, weapon);
         EXPECT_EQ(holder->mPadRequest.mActive, c.mIsShaken ? 1 : 0);
         if (!c.mIsShaken)
             continue;
@@ -113,12 +114,25 @@ TEST_F(CharacterFamilyTest, aStruckWeaponShakesItsLocalHoldersPadByItsParameterF
         EXPECT_EQ(holder->mPadRequest.mEnd, c.mEnd);
         EXPECT_EQ(holder->mPadRequest.mTime, 12);
     }
-    // Not a weapon: nothing.
-    holder->mPadRequest = {};
     attack.mType = cHitTree::Node::TypeContact;
     record->mParam.Attribute = u64(1) << 32;
-    remote->onAttackContact(&attack, nullptr, nullptr);
+    // Reaching a character that is no weapon, or the weapon striking: nothing.
+    holder->mPadRequest = {};
+    striker->onAttackContact(&attack, nullptr, remote);
     EXPECT_EQ(holder->mPadRequest.mActive, 0);
+    TestWeapon* held = place<TestWeapon>(kCarriedLine, {}, 1);
+    held->mpParam = &held->mParam;
+    held->setParent(holder, -1);
+    held->onAttackContact(&attack, nullptr, striker);
+    EXPECT_EQ(holder->mPadRequest.mActive, 0);
+
+    // The hit system tells the attacker, with the weapon it reached.
+    ASSERT_TRUE(held->mHit.init(held, 1, false));
+    cHitTree::Node* body = held->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    ASSERT_NE(body, nullptr);
+    cHit::notifyHit(&attack, body);
+    EXPECT_EQ(holder->mPadRequest.mActive, 1);
+    EXPECT_EQ(holder->mPadRequest.mStart, 50000);
 }
 
 TEST_F(CharacterFamilyTest, theOwnerOfAUnitIsTheFighterItsHitsCountFor) {

@@ -1,4 +1,5 @@
 #include "CharacterWorldSupport.h"
+#include "GameAreaSupport.h"
 #include "sHavok.h"
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
@@ -356,6 +357,21 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
         EXPECT_TRUE(nearVec(entry.mPos, unit->getPos(), 0.0f));
         EXPECT_EQ(entry.mExtra, c.mExtra);
     }
+
+    // On stage 0x622 of the game area everything is in range.
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    TestFighter* far = running({5.0f, 0.0f, 5.0f});
+    far->mGroup = uCharacter::GroupCreature;
+    far->mControlStatus = uCharacter::ControlEnemy;
+    far->updateAllyType();
+    for (const u32 stage : {0x621u, 0x622u}) {
+        SCOPED_TRACE(stage);
+        aVelderGame::mMissionStageNo = stage << 8;
+        cockpit.clearRadarEntries();
+        far->updateRadarEntry();
+        EXPECT_EQ(cockpit.mRadarEntryNum, stage == 0x622 ? 1u : 0u);
+    }
+    aVelderGame::mMissionStageNo = 0;
 
     // A model-100 weapon in a human's hand shows at the human with kind 13, by the human's friendly box.
     TestWeapon* flag = place<TestWeapon>(14, {}, 100);

@@ -1,4 +1,5 @@
 #include "CharacterWorldSupport.h"
+#include "aVelderGame.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -234,6 +235,19 @@ TEST_F(WeaponTest, releasingPutsTheWeaponOnTheGroundAndOntoTheFloorUnderADeadHol
     EXPECT_EQ(flag->mDropKind, 4);
     EXPECT_EQ(flag->mHooks, "charge0 drop ");
     EXPECT_NEAR(flag->getPos().y, 2500.0f, 0.01f) << "the floor lies beyond 2000 below";
+
+    // Online a moving holder drops as offline; one that does not move leaves the place to the spawn
+    // picker, which finds no stage entry here and leaves the holder's position.
+    setOnline(true);
+    human->setPos({100.0f, 2000.0f, 0.0f});
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving);
+        human->setMove(moving);
+        human->equipWeapon(weapon, 0);
+        ASSERT_EQ(human->mpWp[0], weapon);
+        human->releaseWeapon(0, false);
+        EXPECT_NEAR(weapon->getPos().y, moving ? 0.0f : 2000.0f, 0.01f);
+    }
 }
 
 TEST_F(WeaponTest, slotOperationsAndReservations) {
@@ -352,6 +366,78 @@ TEST_F(WeaponTest, thePickUpSearchesExclusionsHeightsAndTeams) {
     TestCreature* creature = place<TestCreature>(kCharLine, {});
     EXPECT_EQ(uCharacter::findNearestWeapon(creature, distance, false, 255, false, false), nullptr);
     EXPECT_EQ(uCharacter::findNearestWeapon(human, distance, false, 8, false, false), nullptr);
+}
+
+TEST_F(WeaponTest, onlineOnTheDiggingStageAPlayerReachesADugWeaponFrom400) {
+    TestHuman* player = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    TestHuman* enemy = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestWeapon* weapon = ground({0.0f, 0.0f, 300.0f}, 1);
+    const struct {
+        const char* mpName;
+        uCharacter* mpSeeker;
+        bool mIsOnline;
+        u32 mStage;
+        s16 mDig;
+        bool mIsFound;
+    } cases[] = {
+        {"a dug weapon online on stage 0x905", player, true, 0x905, 1, true},
+        {"one not dug", player, true, 0x905, 0, false},
+        {"offline", player, false, 0x905, 1, false},
+        {"on another stage", player, true, 0x904, 1, false},
+        {"an enemy's search", enemy, true, 0x905, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        setOnline(c.mIsOnline);
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        weapon->mItemDigCnt = c.mDig;
+        EXPECT_EQ(uCharacter::findWeaponInReach(c.mpSeeker, 200.0f, false), c.mIsFound ? weapon : nullptr);
+    }
+    weapon->setPos({0.0f, 0.0f, 400.0f});
+    setOnline(true);
+    aVelderGame::mMissionStageNo = 0x905 << 8;
+    weapon->mItemDigCnt = 1;
+    EXPECT_EQ(uCharacter::findWeaponInReach(player, 200.0f, false), nullptr) << "below 400 only";
+    aVelderGame::mMissionStageNo = 0;
+}
+
+TEST_F(WeaponTest, aPlayersPickUpSearchByTheFoxTeamTheSpecialCharacterAndItsTeamsFlag) {
+    TestFighter* player = makePlayer(0);
+    player->mGroup = uCharacter::GroupHuman;
+    TestWeapon* weapon = ground({0.0f, 0.0f, 50.0f}, 1);
+    TestWeapon* flag = ground({0.0f, 0.0f, 10.0f}, 100);
+    flag->mUserWork[0] = 2;  // team kind 1's
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    rules.mFoxTeam = 1;
+    const struct {
+        const char* mpName;
+        bool mIsOnline;
+        s32 mRule;
+        s32 mTeam;
+        u8 mSpCharMode;
+        uCharacter* mpFound;
+    } cases[] = {
+        {"the fox team online under rule 3", true, 3, 1, 0, nullptr},
+        {"another team under rule 3", true, 3, 0, 0, weapon},
+        {"the fox team under rule 4", true, 4, 1, 0, flag},
+        {"the fox team offline", false, 3, 1, 0, flag},
+        {"the special character offline", false, 0, 1, 3, nullptr},
+        {"another special mode", false, 0, 1, 2, flag},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        setOnline(c.mIsOnline);
+        rules.mGameRule = c.mRule;
+        sNetRuleMediator::PersonalRule personal;
+        personal.mTeamKind = c.mTeam;
+        rules.setPersonalRule(personal, 0);
+        mpMain->mSpCharMode = c.mSpCharMode;
+        f32 distance = 0.0f;
+        EXPECT_EQ(uCharacter::findNearestWeapon(player, distance, false, 255, false, false), c.mpFound);
+    }
+    mpMain->mSpCharMode = 0;
+    rules.mFoxTeam = 0;
+    rules.setPersonalRule({}, 0);
 }
 
 TEST_F(WeaponTest, theBoardingSearchTakesBoardableMechs) {

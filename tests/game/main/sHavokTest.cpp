@@ -421,3 +421,27 @@ TEST(Havok, frozenFramesNeitherStepNorDispatch) {
     EXPECT_EQ(r.counter, 0u);
     EXPECT_FLOAT_EQ(r.y, 1000.0f);
 }
+
+TEST(Havok, aMovedCentreOfMassKeepsTheBodysOriginAndShapeAndMakesATippedBoxRightItself) {
+    auto havok = std::make_unique<sHavok>();
+    fixedBox(*havok, {1000.0f, 100.0f, 1000.0f}, {0.0f, -100.0f, 0.0f});
+    cPhysicsBody* box = havok->createBoxBody(0, {20.0f, 40.0f, 20.0f}, 10.0f, {0.0f, 500.0f, 0.0f}, 0, 0.1f,
+                                             0.05f, 0.5f, 0.0f);
+    ASSERT_NE(box, nullptr);
+    havok->setCenterOfMass({0.0f, -40.0f, 0.0f}, box);
+    EXPECT_LT(length(positionOf(*havok, box) - ZeVector3(0.0f, 500.0f, 0.0f)), 1e-3f);
+    ZeVector3 low, high;
+    box->getShape()->getBounds(low, high);
+    EXPECT_NEAR(high.y - low.y, 0.8f, 0.02f) << "the shape keeps its size";
+
+    // Turned about its origin by 30 degrees on the floor, it stands up again.
+    const f32 half = 15.0f * kZePi / 180.0f;
+    havok->setBodyPosition({0.0f, 45.0f, 0.0f}, {0.0f, 0.0f, std::sin(half), std::cos(half)}, box);
+    EXPECT_LT(length(positionOf(*havok, box) - ZeVector3(0.0f, 45.0f, 0.0f)), 1e-3f);
+    for (u32 step = 0; step < 300; ++step)
+        havok->move();
+    ZeQuaternion rotation;
+    havok->getBodyRotation(rotation, box);
+    const f32 upY = 1.0f - 2.0f * (rotation.x * rotation.x + rotation.z * rotation.z);
+    EXPECT_GT(upY, std::cos(5.0f * kZePi / 180.0f)) << "upright within 5 degrees";
+}

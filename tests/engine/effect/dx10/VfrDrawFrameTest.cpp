@@ -268,7 +268,7 @@ TEST_F(VfrDrawTest, gpuParticlesWriteTheirPointsOnceAndSubmitEveryDraw) {
     }
     draw(&vfrDrawGpuParticles, g);
     EXPECT_EQ(points[0].x, 1.0f);
-    EXPECT_EQ(points[0].mColour, 0x801020FFu) << "ARGB";
+    EXPECT_EQ(points[0].mColour, 0x80FF2010u) << "the particle's red, green, blue, alpha bytes";
     EXPECT_EQ(points[0].mSize, 384);
     EXPECT_EQ(points[1].mSize, u16(300 * 256)) << "the low 16 bits of the product";
     EXPECT_EQ(points[0].mCell, 3);

@@ -48,6 +48,13 @@ std::map<u32, u8> knownParameters() {
          {"CvSamplerShadowNear", "CvSamplerShadowMiddle", "CvSamplerShadowFar", "CvSamplerShadowBlockerNear",
           "CvSamplerShadowBlockerMiddle", "CvSamplerShadowBlockerFar"})
         known[sShader::hashName(name)] = sShader::TypeSampler;
+    // The environment map's.
+    known[sShader::hashName("gCvEnvmapUpVector")] = sShader::TypeFloat4;
+    for (const char* name : {"gCvEnvmapDelta", "gCvEnvmapPow", "gCvEnvmapMipLevel", "gCvEnvmapBlendFactor"})
+        known[sShader::hashName(name)] = sShader::TypeFloat;
+    for (const char* name :
+         {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
+        known[sShader::hashName(name)] = sShader::TypeSampler;
     return known;
 }
 
@@ -79,37 +86,39 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
         const char* mpPath;
         std::vector<Shape> mShapes;
     };
-    const Package packages[] = {{"shader.bfx",
-                                 {{"tCvScreenClear", 1, 1},
-                                  {"tCvBackBufferCopy", 1, 6},
-                                  {"tCvYUY2Copy", 2, 1},
-                                  {"tCvScreenCopy", 15, 1},
-                                  {"tCvReductionZCopy", 1, 1},
-                                  {"tCvLDR2Copy", 1, 1},
-                                  {"tCvRGBICopy", 1, 1},
-                                  {"tCvOcclusion", 1, 1},
-                                  {"tCvPrimStandard", 1, 1152},
-                                  {"tCvPrimGpuParticleBatch", 1, 2},
-                                  {"tCvMaterialStandard", 1, 39200},
-                                  {"tCvMaterialZPass", 2, 7},
-                                  {"tCvMaterialShadowCaster", 1, 14},
-                                  {"tCvMaterialShadowReceiver", 4, 672},
-                                  {"tCvMaterialVelocity", 2, 7},
-                                  {"tCvMaterialEdge", 2, 7},
-                                  {"tCvShapeBlend", 1, 15},
-                                  {"tCvFilterStandard", 2, 1},
-                                  {"tCvFilterColorCorrect", 5, 1},
-                                  {"tCvFilterImagePlane", 6, 1},
-                                  {"tCvFilterTVNoise", 2, 1},
-                                  {"tCvFilterVolumeNoise", 15, 1},
-                                  {"tCvFilterRadialBlur", 31, 1},
-                                  {"tCvFilterFeedbackBlur", 1, 1},
-                                  {"tCvFilterToneMap", 98, 2},
-                                  {"tCvFilterMerge", 9, 2},
-                                  {"tCvFilterDOF", 5, 1},
-                                  {"tCvFilterBlur", 3, 1},
-                                  {"tCvFilterMotionBlur", 7, 1}}},
-                                {"cvshader/CvFilter.bfx", {{"tCvFilterGaussianBlur", 2, 1}}}};
+    const Package packages[] = {
+        {"shader.bfx",
+         {{"tCvScreenClear", 1, 1},
+          {"tCvBackBufferCopy", 1, 6},
+          {"tCvYUY2Copy", 2, 1},
+          {"tCvScreenCopy", 15, 1},
+          {"tCvReductionZCopy", 1, 1},
+          {"tCvLDR2Copy", 1, 1},
+          {"tCvRGBICopy", 1, 1},
+          {"tCvOcclusion", 1, 1},
+          {"tCvPrimStandard", 1, 1152},
+          {"tCvPrimGpuParticleBatch", 1, 2},
+          {"tCvMaterialStandard", 1, 39200},
+          {"tCvMaterialZPass", 2, 7},
+          {"tCvMaterialShadowCaster", 1, 14},
+          {"tCvMaterialShadowReceiver", 4, 672},
+          {"tCvMaterialVelocity", 2, 7},
+          {"tCvMaterialEdge", 2, 7},
+          {"tCvShapeBlend", 1, 15},
+          {"tCvFilterStandard", 2, 1},
+          {"tCvFilterColorCorrect", 5, 1},
+          {"tCvFilterImagePlane", 6, 1},
+          {"tCvFilterTVNoise", 2, 1},
+          {"tCvFilterVolumeNoise", 15, 1},
+          {"tCvFilterRadialBlur", 31, 1},
+          {"tCvFilterFeedbackBlur", 1, 1},
+          {"tCvFilterToneMap", 98, 2},
+          {"tCvFilterMerge", 9, 2},
+          {"tCvFilterDOF", 5, 1},
+          {"tCvFilterBlur", 3, 1},
+          {"tCvFilterMotionBlur", 7, 1}}},
+        {"cvshader/CvFilter.bfx", {{"tCvFilterGaussianBlur", 2, 1}}},
+        {"cvshader/CvEnvmap.bfx", {{"tCvEnvmapCubicBlur", 1, 1}, {"tCvEnvmapBlend", 1, 1}}}};
     const std::map<u32, u8> known = knownParameters();
     for (const Package& package : packages) {
         SCOPED_TRACE(package.mpPath);

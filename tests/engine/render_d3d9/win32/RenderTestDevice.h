@@ -14,8 +14,10 @@
 
 #include <d3d9.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 /// A colour render-target format of this device.
 constexpr u32 kTestTargetFormat = D3DFMT_A8R8G8B8;
@@ -113,8 +115,8 @@ protected:
         return *mpRender;
     }
     /// The shared renderer, windowed at w x h with the changes applied, with the settings a new renderer
-    /// has and nothing recorded or in flight.
-    sRender& share(s32 w = 1280, s32 h = 720) {
+    /// has (HDR level `hdr` unless it is negative) and nothing recorded or in flight.
+    sRender& share(s32 w = 1280, s32 h = 720, s32 hdr = -1) {
         sApp::spMainWindow = TestWindow::show(w, h);
         mpRender = SharedRender::get();
         gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
@@ -125,7 +127,7 @@ protected:
         render.setRenderingDisabled(false);
         render.setPresentInterval(defaults.mPresentInterval);
         render.setHDRFiltering(defaults.mHDRFiltering);
-        render.setHDRLevel(defaults.mHDRLevel);
+        render.setHDRLevel(hdr < 0 ? defaults.mHDRLevel : u32(hdr));
         render.setMSAA(defaults.mMSAA);
         render.setSLI(defaults.mSLI);
         render.setEffectDetail(defaults.mEffectDetail);
@@ -168,6 +170,58 @@ protected:
         IDirect3DSurface9* surface = nullptr;
         static_cast<IDirect3DTexture9*>(texture.getView())->GetSurfaceLevel(level, &surface);
         return readTexel(surface);
+    }
+
+    /// One frame of the renderer: start, build, end.
+    void frame() {
+        mpRender->beginFrame();
+        mpRender->move();
+        mpRender->endFrame();
+    }
+    /// Subresource `subresource` (level + face x level count) of a render-target texture or cube, rows of
+    /// `rowBytes` bytes (zero past the surface's rows) as the other program reads them: 8-bit colour
+    /// reordered to red, green, blue, alpha; every other format as stored.
+    std::vector<u8> readBack(IDirect3DBaseTexture9* texture, u32 subresource, u32 rowBytes, u32 rows) {
+        std::vector<u8> bytes;
+        const u32 levels = texture ? texture->GetLevelCount() : 0;
+        if (levels == 0)
+            return bytes;
+        IDirect3DSurface9* surface = nullptr;
+        if (texture->GetType() == D3DRTYPE_CUBETEXTURE)
+            static_cast<IDirect3DCubeTexture9*>(texture)->GetCubeMapSurface(
+                D3DCUBEMAP_FACES(subresource / levels), subresource % levels, &surface);
+        else
+            static_cast<IDirect3DTexture9*>(texture)->GetSurfaceLevel(subresource, &surface);
+        if (!surface)
+            return bytes;
+        D3DSURFACE_DESC desc = {};
+        surface->GetDesc(&desc);
+        IDirect3DSurface9* copy = nullptr;
+        EXPECT_EQ(device()->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                                        D3DPOOL_SYSTEMMEM, &copy, nullptr),
+                  D3D_OK);
+        D3DLOCKED_RECT locked = {};
+        if (copy && device()->GetRenderTargetData(surface, copy) == D3D_OK &&
+            copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            const bool bgra = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8;
+            const u32 texel = desc.Format == D3DFMT_R32F                                             ? 4
+                              : desc.Format == D3DFMT_A32B32G32R32F                                  ? 16
+                              : desc.Format == D3DFMT_G32R32F || desc.Format == D3DFMT_A16B16G16R16F ? 8
+                                                                                                     : 4;
+            const u32 stored = std::min(rowBytes, desc.Width * texel);
+            bytes.assign(size_t(rowBytes) * rows, 0);
+            for (u32 y = 0; y < rows && y < desc.Height; ++y) {
+                u8* row = &bytes[size_t(y) * rowBytes];
+                std::memcpy(row, static_cast<const u8*>(locked.pBits) + size_t(y) * locked.Pitch, stored);
+                for (u32 x = 0; bgra && x + 4 <= stored; x += 4)
+                    std::swap(row[x], row[x + 2]);
+            }
+            copy->UnlockRect();
+        }
+        if (copy)
+            copy->Release();
+        surface->Release();
+        return bytes;
     }
 
     ZeTestFolder mFolder;

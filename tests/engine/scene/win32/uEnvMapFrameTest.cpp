@@ -1,5 +1,6 @@
-// The environment map on the device through real frames: six coloured quads around the centre rendered
-// into the cube, its blurred level, and the periodic blend read back from the output cube.
+// The environment map on the device through real frames, in both programs: six coloured quads around the
+// centre rendered into the cube, its blurred level, the periodic blend read back from the output cube, and
+// the faces rendered again after a windowed size change.
 #include "FilterFrame.h"
 #include "cTransTexture.h"
 #include "uEnvMap.h"
@@ -130,4 +131,25 @@ TEST_F(EnvMapFrame, thePeriodicOutputMovesFromThePreviousRenderToTheNextOverTheI
     step();
     step();
     expectNear(texel(0, 0, 64, 64), {128, 0, 128}, 3, "half red, half blue at counter 2");
+}
+
+TEST_F(EnvMapFrame, afterAWindowedSizeChangeTheCubesRenderTheFacesAgain) {
+    mpQuads->mColours.fill(0xFFFF0000);
+    mpEnv->setTrans(true);
+    step();
+    step();
+    expectNear(texel(0, 0, 64, 64), {255, 0, 0}, 2, "before the change");
+    mpRender->changeDisplayMode(false, 800, 450, true);
+    reset();
+    // The Direct3D 9 device's reset takes the cubes, which come back black; the other program keeps them.
+    expectNear(texel(0, 0, 64, 64), ZE_DX10 ? Rgb{255, 0, 0} : Rgb{0, 0, 0}, 2, "after the change");
+    mpQuads->mColours.fill(0xFF0000FF);
+    mpEnv->setTrans(true);
+    step();
+    step();
+    for (u32 f = 0; f < uEnvMap::kFaceNum; ++f) {
+        SCOPED_TRACE(f);
+        expectNear(texel(f, 0, 64, 64), {0, 0, 255}, 2, "mip 0 after the change");
+        expectNear(texel(f, 1, 32, 32), {0, 0, 255}, 2, "mip 1 after the change");
+    }
 }

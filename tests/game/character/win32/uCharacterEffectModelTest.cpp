@@ -2,14 +2,27 @@
 #include "GameAreaSupport.h"
 #include "ModelUnitTestSupport.h"
 #include "SetDataBuilder.h"
+#include "SoundFixtures.h"
+#include "SoundSystemSupport.h"
+#include "StagePack.h"
+#include "ZeMemoryStream.h"
+#include "aVelderGame.h"
+#include "cHitParam.h"
 #include "rEffectSetDataList.h"
+#include "rSoundPackage.h"
+#include "rSoundRequest.h"
+#include "sSoundNVoice.h"
 #include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "sVibMgr.h"
 #include "uCtrlCamera.h"
 #include "uVelderCamera.h"
 #include "uVelderEffectUnits.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +120,19 @@ public:
     std::vector<u32> mFeet;
 };
 
+/// A mech whose contact kind 0 has an effect, counting the contact effects it was told of.
+class EffectMech : public TestMech {
+public:
+    s32 getEffectId(u32 kind) const override { return kind == 0 ? s32(kContactId) : -1; }
+    void onEffectRequested(u32, const ZeVector3&, const ZeVector3&, s32 material) override {
+        mContacts.push_back(material);
+    }
+    std::vector<s32> mContacts;
+};
+
+/// (request, number) of sound voices.
+using Plays = std::vector<std::pair<const cResource*, s32>>;
+
 }  // namespace
 
 /// A model unit on the shared device with the game's main object, its player slots and a floor of static
@@ -128,10 +154,17 @@ protected:
     }
     void TearDown() override {
         takeSpawned();  // before their owner goes
+        sVelderSound::spInstance->stopAllSe();
+        sVelderSound::spInstance->move();
         mpHuman.reset();
+        mpMech.reset();
+        sHavok::spInstance->destroyWorld();
+        mpStage.reset();  // the world read it in place
+        aVelderGame::mMissionStageNo = 0;
         for (cResource* held : mHeld)
             mpMain->getResource()->release(held);
         std::vector<cResource*>().swap(mHeld);  // its storage is on the main object's heaps
+        std::string().swap(mTone);              // its storage is on the main object's heaps
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
         mpRender->cleanup();
@@ -142,17 +175,97 @@ protected:
     }
 
     EffectHuman& makeHuman(const char* name, const ZeVector3& position) {
+        mpHuman = std::make_unique<EffectHuman>();
+        dress(*mpHuman, name, position);
+        return *mpHuman;
+    }
+    /// A piloted mech of model `id` under enemy control.
+    EffectMech& makeMech(const char* name, const ZeVector3& position, u8 id) {
+        mpMech = std::make_unique<EffectMech>();
+        dress(*mpMech, name, position);
+        mpMech->mId = id;
+        mpMech->mControlStatus = uCharacter::ControlEnemy;
+        mpMech->mStatus |= uCharacter::StatusAboard;
+        return *mpMech;
+    }
+    /// The test model and its motion on `unit`, placed at `position`.
+    void dress(uCharacter& unit, const char* name, const ZeVector3& position) {
         writeFile(name, "mod", buildModel(joints()));
         writeFile(name, "lmt", motion_test::buildLmt({downMotion()}));
-        mpHuman = std::make_unique<EffectHuman>();
-        EffectHuman& human = *mpHuman;
-        EXPECT_TRUE(human.loadModel(name));
-        EXPECT_TRUE(human.loadMotion(name, 0));
-        human.setMotion(0, 0.0f, 0.0f, 1.0f, 0);
-        human.setPos(position);
-        human.uCoord::updateLocalMatrix();
-        human.updateWorldMatrix();
-        return human;
+        EXPECT_TRUE(unit.loadModel(name));
+        EXPECT_TRUE(unit.loadMotion(name, 0));
+        unit.setMotion(0, 0.0f, 0.0f, 1.0f, 0);
+        unit.setState(cUnit::StateAlive);
+        place(unit, position);
+    }
+    static void place(uCharacter& unit, const ZeVector3& position) {
+        unit.setPos(position);
+        unit.uCoord::updateLocalMatrix();
+        unit.updateWorldMatrix();
+    }
+    /// The physics floor at y = 0 of 2000 square: its triangles towards +x, +z, -x and -z carry the
+    /// materials in this order.
+    void addPhysicsFloor(u32 east, u32 north, u32 west, u32 south) {
+        mpStage = std::make_unique<StagePack>();
+        sHavok& havok = *sHavok::spInstance;
+        ASSERT_TRUE(havok.loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
+        mMaterials[0] = east;
+        mMaterials[1] = north;
+        mMaterials[2] = west;
+        mMaterials[3] = south;
+        havok.setStageMaterials(mMaterials, 4);
+    }
+    /// "SoundN\se\<name>.srq" with requests 0 to count - 1 over one tone, loaded and held.
+    rSoundRequest* writeSound(const std::string& name, u16 count) {
+        sResource* resources = mpMain->getResource();
+        if (mTone.empty()) {
+            holdWorkers(*sVelderSound::spInstance->getSoundN());
+            mTone = buildPackage(buildFwse(sineSignal(4800, {1000.0f}, 0.5f, 48000), {4800, 0, 4700}));
+            writeFile("SoundN\\se\\tone", "spc", mTone);
+        }
+        cResource* package =
+            resources->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone", sResource::RequestLoad);
+        EXPECT_NE(package, nullptr);
+        rSoundRequestXml table;
+        table.mElementList.setAutoDelete(true);
+        for (u16 n = 0; n < count; ++n) {
+            auto* element = new rSoundRequestXml::ElementData;
+            element->mReqNo = n;
+            element->mProgramNo = 1;
+            element->mSplitNo = 1;
+            element->mVol = 127;
+            package->addRef();
+            element->mpPackage = package;
+            table.mElementList.add(element);
+        }
+        table.convert();
+        ZeMemoryStream out;
+        EXPECT_TRUE(table.saveNative(out));
+        package->release();
+        const std::string path = "SoundN\\se\\" + name;
+        writeFile(path.c_str(), "srq",
+                  std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell()));
+        cResource* request =
+            resources->getResource(&rSoundRequest::sClassRecord, path.c_str(), sResource::RequestLoad);
+        EXPECT_NE(request, nullptr) << name;
+        mHeld.push_back(request);
+        return static_cast<rSoundRequest*>(request);
+    }
+    /// The voices the sound system started since the last call, sorted; then silence.
+    static Plays takeSounds() {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        Plays plays;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive())
+                plays.push_back({voice.mpRequest, voice.mRequestNo});
+        }
+        std::sort(plays.begin(), plays.end());
+        sound.stopAllSe();
+        sound.move();
+        return plays;
     }
     static u32 marks() { return sUnit::spInstance->getLine(kMarkLine).getUnitNum(); }
     /// The effect file of each id written with the effect builder and loaded, so requests spawn units.
@@ -193,7 +306,11 @@ protected:
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<MeshRef> mpMesh;
     std::unique_ptr<EffectHuman> mpHuman;
+    std::unique_ptr<EffectMech> mpMech;
+    std::unique_ptr<StagePack> mpStage;
+    u32 mMaterials[4] = {};
     std::vector<cResource*> mHeld;
+    std::string mTone;
 };
 
 TEST_F(CharacterEffectModelTest, groundEffectsAndFootprintsOnlyForTheirKindsAndMappedJoints) {
@@ -346,14 +463,17 @@ TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTake
     EXPECT_EQ(human.mIsWaterProbeIn[0], 0);
     EXPECT_EQ(human.mWaterProbeTimer[0], 0.0f);
 
-    // Wading: 250 above the position under water, every 40 frames.
+    // Wading: 250 above the position under water, every 40 frames, with the wading sound.
+    const rSoundRequest* wade = writeSound("EF\\EF_WATER\\EF_WATER", 20);
     setStageWater(true, 300.0f);
     human.mWadeTimer = 0.0f;
     for (u32 frame = 0; frame < 39; ++frame)
         human.updateWaterEffects();
     EXPECT_EQ(human.mWadeTimer, 39.0f);
+    EXPECT_TRUE(takeSounds().empty());
     human.updateWaterEffects();
     EXPECT_EQ(human.mWadeTimer, 0.0f);
+    EXPECT_EQ(takeSounds(), (Plays{{wade, 9}}));
     setStageWater(true, 200.0f);
     human.updateWaterEffects();
     EXPECT_EQ(human.mWadeTimer, 0.0f) << "not deep enough";
@@ -363,6 +483,20 @@ TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTake
     setStageWater(true, 300.0f);
     human.updateWaterEffects();
     EXPECT_EQ(human.mWadeTimer, 0.0f);
+
+    // A piloted mech wades with 600 above it under water, every 60 frames, with its own sound.
+    EffectMech& mech = makeMech("chara\\b4wade", {}, 7);
+    setStageWater(true, 500.0f);
+    mech.updateWaterEffects();
+    EXPECT_EQ(mech.mWadeTimer, 0.0f) << "not deep enough";
+    setStageWater(true, 700.0f);
+    for (u32 frame = 0; frame < 59; ++frame)
+        mech.updateWaterEffects();
+    EXPECT_EQ(mech.mWadeTimer, 59.0f);
+    takeSounds();
+    mech.updateWaterEffects();
+    EXPECT_EQ(mech.mWadeTimer, 0.0f);
+    EXPECT_EQ(takeSounds(), (Plays{{wade, 19}}));
     setStageWater(false);
     sNetwork::spInstance->setState(0);
 }
@@ -434,6 +568,13 @@ TEST_F(CharacterEffectModelTest, groundAndContactEffectsSpawnWithTheMaterialOfTh
     // Id -1 spawns nothing, even deep under water.
     human.requestGroundEffect(kFootLeft, -1, 1, 70.0f);
     EXPECT_TRUE(takeSpawned().empty());
+    // Over a floor without a physics body the ground has no attribute: the effect spawns nothing, and
+    // the family still hears of the ground point.
+    setStageWater(false);
+    human.mGround.clear();
+    human.requestGroundEffect(kGroundHit, s32(kDownId), 1, 70.0f);
+    EXPECT_TRUE(takeSpawned().empty());
+    EXPECT_EQ(human.mGround.size(), 1u);
 }
 
 TEST_F(CharacterEffectModelTest, waterSplashesSpawnForEntersStaysAndVerticalCrossingsOnly) {
@@ -510,4 +651,136 @@ TEST_F(CharacterEffectModelTest, jointEffectsSpawnAtTheJointOrTheBodyWithTheirOf
         ASSERT_EQ(spawned.size(), 1u);
         EXPECT_EQ(spawned[0].mFile, fileOf(kJointEffectId));
     }
+}
+
+TEST_F(CharacterEffectModelTest, aMechLandingOnLavaRequestsTheMagmaEffectAndSoundAndOtherwiseItsFootstep) {
+    constexpr u32 kMagmaLarge = 0x4000168;
+    constexpr u32 kMagmaSmall = 0x4000164;
+    constexpr u32 kLavaStage = 0x402;
+    loadEffects({kMagmaLarge, kMagmaSmall, kContactId});
+    // Lava towards +x, ground of material 5 towards +z.
+    addPhysicsFloor(19, 5, 0, 0);
+    const rSoundRequest* magma = writeSound("MT\\MT_MAGMA\\MT_MAGMA", 26);
+    rSoundRequest* steps = writeSound("TBL\\STEPS", 22);
+    sVelderSound::spInstance->registerSeTable0(5, steps);
+    const auto touch = [](uCharacter& unit) {
+        unit.getJoint(0)->mAttr |= uModel::Joint::AttrGrounded;
+        unit.addContact(0, 0);
+    };
+    const struct {
+        const char* mpName;
+        u8 mId;
+        u32 mStage;
+        ZeVector3 mPos;
+        bool mIsPadStopped;
+        std::vector<std::string> mFiles;
+        s32 mMaterial;
+        Plays mPlays;
+        size_t mContacts;
+    } cases[] = {
+        {"model 19 on the lava",
+         19,
+         kLavaStage,
+         {500.0f, 0.0f, 100.0f},
+         false,
+         {fileOf(kMagmaLarge)},
+         19,
+         {{magma, 25}},
+         0},
+        {"model 7 on the lava",
+         7,
+         kLavaStage,
+         {500.0f, 0.0f, 100.0f},
+         false,
+         {fileOf(kMagmaSmall)},
+         19,
+         {{magma, 25}},
+         0},
+        {"on the ground",
+         19,
+         kLavaStage,
+         {100.0f, 0.0f, 500.0f},
+         false,
+         {fileOf(kContactId)},
+         5,
+         {{steps, 21}},
+         1},
+        {"on the ground with the pad stopped",
+         19,
+         kLavaStage,
+         {100.0f, 0.0f, 500.0f},
+         true,
+         {fileOf(kContactId)},
+         5,
+         {},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        EffectMech& mech = makeMech("chara\\b4magma", c.mPos, c.mId);
+        sVibMgr::spInstance->mIsStopVibPad = c.mIsPadStopped;
+        touch(mech);
+        mech.updateFootContacts();
+        sVibMgr::spInstance->mIsStopVibPad = false;
+        const std::vector<Spawned> spawned = takeSpawned();
+        std::vector<std::string> files;
+        for (const Spawned& s : spawned)
+            files.push_back(s.mFile);
+        EXPECT_EQ(files, c.mFiles);
+        ASSERT_EQ(spawned.size(), 1u);
+        EXPECT_EQ(spawned[0].mMaterial, sVelderEffect::groundMaterialFull(u32(c.mMaterial), false));
+        if (c.mContacts == 0) {
+            EXPECT_TRUE(nearVec(spawned[0].mPos, c.mPos + ZeVector3(0.0f, 200.0f, 0.0f), 1e-3f))
+                << "200 above the mech";
+        }
+        EXPECT_EQ(takeSounds(), c.mPlays);
+        EXPECT_EQ(mech.mContacts.size(), c.mContacts) << "no ground probe on the lava";
+    }
+    // Without a pilot a mech's feet request nothing.
+    EffectMech& empty = makeMech("chara\\b4magma", {500.0f, 0.0f, 100.0f}, 19);
+    empty.mStatus &= ~uCharacter::StatusAboard;
+    touch(empty);
+    empty.updateFootContacts();
+    EXPECT_TRUE(takeSpawned().empty());
+    EXPECT_TRUE(takeSounds().empty());
+}
+
+TEST_F(CharacterEffectModelTest, aStruckWeaponSparksAtTheAttackAndItsHolderHearsTheClash) {
+    constexpr u32 kSparkHeavy = 0x3000048;
+    constexpr u32 kSparkLight = 0x3000042;
+    loadEffects({kSparkHeavy, kSparkLight});
+    const rSoundRequest* clash = writeSound("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", 12);
+    EffectHuman& holder = makeHuman("chara\\b4clash", {0.0f, 20.0f, 0.0f});
+    TestFighter striker;
+    ASSERT_TRUE(striker.mHit.init(&striker, 1, false));
+    cHitTree::Node* attack = striker.mHit.addNode(cHitTree::Node::TypeContact, 0);
+    ASSERT_NE(attack, nullptr);
+    cAtckParam* record = attack->getAtckParam();
+    record->mParam.Attribute = u64(1) << 32;
+    record->mPos = ZeVector3(30.0f, 40.0f, 50.0f);
+    TestWeapon weapon;
+    TestWeapon::Param heavy;
+    heavy.mFlag = uWeapon::ParamFlag2;
+    weapon.setParent(&holder, -1);
+    const struct {
+        const TestWeapon::Param* mpParam;
+        u32 mSpark;
+        s32 mSound;
+    } cases[] = {{&heavy, kSparkHeavy, 11}, {&weapon.mParam, kSparkLight, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mSound);
+        weapon.mpParam = c.mpParam;
+        striker.onAttackContact(attack, nullptr, &weapon);
+        const std::vector<Spawned> spawned = takeSpawned();
+        ASSERT_EQ(spawned.size(), 1u);
+        EXPECT_EQ(spawned[0].mFile, fileOf(c.mSpark));
+        EXPECT_TRUE(nearVec(spawned[0].mPos, record->mPos, 1e-3f)) << "at the attack record";
+        EXPECT_EQ(takeSounds(), (Plays{{clash, c.mSound}}));
+    }
+    // A weapon nobody holds: no spark, no sound.
+    weapon.setParent(nullptr, -1);
+    striker.onAttackContact(attack, nullptr, &weapon);
+    EXPECT_TRUE(takeSpawned().empty());
+    EXPECT_TRUE(takeSounds().empty());
 }

@@ -2,13 +2,18 @@
 // line, their particles placed by hand, drawn through real frames.
 #include "EffectDrawFrameFixture.h"
 #include "EffectFileBuilder.h"
+#include "ModelBuilder.h"
 #include "VfrDrawFrame.h"
 #include "VfrGpuParticleDraw.h"
+#include "cTextureWriter.h"
 #include "rEffectList.h"
 #include "sEffectVFR.h"
 #include "sGpuParticle.h"
+#include "sLight.h"
 #include "sMain.h"
+#include "sShader.h"
 #include "uEffectVFR.h"
+#include "uLight.h"
 
 using namespace effect_test;
 using U = uEffectVFR;
@@ -54,14 +59,17 @@ protected:
     }
     /// A unit on the effect move line playing one entry of `type` at 30 steps a second, textured with "cells"
     /// over "vcells"; its particles are the test's.
-    U::Generator& generator(u8 type, const std::function<void(VfrEntry&)>& setup = {}) {
+    /// Without `textured` the type block names no textures.
+    U::Generator& generator(u8 type, const std::function<void(VfrEntry&)>& setup = {}, bool textured = true) {
         VfrEntry e;
         e.mType = type;
         e.rate(0, 0).cycles(0, 0).interval(1000, 0).particles(4).scale({1, 1, 1}).randomScalar(1, 0);
         e.type<u8>(0, 0xFF);
-        for (u32 slot = 0; slot < 3; ++slot)
-            e.mTypeBlock.name(96 + 64 * slot, "cells");
-        e.mTypeBlock.name(288, "vcells");
+        if (textured) {
+            for (u32 slot = 0; slot < 3; ++slot)
+                e.mTypeBlock.name(96 + 64 * slot, "cells");
+            e.mTypeBlock.name(288, "vcells");
+        }
         if (setup)
             setup(e);
         const std::string name = "vfr" + std::to_string(mHeld.size());
@@ -107,6 +115,59 @@ protected:
     std::unique_ptr<sEffectVFR> mpSystem;
     U* mpUnit = nullptr;
 };
+
+/// Model "vquad": one white square of 8 x 8 units around its origin facing +z, a standard material over a
+/// white base map "vwhite".
+std::string quadModel() {
+    ModelDesc d;
+    d.mTextures = {"vwhite"};
+    cModelData::Material material = modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1});
+    material.mBaseMapAlpha = 1.0f;
+    material.mFresnelFactor = 0.0f;
+    d.mMaterials.push_back(material);
+    cModelData::Primitive primitive = modelPrimitive(0, 0, 0, 4, 0, 3, 1);
+    primitive.mStride[1] = 4;
+    d.mPrimitives.push_back(primitive);
+    cModelData::Bound bound = {};
+    bound.mSphere[3] = 8.0f;
+    for (u32 k = 0; k < 4; ++k)
+        bound.mObb[k][k] = 1.0f;
+    bound.mExtent[0] = bound.mExtent[1] = 4.0f;
+    d.mBounds.push_back(bound);
+    auto put = [](std::vector<u8>& bytes, const void* data, size_t size) {
+        bytes.insert(bytes.end(), static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
+    };
+    // Counter-clockwise as seen from +z.
+    const f32 corners[4][2] = {{-4, -4}, {4, -4}, {-4, 4}, {4, 4}};
+    for (const auto& corner : corners) {
+        const f32 position[3] = {corner[0], corner[1], 0.0f};
+        put(d.mVertex[0], position, sizeof(position));
+        const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
+        put(d.mVertex[0], normal, 4);
+        put(d.mVertex[0], tangent, 4);
+        const u16 uv[6] = {};
+        put(d.mVertex[0], uv, sizeof(uv));
+        const u16 fourth[2] = {};
+        put(d.mVertex[1], fourth, sizeof(fourth));
+        d.mIndices.push_back(u16(d.mIndices.size()));
+    }
+    d.mVertexNum = 4;
+    d.mLightGroup = 3;
+    const f32 sphere[4] = {0, 0, 0, 8};
+    std::memcpy(d.mSphere, sphere, sizeof(sphere));
+    const f32 lo[3] = {-4, -4, 0}, hi[3] = {4, 4, 0};
+    std::memcpy(d.mBoxMin, lo, sizeof(lo));
+    std::memcpy(d.mBoxMax, hi, sizeof(hi));
+    return buildModel(d);
+}
+
+std::string whiteTexture() {
+    cTextureWriter writer(2, 21, 4, 4, 0, 1);
+    const std::vector<u8> texels(64, 0xFF);
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    const std::vector<u8> bytes = writer.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace
 
@@ -194,6 +255,40 @@ TEST_F(VfrFrame, aPlaneQuadCoversItsRectangleAroundThePivot) {
     // 40 x 20 units around the origin.
     expectCovered(picture, 12, 22, 52, 42);
     EXPECT_TRUE(near2(at(picture, 20, 26), 0xFF0000FF)) << "the red cell";
+}
+
+TEST_F(VfrFrame, aLitPlaneQuadIsDarkerWhenItsNormalFacesAwayFromTheLight) {
+    // Option value 3: lit quads under the lights of groups 0 and 1.
+    U::Generator& g = generator(2, [](VfrEntry& e) {
+        e.type<u32>(8, 3).type<u32>(400, 4);  // plane +Z, pivot 0
+        for (u32 i = 0; i < 4; ++i)
+            e.type<f32>(448 + 4 * i, 1.0f);
+    });
+    // A directional light along +z, toward the camera.
+    sLight lights;
+    auto* sun = place(new uInfiniteLight());
+    sun->setAttr(uLight::ATTR_SH);
+    sun->mDir = {0, 0, 1};
+    // Two quads of the white cell, 16 x 8 units around world (-12, 0) and (12, 0); the second one's normal
+    // turned to -z.
+    for (f32 x : {-12.0f, 12.0f}) {
+        auto& p = particle<U::PolygonParticle>(g, {x, 0, 0});
+        for (u32 s = 0; s < 2; ++s) {
+            p.mOrient[s][0] = {1, 0, 0};
+            p.mOrient[s][1] = {0, 1, 0};
+            p.mOrient[s][2] = {0, 0, x < 0.0f ? 1.0f : -1.0f};
+            p.mDraw[s] = {1.0f, 8.0f, 4.0f, 3.0f};
+            p.mColor[s] = 0xFFFFFFFF;
+        }
+        p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+        p.mKey[0] = kOpaque | sPrim::FlagLit;
+    }
+    const std::vector<u32> picture = draw();
+    const u32 facing = at(picture, 20, 32), away = at(picture, 44, 32);
+    const u32 background = texel(kBackground) | 0xFF000000;
+    EXPECT_NE(facing, background);
+    EXPECT_GT(facing & 0xFF, 0xC0u) << std::hex << facing;
+    EXPECT_LT(away & 0xFF, (facing & 0xFF) - 0x40) << std::hex << away << " against " << facing;
 }
 
 TEST_F(VfrFrame, aRibbonTrailRunsFromItsHeadColourToItsTailColour) {
@@ -330,4 +425,88 @@ TEST_F(VfrFrame, gpuParticlesShowTheirSquareInTheirColour) {
     expectRect(shown(), 32, 24, 40, 32, kCells[1]);
     mpRender->waitRender();
     mpUnits.reset();
+}
+
+TEST_F(VfrFrame, aRedGpuParticleShowsRedNotBlue) {
+    sGpuParticle gpu;
+    U::Generator& g = generator(8, [](VfrEntry& e) {
+        e.type<u32>(16, 1u << 16);  // opaque
+        e.mTypeBlock.name(144, "vcells");
+        e.mTypeBlock.name(80, "cells");
+    });
+    // The particle's bytes red, green, blue, alpha: red over the white cell.
+    auto& p = particle<U::GpuParticle>(g, {4, 4, 0});
+    p.mColor[0] = p.mColor[1] = 0xFF0000FF;
+    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+    p.mPatternPos[0] = p.mPatternPos[1] = 3.0f;
+    p.mScaledSize[0] = p.mScaledSize[1] = 20.0f;
+    gpu.beginFrame();
+    mpPrim->resetFrame();
+    frame();
+    gpu.endFrame();
+    mpPrim->resetFrame();
+    expectRect(shown(), 32, 24, 40, 32, kCells[0]);
+    mpRender->waitRender();
+    mpUnits.reset();
+}
+
+TEST_F(VfrFrame, aModelParticleDrawsItsPrimitiveTintedByItsColour) {
+    write("vwhite", "tex", whiteTexture());
+    write("vquad", "mod", quadModel());
+    // Option value 3: lit by light groups 0 and 1.
+    U::Generator& g = generator(
+        5, [](VfrEntry& e) { e.type<u32>(8, 3).mTypeBlock.name(64, "vquad"); }, false);
+    // An even ambient light of 2 that the material's half scale brings back to 1: an irradiance of 1.5 per
+    // unit of colour.
+    sLight lights;
+    auto* ambient = place(new uHemiSphereLight());
+    ambient->setColor({4.0f / 3.0f, 4.0f / 3.0f, 4.0f / 3.0f, 0.0f});
+    ambient->mRevColor = {4.0f / 3.0f, 4.0f / 3.0f, 4.0f / 3.0f};
+    // World (4, 4) is pixel (36, 28): the 8 x 8 square covers pixels 32-39 and 24-31.
+    auto& p = particle<U::ModelParticle>(g, {4, 4, 0});
+    for (u32 s = 0; s < 2; ++s) {
+        p.mOrient[s][0] = {1, 0, 0};
+        p.mOrient[s][1] = {0, 1, 0};
+        p.mOrient[s][2] = {0, 0, 1};
+        p.mColor[s] = 0xFF0080FF;  // red 0xFF, green 0x80, blue 0
+        p.mDrawIntensity[s] = 1.0f;
+    }
+    p.mKey[0] = kOpaque;
+    p.mFrameWord = 0;
+    expectRect(draw(), 32, 24, 40, 32, 0xFFFF7F00);
+}
+
+TEST_F(VfrFrame, aFaceOnDiscCoversItsCircleInColourA) {
+    // 32 segments in the Z plane, one row from radius 0 to radius 20 at height 0, facing the camera.
+    U::Generator& g = generator(
+        6,
+        [](VfrEntry& e) { e.type<u32>(352, 0x20).type<u16>(368, 32).type<u16>(374, 31).type<u16>(376, 1); },
+        false);
+    // The disc around world (0, 0), pixel (32, 32).
+    auto& p = particle<U::ShapeParticle>(g, {0, 0, 0});
+    for (u32 s = 0; s < 2; ++s) {
+        p.mOrient[s][0] = {1, 0, 0};
+        p.mOrient[s][1] = {0, 1, 0};
+        p.mOrient[s][2] = {0, 0, 1};
+        p.mValues[s] = {0, 20, 0, 0};
+        p.mColor[s][0] = 0xFF0000FF;  // red
+        p.mColor[s][1] = 0xFFFF0000;
+    }
+    p.mKey[0] = kOpaque;
+    const std::vector<u32> picture = draw();
+    const u32 red = texel(0xFFFF0000) | 0xFF000000;
+    u32 covered = 0;
+    for (s32 y = 0; y < 64; ++y) {
+        for (s32 x = 0; x < 64; ++x) {
+            const u32 shown = at(picture, x, y);
+            if (shown == (texel(kBackground) | 0xFF000000))
+                continue;
+            EXPECT_TRUE(near2(shown, red)) << x << "," << y << ": " << std::hex << shown;
+            const f32 dx = f32(x) + 0.5f - 32.0f, dy = f32(y) + 0.5f - 32.0f;
+            EXPECT_LE(dx * dx + dy * dy, 21.0f * 21.0f) << x << "," << y << " outside the circle";
+            ++covered;
+        }
+    }
+    const f32 area = 3.14159265f * 20.0f * 20.0f;
+    EXPECT_NEAR(f32(covered), area, 0.05f * area);
 }

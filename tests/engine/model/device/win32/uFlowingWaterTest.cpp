@@ -160,3 +160,31 @@ TEST_F(FlowingWaterTest, theSphereTestPassesAroundTheCameraAndTheClockWraps) {
     ASSERT_NE(height, nullptr);
     EXPECT_EQ(height->x + height->y + height->z + height->w, 0.0f) << "no wave height";
 }
+
+TEST_F(FlowingWaterTest, aModelWithoutPrimitivesOrWithStridesOfZeroIsSurvived) {
+    ModelDesc empty = flowModel(100.0f);
+    empty.mPrimitives.clear();
+    empty.mBounds.clear();
+    ModelDesc flat = flowModel(100.0f);
+    for (cModelData::Primitive& primitive : flat.mPrimitives)
+        primitive.mStride[0] = primitive.mStride[1] = 0;
+    struct Case {
+        const char* mWhat;
+        const char* mName;
+        const ModelDesc& mDesc;
+        size_t mRuns;
+    } const cases[] = {
+        {"no primitives", "model\\empty", empty, 0},
+        {"strides of 0", "model\\flat", flat, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        rModel* model = loadModel(c.mName, c.mDesc);
+        mWater->setModel(model);
+        if (model)
+            model->release();
+        mWater->move();
+        mWater->draw(&scene());
+        EXPECT_EQ(runs().size(), c.mRuns);
+    }
+}

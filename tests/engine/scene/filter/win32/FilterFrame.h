@@ -8,6 +8,7 @@
 #include "sUnit.h"
 #include "uFreeCamera.h"
 
+#include <algorithm>
 #include <vector>
 
 constexpr s32 kWidth = 640, kHeight = 360;
@@ -21,7 +22,9 @@ struct Quad {
 };
 
 /// Draws its quads into the scene surface in the solid layer, writing their depth: the colours go in at
-/// the surface's half scale, so that the filter stage sees them as given.
+/// the surface's half scale, so that the filter stage sees them as given. The Direct3D 9 program's scene
+/// depth is a colour texture that the models' depth pass fills with z / w in 24 bits (red the highest
+/// byte); the quads fill it as they do.
 class SceneQuads : public cUnit {
 public:
     void draw(cTrans* trans) override {
@@ -30,22 +33,27 @@ public:
         const f32 h = f32(block.mViewportRect.y1 - block.mViewportRect.y0);
         for (u32 i = 0; i < mQuads.size(); ++i) {
             const Quad& q = mQuads[i];
-            trans->setKeyPass(2);
-            trans->setKeyOrder(i);
-            trans->setTechnique(tCvScreenClear, 0);
-            trans->getBlock().mDrawState = 0x07C842A3;  // depth test and write
-            trans->getBlock().mBlend = uFilter::kBlendOff;
             const ZeMatrix& p = block.mProj;
             const f32 z = (-q.mDepth * p.m[2][2] + p.m[3][2]) / (-q.mDepth * p.m[2][3] + p.m[3][3]);
             const f32 x0 = f32(q.mRect.x0) / w * 2.0f - 1.0f, x1 = f32(q.mRect.x1) / w * 2.0f - 1.0f;
             const f32 y0 = 1.0f - f32(q.mRect.y0) / h * 2.0f, y1 = 1.0f - f32(q.mRect.y1) / h * 2.0f;
+            auto quad = [&](u32 layer, u32 argb) {
+                trans->setKeyPass(layer);
+                trans->setKeyOrder(i);
+                trans->setTechnique(tCvScreenClear, 0);
+                trans->getBlock().mDrawState = 0x07C842A3;  // depth test and write
+                trans->getBlock().mBlend = uFilter::kBlendOff;
+                const u32 colour = uFilter::vertexColour(argb);
+                const uFilter::ScreenVertex strip[4] = {{x0, y0, z, colour, 0, 0, 0, 0},
+                                                        {x0, y1, z, colour, 0, 1, 0, 1},
+                                                        {x1, y0, z, colour, 1, 0, 1, 0},
+                                                        {x1, y1, z, colour, 1, 1, 1, 1}};
+                uFilter::drawStrip(*trans, strip);
+            };
             auto half = [&](u32 shift) { return ((((q.mColour >> shift) & 0xFF) + 1) / 2) << shift; };
-            const u32 colour = uFilter::vertexColour((q.mColour & 0xFF000000) | half(16) | half(8) | half(0));
-            const uFilter::ScreenVertex strip[4] = {{x0, y0, z, colour, 0, 0, 0, 0},
-                                                    {x0, y1, z, colour, 0, 1, 0, 1},
-                                                    {x1, y0, z, colour, 1, 0, 1, 0},
-                                                    {x1, y1, z, colour, 1, 1, 1, 1}};
-            uFilter::drawStrip(*trans, strip);
+            quad(2, (q.mColour & 0xFF000000) | half(16) | half(8) | half(0));
+            if (!ZE_DX10 && block.mpSceneDepth)
+                quad(1, 0xFF000000 | u32(std::clamp(z, 0.0f, 1.0f) * 16777215.0f));
         }
     }
     std::vector<Quad> mQuads;

@@ -1,4 +1,4 @@
-// The single-pass filters on the device, each in the filter stage of a real frame.
+// The single-pass filters on the device, each in the filter stage of a real frame of either program.
 #include "FilterFrame.h"
 #include "uColorFogFilter.h"
 #include "uColorSpaceFilter.h"
@@ -66,6 +66,10 @@ TEST_F(FilterFrame, theTelevisionBandDarkensItsRowsAndLeavesTheRest) {
     tv->mpTVMaskTexture->release();
     tv->mpTVMaskTexture = nullptr;
     tv->mBlankPos = 100.0f;  // the core from 100 to 280 pixels above the bottom
+    // An empty sampler reads opaque black on the Direct3D 9 device (nothing in the other program), so there
+    // the scan lines would darken every row without a mask.
+    if (!ZE_DX10)
+        tv->mScanlineAlpha = 0.0f;
     show();
     const f32 keep = 1.0f - 32.0f / 255.0f;
     const struct {
@@ -79,6 +83,9 @@ TEST_F(FilterFrame, theTelevisionBandDarkensItsRowsAndLeavesTheRest) {
     }
 }
 
+// The Direct3D 9 program's image plane puts half a texel of the picture into its coordinates, which shifts a
+// picture far smaller than the screen: its own device test shows one of the viewport's size.
+#if ZE_DX10
 TEST_F(FilterFrame, theImagePlaneShowsItsPictureScaledAndTurned) {
     mpScene->mQuads = {{{0, 0, kWidth, kHeight}, 0xFF000000, 1000.0f}};
     auto* texels = new cTrans::Texture(2, 2, 1, 28, cTrans::Element::FlagManaged, 0);
@@ -119,6 +126,7 @@ TEST_F(FilterFrame, theImagePlaneShowsItsPictureScaledAndTurned) {
     expectAt(kWidth / 4, kHeight * 3 / 4, red, "bottom left");
     expectAt(kWidth * 3 / 4, kHeight * 3 / 4, blue, "bottom right");
 }
+#endif
 
 TEST_F(FilterFrame, theCrossFadeShowsTheFrozenFrameOverTheLiveOne) {
     mpScene->mQuads = {{{0, 0, kWidth, kHeight}, 0xFFC04000, 1000.0f}};

@@ -138,7 +138,7 @@ TEST_F(FilterTest, theFieldsStartAtTheirDefaults) {
     auto fade = makeFilter<uCrossFadeFilter>("uCrossFadeFilter");
     ASSERT_NE(fade->mpTexture, nullptr);
     EXPECT_EQ(fade->mpTexture->getWidth(), 640u);
-    EXPECT_EQ(fade->mpTexture->getFormat(), 28u);
+    EXPECT_EQ(fade->mpTexture->getFormat(), ZE_DX10 ? 28u : 21u) << "eight-bit colour";
     EXPECT_EQ(fade->mBlend, 1.0f);
     EXPECT_TRUE(fade->mCapture);
 
@@ -350,7 +350,7 @@ TEST_F(FilterTest, theStandardPassRecordsTheEventTheMainTargetTheQuadAndTheCopyB
         EXPECT_EQ(begin.mColour, 0xFFFFFFFFu);
         EXPECT_EQ(begin.mEnd, 0u);
         const auto& target = record<cTrans::TargetRecord>(before + 1);
-        EXPECT_EQ(target.mViewNum, 0u) << "the renderer's main colour target";
+        EXPECT_EQ(viewsOf(target), 0u) << "the renderer's main colour target";
         EXPECT_EQ(target.mWidth, 1280u);
         EXPECT_EQ(target.mDepthFormat, -1);
         const auto& draw = record<cTrans::DrawRecord>(before + 2);

@@ -29,6 +29,15 @@ FilterPtr<T> makeFilter(const char* name) {
     return FilterPtr<T>(static_cast<T*>(ZeClassInfo::dynamicCast(object, &T::sClassRecord)));
 }
 
+/// The colour views a target record binds: 0 for the renderer's main colour target, 1 for a texture.
+inline u32 viewsOf(const cTrans::TargetRecord& record) {
+#if ZE_DX10
+    return record.mViewNum;
+#else
+    return record.mpTexture ? 1u : 0u;
+#endif
+}
+
 inline void expectVector(const ZeVector4& actual, const ZeVector4& expected, const char* what,
                          f32 tolerance = 1e-6f) {
     for (u32 i = 0; i < 4; ++i)

@@ -1,5 +1,5 @@
-// The multi-pass filters on the device, each in the filter stage of real frames: the blur, the depth of
-// field, the motion blur and the tone map.
+// The multi-pass filters on the device, each in the filter stage of real frames of either program: the blur,
+// the depth of field, the motion blur and the tone map.
 #include "FilterFrame.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
@@ -58,6 +58,15 @@ rTexture* makeTexture(u32 width, u32 height, F texel) {
     EXPECT_TRUE(texture->load(stream));
     return texture;
 }
+
+/// The motion-blur qualities the program offers; the Direct3D 9 one has no velocity-point path.
+#if ZE_DX10
+constexpr u32 kMotionQualities[] = {1, 2, 3, 4};
+#else
+constexpr u32 kMotionQualities[] = {1, 2, 3};
+#endif
+/// Whether filter quality 2 draws the depth of field: the Direct3D 9 program does not offer it.
+constexpr bool kDepthOfFieldAt2 = ZE_DX10;
 
 }  // namespace
 
@@ -153,7 +162,7 @@ TEST_F(MultiPassFrame, aModelsVelocitySmearsItAndLeavesTheStillBackground) {
     model->mQuads.push_back({{480, 0, 481, kHeight}, 0xFFFFFFFF, 5000.0f});
     model->setTransMode(1 | uMotionBlurFilter::kVelocityPass);
     auto* blur = place(new uMotionBlurFilter);
-    for (u32 quality : {1u, 2u, 3u, 4u}) {
+    for (u32 quality : kMotionQualities) {
         SCOPED_TRACE(quality);
         mpShader->setMotionBlurQuality(quality);
         blur->move3();
@@ -188,7 +197,7 @@ TEST_F(MultiPassFrame, theDepthOfFieldKeepsTheFocusSharpAndBlursTheFar) {
         show();
         const f32 inFocus = contrast(100, 100), distant = contrast(400, 100);
         EXPECT_NEAR(inFocus, sharp[0], sharp[0] * 0.1f) << "the checkerboard at the focus";
-        if (quality == 0)
+        if (quality == 0 || (quality == 2 && !kDepthOfFieldAt2))
             EXPECT_NEAR(distant, sharp[1], 0.01f) << "nothing drawn";
         else
             EXPECT_LT(distant, sharp[1] * 0.5f) << "20 times as far";
@@ -201,7 +210,7 @@ TEST_F(MultiPassFrame, theMotionBlurSmearsWhatTheCameraMovesPast) {
     // to the unit at unit depth).
     line(320, 5000.0f);
     auto* blur = place(new uMotionBlurFilter);
-    for (u32 quality : {1u, 2u, 3u, 4u}) {
+    for (u32 quality : kMotionQualities) {
         SCOPED_TRACE(quality);
         mpShader->setMotionBlurQuality(quality);
         blur->move3();
@@ -252,7 +261,7 @@ protected:
     s32 hdrLevel() const override { return 3; }
     void SetUp() override {
         MultiPassFrame::SetUp();
-        ASSERT_EQ(mpRender->getScreenTexture()->getFormat(), 10u) << "a float screen";
+        ASSERT_EQ(mpRender->getScreenTexture()->getFormat(), ZE_DX10 ? 10u : 113u) << "a 16-bit float screen";
         // Texels of 6 / 255 and 1, times 8: the background at 0.188, the patch at 8.
         rTexture* picture = makeTexture(u32(kWidth), u32(kHeight), [](u32 x, u32 y) {
             const bool patch = s32(x) >= kPatchX && s32(x) < kPatchX + kPatch && s32(y) >= kPatchY &&

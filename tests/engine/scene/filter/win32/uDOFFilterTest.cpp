@@ -62,7 +62,8 @@ TEST_F(DepthOfFieldTest, theRangeSettersKeepNearAndFarAboutTheFocusWithinTheCame
     EXPECT_EQ(dof->mBlurType, 2u);
     EXPECT_FLOAT_EQ(dof->mCoCScale, 0.95375597f);
     EXPECT_FLOAT_EQ(dof->mCoCBias, 0.267385f);
-    EXPECT_NE(dof->mpDiaphragm, nullptr) << "the aperture loaded at once";
+    EXPECT_EQ(dof->mpDiaphragm != nullptr, ZE_DX10 != 0)
+        << "the aperture loaded at once, for the sprite path the Direct3D 9 program does not have";
     ZePropertyList list;
     dof->registerProperties(list);
     list.find("mNear")->setF32(5000.0f);
@@ -78,6 +79,8 @@ TEST_F(DepthOfFieldTest, theRangeSettersKeepNearAndFarAboutTheFocusWithinTheCame
     EXPECT_EQ(dof->mNear, 10.0f) << "raised to the camera's near plane";
 }
 
+// The other program's targets and formats by quality; the Direct3D 9 program's have their own test.
+#if ZE_DX10
 TEST_F(DepthOfFieldTest, theQualityChoosesTheTargetsAndThePipeline) {
     auto dof = makeFilter<uDOFFilter>("uDOFFilter");
     withCamera();
@@ -105,6 +108,7 @@ TEST_F(DepthOfFieldTest, theQualityChoosesTheTargetsAndThePipeline) {
     }
     mpShader->setFilterQuality(1);
 }
+#endif
 
 TEST_F(DepthOfFieldTest, theHalfPipelineAlternatesItsTargetsAndCompositesFromTheLastBlur) {
     auto dof = makeFilter<uDOFFilter>("uDOFFilter");
@@ -139,7 +143,11 @@ TEST_F(DepthOfFieldTest, theHalfPipelineAlternatesItsTargetsAndCompositesFromThe
     dof->draw(&scene());
     EXPECT_EQ(targetWidths(), (std::vector<u32>{320, 320, 320, 320, 1280}));
     const auto& first = record<cTrans::TargetRecord>(itemsOf(cTrans::CommandRenderTarget)[1]);
+#if ZE_DX10
     EXPECT_EQ(first.mpView[0], dof->getTarget(1)->getTargetView(0, 0));
+#else
+    EXPECT_EQ(first.mpTexture, dof->getTarget(1)->getView());
+#endif
     dof->mType = 0;
     dof->draw(&scene());
     EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, 3u);
@@ -147,6 +155,8 @@ TEST_F(DepthOfFieldTest, theHalfPipelineAlternatesItsTargetsAndCompositesFromThe
     EXPECT_TRUE(std::isfinite(dof->mCoCScale) && std::isfinite(dof->mCoCBias));
 }
 
+// The aperture sprites: the Direct3D 9 program has no such path.
+#if ZE_DX10
 TEST_F(DepthOfFieldTest, theFullPipelineDrawsTheSpritesPerRectangleAndGathersThem) {
     auto dof = makeFilter<uDOFFilter>("uDOFFilter");
     withCamera();
@@ -176,6 +186,7 @@ TEST_F(DepthOfFieldTest, theFullPipelineDrawsTheSpritesPerRectangleAndGathersThe
     EXPECT_EQ(gather.mDrawState, uDOFFilter::kCompositeRaster);
     mpShader->setFilterQuality(1);
 }
+#endif
 
 TEST_F(DepthOfFieldTest, theBlurFilterReducesBlursInTurnAndDrawsTheLastBack) {
     auto blur = makeFilter<uBlurFilter>("uBlurFilter");
@@ -204,6 +215,8 @@ TEST_F(DepthOfFieldTest, theBlurFilterReducesBlursInTurnAndDrawsTheLastBack) {
     }
 }
 
+// The accumulation path's textures: the Direct3D 9 program has none.
+#if ZE_DX10
 TEST_F(DepthOfFieldTest, theMotionBlurSendsItsFactorsAndDrawsTheModelsVelocities) {
     auto blur = makeFilter<uMotionBlurFilter>("uMotionBlurFilter");
     EXPECT_EQ(blur->mPriority, 4096u);
@@ -268,6 +281,7 @@ TEST_F(DepthOfFieldTest, theMotionBlurSendsItsFactorsAndDrawsTheModelsVelocities
     EXPECT_EQ(blur->mpAccBuf, nullptr);
     EXPECT_EQ(blur->mpVelocityMap, nullptr);
 }
+#endif
 
 TEST_F(DepthOfFieldTest, valuesFromDataOutsideTheirRangesChangeNothingTheyCannotHold) {
     withCamera();

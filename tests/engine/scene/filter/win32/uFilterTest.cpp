@@ -68,6 +68,9 @@ TEST(Filter, theSortKeyTakesTheStagesPassCodeAndTheWrappedPriority) {
     }
 }
 
+// The other program's coordinates and vertex count; the Direct3D 9 program's texel-centred strip of two
+// primitives has its own test.
+#if ZE_DX10
 TEST_F(FilterTest, aScreenPassDrawsOneStripOverTheViewportReadingTheSourceRectangle) {
     cTrans& trans = start();
     trans.setTechnique(tCvScreenClear, 0);
@@ -114,6 +117,7 @@ TEST_F(FilterTest, aScreenPassDrawsOneStripOverTheViewportReadingTheSourceRectan
         EXPECT_FLOAT_EQ(quad[i].mT, expected[i].mT) << i;
     }
 }
+#endif
 
 TEST_F(FilterTest, aScreenPassWithoutVertexSpaceDrawsNothing) {
     cTrans& trans = start(0x10000, 100);  // less than four 32-byte vertices
@@ -149,6 +153,8 @@ TEST_F(FilterTest, passesOverTheCurrentViewportQueueNoNewViewportOrSizeValue) {
     EXPECT_FLOAT_EQ(vector(gCvViewportSizeInv).x, 1.0f / 1280.0f);
 }
 
+// The other program's coordinates; the Direct3D 9 program's texel-centred ones have their own test.
+#if ZE_DX10
 TEST_F(FilterTest, aTransformedPassMovesTheFirstCoordinatesAndFixesTheSecond) {
     cTrans& trans = start();
     trans.setTechnique(tCvScreenClear, 0);
@@ -178,6 +184,7 @@ TEST_F(FilterTest, aTransformedPassMovesTheFirstCoordinatesAndFixesTheSecond) {
         EXPECT_EQ(quad[i].mColour, 0xFF00FF00u) << i;  // green stays where it is
     }
 }
+#endif
 
 TEST_F(FilterTest, theScreenCopyDrawsIntoTheTargetAndRestoresTheViewAndTheScreenTarget) {
     auto* copy = new rRenderTargetTexture;
@@ -193,7 +200,7 @@ TEST_F(FilterTest, theScreenCopyDrawsIntoTheTargetAndRestoresTheViewAndTheScreen
         ASSERT_EQ(kinds, (std::vector<u32>{cTrans::CommandRenderTarget, cTrans::CommandDraw,
                                            cTrans::CommandRenderTarget}));
         const auto& into = record<cTrans::TargetRecord>(before);
-        EXPECT_EQ(into.mViewNum, 1u);
+        EXPECT_EQ(viewsOf(into), 1u);
         EXPECT_EQ(into.mWidth, 256u);
         EXPECT_EQ(into.mDepthFormat, -1);
         const auto& draw = record<cTrans::DrawRecord>(before + 1);
@@ -229,6 +236,8 @@ std::vector<ZeVector4> table(const cTrans& trans, u32 parameter) {
 
 }  // namespace
 
+// The other program's tables; the Direct3D 9 program's 4 x 4 grid from the texel itself has its own test.
+#if ZE_DX10
 TEST_F(FilterTest, theOffsetTablesSpanTheirTapsInTexels) {
     cTrans& trans = start();
     setSampleOffsets2x2(trans, 256, 128);
@@ -253,6 +262,7 @@ TEST_F(FilterTest, theOffsetTablesSpanTheirTapsInTexels) {
     EXPECT_FLOAT_EQ(disc[1].x, 0.527837f / 2);
     EXPECT_FLOAT_EQ(disc[7].y, 0.685879f / 4);
 }
+#endif
 
 TEST_F(FilterTest, theGaussianTablesWeighTheirTaps) {
     cTrans& trans = start();

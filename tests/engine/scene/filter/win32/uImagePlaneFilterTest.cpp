@@ -19,6 +19,8 @@ rRenderTargetTexture* targetTexture(u32 kind, u32 width, u32 height) {
 
 }  // namespace
 
+// The other program's coordinates; the Direct3D 9 program's texel-centred ones have their own test.
+#if ZE_DX10
 TEST_F(FilterTest, theImagePlaneDrawsItsTextureOverTheViewportWithItsBlend) {
     auto plane = makeFilter<uImagePlaneFilter>("uImagePlaneFilter");
     cTrans& trans = scene();
@@ -26,7 +28,7 @@ TEST_F(FilterTest, theImagePlaneDrawsItsTextureOverTheViewportWithItsBlend) {
     ASSERT_EQ(types(), (std::vector<u32>{cTrans::CommandEvent, cTrans::CommandRenderTarget,
                                          cTrans::CommandDraw, cTrans::CommandEvent}));
     EXPECT_STREQ(record<cTrans::EventRecord>(0).mpName, "ImagePlane");
-    EXPECT_EQ(record<cTrans::TargetRecord>(1).mViewNum, 1u) << "straight into the screen texture at stage 5";
+    EXPECT_EQ(viewsOf(record<cTrans::TargetRecord>(1)), 1u) << "straight into the screen texture at stage 5";
     const auto& draw = record<cTrans::DrawRecord>(2);
     EXPECT_EQ(passOf(draw, tCvFilterImagePlane), 0);
     EXPECT_EQ(draw.mBlend, 0x02210625u);
@@ -55,6 +57,7 @@ TEST_F(FilterTest, theImagePlaneDrawsItsTextureOverTheViewportWithItsBlend) {
     EXPECT_EQ(types(),
               (std::vector<u32>{cTrans::CommandEvent, cTrans::CommandRenderTarget, cTrans::CommandEvent}));
 }
+#endif
 
 TEST_F(FilterTest, theTextureMatrixPlacesScalesAndTurnsThePictureAboutItsCentre) {
     struct Case {
@@ -167,9 +170,11 @@ TEST_F(FilterTest, theRegionAdjustReadsThePartOfTheTextureUnderTheViewport) {
     plane->draw(&trans);
     ScreenQuad quad;
     readQuad(record<cTrans::DrawRecord>(itemsOf(cTrans::CommandDraw)[0]), quad);
-    EXPECT_FLOAT_EQ(quad[3].mU, 256.0f / 512) << "the source (0, 0, 256, 256)";
-    EXPECT_FLOAT_EQ(quad[3].mV, 256.0f / 512);
-    EXPECT_EQ(quad[0].mU, 0.0f);
+    // The Direct3D 9 program's coordinates are on texel centres, half a texel on.
+    const f32 half = ZE_DX10 ? 0.0f : 0.5f / 512;
+    EXPECT_FLOAT_EQ(quad[3].mU, 256.0f / 512 + half) << "the source (0, 0, 256, 256)";
+    EXPECT_FLOAT_EQ(quad[3].mV, 256.0f / 512 + half);
+    EXPECT_EQ(quad[0].mU, half);
     plane->setTexture(nullptr);
     texture->release();
 }

@@ -18,7 +18,7 @@ TEST_F(FilterTest, theTelevisionDrawsItsNoisePassThenTheBandStraightIntoTheScree
     ASSERT_EQ(types(),
               (std::vector<u32>{cTrans::CommandRenderTarget, cTrans::CommandDraw, cTrans::CommandResolve,
                                 cTrans::CommandRenderTarget, cTrans::CommandDraw, cTrans::CommandDraw}));
-    EXPECT_EQ(record<cTrans::TargetRecord>(0).mViewNum, 0u) << "the main colour target first";
+    EXPECT_EQ(viewsOf(record<cTrans::TargetRecord>(0)), 0u) << "the main colour target first";
     const auto& noise = record<cTrans::DrawRecord>(1);
     EXPECT_EQ(passOf(noise, tCvFilterTVNoise), 0);
     EXPECT_EQ(noise.mBlend, uFilter::kBlendOff);
@@ -36,9 +36,10 @@ TEST_F(FilterTest, theTelevisionDrawsItsNoisePassThenTheBandStraightIntoTheScree
     readQuad(noise, quad);
     EXPECT_FLOAT_EQ(quad[3].mS, 1280.0f / 4) << "one mask texel per pixel";
     EXPECT_FLOAT_EQ(quad[3].mT, 720.0f / 4);
-    EXPECT_FLOAT_EQ(quad[3].mU, 0.5f) << "the viewport's part of the screen";
+    // The Direct3D 9 program's coordinates are on texel centres, half a texel on.
+    EXPECT_FLOAT_EQ(quad[3].mU, 0.5f + (ZE_DX10 ? 0.0f : 0.5f / 1280)) << "the viewport's part of the screen";
     EXPECT_EQ(record<cTrans::ResolveRecord>(2).mpTarget, mpScreen);
-    EXPECT_EQ(record<cTrans::TargetRecord>(3).mViewNum, 1u) << "then the screen texture itself";
+    EXPECT_EQ(viewsOf(record<cTrans::TargetRecord>(3)), 1u) << "then the screen texture itself";
 
     // The band: the core from the position up half its size, the tail fading over the other half.
     const u32 band = 32u << 24;

@@ -102,9 +102,11 @@ TEST_F(ToneMapTest, aNewFilterHasTheCameraPresetWithItsStarAndTheLuminanceTextur
     std::snprintf(pool, sizeof(pool), "%" PRIxPTR, reinterpret_cast<uintptr_t>(f.mpFilter.get()));
     EXPECT_STREQ(f->getPoolName(), pool) << "the whole address";
 
+    // One float, then two floats a texel, in each program's formats.
+    constexpr u32 kOne = ZE_DX10 ? 41 : 114, kTwo = ZE_DX10 ? 16 : 115;
     const struct {
         u32 mSize, mFormat;
-    } luminance[] = {{256, 41}, {64, 16}, {16, 16}, {4, 16}, {1, 16}, {1, 16}, {1, 16}};
+    } luminance[] = {{256, kOne}, {64, kTwo}, {16, kTwo}, {4, kTwo}, {1, kTwo}, {1, kTwo}, {1, kTwo}};
     for (u32 i = 0; i < uToneMapFilter::LuminanceNum; ++i) {
         const cTrans::Texture* texture = f->getLuminance(i);
         ASSERT_NE(texture, nullptr) << i;
@@ -191,7 +193,7 @@ TEST_F(ToneMapTest, theTargetsFollowTheEnableBitsAndSizesInTheirOrder) {
     for (const auto& m : made) {
         ASSERT_NE(f->getTarget(m.mTarget), nullptr) << m.mTarget;
         EXPECT_EQ(f->getTarget(m.mTarget)->getWidth(), m.mSize) << m.mTarget;
-        EXPECT_EQ(f->getTarget(m.mTarget)->getFormat(), 28u);
+        EXPECT_EQ(f->getTarget(m.mTarget)->getFormat(), ZE_DX10 ? 28u : 21u) << "eight-bit colour";
     }
     EXPECT_EQ(f->getAftImg(), nullptr);
     bool pooled = false;
@@ -221,6 +223,8 @@ TEST_F(ToneMapTest, theTargetsFollowTheEnableBitsAndSizesInTheirOrder) {
     EXPECT_TRUE(f->getFlag(uToneMapFilter::FlagTargets)) << "an unchanged switch keeps the targets";
 }
 
+// The Direct3D 9 program fills the small luminance textures with a drawn quad instead (its own test).
+#if ZE_DX10
 TEST_F(ToneMapTest, theFirstDrawClearsEverythingAndTheClearRequestsAreConsumed) {
     ToneMap f;
     drawFrame(*f);
@@ -239,6 +243,7 @@ TEST_F(ToneMapTest, theFirstDrawClearsEverythingAndTheClearRequestsAreConsumed) 
     EXPECT_EQ(requestedClears(), 7u) << "the luminance only";
     EXPECT_EQ(f->getMeasureCount(), 1u) << "the cycle starts again";
 }
+#endif
 
 TEST_F(ToneMapTest, theMeasurementCycleRunsItsStepsOverTheFrames) {
     ToneMap f;

@@ -65,7 +65,7 @@ TEST_F(FilterTest, theVolumeNoiseSendsItsOffsetsCameraAndCurveAndKeepsTheEye) {
     ASSERT_EQ(types(), (std::vector<u32>{cTrans::CommandEvent, cTrans::CommandRenderTarget,
                                          cTrans::CommandDraw, cTrans::CommandResolve, cTrans::CommandEvent}));
     EXPECT_STREQ(record<cTrans::EventRecord>(0).mpName, "VolumeNoiseFilter");
-    EXPECT_EQ(record<cTrans::TargetRecord>(1).mViewNum, 0u);
+    EXPECT_EQ(viewsOf(record<cTrans::TargetRecord>(1)), 0u);
     const auto& draw = record<cTrans::DrawRecord>(2);
     EXPECT_EQ(passOf(draw, tCvFilterVolumeNoise), 0);
     EXPECT_EQ(draw.mBlend, uFilter::kBlendOff) << "blend operation 0, whatever the factors";
@@ -168,7 +168,7 @@ TEST_F(FilterTest, theColourFogPicksItsPassAndDepthFactorByKind) {
                                              cTrans::CommandDraw, cTrans::CommandEvent}));
         EXPECT_STREQ(record<cTrans::EventRecord>(0).mpName, "FogFilter");
         EXPECT_EQ(record<cTrans::TargetRecord>(1).mDepthFormat, cTrans::kDefaultDepthFormat) << "depth bound";
-        EXPECT_EQ(record<cTrans::TargetRecord>(1).mViewNum, 1u);
+        EXPECT_EQ(viewsOf(record<cTrans::TargetRecord>(1)), 1u);
         const auto& draw = record<cTrans::DrawRecord>(2);
         EXPECT_EQ(trans.getSelect() & cTrans::SelectPassMask, c.mType + 7);
         EXPECT_EQ(passOf(draw, tCvFilterVolumeNoise), s32(c.mType + 7));

@@ -1,0 +1,36 @@
+#pragma once
+// The breakable props' class records: a member "uOmNNNN" with id 0x06NNNN00 and its brain "cThinkOmNNNN"
+// with id 0x1B06NNNN, each from one line; and the frame's small rules the members share.
+#include "ZeClassInfo.h"
+#include "sVelderMain.h"
+
+/// In a member's source file: its record under the registry parent `Parent` (which may differ from the
+/// class it is built on), concrete, from the "Unit" heap.
+#define OM86_MEMBER_DEFINE(Digits, Parent)                                                                   \
+    constinit ZeClassRecord<uOm##Digits> uOm##Digits::sClassRecord{"uOm" #Digits, &Parent::sClassRecord,     \
+                                                                   ZeHeapSlot::Unit, 0x06##Digits##00, 0};   \
+    static const ZeClassRegistration ZE_CONCAT(sOmMemberRegistration, __LINE__){uOm##Digits::sClassRecord};
+
+/// In a member's source file: its brain, a class of its own under `Parent` that adds only its record, from
+/// the "Unit" heap 32-byte aligned.
+#define OM86_BRAIN_DEFINE(Digits, Parent)                                                                    \
+    class cThinkOm##Digits : public Parent {                                                                 \
+        ZE_CLASS(cThinkOm##Digits, Parent)                                                                   \
+    };                                                                                                       \
+    constinit ZeClassRecord<cThinkOm##Digits> cThinkOm##Digits::sClassRecord{                                \
+        "cThinkOm" #Digits, &Parent::sClassRecord, ZeHeapSlot::Unit, 0x1B06##Digits, 0, 32};                 \
+    static const ZeClassRegistration ZE_CONCAT(sOmBrainRegistration,                                         \
+                                               __LINE__){cThinkOm##Digits::sClassRecord};
+
+namespace om86 {
+
+/// Frames of a break's fade: below this many remaining frames the object fades.
+constexpr f32 kFadeFrames = 20.0f;
+constexpr f32 kFadeFactor = 0.9f;
+
+/// The frame step every timer of the family counts down by.
+inline f32 gameSpeed() { return sVelderMain::getStepDelta(); }
+/// The mission-event bit of event number `n`.
+constexpr u32 missionEventBit(u32 n) { return 0x80000000u >> (n & 31); }
+
+}  // namespace om86

@@ -1,0 +1,79 @@
+#include "OmShared.h"
+
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uOm.h"
+
+namespace {
+
+constexpr u8 kStepStart = 0;
+constexpr u8 kStepEnd = 1;
+constexpr f32 kShakeFrames = 4.0f;
+constexpr f32 kMutekiFloor = 5.0f;
+constexpr f32 kBreakFramesLeft = 20.0f;
+constexpr f32 kImpactVolume = 1.2f;
+
+void startShake(uOm& object) {
+    const ZeVector3 size(5.0f, 0.0f, 5.0f);
+    object.startQuake(kShakeFrames, &size, uOm::QuakePosition);
+    if (object.mMutekiTimer < kMutekiFloor)
+        object.mMutekiTimer = kMutekiFloor;
+    object.mStatus |= uCharacter::StatusDeathAction;
+    object.mRno2 = kStepEnd;
+}
+
+}  // namespace
+
+namespace OmShared {
+
+void updateFromBody(uOm& object) {
+    object.readBodyTransform();
+    object.uOm::update();
+}
+
+void updateBodyModes(uOm& object) {
+    object.readBodyTransform();
+    object.applyActionRequest();
+    object.runMode();
+}
+
+void clearReactionMark(uOm& object) { object.mStatus &= ~uCharacter::StatusDeathAction; }
+
+void hitShake(uOm& object) {
+    if (object.mRno2 == kStepStart) {
+        startShake(object);
+    } else if (object.mRno2 == kStepEnd) {
+        object.mStatus &= ~uCharacter::StatusDeathAction;
+        object.mSpd = ZeVector3();
+    }
+}
+
+void hitShakeShort(uOm& object) {
+    if (object.mRno2 == kStepStart)
+        startShake(object);
+    if (object.mRno2 == kStepEnd)
+        object.mStatus &= ~uCharacter::StatusDeathAction;
+}
+
+void contactImpactEffect(const uOm& object, const void* record, s32 minSteps) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (!contact || contact->mStepsSinceReport < minSteps || object.mFTimer0 < kBreakFramesLeft)
+        return;
+    const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
+    const s32 id = uHavokModel::getImpactEffectId(contact);
+    if (id == -1)
+        return;
+    const ZeVector3 up(0.0f, 1.0f, 0.0f);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0, 0);
+}
+
+void contactImpactSound(const uOm& object, const void* record) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (contact && sound)
+        sound->playShellImpactSe(*contact, object.mCharMaterial, kImpactVolume);
+}
+
+}  // namespace OmShared

@@ -1,0 +1,28 @@
+#pragma once
+// The small operations many breakable props install as their own: updates, damage filters, hit shakes
+// and the impact effect and sound of their bodies' contacts.
+#include "ZeTypes.h"
+
+class uOm;
+
+namespace OmShared {
+
+/// The body's pose, then `uOm::update`.
+void updateFromBody(uOm& object);
+/// The body's pose, the pending request and the mode's handler; no shake, no mission event.
+void updateBodyModes(uOm& object);
+/// A damage filter that lets no damage through; counted hits still mark the object.
+inline f32 ignoreDamage() { return 0.0f; }
+/// The reaction mark cleared, nothing else.
+void clearReactionMark(uOm& object);
+/// Step 0 starts a short shake and sets the reaction mark; step 1 clears it and stops the object.
+void hitShake(uOm& object);
+/// As `hitShake`, with the mark cleared in the same call and the speed kept.
+void hitShakeShort(uOm& object);
+/// The impact effect of a contact record once `minSteps` physics steps passed since the previous one and
+/// while 20 or more frames of the break remain.
+void contactImpactEffect(const uOm& object, const void* record, s32 minSteps);
+/// The impact sound of each touching side of a contact record, with the object's material.
+void contactImpactSound(const uOm& object, const void* record);
+
+}  // namespace OmShared

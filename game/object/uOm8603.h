@@ -1,0 +1,46 @@
+#pragma once
+// The simple physics props: a model riding one rigid body (a sphere for uOm8603, its own link-collision
+// shape righting itself for uOm8616), and uOm8600, which binds nothing and is gone on its first frame.
+#include "uOm86XX.h"
+
+class rHavokLinkCollisionLayout;
+
+class uOm8603 : public uOm86XX {
+    ZE_CLASS(uOm8603, uOm86XX)
+public:
+    uOm8603() = default;
+    ~uOm8603() override = default;
+
+    bool bindResources() override;
+    void initRoutine() override;
+    void update() override;
+    void onHit() override {}
+
+    /// The initial values of the physics props: everything 0 but material 11.
+    static const uOmInitParam kInitParam;
+};
+
+class uOm8616 : public uOm86XX {
+    ZE_CLASS(uOm8616, uOm86XX)
+public:
+    uOm8616() = default;
+    ~uOm8616() override;
+
+    bool bindResources() override;
+    void initRoutine() override;
+    void update() override;
+    void onHit() override {}
+
+    rHavokLinkCollisionLayout* mpLayout = nullptr;  // owned reference
+};
+
+class uOm8600 : public uOm86XX {
+    ZE_CLASS(uOm8600, uOm86XX)
+public:
+    uOm8600() = default;
+    ~uOm8600() override = default;
+
+    bool bindResources() override { return false; }
+    void update() override;
+    void onHit() override {}
+};

@@ -1,0 +1,112 @@
+#include "uOm860b.h"
+
+#include "Om86Family.h"
+#include "cThinkOm.h"
+#include "rHavokConstraintLayout.h"
+#include "sHavok.h"
+
+OM86_MEMBER_DEFINE(860b, uOm86XX)
+OM86_BRAIN_DEFINE(860b, cThinkOm86xx)
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {500, 100, 0, 0x04017FFF, 11, 0};
+constexpr const char* kModel = "model\\om\\om860b\\om860b";
+constexpr const char* kCollision = "collision\\om\\om860b\\om860b";
+constexpr const char* kMotion = "motion\\om\\om860b\\om860b";
+constexpr f32 kShakeFrames = 12.0f;
+constexpr f32 kMutekiFloor = 15.0f;
+constexpr f32 kThrow = 50.0f;
+constexpr f32 kSpin = 10.0f;
+constexpr f32 kCollapseFrames = 150.0f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u32 kScrAdjAttribute = 0x18F400;
+
+}  // namespace
+
+uOm860b::uOm860b() { mScrAdj.setup(30.0f, 50.0f, ZeVector3(), kScrAdjAttribute, 1); }
+
+uOm860b::~uOm860b() {
+    removeBodies();
+    if (mpConstraint)
+        mpConstraint->release();
+}
+
+bool uOm860b::bindResources() {
+    return loadModel(kModel) && loadObjAdj(kCollision) && loadHit(kCollision) && loadMotion(kMotion, 0) &&
+           loadHavokConstraint(&mpConstraint, kModel);
+}
+
+void uOm860b::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, 0);
+    setInitParam(&kInitParam);
+}
+
+void uOm860b::onDie() {
+    uOm86XX::onDie();
+    removeBodies();
+    if (mpConstraint) {
+        mpConstraint->release();
+        mpConstraint = nullptr;
+    }
+}
+
+void uOm860b::modeHandler3() {
+    if (mRno2 == 0) {
+        const ZeVector3 size(2.0f, 1.0f, 2.0f);
+        startQuake(kShakeFrames, &size, QuakeAngle);
+        if (mMutekiTimer < kMutekiFloor)
+            mMutekiTimer = kMutekiFloor;
+        mStatus |= StatusDeathAction;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mStatus &= ~StatusDeathAction;
+        mSpd = ZeVector3();
+    }
+}
+
+void uOm860b::modeHandler4() {
+    sHavok* havok = sHavok::spInstance;
+    if (mRno2 == 0) {
+        mBodiesActive = 1;
+        // The body table holds 11: a longer layout makes no bodies rather than writing past it.
+        if (havok && mpConstraint && mpConstraint->getInfoNum() <= kBodyNum)
+            havok->createJointBodies(this, mpConstraint, mpBody);
+        ZeVector3 direction = mHit.mpDmgInfo ? mHit.mpDmgInfo->DmgVec : ZeVector3();
+        if (length(direction) >= kShortest)
+            direction = normalize(direction);
+        sVelderMain* main = sVelderMain::getInstance();
+        f32 factor = 1.0f;
+        if (main && !(main->mSystemFlag & sVelderMain::SystemBenchmark))
+            factor = main->getRandom().nextFloat();
+        const ZeVector3 velocity = direction * (kThrow * factor) + ZeVector3(0.0f, kThrow, 0.0f);
+        if (havok) {
+            havok->setLinearVelocity(velocity, mpBody[0]);
+            havok->setAngularVelocity(ZeVector3(kSpin * velocity.x, 0.0f, kSpin * velocity.z), mpBody[0]);
+        }
+        mStatus |= StatusDeathAction;
+        mFTimer0 = kCollapseFrames;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mFTimer0 -= om86::gameSpeed();
+        if (mFTimer0 <= 0.0f) {
+            mBodiesActive = 0;
+            end();
+        }
+    }
+}
+
+void uOm860b::afterJointUpdate() {
+    if (mBodiesActive && mpBody[0])
+        applyBodiesToJoints(mpConstraint, mpBody);
+}
+
+void uOm860b::removeBodies() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpBody)
+            havok->removeBody(&body);
+    }
+}

@@ -1,0 +1,119 @@
+#include "cUnitMessage.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr u32 kLockPairs = 8;
+constexpr u32 kLockFirst = 148;
+constexpr u32 kLockSecond = 156;
+constexpr u32 kAnchorKind = 128;
+constexpr u32 kAnchorByte = 132;
+constexpr u32 kDropKind = 44;
+constexpr u32 kDropSlot = 46;
+constexpr u32 kMechSlot = 48;
+constexpr u32 kDamagePlayer = 66;
+
+bool isPlayerOrNone(u8 value) { return value < cUnitMessage::kPlayerNum || value == cUnitMessage::kNone; }
+
+/// The eight lock-target pairs: a player with 255, two item bytes, or 255 and 255.
+bool areLockPairsInRange(const u8* block) {
+    for (u32 k = 0; k < kLockPairs; ++k) {
+        const u8 first = cUnitMessage::getU8(block, kLockFirst + k);
+        const u8 second = cUnitMessage::getU8(block, kLockSecond + k);
+        if (second == cUnitMessage::kNone && !isPlayerOrNone(first))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+u16 cUnitMessage::getU16(const u8* block, u32 offset) {
+    if (offset + 2 > kSize)
+        return 0;
+    return u16(block[offset] | block[offset + 1] << 8);
+}
+
+u32 cUnitMessage::getU32(const u8* block, u32 offset) {
+    if (offset + 4 > kSize)
+        return 0;
+    return u32(block[offset]) | u32(block[offset + 1]) << 8 | u32(block[offset + 2]) << 16 |
+           u32(block[offset + 3]) << 24;
+}
+
+f32 cUnitMessage::getF32(const u8* block, u32 offset) {
+    const u32 bits = getU32(block, offset);
+    f32 value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+ZeVector3 cUnitMessage::getVector(const u8* block, u32 offset) {
+    return {getF32(block, offset), getF32(block, offset + 4), getF32(block, offset + 8)};
+}
+
+bool cUnitMessage::isAcceptable(const u8* block, u32 size) {
+    if (!block || size != kSize)
+        return false;
+    const u32 kind = getKind(block);
+    if (kind >= kKindNum || kind == 4 || kind == 33)
+        return false;
+    switch (kind) {
+    case KindShot:
+    case KindShotState:
+        return areLockPairsInRange(block);
+    case KindAnchor: {
+        const u32 target = getU32(block, kAnchorKind);
+        if (target < 1 || target > 6)
+            return false;
+        return target != 6 || getU8(block, kAnchorByte) < kPlayerNum;
+    }
+    case KindWeaponDrop: {
+        const u8 itemKind = getU8(block, kDropKind);
+        return (itemKind == 1 || itemKind == 2) && getU8(block, kDropSlot) < kSlotNum;
+    }
+    case KindMechWeapon:
+        return getU8(block, kMechSlot) < kSlotNum;
+    case KindDamage:
+        return isPlayerOrNone(getU8(block, kDamagePlayer));
+    default:
+        return true;
+    }
+}
+
+void cUnitMessage::setU16(u32 offset, u16 value) {
+    if (offset + 2 > kSize)
+        return;
+    mpBlock[offset] = u8(value);
+    mpBlock[offset + 1] = u8(value >> 8);
+}
+
+void cUnitMessage::setU32(u32 offset, u32 value) {
+    if (offset + 4 > kSize)
+        return;
+    for (u32 i = 0; i < 4; ++i)
+        mpBlock[offset + i] = u8(value >> (8 * i));
+}
+
+void cUnitMessage::setF32(u32 offset, f32 value) {
+    u32 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    setU32(offset, bits);
+}
+
+void cUnitMessage::setVector(u32 offset, const ZeVector3& value) {
+    setF32(offset, value.x);
+    setF32(offset + 4, value.y);
+    setF32(offset + 8, value.z);
+}
+
+void cUnitMessage::setHeader(u32 kind, u32 subChannel, bool reliable) {
+    u32 word =
+        getU32(OffHeader) & ~u32(HeaderKindMask | HeaderReliable | HeaderSubMask | HeaderTaken | HeaderDone);
+    word |= (kind << HeaderKindShift) & HeaderKindMask;
+    word |= (subChannel << HeaderSubShift) & HeaderSubMask;
+    if (reliable)
+        word |= HeaderReliable;
+    setU32(OffHeader, word);
+}

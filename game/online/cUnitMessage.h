@@ -1,0 +1,139 @@
+#pragma once
+// The unit message: the 552-byte block a controller fills for the other machines and a puppet's
+// controller reads. Every field is read and written at its byte offset, little-endian; a field that would
+// reach past the block reads 0 and writes nothing.
+#include "ZeVector.h"
+
+class cUnitMessage {
+public:
+    static constexpr u32 kSize = 552;
+    static constexpr u32 kKindNum = 36;  // kinds 0-35
+    static constexpr u32 kPlayerNum = 16;
+    static constexpr u32 kSlotNum = 8;  // weapon slots
+    static constexpr u8 kNone = 255;    // no item, no player
+
+    /// Offsets in the block.
+    enum Offset : u32 {
+        OffHeader = 24,
+        OffKeySeed = 32,
+        OffClock = 36,
+        OffWord40 = 40,  // group byte, ride byte, control status, player slot, ride-off reason, state bits
+        OffGroup = 40,
+        OffRideRG = 41,
+        OffPos = 44,
+        OffAngle = 56,
+        OffTarget = 68,
+        OffMoveVec = 80,  // three s16
+        OffMoveByte0 = 86,
+        OffMoveByte1 = 87,
+        OffWeapon = 88,  // three item indices
+        OffExtra = 91,
+        OffLife = 92,
+        OffMode = 96,
+        OffAction = 97,
+        OffPayload = 100,
+    };
+    /// Bits of the header word.
+    enum HeaderBit : u32 {
+        HeaderKindShift = 2,
+        HeaderKindMask = 0x3F << HeaderKindShift,
+        HeaderReliable = 1u << 8,
+        HeaderSubShift = 9,
+        HeaderSubMask = 0x7 << HeaderSubShift,
+        HeaderTaken = 1u << 12,
+        HeaderDone = 1u << 13,
+    };
+    /// Bits of the word at 40 above its two bytes.
+    enum WordBit : u32 {
+        WordStatusShift = 16,
+        WordSlotShift = 19,
+        WordReasonShift = 23,
+        WordStatusBit9 = 1u << 26,
+        WordLight = 1u << 27,
+        WordHumanHook = 1u << 28,
+        WordMechByte = 1u << 29,
+        WordStampMask = 0x03FFFFFF,  // what the sender's stamp writes
+    };
+    /// Message kinds.
+    enum Kind : u32 {
+        KindMove = 0,
+        KindAction = 1,
+        KindState = 2,
+        KindGuard = 3,
+        KindShot = 5,
+        KindShotState = 6,
+        KindCharge = 7,
+        KindChargeState = 8,
+        KindReloadState = 9,
+        KindReload = 10,
+        KindHit = 11,
+        KindThrownOut = 12,
+        KindDie = 13,
+        KindDeath = 14,
+        KindGiveUp = 15,
+        KindStep = 16,
+        KindAnchor = 17,
+        KindItemGet = 18,
+        KindTake = 19,
+        KindLeave = 20,
+        KindFlag19 = 21,
+        KindMechEvent1 = 22,
+        KindMechEvent6 = 27,
+        KindPartsBreak = 28,
+        KindReEquip = 29,
+        KindWeaponDrop = 30,
+        KindWeapons = 31,
+        KindMechWeapon = 32,
+        KindPlace = 34,
+        KindDamage = 35,
+    };
+
+    explicit cUnitMessage(u8* block) : mpBlock(block) {}
+
+    static u8 getU8(const u8* block, u32 offset) { return offset < kSize ? block[offset] : 0; }
+    static u16 getU16(const u8* block, u32 offset);
+    static s16 getS16(const u8* block, u32 offset) { return s16(getU16(block, offset)); }
+    static u32 getU32(const u8* block, u32 offset);
+    static f32 getF32(const u8* block, u32 offset);
+    static ZeVector3 getVector(const u8* block, u32 offset);
+
+    static u32 getHeader(const u8* block) { return getU32(block, OffHeader); }
+    static u32 getKind(const u8* block) { return (getHeader(block) & HeaderKindMask) >> HeaderKindShift; }
+    static bool isReliable(const u8* block) { return (getHeader(block) & HeaderReliable) != 0; }
+    static u32 getSubChannel(const u8* block) { return (getHeader(block) & HeaderSubMask) >> HeaderSubShift; }
+    static bool isTaken(const u8* block) { return (getHeader(block) & HeaderTaken) != 0; }
+    static bool isDone(const u8* block) { return (getHeader(block) & HeaderDone) != 0; }
+    static u32 getClock(const u8* block) { return getU32(block, OffClock); }
+    static u32 getWord40(const u8* block) { return getU32(block, OffWord40); }
+    /// The sender's player slot, bits 19-22 of the word at 40.
+    static u32 getSenderSlot(const u8* block) { return (getWord40(block) >> WordSlotShift) & 0xF; }
+
+    /// Whether a block of `size` bytes may be applied at all: the size of a unit message, a kind of the
+    /// table (not 4, 33 or above 35), and the weapon slots, player numbers and target kinds of its kind
+    /// within their ranges. Indices that only the receiver's tables bound are checked when applied.
+    static bool isAcceptable(const u8* block, u32 size);
+
+    u8 getU8(u32 offset) const { return getU8(mpBlock, offset); }
+    u16 getU16(u32 offset) const { return getU16(mpBlock, offset); }
+    s16 getS16(u32 offset) const { return getS16(mpBlock, offset); }
+    u32 getU32(u32 offset) const { return getU32(mpBlock, offset); }
+    f32 getF32(u32 offset) const { return getF32(mpBlock, offset); }
+    ZeVector3 getVector(u32 offset) const { return getVector(mpBlock, offset); }
+    void setU8(u32 offset, u8 value) {
+        if (offset < kSize)
+            mpBlock[offset] = value;
+    }
+    void setU16(u32 offset, u16 value);
+    void setS16(u32 offset, s16 value) { setU16(offset, u16(value)); }
+    void setU32(u32 offset, u32 value);
+    void setF32(u32 offset, f32 value);
+    void setVector(u32 offset, const ZeVector3& value);
+    /// The header word's kind, reliable flag and sub-channel; the receiver's marks cleared.
+    void setHeader(u32 kind, u32 subChannel, bool reliable);
+    void setTaken() { setU32(OffHeader, getU32(OffHeader) | HeaderTaken); }
+    void setDone() { setU32(OffHeader, getU32(OffHeader) | HeaderDone); }
+    u8* data() const { return mpBlock; }
+
+private:
+    u8* mpBlock;
+};

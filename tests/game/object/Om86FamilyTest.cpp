@@ -1,0 +1,222 @@
+#include "FighterTestSupport.h"
+#include "OmShared.h"
+#include "cThinkOm.h"
+#include "sHavok.h"
+#include "sItemManager.h"
+#include "sNetwork.h"
+#include "uOm8603.h"
+#include "uOm860b.h"
+#include "uOm860d.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace {
+
+/// A breakable prop of the tests' own, for the brain and the shared operations.
+class TestProp : public uOm86XX {
+    ZE_CLASS(TestProp, uOm86XX)
+public:
+    TestProp() { mGroup = GroupObject; }
+};
+ZE_CLASS_DEFINE(TestProp, uOm86XX, Unit)
+
+constexpr u32 kHit = uCharacter::Flag0Damaged;
+constexpr u32 kLifeOut = uCharacter::Flag0LifeOut;
+
+}  // namespace
+
+class Om86FamilyTest : public CharacterTest {
+protected:
+    void TearDown() override {
+        sNetwork::spInstance->setState(0);
+        CharacterTest::TearDown();
+    }
+};
+
+TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothing) {
+    const struct {
+        const char* mpName;
+        u32 mId;
+        u32 mSize;
+    } cases[] = {
+        {"uOm8603", 0x06860300, sizeof(uOm8603)}, {"uOm8616", 0x06861600, sizeof(uOm8616)},
+        {"uOm8600", 0x06860000, sizeof(uOm8600)}, {"uOm860b", 0x06860B00, sizeof(uOm860b)},
+        {"uOm860d", 0x06860D00, sizeof(uOm860d)},
+    };
+    const ZeClassInfo* family = ZeClassInfo::findByName("uOm86XX");
+    ASSERT_NE(family, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        const ZeClassInfo* record = ZeClassInfo::findById(c.mId);
+        ASSERT_NE(record, nullptr);
+        EXPECT_STREQ(record->getName(), c.mpName);
+        EXPECT_EQ(record->getParent(), family);
+        EXPECT_EQ(record->getObjectSize(), c.mSize);
+        ZeObject* object = record->create();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->getClassInfo(), record);
+        delete object;
+    }
+    for (const char* name : {"uOm86XX", "cThinkOm86xx"}) {
+        SCOPED_TRACE(name);
+        const ZeClassInfo* record = ZeClassInfo::findByName(name);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->create(), nullptr);
+    }
+    EXPECT_EQ(ZeClassInfo::findByName("cThinkOm86xx")->getParent(), ZeClassInfo::findByName("cThinkOm"));
+
+    // The brains, by their ids under the standard brain.
+    for (const auto& [name, id] : {std::pair{"cThinkOm860b", 0x1B06860Bu}}) {
+        SCOPED_TRACE(name);
+        const ZeClassInfo* record = ZeClassInfo::findById(id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_STREQ(record->getName(), name);
+        EXPECT_EQ(record->getParent(), ZeClassInfo::findByName("cThinkOm86xx"));
+        cThink* brain = cThink::createById(id);
+        ASSERT_NE(brain, nullptr);
+        EXPECT_EQ(brain->getClassInfo(), record);
+        delete brain;
+    }
+}
+
+TEST_F(Om86FamilyTest, theStandardBrainRequestsIdleAReactionOrTheBreakAndSendsTheBreakOnline) {
+    constexpr u16 kNone = uCharacter::kNoAction;
+    const struct {
+        const char* mpName;
+        bool mIsOnline;
+        u8 mNetFlag;
+        u8 mReceived;
+        u32 mWord0;
+        u32 mFlag0;
+        u32 mFlag1;
+        u32 mStatus;
+        bool mIsBusy;
+        u16 mRequest;
+        bool mIsSent;
+    } cases[] = {
+        {"no hit", false, 0, 0, 0, 0, 0, 0, false, 0, false},
+        {"a counted hit", false, 0, 0, 0, kHit, 0, 0, false, 3, false},
+        {"the life out offline", false, 1, 0, 0, kHit | kLifeOut, 0, 0, false, 4, false},
+        {"the life out online", true, 1, 0, 0, kHit | kLifeOut, 0, 0, false, 4, true},
+        {"the life out online without net sync", true, 0, 0, 0, kHit | kLifeOut, 0, 0, false, 4, false},
+        {"a received break", true, 1, 1, 2, 0, 0, 0, false, 4, false},
+        {"a received block of another kind", true, 1, 1, 1, 0, 0, 0, false, 0, false},
+        {"a block received offline", false, 1, 1, 2, 0, 0, 0, false, 0, false},
+        {"its think switched off", false, 0, 0, 0, kHit, uCharacter::Flag1SkipThink, 0, true, kNone, false},
+        {"a reaction running", false, 0, 0, 0, kHit, 0, uCharacter::StatusDeathAction, true, kNone, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        sNetwork::spInstance->setState(c.mIsOnline ? u32(sNetwork::StateSession) : 0u);
+        TestProp prop;
+        prop.mNetFlag = c.mNetFlag;
+        prop.mReceiveFlag = c.mReceived;
+        prop.mReceiveData[0] = c.mWord0;
+        prop.mUCharFlag0 = c.mFlag0;
+        prop.mUCharFlag1 = c.mFlag1;
+        prop.mStatus = c.mStatus;
+        cThinkOm86xx brain;
+        const u32 sent = sItemManager::spInstance->getRequestNum();
+        EXPECT_EQ(brain.think(&prop), c.mIsBusy);
+        EXPECT_EQ(prop.mActReqNo, c.mRequest);
+        ASSERT_EQ(sItemManager::spInstance->getRequestNum() - sent, c.mIsSent ? 1u : 0u);
+        if (!c.mIsBusy) {
+            EXPECT_FALSE(prop.mUCharFlag0 & kHit) << "the hit mark is taken";
+        }
+        if (c.mIsOnline && c.mNetFlag && c.mReceived) {
+            EXPECT_EQ(prop.mReceiveFlag, 0) << "the block is read";
+        }
+        if (!c.mIsSent)
+            continue;
+        const sItemManager::Request& request = sItemManager::spInstance->getRequest(sent);
+        EXPECT_EQ(request.mCode, sItemManager::CodeObjectData);
+        EXPECT_EQ(request.mpItem, &prop);
+        EXPECT_EQ(request.mSubCode, 3u);
+        EXPECT_EQ(request.mWords[0], 2u);
+        EXPECT_EQ(prop.mReceiveFlag, 1) << "this machine's copy has the block too";
+        EXPECT_EQ(prop.mReceiveData[0], 2u);
+    }
+    EXPECT_TRUE(cThinkOm86xx().think(nullptr));
+}
+
+TEST_F(Om86FamilyTest, theBrokenModeRaisesItsMissionEventEveryFrameAndReceivedBlocksKeepSubCode3Only) {
+    TestProp prop;
+    prop.mUserWork[9] = 5;
+    prop.mRno1 = uCharacter::ModeDie;
+    prop.uOm::update();
+    EXPECT_EQ(mpMain->mMissionEventFlag[10], 0x04000000u);
+    EXPECT_EQ(prop.mIsBroken, 1);
+    mpMain->mMissionEventFlag[10] = 0;
+    prop.uOm::update();
+    EXPECT_EQ(mpMain->mMissionEventFlag[10], 0x04000000u) << "every frame of mode 4";
+    mpMain->mMissionEventFlag[10] = 0;
+    prop.mRno1 = 0;
+    prop.uOm::update();
+    EXPECT_EQ(mpMain->mMissionEventFlag[10], 0u);
+
+    const u32 block[5] = {2, 3, 4, 5, 6};
+    prop.receiveObjectData(1, block);
+    EXPECT_EQ(prop.mReceiveFlag, 0);
+    prop.receiveObjectData(3, block);
+    EXPECT_EQ(prop.mReceiveFlag, 1);
+    EXPECT_EQ(prop.mReceiveData[3], 5u);
+}
+
+TEST_F(Om86FamilyTest, theSharedHitShakesAndTheBodyUpdate) {
+    const struct {
+        const char* mpName;
+        void (*mpShake)(uOm&);
+        bool mIsMarkedAfterFirst;
+        bool mIsStoppedAfterSecond;
+    } shakes[] = {
+        {"hitShake", &OmShared::hitShake, true, true},
+        {"hitShakeShort", &OmShared::hitShakeShort, false, false},
+    };
+    for (const auto& c : shakes) {
+        SCOPED_TRACE(c.mpName);
+        TestProp prop;
+        prop.mMutekiTimer = 2.0f;
+        prop.mSpd = ZeVector3(1.0f, 2.0f, 3.0f);
+        c.mpShake(prop);
+        EXPECT_EQ((prop.mStatus & uCharacter::StatusDeathAction) != 0, c.mIsMarkedAfterFirst);
+        EXPECT_EQ(prop.mRno2, 1);
+        EXPECT_EQ(prop.mQuakeTimer, 4);
+        EXPECT_EQ(prop.mQuakeFlag, uOm::QuakePosition);
+        EXPECT_EQ(prop.mMutekiTimer, 5.0f);
+        c.mpShake(prop);
+        EXPECT_FALSE(prop.mStatus & uCharacter::StatusDeathAction);
+        EXPECT_EQ(prop.mSpd == ZeVector3(), c.mIsStoppedAfterSecond);
+    }
+    TestProp prop;
+    prop.mStatus |= uCharacter::StatusDeathAction;
+    OmShared::clearReactionMark(prop);
+    EXPECT_FALSE(prop.mStatus & uCharacter::StatusDeathAction);
+    EXPECT_EQ(OmShared::ignoreDamage(), 0.0f);
+
+    // The body update follows the body and steps no shake; without a body the pose stays.
+    const ZeVector3 size(5.0f, 0.0f, 5.0f);
+    prop.setPos({1.0f, 2.0f, 3.0f});
+    prop.startQuake(4.0f, &size, uOm::QuakePosition);
+    OmShared::updateBodyModes(prop);
+    EXPECT_EQ(prop.getPos(), ZeVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(prop.mQuakeTimer, 4);
+    sHavok& havok = *sHavok::spInstance;
+    prop.mpHavokBody =
+        havok.createSphereBody(0, 10.0f, 1.0f, {50.0f, 60.0f, 70.0f}, 2, 0.1f, 0.05f, 0.5f, 0.4f);
+    ASSERT_NE(prop.mpHavokBody, nullptr);
+    OmShared::updateBodyModes(prop);
+    EXPECT_LT(length(prop.getPos() - ZeVector3(50.0f, 60.0f, 70.0f)), 0.01f);
+    EXPECT_EQ(prop.mQuakeTimer, 4);
+    prop.uOm::update();
+    EXPECT_EQ(prop.mQuakeTimer, 3) << "the stage object's own update shakes";
+    havok.removeBody(&prop.mpHavokBody);
+}
+
+TEST_F(Om86FamilyTest, theFadeLeavesAboutATenthAfterTwentyFrames) {
+    TestProp prop;
+    for (u32 frame = 0; frame < 20; ++frame)
+        prop.scaleTransparency(0.9f);
+    EXPECT_NEAR(prop.mOmTransparency, std::pow(0.9f, 20.0f), 1e-4f);
+}
