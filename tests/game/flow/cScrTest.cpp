@@ -1,5 +1,6 @@
 #include "cScr.h"
 #include "CollisionTestSupport.h"
+#include "PathTestSupport.h"
 #include "StageTestSupport.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -11,6 +12,7 @@
 #include "sAreaHit.h"
 #include "sCollision.h"
 #include "sNetwork.h"
+#include "sPathFind.h"
 #include "sScrEditData.h"
 #include "sSeGenerator.h"
 #include "sVelderEffect.h"
@@ -114,6 +116,11 @@ TEST_F(ScrTest, theScriptListMakesModelsCollisionEffectsAndTheStartPoint) {
           {7, "", -10, -20, -30, 0},
           {8, "", 10, 20, 30, 0},
           {10, "", 0x112, 0x34, 0x56, 0x78},
+          {1, "", 6, 0, 0, 0},
+          {2, "", 8, 1, 0, 0},
+          {3, "", 0, 0, 0, 0},
+          {4, "", 0, 0, 0, 0},
+          {11, "", 0, 0, 0, 0},
           {11, "scr\\stage3\\s301\\tex", 0, 0, 0, 0},
           {12, "ignored", 1, 1, 1, 1}});
     cScr script;
@@ -155,6 +162,8 @@ TEST_F(ScrTest, theScriptListMakesModelsCollisionEffectsAndTheStartPoint) {
         EXPECT_TRUE(found) << i;
     }
     EXPECT_EQ(edit.mpEditCollision[7], nullptr);
+    EXPECT_EQ(edit.mpEditData[6], nullptr) << "an empty name";
+    EXPECT_EQ(edit.mpEditCollision[8], nullptr) << "an empty name";
 
     EXPECT_EQ(script.getStartPos(), ZeVector3(100.0f, -200.0f, 300.0f));
     EXPECT_NEAR(script.getStartRot().y, 1.5707963f, 1e-6f);
@@ -308,4 +317,50 @@ TEST(Scr, aStageModelKeepsItsPoseAndShowsItsThermalLook) {
     EXPECT_TRUE(uThermographFilter::isThermal(&model));
     uModelSky sky;
     EXPECT_FALSE(uThermographFilter::isThermal(&sky));
+}
+
+TEST_F(ScrTest, theScriptHandsItsRoutesAndLinksToThePathSystemAndClearsThem) {
+    const auto route = [&](const char* name, u32 width) {
+        auto* made = keep(registerEmpty<rRouteNode>(name));
+        EXPECT_TRUE(makeGridRoute(*made, width, 2));
+        return made;
+    };
+    const auto links = [&](const char* name) {
+        auto* made = keep(registerEmpty<rLinkData>(name));
+        EXPECT_TRUE(made->resizeLinks(16));
+        return made;
+    };
+    const std::vector<cResource*> taken = {
+        route("tool\\route\\route_0301", 2), links("tool\\route\\route_0301"),
+        route("tool\\route\\route_0502", 1), route("tool\\route\\route_0502_b", 2),
+        route("tool\\route\\route_0502_c", 3)};
+    sPathFind& paths = *sPathFind::spInstance;
+    const struct {
+        u32 mWord;
+        bool mIsUseLinkData;
+        u32 mMeshes, mTables;
+        u32 mLastNodes;
+    } cases[] = {
+        {0x00230100, false, 1, 0, 4},
+        {0x00230100, true, 1, 1, 4},
+        {0x00550200, false, 3, 0, 6},
+        {0x00E81100, true, 0, 0, 0},
+    };
+    for (const auto& row : cases) {
+        aVelderGame::mMissionStageNo = row.mWord;
+        mpMain->mIsUseLinkData = row.mIsUseLinkData;
+        {
+            cScr script;
+            script.init();
+            EXPECT_EQ(paths.getPathMeshNum(), row.mMeshes) << std::hex << row.mWord;
+            EXPECT_EQ(paths.getRouteTableNum(), row.mTables) << std::hex << row.mWord;
+            if (row.mMeshes > 0) {
+                EXPECT_EQ(paths.getPathMesh(row.mMeshes - 1)->getNodeNum(), row.mLastNodes);
+            }
+            for (cResource* resource : taken)
+                EXPECT_EQ(resource->getRefCount(), 1) << resource->getPath();
+        }
+        EXPECT_EQ(paths.getPathMeshNum(), 0u);
+        EXPECT_EQ(paths.getRouteTableNum(), 0u);
+    }
 }
