@@ -478,3 +478,65 @@ TEST_F(VfrShapeDraw, texturedSpheresPutThePoleMidwayAlongItsSegment) {
     EXPECT_EQ(bottom[2].mUV[0], 768) << "the bottom pole's U between U0 and U1";
     EXPECT_EQ(bottom[2].mUV[1], 1280) << "its V that of Q2";
 }
+
+TEST_F(VfrShapeDraw, fadedShapesScaleTheirAlphaAndSkipParticlesFadedOut) {
+    // A near ramp from `start` to `end` units in the fade block at 0x1C0; the camera is 10 units away.
+    const auto faded = [&](f32 start, f32 end, u32 flags) {
+        U::Generator& g = generator(6, [&](VfrEntry& e) {
+            e.type<u32>(352, 0x20).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
+            e.type<u8>(2, 1).type<u16>(0x36, 0x1C0).type<u32>(0x1C0, flags);
+            e.type<f32>(0x1D0, start).type<f32>(0x1D4, end).type<f32>(0x1D8, 100.0f).type<f32>(0x1DC, 200.0f);
+        });
+        EXPECT_EQ(g.mDrawType, 22);
+        auto& p = particle<U::ShapeParticle>(g);
+        for (u32 s = 0; s < 2; ++s) {
+            p.mOrient[s][0] = {1, 0, 0};
+            p.mOrient[s][1] = {0, 1, 0};
+            p.mOrient[s][2] = {0, 0, 1};
+            p.mValues[s] = {10, 20, 0, 0};
+            p.mColor[s][0] = p.mColor[s][1] = kRed;
+        }
+        p.mKey[0] = 0x01000000;
+        const auto quads = draw(&vfrDrawFadedShapes, g, slice());
+        return quads.empty() ? ~0u : quads[0]->getVertices()[0].mColour >> 24;
+    };
+    EXPECT_EQ(faded(0.0f, 20.0f, 0x10), 127u) << "halfway up the ramp";
+    EXPECT_EQ(faded(50.0f, 60.0f, 0x10), ~0u) << "before the ramp: nothing";
+    EXPECT_EQ(mpPrim->getBatch(0).getTrans(), &mTrans) << "the batch is opened all the same";
+    sEffectVFR::spInstance->setOcclusionParticleTrans(false);
+    const u32 before = mpPrim->getBatch(0).getCount();
+    EXPECT_EQ(faded(0.0f, 20.0f, 0x12), ~0u) << "occlusion records while they are off";
+    EXPECT_EQ(mpPrim->getBatch(0).getCount(), before);
+    sEffectVFR::spInstance->setOcclusionParticleTrans(true);
+}
+
+TEST_F(VfrShapeDraw, everySubModeStaysWithinTheWorkSliceForAnyCount) {
+    // Shape words of every sub-mode and the high bits, segment and row counts 0 and 255: the draws write only
+    // the slice the setup sized for the generator, and the guard bytes after it stay.
+    for (u32 subMode = 0; subMode < 16; ++subMode) {
+        for (u16 count : {u16(0), u16(1), u16(255)}) {
+            const u32 word = subMode | 0xF0FF0000u;
+            U::Generator& g = generator(6, [&](VfrEntry& e) {
+                e.type<u32>(352, word).type<u16>(368, count).type<u16>(374, u16(count - 1));
+                e.type<u16>(376, count)
+                    .type<u16>(382, u16(count - 1))
+                    .type<u16>(370, count)
+                    .type<u16>(378, count);
+            });
+            auto& p = particle<U::ShapeParticle>(g);
+            for (u32 s = 0; s < 2; ++s) {
+                p.mOrient[s][0] = {1, 0, 0};
+                p.mOrient[s][1] = {0, 1, 0};
+                p.mOrient[s][2] = {0, 0, 1};
+                p.mValues[s] = {10, 20, 5, -5};
+            }
+            // 40 bytes per edge point of the shape's full ring, as the setup sizes the slice.
+            const u32 sized = 40 * (u32(count) + 1);
+            std::fill(mSlice.begin(), mSlice.end(), u8(0xA5));
+            draw(&vfrDrawShapes, g, slice());
+            draw(&vfrDrawFadedShapesLerp, g, slice());
+            for (u32 i = sized; i < mSlice.size(); ++i)
+                ASSERT_EQ(mSlice[i], 0xA5) << "sub-mode " << subMode << ", count " << count << ", byte " << i;
+        }
+    }
+}
