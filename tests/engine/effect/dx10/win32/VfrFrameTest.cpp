@@ -163,6 +163,21 @@ protected:
     U* mpUnit = nullptr;
 };
 
+/// Pattern data "vwhole": the whole 16 x 16 texture as the one cell of set 0.
+std::string wholeCell() {
+    DataBlock d;
+    d.reserve(32);
+    const u32 a = d.area(8);
+    d.put<u32>(0, a);
+    d.put<u16>(4, 1);
+    d.put<u16>(6, 16);
+    d.put<u16>(8, 16);
+    const s16 cell[4] = {0, 0, 16, 16};
+    for (u32 k = 0; k < 4; ++k)
+        d.put<s16>(a + 2 * k, cell[k]);
+    return buildAnim(d.mBytes, 0);
+}
+
 /// Model "vquad": one white square of 8 x 8 units around its origin facing +z, a standard material over a
 /// white base map "vwhite".
 std::string quadModel() {
@@ -576,4 +591,34 @@ TEST_F(VfrFrame, aViewFadedDiscTurnedBeyondItsZeroAngleDisappears) {
     };
     EXPECT_GT(covered(0x20), 200u) << "not view-faded";
     EXPECT_EQ(covered(0x10000020), 0u) << "view-faded";
+}
+
+TEST_F(VfrFrame, aTexturedRingShowsTheCellsQuadrantsInSegmentOrder) {
+    // The texture's four cells as one cell stretched once around 16 segments (repeat 15) and over the two
+    // rows (repeat 1) of an annulus from radius 8 to 24: segments 0-7 (below the centre) show the left
+    // column, red inside and blue outside, segments 8-15 the right one, green and white.
+    write("vwhole", "ean", wholeCell());
+    U::Generator& g = generator(6, [](VfrEntry& e) {
+        e.mTypeBlock.name(288, "vwhole");
+        e.type<u32>(352, 0x21).type<u16>(368, 16).type<u16>(374, 15).type<u16>(370, 15);
+        e.type<u16>(376, 2).type<u16>(382, 1).type<u16>(378, 1);
+    });
+    auto& p = shape(g, {0, 0, 0}, {8, 24, 0, 0});
+    for (u32 s = 0; s < 2; ++s)
+        p.mColor[s][0] = p.mColor[s][1] = 0xFFFFFFFF;
+    p.mPattern = {0, 0, 1, 0, 0.0f, 0.0f};
+    const std::vector<u32> picture = draw();
+    const struct {
+        const char* mName;
+        s32 mX, mY;
+        u32 mColour;
+    } cases[] = {
+        {"segment 4 inside", 32, 44, kCells[0]},
+        {"segment 4 outside", 32, 52, kCells[2]},
+        {"segment 12 inside", 32, 20, kCells[1]},
+        {"segment 12 outside", 32, 12, kCells[3]},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(near2(at(picture, c.mX, c.mY), texel(c.mColour) | 0xFF000000))
+            << c.mName << ": " << std::hex << at(picture, c.mX, c.mY);
 }
