@@ -169,13 +169,15 @@ std::vector<cShaderPackageWriter::Option> primStandardOptions() {
 std::vector<PackageSpec> enginePackages() {
     PackageSpec base;
     base.mPath = "system\\shader10";
-    base.mTechniques = {single("tCvScreenClear", build("Screen.hlsl", "ps_colour", "ps_4_0")), resolve(),
-                        backBufferCopy(), yuy2Copy(), screenCopy(),
-                        single("tCvReductionZCopy", build("Screen.hlsl", "ps_reduction_z", "ps_4_0")),
-                        single("tCvLDR2Copy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")),
-                        // The environment map's faces into their cube, at display range like the LDR2 copy.
-                        single("tCvRGBICopy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")), occlusion(),
-                        primStandard(), shapeBlendTechnique("vs_4_0", "ps_4_0"), gpuParticleBatch()};
+    base.mTechniques = {
+        single("tCvScreenClear", build("Screen.hlsl", "ps_colour", "ps_4_0")), resolve(), backBufferCopy(),
+        yuy2Copy(), screenCopy(),
+        single("tCvReductionZCopy", build("Screen.hlsl", "ps_reduction_z", "ps_4_0")),
+        single("tCvLDR2Copy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")),
+        // The environment map's faces into their cube, at display range like the LDR2 copy.
+        single("tCvRGBICopy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")), occlusion(), primStandard(),
+        shapeBlendTechnique("vs_4_0", "ps_4_0"), gpuParticleBatch(),
+        single("tCvTextureConvertHeightMapToNormalMap", build("Screen.hlsl", "ps_height_normal", "ps_4_0"))};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
     for (TechniqueSpec& technique : filterTechniques())

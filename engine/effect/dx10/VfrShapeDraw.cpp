@@ -254,12 +254,198 @@ void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::B
     }
 }
 
+/// Queues one triangle or quad of a shape, lit with a texture cell.
+struct Faces {
+    sPrim::Batch& mBatch;
+    s32 mKey;
+    u32 mHeader;
+    s16 mTag;
+    u8 mByte;
+    bool mIsLit;
+
+    void triangle(const EffectPrimVertex& a, const EffectPrimVertex& b, const EffectPrimVertex& c) const {
+        if (mIsLit)
+            effectAddLitTriangle(mBatch, &a, &b, &c, mByte, mTag, mHeader, mKey);
+        else
+            effectAddTriangle(mBatch, &a, &b, &c, mTag, mByte, mHeader, mKey);
+    }
+    void quad(const EffectPrimVertex& a, const EffectPrimVertex& b, const EffectPrimVertex& c,
+              const EffectPrimVertex& d) const {
+        if (mIsLit)
+            effectAddLitQuadEx(mBatch, &a, &b, &c, &d, mByte, mHeader, mTag, mKey);
+        else
+            effectAddQuad(mBatch, &a, &b, &c, &d, mTag, mByte, mHeader, mKey);
+    }
+};
+
+/// Angle index of latitude ring `j` of `rows`, rounded as the ring angles are.
+u32 latitudeAngle(u32 j, u32 rows) {
+    const f32 angle = f32(j) * (1.0f / f32(rows)) * 3.1415927f * 651.8986f;
+    return std::bit_cast<u32>(angle + 12582912.0f) & kZeAngleMask;
+}
+
+/// The sphere emitters: rings of latitude from pole to pole in the slice's two ring arrays, fans at the poles
+/// and quads between the rings; an `eye` adds the view fade of every point, a `cell` texture coordinates.
+void emitSphereShape(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                     u32 header, const VfrDrawState& state, const ZeVector3* eye, const VfrShapeCell* cell) {
+    const Grid g(block);
+    const u32 count = g.points(), rows = g.mRows;
+    // Two rows at least, the last drawn one above the bottom pole, and non-zero counts: no stale ring is
+    // read.
+    if (!slice || count == 0 || g.mSegments == 0 || rows < 2 || g.mLastRow > rows - 1 || g.mLast < g.mFirst ||
+        g.mLastRow < g.mFirstRow)
+        return;
+    const u32 shape = vfrRead<u32>(block, kShapeWord), plane = (shape >> 4) & 15;
+    const f32 r = state.mVector.x, h = state.mVector.z, c = state.mVector.w;
+    auto* rings = reinterpret_cast<ZeVector3*>(slice);
+    auto* fades = reinterpret_cast<f32*>(rings + 2 * count);
+    const bool oneSided = (shape & kOneSided) != 0;
+    // The normals go through the rows over their squared lengths; a row shorter than 0.01 is 100 x its axis.
+    ZeMatrix normalRows = ZeMatrix::identity();
+    for (u32 i = 0; i < 3; ++i) {
+        const ZeVector3 row(m.m[i][0], m.m[i][1], m.m[i][2]);
+        const f32 length2 = row.x * row.x + row.y * row.y + row.z * row.z;
+        ZeVector3 axis;
+        axis[i] = 100.0f;
+        normalRows.setRow(i, std::sqrt(length2) < 0.01f ? axis : row * (1.0f / length2), 0.0f);
+    }
+    const auto fadeOf = [&](const ZeVector3& local, const ZeVector3& point) {
+        return viewFade(block, normalisedIfLong(transformVector(local, normalRows)), point, *eye, oneSided);
+    };
+    const auto ring = [&](u32 j, u32 which) {
+        const u32 latitude = latitudeAngle(j, rows);
+        const f32 sinPhi = gZeSinTable[latitude] * r;
+        const f32 axial = gZeSinTable[(latitude + kZeAngleQuarter) & kZeAngleMask] * h + c;
+        for (u32 k = 0; k < count; ++k) {
+            const u32 angle = ringAngle(k, g);
+            const f32 sine = gZeSinTable[angle],
+                      cosine = gZeSinTable[(angle + kZeAngleQuarter) & kZeAngleMask];
+            const ZeVector3 local = planeVector(plane, sine * sinPhi, cosine * sinPhi, axial);
+            ZeVector3& point = rings[which * count + k];
+            point = transformPoint(local, m);
+            if (eye)
+                fades[which * count + k] = fadeOf(local, point);
+        }
+    };
+    const ZeVector3 topLocal = planeVector(plane, 0.0f, 0.0f, h + c);
+    const ZeVector3 bottomLocal = planeVector(plane, 0.0f, 0.0f, c - h);
+    const ZeVector3 top = transformPoint(topLocal, m), bottom = transformPoint(bottomLocal, m);
+    const f32 topFade = eye ? fadeOf(topLocal, top) : 1.0f,
+              bottomFade = eye ? fadeOf(bottomLocal, bottom) : 1.0f;
+
+    const std::optional<CornerUV> uv = cell ? std::optional<CornerUV>(*cell) : std::nullopt;
+    EffectPrimVertex v[4];
+    for (u32 k = 0; k < 4; ++k) {
+        effectFillPrim(v[k], {}, 0, uv ? uv->mCorner[k].mU : 0.0f, uv ? uv->mCorner[k].mV : 0.0f, 1.0f,
+                       s16(state.mValue), {}, {});
+        v[k].mByte = 0;
+    }
+    const u32 segmentRepeat = vfrRead<u16>(block, kSegmentRepeat),
+              rowRepeat = vfrRead<u16>(block, kRowRepeat);
+    const u32 colourA = vfrVertexColour(state.mColor[0]), colourB = vfrVertexColour(state.mColor[1]);
+    const u32 kind = (shape >> 16) & 15, curve = (shape >> 20) & 15;
+    const u32 fadeLength = vfrRead<u16>(block, kFadeLength);
+    const bool border = (vfrRead<u32>(block, kDrawFlags) & kBorderFade) != 0;
+    const Faces faces{batch,         key, header, s16(vfrRead<u32>(block, kFlagWord)), vfrRead<u8>(block, 3),
+                      uv.has_value()};
+    const auto coloured = [&](u32 colour, f32 fade) { return eye ? scaledAlpha(colour, fade) : colour; };
+    const auto clear = [](EffectPrimVertex& vertex) { vertex.mColor &= 0x00FFFFFF; };
+
+    u32 lower = 0;
+    if (g.mFirstRow > 0)
+        ring(g.mFirstRow, 0);
+    for (u32 j = g.mFirstRow; j <= g.mLastRow; ++j) {
+        const u32 upper = lower;
+        lower ^= 1;
+        if (j < rows - 1)
+            ring(j + 1, lower);
+        u32 cu = colourA, cl = colourA;
+        if (kind != 0) {
+            cu = effectLerpColor(colourA, colourB, vfrFadeCurve(j, rows, curve, kind, fadeLength));
+            cl = effectLerpColor(colourA, colourB, vfrFadeCurve(j + 1, rows, curve, kind, fadeLength));
+        }
+        if (uv && rowRepeat > 0)
+            vfrStripSegmentUV(uv->mCorner, j % (rowRepeat + 1), v, 1.0f / f32(rowRepeat + 1), uv->mIsTurned);
+        for (u32 i = g.mFirst; i <= g.mLast; ++i) {
+            const u32 k = i - g.mFirst;
+            if (uv && segmentRepeat > 0) {
+                uv->segment(v, i, segmentRepeat);
+            } else if (uv) {
+                for (u32 n = 0; n < 4; ++n)
+                    (uv->mIsTurned ? v[n].mV : v[n].mU) =
+                        uv->mIsTurned ? uv->mCorner[n].mV : uv->mCorner[n].mU;
+            }
+            const u32 upperAt = upper * count + k, lowerAt = lower * count + k;
+            if (j == 0) {
+                EffectPrimVertex pole = v[1];
+                pole.mPos = top;
+                pole.mU = (v[0].mU + v[1].mU) * 0.5f;
+                pole.mColor = coloured(cu, topFade);
+                v[2].mPos = rings[lowerAt];
+                v[3].mPos = rings[lowerAt + 1];
+                v[2].mColor = coloured(cl, eye ? fades[lowerAt] : 1.0f);
+                v[3].mColor = coloured(cl, eye ? fades[lowerAt + 1] : 1.0f);
+                if (border && i == g.mFirst)
+                    clear(v[2]);
+                else if (border && i == g.mLast)
+                    clear(v[3]);
+                faces.triangle(pole, v[2], v[3]);
+            } else if (j == rows - 1) {
+                EffectPrimVertex pole = v[2];
+                pole.mPos = bottom;
+                pole.mU = (v[2].mU + v[3].mU) * 0.5f;
+                pole.mColor = coloured(cl, bottomFade);
+                v[0].mPos = rings[upperAt];
+                v[1].mPos = rings[upperAt + 1];
+                v[0].mColor = coloured(cu, eye ? fades[upperAt] : 1.0f);
+                v[1].mColor = coloured(cu, eye ? fades[upperAt + 1] : 1.0f);
+                if (border) {
+                    if (i == g.mFirst)
+                        clear(v[0]);
+                    else if (i == g.mLast)
+                        clear(v[1]);
+                    if (j == g.mFirstRow)
+                        clear(v[0]), clear(v[1]);
+                }
+                faces.triangle(v[0], v[1], pole);
+            } else {
+                const u32 at[4] = {upperAt, upperAt + 1, lowerAt, lowerAt + 1};
+                for (u32 n = 0; n < 4; ++n) {
+                    v[n].mPos = rings[at[n]];
+                    v[n].mColor = coloured(n < 2 ? cu : cl, eye ? fades[at[n]] : 1.0f);
+                }
+                bool turned = false;
+                if (border) {
+                    if (i == g.mFirst)
+                        clear(v[0]), clear(v[2]);
+                    else if (i == g.mLast)
+                        clear(v[1]), clear(v[3]);
+                    if (j == g.mFirstRow)
+                        clear(v[0]), clear(v[1]);
+                    else if (j == g.mLastRow)
+                        clear(v[2]), clear(v[3]);
+                    turned = (i == g.mFirst && j == g.mLastRow) || (i == g.mLast && j == g.mFirstRow);
+                }
+                if (turned)
+                    faces.quad(v[1], v[3], v[0], v[2]);
+                else
+                    faces.quad(v[0], v[1], v[2], v[3]);
+            }
+        }
+    }
+}
+
 using Emit = void (*)(const ZeMatrix&, const ZeByteSpan&, sPrim::Batch&, u8*, s32, u32, const VfrDrawState&,
                       const ZeVector3*, const VfrShapeCell*);
 
 void emitRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key, u32 header,
               const VfrDrawState& state, const ZeVector3* eye, const VfrShapeCell* cell) {
     emitBand(false, m, block, batch, slice, key, header, state, eye, cell);
+}
+
+void emitSphere(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                u32 header, const VfrDrawState& state, const ZeVector3* eye, const VfrShapeCell* cell) {
+    emitSphereShape(m, block, batch, slice, key, header, state, eye, cell);
 }
 
 /// Sheets have no view fade.
@@ -344,6 +530,12 @@ VfrDraw subModeDraw(u32 subMode) {
     case VfrShapeTexturedRing:
         return Faded ? (Lerp ? &vfrDrawFadedTexturedRingsLerp : &vfrDrawFadedTexturedRings)
                      : (Lerp ? &vfrDrawTexturedRingsLerp : &vfrDrawTexturedRings);
+    case VfrShapeSphere:
+        return Faded ? (Lerp ? &vfrDrawFadedSpheresLerp : &vfrDrawFadedSpheres)
+                     : (Lerp ? &vfrDrawSpheresLerp : &vfrDrawSpheres);
+    case VfrShapeTexturedSphere:
+        return Faded ? (Lerp ? &vfrDrawFadedTexturedSpheresLerp : &vfrDrawFadedTexturedSpheres)
+                     : (Lerp ? &vfrDrawTexturedSpheresLerp : &vfrDrawTexturedSpheres);
     case VfrShapeSheet:
         return Faded ? (Lerp ? &vfrDrawFadedSheetsLerp : &vfrDrawFadedSheets)
                      : (Lerp ? &vfrDrawSheetsLerp : &vfrDrawSheets);
@@ -381,6 +573,24 @@ void vfrEmitTexturedRingViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sP
                                   s32 key, u32 header, const VfrDrawState& state, const VfrShapeCell& cell,
                                   const ZeVector3& eye) {
     emitBand(false, m, block, batch, slice, key, header, state, &eye, &cell);
+}
+
+void vfrEmitSphere(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                   u32 header, const VfrDrawState& state) {
+    emitSphereShape(m, block, batch, slice, key, header, state, nullptr, nullptr);
+}
+void vfrEmitSphereViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
+                            s32 key, u32 header, const VfrDrawState& state, const ZeVector3& eye) {
+    emitSphereShape(m, block, batch, slice, key, header, state, &eye, nullptr);
+}
+void vfrEmitTexturedSphere(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
+                           s32 key, u32 header, const VfrDrawState& state, const VfrShapeCell& cell) {
+    emitSphereShape(m, block, batch, slice, key, header, state, nullptr, &cell);
+}
+void vfrEmitTexturedSphereViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch,
+                                    u8* slice, s32 key, u32 header, const VfrDrawState& state,
+                                    const VfrShapeCell& cell, const ZeVector3& eye) {
+    emitSphereShape(m, block, batch, slice, key, header, state, &eye, &cell);
 }
 
 void vfrEmitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
@@ -428,6 +638,30 @@ void vfrDrawTexturedRingsLerp(U& unit, cTrans* context, U::Generator& g, u8* sli
 }
 void vfrDrawFadedTexturedRingsLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     drawShapes<true, true>(unit, context, g, slice, &emitRing, true);
+}
+void vfrDrawSpheres(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, false>(unit, context, g, slice, &emitSphere, false);
+}
+void vfrDrawSpheresLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, false>(unit, context, g, slice, &emitSphere, false);
+}
+void vfrDrawFadedSpheres(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, true>(unit, context, g, slice, &emitSphere, false);
+}
+void vfrDrawFadedSpheresLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, true>(unit, context, g, slice, &emitSphere, false);
+}
+void vfrDrawTexturedSpheres(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, false>(unit, context, g, slice, &emitSphere, true);
+}
+void vfrDrawTexturedSpheresLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, false>(unit, context, g, slice, &emitSphere, true);
+}
+void vfrDrawFadedTexturedSpheres(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<false, true>(unit, context, g, slice, &emitSphere, true);
+}
+void vfrDrawFadedTexturedSpheresLerp(U& unit, cTrans* context, U::Generator& g, u8* slice) {
+    drawShapes<true, true>(unit, context, g, slice, &emitSphere, true);
 }
 void vfrDrawSheets(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     drawShapes<false, false>(unit, context, g, slice, &emitSheet, false);

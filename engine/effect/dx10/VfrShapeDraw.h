@@ -9,6 +9,8 @@
 enum VfrShapeKind : u32 {
     VfrShapeRing = 0,
     VfrShapeTexturedRing = 1,
+    VfrShapeSphere = 2,
+    VfrShapeTexturedSphere = 3,
     VfrShapeSheet = 4,
     VfrShapeTexturedSheet = 5,
 };
@@ -37,6 +39,19 @@ void vfrEmitTexturedRing(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batc
 void vfrEmitTexturedRingViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
                                   s32 key, u32 header, const VfrDrawState& state, const VfrShapeCell& cell,
                                   const ZeVector3& eye);
+/// The sphere of one particle: radius size 1 across, half-axis height 1 along the plane's axis, centred at
+/// height 2; rings of latitude from pole to pole (rows of them, at least two, the last drawn row above the
+/// bottom pole), fans at the poles and quads between. Two ring arrays of 16-byte points in the slice.
+void vfrEmitSphere(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
+                   u32 header, const VfrDrawState& state);
+void vfrEmitSphereViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
+                            s32 key, u32 header, const VfrDrawState& state, const ZeVector3& eye);
+/// The sphere as lit primitives over the cell; the poles midway along their segment.
+void vfrEmitTexturedSphere(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
+                           s32 key, u32 header, const VfrDrawState& state, const VfrShapeCell& cell);
+void vfrEmitTexturedSphereViewFaded(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch,
+                                    u8* slice, s32 key, u32 header, const VfrDrawState& state,
+                                    const VfrShapeCell& cell, const ZeVector3& eye);
 /// The sheet of one particle between edge 1 (length size 1 at height 1) and edge 2 (length size 2 at height
 /// 2), both along the sine slot from -half / segments of their length: the ring's quads without a view fade.
 void vfrEmitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
@@ -66,4 +81,12 @@ void vfrDrawTexturedSheets(uEffectVFR& unit, cTrans* context, uEffectVFR::Genera
 void vfrDrawTexturedSheetsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 void vfrDrawFadedTexturedSheets(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 void vfrDrawFadedTexturedSheetsLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawSpheres(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawSpheresLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedSpheres(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedSpheresLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawTexturedSpheres(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawTexturedSpheresLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedTexturedSpheres(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
+void vfrDrawFadedTexturedSpheresLerp(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g, u8* slice);
 #endif

@@ -1,5 +1,5 @@
 // Full-screen and quad passes: clears, copies to the back buffer, the YUY2 frame store, the HDR copy, mip
-// reduction and the reduced-depth copy.
+// reduction, the reduced-depth copy and the height map turned into a normal map.
 #include "Common.hlsli"
 
 Texture2D CvBaseSampler_tex : register(t0);
@@ -109,4 +109,22 @@ float4 ps_yuy2_unpack(QuadOutput input) : SV_Target {
     float v = packed.w - 0.5;
     float3 rgb = float3(y + 1.402 * v, y - 0.344136 * u - 0.714136 * v, y + 1.772 * u);
     return float4(saturate(rgb), 1.0) * input.colour;
+}
+
+Texture2D CvTextureHeightMapSampler_tex : register(t4);
+SamplerState CvTextureHeightMapSampler : register(s4);
+
+/// The normal map of a height map (its red channel, in texels of height): the surface normal from the
+/// differences of the four neighbours, stored as normal / 2 + 1/2 with y up the picture and z out of it.
+float4 ps_height_normal(QuadOutput input) : SV_Target {
+    float width, height;
+    CvTextureHeightMapSampler_tex.GetDimensions(width, height);
+    float2 texel = float2(1.0 / width, 1.0 / height);
+    float left = CvTextureHeightMapSampler_tex.SampleLevel(CvTextureHeightMapSampler, input.uv - float2(texel.x, 0.0), 0).r;
+    float right = CvTextureHeightMapSampler_tex.SampleLevel(CvTextureHeightMapSampler, input.uv + float2(texel.x, 0.0), 0).r;
+    float up = CvTextureHeightMapSampler_tex.SampleLevel(CvTextureHeightMapSampler, input.uv - float2(0.0, texel.y), 0).r;
+    float down = CvTextureHeightMapSampler_tex.SampleLevel(CvTextureHeightMapSampler, input.uv + float2(0.0, texel.y), 0).r;
+    // The central differences span two texels: (h(x - 1) - h(x + 1), h(y + 1) - h(y - 1), 2).
+    float3 n = normalize(float3(left - right, down - up, 2.0));
+    return float4(n * 0.5 + 0.5, 1.0);
 }

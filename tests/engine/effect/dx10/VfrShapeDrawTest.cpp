@@ -67,6 +67,24 @@ protected:
             out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
         return out;
     }
+    /// The records of one sphere emitter call: textured with a cell, view-faded with an eye.
+    std::vector<const sPrim::Record*> sphere(const ShapeBlock& block, const VfrDrawState& state,
+                                             const ZeVector3* eye = nullptr,
+                                             const ZeMatrix& m = ZeMatrix::identity(),
+                                             const VfrShapeCell* cell = nullptr) {
+        sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
+        const u32 before = batch.getCount();
+        if (cell)
+            vfrEmitTexturedSphere(m, block.span(), batch, slice(), 100, kHeader, state, *cell);
+        else if (eye)
+            vfrEmitSphereViewFaded(m, block.span(), batch, slice(), 100, kHeader, state, *eye);
+        else
+            vfrEmitSphere(m, block.span(), batch, slice(), 100, kHeader, state);
+        std::vector<const sPrim::Record*> out;
+        for (u32 i = before; i < batch.getCount(); ++i)
+            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
+        return out;
+    }
     static constexpr u32 kHeader = 0x01000000;  // source one, destination zero
 };
 
@@ -370,5 +388,155 @@ TEST_F(VfrShapeDraw, theRowRepeatCutsTheCellAcrossTheRows) {
     for (u32 j = 0; j < 4; ++j) {
         EXPECT_EQ(u16(quads[j]->getVertices()[0].mUV[1]), u16(top[j])) << "row " << j;
         EXPECT_EQ(u16(quads[j]->getVertices()[2].mUV[1]), u16(bottom[j])) << "row " << j;
+    }
+}
+
+TEST_F(VfrShapeDraw, aClosedSphereHasPoleFansAndQuadsOnItsSurface) {
+    // Radius 10, half-axis 10, centred 5 up the Z axis: four segments and four rows.
+    const auto prims = sphere(ShapeBlock(0x22, 4, 0, 3, 4, 0, 3), ringState(10, 0, 10, 5));
+    ASSERT_EQ(prims.size(), 16u);
+    u32 triangles = 0;
+    for (const sPrim::Record* r : prims) {
+        triangles += r->mCount == 3;
+        for (u32 i = 0; i < r->mCount; ++i) {
+            const sPrim::Vertex& v = r->getVertices()[i];
+            EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + (v.z - 5) * (v.z - 5)), 10.0f, 1e-3f) << i;
+        }
+    }
+    EXPECT_EQ(triangles, 8u) << "four at each pole";
+    EXPECT_TRUE(near(prims[0]->getVertices()[0], {0, 0, 15})) << "the top pole leads the first fan";
+    EXPECT_TRUE(near(prims.back()->getVertices()[2], {0, 0, -5})) << "the bottom pole ends the last fan";
+}
+
+TEST_F(VfrShapeDraw, sphereCapsKeepThePolesAlphaUnderTheBorder) {
+    const auto alphas = [](const sPrim::Record* r) {
+        std::vector<u32> a;
+        for (u32 i = 0; i < r->mCount; ++i)
+            a.push_back(r->getVertices()[i].mColour >> 24);
+        return a;
+    };
+    using A = std::vector<u32>;
+    // The top cap alone: the ring side fades at the first and the last segment.
+    ShapeBlock top(0x22, 4, 0, 3, 4, 0, 0);
+    top.put<u32>(4, 0x80000);
+    const auto caps = sphere(top, ringState(10, 0, 10, 0));
+    ASSERT_EQ(caps.size(), 4u);
+    EXPECT_EQ(alphas(caps[0]), (A{255, 0, 255}));
+    EXPECT_EQ(alphas(caps[1]), (A{255, 255, 255}));
+    EXPECT_EQ(alphas(caps[3]), (A{255, 255, 0}));
+    // The bottom cap as the first drawn row: its whole upper ring fades.
+    ShapeBlock bottom(0x22, 4, 0, 3, 2, 1, 1);
+    bottom.put<u32>(4, 0x80000);
+    const auto fans = sphere(bottom, ringState(10, 0, 10, 0));
+    ASSERT_EQ(fans.size(), 4u);
+    for (const sPrim::Record* r : fans)
+        EXPECT_EQ(alphas(r), (A{0, 0, 255}));
+}
+
+TEST_F(VfrShapeDraw, spheresOutsideTheirBoundsQueueNothing) {
+    const struct {
+        const char* mName;
+        ShapeBlock mBlock;
+    } cases[] = {
+        {"one row", ShapeBlock(0x22, 4, 0, 3, 1, 0, 0)},
+        {"a last row at the bottom pole", ShapeBlock(0x22, 4, 0, 3, 4, 0, 4)},
+        {"no segments", ShapeBlock(0x22, 0, 0, 3, 4, 0, 3)},
+        {"last segment below the first", ShapeBlock(0x22, 4, 2, 1, 4, 0, 3)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(sphere(c.mBlock, ringState(10, 0, 10, 0)).empty()) << c.mName;
+}
+
+TEST_F(VfrShapeDraw, aFlatFrameAxisStillGivesTheViewFadedSphereNormals) {
+    ShapeBlock block(0x10000022, 4, 0, 3, 4, 0, 0);
+    block.put(544, 0.5235988f).put(548, 1.0471976f).put(552, 0.33333f).put(556, 0.66666f);
+    ZeMatrix flat = ZeMatrix::identity();
+    flat.m[2][2] = 0.0f;  // the axis row of plane Z has no length
+    const ZeVector3 eye(0, 0, 100);
+    const auto caps = sphere(block, ringState(10, 0, 10, 0), &eye, flat);
+    ASSERT_EQ(caps.size(), 4u);
+    // The pole's normal is 100 x the axis: face-on, fully visible.
+    EXPECT_EQ(caps[0]->getVertices()[0].mColour >> 24, 255u);
+}
+
+TEST_F(VfrShapeDraw, texturedSpheresPutThePoleMidwayAlongItsSegment) {
+    VfrShapeCell cell;
+    cell.mUScale = cell.mVScale = 1.0f / 64.0f;
+    cell.mRect[0] = 8;
+    cell.mRect[1] = 16;
+    cell.mRect[2] = 8;
+    cell.mRect[3] = 4;
+    const auto prims = sphere(ShapeBlock(0x23, 4, 0, 3, 4, 0, 3), ringState(10, 0, 10, 0), nullptr,
+                              ZeMatrix::identity(), &cell);
+    ASSERT_EQ(prims.size(), 16u);
+    const sPrim::Vertex* top = prims[0]->getVertices();
+    EXPECT_EQ(top[0].mUV[0], 768) << "the top pole's U between U0 and U1";
+    EXPECT_EQ(top[0].mUV[1], 1024) << "its V that of Q1";
+    EXPECT_EQ(top[1].mUV[0], 512);
+    EXPECT_EQ(top[1].mUV[1], 1280);
+    const sPrim::Vertex* bottom = prims.back()->getVertices();
+    EXPECT_EQ(bottom[2].mUV[0], 768) << "the bottom pole's U between U0 and U1";
+    EXPECT_EQ(bottom[2].mUV[1], 1280) << "its V that of Q2";
+}
+
+TEST_F(VfrShapeDraw, fadedShapesScaleTheirAlphaAndSkipParticlesFadedOut) {
+    // A near ramp from `start` to `end` units in the fade block at 0x1C0; the camera is 10 units away.
+    const auto faded = [&](f32 start, f32 end, u32 flags) {
+        U::Generator& g = generator(6, [&](VfrEntry& e) {
+            e.type<u32>(352, 0x20).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
+            e.type<u8>(2, 1).type<u16>(0x36, 0x1C0).type<u32>(0x1C0, flags);
+            e.type<f32>(0x1D0, start).type<f32>(0x1D4, end).type<f32>(0x1D8, 100.0f).type<f32>(0x1DC, 200.0f);
+        });
+        EXPECT_EQ(g.mDrawType, 22);
+        auto& p = particle<U::ShapeParticle>(g);
+        for (u32 s = 0; s < 2; ++s) {
+            p.mOrient[s][0] = {1, 0, 0};
+            p.mOrient[s][1] = {0, 1, 0};
+            p.mOrient[s][2] = {0, 0, 1};
+            p.mValues[s] = {10, 20, 0, 0};
+            p.mColor[s][0] = p.mColor[s][1] = kRed;
+        }
+        p.mKey[0] = 0x01000000;
+        const auto quads = draw(&vfrDrawFadedShapes, g, slice());
+        return quads.empty() ? ~0u : quads[0]->getVertices()[0].mColour >> 24;
+    };
+    EXPECT_EQ(faded(0.0f, 20.0f, 0x10), 127u) << "halfway up the ramp";
+    EXPECT_EQ(faded(50.0f, 60.0f, 0x10), ~0u) << "before the ramp: nothing";
+    EXPECT_EQ(mpPrim->getBatch(0).getTrans(), &mTrans) << "the batch is opened all the same";
+    sEffectVFR::spInstance->setOcclusionParticleTrans(false);
+    const u32 before = mpPrim->getBatch(0).getCount();
+    EXPECT_EQ(faded(0.0f, 20.0f, 0x12), ~0u) << "occlusion records while they are off";
+    EXPECT_EQ(mpPrim->getBatch(0).getCount(), before);
+    sEffectVFR::spInstance->setOcclusionParticleTrans(true);
+}
+
+TEST_F(VfrShapeDraw, everySubModeStaysWithinTheWorkSliceForAnyCount) {
+    // Shape words of every sub-mode and the high bits, segment and row counts 0 and 255: the draws write only
+    // the slice the setup sized for the generator, and the guard bytes after it stay.
+    for (u32 subMode = 0; subMode < 16; ++subMode) {
+        for (u16 count : {u16(0), u16(1), u16(255)}) {
+            const u32 word = subMode | 0xF0FF0000u;
+            U::Generator& g = generator(6, [&](VfrEntry& e) {
+                e.type<u32>(352, word).type<u16>(368, count).type<u16>(374, u16(count - 1));
+                e.type<u16>(376, count)
+                    .type<u16>(382, u16(count - 1))
+                    .type<u16>(370, count)
+                    .type<u16>(378, count);
+            });
+            auto& p = particle<U::ShapeParticle>(g);
+            for (u32 s = 0; s < 2; ++s) {
+                p.mOrient[s][0] = {1, 0, 0};
+                p.mOrient[s][1] = {0, 1, 0};
+                p.mOrient[s][2] = {0, 0, 1};
+                p.mValues[s] = {10, 20, 5, -5};
+            }
+            // 40 bytes per edge point of the shape's full ring, as the setup sizes the slice.
+            const u32 sized = 40 * (u32(count) + 1);
+            std::fill(mSlice.begin(), mSlice.end(), u8(0xA5));
+            draw(&vfrDrawShapes, g, slice());
+            draw(&vfrDrawFadedShapesLerp, g, slice());
+            for (u32 i = sized; i < mSlice.size(); ++i)
+                ASSERT_EQ(mSlice[i], 0xA5) << "sub-mode " << subMode << ", count " << count << ", byte " << i;
+        }
     }
 }

@@ -118,6 +118,7 @@ TEST_F(EnginePackage, loadsWithEveryTechniqueTheEngineDrawsWith) {
                                    {tCvReductionZCopy, 1, 1, kZeDeclQuad},
                                    {tCvLDR2Copy, 1, 1, kZeDeclQuad},
                                    {tCvOcclusion, 1, 1, kZeDeclQuad},
+                                   {tCvTextureConvertHeightMapToNormalMap, 1, 1, kZeDeclQuad},
                                    {mpShader->getTechnique("tCvPrimStandard"), 1, 1152, kZeDeclPrim}};
     for (const Expected& expected : techniques) {
         const char* name = mpShader->getTechniqueDesc(expected.mTechnique).mpName;

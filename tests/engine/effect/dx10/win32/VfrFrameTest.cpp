@@ -111,10 +111,72 @@ protected:
         ASSERT_EQ(mpUnit->getTimeInterpolationRate(), t);
     }
 
+    /// A shape generator: the shape word, segments all drawn, rows all drawn.
+    U::Generator& shapes(u32 word, u16 segments, u16 rows, const std::function<void(VfrEntry&)>& more = {}) {
+        return generator(
+            6,
+            [&](VfrEntry& e) {
+                e.type<u32>(352, word).type<u16>(368, segments).type<u16>(374, u16(segments - 1));
+                e.type<u16>(376, rows).type<u16>(382, u16(rows - 1));
+                if (more)
+                    more(e);
+            },
+            false);
+    }
+    /// A shape particle at `pos` in the world's axes with the shape values (size 1, size 2, height 1, height
+    /// 2), colour A red and colour B blue.
+    U::ShapeParticle& shape(U::Generator& g, const ZeVector3& pos, const ZeVector4& values,
+                            u32 blend = kOpaque) {
+        auto& p = particle<U::ShapeParticle>(g, pos);
+        for (u32 s = 0; s < 2; ++s) {
+            p.mOrient[s][0] = {1, 0, 0};
+            p.mOrient[s][1] = {0, 1, 0};
+            p.mOrient[s][2] = {0, 0, 1};
+            p.mValues[s] = values;
+            p.mColor[s][0] = 0xFF0000FF;
+            p.mColor[s][1] = 0xFFFF0000;
+        }
+        p.mKey[0] = blend;
+        return p;
+    }
+    /// Every drawn pixel in `colour` within the circle of `radius` around pixel (32, 32), covering its area
+    /// within 5 %.
+    void expectDisc(const std::vector<u32>& picture, f32 radius, u32 colour) {
+        u32 covered = 0;
+        for (s32 y = 0; y < 64; ++y) {
+            for (s32 x = 0; x < 64; ++x) {
+                const u32 shown = at(picture, x, y);
+                if (shown == (texel(kBackground) | 0xFF000000))
+                    continue;
+                EXPECT_TRUE(near2(shown, colour)) << x << "," << y << ": " << std::hex << shown;
+                const f32 dx = f32(x) + 0.5f - 32.0f, dy = f32(y) + 0.5f - 32.0f;
+                EXPECT_LE(dx * dx + dy * dy, (radius + 1) * (radius + 1)) << x << "," << y << " outside";
+                ++covered;
+            }
+        }
+        const f32 area = 3.14159265f * radius * radius;
+        EXPECT_NEAR(f32(covered), area, 0.05f * area);
+    }
+
     std::unique_ptr<sMain> mpMain;
     std::unique_ptr<sEffectVFR> mpSystem;
     U* mpUnit = nullptr;
 };
+
+/// Pattern data "vwhole": the whole 16 x 16 texture as the one cell of set 0.
+std::string wholeCell() {
+    DataBlock d;
+    d.reserve(32);
+    const u32 a = d.area(8);
+    d.put<u32>(0, a);
+    d.put<u16>(4, 1);
+    d.put<u16>(6, 16);
+    d.put<u16>(8, 16);
+    const s16 cell[4] = {0, 0, 16, 16};
+    for (u32 k = 0; k < 4; ++k)
+        d.put<s16>(a + 2 * k, cell[k]);
+    return buildAnim(d.mBytes, 0);
+}
 
 /// Model "vquad": one white square of 8 x 8 units around its origin facing +z, a standard material over a
 /// white base map "vwhite".
@@ -478,35 +540,85 @@ TEST_F(VfrFrame, aModelParticleDrawsItsPrimitiveTintedByItsColour) {
 
 TEST_F(VfrFrame, aFaceOnDiscCoversItsCircleInColourA) {
     // 32 segments in the Z plane, one row from radius 0 to radius 20 at height 0, facing the camera.
-    U::Generator& g = generator(
-        6,
-        [](VfrEntry& e) { e.type<u32>(352, 0x20).type<u16>(368, 32).type<u16>(374, 31).type<u16>(376, 1); },
-        false);
-    // The disc around world (0, 0), pixel (32, 32).
-    auto& p = particle<U::ShapeParticle>(g, {0, 0, 0});
-    for (u32 s = 0; s < 2; ++s) {
-        p.mOrient[s][0] = {1, 0, 0};
-        p.mOrient[s][1] = {0, 1, 0};
-        p.mOrient[s][2] = {0, 0, 1};
-        p.mValues[s] = {0, 20, 0, 0};
-        p.mColor[s][0] = 0xFF0000FF;  // red
-        p.mColor[s][1] = 0xFFFF0000;
-    }
-    p.mKey[0] = kOpaque;
+    U::Generator& g = shapes(0x20, 32, 1);
+    shape(g, {0, 0, 0}, {0, 20, 0, 0});
+    expectDisc(draw(), 20.0f, texel(0xFFFF0000) | 0xFF000000);
+}
+
+TEST_F(VfrFrame, aSphereShowsACircleOfItsRadius) {
+    // Radius and half-axis 16, 16 segments and 8 rows about the Z axis.
+    U::Generator& g = shapes(0x22, 16, 8);
+    shape(g, {0, 0, 0}, {16, 0, 16, 0});
+    expectDisc(draw(), 16.0f, texel(0xFFFF0000) | 0xFF000000);
+}
+
+TEST_F(VfrFrame, aCylinderBandRunsFromColourAToColourB) {
+    // The axis along Y (plane 1): circle 1 of radius 12 at y = -16, circle 2 at y = +16; a rising gradient
+    // over 8 rows, seen from the side.
+    U::Generator& g = shapes(0x10010, 16, 8);
+    shape(g, {0, 0, 0}, {12, 12, -16, 16});
     const std::vector<u32> picture = draw();
-    const u32 red = texel(0xFFFF0000) | 0xFF000000;
-    u32 covered = 0;
-    for (s32 y = 0; y < 64; ++y) {
-        for (s32 x = 0; x < 64; ++x) {
-            const u32 shown = at(picture, x, y);
-            if (shown == (texel(kBackground) | 0xFF000000))
-                continue;
-            EXPECT_TRUE(near2(shown, red)) << x << "," << y << ": " << std::hex << shown;
-            const f32 dx = f32(x) + 0.5f - 32.0f, dy = f32(y) + 0.5f - 32.0f;
-            EXPECT_LE(dx * dx + dy * dy, 21.0f * 21.0f) << x << "," << y << " outside the circle";
-            ++covered;
+    // World y -15 is pixel row 47, y +15 row 17.
+    const u32 first = at(picture, 32, 47), second = at(picture, 32, 17);
+    EXPECT_GT(first & 0xFF, 0xC0u) << std::hex << first << ": red at circle 1";
+    EXPECT_LT((first >> 16) & 0xFF, 0x40u) << std::hex << first;
+    EXPECT_GT((second >> 16) & 0xFF, 0xC0u) << std::hex << second << ": blue at circle 2";
+    EXPECT_LT(second & 0xFF, 0x40u) << std::hex << second;
+}
+
+TEST_F(VfrFrame, aViewFadedDiscTurnedBeyondItsZeroAngleDisappears) {
+    // Fully visible up to 30 degrees, gone from 60; the disc turned 75 degrees about x still covers an
+    // ellipse when it is not view-faded.
+    const auto covered = [&](u32 word) {
+        mpUnits.reset();
+        mpUnits = std::make_unique<sUnit>();
+        U::Generator& g = shapes(word, 32, 1, [](VfrEntry& e) {
+            e.type<f32>(544, 0.5235988f).type<f32>(548, 1.0471976f);
+            e.type<f32>(552, 0.33333f).type<f32>(556, 0.66666f);
+        });
+        auto& p = shape(g, {0, 0, 0}, {0, 20, 0, 0}, kAlpha);
+        const f32 c = std::cos(1.3089969f), s = std::sin(1.3089969f);
+        for (u32 slot = 0; slot < 2; ++slot) {
+            p.mOrient[slot][1] = {0, c, s};
+            p.mOrient[slot][2] = {0, -s, c};
         }
-    }
-    const f32 area = 3.14159265f * 20.0f * 20.0f;
-    EXPECT_NEAR(f32(covered), area, 0.05f * area);
+        const std::vector<u32> picture = draw();
+        u32 n = 0;
+        for (s32 y = 0; y < 64; ++y)
+            for (s32 x = 0; x < 64; ++x)
+                n += at(picture, x, y) != (texel(kBackground) | 0xFF000000);
+        return n;
+    };
+    EXPECT_GT(covered(0x20), 200u) << "not view-faded";
+    EXPECT_EQ(covered(0x10000020), 0u) << "view-faded";
+}
+
+TEST_F(VfrFrame, aTexturedRingShowsTheCellsQuadrantsInSegmentOrder) {
+    // The texture's four cells as one cell stretched once around 16 segments (repeat 15) and over the two
+    // rows (repeat 1) of an annulus from radius 8 to 24: segments 0-7 (below the centre) show the left
+    // column, red inside and blue outside, segments 8-15 the right one, green and white.
+    write("vwhole", "ean", wholeCell());
+    U::Generator& g = generator(6, [](VfrEntry& e) {
+        e.mTypeBlock.name(288, "vwhole");
+        e.type<u32>(352, 0x21).type<u16>(368, 16).type<u16>(374, 15).type<u16>(370, 15);
+        e.type<u16>(376, 2).type<u16>(382, 1).type<u16>(378, 1);
+    });
+    auto& p = shape(g, {0, 0, 0}, {8, 24, 0, 0});
+    for (u32 s = 0; s < 2; ++s)
+        p.mColor[s][0] = p.mColor[s][1] = 0xFFFFFFFF;
+    p.mPattern = {0, 0, 1, 0, 0.0f, 0.0f};
+    const std::vector<u32> picture = draw();
+    const struct {
+        const char* mName;
+        s32 mX, mY;
+        u32 mColour;
+    } cases[] = {
+        {"segment 4 inside", 32, 44, kCells[0]},
+        {"segment 4 outside", 32, 52, kCells[2]},
+        {"segment 12 inside", 32, 20, kCells[1]},
+        {"segment 12 outside", 32, 12, kCells[3]},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(near2(at(picture, c.mX, c.mY), texel(c.mColour) | 0xFF000000))
+            << c.mName << ": " << std::hex << at(picture, c.mX, c.mY);
 }
