@@ -4,11 +4,26 @@
 #include "ZeProperty.h"
 #include "sCamera.h"
 #include "sShaderNames.h"
+#include "sUnit.h"
 #include "uDOFFilter.h"
 #include "uFreeCamera.h"
 #include "uMotionBlurFilter.h"
 
 #include <d3d9.h>
+
+namespace {
+
+/// A model that counts its draws in the velocity pass.
+class VelocityModel : public cUnit {
+public:
+    void draw(cTrans* context) override {
+        if ((context->getBlock().mFlags & 0xFF) == uMotionBlurFilter::kVelocityPass)
+            ++mDraws;
+    }
+    u32 mDraws = 0;
+};
+
+}  // namespace
 
 class DepthOfField9 : public FilterTest {
 protected:
@@ -103,4 +118,19 @@ TEST_F(DepthOfField9, theMotionBlurStencilsThroughTheDeviceStatesAndFinishesByQu
     const auto* previous = reinterpret_cast<const ZeVector4*>(trans.getSlot(gCvPrevView));
     ASSERT_NE(previous, nullptr);
     EXPECT_EQ(previous[0].w, trans.getBlock().mView.m[3][0]) << "the current view as the previous one";
+
+    // The models draw their velocities only with the stretch on.
+    sUnit units;
+    auto* model = new VelocityModel;
+    model->setTransMode(1 | uMotionBlurFilter::kVelocityPass);
+    units.addUnit(5, model);
+    model->setState(cUnit::StateAlive);
+    for (bool stretch : {true, false}) {
+        SCOPED_TRACE(stretch);
+        blur->mStretchBlur = stretch;
+        model->mDraws = 0;
+        blur->draw(&scene());
+        EXPECT_EQ(model->mDraws, stretch ? 1u : 0u);
+        EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, 4u) << "the final pass either way";
+    }
 }
