@@ -56,7 +56,7 @@ public:
     uCharacter* mpPilot = nullptr;  // the human while the character rides; not owned
     uCharacter* mpRide = nullptr;   // the mech ridden; not owned
     u32 mStatus = 0;
-    cItemPost mItemPost;
+    cItemPost mItemPost;  // the think's request to the item manager
     u32 mUniqueID = 0;
     u8 mIsDmgReqFromPuppet = 0;  // a damage request came from the puppet this frame
     DamageRequest mDamageReq;

@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cItemMediate.h"
+#include "cItemPost.h"
 #include "cThink.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -185,8 +186,11 @@ void uControl::move3() {
     dropGone(mpChar);
     dropGone(mpSubChar);
     dropGone(mpCam);
-    if (mpChar)
+    if (mpChar) {
+        if (mpChar->mShotReq2)
+            sendState();
         mpChar->mShotReq2 = 0;
+    }
     if (mpThink)
         mpThink->lateUpdate(mpChar);
     postStep();
@@ -219,7 +223,11 @@ void uControl::thinkStep() {
             rideOn();
         if (mpThink && (mpThink->mStatus & cThink::StatusGetOff))
             getOff();
+        sendWeaponDrops();
+        sendPartsBreak();
+        sendItemGet();
         checkEnergyOut();
+        sendMechEvent();
     }
     if (mpThink)
         cItemMediate::processPost(mpThink->mItemPost);
@@ -358,8 +366,8 @@ void uControl::checkCharacterState(bool flag) {
 }
 
 void uControl::releaseHeld(cUnit* item) {
-    if (sItemManager::spInstance)
-        sItemManager::spInstance->requestRelease(item, this);
+    if (sItemManager* items = sItemManager::spInstance)
+        items->requestRelease(item, this);
 }
 
 void uControl::releaseWeapons() {

@@ -104,6 +104,19 @@ public:
     void recordDeath(const u8* message);
     /// The kill record of a kind-15 message.
     void recordKill(const u8* message);
+    /// A received message on the puppet; false when refused.
+    bool applyMessage(u8* message);
+    /// A remote player boarded or left a mech: the puppet follows; false when it cannot.
+    virtual bool followRemoteRide(const u8* message);
+    /// The shooting state, kind 5 or 6, of this machine's player.
+    void sendState();
+    /// The one-shot reports of the think step.
+    void sendWeaponDrops();
+    void sendPartsBreak();
+    void sendItemGet();
+    void sendMechEvent();
+    /// A puppet think's three weapons from their item indices (255 none).
+    void setPuppetWeapons(u8 index0, u8 index1, u8 index2);
     u32 getMessageNum() const { return mMessageNum; }
     u8* getMessage(u32 index) const { return index < mMessageNum ? mpMessage[index] : nullptr; }
 
@@ -153,8 +166,32 @@ protected:
     void leaveMech(uCharacter* mech);
     /// For this machine's player, points the local camera controller at `character`.
     void pointCamera(uCharacter* character, f32 pitch);
-    /// The online parts of the running frame.
-    virtual void receiveStep() {}
-    virtual void sendActionStep() {}
-    virtual void sendMoveStep() {}
+    /// The online parts of the running frame: the received messages applied to a remote player's puppet,
+    /// this machine's player's action and movement sent.
+    virtual void receiveStep();
+    virtual void sendActionStep();
+    virtual void sendMoveStep();
+
+    /// The main-channel message to apply this frame: the last reliable one (a death message kept), else the
+    /// unreliable one of the highest kind unless it is older than the last applied; null for none.
+    u8* pickMessage();
+    /// The newest untaken message of side channel `subChannel`, every untaken one of it marked taken.
+    u8* pickSideMessage(u32 subChannel);
+    /// The sent request and life, then the movement without smoothing.
+    void applyState(const u8* message);
+    /// Position, orientation, target, move direction, state bits, key seed and weapons; smoothed for a
+    /// movement message when the request is a smoothed action.
+    void applyMovement(const u8* message, bool isMoveMessage);
+    /// The shooting state of kinds 5 and 6.
+    void applyShot(const u8* message);
+    /// Whether the indices the message names lie within the tables and the character's ranges.
+    bool isMessageInRange(const u8* message) const;
+    /// The hit record's report of a damage-sent puppet: kind 35.
+    void sendDamageReport();
+    /// The table of new actions; true when a message went out.
+    bool sendNewAction();
+    /// The anchor weapon's target kind, target byte, point and orientation of kind 17.
+    void sendAnchor(u8* message);
+    /// Sends one message through the network system; the sent-this-frame flag on success.
+    bool send(u32 kind, u32 subChannel, bool reliable, const u8* message);
 };

@@ -1,23 +1,125 @@
-// The controller's unit messages: what this machine's player sends the others, and how a remote player's
-// messages are queued, picked and applied to its puppet.
-#include "cUnitMessage.h"
+// The controller's unit messages: what this machine's player sends the others,
+// and how a remote player's messages are queued, picked and applied to its
+// puppet.
+#include "cItemPost.h"
+#include "cPlayer.h"
+#include "cThinkNetPuppet.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sVelderMain.h"
 #include "sVelderNetwork.h"
+#include "uCloth.h"
 #include "uControl.h"
 #include "uCtrlPlayer.h"
+#include "uHuman.h"
+#include "uRigant.h"
+#include "uShellModel.h"
+#include "uWeapon.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
 using M = cUnitMessage;
 
+constexpr f32 kDirScale = 32767.0f;
+constexpr f32 kSendDistanceSq = 90000.0f;  // 300 units
+constexpr u32 kMoveSendInterval = 10;
+constexpr u32 kFastActionInterval = 4;
+constexpr u32 kSmoothMin = 10;
+constexpr u32 kSmoothMax = 60;
+constexpr u32 kStatusBit9 = 1u << 9;
+constexpr u32 kStatusKeepPos = 1u << 21;
+constexpr u32 kFlag0Reload = 1u << 25;
+constexpr u32 kFlag0Give = 1u << 19;
+constexpr u32 kFlag1MechHold = 1u << 8;
+constexpr u32 kMomentReborn = 1u << 20;
+constexpr u8 kCodeGiveUp = 4;
+constexpr u32 kLockSlots = 2;  // the shot state's eight lock targets: those of weapon slots 0 and 1
+constexpr u32 kLockFirst = 148;
+constexpr u32 kLockSecond = 156;
+constexpr u32 kBombJoint = 10;
+constexpr u32 kPayloadB = 101;
+constexpr u32 kPayloadC = 102;
 constexpr u32 kPayloadD = 104;
 constexpr u32 kPayloadE = 108;
+constexpr u32 kPayloadF = 112;
 
 sVelderNetwork* getNetwork() {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     return network && network->isSession() ? network : nullptr;
+}
+
+u32 getClock() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->getSystemTimerVF() : 0;
+}
+
+bool isPresent(const cUnit* unit) {
+    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
+}
+
+bool isFiniteVector(const ZeVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool isIndexOrNone(u8 index) { return index == M::kNone || index < sItemManager::kTableSize; }
+
+cUnit* getItem(s32 kind, u8 index) {
+    const sItemManager* items = sItemManager::spInstance;
+    return items && index != M::kNone ? items->getItem(kind, index) : nullptr;
+}
+
+u8 getItemIndex(const uCharacter* character) {
+    return character && character->mItemStatus.mItemIndex >= 0 ? u8(character->mItemStatus.mItemIndex)
+                                                               : M::kNone;
+}
+
+/// The hit record of the character's last damage; null without one.
+const cHit::DmgInfo* getHitRecord(const uCharacter* character) {
+    const cHit::DmgInfo* info = character->mHit.mpDmgInfo;
+    return info && info->Flag ? info : nullptr;
+}
+
+bool isAlwaysReliableWeapon(const uCharacter* weapon) {
+    if (!weapon)
+        return false;
+    switch (weapon->mId) {
+    case 0x01:
+    case 0x41:
+    case 0x0F:
+    case 0x62:
+        return false;
+    default:
+        return true;
+    }
+}
+
+/// Whether the charges of mechs with `id` travel in the extra bits of byte 91.
+bool hasNetExtraBits(u8 id) {
+    switch (id) {
+    case 3:
+    case 19:
+    case 66:
+    case 83:
+    case 6:
+    case 86:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasNetModeByte(u8 id) { return id == 0 || id == 8 || id == 80; }
+
+ZeQuaternion quatOfAngles(uCharacter* character, const ZeVector3& angles) {
+    const ZeQuaternion saved = character->getQuat();
+    character->setAngle(angles);
+    const ZeQuaternion turn = character->getQuat();
+    character->setQuat(saved);
+    return turn;
 }
 
 }  // namespace
@@ -86,4 +188,909 @@ void uControl::recordKill(const u8* message) {
     constexpr u32 kKillKind = 2;
     info->reportEventA(u32(plNo), M::getU8(message, kPayloadE), M::getU32(message, M::OffPayload),
                        M::getU32(message, kPayloadD), kKillKind, 0, 0, 0);
+}
+
+// Receiving.
+
+void uControl::receiveStep() {
+    if (!mpChar || mpChar->mControlStatus != uCharacter::ControlPlayer)
+        return;
+    if (mpChar->isPuppet() && mIsRebornWaiting) {
+        mpChar->mMutekiTimer = std::max(mpChar->mMutekiTimer, 2.0f);
+        mpChar->mMomentFlag |= kMomentReborn;
+    }
+    for (u32 sub = 1; sub <= 3; ++sub) {
+        if (u8* message = pickSideMessage(sub))
+            applyMessage(message);
+    }
+    if (u8* message = pickMessage())
+        applyMessage(message);
+    for (u32 i = 0; i < mMessageNum; ++i) {
+        if (M::isTaken(mpMessage[i]))
+            M(mpMessage[i]).setDone();
+    }
+}
+
+u8* uControl::pickSideMessage(u32 subChannel) {
+    u8* last = nullptr;
+    for (u32 i = 0; i < mMessageNum; ++i) {
+        u8* message = mpMessage[i];
+        if (M::isTaken(message) || M::getSubChannel(message) != subChannel)
+            continue;
+        M(message).setTaken();
+        last = message;
+    }
+    return last;
+}
+
+u8* uControl::pickMessage() {
+    u8* chosen = nullptr;
+    for (u32 i = 0; i < mMessageNum; ++i) {
+        u8* message = mpMessage[i];
+        if (M::isTaken(message) || M::getSubChannel(message) != 0 || !M::isReliable(message))
+            continue;
+        M(message).setTaken();
+        if (!chosen || M::getKind(chosen) != M::KindDeath)
+            chosen = message;
+    }
+    if (chosen) {
+        mLastActionTimeStamp = M::getClock(chosen);
+        return chosen;
+    }
+    for (u32 i = 0; i < mMessageNum; ++i) {
+        u8* message = mpMessage[i];
+        if (M::isTaken(message) || M::getSubChannel(message) != 0 || M::isReliable(message))
+            continue;
+        M(message).setTaken();
+        if (!chosen || M::getKind(message) >= M::getKind(chosen))
+            chosen = message;
+    }
+    if (!chosen || M::getKind(chosen) == M::KindDamage)
+        return chosen;
+    if (M::getClock(chosen) < mLastActionTimeStamp)
+        return nullptr;
+    mLastActionTimeStamp = M::getClock(chosen);
+    return chosen;
+}
+
+bool uControl::isMessageInRange(const u8* message) const {
+    if (!M::isAcceptable(message, kMessageSize))
+        return false;
+    for (u32 i = 0; i < 3; ++i) {
+        if (!isIndexOrNone(M::getU8(message, M::OffWeapon + i)))
+            return false;
+    }
+    if (!isFiniteVector(M::getVector(message, M::OffPos)) ||
+        !isFiniteVector(M::getVector(message, M::OffAngle)) ||
+        !isFiniteVector(M::getVector(message, M::OffTarget)) ||
+        !std::isfinite(M::getF32(message, M::OffLife)))
+        return false;
+    switch (M::getKind(message)) {
+    case M::KindShot:
+    case M::KindShotState:
+        if (!isFiniteVector(M::getVector(message, M::OffPayload)) ||
+            !isFiniteVector(M::getVector(message, kPayloadF)) || !isFiniteVector(M::getVector(message, 124)))
+            return false;
+        for (u32 k = 0; k < kLockSlots * uCharacter::kMultiLockNum; ++k) {
+            const u8 first = M::getU8(message, kLockFirst + k);
+            const u8 second = M::getU8(message, kLockSecond + k);
+            if (second != M::kNone && (first < sItemManager::TableWeapon || first > sItemManager::TableBomb ||
+                                       second >= sItemManager::kTableSize))
+                return false;
+        }
+        return true;
+    case M::KindTake: {
+        const u8 kind = M::getU8(message, M::OffPayload);
+        return kind >= sItemManager::TableWeapon && kind <= sItemManager::TableBomb &&
+               M::getU8(message, kPayloadB) < sItemManager::kTableSize;
+    }
+    case M::KindReEquip:
+    case M::KindWeapons:
+        return isIndexOrNone(M::getU8(message, 45)) && isIndexOrNone(M::getU8(message, 47)) &&
+               isIndexOrNone(M::getU8(message, 49));
+    case M::KindWeaponDrop:
+        return M::getU8(message, 45) < sItemManager::kTableSize;
+    case M::KindMechWeapon:
+        return M::getU8(message, 45) < sItemManager::kTableSize &&
+               M::getU8(message, 47) < sItemManager::kTableSize;
+    case M::KindPartsBreak: {
+        const u32 parts = mpChar ? std::min(mpChar->getPartsNum(), uCharacter::kPartsNum) : 0;
+        const u32 mask = M::getU32(message, M::OffPos);
+        return parts >= 32 || (mask >> parts) == 0;
+    }
+    case M::KindAnchor: {
+        if (!isFiniteVector(M::getVector(message, M::OffPayload)))
+            return false;
+        const u32 target = M::getU32(message, 128);
+        const u8 index = M::getU8(message, 132);
+        if ((target == 1 || target == 2) && index >= sItemManager::kTableSize)
+            return false;
+        if (target == 1 || target == 2 || target == 6) {
+            const cPlayer* slot = cPlayer::getSlot(index);
+            const cUnit* unit =
+                target == 6 ? (slot ? slot->getChar() : nullptr) : getItem(s32(target), index);
+            const auto* model = zeCast<uModel>(unit);
+            if (model && M::getU8(message, 133) >= model->getJointNum())
+                return false;
+        }
+        return true;
+    }
+    case M::KindPlace:
+        return isFiniteVector(M::getVector(message, M::OffPayload));
+    case M::KindDamage:
+        return isFiniteVector(M::getVector(message, M::OffPos));
+    default:
+        return true;
+    }
+}
+
+bool uControl::applyMessage(u8* message) {
+    uCharacter* character = mpChar;
+    if (!message || !character || !isMessageInRange(message))
+        return false;
+    const u8 group = M::getU8(message, M::OffGroup);
+    const u32 kind = M::getKind(message);
+    if (group == uCharacter::GroupMech &&
+        ((character->mUCharFlag1 & kFlag1MechHold) || character->mRno1 == uCharacter::ModeMechIdle))
+        return false;
+    if (character->isPuppet() && group != character->mGroup) {
+        if (kind == M::KindMove || kind == M::KindDamage || !followRemoteRide(message))
+            return false;
+        character = mpChar;
+        if (!character)
+            return false;
+    }
+    if (mIsDieReceived && M::isReliable(message) && kind != M::KindDie && kind != M::KindDeath &&
+        kind != M::KindGiveUp && character->mGroup != uCharacter::GroupMech) {
+        if (sVelderNetwork* network = getNetwork())
+            network->setAppError(sVelderNetwork::AppErrorMessage);
+        return false;
+    }
+    auto* puppet = zeCast<cThinkNetPuppet>(mpThink);
+    const u8 byte100 = M::getU8(message, M::OffPayload);
+    switch (kind) {
+    case M::KindMove:
+        applyMovement(message, true);
+        return true;
+    case M::KindAction:
+    case M::KindState:
+    case M::KindGuard:
+    case M::KindStep:
+        applyState(message);
+        return true;
+    case M::KindShot:
+        applyMovement(message, false);
+        applyShot(message);
+        return true;
+    case M::KindShotState:
+        if (character->mGroup == uCharacter::GroupHuman && character->mRno1 == uCharacter::ModeDie)
+            return true;
+        applyState(message);
+        applyShot(message);
+        return true;
+    case M::KindCharge:
+        character->mChargeReq = byte100;
+        return true;
+    case M::KindChargeState:
+        applyState(message);
+        character->mChargeReq = byte100;
+        return true;
+    case M::KindReloadState:
+        applyState(message);
+        [[fallthrough]];
+    case M::KindReload:
+        character->mUCharFlag0 =
+            byte100 ? character->mUCharFlag0 | kFlag0Reload : character->mUCharFlag0 & ~kFlag0Reload;
+        return true;
+    case M::KindHit: {
+        if (character->mRno1 == uCharacter::ModeDie || character->mRno1 == uCharacter::ModeMechIdle)
+            return true;
+        applyState(message);
+        if (cHit::DmgInfo* info = character->mHit.mpDmgInfo) {
+            info->Flag = true;
+            info->DmgVec = ZeVector3(f32(M::getS16(message, M::OffPayload)),
+                                     f32(M::getS16(message, kPayloadC)), f32(M::getS16(message, kPayloadD))) *
+                           (1.0f / kDirScale);
+            info->Attribute = M::getU32(message, kPayloadE);
+        }
+        return true;
+    }
+    case M::KindThrownOut:
+        if (puppet)
+            puppet->startThrownOut();
+        applyState(message);
+        return true;
+    case M::KindDie:
+        applyState(message);
+        mIsDieReceived = true;
+        return true;
+    case M::KindDeath:
+        for (u32 i = 0; i < 2; ++i) {
+            auto* weapon =
+                zeCast<uWeapon>(getItem(sItemManager::TableWeapon, M::getU8(message, M::OffWeapon + i)));
+            if (!weapon || !weapon->mpParam)
+                continue;
+            const s32 count = M::getU16(message, M::OffPayload + 2 * i);
+            const s32 limit = weapon->mpParam->mTotalLimit;
+            weapon->mBulletMax = s16(limit < 0 ? -1 : std::min(count, limit));
+            if (!(weapon->mpParam->mFlag & 0x4)) {
+                const s32 cap = limit < 0 ? weapon->mpParam->mLoadMax : weapon->mBulletMax;
+                weapon->mBulletNum = s16(std::min(count, cap));
+            }
+        }
+        setStep(StepEnd);
+        return true;
+    case M::KindGiveUp:
+        if (puppet)
+            puppet->startGiveUp();
+        applyMovement(message, false);
+        return true;
+    case M::KindAnchor:
+        applyState(message);
+        if (auto* anchor = zeCast<uWp00>(character->getAnchorWeapon())) {
+            const ZeVector3 position = M::getVector(message, M::OffPayload);
+            const ZeQuaternion turn(M::getF32(message, kPayloadF), M::getF32(message, kPayloadF + 4),
+                                    M::getF32(message, kPayloadF + 8), M::getF32(message, kPayloadF + 12));
+            const u32 target = M::getU32(message, 128);
+            const u8 index = M::getU8(message, 132);
+            if (target == 4 || target == 5 || target == 3) {
+                anchor->placeAnchor(u8(target == 4 ? 3 : target == 5 ? 4 : 5), position, turn);
+            } else {
+                const cPlayer* slot = cPlayer::getSlot(index);
+                cUnit* unit = target == 6 ? (slot ? slot->getChar() : nullptr) : getItem(s32(target), index);
+                if (unit)
+                    anchor->hookAnchor(unit, M::getU8(message, 133), position, turn);
+            }
+        }
+        return true;
+    case M::KindItemGet:
+        applyMovement(message, false);
+        if (puppet)
+            puppet->mSmoothWindow = 0;
+        return true;
+    case M::KindTake: {
+        cUnit* item = getItem(byte100, M::getU8(message, kPayloadB));
+        if (!item)
+            return false;
+        if (puppet)
+            puppet->startTake();
+        applyState(message);
+        character->onNetPickUp(item);
+        return true;
+    }
+    case M::KindLeave:
+        if (puppet)
+            puppet->startLeave();
+        applyState(message);
+        return true;
+    case M::KindFlag19:
+        character->mUCharFlag0 |= kFlag0Give;
+        return true;
+    case M::KindPartsBreak: {
+        const u32 mask = M::getU32(message, M::OffPos);
+        for (u32 part = 0; part < uCharacter::kPartsNum; ++part) {
+            if ((mask & (1u << part)) && !character->mIsPartsBreakEnd[part])
+                character->mIsPartsBreakReq[part] = character->mIsPartsBreakEnd[part] = true;
+        }
+        return true;
+    }
+    case M::KindReEquip:
+    case M::KindWeapons:
+        setPuppetWeapons(M::getU8(message, 45), M::getU8(message, 47), M::getU8(message, 49));
+        return true;
+    case M::KindWeaponDrop: {
+        if (!puppet)
+            return false;
+        const u8 slot = M::getU8(message, 46);
+        cUnit* item = getItem(M::getU8(message, M::OffPos), M::getU8(message, 45));
+        if (item && item == character->mpWp[slot])
+            character->dropWeaponSlot(slot);
+        return true;
+    }
+    case M::KindMechWeapon: {
+        auto* mech = zeCast<uCharacter>(getItem(sItemManager::TableMech, M::getU8(message, 45)));
+        auto* weapon = zeCast<uCharacter>(getItem(sItemManager::TableWeapon, M::getU8(message, 47)));
+        if (!mech || !weapon)
+            return false;
+        const cUnit* holder = weapon->getParent();
+        if (holder && holder != character)
+            return false;
+        if (holder == character && character->mpWp[0] == weapon)
+            character->dropWeaponSlot(0);
+        mech->changeWeapon(weapon, M::getU8(message, 48), true);
+        return true;
+    }
+    case M::KindPlace:
+        applyState(message);
+        character->setPos(M::getVector(message, M::OffPayload));
+        character->requestAction(2, 27);
+        return true;
+    case M::KindDamage: {
+        const sVelderNetwork* network = getNetwork();
+        const u8 attacker = M::getU8(message, 66);
+        if (!mpThink || (network && network->getLinkRating(attacker) == sVelderNetwork::LinkPoor))
+            return true;
+        mpThink->mIsDmgReqFromPuppet = 1;
+        cThink::DamageRequest& request = mpThink->mDamageReq;
+        request.mVector = M::getVector(message, M::OffPos);
+        request.mWord0 = M::getU32(message, M::OffAngle);
+        request.mWord1 = M::getU32(message, 60);
+        request.mHitNo = u32(s32(M::getS16(message, 64)));
+        request.mByte0 = attacker;
+        request.mByte1 = M::getU8(message, 67);
+        return true;
+    }
+    default:
+        if (kind >= M::KindMechEvent1 && kind <= M::KindMechEvent6) {
+            if (auto* mech = zeCast<uRigant>(character))
+                mech->mEventLatch[kind - M::KindMechEvent1][1] = 1;
+            return true;
+        }
+        return false;
+    }
+}
+
+void uControl::applyShot(const u8* message) {
+    uCharacter* character = mpChar;
+    character->mShootTargetPos = M::getVector(message, M::OffPayload);
+    character->mShootFirePos[0] = M::getVector(message, kPayloadF);
+    character->mShootFirePos[1] = M::getVector(message, 124);
+    const u8 shot = M::getU8(message, 144);
+    for (u32 slot = 0; slot < 2; ++slot) {
+        if (!(shot & (1u << slot)))
+            continue;
+        auto* weapon =
+            zeCast<uCharacter>(getItem(sItemManager::TableWeapon, M::getU8(message, M::OffWeapon + slot)));
+        if (weapon)
+            weapon->mNetUniqueId = M::getU32(message, 136 + 4 * slot);
+    }
+    const u8 levels[2] = {M::getU8(message, 146), M::getU8(message, 147)};
+    character->setWepChargeLevels(levels, 2);
+    for (u32 k = 0; k < kLockSlots * uCharacter::kMultiLockNum; ++k) {
+        const u32 slot = k / uCharacter::kMultiLockNum, entry = k % uCharacter::kMultiLockNum;
+        const u8 first = M::getU8(message, kLockFirst + k);
+        const u8 second = M::getU8(message, kLockSecond + k);
+        cUnit* target = nullptr;
+        s16 joint = 0;
+        if (second == M::kNone) {
+            const cPlayer* player = first < M::kPlayerNum ? cPlayer::getSlot(first) : nullptr;
+            target = player ? player->getChar() : nullptr;
+        } else {
+            cUnit* bomb = getItem(first, second);
+            if (isPresent(bomb)) {
+                target = bomb;
+                const auto* model = zeCast<uModel>(bomb);
+                joint = model && model->getJointNum() > kBombJoint ? s16(kBombJoint) : 0;
+            }
+        }
+        character->mpMultiLockTarget[slot][entry] = target;
+        character->mMultiLockJntNo[slot][entry] = joint;
+    }
+    character->mShotReq = shot;
+    character->saveKeySeed();
+}
+
+void uControl::applyState(const u8* message) {
+    uCharacter* character = mpChar;
+    if (!character)
+        return;
+    const u8 mode = M::getU8(message, M::OffMode);
+    character->requestActionForce(mode, M::getU8(message, M::OffAction));
+    character->mLife = M::getF32(message, M::OffLife);
+    applyMovement(message, false);
+    if (mode == uCharacter::ModeDie)
+        return;
+    character->setDrawEnable(true);
+    character->mEndDisplay[0] = character->mEndDisplay[1] = 0;
+    if (!mIsRebornWaiting)
+        return;
+    if (auto* human = zeCast<uHuman>(character))
+        human->onReborn();
+    const s32 plNo = getPlayerNo();
+    if (sInfoManager* info = sInfoManager::spInstance; info && plNo >= 0)
+        info->setKillContinuous(u32(plNo), 0);
+    if (character->mpCloth)
+        character->mpCloth->reset();
+    mIsRebornWaiting = false;
+}
+
+void uControl::applyMovement(const u8* message, bool isMoveMessage) {
+    uCharacter* character = mpChar;
+    if (!character)
+        return;
+    auto* fighter = zeCast<uFighter>(character);
+    auto* puppet = zeCast<cThinkNetPuppet>(mpThink);
+    const bool smooth = isMoveMessage && puppet && uFighter::isPuppetMoveAction(fighter) && !mIsRebornWaiting;
+    if (puppet) {
+        if (smooth) {
+            const u32 clock = M::getClock(message);
+            puppet->mSenderPrevClock = puppet->mSenderClock;
+            puppet->mSenderClock = clock;
+            const u32 since = clock - puppet->mSenderPrevClock;
+            puppet->mSmoothWindow =
+                std::min(kSmoothMax, std::max({since, kSmoothMin, puppet->mSmoothWindow}));
+        } else {
+            puppet->mSmoothWindow = 0;
+        }
+    }
+
+    ZeVector3 position = M::getVector(message, M::OffPos);
+    const u8 mode = u8(character->mActReqNo), action = u8(character->mActReqNo >> 8);
+    const bool keepStatus = (character->mStatus & kStatusKeepPos) != 0;
+    if (fighter && fighter->isKeepHeightAction(mode, action)) {
+        if (isMoveMessage)
+            position.y = character->getPos().y;
+    } else if ((character->mRno1 == uCharacter::ModeAction && character->mRno2 == 13) || keepStatus) {
+        position = character->getPos();
+    }
+    const ZeVector3 angles = keepStatus ? character->getAngle() : M::getVector(message, M::OffAngle);
+    character->mTargetPos = M::getVector(message, M::OffTarget);
+    if (smooth) {
+        puppet->pushPosition(position, quatOfAngles(character, angles));
+    } else {
+        character->setPos(position);
+        character->setAngle(angles);
+    }
+    character->mMoveVec =
+        ZeVector3(f32(M::getS16(message, M::OffMoveVec)), f32(M::getS16(message, M::OffMoveVec + 2)),
+                  f32(M::getS16(message, M::OffMoveVec + 4))) *
+        (1.0f / kDirScale);
+
+    const u32 word = M::getWord40(message);
+    character->mStatus =
+        (word & M::WordStatusBit9) ? character->mStatus | kStatusBit9 : character->mStatus & ~kStatusBit9;
+    const cPlayer* owner = cPlayer::getSlot(s32(M::getSenderSlot(message)));
+    if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isPresent(lit))
+        lit->mIsLightOn = (word & M::WordLight) ? 1 : 0;
+    const u8 extra = M::getU8(message, M::OffExtra);
+    if (auto* mech = zeCast<uRigant>(character)) {
+        if (hasNetModeByte(mech->mId))
+            mech->mNetModeByte = (word & M::WordMechByte) ? 1 : 0;
+        if (hasNetExtraBits(mech->mId))
+            mech->mNetExtraBits = extra & 3;
+    }
+    mTinyRandom.mSeed = M::getU32(message, M::OffKeySeed);
+    setPuppetWeapons(M::getU8(message, M::OffWeapon), M::getU8(message, M::OffWeapon + 1),
+                     M::getU8(message, M::OffWeapon + 2));
+    for (u32 slot = 0; slot < 2; ++slot) {
+        auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
+        if (!weapon)
+            continue;
+        const bool reported = ((extra >> (2 + 3 * slot)) & 7) != 0;
+        if (reported && !weapon->mCharge)
+            character->mChargeReq |= u8(1u << slot);
+        else if (!reported && weapon->mCharge)
+            weapon->resetCharge();
+    }
+}
+
+void uControl::setPuppetWeapons(u8 index0, u8 index1, u8 index2) {
+    auto* puppet = zeCast<cThinkNetPuppet>(mpThink);
+    if (!puppet)
+        return;
+    const u8 indices[] = {index0, index1, index2};
+    for (u32 i = 0; i < cThinkNetPuppet::kPendingWeaponNum; ++i)
+        puppet->mpPendingWeapon[i] = zeCast<uWeapon>(getItem(sItemManager::TableWeapon, indices[i]));
+}
+
+bool uControl::followRemoteRide(const u8* message) {
+    uCharacter* character = mpChar;
+    if (!message || !character || !mpThink)
+        return false;
+    const u8 group = M::getU8(message, M::OffGroup);
+    const s8 rideRG = s8(M::getU8(message, M::OffRideRG));
+    if (group == uCharacter::GroupHuman && character->mGroup == uCharacter::GroupMech) {
+        uCharacter* pilot = mpThink->mpPilot;
+        if (rideRG == -1 || !isPresent(pilot))
+            return false;
+        switch ((M::getWord40(message) >> M::WordReasonShift) & 7) {
+        case 2:
+            character->requestAction(5, 3);
+            break;
+        case 3:
+        case 4:
+            if (character->mRno1 != uCharacter::ModeDie && character->mRno1 != uCharacter::ModeMechIdle)
+                character->requestAction(uCharacter::ModeDie, 0);
+            break;
+        default:
+            character->requestAction(2, 15);
+            break;
+        }
+        character->mUCharFlag0 &= ~uCharacter::Flag0Puppet;
+        character->resetWeaponCharge();
+        pilot->setDrawEnable(true);
+        pilot->setParent(nullptr, -1);
+        if (auto* human = zeCast<uHuman>(pilot))
+            human->onLeaveMech();
+        pilot->setPos(character->getPos());
+        const ZeQuaternion& turn = character->getQuat();
+        pilot->setQuat(ZeQuaternion(0.0f, turn.y, 0.0f, turn.w));
+        character->mStatus &= ~uCharacter::StatusAboard;
+        pilot->mStatus &= ~uCharacter::StatusAboard;
+        getOff();
+        return true;
+    }
+    if (group == uCharacter::GroupMech && character->mGroup == uCharacter::GroupHuman) {
+        auto* mech = zeCast<uRigant>(rideRG < 0 ? nullptr : getItem(sItemManager::TableMech, u8(rideRG)));
+        if (!mech || mech->getState() != cUnit::StateAlive)
+            return false;
+        const s32 owner = cPlayer::findNoByChar(mech);
+        if (owner >= 0)
+            return owner == cPlayer::getLocalNo();
+        if (mech->mRno1 == uCharacter::ModeMechIdle) {
+            mech->restoreMode10();
+            mech->restoreMode10Parts();
+        }
+        mpThink->mpPilot = character;
+        character->requestAction(5, 0);
+        mech->requestActionForce(0, 0);
+        if (auto* human = zeCast<uHuman>(character))
+            human->onBoardMech();
+        mpThink->mpRide = mech;
+        mech->attachPilot(character);
+        character->resetWeaponCharge();
+        character->mStatus |= uCharacter::StatusAboard;
+        mech->mStatus = (mech->mStatus | uCharacter::StatusAboard) & ~uCharacter::StatusBoardable;
+        mpSubChar = character;
+        mpChar = mech;
+        rideOn();
+        character->setTinyRandom(&mTinyRandom);
+        mech->setTinyRandom(&mTinyRandom);
+        return true;
+    }
+    return false;
+}
+
+// Sending.
+
+bool uControl::send(u32 kind, u32 subChannel, bool reliable, const u8* message) {
+    sVelderNetwork* network = getNetwork();
+    if (!network || network->sendAction(kind, subChannel, this, mpThink, mpChar, reliable, message) <= 0)
+        return false;
+    mIsSentThisFrame = 1;
+    return true;
+}
+
+void uControl::sendDamageReport() {
+    u8 block[kMessageSize] = {};
+    M out(block);
+    const cHit::DmgInfo* info = getHitRecord(mpChar);
+    s16 hitNo = -1;
+    out.setU8(66, M::kNone);
+    if (info) {
+        out.setVector(M::OffPos, info->DmgVec);
+        out.setU32(M::OffAngle, u32(info->Attribute));
+        hitNo = info->NodeNo;
+        const s32 attacker = cPlayer::findNoByChar(mpChar->mpHitInfoChar);
+        out.setU8(66, attacker < 0 ? M::kNone : u8(attacker));
+    }
+    out.setU32(60, mpChar->mNetDmgUniqueId);
+    out.setS16(64, hitNo);
+    if (hitNo >= 0)
+        send(M::KindDamage, 0, false, block);
+}
+
+void uControl::sendActionStep() {
+    uCharacter* character = mpChar;
+    sVelderNetwork* network = getNetwork();
+    if (!character || !network || character->mControlStatus != uCharacter::ControlPlayer)
+        return;
+    if (!network->isMyIndex(getPlayerNo())) {
+        if (character->mUCharFlag0 & uCharacter::Flag0DamageSent) {
+            sendDamageReport();
+            character->mUCharFlag0 &= ~uCharacter::Flag0DamageSent;
+        }
+        return;
+    }
+    if ((character->mStatus & uCharacter::StatusMechDied) && mpThink) {
+        u8 block[kMessageSize] = {};
+        M out(block);
+        sVelderNetwork::packState(block, character);
+        const cThink::DamageSource& source = mpThink->mDamageSource;
+        out.setU8(kPayloadD, source.mPlNo);
+        out.setU32(M::OffPayload, source.mUnitCode);
+        out.setU32(kPayloadE, source.mSourceCode);
+        send(M::KindDie, 0, true, block);
+        if (!character->isPuppet())
+            recordDeath(block);
+    }
+    if (mpThink && mpThink->mIsActionStarted) {
+        sendNewAction();
+    } else if (character->mUCharFlag0 & kFlag0Reload) {
+        u8 block[kMessageSize] = {};
+        M(block).setU8(M::OffPayload, 1);
+        send(M::KindReload, 0, false, block);
+    } else if (character->mChargeReq) {
+        u8 block[kMessageSize] = {};
+        M(block).setU8(M::OffPayload, character->mChargeReq);
+        send(M::KindCharge, 0, false, block);
+    }
+    if (mIsSentThisFrame) {
+        mLastSendFrame = getClock();
+        mLastSendPos = mpChar ? mpChar->getPos() : mLastSendPos;
+    }
+}
+
+bool uControl::sendNewAction() {
+    uCharacter* character = mpChar;
+    u8 block[kMessageSize] = {};
+    M out(block);
+    const u8 mode = u8(character->mActReqNo), action = u8(character->mActReqNo >> 8);
+    const cThink::DamageSource& source = mpThink->mDamageSource;
+    auto withState = [&] { sVelderNetwork::packState(block, character); };
+
+    if (mpThink->mActionCode == kCodeGiveUp) {
+        mRideOffReason = 3;
+        withState();
+        out.setU32(M::OffPayload, source.mUnitCode);
+        out.setU32(kPayloadD, mRidedRgGITK);
+        out.setU8(kPayloadE, source.mPlNo);
+        if (!character->isPuppet())
+            recordKill(block);
+        const bool sent = send(M::KindGiveUp, 0, true, block);
+        if (sVelderNetwork* network = getNetwork(); network && getPlayerNo() >= 0)
+            network->noticeKill(u32(getPlayerNo()), source.mPlNo, mRidedRgGITK);
+        return sent;
+    }
+    if (mode == 3 && action == 12) {
+        mRideOffReason = 2;
+        withState();
+        return send(M::KindThrownOut, 0, true, block);
+    }
+    if (mode == 3 || mode == 4) {
+        withState();
+        if (const cHit::DmgInfo* info = getHitRecord(character)) {
+            const ZeVector3 dir = normalize(info->DmgVec);
+            out.setS16(M::OffPayload, s16(dir.x * kDirScale));
+            out.setS16(kPayloadC, s16(dir.y * kDirScale));
+            out.setS16(kPayloadD, s16(dir.z * kDirScale));
+            out.setU32(kPayloadE, u32(info->Attribute));
+        }
+        return send(M::KindHit, 0, true, block);
+    }
+    if (mode == 0 && (action == 37 || action == 71)) {
+        withState();
+        sendAnchor(block);
+        return send(M::KindAnchor, 0, true, block);
+    }
+    if (mode == 0 && action >= 3 && action <= 10) {
+        withState();
+        return send(M::KindStep, 0, false, block);
+    }
+    if (character->mUCharFlag0 & kFlag0Reload) {
+        withState();
+        out.setU8(M::OffPayload, 1);
+        return send(M::KindReloadState, 0, false, block);
+    }
+    if (character->mChargeReq) {
+        withState();
+        out.setU8(M::OffPayload, character->mChargeReq);
+        return send(M::KindChargeState, 0, false, block);
+    }
+    if (mode == 2 && action == 13) {
+        withState();
+        const cItemPost& post = mpThink->mItemPost;
+        const auto* item = zeCast<uCharacter>(post.getItem());
+        out.setU8(M::OffPayload, u8(item ? item->mItemStatus.mItemKind : post.mKind));
+        out.setU8(kPayloadB, u8(item ? item->mItemStatus.mItemIndex : post.mIndex));
+        return send(M::KindTake, 0, true, block);
+    }
+    if (mode == 5 && action == 0)
+        return false;
+    if (mode == 5 && action == 2) {
+        mRideOffReason = 1;
+        withState();
+        return send(M::KindLeave, 0, true, block);
+    }
+    if (mode == 2 && (action == 15 || action == 16))
+        return false;
+    if (mode == 0 && action == 13) {
+        withState();
+        return send(M::KindGuard, 0, false, block);
+    }
+    withState();
+    if (mode == 2 && action == 27) {
+        out.setVector(M::OffPayload, character->getPos());
+        return send(M::KindPlace, 0, true, block);
+    }
+    if (mode == 2 && action >= 17 && action <= 20) {
+        if (getClock() - mLastSendFrame < kFastActionInterval)
+            return false;
+        return send(M::KindAction, 0, false, block);
+    }
+    const bool creatureAction =
+        character->mGroup == uCharacter::GroupCreature && mode == 1 &&
+        !((character->mId == 0xA2 || character->mId == 0xA3) && (action == 20 || action == 11));
+    return send(M::KindAction, 0, creatureAction, block);
+}
+
+void uControl::sendAnchor(u8* block) {
+    M out(block);
+    const auto* anchor = zeCast<uWp00>(mpChar->getAnchorWeapon());
+    u32 target = 4;
+    u8 index = 0;
+    if (anchor) {
+        switch (anchor->mRno2) {
+        case 4:
+            target = 5;
+            break;
+        case 5:
+            target = 3;
+            break;
+        case 6: {
+            const auto* aimed = zeCast<uCharacter>(anchor->mpTarget);
+            if (aimed && aimed->getState() == cUnit::StateAlive) {
+                if (aimed->mGroup == uCharacter::GroupMech && getItemIndex(aimed) != M::kNone)
+                    target = 1, index = getItemIndex(aimed);
+                else if (aimed->mGroup == uCharacter::GroupWeapon && getItemIndex(aimed) != M::kNone)
+                    target = 2, index = getItemIndex(aimed);
+                else if (aimed->mGroup == uCharacter::GroupCreature && cPlayer::findNoByChar(aimed) >= 0)
+                    target = 6, index = u8(cPlayer::findNoByChar(aimed));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    out.setU32(128, target);
+    out.setU8(132, index);
+    out.setU8(133, 0);
+    if (!anchor)
+        return;
+    const bool hooked = target == 1 || target == 2 || target == 6;
+    const ZeVector3 position = hooked ? anchor->mAnchorHookPos : anchor->getPos();
+    const ZeQuaternion turn = hooked ? anchor->mAnchorHookQuat : anchor->getQuat();
+    out.setVector(M::OffPayload, position);
+    out.setF32(kPayloadF, turn.x);
+    out.setF32(kPayloadF + 4, turn.y);
+    out.setF32(kPayloadF + 8, turn.z);
+    out.setF32(kPayloadF + 12, turn.w);
+    if (hooked)
+        out.setU8(133, anchor->mAnchorJoint);
+}
+
+void uControl::sendMoveStep() {
+    uCharacter* character = mpChar;
+    sVelderNetwork* network = getNetwork();
+    if (!character || !network || character->mControlStatus != uCharacter::ControlPlayer ||
+        !network->isMyIndex(getPlayerNo()) || mIsSentThisFrame)
+        return;
+    const ZeVector3 d = character->getPos() - mLastSendPos;
+    const bool far = d.x * d.x + d.y * d.y + d.z * d.z > kSendDistanceSq;
+    const auto* fighter = zeCast<uFighter>(character);
+    const bool due =
+        getClock() - mLastSendFrame > kMoveSendInterval && fighter && fighter->isSyncMoveAction();
+    if (!far && !due)
+        return;
+    u8 block[kMessageSize] = {};
+    sVelderNetwork::packMove(block, character);
+    if (!send(M::KindMove, 0, false, block))
+        return;
+    mLastSendFrame = getClock();
+    mLastSendPos = character->getPos();
+}
+
+void uControl::sendState() {
+    uCharacter* character = mpChar;
+    sVelderNetwork* network = getNetwork();
+    if (!character || !network || character->mControlStatus != uCharacter::ControlPlayer ||
+        !network->isMyIndex(getPlayerNo()))
+        return;
+    u8 block[kMessageSize] = {};
+    M out(block);
+    for (u32 slot = 0; slot < 2; ++slot) {
+        const auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
+        if (weapon && weapon->getState() == cUnit::StateAlive)
+            character->mWepChargeLevel[slot] = weapon->mCharge;
+    }
+    sVelderNetwork::packState(block, character);
+    out.setVector(M::OffPayload, character->mShootTargetDir);
+    out.setVector(kPayloadF, character->mShootFirePos[0]);
+    out.setVector(124, character->mShootFirePos[1]);
+    const u8 shot = character->mShotReq2;
+    for (u32 slot = 0; slot < 2; ++slot) {
+        if (shot & (1u << slot))
+            out.setU32(136 + 4 * slot, character->mpWp[slot] ? character->mpWp[slot]->mNetUniqueId : 0);
+    }
+    out.setU8(144, shot);
+    out.setU8(146, character->mWepChargeLevel[0]);
+    out.setU8(147, character->mWepChargeLevel[1]);
+    for (u32 k = 0; k < kLockSlots * uCharacter::kMultiLockNum; ++k) {
+        const cUnit* target =
+            character->mpMultiLockTarget[k / uCharacter::kMultiLockNum][k % uCharacter::kMultiLockNum];
+        u8 first = M::kNone, second = M::kNone;
+        const s32 player = cPlayer::findNoByChar(target);
+        if (player >= 0) {
+            first = u8(player);
+        } else if (const auto* bomb = zeCast<uShellModel0B>(target)) {
+            first = u8(bomb->mItemStatus.mItemKind);
+            second = getItemIndex(bomb);
+        }
+        out.setU8(kLockFirst + k, first);
+        out.setU8(kLockSecond + k, second);
+    }
+    const bool isHuman = character->mGroup == uCharacter::GroupHuman;
+    const u32 subChannel = isHuman && (shot & 0x2) ? 3 : 0;
+    const bool reliable = isAlwaysReliableWeapon(character->mpWp[0]) ||
+                          isAlwaysReliableWeapon(character->mpWp[1]) || (isHuman && (shot & 0x40));
+    const u32 kind = mpThink && mpThink->mShotMode == 1 ? M::KindShot : M::KindShotState;
+    network->sendAction(kind, subChannel, this, mpThink, character, reliable, block);
+}
+
+void uControl::sendWeaponDrops() {
+    uCharacter* character = mpChar;
+    if (!character || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer ||
+        (character->mGroup != uCharacter::GroupHuman && character->mGroup != uCharacter::GroupMech))
+        return;
+    for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
+        uCharacter* weapon = character->mpWp[slot];
+        if (character->mWepDropReq[slot] != 1 || !weapon)
+            continue;
+        if (sItemManager* items = sItemManager::spInstance)
+            items->requestRelease(weapon, this);
+        if (!character->isPuppet()) {
+            u8 block[kMessageSize] = {};
+            M out(block);
+            out.setU8(M::OffPos, u8(cItemStatus::KindWeapon));
+            out.setU8(45, getItemIndex(weapon));
+            out.setU8(46, u8(slot));
+            send(M::KindWeaponDrop, 1, true, block);
+        }
+        character->dropWeaponSlot(slot);
+        character->mWepDropReq[slot] = 0;
+    }
+}
+
+void uControl::sendPartsBreak() {
+    uCharacter* character = mpChar;
+    if (!character || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer ||
+        character->isPuppet() || !character->mpCharParam)
+        return;
+    const u32 parts = std::min(character->getPartsNum(), uCharacter::kPartsNum);
+    bool changed = false;
+    u32 mask = 0;
+    for (u32 part = 0; part < parts; ++part) {
+        if (character->isPartsBreak(part) && !character->mIsPartsBreakEnd[part]) {
+            character->mIsPartsBreakReq[part] = character->mIsPartsBreakEnd[part] = true;
+            changed = true;
+        }
+        if (character->mIsPartsBreakEnd[part])
+            mask |= 1u << part;
+    }
+    if (!changed)
+        return;
+    u8 block[kMessageSize] = {};
+    M(block).setU32(M::OffPos, mask & 0xFFFF);
+    send(M::KindPartsBreak, 2, true, block);
+}
+
+void uControl::sendItemGet() {
+    uCharacter* character = mpChar;
+    if (!character || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer ||
+        (character->mGroup != uCharacter::GroupHuman && character->mGroup != uCharacter::GroupMech) ||
+        character->mGetItemId == -1)
+        return;
+    if (!character->isPuppet()) {
+        u8 block[kMessageSize] = {};
+        sVelderNetwork::packMove(block, character);
+        M(block).setU8(M::OffLife, u8(character->mGetItemId));
+        send(M::KindItemGet, 0, false, block);
+    }
+    character->mGetItemId = -1;
+}
+
+void uControl::sendMechEvent() {
+    auto* mech = zeCast<uRigant>(mpChar);
+    if (!mech || !getNetwork() || mech->mControlStatus != uCharacter::ControlPlayer)
+        return;
+    for (u32 latch = 0; latch < uRigant::kEventLatchNum; ++latch) {
+        if (!mech->mEventLatch[latch][0] || mech->mEventLatch[latch][1])
+            continue;
+        mech->mEventLatch[latch][1] = 1;
+        if (!mech->isPuppet()) {
+            const u8 block[kMessageSize] = {};
+            send(M::KindMechEvent1 + latch, 0, false, block);
+        }
+    }
 }

@@ -98,6 +98,10 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
                ~u32(cUnitMessage::WordStatusBit9 | cUnitMessage::WordLight | cUnitMessage::WordMechByte);
     if (character->mStatus & (1u << 9))
         word |= cUnitMessage::WordStatusBit9;
+    const cPlayer* slot = cPlayer::getSlot(cPlayer::findNoByChar(character));
+    const uCtrlPlayer* controller = slot ? slot->getCtrlPl() : nullptr;
+    if (controller && controller->mIsLightOn)
+        word |= cUnitMessage::WordLight;
     const auto* mech = zeCast<uRigant>(character);
     if (mech && mech->mNetModeByte)
         word |= cUnitMessage::WordMechByte;

@@ -37,6 +37,9 @@ NetMachine::NetMachine(u64 userId) : mpModule(std::make_unique<vdNet::Module>())
 NetMachine::~NetMachine() {
     with([] { vdNet::shutdown(); });
     machines().erase(std::find(machines().begin(), machines().end(), this));
+    // The last machine gives the list's memory back: a test's heaps may not outlive it.
+    if (machines().empty())
+        std::vector<NetMachine*>().swap(machines());
 }
 
 void NetMachine::start() {

@@ -1,0 +1,1269 @@
+// The controllers' unit messages: sending on this machine's player, queueing,
+// picking and applying on a remote player's puppet, and a round trip between
+// two machines in one process.
+#include "CharacterServicesSupport.h"
+#include "NetMachines.h"
+#include "ZeRandom.h"
+#include "cCharParam.h"
+#include "cThinkNetPuppet.h"
+#include "sItemManager.h"
+#include "sVelderNetwork.h"
+#include "uRigant.h"
+#include "uShellModel.h"
+#include "uWeapon.h"
+#include "vdNetMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using M = cUnitMessage;
+
+constexpr u8 kId = 0xF2;
+constexpr u8 kType = 0x00;
+constexpr u32 thinkId(u32 family, u8 group) {
+    return family << 24 | u32(group) << 16 | u32(kId) << 8 | kType;
+}
+
+/// This machine's player's think: requests the action it is given and reports
+/// it as newly started.
+class NetThinkPlayer : public cThink {
+    ZE_CLASS(NetThinkPlayer, cThink)
+public:
+    bool think(uCharacter* character) override {
+        mIsActionStarted = mIsStarting ? 1 : 0;
+        if (mIsStarting) {
+            character->requestAction(mMode, mAction);
+            mActionCode = mCode;
+        }
+        mIsStarting = false;
+        if (mIsReloading)
+            character->mUCharFlag0 |= 1u << 25;
+        character->mChargeReq = mCharge;
+        if (mOnThink)
+            mOnThink();
+        return true;
+    }
+    /// Starts (mode, action) with think action code `code` in the next frame.
+    void start(u8 mode, u8 action, u8 code = 0) {
+        mMode = mode;
+        mAction = action;
+        mCode = code;
+        mIsStarting = true;
+    }
+
+    u8 mMode = 0;
+    u8 mAction = 0;
+    u8 mCode = 0;
+    bool mIsStarting = false;
+    bool mIsReloading = false;  // the reload bit set while thinking
+    u8 mCharge = 0;             // the charge request made while thinking
+    std::function<void()> mOnThink;
+};
+ZE_CLASS_DEFINE_EX(NetThinkPlayer, cThink, Unit, thinkId(uControl::FamilyPlayer, uCharacter::GroupHuman), 0)
+
+class NetThinkPlayerMech : public NetThinkPlayer {
+    ZE_CLASS(NetThinkPlayerMech, NetThinkPlayer)
+};
+ZE_CLASS_DEFINE_EX(NetThinkPlayerMech, NetThinkPlayer, Unit,
+                   thinkId(uControl::FamilyPlayer, uCharacter::GroupMech), 0)
+
+class NetThinkPuppet : public cThinkNetPuppet {
+    ZE_CLASS(NetThinkPuppet, cThinkNetPuppet)
+};
+ZE_CLASS_DEFINE_EX(NetThinkPuppet, cThinkNetPuppet, Unit,
+                   thinkId(uControl::FamilyPuppet, uCharacter::GroupHuman), 0)
+
+class NetThinkPuppetMech : public cThinkNetPuppet {
+    ZE_CLASS(NetThinkPuppetMech, cThinkNetPuppet)
+};
+ZE_CLASS_DEFINE_EX(NetThinkPuppetMech, cThinkNetPuppet, Unit,
+                   thinkId(uControl::FamilyPuppet, uCharacter::GroupMech), 0)
+
+/// A fighter whose height-keeping request the test names.
+class HeightFighter : public TestFighter {
+public:
+    bool isKeepHeightAction(u8 mode, u8 action) const override { return mode == 0 && action == mKeepAction; }
+    u8 mKeepAction = 255;
+};
+
+/// One machine's unit manager, network system and item tables; `enter` makes
+/// them the current ones.
+struct Machine {
+    explicit Machine(s32 myIndex)
+        : mpSaved{sUnit::spInstance, sNetwork::spInstance, sItemManager::spInstance} {
+        mpUnits = std::make_unique<sUnit>();
+        mpNet = std::make_unique<Net>(myIndex);
+        mpItems = std::make_unique<sItemManager>();
+        leave();
+    }
+    ~Machine() {
+        mpUnits.reset();
+        leave();
+    }
+    void enter() {
+        sUnit::spInstance = mpUnits.get();
+        sNetwork::spInstance = mpNet.get();
+        sItemManager::spInstance = mpItems.get();
+    }
+    void leave() {
+        sUnit::spInstance = mpSaved.mpUnits;
+        sNetwork::spInstance = mpSaved.mpNet;
+        sItemManager::spInstance = mpSaved.mpItems;
+    }
+
+    struct Net : sVelderNetwork {
+        explicit Net(s32 myIndex) {
+            mState = StateSession;
+            mMyIndex = myIndex;
+        }
+        void setMyIndex(s32 index) { mMyIndex = index; }
+    };
+    struct Saved {
+        sUnit* mpUnits;
+        sNetwork* mpNet;
+        sItemManager* mpItems;
+    } mpSaved;
+    std::unique_ptr<sUnit> mpUnits;
+    std::unique_ptr<Net> mpNet;
+    std::unique_ptr<sItemManager> mpItems;
+};
+
+/// A message block the tests write.
+struct Message {
+    Message(u32 kind, u32 slot, bool reliable = false, u32 subChannel = 0) : mBytes(M::kSize, 0) {
+        M out = writer();
+        out.setHeader(kind, subChannel, reliable);
+        out.setU32(M::OffWord40,
+                   uCharacter::GroupHuman | 0xFFu << 8 | uCharacter::ControlPlayer << 16 | slot << 19);
+        out.setU8(M::OffMode, 0);
+        out.setU8(M::OffAction, 0);
+        for (u32 i = 0; i < 3; ++i)
+            out.setU8(M::OffWeapon + i, M::kNone);
+        for (u32 k = 0; k < 8; ++k)
+            out.setU8(156 + k, M::kNone);
+        out.setU8(66, M::kNone);
+        out.setU8(44, 1);
+    }
+    M writer() { return M(mBytes.data()); }
+    u8* data() { return mBytes.data(); }
+    std::vector<u8> mBytes;
+};
+
+class NetControlTest : public CharacterServicesTest {
+protected:
+    static constexpr s32 kSender = 0;    // machine A's player, a puppet on machine B
+    static constexpr s32 kReceiver = 1;  // machine B's own player
+
+    void SetUp() override {
+        CharacterServicesTest::SetUp();
+        cPlayer::activate(kSender);
+        cPlayer::activate(kReceiver);
+        mpA = std::make_unique<Machine>(kSender);
+        mpB = std::make_unique<Machine>(kReceiver);
+    }
+    void TearDown() override {
+        for (s32 i = 0; i < 2; ++i) {
+            if (cPlayer* slot = cPlayer::getSlot(i))
+                slot->mpCtrlPl = nullptr;
+        }
+        mpA.reset();
+        mpB.reset();
+        CharacterServicesTest::TearDown();
+    }
+
+    /// A running fighter of the current machine with the test's class bytes.
+    template <class T = TestFighter>
+    T* fighter(u8 group = uCharacter::GroupHuman) {
+        auto* made = new T;
+        made->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, made));
+        frame();
+        made->mRno0 = uCharacter::RoutineUpdate;
+        made->mGroup = group;
+        made->mId = kId;
+        made->mType = kType;
+        made->mLife = 100.0f;
+        made->mLifeMax = 100.0f;
+        return made;
+    }
+    /// The player controller of `plNo` for `character` on the current machine,
+    /// past its start step.
+    uCtrlPlayer* controller(uCharacter* character, s32 plNo) {
+        auto* made = static_cast<uCtrlPlayer*>(uControl::create(uControl::TypePlayer));
+        made->mPlNo = plNo;
+        made->mpChar = character;
+        made->bindThink();
+        EXPECT_TRUE(sUnit::spInstance->addUnit(uControl::LinePlayerCtrl, made));
+        frame();
+        return made;
+    }
+    /// Machine B's controller of machine A's player, the one slot 0 routes to,
+    /// with its first message seen.
+    uCtrlPlayer* puppet(uCharacter* character) {
+        uCtrlPlayer* made = controller(character, kSender);
+        cPlayer::getSlot(kSender)->mpCtrlPl = made;
+        made->mIsReady = 1;
+        return made;
+    }
+    static NetThinkPlayer* thinkOf(const uControl* made) { return zeCast<NetThinkPlayer>(made->mpThink); }
+    static cThinkNetPuppet* puppetOf(const uControl* made) { return zeCast<cThinkNetPuppet>(made->mpThink); }
+    sVelderNetwork& net() { return *zeCast<sVelderNetwork>(sNetwork::spInstance); }
+    sItemManager& items() { return *sItemManager::spInstance; }
+    /// The message routed on the current machine, then one frame.
+    bool deliver(Message& message) {
+        const bool routed = net().routeUnitMessage(message.data(), M::kSize);
+        frame();
+        return routed;
+    }
+    void setClock(u32 clock) { mpMain->mSystemTimerVF = f32(clock); }
+    /// The one message the current machine sent since the last clear; null and a
+    /// failure otherwise.
+    const u8* sentOne() {
+        EXPECT_EQ(net().getSentNum(), 1u);
+        return net().getSentNum() == 1 ? net().getSent(0) : nullptr;
+    }
+
+    std::unique_ptr<Machine> mpA;
+    std::unique_ptr<Machine> mpB;
+};
+
+TEST_F(NetControlTest, TheQueueHolds128MessagesAndEmptiesOnlyWhenAllAreDone) {
+    mpB->enter();
+    uCtrlPlayer* remote = puppet(fighter());
+    Message move(M::KindMove, kSender);
+    for (u32 i = 0; i < uControl::kMessageNum; ++i)
+        ASSERT_TRUE(remote->queueMessage(move.data())) << i;
+    EXPECT_FALSE(remote->queueMessage(move.data()));
+    EXPECT_FALSE(net().isAppError());
+    Message death(M::KindDeath, kSender, true);
+    EXPECT_FALSE(remote->queueMessage(death.data()));
+    EXPECT_TRUE(net().isAppError());
+    EXPECT_EQ(net().getAppError(), sVelderNetwork::AppErrorMessage);
+
+    // One message not yet done keeps the whole queue.
+    for (u32 i = 0; i < uControl::kMessageNum - 1; ++i)
+        M(remote->getMessage(i)).setDone();
+    remote->clearMessageQueue();
+    EXPECT_EQ(remote->getMessageNum(), uControl::kMessageNum);
+    M(remote->getMessage(uControl::kMessageNum - 1)).setDone();
+    remote->clearMessageQueue();
+    EXPECT_EQ(remote->getMessageNum(), 0u);
+    mpB->leave();
+
+    // A controller made offline has no blocks to copy into.
+    uCtrlPlayer offline;
+    EXPECT_FALSE(offline.queueMessage(move.data()));
+}
+
+TEST_F(NetControlTest, RoutingRefusesCutOwnAndUnknownSlotsAndWakesTheController) {
+    mpB->enter();
+    uCtrlPlayer* remote = puppet(fighter());
+    remote->mIsReady = 0;
+    Message move(M::KindMove, kSender);
+    for (u32 size : {0u, 1u, 24u, 100u, M::kSize - 1, M::kSize + 1})
+        EXPECT_FALSE(net().routeUnitMessage(move.data(), size)) << size;
+    EXPECT_EQ(remote->mIsReady, 0);
+    Message own(M::KindMove,
+                kReceiver);  // no peer speaks for this machine's player
+    EXPECT_FALSE(net().routeUnitMessage(own.data(), M::kSize));
+    Message nobody(M::KindMove, 5);
+    EXPECT_FALSE(net().routeUnitMessage(nobody.data(), M::kSize));
+    EXPECT_EQ(remote->getMessageNum(), 0u);
+
+    // A sender's marks are not the receiver's.
+    move.writer().setTaken();
+    move.writer().setDone();
+    EXPECT_TRUE(net().routeUnitMessage(move.data(), M::kSize));
+    EXPECT_EQ(remote->mIsReady, 1);
+    ASSERT_EQ(remote->getMessageNum(), 1u);
+    EXPECT_FALSE(M::isTaken(remote->getMessage(0)));
+    EXPECT_FALSE(M::isDone(remote->getMessage(0)));
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, ScoreMessagesAreRecordedOnArrivalOnce) {
+    mpB->enter();
+    uCtrlPlayer* remote = puppet(fighter());
+    cInfoGame& game = mpMain->game();
+    const s32 deaths = game.mNetWork.dieCountPerson[kSender];
+    Message die(M::KindDie, kSender, true);
+    die.writer().setU8(104, M::kNone);
+    ASSERT_TRUE(net().routeUnitMessage(die.data(), M::kSize));
+    EXPECT_EQ(game.mNetWork.dieCountPerson[kSender], deaths + 1);
+    ASSERT_EQ(remote->getMessageNum(), 1u);
+    EXPECT_TRUE(M::isDone(remote->getMessage(0)));
+    EXPECT_FALSE(remote->handleScoreMessage(remote->getMessage(0)));  // done already
+
+    const struct {
+        const char* mpName;
+        u32 mKind;
+        u32 mSubChannel;
+        bool mIsHandled;
+    } cases[] = {{"death", M::KindDie, 0, true},
+                 {"give-up", M::KindGiveUp, 0, true},
+                 {"side channel", M::KindDie, 1, false},
+                 {"other kind", M::KindDeath, 0, false}};
+    for (const auto& row : cases) {
+        Message message(row.mKind, kSender, true, row.mSubChannel);
+        EXPECT_EQ(remote->handleScoreMessage(message.data()), row.mIsHandled) << row.mpName;
+        EXPECT_EQ(M::isDone(message.data()), row.mIsHandled) << row.mpName;
+    }
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, PickingAppliesOneMainMessageAndTheNewestOfEachSideChannel) {
+    mpB->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* remote = puppet(body);
+    auto state = [](f32 life, u32 clock, bool reliable = true) {
+        Message message(M::KindState, kSender, reliable);
+        message.writer().setF32(M::OffLife, life);
+        message.writer().setU32(M::OffClock, clock);
+        return message;
+    };
+    auto queue = [&](Message message) { ASSERT_TRUE(net().routeUnitMessage(message.data(), M::kSize)); };
+
+    // Two reliable ones: the last.
+    queue(state(10.0f, 50));
+    queue(state(20.0f, 51));
+    frame();
+    EXPECT_EQ(body->mLife, 20.0f);
+    EXPECT_EQ(remote->mLastActionTimeStamp, 51u);
+    EXPECT_TRUE(M::isDone(remote->getMessage(0)) && M::isDone(remote->getMessage(1)));
+
+    // Among unreliable ones the highest kind, and one older than the last applied
+    // is dropped.
+    Message charge(M::KindCharge, kSender);
+    charge.writer().setU8(M::OffPayload, 2);
+    charge.writer().setU32(M::OffClock, 60);
+    queue(state(30.0f, 61, false));
+    queue(charge);
+    frame();
+    EXPECT_EQ(body->mChargeReq, 2);
+    EXPECT_EQ(body->mLife, 20.0f);
+    queue(state(40.0f, 59, false));
+    frame();
+    EXPECT_EQ(body->mLife, 20.0f) << "older than the last applied";
+    EXPECT_EQ(remote->mLastActionTimeStamp, 60u);
+
+    // A damage report is applied whatever its clock.
+    Message damage(M::KindDamage, kSender);
+    damage.writer().setU32(M::OffClock, 1);
+    damage.writer().setS16(64, 3);
+    queue(damage);
+    frame();
+    EXPECT_EQ(remote->mpThink->mIsDmgReqFromPuppet, 1);
+    EXPECT_EQ(remote->mpThink->mDamageReq.mHitNo, 3u);
+
+    // A death message chosen first is kept over a later reliable one.
+    Message death(M::KindDeath, kSender, true);
+    queue(death);
+    queue(state(50.0f, 70));
+    frame();
+    EXPECT_EQ(remote->getStep(), uControl::StepEnd);
+    EXPECT_EQ(body->mLife, 20.0f);
+
+    // Side channels: the newest of each.
+    remote->setStep(uControl::StepRun);
+    for (u32 part : {1u, 2u}) {
+        Message parts(M::KindPartsBreak, kSender, true, 2);
+        parts.writer().setU32(M::OffPos, 1u << part);
+        queue(parts);
+    }
+    frame();
+    EXPECT_FALSE(body->mIsPartsBreakEnd[1]);
+    EXPECT_TRUE(body->mIsPartsBreakEnd[2]);
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, AfterADeathOnlyScoreKindsMayComeReliably) {
+    mpB->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* remote = puppet(body);
+    Message die(M::KindDie, kSender, true);
+    die.writer().setF32(M::OffLife, 0.0f);
+    deliver(die);
+    EXPECT_TRUE(remote->mIsDieReceived);
+    EXPECT_EQ(body->mLife, 0.0f);
+    Message giveUp(M::KindGiveUp, kSender, true);
+    deliver(giveUp);
+    EXPECT_FALSE(net().isAppError());
+    Message state(M::KindState, kSender, true);
+    state.writer().setF32(M::OffLife, 70.0f);
+    deliver(state);
+    EXPECT_TRUE(net().isAppError());
+    EXPECT_EQ(net().getAppError(), sVelderNetwork::AppErrorMessage);
+    EXPECT_EQ(body->mLife, 0.0f);
+    mpB->leave();
+}
+
+/// A fighter that records the pick-up hook and has eight parts.
+class ProbeFighter : public TestFighter {
+public:
+    void onNetPickUp(cUnit* item) override { mpPicked = item; }
+    u32 getPartsNum() const override { return 8; }
+    cUnit* mpPicked = nullptr;
+};
+
+TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
+    mpB->enter();
+    ProbeFighter* body = fighter<ProbeFighter>();
+    uCtrlPlayer* remote = puppet(body);
+    cThinkNetPuppet* think = puppetOf(remote);
+    ASSERT_NE(think, nullptr);
+    ASSERT_TRUE(body->mHit.init(body, 1, true));
+    auto* weapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    uWeapon::Param param;
+    param.mTotalLimit = 50;
+    param.mLoadMax = 10;
+    weapon->mpParam = &param;
+    ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 4, weapon));
+    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    mech->mId = 0x33;  // no player's mech
+    ASSERT_TRUE(items().setItem(sItemManager::TableMech, 3, mech));
+    mpB->mpNet->mLinkValue[2] = 0.5f;
+
+    const struct {
+        const char* mpName;
+        u32 mKind;
+        bool mIsReliable;
+        std::function<void(M&)> mWrite;
+        std::function<void()> mCheck;
+    } cases[] = {
+        {"movement", M::KindMove, false,
+         [](M& m) {
+             m.setVector(M::OffPos, {10.0f, 20.0f, 30.0f});
+             m.setS16(M::OffMoveVec, 16384);
+             m.setS16(M::OffMoveVec + 4, -32767);
+         },
+         [&] {
+             EXPECT_EQ(body->getPos().z, 30.0f);
+             EXPECT_NEAR(body->mMoveVec.x, 16384.0f / 32767.0f, 1e-6f);
+             EXPECT_EQ(body->mMoveVec.z, -1.0f);
+         }},
+        {"action", M::KindAction, false,
+         [](M& m) {
+             m.setU8(M::OffMode, 0);
+             m.setU8(M::OffAction, 3);
+             m.setF32(M::OffLife, 64.0f);
+         },
+         [&] {
+             EXPECT_EQ(body->mActReqNo, 0x0300);
+             EXPECT_EQ(body->mLife, 64.0f);
+         }},
+        {"refused kind 4", 4, false, [](M& m) { m.setF32(M::OffLife, 1.0f); },
+         [&] { EXPECT_NE(body->mLife, 1.0f); }},
+        {"refused kind 33", 33, false, [](M& m) { m.setF32(M::OffLife, 1.0f); },
+         [&] { EXPECT_NE(body->mLife, 1.0f); }},
+        {"refused kind 40", 40, false, [](M& m) { m.setF32(M::OffLife, 1.0f); },
+         [&] { EXPECT_NE(body->mLife, 1.0f); }},
+        {"charge", M::KindCharge, false, [](M& m) { m.setU8(M::OffPayload, 3); },
+         [&] { EXPECT_EQ(body->mChargeReq, 3); }},
+        {"reload state", M::KindReloadState, false, [](M& m) { m.setU8(M::OffPayload, 1); },
+         [&] { EXPECT_TRUE(body->mUCharFlag0 & (1u << 25)); }},
+        {"hit", M::KindHit, true,
+         [](M& m) {
+             m.setU8(M::OffMode, 3);
+             m.setS16(M::OffPayload + 2, 32767);
+             m.setU32(108, 0x1234);
+         },
+         [&] {
+             EXPECT_EQ(body->mHit.mpDmgInfo->DmgVec.y, 1.0f);
+             EXPECT_EQ(body->mHit.mpDmgInfo->Attribute, 0x1234u);
+         }},
+        {"thrown out", M::KindThrownOut, true, [](M&) {},
+         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeThrownOut); }},
+        {"give up", M::KindGiveUp, true, [](M&) {},
+         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeGiveUp); }},
+        {"leave", M::KindLeave, true, [](M&) {},
+         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeLeave); }},
+        {"take", M::KindTake, true,
+         [](M& m) {
+             m.setU8(M::OffPayload, sItemManager::TableWeapon);
+             m.setU8(101, 4);
+         },
+         [&] {
+             EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeTake);
+             EXPECT_EQ(body->mpPicked, weapon);
+         }},
+        {"item get", M::KindItemGet, false, [](M&) {}, [&] { EXPECT_EQ(think->mSmoothWindow, 0u); }},
+        {"give flag", M::KindFlag19, false, [](M&) {}, [&] { EXPECT_TRUE(body->mUCharFlag0 & (1u << 19)); }},
+        {"parts", M::KindPartsBreak, true, [](M& m) { m.setU32(M::OffPos, 0x81); },
+         [&] {
+             EXPECT_TRUE(body->mIsPartsBreakReq[0] && body->mIsPartsBreakEnd[7]);
+             EXPECT_FALSE(body->mIsPartsBreakEnd[1]);
+         }},
+        {"weapons", M::KindWeapons, true,
+         [](M& m) {
+             m.setU8(45, 4);
+             m.setU8(47, M::kNone);
+             m.setU8(49, 4);
+         },
+         [&] {
+             EXPECT_EQ(think->mpPendingWeapon[0], weapon);
+             EXPECT_EQ(think->mpPendingWeapon[1], nullptr);
+             EXPECT_EQ(think->mpPendingWeapon[2], weapon);
+         }},
+        {"mech takes a weapon", M::KindMechWeapon, true,
+         [](M& m) {
+             m.setU8(45, 3);
+             m.setU8(47, 4);
+             m.setU8(48, 2);
+         },
+         [&] { EXPECT_EQ(mech->mpWp[2], weapon); }},
+        {"place", M::KindPlace, true,
+         [](M& m) {
+             m.setVector(M::OffPayload, {5.0f, 6.0f, 7.0f});
+         },
+         [&] {
+             EXPECT_EQ(body->getPos().x, 5.0f);
+             EXPECT_EQ(body->mActReqNo, 27 << 8 | 2);
+         }},
+        {"damage", M::KindDamage, false,
+         [](M& m) {
+             m.setVector(M::OffPos, {0.0f, 0.0f, -3.0f});
+             m.setU32(M::OffAngle, 7);
+             m.setU32(60, 99);
+             m.setS16(64, 5);
+             m.setU8(66, 3);
+             m.setU8(67, 9);
+         },
+         [&] {
+             const cThink::DamageRequest& request = remote->mpThink->mDamageReq;
+             EXPECT_EQ(remote->mpThink->mIsDmgReqFromPuppet, 1);
+             EXPECT_EQ(request.mVector.z, -3.0f);
+             EXPECT_EQ(request.mWord0, 7u);
+             EXPECT_EQ(request.mWord1, 99u);
+             EXPECT_EQ(request.mHitNo, 5u);
+             EXPECT_EQ(request.mByte0, 3);
+             EXPECT_EQ(request.mByte1, 9);
+         }},
+        {"damage over a poor link", M::KindDamage, false,
+         [](M& m) {
+             m.setS16(64, 6);
+             m.setU8(66, 2);
+         },
+         [&] { EXPECT_EQ(remote->mpThink->mIsDmgReqFromPuppet, 0); }},
+        {"death", M::KindDeath, true,
+         [](M& m) {
+             m.setU8(M::OffWeapon, 4);
+             m.setU16(M::OffPayload, 80);
+         },
+         [&] {
+             EXPECT_EQ(weapon->mBulletMax, 50);
+             EXPECT_EQ(weapon->mBulletNum, 50);
+             EXPECT_EQ(remote->getStep(), uControl::StepEnd);
+         }},
+    };
+    for (const auto& row : cases) {
+        remote->setStep(uControl::StepRun);
+        remote->mIsDieReceived = false;
+        body->mLife = 100.0f;
+        body->mRno1 = 0;
+        Message message(row.mKind, kSender, row.mIsReliable);
+        M writer = message.writer();
+        writer.setF32(M::OffLife, 100.0f);
+        row.mWrite(writer);
+        deliver(message);
+        row.mCheck();
+        SCOPED_TRACE(row.mpName);
+    }
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, OutOfRangeIndicesRefuseTheWholeMessage) {
+    mpB->enter();
+    ProbeFighter* body = fighter<ProbeFighter>();
+    uCtrlPlayer* remote = puppet(body);
+    const struct {
+        const char* mpName;
+        u32 mKind;
+        u32 mOffset;
+        u32 mValue;  // u8 unless mIsWord
+        bool mIsWord;
+    } cases[] = {
+        {"weapon item index", M::KindAction, 88, 128, false},
+        {"weapon item index 200", M::KindMove, 90, 200, false},
+        {"drop slot", M::KindWeaponDrop, 46, 8, false},
+        {"drop item index", M::KindWeaponDrop, 45, 130, false},
+        {"mech weapon slot", M::KindMechWeapon, 48, 9, false},
+        {"take item kind", M::KindTake, 100, 7, false},
+        {"part past the parts", M::KindPartsBreak, 44, 1u << 8, true},
+        {"lock player", M::KindShot, 150, 16, false},
+        {"lock item kind", M::KindShotState, 149, 9, false},
+        {"anchor target kind", M::KindAnchor, 128, 9, true},
+        {"anchor player", M::KindAnchor, 132, 16, false},
+        {"damage player", M::KindDamage, 66, 17, false},
+        {"weapons index", M::KindWeapons, 47, 140, false},
+    };
+    for (const auto& row : cases) {
+        Message message(row.mKind, kSender, true);
+        M writer = message.writer();
+        writer.setF32(M::OffLife, 5.0f);
+        if (row.mKind == M::KindShot || row.mKind == M::KindShotState)
+            writer.setU8(157, 0);
+        if (row.mKind == M::KindAnchor)
+            writer.setU32(128, 6);
+        if (row.mIsWord)
+            writer.setU32(row.mOffset, row.mValue);
+        else
+            writer.setU8(row.mOffset, u8(row.mValue));
+        EXPECT_FALSE(remote->applyMessage(message.data())) << row.mpName;
+        EXPECT_EQ(body->mLife, 100.0f) << row.mpName;
+    }
+    // A position that is no number is refused too.
+    Message move(M::KindMove, kSender);
+    move.writer().setF32(M::OffPos + 4, std::nanf(""));
+    EXPECT_FALSE(remote->applyMessage(move.data()));
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, TenThousandRandomMessagesNeverReachOutsideTheirTables) {
+    mpB->enter();
+    ProbeFighter* body = fighter<ProbeFighter>();
+    ASSERT_TRUE(body->mHit.init(body, 1, true));
+    uCtrlPlayer* remote = puppet(body);
+    ZeRandom random(0x5EED);
+    u32 accepted = 0;
+    for (u32 i = 0; i < 10000; ++i) {
+        Message message(0, kSender);
+        for (u8& byte : message.mBytes)
+            byte = u8(random.next());
+        M writer = message.writer();
+        writer.setHeader(i % 64, (i / 64) % 4, i % 3 == 0);
+        const u32 word = writer.getU32(M::OffWord40) & ~(0xFu << M::WordSlotShift);
+        writer.setU32(M::OffWord40, word | u32(kSender) << M::WordSlotShift);
+        if (i % 2)
+            writer.setU8(M::OffGroup, uCharacter::GroupHuman);
+        const u32 kind = i % 64;
+        const bool routed = net().routeUnitMessage(message.data(), M::kSize);
+        if (kind == 4 || kind == 33 || kind > 35) {
+            EXPECT_FALSE(routed) << i;
+        }
+        accepted += routed;
+        if (i % 8 == 7) {
+            frame();
+            remote->setStep(uControl::StepRun);
+            remote->mIsDieReceived = false;
+            remote->mpChar = body;  // a followed ride may have moved the character on
+        }
+    }
+    EXPECT_GT(accepted, 0u);
+    for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot)
+        EXPECT_EQ(body->mpWp[slot], nullptr);
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, SmoothingWindowsGrowFromTheLastSmoothedMessage) {
+    mpB->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* remote = puppet(body);
+    cThinkNetPuppet* think = puppetOf(remote);
+    body->requestAction(0, 3);  // a smoothed action
+    auto move = [&](u32 clock) {
+        Message message(M::KindMove, kSender);
+        message.writer().setU32(M::OffClock, clock);
+        message.writer().setVector(M::OffPos, {f32(clock), 0.0f, 0.0f});
+        deliver(message);
+        return think->mSmoothWindow;
+    };
+    EXPECT_EQ(move(1000), 60u);
+    EXPECT_EQ(think->mSenderClock, 1000u);
+    EXPECT_EQ(think->mTargetPos.x, 1000.0f);
+    EXPECT_NE(body->getPos().x, 1000.0f) << "a smoothed position goes to the think";
+    Message reset(M::KindItemGet, kSender);
+    reset.writer().setU32(M::OffClock, 1001);
+    deliver(reset);
+    EXPECT_EQ(think->mSmoothWindow, 0u);
+    EXPECT_EQ(move(1003), 10u);
+    EXPECT_EQ(move(1030), 27u);
+    EXPECT_EQ(move(1035), 27u) << "never below the window held";
+    EXPECT_EQ(move(1200), 60u);
+    remote->mIsRebornWaiting = true;
+    EXPECT_EQ(move(1210), 0u);
+    EXPECT_EQ(body->getPos().x, 1210.0f);
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, PositionRulesKeepHeightOrPosition) {
+    mpB->enter();
+    auto* body = fighter<HeightFighter>();
+    body->mKeepAction = 50;  // no smoothed action
+    uCtrlPlayer* remote = puppet(body);
+    const ZeVector3 sent(10.0f, 20.0f, 30.0f);
+    auto message = [&](u32 kind, u8 action) {
+        Message out(kind, kSender);
+        out.writer().setVector(M::OffPos, sent);
+        out.writer().setVector(M::OffAngle, {0.0f, 1.0f, 0.0f});
+        out.writer().setU8(M::OffAction, action);
+        return out;
+    };
+    body->requestAction(0, 50);
+    body->setPos({1.0f, 2.0f, 3.0f});
+    Message move = message(M::KindMove, 50);
+    deliver(move);
+    EXPECT_TRUE(nearVec(body->getPos(), {10.0f, 2.0f, 30.0f}, 1e-4f))
+        << "a movement message keeps the height";
+    Message state = message(M::KindAction, 50);
+    deliver(state);
+    EXPECT_TRUE(nearVec(body->getPos(), sent, 1e-4f));
+
+    // Status bit 21 keeps position and orientation.
+    body->setPos({1.0f, 2.0f, 3.0f});
+    body->setAngle({});
+    body->mStatus |= 1u << 21;
+    Message kept = message(M::KindAction, 3);
+    deliver(kept);
+    EXPECT_TRUE(nearVec(body->getPos(), {1.0f, 2.0f, 3.0f}, 1e-4f));
+    EXPECT_NEAR(body->getAngle().y, 0.0f, 1e-5f);
+    body->mStatus &= ~(1u << 21);
+    Message turned = message(M::KindAction, 3);
+    deliver(turned);
+    EXPECT_NEAR(body->getAngle().y, 1.0f, 1e-5f);
+    (void)remote;
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, ThePuppetDrawsTheSendersRandomNumbers) {
+    mpB->enter();
+    TestFighter* body = fighter();
+    puppet(body);
+    cTinyRandom sender;
+    sender.mSeed = 0x1234567;
+    Message message(M::KindAction, kSender);
+    message.writer().setU32(M::OffKeySeed, sender.mSeed);
+    deliver(message);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(body->getRandom(), sender.next()) << i;
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, ThePuppetFollowsTheSenderIntoAMechAndOut) {
+    mpB->enter();
+    TestFighter* human = fighter();
+    uCtrlPlayer* remote = puppet(human);
+    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    mech->setPos({500.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, mech));
+
+    Message board(M::KindAction, kSender);
+    M writer = board.writer();
+    writer.setU32(M::OffWord40, writer.getU32(M::OffWord40) & ~0xFFFFu);
+    writer.setU8(M::OffGroup, uCharacter::GroupMech);
+    writer.setU8(M::OffRideRG, 5);
+    writer.setVector(M::OffPos, {500.0f, 0.0f, 0.0f});
+    deliver(board);
+    EXPECT_EQ(remote->mpChar, mech);
+    EXPECT_EQ(remote->mpSubChar, human);
+    EXPECT_EQ(mech->mpPilot, human);
+    EXPECT_TRUE(human->mStatus & uCharacter::StatusAboard);
+    EXPECT_FALSE(mech->mStatus & uCharacter::StatusBoardable);
+    EXPECT_TRUE(mech->isPuppet());
+    ASSERT_NE(remote->mpThink, nullptr);
+    EXPECT_EQ(remote->mpThink->mpRide, human);
+
+    Message leave(M::KindAction, kSender);
+    M out = leave.writer();
+    out.setU32(M::OffWord40,
+               (out.getU32(M::OffWord40) & ~0xFFFFu) | uCharacter::GroupHuman | 5u << 8 | 2u << 23);
+    deliver(leave);
+    EXPECT_EQ(remote->mpChar, human);
+    EXPECT_EQ(remote->mpSubChar, nullptr);
+    EXPECT_EQ(mech->mActReqNo, 3 << 8 | 5) << "ride-off reason 2";
+    EXPECT_FALSE(mech->isPuppet());
+    EXPECT_FALSE(human->mStatus & uCharacter::StatusAboard);
+    EXPECT_EQ(human->getParent(), nullptr);
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, TheNewActionTableSendsOneMessageOfItsRow) {
+    mpA->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* local = controller(body, kSender);
+    NetThinkPlayer* think = thinkOf(local);
+    ASSERT_NE(think, nullptr);
+    ASSERT_TRUE(body->mHit.init(body, 1, true));
+    think->mDamageSource = {7, 0x01020304, 0x55};
+    think->mItemPost.mKind = 2;
+    think->mItemPost.mIndex = 9;
+    local->mRidedRgGITK = 0x0200AB00;
+
+    const struct {
+        const char* mpName;
+        u8 mMode, mAction, mCode;
+        std::function<void()> mPrepare;
+        s32 mKind;  // -1: nothing sent
+        bool mIsReliable;
+        std::function<void(const u8*)> mCheck;
+    } cases[] = {
+        {"give up",
+         1,
+         1,
+         4,
+         {},
+         M::KindGiveUp,
+         true,
+         [&](const u8* m) {
+             EXPECT_EQ(M::getU32(m, 100), 0x01020304u);
+             EXPECT_EQ(M::getU32(m, 104), 0x0200AB00u);
+             EXPECT_EQ(M::getU8(m, 108), 7);
+             EXPECT_EQ((M::getWord40(m) >> 23) & 7, 3u);
+             EXPECT_EQ(net().mKillNotice.mAttacker, 7u);
+         }},
+        {"thrown out",
+         3,
+         12,
+         0,
+         {},
+         M::KindThrownOut,
+         true,
+         [&](const u8* m) { EXPECT_EQ((M::getWord40(m) >> 23) & 7, 2u); }},
+        {"hit", 3, 1, 0,
+         [&] {
+             body->mHit.mpDmgInfo->Flag = true;
+             body->mHit.mpDmgInfo->DmgVec = {0.0f, 0.0f, 4.0f};
+             body->mHit.mpDmgInfo->Attribute = 0x77;
+         },
+         M::KindHit, true,
+         [&](const u8* m) {
+             EXPECT_EQ(M::getS16(m, 100), 0);
+             EXPECT_EQ(M::getS16(m, 104), 32767);
+             EXPECT_EQ(M::getU32(m, 108), 0x77u);
+         }},
+        {"anchor without an anchor weapon",
+         0,
+         37,
+         0,
+         {},
+         M::KindAnchor,
+         true,
+         [&](const u8* m) { EXPECT_EQ(M::getU32(m, 128), 4u); }},
+        {"step", 0, 5, 0, {}, M::KindStep, false, {}},
+        {"reload", 1, 1, 0, [&] { think->mIsReloading = true; }, M::KindReloadState, false,
+         [&](const u8* m) { EXPECT_EQ(M::getU8(m, 100), 1); }},
+        {"charge", 1, 1, 0, [&] { think->mCharge = 2; }, M::KindChargeState, false,
+         [&](const u8* m) { EXPECT_EQ(M::getU8(m, 100), 2); }},
+        {"take",
+         2,
+         13,
+         0,
+         {},
+         M::KindTake,
+         true,
+         [&](const u8* m) {
+             EXPECT_EQ(M::getU8(m, 100), 2);
+             EXPECT_EQ(M::getU8(m, 101), 9);
+         }},
+        {"boarding", 5, 0, 0, {}, -1, false, {}},
+        {"leaving",
+         5,
+         2,
+         0,
+         {},
+         M::KindLeave,
+         true,
+         [&](const u8* m) { EXPECT_EQ((M::getWord40(m) >> 23) & 7, 1u); }},
+        {"mech idle", 2, 16, 0, {}, -1, false, {}},
+        {"guard", 0, 13, 0, {}, M::KindGuard, false, {}},
+        {"place", 2, 27, 0,
+         [&] {
+             body->setPos({3.0f, 4.0f, 5.0f});
+         },
+         M::KindPlace, true, [&](const u8* m) { EXPECT_EQ(M::getVector(m, 100).y, 4.0f); }},
+        {"fast mech action", 2, 18, 0, {}, M::KindAction, false, {}},
+        {"creature action",
+         1,
+         20,
+         0,
+         [&] { body->mGroup = uCharacter::GroupCreature; },
+         M::KindAction,
+         true,
+         {}},
+        {"creature 0xA2 action 20",
+         1,
+         20,
+         0,
+         [&] {
+             body->mGroup = uCharacter::GroupCreature;
+             body->mId = 0xA2;
+         },
+         M::KindAction,
+         false,
+         {}},
+        {"other", 1, 20, 0, {}, M::KindAction, false, {}},
+    };
+    u32 clock = 1000;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        body->mGroup = uCharacter::GroupHuman;
+        body->mId = kId;
+        body->mHit.mpDmgInfo->Flag = false;
+        think->mIsReloading = false;
+        think->mCharge = 0;
+        if (row.mPrepare)
+            row.mPrepare();
+        think->start(row.mMode, row.mAction, row.mCode);
+        setClock(clock += 20);
+        net().clearSent();
+        frame();
+        if (row.mKind < 0) {
+            for (u32 i = 0; i < net().getSentNum(); ++i)
+                EXPECT_EQ(M::getKind(net().getSent(i)), u32(M::KindMove)) << "no action message";
+            continue;
+        }
+        const u8* sent = sentOne();
+        if (!sent)
+            continue;
+        EXPECT_EQ(M::getKind(sent), u32(row.mKind));
+        EXPECT_EQ(M::isReliable(sent), row.mIsReliable);
+        EXPECT_EQ(M::getSubChannel(sent), 0u);
+        EXPECT_EQ(M::getClock(sent), clock);
+        EXPECT_EQ(M::getSenderSlot(sent), u32(kSender));
+        EXPECT_EQ((M::getWord40(sent) >> 16) & 7, u32(uCharacter::ControlPlayer));
+        EXPECT_EQ(M::getU8(sent, M::OffGroup), body->mGroup);
+        EXPECT_EQ(M::getU8(sent, 96), row.mMode);
+        EXPECT_EQ(M::getU8(sent, 97), row.mAction);
+        EXPECT_EQ(M::getF32(sent, 92), body->mLife);
+        EXPECT_EQ(local->mLastSendFrame, clock);
+        if (row.mCheck)
+            row.mCheck(sent);
+    }
+    mpA->leave();
+}
+
+TEST_F(NetControlTest, WithoutANewActionReloadAndChargeAreSentAndADeathIsReported) {
+    mpA->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* local = controller(body, kSender);
+    NetThinkPlayer* think = thinkOf(local);
+    think->mIsReloading = true;
+    net().clearSent();
+    frame();
+    const u8* reload = sentOne();
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(M::getKind(reload), u32(M::KindReload));
+    EXPECT_EQ(M::getU8(reload, 100), 1);
+    think->mIsReloading = false;
+    think->mCharge = 5;
+    net().clearSent();
+    frame();
+    const u8* charge = sentOne();
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(M::getKind(charge), u32(M::KindCharge));
+    EXPECT_EQ(M::getU8(charge, 100), 5);
+    think->mCharge = 0;
+
+    const s32 deaths = mpMain->game().mNetWork.dieCountPerson[kSender];
+    think->mDamageSource = {1, 0xAABBCCDD, 0x42};
+    body->mStatus |= uCharacter::StatusMechDied;
+    net().clearSent();
+    frame();
+    const u8* death = sentOne();
+    ASSERT_NE(death, nullptr);
+    EXPECT_EQ(M::getKind(death), u32(M::KindDie));
+    EXPECT_TRUE(M::isReliable(death));
+    EXPECT_EQ(M::getU8(death, 104), 1);
+    EXPECT_EQ(M::getU32(death, 100), 0xAABBCCDDu);
+    EXPECT_EQ(M::getU32(death, 108), 0x42u);
+    EXPECT_EQ(mpMain->game().mNetWork.dieCountPerson[kSender], deaths + 1);
+    EXPECT_FALSE(body->mStatus & uCharacter::StatusMechDied);
+    mpA->leave();
+}
+
+TEST_F(NetControlTest, MovementIsSentWhenFarOrLateButNeverBesideAnAction) {
+    mpA->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* local = controller(body, kSender);
+    NetThinkPlayer* think = thinkOf(local);
+    think->start(0, 3);  // a moving action
+    setClock(100);
+    net().clearSent();
+    frame();
+    ASSERT_NE(sentOne(), nullptr);
+    EXPECT_EQ(local->mLastSendFrame, 100u);
+    auto sentKinds = [&] {
+        std::vector<u32> kinds;
+        for (u32 i = 0; i < net().getSentNum(); ++i)
+            kinds.push_back(M::getKind(net().getSent(i)));
+        return kinds;
+    };
+    net().clearSent();
+    for (u32 clock = 101; clock <= 110; ++clock) {
+        setClock(clock);
+        frame();
+    }
+    EXPECT_TRUE(sentKinds().empty());
+    setClock(111);
+    frame();
+    EXPECT_EQ(sentKinds(), std::vector<u32>{M::KindMove});
+    EXPECT_EQ(local->mLastSendFrame, 111u);
+
+    // A jump of more than 300 goes at once, but not in a frame that sent an
+    // action.
+    net().clearSent();
+    setClock(112);
+    body->setPos(body->getPos() + ZeVector3(301.0f, 0.0f, 0.0f));
+    think->start(0, 13);
+    frame();
+    EXPECT_EQ(sentKinds(), std::vector<u32>{M::KindGuard});
+    net().clearSent();
+    body->setPos(body->getPos() + ZeVector3(0.0f, 0.0f, 299.0f));
+    setClock(113);
+    frame();
+    EXPECT_TRUE(sentKinds().empty()) << "299 from the last send";
+    body->setPos(body->getPos() + ZeVector3(0.0f, 0.0f, 2.0f));
+    setClock(114);
+    frame();
+    EXPECT_EQ(sentKinds(), std::vector<u32>{M::KindMove});
+
+    // Fast mech actions go at most every 4 clock units.
+    for (u32 clock : {120u, 122u, 124u}) {
+        net().clearSent();
+        setClock(clock);
+        think->start(2, 17);
+        frame();
+        EXPECT_EQ(net().getSentNum(), clock == 122 ? 0u : 1u) << clock;
+    }
+    mpA->leave();
+}
+
+TEST_F(NetControlTest, TheShotStateCarriesLockPairsAndPicksItsChannelAndReliability) {
+    mpA->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* local = controller(body, kSender);
+    NetThinkPlayer* think = thinkOf(local);
+    TestFighter* enemy = fighter();
+    auto* enemyCtrl = new uCtrlPlayer;
+    enemyCtrl->mpChar = enemy;
+    cPlayer::getSlot(kReceiver)->mpCtrlPl = enemyCtrl;
+    auto* bomb = new uShellModel0B;
+    bomb->mItemStatus.mItemKind = cItemStatus::KindBomb;
+    bomb->mItemStatus.mItemIndex = 7;
+    auto* weapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    weapon->mId = 0x01;
+    weapon->mCharge = 3;
+    weapon->mNetUniqueId = 0xCAFE;
+    body->mpWp[0] = weapon;
+
+    const struct {
+        const char* mpName;
+        u8 mShot;
+        u8 mWeaponId;
+        u32 mShotMode;
+        u32 mKind;
+        u32 mSubChannel;
+        bool mIsReliable;
+    } cases[] = {
+        {"first weapon", 0x01, 0x01, 1, M::KindShot, 0, false},
+        {"second hand of a human", 0x02, 0x01, 0, M::KindShotState, 3, false},
+        {"marked reliable", 0x41, 0x01, 0, M::KindShotState, 0, true},
+        {"a weapon kept reliable", 0x01, 0x05, 0, M::KindShotState, 0, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        weapon->mId = row.mWeaponId;
+        think->mShotMode = row.mShotMode;
+        think->mOnThink = [&] {
+            body->mShotReq2 = row.mShot;
+            body->mpMultiLockTarget[0][0] = enemy;
+            body->mpMultiLockTarget[1][2] = bomb;
+            body->mShootTargetDir = {1.0f, 2.0f, 3.0f};
+        };
+        net().clearSent();
+        frame();
+        const u8* sent = sentOne();
+        if (!sent)
+            continue;
+        EXPECT_EQ(M::getKind(sent), row.mKind);
+        EXPECT_EQ(M::getSubChannel(sent), row.mSubChannel);
+        EXPECT_EQ(M::isReliable(sent), row.mIsReliable);
+        EXPECT_EQ(M::getVector(sent, 100).z, 3.0f);
+        EXPECT_EQ(M::getU8(sent, 144), row.mShot);
+        EXPECT_EQ(M::getU32(sent, 136), (row.mShot & 1) ? 0xCAFEu : 0u);
+        EXPECT_EQ(M::getU8(sent, 146), 3);
+        EXPECT_EQ(body->mShotReq2, 0);
+        const u8 first[8] = {u8(kReceiver), 255, 255, 255, 255, 255, cItemStatus::KindBomb, 255};
+        const u8 second[8] = {255, 255, 255, 255, 255, 255, 7, 255};
+        for (u32 k = 0; k < 8; ++k) {
+            EXPECT_EQ(M::getU8(sent, 148 + k), first[k]) << k;
+            EXPECT_EQ(M::getU8(sent, 156 + k), second[k]) << k;
+        }
+    }
+    think->mOnThink = {};
+    body->mpWp[0] = nullptr;
+    cPlayer::getSlot(kReceiver)->mpCtrlPl = nullptr;
+    delete enemyCtrl;
+    delete bomb;
+    mpA->leave();
+}
+
+TEST_F(NetControlTest, TheOneShotReportsGoOnce) {
+    mpA->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* local = controller(body, kSender);
+    cCharParam param;
+    body->mpCharParam = &param;
+    auto* weapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    weapon->mItemStatus.mItemKind = cItemStatus::KindWeapon;
+    weapon->mItemStatus.mItemIndex = 9;
+    body->mpWp[2] = weapon;
+    body->mWepDropReq[2] = 1;
+    body->setPartsBreak(3, true);
+    body->mGetItemId = 4;
+    auto kinds = [&] {
+        std::vector<u32> out;
+        for (u32 i = 0; i < net().getSentNum(); ++i)
+            out.push_back(M::getKind(net().getSent(i)));
+        return out;
+    };
+    net().clearSent();
+    frame();
+    EXPECT_EQ(kinds(), (std::vector<u32>{M::KindWeaponDrop, M::KindPartsBreak, M::KindItemGet}));
+    const u8* drop = net().getSent(0);
+    EXPECT_EQ(M::getSubChannel(drop), 1u);
+    EXPECT_TRUE(M::isReliable(drop));
+    EXPECT_EQ(M::getU8(drop, 44), 1);
+    EXPECT_EQ(M::getU8(drop, 45), 9);
+    EXPECT_EQ(M::getU8(drop, 46), 2);
+    EXPECT_EQ(body->mpWp[2], nullptr);
+    EXPECT_EQ(weapon->mRelease, 1);
+    const u8* parts = net().getSent(1);
+    EXPECT_EQ(M::getSubChannel(parts), 2u);
+    EXPECT_EQ(M::getU32(parts, 44), 1u << 3);
+    EXPECT_TRUE(body->mIsPartsBreakReq[3]);
+    EXPECT_EQ(M::getU8(net().getSent(2), 92), 4);
+    EXPECT_EQ(body->mGetItemId, -1);
+    net().clearSent();
+    frame();
+    EXPECT_TRUE(kinds().empty());
+    body->mpCharParam = nullptr;
+    (void)local;
+
+    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    uCtrlPlayer* pilot = controller(mech, kSender);
+    mech->mEventLatch[2][0] = 1;
+    mech->mEventLatch[4][0] = 1;
+    mech->mEventLatch[4][1] = 1;  // already reported
+    net().clearSent();
+    frame();
+    EXPECT_EQ(kinds(), std::vector<u32>{M::KindMechEvent1 + 2});
+    EXPECT_EQ(mech->mEventLatch[2][1], 1);
+    net().clearSent();
+    frame();
+    EXPECT_TRUE(kinds().empty());
+    (void)pilot;
+    mpA->leave();
+}
+
+TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
+    // Machine A: the player of slot 0 and a mech of item index 5.
+    mpA->enter();
+    TestFighter* human = fighter();
+    uCtrlPlayer* local = controller(human, kSender);
+    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    mech->mItemStatus.mItemIndex = 5;
+    ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, mech));
+    auto* weapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    weapon->mItemStatus.mItemKind = cItemStatus::KindWeapon;
+    weapon->mItemStatus.mItemIndex = 11;
+    mpA->leave();
+    // Machine B: the same player's puppet, its mech and weapon under the same
+    // item indices.
+    mpB->enter();
+    TestFighter* twin = fighter();
+    uCtrlPlayer* remote = puppet(twin);
+    auto* twinMech = fighter<uRigant>(uCharacter::GroupMech);
+    ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, twinMech));
+    auto* twinWeapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 11, twinWeapon));
+    mpB->leave();
+
+    // The two machines' network layers in a session over loopback: A's messages reach B through it.
+    nettest::NetMachines link(2);
+    ASSERT_TRUE(link.formSession(2, 1));
+    u32 clock = 500;
+    size_t taken = 0;
+    // One frame on A, what A sent routed on B as B's network layer received it, one frame on B.
+    auto step = [&](const std::function<void()>& onA) {
+        setClock(++clock);
+        mpA->enter();
+        net().clearSent();
+        if (onA)
+            onA();
+        link[0].with([&] { frame(); });
+        const u32 sent = net().getSentNum();
+        mpA->leave();
+        EXPECT_TRUE(link.runUntil([&] { return link[1].mReceived.size() >= taken + sent; }, 5.0f));
+        mpB->enter();
+        for (; taken < link[1].mReceived.size(); ++taken) {
+            const std::vector<u8>& received = link[1].mReceived[taken];
+            ASSERT_GE(received.size(), vdNet::kHeaderSize);
+            EXPECT_TRUE(net().routeUnitMessage(received.data() + vdNet::kHeaderSize,
+                                               u32(received.size() - vdNet::kHeaderSize)));
+        }
+        frame();
+        mpB->leave();
+    };
+    auto expectInStep = [&](const uCharacter* a, const uCharacter* b) {
+        EXPECT_TRUE(nearVec(b->getPos(), a->getPos(), 1e-3f));
+        EXPECT_TRUE(nearVec(b->getAngle(), a->getAngle(), 1e-4f));
+        EXPECT_TRUE(nearVec(b->mTargetPos, a->mTargetPos, 1e-3f));
+        EXPECT_TRUE(nearVec(b->mMoveVec, a->mMoveVec, 1.0f / 32767.0f));
+        EXPECT_EQ(b->mLife, a->mLife);
+        EXPECT_EQ(b->mActReqNo, a->mActReqNo);
+    };
+
+    NetThinkPlayer* think = thinkOf(local);
+    step([&] {
+        human->setPos({400.0f, 0.0f, 20.0f});
+        human->setAngle({0.0f, 0.5f, 0.0f});
+        human->mTargetPos = {1.0f, 2.0f, 3.0f};
+        human->mMoveVec = {0.6f, 0.0f, 0.8f};
+        think->start(1, 7);
+    });
+    expectInStep(human, twin);
+    step([&] {
+        human->mLife = 60.0f;
+        human->mpWp[0] = weapon;
+        think->start(0, 13);
+    });
+    expectInStep(human, twin);
+    ASSERT_NE(puppetOf(remote), nullptr);
+    EXPECT_EQ(puppetOf(remote)->mpPendingWeapon[0], twinWeapon);
+    step([&] {
+        think->mShotMode = 0;
+        think->mOnThink = [&] { human->mShotReq2 = 0x01; };
+    });
+    EXPECT_EQ(twin->mShotReq, 0x01);
+    think->mOnThink = {};
+    human->mpWp[0] = nullptr;
+
+    // Boarding on A: the puppet follows into B's mech of the same index.
+    step([&] {
+        local->mpSubChar = human;
+        local->mpChar = mech;
+        think->mStatus |= cThink::StatusRideOn;
+    });
+    step([&] { thinkOf(local)->start(1, 2); });
+    EXPECT_EQ(remote->mpChar, twinMech);
+    EXPECT_EQ(remote->mpSubChar, twin);
+    expectInStep(mech, twinMech);
+
+    // Dying on A.
+    step([&] {
+        mech->mLife = 0.0f;
+        mech->mStatus |= uCharacter::StatusMechDied;
+        thinkOf(local)->mDamageSource = {kReceiver, 0, 0};
+    });
+    EXPECT_TRUE(remote->mIsDieReceived);
+    expectInStep(mech, twinMech);
+}
+
+}  // namespace
