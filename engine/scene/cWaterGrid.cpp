@@ -79,5 +79,6 @@ void cWaterGrid::bind(cTrans& trans) const {
 
 void cWaterGrid::draw(cTrans& trans) const {
     if (mpVertexBuffer && mpIndexBuffer)
-        trans.drawIndexed(true, cTrans::TopologyTriangleStrip, getIndexNum(), 0, 0);
+        trans.drawIndexed(true, cTrans::TopologyTriangleStrip, ZE_DX10 ? getIndexNum() : getIndexNum() - 2, 0,
+                          0);
 }

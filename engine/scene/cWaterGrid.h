@@ -32,7 +32,7 @@ public:
     u32 getIndexNum() const { return u32(2 * mZ * (mX + 2) - 2); }
     /// The declaration, the index buffer and the vertex stream of the grid.
     void bind(cTrans& trans) const;
-    /// The strip under the current key and state; nothing without buffers.
+    /// The strip under the current key and state (Direct3D 9 counts its primitives); nothing without buffers.
     void draw(cTrans& trans) const;
 
     cTrans::VertexBuffer* getVertexBuffer() const { return mpVertexBuffer; }

@@ -20,9 +20,14 @@ ZE_CLASS_DEFINE(uFlatWater, uWater, Unit)
 namespace {
 
 using P = ZeProperty;
+#if ZE_DX10
 constexpr u32 kSceneFormat = 28;
-constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kDepthRaster = 0x27C842A3;
+#else
+constexpr u32 kSceneFormat = 21;          // D3DFMT_A8R8G8B8
+constexpr u32 kDepthRaster = 0x240842A3;  // depth only: no colour writes, no culling
+#endif
+constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kTopRaster = 0x25D042A3;
 constexpr u32 kUnderRaster = 0x25D842A3;
 constexpr u32 kFilterRaster = 0x05C842A0;
@@ -93,8 +98,10 @@ uFlatWater::uFlatWater() : mPos(viewportTarget()) {
         mpSceneTex =
             new cTrans::Texture(width, height, 1, kSceneFormat,
                                 cTrans::Element::FlagRenderTarget | cTrans::Element::FlagScreenSize, kBlack);
+#if ZE_DX10
         mpDepthTex =
             new cTrans::Texture(width, height, 1, kSceneFormat, cTrans::Element::FlagRenderTarget, kBlack);
+#endif
     }
     mIsReady = 1;
 }
@@ -173,7 +180,9 @@ void uFlatWater::registerProperties(ZePropertyList& list) {
     group("Map");
     constexpr u16 kMap = P::FlagReadOnly | P::FlagNoWrite;
     list.add(P("mpSceneTex", P::TypeClassRef, kMap, this, &mpSceneTex));
+#if ZE_DX10
     list.add(P("mpDepthTex", P::TypeClassRef, kMap, this, &mpDepthTex));
+#endif
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
@@ -214,17 +223,32 @@ void uFlatWater::draw(cTrans* context) {
     drawRefraction(trans, cTrans::allocSubScene(1), eye, level);
     setParameters(trans, *camera, level);
     mGrid.bind(trans);
+#if ZE_DX10
     drawGrid(trans, 1, 3, kDepthRaster);
+#else
+    // Without a depth copy of the refraction: the surface's depth twice, before and after the opaque groups.
+    drawGrid(trans, 7, 3, kDepthRaster, 0);
+    drawGrid(trans, 8, 3, kDepthRaster, 0);
+    cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
+#endif
     if (!below) {
         trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
+#if ZE_DX10
         trans.setTexture(mParam[ParamZBufferSampler], mpDepthTex);
+#else
+        trans.setTexture(mParam[ParamZBufferSampler], depth);
+#endif
         drawGrid(trans, 2, 0, kTopRaster);
     }
     if (above)
         return;
     trans.setBool(mParam[ParamBackfaceCubeMapEnable], mBackfaceCubeMapEnable);
     trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
+#if ZE_DX10
     trans.setTexture(mParam[ParamZBufferSampler], mpDepthTex);
+#else
+    trans.setTexture(mParam[ParamZBufferSampler], depth);
+#endif
     drawGrid(trans, 2, 1, kUnderRaster);
     if (mFilterEnable)
         drawFilter(trans);
@@ -239,7 +263,11 @@ void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
     trans.setKeyPass(0);
     trans.setKeyOrder(kOrder);
     trans.setCamera(view, proj, rect);
+#if ZE_DX10
     trans.setRenderTarget(mpSceneTex, mpDepthTex, 0, 0, 0, -1, -1);
+#else
+    trans.setRenderTarget(mpSceneTex, mpSceneTex, 0, 0, 0, -1, -1);  // with a D24S8 depth-stencil surface
+#endif
     trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, kBlack, 1.0f, 0);
     const bool under = level > eye;
     const u32 fogColour = under ? mAirFogColor : mWaterFogColor;
@@ -250,13 +278,28 @@ void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
     trans.setVector(gCvFogFactor, {offset, 0.0f, inverse, 0.0f});
     trans.setVector(gCvFogColor, colourWithAlpha(fogColour));
     trans.setBool(gCvFogEnable, true);
+#if ZE_DX10
     trans.setVector(gCvClipPlane, plane);
+#else
+    // The device's user plane 0 takes the plane in the sub-scene's clip space.
+    const ZeMatrix& viewProjI = trans.getBlock().mViewProjI;
+    ZeVector4 clip;
+    for (u32 i = 0; i < 4; ++i)
+        clip[i] = viewProjI.m[i][0] * plane.x + viewProjI.m[i][1] * plane.y + viewProjI.m[i][2] * plane.z +
+                  viewProjI.m[i][3] * plane.w;
+    trans.setClipPlane(clip);
+    trans.setClipPlaneEnable(true);
+#endif
     if (sUnit* units = sUnit::spInstance)
         units->draw(&trans, trans.getViewportIndex(), kRefractionPass);
     trans.setKeyPass(11);
     trans.setKeyOrder(kOrder);
+#if ZE_DX10
     trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
     trans.resolve(mpDepthTex, cTrans::ResolveDepth, nullptr, nullptr, 0);
+#else
+    trans.setClipPlaneEnable(false);
+#endif
     trans.endSubScene();
 }
 
@@ -303,9 +346,9 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
     trans.setFloat(p[ParamFarPlane], camera.mFarPlane);
 }
 
-void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord) {
+void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord, u32 order) {
     trans.setKeyPass(keyPass);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyOrder(order);
     trans.setTechnique(mTechnique, 0);
     trans.setPass(pass);
     cTrans::Block& block = trans.getBlock();

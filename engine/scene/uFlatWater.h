@@ -127,8 +127,8 @@ private:
     /// The refraction sub-scene `number` seen from eye height `eye` over level `level`.
     void drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level);
     void setParameters(cTrans& trans, const uCamera& camera, f32 level);
-    /// The strip of the grid at group `keyPass`, order 0x8000, in `pass` with the raster word.
-    void drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord);
+    /// The strip of the grid at group `keyPass` and `order`, in `pass` with the raster word.
+    void drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord, u32 order = kOrder);
     void drawFilter(cTrans& trans);
 
     rShader* mpShader = nullptr;  // one reference held
@@ -140,5 +140,5 @@ private:
     rTexture* mpDefaultCube = nullptr;
     cWaterGrid mGrid;
     cTrans::Texture* mpSceneTex = nullptr;
-    cTrans::Texture* mpDepthTex = nullptr;
+    cTrans::Texture* mpDepthTex = nullptr;  // the other program's refraction depth; none here without it
 };

@@ -30,8 +30,16 @@ u32 uInteractiveWater::sParam[uInteractiveWater::ParamNum];
 namespace {
 
 using VW = cVertexWord;
+#if ZE_DX10
 constexpr u32 kR32 = 41;
 constexpr u32 kRGBA8 = 28;
+#else
+constexpr u32 kR32 = 114;   // D3DFMT_R32F
+constexpr u32 kRGBA8 = 21;  // D3DFMT_A8R8G8B8
+#endif
+/// A draw's count: vertices, or on Direct3D 9 the primitives of a strip or a list of them.
+constexpr u32 stripCount(u32 vertices) { return ZE_DX10 ? vertices : vertices - 2; }
+constexpr u32 listCount(u32 vertices) { return ZE_DX10 ? vertices : vertices / 3; }
 constexpr u32 kTargetFlags = cTrans::Element::FlagRenderTarget;
 constexpr u32 kSimDecl[] = {VW::makeWord(0, 0, 3, VW::SemanticPosition, 0),
                             VW::makeWord(0, 12, 2, VW::SemanticTexCoord, 0), 0};
@@ -358,7 +366,7 @@ void uInteractiveWater::drawStrip(cTrans& trans, u32 technique, u32 first) const
     if (auto* vertices = static_cast<StripVertex*>(trans.allocVertices(4, start))) {
         for (u32 i = 0; i < 4; ++i)
             vertices[i] = mpStripBuffer[first + i];
-        trans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
+        trans.draw(false, cTrans::TopologyTriangleStrip, stripCount(4), start);
     }
 }
 
@@ -410,7 +418,7 @@ void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
         if (auto* vertices = static_cast<StripVertex*>(trans.allocVertices(count, start))) {
             for (u32 i = 0; i < count; ++i)
                 vertices[i] = mpStripBuffer[mDropFirst + i];
-            trans.draw(false, cTrans::TopologyTriangles, count, start);
+            trans.draw(false, cTrans::TopologyTriangles, listCount(count), start);
         }
     }
 
@@ -563,7 +571,7 @@ void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const 
     trans.setVertexDecl(mpSurfaceVertexDecl);
     trans.setModelIndexBuffer(mpSurfaceIndexBuffer);
     trans.setModelStream(0, mpSurfaceVertexBuffer, 0, sizeof(SurfaceVertex));
-    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, kSurfaceIndexNum, 0, 0);
+    trans.drawIndexed(true, cTrans::TopologyTriangleStrip, stripCount(kSurfaceIndexNum), 0, 0);
 }
 
 void uInteractiveWater::draw(cTrans* context) {

@@ -19,7 +19,11 @@ ZE_CLASS_DEFINE(uOceanWater, uWater, Unit)
 namespace {
 
 using P = ZeProperty;
+#if ZE_DX10
 constexpr u32 kSceneFormat = 28;
+#else
+constexpr u32 kSceneFormat = 21;  // D3DFMT_A8R8G8B8
+#endif
 constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kAlphaBlend = 0x02A20625;
 constexpr u32 kTopRaster = 0x25D042A3;
@@ -30,14 +34,25 @@ constexpr u32 kAlphaOnlyDepthTest = 0x060842A1;
 constexpr u32 kStencilOnly = 0x040842A0;
 constexpr u32 kFilterRaster = 0x05C842A0;
 constexpr u8 kRefractionPass = 2;
-// The renderer's stencil state items and their values.
+// The renderer's stencil state items and their values; on Direct3D 9 the device's render states.
 enum Stencil : u32 {
+#if ZE_DX10
     StencilEnable = 128,
     StencilReference = 129,
     StencilFunction = 130,
     StencilPass = 131,
     StencilWriteMask = 132,
     StencilReadMask = 134,
+    MaskAll = 0xFF,
+#else
+    StencilEnable = 52,
+    StencilPass = 55,
+    StencilFunction = 56,
+    StencilReference = 57,
+    StencilReadMask = 58,
+    StencilWriteMask = 59,
+    MaskAll = 0xFFFFFFFF,
+#endif
     FunctionNotEqual = 6,
     FunctionAlways = 8,
     OperationKeep = 1,
@@ -379,9 +394,10 @@ void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane,
                     {StencilPass, OperationReplace},
                     {StencilWriteMask, bit}});
     drawScreen(trans, 7, kStencilOnly);
-    stencil(
-        trans,
-        {{StencilEnable, 0}, {StencilReference, 0}, {StencilPass, OperationKeep}, {StencilWriteMask, 0xFF}});
+    stencil(trans, {{StencilEnable, 0},
+                    {StencilReference, 0},
+                    {StencilPass, OperationKeep},
+                    {StencilWriteMask, MaskAll}});
 
     trans.setKeyOrder(mFilterPriority + 2);
     trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTexture);
@@ -399,8 +415,8 @@ void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane,
                     {StencilReference, 0},
                     {StencilFunction, FunctionAlways},
                     {StencilPass, OperationKeep},
-                    {StencilReadMask, 0xFF},
-                    {StencilWriteMask, 0xFF}});
+                    {StencilReadMask, MaskAll},
+                    {StencilWriteMask, MaskAll}});
     if (screen)
         trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
 }
