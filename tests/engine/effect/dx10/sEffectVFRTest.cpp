@@ -56,7 +56,9 @@ TEST(EffectVFR, keepsItsKillRangeOrdered) {
     std::unique_ptr<cUnit> made(effect->createEffectVFR());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getClassInfo(), &uEffectVFR::sClassRecord);
-    EXPECT_EQ(effect->createEffect2D(), nullptr);
+    std::unique_ptr<cUnit> made2D(effect->createEffect2D());
+    ASSERT_NE(made2D, nullptr);
+    EXPECT_STREQ(made2D->getClassInfo()->getName(), "uEffect2D");
     effect.reset();
     EXPECT_EQ(sEffectVFR::spInstance, nullptr);
 }

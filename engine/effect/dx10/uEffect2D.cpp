@@ -1,0 +1,278 @@
+#include "uEffect2D.h"
+
+#if ZE_DX10
+#include "EffectFile.h"
+#include "ZeProperty.h"
+#include "ZeRandom.h"
+#include "rEffect2D.h"
+#include "sEffectVFR.h"
+#include "sMain.h"
+#include "uEffectEdit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+ZE_CLASS_DEFINE(uEffect2D, cUnit, Unit)
+
+namespace {
+
+f32 gameFps() { return sMain::spInstance ? sMain::spInstance->getFps() : 60.0f; }
+
+/// The whole steps in an accumulator as the control word's byte; none for a negative or broken value.
+u32 wholeSteps(f32 acc) {
+    if (!(acc >= 1.0f))
+        return 0;
+    return acc >= 4294967295.0f ? 0xFF : u32(acc) & 0xFF;
+}
+
+}  // namespace
+
+uEffect2D::uEffect2D() {
+    sEffectVFR* system = sEffectVFR::spInstance;
+    mpRandom = system ? &system->getRandom() : &gZeRandom;
+    mBaseFps = gameFps();
+}
+
+uEffect2D::~uEffect2D() {
+    freeGenerators();
+    effectRelease(mpEffect2D);
+}
+
+void uEffect2D::registerProperties(ZePropertyList& list) {
+    cUnit::registerProperties(list);
+    using P = ZeProperty;
+    using U = uEffect2D;
+    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
+    constexpr u16 kEnd = P::FlagNoWrite;
+    constexpr u16 kCommand = P::FlagNoWrite | P::FlagCommand;
+    constexpr u16 kShown = P::FlagReadOnly | P::FlagAccessor;
+    list.add(P("Mode", P::TypeGroup, kGroup, this));
+    list.add(P("SleepMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSleepBool>,
+               zePropertySetter<&U::setSleepBool>));
+    list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSchedulerBool>,
+               zePropertySetter<&U::setSchedulerMode>));
+    list.add(P("EventMode", P::TypeBool, 0, this, zePropertyGetter<&U::getEventBool>,
+               zePropertySetter<&U::setEventMode>));
+    list.add(P("TimerControlMode", P::TypeBool, 0, this, zePropertyGetter<&U::getTimerControlBool>,
+               zePropertySetter<&U::setTimerControlMode>));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+
+    list.add(P("Flag", P::TypeGroup, kGroup, this));
+    list.add(P("RestartFlag", P::TypeBool, 0, this, zePropertyGetter<&U::getRestartBool>,
+               zePropertySetter<&U::setRestartBool>));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+
+    list.add(P("Control", P::TypeGroup, kGroup, this));
+    list.add(P("mDeltaTimeCoef", P::TypeF32, 0, this, zePropertyGetter<&U::getDeltaTimeCoef>,
+               zePropertySetter<&U::setDeltaTimeCoef>));
+    list.add(P("mBaseFps", P::TypeF32, P::FlagReadOnly, this, &mBaseFps));
+    list.add(P("mTimeRestorationRate", P::TypeF32, 0, this, zePropertyGetter<&U::getTimeRestorationRate>,
+               zePropertySetter<&U::setTimeRestorationRate>));
+    list.add(P("mTimeInterpolationRate", P::TypeF32, P::FlagReadOnly, this, &mTimeInterpolationRate));
+    list.add(
+        P("mTimer", P::TypeU32, 0, this, zePropertyGetter<&U::getTimer>, zePropertySetter<&U::setTimer>));
+    list.add(P("mLoopFrame", P::TypeU32, 0, this, zePropertyGetter<&U::getLoopFrame>,
+               zePropertySetter<&U::setLoopFrame>));
+    list.add(P("mLifeFrame", P::TypeU32, 0, this, zePropertyGetter<&U::getLifeFrame>,
+               zePropertySetter<&U::setLifeFrame>));
+    list.add(P("mWaitFrame", P::TypeU32, 0, this, zePropertyGetter<&U::getWaitFrame>,
+               zePropertySetter<&U::setWaitFrame>));
+    list.add(P("Finish", P::TypeEvent, kCommand, this, &U::onFinish));
+    list.add(P("Restart", P::TypeEvent, kCommand, this, &U::onRestart));
+    list.add(P("Clear", P::TypeEvent, kCommand, this, &U::onClear));
+    list.add(
+        P("mKillNo", P::TypeU32, 0, this, zePropertyGetter<&U::getKillNo>, zePropertySetter<&U::setKillNo>));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+
+    list.add(P("Resource", P::TypeGroup, kGroup, this));
+    ZeProperty resource;
+    resource.initCustomAccessor(this, "mpEffect2D", "resource", zePropertyGetter<&U::getEffect2DResource>,
+                                zePropertySetter<&U::setEffect2DResource>, P::FlagAccessor, nullptr, nullptr);
+    list.add(resource);
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+
+    list.add(P("ResourceFlag", P::TypeGroup, P::FlagNoWrite, this));
+    list.add(P("Group", P::TypeBool, P::FlagArray, this, zePropertyGetter<&U::getGroup>,
+               zePropertySetter<&U::setGroup>, zePropertyCountGetter<&U::getMaskNum>));
+    list.add(P("Material", P::TypeBool, P::FlagArray, this, zePropertyGetter<&U::getMaterial>,
+               zePropertySetter<&U::setMaterial>, zePropertyCountGetter<&U::getMaskNum>));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+
+    list.add(P("Generator", P::TypeGroup, kGroup, this));
+    list.add(P("mGeneratorNum", P::TypeU32, kShown, this, zePropertyGetter<&U::getGeneratorNum>,
+               zePropertySetter<&U::setReadOnly>));
+    list.add(P("mGeneratorMoveNum", P::TypeU32, kShown, this, zePropertyGetter<&U::getGeneratorMoveNum>,
+               zePropertySetter<&U::setReadOnly>));
+    list.add(P("mGeneratorBuffSize", P::TypeU32, kShown, this, zePropertyGetter<&U::getGeneratorBuffSize>,
+               zePropertySetter<&U::setReadOnly>));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+
+    list.add(P("RenderTarget", P::TypeGroup, kGroup, this));
+    list.add(P("mRTBaseMapColor", P::TypeColor, 0, this, &mRTBaseMapColor));
+    list.add(P("mRTMaskMapAlpha", P::TypeU32, 0, this, zePropertyGetter<&U::getRTMaskMapAlpha>,
+               zePropertySetter<&U::setRTMaskMapAlpha>));
+    list.add(P("", P::TypeGroupEnd, kEnd, this));
+}
+
+void uEffect2D::onFinish(ZeObject* owner, u32) { static_cast<uEffect2D*>(owner)->finishGenerators(); }
+void uEffect2D::onRestart(ZeObject* owner, u32) { static_cast<uEffect2D*>(owner)->restart(); }
+void uEffect2D::onClear(ZeObject* owner, u32) { static_cast<uEffect2D*>(owner)->clear(); }
+
+void uEffect2D::setEventMode(bool on) {
+    setControl(ControlEvent, on);
+    sEffectVFR* system = sEffectVFR::spInstance;
+    mpRandom = !system ? &gZeRandom : on ? &system->getEventRandom() : &system->getRandom();
+}
+
+void uEffect2D::setTimer(u32 timer) {
+    if (isTimerControlMode())
+        mTimer = timer;
+}
+
+void uEffect2D::setLifeFrame(u32 frames) {
+    if (mLifeFrame == u16(frames))
+        return;
+    mLifeFrame = u16(frames);
+    mLifeCount = u16(frames);
+}
+
+void uEffect2D::setMaskBit(u32& mask, bool on, u32 index) {
+    if (index < 32)
+        mask = on ? mask | (1u << index) : mask & ~(1u << index);
+}
+
+cResource* uEffect2D::getEffect2DResource() const { return mpEffect2D; }
+
+void uEffect2D::setEffect2DResource(cResource* resource) { setEffect2D(zeCast<rEffect2D>(resource)); }
+
+void* uEffect2D::allocWork(u64 size) { return uEffectEdit::allocWorkBlock(size); }
+
+void uEffect2D::freeWork(void* block) { uEffectEdit::freeWorkBlock(block); }
+
+void uEffect2D::freeGenerators() {
+    if (mpWork)
+        freeWork(mpWork);
+    mpWork = nullptr;
+    mState &= ~u32(StateSetUp);
+    setKillNo(0);
+    mGeneratorNum = mGeneratorMoveNum = 0;
+    mGeneratorBuffSize = 0;
+    mpActiveCursor = &mRandomCursor;
+}
+
+bool uEffect2D::finish() {
+    mControl &= ~u32(ControlEndRequest);
+    if (isSchedulerMode()) {
+        setSleep(true);
+        return false;
+    }
+    kill();
+    return true;
+}
+
+void uEffect2D::setEffect2D(rEffect2D* resource) {
+    freeGenerators();
+    if (resource)
+        resource->addRef();
+    effectRelease(mpEffect2D);
+    mpEffect2D = resource;
+    if (!resource) {
+        mControl |= ControlNothingToPlay;
+        mBaseFps = gameFps();
+        return;
+    }
+    mBaseFps = resource->getFrameRate();
+    if (!isSchedulerMode())
+        setupGenerators();
+}
+
+bool uEffect2D::setupGenerators() {
+    mLifeCount = mLifeFrame;
+    mControl = (mControl & 0xFFFF0000) | (mControl & kSetupKeep) | ControlRestartPending;
+    mTimeInterpolationRate = 1.0f;
+    mTimer = 0;
+    // No entry layout is playable yet: every entry counts as one of an unsupported layout.
+    mControl |= ControlNothingToPlay;
+    return false;
+}
+
+void uEffect2D::restart() {
+    mControl = (mControl & 0xFFFF0000) | (mControl & kRestartKeep) | ControlRestartPending;
+    mTimer = 0;
+    mGeneratorMoveNum = mGeneratorNum;
+    mTimeInterpolationRate = 1.0f;
+    mLifeCount = mLifeFrame;
+}
+
+u32 uEffect2D::finishGenerators() { return mGeneratorNum; }
+
+void uEffect2D::clear() {
+    freeGenerators();
+    effectRelease(mpEffect2D);
+    mGroupMask = mMaterialMask = 0xFFFFFFFF;
+}
+
+void uEffect2D::move() {
+    if (!isSetUp() && mpEffect2D) {
+        setupGenerators();
+        finish();
+        return;
+    }
+    if (mGeneratorNum == 0) {
+        if (mControl & (ControlGeneratorFailed | ControlNoWork | ControlNothingToPlay))
+            finish();
+        return;
+    }
+    const sEffectVFR* system = sEffectVFR::spInstance;
+    const u32 killNo = getKillNo();
+    if (killNo != 0 && system && killNo >= system->getKillNoMin() && killNo <= system->getKillNoMax()) {
+        finish();
+        return;
+    }
+    if (isRestart())
+        restart();
+    if (isSleep())
+        return;
+    mpActiveCursor = &mRandomCursor;
+    f32 acc = mTimeInterpolationRate;
+    u32 steps = 0;
+    if (mControl & ControlRestartPending) {
+        mControl &= ~u32(ControlRestartPending);
+        steps = (wholeSteps(acc) + mLoopFrame - 1) & 0xFF;
+    } else {
+        const f32 rate = mBaseFps / gameFps() * mDeltaTimeCoef * getDeltaTime();
+        acc += rate;
+        if (rate == 1.0f && acc != 1.0f)
+            acc = acc < 1.0f ? std::min(acc + mTimeRestorationRate, 1.0f)
+                             : std::max(acc - mTimeRestorationRate, 1.0f);
+        steps = wholeSteps(acc);
+    }
+    mControl = (mControl & ~u32(ControlStepMask)) | (steps << ControlStepShift);
+    mTimeInterpolationRate = std::isfinite(acc) && acc > 0.0f ? std::fmod(acc, 1.0f) : 0.0f;
+    setControl(ControlInterpolate, mTimeInterpolationRate != 0.0f);
+    if (mLifeFrame != 0) {
+        if (mLifeCount <= steps) {
+            mLifeCount = 0;
+            finish();
+            return;
+        }
+        mLifeCount = u16(mLifeCount - steps);
+    }
+    if (mGeneratorMoveNum == 0)
+        finish();
+}
+
+void uEffect2D::move3() {
+    if (!isSleep() && !isTimerControlMode())
+        mTimer += getStepNum();
+}
+
+const char* uEffect2D::getUnitName() const {
+    if (!mpEffect2D)
+        return cUnit::getUnitName();
+    const char* path = mpEffect2D->getPath();
+    const char* slash = std::strrchr(path, '\\');
+    return slash ? slash + 1 : path;
+}
+#endif
