@@ -16,8 +16,9 @@
 namespace {
 
 constexpr u32 kMessages = 200;
-constexpr u32 kWarmUp = 20;       // loss-free round trips first, so that the resend timeout has come down
-constexpr u32 kLossEvery = 10;    // every tenth datagram sent is lost
+constexpr u32 kWarmUp = 20;  // loss-free round trips first, so that the resend timeout has come down
+constexpr u32 kAllRead = kMessages + kWarmUp;  // the client has read every message
+constexpr u32 kLossEvery = 10;                 // every tenth datagram sent is lost
 constexpr u32 kLimitMs = 120000;  // a loaded machine can take many times the quiet run's few seconds
 constexpr const char* kSessionLine = "SESSION ";
 
@@ -60,7 +61,8 @@ u32 reliablePending(s32 peer) {
 
 /// Exchanges the messages with `peer` once it is connected; true when every message arrived in order and
 /// the loss took some of what this side sent.
-/// The host leaves once it holds every message and every one it sent was taken; the client, which then
+/// Ending a session empties the game queue, so the host leaves only once the client said it has read every
+/// message, the host holds every one of its own and every one it sent was taken; the client, which then
 /// knows that its own arrived, waits for the host to go. So no side waits on an acknowledgement that the
 /// other, already gone, can no longer repeat.
 bool exchange(s32 peer, bool isHost, u64 deadline) {
@@ -76,16 +78,25 @@ bool exchange(s32 peer, bool isHost, u64 deadline) {
         send(i);
     u32 received = 0;
     bool isInOrder = true;
+    bool isAllRead = false;
     for (;;) {
         u8 buffer[vdNet::kDatagramMax];
         while (const u32 size = vdNet::receive(buffer)) {
             u32 number = 0;
             std::memcpy(&number, buffer + vdNet::kHeaderSize, sizeof(number));
-            if (size == vdNet::kHeaderSize + sizeof(number) && number < kMessages)
+            if (size != vdNet::kHeaderSize + sizeof(number))
+                continue;
+            if (number < kMessages)
                 isInOrder = isInOrder && number == received++;
+            isAllRead = isAllRead || number == kAllRead;
         }
         const bool isAllHere = received == kMessages;
-        if (isHost ? isAllHere && reliablePending(peer) == 0 : isAllHere && !vdNet::isPeerConnected(peer))
+        if (!isHost && isAllHere && !isAllRead) {
+            send(kAllRead);
+            isAllRead = true;
+        }
+        if (isHost ? isAllHere && isAllRead && reliablePending(peer) == 0
+                   : isAllHere && !vdNet::isPeerConnected(peer))
             break;
         if (milliseconds() >= deadline)
             return false;
