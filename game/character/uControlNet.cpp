@@ -316,7 +316,8 @@ bool uControl::isMessageInRange(const u8* message) const {
         return true;
     }
     case M::KindPlace:
-        return isFiniteVector(M::getVector(message, M::OffPayload));
+        return isFiniteVector(M::getVector(message, M::OffPayload)) &&
+               std::isfinite(M::getF32(message, kPayloadF));
     case M::KindDamage:
         return isFiniteVector(M::getVector(message, M::OffPos));
     default:
@@ -500,11 +501,17 @@ bool uControl::applyMessage(u8* message) {
         mech->changeWeapon(weapon, M::getU8(message, 48), true);
         return true;
     }
-    case M::KindPlace:
+    case M::KindPlace: {
         applyState(message);
-        character->setPos(M::getVector(message, M::OffPayload));
+        const ZeVector3 position = M::getVector(message, M::OffPayload);
+        character->setPos(position);
+        if (auto* human = zeCast<uHuman>(character)) {
+            human->setUsePos(position);
+            human->setUseAngle(M::getF32(message, kPayloadF));
+        }
         character->requestAction(2, 27);
         return true;
+    }
     case M::KindDamage: {
         const sVelderNetwork* network = getNetwork();
         const u8 attacker = M::getU8(message, 66);
@@ -642,6 +649,9 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     const cPlayer* owner = cPlayer::getSlot(s32(M::getSenderSlot(message)));
     if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isPresent(lit))
         lit->mIsLightOn = (word & M::WordLight) ? 1 : 0;
+    if (auto* human = zeCast<uHuman>(character);
+        human && !(word & M::WordHumanHook) && human->wantsStateHook())
+        human->onStateHook();
     const u8 extra = M::getU8(message, M::OffExtra);
     if (auto* mech = zeCast<uRigant>(character)) {
         if (hasNetModeByte(mech->mId))
@@ -890,7 +900,11 @@ bool uControl::sendNewAction() {
     }
     withState();
     if (mode == 2 && action == 27) {
-        out.setVector(M::OffPayload, character->getPos());
+        ZeVector3 position;
+        character->getPos(position);
+        out.setVector(M::OffPayload, position);
+        const auto* human = zeCast<uHuman>(character);
+        out.setF32(kPayloadF, human ? human->getUseAngle() : 0.0f);
         return send(M::KindPlace, 0, true, block);
     }
     if (mode == 2 && action >= 17 && action <= 20) {

@@ -15,6 +15,9 @@ public:
     virtual f32 getUseAngle() const { return 0.0f; }  // degrees
     virtual void setUseAngle(f32 /*degrees*/) {}
     virtual bool canContinueUse() const { return false; }
+    /// Asked when a movement message arrives without the word-40 hook bit; true runs `onStateHook`.
+    virtual bool wantsStateHook() const { return false; }
+    virtual void onStateHook() {}
 
     // The player's hooks; the families give them effect.
     virtual void onLeaveMech() {}

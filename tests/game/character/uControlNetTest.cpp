@@ -8,6 +8,7 @@
 #include "cThinkNetPuppet.h"
 #include "sItemManager.h"
 #include "sVelderNetwork.h"
+#include "uHuman.h"
 #include "uRigant.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
@@ -742,6 +743,69 @@ TEST_F(NetControlTest, ThePuppetDrawsTheSendersRandomNumbers) {
     deliver(message);
     for (u32 i = 0; i < 3; ++i)
         EXPECT_EQ(body->getRandom(), sender.next()) << i;
+    mpB->leave();
+}
+
+/// A human whose warp angle and state hook the test sets and reads.
+class WarpHuman : public uHuman {
+public:
+    f32 getUseAngle() const override { return mAngle; }
+    void setUsePos(const ZeVector3& position) override { mUsePos = position; }
+    void setUseAngle(f32 degrees) override { mAngle = degrees; }
+    bool wantsStateHook() const override { return mWantsHook; }
+    void onStateHook() override { ++mHookRuns; }
+    f32 mAngle = 0.0f;
+    ZeVector3 mUsePos;
+    bool mWantsHook = true;
+    u32 mHookRuns = 0;
+};
+
+TEST_F(NetControlTest, AWarpCarriesTheHumansAngleAndTheStateHookWaitsForBit28) {
+    mpA->enter();
+    auto* body = fighter<WarpHuman>();
+    uCtrlPlayer* local = controller(body, kSender);
+    ASSERT_NE(thinkOf(local), nullptr);
+    body->mAngle = 135.0f;
+    body->setPos({3.0f, 4.0f, 5.0f});
+    thinkOf(local)->start(2, 27);
+    setClock(20);
+    net().clearSent();
+    frame();
+    const u8* sent = sentOne();
+    ASSERT_NE(sent, nullptr);
+    ASSERT_EQ(M::getKind(sent), u32(M::KindPlace));
+    EXPECT_EQ(M::getF32(sent, 112), 135.0f);
+    std::vector<u8> copy(sent, sent + M::kSize);
+    mpA->leave();
+
+    mpB->enter();
+    auto* twin = fighter<WarpHuman>();
+    puppet(twin);
+    ASSERT_TRUE(net().routeUnitMessage(copy.data(), M::kSize));
+    frame();
+    EXPECT_EQ(twin->mAngle, 135.0f);
+    EXPECT_EQ(twin->mUsePos.y, 4.0f);
+    EXPECT_EQ(twin->mActReqNo, 27 << 8 | 2);
+    EXPECT_EQ(twin->mHookRuns, 1u) << "the warp's movement has no bit 28";
+
+    const struct {
+        bool mIsBit28;
+        bool mWantsHook;
+        u32 mRuns;
+    } cases[] = {{false, true, 1}, {true, true, 0}, {false, false, 0}};
+    u32 clock = 40;
+    for (const auto& row : cases) {
+        twin->mHookRuns = 0;
+        twin->mWantsHook = row.mWantsHook;
+        Message message(M::KindMove, kSender);
+        M writer = message.writer();
+        writer.setU32(M::OffClock, clock++);
+        writer.setF32(M::OffLife, 100.0f);
+        if (row.mIsBit28)
+            writer.setU32(M::OffWord40, M::getWord40(message.data()) | M::WordHumanHook);
+        deliver(message);
+        EXPECT_EQ(twin->mHookRuns, row.mRuns) << row.mIsBit28 << row.mWantsHook;
+    }
     mpB->leave();
 }
 
