@@ -5,6 +5,7 @@
 #include "aVelderGame.h"
 #include "cItemMediate.h"
 #include "cKeyCommand.h"
+#include "cMaterial.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
@@ -546,6 +547,8 @@ void uCtrlPlayer::respawnStep() {
             camera->mCamInit = false;  // placed again at its next frame
             camera->setupForChar(mpChar, 255, 0.0f);
         }
+        if (sVelderSound::spInstance)
+            sVelderSound::spInstance->requestRespawnSe();
         break;
     }
     default:
@@ -561,6 +564,9 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
         return;
     if (isPuppet)
         mpChar->mStatus |= uCharacter::StatusDeathHandled;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (gameRule() == 5 && !(rules && rules->mIsGameFinished))
+        transferBounty();
     auto* mech = zeCast<uRigant>(mpChar);
     if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)
         sVelderSound::spInstance->stopFlaggedSeOfUnit(mpChar);
@@ -614,6 +620,21 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     }
 }
 
+void uCtrlPlayer::transferBounty() {
+    sInfoManager* info = sInfoManager::spInstance;
+    const cPlayer* slot = cPlayer::getSlot(mPlNo);
+    if (!info || !slot || mPlNo < 0)
+        return;
+    const u32 own = sInfoManager::kBountyEntry + u32(mPlNo);
+    const s32 named = slot->mInfo.mPlNo;
+    if (named >= 0 && named < s32(cPlayer::kSlotNum)) {
+        const u32 entry = sInfoManager::kBountyValueEntry + u32(named);
+        const s32 value = info->getBounty(entry);
+        info->setBounty(entry, value < 1 ? 0 : std::max(value - info->getBounty(own), 0));
+    }
+    info->setBounty(own, 0);
+}
+
 void uCtrlPlayer::respawn(sVelderMain* main) {
     setRespawnStep(RespawnRun);
     cPlayer* slot = cPlayer::getSlot(mPlNo);
@@ -635,6 +656,9 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
         mpChar->mMutekiTimer = std::max(mpChar->mMutekiTimer, 150.0f);
         mpChar->setPos(oldPos);
         placeNetPlayer(0, true);
+        const sAreaManager* area = sAreaManager::getInstance();
+        if (cMaterial* second = area && area->mGameMode == 2 ? mpChar->getMaterial(1) : nullptr)
+            second->setTransparency(1.0f);
         if (main)
             main->clearStatusFlag(kDeadStatus);
         if (auto* human = zeCast<uHuman>(mpChar))

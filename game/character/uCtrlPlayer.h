@@ -123,6 +123,8 @@ private:
     /// The online end's respawn cycle, one step a frame.
     void respawnStep();
     void startRespawn(sVelderNetwork* network, sVelderMain* main);
+    /// Session rule 5: this player's bounty is taken from the value of the player its slot record names.
+    void transferBounty();
     /// The new character at a start point.
     void respawn(sVelderMain* main);
     /// One step of the re-equip sequence: `ReEquip`.

@@ -350,6 +350,17 @@ void sInfoManager::addTotal(u32 total, s32 value) {
         mTotal[total] += value;
 }
 
+s32 sInfoManager::getBounty(u32 entry) {
+    cSystemLock guard(*this);
+    return entry < kBountyEntryNum ? mBounty[entry] : 0;
+}
+
+void sInfoManager::setBounty(u32 entry, s32 value) {
+    cSystemLock guard(*this);
+    if (entry < kBountyEntryNum)
+        mBounty[entry] = value;
+}
+
 bool sInfoManager::takeLimitedUse(u32 counter) {
     static constexpr u32 kLimit[2] = {3, 2};
     cSystemLock guard(*this);

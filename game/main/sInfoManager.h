@@ -89,6 +89,13 @@ public:
     /// Takes one use of the counter limited to 3 uses (0) or to 2 uses (1), under the lock; false when used
     /// up or for another counter.
     bool takeLimitedUse(u32 counter);
+    /// The match's bounty entries (160 + player a player's bounty, 176 + player the value it is taken
+    /// from), under the lock; an entry past the table reads 0 and stores nothing.
+    static constexpr u32 kBountyEntryNum = 192;
+    static constexpr u32 kBountyEntry = 160;
+    static constexpr u32 kBountyValueEntry = 176;
+    s32 getBounty(u32 entry);
+    void setBounty(u32 entry, s32 value);
     void countStageEvent();
 
     bool getUserName(char* buffer, u32 size) const;
@@ -160,7 +167,8 @@ public:
     u32 mAimOption = 0;    // 0 the camera swings with side and back steps, 1 and 2 toward the target
     u32 mBossDefeatNum = 0;
     s32 mTotal[3] = {};
-    u32 mLimitedUse[2] = {};       // uses taken
+    u32 mLimitedUse[2] = {};  // uses taken
+    s32 mBounty[kBountyEntryNum] = {};
     bool mIsBossDefeated = false;  // the trial battle's mark
     s32 mSelection[kSelectionNum] = {};
     u8 mIsScreenCover = 0;  // the alert screen draws the stored frame over everything

@@ -191,6 +191,10 @@ public:
     void stopFlaggedSe();
     void stopFlaggedSeOfUnit(const void* emitter);
     void stopSeHandle(rSoundRequest* request, const void* emitter, SeHandle& handle);
+    /// A player's new character after an online respawn: counted; the sound front end plays no sound for it
+    /// yet.
+    void requestRespawnSe() { ++mRespawnSeReqNum; }
+    u32 getRespawnSeReqNum() const { return mRespawnSeReqNum; }
 
     // Game states.
     /// The players; every sound effect on stage 0x151.
@@ -355,6 +359,7 @@ private:
     u8 mIsListenerUnderWater = 0;
     u8 mIsUnderWaterLatched = 0;
     s32 mClaimCount = 0;
+    u32 mRespawnSeReqNum = 0;
     SequencePlayer mPlayer[kPlayerNum];
     SoundSequenceTrack mTrack[kPlayerNum][kTrackNum];
     sSoundN* mpSoundN = nullptr;          // owned

@@ -3,7 +3,9 @@
 // steps the character base calls, and a fixture of the main object that moves it on the unit manager's
 // character line.
 #include "CharacterTestSupport.h"
+#include "ZeMemory.h"
 #include "aVelderGame.h"
+#include "cMaterial.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
 #include "uFighter.h"
@@ -182,6 +184,23 @@ public:
 };
 
 /// The main object on its test clock with the character line of the unit manager.
+/// A model class of the tests given `num` plain materials of its own (it has no model resource); the
+/// model releases them with itself.
+template <class T>
+class WithMaterials : public T {
+public:
+    void giveMaterials(u32 num) {
+        if (this->mMaterialNum != 0)
+            return;
+        this->mpMaterial = static_cast<cMaterial**>(zeAlloc(ZeHeapSlot::Unit, sizeof(cMaterial*) * num, 32));
+        if (!this->mpMaterial)
+            return;
+        this->mMaterialNum = num;
+        for (u32 i = 0; i < num; ++i)
+            this->mpMaterial[i] = new cMaterial();
+    }
+};
+
 class CharacterTest : public testing::Test {
 protected:
     static constexpr u32 kLine = 12;

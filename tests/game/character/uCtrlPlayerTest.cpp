@@ -15,6 +15,7 @@
 #include "sPad.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
+#include "sVelderSound.h"
 #include "uCtrlCamera.h"
 #include "uFreeCamera.h"
 #include "uHuman.h"
@@ -79,6 +80,24 @@ class PlHumanThink : public PlThink {
     ZE_CLASS(PlHumanThink, PlThink)
 };
 ZE_CLASS_DEFINE_EX(PlHumanThink, PlThink, Unit, thinkId(0x18, kHumanCode), 0)
+
+/// A fighter with two materials, the second half transparent.
+constexpr u32 kMaterialFighterCode = 0x01F90000;
+class PlMaterialFighter : public WithMaterials<TestFighter> {
+    ZE_CLASS(PlMaterialFighter, WithMaterials<TestFighter>)
+public:
+    PlMaterialFighter() {
+        giveMaterials(2);
+        for (u32 i = 0; i < 2; ++i)
+            getMaterial(i)->setTransparency(0.5f);
+    }
+};
+ZE_CLASS_DEFINE_EX(PlMaterialFighter, TestFighter, Unit, kMaterialFighterCode, 0)
+
+class PlMaterialThink : public PlThink {
+    ZE_CLASS(PlMaterialThink, PlThink)
+};
+ZE_CLASS_DEFINE_EX(PlMaterialThink, PlThink, Unit, thinkId(0x18, kMaterialFighterCode), 0)
 
 /// The puppet think of another machine's player.
 class PlPuppetThink : public cThinkNetPuppet {
@@ -661,6 +680,69 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
     EXPECT_EQ(mpMade->getStep(), uControl::StepRun);
     EXPECT_EQ(mpCam->mpModel, fresh);
     EXPECT_FALSE(mpCam->mCamInit);
+}
+
+TEST_F(RespawnTest, TheNewCharacterOfTrialBattleIsOpaqueAgainAndItsArrivalIsHeard) {
+    const struct {
+        const char* mpName;
+        s32 mGameMode;
+        f32 mSecond;
+    } cases[] = {{"trial battle", 2, 1.0f}, {"campaign", 0, 0.5f}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        sAreaManager::getInstance()->mGameMode = row.mGameMode;
+        mpSlot->mInfo.mClassWord = kMaterialFighterCode;
+        mpMade->setRno(u32(uCtrlPlayer::RespawnCreate) << 8 | uControl::StepEnd);
+        mpMade->endStep();
+        uCharacter* fresh = mpMade->mpChar;
+        ASSERT_NE(zeCast<PlMaterialFighter>(fresh), nullptr);
+        EXPECT_EQ(fresh->getMaterial(0)->getTransparency(), 0.5f);
+        EXPECT_EQ(fresh->getMaterial(1)->getTransparency(), row.mSecond);
+
+        const u32 heard = sVelderSound::spInstance->getRespawnSeReqNum();
+        mpMade->endStep();
+        EXPECT_EQ(mpMade->getStep(), uControl::StepRun);
+        EXPECT_EQ(sVelderSound::spInstance->getRespawnSeReqNum(), heard + 1);
+    }
+    sAreaManager::getInstance()->mGameMode = 0;
+}
+
+TEST_F(RespawnTest, UnderRule5TheBountyIsTakenFromTheNamedPlayersValue) {
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    rules.mGameRule = 5;
+    sInfoManager& info = *sInfoManager::spInstance;
+    const u32 bounty = sInfoManager::kBountyEntry;
+    const u32 value = sInfoManager::kBountyValueEntry;
+    const struct {
+        const char* mpName;
+        s8 mNamed;
+        s32 mValue;
+        u8 mIsFinished;
+        s32 mValueAfter;
+        s32 mBountyAfter;
+    } cases[] = {
+        {"the difference", 3, 50, 0, 20, 0},
+        {"never below 0", 3, 10, 0, 0, 0},
+        {"a value below 1 becomes 0", 3, -4, 0, 0, 0},
+        {"nothing once the match is over", 3, 50, 1, 50, 30},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        mpMade->setRno(uControl::StepEnd);
+        mpMade->mpChar->mStatus |= uCharacter::StatusDeathHandled;
+        mpSlot->mInfo.mPlNo = row.mNamed;
+        rules.mIsGameFinished = row.mIsFinished;
+        info.setBounty(bounty + 0, 30);
+        info.setBounty(value + u32(row.mNamed), row.mValue);
+        mpMade->endStep();
+        EXPECT_EQ(info.getBounty(value + u32(row.mNamed)), row.mValueAfter);
+        EXPECT_EQ(info.getBounty(bounty + 0), row.mBountyAfter);
+    }
+    info.setBounty(sInfoManager::kBountyEntryNum, 7);  // past the table: nothing stored
+    EXPECT_EQ(info.getBounty(sInfoManager::kBountyEntryNum), 0);
+    rules.mGameRule = 0;
+    rules.mIsGameFinished = 0;
+    mpSlot->mInfo.mPlNo = 0;
 }
 
 TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden) {
