@@ -232,7 +232,7 @@ void uControl::thinkStep() {
         sendMechEvent();
     }
     if (mpThink)
-        cItemMediate::processPost(mpThink->mItemPost);
+        mItemMediate.processPost(mpThink->mItemPost);
 }
 
 void uControl::endStep() {

@@ -1,6 +1,7 @@
 #pragma once
 // Base of the controllers: units that join a think to the character it drives.
 #include "ZeVector.h"
+#include "cItemMediate.h"
 #include "cTinyRandom.h"
 #include "cUnit.h"
 
@@ -144,6 +145,7 @@ public:
     cThink* mpSubThink = nullptr;     // owned
     uCharacter* mpSubChar = nullptr;  // the pilot while the main character is a mech
     uCamera* mpCam = nullptr;         // the camera unit of this controller; not owned
+    cItemMediate mItemMediate;
     u32 mRidedRgGITK = 0;
     cTinyRandom mTinyRandom;
     u32 mReEquipRno = 0;

@@ -693,6 +693,8 @@ u32 uCtrlPlayer::reEquip() {
         const s32 mark = first ? (isFox ? kFoxMark : 0) : (isFox ? 1 : 4);
         if (!items || items->requestWeapon(kind, mark) != sItemManager::AnswerAccepted)
             return ReEquipRefused;
+        if (first && mpThink)
+            mItemMediate.mId = mpThink->mUniqueID;
         mReEquipTimer =
             first ? f32(kRetryNum - mReEquipTimeStamp) * kReEquipRetryWait + kReEquipWait : kReEquipWait;
         ++mReEquipRno;
@@ -738,7 +740,7 @@ u32 uCtrlPlayer::reEquip() {
         return ReEquipDone;
     }
     if (mpThink)
-        cItemMediate::processPost(mpThink->mItemPost);
+        mItemMediate.processPost(mpThink->mItemPost);
     return result;
 }
 

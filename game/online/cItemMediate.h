@@ -6,6 +6,9 @@ class cItemPost;
 
 class cItemMediate {
 public:
+    /// The unique id of the think whose item request the mediator carries; 0 when none.
+    u32 mId = 0;
+
     /// Processes the post's entries, which are then cleared; the posts processed are counted.
     static void processPost(cItemPost& post);
     static u32 getProcessNum() { return sProcessNum; }

@@ -605,8 +605,10 @@ TEST_F(RespawnTest, TheDeathSendsItsMessageAndWaitsBeforeTheFirstRequest) {
 
     mpMade->endStep();  // the first weapon is missing
     EXPECT_EQ(mpMade->mReEquipRno, 1u);
+    mpMade->mpThink->mUniqueID = 0x5A17;
     mpMade->endStep();
     EXPECT_EQ(mpMade->mReEquipRno, 2u);
+    EXPECT_EQ(mpMade->mItemMediate.mId, 0x5A17u);  // the accepted request is the think's
     EXPECT_NEAR(mpMade->mReEquipTimer, 119.8796f, 1e-4f);
 
     // The post's wait runs out: one retry used, the next wait is longer.
