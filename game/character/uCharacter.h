@@ -275,8 +275,8 @@ public:
     // Pipeline helpers.
     /// Bits 2 and 3 of the draw-pass byte from the requested and the visible bits.
     void applyAreaDrawFlags();
-    /// A hit stop of `time` frames that does not freeze; not on a network puppet.
-    void setHitStop(f32 time);
+    /// A hit stop of `time` frames, freezing the character when `freeze`; not on a network puppet.
+    void setHitStop(f32 time, bool freeze = false);
     bool isHitStop() const { return mHitStopTimer > 0.0f && !(mUCharFlag0 & Flag0HitStopNoFreeze); }
     /// To `mResetPos` (a weapon with an owner only drops the request).
     void returnToResetPos();

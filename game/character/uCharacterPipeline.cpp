@@ -396,11 +396,11 @@ void uCharacter::updateHitStop() {
     updateAllyType();
 }
 
-void uCharacter::setHitStop(f32 time) {
+void uCharacter::setHitStop(f32 time, bool freeze) {
     if (isPuppet())
         return;
     mHitStopTimer = time;
-    mUCharFlag0 |= Flag0HitStopNoFreeze;
+    mUCharFlag0 = freeze ? mUCharFlag0 & ~Flag0HitStopNoFreeze : mUCharFlag0 | Flag0HitStopNoFreeze;
 }
 
 void uCharacter::updateMotion() {

@@ -797,6 +797,11 @@ void uCtrlCamera::updateFireTarget() {
     if (!node || !node->mResult || !block || !block->mpDmgNode)
         return;
     const cHitTree::Node* partner = block->mpDmgNode;
+    if (partner->mIsScript) {
+        mFireHitScr = partner->mScriptNo;
+        mFireTgt = partner->mScriptTgt;
+        return;
+    }
     if (partner->mpUnit && isPresent(partner->mpUnit)) {
         mpFireUnit = partner->mpUnit;
         mFireTgt = block->mPos;

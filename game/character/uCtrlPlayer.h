@@ -63,8 +63,8 @@ public:
     /// Builds the character, its weapons and a mech's pilot from the player slot's record; with
     /// `reuseWeapons` slots 0 and 1 take the two weapons given. Always true.
     virtual bool createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1);
-    /// Starts the controller once its characters exist.
-    void start() {}
+    /// Starts the controller once its characters exist: their think is bound.
+    void start() { bindThink(); }
 
     u32 getThinkFamily(u8& controlStatus) const override;
     /// The base, then the player number for the think; the light flag cleared.

@@ -194,6 +194,8 @@ void closestPointOnSegment(ZeVector3& out, const ZeVector3& p, const ZeVector3& 
     out = a + (b - a) * t;
 }
 
+f32 planeDistance(const ZePlane& plane, const ZeVector3& p) { return dot(plane.normal(), p) + plane.dist; }
+
 void projectOnPlane(ZeVector3& out, const ZePlane& plane, const ZeVector3& p) {
     const ZeVector3 n = plane.normal();
     out = p - n * (dot(n, p) + plane.dist);

@@ -28,6 +28,8 @@ struct ZePlane;
 f32 getSegmentParam(const ZeVector3& p, const ZeVector3& a, const ZeVector3& b);
 /// The point of segment a-b nearest to p (the parameter clamped to [0, 1]); a for a degenerate segment.
 void closestPointOnSegment(ZeVector3& out, const ZeVector3& p, const ZeVector3& a, const ZeVector3& b);
+/// a x + b y + c z + d: the signed distance for a unit normal, scaled by the normal's length otherwise.
+f32 planeDistance(const ZePlane& plane, const ZeVector3& p);
 /// p − n·(n·p + d); the plane's normal is used as it is (not normalised).
 void projectOnPlane(ZeVector3& out, const ZePlane& plane, const ZeVector3& p);
 /// Where the line through p0 and p1 meets the plane; false only when the line runs along the plane

@@ -49,4 +49,8 @@ public:
     cHitParam* mpAtckParam = nullptr;  // owned, "Unit" heap
     s32 mType = TypeNone;
     u32 mUniqueID = 0;  // attack id of the current swing
+    // A scripted object's node: what an aim that meets it reports instead of its owner. Not published.
+    u8 mIsScript = 0;
+    u32 mScriptNo = 0;
+    ZeVector3 mScriptTgt;
 };

@@ -155,9 +155,14 @@ TEST_F(CharacterTest, aHitStopHoldsTheRoutineMotionsAndPositionWhileTimersRunOn)
     EXPECT_EQ(fighter->mHitStopTimer, 4.0f);
     EXPECT_TRUE(fighter->isHitStop()) << "the rest of it freezes";
 
+    fighter->setHitStop(3.0f);
+    fighter->setHitStop(6.0f, true);
+    EXPECT_EQ(fighter->mHitStopTimer, 6.0f);
+    EXPECT_TRUE(fighter->isHitStop()) << "a freezing hit stop holds at once";
+
     TestFighter puppet;
     puppet.mUCharFlag0 |= uCharacter::Flag0Puppet;
-    puppet.setHitStop(5.0f);
+    puppet.setHitStop(5.0f, true);
     EXPECT_EQ(puppet.mHitStopTimer, 0.0f);
 }
 

@@ -325,19 +325,29 @@ TEST_F(CameraControlTest, theAimRayResultBecomesTheFireTarget) {
     partner->updateShape();
     cHitTree::Node* ray = camera->mHit.getNode(0);
     ASSERT_NE(ray, nullptr);
+    partner->mScriptNo = 42;
+    partner->mScriptTgt = {4.0f, 5.0f, 6.0f};
     const struct {
+        u8 mIsScript;
         cUnit* mOwner;
         ZeVector3 mTarget;
         cUnit* mUnit;
-    } cases[] = {{human, {1.0f, 2.0f, 3.0f}, human}, {nullptr, {7.0f, 8.0f, 9.0f}, nullptr}};
+        u32 mHitScr;
+    } cases[] = {{1, human, {4.0f, 5.0f, 6.0f}, nullptr, 42},
+                 {0, human, {1.0f, 2.0f, 3.0f}, human, 0},
+                 {0, nullptr, {7.0f, 8.0f, 9.0f}, nullptr, 0}};
     for (const auto& c : cases) {
+        partner->mIsScript = c.mIsScript;
         partner->mpUnit = c.mOwner;
         ray->mResult = true;
         ray->getAtckParam()->mpDmgNode = partner;
         ray->getAtckParam()->mPos = {1.0f, 2.0f, 3.0f};
         camera->move3();
-        EXPECT_TRUE(nearVec(camera->mFireTgt, c.mTarget, 1e-4f)) << "owner " << (c.mOwner != nullptr);
+        SCOPED_TRACE(testing::Message()
+                     << "script " << int(c.mIsScript) << " owner " << (c.mOwner != nullptr));
+        EXPECT_TRUE(nearVec(camera->mFireTgt, c.mTarget, 1e-4f));
         EXPECT_EQ(camera->mpFireUnit, c.mUnit);
+        EXPECT_EQ(camera->mFireHitScr, c.mHitScr);
     }
     ray->mResult = false;
     camera->move3();

@@ -1,5 +1,6 @@
 #include "uCtrlPlayer.h"
 #include "FighterTestSupport.h"
+#include "TestPadDriver.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "cThinkEnemy.h"
@@ -15,6 +16,7 @@
 #include "sPad.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
+#include "sVelderPad.h"
 #include "sVelderSound.h"
 #include "uCtrlCamera.h"
 #include "uFreeCamera.h"
@@ -98,6 +100,36 @@ class PlMaterialThink : public PlThink {
     ZE_CLASS(PlMaterialThink, PlThink)
 };
 ZE_CLASS_DEFINE_EX(PlMaterialThink, PlThink, Unit, thinkId(0x18, kMaterialFighterCode), 0)
+
+/// A fighter that counts its moves and runs action 3 as a step counter, recording the step of each call.
+constexpr u32 kPadFighterCode = 0x01F80000;
+class PadFighter : public uFighter {
+    ZE_CLASS(PadFighter, uFighter)
+public:
+    void move() override {
+        ++mMoves;
+        uFighter::move();
+    }
+    void act3() override { mAct3Steps.push_back(mRno3++); }
+    u32 mMoves = 0;
+    std::vector<u8> mAct3Steps;
+};
+ZE_CLASS_DEFINE_EX(PadFighter, uFighter, Unit, kPadFighterCode, 0)
+
+/// The player think that asks for (0, 3) while pad 0's A button is held and (0, 0) otherwise, recording
+/// how often the character had moved when it thought.
+class PadThink : public cThinkPlayer {
+    ZE_CLASS(PadThink, cThinkPlayer)
+public:
+    static constexpr u32 kButtonA = 0x4000;  // the pad word's right-hand down button
+    bool think(uCharacter* character) override {
+        mMovesSeen.push_back(static_cast<PadFighter*>(character)->mMoves);
+        character->requestAction(0, (sPad::getOn(0) & kButtonA) ? 3 : 0);
+        return true;
+    }
+    std::vector<u32> mMovesSeen;
+};
+ZE_CLASS_DEFINE_EX(PadThink, cThinkPlayer, Unit, thinkId(0x18, kPadFighterCode), 0)
 
 /// The puppet think of another machine's player.
 class PlPuppetThink : public cThinkNetPuppet {
@@ -201,6 +233,54 @@ protected:
 
     cPlayer* mpSlot = nullptr;
 };
+
+TEST_F(PlayerControlTest, AScriptedPadDrivesTheThinkBeforeTheCharacterEachFrame) {
+    TestPadDriver driver;
+    auto pad = std::make_unique<sVelderPad>(driver);
+    const auto onLine = [](u32 line, const cUnit* unit) {
+        const sUnit::MoveLine& moveLine = sUnit::spInstance->getLine(line);
+        for (u32 i = 0; i < moveLine.getUnitNum(); ++i) {
+            if (moveLine.getUnit(i) == unit)
+                return true;
+        }
+        return false;
+    };
+    mpSlot->mInfo.mClassWord = kPadFighterCode;
+    cPlayer::startAll();  // the slot's controllers, then its characters
+    uCtrlPlayer* made = mpSlot->mpCtrlPl;
+    ASSERT_NE(made, nullptr);
+    auto* body = zeCast<PadFighter>(made->mpChar);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(onLine(cPlayer::kCtrlLine, made));
+    EXPECT_TRUE(onLine(7, body));
+    auto* think = zeCast<PadThink>(made->mpThink);
+    ASSERT_NE(think, nullptr);
+    body->mUCharFlag0 |= uCharacter::Flag0NoCull;
+    pad->move();
+    frame();  // the controller's start step and the character's first routine
+    ASSERT_EQ(made->getStep(), uControl::StepRun);
+    body->mRno0 = uCharacter::RoutineUpdate;
+
+    // The script: released, then A held for three frames, then released.
+    const u16 script[] = {0, 0, 0x1000, 0x1000, 0x1000, 0};
+    std::vector<u32> requests;
+    for (const u16 buttons : script) {
+        driver.mState.mButtons = buttons;
+        pad->move();
+        const u32 moves = body->mMoves;
+        frame();
+        ASSERT_EQ(body->mMoves, moves + 1);
+        requests.push_back(u32(body->mRno1) << 8 | body->mRno2);
+    }
+    // The think ran every frame after the start step, each time before the character's move of that frame.
+    ASSERT_EQ(think->mMovesSeen.size(), std::size(script));
+    for (u32 i = 0; i < think->mMovesSeen.size(); ++i)
+        EXPECT_EQ(think->mMovesSeen[i], i + 1) << i;
+    // A goes down on frame 2: (0, 3) is applied in that frame and its step runs 0, 1, 2 without a restart;
+    // the release frame applies (0, 0).
+    EXPECT_EQ(requests, (std::vector<u32>{0, 0, 3, 3, 3, 0}));
+    EXPECT_EQ(body->mAct3Steps, (std::vector<u8>{0, 1, 2}));
+}
 
 TEST_F(PlayerControlTest, CreateCharactersFollowsTheSlotRecord) {
     const struct {

@@ -96,6 +96,9 @@ TEST(GameMath, planeProjectionsAndIntersectionsFollowThePlaneAsGiven) {
     EXPECT_TRUE(nearVector(out, ZeVector3(3, 1, 5)));
     projectOnPlane(out, scaled, ZeVector3(1, 5, 1));
     EXPECT_TRUE(nearVector(out, ZeVector3(1, -11, 1))) << "p − n(n·p + d) with the raw normal";
+    EXPECT_EQ(planeDistance(floor, ZeVector3(3, 4, 5)), 3.0f);
+    EXPECT_EQ(planeDistance(floor, ZeVector3(3, -1, 5)), -2.0f);
+    EXPECT_EQ(planeDistance(scaled, ZeVector3(1, 5, 1)), 8.0f) << "a x + b y + c z + d with the raw normal";
 
     const struct {
         const char* mWhat;
