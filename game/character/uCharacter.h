@@ -426,6 +426,8 @@ public:
     virtual void setupByUserWork(u32 /*work*/) {}
     /// True keeps an in-range character culled.
     virtual bool isCullHeld() const { return false; }
+    /// True asks the character's controller to count the character as deleted.
+    virtual bool isDeleteHooked() const { return false; }
     virtual void getQuat(ZeQuaternion& out) const { out = getQuat(); }
     /// Adds `amount` (negative to damage) to the shrink points; false when they ran out (`Flag0ShrinkOut`)
     /// and without a parameter block.

@@ -138,7 +138,7 @@ void uControl::clearSlotRequests(uCharacter* character) {
 void uControl::move() {
     dropGone(mpChar);
     dropGone(mpSubChar);
-    if (mpChar && mpChar->mIsDeleteUnitReq)
+    if (mpChar && (mpChar->mIsDeleteUnitReq || mpChar->isDeleteHooked()))
         mIsCharDeleted = 1;
     if (mpSubChar && mpSubChar->mIsDeleteUnitReq)
         mIsSubCharDeleted = 1;

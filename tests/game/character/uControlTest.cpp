@@ -413,6 +413,49 @@ TEST_F(ControlTest, AControllerWithoutItsCharacterOrPilotKillsItself) {
     EXPECT_NE(enemy->getState(), cUnit::StateAlive);
 }
 
+/// A fighter whose deletion hook the test sets.
+class DeleteHookFighter : public TestFighter {
+public:
+    bool isDeleteHooked() const override { return mIsHooked; }
+    bool mIsHooked = false;
+};
+
+TEST_F(ControlTest, TheDeletedFlagsFollowTheRequestsAndTheCharactersHook) {
+    const struct {
+        bool mIsRequest;
+        bool mIsHook;
+        bool mIsSubRequest;
+        bool mIsSubHook;
+        u8 mDeleted;
+        u8 mSubDeleted;
+    } cases[] = {
+        {false, false, false, false, 0, 0}, {true, false, false, false, 1, 0},
+        {false, true, false, false, 1, 0},  {false, false, true, false, 0, 1},
+        {false, false, false, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto* fighter = new DeleteHookFighter;
+        auto* pilot = new DeleteHookFighter;
+        for (TestFighter* made : {static_cast<TestFighter*>(fighter), static_cast<TestFighter*>(pilot)}) {
+            made->mUCharFlag0 |= uCharacter::Flag0NoCull;
+            ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, made));
+        }
+        frame();
+        auto* npc = controller<uCtrlNpc>(fighter);
+        npc->mpSubChar = pilot;
+        frame();
+        fighter->mIsDeleteUnitReq = c.mIsRequest;
+        fighter->mIsHooked = c.mIsHook;
+        pilot->mIsDeleteUnitReq = c.mIsSubRequest;
+        pilot->mIsHooked = c.mIsSubHook;
+        npc->move();
+        EXPECT_EQ(npc->mIsCharDeleted, c.mDeleted) << c.mIsRequest << c.mIsHook;
+        EXPECT_EQ(npc->mIsSubCharDeleted, c.mSubDeleted) << c.mIsSubRequest << c.mIsSubHook;
+        npc->kill();
+        frame();
+    }
+}
+
 TEST_F(ControlTest, ARemotePlayerWaitsFrozenAndHiddenForItsFirstMessage) {
     TestNetwork network;
     TestFighter* fighter = character();
