@@ -146,6 +146,27 @@ TEST_F(CameraTest, theCharacterFadesOutNearTheCameraAndBackInOnlyFartherAway) {
     EXPECT_EQ(dropped.mRno, Trans::StateFadeOut);
 }
 
+TEST_F(CameraTest, theFadedCharactersMaterialsTakeItsTransparencyTimesTheOpacity) {
+    auto* human = place<WithMaterials<TestHuman>>(12, {});
+    human->giveMaterials(2);
+    human->mTransparency = 0.8f;
+    setCamType(0);
+    Trans trans;
+    trans.reset();
+    trans.update(human, {0.0f, 0.0f, 90.0f}, {}, false, 0.0f, 0.0f);
+    ASSERT_EQ(trans.mRno, Trans::StateFadeOut);
+    for (u32 frame = 0; frame < 8; ++frame) {
+        trans.update(human, {0.0f, 0.0f, 90.0f}, {}, false, 0.0f, 0.0f);
+        const f32 expected =
+            trans.mRno == Trans::StateFadeOut ? 0.8f * (trans.mTimer / trans.mTimerMax) : 0.0f;
+        for (u32 i = 0; i < 2; ++i)
+            EXPECT_NEAR(human->getMaterial(i)->getTransparency(), expected, 1e-6f) << frame << " " << i;
+        EXPECT_EQ((human->mMomentFlag & uCharacter::MomentTransparent) != 0, expected == 0.0f) << frame;
+    }
+    EXPECT_EQ(trans.mRno, Trans::StateHidden);
+    EXPECT_TRUE(human->mMomentFlag & uCharacter::MomentTransparent) << "hidden at opacity 0";
+}
+
 TEST_F(CameraTest, cameraTypeTwoKeepsAHumanHiddenWhileAMechFadesWithLongerDistances) {
     auto* human = place<TestHuman>(12, {});
     auto* mech = place<TestMech>(12, {});
