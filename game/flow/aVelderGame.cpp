@@ -1,9 +1,33 @@
 #include "aVelderGame.h"
 
+#include "ZeProperty.h"
+#include "cChapterBase.h"
+#include "sAreaManager.h"
+
 ZE_CLASS_DEFINE(aVelderGame, cAreaBase, Area)
 
 u32 aVelderGame::mMissionStageNo = 0;
 aVelderGame::WaterState aVelderGame::mWater;
+
+aVelderGame::~aVelderGame() { delete mpChapter; }
+
+void aVelderGame::registerProperties(ZePropertyList& list) {
+    cAreaBase::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mpChapter", P::TypeClassRef, 0, this, &mpChapter));
+    list.add(P("mMissionStageNo", P::TypeU32, 0, this, &mMissionStageNo));
+}
+
+cChapterBase* aVelderGame::getChapter() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
+    return game ? game->mpChapter : nullptr;
+}
+
+u8 aVelderGame::getChapterMark() {
+    const cChapterBase* chapter = getChapter();
+    return chapter ? chapter->mIsContinue : 0;
+}
 
 bool aVelderGame::isListedStage() {
     static constexpr u32 kListed[] = {0x401, 0x402, 0x411, 0x412, 0x413, 0x501, 0x502, 0x870, 0x921};

@@ -3,7 +3,7 @@
 #include "ZeVector.h"
 #include "cAreaBase.h"
 
-class cChapter;
+class cChapterBase;
 class uFlatWater;
 
 class aVelderGame : public cAreaBase {
@@ -24,15 +24,18 @@ public:
         uFlatWater* mpUnit = nullptr;  // not owned
     };
 
-    aVelderGame() = default;
+    /// The class factory's game area starts on word 0.
+    aVelderGame() { mMissionStageNo = 0; }
     /// Starts the game area on the mission-stage word `missionStageNo`, which becomes the current one.
     explicit aVelderGame(u32 missionStageNo) { mMissionStageNo = missionStageNo; }
-    ~aVelderGame() override = default;
+    ~aVelderGame() override;
 
-    /// The running chapter, or null.
-    cChapter* getChapter() const { return nullptr; }
-    /// The running chapter's mark byte (0 or 1); 0 without a chapter.
-    u8 getChapterMark() const { return 0; }
+    void registerProperties(ZePropertyList& list) override;
+
+    /// The game area's running chapter, or null.
+    static cChapterBase* getChapter();
+    /// The running chapter's continue flag (0 or 1); 0 without a chapter.
+    static u8 getChapterMark();
     ChapterTable getChapterTable() const { return {}; }
     /// Whether the mission stage is one of the listed stages.
     static bool isListedStage();
@@ -51,6 +54,8 @@ public:
     /// Stage number bits 8-19, game mode bits 20-23, story step bits 24-29.
     static u32 mMissionStageNo;
     static WaterState mWater;
+
+    cChapterBase* mpChapter = nullptr;  // owned
 };
 
 /// The parental controls' games rating system: 1 CERO, 2 ESRB, else 0.
