@@ -23,10 +23,23 @@ public:
         StatusEndedShort,
     };
 
-    cMissionBase() = default;
-    ~cMissionBase() override = default;
+    static constexpr u32 kPauseLine = 27;
+    static constexpr u32 kFadeLine = 30;
+    static constexpr f32 kFadeLength = 30.0f;
+
+    /// Every field cleared; outside the benchmark the play flags are back on; the game info is in a
+    /// mission.
+    cMissionBase();
+    /// Kills the screens, deletes the event executor and the stage, stops the sound and takes the game
+    /// info out of the mission.
+    ~cMissionBase() override;
 
     void registerProperties(ZePropertyList& list) override;
+    /// Clears the mission flags, makes the pause screen, restores the checkpoint, starts the players and
+    /// creates the stage and the event executor; true.
+    virtual bool init();
+    /// One frame; true once the mission has ended, with `mStatus` telling how.
+    virtual bool move();
 
     /// The network object of `index`; null in the base.
     virtual void* getNetObject(u16 index) const;
@@ -37,6 +50,19 @@ public:
 
     /// The mission of the game area's running chapter, or null.
     static cMissionBase* getRunning();
+
+    /// Enters the stage change to `stage` with the player's start there (rotation in radians).
+    void requestStageChange(u16 stage, const ZeVector3& position, const ZeVector3& rotation);
+    /// The mission message `messageId` once bit 31 - `conditionBit` of mission-event word 8 is set and bit
+    /// 31 - `shownBit` is still clear, after `delay` frames; true when a message fired.
+    bool requestMessage(u32 shownBit, u32 conditionBit, s32 messageId, f32 delay);
+    /// Exposition `kind` once global event word 1 has bit 31 - `conditionBit` and word 2 not yet bit
+    /// 31 - `shownBit`; true when it was shown.
+    static bool requestExposition(u32 shownBit, u32 conditionBit, u32 kind);
+    /// The stage of the word's stage number ("cStage8xx" for the 0x800 and 0x900 ranges, else "cStage%03X"
+    /// of the stage rounded down to 16) in `mpStage` and initialised; null when no stage class has it.
+    cStageBase* createStage();
+    void deleteStage();
 
     /// In chapter `chapter` (the word's chapter field) sets bit 31 - `n` of mission-event word 8; with
     /// `clearPending` the pending message is dropped first.
@@ -58,4 +84,27 @@ public:
     cUnit* mpContinue = nullptr;
     cUnit* mpRanking = nullptr;
     u8 mResultChoice = 0;
+
+protected:
+    /// Statuses 2-8: the continue screen, restart, continue, quit and the endings; true when the mission
+    /// has ended. The base ends it at once.
+    virtual bool moveEnding() { return true; }
+
+private:
+    /// The three routine bytes of the status handlers.
+    u32 getSubState() const { return (mRno >> 8) & 0xFF; }
+    void setSubState(u32 subState) { mRno = (mRno & 0xFF) | (subState & 0xFF) << 8; }
+    void dropGoneUnits();
+    void moveStart();
+    void movePlaying();
+    void moveStageChange();
+    /// The first global hint that fires; false when none did.
+    static bool tryHints();
+    /// The first message of the word's chapter table that fires.
+    bool tryChapterMessages();
+    void firePending();
+    void moveStage();
+    void createFade(u8 type);
+    void killFade();
+    void createPause();
 };
