@@ -4,6 +4,7 @@
 
 #include "cCharParam.h"
 #include "cHitParam.h"
+#include "cMissionBase.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -108,10 +109,17 @@ ZeVector3 hitPosFor(const cAtckParam& record, const uCharacter* victim) {
 }
 
 /// The index of the attack record's entry among the running mission's network objects; -1 for none.
-s32 findNetEntry(const cHitParamRecord* /*record*/) { return -1; }
+s32 findNetEntry(const cHitParamRecord* record) {
+    const cMissionBase* mission = cMissionBase::getRunning();
+    return mission && record ? mission->findNetObject(record) : -1;
+}
 
 /// The attack record of entry `index` among the running mission's network objects; null for none.
-const cHitParamRecord* getNetEntry(u32 /*index*/) { return nullptr; }
+const cHitParamRecord* getNetEntry(u32 index) {
+    const cMissionBase* mission = cMissionBase::getRunning();
+    return mission && index <= 0xFFFF ? static_cast<const cHitParamRecord*>(mission->getNetObject(u16(index)))
+                                      : nullptr;
+}
 
 /// `value` times the falloff factor, to the nearest whole point: a factor of 1 - 0.2 × 3 keeps 40 of 100.
 s32 applyFalloff(s32 value, f32 falloff) { return s32(std::lround(f32(value) * falloff)); }
@@ -410,9 +418,9 @@ void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, 
     if (remote) {
         mDmgPlayerNo = s8(cPlayer::findNoByChar(source));
         mNetDmgUniqueId = getAttackNetId(attacker);
-        mDamageEntry = zeCast<uCharacter>(attacker) && !zeCast<uShellModel>(attacker)
-                           ? -1
-                           : findNetEntry(attack ? &attack->mParam : nullptr);
+        // A model projectile's attack record is its family's; a character striking itself has none.
+        const auto* shell = zeCast<uShellModel>(attacker);
+        mDamageEntry = shell ? findNetEntry(shell->mpAtkParamList) : -1;
     }
 }
 

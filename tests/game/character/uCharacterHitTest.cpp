@@ -1,7 +1,10 @@
 #include "CharacterWorldSupport.h"
+#include "aVelderGame.h"
+#include "cChapterBase.h"
 #include "cHit.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cMissionBase.h"
 #include "sVelderMain.h"
 #include "uIdCockpit00.h"
 #include "uOm.h"
@@ -12,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -644,4 +648,89 @@ TEST_F(CharacterHitTest, theHitSetsResolutionDeliversTheDamage) {
     EXPECT_EQ(target->mLife, life - 10.0f);
     target->mHit.mpDmgInfo->Flag = false;
     EXPECT_EQ(target->applyScriptDamage(10, 0), 0);
+}
+
+namespace {
+
+/// A mission whose network-object table holds what is registered, in order.
+class TableMission : public cMissionBase {
+public:
+    void* getNetObject(u16 index) const override {
+        return index < mObjects.size() ? mObjects[index] : nullptr;
+    }
+    s32 findNetObject(const void* object) const override {
+        for (size_t i = 0; i < mObjects.size(); ++i) {
+            if (mObjects[i] == object)
+                return s32(i);
+        }
+        return -1;
+    }
+    bool registerNetObject(void* object) override {
+        mObjects.push_back(object);
+        return true;
+    }
+    std::vector<void*> mObjects;
+};
+
+}  // namespace
+
+TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
+    cHitParamRecord records[2];
+    records[1].Point = 70;
+    records[1].ShrinkPoint = 5;
+    records[1].DestructionLevel = 9;
+    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    EXPECT_FALSE(self->registerParamTable(&records[0])) << "no running mission";
+
+    auto* game = new aVelderGame(0x00230100);
+    sAreaManager::getInstance()->mpArea = game;
+    game->mpChapter = new cChapterBase;
+    auto* mission = new TableMission;
+    game->mpChapter->mpMission = mission;
+    EXPECT_TRUE(self->registerParamTable(&records[0]));
+    EXPECT_TRUE(self->registerParamTable(&records[1]));
+
+    // A model projectile of the local player strikes another machine's player.
+    cPlayer* local = cPlayer::activate(0);
+    cPlayer* other = cPlayer::activate(1);
+    ASSERT_TRUE(local && other);
+    auto* controller = new uCtrlPlayer;
+    controller->mpChar = self;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+    local->mpCtrlPl = controller;
+    HitHuman* puppet = victim<HitHuman>(100.0f, uCharacter::ControlPlayer);
+    puppet->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    auto* otherController = new uCtrlPlayer;
+    otherController->mpChar = puppet;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, otherController);
+    other->mpCtrlPl = otherController;
+    TestShellModel* rocket = attacker<TestShellModel>();
+    rocket->mpHitParent = self;
+    rocket->mpAtkParamList = &records[1];
+    rocket->mAtkParamNum = 1;
+    rocket->mNetUniqueId = 12;
+    strike(puppet, rocket, 30, 0, nullptr, kNetFlag);
+    EXPECT_TRUE(puppet->mUCharFlag0 & uCharacter::Flag0DamageSent);
+    EXPECT_EQ(puppet->mDamageEntry, 1);
+    EXPECT_EQ(puppet->mNetDmgUniqueId, 12u);
+
+    // The other side: the hit named by its entry, or a zero hit at the position for an unknown entry.
+    HitHuman* target = victim<HitHuman>();
+    target->setPos({5.0f, 0.0f, 0.0f});
+    cHitTree::Node* node = target->mHit.getNode(1);
+    node->getDmgParam()->mVec = {0.0f, 1.0f, 0.0f};
+    const cHit::DmgInfo& info = *target->mHit.mpDmgInfo;
+    target->applyDamageById(rocket, {1.0f, 2.0f, 3.0f}, 1, node);
+    EXPECT_TRUE(info.Flag);
+    EXPECT_EQ(info.DmgPos, ZeVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(info.DmgVec, ZeVector3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(info.DmgPoint, 70);
+    EXPECT_EQ(info.ShrinkPoint, 5);
+    EXPECT_EQ(info.AtckDestructionLevel, 9u);
+    EXPECT_EQ(info.NodeNo, 1);
+    EXPECT_EQ(target->mpDmgAttacker, rocket);
+    target->applyDamageById(rocket, {1.0f, 2.0f, 3.0f}, 7, node);
+    EXPECT_EQ(info.DmgVec, ZeVector3(5.0f, 0.0f, 0.0f)) << "the character's position";
+    EXPECT_EQ(info.DmgPoint, 0);
+    EXPECT_EQ(info.ShrinkPoint, 0);
 }
