@@ -344,6 +344,18 @@ public:
     /// Every push-apart node takes the parameter block's weight; nothing without a block.
     void applyObjAdjWeight();
 
+    // Drawing.
+    /// Nothing without a model, with `Flag1NoDraw`, for a waiting enemy, while culled or fully transparent;
+    /// else the model's draw and the cloth's.
+    void draw(cTrans* ctx) override;
+    /// The model's transparency: `transparency` times an alive parent character's, times the near fade
+    /// within 400 of the local player's camera when `near` (none under a parent that is not opaque).
+    void setDrawAlpha(f32 transparency, bool near);
+    /// The model's transparency is above 0.
+    bool isVisibleAlpha() const { return mRenderInfo.getTransparency() > 0.0f; }
+    /// The world matrices of every joint but `excluded` from their local transforms, scales and parents.
+    void recalcJoints(s32 excluded);
+
     // Hit reception and damage.
     /// The damage of attack node `attack` by `attacker` on hit node `node`, life and points changed;
     /// `remote` computes it for another machine's character and leaves life and points alone.
@@ -386,6 +398,7 @@ public:
     virtual void integrateMove();
     virtual void updateObjAdjMove();
     virtual void updateScrAdj();
+    /// The draw-pass bits, and outside demo mode the transparency.
     virtual void updateDrawFlags();
     virtual void updateTransform();
     virtual void updateHitVolumes();
@@ -647,9 +660,13 @@ public:
     virtual void getDropPos(ZeVector3& out) const;
     virtual void afterTransform() {}
     virtual void clearPublicReq() { mPublicReq = 0; }
-    virtual void updateTransparency() {}
-    virtual void applyTransparency() {}
-    virtual void applyTransparencyNear() {}
+    /// From `updateDrawFlags` outside demo mode: the near fade for characters not controlled by a player
+    /// (and network puppets), the plain transparency for a player's character of no slot.
+    virtual void updateTransparency();
+    /// `setDrawAlpha` without the near fade; fully transparent marks `MomentTransparent`.
+    virtual void applyTransparency();
+    /// `setDrawAlpha` with the near fade.
+    virtual void applyTransparencyNear();
     virtual void onDieStart() {}
     /// `direction` is null unless asked for.
     virtual void onDieBody(const ZeVector3* /*direction*/) {}
@@ -1093,6 +1110,9 @@ protected:
     static s8 getCurrentArea();
     /// Marks the hit, stage-adjust and push-apart members asleep.
     void sleepMembers();
+    /// The material's own apply, then its blend factor times the character's opacity of the material's
+    /// number (255 from number 32 on); a standard material takes the character's light-map scale first.
+    void applyMaterial(cTrans* ctx, cMaterial* material) override;
 
     u32 getRnoWord() const { return u32(mRno0) | u32(mRno1) << 8 | u32(mRno2) << 16 | u32(mRno3) << 24; }
 
