@@ -17,6 +17,12 @@ public:
     uVelderEffectEdit(rEffectSetData* setData, const ZeVector3* pos, const ZeVector3* dir, uCoord* owner,
                       u32 jointNo, u32 synchroFlag, u8 lightFlag);
 
+    /// `size` bytes from the "Effect" heap, 16-byte aligned; null when the heap is exhausted. Creators
+    /// construct their unit in place there; a null block means no unit.
+    static void* allocUnit(size_t size);
+    /// Returns a block of `allocUnit` to its heap; null is ignored.
+    static void freeUnit(void* block);
+
     bool isReady() const { return mIsReady; }
     void setDecreaseMode(bool on) {
         mEditFlag = on ? mEditFlag | EditDecrease : mEditFlag & ~u32(EditDecrease);
