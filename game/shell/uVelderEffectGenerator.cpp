@@ -4,6 +4,7 @@
 #include "sCamera.h"
 #include "sVelderEffect.h"
 #include "uCamera.h"
+#include "uCharacter.h"
 #include "uVelderEffectUnits.h"
 
 ZE_CLASS_DEFINE(uVelderEffectGenerator, uEffectGenerator, Effect)
@@ -30,15 +31,39 @@ bool withinView(const ZeVector3& pos, f32 distance, bool horizontal) {
 uVelderEffectGenerator::uVelderEffectGenerator(rEffectSetDataList* list, const ZeVector3* pos,
                                                const ZeVector3* dir, uCoord* owner, u32 jointNo,
                                                u32 synchroFlag, s32 groupNo, s32 materialNo, u8 lightFlag)
-    : mLightFlag(lightFlag) {
+    : mIsLight(lightFlag) {
     mIsReady = setup(owner, jointNo, pos, dir, synchroFlag, list, groupNo, materialNo);
 }
 
+void uVelderEffectGenerator::move3() { mForce = uVelderEffectEdit::windAt(mPos); }
+
+bool uVelderEffectGenerator::isSynchroEnd() {
+    const uCharacter* parent = zeCast<uCharacter>(mpModel);
+    return parent && !(parent->mSynchroFlag & mSynchroFlag);
+}
+
+void uVelderEffectGenerator::fetchForce() {
+    if (!mIsModelLink)
+        return;
+    const uVelderEffectEdit::ParentView view = uVelderEffectEdit::parentView(mpModel);
+    if (view == uVelderEffectEdit::ParentNone)
+        return;
+    setSleep(view == uVelderEffectEdit::ParentSleep);
+    if (view != uVelderEffectEdit::ParentSleep)
+        setTrans(view == uVelderEffectEdit::ParentShown);
+}
+
+void* uVelderEffectGenerator::allocWork(u64 size) {
+    return size > 0xFFFFFFFFu ? nullptr : zeAlloc(ZeHeapSlot::Effect, size_t(size), 16);
+}
+
+void uVelderEffectGenerator::freeWork(void* block) { zeFree(block); }
+
 uEffectEdit* uVelderEffectGenerator::createChild(const ZeVector3& pos, const ZeVector3* dir, uCoord* model,
-                                                 u32) {
+                                                 u32 serial) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     return effect ? effect->createEditFromList(mpSetDataList, model, mJntNo, &pos, dir, mSynchroFlag,
-                                               mGroupNo, mMaterialNo, 0, mLightFlag)
+                                               mGroupNo, mMaterialNo, 0, mIsLight, s32(serial & 0x7FFFFFFF))
                   : nullptr;
 }
 

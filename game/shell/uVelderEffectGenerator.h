@@ -12,12 +12,20 @@ public:
                            uCoord* owner, u32 jointNo, u32 synchroFlag, s32 groupNo, s32 materialNo,
                            u8 lightFlag);
 
-    /// A child through the game's effect system, with the generator's light flag.
+    /// A list-form child through the game's effect system, with the generator's light flag.
     uEffectEdit* createChild(const ZeVector3& pos, const ZeVector3* dir, uCoord* model, u32 serial) override;
+    /// The scene wind at the generator; the timer does not advance here.
+    void move3() override;
+    /// Ends when a parent character's synchro mask shares no bit with the generator's.
+    bool isSynchroEnd() override;
+    /// The parent character's visibility only.
+    void fetchForce() override;
+    void* allocWork(u64 size) override;
+    void freeWork(void* block) override;
 
     bool isReady() const { return mIsReady; }
 
-    u8 mLightFlag = 0;
+    u8 mIsLight = 0;
 
 private:
     bool mIsReady = false;

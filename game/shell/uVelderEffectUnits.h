@@ -8,12 +8,13 @@ class uVelderEffectFreeze : public uVelderEffectEdit {
     ZE_CLASS(uVelderEffectFreeze, uVelderEffectEdit)
 public:
     uVelderEffectFreeze() = default;
-    /// The flag byte kept is set unless `flag` is set and no direction is given.
+    /// The end option keeps the parent tie from ending anything (end type 0); the attach flag is set
+    /// unless the end option is set without a direction.
     uVelderEffectFreeze(u32 effectId, rEffectSetDataList* list, const ZeVector3* dir, uCoord* owner,
-                        u32 synchroFlag, u8 flag, s32 groupNo, u8 lightFlag);
+                        u32 synchroFlag, u8 endOption, s32 groupNo, u8 lightFlag);
 
     u32 mEffectId = 0;
-    u8 mFreezeFlag = 0;
+    u8 mAttachFlag = 0;
 };
 
 /// A stage effect that hides its elements beyond a visible distance.

@@ -266,7 +266,7 @@ TEST_F(GameEffectTest, theSpawnerPlacesEditUnitsWithTheirLifeAndGivesBackTheLook
         EXPECT_EQ(unit->mGroupNo, 3);
         EXPECT_EQ(unit->mMaterialNo, 7);
         EXPECT_TRUE(unit->isDecreaseMode());
-        EXPECT_EQ(unit->mLightFlag, 1);
+        EXPECT_EQ(unit->mIsLight, 1);
         EXPECT_EQ(refs(path), start + 1);
         unit->setState(cUnit::StateAlive);
         // The life counts effect frames (steps): the emission ends on the move that reaches 30.
@@ -314,7 +314,7 @@ TEST_F(GameEffectTest, theSpawnerPlacesEditUnitsWithTheirLifeAndGivesBackTheLook
     std::unique_ptr<uEffectEdit> child(generator->createChild({1, 2, 3}, nullptr, nullptr, 5));
     auto* edit = zeCast<uVelderEffectEdit>(child.get());
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->mLightFlag, 1);
+    EXPECT_EQ(edit->mIsLight, 1);
     EXPECT_EQ(edit->mGroupNo, 3);
     EXPECT_EQ(edit->mMaterialNo, 7);
     child.reset();
@@ -436,7 +436,7 @@ TEST_F(GameEffectTest, frontEndsApplyTheirRowsToTheSpawnedUnit) {
         EXPECT_EQ(unit->mGroupNo, c.group);
         EXPECT_EQ(unit->mMaterialNo, c.material);
         EXPECT_EQ(unit->getLifeFrame(), c.life);
-        EXPECT_EQ(unit->mLightFlag, c.light);
+        EXPECT_EQ(unit->mIsLight, c.light);
         EXPECT_EQ((unit->mModeFlag & uEffectEdit::ModeNoFog) != 0, c.noFog);
         clearLine(20);
     }
