@@ -55,9 +55,9 @@ protected:
         std::memcpy(block.data() + ElementParam::kPeriodRange, &one, 2);
         return block;
     }
-    /// Writes a list of `blocks` (group numbers from `groups`, else -1) under an effect path and loads it.
-    rEffectSetDataList* load(const std::string& path, const std::vector<std::string>& blocks,
-                             const std::vector<s32>& groups = {}, bool generator = false) {
+    /// Writes a list of `blocks` (group numbers from `groups`, else -1) under an effect path.
+    void write(const std::string& path, const std::vector<std::string>& blocks,
+               const std::vector<s32>& groups = {}, bool generator = false) {
         ListDesc desc;
         desc.mGeneratorMode = generator;
         for (size_t i = 0; i < blocks.size(); ++i)
@@ -68,6 +68,11 @@ protected:
         const std::filesystem::path file = mFolder.path() / "nativePC" / (name + ".esl");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << buildSetDataList(desc);
+    }
+    /// The same, loaded and held.
+    rEffectSetDataList* load(const std::string& path, const std::vector<std::string>& blocks,
+                             const std::vector<s32>& groups = {}, bool generator = false) {
+        write(path, blocks, groups, generator);
         cResource* r = mpMain->getResource()->getResource(&rEffectSetDataList::sClassRecord, path.c_str(),
                                                           sResource::RequestLoad);
         if (r)
