@@ -1,7 +1,6 @@
 #include "uVelderEffectUnits.h"
 
 ZE_CLASS_DEFINE(uVelderEffectFreeze, uVelderEffectEdit, Effect)
-ZE_CLASS_DEFINE(uVelderEffectField, uVelderEffectEdit, Effect)
 ZE_CLASS_DEFINE(uVelderEffectWeather, uVelderEffectEdit, Effect)
 ZE_CLASS_DEFINE(uVelderEffectMark, uVelderEffectEdit, Unit)
 
@@ -13,12 +12,6 @@ uVelderEffectFreeze::uVelderEffectFreeze(u32 effectId, rEffectSetDataList* list,
     if (endOption)
         mRelationEndType = 0;
 }
-
-uVelderEffectField::uVelderEffectField(rEffectSetDataList* list, f32 visibleDist, u32 flags,
-                                       const ZeVector3* pos, const ZeVector3* dir, s32 groupNo,
-                                       s32 materialNo, s32 startNo)
-    : uVelderEffectEdit(list, pos, dir, nullptr, 0, 0, groupNo, materialNo, startNo, kNoParts, 0),
-      mVisibleDist(visibleDist), mFieldFlag(flags) {}
 
 uVelderEffectWeather::uVelderEffectWeather(rEffectSetDataList* list, u32 index)
     : uVelderEffectEdit(list, nullptr, nullptr, nullptr, 0, 0, -1, -1, -1, kNoParts, 0), mWeatherNo(index) {}

@@ -543,16 +543,16 @@ TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
         auto* unit = zeCast<uVelderEffectFieldGenerator>(top);
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(unit->getNext(), nullptr);
-        EXPECT_EQ(unit->mVisibleDist, 3000.0f);
-        EXPECT_EQ(unit->mFieldFlag, u32(sVelderEffect::StageHorizontal));
+        EXPECT_EQ(unit->mCullingDist, 3000.0f);
+        EXPECT_EQ(unit->mCullingFlag, u32(sVelderEffect::StageHorizontal));
         EXPECT_EQ(unit->getGeneratorLoopFrame(), 45u);
         EXPECT_STREQ(unit->mpSoundName ? unit->mpSoundName : "", c.sound);
-        EXPECT_EQ(unit->mSoundWord, c.word);
+        EXPECT_EQ(unit->mSoundId, c.word);
         EXPECT_TRUE(unit->getDecreaseMode());
         std::unique_ptr<uEffectEdit> child(unit->createChild({0, 0, 0}, nullptr, nullptr, 1));
         auto* field = zeCast<uVelderEffectField>(child.get());
         ASSERT_NE(field, nullptr) << "field units as children";
-        EXPECT_EQ(field->mVisibleDist, 3000.0f);
+        EXPECT_EQ(field->mCullingDist, 0.0f) << "a list without the spawn-all value: children cull nothing";
         child.reset();
         clearLine(21);
     }
@@ -577,7 +577,7 @@ TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
         ASSERT_EQ(unitsOn(c.line).size(), 1u);
         auto* field = zeCast<uVelderEffectField>(unitsOn(c.line)[0]);
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->mVisibleDist, 3000.0f);
+        EXPECT_EQ(field->mCullingDist, 3000.0f);
         EXPECT_EQ(field->getLoopFrame(), 45);
         EXPECT_TRUE(field->isDecreaseMode());
         clearLine(c.line);

@@ -56,10 +56,14 @@ protected:
         return block;
     }
     /// Writes a list of `blocks` (group numbers from `groups`, else -1) under an effect path.
+    /// `rootWords` are 16-bit values put into the generator header.
     void write(const std::string& path, const std::vector<std::string>& blocks,
-               const std::vector<s32>& groups = {}, bool generator = false) {
+               const std::vector<s32>& groups = {}, bool generator = false,
+               const std::vector<std::pair<u32, u16>>& rootWords = {}) {
         ListDesc desc;
         desc.mGeneratorMode = generator;
+        for (const auto& [at, value] : rootWords)
+            desc.mRoot.put<u16>(at, value);
         for (size_t i = 0; i < blocks.size(); ++i)
             desc.mSets.push_back({blocks[i], i < groups.size() ? groups[i] : -1, -1, {}});
         std::string name = path;
@@ -71,8 +75,9 @@ protected:
     }
     /// The same, loaded and held.
     rEffectSetDataList* load(const std::string& path, const std::vector<std::string>& blocks,
-                             const std::vector<s32>& groups = {}, bool generator = false) {
-        write(path, blocks, groups, generator);
+                             const std::vector<s32>& groups = {}, bool generator = false,
+                             const std::vector<std::pair<u32, u16>>& rootWords = {}) {
+        write(path, blocks, groups, generator, rootWords);
         cResource* r = mpMain->getResource()->getResource(&rEffectSetDataList::sClassRecord, path.c_str(),
                                                           sResource::RequestLoad);
         if (r)
