@@ -50,6 +50,7 @@ public:
         StatusFamily24 = 1u << 24,
         StatusFamily25 = 1u << 25,
         StatusCountsDead = 1u << 26,
+        StatusHidden = 1u << 27,  // attached effects end
         StatusBoss = 1u << 28,
         StatusBoardable = 1u << 30,
         StatusControlled = 1u << 31,  // set with the control status; the unit outlives its death
@@ -502,6 +503,10 @@ public:
     /// After `afterStepHook`.
     virtual void lateStepHook() {}
     virtual bool isHidden() const { return (mMomentFlag & MomentTransparent) || mIsHidden; }
+    /// The laser sight's beam: its start and end points and whether it ends on something it hit.
+    virtual ZeVector3 getLaserStartPos() const { return {}; }
+    virtual ZeVector3 getLaserEndPos() const { return {}; }
+    virtual bool isLaserHit() const { return false; }
     virtual s32 filterMechDamage(s32 damage, f32 /*falloff*/) { return damage; }
     /// Whether damage-table index `value` of the motion applies to hit node `node`.
     virtual bool isTableNode(u32 /*value*/, u32 /*node*/) const { return false; }

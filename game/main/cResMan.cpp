@@ -427,7 +427,7 @@ bool cResMan::applyMotion(uCharacter* unit, u32 index) {
     return true;
 }
 
-bool cResMan::applySound(uCharacter* unit, u32 index) {
+bool cResMan::applySound(const ZeObject* unit, u32 index) {
     if (!mpItem || index >= cResItem::kSoundNum || !mpItem->mpSound[index])
         return false;
     if (unit)

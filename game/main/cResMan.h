@@ -121,7 +121,8 @@ public:
     bool applyHit(uCharacter* unit);
     bool applyCloth(uCharacter* unit);
     bool applyMotion(uCharacter* unit, u32 index);
-    bool applySound(uCharacter* unit, u32 index);
+    /// True when sound slot `index` holds a request; records the class of `unit` (any unit kind).
+    bool applySound(const ZeObject* unit, u32 index);
     bool applyOtherModel(uModel* unit, u32 index);
     bool applyOtherObjAdj(uCharacter* unit, u32 index);
     bool applyOtherHit(uCharacter* unit, u32 index);

@@ -180,10 +180,10 @@ rEffectSetDataList* sVelderEffect::findList(const char* path) {
 uVelderEffectEdit* sVelderEffect::createEditFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
                                                      const ZeVector3* pos, const ZeVector3* dir,
                                                      u32 synchroFlag, s32 groupNo, s32 materialNo,
-                                                     u32 lifeFrame, u8 lightFlag) {
+                                                     u32 lifeFrame, u8 lightFlag, s32 startNo) {
     uVelderEffectEdit* unit =
         readyOrNull(new uVelderEffectEdit(list, pos, dir, owner, jointNo, synchroFlag, groupNo, materialNo,
-                                          -1, uVelderEffectEdit::kNoParts, lightFlag));
+                                          startNo, uVelderEffectEdit::kNoParts, lightFlag));
     if (unit)
         unit->setLifeFrame(lifeFrame);
     return unit;

@@ -78,10 +78,12 @@ public:
     cUnit* spawnEffectUnit(rEffectSetDataList* list, const ZeVector3* pos, const ZeVector3* dir,
                            uCoord* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, s32 groupNo,
                            s32 materialNo, bool asGenerator, u32 line, u8 partsNo, u8 lightFlag);
-    /// Game effect units from the "Effect" heap, on no move line; null when the heap refuses.
+    /// Game effect units from the "Effect" heap, on no move line; null when the heap refuses. `startNo` is
+    /// the random seed index (-1 none).
     uVelderEffectEdit* createEditFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
                                           const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
-                                          s32 groupNo, s32 materialNo, u32 lifeFrame, u8 lightFlag);
+                                          s32 groupNo, s32 materialNo, u32 lifeFrame, u8 lightFlag,
+                                          s32 startNo = -1);
     uVelderEffectEdit* createEditFromSet(rEffectSetData* setData, uCoord* owner, u32 jointNo,
                                          const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
                                          u8 lightFlag);

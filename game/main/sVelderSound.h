@@ -303,6 +303,8 @@ public:
     bool isUnderWaterLatched() const { return mIsUnderWaterLatched != 0; }
     static rSoundRequest* getSystem01() { return spSystem01; }
 
+    /// The request "SoundN\se\<name>", found or loaded, with one reference; null when missing.
+    static rSoundRequest* findSe(const char* name);
     /// The front end; set by the constructor, cleared by the destructor.
     static sVelderSound* spInstance;
 
@@ -314,8 +316,6 @@ private:
     static s32 markNumber(s32 no, const ZeObject* unit, s32 markLocal);
     /// Scales a locally controlled creature's new voice to 0.8.
     void applyCreatureRule(rSoundRequest* request, s32 no, const void* emitter, const ZeObject* owner);
-    /// The request "SoundN\se\<name>", found or loaded, with one reference; null when missing.
-    static rSoundRequest* findSe(const char* name);
     /// Finds or loads "<prefix>\<name>" of `record` and stores it in `out` under the lock.
     bool load(const ZeClassInfo* record, const char* prefix, const char* name, cResource** out);
     bool loadBank(Bank& row);

@@ -1,20 +1,17 @@
 #include "uVelderEffectUnits.h"
 
 ZE_CLASS_DEFINE(uVelderEffectFreeze, uVelderEffectEdit, Effect)
-ZE_CLASS_DEFINE(uVelderEffectField, uVelderEffectEdit, Effect)
 ZE_CLASS_DEFINE(uVelderEffectWeather, uVelderEffectEdit, Effect)
 ZE_CLASS_DEFINE(uVelderEffectMark, uVelderEffectEdit, Unit)
 
 uVelderEffectFreeze::uVelderEffectFreeze(u32 effectId, rEffectSetDataList* list, const ZeVector3* dir,
-                                         uCoord* owner, u32 synchroFlag, u8 flag, s32 groupNo, u8 lightFlag)
+                                         uCoord* owner, u32 synchroFlag, u8 endOption, s32 groupNo,
+                                         u8 lightFlag)
     : uVelderEffectEdit(list, nullptr, dir, owner, 0, synchroFlag, groupNo, -1, -1, kNoParts, lightFlag),
-      mEffectId(effectId), mFreezeFlag(flag && !dir ? 0 : 1) {}
-
-uVelderEffectField::uVelderEffectField(rEffectSetDataList* list, f32 visibleDist, u32 flags,
-                                       const ZeVector3* pos, const ZeVector3* dir, s32 groupNo,
-                                       s32 materialNo, s32 startNo)
-    : uVelderEffectEdit(list, pos, dir, nullptr, 0, 0, groupNo, materialNo, startNo, kNoParts, 0),
-      mVisibleDist(visibleDist), mFieldFlag(flags) {}
+      mEffectId(effectId), mAttachFlag(endOption && !dir ? 0 : 1) {
+    if (endOption)
+        mRelationEndType = 0;
+}
 
 uVelderEffectWeather::uVelderEffectWeather(rEffectSetDataList* list, u32 index)
     : uVelderEffectEdit(list, nullptr, nullptr, nullptr, 0, 0, -1, -1, -1, kNoParts, 0), mWeatherNo(index) {}

@@ -266,7 +266,7 @@ TEST_F(GameEffectTest, theSpawnerPlacesEditUnitsWithTheirLifeAndGivesBackTheLook
         EXPECT_EQ(unit->mGroupNo, 3);
         EXPECT_EQ(unit->mMaterialNo, 7);
         EXPECT_TRUE(unit->isDecreaseMode());
-        EXPECT_EQ(unit->mLightFlag, 1);
+        EXPECT_EQ(unit->mIsLight, 1);
         EXPECT_EQ(refs(path), start + 1);
         unit->setState(cUnit::StateAlive);
         // The life counts effect frames (steps): the emission ends on the move that reaches 30.
@@ -314,7 +314,7 @@ TEST_F(GameEffectTest, theSpawnerPlacesEditUnitsWithTheirLifeAndGivesBackTheLook
     std::unique_ptr<uEffectEdit> child(generator->createChild({1, 2, 3}, nullptr, nullptr, 5));
     auto* edit = zeCast<uVelderEffectEdit>(child.get());
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->mLightFlag, 1);
+    EXPECT_EQ(edit->mIsLight, 1);
     EXPECT_EQ(edit->mGroupNo, 3);
     EXPECT_EQ(edit->mMaterialNo, 7);
     child.reset();
@@ -436,7 +436,7 @@ TEST_F(GameEffectTest, frontEndsApplyTheirRowsToTheSpawnedUnit) {
         EXPECT_EQ(unit->mGroupNo, c.group);
         EXPECT_EQ(unit->mMaterialNo, c.material);
         EXPECT_EQ(unit->getLifeFrame(), c.life);
-        EXPECT_EQ(unit->mLightFlag, c.light);
+        EXPECT_EQ(unit->mIsLight, c.light);
         EXPECT_EQ((unit->mModeFlag & uEffectEdit::ModeNoFog) != 0, c.noFog);
         clearLine(20);
     }
@@ -543,16 +543,16 @@ TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
         auto* unit = zeCast<uVelderEffectFieldGenerator>(top);
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(unit->getNext(), nullptr);
-        EXPECT_EQ(unit->mVisibleDist, 3000.0f);
-        EXPECT_EQ(unit->mFieldFlag, u32(sVelderEffect::StageHorizontal));
+        EXPECT_EQ(unit->mCullingDist, 3000.0f);
+        EXPECT_EQ(unit->mCullingFlag, u32(sVelderEffect::StageHorizontal));
         EXPECT_EQ(unit->getGeneratorLoopFrame(), 45u);
         EXPECT_STREQ(unit->mpSoundName ? unit->mpSoundName : "", c.sound);
-        EXPECT_EQ(unit->mSoundWord, c.word);
+        EXPECT_EQ(unit->mSoundId, c.word);
         EXPECT_TRUE(unit->getDecreaseMode());
         std::unique_ptr<uEffectEdit> child(unit->createChild({0, 0, 0}, nullptr, nullptr, 1));
         auto* field = zeCast<uVelderEffectField>(child.get());
         ASSERT_NE(field, nullptr) << "field units as children";
-        EXPECT_EQ(field->mVisibleDist, 3000.0f);
+        EXPECT_EQ(field->mCullingDist, 0.0f) << "a list without the spawn-all value: children cull nothing";
         child.reset();
         clearLine(21);
     }
@@ -577,7 +577,7 @@ TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
         ASSERT_EQ(unitsOn(c.line).size(), 1u);
         auto* field = zeCast<uVelderEffectField>(unitsOn(c.line)[0]);
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->mVisibleDist, 3000.0f);
+        EXPECT_EQ(field->mCullingDist, 3000.0f);
         EXPECT_EQ(field->getLoopFrame(), 45);
         EXPECT_TRUE(field->isDecreaseMode());
         clearLine(c.line);

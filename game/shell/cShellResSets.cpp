@@ -1,0 +1,79 @@
+#include "cShellResSets.h"
+
+const ShellResType* cShellResSets::typeOf(u8 type) const {
+    if (type >= mTypeNum)
+        return nullptr;
+    const ShellResType& entry = mpType[type];
+    return entry.mSetNo >= 0 && u32(entry.mSetNo) < mSetNum ? &entry : nullptr;
+}
+
+cResMan* cShellResSets::getSet(u8 type) const {
+    const ShellResType* entry = typeOf(type);
+    return entry ? &mpSet[entry->mSetNo] : nullptr;
+}
+
+bool cShellResSets::request(u8 type) const {
+    const ShellResType* entry = typeOf(type);
+    if (!entry)
+        return mIsOutsideLoaded;
+    cResMan& set = mpSet[entry->mSetNo];
+    const ShellResDesc& desc = mpDesc[entry->mSetNo];
+    if (!set.create(desc.mOtherNum))
+        return false;
+    if (desc.mpModel && !set.setModel(desc.mpModel))
+        return false;
+    for (u32 slot = 0; slot < cResItem::kSoundNum; ++slot) {
+        if (desc.mpSe[slot] && !set.setSe(desc.mpSe[slot], slot))
+            return false;
+    }
+    if (desc.mEffectNum &&
+        !set.setEffectList(reinterpret_cast<const u8*>(desc.mpEffect), desc.mEffectNum * u32(sizeof(u32))))
+        return false;
+    for (u32 slot = 0; slot < desc.mOtherNum; ++slot) {
+        const ShellResOther& other = desc.mpOther[slot];
+        if (other.mpPath && !set.setOther(slot, other.mpRecord, other.mpPath))
+            return false;
+    }
+    for (u32 i = 0; i < entry->mChainNum; ++i) {
+        const ShellResChain& chain = entry->mpChain[i];
+        if (!chain.mpRequest(chain.mType) && !chain.mIsResultIgnored)
+            return false;
+    }
+    return true;
+}
+
+void cShellResSets::release(u8 type) const {
+    const ShellResType* entry = typeOf(type);
+    if (!entry)
+        return;
+    mpSet[entry->mSetNo].release();
+    for (u32 i = 0; i < entry->mChainNum; ++i)
+        entry->mpChain[i].mpRelease(entry->mpChain[i].mType);
+}
+
+bool cShellResSets::applySounds(u8 type, const ZeObject* unit) const {
+    const ShellResType* entry = typeOf(type);
+    if (!entry)
+        return true;
+    const ShellResDesc& desc = mpDesc[entry->mSetNo];
+    for (u32 slot = 0; slot < cResItem::kSoundNum; ++slot) {
+        if (desc.mpSe[slot] && !mpSet[entry->mSetNo].applySound(unit, slot))
+            return false;
+    }
+    return true;
+}
+
+bool cShellResHold::bind(const cShellResSets& sets, u8 type, const ZeObject* unit) {
+    release();
+    mpSets = &sets;
+    mType = type;
+    return sets.request(type) && sets.applySounds(type, unit);
+}
+
+void cShellResHold::release() {
+    if (!mpSets)
+        return;
+    const cShellResSets* sets = mpSets;
+    mpSets = nullptr;
+    sets->release(mType);
+}
