@@ -1,3 +1,116 @@
 #include "aVelderDemo.h"
 
+#include "cDemoBase.h"
+#include "sAreaManager.h"
+#include "sDvdQueue.h"
+#include "sStorage.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "vdNet.h"
+
 ZE_CLASS_DEFINE(aVelderDemo, cAreaBase, Area)
+
+aVelderDemo::FlowCreate aVelderDemo::sFlowCreate[kFlowTypeNum] = {};
+
+namespace {
+
+constexpr u32 kFirstStart = 0x4000;
+constexpr u32 kLoading = 0x1000000;
+
+enum Step : u32 { StepWait, StepTitle, StepLoad, StepStart, StepRun };
+
+bool queueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
+
+}  // namespace
+
+aVelderDemo::~aVelderDemo() { delete mpFlow; }
+
+bool aVelderDemo::initPhase() {
+    mRno = 0;
+    mFlowType = 9;
+    delete mpFlow;
+    mpFlow = nullptr;
+    mIsReturn = 0;
+    sVelderMain* main = sVelderMain::getInstance();
+    if (main && (main->mSystemFlag & kFirstStart))
+        main->clearSystemFlag(kFirstStart);
+    else if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->releaseAllArchives();
+    vdNet::state().mNotifyFlags = 0;
+    if (const sStorage* storage = sStorage::spInstance; storage && storage->getUserIndex() != -1)
+        vdNet::setPresence(u32(storage->getUserIndex()), 0);
+    if (main)
+        main->setSystemFlag(kLoading);
+    return true;
+}
+
+bool aVelderDemo::mainPhase() {
+    sAreaManager* areas = sAreaManager::getInstance();
+    sVelderMain* main = sVelderMain::getInstance();
+    const s32 demoType = areas ? areas->mDemoType : 0;
+    if ((mRno & 0xFF) > StepLoad && mFlowType != demoType) {
+        delete mpFlow;
+        mpFlow = nullptr;
+        mRno = StepStart;
+        mFlowType = demoType;
+    }
+    switch (mRno & 0xFF) {
+    case StepWait:
+        if (main)
+            main->setSystemFlag(kLoading);
+        if (!queueBusy())
+            mRno = StepTitle;
+        break;
+    case StepTitle:
+        if (sDvdQueue* queue = sDvdQueue::spInstance)
+            queue->requestTitleArchive();
+        mRno = StepLoad;
+        break;
+    case StepLoad:
+        if (queueBusy())
+            break;
+        mRno = StepStart;
+        if (main)
+            main->clearSystemFlag(kLoading);
+        break;
+    case StepStart:
+        startFlow();
+        mRno = StepRun;
+        [[fallthrough]];
+    case StepRun:
+        if (mpFlow)
+            mpFlow->move();
+        break;
+    default:
+        break;
+    }
+    return mJumpFlg;
+}
+
+void aVelderDemo::startFlow() {
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sound->playEventBgm(mFlowType))
+        sound->startBgm(kBgmChannel, nullptr);
+    sAreaManager* areas = sAreaManager::getInstance();
+    if (mFlowType == kFlowJump) {
+        if (areas) {
+            areas->jump(3);
+            areas->mDemoType = 0;
+        }
+        return;
+    }
+    if (mFlowType >= 0 && u32(mFlowType) < kFlowTypeNum && sFlowCreate[mFlowType])
+        mpFlow = sFlowCreate[mFlowType]();
+}
+
+bool aVelderDemo::exitPhase() {
+    if (sUnit* units = sUnit::spInstance)
+        units->killAll();
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearSystemFlag(kLoading);
+    delete mpFlow;
+    mpFlow = nullptr;
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->releaseBgm(kBgmChannel);
+    return true;
+}

@@ -1,9 +1,289 @@
 #include "aVelderGame.h"
 
+#include "ChapterInfo.h"
+#include "ZeProperty.h"
+#include "cChapterBase.h"
+#include "cMissionBase.h"
+#include "cScr.h"
+#include "cStageBase.h"
+#include "sAreaManager.h"
+#include "sCamera.h"
+#include "sDvdQueue.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+
+#include <iterator>
+
 ZE_CLASS_DEFINE(aVelderGame, cAreaBase, Area)
 
 u32 aVelderGame::mMissionStageNo = 0;
-aVelderGame::WaterState aVelderGame::mWater;
+
+namespace {
+
+constexpr f32 kDeepWaterRise = 250.0f;
+constexpr u32 kStepMask = 0x3F000000;
+
+enum Step : u32 { StepCreate, StepRun, StepRestart, StepLeave };
+
+s32 gameMode() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas ? areas->mGameMode : 0;
+}
+
+u32 stepOf(u32 word) { return (word >> 24) & 0x3F; }
+
+cScr* runningScript() {
+    const cMissionBase* mission = cMissionBase::getRunning();
+    const cStageBase* stage = mission ? mission->mpStage : nullptr;
+    return stage ? stage->mpScr : nullptr;
+}
+
+}  // namespace
+
+aVelderGame::~aVelderGame() { deleteChapter(); }
+
+void aVelderGame::registerProperties(ZePropertyList& list) {
+    cAreaBase::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mpChapter", P::TypeClassRef, 0, this, &mpChapter));
+    list.add(P("mMissionStageNo", P::TypeU32, 0, this, &mMissionStageNo));
+}
+
+bool aVelderGame::initPhase() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    sCamera* cameras = sCamera::spInstance;
+    if ((!areas || areas->mTitleMenuNo == 0) && cameras) {
+        cSystemLock guard(*cameras);
+        sCamera::Viewport& viewport = cameras->getViewport(0);
+        viewport.mMode = sCamera::ModeWhole;
+        viewport.mAttr &= ~0x4000u;
+    }
+    return true;
+}
+
+bool aVelderGame::mainPhase() {
+    sAreaManager* areas = sAreaManager::getInstance();
+    const u32 step = mRno & 0xFF;
+    const u32 subStep = (mRno >> 8) & 0xFF;
+    switch (step) {
+    case StepCreate:
+        mRno = StepRun;
+        if (!areas || areas->mTitleMenuNo <= 2)
+            createChapter();
+        break;
+    case StepRun: {
+        if (!mpChapter)
+            break;
+        mpChapter->move();
+        const s32 code = mpChapter->mEndCode;
+        u32 leave = 0;
+        if (code == 1) {
+            leave = LeaveStartUp;
+        } else if (code == 2) {
+            if (sDvdQueue* queue = sDvdQueue::spInstance)
+                queue->releaseAllArchives();
+            leave = areas && areas->mDemoParam == 4 ? LeaveScoreAttack : LeaveCampaign;
+        } else if (code == 3) {
+            leave = LeaveTitle;
+        } else {
+            break;
+        }
+        deleteChapter();
+        mRno = StepLeave | leave << 8;
+        break;
+    }
+    case StepRestart:
+        mRno = subStep < 3 ? (StepRestart | (subStep + 1) << 8) : StepCreate;
+        break;
+    case StepLeave:
+        if (!areas)
+            break;
+        switch (subStep) {
+        case LeaveTitle:
+            areas->mDemoType = 0;
+            areas->mDemoParam = 255;
+            break;
+        case LeaveStartUp:
+            areas->mDemoType = 2;
+            areas->mDemoParam = 255;
+            break;
+        case LeaveCampaign:
+            areas->mDemoParam = 2;
+            areas->mDemoType = 3;
+            break;
+        case LeaveOnline:
+            areas->mTitleMenuNo = 1;
+            areas->mDemoType = 4;
+            areas->mDemoParam = 255;
+            break;
+        case LeaveScoreAttack:
+            areas->mDemoParam = 4;
+            areas->mDemoType = 3;
+            break;
+        default:
+            break;
+        }
+        areas->jump(2);
+        break;
+    default:
+        break;
+    }
+    return mJumpFlg;
+}
+
+bool aVelderGame::exitPhase() {
+    mRno = 0;
+    deleteChapter();
+    if (sCamera* cameras = sCamera::spInstance)
+        cameras->cleanup();
+    if (sUnit* units = sUnit::spInstance)
+        units->killAll();
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearSystemFlag(0x1000000);
+    return true;
+}
+
+void aVelderGame::createChapter() {
+    const u32 mode = mMissionStageNo >> 30;
+    const char* name = nullptr;
+    if (mode == 0) {
+        switch (gameMode()) {
+        case 2:
+            name = "cChapterTrialBattleGame";
+            break;
+        case 3:
+            name = "cChapterScoreAttackGame";
+            break;
+        case 4:
+            name = "cChapterAddictiveGame";
+            break;
+        default:
+            name = "cChapterSingleGame";
+            break;
+        }
+    } else if (mode == 1) {
+        name = "cChapter0E";
+    } else if (mode == 2) {
+        name = "cChapter0F";
+    }
+    const ZeClassInfo* record = name ? ZeClassInfo::findByName(name) : nullptr;
+    ZeObject* object = record ? record->create() : nullptr;
+    mpChapter = static_cast<cChapterBase*>(ZeClassInfo::dynamicCast(object, &cChapterBase::sClassRecord));
+    if (!mpChapter) {
+        delete object;
+        return;
+    }
+    mpChapter->init();
+}
+
+void aVelderGame::deleteChapter() {
+    delete mpChapter;
+    mpChapter = nullptr;
+}
+
+void aVelderGame::registerStageMenu(ZePropertyList& list) {
+    using P = ZeProperty;
+    for (const ChapterInfo* row = getChapterTable(); row->mpSteps || row->mStepCount != -1; ++row) {
+        if (!row->mpSteps || row->mStepCount <= 0)
+            continue;
+        list.add(P(row->mpName, P::TypePageBegin, 0, this));
+        for (s32 i = 0; i < row->mStepCount; ++i) {
+            const StepInfo& step = row->mpSteps[i];
+            if (!step.mpName)
+                break;
+            if (!step.mpStages) {
+                list.add(P(step.mpName, P::TypeEvent32, 0, this, restartEvent, step.mWord));
+                continue;
+            }
+            list.add(P(step.mpName, P::TypePageBegin, 0, this));
+            for (const StageInfo* stage = step.mpStages; stage->mpName; ++stage) {
+                const u32 word = (step.mWord & ~0xFFFFFu) | (u32(stage->mWord) & 0xFFFFF);
+                list.add(P(stage->mpName, P::TypeEvent32, 0, this, restartEvent, word));
+            }
+            list.add(P("", P::TypePageEnd, 0, this));
+        }
+        list.add(P("", P::TypePageEnd, 0, this));
+    }
+}
+
+void aVelderGame::restartEvent(ZeObject* /*owner*/, u32 word) { restartWithWord(word); }
+
+cChapterBase* aVelderGame::getChapter() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
+    return game ? game->mpChapter : nullptr;
+}
+
+u8 aVelderGame::getChapterMark() {
+    const cChapterBase* chapter = getChapter();
+    return chapter ? chapter->mIsContinue : 0;
+}
+
+const ChapterInfo* aVelderGame::getChapterTable() {
+    switch (gameMode()) {
+    case 2:
+        return kTrialChapters;
+    case 3:
+        return kScoreAttackChapters;
+    default:
+        return kStoryChapters;
+    }
+}
+
+const StepInfo* aVelderGame::getStepArray() {
+    switch (gameMode()) {
+    case 2:
+        return kTrialSteps;
+    case 3:
+        return kScoreAttackSteps;
+    default:
+        return kStorySteps;
+    }
+}
+
+u32 aVelderGame::getStepCount() { return gameMode() == 2 ? 60 : 57; }
+
+void aVelderGame::loadStepWord() {
+    const u32 step = stepOf(mMissionStageNo);
+    switch (mMissionStageNo >> 30) {
+    case 0:
+        if (step < getStepCount())
+            mMissionStageNo = getStepArray()[step].mWord;
+        break;
+    case 1:
+        if (step < std::size(kOnlineSteps) - 1)
+            mMissionStageNo = kOnlineSteps[step].mWord;
+        break;
+    case 2:
+        if (step < std::size(kTestSteps) - 1)
+            mMissionStageNo = kTestSteps[step].mWord;
+        break;
+    default:
+        break;
+    }
+}
+
+void aVelderGame::setStep(u32 step) {
+    mMissionStageNo = (mMissionStageNo & ~kStepMask) | (step & 0x3F) << 24;
+}
+
+u32 aVelderGame::nextStep(s32 /*how*/) {
+    setStep(stepOf(mMissionStageNo) + 1);
+    return stepOf(mMissionStageNo);
+}
+
+u32 aVelderGame::getNextChapterWord() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const u32 chapter = (mMissionStageNo >> 20) & 0xF;
+    if (!areas || !areas->getGameArea() || chapter >= 11)
+        return 0;
+    const ChapterInfo* table = getChapterTable();
+    for (u32 row = 0; table[row].mpSteps || table[row].mStepCount != -1; ++row) {
+        if (row == chapter + 1)
+            return table[row].mpSteps && table[row].mStepCount > 0 ? table[row].mpSteps[0].mWord : 0;
+    }
+    return 0;
+}
 
 bool aVelderGame::isListedStage() {
     static constexpr u32 kListed[] = {0x401, 0x402, 0x411, 0x412, 0x413, 0x501, 0x502, 0x870, 0x921};
@@ -15,26 +295,51 @@ bool aVelderGame::isListedStage() {
     return false;
 }
 
+bool aVelderGame::isInStageZone(s32 kind, const ZeVector3& position) {
+    return kind == 1 && getStageNo() == 0x502 && position.x < -80200.0f && position.y < -10400.0f;
+}
+
+s32 aVelderGame::getCodeLetter(u32 /*chapter*/, u32 /*position*/) {
+    // The code words belong to the stage object that spells them; until it supplies them there are none.
+    return -1;
+}
+
+bool aVelderGame::hasWater() {
+    const cScr* script = runningScript();
+    return script && script->hasWater();
+}
+
 bool aVelderGame::isUnderWater(const ZeVector3& position) {
-    return mWater.mHasWater && position.y < mWater.mHeight;
+    cScr* script = runningScript();
+    return script && script->isUnderWater(position);
+}
+
+bool aVelderGame::isDeepUnderWater(const ZeVector3& position) {
+    return isUnderWater(position) && isUnderWater({position.x, position.y + kDeepWaterRise, position.z});
 }
 
 bool aVelderGame::getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) {
-    if (!mWater.mHasWater)
-        return false;
-    const f32 above = from.y - mWater.mHeight, below = to.y - mWater.mHeight;
-    if ((above > 0.0f && below > 0.0f) || (above < 0.0f && below < 0.0f) || above == below)
-        return false;
-    const f32 t = above / (above - below);
-    out = from + (to - from) * t;
-    return true;
+    cScr* script = runningScript();
+    return script && script->getWaterCrossing(out, from, to);
 }
 
 bool aVelderGame::getWaterHeight(f32& height) {
-    if (!mWater.mHasWater)
-        return false;
-    height = mWater.mHeight;
-    return true;
+    cScr* script = runningScript();
+    return script && script->getWaterHeight(height);
+}
+
+uFlatWater* aVelderGame::getWaterUnit() {
+    const cScr* script = runningScript();
+    return script ? script->getWaterUnit() : nullptr;
+}
+
+void aVelderGame::restartWithWord(u32 word) {
+    sAreaManager* areas = sAreaManager::getInstance();
+    if (aVelderGame* game = areas ? areas->getGameArea() : nullptr) {
+        game->deleteChapter();
+        game->mRno = StepRestart;
+    }
+    mMissionStageNo = word;
 }
 
 s32 queryGamesRatingSystem() { return 0; }

@@ -1,56 +1,90 @@
 #pragma once
-// The game area: the running mission's stage and chapter.
+// The game area: runs the chapter of the current game mode and holds the mission-stage word through
+// which the whole game reaches the running chapter, its mission's stage and the stage's water.
 #include "ZeVector.h"
 #include "cAreaBase.h"
 
-class cChapter;
+struct ChapterInfo;
+struct StepInfo;
+class cChapterBase;
 class uFlatWater;
 
 class aVelderGame : public cAreaBase {
     ZE_CLASS(aVelderGame, cAreaBase)
 public:
-    /// The current chapter table: entries of three words, the first a step name and the third the step's
-    /// mission-stage word, and the first step of each chapter row.
-    struct ChapterTable {
-        const u32* mpEntry = nullptr;
-        u32 mStepNum = 0;
-        const u32* mpRowFirstStep = nullptr;
-        u32 mRowNum = 0;
-    };
-    /// The current stage's water surface.
-    struct WaterState {
-        bool mHasWater = false;
-        f32 mHeight = 0.0f;
-        uFlatWater* mpUnit = nullptr;  // not owned
-    };
+    /// Leave codes of step 3, in the sub-step byte: the front-end flow the area returns to.
+    enum Leave : u32 { LeaveTitle, LeaveStartUp, LeaveCampaign, LeaveOnline, LeaveScoreAttack };
 
-    aVelderGame() = default;
+    /// The class factory's game area starts on word 0.
+    aVelderGame() { mMissionStageNo = 0; }
     /// Starts the game area on the mission-stage word `missionStageNo`, which becomes the current one.
     explicit aVelderGame(u32 missionStageNo) { mMissionStageNo = missionStageNo; }
-    ~aVelderGame() override = default;
+    /// Deletes the chapter.
+    ~aVelderGame() override;
 
-    /// The running chapter, or null.
-    cChapter* getChapter() const { return nullptr; }
-    /// The running chapter's mark byte (0 or 1); 0 without a chapter.
-    u8 getChapterMark() const { return 0; }
-    ChapterTable getChapterTable() const { return {}; }
+    void registerProperties(ZePropertyList& list) override;
+    /// Viewport 0 back to the whole screen unless a title menu entry is chosen.
+    bool initPhase() override;
+    /// Creates and runs the chapter; when it ends, returns to the front end.
+    bool mainPhase() override;
+    /// Deletes the chapter, cleans up the cameras and kills every unit.
+    bool exitPhase() override;
+    /// The development jump menu: a page per chapter row, an entry per step or per listed stage.
+    virtual void registerStageMenu(ZePropertyList& list);
+
+    /// The game area's running chapter, or null.
+    static cChapterBase* getChapter();
+    /// The running chapter's continue flag (0 or 1); 0 without a chapter.
+    static u8 getChapterMark();
+    /// The chapter rows of the game mode: trial battle, score attack or the story.
+    static const ChapterInfo* getChapterTable();
+    /// The flat step array of the game mode; its first `getStepCount()` entries are steps.
+    static const StepInfo* getStepArray();
+    /// 60 in trial battle, else 57.
+    static u32 getStepCount();
+    /// Replaces the word with its current step's word from the step array of its mode; a step outside
+    /// the array leaves it.
+    static void loadStepWord();
+    static void setStep(u32 step);
+    /// Adds 1 to the step field; the new step.
+    static u32 nextStep(s32 how);
+    /// The first step's word of the next chapter row; 0 outside the game area or from chapter 11 on.
+    static u32 getNextChapterWord();
     /// Whether the mission stage is one of the listed stages.
     static bool isListedStage();
+    /// Only kind 1 on stage 0x502 beyond x -80200 and y -10400.
+    static bool isInStageZone(s32 kind, const ZeVector3& position);
+    /// Letter `position` (1-based) of the chapter's code word as 0-25; -1 without one.
+    static s32 getCodeLetter(u32 chapter, u32 position);
     /// Stage number of the mission-stage word (bits 8-19).
     static u32 getStageNo() { return (mMissionStageNo >> 8) & 0xFFF; }
 
-    // The current stage's water.
-    static bool hasWater() { return mWater.mHasWater; }
+    // The running stage script's water; false or null when a link of chapter, mission, stage, script is
+    // missing.
+    static bool hasWater();
     /// Whether the water surface lies above `position`.
     static bool isUnderWater(const ZeVector3& position);
+    /// Under water at `position` and 250 above it.
+    static bool isDeepUnderWater(const ZeVector3& position);
     /// The point where the segment crosses the water surface; false when it does not.
     static bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to);
     static bool getWaterHeight(f32& height);
-    static uFlatWater* getWaterUnit() { return mWater.mpUnit; }
+    static uFlatWater* getWaterUnit();
 
-    /// Stage number bits 8-19, game mode bits 20-23, story step bits 24-29.
+    /// Deletes the chapter and creates the one of `word` a few frames later, without leaving the area.
+    static void restartWithWord(u32 word);
+
+    /// Mode bits 30-31, step 24-29, chapter 20-23, stage 8-19, sub-area 0-7.
     static u32 mMissionStageNo;
-    static WaterState mWater;
+
+    cChapterBase* mpChapter = nullptr;  // owned
+
+private:
+    /// The chapter class of the word's mode and the game mode, initialised; none for mode 3 or a name that
+    /// is not a chapter.
+    void createChapter();
+    void deleteChapter();
+    static void restartEvent(ZeObject* owner, u32 word);
 };
 
 /// The parental controls' games rating system: 1 CERO, 2 ESRB, else 0.

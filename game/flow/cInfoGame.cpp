@@ -1,5 +1,6 @@
 #include "cInfoGame.h"
 
+#include "ChapterInfo.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
@@ -84,13 +85,13 @@ bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 /// Where a checkpoint written at the end of mission `word` continues: the first step of the next chapter's
 /// row in the game area's chapter table, or without that row the next chapter's step 0.
 u32 nextCheckpointWord(u32 word) {
-    const aVelderGame* game = gameArea();
-    const aVelderGame::ChapterTable table = game ? game->getChapterTable() : aVelderGame::ChapterTable{};
     const u32 next = ((word >> 20) & 0xF) + 1;
-    if (table.mpEntry && table.mpRowFirstStep && next < table.mRowNum) {
-        const u32 step = table.mpRowFirstStep[next];
-        if (step < table.mStepNum)
-            return table.mpEntry[3 * step + 2];
+    if (gameArea()) {
+        const ChapterInfo* table = aVelderGame::getChapterTable();
+        for (u32 row = 0; table[row].mpSteps || table[row].mStepCount != -1; ++row) {
+            if (row == next && table[row].mpSteps && table[row].mStepCount > 0)
+                return table[row].mpSteps[0].mWord;
+        }
     }
     return (word & 0xC0000000) | (next << 20);
 }

@@ -81,11 +81,7 @@ void cStageBase::registerProperties(ZePropertyList& list) {
     list.add(P("mpScheduler", P::TypeClassRef, P::FlagArray, this, &mpScheduler[0], kSchedulerNum));
 }
 
-bool cStageBase::isContinue() const {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
-    return game && game->getChapter() && game->getChapterMark() != 0;
-}
+bool cStageBase::isContinue() const { return aVelderGame::getChapterMark() != 0; }
 
 bool cStageBase::init() {
     const u32 stage = stageNo();

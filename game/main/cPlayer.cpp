@@ -59,11 +59,7 @@ sVelderMain* velderMain() { return sVelderMain::getInstance(); }
 bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
 
 /// The chapter mark of the running chapter: 0 without a game area or chapter.
-u8 chapterMark() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
-    return game ? game->getChapterMark() : 0;
-}
+u8 chapterMark() { return aVelderGame::getChapterMark(); }
 
 /// The mech of rule mode 4 for the rule's stage.
 u32 mechForStage(s32 stage) {

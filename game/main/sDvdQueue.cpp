@@ -1,5 +1,6 @@
 #include "sDvdQueue.h"
 
+#include "ChapterInfo.h"
 #include "ZeFile.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -188,16 +189,15 @@ bool sDvdQueue::requestStageArchive(s32 offset) {
     if (!mUseArchive)
         return true;
     const sAreaManager* areas = sAreaManager::getInstance();
-    const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
-    const aVelderGame::ChapterTable table = game ? game->getChapterTable() : aVelderGame::ChapterTable{};
+    const bool inGame = areas && areas->getGameArea();
     const s32 step = s32((aVelderGame::mMissionStageNo >> 24) & 0x3F) + offset;
     const s32 mode = areaGameMode();
-    if (step < 0 || u32(step) >= table.mStepNum || !table.mpEntry) {
+    if (!inGame || step < 0 || u32(step) >= aVelderGame::getStepCount()) {
         if (mode == 1 || mode == 3 || mode == 4)
             return requestTitleArchive();
         return true;
     }
-    const char* stepName = reinterpret_cast<const char*>(uintptr_t(table.mpEntry[step * 3]));
+    const char* stepName = aVelderGame::getStepArray()[step].mpName;
     if (!stepName)
         return true;
     char name[kNameMax + 16];

@@ -145,6 +145,8 @@ s32 getProfileValueB();
 s32 getProfileValueC();
 /// The signed-in user's display name; false when the user is not signed in.
 bool getUserName(u32 user, char* buffer, u32 size);
+/// The user's rich-presence context; the platform has no presence service, so it is only kept.
+void setPresence(u32 user, u32 context);
 
 /// What the notification and profile steps keep.
 struct State {
@@ -159,6 +161,8 @@ struct State {
     s32 mProfileDifficulty = -1;
     s32 mProfileAutoAim = -1;
     s32 mProfileInversion = -1;
+    s32 mPresenceUser = -1;  // the last presence set
+    u32 mPresenceContext = 0;
 };
 State& state();
 

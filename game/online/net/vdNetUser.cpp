@@ -152,4 +152,9 @@ s32 getProfileValueC() { return state().mHasProfile ? state().mProfileInversion 
 
 bool getUserName(u32 user, char* buffer, u32 size) { return current().mLive.getUserName(user, buffer, size); }
 
+void setPresence(u32 user, u32 context) {
+    state().mPresenceUser = s32(user);
+    state().mPresenceContext = context;
+}
+
 }  // namespace vdNet

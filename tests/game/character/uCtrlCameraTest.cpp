@@ -1,4 +1,5 @@
 #include "CameraTestSupport.h"
+#include "GameAreaSupport.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitParam.h"
@@ -467,8 +468,7 @@ TEST_F(CameraControlTest, nearTheWaterTheViewShiftsTwentyAboveOrBelowWhenBlocked
         camera->mCenterAdj.mIsCheck = false;
         step(camera);
         const f32 height = unit(camera).mCameraPos.y;
-        aVelderGame::mWater.mHasWater = true;
-        aVelderGame::mWater.mHeight = height - 10.0f;
+        setStageWater(true, height - 10.0f);
         if (c.mBlocked) {
             SbcBuilder builder;
             builder.addPart();
@@ -478,7 +478,7 @@ TEST_F(CameraControlTest, nearTheWaterTheViewShiftsTwentyAboveOrBelowWhenBlocked
         step(camera);
         EXPECT_NEAR(unit(camera).mCameraPos.y, height + c.mShift, 1e-3f) << "blocked " << c.mBlocked;
         EXPECT_NEAR(unit(camera).mTargetPos.y - camera->mCenterPos.y, 0.0f, 1.0f) << "the whole view shifts";
-        aVelderGame::mWater = {};
+        setStageWater(false);
         clearStage();
         human->kill();
     }

@@ -1,29 +1,40 @@
 #include "cScr.h"
 #include "CollisionTestSupport.h"
 #include "PathTestSupport.h"
+#include "SetDataBuilder.h"
+#include "StagePack.h"
 #include "StageTestSupport.h"
 #include "ZeProperty.h"
+#include "ZeTestFolder.h"
 #include "aVelderGame.h"
+#include "cPlayer.h"
 #include "rCollision.h"
+#include "rEffectSetDataList.h"
 #include "rModel.h"
 #include "rScrList.h"
 #include "rSoundRequest.h"
 #include "rTexture.h"
 #include "sAreaHit.h"
+#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sPathFind.h"
 #include "sScrEditData.h"
 #include "sSeGenerator.h"
 #include "sVelderEffect.h"
+#include "sVelderHavok.h"
 #include "sVelderSound.h"
+#include "uCtrlPlayer.h"
 #include "uFlatWater.h"
 #include "uModelSky.h"
 #include "uScr.h"
 #include "uThermographFilter.h"
+#include "uVelderEffectUnits.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -363,4 +374,113 @@ TEST_F(ScrTest, theScriptHandsItsRoutesAndLinksToThePathSystemAndClearsThem) {
         EXPECT_EQ(paths.getPathMeshNum(), 0u);
         EXPECT_EQ(paths.getRouteTableNum(), 0u);
     }
+}
+
+TEST_F(ScrTest,
+       effectFilesAndStageEffectRecordsPutTheirUnitsOnTheEffectLineAndTheStageEffectGoesWithTheScript) {
+    using namespace effect_test;
+    const auto setList = [&](const char* name, bool generator) {
+        BlockDesc trail;
+        trail.mType = 4;
+        trail.mBytes = {{ElementParam::kParticleMax, 8}};
+        ListDesc desc;
+        desc.mGeneratorMode = generator;
+        desc.mSets.push_back({elementBlock(trail), 3, -1, {}});
+        desc.mSets.push_back({elementBlock(trail), 5, -1, {}});
+        auto* made = keep(registerLoaded<rEffectSetDataList>(name, buildSetDataList(desc)));
+        EXPECT_NE(made, nullptr) << name;
+        return made;
+    };
+    ASSERT_NE(sVelderEffect::getInstance(), nullptr);
+    rEffectSetDataList* file = setList("effect\\sl_SCR\\sl_s301\\s30101", false);
+    ASSERT_NE(file, nullptr);
+    rEffectSetDataList* field = setList("effect\\sl_SCR\\sl_s301\\s30102", false);
+    const s32 fileRefs = file->getRefCount(), fieldRefs = field->getRefCount();
+    list({{3, "effect\\sl_SCR\\sl_s301\\s30101", 0, 0, 0, 0},
+          {3, "effect\\sl_SCR\\sl_s301\\missing", 0, 0, 0, 0},
+          {4, "effect\\sl_SCR\\sl_s301\\s30102", 2500, 45, 1, 0},
+          {4, "effect\\sl_SCR\\sl_s301\\missing", 2500, 45, 1, 0}});
+    {
+        cScr script;
+        script.loadScrList(kList)->release();
+        const std::vector<cUnit*> units = unitsOn(cScr::kEffectLine);
+        ASSERT_EQ(units.size(), 2u) << "one unit per file found";
+        uVelderEffectEdit* spawned = nullptr;
+        uVelderEffectField* stageField = nullptr;
+        for (cUnit* unit : units) {
+            if (auto* made = zeCast<uVelderEffectField>(unit))
+                stageField = made;
+            else
+                spawned = zeCast<uVelderEffectEdit>(unit);
+        }
+        ASSERT_NE(spawned, nullptr) << "the effect file's unit";
+        EXPECT_EQ(spawned->mGroupNo, -1) << "every group of the file";
+        ASSERT_NE(stageField, nullptr) << "the stage effect record's field unit";
+        EXPECT_EQ(stageField->mVisibleDist, 2500.0f);
+        EXPECT_EQ(stageField->getLoopFrame(), 45);
+        EXPECT_EQ(stageField->mFieldFlag, u32(sVelderEffect::StageHorizontal));
+        EXPECT_GT(file->getRefCount(), fileRefs) << "the unit holds the file";
+    }
+    const std::vector<cUnit*> left = unitsOn(cScr::kEffectLine);
+    ASSERT_EQ(liveOn(cScr::kEffectLine), 1u) << "the stage effect goes with the script";
+    for (cUnit* unit : left) {
+        if (unit->isEnable()) {
+            EXPECT_EQ(zeCast<uVelderEffectField>(unit), nullptr);
+            unit->kill();  // the effect file's unit is the effect system's: the stage's line kill ends it
+        }
+    }
+    sUnit::spInstance->move();  // dying
+    sUnit::spInstance->move();  // deleted
+    EXPECT_EQ(file->getRefCount(), fileRefs);
+    EXPECT_EQ(field->getRefCount(), fieldRefs);
+}
+
+TEST_F(ScrTest, theScriptListPlacesPlayerZeroAtTheStartPoint) {
+    sAreaManager::getInstance()->move();  // the first move makes the player slots
+    cPlayer::resetAll();
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    slot->createControllers(0);
+    auto* character = new uCharacter;
+    sUnit::spInstance->addUnit(12, character);
+    slot->mpCtrlPl->mpChar = character;
+    list({{5, "", 100, -200, 300, 0}, {6, "", 0, 90, 0, 0}});
+    cScr script;
+    script.loadScrList(kList)->release();
+    EXPECT_EQ(character->getPos(), ZeVector3(100.0f, -200.0f, 300.0f));
+    EXPECT_NEAR(character->getAngle().y, 1.5707963f, 1e-6f);
+
+    mpMain->mSystemFlag |= sVelderMain::SystemStartPosSkip;
+    list({{5, "", 1, 2, 3, 0}});
+    script.loadScrList(kList)->release();
+    EXPECT_EQ(character->getPos(), ZeVector3(100.0f, -200.0f, 300.0f)) << "skipped once";
+    EXPECT_FALSE(mpMain->mSystemFlag & sVelderMain::SystemStartPosSkip);
+    slot->mpCtrlPl->mpChar = nullptr;
+    cPlayer::releaseAll();
+}
+
+TEST_F(ScrTest, theScriptLoadsTheStagesPhysicsDataAndReleasesItWhenItGoes) {
+    ZeTestFolder folder;
+    sResource::spInstance->setRootDirectory(folder.path().string().c_str());
+    auto* physics = zeCast<sVelderHavok>(sHavok::spInstance);
+    ASSERT_NE(physics, nullptr);
+    char name[64];
+    sVelderHavok::getStageName(name, sizeof(name));
+    std::string file = std::string(name) + ".hkx";
+    for (char& c : file)
+        c = c == '\\' ? '/' : c;
+    const std::filesystem::path path = folder.path() / "nativePC" / file;
+    std::filesystem::create_directories(path.parent_path());
+    const StagePack pack;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pack.mImage.data()), std::streamsize(pack.mImage.size()));
+    {
+        cScr script;
+        script.init();
+        ASSERT_NE(physics->getStageCollision(), nullptr);
+        EXPECT_STREQ(physics->getStageCollision()->getPath(), name);
+        EXPECT_NE(physics->getStageSystem(0), nullptr);
+    }
+    EXPECT_EQ(physics->getStageCollision(), nullptr);
+    EXPECT_EQ(physics->getStageSystem(0), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "sAreaManager.h"
+#include "GameAreaSupport.h"
 #include "ZeProperty.h"
 #include "aInit.h"
 #include "aInit2.h"
@@ -228,8 +229,6 @@ TEST(AreaManager, playerQueriesSeeOnlySlotsWhoseControllerAndCharacterAreAlive) 
 
 TEST(AreaManager, waterQueriesAnswerOnlyInTheGameArea) {
     sAreaManager areas;
-    aVelderGame::mWater.mHasWater = true;
-    aVelderGame::mWater.mHeight = 300.0f;
     const ZeVector3 deep(0, 0, 0);
     ZeVector3 crossing;
     f32 height = 0.0f;
@@ -242,6 +241,8 @@ TEST(AreaManager, waterQueriesAnswerOnlyInTheGameArea) {
     EXPECT_EQ(areas.getWaterUnit(), nullptr);
 
     enterArea(areas, 3);
+    EXPECT_FALSE(areas.hasWater()) << "no chapter";
+    setStageWater(true, 300.0f);
     EXPECT_TRUE(areas.hasWater());
     ASSERT_TRUE(areas.getWaterHeight(height));
     EXPECT_FLOAT_EQ(height, 300.0f);
@@ -260,7 +261,6 @@ TEST(AreaManager, waterQueriesAnswerOnlyInTheGameArea) {
         EXPECT_EQ(areas.isUnderWater(ZeVector3(0, c.mY, 0)), c.mUnder) << c.mY;
         EXPECT_EQ(areas.isDeepUnderWater(ZeVector3(0, c.mY, 0)), c.mDeep) << c.mY;
     }
-    aVelderGame::mWater = {};
 }
 
 TEST(AreaManager, theJumpMenuListsReloadAndEveryNamedArea) {

@@ -269,7 +269,7 @@ TEST_F(SceneBoxTest, fallbackFogsWaterFlagAndTheWeatherTimer) {
 
     // The stage water's flag follows the camera eye (y 300) against the wave height.
     uFlatWater water;
-    aVelderGame::mWater.mpUnit = &water;
+    setStageWaterUnit(&water);
     Zone timer = prism(0, 0, 0, 0, 9, 0x40, 0);
     timer.mWeatherTimerFix = 1;
     timer.mWeatherTimer = 77;
@@ -280,7 +280,7 @@ TEST_F(SceneBoxTest, fallbackFogsWaterFlagAndTheWeatherTimer) {
     water.mPos.y = 299.0f;
     mpBox->move();
     EXPECT_FALSE(water.isFilterEnable());
-    aVelderGame::mWater.mpUnit = nullptr;
+    setStageWaterUnit(nullptr);
     EXPECT_FLOAT_EQ(mpBox->getWeatherTimer(), 77.0f) << "the fixed timer";
 
     // Without the fix the timer wanders between the minimum and the maximum by 0.0002 to 0.002 of the range.

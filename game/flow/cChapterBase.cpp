@@ -1,0 +1,170 @@
+#include "cChapterBase.h"
+
+#include "ChapterInfo.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cMissionBase.h"
+#include "cPlayer.h"
+#include "cUnit.h"
+#include "sAreaManager.h"
+#include "sBattle.h"
+#include "sDvdQueue.h"
+#include "sInfoManager.h"
+#include "sStorage.h"
+#include "sVelderMain.h"
+#include "vdNet.h"
+
+ZE_CLASS_DEFINE(cChapterBase, ZeObject, Area)
+
+cChapterBase::cChapterBase() { resetChapterFlags(); }
+
+cChapterBase::~cChapterBase() {
+    delete mpMission;
+    mpMission = nullptr;
+    for (cUnit*& unit : mpUnit) {
+        if (unit)
+            unit->kill();
+        unit = nullptr;
+    }
+    resetChapterFlags();
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearSystemFlag(sVelderMain::SystemBenchmark);
+}
+
+void cChapterBase::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mRno", P::TypeU32, 0, this, &mRno));
+    list.add(P("mpMission", P::TypeClassRef, 0, this, &mpMission));
+}
+
+bool cChapterBase::init() {
+    mRno = 0;
+    return true;
+}
+
+void cChapterBase::resetChapterFlags() {
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->clearStatusFlag(0x08000000 | 0x01000000 | 0x10000000 | 0x04000000 | 0x02000000);
+        main->clearSystemFlag(0x400 | 0x200);
+        if (sBattle* battle = main->getBattle())
+            battle->mIsModeCaution = false;
+    }
+}
+
+namespace {
+
+s32 gameMode() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas ? areas->mGameMode : 0;
+}
+
+/// The word of the first step of the row of the word's chapter; the word itself without that row.
+u32 chapterFirstWord(u32 word) {
+    const u32 chapter = (word >> 20) & 0xF;
+    const ChapterInfo* table = aVelderGame::getChapterTable();
+    for (u32 row = 0; table[row].mpSteps || table[row].mStepCount != -1; ++row) {
+        if (row == chapter && table[row].mpSteps && table[row].mStepCount > 0)
+            return table[row].mpSteps[0].mWord;
+    }
+    return word;
+}
+
+void releaseStageSlots(sDvdQueue& queue) {
+    for (u32 slot = 1; slot <= 2; ++slot) {
+        if (queue.getSlot(slot).mId != -1)
+            queue.releaseArchive(queue.getSlot(slot).mId);
+    }
+}
+
+}  // namespace
+
+bool cChapterBase::runMission() {
+    sVelderMain* main = sVelderMain::getInstance();
+    sInfoManager* info = sInfoManager::spInstance;
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    u32& word = aVelderGame::mMissionStageNo;
+    if (((mRno >> 8) & 0xFF) == 0) {
+        mRno = (mRno & ~0xFF00u) | 1u << 8;
+        if (!mIsContinue && (word & 1) && info)
+            info->mGame.resetMissionData();
+        mEndCode = 0;
+        if (main)
+            main->setSystemFlag(sVelderMain::SystemWarmUp);
+        updatePresence();
+        resetChapterFlags();
+        mpMission = new cMissionBase;
+        mpMission->init();
+        mIsContinue = 0;
+        return false;
+    }
+    if (!mpMission || !mpMission->move())
+        return false;
+    if (main)
+        main->setSystemFlag(sVelderMain::SystemWarmUp);
+    switch (mpMission->mStatus) {
+    case cMissionBase::StatusRestart:
+        if (gameMode() == 2) {
+            aVelderGame::setStep(0);
+            if (info)
+                info->mGame.resetRankState();
+            if (cPlayer* local = cPlayer::getLocal())
+                local->mInfo.setDefaults();
+        } else {
+            word = chapterFirstWord(word);
+            if (queue)
+                queue->requestStageArchive(0);
+        }
+        break;
+    case cMissionBase::StatusContinue: {
+        const u32 stage = info ? (info->mGame.getCommittedStageNo() >> 8) & 0xFFF : 0;
+        if (queue) {
+            if (queue->getSlot(1).mId != s32(stage) && queue->getSlot(2).mId != s32(stage))
+                queue->releaseArchive(queue->getSlot(1).mId);
+            queue->requestStageSetArchive(stage, 0);
+            queue->requestMissionArchive((word >> 20) & 0xF, stage & 0xFF0);
+        }
+        mIsContinue = 1;
+        break;
+    }
+    case cMissionBase::StatusQuit: {
+        const s32 mode = gameMode();
+        mEndCode = mode == 1 || mode == 3 || mode == 4 ? 2 : 1;
+        resetChapterFlags();
+        if (queue)
+            queue->releaseAllArchives();
+        break;
+    }
+    case cMissionBase::StatusCleared:
+    case cMissionBase::StatusClearedShort:
+    case cMissionBase::StatusEndedShort:
+        if (gameMode() == 3 && info && info->mGame.mTrialWork.mIsEndByDeath) {
+            mEndCode = 2;
+            break;
+        }
+        aVelderGame::nextStep(0);
+        if (queue) {
+            releaseStageSlots(*queue);
+            queue->releaseUpperArchives();
+        }
+        resetChapterFlags();
+        mIsContinue = 0;
+        break;
+    default:
+        break;
+    }
+    mRno &= ~0xFF00u;
+    delete mpMission;
+    mpMission = nullptr;
+    return true;
+}
+
+void cChapterBase::updatePresence() {
+    const sStorage* storage = sStorage::spInstance;
+    const s32 user = storage ? storage->getUserIndex() : -1;
+    if (user == -1)
+        return;
+    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 context = gameMode() == 2 ? 15 : chapter <= 11 ? chapter + 1 : 0;
+    vdNet::setPresence(u32(user), context);
+}

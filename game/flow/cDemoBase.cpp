@@ -1,0 +1,3 @@
+#include "cDemoBase.h"
+
+ZE_CLASS_DEFINE(cDemoBase, ZeObject, Area)

@@ -1,0 +1,107 @@
+#include "cEventExecBase.h"
+
+#include "aVelderGame.h"
+#include "cMissionBase.h"
+#include "cObjSetControl.h"
+#include "cPlayer.h"
+#include "cStageBase.h"
+#include "sAreaManager.h"
+#include "sMessage.h"
+#include "sVelderMain.h"
+#include "uIdMessage00.h"
+
+ZE_CLASS_DEFINE(cEventExecBase, ZeObject, Area)
+ZE_CLASS_DEFINE(cEventExecChangeStage, cEventExecBase, Area)
+ZE_CLASS_DEFINE(cEventExecChangeFilter, cEventExecBase, Area)
+ZE_CLASS_DEFINE(cEventExecMessage, cEventExecBase, Area)
+ZE_CLASS_DEFINE(cEventExecObjSet, cEventExecBase, Area)
+
+namespace {
+
+constexpr f32 kDegree = 0.017453292f;
+constexpr u32 kStartPosSkip = sVelderMain::SystemStartPosSkip;
+
+cStageBase* runningStage() {
+    const cMissionBase* mission = cMissionBase::getRunning();
+    return mission ? mission->mpStage : nullptr;
+}
+
+u32 chapterNo() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
+
+ZeVector3 readVector(const EventCommand& command, u32 offset) {
+    return {command.read<f32>(offset), command.read<f32>(offset + 4), command.read<f32>(offset + 8)};
+}
+
+}  // namespace
+
+void EventCommand::setClassName(const char* name) {
+    std::memset(mClassName, 0, kNameSize);
+    std::strncpy(mClassName, name, kNameSize - 1);
+}
+
+bool cEventExecChangeStage::exec() {
+    if (mStep != 0)
+        return false;
+    mStep = 1;
+    const EventCommand& command = *mpCommand;
+    const u16 stage = command.read<u16>(ParamStage);
+    sVelderMain* main = sVelderMain::getInstance();
+    if (command.read<u8>(ParamMode) == 1) {
+        if (main)
+            main->clearSystemFlag(kStartPosSkip);
+        const ZeVector3 rot = readVector(command, ParamRot);
+        if (cMissionBase* mission = cMissionBase::getRunning())
+            mission->requestStageChange(stage, readVector(command, ParamPos),
+                                        {rot.x * kDegree, rot.y * kDegree, rot.z * kDegree});
+        return true;
+    }
+    if (main)
+        main->setSystemFlag(kStartPosSkip);
+    aVelderGame::mMissionStageNo = (aVelderGame::mMissionStageNo & ~0xFFF00u) | u32(stage & 0xFFF) << 8;
+    if (cStageBase* running = runningStage())
+        running->changeScr(stage);
+    return true;
+}
+
+bool cEventExecChangeFilter::exec() {
+    if (mStep != 0)
+        return false;
+    mStep = 1;
+    if (cStageBase* stage = runningStage())
+        stage->setFilter(s32(mpCommand->read<u32>(ParamFrom)), s32(mpCommand->read<u32>(ParamTo)));
+    return true;
+}
+
+bool cEventExecMessage::exec() {
+    if (mStep != 0)
+        return false;
+    mStep = 1;
+    const u16 number = mpCommand->read<u16>(ParamNumber);
+    sMessage* messages = sMessage::spInstance;
+    const u8 window = messages ? messages->getMessageAttribute(number, kSet) : 255;
+    if (chapterNo() != 0 && number == 7)
+        return false;
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (areas && (areas->mGameMode == 2 || areas->mGameMode == 3))
+        return false;
+    const cPlayer* local = cPlayer::getLocal();
+    uIdMessage00* unit = local ? local->mpMessage : nullptr;
+    if (!unit)
+        return true;
+    if (chapterNo() != 0 && unit->hasHistory(number, kSet, window))
+        return true;
+    if (messages)
+        messages->queueMessage(number, kSet, u8(mpCommand->read<s32>(ParamArgument)));
+    unit->pushHistory(number, kSet, window);
+    return true;
+}
+
+bool cEventExecObjSet::exec() {
+    if (mStep != 0)
+        return false;
+    mStep = 1;
+    const cStageBase* stage = runningStage();
+    if (stage && stage->mpObjSetControl)
+        stage->mpObjSetControl->requestAdditionalSet(mpCommand->read<u32>(ParamSet), 1);
+    return true;
+}

@@ -1,0 +1,581 @@
+#include "cMissionBase.h"
+
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cChapterBase.h"
+#include "cEventExecute.h"
+#include "cPlayer.h"
+#include "cStageBase.h"
+#include "sAreaManager.h"
+#include "sBattle.h"
+#include "sDvdQueue.h"
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sNetwork.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "sVibMgr.h"
+#include "uFade.h"
+#include "uIdPause00.h"
+
+#include <cstdio>
+#include <iterator>
+
+ZE_CLASS_DEFINE(cMissionBase, ZeObject, Area)
+
+namespace {
+
+constexpr u32 kChapterEventWord = 8;
+constexpr u32 kMissionEndWord = 7;
+constexpr u32 kPlayStatus = 0x80000000 | 0x400000 | 0x200000;
+constexpr u32 kPlayLock = 0x10000000 | 0x2000000;
+constexpr u32 kEventRunning = 0x8000;
+constexpr u32 kStageFrames = 4;
+
+enum StageChange : u32 {
+    ChangeStart,
+    ChangeFadeOut,
+    ChangeWait,
+    ChangeRequest,
+    ChangeLoad,
+    ChangeCreate,
+    ChangeFadeIn,
+    ChangeEnd
+};
+
+u32 chapterNo() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
+
+s32 gameMode() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas ? areas->mGameMode : 0;
+}
+
+bool isBenchmark(const sVelderMain* main) {
+    return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
+}
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit ? unit->getState() : 0;
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+template <class T>
+void forgetGone(T*& unit) {
+    if (!isLive(unit))
+        unit = nullptr;
+}
+
+void killUnit(cUnit*& unit) {
+    if (isLive(unit))
+        unit->kill();
+    unit = nullptr;
+}
+
+bool fadeDone(const cUnit* fade) {
+    const auto* unit = zeCast<uFade>(fade);
+    return !isLive(fade) || !unit || unit->mIsEnd;
+}
+
+/// Play on: the lock and play status bits off, the warm-up bit on.
+void releasePlay(sVelderMain& main) {
+    cSystemLock guard(main);
+    main.mSystemFlag = (main.mSystemFlag & ~kPlayLock) | sVelderMain::SystemWarmUp;
+    main.mStatusFlag &= ~kPlayStatus;
+}
+
+/// Play held: the pause-lock bit and the play status bits on, the warm-up bit off.
+void holdPlay(sVelderMain& main) {
+    cSystemLock guard(main);
+    main.mSystemFlag = (main.mSystemFlag | 0x2000000) & ~sVelderMain::SystemWarmUp;
+    main.mStatusFlag |= kPlayStatus;
+}
+
+void resetWindows() {
+    if (sMessage* messages = sMessage::spInstance)
+        messages->resetWindow(0xFF);
+}
+
+void stopVibration() {
+    if (sVibMgr* vib = sVibMgr::spInstance) {
+        vib->stopPad();
+        vib->stopCam();
+    }
+}
+
+void resumeVibration() {
+    if (sVibMgr* vib = sVibMgr::spInstance) {
+        vib->resumePad();
+        vib->resumeCam();
+    }
+}
+
+void fullBgmVolume() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->setBgmVolume(-1, 127, 0, 0);
+}
+
+bool bitSet(u32 word, u32 bit) { return (word >> ((31 - bit) & 31)) & 1; }
+
+struct Message {
+    u8 mShown, mCondition;
+    s16 mId;
+    s16 mDelay;
+};
+struct MessageTable {
+    const Message* mpMessages;
+    u32 mCount;
+};
+
+constexpr Message kChapter1[] = {{1, 0, 42, 0}, {3, 2, 50, 280}, {5, 4, 60, 100}};
+constexpr Message kChapter2[] = {{1, 0, 98, 0},    {3, 2, 99, 0},    {5, 4, 100, 0},   {7, 6, 105, 300},
+                                 {9, 8, 106, 0},   {11, 10, 110, 0}, {13, 12, 111, 0}, {15, 14, 112, 0},
+                                 {17, 16, 113, 0}, {19, 18, 116, 0}};
+constexpr Message kChapter3[] = {
+    {1, 0, 140, 0}, {3, 2, 141, 150}, {5, 4, 142, 150}, {7, 6, 144, 150}, {9, 8, 145, 150}};
+constexpr Message kChapter4[] = {{1, 0, 172, 390}, {3, 2, 175, 0}, {5, 4, 178, 0}, {7, 6, 180, 0}};
+constexpr Message kChapter6[] = {{1, 0, 249, 0}, {3, 2, 250, 0}};
+constexpr Message kChapter7[] = {{1, 0, 284, 0}, {3, 2, 285, 0}, {5, 4, 286, 0},
+                                 {7, 6, 287, 0}, {9, 8, 288, 0}, {11, 10, 290, 150}};
+constexpr Message kChapter9[] = {{1, 0, 375, 150}, {3, 2, 376, 0}};
+constexpr Message kChapter10[] = {{1, 0, 405, 510}, {3, 2, 406, 1260}, {5, 4, 420, 0},   {7, 6, 421, 0},
+                                  {9, 8, 422, 0},   {11, 10, 423, 0},  {13, 12, 424, 0}, {15, 14, 425, 0},
+                                  {17, 16, 403, 0}, {19, 18, 404, 0},  {21, 20, 407, 0}};
+constexpr MessageTable kMessageTables[12] = {{nullptr, 0},   {kChapter1, 3}, {kChapter2, 10},  {kChapter3, 5},
+                                             {kChapter4, 4}, {nullptr, 0},   {kChapter6, 2},   {kChapter7, 6},
+                                             {nullptr, 0},   {kChapter9, 2}, {kChapter10, 11}, {nullptr, 0}};
+
+struct Hint {
+    u8 mShown, mCondition, mKind;
+};
+constexpr Hint kHints[] = {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 5},
+                           {5, 5, 6}, {6, 6, 7}, {7, 7, 9}, {8, 8, 6}};
+
+}  // namespace
+
+cMissionBase::cMissionBase() {
+    if (sVelderMain* main = sVelderMain::getInstance(); main && !isBenchmark(main))
+        releasePlay(*main);
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->setInMission(1);
+}
+
+cMissionBase::~cMissionBase() {
+    killFade();
+    killUnit(mpIdPause00);
+    killUnit(mpResult);
+    killUnit(mpContinue);
+    killUnit(mpRanking);
+    delete mpEventExecute;
+    mpEventExecute = nullptr;
+    resumeVibration();
+    resetWindows();
+    deleteStage();
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->stopAllSe();
+        sound->releaseAllBgm();
+    }
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        cSystemLock guard(*main);
+        main->mSystemFlag &= ~(kPlayLock | sVelderMain::SystemWarmUp);
+        main->mStatusFlag &= ~kPlayStatus;
+    }
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->setInMission(0);
+}
+
+void cMissionBase::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mRno", P::TypeU32, 0, this, &mRno));
+    list.add(P("mpStage", P::TypeClassRef, 0, this, &mpStage));
+    list.add(P("mNextStageNo", P::TypeU16, 0, this, &mNextStageNo));
+    list.add(P("mpIdPause00", P::TypeClassRef, 0, this, &mpIdPause00));
+    list.add(P("mpEventExecute", P::TypeClassRef, 0, this, &mpEventExecute));
+    list.add(P("mStatus", P::TypeS32, 0, this, &mStatus));
+}
+
+bool cMissionBase::init() {
+    sVelderMain* main = sVelderMain::getInstance();
+    sInfoManager* info = sInfoManager::spInstance;
+    if (main)
+        main->clearMissionFlags();
+    if (info)
+        info->mGame.resetMissionMarks();
+    const bool online = sNetwork::spInstance && sNetwork::spInstance->isSession();
+    if (!online) {
+        cPlayer* local = cPlayer::getLocal();
+        if (local && gameMode() != 2)
+            local->mInfo.setDefaults();
+        createPause();
+        if (main)
+            main->setSystemFlag(0x2000000);
+    }
+    if (info && aVelderGame::getChapterMark())
+        info->mGame.restoreCheckpoint(0);
+    cPlayer::startAll();
+    createStage();
+    mpEventExecute = new cEventExecute;
+    stopVibration();
+    createFade(uFade::TypeIn);
+    return true;
+}
+
+void cMissionBase::dropGoneUnits() {
+    forgetGone(mpFade);
+    forgetGone(mpIdPause00);
+    forgetGone(mpResult);
+    forgetGone(mpContinue);
+    forgetGone(mpRanking);
+}
+
+bool cMissionBase::move() {
+    dropGoneUnits();
+    bool ended = false;
+    if ((mRno & 0xFF) == 0) {
+        moveStart();
+    } else {
+        switch (mStatus) {
+        case StatusPlaying:
+            movePlaying();
+            break;
+        case StatusStageChange:
+            moveStageChange();
+            break;
+        default:
+            ended = moveEnding();
+            break;
+        }
+    }
+    sVelderMain* main = sVelderMain::getInstance();
+    if (mStatus == StatusPlaying) {
+        if (mpEventExecute)
+            mpEventExecute->exec();
+        if (main)
+            main->setStatusFlag(kEventRunning);
+    } else if (main) {
+        main->clearStatusFlag(kEventRunning);
+    }
+    return ended;
+}
+
+void cMissionBase::moveStart() {
+    sVelderMain* main = sVelderMain::getInstance();
+    switch (getSubState()) {
+    case 0:
+        if (main)
+            main->setSystemFlag(sVelderMain::SystemWarmUp);
+        fullBgmVolume();
+        setSubState(1);
+        break;
+    case 1:
+        if (fadeDone(mpFade)) {
+            killFade();
+            setSubState(2);
+        }
+        break;
+    default:
+        if (main && !isBenchmark(main) && !(main->mSystemFlag & sVelderMain::SystemPuppetDemo)) {
+            cSystemLock guard(*main);
+            main->mSystemFlag = (main->mSystemFlag & ~0x2000000u) | sVelderMain::SystemWarmUp;
+            main->mStatusFlag &= ~kPlayStatus;
+            resumeVibration();
+        }
+        mRno = 1;
+        break;
+    }
+    cPlayer::moveAll();
+    moveStage();
+}
+
+void cMissionBase::moveStage() {
+    if (mpStage)
+        mpStage->move();
+}
+
+void cMissionBase::movePlaying() {
+    sVelderMain* main = sVelderMain::getInstance();
+    sInfoManager* info = sInfoManager::spInstance;
+    cPlayer::moveAll();
+    const cPlayer* local = cPlayer::getLocal();
+    if (local && (local->mInfo.mPlayStatus & cPlayer::StatusControllers)) {
+        if (main && (main->mMissionEventFlag[kMissionEndWord] & 1)) {
+            const u32 kind = aVelderGame::mMissionStageNo & 7;
+            mStatus = kind == 1 ? StatusEndedShort : kind == 7 ? StatusClearedShort : StatusCleared;
+            holdPlay(*main);
+            resetWindows();
+            if (info)
+                info->mGame.mSingleWork.mClearFlag |= 1;
+        } else {
+            moveStage();
+            if (info)
+                info->mGame.updateMissionTimer();
+        }
+    } else if (local) {
+        const s32 mode = gameMode();
+        if (mode == 2 || mode == 3) {
+            if (info)
+                info->mGame.mTrialWork.mIsEndByDeath = 1;
+            mStatus = mode == 2 ? StatusEndedShort : StatusCleared;
+            resetWindows();
+        } else {
+            mStatus = StatusContinueScreen;
+        }
+        if (main)
+            holdPlay(*main);
+    }
+    if (auto* pause = zeCast<uIdPause00>(mpIdPause00); pause && pause->mStatus == uIdPause00::kStatusChosen) {
+        if (pause->mSelect == uIdPause00::SelectRestart || pause->mSelect == uIdPause00::SelectQuit) {
+            mStatus = pause->mSelect == uIdPause00::SelectRestart ? StatusRestart : StatusQuit;
+            if (main)
+                main->setSystemFlag(0x2000000);
+        }
+    }
+    if (main && !(main->mSystemFlag & (0x2000000 | sVelderMain::SystemPauseScreen))) {
+        if (!tryHints())
+            tryChapterMessages();
+    }
+}
+
+bool cMissionBase::tryHints() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main || gameMode() == 2)
+        return false;
+    for (const Hint& hint : kHints) {
+        if (requestExposition(hint.mShown, hint.mCondition, hint.mKind))
+            return true;
+    }
+    return false;
+}
+
+bool cMissionBase::requestExposition(u32 shownBit, u32 conditionBit, u32 kind) {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main || bitSet(main->mGlobalEventFlag[2], shownBit) ||
+        !bitSet(main->mGlobalEventFlag[1], conditionBit))
+        return false;
+    main->setGlobalEventFlag(1u << ((31 - shownBit) & 31), 2);
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->setExposition(kind, true, false);
+    return true;
+}
+
+bool cMissionBase::tryChapterMessages() {
+    const u32 chapter = chapterNo();
+    if (chapter >= std::size(kMessageTables))
+        return false;
+    const MessageTable& table = kMessageTables[chapter];
+    for (u32 i = 0; i < table.mCount; ++i) {
+        const Message& message = table.mpMessages[i];
+        if (!requestMessage(message.mShown, message.mCondition, message.mId, f32(message.mDelay)))
+            continue;
+        if (chapter == 9 && i == 0) {
+            if (sVelderMain* main = sVelderMain::getInstance())
+                main->setMissionEventFlag(0x20000000, kChapterEventWord);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool cMissionBase::requestMessage(u32 shownBit, u32 conditionBit, s32 messageId, f32 delay) {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main)
+        return false;
+    const u32 word = main->mMissionEventFlag[kChapterEventWord];
+    if (bitSet(word, shownBit) || !bitSet(word, conditionBit))
+        return false;
+    s32 fireId = messageId;
+    u32 fireBit = shownBit;
+    if (delay > 0.0f) {
+        if (mPendingMessage == -1) {
+            mPendingMessage = messageId;
+            mPendingBit = s32(shownBit);
+            mPendingDelay = delay;
+            return false;
+        }
+        if (mPendingDelay <= 0.0f) {
+            mPendingMessage = -1;
+        } else if (mPendingMessage == messageId) {
+            mPendingDelay -= sVelderMain::getStepDelta();
+            return false;
+        } else {
+            fireId = mPendingMessage;
+            fireBit = u32(mPendingBit);
+            mPendingMessage = messageId;
+            mPendingBit = s32(shownBit);
+            mPendingDelay = delay;
+        }
+    }
+    main->setMissionEventFlag(1u << ((31 - fireBit) & 31), kChapterEventWord);
+    requestEventMessage(0, u16(fireId), 0, 0);
+    return true;
+}
+
+void cMissionBase::moveStageChange() {
+    sVelderMain* main = sVelderMain::getInstance();
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    switch (getSubState()) {
+    case ChangeStart: {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopStageSound();
+        createFade(uFade::TypeOut);
+        if (cPlayer* local = cPlayer::getLocal())
+            local->mPad.reset();
+        if (main) {
+            cSystemLock guard(*main);
+            main->mSystemFlag = (main->mSystemFlag | kPlayLock) & ~sVelderMain::SystemWarmUp;
+            main->mStatusFlag |= kPlayStatus;
+        }
+        resetWindows();
+        stopVibration();
+        setSubState(ChangeFadeOut);
+        break;
+    }
+    case ChangeFadeOut:
+        if (!fadeDone(mpFade))
+            break;
+        killUnit(mpIdPause00);
+        deleteStage();
+        mRno &= 0xFFFF;
+        setSubState(ChangeWait);
+        break;
+    case ChangeWait: {
+        const u32 frames = (mRno >> 16) & 0xFF;
+        if (frames + 1 >= kStageFrames) {
+            mRno &= 0xFFFF;
+            setSubState(ChangeRequest);
+        } else {
+            mRno = (mRno & 0xFFFF) | (frames + 1) << 16;
+        }
+        break;
+    }
+    case ChangeRequest:
+        if (queue) {
+            queue->requestStageSetArchive(mNextStageNo, 0);
+            queue->refreshMissionArchive(mNextStageNo);
+        }
+        setSubState(ChangeLoad);
+        break;
+    case ChangeLoad:
+        if (main)
+            main->setSystemFlag(0x1000000);
+        if (queue && queue->isBusy())
+            break;
+        if (main)
+            main->clearSystemFlag(0x1000000);
+        if (sBattle* battle = main ? main->getBattle() : nullptr)
+            battle->mIsModeCaution = false;
+        setSubState(ChangeCreate);
+        break;
+    case ChangeCreate:
+        aVelderGame::mMissionStageNo = (aVelderGame::mMissionStageNo & ~0xFFF00u) | u32(mNextStageNo & 0xFFF)
+                                                                                        << 8;
+        createStage();
+        cPlayer::setStartPos(mNextPos, mNextRot, cPlayer::getLocalNo());
+        fullBgmVolume();
+        killFade();
+        createFade(uFade::TypeIn);
+        createPause();
+        if (mpEventExecute)
+            mpEventExecute->exec();
+        if (main)
+            main->setStatusFlag(kEventRunning);
+        moveStage();
+        setSubState(ChangeFadeIn);
+        break;
+    case ChangeFadeIn:
+        if (!fadeDone(mpFade)) {
+            if (mpEventExecute)
+                mpEventExecute->exec();
+            if (main)
+                main->setStatusFlag(kEventRunning);
+            moveStage();
+            break;
+        }
+        killFade();
+        setSubState(ChangeEnd);
+        break;
+    default:
+        mStatus = StatusPlaying;
+        setSubState(0);
+        if (main && !isBenchmark(main)) {
+            cSystemLock guard(*main);
+            main->mSystemFlag = (main->mSystemFlag & ~kPlayLock) | sVelderMain::SystemWarmUp;
+            main->mStatusFlag &= ~kPlayStatus;
+        }
+        resumeVibration();
+        break;
+    }
+}
+
+void cMissionBase::requestStageChange(u16 stage, const ZeVector3& position, const ZeVector3& rotation) {
+    mStatus = StatusStageChange;
+    mNextStageNo = stage;
+    mNextPos = position;
+    mNextRot = rotation;
+    mRno &= 0xFF;
+}
+
+cStageBase* cMissionBase::createStage() {
+    const u32 stage = aVelderGame::getStageNo();
+    char name[16];
+    const u32 hundreds = (stage >> 8) & 0xF;
+    if (hundreds == 8 || hundreds == 9)
+        std::snprintf(name, sizeof(name), "cStage8xx");
+    else
+        std::snprintf(name, sizeof(name), "cStage%03X", stage & 0xFF0);
+    const ZeClassInfo* record = ZeClassInfo::findByName(name);
+    ZeObject* object = record ? record->create() : nullptr;
+    mpStage = static_cast<cStageBase*>(ZeClassInfo::dynamicCast(object, &cStageBase::sClassRecord));
+    if (!mpStage) {
+        delete object;
+        return nullptr;
+    }
+    mpStage->init();
+    return mpStage;
+}
+
+void cMissionBase::deleteStage() {
+    delete mpStage;
+    mpStage = nullptr;
+}
+
+void cMissionBase::createFade(u8 type) {
+    auto* fade = new uFade(type, kFadeLength);
+    if (sUnit* units = sUnit::spInstance; units && units->addUnit(kFadeLine, fade))
+        mpFade = fade;
+    else
+        delete fade;
+}
+
+void cMissionBase::killFade() { killUnit(mpFade); }
+
+void cMissionBase::createPause() {
+    auto* pause = new uIdPause00;
+    if (sUnit* units = sUnit::spInstance; units && units->addUnit(kPauseLine, pause))
+        mpIdPause00 = pause;
+    else
+        delete pause;
+}
+
+void* cMissionBase::getNetObject(u16 /*index*/) const { return nullptr; }
+
+s32 cMissionBase::findNetObject(const void* /*object*/) const { return -1; }
+
+bool cMissionBase::registerNetObject(void* /*object*/) { return false; }
+
+cMissionBase* cMissionBase::getRunning() {
+    cChapterBase* chapter = aVelderGame::getChapter();
+    return chapter ? chapter->mpMission : nullptr;
+}
+
+void cMissionBase::setChapterEventBit(u32 n, u32 chapter, bool clearPending) {
+    if (clearPending) {
+        mPendingMessage = -1;
+        mPendingBit = 0;
+        mPendingDelay = 0.0f;
+    }
+    sVelderMain* main = sVelderMain::getInstance();
+    if (main && chapter == chapterNo())
+        main->setMissionEventFlag(1u << ((31 - n) & 31), kChapterEventWord);
+}

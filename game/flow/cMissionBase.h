@@ -1,0 +1,110 @@
+#pragma once
+// The mission: runs the stage and the event executor of one mission step and decides how it ends.
+#include "ZeObject.h"
+#include "ZeVector.h"
+
+class cEventExecute;
+class cStageBase;
+class cUnit;
+
+class cMissionBase : public ZeObject {
+    ZE_CLASS(cMissionBase, ZeObject)
+public:
+    /// `mStatus` values.
+    enum Status : s32 {
+        StatusPlaying,
+        StatusStageChange,
+        StatusContinueScreen,
+        StatusCleared,
+        StatusRestart,
+        StatusContinue,
+        StatusQuit,
+        StatusClearedShort,
+        StatusEndedShort,
+    };
+
+    static constexpr u32 kPauseLine = 27;
+    static constexpr u32 kFadeLine = 30;
+    static constexpr f32 kFadeLength = 30.0f;
+
+    /// Every field cleared; outside the benchmark the play flags are back on; the game info is in a
+    /// mission.
+    cMissionBase();
+    /// Kills the screens, deletes the event executor and the stage, stops the sound and takes the game
+    /// info out of the mission.
+    ~cMissionBase() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// Clears the mission flags, makes the pause screen, restores the checkpoint, starts the players and
+    /// creates the stage and the event executor; true.
+    virtual bool init();
+    /// One frame; true once the mission has ended, with `mStatus` telling how.
+    virtual bool move();
+
+    /// The network object of `index`; null in the base.
+    virtual void* getNetObject(u16 index) const;
+    /// The network index of `object`; -1 in the base.
+    virtual s32 findNetObject(const void* object) const;
+    /// Registers `object` for network addressing; false in the base.
+    virtual bool registerNetObject(void* object);
+
+    /// The mission of the game area's running chapter, or null.
+    static cMissionBase* getRunning();
+
+    /// Enters the stage change to `stage` with the player's start there (rotation in radians).
+    void requestStageChange(u16 stage, const ZeVector3& position, const ZeVector3& rotation);
+    /// The mission message `messageId` once bit 31 - `conditionBit` of mission-event word 8 is set and bit
+    /// 31 - `shownBit` is still clear, after `delay` frames; true when a message fired.
+    bool requestMessage(u32 shownBit, u32 conditionBit, s32 messageId, f32 delay);
+    /// Exposition `kind` once global event word 1 has bit 31 - `conditionBit` and word 2 not yet bit
+    /// 31 - `shownBit`; true when it was shown.
+    static bool requestExposition(u32 shownBit, u32 conditionBit, u32 kind);
+    /// The stage of the word's stage number ("cStage8xx" for the 0x800 and 0x900 ranges, else "cStage%03X"
+    /// of the stage rounded down to 16) in `mpStage` and initialised; null when no stage class has it.
+    cStageBase* createStage();
+    void deleteStage();
+
+    /// In chapter `chapter` (the word's chapter field) sets bit 31 - `n` of mission-event word 8; with
+    /// `clearPending` the pending message is dropped first.
+    void setChapterEventBit(u32 n, u32 chapter, bool clearPending);
+
+    u32 mRno = 0;                             // byte 0 the phase, byte 1 the status handler's sub-state
+    cStageBase* mpStage = nullptr;            // owned
+    cEventExecute* mpEventExecute = nullptr;  // owned
+    s32 mStatus = StatusPlaying;
+    u16 mNextStageNo = 0;
+    ZeVector3 mNextPos;
+    ZeVector3 mNextRot;  // radians
+    s32 mPendingMessage = -1;
+    s32 mPendingBit = 0;
+    f32 mPendingDelay = 0.0f;  // frames
+    cUnit* mpFade = nullptr;
+    cUnit* mpIdPause00 = nullptr;
+    cUnit* mpResult = nullptr;
+    cUnit* mpContinue = nullptr;
+    cUnit* mpRanking = nullptr;
+    u8 mResultChoice = 0;
+
+protected:
+    /// Statuses 2-8: the continue screen, restart, continue, quit and the endings; true when the mission
+    /// has ended. The base ends it at once.
+    virtual bool moveEnding() { return true; }
+
+private:
+    /// The three routine bytes of the status handlers.
+    u32 getSubState() const { return (mRno >> 8) & 0xFF; }
+    void setSubState(u32 subState) { mRno = (mRno & 0xFF) | (subState & 0xFF) << 8; }
+    void dropGoneUnits();
+    void moveStart();
+    void movePlaying();
+    void moveStageChange();
+    /// The first global hint that fires; false when none did.
+    static bool tryHints();
+    /// The first message of the word's chapter table that fires.
+    bool tryChapterMessages();
+    void firePending();
+    void moveStage();
+    void createFade(u8 type);
+    void killFade();
+    void createPause();
+};

@@ -1,0 +1,3 @@
+#include "uIdPause00.h"
+
+ZE_CLASS_DEFINE(uIdPause00, cUnit, Unit)

@@ -1,0 +1,223 @@
+#include "cEventExecute.h"
+#include "GameAreaSupport.h"
+#include "StageTestSupport.h"
+#include "cObjSetControl.h"
+#include "cPlayer.h"
+#include "uIdMessage00.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+/// A command that finishes on its first step and counts its steps.
+class FinishingCommand : public cEventExecBase {
+    ZE_CLASS(FinishingCommand, cEventExecBase)
+public:
+    bool exec() override {
+        ++sSteps;
+        return false;
+    }
+    static u32 sSteps;
+};
+u32 FinishingCommand::sSteps = 0;
+
+EventCommand command(const char* name) {
+    EventCommand made;
+    made.setClassName(name);
+    return made;
+}
+
+/// The game area with its chapter, mission, stage and a script of stage 0x300 (the stage's own test class).
+class EventTest : public testing::Test {
+protected:
+    void SetUp() override {
+        mpMain.reset(makeStageMain());
+        mpAreas = sAreaManager::getInstance();
+        ASSERT_TRUE(enterGameArea(*mpAreas));
+        ASSERT_NE(stageWaterScript(), nullptr);
+        aVelderGame::mMissionStageNo = 0x00230000;
+        mpMission = cMissionBase::getRunning();
+        mpStage = mpMission->mpStage;
+        mpMission->mpEventExecute = new cEventExecute;
+        mpExecute = mpMission->mpEventExecute;
+    }
+    void TearDown() override {
+        mpMain.reset();
+        aVelderGame::mMissionStageNo = 0;
+    }
+    /// The local player with its message window.
+    uIdMessage00* localWindow() {
+        cPlayer::resetAll();
+        cPlayer* slot = cPlayer::activate(0);
+        slot->createControllers(0);
+        return slot->mpMessage;
+    }
+
+    std::unique_ptr<StageMain> mpMain;
+    sAreaManager* mpAreas = nullptr;
+    cMissionBase* mpMission = nullptr;
+    cStageBase* mpStage = nullptr;
+    cEventExecute* mpExecute = nullptr;
+};
+
+}  // namespace
+
+ZE_CLASS_DEFINE(FinishingCommand, cEventExecBase, Area)
+
+TEST(EventExecute, aThirtyThirdRecordIsDroppedAndAFreedSlotTakesTheNextOne) {
+    cEventExecute execute;
+    for (u32 i = 0; i < cEventExecute::kWorkNum; ++i)
+        EXPECT_EQ(execute.add(command("cEventExecNone")), &execute.getWork(i)) << i;
+    EXPECT_EQ(execute.add(command("cEventExecNone")), nullptr);
+    EXPECT_FALSE(execute.createCommands()) << "an unknown name stays pending";
+    EXPECT_FALSE(execute.createCommands()) << "and is tried again";
+    EXPECT_EQ(execute.getWork(5).mSerial, 5);
+    EXPECT_EQ(execute.getWork(5).mpCommand, nullptr);
+
+    cEventExecute other;
+    other.add(command("cEventExecNone"));
+    other.add(command("cChapterBase"));  // registered, but no command
+    other.add(command("cEventExecNone"));
+    EXPECT_FALSE(other.createCommands());
+    EXPECT_EQ(other.getWork(1).mSerial, -1) << "the slot of a class that is no command is freed";
+    EXPECT_EQ(other.add(command("FinishingCommand")), &other.getWork(1)) << "the lowest free slot";
+    EXPECT_EQ(other.getWork(1).mSerial, 3);
+}
+
+TEST(EventExecute, recordsWithoutATerminatedNameAreRefusedAndParametersStayInTheirArea) {
+    cEventExecute execute;
+    EventCommand unterminated;
+    std::memset(unterminated.mClassName, 'A', sizeof(unterminated.mClassName));
+    EXPECT_EQ(execute.add(unterminated), nullptr);
+    EventCommand record;
+    record.write<u32>(252, 0x11223344);
+    record.write<u32>(253, 0x55667788);  // would run past the area
+    EXPECT_EQ(record.read<u32>(252), 0x11223344u);
+    EXPECT_EQ(record.read<u32>(253), 0u);
+    EXPECT_EQ(record.read<u8>(256), 0u);
+}
+
+TEST(EventExecute, serialsRunToOneHundredThousandAndWrapToZero) {
+    cEventExecute execute;
+    FinishingCommand::sSteps = 0;
+    s32 last = -1;
+    for (s32 i = 0; i <= cEventExecute::kSerialMax + 1; ++i) {
+        const cEventExecute::Work* work = execute.add(command("FinishingCommand"));
+        ASSERT_NE(work, nullptr);
+        last = work->mSerial;
+        if (i <= cEventExecute::kSerialMax) {
+            ASSERT_EQ(last, i);
+        }
+        execute.exec();
+        ASSERT_EQ(work->mSerial, -1) << "a finished command frees its slot";
+    }
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(FinishingCommand::sSteps, u32(cEventExecute::kSerialMax + 2));
+}
+
+TEST_F(EventTest, aCommandActsInTheNextPassAndIsGoneAfterTheOneAfter) {
+    EventCommand filter = command("cEventExecChangeFilter");
+    filter.write<u32>(cEventExecChangeFilter::ParamFrom, 3);
+    filter.write<u32>(cEventExecChangeFilter::ParamTo, 7);
+    const cEventExecute::Work* work = requestEventCommand(filter);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(mpStage->mFilterTo, 0) << "nothing before the executor's pass";
+    mpExecute->exec();
+    EXPECT_EQ(mpStage->mFilterFrom, 3);
+    EXPECT_EQ(mpStage->mFilterTo, 7);
+    EXPECT_NE(work->mpCommand, nullptr) << "still there";
+    mpExecute->exec();
+    EXPECT_EQ(work->mSerial, -1);
+    EXPECT_EQ(work->mpCommand, nullptr);
+}
+
+TEST_F(EventTest, changingTheStageGoesThroughTheMissionOrSwitchesTheScriptInPlace) {
+    EventCommand change = command("cEventExecChangeStage");
+    change.write<u16>(cEventExecChangeStage::ParamStage, 0x301);
+    change.write<f32>(cEventExecChangeStage::ParamPos + 4, 250.0f);
+    change.write<f32>(cEventExecChangeStage::ParamRot + 4, 90.0f);
+    change.write<u8>(cEventExecChangeStage::ParamMode, 1);
+    mpMain->mSystemFlag |= sVelderMain::SystemStartPosSkip;
+    requestEventCommand(change);
+    mpExecute->exec();
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x00230000u) << "the mission changes the word later";
+    EXPECT_EQ(mpMission->mStatus, cMissionBase::StatusStageChange);
+    EXPECT_EQ(mpMission->mNextStageNo, 0x301);
+    EXPECT_FLOAT_EQ(mpMission->mNextPos.y, 250.0f);
+    EXPECT_NEAR(mpMission->mNextRot.y, 1.5707963f, 1e-6f);
+    EXPECT_FALSE(mpMain->mSystemFlag & sVelderMain::SystemStartPosSkip);
+
+    change.write<u8>(cEventExecChangeStage::ParamMode, 0);
+    aVelderGame::mMissionStageNo = 0x0623000A;
+    requestEventCommand(change);
+    mpExecute->exec();
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x0623010Au) << "only the stage field";
+    EXPECT_NE(zeCast<cScr301>(mpStage->mpScr), nullptr) << "the script of the new stage";
+    EXPECT_FALSE(mpMain->mSystemFlag & sVelderMain::SystemStartPosSkip)
+        << "the new script's placement skipped";
+}
+
+TEST_F(EventTest, theObjectSetCommandRequestsItsAdditionalSet) {
+    EventCommand objSet = command("cEventExecObjSet");
+    objSet.write<u32>(cEventExecObjSet::ParamSet, 17);
+    requestEventCommand(objSet);
+    mpExecute->exec();  // no object-set control: nothing
+    mpStage->mpObjSetControl = new cObjSetControl;
+    requestEventCommand(objSet);
+    mpExecute->exec();
+    EXPECT_EQ(mpStage->mpObjSetControl->getSet(17).mRequest, 1);
+}
+
+TEST_F(EventTest, messagesShowOnceOutsideChapterZeroAndNeverInTrialOrScoreAttack) {
+    uIdMessage00* window = localWindow();
+    ASSERT_NE(window, nullptr);
+    const auto shown = [&](u16 number) {
+        const cEventExecute::Work* work = requestEventMessage(0, number, 0, 0);
+        EXPECT_NE(work, nullptr);
+        mpExecute->exec();
+        const bool running = work->mpCommand != nullptr;
+        mpExecute->exec();
+        return running;
+    };
+    const struct {
+        u32 mWord;
+        s32 mGameMode;
+        u16 mNumber;
+        bool mRunning;
+        bool mPushed;
+    } cases[] = {
+        {0x00100000, 0, 7, false, false},  // message 7 outside chapter 0
+        {0x00000000, 0, 7, true, true},    {0x00100000, 2, 40, false, false},
+        {0x00100000, 3, 40, false, false}, {0x00100000, 0, 40, true, true},
+        {0x00100000, 0, 40, true, false},  // in the history already
+        {0x00000000, 0, 40, true, true},   // chapter 0 shows it again
+    };
+    u32 pushes = 0;
+    for (const auto& c : cases) {
+        aVelderGame::mMissionStageNo = c.mWord;
+        mpAreas->mGameMode = c.mGameMode;
+        EXPECT_EQ(shown(c.mNumber), c.mRunning) << c.mNumber << " in " << std::hex << c.mWord;
+        pushes += c.mPushed;
+        if (c.mPushed) {
+            EXPECT_EQ(window->getHistory(0).mNumber, c.mNumber);
+            EXPECT_EQ(window->getHistory(0).mSet, cEventExecMessage::kSet);
+        }
+    }
+    EXPECT_EQ(window->getHistory(pushes - 1).mNumber, 7) << "every push kept, newest first";
+    EXPECT_EQ(window->getHistory(pushes).mNumber, -1);
+    cPlayer::releaseAll();
+}
+
+TEST(MessageWindow, theHistoryKeepsTheNewestSixtyFour) {
+    uIdMessage00 window;
+    for (s32 i = 0; i < 70; ++i)
+        window.pushHistory(i, 2, u8(i));
+    EXPECT_EQ(window.getHistory(0).mNumber, 69);
+    EXPECT_EQ(window.getHistory(63).mNumber, 6);
+    EXPECT_TRUE(window.hasHistory(6, 2, 6));
+    EXPECT_FALSE(window.hasHistory(5, 2, 5)) << "fell out";
+    EXPECT_FALSE(window.hasHistory(6, 1, 6)) << "another set";
+    EXPECT_FALSE(window.hasHistory(6, 2, 7)) << "another window byte";
+}

@@ -1,0 +1,343 @@
+#include "cMissionBase.h"
+#include "GameAreaSupport.h"
+#include "StageTestSupport.h"
+#include "aVelderGame.h"
+#include "cChapterBase.h"
+#include "cEventExecute.h"
+#include "cPlayer.h"
+#include "cScr.h"
+#include "cStageBase.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sUnit.h"
+#include "uCharacter.h"
+#include "uCtrlPlayer.h"
+#include "uIdPause00.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// The main object with a game area running a chapter and its mission.
+class MissionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        mpMain.reset(makeStageMain());
+        sAreaManager* areas = sAreaManager::getInstance();
+        mpGame = new aVelderGame(0x00230100);
+        areas->mpArea = mpGame;
+        mpGame->mpChapter = new cChapterBase;
+        mpGame->mpChapter->mpMission = new cMissionBase;
+    }
+    void TearDown() override {
+        mpMain.reset();
+        aVelderGame::mMissionStageNo = 0;
+    }
+
+    std::unique_ptr<StageMain> mpMain;
+    aVelderGame* mpGame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MissionTest, theRunningMissionIsFoundThroughTheGameAreasChapter) {
+    EXPECT_EQ(cMissionBase::getRunning(), mpGame->mpChapter->mpMission);
+    EXPECT_EQ(aVelderGame::getChapter(), mpGame->mpChapter);
+    delete mpGame->mpChapter->mpMission;
+    mpGame->mpChapter->mpMission = nullptr;
+    EXPECT_EQ(cMissionBase::getRunning(), nullptr);
+    delete mpGame->mpChapter;
+    mpGame->mpChapter = nullptr;
+    EXPECT_EQ(cMissionBase::getRunning(), nullptr);
+    EXPECT_EQ(aVelderGame::getChapterMark(), 0);
+}
+
+TEST_F(MissionTest, theBaseMissionHasNoNetworkObjects) {
+    cMissionBase* mission = cMissionBase::getRunning();
+    int object = 0;
+    EXPECT_EQ(mission->getNetObject(0), nullptr);
+    EXPECT_EQ(mission->findNetObject(&object), -1);
+    EXPECT_FALSE(mission->registerNetObject(&object));
+    EXPECT_EQ(mission->findNetObject(&object), -1);
+}
+
+TEST_F(MissionTest, aChapterEventBitIsSetOnlyInItsChapter) {
+    cMissionBase* mission = cMissionBase::getRunning();
+    sVelderMain* main = sVelderMain::getInstance();
+    aVelderGame::mMissionStageNo = 0x07315102;  // chapter 3
+    mission->mPendingMessage = 141;
+    mission->setChapterEventBit(4, 2, false);
+    EXPECT_EQ(main->mMissionEventFlag[8], 0u) << "another chapter";
+    EXPECT_EQ(mission->mPendingMessage, 141);
+    mission->setChapterEventBit(4, 3, false);
+    EXPECT_EQ(main->mMissionEventFlag[8], 1u << 27);
+    EXPECT_EQ(mission->mPendingMessage, 141);
+    mission->setChapterEventBit(0, 2, true);
+    EXPECT_EQ(main->mMissionEventFlag[8], 1u << 27) << "another chapter";
+    EXPECT_EQ(mission->mPendingMessage, -1) << "the pending message is dropped in any chapter";
+}
+
+TEST_F(MissionTest, theChaptersContinueFlagIsTheChapterMark) {
+    mpGame->mpChapter->mIsContinue = 1;
+    EXPECT_EQ(aVelderGame::getChapterMark(), 1);
+}
+
+namespace {
+
+/// The stage class of the test stages 0x300-0x30F.
+class cStage300 : public cStageBase {
+    ZE_CLASS(cStage300, cStageBase)
+};
+
+/// A chapter whose move is the mission runner; it keeps the mission's last status.
+class RunnerChapter : public cChapterBase {
+public:
+    void move() override {
+        if (mpMission)
+            mLastStatus = mpMission->mStatus;
+        mIsDone = runMission();
+    }
+    bool mIsDone = false;
+    s32 mLastStatus = -1;
+};
+
+/// The game area running a runner chapter with a local player.
+class RunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        mpMain.reset(makeStageMain());
+        mpAreas = sAreaManager::getInstance();
+        ASSERT_TRUE(enterGameArea(*mpAreas));
+        mpAreas->mGameMode = 0;
+        cPlayer::resetAll();
+        mpLocal = cPlayer::activate(0);
+        mpChapter = new RunnerChapter;
+        mpAreas->getGameArea()->mpChapter = mpChapter;
+    }
+    void TearDown() override {
+        mpMain.reset();
+        aVelderGame::mMissionStageNo = 0;
+    }
+    /// One frame: the units, then the chapter.
+    void frame() {
+        sUnit::spInstance->move();
+        mpChapter->move();
+    }
+    /// Frames until the mission has started playing; false when it never does.
+    bool startMission() {
+        for (u32 i = 0; i < 10; ++i) {
+            frame();
+            if (uCtrlPlayer* controller = mpLocal->mpCtrlPl; controller && !controller->mpChar) {
+                auto* character = new uCharacter;  // the player's character, which no stage data makes here
+                sUnit::spInstance->addUnit(12, character);
+                controller->mpChar = character;
+            }
+            const cMissionBase* mission = mpChapter->mpMission;
+            if (mission && (mission->mRno & 0xFF) == 1)
+                return true;
+        }
+        return false;
+    }
+    /// Frames until the runner decided; the frames it took.
+    u32 runToEnd() {
+        for (u32 i = 1; i <= 20; ++i) {
+            frame();
+            if (mpChapter->mIsDone)
+                return i;
+        }
+        return 0;
+    }
+
+    std::unique_ptr<StageMain> mpMain;
+    sAreaManager* mpAreas = nullptr;
+    cPlayer* mpLocal = nullptr;
+    RunnerChapter* mpChapter = nullptr;
+};
+
+}  // namespace
+
+ZE_CLASS_DEFINE(cStage300, cStageBase, Area)
+
+TEST_F(RunnerTest, theMissionEndBitEndsByTheSubAreaAndTheClearedStepAdvances) {
+    const struct {
+        u32 mSubArea;
+        s32 mStatus;
+    } cases[] = {{1, cMissionBase::StatusEndedShort},
+                 {7, cMissionBase::StatusClearedShort},
+                 {3, cMissionBase::StatusCleared},
+                 {2, cMissionBase::StatusCleared}};
+    for (const auto& c : cases) {
+        aVelderGame::mMissionStageNo = 0x09230100 | c.mSubArea;
+        ASSERT_TRUE(startMission()) << c.mSubArea;
+        EXPECT_NE(mpChapter->mpMission->mpStage, nullptr) << "the test stage class";
+        EXPECT_NE(mpChapter->mpMission->mpIdPause00, nullptr);
+        EXPECT_TRUE(mpLocal->mInfo.mPlayStatus & cPlayer::StatusControllers);
+        mpMain->mMissionEventFlag[7] |= 1;
+        EXPECT_GT(runToEnd(), 0u) << c.mSubArea;
+        EXPECT_EQ(mpChapter->mLastStatus, c.mStatus) << c.mSubArea;
+        EXPECT_EQ(mpChapter->mpMission, nullptr);
+        EXPECT_EQ(aVelderGame::mMissionStageNo, 0x0A230100u | c.mSubArea) << "one step on";
+        EXPECT_EQ(mpChapter->mEndCode, 0);
+        mpMain->mMissionEventFlag[7] = 0;
+    }
+}
+
+TEST_F(RunnerTest, deathEndsByGameModeAndThePauseChoicesRestartOrQuit) {
+    const struct {
+        s32 mGameMode;
+        s32 mStatus;
+        s32 mEndCode;
+        u32 mWord;
+    } deaths[] = {
+        {0, cMissionBase::StatusContinueScreen, 0, 0x09230103},
+        {2, cMissionBase::StatusEndedShort, 0, 0x0A230103},
+        {3, cMissionBase::StatusCleared, 2, 0x09230103},
+    };
+    for (const auto& c : deaths) {
+        mpAreas->mGameMode = c.mGameMode;
+        aVelderGame::mMissionStageNo = 0x09230103;
+        ASSERT_TRUE(startMission()) << c.mGameMode;
+        mpLocal->mpCtrlPl->kill();  // the controllers are gone
+        EXPECT_GT(runToEnd(), 0u);
+        EXPECT_EQ(mpChapter->mLastStatus, c.mStatus) << c.mGameMode;
+        EXPECT_EQ(mpChapter->mEndCode, c.mEndCode) << c.mGameMode;
+        EXPECT_EQ(aVelderGame::mMissionStageNo, c.mWord) << c.mGameMode;
+        sInfoManager::spInstance->mGame.mTrialWork.mIsEndByDeath = 0;
+        mpChapter->mEndCode = 0;
+        cPlayer::resetAll();
+        mpLocal = cPlayer::activate(0);
+    }
+
+    const struct {
+        s32 mGameMode;
+        u8 mSelect;
+        s32 mEndCode;
+        u32 mWord;
+    } choices[] = {
+        {0, uIdPause00::SelectRestart, 0, 0x07200000},  // the row's first step, "d11x00"
+        {2, uIdPause00::SelectRestart, 0, 0x00230103},  // trial battle: step 0
+        {0, uIdPause00::SelectQuit, 1, 0x09230103},    {1, uIdPause00::SelectQuit, 2, 0x09230103},
+        {4, uIdPause00::SelectQuit, 2, 0x09230103},
+    };
+    for (const auto& c : choices) {
+        mpAreas->mGameMode = c.mGameMode;
+        aVelderGame::mMissionStageNo = 0x09230103;
+        ASSERT_TRUE(startMission());
+        auto* pause = zeCast<uIdPause00>(mpChapter->mpMission->mpIdPause00);
+        ASSERT_NE(pause, nullptr);
+        pause->mStatus = uIdPause00::kStatusChosen;
+        pause->mSelect = c.mSelect;
+        EXPECT_GT(runToEnd(), 0u);
+        EXPECT_EQ(mpChapter->mLastStatus, c.mSelect == uIdPause00::SelectRestart ? cMissionBase::StatusRestart
+                                                                                 : cMissionBase::StatusQuit);
+        EXPECT_EQ(mpChapter->mEndCode, c.mEndCode) << c.mGameMode;
+        EXPECT_EQ(aVelderGame::mMissionStageNo, c.mWord) << c.mGameMode;
+        mpChapter->mEndCode = 0;
+    }
+}
+
+TEST_F(RunnerTest, aStageNumberWithoutAClassRunsTheMissionWithoutAStage) {
+    aVelderGame::mMissionStageNo = 0x09240103;
+    ASSERT_TRUE(startMission());
+    EXPECT_EQ(mpChapter->mpMission->mpStage, nullptr);
+    EXPECT_NE(mpChapter->mpMission->mpEventExecute, nullptr);
+    mpMain->mMissionEventFlag[7] |= 1;
+    EXPECT_GT(runToEnd(), 0u);
+    EXPECT_EQ(mpChapter->mLastStatus, cMissionBase::StatusCleared);
+}
+
+TEST_F(RunnerTest, theBenchmarkBitKeepsThePlayFlagsThroughTheMissionsStartAndItsStageChange) {
+    constexpr u32 kFlags = 0x10000000 | 0x2000000 | 0x10;
+    const struct {
+        bool mBenchmark;
+        u32 mAfter;
+    } cases[] = {{true, 0x10000000}, {false, 0x10}};
+    for (const auto& c : cases) {
+        mpMain->mSystemFlag = (c.mBenchmark ? u32(sVelderMain::SystemBenchmark) : 0u) | 0x10000000u;
+        const cMissionBase mission;
+        EXPECT_EQ(mpMain->mSystemFlag & kFlags, c.mAfter) << c.mBenchmark;
+    }
+    mpMain->mSystemFlag = 0;
+}
+
+TEST_F(RunnerTest, aStageChangeFadesOutWaitsLoadsTheNewScriptAndFadesIn) {
+    aVelderGame::mMissionStageNo = 0x09230003;
+    ASSERT_TRUE(startMission());
+    cMissionBase& mission = *mpChapter->mpMission;
+    EXPECT_EQ(mission.mpStage->mpScr, nullptr) << "stage 0x300 has no script class";
+    mission.requestStageChange(0x301, {1.0f, 2.0f, 3.0f}, {0.0f, 0.5f, 0.0f});
+    std::vector<u32> subStates;
+    bool sawNoStage = false;
+    for (u32 i = 0; i < 20 && mission.mStatus == cMissionBase::StatusStageChange; ++i) {
+        subStates.push_back((mission.mRno >> 8) & 0xFF);
+        frame();
+        sawNoStage |= mission.mpStage == nullptr;
+    }
+    EXPECT_EQ(mission.mStatus, cMissionBase::StatusPlaying);
+    EXPECT_TRUE(sawNoStage) << "the old stage was deleted";
+    // Fade-out, its end, four frames, the request, the load, the new stage, the fade-in, the end.
+    EXPECT_EQ(subStates, (std::vector<u32>{0, 1, 2, 2, 2, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x09230103u) << "only the stage field";
+    ASSERT_NE(mission.mpStage, nullptr);
+    EXPECT_NE(zeCast<cScr301>(mission.mpStage->mpScr), nullptr);
+    EXPECT_NE(mission.mpIdPause00, nullptr);
+    EXPECT_EQ(liveOn(cMissionBase::kPauseLine), 1u) << "the old pause screen killed, a new one made";
+    EXPECT_EQ(mpMain->mSystemFlag & (0x10000000 | 0x2000000 | 0x10), 0x10u);
+}
+
+TEST_F(MissionTest, delayedMessagesWaitAndANewerOneMakesThePendingOneFire) {
+    cMissionBase& mission = *cMissionBase::getRunning();
+    mission.mpEventExecute = new cEventExecute;
+    sVelderMain& main = *sVelderMain::getInstance();
+    main.mIsUseTurbo = true;  // frame step 1
+    u32& word = main.mMissionEventFlag[8];
+    const auto pending = [&]() { return mission.mpEventExecute->getWork(0).mSerial != -1; };
+    EXPECT_FALSE(mission.requestMessage(1, 0, 42, 0.0f)) << "its condition bit is clear";
+    word |= 1u << 31;
+    EXPECT_TRUE(mission.requestMessage(1, 0, 42, 0.0f)) << "a message of delay 0 fires at once";
+    EXPECT_TRUE(word & (1u << 30));
+    EXPECT_TRUE(pending());
+    EXPECT_FALSE(mission.requestMessage(1, 0, 42, 0.0f)) << "shown already";
+
+    word |= 1u << 29;
+    EXPECT_FALSE(mission.requestMessage(3, 2, 50, 2.0f)) << "becomes the pending message";
+    EXPECT_EQ(mission.mPendingMessage, 50);
+    EXPECT_FALSE(mission.requestMessage(3, 2, 50, 2.0f));
+    EXPECT_FALSE(mission.requestMessage(3, 2, 50, 2.0f));
+    EXPECT_FLOAT_EQ(mission.mPendingDelay, 0.0f);
+    EXPECT_TRUE(mission.requestMessage(3, 2, 50, 2.0f)) << "the delay has run out";
+    EXPECT_TRUE(word & (1u << 28));
+    EXPECT_EQ(mission.mPendingMessage, -1);
+
+    word |= (1u << 27) | (1u << 25);
+    EXPECT_FALSE(mission.requestMessage(5, 4, 60, 100.0f));
+    EXPECT_TRUE(mission.requestMessage(7, 6, 61, 100.0f)) << "a newer eligible message";
+    EXPECT_TRUE(word & (1u << 26)) << "the older one fired";
+    EXPECT_FALSE(word & (1u << 24));
+    EXPECT_EQ(mission.mPendingMessage, 61);
+}
+
+TEST_F(MissionTest, hintsFireInOrderOutsideTrialBattleAndChapterNineMarksItsFirstMessage) {
+    sVelderMain& main = *sVelderMain::getInstance();
+    main.mGlobalEventFlag[1] = (1u << 31) | (1u << 29);
+    EXPECT_TRUE(cMissionBase::requestExposition(0, 0, 1));
+    EXPECT_FALSE(cMissionBase::requestExposition(0, 0, 1)) << "shown";
+    EXPECT_FALSE(cMissionBase::requestExposition(1, 1, 2)) << "its condition is clear";
+    EXPECT_TRUE(main.mGlobalEventFlag[2] & (1u << 31));
+    EXPECT_EQ(sInfoManager::spInstance->mExposition.kind, 1u);
+
+    cMissionBase& mission = *cMissionBase::getRunning();
+    mission.mpEventExecute = new cEventExecute;
+    mission.mRno = 1;
+    main.mIsUseTurbo = true;
+    sAreaManager::getInstance()->mGameMode = 2;
+    aVelderGame::mMissionStageNo = 0x00900000;  // chapter 9
+    main.mMissionEventFlag[8] = 1u << 31;
+    mission.move();
+    EXPECT_EQ(main.mGlobalEventFlag[2] & (1u << 29), 0u) << "no hint in trial battle";
+    EXPECT_EQ(mission.mPendingMessage, 375);
+    EXPECT_EQ(main.mMissionEventFlag[8] & 0x20000000, 0u);
+}
