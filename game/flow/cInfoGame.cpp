@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -779,6 +780,30 @@ void cInfoGame::addDataBox(uCharacter* box) {
             slot = box;
             return;
         }
+    }
+}
+
+void cInfoGame::addPost(uCharacter* post) {
+    sInfoManager* info = sInfoManager::spInstance;
+    std::optional<cSystemLock> guard;
+    if (info)
+        guard.emplace(*info);
+    for (uCharacter*& slot : mpPost) {
+        if (!slot) {
+            slot = post;
+            return;
+        }
+    }
+}
+
+void cInfoGame::removePost(const uCharacter* post) {
+    sInfoManager* info = sInfoManager::spInstance;
+    std::optional<cSystemLock> guard;
+    if (info)
+        guard.emplace(*info);
+    for (uCharacter*& slot : mpPost) {
+        if (slot == post)
+            slot = nullptr;
     }
 }
 

@@ -20,6 +20,7 @@ public:
     static constexpr u32 kTeamNum = 4;
     static constexpr u32 kPlayerNum = 16;
     static constexpr u32 kDataBoxNum = 16;
+    static constexpr u32 kPostNum = 16;
     static constexpr u32 kWeaponKindNum = 13;
     static constexpr u32 kNetCharBytes = 16;
     static constexpr u32 kEquipNum = 8;
@@ -223,6 +224,15 @@ public:
     // Data boxes.
     void addDataBox(uCharacter* box);
     void removeDataBox(const uCharacter* box);
+    /// The live capture posts: a post takes the first free of 16 entries (none when all are taken) and
+    /// clears its own; both under the info manager's lock.
+    void addPost(uCharacter* post);
+    void removePost(const uCharacter* post);
+    uCharacter* getPost(u32 index) const { return index < kPostNum ? mpPost[index] : nullptr; }
+    /// A recovery amount: twice `amount` at single-game difficulty 0.
+    s32 scaleRecoveryByDifficulty(s32 amount) const {
+        return mSingleWork.mDifficulty == 0 ? amount * 2 : amount;
+    }
     u8 getNearDataBoxKind(const ZeVector3& position) const;
     bool findDataBox(ZeVector3& position, u32 kind) const;
     bool isNearFriendlyBox(const ZeVector3& position) const;
@@ -290,6 +300,7 @@ public:
 
     SingleWork mSingleWork;
     NetWork mNetWork;
+    uCharacter* mpPost[kPostNum] = {};
     u8 mSaveMark = 0;  // set by the store for saving
     s32 mDataBoxCount = 0;
     u8 mTrialEventFlag = 0;

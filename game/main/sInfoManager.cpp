@@ -13,7 +13,14 @@
 #include "uIdNowLoading00.h"
 #include "vdNet.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+constexpr s32 kWarPotentialMax = 160000;
+
+}  // namespace
 
 ZE_CLASS_DEFINE(sInfoManager, cSystem, System)
 
@@ -368,6 +375,29 @@ bool sInfoManager::takeLimitedUse(u32 counter) {
         return false;
     ++mLimitedUse[counter];
     return true;
+}
+
+void sInfoManager::setWarPotentialPerson(u32 player, s32 value) {
+    cSystemLock guard(*this);
+    if (player < cInfoGame::kPlayerNum)
+        mGame.mNetWork.warPotentialPerson[player] = std::min(value, kWarPotentialMax);
+}
+
+void sInfoManager::setWarPotentialTeam(u32 team, s32 value) {
+    cSystemLock guard(*this);
+    if (team < cInfoGame::kTeamNum)
+        mGame.mNetWork.warPotentialTeam[team] = std::min(value, kWarPotentialMax);
+}
+
+void sInfoManager::setWarPotentialTeamDelta(u32 team, s32 value) {
+    cSystemLock guard(*this);
+    if (team < cInfoGame::kTeamNum)
+        mGame.mNetWork.warPotentialTeamDelta[team] = value;
+}
+
+void sInfoManager::addDataPostBootCount(u32 player) {
+    cSystemLock guard(*this);
+    mGame.countDataPostBoot(player);
 }
 
 void sInfoManager::addBossDefeat() {

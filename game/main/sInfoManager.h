@@ -84,6 +84,13 @@ public:
     void setKillContinuous(u32 slot, s32 value);
     /// A boss was defeated, under the lock: counted, or in trial battle marked.
     void addBossDefeat();
+    /// A match's war potential of a player or a team, at most 160000, under the lock; a player or team
+    /// outside the tables changes nothing.
+    void setWarPotentialPerson(u32 player, s32 value);
+    void setWarPotentialTeam(u32 team, s32 value);
+    void setWarPotentialTeamDelta(u32 team, s32 value);
+    /// One more data-post boot of `player`, under the lock: at most 999, none while the counters are frozen.
+    void addDataPostBootCount(u32 player);
     /// Adds `value` to one of the three totals, under the lock.
     void addTotal(u32 total, s32 value);
     /// Takes one use of the counter limited to 3 uses (0) or to 2 uses (1), under the lock; false when used

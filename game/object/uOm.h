@@ -1,6 +1,6 @@
 #pragma once
-// The stage object: the character family of group 6, its shake, fade and network object data, and the
-// spawners of energy pick-ups.
+// The stage object: the character family of group 6, its hit effects, shake, fade and network object
+// data, and the spawners of energy pick-ups.
 #include "ZeVector.h"
 #include "uCharacter.h"
 
@@ -11,23 +11,37 @@ struct uOmInitParam {
     s16 mLife;
     s16 mEnergy;
     u8 mAnchorReaction;
-    s32 mDestructionLevel;  // the attack kinds that can damage the object
-    s32 mMaterial;          // the physics material word
-    s16 mScore;
+    u32 mDestructionLevel;  // the attack kinds that can damage the object
+    u32 mMaterial;          // the physics material word
+    u16 mScore;
 };
 
 class uOm : public uCharacter {
     ZE_CLASS(uOm, uCharacter)
 public:
     /// Shake kinds of `startQuake`.
-    enum QuakeKind : u8 { QuakeAngle = 0, QuakePosition = 1, QuakeBoth = 2 };
+    enum QuakeKind : u32 { QuakeAngle = 0, QuakePosition = 1, QuakeBoth = 2 };
+    /// Bits of an effect word: the index in bits 0-23, the request kind in the top bits.
+    enum EffectWordBit : u32 {
+        EffectIndexMask = 0xFFFFFF,
+        EffectWorldPos = 1u << 27,  // at the world hit position, no joint
+        EffectAttached = 1u << 28,  // general: attached, no position
+        EffectKind3 = 1u << 29,
+        EffectKind2 = 1u << 30,
+        EffectGeneral = 1u << 31,
+    };
     static constexpr u32 kReceiveWordNum = 4;
     static constexpr u32 kDataWordNum = 5;  // the words of an object-data block
     static constexpr u32 kSubCodeState = 3;
     static constexpr u32 kMissionWordBroken = 10;
     static constexpr u32 kUserWorkBrokenEvent = 9;
+    static constexpr u32 kEffectLine = 18;  // the trailing value of the hit-effect requests
+    static constexpr u64 kHitAttrNoEffect = 1ull << 53;
+    static constexpr u32 kMechDestruction = 0x3770;  // destruction classes of the mech-class attacks
+    static constexpr f32 kFadeDrawLimit = 0.15f;     // below it the object gives up draw bit 3
+    static constexpr u8 kDrawPassBit3 = 0x8;
 
-    /// One spawner call. Until the pick-up object exists the spawners record their calls here.
+    /// One spawner call as its caller made it (a spread counts once).
     struct SpawnCall {
         ZeVector3 mPosition;
         ZeVector3 mVelocity;
@@ -38,37 +52,65 @@ public:
     };
     static constexpr u32 kSpawnLogMax = 16;
     static constexpr u16 kPickupLifetime = 600;  // frames
+    static constexpr u32 kPickupClassId = 0x06700000;
 
-    uOm() = default;
+    uOm();
     ~uOm() override = default;
 
-    /// Routine 0 of every stage object: the character's set-up, no vertical motion, the screen adjust off
-    /// while `mKind` is set, the angles cached for the shake; routine 1 from the next frame.
+    /// `uCharacter`'s pages, then "Om".
+    void registerProperties(ZePropertyList& list) override;
+    /// Routine 0 of every stage object: the character's set-up, no vertical motion and the screen adjust
+    /// asleep while `mKind` is set, the angles cached for the shake; routine 1 from the next frame.
     void initRoutine() override;
     /// The pending request, the mode's handler and the shake; in mode 4 the object is broken and raises
     /// the mission event its user word 9 names.
     void update() override;
+    /// The previous action kept; a new or forced request starts its mode, action and step 0.
+    bool applyActionRequest() override;
+    bool getAnchorReaction() const override { return mAnchorReaction != 0; }
     /// Damage counts only while `mKind` is clear.
     f32 filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 damage) override;
-
-    /// Life, energy, anchor reaction, destruction level, material and award from `param`.
-    void setInitParam(const uOmInitParam* param);
-    /// Shakes for `frames` by `size`: degrees for kind 0, position for kind 1, both for kind 2.
-    void startQuake(f32 frames, const ZeVector3* size, u8 kind);
-    /// One frame of the shake, alternating its sign.
-    void updateQuake();
-    /// Multiplies the fade factor by `factor`.
-    void scaleTransparency(f32 factor);
-    /// 1 makes the object take part in network sync.
-    void setNetFlag(u8 flag) { mNetFlag = flag; }
+    u32 getDestructionMask() const override { return mDestructionLevel; }
+    u16 getScoreA() const override { return mScoreValue; }
+    u16 getScoreB() const override { return mScoreValue; }
+    void setScoreA(u16 score) override { mScoreValue = score; }
+    void setScoreB(u16 score) override { mScoreValue = score; }
+    /// One pick-up of trunc(`amount`) at the object, thrown up; the direction is not used.
+    void dropPickups(const ZeVector3& direction, f32 amount) override;
     /// A block of object data for this object: sub-code 3 keeps its first four words until the brain reads
     /// them.
     virtual void receiveObjectData(u32 subCode, const u32* words);
 
+    /// The hit effect for one of the object's own damage nodes struck: the effect word by the attack's
+    /// class, or the death word (and the hit set asleep) while dead.
+    void requestHitEffect(const cHitTree::Node* node);
+    /// True when `mask` shares a bit with `mDestructionLevel`.
+    bool testDestructionLevel(u32 mask) const { return (mask & mDestructionLevel) != 0; }
+    bool isBroken() const { return mIsBroken != 0; }
+
+    /// Life, energy, anchor reaction, destruction level, material and award from `param`.
+    void setInitParam(const uOmInitParam* param);
+    /// Shakes for `frames` by `size`: degrees for kind 0, position for kind 1, both for kind 2.
+    void startQuake(f32 frames, const ZeVector3* size, u32 kind);
+    /// One frame of the shake, alternating its sign.
+    void updateQuake();
+    /// Camera shake and pad vibration of strength 0, 1 or 2; other strengths do nothing.
+    void requestQuake(u32 strength);
+    /// Multiplies the fade factor by `factor`; below 0.15 the object gives up draw bit 3.
+    void scaleTransparency(f32 factor);
+    /// 1 makes the object take part in network sync.
+    void setNetFlag(u8 flag) { mNetFlag = flag != 0; }
+
+    /// A direction in 16 bits: the shares of |x|, |y|, |z| in sixteenths and their signs.
+    static u16 packDir(const ZeVector3& direction);
+    /// The unit direction of a code; the code 0 gives (0, 1, 0).
+    static ZeVector3 unpackDir(u16 code);
+
     /// One energy pick-up worth `amount`; true when it was made.
     static bool spawnPickup(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
                             bool special);
-    /// `amount` shared among `count` pick-ups living 600 frames; false for an amount of 0.
+    /// `amount` shared among `count` pick-ups living 600 frames, all but the last spread about the
+    /// velocity; false for an amount or a count of 0.
     static bool spawnPickups(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u32 count);
 
     /// The calls recorded since the last `clearSpawnLog` (at most kSpawnLogMax are kept).
@@ -76,22 +118,28 @@ public:
     static const SpawnCall& getSpawnCall(u32 index) { return sSpawnLog[index]; }
     static void clearSpawnLog() { sSpawnLogNum = 0; }
 
+    u32 mReceiveData[kReceiveWordNum] = {};
+    bool mReceiveFlag = false;  // a block arrived
+    bool mNetFlag = false;      // the object takes part in network sync
     u8 mAnchorReaction = 0;
     u32 mDestructionLevel = 0;
-    ZeVector3 mInitAng;  // the angles the shake starts from
-    ZeVector3 mQuakeSize;
-    s32 mQuakeTimer = 0;
-    s32 mQuakeMaxTimer = 0;
-    u8 mQuakeFlag = 0;  // the kind, with the alternating sign in bit 7
-    f32 mOmTransparency = 1.0f;
-    u32 mGITK = 0;  // the class id, for the classes that keep it
-    u32 mReceiveData[kReceiveWordNum] = {};
-    u8 mReceiveFlag = 0;  // 1: a block arrived
-    u8 mNetFlag = 0;      // 1: the object takes part in network sync
     u8 mIsBroken = 0;
-    s16 mScoreValue = 0;
+    ZeVector3 mInitAng;  // radians; the centre of the rotation shake
+    ZeVector3 mQuakeSize;
+    f32 mQuakeTimer = 0.0f;  // frames
+    f32 mQuakeMaxTimer = 0.0f;
+    u32 mQuakeFlag = 0;  // the kind, with the alternating sign in bit 31
+    f32 mOmTransparency = 1.0f;
+    u32 mOmTransFlag = 0;  // bit 31: the object sets its draw alpha itself
+    u32 mDmgHmEfc = 0x800000D8;
+    u32 mDmgRgEfc = 0x800000D9;
+    u32 mDieEfc = 0x800000DA;
+    u32 mGITK = 0;  // the class id, for the classes that keep it
+    u16 mScoreValue = 5;
 
 private:
+    static bool spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
+                         bool special);
     static void record(const SpawnCall& call);
 
     static SpawnCall sSpawnLog[kSpawnLogMax];

@@ -1,9 +1,9 @@
 #pragma once
 // The stage object a player uses where it stands; the use search of the character base finds it.
-#include "uOm.h"
+#include "uOmBases.h"
 
-class uOm7100 : public uOm {
-    ZE_CLASS(uOm7100, uOm)
+class uOm7100 : public uOm71XX {
+    ZE_CLASS(uOm7100, uOm71XX)
 public:
     uOm7100() = default;
     ~uOm7100() override = default;

@@ -1,7 +1,7 @@
 #pragma once
 // The simple physics props: a model riding one rigid body (a sphere for uOm8603, its own link-collision
 // shape righting itself for uOm8616), and uOm8600, which binds nothing and is gone on its first frame.
-#include "uOm86XX.h"
+#include "uOmBases.h"
 
 class rHavokLinkCollisionLayout;
 

@@ -1,7 +1,7 @@
 #pragma once
 // An animated prop that, when its life runs out, falls apart into bodies linked by the constraints of its
 // layout, thrown up and spun, and ends after 150 frames.
-#include "uOm86XX.h"
+#include "uOmBases.h"
 
 class cPhysicsBody;
 class rHavokConstraintLayout;

@@ -1,7 +1,7 @@
 #pragma once
 // A drivable physics vehicle placed as a stage object: a convex chassis, the physics vehicle of its data
 // with the balance lock, driven from the pad and its wheels on the model's wheel joints.
-#include "uOm86XX.h"
+#include "uOmBases.h"
 
 class cPhysicsConstraint;
 class cPhysicsGenericData;

@@ -46,7 +46,7 @@ constexpr u32 kSoftMetalTable = 21;
 constexpr u32 kHardMetalTable = 22;
 constexpr u32 kMetalTable = 3;
 
-constexpr uOmInitParam plainParam(s16 life, u8 anchor, s32 material, s32 level = 0x04017FFF) {
+constexpr uOmInitParam plainParam(s16 life, u8 anchor, u32 material, u32 level = 0x04017FFF) {
     return {life, 0, anchor, level, material, 5};
 }
 

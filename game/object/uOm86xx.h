@@ -2,7 +2,7 @@
 // The pre-fractured props: a model cut into pieces (its joints 0 to mLastPieceNo), a small idle sway, a
 // hit reaction with a half-life swap, and a break in which the pieces fly out from the hit on straight
 // ballistic paths and fade; and the seventeen members that add only their resources and values.
-#include "uOm86XX.h"
+#include "uOmBases.h"
 
 class cResMan;
 

@@ -33,6 +33,8 @@ public:
         return a == b ? self : getPersonalRule(a).mTeamKind == getPersonalRule(b).mTeamKind;
     }
 
+    bool isGameFinished() const { return mIsGameFinished != 0; }
+
     s32 getTeamKind(u32 slot) const { return getPersonalRule(slot).mTeamKind; }
     /// Under rule 3, whether the player of `slot` is on the fox team.
     bool isFoxTeamPlayer(u32 slot) const {

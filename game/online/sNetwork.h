@@ -2,6 +2,8 @@
 // The network system: the session's state word and the error the network thread records.
 #include "cSystem.h"
 
+class cUnit;
+
 class sNetwork : public cSystem {
     ZE_CLASS(sNetwork, cSystem)
 public:
@@ -40,6 +42,8 @@ public:
     u8 mSessionMove = 0;
     u8 mSessionRequestKind = 0;
     u32 mSessionFlags = 0;
+    cUnit* mpMessageUnit = nullptr;  // the versus message unit of the match
+    u8 mIsMessageEnable = 0;         // versus messages are shown
 
 protected:
     u32 mState = 0;

@@ -1,0 +1,56 @@
+#pragma once
+// The abstract family parents of the stage objects; each adds only its class record.
+#include "uOm.h"
+
+/// Event, attached and mech-part objects.
+class uOmEtc : public uOm {
+    ZE_CLASS(uOmEtc, uOm)
+public:
+    ~uOmEtc() override = default;
+};
+
+/// Objects that creatures leave behind.
+class uOm40XX : public uOm {
+    ZE_CLASS(uOm40XX, uOm)
+public:
+    ~uOm40XX() override = default;
+};
+
+/// Pick-ups, recovery items, energy posts and the delivery post.
+class uOm70XX : public uOm {
+    ZE_CLASS(uOm70XX, uOm)
+public:
+    ~uOm70XX() override = default;
+};
+
+/// Capture posts.
+class uOm71XX : public uOm {
+    ZE_CLASS(uOm71XX, uOm)
+public:
+    ~uOm71XX() override = default;
+};
+
+class uOm81XX : public uOm {
+    ZE_CLASS(uOm81XX, uOm)
+public:
+    ~uOm81XX() override = default;
+};
+
+class uOm82XX : public uOm {
+    ZE_CLASS(uOm82XX, uOm)
+public:
+    ~uOm82XX() override = default;
+};
+
+class uOm83XX : public uOm {
+    ZE_CLASS(uOm83XX, uOm)
+public:
+    ~uOm83XX() override = default;
+};
+
+/// The breakable props.
+class uOm86XX : public uOm {
+    ZE_CLASS(uOm86XX, uOm)
+public:
+    ~uOm86XX() override = default;
+};
