@@ -67,6 +67,5 @@ protected:
     /// "Sleep" and the draw flag as the parent view asks.
     void applyParentView(ParentView view);
 
-private:
-    bool mIsReady = false;
+    bool mIsReady = false;  // the set-up succeeded
 };

@@ -20,6 +20,7 @@ uVelderEffectLaserSight::uVelderEffectLaserSight(uCharacter* owner, u32 synchroF
         kill();
         return;
     }
+    mIsReady = true;
     mDirectionFlag |= DirTracked;
     mSynchroFlag = synchroFlag;
     mpChar = owner && owner->isEnable() ? owner : nullptr;

@@ -1,7 +1,6 @@
 #include "uVelderEffectUnits.h"
 
 ZE_CLASS_DEFINE(uVelderEffectFreeze, uVelderEffectEdit, Effect)
-ZE_CLASS_DEFINE(uVelderEffectWeather, uVelderEffectEdit, Effect)
 ZE_CLASS_DEFINE(uVelderEffectMark, uVelderEffectEdit, Unit)
 
 uVelderEffectFreeze::uVelderEffectFreeze(u32 effectId, rEffectSetDataList* list, const ZeVector3* dir,
@@ -12,9 +11,6 @@ uVelderEffectFreeze::uVelderEffectFreeze(u32 effectId, rEffectSetDataList* list,
     if (endOption)
         mRelationEndType = 0;
 }
-
-uVelderEffectWeather::uVelderEffectWeather(rEffectSetDataList* list, u32 index)
-    : uVelderEffectEdit(list, nullptr, nullptr, nullptr, 0, 0, -1, -1, -1, kNoParts, 0), mWeatherNo(index) {}
 
 uVelderEffectMark::uVelderEffectMark(uCoord* owner, u32 jointNo, const ZeVector3* pos, s32 groupNo,
                                      s32 materialNo)

@@ -3,6 +3,7 @@
 // with the stage field unit.
 #include "uVelderEffectEdit.h"
 #include "uVelderEffectField.h"
+#include "uVelderEffectWeather.h"
 
 /// Plays an effect id's list at its owner without a position.
 class uVelderEffectFreeze : public uVelderEffectEdit {
@@ -16,18 +17,6 @@ public:
 
     u32 mEffectId = 0;
     u8 mAttachFlag = 0;
-};
-
-/// One of the eleven units of a weather set.
-class uVelderEffectWeather : public uVelderEffectEdit {
-    ZE_CLASS(uVelderEffectWeather, uVelderEffectEdit)
-public:
-    static constexpr u32 kWeatherNum = 11;
-
-    uVelderEffectWeather() = default;
-    uVelderEffectWeather(rEffectSetDataList* list, u32 index);
-
-    u32 mWeatherNo = 0;
 };
 
 /// A mark left on a surface by a character: carries its own effect data.

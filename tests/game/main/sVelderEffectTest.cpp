@@ -591,7 +591,7 @@ TEST_F(GameEffectTest, chainsStageSetsWeatherSetsAndTheThrottledKinds) {
     for (u32 i = 0; i < 11; ++i) {
         auto* unit = zeCast<uVelderEffectWeather>(units[i]);
         ASSERT_NE(unit, nullptr);
-        EXPECT_EQ(unit->mWeatherNo, i);
+        EXPECT_EQ(unit->mWeatherType, i);
         EXPECT_EQ(unit->getLoopFrame(), 30);
     }
     clearLine(21);

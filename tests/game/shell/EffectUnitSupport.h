@@ -23,9 +23,7 @@
 using namespace effect_test;
 
 class EffectUnitTest : public testing::Test {
-protected:
-    using Zone = rSceneBoxLayout::LayoutInfo;
-
+public:
     void SetUp() override {
         mpMain = std::make_unique<VelderTestMain>();
         mpMain->mIsUseTurbo = true;
@@ -55,6 +53,10 @@ protected:
         std::memcpy(block.data() + ElementParam::kPeriodRange, &one, 2);
         return block;
     }
+
+protected:
+    using Zone = rSceneBoxLayout::LayoutInfo;
+
     /// Writes a list of `blocks` (group numbers from `groups`, else -1) under an effect path.
     /// `rootWords` are 16-bit values put into the generator header.
     void write(const std::string& path, const std::vector<std::string>& blocks,

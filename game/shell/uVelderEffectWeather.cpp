@@ -1,0 +1,227 @@
+#include "uVelderEffectWeather.h"
+
+#include "ElementParam.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "rEffectSetDataList.h"
+#include "sAreaManager.h"
+#include "sCamera.h"
+#include "sCollision.h"
+#include "sSceneBox.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "uCamera.h"
+
+#include <cmath>
+#include <cstring>
+
+ZE_CLASS_DEFINE(uVelderEffectWeather, uVelderEffectEdit, Effect)
+
+namespace {
+
+bool inGameArea() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->getGameArea();
+}
+
+const sSceneBox* sceneBoxes() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->getSceneBox() : nullptr;
+}
+
+}  // namespace
+
+uVelderEffectWeather::uVelderEffectWeather() {
+    reset();
+    setSchedulerMode(true);
+    mDirectionFlag |= DirTracked;
+}
+
+uVelderEffectWeather::uVelderEffectWeather(rEffectSetDataList* list, u32 blockNo) {
+    reset();
+    mWeatherType = blockNo;
+    const f32 a = list ? halfExtentOf(*list, 5) : 0.0f;
+    const f32 b = list ? halfExtentOf(*list, 0) : 0.0f;
+    const ZeVector3 offset = blockOffset(blockNo, a, b);
+    mIsReady = setup(nullptr, 0, &offset, nullptr, 0, list, blockGroup(blockNo), -1, -1);
+    setSchedulerMode(true);
+    setTimerControl(true);
+    mDirectionFlag |= DirTracked;
+}
+
+void uVelderEffectWeather::reset() {
+    mStageNo = inGameArea() ? u16(aVelderGame::getStageNo()) : 0;
+    mCenterPos = ZeVector3();
+    mQuat = ZeQuaternion::identity();
+    mBlockMatrix = ZeMatrix::identity();
+    mWeatherStatus = StatusOn;
+}
+
+ZeVector3 uVelderEffectWeather::blockOffset(u32 blockNo, f32 a, f32 b) {
+    switch (blockNo) {
+    case 0:
+        return {0, 200, b};
+    case 1:
+        return {0, 200, 3 * b};
+    case 2:
+        return {0, 200, -b};
+    case 3:
+        return {2 * b, 200, b};
+    case 4:
+        return {-2 * b, 200, b};
+    case 5:
+        return {0, 200 + a + b, b};
+    case 6:
+        return {0, 200 - (a + b), b};
+    case 7:
+        return {2 * b, 200, 3 * b};
+    case 8:
+        return {-2 * b, 200, 3 * b};
+    case 9:
+        return {2 * b, 200, -b};
+    case 10:
+        return {-2 * b, 200, -b};
+    default:
+        return {};
+    }
+}
+
+s32 uVelderEffectWeather::blockGroup(u32 blockNo) {
+    static constexpr s32 kGroup[kWeatherNum] = {0, 1, 3, 1, 1, 4, 5, 2, 2, 3, 3};
+    return blockNo < kWeatherNum ? kGroup[blockNo] : -1;
+}
+
+f32 uVelderEffectWeather::halfExtentOf(const rEffectSetDataList& list, s32 groupNo) {
+    f32 extent = 0.0f;
+    for (u32 i = 0; i < list.getSetDataNum(); ++i) {
+        rEffectSetDataList::SetDataEntry entry;
+        ZeByteSpan block;
+        ElementParam::Layout layout;
+        if (!list.getEntry(i, entry) || entry.mGroupNo != groupNo || !list.getBlock(i, block, layout))
+            continue;
+        constexpr u32 kAt = kBoxOffset + 4;
+        extent =
+            block.size() >= kAt + sizeof(f32) ? std::fabs(ElementParam::read<f32>(block.data(), kAt)) : 0.0f;
+    }
+    return extent;
+}
+
+bool uVelderEffectWeather::isWeatherAt(const ZeVector3& pos) {
+    const sSceneBox* boxes = sceneBoxes();
+    sSceneBox::Result box;
+    return !boxes || !boxes->query(box, sSceneBox::SettingGenerator, pos) || box.mGeneratorType != 0;
+}
+
+void uVelderEffectWeather::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    using W = uVelderEffectWeather;
+    uVelderEffectEdit::registerProperties(list);
+    list.add(P("mCenterPos", P::TypeVector3, 0, this, &mCenterPos));
+    list.add(P("mQuat", P::TypeQuaternion, 0, this, &mQuat));
+    list.add(P("mWeatherStatus", P::TypeU32, 0, this, &mWeatherStatus));
+    list.add(P("mStageNo", P::TypeU16, 0, this, zePropertyGetter<&W::getStageWord>,
+               zePropertySetter<&W::setStageWord>));
+    list.add(P("mWeatherType", P::TypeU32, 0, this, &mWeatherType));
+}
+
+bool uVelderEffectWeather::testWeather() {
+    if (aVelderGame::getStageNo() != mStageNo) {
+        finish();
+        setSchedulerMode(false);
+        setLoopFrame(1);
+        mWeatherStatus = StatusEnded;
+        return true;
+    }
+    const sSceneBox* boxes = sceneBoxes();
+    sSceneBox::Result box;
+    if (!boxes || !boxes->query(box, sSceneBox::SettingGenerator, mPos))
+        return true;
+    if (box.mGeneratorType == 0)
+        return false;
+    const Element* first = getElement(0);
+    if (first && first->mpParam) {
+        const u8* record = first->mpParam;
+        const ZeVector3 centre = mOffsetVec + ZeVector3(ElementParam::read<f32>(record, kBoxOffset),
+                                                        ElementParam::read<f32>(record, kBoxOffset + 8),
+                                                        ElementParam::read<f32>(record, kBoxOffset + 16));
+        const ZeVector3 half(ElementParam::read<f32>(record, kBoxOffset + 4),
+                             ElementParam::read<f32>(record, kBoxOffset + 12),
+                             ElementParam::read<f32>(record, kBoxOffset + 20));
+        for (u32 corner = 0; corner < 8; ++corner) {
+            const ZeVector3 local(centre.x + (corner & 1 ? half.x : -half.x),
+                                  centre.y + (corner & 2 ? half.y : -half.y),
+                                  centre.z + (corner & 4 ? half.z : -half.z));
+            if (!isWeatherAt(transformPoint(local, mBlockMatrix)))
+                return false;
+        }
+    }
+    ZeVector3 toward = mPos - mCenterPos;
+    const f32 l = length(toward);
+    if (l >= 1.1920929e-7f)
+        toward = toward * (1.0f / l);
+    const sCollision* collision = sCollision::spInstance;
+    return !collision ||
+           !collision->isSegmentHit(ZeLineSegment(mPos, mCenterPos + toward * 30.0f), nullptr, 2, 0x63000);
+}
+
+void uVelderEffectWeather::fetchForce() {
+    if (const uCamera* camera = sCamera::spInstance ? sCamera::spInstance->getCamera(0) : nullptr) {
+        ZeVector3 d = camera->mTargetPos - camera->mCameraPos;
+        d.y = 0.0f;
+        const f32 l = length(d);
+        if (l >= 1.1920929e-7f)
+            d = d * (1.0f / l);
+        const f32 c = d.z;
+        if (c < -0.999f) {
+            mQuat = ZeQuaternion(0, 1, 0, 0);
+        } else {
+            const f32 s = std::sqrt((1.0f + c) * 2.0f);
+            const ZeVector3 axis = cross(ZeVector3(0, 0, 1), d) * (1.0f / s);
+            mQuat = ZeQuaternion(axis.x, axis.y, axis.z, s * 0.5f);
+        }
+        mCenterPos = camera->mCameraPos;
+    }
+    mBlockMatrix = quatToMatrix(mQuat);
+    mBlockMatrix.setRow(3, mCenterPos, 1.0f);
+    mpParentMatrix = &mBlockMatrix;
+    mPos = transformPoint(mOffsetVec, mBlockMatrix);
+
+    bool on = true;
+    if (inGameArea() && mWeatherStatus != StatusEnded)
+        on = testWeather();
+    mForce = windAt(mPos);
+    if (getTimerControl()) {
+        const sSceneBox* boxes = sceneBoxes();
+        sSceneBox::Result box;
+        if (boxes && boxes->query(box, sSceneBox::SettingTimer, mPos)) {
+            mTimer = box.mTimer;
+        } else if (const sVelderEffect* effect = sVelderEffect::getInstance()) {
+            mTimer = effect->mWeatherTimer;
+        }
+    }
+    switch (mWeatherStatus) {
+    case StatusOn:
+        if (!on) {
+            finish();
+            setLoopFrame(1);
+            mWeatherStatus = StatusFinishing;
+        }
+        break;
+    case StatusFinishing:
+        if (on) {
+            restart();
+            mWeatherStatus = StatusOn;
+        } else if (getSleep()) {
+            mWeatherStatus = StatusDormant;
+        }
+        break;
+    case StatusDormant:
+        if (on) {
+            restart();
+            mWeatherStatus = StatusOn;
+        }
+        break;
+    default:
+        break;
+    }
+}
