@@ -232,6 +232,7 @@ public:
     void registerProperties(ZePropertyList& list) override;
     void move() override;
     void move3() override;
+    void draw(cTrans* context) override;
     const char* getUnitName() const override;
 
     virtual bool isSleep() const { return (mControl & ControlSleep) != 0; }
