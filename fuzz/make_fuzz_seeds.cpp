@@ -1055,6 +1055,22 @@ void writeEffectSeeds() {
     }
     put("effect_2d", "three.e2d", build2D(head, 3, 30.0f));
 
+    E2dEntry single;
+    single.mKind[0] = 0;
+    single.emitter<u16>(28, 3).fade(1, 2, 1, 2);
+    E2dEntry scheduled;
+    scheduled.emitter<u16>(32, 2).emitter<u16>(36, 3).emitter<u16>(40, 4).emitter<u16>(42, 3);
+    scheduled.emitter<f32>(48, 1.0f).emitter<u16>(44, 2).emitter<u8>(80, 3).emitter<f32>(64, 20.0f);
+    scheduled.emitter<u8>(81, 1).emitter<u32>(84, 10).sprite<f32>(56, 0.5f).sprite<u16>(68, 0x0F0F);
+    scheduled.sprite<f32>(360, -0.1f).fade(2, 1, 0, 3, 1, 4).motion(1, {0, 3, 2, 1, 0.1f, 0, 0, 0, 0.5f, 0});
+    E2dEntry damped;
+    damped.emitter<u8>(80, 1).emitter<f32>(64, 8.0f).emitter<u16>(82, 1).sprite<u8>(28, 0x11);
+    damped.sprite<u32>(36, 0x80402010).motion(2, {1, 0, 4, 0, 0, 0, 0.2f, 0, 0.9f, 0});
+    DataBlock playHead;
+    playHead.put<u8>(385, 1);
+    playHead.put<u32>(396, 0x20406080);
+    put("effect_2d_play", "three.e2d", build2D(layout2D(playHead, {single, scheduled, damped}), 3, 60.0f));
+
     DataBlock list;
     list.reserve(4 * 16);
     const u32 generator = list.area(288);

@@ -80,12 +80,7 @@ void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     if (textured)
         vfrSetTextures(batch, g);
     const f32 t = Lerp ? unit.getTimeInterpolationRate() : 0.0f;
-    const u8 fadeFlags = vfrRead<u8>(fade, 0);
-    const bool perParticle = (fadeFlags & 0x4) != 0;
-    const ZeVector3 eye = Faded ? vfrCameraPos(*context) : ZeVector3();
-    const f32 generatorFade = Faded && !fade.empty() && !perParticle
-                                  ? vfrFadeAt(fade, eye, g.getPos(), vfrGeneratorFadeAxis(g, t))
-                                  : 1.0f;
+    const VfrDrawFade fading(Faded, fade, g, Faded ? vfrCameraPos(*context) : ZeVector3(), t);
     for (U::Particle* q = g.mpActiveHead; q; q = q->mpNext) {
         const auto& p = static_cast<const U::TrailParticle&>(*q);
         const u32 c = p.mState & 1, s = c ^ 1;
@@ -96,13 +91,10 @@ void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
             vfrTrailStatePrev(p, state);
         if constexpr (Faded) {
             const ZeVector3 pa = at(p.mPos[s]), pos = pa + (at(p.mPos[c]) - pa) * t;
-            const f32 f = perParticle && !fade.empty()
-                              ? vfrFadeAt(fade, eye, pos, vfrParticleFadeAxis(g, p, t))
-                              : generatorFade;
+            const f32 f = fading.factor(g, p, pos, t);
             if (!(f > 0.0f))
                 continue;
-            if (fadeFlags & 0x2)
-                vfrOcclusionRecord(batch, pos, vfrRead<f32>(fade, 36));
+            fading.record(batch, pos);
             state.mColor[0] = vfrFadeAlpha(state.mColor[0], f);
             state.mColor[1] = vfrFadeAlpha(state.mColor[1], f);
         }

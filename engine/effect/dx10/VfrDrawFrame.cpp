@@ -192,6 +192,19 @@ void vfrOcclusionRecord(sPrim::Batch& batch, const ZeVector3& point, f32 value) 
     }
 }
 
+VfrDrawFade::VfrDrawFade(bool isFaded, const ZeByteSpan& fadeBlock, const uEffectVFR::Generator& g,
+                         const ZeVector3& eye, f32 t)
+    : mBlock(fadeBlock), mEye(eye) {
+    if (!isFaded || fadeBlock.empty())
+        return;
+    const u8 flags = vfrRead<u8>(fadeBlock, 0);
+    mIsPerParticle = (flags & 0x4) != 0;
+    mIsOcclusion = (flags & 0x2) != 0;
+    mOcclusionValue = vfrRead<f32>(fadeBlock, 36);
+    if (!mIsPerParticle)
+        mGeneratorFade = vfrFadeAt(fadeBlock, eye, g.getPos(), vfrGeneratorFadeAxis(g, t));
+}
+
 bool vfrOcclusionAllowed(const ZeByteSpan& fadeBlock) {
     if (!(vfrRead<u8>(fadeBlock, 0) & 0x2))
         return true;

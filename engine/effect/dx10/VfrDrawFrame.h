@@ -40,6 +40,32 @@ ZeVector3 vfrGeneratorFadeAxis(const uEffectVFR::Generator& g, f32 t);
 ZeVector3 vfrParticleFadeAxis(const uEffectVFR::Generator& g, const uEffectVFR::Particle& p, f32 t);
 /// Carves the occlusion record {point, value} into the batch's second option word.
 void vfrOcclusionRecord(sPrim::Batch& batch, const ZeVector3& point, f32 value);
+/// The view fade of one generator's draw: one factor for the generator, or one per particle when the fade
+/// block's flag 0x4 asks for it; flag 0x2 records an occlusion probe for each particle drawn. A draw that
+/// does not fade (`isFaded` false) gets 1.0 for every particle.
+class VfrDrawFade {
+public:
+    VfrDrawFade(bool isFaded, const ZeByteSpan& fadeBlock, const uEffectVFR::Generator& g,
+                const ZeVector3& eye, f32 t);
+    /// The factor of particle `p` at `pos`; 0 or less: the particle is not drawn.
+    f32 factor(const uEffectVFR::Generator& g, const uEffectVFR::Particle& p, const ZeVector3& pos,
+               f32 t) const {
+        return mIsPerParticle ? vfrFadeAt(mBlock, mEye, pos, vfrParticleFadeAxis(g, p, t)) : mGeneratorFade;
+    }
+    /// The occlusion probe of a particle drawn at `pos`, when the block asks for one.
+    void record(sPrim::Batch& batch, const ZeVector3& pos) const {
+        if (mIsOcclusion)
+            vfrOcclusionRecord(batch, pos, mOcclusionValue);
+    }
+
+private:
+    ZeByteSpan mBlock;
+    ZeVector3 mEye;
+    f32 mGeneratorFade = 1.0f;
+    f32 mOcclusionValue = 0.0f;
+    bool mIsPerParticle = false;
+    bool mIsOcclusion = false;
+};
 /// Whether a faded type draws at all: false when its fade block asks for occlusion records while the effect
 /// system's "mOcclusionParticleTrans" is off.
 bool vfrOcclusionAllowed(const ZeByteSpan& fadeBlock);

@@ -44,11 +44,7 @@ void drawModels(U& unit, cTrans* context, U::Generator& g) {
     const f32 t = Lerp ? unit.getTimeInterpolationRate() : 0.0f;
     const u8 byte = vfrRead<u8>(block, 3);
     const u32 primitiveNum = model->getPrimitiveNum();
-    const u8 fadeFlags = vfrRead<u8>(fade, 0);
-    const bool perParticle = (fadeFlags & 0x4) != 0;
-    const f32 generatorFade = Faded && !fade.empty() && !perParticle
-                                  ? vfrFadeAt(fade, eye, g.getPos(), vfrGeneratorFadeAxis(g, t))
-                                  : 1.0f;
+    const VfrDrawFade fading(Faded, fade, g, eye, t);
     for (U::Particle* q = g.mpActiveHead; q; q = q->mpNext) {
         const auto& p = static_cast<const U::ModelParticle&>(*q);
         const u32 c = p.mState & 1, s = c ^ 1;
@@ -61,13 +57,10 @@ void drawModels(U& unit, cTrans* context, U::Generator& g) {
         u32 colour = Lerp ? effectLerpColorKeepAlpha(p.mColor[s], p.mColor[c], t) : p.mColor[s];
         if constexpr (Faded) {
             const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
-            const f32 f = perParticle && !fade.empty()
-                              ? vfrFadeAt(fade, eye, pos, vfrParticleFadeAxis(g, p, t))
-                              : generatorFade;
+            const f32 f = fading.factor(g, p, pos, t);
             if (!(f > 0.0f))
                 continue;
-            if (fadeFlags & 0x2)
-                vfrOcclusionRecord(batch, pos, vfrRead<f32>(fade, 36));
+            fading.record(batch, pos);
             colour = vfrFadeAlpha(colour, f);
         }
         // Without scrolling every particle takes the offset the simulation starts them with.

@@ -480,11 +480,7 @@ void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit,
         vfrAxisBasis(axis, basis);
     const bool viewFaded = shape >= kViewFaded;
     const f32 t = Lerp ? unit.getTimeInterpolationRate() : 0.0f;
-    const u8 fadeFlags = vfrRead<u8>(fade, 0);
-    const bool perParticle = (fadeFlags & 0x4) != 0;
-    const f32 generatorFade = Faded && !fade.empty() && !perParticle
-                                  ? vfrFadeAt(fade, eye, g.getPos(), vfrGeneratorFadeAxis(g, t))
-                                  : 1.0f;
+    const VfrDrawFade fading(Faded, fade, g, eye, t);
     for (U::Particle* q = g.mpActiveHead; q; q = q->mpNext) {
         const auto& p = static_cast<const U::ShapeParticle&>(*q);
         const u32 current = p.mState & 1, previous = current ^ 1;
@@ -505,13 +501,10 @@ void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit,
             vfrParticleStatePrev(p.mValues, p.mColor, p.mDrawIntensity, p.mState, state);
         if constexpr (Faded) {
             const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
-            const f32 f = perParticle && !fade.empty()
-                              ? vfrFadeAt(fade, eye, pos, vfrParticleFadeAxis(g, p, t))
-                              : generatorFade;
+            const f32 f = fading.factor(g, p, pos, t);
             if (!(f > 0.0f))
                 continue;
-            if (fadeFlags & 0x2)
-                vfrOcclusionRecord(batch, pos, vfrRead<f32>(fade, 36));
+            fading.record(batch, pos);
             state.mColor[0] = vfrFadeAlpha(state.mColor[0], f);
             state.mColor[1] = vfrFadeAlpha(state.mColor[1], f);
         }

@@ -30,13 +30,7 @@ void drawSprites(U& unit, cTrans* context, U::Generator& g) {
     const u32 drawFlags = vfrRead<u32>(t, 4);
     const s16 primWord = s16(vfrRead<u32>(t, 12));
     const s32 pivot[2] = {vfrRead<s32>(t, 80), vfrRead<s32>(t, 84)};
-    const u8 fadeFlags = vfrRead<u8>(fade, 0);
-    const bool perParticle = (fadeFlags & 0x4) != 0, occlusion = (fadeFlags & 0x2) != 0;
-    const f32 occlusionValue = vfrRead<f32>(fade, 36);
-    const ZeVector3 eye = Faded ? vfrCameraPos(*context) : ZeVector3();
-    const f32 generatorFade = Faded && !fade.empty() && !perParticle
-                                  ? vfrFadeAt(fade, eye, g.getPos(), vfrGeneratorFadeAxis(g, rate))
-                                  : 1.0f;
+    const VfrDrawFade fading(Faded, fade, g, Faded ? vfrCameraPos(*context) : ZeVector3(), rate);
     bool hasShown = false;
     u32 shownCell = 0, shownSet = 0, shownFlags = 0;
     sPrim::Batch::CornerTexels texels({}, 0);
@@ -54,13 +48,10 @@ void drawSprites(U& unit, cTrans* context, U::Generator& g) {
             colour = effectLerpColor(colour, p.mColor[c], rate);
         }
         if constexpr (Faded) {
-            f32 f = generatorFade;
-            if (perParticle && !fade.empty())
-                f = vfrFadeAt(fade, eye, pos, vfrParticleFadeAxis(g, p, rate));
+            const f32 f = fading.factor(g, p, pos, rate);
             if (!(f > 0.0f))
                 continue;
-            if (occlusion)
-                vfrOcclusionRecord(batch, pos, occlusionValue);
+            fading.record(batch, pos);
             colour = vfrFadeAlpha(colour, f);
         }
         // Particles of a generator mostly show the same cell: its texels and corners are kept from the

@@ -143,19 +143,12 @@ void drawTrails(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     const s16 primWord = s16(vfrRead<u32>(block, 12));
     const f32 t = Lerp ? unit.getTimeInterpolationRate() : 0.0f;
     auto* records = reinterpret_cast<vfrTrailPoint*>(slice);
-    const u8 fadeFlags = vfrRead<u8>(fade, 0);
-    const bool perParticle = (fadeFlags & 0x4) != 0, occlusion = (fadeFlags & 0x2) != 0;
-    const ZeVector3 eye = Faded ? vfrCameraPos(*context) : ZeVector3();
-    const f32 generatorFade = Faded && !fade.empty() && !perParticle
-                                  ? vfrFadeAt(fade, eye, g.getPos(), vfrGeneratorFadeAxis(g, t))
-                                  : 1.0f;
+    const VfrDrawFade fading(Faded, fade, g, Faded ? vfrCameraPos(*context) : ZeVector3(), t);
     for (U::Particle* q = g.mpActiveHead; q; q = q->mpNext) {
         const auto& p = static_cast<const typename Kind::Particle&>(*q);
         const u32 c = p.mState & 1, s = c ^ 1;
         const ZeVector3 pos = Lerp ? slotPos(p, s) + (slotPos(p, c) - slotPos(p, s)) * t : slotPos(p, s);
-        f32 factor = generatorFade;
-        if (Faded && perParticle && !fade.empty())
-            factor = vfrFadeAt(fade, eye, pos, vfrParticleFadeAxis(g, p, t));
+        const f32 factor = Faded ? fading.factor(g, p, pos, t) : 1.0f;
         if (Faded && !(factor > 0.0f))
             continue;
         u32 count = n;
@@ -171,8 +164,8 @@ void drawTrails(U& unit, cTrans* context, U::Generator& g, u8* slice) {
             vfrTrailPositions(g, p, records, n);
         if (count == 0)
             continue;
-        if (Faded && occlusion)
-            vfrOcclusionRecord(batch, pos, vfrRead<f32>(fade, 36));
+        if (Faded)
+            fading.record(batch, pos);
         s16 cell[4] = {};
         fillAttributes<Kind>(g, p, records, count, n, isRun, t, cell);
         for (u32 i = 0; i < count; ++i)

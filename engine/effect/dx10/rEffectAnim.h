@@ -40,6 +40,12 @@ public:
     /// Cell `cell` of pattern set `set` (x, y, width, height in texels); false when the set's record, its
     /// cell array or the cell lies outside the data or the cell is not below the set's count.
     bool getCell(u32 set, u32 cell, s16 (&rect)[4]) const;
+    /// The nominal cell width and height of pattern set `set` in pixels; false when its record lies outside
+    /// the data.
+    bool getCellSize(u32 set, u16& width, u16& height) const {
+        return u64(set) * kPatternSize <= 0xFFFFFFFF && getData().read(set * kPatternSize + 6, width) &&
+               getData().read(set * kPatternSize + 8, height);
+    }
     u32 getValue() const { return mValue; }
 
 private:

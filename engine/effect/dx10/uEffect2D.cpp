@@ -2,6 +2,7 @@
 
 #if ZE_DX10
 #include "EffectFile.h"
+#include "EffectTimeBase.h"
 #include "ZeProperty.h"
 #include "ZeRandom.h"
 #include "rEffect2D.h"
@@ -17,21 +18,14 @@ ZE_CLASS_DEFINE(uEffect2D, cUnit, Unit)
 
 namespace {
 
-f32 gameFps() { return sMain::spInstance ? sMain::spInstance->getFps() : 60.0f; }
-
-/// The whole steps in an accumulator as the control word's byte; none for a negative or broken value.
-u32 wholeSteps(f32 acc) {
-    if (!(acc >= 1.0f))
-        return 0;
-    return acc >= 4294967295.0f ? 0xFF : u32(acc) & 0xFF;
-}
+s32 jobIndex() { return sMain::spInstance ? sMain::spInstance->getJobIndex() : 0; }
 
 }  // namespace
 
 uEffect2D::uEffect2D() {
     sEffectVFR* system = sEffectVFR::spInstance;
     mpRandom = system ? &system->getRandom() : &gZeRandom;
-    mBaseFps = gameFps();
+    mBaseFps = effectGameFps();
 }
 
 uEffect2D::~uEffect2D() {
@@ -179,7 +173,7 @@ void uEffect2D::setEffect2D(rEffect2D* resource) {
     mpEffect2D = resource;
     if (!resource) {
         mControl |= ControlNothingToPlay;
-        mBaseFps = gameFps();
+        mBaseFps = effectGameFps();
         return;
     }
     mBaseFps = resource->getFrameRate();
@@ -192,12 +186,97 @@ bool uEffect2D::setupGenerators() {
     mControl = (mControl & 0xFFFF0000) | (mControl & kSetupKeep) | ControlRestartPending;
     mTimeInterpolationRate = 1.0f;
     mTimer = 0;
-    // No entry layout is playable yet: every entry counts as one of an unsupported layout.
-    mControl |= ControlNothingToPlay;
+    u32 selected = 0;
+    for (u32 i = 0; i < mpEffect2D->getListNum(); ++i)
+        selected += isSelected(i) ? 1 : 0;
+    const sEffectVFR* system = sEffectVFR::spInstance;
+    u32* scratch = selected && selected <= 0xFFFF && system
+                       ? reinterpret_cast<u32*>(system->getWorkSlice(jobIndex(), selected * 8))
+                       : nullptr;
+    if (!scratch) {
+        mControl |= ControlNothingToPlay;
+        return false;
+    }
+    constexpr u64 kGeneratorSize = (sizeof(Generator) + 15) & ~u64(15);
+    u64 size = kGeneratorSize * selected;
+    for (u32 i = 0, n = 0; i < mpEffect2D->getListNum(); ++i) {
+        if (!isSelected(i))
+            continue;
+        u32* layout = scratch + 2 * n++;
+        if (!e2dEntryLayout(*this, i, layout[0], layout[1])) {
+            mControl |= ControlNothingToPlay;
+            return false;
+        }
+        size += (u64(layout[0]) * layout[1] + 15) & ~u64(15);
+    }
+    mpWork = static_cast<u8*>(allocWork(size));
+    if (!mpWork) {
+        mControl |= ControlNoWork;
+        return false;
+    }
+    std::memset(mpWork, 0, size_t(size));
+    mGeneratorNum = mGeneratorMoveNum = u16(selected);
+    mGeneratorBuffSize = u32(size);
+    mpActiveCursor = &mRandomCursor;
+    u8* pool = mpWork + kGeneratorSize * selected;
+    for (u32 n = 0; n < selected; ++n) {
+        const u32* layout = scratch + 2 * n;
+        e2dInitPool(*getGenerator(n), pool, layout[1], layout[0]);
+        pool += (u64(layout[0]) * layout[1] + 15) & ~u64(15);
+    }
+    setupRenderMode();
+    for (u32 i = 0, n = 0; i < mpEffect2D->getListNum(); ++i) {
+        if (isSelected(i) && !setupGenerator(*getGenerator(n++), i)) {
+            mControl |= ControlGeneratorFailed;
+            freeGenerators();
+            return false;
+        }
+    }
+    mState |= StateSetUp;
     return false;
 }
 
+bool uEffect2D::isSelected(u32 entry) const {
+    const EmitterBlock* e = getEntryBlocks(entry).mpEmitter;
+    return e && (e->mGroup & mGroupMask) && (e->mMaterial & mMaterialMask);
+}
+
+void uEffect2D::setupRenderMode() {
+    const ZeByteSpan data = mpEffect2D->getData();
+    u8 passByte = 0, mode = 0, alpha = 0;
+    data.read(384, passByte);
+    data.read(385, mode);
+    data.read(394, alpha);
+    data.read(396, mRTBaseMapColor);
+    mRTMaskMapAlpha = alpha;
+    u32 passes = 1;
+    if (mpEffect2D->getRenderTargetNum() > 0) {
+        setTransMode(1);
+        mode = 0;
+        passes = 3;
+    } else {
+        setTransMode(passByte);
+    }
+    if (mode <= 1)
+        mControl = (mControl & ~u32(ControlBatchModeMask)) | ((mode ? 10u : 6u) << ControlBatchModeShift);
+    mState = (mState & ~u32(StatePassMask)) | (passes << StatePassShift);
+}
+
 void uEffect2D::restart() {
+    for (u32 i = 0; i < mGeneratorNum; ++i) {
+        Generator& g = *getGenerator(i);
+        g.mState = u16((g.mState & ~GeneratorFinished) | GeneratorStepped | GeneratorDrawn);
+        g.mSchedule = 0;
+        e2dResetGenerator(g);
+        while (Particle* p = g.mpActiveHead) {
+            g.mpActiveHead = p->mpNext;
+            p->mAge &= ~kAlive;
+            p->mpNext = nullptr;
+            (g.mpFreeTail ? g.mpFreeTail->mpNext : g.mpFreeHead) = p;
+            g.mpFreeTail = p;
+        }
+        g.mpActiveTail = nullptr;
+    }
     mControl = (mControl & 0xFFFF0000) | (mControl & kRestartKeep) | ControlRestartPending;
     mTimer = 0;
     mGeneratorMoveNum = mGeneratorNum;
@@ -205,7 +284,15 @@ void uEffect2D::restart() {
     mLifeCount = mLifeFrame;
 }
 
-u32 uEffect2D::finishGenerators() { return mGeneratorNum; }
+u32 uEffect2D::finishGenerators() {
+    for (u32 i = 0; i < mGeneratorNum; ++i) {
+        Generator& g = *getGenerator(i);
+        g.mState |= GeneratorFinished;
+        g.mSchedule = 5;
+        g.mFlags &= ~GeneratorHold;
+    }
+    return mGeneratorNum;
+}
 
 void uEffect2D::clear() {
     freeGenerators();
@@ -235,21 +322,13 @@ void uEffect2D::move() {
     if (isSleep())
         return;
     mpActiveCursor = &mRandomCursor;
-    f32 acc = mTimeInterpolationRate;
-    u32 steps = 0;
-    if (mControl & ControlRestartPending) {
-        mControl &= ~u32(ControlRestartPending);
-        steps = (wholeSteps(acc) + mLoopFrame - 1) & 0xFF;
-    } else {
-        const f32 rate = mBaseFps / gameFps() * mDeltaTimeCoef * getDeltaTime();
-        acc += rate;
-        if (rate == 1.0f && acc != 1.0f)
-            acc = acc < 1.0f ? std::min(acc + mTimeRestorationRate, 1.0f)
-                             : std::max(acc - mTimeRestorationRate, 1.0f);
-        steps = wholeSteps(acc);
-    }
+    const EffectTimeStep step =
+        effectAdvanceTime(mTimeInterpolationRate, effectStepRate(mBaseFps, mDeltaTimeCoef, getDeltaTime()),
+                          mTimeRestorationRate, (mControl & ControlRestartPending) != 0, mLoopFrame);
+    mControl &= ~u32(ControlRestartPending);
+    const u32 steps = u32(step.mSteps & 0xFF);
     mControl = (mControl & ~u32(ControlStepMask)) | (steps << ControlStepShift);
-    mTimeInterpolationRate = std::isfinite(acc) && acc > 0.0f ? std::fmod(acc, 1.0f) : 0.0f;
+    mTimeInterpolationRate = step.mFraction;
     setControl(ControlInterpolate, mTimeInterpolationRate != 0.0f);
     if (mLifeFrame != 0) {
         if (mLifeCount <= steps) {
@@ -258,6 +337,14 @@ void uEffect2D::move() {
             return;
         }
         mLifeCount = u16(mLifeCount - steps);
+    }
+    for (u32 step = 0; step < steps; ++step) {
+        mGeneratorMoveNum = 0;
+        for (u32 i = 0; i < mGeneratorNum; ++i) {
+            Generator& g = *getGenerator(i);
+            if ((g.mState & GeneratorStepped) && e2dStepGenerator(g, *this))
+                ++mGeneratorMoveNum;
+        }
     }
     if (mGeneratorMoveNum == 0)
         finish();

@@ -2,6 +2,7 @@
 
 #if ZE_DX10
 #include "EffectFile.h"
+#include "EffectTimeBase.h"
 #include "ZeProperty.h"
 #include "ZeRandom.h"
 #include "ZeShapes.h"
@@ -15,24 +16,11 @@
 
 ZE_CLASS_DEFINE(uEffectVFR, uCoord, Unit)
 
-namespace {
-
-f32 gameFps() { return sMain::spInstance ? sMain::spInstance->getFps() : 60.0f; }
-
-/// The whole steps in an accumulator, at most the counter's range; none for a negative or broken value.
-u16 wholeSteps(f32 acc) {
-    if (!(acc >= 1.0f))
-        return 0;
-    return acc >= 65535.0f ? 0xFFFF : u16(acc);
-}
-
-}  // namespace
-
 uEffectVFR::uEffectVFR() {
     setTransMode(0);
     sEffectVFR* system = sEffectVFR::spInstance;
     mpRandom = system ? &system->getRandom() : &gZeRandom;
-    mBaseFps = gameFps();
+    mBaseFps = effectGameFps();
 }
 
 uEffectVFR::~uEffectVFR() {
@@ -242,7 +230,7 @@ uEffectVFR* uEffectVFR::createChild() {
     return system ? zeCast<uEffectVFR>(system->createEffectVFR()) : nullptr;
 }
 
-void uEffectVFR::updateStepRate() { mStepRate = mBaseFps / gameFps() * mDeltaTimeCoef * getDeltaTime(); }
+void uEffectVFR::updateStepRate() { mStepRate = effectStepRate(mBaseFps, mDeltaTimeCoef, getDeltaTime()); }
 
 void uEffectVFR::updateHostForce() {
     if (mGeneratorNum != 0 && sEffectVFR::spInstance)
@@ -267,7 +255,7 @@ void uEffectVFR::setEffectList(rEffectList* list) {
     mpEffectList = list;
     if (!list) {
         mModeFlags |= ModeNothingToRun;
-        mBaseFps = gameFps();
+        mBaseFps = effectGameFps();
         return;
     }
     mBaseFps = list->getFrameRate();
@@ -397,21 +385,11 @@ void uEffectVFR::move() {
 
     mpRandomIndex = &mRandomIndex;
     updateStepRate();
-    f32 acc = mTimeInterpolationRate;
-    if (mModeFlags & ModeFirstUpdate) {
-        mStepNum = u16(std::clamp<s64>(s64(wholeSteps(acc)) + mLoopFrame - 1, 0, 0xFFFF));
-        mModeFlags &= ~ModeFirstUpdate;
-    } else {
-        acc += mStepRate;
-        if (mStepRate == 1.0f && acc != 1.0f) {
-            if (acc < 1.0f)
-                acc = std::min(acc + mTimeRestorationRate, 1.0f);
-            else
-                acc = std::max(acc - mTimeRestorationRate, 1.0f);
-        }
-        mStepNum = wholeSteps(acc);
-    }
-    mTimeInterpolationRate = std::isfinite(acc) && acc > 0.0f ? std::fmod(acc, 1.0f) : 0.0f;
+    const EffectTimeStep step = effectAdvanceTime(mTimeInterpolationRate, mStepRate, mTimeRestorationRate,
+                                                  (mModeFlags & ModeFirstUpdate) != 0, mLoopFrame);
+    mModeFlags &= ~ModeFirstUpdate;
+    mStepNum = u16(std::min<u64>(step.mSteps, 0xFFFF));
+    mTimeInterpolationRate = step.mFraction;
     mUnitState =
         mTimeInterpolationRate != 0.0f ? mUnitState | UnitInterpolating : mUnitState & ~UnitInterpolating;
 

@@ -162,6 +162,66 @@ inline std::string buildList(const DataBlock& data, u32 listNum, u32 generatorWo
 /// A record word: type byte and offset.
 inline u32 recordWord(u32 offset, u32 type) { return offset << 8 | type; }
 
+/// One 2D effect list entry: emitter, sprite, fade and motion blocks with their kinds; a kind above 0xFF
+/// leaves that block out. The sprite starts as one white, opaque particle of size 1 and scale 1.
+struct E2dEntry {
+    u32 mKind[4] = {1, 0, 0x100, 0x100};
+    DataBlock mBlock[4];
+
+    E2dEntry() {
+        mBlock[0].reserve(96);
+        emitter<u32>(0, 1).emitter<u32>(4, 1).emitter<u32>(8, 16);
+        mBlock[1].reserve(400);
+        sprite<u32>(32, 0xFFFFFFFF).sprite<f32>(48, 1.0f).sprite<f32>(352, 1.0f).sprite<f32>(368, 1.0f);
+        mBlock[2].reserve(16);
+        mBlock[3].reserve(40);
+    }
+    template <class T>
+    E2dEntry& emitter(u32 at, T value) {
+        mBlock[0].put<T>(at, value);
+        return *this;
+    }
+    template <class T>
+    E2dEntry& sprite(u32 at, T value) {
+        mBlock[1].put<T>(at, value);
+        return *this;
+    }
+    /// Fade of `kind`: in, hold and out steps without ranges, the flags and the hold count.
+    E2dEntry& fade(u32 kind, u16 in, u16 hold, u16 out, u16 flags = 0, u16 holdCount = 0) {
+        mKind[2] = kind;
+        mBlock[2].put<u16>(0, in);
+        mBlock[2].put<u16>(4, hold);
+        mBlock[2].put<u16>(8, out);
+        mBlock[2].put<u16>(12, flags);
+        mBlock[2].put<u16>(14, holdCount);
+        return *this;
+    }
+    /// Motion of `kind` from its ten values (angle, speed, drift x, drift y, acceleration; each with a
+    /// range).
+    E2dEntry& motion(u32 kind, const std::array<f32, 10>& values) {
+        mKind[3] = kind;
+        for (u32 i = 0; i < 10; ++i)
+            mBlock[3].put<f32>(4 * i, values[i]);
+        return *this;
+    }
+};
+
+/// The data block of a 2D effect: the list head `head` (400 bytes at least) and the entries' blocks.
+inline DataBlock layout2D(DataBlock head, const std::vector<E2dEntry>& entries) {
+    head.reserve(400 + 16 * u32(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (u32 b = 0; b < 4; ++b) {
+            const E2dEntry& e = entries[i];
+            if (e.mKind[b] > 0xFF)
+                continue;
+            const u32 at = head.area(u32(e.mBlock[b].mBytes.size()));
+            head.mBytes.replace(at, e.mBlock[b].mBytes.size(), e.mBlock[b].mBytes);
+            head.put<u32>(400 + 16 * u32(i) + 4 * b, recordWord(at, e.mKind[b]));
+        }
+    }
+    return head;
+}
+
 // Key tracks: a header word, then the keys.
 inline u32 trackHeader(u32 count, u32 interp, bool loop) { return count | interp << 27 | u32(loop) << 30; }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace effect_test;
@@ -33,6 +35,32 @@ protected:
         mpUnits->addUnit(8, unit);
         unit->setState(cUnit::StateAlive);
         return unit;
+    }
+    /// A unit playing the entries at the game's rate (one step a frame).
+    U* playing(const std::vector<E2dEntry>& entries, const std::string& name = "play") {
+        rEffect2D* e =
+            hold<rEffect2D>(name, "e2d", build2D(layout2D({}, entries), u32(entries.size()), 60.0f));
+        if (!e)
+            return nullptr;
+        U* unit = addEffect();
+        unit->setEffect2D(e);
+        return unit;
+    }
+    static void frame(U& unit) {
+        unit.move();
+        unit.move3();
+    }
+    static std::vector<U::Particle*> particles(const U::Generator& g) {
+        std::vector<U::Particle*> out;
+        for (U::Particle* p = g.mpActiveHead; p; p = p->mpNext)
+            out.push_back(p);
+        return out;
+    }
+    /// An emitter of kind 1 with `rate` particles a step for ever.
+    static E2dEntry endless(u16 rate = 1, u32 capacity = 16) {
+        E2dEntry e;
+        e.emitter<u16>(32, rate).emitter<u16>(40, 1000).emitter<u32>(8, capacity);
+        return e;
     }
 };
 
@@ -200,4 +228,376 @@ TEST_F(Effect2DTest, finishingSleepsInSchedulerModeAndRestartClearsTheFlags) {
     unit->setSchedulerMode(false);
     EXPECT_TRUE(unit->finish());
     EXPECT_EQ(unit->getState(), u32(cUnit::StateKillRequested));
+}
+
+TEST_F(Effect2DTest, theTimeBaseRunsWholeStepsAndPullsTheFractionBackAtEqualRates) {
+    U* unit = playing({endless()});
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->isSetUp());
+    frame(*unit);
+    EXPECT_EQ(unit->getStepNum(), 1u) << "the first frame runs mLoopFrame steps";
+    mpMain->setFps(120.0f);
+    frame(*unit);
+    EXPECT_EQ(unit->getStepNum(), 0u);
+    EXPECT_FLOAT_EQ(unit->getTimeInterpolationRate(), 0.5f);
+    mpMain->setFps(60.0f);
+    for (const f32 fraction : {0.4f, 0.3f, 0.2f, 0.1f, 0.0f}) {
+        frame(*unit);
+        EXPECT_EQ(unit->getStepNum(), 1u) << fraction;
+        EXPECT_NEAR(unit->getTimeInterpolationRate(), fraction, 1e-5f);
+    }
+    EXPECT_EQ(unit->getControl() & U::ControlInterpolate, 0u);
+
+    unit->setDeltaTimeCoef(0.5f);
+    for (u32 i = 0; i < 4; ++i) {
+        frame(*unit);
+        EXPECT_EQ(unit->getStepNum(), i % 2) << i;
+        EXPECT_EQ((unit->getControl() & U::ControlInterpolate) != 0, i % 2 == 0) << i;
+    }
+    unit->setDeltaTimeCoef(1.0f);
+    unit->setLoopFrame(10);
+    const u32 before = unit->getTimer();
+    unit->restart();
+    EXPECT_EQ(unit->getTimer(), 0u);
+    frame(*unit);
+    EXPECT_EQ(unit->getStepNum(), 10u);
+    EXPECT_EQ(unit->getTimer(), 10u);
+    EXPECT_GT(before, 0u);
+    EXPECT_EQ(unit->getGenerator(0)->mEmittedNum, 10u) << "a restart replays from the first step";
+}
+
+TEST_F(Effect2DTest, itsLifeEndsOnTheLastFrameWithoutThatFramesStep) {
+    U* unit = playing({endless()});
+    ASSERT_NE(unit, nullptr);
+    unit->setLifeFrame(30);
+    u32 frames = 0;
+    while (unit->getState() == cUnit::StateAlive && frames < 40) {
+        frame(*unit);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30u);
+    EXPECT_EQ(unit->getLifeCount(), 0u);
+    EXPECT_EQ(unit->getGenerator(0)->mEmitStepNum, 29u);
+}
+
+TEST_F(Effect2DTest, theKillRangeEndsUnitsWhoseNumberLiesInIt) {
+    mpSystem->setKillNoMin(1);
+    mpSystem->setKillNoMax(40);
+    const struct {
+        u32 mKillNo;
+        bool mIsKilled;
+    } cases[] = {{0, false}, {1, true}, {40, true}, {41, false}};
+    for (const auto& c : cases) {
+        U* unit = playing({endless()});
+        ASSERT_NE(unit, nullptr);
+        unit->setKillNo(c.mKillNo);
+        frame(*unit);
+        EXPECT_EQ(unit->getState() == cUnit::StateKillRequested, c.mIsKilled) << c.mKillNo;
+    }
+}
+
+TEST_F(Effect2DTest, inSchedulerModeTheFirstMoveSetsUpAndSleepsUntilWoken) {
+    rEffect2D* e = hold<rEffect2D>("sched", "e2d", build2D(layout2D({}, {endless()}), 1, 60.0f));
+    ASSERT_NE(e, nullptr);
+    U* unit = addEffect();
+    unit->setSchedulerMode(true);
+    unit->setEffect2D(e);
+    EXPECT_FALSE(unit->isSetUp());
+    frame(*unit);
+    EXPECT_TRUE(unit->isSetUp());
+    EXPECT_TRUE(unit->isSleep());
+    frame(*unit);
+    EXPECT_EQ(unit->getGenerator(0)->mEmittedNum, 0u);
+    unit->setSleep(false);
+    frame(*unit);
+    EXPECT_EQ(unit->getGenerator(0)->mEmittedNum, 1u);
+    EXPECT_EQ(unit->getState(), u32(cUnit::StateAlive));
+}
+
+TEST_F(Effect2DTest, theSetUpLaysOutOneBlockAndReadsTheRenderMode) {
+    DataBlock head;
+    head.put<u8>(384, 5);
+    head.put<u8>(385, 1);
+    head.put<u8>(394, 0x80);
+    head.put<u32>(396, 0x11223344);
+    std::vector<E2dEntry> entries(3, endless());
+    entries[1].fade(1, 1, 1, 1).motion(2, {});
+    entries[2].emitter<u32>(0, 2);
+    rEffect2D* e = hold<rEffect2D>("layout", "e2d", build2D(layout2D(head, entries), 3, 60.0f));
+    ASSERT_NE(e, nullptr);
+    U* unit = addEffect();
+    unit->setGroup(false, 1);
+    unit->setEffect2D(e);
+    ASSERT_TRUE(unit->isSetUp());
+    ASSERT_EQ(unit->getGeneratorNum(), 2u) << "the third entry's group is masked out";
+    EXPECT_EQ(unit->getBatchMode(), 10u);
+    EXPECT_EQ(unit->getTransMode(), 5u);
+    EXPECT_EQ(unit->getPassNum(), 1u);
+    EXPECT_EQ(unit->getRTBaseMapColor(), 0x11223344u);
+    EXPECT_EQ(unit->getRTMaskMapAlpha(), 0x80u);
+    const U::Generator& plain = *unit->getGenerator(0);
+    const U::Generator& faded = *unit->getGenerator(1);
+    EXPECT_EQ(faded.mListIndex, 1u);
+    EXPECT_EQ(plain.mRecordSize, sizeof(U::Particle));
+    EXPECT_EQ(faded.mFadeOffset, sizeof(U::Particle));
+    EXPECT_EQ(faded.mMotionOffset, sizeof(U::Particle) + 16);
+    EXPECT_EQ(faded.mRecordSize, sizeof(U::Particle) + 16 + U::kMotionSizeB);
+    const u32 pools = 16 * ((sizeof(U::Particle) * 16 + 15) / 16) + 16 * faded.mRecordSize;
+    EXPECT_EQ(unit->getGeneratorBuffSize(), 2 * ((sizeof(U::Generator) + 15) & ~15u) + pools);
+    u32 free = 0;
+    for (const U::Particle* p = faded.mpFreeHead; p; p = p->mpNext, ++free)
+        EXPECT_FALSE(p->isAlive());
+    EXPECT_EQ(free, 16u);
+}
+
+TEST_F(Effect2DTest, aSingleParticleEmitterWaitsItsDelayAndStaysUntilTheParticleDies) {
+    E2dEntry e;
+    e.mKind[0] = 0;
+    e.emitter<u16>(28, 5).fade(1, 0, 3, 0);
+    U* unit = playing({e});
+    ASSERT_NE(unit, nullptr);
+    const U::Generator& g = *unit->getGenerator(0);
+    for (u32 step = 1; step <= 5; ++step) {
+        frame(*unit);
+        EXPECT_EQ(g.mEmittedNum, 0u) << step;
+    }
+    frame(*unit);
+    EXPECT_EQ(g.mEmittedNum, 1u);
+    EXPECT_NE(g.mState & U::GeneratorFinished, 0u);
+    u32 frames = 6;
+    while (unit->getState() == cUnit::StateAlive && frames < 20) {
+        frame(*unit);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 10u) << "hold 3, then one step in the dead phase, then the finish";
+    EXPECT_EQ(g.mpActiveHead, nullptr);
+    EXPECT_EQ(g.mEmittedNum, 1u);
+}
+
+TEST_F(Effect2DTest, periodsFollowTheirRateAccumulators) {
+    const struct {
+        f32 mRate;
+        std::vector<u32> mRuns;
+    } cases[] = {{1.0f, {4, 5, 6, 7, 7, 7}}, {-1.0f, {7, 6, 5, 4, 4, 4}}, {0.0f, {}}};
+    for (const auto& c : cases) {
+        E2dEntry e = endless(1, 64);
+        e.emitter<u16>(40, 4).emitter<u16>(42, 3).emitter<f32>(48, c.mRate).emitter<u16>(44, 1);
+        U* unit = playing({e}, "periods" + std::to_string(c.mRate));
+        ASSERT_NE(unit, nullptr);
+        const U::Generator& g = *unit->getGenerator(0);
+        std::vector<u32> runs;
+        u32 run = 0;
+        for (u32 step = 0; step < 60 && runs.size() < 6; ++step) {
+            const u32 before = g.mEmitStepNum;
+            frame(*unit);
+            if (g.mEmitStepNum != before) {
+                ++run;
+            } else if (run) {
+                runs.push_back(run);
+                run = 0;
+            }
+        }
+        if (c.mRate != 0.0f) {
+            EXPECT_EQ(runs, c.mRuns) << c.mRate;
+            continue;
+        }
+        ASSERT_FALSE(runs.empty());
+        for (u32 r : runs) {
+            EXPECT_GE(r, 4u);
+            EXPECT_LE(r, 7u);
+        }
+    }
+}
+
+TEST_F(Effect2DTest, endlessPeriodsWithoutPauseEmitEveryStepAndAFullPoolSkips) {
+    U* unit = playing({endless(2, 50)});
+    ASSERT_NE(unit, nullptr);
+    const U::Generator& g = *unit->getGenerator(0);
+    for (u32 i = 0; i < 40; ++i)
+        frame(*unit);
+    EXPECT_EQ(g.mEmitStepNum, 40u);
+    EXPECT_EQ(g.mEmittedNum, 50u) << "a full pool skips its emissions uncounted";
+    EXPECT_EQ(particles(g).size(), 50u);
+    EXPECT_EQ(g.mLiveNum, 50u);
+}
+
+TEST_F(Effect2DTest, spreadStepsPlaceParticlesEvenlyBySequenceNumber) {
+    E2dEntry e = endless(1, 12);
+    e.emitter<f32>(16, 100.0f)
+        .emitter<f32>(20, 50.0f)
+        .emitter<f32>(64, 10.0f)
+        .emitter<u8>(80, 1)
+        .emitter<u32>(84, 10);
+    U* unit = playing({e});
+    ASSERT_NE(unit, nullptr);
+    for (u32 i = 0; i < 12; ++i)
+        frame(*unit);
+    const std::vector<U::Particle*> list = particles(*unit->getGenerator(0));
+    ASSERT_EQ(list.size(), 12u);
+    for (u32 i = 0; i < 12; ++i) {
+        EXPECT_EQ(list[i]->mSequence & 0x7FFFFFFF, i);
+        EXPECT_NEAR(list[i]->mX[list[i]->newest()], 100.0f - 10.0f + 2.0f * f32(i % 11), 1e-4f) << i;
+        EXPECT_FLOAT_EQ(list[i]->mY[0], 50.0f) << "a zero half height";
+    }
+}
+
+TEST_F(Effect2DTest, fadesScaleTheColourThroughTheirPhases) {
+    E2dEntry alpha = endless(1, 4);
+    alpha.mKind[0] = 0;
+    alpha.sprite<u32>(32, 0xFF2040FF).fade(1, 2, 0, 2);
+    E2dEntry colour = alpha;
+    colour.fade(2, 2, 0, 2);
+    U* unit = playing({alpha, colour});
+    ASSERT_NE(unit, nullptr);
+    const u32 expected[2][3] = {{0x7F2040FF, 0xFF2040FF, 0x7F2040FF}, {0xFF10207F, 0xFF2040FF, 0xFF10207F}};
+    for (u32 step = 0; step < 3; ++step) {
+        frame(*unit);
+        for (u32 g = 0; g < 2; ++g) {
+            const std::vector<U::Particle*> list = particles(*unit->getGenerator(g));
+            ASSERT_EQ(list.size(), 1u) << step;
+            EXPECT_EQ(list[0]->mColor[list[0]->newest()], expected[g][step]) << g << " step " << step;
+        }
+    }
+    frame(*unit);
+    EXPECT_EQ(unit->getGenerator(0)->mpActiveHead, nullptr) << "dead on the fourth step";
+    EXPECT_EQ(unit->getGenerator(1)->mpActiveHead, nullptr);
+    frame(*unit);
+    EXPECT_EQ(unit->getState(), u32(cUnit::StateKillRequested));
+}
+
+TEST_F(Effect2DTest, aHeldParticleKeepsItsColourUntilFinish) {
+    const struct {
+        u16 mHoldCount;
+        u32 mSteps;  // steps it lives after the fade-in when nothing releases it
+    } cases[] = {{0, 100}, {3, 5}};
+    for (const auto& c : cases) {
+        E2dEntry e;
+        e.mKind[0] = 0;
+        e.fade(1, 1, 0, 2, 1, c.mHoldCount);
+        U* unit = playing({e}, "held" + std::to_string(c.mHoldCount));
+        ASSERT_NE(unit, nullptr);
+        const U::Generator& g = *unit->getGenerator(0);
+        u32 lived = 0;
+        for (frame(*unit); g.mpActiveHead && lived < 100; ++lived) {
+            if (lived < 4) {
+                EXPECT_EQ(g.mpActiveHead->mColor[g.mpActiveHead->newest()], 0xFFFFFFFFu) << lived;
+            }
+            frame(*unit);
+        }
+        EXPECT_EQ(lived, c.mSteps) << c.mHoldCount;
+        if (c.mHoldCount != 0)
+            continue;
+        EXPECT_EQ(unit->finishGenerators(), 1u);
+        frame(*unit);
+        frame(*unit);
+        ASSERT_NE(g.mpActiveHead, nullptr);
+        EXPECT_EQ(g.mpActiveHead->mColor[g.mpActiveHead->newest()], 0x7FFFFFFFu);
+        frame(*unit);
+        EXPECT_EQ(g.mpActiveHead, nullptr);
+    }
+}
+
+TEST_F(Effect2DTest, motionsMoveParticlesAndTheSameSeedReplaysThemAfterARestart) {
+    E2dEntry ring = endless(2, 32);
+    ring.emitter<s32>(12, 77).emitter<u8>(80, 3).emitter<f32>(64, 20.0f).emitter<f32>(72, 10.0f);
+    ring.emitter<f32>(68, 5.0f).emitter<u8>(81, 1).emitter<f32>(88, 0.5f);
+    ring.sprite<f32>(52, 2.0f).sprite<f32>(392, 0.1f).sprite<f32>(396, 0.2f);
+    ring.motion(1, {0.0f, 3.14f, 2.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f});
+    E2dEntry accelerating = endless();
+    accelerating.motion(1, {0.0f, 0.0f, 2.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f});
+    E2dEntry damped = endless();
+    damped.motion(2, {1.0f, 0.0f, 4.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f});
+    U* unit = playing({ring, accelerating, damped});
+    ASSERT_NE(unit, nullptr);
+    auto snapshot = [&] {
+        std::vector<f32> values;
+        for (u32 i = 0; i < 3; ++i) {
+            for (const U::Particle* p : particles(*unit->getGenerator(i))) {
+                const u32 n = p->newest();
+                values.insert(values.end(), {p->mX[n], p->mY[n], p->mAngle[n], p->mWidth[n], p->mSize});
+            }
+        }
+        return values;
+    };
+    for (u32 i = 0; i < 6; ++i)
+        frame(*unit);
+    const std::vector<f32> first = snapshot();
+    ASSERT_EQ(first.size(), (12u + 6 + 6) * 5);
+    unit->restart();
+    for (u32 i = 0; i < 6; ++i)
+        frame(*unit);
+    EXPECT_EQ(snapshot(), first);
+
+    // The oldest particles have taken six steps from the generator's position.
+    const U::Particle& a = *particles(*unit->getGenerator(1))[0];
+    EXPECT_NEAR(a.mX[a.newest()], 2.0f + 3.5f + 5.5f + 8.0f + 11.0f + 14.5f, 1e-3f)
+        << "acceleration and drift";
+    EXPECT_NEAR(a.mY[a.newest()], 0.0f, 1e-4f);
+    const U::Particle& d = *particles(*unit->getGenerator(2))[0];
+    EXPECT_NEAR(d.mX[d.newest()], 4.0f * std::cos(1.0f) * 1.96875f, 1e-2f) << "each step half the last";
+    EXPECT_NEAR(d.mY[d.newest()], 4.0f * std::sin(1.0f) * 1.96875f, 1e-2f);
+}
+
+TEST_F(Effect2DTest, badEntriesFailTheSetUpCleanly) {
+    const struct {
+        const char* mName;
+        std::function<void(E2dEntry&)> mEdit;
+        u32 mBits;
+        u32 mGenerators;
+    } cases[] = {
+        {"sprite block of another kind", [](E2dEntry& e) { e.mKind[1] = 1; }, U::ControlNothingToPlay, 0},
+        {"no sprite block", [](E2dEntry& e) { e.mKind[1] = 0x100; }, U::ControlNothingToPlay, 0},
+        {"no emitter block", [](E2dEntry& e) { e.mKind[0] = 0x100; }, U::ControlNothingToPlay, 0},
+        {"capacity 0xFFFFFFFF", [](E2dEntry& e) { e.emitter<u32>(8, 0xFFFFFFFF); }, U::ControlNoWork, 0},
+        {"capacity beyond the heap", [](E2dEntry& e) { e.emitter<u32>(8, 0x01000000); }, U::ControlNoWork, 0},
+        {"capacity 0", [](E2dEntry& e) { e.emitter<u32>(8, 0); }, 0, 1},
+        {"kinds out of range", [](E2dEntry& e) { e.mKind[0] = 9, e.mKind[2] = 0xEE, e.mKind[3] = 7; }, 0, 1},
+        {"a missing animation", [](E2dEntry& e) { e.mBlock[1].name(288, "missing"); },
+         U::ControlGeneratorFailed, 0},
+    };
+    UnitHeapScope heap;
+    u32 index = 0;
+    for (const auto& c : cases) {
+        E2dEntry e = endless();
+        c.mEdit(e);
+        rEffect2D* effect =
+            hold<rEffect2D>("bad" + std::to_string(index++), "e2d", build2D(layout2D({}, {e}), 1, 60.0f));
+        ASSERT_NE(effect, nullptr) << c.mName;
+        auto unit = std::make_unique<U>();
+        unit->setState(cUnit::StateAlive);
+        unit->setEffect2D(effect);
+        EXPECT_EQ(unit->getControl() & 0x7000, c.mBits) << c.mName;
+        EXPECT_EQ(unit->getGeneratorNum(), c.mGenerators) << c.mName;
+        for (u32 i = 0; i < 8; ++i)
+            frame(*unit);
+        EXPECT_EQ(unit->getState() == cUnit::StateKillRequested, c.mGenerators == 0) << c.mName;
+    }
+}
+
+TEST_F(Effect2DTest, blockWordsOutsideTheDataLeaveTheBlockOut) {
+    E2dEntry e = endless();
+    rEffect2D* ok = hold<rEffect2D>("words", "e2d", build2D(layout2D({}, {e}), 1, 60.0f));
+    ASSERT_NE(ok, nullptr);
+    const ZeByteSpan data = ok->getData();
+    const u32 size = data.size();
+    const struct {
+        u32 mSlot;
+        u32 mWord;
+        u32 mBits;
+    } cases[] = {{1, (size - 8) << 8, U::ControlNothingToPlay},
+                 {1, 0xFFFFFF00, U::ControlNothingToPlay},
+                 {0, (size - 4) << 8 | 1, U::ControlNothingToPlay},
+                 {2, (size - 4) << 8 | 1, 0},
+                 {3, 0xFFFFFF02, 0},
+                 {2, (408 + 2) << 8 | 1, 0}};
+    for (const auto& c : cases) {
+        std::memcpy(const_cast<u8*>(data.data()) + 400 + 4 * c.mSlot, &c.mWord, 4);
+        U* unit = addEffect();
+        unit->setEffect2D(ok);
+        EXPECT_EQ(unit->getControl() & 0x7000, c.mBits) << c.mSlot << " " << c.mWord;
+        for (u32 i = 0; i < 4; ++i)
+            frame(*unit);
+        unit->clear();
+        std::memcpy(const_cast<u8*>(data.data()), layout2D({}, {e}).mBytes.data(), size);
+    }
 }
