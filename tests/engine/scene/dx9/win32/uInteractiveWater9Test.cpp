@@ -1,6 +1,12 @@
-// The Direct3D 9 program's interactive water: its maps in this device's formats.
-#include "FilterTestContext.h"
+// The Direct3D 9 program's interactive water: its maps in this device's formats, and its surface and maps
+// through a device reset.
+#include "FilterFrame.h"
+#include "cTransTexture.h"
 #include "uInteractiveWater.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 class InteractiveWater9Test : public FilterTest {};
 
@@ -26,4 +32,60 @@ TEST_F(InteractiveWater9Test, theMapsAreR32FAndA8R8G8B8Targets) {
         EXPECT_EQ(map.mpTexture->getFormat(), map.mFormat) << map.mpName;
         EXPECT_EQ(map.mpTexture->getWidth(), 512u) << map.mpName;
     }
+}
+
+namespace {
+
+/// The interactive water in its colour under a camera above it, through real frames.
+class InteractiveWater9Frame : public FilterFrame {
+protected:
+    void SetUp() override {
+        FilterFrame::SetUp();
+        mEye.mCameraPos = {0.0f, 500.0f, 600.0f};
+        mEye.mTargetPos = {0.0f, 0.0f, 0.0f};
+        mpWater = place(new uInteractiveWater);
+        mpWater->mPos = {0.0f, 0.0f, 0.0f};
+        mpWater->mWaterColor = {0.5f, 0.0f, 0.0f, 1.0f};
+        mpWater->mWaterFogFar = 1.0f;  // the water's own colour wherever it lies
+    }
+    void run(u32 frames) {
+        for (u32 i = 0; i < frames; ++i) {
+            mpWater->move();
+            step();
+        }
+        mpRender->waitRender();
+        read();
+    }
+    void resize(s32 width, s32 height) {
+        mpRender->waitRender();
+        mpRender->changeDisplayMode(false, width, height, true);
+        reset();
+    }
+
+    uInteractiveWater* mpWater = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InteractiveWater9Frame, aDeviceResetRefillsTheSurfaceBuffersAndTheMapsDrawOn) {
+    run(3);
+    EXPECT_GT(at(kWidth / 2, kHeight / 2).r, 40) << "the surface in its colour";
+    const u32 resets = mpRender->getResetCount();
+    resize(800, 600);
+    mpWater->move();
+    step();
+    resize(kWidth, kHeight);
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    mpWater->mWaveHeight = 2.0f;
+    run(10);
+    EXPECT_GT(at(kWidth / 2, kHeight / 2).r, 40) << "the surface drawn from its refilled buffers";
+    const std::vector<u8> bytes = readBack(mpWater->getHeightTexture()->getTexture(0), 0, 512 * 4, 512);
+    ASSERT_EQ(bytes.size(), 512u * 512 * 4);
+    f32 border = 0.0f;
+    for (u32 x = 40; x < 90; ++x) {
+        f32 h;
+        std::memcpy(&h, &bytes[(3 * 512 + x) * 4], 4);
+        border = std::max(border, std::fabs(h));
+    }
+    EXPECT_GT(border, 0.0f) << "the simulation runs on in the re-created maps";
 }
