@@ -155,9 +155,10 @@ ScreenOutput vs_screen(ScreenVertex input) {
 
 float4 ps_clear_alpha(float4 uv : TEXCOORD0) : COLOR { return 0.0; }
 
-/// The stencil mark: the pixels the surface covered in the refraction's alpha.
+/// The stencil mark: the pixels the surface covered in the refraction's alpha. The discard tests every
+/// component of its register, so the alpha goes into all four.
 float4 ps_stencil(float4 uv : TEXCOORD0) : COLOR {
-    clip(tex2D(CvWaterSceneBufferSampler, uv.xy).a - 0.5);
+    clip(tex2D(CvWaterSceneBufferSampler, uv.xy).aaaa - 0.5);
     return 0.0;
 }
 
