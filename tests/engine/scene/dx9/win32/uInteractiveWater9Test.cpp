@@ -2,7 +2,11 @@
 // through a device reset.
 #include "FilterFrame.h"
 #include "cTransTexture.h"
+#include "sCamera.h"
+#include "uFreeCamera.h"
 #include "uInteractiveWater.h"
+
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +36,51 @@ TEST_F(InteractiveWater9Test, theMapsAreR32FAndA8R8G8B8Targets) {
         EXPECT_EQ(map.mpTexture->getFormat(), map.mFormat) << map.mpName;
         EXPECT_EQ(map.mpTexture->getWidth(), 512u) << map.mpName;
     }
+}
+
+TEST_F(InteractiveWater9Test, theFirstFrameClearsAndMirrorsAndTheSurfaceIsOneStripOfPrimitives) {
+    sCamera cameras;
+    uFreeCamera eye;
+    cameras.setCamera(0, &eye);
+    eye.mCameraPos = {0.0f, 500.0f, -500.0f};
+    eye.mTargetPos = {0.0f, 0.0f, 0.0f};
+    auto water = makeFilter<uInteractiveWater>("uInteractiveWater");
+    ASSERT_NE(water, nullptr);
+    water->setState(cUnit::StateAlive);
+    const auto subScenes = [this] {
+        std::vector<std::string> out;
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            if (!record<cTrans::SubSceneRecord>(item).mEnd)
+                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
+        }
+        return out;
+    };
+    water->move();
+    water->draw(&start(0x20000, 0x4000));
+    EXPECT_EQ(subScenes(), (std::vector<std::string>{"IWaterInit", "IWaterReflaction", "IWaterReflection"}));
+    const std::vector<u32> clears = itemsOf(cTrans::CommandDraw);
+    ASSERT_EQ(clears.size(), 2u) << "the two map clears only";
+    for (u32 item : clears)
+        EXPECT_EQ(record<cTrans::DrawRecord>(item).mTopologyCount >> 8, 2u)
+            << "a quad strip of two primitives";
+    EXPECT_TRUE(itemsOf(cTrans::CommandDrawIndexed).empty()) << "no surface in the first frame";
+
+    water->move();
+    water->draw(&start(0x20000, 0x4000));
+    const std::vector<u32> surface = itemsOf(cTrans::CommandDrawIndexed);
+    ASSERT_EQ(surface.size(), 1u);
+    const auto& draw = record<cTrans::DrawRecord>(surface[0]);
+    EXPECT_EQ(draw.mTopologyCount & 0xFF, u32(cTrans::TopologyTriangleStrip));
+    EXPECT_EQ(draw.mTopologyCount >> 8, 33278u);
+    EXPECT_EQ(draw.mStartIndex, 0u);
+    EXPECT_EQ(draw.mBaseVertex, 0);
+
+    eye.mCameraPos = {0.0f, -10.0f, -500.0f};
+    water->move();
+    water->draw(&start(0x20000, 0x4000));
+    EXPECT_EQ(subScenes(), std::vector<std::string>{"IWaterUpdate"})
+        << "below the plane: the simulation only";
+    EXPECT_TRUE(itemsOf(cTrans::CommandDrawIndexed).empty());
 }
 
 namespace {
