@@ -86,6 +86,16 @@ void releaseElement(auto*& element) {
 
 cTrans::Texture* mapTarget(u32 format) { return new cTrans::Texture(512, 512, 1, format, kTargetFlags, 0); }
 
+/// The renderer's device resets so far; Direct3D 10 keeps its buffers through them.
+u32 resetCount() {
+#if ZE_DX10
+    return 0;
+#else
+    const sRender* render = sRender::spInstance;
+    return render ? render->getResetCount() : 0;
+#endif
+}
+
 }  // namespace
 
 bool overlapSphereSphere(const ZeSphere& a, const ZeSphere& b) {
@@ -145,6 +155,7 @@ uInteractiveWater::uInteractiveWater() {
                                      cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic);
         mpSurfaceVertexDecl = render->getVertexDecl(kSurfaceDecl);
         buildSurfaceMesh();
+        mMeshResetCount = resetCount();
     }
     mpDrops = static_cast<Drop*>(zeAlloc(ZeHeapSlot::Unit, kDropMax * sizeof(Drop), 32));
 }
@@ -477,6 +488,25 @@ void uInteractiveWater::cutFrustum(cTrans& trans, const ZeMatrix& frustumViewPro
         trans.getBlock().mPlane[i].setFromPoints(c[kFaces[i][0]], c[kFaces[i][1]], c[kFaces[i][2]]);
 }
 
+namespace {
+
+/// The world plane that keeps one side of the water for the scene drawn next: the shaders' parameter, or on
+/// Direct3D 9 the device's user plane 0, which takes it in the clip space of the camera just set.
+void setWaterClip(cTrans& trans, const ZeVector4& plane) {
+#if ZE_DX10
+    trans.setVector(gCvClipPlane, plane);
+#else
+    const ZeMatrix& m = trans.getBlock().mViewProjI;
+    ZeVector4 clip;
+    for (u32 i = 0; i < 4; ++i)
+        clip[i] = m.m[i][0] * plane.x + m.m[i][1] * plane.y + m.m[i][2] * plane.z + m.m[i][3] * plane.w;
+    trans.setClipPlane(clip);
+    trans.setClipPlaneEnable(true);
+#endif
+}
+
+}  // namespace
+
 void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) const {
     const uCamera* camera = viewportCamera(trans);
     if (!camera)
@@ -501,7 +531,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
     if (!reflect) {
         trans.setCamera(view, proj, rect);
         cutFrustum(trans, view * proj, view, proj, camera->mNearPlane, camera->mFarPlane);
-        trans.setVector(gCvClipPlane, {-up.x, -up.y, -up.z, level});
+        setWaterClip(trans, {-up.x, -up.y, -up.z, level});
         if (sUnit* units = sUnit::spInstance)
             units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
     } else {
@@ -522,16 +552,20 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
                        transformVector(camera->mCameraUp, r));
         cutFrustum(trans, look * proj, mirrored, proj, camera->mNearPlane, camera->mFarPlane);
         trans.getBlock().mFlags ^= kCullSwap;
-        trans.setVector(gCvClipPlane, {up.x, up.y, up.z, -level});
+        setWaterClip(trans, {up.x, up.y, up.z, -level});
         if (sUnit* units = sUnit::spInstance)
             units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
     }
     trans.setKeyPass(11);
     trans.setKeyOrder(0xFFF0);
+#if ZE_DX10
     // The depth the surface shader reads: the refraction's scene depth.
     if (!reflect)
         trans.resolve(mpDepthTexture, cTrans::ResolveDepth, nullptr, nullptr, 0);
     trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
+#else
+    trans.setClipPlaneEnable(false);
+#endif
     if (reflect)
         trans.getBlock().mFlags ^= kCullSwap;
     trans.endSubScene();
@@ -584,6 +618,11 @@ void uInteractiveWater::draw(cTrans* context) {
     const uCamera* camera = viewportCamera(trans);
     if (!camera)
         return;
+    // The default-pool surface buffers come back empty from a device reset.
+    if (resetCount() != mMeshResetCount) {
+        mMeshResetCount = resetCount();
+        buildSurfaceMesh();
+    }
     const u32 first = cTrans::allocSubScene(3);
     if (mIsInitPending) {
         drawInit(trans, first);

@@ -198,4 +198,5 @@ private:
     u32 mHeightUpdate = 0, mVelocityUpdate = 0, mNormalUpdate = 0;
     bool mIsInitPending = false;
     bool mIsDropPending = false;
+    u32 mMeshResetCount = 0;  // the renderer's resets when the surface buffers were last written
 };

@@ -242,5 +242,6 @@ void uLightShaft::draw(cTrans* context) {
     if (!vertices)
         return;
     std::memcpy(vertices, mpVertexBuf, vertexNum * sizeof(ZeVector4));
-    context->draw(false, cTrans::TopologyTriangles, vertexNum, start);
+    // Direct3D 9 counts the list's triangles.
+    context->draw(false, cTrans::TopologyTriangles, ZE_DX10 ? vertexNum : vertexNum / 3, start);
 }

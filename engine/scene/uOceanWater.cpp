@@ -384,7 +384,7 @@ void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane,
     cTrans::TextureBase* screen = trans.getBlock().mpSceneTexture;
     if (screen)
         trans.setRenderTarget(screen, screen, 0, 0, 0, -1, -1);
-    trans.addClear(nullptr, cTrans::ClearStencil, 0, 1.0f, 0);
+    trans.addClear(nullptr, cTrans::ClearStencil, ZE_DX10 ? 0 : kBlack, 1.0f, 0);
 
     trans.setKeyOrder(mFilterPriority + 1);
     trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTexture);

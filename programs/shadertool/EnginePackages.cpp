@@ -166,6 +166,14 @@ std::vector<cShaderPackageWriter::Option> primStandardOptions() {
             {"Fog", 0, {"NONE", "COLOR", "BLACK"}}};
 }
 
+std::vector<PackageSpec::Parameter> lightShaftParameters() {
+    return {{"matIView", sShader::TypeFloat4, 4},       {"matProj", sShader::TypeFloat4, 4},
+            {"matShaftProj", sShader::TypeFloat4, 4},   {"ShaftPos", sShader::TypeFloat4, 1},
+            {"DeltaAlpha", sShader::TypeFloat, 1},      {"DecayAlpha", sShader::TypeFloat, 1},
+            {"NoiseIntensity", sShader::TypeFloat, 1},  {"NoisePhase", sShader::TypeFloat, 1},
+            {"CookieSampler", sShader::TypeSampler, 1}, {"NoiseSampler", sShader::TypeSampler, 1}};
+}
+
 std::vector<PackageSpec> enginePackages() {
     PackageSpec base;
     base.mPath = "system\\shader10";
@@ -197,12 +205,7 @@ std::vector<PackageSpec> enginePackages() {
     PackageSpec shaft;
     shaft.mPath = "system\\cvshader\\CvLightShaft";
     shaft.mTechniques = {lightShaft()};
-    shaft.mParameters = {
-        {"matIView", sShader::TypeFloat4, 4},       {"matProj", sShader::TypeFloat4, 4},
-        {"matShaftProj", sShader::TypeFloat4, 4},   {"ShaftPos", sShader::TypeFloat4, 1},
-        {"DeltaAlpha", sShader::TypeFloat, 1},      {"DecayAlpha", sShader::TypeFloat, 1},
-        {"NoiseIntensity", sShader::TypeFloat, 1},  {"NoisePhase", sShader::TypeFloat, 1},
-        {"CookieSampler", sShader::TypeSampler, 1}, {"NoiseSampler", sShader::TypeSampler, 1}};
+    shaft.mParameters = lightShaftParameters();
     PackageSpec envmapPackage;
     envmapPackage.mPath = "system\\cvshader\\CvEnvmap";
     envmapPackage.mTechniques = {envmap("tCvEnvmapCubicBlur", "ps_cubic_blur"),

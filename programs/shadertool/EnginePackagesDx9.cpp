@@ -1,6 +1,6 @@
 // The Direct3D 9 program's own packages, in shader model 3: "system\shader" with the screen passes, the
 // occlusion probe, the primitive vertex, the GPU particles and the model techniques, the stage sky's, the
-// movie decoder's, the mirror's blur and the environment map's.
+// movie decoder's, the mirror's blur, the environment map's, the water surfaces' and the light shaft's.
 #include "ShaderPackageBuilderDx9.h"
 #include "sShader.h"
 
@@ -127,6 +127,62 @@ TechniqueSpec envmap(const char* name, ShaderBuild pixelBuild) {
     return spec;
 }
 
+/// One technique over one vertex and one pixel build.
+TechniqueSpec single(const char* name, ShaderBuild vertexBuild, ShaderBuild pixelBuild) {
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mVertex = {std::move(vertexBuild)};
+    spec.mPixel = {std::move(pixelBuild)};
+    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
+    return spec;
+}
+
+/// 0 the surface from above, 1 the underside, 2 the underwater filter (the 32-byte screen vertex), 3 depth.
+TechniqueSpec flatWater() {
+    const char* source = "FlatWater.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "CvFlatWater";
+    spec.mPassNum = 4;
+    spec.mVertex = {vertex(source, "vs_surface"), vertex(source, "vs_filter")};
+    for (const char* entry : {"ps_top", "ps_underside", "ps_filter", "ps_depth"})
+        spec.mPixel.push_back(pixel(source, entry));
+    spec.mPick = [](u32 pass, u32) { return Pick{pass == 2 ? 1u : 0u, pass}; };
+    return spec;
+}
+
+/// 0-3 the surface and underside, without and with refraction; 4 the surface mask; 5-7 the screen passes
+/// (filter, alpha clear, stencil mark) over the 32-byte screen vertex.
+TechniqueSpec oceanWater() {
+    const char* source = "Water.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "CvOceanWater";
+    spec.mPassNum = 8;
+    spec.mVertex = {vertex(source, "vs_surface"), vertex(source, "vs_screen")};
+    for (const char* entry : {"ps_top", "ps_top_refract", "ps_under", "ps_under_refract", "ps_mask",
+                              "ps_filter", "ps_clear_alpha", "ps_stencil"})
+        spec.mPixel.push_back(pixel(source, entry));
+    spec.mPick = [](u32 pass, u32) { return Pick{pass >= 5 ? 1u : 0u, pass}; };
+    return spec;
+}
+
+/// The interactive water's simulation passes over the 20-byte quad vertex, and its surface.
+std::vector<TechniqueSpec> interactiveWater() {
+    const char* source = "InteractiveWater.hlsl";
+    const ShaderBuild sim = vertex(source, "vs_sim");
+    std::vector<TechniqueSpec> out;
+    for (const auto& [name, entry] : {std::pair{"tCvInteractiveWaterUpdateHMap", "ps_height"},
+                                      std::pair{"tCvInteractiveWaterUpdateVMap", "ps_velocity"},
+                                      std::pair{"tCvInteractiveWaterUpdateNormalMap", "ps_normal"},
+                                      std::pair{"tCvInteractiveWaterModifyHVMap", "ps_copy"},
+                                      std::pair{"tCvInteractiveWaterModifyEFMap", "ps_force"},
+                                      std::pair{"tCvInteractiveWaterClearMap", "ps_clear"}})
+        out.push_back(single(name, sim, pixel(source, entry)));
+    // The surface's vertex program reads the height map, which only the assembly's texldl does.
+    out.push_back(single("tCvInteractiveWaterGeometory", vertex("InteractiveWaterSurface.asm", "main"),
+                         pixel(source, "ps_surface")));
+    return out;
+}
+
 }  // namespace
 
 std::vector<PackageSpec> engineDx9Packages() {
@@ -182,5 +238,22 @@ std::vector<PackageSpec> engineDx9Packages() {
     for (const char* sampler :
          {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
         envmapPackage.mParameters.push_back({sampler, sShader::TypeSampler, 1});
-    return {base, skyPackageDx9(), movie, filter, envmapPackage};
+    PackageSpec flat;
+    flat.mPath = "system\\cvshader\\CvFlatWater";
+    flat.mTechniques = {flatWater()};
+    flat.mParameters = flatWaterParameters();
+    PackageSpec ocean;
+    ocean.mPath = "system\\cvshader\\CvWater";
+    ocean.mTechniques = {oceanWater()};
+    ocean.mParameters = oceanWaterParameters();
+    PackageSpec simulation;
+    simulation.mPath = "system\\cvshader\\CvInteractiveWater";
+    simulation.mTechniques = interactiveWater();
+    simulation.mParameters = interactiveWaterParameters();
+    PackageSpec shaft;
+    shaft.mPath = "system\\cvshader\\CvLightShaft";
+    shaft.mTechniques = {
+        single("LightShaft", vertex("LightShaft.hlsl", "vs_shaft"), pixel("LightShaft.hlsl", "ps_shaft"))};
+    shaft.mParameters = lightShaftParameters();
+    return {base, skyPackageDx9(), movie, filter, envmapPackage, flat, ocean, simulation, shaft};
 }

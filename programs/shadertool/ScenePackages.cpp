@@ -9,6 +9,15 @@ namespace {
 
 using Pick = TechniqueSpec::Pick;
 
+/// The parameters a package's units register by name, each of one register.
+std::vector<PackageSpec::Parameter>
+named(std::initializer_list<std::pair<const char*, sShader::ParamType>> names) {
+    std::vector<PackageSpec::Parameter> out;
+    for (const auto& [name, type] : names)
+        out.push_back({name, type, 1});
+    return out;
+}
+
 /// Pass 0 blurs along x, pass 1 along y, over the 24-byte screen quad.
 TechniqueSpec gaussianBlur() {
     const char* source = "FilterGaussian.hlsl";
@@ -97,16 +106,104 @@ TechniqueSpec adhesion() {
     return spec;
 }
 
-/// The parameters a package's units register by name, each of one register.
-std::vector<PackageSpec::Parameter>
-named(std::initializer_list<std::pair<const char*, sShader::ParamType>> names) {
-    std::vector<PackageSpec::Parameter> out;
-    for (const auto& [name, type] : names)
-        out.push_back({name, type, 1});
-    return out;
+}  // namespace
+
+std::vector<PackageSpec::Parameter> flatWaterParameters() {
+    using S = sShader;
+    return named({{"CvFlatWaterTime", S::TypeFloat},
+                  {"CvFlatWaterNormalMapSampler", S::TypeSampler},
+                  {"CvFlatWaterCubeMapSampler", S::TypeSampler},
+                  {"CvFlatWaterSceneBufferSampler", S::TypeSampler},
+                  {"CvFlatWaterZBufferSampler", S::TypeSampler},
+                  {"CvFlatWaterCausticsSampler", S::TypeSampler},
+                  {"CvFlatWaterBumpHeight", S::TypeFloat},
+                  {"CvFlatWaterTextureScale", S::TypeFloat4},
+                  {"CvFlatWaterBumpSpeed", S::TypeFloat4},
+                  {"CvFlatWaterHdrMultiplier", S::TypeFloat},
+                  {"CvFlatWaterDeepColor", S::TypeFloat4},
+                  {"CvFlatWaterShallowColor", S::TypeFloat4},
+                  {"CvFlatWaterFogColor", S::TypeFloat4},
+                  {"CvFlatWaterFogStartEnd", S::TypeFloat4},
+                  {"CvFlatWaterReflectionColor", S::TypeFloat4},
+                  {"CvFlatWaterCausticsColor", S::TypeFloat4},
+                  {"CvFlatWaterReflectionAmount", S::TypeFloat},
+                  {"CvFlatWaterAmount", S::TypeFloat},
+                  {"CvFlatWaterAmp", S::TypeFloat},
+                  {"CvFlatWaterFreq", S::TypeFloat},
+                  {"CvFlatWaterBackfaceCubeMapEnable", S::TypeBool},
+                  {"CvFlatWaterCubeMapLod", S::TypeFloat},
+                  {"CvFlatWaterRefractionAmp", S::TypeFloat4},
+                  {"CvFlatWaterRefractionScale", S::TypeFloat4},
+                  {"CvFlatWaterNearPlane", S::TypeFloat},
+                  {"CvFlatWaterFarPlane", S::TypeFloat},
+                  {"CvFlatWaterFlexibility", S::TypeFloat4},
+                  {"CvFlatWaterFilterEnable", S::TypeBool},
+                  {"CvFlatWaterHeight", S::TypeFloat},
+                  {"CvFlatWaterFilterRange", S::TypeFloat4},
+                  {"CvFlatWaterCausticsParameter", S::TypeFloat4}});
 }
 
-}  // namespace
+std::vector<PackageSpec::Parameter> oceanWaterParameters() {
+    using S = sShader;
+    return named({{"CvWaterTime", S::TypeFloat},
+                  {"CvWaterNormalMapSampler", S::TypeSampler},
+                  {"CvWaterCubeMapSampler", S::TypeSampler},
+                  {"CvWaterSceneBufferSampler", S::TypeSampler},
+                  {"CvWaterZBufferSampler", S::TypeSampler},
+                  {"CvWaterCausticsSampler", S::TypeSampler},
+                  {"CvWaterBumpHeight", S::TypeFloat},
+                  {"CvWaterTextureScale", S::TypeFloat4},
+                  {"CvWaterBumpSpeed", S::TypeFloat4},
+                  {"CvWaterHdrMultiplier", S::TypeFloat},
+                  {"CvWaterDeepColor", S::TypeFloat4},
+                  {"CvWaterShallowColor", S::TypeFloat4},
+                  {"CvWaterReflectionColor", S::TypeFloat4},
+                  {"CvWaterCausticsColor", S::TypeFloat4},
+                  {"CvWaterReflectionAmount", S::TypeFloat},
+                  {"CvWaterAmount", S::TypeFloat},
+                  {"CvWaterAmp", S::TypeFloat},
+                  {"CvWaterFreq", S::TypeFloat},
+                  {"CvWaterTransparency", S::TypeFloat4},
+                  {"CvWaterScattering", S::TypeFloat4},
+                  {"CvWaterDepthEnable", S::TypeBool},
+                  {"CvWaterBackfaceCubeMapEnable", S::TypeBool},
+                  {"CvWaterCubeMapLod", S::TypeFloat},
+                  {"CvWaterRefractionAmp", S::TypeFloat},
+                  {"CvWaterRefractionScale", S::TypeFloat},
+                  {"CvWaterFilterEnable", S::TypeBool},
+                  {"CvWaterFilterHeightOffset", S::TypeFloat},
+                  {"CvWaterFilterRange", S::TypeFloat4},
+                  {"CvWaterCausticsEnable", S::TypeBool},
+                  {"CvWaterCausticsScale", S::TypeFloat},
+                  {"CvWaterCausticsFluctuation", S::TypeFloat}});
+}
+
+std::vector<PackageSpec::Parameter> interactiveWaterParameters() {
+    using S = sShader;
+    return named({{"SamplerHMap", S::TypeSampler},
+                  {"SamplerHMapFilter", S::TypeSampler},
+                  {"SamplerVMap", S::TypeSampler},
+                  {"SamplerNormalMap", S::TypeSampler},
+                  {"SamplerNormalMapFilter", S::TypeSampler},
+                  {"SamplerModifyMap", S::TypeSampler},
+                  {"SamplerMaskMap", S::TypeSampler},
+                  {"SamplerReflectionMap", S::TypeSampler},
+                  {"SamplerRefractionMap", S::TypeSampler},
+                  {"SamplerDepthMap", S::TypeSampler},
+                  {"CvInteractiveWaterSpringConstant", S::TypeFloat},
+                  {"CvInteractiveWaterDamping", S::TypeFloat},
+                  {"CvInteractiveWaterMaxAmplitude", S::TypeFloat},
+                  {"CvInteractiveWaterMaxVelocity", S::TypeFloat},
+                  {"CvInteractiveWaterMeshMapSize", S::TypeFloat},
+                  {"CvInteractiveWaterReflectScale", S::TypeFloat},
+                  {"CvInteractiveWaterRefractScale", S::TypeFloat},
+                  {"CvInteractiveWaterNear", S::TypeFloat},
+                  {"CvInteractiveWaterFar", S::TypeFloat},
+                  {"CvInteractiveWaterFogFar", S::TypeFloat},
+                  {"CvInteractiveWaterBias", S::TypeFloat},
+                  {"CvInteractiveWaterMeshSize", S::TypeFloat4},
+                  {"CvInteractiveWaterColor", S::TypeFloat4}});
+}
 
 std::vector<PackageSpec> scenePackages() {
     PackageSpec filter;
@@ -115,72 +212,11 @@ std::vector<PackageSpec> scenePackages() {
     PackageSpec flat;
     flat.mPath = "system\\cvshader\\CvFlatWater";
     flat.mTechniques = {flatWater()};
-    using S = sShader;
-    flat.mParameters = named({{"CvFlatWaterTime", S::TypeFloat},
-                              {"CvFlatWaterNormalMapSampler", S::TypeSampler},
-                              {"CvFlatWaterCubeMapSampler", S::TypeSampler},
-                              {"CvFlatWaterSceneBufferSampler", S::TypeSampler},
-                              {"CvFlatWaterZBufferSampler", S::TypeSampler},
-                              {"CvFlatWaterCausticsSampler", S::TypeSampler},
-                              {"CvFlatWaterBumpHeight", S::TypeFloat},
-                              {"CvFlatWaterTextureScale", S::TypeFloat4},
-                              {"CvFlatWaterBumpSpeed", S::TypeFloat4},
-                              {"CvFlatWaterHdrMultiplier", S::TypeFloat},
-                              {"CvFlatWaterDeepColor", S::TypeFloat4},
-                              {"CvFlatWaterShallowColor", S::TypeFloat4},
-                              {"CvFlatWaterFogColor", S::TypeFloat4},
-                              {"CvFlatWaterFogStartEnd", S::TypeFloat4},
-                              {"CvFlatWaterReflectionColor", S::TypeFloat4},
-                              {"CvFlatWaterCausticsColor", S::TypeFloat4},
-                              {"CvFlatWaterReflectionAmount", S::TypeFloat},
-                              {"CvFlatWaterAmount", S::TypeFloat},
-                              {"CvFlatWaterAmp", S::TypeFloat},
-                              {"CvFlatWaterFreq", S::TypeFloat},
-                              {"CvFlatWaterBackfaceCubeMapEnable", S::TypeBool},
-                              {"CvFlatWaterCubeMapLod", S::TypeFloat},
-                              {"CvFlatWaterRefractionAmp", S::TypeFloat4},
-                              {"CvFlatWaterRefractionScale", S::TypeFloat4},
-                              {"CvFlatWaterNearPlane", S::TypeFloat},
-                              {"CvFlatWaterFarPlane", S::TypeFloat},
-                              {"CvFlatWaterFlexibility", S::TypeFloat4},
-                              {"CvFlatWaterFilterEnable", S::TypeBool},
-                              {"CvFlatWaterHeight", S::TypeFloat},
-                              {"CvFlatWaterFilterRange", S::TypeFloat4},
-                              {"CvFlatWaterCausticsParameter", S::TypeFloat4}});
+    flat.mParameters = flatWaterParameters();
     PackageSpec ocean;
     ocean.mPath = "system\\cvshader\\CvWater";
     ocean.mTechniques = {oceanWater()};
-    ocean.mParameters = named({{"CvWaterTime", S::TypeFloat},
-                               {"CvWaterNormalMapSampler", S::TypeSampler},
-                               {"CvWaterCubeMapSampler", S::TypeSampler},
-                               {"CvWaterSceneBufferSampler", S::TypeSampler},
-                               {"CvWaterZBufferSampler", S::TypeSampler},
-                               {"CvWaterCausticsSampler", S::TypeSampler},
-                               {"CvWaterBumpHeight", S::TypeFloat},
-                               {"CvWaterTextureScale", S::TypeFloat4},
-                               {"CvWaterBumpSpeed", S::TypeFloat4},
-                               {"CvWaterHdrMultiplier", S::TypeFloat},
-                               {"CvWaterDeepColor", S::TypeFloat4},
-                               {"CvWaterShallowColor", S::TypeFloat4},
-                               {"CvWaterReflectionColor", S::TypeFloat4},
-                               {"CvWaterCausticsColor", S::TypeFloat4},
-                               {"CvWaterReflectionAmount", S::TypeFloat},
-                               {"CvWaterAmount", S::TypeFloat},
-                               {"CvWaterAmp", S::TypeFloat},
-                               {"CvWaterFreq", S::TypeFloat},
-                               {"CvWaterTransparency", S::TypeFloat4},
-                               {"CvWaterScattering", S::TypeFloat4},
-                               {"CvWaterDepthEnable", S::TypeBool},
-                               {"CvWaterBackfaceCubeMapEnable", S::TypeBool},
-                               {"CvWaterCubeMapLod", S::TypeFloat},
-                               {"CvWaterRefractionAmp", S::TypeFloat},
-                               {"CvWaterRefractionScale", S::TypeFloat},
-                               {"CvWaterFilterEnable", S::TypeBool},
-                               {"CvWaterFilterHeightOffset", S::TypeFloat},
-                               {"CvWaterFilterRange", S::TypeFloat4},
-                               {"CvWaterCausticsEnable", S::TypeBool},
-                               {"CvWaterCausticsScale", S::TypeFloat},
-                               {"CvWaterCausticsFluctuation", S::TypeFloat}});
+    ocean.mParameters = oceanWaterParameters();
     PackageSpec simulation;
     simulation.mPath = "system\\cvshader\\CvInteractiveWater";
     simulation.mTechniques = {interactive("tCvInteractiveWaterUpdateHMap", "vs_sim", "ps_height"),
@@ -190,29 +226,8 @@ std::vector<PackageSpec> scenePackages() {
                               interactive("tCvInteractiveWaterModifyEFMap", "vs_sim", "ps_force"),
                               interactive("tCvInteractiveWaterClearMap", "vs_sim", "ps_clear"),
                               interactive("tCvInteractiveWaterGeometory", "vs_surface", "ps_surface")};
-    simulation.mParameters = named({{"SamplerHMap", S::TypeSampler},
-                                    {"SamplerHMapFilter", S::TypeSampler},
-                                    {"SamplerVMap", S::TypeSampler},
-                                    {"SamplerNormalMap", S::TypeSampler},
-                                    {"SamplerNormalMapFilter", S::TypeSampler},
-                                    {"SamplerModifyMap", S::TypeSampler},
-                                    {"SamplerMaskMap", S::TypeSampler},
-                                    {"SamplerReflectionMap", S::TypeSampler},
-                                    {"SamplerRefractionMap", S::TypeSampler},
-                                    {"SamplerDepthMap", S::TypeSampler},
-                                    {"CvInteractiveWaterSpringConstant", S::TypeFloat},
-                                    {"CvInteractiveWaterDamping", S::TypeFloat},
-                                    {"CvInteractiveWaterMaxAmplitude", S::TypeFloat},
-                                    {"CvInteractiveWaterMaxVelocity", S::TypeFloat},
-                                    {"CvInteractiveWaterMeshMapSize", S::TypeFloat},
-                                    {"CvInteractiveWaterReflectScale", S::TypeFloat},
-                                    {"CvInteractiveWaterRefractScale", S::TypeFloat},
-                                    {"CvInteractiveWaterNear", S::TypeFloat},
-                                    {"CvInteractiveWaterFar", S::TypeFloat},
-                                    {"CvInteractiveWaterFogFar", S::TypeFloat},
-                                    {"CvInteractiveWaterBias", S::TypeFloat},
-                                    {"CvInteractiveWaterMeshSize", S::TypeFloat4},
-                                    {"CvInteractiveWaterColor", S::TypeFloat4}});
+    simulation.mParameters = interactiveWaterParameters();
+    using S = sShader;
     PackageSpec flowing;
     flowing.mPath = "system\\cvshader\\CvFlowingWater";
     flowing.mTechniques = {flowingWater()};

@@ -123,6 +123,12 @@ std::vector<PackageSpec> enginePackages();
 /// The scene units' packages under "system\cvshader\": the mirror's blur, the water surfaces and the
 /// adhesion decals.
 std::vector<PackageSpec> scenePackages();
+/// The parameters the flat water, the ocean, the interactive water and the light shaft register by name,
+/// alike in both programs.
+std::vector<PackageSpec::Parameter> flatWaterParameters();
+std::vector<PackageSpec::Parameter> oceanWaterParameters();
+std::vector<PackageSpec::Parameter> interactiveWaterParameters();
+std::vector<PackageSpec::Parameter> lightShaftParameters();
 /// The skin digit of the model techniques' pipelines: the vertex kinds 0-5 and the stream-out cache.
 cShaderPackageWriter::Option modelSkinOption();
 /// The fragments of the material pipelines of the model files, which both programs index alike: skin,

@@ -39,7 +39,10 @@ private:
 };
 
 /// The Direct3D 9 program's own packages: "system\shader", the sky "system\cvshader\CvMaterialSky", the
-/// movie decoder "system\cvshader\CvYUVDecoder" and the mirror's blur "system\cvshader\CvFilter".
+/// movie decoder "system\cvshader\CvYUVDecoder", the mirror's blur "system\cvshader\CvFilter", the
+/// environment map's "system\cvshader\CvEnvmap", the water surfaces' "system\cvshader\CvFlatWater",
+/// "system\cvshader\CvWater" and "system\cvshader\CvInteractiveWater", and the light shaft's
+/// "system\cvshader\CvLightShaft".
 std::vector<PackageSpec> engineDx9Packages();
 /// The model techniques of "system\shader": the standard material, the depth pre-pass, the shadow caster
 /// and receiver, the velocity image, the outline, the shape blend.

@@ -101,7 +101,11 @@ TEST(ShaderPackageBuilderDx9, theEnginePackagesAreTheInstalledOnesByteForByte) {
         {"system\\cvshader\\CvMaterialSky", "/nativePC/system/cvshader/CvMaterialSky.bfx"},
         {"system\\cvshader\\CvYUVDecoder", "/nativePC/system/cvshader/CvYUVDecoder.bfx"},
         {"system\\cvshader\\CvFilter", "/nativePC/system/cvshader/CvFilter.bfx"},
-        {"system\\cvshader\\CvEnvmap", "/nativePC/system/cvshader/CvEnvmap.bfx"}};
+        {"system\\cvshader\\CvEnvmap", "/nativePC/system/cvshader/CvEnvmap.bfx"},
+        {"system\\cvshader\\CvFlatWater", "/nativePC/system/cvshader/CvFlatWater.bfx"},
+        {"system\\cvshader\\CvWater", "/nativePC/system/cvshader/CvWater.bfx"},
+        {"system\\cvshader\\CvInteractiveWater", "/nativePC/system/cvshader/CvInteractiveWater.bfx"},
+        {"system\\cvshader\\CvLightShaft", "/nativePC/system/cvshader/CvLightShaft.bfx"}};
     ASSERT_EQ(packages.size(), std::size(files));
     for (u32 i = 0; i < std::size(files); ++i) {
         EXPECT_EQ(packages[i].mPath, files[i][0]);

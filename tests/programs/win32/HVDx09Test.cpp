@@ -108,11 +108,13 @@ TEST_F(HVDx09Windowed, startsOverVersion5PackagesOnlyFromItsOwnFolder) {
     ASSERT_NE(spStart->window(), nullptr);
     ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), kSomeFrames));
     // Its folder holds no Direct3D 10 package: the engine's, the sky's, the movie decoder's, the mirror's
-    // blur, the environment map's and the thermal vision's are version 5 (the light shaft's comes with its
-    // Direct3D 9 passes).
+    // blur, the environment map's, the water surfaces', the light shaft's and the thermal vision's are
+    // version 5.
     expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX9, 5,
                             {"system/cvshader/CvEnvmap.bfx", "system/cvshader/CvFilter.bfx",
-                             "system/cvshader/CvMaterialSky.bfx", "system/cvshader/CvYUVDecoder.bfx",
+                             "system/cvshader/CvFlatWater.bfx", "system/cvshader/CvInteractiveWater.bfx",
+                             "system/cvshader/CvLightShaft.bfx", "system/cvshader/CvMaterialSky.bfx",
+                             "system/cvshader/CvWater.bfx", "system/cvshader/CvYUVDecoder.bfx",
                              "system/shader.bfx", "system/shader/CvThermo.bfx"});
 }
 

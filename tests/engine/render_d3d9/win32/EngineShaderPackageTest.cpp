@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -55,6 +56,49 @@ std::map<u32, u8> knownParameters() {
     for (const char* name :
          {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
         known[sShader::hashName(name)] = sShader::TypeSampler;
+    // The water surfaces' and the light shaft's, by prefix.
+    using S = sShader;
+    const auto add = [&known](const char* prefix, std::initializer_list<const char*> names, u8 type) {
+        for (const char* name : names)
+            known[S::hashName((std::string(prefix) + name).c_str())] = type;
+    };
+    add("CvFlatWater",
+        {"TextureScale", "BumpSpeed", "DeepColor", "ShallowColor", "FogColor", "FogStartEnd",
+         "ReflectionColor", "CausticsColor", "RefractionAmp", "RefractionScale", "Flexibility", "FilterRange",
+         "CausticsParameter"},
+        S::TypeFloat4);
+    add("CvFlatWater",
+        {"Time", "BumpHeight", "HdrMultiplier", "ReflectionAmount", "Amount", "Amp", "Freq", "CubeMapLod",
+         "NearPlane", "FarPlane", "Height"},
+        S::TypeFloat);
+    add("CvFlatWater", {"BackfaceCubeMapEnable", "FilterEnable"}, S::TypeBool);
+    add("CvFlatWater",
+        {"NormalMapSampler", "CubeMapSampler", "SceneBufferSampler", "ZBufferSampler", "CausticsSampler"},
+        S::TypeSampler);
+    add("CvWater",
+        {"TextureScale", "BumpSpeed", "DeepColor", "ShallowColor", "ReflectionColor", "CausticsColor",
+         "Transparency", "Scattering", "FilterRange"},
+        S::TypeFloat4);
+    add("CvWater",
+        {"Time", "BumpHeight", "HdrMultiplier", "ReflectionAmount", "Amount", "Amp", "Freq", "CubeMapLod",
+         "RefractionAmp", "RefractionScale", "FilterHeightOffset", "CausticsScale", "CausticsFluctuation"},
+        S::TypeFloat);
+    add("CvWater", {"DepthEnable", "BackfaceCubeMapEnable", "FilterEnable", "CausticsEnable"}, S::TypeBool);
+    add("CvWater",
+        {"NormalMapSampler", "CubeMapSampler", "SceneBufferSampler", "ZBufferSampler", "CausticsSampler"},
+        S::TypeSampler);
+    add("CvInteractiveWater", {"MeshSize", "Color"}, S::TypeFloat4);
+    add("CvInteractiveWater",
+        {"SpringConstant", "Damping", "MaxAmplitude", "MaxVelocity", "MeshMapSize", "ReflectScale",
+         "RefractScale", "Near", "Far", "FogFar", "Bias"},
+        S::TypeFloat);
+    add("Sampler",
+        {"HMap", "HMapFilter", "VMap", "ModifyMap", "MaskMap", "NormalMapFilter", "ReflectionMap",
+         "RefractionMap"},
+        S::TypeSampler);
+    add("", {"matIView", "matProj", "matShaftProj", "ShaftPos"}, S::TypeFloat4);
+    add("", {"DeltaAlpha", "DecayAlpha", "NoiseIntensity", "NoisePhase"}, S::TypeFloat);
+    add("", {"CookieSampler", "NoiseSampler"}, S::TypeSampler);
     return known;
 }
 
@@ -118,7 +162,18 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
           {"tCvFilterBlur", 3, 1},
           {"tCvFilterMotionBlur", 7, 1}}},
         {"cvshader/CvFilter.bfx", {{"tCvFilterGaussianBlur", 2, 1}}},
-        {"cvshader/CvEnvmap.bfx", {{"tCvEnvmapCubicBlur", 1, 1}, {"tCvEnvmapBlend", 1, 1}}}};
+        {"cvshader/CvEnvmap.bfx", {{"tCvEnvmapCubicBlur", 1, 1}, {"tCvEnvmapBlend", 1, 1}}},
+        {"cvshader/CvFlatWater.bfx", {{"CvFlatWater", 4, 1}}},
+        {"cvshader/CvWater.bfx", {{"CvOceanWater", 8, 1}}},
+        {"cvshader/CvInteractiveWater.bfx",
+         {{"tCvInteractiveWaterUpdateHMap", 1, 1},
+          {"tCvInteractiveWaterUpdateVMap", 1, 1},
+          {"tCvInteractiveWaterUpdateNormalMap", 1, 1},
+          {"tCvInteractiveWaterModifyHVMap", 1, 1},
+          {"tCvInteractiveWaterModifyEFMap", 1, 1},
+          {"tCvInteractiveWaterClearMap", 1, 1},
+          {"tCvInteractiveWaterGeometory", 1, 1}}},
+        {"cvshader/CvLightShaft.bfx", {{"LightShaft", 1, 1}}}};
     const std::map<u32, u8> known = knownParameters();
     for (const Package& package : packages) {
         SCOPED_TRACE(package.mpPath);

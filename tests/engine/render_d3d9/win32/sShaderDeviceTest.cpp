@@ -129,8 +129,10 @@ TEST_F(ShaderResources9, loadsAPackageOfItsFolderAndNamesOnceEachItHasNoneOf) {
     EXPECT_EQ(base, shader.getBasePackage());
     if (base)
         base->release();
-    for (const char* path : {"system\\cvshader\\CvMaterialSky", "system\\cvshader\\CvYUVDecoder",
-                             "system\\shader\\CvThermo", "system\\cvshader\\CvEnvmap"}) {
+    for (const char* path :
+         {"system\\cvshader\\CvMaterialSky", "system\\cvshader\\CvYUVDecoder", "system\\shader\\CvThermo",
+          "system\\cvshader\\CvEnvmap", "system\\cvshader\\CvFlatWater", "system\\cvshader\\CvWater",
+          "system\\cvshader\\CvInteractiveWater", "system\\cvshader\\CvLightShaft"}) {
         testing::internal::CaptureStdout();
         rShader* package = shader.loadPackage(path);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -139,7 +141,7 @@ TEST_F(ShaderResources9, loadsAPackageOfItsFolderAndNamesOnceEachItHasNoneOf) {
             package->release();
     }
     // The Direct3D 9 program's folder has none of these yet; each is named once, however often asked for.
-    for (const char* path : {"system\\cvshader\\CvLightShaft", "system\\cvshader\\CvUnknown"}) {
+    for (const char* path : {"system\\cvshader\\CvFlowingWater", "system\\cvshader\\CvUnknown"}) {
         testing::internal::CaptureStdout();
         for (int ask = 0; ask < 3; ++ask)
             EXPECT_EQ(shader.loadPackage(path), nullptr) << path << " " << ask;

@@ -3,6 +3,7 @@
 // and in the sub-scenes of pass byte 2, and a camera above the water.
 #include "FilterFrame.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 /// A floor at height `mHeight` over x from -1500 to 1500 and z from -1500 to `mNearZ` (in front of the
@@ -17,19 +18,30 @@ public:
             return;
         const f32 kCorner[4][2] = {{-1500, -1500}, {-1500, mNearZ}, {1500, -1500}, {1500, mNearZ}};
         uFilter::ScreenVertex strip[4];
+        f32 depth = 0.0f;
         for (u32 i = 0; i < 4; ++i) {
             const ZeVector3 p(kCorner[i][0], mHeight, kCorner[i][1]);
             const ZeMatrix& m = block.mViewProj;
             const f32 w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
             const ZeVector3 clip = transformPoint(p, m);
             strip[i] = {clip.x / w, clip.y / w, clip.z / w, uFilter::vertexColour(mColour), 0, 0, 0, 0};
+            depth += std::clamp(clip.z / w, 0.0f, 1.0f) / 4.0f;
         }
-        trans->setKeyPass(2);
-        trans->setKeyOrder(0);
-        trans->setTechnique(tCvScreenClear, 0);
-        trans->getBlock().mDrawState = 0x07C842A3;  // depth test and write, no culling
-        trans->getBlock().mBlend = uFilter::kBlendOff;
-        uFilter::drawStrip(*trans, strip);
+        auto quad = [&](u32 layer, u32 colour) {
+            trans->setKeyPass(layer);
+            trans->setKeyOrder(0);
+            trans->setTechnique(tCvScreenClear, 0);
+            trans->getBlock().mDrawState = 0x07C842A3;  // depth test and write, no culling
+            trans->getBlock().mBlend = uFilter::kBlendOff;
+            for (uFilter::ScreenVertex& v : strip)
+                v.mColour = colour;
+            uFilter::drawStrip(*trans, strip);
+        };
+        quad(2, uFilter::vertexColour(mColour));
+        // The Direct3D 9 program's depth texture, which the filters read: the corners' mean depth, enough
+        // for the distances the tests look at.
+        if (!ZE_DX10 && block.mpSceneDepth)
+            quad(1, uFilter::vertexColour(0xFF000000 | u32(depth * 16777215.0f)));
     }
     f32 mHeight = -100.0f;
     f32 mNearZ = 300.0f;

@@ -58,8 +58,9 @@ TEST_F(InteractiveWaterFrame, theInitClearsTheStateAndBorderWavesStayNearTheBord
 namespace {
 
 /// In the mirror passes, a horizontal quad at height `mHeight` over x and z from -200 to 200 in `mColour`
-/// (at the surfaces' half scale), drawn only while it lies on the side of the surface that the pass's clip
-/// plane keeps, as a clipping surface shader would keep it.
+/// (at the surfaces' half scale). Direct3D 10 draws it only while it lies on the side of the surface that
+/// the pass's clip plane keeps, as a clipping surface shader would keep it; Direct3D 9 always draws it, and
+/// the device's user clip plane cuts it.
 class ClippedQuad : public cUnit {
 public:
     ClippedQuad(f32 height, u32 colour) : mHeight(height), mColour(colour) {}
@@ -68,7 +69,8 @@ public:
         if ((block.mFlags & 0xFF) != 2)
             return;
         constexpr f32 kCorner[4][2] = {{-200, -200}, {-200, 200}, {200, -200}, {200, 200}};
-        const auto* plane = reinterpret_cast<const ZeVector4*>(trans->getSlot(gCvClipPlane));
+        const auto* plane =
+            ZE_DX10 ? reinterpret_cast<const ZeVector4*>(trans->getSlot(gCvClipPlane)) : nullptr;
         uFilter::ScreenVertex strip[4];
         for (u32 i = 0; i < 4; ++i) {
             const ZeVector3 p(kCorner[i][0], mHeight, kCorner[i][1]);
@@ -110,11 +112,14 @@ TEST_F(InteractiveWaterFrame, theReflectionHoldsWhatLiesAboveTheSurfaceAndTheRef
     const Rgb refracted = centre(mpWater->getRefractionTexture());
     EXPECT_GT(refracted.b, 100) << "the blue quad below the surface";
     EXPECT_LT(refracted.r, 10) << "not the red one above";
+#if ZE_DX10
+    // Direct3D 9 draws nothing into the depth map.
     const std::vector<f32> depth = map(mpWater->getDepthTexture());
     ASSERT_EQ(depth.size(), 512u * 512);
     EXPECT_GT(depth[256 * 512 + 256], 0.0f) << "the refraction's depth of the blue quad";
     EXPECT_LT(depth[256 * 512 + 256], 1.0f);
     EXPECT_EQ(depth[5 * 512 + 256], 1.0f) << "nothing drawn at the top";
+#endif
     const Rgb surface = at(kWidth / 2, kHeight / 2);
     EXPECT_GT(surface.r + surface.b, 20) << "the surface drawn over the cleared view";
 }

@@ -1,12 +1,42 @@
-// The Direct3D 9 program's flat water: the grid's buffers and its strip counted in primitives, and the
-// refraction target without a depth copy.
+// The Direct3D 9 program's flat water: the grid's buffers and its strip counted in primitives, the
+// refraction target without a depth copy, and the surface's depth drawn twice around the opaque groups.
 #include "FilterTestContext.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
+#include "sCamera.h"
 #include "sShaderNames.h"
 #include "uFlatWater.h"
+#include "uFreeCamera.h"
 
-class FlatWater9Test : public FilterTest {};
+#include <memory>
+
+class FlatWater9Test : public FilterTest {
+protected:
+    void SetUp() override {
+        FilterTest::SetUp();
+        mCameras = std::make_unique<sCamera>();
+        mCameras->setCamera(0, &mEye);
+        mEye.mNearPlane = 16.0f;
+    }
+    void TearDown() override {
+        mCameras.reset();
+        FilterTest::TearDown();
+    }
+    /// The main scene with the camera at height `y` over a water at height 0, looking level along +x.
+    cTrans& seenFrom(f32 y) {
+        mEye.mCameraPos = {800.0f, y, 800.0f};
+        mEye.mTargetPos = {1800.0f, y, 800.0f};
+        cTrans& trans = scene();
+        ZeMatrix view, proj;
+        mEye.getViewMatrix(&view);
+        mEye.getProjMatrix(&proj);
+        trans.setCamera(view, proj, {0, 0, 1280, 720});
+        return trans;
+    }
+
+    std::unique_ptr<sCamera> mCameras;
+    uFreeCamera mEye;
+};
 
 TEST_F(FlatWater9Test, theGridBuffersAndTheStripFollowTheDivision) {
     struct Case {
@@ -55,4 +85,42 @@ TEST_F(FlatWater9Test, theRefractionTargetFollowsTheBackBufferWithoutADepthCopy)
     water->registerProperties(list);
     EXPECT_NE(list.find("mpSceneTex"), nullptr);
     EXPECT_EQ(list.find("mpDepthTex"), nullptr) << "data naming it changes nothing";
+}
+
+TEST_F(FlatWater9Test, theCameraHeightPicksThePassesAfterTheTwoDepthDraws) {
+    auto water = makeFilter<uFlatWater>("uFlatWater");
+    ASSERT_NE(water, nullptr);
+    water->mPos = {0.0f, 0.0f, 0.0f};
+    water->init();
+    water->move();
+    struct Case {
+        const char* mWhat;
+        f32 mEyeY;
+        std::vector<s32> mPasses;
+        size_t mFilters;
+    } const cases[] = {
+        {"at the surface", 0.0f, {3, 3, 0, 1}, 1},
+        {"40 above", 40.0f, {3, 3, 0}, 0},
+        {"40 below", -40.0f, {3, 3, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        water->draw(&seenFrom(c.mEyeY));
+        std::vector<s32> passes;
+        std::vector<u32> keys;
+        for (u32 item : itemsOf(cTrans::CommandDrawIndexed)) {
+            passes.push_back(passOf(record<cTrans::DrawRecord>(item), water->getTechnique()));
+            keys.push_back(mTrans.getItems()[item].mKey);
+        }
+        EXPECT_EQ(passes, c.mPasses);
+        ASSERT_GE(keys.size(), 3u);
+        EXPECT_EQ(keys[0] & 0xFFFFFF, 0x700000u) << "layer 7, order 0";
+        EXPECT_EQ(keys[1] & 0xFFFFFF, 0x800000u) << "layer 8, order 0";
+        EXPECT_EQ(keys[2] & 0xFFFFFF, 0x208000u) << "the surface in layer 2";
+        size_t filters = 0;
+        for (u32 item : itemsOf(cTrans::CommandDraw))
+            filters += passOf(record<cTrans::DrawRecord>(item), water->getTechnique()) == 2 ? 1 : 0;
+        EXPECT_EQ(filters, c.mFilters);
+        EXPECT_EQ(itemsOf(cTrans::CommandResolve).size(), c.mFilters) << "only the filter's copy back";
+    }
 }

@@ -1,6 +1,16 @@
-// The Direct3D 9 program's interactive water: its maps in this device's formats.
-#include "FilterTestContext.h"
+// The Direct3D 9 program's interactive water: its maps in this device's formats, and its surface and maps
+// through a device reset.
+#include "FilterFrame.h"
+#include "cTransTexture.h"
+#include "sCamera.h"
+#include "uFreeCamera.h"
 #include "uInteractiveWater.h"
+
+#include <string>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 class InteractiveWater9Test : public FilterTest {};
 
@@ -26,4 +36,105 @@ TEST_F(InteractiveWater9Test, theMapsAreR32FAndA8R8G8B8Targets) {
         EXPECT_EQ(map.mpTexture->getFormat(), map.mFormat) << map.mpName;
         EXPECT_EQ(map.mpTexture->getWidth(), 512u) << map.mpName;
     }
+}
+
+TEST_F(InteractiveWater9Test, theFirstFrameClearsAndMirrorsAndTheSurfaceIsOneStripOfPrimitives) {
+    sCamera cameras;
+    uFreeCamera eye;
+    cameras.setCamera(0, &eye);
+    eye.mCameraPos = {0.0f, 500.0f, -500.0f};
+    eye.mTargetPos = {0.0f, 0.0f, 0.0f};
+    auto water = makeFilter<uInteractiveWater>("uInteractiveWater");
+    ASSERT_NE(water, nullptr);
+    water->setState(cUnit::StateAlive);
+    const auto subScenes = [this] {
+        std::vector<std::string> out;
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            if (!record<cTrans::SubSceneRecord>(item).mEnd)
+                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
+        }
+        return out;
+    };
+    water->move();
+    water->draw(&start(0x20000, 0x4000));
+    EXPECT_EQ(subScenes(), (std::vector<std::string>{"IWaterInit", "IWaterReflaction", "IWaterReflection"}));
+    const std::vector<u32> clears = itemsOf(cTrans::CommandDraw);
+    ASSERT_EQ(clears.size(), 2u) << "the two map clears only";
+    for (u32 item : clears)
+        EXPECT_EQ(record<cTrans::DrawRecord>(item).mTopologyCount >> 8, 2u)
+            << "a quad strip of two primitives";
+    EXPECT_TRUE(itemsOf(cTrans::CommandDrawIndexed).empty()) << "no surface in the first frame";
+
+    water->move();
+    water->draw(&start(0x20000, 0x4000));
+    const std::vector<u32> surface = itemsOf(cTrans::CommandDrawIndexed);
+    ASSERT_EQ(surface.size(), 1u);
+    const auto& draw = record<cTrans::DrawRecord>(surface[0]);
+    EXPECT_EQ(draw.mTopologyCount & 0xFF, u32(cTrans::TopologyTriangleStrip));
+    EXPECT_EQ(draw.mTopologyCount >> 8, 33278u);
+    EXPECT_EQ(draw.mStartIndex, 0u);
+    EXPECT_EQ(draw.mBaseVertex, 0);
+
+    eye.mCameraPos = {0.0f, -10.0f, -500.0f};
+    water->move();
+    water->draw(&start(0x20000, 0x4000));
+    EXPECT_EQ(subScenes(), std::vector<std::string>{"IWaterUpdate"})
+        << "below the plane: the simulation only";
+    EXPECT_TRUE(itemsOf(cTrans::CommandDrawIndexed).empty());
+}
+
+namespace {
+
+/// The interactive water in its colour under a camera above it, through real frames.
+class InteractiveWater9Frame : public FilterFrame {
+protected:
+    void SetUp() override {
+        FilterFrame::SetUp();
+        mEye.mCameraPos = {0.0f, 500.0f, 600.0f};
+        mEye.mTargetPos = {0.0f, 0.0f, 0.0f};
+        mpWater = place(new uInteractiveWater);
+        mpWater->mPos = {0.0f, 0.0f, 0.0f};
+        mpWater->mWaterColor = {0.5f, 0.0f, 0.0f, 1.0f};
+        mpWater->mWaterFogFar = 1.0f;  // the water's own colour wherever it lies
+    }
+    void run(u32 frames) {
+        for (u32 i = 0; i < frames; ++i) {
+            mpWater->move();
+            step();
+        }
+        mpRender->waitRender();
+        read();
+    }
+    void resize(s32 width, s32 height) {
+        mpRender->waitRender();
+        mpRender->changeDisplayMode(false, width, height, true);
+        reset();
+    }
+
+    uInteractiveWater* mpWater = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InteractiveWater9Frame, aDeviceResetRefillsTheSurfaceBuffersAndTheMapsDrawOn) {
+    run(3);
+    EXPECT_GT(at(kWidth / 2, kHeight / 2).r, 40) << "the surface in its colour";
+    const u32 resets = mpRender->getResetCount();
+    resize(800, 600);
+    mpWater->move();
+    step();
+    resize(kWidth, kHeight);
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    mpWater->mWaveHeight = 2.0f;
+    run(10);
+    EXPECT_GT(at(kWidth / 2, kHeight / 2).r, 40) << "the surface drawn from its refilled buffers";
+    const std::vector<u8> bytes = readBack(mpWater->getHeightTexture()->getTexture(0), 0, 512 * 4, 512);
+    ASSERT_EQ(bytes.size(), 512u * 512 * 4);
+    f32 border = 0.0f;
+    for (u32 x = 40; x < 90; ++x) {
+        f32 h;
+        std::memcpy(&h, &bytes[(3 * 512 + x) * 4], 4);
+        border = std::max(border, std::fabs(h));
+    }
+    EXPECT_GT(border, 0.0f) << "the simulation runs on in the re-created maps";
 }

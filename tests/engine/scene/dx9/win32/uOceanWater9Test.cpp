@@ -1,5 +1,8 @@
-// The Direct3D 9 program's ocean water: the refraction target that follows its two switches.
+// The Direct3D 9 program's ocean water: the refraction target that follows its two switches, and the
+// filter's stencil-only clear and stencil as device render states.
 #include "FilterTestContext.h"
+#include "sCamera.h"
+#include "uFreeCamera.h"
 #include "uOceanWater.h"
 
 class OceanWater9Test : public FilterTest {};
@@ -13,4 +16,45 @@ TEST_F(OceanWater9Test, theRefractionTargetIsAnA8R8G8B8TextureWhileEitherSwitchI
     EXPECT_EQ(water->getSceneTexture()->getFormat(), 21u);
     water->setFilterEnable(false);
     EXPECT_EQ(water->getSceneTexture(), nullptr);
+}
+
+TEST_F(OceanWater9Test, theFilterClearsTheStencilAloneAndLeavesTheStencilStatesAsTheyWere) {
+    sCamera cameras;
+    uFreeCamera eye;
+    cameras.setCamera(0, &eye);
+    auto ocean = makeFilter<uOceanWater>("uOceanWater");
+    ASSERT_NE(ocean, nullptr);
+    ocean->mPos = {0.0f, 0.0f, 0.0f};
+    ocean->mFilterStencilBit = 3;
+    ocean->setFilterEnable(true);
+    ocean->init();
+    ocean->move();
+    eye.mCameraPos = {800.0f, -200.0f, 800.0f};
+    eye.mTargetPos = {1800.0f, -200.0f, 800.0f};
+    cTrans& trans = scene();
+    ZeMatrix view, proj;
+    eye.getViewMatrix(&view);
+    eye.getProjMatrix(&proj);
+    trans.setCamera(view, proj, {0, 0, 1280, 720});
+    ocean->draw(&trans);
+
+    const std::vector<u32> clears = itemsOf(cTrans::CommandClear);
+    ASSERT_EQ(clears.size(), 2u);
+    const auto& stencilClear = record<cTrans::ClearRecord>(clears[1]);
+    EXPECT_EQ(stencilClear.mFlags, u32(cTrans::ClearStencil));
+    EXPECT_EQ(stencilClear.mColour, 0xFF000000u);
+    EXPECT_EQ(stencilClear.mDepth, 1.0f);
+    EXPECT_EQ(stencilClear.mStencil, 0u);
+    // D3DRS_STENCILENABLE 52, PASS 55, FUNC 56, REF 57, MASK 58, WRITEMASK 59; the bit 1 << 3 marks and
+    // tests.
+    using Item = std::pair<u32, u32>;
+    const std::vector<Item> expected = {
+        {52, 1}, {57, 255},        {56, 8}, {55, 3},   {59, 8}, {52, 0},          {57, 0},
+        {55, 1}, {59, 0xFFFFFFFF}, {52, 1}, {57, 255}, {56, 6}, {55, 3},          {58, 8},
+        {59, 8}, {52, 0},          {57, 0}, {56, 8},   {55, 1}, {58, 0xFFFFFFFF}, {59, 0xFFFFFFFF}};
+    std::vector<Item> items;
+    for (u32 item : itemsOf(cTrans::CommandStencil))
+        items.push_back(
+            {record<cTrans::StencilRecord>(item).mField, record<cTrans::StencilRecord>(item).mValue});
+    EXPECT_EQ(items, expected);
 }
