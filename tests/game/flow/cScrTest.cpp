@@ -416,9 +416,9 @@ TEST_F(ScrTest,
         ASSERT_NE(spawned, nullptr) << "the effect file's unit";
         EXPECT_EQ(spawned->mGroupNo, -1) << "every group of the file";
         ASSERT_NE(stageField, nullptr) << "the stage effect record's field unit";
-        EXPECT_EQ(stageField->mVisibleDist, 2500.0f);
+        EXPECT_EQ(stageField->mCullingDist, 2500.0f);
         EXPECT_EQ(stageField->getLoopFrame(), 45);
-        EXPECT_EQ(stageField->mFieldFlag, u32(sVelderEffect::StageHorizontal));
+        EXPECT_EQ(stageField->mCullingFlag, u32(sVelderEffect::StageHorizontal));
         EXPECT_GT(file->getRefCount(), fileRefs) << "the unit holds the file";
     }
     const std::vector<cUnit*> left = unitsOn(cScr::kEffectLine);
