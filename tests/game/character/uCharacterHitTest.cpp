@@ -455,6 +455,11 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
     window->mpCharParam = &windowBlock;
     TestOm8601* prop = victim<TestOm8601>();
     prop->mpCharParam = &propBlock;
+    // A stage object answers its destruction mask and score words from its own fields.
+    for (auto [object, score] : {std::pair<uOm*, u16>{window, 5}, {prop, 3}}) {
+        object->mDestructionLevel = ~0u;
+        object->mScoreValue = score;
+    }
     scored();
     strike(window, player, 20);
     EXPECT_TRUE(window->mUCharFlag0 & uCharacter::Flag0LifeOut);
