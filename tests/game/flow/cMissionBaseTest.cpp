@@ -239,6 +239,20 @@ TEST_F(RunnerTest, deathEndsByGameModeAndThePauseChoicesRestartOrQuit) {
     }
 }
 
+TEST_F(RunnerTest, continuingFromTheCheckpointMarksTheChapterToRestoreIt) {
+    aVelderGame::mMissionStageNo = 0x09230103;
+    ASSERT_TRUE(startMission());
+    mpChapter->mpMission->mStatus = cMissionBase::StatusContinue;
+    EXPECT_GT(runToEnd(), 0u);
+    EXPECT_EQ(mpChapter->mpMission, nullptr);
+    EXPECT_EQ(mpChapter->mIsContinue, 1);
+    EXPECT_EQ(aVelderGame::getChapterMark(), 1);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x09230103u) << "the step stays";
+    frame();
+    ASSERT_NE(mpChapter->mpMission, nullptr) << "the next mission";
+    EXPECT_EQ(mpChapter->mIsContinue, 0) << "used by the mission's start";
+}
+
 TEST_F(RunnerTest, aStageNumberWithoutAClassRunsTheMissionWithoutAStage) {
     aVelderGame::mMissionStageNo = 0x09240103;
     ASSERT_TRUE(startMission());
