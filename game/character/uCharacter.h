@@ -680,6 +680,8 @@ public:
     /// `onDieBody`, with the last hit's direction when `withDirection`.
     virtual void onVanish(bool withDirection);
     virtual void onShock() {}
+    /// Drops the weapon action in progress; nothing here, the human family fills it.
+    virtual void cancelWeapon() {}
     /// Bit 4 of `mUCharFlag1`.
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.

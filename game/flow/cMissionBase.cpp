@@ -211,8 +211,13 @@ bool cMissionBase::init() {
         if (main)
             main->setSystemFlag(0x2000000);
     }
-    if (info && aVelderGame::getChapterMark())
+    if (info && aVelderGame::getChapterMark()) {
         info->mGame.restoreCheckpoint(0);
+    } else if (info && (aVelderGame::mMissionStageNo & 8) &&
+               chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
+               info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {
+        info->mGame.restoreCheckpoint(1);
+    }
     cPlayer::startAll();
     createStage();
     mpEventExecute = new cEventExecute;

@@ -509,6 +509,22 @@ void sVelderSound::stopAllSe() {
         mpSoundN->stop(nullptr, -1, sSoundN::anyOwner());
 }
 
+void sVelderSound::pauseAll() {
+    mPauseSwitch = 1;
+    if (!mpSoundN)
+        return;
+    mpSoundN->pause(nullptr, -1, sSoundN::anyOwner());
+    mpSoundN->queueStreamRequest(nullptr, -1, sSoundN::anyOwner(), {}, sSoundN::CommandPause, 0, nullptr, 0);
+}
+
+void sVelderSound::resumeAll() {
+    mPauseSwitch = 0;
+    if (!mpSoundN)
+        return;
+    mpSoundN->resume(nullptr, -1, sSoundN::anyOwner());
+    mpSoundN->queueStreamRequest(nullptr, -1, sSoundN::anyOwner(), {}, sSoundN::CommandPause, 1, nullptr, 0);
+}
+
 void sVelderSound::stopSe(rSoundRequest* request, s32 no, const void* emitter) {
     if (mpSoundN)
         mpSoundN->stop(request, no, emitter);

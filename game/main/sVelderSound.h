@@ -178,6 +178,9 @@ public:
     /// Active voices of (request, number, emitter).
     s32 countSe(rSoundRequest* request, s32 no, ZeObject* emitter, s32 markLocal);
     void stopAllSe();
+    /// The pause switch over every request and stream of the sound system, and the sequence players.
+    void pauseAll();
+    void resumeAll();
     void stopSe(rSoundRequest* request, s32 no, const void* emitter);
     /// A mech stops both its plain and its local variant.
     void stopSeOfUnit(rSoundRequest* request, s32 no, ZeObject* unit);

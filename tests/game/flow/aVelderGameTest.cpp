@@ -5,6 +5,7 @@
 #include "ZeProperty.h"
 #include "cChapterBase.h"
 #include "sAreaManager.h"
+#include "sCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -302,4 +303,17 @@ TEST_F(GameAreaTest, onlyKindOneOnStage502HasTheZoneAndNoCodeWordIsKnown) {
     aVelderGame::mMissionStageNo = 0x501 << 8;
     EXPECT_FALSE(aVelderGame::isInStageZone(1, {-90000.0f, -20000.0f, 0.0f}));
     EXPECT_EQ(aVelderGame::getCodeLetter(3, 1), -1);
+}
+
+TEST_F(GameAreaTest, initPutsViewportZeroBackUnlessATitleMenuEntryIsChosen) {
+    sCamera::Viewport& viewport = sCamera::spInstance->getViewport(0);
+    for (const s32 menu : {0, 1}) {
+        mpAreas->mTitleMenuNo = menu;
+        viewport.mMode = sCamera::ModeKeep;
+        viewport.mAttr |= 0x4000;
+        EXPECT_TRUE(mpGame->initPhase());
+        EXPECT_EQ(viewport.mMode, menu ? sCamera::ModeKeep : sCamera::ModeWhole) << menu;
+        EXPECT_EQ((viewport.mAttr & 0x4000) != 0, menu != 0) << menu;
+    }
+    mpAreas->mTitleMenuNo = 0;
 }

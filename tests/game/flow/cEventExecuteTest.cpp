@@ -1,13 +1,18 @@
 #include "cEventExecute.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
+#include "cEventExecPuppetDemo.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
+#include "sCamera.h"
+#include "sInfoManager.h"
 #include "uIdMessage00.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -220,4 +225,80 @@ TEST(MessageWindow, theHistoryKeepsTheNewestSixtyFour) {
     EXPECT_FALSE(window.hasHistory(5, 2, 5)) << "fell out";
     EXPECT_FALSE(window.hasHistory(6, 1, 6)) << "another set";
     EXPECT_FALSE(window.hasHistory(6, 2, 7)) << "another window byte";
+}
+
+namespace {
+
+/// Steps a puppet demo one executor pass and its fades one unit frame at a time.
+struct DemoRun {
+    cEventExecute& mExecute;
+    const cEventExecute::Work* mpWork = nullptr;
+
+    cEventExecPuppetDemo* demo() const { return zeCast<cEventExecPuppetDemo>(mpWork->mpCommand); }
+    /// One frame: the units (the fades), then the executor.
+    void frame() {
+        sUnit::spInstance->move();
+        mExecute.exec();
+    }
+};
+
+}  // namespace
+
+TEST_F(EventTest, aPuppetDemoWithoutItsTimelineHoldsThePlayFadesAndGivesEverythingBack) {
+    sCamera::Viewport& viewport = sCamera::spInstance->getViewport(3);
+    viewport.setFog({0.5f, 0.5f, 0.5f, 1.0f}, 11.0f, 22.0f);
+    EventCommand record = command("cEventExecPuppetDemo");
+    std::strcpy(reinterpret_cast<char*>(record.mParam), "tool\\demo\\none");
+    DemoRun run{*mpExecute, requestEventCommand(record)};
+    ASSERT_NE(run.mpWork, nullptr);
+    std::vector<u32> steps;
+    bool held = false, masked = false;
+    u32 waitFrames = 0;
+    for (u32 i = 0; i < 200 && run.mpWork->mSerial != -1; ++i) {
+        run.frame();
+        if (!run.demo())
+            break;
+        if (steps.empty() || steps.back() != run.demo()->mStep)
+            steps.push_back(run.demo()->mStep);
+        waitFrames += run.demo()->mStep == 4;
+        held |= (mpMain->mSystemFlag & 0x10000000) && (mpMain->mStatusFlag & 0x80000000);
+        masked |= mpMain->mStopMoveFlag[4] == cEventExecPuppetDemo::kHeldStop;
+        if (run.demo()->mStep == 3) {
+            EXPECT_FLOAT_EQ(viewport.mFogStart, 1000.0f) << "the demo's fog";
+        }
+    }
+    // Each fade without its timeline ends at once; the demo without a timeline has no end to wait for.
+    EXPECT_EQ(steps, (std::vector<u32>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(waitFrames, 90u) << "no music starts: the wait ends once 89.9097 frames have passed";
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(masked);
+    EXPECT_EQ(run.mpWork->mSerial, -1) << "finished";
+    EXPECT_EQ(mpMain->mStopMoveFlag[4], 0u);
+    EXPECT_EQ(mpMain->mSystemFlag & (0x10000000 | 0x2000000 | 0x100000 | 0x10000 | 0x8000000 | 0x100), 0u);
+    EXPECT_EQ(mpMain->mStatusFlag & (0x80000000 | 0x400000 | 0x200000 | 0x4000), 0u);
+    EXPECT_FLOAT_EQ(viewport.mFogStart, 11.0f);
+    EXPECT_FLOAT_EQ(viewport.mFogEnd, 22.0f);
+    EXPECT_EQ(sInfoManager::spInstance->getView(), 1u);
+}
+
+TEST_F(EventTest, aPuppetDemoDeletedInAnyStepUndoesItsChanges) {
+    sCamera::Viewport& viewport = sCamera::spInstance->getViewport(0);
+    viewport.setFog({0.5f, 0.5f, 0.5f, 1.0f}, 11.0f, 22.0f);
+    for (u32 frames = 1; frames <= 6; ++frames) {
+        EventCommand record = command("cEventExecPuppetDemo");
+        auto* execute = new cEventExecute;
+        DemoRun run{*execute, execute->add(record)};
+        for (u32 i = 0; i < frames; ++i)
+            run.frame();
+        ASSERT_NE(run.demo(), nullptr) << frames;
+        const u32 step = run.demo()->mStep;
+        delete execute;
+        EXPECT_EQ(mpMain->mStopMoveFlag[4], 0u) << "step " << step;
+        EXPECT_EQ(mpMain->mStopTransFlag[4], 0u) << "step " << step;
+        EXPECT_EQ(mpMain->mSystemFlag & (0x10000000 | 0x2000000 | 0x100000 | 0x10000 | 0x8000000 | 0x100), 0u)
+            << "step " << step;
+        EXPECT_EQ(mpMain->mStatusFlag & (0x80000000 | 0x400000 | 0x200000), 0u) << "step " << step;
+        EXPECT_FLOAT_EQ(viewport.mFogStart, 11.0f) << "step " << step;
+        EXPECT_EQ(liveOn(cEventExecPuppetDemo::kFadeLine), 0u) << "step " << step;
+    }
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -236,6 +237,48 @@ TEST_F(RunnerTest, deathEndsByGameModeAndThePauseChoicesRestartOrQuit) {
         EXPECT_EQ(mpChapter->mEndCode, c.mEndCode) << c.mGameMode;
         EXPECT_EQ(aVelderGame::mMissionStageNo, c.mWord) << c.mGameMode;
         mpChapter->mEndCode = 0;
+    }
+}
+
+TEST_F(RunnerTest, continuingFromTheCheckpointMarksTheChapterToRestoreIt) {
+    aVelderGame::mMissionStageNo = 0x09230103;
+    ASSERT_TRUE(startMission());
+    mpChapter->mpMission->mStatus = cMissionBase::StatusContinue;
+    EXPECT_GT(runToEnd(), 0u);
+    EXPECT_EQ(mpChapter->mpMission, nullptr);
+    EXPECT_EQ(mpChapter->mIsContinue, 1);
+    EXPECT_EQ(aVelderGame::getChapterMark(), 1);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x09230103u) << "the step stays";
+    frame();
+    ASSERT_NE(mpChapter->mpMission, nullptr) << "the next mission";
+    EXPECT_EQ(mpChapter->mIsContinue, 0) << "used by the mission's start";
+}
+
+TEST_F(RunnerTest, aMidMissionCheckpointOfTheSameChapterIsRestoredOnlyOnItsSteps) {
+    cInfoGame& game = sInfoManager::spInstance->mGame;
+    const struct {
+        u32 mWord;
+        u8 mValid;
+        u32 mSavedWord;
+        bool mRestored;
+    } cases[] = {
+        {0x0923010B, 1, 0x00200000, true},
+        {0x09230103, 1, 0x00200000, false},  // no checkpoint on this step
+        {0x0923010B, 0, 0x00200000, false},  // no valid checkpoint
+        {0x0923010B, 1, 0x00300000, false},  // another chapter's
+    };
+    for (const auto& c : cases) {
+        game.mSaveData[cInfoGame::kCheckpointValid] = c.mValid;
+        const s32 damage = 1234;
+        std::memcpy(&game.mSaveData[cInfoGame::kCheckpointDamage], &damage, sizeof(damage));
+        std::memcpy(&game.mCommittedSaveData[cInfoGame::kCheckpointStageNo], &c.mSavedWord,
+                    sizeof(c.mSavedWord));
+        game.mSingleWork.mDamage = 0;
+        aVelderGame::mMissionStageNo = c.mWord;
+        cMissionBase mission;
+        mission.init();
+        EXPECT_EQ(game.mSingleWork.mDamage, c.mRestored ? damage : 0)
+            << std::hex << c.mWord << " " << c.mSavedWord;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "cStageBase.h"
+#include "GameAreaSupport.h"
 #include "StageTestSupport.h"
 #include "aVelderGame.h"
 #include "cObjSetControl.h"
@@ -209,6 +210,24 @@ TEST_F(StageTest, theSetFlagBanksSurviveOnlyAContinuingChapter) {
             EXPECT_EQ(main.mBulletSetFlag[i], isContinue ? 0x300 + i : 0u) << isContinue << i;
         }
         EXPECT_EQ(main.mFilterSetFlag, 0u);
+    }
+}
+
+TEST_F(StageTest, theRunningChaptersContinueFlagDecidesWhetherTheSetFlagBanksSurvive) {
+    sAreaManager& areas = *sAreaManager::getInstance();
+    ASSERT_TRUE(enterGameArea(areas));
+    aVelderGame::mMissionStageNo = 0x00230100;
+    auto* chapter = new cChapterBase;
+    areas.getGameArea()->mpChapter = chapter;
+    sVelderMain& main = *mpMain;
+    for (const u8 isContinue : {u8(0), u8(1)}) {
+        chapter->mIsContinue = isContinue;
+        main.mEnemySetFlag[2] = main.mAreaHitFlag[2] = main.mBulletSetFlag[2] = 0x55;
+        cStageBase stage;
+        stage.init();
+        EXPECT_EQ(main.mEnemySetFlag[2], isContinue ? 0x55u : 0u) << int(isContinue);
+        EXPECT_EQ(main.mAreaHitFlag[2], isContinue ? 0x55u : 0u) << int(isContinue);
+        EXPECT_EQ(main.mBulletSetFlag[2], isContinue ? 0x55u : 0u) << int(isContinue);
     }
 }
 

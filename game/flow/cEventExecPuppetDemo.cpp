@@ -1,0 +1,347 @@
+#include "cEventExecPuppetDemo.h"
+
+#include "aVelderGame.h"
+#include "cChapterBase.h"
+#include "cMissionBase.h"
+#include "cPlayer.h"
+#include "cScr.h"
+#include "cStageBase.h"
+#include "rScheduler.h"
+#include "sInfoManager.h"
+#include "sPad.h"
+#include "sResource.h"
+#include "sStorage.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "sVibMgr.h"
+#include "uCharacter.h"
+#include "uCtrlCamera.h"
+#include "uFade.h"
+#include "uFighter.h"
+#include "uScheduler.h"
+#include "vdNet.h"
+
+ZE_CLASS_DEFINE(cEventExecPuppetDemo, cEventExecBase, Area)
+
+namespace {
+
+constexpr u32 kHeldSystem = 0x10000000 | 0x2000000 | 0x100000 | 0x10000;
+constexpr u32 kHeldStatus = 0x80000000 | 0x400000 | 0x200000;
+constexpr u32 kMuteSe = 0x4000;
+constexpr u32 kPuppet = sVelderMain::SystemPuppetDemo;
+constexpr u32 kPadDrawn = 0x100;
+constexpr u32 kButtonPressed = 0x8;
+constexpr u32 kStage223 = 0x223;
+
+enum Step : u8 {
+    StepStart = 0,
+    StepFadeOut = 1,
+    StepLoad = 2,
+    StepPlay = 3,
+    StepWaitMusic = 4,
+    StepRun = 5,
+    StepEnd = 6,
+    StepFadeIn = 7,
+    StepWaitIdle = 10,
+    StepWaitFade = 20
+};
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit ? unit->getState() : 0;
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+bool onStage223() { return aVelderGame::getStageNo() == kStage223; }
+
+void holdFlags(sVelderMain& main, u32 extraStatus) {
+    cSystemLock guard(main);
+    main.mSystemFlag |= kHeldSystem;
+    main.mStatusFlag |= kHeldStatus | extraStatus;
+}
+
+void setStopMasks(u32 value) {
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->writeStopMoveFlag(value, 4);
+        main->writeStopTransFlag(value, 4);
+    }
+}
+
+void setView(u32 value) {
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->setView(value);
+}
+
+void pauseSound(bool pause) {
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        if (pause)
+            sound->pauseAll();
+        else
+            sound->resumeAll();
+    }
+}
+
+void vibration(bool on) {
+    if (sVibMgr* vib = sVibMgr::spInstance) {
+        if (on) {
+            vib->resumePad();
+            vib->resumeCam();
+        } else {
+            vib->stopPad();
+            vib->stopCam();
+        }
+    }
+}
+
+uCharacter* firstCharacter() {
+    const cPlayer* first = cPlayer::getSlot(0);
+    return first ? first->getChar() : nullptr;
+}
+
+}  // namespace
+
+cEventExecPuppetDemo::cEventExecPuppetDemo() { saveViewports(); }
+
+cEventExecPuppetDemo::~cEventExecPuppetDemo() {
+    if (mIsFinished)
+        return;
+    setStopMasks(0);
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        cSystemLock guard(*main);
+        main->mSystemFlag &= ~(kPuppet | kPadDrawn | kHeldSystem);
+        main->mStatusFlag &= ~kHeldStatus;
+    }
+    vibration(true);
+    restoreViewports();
+    setView(1);
+    pauseSound(false);
+    if (isLive(mpTimeline))
+        mpTimeline->kill();
+    mpTimeline = nullptr;
+    killFade();
+}
+
+void cEventExecPuppetDemo::saveViewports() {
+    sCamera* cameras = sCamera::spInstance;
+    if (!cameras)
+        return;
+    for (u32 i = 0; i < kViewportNum; ++i) {
+        const sCamera::Viewport& viewport = cameras->getViewport(i);
+        mpSavedCamera[i] = viewport.mpCamera;
+        mSavedFogStart[i] = viewport.mFogStart;
+        mSavedFogEnd[i] = viewport.mFogEnd;
+        mSavedFogColor[i] = viewport.mFogColor;
+    }
+}
+
+void cEventExecPuppetDemo::restoreViewports() {
+    sCamera* cameras = sCamera::spInstance;
+    if (!cameras)
+        return;
+    for (u32 i = 0; i < kViewportNum; ++i) {
+        sCamera::Viewport& viewport = cameras->getViewport(i);
+        cameras->setCamera(i, mpSavedCamera[i]);
+        viewport.setFog(mSavedFogColor[i], mSavedFogStart[i], mSavedFogEnd[i]);
+        if (i > 0)
+            viewport.setRenderTarget(nullptr);
+    }
+}
+
+void cEventExecPuppetDemo::createFade(u8 type) {
+    auto* fade = new uFade(type, 30.0f);
+    if (sUnit* units = sUnit::spInstance; units && units->addUnit(kFadeLine, fade))
+        mpFade = fade;
+    else
+        delete fade;
+}
+
+void cEventExecPuppetDemo::killFade() {
+    if (isLive(mpFade))
+        mpFade->kill();
+    mpFade = nullptr;
+}
+
+bool cEventExecPuppetDemo::loadTimeline(const char* name) {
+    // A missing timeline is no fatal error: the demo then runs without one.
+    cResource* resource =
+        name ? velderLoadOptional(&rScheduler::sClassRecord, name, sResource::RequestLoad) : nullptr;
+    auto* timeline = static_cast<rScheduler*>(resource);
+    sUnit* units = sUnit::spInstance;
+    if (!timeline || !units) {
+        if (timeline)
+            timeline->release();
+        return false;
+    }
+    auto* unit = new uScheduler;
+    unit->setResource(timeline);
+    unit->setFrame(0);
+    unit->setPause(true);
+    timeline->release();
+    if (!units->addUnit(kTimelineLine, unit)) {
+        delete unit;
+        return false;
+    }
+    mpTimeline = unit;
+    return true;
+}
+
+bool cEventExecPuppetDemo::exec() {
+    if (!isLive(mpTimeline))
+        mpTimeline = nullptr;
+    if (!isLive(mpFade))
+        mpFade = nullptr;
+    sVelderMain* main = sVelderMain::getInstance();
+    const f32 step = sVelderMain::getStepDelta();
+    switch (mStep) {
+    case StepStart: {
+        if (const sStorage* storage = sStorage::spInstance; storage && storage->getUserIndex() != -1)
+            vdNet::setPresence(u32(storage->getUserIndex()), 0);
+        if (main) {
+            holdFlags(*main, 0);
+            cSystemLock guard(*main);
+            main->mSystemFlag = (main->mSystemFlag | kPuppet) & ~kPadDrawn;
+        }
+        vibration(false);
+        createFade(uFade::TypeOut);
+        if (uCharacter* character = firstCharacter())
+            character->cancelWeapon();
+        if (onStage223()) {
+            mStep = StepWaitIdle;
+            mWait = 120.0f;
+        } else {
+            mStep = StepFadeOut;
+        }
+        break;
+    }
+    case StepWaitIdle: {
+        if (main) {
+            holdFlags(*main, 0);
+            cSystemLock guard(*main);
+            main->mSystemFlag = (main->mSystemFlag | kPuppet) & ~kPadDrawn;
+        }
+        const auto* fighter = zeCast<uFighter>(firstCharacter());
+        if (fighter && !fighter->isMainMode4() && !fighter->isMainAct0() && mWait > 0.0f) {
+            mWait -= step;
+            break;
+        }
+        mStep = StepFadeOut;
+        break;
+    }
+    case StepFadeOut:
+        if (main)
+            holdFlags(*main, kMuteSe);
+        if (mpFade && !mpFade->mIsEnd)
+            break;
+        pauseSound(true);
+        setView(0);
+        if (main)
+            main->setFrameWait(false);
+        setStopMasks(kHeldStop);
+        mStep = StepLoad;
+        break;
+    case StepLoad:
+        loadTimeline(reinterpret_cast<const char*>(mpCommand->mParam));
+        saveViewports();
+        if (sCamera* cameras = sCamera::spInstance) {
+            for (u32 i = 0; i < kViewportNum; ++i)
+                cameras->getViewport(i).setFog({1.0f, 1.0f, 1.0f, 0.0f}, 1000.0f, 30000.0f);
+        }
+        mStep = StepPlay;
+        break;
+    case StepPlay:
+        if (main)
+            main->resetFrameTiming();
+        if (mpTimeline) {
+            mpTimeline->setPause(false);
+            mpTimeline->setLoop(false);
+        }
+        killFade();
+        mElapsed = 0.0f;
+        mStep = StepWaitMusic;
+        break;
+    case StepWaitMusic: {
+        const s8 state = sVelderSound::spInstance ? sVelderSound::spInstance->checkBgmState() : 0;
+        if (state == -1 && mpTimeline) {
+            mpTimeline->setPause(true);
+        } else if (state == 1) {
+            if (mpTimeline)
+                mpTimeline->setPause(false);
+            ++mStep;
+        }
+        mElapsed += step;
+        if (mElapsed > kStartWait)
+            ++mStep;
+        break;
+    }
+    case StepRun: {
+        const bool pressed = (sPad::getTrg(0) & kButtonPressed) != 0;
+        // Without a timeline there is no end to wait for: the demo ends at once.
+        const bool ended = !mpTimeline || mpTimeline->getFrame() >= mpTimeline->getFrameNum() - 1;
+        if (!pressed && !ended)
+            break;
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopBgm(2, 0, 0, 0);
+        if (mpTimeline)
+            mpTimeline->kill();
+        mpTimeline = nullptr;
+        createFade(uFade::TypeIn);
+        if (mpFade && onStage223())
+            mpFade->mIsStop = true;
+        mStep = StepEnd;
+        break;
+    }
+    case StepEnd: {
+        pauseSound(false);
+        setStopMasks(0);
+        if (main)
+            main->clearSystemFlag(kPuppet);
+        const cPlayer* first = cPlayer::getSlot(0);
+        const uCtrlCamera* control = first ? first->getCtrlCam() : nullptr;
+        if (sCamera* cameras = sCamera::spInstance; cameras && control)
+            cameras->setCamera(0, control->mpCam);
+        const cMissionBase* mission = cMissionBase::getRunning();
+        if (cStageBase* stage = mission ? mission->mpStage : nullptr) {
+            stage->setResume();
+            if (stage->mpScr)
+                stage->mpScr->setResume();
+        }
+        restoreViewports();
+        setView(1);
+        cChapterBase::updatePresence();
+        if (onStage223()) {
+            mStep = StepWaitFade;
+            mWait = 2.0f;
+        } else {
+            mStep = StepFadeIn;
+        }
+        break;
+    }
+    case StepWaitFade:
+        if (mWait > 0.0f) {
+            mWait -= 1.0f;
+            break;
+        }
+        if (mpFade)
+            mpFade->mIsStop = false;
+        mStep = StepFadeIn;
+        break;
+    case StepFadeIn:
+        if (main)
+            main->setSystemFlag(kPadDrawn);
+        if (mpFade && !mpFade->mIsEnd)
+            break;
+        killFade();
+        if (main) {
+            cSystemLock guard(*main);
+            main->mStatusFlag &= ~(kHeldStatus | kMuteSe);
+            main->mSystemFlag &= ~(0x2000000 | 0x10000000 | 0x100000 | 0x10000 | kPadDrawn);
+        }
+        vibration(true);
+        pauseSound(false);
+        mIsFinished = true;
+        return false;
+    default:
+        break;
+    }
+    return true;
+}
