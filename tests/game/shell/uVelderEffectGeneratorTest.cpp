@@ -70,3 +70,29 @@ TEST_F(VelderEffectGeneratorTest, theTieEndsOnALostSynchroBitAndTheWindReplacesT
     unit->move3();
     EXPECT_EQ(unit->force(), ZeVector3(0, 0, 5));
 }
+
+TEST_F(VelderEffectGeneratorTest, theGeneratorFollowsItsParentsVisibilityOnly) {
+    uCharacter parent;
+    parent.mGroup = uCharacter::GroupHuman;
+    auto unit = generator(&parent, 0, 0);
+    sEffect::spInstance->setForceVec(ZeVector3(0, 0, 5));
+    const struct {
+        const char* mpWhat;
+        bool mCulled, mAlive;
+        bool mSleeps, mDrawn;
+    } cases[] = {
+        {"culled", true, true, true, true},
+        {"a human not drawn", false, false, false, false},
+        {"a human drawn", false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        parent.mUCharFlag0 = c.mCulled ? u32(uCharacter::Flag0Culling) : 0u;
+        parent.setState(c.mAlive ? cUnit::StateAlive : cUnit::StateCreated);
+        unit->setTrans(true);
+        unit->fetchForce();
+        EXPECT_EQ((unit->getEditFlag() & uEffectEdit::EditSleep) != 0, c.mSleeps);
+        EXPECT_EQ((unit->getAttr() & cUnit::AttrTrans) != 0, c.mDrawn);
+        EXPECT_EQ(unit->force(), ZeVector3()) << "no force is fetched here";
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The motion blur of a swinging blade: the last positions of the blade's inner and outer edge points,
+// taken from the first particle of the unit's first element, switched on and off by its owner.
+#include "uVelderEffectEdit.h"
+
+class uVelderEffectBlur : public uVelderEffectEdit {
+    ZE_CLASS(uVelderEffectBlur, uVelderEffectEdit)
+public:
+    static constexpr const char* kSetPath = "effect\\sl_RG\\rg0702";
+    static constexpr u32 kTypeNum = 4;
+    static constexpr u8 kHistoryNum = 3;
+    static constexpr f32 kFadeStep = 0.2f;
+    enum BlurState : u8 { BlurOff, BlurAppearing, BlurOn, BlurVanishing, BlurFinished };
+
+    uVelderEffectBlur() = default;
+    /// Kills itself when the type is above 3, the effect set is missing or no history memory is left.
+    uVelderEffectBlur(uCoord* owner, u32 synchroFlag, u32 type);
+    /// Frees the history.
+    ~uVelderEffectBlur() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// The owner step, the state step, the engine move, then the history step.
+    void move() override;
+
+    /// "Blur Appear": from off the history is refilled; the old state.
+    u8 appear();
+    /// "Blur Vanish".
+    void vanish();
+    /// "Blur Off": the fade drops to 0 at once.
+    void off();
+    /// "Blur Finish": the blur finishes at its next move.
+    void finishBlur() { mIsActive = 0; }
+
+    /// Inner point `i` (0 the newest) and outer point `i` of the history.
+    const ZeVector4& getInner(u32 i) const { return mpHistory[i]; }
+    const ZeVector4& getOuter(u32 i) const { return mpHistory[mHistoryNum + i]; }
+
+    ZeVector4* mpHistory = nullptr;  // n inner points, then n outer points; "Unit" heap
+    u8 mHistoryNum = 0;
+    u8 mFillState = 0;  // 0: to be refilled from the current points
+    u8 mFirst = 0;      // the drawn span of the history
+    u8 mLast = 0;
+    u32 mType = 0;
+    u32 mOrientation = 0;
+    u32 mPointPair = 0;  // 1: corners 2 and 3; 2: corners 0 and 2
+    f32 mFade = 0.0f;
+    u8 mIsActive = 0;
+    u8 mBlurState = BlurOff;
+
+private:
+    bool setupBlur(uCoord* owner, u32 synchroFlag, u32 type);
+    void stepOwner();
+    void stepState();
+    void stepHistory();
+    bool isEntryEqual(u32 a, u32 b) const;
+    static void onAppear(ZeObject* owner, u32);
+    static void onVanish(ZeObject* owner, u32);
+    static void onOff(ZeObject* owner, u32);
+    static void onFinishBlur(ZeObject* owner, u32);
+};
