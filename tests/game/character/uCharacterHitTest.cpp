@@ -447,26 +447,42 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
     strike(core, player, 25, 0);
     EXPECT_EQ(uOm::getSpawnLogNum(), 1u) << "no core: no drain";
 
-    // A window whose life ran out gives its first score word once; a prop 8601 on every damaging hit.
+    // A window its family shattered (life out, life left) gives its first score word once and takes
+    // nothing more; a prop 8601 gives it on its first damaging hit.
     cCharParam windowBlock = hurtable(), propBlock = hurtable();
     windowBlock.mDefeatScore = 5;
     propBlock.mDefeatScore = 3;
-    TestOm864a* window = victim<TestOm864a>(10.0f);
+    TestOm864a* window = victim<TestOm864a>(50.0f);
     window->mpCharParam = &windowBlock;
+    window->mUCharFlag0 |= uCharacter::Flag0LifeOut;
     TestOm8601* prop = victim<TestOm8601>();
     prop->mpCharParam = &propBlock;
     scored();
     strike(window, player, 20);
-    EXPECT_TRUE(window->mUCharFlag0 & uCharacter::Flag0LifeOut);
-    EXPECT_EQ(scored(), 0u);
-    strike(window, player, 20);
     EXPECT_EQ(scored(), 5u);
+    EXPECT_EQ(window->mLife, 50.0f) << "a dead object takes nothing";
+    EXPECT_FALSE(window->mUCharFlag0 & uCharacter::Flag0Damaged) << "nor counts the hit";
     strike(window, player, 20);
     EXPECT_EQ(scored(), 0u) << "once";
     strike(prop, player, 0);
     EXPECT_EQ(scored(), 0u) << "no damage";
+    EXPECT_TRUE(prop->mUCharFlag0 & uCharacter::Flag0Damaged) << "a counted hit all the same";
     strike(prop, player, 10);
     EXPECT_EQ(scored(), 3u);
+    strike(prop, player, 10);
+    EXPECT_EQ(scored(), 0u);
+
+    // An object whose life a hit ends gives the player its score word, once.
+    cCharParam crateBlock = hurtable();
+    crateBlock.mDefeatScore = 4;
+    TestOm8320* crate = victim<TestOm8320>(10.0f);
+    crate->mpCharParam = &crateBlock;
+    strike(crate, player, 15);
+    EXPECT_TRUE(crate->mUCharFlag0 & uCharacter::Flag0LifeOut);
+    EXPECT_EQ(scored(), 4u);
+    strike(crate, player, 15);
+    EXPECT_EQ(scored(), 0u);
+    crate->mpCharParam = nullptr;
     window->mpCharParam = nullptr;
     prop->mpCharParam = nullptr;
 }
