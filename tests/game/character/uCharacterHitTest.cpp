@@ -750,3 +750,70 @@ TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
     EXPECT_EQ(info.DmgPoint, 0);
     EXPECT_EQ(info.ShrinkPoint, 0);
 }
+
+namespace {
+
+/// A creature logging its flag hooks, with core node 1.
+class FlagCreature : public HitVictim<TestCreature> {
+public:
+    void onHitFlag() override { mHooks += "flag "; }
+    void onHitFlagAlt() override { mHooks += "flagAlt "; }
+};
+
+}  // namespace
+
+TEST_F(CharacterHitTest, theFlagHooksAndTheActiveCoreHitFollowTheRecord) {
+    FlagCreature* beast = victim<FlagCreature>();
+    beast->mCoreNodes = 1u << 1;
+    cHit::DmgInfo& info = *beast->mHit.mpDmgInfo;
+    const struct {
+        const char* mpName;
+        u32 mFlag;
+        bool mIsActive;
+        u64 mAttribute;
+        u32 mMoment;
+        const char* mpHooks;
+    } cases[] = {
+        {"flags-2 0x80000", 1, true, u64(0x80000) << 32, 0, "flag "},
+        {"a killing hit", 1, true, u64(0x80000) << 32, uCharacter::MomentKilled, "flagAlt "},
+        {"no flag", 0, true, u64(0x80000) << 32, 0, ""},
+        {"no active record", 1, false, u64(0x80000) << 32, 0, ""},
+        {"first word 0x10", 1, true, u64(0x80000) << 32 | 0x10, 0, ""},
+        {"without 0x80000", 1, true, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        beast->mHooks.clear();
+        info.Flag = c.mIsActive;
+        info.Attribute = c.mAttribute;
+        beast->mMomentFlag = c.mMoment;
+        beast->onAttackFlag(c.mFlag);
+        EXPECT_EQ(beast->mHooks, c.mpHooks);
+    }
+
+    // The active hit on a core node of an alive, drawn creature.
+    beast->mMomentFlag = 0;
+    info.Flag = true;
+    info.NodeNo = 1;
+    EXPECT_TRUE(beast->testActiveHit());
+    info.NodeNo = 0;
+    EXPECT_FALSE(beast->testActiveHit()) << "not a core node";
+    info.NodeNo = 1;
+    beast->mStatus |= uCharacter::StatusDissolving;
+    EXPECT_FALSE(beast->testActiveHit()) << "dissolving";
+    beast->mStatus = 0;
+    beast->setDrawEnable(false);
+    EXPECT_FALSE(beast->testActiveHit()) << "not drawn";
+    beast->setDrawEnable(true);
+    info.Flag = false;
+    EXPECT_FALSE(beast->testActiveHit()) << "no active hit";
+
+    // A creature whose dissolve finished gives a player attacker 5 points, once.
+    TestHuman* player = attacker<TestHuman>();
+    beast->mStatus |= uCharacter::StatusDead;
+    scored();
+    strike(beast, player, 1);
+    EXPECT_EQ(scored(), 5u);
+    strike(beast, player, 1);
+    EXPECT_EQ(scored(), 0u) << "moment bit 4 holds for the frame";
+}
