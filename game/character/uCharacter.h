@@ -14,6 +14,7 @@
 
 #include <atomic>
 
+class cAtckParam;
 class cCharParam;
 class cResMan;
 class cTinyRandom;
@@ -1363,6 +1364,14 @@ private:
     /// One of the dissolve textures by name, or null when its file is missing.
     static rTexture* loadTexture(const char* name);
     void registerFreezePage(ZePropertyList& list);
+    /// The damage's steps for the characters but stage objects: spirit, table, shield, guard, part and
+    /// life; true when the hit ended the life.
+    bool applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
+                         bool core, s32 table, bool remote);
+    /// The damage's last steps for everyone: the damage mark, the kill, the totals, the status effects,
+    /// the shrink and blow points, the energy loss and the vibration; the damage.
+    s32 finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam& record, const uCharacter* source,
+                     bool core, s32 table, f32 falloff, bool killed, bool remote);
     /// The allies of a character that is not player-controlled hear of the attack by `attacker`.
     void alertOnAttack(cUnit* attacker);
     /// A stage object's core hit of `damage` throws energy pick-ups out of hit node `node`'s hit.

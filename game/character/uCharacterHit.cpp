@@ -199,10 +199,8 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
         return 0;
     const u32 index = u32(found);
     const cHitParam::Param& param = record->mParam;
-    const u32 flags = lowWord(param.Attribute);
     const u32 flags2 = highWord(param.Attribute);
     uCharacter* source = resolveAttacker(attacker);
-    const bool byPlayer = source && source->mControlStatus == ControlPlayer;
     s32 damage = param.Point;
     if (ignoreHitNode(index, attacker))
         return 0;
@@ -262,14 +260,29 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
         }
         if (isDeadState() || !damagePartHook(index, damage, 0, 0))
             return 0;
-        if (!addLife(-f32(damage)))
+    }
+    // Only a hit that ends a life kills: a dead character hit again is not killed twice.
+    bool killed = false;
+    if (mGroup == GroupObject) {
+        if (mLife > 0.0f && !addLife(-f32(damage))) {
             mUCharFlag0 |= Flag0LifeOut;
+            killed = true;
+        }
         if (damage > 0 && zeCast<uOm8601>(this)) {
             addScoreIfPlayer(source, getScoreA());
             setScoreA(0);
         }
-        return damage;
+    } else {
+        killed = applyLifeDamage(damage, index, *record, source, core, table, remote);
     }
+    return finishDamage(damage, node, *record, source, core, table, falloff, killed, remote);
+}
+
+bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
+                                 bool core, s32 table, bool remote) {
+    const u32 flags = lowWord(record.mParam.Attribute);
+    const u32 flags2 = highWord(record.mParam.Attribute);
+    const bool byPlayer = source && source->mControlStatus == ControlPlayer;
     if (!remote && mLife < 0.5f * mLifeMax)
         damage = s32(f32(damage) * (1.0f - f32(getSpirit()) / 100.0f));
     if (table >= 0)
@@ -308,16 +321,22 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
         if (!kept)
             damage = 0;
     }
-    // Only a hit that ends a life kills: a dead character hit again is not killed twice.
-    bool killed = false;
-    if (!remote && mLife > 0.0f && !addLife(-f32(damage))) {
-        if (!(flags & kFlagKill) && survivesFall(mOldLife, *record)) {
-            mUCharFlag0 |= Flag0BlownOut;
-        } else {
-            mUCharFlag0 |= Flag0LifeOut;
-            killed = true;
-        }
+    if (remote || mLife <= 0.0f || addLife(-f32(damage)))
+        return false;
+    if (!(flags & kFlagKill) && survivesFall(mOldLife, record)) {
+        mUCharFlag0 |= Flag0BlownOut;
+        return false;
     }
+    mUCharFlag0 |= Flag0LifeOut;
+    return true;
+}
+
+s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam& record,
+                             const uCharacter* source, bool core, s32 table, f32 falloff, bool killed,
+                             bool remote) {
+    const cHitParam::Param& param = record.mParam;
+    const u32 flags = lowWord(param.Attribute);
+    const u32 flags2 = highWord(param.Attribute);
     mUCharFlag0 |= Flag0Damaged;
     if (killed && survivesKill(flags, flags2)) {
         mUCharFlag0 &= ~Flag0LifeOut;
@@ -327,7 +346,7 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
     if (killed) {
         onKilled();
         const cDmgParam* hit = node->getDmgParam();
-        const ZeVector3 direction = hit ? hit->mVec : record->mVec;
+        const ZeVector3 direction = hit ? hit->mVec : record.mVec;
         if (mControlStatus != ControlPlayer && mGroup == GroupHuman)
             dropPickups(direction, getDieEnergyValue());
         else if (mControlStatus != ControlPlayer && mGroup == GroupCreature)

@@ -447,12 +447,14 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
     strike(core, player, 25, 0);
     EXPECT_EQ(uOm::getSpawnLogNum(), 1u) << "no core: no drain";
 
-    // A window whose life ran out gives its first score word once; a prop 8601 on every damaging hit.
+    // A window its family shattered (life out, life left) gives its first score word once and takes
+    // nothing more; a prop 8601 gives it on its first damaging hit.
     cCharParam windowBlock = hurtable(), propBlock = hurtable();
     windowBlock.mDefeatScore = 5;
     propBlock.mDefeatScore = 3;
-    TestOm864a* window = victim<TestOm864a>(10.0f);
+    TestOm864a* window = victim<TestOm864a>(50.0f);
     window->mpCharParam = &windowBlock;
+    window->mUCharFlag0 |= uCharacter::Flag0LifeOut;
     TestOm8601* prop = victim<TestOm8601>();
     prop->mpCharParam = &propBlock;
     // A stage object answers its destruction mask and score words from its own fields.
@@ -462,16 +464,30 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
     }
     scored();
     strike(window, player, 20);
-    EXPECT_TRUE(window->mUCharFlag0 & uCharacter::Flag0LifeOut);
-    EXPECT_EQ(scored(), 0u);
-    strike(window, player, 20);
     EXPECT_EQ(scored(), 5u);
+    EXPECT_EQ(window->mLife, 50.0f) << "a dead object takes nothing";
+    EXPECT_FALSE(window->mUCharFlag0 & uCharacter::Flag0Damaged) << "nor counts the hit";
     strike(window, player, 20);
     EXPECT_EQ(scored(), 0u) << "once";
     strike(prop, player, 0);
     EXPECT_EQ(scored(), 0u) << "no damage";
+    EXPECT_TRUE(prop->mUCharFlag0 & uCharacter::Flag0Damaged) << "a counted hit all the same";
     strike(prop, player, 10);
     EXPECT_EQ(scored(), 3u);
+    strike(prop, player, 10);
+    EXPECT_EQ(scored(), 0u);
+
+    // An object whose life a hit ends gives the player its score word, once.
+    cCharParam crateBlock = hurtable();
+    crateBlock.mDefeatScore = 4;
+    TestOm8320* crate = victim<TestOm8320>(10.0f);
+    crate->mpCharParam = &crateBlock;
+    strike(crate, player, 15);
+    EXPECT_TRUE(crate->mUCharFlag0 & uCharacter::Flag0LifeOut);
+    EXPECT_EQ(scored(), 4u);
+    strike(crate, player, 15);
+    EXPECT_EQ(scored(), 0u);
+    crate->mpCharParam = nullptr;
     window->mpCharParam = nullptr;
     prop->mpCharParam = nullptr;
 }
@@ -738,4 +754,71 @@ TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
     EXPECT_EQ(info.DmgVec, ZeVector3(5.0f, 0.0f, 0.0f)) << "the character's position";
     EXPECT_EQ(info.DmgPoint, 0);
     EXPECT_EQ(info.ShrinkPoint, 0);
+}
+
+namespace {
+
+/// A creature logging its flag hooks, with core node 1.
+class FlagCreature : public HitVictim<TestCreature> {
+public:
+    void onHitFlag() override { mHooks += "flag "; }
+    void onHitFlagAlt() override { mHooks += "flagAlt "; }
+};
+
+}  // namespace
+
+TEST_F(CharacterHitTest, theFlagHooksAndTheActiveCoreHitFollowTheRecord) {
+    FlagCreature* beast = victim<FlagCreature>();
+    beast->mCoreNodes = 1u << 1;
+    cHit::DmgInfo& info = *beast->mHit.mpDmgInfo;
+    const struct {
+        const char* mpName;
+        u32 mFlag;
+        bool mIsActive;
+        u64 mAttribute;
+        u32 mMoment;
+        const char* mpHooks;
+    } cases[] = {
+        {"flags-2 0x80000", 1, true, u64(0x80000) << 32, 0, "flag "},
+        {"a killing hit", 1, true, u64(0x80000) << 32, uCharacter::MomentKilled, "flagAlt "},
+        {"no flag", 0, true, u64(0x80000) << 32, 0, ""},
+        {"no active record", 1, false, u64(0x80000) << 32, 0, ""},
+        {"first word 0x10", 1, true, u64(0x80000) << 32 | 0x10, 0, ""},
+        {"without 0x80000", 1, true, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        beast->mHooks.clear();
+        info.Flag = c.mIsActive;
+        info.Attribute = c.mAttribute;
+        beast->mMomentFlag = c.mMoment;
+        beast->onAttackFlag(c.mFlag);
+        EXPECT_EQ(beast->mHooks, c.mpHooks);
+    }
+
+    // The active hit on a core node of an alive, drawn creature.
+    beast->mMomentFlag = 0;
+    info.Flag = true;
+    info.NodeNo = 1;
+    EXPECT_TRUE(beast->testActiveHit());
+    info.NodeNo = 0;
+    EXPECT_FALSE(beast->testActiveHit()) << "not a core node";
+    info.NodeNo = 1;
+    beast->mStatus |= uCharacter::StatusDissolving;
+    EXPECT_FALSE(beast->testActiveHit()) << "dissolving";
+    beast->mStatus = 0;
+    beast->setDrawEnable(false);
+    EXPECT_FALSE(beast->testActiveHit()) << "not drawn";
+    beast->setDrawEnable(true);
+    info.Flag = false;
+    EXPECT_FALSE(beast->testActiveHit()) << "no active hit";
+
+    // A creature whose dissolve finished gives a player attacker 5 points, once.
+    TestHuman* player = attacker<TestHuman>();
+    beast->mStatus |= uCharacter::StatusDead;
+    scored();
+    strike(beast, player, 1);
+    EXPECT_EQ(scored(), 5u);
+    strike(beast, player, 1);
+    EXPECT_EQ(scored(), 0u) << "moment bit 4 holds for the frame";
 }
