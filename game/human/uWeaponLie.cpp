@@ -5,9 +5,12 @@
 #include "ZeGeometry.h"
 #include "sCollision.h"
 #include "sItemManager.h"
+#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uShellEffectA3.h"
+#include "uVelderEffectEdit.h"
 #include "uWeapon.h"
 
 #include <algorithm>
@@ -38,6 +41,23 @@ constexpr f32 kDieEffectRaise = 10.0f;
 constexpr s32 kGroundBodyA = 19;
 constexpr s32 kGroundBodyB = 254;
 constexpr f32 kProbeRange = 500.0f;
+
+constexpr u8 kDieBlastKind = 1;
+
+constexpr cShellA3Param dieBlast() {
+    cShellA3Param row{};
+    row.mParam.BlownPoint = 5000;
+    row.mParam.HitStopTimer = 2;
+    row.mParam.HitBackTimer = 2;
+    row.mParam.HitBackSpeed = 6.0f;
+    row.mParam.Attribute = 0x23;
+    row.mParam.DestructionLevel = 0x40;
+    row.mMoveTimer = 2.0f;
+    row.mHitRadius = 50.0f;
+    row.mSpeed = 30.0f;
+    return row;
+}
+constexpr cShellA3Param kDieBlast = dieBlast();
 
 bool isTurbo() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -360,6 +380,12 @@ void uWeapon::updateDieMode() {
         const ZeVector3 up(0.0f, 1.0f, 0.0f);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffectKind3(kDieEffect, &point, &up, this, 0, 0, 0, 18);
+        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
+            auto* blast = new (memory) uShellEffectA3(point, point, this, this, &kDieBlast, kDieBlastKind, 0,
+                                                      0, kDieBlast.mHitRadius);
+            blast->mControlStatus = mControlStatus;
+            sUnit::spInstance->addUnit(kShotLine, blast);
+        }
         mRno2 = 1;
         mResetRno = 0;
         return;

@@ -1,6 +1,8 @@
 #include "SbcBuilder.h"
 #include "WeaponTestSupport.h"
 #include "sItemManager.h"
+#include "sUnit.h"
+#include "uShellEffectA3.h"
 
 #include <vector>
 
@@ -174,6 +176,16 @@ TEST_F(WeaponLieTest, aDyingWeaponBurstsAndResets) {
     step(weapon);
     EXPECT_EQ(weapon->mRno1, uCharacter::ModeDie);
     EXPECT_EQ(weapon->mRno2, 1);
+    const uShellEffectA3* blast = nullptr;
+    for (cUnit* unit = sUnit::spInstance->getLine(uWeapon::kShotLine).getTop(); unit; unit = unit->getNext())
+        blast = blast ? blast : zeCast<uShellEffectA3>(unit);
+    ASSERT_NE(blast, nullptr) << "the burst on the shot line";
+    EXPECT_EQ(blast->mpOwner, weapon);
+    EXPECT_EQ(blast->mShellType, 1);
+    EXPECT_EQ(blast->mRadius, 50.0f);
+    EXPECT_EQ(blast->mSpeed, 30.0f);
+    EXPECT_EQ(blast->mpRow->mParam.BlownPoint, 5000);
+    EXPECT_EQ(blast->mpRow->mParam.DestructionLevel, 0x40u);
     for (int i = 0; i < 5; ++i)
         step(weapon);
     EXPECT_EQ(weapon->mRno1, uCharacter::ModeAction);
