@@ -286,3 +286,22 @@ TEST_F(WeaponFamilyTest, aGrenadeOfShellTypeFourThrowsNothingButStillVibrates) {
         grenade->kill();
     }
 }
+
+TEST_F(WeaponFamilyTest, anOnlineElectricGrenadeThrowsItsOwnShellWithoutTheNetworkOffset) {
+    setOnline(true);
+    auto* grenade = held<uWp08>(0x04080000);
+    grenade->mKind = 9;
+    grenade->selectParamByKind();
+    EXPECT_EQ(grenade->mBulletNum, 3);
+    grenade->fire();
+    const auto shells = unitsOf<uShellModel19>(uWeapon::kShotLine);
+    ASSERT_EQ(shells.size(), 1u);
+    EXPECT_EQ(shells[0]->mShellType, 23);
+    EXPECT_EQ(shells[0]->mTimer, 45.0f);
+    EXPECT_EQ(shells[0]->mpUnitA, mpHolder);
+    grenade->mKind = 0;
+    grenade->fire();
+    const auto plain = unitsOf<uShellModel01G>(uWeapon::kShotLine);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0]->mShellType, 1) << "kind 0 adds the online offset";
+}
