@@ -146,7 +146,7 @@ TEST_F(WeaponHeldTest, withoutAHolderTheHeldRoutineEndsOffline) {
     weapon->consumeChargeEnergy(nullptr);  // nothing to take from
 }
 
-TEST_F(WeaponHeldTest, aBrokenWeaponTellsItsHolderOnceThenDiesOnRequest) {
+TEST_F(WeaponHeldTest, aDieRequestPutsTheWeaponIntoItsDeathMode) {
     TestGun* weapon = equip();
     step(weapon);
     weapon->mIsDieReq = true;
