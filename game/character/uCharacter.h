@@ -1014,6 +1014,16 @@ public:
     static bool canPickFromSlot(const uCharacter* character, const uCharacter* weapon, u32 slot);
     /// This unit hangs in slot `slot` of its alive parent.
     bool isHeldWeapon(u32 slot) const;
+    /// The fire position of weapon slot `slot` (0 to 7; others are ignored).
+    void setShootFirePos(const ZeVector3& position, u32 slot) {
+        if (slot < kWeaponSlotNum)
+            mShootFirePos[slot] = position;
+    }
+    /// The weapon in hand `handType` broke; the families react.
+    virtual void noteBrokenWeapon(u32 handType, uCharacter* weapon) {
+        (void)handType;
+        (void)weapon;
+    }
     void reserveWeapon(uCharacter* weapon);
     void setRideReserved(uCharacter* mech);
     /// The nearest pickable weapon of line 13 for `c` (slot 255: any of its slots), across the ground.

@@ -239,7 +239,7 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
         const f32 distance = length(hitPosFor(*record, this) - record->mStart);
         if (distance > kFalloffStart) {
             const uWeapon* weapon = findAttackWeapon(attacker);
-            const f32 k = weapon && weapon->mpParam ? weapon->mpParam->mFalloff : 0.0f;
+            const f32 k = weapon ? weapon->mFalloff : 0.0f;
             falloff = std::max(1.0f - k * distance * kFalloffUnit, 0.0f);
             damage = applyFalloff(damage, falloff);
         }
@@ -567,14 +567,13 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     uIdCockpit00* cockpit = localCockpit();
     if (!record || !cockpit)
         return;
-    if (const uWeapon* weapon = findAttackWeapon(attacker); weapon && weapon->mpParam) {
-        const uWeapon::Param& param = *weapon->mpParam;
+    if (const uWeapon* weapon = findAttackWeapon(attacker)) {
         const cUnit* source = resolveAttacker(attacker);
         const bool mech = zeCast<uRigant>(source) != nullptr;
-        if ((param.mFlag & kWeaponDirOnlyPillar) &&
-            (param.mSuppress || (!mech && !zeCast<uOmMovePillar>(source))))
+        if ((weapon->mHitFlag & kWeaponDirOnlyPillar) &&
+            (weapon->mSuppress || (!mech && !zeCast<uOmMovePillar>(source))))
             return;
-        if ((param.mFlag & kWeaponDirNoMech) && mech)
+        if ((weapon->mHitFlag & kWeaponDirNoMech) && mech)
             return;
     }
     const ZeVector3 vector = length(record->mVec) > kZeEpsilon ? normalize(record->mVec) : ZeVector3();

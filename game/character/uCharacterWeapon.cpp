@@ -106,7 +106,7 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
         if (mech && mech != this && mech->mGroup == GroupMech && isLiveChar(mech) && !mech->isDeadState()) {
             for (u32 i = 0; i < kWeaponSlotNum; ++i) {
                 if (mech->mpWp[i] == weapon)
-                    mech->releaseWeapon(wp->mHandFlag == 0 ? 1 : 0, false);
+                    mech->releaseWeapon(wp->mHandType == 0 ? 1 : 0, false);
             }
         }
     }
@@ -120,7 +120,7 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
             wp->mOwnerKind = uWeapon::OwnerHuman;
         else if (mGroup == GroupMech)
             wp->mOwnerKind = uWeapon::OwnerMech;
-        wp->mHandFlag = (slot == 1 || slot == 3) ? 0 : 1;
+        wp->mHandType = (slot == 1 || slot == 3) ? 0 : 1;
     }
     weapon->setPos(ZeVector3());
     if (mpWepJointTable)
@@ -234,7 +234,7 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
         pickNetSpawnPos(position, dropKind);
     }
     if (wp)
-        wp->placeAt(position);
+        wp->dropAt(position);
     else
         weapon->setPos(position);
     weapon->mUCharFlag0 = (weapon->mUCharFlag0 & ~Flag0Abyss) | (mUCharFlag0 & Flag0Abyss);
@@ -315,14 +315,14 @@ bool uCharacter::canTakeWeapon(u32 slot, const uCharacter* unit) const {
     if (!isSameWeapon(slot, unit))
         return true;
     const auto* held = zeCast<uWeapon>(mpWp[slot]);
-    return held && held->mpParam && held->mBulletNum < held->mpParam->mLoadMax;
+    return held && held->mpParam && held->mBulletNum < held->mpParam->BulletReload;
 }
 
 bool uCharacter::canPickFromSlot(const uCharacter* character, const uCharacter* weapon, u32 slot) {
     if (!character || !weapon || slot >= kWeaponSlotNum)
         return false;
     const auto* held = zeCast<uWeapon>(character->mpWp[slot]);
-    if (held && held->mpParam && (held->mpParam->mFlag & uWeapon::ParamNoRepick))
+    if (held && held->mpParam && (held->mpParam->Status & cWeaponParam::StatusNoRepick))
         return false;
     return weapon->mId != character->mWeaponLastId[slot];
 }
@@ -387,7 +387,7 @@ uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool ne
         if (!weapon || !isDrawnItem(weapon) || weapon->mOwnerKind != uWeapon::OwnerNone)
             continue;
         if (human) {
-            if (!weapon->mIsPickable || weapon->mIsTaken)
+            if (!weapon->mIsInTakeablePosition || weapon->mIsTaken)
                 continue;
             const u32 team = weapon->getUserWork(0);
             if (!ignoreTeam && weapon->mId == kRuleWeaponModel && team != 0 &&
@@ -535,7 +535,7 @@ void uCharacter::setWepChargeLevels(const u8* levels, u32 count) {
     for (u32 i = 0; i < count; ++i) {
         mWepChargeLevel[i] = levels[i];
         auto* wp = zeCast<uWeapon>(mpWp[i]);
-        if (wp && wp->mpParam && wp->mpParam->mByte23 == uWeapon::kChargeShared)
+        if (wp && wp->mpParam && wp->mpParam->IsShotType == cWeaponParam::ShotCharge)
             wp->setCharge(levels[i]);
     }
 }

@@ -412,10 +412,10 @@ bool uControl::applyMessage(u8* message) {
             if (!weapon || !weapon->mpParam)
                 continue;
             const s32 count = M::getU16(message, M::OffPayload + 2 * i);
-            const s32 limit = weapon->mpParam->mTotalLimit;
+            const s32 limit = weapon->mpParam->BulletMax;
             weapon->mBulletMax = s16(limit < 0 ? -1 : std::min(count, limit));
-            if (!(weapon->mpParam->mFlag & 0x4)) {
-                const s32 cap = limit < 0 ? weapon->mpParam->mLoadMax : weapon->mBulletMax;
+            if (!(weapon->mpParam->Status & 0x4)) {
+                const s32 cap = limit < 0 ? weapon->mpParam->BulletReload : weapon->mBulletMax;
                 weapon->mBulletNum = s16(std::min(count, cap));
             }
         }
@@ -667,9 +667,9 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
         if (!weapon)
             continue;
         const bool reported = ((extra >> (2 + 3 * slot)) & 7) != 0;
-        if (reported && !weapon->mCharge)
+        if (reported && !weapon->mChargeLevel)
             character->mChargeReq |= u8(1u << slot);
-        else if (!reported && weapon->mCharge)
+        else if (!reported && weapon->mChargeLevel)
             weapon->resetCharge();
     }
 }
@@ -996,7 +996,7 @@ void uControl::sendState() {
     for (u32 slot = 0; slot < 2; ++slot) {
         const auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
         if (weapon && weapon->getState() == cUnit::StateAlive)
-            character->mWepChargeLevel[slot] = weapon->mCharge;
+            character->mWepChargeLevel[slot] = weapon->mChargeLevel;
     }
     sVelderNetwork::packState(block, character);
     out.setVector(M::OffPayload, character->mShootTargetDir);

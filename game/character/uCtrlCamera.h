@@ -300,6 +300,11 @@ public:
     void setupForChar(uCharacter* character, u32 jointNo, f32 pitch);
     void setModel(uModel* model, u32 jointNo, u32 view, u32 viewType);
     void setZoom(f32 zoom, bool sniper, bool scope, f32 frames, bool force);
+    /// A weapon's recoil: its kind and kick vector, taken by the aim.
+    void setRecoilKick(f32 kind, const ZeVector3& kick) {
+        mRecoilKind = kind;
+        mRecoilKick = kick;
+    }
     bool isSniperView() const { return mZoomCtrl.mIsSniperMode || mZoomCtrl.mIsAutoSniperMode; }
     f32 getDefaultFov() const { return mDefaultFov; }
     void setDefaultFov(f32 degrees);
@@ -384,6 +389,8 @@ public:
     bool mIsLava = false;
     bool mIsTarskView = false;
     bool mIsWideView = false;
+    f32 mRecoilKind = 0.0f;
+    ZeVector3 mRecoilKick;
     u32 mControl = 0;            // first control word
     f32 mDistanceFactor = 1.0f;  // the effect throttles' distance scale
     s32 mScopeOffset[2] = {};    // the scope's offsets from the analogue pad, set by the player controller

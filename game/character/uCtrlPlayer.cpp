@@ -114,9 +114,9 @@ void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bull
     if (weapon && weapon->mId == 8)
         weapon->setupFamily();
     if (weapon && !keepStats) {
-        const s32 limit = weapon->mpParam ? weapon->mpParam->mTotalLimit : s32(bulletMax);
+        const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : s32(bulletMax);
         const s32 max = limit < 0 ? -1 : std::min<s32>(bulletMax, limit);
-        const s32 numCap = max < 0 ? (weapon->mpParam ? weapon->mpParam->mLoadMax : s32(bulletNum)) : max;
+        const s32 numCap = max < 0 ? (weapon->mpParam ? weapon->mpParam->BulletReload : s32(bulletNum)) : max;
         weapon->mBulletMax = s16(max);
         weapon->mBulletNum = s16(std::min<s32>(bulletNum, numCap));
     }
@@ -444,7 +444,7 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
                 if (!weapon)
                     continue;
                 weapon->mBulletMax = 0;
-                if (!(weapon->mpParam && (weapon->mpParam->mFlag & (1u << 2))))
+                if (!(weapon->mpParam && (weapon->mpParam->Status & (1u << 2))))
                     weapon->mBulletNum = 0;
             }
             releaseWeapons();

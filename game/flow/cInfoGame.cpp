@@ -633,9 +633,9 @@ void cInfoGame::updateBestAmmo() {
             const auto* weapon = zeCast<uWeapon>(side.mpChar->mpWp[i]);
             if (!isAlive(weapon))
                 continue;
-            if (weapon->mAmmoB > 0 && weapon->mAmmoB > readSave<u16>(side.mAmmoB + 2 * i)) {
-                writeSave<u16>(side.mAmmoA + 2 * i, weapon->mAmmoA);
-                writeSave<u16>(side.mAmmoB + 2 * i, weapon->mAmmoB);
+            if (weapon->mBulletNum > 0 && weapon->mBulletNum > readSave<u16>(side.mAmmoB + 2 * i)) {
+                writeSave<u16>(side.mAmmoA + 2 * i, u16(weapon->mBulletMax));
+                writeSave<u16>(side.mAmmoB + 2 * i, u16(weapon->mBulletNum));
             }
         }
     }

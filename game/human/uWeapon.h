@@ -1,79 +1,358 @@
 #pragma once
-// A weapon: a character that another character holds, with the ammunition it carries.
+// A weapon: a character that another character holds, with its parameter records, bullets, shot timers,
+// charge costs and zoom steps; lying free as a pick-up while nobody holds it.
+#include "cCharParam.h"
+#include "cWeaponParam.h"
 #include "uCharacter.h"
+
+class cResMan;
+class uCtrlCamera;
+class uShellEffect00;
+struct cHitParamRecord;
 
 class uWeapon : public uCharacter {
     ZE_CLASS(uWeapon, uCharacter)
 public:
     /// `mOwnerKind`: the kind of character that holds the weapon.
-    enum OwnerKind : u8 { OwnerNone = 0, OwnerHuman = 1, OwnerMech = 2 };
-    /// The selected parameter record's flag bits.
-    enum ParamFlag : u32 { ParamFlag2 = 1u << 1, ParamNoRepick = 0x10 };
-    static constexpr u8 kAnchorParam = 16;  // the first byte of an anchor weapon's record
-    static constexpr u8 kChargeShared = 2;  // byte 23: the charge level is the holder's
-
-    /// The selected parameter record.
-    struct Param {
-        u8 mFirst = 0;
-        u32 mFlag = 0;
-        u8 mByte23 = 0;
-        s16 mLoadMax = 0;
-        s16 mTotalLimit = 0;  // negative: unlimited
-        f32 mFalloff = 0.0f;  // damage lost per 1000 of distance beyond the first 1000
-        u8 mSuppress = 0;     // 1: the victim's cockpit never shows where the hit came from
-
-        void setByte23(u8 value) { mByte23 = value; }
+    enum OwnerKind : u32 { OwnerNone = 0, OwnerHuman = 1, OwnerMech = 2 };
+    /// Actions of mode 0.
+    enum Action : u8 { ActionFree = 0, ActionHeld = 1, ActionReset = 2 };
+    /// Held steps.
+    enum HeldStep : u8 {
+        StepEquip = 0,
+        StepIdle = 1,
+        StepSustainBegin = 5,
+        StepSustain = 6,
+        StepSustainEnd = 7,
+        StepReloadBegin = 10,
+        StepReload = 11,
+        StepReloadEnd = 12,
+        StepMeleeBegin = 15,
+        StepMelee = 16,
+        StepMeleeEnd = 17,
+    };
+    static constexpr u8 kAnchorParam = 16;  // `Wep_Id` of an anchor's record
+    static constexpr u32 kNoHeldEffect = 99999;
+    static constexpr u32 kCommonEffect = 0x00000012;
+    static constexpr f32 kDisposableLieTime = 18000.0f;  // frames
+    static constexpr u32 kSpareSlot = 7;
+    static constexpr u32 kShotLine = 17;  // the move line of the projectiles
+    /// One zoom step: the magnification and the camera's two flags.
+    struct ZoomStep {
+        f32 mMagnification;
+        u32 mFlagA;
+        u32 mFlagB;
+    };
+    /// The zoom steps of one `ZoomType`.
+    struct ZoomList {
+        const ZoomStep* mpStep;
+        u32 mNum;
+    };
+    static constexpr u32 kZoomTypeNum = 5;
+    /// A lock-on score table entry: the score of values below `mLimit`.
+    struct ScorePair {
+        f32 mLimit;
+        f32 mScore;
     };
 
-    uWeapon() = default;
-    ~uWeapon() override = default;
+    uWeapon();
+    ~uWeapon() override;
 
-    /// The selected record's flag bit 1; false without a record.
-    bool isParamFlag2() const { return mpParam && (mpParam->mFlag & ParamFlag2); }
-    bool isAnchor() const { return mpParam && mpParam->mFirst == kAnchorParam; }
-    /// Byte 23 of the selected record; 0 without one.
-    u8 getParamByte23() const { return mpParam ? mpParam->mByte23 : 0; }
-    /// True when the selected record allows more total bullets than `mBulletMax`.
-    bool canAddBullets() const { return mpParam && mpParam->mTotalLimit > mBulletMax; }
-    /// Takes -`n` bullets away or adds `n` within the record's limits; false when that cannot be done.
-    bool addBullets(s16 n);
-    /// Entry `index` of the weapon's table; -1 without a table or past its end.
-    s32 getSubTableEntry(u32 index) const {
-        return mpSubTable && index < mSubTableNum ? mpSubTable[index] : -1;
-    }
-    /// Selects the parameter record again for the weapon's state.
-    virtual void selectParam() {}
+    void registerProperties(ZePropertyList& list) override;
+    void start() override;
+    void updateCollision() override;
+    bool bindResources() override;
+    void initRoutine() override;
+    void update() override;
+    bool isHidden() const override;
+    u32 getDestructionMask() const override { return getDamageMask(); }
+    /// True when `mask` shares a bit with the weapon's damage mask.
+    virtual bool isDamagedBy(u32 mask) const { return (mask & mDestructionLevel) != 0; }
+    virtual u32 getDamageMask() const { return mDestructionLevel; }
+    /// An online item message; only kind 4 is taken.
+    virtual void receiveItemState(u32 kind, f32 x, f32 y, f32 z, s32 status, u32 packed);
+    virtual bool isInTakeablePosition() const { return mIsInTakeablePosition; }
+    /// Places the lying weapon on the ground; `retry` 1 only until it rests.
+    virtual void adjustToGround(u32 retry, u32 flag);
+
+    virtual void updateNormalMode();
+    virtual void updateDieMode();
+    virtual void updateFree();
+    virtual void onDrop();
+    virtual void updateFreeHook() {}
+    virtual void updateHeld();
+    virtual void onEquip();
+    virtual void updateHeldIdle();
+    virtual void beginSustainedShot() {}
+    virtual void updateSustainedShot() {}
+    virtual void finishSustainedShot() {}
+    virtual void startReload();
+    virtual void updateReload();
+    virtual void endReload() { mRno3 = StepIdle; }
+    virtual void startMelee() {}
+    virtual void updateMelee() {}
+    virtual void finishMelee() {}
+    virtual void fire() {}
+    virtual void fireMuzzle() {}
+    virtual void ejectCartridge() {}
+    virtual u8 getShellType() const { return mShellType; }
+    virtual void setShellType(u8 type) { mShellType = type; }
+    virtual void playReloadSound() {}
+    virtual void onChargeCancel() {}
+    virtual void playSoundHookA() {}
+    virtual void playSoundHookB() {}
+    virtual void playSoundHookC() {}
+    virtual void playSoundHookD() {}
+    virtual void onResetStart() {}
+    virtual void playReloadEffect() {}
+    virtual void updateReset();
+    virtual void startMuzzle();
+    virtual void startCartridge();
+    virtual void hidePart(u32 part);
+    virtual void hideAllParts();
+    virtual f32 getRange() const { return mpParam ? mpParam->Range : -1.0f; }
+    virtual f32 getLockRange() const { return mpParam ? mpParam->LockRange : 0.0f; }
+    virtual void cancelCharge();
+    virtual void onChargeEnd() {}
+    virtual void playMotion(u32 /*motion*/) {}
+    virtual void setHitEnable(bool /*enable*/, u32 /*mode*/) {}
+    virtual void getMuzzlePos(ZeVector3& out) const;
+    virtual void consumeChargeEnergy(uCharacter* holder);
+    virtual void consumeHoldEnergy(uCharacter* holder);
+    /// Moment 0 is asked when a shot is fired, 1 during a reload.
+    virtual bool isCartridgeMoment(u32 moment) const { return moment == 2; }
+    virtual bool ejectsOnReload() const { return false; }
+    virtual void notifyAimTurning(bool turning);
+    virtual u32 getHeldEffectId() const { return kNoHeldEffect; }
+
+    // The holder's operations on its weapons.
     /// The family's set-up of a weapon with `mId` 8.
     virtual void setupFamily() {}
     /// The charge operation: the weapon's charge level.
-    virtual void setCharge(u8 level) { mCharge = level; }
+    virtual void setCharge(u8 level) { mChargeLevel = level; }
     void resetCharge() { setCharge(0); }
     /// Put away into a holder's spare slot.
     virtual void holster() {}
     /// Taken off its holder.
     virtual void takeOff() {}
-    /// Dropped by its holder.
-    virtual void onDrop() {}
-    /// Back to the first zoom step; the weapons with a scope keep the steps.
-    virtual void resetZoom() {}
-    /// Laid on the ground at `position`.
-    virtual void placeAt(const ZeVector3& position) { setPos(position); }
 
-    u16 mAmmoA = 0;  // ammunition counts kept with the player's equipment
-    u16 mAmmoB = 0;
-    u8 mOwnerKind = OwnerNone;
-    u8 mHandFlag = 1;  // 0 in the second hand (slots 1 and 3)
-    s16 mBulletNum = 0;
-    s16 mBulletMax = 0;               // -1: unlimited
-    const Param* mpParam = nullptr;   // not owned
-    const s16* mpSubTable = nullptr;  // not owned
+    /// Stores the class's five records and selects one; returns it.
+    const cWeaponParam* setParamTable(const cWeaponParam* table);
+    /// Selects again and copies the record's values except the damage mask.
+    const cWeaponParam* selectParam();
+    /// Selects again; copies only the reaction and the shot interval.
+    void selectParamOnly();
+    /// The record the selection rule picks from `table`.
+    const cWeaponParam* pickParam(const cWeaponParam* table) const;
+    void addShootInterval();
+    void resetBulletTotal();
+    u8 getVibLevel() const { return mpParam ? mpParam->VibLevel : 0; }
+    u16 getVibStart() const { return mpParam ? mpParam->VibStart : 0; }
+    u16 getVibEnd() const { return mpParam ? mpParam->VibEnd : 0; }
+    u16 getVibTime() const { return mpParam ? mpParam->VibTime : 0; }
+    void clearHolder();
+    /// The holder let go: the weapon lies at `position`.
+    void dropAt(const ZeVector3& position);
+    void setHitPartEnable(bool enable, u32 part);
+    f32 getDistanceScore(f32 distance) const { return scoreOf(mpDistanceScoreTable, distance); }
+    f32 getAngleScore(f32 degrees) const { return scoreOf(mpAngleScoreTable, degrees); }
+    f32 getLockCountScore(const uCharacter* owner, const cUnit* target) const;
+    bool canZoom() const { return mpParam && mpParam->ZoomType != 0; }
+    void resetZoom() { mZoomLevel = 0; }
+    bool zoomIn();
+    bool zoomOut();
+    void applyZoom(uCtrlCamera* camera) const;
+    /// The zoom steps of `zoomType` for the player's camera type; empty past the table.
+    static ZoomList getZoomList(u32 zoomType);
+    /// Counts the reload down; true once it is over.
+    bool isReloadDone();
+    f32 getDistanceToPlayer() const;
+    void setMarkerPart(s32 part);
+    /// The shot's origin for the holder's fire point; also kept in `mAimPos`.
+    void getAimPos(ZeVector3& out);
+    /// The end point of a shot from `from` toward `to`, spread by the record; `side` 1 and 2 offset it.
+    void spreadShot(ZeVector3& out, const ZeVector3& from, const ZeVector3& to, u32 side);
+    /// Turns a mounted weapon's pitch toward the holder's target.
+    void turnMountedWeapon(uCharacter* holder);
+    /// The holder's pad vibration, camera shake and recoil for one shot.
+    void playShotFeedback();
+    void updateMarker();
+    /// A just-dropped weapon: true when it went away or to its reset instead of lying.
+    bool checkEmptyDrop();
+    /// Online: whether a lying weapon can be taken where it lies.
+    void updateTakeablePosition();
+    /// The energy a charged shot of `weapon` at `level` costs, before the frame step.
+    static f32 getChargeCost(u8 weapon, u8 level);
+    /// The energy holding a charge of `weapon` at `level` costs per frame, before the frame step.
+    static f32 getHoldCost(u8 weapon, u8 level);
+
+    /// The record's `Status` bit 1 (a large weapon); false without a record.
+    bool isParamFlag2() const { return mpParam && (mpParam->Status & cWeaponParam::StatusLarge); }
+    bool isAnchor() const { return mpParam && u8(mpParam->Wep_Id) == kAnchorParam; }
+    /// The record's `IsShotType`; 0 without one.
+    u8 getParamByte23() const { return mpParam ? mpParam->IsShotType : 0; }
+    /// True when the record allows more total bullets than `mBulletMax`.
+    bool canAddBullets() const { return mpParam && mpParam->BulletMax > mBulletMax; }
+    /// Takes -`n` bullets away or adds `n` within the record's limits; false when that cannot be done.
+    bool addBullets(s16 n);
+    /// Fills the magazine from the total.
+    void reload();
+    /// The record's timed-reload bit.
+    bool isTimedReload() const { return mpParam && (mpParam->Status & cWeaponParam::StatusTimedReload); }
+    /// `mBulletMax` = `total` within the record's limit (-1 for unlimited records).
+    void setBulletTotal(s32 total);
+    /// `mBulletNum` = `count` within the magazine and the total.
+    void setMagazine(s32 count);
+    /// The holder's weapon slot 0 to 7 holding this weapon; 8 when no live character holds it there.
+    u32 getSlotNo() const;
+    /// Entry `index` of the weapon's table; -1 without a table or past its end.
+    s32 getSubTableEntry(u32 index) const {
+        return mpSubTable && index < mSubTableNum ? mpSubTable[index] : -1;
+    }
+
+    /// Online play: a network session runs.
+    static bool isOnline();
+    static bool requestCommonResources();
+    static void releaseCommonResources();
+    static cResMan& getCommonResources() { return sResMan; }
+
+    cCharParam mCharParam;
+    u32 mOwnerKind = OwnerNone;
+    u32 mHandType = 1;  // 0 in the holder's other hand (slots 1 and 3)
+    u32 mAppliedOwnerKind = OwnerNone;
+    u32 mAppliedHandType = 1;
+    f32 mLieTimer = 0.0f;  // frames
+    f32 mBlinkTimer = 0.0f;
+    f32 mBlinkPeriod = 0.0f;
+    f32 mBlinkStepTimer = 0.0f;
+    s16 mReaction = 0;
+    s16 mBulletNum = 0;  // in the magazine
+    s16 mBulletMax = 0;  // in total, magazine included; -1: unlimited
+    s16 mRecvBulletMax = 0;
+    s16 mMuzzleJntNo = -1;
+    f32 mShootInterval = 0.0f;  // frames
+    u32 mDestructionLevel = 0;
+    f32 mReloadTimer = 0.0f;  // frames
+    s8 mAreaGroupOrg = -1;
+    bool mIsInTakeablePosition = true;
+    u8 mTakeableStep = 0;
+    bool mIsAdjust = false;
+    bool mIsDisposable = false;
+    bool mIsBlinking = false;
+    u8 mChargeLevel = 0;
+    u8 mLastChargeLevel = 0;
+    u8 mZoomLevel = 0;
+    bool mIsChange = false;
+    u8 mMoveDirJntNo = 0;
+    bool mIsHeldEffectOn = false;
+    s8 mMuzzleNum = 0;
+    f32 mMuzzleInterval = 0.0f;
+    f32 mMuzzleIntervalOrg = 0.0f;
+    u8 mShellType = 0;
+    s8 mCartridgeNum = 0;
+    f32 mCartridgeInterval = 0.0f;
+    f32 mCartridgeIntervalOrg = 0.0f;
+    f32 mTimerOutCounter = 0.0f;
+    bool mShotActReq = false;
+    bool mShotReadyReq = false;
+    bool mMountShotActReq = false;
+    bool mIsTriggerHold = false;
+    bool mReloadReadyReq = false;
+    bool mIsDieReady = false;
+    bool mIsDieReq = false;
+    bool mIsHolderLocal = false;
+    bool mIsPuppetLastReleaser = false;
+    bool mIsAimTurning = false;
+    bool mIsResetWait = false;
+    bool mIsReceived = false;
+    bool mIsDispMarker = false;
+    bool mIsLaunching = false;
+    bool mIsInvisible = false;
+    bool mSkipShotRecord = false;
+    s32 mRecvStatus = 0;
+    s8 mMarkerPartsNo = -1;
+    u8 mReloadRno = 0;
+    u8 mPostShotFlag = 0;
+    ZeVector3 mAimPos;
+    ZeQuaternion mQuaOrg = ZeQuaternion::identity();
+    const cWeaponParam* mpParamTable = nullptr;  // five records; not owned
+    const cWeaponParam* mpParam = nullptr;       // the active record; not owned
+    // What the hit path asks of the attacking weapon beyond its record.
+    u32 mHitFlag = 0;  // 0x2000: a victim's cockpit shows the direction only for pillar and mech attackers;
+                       // 0x10: never for mech attackers
+    f32 mFalloff = 0.0f;  // damage lost per 1000 of distance beyond the first 1000
+    u8 mSuppress = 0;     // 1: with 0x2000, the direction is never shown
+    const ScorePair* mpDistanceScoreTable = nullptr;  // four pairs; not owned
+    const ScorePair* mpAngleScoreTable = nullptr;     // four pairs; not owned
+    const f32* mpLockCountScoreTable = nullptr;       // four scores; not owned
+    cUnit* mpHolder = nullptr;                        // not owned
+    cUnit* mpHolderLink = nullptr;                    // a holder given explicitly; not owned
+    const s16* mpSubTable = nullptr;                  // not owned
     u32 mSubTableNum = 0;
-    u8 mCharge = 0;
     u8 mRelease = 0;   // set when the holder let go of it
     u8 mDropKind = 0;  // the spawn-position mode of a model-100 weapon's drop
-    bool mIsPickable = true;
     bool mIsTaken = false;
     bool mIsFoxMark = false;  // dropped by a fox-team player: hidden from the others
+
+    /// A class's files: the archive, model, motion (null: none), collision, sound banks of slots 0 and 1
+    /// (null: none) and its packed effect-id list.
+    struct ClassResources {
+        const char* mpArchive;
+        const char* mpModel;
+        const char* mpMotion;
+        const char* mpCollision;
+        const char* mpSound0;
+        const char* mpSound1;
+        const u8* mpEffects;
+        u32 mEffectSize;
+    };
+    /// Declares a class's files in `set`, then the shared set; false at the first failure.
+    static bool requestClassResources(cResMan& set, const ClassResources& files);
+    /// Gives the class's model, motion, collision and sounds to this weapon.
+    bool applyClassResources(cResMan& set, const ClassResources& files);
+
+protected:
+    static constexpr u32 kMomentSetReleased = 1u << 13;
+
+    /// The attack records of the infantry weapons' hit node 0.
+    static const cHitParamRecord kInfantryAttack[6];
+
+    /// The offset of a projectile's shot type: 1 online, 2 enemy-held, else 0.
+    u8 getNetMode() const;
+    bool isHolderPuppet() const;
+    /// The first network id of a shot of `count` projectiles (the weapon's own for a puppet's shot).
+    u32 takeShotIds(u32 count);
+    /// A bullet of `type` on the shot line; null when the effect heap has no room.
+    uShellEffect00* shootBullet(u8 type, const ZeVector3& from, const ZeVector3& to, bool withId, u32 netId);
+    /// A debris piece of `kind` from the weapon's joint-table entry 0; none when that entry is 255.
+    void ejectDebris(u8 kind);
+    void playClassSe(s32 no, s32 joint = 0);
+    void playClassSeAt(s32 no, const ZeVector3& position);
+    void requestMuzzleEffect(u32 id, bool remoteVariant);
+    bool isMuzzleRemoteVariant() const;
+    /// Hit node 0 with the record for the play and control status: online 1, player 0, else 2.
+    void setHitEnableFrom(const cHitParamRecord* records, bool enable);
+    /// The weapon pages, then the class's page with its empty parameter page and its resource set.
+    void registerClassPage(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set);
+    void stopClassSounds();
+    /// Releases the class set and the shared set once per unit (`mMomentFlag` bit 13).
+    void releaseResourcesOnce(cResMan* classSet);
+    /// The holder as a character; null when there is none or it is another kind of unit.
+    uCharacter* getHolderChar() const;
+
+private:
+    static f32 scoreOf(const ScorePair* table, f32 value);
+    void recordShot();
+    void tickMuzzleAndCartridge();
+    void switchLargeHitParts();
+    void pickResetPos();
+    /// The fire point 2 origin: the local player's character's joint 10.
+    void aimFromEye(ZeVector3& out) const;
+    /// The fire point 1 origin: the sight line's point nearest the camera.
+    static void aimFromSight(ZeVector3& out, const uCtrlCamera& camera);
+    void updateResetDecision(f32 step);
+
+    static cResMan sResMan;
 };
 
 /// The anchor weapon, whose rope holds its holder.

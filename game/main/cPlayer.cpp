@@ -148,8 +148,8 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
             const uCharacter* held = character->mpWp[i];
             const auto* weapon = isAlive(held) ? zeCast<uWeapon>(held) : nullptr;
             side.mpEquip[i] = isAlive(held) ? held->getUnitCode() : 0;
-            side.mpAmmoA[i] = weapon ? weapon->mAmmoA : 0;
-            side.mpAmmoB[i] = weapon ? weapon->mAmmoB : 0;
+            side.mpAmmoA[i] = weapon ? u16(weapon->mBulletMax) : u16(0);
+            side.mpAmmoB[i] = weapon ? u16(weapon->mBulletNum) : u16(0);
         }
     }
 }

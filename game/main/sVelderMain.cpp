@@ -978,6 +978,10 @@ void sVelderMain::clearMissionFlags() {
 
 u32 sVelderMain::rand() { return (mSystemFlag & SystemBenchmark) ? 10 : mRandom.next(); }
 
+f32 sVelderMain::randomUnit() {
+    return (mSystemFlag & SystemBenchmark) ? 1.0f : f32(f64(mRandom.next()) * (1.0 / 4294967296.0));
+}
+
 void sVelderMain::reseed(u32 seed) {
     lockedWrite([&] { mRandom.seed(seed); });
 }

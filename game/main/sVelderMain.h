@@ -157,6 +157,8 @@ public:
 
     /// 10 in benchmark mode, else the game generator's next value; no lock.
     u32 rand();
+    /// The next output scaled into [0, 1); 1.0 while the random values are fixed.
+    f32 randomUnit();
     void reseed(u32 seed);
     void setSystemPause();
     void clearSystemPause();

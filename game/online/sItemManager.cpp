@@ -38,6 +38,14 @@ bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
     return true;
 }
 
+bool sItemManager::requestStateBroadcast(cUnit* weapon) {
+    cSystemLock guard(*this);
+    if (!weapon || mRequestNum >= kRequestMax)
+        return false;
+    mRequest[mRequestNum++] = {CodeStateBroadcast, weapon, ZeVector3()};
+    return true;
+}
+
 bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
     if (!object)
         return false;

@@ -19,7 +19,7 @@ public:
     /// `registerItem`'s answers: 0 no item, 2 refused (the creator deletes the unit).
     enum Register : s32 { RegisterNoItem = 0, RegisterRefused = 2 };
     /// Request codes.
-    enum Code : s32 { CodeResetPos = 4, CodeObjectData = 10 };
+    enum Code : s32 { CodeResetPos = 4, CodeObjectData = 10, CodeStateBroadcast = 12 };
     static constexpr u32 kObjectDataWordNum = 5;
 
     /// One queued request.
@@ -44,6 +44,8 @@ public:
     bool unregisterItem(cUnit* unit);
     /// Queues sending `item` back to `position`; false when the queue is full.
     bool requestResetPos(cUnit* item, const ZeVector3& position);
+    /// Queues asking the session where `weapon` resets to; false when the queue is full.
+    bool requestStateBroadcast(cUnit* weapon);
 
     /// Queues a block of object data for `object` on the machines of the session and hands it to this
     /// machine's object at once; false for no object or a full queue.

@@ -41,7 +41,7 @@ u8 weaponItemIndex(const uCharacter* weapon) {
 
 u8 weaponCharge(const uCharacter* weapon) {
     const auto* held = zeCast<uWeapon>(weapon);
-    return held ? u8(std::min<u32>(held->mCharge, kChargeMax)) : 0;
+    return held ? u8(std::min<u32>(held->mChargeLevel, kChargeMax)) : 0;
 }
 
 }  // namespace

@@ -41,13 +41,12 @@ public:
     void holster() override { mHooks += "holster "; }
     void takeOff() override { mHooks += "takeOff "; }
     void onDrop() override { mHooks += "drop "; }
-    void resetZoom() override { mHooks += "resetZoom "; }
     void setCharge(u8 level) override {
         mHooks += "charge" + std::to_string(level) + " ";
         uWeapon::setCharge(level);
     }
     std::string mHooks;
-    Param mParam;
+    cWeaponParam mParam{};
 };
 
 class TestAnchor : public uWp00 {

@@ -72,8 +72,8 @@ TEST_F(CharacterFamilyTest, aStruckWeaponShakesItsLocalHoldersPadByItsParameterF
     cAtckParam* record = attack.getAtckParam();
     ASSERT_NE(record, nullptr);
     record->mParam.HitStopTimer = 12;
-    TestWeapon::Param heavyParam;
-    heavyParam.mFlag = uWeapon::ParamFlag2;
+    cWeaponParam heavyParam{};
+    heavyParam.Status = cWeaponParam::StatusLarge;
     TestShellModel* rocket = place<TestShellModel>(kCharLine, {}, 33);
     TestShellModel* other = place<TestShellModel>(kCharLine, {}, 36);
 

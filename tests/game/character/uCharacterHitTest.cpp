@@ -250,7 +250,7 @@ TEST_F(CharacterHitTest, theWeaponsFalloffCutsDamageBeyond1000) {
             place<TestHuman>(kCharLine, {0.0f, 0.0f, -c.mDistance}, 0, uCharacter::ControlEnemy);
         TestWeapon* gun = attacker<TestWeapon>({0.0f, 0.0f, -c.mDistance});
         gun->setParent(holder, -1);
-        gun->mParam.mFalloff = c.mFalloff;
+        gun->mFalloff = c.mFalloff;
         gun->mpParam = &gun->mParam;
         HitHuman* target = victim<HitHuman>(100.0f, uCharacter::ControlNpc);
         strike(target, gun, 100);
@@ -597,8 +597,8 @@ TEST_F(CharacterHitTest, theCockpitShowsWhereAPlayersHitCameFrom) {
         SCOPED_TRACE(c.mpName);
         TestWeapon* gun = attacker<TestWeapon>({0.0f, 0.0f, -100.0f});
         gun->setParent(c.mpHolder, -1);
-        gun->mParam.mFlag = c.mFlag;
-        gun->mParam.mSuppress = c.mSuppress;
+        gun->mHitFlag = c.mFlag;
+        gun->mSuppress = c.mSuppress;
         gun->mpParam = &gun->mParam;
         cockpit.mIsHitMarkReq = 0;
         cockpit.mDamageVec = {};

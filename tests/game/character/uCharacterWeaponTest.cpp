@@ -52,7 +52,7 @@ TEST_F(WeaponTest, equippingHangsTheWeaponOnItsSlotsJointWithTheHandOfTheSlot) {
         EXPECT_EQ(human->mpWp[slot], weapon);
         EXPECT_EQ(weapon->getParent(), human);
         EXPECT_EQ(weapon->getParentNo(), 10 + s32(slot));
-        EXPECT_EQ(weapon->mHandFlag, slot == 1 || slot == 3 ? 0 : 1);
+        EXPECT_EQ(weapon->mHandType, slot == 1 || slot == 3 ? 0 : 1);
         EXPECT_EQ(weapon->mOwnerKind, uWeapon::OwnerHuman);
         EXPECT_EQ(weapon->mControlStatus, uCharacter::ControlEnemy);
         EXPECT_TRUE(weapon->mStatus & uCharacter::StatusControlled);
@@ -77,7 +77,7 @@ TEST_F(WeaponTest, equippingHangsTheWeaponOnItsSlotsJointWithTheHandOfTheSlot) {
     // A flag-bit-1 weapon in an alive mech's second hand is released by the mech first.
     mech->mpWepJointTable = kJointTable;
     TestWeapon* heavy = ground({}, 3);
-    heavy->mParam.mFlag = uWeapon::ParamFlag2;
+    heavy->mParam.Status = cWeaponParam::StatusLarge;
     mech->equipWeapon(heavy, 1);
     ASSERT_EQ(heavy->getParent(), mech);
     human->equipWeapon(heavy, 4);
@@ -117,7 +117,7 @@ TEST_F(WeaponTest, changingKeepsTheOldWeaponAsTheSpareAndANullWeaponTakesItBack)
     TestWeapon* empty2 = ground({}, 1, 0);
     second->equipWeapon(empty2, 1);
     TestWeapon* heavy = ground({}, 4);
-    heavy->mParam.mFlag = uWeapon::ParamFlag2;
+    heavy->mParam.Status = cWeaponParam::StatusLarge;
     second->changeWeapon(heavy, 1, false);
     EXPECT_EQ(second->mpWp[7], empty2);
 
@@ -255,7 +255,7 @@ TEST_F(WeaponTest, slotOperationsAndReservations) {
     human->mpWepJointTable = kJointTable;
     TestWeapon* a = ground({}, 8, 3);
     a->mKind = 1;
-    a->mParam.mLoadMax = 5;
+    a->mParam.BulletReload = 5;
     human->equipWeapon(a, 0);
     TestWeapon* same = ground({}, 8);
     same->mKind = 1;
@@ -271,7 +271,7 @@ TEST_F(WeaponTest, slotOperationsAndReservations) {
     EXPECT_FALSE(human->canTakeWeapon(0, same));
     EXPECT_TRUE(human->canTakeWeapon(0, otherKind));
     EXPECT_TRUE(uCharacter::canPickFromSlot(human, same, 0));
-    a->mParam.mFlag = uWeapon::ParamNoRepick;
+    a->mParam.Status = cWeaponParam::StatusNoRepick;
     EXPECT_FALSE(uCharacter::canPickFromSlot(human, same, 0));
     EXPECT_TRUE(a->isHeldWeapon(0));
     EXPECT_FALSE(a->isHeldWeapon(1));
@@ -292,7 +292,7 @@ TEST_F(WeaponTest, slotOperationsAndReservations) {
 
     // The charge levels: copied, and into the weapons whose charge is the holder's.
     TestWeapon* shared = ground({}, 9);
-    shared->mParam.mByte23 = uWeapon::kChargeShared;
+    shared->mParam.IsShotType = cWeaponParam::ShotCharge;
     TestWeapon* own = ground({}, 10);
     human->equipWeapon(shared, 1);
     human->equipWeapon(own, 2);
@@ -300,8 +300,8 @@ TEST_F(WeaponTest, slotOperationsAndReservations) {
     human->setWepChargeLevels(levels, 3);
     EXPECT_EQ(human->getWepChargeLevels()[2], 3);
     EXPECT_EQ(human->getWepChargeLevels()[3], 0);
-    EXPECT_EQ(shared->mCharge, 2);
-    EXPECT_EQ(own->mCharge, 0);
+    EXPECT_EQ(shared->mChargeLevel, 2);
+    EXPECT_EQ(own->mChargeLevel, 0);
     human->setWepChargeLevels(levels, 200);
     EXPECT_EQ(human->mWepChargeLevel[7], 8);
 
@@ -348,7 +348,7 @@ TEST_F(WeaponTest, thePickUpSearchesExclusionsHeightsAndTeams) {
     EXPECT_EQ(uCharacter::findWeaponInReach(human, 51.0f, false), high);
 
     // A model-100 weapon of a team is the team's only.
-    high->mIsPickable = false;
+    high->mIsInTakeablePosition = false;
     TestWeapon* flag = ground({0.0f, 0.0f, 10.0f}, 100);
     flag->mUserWork[0] = 2;
     EXPECT_EQ(uCharacter::findNearestWeapon(human, distance, false, 255, false, false), far)
@@ -358,7 +358,7 @@ TEST_F(WeaponTest, thePickUpSearchesExclusionsHeightsAndTeams) {
     // Mechs take only flag-bit-1 weapons, and not every mech.
     TestMech* mech = place<TestMech>(kCharLine, {}, 0, uCharacter::ControlEnemy);
     EXPECT_EQ(uCharacter::findNearestWeapon(mech, distance, false, 255, false, false), nullptr);
-    far->mParam.mFlag = uWeapon::ParamFlag2;
+    far->mParam.Status = cWeaponParam::StatusLarge;
     EXPECT_EQ(uCharacter::findNearestWeapon(mech, distance, false, 255, false, false), far);
     mech->mId = 19;
     EXPECT_EQ(uCharacter::findNearestWeapon(mech, distance, false, 255, false, false), nullptr);
@@ -473,8 +473,8 @@ TEST_F(WeaponTest, theAnchorsRopePullsItsHolderThroughTheMoveWhileLocked) {
     TestWeapon* plain = ground({}, 1);
     holder->equipWeapon(plain, 0);
     TestAnchor* anchor = place<TestAnchor>(kItemLine, {}, 2);
-    TestWeapon::Param record;
-    record.mFirst = uWeapon::kAnchorParam;
+    cWeaponParam record{};
+    record.Wep_Id = uWeapon::kAnchorParam;
     anchor->mpParam = &record;
     anchor->mAnchorQuat = ZeQuaternion(0.0f, 0.0f, 1.0f, 0.0f);
     holder->equipWeapon(anchor, 1);
@@ -551,8 +551,8 @@ TEST_F(WeaponTest, addBulletsTakesAwayOrAddsWithinTheRecordsLimits) {
     };
     for (const auto& row : cases) {
         TestWeapon weapon;
-        weapon.mParam.mLoadMax = 6;
-        weapon.mParam.mTotalLimit = row.mTotalLimit;
+        weapon.mParam.BulletReload = 6;
+        weapon.mParam.BulletMax = row.mTotalLimit;
         weapon.mpParam = &weapon.mParam;
         weapon.mBulletNum = row.mNum;
         weapon.mBulletMax = row.mMax;

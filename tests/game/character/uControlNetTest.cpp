@@ -88,6 +88,14 @@ ZE_CLASS_DEFINE_EX(NetThinkPuppetMech, cThinkNetPuppet, Unit,
                    thinkId(uControl::FamilyPuppet, uCharacter::GroupMech), 0)
 
 /// A fighter whose height-keeping request the test names.
+/// A weapon that binds without weapon data.
+class NetWeapon : public uWeapon {
+    ZE_CLASS(NetWeapon, uWeapon)
+public:
+    bool bindResources() override { return true; }
+};
+ZE_CLASS_DEFINE(NetWeapon, uWeapon, Unit)
+
 class HeightFighter : public TestFighter {
 public:
     bool isKeepHeightAction(u8 mode, u8 action) const override { return mode == 0 && action == mKeepAction; }
@@ -420,10 +428,10 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
     cThinkNetPuppet* think = puppetOf(remote);
     ASSERT_NE(think, nullptr);
     ASSERT_TRUE(body->mHit.init(body, 1, true));
-    auto* weapon = fighter<uWeapon>(uCharacter::GroupWeapon);
-    uWeapon::Param param;
-    param.mTotalLimit = 50;
-    param.mLoadMax = 10;
+    auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
+    cWeaponParam param{};
+    param.BulletMax = 50;
+    param.BulletReload = 10;
     weapon->mpParam = &param;
     ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 4, weapon));
     auto* mech = fighter<uRigant>(uCharacter::GroupMech);
@@ -1110,9 +1118,9 @@ TEST_F(NetControlTest, TheShotStateCarriesLockPairsAndPicksItsChannelAndReliabil
     auto* bomb = new uShellModel0B;
     bomb->mItemStatus.mItemKind = cItemStatus::KindBomb;
     bomb->mItemStatus.mItemIndex = 7;
-    auto* weapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
     weapon->mId = 0x01;
-    weapon->mCharge = 3;
+    weapon->mChargeLevel = 3;
     weapon->mNetUniqueId = 0xCAFE;
     body->mpWp[0] = weapon;
 
@@ -1174,7 +1182,7 @@ TEST_F(NetControlTest, TheOneShotReportsGoOnce) {
     uCtrlPlayer* local = controller(body, kSender);
     cCharParam param;
     body->mpCharParam = &param;
-    auto* weapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
     weapon->mItemStatus.mItemKind = cItemStatus::KindWeapon;
     weapon->mItemStatus.mItemIndex = 9;
     body->mpWp[2] = weapon;
@@ -1234,7 +1242,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     auto* mech = fighter<uRigant>(uCharacter::GroupMech);
     mech->mItemStatus.mItemIndex = 5;
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, mech));
-    auto* weapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
     weapon->mItemStatus.mItemKind = cItemStatus::KindWeapon;
     weapon->mItemStatus.mItemIndex = 11;
     mpA->leave();
@@ -1245,7 +1253,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     uCtrlPlayer* remote = puppet(twin);
     auto* twinMech = fighter<uRigant>(uCharacter::GroupMech);
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, twinMech));
-    auto* twinWeapon = fighter<uWeapon>(uCharacter::GroupWeapon);
+    auto* twinWeapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
     ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 11, twinWeapon));
     mpB->leave();
 

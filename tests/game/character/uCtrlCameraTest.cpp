@@ -192,8 +192,9 @@ TEST_F(CameraControlTest, theOptionsReachTheControllerAndClearTheirChangeBits) {
     uCtrlCamera* camera = follow(human);
     auto* weapon = place<TestWeapon>(12, {});
     human->mpWp[0] = weapon;
+    weapon->mZoomLevel = 2;
     step(camera);
-    EXPECT_EQ(weapon->mHooks, "");
+    EXPECT_EQ(weapon->mZoomLevel, 2);
     options().mIsCamReverse = 3;
     options().mCamSpeed = 12;
     options().mCamType = 1;
@@ -204,7 +205,7 @@ TEST_F(CameraControlTest, theOptionsReachTheControllerAndClearTheirChangeBits) {
     EXPECT_FLOAT_EQ(camera->mSightCtrl.mSpdBase, 0.023f);
     EXPECT_FLOAT_EQ(camera->mSightCtrl.mSpdMax, 0.048f);
     EXPECT_EQ(configChange(), 0x200u) << "only the camera's bits";
-    EXPECT_EQ(weapon->mHooks, "resetZoom ") << "the human's weapon zoom";
+    EXPECT_EQ(weapon->mZoomLevel, 0) << "the human's weapon zoom";
     EXPECT_EQ(camera->mViewCtrl.mView, 0u);
     EXPECT_EQ(camera->mViewCtrl.mTimerMax, 20.0f);
     step(camera, 19);

@@ -147,13 +147,21 @@ ZE_CLASS_DEFINE_EX(PlMech, uRigant, Unit, kMechCode, 0)
 
 /// Weapons with a limited total of 20 and a load of 6, an unlimited total with a load of 4 that keeps its
 /// load when taken away (flag bit 2), and a mech's.
-const uWeapon::Param kLimited = {0, 0, 0, 6, 20};
-const uWeapon::Param kUnlimited = {0, 1u << 2, 0, 4, -1};
+cWeaponParam weaponParam(u8 status, s16 reload, s16 max) {
+    cWeaponParam record{};
+    record.Status = status;
+    record.BulletReload = reload;
+    record.BulletMax = max;
+    return record;
+}
+const cWeaponParam kLimited = weaponParam(0, 6, 20);
+const cWeaponParam kUnlimited = weaponParam(1u << 2, 4, -1);
 
 class PlWeapon : public uWeapon {
     ZE_CLASS(PlWeapon, uWeapon)
 public:
     PlWeapon() { mpParam = &kLimited; }
+    bool bindResources() override { return true; }  // no weapon data here
 };
 ZE_CLASS_DEFINE_EX(PlWeapon, uWeapon, Unit, kWeaponCode, 0)
 
@@ -161,6 +169,7 @@ class PlFreeWeapon : public uWeapon {
     ZE_CLASS(PlFreeWeapon, uWeapon)
 public:
     PlFreeWeapon() { mpParam = &kUnlimited; }
+    bool bindResources() override { return true; }  // no weapon data here
 };
 ZE_CLASS_DEFINE_EX(PlFreeWeapon, uWeapon, Unit, kFreeWeaponCode, 0)
 
@@ -168,6 +177,7 @@ class PlMechWeapon : public uWeapon {
     ZE_CLASS(PlMechWeapon, uWeapon)
 public:
     PlMechWeapon() { mpParam = &kLimited; }
+    bool bindResources() override { return true; }  // no weapon data here
 };
 ZE_CLASS_DEFINE_EX(PlMechWeapon, uWeapon, Unit, kMechWeaponCode, 0)
 

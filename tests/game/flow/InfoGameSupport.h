@@ -81,8 +81,8 @@ struct InfoGameFixture {
     /// A live weapon with its ammunition in weapon slot `slot` of `holder`.
     uWeapon* weapon(uCharacter* holder, u32 slot, u32 classWord, u16 ammoA, u16 ammoB) {
         uWeapon* unit = character<uWeapon>(classWord, 14);
-        unit->mAmmoA = ammoA;
-        unit->mAmmoB = ammoB;
+        unit->mBulletMax = s16(ammoA);
+        unit->mBulletNum = s16(ammoB);
         holder->equipWeapon(unit, slot);
         return unit;
     }

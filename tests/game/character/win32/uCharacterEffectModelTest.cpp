@@ -760,11 +760,11 @@ TEST_F(CharacterEffectModelTest, aStruckWeaponSparksAtTheAttackAndItsHolderHears
     record->mParam.Attribute = u64(1) << 32;
     record->mPos = ZeVector3(30.0f, 40.0f, 50.0f);
     TestWeapon weapon;
-    TestWeapon::Param heavy;
-    heavy.mFlag = uWeapon::ParamFlag2;
+    cWeaponParam heavy{};
+    heavy.Status = cWeaponParam::StatusLarge;
     weapon.setParent(&holder, -1);
     const struct {
-        const TestWeapon::Param* mpParam;
+        const cWeaponParam* mpParam;
         u32 mSpark;
         s32 mSound;
     } cases[] = {{&heavy, kSparkHeavy, 11}, {&weapon.mParam, kSparkLight, 10}};

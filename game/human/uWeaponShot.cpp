@@ -1,0 +1,150 @@
+// What the weapon classes share when they fire: shot types, network ids, bullets, debris, sounds,
+// muzzle effects, the attack records of hit node 0 and the class page.
+#include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cHitTree.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uOm8201.h"
+#include "uShellEffect00.h"
+#include "uVelderEffectEdit.h"
+#include "uWeapon.h"
+
+namespace {
+
+constexpr u32 kNoJoint = 255;
+constexpr u32 kMuzzlePriority = 18;
+constexpr const char* kCommonBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr u32 kCommonSlot = 3;
+
+}  // namespace
+
+namespace {
+
+constexpr cHitParamRecord infantryAttack(s32 point, u32 high) {
+    cHitParamRecord record;
+    record.Point = point;
+    record.ShrinkPoint = 700;
+    record.HitStopTimer = 3;
+    record.HitBackTimer = 2;
+    record.HitBackSpeed = 10.0f;
+    record.MutekiTimer = 1;
+    record.Attribute = u64(high) << 32 | 48;
+    record.DestructionLevel = 0x100;
+    return record;
+}
+
+}  // namespace
+
+const cHitParamRecord uWeapon::kInfantryAttack[6] = {
+    infantryAttack(190, 0x401), infantryAttack(150, 0x1), infantryAttack(100, 0x1),
+    infantryAttack(290, 0x401), infantryAttack(250, 0x1), infantryAttack(150, 0x1),
+};
+
+u8 uWeapon::getNetMode() const {
+    if (isOnline())
+        return 1;
+    return mControlStatus == ControlEnemy ? 2 : 0;
+}
+
+bool uWeapon::isHolderPuppet() const {
+    const uCharacter* holder = getHolderChar();
+    return holder && holder->isPuppet();
+}
+
+u32 uWeapon::takeShotIds(u32 count) {
+    if (isHolderPuppet())
+        return mNetUniqueId;
+    const uCharacter* holder = getHolderChar();
+    return holder ? allocNetUniqueId(holder, count) : 0;
+}
+
+uShellEffect00* uWeapon::shootBullet(u8 type, const ZeVector3& from, const ZeVector3& to, bool withId,
+                                     u32 netId) {
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00));
+    if (!memory)
+        return nullptr;
+    auto* bullet = new (memory) uShellEffect00(from, to, getHolderChar(), getParent(), type);
+    if (mControlStatus == ControlPlayer) {
+        getMuzzlePos(bullet->mMuzzlePos);
+    }
+    if (withId)
+        bullet->mNetUniqueId = netId;
+    bullet->mControlStatus = mControlStatus;
+    sUnit::spInstance->addUnit(kShotLine, bullet);
+    return bullet;
+}
+
+void uWeapon::ejectDebris(u8 kind) {
+    const u32 entry = mpWepJointTable ? mpWepJointTable[0] : kNoJoint;
+    if (entry == kNoJoint)
+        return;
+    const Joint* joint = getJointNum() ? getJoint(entry) : nullptr;
+    uOm8201::spawn(kind, joint ? joint->mWorldMat : getOwnWorldMatrix(), false, 0.0f);
+}
+
+void uWeapon::playClassSe(s32 no, s32 joint) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (sound && mpResMan && mpResMan->getItem())
+        sound->playSeJoint(mpResMan->getSound(0), no, this, this, joint, this, 0);
+}
+
+void uWeapon::playClassSeAt(s32 no, const ZeVector3& position) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (sound && mpResMan && mpResMan->getItem())
+        sound->playSeAt(mpResMan->getSound(0), no, this, position, this, 0);
+}
+
+void uWeapon::requestMuzzleEffect(u32 id, bool remoteVariant) {
+    if (mMuzzleJntNo < 0)
+        return;
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind2(id, nullptr, nullptr, this, u32(mMuzzleJntNo), 0, remoteVariant ? 1 : 0,
+                                    0, kMuzzlePriority, -1);
+}
+
+bool uWeapon::isMuzzleRemoteVariant() const { return isOnline() || mControlStatus != ControlPlayer; }
+
+void uWeapon::setHitEnableFrom(const cHitParamRecord* records, bool enable) {
+    cHitTree::Node* node = mHit.getNode(0);
+    if (!node)
+        return;
+    node->mEntry = enable;
+    const u32 index = isOnline() ? 1 : mControlStatus == ControlPlayer ? 0 : 2;
+    node->setAtckParam(&records[index]);
+    if (node->mUniqueID == 0 && enable)
+        node->mUniqueID = cHitUniqueID::newId();
+}
+
+void uWeapon::registerClassPage(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set) {
+    uWeapon::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mResMan", P::TypeClass, 0, this, &set));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uWeapon::stopClassSounds() {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (sound && mpResMan && mpResMan->getItem())
+        sound->stopUnitSe(mpResMan->getSound(0), this);
+}
+
+bool uWeapon::requestClassResources(cResMan& set, const ClassResources& files) {
+    return set.create(0) && set.setArchive(files.mpArchive) && set.setModel(files.mpModel) &&
+           (!files.mpMotion || set.setMotion(files.mpMotion, 0)) && set.setHit(files.mpCollision) &&
+           set.setSe(files.mpSound0, 0) && (!files.mpSound1 || set.setSe(files.mpSound1, 1)) &&
+           set.setSe(kCommonBank, kCommonSlot) && set.setEffectList(files.mpEffects, files.mEffectSize) &&
+           uOm8201::requestResources() && requestCommonResources();
+}
+
+bool uWeapon::applyClassResources(cResMan& set, const ClassResources& files) {
+    return set.applyModel(this) && (!files.mpMotion || set.applyMotion(this, 0)) && set.applyHit(this) &&
+           set.applySound(this, 0) && (!files.mpSound1 || set.applySound(this, 1)) &&
+           set.applySound(this, kCommonSlot);
+}

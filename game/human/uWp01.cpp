@@ -1,0 +1,193 @@
+#include "uWp01.h"
+
+#include "cResMan.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uOm8201.h"
+#include "uShellEffect00.h"
+#include "uShellEffect04.h"
+#include "uShellModel12.h"
+#include "uVelderEffectEdit.h"
+
+ZE_CLASS_DEFINE_EX(uWp01, uWeapon, Unit, 0x04010000, 0)
+cResMan uWp01::sResMan;
+
+namespace {
+
+constexpr u8 kShotType = 0;
+constexpr u8 kBoltType = 0;
+constexpr u32 kBoltEffect = 0x2000042;
+constexpr f32 kBoltEnergy = 2.0f;  // a frame step
+constexpr f32 kHiddenScale = 0.0001f;
+constexpr const char* kSystemBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kSpecialSound = 23;
+constexpr u8 kEffects[] = {0x01, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x00, 0x02,
+                           0x98, 0x01, 0x00, 0x05, 0x42, 0x00, 0x00, 0x02};
+constexpr uWeapon::ClassResources kFiles = {"wp01",
+                                            "model\\wp\\wp01\\wp01",
+                                            nullptr,
+                                            "collision\\wp\\wp01\\wp01",
+                                            "WP\\WP_0100\\WP_0100",
+                                            "WP\\WP_0300\\WP_0300",
+                                            kEffects,
+                                            sizeof(kEffects)};
+constexpr cWeaponParam kStandard = {0,    0,      13,     2, "Machine-Gun", 1,     1,   3,  3800.0f,
+                                    8.0f, 100000, 100000, 0, 300,           50,    999, 15, 15,
+                                    0,    0,      80,     0, 30000,         25000, 3,   0,  2};
+
+}  // namespace
+
+const cWeaponParam uWp01::kParam[cWeaponParam::RecordNum] = {
+    kStandard,
+    withChanges(kStandard,
+                [](cWeaponParam& r) {
+                    r.Status = 5;
+                    r.BulletReload = 40;
+                }),
+    withChanges(kStandard, [](cWeaponParam& r) { r.Status = 5; }),
+    withChanges(kStandard, [](cWeaponParam& r) { r.Status = 5; }),
+    kStandard,
+};
+
+uWp01::uWp01() {
+    mpResMan = &sResMan;
+    setParamTable(kParam);
+}
+
+uWp01::~uWp01() {
+    stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uOm8201::releaseResources();
+        uShellEffect00::releaseResources(kShotType);
+        uShellEffect04::releaseResources(kBoltType);
+        uShellModel12::releaseResources();
+    }
+    releaseResourcesOnce(&sResMan);
+}
+
+void uWp01::registerProperties(ZePropertyList& list) {
+    registerClassPage(list, "Wp01", "Wp01 Param", sResMan);
+}
+
+bool uWp01::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(kShotType) &&
+           uShellEffect04::requestResources(kBoltType) && uShellModel12::requestResources();
+}
+
+bool uWp01::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+
+void uWp01::initRoutine() {
+    uWeapon::initRoutine();
+    ++mRno0;
+    mMuzzleJntNo = 1;
+}
+
+void uWp01::updateFree() {
+    uWeapon::updateFree();
+    setScale(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void uWp01::updateReset() {
+    uWeapon::updateReset();
+    setScale(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void uWp01::updateHeld() {
+    uWeapon::updateHeld();
+    const f32 scale = mpHolder && isHeldBySpecial(true) ? kHiddenScale : 1.0f;
+    setScale(scale, scale, scale, 1.0f);
+}
+
+bool uWp01::isHeldBySpecial(bool mode3) const {
+    const sVelderMain* main = sVelderMain::getInstance();
+    const uCharacter* holder = getHolderChar();
+    if (isOnline() || !main || !holder)
+        return false;
+    return mode3 ? main->isSpChar2(holder) : main->isSpChar1(holder);
+}
+
+void uWp01::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, 0);
+    if (isHeldBySpecial(false) && fireSpecialModel(to))
+        return;
+    if (isHeldBySpecial(true)) {
+        fireSpecialBolt(*holder, to);
+        return;
+    }
+    const bool local = mControlStatus == ControlPlayer;
+    if (!shootBullet(u8(kShotType + getNetMode()), from, to, local, local ? takeShotIds(1) : 0))
+        return;
+    const auto* parent = zeCast<uCharacter>(getParent());
+    if (mMuzzleJntNo >= 0 && parent)
+        playClassSe(parent->mControlStatus == ControlPlayer && !parent->isPuppet() ? 0 : 1, mMuzzleJntNo);
+}
+
+bool uWp01::fireSpecialModel(const ZeVector3& to) {
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    auto* shot = new uShellModel12(muzzle, to, getHolderChar(), getParent());
+    if (!shot)
+        return false;
+    if (mControlStatus == ControlPlayer)
+        shot->mNetUniqueId = takeShotIds(1);
+    shot->setControlStatus(mControlStatus);
+    sUnit::spInstance->addUnit(kShotLine, shot);
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (sound && mMuzzleJntNo >= 0 && getParent())
+        sound->playSeByNameJoint(kSystemBank, kSpecialSound, this, this, mMuzzleJntNo, this, 0);
+    return true;
+}
+
+void uWp01::fireSpecialBolt(uCharacter& holder, const ZeVector3& to) {
+    if (holder.mEnergy <= 0.0f)
+        return;
+    const u32 slot = getSlotNo();
+    cUnit* target = nullptr;
+    s32 joint = -1;
+    if (slot < kWeaponSlotNum) {
+        if (holder.isEnable() && !holder.isPuppet()) {
+            holder.mpMultiLockTarget[slot][0] = holder.mpLockTarget;
+            holder.mMultiLockJntNo[slot][0] = s16(holder.mLockTargetJntNo);
+        }
+        target = holder.mpMultiLockTarget[slot][0];
+        joint = holder.mMultiLockJntNo[slot][0];
+    }
+    ZeVector3 muzzle, end;
+    getMuzzlePos(muzzle);
+    spreadShot(end, muzzle, to, 0);
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect04));
+    if (!memory)
+        return;
+    auto* bolt = new (memory) uShellEffect04(muzzle, end, target, joint, &holder, getParent(), kBoltType);
+    requestMuzzleEffect(kBoltEffect, isMuzzleRemoteVariant());
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mMuzzleJntNo >= 0 && sResMan.getItem())
+        sound->playSeJoint(sResMan.getSound(1), 0, this, this, mMuzzleJntNo, this, 0);
+    if (mControlStatus == ControlPlayer)
+        bolt->mNetUniqueId = takeShotIds(1);
+    bolt->mControlStatus = mControlStatus;
+    sUnit::spInstance->addUnit(kShotLine, bolt);
+    holder.addEnergy(-kBoltEnergy * getFrameStep());
+}
+
+void uWp01::fireMuzzle() {
+    if (isHeldBySpecial(false) || isHeldBySpecial(true))
+        return;
+    requestMuzzleEffect(0x200003E, isMuzzleRemoteVariant());
+}
+
+void uWp01::ejectCartridge() {
+    if (!isHeldBySpecial(false) && !isHeldBySpecial(true))
+        ejectDebris(0);
+}
+
+void uWp01::startCartridge() {
+    mCartridgeNum = 1;
+    mCartridgeInterval = mCartridgeIntervalOrg = 1.0f;
+}

@@ -1,0 +1,23 @@
+#include "uShellModel01H.h"
+
+#include "cResMan.h"
+#include "uWp08.h"
+
+ZE_CLASS_DEFINE(uShellModel01H, uShellModel01, Unit)
+
+namespace {
+
+cResMan sResMan;
+
+}  // namespace
+
+uShellModel01H::uShellModel01H(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
+                               u8 type, bool isRemote)
+    : mStartPos(start), mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mShellType(type),
+      mIsRemote(isRemote), mTimer(f32(uWp08::getShellValue(type))) {
+    setPos(start);
+}
+
+bool uShellModel01H::requestResources() { return sResMan.create(0); }
+
+void uShellModel01H::releaseResources() { sResMan.release(); }

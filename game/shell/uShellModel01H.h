@@ -1,0 +1,22 @@
+#pragma once
+// The grenade of shot types 12 to 14.
+#include "uShellModel.h"
+
+class uShellModel01H : public uShellModel01 {
+    ZE_CLASS(uShellModel01H, uShellModel01)
+public:
+    uShellModel01H() = default;
+    uShellModel01H(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB, u8 type,
+                   bool isRemote);
+
+    static bool requestResources();
+    static void releaseResources();
+
+    ZeVector3 mStartPos;
+    ZeVector3 mTargetPos;
+    cUnit* mpUnitA = nullptr;  // not owned
+    cUnit* mpUnitB = nullptr;  // not owned
+    u8 mShellType = 0;
+    bool mIsRemote = false;
+    f32 mTimer = 0.0f;  // frames, from the grenade's timer table
+};

@@ -1,0 +1,23 @@
+#include "uShellModel19.h"
+
+#include "cResMan.h"
+#include "uWp08.h"
+
+ZE_CLASS_DEFINE(uShellModel19, uShellModel, Unit)
+
+namespace {
+
+cResMan sResMan;
+
+}  // namespace
+
+uShellModel19::uShellModel19(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
+                             u8 type, bool isRemote)
+    : mStartPos(start), mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mShellType(type),
+      mIsRemote(isRemote), mTimer(f32(uWp08::getShellValue(type))) {
+    setPos(start);
+}
+
+bool uShellModel19::requestResources() { return sResMan.create(0); }
+
+void uShellModel19::releaseResources() { sResMan.release(); }

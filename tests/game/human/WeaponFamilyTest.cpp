@@ -1,0 +1,307 @@
+#include "WeaponTestSupport.h"
+#include "sUnit.h"
+#include "uHuman.h"
+#include "uOm8201.h"
+#include "uShellEffect00.h"
+#include "uShellEffectA3.h"
+#include "uShellModel01G.h"
+#include "uShellModel19.h"
+#include "uWp01.h"
+#include "uWp02.h"
+#include "uWp05.h"
+#include "uWp08.h"
+#include "uWp0C.h"
+#include "uWp0D.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const u8 kJointTable[16] = {0, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
+
+template <class T>
+std::vector<T*> unitsOf(u32 line) {
+    std::vector<T*> found;
+    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (auto* cast = zeCast<T>(unit))
+            found.push_back(cast);
+    }
+    return found;
+}
+
+template <class T>
+u32 countEverywhere() {
+    u32 count = 0;
+    for (u32 line = 0; line < 32; ++line)
+        count += u32(unitsOf<T>(line).size());
+    return count;
+}
+
+}  // namespace
+
+class WeaponFamilyTest : public WeaponTest {
+protected:
+    /// A weapon of class `code` in slot 0 of the player's fighter, past its equip step.
+    template <class T>
+    T* held(u32 code, u8 control = uCharacter::ControlPlayer) {
+        if (!mpHolder) {
+            mpHolder = makePlayer(0);
+            mpHolder->mpWepJointTable = kJointTable;
+        }
+        auto* weapon = zeCast<T>(uCharacter::createByClassId(code));
+        EXPECT_NE(weapon, nullptr);
+        weapon->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(13, weapon);
+        mpHolder->setControlStatus(control);
+        mpHolder->equipWeapon(weapon, 0);
+        weapon->update();
+        weapon->mTargetPos = ZeVector3(0.0f, 0.0f, 10000.0f);
+        return weapon;
+    }
+
+    TestFighter* mpHolder = nullptr;
+};
+
+TEST_F(WeaponFamilyTest, theBasesCreateNothingAndUnknownIdsNeither) {
+    for (const char* name : {"uWeapon", "uHuman"}) {
+        const ZeClassInfo* record = ZeClassInfo::findByName(name);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->create(), nullptr) << name;
+    }
+    for (u32 code : {0x04070000u, 0x04FF0000u, 0x04480000u})
+        EXPECT_EQ(uCharacter::createByClassId(code), nullptr) << std::hex << code;
+    EXPECT_EQ(ZeClassInfo::findByName("uWp0c"), nullptr) << "names are exact";
+}
+
+TEST_F(WeaponFamilyTest, eachFirearmIdMakesItsClassWithItsRecords) {
+    const struct {
+        u32 mCode;
+        const ZeClassInfo* mpRecord;
+        const char* mpName;
+        u32 mHeldEffect;
+    } cases[] = {
+        {0x04010000, &uWp01::sClassRecord, "Machine-Gun", 0x05000198},
+        {0x04020000, &uWp02::sClassRecord, "Rifle", 0x05000199},
+        {0x04050000, &uWp05::sClassRecord, "ShotGun", 0x0500019C},
+        {0x04080000, &uWp08::sClassRecord, "H-Grenade", uWeapon::kNoHeldEffect},
+        {0x040C0000, &uWp0C::sClassRecord, "Hand Gun", 0x05000199},
+        {0x040D0000, &uWp0D::sClassRecord, "Revolver", 0x05000199},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.mCode));
+        ASSERT_NE(unit, nullptr) << c.mpName;
+        EXPECT_EQ(unit->getClassInfo(), c.mpRecord) << c.mpName;
+        auto* weapon = zeCast<uWeapon>(unit.get());
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(weapon->mpParam, nullptr);
+        EXPECT_STREQ(weapon->mpParam->DefName, c.mpName);
+        EXPECT_EQ(weapon->getHeldEffectId(), c.mHeldEffect) << c.mpName;
+        EXPECT_NE(weapon->mpResMan, &uWeapon::getCommonResources()) << c.mpName << ": its own set";
+    }
+}
+
+TEST_F(WeaponFamilyTest, aWeaponWhoseModelIsMissingIsKilledOnItsFirstFrame) {
+    auto* weapon = zeCast<uWeapon>(uCharacter::createByClassId(0x04020000));
+    ASSERT_NE(weapon, nullptr);
+    sUnit::spInstance->addUnit(13, weapon);
+    frame();
+    EXPECT_NE(weapon->getState(), cUnit::StateAlive);
+}
+
+TEST_F(WeaponFamilyTest, theFirearmTablesFollowTheirRecords) {
+    const struct {
+        const cWeaponParam* mpTable;
+        u32 mRecord;
+        s16 mBulletNum, mBulletReload, mBulletMax, mInterval;
+        f32 mRange;
+    } cases[] = {
+        {uWp01::kParam, 0, 300, 50, 999, 3, 3800.0f}, {uWp01::kParam, 1, 300, 40, 999, 3, 3800.0f},
+        {uWp02::kParam, 1, 25, 6, 100, 30, 40000.0f}, {uWp02::kParam, 4, 100, 6, 100, 15, 20000.0f},
+        {uWp05::kParam, 4, 100, 8, 100, 20, 1600.0f}, {uWp0C::kParam, 1, 100, 20, 200, 8, 3500.0f},
+        {uWp0D::kParam, 1, 30, 6, 100, 25, 3500.0f},  {uWp0D::kParam, 2, 12, 6, 100, 28, 4000.0f},
+    };
+    for (const auto& c : cases) {
+        const cWeaponParam& r = c.mpTable[c.mRecord];
+        SCOPED_TRACE(std::string(r.DefName) + " record " + std::to_string(c.mRecord));
+        EXPECT_EQ(r.BulletNum, c.mBulletNum);
+        EXPECT_EQ(r.BulletReload, c.mBulletReload);
+        EXPECT_EQ(r.BulletMax, c.mBulletMax);
+        EXPECT_EQ(r.ShootInterval, c.mInterval);
+        EXPECT_EQ(r.Range, c.mRange);
+        EXPECT_EQ(r.FirePoint, 2);
+        EXPECT_EQ(r.Durability, 100000);
+    }
+    EXPECT_EQ(uWp01::kParam[0].Status, 13);
+    EXPECT_EQ(uWp01::kParam[2].Status, 5);
+    EXPECT_EQ(uWp02::kParam[2].ReloadTime, 90);
+}
+
+TEST_F(WeaponFamilyTest, aMachineGunShotTakesTheShotTypeOfThePlay) {
+    const struct {
+        const char* mName;
+        bool mIsOnline;
+        u8 mControl;
+        u8 mType;
+    } cases[] = {
+        {"the player offline", false, 1, 0}, {"online", true, 1, 1}, {"an enemy offline", false, 3, 2}};
+    for (const auto& c : cases) {
+        setOnline(c.mIsOnline);
+        auto* weapon = held<uWp01>(0x04010000, c.mControl);
+        const size_t before = unitsOf<uShellEffect00>(uWeapon::kShotLine).size();
+        weapon->fire();
+        const auto bullets = unitsOf<uShellEffect00>(uWeapon::kShotLine);
+        ASSERT_EQ(bullets.size(), before + 1) << c.mName;
+        EXPECT_EQ(bullets.back()->mShellType, c.mType) << c.mName;
+        EXPECT_EQ(bullets.back()->mControlStatus, c.mControl) << c.mName;
+        mpHolder->mpWp[0] = nullptr;
+        weapon->kill();
+    }
+}
+
+TEST_F(WeaponFamilyTest, aShotgunShotMakesFifteenPelletsAndACloseBlast) {
+    auto* weapon = held<uWp05>(0x04050000);
+    weapon->fire();
+    const auto pellets = unitsOf<uShellEffect00>(uWeapon::kShotLine);
+    ASSERT_EQ(pellets.size(), 15u);
+    const ZeVector3 from = pellets[0]->mStartPos;
+    ZeVector3 end;
+    weapon->spreadShot(end, from, weapon->mTargetPos, 0);
+    EXPECT_TRUE(nearVec(pellets[0]->mTargetPos, end, 1e-3f)) << "the first exactly at the shot end";
+    EXPECT_NEAR(length(end - from), 1600.0f, 1e-2f);
+    for (u32 i = 1; i < pellets.size(); ++i) {
+        EXPECT_LE(std::fabs(pellets[i]->mTargetPos.x - end.x), 400.0f) << i;
+        EXPECT_LE(std::fabs(pellets[i]->mTargetPos.y - end.y), 400.0f) << i;
+        EXPECT_LE(std::fabs(pellets[i]->mTargetPos.z - end.z), 400.0f) << i;
+        EXPECT_EQ(pellets[i]->mNetUniqueId, pellets[0]->mNetUniqueId + i) << i;
+        EXPECT_EQ(pellets[i]->mShellType, 7);
+    }
+    const auto blasts = unitsOf<uShellEffectA3>(uWeapon::kShotLine);
+    ASSERT_EQ(blasts.size(), 1u);
+    const uShellEffectA3& blast = *blasts[0];
+    EXPECT_NEAR(length(blast.mStartPos - pellets[0]->mMuzzlePos), 80.0f, 1e-2f);
+    EXPECT_EQ(blast.mShellType, 14);
+    EXPECT_EQ(blast.mRadius, 60.0f);
+    EXPECT_EQ(blast.mpRow->mParam.Point, 300);
+    EXPECT_EQ(blast.mpRow->mParam.Attribute, u64(0x400) << 32 | 33);
+    EXPECT_EQ(blast.mNetUniqueId, pellets[0]->mNetUniqueId + 15);
+}
+
+TEST_F(WeaponFamilyTest, reloadsDropCasingsOrTheMagazineOnTheirFrames) {
+    const struct {
+        u32 mCode;
+        u32 mFirstFrame;  // the frame of the first drop after the reload starts
+        u32 mPieces;
+    } cases[] = {{0x040D0000, 11, 6}, {0x040C0000, 12, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::hex);
+        auto* weapon = held<uWeapon>(c.mCode);
+        weapon->mpWepJointTable = kJointTable;
+        weapon->mReloadReq = 1;
+        std::vector<u32> drops;
+        u32 pieces = countEverywhere<uOm8201>();
+        for (u32 frameNo = 1; frameNo <= 20; ++frameNo) {
+            weapon->update();
+            const u32 now = countEverywhere<uOm8201>();
+            for (u32 i = pieces; i < now; ++i)
+                drops.push_back(frameNo);
+            pieces = now;
+        }
+        ASSERT_EQ(drops.size(), c.mPieces) << c.mCode;
+        EXPECT_EQ(drops.front(), c.mFirstFrame) << c.mCode;
+        EXPECT_EQ(drops.back(), c.mFirstFrame + c.mPieces - 1) << c.mCode << ": one a frame";
+        mpHolder->mpWp[0] = nullptr;
+        weapon->kill();
+    }
+}
+
+TEST_F(WeaponFamilyTest, grenadeKindsPickTheirRecordsAndShotTypes) {
+    const struct {
+        const char* mName;
+        bool mIsOnline;
+        u8 mKind;
+        u8 mEffective;
+        const char* mpDefName;
+        s16 mBulletNum;
+        u8 mShotType;
+        bool mAddsNetMode;
+    } cases[] = {
+        {"kind 8 offline", false, 8, 0, "H-Grenade", 10, 0, true},
+        {"kind 9 online", true, 9, 9, "E-Grenade", 3, 23, false},
+        {"kind 8 online", true, 8, 8, "F-Grenade", 5, 22, false},
+        {"kind 3", false, 3, 0, "H-Grenade", 10, 0, true},
+        {"kind 200", false, 200, 0, "H-Grenade", 10, 0, true},
+        {"kind 5", false, 5, 5, "H-Grenade", 10, 15, false},
+    };
+    for (const auto& c : cases) {
+        setOnline(c.mIsOnline);
+        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(0x04080000));
+        auto* grenade = zeCast<uWp08>(unit.get());
+        ASSERT_NE(grenade, nullptr);
+        grenade->mKind = uWp08::getEffectiveKind(c.mKind);
+        EXPECT_EQ(grenade->mKind, c.mEffective) << c.mName;
+        grenade->selectParamByKind();
+        EXPECT_STREQ(grenade->mpParam->DefName, c.mpDefName) << c.mName;
+        EXPECT_EQ(grenade->mBulletNum, c.mBulletNum) << c.mName;
+        bool addsNetMode = false;
+        EXPECT_EQ(uWp08::getKindShotType(grenade->mKind, addsNetMode), c.mShotType) << c.mName;
+        EXPECT_EQ(addsNetMode, c.mAddsNetMode) << c.mName;
+    }
+    for (u32 record = 0; record < cWeaponParam::RecordNum; ++record)
+        EXPECT_EQ(uWp08::getKindTable(9)[record].BulletNum, 3);
+}
+
+TEST_F(WeaponFamilyTest, theGrenadeFactoryMakesTheClassOfTheShotType) {
+    const struct {
+        u8 mType;
+        const ZeClassInfo* mpRecord;
+    } cases[] = {{0, &uShellModel01G::sClassRecord},  {16, &uShellModel01G::sClassRecord},
+                 {17, &uShellModel01G::sClassRecord}, {18, &uShellModel01G::sClassRecord},
+                 {24, &uShellModel01G::sClassRecord}, {255, &uShellModel01G::sClassRecord},
+                 {23, &uShellModel19::sClassRecord},  {15, &uShellModel0B::sClassRecord}};
+    for (const auto& c : cases) {
+        uShellModel* shell =
+            uWp08::createShell({}, ZeVector3(0, 0, 100), nullptr, nullptr, c.mType, 3, false);
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(shell->getClassInfo(), c.mpRecord) << u32(c.mType);
+        EXPECT_EQ(shell->mControlStatus, 3);
+    }
+    EXPECT_EQ(uWp08::getShellValue(15), 300);
+    EXPECT_EQ(uWp08::getShellValue(23), 45);
+    EXPECT_EQ(uWp08::getShellValue(24), 0);
+}
+
+TEST_F(WeaponFamilyTest, aGrenadeOfShellTypeFourThrowsNothingButStillVibrates) {
+    for (u8 shellType : {u8(3), u8(4), u8(255)}) {
+        auto* grenade = held<uWp08>(0x04080000);
+        grenade->setShellType(shellType);
+        mpHolder->mPadRequest = {};
+        const size_t before = unitsOf<uShellModel>(uWeapon::kShotLine).size();
+        grenade->fire();
+        EXPECT_EQ(unitsOf<uShellModel>(uWeapon::kShotLine).size(), before + (shellType <= 3 ? 1 : 0))
+            << u32(shellType);
+        EXPECT_NE(mpHolder->mPadRequest.mActive, 0) << u32(shellType);
+        mpHolder->mpWp[0] = nullptr;
+        grenade->kill();
+    }
+}
+
+TEST_F(WeaponFamilyTest, anOnlineElectricGrenadeThrowsItsOwnShellWithoutTheNetworkOffset) {
+    setOnline(true);
+    auto* grenade = held<uWp08>(0x04080000);
+    grenade->mKind = 9;
+    grenade->selectParamByKind();
+    EXPECT_EQ(grenade->mBulletNum, 3);
+    grenade->fire();
+    const auto shells = unitsOf<uShellModel19>(uWeapon::kShotLine);
+    ASSERT_EQ(shells.size(), 1u);
+    EXPECT_EQ(shells[0]->mShellType, 23);
+    EXPECT_EQ(shells[0]->mTimer, 45.0f);
+    EXPECT_EQ(shells[0]->mpUnitA, mpHolder);
+    grenade->mKind = 0;
+    grenade->fire();
+    const auto plain = unitsOf<uShellModel01G>(uWeapon::kShotLine);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0]->mShellType, 1) << "kind 0 adds the online offset";
+}

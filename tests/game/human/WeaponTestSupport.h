@@ -1,0 +1,92 @@
+#pragma once
+// The weapon tests' gun class over a table the test fills, recording its hooks, and a fixture with a
+// holder fighter in player slot 0.
+#include "CharacterServicesSupport.h"
+#include "cWeaponParam.h"
+#include "sAreaManager.h"
+#include "uWeapon.h"
+
+#include <string>
+
+/// A gun whose five records start as `base()` with a marker in `Type`; the test changes them freely.
+class TestGun : public uWeapon {
+    ZE_CLASS(TestGun, uWeapon)
+public:
+    /// The records' shared values: a timed-reload gun of 30 rounds, magazines of 10, 60 at most.
+    static cWeaponParam base() {
+        cWeaponParam record{};
+        record.Status = cWeaponParam::StatusTimedReload;
+        record.ShootNum = 1;
+        record.ShootInterval = 4;
+        record.Range = 1000.0f;
+        record.Durability = record.DurabilityMax = 100;
+        record.DestructionLevel = 0x10;
+        record.BulletNum = 30;
+        record.BulletReload = 10;
+        record.BulletMax = 60;
+        record.ReloadTime = 3;
+        record.ZoomType = 3;
+        return record;
+    }
+
+    TestGun() {
+        mGroup = GroupWeapon;
+        for (u32 i = 0; i < cWeaponParam::RecordNum; ++i) {
+            mTable[i] = base();
+            mTable[i].Type = u8(i);
+        }
+    }
+    void fire() override { mHooks += "fire "; }
+    void fireMuzzle() override { mHooks += "muzzle "; }
+    void ejectCartridge() override { mHooks += "cartridge "; }
+    void startMuzzle() override {
+        uWeapon::startMuzzle();
+        mMuzzleNum = s8(mMuzzleTicks);
+        mMuzzleIntervalOrg = 2.0f;
+    }
+    void startReload() override {
+        mHooks += "reload ";
+        uWeapon::startReload();
+    }
+    void playMotion(u32 motion) override { mHooks += "motion" + std::to_string(motion) + " "; }
+    void onEquip() override {
+        mHooks += "equip ";
+        uWeapon::onEquip();
+    }
+
+    /// The record the table selects now, by its marker.
+    s32 selected() const { return mpParam ? mpParam->Type : -1; }
+
+    cWeaponParam mTable[cWeaponParam::RecordNum];
+    u32 mMuzzleTicks = 1;
+    std::string mHooks;
+};
+
+class WeaponTest : public CharacterServicesTest {
+protected:
+    void SetUp() override {
+        CharacterServicesTest::SetUp();
+        mpMain->setDelta(1.0f);
+    }
+    void TearDown() override {
+        sAreaManager::getInstance()->mGameMode = 0;
+        CharacterServicesTest::TearDown();
+    }
+    /// A gun with its table set, on the item line.
+    TestGun* gun(u8 id = 0x20) {
+        auto* weapon = new TestGun;
+        weapon->mId = id;
+        weapon->setParamTable(weapon->mTable);
+        weapon->setState(cUnit::StateAlive);
+        EXPECT_TRUE(sUnit::spInstance->addUnit(13, weapon));
+        return weapon;
+    }
+    /// A gun held in slot 0 of the player's fighter, past its equip step.
+    TestGun* heldGun(TestFighter*& holder, u8 id = 0x20) {
+        holder = makePlayer(0);
+        TestGun* weapon = gun(id);
+        holder->equipWeapon(weapon, 0);
+        weapon->update();
+        return weapon;
+    }
+};

@@ -1,0 +1,156 @@
+#include "WeaponTestSupport.h"
+#include "sInfoManager.h"
+#include "sVelderMain.h"
+
+namespace {
+
+const u8 kJointTable[16] = {3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
+
+}  // namespace
+
+class WeaponHeldTest : public WeaponTest {
+protected:
+    /// The player's fighter holding a new gun in slot 0, before its first frame.
+    TestGun* equip(u8 id = 0x20) {
+        if (!mpHolder) {
+            mpHolder = makePlayer(0);
+            mpHolder->mpWepJointTable = kJointTable;
+        }
+        TestGun* weapon = gun(id);
+        mpHolder->equipWeapon(weapon, 0);
+        return weapon;
+    }
+    /// One weapon frame.
+    static void step(TestGun* weapon) { weapon->update(); }
+
+    TestFighter* mpHolder = nullptr;
+};
+
+TEST_F(WeaponHeldTest, equippingRunsTheEquipStepOnceThenIdles) {
+    TestGun* weapon = equip();
+    step(weapon);
+    EXPECT_EQ(weapon->mRno2, uWeapon::ActionHeld);
+    EXPECT_EQ(weapon->mRno3, uWeapon::StepIdle);
+    EXPECT_EQ(weapon->mpHolder, mpHolder);
+    EXPECT_TRUE(weapon->mIsChange);
+    step(weapon);
+    EXPECT_EQ(weapon->mHooks, "equip ");
+}
+
+TEST_F(WeaponHeldTest, aShotFiresOnceAndIsRecordedOnTheHolder) {
+    TestGun* weapon = equip();
+    step(weapon);
+    weapon->mAimPos = ZeVector3(1.0f, 2.0f, 3.0f);
+    mpHolder->mShootTargetPos = ZeVector3(0.0f, 0.0f, 500.0f);
+    weapon->mShotReq = 1;
+    weapon->mHooks.clear();
+    step(weapon);
+    EXPECT_EQ(weapon->mHooks, "fire muzzle ") << "the shot and its first muzzle tick";
+    EXPECT_EQ(weapon->mShotReq, 0);
+    EXPECT_EQ(weapon->mBulletNum, 9);
+    EXPECT_EQ(weapon->mBulletMax, 29);
+    EXPECT_EQ(weapon->mShootInterval, 0.0f + 4.0f + 1.0f) << "the equip clears the interval";
+    EXPECT_EQ(mpHolder->mShotReq2 & 1, 1);
+    EXPECT_EQ(mpHolder->mShootFirePos[0].z, 3.0f);
+    EXPECT_EQ(mpHolder->mShootTargetDir.z, 500.0f);
+    step(weapon);
+    EXPECT_EQ(weapon->mHooks, "fire muzzle ") << "no second shot";
+}
+
+TEST_F(WeaponHeldTest, muzzleTicksRunOnePerPeriod) {
+    TestGun* weapon = equip();
+    weapon->mMuzzleTicks = 3;
+    step(weapon);
+    weapon->mShotReq = 1;
+    weapon->mHooks.clear();
+    for (int frame = 0; frame < 5; ++frame)
+        step(weapon);
+    EXPECT_EQ(weapon->mHooks, "fire muzzle muzzle muzzle ") << "frames 1, 3 and 5 at a period of 2";
+}
+
+TEST_F(WeaponHeldTest, theBulletExemptionsKeepTheMagazine) {
+    const struct {
+        const char* mName;
+        u8 mDifficulty;
+        u32 mSystemFlag;
+        s32 mGameMode;
+        bool mIsTaken;
+    } cases[] = {
+        {"normal play", 1, 0, 0, true},
+        {"easy without the flag", 0, 0, 0, true},
+        {"easy with the no-bullets flag", 0, 0x200, 0, false},
+        {"the flag alone", 2, 0x200, 0, true},
+        {"addictive mode", 1, 0, 4, false},
+    };
+    for (const auto& c : cases) {
+        mpMain->game().mSingleWork.mDifficulty = c.mDifficulty;
+        mpMain->mSystemFlag = c.mSystemFlag;
+        sAreaManager::getInstance()->mGameMode = c.mGameMode;
+        TestGun* weapon = equip();
+        weapon->mTable[cWeaponParam::RecordAddictive] = weapon->mTable[0];
+        weapon->setParamTable(weapon->mTable);
+        step(weapon);
+        const s16 before = weapon->mBulletNum;
+        weapon->mShotReq = 1;
+        step(weapon);
+        EXPECT_EQ(weapon->mBulletNum, c.mIsTaken ? before - 1 : before) << c.mName;
+        weapon->kill();
+        mpHolder->mpWp[0] = nullptr;
+    }
+    mpMain->mSystemFlag = 0;
+    mpMain->game().mSingleWork.mDifficulty = 1;
+}
+
+TEST_F(WeaponHeldTest, anEnemyShotTakesMagazineRoundsButNotTheTotal) {
+    TestGun* weapon = equip();
+    mpHolder->setControlStatus(uCharacter::ControlEnemy);
+    step(weapon);
+    step(weapon);
+    ASSERT_EQ(weapon->mControlStatus, uCharacter::ControlEnemy) << "copied from the holder";
+    const s16 total = weapon->mBulletMax;
+    weapon->mShotReq = 1;
+    step(weapon);
+    EXPECT_EQ(weapon->mBulletNum, 9);
+    EXPECT_EQ(weapon->mBulletMax, total);
+}
+
+TEST_F(WeaponHeldTest, aTimedReloadRunsItsStepsForTheReloadTime) {
+    TestGun* weapon = equip();
+    step(weapon);
+    weapon->mHooks.clear();
+    weapon->mReloadReq = 1;
+    step(weapon);
+    EXPECT_EQ(weapon->mRno3, uWeapon::StepReload) << "started from the idle step";
+    EXPECT_EQ(weapon->mHooks, "reload motion2 ");
+    EXPECT_EQ(weapon->mReloadTimer, 3.0f);
+    u32 frames = 0;
+    while (weapon->mRno3 != uWeapon::StepIdle && frames < 10) {
+        step(weapon);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4u) << "three frames of reload, then the end step";
+    EXPECT_EQ(weapon->mReloadTimer, 0.0f);
+
+    weapon->mTable[0].Status = 0;  // no timed reload: the request is dropped
+    weapon->mReloadReq = 1;
+    step(weapon);
+    EXPECT_EQ(weapon->mRno3, uWeapon::StepIdle);
+    EXPECT_EQ(weapon->mReloadReq, 0);
+}
+
+TEST_F(WeaponHeldTest, withoutAHolderTheHeldRoutineEndsOffline) {
+    TestGun* weapon = gun();
+    weapon->requestActionForce(0, uWeapon::ActionHeld);
+    step(weapon);
+    EXPECT_EQ(weapon->mRno0, uCharacter::RoutineDie);
+    weapon->consumeChargeEnergy(nullptr);  // nothing to take from
+}
+
+TEST_F(WeaponHeldTest, aDieRequestPutsTheWeaponIntoItsDeathMode) {
+    TestGun* weapon = equip();
+    step(weapon);
+    weapon->mIsDieReq = true;
+    step(weapon);
+    weapon->applyActionRequest();
+    EXPECT_EQ(weapon->mRno1, uCharacter::ModeDie);
+}
