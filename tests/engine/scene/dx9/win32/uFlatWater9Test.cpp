@@ -1,6 +1,7 @@
 // The Direct3D 9 program's flat water: the grid's buffers and its strip counted in primitives, the
-// refraction target without a depth copy, and the surface's depth drawn twice around the opaque groups.
-#include "FilterTestContext.h"
+// refraction target without a depth copy, the surface's depth drawn twice around the opaque groups, and
+// the surface through a device reset.
+#include "WaterFrame.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
 #include "sCamera.h"
@@ -9,6 +10,7 @@
 #include "uFreeCamera.h"
 
 #include <memory>
+#include <utility>
 
 class FlatWater9Test : public FilterTest {
 protected:
@@ -123,4 +125,29 @@ TEST_F(FlatWater9Test, theCameraHeightPicksThePassesAfterTheTwoDepthDraws) {
         EXPECT_EQ(filters, c.mFilters);
         EXPECT_EQ(itemsOf(cTrans::CommandResolve).size(), c.mFilters) << "only the filter's copy back";
     }
+}
+
+class FlatWater9Frame : public WaterFrame {};
+
+TEST_F(FlatWater9Frame, aDeviceResetLeavesTheGridAndTheRefractionDrawing) {
+    uFlatWater* water = place(new uFlatWater);
+    water->mPos = {-400.0f, 0.0f, -400.0f};
+    water->mSize_X = water->mSize_Z = 800.0f;
+    water->mWaterFogEnd = 1e9f;
+    water->mWaterAmount = 0.5f;
+    water->init();
+    water->move();
+    show();
+    EXPECT_NEAR(at(320, 180).r, 128, 6) << "half of the refracted floor";
+    const u32 resets = mpRender->getResetCount();
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
+        mpRender->waitRender();
+        mpRender->changeDisplayMode(false, width, height, true);
+        reset();
+        step();
+    }
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    show();
+    EXPECT_NEAR(at(320, 180).r, 128, 6) << "the managed grid and the re-created refraction";
+    EXPECT_GT(at(600, 180).r, 250) << "the floor beside the water";
 }

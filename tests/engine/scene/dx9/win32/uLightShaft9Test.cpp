@@ -1,7 +1,9 @@
 // The Direct3D 9 program's light shaft: its slices queued as one triangle list counted in triangles, and
-// the pixels it adds through a real frame.
+// the pixels it adds through real frames, before and after a device reset.
 #include "FilterFrame.h"
 #include "uLightShaft.h"
+
+#include <utility>
 
 namespace {
 
@@ -65,4 +67,23 @@ TEST_F(LightShaft9Frame, aWhiteShaftBrightensItsAxisAndLeavesTheRestAtTheClearCo
     shaft->mDeltaAlpha = 0.0005f;
     show();
     EXPECT_NEAR(at(kWidth / 2, kHeight / 2).r, 2 * axis.r, 3) << "twice the alpha adds twice as much";
+}
+
+TEST_F(LightShaft9Frame, aDeviceResetLeavesTheShaftDrawing) {
+    uLightShaft* shaft = aimed(place(new uLightShaft));
+    shaft->mNumPlane = 16;
+    shaft->mDeltaAlpha = 0.00025f;
+    show();
+    const s32 axis = at(kWidth / 2, kHeight / 2).r;
+    ASSERT_GT(axis, 40);
+    const u32 resets = mpRender->getResetCount();
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
+        mpRender->waitRender();
+        mpRender->changeDisplayMode(false, width, height, true);
+        reset();
+        step();
+    }
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    show();
+    EXPECT_NEAR(at(kWidth / 2, kHeight / 2).r, axis, 3) << "the shaft as before the reset";
 }
