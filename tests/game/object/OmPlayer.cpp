@@ -4,7 +4,7 @@
 #include "sUnit.h"
 #include "uCtrlPlayer.h"
 
-ZE_CLASS_DEFINE(OmPlayer, uCharacter, Unit)
+ZE_CLASS_DEFINE(OmPlayer, uFighter, Unit)
 
 OmPlayer::OmPlayer() {
     mGroup = GroupHuman;

@@ -2,10 +2,10 @@
 // A player's character for the stage-object tests: it binds nothing, stands where it is put and counts
 // its once-after-a-flag step; placed on the character line with a player controller in its slot.
 #include "ZeVector.h"
-#include "uCharacter.h"
+#include "uFighter.h"
 
-class OmPlayer : public uCharacter {
-    ZE_CLASS(OmPlayer, uCharacter)
+class OmPlayer : public uFighter {
+    ZE_CLASS(OmPlayer, uFighter)
 public:
     static constexpr u32 kLine = 12;
 
