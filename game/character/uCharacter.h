@@ -14,6 +14,7 @@
 
 #include <atomic>
 
+class cAtckParam;
 class cCharParam;
 class cResMan;
 class cTinyRandom;
@@ -25,6 +26,7 @@ struct cHitParamRecord;
 class rCloth;
 class rTexture;
 class uCloth;
+class uWeapon;
 
 class uCharacter : public uHavokModel {
     ZE_CLASS(uCharacter, uHavokModel)
@@ -191,6 +193,12 @@ public:
         f32 mPenetration = 0.0f;
         u32 mFlag = 0;
     };
+    /// One record of a family's damage-scale table.
+    struct DamageScale {
+        f32 mDamage = 1.0f;
+        f32 mShrink = 1.0f;
+        f32 mBlown = 1.0f;
+    };
     /// One water probe: the segment between two joints, each moved by an offset.
     struct WaterProbe {
         u32 mKind = 0;
@@ -313,8 +321,9 @@ public:
     /// The attacker's reaction to its attack node reaching `victim`; by default, when `victim` is a weapon,
     /// its local holder's pad shakes and a spark and clash come at the attack.
     virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim);
-    /// The victim's reaction to a resolved hit by `attacker`.
-    virtual void receiveHit(cHitTree::Node* /*damage*/, cHitTree::Node* /*attack*/, cUnit* /*attacker*/) {}
+    /// The victim's reaction to a resolved hit of attack node `attack` by `attacker` on its hit node
+    /// `damage`: the damage computed and applied, the hit's direction told, the hit hooks run.
+    virtual void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker);
     /// The share `value` of a push between own node `own` and `other`'s node `otherNode` that the
     /// character takes.
     virtual f32 filterDamage(cVelderTree::Node* /*own*/, cVelderTree::Node* /*otherNode*/, cUnit* /*other*/,
@@ -335,6 +344,35 @@ public:
     void addHitId(u32 id);
     /// Every push-apart node takes the parameter block's weight; nothing without a block.
     void applyObjAdjWeight();
+
+    // Drawing.
+    /// Nothing without a model, with `Flag1NoDraw`, for a waiting enemy, while culled or fully transparent;
+    /// else the model's draw and the cloth's.
+    void draw(cTrans* ctx) override;
+    /// The model's transparency: `transparency` times an alive parent character's, times the near fade
+    /// within 400 of the local player's camera when `near` (none under a parent that is not opaque).
+    void setDrawAlpha(f32 transparency, bool near);
+    /// The model's transparency is above 0.
+    bool isVisibleAlpha() const { return mRenderInfo.getTransparency() > 0.0f; }
+    /// The world matrices of every joint but `excluded` from their local transforms, scales and parents.
+    void recalcJoints(s32 excluded);
+
+    // Hit reception and damage.
+    /// The damage of attack node `attack` by `attacker` on hit node `node`, life and points changed;
+    /// `remote` computes it for another machine's character and leaves life and points alone.
+    s32 calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* attacker, bool remote);
+    /// A command's damage `damage` to hit node `node`; 0 without an active hit record or when the part
+    /// refuses it.
+    s32 applyScriptDamage(s32 damage, u32 node);
+    /// An alive, drawn creature's active hit on a core node.
+    bool testActiveHit() const;
+    /// The character a hit by `unit` counts for: an effect projectile's owner, a model projectile's hit
+    /// parent, a weapon's holder, else `unit` itself; null when that is no character.
+    static uCharacter* resolveAttacker(cUnit* unit);
+    /// The weapon whose record rules an attack by `unit`: the unit itself or the weapon that fired it.
+    static const uWeapon* findAttackWeapon(const cUnit* unit);
+    /// The network id of an attack by `unit`: an effect projectile's, else a character's `mNetUniqueId`.
+    static u32 getAttackNetId(const cUnit* unit);
 
     // The operations the families override, with the base's answers.
     /// Fills the names of the motion-sequence bits and of the motion-event bits.
@@ -361,6 +399,7 @@ public:
     virtual void integrateMove();
     virtual void updateObjAdjMove();
     virtual void updateScrAdj();
+    /// The draw-pass bits, and outside demo mode the transparency.
     virtual void updateDrawFlags();
     virtual void updateTransform();
     virtual void updateHitVolumes();
@@ -440,11 +479,14 @@ public:
     virtual bool isSpecialSightStage() const { return false; }
     /// Whether the senses' hardest-difficulty shortcut is off for this character; the fighter answers.
     virtual bool getEyeParam() const { return false; }
-    virtual void applyDamage(cHitTree::Node* /*node*/, cUnit* /*attacker*/, s32 /*damage*/, bool /*remote*/) {
-    }
-    virtual bool damagePartHook(u32 /*part*/) { return true; }
-    virtual void applyDamageById(cUnit* /*attacker*/, const ZeVector3& /*position*/, u32 /*index*/,
-                                 cHitTree::Node* /*node*/) {}
+    /// The active hit record from hit node `node`'s block, unless it already holds a hit of the frame at
+    /// least as strong; with `remote` also the attacker's player number and network ids.
+    virtual void applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, bool remote);
+    /// The family's part damage of a hit on node `node`; false cancels the damage.
+    virtual bool damagePartHook(u32 /*node*/, s32 /*damage*/, u32 /*flags*/, u32 /*flags2*/) { return true; }
+    /// The active hit record from entry `index` of the running mission's network objects (an attack
+    /// record another machine named); zero values at the character's position without one.
+    virtual void applyDamageById(cUnit* attacker, const ZeVector3& position, u32 index, cHitTree::Node* node);
     /// Life per frame on lava.
     virtual f32 getLavaDamage() const { return -50.0f; }
     virtual u32 getPartsNum() const { return kPartsNum; }
@@ -459,20 +501,24 @@ public:
     /// After `afterStepHook`.
     virtual void lateStepHook() {}
     virtual bool isHidden() const { return (mMomentFlag & MomentTransparent) || mIsHidden; }
-    virtual s32 filterMechDamage(s32 damage) { return damage; }
-    virtual bool isTableNode(const cHitTree::Node* /*node*/) const { return false; }
-    virtual u32 getDamageTableIndex(const cHitTree::Node* /*node*/) const { return 0; }
-    virtual s32 scaleDamage(u32 /*index*/, s32 value) const { return value; }
-    virtual s16 scaleShrink(u32 /*index*/, s16 value) const { return value; }
-    virtual s16 scaleBlown(u32 /*index*/, s16 value) const { return value; }
-    virtual s32 filterDamageByNode(s32 damage, const cHitTree::Node* /*node*/) { return damage; }
+    virtual s32 filterMechDamage(s32 damage, f32 /*falloff*/) { return damage; }
+    /// Whether damage-table index `value` of the motion applies to hit node `node`.
+    virtual bool isTableNode(u32 /*value*/, u32 /*node*/) const { return false; }
+    /// The damage-table index the current motion gives hit node `node`; -1 for none.
+    virtual s32 getDamageTableIndex(u32 node) const;
+    /// `value` times the damage, shrink or blow factor of table record `index`; unchanged without a table
+    /// or for an index outside it.
+    virtual s32 scaleDamage(s32 index, s32 value) const;
+    virtual s16 scaleShrink(s32 index, s16 value) const;
+    virtual s16 scaleBlown(s32 index, s16 value) const;
+    virtual s32 filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*record*/) { return damage; }
     virtual s16 filterShrink(s16 value) { return value; }
     virtual s16 filterBlown(s16 value) { return value; }
     virtual void onHit() {}
     virtual void onHitAlt() { onHit(); }
     virtual void onHitFlag() {}
     virtual void onHitFlagAlt() { onHitFlag(); }
-    virtual void onHitReaction() {}
+    virtual void onHitReaction(cHitTree::Node* /*node*/, cUnit* /*attacker*/) {}
     /// The status effects of an attack's flags: their upper half as a whole picks one.
     virtual void onDamageEffect(u32 flags, u32 flags2);
     /// The reserved weapon given up: no owner kind, no reservation, `Flag0Damaged` and the keep-layer bits
@@ -484,29 +530,34 @@ public:
     virtual bool countsBossDefeat() const { return false; }
     /// Life out, mode 4, fallen into an abyss, death handled or counted as dead.
     virtual bool isDeadState() const;
-    virtual void onKilled() {}
-    virtual void notifyHitDirection() {}
+    /// Every enemy takes the character's fear (`spreadFear`).
+    virtual void onKilled();
+    /// The allies alerted, then a player's cockpit shows where hit node `node`'s hit came from.
+    virtual void notifyHitDirection(cHitTree::Node* node, cUnit* attacker);
     virtual void onShrinkBreak() {}
     virtual void onBlownBreak() {}
     virtual void onBlocked() {}
     virtual void onGuarded() {}
     virtual bool reportInvincibleHit() const { return false; }
-    virtual void afterHit(cHitTree::Node* /*node*/, cHitTree::Node* /*attack*/, cUnit* /*attacker*/) {}
-    virtual void onAttackFlag(u32 /*flag*/) {}
+    /// The hit hooks of a character that is neither dissolving, dead nor hidden.
+    virtual void afterHit(cHitTree::Node* node, cHitTree::Node* attack, cUnit* attacker);
+    /// `onHitFlag` or `onHitFlagAlt` for an active hit record whose attack asks for it.
+    virtual void onAttackFlag(u32 flag);
     virtual bool isBlocking() const { return false; }
     virtual bool isGuarding() const { return false; }
     virtual void afterBlocked() {}
     virtual void afterGuarded() {}
     virtual void setDownTimer(f32 time) { mDownTimer = time; }
-    virtual bool canDamageKind(u32 /*kind*/, const cHitTree::Node* /*node*/) const { return false; }
+    /// Whether attack kind `kind` damages hit node `node` (-1: the character as a whole).
+    virtual bool canDamageKind(u32 kind, s32 node) const;
     /// The parameter block's destruction level; 0 without a block.
     virtual u32 getDestructionMask() const;
     virtual u32 getCollisionMask() const { return kCollisionMask; }
     /// The floor without static collision.
     virtual f32 getFloorHeight() const { return 0.0f; }
-    virtual bool isCoreHit(const cHitTree::Node* /*node*/) const { return false; }
-    virtual bool ignoreHitNode(const cHitTree::Node* /*node*/) const { return false; }
-    virtual bool isMechSpecialNode(const cHitTree::Node* /*node*/) const { return false; }
+    virtual bool isCoreHit(u32 /*node*/) const { return false; }
+    virtual bool ignoreHitNode(u32 /*node*/, const cUnit* /*attacker*/) const { return false; }
+    virtual bool isMechSpecialNode(u32 /*node*/) const { return false; }
     virtual void getDamageOrigin(ZeVector3& out) const { out = ZeVector3(); }
     /// The hit and push-apart nodes of the motion-sequence bits HIT0-HIT7, switched on while a bit is set
     /// and off when it drops.
@@ -573,7 +624,8 @@ public:
     /// The speed of the walk and run gaits along `direction`.
     virtual void applyWalkSpeed(const ZeVector3& direction) { mSpd = direction * 5.0f; }
     virtual void applyRunSpeed(const ZeVector3& direction) { mSpd = direction * 10.0f; }
-    virtual bool survivesFall() const { return false; }
+    /// Whether a hit that ends the life of a character that had `oldLife` leaves it blown down instead.
+    virtual bool survivesFall(f32 /*oldLife*/, const cHitParam& /*record*/) const { return false; }
     virtual bool isNotOnGround() const { return mJump.mRno != cJump::PhaseGround; }
     virtual f32 getDieFadeValueIce() const { return 1.0f; }
     virtual f32 getDieFadeValueCarbon() const { return 1.0f; }
@@ -609,9 +661,13 @@ public:
     virtual void getDropPos(ZeVector3& out) const;
     virtual void afterTransform() {}
     virtual void clearPublicReq() { mPublicReq = 0; }
-    virtual void updateTransparency() {}
-    virtual void applyTransparency() {}
-    virtual void applyTransparencyNear() {}
+    /// From `updateDrawFlags` outside demo mode: the near fade for characters not controlled by a player
+    /// (and network puppets), the plain transparency for a player's character of no slot.
+    virtual void updateTransparency();
+    /// `setDrawAlpha` without the near fade; fully transparent marks `MomentTransparent`.
+    virtual void applyTransparency();
+    /// `setDrawAlpha` with the near fade.
+    virtual void applyTransparencyNear();
     virtual void onDieStart() {}
     /// `direction` is null unless asked for.
     virtual void onDieBody(const ZeVector3* /*direction*/) {}
@@ -1055,6 +1111,9 @@ protected:
     static s8 getCurrentArea();
     /// Marks the hit, stage-adjust and push-apart members asleep.
     void sleepMembers();
+    /// The material's own apply, then its blend factor times the character's opacity of the material's
+    /// number (255 from number 32 on); a standard material takes the character's light-map scale first.
+    void applyMaterial(cTrans* ctx, cMaterial* material) override;
 
     u32 getRnoWord() const { return u32(mRno0) | u32(mRno1) << 8 | u32(mRno2) << 16 | u32(mRno3) << 24; }
 
@@ -1241,8 +1300,12 @@ public:
     u8 mDrawPassVisible = 0;                          // bits 2 and 3 the occlusion test allows
     const cHitParamRecord* mpAtkParamList = nullptr;  // the family's attack-parameter records
     u32 mAtkParamNum = 0;                             // records in the list
-    u32 mDamageEntry = 0;
-    const void* mpDamageScale = nullptr;  // per-node damage scale table
+    s32 mDamageEntry = -1;  // the active hit's attack record among the mission's network objects
+    const DamageScale* mpDamageScale = nullptr;  // the family's table; not owned
+    u32 mDamageScaleNum = 0;
+    ZeVector3 mDmgStartPos;          // where the active hit's attack started
+    cUnit* mpDmgAttacker = nullptr;  // the active hit's attacker; not owned
+    s8 mDmgPlayerNo = -1;            // its player, for a hit computed for another machine
     ZeVector3 mAlertPos;
     f32 mMashTimer = 0.0f;  // of the dig and use actions
     f32 mMashCount = 0.0f;
@@ -1292,6 +1355,20 @@ private:
     /// One of the dissolve textures by name, or null when its file is missing.
     static rTexture* loadTexture(const char* name);
     void registerFreezePage(ZePropertyList& list);
+    /// The damage's steps for the characters but stage objects: spirit, table, shield, guard, part and
+    /// life; true when the hit ended the life.
+    bool applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
+                         bool core, s32 table, bool remote);
+    /// The damage's last steps for everyone: the damage mark, the kill, the totals, the status effects,
+    /// the shrink and blow points, the energy loss and the vibration; the damage.
+    s32 finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam& record, const uCharacter* source,
+                     bool core, s32 table, f32 falloff, bool killed, bool remote);
+    /// The allies of a character that is not player-controlled hear of the attack by `attacker`.
+    void alertOnAttack(cUnit* attacker);
+    /// A stage object's core hit of `damage` throws energy pick-ups out of hit node `node`'s hit.
+    void drainEnergy(s32 damage, const cHitTree::Node* node);
+    /// The local player's pad and camera shake for a hit that broke `breaks` points.
+    void requestDamageVib(u32 breaks);
 
     /// Counts every character made, from any thread.
     static std::atomic<u32> sUniqueIdCounter;

@@ -7,6 +7,7 @@
 #include "cCharParam.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cMissionBase.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
@@ -490,7 +491,8 @@ void uCharacter::setWaterProbes(const WaterProbe* table, u32 size) {
     std::memcpy(static_cast<void*>(mWaterProbe), table, count * sizeof(WaterProbe));
 }
 
-bool uCharacter::registerParamTable(const cHitParamRecord* /*record*/) {
-    // Only a running online mission keeps the network-object table, and the game area runs none yet.
-    return false;
+bool uCharacter::registerParamTable(const cHitParamRecord* record) {
+    // Only a running online mission keeps the network-object table; the others refuse.
+    cMissionBase* mission = cMissionBase::getRunning();
+    return mission && record && mission->registerNetObject(const_cast<cHitParamRecord*>(record));
 }

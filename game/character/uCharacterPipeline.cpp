@@ -493,7 +493,11 @@ void uCharacter::updateScrAdj() {
     updateLava();
 }
 
-void uCharacter::updateDrawFlags() { applyAreaDrawFlags(); }
+void uCharacter::updateDrawFlags() {
+    applyAreaDrawFlags();
+    if (!mDemoMode)
+        updateTransparency();
+}
 
 void uCharacter::applyAreaDrawFlags() {
     const u8 bits = mDrawPassReq & mDrawPassVisible & kDrawPassExtra;

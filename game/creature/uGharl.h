@@ -7,4 +7,6 @@ class uGharl : public uFighter {
 public:
     uGharl() = default;
     ~uGharl() override = default;
+
+    s32 mCoreDamage = 0;  // damage taken on core nodes
 };

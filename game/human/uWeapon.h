@@ -19,6 +19,8 @@ public:
         u8 mByte23 = 0;
         s16 mLoadMax = 0;
         s16 mTotalLimit = 0;  // negative: unlimited
+        f32 mFalloff = 0.0f;  // damage lost per 1000 of distance beyond the first 1000
+        u8 mSuppress = 0;     // 1: the victim's cockpit never shows where the hit came from
 
         void setByte23(u8 value) { mByte23 = value; }
     };

@@ -23,6 +23,7 @@ public:
 
     cUnit* mpOwner = nullptr;  // the shooter; not owned
     u8 mControlStatus = 0;     // the shooter's, as the hit rules compare it
+    u32 mNetUniqueId = 0;      // the attack's network id; 0 offline
 };
 
 class uShellEffectA0 : public uShellEffect {

@@ -18,6 +18,7 @@ namespace {
 constexpr u32 kA8R8G8B8 = 21;
 constexpr u32 kRampWidth = 256;
 constexpr u32 kFadeFrames = 30;
+constexpr u32 kCoatSize = 16;  // the coating textures' side
 
 /// The filter's package: one pass, one pipeline.
 PackageSpec thermoPackage() {
@@ -77,7 +78,57 @@ std::vector<u8> fadeTimeline() {
     return std::vector<u8>(bytes.begin(), bytes.end());
 }
 
+/// A texture of `kCoatSize` squared texels, B, G, R, A each, from `texel` (x, y) -> A8R8G8B8 word.
+template <typename Texel>
+std::vector<u8> coatTexture(Texel texel) {
+    std::vector<u8> texels(kCoatSize * kCoatSize * 4);
+    for (u32 y = 0; y < kCoatSize; ++y) {
+        for (u32 x = 0; x < kCoatSize; ++x) {
+            const u32 word = texel(x, y);
+            for (u32 c = 0; c < 4; ++c)
+                texels[(y * kCoatSize + x) * 4 + c] = u8(word >> (8 * c));
+        }
+    }
+    cTextureWriter writer(rTexture::Kind2D, kA8R8G8B8, kCoatSize, kCoatSize, 1, 1);
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    return writer.bytes();
+}
+
+/// Noise of -`range` to `range` for texel (x, y), the same on every run.
+s32 noise(u32 x, u32 y, s32 range) {
+    u32 h = x * 73856093u ^ y * 19349663u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return s32((h >> 16) % u32(2 * range + 1)) - range;
+}
+
+u32 argb(s32 r, s32 g, s32 b) {
+    const auto clamp = [](s32 v) { return u32(std::clamp(v, 0, 255)); };
+    return 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+}
+
 }  // namespace
+
+std::vector<DataFile> coatingTextures() {
+    const auto flatNormal = [](u32, u32) { return argb(128, 128, 255); };
+    const auto maskRamp = [](u32 x, u32) {
+        const s32 v = s32(x * 255 / (kCoatSize - 1));
+        return argb(v, v, v);
+    };
+    const auto ice = [](u32 x, u32 y) {
+        const s32 n = noise(x, y, 12);
+        return argb(200 + n, 225 + n, 250 + n);
+    };
+    const auto carbon = [](u32 x, u32 y) {
+        const s32 n = noise(x, y, 8);
+        return argb(56 + n, 56 + n, 60 + n);
+    };
+    return {{nativeDataPath("model\\ice_BM-01", "tex"), coatTexture(ice)},
+            {nativeDataPath("model\\ice_NM-01", "tex"), coatTexture(flatNormal)},
+            {nativeDataPath("model\\ice_MM-01", "tex"), coatTexture(maskRamp)},
+            {nativeDataPath("model\\carbon_CMM-01", "tex"), coatTexture(carbon)},
+            {nativeDataPath("model\\carbon_NM-01", "tex"), coatTexture(flatNormal)},
+            {nativeDataPath("model\\carbon_MM-01", "tex"), coatTexture(maskRamp)}};
+}
 
 std::vector<u8> englishMessages() {
     cMessageWriter writer(128, 8, 8, 1);
@@ -152,6 +203,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
                                {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()},
                                {nativeDataPath("etc\\fade\\fade_in", "sdl"), fadeTimeline()},
                                {nativeDataPath("etc\\fade\\fade_out", "sdl"), fadeTimeline()}});
+    for (DataFile& file : coatingTextures())
+        files.push_back(std::move(file));
     for (DataFile& file : screenDataFiles())
         files.push_back(std::move(file));
     return true;

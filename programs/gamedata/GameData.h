@@ -1,7 +1,8 @@
 #pragma once
 // The game's data files that the build makes: the thermal-vision filter's shader package, colour ramp
 // and render-target description; the English font, character messages and screen texts, so that plain
-// text shows without the game's own message files; the fades' timelines; the screens' starter data.
+// text shows without the game's own message files; the fades' timelines; the coatings' textures; the
+// screens' starter data.
 #include "DataFiles.h"
 
 #include <string>
@@ -17,6 +18,10 @@ std::vector<u8> englishMessages();
 
 /// The 256 x 1 colour ramp from cold to hot: black, blue, red, yellow, white at even steps; B, G, R, A.
 std::vector<u8> thermalRamp();
+
+/// The textures of the ice and carbon coatings: a pale blue ice colour and a dark grey carbon colour with
+/// a little noise, a flat normal map and a mask ramp from black to white along x for each set.
+std::vector<DataFile> coatingTextures();
 
 /// The files below the data folder of the flavour's program, the same bytes on every run; `gameShaders`
 /// holds the game's HLSL (shader model 3 in its "dx9" folder) and `engineShaders` the engine's shared

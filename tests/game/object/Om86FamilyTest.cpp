@@ -1,6 +1,9 @@
 #include "Om86Family.h"
 #include "FighterTestSupport.h"
 #include "OmShared.h"
+#include "cHit.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
 #include "cThinkOm.h"
 #include "sHavok.h"
 #include "sItemManager.h"
@@ -169,6 +172,38 @@ TEST_F(Om86FamilyTest, theStandardBrainRequestsIdleAReactionOrTheBreakAndSendsTh
         EXPECT_EQ(prop.mReceiveData[0], 2u);
     }
     EXPECT_TRUE(cThinkOm86xx().think(nullptr));
+}
+
+TEST_F(Om86FamilyTest, hitsThroughTheHitPathMakeTheBrainReactAndBreak) {
+    TestProp prop;
+    prop.mLifeMax = prop.mLife = 30.0f;
+    ASSERT_TRUE(prop.mHit.init(&prop, 1, true));
+    cHitTree::Node* damage = prop.mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    TestProp striker;
+    striker.mControlStatus = uCharacter::ControlPlayer;
+    ASSERT_TRUE(striker.mHit.init(&striker, 1, false));
+    cHitTree::Node* attack = striker.mHit.addNode(cHitTree::Node::TypeContact, 0);
+    ASSERT_TRUE(damage && attack);
+    cAtckParam& record = *attack->getAtckParam();
+    cThinkOm86xx brain;
+    const struct {
+        s32 mPoints;
+        f32 mLife;
+        u16 mRequest;
+    } cases[] = {{10, 20.0f, 3}, {10, 10.0f, 3}, {15, 0.0f, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mPoints);
+        record.mParam.Point = c.mPoints;
+        attack->mUniqueID = cHitUniqueID::newId();
+        damage->getDmgParam()->mNum = 0;
+        prop.mHit.mpDmgInfo->Flag = false;
+        ASSERT_TRUE(cHit::applyDamage(attack, damage, &record, prop.getPos()));
+        cHit::notifyHit(attack, damage);
+        EXPECT_EQ(prop.mLife, c.mLife);
+        brain.think(&prop);
+        EXPECT_EQ(prop.mActReqNo, c.mRequest);
+        prop.mActReqNo = uCharacter::kNoAction;
+    }
 }
 
 TEST_F(Om86FamilyTest, theBrokenModeRaisesItsMissionEventEveryFrameAndReceivedBlocksKeepSubCode3Only) {

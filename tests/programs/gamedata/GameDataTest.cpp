@@ -25,7 +25,13 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
                                   "nativePC/message/font_tex/font_eng_BM.tex",
                                   "nativePC/message/mes_usa/msg_eng_00.msg",
                                   "nativePC/etc/fade/fade_in.sdl",
-                                  "nativePC/etc/fade/fade_out.sdl"};
+                                  "nativePC/etc/fade/fade_out.sdl",
+                                  "nativePC/model/ice_BM-01.tex",
+                                  "nativePC/model/ice_NM-01.tex",
+                                  "nativePC/model/ice_MM-01.tex",
+                                  "nativePC/model/carbon_CMM-01.tex",
+                                  "nativePC/model/carbon_NM-01.tex",
+                                  "nativePC/model/carbon_MM-01.tex"};
     const char* const thermo = "nativePC/system/shader/CvThermo.bfx";
     // Each program's folder has the thermal-vision package of its own renderer.
     const struct {
@@ -75,6 +81,17 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
     EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
     EXPECT_EQ(target.mWidth, 4096);
     EXPECT_EQ(target.mHeight, 4096);
+
+    // The coating textures read as 16 x 16 textures of one level (the device's format test aside).
+    for (size_t i = 7; i < 13; ++i) {
+        ZeMemoryStream stream(files[i].mBytes.data(), u32(files[i].mBytes.size()),
+                              ZeMemoryStream::AccessRead);
+        rTexture::FileLayout layout;
+        EXPECT_TRUE(rTexture::readLayout(stream, 0, 0, layout)) << files[i].mPath;
+        EXPECT_EQ(layout.mWidth, 16u) << files[i].mPath;
+        EXPECT_EQ(layout.mHeight, 16u) << files[i].mPath;
+        EXPECT_EQ(layout.mKind, u32(rTexture::Kind2D)) << files[i].mPath;
+    }
 
     // The fades' timelines: 30 frames without tracks.
     for (size_t i : {5u, 6u}) {

@@ -2,9 +2,15 @@
 #include "ModelUnitTestSupport.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cMaterial.h"
+#include "cPlayer.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
+#include "sAreaManager.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
+#include "uVelderCamera.h"
 
 #include <vector>
 
@@ -346,4 +352,76 @@ TEST_F(CharacterModelWorldTest, aJointsGroundProbeReachesPastTheHeelAlongTheJoin
         }
     }
     mpMain->getCollision()->clearLists();
+}
+
+TEST_F(CharacterModelWorldTest, theTransparencyFollowsTheParentAndFadesNearTheCamera) {
+    SeqFighter& enemy = makeFighter("chara\\b8fade", 0);
+    enemy.mControlStatus = uCharacter::ControlEnemy;
+    ASSERT_GT(enemy.getMaterialNum(), 0u);
+    const auto alpha = [&enemy] { return enemy.getMaterial(0)->getTransparency(); };
+
+    // Without a local camera: no fade.
+    enemy.updateTransparency();
+    EXPECT_EQ(alpha(), 1.0f);
+    EXPECT_TRUE(enemy.isVisibleAlpha());
+
+    sAreaManager::getInstance()->move();  // the first move makes the player slots
+    cPlayer::resetAll();
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    uVelderCamera view;
+    auto* camera = new uCtrlCamera(0);
+    auto* controller = new uCtrlPlayer;
+    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+    camera->mpCam = &view;
+    slot->mpCtrlCam = camera;
+    slot->mpCtrlPl = controller;
+    const struct {
+        f32 mDistance;
+        u32 mFlag0Off, mFlag1;
+        f32 mAlpha;
+    } cases[] = {
+        {225.0f, 0, 0, 0.25f},  // half its transparency of 0.5
+        {40.0f, 0, 0, 0.0f},    // within 50: gone
+        {500.0f, 0, 0, 0.5f},   // beyond 400
+        {225.0f, uCharacter::Flag0NearFade, 0, 0.5f},
+        {225.0f, 0, 1u << 12, 0.5f},  // sorted as transparent: no fade
+    };
+    enemy.mTransparency = 0.5f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mDistance);
+        view.mCameraPos = ZeVector3(0.0f, 0.0f, c.mDistance);
+        enemy.mUCharFlag0 = (enemy.mUCharFlag0 | uCharacter::Flag0NearFade) & ~c.mFlag0Off;
+        enemy.mUCharFlag1 = (enemy.mUCharFlag1 & ~(1u << 12)) | c.mFlag1;
+        enemy.updateTransparency();
+        EXPECT_NEAR(alpha(), c.mAlpha, 1e-5f);
+        EXPECT_EQ(enemy.isVisibleAlpha(), c.mAlpha > 0.0f);
+    }
+
+    // A player's character of no slot takes its plain transparency, fully transparent this frame at 0.
+    enemy.mUCharFlag1 &= ~(1u << 12);
+    enemy.mControlStatus = uCharacter::ControlPlayer;
+    view.mCameraPos = ZeVector3(0.0f, 0.0f, 40.0f);
+    enemy.mTransparency = 0.0f;
+    enemy.updateTransparency();
+    EXPECT_TRUE(enemy.mMomentFlag & uCharacter::MomentTransparent);
+    enemy.mTransparency = 0.5f;
+    enemy.mMomentFlag = 0;
+    enemy.updateTransparency();
+    EXPECT_NEAR(alpha(), 0.5f, 1e-5f) << "no near fade";
+    EXPECT_FALSE(enemy.mMomentFlag & uCharacter::MomentTransparent);
+
+    // A weapon held by a character at 0.5 draws at 0.5 x its own, without the near fade.
+    auto gun = std::make_unique<SeqFighter>();
+    ASSERT_TRUE(gun->loadModel("chara\\b8fade"));
+    gun->setState(cUnit::StateAlive);
+    gun->setParent(&enemy, -1);
+    gun->mTransparency = 0.8f;
+    enemy.setState(cUnit::StateAlive);
+    gun->updateTransparency();
+    EXPECT_NEAR(gun->getMaterial(0)->getTransparency(), 0.4f, 1e-5f);
+    gun->setParent(nullptr, -1);
+    camera->mpCam = nullptr;
+    cPlayer::resetAll();
 }

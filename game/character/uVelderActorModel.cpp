@@ -1,0 +1,138 @@
+#include "uVelderActorModel.h"
+
+#include "ZeProperty.h"
+#include "rTexture.h"
+#include "sVelderMain.h"
+
+ZE_CLASS_DEFINE(uVelderActorModel, uActorModel, Unit)
+
+namespace {
+
+constexpr u32 kLoadNow = 1;
+const char* const kTextureName[] = {"model\\ice_BM-01",     "model\\ice_NM-01",    "model\\ice_MM-01",
+                                    "model\\carbon_CMM-01", "model\\carbon_NM-01", "model\\carbon_MM-01"};
+
+struct Look {
+    f32 mFresnelFactor;
+    f32 mSpecularPow;
+    f32 mNormalFactor;
+};
+constexpr Look kIce{0.05f, 16.0f, 15.0f};
+constexpr Look kCarbon{0.0f, 1.0f, 0.0f};
+
+}  // namespace
+
+uVelderActorModel::uVelderActorModel() {
+    rTexture** const textures[] = {&mpIceBase,    &mpIceNormal,    &mpIceMask,
+                                   &mpCarbonBase, &mpCarbonNormal, &mpCarbonMask};
+    for (u32 i = 0; i < 6; ++i)
+        *textures[i] =
+            static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, kTextureName[i], kLoadNow));
+    useSet(mpIceBase, mpIceNormal, mpIceMask);
+}
+
+uVelderActorModel::~uVelderActorModel() {
+    for (rTexture* texture :
+         {mpIceBase, mpIceNormal, mpIceMask, mpCarbonBase, mpCarbonNormal, mpCarbonMask}) {
+        if (texture)
+            texture->release();
+    }
+}
+
+void uVelderActorModel::registerProperties(ZePropertyList& list) {
+    uActorModel::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
+    const auto page = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, kSection, this)); };
+    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
+    const auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
+    const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
+
+    page("Freeze");
+    page("Set");
+    flag("mFreezeSet", &mFreezeSet);
+    real("mFreezeTimeMax", &mFreezeTimeMax);
+    flag("mIsCarbon", &mIsCarbon);
+    pageEnd();
+    page("Control");
+    flag("mFreezeSet", &mFreezeSet);
+    list.add(P("mFreezeRno", P::TypeU32, 0, this, &mFreezeRno));
+    real("mFreezeRadius", &mFreezeRadius);
+    real("mFreezeTimeMax", &mFreezeTimeMax);
+    real("mFreezeTimeNow", &mFreezeTimeNow);
+    pageEnd();
+    page("Sphere");
+    list.add(P("mSphereCenter", P::TypeVector3, 0, this, &mSphereCenter));
+    real("mSphereRadius", &mSphereRadius);
+    real("mSphereBandWidth", &mSphereBandWidth);
+    pageEnd();
+    page("Material");
+    real("mFresnelBias", &mFresnelBias);
+    real("mFresnelFactor", &mFresnelFactor);
+    real("mEnvmapPower", &mEnvmapPower);
+    real("mSpecularPow", &mSpecularPow);
+    real("mNormalBias", &mNormalBias);
+    real("mNormalFactor", &mNormalFactor);
+    flag("mFogEnable", &mFogEnable);
+    real("mIceTransparency", &mIceTransparency);
+    list.add(P("mTransmit", P::TypeVector3, 0, this, &mTransmit));
+    pageEnd();
+    page("Textures");
+    rTexture** const textures[] = {&mpFreezeTexBase, &mpFreezeTexNormal, &mpFreezeTexMask,
+                                   &mpIceBase,       &mpIceNormal,       &mpIceMask,
+                                   &mpCarbonBase,    &mpCarbonNormal,    &mpCarbonMask};
+    static const char* const kNames[] = {"mpFreezeTexBase", "mpFreezeTexNormal", "mpFreezeTexMask",
+                                         "mpIceBase",       "mpIceNormal",       "mpIceMask",
+                                         "mpCarbonBase",    "mpCarbonNormal",    "mpCarbonMask"};
+    for (u32 i = 0; i < 9; ++i) {
+        ZeProperty entry;
+        entry.initCustom(this, kNames[i], "resource", textures[i], 0, 0);
+        list.add(entry);
+    }
+    pageEnd();
+    pageEnd();
+}
+
+void uVelderActorModel::move() {
+    uActorModel::move();
+    updateFreeze();
+}
+
+void uVelderActorModel::useSet(rTexture* base, rTexture* normal, rTexture* mask) {
+    mpFreezeTexBase = base;
+    mpFreezeTexNormal = normal;
+    mpFreezeTexMask = mask;
+}
+
+void uVelderActorModel::updateFreeze() {
+    if (!mFreezeSet) {
+        mSphereBandWidth = -1.0f;
+        mFreezeRno = FreezeStart;
+        return;
+    }
+    if (mFreezeRno == FreezeStart) {
+        mFreezeTimeNow = mFreezeTimeMax;
+        mSphereBandWidth = 0.0f;
+        mSphereRadius = 0.0f;
+        mIceTransparency = 0.0f;
+        if (mIsCarbon)
+            useSet(mpCarbonBase, mpCarbonNormal, mpCarbonMask);
+        else
+            useSet(mpIceBase, mpIceNormal, mpIceMask);
+        const Look& look = mIsCarbon ? kCarbon : kIce;
+        mFresnelFactor = look.mFresnelFactor;
+        mSpecularPow = look.mSpecularPow;
+        mNormalFactor = look.mNormalFactor;
+        mFreezeRno = FreezeFading;
+    }
+    if (mFreezeRno != FreezeFading)
+        return;
+    // The fade starts in the frame the coating is set.
+    mFreezeTimeNow -= sVelderMain::getStepDelta();
+    if (mFreezeTimeNow > 0.0f) {
+        mIceTransparency = 1.0f - mFreezeTimeNow / mFreezeTimeMax;
+    } else {
+        mIceTransparency = 1.0f;
+        mFreezeRno = FreezeDone;
+    }
+}

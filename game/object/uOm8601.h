@@ -1,0 +1,10 @@
+#pragma once
+// The prop whose every damaging hit may award its score.
+#include "uOm86XX.h"
+
+class uOm8601 : public uOm86XX {
+    ZE_CLASS(uOm8601, uOm86XX)
+public:
+    uOm8601() = default;
+    ~uOm8601() override = default;
+};

@@ -1,0 +1,819 @@
+#include "CharacterWorldSupport.h"
+#include "aVelderGame.h"
+#include "cChapterBase.h"
+#include "cHit.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cMissionBase.h"
+#include "sVelderMain.h"
+#include "uIdCockpit00.h"
+#include "uOm.h"
+#include "uOm8601.h"
+#include "uOm864a.h"
+#include "uOmMovePillar.h"
+#include "uShellEffect.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr u32 kCharLine = 12;
+constexpr u32 kCarriedLine = 14;
+constexpr u64 kNetFlag = 1u << 2;
+
+/// A family whose core nodes, damage-table nodes and hit answers the test sets, logging its hooks.
+template <class Base>
+class HitVictim : public Base {
+public:
+    bool isCoreHit(u32 node) const override { return node < 32 && ((mCoreNodes >> node) & 1u); }
+    bool reportInvincibleHit() const override { return mReports; }
+    bool isTableNode(u32 /*value*/, u32 /*node*/) const override { return mIsTable; }
+    bool isBlocking() const override { return mIsBlocking; }
+    void onHit() override { mHooks += "hit "; }
+    void onHitAlt() override { mHooks += "hitAlt "; }
+    void onHitReaction(cHitTree::Node* /*node*/, cUnit* /*attacker*/) override { mHooks += "reaction "; }
+    void onShrinkBreak() override { mHooks += "shrink "; }
+    void onBlownBreak() override { mHooks += "blown "; }
+    void onBlocked() override { mHooks += "blocked "; }
+
+    u32 mCoreNodes = 0;  // bit i: node i
+    bool mReports = false;
+    bool mIsTable = false;
+    bool mIsBlocking = false;
+    std::string mHooks;
+};
+
+using HitHuman = HitVictim<TestHuman>;
+using HitMech = HitVictim<TestMech>;
+using HitCreature = HitVictim<TestCreature>;
+
+class TestOm864a : public uOm864a {
+    ZE_CLASS(TestOm864a, uOm864a)
+public:
+    TestOm864a() { mGroup = GroupObject; }
+};
+
+class TestOm8601 : public uOm8601 {
+    ZE_CLASS(TestOm8601, uOm8601)
+public:
+    TestOm8601() { mGroup = GroupObject; }
+    bool isCoreHit(u32 node) const override { return node == 1; }
+};
+
+class TestPillar : public uOmMovePillar {
+    ZE_CLASS(TestPillar, uOmMovePillar)
+public:
+    TestPillar() { mGroup = GroupObject; }
+};
+
+class TestShellEffect : public uShellEffect {
+    ZE_CLASS(TestShellEffect, uShellEffect)
+};
+
+}  // namespace
+
+ZE_CLASS_DEFINE(TestOm864a, uOm864a, Unit)
+ZE_CLASS_DEFINE(TestOm8601, uOm8601, Unit)
+ZE_CLASS_DEFINE(TestPillar, uOmMovePillar, Unit)
+ZE_CLASS_DEFINE(TestShellEffect, uShellEffect, Unit)
+
+/// Victims with two hit nodes (damage nodes 0 and 1), attackers with one attack node, and strikes handed to
+/// `receiveHit` as the hit set's resolution hands them.
+class CharacterHitTest : public CharacterFamilyTest {
+protected:
+    void SetUp() override {
+        CharacterFamilyTest::SetUp();
+        sAreaManager::getInstance()->mGameMode = 3;
+    }
+    void TearDown() override {
+        sAreaManager::getInstance()->mGameMode = 0;
+        if (cPlayer* local = cPlayer::getLocal())
+            local->mpCockpit = nullptr;
+        mpMain->mSystemFlag = 0;
+        CharacterFamilyTest::TearDown();
+    }
+
+    /// A victim of `T` at the origin with `life` of 100 and its two damage nodes.
+    template <class T>
+    T* victim(f32 life = 100.0f, u8 control = uCharacter::ControlEnemy) {
+        T* unit = place<T>(kCharLine, {}, 0, control);
+        unit->mLifeMax = 100.0f;
+        unit->mLife = unit->mOldLife = life;
+        EXPECT_TRUE(unit->mHit.init(unit, 2, true));
+        EXPECT_NE(unit->mHit.addNode(cHitTree::Node::TypeDamage, 0), nullptr);
+        EXPECT_NE(unit->mHit.addNode(cHitTree::Node::TypeDamage, 0), nullptr);
+        return unit;
+    }
+    /// An attacker of `T` at `position` with its attack node of `points`.
+    template <class T>
+    T* attacker(const ZeVector3& position = {0.0f, 0.0f, -100.0f}, u8 control = uCharacter::ControlPlayer) {
+        T* unit = place<T>(kCharLine, position, 0, control);
+        EXPECT_TRUE(unit->mHit.init(unit, 1, false));
+        EXPECT_NE(unit->mHit.addNode(cHitTree::Node::TypeContact, 0), nullptr);
+        recordOf(unit).mParam.DestructionLevel = 1;
+        return unit;
+    }
+    static cAtckParam& recordOf(uCharacter* unit) { return *unit->mHit.getNode(0)->getAtckParam(); }
+    /// A block every attack kind damages, with shrink and blow points of 100.
+    static cCharParam hurtable() {
+        cCharParam block;
+        block.mDestructionLevel = ~0u;
+        block.mShrinkPoint = block.mShrinkPointMax = 100;
+        block.mBlownPoint = block.mBlownPointMax = 100;
+        return block;
+    }
+    /// The score total given since the last call (score attack keeps the chain's total).
+    u32 scored() {
+        const u32 total = mpMain->game().mChain.mTotal;
+        mpMain->game().mChain = {};
+        return total;
+    }
+
+    /// A new frame for `target`, then `from`'s attack of `points` on node `node`, with the attack's start
+    /// at `from`'s position; the attack node's owner is `owner` when given (a weapon, a projectile).
+    void strike(uCharacter* target, uCharacter* from, s32 points, u32 node = 0, cUnit* owner = nullptr,
+                u64 attribute = 0) {
+        cHitTree::Node* attack = from->mHit.getNode(0);
+        cHitTree::Node* damage = target->mHit.getNode(node);
+        ASSERT_TRUE(attack && damage);
+        cAtckParam& record = *attack->getAtckParam();
+        record.mParam.Point = points;
+        record.mParam.Attribute = attribute;
+        record.mStart = from->getPos();
+        record.mVec = {0.0f, 0.0f, 2.0f};
+        attack->mUniqueID = cHitUniqueID::newId();
+        damage->getDmgParam()->mNum = 0;
+        if (target->mHit.mpDmgInfo)
+            target->mHit.mpDmgInfo->Flag = false;
+        ASSERT_TRUE(cHit::applyDamage(attack, damage, &record, target->getPos()));
+        target->receiveHit(damage, attack, owner ? owner : from);
+    }
+};
+
+TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
+    TestHuman* player = attacker<TestHuman>();
+
+    // An unpiloted mech computes nothing; aboard, it takes the hit.
+    HitMech* mech = victim<HitMech>();
+    strike(mech, player, 30);
+    EXPECT_EQ(mech->mLife, 100.0f);
+    EXPECT_FALSE(mech->mHit.mpDmgInfo->Flag);
+    mech->mStatus |= uCharacter::StatusAboard;
+    strike(mech, player, 30);
+    EXPECT_EQ(mech->mLife, 70.0f);
+    EXPECT_EQ(mech->mHit.mpDmgInfo->DmgPoint, 30);
+
+    // Of the hits of one frame the strongest stays in the active record.
+    HitHuman* human = victim<HitHuman>();
+    player->mAttackRemain = 0.0f;
+    strike(human, player, 30);
+    cHitTree::Node* node = human->mHit.getNode(0);
+    for (s32 points : {50, 20}) {
+        cHitTree::Node* attack = player->mHit.getNode(0);
+        recordOf(player).mParam.Point = points;
+        const s32 damage = human->calcDamage(node, attack, player, false);
+        human->applyDamage(node, player, damage, false);
+    }
+    EXPECT_EQ(human->mHit.mpDmgInfo->DmgPoint, 50);
+    EXPECT_EQ(human->mLife, 0.0f) << "each hit still takes its life";
+    EXPECT_EQ(player->mAttackRemain, 30.0f + 50.0f + 20.0f + 3 * 90.0f);
+
+    // A player-controlled creature takes a tenth, at least 1, off its core nodes.
+    HitCreature* creature = victim<HitCreature>(100.0f, uCharacter::ControlPlayer);
+    creature->mCoreNodes = 1u << 1;
+    TestHuman* enemy = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, uCharacter::ControlNpc);
+    const struct {
+        s32 mPoints;
+        u32 mNode;
+        f32 mLife;
+    } tenths[] = {{25, 0, 98.0f}, {5, 0, 97.0f}, {25, 1, 72.0f}};
+    for (const auto& c : tenths) {
+        SCOPED_TRACE(c.mPoints);
+        strike(creature, enemy, c.mPoints, c.mNode);
+        EXPECT_EQ(creature->mLife, c.mLife);
+    }
+
+    // With 40 life of 100 and a spirit of 20, 50 damage deals 40.
+    cCharParam block = hurtable();
+    block.mSpirit = 20;
+    HitHuman* brave = victim<HitHuman>(40.0f);
+    brave->mpCharParam = &block;
+    strike(brave, player, 50);
+    EXPECT_EQ(brave->mHit.mpDmgInfo->DmgPoint, 40);
+    EXPECT_EQ(brave->mLife, 0.0f);
+    brave->mpCharParam = nullptr;
+
+    // A shield in slot 0 takes the hits until its life runs out; then it is dropped.
+    HitHuman* guard = victim<HitHuman>();
+    TestWeapon* shield = place<TestWeapon>(kCarriedLine, {});
+    shield->mLifeMax = shield->mLife = 30.0f;
+    guard->equipWeapon(shield, 0);
+    guard->mStatus |= uCharacter::StatusShield;
+    strike(guard, player, 20);
+    EXPECT_EQ(guard->mLife, 100.0f);
+    EXPECT_EQ(shield->mLife, 10.0f);
+    strike(guard, player, 20);
+    EXPECT_EQ(guard->mLife, 100.0f);
+    EXPECT_EQ(guard->mpWp[0], nullptr) << "dropped";
+    EXPECT_FALSE(guard->mStatus & uCharacter::StatusShield);
+    strike(guard, player, 20);
+    EXPECT_EQ(guard->mLife, 80.0f);
+
+    // A killing hit sets moment bit 12, and the hooks take the killing hook.
+    HitHuman* weak = victim<HitHuman>(10.0f);
+    strike(weak, player, 5);
+    EXPECT_EQ(weak->mHooks, "hit reaction ");
+    EXPECT_FALSE(weak->mMomentFlag & uCharacter::MomentKilled);
+    weak->mHooks.clear();
+    strike(weak, player, 5);
+    EXPECT_TRUE(weak->mMomentFlag & uCharacter::MomentKilled);
+    EXPECT_TRUE(weak->mUCharFlag0 & uCharacter::Flag0LifeOut);
+    EXPECT_EQ(weak->mHooks, "hitAlt reaction ");
+}
+
+TEST_F(CharacterHitTest, theWeaponsFalloffCutsDamageBeyond1000) {
+    const struct {
+        f32 mDistance;
+        f32 mFalloff;
+        f32 mLife;
+    } cases[] = {
+        {3000.0f, 0.2f, 60.0f},   // 40 percent
+        {6500.0f, 0.2f, 100.0f},  // nothing beyond 6000
+        {900.0f, 0.2f, 0.0f},     // within 1000: all
+        {3000.0f, 0.0f, 0.0f},    // a record without falloff
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mDistance);
+        TestHuman* holder =
+            place<TestHuman>(kCharLine, {0.0f, 0.0f, -c.mDistance}, 0, uCharacter::ControlEnemy);
+        TestWeapon* gun = attacker<TestWeapon>({0.0f, 0.0f, -c.mDistance});
+        gun->setParent(holder, -1);
+        gun->mParam.mFalloff = c.mFalloff;
+        gun->mpParam = &gun->mParam;
+        HitHuman* target = victim<HitHuman>(100.0f, uCharacter::ControlNpc);
+        strike(target, gun, 100);
+        EXPECT_EQ(target->mLife, c.mLife);
+        EXPECT_EQ(holder->mAttackRemain, 100.0f - c.mLife + 90.0f) << "the holder counts the attack";
+    }
+}
+
+TEST_F(CharacterHitTest, theDamageFlowByCase) {
+    cCharParam block = hurtable();
+    block.mCoreDamageRatio = 200;
+    const uCharacter::DamageScale table[] = {{2.0f, 1.0f, 1.0f}};
+    const struct Case {
+        const char* mpName;
+        u8 mVictimControl;
+        u8 mAttackerControl;
+        u8 mDifficulty;
+        std::function<void(HitHuman&, cAtckParam&)> mSetup;
+        s32 mDamage;
+    } cases[] = {
+        {"plain", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1, {}, 50},
+        {"critical chance 100", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
+         [&](HitHuman&, cAtckParam& r) {
+             mpMain->mSystemFlag |= sVelderMain::SystemBenchmark;  // the main generator gives 10
+             r.mParam.CriticalRatio = 100;
+         },
+         100},
+        {"critical chance 10", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
+         [&](HitHuman&, cAtckParam& r) {
+             mpMain->mSystemFlag |= sVelderMain::SystemBenchmark;
+             r.mParam.CriticalRatio = 10;
+         },
+         50},
+        {"an enemy at difficulty 0", uCharacter::ControlNpc, uCharacter::ControlEnemy, 0, {}, 40},
+        {"an enemy at difficulty 1", uCharacter::ControlNpc, uCharacter::ControlEnemy, 1, {}, 50},
+        {"an enemy at difficulty 2", uCharacter::ControlNpc, uCharacter::ControlEnemy, 2, {}, 60},
+        {"an enemy at difficulty 3", uCharacter::ControlNpc, uCharacter::ControlEnemy, 3, {}, 75},
+        {"a core hit at ratio 200", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
+         [&](HitHuman& v, cAtckParam&) {
+             v.mpCharParam = &block;
+             v.mCoreNodes = 1;
+         },
+         100},
+        {"the motion's damage table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
+         [&](HitHuman& v, cAtckParam&) {
+             v.mIsTable = true;
+             v.getMotion(0).mSequence[0] = 1u << 18;
+             v.mpDamageScale = table;
+             v.mDamageScaleNum = 1;
+         },
+         100},
+        {"a table index past the table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
+         [&](HitHuman& v, cAtckParam&) {
+             v.mIsTable = true;
+             v.getMotion(0).mSequence[0] = 1u << 18;
+             v.mpDamageScale = table;
+             v.mDamageScaleNum = 0;
+         },
+         50},
+        {"an NPC hit by a player", uCharacter::ControlNpc, uCharacter::ControlPlayer, 1, {}, 0},
+        {"blocking", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
+         [](HitHuman& v, cAtckParam&) { v.mIsBlocking = true; }, 0},
+        {"a lethal flag: twice the life", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
+         [](HitHuman&, cAtckParam& r) { r.mParam.Attribute = 0x10000000; }, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        mpMain->game().mSingleWork.mDifficulty = c.mDifficulty;
+        HitHuman* target = victim<HitHuman>(100.0f, c.mVictimControl);
+        TestHuman* from = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, c.mAttackerControl);
+        cAtckParam& record = recordOf(from);
+        if (c.mSetup)
+            c.mSetup(*target, record);
+        strike(target, from, 50, 0, nullptr, record.mParam.Attribute);
+        const s32 expected = c.mDamage;
+        EXPECT_EQ(target->mHit.mpDmgInfo->DmgPoint, expected);
+        EXPECT_EQ(target->mLife, std::max(100.0f - f32(expected), 0.0f));
+        EXPECT_TRUE(target->mUCharFlag0 & uCharacter::Flag0Damaged);
+        EXPECT_EQ(target->mDamageRemain, f32(expected) + 150.0f);
+        EXPECT_EQ(from->mAttackRemain, f32(expected) + 90.0f);
+        mpMain->mSystemFlag = 0;
+        target->mpCharParam = nullptr;
+    }
+}
+
+TEST_F(CharacterHitTest, aKillGivesScoresDropsAndThePlayerDeadFlags) {
+    cCharParam block = hurtable();
+    block.mDefeatScore = 7;
+    block.mSecondScore = 9;
+    block.mDieEnergyValue = 120;
+    TestHuman* player = attacker<TestHuman>();
+    const struct {
+        const char* mpName;
+        u32 mFlag1;
+        u32 mScore;
+    } kills[] = {{"first score word", 0, 7}, {"second score word", uCharacter::Flag1ScoreB, 9}};
+    for (const auto& c : kills) {
+        SCOPED_TRACE(c.mpName);
+        HitHuman* enemy = victim<HitHuman>(10.0f);
+        enemy->mpCharParam = &block;
+        enemy->mUCharFlag1 |= c.mFlag1;
+        scored();
+        uOm::clearSpawnLog();
+        strike(enemy, player, 30);
+        EXPECT_EQ(scored(), c.mScore);
+        ASSERT_EQ(uOm::getSpawnLogNum(), 1u) << "the die energy";
+        EXPECT_EQ(uOm::getSpawnCall(0).mAmount, 120u);
+        strike(enemy, player, 30);
+        EXPECT_EQ(scored(), 0u) << "not killed twice";
+        EXPECT_EQ(uOm::getSpawnLogNum(), 1u);
+        enemy->mpCharParam = nullptr;
+    }
+
+    // A killed player raises the player-dead flags and counts the damage it took.
+    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    cPlayer* local = cPlayer::activate(0);
+    ASSERT_NE(local, nullptr);
+    auto* controller = new uCtrlPlayer;
+    controller->mpChar = self;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+    local->mpCtrlPl = controller;
+    self->mLifeMax = self->mLife = 20.0f;
+    ASSERT_TRUE(self->mHit.init(self, 1, true));
+    self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    TestHuman* foe = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, uCharacter::ControlEnemy);
+    mpMain->game().mSingleWork.mDifficulty = 1;
+    mpMain->game().mDamageCounter = 4;
+    strike(self, foe, 30);
+    EXPECT_EQ(mpMain->mStatusFlag & sVelderMain::StatusPlayerDead, sVelderMain::StatusPlayerDead);
+    EXPECT_EQ(mpMain->game().mSingleWork.mDamage, 30);
+    EXPECT_EQ(mpMain->game().mDamageCounter, 0);
+    EXPECT_EQ(self->mPadRequest.mActive, 1) << "the damage vibration";
+}
+
+TEST_F(CharacterHitTest, theDamageVibrationFollowsTheBreaks) {
+    TestHuman* foe = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, uCharacter::ControlEnemy);
+    const struct {
+        s16 mShrink, mBlown;
+        u8 mLevel;
+        u16 mStart, mEnd;
+        f32 mScale;
+        f32 mRemain;
+    } cases[] = {
+        {0, 0, 0, 20000, 10000, 2.0f, 150.0f},
+        {200, 0, 1, 30000, 20000, 3.0f, 300.0f},
+        {200, 200, 1, 40000, 30000, 4.0f, 450.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mRemain);
+        TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+        cPlayer::resetAll();
+        cPlayer* local = cPlayer::activate(0);
+        ASSERT_NE(local, nullptr);
+        auto* controller = new uCtrlPlayer;
+        controller->mpChar = self;
+        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+        local->mpCtrlPl = controller;
+        self->mLifeMax = self->mLife = 1000.0f;
+        ASSERT_TRUE(self->mHit.init(self, 1, true));
+        self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+        cCharParam block = hurtable();
+        self->mpCharParam = &block;
+        recordOf(foe).mParam.ShrinkPoint = c.mShrink;
+        recordOf(foe).mParam.BlownPoint = c.mBlown;
+        strike(self, foe, 0);
+        EXPECT_EQ(self->mPadRequest.mLevel, c.mLevel);
+        EXPECT_EQ(self->mPadRequest.mStart, c.mStart);
+        EXPECT_EQ(self->mPadRequest.mEnd, c.mEnd);
+        EXPECT_EQ(self->mPadRequest.mTime, 10);
+        EXPECT_EQ(self->mCamRequest.mScale, c.mScale);
+        EXPECT_EQ(self->mCamRequest.mVector, ZeVector3(0.0f, 1.0f, 0.0f));
+        EXPECT_EQ(self->mDamageRemain, c.mRemain);
+        self->mpCharParam = nullptr;
+    }
+}
+
+TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
+    TestHuman* player = attacker<TestHuman>();
+    struct Core : TestOm8320 {
+        bool isCoreHit(u32 node) const override { return node == 1; }
+    };
+    Core* core = victim<Core>();
+    core->mEnergyMax = core->mEnergy = 40.0f;
+    uOm::clearSpawnLog();
+    strike(core, player, 25, 1);
+    EXPECT_EQ(core->mLife, 75.0f);
+    EXPECT_EQ(core->mEnergy, 30.0f) << "25 / 100 of 40";
+    ASSERT_EQ(uOm::getSpawnLogNum(), 1u);
+    const uOm::SpawnCall& call = uOm::getSpawnCall(0);
+    EXPECT_EQ(call.mAmount, 10u);
+    EXPECT_EQ(call.mCount, 4u);
+    EXPECT_EQ(call.mLifetime, 600);
+    EXPECT_NEAR(length(call.mVelocity - ZeVector3(0.0f, 0.0f, -10.0f)), 4.0f, 1e-3f) << "scattered by 4";
+    strike(core, player, 25, 0);
+    EXPECT_EQ(uOm::getSpawnLogNum(), 1u) << "no core: no drain";
+
+    // A window its family shattered (life out, life left) gives its first score word once and takes
+    // nothing more; a prop 8601 gives it on its first damaging hit.
+    cCharParam windowBlock = hurtable(), propBlock = hurtable();
+    windowBlock.mDefeatScore = 5;
+    propBlock.mDefeatScore = 3;
+    TestOm864a* window = victim<TestOm864a>(50.0f);
+    window->mpCharParam = &windowBlock;
+    window->mUCharFlag0 |= uCharacter::Flag0LifeOut;
+    TestOm8601* prop = victim<TestOm8601>();
+    prop->mpCharParam = &propBlock;
+    scored();
+    strike(window, player, 20);
+    EXPECT_EQ(scored(), 5u);
+    EXPECT_EQ(window->mLife, 50.0f) << "a dead object takes nothing";
+    EXPECT_FALSE(window->mUCharFlag0 & uCharacter::Flag0Damaged) << "nor counts the hit";
+    strike(window, player, 20);
+    EXPECT_EQ(scored(), 0u) << "once";
+    strike(prop, player, 0);
+    EXPECT_EQ(scored(), 0u) << "no damage";
+    EXPECT_TRUE(prop->mUCharFlag0 & uCharacter::Flag0Damaged) << "a counted hit all the same";
+    strike(prop, player, 10);
+    EXPECT_EQ(scored(), 3u);
+    strike(prop, player, 10);
+    EXPECT_EQ(scored(), 0u);
+
+    // An object whose life a hit ends gives the player its score word, once.
+    cCharParam crateBlock = hurtable();
+    crateBlock.mDefeatScore = 4;
+    TestOm8320* crate = victim<TestOm8320>(10.0f);
+    crate->mpCharParam = &crateBlock;
+    strike(crate, player, 15);
+    EXPECT_TRUE(crate->mUCharFlag0 & uCharacter::Flag0LifeOut);
+    EXPECT_EQ(scored(), 4u);
+    strike(crate, player, 15);
+    EXPECT_EQ(scored(), 0u);
+    crate->mpCharParam = nullptr;
+    window->mpCharParam = nullptr;
+    prop->mpCharParam = nullptr;
+}
+
+TEST_F(CharacterHitTest, onlineHitsAreCountedOnceAndPuppetsAreComputedForTheirMachine) {
+    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    cPlayer* local = cPlayer::activate(0);
+    ASSERT_NE(local, nullptr);
+    auto* controller = new uCtrlPlayer;
+    controller->mpChar = self;
+    controller->mpHitId =
+        static_cast<u32*>(zeAlloc(ZeHeapSlot::Unit, uCtrlPlayer::kHitIdNum * sizeof(u32), 32));
+    std::fill_n(controller->mpHitId, uCtrlPlayer::kHitIdNum, 0u);
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+    local->mpCtrlPl = controller;
+    self->mLifeMax = self->mLife = 100.0f;
+    ASSERT_TRUE(self->mHit.init(self, 1, true));
+    self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    setOnline(true);
+    TestHuman* foe = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, uCharacter::ControlPlayer);
+    foe->mNetUniqueId = 77;
+    strike(self, foe, 10, 0, nullptr, kNetFlag);
+    EXPECT_EQ(self->mLife, 90.0f);
+    strike(self, foe, 10, 0, nullptr, kNetFlag);
+    EXPECT_EQ(self->mLife, 90.0f) << "the same network id";
+    foe->mNetUniqueId = 78;
+    strike(self, foe, 10, 0, nullptr, kNetFlag);
+    EXPECT_EQ(self->mLife, 80.0f);
+    strike(self, foe, 10, 0, nullptr, 0);
+    EXPECT_EQ(self->mLife, 70.0f) << "not counted by the network: always";
+
+    // Another machine's player hit by the local player: computed and sent, its life unchanged.
+    cPlayer* other = cPlayer::activate(1);
+    ASSERT_NE(other, nullptr);
+    HitHuman* puppet = victim<HitHuman>(100.0f, uCharacter::ControlPlayer);
+    puppet->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    auto* otherController = new uCtrlPlayer;
+    otherController->mpChar = puppet;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, otherController);
+    other->mpCtrlPl = otherController;
+    TestHuman* mine = attacker<TestHuman>();
+    controller->mpChar = mine;
+    mine->mNetUniqueId = 5;
+    strike(puppet, mine, 40, 0, nullptr, kNetFlag);
+    EXPECT_TRUE(puppet->mUCharFlag0 & uCharacter::Flag0DamageSent);
+    EXPECT_EQ(puppet->mLife, 100.0f);
+    EXPECT_EQ(puppet->mHit.mpDmgInfo->DmgPoint, 40);
+    EXPECT_EQ(puppet->mNetDmgUniqueId, 5u);
+    EXPECT_EQ(puppet->mDmgPlayerNo, 0);
+    EXPECT_EQ(puppet->mDamageEntry, -1) << "a character attacker has no network record";
+    EXPECT_EQ(mine->mAttackRemain, 0.0f) << "remote: not counted";
+    puppet->mUCharFlag0 &= ~uCharacter::Flag0DamageSent;
+    puppet->mHit.mpDmgInfo->Flag = false;
+    strike(puppet, mine, 40, 0, nullptr, 0);
+    EXPECT_FALSE(puppet->mUCharFlag0 & uCharacter::Flag0DamageSent) << "not counted by the network";
+    controller->mpChar = self;
+    setOnline(false);
+}
+
+TEST_F(CharacterHitTest, invincibleCharactersOnlyReportTheHit) {
+    TestHuman* player = attacker<TestHuman>();
+    HitHuman* target = victim<HitHuman>();
+    target->mMutekiTimer = 5.0f;
+    strike(target, player, 30);
+    EXPECT_EQ(target->mHooks, "");
+    target->mReports = true;
+    strike(target, player, 30);
+    EXPECT_EQ(target->mHooks, "hit reaction ");
+    EXPECT_EQ(target->mLife, 100.0f);
+    EXPECT_FALSE(target->mUCharFlag0 & uCharacter::Flag0Damaged);
+    // Dissolving, dead or hidden bodies run no hooks; flags-2 bit 0x4000 drops the reaction.
+    target->mMutekiTimer = 0.0f;
+    target->mHooks.clear();
+    strike(target, player, 1, 0, nullptr, u64(0x4000) << 32);
+    EXPECT_EQ(target->mHooks, "hit ");
+    target->mHooks.clear();
+    target->mStatus |= uCharacter::StatusDissolving;
+    strike(target, player, 1);
+    EXPECT_EQ(target->mHooks, "");
+}
+
+TEST_F(CharacterHitTest, theCockpitShowsWhereAPlayersHitCameFrom) {
+    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    cPlayer* local = cPlayer::activate(0);
+    ASSERT_NE(local, nullptr);
+    uIdCockpit00 cockpit(local);
+    local->mpCockpit = &cockpit;
+    self->mLifeMax = self->mLife = 1000.0f;
+    ASSERT_TRUE(self->mHit.init(self, 1, true));
+    self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    TestMech* mech = place<TestMech>(kCharLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
+    TestPillar* pillar = place<TestPillar>(kCharLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* soldier = place<TestHuman>(kCharLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
+    const struct {
+        const char* mpName;
+        uCharacter* mpHolder;
+        u32 mFlag;
+        u8 mSuppress;
+        bool mShown;
+    } cases[] = {
+        {"a plain weapon", soldier, 0, 0, true},       {"0x2000 on a soldier", soldier, 0x2000, 0, false},
+        {"0x2000 on a mech", mech, 0x2000, 0, true},   {"0x2000 on a pillar", pillar, 0x2000, 0, true},
+        {"0x2000 suppressed", mech, 0x2000, 1, false}, {"0x10 on a mech", mech, 0x10, 0, false},
+        {"0x10 on a soldier", soldier, 0x10, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        TestWeapon* gun = attacker<TestWeapon>({0.0f, 0.0f, -100.0f});
+        gun->setParent(c.mpHolder, -1);
+        gun->mParam.mFlag = c.mFlag;
+        gun->mParam.mSuppress = c.mSuppress;
+        gun->mpParam = &gun->mParam;
+        cockpit.mIsHitMarkReq = 0;
+        cockpit.mDamageVec = {};
+        recordOf(gun).mParam.DestructionLevel = 600;
+        strike(self, gun, 1);
+        EXPECT_EQ(cockpit.mIsHitMarkReq, c.mShown ? 1 : 0);
+        if (c.mShown) {
+            EXPECT_EQ(cockpit.mDamageVec, ZeVector3(0.0f, 0.0f, -500.0f));
+            EXPECT_EQ(cockpit.mIsHeavyHit, 1) << "the record's kind as the power";
+        }
+    }
+}
+
+TEST_F(CharacterHitTest, anAttackedNpcAlertsTheEnemiesThatPerceiveIt) {
+    cCharParam near, far;
+    setSenses(near);
+    setSenses(far);
+    TestHuman* listener = place<TestHuman>(kCharLine, {0.0f, 0.0f, 200.0f}, 0, uCharacter::ControlEnemy);
+    listener->mpCharParam = &near;
+    TestHuman* deaf = place<TestHuman>(kCharLine, {0.0f, 0.0f, 900.0f}, 0, uCharacter::ControlEnemy);
+    deaf->mpCharParam = &far;
+    TestCreature* beast = place<TestCreature>(kCharLine, {0.0f, 0.0f, 100.0f}, 0, uCharacter::ControlEnemy);
+    cCharParam beastBlock;
+    setSenses(beastBlock);
+    beast->mpCharParam = &beastBlock;
+    TestHuman* player = attacker<TestHuman>();
+    HitHuman* npc = victim<HitHuman>(1000.0f, uCharacter::ControlNpc);
+    strike(npc, player, 1);
+    EXPECT_EQ(listener->mHitInfoRemain, 60.0f);
+    EXPECT_EQ(listener->mpHitInfoChar, player);
+    EXPECT_EQ(deaf->mHitInfoRemain, 0.0f) << "out of detection";
+    EXPECT_EQ(beast->mHitInfoRemain, 0.0f) << "another target group";
+    strike(npc, player, 1);
+    EXPECT_EQ(listener->mHitInfoRemain, 120.0f);
+
+    // An enemy soldier hit by an NPC alerts nobody: the attacker is neither a creature nor a player.
+    TestHuman* guard = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, uCharacter::ControlNpc);
+    HitHuman* enemy = victim<HitHuman>(1000.0f, uCharacter::ControlEnemy);
+    strike(enemy, guard, 1);
+    EXPECT_EQ(listener->mHitInfoRemain, 120.0f);
+    listener->mpCharParam = deaf->mpCharParam = beast->mpCharParam = nullptr;
+}
+
+TEST_F(CharacterHitTest, theHitSetsResolutionDeliversTheDamage) {
+    TestHuman* player = attacker<TestHuman>();
+    HitHuman* target = victim<HitHuman>();
+    cHitTree::Node* attack = player->mHit.getNode(0);
+    cHitTree::Node* damage = target->mHit.getNode(1);
+    recordOf(player).mParam.Point = 35;
+    attack->mUniqueID = cHitUniqueID::newId();
+    ASSERT_TRUE(cHit::applyDamage(attack, damage, &recordOf(player), target->getPos()));
+    cHit::notifyHit(attack, damage);
+    EXPECT_EQ(target->mLife, 65.0f);
+    EXPECT_EQ(target->mHit.mpDmgInfo->NodeNo, 1);
+    EXPECT_EQ(target->mpDmgAttacker, player);
+
+    // Bad input: no hit node, an attack without values, a node outside the hit set.
+    const f32 life = target->mLife;
+    target->receiveHit(nullptr, attack, player);
+    cHitTree::Node* bare = target->mHit.getNode(0);  // a damage node has no attack record
+    target->receiveHit(damage, bare, player);
+    cHit stray;
+    ASSERT_TRUE(stray.init(player, 1, true));
+    cHitTree::Node* foreign = stray.addNode(cHitTree::Node::TypeDamage, 0);
+    EXPECT_EQ(target->calcDamage(foreign, attack, player, false), 0);
+    EXPECT_EQ(target->mLife, life);
+    EXPECT_EQ(target->applyScriptDamage(10, 0), 10) << "the active record is still there";
+    EXPECT_EQ(target->mLife, life - 10.0f);
+    target->mHit.mpDmgInfo->Flag = false;
+    EXPECT_EQ(target->applyScriptDamage(10, 0), 0);
+}
+
+namespace {
+
+/// A mission whose network-object table holds what is registered, in order.
+class TableMission : public cMissionBase {
+public:
+    void* getNetObject(u16 index) const override {
+        return index < mObjects.size() ? mObjects[index] : nullptr;
+    }
+    s32 findNetObject(const void* object) const override {
+        for (size_t i = 0; i < mObjects.size(); ++i) {
+            if (mObjects[i] == object)
+                return s32(i);
+        }
+        return -1;
+    }
+    bool registerNetObject(void* object) override {
+        mObjects.push_back(object);
+        return true;
+    }
+    std::vector<void*> mObjects;
+};
+
+}  // namespace
+
+TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
+    cHitParamRecord records[2];
+    records[1].Point = 70;
+    records[1].ShrinkPoint = 5;
+    records[1].DestructionLevel = 9;
+    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    EXPECT_FALSE(self->registerParamTable(&records[0])) << "no running mission";
+
+    auto* game = new aVelderGame(0x00230100);
+    sAreaManager::getInstance()->mpArea = game;
+    game->mpChapter = new cChapterBase;
+    auto* mission = new TableMission;
+    game->mpChapter->mpMission = mission;
+    EXPECT_TRUE(self->registerParamTable(&records[0]));
+    EXPECT_TRUE(self->registerParamTable(&records[1]));
+
+    // A model projectile of the local player strikes another machine's player.
+    cPlayer* local = cPlayer::activate(0);
+    cPlayer* other = cPlayer::activate(1);
+    ASSERT_TRUE(local && other);
+    auto* controller = new uCtrlPlayer;
+    controller->mpChar = self;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+    local->mpCtrlPl = controller;
+    HitHuman* puppet = victim<HitHuman>(100.0f, uCharacter::ControlPlayer);
+    puppet->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    auto* otherController = new uCtrlPlayer;
+    otherController->mpChar = puppet;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, otherController);
+    other->mpCtrlPl = otherController;
+    TestShellModel* rocket = attacker<TestShellModel>();
+    rocket->mpHitParent = self;
+    rocket->mpAtkParamList = &records[1];
+    rocket->mAtkParamNum = 1;
+    rocket->mNetUniqueId = 12;
+    strike(puppet, rocket, 30, 0, nullptr, kNetFlag);
+    EXPECT_TRUE(puppet->mUCharFlag0 & uCharacter::Flag0DamageSent);
+    EXPECT_EQ(puppet->mDamageEntry, 1);
+    EXPECT_EQ(puppet->mNetDmgUniqueId, 12u);
+
+    // The other side: the hit named by its entry, or a zero hit at the position for an unknown entry.
+    HitHuman* target = victim<HitHuman>();
+    target->setPos({5.0f, 0.0f, 0.0f});
+    cHitTree::Node* node = target->mHit.getNode(1);
+    node->getDmgParam()->mVec = {0.0f, 1.0f, 0.0f};
+    const cHit::DmgInfo& info = *target->mHit.mpDmgInfo;
+    target->applyDamageById(rocket, {1.0f, 2.0f, 3.0f}, 1, node);
+    EXPECT_TRUE(info.Flag);
+    EXPECT_EQ(info.DmgPos, ZeVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(info.DmgVec, ZeVector3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(info.DmgPoint, 70);
+    EXPECT_EQ(info.ShrinkPoint, 5);
+    EXPECT_EQ(info.AtckDestructionLevel, 9u);
+    EXPECT_EQ(info.NodeNo, 1);
+    EXPECT_EQ(target->mpDmgAttacker, rocket);
+    target->applyDamageById(rocket, {1.0f, 2.0f, 3.0f}, 7, node);
+    EXPECT_EQ(info.DmgVec, ZeVector3(5.0f, 0.0f, 0.0f)) << "the character's position";
+    EXPECT_EQ(info.DmgPoint, 0);
+    EXPECT_EQ(info.ShrinkPoint, 0);
+}
+
+namespace {
+
+/// A creature logging its flag hooks, with core node 1.
+class FlagCreature : public HitVictim<TestCreature> {
+public:
+    void onHitFlag() override { mHooks += "flag "; }
+    void onHitFlagAlt() override { mHooks += "flagAlt "; }
+};
+
+}  // namespace
+
+TEST_F(CharacterHitTest, theFlagHooksAndTheActiveCoreHitFollowTheRecord) {
+    FlagCreature* beast = victim<FlagCreature>();
+    beast->mCoreNodes = 1u << 1;
+    cHit::DmgInfo& info = *beast->mHit.mpDmgInfo;
+    const struct {
+        const char* mpName;
+        u32 mFlag;
+        bool mIsActive;
+        u64 mAttribute;
+        u32 mMoment;
+        const char* mpHooks;
+    } cases[] = {
+        {"flags-2 0x80000", 1, true, u64(0x80000) << 32, 0, "flag "},
+        {"a killing hit", 1, true, u64(0x80000) << 32, uCharacter::MomentKilled, "flagAlt "},
+        {"no flag", 0, true, u64(0x80000) << 32, 0, ""},
+        {"no active record", 1, false, u64(0x80000) << 32, 0, ""},
+        {"first word 0x10", 1, true, u64(0x80000) << 32 | 0x10, 0, ""},
+        {"without 0x80000", 1, true, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        beast->mHooks.clear();
+        info.Flag = c.mIsActive;
+        info.Attribute = c.mAttribute;
+        beast->mMomentFlag = c.mMoment;
+        beast->onAttackFlag(c.mFlag);
+        EXPECT_EQ(beast->mHooks, c.mpHooks);
+    }
+
+    // The active hit on a core node of an alive, drawn creature.
+    beast->mMomentFlag = 0;
+    info.Flag = true;
+    info.NodeNo = 1;
+    EXPECT_TRUE(beast->testActiveHit());
+    info.NodeNo = 0;
+    EXPECT_FALSE(beast->testActiveHit()) << "not a core node";
+    info.NodeNo = 1;
+    beast->mStatus |= uCharacter::StatusDissolving;
+    EXPECT_FALSE(beast->testActiveHit()) << "dissolving";
+    beast->mStatus = 0;
+    beast->setDrawEnable(false);
+    EXPECT_FALSE(beast->testActiveHit()) << "not drawn";
+    beast->setDrawEnable(true);
+    info.Flag = false;
+    EXPECT_FALSE(beast->testActiveHit()) << "no active hit";
+
+    // A creature whose dissolve finished gives a player attacker 5 points, once.
+    TestHuman* player = attacker<TestHuman>();
+    beast->mStatus |= uCharacter::StatusDead;
+    scored();
+    strike(beast, player, 1);
+    EXPECT_EQ(scored(), 5u);
+    strike(beast, player, 1);
+    EXPECT_EQ(scored(), 0u) << "moment bit 4 holds for the frame";
+}
