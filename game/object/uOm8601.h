@@ -1,6 +1,6 @@
 #pragma once
 // The prop whose every damaging hit may award its score.
-#include "uOm86XX.h"
+#include "uOmBases.h"
 
 class uOm8601 : public uOm86XX {
     ZE_CLASS(uOm8601, uOm86XX)

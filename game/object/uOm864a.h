@@ -1,6 +1,6 @@
 #pragma once
 // The glass windows of four (uOm864a) and eight (uOm864b) panes.
-#include "uOm86XX.h"
+#include "uOmBases.h"
 
 class uOm864a : public uOm86XX {
     ZE_CLASS(uOm864a, uOm86XX)
