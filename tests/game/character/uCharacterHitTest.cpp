@@ -457,6 +457,11 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
     window->mUCharFlag0 |= uCharacter::Flag0LifeOut;
     TestOm8601* prop = victim<TestOm8601>();
     prop->mpCharParam = &propBlock;
+    // A stage object's score word and destruction classes are its own.
+    window->mScoreValue = 5;
+    window->mDestructionLevel = ~0u;
+    prop->mScoreValue = 3;
+    prop->mDestructionLevel = ~0u;
     scored();
     strike(window, player, 20);
     EXPECT_EQ(scored(), 5u);
@@ -477,6 +482,8 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
     crateBlock.mDefeatScore = 4;
     TestOm8320* crate = victim<TestOm8320>(10.0f);
     crate->mpCharParam = &crateBlock;
+    crate->mScoreValue = 4;
+    crate->mDestructionLevel = ~0u;
     strike(crate, player, 15);
     EXPECT_TRUE(crate->mUCharFlag0 & uCharacter::Flag0LifeOut);
     EXPECT_EQ(scored(), 4u);
