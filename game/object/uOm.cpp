@@ -26,6 +26,7 @@ constexpr u32 kSystemPickupsAllowed = 0x1000000;  // pick-ups under rule 7; spec
 constexpr f32 kSpreadRadius = 0.6f;
 constexpr f32 kDropSpeedY = 3.0f;
 constexpr u8 kSpecialKind = 99;
+constexpr u32 kOmTransSelf = 0x80000000;  // of `mOmTransFlag`
 
 // Direction code: three 4-bit shares with a sign bit above each.
 constexpr u32 kDirShiftX = 10;
@@ -211,6 +212,11 @@ f32 uOm::filterDamage(cVelderTree::Node* /*own*/, cVelderTree::Node* /*otherNode
 void uOm::dropPickups(const ZeVector3& /*direction*/, f32 amount) {
     if (amount > 0.0f)
         spawnPickup(getPos(), u32(amount), ZeVector3(0.0f, kDropSpeedY, 0.0f), kPickupLifetime, false);
+}
+
+void uOm::updateTransparency() {
+    if (!(mOmTransFlag & kOmTransSelf))
+        setDrawAlpha(mOmTransparency, true);
 }
 
 void uOm::requestHitEffect(const cHitTree::Node* node) {

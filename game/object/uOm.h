@@ -75,6 +75,8 @@ public:
     u16 getScoreB() const override { return mScoreValue; }
     void setScoreA(u16 score) override { mScoreValue = score; }
     void setScoreB(u16 score) override { mScoreValue = score; }
+    /// The fade factor as draw alpha with the near fade, unless the object sets its alpha itself.
+    void updateTransparency() override;
     /// One pick-up of trunc(`amount`) at the object, thrown up; the direction is not used.
     void dropPickups(const ZeVector3& direction, f32 amount) override;
     /// A block of object data for this object: sub-code 3 keeps its first four words until the brain reads

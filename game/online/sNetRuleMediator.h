@@ -13,6 +13,7 @@ public:
         s32 mMechRequest = 0;
         s32 mTeamKind = 0;
         s32 mSkarrowRank = 0;  // the player's level
+        u8 mInUse = 0;
     };
 
     sNetRuleMediator();
@@ -34,6 +35,8 @@ public:
     }
 
     bool isGameFinished() const { return mIsGameFinished != 0; }
+    /// Whether personal rule `index` belongs to a player of the match; false past the slots.
+    bool isRuleInUse(u32 index) const { return index < kPlayerNum && mPersonalRule[index].mInUse != 0; }
 
     s32 getTeamKind(u32 slot) const { return getPersonalRule(slot).mTeamKind; }
     /// Under rule 3, whether the player of `slot` is on the fox team.

@@ -457,11 +457,11 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
     window->mUCharFlag0 |= uCharacter::Flag0LifeOut;
     TestOm8601* prop = victim<TestOm8601>();
     prop->mpCharParam = &propBlock;
-    // A stage object answers its destruction mask and score words from its own fields.
-    for (auto [object, score] : {std::pair<uOm*, u16>{window, 5}, {prop, 3}}) {
-        object->mDestructionLevel = ~0u;
-        object->mScoreValue = score;
-    }
+    // A stage object's score word and destruction classes are its own.
+    window->mScoreValue = 5;
+    window->mDestructionLevel = ~0u;
+    prop->mScoreValue = 3;
+    prop->mDestructionLevel = ~0u;
     scored();
     strike(window, player, 20);
     EXPECT_EQ(scored(), 5u);
@@ -482,6 +482,8 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
     crateBlock.mDefeatScore = 4;
     TestOm8320* crate = victim<TestOm8320>(10.0f);
     crate->mpCharParam = &crateBlock;
+    crate->mScoreValue = 4;
+    crate->mDestructionLevel = ~0u;
     strike(crate, player, 15);
     EXPECT_TRUE(crate->mUCharFlag0 & uCharacter::Flag0LifeOut);
     EXPECT_EQ(scored(), 4u);

@@ -1,26 +1,15 @@
 #include "uOm7000.h"
+#include "../OmPlayer.h"
 #include "../OmTestRig.h"
 #include "CollisionTestSupport.h"
 #include "cThinkOm7000.h"
 #include "sInfoManager.h"
-#include "uCtrlPlayer.h"
 
 #include <cmath>
 
 namespace {
 
-/// A player's character of the tests' own: it binds nothing and stands where it is put.
-class TestWalker : public uCharacter {
-    ZE_CLASS(TestWalker, uCharacter)
-public:
-    TestWalker() { mScrAdj.setup(40.0f, 100.0f, ZeVector3(), 0x1000, 2); }
-    void preStepOnce() override { ++mPreSteps; }
-    u32 mPreSteps = 0;
-};
-ZE_CLASS_DEFINE(TestWalker, uCharacter, Unit)
-
 constexpr u32 kFloorAttr = 0x1000;  // met by the blobs' mask 0x63000
-constexpr u32 kCharLine = 12;
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 
 }  // namespace
@@ -40,11 +29,10 @@ protected:
                       0x050000FD, 0x05000090, 0x05000091, 0x05000092, 0x05000086, 0x0500013C, 0x0500008B});
     }
     void TearDown() override {
-        for (u32 line : {u32(cPlayer::kCtrlLine), kCharLine, u32(uOm::kEffectLine)}) {
-            while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
-                sUnit::spInstance->removeUnit(unit);
-                delete unit;
-            }
+        OmPlayer::clearAll();
+        while (cUnit* unit = sUnit::spInstance->getLine(uOm::kEffectLine).getTop()) {
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
         }
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
@@ -68,23 +56,6 @@ protected:
             ++n;
         }
         return n;
-    }
-    /// The local player's character of slot 0 at `position`.
-    TestWalker* player(const ZeVector3& position) {
-        cPlayer* slot = cPlayer::getSlot(0) && cPlayer::getSlot(0)->isActive() ? cPlayer::getSlot(0)
-                                                                               : cPlayer::activate(0);
-        EXPECT_NE(slot, nullptr);
-        auto* walker = new TestWalker;
-        walker->mGroup = uCharacter::GroupHuman;
-        walker->setPos(position);
-        walker->mControlStatus = uCharacter::ControlPlayer;
-        walker->mUCharFlag0 |= uCharacter::Flag0NoCull;
-        sUnit::spInstance->addUnit(kCharLine, walker);
-        auto* controller = new uCtrlPlayer;
-        controller->mpChar = walker;
-        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
-        slot->mpCtrlPl = controller;
-        return walker;
     }
     /// The file names of the effects on the objects' effect line, taken off it.
     static std::vector<std::string> takeShownFiles() {
@@ -162,7 +133,7 @@ TEST_F(uOm7000Test, landingOverLavaOrOverNothingVanishesTheBlobWithoutGivingEner
     sHavok::spInstance->setStageMaterials(kLava, 4);
     for (const ZeVector3 at : {ZeVector3(0.0f, 30.0f, 0.0f), ZeVector3(3000.0f, 30.0f, 0.0f)}) {
         SCOPED_TRACE(at.x);
-        TestWalker* walker = player({at.x + 500.0f, 0.0f, 0.0f});
+        OmPlayer* walker = OmPlayer::place(0, {at.x + 500.0f, 0.0f, 0.0f});
         uOm7000* b = blob(at, 40);
         const u32 n = frameUntil([&] { return !isOnLine(b); });
         EXPECT_LT(n, 100u);
@@ -202,7 +173,7 @@ TEST_F(uOm7000Test, twoRestingBlobsMergeIntoTheLargerWithTheSum) {
 
 TEST_F(uOm7000Test, thePlayerCollectsTheBlobWithItsSoundAndTheCollectEffectFollowsTheCollector) {
     writeSound(kSystemSound, 12);
-    TestWalker* walker = player({0.0f, 0.0f, 0.0f});
+    OmPlayer* walker = OmPlayer::place(0, {0.0f, 0.0f, 0.0f});
     const f32 before = sInfoManager::spInstance->mGame.mSingleWork.mEnergy;
     uOm7000* b = blob({20.0f, 0.0f, 0.0f}, 150, true);
     takeSounds();

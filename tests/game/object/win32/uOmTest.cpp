@@ -258,6 +258,17 @@ TEST_F(uOmTest, quakeRequestsFollowTheirStrengthAndFadeGivesUpDrawBit3) {
     object.scaleTransparency(0.5f);
     EXPECT_FLOAT_EQ(object.mOmTransparency, 0.1f);
     EXPECT_EQ(object.mDrawPassReq, 0x4);
+
+    // The fade factor becomes the draw alpha of the model's materials unless the object drives it itself.
+    TestOm* placed = placeRunning();
+    placed->mOmTransparency = 0.25f;
+    placed->mOmTransFlag = 0x80000000;
+    placed->getRenderInfo().setTransparency(1.0f);
+    placed->updateTransparency();
+    EXPECT_FLOAT_EQ(placed->getRenderInfo().getTransparency(), 1.0f);
+    placed->mOmTransFlag = 0;
+    placed->updateTransparency();
+    EXPECT_FLOAT_EQ(placed->getRenderInfo().getTransparency(), 0.25f);
 }
 
 TEST_F(uOmTest, directionCodesPackSharesAndSignsAndUnpackToUnitVectors) {

@@ -1,0 +1,285 @@
+#include "uOm7002.h"
+
+#include "GameMath.h"
+#include "NetSpawnPos.h"
+#include "cPlayer.h"
+#include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uFighter.h"
+
+#include <algorithm>
+
+ZE_CLASS_DEFINE_EX(uOm7002, uOm70XX, Unit, 0x06700200, 0)
+ZE_CLASS_DEFINE_EX(uOm7103, uOm70XX, Unit, 0x06710300, 0)
+ZE_CLASS_DEFINE_EX(uOm7106, uOm7103, Unit, 0x06710600, 0)
+
+cResMan uOm7002::sResMan;
+cResMan uOm7103::sResMan;
+cResMan uOm7106::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam7002 = {0, 0, 0, 0x04000000, 3, 0};
+constexpr uOmInitParam kInitParamPost = {1, 0, 3, 0, 3, 0};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kSetReleased = 0x2000;
+constexpr const char* kMaterialSound = "MT\\MT_METAL\\MT_METAL";
+constexpr u32 kMaterialTable = 3;
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+
+constexpr u32 kEffectHuman = 0x05000086;
+constexpr u32 kEffectSpecial = 0x0500013C;
+constexpr u32 kEffectOther = 0x0500008B;
+constexpr u32 kEffectPost = 0x0500011C;
+constexpr u32 kEffects7002[] = {kEffectHuman, kEffectSpecial, kEffectOther};
+constexpr u32 kEffectsPost[] = {kEffectHuman, kEffectSpecial, kEffectOther, kEffectPost};
+constexpr u32 kEffectLine = 18;
+constexpr u32 kNoJoint = 255;
+
+constexpr s32 kSpin = 0x1E;  // 30/4096 of a turn a frame
+constexpr u32 kDefaultLife = 5;
+constexpr f32 kHealRange = 200.0f;
+constexpr u32 kStatusNoHeal = 0x2;
+constexpr u32 kStatusBusy = 0x100;
+
+constexpr f32 kPourRange = 265.0f;
+constexpr f32 kIntervalMin = 12.0f;
+constexpr f32 kEffectInterval = 12.0f;
+constexpr f32 kHumInterval = 15.0f;
+constexpr s32 kSoundHum = 12;
+constexpr s32 kSoundPour = 11;
+constexpr u32 kFlag1Collected = 0x8;
+constexpr u32 kRotorJoint = 1;
+constexpr f32 kRotorStep = 0.012271847f;  // 8/4096 of a turn
+
+template <size_t N>
+bool requestEffects(cResMan& set, const u32 (&ids)[N]) {
+    u8 list[N * 4];
+    for (size_t i = 0; i < N; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[i * 4 + b] = u8(ids[i] >> (8 * b));
+    }
+    return set.setEffectList(list, sizeof(list));
+}
+
+void releaseOnce(cResMan& set, u32& momentFlag) {
+    if (momentFlag & kSetReleased)
+        return;
+    set.release();
+    momentFlag |= kSetReleased;
+}
+
+void requestAttached(u32 id, cUnit* owner) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, 0, 0, kEffectLine, 0);
+}
+
+bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+
+}  // namespace
+
+u32 uOm7002::getPickupEffectId(const uCharacter& character) {
+    if (character.mGroup == GroupHuman)
+        return kEffectHuman;
+    const u8 id = character.mId;
+    return id == 0x03 || id == 0x13 || id == 0x33 || id == 0x53 ? kEffectSpecial : kEffectOther;
+}
+
+uCharacter* uOm7002::getPlayerChar(u32 slot) {
+    const cPlayer* player = cPlayer::getSlot(s32(slot));
+    return player ? player->getChar() : nullptr;
+}
+
+uOm7002::uOm7002() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(50.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    setNetFlag(1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm7002::~uOm7002() { releaseOnce(sResMan, mMomentFlag); }
+
+bool uOm7002::requestResources() {
+    return sResMan.create(1) && sResMan.setArchive("om7002") &&
+           sResMan.setModel("model\\om\\om7002\\om7002") &&
+           sResMan.setObjAdj("collision\\om\\om7002\\om7002") &&
+           sResMan.setHit("collision\\om\\om7002\\om7002") && requestEffects(sResMan, kEffects7002) &&
+           sResMan.setOtherSe(0, kMaterialSound);
+}
+
+bool uOm7002::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
+           sResMan.applyHit(this) && sResMan.registerOtherSe(0, this, kMaterialTable);
+}
+
+void uOm7002::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm70XX::initRoutine();
+    setInitParam(&kInitParam7002);
+}
+
+void uOm7002::update() {
+    if (!mDemoMode)
+        runMode();
+}
+
+void uOm7002::modeAction() {
+    rotateYRaw(kSpin);
+    const sInfoManager* info = sInfoManager::spInstance;
+    for (u32 slot = 0; slot < cPlayer::kSlotNum; ++slot) {
+        uCharacter* character = getPlayerChar(slot);
+        if (!character || character->mGroup == GroupCreature || (character->mStatus & kStatusNoHeal) ||
+            length(character->getPos() - getPos()) > kHealRange)
+            continue;
+        const u32 word = getUserWork(kWorkLife);
+        const s32 life = s32(word ? word : kDefaultLife);
+        character->addLife(f32(info ? info->mGame.scaleRecoveryByDifficulty(life) : life));
+        character->mGetItemId = 1;
+        requestAttached(getPickupEffectId(*character), character);
+        mActNo = mActReqNo = ModeDie;
+        mRno2 = mRno3 = 0;
+        if (isOnlineChapter()) {
+            setTrans(false);
+            mActNo = mActReqNo = kModeRespawn;
+            mRno1 = kModeRespawn;
+        } else {
+            mRno1 = ModeDie;
+        }
+    }
+}
+
+void uOm7002::modeHandler4() {
+    if (mRno2 == 0) {
+        mStatus |= kStatusBusy;
+        mRno2 = 1;
+        return;
+    }
+    end();
+}
+
+void uOm7002::modeHandler10() {
+    if (!sNetwork::spInstance || !sNetwork::spInstance->isHost())
+        return;
+    ZeVector3 position = getPos();
+    pickNetSpawnPos(position, 1);
+    setPos(position);
+    if (sItemManager* items = sItemManager::spInstance)
+        items->requestResetPos(this, position);
+    onResetPos();
+}
+
+void uOm7002::onResetPos() {
+    setTrans(true);
+    mActNo = mActReqNo = ModeAction;
+    mRno1 = mRno2 = mRno3 = 0;
+}
+
+uOm7103::uOm7103() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(50.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    setNetFlag(1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm7103::~uOm7103() { releaseOnce(sResMan, mMomentFlag); }
+
+bool uOm7103::requestResources() {
+    return sResMan.create(1) && sResMan.setArchive("om7103") &&
+           sResMan.setModel("model\\om\\om7100\\om7103") &&
+           sResMan.setObjAdj("collision\\om\\om7103\\om7103") &&
+           sResMan.setHit("collision\\om\\om7103\\om7103") && sResMan.setSe("OM\\OM_7103\\OM_7103", 0) &&
+           requestEffects(sResMan, kEffectsPost) && sResMan.setOtherSe(0, kMaterialSound);
+}
+
+bool uOm7103::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
+           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+           sResMan.registerOtherSe(0, this, kMaterialTable);
+}
+
+f32 uOm7103::interval() const { return std::max(f32(s32(getUserWork(kWorkInterval))), kIntervalMin); }
+
+void uOm7103::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm70XX::initRoutine();
+    setInitParam(&kInitParamPost);
+    requestAttached(kEffectPost, this);
+    if (const Joint* joint = getJoint(kRotorJoint))
+        mRotor = joint->mQuat;
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        mEffectTimer[i] = 0.0f;
+        mEnergyTimer[i] = interval();
+    }
+}
+
+void uOm7103::update() {
+    rotateQuatY(mRotor, kRotorStep);
+    if (Joint* joint = getJoint(kRotorJoint))
+        joint->mQuat = mRotor;
+    if (!mDemoMode)
+        runMode();
+    const cResMan* set = mType == 0x03 ? &uOm7103::sResMan : mType == 0x06 ? &uOm7106::sResMan : nullptr;
+    if (!set)
+        return;
+    mFTimer0 -= sVelderMain::getStepDelta();
+    if (mFTimer0 <= 0.0f) {
+        mFTimer0 += kHumInterval;
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeAt(set->getSound(0), kSoundHum, this, getPos(), nullptr, 0);
+    }
+}
+
+void uOm7103::modeAction() {
+    const f32 step = sVelderMain::getStepDelta();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        uCharacter* character = uOm7002::getPlayerChar(i);
+        if (!character || !rules || !rules->isRuleInUse(i) || character->mGroup == GroupCreature ||
+            !zeCast<uFighter>(character))
+            continue;
+        if (length(character->getPos() - getPos()) > kPourRange) {
+            mEffectTimer[i] = 0.0f;
+            mEnergyTimer[i] = interval();
+            continue;
+        }
+        mEnergyTimer[i] -= step;
+        if (mEnergyTimer[i] <= 0.0f) {
+            mEnergyTimer[i] += interval();
+            character->gainEnergy(f32(std::max<s32>(s32(getUserWork(kWorkPortion)), 1)));
+            character->mUCharFlag1 |= kFlag1Collected;
+        }
+        mEffectTimer[i] -= step;
+        if (mEffectTimer[i] <= 0.0f) {
+            mEffectTimer[i] += kEffectInterval;
+            requestAttached(uOm7002::getPickupEffectId(*character), character);
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameJoint(kSystemSound, kSoundPour, this, this, -1, nullptr, 0);
+        }
+    }
+}
+
+uOm7106::uOm7106() {
+    mpResMan = &sResMan;
+    mGITK = sClassRecord.getId();
+}
+
+uOm7106::~uOm7106() { releaseOnce(sResMan, mMomentFlag); }
+
+bool uOm7106::requestResources() {
+    return sResMan.create(1) && sResMan.setArchive("om7106") &&
+           sResMan.setModel("model\\om\\om7105\\om7106") &&
+           sResMan.setObjAdj("collision\\om\\om7103\\om7103") &&
+           sResMan.setHit("collision\\om\\om7103\\om7103") && sResMan.setSe("OM\\OM_7106\\OM_7106", 0) &&
+           requestEffects(sResMan, kEffectsPost) && sResMan.setOtherSe(0, kMaterialSound);
+}
+
+bool uOm7106::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
+           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+           sResMan.registerOtherSe(0, this, kMaterialTable);
+}
