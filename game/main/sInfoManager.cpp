@@ -8,6 +8,7 @@
 #include "sNetRuleMediator.h"
 #include "sStorage.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
 #include "uIdAlert00.h"
 #include "uIdExposition00.h"
 #include "uIdNowLoading00.h"
@@ -188,6 +189,23 @@ void sInfoManager::setLimitBreakCancel(u8 value) {
     cSystemLock guard(*this);
     mConfig.mTmpData.mIsLimitBreakCancel = value;
     mConfigChange |= kChangeLimitBreakCancel;
+}
+
+void sInfoManager::setBrightnessMode(s32 mode) {
+    cSystemLock guard(*this);
+    mCurveSelect = mode;
+    mConfigChange |= kChangeBrightness;
+}
+
+void sInfoManager::clearGlobalEvents() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main)
+        return;
+    for (u32 bit = 22; bit < 32; ++bit) {
+        const u32 mask = 1u << bit;
+        if ((main->mGlobalEventFlag[1] & mask) && !(main->mGlobalEventFlag[2] & mask))
+            main->clearGlobalEventFlag(mask, 1);
+    }
 }
 
 void sInfoManager::resetOptions(u32 kind) {

@@ -48,6 +48,10 @@ public:
     s32 requestAlert(s32 type, bool isYes);
     s32 requestNotice(s32 kind);
     void setLimitBreakCancel(u8 value);
+    /// The brightness-curve selector, and the brightness marked changed so that the renderer re-applies it.
+    void setBrightnessMode(s32 mode);
+    /// The ten highest bits of global event word 1 cleared, each unless word 2 holds the same bit.
+    void clearGlobalEvents();
     void resetOptions(u32 kind);
     void resetSelections();
     void setGameSaveMark(u8 value);

@@ -587,6 +587,22 @@ void sVelderSound::stopIfFlagged(uintptr_t self) {
 
 void sVelderSound::stopFlaggedSe() { stopFlaggedSeOfUnit(sSoundN::anyOwner()); }
 
+void sVelderSound::pauseAllSe() {
+    cSystemLock guard(*this);
+    if (mIsAllSePaused || !mpSoundN)
+        return;
+    mpSoundN->pause(nullptr, -1, sSoundN::anyOwner());
+    mIsAllSePaused = 1;
+}
+
+void sVelderSound::resumeAllSe() {
+    cSystemLock guard(*this);
+    if (!mIsAllSePaused || !mpSoundN)
+        return;
+    mpSoundN->resume(nullptr, -1, sSoundN::anyOwner());
+    mIsAllSePaused = 0;
+}
+
 void sVelderSound::stopFlaggedSeOfUnit(const void* emitter) {
     if (mpSoundN)
         mpSoundN->forEachVoice(nullptr, -1, emitter, stopIfFlagged, reinterpret_cast<uintptr_t>(this));

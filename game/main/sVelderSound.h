@@ -194,6 +194,11 @@ public:
     void stopFlaggedSe();
     void stopFlaggedSeOfUnit(const void* emitter);
     void stopSeHandle(rSoundRequest* request, const void* emitter, SeHandle& handle);
+    /// The pause menu's hold on sound effects: every effect request paused unless already paused; resumed
+    /// only when paused. Both under the system's lock.
+    void pauseAllSe();
+    void resumeAllSe();
+    bool isAllSePaused() const { return mIsAllSePaused != 0; }
     /// A player's new character after an online respawn: counted; the sound front end plays no sound for it
     /// yet.
     void requestRespawnSe() { ++mRespawnSeReqNum; }
@@ -363,6 +368,7 @@ private:
     u8 mIsUnderWaterLatched = 0;
     s32 mClaimCount = 0;
     u32 mRespawnSeReqNum = 0;
+    u8 mIsAllSePaused = 0;
     SequencePlayer mPlayer[kPlayerNum];
     SoundSequenceTrack mTrack[kPlayerNum][kTrackNum];
     sSoundN* mpSoundN = nullptr;          // owned

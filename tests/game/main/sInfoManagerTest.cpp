@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -385,4 +386,19 @@ TEST(InfoManager, theMainObjectsQuitGoesThroughTheGameInfoAndTheKeptMouseSpeedIs
     EXPECT_EQ(r.speed, 3.0f);
     EXPECT_TRUE(r.limitBreakCancel);
     EXPECT_EQ(r.change, 0x1000u);
+}
+
+TEST(InfoManager, theBrightnessModeMarksTheBrightnessAndTheGlobalEventsClearOnlyTheirFreeHighBits) {
+    auto main = std::make_unique<VelderTestMain>();
+    sInfoManager* info = main->getInfoManager();
+    info->mConfigChange = 0;
+    info->setBrightnessMode(1);
+    EXPECT_EQ(info->mCurveSelect, 1);
+    EXPECT_EQ(info->mConfigChange, sInfoManager::kChangeBrightness);
+
+    main->mGlobalEventFlag[1] = 0xFFFFFFFFu;
+    main->mGlobalEventFlag[2] = 0x80400001u;  // bit 31 and bit 22 are kept by word 2
+    info->clearGlobalEvents();
+    EXPECT_EQ(main->mGlobalEventFlag[1], 0x807FFFFFu);
+    EXPECT_EQ(main->mGlobalEventFlag[2], 0x80400001u);
 }

@@ -252,3 +252,33 @@ TEST_F(VelderSoundTest, waterAndTheGeneratorsPositionKeyShapeVoices) {
     EXPECT_FLOAT_EQ(findVoice(voices, 2)->mVolumeScale, 0.05f);
     setStageWater(false);
 }
+
+TEST_F(VelderSoundTest, thePauseHoldsEverySoundEffectOnceAndResumesOnlyWhatItPaused) {
+    rSoundRequest* request = writeRequest("TEST\\TEST", {{1}, {2}});
+    uCharacter* a = character(1, false);
+    uCharacter* b = character(1, false);
+    mpSound->playSe(request, 1, a, nullptr, 0);
+    mpSound->playSe(request, 2, b, nullptr, 0);
+    frames(1);
+    const auto states = [&] {
+        std::vector<s32> out;
+        for (const Voice* voice : liveVoices())
+            out.push_back(voice->mState);
+        return out;
+    };
+    ASSERT_EQ(states(), (std::vector<s32>{Voice::StatePlaying, Voice::StatePlaying}));
+
+    mpSound->resumeAllSe();  // nothing paused: no toggle
+    frames(1);
+    EXPECT_EQ(states(), (std::vector<s32>{Voice::StatePlaying, Voice::StatePlaying}));
+    mpSound->pauseAllSe();
+    mpSound->pauseAllSe();  // already paused: no second toggle
+    frames(1);
+    EXPECT_TRUE(mpSound->isAllSePaused());
+    EXPECT_EQ(states(), (std::vector<s32>{Voice::StatePaused, Voice::StatePaused}));
+    mpSound->resumeAllSe();
+    mpSound->resumeAllSe();
+    frames(1);
+    EXPECT_FALSE(mpSound->isAllSePaused());
+    EXPECT_EQ(states(), (std::vector<s32>{Voice::StatePlaying, Voice::StatePlaying}));
+}
