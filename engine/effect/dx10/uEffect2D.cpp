@@ -5,9 +5,12 @@
 #include "EffectTimeBase.h"
 #include "ZeProperty.h"
 #include "ZeRandom.h"
+#include "cTransTexture.h"
 #include "rEffect2D.h"
+#include "rTexture.h"
 #include "sEffectVFR.h"
 #include "sMain.h"
+#include "sRender.h"
 #include "uEffectEdit.h"
 
 #include <algorithm>
@@ -17,6 +20,9 @@
 ZE_CLASS_DEFINE(uEffect2D, cUnit, Unit)
 
 namespace {
+
+/// R8G8B8A8 unsigned normalised.
+constexpr u32 kTempTextureFormat = 28;
 
 s32 jobIndex() { return sMain::spInstance ? sMain::spInstance->getJobIndex() : 0; }
 
@@ -31,6 +37,7 @@ uEffect2D::uEffect2D() {
 uEffect2D::~uEffect2D() {
     freeGenerators();
     effectRelease(mpEffect2D);
+    releaseTempTexture();
 }
 
 void uEffect2D::registerProperties(ZePropertyList& list) {
@@ -243,8 +250,9 @@ bool uEffect2D::isSelected(u32 entry) const {
 
 void uEffect2D::setupRenderMode() {
     const ZeByteSpan data = mpEffect2D->getData();
-    u8 passByte = 0, mode = 0, alpha = 0;
+    u8 passByte = 0, mode = 0, alpha = 0, options = 0;
     data.read(384, passByte);
+    data.read(392, options);
     data.read(385, mode);
     data.read(394, alpha);
     data.read(396, mRTBaseMapColor);
@@ -254,6 +262,12 @@ void uEffect2D::setupRenderMode() {
         setTransMode(1);
         mode = 0;
         passes = 3;
+        releaseTempTexture();
+        const auto* normal = zeCast<rTexture>(mpEffect2D->getRenderTarget(1));
+        const cTrans::TextureBase* target = normal ? normal->getTexture() : nullptr;
+        if ((options & 1) && target && sRender::spInstance)
+            mpTempTexture = sRender::spInstance->getTempTexture(
+                "uEffect2D", getUnitName(), target->getWidth(), target->getHeight(), kTempTextureFormat, 0);
     } else {
         setTransMode(passByte);
     }
@@ -294,9 +308,16 @@ u32 uEffect2D::finishGenerators() {
     return mGeneratorNum;
 }
 
+void uEffect2D::releaseTempTexture() {
+    if (mpTempTexture && sRender::spInstance)
+        sRender::spInstance->releaseElement(mpTempTexture);
+    mpTempTexture = nullptr;
+}
+
 void uEffect2D::clear() {
     freeGenerators();
     effectRelease(mpEffect2D);
+    releaseTempTexture();
     mGroupMask = mMaterialMask = 0xFFFFFFFF;
 }
 
