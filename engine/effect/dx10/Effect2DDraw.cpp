@@ -188,6 +188,8 @@ cTrans::TextureBase* textureOf(cResource* resource) {
     return texture ? texture->getTexture() : nullptr;
 }
 
+/// R8G8B8A8 unsigned normalised.
+constexpr u32 kTempTextureFormat = 28;
 /// Bytes (0xFF, 0x80, 0x80, 0xFF): the flat normal.
 constexpr u32 kFlatNormal = 0xFF8080FF;
 /// The sort word's pass bits after a map's sprites.
@@ -206,6 +208,19 @@ void uEffect2D::draw(cTrans* context) {
     }
     if (sPrim::Batch* batch = prim->begin(context, getBatchMode(), this))
         drawGenerators(*this, context, *prim, *batch, 0, 0);
+}
+
+void uEffect2D::takeTempTexture() {
+    const cTrans::TextureBase* target = textureOf(mpEffect2D->getRenderTarget(1));
+    if (target && sRender::spInstance)
+        mpTempTexture = sRender::spInstance->getTempTexture("uEffect2D", getUnitName(), target->getWidth(),
+                                                            target->getHeight(), kTempTextureFormat, 0);
+}
+
+void uEffect2D::releaseTempTexture() {
+    if (mpTempTexture && sRender::spInstance)
+        sRender::spInstance->releaseElement(mpTempTexture);
+    mpTempTexture = nullptr;
 }
 
 void uEffect2D::drawRenderTargets(cTrans* context) {

@@ -5,7 +5,6 @@
 #include "EffectTimeBase.h"
 #include "ZeProperty.h"
 #include "ZeRandom.h"
-#include "cTransTexture.h"
 #include "rEffect2D.h"
 #include "rTexture.h"
 #include "sEffectVFR.h"
@@ -20,9 +19,6 @@
 ZE_CLASS_DEFINE(uEffect2D, cUnit, Unit)
 
 namespace {
-
-/// R8G8B8A8 unsigned normalised.
-constexpr u32 kTempTextureFormat = 28;
 
 s32 jobIndex() { return sMain::spInstance ? sMain::spInstance->getJobIndex() : 0; }
 
@@ -263,11 +259,8 @@ void uEffect2D::setupRenderMode() {
         mode = 0;
         passes = 3;
         releaseTempTexture();
-        const auto* normal = zeCast<rTexture>(mpEffect2D->getRenderTarget(1));
-        const cTrans::TextureBase* target = normal ? normal->getTexture() : nullptr;
-        if ((options & 1) && target && sRender::spInstance)
-            mpTempTexture = sRender::spInstance->getTempTexture(
-                "uEffect2D", getUnitName(), target->getWidth(), target->getHeight(), kTempTextureFormat, 0);
+        if (options & 1)
+            takeTempTexture();
     } else {
         setTransMode(passByte);
     }
@@ -306,12 +299,6 @@ u32 uEffect2D::finishGenerators() {
         g.mFlags &= ~GeneratorHold;
     }
     return mGeneratorNum;
-}
-
-void uEffect2D::releaseTempTexture() {
-    if (mpTempTexture && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpTempTexture);
-    mpTempTexture = nullptr;
 }
 
 void uEffect2D::clear() {

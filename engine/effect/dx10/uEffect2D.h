@@ -311,6 +311,8 @@ private:
     static void setMaskBit(u32& mask, bool on, u32 index);
     void freeGenerators();
     void setupRenderMode();
+    /// The pooled texture the height map is drawn into, the size of render target 1, when that exists.
+    void takeTempTexture();
     void releaseTempTexture();
     /// The three maps of render-target mode, each in its own sub-scene.
     void drawRenderTargets(cTrans* context);

@@ -89,7 +89,13 @@ protected:
         E2dEntry e;
         e.mKind[0] = 0;
         e.emitter<f32>(16, x).emitter<f32>(20, y);
-        e.sprite<u32>(4, 1).sprite<f32>(48, 2.0f).sprite<s32>(80, 8).sprite<s32>(84, 8).sprite<f32>(40, 1.0f);
+        e.sprite<u32>(4, 1)
+            .sprite<u32>(12, 1)
+            .sprite<u32>(20, 1)
+            .sprite<f32>(48, 2.0f)
+            .sprite<s32>(80, 8)
+            .sprite<s32>(84, 8)
+            .sprite<f32>(40, 1.0f);
         e.mBlock[1].name(96 + 64 * slot, "cells");
         e.mBlock[1].name(288, anim);
         return e;
@@ -205,4 +211,24 @@ TEST_F(Effect2DFrame, aHeightSpriteBecomesTiltedNormalsAroundItsEdges) {
         EXPECT_GE(v, c.mLow) << c.mName;
         EXPECT_LE(v, c.mHigh) << c.mName;
     }
+}
+
+TEST_F(Effect2DFrame, withoutATemporaryTextureHeightSpritesGoStraightIntoTheNormalMap) {
+    DataBlock head;
+    head.name(0, "base");
+    head.name(64, "normal");
+    uEffect2D* unit = play(head, entry(100.0f, 80.0f, 2, "red16"));
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->isSetUp());
+    auto* normal = static_cast<rTexture*>(unit->getEffect2D()->getRenderTarget(1));
+    ASSERT_NE(normal, nullptr);
+    place(new ShowTargetUnit(normal));
+    const std::vector<u32> picture = draw();
+    const struct {
+        s32 x, y;
+        u32 mColour;
+    } cases[] = {{100, 80, 0xFFFF0000}, {86, 66, 0xFFFF0000}, {20, 20, 0xFF8080FF}, {118, 80, 0xFF8080FF}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(near2(at(picture, c.x, c.y), texel(c.mColour) | 0xFF000000))
+            << c.x << "," << c.y << ": " << std::hex << at(picture, c.x, c.y);
 }
