@@ -3,8 +3,11 @@
 #if ZE_DX10
 #include "EffectPrim.h"
 #include "ZeAngle.h"
+#include "cTransTexture.h"
 #include "rEffectAnim.h"
 #include "rTexture.h"
+#include "sRender.h"
+#include "sShaderNames.h"
 
 #include <cmath>
 
@@ -13,6 +16,8 @@ using U = uEffect2D;
 namespace {
 
 constexpr f32 kAnglePerRadian = 651.8986f;
+/// The render state of a full-target quad.
+constexpr u32 kFullScreenBlend = 0x01220122, kFullScreenDrawState = 0x07C842A0;
 
 struct Turn {
     f32 mCos, mSin;
@@ -160,30 +165,100 @@ void drawSprites(const U& unit, const U::Generator& g, cTrans* context, sPrim::B
     }
 }
 
+/// The sprites of `pass` of every drawn generator whose texture `textureIndex` exists.
+void drawGenerators(const U& unit, cTrans* context, sPrim& prim, sPrim::Batch& batch, u32 textureIndex,
+                    u32 pass) {
+    for (u32 i = 0; i < unit.getGeneratorNum(); ++i) {
+        const U::Generator& g = *unit.getGenerator(i);
+        rTexture* texture = g.mpRefs ? zeCast<rTexture>(g.mpRefs->mpTexture[textureIndex]) : nullptr;
+        if (!(g.mState & U::GeneratorDrawn) || !g.mpActiveHead || !texture)
+            continue;
+        batch.setTextureSet(prim.getTextureSetId(texture, nullptr, nullptr));
+        if (g.mSpriteKind != 0)
+            continue;
+        if (unit.getControl() & U::ControlInterpolate)
+            e2dDrawSpritesLerp(unit, g, context, batch, pass);
+        else
+            e2dDrawSprites(unit, g, context, batch, pass);
+    }
+}
+
+cTrans::TextureBase* textureOf(cResource* resource) {
+    const auto* texture = zeCast<rTexture>(resource);
+    return texture ? texture->getTexture() : nullptr;
+}
+
+/// R8G8B8A8 unsigned normalised.
+constexpr u32 kTempTextureFormat = 28;
+/// Bytes (0xFF, 0x80, 0x80, 0xFF): the flat normal.
+constexpr u32 kFlatNormal = 0xFF8080FF;
+/// The sort word's pass bits after a map's sprites.
+constexpr u32 kAfterSpritesSet = 0x00B00000, kAfterSpritesClear = 0x004FFFFF;
+
 }  // namespace
 
 void uEffect2D::draw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (isSleep() || !mpEffect2D || !context || !prim)
         return;
-    // The render-target maps are not drawn here.
-    if (mpEffect2D->getRenderTargetNum() > 0)
+    if (mpEffect2D->getRenderTargetNum() > 0) {
+        if ((context->getBlock().mFlags & 0xFF) == 1)
+            drawRenderTargets(context);
         return;
-    sPrim::Batch* batch = prim->begin(context, getBatchMode(), this);
-    if (!batch)
-        return;
-    for (u32 i = 0; i < mGeneratorNum; ++i) {
-        const Generator& g = *getGenerator(i);
-        rTexture* texture = g.mpRefs ? zeCast<rTexture>(g.mpRefs->mpTexture[0]) : nullptr;
-        if (!(g.mState & GeneratorDrawn) || !g.mpActiveHead || !texture)
+    }
+    if (sPrim::Batch* batch = prim->begin(context, getBatchMode(), this))
+        drawGenerators(*this, context, *prim, *batch, 0, 0);
+}
+
+void uEffect2D::takeTempTexture() {
+    const cTrans::TextureBase* target = textureOf(mpEffect2D->getRenderTarget(1));
+    if (target && sRender::spInstance)
+        mpTempTexture = sRender::spInstance->getTempTexture("uEffect2D", getUnitName(), target->getWidth(),
+                                                            target->getHeight(), kTempTextureFormat, 0);
+}
+
+void uEffect2D::releaseTempTexture() {
+    if (mpTempTexture && sRender::spInstance)
+        sRender::spInstance->releaseElement(mpTempTexture);
+    mpTempTexture = nullptr;
+}
+
+void uEffect2D::drawRenderTargets(cTrans* context) {
+    sPrim& prim = *sPrim::spInstance;
+    sRender* render = sRender::spInstance;
+    u32 number = cTrans::allocSubScene(mpEffect2D->getRenderTargetNum());
+    for (u32 i = 0; i < 3; ++i) {
+        cTrans::TextureBase* target = textureOf(mpEffect2D->getRenderTarget(i));
+        if (!target || !context->beginSubScene(number++, 1, mpEffect2D->getPath(), 0x00FFFFFF))
             continue;
-        batch->setTextureSet(prim->getTextureSetId(texture, nullptr, nullptr));
-        if (g.mSpriteKind != 0)
-            continue;
-        if (mControl & ControlInterpolate)
-            e2dDrawSpritesLerp(*this, g, context, *batch, 0);
-        else
-            e2dDrawSprites(*this, g, context, *batch, 0);
+        cTrans::Block& block = context->getBlock();
+        block.mKey &= ~0x00FFFFFFu;
+        const s32 width = s32(target->getWidth()), height = s32(target->getHeight());
+        context->setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, width, height});
+        cTrans::TextureBase* drawn = i == 1 && mpTempTexture ? mpTempTexture : target;
+        const u32 colour = i == 0   ? mRTBaseMapColor
+                           : i == 1 ? (mpTempTexture ? 0xFFFFFFFF : kFlatNormal)
+                                    : mRTMaskMapAlpha << 24;
+        context->setRenderTarget(drawn, nullptr, 0, 0, 0, -1, -1);
+        context->addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, colour, 1.0f, 0);
+        if (cTrans::TextureBase* plain = textureOf(mpEffect2D->getTexture(i))) {
+            context->setTechnique(tCvScreenCopy, 0);
+            context->setTexture(CvBaseSampler, plain);
+            e2dDrawFullScreen(*context, {0, 0, width, height}, plain->getWidth(), plain->getHeight());
+        }
+        if (sPrim::Batch* batch = prim.begin(context, 6, this))
+            drawGenerators(*this, context, prim, *batch, i + 1, i);
+        block.mKey = (block.mKey | kAfterSpritesSet) & ~kAfterSpritesClear;
+        if (i == 1 && mpTempTexture) {
+            context->setRenderTarget(target, nullptr, 0, 0, 0, -1, -1);
+            context->setTechnique(tCvTextureConvertHeightMapToNormalMap, 0);
+            context->setTexture(CvTextureHeightMapSampler, mpTempTexture);
+            e2dDrawFullScreen(*context, {0, 0, width, height}, mpTempTexture->getWidth(),
+                              mpTempTexture->getHeight());
+        }
+        if (render)
+            render->generateMipMaps(*context, target);
+        context->endSubScene();
     }
 }
 
@@ -237,6 +312,16 @@ bool e2dAddSprite(sPrim::Batch& batch, s32 sortDepth, f32 x, f32 y, f32 w, f32 h
         vertex.mExtra[3] = 0;
     }
     return true;
+}
+
+void e2dDrawFullScreen(cTrans& context, const cTrans::Rect& rect, u32 width, u32 height) {
+    sRender* render = sRender::spInstance;
+    if (!render || width == 0 || height == 0)
+        return;
+    context.getBlock().mBlend = kFullScreenBlend;
+    const f32 source[4] = {0.0f, 0.0f, f32(width), f32(height)};
+    render->drawQuad(context, rect, source, f32(width), f32(height), 0x00FFFFFF, -0.5f, -0.5f,
+                     kFullScreenDrawState);
 }
 
 E2dBounds e2dWrapBounds(const s32 (&pivot)[2], const s16 (&cell)[4], f32 widthFactor, f32 x, f32 y,

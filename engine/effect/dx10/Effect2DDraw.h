@@ -21,6 +21,9 @@ void e2dDrawSpritesLerp(const uEffect2D& unit, const uEffect2D::Generator& g, cT
 /// batch refuses it or the cell is empty.
 bool e2dAddSprite(sPrim::Batch& batch, s32 sortDepth, f32 x, f32 y, f32 w, f32 h, f32 z,
                   const s32 (&pivot)[2], const s16 (&cell)[4], u32 colour, u32 key, u32 angle, s16 intensity);
+/// A quad over `rect` of the context's target showing the whole of a `width` x `height` texture with the
+/// current technique.
+void e2dDrawFullScreen(cTrans& context, const cTrans::Rect& rect, u32 width, u32 height);
 /// The corners of a sprite of `cell` scaled by the factors and turned about its pivot landing at (`x`, `y`).
 E2dBounds e2dWrapBounds(const s32 (&pivot)[2], const s16 (&cell)[4], f32 widthFactor, f32 x, f32 y,
                         f32 heightFactor, u32 angle);

@@ -6,8 +6,10 @@
 #include "ZeProperty.h"
 #include "ZeRandom.h"
 #include "rEffect2D.h"
+#include "rTexture.h"
 #include "sEffectVFR.h"
 #include "sMain.h"
+#include "sRender.h"
 #include "uEffectEdit.h"
 
 #include <algorithm>
@@ -31,6 +33,7 @@ uEffect2D::uEffect2D() {
 uEffect2D::~uEffect2D() {
     freeGenerators();
     effectRelease(mpEffect2D);
+    releaseTempTexture();
 }
 
 void uEffect2D::registerProperties(ZePropertyList& list) {
@@ -243,8 +246,9 @@ bool uEffect2D::isSelected(u32 entry) const {
 
 void uEffect2D::setupRenderMode() {
     const ZeByteSpan data = mpEffect2D->getData();
-    u8 passByte = 0, mode = 0, alpha = 0;
+    u8 passByte = 0, mode = 0, alpha = 0, options = 0;
     data.read(384, passByte);
+    data.read(392, options);
     data.read(385, mode);
     data.read(394, alpha);
     data.read(396, mRTBaseMapColor);
@@ -254,6 +258,9 @@ void uEffect2D::setupRenderMode() {
         setTransMode(1);
         mode = 0;
         passes = 3;
+        releaseTempTexture();
+        if (options & 1)
+            takeTempTexture();
     } else {
         setTransMode(passByte);
     }
@@ -297,6 +304,7 @@ u32 uEffect2D::finishGenerators() {
 void uEffect2D::clear() {
     freeGenerators();
     effectRelease(mpEffect2D);
+    releaseTempTexture();
     mGroupMask = mMaterialMask = 0xFFFFFFFF;
 }
 

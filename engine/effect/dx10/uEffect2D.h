@@ -3,6 +3,7 @@
 // selected list entry, stepping at the resource's own rate.
 #if ZE_DX10
 #include "EffectKeyTrack.h"
+#include "cTrans.h"
 #include "cUnit.h"
 #include "rEffect2D.h"
 #include "uEffectVFR.h"
@@ -310,6 +311,11 @@ private:
     static void setMaskBit(u32& mask, bool on, u32 index);
     void freeGenerators();
     void setupRenderMode();
+    /// The pooled texture the height map is drawn into, the size of render target 1, when that exists.
+    void takeTempTexture();
+    void releaseTempTexture();
+    /// The three maps of render-target mode, each in its own sub-scene.
+    void drawRenderTargets(cTrans* context);
     /// The entry has an emitter block sharing a bit with both masks.
     bool isSelected(u32 entry) const;
     bool getSleepBool() const { return isSleep(); }
@@ -350,6 +356,7 @@ private:
     u32 mRTMaskMapAlpha = 0;
     u32 mState = 1u << StatePassShift;
     f32 mBaseFps = 0.0f;
+    cTrans::Texture* mpTempTexture = nullptr;
 };
 
 /// Particle count and record size of list entry `entry`; false unless its sprite block exists with kind 0.
