@@ -24,6 +24,10 @@ public:
     void setBox(const ZeVector3& min, const ZeVector3& max);
     /// Whether `position` lies in the play box, its faces included.
     bool isInsideBox(const ZeVector3& position) const;
+    /// Mode 0: whether bit `bit` of flag kind `kind` is clear; mode 1: whether it is set; else false.
+    static bool flagCheck(u32 mode, u32 kind, u32 bit);
+    /// Operation 0 clears, 1 sets, 2 toggles bit `bit` of flag kind `kind`; others do nothing.
+    static void flagControl(u32 operation, u32 kind, u32 bit);
     /// The restart position and rotation (radians) the last checkpoint left.
     void getContinuePoint(ZeVector3& position, ZeVector3& rotation) const {
         position = mRestartPos;
