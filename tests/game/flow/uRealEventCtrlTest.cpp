@@ -295,3 +295,14 @@ TEST_F(RealEventCtrlTest, anEndInAnyThreadEndsEveryThreadAndTheController) {
         EXPECT_EQ(thread.mState, uRealEventCtrl::StateStop);
     EXPECT_EQ(controller->getState(), cUnit::StateKillRequested);
 }
+
+TEST_F(RealEventCtrlTest, theEventCharacterIsMadeByTheRegistryAndGoesToItsUpdateRoutineAtOnce) {
+    const ZeClassInfo* record = ZeClassInfo::findByName("uEvent");
+    ASSERT_NE(record, nullptr);
+    auto* character = zeCast<uCharacter>(record->create());
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->mRno0, uCharacter::RoutineInit);
+    character->initRoutine();
+    EXPECT_EQ(character->mRno0, uCharacter::RoutineUpdate);
+    delete character;
+}
