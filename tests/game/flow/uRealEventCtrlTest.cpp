@@ -3,10 +3,14 @@
 #include "StageTestSupport.h"
 #include "cEventExecute.h"
 #include "cObjSetControl.h"
+#include "cPlayer.h"
 #include "cThinkEventScript.h"
+#include "sVibMgr.h"
+#include "uCtrlPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -305,4 +309,73 @@ TEST_F(RealEventCtrlTest, theEventCharacterIsMadeByTheRegistryAndGoesToItsUpdate
     character->initRoutine();
     EXPECT_EQ(character->mRno0, uCharacter::RoutineUpdate);
     delete character;
+}
+
+TEST_F(RealEventCtrlTest, theVibrationAndShakeInstructionsRequestTheirLocalEffects) {
+    sVibMgr* vib = sVibMgr::spInstance;
+    ASSERT_NE(vib, nullptr);
+    Script script;
+    script.op({22, 0x100, 50, 5000, 50, 4}).op({23, 2, 5, 2, 100, 200, 4}).op({1, 0});
+    uRealEventCtrl* controller = start(script);
+    ASSERT_NE(controller, nullptr);
+    controller->move();
+    EXPECT_TRUE(vib->mPadLocal.isSet);
+    EXPECT_EQ(vib->mPadLocal.level, 0u) << "the level is a byte";
+    EXPECT_EQ(vib->mPadLocal.startValue, 50u);
+    EXPECT_EQ(vib->mPadLocal.endValue, 5000u);
+    EXPECT_EQ(vib->mPadLocal.time, 50u);
+    EXPECT_EQ(vib->mPadLocal.prio, 4u);
+    EXPECT_TRUE(vib->mCamLocal.isSet);
+    EXPECT_EQ(vib->mCamLocal.vec, ZeVector3(2.0f, 5.0f, 2.0f));
+    EXPECT_EQ(vib->mCamLocal.time, 100);
+    EXPECT_FLOAT_EQ(vib->mCamLocal.scale, 2.0f);
+    EXPECT_EQ(vib->mCamLocal.prio, 4u);
+}
+
+TEST_F(RealEventGameTest, thePlayerInstructionsTakeItsCharacterTestItAndPlaceItOrContinueAfterARefusal) {
+    sAreaManager::getInstance()->move();  // the player slots
+    cPlayer::resetAll();
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    slot->createControllers(0);
+    auto* character = new uCharacter;
+    sUnit::spInstance->addUnit(12, character);
+    character->setState(cUnit::StateAlive);
+    slot->mpCtrlPl->mpChar = character;
+    character->mStatus = 0x2;
+
+    Script script;
+    script.op({9, 6, 0, 0}).op({32}).op({21, 1, 0, 11}).op({1, 0});
+    script.op({25, 14400, 56, u32(-54500), 180}).op({25, 1, 2, 3, 0}).op({10, 1, kKindM0, 0}).op({1, 0});
+    uRealEventCtrl* controller = start(script);
+    ASSERT_NE(controller, nullptr);
+    mpMain->mSystemFlag &= ~sVelderMain::SystemStartPosSkip;
+    controller->move();
+    EXPECT_EQ(controller->mpUnit[6], character);
+    EXPECT_EQ(controller->mpCtrl[6], nullptr);
+    EXPECT_EQ(character->getPos(), ZeVector3(1.0f, 2.0f, 3.0f)) << "both placements ran in one frame";
+    EXPECT_NE(mpMain->mMissionEventFlag[0] & 0x80000000u, 0u);
+
+    mpMain->mMissionEventFlag[0] = 0;
+    mpMain->mSystemFlag |= sVelderMain::SystemStartPosSkip;
+    Script refused;
+    refused.op({25, 14400, 56, u32(-54500), 180}).op({10, 1, kKindM0, 0}).op({1, 0});
+    controller = start(refused);
+    ASSERT_NE(controller, nullptr);
+    controller->move();
+    EXPECT_EQ(mpMain->mMissionEventFlag[0], 0u) << "a refused placement yields";
+    controller->move();
+    EXPECT_NE(mpMain->mMissionEventFlag[0] & 0x80000000u, 0u) << "and goes on with the next instruction";
+    EXPECT_EQ(character->getPos(), ZeVector3(1.0f, 2.0f, 3.0f));
+
+    mpMain->mMissionEventFlag[0] = 0;
+    Script placed;
+    placed.op({25, 14400, 56, u32(-54500), 180}).op({1, 0});
+    controller = start(placed);
+    ASSERT_NE(controller, nullptr);
+    controller->move();
+    EXPECT_EQ(character->getPos(), ZeVector3(14400.0f, 56.0f, -54500.0f));
+    EXPECT_NEAR(std::fabs(character->getAngle().y), 3.1415927f, 1e-5f) << "facing 180 degrees";
+    slot->mpCtrlPl->mpChar = nullptr;
+    cPlayer::releaseAll();
 }
