@@ -1,5 +1,6 @@
 #include "sAreaHit.h"
 
+#include "cPlayer.h"
 #include "rAreaHitLayout.h"
 #include "sVelderMain.h"
 
@@ -107,6 +108,38 @@ void sAreaHit::flagControl(u32 operation, u32 kind, u32 bit) {
                                &sVelderMain::toggleDataBoxFlag);
         (main->*op)(mask);
     }
+}
+
+bool sAreaHit::testConditions(u32 check, bool groupFlag, u32 ctrl1, u32 kind1, u32 no1, u32 ctrl2, u32 kind2,
+                              u32 no2) {
+    if ((check & CheckGroup) && !groupFlag)
+        return false;
+    if ((check & CheckFlag1) && !flagCheck(ctrl1, kind1, no1))
+        return false;
+    if ((check & CheckFlag2) && !flagCheck(ctrl2, kind2, no2))
+        return false;
+    if (check & CheckAction) {
+        const cPlayer* local = cPlayer::getLocal();
+        return local && local->mActionRequest != 0;
+    }
+    return true;
+}
+
+bool sAreaHit::testVolume(u32 shape, const ZeVector3* p, f32 posY, f32 height, f32 radius,
+                          const ZeVector3& position) {
+    if (shape == ShapeSphere)
+        return length(position - p[0]) <= radius;
+    if (shape != ShapePrism || position.y < posY || position.y > posY + height)
+        return false;
+    const f32 x = position.x;
+    const f32 z = position.z;
+    if ((p[1].x - p[0].x) * (z - p[0].z) > (p[1].z - p[0].z) * (x - p[0].x))
+        return false;
+    if ((p[3].z - p[0].z) * (x - p[0].x) > (p[3].x - p[0].x) * (z - p[0].z))
+        return false;
+    if ((p[1].z - p[2].z) * (x - p[2].x) > (p[1].x - p[2].x) * (z - p[2].z))
+        return false;
+    return (p[3].x - p[2].x) * (z - p[2].z) <= (p[3].z - p[2].z) * (x - p[2].x);
 }
 
 void sAreaHit::setBox(const ZeVector3& min, const ZeVector3& max) {
