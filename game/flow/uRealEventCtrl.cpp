@@ -214,6 +214,43 @@ const uRealEventCtrl::EffectRow uRealEventCtrl::sEffectRow[kEffectRowNum] = {
     {{0x40000CD, 0x40000CF}, 0},  {{0x40000CD, 0x40000CF}, 0},
 };
 
+uRealEventCtrl::EventScript* uRealEventCtrl::getEventScript(u32 kind, u32 index, u32 table) {
+    static EventScript sKind0[kEventTableNum][12];
+    static EventScript sKind1[24];
+    static EventScript sKind2[2];
+    static EventScript sKind3[2];
+    static EventScript sKind4[1];  // its second entry is empty for good
+    switch (kind) {
+    case 0:
+        return table < kEventTableNum && index < 12 ? &sKind0[table][index] : nullptr;
+    case 1:
+        return index < std::size(sKind1) ? &sKind1[index] : nullptr;
+    case 2:
+        return index < std::size(sKind2) ? &sKind2[index] : nullptr;
+    case 3:
+        return index < std::size(sKind3) ? &sKind3[index] : nullptr;
+    case 4:
+        return index < std::size(sKind4) ? &sKind4[index] : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+uRealEventCtrl* uRealEventCtrl::create(const EventScript& script) {
+    sUnit* units = sUnit::spInstance;
+    if (!script.mpWords || !units)
+        return nullptr;
+    auto* controller = new uRealEventCtrl;
+    if (!controller)
+        return nullptr;
+    if (!units->addUnit(kMoveLine, controller)) {
+        delete controller;
+        return nullptr;
+    }
+    controller->start(script.mpWords, script.mWordNum);
+    return controller;
+}
+
 const char* uRealEventCtrl::getTimelineName(u32 index) {
     static constexpr const char* kNamed[] = {
         "event\\d12x00\\d12x00", "event\\d12x01\\d12x01", "event\\d22x03\\d22x03", "event\\d22x04\\d22x04",

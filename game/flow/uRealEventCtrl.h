@@ -58,6 +58,14 @@ public:
         u32 mSound;
     };
 
+    /// An entry of the area hits' event tables: a script and its length in words; empty without words.
+    struct EventScript {
+        const u32* mpWords = nullptr;
+        u32 mWordNum = 0;
+    };
+    static constexpr u32 kEventKindNum = 5;
+    static constexpr u32 kEventTableNum = 3;  // kind 0: trial battle, score attack, the other modes
+
     uRealEventCtrl() = default;
     ~uRealEventCtrl() override = default;
 
@@ -77,6 +85,11 @@ public:
     static bool validate(const u32* script, u32 wordNum, u32* badOffset = nullptr);
     /// Entry `index` of the timeline name table; empty past it.
     static const char* getTimelineName(u32 index);
+    /// Entry `index` of the event table of `kind` (kind 0: of table `table`); null past the tables. Every
+    /// entry is empty until stage data supplies its script.
+    static EventScript* getEventScript(u32 kind, u32 index, u32 table = 0);
+    /// A controller on the real-time event line running `script`; null when it cannot be made.
+    static uRealEventCtrl* create(const EventScript& script);
     static const Shot& getShot(u32 index) { return sShot[index % kShotNum]; }
     static const EffectRow& getEffectRow(u32 index) { return sEffectRow[index % kEffectRowNum]; }
 
