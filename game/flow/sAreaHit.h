@@ -10,6 +10,9 @@ class sAreaHit : public cSystem {
 public:
     static constexpr f32 kBoxDefault = 200000.0f;      // half size of the box until a stage sets one
     static constexpr u32 kSystemAreaHitFlag = 0x8000;  // `mSystemFlag` bit the reset clears
+    static constexpr u32 kSystemDisable = 0x80000000;  // `mSystemFlag`: no record runs
+    enum Shape : u32 { ShapeNone, ShapePrism, ShapeSphere };
+    enum Check : u32 { CheckAction = 0x02, CheckFlag1 = 0x04, CheckFlag2 = 0x08, CheckGroup = 0x10 };
 
     sAreaHit();
     /// Releases the layout.
@@ -24,6 +27,26 @@ public:
     void setBox(const ZeVector3& min, const ZeVector3& max);
     /// Whether `position` lies in the play box, its faces included.
     bool isInsideBox(const ZeVector3& position) const;
+    /// Mode 0: whether bit `bit` of flag kind `kind` is clear; mode 1: whether it is set; else false.
+    static bool flagCheck(u32 mode, u32 kind, u32 bit);
+    /// Operation 0 clears, 1 sets, 2 toggles bit `bit` of flag kind `kind`; others do nothing.
+    static void flagControl(u32 operation, u32 kind, u32 bit);
+    /// Whether the local player at `position` meets the conditions of a record of either layout (CHECK 0x10
+    /// only when `useGroup`) and stands in its volume; only shapes 1 and 2 can hit.
+    template <class Data>
+    static bool testRecord(const Data& record, const ZeVector3& position, bool groupFlag, bool useGroup) {
+        return (record.mShape == ShapePrism || record.mShape == ShapeSphere) &&
+               testConditions(useGroup ? record.mCheck : record.mCheck & ~u32(CheckGroup), groupFlag,
+                              record.mFlag1Ctrl, record.mFlag1Kind, record.mFlag1No, record.mFlag2Ctrl,
+                              record.mFlag2Kind, record.mFlag2No) &&
+               testVolume(record.mShape, record.mSetPos, record.mPosY, record.mHeight, record.mRadius,
+                          position);
+    }
+    static bool testConditions(u32 check, bool groupFlag, u32 ctrl1, u32 kind1, u32 no1, u32 ctrl2, u32 kind2,
+                               u32 no2);
+    /// A sphere around corner 0, or the prism over the four corners in the x-z plane (edges inside).
+    static bool testVolume(u32 shape, const ZeVector3* corners, f32 posY, f32 height, f32 radius,
+                           const ZeVector3& position);
     /// The restart position and rotation (radians) the last checkpoint left.
     void getContinuePoint(ZeVector3& position, ZeVector3& rotation) const {
         position = mRestartPos;

@@ -47,4 +47,6 @@ public:
     virtual void setZoom(bool on) { (void)on; }
     /// The on-foot soldiers' six views: near, far, their first-person pair and the two sniper views.
     const CameraViewParam* getCameraViewTable(u32& count) const override;
+
+    u8 mEventSlot = 0;  // the event controller's table slot of a scripted human
 };

@@ -269,7 +269,7 @@ void sInfoManager::restoreFromSave(u32 mode) {
         mGame.restoreCheckpoint(mode);
     }
     if (mode == 0 && sAreaSet::spInstance)
-        sAreaSet::spInstance->applyRestoredData();
+        sAreaSet::spInstance->fixContinueSets();
 }
 
 u32 sInfoManager::calcBasePoint(s32 n) {
