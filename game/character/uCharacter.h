@@ -687,6 +687,8 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
+    /// Whether the character keeps the hit-back a think's damage reaction would give it.
+    virtual bool isHitBackPermitted() const { return false; }
 
     /// The post-move pass: links checked, the members' resolves, the battle system and the friendly boxes,
     /// then the frame's vibration and shake requests sent.

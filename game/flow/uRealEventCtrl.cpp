@@ -497,7 +497,7 @@ bool uRealEventCtrl::step() {
         break;
     case OpThink:
         if (mpThink[arg[0]] && arg[1])
-            mpThink[arg[0]]->setScript(mpScript + arg[1]);
+            mpThink[arg[0]]->setScript(mpScript + arg[1], arg[1] < mWordNum ? mWordNum - arg[1] : 0);
         break;
     case OpFlagCheck: {
         const u8 value = sAreaHit::flagCheck(1, arg[1], arg[2]) ? 1 : 0;
@@ -631,7 +631,7 @@ void uRealEventCtrl::startThink(u32 slot, u32 script, bool markUnit) {
         unit->mUCharFlag1 |= uCharacter::Flag1SkipThink;
     think->mpChar = unit;
     think->mpCtrl = mpCtrl[slot];
-    think->setScript(mpScript + script);
+    think->setScript(mpScript + script, script < mWordNum ? mWordNum - script : 0);
     if (!units->addUnit(kThinkLine, think)) {
         delete think;
         mpThink[slot] = nullptr;

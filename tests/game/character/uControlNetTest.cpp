@@ -38,10 +38,10 @@ class NetThinkPlayer : public cThink {
     ZE_CLASS(NetThinkPlayer, cThink)
 public:
     bool think(uCharacter* character) override {
-        mIsActionStarted = mIsStarting ? 1 : 0;
+        mActReqFlag = mIsStarting ? 1 : 0;
         if (mIsStarting) {
             character->requestAction(mMode, mAction);
-            mActionCode = mCode;
+            mActKind = mCode;
         }
         mIsStarting = false;
         if (mIsReloading)
@@ -488,18 +488,18 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
              EXPECT_EQ(body->mHit.mpDmgInfo->Attribute, 0x1234u);
          }},
         {"thrown out", M::KindThrownOut, true, [](M&) {},
-         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeThrownOut); }},
+         [&] { EXPECT_EQ(think->mActKind, cThinkNetPuppet::CodeThrownOut); }},
         {"give up", M::KindGiveUp, true, [](M&) {},
-         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeGiveUp); }},
+         [&] { EXPECT_EQ(think->mActKind, cThinkNetPuppet::CodeGiveUp); }},
         {"leave", M::KindLeave, true, [](M&) {},
-         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeLeave); }},
+         [&] { EXPECT_EQ(think->mActKind, cThinkNetPuppet::CodeLeave); }},
         {"take", M::KindTake, true,
          [](M& m) {
              m.setU8(M::OffPayload, sItemManager::TableWeapon);
              m.setU8(101, 4);
          },
          [&] {
-             EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeTake);
+             EXPECT_EQ(think->mActKind, cThinkNetPuppet::CodeTake);
              EXPECT_EQ(body->mpPicked, weapon);
          }},
         {"item get", M::KindItemGet, false, [](M&) {}, [&] { EXPECT_EQ(think->mSmoothWindow, 0u); }},
@@ -862,7 +862,9 @@ TEST_F(NetControlTest, TheNewActionTableSendsOneMessageOfItsRow) {
     NetThinkPlayer* think = thinkOf(local);
     ASSERT_NE(think, nullptr);
     ASSERT_TRUE(body->mHit.init(body, 1, true));
-    think->mDamageSource = {7, 0x01020304, 0x55};
+    think->mAttackerPlNo = 7;
+    think->mAttackerCode = s32(0x01020304);
+    think->mAttackerWeaponId = 0x55;
     think->mItemPost.mKind = 2;
     think->mItemPost.mIndex = 9;
     local->mRidedRgGITK = 0x0200AB00;
@@ -1033,7 +1035,9 @@ TEST_F(NetControlTest, WithoutANewActionReloadAndChargeAreSentAndADeathIsReporte
     think->mCharge = 0;
 
     const s32 deaths = mpMain->game().mNetWork.dieCountPerson[kSender];
-    think->mDamageSource = {1, 0xAABBCCDD, 0x42};
+    think->mAttackerPlNo = 1;
+    think->mAttackerCode = s32(0xAABBCCDD);
+    think->mAttackerWeaponId = 0x42;
     body->mStatus |= uCharacter::StatusMechDied;
     net().clearSent();
     frame();
@@ -1141,7 +1145,7 @@ TEST_F(NetControlTest, TheShotStateCarriesLockPairsAndPicksItsChannelAndReliabil
     for (const auto& row : cases) {
         SCOPED_TRACE(row.mpName);
         weapon->mId = row.mWeaponId;
-        think->mShotMode = row.mShotMode;
+        think->mSubWork = row.mShotMode;
         think->mOnThink = [&] {
             body->mShotReq2 = row.mShot;
             body->mpMultiLockTarget[0][0] = enemy;
@@ -1310,7 +1314,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     ASSERT_NE(puppetOf(remote), nullptr);
     EXPECT_EQ(puppetOf(remote)->mpPendingWeapon[0], twinWeapon);
     step([&] {
-        think->mShotMode = 0;
+        think->mSubWork = 0;
         think->mOnThink = [&] { human->mShotReq2 = 0x01; };
     });
     EXPECT_EQ(twin->mShotReq, 0x01);
@@ -1332,7 +1336,9 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     step([&] {
         mech->mLife = 0.0f;
         mech->mStatus |= uCharacter::StatusMechDied;
-        thinkOf(local)->mDamageSource = {kReceiver, 0, 0};
+        thinkOf(local)->mAttackerPlNo = kReceiver;
+        thinkOf(local)->mAttackerCode = 0;
+        thinkOf(local)->mAttackerWeaponId = 0;
     });
     EXPECT_TRUE(remote->mIsDieReceived);
     expectInStep(mech, twinMech);

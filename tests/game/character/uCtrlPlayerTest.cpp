@@ -850,7 +850,7 @@ TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden
     made->bindThink();
     ASSERT_TRUE(sUnit::spInstance->addUnit(uControl::LinePlayerCtrl, made));
     ASSERT_NE(zeCast<PlPuppetThink>(made->mpThink), nullptr);
-    EXPECT_EQ(made->mpThink->mPlNo, 1);
+    EXPECT_EQ(made->mpThink->mMsgPlNo, 1);
     frame();
     EXPECT_EQ(made->mIsReady, 0);       // it waits for the first message
     EXPECT_EQ(made->mpLight, nullptr);  // a puppet has no light
