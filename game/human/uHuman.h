@@ -83,11 +83,6 @@ public:
     /// `releaseSharedResources` once per human (`mMomentFlag` bit 13).
     void releaseSharedResourcesOnce();
 
-    // The warp target.
-    const ZeVector3& getWarpPos() const { return mWarpPos; }
-    void setWarpPos(const ZeVector3& position) { mWarpPos = position; }
-    f32 getWarpAngle() const { return mWarpAngle; }  // degrees
-    void setWarpAngle(f32 degrees) { mWarpAngle = degrees; }
     u8 getBlownDown() const { return mIsBlownDown; }
     void setBlownDown(u8 value) { mIsBlownDown = value; }
     void setAppearEffectTimer(f32 frames) { mAppearEffectTimer = frames; }
@@ -117,10 +112,11 @@ public:
     /// The two queries that keep a model-100 pick-up from being announced.
     virtual bool refusesPickupMessage() const { return false; }
     virtual bool refusesPickupMessage2() const { return false; }
-    // The use-object state; the human families keep it.
-    virtual void setUsePos(const ZeVector3& /*position*/) {}
-    virtual f32 getUseAngle() const { return 0.0f; }  // degrees
-    virtual void setUseAngle(f32 /*degrees*/) {}
+    // The warp target.
+    virtual void getUsePos(ZeVector3& out) const { out = mWarpPos; }
+    virtual void setUsePos(const ZeVector3& position) { mWarpPos = position; }
+    virtual f32 getUseAngle() const { return mWarpAngle; }  // degrees
+    virtual void setUseAngle(f32 degrees) { mWarpAngle = degrees; }
     virtual bool canContinueUse() const { return false; }
     /// Asked when a movement message arrives without the word-40 hook bit; true runs `onStateHook`.
     virtual bool wantsStateHook() const { return false; }
