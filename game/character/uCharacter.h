@@ -1246,6 +1246,7 @@ public:
     // "Area"
     ZeVector3 mInitPos;  // the spawn position
     s8 mAreaGroup = -1;
+    u8 mAreaFlag = 0;                 // bits 2 and 3: a held weapon; bit 5: a rope hooked; not published
     s8 mAreaStageNo = -1;             // the area found under the character
     s8 mPlayerStageNo[2] = {-1, -1};  // the current area number, the previous one
     f32 mCullingRangeY = 2500.0f;     // how far below the area probe reaches

@@ -36,7 +36,9 @@ public:
     static constexpr u32 kCommonEffect = 0x00000012;
     static constexpr f32 kDisposableLieTime = 18000.0f;  // frames
     static constexpr u32 kSpareSlot = 7;
-    static constexpr u32 kShotLine = 17;  // the move line of the projectiles
+    static constexpr u32 kShotLine = 17;       // the move line of the projectiles
+    static constexpr u8 kAreaFlagHeld = 0x0C;  // `mAreaFlag` bits 2 and 3
+    static constexpr u32 kReloadMotion = 2;
     /// One zoom step: the magnification and the camera's two flags.
     struct ZoomStep {
         f32 mMagnification;
@@ -164,8 +166,12 @@ public:
     void applyZoom(uCtrlCamera* camera) const;
     /// The zoom steps of `zoomType` for the player's camera type; empty past the table.
     static ZoomList getZoomList(u32 zoomType);
-    /// Counts the reload down; true once it is over.
+    /// Counts the reload down; true once it is over and the reload motion (2) has ended.
     bool isReloadDone();
+    /// Motion 0 again when the weapon has motions.
+    void resetMotion();
+    /// Entry `index` of layer 0's joint work: its rotation's x, y, z, its translation and its scale.
+    void setJointVectors(u32 index, const ZeVector3& vector);
     f32 getDistanceToPlayer() const;
     void setMarkerPart(s32 part);
     /// The shot's origin for the holder's fire point; also kept in `mAimPos`.

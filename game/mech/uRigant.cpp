@@ -12,3 +12,9 @@ const CameraViewParam* uRigant::getCameraViewTable(u32& count) const {
     count = u32(sizeof(kViews) / sizeof(kViews[0]));
     return kViews;
 }
+
+void uRigant::refreshStageNumbers() {
+    mAreaStageNo = probeArea();
+    mPlayerStageNo[1] = mPlayerStageNo[0];
+    mPlayerStageNo[0] = getCurrentArea();
+}

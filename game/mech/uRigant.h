@@ -27,6 +27,10 @@ public:
     /// The two steps that bring a mech out of mode 10 before a pilot boards it again.
     virtual void restoreMode10() {}
     virtual void restoreMode10Parts() {}
+    /// The first motion of a pilot starting inside the mech; 0xFFFF for none.
+    virtual u32 getPilotMotion() const { return 0xFFFF; }
+    /// The area under the mech and the player's stage numbers, for a player starting inside it.
+    void refreshStageNumbers();
     /// The mech's four views: near, far and their first-person pair.
     const CameraViewParam* getCameraViewTable(u32& count) const override;
 

@@ -16,7 +16,13 @@
 class TestHuman : public uHuman {
     ZE_CLASS(TestHuman, uHuman)
 public:
-    TestHuman() { mGroup = GroupHuman; }
+    /// Without the human's own parameter block, as the character base's tests expect.
+    TestHuman() {
+        mGroup = GroupHuman;
+        mpCharParam = nullptr;
+    }
+    /// The controller tests load no human resources.
+    bool bindResources() override { return true; }
     bool refusesPickupMessage() const override { return mRefuses; }
     bool mRefuses = false;
 };

@@ -757,6 +757,7 @@ TEST_F(NetControlTest, ThePuppetDrawsTheSendersRandomNumbers) {
 /// A human whose warp angle and state hook the test sets and reads.
 class WarpHuman : public uHuman {
 public:
+    bool bindResources() override { return true; }  // no human resources here
     f32 getUseAngle() const override { return mAngle; }
     void setUsePos(const ZeVector3& position) override { mUsePos = position; }
     void setUseAngle(f32 degrees) override { mAngle = degrees; }

@@ -61,6 +61,7 @@ constexpr u32 kHumanCode = 0x01FA0000;
 class PlHuman : public uHuman {
     ZE_CLASS(PlHuman, uHuman)
 public:
+    bool bindResources() override { return true; }  // no human resources here
     u8 getScopeState() const override { return mScope; }
     f32 getScopeScale(u32 axis) const override { return axis == 0 ? 2.5f : 3.0f; }
     bool isScopeAxisOn(u32 axis) const override { return axis == 0; }
