@@ -1180,6 +1180,7 @@ public:
     u32 mStatus = 0;
     u32 mMomentFlag = 0;
     u32 mMomentOldFlag = 0;
+    u8 mIsPlayerHit = 0;  // a stage object hit by a player this frame
     u32 mUCharFlag0 = Flag0Radar | Flag0NearFade;
     u32 mUCharFlag1 = Flag1NoObstacle | Flag1Alive;
     // "Shot"
