@@ -69,7 +69,11 @@ void uCharacter::setDrawAlpha(f32 transparency, bool near) {
         fade = 1.0f;
     }
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!fading || (main && (main->mSystemFlag & kNoFadeMark)))
+    const bool mark = fading && !(main && (main->mSystemFlag & kNoFadeMark));
+    // The meshes' transparent mark is the materials' 0x10000000 bit.
+    for (u32 i = 0; i < getMaterialNum(); ++i)
+        getMaterial(i)->setZThrough(mark);
+    if (!mark)
         fade = 1.0f;
     if (parentAlpha != 1.0f)
         fade = 1.0f;
