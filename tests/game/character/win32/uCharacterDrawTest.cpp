@@ -8,6 +8,8 @@ namespace {
 
 class DissolvingCharacter : public uCharacter {
     ZE_CLASS(DissolvingCharacter, uCharacter)
+public:
+    using uCharacter::applyMaterial;
 };
 
 ZE_CLASS_DEFINE(DissolvingCharacter, uCharacter, Unit)
@@ -77,4 +79,37 @@ TEST_F(CharacterDissolveTest, theSphereDrawsTheColourPrimitivesWithTheGlassLookI
     c.draw(&mTrans);
     EXPECT_EQ(drawnIndices(before), (std::vector<u32>{0, 4}));
     EXPECT_NE(s32(mTrans.getTechnique()), freeze);
+}
+
+TEST_F(CharacterDissolveTest, eachMaterialTakesItsOpacityAndNumbersPastTheTableAreOpaque) {
+    ModelDesc desc = twoPrimitives();
+    desc.mMaterials.resize(34, desc.mMaterials[0]);
+    for (cModelData::Material& material : desc.mMaterials)
+        material.mBaseMapAlpha = 1.0f;
+    rModel* many = loadModel("model\\many", desc);
+    ASSERT_NE(many, nullptr);
+    DissolvingCharacter c;
+    c.setModel(many);
+    many->release();
+    ASSERT_EQ(c.getMaterialNum(), 34u);
+    c.getRenderInfo().setTransparency(0.5f);
+    c.mMaterialTransparency[0] = 0;
+    c.mMaterialTransparency[1] = 51;
+    const struct {
+        u32 mNumber;
+        f32 mBlendFactor;
+    } cases[] = {
+        {0, 0.0f},   // invisible
+        {1, 0.1f},   // 51 of 255 of 0.5
+        {31, 0.5f},  // opaque: the model's transparency alone
+        {32, 0.5f},  // past the table: opaque
+        {33, 0.5f},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.mNumber);
+        newScene(1);
+        c.applyMaterial(&mTrans, c.getMaterial(k.mNumber));
+        EXPECT_NEAR(floatAt(mTrans, gCvBlendFactor), k.mBlendFactor, 1e-6f);
+    }
+    c.setModel(nullptr);
 }
