@@ -291,7 +291,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
         damage = 0;
     if (core && mGroup == GroupCreature) {
         if (auto* creature = zeCast<uGharl>(this))
-            creature->mCoreDamage += damage;
+            creature->mCoreDamageAcc += damage;
     }
     if (isDeadState())
         damage = 0;
