@@ -53,6 +53,14 @@ constexpr f32 kHealthyFactor = 3.0f;
 constexpr u32 kOnlineCollisionMask = 0x6000;
 constexpr u32 kCollisionMask = 0x18F400;
 
+constexpr u32 kStatusPhase = 1u << 16;  // set by the step and landing phases
+constexpr u32 kStatusHoldLayer0 = 1u << 26;
+constexpr u16 kLayerPause = 0x10;
+constexpr u32 kWorkLimit = 100;   // user words at or below keep the block's defaults
+constexpr u8 kGeneratorA = 0x0D;  // reads neither word
+constexpr u8 kGeneratorB = 0x0E;  // reads word 1 as its count
+constexpr s16 kPlayerTurnSpeed = 128;
+
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
     return network && network->isSession();
@@ -185,3 +193,42 @@ ZeVector3 uGharl::getMaterialLightMapScale(u32 part) const {
 void uGharl::setDownTimer(f32 time) { mDownTimer = isOnline() ? time * 0.5f : time; }
 
 u32 uGharl::getCollisionMask() const { return isOnline() ? kOnlineCollisionMask : kCollisionMask; }
+
+void uGharl::initRoutine() {
+    uFighter::initRoutine();
+    if (mId != kGeneratorA) {
+        if (mUserWork[0] > kWorkLimit)
+            setTerritory(s32(mUserWork[0]));
+        if (mId != kGeneratorB && mUserWork[1] > kWorkLimit)
+            setPatrolArea(s32(mUserWork[1]));
+    }
+    mJump.mGravity = kJumpFall;
+    mJump.mSpd = kJumpFall;
+    if (mControlStatus == ControlPlayer) {
+        mpGhPadVib = getPadVibTable(mId);
+        mTurnSpeed = kPlayerTurnSpeed;
+    }
+}
+
+void uGharl::update() {
+    fadeLightMap();
+    mStatus &= ~kStatusPhase;
+    if (mStatus & kStatusHoldLayer0)
+        getMotion(0).mAttr |= kLayerPause;
+}
+
+void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    uFighter::onAttackContact(attack, damage, victim);
+    if (mControlStatus != ControlPlayer || !attack || attack->mShape == cHitTree::Node::ShapeNone)
+        return;
+    if (attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay)
+        requestPadVibEntry(PadVibAttackHit);
+}
+
+void uGharl::requestPadVibEntry(u32 k) {
+    if (mControlStatus != ControlPlayer || !mpGhPadVib || k >= kPadVibNum)
+        return;
+    const GhPadVibEntry& entry = mpGhPadVib[k];
+    if (entry.mTime != 0)
+        requestPadVibIfPlayer(entry.mLevel, entry.mStart, entry.mEnd, entry.mTime, 0);
+}

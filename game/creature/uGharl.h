@@ -34,6 +34,8 @@ public:
     static constexpr u32 kTintEntryMax = 64;  // entries the written mask covers
     static constexpr f32 kTintThreshold = 0.19999999f;
     static constexpr u32 kCharMaterial = 12;
+    static constexpr u32 kStatusBusy = 1u << 8;  // the action runs; thinks request no other
+    static constexpr f32 kJumpFall = -2.15f;     // the jump's gravity and starting speed
 
     /// The parameter block in place, no tables, the creatures' physics material.
     uGharl();
@@ -66,6 +68,27 @@ public:
 
     /// The part's tint entry (colour x factor / 255) once written, else the model's light-map scale.
     ZeVector3 getMaterialLightMapScale(u32 part) const override;
+    /// The character's set-up, then the territory and patrol area from user words 0 and 1 above 100 (not
+    /// for the generators 0x0D and 0x0E), the jump's fall and, for a player's creature, its pad table and
+    /// turn speed.
+    void initRoutine() override;
+    /// The first step of every member's update: the death fade, status bit 16 cleared, motion layer 0
+    /// held while status bit 26 is set.
+    void update() override;
+    /// The character's handling, then the "ATTACK HIT" vibration of a player's creature.
+    void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+
+    /// Mode 3's action 7: the busy bit cleared.
+    virtual void onAction7A() { mStatus &= ~kStatusBusy; }
+    /// The die mode's action 7: the busy bit cleared.
+    virtual void onAction7B() { mStatus &= ~kStatusBusy; }
+    virtual f32 getCoreDropSpeed() const { return 10.0f; }
+    /// Entry k of the pad table for a player's creature; nothing without a table or for a time of 0.
+    virtual void requestPadVibEntry(u32 k);
+    /// The member's motion number of a common one (0-29).
+    virtual u16 getMotionNo(u16 n) const { return n; }
+    virtual u32 getLavaEffectId() const { return 0x4000162; }
+
     /// Life per frame on lava: -150.
     f32 getLavaDamage() const override { return -150.0f; }
     /// Half the time in online play.

@@ -200,3 +200,62 @@ TEST(Gharl, theDownTimerAndTheCollisionMaskFollowTheOnlineFlagWhenAsked) {
     network.setState(0);
     EXPECT_EQ(creature.getCollisionMask(), 0x18F400u);
 }
+
+TEST(Gharl, theSetUpTakesTheUserWordsAboveOneHundredAndAPlayersPadTable) {
+    const struct {
+        u8 mId;
+        u32 mWord0, mWord1;
+        bool mTerritory, mPatrol;
+    } cases[] = {
+        {0x05, 100, 100, false, false},
+        {0x05, 101, 250, true, true},
+        {0x0D, 101, 250, false, false},  // a generator reads neither word
+        {0x0E, 101, 250, true, false},   // the other reads word 1 as its count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mId);
+        TestGharl creature;
+        const s32 territory = creature.mCharParam.mTerritory, patrol = creature.mCharParam.mPatrolArea;
+        creature.mId = c.mId;
+        creature.mUserWork[0] = c.mWord0;
+        creature.mUserWork[1] = c.mWord1;
+        creature.initRoutine();
+        EXPECT_EQ(creature.mCharParam.mTerritory, c.mTerritory ? s32(c.mWord0) : territory);
+        EXPECT_EQ(creature.mCharParam.mPatrolArea, c.mPatrol ? s32(c.mWord1) : patrol);
+        EXPECT_EQ(creature.mJump.mGravity, -2.15f);
+        EXPECT_EQ(creature.mJump.mSpd, -2.15f);
+    }
+
+    // A3 under the player takes table 4 and vibrates; under a think it has none and never does.
+    TestGharl player, enemy;
+    player.mId = enemy.mId = 0xA3;
+    player.mControlStatus = uCharacter::ControlPlayer;
+    enemy.mControlStatus = uCharacter::ControlEnemy;
+    player.initRoutine();
+    enemy.initRoutine();
+    EXPECT_EQ(player.mpGhPadVib, uGharl::getPadVibTable(0xA3));
+    EXPECT_EQ(player.mTurnSpeed, 128);
+    EXPECT_EQ(enemy.mpGhPadVib, nullptr);
+    player.requestPadVibEntry(uGharl::PadVibFoot);
+    enemy.requestPadVibEntry(uGharl::PadVibFoot);
+    EXPECT_EQ(player.mPadRequest.mActive, 1);
+    EXPECT_EQ(player.mPadRequest.mLevel, 1);
+    EXPECT_EQ(player.mPadRequest.mStart, 10000);
+    EXPECT_EQ(player.mPadRequest.mEnd, 5000);
+    EXPECT_EQ(player.mPadRequest.mTime, 4);
+    EXPECT_EQ(enemy.mPadRequest.mActive, 0);
+}
+
+TEST(Gharl, theUpdatesFirstStepFadesClearsThePhaseBitAndHoldsLayerZero) {
+    TestGharl creature;
+    uGharl::GhTint table[1];
+    creature.setLightMapScaleTable(table, 1);
+    creature.mStatus = 1u << 16 | 1u << 26;
+    creature.update();
+    EXPECT_EQ(creature.mStatus, 1u << 26);
+    EXPECT_TRUE(creature.getMotion(0).mAttr & 0x10);
+    EXPECT_EQ(table[0].mFactor, 1.0f) << "alive: no fade";
+    creature.mStatus = 1u << 3;
+    creature.update();
+    EXPECT_EQ(table[0].mFactor, 0.0f) << "dead: the fade";
+}
