@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -104,6 +105,9 @@ protected:
     template <class T>
     T* victim(f32 life = 100.0f, u8 control = uCharacter::ControlEnemy) {
         T* unit = place<T>(kCharLine, {}, 0, control);
+        // A creature holds a block of its own: every attack kind damages it.
+        if constexpr (std::is_base_of_v<uGharl, T>)
+            unit->mCharParam.mDestructionLevel = ~0u;
         unit->mLifeMax = 100.0f;
         unit->mLife = unit->mOldLife = life;
         EXPECT_TRUE(unit->mHit.init(unit, 2, true));
