@@ -283,11 +283,7 @@ public:
     ZeQuaternion mQuaOrg = ZeQuaternion::identity();
     const cWeaponParam* mpParamTable = nullptr;  // five records; not owned
     const cWeaponParam* mpParam = nullptr;       // the active record; not owned
-    // What the hit path asks of the attacking weapon beyond its record.
-    u32 mHitFlag = 0;  // 0x2000: a victim's cockpit shows the direction only for pillar and mech attackers;
-                       // 0x10: never for mech attackers
-    f32 mFalloff = 0.0f;  // damage lost per 1000 of distance beyond the first 1000
-    u8 mSuppress = 0;     // 1: with 0x2000, the direction is never shown
+    u8 mSuppress = 0;  // 1: with the attack's flag 0x2000, a victim's cockpit never shows the direction
     const ScorePair* mpDistanceScoreTable = nullptr;  // four pairs; not owned
     const ScorePair* mpAngleScoreTable = nullptr;     // four pairs; not owned
     const f32* mpLockCountScoreTable = nullptr;       // four scores; not owned
