@@ -1,8 +1,12 @@
 #include "uVelderEffectBlur.h"
 
+#include "EffectPrimAdd.h"
 #include "EffectQuad.h"
+#include "ElementParam.h"
+#include "ZeCubic.h"
 #include "ZeProperty.h"
 #include "rEffectSetDataList.h"
+#include "sEffect.h"
 #include "sResource.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
@@ -21,6 +25,50 @@ constexpr f32 kFadeSlack = 1e-6f;
 constexpr TypeRow kTypes[uVelderEffectBlur::kTypeNum] = {{0, 3, 1}, {1, 3, 1}, {2, 0, 2}, {3, 0, 2}};
 
 ZeVector4 point4(const ZeFloat3& p) { return {p.x, p.y, p.z, 0.0f}; }
+ZeVector3 point3(const ZeVector4& p) { return {p.x, p.y, p.z}; }
+
+// The corner of the pattern cell that each template takes, by orientation.
+constexpr u8 kCornerOf[4][4] = {{0, 1, 2, 3}, {1, 3, 0, 2}, {3, 2, 1, 0}, {2, 0, 3, 1}};
+
+/// Templates a and b mixed by u: each colour byte, the size word and the floats.
+EffectPrimVertex mixTemplate(const EffectPrimVertex& a, const EffectPrimVertex& b, f32 u) {
+    EffectPrimVertex out = a;
+    out.mColor = effectLerpColor(a.mColor, b.mColor, u);
+    out.mWord = s16(f32(a.mWord) + (f32(b.mWord) - f32(a.mWord)) * u);
+    out.mWidth = a.mWidth + (b.mWidth - a.mWidth) * u;
+    out.mU = a.mU + (b.mU - a.mU) * u;
+    out.mV = a.mV + (b.mV - a.mV) * u;
+    out.mNormal = a.mNormal + (b.mNormal - a.mNormal) * u;
+    out.mTangent = a.mTangent + (b.mTangent - a.mTangent) * u;
+    return out;
+}
+
+/// The ribbon's batch, key and templates, and the strip of one part.
+struct RibbonDraw {
+    sPrim::Batch* mpBatch;
+    const EffectPrimVertex* mpTemplate;  // four
+    u8 mByte;
+    u32 mFlags;
+    s16 mWord;
+    s32 mKey;
+
+    void strip(u32 part, f32 fraction, const ZeVector3* inner, const ZeVector3* outer, u32 s) const {
+        EffectPrimVertex previous[2] = {};
+        for (u32 j = 0; j <= s; ++j) {
+            const f32 u =
+                j == s ? f32(part + 1) * fraction : f32(part) * fraction + fraction * f32(j) / f32(s);
+            EffectPrimVertex at[2] = {mixTemplate(mpTemplate[0], mpTemplate[1], u),
+                                      mixTemplate(mpTemplate[2], mpTemplate[3], u)};
+            at[0].mPos = inner[j];
+            at[1].mPos = outer[j];
+            if (j > 0)
+                effectAddLitQuadEx(*mpBatch, &previous[0], &at[0], &previous[1], &at[1], mByte, mFlags, mWord,
+                                   mKey);
+            previous[0] = at[0];
+            previous[1] = at[1];
+        }
+    }
+};
 
 }  // namespace
 
@@ -189,4 +237,105 @@ void uVelderEffectBlur::stepHistory() {
         ++end;
     mFirst = u8(start);
     mLast = u8(end);
+}
+
+void uVelderEffectBlur::draw(cTrans* context) {
+    if (getSleep() || !mElementNum || mBlurState == BlurOff || !mpHistory || !cEffectRenderer::spInstance)
+        return;
+    Element& element = mpElement[0];
+    if (!effectElementVisible(element, cEffectRenderer::spInstance->getView(context)))
+        return;
+    drawRibbon(context, *this, element, mpHistory, mpHistory + mHistoryNum, mHistoryNum, mFirst, mLast,
+               kSubdivisions, mFade, mOrientation);
+}
+
+void uVelderEffectBlur::drawRibbon(cTrans* context, uEffectEdit& unit, Element& element,
+                                   const ZeVector4* inner, const ZeVector4* outer, u32 n, u32 first, u32 last,
+                                   u32 subdivisions, f32 fade, u32 orientation) {
+    using namespace EffectQuad;
+    sPrim* prim = sPrim::spInstance;
+    if (first == last || last >= n || first > last || !element.mpActiveTop || element.mType != 2 ||
+        fade == 0.0f || !prim || !context || subdivisions == 0)
+        return;
+    sPrim::Batch* batch = prim->begin(context, element.mDrawKind, &unit);
+    if (!batch)
+        return;
+    const u8* block = element.mpParam;
+    const s32 key = effectElementKey(*batch, element);
+    const Particle& particle = *element.mpActiveTop;
+    const Part& p = part(particle);
+    const u32 c = particle.mCur & 1, s = c ^ 1;
+    const f32 t = (unit.getEditFlag() & EditFraction) ? unit.getTimeInterpolationRate() : 0.0f;
+    const u32 colour = effectLerpColor(p.mColor[s], p.mColor[c], t);
+    const f32 value = p.mValue[s] + t * (p.mValue[c] - p.mValue[s]);
+    const rEffectAnimation* table =
+        element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
+    const rEffectAnimation::FrameEntry* entry = table ? effectPatternEntry(p.mCursor, *table) : nullptr;
+    const rEffectAnimation::Pattern* cell = entry ? table->getPattern(entry->mPattern) : nullptr;
+    if (!effectBindTextures(*batch, element))
+        effectBindTextureSet(*batch, element, cell ? cell->mTextureSet : ~0u);
+    EffectPrimVertex corner[4];
+    for (EffectPrimVertex& v : corner) {
+        effectFillPrim(v, ZeVector3(), colour, 0.0f, 0.0f, 0.0f, effectTruncWord(value * 256.0f),
+                       toVector(p.mNormal), toVector(p.mTangent));
+        v.mByte = 0;
+    }
+    if (cell)
+        effectPatternUV(corner, ElementParam::read<f32>(block, kUScale),
+                        ElementParam::read<f32>(block, kVScale), *cell, p.mCursor.mMode);
+    EffectPrimVertex templates[4];
+    for (u32 i = 0; i < 4; ++i)
+        templates[i] = corner[kCornerOf[orientation & 3][i]];
+    const RibbonDraw draw{batch,
+                          templates,
+                          u8(block[ElementParam::kPrimitiveByte]),
+                          p.mKey[0],
+                          ElementParam::read<s16>(block, ElementParam::kPrimitiveWord),
+                          key};
+    const u32 j = last - first;
+    if (j == 1) {
+        const ZeVector3 in[2] = {point3(inner[first]), point3(inner[last])};
+        const ZeVector3 out[2] = {point3(outer[first]), point3(outer[last])};
+        draw.strip(0, 1.0f, in, out, 1);
+        return;
+    }
+    const cEffectRenderer::View view =
+        cEffectRenderer::spInstance ? cEffectRenderer::spInstance->getView(context) : cEffectRenderer::View();
+    const u32 points = subdivisions + 1;
+    auto* scratch = sEffect::spInstance ? reinterpret_cast<ZeVector3*>(sEffect::spInstance->getWorkSlice(
+                                              view.mJobNo, u32(2 * points * sizeof(ZeVector4))))
+                                        : nullptr;
+    if (!scratch)
+        return;
+    ZeVector3* rowPoints[2] = {scratch, scratch + points};
+    const ZeVector4* rows[2] = {inner, outer};
+    const f32 sub = f32(subdivisions);
+    if (j == 2) {
+        ZeCubicCoefs cubic[2];
+        for (u32 r = 0; r < 2; ++r) {
+            const ZeVector3 p0 = point3(rows[r][first]), p1 = point3(rows[r][first + 1]),
+                            p2 = point3(rows[r][last]);
+            makeCubicCoefs3(p0, (p0 * 2.0f + p1) * (1.0f / 3.0f), (p1 * 2.0f + p2) * (1.0f / 3.0f), p2,
+                            cubic[r]);
+        }
+        for (u32 part = 0; part < 3; ++part) {
+            for (u32 r = 0; r < 2; ++r)
+                for (u32 k = 0; k < points; ++k)
+                    rowPoints[r][k] = evalCubicCoefs(cubic[r], f32(part) / 3.0f + f32(k) / (3.0f * sub));
+            draw.strip(part, 1.0f / 3.0f, rowPoints[0], rowPoints[1], subdivisions);
+        }
+        return;
+    }
+    for (u32 segment = 0; segment < j; ++segment) {
+        const u32 start = segment == 0 ? first : segment == j - 1 ? first + segment - 2 : first + segment - 1;
+        const f32 t0 = segment == 0 ? 0.0f : segment == j - 1 ? 2.0f / 3.0f : 1.0f / 3.0f;
+        for (u32 r = 0; r < 2; ++r) {
+            ZeCubicCoefs cubic;
+            makeCubicCoefs3(point3(rows[r][start]), point3(rows[r][start + 1]), point3(rows[r][start + 2]),
+                            point3(rows[r][start + 3]), cubic);
+            for (u32 k = 0; k < points; ++k)
+                rowPoints[r][k] = evalCubicCoefs(cubic, t0 + f32(k) / (3.0f * sub));
+        }
+        draw.strip(segment, 1.0f / f32(j), rowPoints[0], rowPoints[1], subdivisions);
+    }
 }
