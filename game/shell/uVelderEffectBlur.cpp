@@ -43,32 +43,18 @@ EffectPrimVertex mixTemplate(const EffectPrimVertex& a, const EffectPrimVertex& 
     return out;
 }
 
-/// The ribbon's batch, key and templates, and the strip of one part.
-struct RibbonDraw {
-    sPrim::Batch* mpBatch;
-    const EffectPrimVertex* mpTemplate;  // four
-    u8 mByte;
-    u32 mFlags;
-    s16 mWord;
-    s32 mKey;
-
-    void strip(u32 part, f32 fraction, const ZeVector3* inner, const ZeVector3* outer, u32 s) const {
-        EffectPrimVertex previous[2] = {};
-        for (u32 j = 0; j <= s; ++j) {
-            const f32 u =
-                j == s ? f32(part + 1) * fraction : f32(part) * fraction + fraction * f32(j) / f32(s);
-            EffectPrimVertex at[2] = {mixTemplate(mpTemplate[0], mpTemplate[1], u),
-                                      mixTemplate(mpTemplate[2], mpTemplate[3], u)};
-            at[0].mPos = inner[j];
-            at[1].mPos = outer[j];
-            if (j > 0)
-                effectAddLitQuadEx(*mpBatch, &previous[0], &at[0], &previous[1], &at[1], mByte, mFlags, mWord,
-                                   mKey);
-            previous[0] = at[0];
-            previous[1] = at[1];
-        }
+/// One strip of the ribbon: part `part` of the parameter range with `fraction` per part, over the rows'
+/// `s` + 1 points.
+void stripQuads(u32 part, f32 fraction, const ZeVector3* inner, const ZeVector3* outer, u32 s,
+                const uVelderEffectBlur::RibbonQuad& quad) {
+    f32 previous = f32(part) * fraction;
+    for (u32 j = 1; j <= s; ++j) {
+        const f32 u = j == s ? f32(part + 1) * fraction : f32(part) * fraction + fraction * f32(j) / f32(s);
+        const ZeVector3 corner[4] = {inner[j - 1], inner[j], outer[j - 1], outer[j]};
+        quad(corner, previous, u);
+        previous = u;
     }
-};
+}
 
 }  // namespace
 
@@ -286,27 +272,41 @@ void uVelderEffectBlur::drawRibbon(cTrans* context, uEffectEdit& unit, Element& 
     EffectPrimVertex templates[4];
     for (u32 i = 0; i < 4; ++i)
         templates[i] = corner[kCornerOf[orientation & 3][i]];
-    const RibbonDraw draw{batch,
-                          templates,
-                          u8(block[ElementParam::kPrimitiveByte]),
-                          p.mKey[0],
-                          ElementParam::read<s16>(block, ElementParam::kPrimitiveWord),
-                          key};
-    const u32 j = last - first;
+    const u8 byte = block[ElementParam::kPrimitiveByte];
+    const s16 word = ElementParam::read<s16>(block, ElementParam::kPrimitiveWord);
+    const cEffectRenderer::View view =
+        cEffectRenderer::spInstance ? cEffectRenderer::spInstance->getView(context) : cEffectRenderer::View();
+    const u32 scratchSize = u32(2 * (subdivisions + 1) * sizeof(ZeVector4));
+    auto* scratch =
+        last - first >= 2 && sEffect::spInstance
+            ? reinterpret_cast<ZeVector3*>(sEffect::spInstance->getWorkSlice(view.mJobNo, scratchSize))
+            : nullptr;
+    forEachRibbonQuad(inner, outer, first, last, subdivisions, scratch,
+                      [&](const ZeVector3(&at)[4], f32 u0, f32 u1) {
+                          EffectPrimVertex v[4] = {mixTemplate(templates[0], templates[1], u0),
+                                                   mixTemplate(templates[0], templates[1], u1),
+                                                   mixTemplate(templates[2], templates[3], u0),
+                                                   mixTemplate(templates[2], templates[3], u1)};
+                          for (u32 i = 0; i < 4; ++i)
+                              v[i].mPos = at[i];
+                          effectAddLitQuadEx(*batch, &v[0], &v[1], &v[2], &v[3], byte, p.mKey[0], word, key);
+                      });
+}
+
+void uVelderEffectBlur::forEachRibbonQuad(const ZeVector4* inner, const ZeVector4* outer, u32 first, u32 last,
+                                          u32 subdivisions, ZeVector3* scratch, const RibbonQuad& quad) {
+    const u32 j = last > first ? last - first : 0;
+    if (j == 0 || subdivisions == 0)
+        return;
     if (j == 1) {
         const ZeVector3 in[2] = {point3(inner[first]), point3(inner[last])};
         const ZeVector3 out[2] = {point3(outer[first]), point3(outer[last])};
-        draw.strip(0, 1.0f, in, out, 1);
+        stripQuads(0, 1.0f, in, out, 1, quad);
         return;
     }
-    const cEffectRenderer::View view =
-        cEffectRenderer::spInstance ? cEffectRenderer::spInstance->getView(context) : cEffectRenderer::View();
-    const u32 points = subdivisions + 1;
-    auto* scratch = sEffect::spInstance ? reinterpret_cast<ZeVector3*>(sEffect::spInstance->getWorkSlice(
-                                              view.mJobNo, u32(2 * points * sizeof(ZeVector4))))
-                                        : nullptr;
     if (!scratch)
         return;
+    const u32 points = subdivisions + 1;
     ZeVector3* rowPoints[2] = {scratch, scratch + points};
     const ZeVector4* rows[2] = {inner, outer};
     const f32 sub = f32(subdivisions);
@@ -322,7 +322,7 @@ void uVelderEffectBlur::drawRibbon(cTrans* context, uEffectEdit& unit, Element& 
             for (u32 r = 0; r < 2; ++r)
                 for (u32 k = 0; k < points; ++k)
                     rowPoints[r][k] = evalCubicCoefs(cubic[r], f32(part) / 3.0f + f32(k) / (3.0f * sub));
-            draw.strip(part, 1.0f / 3.0f, rowPoints[0], rowPoints[1], subdivisions);
+            stripQuads(part, 1.0f / 3.0f, rowPoints[0], rowPoints[1], subdivisions, quad);
         }
         return;
     }
@@ -336,6 +336,6 @@ void uVelderEffectBlur::drawRibbon(cTrans* context, uEffectEdit& unit, Element& 
             for (u32 k = 0; k < points; ++k)
                 rowPoints[r][k] = evalCubicCoefs(cubic, t0 + f32(k) / (3.0f * sub));
         }
-        draw.strip(segment, 1.0f / f32(j), rowPoints[0], rowPoints[1], subdivisions);
+        stripQuads(segment, 1.0f / f32(j), rowPoints[0], rowPoints[1], subdivisions, quad);
     }
 }
