@@ -1,5 +1,6 @@
 // The game effect units drawn on the Wine device.
 #include "EffectDrawFrameFixture.h"
+#include "uVelderEffectBlur.h"
 #include "uVelderEffectLaserSight.h"
 #include "uVelderEffectMark.h"
 
@@ -116,4 +117,41 @@ TEST_F(VelderEffectFrame, aMarkOnAFlatFloorShowsItsTextureAndFadesOutOverItsVani
     mark->move();
     mark->move();
     EXPECT_EQ(mark->getState(), u32(cUnit::StateKillRequested)) << "gone after its vanish steps";
+}
+
+TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastPositions) {
+    // The edge element: an oriented quad with the red cell, drawn opaque.
+    std::string block = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
+    setAt<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
+    setAt<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
+    setAt<f32>(block, 184, 1.0f);
+    setAt<f32>(block, 288, 1.0f);
+    setAt<f32>(block, 296, 1.0f);
+    writeList(uVelderEffectBlur::kSetPath, {block});
+    auto* blur = place(new uVelderEffectBlur(nullptr, 0, 0));
+    ASSERT_TRUE(blur->isReady());
+    blur->move();
+    ASSERT_NE(blur->getElement(0)->mpActiveTop, nullptr);
+    // The blade stood upright from y -8 to 8 at x -8 a frame ago and at x 8 now.
+    const ZeVector4 inner[3] = {{8, -8, 0, 0}, {-8, -8, 0, 0}, {-8, -8, 0, 0}};
+    const ZeVector4 outer[3] = {{8, 8, 0, 0}, {-8, 8, 0, 0}, {-8, 8, 0, 0}};
+    for (u32 i = 0; i < 3; ++i) {
+        blur->mpHistory[i] = inner[i];
+        blur->mpHistory[3 + i] = outer[i];
+    }
+    blur->mFirst = 0;
+    blur->mLast = 1;
+    blur->mFade = 1.0f;
+    blur->mBlurState = uVelderEffectBlur::BlurOn;
+    const std::vector<u32> picture = draw();
+    for (const auto& [x, y] : {std::pair{32, 32}, {26, 26}, {38, 38}, {26, 38}})
+        EXPECT_TRUE(near2(at(picture, x, y), texel(kCells[0]) | 0xFF000000))
+            << x << "," << y << ": " << std::hex << at(picture, x, y);
+    for (const auto& [x, y] : {std::pair{16, 32}, {48, 32}, {32, 16}, {32, 48}})
+        EXPECT_TRUE(isBackground(picture, x, y)) << x << "," << y << ": outside the swept span";
+
+    // Faded out, the ribbon is gone.
+    blur->mFade = 0.0f;
+    const std::vector<u32> faded = draw();
+    EXPECT_TRUE(isBackground(faded, 32, 32));
 }
