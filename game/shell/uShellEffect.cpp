@@ -1,4 +1,204 @@
 #include "uShellEffect.h"
 
+#include "ZeProperty.h"
+#include "cHitUniqueID.h"
+#include "cPlayer.h"
+#include "sAreaHit.h"
+#include "sVibMgr.h"
+#include "uCharacter.h"
+
 ZE_CLASS_DEFINE_EX(uShellEffect, uVelderEffectEdit, Effect, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uShellEffectA0, uShellEffect, Effect)
+
+namespace {
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit->getState();
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+/// The local player's character when it and its controller are created or alive.
+const uCharacter* localCharacter() {
+    const cPlayer* player = cPlayer::getLocal();
+    const uCharacter* character = player ? player->getChar() : nullptr;
+    return character && isLive(character) ? character : nullptr;
+}
+
+}  // namespace
+
+uShellEffect::uShellEffect() {
+    uEffectEdit::init(nullptr, 0, nullptr, nullptr, 0);
+    clearVibration();
+}
+
+uShellEffect::~uShellEffect() {
+    releaseResources();
+    mHit.mSleep = true;
+    mHit.release();
+}
+
+void uShellEffect::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("Hit Paramter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mHit", P::TypeClass, 0, this, &mHit));
+    list.add(P("mNetUniqueId", P::TypeU32, 0, this, &mNetUniqueId));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    uEffectEdit::registerProperties(list);
+}
+
+const char* uShellEffect::getUnitName() const { return cUnit::getUnitName(); }
+
+void uShellEffect::clearVibration() {
+    mIsVibRequested = false;
+    mVibPriority = mVibLevel = 0;
+    mVibStart = mVibEnd = mVibTime = 0;
+    mVibPos = ZeVector3();
+}
+
+bool uShellEffect::setupHit(const ZeVector3& start, const cShellParam* row, u8 type, cUnit* owner,
+                            cUnit* group) {
+    mStartPos = start;
+    mpHitParam = row;
+    mShellType = type;
+    mpOwner = owner;
+    if (!mHit.init(this, 1, false))
+        return false;
+    cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!node)
+        return false;
+    node->setPoint(0, start);
+    node->setPoint(1, start);
+    node->mGroup = reinterpret_cast<uintptr_t>(group);
+    node->mRadius = row ? row->mHitRadius : 0.0f;
+    node->mRadiusTimeNow = 0;
+    node->mEntry = true;
+    node->mUniqueID = cHitUniqueID::newId();
+    applyHitParam(node);
+    mSoundLevel = row ? row->mSoundLevel : 0;
+    return true;
+}
+
+void uShellEffect::applyHitParam(cHitTree::Node* node) const {
+    if (node && mpHitParam)
+        node->setAtckParam(&mpHitParam->mParam);
+}
+
+void uShellEffect::init() {
+    if (!isReady()) {
+        mHit.mSleep = true;
+        kill();
+        return;
+    }
+    clearVibration();
+}
+
+bool uShellEffect::endFlight() {
+    mControlStatus = 0;
+    if (getSchedulerMode()) {
+        setSleep(true);
+        return true;
+    }
+    mHit.mSleep = true;
+    kill();
+    return false;
+}
+
+void uShellEffect::move() {
+    if (const sAreaHit* area = sAreaHit::spInstance; area && !area->isInsideBox(mPos)) {
+        mHit.mSleep = true;
+        kill();
+        return;
+    }
+    if (!moveShell() && !endFlight())
+        return;
+    if (mIsEffectOn) {
+        uEffectEdit::move();
+        if (!isLive(this)) {
+            mControlStatus = 0;
+            mHit.mSleep = true;
+            return;
+        }
+    }
+    if (!moveLate() && !endFlight())
+        return;
+    mHit.update();
+}
+
+void uShellEffect::dropDeadOwner() {
+    if (mpOwner && !isLive(mpOwner))
+        mpOwner = nullptr;
+}
+
+void uShellEffect::move3() {
+    dropDeadOwner();
+    if (mIsEffectOn)
+        uEffectEdit::move3();
+    mHit.updateActive();
+    dispatchHit();
+    flushPadVibration();
+}
+
+void uShellEffect::dispatchHit() {
+    for (u32 i = 0; i < mHit.getNum(); ++i) {
+        cHitTree::Node* node = mHit.getNode(i);
+        if (!node || node->mType != cHitTree::Node::TypeContact || !node->mActiveOld || !node->mResult)
+            continue;
+        cAtckParam* record = node->getAtckParam();
+        if (!record)
+            continue;
+        if (auto* owner = zeCast<uCharacter>(mpOwner))
+            owner->alertEnemies(record->mPos, false);
+        if (record->mScrHitFlag && record->mHitUnitIndex == 0) {
+            onHitGeometry(record->mPos, record->mScrNormal, record->mScrAttr, u8(record->mScrMaterial));
+        } else {
+            cUnit* unit = record->mpDmgNode ? record->mpDmgNode->mpUnit : nullptr;
+            onHitCharacter(record->mPos, ZeVector3(-record->mVec.x, -record->mVec.y, -record->mVec.z), unit,
+                           u8(record->mObjMaterial));
+        }
+        return;
+    }
+}
+
+void uShellEffect::fetchForce() {
+    uEffectEdit::fetchForce();
+    dropDeadOwner();
+}
+
+void uShellEffect::draw(cTrans* context) {
+    if (mIsEffectOn)
+        uEffectEdit::draw(context);
+}
+
+void uShellEffect::requestPadVibration(u8 level, u16 start, u16 end, u16 time, const ZeVector3& pos,
+                                       u8 priority, f32 range) {
+    const uCharacter* local = localCharacter();
+    f32 scale = 1.0f;
+    if (local) {
+        const f32 distance = length(pos - local->getPos());
+        scale = distance > 0.0f ? range / distance : 1.0f;
+        if (scale > 1.0f)
+            scale = 1.0f;
+    }
+    // A pending request of no lower priority gives way only to a nearer one.
+    bool take = !mIsVibRequested || mVibPriority < priority;
+    if (!take && local)
+        take = length(mVibPos - local->getPos()) > length(pos - local->getPos());
+    if (!take)
+        return;
+    mIsVibRequested = true;
+    mVibPriority = priority;
+    mVibLevel = level;
+    mVibStart = u16(f32(start) * scale);
+    mVibEnd = u16(f32(end) * scale);
+    mVibTime = time;
+    mVibPos = pos;
+}
+
+void uShellEffect::flushPadVibration() {
+    if (!mIsVibRequested)
+        return;
+    if (sVibMgr::spInstance)
+        sVibMgr::spInstance->requestPadWorld(mVibLevel, mVibStart, mVibEnd, mVibTime, mVibPos, mVibPriority,
+                                             -1.0f);
+    mIsVibRequested = false;
+}

@@ -1,13 +1,45 @@
 #pragma once
-// Effect-only projectiles: the base the hit rules test for, with the shooter and the reactions to a hit.
-#include "cHitTree.h"
+// Effect-only projectiles: one capsule attack node, a fixed frame order (flight, effect, hit test) and at
+// most one hit a frame handed back to the member class, with the shooter and online fields the hit rules
+// read.
+#include "cHit.h"
+#include "cHitParam.h"
 #include "uVelderEffectEdit.h"
+
+#include <cstddef>
+
+/// The first part of every effect shell's per-type row: the attack block, then the flight values.
+struct cShellParam {
+    cHitParam::Param mParam;
+    f32 mMoveTimer;  // frames
+    f32 mHitRadius;  // centimetres
+    f32 mSpeed;      // centimetres a frame
+    f32 mAcceleration;
+    u32 mSoundLevel;  // 0-5: how far a hit alerts creatures
+};
+static_assert(offsetof(cShellParam, mParam) == 0 && sizeof(cHitParam::Param) == 40 &&
+              offsetof(cShellParam, mMoveTimer) == 40 && offsetof(cShellParam, mSoundLevel) == 56);
 
 class uShellEffect : public uVelderEffectEdit {
     ZE_CLASS(uShellEffect, uVelderEffectEdit)
 public:
-    uShellEffect() = default;
+    uShellEffect();
+    /// Releases the effect and the hit set.
+    ~uShellEffect() override;
 
+    void registerProperties(ZePropertyList& list) override;
+    /// Kills the shell when `isReady` answers false.
+    void init() override;
+    /// Area box, flight, effect, late step, hit update; every end puts the hit set to sleep.
+    void move() override;
+    /// Owner check, the effect's post-move, the hit resolve, the hit hand-over and the vibration.
+    void move3() override;
+    void draw(cTrans* context) override;
+    void fetchForce() override;
+    const char* getUnitName() const override;
+
+    /// Members test that their resources are loaded.
+    virtual bool isReady() { return true; }
     /// The reaction as attacker to a resolved hit on `victim`.
     virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
         (void)attack;
@@ -20,10 +52,65 @@ public:
         (void)attack;
         (void)attacker;
     }
+    /// The member's flight step; false ends the shell.
+    virtual bool moveShell() { return true; }
+    /// A step after the effect has moved; false ends the shell.
+    virtual bool moveLate() { return true; }
+    /// Hands the frame's first resolved hit to `onHitCharacter` or `onHitGeometry`.
+    virtual void dispatchHit();
+    /// A hit on a unit's damage node: `reversed` is the attack direction negated; `unit` null without one.
+    virtual void onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit, u8 material) {
+        (void)pos;
+        (void)reversed;
+        (void)unit;
+        (void)material;
+    }
+    /// A hit on the static scene.
+    virtual void onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+        (void)pos;
+        (void)normal;
+        (void)attr;
+        (void)material;
+    }
 
-    cUnit* mpOwner = nullptr;  // the shooter; not owned
-    u8 mControlStatus = 0;     // the shooter's, as the hit rules compare it
-    u32 mNetUniqueId = 0;      // the attack's network id; 0 offline
+    /// Records a pad vibration for the end of this frame: the higher priority wins, then the one nearer
+    /// the local player's character; start and end scaled by `range` / distance, capped at 1.
+    void requestPadVibration(u8 level, u16 start, u16 end, u16 time, const ZeVector3& pos, u8 priority,
+                             f32 range);
+    /// Sends the recorded request, if any.
+    void flushPadVibration();
+    /// Copies the shell's row into an attack node; nothing for null.
+    void applyHitParam(cHitTree::Node* node) const;
+    void setStartPos(const ZeVector3& pos) { mStartPos = pos; }
+    /// The set-up every member runs: the row, type and owner, one capsule attack node at `start` grouped
+    /// with `group`, a fresh attack id; false when the hit set or its node cannot be made.
+    bool setupHit(const ZeVector3& start, const cShellParam* row, u8 type, cUnit* owner, cUnit* group);
+    /// The attack node, or null before the set-up.
+    cHitTree::Node* getAttackNode() const { return mHit.getNode(0); }
+
+    cUnit* mpOwner = nullptr;  // the shooter; not owned, dropped once it is neither created nor alive
+    cHit mHit;
+    const cShellParam* mpHitParam = nullptr;  // the member's row; not owned
+    u32 mNetUniqueId = 0;                     // the shot's online id; 0 offline
+    u8 mControlStatus = 0;                    // the shooter's when fired; 0 once the flight ends
+    u32 mSoundLevel = 0;
+    u8 mShellType = 0;
+    ZeVector3 mStartPos;
+    bool mIsEffectOn = true;
+    bool mIsVibRequested = false;
+    u8 mVibPriority = 0;
+    u8 mVibLevel = 0;
+    u16 mVibStart = 0;
+    u16 mVibEnd = 0;
+    u16 mVibTime = 0;
+    ZeVector3 mVibPos;
+
+private:
+    void clearVibration();
+    /// The end of the flight: the hit set sleeps, then the shell sleeps under "SchedulerMode" (true) or is
+    /// killed (false).
+    bool endFlight();
+    void dropDeadOwner();
 };
 
 class uShellEffectA0 : public uShellEffect {

@@ -13,7 +13,9 @@ cResMan sGroupSet[kGroupNum];
 
 uShellEffect00::uShellEffect00(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* unit,
                                u8 type)
-    : mStartPos(start), mTargetPos(target), mMuzzlePos(start), mpUnit(unit), mShellType(type) {
+    : mTargetPos(target), mMuzzlePos(start), mpUnit(unit) {
+    mStartPos = start;
+    mShellType = type;
     mpOwner = owner;
     setPos(start);
 }

@@ -16,10 +16,7 @@ public:
     /// The resource group of `type`; -1 for the types without resources.
     static s32 getTypeGroup(u8 type);
 
-    ZeVector3 mStartPos;
     ZeVector3 mTargetPos;
     ZeVector3 mMuzzlePos;     // where the bullet is drawn from
     cUnit* mpUnit = nullptr;  // not owned
-    u8 mShellType = 0;
-    u32 mNetUniqueId = 0;
 };

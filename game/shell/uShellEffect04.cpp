@@ -12,8 +12,9 @@ cResMan sResMan;
 
 uShellEffect04::uShellEffect04(const ZeVector3& start, const ZeVector3& end, cUnit* target, s32 targetJoint,
                                cUnit* owner, cUnit* unit, u8 type)
-    : mStartPos(start), mEndPos(end), mpTarget(target), mTargetJntNo(targetJoint), mpUnit(unit),
-      mShellType(type) {
+    : mEndPos(end), mpTarget(target), mTargetJntNo(targetJoint), mpUnit(unit) {
+    mStartPos = start;
+    mShellType = type;
     mpOwner = owner;
     setPos(start);
 }

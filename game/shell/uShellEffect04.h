@@ -12,11 +12,8 @@ public:
     static bool requestResources(u8 type);
     static void releaseResources(u8 type);
 
-    ZeVector3 mStartPos;
     ZeVector3 mEndPos;
     cUnit* mpTarget = nullptr;  // not owned
     s32 mTargetJntNo = -1;
     cUnit* mpUnit = nullptr;  // not owned
-    u8 mShellType = 0;
-    u32 mNetUniqueId = 0;
 };

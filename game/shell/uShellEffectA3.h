@@ -24,16 +24,13 @@ public:
     uShellEffectA3(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                    const cShellA3Param* row, u8 type, u8 synchroMask, u8 isChain, f32 radius);
 
-    ZeVector3 mStartPos;
     ZeVector3 mTarget;
     cUnit* mpGroup = nullptr;              // not owned
     const cShellA3Param* mpRow = nullptr;  // not owned
-    u8 mShellType = 0;
     u8 mSynchroMask = 0;
     u8 mIsChain = 0;
     f32 mRadius = 50.0f;
     f32 mMoveTimer = 60.0f;
     f32 mSpeed = 0.0f;
     f32 mAcceleration = 0.0f;
-    u32 mNetUniqueId = 0;
 };

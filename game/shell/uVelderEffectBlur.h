@@ -3,6 +3,8 @@
 // taken from the first particle of the unit's first element, switched on and off by its owner.
 #include "uVelderEffectEdit.h"
 
+#include <functional>
+
 class uVelderEffectBlur : public uVelderEffectEdit {
     ZE_CLASS(uVelderEffectBlur, uVelderEffectEdit)
 public:
@@ -10,6 +12,7 @@ public:
     static constexpr u32 kTypeNum = 4;
     static constexpr u8 kHistoryNum = 3;
     static constexpr f32 kFadeStep = 0.2f;
+    static constexpr u32 kSubdivisions = 20;
     enum BlurState : u8 { BlurOff, BlurAppearing, BlurOn, BlurVanishing, BlurFinished };
 
     uVelderEffectBlur() = default;
@@ -21,6 +24,22 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// The owner step, the state step, the engine move, then the history step.
     void move() override;
+    /// The ribbon over the history while the first element is visible.
+    void draw(cTrans* context) override;
+    /// The ribbon between `first` and `last` of the inner and outer rows of `n` points (0 the newest), with
+    /// `subdivisions` steps between rows, textured by the first particle of `element` turned by
+    /// `orientation` (0-3); nothing when first = last, the fade is 0 or the element has no type-2 particle.
+    /// Called per ribbon quad with its corners (inner at u0, inner at u1, outer at u0, outer at u1) and the
+    /// strip parameters u0 and u1 that mix the corner templates.
+    using RibbonQuad = std::function<void(const ZeVector3 (&corner)[4], f32 u0, f32 u1)>;
+    /// The ribbon's quads between rows `first` and `last`: one quad for one segment; for more, strips of
+    /// `subdivisions` quads along cubic fits, with `scratch` for two rows of `subdivisions` + 1 points
+    /// (null: nothing).
+    static void forEachRibbonQuad(const ZeVector4* inner, const ZeVector4* outer, u32 first, u32 last,
+                                  u32 subdivisions, ZeVector3* scratch, const RibbonQuad& quad);
+    static void drawRibbon(cTrans* context, uEffectEdit& unit, Element& element, const ZeVector4* inner,
+                           const ZeVector4* outer, u32 n, u32 first, u32 last, u32 subdivisions, f32 fade,
+                           u32 orientation);
 
     /// "Blur Appear": from off the history is refilled; the old state.
     u8 appear();

@@ -1,8 +1,9 @@
 #pragma once
-// The game's special effect units: the freeze unit of an effect id, the weather unit and the mark unit,
-// with the stage field unit.
+// The game's special effect units: the freeze unit of an effect id, the weather unit, the ground mark and
+// the stage field unit.
 #include "uVelderEffectEdit.h"
 #include "uVelderEffectField.h"
+#include "uVelderEffectMark.h"
 #include "uVelderEffectWeather.h"
 
 /// Plays an effect id's list at its owner without a position.
@@ -17,15 +18,4 @@ public:
 
     u32 mEffectId = 0;
     u8 mAttachFlag = 0;
-};
-
-/// A mark left on a surface by a character: carries its own effect data.
-class uVelderEffectMark : public uVelderEffectEdit {
-    ZE_CLASS(uVelderEffectMark, uVelderEffectEdit)
-public:
-    uVelderEffectMark() = default;
-    uVelderEffectMark(uCoord* owner, u32 jointNo, const ZeVector3* pos, s32 groupNo, s32 materialNo);
-
-    uCoord* mpOwner = nullptr;
-    u32 mJointNo = 0;
 };

@@ -1,5 +1,7 @@
 #include "uVelderEffectWeather.h"
 
+#include "EffectGpuSprite.h"
+#include "EffectSprite.h"
 #include "ElementParam.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -223,5 +225,73 @@ void uVelderEffectWeather::fetchForce() {
         break;
     default:
         break;
+    }
+}
+
+bool uVelderEffectWeather::updateElement(Element& element) {
+    element.mFlag ^= FlagParity;
+    mpRandomIndex = &element.mRandomIndex;
+    onElement(element);
+    const u32 count = emitCount(element);
+    updateElementMatrix(element);
+    if (element.mpPathCur)
+        updatePathLength(element, false);
+    for (u32 i = 0; i < count; ++i) {
+        if (Particle* particle = takeParticle(element)) {
+            createParticle(element, *particle);
+            ++element.mCreateCount;
+        }
+    }
+    if (count > 0)
+        ++element.mBurstCount;
+    element.mParticleNum = 0;
+    if (element.mpActiveTop && element.mType == 0)
+        stepParticlesWith(element, [&](Particle& particle) { updateWeatherSprite(particle, element); });
+    else if (element.mpActiveTop && element.mType == 9)
+        stepParticlesWith(element, [&](Particle& particle) { updateWeatherGpuSprite(particle, element); });
+    else
+        for (const Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext)
+            ++element.mParticleNum;
+    if (element.mParticleNum == 0 && (element.mState & StateEmitDone)) {
+        element.mState &= ~(StateUpdate | StateDraw);
+        return false;
+    }
+    return true;
+}
+
+void uVelderEffectWeather::updateWeatherSprite(Particle& particle, Element& element) {
+    EffectSprite::Part& p = EffectSprite::part(particle);
+    const u32 c = particle.mCur & 1, s = c ^ 1;
+    const u32 moved = moveParticle(element, particle);
+    f32 fade = 1.0f;
+    const u32 result = (moved & StepEnd) ? StepEnd : getFadeRate(element, particle, fade, moved);
+    if (result & StepEnd) {
+        particle.mLive = 0;
+        return;
+    }
+    p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
+    p.mState[c].mAngle = p.mState[s].mAngle + p.mAngleSpeed;
+    if (particle.mPtclFlag & EffectSprite::FlagScaleMoves) {
+        p.mState[c].mScale = p.mState[s].mScale + p.mScaleSpeed;
+        if (p.mState[c].mScale <= 0.0f)
+            particle.mLive = 0;
+    }
+}
+
+void uVelderEffectWeather::updateWeatherGpuSprite(Particle& particle, Element& element) {
+    EffectGpuSprite::Part& p = EffectGpuSprite::part(particle);
+    const u32 c = particle.mCur & 1, s = c ^ 1;
+    const u32 moved = moveParticle(element, particle);
+    f32 fade = 1.0f;
+    const u32 result = (moved & StepEnd) ? StepEnd : getFadeRate(element, particle, fade, moved);
+    if (result & StepEnd) {
+        particle.mLive = 0;
+        return;
+    }
+    p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
+    if (particle.mPtclFlag & EffectGpuSprite::FlagSizeMoves) {
+        p.mSize[c] = p.mSize[s] + p.mSizeRate;
+        if (p.mSize[c] <= 0.0f)
+            particle.mLive = 0;
     }
 }

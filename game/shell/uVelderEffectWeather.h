@@ -20,6 +20,9 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// The camera, the block's place, the weather test, wind, timer and status.
     void fetchForce() override;
+    /// The engine's step with a reduced particle update: only sprites (type 0) and GPU sprites (type 9)
+    /// move, fade and grow their particles; other types keep them as they are.
+    bool updateElement(Element& element) override;
 
     /// Block `blockNo`'s offset and element group for the half extents `a` (group 5) and `b` (group 0);
     /// a block above 10 has offset (0, 0, 0) and any group.
@@ -44,6 +47,8 @@ private:
     void reset();
     /// The weather test of one frame: the stage, the boxes at the block and its corners, the wall.
     bool testWeather();
+    void updateWeatherSprite(Particle& particle, Element& element);
+    void updateWeatherGpuSprite(Particle& particle, Element& element);
     u32 getStageWord() const { return mStageNo; }
     void setStageWord(u32 no) { mStageNo = u16(no); }
 };

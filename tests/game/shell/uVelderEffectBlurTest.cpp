@@ -128,3 +128,85 @@ TEST_F(VelderEffectBlurTest, losingTheOwnerOrItsSynchroBitFinishesTheBlur) {
         EXPECT_EQ(unit->mIsActive, 0);
     }
 }
+
+namespace {
+
+struct RibbonQuad {
+    ZeVector3 mCorner[4];
+    f32 mU0, mU1;
+};
+
+std::vector<RibbonQuad> ribbon(const std::vector<ZeVector4>& inner, const std::vector<ZeVector4>& outer,
+                               u32 first, u32 last, bool scratch) {
+    std::vector<ZeVector3> rows(2 * (uVelderEffectBlur::kSubdivisions + 1));
+    std::vector<RibbonQuad> out;
+    uVelderEffectBlur::forEachRibbonQuad(
+        inner.data(), outer.data(), first, last, uVelderEffectBlur::kSubdivisions,
+        scratch ? rows.data() : nullptr, [&](const ZeVector3(&corner)[4], f32 u0, f32 u1) {
+            out.push_back({{corner[0], corner[1], corner[2], corner[3]}, u0, u1});
+        });
+    return out;
+}
+
+bool near(const ZeVector3& a, const ZeVector3& b) { return length(a - b) < 1e-2f; }
+
+}  // namespace
+
+TEST(VelderEffectBlurRibbon, oneSegmentIsOneQuadAndLongerSpansFollowCubicsThroughTheRows) {
+    // A bent blade path: the inner edge near the hilt, the outer edge 100 further out.
+    const std::vector<ZeVector4> inner = {
+        {0, 0, 0, 0}, {30, 10, 0, 0}, {50, 40, 0, 0}, {55, 80, 0, 0}, {50, 120, 0, 0}};
+    std::vector<ZeVector4> outer;
+    for (const ZeVector4& p : inner)
+        outer.push_back({p.x, p.y, p.z + 100.0f, 0.0f});
+    const auto at = [](const ZeVector4& p) { return ZeVector3(p.x, p.y, p.z); };
+    const struct {
+        const char* mpWhat;
+        u32 mFirst, mLast;
+        bool mScratch;
+        size_t mQuads;
+    } cases[] = {
+        {"no span", 2, 2, true, 0},
+        {"one segment", 1, 2, true, 1},
+        {"one segment needs no scratch", 0, 1, false, 1},
+        {"two segments: three parts", 0, 2, true, 60},
+        {"two segments without scratch", 0, 2, false, 0},
+        {"three segments", 0, 3, true, 60},
+        {"four segments", 0, 4, true, 80},
+        {"a span past the first", 1, 4, true, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        const std::vector<RibbonQuad> quads = ribbon(inner, outer, c.mFirst, c.mLast, c.mScratch);
+        ASSERT_EQ(quads.size(), c.mQuads);
+        if (quads.empty())
+            continue;
+        EXPECT_TRUE(near(quads.front().mCorner[0], at(inner[c.mFirst])))
+            << "starts at the newest inner point";
+        EXPECT_TRUE(near(quads.front().mCorner[2], at(outer[c.mFirst])));
+        EXPECT_TRUE(near(quads.back().mCorner[1], at(inner[c.mLast]))) << "ends at the oldest";
+        EXPECT_TRUE(near(quads.back().mCorner[3], at(outer[c.mLast])));
+        EXPECT_EQ(quads.front().mU0, 0.0f);
+        EXPECT_EQ(quads.back().mU1, 1.0f) << "the last step lands on 1 exactly";
+        for (size_t i = 1; i < quads.size(); ++i) {
+            EXPECT_TRUE(near(quads[i].mCorner[0], quads[i - 1].mCorner[1])) << i << ": the strip is closed";
+            EXPECT_EQ(quads[i].mU0, quads[i - 1].mU1) << i;
+            EXPECT_GT(quads[i].mU1, quads[i].mU0) << i;
+        }
+        const u32 j = c.mLast - c.mFirst;
+        if (j >= 3) {
+            // Each segment ends on its row point.
+            for (u32 segment = 1; segment < j; ++segment) {
+                const RibbonQuad& end = quads[segment * uVelderEffectBlur::kSubdivisions - 1];
+                EXPECT_TRUE(near(end.mCorner[1], at(inner[c.mFirst + segment]))) << segment;
+                EXPECT_NEAR(end.mU1, f32(segment) / f32(j), 1e-6f);
+            }
+        } else if (j == 2) {
+            // The parts meet at the cubic's control samples (2 P0 + P1) / 3 and (2 P1 + P2) / 3.
+            const ZeVector3 c0 = (at(inner[c.mFirst]) * 2.0f + at(inner[c.mFirst + 1])) * (1.0f / 3.0f);
+            const ZeVector3 c1 = (at(inner[c.mFirst + 1]) * 2.0f + at(inner[c.mLast])) * (1.0f / 3.0f);
+            EXPECT_TRUE(near(quads[19].mCorner[1], c0));
+            EXPECT_TRUE(near(quads[39].mCorner[1], c1));
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "GameAreaSupport.h"
 
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -156,4 +157,37 @@ TEST_F(VelderEffectWeatherTest,
     camera({600, 0, 800}, {600, 0, 900});
     unit.fetchForce();
     EXPECT_EQ(unit.mWeatherStatus, u32(uVelderEffectWeather::StatusEnded)) << "for good";
+}
+
+TEST_F(VelderEffectWeatherTest, onlySpriteParticlesAgeAndParticlesOfOtherTypesStayAsTheyWereBorn) {
+    const struct {
+        u8 mType;
+        bool mAges;
+    } cases[] = {{0, true}, {2, false}, {4, false}};
+    // Sprites play a pattern animation of one cell.
+    AnimationDesc cells;
+    cells.mPatterns.push_back({});
+    cells.mSeqTable = {0};
+    cells.mFrames = {31u << 16};
+    std::ofstream(mFolder.path() / "nativePC" / "cell.efa", std::ios::binary) << buildAnimation(cells);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mType));
+        std::string block = element(c.mType);
+        std::memcpy(block.data() + 192, "cell", 5);
+        rEffectSetDataList* list = load("effect\\sl_TS\\ts__4" + std::to_string(2 + c.mType), {block}, {0});
+        uVelderEffectWeather unit(list, 0);
+        ASSERT_TRUE(unit.isReady()) << std::hex << unit.getEditFlag();
+        for (u32 frame = 0; frame < 4; ++frame)
+            unit.move();
+        ASSERT_EQ(unit.getElementNum(), 1u);
+        const uEffectEdit::Element& element = *unit.getElement(0);
+        ASSERT_NE(element.mpActiveTop, nullptr) << "emitted";
+        u32 oldest = 0, live = 0;
+        for (const uEffectEdit::Particle* p = element.mpActiveTop; p; p = p->mpNext) {
+            oldest = std::max(oldest, p->mWork);
+            ++live;
+        }
+        EXPECT_EQ(oldest > 0, c.mAges);
+        EXPECT_EQ(element.mParticleNum, live) << "every live particle counts";
+    }
 }

@@ -1,0 +1,157 @@
+// The game effect units drawn on the Wine device.
+#include "EffectDrawFrameFixture.h"
+#include "uVelderEffectBlur.h"
+#include "uVelderEffectLaserSight.h"
+#include "uVelderEffectMark.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace effect_test;
+
+namespace {
+
+/// A camera 10 units above the origin looking down -y, one unit per pixel: x to the right, -z up the
+/// screen from pixel (32, 32).
+void groundScene(cTrans* trans, s32 context) {
+    worldScene(trans, context);
+    cTrans::Block& block = trans->getBlock();
+    ZeMatrix view = ZeMatrix::identity();
+    view.m[1][1] = 0.0f;
+    view.m[1][2] = 1.0f;
+    view.m[2][1] = -1.0f;
+    view.m[2][2] = 0.0f;
+    view.m[3][2] = -10.0f;
+    trans->setCamera(view, block.mProj, block.mViewportRect);
+}
+
+}  // namespace
+
+class VelderEffectFrame : public EffectDrawFrame {
+protected:
+    void TearDown() override {
+        EffectDrawFrame::TearDown();
+        sApp::spMainWindow = nullptr;  // the game's main object of a later test makes no device of its own
+    }
+    /// A list of `blocks` under `path` in the test's data folder.
+    void writeList(const std::string& path, const std::vector<std::string>& blocks) {
+        ListDesc desc;
+        for (const std::string& block : blocks)
+            desc.mSets.push_back({block, -1, -1, {}});
+        const std::filesystem::path file = std::filesystem::path(mRoot) / "nativePC" / (path + ".esl");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << buildSetDataList(desc);
+    }
+    bool isBackground(const std::vector<u32>& picture, s32 x, s32 y) const {
+        return near2(at(picture, x, y), texel(kBackground) | 0xFF000000);
+    }
+};
+
+TEST_F(VelderEffectFrame, aLaserSightDrawsAWhiteLineBetweenItsEndsAndNothingBeyond) {
+    // A looping element of no draw pass keeps the unit alive.
+    BlockDesc quiet;
+    quiet.mType = 4;
+    quiet.mBytes = {
+        {ElementParam::kParticleMax, 8}, {ElementParam::kBurstRange, 1}, {ElementParam::kPeriodRange, 1}};
+    writeList(uVelderEffectLaserSight::kSetPath, {elementBlock(quiet)});
+    auto* sight = place(new uVelderEffectLaserSight(nullptr, 0));
+    ASSERT_TRUE(sight->isReady());
+    sight->setPos({-10.0f, 0.0f, 0.0f});
+    sight->mEndPos = {10.0f, 0.0f, 0.0f};
+    sight->mHitFlag = true;           // no fading end
+    sight->mLaserColor = 0xFFFFFFFF;  // the default's alpha 0 adds nothing
+    sight->move();
+    const std::vector<u32> picture = draw();
+    // The beam lies on the edge between rows 31 and 32.
+    const s32 row = near2(at(picture, 32, 31), 0xFFFFFFFF) ? 31 : 32;
+    u32 lit = 0;
+    for (s32 x = 24; x <= 40; ++x)
+        lit += near2(at(picture, x, row), 0xFFFFFFFF);
+    EXPECT_GE(lit, 15u) << "white along the beam";
+    for (s32 x : {0, 8, 16, 46, 52, 63})
+        EXPECT_TRUE(isBackground(picture, x, row)) << x << ": beyond the ends";
+    for (s32 y : {20, 28, 36, 44})
+        EXPECT_TRUE(isBackground(picture, 32, y)) << y << ": off the line";
+    EXPECT_EQ(sight->getState(), u32(cUnit::StateAlive));
+}
+
+TEST_F(VelderEffectFrame, aMarkOnAFlatFloorShowsItsTextureAndFadesOutOverItsVanishSteps) {
+    mpCamera->mViewports[0].mpScene = &groundScene;
+    // The red cell, opaque by its alpha (source alpha, destination one minus source alpha), 8 x 8 pixels.
+    std::string block =
+        cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 4, 5, 0xFFFFFFFF, sizeof(uVelderEffectMark::Timing));
+    block[uVelderEffectMark::kSubTypeOffset] = char(uVelderEffectMark::kSubType);
+    setAt<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
+    setAt<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
+    setAt<f32>(block, 184, 1.0f);  // size
+    setAt<f32>(block, 288, 4.0f);  // half width
+    setAt<f32>(block, 296, 4.0f);  // half height
+    BlockDesc d;
+    d.mType = 2;
+    d.mTextureSetNum = 1;
+    d.mSizeE = sizeof(uVelderEffectMark::Timing);
+    const uVelderEffectMark::Timing timing = {{0, 0}, {1, 0}, {4, 0}, 0, 0, 0};
+    setAt(block, blockLayout(d).mE, timing);
+    writeList(uVelderEffectMark::kLocalSetPath, {block});
+    const ZeVector3 pos;
+    auto* mark = place(new uVelderEffectMark(nullptr, 0, &pos, 0, -1));
+    mark->init();
+    ASSERT_EQ(mark->getState(), u32(cUnit::StateAlive)) << "placed";
+
+    // The quad shows the previous step's colour: full for two frames, then 3/4 and 1/2 of it.
+    std::vector<s32> red;
+    for (u32 frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        mark->move();
+        const std::vector<u32> picture = draw();
+        const u32 centre = at(picture, 32, 32);
+        EXPECT_TRUE(isBackground(picture, 20, 32) && isBackground(picture, 44, 32)) << "outside the quad";
+        if (frame == 0) {
+            EXPECT_TRUE(near2(centre, texel(kCells[0]) | 0xFF000000)) << std::hex << centre;
+        }
+        red.push_back(s32(centre & 0xFF));
+    }
+    EXPECT_EQ(red[1], red[0]);
+    EXPECT_LT(red[2], red[1]) << "fading toward the background";
+    EXPECT_LT(red[3], red[2]);
+    mark->move();
+    mark->move();
+    EXPECT_EQ(mark->getState(), u32(cUnit::StateKillRequested)) << "gone after its vanish steps";
+}
+
+TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastPositions) {
+    // The edge element: an oriented quad with the red cell, drawn opaque.
+    std::string block = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
+    setAt<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
+    setAt<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
+    setAt<f32>(block, 184, 1.0f);
+    setAt<f32>(block, 288, 1.0f);
+    setAt<f32>(block, 296, 1.0f);
+    writeList(uVelderEffectBlur::kSetPath, {block});
+    auto* blur = place(new uVelderEffectBlur(nullptr, 0, 0));
+    ASSERT_TRUE(blur->isReady());
+    blur->move();
+    ASSERT_NE(blur->getElement(0)->mpActiveTop, nullptr);
+    // The blade stood upright from y -8 to 8 at x -8 a frame ago and at x 8 now.
+    const ZeVector4 inner[3] = {{8, -8, 0, 0}, {-8, -8, 0, 0}, {-8, -8, 0, 0}};
+    const ZeVector4 outer[3] = {{8, 8, 0, 0}, {-8, 8, 0, 0}, {-8, 8, 0, 0}};
+    for (u32 i = 0; i < 3; ++i) {
+        blur->mpHistory[i] = inner[i];
+        blur->mpHistory[3 + i] = outer[i];
+    }
+    blur->mFirst = 0;
+    blur->mLast = 1;
+    blur->mFade = 1.0f;
+    blur->mBlurState = uVelderEffectBlur::BlurOn;
+    const std::vector<u32> picture = draw();
+    for (const auto& [x, y] : {std::pair{32, 32}, {26, 26}, {38, 38}, {26, 38}})
+        EXPECT_TRUE(near2(at(picture, x, y), texel(kCells[0]) | 0xFF000000))
+            << x << "," << y << ": " << std::hex << at(picture, x, y);
+    for (const auto& [x, y] : {std::pair{16, 32}, {48, 32}, {32, 16}, {32, 48}})
+        EXPECT_TRUE(isBackground(picture, x, y)) << x << "," << y << ": outside the swept span";
+
+    // Faded out, the ribbon is gone.
+    blur->mFade = 0.0f;
+    const std::vector<u32> faded = draw();
+    EXPECT_TRUE(isBackground(faded, 32, 32));
+}
