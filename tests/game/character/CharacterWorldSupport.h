@@ -31,6 +31,8 @@ class TestMech : public uRigant {
     ZE_CLASS(TestMech, uRigant)
 public:
     TestMech() { mGroup = GroupMech; }
+    /// The tests' mechs bind no files.
+    bool bindResources() override { return true; }
 };
 
 class TestCreature : public uGharl {

@@ -166,6 +166,7 @@ TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
 
     // An unpiloted mech computes nothing; aboard, it takes the hit.
     HitMech* mech = victim<HitMech>();
+    mech->mCharParam.mDestructionLevel = 1;  // a mech's own block names the kinds that hurt it
     strike(mech, player, 30);
     EXPECT_EQ(mech->mLife, 100.0f);
     EXPECT_FALSE(mech->mHit.mpDmgInfo->Flag);

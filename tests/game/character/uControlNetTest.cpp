@@ -2,6 +2,7 @@
 // picking and applying on a remote player's puppet, and a round trip between
 // two machines in one process.
 #include "CharacterServicesSupport.h"
+#include "CharacterWorldSupport.h"
 #include "NetMachines.h"
 #include "ZeRandom.h"
 #include "cCharParam.h"
@@ -434,7 +435,7 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
     param.BulletReload = 10;
     weapon->mpParam = &param;
     ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 4, weapon));
-    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     mech->mId = 0x33;  // no player's mech
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 3, mech));
     mpB->mpNet->mLinkValue[2] = 0.5f;
@@ -822,7 +823,7 @@ TEST_F(NetControlTest, ThePuppetFollowsTheSenderIntoAMechAndOut) {
     mpB->enter();
     TestFighter* human = fighter();
     uCtrlPlayer* remote = puppet(human);
-    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     mech->setPos({500.0f, 0.0f, 0.0f});
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, mech));
 
@@ -1223,7 +1224,7 @@ TEST_F(NetControlTest, TheOneShotReportsGoOnce) {
     body->mpCharParam = nullptr;
     (void)local;
 
-    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     uCtrlPlayer* pilot = controller(mech, kSender);
     mech->mEventLatch[2][0] = 1;
     mech->mEventLatch[4][0] = 1;
@@ -1244,7 +1245,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     mpA->enter();
     TestFighter* human = fighter();
     uCtrlPlayer* local = controller(human, kSender);
-    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     mech->mItemStatus.mItemIndex = 5;
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, mech));
     auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
@@ -1256,7 +1257,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     mpB->enter();
     TestFighter* twin = fighter();
     uCtrlPlayer* remote = puppet(twin);
-    auto* twinMech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* twinMech = fighter<TestMech>(uCharacter::GroupMech);
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, twinMech));
     auto* twinWeapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
     ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 11, twinWeapon));

@@ -143,6 +143,8 @@ class PlMech : public uRigant {
     ZE_CLASS(PlMech, uRigant)
 public:
     PlMech() { mLifeMax = 123.75f; }
+    /// The tests' mechs bind no files.
+    bool bindResources() override { return true; }
 };
 ZE_CLASS_DEFINE_EX(PlMech, uRigant, Unit, kMechCode, 0)
 
