@@ -3,19 +3,26 @@
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "cResource.h"
+#include "rModel.h"
 #include "rScheduler.h"
 #include "sAreaHit.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
 #include "sScrEditData.h"
 #include "sUnit.h"
+#include "sVelderEffect.h"
 #include "sVelderMain.h"
+#include "sVelderSound.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uScheduler.h"
+#include "uScr.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 ZE_CLASS_DEFINE(cScr100, cScr, Area)
 ZE_CLASS_DEFINE(cScr101, cScr, Area)
@@ -512,4 +519,226 @@ bool cScr603::init() {
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setMissionEventFlag(0x40000000, 5);
     return ok;
+}
+
+namespace {
+
+constexpr u32 kPassAll = 0x13;
+constexpr u32 kStageModelLine = 13;
+constexpr f32 kSurfaceRange = 30.0f;
+constexpr f32 kSurfaceProbe = 50000.0f;
+
+/// The water-view groups of one script; names under "scr\stage8\" or "scr\stage9\".
+struct WaterView {
+    u32 mStage;
+    const char* mGroupA[4];
+    const char* mGroupB[3];
+    const char* mGroupC[3];
+};
+constexpr WaterView kWaterView[] = {
+    {0x830,
+     {"scr\\stage8\\s830\\s830", "scr\\stage8\\s830\\s830_1", "scr\\stage8\\s830\\s830_2",
+      "scr\\stage8\\s830\\s830_3"},
+     {"scr\\stage8\\s830\\s830_4", "scr\\stage8\\s830\\s830_5", "scr\\stage8\\s830\\s830_6"},
+     {}},
+    {0x840, {"scr\\stage8\\s840\\s840_0"}, {"scr\\stage8\\s840\\s840_1"}, {}},
+    {0x902,
+     {"scr\\stage9\\s902\\s902_1", "scr\\stage9\\s902\\s902_2"},
+     {"scr\\stage9\\s902\\s902_3", "scr\\stage9\\s902\\s902_4"},
+     {}},
+    {0x906,
+     {"scr\\stage9\\s906\\s906_0"},
+     {"scr\\stage9\\s906\\s906_4"},
+     {"scr\\stage9\\s906\\s906_1", "scr\\stage9\\s906\\s906_2", "scr\\stage9\\s906\\s906_3"}},
+};
+
+template <size_t N>
+bool isIn(const char* const (&names)[N], const char* name) {
+    for (const char* entry : names) {
+        if (entry && std::strcmp(entry, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+/// The model resource name of a live stage model unit; null for other units.
+const char* stageModelName(cUnit* unit) {
+    auto* model = unit->isEnable() ? zeCast<uScr>(unit) : nullptr;
+    const rModel* resource = model ? model->getModel() : nullptr;
+    return resource ? resource->getPath() : nullptr;
+}
+
+void setPasses(cUnit& unit, u32 set, u32 clear) {
+    unit.setTransMode(u8((unit.getTransMode() | set) & ~clear));
+}
+
+const uCtrlCamera* localCamera() {
+    const cPlayer* local = cPlayer::getLocal();
+    return local ? local->getCtrlCam() : nullptr;
+}
+
+}  // namespace
+
+bool isCameraAtWaterSurface() {
+    const uCtrlCamera* camera = localCamera();
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (!camera || !areas)
+        return false;
+    ZeVector3 position, target;
+    camera->getCameraPosTarget(position, target);
+    ZeVector3 crossing;
+    if (!areas->getWaterCrossing(crossing, position + ZeVector3(0.0f, kSurfaceProbe, 0.0f),
+                                 position - ZeVector3(0.0f, kSurfaceProbe, 0.0f)))
+        return false;
+    return std::fabs(position.y - crossing.y) < kSurfaceRange;
+}
+
+void switchWaterView(u32 stage) {
+    const WaterView* view = nullptr;
+    for (const WaterView& row : kWaterView)
+        view = row.mStage == stage ? &row : view;
+    sUnit* units = sUnit::spInstance;
+    if (!view || !units)
+        return;
+    const auto forEachModel = [units](auto step) {
+        for (cUnit* unit = units->getLine(kStageModelLine).getTop(); unit; unit = unit->getNext()) {
+            if (const char* name = stageModelName(unit))
+                step(*unit, name);
+        }
+    };
+    if (isCameraAtWaterSurface()) {
+        forEachModel([view](cUnit& unit, const char* name) {
+            if (isIn(view->mGroupC, name))
+                setPasses(unit, 0x03, 0x10);
+            else
+                setPasses(unit, kPassAll, 0);
+        });
+        return;
+    }
+    const uCtrlCamera* camera = localCamera();
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (!camera || !areas)
+        return;
+    ZeVector3 position, target;
+    camera->getCameraPosTarget(position, target);
+    const bool under = areas->isUnderWater(position);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->setConditionalDraw(!under);
+    forEachModel([view, under](cUnit& unit, const char* name) {
+        const bool above = isIn(view->mGroupA, name) ? !under : isIn(view->mGroupB, name) ? under : false;
+        if (isIn(view->mGroupA, name) || isIn(view->mGroupB, name))
+            setPasses(unit, above ? 0x11 : 0x12, above ? 0x02 : 0x01);
+        else if (isIn(view->mGroupC, name))
+            setPasses(unit, under ? 0x02 : 0x01, under ? 0x11 : 0x12);
+        else
+            setPasses(unit, kPassAll, 0);
+    });
+}
+
+void markStageModel(const char* path, u8& done) {
+    sUnit* units = sUnit::spInstance;
+    if (done || !units)
+        return;
+    for (cUnit* unit = units->getLine(kStageModelLine).getTop(); unit; unit = unit->getNext()) {
+        const char* name = stageModelName(unit);
+        if (name && std::strcmp(name, path) == 0) {
+            setPasses(*unit, 0x10, 0);
+            done = 1;
+        }
+    }
+}
+
+#define HV_SCR_WATER_VIEW(N)                                                                                 \
+    cScr##N::~cScr##N() {                                                                                    \
+        if (sVelderEffect* effect = sVelderEffect::getInstance())                                            \
+            effect->setConditionalDraw(true);                                                                \
+    }                                                                                                        \
+    bool cScr##N::move() {                                                                                   \
+        switchWaterView(0x##N);                                                                              \
+        return cScr::move();                                                                                 \
+    }
+HV_SCR_WATER_VIEW(830)
+HV_SCR_WATER_VIEW(840)
+HV_SCR_WATER_VIEW(902)
+HV_SCR_WATER_VIEW(906)
+#undef HV_SCR_WATER_VIEW
+
+#define HV_SCR_MARK(N)                                                                                       \
+    bool cScr##N::move() {                                                                                   \
+        markStageModel("scr\\stage9\\s" #N "\\s" #N, mIsDone);                                               \
+        return cScr::move();                                                                                 \
+    }
+HV_SCR_MARK(920)
+HV_SCR_MARK(921)
+HV_SCR_MARK(923)
+#undef HV_SCR_MARK
+
+namespace {
+
+constexpr const char* kAmbientSound = "EF\\SE_9220\\SE_9220";
+constexpr const char* kPointSound = "EF\\SE_9221\\SE_9221";
+constexpr u32 kBenchmarkFlag = 0x20;
+
+/// The given points of the emitter table; w 1 marks a point the stage data has not supplied yet.
+struct EmitterPoint {
+    f32 x, y, z, w;
+};
+constexpr EmitterPoint kGiven[] = {
+    {1403.232f, 177.69265f, -4612.7466f, 0.0f},
+    {1519.232f, 177.69265f, -4992.7466f, 0.0f},
+    {-1404.2789f, 177.69265f, -4613.4946f, 0.0f},
+    {-1519.2958f, 177.69265f, -4995.6284f, 0.0f},
+};
+constexpr EmitterPoint kLast = {194.40451f, 2165.9514f, 4647.5332f, 0.0f};
+
+}  // namespace
+
+bool cScr922::getEmitterPoint(u32 index, ZeVector3& point) {
+    const EmitterPoint* given = index < std::size(kGiven)  ? &kGiven[index]
+                                : index == kEmitterNum - 1 ? &kLast
+                                                           : nullptr;
+    if (!given)
+        return false;
+    point = {given->x, given->y, given->z};
+    return true;
+}
+
+cScr922::~cScr922() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopSeByNameAll(kAmbientSound, 0);
+}
+
+bool cScr922::init() {
+    const bool ok = cScr::init();
+    mIsDone = 0;
+    sVelderMain* main = sVelderMain::getInstance();
+    const bool benchmark = main && (main->mSystemFlag & kBenchmarkFlag);
+    for (f32& timer : mEmitterTimer)
+        timer = benchmark || !main ? kEmitterPeriod : f32(f64(main->rand()) / 4294967296.0 * kEmitterPeriod);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kAmbientSound, 0, this, {19.27301f, 2869.0f, -4119.0249f}, nullptr, 0);
+    return ok;
+}
+
+bool cScr922::move() {
+    markStageModel("scr\\stage9\\s922\\s922", mIsDone);
+    const sVelderMain* main = sVelderMain::getInstance();
+    const cPlayer* local = cPlayer::getLocal();
+    const uCharacter* character = local ? local->getChar() : nullptr;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (main && character && !(main->isPause() && main->getStepFrame() == 0)) {
+        const f32 step = sVelderMain::getStepDelta();
+        for (u32 i = 0; i < kEmitterNum; ++i) {
+            ZeVector3 point;
+            if (!getEmitterPoint(i, point) || length(point - character->getPos()) >= kEmitterRange)
+                continue;
+            mEmitterTimer[i] -= step;
+            if (mEmitterTimer[i] <= 0.0f) {
+                if (sound)
+                    sound->playSeByNameAt(kPointSound, 0, this, point, nullptr, 0);
+                mEmitterTimer[i] = kEmitterPeriod;
+            }
+        }
+    }
+    return cScr::move();
 }

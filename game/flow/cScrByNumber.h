@@ -176,44 +176,57 @@ public:
     u32 mState = 0;
 };
 
-class cScr830 : public cScr {
-    ZE_CLASS(cScr830, cScr)
-};
+/// The stage models split by the water: which model draws in which pass follows the camera; the destructor
+/// sets the effect system's conditional draw again.
+#define HV_SCR_WATER_VIEW(N)                                                                                 \
+    class cScr##N : public cScr {                                                                            \
+        ZE_CLASS(cScr##N, cScr)                                                                              \
+    public:                                                                                                  \
+        ~cScr##N() override;                                                                                 \
+        bool move() override;                                                                                \
+    };
+HV_SCR_WATER_VIEW(830)
+HV_SCR_WATER_VIEW(840)
+HV_SCR_WATER_VIEW(902)
+HV_SCR_WATER_VIEW(906)
+#undef HV_SCR_WATER_VIEW
 
-class cScr840 : public cScr {
-    ZE_CLASS(cScr840, cScr)
-};
+/// Marks the stage model for the extra draw pass once it exists.
+#define HV_SCR_MARK(N)                                                                                       \
+    class cScr##N : public cScr {                                                                            \
+        ZE_CLASS(cScr##N, cScr)                                                                              \
+    public:                                                                                                  \
+        bool move() override;                                                                                \
+        u8 mIsDone = 0;                                                                                      \
+    };
+HV_SCR_MARK(920)
+HV_SCR_MARK(921)
+HV_SCR_MARK(923)
+#undef HV_SCR_MARK
 
-class cScr902 : public cScr {
-    ZE_CLASS(cScr902, cScr)
-};
+/// Whether the local player's camera sits within 30 of the water crossing below or above it.
+bool isCameraAtWaterSurface();
+/// The water-view step of stage script `stage` (0x830, 0x840, 0x902, 0x906).
+void switchWaterView(u32 stage);
+/// Until `done` is set: the draw-pass bit 0x10 on every stage model of resource `path`; `done` once one
+/// was found.
+void markStageModel(const char* path, u8& done);
 
-class cScr906 : public cScr {
-    ZE_CLASS(cScr906, cScr)
-};
-
-class cScr920 : public cScr {
-    ZE_CLASS(cScr920, cScr)
-public:
-    u8 mIsDone = 0;
-};
-
-class cScr921 : public cScr {
-    ZE_CLASS(cScr921, cScr)
-public:
-    u8 mIsDone = 0;
-};
-
-class cScr923 : public cScr {
-    ZE_CLASS(cScr923, cScr)
-public:
-    u8 mIsDone = 0;
-};
-
+/// The stage-model mark and 48 point sound emitters near the local character.
 class cScr922 : public cScr {
     ZE_CLASS(cScr922, cScr)
 public:
     static constexpr u32 kEmitterNum = 48;
+    static constexpr f32 kEmitterRange = 1000.0f;
+    static constexpr f32 kEmitterPeriod = 30.0f;  // frame steps
+
+    /// Stops the ambient sound.
+    ~cScr922() override;
+    /// Random emitter timers and the ambient sound.
+    bool init() override;
+    bool move() override;
+    /// Emitter point `index`; false for a point the stage data leaves out.
+    static bool getEmitterPoint(u32 index, ZeVector3& point);
 
     u8 mIsDone = 0;
     f32 mEmitterTimer[kEmitterNum] = {};  // frame steps
