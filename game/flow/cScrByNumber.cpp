@@ -1,16 +1,23 @@
 #include "cScrByNumber.h"
 
 #include "aVelderGame.h"
+#include "cObjSetControl.h"
 #include "cPlayer.h"
 #include "cResource.h"
+#include "rEffectSetDataList.h"
+#include "rHkCollision.h"
+#include "rHkMaterial.h"
 #include "rModel.h"
 #include "rScheduler.h"
 #include "sAreaHit.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
+#include "sDvdQueue.h"
+#include "sResource.h"
 #include "sScrEditData.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderHavok.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uCharacter.h"
@@ -18,6 +25,7 @@
 #include "uCtrlPlayer.h"
 #include "uScheduler.h"
 #include "uScr.h"
+#include "uVelderEffectField.h"
 
 #include <cmath>
 #include <cstdio>
@@ -739,6 +747,156 @@ bool cScr922::move() {
                 mEmitterTimer[i] = kEmitterPeriod;
             }
         }
+    }
+    return cScr::move();
+}
+
+namespace {
+
+/// The collision list of slot `slot`; null without one.
+sCollision::List* collisionSlot(u32 slot) {
+    const sScrEditData* editData = sScrEditData::spInstance;
+    sCollision* collision = sCollision::spInstance;
+    const rCollision* resource =
+        editData && slot < sScrEditData::kSlotNum ? editData->mpEditCollision[slot] : nullptr;
+    if (!resource || !collision)
+        return nullptr;
+    for (u32 i = 0; i < collision->getListNum(); ++i) {
+        if (collision->getList(i).getResource() == resource)
+            return &collision->getList(i);
+    }
+    return nullptr;
+}
+
+bool missionBit(u32 word, u32 mask) {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mMissionEventFlag[word] & mask) != 0;
+}
+
+bool isQueueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
+
+constexpr const char* kFields412[] = {"effect\\sl_SCR\\sl_s412\\s41200", "effect\\sl_SCR\\sl_s412\\s41201",
+                                      "effect\\sl_SCR\\sl_s412\\s41202"};
+constexpr const char* kFields603[] = {"effect\\sl_SCR\\sl_s603\\s60300"};
+constexpr u32 kFieldLine = 21;
+
+}  // namespace
+
+bool setCollisionSlotActive(u32 slot, bool active) {
+    sCollision::List* list = collisionSlot(slot);
+    return list && sCollision::spInstance->setListActive(list, active);
+}
+
+bool isCollisionSlotActive(u32 slot) {
+    const sCollision::List* list = collisionSlot(slot);
+    return list && list->isActive();
+}
+
+void killEffectFields(const char* const* paths, u32 count) {
+    sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    for (cUnit* unit = units->getLine(kFieldLine).getTop(); unit; unit = unit->getNext()) {
+        auto* field = unit->isEnable() ? zeCast<uVelderEffectField>(unit) : nullptr;
+        const rEffectSetDataList* list = field ? field->getSetDataList() : nullptr;
+        for (u32 i = 0; list && i < count; ++i) {
+            if (std::strcmp(list->getPath(), paths[i]) == 0) {
+                unit->kill();
+                break;
+            }
+        }
+    }
+}
+
+bool spawnFixedCreature() {
+    cObjSetRecord record;
+    record.mState = -1;  // stage data not supplied
+    record.mEnabled = 1;
+    return spawnControlledFromSetRecord(record);
+}
+
+bool cScr131::move() {
+    const bool ok = cScr::move();
+    if (!sScrEditData::spInstance || !sScrEditData::spInstance->mpEditCollision[1])
+        return ok;
+    if (!missionBit(7, 0x80000000)) {
+        setCollisionSlotActive(2, false);
+        setCollisionSlotActive(3, false);
+        return ok;
+    }
+    if (!isCollisionSlotActive(1))
+        return ok;
+    setCollisionSlotActive(1, false);
+    setCollisionSlotActive(2, true);
+    setCollisionSlotActive(3, true);
+    constexpr const char* kPath = "havokdata\\havs131_2";
+    if (!mpHkCollision)
+        mpHkCollision = velderLoadOptional(&rHkCollision::sClassRecord, kPath, sResource::RequestLoad);
+    if (!mpHkMaterial)
+        mpHkMaterial = velderLoadOptional(&rHkMaterial::sClassRecord, kPath, sResource::RequestLoad);
+    auto* havok = zeCast<sVelderHavok>(sHavok::spInstance);
+    if (havok && mpHkCollision && mpHkMaterial)
+        havok->setStageCollision(static_cast<rHkCollision*>(mpHkCollision),
+                                 static_cast<rHkMaterial*>(mpHkMaterial));
+    return ok;
+}
+
+bool cScr224::move() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (!mIsDone && main && missionBit(7, 0x80000000) && (main->mSystemFlag & 0x100)) {
+        mIsDone = 1;
+        showScrModel(1, false);
+        showScrModel(3, false);
+        killScrTimeline("tool\\mission60\\s224scr");
+    }
+    return cScr::move();
+}
+
+bool cScr412::move() {
+    switch (mState) {
+    case 0:
+        if (missionBit(5, 0x40000000)) {
+            mState = 1;
+            for (u32 slot : {0u, 1u, 5u})
+                showScrModel(slot, false);
+            killEffectFields(kFields412, u32(std::size(kFields412)));
+        }
+        break;
+    case 1:
+        if (!isQueueBusy())
+            mState = 2;
+        break;
+    case 2:
+        spawnFixedCreature();
+        mState = 3;
+        break;
+    default:
+        break;
+    }
+    return cScr::move();
+}
+
+bool cScr603::move() {
+    switch (mState) {
+    case 0:
+        if (missionBit(5, 0x40000000)) {
+            killEffectFields(kFields603, u32(std::size(kFields603)));
+            mState = 1;
+        }
+        break;
+    case 1:
+        if (!isQueueBusy()) {
+            if (sVelderMain* main = sVelderMain::getInstance())
+                main->setMissionEventFlag(0x20000000, 5);
+            mState = 2;
+        }
+        break;
+    case 2:
+        spawnFixedCreature();
+        mState = 3;
+        break;
+    default:
+        break;
     }
     return cScr::move();
 }

@@ -29,6 +29,15 @@ struct cScrInit {
 
 /// Shows (draw flag on) or hides the unit in model slot `slot` of the script edit data.
 void showScrModel(u32 slot, bool show);
+/// Switches the static collision in collision slot `slot` of the script edit data; whether it was found.
+bool setCollisionSlotActive(u32 slot, bool active);
+/// Whether collision slot `slot` holds a collision that is active.
+bool isCollisionSlotActive(u32 slot);
+/// Kills the effect fields of move line 21 made from one of `paths`.
+void killEffectFields(const char* const* paths, u32 count);
+/// The fixed creature entry of a spawn script; its state word keeps it unspawned until stage data
+/// supplies it.
+bool spawnFixedCreature();
 /// Kills the timeline units of move line 2 shown as "uScheduler" whose timeline resource is `path`.
 void killScrTimeline(const char* path);
 /// Model swap A: slot 1 instead of slot 0 while mission word 5 has 0x80000000.
@@ -140,11 +149,14 @@ public:
     bool init() override;
 };
 
+/// Switches to the alternate stage physics once mission word 7 gets 0x80000000.
 class cScr131 : public cScr {
     ZE_CLASS(cScr131, cScr)
 public:
+    /// Releases the alternate physics.
     ~cScr131() override;
     bool init() override;
+    bool move() override;
 
     cResource* mpHkCollision = nullptr;  // the alternate stage physics, one reference each
     cResource* mpHkMaterial = nullptr;
@@ -155,14 +167,19 @@ class cScr224 : public cScr {
 public:
     /// In trial battle mission word 0 gets 0x01000000 before the script base's `init`.
     bool init() override;
+    /// Once mission word 7 has 0x80000000 with `mSystemFlag` 0x100: the tower's models and timeline go.
+    bool move() override;
 
     u8 mIsDone = 0;
 };
 
+/// Once mission word 5 has 0x40000000: the boss area's models and effects go, and after the file queue
+/// the fixed creature entry is spawned.
 class cScr412 : public cScr {
     ZE_CLASS(cScr412, cScr)
 public:
     bool init() override;
+    bool move() override;
 
     u32 mState = 0;
 };
@@ -172,6 +189,7 @@ class cScr603 : public cScr {
 public:
     /// The trial start, then mission word 5 gets 0x40000000.
     bool init() override;
+    bool move() override;
 
     u32 mState = 0;
 };

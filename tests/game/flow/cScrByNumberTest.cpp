@@ -331,3 +331,68 @@ TEST_F(ScrByNumberTest, theMarkedStageModelAndTheEmittersOfStage922) {
     EXPECT_EQ(emitters->mEmitterTimer[0], 30.0f) << "paused";
     mpMain->setPause(false);
 }
+
+TEST_F(ScrByNumberTest, theModelSwapsShowTheModelsOfTheFlagOrOfThePlayersPlace) {
+    const auto models = [&](cScr& script, std::initializer_list<u32> slots) {
+        std::vector<cUnit*> made(6, nullptr);
+        for (u32 slot : slots) {
+            const std::string name = "scr\\\\stage2\\\\s204\\\\m" + std::to_string(slot);
+            registerEmpty<rModel>(name.c_str());
+            made[slot] = reinterpret_cast<cUnit*>(script.createScrModel(slot, name.c_str()));
+            made[slot]->setState(cUnit::StateAlive);
+        }
+        return made;
+    };
+    cScr* swapA = make(0x107);
+    std::vector<cUnit*> a = models(*swapA, {0, 1});
+    mpMain->mMissionEventFlag[5] = 0x80000000;
+    swapA->move();
+    EXPECT_FALSE(a[0]->isTrans());
+    EXPECT_TRUE(a[1]->isTrans());
+    mpMain->mMissionEventFlag[5] = 0;
+    swapA->move();
+    EXPECT_TRUE(a[0]->isTrans());
+    EXPECT_FALSE(a[1]->isTrans());
+
+    cScr* swapB = make(0x204, 2);
+    std::vector<cUnit*> b = models(*swapB, {1, 2, 4});
+    struct Case {
+        ZeVector3 mPosition;
+        bool mShown[3];  // slots 1, 2, 4
+    };
+    const Case cases[] = {
+        {{-21129.0f, 0.0f, 0.0f}, {true, false, false}},
+        {{-21130.0f, 7301.0f, 0.0f}, {false, true, true}},
+        {{-21130.0f, 7300.0f, 0.0f}, {true, true, false}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.mPosition.x << ", " << row.mPosition.y);
+        mpPlayer->setPos(row.mPosition);
+        swapB->move();
+        EXPECT_EQ(b[1]->isTrans(), row.mShown[0]);
+        EXPECT_EQ(b[2]->isTrans(), row.mShown[1]);
+        EXPECT_EQ(b[4]->isTrans(), row.mShown[2]);
+    }
+}
+
+TEST_F(ScrByNumberTest, theSpawnScriptsStepThroughTheirStatesAndSpawnNothingWithoutStageData) {
+    auto* script = static_cast<cScr412*>(make(0x412, 4));
+    ASSERT_NE(script, nullptr);
+    script->move();
+    EXPECT_EQ(script->mState, 0u);
+    mpMain->mMissionEventFlag[5] = 0x40000000;
+    const u32 before = liveOn(11) + liveOn(12) + liveOn(13);
+    for (u32 state : {1u, 2u, 3u, 3u}) {
+        script->move();
+        EXPECT_EQ(script->mState, state);
+    }
+    EXPECT_EQ(liveOn(11) + liveOn(12) + liveOn(13), before) << "the fixed entry is not supplied";
+
+    auto* other = static_cast<cScr603*>(make(0x603, 6));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(mpMain->mMissionEventFlag[5], 0x40000000u);
+    other->move();
+    other->move();
+    EXPECT_EQ(mpMain->mMissionEventFlag[5], 0x60000000u) << "the queue is idle";
+    EXPECT_EQ(other->mState, 2u);
+}
