@@ -1,21 +1,36 @@
 #include "cScrByNumber.h"
 
 #include "aVelderGame.h"
+#include "cObjSetControl.h"
 #include "cPlayer.h"
 #include "cResource.h"
+#include "rEffectSetDataList.h"
+#include "rHkCollision.h"
+#include "rHkMaterial.h"
+#include "rModel.h"
 #include "rScheduler.h"
 #include "sAreaHit.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
+#include "sDvdQueue.h"
+#include "sResource.h"
 #include "sScrEditData.h"
 #include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderHavok.h"
 #include "sVelderMain.h"
+#include "sVelderSound.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uScheduler.h"
+#include "uScr.h"
+#include "uVelderEffectField.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 ZE_CLASS_DEFINE(cScr100, cScr, Area)
 ZE_CLASS_DEFINE(cScr101, cScr, Area)
@@ -512,4 +527,376 @@ bool cScr603::init() {
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setMissionEventFlag(0x40000000, 5);
     return ok;
+}
+
+namespace {
+
+constexpr u32 kPassAll = 0x13;
+constexpr u32 kStageModelLine = 13;
+constexpr f32 kSurfaceRange = 30.0f;
+constexpr f32 kSurfaceProbe = 50000.0f;
+
+/// The water-view groups of one script; names under "scr\stage8\" or "scr\stage9\".
+struct WaterView {
+    u32 mStage;
+    const char* mGroupA[4];
+    const char* mGroupB[3];
+    const char* mGroupC[3];
+};
+constexpr WaterView kWaterView[] = {
+    {0x830,
+     {"scr\\stage8\\s830\\s830", "scr\\stage8\\s830\\s830_1", "scr\\stage8\\s830\\s830_2",
+      "scr\\stage8\\s830\\s830_3"},
+     {"scr\\stage8\\s830\\s830_4", "scr\\stage8\\s830\\s830_5", "scr\\stage8\\s830\\s830_6"},
+     {}},
+    {0x840, {"scr\\stage8\\s840\\s840_0"}, {"scr\\stage8\\s840\\s840_1"}, {}},
+    {0x902,
+     {"scr\\stage9\\s902\\s902_1", "scr\\stage9\\s902\\s902_2"},
+     {"scr\\stage9\\s902\\s902_3", "scr\\stage9\\s902\\s902_4"},
+     {}},
+    {0x906,
+     {"scr\\stage9\\s906\\s906_0"},
+     {"scr\\stage9\\s906\\s906_4"},
+     {"scr\\stage9\\s906\\s906_1", "scr\\stage9\\s906\\s906_2", "scr\\stage9\\s906\\s906_3"}},
+};
+
+template <size_t N>
+bool isIn(const char* const (&names)[N], const char* name) {
+    for (const char* entry : names) {
+        if (entry && std::strcmp(entry, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+/// The model resource name of a live stage model unit; null for other units.
+const char* stageModelName(cUnit* unit) {
+    auto* model = unit->isEnable() ? zeCast<uScr>(unit) : nullptr;
+    const rModel* resource = model ? model->getModel() : nullptr;
+    return resource ? resource->getPath() : nullptr;
+}
+
+void setPasses(cUnit& unit, u32 set, u32 clear) {
+    unit.setTransMode(u8((unit.getTransMode() | set) & ~clear));
+}
+
+const uCtrlCamera* localCamera() {
+    const cPlayer* local = cPlayer::getLocal();
+    return local ? local->getCtrlCam() : nullptr;
+}
+
+}  // namespace
+
+bool isCameraAtWaterSurface() {
+    const uCtrlCamera* camera = localCamera();
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (!camera || !areas)
+        return false;
+    ZeVector3 position, target;
+    camera->getCameraPosTarget(position, target);
+    ZeVector3 crossing;
+    if (!areas->getWaterCrossing(crossing, position + ZeVector3(0.0f, kSurfaceProbe, 0.0f),
+                                 position - ZeVector3(0.0f, kSurfaceProbe, 0.0f)))
+        return false;
+    return std::fabs(position.y - crossing.y) < kSurfaceRange;
+}
+
+void switchWaterView(u32 stage) {
+    const WaterView* view = nullptr;
+    for (const WaterView& row : kWaterView)
+        view = row.mStage == stage ? &row : view;
+    sUnit* units = sUnit::spInstance;
+    if (!view || !units)
+        return;
+    const auto forEachModel = [units](auto step) {
+        for (cUnit* unit = units->getLine(kStageModelLine).getTop(); unit; unit = unit->getNext()) {
+            if (const char* name = stageModelName(unit))
+                step(*unit, name);
+        }
+    };
+    if (isCameraAtWaterSurface()) {
+        forEachModel([view](cUnit& unit, const char* name) {
+            if (isIn(view->mGroupC, name))
+                setPasses(unit, 0x03, 0x10);
+            else
+                setPasses(unit, kPassAll, 0);
+        });
+        return;
+    }
+    const uCtrlCamera* camera = localCamera();
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (!camera || !areas)
+        return;
+    ZeVector3 position, target;
+    camera->getCameraPosTarget(position, target);
+    const bool under = areas->isUnderWater(position);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->setConditionalDraw(!under);
+    forEachModel([view, under](cUnit& unit, const char* name) {
+        const bool above = isIn(view->mGroupA, name) ? !under : isIn(view->mGroupB, name) ? under : false;
+        if (isIn(view->mGroupA, name) || isIn(view->mGroupB, name))
+            setPasses(unit, above ? 0x11 : 0x12, above ? 0x02 : 0x01);
+        else if (isIn(view->mGroupC, name))
+            setPasses(unit, under ? 0x02 : 0x01, under ? 0x11 : 0x12);
+        else
+            setPasses(unit, kPassAll, 0);
+    });
+}
+
+void markStageModel(const char* path, u8& done) {
+    sUnit* units = sUnit::spInstance;
+    if (done || !units)
+        return;
+    for (cUnit* unit = units->getLine(kStageModelLine).getTop(); unit; unit = unit->getNext()) {
+        const char* name = stageModelName(unit);
+        if (name && std::strcmp(name, path) == 0) {
+            setPasses(*unit, 0x10, 0);
+            done = 1;
+        }
+    }
+}
+
+#define HV_SCR_WATER_VIEW(N)                                                                                 \
+    cScr##N::~cScr##N() {                                                                                    \
+        if (sVelderEffect* effect = sVelderEffect::getInstance())                                            \
+            effect->setConditionalDraw(true);                                                                \
+    }                                                                                                        \
+    bool cScr##N::move() {                                                                                   \
+        switchWaterView(0x##N);                                                                              \
+        return cScr::move();                                                                                 \
+    }
+HV_SCR_WATER_VIEW(830)
+HV_SCR_WATER_VIEW(840)
+HV_SCR_WATER_VIEW(902)
+HV_SCR_WATER_VIEW(906)
+#undef HV_SCR_WATER_VIEW
+
+#define HV_SCR_MARK(N)                                                                                       \
+    bool cScr##N::move() {                                                                                   \
+        markStageModel("scr\\stage9\\s" #N "\\s" #N, mIsDone);                                               \
+        return cScr::move();                                                                                 \
+    }
+HV_SCR_MARK(920)
+HV_SCR_MARK(921)
+HV_SCR_MARK(923)
+#undef HV_SCR_MARK
+
+namespace {
+
+constexpr const char* kAmbientSound = "EF\\SE_9220\\SE_9220";
+constexpr const char* kPointSound = "EF\\SE_9221\\SE_9221";
+constexpr u32 kBenchmarkFlag = 0x20;
+
+/// The given points of the emitter table; w 1 marks a point the stage data has not supplied yet.
+struct EmitterPoint {
+    f32 x, y, z, w;
+};
+constexpr EmitterPoint kGiven[] = {
+    {1403.232f, 177.69265f, -4612.7466f, 0.0f},
+    {1519.232f, 177.69265f, -4992.7466f, 0.0f},
+    {-1404.2789f, 177.69265f, -4613.4946f, 0.0f},
+    {-1519.2958f, 177.69265f, -4995.6284f, 0.0f},
+};
+constexpr EmitterPoint kLast = {194.40451f, 2165.9514f, 4647.5332f, 0.0f};
+
+}  // namespace
+
+bool cScr922::getEmitterPoint(u32 index, ZeVector3& point) {
+    const EmitterPoint* given = index < std::size(kGiven)  ? &kGiven[index]
+                                : index == kEmitterNum - 1 ? &kLast
+                                                           : nullptr;
+    if (!given)
+        return false;
+    point = {given->x, given->y, given->z};
+    return true;
+}
+
+cScr922::~cScr922() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopSeByNameAll(kAmbientSound, 0);
+}
+
+bool cScr922::init() {
+    const bool ok = cScr::init();
+    mIsDone = 0;
+    sVelderMain* main = sVelderMain::getInstance();
+    const bool benchmark = main && (main->mSystemFlag & kBenchmarkFlag);
+    for (f32& timer : mEmitterTimer)
+        timer = benchmark || !main ? kEmitterPeriod : f32(f64(main->rand()) / 4294967296.0 * kEmitterPeriod);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kAmbientSound, 0, this, {19.27301f, 2869.0f, -4119.0249f}, nullptr, 0);
+    return ok;
+}
+
+bool cScr922::move() {
+    markStageModel("scr\\stage9\\s922\\s922", mIsDone);
+    const sVelderMain* main = sVelderMain::getInstance();
+    const cPlayer* local = cPlayer::getLocal();
+    const uCharacter* character = local ? local->getChar() : nullptr;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (main && character && !(main->isPause() && main->getStepFrame() == 0)) {
+        const f32 step = sVelderMain::getStepDelta();
+        for (u32 i = 0; i < kEmitterNum; ++i) {
+            ZeVector3 point;
+            if (!getEmitterPoint(i, point) || length(point - character->getPos()) >= kEmitterRange)
+                continue;
+            mEmitterTimer[i] -= step;
+            if (mEmitterTimer[i] <= 0.0f) {
+                if (sound)
+                    sound->playSeByNameAt(kPointSound, 0, this, point, nullptr, 0);
+                mEmitterTimer[i] = kEmitterPeriod;
+            }
+        }
+    }
+    return cScr::move();
+}
+
+namespace {
+
+/// The collision list of slot `slot`; null without one.
+sCollision::List* collisionSlot(u32 slot) {
+    const sScrEditData* editData = sScrEditData::spInstance;
+    sCollision* collision = sCollision::spInstance;
+    const rCollision* resource =
+        editData && slot < sScrEditData::kSlotNum ? editData->mpEditCollision[slot] : nullptr;
+    if (!resource || !collision)
+        return nullptr;
+    for (u32 i = 0; i < collision->getListNum(); ++i) {
+        if (collision->getList(i).getResource() == resource)
+            return &collision->getList(i);
+    }
+    return nullptr;
+}
+
+bool missionBit(u32 word, u32 mask) {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mMissionEventFlag[word] & mask) != 0;
+}
+
+bool isQueueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
+
+constexpr const char* kFields412[] = {"effect\\sl_SCR\\sl_s412\\s41200", "effect\\sl_SCR\\sl_s412\\s41201",
+                                      "effect\\sl_SCR\\sl_s412\\s41202"};
+constexpr const char* kFields603[] = {"effect\\sl_SCR\\sl_s603\\s60300"};
+constexpr u32 kFieldLine = 21;
+
+}  // namespace
+
+bool setCollisionSlotActive(u32 slot, bool active) {
+    sCollision::List* list = collisionSlot(slot);
+    return list && sCollision::spInstance->setListActive(list, active);
+}
+
+bool isCollisionSlotActive(u32 slot) {
+    const sCollision::List* list = collisionSlot(slot);
+    return list && list->isActive();
+}
+
+void killEffectFields(const char* const* paths, u32 count) {
+    sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    for (cUnit* unit = units->getLine(kFieldLine).getTop(); unit; unit = unit->getNext()) {
+        auto* field = unit->isEnable() ? zeCast<uVelderEffectField>(unit) : nullptr;
+        const rEffectSetDataList* list = field ? field->getSetDataList() : nullptr;
+        for (u32 i = 0; list && i < count; ++i) {
+            if (std::strcmp(list->getPath(), paths[i]) == 0) {
+                unit->kill();
+                break;
+            }
+        }
+    }
+}
+
+bool spawnFixedCreature() {
+    cObjSetRecord record;
+    record.mState = -1;  // stage data not supplied
+    record.mEnabled = 1;
+    return spawnControlledFromSetRecord(record);
+}
+
+bool cScr131::move() {
+    const bool ok = cScr::move();
+    if (!sScrEditData::spInstance || !sScrEditData::spInstance->mpEditCollision[1])
+        return ok;
+    if (!missionBit(7, 0x80000000)) {
+        setCollisionSlotActive(2, false);
+        setCollisionSlotActive(3, false);
+        return ok;
+    }
+    if (!isCollisionSlotActive(1))
+        return ok;
+    setCollisionSlotActive(1, false);
+    setCollisionSlotActive(2, true);
+    setCollisionSlotActive(3, true);
+    constexpr const char* kPath = "havokdata\\havs131_2";
+    if (!mpHkCollision)
+        mpHkCollision = velderLoadOptional(&rHkCollision::sClassRecord, kPath, sResource::RequestLoad);
+    if (!mpHkMaterial)
+        mpHkMaterial = velderLoadOptional(&rHkMaterial::sClassRecord, kPath, sResource::RequestLoad);
+    auto* havok = zeCast<sVelderHavok>(sHavok::spInstance);
+    if (havok && mpHkCollision && mpHkMaterial)
+        havok->setStageCollision(static_cast<rHkCollision*>(mpHkCollision),
+                                 static_cast<rHkMaterial*>(mpHkMaterial));
+    return ok;
+}
+
+bool cScr224::move() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (!mIsDone && main && missionBit(7, 0x80000000) && (main->mSystemFlag & 0x100)) {
+        mIsDone = 1;
+        showScrModel(1, false);
+        showScrModel(3, false);
+        killScrTimeline("tool\\mission60\\s224scr");
+    }
+    return cScr::move();
+}
+
+bool cScr412::move() {
+    switch (mState) {
+    case 0:
+        if (missionBit(5, 0x40000000)) {
+            mState = 1;
+            for (u32 slot : {0u, 1u, 5u})
+                showScrModel(slot, false);
+            killEffectFields(kFields412, u32(std::size(kFields412)));
+        }
+        break;
+    case 1:
+        if (!isQueueBusy())
+            mState = 2;
+        break;
+    case 2:
+        spawnFixedCreature();
+        mState = 3;
+        break;
+    default:
+        break;
+    }
+    return cScr::move();
+}
+
+bool cScr603::move() {
+    switch (mState) {
+    case 0:
+        if (missionBit(5, 0x40000000)) {
+            killEffectFields(kFields603, u32(std::size(kFields603)));
+            mState = 1;
+        }
+        break;
+    case 1:
+        if (!isQueueBusy()) {
+            if (sVelderMain* main = sVelderMain::getInstance())
+                main->setMissionEventFlag(0x20000000, 5);
+            mState = 2;
+        }
+        break;
+    case 2:
+        spawnFixedCreature();
+        mState = 3;
+        break;
+    default:
+        break;
+    }
+    return cScr::move();
 }

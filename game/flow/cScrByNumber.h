@@ -29,6 +29,15 @@ struct cScrInit {
 
 /// Shows (draw flag on) or hides the unit in model slot `slot` of the script edit data.
 void showScrModel(u32 slot, bool show);
+/// Switches the static collision in collision slot `slot` of the script edit data; whether it was found.
+bool setCollisionSlotActive(u32 slot, bool active);
+/// Whether collision slot `slot` holds a collision that is active.
+bool isCollisionSlotActive(u32 slot);
+/// Kills the effect fields of move line 21 made from one of `paths`.
+void killEffectFields(const char* const* paths, u32 count);
+/// The fixed creature entry of a spawn script; its state word keeps it unspawned until stage data
+/// supplies it.
+bool spawnFixedCreature();
 /// Kills the timeline units of move line 2 shown as "uScheduler" whose timeline resource is `path`.
 void killScrTimeline(const char* path);
 /// Model swap A: slot 1 instead of slot 0 while mission word 5 has 0x80000000.
@@ -140,11 +149,14 @@ public:
     bool init() override;
 };
 
+/// Switches to the alternate stage physics once mission word 7 gets 0x80000000.
 class cScr131 : public cScr {
     ZE_CLASS(cScr131, cScr)
 public:
+    /// Releases the alternate physics.
     ~cScr131() override;
     bool init() override;
+    bool move() override;
 
     cResource* mpHkCollision = nullptr;  // the alternate stage physics, one reference each
     cResource* mpHkMaterial = nullptr;
@@ -155,14 +167,19 @@ class cScr224 : public cScr {
 public:
     /// In trial battle mission word 0 gets 0x01000000 before the script base's `init`.
     bool init() override;
+    /// Once mission word 7 has 0x80000000 with `mSystemFlag` 0x100: the tower's models and timeline go.
+    bool move() override;
 
     u8 mIsDone = 0;
 };
 
+/// Once mission word 5 has 0x40000000: the boss area's models and effects go, and after the file queue
+/// the fixed creature entry is spawned.
 class cScr412 : public cScr {
     ZE_CLASS(cScr412, cScr)
 public:
     bool init() override;
+    bool move() override;
 
     u32 mState = 0;
 };
@@ -172,48 +189,62 @@ class cScr603 : public cScr {
 public:
     /// The trial start, then mission word 5 gets 0x40000000.
     bool init() override;
+    bool move() override;
 
     u32 mState = 0;
 };
 
-class cScr830 : public cScr {
-    ZE_CLASS(cScr830, cScr)
-};
+/// The stage models split by the water: which model draws in which pass follows the camera; the destructor
+/// sets the effect system's conditional draw again.
+#define HV_SCR_WATER_VIEW(N)                                                                                 \
+    class cScr##N : public cScr {                                                                            \
+        ZE_CLASS(cScr##N, cScr)                                                                              \
+    public:                                                                                                  \
+        ~cScr##N() override;                                                                                 \
+        bool move() override;                                                                                \
+    };
+HV_SCR_WATER_VIEW(830)
+HV_SCR_WATER_VIEW(840)
+HV_SCR_WATER_VIEW(902)
+HV_SCR_WATER_VIEW(906)
+#undef HV_SCR_WATER_VIEW
 
-class cScr840 : public cScr {
-    ZE_CLASS(cScr840, cScr)
-};
+/// Marks the stage model for the extra draw pass once it exists.
+#define HV_SCR_MARK(N)                                                                                       \
+    class cScr##N : public cScr {                                                                            \
+        ZE_CLASS(cScr##N, cScr)                                                                              \
+    public:                                                                                                  \
+        bool move() override;                                                                                \
+        u8 mIsDone = 0;                                                                                      \
+    };
+HV_SCR_MARK(920)
+HV_SCR_MARK(921)
+HV_SCR_MARK(923)
+#undef HV_SCR_MARK
 
-class cScr902 : public cScr {
-    ZE_CLASS(cScr902, cScr)
-};
+/// Whether the local player's camera sits within 30 of the water crossing below or above it.
+bool isCameraAtWaterSurface();
+/// The water-view step of stage script `stage` (0x830, 0x840, 0x902, 0x906).
+void switchWaterView(u32 stage);
+/// Until `done` is set: the draw-pass bit 0x10 on every stage model of resource `path`; `done` once one
+/// was found.
+void markStageModel(const char* path, u8& done);
 
-class cScr906 : public cScr {
-    ZE_CLASS(cScr906, cScr)
-};
-
-class cScr920 : public cScr {
-    ZE_CLASS(cScr920, cScr)
-public:
-    u8 mIsDone = 0;
-};
-
-class cScr921 : public cScr {
-    ZE_CLASS(cScr921, cScr)
-public:
-    u8 mIsDone = 0;
-};
-
-class cScr923 : public cScr {
-    ZE_CLASS(cScr923, cScr)
-public:
-    u8 mIsDone = 0;
-};
-
+/// The stage-model mark and 48 point sound emitters near the local character.
 class cScr922 : public cScr {
     ZE_CLASS(cScr922, cScr)
 public:
     static constexpr u32 kEmitterNum = 48;
+    static constexpr f32 kEmitterRange = 1000.0f;
+    static constexpr f32 kEmitterPeriod = 30.0f;  // frame steps
+
+    /// Stops the ambient sound.
+    ~cScr922() override;
+    /// Random emitter timers and the ambient sound.
+    bool init() override;
+    bool move() override;
+    /// Emitter point `index`; false for a point the stage data leaves out.
+    static bool getEmitterPoint(u32 index, ZeVector3& point);
 
     u8 mIsDone = 0;
     f32 mEmitterTimer[kEmitterNum] = {};  // frame steps

@@ -153,9 +153,13 @@ public:
     /// The stage's effect word from its script list; 0xFFFFFFFF without one.
     void setStageEffectWord(u32 word) { mStageEffectWord = word; }
     u32 getStageEffectWord() const { return mStageEffectWord; }
+    /// Effect elements marked conditional are drawn only while this is set.
+    void setConditionalDraw(bool on) { mIsConditionalDraw = on ? 1 : 0; }
+    bool isConditionalDraw() const { return mIsConditionalDraw != 0; }
 
     u32 mWeatherTimer = 0;
     u32 mStageEffectWord = 0xFFFFFFFF;
+    u8 mIsConditionalDraw = 1;
 
 private:
     /// The per-step tick: every node one frame older, those at zero released.

@@ -4,10 +4,14 @@
 #include "cEventExecute.h"
 #include "cPlayer.h"
 #include "cScr223.h"
+#include "rModel.h"
 #include "sAreaHit.h"
 #include "sCollision.h"
+#include "sVelderEffect.h"
 #include "sVibMgr.h"
+#include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uFreeCamera.h"
 #include "uRealEventCtrl.h"
 
 #include <gtest/gtest.h>
@@ -229,4 +233,166 @@ TEST_F(ScrByNumberTest, theBuiltInEventOfStage223RunsTheQuakeTheGateAndTheDemo) 
     EXPECT_NEAR(std::fabs(mpPlayer->getAngle().y), 3.1415927f, 1e-5f);
     EXPECT_NE(mpMain->mMissionEventFlag[5] & 0x200000u, 0u);
     EXPECT_EQ(quake->getState(), cUnit::StateKillRequested);
+}
+
+namespace {
+
+const char* const kS830[] = {"scr\\stage8\\s830\\s830_1", "scr\\stage8\\s830\\s830_5",
+                             "scr\\stage8\\s830\\other"};
+
+}  // namespace
+
+TEST_F(ScrByNumberTest, theWaterViewOfStage830FollowsTheCameraAgainstTheWater) {
+    setStageWater(true, 0.0f);
+    cScr* script = make(0x830, 8);
+    ASSERT_NE(script, nullptr);
+    std::vector<cUnit*> models;
+    for (const char* name : kS830) {
+        registerEmpty<rModel>(name);
+        models.push_back(reinterpret_cast<cUnit*>(script->createScrModel(u32(models.size()), name)));
+        ASSERT_NE(models.back(), nullptr);
+        models.back()->setState(cUnit::StateAlive);
+    }
+    auto* camera = new uFreeCamera;
+    sUnit::spInstance->addUnit(1, camera);
+    mpSlot->mpCtrlCam->mpCam = camera;
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    ASSERT_NE(effect, nullptr);
+
+    camera->mCameraPos = {0.0f, 29.0f, 0.0f};
+    effect->setConditionalDraw(false);
+    for (cUnit* model : models)
+        model->setTransMode(0);
+    script->move();
+    for (cUnit* model : models)
+        EXPECT_EQ(model->getTransMode(), 0x13u) << "at the surface every model has all passes";
+    EXPECT_FALSE(effect->isConditionalDraw()) << "and the switch is left";
+
+    camera->mCameraPos = {0.0f, -500.0f, 0.0f};
+    for (cUnit* model : models)
+        model->setTransMode(0x15);
+    script->move();
+    EXPECT_EQ(models[0]->getTransMode(), 0x12u + 0x04u) << "group A below";
+    EXPECT_EQ(models[1]->getTransMode(), 0x11u + 0x04u) << "group B above";
+    EXPECT_EQ(models[2]->getTransMode(), 0x17u) << "another model takes all passes";
+    EXPECT_FALSE(effect->isConditionalDraw());
+    camera->mCameraPos = {0.0f, 500.0f, 0.0f};
+    script->move();
+    EXPECT_TRUE(effect->isConditionalDraw()) << "above the water";
+    EXPECT_EQ(models[0]->getTransMode() & 0x13u, 0x11u);
+
+    cScr* deep = make(0x906, 9);
+    camera->mCameraPos = {0.0f, -500.0f, 0.0f};
+    deep->move();
+    EXPECT_FALSE(effect->isConditionalDraw());
+    mpScript.reset();
+    EXPECT_TRUE(effect->isConditionalDraw()) << "leaving the stage sets the switch again";
+    mpSlot->mpCtrlCam->mpCam = nullptr;
+}
+
+TEST_F(ScrByNumberTest, theMarkedStageModelAndTheEmittersOfStage922) {
+    auto* marked = static_cast<cScr920*>(make(0x920, 9));
+    ASSERT_NE(marked, nullptr);
+    marked->move();
+    EXPECT_EQ(marked->mIsDone, 0u) << "no model yet";
+    registerEmpty<rModel>("scr\\stage9\\s920\\s920");
+    auto* model = reinterpret_cast<cUnit*>(marked->createScrModel(0, "scr\\stage9\\s920\\s920"));
+    ASSERT_NE(model, nullptr);
+    model->setState(cUnit::StateAlive);
+    model->setTransMode(0x01);
+    marked->move();
+    EXPECT_EQ(model->getTransMode(), 0x11u);
+    EXPECT_EQ(marked->mIsDone, 1u);
+
+    mpMain->mSystemFlag |= 0x20;  // benchmark: every timer starts at 30
+    auto* emitters = static_cast<cScr922*>(make(0x922, 9));
+    ASSERT_NE(emitters, nullptr);
+    mpMain->mSystemFlag &= ~0x20u;
+    for (f32 timer : emitters->mEmitterTimer)
+        EXPECT_EQ(timer, 30.0f);
+    ZeVector3 near, far;
+    ASSERT_TRUE(cScr922::getEmitterPoint(0, near));
+    ASSERT_TRUE(cScr922::getEmitterPoint(47, far));
+    EXPECT_FALSE(cScr922::getEmitterPoint(4, far)) << "a point the stage data leaves out";
+    ASSERT_TRUE(cScr922::getEmitterPoint(47, far));
+    mpPlayer->setPos(near + ZeVector3(-999.0f, 0.0f, 0.0f));
+    for (u32 frame = 0; frame < 29; ++frame)
+        emitters->move();
+    EXPECT_EQ(emitters->mEmitterTimer[0], 1.0f);
+    EXPECT_EQ(emitters->mEmitterTimer[1], 30.0f) << "point 1 is farther than 1000";
+    emitters->move();
+    EXPECT_EQ(emitters->mEmitterTimer[0], 30.0f) << "played and restarted";
+    mpPlayer->setPos(near + ZeVector3(-1000.5f, 0.0f, 0.0f));
+    emitters->move();
+    EXPECT_EQ(emitters->mEmitterTimer[0], 30.0f) << "1000.5 away the timer stays";
+    mpMain->setPause(true);
+    mpPlayer->setPos(near);
+    emitters->move();
+    EXPECT_EQ(emitters->mEmitterTimer[0], 30.0f) << "paused";
+    mpMain->setPause(false);
+}
+
+TEST_F(ScrByNumberTest, theModelSwapsShowTheModelsOfTheFlagOrOfThePlayersPlace) {
+    const auto models = [&](cScr& script, std::initializer_list<u32> slots) {
+        std::vector<cUnit*> made(6, nullptr);
+        for (u32 slot : slots) {
+            const std::string name = "scr\\\\stage2\\\\s204\\\\m" + std::to_string(slot);
+            registerEmpty<rModel>(name.c_str());
+            made[slot] = reinterpret_cast<cUnit*>(script.createScrModel(slot, name.c_str()));
+            made[slot]->setState(cUnit::StateAlive);
+        }
+        return made;
+    };
+    cScr* swapA = make(0x107);
+    std::vector<cUnit*> a = models(*swapA, {0, 1});
+    mpMain->mMissionEventFlag[5] = 0x80000000;
+    swapA->move();
+    EXPECT_FALSE(a[0]->isTrans());
+    EXPECT_TRUE(a[1]->isTrans());
+    mpMain->mMissionEventFlag[5] = 0;
+    swapA->move();
+    EXPECT_TRUE(a[0]->isTrans());
+    EXPECT_FALSE(a[1]->isTrans());
+
+    cScr* swapB = make(0x204, 2);
+    std::vector<cUnit*> b = models(*swapB, {1, 2, 4});
+    struct Case {
+        ZeVector3 mPosition;
+        bool mShown[3];  // slots 1, 2, 4
+    };
+    const Case cases[] = {
+        {{-21129.0f, 0.0f, 0.0f}, {true, false, false}},
+        {{-21130.0f, 7301.0f, 0.0f}, {false, true, true}},
+        {{-21130.0f, 7300.0f, 0.0f}, {true, true, false}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.mPosition.x << ", " << row.mPosition.y);
+        mpPlayer->setPos(row.mPosition);
+        swapB->move();
+        EXPECT_EQ(b[1]->isTrans(), row.mShown[0]);
+        EXPECT_EQ(b[2]->isTrans(), row.mShown[1]);
+        EXPECT_EQ(b[4]->isTrans(), row.mShown[2]);
+    }
+}
+
+TEST_F(ScrByNumberTest, theSpawnScriptsStepThroughTheirStatesAndSpawnNothingWithoutStageData) {
+    auto* script = static_cast<cScr412*>(make(0x412, 4));
+    ASSERT_NE(script, nullptr);
+    script->move();
+    EXPECT_EQ(script->mState, 0u);
+    mpMain->mMissionEventFlag[5] = 0x40000000;
+    const u32 before = liveOn(11) + liveOn(12) + liveOn(13);
+    for (u32 state : {1u, 2u, 3u, 3u}) {
+        script->move();
+        EXPECT_EQ(script->mState, state);
+    }
+    EXPECT_EQ(liveOn(11) + liveOn(12) + liveOn(13), before) << "the fixed entry is not supplied";
+
+    auto* other = static_cast<cScr603*>(make(0x603, 6));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(mpMain->mMissionEventFlag[5], 0x40000000u);
+    other->move();
+    other->move();
+    EXPECT_EQ(mpMain->mMissionEventFlag[5], 0x60000000u) << "the queue is idle";
+    EXPECT_EQ(other->mState, 2u);
 }

@@ -379,3 +379,40 @@ TEST_F(RealEventGameTest, thePlayerInstructionsTakeItsCharacterTestItAndPlaceItO
     slot->mpCtrlPl->mpChar = nullptr;
     cPlayer::releaseAll();
 }
+
+TEST_F(RealEventCtrlTest, aThinkInstructionRestartsTheSlotsEventThinkAndSkipsAnEmptySlot) {
+    Script script;
+    script.op({7, 5, 0, 0}).op({1, 1}).op({19, 5, 0}).op({19, 6, 0}).op({1, 0});
+    const u32 first = script.op({1, 10}).op({0}).here() - 3;
+    const u32 second = script.op({3}).op({0}).here() - 2;
+    script.mWords[2] = script.record(objectRecord());
+    script.mWords[3] = first;
+    script.mWords[8] = second;
+    script.mWords[11] = first;
+    uRealEventCtrl* controller = start(script);
+    ASSERT_NE(controller, nullptr);
+    controller->move();
+    cThinkEventScript* think = controller->mpThink[5];
+    ASSERT_NE(think, nullptr);
+    EXPECT_EQ(think->mpScript, mScript.data() + first);
+    controller->move();
+    EXPECT_EQ(think->mpScript, mScript.data() + second);
+    EXPECT_EQ(think->mpPc, think->mpScript);
+    EXPECT_EQ(think->mOp, 3u);
+    EXPECT_EQ(controller->mpThink[6], nullptr) << "slot 6 has no think";
+}
+
+TEST_F(RealEventGameTest, theModeResetInstructionResetsTheFirstPlayersEquipment) {
+    sAreaManager::getInstance()->move();  // the player slots
+    cPlayer::resetAll();
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    slot->mInfo.mClassWord = 0x01000000;
+    Script script;
+    script.op({26, 4}).op({1, 0});
+    uRealEventCtrl* controller = start(script);
+    ASSERT_NE(controller, nullptr);
+    controller->move();
+    EXPECT_EQ(slot->mInfo.mClassWord, 0x02000000u) << "on a mech for mode 4";
+    cPlayer::releaseAll();
+}
