@@ -3,6 +3,7 @@
 #include "cResMan.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "uCtrlCamera.h"
 #include "uOmC003.h"
 #include "uRigant.h"
 
@@ -243,4 +244,46 @@ TEST_F(HumanTest, theHumanOverridesTheLavaDamageTheMaskAndTheLightRequest) {
     EXPECT_EQ(soldier->getLightEfcReq(), 1);
     soldier->onLightOff();
     EXPECT_EQ(soldier->getLightEfcReq(), 0);
+}
+
+TEST_F(HumanTest, thePlayersSightLineIsTheShotOriginOfFirePointOne) {
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto* camera = new uCtrlCamera(0);
+    camera->setState(cUnit::StateAlive);
+    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
+    slot->mpCtrlCam = camera;
+    camera->mCenterPos = ZeVector3(-100.0f, 0.0f, 500.0f);
+    camera->mSightPos = ZeVector3(100.0f, 0.0f, 500.0f);  // the camera itself stands at the origin
+    TestHuman* player = human(uCharacter::ControlPlayer);
+    TestGun* weapon = gun();
+    weapon->setPos(ZeVector3(5.0f, 6.0f, 7.0f));
+    weapon->mpHolderLink = weapon->mpHolder = player;
+    const struct {
+        const char* mName;
+        u8 mFirePoint;
+        u8 mId;
+        bool mIsTarskView;
+        u8 mControl;
+        ZeVector3 mOrigin;
+    } cases[] = {
+        {"fire point 1", 1, 0x20, false, uCharacter::ControlPlayer, ZeVector3(0.0f, 0.0f, 500.0f)},
+        {"fire point 0", 0, 0x20, false, uCharacter::ControlPlayer, ZeVector3(5.0f, 6.0f, 7.0f)},
+        {"fire point 0 of a grenade", 0, 0x08, false, uCharacter::ControlPlayer,
+         ZeVector3(0.0f, 0.0f, 500.0f)},
+        {"the view flag", 1, 0x20, true, uCharacter::ControlPlayer, ZeVector3(5.0f, 6.0f, 7.0f)},
+        {"a companion", 1, 0x20, false, uCharacter::ControlNpc, ZeVector3(5.0f, 6.0f, 7.0f)},
+    };
+    for (const auto& c : cases) {
+        for (cWeaponParam& record : weapon->mTable)
+            record.FirePoint = c.mFirePoint;
+        weapon->mId = c.mId;
+        weapon->setParamTable(weapon->mTable);
+        camera->mIsTarskView = c.mIsTarskView;
+        player->mControlStatus = c.mControl;
+        ZeVector3 origin;
+        weapon->getAimPos(origin);
+        EXPECT_NEAR(length(origin - c.mOrigin), 0.0f, 1e-3f) << c.mName;
+        EXPECT_NEAR(length(weapon->mAimPos - c.mOrigin), 0.0f, 1e-3f) << c.mName;
+    }
 }
