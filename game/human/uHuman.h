@@ -274,16 +274,16 @@ public:
     virtual bool actHardBlow() { return false; }
     virtual bool actStagger() { return false; }
     virtual bool actAcidHit() { return false; }
-    virtual bool actDieDown() { return false; }
-    virtual bool actDieHitAngle() { return false; }
-    virtual bool actDieCollapse() { return false; }
+    virtual bool actDieDown();
+    virtual bool actDieHitAngle();
+    virtual bool actDieCollapse();
     virtual bool actDieBlown() { return false; }
     virtual bool actDieWater() { return false; }
-    virtual bool actDieEaten() { return false; }
+    virtual bool actDieEaten();
     virtual bool actDieDissolve() { return false; }
     virtual bool actDieDissolveBlown() { return false; }
     virtual bool actDieRagdoll() { return false; }
-    virtual bool actDieFadeOut() { return false; }
+    virtual bool actDieFadeOut();
     // The mode-5 handlers.
     virtual void actRideMech() {}
     virtual void actRidePose() {}
@@ -342,6 +342,11 @@ public:
     uOmC003* mpCompanion = nullptr;  // the player's; owned by the unit manager
 
 protected:
+    /// Layer `layer` has ended its motion or plays none that its lists hold.
+    bool isLayerEnded(u32 layer) const;
+    /// The first step of a handler: busy, step 1, damage category, no speed and `motion` on layer 0; false
+    /// in the later steps.
+    bool beginHandler(s32 motion, f32 blend, u32 flags);
     /// The work of every damage and death frame, and of their first step.
     void beginDamageStep();
     /// The hand on the rope falls with gravity and stays on the sphere of the rope's length.

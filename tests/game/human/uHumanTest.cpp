@@ -26,9 +26,11 @@ public:
         return uHuman::startMotion(motion, interFrame, startFrame, speed, attr);
     }
     void hideInVehicle() override { ++mHides; }
+    void end() override { ++mEnds; }
 
     std::vector<s32> mMotions;
     u32 mHides = 0;
+    u32 mEnds = 0;
 };
 ZE_CLASS_DEFINE_EX(TestHuman, uHuman, Unit, TestHuman::kClassId, 0)
 
@@ -286,4 +288,87 @@ TEST_F(HumanTest, thePlayersSightLineIsTheShotOriginOfFirePointOne) {
         EXPECT_NEAR(length(origin - c.mOrigin), 0.0f, 1e-3f) << c.mName;
         EXPECT_NEAR(length(weapon->mAimPos - c.mOrigin), 0.0f, 1e-3f) << c.mName;
     }
+}
+
+TEST_F(HumanTest, eachDeathPlaysItsMotionAndEndsAnEnemyThroughTheFadeOut) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        bool mIsCrouching;
+        u8 mDownDir;
+        s32 mMotion;
+    } cases[] = {
+        {"collapse", 0, false, 0, 118},
+        {"crouching collapse", 9, true, 0, 374},
+        {"unlisted collapse", 200, false, 0, 118},
+        {"down on the back", 5, false, 0, 114},
+        {"down on the front", 5, false, 1, 115},
+        {"down of any direction", 5, false, 7, 115},
+        {"hit from ahead", 6, false, 0, 108},
+    };
+    for (const auto& c : cases) {
+        TestHuman* soldier = human(uCharacter::ControlEnemy);
+        soldier->mMotions.clear();
+        if (c.mIsCrouching)
+            soldier->mStatus |= uHuman::kStatusCrouch;
+        soldier->mDownDir = c.mDownDir;
+        soldier->requestAction(uHuman::ModeDeath, c.mAction);
+        soldier->applyActionRequest();
+        soldier->runMode();
+        EXPECT_EQ(soldier->mMotions, std::vector<s32>{c.mMotion}) << c.mName;
+        EXPECT_EQ(soldier->mActReqNo, u16(uHuman::ModeDeath | c.mAction << 8))
+            << c.mName << ": still playing";
+        soldier->runMode();
+        EXPECT_EQ(soldier->mActReqNo, u16(uHuman::ModeDeath | 18 << 8)) << c.mName << ": on to the fade-out";
+        EXPECT_EQ(soldier->mEnds, 0u) << c.mName;
+        soldier->kill();
+    }
+    TestHuman* player = human(uCharacter::ControlPlayer);
+    player->requestAction(uHuman::ModeDeath, 0);
+    player->applyActionRequest();
+    player->runMode();
+    player->runMode();
+    EXPECT_EQ(player->mEnds, 1u) << "a player ends at the motion's end";
+}
+
+TEST_F(HumanTest, anEatenHumanWaitsForTheCreatureUnlessItIsAnEnemy) {
+    TestHuman* enemy = human(uCharacter::ControlEnemy);
+    enemy->requestAction(uHuman::ModeDeath, 12);
+    enemy->applyActionRequest();
+    enemy->runMode();
+    EXPECT_EQ(enemy->mEnds, 1u) << "at once";
+    EXPECT_FALSE(enemy->isDrawEnable());
+    TestHuman* player = human(uCharacter::ControlPlayer);
+    player->requestAction(uHuman::ModeDeath, 12);
+    player->applyActionRequest();
+    for (int frame = 0; frame < 5; ++frame)
+        player->runMode();
+    EXPECT_EQ(player->mEnds, 0u);
+    player->mIsEatEnd = true;
+    player->runMode();
+    EXPECT_EQ(player->mEnds, 1u);
+}
+
+TEST_F(HumanTest, theFadeOutTakesNinetyFramesWithThePrimaryWeapon) {
+    TestHuman* soldier = human(uCharacter::ControlEnemy);
+    TestGun* weapon = gun();
+    soldier->equipWeapon(weapon, 0);
+    soldier->mAreaFlag = 0x2C;
+    weapon->mAreaFlag = 0x0C;
+    soldier->requestAction(uHuman::ModeDeath, 18);
+    soldier->applyActionRequest();
+    soldier->runMode();
+    EXPECT_EQ(soldier->mAreaFlag, 0x20);
+    EXPECT_EQ(weapon->mAreaFlag, 0x20) << "a copy of the human's";
+    EXPECT_TRUE(soldier->mHit.mSleep);
+    EXPECT_TRUE(soldier->mObjAdj.mSleep);
+    for (int frame = 0; frame < 45; ++frame)
+        soldier->runMode();
+    EXPECT_NEAR(soldier->mTransparency, 0.5f, 1e-5f);
+    EXPECT_NEAR(weapon->mTransparency, 0.5f, 1e-5f);
+    EXPECT_EQ(soldier->mEnds, 0u);
+    for (int frame = 0; frame < 45; ++frame)
+        soldier->runMode();
+    EXPECT_EQ(soldier->mEnds, 1u) << "after 90 frames";
+    EXPECT_EQ(soldier->mTransparency, 0.0f);
 }

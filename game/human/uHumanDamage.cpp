@@ -1,0 +1,91 @@
+#include "uHuman.h"
+
+namespace {
+
+constexpr f32 kActionBlend = 5.0f;  // frames
+constexpr u32 kPlayOnce = 4;
+constexpr u8 kDamageCategory = 7;
+constexpr f32 kFadeOutTime = 90.0f;  // frames
+constexpr u8 kAreaFlagHeld = 0x0C;   // bits 2 and 3
+constexpr u16 kDownVibStart = 60000;
+constexpr u16 kDownVibEnd = 50000;
+constexpr u16 kDownVibTime = 16;
+constexpr s32 kQuarterTurn = 1024;  // 12-bit angle units
+
+}  // namespace
+
+bool uHuman::isLayerEnded(u32 layer) const {
+    const Motion& motion = getMotion(layer);
+    // A motion missing from the lists leaves the layer stopped.
+    return motion.mMotionNo == kNoMotion || !findMotion(motion.mMotionNo) ||
+           (motion.mState & Motion::StateEndNear);
+}
+
+bool uHuman::beginHandler(s32 motion, f32 blend, u32 flags) {
+    if (mRno3 != 0)
+        return false;
+    mStatus |= kStatusBusy;
+    mRno3 = 1;
+    mActionCategory = kDamageCategory;
+    mSpd = ZeVector3();
+    startMotion(motion, blend, 0.0f, mBaseMotSpd, flags);
+    return true;
+}
+
+bool uHuman::actDieCollapse() {
+    if (beginHandler(isCrouching() ? 374 : 118, kActionBlend, kPlayOnce))
+        return false;
+    return isLayerEnded(0);
+}
+
+bool uHuman::actDieDown() {
+    if (mRno3 == 0) {
+        requestPadVibIfPlayer(0, kDownVibStart, kDownVibEnd, kDownVibTime, 0);
+        beginHandler(114 + (mDownDir ? 1 : 0), 0.0f, kPlayOnce);
+        return false;
+    }
+    return isLayerEnded(0);
+}
+
+bool uHuman::actDieHitAngle() {
+    const s32 angle = getHitAngle();
+    if (beginHandler(angle > -kQuarterTurn && angle < kQuarterTurn ? 108 : 109, 0.0f, kPlayOnce)) {
+        onDieHitAngleHook();
+        return false;
+    }
+    return isLayerEnded(0);
+}
+
+bool uHuman::actDieEaten() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        setDrawEnable(false);
+        mSpd = ZeVector3();
+        for (u32 layer = 0; layer < kLayerNum; ++layer)
+            getMotion(layer).mAttr |= Motion::AttrHold;
+    }
+    return mIsEatEnd || mControlStatus == ControlEnemy;
+}
+
+bool uHuman::actDieFadeOut() {
+    uCharacter* weapon = mpWp[0];
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        mAreaFlag &= u8(~kAreaFlagHeld);
+        if (weapon)
+            weapon->mAreaFlag = mAreaFlag;
+        mObjAdj.mSleep = true;
+        mHit.mSleep = true;
+        mFTimer0 = kFadeOutTime;
+    } else {
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 < 0.0f)
+            mFTimer0 = 0.0f;
+    }
+    mTransparency = mFTimer0 * (1.0f / kFadeOutTime);
+    if (weapon)
+        weapon->mTransparency = mTransparency;
+    return mFTimer0 <= 0.0f;
+}
