@@ -268,8 +268,8 @@ public:
     virtual bool actFlinchRandom() { return false; }
     virtual bool actLavaHit() { return false; }
     virtual bool actElectric() { return false; }
-    virtual bool actPushBackA() { return false; }
-    virtual bool actPushBackB() { return false; }
+    virtual bool actPushBackA() { return actPushBack(212); }
+    virtual bool actPushBackB() { return actPushBack(214); }
     virtual bool actKnockBack() { return false; }
     virtual bool actHardBlow() { return false; }
     virtual bool actStagger() { return false; }
@@ -347,6 +347,11 @@ protected:
     /// The first step of a handler: busy, step 1, damage category, no speed and `motion` on layer 0; false
     /// in the later steps.
     bool beginHandler(s32 motion, f32 blend, u32 flags);
+    /// The horizontal speed of a blow by the active hit: its direction times its power (at most 2000) plus
+    /// 500, times 1/65 for the player and 0.02 for the others; none without an active hit.
+    void applyBlowOffSpeed();
+    /// Pushed back by the hit with `motion`; true at its end.
+    bool actPushBack(s32 motion);
     /// The work of every damage and death frame, and of their first step.
     void beginDamageStep();
     /// The hand on the rope falls with gravity and stays on the sphere of the rope's length.

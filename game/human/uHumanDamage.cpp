@@ -1,5 +1,7 @@
 #include "uHuman.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr f32 kActionBlend = 5.0f;  // frames
@@ -11,6 +13,10 @@ constexpr u16 kDownVibStart = 60000;
 constexpr u16 kDownVibEnd = 50000;
 constexpr u16 kDownVibTime = 16;
 constexpr s32 kQuarterTurn = 1024;  // 12-bit angle units
+constexpr s32 kBlowPowerMax = 2000;
+constexpr f32 kBlowPowerBase = 500.0f;
+constexpr f32 kBlowScalePlayer = 0.015384615f;  // 1/65
+constexpr f32 kBlowScale = 0.02f;
 
 }  // namespace
 
@@ -88,4 +94,34 @@ bool uHuman::actDieFadeOut() {
     if (weapon)
         weapon->mTransparency = mTransparency;
     return mFTimer0 <= 0.0f;
+}
+
+void uHuman::applyBlowOffSpeed() {
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    const bool active = info && info->Flag;
+    const ZeVector3 direction = active ? info->DmgVec : ZeVector3();
+    const s32 power = active ? std::min(info->DmgPoint, kBlowPowerMax) : 0;
+    const f32 scale =
+        (f32(power) + kBlowPowerBase) * (mControlStatus == ControlPlayer ? kBlowScalePlayer : kBlowScale);
+    mSpd.x = direction.x * scale;
+    mSpd.z = direction.z * scale;
+}
+
+bool uHuman::actPushBack(s32 motion) {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        if (getMotion(0).mMotionNo != u16(motion))
+            startMotion(motion, 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
+        applyBlowOffSpeed();
+        mSpd.y = 0.0f;
+        if (!isPuppet())
+            turnTowardHit(mTurnSpeed);
+        return false;
+    }
+    if (!isLayerEnded(0))
+        return false;
+    mRate = mSpd = ZeVector3();
+    mStatus &= ~kStatusBusy;
+    return true;
 }

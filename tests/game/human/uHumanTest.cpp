@@ -7,6 +7,7 @@
 #include "uOmC003.h"
 #include "uRigant.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -371,4 +372,38 @@ TEST_F(HumanTest, theFadeOutTakesNinetyFramesWithThePrimaryWeapon) {
         soldier->runMode();
     EXPECT_EQ(soldier->mEnds, 1u) << "after 90 frames";
     EXPECT_EQ(soldier->mTransparency, 0.0f);
+}
+
+TEST_F(HumanTest, theBlowOffSpeedFollowsThePowerUpTo2000AndNeedsAnActiveHit) {
+    const struct {
+        bool mIsActive;
+        s32 mPower;
+        u8 mControl;
+        f32 mSpeed;
+    } cases[] = {
+        {false, 1000, uCharacter::ControlEnemy, 0.0f},
+        {true, 100, uCharacter::ControlEnemy, 600.0f * 0.02f},
+        {true, 3000, uCharacter::ControlEnemy, 2500.0f * 0.02f},
+        {true, 0x7FFFFFFF, uCharacter::ControlEnemy, 2500.0f * 0.02f},
+        {true, 3000, uCharacter::ControlPlayer, 2500.0f / 65.0f},
+        {true, -0x7FFFFFFF - 1, uCharacter::ControlEnemy, (-2147483648.0f + 500.0f) * 0.02f},
+    };
+    for (const auto& c : cases) {
+        TestHuman* soldier = human(c.mControl);
+        ASSERT_TRUE(soldier->mHit.init(soldier, 1, true));
+        cHit::DmgInfo& info = *soldier->mHit.mpDmgInfo;
+        info.Flag = c.mIsActive;
+        info.DmgVec = ZeVector3(1.0f, 0.5f, 0.0f);
+        info.DmgPoint = c.mPower;
+        soldier->requestAction(uHuman::ModeDamage, 9);
+        soldier->applyActionRequest();
+        soldier->runMode();
+        EXPECT_NEAR(soldier->mSpd.x, c.mSpeed, std::fabs(c.mSpeed) * 1e-5f) << "power " << c.mPower;
+        EXPECT_EQ(soldier->mSpd.y, 0.0f) << "no upward part";
+        EXPECT_EQ(soldier->mSpd.z, 0.0f);
+        soldier->runMode();
+        EXPECT_EQ(soldier->mSpd.x, 0.0f) << "stopped at the motion's end";
+        EXPECT_EQ(soldier->mStatus & uHuman::kStatusBusy, 0u);
+        soldier->kill();
+    }
 }
