@@ -72,6 +72,14 @@ public:
     u32 getCollisionMask() const override { return kCollisionMask; }
     /// While crouching, a contact of kind 3 or 6 above the crouch height is the human's own.
     bool acceptContact(const Contact& contact, const ZeVector3& ground) override;
+    /// Online the zone of a rolling human; offline the motion's table.
+    s32 getDamageTableIndex(u32 node) const override;
+    /// The zone's damage: 15 / 10 of it.
+    s32 scaleDamage(s32 index, s32 value) const override;
+    s16 scaleShrink(s32 /*index*/, s16 value) const override { return value; }
+    s16 scaleBlown(s32 /*index*/, s16 value) const override { return value; }
+    /// Effect 0xF8 on the human, and synchro bit 31.
+    void onShock() override;
     void onLightOn() override { mIsLightEfcReq = 1; }
     void onLightOff() override { mIsLightEfcReq = 0; }
 

@@ -1,6 +1,10 @@
 #include "uHuman.h"
 
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -17,6 +21,9 @@ constexpr s32 kBlowPowerMax = 2000;
 constexpr f32 kBlowPowerBase = 500.0f;
 constexpr f32 kBlowScalePlayer = 0.015384615f;  // 1/65
 constexpr f32 kBlowScale = 0.02f;
+constexpr s32 kRollZone = 1;
+constexpr u32 kShockEffect = 0xF8;
+constexpr u32 kSynchroShock = 1u << 31;
 
 }  // namespace
 
@@ -124,4 +131,22 @@ bool uHuman::actPushBack(s32 motion) {
     mRate = mSpd = ZeVector3();
     mStatus &= ~kStatusBusy;
     return true;
+}
+
+s32 uHuman::getDamageTableIndex(u32 node) const {
+    const sNetwork* network = sNetwork::spInstance;
+    if (!network || !network->isSession())
+        return uFighter::getDamageTableIndex(node);
+    return isRolling() ? kRollZone : -1;
+}
+
+s32 uHuman::scaleDamage(s32 /*index*/, s32 value) const {
+    const s64 scaled = s64(value) * 15 / 10;
+    return s32(std::clamp<s64>(scaled, INT32_MIN, INT32_MAX));
+}
+
+void uHuman::onShock() {
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffect(kShockEffect, nullptr, nullptr, this, 0, 0, 0, 0);
+    mSynchroFlag |= kSynchroShock;
 }

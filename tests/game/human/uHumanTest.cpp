@@ -407,3 +407,32 @@ TEST_F(HumanTest, theBlowOffSpeedFollowsThePowerUpTo2000AndNeedsAnActiveHit) {
         soldier->kill();
     }
 }
+
+TEST_F(HumanTest, anOnlineRollTakesOneAndAHalfTimesTheDamage) {
+    const struct {
+        bool mIsOnline;
+        u8 mAction;
+        s32 mZone;
+    } cases[] = {{true, 13, 1}, {true, 0, -1}, {false, 13, -1}};
+    for (const auto& c : cases) {
+        setOnline(c.mIsOnline);
+        TestHuman* soldier = human();
+        soldier->requestAction(uHuman::ModeMove, c.mAction);
+        soldier->applyActionRequest();
+        EXPECT_EQ(soldier->getDamageTableIndex(0), c.mZone)
+            << "online " << c.mIsOnline << ", action " << int(c.mAction);
+        soldier->kill();
+    }
+    TestHuman* soldier = human();
+    const struct {
+        s32 mDamage;
+        s32 mScaled;
+    } scales[] = {
+        {100, 150}, {7, 10}, {-20, -30}, {0x7FFFFFFF, 0x7FFFFFFF}, {-0x7FFFFFFF - 1, -0x7FFFFFFF - 1}};
+    for (const auto& c : scales)
+        EXPECT_EQ(soldier->scaleDamage(1, c.mDamage), c.mScaled) << c.mDamage;
+    EXPECT_EQ(soldier->scaleShrink(1, 40), 40);
+    EXPECT_EQ(soldier->scaleBlown(1, 40), 40);
+    soldier->onShock();
+    EXPECT_NE(soldier->mSynchroFlag & 0x80000000u, 0u);
+}
