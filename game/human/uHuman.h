@@ -159,6 +159,20 @@ public:
     /// The on-foot soldiers' six views: near, far, their first-person pair and the two sniper views.
     const CameraViewParam* getCameraViewTable(u32& count) const override;
 
+    /// The aim index 0 to 7 toward `mTargetPos` and the four layer weights; 1, 0, 0, 0 while reloading.
+    virtual u32 getAimBlend(f32 (&weights)[4]) const;
+    // The aim-blended leg layers 0 to 3 of the gaits, and the upper-body layers 4 to 7; `keepFrame` starts
+    // new motions at layer 0's frame.
+    virtual void updateStandLayers(bool keepFrame);
+    virtual void updateStandUpperLayers(bool keepFrame);
+    virtual void updateWalkLayers(bool keepFrame);
+    virtual void updateWalkUpperLayers(bool keepFrame);
+    virtual void updateRunLayers(bool keepFrame);
+    virtual void updateRunUpperLayers(bool keepFrame);
+    /// Selector 0, 4 or 8 the stand, walk or run layers, -1 nothing, any other a motion on layer 0 alone.
+    virtual void playBasicMotion(s32 selector, f32 blend, bool keepFrame);
+    bool canBlendUpperBody() const;
+
     // The modes.
     void modeAction() override;
     void modeHandler1() override;
@@ -350,6 +364,9 @@ public:
     uOmC003* mpCompanion = nullptr;  // the player's; owned by the unit manager
 
 protected:
+    enum HumanGait : u8 { GaitStand = 0, GaitWalking = 1, GaitRunning = 2 };
+    void updateGaitLayers(HumanGait gait, bool keepFrame);
+    void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.
     bool isLayerEnded(u32 layer) const;
     /// The first step of a handler: busy, step 1, damage category, no speed and `motion` on layer 0; false

@@ -436,3 +436,89 @@ TEST_F(HumanTest, anOnlineRollTakesOneAndAHalfTimesTheDamage) {
     soldier->onShock();
     EXPECT_NE(soldier->mSynchroFlag & 0x80000000u, 0u);
 }
+
+TEST_F(HumanTest, theGaitLayersComeFromTheTableOfTheStanceAndWeapon) {
+    const struct {
+        const char* mName;
+        u32 mGait;  // 0 stand, 1 walk, 2 run
+        bool mIsCrouching;
+        u8 mWeaponId;
+        u16 mEnvironment;
+        f32 mElevation;
+        u16 mMotion[4];
+    } cases[] = {
+        {"stand", 0, false, 0x20, 0, 0.0f, {0, 250, 512, 516}},
+        {"stand aiming low", 0, false, 0x20, 0, -0.2f, {0, 250, 515, 519}},
+        {"stand crouching", 0, true, 0x20, 0, 0.0f, {256, 506, 608, 610}},
+        {"stand with a hand gun", 0, false, 0x0C, 0, 0.0f, {1792, 1858, 1904, 1906}},
+        {"walk in the second environment", 1, false, 0x20, 8, 0.0f, {26, 246, 682, 684}},
+        {"walk with a revolver there", 1, false, 0x0D, 8, 0.0f, {1795, 1860, 1914, 1916}},
+        {"run crouching with class 14", 2, true, 0x0E, 0, 0.0f, {1878, 1888, 1973, 1975}},
+    };
+    for (const auto& c : cases) {
+        TestHuman* soldier = human();
+        TestGun* weapon = gun(c.mWeaponId);
+        soldier->mpWp[0] = weapon;
+        soldier->mStatus |= uHuman::kStatusReloading;  // the front rows with weights 1, 0, 0, 0
+        if (c.mIsCrouching)
+            soldier->mStatus |= uHuman::kStatusCrouch;
+        soldier->mEnvironment = c.mEnvironment;
+        soldier->mElevationAngle = c.mElevation;
+        soldier->mTargetPos = ZeVector3(-1.0f, 0.0f, 2.0f);  // ahead on the negative side: rows 0 and 1
+        soldier->playBasicMotion(s32(c.mGait * 4), 5.0f, false);
+        for (u32 layer = 0; layer < 4; ++layer) {
+            EXPECT_EQ(soldier->getMotion(layer).mMotionNo, c.mMotion[layer])
+                << c.mName << ", layer " << layer;
+            EXPECT_EQ(soldier->getMotion(layer).mBlend, layer == 0 ? 1.0f : 0.0f)
+                << c.mName << ", layer " << layer;
+        }
+        soldier->mpWp[0] = nullptr;
+        soldier->kill();
+        weapon->kill();
+    }
+}
+
+TEST_F(HumanTest, withoutAWeaponTheGaitLayersStayAndAMotionNumberPlaysAlone) {
+    TestHuman* soldier = human();
+    soldier->playBasicMotion(0, 5.0f, false);
+    EXPECT_EQ(soldier->getMotion(0).mMotionNo, 0xFFFF) << "no weapon in slot 0";
+    soldier->getMotion(5).mMotionNo = 250;
+    soldier->playBasicMotion(0x0123, 3.0f, false);
+    EXPECT_EQ(soldier->getMotion(0).mMotionNo, 0x0123);
+    EXPECT_EQ(soldier->getMotion(5).mMotionNo, 0xFFFF) << "the other layers stop";
+    soldier->playBasicMotion(-1, 5.0f, false);
+    EXPECT_EQ(soldier->getMotion(0).mMotionNo, 0x0123);
+}
+
+TEST_F(HumanTest, theAimBlendSplitsTheTurnAndTheElevationIntoFourWeights) {
+    TestHuman* soldier = human();
+    const f32 kPi = 3.1415927f;
+    const struct {
+        const char* mName;
+        ZeVector3 mTarget;
+        f32 mElevation;
+        u32 mIndex;
+        f32 mWeights[4];
+    } cases[] = {
+        {"straight ahead", ZeVector3(0.0f, 0.0f, 100.0f), 0.0f, 2, {1.0f, 0.0f, 0.0f, 0.0f}},
+        {"ahead left, aiming up",
+         ZeVector3(-100.0f, 0.0f, 100.0f),
+         kPi / 8.0f,
+         0,
+         {0.5f, 0.5f, 0.25f, 0.25f}},
+        {"ahead left, aiming down",
+         ZeVector3(-100.0f, 0.0f, 100.0f),
+         -kPi / 2.0f,
+         1,
+         {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"behind right", ZeVector3(100.0f, 0.0f, -100.0f), 0.0f, 6, {0.5f, 0.5f, 0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        soldier->mTargetPos = c.mTarget;
+        soldier->mElevationAngle = c.mElevation;
+        f32 weights[4];
+        EXPECT_EQ(soldier->getAimBlend(weights), c.mIndex) << c.mName;
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_NEAR(weights[i], c.mWeights[i], 1e-5f) << c.mName << ", weight " << i;
+    }
+}
