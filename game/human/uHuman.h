@@ -188,12 +188,12 @@ public:
     virtual void updateUpperWeapon() {}
 
     // The mode-0 handlers.
-    virtual void actStand() {}
-    virtual void actHeavyStand() {}
-    virtual void actWalk() {}
-    virtual void actHeavyWalk() {}
+    virtual void actStand();
+    virtual void actHeavyStand() { runHeavyStance(231, 480); }
+    virtual void actWalk();
+    virtual void actHeavyWalk() { runHeavyStance(226, 482); }
     virtual void actRun() {}
-    virtual void actHeavyRun() {}
+    virtual void actHeavyRun() { runHeavyStance(233, 489); }
     virtual void actJump() {}
     virtual void actHeavyJump() {}
     virtual void actJumpMove() {}
@@ -365,6 +365,24 @@ public:
 
 protected:
     enum HumanGait : u8 { GaitStand = 0, GaitWalking = 1, GaitRunning = 2 };
+    /// A gait's turn in place: the layer-0 motions it starts from on each side of the target, its two turn
+    /// motions, and whether a turn from the other turn starts at the mirrored frame.
+    struct TurnRule {
+        u16 mFromPositive[3];
+        u16 mFromNegative[3];
+        s32 mTurnPositive;
+        s32 mTurnNegative;
+        bool mIsMirrored;
+    };
+    /// Companions and enemies never mark their stand, walk and run busy.
+    bool isBusyExempt() const;
+    bool startTurnMotion(s32 motion, bool mirrored);
+    /// A player-controlled, standing human that is no puppet turns when its target crossed to the other
+    /// side; true when a turn started.
+    bool updateTurnInPlace(const TurnRule& rule);
+    bool isTurnPlaying(const TurnRule& rule) const;
+    void runGaitAction(const TurnRule& rule, u8 category, HumanGait gait);
+    void runHeavyStance(s32 motion, s32 crouchMotion);
     void updateGaitLayers(HumanGait gait, bool keepFrame);
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.

@@ -155,6 +155,10 @@ constexpr u32 kEnvironmentSecond = 1u << 3;
 constexpr u32 kMotSeqNoUpper = 1u << 27;
 constexpr u32 kUpperBlockStatus = (1u << 7) | (1u << 9) | (1u << 10) | (1u << 12) | (1u << 22);
 
+constexpr u32 kPlayOnce = 4;
+constexpr u8 kCategoryStand = 0;
+constexpr u8 kCategoryWalk = 2;
+
 bool isPistolClass(const uCharacter* weapon) { return weapon && weapon->mId >= 12 && weapon->mId <= 14; }
 
 }  // namespace
@@ -259,4 +263,86 @@ void uHuman::playBasicMotion(s32 selector, f32 blend, bool keepFrame) {
             startMotionOnLayer(layer, s32(kNoMotion), kLayerBlend, 0.0f, mBaseMotSpd, 0);
     }
     startMotion(selector, blend, 0.0f, mBaseMotSpd, 0);
+}
+
+bool uHuman::isBusyExempt() const { return mControlStatus == ControlNpc || mControlStatus == ControlEnemy; }
+
+bool uHuman::startTurnMotion(s32 motion, bool mirrored) {
+    f32 start = 0.0f;
+    if (mirrored) {
+        const Motion& base = getMotion(0);
+        if (const rMotionList::Motion* found = findMotion(base.mMotionNo))
+            start = std::max(f32(found->getFrameNum()) - base.mFrame - 1.0f, 0.0f);
+    }
+    startMotion(motion, kLayerBlend, start, mBaseMotSpd, kPlayOnce);
+    for (u32 layer = 1; layer <= 6; ++layer) {
+        if (getMotion(layer).mMotionNo != kNoMotion)
+            startMotionOnLayer(layer, s32(kNoMotion), kLayerBlend, 0.0f, mBaseMotSpd, 0);
+    }
+    return true;
+}
+
+bool uHuman::updateTurnInPlace(const TurnRule& rule) {
+    if (mControlStatus != ControlPlayer || isCrouching() || isPuppet())
+        return false;
+    const f32 a = getAngleYDiff(getAngleToPos(mTargetPos));
+    const u16 current = getMotion(0).mMotionNo;
+    const bool positive = a > 0.0f;
+    const u16* from = positive ? rule.mFromPositive : rule.mFromNegative;
+    for (u32 i = 0; i < 3; ++i) {
+        if (from[i] != kNoMotion && from[i] == current) {
+            const s32 turn = positive ? rule.mTurnPositive : rule.mTurnNegative;
+            const s32 other = positive ? rule.mTurnNegative : rule.mTurnPositive;
+            return startTurnMotion(turn, rule.mIsMirrored && current == u16(other));
+        }
+    }
+    return false;
+}
+
+bool uHuman::isTurnPlaying(const TurnRule& rule) const {
+    const u16 current = getMotion(0).mMotionNo;
+    return (current == u16(rule.mTurnPositive) || current == u16(rule.mTurnNegative)) && !isLayerEnded(0);
+}
+
+void uHuman::runGaitAction(const TurnRule& rule, u8 category, HumanGait gait) {
+    const bool keepFrame = mRno3 != 0;
+    if (mRno3 == 0) {
+        mActionCategory = category;
+        if (!isBusyExempt())
+            mStatus |= kStatusBusy;
+        mRno3 = 1;
+    }
+    mSpd = ZeVector3();
+    if (updateTurnInPlace(rule)) {
+        mStatus &= ~kStatusBusy;
+        return;
+    }
+    if (!isTurnPlaying(rule))
+        updateGaitLayers(gait, keepFrame);
+    if (isLayerEnded(0))
+        mStatus &= ~kStatusBusy;
+}
+
+void uHuman::actStand() {
+    static constexpr TurnRule kRule = {{1, 0x701, kNoMotion}, {2, 0x702, kNoMotion}, 176, 177, false};
+    runGaitAction(kRule, kCategoryStand, GaitStand);
+}
+
+void uHuman::actWalk() {
+    static constexpr TurnRule kRule = {{5, 27, 203}, {6, 28, 202}, 202, 203, true};
+    runGaitAction(kRule, kCategoryWalk, GaitWalking);
+}
+
+void uHuman::runHeavyStance(s32 motion, s32 crouchMotion) {
+    mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        if (!isBusyExempt())
+            mStatus |= kStatusBusy;
+        mRno3 = 1;
+    }
+    const s32 wanted = isCrouching() ? crouchMotion : motion;
+    if (getMotion(0).mMotionNo != u16(wanted))
+        startMotion(wanted, kLayerBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+    if (isLayerEnded(0))
+        mStatus &= ~kStatusBusy;
 }

@@ -522,3 +522,45 @@ TEST_F(HumanTest, theAimBlendSplitsTheTurnAndTheElevationIntoFourWeights) {
             EXPECT_NEAR(weights[i], c.mWeights[i], 1e-5f) << c.mName << ", weight " << i;
     }
 }
+
+TEST_F(HumanTest, aStandingPlayerTurnsAroundOnlyFromTheBackIdles) {
+    const ZeVector3 positive(100.0f, 0.0f, -100.0f);  // behind, on the positive side
+    const ZeVector3 negative(-100.0f, 0.0f, -100.0f);
+    const struct {
+        const char* mName;
+        u8 mControl;
+        bool mIsCrouching;
+        u16 mFrom;
+        ZeVector3 mTarget;
+        u16 mMotion;
+        bool mIsBusy;
+    } cases[] = {
+        {"from idle 1", uCharacter::ControlPlayer, false, 1, positive, 176, false},
+        {"from idle 0x701", uCharacter::ControlPlayer, false, 0x701, positive, 176, false},
+        {"from idle 2", uCharacter::ControlPlayer, false, 2, negative, 177, false},
+        {"from idle 0x702", uCharacter::ControlPlayer, false, 0x702, negative, 177, false},
+        {"from the front idle", uCharacter::ControlPlayer, false, 0, positive, 0, true},
+        {"idle 1 with the target on its own side", uCharacter::ControlPlayer, false, 1, negative, 1, true},
+        {"crouching", uCharacter::ControlPlayer, true, 1, positive, 1, true},
+        {"an enemy", uCharacter::ControlEnemy, false, 1, positive, 1, false},
+        {"a companion", uCharacter::ControlNpc, false, 2, negative, 2, false},
+    };
+    for (const auto& c : cases) {
+        TestHuman* soldier = human(c.mControl);
+        if (c.mIsCrouching)
+            soldier->mStatus |= uHuman::kStatusCrouch;
+        soldier->mTargetPos = c.mTarget;
+        soldier->getMotion(0).mMotionNo = c.mFrom;
+        soldier->getMotion(0).mState = 0;
+        soldier->mRno0 = uCharacter::RoutineUpdate;
+        soldier->requestActionForce(uHuman::ModeMove, 0);
+        soldier->applyActionRequest();
+        soldier->modeAction();
+        EXPECT_EQ(soldier->getMotion(0).mMotionNo, c.mMotion) << c.mName;
+        if (!c.mIsBusy) {
+            EXPECT_EQ(soldier->mStatus & uHuman::kStatusBusy, 0u) << c.mName << ": a turn or a think's human";
+        }
+        EXPECT_EQ(soldier->mActionCategory, 0) << c.mName;
+        soldier->kill();
+    }
+}
