@@ -72,6 +72,14 @@ public:
     u32 getCollisionMask() const override { return kCollisionMask; }
     /// While crouching, a contact of kind 3 or 6 above the crouch height is the human's own.
     bool acceptContact(const Contact& contact, const ZeVector3& ground) override;
+    /// Online the zone of a rolling human; offline the motion's table.
+    s32 getDamageTableIndex(u32 node) const override;
+    /// The zone's damage: 15 / 10 of it.
+    s32 scaleDamage(s32 index, s32 value) const override;
+    s16 scaleShrink(s32 /*index*/, s16 value) const override { return value; }
+    s16 scaleBlown(s32 /*index*/, s16 value) const override { return value; }
+    /// Effect 0xF8 on the human, and synchro bit 31.
+    void onShock() override;
     void onLightOn() override { mIsLightEfcReq = 1; }
     void onLightOff() override { mIsLightEfcReq = 0; }
 
@@ -152,6 +160,21 @@ public:
     const CameraViewParam* getCameraViewTable(u32& count) const override;
 
     u8 mEventSlot = 0;  // the event controller's table slot of a scripted human
+
+    /// The aim index 0 to 7 toward `mTargetPos` and the four layer weights; 1, 0, 0, 0 while reloading.
+    virtual u32 getAimBlend(f32 (&weights)[4]) const;
+    // The aim-blended leg layers 0 to 3 of the gaits, and the upper-body layers 4 to 7; `keepFrame` starts
+    // new motions at layer 0's frame.
+    virtual void updateStandLayers(bool keepFrame);
+    virtual void updateStandUpperLayers(bool keepFrame);
+    virtual void updateWalkLayers(bool keepFrame);
+    virtual void updateWalkUpperLayers(bool keepFrame);
+    virtual void updateRunLayers(bool keepFrame);
+    virtual void updateRunUpperLayers(bool keepFrame);
+    /// Selector 0, 4 or 8 the stand, walk or run layers, -1 nothing, any other a motion on layer 0 alone.
+    virtual void playBasicMotion(s32 selector, f32 blend, bool keepFrame);
+    bool canBlendUpperBody() const;
+
     // The modes.
     void modeAction() override;
     void modeHandler1() override;
@@ -167,12 +190,12 @@ public:
     virtual void updateUpperWeapon() {}
 
     // The mode-0 handlers.
-    virtual void actStand() {}
-    virtual void actHeavyStand() {}
-    virtual void actWalk() {}
-    virtual void actHeavyWalk() {}
+    virtual void actStand();
+    virtual void actHeavyStand() { runHeavyStance(231, 480); }
+    virtual void actWalk();
+    virtual void actHeavyWalk() { runHeavyStance(226, 482); }
     virtual void actRun() {}
-    virtual void actHeavyRun() {}
+    virtual void actHeavyRun() { runHeavyStance(233, 489); }
     virtual void actJump() {}
     virtual void actHeavyJump() {}
     virtual void actJumpMove() {}
@@ -269,22 +292,22 @@ public:
     virtual bool actFlinchRandom() { return false; }
     virtual bool actLavaHit() { return false; }
     virtual bool actElectric() { return false; }
-    virtual bool actPushBackA() { return false; }
-    virtual bool actPushBackB() { return false; }
+    virtual bool actPushBackA() { return actPushBack(212); }
+    virtual bool actPushBackB() { return actPushBack(214); }
     virtual bool actKnockBack() { return false; }
     virtual bool actHardBlow() { return false; }
     virtual bool actStagger() { return false; }
     virtual bool actAcidHit() { return false; }
-    virtual bool actDieDown() { return false; }
-    virtual bool actDieHitAngle() { return false; }
-    virtual bool actDieCollapse() { return false; }
+    virtual bool actDieDown();
+    virtual bool actDieHitAngle();
+    virtual bool actDieCollapse();
     virtual bool actDieBlown() { return false; }
     virtual bool actDieWater() { return false; }
-    virtual bool actDieEaten() { return false; }
+    virtual bool actDieEaten();
     virtual bool actDieDissolve() { return false; }
     virtual bool actDieDissolveBlown() { return false; }
     virtual bool actDieRagdoll() { return false; }
-    virtual bool actDieFadeOut() { return false; }
+    virtual bool actDieFadeOut();
     // The mode-5 handlers.
     virtual void actRideMech() {}
     virtual void actRidePose() {}
@@ -343,6 +366,37 @@ public:
     uOmC003* mpCompanion = nullptr;  // the player's; owned by the unit manager
 
 protected:
+    enum HumanGait : u8 { GaitStand = 0, GaitWalking = 1, GaitRunning = 2 };
+    /// A gait's turn in place: the layer-0 motions it starts from on each side of the target, its two turn
+    /// motions, and whether a turn from the other turn starts at the mirrored frame.
+    struct TurnRule {
+        u16 mFromPositive[3];
+        u16 mFromNegative[3];
+        s32 mTurnPositive;
+        s32 mTurnNegative;
+        bool mIsMirrored;
+    };
+    /// Companions and enemies never mark their stand, walk and run busy.
+    bool isBusyExempt() const;
+    bool startTurnMotion(s32 motion, bool mirrored);
+    /// A player-controlled, standing human that is no puppet turns when its target crossed to the other
+    /// side; true when a turn started.
+    bool updateTurnInPlace(const TurnRule& rule);
+    bool isTurnPlaying(const TurnRule& rule) const;
+    void runGaitAction(const TurnRule& rule, u8 category, HumanGait gait);
+    void runHeavyStance(s32 motion, s32 crouchMotion);
+    void updateGaitLayers(HumanGait gait, bool keepFrame);
+    void updateUpperLayers(HumanGait gait, bool keepFrame);
+    /// Layer `layer` has ended its motion or plays none that its lists hold.
+    bool isLayerEnded(u32 layer) const;
+    /// The first step of a handler: busy, step 1, damage category, no speed and `motion` on layer 0; false
+    /// in the later steps.
+    bool beginHandler(s32 motion, f32 blend, u32 flags);
+    /// The horizontal speed of a blow by the active hit: its direction times its power (at most 2000) plus
+    /// 500, times 1/65 for the player and 0.02 for the others; none without an active hit.
+    void applyBlowOffSpeed();
+    /// Pushed back by the hit with `motion`; true at its end.
+    bool actPushBack(s32 motion);
     /// The work of every damage and death frame, and of their first step.
     void beginDamageStep();
     /// The hand on the rope falls with gravity and stays on the sphere of the rope's length.

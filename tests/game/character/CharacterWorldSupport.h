@@ -23,6 +23,11 @@ public:
     }
     /// The controller tests load no human resources.
     bool bindResources() override { return true; }
+    // The character base's damage tables, which the human's own zone rule replaces.
+    s32 getDamageTableIndex(u32 node) const override { return uCharacter::getDamageTableIndex(node); }
+    s32 scaleDamage(s32 index, s32 value) const override { return uCharacter::scaleDamage(index, value); }
+    s16 scaleShrink(s32 index, s16 value) const override { return uCharacter::scaleShrink(index, value); }
+    s16 scaleBlown(s32 index, s16 value) const override { return uCharacter::scaleBlown(index, value); }
     bool refusesPickupMessage() const override { return mRefuses; }
     bool mRefuses = false;
 };

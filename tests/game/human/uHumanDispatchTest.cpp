@@ -109,12 +109,12 @@ TEST_F(HumanDispatchTest, aHeavyPrimaryWeaponPicksTheHeavyStand) {
 
 TEST_F(HumanDispatchTest, anEqualRequestIsIgnoredUnlessForced) {
     LogHuman* unit = human();
-    run(unit, 0, 1);
+    run(unit, 0, 5);  // no handler: the step stays as the request leaves it
     unit->mRno3 = 4;
-    run(unit, 0, 1);
+    run(unit, 0, 5);
     EXPECT_EQ(unit->mRno3, 4) << "the running action goes on";
     EXPECT_EQ(unit->mActOldNo, unit->mActNo);
-    run(unit, 0, 1, true);
+    run(unit, 0, 5, true);
     EXPECT_EQ(unit->mRno3, 0) << "a forced request starts it again";
 }
 

@@ -3,9 +3,11 @@
 #include "cResMan.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "uCtrlCamera.h"
 #include "uOmC003.h"
 #include "uRigant.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -25,9 +27,11 @@ public:
         return uHuman::startMotion(motion, interFrame, startFrame, speed, attr);
     }
     void hideInVehicle() override { ++mHides; }
+    void end() override { ++mEnds; }
 
     std::vector<s32> mMotions;
     u32 mHides = 0;
+    u32 mEnds = 0;
 };
 ZE_CLASS_DEFINE_EX(TestHuman, uHuman, Unit, TestHuman::kClassId, 0)
 
@@ -243,4 +247,320 @@ TEST_F(HumanTest, theHumanOverridesTheLavaDamageTheMaskAndTheLightRequest) {
     EXPECT_EQ(soldier->getLightEfcReq(), 1);
     soldier->onLightOff();
     EXPECT_EQ(soldier->getLightEfcReq(), 0);
+}
+
+TEST_F(HumanTest, thePlayersSightLineIsTheShotOriginOfFirePointOne) {
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto* camera = new uCtrlCamera(0);
+    camera->setState(cUnit::StateAlive);
+    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
+    slot->mpCtrlCam = camera;
+    camera->mCenterPos = ZeVector3(-100.0f, 0.0f, 500.0f);
+    camera->mSightPos = ZeVector3(100.0f, 0.0f, 500.0f);  // the camera itself stands at the origin
+    TestHuman* player = human(uCharacter::ControlPlayer);
+    TestGun* weapon = gun();
+    weapon->setPos(ZeVector3(5.0f, 6.0f, 7.0f));
+    weapon->mpHolderLink = weapon->mpHolder = player;
+    const struct {
+        const char* mName;
+        u8 mFirePoint;
+        u8 mId;
+        bool mIsTarskView;
+        u8 mControl;
+        ZeVector3 mOrigin;
+    } cases[] = {
+        {"fire point 1", 1, 0x20, false, uCharacter::ControlPlayer, ZeVector3(0.0f, 0.0f, 500.0f)},
+        {"fire point 0", 0, 0x20, false, uCharacter::ControlPlayer, ZeVector3(5.0f, 6.0f, 7.0f)},
+        {"fire point 0 of a grenade", 0, 0x08, false, uCharacter::ControlPlayer,
+         ZeVector3(0.0f, 0.0f, 500.0f)},
+        {"the view flag", 1, 0x20, true, uCharacter::ControlPlayer, ZeVector3(5.0f, 6.0f, 7.0f)},
+        {"a companion", 1, 0x20, false, uCharacter::ControlNpc, ZeVector3(5.0f, 6.0f, 7.0f)},
+    };
+    for (const auto& c : cases) {
+        for (cWeaponParam& record : weapon->mTable)
+            record.FirePoint = c.mFirePoint;
+        weapon->mId = c.mId;
+        weapon->setParamTable(weapon->mTable);
+        camera->mIsTarskView = c.mIsTarskView;
+        player->mControlStatus = c.mControl;
+        ZeVector3 origin;
+        weapon->getAimPos(origin);
+        EXPECT_NEAR(length(origin - c.mOrigin), 0.0f, 1e-3f) << c.mName;
+        EXPECT_NEAR(length(weapon->mAimPos - c.mOrigin), 0.0f, 1e-3f) << c.mName;
+    }
+}
+
+TEST_F(HumanTest, eachDeathPlaysItsMotionAndEndsAnEnemyThroughTheFadeOut) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        bool mIsCrouching;
+        u8 mDownDir;
+        s32 mMotion;
+    } cases[] = {
+        {"collapse", 0, false, 0, 118},
+        {"crouching collapse", 9, true, 0, 374},
+        {"unlisted collapse", 200, false, 0, 118},
+        {"down on the back", 5, false, 0, 114},
+        {"down on the front", 5, false, 1, 115},
+        {"down of any direction", 5, false, 7, 115},
+        {"hit from ahead", 6, false, 0, 108},
+    };
+    for (const auto& c : cases) {
+        TestHuman* soldier = human(uCharacter::ControlEnemy);
+        soldier->mMotions.clear();
+        if (c.mIsCrouching)
+            soldier->mStatus |= uHuman::kStatusCrouch;
+        soldier->mDownDir = c.mDownDir;
+        soldier->requestAction(uHuman::ModeDeath, c.mAction);
+        soldier->applyActionRequest();
+        soldier->runMode();
+        EXPECT_EQ(soldier->mMotions, std::vector<s32>{c.mMotion}) << c.mName;
+        EXPECT_EQ(soldier->mActReqNo, u16(uHuman::ModeDeath | c.mAction << 8))
+            << c.mName << ": still playing";
+        soldier->runMode();
+        EXPECT_EQ(soldier->mActReqNo, u16(uHuman::ModeDeath | 18 << 8)) << c.mName << ": on to the fade-out";
+        EXPECT_EQ(soldier->mEnds, 0u) << c.mName;
+        soldier->kill();
+    }
+    TestHuman* player = human(uCharacter::ControlPlayer);
+    player->requestAction(uHuman::ModeDeath, 0);
+    player->applyActionRequest();
+    player->runMode();
+    player->runMode();
+    EXPECT_EQ(player->mEnds, 1u) << "a player ends at the motion's end";
+}
+
+TEST_F(HumanTest, anEatenHumanWaitsForTheCreatureUnlessItIsAnEnemy) {
+    TestHuman* enemy = human(uCharacter::ControlEnemy);
+    enemy->requestAction(uHuman::ModeDeath, 12);
+    enemy->applyActionRequest();
+    enemy->runMode();
+    EXPECT_EQ(enemy->mEnds, 1u) << "at once";
+    EXPECT_FALSE(enemy->isDrawEnable());
+    TestHuman* player = human(uCharacter::ControlPlayer);
+    player->requestAction(uHuman::ModeDeath, 12);
+    player->applyActionRequest();
+    for (int frame = 0; frame < 5; ++frame)
+        player->runMode();
+    EXPECT_EQ(player->mEnds, 0u);
+    player->mIsEatEnd = true;
+    player->runMode();
+    EXPECT_EQ(player->mEnds, 1u);
+}
+
+TEST_F(HumanTest, theFadeOutTakesNinetyFramesWithThePrimaryWeapon) {
+    TestHuman* soldier = human(uCharacter::ControlEnemy);
+    TestGun* weapon = gun();
+    soldier->equipWeapon(weapon, 0);
+    soldier->mAreaFlag = 0x2C;
+    weapon->mAreaFlag = 0x0C;
+    soldier->requestAction(uHuman::ModeDeath, 18);
+    soldier->applyActionRequest();
+    soldier->runMode();
+    EXPECT_EQ(soldier->mAreaFlag, 0x20);
+    EXPECT_EQ(weapon->mAreaFlag, 0x20) << "a copy of the human's";
+    EXPECT_TRUE(soldier->mHit.mSleep);
+    EXPECT_TRUE(soldier->mObjAdj.mSleep);
+    for (int frame = 0; frame < 45; ++frame)
+        soldier->runMode();
+    EXPECT_NEAR(soldier->mTransparency, 0.5f, 1e-5f);
+    EXPECT_NEAR(weapon->mTransparency, 0.5f, 1e-5f);
+    EXPECT_EQ(soldier->mEnds, 0u);
+    for (int frame = 0; frame < 45; ++frame)
+        soldier->runMode();
+    EXPECT_EQ(soldier->mEnds, 1u) << "after 90 frames";
+    EXPECT_EQ(soldier->mTransparency, 0.0f);
+}
+
+TEST_F(HumanTest, theBlowOffSpeedFollowsThePowerUpTo2000AndNeedsAnActiveHit) {
+    const struct {
+        bool mIsActive;
+        s32 mPower;
+        u8 mControl;
+        f32 mSpeed;
+    } cases[] = {
+        {false, 1000, uCharacter::ControlEnemy, 0.0f},
+        {true, 100, uCharacter::ControlEnemy, 600.0f * 0.02f},
+        {true, 3000, uCharacter::ControlEnemy, 2500.0f * 0.02f},
+        {true, 0x7FFFFFFF, uCharacter::ControlEnemy, 2500.0f * 0.02f},
+        {true, 3000, uCharacter::ControlPlayer, 2500.0f / 65.0f},
+        {true, -0x7FFFFFFF - 1, uCharacter::ControlEnemy, (-2147483648.0f + 500.0f) * 0.02f},
+    };
+    for (const auto& c : cases) {
+        TestHuman* soldier = human(c.mControl);
+        ASSERT_TRUE(soldier->mHit.init(soldier, 1, true));
+        cHit::DmgInfo& info = *soldier->mHit.mpDmgInfo;
+        info.Flag = c.mIsActive;
+        info.DmgVec = ZeVector3(1.0f, 0.5f, 0.0f);
+        info.DmgPoint = c.mPower;
+        soldier->requestAction(uHuman::ModeDamage, 9);
+        soldier->applyActionRequest();
+        soldier->runMode();
+        EXPECT_NEAR(soldier->mSpd.x, c.mSpeed, std::fabs(c.mSpeed) * 1e-5f) << "power " << c.mPower;
+        EXPECT_EQ(soldier->mSpd.y, 0.0f) << "no upward part";
+        EXPECT_EQ(soldier->mSpd.z, 0.0f);
+        soldier->runMode();
+        EXPECT_EQ(soldier->mSpd.x, 0.0f) << "stopped at the motion's end";
+        EXPECT_EQ(soldier->mStatus & uHuman::kStatusBusy, 0u);
+        soldier->kill();
+    }
+}
+
+TEST_F(HumanTest, anOnlineRollTakesOneAndAHalfTimesTheDamage) {
+    const struct {
+        bool mIsOnline;
+        u8 mAction;
+        s32 mZone;
+    } cases[] = {{true, 13, 1}, {true, 0, -1}, {false, 13, -1}};
+    for (const auto& c : cases) {
+        setOnline(c.mIsOnline);
+        TestHuman* soldier = human();
+        soldier->requestAction(uHuman::ModeMove, c.mAction);
+        soldier->applyActionRequest();
+        EXPECT_EQ(soldier->getDamageTableIndex(0), c.mZone)
+            << "online " << c.mIsOnline << ", action " << int(c.mAction);
+        soldier->kill();
+    }
+    TestHuman* soldier = human();
+    const struct {
+        s32 mDamage;
+        s32 mScaled;
+    } scales[] = {
+        {100, 150}, {7, 10}, {-20, -30}, {0x7FFFFFFF, 0x7FFFFFFF}, {-0x7FFFFFFF - 1, -0x7FFFFFFF - 1}};
+    for (const auto& c : scales)
+        EXPECT_EQ(soldier->scaleDamage(1, c.mDamage), c.mScaled) << c.mDamage;
+    EXPECT_EQ(soldier->scaleShrink(1, 40), 40);
+    EXPECT_EQ(soldier->scaleBlown(1, 40), 40);
+    soldier->onShock();
+    EXPECT_NE(soldier->mSynchroFlag & 0x80000000u, 0u);
+}
+
+TEST_F(HumanTest, theGaitLayersComeFromTheTableOfTheStanceAndWeapon) {
+    const struct {
+        const char* mName;
+        u32 mGait;  // 0 stand, 1 walk, 2 run
+        bool mIsCrouching;
+        u8 mWeaponId;
+        u16 mEnvironment;
+        f32 mElevation;
+        u16 mMotion[4];
+    } cases[] = {
+        {"stand", 0, false, 0x20, 0, 0.0f, {0, 250, 512, 516}},
+        {"stand aiming low", 0, false, 0x20, 0, -0.2f, {0, 250, 515, 519}},
+        {"stand crouching", 0, true, 0x20, 0, 0.0f, {256, 506, 608, 610}},
+        {"stand with a hand gun", 0, false, 0x0C, 0, 0.0f, {1792, 1858, 1904, 1906}},
+        {"walk in the second environment", 1, false, 0x20, 8, 0.0f, {26, 246, 682, 684}},
+        {"walk with a revolver there", 1, false, 0x0D, 8, 0.0f, {1795, 1860, 1914, 1916}},
+        {"run crouching with class 14", 2, true, 0x0E, 0, 0.0f, {1878, 1888, 1973, 1975}},
+    };
+    for (const auto& c : cases) {
+        TestHuman* soldier = human();
+        TestGun* weapon = gun(c.mWeaponId);
+        soldier->mpWp[0] = weapon;
+        soldier->mStatus |= uHuman::kStatusReloading;  // the front rows with weights 1, 0, 0, 0
+        if (c.mIsCrouching)
+            soldier->mStatus |= uHuman::kStatusCrouch;
+        soldier->mEnvironment = c.mEnvironment;
+        soldier->mElevationAngle = c.mElevation;
+        soldier->mTargetPos = ZeVector3(-1.0f, 0.0f, 2.0f);  // ahead on the negative side: rows 0 and 1
+        soldier->playBasicMotion(s32(c.mGait * 4), 5.0f, false);
+        for (u32 layer = 0; layer < 4; ++layer) {
+            EXPECT_EQ(soldier->getMotion(layer).mMotionNo, c.mMotion[layer])
+                << c.mName << ", layer " << layer;
+            EXPECT_EQ(soldier->getMotion(layer).mBlend, layer == 0 ? 1.0f : 0.0f)
+                << c.mName << ", layer " << layer;
+        }
+        soldier->mpWp[0] = nullptr;
+        soldier->kill();
+        weapon->kill();
+    }
+}
+
+TEST_F(HumanTest, withoutAWeaponTheGaitLayersStayAndAMotionNumberPlaysAlone) {
+    TestHuman* soldier = human();
+    soldier->playBasicMotion(0, 5.0f, false);
+    EXPECT_EQ(soldier->getMotion(0).mMotionNo, 0xFFFF) << "no weapon in slot 0";
+    soldier->getMotion(5).mMotionNo = 250;
+    soldier->playBasicMotion(0x0123, 3.0f, false);
+    EXPECT_EQ(soldier->getMotion(0).mMotionNo, 0x0123);
+    EXPECT_EQ(soldier->getMotion(5).mMotionNo, 0xFFFF) << "the other layers stop";
+    soldier->playBasicMotion(-1, 5.0f, false);
+    EXPECT_EQ(soldier->getMotion(0).mMotionNo, 0x0123);
+}
+
+TEST_F(HumanTest, theAimBlendSplitsTheTurnAndTheElevationIntoFourWeights) {
+    TestHuman* soldier = human();
+    const f32 kPi = 3.1415927f;
+    const struct {
+        const char* mName;
+        ZeVector3 mTarget;
+        f32 mElevation;
+        u32 mIndex;
+        f32 mWeights[4];
+    } cases[] = {
+        {"straight ahead", ZeVector3(0.0f, 0.0f, 100.0f), 0.0f, 2, {1.0f, 0.0f, 0.0f, 0.0f}},
+        {"ahead left, aiming up",
+         ZeVector3(-100.0f, 0.0f, 100.0f),
+         kPi / 8.0f,
+         0,
+         {0.5f, 0.5f, 0.25f, 0.25f}},
+        {"ahead left, aiming down",
+         ZeVector3(-100.0f, 0.0f, 100.0f),
+         -kPi / 2.0f,
+         1,
+         {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"behind right", ZeVector3(100.0f, 0.0f, -100.0f), 0.0f, 6, {0.5f, 0.5f, 0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        soldier->mTargetPos = c.mTarget;
+        soldier->mElevationAngle = c.mElevation;
+        f32 weights[4];
+        EXPECT_EQ(soldier->getAimBlend(weights), c.mIndex) << c.mName;
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_NEAR(weights[i], c.mWeights[i], 1e-5f) << c.mName << ", weight " << i;
+    }
+}
+
+TEST_F(HumanTest, aStandingPlayerTurnsAroundOnlyFromTheBackIdles) {
+    const ZeVector3 positive(100.0f, 0.0f, -100.0f);  // behind, on the positive side
+    const ZeVector3 negative(-100.0f, 0.0f, -100.0f);
+    const struct {
+        const char* mName;
+        u8 mControl;
+        bool mIsCrouching;
+        u16 mFrom;
+        ZeVector3 mTarget;
+        u16 mMotion;
+        bool mIsBusy;
+    } cases[] = {
+        {"from idle 1", uCharacter::ControlPlayer, false, 1, positive, 176, false},
+        {"from idle 0x701", uCharacter::ControlPlayer, false, 0x701, positive, 176, false},
+        {"from idle 2", uCharacter::ControlPlayer, false, 2, negative, 177, false},
+        {"from idle 0x702", uCharacter::ControlPlayer, false, 0x702, negative, 177, false},
+        {"from the front idle", uCharacter::ControlPlayer, false, 0, positive, 0, true},
+        {"idle 1 with the target on its own side", uCharacter::ControlPlayer, false, 1, negative, 1, true},
+        {"crouching", uCharacter::ControlPlayer, true, 1, positive, 1, true},
+        {"an enemy", uCharacter::ControlEnemy, false, 1, positive, 1, false},
+        {"a companion", uCharacter::ControlNpc, false, 2, negative, 2, false},
+    };
+    for (const auto& c : cases) {
+        TestHuman* soldier = human(c.mControl);
+        if (c.mIsCrouching)
+            soldier->mStatus |= uHuman::kStatusCrouch;
+        soldier->mTargetPos = c.mTarget;
+        soldier->getMotion(0).mMotionNo = c.mFrom;
+        soldier->getMotion(0).mState = 0;
+        soldier->mRno0 = uCharacter::RoutineUpdate;
+        soldier->requestActionForce(uHuman::ModeMove, 0);
+        soldier->applyActionRequest();
+        soldier->modeAction();
+        EXPECT_EQ(soldier->getMotion(0).mMotionNo, c.mMotion) << c.mName;
+        if (!c.mIsBusy) {
+            EXPECT_EQ(soldier->mStatus & uHuman::kStatusBusy, 0u) << c.mName << ": a turn or a think's human";
+        }
+        EXPECT_EQ(soldier->mActionCategory, 0) << c.mName;
+        soldier->kill();
+    }
 }
