@@ -1,5 +1,7 @@
 #include "FighterTestSupport.h"
 #include "cThink.h"
+#include "cUnitMessage.h"
+#include "sVelderNetwork.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +14,15 @@ class ActionThink : public cThink {
 ZE_CLASS_DEFINE(ActionThink, cThink, Unit)
 
 u16 request(u8 mode, u8 action) { return u16(mode | action << 8); }
+
+class TestNetwork : public sVelderNetwork {
+public:
+    TestNetwork() : mpSaved(sNetwork::spInstance) { setState(StateSession); }
+    ~TestNetwork() override { sNetwork::spInstance = mpSaved; }
+
+private:
+    sNetwork* mpSaved;
+};
 
 class ThinkActionTest : public CharacterTest {
 protected:
@@ -171,6 +182,34 @@ TEST_F(ThinkActionTest, startersOfObjectsAndWeaponChangesRequestTheirActions) {
     EXPECT_EQ(mpThink->mActKind, cThink::ActWeaponChange);
     EXPECT_EQ(mpHuman->mActReqNo, request(2, 10));
     mpHuman->mpWp[1] = nullptr;
+}
+
+TEST_F(ThinkActionTest, weaponStateAndMountMessagesCarryTheItemBytes) {
+    TestNetwork network;
+    TestFighter* weapon = fighter(uCharacter::GroupNone, 1);
+    weapon->mItemStatus.mItemKind = 1;
+    weapon->mItemStatus.mItemIndex = 9;
+    mpMech->mItemStatus.mItemKind = 2;
+    mpMech->mItemStatus.mItemIndex = 3;
+    mpHuman->mpWp[1] = weapon;
+    mpThink->sendWeaponState(mpHuman);
+    mpThink->mGetWeaponPoint = 1;
+    mpThink->sendWeaponMount(mpHuman, mpMech, weapon);
+    mpHuman->mpWp[1] = nullptr;
+    ASSERT_EQ(network.getSentNum(), 2u);
+    const u8* state = network.getSent(0);
+    const u8* mount = network.getSent(1);
+    constexpr u32 kAt = cUnitMessage::OffPayload;
+    EXPECT_EQ(cUnitMessage::getKind(state), 29u);
+    EXPECT_TRUE(cUnitMessage::isReliable(state));
+    const u8 kState[] = {6, 255, 1, 9, 6, 255};
+    for (u32 i = 0; i < sizeof(kState); ++i)
+        EXPECT_EQ(state[kAt + i], kState[i]) << i;
+    EXPECT_EQ(cUnitMessage::getKind(mount), 32u);
+    EXPECT_FALSE(cUnitMessage::isReliable(mount));
+    const u8 kMount[] = {2, 3, 1, 9, 1};
+    for (u32 i = 0; i < sizeof(kMount); ++i)
+        EXPECT_EQ(mount[kAt + i], kMount[i]) << i;
 }
 
 }  // namespace
