@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "cInfoGame.h"
 #include "cPlayer.h"
+#include "cSystem.h"
 #include "cThinkEnemy.h"
 #include "cUnitMessage.h"
 #include "sAreaManager.h"
@@ -263,6 +264,8 @@ bool cThink::onDown(uCharacter* character) {
         character->saveKeySeed();
         if (isOnline())
             character->releaseReservedWeapon();
+        if (!(character->mStatus & kStatusDownHit))
+            identifyAttacker(character, record);
         result = true;
     }
     applyReaction(character, record, values, true);
@@ -871,6 +874,20 @@ uCharacter* cThink::selectBestTarget() const {
         }
     }
     return best;
+}
+
+void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!character || record)
+        return;
+    if (character->mControlStatus == uCharacter::ControlEnemy && character->getTargetGroup() == 3 &&
+        (character->mMomentOldFlag & kMomentNoDown) && !(character->mMomentFlag & kMomentNoDown)) {
+        if (sInfoManager* info = sInfoManager::spInstance) {
+            cSystemLock guard(*info);
+            ++info->mGame.mSingleWork.mKillEmGh;
+        }
+    }
+    mAttackerPlNo = 255;
+    mAttackerCode = -1;
 }
 
 void cThink::setEnemyMode(u8 mode) {

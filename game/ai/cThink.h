@@ -137,6 +137,9 @@ public:
     void refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch);
     /// The nearest allowed candidate, the preferred kind counting 0.7 of its distance; null for none.
     uCharacter* selectBestTarget() const;
+    /// Records who knocked `character` down for the kill statistics. Without a record, an enemy creature
+    /// that fell is counted and the attacker cleared; a record names no attacker unit yet.
+    void identifyAttacker(uCharacter* character, const cHit::DmgInfo* record);
     /// When this think is an enemy's, its mode as `cThinkEnemy::setMode` sets it.
     void setEnemyMode(u8 mode);
     /// Boards `mpActionObject` (bit 12 of `mActObjFlag`) or a mech in reach; false without one or with a

@@ -327,4 +327,32 @@ TEST_F(ThinkTest, downTestFollowsLifeTheMomentBitsAndTheDownStatus) {
     }
 }
 
+TEST_F(ThinkTest, aDownWithoutARecordCountsAFallenEnemyCreatureAndClearsTheAttacker) {
+    const struct {
+        const char* mName;
+        u8 mControl;
+        u32 mOld, mNow;
+        s32 mCounted;
+    } kCases[] = {
+        {"an enemy creature that was held up", uCharacter::ControlEnemy, 1u << 6, 0, 1},
+        {"still held up", uCharacter::ControlEnemy, 1u << 6, 1u << 6, 0},
+        {"not held up before", uCharacter::ControlEnemy, 0, 0, 0},
+        {"an NPC creature", uCharacter::ControlNpc, 1u << 6, 0, 0},
+    };
+    for (const auto& row : kCases) {
+        cInfoGame& game = mpMain->game();
+        game.mSingleWork.mKillEmGh = 0;
+        TestFighter* self = fighter(uCharacter::GroupCreature, 0x40);
+        self->mControlStatus = row.mControl;
+        self->mMomentOldFlag = row.mOld;
+        self->mMomentFlag = row.mNow;
+        mpThink->mAttackerPlNo = 3;
+        mpThink->mAttackerCode = 0x01020304;
+        EXPECT_TRUE(mpThink->onDown(self)) << row.mName;
+        EXPECT_EQ(game.mSingleWork.mKillEmGh, row.mCounted) << row.mName;
+        EXPECT_EQ(mpThink->mAttackerPlNo, 255) << row.mName;
+        EXPECT_EQ(mpThink->mAttackerCode, -1) << row.mName;
+    }
+}
+
 }  // namespace
