@@ -235,9 +235,10 @@ TEST_F(ThinkTest, aMechHitByTheKnockOffBitThrowsItsPilotOutUnlessTheRuleModeIs4)
         {"mech 49 excluded", 49, 0, 0, false},
         {"status bit 28 excluded", 3, 1u << 28, 0, false},
     };
+    sNetRuleMediator* rules = sNetRuleMediator::spInstance;  // the main object's; its thread moves it
+    ASSERT_NE(rules, nullptr);
     for (const auto& row : kCases) {
-        sNetRuleMediator rules;
-        rules.mGameRule = row.mRule;
+        rules->mGameRule = row.mRule;
         TestFighter* mech = fighter(uCharacter::GroupMech, row.mId);
         mech->mStatus |= row.mStatus;
         hitRecord(mech, 1ull << 21);
@@ -247,6 +248,7 @@ TEST_F(ThinkTest, aMechHitByTheKnockOffBitThrowsItsPilotOutUnlessTheRuleModeIs4)
         EXPECT_EQ(mech->mActReqNo, row.mKnockOff ? request(3, 12) : request(3, 2)) << row.mName;
         EXPECT_EQ(mech->mMutekiTimer, 20.0f) << row.mName;
     }
+    rules->mGameRule = 0;
 }
 
 TEST_F(ThinkTest, hitStopAndHitBackFollowTheMomentBitTheKnockOffThePuppetAndOnlinePlay) {
