@@ -3,14 +3,23 @@
 #include "ZeProperty.h"
 #include "cInfoGame.h"
 #include "cPlayer.h"
+#include "cSystem.h"
 #include "cThinkEnemy.h"
+#include "cUnitMessage.h"
+#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
+#include "sVelderNetwork.h"
 #include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
 #include "uFighter.h"
+#include "uNetMessage.h"
+#include "uRigant.h"
 #include "uWeapon.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +43,16 @@ constexpr u32 kMomentNoHitStop = 1u << 11;
 constexpr u32 kFlag0AutoDismount = 1u << 19;
 constexpr u64 kAttributeKnockOff = 1ull << 21;
 constexpr u32 kRuleModeNoKnockOff = 4;
+constexpr u32 kStatusBusy = 1u << 8;
+constexpr u16 kActObjForced = 0x400F;  // bits 0 to 3 and 14
+constexpr u16 kActObjSlotPick = 1u << 0;
+constexpr u16 kActObjGive = 1u << 1;
+constexpr u32 kReplyTimedOut = 0x100;  // `takeReply`: pending past the time-out
+
+uControl* localController() {
+    const cPlayer* local = cPlayer::getLocal();
+    return local ? local->getCtrlPl() : nullptr;
+}
 
 f32 frameStep() { return sVelderMain::getStepDelta(); }
 
@@ -245,6 +264,8 @@ bool cThink::onDown(uCharacter* character) {
         character->saveKeySeed();
         if (isOnline())
             character->releaseReservedWeapon();
+        if (!(character->mStatus & kStatusDownHit))
+            identifyAttacker(character, record);
         result = true;
     }
     applyReaction(character, record, values, true);
@@ -326,9 +347,100 @@ bool cThink::tryActionObject(uCharacter* character) {
 }
 
 bool cThink::tryPickUp(uCharacter* character, u32 slot) {
-    (void)character;
-    (void)slot;
-    return false;
+    if (!character || slot >= uCharacter::kWeaponSlotNum)
+        return false;
+    using C = uCharacter;
+    const bool isHuman = character->mGroup == C::GroupHuman;
+    uCharacter* candidate = nullptr;
+    if (mActObjFlag & kActObjForced) {
+        if (mActObjFlag & kActObjSlotPick) {
+            if (mActObjFlag & (1u << 8))
+                slot = 1;
+            if (mActObjFlag & (1u << 10))
+                slot = 7;
+        }
+        if (!(mActObjFlag & kActObjGive))
+            candidate = zeCast<uCharacter>(mpActionObject);
+    } else if (character->mControlStatus != C::ControlPlayer) {
+        candidate = C::findWeaponInReach(character, 120.0f, false);
+        if (candidate && isHuman && candidate->mId == 8)
+            slot = 1;
+    }
+    mGetWeaponPoint = s32(slot);
+    mApproachSide = 0;
+    u8 action = 0;
+    if (candidate && candidate->mItemDigCnt != 0) {
+        character->mpTarget = candidate;
+        startAction(ActDig);
+        action = 21;
+    } else if (candidate) {
+        const auto* held = zeCast<uWeapon>(character->mpWp[slot]);
+        const bool same = character->isSameWeapon(slot, candidate);
+        if (same) {
+            const sAreaManager* area = sAreaManager::getInstance();
+            if (!held || !held->canAddBullets() || (!isOnline() && area && area->mGameMode == 4))
+                return false;
+        }
+        auto* weapon = zeCast<uWeapon>(candidate);
+        if (weapon) {
+            weapon->mLieTimer = uWeapon::kDisposableLieTime;
+            weapon->mIsBlinking = false;
+        }
+        const u8 kind = (mActObjFlag & (1u << 3))   ? ActSwapWeapon
+                        : (mActObjFlag & (1u << 2)) ? ActPickUpSide
+                                                    : ActPickUp;
+        const bool slot7 = character->mpWp[7] != nullptr;
+        if (isHuman) {
+            if (kind == ActPickUpSide)
+                action = slot7 ? 7 : 8;
+            else if (kind == ActSwapWeapon)
+                action = 5;
+            else if (candidate->mId == 8 || same || slot7)
+                action = 0;
+            else
+                action = (held && held->mBulletMax != 0) || (weapon && weapon->isParamFlag2()) ? 3 : 0;
+        }
+        if (!mItemPost.addEntry(cItemPost::CodeHold, candidate, character))
+            return false;
+        startAction(kind);
+        mGetWeaponMode = 0;
+        if (kind != ActPickUp) {
+            ZeVector3 item;
+            ZeVector3 self;
+            candidate->getJointWorldPos(item, weapon ? weapon->mMoveDirJntNo : 0);
+            character->getJointWorldPos(self, 0);
+            if (item.y >= self.y) {
+                mApproachSide = 0;
+                action = kind == ActPickUpSide ? (slot7 ? 7 : 8) : 5;
+            } else {
+                mApproachSide = 1;
+                action = kind == ActPickUpSide && !slot7 ? 3 : 0;
+            }
+        }
+    } else {
+        if (!(mActObjFlag & kActObjGive) || !mpActionObject)
+            return false;
+        if (!mItemPost.addEntry(cItemPost::CodeHold, mpActionObject, character))
+            return false;
+        startAction(ActGiveWeapon);
+        if (mActObjFlag & (1u << 8))
+            mGetWeaponPoint = 1;
+        if (mActObjFlag & (1u << 9))
+            mGetWeaponPoint = 0;
+        ZeVector3 mount;
+        ZeVector3 self;
+        character->getJointWorldPos(self, 0);
+        if (auto* object = zeCast<uCharacter>(mpActionObject); object && zeCast<uRigant>(object))
+            object->getJointWorldPos(mount, 0);
+        else
+            mount = self;
+        mApproachSide = mount.y >= self.y ? 0 : 1;
+        action = mApproachSide == 0 ? 5 : 0;
+        startTimeout();
+    }
+    requestAct(character, 2, action);
+    character->mStatus &= ~(uCharacter::StatusKeepLayer2 | uCharacter::StatusKeepLayer3);
+    return true;
 }
 
 bool cThink::startWeaponChange(uCharacter* character, u32 slotA, u32 slotB) {
@@ -349,8 +461,292 @@ bool cThink::startWeaponChange(uCharacter* character, u32 slotA, u32 slotB) {
 }
 
 bool cThink::runAction(uCharacter* character) {
-    (void)character;
-    return false;
+    if (!character || !mActFlag)
+        return false;
+    switch (mActKind) {
+    case ActPickUp:
+    case ActPickUpSide:
+        return runPickUp(character);
+    case ActRide:
+        return runRide(character);
+    case ActDismount:
+        return runDismount(character);
+    case ActLeaveRide:
+        return runLeaveRide(character);
+    case ActKnockOff:
+        return runKnockOff(character);
+    default:
+        return false;
+    }
+}
+
+void cThink::startTimeout() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    mTimeoutCnt = (main ? main->getFps() : 60.0f) * 4.0f;
+    mItemReply = 0;
+}
+
+u32 cThink::takeReply(uCharacter* character) {
+    mItemReply = u32(mItemPost.mReplyStatus);
+    if (mItemReply == 1) {
+        mTimeoutCnt -= frameStep();
+        if (mTimeoutCnt <= 0.0f) {
+            mItemReply = 3;
+            mItemPost.addEntry(cItemPost::CodeRelease, mItemPost.getItem(), character);
+            return kReplyTimedOut;
+        }
+    }
+    return mItemReply;
+}
+
+bool cThink::runPickUp(uCharacter* character) {
+    const u32 slot = u32(mGetWeaponPoint) < uCharacter::kWeaponSlotNum ? u32(mGetWeaponPoint) : 0;
+    switch (mRno[0]) {
+    case 0:
+        if (character->mStatus & kStatusBusy)
+            return true;
+        mRno[0] = 1;
+        startTimeout();
+        return true;
+    case 1: {
+        if (mGetWeaponMode != 0) {
+            requestAct(character, 2, 4);
+            if (character->mpWp[slot])
+                mItemPost.addEntry(cItemPost::CodeDrop, character->mpWp[slot], character);
+            character->changeWeapon(character->mpGetReservedWep, slot, mGetWeaponMode == 2);
+            sendWeaponState(character);
+            resetAction();
+            mGetWeaponMode = 0;
+            return true;
+        }
+        const u32 reply = takeReply(character);
+        if (reply == kReplyTimedOut) {
+            mRno[0] = 2;
+        } else if (reply == 2) {
+            auto* item = zeCast<uCharacter>(mItemPost.getItem());
+            mItemPost.addEntry(cItemPost::CodeTake, item, character);
+            mItemPost.mIsNeedCancel = false;
+            auto* held = zeCast<uWeapon>(character->mpWp[slot]);
+            auto* weapon = zeCast<uWeapon>(item);
+            if (item && held && weapon && character->isSameWeapon(slot, item) && held->canAddBullets()) {
+                weapon->addBullets(held->mBulletMax);
+                held->mBulletMax = 0;
+                held->mBulletNum = 0;
+                postVersus(86, item->getUnitCode());
+            }
+            character->reserveWeapon(item);
+            if (character->mGroup == uCharacter::GroupHuman) {
+                uCharacter* const* wp = character->mpWp;
+                const auto* first = zeCast<uWeapon>(wp[0]);
+                if (slot == 1 && wp[1])
+                    mItemPost.addEntry(cItemPost::CodeDrop, wp[1], character);
+                if (slot == 0 && wp[0] &&
+                    (wp[7] || (first && first->mBulletMax == 0 && !(weapon && weapon->isParamFlag2()))))
+                    mItemPost.addEntry(cItemPost::CodeDrop, wp[0], character);
+                if (slot == 7) {
+                    if (wp[7])
+                        mItemPost.addEntry(cItemPost::CodeDrop, wp[7], character);
+                    character->reserveWeapon(wp[0]);
+                }
+            }
+            character->changeWeapon(item, slot, false);
+            sendWeaponState(character);
+            if (character->mGroup == uCharacter::GroupMech)
+                mItemPost.addEntry(cItemPost::CodeDrop, item, character);
+            mRno[0] = 2;
+        } else if (reply == 3) {
+            mItemPost.mIsNeedCancel = false;
+            mRno[0] = 2;
+        }
+        return true;
+    }
+    default:
+        if (mActKind == ActPickUpSide && mApproachSide == 0)
+            requestAct(character, 2, 9);
+        else
+            requestAct(character, 2, 2);
+        resetAction();
+        return true;
+    }
+}
+
+bool cThink::runRide(uCharacter* character) {
+    switch (mRno[0]) {
+    case 0: {
+        const u32 reply = takeReply(character);
+        if (reply == kReplyTimedOut)
+            return resetAction();
+        if (reply == 2) {
+            mRno[0] = 1;
+            requestAct(character, 2, 13);
+            uCharacter* mech = (character->mUCharFlag0 & uCharacter::Flag0Puppet)
+                                   ? character->mpRideReservedRg
+                                   : zeCast<uCharacter>(mItemPost.getItem());
+            mpRide = mech;
+            mItemPost.addEntry(cItemPost::CodeTake, mech, character);
+            mItemPost.mIsNeedCancel = false;
+            if (mech)
+                mech->mStatus &= ~uCharacter::StatusBoardable;
+            const auto* first = zeCast<uWeapon>(character->mpWp[0]);
+            if (first && first->isEnable() && first->isParamFlag2()) {
+                mItemPost.addEntry(cItemPost::CodeDrop, character->mpWp[0], character);
+                character->changeWeapon(nullptr, 0, false);
+                sendWeaponState(character);
+            }
+            return true;
+        }
+        if (reply == 3) {
+            mItemPost.mIsNeedCancel = false;
+            return resetAction();
+        }
+        if (reply == 4 || reply == 5)
+            return resetAction();
+        return true;
+    }
+    case 1:
+        if (character->mStatus & kStatusBusy)
+            return true;
+        mRno[0] = 2;
+        requestAct(character, 2, 14);
+        requestAct(mpRide, 2, 14);
+        return true;
+    default:
+        if (character->mStatus & kStatusBusy) {
+            if (mpRide)
+                character->setQuat(mpRide->getQuat());
+            return true;
+        }
+        mRno[0] = 3;
+        mpPilot = character;
+        requestAct(character, 5, 0);
+        if (uCharacter* mech = mpRide) {
+            requestAct(mech, 5, 1);
+            mech->setControlStatus(character->mControlStatus);
+            if (auto* rigant = zeCast<uRigant>(mech))
+                rigant->attachPilot(character);
+            postVersus(81, mech->getUnitCode());
+        }
+        resetAction();
+        mStatus = StatusRideOn;
+        return true;
+    }
+}
+
+bool cThink::runDismount(uCharacter* mech) {
+    if (mech->mGroup != uCharacter::GroupMech)
+        return resetAction();
+    if (mRno[0] == 0) {
+        if (mech->mStatus & kStatusBusy)
+            return true;
+        mRno[0] = 1;
+        mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
+        postVersus(82, mech->getUnitCode());
+        return true;
+    }
+    requestAct(mech, 2, 15);
+    if (uCharacter* pilot = mpPilot) {
+        const u8 id = mech->mId;
+        const bool plainExit = id == 6 || id == 22 || id == 86 || id == 102;
+        requestAct(pilot, 2, plainExit ? 15 : 16);
+        placePilot(mech, pilot, id == 3 || id == 19 || id == 83);
+    }
+    resetAction();
+    mStatus = StatusGetOff;
+    return true;
+}
+
+bool cThink::runLeaveRide(uCharacter* mech) {
+    if (mech->mGroup != uCharacter::GroupMech)
+        return resetAction();
+    if (mRno[0] == 0) {
+        mRno[0] = 1;
+        if (mech->mStatus & uCharacter::StatusDeathHandled)
+            resetAction();
+        else
+            mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
+        return true;
+    }
+    mStatus = StatusGetOff;
+    if (uCharacter* pilot = mpPilot) {
+        requestAct(pilot, 2, 16);
+        placePilot(mech, pilot, false);
+    }
+    return true;
+}
+
+bool cThink::runKnockOff(uCharacter* mech) {
+    if (mech->mGroup != uCharacter::GroupMech)
+        return resetAction();
+    if (mRno[0] == 0) {
+        if (mech->mStatus & kStatusBusy)
+            return true;
+        mRno[0] = 1;
+        mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
+        return true;
+    }
+    mStatus = StatusGetOff;
+    requestAct(mech, 5, 3);
+    if (uCharacter* pilot = mpPilot) {
+        requestAct(pilot, 3, 12);
+        placePilot(mech, pilot, false);
+        pilot->addLife(-0.5f * pilot->mLife);
+    }
+    resetAction();
+    return true;
+}
+
+void cThink::placePilot(uCharacter* mech, uCharacter* pilot, bool beside) {
+    pilot->mIsHidden = false;
+    pilot->setParent(nullptr, -1);
+    const ZeQuaternion& turn = mech->getQuat();
+    ZeVector3 position;
+    if (beside) {
+        constexpr f32 kTurn = -0.7853982f;
+        pilot->getJointWorldPos(position, 0);
+        position.y -= 100.0f;
+        const f32 c = std::cos(kTurn), s = std::sin(kTurn);
+        pilot->setQuat(ZeQuaternion(0.0f, turn.y * c + turn.w * s, 0.0f, turn.w * c - turn.y * s));
+    } else {
+        position = mech->getPos();
+        pilot->setQuat(ZeQuaternion(0.0f, turn.y, 0.0f, turn.w));
+    }
+    pilot->setPos(position);
+    pilot->setInitPos(position);
+}
+
+void cThink::postVersus(u32 no, u32 unitCode) const {
+    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if (network && network->getShownVersusMessage())
+        uNetMessage::postMessage(no, s32(mMsgPlNo), s32(unitCode));
+}
+
+void cThink::sendWeaponState(uCharacter* character) {
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if (!network || !character)
+        return;
+    u8 message[cUnitMessage::kSize] = {};
+    const u32 slots[] = {0, 1, 7};
+    for (u32 i = 0; i < 3; ++i) {
+        const uCharacter* weapon = character->mpWp[slots[i]];
+        const bool live = weapon && weapon->isEnable();
+        message[cUnitMessage::OffPayload + 2 * i] = live ? u8(weapon->mItemStatus.mItemKind) : 6;
+        message[cUnitMessage::OffPayload + 2 * i + 1] = live ? u8(weapon->mItemStatus.mItemIndex) : 255;
+    }
+    network->sendAction(29, 0, localController(), this, character, true, message);
+}
+
+void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon) {
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if (!network || !character || !mech || !weapon)
+        return;
+    u8 message[cUnitMessage::kSize] = {};
+    u8* out = message + cUnitMessage::OffPayload;
+    out[0] = u8(mech->mItemStatus.mItemKind);
+    out[1] = u8(mech->mItemStatus.mItemIndex);
+    out[2] = u8(weapon->mItemStatus.mItemKind);
+    out[3] = u8(weapon->mItemStatus.mItemIndex);
+    out[4] = u8(mGetWeaponPoint);
+    network->sendAction(32, 0, localController(), this, character, false, message);
 }
 
 bool cThink::resetAction() {
@@ -480,6 +876,20 @@ uCharacter* cThink::selectBestTarget() const {
     return best;
 }
 
+void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!character || record)
+        return;
+    if (character->mControlStatus == uCharacter::ControlEnemy && character->getTargetGroup() == 3 &&
+        (character->mMomentOldFlag & kMomentNoDown) && !(character->mMomentFlag & kMomentNoDown)) {
+        if (sInfoManager* info = sInfoManager::spInstance) {
+            cSystemLock guard(*info);
+            ++info->mGame.mSingleWork.mKillEmGh;
+        }
+    }
+    mAttackerPlNo = 255;
+    mAttackerCode = -1;
+}
+
 void cThink::setEnemyMode(u8 mode) {
     if (auto* enemy = zeCast<cThinkEnemy>(this))
         enemy->setMode(mode);
@@ -491,6 +901,51 @@ bool cThink::startDismount(uCharacter* mech) {
     startAction(ActDismount);
     requestActForce(mech, 5, 2);
     requestAct(mpPilot, 5, 2);
+    return true;
+}
+
+bool cThink::tryBoard(uCharacter* character) {
+    if (!character)
+        return false;
+    uCharacter* mech = nullptr;
+    if (mActObjFlag & (1u << 12))
+        mech = zeCast<uCharacter>(mpActionObject);
+    else if (character->mControlStatus != uCharacter::ControlPlayer)
+        mech = uCharacter::findRigantInReach(character, 300.0f);
+    if (!mech)
+        return false;
+    if (mech->mItemDigCnt != 0) {
+        character->mpTarget = mech;
+        startAction(ActDig);
+        requestAct(character, 2, 21);
+        return true;
+    }
+    if (!mItemPost.addEntry(cItemPost::CodeHold, mech, character))
+        return false;
+    startRide(character, mech);
+    startTimeout();
+    return true;
+}
+
+bool cThink::startRide(uCharacter* character, uCharacter* mech) {
+    mpRide = mech;
+    startAction(ActRide);
+    if (character) {
+        requestAct(character, 2, 0);
+        character->setRideReserved(mech);
+        character->resetWeaponCharge();
+    }
+    mpActionObject = nullptr;
+    mActObjFlag = 0;
+    return true;
+}
+
+bool cThink::startLeaveRide(uCharacter* mech) {
+    if (!mech)
+        return false;
+    startAction(ActLeaveRide);
+    mActReqFlag = 1;
+    mech->mUCharFlag1 |= 1u << 8;
     return true;
 }
 

@@ -137,14 +137,28 @@ public:
     void refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch);
     /// The nearest allowed candidate, the preferred kind counting 0.7 of its distance; null for none.
     uCharacter* selectBestTarget() const;
+    /// Records who knocked `character` down for the kill statistics. Without a record, an enemy creature
+    /// that fell is counted and the attacker cleared; a record names no attacker unit yet.
+    void identifyAttacker(uCharacter* character, const cHit::DmgInfo* record);
     /// When this think is an enemy's, its mode as `cThinkEnemy::setMode` sets it.
     void setEnemyMode(u8 mode);
+    /// Boards `mpActionObject` (bit 12 of `mActObjFlag`) or a mech in reach; false without one or with a
+    /// full post.
+    bool tryBoard(uCharacter* character);
+    /// Action kind 2: `character` (may be null) boards `mech`.
+    bool startRide(uCharacter* character, uCharacter* mech);
     /// Action kind 3: the pilot leaves `mech`; false without a mech.
     bool startDismount(uCharacter* mech);
+    /// Action kind 4: the pilot is put out of `mech` at once; false without a mech.
+    bool startLeaveRide(uCharacter* mech);
     /// Action kind 5: the pilot is thrown out of the knocked-down `mech`.
     bool startKnockOff(uCharacter* mech);
     /// A live mech with the auto-dismount flag starts its dismount; true when it did.
     bool checkAutoDismount(uCharacter* character);
+    /// Action message 29: the item kind and index of the weapons in slots 0, 1 and 7, (6, 255) for none.
+    void sendWeaponState(uCharacter* character);
+    /// Action message 32: the mech's and the weapon's item kind and index, then the mount point.
+    void sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon);
 
     u8 getRno(u32 index) const { return mRno[index & 3]; }
     u32 getRnoWord() const {
@@ -213,6 +227,18 @@ private:
     static const cHit::DmgInfo* activeRecord(const uCharacter* character);
     static Reaction reactionOf(const cHit::DmgInfo* record);
     void startAction(u8 kind);
+    /// The reply of the item manager; a pending one counts the time-out down and, when it runs out,
+    /// becomes refused with a release posted.
+    u32 takeReply(uCharacter* character);
+    void startTimeout();
+    bool runPickUp(uCharacter* character);
+    bool runRide(uCharacter* character);
+    bool runDismount(uCharacter* mech);
+    bool runLeaveRide(uCharacter* mech);
+    bool runKnockOff(uCharacter* mech);
+    /// Detaches the pilot and puts it at the mech's seat, or lowered beside mechs 3, 19 and 83.
+    void placePilot(uCharacter* mech, uCharacter* pilot, bool beside);
+    void postVersus(u32 no, u32 unitCode) const;
     /// Invincibility, hit stop and hit-back after a reaction; `down` picks the knock-down's rules.
     void applyReaction(uCharacter* character, const cHit::DmgInfo* record, const Reaction& values, bool down);
 };

@@ -690,6 +690,12 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
+    /// Whether the requested (mode, action) moves the character by itself, a puppet by `mPuppetMovement`.
+    virtual bool isSelfMoveAction(u8 mode, u8 action) const {
+        (void)mode;
+        (void)action;
+        return false;
+    }
     /// Whether the character keeps the hit-back a think's damage reaction would give it.
     virtual bool isHitBackPermitted() const { return false; }
 

@@ -114,14 +114,6 @@ bool hasNetExtraBits(u8 id) {
 
 bool hasNetModeByte(u8 id) { return id == 0 || id == 8 || id == 80; }
 
-ZeQuaternion quatOfAngles(uCharacter* character, const ZeVector3& angles) {
-    const ZeQuaternion saved = character->getQuat();
-    character->setAngle(angles);
-    const ZeQuaternion turn = character->getQuat();
-    character->setQuat(saved);
-    return turn;
-}
-
 }  // namespace
 
 bool uControl::queueMessage(const u8* message) {
@@ -618,6 +610,7 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
                 std::min(kSmoothMax, std::max({since, kSmoothMin, puppet->mSmoothWindow}));
         } else {
             puppet->mSmoothWindow = 0;
+            puppet->mRemainFrames = puppet->mTotalFrames = 0.0f;
         }
     }
 
@@ -631,9 +624,12 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
         position = character->getPos();
     }
     const ZeVector3 angles = keepStatus ? character->getAngle() : M::getVector(message, M::OffAngle);
-    character->mTargetPos = M::getVector(message, M::OffTarget);
+    if (smooth)
+        puppet->mRecvAim = M::getVector(message, M::OffTarget);
+    else
+        character->mTargetPos = M::getVector(message, M::OffTarget);
     if (smooth) {
-        puppet->pushPosition(position, quatOfAngles(character, angles));
+        puppet->pushPosition(position, angles, M::getClock(message));
     } else {
         character->setPos(position);
         character->setAngle(angles);

@@ -712,7 +712,7 @@ u32 uCtrlPlayer::reEquip() {
                 return ReEquipFailed;
             weapon->selectParam();
             mpReEquipWeapon[first ? 0 : 1] = weapon;
-            post->addEntry(post->mKind, post->mIndex);
+            post->addEntry(cItemPost::CodeTake, weapon, mpChar);
             u8 message[cUnitMessage::kSize] = {};
             const uWeapon* held = mpReEquipWeapon[0];
             if (first) {

@@ -4,10 +4,10 @@
 
 ZE_CLASS_DEFINE(cItemPost, ZeObject, Default)
 
-bool cItemPost::addEntry(s32 kind, s32 index) {
+bool cItemPost::addEntry(u32 code, cUnit* item, uCharacter* character) {
     if (mEntryNum >= kEntryNum)
         return false;
-    mEntry[mEntryNum++] = {kind, index};
+    mEntry[mEntryNum++] = {code, item, character};
     return true;
 }
 

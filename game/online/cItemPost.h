@@ -3,30 +3,36 @@
 #include "ZeObject.h"
 
 class cUnit;
+class uCharacter;
 
 class cItemPost : public ZeObject {
     ZE_CLASS(cItemPost, ZeObject)
 public:
     static constexpr u32 kEntryNum = 4;
 
-    /// One entry: an item by kind and index.
+    /// Entry codes for the item manager.
+    enum Code : u32 { CodeHold = 1, CodeRelease = 2, CodeTake = 3, CodeDrop = 4 };
+    /// One entry: what `mpChar` asks of `mpItem`.
     struct Entry {
-        s32 mKind = 0;
-        s32 mIndex = -1;
+        u32 mCode = 0;
+        cUnit* mpItem = nullptr;       // not owned
+        uCharacter* mpChar = nullptr;  // not owned
     };
 
     cItemPost() = default;
     ~cItemPost() override = default;
 
     /// Adds an entry; false when the four are taken.
-    bool addEntry(s32 kind, s32 index);
+    bool addEntry(u32 code, cUnit* item, uCharacter* character);
+    bool isFull() const { return mEntryNum >= kEntryNum; }
     void clearEntries() { mEntryNum = 0; }
     /// The item manager's unit of the post's kind and index; null without one.
     cUnit* getItem() const;
 
     s32 mKind = 0;
     s32 mIndex = -1;
-    s32 mReplyStatus = 0;
+    s32 mReplyStatus = 0;  // 1 pending, 2 granted, 3 refused, 4 and 5 refused without cancel
+    bool mIsNeedCancel = false;
     Entry mEntry[kEntryNum];
     u32 mEntryNum = 0;
 };

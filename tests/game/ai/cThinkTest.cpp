@@ -235,9 +235,10 @@ TEST_F(ThinkTest, aMechHitByTheKnockOffBitThrowsItsPilotOutUnlessTheRuleModeIs4)
         {"mech 49 excluded", 49, 0, 0, false},
         {"status bit 28 excluded", 3, 1u << 28, 0, false},
     };
+    sNetRuleMediator* rules = sNetRuleMediator::spInstance;  // the main object's; its thread moves it
+    ASSERT_NE(rules, nullptr);
     for (const auto& row : kCases) {
-        sNetRuleMediator rules;
-        rules.mGameRule = row.mRule;
+        rules->mGameRule = row.mRule;
         TestFighter* mech = fighter(uCharacter::GroupMech, row.mId);
         mech->mStatus |= row.mStatus;
         hitRecord(mech, 1ull << 21);
@@ -247,6 +248,7 @@ TEST_F(ThinkTest, aMechHitByTheKnockOffBitThrowsItsPilotOutUnlessTheRuleModeIs4)
         EXPECT_EQ(mech->mActReqNo, row.mKnockOff ? request(3, 12) : request(3, 2)) << row.mName;
         EXPECT_EQ(mech->mMutekiTimer, 20.0f) << row.mName;
     }
+    rules->mGameRule = 0;
 }
 
 TEST_F(ThinkTest, hitStopAndHitBackFollowTheMomentBitTheKnockOffThePuppetAndOnlinePlay) {
@@ -324,6 +326,34 @@ TEST_F(ThinkTest, downTestFollowsLifeTheMomentBitsAndTheDownStatus) {
         self->mUCharFlag0 |= row.mFlag0;
         self->mLife = row.mLife;
         EXPECT_EQ(mpThink->shouldGoDown(self), row.mExpected) << row.mName;
+    }
+}
+
+TEST_F(ThinkTest, aDownWithoutARecordCountsAFallenEnemyCreatureAndClearsTheAttacker) {
+    const struct {
+        const char* mName;
+        u8 mControl;
+        u32 mOld, mNow;
+        s32 mCounted;
+    } kCases[] = {
+        {"an enemy creature that was held up", uCharacter::ControlEnemy, 1u << 6, 0, 1},
+        {"still held up", uCharacter::ControlEnemy, 1u << 6, 1u << 6, 0},
+        {"not held up before", uCharacter::ControlEnemy, 0, 0, 0},
+        {"an NPC creature", uCharacter::ControlNpc, 1u << 6, 0, 0},
+    };
+    for (const auto& row : kCases) {
+        cInfoGame& game = mpMain->game();
+        game.mSingleWork.mKillEmGh = 0;
+        TestFighter* self = fighter(uCharacter::GroupCreature, 0x40);
+        self->mControlStatus = row.mControl;
+        self->mMomentOldFlag = row.mOld;
+        self->mMomentFlag = row.mNow;
+        mpThink->mAttackerPlNo = 3;
+        mpThink->mAttackerCode = 0x01020304;
+        EXPECT_TRUE(mpThink->onDown(self)) << row.mName;
+        EXPECT_EQ(game.mSingleWork.mKillEmGh, row.mCounted) << row.mName;
+        EXPECT_EQ(mpThink->mAttackerPlNo, 255) << row.mName;
+        EXPECT_EQ(mpThink->mAttackerCode, -1) << row.mName;
     }
 }
 

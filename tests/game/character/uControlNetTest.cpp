@@ -517,9 +517,11 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
              m.setU8(49, 4);
          },
          [&] {
-             EXPECT_EQ(think->mpPendingWeapon[0], weapon);
-             EXPECT_EQ(think->mpPendingWeapon[1], nullptr);
-             EXPECT_EQ(think->mpPendingWeapon[2], weapon);
+             // The puppet's think puts the named weapons into slots 0 and 7 and forgets them.
+             EXPECT_TRUE(body->mpWp[0] == weapon || body->mpWp[7] == weapon);
+             EXPECT_EQ(body->mpWp[1], nullptr);
+             EXPECT_EQ(think->mpPendingWeapon[0], nullptr);
+             EXPECT_EQ(think->mpPendingWeapon[2], nullptr);
          }},
         {"mech takes a weapon", M::KindMechWeapon, true,
          [](M& m) {
@@ -1314,7 +1316,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     });
     expectInStep(human, twin);
     ASSERT_NE(puppetOf(remote), nullptr);
-    EXPECT_EQ(puppetOf(remote)->mpPendingWeapon[0], twinWeapon);
+    EXPECT_EQ(twin->mpWp[0], twinWeapon);  // put in its slot by the puppet's think
     step([&] {
         think->mSubWork = 0;
         think->mOnThink = [&] { human->mShotReq2 = 0x01; };

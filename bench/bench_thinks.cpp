@@ -1,0 +1,85 @@
+// Think scripts: N thinks, each running a program of 40 condition and command steps a frame against its own
+// character (a fighter: its life read by the conditions, its timer written by the commands), in
+// microseconds per frame and interpreter steps per microsecond.
+#include "ZeHeapAllocator.h"
+#include "cThink.h"
+#include "cThinkScript.h"
+#include "uFighter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using S = cThinkScript;
+
+constexpr u32 kThinkNum = 1000;
+constexpr u32 kFrameNum = 200;
+constexpr u32 kPairNum = 12;  // an If, a Command and an EndIf each
+
+/// Conditions compare the character's life, commands count on its timer; neither yields.
+class BenchThink : public cThink {
+    ZE_CLASS(BenchThink, cThink)
+public:
+    u8 checkCondition(uCharacter* character, u32 code, s32 argument) override {
+        return code == 1 && character->mLife > f32(argument);
+    }
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override {
+        if (code == 2)
+            character->mFTimer0 += f32(argument);
+        return 0;
+    }
+};
+ZE_CLASS_DEFINE(BenchThink, cThink, Unit)
+
+/// 12 condition-and-command blocks, two no-operations, a one-frame wait and the restart: 40 steps a frame.
+std::vector<u32> program() {
+    std::vector<u32> words;
+    for (u32 i = 0; i < kPairNum; ++i)
+        words.insert(words.end(), {S::OpIf, 1, i, S::OpCommand, 2, 1, S::OpEndIf});
+    words.insert(words.end(), {S::OpNop, S::OpNop, S::OpWaitFrames, 1, S::OpRestart});
+    return words;
+}
+
+}  // namespace
+
+int main() {
+    ZeHeapAllocator resource("Resource", 3, 0x4000000), system("System", 3, 0x1000000),
+        unit("Unit", 3, 0x8000000), array("Array", 3, 0x400000);
+    zeSetSlot(ZeHeapSlot::Resource, &resource);
+    zeSetSlot(ZeHeapSlot::System, &system);
+    zeSetSlot(ZeHeapSlot::Unit, &unit);
+    zeSetSlot(ZeHeapSlot::Text, &array);
+    {
+        const std::vector<u32> words = program();
+        const cThinkProgram view{words.data(), u32(words.size()), 0};
+        if (!S::validate(view))
+            return 1;
+        std::vector<std::unique_ptr<uFighter>> characters;
+        std::vector<std::unique_ptr<BenchThink>> thinks;
+        std::vector<std::unique_ptr<S>> scripts;
+        for (u32 i = 0; i < kThinkNum; ++i) {
+            characters.emplace_back(new uFighter);
+            characters.back()->mLife = 100.0f;
+            thinks.emplace_back(new BenchThink);
+            scripts.emplace_back(new S);
+            scripts.back()->setOwner(thinks.back().get());
+        }
+        u64 steps = 0;
+        const auto begin = std::chrono::steady_clock::now();
+        for (u32 frame = 0; frame < kFrameNum; ++frame) {
+            for (u32 i = 0; i < kThinkNum; ++i) {
+                scripts[i]->exec(characters[i].get(), view);
+                steps += scripts[i]->mEndlessLoopCount + 1;
+            }
+        }
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        std::printf(
+            "think scripts: %u thinks, %.1f steps a frame each: %.1f us per frame, %.1f steps per us\n",
+            kThinkNum, double(steps) / (double(kFrameNum) * kThinkNum), us / kFrameNum, double(steps) / us);
+    }
+    return 0;
+}
