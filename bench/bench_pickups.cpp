@@ -1,8 +1,10 @@
 // Energy pick-ups at rest: N blobs of random amounts (1 to 30) on one move line, each with its controller
 // and brain, so that every frame runs the brains' pairing pass (a nearest search over the line) and the
-// blobs' own updates. The blobs stand on a grid wider than their merge reach, so their number holds. The
-// unit pass (brains and blobs) and the whole frame are timed in microseconds per frame, for 100, 400 and
-// 1,000 blobs, the best of five rounds. It runs on the shared device the object tests use.
+// blobs' own updates. The blobs stand on a grid wider than their merge reach, so their number holds; they are
+// special blobs, which land on the static collision floor without the physics ray (the physics floor of the
+// rig is smaller than the grid). The unit pass (brains and blobs) and the whole frame are timed in
+// microseconds per frame, for 100, 400 and 1,000 blobs, the best of five rounds. It runs on the shared device
+// the object tests use.
 #include "CollisionTestSupport.h"
 #include "OmTestRig.h"
 #include "cThinkOm7000.h"
@@ -16,24 +18,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr u32 kFloorAttr = 0x1000;  // met by the blobs' mask
-constexpr f32 kSpacing = 300.0f;    // beyond two small blobs' reach of about 215
-constexpr u32 kSide = 32;           // the grid holds 1,024 blobs
+constexpr u32 kFloorAttr = 0x1000;             // met by the blobs' mask
+constexpr u32 kSystemKeepSpecial = 0x1000000;  // special blobs stay alive
+constexpr f32 kSpacing = 300.0f;               // beyond two small blobs' reach of about 215
+constexpr u32 kSide = 32;                      // the grid holds 1,024 blobs
 constexpr f32 kHalf = kSpacing * kSide * 0.5f + 500.0f;
 constexpr u32 kRounds = 5;
 constexpr u32 kFrames = 100;
-
-/// The physics floor under the whole grid, 1 below the collision floor.
-std::vector<u8> floorPack() {
-    cPhysicsPackWriter writer;
-    writer.setWorld({{0.0f, -9.8f, 0.0f}, 15000.0f, 0.1f, 4, 0, 1});
-    const f32 h = kHalf * sHavok::kToWorld;
-    const ZeFloat3 vertices[] = {{-h, -0.01f, -h}, {-h, -0.01f, h}, {h, -0.01f, h}, {h, -0.01f, -h}};
-    const u32 indices[] = {0, 1, 2, 0, 2, 3};
-    const u32 mesh = writer.mesh(vertices, 4, indices, 2);
-    writer.addBody(writer.addSystem(), cPhysicsPackWriter::BodyDesc{}, mesh);
-    return writer.finish();
-}
 
 }  // namespace
 
@@ -46,18 +37,21 @@ protected:
         addFloor(builder, 0.0f, 0.0f, kHalf, 0.0f, false, kFloorAttr);
         mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
         ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
-        sHavok::spInstance->destroyWorld();
-        mPack = floorPack();
-        ASSERT_TRUE(sHavok::spInstance->loadPhysicsData(mPack.data(), u32(mPack.size())));
+        mpMain->mSystemFlag |= kSystemKeepSpecial;
         writeModel("model\\om\\om7000\\om7000", 14);
+        // The class set holds these effects; without them it does not bind.
+        writeEffects({0x050000F6, 0x050000F7, 0x050000F8, 0x050000F9, 0x050000FA, 0x050000FB, 0x050000FC,
+                      0x050000FD, 0x05000090, 0x05000091, 0x05000092, 0x05000086, 0x0500013C, 0x0500008B});
     }
     void TearDown() override {
+        mpMain->mSystemFlag &= ~kSystemKeepSpecial;
         mpMain->getCollision()->clearLists();
-        OmTestRig::TearDown();
         mpMesh.reset();
+        OmTestRig::TearDown();
     }
     static void clearBlobs() {
-        for (u32 line : {kControlLine, kObjectLine}) {
+        // The effects before the blobs they are attached to.
+        for (u32 line : {uOm::kEffectLine, kControlLine, kObjectLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
                 sUnit::spInstance->removeUnit(unit);
                 delete unit;
@@ -94,7 +88,6 @@ protected:
     }
 
     std::unique_ptr<MeshRef> mpMesh;
-    std::vector<u8> mPack;
 };
 
 TEST_F(PickupBench, restingBlobsOnOneLine) {
@@ -109,7 +102,7 @@ TEST_F(PickupBench, restingBlobsOnOneLine) {
             const f32 x = (f32(i % kSide) - kSide * 0.5f) * kSpacing;
             const f32 z = (f32(i / kSide) - kSide * 0.5f) * kSpacing;
             uOm7000* blob = place<uOm7000>({x, 0.0f, z}, true);
-            blob->mKind = 0;
+            blob->mKind = uOm7000::kSpecialKind;
             blob->mUserWork[uOm7000::kAmountWork] = 1 + next() % 30;
             blob->mTimer0 = 0;  // no lifetime: they stay
             blob->setMoveSpeed({});
@@ -124,6 +117,7 @@ TEST_F(PickupBench, restingBlobsOnOneLine) {
             bestWhole = std::min(bestWhole, whole);
         }
         std::printf("%5u  %7u  %14.1f  %20.1f\n", count, restingNum(), best, bestWhole);
+        std::fflush(stdout);
         EXPECT_EQ(resting, count);
         clearBlobs();
     }
