@@ -2,8 +2,13 @@
 #include "../OmTestRig.h"
 #include "CollisionTestSupport.h"
 #include "FighterTestSupport.h"
+#include "ZeProperty.h"
 #include "sVelderMain.h"
+#include "uOm8201.h"
 #include "uShellModelAB.h"
+
+#include <string>
+#include <vector>
 
 #include <cmath>
 
@@ -243,4 +248,35 @@ TEST_F(uOmRgPartsTest, aPieceEndsByItsLifeOrAtItsSixthBounce) {
     EXPECT_EQ(bounces, 6u) << "killed at its sixth bounce";
     EXPECT_EQ(left, 0);
     EXPECT_LT(frames, 200u);
+}
+
+TEST_F(uOmRgPartsTest, theDebrisAndPartsPagesFollowTheObjectsPageInTheirOrder) {
+    uOm8201 debris;
+    uOmRgParts3b part;
+    const struct {
+        uOm* mpObject;
+        std::vector<std::string> mNames;
+    } kCases[] = {
+        {&debris,
+         {"Om8201", "Om8201 Param", "mDebrisType", "mBoundNum", "mIsVirtualHit", "mDebrisLife", "mResist",
+          "mGravity", "mFloorHeight", "mRot", "", "mResMan", ""}},
+        {&part,
+         {"OmRgParts", "OmRgParts Param", "mRgType", "mPartsNo", "mSize", "mBoundNum", "mLife", "mResist",
+          "mGravity", "mRotA[0]", "mRotA[1]", "", "", "uOmRgParts3b", "uOmRgParts3b Param", "", "mResMan",
+          ""}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mNames[0]);
+        ZePropertyList list;
+        c.mpObject->registerProperties(list);
+        u32 first = 0;
+        for (u32 i = 0; i < list.count(); ++i) {
+            if (std::string(list.at(i)->getName()) == "mNetFlag")
+                first = i + 2;  // past the end of the page "Om"
+        }
+        ASSERT_GT(first, 0u);
+        ASSERT_EQ(list.count(), first + c.mNames.size());
+        for (u32 i = 0; i < c.mNames.size(); ++i)
+            EXPECT_EQ(list.at(first + i)->getName(), c.mNames[i]) << i;
+    }
 }
