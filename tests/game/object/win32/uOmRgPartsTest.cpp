@@ -87,7 +87,7 @@ protected:
     std::unique_ptr<MeshRef> mpMesh;
 };
 
-TEST_F(uOmRgPartsTest, everyMemberIsCreatedByItsIdAndTheFamilyRecordByNoId) {
+TEST_F(uOmRgPartsTest, everyMemberIsCreatedByItsIdUnderTheConcreteFamilyRecord) {
     const ZeClassInfo* family = ZeClassInfo::findByName("uOmRgParts");
     ASSERT_NE(family, nullptr);
     EXPECT_EQ(family->getParent(), ZeClassInfo::findByName("uOmEtc"));
