@@ -189,7 +189,7 @@ void uCharacter::addHitId(u32 id) {
         ++info->mHitIdNum;
 }
 
-bool uCharacter::getAnchorReaction() const { return mpCharParam && mpCharParam->mAnchorReaction != 0; }
+u8 uCharacter::getAnchorReaction() const { return mpCharParam ? mpCharParam->mAnchorReaction : 0; }
 
 u32 uCharacter::getDestructionMask() const { return mpCharParam ? mpCharParam->mDestructionLevel : 0; }
 

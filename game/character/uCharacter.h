@@ -463,8 +463,9 @@ public:
     /// In a fall that has not started yet: with no static collision within `distance` below, the fall
     /// starts (`Flag0Falling`) and the answer is true.
     virtual bool checkFallStart(f32 distance);
-    /// The parameter block's anchor reaction; false without a block.
-    virtual bool getAnchorReaction() const;
+    /// How the anchor's grapple treats the character: 1, 2 or 3 pick a reaction, other values none; 0
+    /// without a parameter block.
+    virtual u8 getAnchorReaction() const;
     /// Called by `start` with user work 7.
     virtual void setupByUserWork(u32 /*work*/) {}
     /// True keeps an in-range character culled.
@@ -524,8 +525,10 @@ public:
     virtual s32 filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*record*/) { return damage; }
     virtual s16 filterShrink(s16 value) { return value; }
     virtual s16 filterBlown(s16 value) { return value; }
-    virtual void onHit() {}
-    virtual void onHitAlt() { onHit(); }
+    /// After `node`, one of the character's own hit nodes, was struck; `onHitAlt` instead after a killing
+    /// hit.
+    virtual void onHit(cHitTree::Node* /*node*/) {}
+    virtual void onHitAlt(cHitTree::Node* node) { onHit(node); }
     virtual void onHitFlag() {}
     virtual void onHitFlagAlt() { onHitFlag(); }
     virtual void onHitReaction(cHitTree::Node* /*node*/, cUnit* /*attacker*/) {}
@@ -665,6 +668,8 @@ public:
     virtual u16 getScoreB() const;
     virtual void setScoreA(u16 score);
     virtual void setScoreB(u16 score);
+    /// Runs on every machine once a position reset sent for this unit has been applied to it.
+    virtual void onResetPos() {}
     /// Energy pick-ups worth `amount` thrown against `direction`: one below 250, else sixteen spread.
     virtual void dropPickups(const ZeVector3& direction, f32 amount);
     /// The world position of the model's first joint.

@@ -508,9 +508,9 @@ void uCharacter::afterHit(cHitTree::Node* node, cHitTree::Node* attack, cUnit* a
     const cAtckParam* record = isAttack ? attack->getAtckParam() : nullptr;
     if (!record || !(lowWord(record->mParam.Attribute) & kFlagNoHook)) {
         if (mMomentFlag & MomentKilled)
-            onHitAlt();
+            onHitAlt(node);
         else
-            onHit();
+            onHit(node);
     }
     if (!record || !(highWord(record->mParam.Attribute) & kFlag2NoReaction))
         onHitReaction(node, attacker);

@@ -3,6 +3,7 @@
 #include "FwLive.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "aVelderGame.h"
 #include "sAreaManager.h"
 #include "sAreaSet.h"
 #include "sNetRuleMediator.h"
@@ -468,6 +469,16 @@ void sInfoManager::addBossDefeat() {
         mIsBossDefeated = true;
     else
         ++mBossDefeatNum;
+}
+
+void sInfoManager::addKill() {
+    constexpr u32 kModeShift = 30;
+    constexpr u32 kModeOnline = 1;
+    cSystemLock guard(*this);
+    if ((aVelderGame::mMissionStageNo >> kModeShift) == kModeOnline)
+        mIsOnlineKill = 1;
+    else
+        ++mKillNum;
 }
 
 void sInfoManager::countStageEvent() {

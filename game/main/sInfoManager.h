@@ -109,6 +109,8 @@ public:
     void setKillContinuous(u32 slot, s32 value);
     /// A boss was defeated, under the lock: counted, or in trial battle marked.
     void addBossDefeat();
+    /// One defeated unit, under the lock: counted, or in an online mission only marked.
+    void addKill();
     /// A match's war potential of a player or a team, at most 160000, under the lock; a player or team
     /// outside the tables changes nothing.
     void setWarPotentialPerson(u32 player, s32 value);
@@ -198,6 +200,8 @@ public:
     s32 mNoticeState = 0;  // 0 idle or finished, 1 requested, 2 running
     u32 mAimOption = 0;    // 0 the camera swings with side and back steps, 1 and 2 toward the target
     u32 mBossDefeatNum = 0;
+    u32 mKillNum = 0;
+    u8 mIsOnlineKill = 0;  // a unit was defeated in an online mission
     s32 mTotal[3] = {};
     u32 mLimitedUse[2] = {};  // uses taken
     s32 mBounty[kBountyEntryNum] = {};

@@ -11,8 +11,9 @@ namespace OmShared {
 void updateFromBody(uOm& object);
 /// The body's pose, the pending request and the mode's handler; no shake, no mission event.
 void updateBodyModes(uOm& object);
-/// A damage filter that lets no damage through; counted hits still mark the object.
-inline f32 ignoreDamage() { return 0.0f; }
+/// The hit path's damage filter of the members that attacks never destroy (their `filterDamageByNode`): no
+/// damage gets through, but counted hits still mark the object, so its brain still reacts.
+inline s32 ignoreDamage(s32 /*damage*/) { return 0; }
 /// The reaction mark cleared, nothing else.
 void clearReactionMark(uOm& object);
 /// Step 0 starts a short shake and sets the reaction mark; step 1 clears it and stops the object.

@@ -5,6 +5,7 @@
 #include "cHitTree.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
@@ -61,6 +62,11 @@ uOm::uOm() {
     mUCharFlag0 &= ~Flag0Radar;
     mUCharFlag1 |= Flag1Alive;
     setBlendNum(1);
+}
+
+uOm::~uOm() {
+    if (sItemManager* items = sItemManager::spInstance)
+        items->forgetUnit(this);
 }
 
 void uOm::registerProperties(ZePropertyList& list) {
@@ -219,7 +225,7 @@ void uOm::updateTransparency() {
         setDrawAlpha(mOmTransparency, true);
 }
 
-void uOm::requestHitEffect(const cHitTree::Node* node) {
+void uOm::onHit(cHitTree::Node* node) {
     if (!node || node->mType != cHitTree::Node::TypeDamage || !node->mpAtckParam)
         return;
     const cHitParam& hit = *node->mpAtckParam;

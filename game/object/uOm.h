@@ -55,7 +55,7 @@ public:
     static constexpr u32 kPickupClassId = 0x06700000;
 
     uOm();
-    ~uOm() override = default;
+    ~uOm() override;
 
     /// `uCharacter`'s pages, then "Om".
     void registerProperties(ZePropertyList& list) override;
@@ -67,7 +67,7 @@ public:
     void update() override;
     /// The previous action kept; a new or forced request starts its mode, action and step 0.
     bool applyActionRequest() override;
-    bool getAnchorReaction() const override { return mAnchorReaction != 0; }
+    u8 getAnchorReaction() const override { return mAnchorReaction; }
     /// Damage counts only while `mKind` is clear.
     f32 filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 damage) override;
     u32 getDestructionMask() const override { return mDestructionLevel; }
@@ -85,7 +85,7 @@ public:
 
     /// The hit effect for one of the object's own damage nodes struck: the effect word by the attack's
     /// class, or the death word (and the hit set asleep) while dead.
-    void requestHitEffect(const cHitTree::Node* node);
+    void onHit(cHitTree::Node* node) override;
     /// True when `mask` shares a bit with `mDestructionLevel`.
     bool testDestructionLevel(u32 mask) const { return (mask & mDestructionLevel) != 0; }
     bool isBroken() const { return mIsBroken != 0; }

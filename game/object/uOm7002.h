@@ -26,7 +26,7 @@ public:
     void modeHandler10() override;
     void receiveHit(cHitTree::Node* /*damage*/, cHitTree::Node* /*attack*/, cUnit* /*attacker*/) override {}
     /// The reset that moved the item reached this machine: shown, back to mode 0.
-    void onResetPos();
+    void onResetPos() override;
 
     /// The collect effect of `character`'s kind.
     static u32 getPickupEffectId(const uCharacter& character);

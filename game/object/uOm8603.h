@@ -14,7 +14,7 @@ public:
     bool bindResources() override;
     void initRoutine() override;
     void update() override;
-    void onHit() override {}
+    void onHit(cHitTree::Node* /*node*/) override {}
 
     /// The initial values of the physics props: everything 0 but material 11.
     static const uOmInitParam kInitParam;
@@ -29,7 +29,7 @@ public:
     bool bindResources() override;
     void initRoutine() override;
     void update() override;
-    void onHit() override {}
+    void onHit(cHitTree::Node* /*node*/) override {}
 
     rHavokLinkCollisionLayout* mpLayout = nullptr;  // owned reference
 };
@@ -42,5 +42,5 @@ public:
 
     bool bindResources() override { return false; }
     void update() override;
-    void onHit() override {}
+    void onHit(cHitTree::Node* /*node*/) override {}
 };

@@ -21,7 +21,7 @@ public:
     void update() override;
     /// The driving step.
     void modeAction() override;
-    void onHit() override {}
+    void onHit(cHitTree::Node* /*node*/) override {}
     /// The wheel joints from the vehicle, from the second frame on.
     void afterJointUpdate() override;
 

@@ -49,18 +49,50 @@ bool sItemManager::requestStateBroadcast(cUnit* weapon) {
 bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
     if (!object)
         return false;
+    cSystemLock guard(*this);
+    if (mRequestNum >= kRequestMax || mDeliveryNum >= kRequestMax)
+        return false;
+    Request& request = mRequest[mRequestNum++];
+    request = {CodeObjectData, object, {}, subCode, {}};
+    for (u32 i = 0; i < kObjectDataWordNum; ++i)
+        request.mWords[i] = words[i];
+    // Only stage objects receive object data; each one drops its pending blocks when deleted.
+    if (zeCast<uOm>(object))
+        mDelivery[mDeliveryNum++] = request;
+    return true;
+}
+
+void sItemManager::forgetUnit(const cUnit* unit) {
+    cSystemLock guard(*this);
+    u32 kept = 0;
+    for (u32 i = 0; i < mDeliveryNum; ++i) {
+        if (mDelivery[i].mpItem != unit)
+            mDelivery[kept++] = mDelivery[i];
+    }
+    mDeliveryNum = kept;
+}
+
+void sItemManager::move() {
+    // One at a time off the front, so that a receiver may delete units meanwhile; what the receivers queue
+    // waits for the next move.
+    u32 pending = 0;
     {
         cSystemLock guard(*this);
-        if (mRequestNum >= kRequestMax)
-            return false;
-        Request& request = mRequest[mRequestNum++];
-        request = {CodeObjectData, object, {}, subCode, {}};
-        for (u32 i = 0; i < kObjectDataWordNum; ++i)
-            request.mWords[i] = words[i];
+        pending = mDeliveryNum;
     }
-    if (auto* om = zeCast<uOm>(object))
-        om->receiveObjectData(subCode, words);
-    return true;
+    for (; pending > 0; --pending) {
+        Request delivery;
+        {
+            cSystemLock guard(*this);
+            if (mDeliveryNum == 0)
+                return;
+            delivery = mDelivery[0];
+            for (u32 i = 1; i < mDeliveryNum; ++i)
+                mDelivery[i - 1] = mDelivery[i];
+            --mDeliveryNum;
+        }
+        static_cast<uOm*>(delivery.mpItem)->receiveObjectData(delivery.mSubCode, delivery.mWords);
+    }
 }
 
 cUnit* sItemManager::getItem(s32 kind, s32 index) const {

@@ -34,7 +34,8 @@ public:
     sItemManager();
     ~sItemManager() override;
 
-    void move() override {}
+    /// Hands the object data queued since the last move to this machine's objects, in their order.
+    void move() override;
 
     /// Offers a new unit as an item of `owner` (-1 none) in `slot` (-1 any free one). No table takes a unit
     /// yet: the answer is `mRegisterAnswer`, which the tests set.
@@ -47,9 +48,12 @@ public:
     /// Queues asking the session where `weapon` resets to; false when the queue is full.
     bool requestStateBroadcast(cUnit* weapon);
 
-    /// Queues a block of object data for `object` on the machines of the session and hands it to this
-    /// machine's object at once; false for no object or a full queue.
+    /// Queues a block of object data for `object` on the machines of the session and for this machine's
+    /// object, which receives it at the next move; false for no object or a full queue.
     bool requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
+    /// Drops what is still queued for `unit` on this machine (a unit being deleted).
+    void forgetUnit(const cUnit* unit);
+    u32 getDeliveryNum() const { return mDeliveryNum; }
     /// Entry `index` of the table of item kind `kind`; null for no such table, an index past it or an empty
     /// entry.
     cUnit* getItem(s32 kind, s32 index) const;
@@ -79,6 +83,8 @@ public:
 
 private:
     Request mRequest[kRequestMax];
+    Request mDelivery[kRequestMax];  // object data not yet handed to this machine's objects
+    u32 mDeliveryNum = 0;
     u32 mRequestNum = 0;
     cUnit* mpItem[TableBomb][kTableSize] = {};
     u32 mReleaseNum = 0;

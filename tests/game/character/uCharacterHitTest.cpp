@@ -37,8 +37,14 @@ public:
     bool reportInvincibleHit() const override { return mReports; }
     bool isTableNode(u32 /*value*/, u32 /*node*/) const override { return mIsTable; }
     bool isBlocking() const override { return mIsBlocking; }
-    void onHit() override { mHooks += "hit "; }
-    void onHitAlt() override { mHooks += "hitAlt "; }
+    void onHit(cHitTree::Node* node) override {
+        mHooks += "hit ";
+        mpHookNode = node;
+    }
+    void onHitAlt(cHitTree::Node* node) override {
+        mHooks += "hitAlt ";
+        mpHookNode = node;
+    }
     void onHitReaction(cHitTree::Node* /*node*/, cUnit* /*attacker*/) override { mHooks += "reaction "; }
     void onShrinkBreak() override { mHooks += "shrink "; }
     void onBlownBreak() override { mHooks += "blown "; }
@@ -49,6 +55,7 @@ public:
     bool mIsTable = false;
     bool mIsBlocking = false;
     std::string mHooks;
+    cHitTree::Node* mpHookNode = nullptr;  // the node the last hit hook was given
 };
 
 using HitHuman = HitVictim<TestHuman>;
@@ -235,9 +242,12 @@ TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
     HitHuman* weak = victim<HitHuman>(10.0f);
     strike(weak, player, 5);
     EXPECT_EQ(weak->mHooks, "hit reaction ");
+    EXPECT_EQ(weak->mpHookNode, weak->mHit.getNode(0));
     EXPECT_FALSE(weak->mMomentFlag & uCharacter::MomentKilled);
     weak->mHooks.clear();
+    weak->mpHookNode = nullptr;
     strike(weak, player, 5);
+    EXPECT_EQ(weak->mpHookNode, weak->mHit.getNode(0));
     EXPECT_TRUE(weak->mMomentFlag & uCharacter::MomentKilled);
     EXPECT_TRUE(weak->mUCharFlag0 & uCharacter::Flag0LifeOut);
     EXPECT_EQ(weak->mHooks, "hitAlt reaction ");

@@ -597,13 +597,13 @@ TEST_F(CharacterTest, theConstructorsMembersAndUnpublishedDefaults) {
     EXPECT_TRUE(character.mSpd == ZeVector3(5, 10, 15));
     character.applyRunSpeed({1, 0, -1});
     EXPECT_TRUE(character.mSpd == ZeVector3(10, 0, -10));
-    EXPECT_FALSE(character.getAnchorReaction());
+    EXPECT_EQ(character.getAnchorReaction(), 0);
     EXPECT_EQ(character.getDestructionMask(), 0u);
     cCharParam block;
-    block.mAnchorReaction = 1;
+    block.mAnchorReaction = 3;
     block.mDestructionLevel = 0x30;
     character.mpCharParam = &block;
-    EXPECT_TRUE(character.getAnchorReaction());
+    EXPECT_EQ(character.getAnchorReaction(), 3);
     EXPECT_EQ(character.getDestructionMask(), 0x30u);
     character.mpCharParam = nullptr;
     EXPECT_FALSE(character.isHidden());

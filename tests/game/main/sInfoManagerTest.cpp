@@ -1,6 +1,7 @@
 #include "sInfoManager.h"
 #include "FwLive.h"
 #include "VelderTestMain.h"
+#include "aVelderGame.h"
 #include "sMouse.h"
 #include "sNetRuleMediator.h"
 #include "sStorage.h"
@@ -306,6 +307,17 @@ TEST(InfoManager, unlocksWarPotentialAndCountersWithOutOfRangeArgumentsRefused) 
     info.setKillContinuous(15, 9);
     info.setKillContinuous(16, 9);
     EXPECT_EQ(info.mGame.mNetWork.killContinuous[15], 9);
+
+    // Kills count in single play; an online mission only marks one.
+    info.addKill();
+    info.addKill();
+    EXPECT_EQ(info.mKillNum, 2u);
+    EXPECT_EQ(info.mIsOnlineKill, 0);
+    aVelderGame::mMissionStageNo = 1u << 30;
+    info.addKill();
+    aVelderGame::mMissionStageNo = 0;
+    EXPECT_EQ(info.mKillNum, 2u);
+    EXPECT_EQ(info.mIsOnlineKill, 1);
 }
 
 TEST(InfoManager, countryIndexFollowsTheProfileRegionAndTheMachinesLocation) {

@@ -16,6 +16,7 @@
 #include "uOm86xx.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -27,6 +28,16 @@ public:
     TestProp() { mGroup = GroupObject; }
 };
 ZE_CLASS_DEFINE(TestProp, uOm86XX, Unit)
+
+/// A prop that attacks never destroy.
+class SturdyProp : public TestProp {
+    ZE_CLASS(SturdyProp, TestProp)
+public:
+    s32 filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*record*/) override {
+        return OmShared::ignoreDamage(damage);
+    }
+};
+ZE_CLASS_DEFINE(SturdyProp, TestProp, Unit)
 
 constexpr u32 kHit = uCharacter::Flag0Damaged;
 constexpr u32 kLifeOut = uCharacter::Flag0LifeOut;
@@ -168,10 +179,33 @@ TEST_F(Om86FamilyTest, theStandardBrainRequestsIdleAReactionOrTheBreakAndSendsTh
         EXPECT_EQ(request.mpItem, &prop);
         EXPECT_EQ(request.mSubCode, 3u);
         EXPECT_EQ(request.mWords[0], 2u);
+        EXPECT_EQ(prop.mReceiveFlag, 0) << "this machine's copy waits for the item manager's move";
+        sItemManager::spInstance->move();
         EXPECT_EQ(prop.mReceiveFlag, 1) << "this machine's copy has the block too";
         EXPECT_EQ(prop.mReceiveData[0], 2u);
     }
     EXPECT_TRUE(cThinkOm86xx().think(nullptr));
+}
+
+TEST_F(Om86FamilyTest, objectDataReachesThisMachinesObjectAtTheNextMoveAndNeverADeletedOne) {
+    sItemManager& items = *sItemManager::spInstance;
+    items.move();
+    auto gone = std::make_unique<TestProp>();
+    TestProp kept;
+    const u32 first[5] = {2, 7, 8, 9, 10};
+    const u32 second[5] = {2, 1, 1, 1, 1};
+    ASSERT_TRUE(items.requestObjectData(gone.get(), 3, first));
+    ASSERT_TRUE(items.requestObjectData(&kept, 3, second));
+    ASSERT_TRUE(items.requestObjectData(&kept, 3, first));
+    EXPECT_FALSE(kept.mReceiveFlag) << "queued until the move";
+    EXPECT_EQ(items.getDeliveryNum(), 3u);
+    gone.reset();
+    EXPECT_EQ(items.getDeliveryNum(), 2u) << "a deleted object's block is dropped";
+    items.move();
+    EXPECT_TRUE(kept.mReceiveFlag);
+    EXPECT_EQ(kept.mReceiveData[1], 7u) << "delivered in their order";
+    EXPECT_EQ(items.getDeliveryNum(), 0u);
+    EXPECT_FALSE(items.requestObjectData(nullptr, 3, first));
 }
 
 TEST_F(Om86FamilyTest, hitsThroughTheHitPathMakeTheBrainReactAndBreak) {
@@ -202,6 +236,34 @@ TEST_F(Om86FamilyTest, hitsThroughTheHitPathMakeTheBrainReactAndBreak) {
         EXPECT_EQ(prop.mLife, c.mLife);
         brain.think(&prop);
         EXPECT_EQ(prop.mActReqNo, c.mRequest);
+        prop.mActReqNo = uCharacter::kNoAction;
+    }
+}
+
+TEST_F(Om86FamilyTest, withIgnoreDamageEveryHitIsAReactionAndNoneABreak) {
+    SturdyProp prop;
+    prop.mLifeMax = prop.mLife = 30.0f;
+    ASSERT_TRUE(prop.mHit.init(&prop, 1, true));
+    cHitTree::Node* damage = prop.mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    TestProp striker;
+    striker.mControlStatus = uCharacter::ControlPlayer;
+    ASSERT_TRUE(striker.mHit.init(&striker, 1, false));
+    cHitTree::Node* attack = striker.mHit.addNode(cHitTree::Node::TypeContact, 0);
+    ASSERT_TRUE(damage && attack);
+    cAtckParam& record = *attack->getAtckParam();
+    cThinkOm86xx brain;
+    for (s32 points : {10, 30, 1000}) {
+        SCOPED_TRACE(points);
+        record.mParam.Point = points;
+        attack->mUniqueID = cHitUniqueID::newId();
+        damage->getDmgParam()->mNum = 0;
+        prop.mHit.mpDmgInfo->Flag = false;
+        ASSERT_TRUE(cHit::applyDamage(attack, damage, &record, prop.getPos()));
+        cHit::notifyHit(attack, damage);
+        EXPECT_EQ(prop.mLife, 30.0f);
+        EXPECT_FALSE(prop.mUCharFlag0 & kLifeOut);
+        brain.think(&prop);
+        EXPECT_EQ(prop.mActReqNo, 3) << "the hit is counted";
         prop.mActReqNo = uCharacter::kNoAction;
     }
 }
@@ -258,7 +320,7 @@ TEST_F(Om86FamilyTest, theSharedHitShakesAndTheBodyUpdate) {
     prop.mStatus |= uCharacter::StatusDeathAction;
     OmShared::clearReactionMark(prop);
     EXPECT_FALSE(prop.mStatus & uCharacter::StatusDeathAction);
-    EXPECT_EQ(OmShared::ignoreDamage(), 0.0f);
+    EXPECT_EQ(OmShared::ignoreDamage(500), 0);
 
     // The body update follows the body and steps no shake; without a body the pose stays.
     const ZeVector3 size(5.0f, 0.0f, 5.0f);

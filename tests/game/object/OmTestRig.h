@@ -13,6 +13,8 @@
 #include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cLayoutResource.h"
+#include "cObjSetControl.h"
+#include "cObjSetRecord.h"
 #include "cPlayer.h"
 #include "rEffectSetDataList.h"
 #include "rHavokConstraintLayout.h"
@@ -47,6 +49,9 @@ class OmTestRig : public ModelUnitTest {
 protected:
     static constexpr u32 kObjectLine = 15;
     static constexpr u32 kControlLine = 4;
+    // Where the object-set spawner puts a recorded member without a line of its own, and its controller.
+    static constexpr u32 kSpawnLine = 13;
+    static constexpr u32 kSpawnControlLine = 11;
 
     void SetUp() override {
         ModelUnitTest::SetUp();
@@ -61,7 +66,7 @@ protected:
     }
     void TearDown() override {
         takeEffects();  // before their owners go
-        for (u32 line : {kControlLine, kObjectLine}) {
+        for (u32 line : {kControlLine, kSpawnControlLine, kObjectLine, kSpawnLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
                 sUnit::spInstance->removeUnit(unit);
                 delete unit;
@@ -296,7 +301,39 @@ protected:
         }
         return object;
     }
-    /// One frame: the units, the physics world, the collision step and the post-move pass.
+    /// A member spawned at `position` from an object-set record of its class id with a stage-object
+    /// controller, as stage data spawns it (the controller binds the member's brain); null when nothing was
+    /// made.
+    template <class T>
+    T* spawnFromRecord(const ZeVector3& position) {
+        const u32 id = T::sClassRecord.getId();
+        cObjSetRecord record;
+        record.mEnabled = 1;
+        record.mHasController = 1;
+        record.mControllerType = u8(uCtrlOm::kClassId >> 16);
+        record.mGroup = u8(id >> 24);
+        record.mId = u8(id >> 16);
+        record.mType = u8(id >> 8);
+        record.mKind = u8(id);
+        record.mPosition[0] = position.x;
+        record.mPosition[1] = position.y;
+        record.mPosition[2] = position.z;
+        uCharacter* unit = nullptr;
+        if (!spawnFromSetRecord(record, &unit) || !unit)
+            return nullptr;
+        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        return zeCast<T>(unit);
+    }
+    /// The brain of `member`'s controller on the spawner's controller line; null without one.
+    static const cThink* spawnedBrain(const uCharacter* member) {
+        for (cUnit* u = sUnit::spInstance->getLine(kSpawnControlLine).getTop(); u; u = u->getNext()) {
+            if (const auto* control = zeCast<uCtrlOm>(u); control && control->mpChar == member)
+                return control->mpThink;
+        }
+        return nullptr;
+    }
+    /// One frame: the units, the physics world, the collision step, the post-move pass and the item
+    /// manager's deliveries.
     void frame(u32 count = 1) {
         for (u32 i = 0; i < count; ++i) {
             sVelderCollision* collision = mpMain->getCollision();
@@ -305,6 +342,7 @@ protected:
             sHavok::spInstance->move();
             collision->move();
             sUnit::spInstance->move3();
+            sItemManager::spInstance->move();
         }
     }
     static u32 bodyNum() { return sHavok::spInstance->getWorld()->getBodyNum(); }

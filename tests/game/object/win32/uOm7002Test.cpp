@@ -102,7 +102,8 @@ TEST_F(uOm7002Test, onlineTheItemHidesAndTheHostMovesItBack) {
         EXPECT_TRUE(isOnLine(i));
         EXPECT_EQ((i->getAttr() & cUnit::AttrTrans) != 0, host);
         EXPECT_EQ(i->mRno1, host ? 0 : uOm7002::kModeRespawn);
-        i->onResetPos();
+        // The reset hook, as the reset's arrival calls it on every machine.
+        static_cast<uCharacter*>(i)->onResetPos();
         EXPECT_TRUE(i->getAttr() & cUnit::AttrTrans);
         EXPECT_EQ(i->mRno1, 0);
         i->kill();

@@ -5,6 +5,7 @@
 #include "aVelderGame.h"
 #include "cThinkOm7100.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "uNetMessage.h"
 #include "vdNet.h"
@@ -214,8 +215,11 @@ TEST_F(uOm7100Test, onlineCapturesRewardThePlayerAndTheTeamAndPostTheirMessages)
         uNetMessage::clearPostLog();
         uOm7100* p = post(100, 2);
         EXPECT_EQ(p->mRendaCnt, 4);
-        for (u32 i = 0; i < 20; ++i)
+        // Each hit reaches this machine's post through the item manager's queue.
+        for (u32 i = 0; i < 20; ++i) {
             p->modeHandler3();
+            sItemManager::spInstance->move();
+        }
         EXPECT_EQ(p->mNowOccupiesPlayer, 0);
         if (!c.mIsRewarded) {
             EXPECT_EQ(net.warPotentialPerson[0], c.mPersonBefore);

@@ -1,5 +1,6 @@
 #include "../OmTestRig.h"
 #include "OmShared.h"
+#include "cThink.h"
 #include "uCtrlPlayer.h"
 #include "uOm862f.h"
 
@@ -64,6 +65,23 @@ protected:
     rSoundRequest* mpBank = nullptr;
     std::unique_ptr<uCtrlPlayer> mpControl;
 };
+
+TEST_F(Om862fTest, spawnedFromItsRecordItGetsItsBrainAndBreaksWhenItsLifeRunsOut) {
+    writeSingle("862f", "OM\\OM_862F\\OM_862F", "tool\\Havok\\LinkCollision\\om862f",
+                "MT\\MT_KANAAMI\\MT_KANAAMI", {207});
+    uOm862f* prop = spawnFromRecord<uOm862f>({0.0f, 300.0f, 0.0f});
+    ASSERT_NE(prop, nullptr);
+    const cThink* brain = spawnedBrain(prop);
+    ASSERT_NE(brain, nullptr);
+    EXPECT_STREQ(brain->getClassInfo()->getName(), "cThinkOm862f");
+    frame(2);
+    EXPECT_TRUE(prop->isPartsDisp(0));
+    prop->mUCharFlag0 |= uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
+    frame(2);
+    EXPECT_EQ(prop->mRno1, uCharacter::ModeDie);
+    EXPECT_FALSE(prop->isPartsDisp(0)) << "broken";
+    EXPECT_TRUE(prop->isPartsDisp(1));
+}
 
 TEST_F(Om862fTest, theWireMeshIsThrownUpAndOutAlongTheHorizontalAttack) {
     const struct {

@@ -1,7 +1,9 @@
 #include "../OmTestRig.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
+#include "cHit.h"
 #include "cHitParam.h"
+#include "cHitUniqueID.h"
 #include "sNetRuleMediator.h"
 #include "sVelderMain.h"
 #include "uOm7000.h"
@@ -102,7 +104,7 @@ TEST_F(uOmTest, theConstructorAndTheInitialRecordsSetTheObjectUp) {
         EXPECT_EQ(object.mLife, f32(r.mLife));
         EXPECT_EQ(object.mLifeMax, f32(r.mLife));
         EXPECT_EQ(object.mEnergy, 0.0f);
-        EXPECT_EQ(object.mAnchorReaction, r.mAnchorReaction);
+        EXPECT_EQ(object.getAnchorReaction(), r.mAnchorReaction);
         EXPECT_EQ(object.mDestructionLevel, r.mDestructionLevel);
         EXPECT_EQ(object.getDestructionMask(), r.mDestructionLevel);
         EXPECT_EQ(object.testDestructionLevel(0x1), (r.mDestructionLevel & 1) != 0);
@@ -151,7 +153,7 @@ TEST_F(uOmTest, theEffectWordChoosesTheRequestAndADeadObjectShowsOnlyItsKindEffe
         object->mUCharFlag0 = c.mIsDead ? object->mUCharFlag0 | uCharacter::Flag0LifeOut
                                         : object->mUCharFlag0 & ~uCharacter::Flag0LifeOut;
         object->mDmgHmEfc = object->mDieEfc = c.mWord;
-        object->requestHitEffect(node);
+        object->onHit(node);
         EXPECT_EQ(object->mHit.mSleep, c.mIsDead);
         const std::vector<Shown> shown = takeShown();
         if (!c.mpFile) {
@@ -174,16 +176,35 @@ TEST_F(uOmTest, theEffectWordChoosesTheRequestAndADeadObjectShowsOnlyItsKindEffe
     object->mDmgHmEfc = 0;
     object->mDmgRgEfc = 0x88000000 | kGeneral;
     node->mpAtckParam->mParam.DestructionLevel = 0x10;
-    object->requestHitEffect(node);
+    object->onHit(node);
     EXPECT_EQ(takeShown().size(), 1u);
     node->mpAtckParam->mParam.Attribute = uOm::kHitAttrNoEffect;
-    object->requestHitEffect(node);
+    object->onHit(node);
     EXPECT_TRUE(takeShown().empty());
     node->mpAtckParam->mParam.Attribute = 0;
     TestOm other;
-    other.requestHitEffect(node);
-    object->requestHitEffect(nullptr);
+    other.onHit(node);
+    object->onHit(nullptr);
     EXPECT_TRUE(takeShown().empty());
+
+    // Through the hit path: the struck node reaches the hook and its effect shows.
+    object->mLifeMax = object->mLife = 100.0f;
+    object->mDmgHmEfc = 0x88000000 | kGeneral;
+    node->mpAtckParam->mParam.DestructionLevel = 0;
+    TestOm striker;
+    striker.mControlStatus = uCharacter::ControlPlayer;
+    ASSERT_TRUE(striker.mHit.init(&striker, 1, false));
+    cHitTree::Node* attack = striker.mHit.addNode(cHitTree::Node::TypeContact, 0);
+    ASSERT_NE(attack, nullptr);
+    cAtckParam& record = *attack->getAtckParam();
+    record.mParam.Point = 1;
+    attack->mUniqueID = cHitUniqueID::newId();
+    ASSERT_TRUE(cHit::applyDamage(attack, node, &record, object->getPos()));
+    cHit::notifyHit(attack, node);
+    EXPECT_EQ(object->mLife, 99.0f);
+    const std::vector<Shown> struck = takeShown();
+    ASSERT_EQ(struck.size(), 1u);
+    EXPECT_EQ(struck[0].mFile, effectFile(kGeneral));
 }
 
 TEST_F(uOmTest, aShakeReturnsToItsStartAndSwingsAboutTheCachedAngles) {

@@ -1,0 +1,254 @@
+#include "uOm4006.h"
+
+#include "GameMath.h"
+#include "ZeShapes.h"
+#include "sCollision.h"
+#include "sVelderMain.h"
+
+#include <cmath>
+
+ZE_CLASS_DEFINE_EX(uOm4006, uOm40XX, Unit, uOm4006::kClassId, 0)
+ZE_CLASS_DEFINE_EX(uOm401C, uOm4006, Unit, uOm401C::kClassId, 0)
+ZE_CLASS_DEFINE_EX(cThinkOm4006, cThinkOm, Unit, 0x1B064006, 0)
+ZE_CLASS_DEFINE_EX(cThinkOm401C, cThinkOm4006, Unit, 0x1B06401C, 0)
+
+cResMan uOm4006::sResMan;
+cResMan uOm401C::sResMan;
+
+namespace {
+
+constexpr const char* kModel4006 = "model\\gh\\gh0b\\om4006";
+constexpr const char* kModel401C = "model\\gh\\gh17\\om401c";
+constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4000000, 12, 0};
+constexpr u32 kSetReleased = 0x2000;  // of `mMomentFlag`
+constexpr u32 kNoJoint = 255;
+constexpr u32 kSegmentList = 1;
+constexpr u32 kSegmentMask = 0x18F400;
+constexpr f32 kGravity = 1.0f;
+constexpr f32 kRestitution = 0.4f;
+constexpr f32 kRestStep = 2.0f;
+constexpr f32 kSpinAngle = 2.9845130443573f;
+constexpr f32 kSpeedBase = 10.0f;
+constexpr f32 kSpeedRange = 5.0f;
+constexpr f32 kLifetime = 240.0f;
+constexpr u8 kJointAnimated = 0x01;
+constexpr u32 kFlag0NoBlend = 1u << 27;
+constexpr u32 kFlag0Visible = 1u << 31;
+constexpr u32 kFlag1Fading = 1u << 12;
+constexpr u8 kModeDie = 4;
+constexpr u8 kActionDie = 14;
+constexpr f32 kDieRadius = 5.0f;
+constexpr f32 kDieTime = 200.0f;
+constexpr f32 kWaitFrames = 60.0f;
+constexpr f32 kFadeFrames = 15.0f;
+
+/// u in [0, 1) from the main random generator; 1 while the draws are fixed.
+f32 drawUnit() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main || (main->mSystemFlag & sVelderMain::SystemBenchmark))
+        return 1.0f;
+    return f32(main->rand() & 0x7FFF) / 32768.0f;
+}
+
+/// The three rotation rows of `m` made unit length.
+void renormalise(ZeMatrix& m) {
+    for (u32 r = 0; r < 3; ++r) {
+        const ZeVector3 row = m.row(r);
+        const f32 len = length(row);
+        if (len > 0.0f)
+            m.setRow(r, row * (1.0f / len), 0.0f);
+    }
+}
+
+}  // namespace
+
+uOm4006::uOm4006() { mpResMan = &sResMan; }
+
+uOm4006::~uOm4006() { releaseOnce(sResMan); }
+
+void uOm4006::releaseOnce(cResMan& set) {
+    if (mMomentFlag & kSetReleased)
+        return;
+    set.release();
+    mMomentFlag |= kSetReleased;
+}
+
+bool uOm4006::requestResources() { return sResMan.create(0) && sResMan.setModel(kModel4006); }
+
+void uOm4006::releaseResources() { sResMan.release(); }
+
+bool uOm4006::bindModel(cResMan& set, const char* path) {
+    return set.create(0) && set.setModel(path) && set.applyModel(this);
+}
+
+bool uOm4006::bindResources() { return bindModel(sResMan, kModel4006); }
+
+void uOm4006::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setInitParam(&kInitParam);
+    auto* generator = zeCast<uModel>(static_cast<cUnit*>(mpGenerator));
+    ZeMatrix rotation = ZeMatrix::identity();
+    if (generator) {
+        for (u32 i = 0; i < kPieceNum; ++i) {
+            if (Joint* joint = getJoint(i))
+                generator->getJointMatrix(joint->mWorldMat, kGeneratorJoints[i]);
+        }
+        ZeVector3 root;
+        generator->getJointWorldPos(root, 0);
+        setPos(root);
+        rotation = generator->getOwnWorldMatrix();
+        rotation.setRow(3, ZeVector3(), 1.0f);
+    }
+    for (u32 i = 0; i < kPieceNum; ++i) {
+        mPieceRest[i] = 0;
+        mPieceSpin[i] = ZeQuaternion::identity();
+        Joint* joint = getJoint(i);
+        if (!joint)
+            continue;
+        const ZeVector3 d = transformVector(joint->mOffset, rotation);
+        const f32 len = length(d);
+        const f32 speed = kSpeedBase + kSpeedRange * drawUnit();
+        mPieceVel[i] = (len > 0.0f ? d * (speed / len) : ZeVector3()) + mSpd;
+        mPieceOldPos[i] = joint->mWorldMat.translation();
+        ZeMatrix look;
+        makeLookAtMatrix(look, ZeVector3(), mPieceVel[i], false);
+        const ZeVector3 a = look.row(0) * std::sin(kSpinAngle);
+        mPieceSpin[i] = normalize(ZeQuaternion{a.x, a.y, a.z, std::cos(kSpinAngle)});
+        joint->mAttr &= u8(~kJointAnimated);
+    }
+    mSpd = ZeVector3();
+    mUCharFlag0 &= ~kFlag0NoBlend;
+    mFTimer0 = kLifetime;
+    solveJointConstraints();
+}
+
+void uOm4006::update() {
+    applyActionRequest();
+    runMode();
+}
+
+void uOm4006::modeAction() {
+    bool isMoved = false;
+    const bool isLiving = mFTimer0 > 0.0f;
+    const sCollision* collision = sCollision::spInstance;
+    if (isLiving) {
+        mFTimer0 -= sVelderMain::getStepDelta();
+        for (u32 i = 0; i < kPieceNum; ++i) {
+            Joint* joint = getJoint(i);
+            if (!joint || mPieceRest[i])
+                continue;
+            ZeVector3& v = mPieceVel[i];
+            v.y -= kGravity;
+            ZeMatrix& m = joint->mWorldMat;
+            const ZeVector3 position = m.translation() + v;
+            ZeMatrix spin = quatToMatrix(mPieceSpin[i]);
+            ZeMatrix turned = m;
+            turned.setRow(3, ZeVector3(), 1.0f);
+            turned = turned * spin;
+            renormalise(turned);
+            turned.setRow(3, position, 1.0f);
+            m = turned;
+            ZeVector3 hit;
+            ZePlane plane;
+            if (collision && collision->checkSegment(ZeLineSegment(mPieceOldPos[i], position), &hit, &plane,
+                                                     nullptr, kSegmentList, kSegmentMask)) {
+                const ZeVector3 n = normalize(plane.normal());
+                m.setRow(3, hit + plane.normal(), 1.0f);
+                mPieceSpin[i] = ZeQuaternion::identity();
+                const ZeVector3 scaled = v * kRestitution;
+                const ZeVector3 step = n * (2.0f * dot(scaled, n));
+                if (length(step) < kRestStep)
+                    mPieceRest[i] = 1;
+                else
+                    v = scaled - step;
+            }
+            mPieceOldPos[i] = m.translation();
+            isMoved = true;
+        }
+    }
+    if (!isMoved || !isLiving)
+        mMomentFlag |= kMomentFinished;
+    solveJointConstraints();
+}
+
+void uOm4006::solveJointConstraints() {
+    ZeMatrix root = quatToMatrix(getQuat());
+    root.setRow(3, getPos(), 1.0f);
+    const ZeMatrix toObject = inverse(root);
+    for (u32 i = 0; i < kPieceNum; ++i) {
+        if (Joint* joint = getJoint(i)) {
+            const ZeMatrix local = joint->mWorldMat * toObject;
+            joint->mQuat = normalize(matrixToQuat(local));
+            joint->mTrans = local.translation();
+        }
+    }
+}
+
+void uOm4006::modeHandler4() {
+    if (mRno2 == kActionDie) {
+        actDie(kDieRadius, kDieTime, kWaitFrames, 2.0f);
+        return;
+    }
+    if (!(mStatus & StatusDead))
+        mMutekiTimer = 2.0f;
+    const f32 step = sVelderMain::getStepDelta();
+    switch (mRno3) {
+    case 0:
+        startDieFade(kDieRadius, kDieTime);
+        mStatus |= StatusDeathAction;
+        mRno3 = 1;
+        break;
+    case 1:
+        if (updateDieFade()) {
+            mUCharFlag0 &= ~kFlag0Visible;
+            mFTimer0 = kWaitFrames;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        mFTimer0 -= step;
+        if (mFTimer0 <= 0.0f) {
+            mUCharFlag1 |= kFlag1Fading;
+            mFTimer0 = mFTimer1 = kFadeFrames;
+            mRno3 = 3;
+        }
+        break;
+    case 3:
+        if (mFTimer0 <= 0.0f) {
+            setTrans(false);
+            mRno3 = 4;
+            break;
+        }
+        mFTimer0 = mFTimer0 - step > 0.0f ? mFTimer0 - step : 0.0f;
+        mOmTransparency = mFTimer0 / mFTimer1;
+        break;
+    default:
+        end();
+        break;
+    }
+}
+
+uOm401C::uOm401C() { mpResMan = &sResMan; }
+
+uOm401C::~uOm401C() {
+    if (!(mMomentFlag & kSetReleased))
+        sResMan.release();
+    // The parent's destructor then releases its own set.
+    mMomentFlag &= ~kSetReleased;
+}
+
+bool uOm401C::requestResources() { return sResMan.create(0) && sResMan.setModel(kModel401C); }
+
+void uOm401C::releaseResources() { sResMan.release(); }
+
+bool uOm401C::bindResources() { return bindModel(sResMan, kModel401C); }
+
+bool cThinkOm4006::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    if ((character->mMomentFlag & uOm4006::kMomentFinished) && character->mRno0 == 1 &&
+        character->mRno1 != kModeDie)
+        character->requestAction(kModeDie, 0);
+    return false;
+}

@@ -1,0 +1,155 @@
+#include "uOm4006.h"
+#include "../OmTestRig.h"
+#include "CollisionTestSupport.h"
+#include "FighterTestSupport.h"
+#include "sVelderMain.h"
+
+#include <memory>
+
+namespace {
+
+// Fixed random values, with the spawners still making objects.
+constexpr u32 kSystemFixedRandom = 0x20 | 0x1000000;
+constexpr f32 kSourceHeight = 200.0f;
+
+/// A creature of the tests' own: 60 loose joints 10 apart along x.
+class DebrisSource : public uCharacter {
+    ZE_CLASS(DebrisSource, uCharacter)
+public:
+    DebrisSource() { mpResMan = &sSet; }
+    ~DebrisSource() override { sSet.release(); }
+    bool bindResources() override {
+        return sSet.create(0) && sSet.setModel("model\\test\\src") && sSet.applyModel(this);
+    }
+    static cResMan sSet;
+};
+ZE_CLASS_DEFINE(DebrisSource, uCharacter, Unit)
+cResMan DebrisSource::sSet;
+
+}  // namespace
+
+class uOm4006Test : public OmTestRig {
+protected:
+    void SetUp() override {
+        OmTestRig::SetUp();
+        writeModel("model\\test\\src", 60, false);
+        writeModel("model\\gh\\gh0b\\om4006", 9, false);
+        writeModel("model\\gh\\gh17\\om401c", 9, false);
+        mpMain->mSystemFlag |= kSystemFixedRandom;
+        SbcBuilder builder;
+        builder.addPart();
+        addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);
+        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        mpSource = place<DebrisSource>({0.0f, kSourceHeight, 0.0f});
+        frame();
+    }
+    void TearDown() override {
+        mpMain->mSystemFlag &= ~kSystemFixedRandom;
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+        OmTestRig::TearDown();
+    }
+    template <class T>
+    T* spawnDebris() {
+        T* debris = spawnFromRecord<T>(mpSource->getPos());
+        if (debris)
+            debris->mpGenerator = mpSource;
+        return debris;
+    }
+
+    static bool onSpawnLine(const cUnit* unit) {
+        for (const cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext()) {
+            if (u == unit)
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<MeshRef> mpMesh;
+    DebrisSource* mpSource = nullptr;
+};
+
+TEST_F(uOm4006Test, thePiecesStartAtTheCreaturesJointsFallRestAndTheObjectEndsAfterItsDeath) {
+    uOm4006* debris = spawnDebris<uOm4006>();
+    ASSERT_NE(debris, nullptr);
+    frame();
+    EXPECT_EQ(debris->mFTimer0, 240.0f);
+    ZeVector3 start[uOm4006::kPieceNum];
+    for (u32 i = 0; i < uOm4006::kPieceNum; ++i) {
+        mpSource->getJointWorldPos(start[i], uOm4006::kGeneratorJoints[i]);
+        EXPECT_NEAR(length(debris->getJoint(i)->mWorldMat.translation() - start[i]), 0.0f, 1e-3f) << i;
+    }
+    frame();
+    EXPECT_EQ(debris->mFTimer0, 240.0f - 1.0f) << "the lifetime, one frame gone";
+    for (u32 i = 0; i < uOm4006::kPieceNum; ++i) {
+        SCOPED_TRACE(i);
+        // One frame of flight from the creature's joint: the draw fixed at 1 gives speed 15 outward.
+        const ZeVector3 at = debris->getJoint(i)->mWorldMat.translation();
+        EXPECT_NEAR(at.x, start[i].x + (i > 0 ? 15.0f : 0.0f), 1e-3f);
+        EXPECT_NEAR(at.y, start[i].y - 1.0f, 1e-3f);
+        EXPECT_EQ(debris->getJoint(i)->mAttr & 1, 0) << "no longer animated";
+    }
+    u32 frames = 1;
+    while (frames < 240 && debris->mRno1 != 4) {
+        frame();
+        ++frames;
+    }
+    ASSERT_EQ(debris->mRno1, 4) << "the brain requests the death once every piece rests";
+    EXPECT_LT(frames, 200u);
+    for (u32 i = 0; i < uOm4006::kPieceNum; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(debris->mPieceRest[i], 1);
+        EXPECT_NEAR(debris->getJoint(i)->mWorldMat.translation().y, 1.0f, 1e-3f) << "on the floor";
+    }
+    u32 dying = 0;
+    while (dying < 600 && onSpawnLine(debris)) {
+        frame();
+        ++dying;
+    }
+    EXPECT_GE(dying, 5u + 60u + 15u) << "dissolve, wait and fade";
+    EXPECT_LT(dying, 600u) << "the object ends";
+}
+
+TEST_F(uOm4006Test, aSlowHitRestsAtOnceWithItsLastOrientation) {
+    uOm4006* debris = spawnDebris<uOm4006>();
+    ASSERT_NE(debris, nullptr);
+    frame();
+    uModel::Joint* joint = debris->getJoint(0);
+    ZeMatrix m = ZeMatrix::identity();
+    m.setRow(3, ZeVector3(0.0f, 1.5f, 0.0f), 1.0f);
+    joint->mWorldMat = m;
+    debris->mPieceOldPos[0] = m.translation();
+    debris->mPieceVel[0] = ZeVector3(0.0f, -1.0f, 0.0f);
+    frame();
+    EXPECT_EQ(debris->mPieceRest[0], 1);
+    const ZeMatrix after = joint->mWorldMat;
+    frame(3);
+    EXPECT_EQ(joint->mWorldMat.translation(), after.translation());
+    EXPECT_EQ(joint->mWorldMat.row(0), after.row(0));
+}
+
+TEST_F(uOm4006Test, theLifetimeFollowsTheGameSpeedWhileThePiecesMovePerFrame) {
+    uOm4006* debris = spawnDebris<uOm4006>();
+    ASSERT_NE(debris, nullptr);
+    frame();
+    const ZeVector3 before = debris->getJoint(1)->mWorldMat.translation();
+    const ZeVector3 velocity = debris->mPieceVel[1];
+    const f32 timer = debris->mFTimer0;
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(2.0f);
+    frame();
+    mpMain->setDelta(1.0f);
+    mpMain->mIsUseTurbo = true;
+    EXPECT_EQ(debris->mFTimer0, timer - 2.0f);
+    EXPECT_NEAR(debris->getJoint(1)->mWorldMat.translation().y, before.y + velocity.y - 1.0f, 1e-3f);
+}
+
+TEST_F(uOm4006Test, theOtherCreaturesDebrisUsesItsOwnModelAndBrain) {
+    uOm401C* debris = spawnDebris<uOm401C>();
+    ASSERT_NE(debris, nullptr);
+    EXPECT_EQ(debris->mpResMan, &uOm401C::sResMan);
+    EXPECT_NE(zeCast<cThinkOm401C>(const_cast<cThink*>(spawnedBrain(debris))), nullptr);
+    frame(2);
+    EXPECT_EQ(debris->mFTimer0, 239.0f) << "set up, then one frame of flight";
+}
