@@ -2,50 +2,20 @@
 // manager, whose folder holds no file) is set up in a unit at the game's own frame rate (with one child when
 // the list makes a host), stepped for 64 frames and released.
 #include "FuzzEffect.h"
+#include "FuzzEffectPlay.h"
 #include "FuzzResources.h"
-#include "ZeHeapAllocator.h"
 #include "rEffectList.h"
-#include "sEffectVFR.h"
 #include "uEffectVFR.h"
 
-#include <cstring>
-#include <vector>
-
-namespace {
-
-constexpr u32 kFrameRateAt = 24;
-constexpr f32 kFrameRate = 60.0f;
-constexpr u32 kUnitHeapSize = 20 << 20;
-constexpr u64 kParticleStepBudget = 1 << 18;
-
-/// The effect system, and a "Unit" heap of the game's size, so that the pools a list asks for meet the
-/// same limit as in the game.
-struct EffectWorld {
-    EffectWorld() : mUnitHeap("Unit", 3, kUnitHeapSize) {
-        zeSetSlot(ZeHeapSlot::Unit, &mUnitHeap);
-        mSystem.setTempBuffSize(8192);
-    }
-
-    ZeHeapAllocator mUnitHeap;
-    sEffectVFR mSystem;
-};
-
-EffectWorld& effectWorld() {
-    static EffectWorld* const world = new EffectWorld;
-    return *world;
-}
-
-}  // namespace
+constexpr u32 kFrameRateAt = 24;  // where the header holds the frame rate
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16)
         return 0;
     fuzzResourceManager();
-    effectWorld();
+    fuzzEffectWorld();
     // One step a frame: the list's rate is the game's.
-    std::vector<uint8_t> bytes(data, data + size);
-    if (bytes.size() >= kFrameRateAt + 4)
-        std::memcpy(bytes.data() + kFrameRateAt, &kFrameRate, 4);
+    std::vector<uint8_t> bytes = fuzzAtGameRate(data, size, kFrameRateAt);
     ZeMemoryStream in = fuzzEffectInput(bytes.data(), bytes.size());
     auto* list = new rEffectList;
     if (list->load(in)) {
@@ -63,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Large pools stepped for many frames are the data's right, but a fuzz input gets a budget of
         // particle steps, so that one of them stays within the time limit under the sanitizers.
         u64 particleSteps = 0;
-        for (u32 frame = 0; frame < 64 && unit->isEnable() && particleSteps < kParticleStepBudget; ++frame) {
+        for (u32 frame = 0; frame < 64 && unit->isEnable() && particleSteps < kFuzzParticleStepBudget;
+             ++frame) {
             unit->move();
             for (u32 i = 0; i < unit->getGeneratorNum(); ++i)
                 particleSteps += unit->getGenerator(i)->mParticleNum + 1;

@@ -61,6 +61,10 @@ public:
         mMax.mFloat = max;
     }
 
+    s32 getIntegerMin() const { return mMin.mInteger; }
+    s32 getIntegerMax() const { return mMax.mInteger; }
+    f32 getFloatMin() const { return mMin.mFloat; }
+    f32 getFloatMax() const { return mMax.mFloat; }
     u16 getSection() const { return mSection; }
     u8 getKind() const { return mKind; }
     u8 getExtra() const { return mExtra; }

@@ -2,8 +2,11 @@
 // The decision maker a controller runs for its character once per frame.
 #include "ZeObject.h"
 #include "ZeVector.h"
+#include "cHit.h"
 #include "cItemPost.h"
+#include "cPathTrace.h"
 
+class cUnit;
 class uCharacter;
 
 class cThink : public ZeObject {
@@ -15,24 +18,140 @@ public:
         StatusRideOn = 1u << 30,  // board the ride this frame
         StatusGetOff = 1u << 31,  // leave the ride this frame
     };
+    /// Indices of `mpTargetChar` and `mTargetDist`.
+    enum Target : u8 {
+        TargetPl,
+        TargetNp,
+        TargetHm,
+        TargetGh,
+        TargetRg,
+        TargetRg2,
+        TargetWp,
+        TargetNum,
+    };
+    /// Bits of `mTargetBit`.
+    enum TargetBit : u8 {
+        TargetBitPl = 1,
+        TargetBitNp = 2,
+        TargetBitHm = 4,
+        TargetBitGh = 8,
+        TargetBitRg2 = 32,
+    };
+    /// Kinds of the action machine.
+    enum ActKind : u8 {
+        ActNone = 0,
+        ActPickUp = 1,
+        ActRide = 2,
+        ActDismount = 3,
+        ActLeaveRide = 4,
+        ActKnockOff = 5,
+        ActDig = 6,
+        ActObject = 7,
+        ActWeaponChange = 8,
+        ActGiveWeapon = 19,
+        ActPickUpSide = 20,
+        ActSwapWeapon = 21,
+    };
+    static constexpr u32 kPuppetReplyNum = 16;
+    static constexpr u16 kNoAction = 0xFFFF;
+    static constexpr f32 kFarDist = 3.4028235e38f;
+    static constexpr f32 kTargetSearchPeriod = 15.0f;
 
-    cThink() = default;
+    cThink();
     ~cThink() override = default;
+
+    void registerProperties(ZePropertyList& list) override;
 
     /// A new think of the class registered under `id`, checked down to `cThink`; null when no class has it.
     static cThink* createById(u32 id);
 
     /// Called once with the character before the first frame.
     virtual void onStart(uCharacter* character) { (void)character; }
-    /// Decides the frame; true while the think runs on.
-    virtual bool think(uCharacter* character) {
-        (void)character;
-        return true;
-    }
+    /// Decides the frame (null character: false); true while a reaction, hit stop or action holds it.
+    virtual bool think(uCharacter* character);
     /// The late pass of the frame, after the characters moved.
     virtual void lateUpdate(uCharacter* character) { (void)character; }
-    /// Releases what the think holds of `character` before it is deleted.
+    /// Releases what the think holds of `character` (may be null) before it is deleted.
     virtual void onEnd(uCharacter* character) { (void)character; }
+    /// The local player's camera controller's fire-hit screen word; 0 without that controller.
+    virtual u32 getFireHitScr() const;
+    /// The aim elevation in radians.
+    virtual f32 getAimPitch(uCharacter* character) {
+        (void)character;
+        return 0.0f;
+    }
+    /// Starts a damage or down reaction of a subclass; true when one was started.
+    virtual bool handleReactions(uCharacter* character) {
+        (void)character;
+        return false;
+    }
+    /// The reaction to the character's hit; true when a reaction was requested.
+    virtual bool onDamage(uCharacter* character);
+    /// The reaction to the character's knock-down; true when a down action was requested.
+    virtual bool onDown(uCharacter* character);
+    /// The mode-3 action for `record` (null without an active one); `kNoAction` for none.
+    virtual u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record);
+    virtual u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+        return selectDamageAction(character, record);
+    }
+    virtual u16 getDefaultDownAction() { return 0; }
+    virtual bool isForcedDamageAction(u16 action) { return action == 7 || action == 8; }
+    virtual bool isForcedDownAction(u16 action) {
+        (void)action;
+        return false;
+    }
+    /// Whether the character goes down this frame; false for a null character.
+    virtual bool shouldGoDown(uCharacter* character);
+    /// Damage that always forces action 7: the lava flag.
+    virtual bool isDamageLocked(uCharacter* character);
+    /// A think-script condition: non-zero when it holds.
+    virtual u8 checkCondition(uCharacter* character, u32 code, s32 argument);
+    /// A think-script command: non-zero when the script yields.
+    virtual u8 execCommand(uCharacter* character, u32 code, s32 argument);
+    /// The per-frame default of the best-target choice.
+    virtual void resetTargetSelect() {
+        mTargetBit = TargetBitPl | TargetBitNp;
+        mTargetPrio = 0;
+    }
+    virtual bool tryActionObject(uCharacter* character);
+    virtual bool tryPickUp(uCharacter* character, u32 slot);
+    virtual bool startWeaponChange(uCharacter* character, u32 slotA, u32 slotB);
+    /// Work ahead of the reactions; the answer is ignored.
+    virtual bool preThink(uCharacter* character) {
+        (void)character;
+        return false;
+    }
+    /// The action machine's frame; true while an action runs.
+    virtual bool runAction(uCharacter* character);
+    /// Back to idle: step bytes, `mActFlag` and the kind cleared; answers false.
+    virtual bool resetAction();
+
+    /// Requests (mode, action) of `character` and marks the frame's request; false for a null character.
+    bool requestAct(uCharacter* character, u8 mode, u8 action);
+    /// The same, applied even when the pair is already running.
+    bool requestActForce(uCharacter* character, u8 mode, u8 action);
+    /// Refills the target table once the refresh timer has run out.
+    void refreshTargets(uCharacter* character);
+    /// Refills entry `kind` (low byte, 0..6) at once, with sight tests; `weaponSearch` is the weapon
+    /// search's slot value.
+    void refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch);
+    /// The nearest allowed candidate, the preferred kind counting 0.7 of its distance; null for none.
+    uCharacter* selectBestTarget() const;
+    /// When this think is an enemy's, its mode as `cThinkEnemy::setMode` sets it.
+    void setEnemyMode(u8 mode);
+    /// Action kind 3: the pilot leaves `mech`; false without a mech.
+    bool startDismount(uCharacter* mech);
+    /// Action kind 5: the pilot is thrown out of the knocked-down `mech`.
+    bool startKnockOff(uCharacter* mech);
+    /// A live mech with the auto-dismount flag starts its dismount; true when it did.
+    bool checkAutoDismount(uCharacter* character);
+
+    u8 getRno(u32 index) const { return mRno[index & 3]; }
+    u32 getRnoWord() const {
+        return u32(mRno[0]) | u32(mRno[1]) << 8 | u32(mRno[2]) << 16 | u32(mRno[3]) << 24;
+    }
+    void setRnoWord(u32 word);
+    u32 getTimerS32() const { return u32(s32(mTimer0)); }
 
     /// The damage a puppet's hit asks of this machine's character.
     struct DamageRequest {
@@ -43,27 +162,57 @@ public:
         u8 mByte0 = 0;
         u8 mByte1 = 0;
     };
-    /// Who hurt the character last.
-    struct DamageSource {
-        u8 mPlNo = 255;  // the attacker's player number, 255 for none
-        u32 mUnitCode = 0;
-        u32 mSourceCode = 0;
-    };
 
-    /// Stores the packed unit code of `character` as the damage source's code; nothing without one.
-    void setSourceCode(const uCharacter* character);
-
-    uCharacter* mpPilot = nullptr;  // the human while the character rides; not owned
-    uCharacter* mpRide = nullptr;   // the mech ridden; not owned
+    u8 mMsgPlNo = 0;  // the player number of the messages the think posts
+    bool mPuppetReply[kPuppetReplyNum] = {};
+    u8 mRno[4] = {};  // step bytes of the action; byte 0 is the action machine's
+    u8 mActFlag = 0;
+    u8 mActKind = ActNone;
+    u8 mActReqFlag = 0;  // an action was requested this frame
+    u32 mSubWork = 0;    // 1 sends the shot state as kind 5, others as kind 6
+    u16 mApproachSide = 0;
+    s16 mTimer0 = 0;
+    f32 mFTimer0 = 0.0f;
     u32 mStatus = 0;
-    cItemPost mItemPost;  // the think's request to the item manager
+    uCharacter* mpPilot = nullptr;    // the human while the character rides; not owned
+    uCharacter* mpCopilot = nullptr;  // not owned
+    uCharacter* mpTarget = nullptr;   // not owned
+    uCharacter* mpRide = nullptr;     // the mech boarded or ridden; not owned
+    cUnit* mpActionObject = nullptr;  // the next interaction's object; not owned
+    uCharacter* mpHandOverRide = nullptr;
+    cUnit* mpHandOverWeapon = nullptr;
+    uCharacter* mpTargetChar[TargetNum] = {};  // not owned
+    f32 mTargetDist[TargetNum] = {kFarDist, kFarDist, kFarDist, kFarDist, kFarDist, kFarDist, kFarDist};
+    u16 mActObjFlag = 0;
+    u8 mTargetBit = 0;
+    s8 mTargetPrio = -1;
+    u8 mTargetBitEx = 0;
+    u8 mAttackerPlNo = 255;  // 255 for none
+    u8 mGetWeaponMode = 0;
+    u8 mLowCeilingFlag = 0;
+    s32 mAttackerCode = -1;  // the attacker's unit code, -1 for none
+    u32 mAttackerWeaponId = 0;
     u32 mUniqueID = 0;
-    u8 mIsDmgReqFromPuppet = 0;  // a damage request came from the puppet this frame
+    s32 mGetWeaponPoint = 0;
+    cItemPost mItemPost;  // the think's request to the item manager
+    f32 mTimeoutCnt = 0.0f;
+    u32 mItemReply = 0;
+    f32 mTargetSearchTimer = 0.0f;
+    bool mIsDmgReqFromPuppet = false;  // a damage request came from the puppet this frame
     DamageRequest mDamageReq;
-    u8 mIsActionStarted = 0;
-    u8 mActionCode = 0;
-    u32 mShotMode = 0;  // 1 sends the shot state as kind 5, others as kind 6
-    DamageSource mDamageSource;
-    s32 mPlNo = -1;  // the player slot number of a player's think
-    u8 mPeer = 0;
+    cPathTrace mPathTrace;
+
+private:
+    struct Reaction {
+        f32 mMuteki = 1.0f;
+        f32 mHitStop = 0.0f;
+        f32 mHitBackTime = 0.0f;
+        f32 mHitBackSpeed = 0.0f;
+        ZeVector3 mHitVec;
+    };
+    static const cHit::DmgInfo* activeRecord(const uCharacter* character);
+    static Reaction reactionOf(const cHit::DmgInfo* record);
+    void startAction(u8 kind);
+    /// Invincibility, hit stop and hit-back after a reaction; `down` picks the knock-down's rules.
+    void applyReaction(uCharacter* character, const cHit::DmgInfo* record, const Reaction& values, bool down);
 };

@@ -38,8 +38,8 @@ public:
 
 private:
     void start(u8 code) {
-        mIsActionStarted = 1;
-        mActionCode = code;
+        mActReqFlag = 1;
+        mActKind = code;
         mLastStart = code;
         ++mStartNum;
     }

@@ -45,6 +45,7 @@ public:
     f32 mSpd = 0.0f;  // up, per frame step
     f32 mSpdOld = 0.0f;
     f32 mGravity = 0.0f;  // per frame step
+    f32 mDefaultGravity = 0.0f;
     f32 mJumpPeakHeight = 0.0f;
     f32 mFallContinueTimer = 0.0f;  // frame steps at terminal speed
     f32 mOldHeight = 0.0f;          // before the last move

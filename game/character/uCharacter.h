@@ -348,8 +348,11 @@ public:
 
     // Drawing.
     /// Nothing without a model, with `Flag1NoDraw`, for a waiting enemy, while culled or fully transparent;
-    /// else the model's draw and the cloth's.
+    /// else the model's draw (the dissolve in place of the colour primitives of the model pass while the
+    /// sphere is on) and the cloth's.
     void draw(cTrans* ctx) override;
+    /// The dissolve sphere is on: a radius, or a band of 0 or more.
+    bool isDissolving() const { return mSphereRadius != 0.0f || mSphereBandWidth >= 0.0f; }
     /// The model's transparency: `transparency` times an alive parent character's, times the near fade
     /// within 400 of the local player's camera when `near` (none under a parent that is not opaque).
     void setDrawAlpha(f32 transparency, bool near);
@@ -687,6 +690,8 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
+    /// Whether the character keeps the hit-back a think's damage reaction would give it.
+    virtual bool isHitBackPermitted() const { return false; }
 
     /// The post-move pass: links checked, the members' resolves, the battle system and the friendly boxes,
     /// then the frame's vibration and shake requests sent.
@@ -1180,6 +1185,7 @@ public:
     u32 mStatus = 0;
     u32 mMomentFlag = 0;
     u32 mMomentOldFlag = 0;
+    u8 mIsPlayerHit = 0;  // a stage object hit by a player this frame
     u32 mUCharFlag0 = Flag0Radar | Flag0NearFade;
     u32 mUCharFlag1 = Flag1NoObstacle | Flag1Alive;
     // "Shot"
@@ -1244,6 +1250,7 @@ public:
     // "Area"
     ZeVector3 mInitPos;  // the spawn position
     s8 mAreaGroup = -1;
+    u8 mAreaFlag = 0;                 // bits 2 and 3: a held weapon; bit 5: a rope hooked; not published
     s8 mAreaStageNo = -1;             // the area found under the character
     s8 mPlayerStageNo[2] = {-1, -1};  // the current area number, the previous one
     f32 mCullingRangeY = 2500.0f;     // how far below the area probe reaches
@@ -1355,6 +1362,11 @@ public:
     u8 mWepDropReq[kWeaponSlotNum] = {};  // 1: the slot's weapon is dropped and the others told
 
 private:
+    struct GlassPass;
+
+    /// The model pass with the dissolve: the depth pre-pass, then every primitive with the glass look.
+    void drawDissolve(cTrans* ctx);
+
     // Property accessors.
     u32 getRno0() const { return mRno0; }
     void setRno0(u32 value) { mRno0 = u8(value); }

@@ -2,8 +2,10 @@
 // opacity and light-map scale.
 #include "uCharacter.h"
 
+#include "cFreezeLook.h"
 #include "cMaterialStandard.h"
 #include "cPlayer.h"
+#include "rModel.h"
 #include "sShaderNames.h"
 #include "sVelderMain.h"
 #include "uCloth.h"
@@ -15,6 +17,7 @@ constexpr f32 kNearFadeRange = 400.0f;  // from the local player's camera
 constexpr f32 kNearFadeClear = 50.0f;   // fully transparent at this distance or nearer
 constexpr u32 kNoFadeMark = 0x20;       // the main object's system flag that keeps meshes unmarked
 constexpr u32 kFlag1SortTransparent = 1u << 12;
+constexpr u32 kModelPass = 1;  // the pass byte of the renderer's model pass
 
 /// The local player's camera position; false without a local camera.
 bool localCameraPos(ZeVector3& out) {
@@ -40,9 +43,79 @@ void uCharacter::draw(cTrans* ctx) {
     const auto* parent = zeCast<uCharacter>(getParent());
     if (isCulled() || (parent && parent->isCulled()) || !isVisibleAlpha())
         return;
-    uModel::draw(ctx);
+    if ((ctx->getBlock().mFlags & 0xFF) == kModelPass && isDissolving())
+        drawDissolve(ctx);
+    else
+        uModel::draw(ctx);
     if (mpCloth)
         mpCloth->draw(ctx);
+}
+
+/// The colour primitives with the glass look of the freeze technique over their own pipelines; a primitive
+/// whose set-up is refused (no such technique, no standard material) is drawn as usual.
+struct uCharacter::GlassPass final : PrimitivePass {
+    GlassPass(uCharacter& unit, u32 drawKey) : mUnit(unit), mDrawKey(drawKey) {
+        mBatchMask = 0x8B;
+        mIsDrawDecl = true;
+        mIsStream1 = true;
+    }
+    bool takes(const cMaterial& material, u32) const override { return !(material.getType() & 16); }
+    void prepare(cTrans* ctx, u32 primitive) override {
+        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
+        mUnit.getMaterial(record.mMaterial)
+            ->setSortKey(ctx,
+                         mUnit.primitiveSortKey(ctx, primitive, mDrawKey) + 2 * (record.mSortOffset & 0x7F));
+    }
+    void bind(cTrans* ctx, cMaterial& material, bool cached) override {
+        mUnit.applyMaterial(ctx, &material);
+        const bool glass = mTechnique >= 0 && zeCast<cMaterialStandard>(&material);
+        if (glass)
+            ctx->setTechnique(u32(mTechnique), material.getPipeline());
+        if (cached) {
+            // Cached vertices are read through the stream-out skin digit.
+            const u32 pipeline = (ctx->getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF;
+            const u32 variant = ctx->getSelect() & cTrans::SelectPassMask;
+            ctx->setTechnique(ctx->getTechnique(), pipeline / 7 * 7 + 6);
+            ctx->setPass(variant);
+        }
+        if (!glass)
+            return;
+        cFreezeLook look;
+        look.mSphereCenter = mUnit.mSphereCenter;
+        look.mSphereRadius = mUnit.mSphereRadius;
+        look.mSphereBandWidth = mUnit.mSphereBandWidth;
+        look.mTransmit = mUnit.mTransmit;
+        look.mFresnel =
+            ZeVector4(mUnit.mFresnelFactor, mUnit.mFresnelBias, mUnit.mSpecularPow, mUnit.mEnvmapPower);
+        look.mNormal = ZeVector4(1.0f, mUnit.mNormalWrap, mUnit.mNormalBias + 1.0f, 0.0f);
+        look.mTransparency = mUnit.mIceTransparency * material.getTransparency();
+        look.mpBase = mUnit.mpFreezeTexBase;
+        look.mpNormal = mUnit.mpFreezeTexNormal;
+        look.mpMask = mUnit.mpFreezeTexMask;
+        look.write(ctx);
+        if (look.mTransparency < 1.0f)
+            ctx->getBlock().mBlend = cMaterial::kBlendAlpha;
+    }
+
+    uCharacter& mUnit;
+    u32 mDrawKey;
+    s32 mTechnique = cFreezeLook::findTechnique();
+};
+
+void uCharacter::drawDissolve(cTrans* ctx) {
+    const s32 mask = cullTest(ctx);
+    if (mask < 0)
+        return;
+    ZeVector3 pos;
+    getDrawPos(pos);
+    mShape.blend(*ctx);
+    setupDraw(ctx, pos);
+    drawZPrepass(ctx, pos, mask);
+    const bool jointed = mJointNum > 0;
+    const s32 depth = getViewDepth(ctx, pos);
+    GlassPass pass(*this, jointed ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias));
+    pass.mLodMask = jointed ? getLod(depth) : 0;
+    drawLoop(ctx, mask, pass);
 }
 
 void uCharacter::setDrawAlpha(f32 transparency, bool near) {
@@ -69,7 +142,11 @@ void uCharacter::setDrawAlpha(f32 transparency, bool near) {
         fade = 1.0f;
     }
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!fading || (main && (main->mSystemFlag & kNoFadeMark)))
+    const bool mark = fading && !(main && (main->mSystemFlag & kNoFadeMark));
+    // The meshes' transparent mark is the materials' 0x10000000 bit.
+    for (u32 i = 0; i < getMaterialNum(); ++i)
+        getMaterial(i)->setZThrough(mark);
+    if (!mark)
         fade = 1.0f;
     if (parentAlpha != 1.0f)
         fade = 1.0f;

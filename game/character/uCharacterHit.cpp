@@ -37,9 +37,9 @@ constexpr u32 kFlagKill = 0x40000000;
 constexpr u32 kFlag2NoMechNode = 0x10;
 constexpr u32 kFlag2NoReaction = 0x4000;
 constexpr u32 kFlag2HitFlag = 0x80000;
-// The weapon record's flags that limit the cockpit's hit direction.
-constexpr u32 kWeaponDirOnlyPillar = 0x2000;
-constexpr u32 kWeaponDirNoMech = 0x10;
+// Flags of the first word that limit the cockpit's hit direction.
+constexpr u32 kFlagDirOnlyPillar = 0x2000;
+constexpr u32 kFlagDirNoMech = 0x10;
 constexpr u32 kMotSeqDamageTable = 18;
 constexpr s32 kCreatureTenth = 10;
 constexpr s32 kDeadCreatureScore = 5;
@@ -238,9 +238,7 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
     if (source && source->isHumanOrMech()) {
         const f32 distance = length(hitPosFor(*record, this) - record->mStart);
         if (distance > kFalloffStart) {
-            const uWeapon* weapon = findAttackWeapon(attacker);
-            const f32 k = weapon ? weapon->mFalloff : 0.0f;
-            falloff = std::max(1.0f - k * distance * kFalloffUnit, 0.0f);
+            falloff = std::max(1.0f - param.DecPowerRatio * distance * kFalloffUnit, 0.0f);
             damage = applyFalloff(damage, falloff);
         }
     }
@@ -250,6 +248,8 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
         mMomentFlag |= MomentDyingScore;
     }
     if (mGroup == GroupObject) {
+        if (source && source->mControlStatus == ControlPlayer)
+            mIsPlayerHit = 1;
         if (!canDamageKind(param.DestructionLevel, -1))
             return 0;
         if (core)
@@ -291,7 +291,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
         damage = 0;
     if (core && mGroup == GroupCreature) {
         if (auto* creature = zeCast<uGharl>(this))
-            creature->mCoreDamage += damage;
+            creature->mCoreDamageAcc += damage;
     }
     if (isDeadState())
         damage = 0;
@@ -567,15 +567,15 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     uIdCockpit00* cockpit = localCockpit();
     if (!record || !cockpit)
         return;
-    if (const uWeapon* weapon = findAttackWeapon(attacker)) {
-        const cUnit* source = resolveAttacker(attacker);
-        const bool mech = zeCast<uRigant>(source) != nullptr;
-        if ((weapon->mHitFlag & kWeaponDirOnlyPillar) &&
-            (weapon->mSuppress || (!mech && !zeCast<uOmMovePillar>(source))))
-            return;
-        if ((weapon->mHitFlag & kWeaponDirNoMech) && mech)
-            return;
-    }
+    const u32 flags = lowWord(record->mParam.Attribute);
+    const cUnit* source = resolveAttacker(attacker);
+    const bool mech = zeCast<uRigant>(source) != nullptr;
+    const uWeapon* weapon = findAttackWeapon(attacker);
+    if ((flags & kFlagDirOnlyPillar) &&
+        ((weapon && weapon->mSuppress) || (!mech && !zeCast<uOmMovePillar>(source))))
+        return;
+    if ((flags & kFlagDirNoMech) && mech)
+        return;
     const ZeVector3 vector = length(record->mVec) > kZeEpsilon ? normalize(record->mVec) : ZeVector3();
     cockpit->setDamageMark(vector * kCockpitMarkLength, s32(record->mParam.DestructionLevel));
 }

@@ -245,6 +245,7 @@ void uCharacter::saveOldState() {
     mOldLife = mLife;
     mMomentOldFlag = mMomentFlag;
     mMomentFlag = 0;
+    mIsPlayerHit = 0;
     clearContacts();
     if (mUCharFlag0 & Flag0MotionLoaded) {
         for (u32& bits : mLayerPauseSave)

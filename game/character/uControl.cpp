@@ -282,7 +282,7 @@ void uControl::bindThink() {
     if (mThinkID != 0)
         mpThink = cThink::createById(mThinkID);
     if (mpThink) {
-        mpThink->mPlNo = getPlayerNo();
+        mpThink->mMsgPlNo = u8(getPlayerNo());
         if (family == FamilyPuppet)
             mpChar->mUCharFlag0 |= uCharacter::Flag0Puppet;
     }

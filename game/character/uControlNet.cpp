@@ -796,15 +796,15 @@ void uControl::sendActionStep() {
         u8 block[kMessageSize] = {};
         M out(block);
         sVelderNetwork::packState(block, character);
-        const cThink::DamageSource& source = mpThink->mDamageSource;
-        out.setU8(kPayloadD, source.mPlNo);
-        out.setU32(M::OffPayload, source.mUnitCode);
-        out.setU32(kPayloadE, source.mSourceCode);
+        const cThink& source = *mpThink;
+        out.setU8(kPayloadD, source.mAttackerPlNo);
+        out.setU32(M::OffPayload, u32(source.mAttackerCode));
+        out.setU32(kPayloadE, source.mAttackerWeaponId);
         send(M::KindDie, 0, true, block);
         if (!character->isPuppet())
             recordDeath(block);
     }
-    if (mpThink && mpThink->mIsActionStarted) {
+    if (mpThink && mpThink->mActReqFlag) {
         sendNewAction();
     } else if (character->mUCharFlag0 & kFlag0Reload) {
         u8 block[kMessageSize] = {};
@@ -826,20 +826,20 @@ bool uControl::sendNewAction() {
     u8 block[kMessageSize] = {};
     M out(block);
     const u8 mode = u8(character->mActReqNo), action = u8(character->mActReqNo >> 8);
-    const cThink::DamageSource& source = mpThink->mDamageSource;
+    const cThink& source = *mpThink;
     auto withState = [&] { sVelderNetwork::packState(block, character); };
 
-    if (mpThink->mActionCode == kCodeGiveUp) {
+    if (mpThink->mActKind == kCodeGiveUp) {
         mRideOffReason = 3;
         withState();
-        out.setU32(M::OffPayload, source.mUnitCode);
+        out.setU32(M::OffPayload, u32(source.mAttackerCode));
         out.setU32(kPayloadD, mRidedRgGITK);
-        out.setU8(kPayloadE, source.mPlNo);
+        out.setU8(kPayloadE, source.mAttackerPlNo);
         if (!character->isPuppet())
             recordKill(block);
         const bool sent = send(M::KindGiveUp, 0, true, block);
         if (sVelderNetwork* network = getNetwork(); network && getPlayerNo() >= 0)
-            network->noticeKill(u32(getPlayerNo()), source.mPlNo, mRidedRgGITK);
+            network->noticeKill(u32(getPlayerNo()), source.mAttackerPlNo, mRidedRgGITK);
         return sent;
     }
     if (mode == 3 && action == 12) {
@@ -1028,7 +1028,7 @@ void uControl::sendState() {
     const u32 subChannel = isHuman && (shot & 0x2) ? 3 : 0;
     const bool reliable = isAlwaysReliableWeapon(character->mpWp[0]) ||
                           isAlwaysReliableWeapon(character->mpWp[1]) || (isHuman && (shot & 0x40));
-    const u32 kind = mpThink && mpThink->mShotMode == 1 ? M::KindShot : M::KindShotState;
+    const u32 kind = mpThink && mpThink->mSubWork == 1 ? M::KindShot : M::KindShotState;
     network->sendAction(kind, subChannel, this, mpThink, character, reliable, block);
 }
 

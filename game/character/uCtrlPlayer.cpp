@@ -211,7 +211,7 @@ u32 uCtrlPlayer::getThinkFamily(u8& controlStatus) const {
 void uCtrlPlayer::bindThink() {
     uControl::bindThink();
     if (mpThink && (getPlayerThink() || (getOnlineNetwork() && isPuppetThink())))
-        mpThink->mPlNo = mPlNo;
+        mpThink->mMsgPlNo = u8(mPlNo);
     mIsLightOn = 0;
 }
 

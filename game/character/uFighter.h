@@ -31,6 +31,8 @@ public:
     static bool isPuppetMoveAction(const uFighter* fighter);
     /// Whether the requested action needs the unit packet sent at the high rate.
     bool isSyncMoveAction() const;
+    /// Whether a think's knock-down leaves the fighter its own down action.
+    virtual bool isDownPermitted() const { return false; }
     /// Whether a network puppet keeps its own height under the request (mode, action); the families answer.
     virtual bool isKeepHeightAction(u8 mode, u8 action) const {
         (void)mode;

@@ -1,8 +1,13 @@
 #include "uVelderActorModel.h"
 
 #include "ZeProperty.h"
+#include "cFreezeLook.h"
+#include "cMaterial.h"
+#include "rModel.h"
 #include "rTexture.h"
 #include "sVelderMain.h"
+
+#include <algorithm>
 
 ZE_CLASS_DEFINE(uVelderActorModel, uActorModel, Unit)
 
@@ -19,6 +24,7 @@ struct Look {
 };
 constexpr Look kIce{0.05f, 16.0f, 15.0f};
 constexpr Look kCarbon{0.0f, 1.0f, 0.0f};
+constexpr u32 kModelPass = 1;  // the pass byte of the renderer's model pass
 
 }  // namespace
 
@@ -135,4 +141,87 @@ void uVelderActorModel::updateFreeze() {
         mIceTransparency = 1.0f;
         mFreezeRno = FreezeDone;
     }
+}
+
+/// The model's primitive walk again over its freeze primitives, each set up with the coating.
+struct uVelderActorModel::CoatingPass final : PrimitivePass {
+    CoatingPass(uVelderActorModel& unit, u32 drawKey, s32 technique)
+        : mUnit(unit), mDrawKey(drawKey), mTechnique(technique) {
+        mBatchMask = 0x8B;
+        mIsDrawDecl = true;
+        mIsStream1 = true;
+    }
+    bool takes(const cMaterial& material, u32) const override {
+        return cFreezeLook::isFreezeMaterial(material);
+    }
+    void prepare(cTrans* ctx, u32 primitive) override {
+        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
+        mUnit.getMaterial(record.mMaterial)
+            ->setSortKey(ctx,
+                         mUnit.primitiveSortKey(ctx, primitive, mDrawKey) + 2 * (record.mSortOffset & 0x7F));
+    }
+    void bind(cTrans* ctx, cMaterial& material, bool cached) override {
+        mUnit.applyMaterial(ctx, &material);
+        // The freeze material's variants a, b and c pick the pipeline a + 7 b + 35 c.
+        u32 pipeline = material.getFragment(0) + 7 * material.getFragment(1) + 35 * material.getFragment(2);
+        if (cached)
+            pipeline = pipeline / 7 * 7 + 6;
+        if (ctx->getTechnique() != u32(mTechnique) ||
+            ((ctx->getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF) != pipeline)
+            ctx->setTechnique(u32(mTechnique), pipeline);
+        cTrans::Block& block = ctx->getBlock();
+        block.mDrawState = kCoatingDepth;
+        block.mBlend = kCoatingBlend;
+        const cTrans::Rect& rect = block.mViewportRect;
+        const f32 width = f32(std::max(rect.x1 - rect.x0, 1)), height = f32(std::max(rect.y1 - rect.y0, 1));
+        cFreezeLook look;
+        look.mSphereCenter = mUnit.mSphereCenter;
+        look.mSphereRadius = mUnit.mSphereRadius;
+        look.mSphereBandWidth = mUnit.mSphereBandWidth;
+        look.mTransmit = mUnit.mTransmit;
+        look.mFresnel =
+            ZeVector4(mUnit.mFresnelFactor, mUnit.mFresnelBias, mUnit.mSpecularPow, mUnit.mEnvmapPower);
+        look.mNormal = ZeVector4(mUnit.mNormalFactor / width, mUnit.mNormalFactor / height,
+                                 mUnit.mNormalBias + 1.0f, 0.0f);
+        look.mTransparency = mUnit.mIceTransparency * material.getTransparency();
+        look.mpBase = mUnit.mpFreezeTexBase;
+        look.mpNormal = mUnit.mpFreezeTexNormal;
+        look.mpMask = mUnit.mpFreezeTexMask;
+        look.write(ctx);
+    }
+
+    uVelderActorModel& mUnit;
+    u32 mDrawKey;
+    s32 mTechnique;
+};
+
+void uVelderActorModel::draw(cTrans* ctx) {
+    if ((ctx->getBlock().mFlags & 0xFF) != kModelPass) {
+        uModel::draw(ctx);
+        return;
+    }
+    if (!mpModel)
+        return;
+    const s32 mask = cullTest(ctx);
+    if (mask < 0)
+        return;
+    ZeVector3 pos;
+    getDrawPos(pos);
+    mShape.blend(*ctx);
+    setupDraw(ctx, pos);
+    if (!hasCoating()) {
+        drawZPrepass(ctx, pos, mask);
+        drawPrimitives(ctx, pos, mask, -1);
+        return;
+    }
+    drawPrimitives(ctx, pos, mask, -1);
+    const s32 technique = cFreezeLook::findTechnique();
+    if (technique < 0)
+        return;
+    const bool jointed = mJointNum > 0;
+    const s32 depth = getViewDepth(ctx, pos);
+    CoatingPass pass(*this, jointed ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias),
+                     technique);
+    pass.mLodMask = jointed ? getLod(depth) : 0;
+    drawLoop(ctx, mask, pass);
 }

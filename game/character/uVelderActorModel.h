@@ -20,6 +20,9 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// The actor model's move, then the coating step.
     void move() override;
+    /// The standard draw outside the model pass; in it the model, then its freeze primitives once more
+    /// with the coating while there is one.
+    void draw(cTrans* ctx) override;
 
     /// The coating's step of one frame.
     void updateFreeze();
@@ -55,6 +58,12 @@ public:
     f32 mFreezeTimeNow = 5.0f;
     u8 mFlagByte[kFlagByteNum] = {};  // the last two: flags the game's freeze effect reads and clears
 
+    /// The pass's two render-state words of the coating.
+    static constexpr u32 kCoatingDepth = 0x27D042A5;
+    static constexpr u32 kCoatingBlend = 0x02A20625;
+
 private:
+    struct CoatingPass;
+
     void useSet(rTexture* base, rTexture* normal, rTexture* mask);
 };

@@ -1,3 +1,234 @@
 #include "uGharl.h"
 
+#include "ZeProperty.h"
+#include "sNetwork.h"
+
+#include <algorithm>
+
 ZE_CLASS_DEFINE_EX(uGharl, uFighter, Unit, 0, ZeClassInfo::FlagAbstract)
+
+namespace {
+
+using Pad = uGharl::GhPadVibEntry;
+
+// Tables 0 (A0 and any other player-controlled creature), 1 (A2), 2 (A4), 3 (A1), 4 (A3).
+constexpr Pad kPadVib[5][uGharl::kPadVibNum] = {
+    {{0, 40000, 30000, 3},
+     {0, 40000, 30000, 8},
+     {0, 50000, 40000, 12},
+     {0, 35000, 30000, 5},
+     {0, 55000, 40000, 9},
+     {1, 60000, 50000, 5}},
+    {{0, 20000, 10000, 4},
+     {0, 40000, 30000, 8},
+     {0, 50000, 40000, 14},
+     {0, 35000, 30000, 5},
+     {0, 55000, 40000, 9},
+     {1, 60000, 50000, 3}},
+    {{0, 30000, 20000, 4},
+     {0, 40000, 30000, 10},
+     {0, 50000, 40000, 14},
+     {0, 35000, 30000, 5},
+     {0, 55000, 40000, 9},
+     {1, 60000, 50000, 7}},
+    {{1, 30000, 20000, 4},
+     {1, 40000, 30000, 8},
+     {1, 50000, 40000, 12},
+     {1, 35000, 30000, 5},
+     {1, 55000, 40000, 9},
+     {1, 60000, 50000, 7}},
+    {{1, 10000, 5000, 4},
+     {1, 40000, 30000, 8},
+     {1, 50000, 40000, 14},
+     {1, 35000, 30000, 5},
+     {1, 55000, 40000, 9},
+     {1, 60000, 50000, 4}},
+};
+
+const char* const kPadVibName[uGharl::kPadVibNum] = {"FOOT",         "JUMP LANDING", "HIGH JUMP LANDING",
+                                                     "STEP LANDING", "FALL LANDING", "ATTACK HIT"};
+
+constexpr f32 kByteScale = 0.003921569f;  // 1 / 255
+constexpr f32 kHealthyFactor = 3.0f;
+constexpr u32 kOnlineCollisionMask = 0x6000;
+constexpr u32 kCollisionMask = 0x18F400;
+
+constexpr u32 kStatusPhase = 1u << 16;  // set by the step and landing phases
+constexpr u32 kStatusHoldLayer0 = 1u << 26;
+constexpr u16 kLayerPause = 0x10;
+constexpr u32 kWorkLimit = 100;   // user words at or below keep the block's defaults
+constexpr u8 kGeneratorA = 0x0D;  // reads neither word
+constexpr u8 kGeneratorB = 0x0E;  // reads word 1 as its count
+constexpr s16 kPlayerTurnSpeed = 128;
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+}  // namespace
+
+uGharl::uGharl() {
+    mpCharParam = &mCharParam;
+    mCharMaterial = kCharMaterial;
+}
+
+void uGharl::registerProperties(ZePropertyList& list) {
+    uFighter::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
+    const auto page = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, kSection, this)); };
+    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
+    page("Gharl");
+    page("Common");
+    list.add(P("mCoreDamageAcc", P::TypeS32, 0, this, &mCoreDamageAcc));
+    pageEnd();
+    page("GhLightMapScale");
+    list.add(P("mLightMapScaleMaterialU", P::TypeU32, 0, this, &mLightMapScaleMaterialU));
+    list.add(P("mLightMapScaleMaterialD", P::TypeU32, 0, this, &mLightMapScaleMaterialD));
+    list.add(
+        P("mpGhLightMapScale", P::TypeVector4, P::FlagArray, this, mpGhLightMapScale, mGhLightMapScaleNum));
+    list.add(P("mGhLightMapScaleNum", P::TypeU32, 0, this, &mGhLightMapScaleNum));
+    pageEnd();
+    page("GhPadVib");
+    if (mpGhPadVib) {
+        // Static data: read only.
+        auto* table = const_cast<GhPadVibEntry*>(mpGhPadVib);
+        for (u32 i = 0; i < kPadVibNum; ++i) {
+            list.add(P(kPadVibName[i], P::TypeGroup, kSection, this));
+            list.add(P("level", P::TypeU8, P::FlagReadOnly, this, &table[i].mLevel));
+            list.add(P("start", P::TypeU16, P::FlagReadOnly, this, &table[i].mStart));
+            list.add(P("end", P::TypeU16, P::FlagReadOnly, this, &table[i].mEnd));
+            list.add(P("time", P::TypeU16, P::FlagReadOnly, this, &table[i].mTime));
+            list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+        }
+    }
+    pageEnd();
+    pageEnd();
+}
+
+uGharl::GhTint uGharl::calcTint(f32 ratio) {
+    f32 c = 0.0f;
+    if (ratio >= kTintThreshold)
+        c = std::clamp((ratio - kTintThreshold) * 1.25f, 0.0f, 1.0f);
+    c *= 255.0f;
+    return {255.0f, c, c, (2.0f - ratio) * 3.0f};
+}
+
+ZeVector3 uGharl::calcTintScale(f32 ratio) {
+    const GhTint tint = calcTint(ratio);
+    return {tint.mFactor, tint.mGreen * tint.mFactor / 255.0f, tint.mBlue * tint.mFactor / 255.0f};
+}
+
+const uGharl::GhPadVibEntry* uGharl::getPadVibTable(u8 id) {
+    switch (id) {
+    case 0xA1:
+        return kPadVib[3];
+    case 0xA2:
+        return kPadVib[1];
+    case 0xA3:
+        return kPadVib[4];
+    case 0xA4:
+        return kPadVib[2];
+    default:
+        return kPadVib[0];
+    }
+}
+
+void uGharl::setLightMapScaleTable(GhTint* table, u32 count) {
+    mpGhLightMapScale = table;
+    mGhLightMapScaleNum = table ? count : 0;
+    for (u32 i = 0; i < mGhLightMapScaleNum; ++i)
+        table[i] = GhTint{};
+}
+
+void uGharl::setLightMapScale(u32 n, f32 red, f32 green, f32 blue, f32 factor) {
+    if (isDyingOrDead() || !mpGhLightMapScale || n >= mGhLightMapScaleNum || n >= kTintEntryMax)
+        return;
+    mpGhLightMapScale[n] = {red, green, blue, factor};
+    if (n < 32)
+        mLightMapScaleMaterialU |= 1u << n;
+    else
+        mLightMapScaleMaterialD |= 1u << (n - 32);
+}
+
+void uGharl::setPartTint(u32 n, f32 ratio) {
+    const GhTint tint = calcTint(ratio);
+    setLightMapScale(n, tint.mRed, tint.mGreen, tint.mBlue, tint.mFactor);
+}
+
+void uGharl::resetPartTint(u32 n) { setLightMapScale(n, 255.0f, 255.0f, 255.0f, kHealthyFactor); }
+
+bool uGharl::isLightMapEntrySet(u32 n) const {
+    if (!mpGhLightMapScale || n >= mGhLightMapScaleNum || n >= kTintEntryMax)
+        return false;
+    return n < 32 ? ((mLightMapScaleMaterialU >> n) & 1) != 0
+                  : ((mLightMapScaleMaterialD >> (n - 32)) & 1) != 0;
+}
+
+bool uGharl::fadeLightMap() {
+    if (!isDyingOrDead())
+        return false;
+    const ZeVector3 scale = getLightMapScale();
+    uModel::setLightMapScale(ZeVector3(std::max(scale.x - 1.0f, 0.0f), std::max(scale.y - 1.0f, 0.0f),
+                                       std::max(scale.z - 1.0f, 0.0f)));
+    for (u32 i = 0; i < mGhLightMapScaleNum && mpGhLightMapScale; ++i) {
+        GhTint& entry = mpGhLightMapScale[i];
+        if (entry.mFactor < 1.0f)
+            entry = {0.0f, 0.0f, 0.0f, 0.0f};
+        else
+            entry.mFactor -= 1.0f;
+    }
+    return true;
+}
+
+ZeVector3 uGharl::getMaterialLightMapScale(u32 part) const {
+    if (!isLightMapEntrySet(part))
+        return getLightMapScale();
+    const GhTint& tint = mpGhLightMapScale[part];
+    const f32 scale = tint.mFactor * kByteScale;
+    return {tint.mRed * scale, tint.mGreen * scale, tint.mBlue * scale};
+}
+
+void uGharl::setDownTimer(f32 time) { mDownTimer = isOnline() ? time * 0.5f : time; }
+
+u32 uGharl::getCollisionMask() const { return isOnline() ? kOnlineCollisionMask : kCollisionMask; }
+
+void uGharl::initRoutine() {
+    uFighter::initRoutine();
+    if (mId != kGeneratorA) {
+        if (mUserWork[0] > kWorkLimit)
+            setTerritory(s32(mUserWork[0]));
+        if (mId != kGeneratorB && mUserWork[1] > kWorkLimit)
+            setPatrolArea(s32(mUserWork[1]));
+    }
+    mJump.mGravity = kJumpFall;
+    mJump.mSpd = kJumpFall;
+    if (mControlStatus == ControlPlayer) {
+        mpGhPadVib = getPadVibTable(mId);
+        mTurnSpeed = kPlayerTurnSpeed;
+    }
+}
+
+void uGharl::update() {
+    fadeLightMap();
+    mStatus &= ~kStatusPhase;
+    if (mStatus & kStatusHoldLayer0)
+        getMotion(0).mAttr |= kLayerPause;
+}
+
+void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    uFighter::onAttackContact(attack, damage, victim);
+    if (mControlStatus != ControlPlayer || !attack || attack->mShape == cHitTree::Node::ShapeNone)
+        return;
+    if (attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay)
+        requestPadVibEntry(PadVibAttackHit);
+}
+
+void uGharl::requestPadVibEntry(u32 k) {
+    if (mControlStatus != ControlPlayer || !mpGhPadVib || k >= kPadVibNum)
+        return;
+    const GhPadVibEntry& entry = mpGhPadVib[k];
+    if (entry.mTime != 0)
+        requestPadVibIfPlayer(entry.mLevel, entry.mStart, entry.mEnd, entry.mTime, 0);
+}

@@ -1,12 +1,107 @@
 #pragma once
-// The hostile creature: the fighter family of group 3.
+// The hostile creature: the fighter family of group 3, with its own parameter block, the damage tint of
+// its body parts and the pad vibration of a player-controlled creature.
+#include "cCharParam.h"
 #include "uFighter.h"
 
 class uGharl : public uFighter {
     ZE_CLASS(uGharl, uFighter)
 public:
-    uGharl() = default;
+    /// A light-map tint: a colour of 0 to 255 a channel and its factor.
+    struct GhTint {
+        f32 mRed = 255.0f;
+        f32 mGreen = 255.0f;
+        f32 mBlue = 255.0f;
+        f32 mFactor = 1.0f;
+    };
+    /// One pad vibration: its kind, start and end strengths and frames.
+    struct GhPadVibEntry {
+        u8 mLevel;
+        u16 mStart;
+        u16 mEnd;
+        u16 mTime;
+    };
+    /// The entries of a pad table.
+    enum PadVib : u32 {
+        PadVibFoot,
+        PadVibJumpLanding,
+        PadVibHighJumpLanding,
+        PadVibStepLanding,
+        PadVibFallLanding,
+        PadVibAttackHit,
+        kPadVibNum
+    };
+    static constexpr u32 kTintEntryMax = 64;  // entries the written mask covers
+    static constexpr f32 kTintThreshold = 0.19999999f;
+    static constexpr u32 kCharMaterial = 12;
+    static constexpr u32 kStatusBusy = 1u << 8;  // the action runs; thinks request no other
+    static constexpr f32 kJumpFall = -2.15f;     // the jump's gravity and starting speed
+
+    /// The parameter block in place, no tables, the creatures' physics material.
+    uGharl();
     ~uGharl() override = default;
 
-    s32 mCoreDamage = 0;  // damage taken on core nodes
+    /// The fighter's pages, then "Gharl" with the tables as they stand now.
+    void registerProperties(ZePropertyList& list) override;
+
+    /// The tint of a life ratio: (255, c, c) at factor (2 - ratio) x 3, c growing from the threshold.
+    static GhTint calcTint(f32 ratio);
+    /// The same as a light-map scale: (factor, c x factor / 255, c x factor / 255).
+    static ZeVector3 calcTintScale(f32 ratio);
+    /// The pad table of a player-controlled creature of number `id`: its own for A1 to A4, else table 0.
+    static const GhPadVibEntry* getPadVibTable(u8 id);
+
+    /// Takes `table` of `count` entries, every entry white at factor 1; the written mask stays.
+    void setLightMapScaleTable(GhTint* table, u32 count);
+    /// Writes entry n and marks it; nothing while dying or dead, without a table or past its count.
+    void setLightMapScale(u32 n, f32 red, f32 green, f32 blue, f32 factor);
+    /// Entry n takes the tint of a life ratio.
+    void setPartTint(u32 n, f32 ratio);
+    /// Entry n white at factor 3.
+    void resetPartTint(u32 n);
+    bool isLightMapEntrySet(u32 n) const;
+    /// `mStatus` bit 2, 3 or 4.
+    bool isDyingOrDead() const { return (mStatus & 0x1Cu) != 0; }
+    /// The death fade of one update: the model's light-map scale 1 lower, weak entries black, the others'
+    /// factors 1 lower; false when the creature is not dying or dead.
+    bool fadeLightMap();
+
+    /// The part's tint entry (colour x factor / 255) once written, else the model's light-map scale.
+    ZeVector3 getMaterialLightMapScale(u32 part) const override;
+    /// The character's set-up, then the territory and patrol area from user words 0 and 1 above 100 (not
+    /// for the generators 0x0D and 0x0E), the jump's fall and, for a player's creature, its pad table and
+    /// turn speed.
+    void initRoutine() override;
+    /// The first step of every member's update: the death fade, status bit 16 cleared, motion layer 0
+    /// held while status bit 26 is set.
+    void update() override;
+    /// The character's handling, then the "ATTACK HIT" vibration of a player's creature.
+    void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+
+    /// Mode 3's action 7: the busy bit cleared.
+    virtual void onAction7A() { mStatus &= ~kStatusBusy; }
+    /// The die mode's action 7: the busy bit cleared.
+    virtual void onAction7B() { mStatus &= ~kStatusBusy; }
+    virtual f32 getCoreDropSpeed() const { return 10.0f; }
+    /// Entry k of the pad table for a player's creature; nothing without a table or for a time of 0.
+    virtual void requestPadVibEntry(u32 k);
+    /// The member's motion number of a common one (0-29).
+    virtual u16 getMotionNo(u16 n) const { return n; }
+    virtual u32 getLavaEffectId() const { return 0x4000162; }
+
+    /// Life per frame on lava: -150.
+    f32 getLavaDamage() const override { return -150.0f; }
+    /// Half the time in online play.
+    void setDownTimer(f32 time) override;
+    /// 0x6000 in online play, else 0x18F400.
+    u32 getCollisionMask() const override;
+
+    cCharParam mCharParam;
+    const GhPadVibEntry* mpGhPadVib = nullptr;  // six entries; static data
+    GhTint* mpGhLightMapScale = nullptr;        // owned by the member class
+    f32 mStepTimer = 0.0f;
+    u32 mGhLightMapScaleNum = 0;
+    s32 mCoreDamageAcc = 0;           // damage taken since the last core-energy drop
+    u32 mLightMapScaleMaterialU = 0;  // written entries 0-31
+    u32 mLightMapScaleMaterialD = 0;  // written entries 32-63
 };

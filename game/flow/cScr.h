@@ -44,6 +44,7 @@ public:
     /// The last water unit of move line 30, which sets the has-water flag.
     virtual void findWaterUnit();
     virtual f32 getScriptWaterHeight() { return 0.0f; }
+    void setHasWater(bool on) { mHasWater = on ? 1 : 0; }
 
     bool loadScheduler(u32 slot, const char* path);
     /// Walks the script list `path` and applies the start point and bounds; the list with one reference,

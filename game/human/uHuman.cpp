@@ -1,6 +1,160 @@
 #include "uHuman.h"
 
+#include "aVelderGame.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "rHavokConstraintLayout.h"
+#include "sAreaManager.h"
+#include "sHavok.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uOmC003.h"
+#include "uRigant.h"
+#include "uWeapon.h"
+
 ZE_CLASS_DEFINE_EX(uHuman, uFighter, Unit, 0, ZeClassInfo::FlagAbstract)
+
+namespace {
+
+cResMan sResMan;
+
+constexpr u32 kMaterialHuman = 11;
+constexpr u32 kSoundSlotCommon = 3;
+constexpr u32 kMotionSlots[] = {1, 2, 8};
+constexpr const char* kMotionPaths[] = {"motion\\hm\\hm00\\hm00_01", "motion\\hm\\hm00\\hm00_02",
+                                        "motion\\hm\\hmE0\\hmE0"};
+constexpr u32 kSharedEffects[] = {
+    0x4000027, 0x4000028, 0x400002A, 0x4000032, 0x4000030, 0x4000031, 0x4000026, 0x4000102,
+    0x5000003, 0x5000007, 0x3000042, 0x3000048, 0x1D,      0x1C,      0xF8,      0x4000102,
+    0x40000F6, 0x40000F7, 0x40000F8, 0x40000F9, 0x40000FA, 0x4000117, 0x4000118, 0x400011A,
+    0x4000116, 0x4000119, 0x4000029, 0x400011B, 0x5000005, 0x5000006, 0x5000180,
+};
+static_assert(sizeof(kSharedEffects) / sizeof(kSharedEffects[0]) == 31);
+constexpr u32 kMotSeqBody = 1u << 3;  // layer 0: the primary weapon rides on the body
+constexpr u32 kMotSeqAim = 1u << 4;
+constexpr u32 kPilotMotionNone = 0xFFFF;
+// The layer-4 motions during which the upper joint is left to the motion.
+constexpr u16 kUpperFreeMotions[] = {59, 60, 94, 95, 184, 185, 186, 187, 1823, 1866, 1867, 0xFFFF};
+constexpr u32 kUpperJointEntry = 7;
+constexpr u8 kJointFlagUpper = 1u << 3;
+constexpr u32 kMomentAppearEnd = (1u << 0) | (1u << 16) | (1u << 23);
+constexpr u32 kMomentNoCollisionBack = 1u << 20;
+constexpr f32 kPeriodicHookTime = 60.0f;  // frames
+constexpr f32 kExternalPoseReach = 70.0f;
+constexpr f32 kLayerStopBlend = 5.0f;  // frames
+constexpr u32 kSynchroAlive = 1u << 0;
+constexpr u32 kSynchroAppear = 1u << 1;
+constexpr u32 kHeavyWeaponId = 0x47;
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+}  // namespace
+
+const uCharacter::WaterProbe uHuman::kWaterProbes[3] = {
+    {1, 10, 0, ZeVector3(0.0f, 22.0f, 0.0f), ZeVector3(0.0f, -20.0f, 0.0f)},
+    {0, 6, 4, ZeVector3(), ZeVector3()},
+    {0, 1, 3, ZeVector3(), ZeVector3()},
+};
+
+uHuman::uHuman() {
+    mpCharParam = &mCharParam;
+    mpResMan = &sResMan;
+    mCharMaterial = kMaterialHuman;
+    setBlendNum(kLayerNum);
+    setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));
+}
+
+uHuman::~uHuman() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopFlaggedSeOfUnit(this);
+    removeRagdollBodies();
+    mpRagdollLayout = nullptr;
+    if (mpCompanion && mpCompanion->mpOwner == this)
+        mpCompanion->mpOwner = nullptr;
+    releaseSharedResourcesOnce();
+}
+
+cResMan& uHuman::getSharedResources() { return sResMan; }
+
+bool uHuman::loadSharedResources() {
+    if (!sResMan.create(1) ||
+        !sResMan.setOther(0, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\hm40"))
+        return false;
+    for (u32 i = 0; i < 3; ++i) {
+        if (!sResMan.setMotion(kMotionPaths[i], kMotionSlots[i]))
+            return false;
+    }
+    u8 list[sizeof(kSharedEffects)];
+    for (u32 i = 0; i < 31; ++i) {
+        for (u32 byte = 0; byte < 4; ++byte)
+            list[i * 4 + byte] = u8(kSharedEffects[i] >> (byte * 8));
+    }
+    return sResMan.setEffectList(list, u32(sizeof(list))) && uOmC003::requestResources() &&
+           sResMan.setSe("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", kSoundSlotCommon);
+}
+
+void uHuman::releaseSharedResources() {
+    sResMan.release();
+    uOmC003::releaseResources();
+}
+
+void uHuman::releaseSharedResourcesOnce() {
+    if (mMomentFlag & kMomentSetReleased)
+        return;
+    mMomentFlag |= kMomentSetReleased;
+    releaseSharedResources();
+}
+
+bool uHuman::bindResources() {
+    cResource* layout = nullptr;
+    if (!sResMan.getOtherHavokConstraintLayout(0, &layout) || !layout)
+        return false;
+    mpRagdollLayout = static_cast<const rHavokConstraintLayout*>(layout);
+    for (const u32 slot : kMotionSlots) {
+        if (!sResMan.applyMotion(this, slot))
+            return false;
+    }
+    return sResMan.applySound(this, kSoundSlotCommon);
+}
+
+void uHuman::registerProperties(ZePropertyList& list) {
+    uFighter::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kOuter = P::FlagNoWrite | P::FlagSection;
+    constexpr u16 kInner = P::FlagNoWrite;
+    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
+    const auto f32Entry = [&](const char* name, f32* field) {
+        list.add(P(name, P::TypeF32, 0, this, field));
+    };
+    list.add(P("Human", P::TypePageBegin, kOuter, this));
+    list.add(P("Human State", P::TypePageBegin, kInner, this));
+    f32Entry("mRappelClimbStartTimer", &mRappelClimbStartTimer);
+    list.add(P("mGrenadeStockCnt", P::TypeS16, 0, this, &mGrenadeStockCnt));
+    list.add(P("mIsEatEnd", P::TypeBool, 0, this, &mIsEatEnd));
+    list.add(P("mIsRideOffSpAct", P::TypeBool, 0, this, &mIsRideOffSpAct));
+    f32Entry("mRideOffSpTimer", &mRideOffSpTimer);
+    pageEnd();
+    list.add(P("Human Calibrex", P::TypePageBegin, kInner, this));
+    list.add(P("mCalibrexRno", P::TypeU32, 0, this, &mCalibrexRno));
+    f32Entry("mCalibrexDecTimer", &mCalibrexDecTimer);
+    f32Entry("mCalibrexIdleTimer", &mCalibrexIdleTimer);
+    f32Entry("mCalibrexBootTimer", &mCalibrexBootTimer);
+    f32Entry("mCalibrexLifeOdd", &mCalibrexLifeOdd);
+    f32Entry("mCalibrexEnergyOdd", &mCalibrexEnergyOdd);
+    pageEnd();
+    list.add(P("Human Appear", P::TypePageBegin, kInner, this));
+    f32Entry("mAppearEffectTimer", &mAppearEffectTimer);
+    f32Entry("mMutekiTimer", &mMutekiTimer);
+    list.add(P("mSynchroFlag", P::TypeU32, 0, this, &mSynchroFlag));
+    pageEnd();
+    pageEnd();
+}
 
 const CameraViewParam* uHuman::getCameraViewTable(u32& count) const {
     static constexpr CameraViewParam kViews[] = {
@@ -10,4 +164,280 @@ const CameraViewParam* uHuman::getCameraViewTable(u32& count) const {
     };
     count = u32(sizeof(kViews) / sizeof(kViews[0]));
     return kViews;
+}
+
+uCharacter* uHuman::getPrimaryWeapon() const {
+    uCharacter* weapon = mpWp[0];
+    return weapon && weapon->getState() == StateAlive ? weapon : nullptr;
+}
+
+bool uHuman::isThrowing() const {
+    return mRno0 == RoutineUpdate && mRno1 == ModeWeapon && (mRno2 == 1 || mRno2 == 2);
+}
+
+bool uHuman::isRolling() const { return mRno0 == RoutineUpdate && mRno1 == ModeMove && mRno2 == 13; }
+
+bool uHuman::isInSpecialIdle() const {
+    return mRno0 == RoutineUpdate && mRno1 == ModeUse && mRno2 >= 17 && mRno2 <= 20;
+}
+
+bool uHuman::isMeleeRushA() const { return mRno0 == RoutineUpdate && mRno1 == ModeUse && mRno2 == 22; }
+
+bool uHuman::isMeleeRushB() const { return mRno0 == RoutineUpdate && mRno1 == ModeUse && mRno2 == 25; }
+
+bool uHuman::isRopeRetracting() const {
+    return mRno0 == RoutineUpdate && mRno1 == ModeMove && mRno2 >= 69 && mRno2 <= 71;
+}
+
+bool uHuman::isStartingAnchorAction() const {
+    return mRno0 == RoutineUpdate && mRno1 == ModeMove && (mRno2 == 71 || mRno2 == 37) && mRno3 == 0;
+}
+
+bool uHuman::isClimbingOnto() const { return mRno0 == RoutineUpdate && mRno1 == ModeMove && mRno2 == 73; }
+
+bool uHuman::isAiming() const {
+    return mRno0 == RoutineUpdate && mRno1 == ModeWeapon && (mRno2 == 17 || mRno2 == 19);
+}
+
+void uHuman::onActionChange() {
+    const bool keepUpper =
+        mRno1 == ModeMove && (mStatus & (kStatusFiring | kStatusReloading | kStatusAnchorOut)) != 0;
+    for (u32 layer = 1; layer < kLayerNum; ++layer) {
+        if (layer >= 4 && keepUpper)
+            break;
+        if (getMotion(layer).mMotionNo != kNoMotion)
+            setMotion(layer, kNoMotion, kLayerStopBlend, 0.0f, mBaseMotSpd, 0);
+    }
+}
+
+void uHuman::initRoutine() {
+    uFighter::initRoutine();
+    mWaistAdjustFactor = 100.0f;
+    mWaistAdjustCurve = ZeEaseCurve{0.33333f, 0.66666f};
+    mWaistAdjustSpeed = 2.0f;
+    mHeelHeight = 8.6f;
+    if (mControlStatus == ControlPlayer)
+        mTurnSpeed = 512;
+    if (isPuppet())
+        mSynchroFlag |= kSynchroAlive | kSynchroAppear;
+    else
+        onAppear();
+    u32 motion = 0;
+    if (isInMech()) {
+        requestActionForce(ModeRide, 0);
+        mUCharFlag1 &= ~kFlag1StageCollision;
+        hideInVehicle();
+        auto* mech = zeCast<uRigant>(getParent());
+        const bool alive = mech && mech->getState() == StateAlive;
+        motion = alive ? mech->getPilotMotion() : kPilotMotionNone;
+        if (alive && mControlStatus == ControlPlayer)
+            mech->refreshStageNumbers();
+    } else {
+        mUCharFlag1 |= kFlag1StageCollision;
+    }
+    startMotion(s32(motion), 0.0f, 0.0f, mBaseMotSpd, 0);
+    if (mUserWork[0] > 100)
+        setTerritory(s32(mUserWork[0]));
+    if (mUserWork[1] > 100)
+        setPatrolArea(s32(mUserWork[1]));
+    for (const s32 node : {getMeleeNodeA(), getMeleeNodeB(), getBodyNode()}) {
+        if (node < 0)
+            continue;
+        if (cHitTree::Node* hit = mHit.getNode(u32(node)))
+            hit->mEntry = false;
+    }
+    if (mControlStatus == ControlPlayer && !mpCompanion) {
+        auto* companion = new uOmC003(this, s32(kCompanionJoint));
+        if (companion && sUnit::spInstance && sUnit::spInstance->addUnit(kCompanionLine, companion))
+            mpCompanion = companion;
+        else
+            delete companion;
+        mScrAdj.mPreciseCheck = true;
+    }
+}
+
+void uHuman::update() {
+    if (mStatus & (kStatusAnchorOut | kStatusAnchorHooked))
+        mAnchorLength = getAnchorLength();
+    uFighter::update();
+    const u8 jump = mJump.mRno;
+    mFootAdjust = !(jump >= 2 && jump <= 5) && !isInMech();
+    if (mStatus & kStatusExternalPose)
+        mMomentFlag |= kMomentExternalPose;
+    updateCrouchCollision();
+    updatePrimaryWeapon();
+    updateBodyNode();
+    updateUpperJointFlag();
+    if (!isDeadState()) {
+        mSynchroFlag |= kSynchroAlive;
+        const sAreaManager* area = sAreaManager::getInstance();
+        if (!isOnline() || (area && area->hasWater() && area->isDeepUnderWater(getPos())))
+            periodicHook();
+    }
+    updateAppearEffect();
+    if (mpRagdollBody[0] && !isDeadState())
+        removeRagdollBodies();
+    if (isInMech())
+        setBlownDown(0);
+    updateRideOff();
+}
+
+void uHuman::updateCrouchCollision() {
+    const bool crouch = isCrouching();
+    mScrAdj.mHeight = crouch ? kCrouchHeight : kStandHeight;
+    if (cObjAdjTree::Node* node = mObjAdj.getNode(0))
+        node->mEntry = !crouch;
+    if (cObjAdjTree::Node* node = mObjAdj.getNode(1))
+        node->mEntry = crouch;
+}
+
+void uHuman::updatePrimaryWeapon() {
+    auto* weapon = zeCast<uWeapon>(getPrimaryWeapon());
+    if (!weapon)
+        return;
+    const s32 handJoint = mpWepJointTable ? s32(mpWepJointTable[0]) : -1;
+    const bool onBody = (getMotSeq0(0) & kMotSeqBody) != 0;
+    if (onBody && weapon->getParentNo() == handJoint) {
+        mObjAdj.setNodeType(1);
+        weapon->setParent(this, -1);
+        ZeQuaternion turn = ZeQuaternion::identity();
+        constexpr f32 kSin45 = 0.70710677f;
+        if (weapon->isParamFlag2()) {
+            weapon->setPos(ZeVector3(0.0f, 40.0f, 0.0f));
+            if (weapon->mId == kHeavyWeaponId)
+                turn = ZeQuaternion(0.0f, 0.0f, kSin45, kSin45);
+        } else {
+            weapon->setPos(ZeVector3(0.0f, 10.0f, 0.0f));
+            turn = ZeQuaternion(0.0f, 0.0f, -kSin45, kSin45);
+        }
+        weapon->setQuat(turn);
+    } else if (!onBody && weapon->getParentNo() == -1) {
+        mObjAdj.setNodeType(0);
+        weapon->setParent(this, handJoint);
+        weapon->setPos(ZeVector3());
+        weapon->setQuat(ZeQuaternion::identity());
+    }
+    weapon->setHitEnable(isAiming() && (getMotSeq0(0) & kMotSeqAim), isCrouching() ? 0 : 1);
+}
+
+void uHuman::updateBodyNode() {
+    const s32 index = getBodyNode();
+    cHitTree::Node* node = index >= 0 ? mHit.getNode(u32(index)) : nullptr;
+    if (!node)
+        return;
+    if (isPuppet()) {
+        node->mEntry = false;
+        return;
+    }
+    if (!node->mActiveOld)
+        node->mUniqueID = cHitUniqueID::newId();
+    node->mEntry = (mStatus & kStatusPose) != 0;
+}
+
+void uHuman::updateUpperJointFlag() {
+    const u8* map = getJointMap();
+    const u8 entry = map ? map[kUpperJointEntry] : kNoJoint;
+    Joint* joint = entry < getJointNum() ? &getJoints()[entry] : nullptr;
+    if (!joint)
+        return;
+    const u16 motion = getMotion(4).mMotionNo;
+    bool free = false;
+    for (const u16 number : kUpperFreeMotions)
+        free |= number == motion;
+    joint->mAttr = free ? u8(joint->mAttr & ~kJointFlagUpper) : u8(joint->mAttr | kJointFlagUpper);
+}
+
+void uHuman::updateAppearEffect() {
+    if (mControlStatus != ControlPlayer || !isOnline() || mAppearEffectTimer <= 0.0f)
+        return;
+    const sNetwork* network = sNetwork::spInstance;
+    if (network && network->mIsSynchronized) {
+        mAppearEffectTimer = mAppearEffectTimer - getFrameStep();
+        if (mAppearEffectTimer < 0.0f)
+            mAppearEffectTimer = 0.0f;
+        if ((mStatus & (kStatusFiring | kStatusInMech)) || (mMomentFlag & kMomentAppearEnd)) {
+            mAppearEffectTimer = 0.0f;
+            mMutekiTimer = 0.0f;
+        }
+    }
+    if (mMutekiTimer < mAppearEffectTimer)
+        mMutekiTimer = mAppearEffectTimer;
+    mSynchroFlag |= kSynchroAppear;
+}
+
+void uHuman::updateRideOff() {
+    if (!mIsRideOffSpAct)
+        return;
+    mRideOffSpTimer -= getFrameStep();
+    if (mRideOffSpTimer > 0.0f)
+        return;
+    if (!(mMomentFlag & kMomentNoCollisionBack)) {
+        mObjAdj.mSleep = false;
+        mHit.mSleep = false;
+    }
+    mIsRideOffSpAct = false;
+}
+
+void uHuman::onAppear() {
+    onAppearHook();
+    startAppearEffect();
+}
+
+void uHuman::startAppearEffect() {
+    if (mControlStatus != ControlPlayer || !isOnline())
+        return;
+    const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
+    const f32 time = rule && rule->mGameRule != 0 ? kAppearTimeRule : kAppearTime;
+    mAppearEffectTimer = mMutekiTimer = time;
+    if (!(mSynchroFlag & kSynchroAppear)) {
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind5(kAppearEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+    }
+    mSynchroFlag |= kSynchroAppear;
+}
+
+bool uHuman::setExternalPose(const ZeVector3& position, const ZeQuaternion& turn) {
+    if (!(mStatus & kStatusExternalPose))
+        return true;
+    setPos(position);
+    setQuat(turn);
+    if (isPuppet()) {
+        updateWorldMatrix();
+        return true;
+    }
+    ZeVector3 moved = position;
+    const bool blocked = mScrAdj.adjustSweep(mOldPos, moved, turn) != 0;
+    setPos(moved);
+    updateWorldMatrix();
+    return !blocked && length(moved - mOldPos) < kExternalPoseReach;
+}
+
+void uHuman::periodicHook() {
+    mIdleHookTimer += getFrameStep();
+    if (mIdleHookTimer <= kPeriodicHookTime)
+        return;
+    mIdleHookTimer = 0.0f;
+    if (!aVelderGame::isListedStage() && !isDeadState() && !isInMech())
+        onPeriodicHook();
+}
+
+void uHuman::removeRagdollBodies() {
+    sHavok* havok = sHavok::spInstance;
+    for (cPhysicsBody*& body : mpRagdollBody) {
+        if (body && havok)
+            havok->removeBody(&body);
+        body = nullptr;
+    }
+    setQuat(ZeQuaternion::identity());
+}
+
+void uHuman::afterJointUpdate() {
+    if (mpRagdollBody[0] && mpRagdollLayout)
+        applyBodiesToJoints(mpRagdollLayout, mpRagdollBody);
+}
+
+bool uHuman::acceptContact(const Contact& contact, const ZeVector3& /*ground*/) {
+    if (!isCrouching() || (contact.mKind != 3 && contact.mKind != 6))
+        return false;
+    return contact.mPos.y > getPos().y - mWaistAdjust + mHeelHeight;
 }

@@ -709,9 +709,12 @@ void uWeapon::updateHeld() {
         }
         if (holder->mpWp[kSpareSlot] == this && mId >= 0x0C && mId <= 0x0E)
             setDrawEnable(false);
-    } else if (!isOnline()) {
-        mRno0 = RoutineDie;
-        return;
+    } else {
+        const sNetwork* network = sNetwork::spInstance;
+        if (!isOnline() || (network && network->mIsInNetPlay)) {
+            mRno0 = RoutineDie;
+            return;
+        }
     }
     switch (mRno3) {
     case StepEquip:
@@ -818,8 +821,27 @@ bool uWeapon::isReloadDone() {
     mReloadTimer -= getFrameStep();
     if (mReloadTimer > 0.0f)
         return false;
+    const Motion& layer = getMotion(0);
+    if (layer.getMotionNo() == kReloadMotion && !(layer.mState & Motion::StateEndNear))
+        return false;
     mReloadTimer = 0.0f;
+    resetMotion();
     return true;
+}
+
+void uWeapon::resetMotion() {
+    if (mUCharFlag0 & Flag0MotionLoaded)
+        setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, 4);
+}
+
+void uWeapon::setJointVectors(u32 index, const ZeVector3& vector) {
+    Motion& layer = getMotion(0);
+    if (!layer.mpWork || index >= getJointNum())
+        return;
+    JointWork& work = layer.mpWork[index];
+    work.mQuat = ZeQuaternion(vector.x, vector.y, vector.z, work.mQuat.w);
+    work.mTrans = vector;
+    work.mScale = vector;
 }
 
 void uWeapon::switchLargeHitParts() {
@@ -850,6 +872,7 @@ void uWeapon::onEquip() {
     const uCharacter* holder = getHolderChar();
     if (holder)
         mAreaGroup = holder->mAreaGroup;
+    resetMotion();
     mShootInterval = 0.0f;
     mReloadTimer = 0.0f;
     mItemDigCnt = 0;
@@ -871,5 +894,6 @@ void uWeapon::onEquip() {
     mIsDispMarker = false;
     if (mMarkerPartsNo >= 0)
         hidePart(u32(mMarkerPartsNo));
+    mAreaFlag |= kAreaFlagHeld;
     mIsHeldEffectOn = false;
 }

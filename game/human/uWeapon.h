@@ -36,7 +36,9 @@ public:
     static constexpr u32 kCommonEffect = 0x00000012;
     static constexpr f32 kDisposableLieTime = 18000.0f;  // frames
     static constexpr u32 kSpareSlot = 7;
-    static constexpr u32 kShotLine = 17;  // the move line of the projectiles
+    static constexpr u32 kShotLine = 17;       // the move line of the projectiles
+    static constexpr u8 kAreaFlagHeld = 0x0C;  // `mAreaFlag` bits 2 and 3
+    static constexpr u32 kReloadMotion = 2;
     /// One zoom step: the magnification and the camera's two flags.
     struct ZoomStep {
         f32 mMagnification;
@@ -164,8 +166,12 @@ public:
     void applyZoom(uCtrlCamera* camera) const;
     /// The zoom steps of `zoomType` for the player's camera type; empty past the table.
     static ZoomList getZoomList(u32 zoomType);
-    /// Counts the reload down; true once it is over.
+    /// Counts the reload down; true once it is over and the reload motion (2) has ended.
     bool isReloadDone();
+    /// Motion 0 again when the weapon has motions.
+    void resetMotion();
+    /// Entry `index` of layer 0's joint work: its rotation's x, y, z, its translation and its scale.
+    void setJointVectors(u32 index, const ZeVector3& vector);
     f32 getDistanceToPlayer() const;
     void setMarkerPart(s32 part);
     /// The shot's origin for the holder's fire point; also kept in `mAimPos`.
@@ -277,11 +283,7 @@ public:
     ZeQuaternion mQuaOrg = ZeQuaternion::identity();
     const cWeaponParam* mpParamTable = nullptr;  // five records; not owned
     const cWeaponParam* mpParam = nullptr;       // the active record; not owned
-    // What the hit path asks of the attacking weapon beyond its record.
-    u32 mHitFlag = 0;  // 0x2000: a victim's cockpit shows the direction only for pillar and mech attackers;
-                       // 0x10: never for mech attackers
-    f32 mFalloff = 0.0f;  // damage lost per 1000 of distance beyond the first 1000
-    u8 mSuppress = 0;     // 1: with 0x2000, the direction is never shown
+    u8 mSuppress = 0;  // 1: with the attack's flag 0x2000, a victim's cockpit never shows the direction
     const ScorePair* mpDistanceScoreTable = nullptr;  // four pairs; not owned
     const ScorePair* mpAngleScoreTable = nullptr;     // four pairs; not owned
     const f32* mpLockCountScoreTable = nullptr;       // four scores; not owned

@@ -255,8 +255,7 @@ void uWeapon::onDrop() {
     mZoomLevel = 0;
     mIsChange = true;
     mQuaOrg = ZeQuaternion::identity();
-    if (mUCharFlag0 & Flag0MotionLoaded)
-        setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, 4);
+    resetMotion();
     mReloadTimer = 0.0f;
     setHitEnable(false, 1);
     if (isParamFlag2()) {
@@ -265,6 +264,7 @@ void uWeapon::onDrop() {
         mAppliedOwnerKind = mOwnerKind;
         mAppliedHandType = mHandType;
     }
+    mAreaFlag &= u8(~kAreaFlagHeld);
     mIsHeldEffectOn = false;
     mIsInTakeablePosition = true;
 }

@@ -154,6 +154,7 @@ public:
     uCtrlPlayer* mpCtrlPl = nullptr;
     uCtrlCamera* mpCtrlCam = nullptr;
     u8 mAnchorStatus = 0;
+    u8 mActionRequest = 0;  // set by the think when the action button was pressed and nothing took it
     uIdCockpit00* mpCockpit = nullptr;
     uIdCockpit01* mpCockpit2 = nullptr;
     uIdPda00* mpPda = nullptr;

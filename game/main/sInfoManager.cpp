@@ -191,6 +191,49 @@ void sInfoManager::setLimitBreakCancel(u8 value) {
     mConfigChange |= kChangeLimitBreakCancel;
 }
 
+namespace {
+
+/// Stores `value` into an option field under the game info's lock and raises `bit`.
+template <class T, class V>
+void setOption(sInfoManager& info, T cInfoConfig::Options::*field, V value, u32 bit) {
+    cSystemLock guard(info);
+    info.mConfig.mTmpData.*field = T(value);
+    info.mConfigChange |= bit;
+}
+
+}  // namespace
+
+void sInfoManager::setCamReverse(u32 value) {
+    setOption(*this, &cInfoConfig::Options::mIsCamReverse, value, kChangeCamReverse);
+}
+void sInfoManager::setCamSpeed(u32 value) {
+    setOption(*this, &cInfoConfig::Options::mCamSpeed, value, kChangeCamSpeed);
+}
+void sInfoManager::setCamType(u32 value) {
+    setOption(*this, &cInfoConfig::Options::mCamType, value, kChangeCamType);
+}
+void sInfoManager::setAutoLock(bool value) {
+    setOption(*this, &cInfoConfig::Options::mIsAutoLock, value ? 1 : 0, kChangeAutoLock);
+}
+void sInfoManager::setCtrlType(u32 value) {
+    setOption(*this, &cInfoConfig::Options::mCtrlType, value, kChangeCtrlType);
+}
+void sInfoManager::setVib(bool value) {
+    setOption(*this, &cInfoConfig::Options::mIsVib, value ? 1 : 0, kChangeVib);
+}
+void sInfoManager::setBgmVolume(u32 value) {
+    setOption(*this, &cInfoConfig::Options::mBgmVolume, value, kChangeBgmVolume);
+}
+void sInfoManager::setSeVolume(u32 value) {
+    setOption(*this, &cInfoConfig::Options::mSeVolume, value, kChangeSeVolume);
+}
+void sInfoManager::setBrightness(u32 value) {
+    setOption(*this, &cInfoConfig::Options::mBrightness, value, kChangeBrightness);
+}
+void sInfoManager::setSubtitle(bool value) {
+    setOption(*this, &cInfoConfig::Options::mIsSubtitle, value ? 1 : 0, kChangeSubtitle);
+}
+
 void sInfoManager::setBrightnessMode(s32 mode) {
     cSystemLock guard(*this);
     mCurveSelect = mode;
@@ -269,7 +312,7 @@ void sInfoManager::restoreFromSave(u32 mode) {
         mGame.restoreCheckpoint(mode);
     }
     if (mode == 0 && sAreaSet::spInstance)
-        sAreaSet::spInstance->applyRestoredData();
+        sAreaSet::spInstance->fixContinueSets();
 }
 
 u32 sInfoManager::calcBasePoint(s32 n) {

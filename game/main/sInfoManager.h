@@ -16,6 +16,16 @@ class sInfoManager : public cSystem {
     ZE_CLASS(sInfoManager, cSystem)
 public:
     static constexpr u32 kChangeAll = 0x1FFE;
+    static constexpr u32 kChangeSave = 0x1;
+    static constexpr u32 kChangeCamReverse = 0x2;
+    static constexpr u32 kChangeCamSpeed = 0x4;
+    static constexpr u32 kChangeCamType = 0x8;
+    static constexpr u32 kChangeAutoLock = 0x10;
+    static constexpr u32 kChangeCtrlType = 0x20;
+    static constexpr u32 kChangeVib = 0x40;
+    static constexpr u32 kChangeBgmVolume = 0x80;
+    static constexpr u32 kChangeSeVolume = 0x100;
+    static constexpr u32 kChangeSubtitle = 0x400;
     static constexpr u32 kChangeBrightness = 0x200;
     static constexpr u32 kChangeLimitBreakCancel = 0x1000;
     static constexpr u32 kSelectionNum = 7;
@@ -48,6 +58,17 @@ public:
     s32 requestAlert(s32 type, bool isYes);
     s32 requestNotice(s32 kind);
     void setLimitBreakCancel(u8 value);
+    /// The option setters: each stores its field under the lock and raises the field's change bit.
+    void setCamReverse(u32 value);
+    void setCamSpeed(u32 value);
+    void setCamType(u32 value);
+    void setAutoLock(bool value);
+    void setCtrlType(u32 value);
+    void setVib(bool value);
+    void setBgmVolume(u32 value);
+    void setSeVolume(u32 value);
+    void setBrightness(u32 value);
+    void setSubtitle(bool value);
     /// The brightness-curve selector, and the brightness marked changed so that the renderer re-applies it.
     void setBrightnessMode(s32 mode);
     /// The ten highest bits of global event word 1 cleared, each unless word 2 holds the same bit.

@@ -170,8 +170,11 @@ void sSceneBox::addToCell(s32 x, s32 z, u32 entry) {
 
 void sSceneBox::setLayout(rSceneBoxLayout* layout) {
     cSystemLock guard(*this);
-    if (mpLayout && mpLayout != layout)
+    if (mpLayout && mpLayout != layout) {
+        // The cells hold entry numbers of the layout being replaced.
         mpLayout->release();
+        emptyCells();
+    }
     mpLayout = layout;
     if (!layout)
         return;

@@ -1,3 +1,4 @@
 #include "uRgE0.h"
 
-ZE_CLASS_DEFINE(uRgE0, uRigant, Unit)
+constinit ZeClassRecord<uRgE0> uRgE0::sClassRecord{"uRgE0", &uRigant::sClassRecord, ZeHeapSlot::Unit,
+                                                   0x02E00000, 0};

@@ -1,6 +1,136 @@
+// The mech base: construction, the common resources, the life cycle, the modes and the respawn reset.
 #include "uRigant.h"
 
-ZE_CLASS_DEFINE_EX(uRigant, uFighter, Unit, 0, ZeClassInfo::FlagAbstract)
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cHit.h"
+#include "rHavokConstraintLayout.h"
+#include "sAreaManager.h"
+#include "sHavok.h"
+#include "sInfoManager.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sUnit.h"
+#include "sVelderSound.h"
+#include "uWeapon.h"
+
+#include <cmath>
+
+constinit ZeClassRecord<uRigant> uRigant::sClassRecord{"uRigant", &uFighter::sClassRecord, ZeHeapSlot::Unit,
+                                                       0, ZeClassInfo::FlagAbstract};
+cResMan uRigant::mResMan;
+
+namespace {
+
+constexpr u8 kCommonEffects[] = {
+    0x02, 0x00, 0x00, 0x04, 0x04, 0x00, 0x00, 0x04, 0x03, 0x00, 0x00, 0x04, 0x06, 0x00, 0x00, 0x04, 0x07,
+    0x00, 0x00, 0x04, 0x07, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x1C, 0x00,
+    0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00,
+    0x04, 0x01, 0x00, 0x00, 0x04, 0x05, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x03,
+    0x1C, 0x01, 0x00, 0x04, 0x05, 0x00, 0x00, 0x04, 0x1D, 0x01, 0x00, 0x04, 0x1E, 0x01, 0x00, 0x04, 0x1F,
+    0x01, 0x00, 0x04, 0x20, 0x01, 0x00, 0x04, 0x21, 0x01, 0x00, 0x04, 0x22, 0x01, 0x00, 0x04, 0x35, 0x01,
+    0x00, 0x00, 0x31, 0x01, 0x00, 0x00, 0x30, 0x01, 0x00, 0x00, 0x32, 0x01, 0x00, 0x00, 0x33, 0x01, 0x00,
+    0x00, 0x34, 0x01, 0x00, 0x00, 0x36, 0x01, 0x00, 0x00, 0x37, 0x01, 0x00, 0x00, 0x43, 0x00, 0x00, 0x03,
+    0x8E, 0x00, 0x00, 0x05, 0x25, 0x01, 0x00, 0x00, 0x26, 0x01, 0x00, 0x00, 0x39, 0x01, 0x00, 0x04, 0x62,
+    0x01, 0x00, 0x04, 0x63, 0x01, 0x00, 0x04, 0x64, 0x01, 0x00, 0x04, 0x65, 0x01, 0x00, 0x04};
+static_assert(sizeof(kCommonEffects) == 42 * 4, "the 42 common effect ids");
+
+constexpr f32 kMuteki = 1.0f;
+constexpr u32 kCompanionLine = 13;
+constexpr u32 kRuleNoStartEnergy = 4;
+constexpr s32 kTerritoryFloor = 100;
+constexpr u32 kStageDig = 0x905;
+constexpr u8 kCompanionGroup = 6;
+constexpr u8 kCompanionId = 0x81;
+constexpr f32 kRespawnResetTimer = 300.0f;
+constexpr u32 kItemStatePuppet = 2;
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+bool hasModel(u8 id, std::initializer_list<u8> models) {
+    for (u8 model : models) {
+        if (model == id)
+            return true;
+    }
+    return false;
+}
+
+bool isCannonModel(u8 id) { return hasModel(id, {0x01, 0x30, 0x34, 0x51, 0x80, 0x84}); }
+
+}  // namespace
+
+uRigant::uRigant() {
+    mpResMan = &mResMan;
+    mpCharParam = &mCharParam;
+    mCharMaterial = 3;
+    mBaseMotSpd = 1.0f;
+    setBlendNum(kMechLayerNum);
+}
+
+uRigant::~uRigant() {
+    removeBodies();
+    mpRagdollLayout = nullptr;
+    releaseResourcesOnce(nullptr);
+}
+
+void uRigant::releaseResourcesOnce(cResMan* classSet) {
+    if (mMomentFlag & kMomentReleased)
+        return;
+    if (classSet)
+        classSet->release();
+    releaseCommonResources();
+    mMomentFlag |= kMomentReleased;
+}
+
+bool uRigant::requestCommonResources() {
+    return mResMan.create(0) && mResMan.setSe(kCommonBank, kCommonSoundSlot) &&
+           mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects));
+}
+
+void uRigant::releaseCommonResources() { mResMan.release(); }
+
+bool uRigant::bindResources() {
+    return requestCommonResources() && mResMan.applySound(this, kCommonSoundSlot);
+}
+
+void uRigant::registerProperties(ZePropertyList& list) {
+    uFighter::registerProperties(list);
+    using P = ZeProperty;
+    const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
+    const auto real = [&](const char* name, f32* field, u32 count = 0) {
+        list.add(P(name, P::TypeF32, count ? u16(P::FlagArray) : u16(0), this, field, count));
+    };
+    list.add(P("Rigant", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("Rigant Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.add(P("mAreaGroupOrg", P::TypeS8, 0, this, &mAreaGroupOrg));
+    flag("mIsHovering", &mIsHovering);
+    flag("mIsHoveringEndReq", &mIsHoveringEndReq);
+    flag("mIsHoveringEnd", &mIsHoveringEnd);
+    flag("mIsHoverEndReq", &mIsHoverEndReq);
+    flag("mIsHoverEnd", &mIsHoverEnd);
+    flag("mIsNotPuppet", &mIsNotPuppet);
+    flag("mIsMovePartsBreak", &mIsMovePartsBreak);
+    flag("mIsJumpPartsBreak", &mIsJumpPartsBreak);
+    flag("mIsDurabilityPartsBreak", &mIsDurabilityPartsBreak);
+    flag("mIsBreakReq", &mIsBreakReq);
+    flag("mIsEjectSuccess", &mIsEjectSuccess);
+    flag("mIsDamageSynchroEffect", &mIsDamageSynchroEffect);
+    list.add(P("mIsEngineSe", P::TypeBool, P::FlagArray, this, mIsEngineSe, kEngineSeNum));
+    flag("mIsNowHover", &mIsNowHover);
+    real("mRingCnt", &mRingCnt);
+    real("mRingInc", &mRingInc);
+    real("mHoverAcc", &mHoverAcc);
+    real("mRideCheckRange", mRideCheckRange, kRideCheckNum);
+    // The pages show the first two of the four after-glow entries.
+    real("mAfterGlowBlendRate", mAfterGlowBlendRate, 2);
+    real("mAfterGlowBlendTimer", mAfterGlowBlendTimer, 2);
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mResMan", P::TypeClass, 0, this, &mResMan));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
 
 const CameraViewParam* uRigant::getCameraViewTable(u32& count) const {
     static constexpr CameraViewParam kViews[] = {
@@ -11,4 +141,553 @@ const CameraViewParam* uRigant::getCameraViewTable(u32& count) const {
     };
     count = u32(sizeof(kViews) / sizeof(kViews[0]));
     return kViews;
+}
+
+void uRigant::refreshStageNumbers() {
+    mAreaStageNo = probeArea();
+    mPlayerStageNo[1] = mPlayerStageNo[0];
+    mPlayerStageNo[0] = getCurrentArea();
+}
+
+void uRigant::start() {
+    if (!hasModel(mId, {0xE1, 0xE3, 0xE4, 0xE7, 0xE8}))
+        setAngle(ZeVector3(0.0f, getAngle().y, 0.0f));
+    uFighter::start();
+    if (getState() != StateCreated && getState() != StateAlive)
+        return;
+    mItemDigCnt = s16(mUserWork[3] & 0xFFFF);
+    if (mItemDigCnt == 0)
+        return;
+    if (const sAreaManager* areas = sAreaManager::getInstance())
+        areas->getGameArea();
+    const u32 stage = (aVelderGame::mMissionStageNo >> 8) & 0xFFF;
+    uCharacter* companion = uCharacter::create(kCompanionGroup, kCompanionId, stage == kStageDig ? 1 : 0, 0);
+    if (!companion)
+        return;
+    companion->setUserWork(3, u32(u16(mItemDigCnt)));
+    companion->setPos(getPos());
+    companion->mpTarget = this;
+    companion->setAngle(getAngle());
+    sUnit::spInstance->addUnit(kCompanionLine, companion);
+}
+
+void uRigant::init() {
+    uFighter::init();
+    if (getState() != StateCreated && getState() != StateAlive)
+        return;
+    mInitQuat = getQuat();
+    if (mControlStatus != ControlNone) {
+        mStatus |= kStatusPiloted;
+        mPublicReq |= kPublicStartUp | kPublicStartUp2;
+    } else {
+        initRideWait();
+    }
+    setupJumpGravity();
+    setupHeelHeight();
+    if (mControlStatus == ControlNone)
+        mEnergy = 0.0f;
+    const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
+    const bool ruleKeepsEnergy = rule && rule->mGameRule == s32(kRuleNoStartEnergy) && isOnline();
+    if (!ruleKeepsEnergy && mUserWork[0] != 0)
+        mEnergy = std::min(f32(mUserWork[0]), mEnergyMax);
+    if (s32(mUserWork[2]) > kTerritoryFloor)
+        setTerritory(s32(mUserWork[2]));
+    if (s32(mUserWork[4]) > kTerritoryFloor)
+        setPatrolArea(s32(mUserWork[4]));
+    mAreaGroupOrg = mAreaGroup;
+}
+
+void uRigant::setupJumpGravity() {
+    f32 gravity = -1.95f;
+    if (hasModel(mId, {0x00, 0x08, 0x50}))
+        gravity = -2.25f;
+    else if (isCannonModel(mId))
+        gravity = -2.75f;
+    else if (hasModel(mId, {0x04, 0x05, 0x20, 0x31, 0x32, 0x37, 0x54, 0x55, 0x81, 0x82}))
+        gravity = -2.15f;
+    mJump.mGravity = gravity;
+    mJump.mDefaultGravity = gravity;
+}
+
+void uRigant::update() {
+    mIsNowHover = false;
+    mIsReloaded = false;
+    uFighter::update();
+    updateArmWeapons();
+    keepPilotedEffects();
+    checkMovePartsBreak();
+    checkJumpPartsBreak();
+    checkDurabilityPartsBreak();
+    clearSpecialStates();
+    updateEngineSe();
+    if (mId == 0xE2) {
+        for (u32 layer = 0; layer < getBlendNum(); ++layer)
+            getMotion(layer).mAttr |= Motion::AttrNoRoot;
+    }
+    if (isCannonModel(mId))
+        updateChargeNodes();
+    updateModel();
+    if (mItemStatus.mHoldStatus == kItemStatePuppet)
+        mIsNotPuppet = !(mUCharFlag0 & kFlag0Puppet);
+    if (!mIsNowHover) {
+        mHoverTime = 0.0f;
+        mHoverTimeMax = 0.0f;
+    }
+    updateBodyHit();
+    if (mStatus & kStatusPiloted)
+        updatePiloted();
+    else
+        updateUnpiloted();
+    updateWarningVoices();
+    updateOnline();
+    updateOnline2();
+    updateEnemyLight();
+    if (mStatus & kStatusPiloted)
+        updateAreaGroup();
+}
+
+void uRigant::updateChargeNodes() {
+    const bool charging = isAction(ModeAction, 24) || isAction(ModeAction, 25);
+    if (charging)
+        mMomentFlag |= kMomentChargeHit;
+    const u32 first = mControlStatus == ControlEnemy ? 8 : 6;
+    for (u32 index = first; index < first + 2; ++index) {
+        cHitTree::Node* node = mHit.getNode(index);
+        if (node && node->mType == cHitTree::Node::TypeContact)
+            node->mEntry = charging;
+    }
+}
+
+void uRigant::updatePiloted() {
+    constexpr u32 kShown = AttrTrans | AttrDrawEnable;
+    if (getState() == StateAlive && (getAttr() & kShown) == kShown) {
+        if (mControlStatus == ControlPlayer) {
+            mTransparency = 1.0f;
+            for (uCharacter* weapon : mpWp) {
+                if (weapon)
+                    weapon->mTransparency = 1.0f;
+            }
+        }
+    } else if (mRno0 != RoutineDie && mRno1 != ModeDie && mRno1 != ModeMechIdle && mRno1 != 11) {
+        setTrans(true);
+        if (mControlStatus == ControlPlayer) {
+            mTransparency = 1.0f;
+            for (uCharacter* weapon : mpWp) {
+                if (weapon)
+                    weapon->mTransparency = 1.0f;
+            }
+        }
+    }
+    if (mpRagdollBody[0] && !isDeadState())
+        removeBodies();
+}
+
+void uRigant::updateUnpiloted() {
+    const bool abyss = (mUCharFlag0 & kFlag0Abyss) != 0;
+    mUCharFlag0 &= ~(kFlag0EnergyEmpty | kFlag0VoiceOff);
+    if (abyss && isDeadState() && mControlStatus == ControlNone && mRno0 != RoutineDie && mRno1 != ModeDie &&
+        mRno1 != ModeMechIdle && mRno1 != 11) {
+        requestActionForce(ModeDie, 11);
+        clearReservedWeapon();
+    }
+}
+
+void uRigant::modeHandler2() {
+    mMutekiTimer = kMuteki;
+    switch (mRno2) {
+    case 0:
+        actSpecial0();
+        break;
+    case 1:
+        actSpecial1();
+        break;
+    case 2:
+        actSpecial2();
+        break;
+    case 14:
+        actBoard();
+        break;
+    case 15:
+        actAlight();
+        break;
+    default:
+        break;
+    }
+}
+
+void uRigant::modeHandler3() {
+    setActionCategory(7);
+    if (mRno3 == 0) {
+        resetWeaponCharge();
+        if (mRno2 != 8 && mRno2 != 13 && mRno2 != 14)
+            mStatus &= ~kStatusDamageKeep;
+    }
+    switch (mRno2) {
+    case 1:
+        dmgFlinch();
+        break;
+    case 2:
+        dmgFlinchLong();
+        break;
+    case 3:
+        dmgHeavy();
+        break;
+    case 7:
+        dmgLava();
+        break;
+    case 8:
+        dmgElectric();
+        break;
+    case 12:
+        dmgLanding();
+        break;
+    case 13:
+        dmgStun();
+        break;
+    case 14:
+        dmgCaptured();
+        break;
+    case 15:
+        dmgFlinchDirectional();
+        break;
+    case 20:
+        dmgBlownAway();
+        break;
+    default:
+        // A damage action without a routine becomes the flinch from its start.
+        mRno2 = 1;
+        mRno3 = 0;
+        mActNo = u16(mRno1 | mRno2 << 8);
+        dmgFlinch();
+        break;
+    }
+}
+
+void uRigant::modeHandler4() {
+    if (mRno3 == 0)
+        resetWeaponCharge();
+    bool done = false;
+    switch (mRno2) {
+    case 0:
+    case 1:
+    case 3:
+    case 5:
+        done = dieStandard();
+        break;
+    case 2:
+        done = dieFallDown();
+        break;
+    case 7:
+        done = dieAirborne();
+        break;
+    case 11:
+        done = dieAbyss();
+        break;
+    case 17:
+        done = actDieBlowUp();
+        break;
+    default:
+        mRno2 = 0;
+        mRno3 = 0;
+        mActNo = u16(mRno1 | mRno2 << 8);
+        done = dieStandard();
+        break;
+    }
+    if (done)
+        finishDeath();
+}
+
+void uRigant::modeHandler5() {
+    if (mId == 0x40)
+        mBaseMotSpd = 1.0f;
+    mMutekiTimer = kMuteki;
+    switch (mRno2) {
+    case 0:
+        actWaitRider();
+        break;
+    case 1:
+        actStartUp();
+        break;
+    case 2:
+        actKneel();
+        break;
+    case 3:
+        actAbandoned();
+        break;
+    default:
+        break;
+    }
+}
+
+void uRigant::modePuppet() {
+    if (mRno2 == 0)
+        actRespawn();
+}
+
+void uRigant::afterMode() {
+    for (u32 i = 0; i < kWeaponSlotNum; ++i) {
+        auto* weapon = zeCast<uWeapon>(mpWp[i]);
+        if (!weapon)
+            continue;
+        const u8 bit = u8(1u << i);
+        if (mReloadReq & bit) {
+            weapon->mReloadReq |= bit;
+            weapon->reload();
+            mIsReloaded = true;
+        }
+        if (mChargeReq & bit) {
+            weapon->mStatus |= 1u << 11;
+            weapon->mShotReadyReq = true;
+        }
+        if (mShotReq & bit) {
+            weapon->mShotReq |= bit;
+            weapon->saveKeySeed();
+            weapon->mTargetPos = mShootTargetPos;
+            if (mShotCnt[i] != 0)
+                --mShotCnt[i];
+        }
+    }
+}
+
+void uRigant::preUpdate() {
+    uFighter::preUpdate();
+    updateSynchroHook();
+}
+
+void uRigant::updateSynchroHook() {
+    if (mIsDamageSynchroEffect)
+        mSynchroFlag |= kSynchroDamage;
+}
+
+void uRigant::finishDeath() {
+    if (mIsEjectSuccess)
+        return;
+    end();
+    mIsBreakReq = true;
+    mResetRno = 0;
+}
+
+bool uRigant::actDieBlowUp() {
+    const f32 step = getFrameStep();
+    switch (mRno3) {
+    case 0: {
+        mStatus |= kStatusLocked;
+        for (u32 layer = 0; layer < kMechLayerNum && layer < getBlendNum(); ++layer) {
+            Motion& motion = getMotion(layer);
+            motion.mAttr |= Motion::AttrHold;
+            getMotion(0).mSequence[0] = getMotion(0).mSequence[1] = 0;
+        }
+        sHavok* havok = sHavok::spInstance;
+        if (havok && mpRagdollLayout && havok->createJointBodies(this, mpRagdollLayout, mpRagdollBody) &&
+            mpRagdollBody[0]) {
+            ZeVector3 direction;
+            f32 power = 0.0f;
+            if (const cHit::DmgInfo* info = mHit.mpDmgInfo) {
+                direction = info->DmgVec;
+                power = std::min(f32(info->BlownPoint), 1000.0f);
+            }
+            const f32 length = ::length(direction);
+            if (length >= 1.1920929e-7f)
+                direction = direction * (1.0f / length);
+            const ZeVector3 linear(direction.x * power * 0.006f, direction.y * power * 0.006f + 10.0f,
+                                   direction.z * power * 0.006f);
+            havok->setLinearVelocity(linear, mpRagdollBody[0]);
+            havok->setAngularVelocity(ZeVector3(linear.x, 0.0f, linear.z) * 10.0f, mpRagdollBody[0]);
+        }
+        mDieTimer = 150.0f;
+        requestBlastEffect(false, 0);
+        if (rSoundRequest* bank = mpResMan ? mpResMan->getSound(kCommonSoundSlot) : nullptr)
+            playBankSeAtJoint(bank, 83, -1, -1.0f);
+        if ((mStatus & kStatusReportDefeat) && (mId == 0x13 || mId == 0x30)) {
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->stopBgm(-1, 0, 30, 1);
+        }
+        mRno3 = 1;
+        return false;
+    }
+    case 1:
+        mDieTimer -= step;
+        if (mDieTimer > 0.0f)
+            return false;
+        requestDeathExplosion();
+        if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
+            sound->stopSeOfUnit(mpResMan->getSound(kCommonSoundSlot), 83, this);
+        mDieTimer = getDeathWait();
+        mRno3 = 2;
+        return false;
+    case 2:
+        if (mDieTimer > 0.0f) {
+            mDieTimer -= step;
+            if (mDieTimer > 0.0f)
+                return false;
+            if ((mStatus & kStatusReportDefeat) && sInfoManager::spInstance)
+                sInfoManager::spInstance->addBossDefeat();
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+void uRigant::resetForRespawn() {
+    setupModelParams();
+    setPartGroup(1, false);
+    setPartGroup(1, true);
+    resetParts();
+    mUCharFlag0 &= kFlag0RespawnKeep;
+    mIsEjectSuccess = false;
+    mSmokeTimer = mExplosionTimer = mElectricTimer = 0.0f;
+    mSynchroFlag = 0;
+    mMomentFlag = 0;
+    mRideWaitType = 0;
+    setRideCheckRange(getRideCheckTable());
+    resetModelState();
+    for (u32 i = 0; i < kPartsNum; ++i)
+        mIsPartsBreakReq[i] = mIsPartsBreakEnd[i] = false;
+    for (u32 i = 0; i < mHit.getNum(); ++i) {
+        cHitTree::Node* node = mHit.getNode(i);
+        if (node && node->mType == cHitTree::Node::TypeDamage)
+            node->mEntry = true;
+    }
+    removeBodies();
+    mStatus &= ~(kStatusPiloted | kStatusDamageKeep);
+    mUCharFlag0 &= ~kFlag0Falling;
+    mResetTimer = kRespawnResetTimer;
+    mFootAdjust = true;
+    mPartsBreakNo = -1;
+    mIsMovePartsBreak = mIsJumpPartsBreak = mIsDurabilityPartsBreak = false;
+    mJump.mRno = cJump::PhaseGround;
+    mSpd = ZeVector3();
+    mAdjVec = ZeVector3();
+    mBaseMotSpd = 1.0f;
+    mShotReq = mShotReq2 = mChargeReq = mReloadReq = 0;
+    for (u32 slot = 0; slot < 2; ++slot) {
+        auto* weapon = zeCast<uWeapon>(mpWp[slot]);
+        if (!weapon)
+            continue;
+        weapon->selectParam();
+        weapon->mShotReq = weapon->mShotReq2 = weapon->mChargeReq = weapon->mReloadReq = 0;
+    }
+    mIsNotPuppet = false;
+}
+
+void uRigant::enableBody() {
+    setTrans(true);
+    mStatus &= ~(kStatusBodyOff | kStatusCountsDead);
+    mHit.mSleep = false;
+    mScrAdj.mSleep = false;
+    mObjAdj.mSleep = false;
+}
+
+bool uRigant::beginHovering() {
+    mIsHovering = true;
+    mIsHoveringEndReq = mIsHoveringEnd = false;
+    return false;
+}
+
+bool uRigant::clearHovering() {
+    mIsHovering = mIsHoveringEndReq = mIsHoveringEnd = false;
+    return false;
+}
+
+bool uRigant::beginHover() {
+    mIsHoverEndReq = mIsHoverEnd = false;
+    return false;
+}
+
+bool uRigant::clearHover() {
+    mIsHoverEndReq = mIsHoverEnd = false;
+    return false;
+}
+
+void uRigant::clearSpecialStates() {
+    if (!(isAction(ModeAction, 9) && mRno3 <= 1))
+        clearHovering();
+    if (!isAction(ModeAction, 27))
+        clearHover();
+}
+
+u8 uRigant::getHoverClass() const {
+    if (hasModel(mId, {0x01, 0x20, 0x30, 0x34, 0x51, 0x80, 0x84}))
+        return HoverCannon;
+    if (hasModel(mId, {0x03, 0x13, 0x33, 0x53}))
+        return HoverDrill;
+    if (hasModel(mId, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}))
+        return HoverEight;
+    if (hasModel(mId, {0x05, 0x55}))
+        return HoverLight;
+    if (hasModel(mId, {0x06, 0x16, 0x56, 0x66}))
+        return HoverWheel;
+    if (mId == 0x07)
+        return HoverBlade;
+    if (mId == 0x08)
+        return HoverSaw;
+    return HoverOther;
+}
+
+u8 uRigant::getVibrationClass() const {
+    if (isCannonModel(mId))
+        return 1;
+    if (hasModel(mId, {0x03, 0x13, 0x33, 0x53}))
+        return 2;
+    if (hasModel(mId, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}))
+        return 3;
+    if (hasModel(mId, {0x05, 0x20, 0x55}))
+        return 4;
+    if (hasModel(mId, {0x06, 0x16, 0x56, 0x66}))
+        return 5;
+    if (mId == 0x07)
+        return 6;
+    return 0;
+}
+
+namespace {
+
+struct HoverLimit {
+    f32 mFlight;
+    f32 mDash;
+};
+constexpr HoverLimit kHoverLimits[] = {{90.0f, 150.0f}, {0.0f, 0.0f}, {120.0f, 120.0f}, {60.0f, 90.0f},
+                                       {0.0f, 0.0f},    {0.0f, 0.0f}, {0.0f, 0.0f},     {120.0f, 150.0f}};
+
+}  // namespace
+
+f32 uRigant::getHoverTimeLimit() const { return kHoverLimits[getHoverClass()].mFlight; }
+
+f32 uRigant::getHoverDashTimeLimit() const { return kHoverLimits[getHoverClass()].mDash; }
+
+s32 uRigant::scaleArmourDamage(s32 damage, bool flag) const {
+    return s32(f32(damage) * (flag ? 0.9f : 1.4f));
+}
+
+f32 uRigant::getSinkDamage() const {
+    if (hasModel(mId, {0x04, 0x05, 0x20, 0x31, 0x37, 0x40, 0x54, 0x55, 0x81}) || isArmourPartBroken()) {
+        ZeVector3 cockpit;
+        getJointWorldPos(cockpit, getCockpitJoint());
+        if (mLavaPos.y > cockpit.y + getCockpitSinkMargin())
+            return -10000.0f;
+    }
+    return mControlStatus == ControlPlayer ? -15.0f : -10.0f;
+}
+
+void uRigant::setRideCheckRange(const f32* table) {
+    if (!table)
+        return;
+    for (u32 i = 0; i < kRideCheckNum; ++i)
+        mRideCheckRange[i] = table[i];
+}
+
+f32 uRigant::getRideCheckRange(u32 kind) const {
+    const u32 index = 2 * u32(u8(kind));
+    return index < kRideCheckNum ? mRideCheckRange[index] : 0.0f;
+}
+
+f32 uRigant::getRideCheckAngle(u32 kind) const {
+    const u32 index = 2 * u32(u8(kind)) + 1;
+    return index < kRideCheckNum ? mRideCheckRange[index] * 0.017453292f : 0.0f;
+}
+
+void uRigant::keepPilotedEffects() {
+    if ((mStatus & kStatusPiloted) && mRno1 != ModeDie)
+        mSynchroFlag |= kSynchroPiloted;
 }

@@ -1,23 +1,146 @@
 #pragma once
-// The piloted mech: the fighter family of group 2.
+// The piloted mech: the fighter family of group 2. The base holds what every model shares (the common
+// resources, its own parameter block, hover state, the after-glow layers, the death, damage and respawn
+// modes) and the per-model operations through which each model states its facts and adds behaviour.
+#include "cCharParam.h"
+#include "cResMan.h"
 #include "uFighter.h"
+
+class cPhysicsBody;
+class rHavokConstraintLayout;
+struct cShellA3Param;
 
 class uRigant : public uFighter {
     ZE_CLASS(uRigant, uFighter)
 public:
     static constexpr u32 kEventLatchNum = 6;
+    static constexpr u32 kRagdollBodyNum = 20;
+    static constexpr u32 kSmokeSlotNum = 32;
+    static constexpr u32 kRideCheckNum = 8;
+    static constexpr u32 kLoopSeNum = 6;
+    static constexpr u32 kEngineSeNum = 3;
+    static constexpr u32 kAfterGlowNum = 4;
+    static constexpr u32 kMechLayerNum = 8;
+    static constexpr u32 kCommonSoundSlot = 3;
+    static constexpr const char* kCommonBank = "RG_COMMON\\RG_COMMON";
+    static constexpr s32 kNoEffect = 99999;
+    static constexpr u16 kPilotRestMotion = 2048;
 
-    uRigant() = default;
-    ~uRigant() override = default;
+    // The bits of the character's words the mech uses.
+    static constexpr u32 kStatusDead = 1u << 0;
+    static constexpr u32 kStatusBodyOff = 1u << 1;
+    static constexpr u32 kStatusLocked = 1u << 8;      // the action's locked phase
+    static constexpr u32 kStatusArmShoot = 1u << 10;   // arm shooting poses
+    static constexpr u32 kStatusArmReload = 1u << 12;  // arm reload requested
+    static constexpr u32 kStatusPiloted = 1u << 13;
+    static constexpr u32 kStatusDamageKeep = 1u << 15;
+    static constexpr u32 kStatusCountsDead = 1u << 26;
+    static constexpr u32 kStatusReportDefeat = 1u << 28;
+    static constexpr u32 kStatusBoardable = 1u << 30;
+    static constexpr u32 kFlag0EnergyEmpty = 1u << 6;
+    static constexpr u32 kFlag0Lava = 1u << 13;
+    static constexpr u32 kFlag0Abyss = 1u << 15;
+    static constexpr u32 kFlag0Puppet = 1u << 17;
+    static constexpr u32 kFlag0VoiceOff = 1u << 19;
+    static constexpr u32 kFlag0Force = 1u << 24;
+    static constexpr u32 kFlag0Falling = 1u << 28;
+    static constexpr u32 kFlag0RespawnKeep = 0xFFF10003u;
+    static constexpr u32 kMomentChargeHit = 1u << 0;
+    static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
+    static constexpr u32 kPublicStartUp = 1u << 0;
+    static constexpr u32 kPublicStartUp2 = 1u << 1;
+    // Synchro bits of the shared effects.
+    static constexpr u32 kSynchroPiloted = 0x1Eu;  // bits 1-4
+    static constexpr u32 kSynchroDamage = 1u << 18;
+    static constexpr u32 kSynchroEnemyLight = 1u << 21;
+    static constexpr u32 kSynchroHoverDash = 1u << 20;
+    static constexpr u32 kSynchroShock = 1u << 31;
 
+    /// The mech's hover-limit and pad-vibration classes.
+    enum HoverClass : u8 {
+        HoverOther,
+        HoverCannon,
+        HoverDrill,
+        HoverEight,
+        HoverLight,
+        HoverWheel,
+        HoverBlade,
+        HoverSaw
+    };
+
+    /// The parent's construction, then the mech's fields and values.
+    uRigant();
+    /// The ragdoll bodies removed and the common set released once for the whole chain.
+    ~uRigant() override;
+
+    static cResMan mResMan;
+    /// The common mech resources into `mResMan`; false at the first failing step.
+    static bool requestCommonResources();
+    /// One load of `mResMan` dropped.
+    static void releaseCommonResources();
+
+    void registerProperties(ZePropertyList& list) override;
+    /// The common set again, then its sound slot 3 to the mech.
+    bool bindResources() override;
+    void init() override;
+    void update() override;
     bool isHovering() const override { return mIsHovering; }
-    bool isBoardable() const { return (mStatus & StatusBoardable) != 0; }
+    bool isBoardable() const { return (mStatus & kStatusBoardable) != 0; }
+
+    // Mode handlers.
+    void modeHandler2() override;
+    void modeHandler3() override;
+    void modeHandler4() override;
+    void modeHandler5() override;
+    /// Mode 10, the online respawn.
+    void modeHandler10() override { modePuppet(); }
+    void modePuppet();
+    void afterMode() override;
+    /// The synchro bit of the damage smoke, before the frame's update.
+    void preUpdate() override;
+    void updateSynchroHook();
+
+    // The action request and the after-glow layers.
+    bool applyActionRequest() override;
+    void onActionChange() override;
+    void storeAfterGlow();
+    void updateAfterGlow();
+
+    // Life cycle services.
+    void finishDeath();
+    void resetForRespawn();
+    void enableBody();
+    void setupJumpGravity();
+    f32 getHoverTimeLimit() const;
+    f32 getHoverDashTimeLimit() const;
+    /// The model's class in the hover-limit table, and in the pad-vibration table.
+    u8 getHoverClass() const;
+    u8 getVibrationClass() const;
+    s32 scaleArmourDamage(s32 damage, bool flag) const;
+    f32 getSinkDamage() const;
+    void setEjectSuccess(bool value) { mIsEjectSuccess = value; }
+    /// Whether the current action word is (mode, action).
+    bool isAction(u8 mode, u8 action) const { return mRno1 == mode && mRno2 == action; }
+
+    // Hover flags: the "Hovering" group is the hover flight, the "Hover" group the hover dash.
+    bool isHoveringEndReq() const { return mIsHoveringEndReq; }
+    bool isHoveringEnd() const { return mIsHoveringEnd; }
+    bool isHoverEndReq() const { return mIsHoverEndReq; }
+    bool isHoverEnd() const { return mIsHoverEnd; }
+    bool beginHovering();
+    bool clearHovering();
+    void requestHoveringEnd() { mIsHoveringEndReq = true; }
+    void setHoveringEnd() { mIsHoveringEnd = true; }
+    bool beginHover();
+    bool clearHover();
+    void requestHoverEnd() { mIsHoverEndReq = true; }
+    void setHoverEnd() { mIsHoverEnd = true; }
+
+    // Seams of the pilot and the network.
     /// The family bytes the others' unit messages carry: bit 29 of the state word for mechs 0, 8 and 80,
     /// the two extra bits for mechs 3, 19, 66, 83, 6 and 86.
     u8 mNetModeByte = 0;
     u8 mNetExtraBits = 0;
-    /// Seats `pilot` in the mech.
-    virtual void attachPilot(uCharacter* pilot) { mpPilot = pilot; }
     /// True while the family keeps its pilot aboard with the energy out.
     virtual bool isKeepPilot() const { return false; }
     /// The player switched the light on or off.
@@ -27,11 +150,329 @@ public:
     /// The two steps that bring a mech out of mode 10 before a pilot boards it again.
     virtual void restoreMode10() {}
     virtual void restoreMode10Parts() {}
+    /// The first motion of a pilot starting inside the mech; 0xFFFF for none.
+    virtual u32 getPilotMotion() const { return 0xFFFF; }
+    /// The area under the mech and the player's stage numbers, for a player starting inside it.
+    void refreshStageNumbers();
     /// The mech's four views: near, far and their first-person pair.
     const CameraViewParam* getCameraViewTable(u32& count) const override;
 
+    // The per-model operations, with the base's answers.
+    virtual void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
+        (void)sides;
+        motion = 0;
+        offset = ZeVector3();
+    }
+    virtual u16 getPilotSeatMotion() const { return kPilotRestMotion; }
+    virtual u16 getPilotExitMotion() const { return kPilotRestMotion; }
+    virtual u16 getPilotEnterMotion() const { return kPilotRestMotion; }
+    virtual void syncPilotMotion(uCharacter* pilot) { (void)pilot; }
+    virtual u8 getCockpitJoint() const { return 0; }
+    virtual f32 getCockpitSinkMargin() const { return 30.0f; }
+    /// Seats `pilot` in the mech.
+    virtual void attachPilot(uCharacter* pilot) { mpPilot = pilot; }
+    virtual bool isAfterGlowExempt(u16 motion) const { return motion == 31 || motion == 37; }
+    virtual bool isAfterGlowCut(u16 motion) const {
+        (void)motion;
+        return false;
+    }
+    virtual void updateArmShootMotions();
+    virtual void reloadArmWeapons();
+    virtual void startArmShootMotion();
+    virtual bool endArmShootMotion();
+    virtual void actSpecial0() {}
+    virtual void actSpecial1() {}
+    virtual void actSpecial2() {}
+    virtual void actAlight() {}
+    virtual void actBoard() {}
+    virtual void actWaitRider() {}
+    virtual void actStartUp() {}
+    virtual void actKneel() {}
+    virtual void actAbandoned() {}
+    virtual void initRideWait() {}
+    virtual u16 getRideWaitMotion() const { return 0; }
+    virtual u16 getAlightMotion() const { return 0; }
+    virtual u16 getStandUpMotion() const { return 0; }
+    virtual u16 getKneelMotion() const { return 0; }
+    virtual u16 getRideMotion5() const { return 0; }
+    virtual s16 getTurnDeadZone() const { return 8; }
+    virtual void requestPadVibration(u32 row);
+    virtual void requestCameraQuake(bool playerOnly);
+    virtual void setHoverDashThrust(u32 direction) { (void)direction; }
+    virtual void updateHoverDashThrust(u32 direction) { (void)direction; }
+    virtual void setHoverThrust(u32 direction) { (void)direction; }
+    virtual void updateHoverThrust(u32 direction) { (void)direction; }
+    virtual s16 getMoveTurnStep() const { return 128; }
+    virtual u16 getWalkMotionBase() const { return 16; }
+    virtual u16 getRunMotionBase() const { return 20; }
+    virtual u16 getMoveMotionFront() const { return 16; }
+    virtual u16 getMoveMotionBack() const { return 17; }
+    virtual u16 getMoveMotionSideNeg() const { return 18; }
+    virtual u16 getMoveMotionSidePos() const { return 19; }
+    virtual bool facesLocalPlayer() const { return false; }
+    virtual u16 getLandingMotion() const { return 112; }
+    virtual void onTurnGait(bool restart) { (void)restart; }
+    virtual void onWalkGait(bool restart) { (void)restart; }
+    virtual void onRunGait(bool restart) { (void)restart; }
+    /// Eight floats into `mRideCheckRange`; null keeps them.
+    virtual void setRideCheckRange(const f32* table);
+    virtual const f32* getRideCheckTable() const { return nullptr; }
+    virtual f32 getRideCheckRange(u32 kind) const;
+    virtual f32 getRideCheckAngle(u32 kind) const;
+    // The damage and death routines: true when done.
+    virtual bool dmgFlinch() { return false; }
+    virtual bool dmgFlinchLong() { return false; }
+    virtual bool dmgHeavy() { return false; }
+    virtual bool dmgLava() { return false; }
+    virtual bool dmgStun() { return false; }
+    virtual bool dmgCaptured() { return false; }
+    virtual bool dmgLanding() { return false; }
+    virtual bool dmgBlownAway() { return false; }
+    virtual bool dmgFlinchDirectional() { return false; }
+    virtual bool dmgElectric() { return false; }
+    virtual bool dieStandard() { return false; }
+    virtual bool dieFallDown() { return false; }
+    virtual bool dieAirborne() { return false; }
+    virtual bool dieAbyss() { return false; }
+    /// Death action 17: the bodies flung by the last hit, the explosion, the wait.
+    virtual bool actDieBlowUp();
+    virtual bool isUnderAnchor() const;
+    virtual void onPublicReq0() {}
+    virtual void onPublicReq1() {}
+    virtual void keepPilotedEffects();
+    virtual void startBoostEffect() {}
+    virtual void keepBoostEffect() {}
+    virtual bool hasStandUpFrame() const { return false; }
+    virtual f32 getStandUpFrame() const { return 0.0f; }
+    virtual bool afterAction0() { return false; }
+    virtual void actRespawn() {}
+    virtual void setupModelParams() {}
+    virtual void resetParts() {}
+    virtual void setPartGroup(u32 group, bool on) {
+        (void)group;
+        (void)on;
+    }
+    virtual void updateModel() {}
+    virtual void checkMovePartsBreak() {}
+    virtual void checkJumpPartsBreak() {}
+    virtual void checkDurabilityPartsBreak() {}
+    virtual void setupHeelHeight() { mHeelHeight = 30.0f; }
+    virtual void updateArmWeapons();
+    /// The models' own timers, counted down by `updateArmWeapons`.
+    virtual void updateModelTimer1() {}
+    virtual void updateModelTimer2() {}
+    virtual void createLaserSight() {}
+    virtual void updateLaserSight() {}
+    virtual void onFlinchStart(u32 directionClass) { (void)directionClass; }
+    virtual void onFlinchUpdate() {}
+    virtual void onHeavyStart(bool flag) { (void)flag; }
+    virtual void onHeavyUpdate() {}
+    virtual void requestBlastEffect(bool skip, u32 kind);
+    virtual void requestDeathExplosion();
+    virtual void removeBodies();
+    virtual void updateEnemyLight();
+    virtual s32 getEnemyLightEffectId() const { return kNoEffect; }
+    virtual void spawnLandingShock();
+    virtual void onStartUp() {}
+    virtual u32 getShockEffectId() const { return 48; }
+    virtual void onWaitLoop();
+    virtual void resetModelState() {}
+    virtual bool hasFacePoint() const { return false; }
+    virtual void clearFacePoint() {}
+    virtual ZeVector3 getFacePoint(ZeVector3& out) const {
+        out = ZeVector3();
+        return out;
+    }
+    virtual bool hasSubAction1() const { return false; }
+    virtual void clearSubAction1() {}
+    virtual void runSubAction1() {}
+    virtual bool hasSubAction2() const { return false; }
+    virtual void clearSubAction2() {}
+    virtual void runSubAction2() {}
+    virtual bool hasSubAction3() const { return false; }
+    virtual void clearSubAction3() {}
+    virtual void runSubAction3() {}
+    virtual void requestSubAction3() {}
+    virtual void rotateRing();
+    virtual s16 getRingJoint() const { return -1; }
+    virtual void clearSpecialStates();
+    virtual void updateEngineSe();
+    virtual void onHoverEnd() {}
+    virtual void startHoverDashMotion();
+    virtual void loopHoverDashMotion();
+    virtual bool updateHoverDashMotion();
+    virtual void endHoverDashMotion();
+    virtual void startHoverDashEffect();
+    virtual void updateHoverDashEffect();
+    virtual void endHoverDashEffect();
+    virtual void startHoverMotion();
+    virtual bool updateHoverMotion() { return false; }
+    virtual void endHoverMotion();
+    virtual void landHoverMotion();
+    virtual void updateMoveMotion();
+    virtual bool hasDeathMotion7() const { return true; }
+    virtual void startDeathMotion() {}
+    virtual bool hasFallMotion() const { return true; }
+    virtual void playLandingMotion() {}
+    virtual void playStandUpMotion() { playMotion(getStandUpMotion(), 0, false); }
+    virtual bool hasDamageMotion1() const { return true; }
+    virtual bool hasDamageMotion2() const { return true; }
+    virtual bool hasDamageMotion3() const { return true; }
+    virtual bool hasDirectionalFlinchMotion() const { return false; }
+    virtual bool startDirectionalFlinch(s32 angle) {
+        (void)angle;
+        return false;
+    }
+    virtual void setEngineSe(u32 channel, bool on) {
+        (void)channel;
+        (void)on;
+    }
+    virtual bool canTurnToTarget() const { return false; }
+    virtual u16 getTurnMotionMinus() const { return 10; }
+    virtual u16 getTurnMotionPlus() const { return 11; }
+    virtual f32 getDeathDelay() const { return mDeathDelay; }
+    virtual f32 getDeathWait() const { return mDeathWait; }
+    virtual void setDeathDelay(f32 value) { mDeathDelay = value; }
+    virtual void setDeathWait(f32 value) { mDeathWait = value; }
+    virtual void updateBodyHit();
+    virtual s32 getBodyHitNode() const { return -1; }
+    virtual void requestImpactEffect(const ZeVector3& position, const ZeVector3& direction);
+    virtual void playImpactSe(const ZeVector3& position);
+    virtual f32 getBodyHitInterval() const { return 10.0f; }
+    virtual void onAttackContactHook(cHitTree::Node* contact) { (void)contact; }
+    virtual bool hasBodyHitTerrainCheck() const { return false; }
+    virtual bool isLocalPlayerDead() const;
+    virtual void updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits);
+    virtual void playModelSe(const ZeVector3& position) { (void)position; }
+    virtual void playLandEffect();
+    virtual void updateOnline() {}
+    virtual void updateOnline2() {}
+    // Model queries the shared routines ask beyond the table.
+    /// Whether an armour part of the model is broken (the sink rule).
+    virtual bool isArmourPartBroken() const { return false; }
+    /// Stops the model's scope sound.
+    virtual void stopZoomSe() {}
+
+    // Body services.
+    void requestDamageVibration(s32 value);
+    void playZoomToggleSe();
+    s32 getFootEffectId(u32 foot) const;
+    s32 getFootEffectId2() const;
+    s32 getSplashEffectId3() const { return 0x04000108; }
+    u32 getCollisionMask() const override { return 0x106000; }
+    void onShock() override;
+    /// The ring turn, before the local matrices.
+    void beforeJointUpdate() override;
+    /// The ragdoll bodies into the joints, before the world matrices.
+    void afterJointUpdate() override;
+
+    // Sounds and effects.
+    void playNamedSe(const char* bank, s32 se, s32 joint, f32 param);
+    void playBankSeAtJoint(rSoundRequest* bank, s32 se, s32 joint, f32 param);
+    void playNamedLoopSe(u32 flag, const char* bank, s32 se, s32 joint, f32 param);
+    void playBankLoopSe(u32 flag, rSoundRequest* bank, s32 se, s32 joint, f32 param);
+    bool stopNamedLoopSe(u32 flag, const char* bank, s32 se, ZeObject* unit);
+    bool stopBankLoopSe(u32 flag, rSoundRequest* bank, s32 se, ZeObject* unit);
+    void playHitSeArmour(s32 joint) { playCommonSe(75, joint); }
+    void playHitSeWeak(s32 joint) { playCommonSe(85, joint); }
+    void playHitSeSmall(s32 joint) { playHitSe(25, joint); }
+    void playHitSeMedium(s32 joint) { playHitSe(26, joint); }
+    void playHitSeLarge(s32 joint) { playHitSe(27, joint); }
+    void playBankSe45(s32 joint) { playCommonSe(45, joint); }
+    void playBankSe47(s32 joint) { playCommonSe(47, joint); }
+    void playCommonVoice(u32 n);
+    void updateWarningVoices();
+    void spawnBlastShell();
+    void updateDamageSmoke();
+    void updateAreaGroup();
+    void alignJointPair(u32 kind, u32 jointA, u32 jointB);
+    u32 getMoveDirWeights(const ZeVector3& direction, f32& front, f32& side) const;
+    /// The landing steps shared by the actions; `variant` names which of them the action takes.
+    enum LandingBit : u32 {
+        LandingDust = 1,
+        LandingLava = 2,
+        LandingFeet = 4,
+        LandingShallow = 8,
+        LandingBig = 16
+    };
+    void playLandingSequence(u32 variant, u32 padRow);
+    /// The blast record table of the shock-wave shells.
+    static const cShellA3Param* getBlastRecord(u32 entry);
+    /// The body-attack record of the body hit node.
+    static const cHitParamRecord& getBodyAttackRecord();
+
+    // Fields.
+    cCharParam mCharParam;
+    ZeQuaternion mInitQuat = ZeQuaternion::identity();
+    ZeVector3 mSavedSpd;
+    bool mIsReloaded = false;
     bool mIsHovering = false;
+    bool mIsHoveringEndReq = false;
+    bool mIsHoveringEnd = false;
+    bool mIsHoverEndReq = false;
+    bool mIsHoverEnd = false;
+    bool mIsNotPuppet = false;
+    bool mIsMovePartsBreak = false;
+    bool mIsJumpPartsBreak = false;
+    bool mIsDurabilityPartsBreak = false;
+    bool mIsBreakReq = false;
+    bool mIsDamageSynchroEffect = false;
+    bool mIsEjectSuccess = false;
+    bool mIsEngineSe[kEngineSeNum] = {};
+    bool mIsNowHover = false;
+    bool mIsBodyHit = false;
+    bool mIsEnemyLightOn = false;
+    bool mIsPilotReaction = false;
+    f32 mRingCnt = 0.0f;
+    f32 mRingInc = 0.0f;
+    f32 mHoverAcc = 0.0f;
+    f32 mRideCheckRange[kRideCheckNum] = {150.0f, 90.0f, 150.0f, 90.0f, 150.0f, 90.0f, 150.0f, 90.0f};
+    f32 mHoverTime = 0.0f;
+    f32 mHoverTimeMax = 0.0f;
+    f32 mBodyHitTimer = 0.0f;
+    f32 mRespawnTimer = 0.0f;
+    cPhysicsBody* mpRagdollBody[kRagdollBodyNum] = {};
+    rHavokConstraintLayout* mpRagdollLayout = nullptr;  // not owned
+    bool mIsWarned[3] = {};
+    bool mIsWarnedOnce = false;
+    s8 mAreaGroupOrg = -1;
+    u8 mIsLoopSe[kLoopSeNum] = {};
+    f32 mWarnTimer[4] = {};
+    bool mIsUnderWater = false;
+    bool mIsUnderWaterOld = false;
+    f32 mBubbleTimer = 0.0f;
+    f32 mLavaEffectTimer = 0.0f;
+    u8 mPartInWater[kSmokeSlotNum] = {};
+    u8 mPartInWaterOld[kSmokeSlotNum] = {};
+    f32 mPartBubbleTimer[kSmokeSlotNum] = {};
+    f32 mDeathDelay = 45.0f;
+    f32 mDeathWait = 30.0f;
+    f32 mAfterGlowBlendRate[kAfterGlowNum] = {};
+    f32 mAfterGlowBlendTimer[kAfterGlowNum] = {};
+    u16 mActPrevNo = kNoAction;  // the action word before the last request was taken over
+    f32 mDieTimer = 0.0f;        // the blow-up death's clock
+
     uCharacter* mpPilot = nullptr;           // the seated pilot; not owned
     u8 mEventLatch[kEventLatchNum][2] = {};  // pairs of flags the families set and clear
     u8 mIsDestroyedWithPilot = 0;
+
+protected:
+    /// The parent's start on a yaw-only orientation, then the companion of the dig count.
+    void start() override;
+    /// The release of the chain's sets, once: a model's destructor passes its own set.
+    void releaseResourcesOnce(cResMan* classSet);
+    /// A layer plays `motion` from `start` over `blend` frames at `speed` with `attr`.
+    void playLayer(u32 layer, u16 motion, f32 blend, f32 start, f32 speed, u32 attr);
+    void stopLayer(u32 layer, f32 blend);
+    bool isLayerPlaying(u32 layer) const;
+
+private:
+    void playCommonSe(s32 se, s32 joint);
+    void playHitSe(s32 se, s32 joint);
+    /// The charge hit nodes of the cannon models.
+    void updateChargeNodes();
+    void updatePiloted();
+    void updateUnpiloted();
+    /// One warning: `ok` re-arms it, else it sounds once `timer` has run out.
+    void updateWarning(u32 index, bool ok, u32 voice);
 };

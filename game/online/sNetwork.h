@@ -35,10 +35,11 @@ public:
     /// The network system; set by the constructor, cleared by the destructor.
     static sNetwork* spInstance;
 
-    u8 mIsInNetPlay = 0;        // a match is being played
-    u8 mIsLobby = 0;            // the online lobby runs
-    u8 mIsHost = 0;             // this machine hosts the session
-    u8 mPendingInvitation = 0;  // an accepted invitation or join request waits
+    u8 mIsInNetPlay = 0;           // a match is being played
+    bool mIsSynchronized = false;  // every machine is in step
+    u8 mIsLobby = 0;               // the online lobby runs
+    u8 mIsHost = 0;                // this machine hosts the session
+    u8 mPendingInvitation = 0;     // an accepted invitation or join request waits
     u8 mSessionMove = 0;
     u8 mSessionRequestKind = 0;
     u32 mSessionFlags = 0;

@@ -62,7 +62,7 @@ s32 sVelderNetwork::sendAction(u32 kind, u32 subChannel, const uControl* control
     word |= character ? character->mGroup : 0;
     word |= u32(u8(controller ? controller->mLastRideRG : -1)) << 8;
     word |= u32(character ? character->mControlStatus & 7 : 0) << cUnitMessage::WordStatusShift;
-    word |= u32(think ? think->mPlNo & 0xF : 0) << cUnitMessage::WordSlotShift;
+    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << cUnitMessage::WordSlotShift;
     word |= u32(controller ? controller->mRideOffReason & 7 : 0) << cUnitMessage::WordReasonShift;
     stamp.setU32(cUnitMessage::OffWord40, word);
     ++mSentNum;

@@ -11,6 +11,7 @@
 // picture while the eye is inside CvFlatWaterFilterRange and below CvFlatWaterHeight. The scene depth is
 // the viewport's A8R8G8B8 depth texture. The water's own values lie at c180-c205.
 #include "Common.hlsli"
+#include "WaterGrid.hlsli"
 
 float CvFlatWaterTime : register(c180);
 float CvFlatWaterBumpHeight : register(c181);
@@ -44,28 +45,6 @@ samplerCUBE CvFlatWaterCubeMapSampler;
 sampler2D CvFlatWaterSceneBufferSampler;
 sampler2D CvFlatWaterZBufferSampler;
 sampler2D CvFlatWaterCausticsSampler;
-
-struct GridVertex {
-    float3 position : POSITION;
-    float2 uv : TEXCOORD0;
-    float3 tangent : TEXCOORD1;
-    float3 binormal : TEXCOORD2;
-    float3 normal : NORMAL;
-};
-
-// Every value between the stages is a float4.
-struct SurfaceOutput {
-    float4 position : POSITION;
-    float4 uv : TEXCOORD0;
-    float4 world : TEXCOORD1;
-    float4 clip : TEXCOORD2;
-};
-
-struct SurfaceInput {
-    float4 uv : TEXCOORD0;
-    float4 world : TEXCOORD1;
-    float4 clip : TEXCOORD2;
-};
 
 SurfaceOutput vs_surface(GridVertex input) {
     float3 world = mul(float4(input.position, 1.0), gCvWorld);

@@ -10,6 +10,7 @@
 // viewport's A8R8G8B8 depth texture). The filter tints by the in-scattering distance (CvWaterScattering.y)
 // where the stencil does not hold the surface. The water's own values lie at c180-c205.
 #include "Common.hlsli"
+#include "WaterGrid.hlsli"
 
 float CvWaterTime : register(c180);
 float CvWaterBumpHeight : register(c181);
@@ -43,28 +44,6 @@ samplerCUBE CvWaterCubeMapSampler;
 sampler2D CvWaterSceneBufferSampler;
 sampler2D CvWaterZBufferSampler;
 sampler2D CvWaterCausticsSampler;
-
-struct GridVertex {
-    float3 position : POSITION;
-    float2 uv : TEXCOORD0;
-    float3 tangent : TEXCOORD1;
-    float3 binormal : TEXCOORD2;
-    float3 normal : NORMAL;
-};
-
-// Every value between the stages is a float4.
-struct SurfaceOutput {
-    float4 position : POSITION;
-    float4 uv : TEXCOORD0;
-    float4 world : TEXCOORD1;
-    float4 clip : TEXCOORD2;
-};
-
-struct SurfaceInput {
-    float4 uv : TEXCOORD0;
-    float4 world : TEXCOORD1;
-    float4 clip : TEXCOORD2;
-};
 
 float waveHeight(float x, float z) {
     return sin((z * 0.7 - x * 0.7) * CvWaterFreq * 0.02 + CvWaterTime * 1.3) * CvWaterAmp * 50.0 +

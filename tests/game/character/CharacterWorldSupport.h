@@ -16,7 +16,13 @@
 class TestHuman : public uHuman {
     ZE_CLASS(TestHuman, uHuman)
 public:
-    TestHuman() { mGroup = GroupHuman; }
+    /// Without the human's own parameter block, as the character base's tests expect.
+    TestHuman() {
+        mGroup = GroupHuman;
+        mpCharParam = nullptr;
+    }
+    /// The controller tests load no human resources.
+    bool bindResources() override { return true; }
     bool refusesPickupMessage() const override { return mRefuses; }
     bool mRefuses = false;
 };
@@ -25,6 +31,8 @@ class TestMech : public uRigant {
     ZE_CLASS(TestMech, uRigant)
 public:
     TestMech() { mGroup = GroupMech; }
+    /// The tests' mechs bind no files.
+    bool bindResources() override { return true; }
 };
 
 class TestCreature : public uGharl {

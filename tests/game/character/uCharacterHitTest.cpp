@@ -1,10 +1,13 @@
 #include "CharacterWorldSupport.h"
+#include "MotionBuilder.h"
+#include "ZeTestFolder.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
 #include "cHit.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cMissionBase.h"
+#include "sResource.h"
 #include "sVelderMain.h"
 #include "uIdCockpit00.h"
 #include "uOm.h"
@@ -13,8 +16,11 @@
 #include "uOmMovePillar.h"
 #include "uShellEffect.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -99,6 +105,9 @@ protected:
     template <class T>
     T* victim(f32 life = 100.0f, u8 control = uCharacter::ControlEnemy) {
         T* unit = place<T>(kCharLine, {}, 0, control);
+        // A creature holds a block of its own: every attack kind damages it.
+        if constexpr (std::is_base_of_v<uGharl, T>)
+            unit->mCharParam.mDestructionLevel = ~0u;
         unit->mLifeMax = 100.0f;
         unit->mLife = unit->mOldLife = life;
         EXPECT_TRUE(unit->mHit.init(unit, 2, true));
@@ -157,6 +166,7 @@ TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
 
     // An unpiloted mech computes nothing; aboard, it takes the hit.
     HitMech* mech = victim<HitMech>();
+    mech->mCharParam.mDestructionLevel = 1;  // a mech's own block names the kinds that hurt it
     strike(mech, player, 30);
     EXPECT_EQ(mech->mLife, 100.0f);
     EXPECT_FALSE(mech->mHit.mpDmgInfo->Flag);
@@ -233,7 +243,7 @@ TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
     EXPECT_EQ(weak->mHooks, "hitAlt reaction ");
 }
 
-TEST_F(CharacterHitTest, theWeaponsFalloffCutsDamageBeyond1000) {
+TEST_F(CharacterHitTest, theAttacksPowerDecreaseCutsDamageBeyond1000) {
     const struct {
         f32 mDistance;
         f32 mFalloff;
@@ -250,8 +260,7 @@ TEST_F(CharacterHitTest, theWeaponsFalloffCutsDamageBeyond1000) {
             place<TestHuman>(kCharLine, {0.0f, 0.0f, -c.mDistance}, 0, uCharacter::ControlEnemy);
         TestWeapon* gun = attacker<TestWeapon>({0.0f, 0.0f, -c.mDistance});
         gun->setParent(holder, -1);
-        gun->mFalloff = c.mFalloff;
-        gun->mpParam = &gun->mParam;
+        recordOf(gun).mParam.DecPowerRatio = c.mFalloff;
         HitHuman* target = victim<HitHuman>(100.0f, uCharacter::ControlNpc);
         strike(target, gun, 100);
         EXPECT_EQ(target->mLife, c.mLife);
@@ -334,6 +343,59 @@ TEST_F(CharacterHitTest, theDamageFlowByCase) {
         mpMain->mSystemFlag = 0;
         target->mpCharParam = nullptr;
     }
+}
+
+TEST_F(CharacterHitTest, theMotionsSequenceRecordPicksTheDamageTableRow) {
+    // Entry 0: no sequence bits for ten frames, then bit 18 with row 1 in its parameter.
+    std::vector<motion_test::EntryDesc> entries(1);
+    entries[0].mSequence[0].mParam[18] = 1;
+    entries[0].mSequence[0].mEntries = {{0u, 10u}, {1u << 18, 20u}};
+    ZeTestFolder folder;
+    std::filesystem::create_directories(folder.path() / "nativePC" / "chara");
+    const std::string bytes = motion_test::buildLmt(entries);
+    std::ofstream(folder.file("nativePC\\chara\\dmgtable.lmt"), std::ios::binary)
+        .write(bytes.data(), long(bytes.size()));
+    mpMain->getResource()->setRootDirectory(folder.path().string().c_str());
+    const uCharacter::DamageScale table[] = {{2.0f, 1.0f, 1.0f}, {3.0f, 1.0f, 1.0f}};
+    const struct {
+        f32 mStartFrame;
+        bool mIsTable;
+        u32 mTableNum;
+        s32 mDamage;
+    } cases[] = {
+        {15.0f, true, 2, 60},   // row 1 of the table
+        {5.0f, true, 2, 20},    // before the bit
+        {15.0f, false, 2, 20},  // the family does not count the node
+        {15.0f, true, 1, 20},   // row 1 lies past a table of one
+    };
+    TestHuman* player = attacker<TestHuman>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mStartFrame);
+        HitHuman* target = victim<HitHuman>();
+        ASSERT_TRUE(target->loadMotion("chara\\dmgtable", 0));
+        ASSERT_TRUE(target->setMotion(0, 0.0f, c.mStartFrame, 1.0f, 0));
+        target->mIsTable = c.mIsTable;
+        target->mpDamageScale = table;
+        target->mDamageScaleNum = c.mTableNum;
+        strike(target, player, 20);
+        EXPECT_EQ(target->mHit.mpDmgInfo->DmgPoint, c.mDamage);
+        target->setMotionList(nullptr, 0);
+    }
+}
+
+TEST_F(CharacterHitTest, aPlayersHitMarksTheStageObjectForTheFrame) {
+    TestHuman* player = attacker<TestHuman>();
+    TestHuman* enemy = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, uCharacter::ControlEnemy);
+    TestOm8320* crate = victim<TestOm8320>();
+    strike(crate, enemy, 5);
+    EXPECT_EQ(crate->mIsPlayerHit, 0);
+    strike(crate, player, 5);
+    EXPECT_EQ(crate->mIsPlayerHit, 1);
+    crate->saveOldState();
+    EXPECT_EQ(crate->mIsPlayerHit, 0) << "cleared with the frame";
+    HitHuman* human = victim<HitHuman>();
+    strike(human, player, 5);
+    EXPECT_EQ(human->mIsPlayerHit, 0) << "stage objects only";
 }
 
 TEST_F(CharacterHitTest, aKillGivesScoresDropsAndThePlayerDeadFlags) {
@@ -599,13 +661,11 @@ TEST_F(CharacterHitTest, theCockpitShowsWhereAPlayersHitCameFrom) {
         SCOPED_TRACE(c.mpName);
         TestWeapon* gun = attacker<TestWeapon>({0.0f, 0.0f, -100.0f});
         gun->setParent(c.mpHolder, -1);
-        gun->mHitFlag = c.mFlag;
         gun->mSuppress = c.mSuppress;
-        gun->mpParam = &gun->mParam;
         cockpit.mIsHitMarkReq = 0;
         cockpit.mDamageVec = {};
         recordOf(gun).mParam.DestructionLevel = 600;
-        strike(self, gun, 1);
+        strike(self, gun, 1, 0, nullptr, c.mFlag);
         EXPECT_EQ(cockpit.mIsHitMarkReq, c.mShown ? 1 : 0);
         if (c.mShown) {
             EXPECT_EQ(cockpit.mDamageVec, ZeVector3(0.0f, 0.0f, -500.0f));

@@ -2,6 +2,7 @@
 // picking and applying on a remote player's puppet, and a round trip between
 // two machines in one process.
 #include "CharacterServicesSupport.h"
+#include "CharacterWorldSupport.h"
 #include "NetMachines.h"
 #include "ZeRandom.h"
 #include "cCharParam.h"
@@ -38,10 +39,10 @@ class NetThinkPlayer : public cThink {
     ZE_CLASS(NetThinkPlayer, cThink)
 public:
     bool think(uCharacter* character) override {
-        mIsActionStarted = mIsStarting ? 1 : 0;
+        mActReqFlag = mIsStarting ? 1 : 0;
         if (mIsStarting) {
             character->requestAction(mMode, mAction);
-            mActionCode = mCode;
+            mActKind = mCode;
         }
         mIsStarting = false;
         if (mIsReloading)
@@ -434,7 +435,7 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
     param.BulletReload = 10;
     weapon->mpParam = &param;
     ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 4, weapon));
-    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     mech->mId = 0x33;  // no player's mech
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 3, mech));
     mpB->mpNet->mLinkValue[2] = 0.5f;
@@ -488,18 +489,18 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
              EXPECT_EQ(body->mHit.mpDmgInfo->Attribute, 0x1234u);
          }},
         {"thrown out", M::KindThrownOut, true, [](M&) {},
-         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeThrownOut); }},
+         [&] { EXPECT_EQ(think->mActKind, cThinkNetPuppet::CodeThrownOut); }},
         {"give up", M::KindGiveUp, true, [](M&) {},
-         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeGiveUp); }},
+         [&] { EXPECT_EQ(think->mActKind, cThinkNetPuppet::CodeGiveUp); }},
         {"leave", M::KindLeave, true, [](M&) {},
-         [&] { EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeLeave); }},
+         [&] { EXPECT_EQ(think->mActKind, cThinkNetPuppet::CodeLeave); }},
         {"take", M::KindTake, true,
          [](M& m) {
              m.setU8(M::OffPayload, sItemManager::TableWeapon);
              m.setU8(101, 4);
          },
          [&] {
-             EXPECT_EQ(think->mActionCode, cThinkNetPuppet::CodeTake);
+             EXPECT_EQ(think->mActKind, cThinkNetPuppet::CodeTake);
              EXPECT_EQ(body->mpPicked, weapon);
          }},
         {"item get", M::KindItemGet, false, [](M&) {}, [&] { EXPECT_EQ(think->mSmoothWindow, 0u); }},
@@ -757,6 +758,7 @@ TEST_F(NetControlTest, ThePuppetDrawsTheSendersRandomNumbers) {
 /// A human whose warp angle and state hook the test sets and reads.
 class WarpHuman : public uHuman {
 public:
+    bool bindResources() override { return true; }  // no human resources here
     f32 getUseAngle() const override { return mAngle; }
     void setUsePos(const ZeVector3& position) override { mUsePos = position; }
     void setUseAngle(f32 degrees) override { mAngle = degrees; }
@@ -821,7 +823,7 @@ TEST_F(NetControlTest, ThePuppetFollowsTheSenderIntoAMechAndOut) {
     mpB->enter();
     TestFighter* human = fighter();
     uCtrlPlayer* remote = puppet(human);
-    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     mech->setPos({500.0f, 0.0f, 0.0f});
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, mech));
 
@@ -862,7 +864,9 @@ TEST_F(NetControlTest, TheNewActionTableSendsOneMessageOfItsRow) {
     NetThinkPlayer* think = thinkOf(local);
     ASSERT_NE(think, nullptr);
     ASSERT_TRUE(body->mHit.init(body, 1, true));
-    think->mDamageSource = {7, 0x01020304, 0x55};
+    think->mAttackerPlNo = 7;
+    think->mAttackerCode = s32(0x01020304);
+    think->mAttackerWeaponId = 0x55;
     think->mItemPost.mKind = 2;
     think->mItemPost.mIndex = 9;
     local->mRidedRgGITK = 0x0200AB00;
@@ -1033,7 +1037,9 @@ TEST_F(NetControlTest, WithoutANewActionReloadAndChargeAreSentAndADeathIsReporte
     think->mCharge = 0;
 
     const s32 deaths = mpMain->game().mNetWork.dieCountPerson[kSender];
-    think->mDamageSource = {1, 0xAABBCCDD, 0x42};
+    think->mAttackerPlNo = 1;
+    think->mAttackerCode = s32(0xAABBCCDD);
+    think->mAttackerWeaponId = 0x42;
     body->mStatus |= uCharacter::StatusMechDied;
     net().clearSent();
     frame();
@@ -1141,7 +1147,7 @@ TEST_F(NetControlTest, TheShotStateCarriesLockPairsAndPicksItsChannelAndReliabil
     for (const auto& row : cases) {
         SCOPED_TRACE(row.mpName);
         weapon->mId = row.mWeaponId;
-        think->mShotMode = row.mShotMode;
+        think->mSubWork = row.mShotMode;
         think->mOnThink = [&] {
             body->mShotReq2 = row.mShot;
             body->mpMultiLockTarget[0][0] = enemy;
@@ -1218,7 +1224,7 @@ TEST_F(NetControlTest, TheOneShotReportsGoOnce) {
     body->mpCharParam = nullptr;
     (void)local;
 
-    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     uCtrlPlayer* pilot = controller(mech, kSender);
     mech->mEventLatch[2][0] = 1;
     mech->mEventLatch[4][0] = 1;
@@ -1239,7 +1245,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     mpA->enter();
     TestFighter* human = fighter();
     uCtrlPlayer* local = controller(human, kSender);
-    auto* mech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     mech->mItemStatus.mItemIndex = 5;
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, mech));
     auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
@@ -1251,7 +1257,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     mpB->enter();
     TestFighter* twin = fighter();
     uCtrlPlayer* remote = puppet(twin);
-    auto* twinMech = fighter<uRigant>(uCharacter::GroupMech);
+    auto* twinMech = fighter<TestMech>(uCharacter::GroupMech);
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 5, twinMech));
     auto* twinWeapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
     ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 11, twinWeapon));
@@ -1310,7 +1316,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     ASSERT_NE(puppetOf(remote), nullptr);
     EXPECT_EQ(puppetOf(remote)->mpPendingWeapon[0], twinWeapon);
     step([&] {
-        think->mShotMode = 0;
+        think->mSubWork = 0;
         think->mOnThink = [&] { human->mShotReq2 = 0x01; };
     });
     EXPECT_EQ(twin->mShotReq, 0x01);
@@ -1332,7 +1338,9 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     step([&] {
         mech->mLife = 0.0f;
         mech->mStatus |= uCharacter::StatusMechDied;
-        thinkOf(local)->mDamageSource = {kReceiver, 0, 0};
+        thinkOf(local)->mAttackerPlNo = kReceiver;
+        thinkOf(local)->mAttackerCode = 0;
+        thinkOf(local)->mAttackerWeaponId = 0;
     });
     EXPECT_TRUE(remote->mIsDieReceived);
     expectInStep(mech, twinMech);

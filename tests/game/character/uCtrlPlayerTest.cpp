@@ -61,6 +61,7 @@ constexpr u32 kHumanCode = 0x01FA0000;
 class PlHuman : public uHuman {
     ZE_CLASS(PlHuman, uHuman)
 public:
+    bool bindResources() override { return true; }  // no human resources here
     u8 getScopeState() const override { return mScope; }
     f32 getScopeScale(u32 axis) const override { return axis == 0 ? 2.5f : 3.0f; }
     bool isScopeAxisOn(u32 axis) const override { return axis == 0; }
@@ -142,6 +143,8 @@ class PlMech : public uRigant {
     ZE_CLASS(PlMech, uRigant)
 public:
     PlMech() { mLifeMax = 123.75f; }
+    /// The tests' mechs bind no files.
+    bool bindResources() override { return true; }
 };
 ZE_CLASS_DEFINE_EX(PlMech, uRigant, Unit, kMechCode, 0)
 
@@ -850,7 +853,7 @@ TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden
     made->bindThink();
     ASSERT_TRUE(sUnit::spInstance->addUnit(uControl::LinePlayerCtrl, made));
     ASSERT_NE(zeCast<PlPuppetThink>(made->mpThink), nullptr);
-    EXPECT_EQ(made->mpThink->mPlNo, 1);
+    EXPECT_EQ(made->mpThink->mMsgPlNo, 1);
     frame();
     EXPECT_EQ(made->mIsReady, 0);       // it waits for the first message
     EXPECT_EQ(made->mpLight, nullptr);  // a puppet has no light

@@ -283,7 +283,7 @@ TEST_F(RunnerTest, aMidMissionCheckpointOfTheSameChapterIsRestoredOnlyOnItsSteps
 }
 
 TEST_F(RunnerTest, aStageNumberWithoutAClassRunsTheMissionWithoutAStage) {
-    aVelderGame::mMissionStageNo = 0x09240103;
+    aVelderGame::mMissionStageNo = 0x09270103;
     ASSERT_TRUE(startMission());
     EXPECT_EQ(mpChapter->mpMission->mpStage, nullptr);
     EXPECT_NE(mpChapter->mpMission->mpEventExecute, nullptr);

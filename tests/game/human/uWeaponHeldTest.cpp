@@ -1,5 +1,6 @@
 #include "WeaponTestSupport.h"
 #include "sInfoManager.h"
+#include "sNetwork.h"
 #include "sVelderMain.h"
 
 namespace {
@@ -144,6 +145,52 @@ TEST_F(WeaponHeldTest, withoutAHolderTheHeldRoutineEndsOffline) {
     step(weapon);
     EXPECT_EQ(weapon->mRno0, uCharacter::RoutineDie);
     weapon->consumeChargeEnergy(nullptr);  // nothing to take from
+}
+
+TEST_F(WeaponHeldTest, anUnheldWeaponEndsOnlineOnlyWhileTheMatchIsInPlay) {
+    const struct {
+        bool mIsOnline;
+        u8 mIsInNetPlay;
+        bool mIsEnded;
+    } cases[] = {{false, 0, true}, {true, 0, false}, {true, 1, true}};
+    for (const auto& c : cases) {
+        setOnline(c.mIsOnline);
+        sNetwork::spInstance->mIsInNetPlay = c.mIsInNetPlay;
+        TestGun* weapon = gun();
+        weapon->mRno0 = uCharacter::RoutineUpdate;
+        weapon->requestActionForce(0, uWeapon::ActionHeld);
+        step(weapon);
+        EXPECT_EQ(weapon->mRno0 == uCharacter::RoutineDie, c.mIsEnded)
+            << "online " << c.mIsOnline << ", in play " << int(c.mIsInNetPlay);
+        weapon->kill();
+    }
+    sNetwork::spInstance->mIsInNetPlay = 0;
+}
+
+TEST_F(WeaponHeldTest, equippingMarksTheAreaFlagAndDroppingClearsIt) {
+    TestGun* weapon = equip();
+    weapon->mAreaFlag = 0x21;
+    step(weapon);
+    EXPECT_EQ(weapon->mAreaFlag, 0x2D) << "bits 2 and 3 join the others";
+    weapon->onDrop();
+    EXPECT_EQ(weapon->mAreaFlag, 0x21);
+}
+
+TEST_F(WeaponHeldTest, aReloadPlayingTheReloadMotionWaitsForItsEnd) {
+    TestGun* weapon = equip();
+    step(weapon);
+    weapon->mReloadReq = 1;
+    step(weapon);
+    uModel::Motion& layer = weapon->getMotion(0);
+    layer.mMotionNo = uWeapon::kReloadMotion;
+    layer.mState = 0;
+    for (int frame = 0; frame < 6; ++frame)
+        step(weapon);
+    EXPECT_EQ(weapon->mRno3, uWeapon::StepReload) << "the time is out but the motion still plays";
+    layer.mState = uModel::Motion::StateEndNear;
+    step(weapon);
+    EXPECT_EQ(weapon->mRno3, uWeapon::StepReloadEnd);
+    EXPECT_EQ(weapon->mReloadTimer, 0.0f);
 }
 
 TEST_F(WeaponHeldTest, aDieRequestPutsTheWeaponIntoItsDeathMode) {

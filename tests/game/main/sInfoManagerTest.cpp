@@ -402,3 +402,39 @@ TEST(InfoManager, theBrightnessModeMarksTheBrightnessAndTheGlobalEventsClearOnly
     EXPECT_EQ(main->mGlobalEventFlag[1], 0x807FFFFFu);
     EXPECT_EQ(main->mGlobalEventFlag[2], 0x80400001u);
 }
+
+TEST(InfoManager, eachOptionSetterStoresItsFieldAndRaisesOnlyItsChangeBit) {
+    InfoFixture fixture;
+    sInfoManager& info = *fixture.mpInfo;
+    using O = cInfoConfig::Options;
+    struct Case {
+        void (*set)(sInfoManager&);
+        u32 bit;
+        u32 (*read)(const O&);
+        u32 expected;
+    };
+    const Case cases[] = {
+        {[](sInfoManager& i) { i.setCamReverse(3); }, 0x2, [](const O& o) { return u32(o.mIsCamReverse); },
+         3},
+        {[](sInfoManager& i) { i.setCamSpeed(23); }, 0x4, [](const O& o) { return o.mCamSpeed; }, 23},
+        {[](sInfoManager& i) { i.setCamType(2); }, 0x8, [](const O& o) { return o.mCamType; }, 2},
+        {[](sInfoManager& i) { i.setAutoLock(false); }, 0x10, [](const O& o) { return u32(o.mIsAutoLock); },
+         0},
+        {[](sInfoManager& i) { i.setCtrlType(1); }, 0x20, [](const O& o) { return o.mCtrlType; }, 1},
+        {[](sInfoManager& i) { i.setVib(false); }, 0x40, [](const O& o) { return u32(o.mIsVib); }, 0},
+        {[](sInfoManager& i) { i.setBgmVolume(100); }, 0x80, [](const O& o) { return o.mBgmVolume; }, 100},
+        {[](sInfoManager& i) { i.setSeVolume(0); }, 0x100, [](const O& o) { return o.mSeVolume; }, 0},
+        {[](sInfoManager& i) { i.setBrightness(7); }, 0x200, [](const O& o) { return o.mBrightness; }, 7},
+        {[](sInfoManager& i) { i.setSubtitle(false); }, 0x400, [](const O& o) { return u32(o.mIsSubtitle); },
+         0},
+    };
+    for (const Case& c : cases) {
+        info.mConfig.setDefaults(0);
+        info.mConfigChange = 0;
+        c.set(info);
+        EXPECT_EQ(info.mConfigChange, c.bit);
+        EXPECT_EQ(c.read(info.mConfig.mTmpData), c.expected) << c.bit;
+    }
+    info.setAutoLock(true);
+    EXPECT_EQ(info.mConfig.mTmpData.mIsAutoLock, 1) << "booleans stored as 1";
+}

@@ -175,6 +175,12 @@ TEST_F(SceneBoxTest, cellsHoldThirtyTwoZonesAndBadAreasHoldNone) {
     sSceneBox::Result result;
     ASSERT_TRUE(mpBox->query(result, 0x4, {500, 10, 500}));
     EXPECT_EQ(result.mPriority, 2u);
+
+    // A layout given without a clean-up first replaces the held one: no entry of the old one is left.
+    mpBox->setLayout(layout({prism(0, 100, 0, 100, 7, 0x4)}));
+    ASSERT_TRUE(mpBox->query(result, 0x4, {50, 10, 50}));
+    EXPECT_EQ(result.mPriority, 7u);
+    EXPECT_FALSE(mpBox->query(result, 0x4, {500, 10, 500}));
     EXPECT_EQ(sSceneBox::cellOf(1600, 0, 1600), -1);
     EXPECT_EQ(sSceneBox::cellOf(1599.99f, 1600, 0), 15);
     EXPECT_EQ(sSceneBox::cellOf(0, 0, 1600), 0);

@@ -8,6 +8,7 @@
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
 #include "sAreaManager.h"
+#include "sVelderMain.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uVelderCamera.h"
@@ -379,14 +380,16 @@ TEST_F(CharacterModelWorldTest, theTransparencyFollowsTheParentAndFadesNearTheCa
     slot->mpCtrlPl = controller;
     const struct {
         f32 mDistance;
-        u32 mFlag0Off, mFlag1;
+        u32 mFlag0Off, mFlag1, mSystemFlag;
         f32 mAlpha;
+        bool mIsMarked;  // the meshes' transparent mark
     } cases[] = {
-        {225.0f, 0, 0, 0.25f},  // half its transparency of 0.5
-        {40.0f, 0, 0, 0.0f},    // within 50: gone
-        {500.0f, 0, 0, 0.5f},   // beyond 400
-        {225.0f, uCharacter::Flag0NearFade, 0, 0.5f},
-        {225.0f, 0, 1u << 12, 0.5f},  // sorted as transparent: no fade
+        {225.0f, 0, 0, 0, 0.25f, true},  // half its transparency of 0.5
+        {40.0f, 0, 0, 0, 0.0f, true},    // within 50: gone
+        {500.0f, 0, 0, 0, 0.5f, false},  // beyond 400
+        {225.0f, uCharacter::Flag0NearFade, 0, 0, 0.5f, false},
+        {225.0f, 0, 1u << 12, 0, 0.5f, true},  // sorted as transparent: no fade
+        {225.0f, 0, 0, 0x20, 0.5f, false},     // the main object keeps the meshes unmarked and unfaded
     };
     enemy.mTransparency = 0.5f;
     for (const auto& c : cases) {
@@ -394,10 +397,13 @@ TEST_F(CharacterModelWorldTest, theTransparencyFollowsTheParentAndFadesNearTheCa
         view.mCameraPos = ZeVector3(0.0f, 0.0f, c.mDistance);
         enemy.mUCharFlag0 = (enemy.mUCharFlag0 | uCharacter::Flag0NearFade) & ~c.mFlag0Off;
         enemy.mUCharFlag1 = (enemy.mUCharFlag1 & ~(1u << 12)) | c.mFlag1;
+        sVelderMain::getInstance()->mSystemFlag = c.mSystemFlag;
         enemy.updateTransparency();
         EXPECT_NEAR(alpha(), c.mAlpha, 1e-5f);
         EXPECT_EQ(enemy.isVisibleAlpha(), c.mAlpha > 0.0f);
+        EXPECT_EQ(enemy.getMaterial(0)->getRenderAttr() & 0x10000000u, c.mIsMarked ? 0x10000000u : 0u);
     }
+    sVelderMain::getInstance()->mSystemFlag = 0;
 
     // A player's character of no slot takes its plain transparency, fully transparent this frame at 0.
     enemy.mUCharFlag1 &= ~(1u << 12);

@@ -1,0 +1,167 @@
+#pragma once
+// The word-coded think-script interpreter: structured programs of 32-bit words run a few steps a frame
+// for one character, asking their think for conditions and commands.
+#include "ZeObject.h"
+
+class cThink;
+class uCharacter;
+
+/// A program: a bank of words, its word count and the entry offset. `Call` operands are word offsets
+/// from the bank's first word.
+struct cThinkProgram {
+    const u32* mpBank = nullptr;
+    u32 mWordNum = 0;
+    u32 mEntry = 0;
+
+    bool operator==(const cThinkProgram& other) const {
+        return mpBank == other.mpBank && mEntry == other.mEntry;
+    }
+    bool isValid() const { return mpBank && mEntry < mWordNum; }
+};
+
+class cThinkScript : public ZeObject {
+    ZE_CLASS(cThinkScript, ZeObject)
+public:
+    /// Operation words.
+    enum Op : u32 {
+        OpRestartRoutine,
+        OpIf,
+        OpIfNot,
+        OpElse,
+        OpEndIf,
+        OpWhile,
+        OpWhileNot,
+        OpEndWhile,
+        OpWaitFrames,
+        OpAction,
+        OpActionForce,
+        OpCommand,
+        OpNop,
+        OpCall,
+        OpReturn,
+        OpRestart,
+        OpRepeat,
+        OpEndRepeat,
+        OpBreak,
+        OpWaitFramesNoInterrupt,
+        OpEndInterrupt,
+        OpSetFree,
+        OpRandomFree,
+        OpAddFree,
+        OpSubFree,
+        OpSwitch,
+        OpEndSwitch,
+        OpCase,
+        OpDefault,
+        OpNote,
+        OpContinue,
+        OpWaitTime,
+        OpWaitTimeNoInterrupt,
+        OpAddFreeTime,
+        OpSubFreeTime,
+        OpTimedLoop,
+        OpEndTimedLoop,
+        OpNum,
+    };
+    /// The interpreter's own condition codes; codes below `CondNone` go to the owner's `checkCondition`.
+    enum Cond : u32 {
+        CondNone = 0x70000000,
+        CondAlways = 0x70000001,
+        CondRandom = 0x70000002,  // argument: threshold << 16 | range
+        CondEqual = 0x70000003,   // these six take a variable index and a value
+        CondNotEqual = 0x70000004,
+        CondGreater = 0x70000005,
+        CondGreaterEqual = 0x70000006,
+        CondLess = 0x70000007,
+        CondLessEqual = 0x70000008,
+    };
+    static constexpr u32 kFreeNum = 16;
+    static constexpr u32 kCallDepthMax = 10;
+    static constexpr u32 kBlockDepthMax = 16;
+    static constexpr u32 kEndlessLoopMax = 3000;
+    /// Answer of `exec` when the program cannot run, and of a `WaitFrames`.
+    static constexpr u32 kCannotRun = OpWaitFrames;
+
+    cThinkScript() = default;
+    ~cThinkScript() override = default;
+
+    void registerProperties(ZePropertyList& list) override;
+
+    void setOwner(cThink* owner) { mpOwner = owner; }
+    /// Runs `program` for this frame; the last operation executed, or 8 when it cannot run.
+    u32 exec(uCharacter* character, const cThinkProgram& program);
+    /// Runs `program` as the main program with `interrupt` polled while it waits.
+    u32 execWithInterrupt(uCharacter* character, const cThinkProgram& program, cThinkScript& interrupt,
+                          const cThinkProgram& interruptProgram);
+    /// Resets the blocks and the calls and starts `program` from its entry.
+    void load(const cThinkProgram& program);
+    /// Starts the current program again.
+    void restart() { load(mProgram); }
+    /// Variable `index` truncated toward zero; 0 for an index of 16 or more.
+    s32 getFree(u32 index) const;
+    void setFree(u32 index, s32 value);
+
+    /// Whether `program` is well formed: operations known, operands inside the bank, closers matched,
+    /// call targets inside the bank. Used on the program image's constant programs.
+    static bool validate(const cThinkProgram& program);
+    /// The operand words that follow the operation word at `offset` of `program`; -1 when unknown or cut.
+    static s32 operandCount(const cThinkProgram& program, u32 offset);
+
+    bool mIsInterruptStop = false;  // the interrupt program runs instead of the main one
+    u32 mLastExecOp = 0;
+    f32 mFree[kFreeNum] = {};
+    u32 mFreeIndex = 0;
+    u32 mEndlessLoopCount = 0;
+    u32 mEndlessLoopMax = kEndlessLoopMax;
+
+private:
+    struct Block {
+        u32 mState = 0;
+        u32 mLoopBack = 0;
+        u32 mRepeat = 0;
+        f32 mLoopTime = 0.0f;
+        u32 mSwitchIndex = 0;
+    };
+    struct CallFrame {
+        u32 mRoutineStart = 0;
+        u32 mReturn = 0;
+        Block mBlock;  // the loop time in whole units
+        u8 mBlockDepth = 0;
+        Block mStack[kBlockDepthMax];
+    };
+
+    /// One operation; true when it yields.
+    bool step();
+    bool execute(u32 op, u32 at);
+    bool skip(u32 op, u32 at);
+    bool close(u32 op);
+    bool fetch(u32& word);
+    bool condition(bool& holds);
+    bool compare(u32 code, u32 index, s32 value);
+    bool push(u32 state);
+    bool leave();
+    bool breakOut(bool isContinue);
+    void resetBlocks();
+    /// An error: the program starts again; the step does not yield.
+    bool fail() {
+        restart();
+        return false;
+    }
+
+    uCharacter* mpChar = nullptr;  // not owned
+    cThink* mpOwner = nullptr;     // not owned
+    CallFrame mCall[kCallDepthMax];
+    cThinkProgram mProgram;
+    u32 mRoutineStart = 0;
+    u32 mPc = 0;
+    Block mBlock;
+    u32 mWhileAt = 0;
+    u32 mCode = CondNone;
+    s32 mArgument = 0;
+    s32 mWaitFrames = 0;
+    f32 mWaitTime = 0.0f;
+    Block mStack[kBlockDepthMax];
+    u8 mBlockDepth = 0;
+    u8 mCallDepth = 0;
+    u8 mIsContinue = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The ice and carbon look of the freeze technique: the sectioning sphere, the colours and the three
+// textures a coating or a dissolve draws with.
+#include "ZeVector.h"
+
+class cMaterial;
+class cTrans;
+class rTexture;
+
+struct cFreezeLook {
+    /// "tCvMaterialFreeze" when a loaded package defines it, else -1.
+    static s32 findTechnique();
+    /// Whether `material` is a freeze material.
+    static bool isFreezeMaterial(const cMaterial& material);
+
+    /// The look's parameters and textures into the context; the context writes a vector only when it
+    /// changed. A missing texture leaves the material's in place.
+    void write(cTrans* ctx) const;
+
+    ZeVector3 mSphereCenter;
+    f32 mSphereRadius = 0.0f;
+    f32 mSphereBandWidth = -1.0f;
+    ZeVector3 mTransmit;
+    ZeVector4 mFresnel;  // factor, bias, specular power, environment power
+    ZeVector4 mNormal;   // the detail normal's factors
+    f32 mTransparency = 1.0f;
+    const rTexture* mpBase = nullptr;
+    const rTexture* mpNormal = nullptr;
+    const rTexture* mpMask = nullptr;
+};

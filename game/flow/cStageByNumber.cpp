@@ -1,0 +1,18 @@
+#include "cStageByNumber.h"
+
+ZE_CLASS_DEFINE(cStage100, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage110, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage120, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage130, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage140, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage150, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage200, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage210, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage220, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage400, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage410, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage500, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage600, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage610, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage620, cStageBase, Area)
+ZE_CLASS_DEFINE(cStage8xx, cStageBase, Area)

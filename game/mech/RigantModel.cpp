@@ -1,0 +1,83 @@
+#include "RigantModel.h"
+
+#include "ZeProperty.h"
+#include "cCharParam.h"
+#include "sAreaManager.h"
+#include "sNetwork.h"
+
+namespace rigant_model {
+
+namespace {
+
+constexpr s32 kAddictiveMode = 4;
+
+}  // namespace
+
+bool requestResources(cResMan& set, const RigantModelFiles& files) {
+    if (!set.create(files.mOtherNum))
+        return false;
+    if (files.mpModel && !set.setModel(files.mpModel))
+        return false;
+    if (files.mpMotion && !set.setMotion(files.mpMotion, 0))
+        return false;
+    if (files.mpObjAdj && !set.setObjAdj(files.mpObjAdj))
+        return false;
+    if (files.mpHit && !set.setHit(files.mpHit))
+        return false;
+    for (u32 slot = 0; slot < 3; ++slot) {
+        if (files.mpSound[slot] && !set.setSe(files.mpSound[slot], slot))
+            return false;
+    }
+    if (!set.setSe(uRigant::kCommonBank, uRigant::kCommonSoundSlot))
+        return false;
+    if (files.mpEffects && !set.setEffectList(files.mpEffects, files.mEffectSize))
+        return false;
+    return uRigant::requestCommonResources();
+}
+
+bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
+    if (!requestResources(set, files))
+        return false;
+    if (files.mpModel && !set.applyModel(&mech))
+        return false;
+    if (files.mpMotion && !set.applyMotion(&mech, 0))
+        return false;
+    if (files.mpObjAdj && !set.applyObjAdj(&mech))
+        return false;
+    if (files.mpHit && !set.applyHit(&mech))
+        return false;
+    for (u32 slot = 0; slot < 3; ++slot) {
+        if (files.mpSound[slot] && !set.applySound(&mech, slot))
+            return false;
+    }
+    return set.applySound(&mech, uRigant::kCommonSoundSlot);
+}
+
+void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage) {
+    using P = ZeProperty;
+    list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, &mech));
+    list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite, &mech));
+}
+
+void endPages(uRigant& mech, ZePropertyList& list, cResMan& set) {
+    using P = ZeProperty;
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
+    list.add(P("mResMan", P::TypeClass, 0, &mech, &set));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
+}
+
+void applyParams(uRigant& mech, const cCharParamData& record) {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const sNetwork* network = sNetwork::spInstance;
+    const bool online = network && network->isSession();
+    if (areas && areas->mGameMode == kAddictiveMode && !online) {
+        cCharParamData copy = record;
+        copy.mEnergyNmlDecTimerMax = s16(copy.mEnergyNmlDecTimerMax * 2);
+        copy.mEnergyColdDecTimerMax = s16(copy.mEnergyColdDecTimerMax * 2);
+        mech.applyCharParam(&copy);
+        return;
+    }
+    mech.applyCharParam(&record);
+}
+
+}  // namespace rigant_model

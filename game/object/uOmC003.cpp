@@ -1,0 +1,40 @@
+#include "uOmC003.h"
+
+#include "cResMan.h"
+#include "uHuman.h"
+
+ZE_CLASS_DEFINE_EX(uOmC003, uOmEtc, Unit, uOmC003::kClassId, 0)
+
+namespace {
+
+cResMan sResMan;
+
+}  // namespace
+
+uOmC003::uOmC003(uHuman* owner, s32 joint) : mpOwner(owner) {
+    setParent(owner);
+    setParentNo(joint);
+}
+
+uOmC003::~uOmC003() {
+    if (mpOwner && mpOwner->mpCompanion == this)
+        mpOwner->mpCompanion = nullptr;
+}
+
+void uOmC003::update() {
+    uOmEtc::update();
+    if (mpOwner && mpOwner->getState() != StateAlive && mpOwner->getState() != StateCreated)
+        mpOwner = nullptr;
+    if (!mpOwner) {
+        kill();
+        return;
+    }
+    if (mpOwner->mControlStatus == ControlPlayer && mpOwner->mGroup == GroupHuman)
+        setDrawEnable(mpOwner->isMeleeRushB());
+}
+
+bool uOmC003::requestResources() {
+    return sResMan.create(0) && sResMan.setModel("model\\om\\omc003\\omc003");
+}
+
+void uOmC003::releaseResources() { sResMan.release(); }

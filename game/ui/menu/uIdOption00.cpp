@@ -1,0 +1,1021 @@
+#include "uIdOption00.h"
+
+#include "ZeProperty.h"
+#include "cTrans.h"
+#include "rTexture.h"
+#include "sApp.h"
+#include "sAppItem.h"
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sMouse.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "uFade.h"
+
+#include <cmath>
+#include <iterator>
+
+ZE_CLASS_DEFINE(uIdOption00, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2;
+constexpr u32 kPlainLayout = 0x4000, kCentred = 0x1000;
+constexpr u32 kLightGrey = 0xFFC0C0C0, kWhite = 0xFFFFFFFF, kDarkGrey = 0xFF404040, kRed = 0xFFFF0000;
+constexpr s32 kTabMessage[2] = {2313, 2314};
+constexpr f32 kTabX[2] = {145.0f, 560.0f};
+constexpr f32 kTabY = 100.0f;
+constexpr s32 kGroupTabMessage[3] = {1500, 1501, 1502};
+constexpr f32 kGroupTabX[3] = {145.0f, 560.0f, 975.0f};
+constexpr f32 kGroupTabY = 136.0f;
+
+// Pad-system entry ids and row labels of the three action groups.
+constexpr u32 kGroupEntry[3][11] = {{0, 1, 2, 3, 4, 10, 9, 8, 11, 14, 36},
+                                    {5, 6, 34, 35, 12, 13, 24, 25, 37, 38, 39},
+                                    {7, 23, 26, 27, 19, 20, 21, 22}};
+constexpr s32 kGroupLabel[3][11] = {{1507, 1508, 1509, 1510, 1511, 1661, 1660, 1662, 1668, 1667, 2328},
+                                    {2315, 2316, 2317, 2318, 1666, 1513, 1669, 1670, 2176, 2177, 2178},
+                                    {1512, 1515, 1516, 1663, 1671, 1672, 1673, 1674}};
+// Bit 2 - set: the set's binding of the action can be changed.
+constexpr u8 kEditable[3][11] = {
+    {7, 7, 7, 7, 7, 7, 7, 4, 6, 4, 1}, {4, 4, 3, 3, 6, 4, 2, 2, 1, 1, 1}, {4, 6, 7, 6, 4, 4, 4, 4}};
+// Mouse actions a capture reads and the codes they give.
+constexpr u32 kCaptureAction[9][2] = {{0, 182},  {1, 181},  {2, 184},  {12, 185}, {13, 186},
+                                      {22, 187}, {23, 188}, {24, 189}, {25, 190}};
+constexpr const char* kArrows[4] = {"019_mark_right0", "020_mark_right1", "021_mark_left0", "022_mark_left1"};
+constexpr const char* kCursorParts[3] = {"024_casor0", "025_casor1", "026_casor2"};
+constexpr const char* kAlwaysShown[] = {"001_redline_back1", "002_redline_back2", "003_titl_back",
+                                        "004_option00",      "005_option01",      "006_ring00",
+                                        "007_ring01",        "008_ring02",        "034_PC01"};
+constexpr const char* kOptionFrames[] = {"009_control_waku", "010_setumei_text_waku", "011_rightwaku0",
+                                         "012_rightwaku1",   "013_rightwaku2",        "014_rightwaku3",
+                                         "015_rightwaku4",   "016_subtitl0",          "017_subtitl1",
+                                         "018_subtitl2",     "027_subtitl3"};
+constexpr const char* kKeyFrames[] = {"035_PC02", "036_PC03", "037_PC04", "038_PC05", "039_PC06",  "040_PC07",
+                                      "041_PC08", "042_PC09", "043_PC10", "044_PC11", "045_Pkando"};
+constexpr const char* kMeterBars[3] = {"029_meter_bgm_1", "031_meter_se_1", "033_meter_meido_1"};
+// Messages of the message rows' values, by row and value.
+constexpr s32 kCamReverseText[4] = {666, 663, 664, 665};
+constexpr s32 kCamTypeText[3] = {592, 593, 1720};
+constexpr s32 kCtrlTypeText[3] = {595, 596, 597};
+constexpr s32 kOffText = 591, kOnText = 590;
+
+/// The control diagrams' texture by language slot.
+constexpr const char* kControlTexture[13] = {
+    "etc\\option\\control_u_BM", "etc\\option\\control_u_BM", "etc\\option\\control_BM",
+    "etc\\option\\control_g_BM", "etc\\option\\control_f_BM", "etc\\option\\control_s_BM",
+    "etc\\option\\control_i_BM", "etc\\option\\control_k_BM", "etc\\option\\control_u_BM",
+    "etc\\option\\control_u_BM", "etc\\option\\control_u_BM", "etc\\option\\control_p_BM",
+    "etc\\option\\control_r_BM"};
+
+/// Message ids naming the input codes; 191 for a code without a name.
+struct KeyNames {
+    u16 mId[256];
+    constexpr KeyNames() : mId() {
+        for (u16& id : mId)
+            id = uIdOption00::kNoName;
+        mId[8] = 1560;
+        mId[9] = 1561;
+        mId[13] = 1562;
+        mId[18] = 1593;
+        mId[19] = 1563;
+        for (u16 c = 48; c <= 57; ++c)
+            mId[c] = u16(c - 48);
+        for (u16 c = 65; c <= 90; ++c)
+            mId[c] = u16(c - 65 + 10);
+        mId[181] = 1625;
+        mId[182] = 1626;
+        mId[184] = 1627;
+        mId[185] = 1628;
+        mId[186] = 1629;
+        mId[187] = 2326;
+        mId[188] = 2327;
+        mId[189] = 2324;
+        mId[190] = 2325;
+    }
+};
+constexpr KeyNames kKeyNames;
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
+u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
+bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+bool mouseActive() { return pad() && pad()->isMouseActive(); }
+bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return mouseActive() && pad()->isMouseInRect(x, y, w, h); }
+
+void playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+/// Runs `write` under the game info's lock.
+template <class F>
+void locked(F write) {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        cSystemLock guard(*info);
+        write(*info);
+    }
+}
+
+void show(uSprMap* item, bool shown) {
+    if (item)
+        item->mIsDisp = shown ? 1 : 0;
+}
+
+f32 frameStep() { return sVelderMain::getStepDelta(); }
+
+bool isDown() { return (padRepeat() & uIdOption00::PadDown) || keyTriggered(uIdOption00::KeyDown); }
+bool isUp() { return (padRepeat() & uIdOption00::PadUp) || keyTriggered(uIdOption00::KeyUp); }
+bool isRight() { return (padRepeat() & uIdOption00::PadRight) || keyTriggered(uIdOption00::KeyRight); }
+bool isLeft() { return (padRepeat() & uIdOption00::PadLeft) || keyTriggered(uIdOption00::KeyLeft); }
+bool isDecide() {
+    return (padTrigger() & uIdOption00::PadDecide) || action(0) || keyTriggered(uIdOption00::KeyEnter);
+}
+
+f32 actionRowY(u32 index) { return 236.0f + 33.0f * f32(index); }
+
+}  // namespace
+
+const uIdOption00::Row uIdOption00::kRowTable[kRowNum] = {
+    {75, 0, 0, false, -1, -1, nullptr},
+    {144, 0, 3, false, 619, 659, nullptr},
+    {176, 0, 23, false, 620, 660, nullptr},
+    {208, 0, 2, false, 621, 661, nullptr},
+    {240, 0, 1, false, 622, 662, nullptr},
+    {312, 0, 2, false, 629, 669, nullptr},
+    {344, 0, 1, false, 630, 670, nullptr},
+    {416, 0, 100, true, 639, 679, "028_meter_bgm_0"},
+    {448, 0, 100, true, 640, 680, "030_meter_se_0"},
+    {520, 0, 100, true, 649, 689, "032_meter_meido_0"},
+    {552, 0, 1, false, 651, 691, nullptr},
+    {624, 0, 0, false, 598, 609, nullptr},
+};
+
+uIdOption00::uIdOption00() {
+    for (uSprMap& grid : mDataBG)
+        grid.clear();
+    setup();
+    if (const uSprMap* source = findItem(ZeText("000_koushiBG"))) {
+        for (uSprMap& grid : mDataBG)
+            grid.copyFrom(*source);
+    }
+    const sMouse* mouse = sMouse::spInstance;
+    mMouseSpeed = mouse ? s32(mouse->getBaseSpeed()) : 2;
+}
+
+uIdOption00::~uIdOption00() {
+    for (rTexture*& texture : {std::ref(mpTexBG), std::ref(mpTexCtrl)}) {
+        if (texture)
+            texture->release();
+        texture = nullptr;
+    }
+    for (uSprMap& grid : mDataBG)
+        grid.mSprStr.release();
+}
+
+void uIdOption00::registerProperties(ZePropertyList& list) {
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mItemNo", P::TypeS32, 0, this, &mItemNo));
+    list.add(P("mItemValue", P::TypeS32, P::FlagArray, this, mItemValue, kRowNum));
+    list.add(P("mItemValueOrigin", P::TypeS32, P::FlagArray, this, mItemValueOrigin, kRowNum));
+    list.add(P("mBlinkAlpha", P::TypeS32, 0, this, &mBlinkAlpha));
+    list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
+    list.add(P("mIsCtrlHM", P::TypeBool, 0, this, &mIsCtrlHM));
+    list.add(P("mIsEnd", P::TypeBool, 0, this, &mIsEnd));
+    list.add(P("mpTexBG", P::TypeClassRef, 0, this, &mpTexBG));
+    list.add(P("mpTexCtrl", P::TypeClassRef, 0, this, &mpTexCtrl));
+    list.add(P("mpFade", P::TypeClassRef, 0, this, &mpFade));
+    list.add(P("mDataBG", P::TypeClass, P::FlagArray, this, mDataBG, kGridNum));
+}
+
+bool uIdOption00::setup() {
+    loadLayout(kLayoutNumber);
+    const auto load = [](rTexture*& texture, const char* name) {
+        if (texture)
+            texture->release();
+        cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
+        texture = zeCast<rTexture>(loaded);
+        if (loaded && !texture)
+            loaded->release();
+    };
+    load(mpTexBG, "etc\\option\\option_bg_BM");
+    const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0;
+    load(mpTexCtrl, kControlTexture[language < std::size(kControlTexture) ? language : 0]);
+    return uSprLayout::setup();
+}
+
+void uIdOption00::move3() {
+    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+        mpFade = nullptr;
+    for (u32 group = 0; group < kGroupNum; ++group) {
+        if (!mKeyCommitReq[group])
+            continue;
+        writeBackMouseSpeed();
+        for (u32 set = 0; set < kSetNum; ++set)
+            writeBackKeys(group, set);
+        locked([](sInfoManager& info) { info.mConfig.applyKeyConfig(); });
+        mKeyCommitReq[group] = 0;
+    }
+}
+
+void uIdOption00::kill() {
+    const u32 state = getState();
+    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
+        setState(cUnit::StateKillRequested);
+    if (mpFade)
+        mpFade->kill();
+    mpFade = nullptr;
+}
+
+u32* uIdOption00::recordWord(cInfoConfig& config, u32 group, u32 set, u32 row) {
+    cInfoConfig::Options& options = config.mTmpData;
+    switch (group) {
+    case 0:
+        return &options.mKeyA[set][row];
+    case 1:
+        return &options.mKeyA[set][11 + row];
+    default:
+        return &options.mKeyB[set][row];
+    }
+}
+
+bool uIdOption00::isKeyEditable(u32 group, u32 row, u32 set) {
+    if (group >= kGroupNum || row >= kGroupRows[group] || set >= kSetNum)
+        return false;
+    return (kEditable[group][row] >> (2 - set) & 1) != 0;
+}
+
+s32 uIdOption00::getKeyNameMessage(u32 code) {
+    if (code >= std::size(kKeyNames.mId) || kKeyNames.mId[code] == kNoName)
+        return kNoNameMessage;
+    return kKeyNames.mId[code];
+}
+
+void uIdOption00::readOptions() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    mItemValue[0] = mItemValue[kRestoreRow] = 0;
+    if (!info)
+        return;
+    const cInfoConfig::Options& o = info->mConfig.mTmpData;
+    const s32 values[10] = {
+        o.mIsCamReverse,  s32(o.mCamSpeed),  s32(o.mCamType),  o.mIsAutoLock ? 1 : 0, s32(o.mCtrlType),
+        o.mIsVib ? 1 : 0, s32(o.mBgmVolume), s32(o.mSeVolume), s32(o.mBrightness),    o.mIsSubtitle ? 1 : 0};
+    for (u32 row = 1; row <= 10; ++row)
+        mItemValue[row] = values[row - 1];
+}
+
+void uIdOption00::writeOption(u32 row, s32 value) {
+    mItemValue[row] = value;
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    const u32 v = u32(value);
+    switch (row) {
+    case 1:
+        info->setCamReverse(v);
+        break;
+    case 2:
+        info->setCamSpeed(v);
+        break;
+    case 3:
+        info->setCamType(v);
+        break;
+    case 4:
+        info->setAutoLock(v != 0);
+        break;
+    case 5:
+        info->setCtrlType(v);
+        break;
+    case 6:
+        info->setVib(v != 0);
+        break;
+    case 7:
+        info->setBgmVolume(v);
+        break;
+    case 8:
+        info->setSeVolume(v);
+        break;
+    case 9:
+        info->setBrightness(v);
+        break;
+    case 10:
+        info->setSubtitle(v != 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdOption00::loadKeys(u32 group, u32 set) {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    for (u32 row = 0; row < kGroupRows[group]; ++row) {
+        if (isKeyEditable(group, row, set))
+            mKeyWork[group][set][row] = s32(*recordWord(info->mConfig, group, set, row));
+    }
+}
+
+void uIdOption00::writeBackKeys(u32 group, u32 set) {
+    for (u32 row = 0; row < kGroupRows[group]; ++row) {
+        if (!mKeyDirty[group][set][row])
+            continue;
+        mKeyDirty[group][set][row] = 0;
+        const u32 code = u32(mKeyWork[group][set][row]);
+        locked([&](sInfoManager& info) {
+            *recordWord(info.mConfig, group, set, row) = code;
+            info.mConfigChange |= sInfoManager::kChangeAll;
+            info.mConfigChange |= sInfoManager::kChangeSave;
+        });
+    }
+}
+
+void uIdOption00::resetKeys(u32 group, u32 set) {
+    for (u32 row = 0; row < kGroupRows[group]; ++row) {
+        if (!isKeyEditable(group, row, set))
+            continue;
+        if (sVelderPad* p = pad())
+            p->resetKeyAssign(set + 1, kGroupEntry[group][row]);
+        mKeyDirty[group][set][row] = 1;
+    }
+    locked([group](sInfoManager& info) {
+        info.mConfig.setDefaults(group == 2 ? 3 : 2);
+        info.mConfigChange |= sInfoManager::kChangeAll;
+    });
+    loadKeys(group, set);
+    if (checkKeyConflict())
+        mConflictCode = -1;
+}
+
+void uIdOption00::setMouseSpeedItem() {
+    const sApp* app = sApp::spInstance;
+    for (u32 n = 0; app && n < app->getItemNum(); ++n) {
+        if (sApp::Item* setting = app->getItem(n); setting && (setting->getSection() & sApp::SectionGame)) {
+            setting->setFloat(f32(mMouseSpeed));
+            return;
+        }
+    }
+}
+
+void uIdOption00::writeBackMouseSpeed() {
+    if (sMouse* mouse = sMouse::spInstance; mouse && s32(mouse->getBaseSpeed()) != mMouseSpeed) {
+        mouse->setBaseSpeed(f32(mMouseSpeed));
+        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+    }
+    setMouseSpeedItem();
+}
+
+void uIdOption00::resetMouseSpeed() {
+    mMouseSpeed = 2;
+    if (sMouse* mouse = sMouse::spInstance)
+        mouse->setBaseSpeed(2.0f);
+    setMouseSpeedItem();
+}
+
+u32 uIdOption00::countKeyCode(u32 set, s32 code) const {
+    u32 count = 0;
+    for (u32 group = 0; group < kGroupNum; ++group) {
+        for (u32 row = 0; row < kGroupRows[group]; ++row) {
+            if (isKeyEditable(group, row, set) && mKeyWork[group][set][row] == code)
+                ++count;
+        }
+    }
+    return count;
+}
+
+bool uIdOption00::checkKeyConflict() {
+    // Pairs inside groups 0, 1, 2, then groups 0-1, 1-2 and 0-2.
+    static constexpr u32 kPairs[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {1, 2}, {0, 2}};
+    for (const auto& pair : kPairs) {
+        const u32 a = pair[0], b = pair[1];
+        for (u32 i = 0; i < kGroupRows[a]; ++i) {
+            for (u32 j = a == b ? i + 1 : 0; j < kGroupRows[b]; ++j) {
+                for (u32 set = 0; set < kSetNum; ++set) {
+                    if (!isKeyEditable(a, i, set) || !isKeyEditable(b, j, set) ||
+                        mKeyWork[a][set][i] != mKeyWork[b][set][j])
+                        continue;
+                    mIsKeyConflict = 1;
+                    mConflictCode = mKeyWork[a][set][i];
+                    mConflictSet = u8(set);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+u32 uIdOption00::readCapturedInput() const {
+    for (const auto& entry : kCaptureAction) {
+        if (action(entry[0]))
+            return entry[1];
+    }
+    const u32 key = pad() ? pad()->getFirstKeyDown() : 0;
+    return (key >= 186 && key <= 190) || key >= 240 ? 0 : key;
+}
+
+bool uIdOption00::isCapturedInputDown() const {
+    for (const auto& entry : kCaptureAction) {
+        if (action(entry[0]))
+            return true;
+    }
+    return pad() && pad()->mIsNowKeyBoardInput;
+}
+
+void uIdOption00::onFirstFrame() {
+    setRno(getRno() & ~0xFFFF00u);
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (u32 i = 0; i < kGridNum; ++i) {
+        mDataBG[i].mPosHDTV.mX = s32(128 * (i % 10));
+        mDataBG[i].mPosHDTV.mY = s32(128 * (i / 10));
+        mDataBG[i].mIsDisp = 1;
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        if (uSprMap* arrow = item(kArrows[i]))
+            arrow->mPosHDTV.mX += i < 2 ? 8 : -8;
+    }
+    for (const char* name : kAlwaysShown)
+        show(item(name), true);
+    for (const char* name : kOptionFrames)
+        show(item(name), true);
+    readOptions();
+    for (u32 row = 0; row < kRowNum; ++row)
+        mItemValueOrigin[row] = mItemValue[row];
+    locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+    for (u32 row = 7; row <= 9; ++row) {
+        show(item(kRowTable[row].mpMeter), true);
+        show(item(kMeterBars[row - 7]), true);
+    }
+    for (auto& group : mKeyWork)
+        for (auto& set : group)
+            for (s32& code : set)
+                code = 0;
+    for (auto& group : mKeyDirty)
+        for (auto& set : group)
+            for (u8& dirty : set)
+                dirty = 0;
+    for (u32 group = 0; group < kGroupNum; ++group) {
+        for (u32 set = 0; set < kSetNum; ++set)
+            loadKeys(group, set);
+    }
+}
+
+void uIdOption00::update() {
+    if (sVelderPad* p = pad())
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    uSprLayout::update();
+    if (!mpResource)
+        return;
+    const u32 rno = getRno();
+    const u32 state = (rno >> 8) & 0xFF, step = (rno >> 16) & 0xFF;
+    const auto go = [this](u32 newState, u32 newStep) {
+        setRno((getRno() & ~0xFFFF00u) | newState << 8 | newStep << 16);
+    };
+    const bool fadeDone = !mpFade || mpFade->mIsEnd;
+    switch (state) {
+    case 0:
+        if (step == 0) {
+            if (mpFade && !fadeDone)
+                break;
+            if (mpFade)
+                mpFade->kill();
+            mpFade = nullptr;
+            go(0, 1);
+        } else {
+            updateCursor();
+            go(1, 0);
+        }
+        break;
+    case 1:
+        updateInput();
+        break;
+    case 2:
+        if (step == 0) {
+            go(2, 1);
+        } else if (step == 1 && fadeDone) {
+            gSettingStepDone = 1;
+            mIsEnd = true;
+            go(2, 2);
+        }
+        break;
+    default:
+        break;
+    }
+    updateBlink();
+}
+
+void uIdOption00::updateBlink() {
+    mBlinkAlpha += s32(std::lround(f32(mBlinkVal) * frameStep()));
+    if (mBlinkAlpha >= 255) {
+        mBlinkAlpha = 255;
+        mBlinkVal = s8(-std::abs(mBlinkVal));
+    } else if (mBlinkAlpha <= 64) {
+        mBlinkAlpha = 64;
+        mBlinkVal = s8(std::abs(mBlinkVal));
+    }
+    for (const char* name : kArrows) {
+        if (uSprMap* arrow = item(name))
+            arrow->mColor = (arrow->mColor & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
+    }
+}
+
+void uIdOption00::leave() {
+    bool changed = false;
+    for (u32 row = 1; row < kRowNum; ++row)
+        changed = changed || mItemValue[row] != mItemValueOrigin[row];
+    if (changed)
+        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+    if (!checkKeyConflict())
+        return;
+    for (u8& request : mKeyCommitReq)
+        request = 1;
+    playSound(kSoundDecide);
+    setRno((getRno() & ~0xFFFF00u) | 2u << 8);
+}
+
+bool uIdOption00::changePage(u8 page) {
+    if (page == mPageNo)
+        return false;
+    playSound(kSoundDecide);
+    if (!checkKeyConflict())
+        return false;
+    mPageNo = page;
+    mItemNo = 0;
+    mKeyRow[mKeyPageNo] = 0;
+    mKeyFocus = 0;
+    return true;
+}
+
+bool uIdOption00::isMouseOnText(s32 message, f32 x, f32 y, f32 w) const {
+    sMessage* m = sMessage::spInstance;
+    if (!m || !mouseActive())
+        return false;
+    sMessage::Box box;
+    m->getMessageLengthOffset(message, 0, box, {x, y, w, 24.0f}, kPlainLayout);
+    return pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
+}
+
+void uIdOption00::updateInput() {
+    if (mIsKeyConflict) {
+        if ((padTrigger() & PadDecide) || action(14)) {
+            mIsKeyConflict = 0;
+            playSound(kSoundDecide);
+        }
+        return;
+    }
+    if (!mKeyCapture && ((padTrigger() & PadCancel) || action(15) || keyTriggered(KeyBack))) {
+        leave();
+        return;
+    }
+    if (mPageNo == 0)
+        updateOptionPage();
+    if (!mKeyCapture)
+        updatePageChange();
+    updateCursor();
+    if (mPageNo == 1) {
+        if (mKeyCapture)
+            updateKeyGrid();
+        else
+            updateKeyPage();
+    }
+}
+
+void uIdOption00::updateOptionPage() {
+    s32 row = mItemNo;
+    if (isDown()) {
+        row = row >= kRestoreRow ? 0 : row + 1;
+        playSound(kSoundCursor);
+    } else if (isUp()) {
+        row = row <= 0 ? kRestoreRow : row - 1;
+        playSound(kSoundCursor);
+    } else {
+        for (s32 r = 1; r < s32(kRowNum); ++r) {
+            if (r != mItemNo && mouseIn(588.0f, f32(kRowTable[r].mY + 24), 600.0f, 24.0f)) {
+                row = r;
+                playSound(kSoundCursor);
+                break;
+            }
+        }
+    }
+    if (row != mItemNo) {
+        mItemNo = row;
+        mBlinkAlpha = 191;
+        mBlinkVal = 8;
+        return;
+    }
+    if (row >= 1 && row <= 10) {
+        const Row& info = kRowTable[row];
+        s32 value = mItemValue[row];
+        const auto click = [this](const char* name) {
+            const uSprMap* arrow = item(name);
+            return arrow && arrow->mIsDisp && action(14) && isCursorOnItem(arrow);
+        };
+        const bool right = isRight() || (!info.mIsHeld && click(kArrows[0]));
+        const bool left = isLeft() || (!info.mIsHeld && click(kArrows[2]));
+        if (!info.mIsHeld) {
+            if (right) {
+                value = value >= info.mMax ? info.mMin : value + 1;
+                playSound(kSoundCursor);
+            } else if (left) {
+                value = value <= info.mMin ? info.mMax : value - 1;
+                playSound(kSoundCursor);
+            }
+        } else {
+            if (right && value < info.mMax)
+                ++value;
+            else if (left && value > info.mMin)
+                --value;
+            const uSprMap* meter = item(info.mpMeter);
+            u32 w = 0, h = 0;
+            s32 x = 0, y = 0;
+            if (meter && action(3) && pad() && getItemSize(meter, w, h) && w > 0 &&
+                getItemPos(meter, x, y, true)) {
+                const s32 dx = pad()->mMousePos[0] - x, dy = pad()->mMousePos[1] - y;
+                if (std::abs(dx) < s32(w) + 5 && std::abs(dy) < s32(h)) {
+                    const s32 dragged = dx * 100 / s32(w);
+                    value = dragged < 0 ? 0 : dragged > 100 ? 100 : dragged;
+                }
+            }
+            if (value != mItemValue[row])
+                playSound(kSoundCursor);
+        }
+        if (value != mItemValue[row])
+            writeOption(u32(row), value);
+        if (row == 5 && ((padTrigger() & PadX) || keyTriggered(KeyX)))
+            mIsCtrlHM = !mIsCtrlHM;
+    } else if (row == kRestoreRow && isDecide()) {
+        playSound(kSoundDecide);
+        locked([](sInfoManager& info) {
+            info.mConfig.setDefaults(1);
+            info.mConfigChange |= sInfoManager::kChangeAll;
+        });
+        readOptions();
+    }
+}
+
+void uIdOption00::updatePageChange() {
+    for (u8 page = 0; page < 2; ++page) {
+        if (page != mPageNo && isMouseOnText(kTabMessage[page], kTabX[page], kTabY, 24.0f)) {
+            changePage(page);
+            return;
+        }
+    }
+    const bool onTabRow = mPageNo == 0 ? mItemNo == 0 : mKeyRow[mKeyPageNo] == 0;
+    if (!onTabRow)
+        return;
+    if (mPageNo == 0 && isRight())
+        changePage(1);
+    else if (mPageNo == 1 && isLeft())
+        changePage(0);
+}
+
+void uIdOption00::updateKeyPage() {
+    u8& row = mKeyRow[mKeyPageNo];
+    const u8 lastAction = u8(1 + kGroupRows[mKeyPageNo]);
+    const u8 oldFocus = mKeyFocus;
+    u8 next = row;
+    if (isDown()) {
+        next = row == lastAction ? kMouseSpeedRow : row >= kKeyDefaultRow ? 0 : u8(row + 1);
+        playSound(kSoundCursor);
+    } else if (isUp()) {
+        next = row == kMouseSpeedRow ? lastAction : row == 0 ? kKeyDefaultRow : u8(row - 1);
+        playSound(kSoundCursor);
+    } else if (row >= 2 && row <= lastAction && (isRight() || isLeft())) {
+        mKeySetNo =
+            isRight() ? u8(mKeySetNo >= 2 ? 0 : mKeySetNo + 1) : u8(mKeySetNo == 0 ? 2 : mKeySetNo - 1);
+        playSound(kSoundCursor);
+    } else if (row == kMouseSpeedRow && (isRight() || isLeft())) {
+        mMouseSpeed =
+            isRight() ? (mMouseSpeed >= 8 ? 1 : mMouseSpeed + 1) : (mMouseSpeed <= 1 ? 8 : mMouseSpeed - 1);
+        playSound(kSoundCursor);
+        playSound(kSoundDecide);
+    } else if (row == 1 && (isRight() || isLeft())) {
+        const u8 group =
+            isRight() ? u8(mKeyPageNo < 2 ? mKeyPageNo + 1 : 2) : u8(mKeyPageNo > 0 ? mKeyPageNo - 1 : 0);
+        if (group != mKeyPageNo) {
+            mKeyPageNo = group;
+            mKeyRow[group] = 1;
+            playSound(kSoundDecide);
+            checkKeyConflict();
+        }
+    }
+    if (mouseActive() && next == row) {
+        for (u8 i = 0; i < kGroupRows[mKeyPageNo]; ++i) {
+            for (u8 set = 0; set < kSetNum; ++set) {
+                if (mouseIn(592.0f + 204.0f * set, actionRowY(i), 184.0f, 32.0f) &&
+                    (next != i + 2 || mKeySetNo != set)) {
+                    if (mKeyFocus == 2)
+                        playSound(kSoundCursor);
+                    next = u8(i + 2);
+                    mKeySetNo = set;
+                }
+            }
+        }
+        if (mouseIn(134.0f, 611.0f, 1048.0f, 24.0f))
+            next = kMouseSpeedRow;
+        else if (mouseIn(134.0f, 654.0f, 1048.0f, 24.0f))
+            next = kKeyDefaultRow;
+        const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0;
+        for (u8 group = 0; group < kGroupNum; ++group) {
+            const f32 w = group == 2 && (language == 3 || language == 11) ? 19.2f : 24.0f;
+            if (group != mKeyPageNo &&
+                isMouseOnText(kGroupTabMessage[group], kGroupTabX[group], kGroupTabY, w)) {
+                mKeyPageNo = group;
+                for (u8& r : mKeyRow)
+                    r = 1;
+                playSound(kSoundDecide);
+                checkKeyConflict();
+                return;
+            }
+        }
+    }
+    mKeyRow[mKeyPageNo] = next;
+    if (next == kKeyDefaultRow && isDecide()) {
+        playSound(kSoundDecide);
+        for (u32 set = 0; set < kSetNum; ++set) {
+            for (u32 group = 0; group < kGroupNum; ++group)
+                resetKeys(group, set);
+        }
+        resetMouseSpeed();
+        mIsKeyConflict = 0;
+    }
+    mKeyFocus = next == 0 ? 0 : next == 1 ? 1 : next == kMouseSpeedRow ? 3 : next == kKeyDefaultRow ? 4 : 2;
+    if (mKeyFocus != oldFocus)
+        playSound(kSoundCursor);
+    if (mKeyFocus == 2 && !mIsKeyConflict)
+        updateKeyGrid();
+}
+
+void uIdOption00::updateKeyGrid() {
+    const u32 group = mKeyPageNo, row = u32(mKeyRow[group]) - 2, set = mKeySetNo;
+    if (row >= kGroupRows[group])
+        return;
+    s32& cell = mKeyWork[group][set][row];
+    if (mKeyCapture) {
+        if (mCaptureTimer > 0.0f) {
+            mCaptureTimer -= frameStep();
+            return;
+        }
+        const u32 code = readCapturedInput();
+        if (code == 0)
+            return;
+        if (s32(code) == cell) {
+            mKeyCapture = 0;
+            playSound(kSoundCancel);
+        } else if (isCapturedInputDown()) {
+            cell = s32(code);
+            mKeyDirty[group][set][row] = 1;
+            mKeyCapture = 0;
+            playSound(kSoundDecide);
+            if (countKeyCode(set, mConflictCode) <= 1)
+                mConflictCode = -1;
+        }
+        return;
+    }
+    if (!isKeyEditable(group, row, set))
+        return;
+    if (action(14) || keyTriggered(KeyEnter)) {
+        playSound(kSoundDecide);
+        mKeyCapture = 1;
+        mCaptureTimer = 15.0f;
+    }
+}
+
+void uIdOption00::updateCursor() {
+    uSprMap* frame = item("023_sentakuwaku");
+    const auto placeParts = [this](s32 x, s32 y) {
+        for (const char* name : kCursorParts) {
+            if (uSprMap* part = item(name)) {
+                part->mPosHDTV.mX = x;
+                part->mPosHDTV.mY = y;
+                part->mIsDisp = 1;
+            }
+        }
+    };
+    const bool arrowsShown = mPageNo == 0 ? mItemNo >= 1 && mItemNo <= 10 && !kRowTable[mItemNo].mIsHeld
+                                          : mKeyRow[mKeyPageNo] == kMouseSpeedRow;
+    const s32 arrowY =
+        mPageNo == 0 ? kRowTable[mItemNo < 0 || mItemNo >= s32(kRowNum) ? 0 : mItemNo].mY + 22 : 611;
+    for (const char* name : kArrows) {
+        if (uSprMap* arrow = item(name)) {
+            arrow->mIsDisp = arrowsShown ? 1 : 0;
+            arrow->mPosHDTV.mY = arrowY;
+        }
+    }
+    for (u32 row = 7; row <= 9; ++row) {
+        show(item(kRowTable[row].mpMeter), mPageNo == 0);
+        uSprMap* bar = item(kMeterBars[row - 7]);
+        show(bar, mPageNo == 0);
+        if (const sprMap* authored = authoredItem(kMeterBars[row - 7]); bar && authored)
+            bar->mScaleHDTV.mW = authored->mScaleHDTV.mW * mItemValue[row] / 100;
+    }
+    if (mPageNo == 0) {
+        if (mItemNo == 0) {
+            show(frame, false);
+            placeParts(s32(kTabX[0]) - 18, s32(kTabY) + 12);
+        } else if (mItemNo > 0 && mItemNo < s32(kRowNum)) {
+            if (frame) {
+                frame->mIsDisp = 1;
+                frame->mPosHDTV.mY = kRowTable[mItemNo].mY + 22;
+                if (const sprMap* authored = authoredItem("023_sentakuwaku"))
+                    frame->mScaleHDTV.mW = authored->mScaleHDTV.mW;
+            }
+            for (const char* name : kCursorParts) {
+                if (uSprMap* part = item(name)) {
+                    part->mPosHDTV.mY = kRowTable[mItemNo].mY + 38;
+                    part->mIsDisp = 1;
+                }
+            }
+        }
+        return;
+    }
+    const u8 row = mKeyRow[mKeyPageNo];
+    if (row == 0) {
+        placeParts(s32(kTabX[1]) - 18, s32(kTabY) + 12);
+    } else if (row == 1) {
+        placeParts(s32(kGroupTabX[mKeyPageNo]) - 18, s32(kGroupTabY) + 12);
+    } else if (row == kMouseSpeedRow) {
+        placeParts(116, 623);
+    } else if (row == kKeyDefaultRow) {
+        placeParts(116, 666);
+    } else {
+        placeParts(116, s32(actionRowY(row - 2u)) + 12);
+    }
+    if (frame) {
+        const bool onCell = row >= 2 && row < kMouseSpeedRow;
+        frame->mIsDisp = onCell ? 1 : 0;
+        if (onCell) {
+            frame->mPosHDTV.mX = 134 + 458 + 204 * mKeySetNo;
+            frame->mPosHDTV.mY = s32(actionRowY(row - 2u)) - 4;
+            if (const sprMap* authored = authoredItem("023_sentakuwaku"))
+                frame->mScaleHDTV.mW = authored->mScaleHDTV.mW * 31 / 100;
+        }
+    }
+}
+
+const sprMap* uIdOption00::authoredItem(const char* name) const {
+    const s32 index = findItemIndex(ZeText(name));
+    return mpResource && index >= 0 ? mpResource->getItem(u32(index)) : nullptr;
+}
+
+s32 uIdOption00::getValueMessage(u32 row) const {
+    if (row >= kRowNum)
+        return -1;
+    const s32 value = mItemValue[row];
+    const auto pick = [value](const s32* texts, s32 count) {
+        return value >= 0 && value < count ? texts[value] : -1;
+    };
+    switch (row) {
+    case 1:
+        return pick(kCamReverseText, 4);
+    case 2:
+        return value >= 0 && value <= 23 ? 692 + value : -1;
+    case 3:
+        return pick(kCamTypeText, 3);
+    case 5:
+        return pick(kCtrlTypeText, 3);
+    case 4:
+    case 6:
+    case 10:
+        return value != 0 ? kOnText : kOffText;
+    default:
+        return -1;
+    }
+}
+
+s32 uIdOption00::getHelpMessage() const {
+    return mItemNo > 0 && mItemNo < s32(kRowNum) ? kRowTable[mItemNo].mHelp : -1;
+}
+
+bool uIdOption00::canDraw(cTrans* context) {
+    if (!mpResource)
+        return false;
+    const bool optionPage = mPageNo == 0;
+    if (sPrim* prim = sPrim::spInstance; prim && context) {
+        const cTrans::Rect& r = context->getBlock().mViewportRect;
+        const f32 x0 = f32(r.x0), y0 = f32(r.y0), w = f32(r.x1 - r.x0), h = f32(r.y1 - r.y0);
+        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
+            if (mpTexBG) {
+                batch->setTextures(mpTexBG, nullptr, nullptr);
+                const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
+                                                        u16(mpTexBG->getHeight())};
+                batch->addQuadRect({x0, y0, w, h}, kWhite, 0, texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+            }
+            if (optionPage && mpTexCtrl) {
+                batch->setTextures(mpTexCtrl, nullptr, nullptr);
+                const u32 column = mItemValue[5] >= 0 && mItemValue[5] <= 2 ? u32(mItemValue[5]) : 0;
+                const sPrim::Batch::TexelRect texels = {u16(column * 480), u16(mIsCtrlHM ? 0 : 448), 480,
+                                                        448};
+                const u32 colour = mItemNo == 5 ? kWhite : 0xB0FFFFFFu;
+                batch->addQuadRect({x0 + scaleX(96.0f), y0 + scaleY(134.0f), scaleX(480.0f), scaleY(448.0f)},
+                                   colour, 0, texels, 0, sPrim::sDefaultQuadHeader, 4094, 0);
+            }
+            batch->setTextures(nullptr, nullptr, nullptr);
+        }
+    }
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (uSprMap& grid : mDataBG)
+        drawSprMap(context, this, mpSprAnm, &grid, mode, nullptr, 0.0f);
+    for (const char* name : kOptionFrames)
+        show(item(name), optionPage);
+    for (const char* name : kKeyFrames)
+        show(item(name), !optionPage);
+    show(item("046_error"), !optionPage && mIsKeyConflict);
+    if (optionPage)
+        drawOptionTexts(context);
+    else
+        drawKeyTexts(context);
+    return true;
+}
+
+void uIdOption00::drawOptionTexts(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    sMessage::TextStyle style;
+    style.mColour = kLightGrey;
+    style.mFlags = kPlainLayout;
+    static constexpr s32 kHeadings[4][2] = {{610, 138}, {611, 306}, {612, 410}, {613, 514}};
+    for (const auto& heading : kHeadings)
+        m->drawMessageNo(context, heading[0], {600.0f, f32(heading[1]), 24.0f, 24.0f}, style);
+    for (u32 row = 1; row < kRowNum; ++row) {
+        const f32 y = f32(kRowTable[row].mY + 24);
+        m->drawMessageNo(context, kRowTable[row].mLabel, {636.0f, y, 24.0f, 24.0f}, style);
+        if (const s32 value = getValueMessage(row); value >= 0) {
+            sMessage::TextStyle centred = style;
+            centred.mFlags = kPlainLayout | kCentred;
+            m->drawMessageNo(context, value, {1048.0f, y, 24.0f, 24.0f}, centred);
+        }
+    }
+    const u32 language = m->getLanguage();
+    if (mItemNo == 1 && language == 1) {
+        m->drawText(context, "Change the inverted control", {114.0f, 610.0f, 24.0f, 24.0f}, style);
+        m->drawText(context, "setting for the right stick.", {114.0f, 636.0f, 24.0f, 24.0f}, style);
+    } else if (const s32 help = getHelpMessage(); help >= 0) {
+        m->drawMessageNo(context, help, {114.0f, 610.0f, 24.0f, 24.0f}, style);
+    }
+    for (u8 page = 0; page < 2; ++page) {
+        sMessage::TextStyle tab = style;
+        tab.mColour = page == mPageNo ? kWhite : kDarkGrey;
+        const f32 w = page == 0 && language == 11 ? 14.4f : 24.0f;
+        m->drawMessageNo(context, kTabMessage[page], {kTabX[page], kTabY, w, 24.0f}, tab);
+    }
+}
+
+void uIdOption00::drawKeyTexts(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    sMessage::TextStyle style;
+    style.mColour = kWhite;
+    style.mFlags = kPlainLayout;
+    if (mIsKeyConflict) {
+        m->drawMessageNo(context, 1652, {430.0f, 334.0f, 24.0f, 24.0f}, style);
+        m->drawMessageNo(context, 67, {640.0f, 422.0f, 24.0f, 24.0f}, style);
+    }
+    const u32 group = mKeyPageNo;
+    for (u32 row = 0; row < kGroupRows[group]; ++row) {
+        const f32 y = actionRowY(row);
+        m->drawMessageNo(context, kGroupLabel[group][row], {134.0f, y, 24.0f, 24.0f}, style);
+        for (u32 set = 0; set < kSetNum; ++set) {
+            sMessage::TextStyle cell = style;
+            cell.mFlags = kPlainLayout | kCentred;
+            const s32 code = mKeyWork[group][set][row];
+            const bool capturing = mKeyCapture && set == mKeySetNo && row + 2 == mKeyRow[group];
+            if (capturing)
+                cell.mColour = (kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
+            else if (set == mConflictSet && code == mConflictCode && isKeyEditable(group, row, set))
+                cell.mColour = kRed;
+            if (!isKeyEditable(group, row, set) && !capturing)
+                continue;
+            const s32 name = capturing ? kNoNameMessage : getKeyNameMessage(u32(code));
+            m->drawMessageNo(context, name, {682.0f + 204.0f * f32(set), y, 24.0f, 24.0f}, cell);
+        }
+    }
+    const u32 language = m->getLanguage();
+    for (u8 page = 0; page < 2; ++page) {
+        sMessage::TextStyle tab = style;
+        tab.mColour = page == mPageNo ? kWhite : kDarkGrey;
+        m->drawMessageNo(context, kTabMessage[page], {kTabX[page], kTabY, 24.0f, 24.0f}, tab);
+    }
+    for (u8 g = 0; g < kGroupNum; ++g) {
+        sMessage::TextStyle tab = style;
+        tab.mColour = g == group ? kWhite : kDarkGrey;
+        const f32 w = g == 2 && (language == 3 || language == 11) ? 19.2f : 24.0f;
+        m->drawMessageNo(context, kGroupTabMessage[g], {kGroupTabX[g], kGroupTabY, w, 24.0f}, tab);
+    }
+    static constexpr s32 kHeadings[3] = {2320, 2321, 2322};
+    for (u32 set = 0; set < kSetNum; ++set)
+        m->drawMessageNo(context, kHeadings[set], {680.0f + 204.0f * f32(set), 176.0f, 24.0f, 24.0f}, style);
+    m->drawMessageNo(context, 2323, {134.0f, 612.0f, 24.0f, 24.0f}, style);
+    m->drawNumber(context, mMouseSpeed, {1044.0f, 612.0f, 24.0f, 24.0f}, -1, style, false);
+    m->drawMessageNo(context, 598, {134.0f, 654.0f, 24.0f, 24.0f}, style);
+}

@@ -1,0 +1,808 @@
+#include "uIdOption01.h"
+
+#include "cTrans.h"
+#include "rTexture.h"
+#include "sAppItem.h"
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "uFade.h"
+#include "uIdOption00.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+ZE_CLASS_DEFINE(uIdOption01, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2;
+constexpr u32 kPlainLayout = 0x4000;
+constexpr u32 kWhite = 0xFFFFFFFF, kDarkGrey = 0xFF404040;
+constexpr u16 kGraphics = sApp::SectionGraphics, kDisplay = sApp::SectionDisplay,
+              kSounds = sApp::SectionSounds, kCpu = sApp::SectionCpu;
+constexpr s32 kOffText = 591, kOnText = 590;
+constexpr u32 kDecide = 0x4000, kCancel = 0x2000, kLeave = 0x2008, kUp = 0x10010, kDown = 0x40040,
+              kLeft = 0x80080, kRight = 0x20020;
+constexpr u32 kKeyBack = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+
+struct ChoiceText {
+    const char* mpName;
+    s32 mMessage;
+};
+constexpr ChoiceText kChoiceTexts[] = {
+    {"DEFAULT", 1546},       {"NONE", 1547},           {"LOW", 1677},       {"MEDIUM", 1678},
+    {"HIGH", 1679},          {"BILINEAR", 1554},       {"TRILINEAR", 1555}, {"ANISOTROPIC4X", 1556},
+    {"ANISOTROPIC8X", 1557}, {"ANISOTROPIC16X", 1558}, {"DX10", 1691},      {"DX9", 1692}};
+/// Offsets of the resolution test's seconds by language.
+constexpr f32 kSecondsOffset[13] = {240, 240, 220, 390, 369, 340, 370, 360, 320, 320, 320, 344, 392};
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
+u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
+bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+bool mouseMoved() { return pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0); }
+bool mouseIn(f32 x, f32 y, f32 w, f32 h) {
+    return pad() && pad()->isMouseActive() && pad()->isMouseInRect(x, y, w, h);
+}
+
+void playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+template <class F>
+void locked(F write) {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        cSystemLock guard(*info);
+        write(*info);
+    }
+}
+
+bool isConfirm() { return (padTrigger() & kDecide) || action(14) || keyTriggered(kKeyEnter); }
+bool isCancel() { return (padTrigger() & kCancel) || action(15) || keyTriggered(kKeyBack); }
+
+/// The item's first group in the order the screen looks them up.
+u16 firstGroup(const sApp::Item& item) {
+    for (u16 group : {kGraphics, kDisplay, kSounds, kCpu}) {
+        if (item.getSection() & group)
+            return group;
+    }
+    return 0;
+}
+
+bool named(const sApp::Item* item, const char* name) {
+    return item && item->getName() && std::strcmp(item->getName(), name) == 0;
+}
+
+}  // namespace
+
+const uIdOption01::Row uIdOption01::kRowTable[kRowNum] = {
+    {"FPS", kGraphics, 1523},
+    {"MSAA", kGraphics, 1524},
+    {"HDR", kGraphics, 1526},
+    {"TextureFilter", kGraphics, 1527},
+    {"TextureDetail", kGraphics, 1528},
+    {"ObjectDetail", kGraphics, 1676},
+    {"ShadowQuality", kGraphics, 1530},
+    {"ShadowResolution", kGraphics, 1531},
+    {"MotionBlurQuality", kGraphics, 1532},
+    {"EffectDetail", kGraphics, 1525},
+    {"EffectQuality", kGraphics, 1533},
+    {"EffectVolume", kGraphics, 1559},
+    {"Lighting", kGraphics, 1675},
+    {"Resolution", kDisplay, 1536},
+    {"RefreshRate", kDisplay, 1537},
+    {"FullScreen", kDisplay, 1538},
+    {"VSYNC", kDisplay, 1539},
+    {"AdjustAspect", kDisplay, 1541},
+    {"JobThread", kCpu, 1542},
+    {"RenderingThread", kCpu, 1543},
+    {"SLI", kGraphics, 1529},
+    {"FilterQuality", kGraphics, 1689},
+    {"FurQuality", kGraphics, 1688},
+    {nullptr, 0, 1681},
+    {nullptr, 0, 640},
+    {nullptr, 0, 639},
+    {"SeVoiceNum", kSounds, 1544},
+    {"ReverbQuality", kSounds, 1545},
+};
+
+uIdOption01::uIdOption01(u8 openKind) {
+    setLinesDrawn(false);
+    setup();
+    mOpenKind = openKind;
+}
+
+uIdOption01::~uIdOption01() {
+    if (mpTexBG)
+        mpTexBG->release();
+    mpTexBG = nullptr;
+    setLinesDrawn(true);
+}
+
+void uIdOption01::setLinesDrawn(bool drawn) {
+    sUnit* units = sUnit::spInstance;
+    for (u32 line = 0; units && line < sUnit::kLineNum; ++line) {
+        if (line != 26 && line != 27)
+            units->getLine(line).setTrans(drawn);
+    }
+}
+
+bool uIdOption01::setup() {
+    loadLayout(kLayoutNumber);
+    if (mpTexBG)
+        mpTexBG->release();
+    cResource* loaded =
+        velderLoadOptional(&rTexture::sClassRecord, "etc\\option\\option_bg_BM", sResource::RequestLoad);
+    mpTexBG = zeCast<rTexture>(loaded);
+    if (loaded && !mpTexBG)
+        loaded->release();
+    return uSprLayout::setup();
+}
+
+void uIdOption01::kill() {
+    const u32 state = getState();
+    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
+        setState(cUnit::StateKillRequested);
+    if (mpFade)
+        mpFade->kill();
+    mpFade = nullptr;
+}
+
+sApp::Item* uIdOption01::findItem(const char* name, u16 group) {
+    const sApp* app = sApp::spInstance;
+    for (u32 n = 0; app && name && n < app->getItemNum(); ++n) {
+        sApp::Item* item = app->getItem(n);
+        if (item && firstGroup(*item) == group && named(item, name))
+            return item;
+    }
+    return nullptr;
+}
+
+sApp::Item* uIdOption01::getRowItem(u32 row) {
+    return row < kRowNum && kRowTable[row].mpName ? findItem(kRowTable[row].mpName, kRowTable[row].mGroup)
+                                                  : nullptr;
+}
+
+s32 uIdOption01::readRow(u32 row) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (row >= kLimitBreakRow && row <= kBgmVolumeRow) {
+        if (!info)
+            return 0;
+        const cInfoConfig::Options& options = info->mConfig.mTmpData;
+        return row == kLimitBreakRow ? (options.mIsLimitBreakCancel ? 0 : 1)
+               : row == kSeVolumeRow ? s32(options.mSeVolume)
+                                     : s32(options.mBgmVolume);
+    }
+    const sApp::Item* item = getRowItem(row);
+    if (!item || !item->isEnabled())
+        return 0;
+    switch (item->getKind()) {
+    case sApp::Item::KindChoice:
+    case sApp::Item::KindFlagChoice:
+        for (u32 i = 0; i < item->getChoiceCount(); ++i) {
+            if (item->getChoice(i).mValue == u32(item->getInteger()))
+                return s32(i);
+        }
+        return 0;
+    case sApp::Item::KindInteger:
+        return item->getInteger();
+    case sApp::Item::KindFloat:
+        return s32(item->getFloat());
+    case sApp::Item::KindOnOff:
+        return item->getByte() != 0 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+bool uIdOption01::isRowEditable(u32 row) const {
+    if (row >= kRowNum)
+        return false;
+    if (!kRowTable[row].mpName)
+        return true;
+    const sApp::Item* item = getRowItem(row);
+    if (!item || !item->isEnabled())
+        return false;
+    // One display-mode change per apply.
+    static constexpr u32 kModeRows[3] = {13, 14, 15};
+    for (u32 mode : kModeRows) {
+        if (row == mode) {
+            for (u32 other : kModeRows) {
+                if (other != row && mRowDirty[other])
+                    return false;
+            }
+        }
+    }
+    if (mOpenKind == 1) {
+        for (const char* name : {"ReverbQuality", "SeVoiceNum", "ShadowResolution", "ShadowQuality"}) {
+            if (named(item, name))
+                return false;
+        }
+        if (item->getExtra() != 0)
+            return false;
+    }
+    return true;
+}
+
+s32 uIdOption01::getChoiceMessage(const char* name) {
+    for (const ChoiceText& text : kChoiceTexts) {
+        if (name && std::strcmp(text.mpName, name) == 0)
+            return text.mMessage;
+    }
+    return -1;
+}
+
+bool uIdOption01::getRange(u32 row, s32& min, s32& max) const {
+    if (row == kLimitBreakRow) {
+        min = 0;
+        max = 1;
+        return true;
+    }
+    if (row == kSeVolumeRow || row == kBgmVolumeRow) {
+        min = 0;
+        max = 100;
+        return true;
+    }
+    const sApp::Item* item = getRowItem(row);
+    if (!item)
+        return false;
+    if (named(item, "SeVoiceNum")) {
+        min = 48;
+        max = 64;
+        return true;
+    }
+    switch (item->getKind()) {
+    case sApp::Item::KindChoice:
+    case sApp::Item::KindFlagChoice:
+        min = 0;
+        max = s32(item->getChoiceCount()) - 1;
+        return max >= 0;
+    case sApp::Item::KindInteger:
+        min = item->getIntegerMin();
+        max = item->getIntegerMax();
+        return max >= min;
+    case sApp::Item::KindFloat:
+        min = s32(item->getFloatMin());
+        max = s32(item->getFloatMax());
+        return max >= min;
+    case sApp::Item::KindOnOff:
+        min = 0;
+        max = 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool uIdOption01::isValueAllowed(u32 row, s32 value) const {
+    const sApp::Item* item = getRowItem(row);
+    if (!item)
+        return true;
+    switch (item->getKind()) {
+    case sApp::Item::KindChoice:
+    case sApp::Item::KindFlagChoice:
+        return value >= 0 && u32(value) < item->getChoiceCount() &&
+               item->isAllowed(s32(item->getChoice(u32(value)).mValue));
+    case sApp::Item::KindFloat:
+        return item->isEnabled();
+    default:
+        return item->isAllowed(value);
+    }
+}
+
+void uIdOption01::applyRow(u32 row) {
+    if (row == kLimitBreakRow || row == kSeVolumeRow || row == kBgmVolumeRow) {
+        if (sInfoManager* info = sInfoManager::spInstance) {
+            const s32 value = mRowValue[row];
+            if (row == kLimitBreakRow)
+                info->setLimitBreakCancel(value ? 0 : 1);
+            else if (row == kSeVolumeRow)
+                info->setSeVolume(u32(value));
+            else
+                info->setBgmVolume(u32(value));
+            locked([](sInfoManager& i) { i.mConfigChange |= sInfoManager::kChangeSave; });
+        }
+        return;
+    }
+    if (row >= 26)
+        mIsDecideSeReq = 1;
+    sApp::Item* item = getRowItem(row);
+    if (!item)
+        return;
+    const s32 value = mRowValue[row];
+    switch (item->getKind()) {
+    case sApp::Item::KindChoice:
+    case sApp::Item::KindFlagChoice:
+        if (value < 0 || u32(value) >= item->getChoiceCount())
+            return;
+        if (row == kResolutionRow)
+            mOldResolution = readRow(row);
+        item->setInteger(s32(item->getChoice(u32(value)).mValue));
+        break;
+    case sApp::Item::KindInteger:
+        item->setInteger(value);
+        break;
+    case sApp::Item::KindFloat:
+        item->setFloat(f32(value));
+        break;
+    case sApp::Item::KindOnOff:
+        item->setByte(u8(value != 0 ? 1 : 0));
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdOption01::reloadRow(u32 row) {
+    if (row >= kLimitBreakRow && row <= kBgmVolumeRow) {
+        if (sInfoManager* info = sInfoManager::spInstance)
+            info->resetOptions(4);
+        mRowValue[row] = readRow(row);
+        return;
+    }
+    sApp::Item* item = getRowItem(row);
+    if (!item || !isRowEditable(row))
+        return;
+    if (sApp* app = sApp::spInstance)
+        app->applyConfigDefault(*item);
+    mRowValue[row] = readRow(row);
+}
+
+void uIdOption01::move3() {
+    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+        mpFade = nullptr;
+    if (mIsReloadReq) {
+        const s32 resolution = mRowValue[kResolutionRow];
+        for (u32 row = 0; row < kRowNum; ++row)
+            reloadRow(row);
+        if (mRowValue[kResolutionRow] != resolution) {
+            mOldResolution = resolution;
+            mIsModeTest = 1;
+            mModeTestTime = kModeTestSeconds;
+        }
+        mIsReloadReq = 0;
+    }
+    if (mCommitReq) {
+        for (u32 row = 0; row < kRowNum; ++row) {
+            if (!mRowDirty[row])
+                continue;
+            mRowDirty[row] = 0;
+            applyRow(row);
+        }
+        for (u32 row = 0; row < kRowNum; ++row)
+            mRowValue[row] = readRow(row);
+        locked([](sInfoManager& info) { info.mConfig.applyLimitBreakCancel(); });
+        mCommitReq = 0;
+    }
+}
+
+void uIdOption01::onFirstFrame() {
+    setRno(getRno() & ~0xFFFF00u);
+    for (u32 row = 0; row < kRowNum; ++row) {
+        mRowValue[row] = mRowValueOrigin[row] = readRow(row);
+        mRowDirty[row] = 0;
+    }
+    locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (u32 i : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 15u, 42u, 43u})
+        setItemDisp(i, true);
+    mScrollTop = 0;
+    mScrollY = 0.0f;
+}
+
+void uIdOption01::update() {
+    if (sVelderPad* p = pad())
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    uSprLayout::update();
+    if (!mpResource)
+        return;
+    const u32 rno = getRno();
+    const u32 state = (rno >> 8) & 0xFF, step = (rno >> 16) & 0xFF;
+    const auto go = [this](u32 newState, u32 newStep) {
+        setRno((getRno() & ~0xFFFF00u) | newState << 8 | newStep << 16);
+    };
+    const bool fadeDone = !mpFade || mpFade->mIsEnd;
+    switch (state) {
+    case 0:
+        if (mpFade && !fadeDone)
+            break;
+        if (mpFade)
+            mpFade->kill();
+        mpFade = nullptr;
+        go(1, 0);
+        break;
+    case 1:
+        updateRunning();
+        break;
+    case 2:
+        if (step == 0) {
+            go(2, 1);
+        } else if (step == 1 && fadeDone) {
+            gSettingStepDone = 1;
+            mIsEnd = 1;
+            setLinesDrawn(true);
+            go(2, 2);
+        } else if (step == 2) {
+            setLinesDrawn(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdOption01::updateDialogChoices(f32 y) {
+    mIsOnYes = mIsOnNo = 0;
+    sMessage* m = sMessage::spInstance;
+    if (!m || !pad() || !pad()->isMouseActive())
+        return;
+    const auto over = [&](s32 message, f32 x) {
+        sMessage::Box box;
+        m->getMessageLengthOffset(message, 0, box, {x, y, 20.0f, 20.0f}, kPlainLayout);
+        return pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
+    };
+    mIsOnYes = over(751, 512.0f) ? 1 : 0;
+    mIsOnNo = over(752, 688.0f) ? 1 : 0;
+}
+
+void uIdOption01::updateRunning() {
+    if (mIsDecideSeReq) {
+        playSound(kSoundDecide);
+        mIsDecideSeReq = 0;
+    }
+    const bool dialog = mIsApplyAsk || mIsResetAsk || mIsModeTest;
+    if (uSprMap* plate = getItem(41)) {
+        plate->mIsDisp = dialog ? 1 : 0;
+        plate->mColor = (plate->mColor & 0x00FFFFFF) | 245u << 24;
+        plate->mPrio = 8;
+    }
+    if (mIsApplyAsk) {
+        updateDialogChoices(484.0f);
+        const bool discard = mIsOnNo && action(14);
+        if (isConfirm() && !discard) {
+            mCommitReq = 1;
+            if (mRowDirty[kResolutionRow]) {
+                mIsModeTest = 1;
+                mModeTestTime = kModeTestSeconds;
+            }
+            mIsApplyAsk = 0;
+            mIsLeaving = 1;
+            playSound(kSoundDecide);
+        } else if (isCancel() || discard) {
+            mIsApplyAsk = 0;
+            mIsLeaving = 1;
+            playSound(kSoundCancel);
+            for (u32 row = 0; row < kRowNum; ++row) {
+                mRowValue[row] = mRowValueOrigin[row];
+                mRowDirty[row] = 0;
+            }
+        }
+        return;
+    }
+    if (mIsResetAsk) {
+        updateDialogChoices(484.0f);
+        const bool no = mIsOnNo && action(14);
+        if (isConfirm() && !no) {
+            mIsReloadReq = 1;
+            mIsDecideSeReq = 1;
+            mIsResetAsk = 0;
+        } else if (isCancel() || no) {
+            mIsResetAsk = 0;
+            playSound(kSoundCancel);
+        }
+        return;
+    }
+    if (mIsModeTest) {
+        updateDialogChoices(468.0f);
+        const bool no = mIsOnNo && action(14);
+        if (isConfirm() && !no) {
+            mIsModeTest = 0;
+            playSound(kSoundDecide);
+            return;
+        }
+        if (isCancel() || no) {
+            mModeTestTime = 0.0f;
+            playSound(kSoundCancel);
+        }
+        mModeTestTime -= getDeltaTime() / 30.0f;
+        if (mModeTestTime <= 0.0f) {
+            mIsModeTest = 0;
+            mRowValue[kResolutionRow] = mOldResolution;
+            mRowDirty[kResolutionRow] = 1;
+            mCommitReq = 1;
+        }
+        return;
+    }
+    const u8 focus = mFocus;
+    if (mouseMoved() && mouseIn(80.0f, 179.0f, 1120.0f, 384.0f))
+        mFocus = 2;
+    else if (mouseMoved() && mouseIn(80.0f, 608.0f, 1120.0f, 64.0f))
+        mFocus = 3;
+    if (mFocus != focus)
+        playSound(kSoundCursor);
+    if (((padTrigger() & kLeave) || action(15) || keyTriggered(kKeyBack)) || mIsLeaving) {
+        leave();
+        return;
+    }
+    if (mFocus == 2)
+        updateRows();
+    else
+        updateButtons();
+    updateItems();
+}
+
+void uIdOption01::leave() {
+    if (!mIsLeaving)
+        playSound(kSoundDecide);
+    mIsLeaving = 0;
+    bool dirty = false;
+    for (u8 flag : mRowDirty)
+        dirty = dirty || flag != 0;
+    if (dirty) {
+        mIsApplyAsk = 1;
+    } else if (!mIsModeTest) {
+        mCommitReq = 1;
+        setRno((getRno() & ~0xFFFF00u) | 2u << 8);
+    }
+}
+
+void uIdOption01::updateButtons() {
+    if ((padRepeat() & kDown) || keyTriggered(kKeyDown)) {
+        if (mButtonNo == 0) {
+            mButtonNo = 1;
+            playSound(kSoundCursor);
+        }
+    } else if ((padRepeat() & kUp) || keyTriggered(kKeyUp)) {
+        mButtonNo == 1 ? mButtonNo = 0 : mFocus = 2;
+        playSound(kSoundCursor);
+    }
+    for (u8 button = 0; button < 2; ++button) {
+        if (mouseMoved() && button != mButtonNo && mouseIn(128.0f, 612.0f + 32.0f * button, 640.0f, 20.0f)) {
+            mButtonNo = button;
+            playSound(kSoundCursor);
+        }
+    }
+    const bool click = action(14) && mouseIn(128.0f, 612.0f + 32.0f * mButtonNo, 640.0f, 20.0f);
+    if ((padTrigger() & kDecide) || click || keyTriggered(kKeyEnter)) {
+        playSound(kSoundDecide);
+        if (mButtonNo == 0)
+            mIsResetAsk = 1;
+        else
+            mIsLeaving = 1;
+    }
+}
+
+f32 uIdOption01::rowY(u32 row) const {
+    if (row < kLeftRowNum)
+        return 211.0f + 32.0f * f32(row) - mScrollY;
+    return 211.0f + 32.0f * f32(row - kLeftRowNum);
+}
+
+void uIdOption01::setRow(s32 row) {
+    mRowNo = row;
+    mBlinkAlpha = 191;
+    mBlinkVal = 8;
+    playSound(kSoundCursor);
+    if (row < s32(kLeftRowNum)) {
+        if (row > mScrollTop + kVisibleRows - 1)
+            mScrollTop = row - (kVisibleRows - 1);
+        else if (row < mScrollTop)
+            mScrollTop = row;
+    }
+    mScrollY = 32.0f * f32(mScrollTop);
+}
+
+void uIdOption01::updateRows() {
+    const bool down = (padRepeat() & kDown) || keyTriggered(kKeyDown);
+    const bool up = (padRepeat() & kUp) || keyTriggered(kKeyUp);
+    if (down && mRowNo == s32(kRowNum) - 1) {
+        mFocus = 3;
+        playSound(kSoundCursor);
+        return;
+    }
+    s32 row = mRowNo;
+    if (down)
+        ++row;
+    else if (up && row > 0)
+        --row;
+    if (!down && !up && mouseIn(80.0f, 211.0f, 512.0f, 352.0f)) {
+        const s32 wheel = action(12) ? -1 : action(13) ? 1 : 0;
+        if (wheel != 0) {
+            const s32 top = std::clamp(mScrollTop + wheel, 0, kScrollMax);
+            if (top != mScrollTop && mRowNo < s32(kLeftRowNum))
+                row = std::clamp(mRowNo + (top - mScrollTop), 0, s32(kLeftRowNum) - 1);
+            mScrollTop = top;
+            mScrollY = 32.0f * f32(mScrollTop);
+        }
+    }
+    if (!down && !up && mouseMoved()) {
+        for (s32 r = mScrollTop; r < mScrollTop + kVisibleRows && r < s32(kLeftRowNum); ++r) {
+            if (mouseIn(rowX(u32(r)) - 48.0f, rowY(u32(r)), 520.0f, 32.0f))
+                row = r;
+        }
+        for (u32 r = kLeftRowNum; r < kRowNum; ++r) {
+            if (mouseIn(rowX(r) - 48.0f, rowY(r), 520.0f, 32.0f))
+                row = s32(r);
+        }
+    }
+    if (row != mRowNo) {
+        setRow(row);
+        return;
+    }
+    if (mIsResetAsk)
+        return;
+    const auto click = [this](u32 index) {
+        const uSprMap* arrow = getItem(index);
+        return arrow && arrow->mIsDisp && action(14) && isCursorOnItem(arrow);
+    };
+    if ((padRepeat() & kRight) || keyTriggered(kKeyRight) || click(37))
+        stepRow(1);
+    else if ((padRepeat() & kLeft) || keyTriggered(kKeyLeft) || click(35))
+        stepRow(-1);
+}
+
+void uIdOption01::stepRow(s32 direction) {
+    const u32 row = u32(mRowNo);
+    s32 min = 0, max = 0;
+    if (!isRowEditable(row) || !getRange(row, min, max))
+        return;
+    s32 value = mRowValue[row];
+    for (s32 tries = max - min + 1; tries > 0; --tries) {
+        value += direction;
+        if (value > max)
+            value = min;
+        else if (value < min)
+            value = max;
+        if (!kRowTable[row].mpName || isValueAllowed(row, value))
+            break;
+    }
+    playSound(kSoundCursor);
+    if (value != mRowValue[row]) {
+        mRowValue[row] = value;
+        mRowDirty[row] = 1;
+    }
+}
+
+void uIdOption01::updateItems() {
+    mBlinkAlpha += s32(std::lround(f32(mBlinkVal) * sVelderMain::getStepDelta()));
+    if (mBlinkAlpha >= 255 || mBlinkAlpha <= 64) {
+        mBlinkAlpha = std::clamp(mBlinkAlpha, 64, 255);
+        mBlinkVal = s8(-mBlinkVal);
+    }
+    const auto blink = [this](uSprMap* item, bool shown) {
+        if (!item)
+            return;
+        item->mIsDisp = shown ? 1 : 0;
+        item->mColor = (item->mColor & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
+    };
+    for (u32 i : {18u, 20u, 21u, 25u, 27u, 32u})
+        setItemDisp(i, true);
+    blink(getItem(24), mScrollTop != 0);
+    blink(getItem(26), mScrollTop != kScrollMax);
+    const bool rows = mFocus == 2;
+    const u32 row = u32(mRowNo);
+    const f32 x = rowX(row), y = rowY(row);
+    const auto place = [](uSprMap* item, f32 px, f32 py) {
+        if (item) {
+            item->mPosHDTV.mX = s32(px);
+            item->mPosHDTV.mY = s32(py);
+        }
+    };
+    uSprMap* highlight = getItem(row < kLeftRowNum ? 16 : 17);
+    setItemDisp(row < kLeftRowNum ? 17 : 16, false);
+    if (highlight) {
+        highlight->mIsDisp = rows ? 1 : 0;
+        place(highlight, x - 48.0f, y - 3.0f);
+    }
+    for (u32 i = 38; i <= 40; ++i) {
+        setItemDisp(i, true);
+        place(getItem(i), rows ? x - 24.0f : 104.0f, rows ? y : 624.0f + 32.0f * mButtonNo);
+    }
+    for (u32 i : {34u, 35u}) {
+        blink(getItem(i), rows);
+        place(getItem(i), x + 288.0f, y);
+    }
+    for (u32 i : {36u, 37u}) {
+        blink(getItem(i), rows);
+        place(getItem(i), x + 456.0f, y);
+    }
+    if (uSprMap* thumb = getItem(32); thumb && mpResource && mpResource->getItem(32)) {
+        const sprMap& authored = *mpResource->getItem(32);
+        thumb->mScaleHDTV.mH = authored.mScaleHDTV.mH * 11 / 24;
+        thumb->mPosHDTV.mY =
+            authored.mPosHDTV.mY + s32(f32(mScrollTop) * (320.0f - 320.0f * 11.0f / 24.0f) / f32(kScrollMax));
+    }
+}
+
+bool uIdOption01::canDraw(cTrans* context) {
+    if (!mpResource)
+        return false;
+    if (!context)
+        return true;
+    if (sPrim* prim = sPrim::spInstance) {
+        const cTrans::Rect& r = context->getBlock().mViewportRect;
+        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this); batch && mpTexBG) {
+            batch->setTextures(mpTexBG, nullptr, nullptr);
+            const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
+                                                    u16(mpTexBG->getHeight())};
+            batch->addQuadRect({f32(r.x0), f32(r.y0), f32(r.x1 - r.x0), f32(r.y1 - r.y0)}, kWhite, 0, texels,
+                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->setTextures(nullptr, nullptr, nullptr);
+        }
+    }
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return true;
+    sMessage::TextStyle style;
+    style.mColour = kWhite;
+    style.mFlags = kPlainLayout;
+    const u32 language = m->getLanguage();
+    const sMessage::Box dialog = {416.0f, 404.0f, 20.0f, 20.0f};
+    if (mIsResetAsk || mIsApplyAsk) {
+        m->drawMessageNo(context, mIsResetAsk ? 1520 : 1655, dialog, style);
+        m->drawMessageNo(context, 751, {512.0f, 484.0f, 20.0f, 20.0f}, style);
+        m->drawMessageNo(context, 752, {688.0f, 484.0f, 20.0f, 20.0f}, style);
+    } else if (mIsModeTest) {
+        m->drawMessageNo(context, 1653, {416.0f, 404.0f, language == 3 ? 18.0f : 20.0f, 20.0f}, style);
+        m->drawMessageNo(context, 1654, {416.0f, 500.0f, language == 4 ? 18.0f : 20.0f, 20.0f}, style);
+        const f32 offset = kSecondsOffset[language < std::size(kSecondsOffset) ? language : 0];
+        m->drawNumber(context, s32(mModeTestTime), {416.0f + offset, 500.0f, 20.0f, 20.0f}, -1, style, false);
+        m->drawMessageNo(context, 751, {512.0f, 468.0f, 20.0f, 20.0f}, style);
+        m->drawMessageNo(context, 752, {688.0f, 468.0f, 20.0f, 20.0f}, style);
+    }
+    m->drawMessageNo(context, 1504, {86.0f, 172.0f, 20.0f, 20.0f}, style);
+    m->drawMessageNo(context, 1505, {655.0f, 172.0f, 20.0f, 20.0f}, style);
+    for (s32 row = mScrollTop; row < mScrollTop + kVisibleRows && row < s32(kLeftRowNum); ++row)
+        drawRow(context, u32(row));
+    for (u32 row = kLeftRowNum; row < kRowNum; ++row)
+        drawRow(context, row);
+    m->drawMessageNo(context, 598, {128.0f, 612.0f, 20.0f, 20.0f}, style);
+    m->drawMessageNo(context, 1686, {128.0f, 644.0f, 20.0f, 20.0f}, style);
+    return true;
+}
+
+void uIdOption01::drawRow(cTrans* context, u32 row) {
+    sMessage* m = sMessage::spInstance;
+    const u32 language = m->getLanguage();
+    const s32 label = kRowTable[row].mLabel;
+    const bool small = (language == 4 && (label == 1681 || label == 1523)) ||
+                       (language == 6 && (label == 1681 || label == 1544));
+    sMessage::TextStyle style;
+    style.mColour = kWhite;
+    style.mFlags = kPlainLayout;
+    const f32 x = rowX(row), y = rowY(row);
+    m->drawMessageNo(context, label, {x, y, small ? 18.0f : 20.0f, 20.0f}, style);
+    style.mColour = isRowEditable(row) ? kWhite : kDarkGrey;
+    const sMessage::Box value = {x + 372.0f, y + 2.0f, 20.0f, 20.0f};
+    const s32 v = mRowValue[row];
+    const sApp::Item* item = getRowItem(row);
+    const u8 kind = row == kLimitBreakRow ? u8(sApp::Item::KindOnOff)
+                    : item                ? item->getKind()
+                                          : u8(sApp::Item::KindInteger);
+    if (kind == sApp::Item::KindOnOff) {
+        m->drawMessageNo(context, v ? kOnText : kOffText, value, style);
+    } else if ((kind == sApp::Item::KindChoice || kind == sApp::Item::KindFlagChoice) && item && v >= 0 &&
+               u32(v) < item->getChoiceCount()) {
+        const char* name = item->getChoice(u32(v)).mpName;
+        const bool narrow = row == 3 && (language == 1 || (language >= 3 && language <= 6) || language >= 11);
+        const sMessage::Box box = {value.x, value.y, narrow ? 16.0f : 20.0f, 20.0f};
+        if (const s32 message = getChoiceMessage(name); message >= 0)
+            m->drawMessageNo(context, message, box, style);
+        else
+            m->drawText(context, name, box, style);
+    } else {
+        m->drawNumber(context, v, value, -1, style, false);
+    }
+}

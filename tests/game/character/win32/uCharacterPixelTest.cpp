@@ -1,0 +1,246 @@
+#include "ModelUnitTestSupport.h"
+#include "sCamera.h"
+#include "sShaderNames.h"
+#include "sUnit.h"
+#include "uCamera.h"
+#include "uCharacter.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr u16 kHalfZero = 0x0000, kHalfOne = 0x3C00;
+
+void put(std::vector<u8>& bytes, const void* data, size_t size) {
+    const auto* p = static_cast<const u8*>(data);
+    bytes.insert(bytes.end(), p, p + size);
+}
+
+/// Two squares facing +z of half size 0.5 at x = -0.5 (material 0) and x = 0.5 (material 1), of the vertex
+/// kind without joints, their base coordinates over the whole base map "texture\base".
+ModelDesc twoSquares() {
+    ModelDesc d;
+    d.mTextures = {"texture\\base"};
+    for (u32 m = 0; m < 2; ++m) {
+        cModelData::Material material = modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1});
+        material.mBaseMapAlpha = 1.0f;
+        material.mFresnelFactor = 0.0f;
+        d.mMaterials.push_back(material);
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        const f32 x = i == 0 ? -0.5f : 0.5f;
+        const u16 first = u16(4 * i);
+        cModelData::Primitive primitive = modelPrimitive(u16(i), u16(i), first, 4, first, first + 3, 1);
+        primitive.mStride[1] = 4;
+        if (i > 0)
+            primitive.mBatch = 0xFE;
+        d.mPrimitives.push_back(primitive);
+        cModelData::Bound bound = {};
+        const f32 sphere[4] = {x, 0.0f, 0.0f, 1.0f};
+        const f32 min[3] = {x - 0.5f, -0.5f, 0.0f}, max[3] = {x + 0.5f, 0.5f, 0.0f};
+        std::memcpy(bound.mSphere, sphere, sizeof(sphere));
+        std::memcpy(bound.mMin, min, sizeof(min));
+        std::memcpy(bound.mMax, max, sizeof(max));
+        for (u32 k = 0; k < 3; ++k)
+            bound.mObb[k][k] = 1.0f;
+        bound.mObb[3][0] = x;
+        bound.mObb[3][3] = 1.0f;
+        bound.mExtent[0] = bound.mExtent[1] = 0.5f;
+        d.mBounds.push_back(bound);
+        const f32 corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
+        for (const auto& corner : corners) {
+            const f32 position[3] = {x + corner[0] * 0.5f, corner[1] * 0.5f, 0.0f};
+            put(d.mVertex[0], position, sizeof(position));
+            const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
+            put(d.mVertex[0], normal, 4);
+            put(d.mVertex[0], tangent, 4);
+            const u16 uv[6] = {
+                corner[0] < 0 ? kHalfZero : kHalfOne, corner[1] > 0 ? kHalfZero : kHalfOne, 0, 0, 0, 0};
+            put(d.mVertex[0], uv, sizeof(uv));
+            const u16 fourth[2] = {0, 0};
+            put(d.mVertex[1], fourth, sizeof(fourth));
+            d.mIndices.push_back(u16(d.mIndices.size()));
+        }
+    }
+    d.mVertexNum = 8;
+    d.mLightGroup = 3;
+    const f32 sphere[4] = {0.0f, 0.0f, 0.0f, 2.5f};
+    const f32 lo[3] = {-1.0f, -0.5f, 0.0f}, hi[3] = {1.0f, 0.5f, 0.0f};
+    std::memcpy(d.mSphere, sphere, sizeof(sphere));
+    std::memcpy(d.mBoxMin, lo, sizeof(lo));
+    std::memcpy(d.mBoxMax, hi, sizeof(hi));
+    return d;
+}
+
+/// A character lit by a constant ambient light of 1 in every channel.
+class LitCharacter : public uCharacter {
+    ZE_CLASS(LitCharacter, uCharacter)
+public:
+    void applyMaterial(cTrans* ctx, cMaterial* material) override {
+        uCharacter::applyMaterial(ctx, material);
+        ctx->setArray(gCvSHc, 7, mAmbient);
+    }
+    ZeVector4 mAmbient[7] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {}, {}, {}, {}};
+};
+
+ZE_CLASS_DEFINE(LitCharacter, uCharacter, Unit)
+
+/// Looks down -z from (0, 0, 10) with a parallel projection: x and y from -1 to 1 across the screen.
+class FlatCamera : public uCamera {
+    ZE_CLASS(FlatCamera, uCamera)
+public:
+    ZeMatrix* getViewMatrix(ZeMatrix* out) const override {
+        out->setLookAt({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+        return out;
+    }
+    ZeMatrix* getProjMatrix(ZeMatrix* out) const override {
+        *out = ZeMatrix::identity();
+        out->m[2][2] = -1.0f / 99.0f;
+        out->m[3][2] = -1.0f / 99.0f;
+        return out;
+    }
+};
+
+ZE_CLASS_DEFINE(FlatCamera, uCamera, Unit)
+
+struct Rgb {
+    s32 r, g, b;
+};
+
+constexpr Rgb kClear{64, 64, 64};  // the viewport's clear colour as shown
+
+void expectColour(const Rgb& actual, const Rgb& expected, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, 3) << what << " red";
+    EXPECT_NEAR(actual.g, expected.g, 3) << what << " green";
+    EXPECT_NEAR(actual.b, expected.b, 3) << what << " blue";
+}
+
+/// `a` over `b` at alpha t.
+Rgb over(const Rgb& a, const Rgb& b, f32 t) {
+    return {s32(f32(a.r) * t + f32(b.r) * (1.0f - t) + 0.5f),
+            s32(f32(a.g) * t + f32(b.g) * (1.0f - t) + 0.5f),
+            s32(f32(a.b) * t + f32(b.b) * (1.0f - t) + 0.5f)};
+}
+
+/// Frames of the camera system's main viewport with a character of the two squares on a drawn line.
+class CharacterPixelTest : public ModelUnitTest {
+protected:
+    void SetUp() override {
+        gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
+        set("GRAPHICS", "HDR", "LOW");
+        ModelUnitTest::SetUp();
+        mpUnits = new sUnit();
+        mpCamera = new sCamera();
+        mpCamera->setCamera(0, &mCameraUnit);
+        mpCamera->move();
+        writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
+        mpModel = loadModel("chara\\squares", twoSquares());
+        ASSERT_NE(mpModel, nullptr);
+        mpCharacter = new LitCharacter;
+        mpCharacter->setModel(mpModel);
+        mpCharacter->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        // Drawn without moving: the character's pipeline needs the game's systems.
+        mpCharacter->setState(cUnit::StateAlive);
+        mpCharacter->setTrans(true);
+        mpCharacter->setDrawEnable(true);
+        mpUnits->addUnit(10, mpCharacter);
+    }
+    void TearDown() override {
+        mpRender->waitRender();
+        delete mpUnits;
+        delete mpCamera;
+        if (mpModel)
+            mpModel->release();
+        ModelUnitTest::TearDown();
+    }
+    /// One frame shown; the pixels at the centres of the left and the right square.
+    std::pair<Rgb, Rgb> show() {
+        mpCharacter->updateWorldMatrix();
+        frame();
+        const std::vector<u8> picture = shownFrame();
+        return {pixel(picture, -0.5f, 0.0f), pixel(picture, 0.5f, 0.0f)};
+    }
+    Rgb pixel(const std::vector<u8>& picture, f32 x, f32 y) const {
+        const sRender::Size size = mpRender->getBackBufferSize();
+        const u32 column = u32((x + 1.0f) * 0.5f * f32(size.w)), row = u32((1.0f - y) * 0.5f * f32(size.h));
+        const u8* p = picture.data() + (row * u32(size.w) + column) * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    sUnit* mpUnits = nullptr;
+    sCamera* mpCamera = nullptr;
+    FlatCamera mCameraUnit;
+    rModel* mpModel = nullptr;
+    LitCharacter* mpCharacter = nullptr;  // owned by the unit system
+};
+
+}  // namespace
+
+TEST_F(CharacterPixelTest, transparencyPerMaterialOpacityAndTheDrawGatesShowOnTheDevice) {
+    LitCharacter& c = *mpCharacter;
+    const auto [plain, plainRight] = show();
+    EXPECT_GT(plain.r, kClear.r + 20) << "the squares draw";
+    expectColour(plainRight, plain, "both materials alike");
+
+    c.getRenderInfo().setTransparency(0.5f);
+    const auto [half, halfRight] = show();
+    expectColour(half, over(plain, kClear, 0.5f), "at 0.5 over the clear");
+
+    c.getRenderInfo().setTransparency(1.0f);
+    c.mMaterialTransparency[1] = 0;
+    const auto [kept, gone] = show();
+    expectColour(kept, plain, "material 0 draws");
+    expectColour(gone, kClear, "material 1 of opacity 0 is invisible");
+    c.mMaterialTransparency[1] = 255;
+
+    const struct {
+        const char* mpWhat;
+        u32 mFlag0, mFlag1;
+        u8 mControl;
+        f32 mWait;
+    } hidden[] = {
+        {"culled", uCharacter::Flag0Culling, 0, 0, 0.0f},
+        {"flag-1 bit 18", 0, 1u << 18, 0, 0.0f},
+        {"a waiting enemy", 0, 0, uCharacter::ControlEnemy, 100.0f},
+    };
+    for (const auto& h : hidden) {
+        SCOPED_TRACE(h.mpWhat);
+        c.mUCharFlag0 |= h.mFlag0;
+        c.mUCharFlag1 |= h.mFlag1;
+        c.mControlStatus = h.mControl;
+        c.mGroup = uCharacter::GroupHuman;
+        c.mDrawWaitTimer = h.mWait;
+        const auto [left, right] = show();
+        expectColour(left, kClear, "left");
+        expectColour(right, kClear, "right");
+        c.mUCharFlag0 &= ~h.mFlag0;
+        c.mUCharFlag1 &= ~h.mFlag1;
+        c.mControlStatus = 0;
+        c.mDrawWaitTimer = 0.0f;
+    }
+    expectColour(show().first, plain, "drawn again");
+}
+
+TEST_F(CharacterPixelTest, theDissolveSphereSectionsTheModelAndShowsTheGlassAtItsTransparency) {
+    LitCharacter& c = *mpCharacter;
+    const auto [plain, plainRight] = show();
+    ASSERT_GT(plain.r, kClear.r + 20) << "the plain draw";
+    ASSERT_FALSE(c.isDissolving());
+
+    // A sphere over the whole model keeps it, in the glass look at the ice transparency.
+    c.mSphereCenter = {0.0f, 0.0f, 0.0f};
+    c.mSphereRadius = 100.0f;
+    c.mSphereBandWidth = 0.0f;
+    c.mIceTransparency = 0.3f;
+    const auto [glass, glassRight] = show();
+    expectColour(glass, over(plain, kClear, 0.3f), "left");
+    expectColour(glassRight, over(plainRight, kClear, 0.3f), "right");
+
+    // A small sphere about the left square cuts the right one away.
+    c.mSphereCenter = {-0.5f, 0.0f, 0.0f};
+    c.mSphereRadius = 0.6f;
+    const auto [inside, outside] = show();
+    expectColour(inside, over(plain, kClear, 0.3f), "inside the sphere");
+    expectColour(outside, kClear, "outside the sphere");
+}

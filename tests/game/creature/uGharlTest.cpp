@@ -1,0 +1,261 @@
+#include "uGharl.h"
+#include "ZeProperty.h"
+#include "sNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A creature of number 0xFE.
+class TestGharl : public uGharl {
+    ZE_CLASS(TestGharl, uGharl)
+};
+
+ZE_CLASS_DEFINE_EX(TestGharl, uGharl, Unit, 0x03FE0000, 0)
+
+void expectTint(const uGharl::GhTint& tint, f32 red, f32 green, f32 blue, f32 factor, f32 near) {
+    EXPECT_NEAR(tint.mRed, red, near);
+    EXPECT_NEAR(tint.mGreen, green, near);
+    EXPECT_NEAR(tint.mBlue, blue, near);
+    EXPECT_NEAR(tint.mFactor, factor, 1e-5f);
+}
+
+}  // namespace
+
+TEST(Gharl, isAnAbstractBaseThatHoldsItsOwnParameterBlock) {
+    EXPECT_EQ(uGharl::sClassRecord.create(), nullptr);
+    TestGharl creature;
+    EXPECT_EQ(creature.mpCharParam, &creature.mCharParam);
+    EXPECT_EQ(creature.mCharMaterial, 12u);
+    EXPECT_EQ(creature.mpGhLightMapScale, nullptr);
+    EXPECT_EQ(creature.mpGhPadVib, nullptr);
+}
+
+TEST(Gharl, theTintOfALifeRatio) {
+    const struct {
+        f32 mRatio;
+        f32 mC;  // green and blue
+        f32 mFactor;
+    } cases[] = {
+        {0.1f, 0.0f, 5.7f},                               // below the threshold: red
+        {0.19999999f, 0.0f, 5.4f},                        // at the threshold
+        {0.2f, 0.0f, 5.4f},                               // c under 0.001
+        {0.6f, 127.5f, 4.2f},      {1.0f, 255.0f, 3.0f},  // healthy: white at factor 3
+        {1.5f, 255.0f, 1.5f},                             // above 1: clamped, factor below 3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mRatio);
+        expectTint(uGharl::calcTint(c.mRatio), 255.0f, c.mC, c.mC, c.mFactor, 0.01f);
+        const ZeVector3 scale = uGharl::calcTintScale(c.mRatio);
+        EXPECT_NEAR(scale.x, c.mFactor, 1e-5f);
+        EXPECT_NEAR(scale.y, c.mC * c.mFactor / 255.0f, 1e-4f);
+    }
+    EXPECT_LT(uGharl::calcTint(0.2f).mGreen, 0.001f * 255.0f);
+}
+
+TEST(Gharl, theTintTableMarksItsWrittenEntriesAndFadesAtDeath) {
+    TestGharl creature;
+    uGharl::GhTint table[40];
+    table[3] = {1.0f, 2.0f, 3.0f, 4.0f};
+    creature.setLightMapScaleTable(table, 40);
+    expectTint(table[3], 255.0f, 255.0f, 255.0f, 1.0f, 0.0f);
+    EXPECT_FALSE(creature.isLightMapEntrySet(3)) << "filling marks nothing";
+
+    creature.setPartTint(3, 0.1f);
+    creature.setLightMapScale(35, 10.0f, 20.0f, 30.0f, 2.0f);
+    creature.setLightMapScale(40, 10.0f, 20.0f, 30.0f, 2.0f);  // past the count
+    EXPECT_TRUE(creature.isLightMapEntrySet(3));
+    EXPECT_TRUE(creature.isLightMapEntrySet(35));
+    EXPECT_FALSE(creature.isLightMapEntrySet(40));
+    EXPECT_EQ(creature.mLightMapScaleMaterialU, 1u << 3);
+    EXPECT_EQ(creature.mLightMapScaleMaterialD, 1u << 3);
+    creature.resetPartTint(4);
+    expectTint(table[4], 255.0f, 255.0f, 255.0f, 3.0f, 0.0f);
+
+    // The drawn scale of a written part, the model's for the others.
+    const ZeVector3 red = creature.getMaterialLightMapScale(3);
+    EXPECT_NEAR(red.x, 255.0f * 5.7f / 255.0f, 1e-4f);
+    EXPECT_NEAR(red.y, 0.0f, 1e-6f);
+    const ZeVector3 plain = creature.getMaterialLightMapScale(5);
+    EXPECT_EQ(plain.x, creature.getLightMapScale().x);
+
+    // Not dying: no fade. Dying: weak entries go black, the others lose 1 of their factor; writes stop.
+    EXPECT_FALSE(creature.fadeLightMap());
+    table[6].mFactor = 0.5f;
+    creature.mStatus |= 1u << 2;
+    EXPECT_TRUE(creature.isDyingOrDead());
+    EXPECT_TRUE(creature.fadeLightMap());
+    expectTint(table[6], 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(table[3].mFactor, 4.7f, 1e-5f);
+    creature.setLightMapScale(7, 1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_FALSE(creature.isLightMapEntrySet(7)) << "ignored while dying";
+    for (u32 bit : {3u, 4u}) {
+        creature.mStatus = 1u << bit;
+        EXPECT_TRUE(creature.isDyingOrDead());
+    }
+    creature.mStatus = 1u << 8;
+    EXPECT_FALSE(creature.isDyingOrDead());
+
+    // Without a table nothing is written or set.
+    TestGharl bare;
+    bare.setLightMapScale(0, 1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_FALSE(bare.isLightMapEntrySet(0));
+    EXPECT_EQ(bare.mLightMapScaleMaterialU, 0u);
+}
+
+TEST(Gharl, playerCreaturesTakeTheirPadTableAndThePagesPublishTheTables) {
+    const struct {
+        u8 mId;
+        u16 mFootStart;
+        u16 mAttackTime;
+    } cases[] = {{0xA0, 40000, 5}, {0xA1, 30000, 7}, {0xA2, 20000, 3},
+                 {0xA3, 10000, 4}, {0xA4, 30000, 7}, {0x05, 40000, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mId);
+        const uGharl::GhPadVibEntry* table = uGharl::getPadVibTable(c.mId);
+        EXPECT_EQ(table[uGharl::PadVibFoot].mStart, c.mFootStart);
+        EXPECT_EQ(table[uGharl::PadVibAttackHit].mTime, c.mAttackTime);
+    }
+    EXPECT_EQ(uGharl::getPadVibTable(0xA3)[uGharl::PadVibFoot].mLevel, 1);
+
+    TestGharl creature;
+    uGharl::GhTint table[3];
+    creature.setLightMapScaleTable(table, 3);
+    ZePropertyList bare;
+    creature.registerProperties(bare);
+    EXPECT_EQ(bare.find("FOOT"), nullptr) << "no pad groups without a table";
+    ASSERT_NE(bare.find("mpGhLightMapScale"), nullptr);
+    EXPECT_EQ(bare.find("mpGhLightMapScale")->getCount(), 3u);
+
+    creature.mpGhPadVib = uGharl::getPadVibTable(0xA3);
+    ZePropertyList list;
+    creature.registerProperties(list);
+    std::vector<std::string> names;
+    bool inGharl = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const ZeProperty* p = list.at(i);
+        if (std::string(p->getName()) == "Gharl")
+            inGharl = true;
+        if (inGharl && p->getName()[0] != '\0')
+            names.push_back(p->getName());
+    }
+    const std::vector<std::string> expected = {"Gharl",
+                                               "Common",
+                                               "mCoreDamageAcc",
+                                               "GhLightMapScale",
+                                               "mLightMapScaleMaterialU",
+                                               "mLightMapScaleMaterialD",
+                                               "mpGhLightMapScale",
+                                               "mGhLightMapScaleNum",
+                                               "GhPadVib",
+                                               "FOOT",
+                                               "level",
+                                               "start",
+                                               "end",
+                                               "time",
+                                               "JUMP LANDING",
+                                               "level",
+                                               "start",
+                                               "end",
+                                               "time",
+                                               "HIGH JUMP LANDING",
+                                               "level",
+                                               "start",
+                                               "end",
+                                               "time",
+                                               "STEP LANDING",
+                                               "level",
+                                               "start",
+                                               "end",
+                                               "time",
+                                               "FALL LANDING",
+                                               "level",
+                                               "start",
+                                               "end",
+                                               "time",
+                                               "ATTACK HIT",
+                                               "level",
+                                               "start",
+                                               "end",
+                                               "time"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST(Gharl, theDownTimerAndTheCollisionMaskFollowTheOnlineFlagWhenAsked) {
+    TestGharl creature;
+    EXPECT_EQ(creature.getLavaDamage(), -150.0f);
+    creature.setDownTimer(40.0f);
+    EXPECT_EQ(creature.mDownTimer, 40.0f);
+    EXPECT_EQ(creature.getCollisionMask(), 0x18F400u);
+    sNetwork network;
+    creature.setDownTimer(40.0f);
+    EXPECT_EQ(creature.mDownTimer, 40.0f) << "no session";
+    network.setState(sNetwork::StateSession);
+    creature.setDownTimer(40.0f);
+    EXPECT_EQ(creature.mDownTimer, 20.0f);
+    EXPECT_EQ(creature.getCollisionMask(), 0x6000u);
+    network.setState(0);
+    EXPECT_EQ(creature.getCollisionMask(), 0x18F400u);
+}
+
+TEST(Gharl, theSetUpTakesTheUserWordsAboveOneHundredAndAPlayersPadTable) {
+    const struct {
+        u8 mId;
+        u32 mWord0, mWord1;
+        bool mTerritory, mPatrol;
+    } cases[] = {
+        {0x05, 100, 100, false, false},
+        {0x05, 101, 250, true, true},
+        {0x0D, 101, 250, false, false},  // a generator reads neither word
+        {0x0E, 101, 250, true, false},   // the other reads word 1 as its count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mId);
+        TestGharl creature;
+        const s32 territory = creature.mCharParam.mTerritory, patrol = creature.mCharParam.mPatrolArea;
+        creature.mId = c.mId;
+        creature.mUserWork[0] = c.mWord0;
+        creature.mUserWork[1] = c.mWord1;
+        creature.initRoutine();
+        EXPECT_EQ(creature.mCharParam.mTerritory, c.mTerritory ? s32(c.mWord0) : territory);
+        EXPECT_EQ(creature.mCharParam.mPatrolArea, c.mPatrol ? s32(c.mWord1) : patrol);
+        EXPECT_EQ(creature.mJump.mGravity, -2.15f);
+        EXPECT_EQ(creature.mJump.mSpd, -2.15f);
+    }
+
+    // A3 under the player takes table 4 and vibrates; under a think it has none and never does.
+    TestGharl player, enemy;
+    player.mId = enemy.mId = 0xA3;
+    player.mControlStatus = uCharacter::ControlPlayer;
+    enemy.mControlStatus = uCharacter::ControlEnemy;
+    player.initRoutine();
+    enemy.initRoutine();
+    EXPECT_EQ(player.mpGhPadVib, uGharl::getPadVibTable(0xA3));
+    EXPECT_EQ(player.mTurnSpeed, 128);
+    EXPECT_EQ(enemy.mpGhPadVib, nullptr);
+    player.requestPadVibEntry(uGharl::PadVibFoot);
+    enemy.requestPadVibEntry(uGharl::PadVibFoot);
+    EXPECT_EQ(player.mPadRequest.mActive, 1);
+    EXPECT_EQ(player.mPadRequest.mLevel, 1);
+    EXPECT_EQ(player.mPadRequest.mStart, 10000);
+    EXPECT_EQ(player.mPadRequest.mEnd, 5000);
+    EXPECT_EQ(player.mPadRequest.mTime, 4);
+    EXPECT_EQ(enemy.mPadRequest.mActive, 0);
+}
+
+TEST(Gharl, theUpdatesFirstStepFadesClearsThePhaseBitAndHoldsLayerZero) {
+    TestGharl creature;
+    uGharl::GhTint table[1];
+    creature.setLightMapScaleTable(table, 1);
+    creature.mStatus = 1u << 16 | 1u << 26;
+    creature.update();
+    EXPECT_EQ(creature.mStatus, 1u << 26);
+    EXPECT_TRUE(creature.getMotion(0).mAttr & 0x10);
+    EXPECT_EQ(table[0].mFactor, 1.0f) << "alive: no fade";
+    creature.mStatus = 1u << 3;
+    creature.update();
+    EXPECT_EQ(table[0].mFactor, 0.0f) << "dead: the fade";
+}

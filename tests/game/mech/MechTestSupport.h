@@ -1,0 +1,112 @@
+#pragma once
+// The mech tests' model class, written with the model-class helper, whose hooks record their calls and
+// whose model number the tests set freely; and the fixture of the main object that moves it on the
+// character line at a fixed step of 1.
+#include "CharacterTestSupport.h"
+#include "RigantModel.h"
+#include "aVelderGame.h"
+#include "cCharParam.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "sVelderCollision.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class TestRigMech : public uRigant {
+    ZE_CLASS(TestRigMech, uRigant)
+public:
+    static constexpr u32 kClassId = 0x02FE0000;
+    static cResMan sResMan;
+    static const cCharParamData kParam;
+
+    /// The files the class declares: no data of its own beyond the common bank.
+    static RigantModelFiles files() { return {}; }
+
+    TestRigMech() {
+        mGroup = GroupMech;
+        mId = 0xFE;
+        mpResMan = &sResMan;
+        setupModelParams();
+    }
+    ~TestRigMech() override { releaseResourcesOnce(&sResMan); }
+
+    static bool requestResources() { return rigant_model::requestResources(sResMan, files()); }
+    bool bindResources() override {
+        return !mUsesFiles || rigant_model::bindResources(*this, sResMan, files());
+    }
+    void registerProperties(ZePropertyList& list) override {
+        uRigant::registerProperties(list);
+        rigant_model::beginPages(*this, list, "RgFE State", "RgFE Param");
+        rigant_model::endPages(*this, list, sResMan);
+    }
+    void setupModelParams() override { rigant_model::applyParams(*this, kParam); }
+
+    bool dmgFlinch() override { return log("dmgFlinch"); }
+    bool dmgFlinchLong() override { return log("dmgFlinchLong"); }
+    bool dmgHeavy() override { return log("dmgHeavy"); }
+    bool dmgElectric() override { return log("dmgElectric"); }
+    bool dieStandard() override { return log("dieStandard"); }
+    bool dieFallDown() override { return log("dieFallDown"); }
+    bool dieAbyss() override { return log("dieAbyss"); }
+    void actBoard() override { log("actBoard"); }
+    void actWaitRider() override { log("actWaitRider"); }
+    void actRespawn() override { log("actRespawn"); }
+    void initRideWait() override { log("initRideWait"); }
+    void end() override {
+        log("end");
+        uRigant::end();
+    }
+    void setEngineSe(u32 channel, bool on) override {
+        char name[16];
+        std::snprintf(name, sizeof(name), "engine%u%s", unsigned(channel), on ? "on" : "off");
+        log(name);
+    }
+    s16 getRingJoint() const override { return mRingJoint; }
+
+    /// The calls recorded since the last `takeCalls`, joined by spaces.
+    std::string takeCalls() {
+        std::string calls;
+        calls.swap(mCalls);
+        return calls;
+    }
+
+    std::string mCalls;
+    bool mDone = false;      // what the damage and death routines answer
+    bool mUsesFiles = true;  // false binds nothing
+    s16 mRingJoint = -1;
+
+private:
+    bool log(const char* name) {
+        if (!mCalls.empty())
+            mCalls += ' ';
+        mCalls += name;
+        return mDone;
+    }
+};
+
+class MechTest : public testing::Test {
+protected:
+    static constexpr u32 kLine = 12;
+
+    void SetUp() override {
+        mpMain.reset(makeCharacterMain());
+        aVelderGame::mMissionStageNo = 0;
+        sAreaManager::getInstance()->move();
+    }
+    void TearDown() override {
+        sAreaManager::getInstance()->mGameMode = 0;
+        mpMain.reset();
+        aVelderGame::mMissionStageNo = 0;
+    }
+    /// A mech of model `id` that is on no line.
+    static std::unique_ptr<TestRigMech> mech(u8 id = 0xFE) {
+        std::unique_ptr<TestRigMech> unit(new TestRigMech);
+        unit->mId = id;
+        unit->mUsesFiles = false;
+        return unit;
+    }
+
+    std::unique_ptr<CharacterMain> mpMain;
+};

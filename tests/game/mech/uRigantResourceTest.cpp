@@ -1,0 +1,82 @@
+#include "MechTestSupport.h"
+#include "OmTestRig.h"
+
+#include <vector>
+
+namespace {
+
+const std::vector<u32> kCommonIds = {0x04000002, 0x04000004, 0x04000003, 0x04000006, 0x04000007, 0x00000007,
+                                     0x00000002, 0x00000001, 0x0000001C, 0x00000009, 0x00000008, 0x04000008,
+                                     0x04000000, 0x04000001, 0x00000005, 0x00000006, 0x03000005, 0x0400011C,
+                                     0x04000005, 0x0400011D, 0x0400011E, 0x0400011F, 0x04000120, 0x04000121,
+                                     0x04000122, 0x00000135, 0x00000131, 0x00000130, 0x00000132, 0x00000133,
+                                     0x00000134, 0x00000136, 0x00000137, 0x03000043, 0x0500008E, 0x00000125,
+                                     0x00000126, 0x04000139, 0x04000162, 0x04000163, 0x04000164, 0x04000165};
+
+/// The common mech files written into the data folder: the common bank and one effect file per id,
+/// all but the last `missing`.
+class MechResourceTest : public OmTestRig {
+protected:
+    void SetUp() override {
+        OmTestRig::SetUp();
+        mpMain->setDelta(1.0f);
+    }
+    void writeCommon(u32 missing = 0) {
+        writeSound("RG_COMMON\\RG_COMMON", 128);
+        effect_test::BlockDesc block;
+        block.mType = 4;
+        block.mBytes = {{ElementParam::kParticleMax, 8}};
+        effect_test::ListDesc desc;
+        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        for (size_t i = 0; i + missing < kCommonIds.size(); ++i) {
+            const char* path = sVelderEffect::getFilePath(kCommonIds[i]);
+            ASSERT_NE(path, nullptr) << kCommonIds[i];
+            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+        }
+    }
+    TestRigMech* placeMech() {
+        auto* unit = static_cast<TestRigMech*>(uCharacter::createByClassId(TestRigMech::kClassId));
+        EXPECT_NE(unit, nullptr);
+        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+        return unit;
+    }
+    static void remove(cUnit* unit) {
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+};
+
+TEST_F(MechResourceTest, TwoMechsShareTheCommonSetAndTheLastReleasesIt) {
+    writeCommon();
+    TestRigMech* first = placeMech();
+    TestRigMech* second = placeMech();
+    frame();
+    for (TestRigMech* unit : {first, second})
+        EXPECT_EQ(unit->getState(), cUnit::StateAlive);
+    const cResItem* item = uRigant::mResMan.getItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->mEffectNum, 42u);
+    EXPECT_STREQ(item->mpSoundName[3], "RG_COMMON\\RG_COMMON");
+    EXPECT_EQ(item->mLoadSoundNum[3], 2u);  // one load for each unit
+    EXPECT_EQ(item->mpLoadEffectNum[41], 2u);
+    remove(first);
+    ASSERT_EQ(uRigant::mResMan.getItem(), item);
+    EXPECT_EQ(item->mLoadSoundNum[3], 1u);  // one release for the whole chain of the deleted unit
+    EXPECT_EQ(item->mpLoadEffectNum[0], 1u);
+    remove(second);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+    EXPECT_EQ(TestRigMech::sResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, MissingEffectFileKillsTheMechOnItsFirstFrame) {
+    writeCommon(1);
+    TestRigMech* unit = placeMech();
+    frame();
+    EXPECT_NE(unit->getState(), cUnit::StateAlive);
+    EXPECT_EQ(uRigant::mResMan.getItem() ? uRigant::mResMan.getItem()->mEffectNum : 0u, 0u);
+    remove(unit);
+    EXPECT_EQ(TestRigMech::sResMan.getItem(), nullptr);
+}
+
+}  // namespace

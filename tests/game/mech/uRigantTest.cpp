@@ -1,0 +1,424 @@
+#include "MechTestSupport.h"
+#include "sNetwork.h"
+#include "uWeapon.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using U = uCharacter;
+
+TEST_F(MechTest, BaseRecordIsAbstractAndTheTestModelIsMadeById) {
+    EXPECT_EQ(uRigant::sClassRecord.create(), nullptr);
+    EXPECT_EQ(uRigant::sClassRecord.getParent(), &uFighter::sClassRecord);
+    U* made = U::createByClassId(TestRigMech::kClassId);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(zeCast<TestRigMech>(made), nullptr);
+    EXPECT_EQ(u32(reinterpret_cast<uintptr_t>(made) & 15), 0u);
+    delete made;
+}
+
+TEST_F(MechTest, ConstructionGivesTheMechValues) {
+    auto m = mech();
+    EXPECT_EQ(m->mpCharParam, &m->mCharParam);
+    EXPECT_EQ(m->mCharMaterial, 3u);
+    EXPECT_EQ(m->getBlendNum(), 8u);
+    EXPECT_EQ(m->mAreaGroupOrg, -1);
+    EXPECT_FLOAT_EQ(m->mDeathDelay, 45.0f);
+    EXPECT_FLOAT_EQ(m->mDeathWait, 30.0f);
+    EXPECT_FLOAT_EQ(m->mBaseMotSpd, 1.0f);
+    for (u32 i = 0; i < uRigant::kRideCheckNum; ++i)
+        EXPECT_FLOAT_EQ(m->mRideCheckRange[i], i % 2 ? 90.0f : 150.0f) << i;
+    EXPECT_EQ(m->mpRagdollLayout, nullptr);
+    EXPECT_FLOAT_EQ(m->mLifeMax, 10000.0f);  // the model's record through the helper
+}
+
+TEST_F(MechTest, AddictiveGameOfflineDoublesTheEnergyDrainIntervals) {
+    sAreaManager::getInstance()->mGameMode = 4;
+    auto doubled = mech();
+    EXPECT_FLOAT_EQ(doubled->mCharParam.mEnergyNmlDecTimerMax, 60.0f);
+    EXPECT_FLOAT_EQ(doubled->mCharParam.mEnergyColdDecTimerMax, 40.0f);
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    auto online = mech();
+    EXPECT_FLOAT_EQ(online->mCharParam.mEnergyNmlDecTimerMax, 30.0f);
+    sNetwork::spInstance->setState(0);
+}
+
+TEST_F(MechTest, InitTable) {
+    struct Case {
+        u8 control;
+        u32 work0, work2, work4;
+        f32 energy;
+        bool piloted;
+        s32 territory, patrol;
+    };
+    const Case cases[] = {
+        {U::ControlNone, 0, 0, 0, 0.0f, false, -1, -1},
+        {U::ControlEnemy, 5000, 100, 100, 3000.0f, true, -1, -1},
+        {U::ControlEnemy, 0, 101, 101, 1234.0f, true, 101, 101},
+        {U::ControlEnemy, 2000, 0, 0, 2000.0f, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        auto m = mech();
+        m->mControlStatus = c.control;
+        m->mEnergyMax = 3000.0f;
+        m->mEnergy = 1234.0f;
+        m->mUserWork[0] = c.work0;
+        m->mUserWork[2] = c.work2;
+        m->mUserWork[4] = c.work4;
+        m->setTerritory(-1);
+        m->setPatrolArea(-1);
+        m->mAreaGroup = 5;
+        m->init();
+        SCOPED_TRACE(c.work0 + 1000 * c.work2);
+        EXPECT_FLOAT_EQ(m->mEnergy, c.energy);
+        EXPECT_EQ((m->mStatus & uRigant::kStatusPiloted) != 0, c.piloted);
+        EXPECT_EQ(m->mPublicReq & 3u, c.piloted ? 3u : 0u);
+        EXPECT_EQ(m->takeCalls().find("initRideWait") != std::string::npos, !c.piloted);
+        EXPECT_EQ(m->getTerritory(), c.territory);
+        EXPECT_EQ(m->getPatrolArea(), c.patrol);
+        EXPECT_EQ(m->mAreaGroupOrg, 5);
+        EXPECT_FLOAT_EQ(m->mHeelHeight, 30.0f);
+    }
+}
+
+TEST_F(MechTest, JumpGravityByModel) {
+    const std::pair<u8, f32> cases[] = {{0x00, -2.25f}, {0x01, -2.75f}, {0x04, -2.15f},
+                                        {0x02, -1.95f}, {0x50, -2.25f}, {0x82, -2.15f}};
+    for (const auto& [id, gravity] : cases) {
+        auto m = mech(id);
+        m->setupJumpGravity();
+        EXPECT_FLOAT_EQ(m->mJump.mGravity, gravity) << int(id);
+        EXPECT_FLOAT_EQ(m->mJump.mDefaultGravity, gravity) << int(id);
+    }
+}
+
+TEST_F(MechTest, DamageAndDeathDispatch) {
+    struct Case {
+        u8 mode, action;
+        const char* calls;
+        u8 actionAfter;
+    };
+    const Case cases[] = {
+        {3, 0, "dmgFlinch", 1},
+        {3, 9, "dmgFlinch", 1},
+        {3, 2, "dmgFlinchLong", 2},
+        {3, 8, "dmgElectric", 8},
+        {4, 9, "dieStandard", 0},
+        {4, 2, "dieFallDown", 2},
+        {4, 11, "dieAbyss", 11},
+        {5, 0, "actWaitRider", 0},
+        {2, 14, "actBoard", 14},
+        {10, 0, "actRespawn", 0},
+        {10, 1, "", 1},
+    };
+    for (const Case& c : cases) {
+        auto m = mech();
+        m->mRno1 = c.mode;
+        m->mRno2 = c.action;
+        m->mRno3 = 0;
+        m->mStatus = uRigant::kStatusDamageKeep;
+        m->runMode();
+        SCOPED_TRACE(int(c.mode) * 100 + c.action);
+        EXPECT_EQ(m->takeCalls(), c.calls);
+        EXPECT_EQ(m->mRno2, c.actionAfter);
+        EXPECT_EQ(m->mRno3, 0);
+        if (c.mode == 3) {
+            EXPECT_EQ(m->mActionCategory, 7);
+        }
+        if (c.mode == 3) {
+            EXPECT_EQ((m->mStatus & uRigant::kStatusDamageKeep) != 0, c.action == 8);
+        }
+        if (c.mode == 2 || c.mode == 5) {
+            EXPECT_FLOAT_EQ(m->mMutekiTimer, 1.0f);
+        }
+    }
+}
+
+TEST_F(MechTest, CompletedDeathFinishesUnlessThePilotEjected) {
+    for (bool ejected : {false, true}) {
+        auto m = mech();
+        m->mDone = true;
+        m->mRno0 = U::RoutineUpdate;
+        m->mRno1 = 4;
+        m->mRno2 = 0;
+        m->setEjectSuccess(ejected);
+        m->runMode();
+        EXPECT_EQ(m->takeCalls(), ejected ? "dieStandard" : "dieStandard end");
+        EXPECT_EQ(m->mIsBreakReq, !ejected);
+    }
+}
+
+TEST_F(MechTest, ChargeNodesOfTheCannonModelsOnlyInActions24And25) {
+    auto m = mech(0x01);
+    ASSERT_TRUE(m->mHit.init(m.get(), 10, false));
+    for (u32 i = 0; i < 10; ++i)
+        ASSERT_NE(m->mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere), nullptr);
+    const std::pair<u8, u8> actions[] = {{0, 24}, {0, 25}, {0, 23}, {3, 24}, {4, 25}, {0, 0}};
+    for (const auto& [mode, action] : actions) {
+        m->mRno0 = U::RoutineUpdate;
+        m->mActNo = m->mActReqNo = u16(mode | action << 8);
+        m->mRno1 = mode;
+        m->mRno2 = action;
+        m->update();
+        const bool on = mode == 0 && (action == 24 || action == 25);
+        EXPECT_EQ(m->mHit.getNode(6)->mEntry, on) << int(mode) << " " << int(action);
+        EXPECT_EQ(m->mHit.getNode(7)->mEntry, on);
+        EXPECT_FALSE(m->mHit.getNode(8)->mEntry);
+    }
+}
+
+TEST_F(MechTest, HoverLimitsByClass) {
+    const std::tuple<u8, f32, f32> cases[] = {{0x00, 90, 150}, {0x20, 0, 0},    {0x13, 120, 120},
+                                              {0x37, 60, 90},  {0x55, 0, 0},    {0x66, 0, 0},
+                                              {0x07, 0, 0},    {0x08, 120, 150}};
+    for (const auto& [id, flight, dash] : cases) {
+        auto m = mech(id);
+        EXPECT_FLOAT_EQ(m->getHoverTimeLimit(), flight) << int(id);
+        EXPECT_FLOAT_EQ(m->getHoverDashTimeLimit(), dash) << int(id);
+    }
+}
+
+TEST_F(MechTest, AfterModePassesRequestsToTheCarriedWeapons) {
+    auto m = mech();
+    uWeapon weapons[3];
+    const u32 slots[3] = {0, 3, 7};
+    for (u32 i = 0; i < 3; ++i)
+        m->mpWp[slots[i]] = &weapons[i];
+    m->mReloadReq = m->mChargeReq = m->mShotReq = 0xFF;
+    m->mShotCnt[0] = 2;
+    m->mShotCnt[3] = 0;
+    m->mShotCnt[5] = 4;
+    m->mShootTargetPos = {1.0f, 2.0f, 3.0f};
+    m->afterMode();
+    for (u32 i = 0; i < 3; ++i) {
+        const u8 bit = u8(1u << slots[i]);
+        SCOPED_TRACE(slots[i]);
+        EXPECT_EQ(weapons[i].mReloadReq, bit);
+        EXPECT_EQ(weapons[i].mShotReq, bit);
+        EXPECT_TRUE(weapons[i].mShotReadyReq);
+        EXPECT_TRUE(weapons[i].mStatus & (1u << 11));
+        EXPECT_FLOAT_EQ(weapons[i].mTargetPos.z, 3.0f);
+    }
+    EXPECT_TRUE(m->mIsReloaded);
+    EXPECT_EQ(m->mShotCnt[0], 1);
+    EXPECT_EQ(m->mShotCnt[3], 0);
+    EXPECT_EQ(m->mShotCnt[5], 4);  // an empty slot
+    for (u32 slot : slots)
+        m->mpWp[slot] = nullptr;
+}
+
+TEST_F(MechTest, RespawnResetLeavesTheFlagsOfItsSteps) {
+    auto m = mech();
+    m->mUCharFlag0 = 0xFFFFFFFFu;
+    m->mStatus = 0xFFFFFFFFu;
+    m->mIsEjectSuccess = m->mIsMovePartsBreak = m->mIsJumpPartsBreak = m->mIsDurabilityPartsBreak = true;
+    m->mIsNotPuppet = true;
+    m->mSynchroFlag = m->mMomentFlag = 0xFF;
+    m->mRideWaitType = 3;
+    m->mSmokeTimer = m->mExplosionTimer = m->mElectricTimer = 5.0f;
+    m->mIsPartsBreakReq[4] = m->mIsPartsBreakEnd[31] = true;
+    m->mShotReq = m->mShotReq2 = m->mChargeReq = m->mReloadReq = 0xFF;
+    m->mSpd = m->mAdjVec = {1.0f, 1.0f, 1.0f};
+    m->mBaseMotSpd = 0.5f;
+    m->mPartsBreakNo = 7;
+    m->mJump.mRno = cJump::PhaseFall;
+    m->mFootAdjust = false;
+    m->mRideCheckRange[0] = 1.0f;
+    m->resetForRespawn();
+    const std::pair<const char*, bool> checks[] = {
+        {"flag0 kept bits", m->mUCharFlag0 == (0xFFF10003u & ~(1u << 28))},
+        {"status 13 and 15", (m->mStatus & 0xA000u) == 0 && (m->mStatus & 0x4000u)},
+        {"eject", !m->mIsEjectSuccess},
+        {"timers", m->mSmokeTimer == 0.0f && m->mExplosionTimer == 0.0f && m->mElectricTimer == 0.0f},
+        {"synchro and moment", m->mSynchroFlag == 0 && m->mMomentFlag == 0},
+        {"ride wait", m->mRideWaitType == 0},
+        {"ride ranges kept without a table", m->mRideCheckRange[0] == 1.0f},
+        {"parts", !m->mIsPartsBreakReq[4] && !m->mIsPartsBreakEnd[31] && m->mPartsBreakNo == -1},
+        {"break flags", !m->mIsMovePartsBreak && !m->mIsJumpPartsBreak && !m->mIsDurabilityPartsBreak},
+        {"reset timer", m->mResetTimer == 300.0f},
+        {"foot adjust", m->mFootAdjust},
+        {"grounded", m->mJump.mRno == cJump::PhaseGround},
+        {"speeds", m->mSpd.x == 0.0f && m->mAdjVec.y == 0.0f && m->mBaseMotSpd == 1.0f},
+        {"requests", m->mShotReq == 0 && m->mShotReq2 == 0 && m->mChargeReq == 0 && m->mReloadReq == 0},
+        {"puppet", !m->mIsNotPuppet},
+    };
+    for (const auto& [name, ok] : checks)
+        EXPECT_TRUE(ok) << name;
+}
+
+TEST_F(MechTest, PerModelConstantsOfTheBase) {
+    auto m = mech(0x02);
+    u16 motion = 7;
+    ZeVector3 offset(1.0f, 1.0f, 1.0f);
+    m->getBoardingMotion(motion, offset, 0);
+    const std::pair<const char*, f32> table[] = {
+        {"boarding", motion},
+        {"seat", m->getPilotSeatMotion()},
+        {"exit", m->getPilotExitMotion()},
+        {"enter", m->getPilotEnterMotion()},
+        {"cockpit", m->getCockpitJoint()},
+        {"sink margin", m->getCockpitSinkMargin()},
+        {"dead zone", m->getTurnDeadZone()},
+        {"turn step", m->getMoveTurnStep()},
+        {"walk", m->getWalkMotionBase()},
+        {"run", m->getRunMotionBase()},
+        {"front", m->getMoveMotionFront()},
+        {"back", m->getMoveMotionBack()},
+        {"side -", m->getMoveMotionSideNeg()},
+        {"side +", m->getMoveMotionSidePos()},
+        {"landing", m->getLandingMotion()},
+        {"enemy light", f32(m->getEnemyLightEffectId())},
+        {"shock", f32(m->getShockEffectId())},
+        {"turn -", m->getTurnMotionMinus()},
+        {"turn +", m->getTurnMotionPlus()},
+        {"body node", f32(m->getBodyHitNode())},
+        {"body interval", m->getBodyHitInterval()},
+        {"ring", m->getRingJoint()},
+        {"death delay", m->getDeathDelay()},
+        {"death wait", m->getDeathWait()},
+    };
+    const f32 expected[] = {0,  2048, 2048, 2048,  0,  30, 8,  128, 16, 20, 16, 17,
+                            18, 19,   112,  99999, 48, 10, 11, -1,  10, -1, 45, 30};
+    static_assert(sizeof(table) / sizeof(table[0]) == sizeof(expected) / sizeof(expected[0]));
+    for (size_t i = 0; i < sizeof(expected) / sizeof(expected[0]); ++i)
+        EXPECT_FLOAT_EQ(table[i].second, expected[i]) << table[i].first;
+    EXPECT_EQ(offset.x, 0.0f);
+    EXPECT_TRUE(m->isAfterGlowExempt(31));
+    EXPECT_TRUE(m->isAfterGlowExempt(37));
+    EXPECT_FALSE(m->isAfterGlowExempt(30));
+    EXPECT_FALSE(m->isAfterGlowCut(31));
+    EXPECT_EQ(m->getRideCheckTable(), nullptr);
+    EXPECT_FLOAT_EQ(m->getRideCheckRange(0), 150.0f);
+    EXPECT_FLOAT_EQ(m->getRideCheckAngle(0), 1.5707963f);
+    EXPECT_FLOAT_EQ(m->getRideCheckRange(0x100), 150.0f);  // the kind is a byte
+    m->setRideCheckRange(nullptr);
+    EXPECT_FLOAT_EQ(m->getRideCheckRange(3), 150.0f);
+    const f32 table8[8] = {1, 2, 3, 4, 5, 6, 7, 180};
+    m->setRideCheckRange(table8);
+    EXPECT_FLOAT_EQ(m->getRideCheckRange(3), 7.0f);
+    EXPECT_FLOAT_EQ(m->getRideCheckAngle(3), 3.1415927f);
+    m->setDeathWait(12.0f);
+    EXPECT_FLOAT_EQ(m->getDeathWait(), 12.0f);
+    EXPECT_EQ(m->scaleArmourDamage(10, true), 9);
+    EXPECT_EQ(m->scaleArmourDamage(10, false), 14);
+    EXPECT_EQ(m->getCollisionMask(), 0x106000u);
+}
+
+TEST_F(MechTest, SinkDamage) {
+    struct Case {
+        u8 id, control;
+        f32 lavaY;
+        f32 damage;
+    };
+    const Case cases[] = {
+        {0x04, U::ControlEnemy, 31.0f, -10000.0f},
+        {0x04, U::ControlEnemy, 30.0f, -10.0f},
+        {0x00, U::ControlPlayer, 500.0f, -15.0f},
+        {0x00, U::ControlEnemy, 500.0f, -10.0f},
+    };
+    for (const Case& c : cases) {
+        auto m = mech(c.id);
+        m->mControlStatus = c.control;
+        m->mLavaPos = {0.0f, c.lavaY, 0.0f};
+        EXPECT_FLOAT_EQ(m->getSinkDamage(), c.damage) << int(c.id) << " " << c.lavaY;
+    }
+}
+
+TEST_F(MechTest, HoverFlagGroups) {
+    auto m = mech();
+    m->requestHoveringEnd();
+    m->setHoveringEnd();
+    EXPECT_FALSE(m->beginHovering());
+    EXPECT_TRUE(m->isHovering());
+    EXPECT_FALSE(m->isHoveringEndReq() || m->isHoveringEnd());
+    m->requestHoverEnd();
+    m->setHoverEnd();
+    EXPECT_TRUE(m->isHoverEndReq() && m->isHoverEnd());
+    m->mRno1 = 0;
+    m->mRno2 = 9;
+    m->mRno3 = 1;
+    m->clearSpecialStates();
+    EXPECT_TRUE(m->isHovering());   // the hover flight runs
+    EXPECT_FALSE(m->isHoverEnd());  // the hover dash does not
+    m->mRno3 = 2;
+    m->clearSpecialStates();
+    EXPECT_FALSE(m->isHovering());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechTest, BadInputIsSkipped) {
+    auto m = mech();
+    const std::pair<const char*, std::function<void(TestRigMech&)>> cases[] = {
+        {"mode past the handlers",
+         [](TestRigMech& u) {
+             u.mRno1 = 200;
+             u.runMode();
+         }},
+        {"death action past the table",
+         [](TestRigMech& u) {
+             u.mRno1 = 4;
+             u.mRno2 = 250;
+             u.runMode();
+         }},
+        {"blow-up without a layout",
+         [](TestRigMech& u) {
+             u.mRno3 = 0;
+             u.actDieBlowUp();
+         }},
+        {"ring count past a turn",
+         [](TestRigMech& u) {
+             u.mRingJoint = 0;
+             u.mRingCnt = 9000.0f;
+             u.mControlStatus = 3;
+             u.rotateRing();
+         }},
+        {"smoke slot past the table", [](TestRigMech& u) { u.updatePartSmokeEffect(0, 32, 1); }},
+        {"smoke joint missing", [](TestRigMech& u) { u.updatePartSmokeEffect(255, 0, 1); }},
+        {"ride kinds past the table",
+         [](TestRigMech& u) {
+             u.getRideCheckRange(255);
+             u.getRideCheckAngle(4);
+         }},
+        {"null ride table", [](TestRigMech& u) { u.setRideCheckRange(nullptr); }},
+        {"joint pair missing", [](TestRigMech& u) { u.alignJointPair(1, 255, 3); }},
+        {"body hit node missing", [](TestRigMech& u) { u.updateBodyHit(); }},
+        {"empty weapon slots",
+         [](TestRigMech& u) {
+             u.mShotReq = u.mReloadReq = 0xFF;
+             u.afterMode();
+         }},
+        {"arm weapons absent",
+         [](TestRigMech& u) {
+             u.mShotReq = 3;
+             u.updateArmShootMotions();
+         }},
+        {"loop flag past the table", [](TestRigMech& u) { u.playNamedLoopSe(6, nullptr, 1, -1, -1.0f); }},
+        {"sounds and effects not loaded",
+         [](TestRigMech& u) {
+             u.playHitSeLarge(0);
+             u.playCommonVoice(99);
+             u.onShock();
+             u.onWaitLoop();
+         }},
+        {"pad row past the table",
+         [](TestRigMech& u) {
+             u.mControlStatus = 1;
+             u.requestPadVibration(6);
+         }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        const u8 loops[uRigant::kLoopSeNum] = {};
+        run(*m);
+        EXPECT_EQ(std::memcmp(m->mIsLoopSe, loops, sizeof(loops)), 0);
+    }
+    EXPECT_FLOAT_EQ(m->mRideCheckRange[0], 150.0f);
+}
+
+}  // namespace
