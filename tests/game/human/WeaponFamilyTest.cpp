@@ -182,9 +182,9 @@ TEST_F(WeaponFamilyTest, aShotgunShotMakesFifteenPelletsAndACloseBlast) {
     const uShellEffectA3& blast = *blasts[0];
     EXPECT_NEAR(length(blast.mStartPos - pellets[0]->mMuzzlePos), 80.0f, 1e-2f);
     EXPECT_EQ(blast.mShellType, 14);
-    EXPECT_EQ(blast.mRadius, 60.0f);
-    EXPECT_EQ(blast.mpRow->mParam.Point, 300);
-    EXPECT_EQ(blast.mpRow->mParam.Attribute, u64(0x400) << 32 | 33);
+    EXPECT_EQ(blast.getRadius(), 60.0f);
+    EXPECT_EQ(blast.getRow()->mParam.Point, 300);
+    EXPECT_EQ(blast.getRow()->mParam.Attribute, u64(0x400) << 32 | 33);
     EXPECT_EQ(blast.mNetUniqueId, pellets[0]->mNetUniqueId + 15);
 }
 

@@ -182,10 +182,10 @@ TEST_F(WeaponLieTest, aDyingWeaponBurstsAndResets) {
     ASSERT_NE(blast, nullptr) << "the burst on the shot line";
     EXPECT_EQ(blast->mpOwner, weapon);
     EXPECT_EQ(blast->mShellType, 1);
-    EXPECT_EQ(blast->mRadius, 50.0f);
+    EXPECT_EQ(blast->getRadius(), 50.0f);
     EXPECT_EQ(blast->mSpeed, 30.0f);
-    EXPECT_EQ(blast->mpRow->mParam.BlownPoint, 5000);
-    EXPECT_EQ(blast->mpRow->mParam.DestructionLevel, 0x40u);
+    EXPECT_EQ(blast->getRow()->mParam.BlownPoint, 5000);
+    EXPECT_EQ(blast->getRow()->mParam.DestructionLevel, 0x40u);
     for (int i = 0; i < 5; ++i)
         step(weapon);
     EXPECT_EQ(weapon->mRno1, uCharacter::ModeAction);

@@ -292,7 +292,7 @@ TEST_F(MechTest, BlastRecordsAndTheShells) {
         m->spawnLandingShock();
         auto* shell = zeCast<uShellEffectA3>(sUnit::spInstance->getLine(17).getTop());
         ASSERT_NE(shell, nullptr);
-        EXPECT_EQ(shell->mpRow, uRigant::getBlastRecord(record));
+        EXPECT_EQ(shell->getRow(), uRigant::getBlastRecord(record));
         EXPECT_EQ(shell->mControlStatus, U::ControlEnemy);
         sUnit::spInstance->removeUnit(shell);
         delete shell;
@@ -303,7 +303,7 @@ TEST_F(MechTest, BlastRecordsAndTheShells) {
     m->spawnBlastShell();
     auto* shell = zeCast<uShellEffectA3>(sUnit::spInstance->getLine(17).getTop());
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(shell->mpRow, uRigant::getBlastRecord(4));
+    EXPECT_EQ(shell->getRow(), uRigant::getBlastRecord(4));
     EXPECT_EQ(shell->mShellType, 9);
     EXPECT_FLOAT_EQ(shell->getPos().y, 110.0f);
     EXPECT_EQ(shell->getNext(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "EffectUnitSupport.h"
 #include "cPlayer.h"
+#include "sAreaHit.h"
 #include "sAreaManager.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
@@ -28,6 +29,9 @@ public:
         u8 mMaterial;
     };
     bool isReady() override { return mIsReady; }
+    bool moveShell() override { return mFlies; }
+    void scheduled() { setSchedulerMode(true); }
+    bool sleeps() const { return getSleep(); }
     void onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit, u8 material) override {
         mHits.push_back({true, pos, reversed, unit, 0, material});
     }
@@ -35,6 +39,7 @@ public:
         mHits.push_back({false, pos, normal, nullptr, attr, material});
     }
     bool mIsReady = true;
+    bool mFlies = true;
     std::vector<Hit> mHits;
 };
 
@@ -250,4 +255,41 @@ TEST_F(ShellEffectTest, theNetIdAndTypeACreatorSetsAreTheOnesTheHitRulesRead) {
     blast.mNetUniqueId = 79;
     EXPECT_EQ(uCharacter::getAttackNetId(&blast), 79u);
     EXPECT_EQ(static_cast<uShellEffect&>(blast).mShellType, 9);
+}
+
+TEST_F(ShellEffectTest,
+       aShellLeavingTheAreaBoxIsKilledOnItsNextMoveAndAnEndedFlightSleepsUnderSchedulerMode) {
+    std::unique_ptr<sAreaHit> own;
+    if (!sAreaHit::spInstance)
+        own = std::make_unique<sAreaHit>();
+    sAreaHit& area = *sAreaHit::spInstance;
+    area.setBox({-1000, -1000, -1000}, {1000, 1000, 1000});
+    cShellA3Param row{};
+    row.mMoveTimer = 100.0f;
+    row.mSpeed = 200.0f;
+    uShellEffectA3 blast({900, 0, 0}, {2000, 0, 0}, nullptr, nullptr, &row, 0, 0, 0, 10.0f);
+    blast.move();
+    EXPECT_EQ(blast.getState(), u32(cUnit::StateCreated)) << "moved out of the box";
+    EXPECT_EQ(blast.getPos(), ZeVector3(1100, 0, 0));
+    blast.move();
+    EXPECT_EQ(blast.getState(), u32(cUnit::StateKillRequested));
+    EXPECT_TRUE(blast.mHit.mSleep) << "no further hit tests";
+    EXPECT_EQ(blast.getPos(), ZeVector3(1100, 0, 0)) << "no flight step";
+    area.setBox({-sAreaHit::kBoxDefault, -sAreaHit::kBoxDefault, -sAreaHit::kBoxDefault},
+                {sAreaHit::kBoxDefault, sAreaHit::kBoxDefault, sAreaHit::kBoxDefault});
+
+    for (const bool scheduled : {false, true}) {
+        SCOPED_TRACE(scheduled);
+        TestShell shell;
+        ASSERT_TRUE(shell.setupHit({}, &kRow, 0, nullptr, nullptr));
+        shell.mControlStatus = 1;
+        if (scheduled)
+            shell.scheduled();
+        shell.mFlies = false;
+        shell.move();
+        EXPECT_EQ(shell.mControlStatus, 0);
+        EXPECT_EQ(shell.getState(), u32(scheduled ? cUnit::StateCreated : cUnit::StateKillRequested));
+        EXPECT_EQ(shell.sleeps(), scheduled);
+        EXPECT_EQ(shell.mHit.mSleep, !scheduled);
+    }
 }

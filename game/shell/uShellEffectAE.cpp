@@ -1,0 +1,198 @@
+#include "uShellEffectAE.h"
+
+#include "ZeProperty.h"
+#include "cHitUniqueID.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+#include <cmath>
+
+ZE_CLASS_DEFINE(uShellEffectAE, uShellEffect, Effect)
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr const char* kBurstSound = "SH\\SH_AE00\\SH_AE00";
+constexpr const char* kBreathSound = "SH\\SH_A010\\SH_A010";
+
+constexpr cShellAEParam row(s32 point, u64 attribute, f32 moveTimer, f32 radius, f32 speed, f32 maxRadius,
+                            f32 maxLength, f32 growTime) {
+    cShellAEParam r = {};
+    r.mBase.mParam.Point = point;
+    r.mBase.mParam.ShrinkPoint = 4000;
+    r.mBase.mParam.BlownPoint = 3500;
+    r.mBase.mParam.HitStopTimer = 5;
+    r.mBase.mParam.HitBackTimer = 3;
+    r.mBase.mParam.HitBackSpeed = 14.0f;
+    r.mBase.mParam.MutekiTimer = 5;
+    r.mBase.mParam.Attribute = attribute;
+    r.mBase.mParam.DestructionLevel = 4;
+    r.mBase.mMoveTimer = moveTimer;
+    r.mBase.mHitRadius = radius;
+    r.mBase.mSpeed = speed;
+    r.mMaxRadius = maxRadius;
+    r.mMaxLength = maxLength;
+    r.mGrowTime = growTime;
+    return r;
+}
+
+constexpr cShellAEParam kRows[uShellEffectAE::kKindNum] = {
+    row(700, 0x101, 40, 5, 30, 600, 1000, 40),   row(700, 0x23, 40, 5, 30, 400, 300, 30),
+    row(1000, 0x23, 45, 5, 55, 400, 1000, 40),   row(1200, 0x23, 15, 5, 80, 400, 2000, 50),
+    row(700, 0x23, 20, 100, 300, 400, 4000, 29), row(700, 0x23, 12, 5, 300, 300, 1000, 29),
+    row(400, 0x23, 80, 5, 30, 400, 500, 75),
+};
+
+struct PadRow {
+    u8 mLevel;
+    u16 mStart, mEnd;
+    f32 mTime;
+};
+constexpr PadRow kPad[uShellEffectAE::kKindNum] = {
+    {1, 55000, 20000, 13.0f}, {1, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f},
+    {0, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f},
+};
+
+constexpr u32 kEffect[uShellEffectAE::kKindNum] = {0x0B000015, 0x0B00001F, 0x0B000020, 0x0B000021,
+                                                   0x0B000018, 0x0B000017, 0x0B00000D};
+cResMan sSets[uShellEffectAE::kKindNum];
+const ShellResDesc kDescs[uShellEffectAE::kKindNum] = {
+    {nullptr, {}, &kEffect[0], 1, nullptr, 0},
+    {nullptr, {kBurstSound}, &kEffect[1], 1, nullptr, 0},
+    {nullptr, {kBurstSound}, &kEffect[2], 1, nullptr, 0},
+    {nullptr, {kBurstSound}, &kEffect[3], 1, nullptr, 0},
+    {nullptr, {}, &kEffect[4], 1, nullptr, 0},
+    {nullptr, {}, &kEffect[5], 1, nullptr, 0},
+    {nullptr, {kBreathSound}, &kEffect[6], 1, nullptr, 0},
+};
+const ShellResType kTypes[uShellEffectAE::kKindNum] = {{0}, {1}, {2}, {3}, {4}, {5}, {6}};
+const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+
+}  // namespace
+
+uShellEffectAE::uShellEffectAE() {
+    cHitTree::Node* node = mHit.init(this, 1, false)
+                               ? mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule)
+                               : nullptr;
+    if (!node) {
+        kill();
+        return;
+    }
+    node->mRadius = 50.0f;
+    node->mGroup = 0;
+    node->mEntry = true;
+    node->mUniqueID = cHitUniqueID::newId();
+}
+
+uShellEffectAE::uShellEffectAE(const ZeVector3& origin, const ZeVector3& dir, cUnit* owner, cUnit* group,
+                               u8 kind) {
+    if (!setup(origin, dir, owner, group, kind))
+        kill();
+}
+
+uShellEffectAE::uShellEffectAE(const ZeVector3& origin, cUnit* owner, cUnit* group, u8 kind)
+    : uShellEffectAE(origin, ZeVector3(0.0f, 1.0f, 0.0f), owner, group, kind) {}
+
+void uShellEffectAE::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("ShellAE Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
+    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
+    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    uShellEffect::registerProperties(list);
+}
+
+bool uShellEffectAE::requestResources(u8 kind) { return sResSets.request(kind); }
+void uShellEffectAE::releaseResources(u8 kind) { sResSets.release(kind); }
+const cShellAEParam& uShellEffectAE::getRow(u8 kind) { return kRows[kind < kKindNum ? kind : 0]; }
+
+bool uShellEffectAE::isReady() { return mHold.bind(sResSets, mShellType, this); }
+
+void uShellEffectAE::playKindSound(s32 no, const ZeVector3& pos) {
+    const cResMan* set = sResSets.getSet(mShellType);
+    rSoundRequest* request = set ? set->getSound(0) : nullptr;
+    if (request && sVelderSound::spInstance)
+        sVelderSound::spInstance->playSeAt(request, no, this, pos, nullptr, 0);
+}
+
+bool uShellEffectAE::setup(const ZeVector3& origin, const ZeVector3& dir, cUnit* owner, cUnit* group,
+                           u8 kind) {
+    if (kind >= kKindNum)
+        return false;  // no row to read
+    setPos(origin);
+    mStartPos = mTipPos = origin;
+    mDirectionFlag |= DirTracked;
+    setDir(dir);
+    mShellType = kind;
+    const cShellAEParam& r = kRows[kind];
+    mpHitParam = &r.mBase;
+    mMoveTimer = r.mBase.mMoveTimer;
+    mSpeed = r.mBase.mSpeed;
+    mAcceleration = r.mBase.mAcceleration;
+    mMaxLength = r.mMaxLength;
+    mMaxRadius = r.mMaxRadius;
+    mLength = 0.0f;
+    mBurstRadius = r.mBase.mHitRadius;
+    mGrowTimer = r.mGrowTime;
+    mShrinkTime = r.mBase.mMoveTimer - r.mGrowTime;
+    mpOwner = owner;
+    if (!mHit.init(this, 1, false))
+        return false;
+    cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!node)
+        return false;
+    node->setPoint(0, origin);
+    node->setPoint(1, origin + mDir);
+    node->mRadius = r.mBase.mHitRadius;
+    node->mRadiusTimeNow = 0;
+    node->mGroup = reinterpret_cast<uintptr_t>(group);
+    node->mEntry = true;
+    node->mUniqueID = cHitUniqueID::newId();
+    applyHitParam(node);
+    node->setAtckVec(mDir);
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    if (kind != 6 && effect) {
+        const ZeVector3 at = kind == 4 ? ZeVector3(origin.x, origin.y, origin.z - 1000.0f) : origin;
+        effect->requestEffectKind11(kEffect[kind], &at, &dir, nullptr, 0, 0, 0, kEffectLine);
+    }
+    if (kind >= 1 && kind <= 3)
+        playKindSound(0, origin);
+    return true;
+}
+
+bool uShellEffectAE::moveShell() {
+    if (mMoveTimer <= 0.0f)
+        return false;
+    const f32 dt = getDeltaTime();
+    mMoveTimer -= dt;
+    cHitTree::Node* node = mHit.getNode(0);
+    if (!node)
+        return false;
+    if (mGrowTimer > 0.0f) {
+        if (mBurstRadius < mMaxRadius)
+            mBurstRadius += mSpeed * dt;
+        if (mLength < mMaxLength)
+            mLength += mSpeed * dt;
+        mGrowTimer -= dt;
+    } else {
+        const f32 f = mShrinkTime != 0.0f ? mMoveTimer / mShrinkTime : 0.0f;
+        mBurstRadius *= f;
+        mLength = mMaxLength * f;
+    }
+    if (mShellType < kKindNum) {
+        const PadRow& pad = kPad[mShellType];
+        requestPadVibration(pad.mLevel, pad.mStart, pad.mEnd, u16(pad.mTime), mStartPos, 0, 500.0f);
+    }
+    mTipPos = mStartPos + mDir * mLength;
+    node->setPoint(0, mStartPos);
+    node->setPoint(1, mTipPos);
+    node->mRadius = mBurstRadius;
+    node->mRadiusTimeNow = 0;
+    if (node->mType == cHitTree::Node::TypeContact && node->getAtckParam())
+        node->setAtckVec(mDir);
+    if (mShellType == 6 && s32(mMoveTimer) % 5 == 0)
+        playKindSound(5, mTipPos);
+    return true;
+}

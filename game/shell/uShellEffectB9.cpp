@@ -1,0 +1,151 @@
+#include "uShellEffectB9.h"
+
+#include "cHitUniqueID.h"
+#include "sCollision.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+ZE_CLASS_DEFINE(uShellEffectB9, uShellEffect, Effect)
+
+namespace {
+
+constexpr u32 kShellLine = 17;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kWaveEffect = 0x04000114;
+constexpr s32 kWaveSound = 158;
+constexpr f32 kLift = 350.0f;
+constexpr f32 kSpacing = 400.0f;
+
+constexpr cShellParam record(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
+                             u64 attribute, u32 destruction, f32 radius) {
+    cShellParam r = {};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = stop;
+    r.mParam.HitBackTimer = back;
+    r.mParam.HitBackSpeed = backSpeed;
+    r.mParam.MutekiTimer = muteki;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = destruction;
+    r.mMoveTimer = 90.0f;
+    r.mHitRadius = radius;
+    r.mSpeed = 45.0f;
+    return r;
+}
+
+constexpr cShellParam kSweep = record(300, 3000, 3500, 5, 5, 10.0f, 30, 0x2, 4, 1500.0f);
+constexpr cShellParam kShock = record(0, 0, 0, 0, 0, 0.0f, 0, 0x10011, 1, 2000.0f);
+
+const u32 kEffects[] = {kWaveEffect};
+cResMan sSet[1];
+const ShellResDesc kDesc[1] = {
+    {nullptr,
+     {"GH\\GH_0200\\GH_0200", nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
+     kEffects,
+     1,
+     nullptr,
+     0}};
+const ShellResType kType[1] = {{0}};
+const cShellResSets sResSets(sSet, kDesc, kType, true);
+
+/// A sphere attack node of `row` at `pos` grouped with `group`; null when it has no attack record.
+cHitTree::Node* addSphere(cHit& hit, const cShellParam& row, const ZeVector3& pos, const ZeVector3& dir,
+                          cUnit* group) {
+    cHitTree::Node* node = hit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere);
+    if (!node || !node->getAtckParam())
+        return nullptr;
+    node->setPoint(0, pos);
+    node->setPoint(1, pos);
+    node->mRadius = row.mHitRadius;
+    node->mRadiusTimeNow = 0;
+    node->mGroup = reinterpret_cast<uintptr_t>(group);
+    node->setAtckParam(&row.mParam);
+    node->setAtckVec(dir);
+    node->mEntry = true;
+    node->mUniqueID = cHitUniqueID::newId();
+    return node;
+}
+
+}  // namespace
+
+uShellEffectB9::uShellEffectB9() : uShellEffectB9(ZeVector3(), ZeVector3(), nullptr, nullptr, 0) {}
+
+uShellEffectB9::uShellEffectB9(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group,
+                               s16 chainNo) {
+    if (!setup(start, dir, owner, group, chainNo))
+        kill();
+}
+
+bool uShellEffectB9::requestResources() { return sResSets.request(0); }
+void uShellEffectB9::releaseResources() { sResSets.release(0); }
+
+bool uShellEffectB9::isReady() { return mHold.bind(sResSets, 0, this); }
+
+bool uShellEffectB9::setup(ZeVector3 start, const ZeVector3& dir, cUnit* owner, cUnit* group, s16 chainNo) {
+    setDir(dir);
+    const sCollision* collision = sCollision::spInstance;
+    ZeVector3 ground;
+    const ZeLineSegment drop(start + ZeVector3(0.0f, 1000.0f, 0.0f), start - ZeVector3(0.0f, 10000.0f, 0.0f));
+    if (!collision || !collision->checkSegment(drop, &ground, nullptr, nullptr, 0, 0x3FFFFF00))
+        return false;
+    start.y = ground.y + kLift;
+    mStartPos = start;
+    setPos(start);
+    mpOwner = owner;
+    mpHitParam = &kSweep;
+    if (!mHit.init(this, 2, false) || !addSphere(mHit, kSweep, start, mDir, group) ||
+        !addSphere(mHit, kShock, start, mDir, group))
+        return false;
+    mSoundLevel = kSweep.mSoundLevel;
+    mChainTimer = 10.0f;
+    mWaveState = WaveSweep;
+    mChainNo = chainNo;
+    if (chainNo > kChainMax)
+        return false;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4(kWaveEffect, 0, &start, &mDir, nullptr, 0, 0, 0, kEffectLine);
+    const cResMan* set = sResSets.getSet(0);
+    if (rSoundRequest* request = set ? set->getSound(0) : nullptr; request && sVelderSound::spInstance)
+        sVelderSound::spInstance->playSeAt(request, kWaveSound, this, start, nullptr, 0);
+    return true;
+}
+
+bool uShellEffectB9::moveShell() {
+    const f32 s = sVelderMain::getStepDelta();
+    if (mChainTimer <= 0.0f) {
+        if (void* memory = allocUnit(sizeof(uShellEffectB9))) {
+            auto* next = new (memory)
+                uShellEffectB9(mStartPos + mDir * kSpacing, mDir, mpOwner, this, s16(mChainNo + 1));
+            mWaveState = WaveHandedOver;
+            next->mControlStatus = mControlStatus;
+            if (!sUnit::spInstance || !sUnit::spInstance->addUnit(kShellLine, next))
+                delete next;
+        }
+    }
+    switch (mWaveState) {
+    case WaveSweep:
+        for (u32 i = 0; i < 2; ++i) {
+            mPos = mPos + mDir * kSweep.mSpeed;
+            if (cHitTree::Node* node = mHit.getNode(i)) {
+                node->setPoint(0, mPos);
+                node->setPoint(1, mPos);
+            }
+        }
+        break;
+    case WaveHandedOver:
+        mWaveState = WaveOff;
+        for (u32 i = 0; i < 2; ++i)
+            if (cHitTree::Node* node = mHit.getNode(i))
+                node->mEntry = false;
+        break;
+    default:
+        break;
+    }
+    if (mChainTimer <= 0.0f)
+        return false;
+    mChainTimer -= s;
+    return true;
+}
