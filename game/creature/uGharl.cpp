@@ -50,6 +50,8 @@ const char* const kPadVibName[uGharl::kPadVibNum] = {"FOOT",         "JUMP LANDI
 
 constexpr f32 kByteScale = 0.003921569f;  // 1 / 255
 constexpr f32 kHealthyFactor = 3.0f;
+constexpr f32 kWeightMax = 32767.0f;
+constexpr f32 kStrengthScale = 0.00778222f;  // 255 / 32767
 constexpr u32 kOnlineCollisionMask = 0x6000;
 constexpr u32 kCollisionMask = 0x18F400;
 
@@ -231,4 +233,11 @@ void uGharl::requestPadVibEntry(u32 k) {
     const GhPadVibEntry& entry = mpGhPadVib[k];
     if (entry.mTime != 0)
         requestPadVibIfPlayer(entry.mLevel, entry.mStart, entry.mEnd, entry.mTime, 0);
+}
+
+u8 uGharl::getHitEffectStrength() const {
+    if (!mpCharParam)
+        return 0;
+    const f32 weight = std::min(length(getScale()) * f32(mpCharParam->mWeight), kWeightMax);
+    return u8(std::clamp(weight * kStrengthScale, 0.0f, 255.0f));
 }

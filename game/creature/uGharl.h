@@ -66,6 +66,10 @@ public:
     /// factors 1 lower; false when the creature is not dying or dead.
     bool fadeLightMap();
 
+    /// The grade of a hit effect: |scale| x the block's weight, at most 32767, over 0 to 255; 0 without a
+    /// block.
+    u8 getHitEffectStrength() const;
+
     /// The part's tint entry (colour x factor / 255) once written, else the model's light-map scale.
     ZeVector3 getMaterialLightMapScale(u32 part) const override;
     /// The character's set-up, then the territory and patrol area from user words 0 and 1 above 100 (not

@@ -259,3 +259,26 @@ TEST(Gharl, theUpdatesFirstStepFadesClearsThePhaseBitAndHoldsLayerZero) {
     creature.update();
     EXPECT_EQ(table[0].mFactor, 0.0f) << "dead: the fade";
 }
+
+TEST(Gharl, theHitEffectStrengthGrowsWithSizeAndWeight) {
+    const struct {
+        ZeVector3 mScale;
+        s16 mWeight;
+        u8 mStrength;
+    } cases[] = {
+        {{1.0f, 1.0f, 1.0f}, 0, 0},       {{1.0f, 1.0f, 1.0f}, 100, 1},      // 173 of 32767
+        {{1.0f, 0.0f, 0.0f}, 16384, 127}, {{2.0f, 0.0f, 0.0f}, 20000, 255},  // capped at 32767: full
+        {{1.0f, 0.0f, 0.0f}, -50, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWeight);
+        TestGharl creature;
+        creature.setScale(c.mScale);
+        creature.mCharParam.mWeight = c.mWeight;
+        EXPECT_EQ(creature.getHitEffectStrength(), c.mStrength);
+    }
+    TestGharl blockless;
+    blockless.mCharParam.mWeight = 1000;
+    blockless.mpCharParam = nullptr;
+    EXPECT_EQ(blockless.getHitEffectStrength(), 0);
+}
