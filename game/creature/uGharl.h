@@ -2,6 +2,7 @@
 // The hostile creature: the fighter family of group 3, with its own parameter block, the damage tint of
 // its body parts and the pad vibration of a player-controlled creature.
 #include "cCharParam.h"
+#include "cResMan.h"
 #include "uFighter.h"
 
 class uGharl : public uFighter {
@@ -36,10 +37,24 @@ public:
     static constexpr u32 kCharMaterial = 12;
     static constexpr u32 kStatusBusy = 1u << 8;  // the action runs; thinks request no other
     static constexpr f32 kJumpFall = -2.15f;     // the jump's gravity and starting speed
+    static constexpr u32 kCommonSoundSlot = 3;
+    static constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+    static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
 
-    /// The parameter block in place, no tables, the creatures' physics material.
+    /// The parameter block in place, no tables, the creatures' physics material, the common set.
     uGharl();
-    ~uGharl() override = default;
+    /// The common set released unless a member's destructor released the chain's sets already.
+    ~uGharl() override;
+
+    /// The set every creature shares.
+    static cResMan mResMan;
+    /// The common creature resources into `mResMan`; false at the first failing step.
+    static bool requestCommonResources();
+    /// One load of `mResMan` dropped.
+    static void releaseCommonResources();
+
+    /// The common set again, then its sound slot 3 to the creature.
+    bool bindResources() override;
 
     /// The fighter's pages, then "Gharl" with the tables as they stand now.
     void registerProperties(ZePropertyList& list) override;
