@@ -2,6 +2,7 @@
 
 #include "ZeProperty.h"
 #include "sNetwork.h"
+#include "sVelderSound.h"
 
 #include <algorithm>
 
@@ -59,6 +60,11 @@ constexpr u8 kCommonEffects[] = {
     0x00, 0x04, 0x62, 0x01, 0x00, 0x04, 0x05, 0x01, 0x00, 0x04, 0x06, 0x01, 0x00, 0x04, 0x07, 0x01, 0x00,
     0x04, 0x08, 0x01, 0x00, 0x04, 0x04, 0x01, 0x00, 0x04, 0x13, 0x01, 0x00, 0x04};
 static_assert(sizeof(kCommonEffects) == 50 * 4, "the 50 common effect ids");
+
+// The common bank's requests of sound kinds 1-14.
+constexpr s32 kCommonSeNo[] = {2, 0, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20};
+
+s32 commonSeNo(u32 kind) { return kind >= 1 && kind <= 14 ? kCommonSeNo[kind - 1] : -1; }
 
 const char* const kPadVibName[uGharl::kPadVibNum] = {"FOOT",         "JUMP LANDING", "HIGH JUMP LANDING",
                                                      "STEP LANDING", "FALL LANDING", "ATTACK HIT"};
@@ -276,4 +282,30 @@ u8 uGharl::getHitEffectStrength() const {
         return 0;
     const f32 weight = std::min(length(getScale()) * f32(mpCharParam->mWeight), kWeightMax);
     return u8(std::clamp(weight * kStrengthScale, 0.0f, 255.0f));
+}
+
+rSoundRequest* uGharl::getCommonSeBank() const {
+    return mpResMan ? mpResMan->getSound(kCommonSoundSlot) : nullptr;
+}
+
+void uGharl::playFixedCommonSe(s32 no) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSe(getCommonSeBank(), no, this, this, 0);
+}
+
+void uGharl::playCommonSeAt(u32 kind, uCoord* unit, s32 joint, f32 param) {
+    const s32 no = commonSeNo(kind);
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (no < 0 || !sound)
+        return;
+    rSoundRequest* bank = getCommonSeBank();
+    sound->playSeJoint(bank, no, this, unit, joint, this, 0);
+    if (param != -1.0f)
+        sound->setSeParam14(bank, no, this, param, 0);
+}
+
+void uGharl::playCommonSe(u32 kind, const ZeVector3& position) {
+    const s32 no = commonSeNo(kind);
+    if (sVelderSound* sound = sVelderSound::spInstance; no >= 0 && sound)
+        sound->playSeAt(getCommonSeBank(), no, this, position, this, 0);
 }

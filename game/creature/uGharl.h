@@ -101,6 +101,28 @@ public:
     virtual void onAction7A() { mStatus &= ~kStatusBusy; }
     /// The die mode's action 7: the busy bit cleared.
     virtual void onAction7B() { mStatus &= ~kStatusBusy; }
+    /// Common sound kind 1-14 attached to `joint` of `unit`, with sound parameter 14 set unless `param` is
+    /// -1; other kinds play nothing.
+    virtual void playCommonSeAt(u32 kind, uCoord* unit, s32 joint, f32 param);
+    /// Common sound kind 1-14 at `position`; other kinds play nothing.
+    virtual void playCommonSe(u32 kind, const ZeVector3& position);
+    // The fixed common sounds, attached to the creature.
+    virtual void playCommonSeA() { playFixedCommonSe(0); }
+    virtual void playCommonSeB() { playFixedCommonSe(0); }
+    virtual void playCommonSeC() { playFixedCommonSe(4); }
+    virtual void playCommonSeD() { playFixedCommonSe(4); }
+    virtual void playCommonSeE() { playFixedCommonSe(5); }
+    virtual void playCommonSeF() { playFixedCommonSe(4); }
+    virtual void playCommonSeG() { playFixedCommonSe(7); }
+    virtual void playCommonSeH() { playFixedCommonSe(8); }
+    virtual void playCommonSeI() { playFixedCommonSe(10); }
+    virtual void playCommonSeJ() { playFixedCommonSe(11); }
+    virtual void playCommonSeK() { playFixedCommonSe(13); }
+    virtual void playCommonSeL() { playFixedCommonSe(14); }
+    virtual void playCommonSeM() { playFixedCommonSe(16); }
+    virtual void playCommonSeN() { playFixedCommonSe(17); }
+    virtual void playCommonSeO() { playFixedCommonSe(19); }
+    virtual void playCommonSeP() { playFixedCommonSe(20); }
     virtual f32 getCoreDropSpeed() const { return 10.0f; }
     /// Entry k of the pad table for a player's creature; nothing without a table or for a time of 0.
     virtual void requestPadVibEntry(u32 k);
@@ -114,6 +136,11 @@ public:
     void setDownTimer(f32 time) override;
     /// 0x6000 in online play, else 0x18F400.
     u32 getCollisionMask() const override;
+
+    /// Sound slot 3 of the creature's set.
+    rSoundRequest* getCommonSeBank() const;
+    /// Request `no` of the common bank attached to the creature.
+    void playFixedCommonSe(s32 no);
 
     cCharParam mCharParam;
     const GhPadVibEntry* mpGhPadVib = nullptr;  // six entries; static data

@@ -2,6 +2,7 @@
 #include "OmTestRig.h"
 #include "uGharl.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -196,6 +197,42 @@ TEST_F(GharlResourceTest, AMemberWithoutItsModelDiesOnItsFirstFrameBeforeItsSpaw
     EXPECT_EQ(SpawnedCounts::sRequests, 0u);
     remove(unit);
     EXPECT_EQ(MemberGharl::sResMan.getItem(), nullptr);
+}
+
+TEST_F(GharlResourceTest, TheCommonSoundsPlayTheirRequestsOfTheCommonBank) {
+    writeCommon();
+    uGharl* unit = place(new PlainGharl);
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    const cResource* bank = uGharl::mResMan.getSound(uGharl::kCommonSoundSlot);
+    ASSERT_NE(bank, nullptr);
+    takeSounds();
+    const struct {
+        const char* mName;
+        std::function<void()> mPlay;
+        s32 mNo;  // -1: nothing
+    } cases[] = {
+        {"kind 0", [&] { unit->playCommonSe(0, unit->getPos()); }, -1},
+        {"kind 15", [&] { unit->playCommonSe(15, unit->getPos()); }, -1},
+        {"kind 1", [&] { unit->playCommonSe(1, unit->getPos()); }, 2},
+        {"kind 14", [&] { unit->playCommonSe(14, unit->getPos()); }, 20},
+        {"kind 2 at a joint", [&] { unit->playCommonSeAt(2, unit, 0, 20.0f); }, 0},
+        {"kind 16 at a joint", [&] { unit->playCommonSeAt(16, unit, 0, -1.0f); }, -1},
+        {"fixed C", [&] { unit->playCommonSeC(); }, 4},
+        {"fixed P", [&] { unit->playCommonSeP(); }, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        c.mPlay();
+        const auto plays = takeSounds();
+        if (c.mNo < 0) {
+            EXPECT_TRUE(plays.empty());
+            continue;
+        }
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_EQ(plays[0].first, bank);
+        EXPECT_EQ(plays[0].second, c.mNo);
+    }
 }
 
 }  // namespace
