@@ -1,7 +1,10 @@
 #include "uGharl.h"
 
 #include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "sAreaManager.h"
 #include "sNetwork.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 
 #include <algorithm>
@@ -308,4 +311,53 @@ void uGharl::playCommonSe(u32 kind, const ZeVector3& position) {
     const s32 no = commonSeNo(kind);
     if (sVelderSound* sound = sVelderSound::spInstance; no >= 0 && sound)
         sound->playSeAt(getCommonSeBank(), no, this, position, this, 0);
+}
+
+void uGharl::setRandomSize() {
+    sVelderMain* main = sVelderMain::getInstance();
+    const u32 k = (main ? main->rand() : 10u) % 3;
+    f32 s = 1.0f + 0.1f * f32(k);
+    switch (mId) {
+    case 0x0F:
+    case 0x1D:
+    case 0x8F:
+    case 0x9D:
+        s = 0.8f + 0.2f * f32(k);
+        break;
+    case 0x18:
+    case 0xA0:
+    case 0xA1:
+    case 0xA2:
+    case 0xA3:
+    case 0xA4:
+        s = 1.0f;
+        break;
+    default:
+        break;
+    }
+    switch (mId) {
+    case 0x09:
+    case 0x89:
+    case 0xA2:
+        setScale(s * 0.5f, s * 0.5f, s * 0.5f, s);
+        break;
+    case 0x16:
+    case 0x96: {
+        const sAreaManager* areas = sAreaManager::getInstance();
+        if (areas && areas->getGameArea() && aVelderGame::getStageNo() == 0x611)
+            setScale(2.0f, 2.0f, 2.0f, 2.0f * s);
+        else
+            setScale(2.0f * s, 2.0f * s, 2.0f * s, 2.0f * s * s);
+        break;
+    }
+    case 0xA1:
+        setScale(2.0f * s, 2.0f * s, 2.0f * s, 2.0f * s * s);
+        break;
+    case 0x18:
+        setScale(0.4f, 0.4f, 0.4f, 1.0f);
+        break;
+    default:
+        setScale(s, s, s, s);
+        break;
+    }
 }

@@ -81,6 +81,10 @@ public:
     /// factors 1 lower; false when the creature is not dying or dead.
     bool fadeLightMap();
 
+    /// Size k = the main random number mod 3 (1 with fixed random values), its base size by `mId` and the
+    /// scale rules of the numbers with their own.
+    void setRandomSize();
+
     /// The grade of a hit effect: |scale| x the block's weight, at most 32767, over 0 to 255; 0 without a
     /// block.
     u8 getHitEffectStrength() const;
