@@ -1,7 +1,11 @@
 #include "uGharl.h"
 
 #include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "sAreaManager.h"
 #include "sNetwork.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
 
 #include <algorithm>
 
@@ -45,11 +49,33 @@ constexpr Pad kPadVib[5][uGharl::kPadVibNum] = {
      {1, 60000, 50000, 4}},
 };
 
+constexpr u8 kCommonEffects[] = {
+    0x2D, 0x00, 0x00, 0x00, 0x2E, 0x00, 0x00, 0x00, 0x2F, 0x00, 0x00, 0x00, 0x30, 0x00, 0x00, 0x00, 0x31,
+    0x00, 0x00, 0x00, 0x32, 0x00, 0x00, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00, 0x20, 0x00,
+    0x00, 0x00, 0x21, 0x00, 0x00, 0x00, 0x22, 0x00, 0x00, 0x00, 0x23, 0x00, 0x00, 0x00, 0x24, 0x00, 0x00,
+    0x00, 0x25, 0x00, 0x00, 0x00, 0x26, 0x00, 0x00, 0x00, 0x27, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,
+    0x29, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00, 0x00, 0x2B, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00, 0x03, 0x33, 0x00,
+    0x00, 0x04, 0x34, 0x00, 0x00, 0x04, 0x35, 0x00, 0x00, 0x04, 0x36, 0x00, 0x00, 0x04, 0x37, 0x00, 0x00,
+    0x04, 0x38, 0x00, 0x00, 0x04, 0x39, 0x00, 0x00, 0x04, 0x3A, 0x00, 0x00, 0x04, 0xFD, 0x00, 0x00, 0x04,
+    0xFE, 0x00, 0x00, 0x04, 0xFF, 0x00, 0x00, 0x04, 0x00, 0x01, 0x00, 0x04, 0x02, 0x00, 0x00, 0x04, 0x1D,
+    0x01, 0x00, 0x04, 0x03, 0x00, 0x00, 0x04, 0x04, 0x00, 0x00, 0x04, 0x1F, 0x01, 0x00, 0x04, 0x20, 0x01,
+    0x00, 0x04, 0x62, 0x01, 0x00, 0x04, 0x05, 0x01, 0x00, 0x04, 0x06, 0x01, 0x00, 0x04, 0x07, 0x01, 0x00,
+    0x04, 0x08, 0x01, 0x00, 0x04, 0x04, 0x01, 0x00, 0x04, 0x13, 0x01, 0x00, 0x04};
+static_assert(sizeof(kCommonEffects) == 50 * 4, "the 50 common effect ids");
+
+// The common bank's requests of sound kinds 1-14.
+constexpr s32 kCommonSeNo[] = {2, 0, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20};
+
+s32 commonSeNo(u32 kind) { return kind >= 1 && kind <= 14 ? kCommonSeNo[kind - 1] : -1; }
+
 const char* const kPadVibName[uGharl::kPadVibNum] = {"FOOT",         "JUMP LANDING", "HIGH JUMP LANDING",
                                                      "STEP LANDING", "FALL LANDING", "ATTACK HIT"};
 
 constexpr f32 kByteScale = 0.003921569f;  // 1 / 255
 constexpr f32 kHealthyFactor = 3.0f;
+constexpr f32 kWeightMax = 32767.0f;
+constexpr f32 kStrengthScale = 0.00778222f;  // 255 / 32767
 constexpr u32 kOnlineCollisionMask = 0x6000;
 constexpr u32 kCollisionMask = 0x18F400;
 
@@ -68,9 +94,30 @@ bool isOnline() {
 
 }  // namespace
 
+cResMan uGharl::mResMan;
+
 uGharl::uGharl() {
     mpCharParam = &mCharParam;
     mCharMaterial = kCharMaterial;
+    mpResMan = &mResMan;
+}
+
+uGharl::~uGharl() {
+    if (mMomentFlag & kMomentReleased)
+        return;
+    releaseCommonResources();
+    mMomentFlag |= kMomentReleased;
+}
+
+bool uGharl::requestCommonResources() {
+    return mResMan.create(0) && mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects)) &&
+           mResMan.setSe(kCommonBank, kCommonSoundSlot);
+}
+
+void uGharl::releaseCommonResources() { mResMan.release(); }
+
+bool uGharl::bindResources() {
+    return requestCommonResources() && mResMan.applySound(this, kCommonSoundSlot);
 }
 
 void uGharl::registerProperties(ZePropertyList& list) {
@@ -231,4 +278,86 @@ void uGharl::requestPadVibEntry(u32 k) {
     const GhPadVibEntry& entry = mpGhPadVib[k];
     if (entry.mTime != 0)
         requestPadVibIfPlayer(entry.mLevel, entry.mStart, entry.mEnd, entry.mTime, 0);
+}
+
+u8 uGharl::getHitEffectStrength() const {
+    if (!mpCharParam)
+        return 0;
+    const f32 weight = std::min(length(getScale()) * f32(mpCharParam->mWeight), kWeightMax);
+    return u8(std::clamp(weight * kStrengthScale, 0.0f, 255.0f));
+}
+
+rSoundRequest* uGharl::getCommonSeBank() const {
+    return mpResMan ? mpResMan->getSound(kCommonSoundSlot) : nullptr;
+}
+
+void uGharl::playFixedCommonSe(s32 no) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSe(getCommonSeBank(), no, this, this, 0);
+}
+
+void uGharl::playCommonSeAt(u32 kind, uCoord* unit, s32 joint, f32 param) {
+    const s32 no = commonSeNo(kind);
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (no < 0 || !sound)
+        return;
+    rSoundRequest* bank = getCommonSeBank();
+    sound->playSeJoint(bank, no, this, unit, joint, this, 0);
+    if (param != -1.0f)
+        sound->setSeParam14(bank, no, this, param, 0);
+}
+
+void uGharl::playCommonSe(u32 kind, const ZeVector3& position) {
+    const s32 no = commonSeNo(kind);
+    if (sVelderSound* sound = sVelderSound::spInstance; no >= 0 && sound)
+        sound->playSeAt(getCommonSeBank(), no, this, position, this, 0);
+}
+
+void uGharl::setRandomSize() {
+    sVelderMain* main = sVelderMain::getInstance();
+    const u32 k = (main ? main->rand() : 10u) % 3;
+    f32 s = 1.0f + 0.1f * f32(k);
+    switch (mId) {
+    case 0x0F:
+    case 0x1D:
+    case 0x8F:
+    case 0x9D:
+        s = 0.8f + 0.2f * f32(k);
+        break;
+    case 0x18:
+    case 0xA0:
+    case 0xA1:
+    case 0xA2:
+    case 0xA3:
+    case 0xA4:
+        s = 1.0f;
+        break;
+    default:
+        break;
+    }
+    switch (mId) {
+    case 0x09:
+    case 0x89:
+    case 0xA2:
+        setScale(s * 0.5f, s * 0.5f, s * 0.5f, s);
+        break;
+    case 0x16:
+    case 0x96: {
+        const sAreaManager* areas = sAreaManager::getInstance();
+        if (areas && areas->getGameArea() && aVelderGame::getStageNo() == 0x611)
+            setScale(2.0f, 2.0f, 2.0f, 2.0f * s);
+        else
+            setScale(2.0f * s, 2.0f * s, 2.0f * s, 2.0f * s * s);
+        break;
+    }
+    case 0xA1:
+        setScale(2.0f * s, 2.0f * s, 2.0f * s, 2.0f * s * s);
+        break;
+    case 0x18:
+        setScale(0.4f, 0.4f, 0.4f, 1.0f);
+        break;
+    default:
+        setScale(s, s, s, s);
+        break;
+    }
 }

@@ -2,6 +2,7 @@
 // The hostile creature: the fighter family of group 3, with its own parameter block, the damage tint of
 // its body parts and the pad vibration of a player-controlled creature.
 #include "cCharParam.h"
+#include "cResMan.h"
 #include "uFighter.h"
 
 class uGharl : public uFighter {
@@ -36,10 +37,24 @@ public:
     static constexpr u32 kCharMaterial = 12;
     static constexpr u32 kStatusBusy = 1u << 8;  // the action runs; thinks request no other
     static constexpr f32 kJumpFall = -2.15f;     // the jump's gravity and starting speed
+    static constexpr u32 kCommonSoundSlot = 3;
+    static constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+    static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
 
-    /// The parameter block in place, no tables, the creatures' physics material.
+    /// The parameter block in place, no tables, the creatures' physics material, the common set.
     uGharl();
-    ~uGharl() override = default;
+    /// The common set released unless a member's destructor released the chain's sets already.
+    ~uGharl() override;
+
+    /// The set every creature shares.
+    static cResMan mResMan;
+    /// The common creature resources into `mResMan`; false at the first failing step.
+    static bool requestCommonResources();
+    /// One load of `mResMan` dropped.
+    static void releaseCommonResources();
+
+    /// The common set again, then its sound slot 3 to the creature.
+    bool bindResources() override;
 
     /// The fighter's pages, then "Gharl" with the tables as they stand now.
     void registerProperties(ZePropertyList& list) override;
@@ -66,6 +81,14 @@ public:
     /// factors 1 lower; false when the creature is not dying or dead.
     bool fadeLightMap();
 
+    /// Size k = the main random number mod 3 (1 with fixed random values), its base size by `mId` and the
+    /// scale rules of the numbers with their own.
+    void setRandomSize();
+
+    /// The grade of a hit effect: |scale| x the block's weight, at most 32767, over 0 to 255; 0 without a
+    /// block.
+    u8 getHitEffectStrength() const;
+
     /// The part's tint entry (colour x factor / 255) once written, else the model's light-map scale.
     ZeVector3 getMaterialLightMapScale(u32 part) const override;
     /// The character's set-up, then the territory and patrol area from user words 0 and 1 above 100 (not
@@ -82,6 +105,28 @@ public:
     virtual void onAction7A() { mStatus &= ~kStatusBusy; }
     /// The die mode's action 7: the busy bit cleared.
     virtual void onAction7B() { mStatus &= ~kStatusBusy; }
+    /// Common sound kind 1-14 attached to `joint` of `unit`, with sound parameter 14 set unless `param` is
+    /// -1; other kinds play nothing.
+    virtual void playCommonSeAt(u32 kind, uCoord* unit, s32 joint, f32 param);
+    /// Common sound kind 1-14 at `position`; other kinds play nothing.
+    virtual void playCommonSe(u32 kind, const ZeVector3& position);
+    // The fixed common sounds, attached to the creature.
+    virtual void playCommonSeA() { playFixedCommonSe(0); }
+    virtual void playCommonSeB() { playFixedCommonSe(0); }
+    virtual void playCommonSeC() { playFixedCommonSe(4); }
+    virtual void playCommonSeD() { playFixedCommonSe(4); }
+    virtual void playCommonSeE() { playFixedCommonSe(5); }
+    virtual void playCommonSeF() { playFixedCommonSe(4); }
+    virtual void playCommonSeG() { playFixedCommonSe(7); }
+    virtual void playCommonSeH() { playFixedCommonSe(8); }
+    virtual void playCommonSeI() { playFixedCommonSe(10); }
+    virtual void playCommonSeJ() { playFixedCommonSe(11); }
+    virtual void playCommonSeK() { playFixedCommonSe(13); }
+    virtual void playCommonSeL() { playFixedCommonSe(14); }
+    virtual void playCommonSeM() { playFixedCommonSe(16); }
+    virtual void playCommonSeN() { playFixedCommonSe(17); }
+    virtual void playCommonSeO() { playFixedCommonSe(19); }
+    virtual void playCommonSeP() { playFixedCommonSe(20); }
     virtual f32 getCoreDropSpeed() const { return 10.0f; }
     /// Entry k of the pad table for a player's creature; nothing without a table or for a time of 0.
     virtual void requestPadVibEntry(u32 k);
@@ -95,6 +140,11 @@ public:
     void setDownTimer(f32 time) override;
     /// 0x6000 in online play, else 0x18F400.
     u32 getCollisionMask() const override;
+
+    /// Sound slot 3 of the creature's set.
+    rSoundRequest* getCommonSeBank() const;
+    /// Request `no` of the common bank attached to the creature.
+    void playFixedCommonSe(s32 no);
 
     cCharParam mCharParam;
     const GhPadVibEntry* mpGhPadVib = nullptr;  // six entries; static data

@@ -259,3 +259,52 @@ TEST(Gharl, theUpdatesFirstStepFadesClearsThePhaseBitAndHoldsLayerZero) {
     creature.update();
     EXPECT_EQ(table[0].mFactor, 0.0f) << "dead: the fade";
 }
+
+TEST(Gharl, theHitEffectStrengthGrowsWithSizeAndWeight) {
+    const struct {
+        ZeVector3 mScale;
+        s16 mWeight;
+        u8 mStrength;
+    } cases[] = {
+        {{1.0f, 1.0f, 1.0f}, 0, 0},       {{1.0f, 1.0f, 1.0f}, 100, 1},      // 173 of 32767
+        {{1.0f, 0.0f, 0.0f}, 16384, 127}, {{2.0f, 0.0f, 0.0f}, 20000, 255},  // capped at 32767: full
+        {{1.0f, 0.0f, 0.0f}, -50, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWeight);
+        TestGharl creature;
+        creature.setScale(c.mScale);
+        creature.mCharParam.mWeight = c.mWeight;
+        EXPECT_EQ(creature.getHitEffectStrength(), c.mStrength);
+    }
+    TestGharl blockless;
+    blockless.mCharParam.mWeight = 1000;
+    blockless.mpCharParam = nullptr;
+    EXPECT_EQ(blockless.getHitEffectStrength(), 0);
+}
+
+TEST(Gharl, theRandomSizeOfKOneByCreatureNumberWithoutAMainGenerator) {
+    const struct {
+        u8 mId;
+        ZeVector3 mScale;
+        f32 mRadius;  // of the adjuster's radius 1
+    } cases[] = {
+        {0x04, {1.1f, 1.1f, 1.1f}, 1.1f},     // a plain creature: k 1
+        {0x0F, {1.0f, 1.0f, 1.0f}, 1.0f},     // the small-to-large range
+        {0x09, {0.55f, 0.55f, 0.55f}, 1.1f},  // half size
+        {0xA2, {0.5f, 0.5f, 0.5f}, 1.0f},     // fixed base size, half
+        {0x16, {2.2f, 2.2f, 2.2f}, 2.42f},    // outside the game area
+        {0xA1, {2.0f, 2.0f, 2.0f}, 2.0f},    {0x18, {0.4f, 0.4f, 0.4f}, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mId));
+        TestGharl creature;
+        creature.mId = c.mId;
+        creature.mScrAdj.mSleep = false;
+        creature.mScrAdj.mRadius = 1.0f;
+        creature.setRandomSize();
+        EXPECT_NEAR(creature.getScale().x, c.mScale.x, 1e-5f);
+        EXPECT_NEAR(creature.getScale().z, c.mScale.z, 1e-5f);
+        EXPECT_NEAR(creature.mScrAdj.mRadius, c.mRadius, 1e-5f);
+    }
+}

@@ -1,0 +1,238 @@
+#include "GharlModel.h"
+#include "OmTestRig.h"
+#include "uGharl.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const std::vector<u32> kCommonIds = {
+    0x0000002D, 0x0000002E, 0x0000002F, 0x00000030, 0x00000031, 0x00000032, 0x0000001E, 0x0000001F,
+    0x00000020, 0x00000021, 0x00000022, 0x00000023, 0x00000024, 0x00000025, 0x00000026, 0x00000027,
+    0x00000028, 0x00000029, 0x0000002A, 0x0000002B, 0x0000002C, 0x00000000, 0x00000001, 0x00000002,
+    0x0300002A, 0x04000033, 0x04000034, 0x04000035, 0x04000036, 0x04000037, 0x04000038, 0x04000039,
+    0x0400003A, 0x040000FD, 0x040000FE, 0x040000FF, 0x04000100, 0x04000002, 0x0400011D, 0x04000003,
+    0x04000004, 0x0400011F, 0x04000120, 0x04000162, 0x04000105, 0x04000106, 0x04000107, 0x04000108,
+    0x04000104, 0x04000113};
+
+/// A creature that leaves the release to the base.
+class PlainGharl : public uGharl {
+    ZE_CLASS(PlainGharl, uGharl)
+};
+
+/// A creature whose own destructor releases the chain's sets first, as every member does.
+class ReleasingGharl : public uGharl {
+    ZE_CLASS(ReleasingGharl, uGharl)
+public:
+    ~ReleasingGharl() override {
+        if (mMomentFlag & kMomentReleased)
+            return;
+        releaseCommonResources();
+        mMomentFlag |= kMomentReleased;
+    }
+};
+
+/// The spawned class of `MemberGharl`: its requests and releases counted.
+struct SpawnedCounts {
+    static inline u32 sRequests = 0;
+    static inline u32 sReleases = 0;
+    static bool request() { return ++sRequests != 0; }
+    static void release() { ++sReleases; }
+};
+
+constexpr u8 kMemberEffects[] = {0x33, 0x00, 0x00, 0x04};  // one of the common files
+bool (*const kSpawnRequest[])() = {&SpawnedCounts::request};
+void (*const kSpawnRelease[])() = {&SpawnedCounts::release};
+const GharlModelFiles kMemberFiles = {0,
+                                      "model\\gh\\ghfe\\ghfe",
+                                      "motion\\gh\\ghfe\\ghfe",
+                                      "collision\\gh\\ghfe\\ghfe",
+                                      "GH\\GH_FE00\\GH_FE00",
+                                      kMemberEffects,
+                                      sizeof(kMemberEffects),
+                                      kSpawnRequest,
+                                      kSpawnRelease,
+                                      1};
+
+/// A creature class written with the member helper over its own set.
+class MemberGharl : public uGharl {
+    ZE_CLASS(MemberGharl, uGharl)
+public:
+    static cResMan sResMan;
+    MemberGharl() { mpResMan = &sResMan; }
+    ~MemberGharl() override { gharl_model::releaseResourcesOnce(*this, sResMan, kMemberFiles); }
+    bool bindResources() override { return gharl_model::bindResources(*this, sResMan, kMemberFiles); }
+};
+
+cResMan MemberGharl::sResMan;
+
+ZE_CLASS_DEFINE_EX(PlainGharl, uGharl, Unit, 0x03FD0000, 0)
+ZE_CLASS_DEFINE_EX(MemberGharl, uGharl, Unit, 0x03FB0000, 0)
+ZE_CLASS_DEFINE_EX(ReleasingGharl, uGharl, Unit, 0x03FC0000, 0)
+
+/// The common creature files in the data folder: the common bank and one effect file per id, all but the
+/// last `missing`.
+class GharlResourceTest : public OmTestRig {
+protected:
+    void SetUp() override {
+        OmTestRig::SetUp();
+        mpMain->setDelta(1.0f);
+    }
+    void writeMember(bool withModel) {
+        if (withModel)
+            writeModel("model\\gh\\ghfe\\ghfe");
+        writeMotion("motion\\gh\\ghfe\\ghfe");
+        writeCollision("collision\\gh\\ghfe\\ghfe");
+        writeSound("GH\\GH_FE00\\GH_FE00", 4);
+    }
+    void writeCommon(u32 missing = 0) {
+        writeSound("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 64);
+        effect_test::BlockDesc block;
+        block.mType = 4;
+        block.mBytes = {{ElementParam::kParticleMax, 8}};
+        effect_test::ListDesc desc;
+        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        for (size_t i = 0; i + missing < kCommonIds.size(); ++i) {
+            const char* path = sVelderEffect::getFilePath(kCommonIds[i]);
+            ASSERT_NE(path, nullptr) << kCommonIds[i];
+            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+        }
+    }
+    static uGharl* place(uGharl* unit) {
+        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+        return unit;
+    }
+    static void remove(cUnit* unit) {
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+};
+
+TEST_F(GharlResourceTest, CreaturesShareTheCommonSetAndItIsReleasedOncePerCreature) {
+    const struct {
+        const char* mName;
+        uGharl* (*mMake)();
+    } cases[] = {
+        {"the base releases", [] { return static_cast<uGharl*>(new PlainGharl); }},
+        {"the member releases first", [] { return static_cast<uGharl*>(new ReleasingGharl); }},
+    };
+    writeCommon();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uGharl* first = place(c.mMake());
+        uGharl* second = place(c.mMake());
+        EXPECT_EQ(first->mpResMan, &uGharl::mResMan);
+        frame();
+        for (uGharl* unit : {first, second})
+            EXPECT_EQ(unit->getState(), cUnit::StateAlive);
+        const cResItem* item = uGharl::mResMan.getItem();
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->mEffectNum, 50u);
+        EXPECT_STREQ(item->mpSoundName[3], "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00");
+        EXPECT_EQ(item->mLoadSoundNum[3], 2u);
+        EXPECT_EQ(item->mpLoadEffectNum[49], 2u);
+        remove(first);
+        ASSERT_EQ(uGharl::mResMan.getItem(), item);
+        EXPECT_EQ(item->mLoadSoundNum[3], 1u);
+        EXPECT_EQ(item->mpLoadEffectNum[0], 1u);
+        remove(second);
+        EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+    }
+}
+
+TEST_F(GharlResourceTest, AMissingEffectFileKillsTheCreatureOnItsFirstFrame) {
+    writeCommon(1);
+    uGharl* unit = place(new PlainGharl);
+    frame();
+    EXPECT_NE(unit->getState(), cUnit::StateAlive);
+    EXPECT_EQ(uGharl::mResMan.getItem() ? uGharl::mResMan.getItem()->mEffectNum : 0u, 0u);
+    remove(unit);
+    EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+}
+
+TEST_F(GharlResourceTest, AMemberBindsItsOwnSetAndReleasesEverySetOnce) {
+    writeCommon();
+    writeMember(true);
+    SpawnedCounts::sRequests = SpawnedCounts::sReleases = 0;
+    uGharl* first = place(new MemberGharl);
+    uGharl* second = place(new MemberGharl);
+    frame();
+    for (uGharl* unit : {first, second})
+        EXPECT_EQ(unit->getState(), cUnit::StateAlive);
+    const cResItem* own = MemberGharl::sResMan.getItem();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->mpModel, nullptr);
+    EXPECT_NE(own->mpMotion[0], nullptr);
+    EXPECT_NE(own->mpObjAdj, nullptr);
+    EXPECT_NE(own->mpHit, nullptr);
+    EXPECT_STREQ(own->mpSoundName[0], "GH\\GH_FE00\\GH_FE00");
+    EXPECT_STREQ(own->mpSoundName[3], "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00");
+    EXPECT_EQ(own->mEffectNum, 1u);
+    EXPECT_EQ(own->mLoadModelNum, 2u);
+    EXPECT_EQ(SpawnedCounts::sRequests, 2u);
+    ASSERT_NE(uGharl::mResMan.getItem(), nullptr);
+    EXPECT_EQ(uGharl::mResMan.getItem()->mLoadSoundNum[3], 2u);
+    remove(first);
+    ASSERT_EQ(MemberGharl::sResMan.getItem(), own);
+    EXPECT_EQ(own->mLoadModelNum, 1u);
+    EXPECT_EQ(SpawnedCounts::sReleases, 1u);
+    ASSERT_NE(uGharl::mResMan.getItem(), nullptr);
+    EXPECT_EQ(uGharl::mResMan.getItem()->mLoadSoundNum[3], 1u);  // the base's destructor released nothing
+    remove(second);
+    EXPECT_EQ(MemberGharl::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+    EXPECT_EQ(SpawnedCounts::sReleases, 2u);
+}
+
+TEST_F(GharlResourceTest, AMemberWithoutItsModelDiesOnItsFirstFrameBeforeItsSpawnedClasses) {
+    writeCommon();
+    writeMember(false);
+    SpawnedCounts::sRequests = 0;
+    uGharl* unit = place(new MemberGharl);
+    frame();
+    EXPECT_NE(unit->getState(), cUnit::StateAlive);
+    EXPECT_EQ(SpawnedCounts::sRequests, 0u);
+    remove(unit);
+    EXPECT_EQ(MemberGharl::sResMan.getItem(), nullptr);
+}
+
+TEST_F(GharlResourceTest, TheCommonSoundsPlayTheirRequestsOfTheCommonBank) {
+    writeCommon();
+    uGharl* unit = place(new PlainGharl);
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    const cResource* bank = uGharl::mResMan.getSound(uGharl::kCommonSoundSlot);
+    ASSERT_NE(bank, nullptr);
+    takeSounds();
+    const struct {
+        const char* mName;
+        std::function<void()> mPlay;
+        s32 mNo;  // -1: nothing
+    } cases[] = {
+        {"kind 0", [&] { unit->playCommonSe(0, unit->getPos()); }, -1},
+        {"kind 15", [&] { unit->playCommonSe(15, unit->getPos()); }, -1},
+        {"kind 1", [&] { unit->playCommonSe(1, unit->getPos()); }, 2},
+        {"kind 14", [&] { unit->playCommonSe(14, unit->getPos()); }, 20},
+        {"kind 2 at a joint", [&] { unit->playCommonSeAt(2, unit, 0, 20.0f); }, 0},
+        {"kind 16 at a joint", [&] { unit->playCommonSeAt(16, unit, 0, -1.0f); }, -1},
+        {"fixed C", [&] { unit->playCommonSeC(); }, 4},
+        {"fixed P", [&] { unit->playCommonSeP(); }, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        c.mPlay();
+        const auto plays = takeSounds();
+        if (c.mNo < 0) {
+            EXPECT_TRUE(plays.empty());
+            continue;
+        }
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_EQ(plays[0].first, bank);
+        EXPECT_EQ(plays[0].second, c.mNo);
+    }
+}
+
+}  // namespace
