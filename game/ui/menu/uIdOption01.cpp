@@ -109,7 +109,9 @@ const uIdOption01::Row uIdOption01::kRowTable[kRowNum] = {
     {"RenderingThread", kCpu, 1543},
     {"SLI", kGraphics, 1529},
     {"FilterQuality", kGraphics, 1689},
+#if ZE_DX10
     {"FurQuality", kGraphics, 1688},
+#endif
     {nullptr, 0, 1681},
     {nullptr, 0, 640},
     {nullptr, 0, 639},
@@ -315,7 +317,7 @@ void uIdOption01::applyRow(u32 row) {
         }
         return;
     }
-    if (row >= 26)
+    if (row >= kVoiceNumRow)
         mIsDecideSeReq = 1;
     sApp::Item* item = getRowItem(row);
     if (!item)
@@ -720,9 +722,10 @@ void uIdOption01::updateItems() {
     }
     if (uSprMap* thumb = getItem(32); thumb && mpResource && mpResource->getItem(32)) {
         const sprMap& authored = *mpResource->getItem(32);
-        thumb->mScaleHDTV.mH = authored.mScaleHDTV.mH * 11 / 24;
+        thumb->mScaleHDTV.mH = authored.mScaleHDTV.mH * kVisibleRows / s32(kLeftRowNum);
         thumb->mPosHDTV.mY =
-            authored.mPosHDTV.mY + s32(f32(mScrollTop) * (320.0f - 320.0f * 11.0f / 24.0f) / f32(kScrollMax));
+            authored.mPosHDTV.mY +
+            s32(f32(mScrollTop) * (320.0f - 320.0f * f32(kVisibleRows) / f32(kLeftRowNum)) / f32(kScrollMax));
     }
 }
 
