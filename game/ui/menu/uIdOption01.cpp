@@ -629,6 +629,27 @@ void uIdOption01::updateRows() {
             mScrollY = 32.0f * f32(mScrollTop);
         }
     }
+    if (!down && !up && action(3) && row < s32(kLeftRowNum)) {
+        // The scroll bar's drag and the held arrows move the list, the current row with it.
+        s32 top = mScrollTop;
+        const uSprMap* bar = getItem(18);
+        s32 barX = 0, barY = 0;
+        u32 barW = 0, barH = 0;
+        if (bar && isCursorOnItem(bar) && getItemPos(bar, barX, barY, true) && getItemSize(bar, barW, barH) &&
+            barH > 0) {
+            const f32 at = (f32(pad()->mMousePos[1] - barY) - 30.0f) / (f32(barH) * 0.7f);
+            top = s32(std::clamp(at, 0.0f, 1.0f) * f32(kScrollMax));
+        } else if (const uSprMap* upArrow = getItem(25); upArrow && isCursorOnItem(upArrow)) {
+            top = std::max(0, top - 1);
+        } else if (const uSprMap* downArrow = getItem(27); downArrow && isCursorOnItem(downArrow)) {
+            top = std::min(kScrollMax, top + 1);
+        }
+        if (top != mScrollTop) {
+            row = std::clamp(row + (top - mScrollTop), 0, s32(kLeftRowNum) - 1);
+            mScrollTop = top;
+            mScrollY = 32.0f * f32(mScrollTop);
+        }
+    }
     if (!down && !up && mouseMoved()) {
         for (s32 r = mScrollTop; r < mScrollTop + kVisibleRows && r < s32(kLeftRowNum); ++r) {
             if (mouseIn(rowX(u32(r)) - 48.0f, rowY(u32(r)), 520.0f, 32.0f))
