@@ -72,6 +72,7 @@ public:
     u16 mDisplayName[kNameUnits] = {};  // UTF-16
     s32 mSaveSize = kSaveSize;
     u8 mSessionRequestKind = 0;  // 1: an accepted invitation, 0: a join request
+    u8 mIsSaveAvailable = 0;     // the game can be saved (the pause menu's quit question)
 
 private:
     bool takeUser(s32 index);

@@ -271,6 +271,11 @@ public:
     f32 mFakeFpsMaxSp = 10000.0f;
     f32 mLimitBreakTime = 299.699f;
     bool mIsMouseMoveLimitWindow = false;
+    u8 mIsPauseReq = 0;             // 1 while something asks for the pause menu
+    bool mIsPauseAlertReq = false;  // the pause menu opens with the alert of the lost connection
+    bool mIsDeltaClamp = false;     // the next frame steps by the largest delta
+    u32 mFrameSkipBits = 0;
+    f32 mSlowFrameTime = 0.0f;
     bool mIsUseLinkData = false;
     u8 mSpCharMode = 0;
     bool mIsOpenSp00 = false;

@@ -109,7 +109,9 @@ const uIdOption01::Row uIdOption01::kRowTable[kRowNum] = {
     {"RenderingThread", kCpu, 1543},
     {"SLI", kGraphics, 1529},
     {"FilterQuality", kGraphics, 1689},
+#if ZE_DX10
     {"FurQuality", kGraphics, 1688},
+#endif
     {nullptr, 0, 1681},
     {nullptr, 0, 640},
     {nullptr, 0, 639},
@@ -315,7 +317,7 @@ void uIdOption01::applyRow(u32 row) {
         }
         return;
     }
-    if (row >= 26)
+    if (row >= kVoiceNumRow)
         mIsDecideSeReq = 1;
     sApp::Item* item = getRowItem(row);
     if (!item)
@@ -627,6 +629,27 @@ void uIdOption01::updateRows() {
             mScrollY = 32.0f * f32(mScrollTop);
         }
     }
+    if (!down && !up && action(3) && row < s32(kLeftRowNum)) {
+        // The scroll bar's drag and the held arrows move the list, the current row with it.
+        s32 top = mScrollTop;
+        const uSprMap* bar = getItem(18);
+        s32 barX = 0, barY = 0;
+        u32 barW = 0, barH = 0;
+        if (bar && isCursorOnItem(bar) && getItemPos(bar, barX, barY, true) && getItemSize(bar, barW, barH) &&
+            barH > 0) {
+            const f32 at = (f32(pad()->mMousePos[1] - barY) - 30.0f) / (f32(barH) * 0.7f);
+            top = s32(std::clamp(at, 0.0f, 1.0f) * f32(kScrollMax));
+        } else if (const uSprMap* upArrow = getItem(25); upArrow && isCursorOnItem(upArrow)) {
+            top = std::max(0, top - 1);
+        } else if (const uSprMap* downArrow = getItem(27); downArrow && isCursorOnItem(downArrow)) {
+            top = std::min(kScrollMax, top + 1);
+        }
+        if (top != mScrollTop) {
+            row = std::clamp(row + (top - mScrollTop), 0, s32(kLeftRowNum) - 1);
+            mScrollTop = top;
+            mScrollY = 32.0f * f32(mScrollTop);
+        }
+    }
     if (!down && !up && mouseMoved()) {
         for (s32 r = mScrollTop; r < mScrollTop + kVisibleRows && r < s32(kLeftRowNum); ++r) {
             if (mouseIn(rowX(u32(r)) - 48.0f, rowY(u32(r)), 520.0f, 32.0f))
@@ -720,9 +743,10 @@ void uIdOption01::updateItems() {
     }
     if (uSprMap* thumb = getItem(32); thumb && mpResource && mpResource->getItem(32)) {
         const sprMap& authored = *mpResource->getItem(32);
-        thumb->mScaleHDTV.mH = authored.mScaleHDTV.mH * 11 / 24;
+        thumb->mScaleHDTV.mH = authored.mScaleHDTV.mH * kVisibleRows / s32(kLeftRowNum);
         thumb->mPosHDTV.mY =
-            authored.mPosHDTV.mY + s32(f32(mScrollTop) * (320.0f - 320.0f * 11.0f / 24.0f) / f32(kScrollMax));
+            authored.mPosHDTV.mY +
+            s32(f32(mScrollTop) * (320.0f - 320.0f * f32(kVisibleRows) / f32(kLeftRowNum)) / f32(kScrollMax));
     }
 }
 

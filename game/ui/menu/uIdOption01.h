@@ -12,14 +12,16 @@ class uIdOption01 : public uSprLayout {
     ZE_CLASS(uIdOption01, uSprLayout)
 public:
     static constexpr u32 kLayoutNumber = 105;
-    static constexpr u32 kRowNum = 28;
-    static constexpr u32 kLeftRowNum = 24;
-    static constexpr s32 kScrollMax = 13;
+    /// The Direct3D 9 program has no "FurQuality" row: every later row one lower.
+    static constexpr u32 kRowNum = ZE_DX10 ? 28 : 27;
+    static constexpr u32 kLeftRowNum = kRowNum - 4;
     static constexpr s32 kVisibleRows = 11;
+    static constexpr s32 kScrollMax = s32(kLeftRowNum) - kVisibleRows;
     static constexpr u32 kResolutionRow = 13;
-    static constexpr u32 kLimitBreakRow = 23;
-    static constexpr u32 kSeVolumeRow = 24;
-    static constexpr u32 kBgmVolumeRow = 25;
+    static constexpr u32 kLimitBreakRow = kLeftRowNum - 1;
+    static constexpr u32 kSeVolumeRow = kLeftRowNum;
+    static constexpr u32 kBgmVolumeRow = kLeftRowNum + 1;
+    static constexpr u32 kVoiceNumRow = kLeftRowNum + 2;
     static constexpr f32 kModeTestSeconds = 15.0f;
 
     /// One row: the settings item's name and config group (none for the option rows) and its label.

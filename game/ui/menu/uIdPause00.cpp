@@ -1,3 +1,684 @@
 #include "uIdPause00.h"
 
-ZE_CLASS_DEFINE(uIdPause00, cUnit, Unit)
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cInfoGame.h"
+#include "cPlayer.h"
+#include "cTrans.h"
+#include "sApp.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sNetwork.h"
+#include "sPrim.h"
+#include "sStorage.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "sVelderUnit.h"
+#include "sVibMgr.h"
+#include "uCharacter.h"
+#include "uIdOption01.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+ZE_CLASS_DEFINE(uIdPause00, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kCommonSound = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
+constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2, kSoundDenied = 6, kSoundCode = 32;
+constexpr u32 kPlainLayout = 0x4000, kCentred = 0x1000;
+constexpr u32 kStart = 0x8, kDecide = 0x4000, kNo = 0x2000, kCancel = 0x2008, kUp = 0x10010, kDown = 0x40040;
+constexpr u32 kKeyBack = 8, kKeyEnter = 13, kKeyUp = 38, kKeyDown = 40;
+constexpr u32 kSelectedColour = 0xDCC86400, kWhite = 0xFFFFFFFF, kBarColour = 0x90C02010,
+              kGreyOut = 0xFF404040;
+constexpr u32 kStageNoCode = 547, kStageGuarded[2] = {546, 548};
+constexpr u32 kCodeLine = 26;
+
+constexpr const char* kEntries[4][3] = {{"024_back00", "025_back01", "023_menubar03"},
+                                        {"026_PCsettings00", "027_PCsettings01", "014_menubar00"},
+                                        {"007_restart00", "008_restart01", "015_menubar01"},
+                                        {"009_quit00", "010_quit01", "016_menubar02"}};
+constexpr const char* kFrame[] = {"001_barbg_top", "002_barbg_bottom", "003_title00", "004_title01",
+                                  "011_casor00",   "012_casor01",      "013_casor02", "020_casor10",
+                                  "021_casor11",   "022_textarea"};
+constexpr const char* kCursor[3] = {"011_casor00", "012_casor01", "013_casor02"};
+/// Help lines by game mode 2, 3 and the others, offsets from 420.
+constexpr s32 kHelpOffset[3][4] = {{115, 1216, 1334, 1335}, {115, 1216, 1342, 1343}, {115, 1216, 111, 112}};
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
+u32 padHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
+bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+sVelderMain* mainObject() { return sVelderMain::getInstance(); }
+u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
+bool windowAway() {
+    const sApp* app = sApp::spInstance;
+    return app && (!app->isActive() || app->isMinimized());
+}
+s32 gameMode() {
+    const sAreaManager* area = sAreaManager::getInstance();
+    return area ? area->mGameMode : 0;
+}
+f32 frameStep() { return sVelderMain::getStepDelta(); }
+
+void playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+void show(uSprMap* item, bool shown) {
+    if (item)
+        item->mIsDisp = shown ? 1 : 0;
+}
+
+void backgroundOff() {
+    if (sApp* app = sApp::spInstance)
+        app->setBackgroundMove(false);
+}
+
+}  // namespace
+
+const u32 uIdPause00::kCodePad[3][27] = {
+    {0x10, 0x10, 0x40, 0x40, 0x80,   0x20,   0x80, 0x20, 0x2000, 0x4000, 0x10,   0x40,   0x80, 0x20,
+     0x10, 0x40, 0x80, 0x20, 0x8000, 0x8000, 0x10, 0x10, 0x40,   0x40,   0x2000, 0x4000, 0},
+    {0x40, 0x40, 0x10, 0x10, 0x20,   0x80,   0x20, 0x80, 0x4000, 0x2000, 0x40,   0x10,   0x20, 0x80,
+     0x40, 0x10, 0x20, 0x80, 0x8000, 0x4000, 0x40, 0x40, 0x10,   0x10,   0x4000, 0x2000, 0},
+    {0x80, 0x20, 0x80, 0x20, 0x10, 0x40, 0x10, 0x40, 0x8000, 0x8000, 0},
+};
+const u32 uIdPause00::kCodeKey[3][6] = {
+    {'V', 'E', 'L', 'D', 'R', 0},
+    {'S', 'T', 'E', 'E', 'L', 0},
+    {'H', 'E', 'A', 'L', 'S', 0},
+};
+
+uIdPause00::uIdPause00() {
+    setup();
+    mpDataBG = new uSprMap[kGridNum];
+    if (const uSprMap* source = findItem(ZeText("000_koushibg"))) {
+        for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
+            mpDataBG[i].copyFrom(*source);
+    }
+    clearCode();
+}
+
+uIdPause00::~uIdPause00() {
+    if (mpDataBG) {
+        for (u32 i = 0; i < kGridNum; ++i)
+            mpDataBG[i].mSprStr.release();
+        delete[] mpDataBG;
+    }
+    mpDataBG = nullptr;
+    pauseGame(false, false);
+    if (sVelderMain* main = mainObject())
+        main->clearSystemFlag(SystemPaused);
+}
+
+void uIdPause00::registerProperties(ZePropertyList& list) {
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uIdPause00", P::TypePageBegin, 0, this));
+    list.add(P("mStatus", P::TypeS8, 0, this, &mStatus));
+    list.add(P("mSelect", P::TypeS8, 0, this, &mSelect));
+    list.add(P("mFTimer0", P::TypeF32, 0, this, &mFTimer0));
+    list.add(P("mFTimer1", P::TypeF32, 0, this, &mFTimer1));
+    list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
+    list.add(P("mIsYes", P::TypeBool, 0, this, &mIsYes));
+    list.add(P("mpDataBG", P::TypeClassRef, P::FlagArray, this, &mpDataBG, kGridNum));
+    list.add(P("", P::TypePageEnd, 0, this));
+}
+
+bool uIdPause00::setup() {
+    loadLayout(kLayoutNumber);
+    return uSprLayout::setup();
+}
+
+void uIdPause00::move3() {
+    if (mpOption01 && mpOption01->getState() != cUnit::StateCreated &&
+        mpOption01->getState() != cUnit::StateAlive)
+        mpOption01 = nullptr;
+}
+
+void uIdPause00::kill() {
+    const u32 state = getState();
+    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
+        setState(cUnit::StateKillRequested);
+    if (mpOption01)
+        mpOption01->kill();
+    mpOption01 = nullptr;
+}
+
+uSprMap* uIdPause00::entryItem(u32 entry, u32 part) const {
+    return entry < 4 && part < 3 ? findItem(ZeText(kEntries[entry][part])) : nullptr;
+}
+
+const sprMap* uIdPause00::authored(const uSprMap* item) const {
+    if (!item || !mpResource)
+        return nullptr;
+    const s32 index = s32(item - mpData);
+    return index >= 0 && index < s32(mDataNum) ? mpResource->getItem(u32(index)) : nullptr;
+}
+
+void uIdPause00::onFirstFrame() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (const char* name : {"020_casor10", "021_casor11"}) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mPrio = item->mPrio > 56 ? item->mPrio - 56 : 0;
+    }
+    for (u32 i = 0; mpDataBG && i < kGridNum; ++i) {
+        mpDataBG[i].mPosHDTV.mX = s32(128 * (i % 10));
+        mpDataBG[i].mPosHDTV.mY = s32(128 * (i / 10));
+        mpDataBG[i].mIsDisp = 0;
+    }
+}
+
+void uIdPause00::pauseGame(bool on, bool keepSound) {
+    sVelderMain* main = mainObject();
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (on) {
+        if (main) {
+            main->setStatusFlag(StatusPauseA);
+            main->setStatusFlag(StatusPauseB);
+        }
+        if (sound) {
+            sound->stopSeByNameAll(kSystemSound, 1);
+            sound->stopSeByNameAll(kSystemSound, 2);
+            sound->pauseAllSe();
+        }
+    } else {
+        if (main)
+            main->clearStatusFlag(StatusPauseA | StatusPauseB);
+        if (sound && !keepSound)
+            sound->resumeAllSe();
+    }
+    if (sVelderUnit* units = zeCast<sVelderUnit>(sUnit::spInstance))
+        units->setPauseLines(on);
+}
+
+void uIdPause00::showMenu() {
+    for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
+        mpDataBG[i].mIsDisp = 1;
+    for (const char* name : kFrame)
+        show(findItem(ZeText(name)), true);
+    for (u32 entry = 0; entry < 4; ++entry) {
+        for (u32 part = 0; part < 3; ++part)
+            show(entryItem(entry, part), true);
+    }
+    updateItems();
+}
+
+void uIdPause00::hideMenu() {
+    for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
+        mpDataBG[i].mIsDisp = 0;
+    for (const char* name : kFrame)
+        show(findItem(ZeText(name)), false);
+    for (u32 entry = 0; entry < 4; ++entry) {
+        for (u32 part = 0; part < 3; ++part)
+            show(entryItem(entry, part), false);
+    }
+    show(findItem(ZeText("019_keikoku")), false);
+}
+
+void uIdPause00::updateItems() {
+    if (mStatus == StatusClosing)
+        return;
+    mShownSelect = u8(mSelect);
+    for (u32 i = 0; i < 3; ++i) {
+        if (uSprMap* cursor = findItem(ZeText(kCursor[i])))
+            cursor->mPosHDTV.mY = 324 + 48 * mSelect;
+    }
+    if (uSprMap* cursor = findItem(ZeText(kCursor[0]))) {
+        s32 alpha = s32(cursor->mColor >> 24) + mBlinkVal;
+        if (alpha >= 255 || alpha <= 0) {
+            alpha = alpha >= 255 ? 255 : 0;
+            mBlinkVal = s8(-mBlinkVal);
+        }
+        cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
+    }
+    const bool restartDenied = (systemFlag() & SystemRestartDenied) != 0;
+    for (u32 entry = 0; entry < 4; ++entry) {
+        for (u32 part = 0; part < 3; ++part) {
+            uSprMap* item = entryItem(entry, part);
+            const sprMap* loaded = authored(item);
+            if (!item || !loaded)
+                continue;
+            item->mColor = loaded->mColor;
+            if (s32(entry) == mSelect) {
+                if (part == 0)
+                    item->mColor = kSelectedColour;
+                else if (part == 1)
+                    item->mColor = kWhite;
+                else if (entry != SelectRestart || !restartDenied)
+                    item->mColor = kBarColour;
+            }
+            if (entry == SelectRestart && part < 2 && restartDenied)
+                item->mColor = modulateColor(loaded->mColor, kGreyOut);
+        }
+    }
+}
+
+void uIdPause00::closeStep() {
+    mStatus = StatusClosed;
+    mFTimer0 = kCloseFrames;
+    sVelderMain* main = mainObject();
+    const bool leaving = mSelect == SelectRestart || mSelect == SelectQuit;
+    const bool exposition = (systemFlag() & SystemExposition) != 0;
+    sInfoManager* info = sInfoManager::spInstance;
+    if (leaving) {
+        if (main) {
+            main->setStatusFlag(StatusLeave);
+            main->setStatusFlag(StatusLeaveB);
+        }
+        if (sMessage* message = sMessage::spInstance)
+            message->resetWindow(255);
+        if (exposition && info)
+            info->clearExposition();
+        if (info)
+            info->clearGlobalEvents();
+    }
+    hideMenu();
+    if (!exposition) {
+        if (leaving) {
+            pauseGame(true, false);
+        } else {
+            pauseGame(false, false);
+            if (sVibMgr* vib = sVibMgr::spInstance) {
+                vib->resumePad();
+                vib->resumeCam();
+            }
+        }
+    }
+    if (mSelect == SelectBack && main)
+        main->clearSystemFlag(SystemPaused);
+    if (main) {
+        main->mFrameSkipBits = 0;
+        main->mIsPauseAlertReq = false;
+        main->mSlowFrameTime = 0.0f;
+    }
+}
+
+void uIdPause00::update() {
+    uSprLayout::update();
+    if (!mpResource)
+        return;
+    switch (mStatus) {
+    case StatusWaiting:
+        updateWaiting();
+        break;
+    case StatusMenu:
+        updateMenu();
+        break;
+    case StatusConfirm:
+        updateConfirm();
+        break;
+    case StatusClosed:
+        if (windowAway()) {
+            backgroundOff();
+            mFTimer0 = 0.0f;
+        } else {
+            mFTimer0 -= frameStep();
+        }
+        if (mFTimer0 <= 0.0f) {
+            mStatus = StatusWaiting;
+            setRno(getRno() & ~0xFF00u);
+            hideMenu();
+        }
+        break;
+    case StatusSettings:
+        if (!mpOption01) {
+            mStatus = StatusMenu;
+            showMenu();
+        } else if (mpOption01->mIsEnd) {
+            if (sInfoManager* info = sInfoManager::spInstance)
+                info->setBrightnessMode(1);
+            mStatus = StatusMenu;
+            showMenu();
+            mpOption01->kill();
+            mpOption01 = nullptr;
+        }
+        break;
+    case StatusClosing: {
+        sVelderMain* main = mainObject();
+        if (windowAway()) {
+            backgroundOff();
+            mStatus = StatusMenu;
+            break;
+        }
+        if (main && main->mIsPauseReq == 1)
+            break;
+        mFTimer0 -= frameStep();
+        if (mFTimer0 <= 0.0f || (systemFlag() & SystemPauseBlocked))
+            closeStep();
+        else if (main)
+            main->mIsDeltaClamp = true;
+        break;
+    }
+    default:
+        break;
+    }
+    mFTimer1 += frameStep();
+}
+
+void uIdPause00::updateWaiting() {
+    sVelderMain* main = mainObject();
+    sInfoManager* info = sInfoManager::spInstance;
+    const u32 step = (getRno() >> 8) & 0xFF;
+    const auto go = [this](u32 next) { setRno((getRno() & ~0xFF00u) | next << 8); };
+    const bool exposition = (systemFlag() & SystemExposition) != 0;
+    switch (step) {
+    case 0: {
+        if (systemFlag() & SystemPauseBlocked)
+            return;
+        const bool asked = (padTrigger() & kStart) ||
+                           (main && (main->mIsPauseReq == 1 || main->mIsPauseAlertReq)) ||
+                           (sApp::spInstance && !sApp::spInstance->isActive());
+        if (!asked)
+            return;
+        if (main)
+            main->setSystemFlag(SystemPaused);
+        if (!exposition)
+            pauseGame(true, false);
+        mInputDelay = kInputDelay;
+        go(1);
+        break;
+    }
+    case 1:
+        if (systemFlag() & SystemPauseBlocked) {
+            mSelect = SelectBack;
+            closeStep();
+            if (main) {
+                main->setStatusFlag(StatusPauseA);
+                main->setStatusFlag(StatusPauseB);
+            }
+            return;
+        }
+        showMenu();
+        if (!exposition) {
+            if (sVibMgr* vib = sVibMgr::spInstance) {
+                vib->stopPad();
+                vib->stopCam();
+            }
+        }
+        clearCode();
+        if (main && main->mIsPauseAlertReq && info) {
+            info->requestNotice(1);
+            go(2);
+        } else {
+            mStatus = StatusMenu;
+        }
+        break;
+    case 2:
+        if (info && info->mAlertState == 0) {
+            info->requestAlert(33, true);
+            go(3);
+        }
+        break;
+    case 3:
+        if (info && info->mAlertState == 0 && info->mAlertResult != 0) {
+            info->requestAlert(0, false);
+            info->requestNotice(0);
+            mStatus = StatusMenu;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdPause00::updateMenu() {
+    sVelderMain* main = mainObject();
+    if (windowAway())
+        backgroundOff();
+    if (main && main->mIsPauseReq == 1)
+        return;
+    mInputDelay = mInputDelay > 0.0f ? std::max(0.0f, mInputDelay - frameStep()) : 0.0f;
+    if (sVelderPad* p = pad())
+        p->mStopPcConv |= sVelderPad::StopPcMenu | sVelderPad::StopPcMenuPause;
+    s8 select = mSelect;
+    s32 hovered = -1;
+    for (u32 entry = 0; entry < 4; ++entry) {
+        const uSprMap* label = entryItem(entry, 0);
+        if (label && pad() && pad()->isMouseActive() && isCursorOnItem(label))
+            hovered = s32(entry);
+    }
+    const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
+    if (hovered >= 0 && moved)
+        select = s8(hovered);
+    if ((padTrigger() & kUp) || keyTriggered(kKeyUp))
+        select = s8(select == 0 ? 3 : select - 1);
+    else if ((padTrigger() & kDown) || keyTriggered(kKeyDown))
+        select = s8(select >= 3 ? 0 : select + 1);
+    if (select != mSelect) {
+        mSelect = select;
+        playSound(kSoundCursor);
+    }
+    const bool mouseConfirm = hovered >= 0 && hovered == mSelect && action(0);
+    if ((padTrigger() & kDecide) || mouseConfirm || keyTriggered(kKeyEnter)) {
+        const bool restartDenied = (systemFlag() & SystemRestartDenied) != 0;
+        switch (mSelect) {
+        case SelectBack:
+            if (mInputDelay <= 0.0f) {
+                mFTimer0 = kCloseFrames;
+                mStatus = StatusClosing;
+                playSound(kSoundDecide);
+            }
+            break;
+        case SelectSettings:
+            if (sInfoManager* info = sInfoManager::spInstance)
+                info->setBrightnessMode(0);
+            mpOption01 = new uIdOption01(1);
+            if (mpOption01 && sUnit::spInstance)
+                sUnit::spInstance->addUnit(27, mpOption01);
+            mStatus = StatusSettings;
+            hideMenu();
+            playSound(kSoundDecide);
+            break;
+        default:
+            if (mSelect == SelectQuit && restartDenied) {
+                if (sVelderSound* sound = sVelderSound::spInstance)
+                    sound->stopAllSe();
+                closeStep();
+                playSound(kSoundDecide);
+            } else if (mSelect == SelectRestart && restartDenied) {
+                playSound(kSoundDenied);
+            } else {
+                mStatus = StatusConfirm;
+                mIsYes = false;
+                show(findItem(ZeText("019_keikoku")), true);
+                playSound(kSoundDecide);
+            }
+            break;
+        }
+    } else if (mInputDelay <= 0.0f && ((padTrigger() & kCancel) || action(1) || keyTriggered(kKeyBack))) {
+        mSelect = SelectBack;
+        mFTimer0 = kCloseFrames;
+        mStatus = StatusClosing;
+        playSound(kSoundCancel);
+    }
+    updateItems();
+    updateCode();
+}
+
+void uIdPause00::updateConfirm() {
+    if (sVelderPad* p = pad())
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    bool onNo = false;
+    if (sMessage* m = sMessage::spInstance; m && pad()) {
+        sMessage::Box box;
+        m->getMessageLengthOffset(752, 0, box, {708.0f, 388.0f, 24.0f, 24.0f}, kPlainLayout);
+        onNo = pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
+    }
+    const bool click = action(0);
+    if (((padTrigger() & kDecide) || click || keyTriggered(kKeyEnter)) && !(click && onNo)) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopAllSe();
+        closeStep();
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAlways(kSystemSound, kSoundDecide, nullptr, nullptr, 0);
+    } else if ((click && onNo) || (padTrigger() & kNo) || action(1) || keyTriggered(kKeyBack)) {
+        playSound(kSoundCancel);
+        mStatus = StatusMenu;
+        show(findItem(ZeText("019_keikoku")), false);
+        clearCode();
+    }
+}
+
+s32 uIdPause00::getHelpMessage() const {
+    const s32 mode = gameMode();
+    const u32 table = mode == 2 ? 0 : mode == 3 ? 1 : 2;
+    return 420 + kHelpOffset[table][mShownSelect & 3];
+}
+
+s32 uIdPause00::getQuestionMessage() const {
+    const s32 mode = gameMode();
+    if (mSelect == SelectRestart)
+        return mode == 2 || mode == 3 ? 533 : 537;
+    const bool play = mode >= 1 && mode <= 4;
+    const u8 saveable = sStorage::spInstance ? sStorage::spInstance->mIsSaveAvailable : 0;
+    if (!play && saveable == 0)
+        return 538;
+    if (mode == 2 || (!play && mode != 3))
+        return 534;
+    return 539;
+}
+
+void uIdPause00::clearCode() {
+    mCodeStep = mCodeNo = 0;
+    mIsCodeStarted = mIsCodeArmed = mIsCodeApplied = mIsCodeFailed = 0;
+    mCodeTimer = 0.0f;
+}
+
+void uIdPause00::updateCode() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if ((info && info->mGame.mSingleWork.mDifficulty != 0) ||
+        (sNetwork::spInstance && sNetwork::spInstance->isSession()) || mIsCodeFailed || mIsCodeApplied)
+        return;
+    if (mIsCodeArmed) {
+        if (mCodeTimer > 0.0f) {
+            mCodeTimer -= frameStep();
+            return;
+        }
+        if (pad() && pad()->mIsNowPadInput) {
+            const u32 held = padHeld();
+            if (held == kCodeChord)
+                applyCode();
+            else if (held != 0)
+                mIsCodeFailed = 1;
+        } else if (keyTriggered(kCodeConfirmKey)) {
+            applyCode();
+        }
+        return;
+    }
+    const u32 trigger = padTrigger();
+    bool keyInput = false;
+    for (u32 code = 1; pad() && code < sVelderPad::kKeyCodeNum && !keyInput; ++code)
+        keyInput = pad()->mKeyBoardInputTri[code];
+    if (trigger == 0 && !keyInput)
+        return;
+    const auto matches = [&](u32 sequence, u32 step) {
+        return sequence < 3
+                   ? (kCodePad[sequence][step] != 0 && (trigger & kCodePad[sequence][step]))
+                   : (kCodeKey[sequence - 3][step] != 0 && keyTriggered(kCodeKey[sequence - 3][step]));
+    };
+    if (!mIsCodeStarted) {
+        for (u8 sequence = 0; sequence < 6; ++sequence) {
+            if (matches(sequence, 0)) {
+                mCodeNo = sequence;
+                mIsCodeStarted = 1;
+                mCodeStep = 1;
+                break;
+            }
+        }
+    } else if (matches(mCodeNo, mCodeStep)) {
+        ++mCodeStep;
+    } else {
+        return;
+    }
+    if (!mIsCodeStarted)
+        return;
+    const u32 next = mCodeNo < 3 ? kCodePad[mCodeNo][mCodeStep] : kCodeKey[mCodeNo - 3][mCodeStep];
+    if (next == 0) {
+        mIsCodeArmed = 1;
+        mCodeTimer = 10.0f;
+    }
+}
+
+void uIdPause00::applyCode() {
+    mIsCodeApplied = 1;
+    const u32 stage = aVelderGame::getStageNo();
+    bool applied = false;
+    sVelderMain* main = mainObject();
+    switch (mCodeNo) {
+    case 0:
+    case 3:
+    case 1:
+    case 4:
+        if (stage != kStageNoCode && main) {
+            main->setSystemFlag(mCodeNo % 3 == 0 ? 0x400 : 0x200);
+            applied = true;
+        }
+        break;
+    default: {
+        if (stage == kStageNoCode)
+            break;
+        const cPlayer* local = cPlayer::getLocal();
+        uCharacter* player = local ? local->getChar() : nullptr;
+        if (!player)
+            break;
+        if (stage == kStageGuarded[0] || stage == kStageGuarded[1]) {
+            if (player->mGroup != 2 || (player->mUCharFlag0 & 0x40) || player->mEnergy <= 0.0f)
+                break;
+        }
+        player->gainEnergy(500.0f);
+        applied = true;
+        break;
+    }
+    }
+    if (applied) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByName(kCommonSound, kSoundCode, nullptr, nullptr, 0);
+    }
+}
+
+bool uIdPause00::canDraw(cTrans* context) {
+    if (!context || mStatus == StatusWaiting || mStatus == StatusClosed || mStatus == StatusSettings)
+        return false;
+    sPrim* prim = sPrim::spInstance;
+    const cTrans::Rect& r = context->getBlock().mViewportRect;
+    const f32 x = f32(r.x0), y = f32(r.y0), w = f32(r.x1 - r.x0), h = f32(r.y1 - r.y0);
+    if (prim) {
+        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+            batch->addQuad(x, y, w, h, 1.0f, 0x80000000u, sPrim::sDefaultQuadHeader, 128, 256);
+    }
+    const sVelderMain* main = mainObject();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
+        drawSprMap(context, this, mpSprAnm, &mpDataBG[i], mode, nullptr, 0.0f);
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return true;
+    sMessage::TextStyle style;
+    style.mColour = kWhite;
+    style.mFlags = kPlainLayout | kCentred;
+    const u32 language = m->getLanguage();
+    const f32 width = language == 2 || language == 7 ? 24.0f * 0.9f : 24.0f;
+    m->drawMessageNo(context, getHelpMessage(), {640.0f, 556.0f, width, 24.0f}, style);
+    if (mStatus == StatusConfirm) {
+        if (prim) {
+            if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+                batch->addQuad(x, y, w, h, 1.0f, 0xC0000000u, sPrim::sDefaultQuadHeader, 8, 256);
+        }
+        const s32 question = getQuestionMessage();
+        const f32 questionY = question == 534 || question == 539 ? 308.0f : 298.0f;
+        m->drawMessageNo(context, question, {640.0f, questionY, 24.0f, 24.0f}, style);
+        style.mFlags = kPlainLayout;
+        m->drawMessageNo(context, 751, {500.0f, 388.0f, 24.0f, 24.0f}, style);
+        m->drawMessageNo(context, 752, {708.0f, 388.0f, 24.0f, 24.0f}, style);
+    }
+    return true;
+}

@@ -64,6 +64,8 @@ struct PcSettingsFixture : ScreenSystems {
             names.push_back("item" + std::to_string(i));
         for (const std::string& name : names)
             items.push_back({name.c_str(), 0, 40, 40, 256, 256});
+        items[18] = {names[18].c_str(), 0, 600, 211, 256 * 20, 256 * 320};  // the scroll bar
+        items[27] = {names[27].c_str(), 0, 600, 560, 256 * 20, 256 * 20};   // its down arrow
         mData.writeLayout("tool\\SprLayout\\PCsettings", items);
         cSprAnmWriter writer = cellDefinition({});
         cSprAnmWriter::Piece centre;
@@ -239,4 +241,25 @@ TEST(PcSettings, whileOpenOnlyLines26And27Draw) {
         for (u32 line = 0; line < sUnit::kLineNum; ++line)
             EXPECT_TRUE(units->getLine(line).isTrans()) << line;
     }
+}
+
+TEST(PcSettings, theScrollBarDragAndTheHeldArrowMoveTheListWithTheCurrentRow) {
+    PcSettingsFixture fixture;
+    uIdOption01& screen = fixture.screen();
+    sVelderPad& pad = fixture.pad();
+    pad.mIsNowMouseInput = true;
+    pad.mMouseButton = sVelderPad::MouseLeft;
+    // Half way down the bar's travel: 211 + 30 + 0.7 x 320 / 2.
+    pad.mMousePos[0] = 605;
+    pad.mMousePos[1] = 353;
+    fixture.frame();
+    EXPECT_EQ(screen.mScrollTop, 6);
+    EXPECT_EQ(screen.mRowNo, 6);
+    EXPECT_FLOAT_EQ(screen.mScrollY, 192.0f);
+    pad.mMousePos[1] = 565;  // on the down arrow, held: one row a frame, at most the last top
+    for (u32 i = 0; i < 10; ++i)
+        fixture.frame();
+    EXPECT_EQ(screen.mScrollTop, uIdOption01::kScrollMax);
+    EXPECT_EQ(screen.mRowNo, uIdOption01::kScrollMax);
+    pad.mMouseButton = 0;
 }

@@ -1,0 +1,201 @@
+#include "uIdPause00.h"
+#include "ScreenTestSupport.h"
+#include "ZeRegistry.h"
+#include "aVelderGame.h"
+#include "cSprAnm.h"
+#include "sApp.h"
+#include "sUnit.h"
+#include "uIdOption01.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<ItemSpec> pauseItems() {
+    std::vector<ItemSpec> items;
+    for (const char* name :
+         {"000_koushibg",  "001_barbg_top", "002_barbg_bottom", "003_title00",      "004_title01",
+          "024_back00",    "025_back01",    "026_PCsettings00", "027_PCsettings01", "007_restart00",
+          "008_restart01", "009_quit00",    "010_quit01",       "023_menubar03",    "014_menubar00",
+          "015_menubar01", "016_menubar02", "011_casor00",      "012_casor01",      "013_casor02",
+          "020_casor10",   "021_casor11",   "022_textarea",     "019_keikoku"})
+        items.push_back({name, 0, 40, 40, 256, 256, 0, 0xFF808080});
+    return items;
+}
+
+struct PauseFixture : ScreenSystems {
+    PauseFixture() {
+        mData.writeLayout("tool\\SprLayout\\pause00", pauseItems());
+        cSprAnmWriter writer = cellDefinition({});
+        cSprAnmWriter::Piece centre;
+        centre.mX = centre.mY = 128;
+        centre.mWidth = centre.mHeight = 1;
+        writer.addSprite({centre});
+        mData.writeDefinition("etc\\gameflow\\gameflow_00", writer);
+        start();
+        mpMenu = std::make_unique<uIdPause00>();
+        EXPECT_TRUE(mpMenu->getSprAnm()->setDefinition("etc\\gameflow\\gameflow_00", &mTexture));
+        mpMenu->move();  // the first frame
+    }
+    ~PauseFixture() {
+        mpMenu.reset();
+        aVelderGame::mMissionStageNo = 0;
+    }
+    uIdPause00& menu() { return *mpMenu; }
+    void frame() {
+        mpMenu->move();
+        mpMenu->move3();
+        release();
+    }
+    void keys(const std::vector<u32>& codes) {
+        press(codes);
+        frame();
+    }
+    /// Asks for the pause and runs until the menu is up; the input delay left running.
+    void open() {
+        mMain.mIsPauseReq = 1;
+        frame();
+        frame();
+        mMain.mIsPauseReq = 0;
+        ASSERT_EQ(mpMenu->mStatus, uIdPause00::StatusMenu);
+    }
+    void waitDelay() {
+        for (u32 i = 0; i < 11; ++i)
+            frame();
+    }
+
+    SizedTexture mTexture{32, 32};
+    std::unique_ptr<uIdPause00> mpMenu;
+};
+
+constexpr u32 kEnter = 13, kBack = 8, kDown = 40;
+
+}  // namespace
+
+TEST(PauseMenu, aPauseRequestFreezesTheGameAndCancelIsIgnoredForTenFrames) {
+    PauseFixture fixture;
+    uIdPause00& menu = fixture.menu();
+    fixture.frame();
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusWaiting) << "nothing asks";
+    EXPECT_FALSE(menu.canDraw(nullptr));
+    fixture.open();
+    VelderTestMain& main = fixture.mMain;
+    EXPECT_EQ(main.mStatusFlag & 0x600000u, 0x600000u);
+    EXPECT_NE(main.mSystemFlag & 0x4000000u, 0u);
+    sUnit& units = *sUnit::spInstance;
+    EXPECT_TRUE(units.getLine(1).isPause());
+    EXPECT_TRUE(units.getLine(31).isPause());
+    EXPECT_FALSE(units.getLine(26).isPause()) << "the interface line keeps moving";
+    fixture.keys({kBack});
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu) << "within the delay";
+    fixture.waitDelay();
+    fixture.keys({kBack});
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusClosing);
+    for (u32 i = 0; i < 19; ++i)
+        fixture.frame();
+    EXPECT_TRUE(main.mIsDeltaClamp);
+    fixture.frame();
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusClosed);
+    EXPECT_EQ(main.mStatusFlag & 0x600000u, 0u);
+    EXPECT_EQ(main.mSystemFlag & 0x4000000u, 0u);
+    EXPECT_FALSE(units.getLine(1).isPause());
+    EXPECT_EQ(main.mStatusFlag & 0x80000000u, 0u) << "back is no leave";
+}
+
+TEST(PauseMenu, focusLossOpensTheMenuAndTurnsBackgroundRunningOff) {
+    PauseFixture fixture;
+    std::string previous = gZeRegistry.getPath();
+    gZeRegistry.setPath(ZeRegistry::KindPath, fixture.mData.mFolder.file("config.ini").c_str());
+    {
+        sApp app;  // a window that is not active
+        app.setBackgroundMove(true);
+        fixture.frame();
+        fixture.frame();
+        EXPECT_EQ(fixture.menu().mStatus, uIdPause00::StatusMenu);
+        fixture.frame();
+        EXPECT_FALSE(app.isBackgroundMove());
+    }
+    gZeRegistry.setPath(ZeRegistry::KindPath, previous.c_str());
+}
+
+TEST(PauseMenu, withRestartDeniedRestartIsRefusedAndQuitLeavesWithoutAQuestion) {
+    PauseFixture fixture;
+    uIdPause00& menu = fixture.menu();
+    fixture.open();
+    fixture.mMain.mSystemFlag |= 0x8;
+    fixture.keys({kDown});
+    fixture.keys({kDown});
+    EXPECT_EQ(menu.mSelect, uIdPause00::SelectRestart);
+    fixture.keys({kEnter});
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu);
+    fixture.keys({kDown});
+    fixture.keys({kEnter});
+    EXPECT_EQ(menu.mStatus, uIdPause00::kStatusChosen);
+    EXPECT_EQ(menu.mSelect, uIdPause00::SelectQuit);
+    EXPECT_EQ(fixture.mMain.mStatusFlag & 0x80004000u, 0x80004000u);
+    EXPECT_EQ(fixture.mMain.mStatusFlag & 0x600000u, 0x600000u) << "the game stays frozen";
+}
+
+TEST(PauseMenu, noOnTheRestartQuestionKeepsTheSelectionAndYesEndsInStateThree) {
+    PauseFixture fixture;
+    uIdPause00& menu = fixture.menu();
+    fixture.open();
+    fixture.keys({kDown});
+    fixture.keys({kDown});
+    fixture.keys({kEnter});
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusConfirm);
+    EXPECT_EQ(menu.findItem(ZeText("019_keikoku"))->mIsDisp, 1);
+    EXPECT_EQ(menu.getQuestionMessage(), 537);
+    fixture.keys({kBack});
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu);
+    EXPECT_EQ(menu.mSelect, uIdPause00::SelectRestart);
+    EXPECT_EQ(menu.findItem(ZeText("007_restart00"))->mColor, 0xDCC86400u);
+    EXPECT_EQ(menu.findItem(ZeText("015_menubar01"))->mColor, 0x90C02010u);
+    EXPECT_EQ(menu.findItem(ZeText("009_quit00"))->mColor, 0xFF808080u) << "the loaded colour";
+    fixture.keys({kEnter});
+    fixture.keys({kEnter});
+    EXPECT_EQ(menu.mStatus, uIdPause00::kStatusChosen);
+    EXPECT_EQ(menu.mSelect, uIdPause00::SelectRestart);
+}
+
+TEST(PauseMenu, thePcSettingsOpenWithTheFlatCurveAndLeavingThemRestoresIt) {
+    PauseFixture fixture;
+    uIdPause00& menu = fixture.menu();
+    fixture.open();
+    fixture.keys({kDown});
+    fixture.keys({kEnter});
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusSettings);
+    ASSERT_NE(menu.mpOption01, nullptr);
+    EXPECT_EQ(menu.mpOption01->mOpenKind, 1);
+    EXPECT_EQ(fixture.info().mCurveSelect, 0);
+    EXPECT_EQ(menu.findItem(ZeText("024_back00"))->mIsDisp, 0);
+    menu.mpOption01->mIsEnd = 1;
+    fixture.frame();
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu);
+    EXPECT_EQ(fixture.info().mCurveSelect, 1);
+    EXPECT_EQ(menu.mpOption01, nullptr);
+    EXPECT_EQ(menu.findItem(ZeText("024_back00"))->mIsDisp, 1);
+}
+
+TEST(PauseMenu, theHiddenSequenceChangesNothingOnStage547) {
+    for (u32 stage : {547u, 12u}) {
+        PauseFixture fixture;
+        fixture.info().mGame.mSingleWork.mDifficulty = 0;
+        aVelderGame::mMissionStageNo = stage << 8;
+        fixture.open();
+        for (u32 key : uIdPause00::kCodeKey[0]) {
+            if (key != 0)
+                fixture.keys({key});
+        }
+        EXPECT_EQ(fixture.menu().mIsCodeArmed, 1);
+        for (u32 i = 0; i < 10; ++i)
+            fixture.frame();
+        fixture.keys({uIdPause00::kCodeConfirmKey});
+        EXPECT_EQ(fixture.menu().mIsCodeApplied, 1);
+        EXPECT_EQ((fixture.mMain.mSystemFlag & 0x400) != 0, stage != 547) << stage;
+    }
+}
