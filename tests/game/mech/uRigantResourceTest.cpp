@@ -1,5 +1,7 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
+#include "rHavokConstraintLayout.h"
+#include "sInfoManager.h"
 
 #include <vector>
 
@@ -77,6 +79,61 @@ TEST_F(MechResourceTest, MissingEffectFileKillsTheMechOnItsFirstFrame) {
     EXPECT_EQ(uRigant::mResMan.getItem() ? uRigant::mResMan.getItem()->mEffectNum : 0u, 0u);
     remove(unit);
     EXPECT_EQ(TestRigMech::sResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, BlowUpFlingsTheBodiesThenExplodesAndReports) {
+    writeModel("model\\rg\\rgfe\\rgfe", 2);
+    writeChainLayout("tool\\Havok\\Constraint\\rgfe", 2);
+    TestRigMech* unit = placeMech();
+    unit->mUsesFiles = false;
+    ASSERT_TRUE(unit->loadModel("model\\rg\\rgfe\\rgfe"));
+    ASSERT_TRUE(unit->mHit.init(unit, 1, true));
+    frame();
+    rHavokConstraintLayout* layout = nullptr;
+    ASSERT_TRUE(unit->loadHavokConstraint(&layout, "tool\\Havok\\Constraint\\rgfe"));
+    unit->mpRagdollLayout = layout;
+    unit->mHit.mpDmgInfo->DmgVec = {1.0f, 0.0f, 0.0f};
+    unit->mHit.mpDmgInfo->BlownPoint = 2000;
+    unit->mStatus |= uRigant::kStatusReportDefeat;
+    unit->mRno3 = 0;
+    const u32 bodies = bodyNum();
+    EXPECT_FALSE(unit->actDieBlowUp());
+    ASSERT_NE(unit->mpRagdollBody[0], nullptr);
+    EXPECT_EQ(bodyNum(), bodies + 2);
+    ZeVector3 linear, angular;
+    sHavok::spInstance->getLinearVelocity(linear, unit->mpRagdollBody[0]);
+    sHavok::spInstance->getAngularVelocity(angular, unit->mpRagdollBody[0]);
+    EXPECT_NEAR(linear.x, 6.0f, 1e-3f);
+    EXPECT_NEAR(linear.y, 10.0f, 1e-3f);
+    EXPECT_NEAR(linear.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(angular.x, 60.0f, 1e-3f);
+    EXPECT_NEAR(angular.y, 0.0f, 1e-3f);
+
+    const auto shells = [] { return sUnit::spInstance->getLine(17).getTop() != nullptr; };
+    for (u32 i = 1; i < 150; ++i)
+        EXPECT_FALSE(unit->actDieBlowUp());
+    EXPECT_FALSE(shells());
+    EXPECT_FALSE(unit->actDieBlowUp());
+    EXPECT_TRUE(shells());  // the death explosion's blast shell
+    const u32 defeats = sInfoManager::spInstance->mBossDefeatNum;
+    for (u32 i = 1; i < 30; ++i)
+        EXPECT_FALSE(unit->actDieBlowUp());
+    EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum, defeats);
+    EXPECT_TRUE(unit->actDieBlowUp());
+    EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum, defeats + 1);
+    EXPECT_TRUE(unit->actDieBlowUp());  // done on every later call, reported once
+    EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum, defeats + 1);
+
+    unit->setQuat(ZeQuaternion(0.0f, 0.7071068f, 0.0f, 0.7071068f));
+    unit->removeBodies();
+    EXPECT_EQ(bodyNum(), bodies);
+    EXPECT_EQ(unit->mpRagdollBody[0], nullptr);
+    EXPECT_FLOAT_EQ(unit->getQuat().w, 1.0f);
+    while (cUnit* shell = sUnit::spInstance->getLine(17).getTop())
+        remove(shell);
+    unit->mpRagdollLayout = nullptr;
+    remove(unit);
+    layout->release();
 }
 
 }  // namespace
