@@ -136,4 +136,61 @@ TEST_F(MechResourceTest, BlowUpFlingsTheBodiesThenExplodesAndReports) {
     layout->release();
 }
 
+TEST_F(MechResourceTest, RingSettlesAccelaratesAndStopsWithoutAController) {
+    writeModel("model\\rg\\rgfe\\rgfe", 2);
+    TestRigMech* unit = placeMech();
+    unit->mUsesFiles = false;
+    ASSERT_TRUE(unit->loadModel("model\\rg\\rgfe\\rgfe"));
+    unit->mRingJoint = 1;
+    unit->mControlStatus = uCharacter::ControlEnemy;
+    const auto run = [&](u32 frames) {
+        for (u32 i = 0; i < frames; ++i)
+            unit->rotateRing();
+    };
+    unit->mActionCategory = 0;
+    run(15);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 15.0f);
+    run(5);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 16.0f);  // settled from below
+    unit->mActionCategory = 1;
+    run(239);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 255.0f);
+    run(1);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 256.0f);
+    run(10);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 256.0f);
+    EXPECT_LT(unit->mRingCnt, 4096.0f);
+    EXPECT_GE(unit->mRingCnt, 0.0f);
+    unit->mActionCategory = 0;
+    run(240);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 16.0f);  // settled from above
+    const ZeQuaternion before = unit->getJoint(1)->mQuat;
+    run(1);
+    EXPECT_NE(unit->getJoint(1)->mQuat.x, before.x);  // turned about its X axis
+    unit->mControlStatus = uCharacter::ControlNone;
+    run(1);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 0.0f);
+    EXPECT_FLOAT_EQ(unit->mRingCnt, 0.0f);
+    remove(unit);
+}
+
+TEST_F(MechResourceTest, CommonVoiceByModel) {
+    rSoundRequest* bank = writeSound("RG_COMMON\\RG_COMMON", 128);
+    takeSounds();
+    for (const auto& [id, se] : {std::pair<u8, s32>{0x00, 114}, {0x01, 99}, {0x02, -1}}) {
+        auto unit = std::unique_ptr<TestRigMech>(new TestRigMech);
+        unit->mId = id;
+        unit->mControlStatus = uCharacter::ControlEnemy;
+        unit->playCommonVoice(3);
+        const auto plays = takeSounds();
+        if (se < 0) {
+            EXPECT_TRUE(plays.empty()) << int(id);
+        } else {
+            ASSERT_EQ(plays.size(), 1u) << int(id);
+            EXPECT_EQ(plays[0].first, bank);
+            EXPECT_EQ(plays[0].second, se);
+        }
+    }
+}
+
 }  // namespace
