@@ -469,6 +469,43 @@ int main() {
             }
         }
     }
+    {
+        constexpr u32 kMechNum = 200;
+        double best[3] = {1e30, 1e30, 1e30};
+        for (u32 kind = 0; kind < 3; ++kind) {
+            auto units = std::make_unique<sUnit>();
+            addUnits(*units, kMechNum, [&](u32 i) -> uModel* {
+                uCharacter* unit = nullptr;
+                if (kind == 0) {
+                    auto* fighter = new BenchFighter;
+                    fighter->mIsWalking = true;
+                    fighter->mHeading = f32(i) * 0.7f;
+                    unit = fighter;
+                } else {
+                    auto* mech = new BenchMech;
+                    mech->mIsHovering = kind == 2;
+                    mech->mHeading = f32(i) * 0.7f;
+                    mech->mFrames = i;
+                    unit = mech;
+                }
+                unit->setModel(model.get());
+                unit->setMotionList(list.get(), 0);
+                unit->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+                unit->mGroup = uCharacter::GroupMech;
+                unit->mControlStatus = uCharacter::ControlEnemy;
+                return unit;
+            });
+            for (u32 round = 0; round < kRounds; ++round) {
+                const Timing t = timeFrames(*main, *units, collision, 1, 200);
+                best[kind] = std::min(best[kind], t.mMove + t.mPost);
+            }
+        }
+        std::printf(
+            "%5u mechs, 1 thread: walking with after-glow %8.1f us (ratio %.2f); hover-dashing %8.1f us "
+            "(ratio %.2f); plain fighters %8.1f us\n",
+            kMechNum, best[1], best[1] / best[0], best[2], best[2] / best[0], best[0]);
+    }
+
     auto paths = std::make_unique<sPathFind>();
     buildRoute(*paths);
     const ZeVector3 routeStart = paths->getPathMesh(0)->getNode(0)->mPos;
@@ -536,43 +573,6 @@ int main() {
         }
         std::printf("%5u enemy fighters, 1 thread: with controllers %8.1f us; without %8.1f us; ratio %.2f\n",
                     count, best[1], best[0], best[1] / best[0]);
-    }
-
-    {
-        constexpr u32 kMechNum = 200;
-        double best[3] = {1e30, 1e30, 1e30};
-        for (u32 kind = 0; kind < 3; ++kind) {
-            auto units = std::make_unique<sUnit>();
-            addUnits(*units, kMechNum, [&](u32 i) -> uModel* {
-                uCharacter* unit = nullptr;
-                if (kind == 0) {
-                    auto* fighter = new BenchFighter;
-                    fighter->mIsWalking = true;
-                    fighter->mHeading = f32(i) * 0.7f;
-                    unit = fighter;
-                } else {
-                    auto* mech = new BenchMech;
-                    mech->mIsHovering = kind == 2;
-                    mech->mHeading = f32(i) * 0.7f;
-                    mech->mFrames = i;
-                    unit = mech;
-                }
-                unit->setModel(model.get());
-                unit->setMotionList(list.get(), 0);
-                unit->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                unit->mGroup = uCharacter::GroupMech;
-                unit->mControlStatus = uCharacter::ControlEnemy;
-                return unit;
-            });
-            for (u32 round = 0; round < kRounds; ++round) {
-                const Timing t = timeFrames(*main, *units, collision, 1, 200);
-                best[kind] = std::min(best[kind], t.mMove + t.mPost);
-            }
-        }
-        std::printf(
-            "%5u mechs, 1 thread: walking with after-glow %8.1f us (ratio %.2f); hover-dashing %8.1f us "
-            "(ratio %.2f); plain fighters %8.1f us\n",
-            kMechNum, best[1], best[1] / best[0], best[2], best[2] / best[0], best[0]);
     }
 
     for (u32 count : {200u, 1000u})
