@@ -136,7 +136,7 @@ TEST_F(MechResourceTest, BlowUpFlingsTheBodiesThenExplodesAndReports) {
     layout->release();
 }
 
-TEST_F(MechResourceTest, RingSettlesAccelaratesAndStopsWithoutAController) {
+TEST_F(MechResourceTest, RingSettlesAcceleratesAndStopsWithoutAController) {
     writeModel("model\\rg\\rgfe\\rgfe", 2);
     TestRigMech* unit = placeMech();
     unit->mUsesFiles = false;
