@@ -12,6 +12,9 @@
 // reading each position.
 // The controller case: N enemy-controlled fighters each driven by an enemy controller with a trivial think,
 // against the same fighters without controllers, on one job thread.
+// The mech case: N piloted mechs walking with their walk motions and an action change every 30 frames (so
+// that the after-glow layers store and fade), and N hover-dashing, against N plain walking fighters, on one
+// job thread.
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
@@ -38,6 +41,7 @@
 #include "uCtrlEnemy.h"
 #include "uFighter.h"
 #include "uHuman.h"
+#include "uRigant.h"
 
 #include <algorithm>
 #include <chrono>
@@ -152,6 +156,33 @@ public:
     }
 
     bool mIsWalking = false;
+    f32 mHeading = 0.0f;
+};
+
+/// A piloted mech that walks, or hover-dashes, round the floor and changes its action every 30 frames.
+class BenchMech : public uRigant {
+public:
+    bool bindResources() override { return true; }
+    void initRoutine() override {
+        uRigant::initRoutine();
+        mRno0 = RoutineUpdate;
+    }
+    void modeAction() override {
+        if (++mFrames % 30 == 0)
+            requestActionForce(0, mIsHovering ? 27 : 11);
+        mHeading += 0.01f;
+        mMoveVec = ZeVector3(std::cos(mHeading), 0.0f, std::sin(mHeading));
+        mSpd = mMoveVec * kWalkSpeed;
+        if (mIsHovering) {
+            mIsNowHover = true;
+            updateHoverDashMotion();
+        } else {
+            updateMoveMotion();
+        }
+    }
+
+    bool mIsHovering = false;
+    u32 mFrames = 0;
     f32 mHeading = 0.0f;
 };
 
@@ -438,6 +469,43 @@ int main() {
             }
         }
     }
+    {
+        constexpr u32 kMechNum = 200;
+        double best[3] = {1e30, 1e30, 1e30};
+        for (u32 kind = 0; kind < 3; ++kind) {
+            auto units = std::make_unique<sUnit>();
+            addUnits(*units, kMechNum, [&](u32 i) -> uModel* {
+                uCharacter* unit = nullptr;
+                if (kind == 0) {
+                    auto* fighter = new BenchFighter;
+                    fighter->mIsWalking = true;
+                    fighter->mHeading = f32(i) * 0.7f;
+                    unit = fighter;
+                } else {
+                    auto* mech = new BenchMech;
+                    mech->mIsHovering = kind == 2;
+                    mech->mHeading = f32(i) * 0.7f;
+                    mech->mFrames = i;
+                    unit = mech;
+                }
+                unit->setModel(model.get());
+                unit->setMotionList(list.get(), 0);
+                unit->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+                unit->mGroup = uCharacter::GroupMech;
+                unit->mControlStatus = uCharacter::ControlEnemy;
+                return unit;
+            });
+            for (u32 round = 0; round < kRounds; ++round) {
+                const Timing t = timeFrames(*main, *units, collision, 1, 200);
+                best[kind] = std::min(best[kind], t.mMove + t.mPost);
+            }
+        }
+        std::printf(
+            "%5u mechs, 1 thread: walking with after-glow %8.1f us (ratio %.2f); hover-dashing %8.1f us "
+            "(ratio %.2f); plain fighters %8.1f us\n",
+            kMechNum, best[1], best[1] / best[0], best[2], best[2] / best[0], best[0]);
+    }
+
     auto paths = std::make_unique<sPathFind>();
     buildRoute(*paths);
     const ZeVector3 routeStart = paths->getPathMesh(0)->getNode(0)->mPos;

@@ -552,6 +552,8 @@ public:
     virtual void onBlocked() {}
     virtual void onGuarded() {}
     virtual bool reportInvincibleHit() const { return false; }
+    /// A mech without its pilot, or while `mMutekiTimer` is above 0.
+    virtual bool isInvincible() const;
     /// The hit hooks of a character that is neither dissolving, dead nor hidden.
     virtual void afterHit(cHitTree::Node* node, cHitTree::Node* attack, cUnit* attacker);
     /// `onHitFlag` or `onHitFlagAlt` for an active hit record whose attack asks for it.

@@ -153,11 +153,14 @@ u32 uCharacter::getAttackNetId(const cUnit* unit) {
     return character ? character->mNetUniqueId : 0;
 }
 
+bool uCharacter::isInvincible() const {
+    return (mGroup == GroupMech && !(mStatus & StatusAboard)) || mMutekiTimer > 0.0f;
+}
+
 void uCharacter::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     if (!damage)
         return;
-    const bool unpiloted = mGroup == GroupMech && !(mStatus & StatusAboard);
-    if (unpiloted || mMutekiTimer > 0.0f) {
+    if (isInvincible() || mMutekiTimer > 0.0f) {
         if (reportInvincibleHit())
             afterHit(damage, attack, attacker);
         return;

@@ -86,6 +86,10 @@ public:
     void update() override;
     bool isHovering() const override { return mIsHovering; }
     bool isBoardable() const { return (mStatus & kStatusBoardable) != 0; }
+    /// Empty and boardable.
+    bool isInvincible() const override;
+    /// The start-up requests served, then cleared.
+    void clearPublicReq() override;
 
     // Mode handlers.
     void modeHandler2() override;
@@ -169,8 +173,8 @@ public:
     virtual void syncPilotMotion(uCharacter* pilot) { (void)pilot; }
     virtual u8 getCockpitJoint() const { return 0; }
     virtual f32 getCockpitSinkMargin() const { return 30.0f; }
-    /// Seats `pilot` in the mech.
-    virtual void attachPilot(uCharacter* pilot) { mpPilot = pilot; }
+    /// Seats `pilot` at the cockpit joint, drawn unless the model hides it.
+    virtual void attachPilot(uCharacter* pilot);
     virtual bool isAfterGlowExempt(u16 motion) const { return motion == 31 || motion == 37; }
     virtual bool isAfterGlowCut(u16 motion) const {
         (void)motion;
@@ -180,16 +184,17 @@ public:
     virtual void reloadArmWeapons();
     virtual void startArmShootMotion();
     virtual bool endArmShootMotion();
-    virtual void actSpecial0() {}
-    virtual void actSpecial1() {}
-    virtual void actSpecial2() {}
-    virtual void actAlight() {}
-    virtual void actBoard() {}
+    virtual void actSpecial0();
+    virtual void actSpecial1();
+    virtual void actSpecial2();
+    virtual void actAlight();
+    virtual void actBoard();
     virtual void actWaitRider() {}
     virtual void actStartUp() {}
     virtual void actKneel() {}
     virtual void actAbandoned() {}
-    virtual void initRideWait() {}
+    /// The empty mech's start: the wait action, boardable, the wait type from `mKind` and its ranges.
+    virtual void initRideWait();
     virtual u16 getRideWaitMotion() const { return 0; }
     virtual u16 getAlightMotion() const { return 0; }
     virtual u16 getStandUpMotion() const { return 0; }
@@ -467,6 +472,11 @@ protected:
     bool isLayerPlaying(u32 layer) const;
 
 private:
+    bool isLayer0Ended() const;
+    /// Layer 0 marked finished and the locked phase over.
+    void endLockedEarly();
+    /// The special actions' start: locked, category 5, standing, motion 94.
+    void startSpecial(f32 blend, f32 start, u32 attr);
     void playCommonSe(s32 se, s32 joint);
     void playHitSe(s32 se, s32 joint);
     /// The charge hit nodes of the cannon models.

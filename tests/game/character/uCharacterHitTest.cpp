@@ -171,9 +171,10 @@ protected:
 TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
     TestHuman* player = attacker<TestHuman>();
 
-    // An unpiloted mech computes nothing; aboard, it takes the hit.
+    // An empty boardable mech computes nothing; aboard, it takes the hit.
     HitMech* mech = victim<HitMech>();
     mech->mCharParam.mDestructionLevel = 1;  // a mech's own block names the kinds that hurt it
+    mech->mStatus |= uRigant::kStatusBoardable;
     strike(mech, player, 30);
     EXPECT_EQ(mech->mLife, 100.0f);
     EXPECT_FALSE(mech->mHit.mpDmgInfo->Flag);

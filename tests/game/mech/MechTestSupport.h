@@ -50,10 +50,32 @@ public:
     bool dieStandard() override { return log("dieStandard"); }
     bool dieFallDown() override { return log("dieFallDown"); }
     bool dieAbyss() override { return log("dieAbyss"); }
-    void actBoard() override { log("actBoard"); }
+    void actBoard() override {
+        log("actBoard");
+        if (mRunsPilotActions)
+            uRigant::actBoard();
+    }
     void actWaitRider() override { log("actWaitRider"); }
     void actRespawn() override { log("actRespawn"); }
-    void initRideWait() override { log("initRideWait"); }
+    void initRideWait() override {
+        log("initRideWait");
+        if (mRunsPilotActions)
+            uRigant::initRideWait();
+    }
+    u16 getRideWaitMotion() const override { return 40; }
+    u16 getAlightMotion() const override { return 41; }
+    /// With the base's pilot actions, wait types 0 to 4, one table each: type t holds (100 + t, 10 + t)
+    /// pairs.
+    const f32* getRideCheckTable() const override {
+        static f32 tables[5][kRideCheckNum];
+        for (u32 type = 0; type < 5; ++type) {
+            for (u32 i = 0; i < kRideCheckNum; ++i)
+                tables[type][i] = f32(i % 2 ? 10 + type : 100 + type);
+        }
+        return mRunsPilotActions && mRideWaitType < 5 ? tables[mRideWaitType] : nullptr;
+    }
+    void onPublicReq0() override { log("onPublicReq0"); }
+    void onPublicReq1() override { log("onPublicReq1"); }
     void end() override {
         log("end");
         uRigant::end();
@@ -73,8 +95,9 @@ public:
     }
 
     std::string mCalls;
-    bool mDone = false;      // what the damage and death routines answer
-    bool mUsesFiles = true;  // false binds nothing
+    bool mDone = false;              // what the damage and death routines answer
+    bool mUsesFiles = true;          // false binds nothing
+    bool mRunsPilotActions = false;  // the base's ride wait and boarding run after the record
     s16 mRingJoint = -1;
 
 private:

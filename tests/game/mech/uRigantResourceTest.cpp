@@ -1,5 +1,7 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
+#include "rHavokConstraintLayout.h"
+#include "sInfoManager.h"
 
 #include <vector>
 
@@ -77,6 +79,118 @@ TEST_F(MechResourceTest, MissingEffectFileKillsTheMechOnItsFirstFrame) {
     EXPECT_EQ(uRigant::mResMan.getItem() ? uRigant::mResMan.getItem()->mEffectNum : 0u, 0u);
     remove(unit);
     EXPECT_EQ(TestRigMech::sResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, BlowUpFlingsTheBodiesThenExplodesAndReports) {
+    writeModel("model\\rg\\rgfe\\rgfe", 2);
+    writeChainLayout("tool\\Havok\\Constraint\\rgfe", 2);
+    TestRigMech* unit = placeMech();
+    unit->mUsesFiles = false;
+    ASSERT_TRUE(unit->loadModel("model\\rg\\rgfe\\rgfe"));
+    ASSERT_TRUE(unit->mHit.init(unit, 1, true));
+    frame();
+    rHavokConstraintLayout* layout = nullptr;
+    ASSERT_TRUE(unit->loadHavokConstraint(&layout, "tool\\Havok\\Constraint\\rgfe"));
+    unit->mpRagdollLayout = layout;
+    unit->mHit.mpDmgInfo->DmgVec = {1.0f, 0.0f, 0.0f};
+    unit->mHit.mpDmgInfo->BlownPoint = 2000;
+    unit->mStatus |= uRigant::kStatusReportDefeat;
+    unit->mRno3 = 0;
+    const u32 bodies = bodyNum();
+    EXPECT_FALSE(unit->actDieBlowUp());
+    ASSERT_NE(unit->mpRagdollBody[0], nullptr);
+    EXPECT_EQ(bodyNum(), bodies + 2);
+    ZeVector3 linear, angular;
+    sHavok::spInstance->getLinearVelocity(linear, unit->mpRagdollBody[0]);
+    sHavok::spInstance->getAngularVelocity(angular, unit->mpRagdollBody[0]);
+    EXPECT_NEAR(linear.x, 6.0f, 1e-3f);
+    EXPECT_NEAR(linear.y, 10.0f, 1e-3f);
+    EXPECT_NEAR(linear.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(angular.x, 60.0f, 1e-3f);
+    EXPECT_NEAR(angular.y, 0.0f, 1e-3f);
+
+    const auto shells = [] { return sUnit::spInstance->getLine(17).getTop() != nullptr; };
+    for (u32 i = 1; i < 150; ++i)
+        EXPECT_FALSE(unit->actDieBlowUp());
+    EXPECT_FALSE(shells());
+    EXPECT_FALSE(unit->actDieBlowUp());
+    EXPECT_TRUE(shells());  // the death explosion's blast shell
+    const u32 defeats = sInfoManager::spInstance->mBossDefeatNum;
+    for (u32 i = 1; i < 30; ++i)
+        EXPECT_FALSE(unit->actDieBlowUp());
+    EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum, defeats);
+    EXPECT_TRUE(unit->actDieBlowUp());
+    EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum, defeats + 1);
+    EXPECT_TRUE(unit->actDieBlowUp());  // done on every later call, reported once
+    EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum, defeats + 1);
+
+    unit->setQuat(ZeQuaternion(0.0f, 0.7071068f, 0.0f, 0.7071068f));
+    unit->removeBodies();
+    EXPECT_EQ(bodyNum(), bodies);
+    EXPECT_EQ(unit->mpRagdollBody[0], nullptr);
+    EXPECT_FLOAT_EQ(unit->getQuat().w, 1.0f);
+    while (cUnit* shell = sUnit::spInstance->getLine(17).getTop())
+        remove(shell);
+    unit->mpRagdollLayout = nullptr;
+    remove(unit);
+    layout->release();
+}
+
+TEST_F(MechResourceTest, RingSettlesAcceleratesAndStopsWithoutAController) {
+    writeModel("model\\rg\\rgfe\\rgfe", 2);
+    TestRigMech* unit = placeMech();
+    unit->mUsesFiles = false;
+    ASSERT_TRUE(unit->loadModel("model\\rg\\rgfe\\rgfe"));
+    unit->mRingJoint = 1;
+    unit->mControlStatus = uCharacter::ControlEnemy;
+    const auto run = [&](u32 frames) {
+        for (u32 i = 0; i < frames; ++i)
+            unit->rotateRing();
+    };
+    unit->mActionCategory = 0;
+    run(15);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 15.0f);
+    run(5);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 16.0f);  // settled from below
+    unit->mActionCategory = 1;
+    run(239);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 255.0f);
+    run(1);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 256.0f);
+    run(10);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 256.0f);
+    EXPECT_LT(unit->mRingCnt, 4096.0f);
+    EXPECT_GE(unit->mRingCnt, 0.0f);
+    unit->mActionCategory = 0;
+    run(240);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 16.0f);  // settled from above
+    const ZeQuaternion before = unit->getJoint(1)->mQuat;
+    run(1);
+    EXPECT_NE(unit->getJoint(1)->mQuat.x, before.x);  // turned about its X axis
+    unit->mControlStatus = uCharacter::ControlNone;
+    run(1);
+    EXPECT_FLOAT_EQ(unit->mRingInc, 0.0f);
+    EXPECT_FLOAT_EQ(unit->mRingCnt, 0.0f);
+    remove(unit);
+}
+
+TEST_F(MechResourceTest, CommonVoiceByModel) {
+    rSoundRequest* bank = writeSound("RG_COMMON\\RG_COMMON", 128);
+    takeSounds();
+    for (const auto& [id, se] : {std::pair<u8, s32>{0x00, 114}, {0x01, 99}, {0x02, -1}}) {
+        auto unit = std::unique_ptr<TestRigMech>(new TestRigMech);
+        unit->mId = id;
+        unit->mControlStatus = uCharacter::ControlEnemy;
+        unit->playCommonVoice(3);
+        const auto plays = takeSounds();
+        if (se < 0) {
+            EXPECT_TRUE(plays.empty()) << int(id);
+        } else {
+            ASSERT_EQ(plays.size(), 1u) << int(id);
+            EXPECT_EQ(plays[0].first, bank);
+            EXPECT_EQ(plays[0].second, se);
+        }
+    }
 }
 
 }  // namespace

@@ -422,3 +422,41 @@ TEST_F(MechTest, BadInputIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MechTest, StartKeepsOnlyTheYawBesideTheFixedModels) {
+    for (const auto& [id, keepsTilt] : {std::pair<u8, bool>{0x00, false}, {0xE1, true}, {0xE8, true}}) {
+        auto m = mech(id);
+        m->setAngle({0.3f, 0.5f, 0.0f});
+        m->init();
+        const ZeVector3 angles = m->getAngle();
+        EXPECT_NEAR(angles.y, 0.5f, 1e-4f) << int(id);
+        EXPECT_NEAR(angles.x, keepsTilt ? 0.3f : 0.0f, 1e-4f) << int(id);
+        EXPECT_EQ(m->mInitQuat.w, m->getQuat().w);
+    }
+}
+
+TEST_F(MechTest, AnEmptyMechThatFellIntoTheAbyssIsSentToItsDeath) {
+    auto m = mech();
+    m->mRno0 = uCharacter::RoutineUpdate;
+    m->mActNo = m->mActReqNo = 0;
+    m->mUCharFlag0 |= uRigant::kFlag0Abyss | uRigant::kFlag0EnergyEmpty | uRigant::kFlag0VoiceOff;
+    m->mStatus |= uCharacter::StatusAbyss;
+    m->update();
+    EXPECT_EQ(m->mActReqNo, 4 | 11 << 8);
+    EXPECT_TRUE(m->mUCharFlag0 & uRigant::kFlag0Force);
+    EXPECT_FALSE(m->mUCharFlag0 & (uRigant::kFlag0EnergyEmpty | uRigant::kFlag0VoiceOff));
+
+    auto piloted = mech();
+    piloted->mRno0 = uCharacter::RoutineUpdate;
+    piloted->mActNo = piloted->mActReqNo = 0;
+    piloted->mStatus |= uRigant::kStatusPiloted;
+    piloted->mUCharFlag0 |= uRigant::kFlag0Abyss | uRigant::kFlag0VoiceOff;
+    piloted->mStatus |= uCharacter::StatusAbyss;
+    piloted->update();
+    EXPECT_EQ(piloted->mActReqNo, 0);  // a piloted mech keeps its flags and its action
+    EXPECT_TRUE(piloted->mUCharFlag0 & uRigant::kFlag0VoiceOff);
+}
+
+}  // namespace
