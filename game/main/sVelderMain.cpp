@@ -253,7 +253,8 @@ void sVelderMain::startNetworkThread() {
 }
 
 void sVelderMain::stopNetworkThread() {
-    mNetStop = 1;
+    if (mNetStop.exchange(1) == 1)
+        return;
     {
         // The thread closes the timer when it ends; the lock keeps that from crossing this wake-up.
         cSystemLock guard(*this);

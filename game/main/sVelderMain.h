@@ -287,13 +287,16 @@ public:
     u8 mIsForceCursor = 0;       // the cursor may be hidden whatever the player does
     u8 mIsCursorHidden = 0;      // the pad system hid the cursor this frame
 
+protected:
+    /// Ends the network thread and waits for it; a second call does nothing.
+    void stopNetworkThread();
+
 private:
     template <class T, class... Args>
     T* createSystem(Args... args);
     void createSystems();
     void deleteSystems();
     void startNetworkThread();
-    void stopNetworkThread();
     /// One game step; `first` is false for the second and third step of a turbo frame.
     void step(bool first);
     /// The limit-break clamp of a step whose delta before the clamp was `delta`.

@@ -8,6 +8,9 @@ class VelderTestMain : public sVelderMain {
 public:
     static constexpr u64 kFrequency = 60000;
 
+    /// The tests move and replace the network system themselves, which the network thread would race.
+    VelderTestMain() { stopNetworkThread(); }
+
     /// Every counter reading moves the clock on by one tick; sleeping moves it by the time slept.
     u64 readCounter() const override { return ++mNow; }
     u64 readFrequency() const override { return kFrequency; }
