@@ -155,6 +155,10 @@ TEST_F(RealEventSoundTest, aScriptedImpactRequestsTheEffectOfItsColumnAndPlaysTh
         const std::string path = sVelderEffect::getFilePath(row.mEffect);
         EXPECT_EQ(made[0]->getUnitName(), path.substr(path.rfind('\\') + 1));
         EXPECT_EQ(made[0]->getPos(), expectedHit);
+        const s32 lowByte = s32(u8(row.mMaterial));
+        EXPECT_TRUE(made[0]->mMaterialNo == sVelderEffect::groundMaterialFull(u32(lowByte), false) ||
+                    made[0]->mMaterialNo == sVelderEffect::groundMaterialFull(u32(lowByte), true))
+            << "the ground code is the result's low byte";
         const Voice* sound = voice(row.mSound);
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(sound->mPosition, expectedHit);
