@@ -12,6 +12,7 @@
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetwork.h"
+#include "sRender.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -115,6 +116,12 @@ void fullBgmVolume() {
         sound->setBgmVolume(-1, 127, 0, 0);
 }
 
+/// The renderer's one-shot byte: its next frame stores the picture the end screens show.
+void requestStoreFrame() {
+    if (sRender::spInstance)
+        sRender::spInstance->requestStoreFrame();
+}
+
 bool bitSet(u32 word, u32 bit) { return (word >> ((31 - bit) & 31)) & 1; }
 
 struct Message {
@@ -170,6 +177,7 @@ cMissionBase::~cMissionBase() {
     mpEventExecute = nullptr;
     resumeVibration();
     resetWindows();
+    dropUnshownHints();
     deleteStage();
     if (sVelderSound* sound = sVelderSound::spInstance) {
         sound->stopAllSe();
@@ -211,19 +219,46 @@ bool cMissionBase::init() {
         if (main)
             main->setSystemFlag(0x2000000);
     }
-    if (info && aVelderGame::getChapterMark()) {
-        info->mGame.restoreCheckpoint(0);
-    } else if (info && (aVelderGame::mMissionStageNo & 8) &&
-               chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
-               info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {
-        info->mGame.restoreCheckpoint(1);
-    }
+    restoreCheckpoint();
+    dropUnshownHints();
     cPlayer::startAll();
     createStage();
     mpEventExecute = new cEventExecute;
     stopVibration();
     createFade(uFade::TypeIn);
     return true;
+}
+
+bool cMissionBase::restoreCheckpoint() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return false;
+    if (aVelderGame::getChapterMark()) {
+        info->mGame.restoreCheckpoint(0);
+    } else if ((aVelderGame::mMissionStageNo & 8) &&
+               chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
+               info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {
+        info->mGame.restoreCheckpoint(1);
+    } else {
+        return false;
+    }
+    if (cPlayer* local = cPlayer::getLocal())
+        local->mInfo.mStart = 0;
+    return true;
+}
+
+void cMissionBase::dropUnshownHints() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main)
+        return;
+    u32 drop = 0;
+    for (const Hint& hint : kHints) {
+        if (bitSet(main->mGlobalEventFlag[1], hint.mCondition) &&
+            !bitSet(main->mGlobalEventFlag[2], hint.mShown))
+            drop |= 0x80000000u >> hint.mCondition;
+    }
+    if (drop)
+        main->clearGlobalEventFlag(drop, 1);
 }
 
 void cMissionBase::dropGoneUnits() {
@@ -309,6 +344,7 @@ void cMissionBase::movePlaying() {
             mStatus = kind == 1 ? StatusEndedShort : kind == 7 ? StatusClearedShort : StatusCleared;
             holdPlay(*main);
             resetWindows();
+            requestStoreFrame();
             if (info)
                 info->mGame.mSingleWork.mClearFlag |= 1;
         } else {
@@ -328,6 +364,7 @@ void cMissionBase::movePlaying() {
         }
         if (main)
             holdPlay(*main);
+        requestStoreFrame();
     }
     if (auto* pause = zeCast<uIdPause00>(mpIdPause00); pause && pause->mStatus == uIdPause00::kStatusChosen) {
         if (pause->mSelect == uIdPause00::SelectRestart || pause->mSelect == uIdPause00::SelectQuit) {

@@ -67,6 +67,12 @@ public:
     /// In chapter `chapter` (the word's chapter field) sets bit 31 - `n` of mission-event word 8; with
     /// `clearPending` the pending message is dropped first.
     void setChapterEventBit(u32 n, u32 chapter, bool clearPending);
+    /// The start's checkpoint restore: the chapter's continue copy, else the mid-mission checkpoint of the
+    /// word's chapter on a step that has one; the local player's record then no longer holds the defaults.
+    /// True when one was restored.
+    static bool restoreCheckpoint();
+    /// Global hint conditions raised but not yet shown are cleared, to be raised again where they apply.
+    static void dropUnshownHints();
 
     u32 mRno = 0;                             // byte 0 the phase, byte 1 the status handler's sub-state
     cStageBase* mpStage = nullptr;            // owned

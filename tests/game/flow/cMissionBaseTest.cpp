@@ -384,3 +384,56 @@ TEST_F(MissionTest, hintsFireInOrderOutsideTrialBattleAndChapterNineMarksItsFirs
     EXPECT_EQ(mission.mPendingMessage, 375);
     EXPECT_EQ(main.mMissionEventFlag[8] & 0x20000000, 0u);
 }
+
+TEST_F(RunnerTest, aRestoredCheckpointTakesTheDefaultsMarkOffTheLocalPlayersRecord) {
+    cPlayer* local = mpLocal;
+    ASSERT_NE(local, nullptr);
+    cInfoGame& game = sInfoManager::spInstance->mGame;
+    const struct {
+        bool mContinue;
+        u32 mWord;
+        u8 mValid;
+        bool mRestored;
+    } cases[] = {
+        {true, 0x00230100, 0, true},    // the chapter's continue copy
+        {false, 0x0023010B, 1, true},   // the mid-mission checkpoint of its step
+        {false, 0x00230103, 1, false},  // a step without one
+        {false, 0x0023010B, 0, false},  // none valid
+    };
+    const u32 saved = 0x00200000;
+    std::memcpy(&game.mCommittedSaveData[cInfoGame::kCheckpointStageNo], &saved, sizeof(saved));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mWord << " continue " << c.mContinue);
+        mpChapter->mIsContinue = c.mContinue;
+        game.mSaveData[cInfoGame::kCheckpointValid] = c.mValid;
+        aVelderGame::mMissionStageNo = c.mWord;
+        local->mInfo.setDefaults();
+        ASSERT_EQ(local->mInfo.mStart, 1u);
+        EXPECT_EQ(cMissionBase::restoreCheckpoint(), c.mRestored);
+        EXPECT_EQ(local->mInfo.mStart, c.mRestored ? 0u : 1u);
+    }
+    mpChapter->mIsContinue = 0;
+}
+
+TEST_F(MissionTest, hintConditionsNotYetShownAreDroppedAtTheStartAndTheEnd) {
+    sVelderMain* main = sVelderMain::getInstance();
+    const auto bit = [](u32 n) { return 0x80000000u >> n; };
+    const auto raise = [&] {
+        main->mGlobalEventFlag[1] = bit(0) | bit(3) | bit(8) | bit(9) | bit(20);  // conditions
+        main->mGlobalEventFlag[2] = bit(3) | bit(5);                              // shown
+    };
+    const u32 kept = bit(3) | bit(9) | bit(20);  // shown already, or no hint's condition
+    raise();
+    cMissionBase::dropUnshownHints();
+    EXPECT_EQ(main->mGlobalEventFlag[1], kept);
+    EXPECT_EQ(main->mGlobalEventFlag[2], bit(3) | bit(5)) << "the shown marks stay";
+
+    raise();
+    delete mpGame->mpChapter->mpMission;
+    mpGame->mpChapter->mpMission = nullptr;
+    EXPECT_EQ(main->mGlobalEventFlag[1], kept) << "a mission's end drops them too";
+    raise();
+    cMissionBase mission;
+    mission.init();
+    EXPECT_EQ(main->mGlobalEventFlag[1], kept) << "and its start";
+}
