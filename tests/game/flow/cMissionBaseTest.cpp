@@ -9,10 +9,12 @@
 #include "cStageBase.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sStorage.h"
 #include "sUnit.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
 #include "uIdPause00.h"
+#include "vdNet.h"
 
 #include <gtest/gtest.h>
 
@@ -436,4 +438,35 @@ TEST_F(MissionTest, hintConditionsNotYetShownAreDroppedAtTheStartAndTheEnd) {
     cMissionBase mission;
     mission.init();
     EXPECT_EQ(main->mGlobalEventFlag[1], kept) << "and its start";
+}
+
+TEST_F(MissionTest, thePresenceFollowsTheChapterOrTrialBattleForASignedInUserOnly) {
+    sStorage* storage = sStorage::spInstance;
+    ASSERT_NE(storage, nullptr);
+    sAreaManager* areas = sAreaManager::getInstance();
+    const struct {
+        s32 mUser;
+        s32 mGameMode;
+        u32 mWord;
+        s32 mPresenceUser;  // -1: nothing set
+        u32 mContext;
+    } cases[] = {
+        {0, 0, 0x00000100, 0, 1}, {2, 0, 0x00A30100, 2, 11},  {0, 1, 0x00B00100, 0, 12},
+        {0, 0, 0x00C00100, 0, 0}, {0, 0, 0x00F00100, 0, 0},   {1, 2, 0x00300100, 1, 15},
+        {0, 3, 0x00400100, 0, 5}, {-1, 0, 0x00300100, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "user " << c.mUser << " mode " << c.mGameMode << " word " << std::hex << c.mWord);
+        vdNet::state().mPresenceUser = -1;
+        vdNet::state().mPresenceContext = 99;
+        storage->mUserIndex = c.mUser;
+        areas->mGameMode = c.mGameMode;
+        aVelderGame::mMissionStageNo = c.mWord;
+        cChapterBase::updatePresence();
+        EXPECT_EQ(vdNet::state().mPresenceUser, c.mPresenceUser);
+        EXPECT_EQ(vdNet::state().mPresenceContext, c.mPresenceUser == -1 ? 99u : c.mContext);
+    }
+    storage->mUserIndex = -1;
+    areas->mGameMode = 0;
 }
