@@ -4,11 +4,17 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cInfoGame.h"
+#include "cMoveInterMission.h"
+#include "cMovePuppetDemo.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
+#include "sStorage.h"
 #include "sVelderMain.h"
+#include "vdNet.h"
+
+#include <cstring>
 
 ZE_CLASS_DEFINE(cChapterSingleGame, cChapterBase, Area)
 ZE_CLASS_DEFINE(cChapterAddictiveGame, cChapterBase, Area)
@@ -40,10 +46,16 @@ void clearSystemFlag(u32 flags) {
 
 /// One frame of a story step by its kind; true when the step finished.
 template <class Chapter>
-bool runStep(Chapter& chapter, const char* name) {
+bool runStep(Chapter& chapter, const char* name, bool presence) {
     switch (name ? name[0] : 0) {
+    case 'I':
+        return chapterstep::runInterMission(chapter, chapter.mpMoveInterMission, presence);
     case 'M':
         return chapter.runMission();
+    case 'S':
+        return chapterstep::runStaffRoll(chapter, chapter.mpMoveStaffRoll);
+    case 'd':
+        return chapterstep::runMovie(chapter, chapter.mpMovePuppetDemo);
     default:
         return false;
     }
@@ -52,7 +64,7 @@ bool runStep(Chapter& chapter, const char* name) {
 /// The story runner of both chapters; `limit` the step count, `leaveEnds` whether leaving the chapter
 /// ends this one.
 template <class Chapter>
-void runStory(Chapter& chapter, u32 limit, bool leaveEnds) {
+void runStory(Chapter& chapter, u32 limit, bool leaveEnds, bool presence) {
     if (chapterstep::current() >= limit) {
         chapter.mEndCode = 1;
         return;
@@ -60,7 +72,7 @@ void runStory(Chapter& chapter, u32 limit, bool leaveEnds) {
     if (chapterstep::waitQueue(chapter.mIsWait))
         return;
     const u32 chapterNo = chapterOf(aVelderGame::mMissionStageNo);
-    chapter.mIsWait = runStep(chapter, chapterstep::currentName()) ? 1 : 0;
+    chapter.mIsWait = runStep(chapter, chapterstep::currentName(), presence) ? 1 : 0;
     if (leaveEnds &&
         (chapterstep::current() >= limit || chapterOf(aVelderGame::mMissionStageNo) != chapterNo))
         chapter.mEndCode = 2;
@@ -115,6 +127,98 @@ void advance() {
     aVelderGame::loadStepWord();
 }
 
+u32 subState(const cChapterBase& chapter) { return (chapter.mRno >> 8) & 0xFF; }
+
+void setSubState(cChapterBase& chapter, u32 state) {
+    chapter.mRno = (chapter.mRno & ~0xFF00u) | (state & 0xFF) << 8;
+}
+
+bool runInterMission(cChapterBase& chapter, cMoveInterMission*& player, bool presence) {
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    sVelderMain* main = sVelderMain::getInstance();
+    switch (subState(chapter)) {
+    case 0:
+        if (queue)
+            queue->requestInterMissionArchive();
+        if (const sStorage* storage = sStorage::spInstance;
+            presence && storage && storage->getUserIndex() != -1)
+            vdNet::setPresence(u32(storage->getUserIndex()), 0);
+        setSubState(chapter, 1);
+        return false;
+    case 1:
+        if (main)
+            main->setSystemFlag(kLoading);
+        if (queue && queue->isBusy())
+            return false;
+        if (main)
+            main->clearSystemFlag(kLoading);
+        delete player;
+        player = new cMoveInterMission;
+        setSubState(chapter, 2);
+        return false;
+    default:
+        if (!player || player->move() == 0)
+            return false;
+        delete player;
+        player = nullptr;
+        if (queue)
+            queue->releaseInterMissionArchive();
+        advance();
+        setSubState(chapter, 0);
+        return true;
+    }
+}
+
+bool runMovie(cChapterBase& chapter, cMovePuppetDemo*& player) {
+    if (subState(chapter) == 0) {
+        delete player;
+        player = new cMovePuppetDemo;
+        setSubState(chapter, 1);
+        return false;
+    }
+    if (!player || player->move() == 0)
+        return false;
+    delete player;
+    player = nullptr;
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    if (const char* name = currentName(); queue && name)
+        queue->releaseArchiveByName(name);
+    sAreaManager* areas = sAreaManager::getInstance();
+    if (areas && areas->skipStoryStep(0)) {
+        if (queue)
+            queue->requestStageArchive(0);
+    } else {
+        // The mission side asks for "Mission10_1"'s archive itself.
+        const StepInfo* steps = aVelderGame::getStepArray();
+        const u32 next = current() + 1;
+        const bool missionSide = next < aVelderGame::getStepCount() && steps[next].mpName &&
+                                 std::strcmp(steps[next].mpName, "Mission10_1") == 0;
+        if (queue && !missionSide)
+            queue->requestStageArchive(1);
+        advance();
+    }
+    setSubState(chapter, 0);
+    return true;
+}
+
+bool runStaffRoll(cChapterBase& chapter, cMoveStaffRoll*& player) {
+    if (subState(chapter) == 0) {
+        delete player;
+        player = new cMoveStaffRoll;
+        setSubState(chapter, 1);
+        return false;
+    }
+    if (!player || player->move() == 0)
+        return false;
+    delete player;
+    player = nullptr;
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->releaseArchiveByName("StaffRoll");
+    advance();
+    setSubState(chapter, 0);
+    return true;
+}
+
 }  // namespace chapterstep
 
 cChapterSingleGame::cChapterSingleGame() {
@@ -123,7 +227,12 @@ cChapterSingleGame::cChapterSingleGame() {
     clearEndedByDeath();
 }
 
-cChapterSingleGame::~cChapterSingleGame() { cPlayer::resetAll(); }
+cChapterSingleGame::~cChapterSingleGame() {
+    cPlayer::resetAll();
+    delete mpMovePuppetDemo;
+    delete mpMoveInterMission;
+    delete mpMoveStaffRoll;
+}
 
 void cChapterSingleGame::registerProperties(ZePropertyList& list) {
     cChapterBase::registerProperties(list);
@@ -144,7 +253,7 @@ bool cChapterSingleGame::init() {
 void cChapterSingleGame::move() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool benchmark = main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
-    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum, gameMode() == 1);
+    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum, gameMode() == 1, true);
 }
 
 cChapterAddictiveGame::cChapterAddictiveGame() {
@@ -152,7 +261,12 @@ cChapterAddictiveGame::cChapterAddictiveGame() {
     clearEndedByDeath();
 }
 
-cChapterAddictiveGame::~cChapterAddictiveGame() { cPlayer::resetAll(); }
+cChapterAddictiveGame::~cChapterAddictiveGame() {
+    cPlayer::resetAll();
+    delete mpMovePuppetDemo;
+    delete mpMoveInterMission;
+    delete mpMoveStaffRoll;
+}
 
 void cChapterAddictiveGame::registerProperties(ZePropertyList& list) {
     cChapterBase::registerProperties(list);
@@ -170,4 +284,4 @@ bool cChapterAddictiveGame::init() {
     return true;
 }
 
-void cChapterAddictiveGame::move() { runStory(*this, kStoryStepNum, true); }
+void cChapterAddictiveGame::move() { runStory(*this, kStoryStepNum, true, false); }

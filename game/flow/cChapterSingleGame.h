@@ -59,4 +59,12 @@ void construct(cChapterBase& chapter);
 bool waitQueue(u8& wait);
 /// Advances the word to the next step and takes that step's word.
 void advance();
+/// The 'I' step: the inter-mission archive (with the presence 0 for a signed-in user when `presence`),
+/// the player once the queue is idle, then the player until done; true on the frame the step advanced.
+bool runInterMission(cChapterBase& chapter, cMoveInterMission*& player, bool presence);
+/// The 'd' step: the movie until done, then its archive released and the step advanced (or, with the
+/// development skip on, the story moved on by it and the new step's archive asked for).
+bool runMovie(cChapterBase& chapter, cMovePuppetDemo*& player);
+/// The 'S' step: the staff roll until done, then its archive released and the step advanced.
+bool runStaffRoll(cChapterBase& chapter, cMoveStaffRoll*& player);
 }  // namespace chapterstep

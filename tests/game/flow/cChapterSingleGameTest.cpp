@@ -1,9 +1,20 @@
 #include "cChapterSingleGame.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
+#include "cMoveInterMission.h"
+#include "cMovePuppetDemo.h"
 #include "cPlayer.h"
+#include "rScheduler.h"
+#include "rSchedulerWriter.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
+#include "sPad.h"
+#include "sStorage.h"
+#include "uFade.h"
+#include "uIdInterMission00.h"
+#include "uIdStaffRoll00.h"
+#include "uScheduler.h"
+#include "vdNet.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +158,153 @@ TEST_F(StoryChapterTest, theStoryEndsAtItsLastStepOrAfterTheBenchmarkStep) {
     addictive->move();
     EXPECT_EQ(addictive->mEndCode, 1) << "the addictive limit is 57 always";
     mpMain->mSystemFlag = 0;
+}
+
+namespace {
+
+/// The story chapters' step players frame by frame: the units, then the chapter.
+class StoryStepTest : public StoryChapterTest {
+protected:
+    template <class Chapter>
+    Chapter* start(u32 word) {
+        auto* chapter = make<Chapter>(word);
+        chapter->mIsWait = 0;
+        mpQueue->mUseArchive = false;  // every archive is in at once
+        return chapter;
+    }
+    void frame(cChapterBase& chapter) {
+        sUnit::spInstance->move();
+        chapter.move();
+    }
+    /// Frames until the chapter's step changes or it ends; the frames it took, 0 when it never did.
+    u32 runStep(cChapterBase& chapter, u32 limit = 400) {
+        const u32 before = step();
+        for (u32 i = 1; i <= limit; ++i) {
+            frame(chapter);
+            if (step() != before || chapter.mEndCode != 0)
+                return i;
+        }
+        return 0;
+    }
+};
+
+/// The screen on the screen line of class `T`.
+template <class T>
+T* screen() {
+    for (cUnit* unit : unitsOn(26)) {
+        if (auto* found = zeCast<T>(unit); found && found->isEnable())
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(StoryStepTest, anInterMissionStepShowsItsScreenUntilItClosesAndTakesTheNextStepsWord) {
+    sStorage::spInstance->mUserIndex = 0;
+    vdNet::state().mPresenceContext = 9;
+    auto* chapter = start<cChapterSingleGame>(0x05110400);  // "InterMission01"
+    frame(*chapter);
+    EXPECT_EQ(vdNet::state().mPresenceContext, 0u) << "the single chapter updates the presence";
+    frame(*chapter);
+    ASSERT_NE(chapter->mpMoveInterMission, nullptr);
+    auto* briefing = screen<uIdInterMission00>();
+    ASSERT_NE(briefing, nullptr);
+    for (u32 i = 0; i < 5; ++i)
+        frame(*chapter);
+    EXPECT_EQ(step(), 5u) << "the screen is open";
+    briefing->mStatus = 3;
+    frame(*chapter);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x06110403u) << "\"Mission01\"'s word";
+    EXPECT_EQ(chapter->mpMoveInterMission, nullptr);
+    EXPECT_EQ(chapter->mIsWait, 1u);
+    EXPECT_EQ(briefing->getState(), cUnit::StateKillRequested);
+
+    vdNet::state().mPresenceContext = 9;
+    auto* addictive = start<cChapterAddictiveGame>(0x05110400);
+    frame(*addictive);
+    EXPECT_EQ(vdNet::state().mPresenceContext, 9u) << "the addictive chapter leaves the presence";
+    sStorage::spInstance->mUserIndex = -1;
+}
+
+TEST_F(StoryStepTest, theStaffRollEndsOnItsFirstStateAndTheStoryEndsAfterIt) {
+    auto* chapter = start<cChapterSingleGame>(0x38B00000);  // "StaffRoll"
+    frame(*chapter);
+    frame(*chapter);
+    auto* roll = screen<uIdStaffRoll00>();
+    ASSERT_NE(roll, nullptr);
+    frame(*chapter);
+    EXPECT_EQ(step(), 56u);
+    roll->mStatus = 1;
+    frame(*chapter);
+    EXPECT_EQ(step(), 57u);
+    EXPECT_EQ(chapter->mpMoveStaffRoll, nullptr);
+    frame(*chapter);
+    frame(*chapter);
+    EXPECT_EQ(chapter->mEndCode, 1);
+}
+
+TEST_F(StoryStepTest, aMovieStartsAfterItsWaitPlaysItsTimelineAndGivesTheViewportsBack) {
+    rSchedulerWriter writer;
+    writer.mFrameNum = 100;
+    rScheduler* timeline = registerLoaded<rScheduler>("event\\d11x00\\d11x00", writer.build());
+    ASSERT_NE(timeline, nullptr);
+    sCamera::Viewport& viewport = sCamera::spInstance->getViewport(2);
+    viewport.setFog({0.5f, 0.5f, 0.5f, 1.0f}, 11.0f, 22.0f);
+    auto* chapter = start<cChapterSingleGame>(0x07200000);  // "d11x00"
+    frame(*chapter);
+    cMovePuppetDemo* movie = chapter->mpMovePuppetDemo;
+    ASSERT_NE(movie, nullptr);
+    ASSERT_NE(movie->mpuScheduler, nullptr);
+    EXPECT_FLOAT_EQ(viewport.mFogStart, 1000.0f) << "the movie's fog";
+    EXPECT_NE(mpMain->mSystemFlag & 0x8010000u, 0u);
+    u32 waited = 0;
+    for (; waited < 200 && movie->mRno < 2; ++waited)
+        frame(*chapter);
+    EXPECT_EQ(waited, 90u) << "no music: the start waits 89.9097 frames";
+    const u32 played = runStep(*chapter);
+    EXPECT_GT(played, 0u);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x08210200u) << "the next step's word";
+    EXPECT_EQ(chapter->mpMovePuppetDemo, nullptr);
+    EXPECT_FLOAT_EQ(viewport.mFogStart, 11.0f);
+    EXPECT_FLOAT_EQ(viewport.mFogEnd, 22.0f);
+    EXPECT_EQ(mpMain->mSystemFlag & 0x8010000u, 0u);
+
+    aVelderGame::mMissionStageNo = 0x07200000;
+    chapter->mIsWait = 0;
+    frame(*chapter);
+    movie = chapter->mpMovePuppetDemo;
+    ASSERT_NE(movie, nullptr);
+    while (movie->mRno < 2)
+        frame(*chapter);
+    sPad::spInstance->getPad(0).mButtons.Trg = 0x8;
+    frame(*chapter);
+    sPad::spInstance->getPad(0).mButtons.Trg = 0;
+    EXPECT_EQ(movie->mRno, 3u) << "skipped";
+    ASSERT_NE(movie->mpFade, nullptr);
+    EXPECT_EQ(movie->mpFade->mType, uFade::TypeOut);
+    EXPECT_GT(runStep(*chapter), 0u) << "done once the fade-out ends";
+    EXPECT_EQ(step(), 8u);
+    timeline->release();
+}
+
+TEST_F(StoryStepTest, leavingTheChapterEndsTheReplayAndTheAddictiveChapterInAnyMode) {
+    const struct {
+        s32 mGameMode;
+        bool mAddictive;
+        s32 mEndCode;
+    } cases[] = {{1, false, 2}, {0, false, 0}, {4, true, 2}, {0, true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mGameMode << " addictive " << c.mAddictive);
+        mpAreas->mGameMode = c.mGameMode;
+        cChapterBase* chapter = c.mAddictive
+                                    ? static_cast<cChapterBase*>(start<cChapterAddictiveGame>(0x03000000))
+                                    : start<cChapterSingleGame>(0x03000000);  // "d22x02", the row's last
+        EXPECT_GT(runStep(*chapter), 0u);
+        EXPECT_EQ(step(), 4u);
+        EXPECT_EQ(chapter->mEndCode, c.mEndCode) << "the movie ended the row";
+        delete chapter;
+        mpGame->mpChapter = nullptr;
+    }
+    mpAreas->mGameMode = 0;
 }
