@@ -1,6 +1,7 @@
 #include "cChapterSingleGame.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
+#include "cChapterScoreAttackGame.h"
 #include "cMoveInterMission.h"
 #include "cMovePuppetDemo.h"
 #include "cPlayer.h"
@@ -10,6 +11,7 @@
 #include "sInfoManager.h"
 #include "sPad.h"
 #include "sStorage.h"
+#include "uCtrlPlayer.h"
 #include "uFade.h"
 #include "uIdInterMission00.h"
 #include "uIdStaffRoll00.h"
@@ -73,7 +75,8 @@ TEST_F(StoryChapterTest, theGameAreaMakesTheStoryChapterOfItsGameMode) {
     const struct {
         s32 mGameMode;
         bool mIsSingle;
-    } cases[] = {{0, true}, {1, true}, {4, false}};
+        bool mIsAddictive;
+    } cases[] = {{0, true, false}, {1, true, false}, {4, false, true}, {3, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mGameMode);
         mpAreas->mGameMode = c.mGameMode;
@@ -82,7 +85,9 @@ TEST_F(StoryChapterTest, theGameAreaMakesTheStoryChapterOfItsGameMode) {
         mpGame->mainPhase();
         ASSERT_NE(mpGame->mpChapter, nullptr);
         EXPECT_EQ(zeCast<cChapterSingleGame>(mpGame->mpChapter) != nullptr, c.mIsSingle);
-        EXPECT_EQ(zeCast<cChapterAddictiveGame>(mpGame->mpChapter) != nullptr, !c.mIsSingle);
+        EXPECT_EQ(zeCast<cChapterAddictiveGame>(mpGame->mpChapter) != nullptr, c.mIsAddictive);
+        EXPECT_EQ(zeCast<cChapterScoreAttackGame>(mpGame->mpChapter) != nullptr,
+                  !c.mIsSingle && !c.mIsAddictive);
         cPlayer* slot = cPlayer::getSlot(0);
         ASSERT_NE(slot, nullptr);
         EXPECT_TRUE(slot->isActive());
@@ -306,5 +311,75 @@ TEST_F(StoryStepTest, leavingTheChapterEndsTheReplayAndTheAddictiveChapterInAnyM
         delete chapter;
         mpGame->mpChapter = nullptr;
     }
+    mpAreas->mGameMode = 0;
+}
+
+TEST_F(StoryStepTest, scoreAttackAdvancesOverNoneStepsAndEndsWhenTheChapterChanges) {
+    mpAreas->mGameMode = 3;
+    auto* chapter = start<cChapterScoreAttackGame>(0x00000000);  // "None00_0"
+    frame(*chapter);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x01022300u) << "advanced at once";
+    EXPECT_EQ(chapter->mEndCode, 0);
+    aVelderGame::mMissionStageNo = 0x03000000;  // "None00_2", the row's last
+    chapter->mIsWait = 0;
+    frame(*chapter);
+    EXPECT_EQ(step(), 4u);
+    EXPECT_EQ(chapter->mEndCode, 2);
+    delete chapter;
+    mpGame->mpChapter = nullptr;
+
+    chapter = start<cChapterScoreAttackGame>(57u << 24);
+    frame(*chapter);
+    EXPECT_EQ(chapter->mEndCode, 2) << "past the last step";
+    mpAreas->mGameMode = 0;
+}
+
+TEST_F(StoryStepTest, scoreAttackSkipsAMovieInTwoFrames) {
+    mpAreas->mGameMode = 3;
+    auto* chapter = start<cChapterScoreAttackGame>(0x17000000);  // "d22x03" with a stale word
+    frame(*chapter);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x17622200u) << "the step's own word";
+    EXPECT_EQ(mpMain->mSystemFlag & 0x8010000u, 0x8010000u);
+    frame(*chapter);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x18622202u) << "\"Mission06_1\"";
+    EXPECT_EQ(mpMain->mSystemFlag & 0x8010000u, 0u);
+    EXPECT_EQ(chapter->mIsWait, 1u);
+    EXPECT_EQ(chapter->mEndCode, 0);
+    mpAreas->mGameMode = 0;
+}
+
+TEST_F(StoryStepTest, theSceneOfStep12RunsItsFadeAndClearsItsThreeFlags) {
+    mpAreas->mGameMode = 3;
+    auto* chapter = start<cChapterScoreAttackGame>(0x0C330103);  // step 12 of chapter 3 on stage 0x301
+    constexpr u32 kFlags = 0x10000000 | 0x200000 | 0x2000000;
+    frame(*chapter);
+    EXPECT_EQ(chapter->mSceneState, 0);
+    mpMain->mSystemFlag |= 0x10;
+    frame(*chapter);
+    EXPECT_EQ(chapter->mSceneState, 1);
+    for (u32 i = 0; i < 10; ++i) {
+        frame(*chapter);
+        cPlayer* local = cPlayer::getLocal();
+        if (uCtrlPlayer* controller = local ? local->mpCtrlPl : nullptr; controller && !controller->mpChar) {
+            auto* character = new uCharacter;  // the player's character, which no stage data makes here
+            sUnit::spInstance->addUnit(12, character);
+            controller->mpChar = character;
+        }
+    }
+    ASSERT_NE(chapter->mpMission, nullptr);
+    EXPECT_EQ(chapter->mpMission->mRno & 0xFF, 1u) << "playing";
+    EXPECT_EQ(chapter->mSceneState, 1) << "the area-hit flag is clear";
+    mpMain->mGlobalEventFlag[1] |= 0x80000000u >> 15;
+    frame(*chapter);
+    EXPECT_EQ(chapter->mSceneState, 2);
+    ASSERT_NE(chapter->mpSceneFade, nullptr);
+    EXPECT_EQ(zeCast<uFade>(chapter->mpSceneFade)->mType, uFade::TypeOutIn);
+    EXPECT_EQ(mpMain->mSystemFlag & kFlags, kFlags);
+    for (u32 i = 0; i < 200 && chapter->mSceneState == 2; ++i)
+        frame(*chapter);
+    EXPECT_EQ(chapter->mSceneState, 3);
+    frame(*chapter);
+    EXPECT_EQ(chapter->mSceneState, 4);
+    EXPECT_EQ(mpMain->mSystemFlag & kFlags, 0u);
     mpAreas->mGameMode = 0;
 }
