@@ -92,9 +92,9 @@ public:
     u8 mResultChoice = 0;
 
 protected:
-    /// Statuses 2-8: the continue screen, restart, continue, quit and the endings; true when the mission
-    /// has ended. The base ends it at once.
-    virtual bool moveEnding() { return true; }
+    /// Statuses 2-8: the continue screen, restart, continue, quit and the endings with their result screen
+    /// and the save; true when the mission has ended.
+    virtual bool moveEnding();
 
 private:
     /// The three routine bytes of the status handlers.
@@ -113,4 +113,16 @@ private:
     void createFade(u8 type);
     void killFade();
     void createPause();
+    /// Status 2: the continue screen until its choice: continue (the retry counted and the checkpoint copy
+    /// taken), restart or quit.
+    bool moveContinueScreen();
+    /// Status 4: the music faded, the result screen of type 2 and a fade-out.
+    bool moveRestart();
+    /// Status 5: everything faded out.
+    bool moveContinue();
+    /// Status 6: the result screen of type 2 and the save (or the last save restored), then a fade-out.
+    bool moveQuit();
+    /// Statuses 3, 7 and 8: the mission recorded, the result screen until its choice, the save of a cleared
+    /// mission, then a fade-out.
+    bool moveResult();
 };

@@ -2,6 +2,7 @@
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
 #include "cPlayer.h"
+#include "uIdResult00.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,16 @@ TEST_F(TestChapterTest, itsMissionRunsUntilItEndsAndTheChapterEndsOnceOnThatFram
         EXPECT_EQ(chapter->mpMission, mission);
     }
     mission->mRno = 1;  // playing
-    mission->mStatus = cMissionBase::StatusCleared;
-    chapter->move();
+    mission->mStatus = cMissionBase::StatusClearedShort;
+    for (u32 frame = 0; frame < 30 && chapter->mpMission; ++frame) {
+        if (auto* result = zeCast<uIdResult00>(mission->mpResult))
+            result->mStatus = 1;  // the result screen's choice
+        EXPECT_EQ(chapter->mEndCode, 0);
+        sUnit::spInstance->move();
+        chapter->move();
+    }
     EXPECT_EQ(chapter->mpMission, nullptr);
-    EXPECT_EQ(chapter->mEndCode, 1);
+    EXPECT_EQ(chapter->mEndCode, 1) << "on the frame the mission ended";
     chapter->mEndCode = 0;
     chapter->move();
     EXPECT_EQ(chapter->mEndCode, 0) << "exactly once";

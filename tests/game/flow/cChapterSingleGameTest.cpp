@@ -14,6 +14,7 @@
 #include "uCtrlPlayer.h"
 #include "uFade.h"
 #include "uIdInterMission00.h"
+#include "uIdResult00.h"
 #include "uIdStaffRoll00.h"
 #include "uScheduler.h"
 #include "vdNet.h"
@@ -54,13 +55,19 @@ protected:
             mpQueue->move();
     }
     static u32 step() { return (aVelderGame::mMissionStageNo >> 24) & 0x3F; }
-    /// The running mission's end with `status` on the chapter's next move.
+    /// The running mission ended with `status`, its result screen answered, frame by frame until it is gone.
     template <class Chapter>
     void endMission(Chapter& chapter, s32 status) {
         ASSERT_NE(chapter.mpMission, nullptr);
-        chapter.mpMission->mRno = 1;
-        chapter.mpMission->mStatus = status;
-        chapter.move();
+        cMissionBase* mission = chapter.mpMission;
+        mission->mRno = 1;
+        mission->mStatus = status;
+        for (u32 frame = 0; frame < 30 && chapter.mpMission; ++frame) {
+            if (auto* result = zeCast<uIdResult00>(mission->mpResult))
+                result->mStatus = 1;
+            sUnit::spInstance->move();
+            chapter.move();
+        }
     }
 
     std::unique_ptr<StageMain> mpMain;
@@ -133,7 +140,7 @@ TEST_F(StoryChapterTest, theFirstStepWaitsForTheFileQueueAndAClearedMissionAdvan
     chapter->move();
     ASSERT_NE(chapter->mpMission, nullptr);
     EXPECT_EQ(chapter->mIsWait, 0u);
-    endMission(*chapter, cMissionBase::StatusCleared);
+    endMission(*chapter, cMissionBase::StatusClearedShort);
     EXPECT_EQ(chapter->mpMission, nullptr);
     EXPECT_EQ(step(), 10u);
     EXPECT_EQ(chapter->mIsWait, 1u) << "the finished step waits for the queue";
