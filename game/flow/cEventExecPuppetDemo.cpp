@@ -14,6 +14,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "sVelderStorage.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
@@ -274,7 +275,10 @@ bool cEventExecPuppetDemo::exec() {
         break;
     }
     case StepRun: {
-        const bool pressed = (sPad::getTrg(0) & kButtonPressed) != 0;
+        // A storage event (a sign-in change, an invitation) ends the demo like a button.
+        const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+        const bool pressed =
+            (sPad::getTrg(0) & kButtonPressed) != 0 || (storage && storage->isHandlingEvent());
         // Without a timeline there is no end to wait for: the demo ends at once.
         const bool ended = !mpTimeline || mpTimeline->getFrame() >= mpTimeline->getFrameNum() - 1;
         if (!pressed && !ended)

@@ -4,6 +4,7 @@
 #include "aVelderGame.h"
 #include "cChapterBase.h"
 #include "cEventExecute.h"
+#include "cInfoGame.h"
 #include "cPlayer.h"
 #include "cStageBase.h"
 #include "sAreaManager.h"
@@ -12,14 +13,20 @@
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetwork.h"
+#include "sRender.h"
+#include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "sVelderStorage.h"
 #include "sVibMgr.h"
 #include "uFade.h"
+#include "uIdContinue00.h"
 #include "uIdPause00.h"
+#include "uIdResult00.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 ZE_CLASS_DEFINE(cMissionBase, ZeObject, Area)
@@ -115,6 +122,12 @@ void fullBgmVolume() {
         sound->setBgmVolume(-1, 127, 0, 0);
 }
 
+/// The renderer's one-shot byte: its next frame stores the picture the end screens show.
+void requestStoreFrame() {
+    if (sRender::spInstance)
+        sRender::spInstance->requestStoreFrame();
+}
+
 bool bitSet(u32 word, u32 bit) { return (word >> ((31 - bit) & 31)) & 1; }
 
 struct Message {
@@ -170,6 +183,7 @@ cMissionBase::~cMissionBase() {
     mpEventExecute = nullptr;
     resumeVibration();
     resetWindows();
+    dropUnshownHints();
     deleteStage();
     if (sVelderSound* sound = sVelderSound::spInstance) {
         sound->stopAllSe();
@@ -211,19 +225,46 @@ bool cMissionBase::init() {
         if (main)
             main->setSystemFlag(0x2000000);
     }
-    if (info && aVelderGame::getChapterMark()) {
-        info->mGame.restoreCheckpoint(0);
-    } else if (info && (aVelderGame::mMissionStageNo & 8) &&
-               chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
-               info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {
-        info->mGame.restoreCheckpoint(1);
-    }
+    restoreCheckpoint();
+    dropUnshownHints();
     cPlayer::startAll();
     createStage();
     mpEventExecute = new cEventExecute;
     stopVibration();
     createFade(uFade::TypeIn);
     return true;
+}
+
+bool cMissionBase::restoreCheckpoint() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return false;
+    if (aVelderGame::getChapterMark()) {
+        info->mGame.restoreCheckpoint(0);
+    } else if ((aVelderGame::mMissionStageNo & 8) &&
+               chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
+               info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {
+        info->mGame.restoreCheckpoint(1);
+    } else {
+        return false;
+    }
+    if (cPlayer* local = cPlayer::getLocal())
+        local->mInfo.mStart = 0;
+    return true;
+}
+
+void cMissionBase::dropUnshownHints() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main)
+        return;
+    u32 drop = 0;
+    for (const Hint& hint : kHints) {
+        if (bitSet(main->mGlobalEventFlag[1], hint.mCondition) &&
+            !bitSet(main->mGlobalEventFlag[2], hint.mShown))
+            drop |= 0x80000000u >> hint.mCondition;
+    }
+    if (drop)
+        main->clearGlobalEventFlag(drop, 1);
 }
 
 void cMissionBase::dropGoneUnits() {
@@ -309,6 +350,7 @@ void cMissionBase::movePlaying() {
             mStatus = kind == 1 ? StatusEndedShort : kind == 7 ? StatusClearedShort : StatusCleared;
             holdPlay(*main);
             resetWindows();
+            requestStoreFrame();
             if (info)
                 info->mGame.mSingleWork.mClearFlag |= 1;
         } else {
@@ -328,6 +370,7 @@ void cMissionBase::movePlaying() {
         }
         if (main)
             holdPlay(*main);
+        requestStoreFrame();
     }
     if (auto* pause = zeCast<uIdPause00>(mpIdPause00); pause && pause->mStatus == uIdPause00::kStatusChosen) {
         if (pause->mSelect == uIdPause00::SelectRestart || pause->mSelect == uIdPause00::SelectQuit) {
@@ -583,4 +626,294 @@ void cMissionBase::setChapterEventBit(u32 n, u32 chapter, bool clearPending) {
     sVelderMain* main = sVelderMain::getInstance();
     if (main && chapter == chapterNo())
         main->setMissionEventFlag(1u << ((31 - n) & 31), kChapterEventWord);
+}
+
+// Statuses 2-8.
+
+namespace {
+
+constexpr u32 kScreenLine = 26;
+constexpr u32 kResultShown = 0x4000;  // `mStatusFlag` while a result screen is up
+constexpr u32 kNoSave = 0x8;          // `mSystemFlag`: the session keeps no save
+
+template <class T, class... Args>
+cUnit* openScreen(Args... args) {
+    sUnit* units = sUnit::spInstance;
+    auto* screen = units ? new T(args...) : nullptr;
+    if (screen && !units->addUnit(kScreenLine, screen)) {
+        delete screen;
+        screen = nullptr;
+    }
+    return screen;
+}
+
+void clearPadCopy() {
+    if (cPlayer* local = cPlayer::getLocal())
+        local->mPad.reset();
+}
+
+sVelderSound* sound() { return sVelderSound::spInstance; }
+
+sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
+
+bool storageBusy() {
+    const sVelderStorage* saving = storage();
+    return saving && saving->mIsBusy == 1;
+}
+
+void requestSave() {
+    if (sVelderStorage* saving = storage()) {
+        saving->buildSaveBlock();
+        saving->requestSaveLoad(2);
+    }
+}
+
+void restoreGameData() {
+    if (sVelderStorage* saving = storage())
+        saving->restoreGameData();
+}
+
+void closeAlertAndNotice() {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        info->requestAlert(0, false);
+        info->requestNotice(0);
+    }
+}
+
+void releaseAllArchives() {
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->releaseAllArchives();
+}
+
+void clearStatusFlag(u32 flags) {
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearStatusFlag(flags);
+}
+
+}  // namespace
+
+bool cMissionBase::moveEnding() {
+    switch (mStatus) {
+    case StatusContinueScreen:
+        return moveContinueScreen();
+    case StatusRestart:
+        return moveRestart();
+    case StatusContinue:
+        return moveContinue();
+    case StatusQuit:
+        return moveQuit();
+    default:
+        return moveResult();
+    }
+}
+
+bool cMissionBase::moveContinueScreen() {
+    switch (getSubState()) {
+    case 0:
+        if (sVelderSound* s = sound())
+            s->stopGameSound();
+        clearPadCopy();
+        resetWindows();
+        stopVibration();
+        deleteStage();
+        mpContinue = openScreen<uIdContinue00>();
+        setSubState(1);
+        return false;
+    case 1:
+        setSubState(2);
+        return false;
+    default: {
+        const auto* screen = zeCast<uIdContinue00>(mpContinue);
+        if (!screen || screen->mStatus != 1 || screen->mSelect < 0 || screen->mSelect > 2)
+            return false;
+        if (screen->mSelect == 0) {
+            if (sInfoManager* info = sInfoManager::spInstance) {
+                ++info->mGame.mSingleWork.mRetryNum;
+                std::memcpy(info->mGame.mSaveData, info->mGame.mCommittedSaveData, cInfoGame::kSaveDataSize);
+            }
+        }
+        static constexpr s32 kNext[3] = {StatusContinue, StatusRestart, StatusQuit};
+        mStatus = kNext[screen->mSelect];
+        resumeVibration();
+        setSubState(0);
+        return false;
+    }
+    }
+}
+
+bool cMissionBase::moveRestart() {
+    switch (getSubState()) {
+    case 0:
+        if (sVelderSound* s = sound())
+            s->fadeOutAllBgm(60);
+        clearPadCopy();
+        resetWindows();
+        requestStoreFrame();
+        setSubState(1);
+        return false;
+    case 1:
+        mpResult = openScreen<uIdResult00>(2u);
+        deleteStage();
+        createFade(uFade::TypeOut);
+        setSubState(2);
+        return false;
+    default:
+        if (!fadeDone(mpFade))
+            return false;
+        killUnit(mpContinue);
+        killFade();
+        killUnit(mpResult);
+        releaseAllArchives();
+        resumeVibration();
+        clearStatusFlag(kResultShown);
+        return true;
+    }
+}
+
+bool cMissionBase::moveContinue() {
+    if (getSubState() == 0) {
+        if (sVelderSound* s = sound())
+            s->fadeOutAllSound(60);
+        createFade(uFade::TypeOut);
+        clearPadCopy();
+        resetWindows();
+        stopVibration();
+        setSubState(1);
+        return false;
+    }
+    if (!fadeDone(mpFade))
+        return false;
+    killUnit(mpContinue);
+    killFade();
+    resumeVibration();
+    clearStatusFlag(kResultShown);
+    return true;
+}
+
+bool cMissionBase::moveQuit() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    switch (getSubState()) {
+    case 0:
+        if (sVelderSound* s = sound())
+            s->resetReverbAndFadeOutAllBgm(60);
+        clearPadCopy();
+        resetWindows();
+        if (mpContinue)
+            killUnit(mpContinue);
+        else
+            requestStoreFrame();
+        setSubState(1);
+        return false;
+    case 1:
+        mpResult = openScreen<uIdResult00>(2u);
+        stopVibration();
+        deleteStage();
+        if ((main && (main->mSystemFlag & kNoSave)) || gameMode() != 0) {
+            restoreGameData();
+            setSubState(3);
+        } else {
+            requestSave();
+            setSubState(2);
+        }
+        return false;
+    case 2:
+        clearStatusFlag(kResultShown);
+        if (!storageBusy())
+            setSubState(3);
+        return false;
+    case 3:
+        clearStatusFlag(kResultShown);
+        createFade(uFade::TypeOut);
+        setSubState(4);
+        return false;
+    default:
+        if (!fadeDone(mpFade))
+            return false;
+        killFade();
+        killUnit(mpResult);
+        closeAlertAndNotice();
+        releaseAllArchives();
+        resumeVibration();
+        return true;
+    }
+}
+
+bool cMissionBase::moveResult() {
+    sVelderMain* main = sVelderMain::getInstance();
+    sInfoManager* info = sInfoManager::spInstance;
+    switch (getSubState()) {
+    case 0: {
+        if (mStatus == StatusCleared) {
+            if (main)
+                main->setStatusFlag(kResultShown);
+            if (sVelderSound* s = sound())
+                s->suspendGameSound();
+            mpResult = openScreen<uIdResult00>(0u);
+            if (info)
+                info->mGame.onMissionClear();
+            if (sDvdQueue* queue = sDvdQueue::spInstance) {
+                for (u32 slot = 1; slot <= 2; ++slot) {
+                    if (queue->getSlot(slot).mId != -1)
+                        queue->releaseArchive(queue->getSlot(slot).mId);
+                }
+                queue->releaseUpperArchives();
+            }
+        } else {
+            if (mStatus == StatusClearedShort && info)
+                info->mGame.onMissionClear();
+            if (sVelderSound* s = sound())
+                s->stopAllSound();
+            mpResult = openScreen<uIdResult00>(1u);
+        }
+        clearPadCopy();
+        if (cPlayer* local = cPlayer::getLocal())
+            local->mInfo.storeEquipment(local->getCtrlPl());
+        stopVibration();
+        deleteStage();
+        if (sDvdQueue* queue = sDvdQueue::spInstance)
+            queue->requestStageArchive(1);
+        setSubState(1);
+        return false;
+    }
+    case 1: {
+        const auto* screen = zeCast<uIdResult00>(mpResult);
+        if (!screen || (screen->mStatus != 1 && screen->mStatus != 2))
+            return false;
+        mResultChoice = u8(screen->mStatus);
+        clearStatusFlag(kResultShown);
+        if (sVelderSound* s = sound())
+            s->resumeGameSound(90);
+        resumeVibration();
+        u32 next = 4;
+        if (mStatus == StatusCleared && !(main && (main->mSystemFlag & kNoSave))) {
+            const s32 mode = gameMode();
+            if (mode == 4) {
+                restoreGameData();
+                next = 3;
+            } else if (mode != 2) {
+                requestSave();
+                next = 3;
+            }
+        }
+        setSubState(next);
+        return false;
+    }
+    case 3:
+        if (!storageBusy())
+            setSubState(4);
+        return false;
+    case 4:
+        createFade(uFade::TypeOut);
+        setSubState(5);
+        return false;
+    default:
+        if (!fadeDone(mpFade))
+            return false;
+        if (sVelderSound* s = sound())
+            s->stopAllSe();
+        killFade();
+        killUnit(mpResult);
+        closeAlertAndNotice();
+        return true;
+    }
 }

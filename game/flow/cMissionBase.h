@@ -67,6 +67,12 @@ public:
     /// In chapter `chapter` (the word's chapter field) sets bit 31 - `n` of mission-event word 8; with
     /// `clearPending` the pending message is dropped first.
     void setChapterEventBit(u32 n, u32 chapter, bool clearPending);
+    /// The start's checkpoint restore: the chapter's continue copy, else the mid-mission checkpoint of the
+    /// word's chapter on a step that has one; the local player's record then no longer holds the defaults.
+    /// True when one was restored.
+    static bool restoreCheckpoint();
+    /// Global hint conditions raised but not yet shown are cleared, to be raised again where they apply.
+    static void dropUnshownHints();
 
     u32 mRno = 0;                             // byte 0 the phase, byte 1 the status handler's sub-state
     cStageBase* mpStage = nullptr;            // owned
@@ -86,9 +92,9 @@ public:
     u8 mResultChoice = 0;
 
 protected:
-    /// Statuses 2-8: the continue screen, restart, continue, quit and the endings; true when the mission
-    /// has ended. The base ends it at once.
-    virtual bool moveEnding() { return true; }
+    /// Statuses 2-8: the continue screen, restart, continue, quit and the endings with their result screen
+    /// and the save; true when the mission has ended.
+    virtual bool moveEnding();
 
 private:
     /// The three routine bytes of the status handlers.
@@ -107,4 +113,16 @@ private:
     void createFade(u8 type);
     void killFade();
     void createPause();
+    /// Status 2: the continue screen until its choice: continue (the retry counted and the checkpoint copy
+    /// taken), restart or quit.
+    bool moveContinueScreen();
+    /// Status 4: the music faded, the result screen of type 2 and a fade-out.
+    bool moveRestart();
+    /// Status 5: everything faded out.
+    bool moveContinue();
+    /// Status 6: the result screen of type 2 and the save (or the last save restored), then a fade-out.
+    bool moveQuit();
+    /// Statuses 3, 7 and 8: the mission recorded, the result screen until its choice, the save of a cleared
+    /// mission, then a fade-out.
+    bool moveResult();
 };

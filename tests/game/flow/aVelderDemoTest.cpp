@@ -2,8 +2,13 @@
 #include "VelderSoundFixture.h"
 #include "cDemoBase.h"
 #include "sAreaManager.h"
+#include "sDvdQueue.h"
+#include "sStorage.h"
+#include "vdNet.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -95,4 +100,44 @@ TEST_F(FrontEndTest, typeSevenEntersTheGameAreaAndTheExitReleasesTheMusic) {
     EXPECT_NE(mpAreas->getGameArea(), nullptr);
     EXPECT_FALSE(mpSound->getBgmFlags(aVelderDemo::kBgmChannel) & sVelderSound::ChannelBound)
         << "channel 2 released";
+}
+
+TEST(FrontEndInit, theFirstStartKeepsTheArchivesAndLaterEntriesReleaseThem) {
+    std::unique_ptr<VelderTestMain> main = std::make_unique<VelderTestMain>();
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    sStorage* storage = sStorage::spInstance;
+    ASSERT_NE(queue, nullptr);
+    ASSERT_NE(storage, nullptr);
+    const auto requested = [&] {
+        u32 flags = 0;
+        for (u32 i = 0; i < sDvdQueue::kSlotNum; ++i)
+            flags |= queue->getSlot(i).mFlags;
+        return (flags & sDvdQueue::SlotInUse) != 0;
+    };
+    const struct {
+        bool mFirstStart;
+        s32 mUser;
+        bool mKept;
+    } cases[] = {{true, -1, true}, {false, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mFirstStart);
+        ASSERT_TRUE(queue->requestTitleArchive());
+        main->mSystemFlag = c.mFirstStart ? 0x4000 : 0;
+        storage->mUserIndex = c.mUser;
+        vdNet::state().mNotifyFlags = 0x123;
+        vdNet::state().mPresenceUser = -1;
+        vdNet::state().mPresenceContext = 7;
+        aVelderDemo area;
+        area.mRno = 5;
+        ASSERT_TRUE(area.initPhase());
+        EXPECT_EQ(requested(), c.mKept);
+        EXPECT_EQ(main->mSystemFlag, 0x1000000u) << "the first-start bit goes, the loading bit comes";
+        EXPECT_EQ(area.mRno, 0u);
+        EXPECT_EQ(area.mFlowType, 9);
+        EXPECT_EQ(vdNet::state().mNotifyFlags, 0u);
+        EXPECT_EQ(vdNet::state().mPresenceUser, c.mUser);
+        EXPECT_EQ(vdNet::state().mPresenceContext, c.mUser == -1 ? 7u : 0u);
+        queue->releaseAllArchives();
+    }
+    storage->mUserIndex = -1;
 }

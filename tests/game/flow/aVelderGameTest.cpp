@@ -4,6 +4,7 @@
 #include "StageTestSupport.h"
 #include "ZeProperty.h"
 #include "cChapterBase.h"
+#include "cChapterSingleGame.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
 
@@ -245,7 +246,7 @@ TEST_F(GameAreaTest, restartingWithAWordCreatesTheChapterAgainOnTheFifthCall) {
     }
     mpGame->mainPhase();
     EXPECT_EQ(mpGame->mRno, 1u) << "the fifth call creates the chapter";
-    EXPECT_EQ(mpGame->mpChapter, nullptr) << "no chapter class is registered";
+    EXPECT_NE(zeCast<cChapterSingleGame>(mpGame->mpChapter), nullptr) << "the story chapter of game mode 0";
     EXPECT_EQ(mpAreas->mNextAreaIdx, sAreaBase::kNoArea) << "the area stays";
 
     aVelderGame::mMissionStageNo = 0xC0000000;  // mode 3

@@ -4,8 +4,13 @@
 #include "cEventExecPuppetDemo.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
+#include "rScheduler.h"
+#include "rSchedulerWriter.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
+#include "sPad.h"
+#include "sVelderStorage.h"
+#include "uFade.h"
 #include "uIdMessage00.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +306,50 @@ TEST_F(EventTest, aPuppetDemoDeletedInAnyStepUndoesItsChanges) {
         EXPECT_FLOAT_EQ(viewport.mFogStart, 11.0f) << "step " << step;
         EXPECT_EQ(liveOn(cEventExecPuppetDemo::kFadeLine), 0u) << "step " << step;
     }
+}
+
+TEST_F(EventTest, aPuppetDemoWithItsTimelineRunsToItsLastFrameOrEndsAtAButtonOrAStorageEvent) {
+    rSchedulerWriter writer;
+    writer.mFrameNum = 300;  // about 90 of them pass while the start waits for the music
+    rScheduler* timeline = registerLoaded<rScheduler>("event\\d99x00\\d99x00", writer.build());
+    ASSERT_NE(timeline, nullptr);
+    auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+    ASSERT_NE(storage, nullptr);
+    sPad::Pad& pad = sPad::spInstance->getPad(0);
+    enum Ending { LastFrame, Button, StorageEvent };
+    for (Ending ending : {LastFrame, Button, StorageEvent}) {
+        SCOPED_TRACE(ending);
+        EventCommand record = command("cEventExecPuppetDemo");
+        std::strcpy(reinterpret_cast<char*>(record.mParam), "event\\d99x00\\d99x00");
+        auto* execute = new cEventExecute;
+        DemoRun run{*execute, execute->add(record)};
+        u32 played = 0;  // frames in step 5
+        for (u32 i = 0; i < 600 && !(run.demo() && run.demo()->mStep == 6); ++i) {
+            if (run.demo() && run.demo()->mStep == 5 && ++played == 20) {
+                if (ending == Button)
+                    pad.mButtons.Trg = 0x8;
+                if (ending == StorageEvent)
+                    storage->mEventState = sVelderStorage::EventConfirm;
+            }
+            run.frame();
+        }
+        ASSERT_NE(run.demo(), nullptr);
+        ASSERT_EQ(run.demo()->mStep, 6u);
+        pad.mButtons.Trg = 0;
+        storage->mEventState = sVelderStorage::EventIdle;
+        if (ending == LastFrame) {
+            EXPECT_GE(played, 150u) << "the timeline ran to frame 299";
+        } else {
+            EXPECT_EQ(played, 20u) << "ended in the frame of its input";
+        }
+        EXPECT_EQ(run.demo()->mpTimeline, nullptr);
+        const std::vector<cUnit*> fades = unitsOn(cEventExecPuppetDemo::kFadeLine);
+        ASSERT_EQ(fades.size(), 1u);
+        auto* fade = zeCast<uFade>(fades[0]);
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->mType, uFade::TypeIn);
+        delete execute;
+        sUnit::spInstance->move();
+    }
+    timeline->release();
 }

@@ -9,10 +9,15 @@
 #include "cStageBase.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sStorage.h"
 #include "sUnit.h"
+#include "sVelderStorage.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
+#include "uIdContinue00.h"
 #include "uIdPause00.h"
+#include "uIdResult00.h"
+#include "vdNet.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +147,31 @@ protected:
         }
         return false;
     }
-    /// Frames until the runner decided; the frames it took.
+    /// The end screens answer with these choices; a save keeps the storage busy for three frames.
+    void answerScreens() {
+        if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance); storage && storage->mIsBusy == 1) {
+            if (mBusyFrames++ == 0)
+                mSaves += storage->mOperation == sVelderStorage::OpSave;
+            if (mBusyFrames > 3) {
+                storage->mIsBusy = 0;
+                storage->mOperation = sVelderStorage::OpNone;
+                mBusyFrames = 0;
+            }
+        }
+        cMissionBase* mission = mpChapter->mpMission;
+        if (!mission)
+            return;
+        if (auto* result = zeCast<uIdResult00>(mission->mpResult))
+            result->mStatus = mResultChoice;
+        if (auto* screen = zeCast<uIdContinue00>(mission->mpContinue)) {
+            screen->mStatus = 1;
+            screen->mSelect = mContinueChoice;
+        }
+    }
+    /// Frames until the runner decided, the end screens answered; the frames it took.
     u32 runToEnd() {
         for (u32 i = 1; i <= 20; ++i) {
+            answerScreens();
             frame();
             if (mpChapter->mIsDone)
                 return i;
@@ -156,6 +183,10 @@ protected:
     sAreaManager* mpAreas = nullptr;
     cPlayer* mpLocal = nullptr;
     RunnerChapter* mpChapter = nullptr;
+    s32 mResultChoice = 1;
+    s32 mContinueChoice = 0;
+    u32 mBusyFrames = 0;
+    u32 mSaves = 0;
 };
 
 }  // namespace
@@ -193,7 +224,7 @@ TEST_F(RunnerTest, deathEndsByGameModeAndThePauseChoicesRestartOrQuit) {
         s32 mEndCode;
         u32 mWord;
     } deaths[] = {
-        {0, cMissionBase::StatusContinueScreen, 0, 0x09230103},
+        {0, cMissionBase::StatusContinue, 0, 0x09230103},  // through the continue screen's choice 0
         {2, cMissionBase::StatusEndedShort, 0, 0x0A230103},
         {3, cMissionBase::StatusCleared, 2, 0x09230103},
     };
@@ -208,6 +239,7 @@ TEST_F(RunnerTest, deathEndsByGameModeAndThePauseChoicesRestartOrQuit) {
         EXPECT_EQ(aVelderGame::mMissionStageNo, c.mWord) << c.mGameMode;
         sInfoManager::spInstance->mGame.mTrialWork.mIsEndByDeath = 0;
         mpChapter->mEndCode = 0;
+        mpChapter->mIsContinue = 0;
         cPlayer::resetAll();
         mpLocal = cPlayer::activate(0);
     }
@@ -383,4 +415,191 @@ TEST_F(MissionTest, hintsFireInOrderOutsideTrialBattleAndChapterNineMarksItsFirs
     EXPECT_EQ(main.mGlobalEventFlag[2] & (1u << 29), 0u) << "no hint in trial battle";
     EXPECT_EQ(mission.mPendingMessage, 375);
     EXPECT_EQ(main.mMissionEventFlag[8] & 0x20000000, 0u);
+}
+
+TEST_F(RunnerTest, aRestoredCheckpointTakesTheDefaultsMarkOffTheLocalPlayersRecord) {
+    cPlayer* local = mpLocal;
+    ASSERT_NE(local, nullptr);
+    cInfoGame& game = sInfoManager::spInstance->mGame;
+    const struct {
+        bool mContinue;
+        u32 mWord;
+        u8 mValid;
+        bool mRestored;
+    } cases[] = {
+        {true, 0x00230100, 0, true},    // the chapter's continue copy
+        {false, 0x0023010B, 1, true},   // the mid-mission checkpoint of its step
+        {false, 0x00230103, 1, false},  // a step without one
+        {false, 0x0023010B, 0, false},  // none valid
+    };
+    const u32 saved = 0x00200000;
+    std::memcpy(&game.mCommittedSaveData[cInfoGame::kCheckpointStageNo], &saved, sizeof(saved));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mWord << " continue " << c.mContinue);
+        mpChapter->mIsContinue = c.mContinue;
+        game.mSaveData[cInfoGame::kCheckpointValid] = c.mValid;
+        aVelderGame::mMissionStageNo = c.mWord;
+        local->mInfo.setDefaults();
+        ASSERT_EQ(local->mInfo.mStart, 1u);
+        EXPECT_EQ(cMissionBase::restoreCheckpoint(), c.mRestored);
+        EXPECT_EQ(local->mInfo.mStart, c.mRestored ? 0u : 1u);
+    }
+    mpChapter->mIsContinue = 0;
+}
+
+TEST_F(MissionTest, hintConditionsNotYetShownAreDroppedAtTheStartAndTheEnd) {
+    sVelderMain* main = sVelderMain::getInstance();
+    const auto bit = [](u32 n) { return 0x80000000u >> n; };
+    const auto raise = [&] {
+        main->mGlobalEventFlag[1] = bit(0) | bit(3) | bit(8) | bit(9) | bit(20);  // conditions
+        main->mGlobalEventFlag[2] = bit(3) | bit(5);                              // shown
+    };
+    const u32 kept = bit(3) | bit(9) | bit(20);  // shown already, or no hint's condition
+    raise();
+    cMissionBase::dropUnshownHints();
+    EXPECT_EQ(main->mGlobalEventFlag[1], kept);
+    EXPECT_EQ(main->mGlobalEventFlag[2], bit(3) | bit(5)) << "the shown marks stay";
+
+    raise();
+    delete mpGame->mpChapter->mpMission;
+    mpGame->mpChapter->mpMission = nullptr;
+    EXPECT_EQ(main->mGlobalEventFlag[1], kept) << "a mission's end drops them too";
+    raise();
+    cMissionBase mission;
+    mission.init();
+    EXPECT_EQ(main->mGlobalEventFlag[1], kept) << "and its start";
+}
+
+TEST_F(MissionTest, thePresenceFollowsTheChapterOrTrialBattleForASignedInUserOnly) {
+    sStorage* storage = sStorage::spInstance;
+    ASSERT_NE(storage, nullptr);
+    sAreaManager* areas = sAreaManager::getInstance();
+    const struct {
+        s32 mUser;
+        s32 mGameMode;
+        u32 mWord;
+        s32 mPresenceUser;  // -1: nothing set
+        u32 mContext;
+    } cases[] = {
+        {0, 0, 0x00000100, 0, 1}, {2, 0, 0x00A30100, 2, 11},  {0, 1, 0x00B00100, 0, 12},
+        {0, 0, 0x00C00100, 0, 0}, {0, 0, 0x00F00100, 0, 0},   {1, 2, 0x00300100, 1, 15},
+        {0, 3, 0x00400100, 0, 5}, {-1, 0, 0x00300100, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "user " << c.mUser << " mode " << c.mGameMode << " word " << std::hex << c.mWord);
+        vdNet::state().mPresenceUser = -1;
+        vdNet::state().mPresenceContext = 99;
+        storage->mUserIndex = c.mUser;
+        areas->mGameMode = c.mGameMode;
+        aVelderGame::mMissionStageNo = c.mWord;
+        cChapterBase::updatePresence();
+        EXPECT_EQ(vdNet::state().mPresenceUser, c.mPresenceUser);
+        EXPECT_EQ(vdNet::state().mPresenceContext, c.mPresenceUser == -1 ? 99u : c.mContext);
+    }
+    storage->mUserIndex = -1;
+    areas->mGameMode = 0;
+}
+
+TEST_F(RunnerTest, theContinueScreensChoicesContinueCountingARetryRestartOrQuit) {
+    cInfoGame& game = sInfoManager::spInstance->mGame;
+    const struct {
+        s32 mChoice;
+        s32 mStatus;  // the status the mission ends with; -1: it keeps waiting
+    } cases[] = {
+        {0, cMissionBase::StatusContinue},
+        {1, cMissionBase::StatusRestart},
+        {2, cMissionBase::StatusQuit},
+        {3, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mChoice);
+        aVelderGame::mMissionStageNo = 0x09230103;
+        mpChapter->mEndCode = 0;
+        mpChapter->mIsContinue = 0;
+        ASSERT_TRUE(startMission());
+        game.mSingleWork.mRetryNum = 4;
+        game.mSaveData[100] = 1;
+        game.mCommittedSaveData[100] = 2;
+        mContinueChoice = c.mChoice;
+        mpLocal->mpCtrlPl->kill();  // the player died
+        const u32 frames = runToEnd();
+        if (c.mStatus < 0) {
+            EXPECT_EQ(frames, 0u);
+            ASSERT_NE(mpChapter->mpMission, nullptr);
+            EXPECT_EQ(mpChapter->mpMission->mStatus, cMissionBase::StatusContinueScreen);
+            EXPECT_NE(mpChapter->mpMission->mpContinue, nullptr);
+            delete mpChapter->mpMission;
+            mpChapter->mpMission = nullptr;
+            mpChapter->mRno = 0;
+        } else {
+            EXPECT_GT(frames, 0u);
+            EXPECT_EQ(mpChapter->mLastStatus, c.mStatus);
+        }
+        EXPECT_EQ(game.mSingleWork.mRetryNum, c.mChoice == 0 ? 5 : 4);
+        EXPECT_EQ(game.mSaveData[100], c.mChoice == 0 ? 2 : 1) << "the checkpoint copy";
+        cPlayer::resetAll();
+        mpLocal = cPlayer::activate(0);
+    }
+}
+
+TEST_F(RunnerTest, quittingSavesOnlyInTheCampaignAndWaitsForTheStorage) {
+    const struct {
+        s32 mGameMode;
+        u32 mSaves;
+    } cases[] = {{0, 1}, {1, 0}, {3, 0}};
+    u32 campaignFrames = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mGameMode);
+        mpAreas->mGameMode = c.mGameMode;
+        aVelderGame::mMissionStageNo = 0x09230103;
+        mpChapter->mEndCode = 0;
+        mSaves = 0;
+        ASSERT_TRUE(startMission());
+        auto* pause = zeCast<uIdPause00>(mpChapter->mpMission->mpIdPause00);
+        ASSERT_NE(pause, nullptr);
+        pause->mStatus = uIdPause00::kStatusChosen;
+        pause->mSelect = uIdPause00::SelectQuit;
+        const u32 frames = runToEnd();
+        EXPECT_GT(frames, 0u);
+        EXPECT_EQ(mSaves, c.mSaves);
+        if (c.mGameMode == 0) {
+            campaignFrames = frames;
+        } else {
+            EXPECT_GE(campaignFrames, frames + 3) << "the save's busy frames";
+        }
+    }
+}
+
+TEST_F(RunnerTest, aClearSavesOutsideTheAddictiveModeAndOnlyAValidResultChoiceGoesOn) {
+    const struct {
+        s32 mGameMode;
+        u32 mSubArea;
+        u32 mSaves;
+    } cases[] = {{0, 3, 1}, {4, 3, 0}, {2, 3, 0}, {0, 7, 0}, {0, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mGameMode << " sub-area " << c.mSubArea);
+        mpAreas->mGameMode = c.mGameMode;
+        aVelderGame::mMissionStageNo = 0x09230100 | c.mSubArea;
+        mpChapter->mEndCode = 0;
+        mSaves = 0;
+        ASSERT_TRUE(startMission());
+        mpMain->mMissionEventFlag[7] |= 1;
+        EXPECT_GT(runToEnd(), 0u);
+        EXPECT_EQ(mSaves, c.mSaves);
+        mpMain->mMissionEventFlag[7] = 0;
+        cPlayer::resetAll();
+        mpLocal = cPlayer::activate(0);
+    }
+    mpAreas->mGameMode = 0;
+    aVelderGame::mMissionStageNo = 0x09230103;
+    ASSERT_TRUE(startMission());
+    mpMain->mMissionEventFlag[7] |= 1;
+    mResultChoice = 3;
+    EXPECT_EQ(runToEnd(), 0u) << "a choice outside 1-2 keeps the result screen waiting";
+    auto* result = zeCast<uIdResult00>(mpChapter->mpMission->mpResult);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->mType, 0u) << "a cleared mission's result";
+    mResultChoice = 1;
+    EXPECT_GT(runToEnd(), 0u);
 }

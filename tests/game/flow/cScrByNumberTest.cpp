@@ -1,24 +1,34 @@
 #include "cScrByNumber.h"
+#include "CollisionTestSupport.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
 #include "cEventExecute.h"
 #include "cPlayer.h"
 #include "cScr223.h"
+#include "rCollision.h"
+#include "rHkCollision.h"
+#include "rHkMaterial.h"
 #include "rModel.h"
+#include "rScheduler.h"
 #include "sAreaHit.h"
 #include "sCollision.h"
+#include "sDvdQueue.h"
 #include "sVelderEffect.h"
+#include "sVelderHavok.h"
 #include "sVibMgr.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uFreeCamera.h"
 #include "uRealEventCtrl.h"
+#include "uScheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace stagetest;
 
@@ -395,4 +405,154 @@ TEST_F(ScrByNumberTest, theSpawnScriptsStepThroughTheirStatesAndSpawnNothingWith
     other->move();
     EXPECT_EQ(mpMain->mMissionEventFlag[5], 0x60000000u) << "the queue is idle";
     EXPECT_EQ(other->mState, 2u);
+}
+
+TEST_F(ScrByNumberTest, thePhysicsSwitchOf131LoadsTheAlternatePhysicsOnceAndKeepsSlotOneOff) {
+    std::vector<cResource*> held;
+    auto* hkCollision = registerEmpty<rHkCollision>("havokdata\\havs131_2");
+    auto* hkMaterial = registerEmpty<rHkMaterial>("havokdata\\havs131_2");
+    auto* script = static_cast<cScr131*>(make(0x131, 3));
+    ASSERT_NE(script, nullptr);
+    for (u32 slot : {1u, 2u, 3u}) {
+        const std::string name = "scr\\stage1\\s131\\c" + std::to_string(slot);
+        SbcBuilder builder;
+        addFloor(builder, 0, 0, 100, 0);
+        auto* collision = registerEmpty<rCollision>(name.c_str());
+        ASSERT_TRUE(builder.load(*collision));
+        held.push_back(collision);
+        ASSERT_NE(script->addCollision(slot, name.c_str(), 3), nullptr);
+    }
+    const auto active = [] {
+        return std::vector<bool>{isCollisionSlotActive(1), isCollisionSlotActive(2),
+                                 isCollisionSlotActive(3)};
+    };
+    auto* physics = zeCast<sVelderHavok>(sHavok::spInstance);
+    ASSERT_NE(physics, nullptr);
+    const s32 refs = hkCollision->getRefCount();
+
+    script->move();
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false})) << "the bit is clear";
+    EXPECT_EQ(script->mpHkCollision, nullptr);
+    mpMain->mMissionEventFlag[7] = 0x80000000;
+    script->move();
+    EXPECT_EQ(active(), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(script->mpHkCollision, hkCollision);
+    EXPECT_EQ(script->mpHkMaterial, hkMaterial);
+    EXPECT_EQ(physics->getStageCollision(), hkCollision);
+    EXPECT_EQ(physics->getStageMaterial(), hkMaterial);
+    const s32 loaded = hkCollision->getRefCount();
+    script->move();
+    EXPECT_EQ(hkCollision->getRefCount(), loaded) << "loaded once";
+    mpMain->mMissionEventFlag[7] = 0;
+    script->move();
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false})) << "slot 1 stays off";
+    mpMain->mMissionEventFlag[7] = 0x80000000;
+    script->move();
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false})) << "the switch happened once";
+
+    physics->setStageCollision(nullptr, nullptr);
+    mpScript.reset();
+    EXPECT_EQ(hkCollision->getRefCount(), refs) << "the destructor releases both";
+    hkCollision->release();
+    hkMaterial->release();
+    for (cResource* resource : held)
+        resource->release();
+}
+
+TEST_F(ScrByNumberTest, theTowerScriptHidesItsModelsAndKillsOnlyTheNamedTimelineOnce) {
+    auto* script = static_cast<cScr224*>(make(0x224, 2));
+    ASSERT_NE(script, nullptr);
+    std::vector<cUnit*> models;
+    for (u32 slot = 0; slot < 4; ++slot) {
+        const std::string name = "scr\\stage2\\s224\\m" + std::to_string(slot);
+        registerEmpty<rModel>(name.c_str());
+        models.push_back(reinterpret_cast<cUnit*>(script->createScrModel(slot, name.c_str())));
+        ASSERT_NE(models.back(), nullptr);
+        models.back()->setState(cUnit::StateAlive);
+    }
+    rScheduler* tower = registerEmpty<rScheduler>("tool\\mission60\\s224scr");
+    rScheduler* other = registerEmpty<rScheduler>("tool\\mission60\\s224other");
+    const auto timeline = [](uScheduler* unit, rScheduler* resource) {
+        unit->setResource(resource);
+        sUnit::spInstance->addUnit(2, unit);
+        unit->setState(cUnit::StateAlive);
+        return unit;
+    };
+    uScheduler* named = timeline(new uScheduler, tower);
+    uScheduler* otherName = timeline(new uScheduler, other);
+    uScheduler* otherClass = timeline(new uSchedulerEdit, tower);
+
+    mpMain->mMissionEventFlag[7] = 0x80000000;
+    script->move();
+    EXPECT_EQ(script->mIsDone, 0u) << "mSystemFlag 0x100 is clear";
+    EXPECT_TRUE(named->isEnable());
+    mpMain->mSystemFlag |= 0x100;
+    script->move();
+    EXPECT_EQ(script->mIsDone, 1u);
+    EXPECT_EQ(named->getState(), cUnit::StateKillRequested);
+    EXPECT_TRUE(otherName->isEnable());
+    EXPECT_TRUE(otherClass->isEnable()) << "its display name is not \"uScheduler\"";
+    const bool shown[4] = {true, false, true, false};
+    for (u32 slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(models[slot]->isTrans(), shown[slot]) << slot;
+    models[1]->setTrans(true);
+    script->move();
+    EXPECT_TRUE(models[1]->isTrans()) << "once";
+    mpMain->mSystemFlag &= ~0x100u;
+    sUnit::spInstance->cleanup();
+    tower->release();
+    other->release();
+}
+
+TEST_F(ScrByNumberTest, theSpawnScriptOf412WaitsInStateOneWhileTheFileQueueIsBusy) {
+    auto* script = static_cast<cScr412*>(make(0x412, 4));
+    ASSERT_NE(script, nullptr);
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    ASSERT_NE(queue, nullptr);
+    mpMain->mMissionEventFlag[5] = 0x40000000;
+    script->move();
+    ASSERT_EQ(script->mState, 1u);
+    ASSERT_TRUE(queue->requestStageArchiveByNo(0x412));
+    queue->move();
+    ASSERT_TRUE(queue->isBusy());
+    for (u32 frame = 0; frame < 5; ++frame) {
+        script->move();
+        EXPECT_EQ(script->mState, 1u) << frame;
+    }
+    for (u32 frame = 0; frame < 200 && queue->isBusy(); ++frame)
+        queue->move();
+    ASSERT_FALSE(queue->isBusy());
+    script->move();
+    EXPECT_EQ(script->mState, 2u);
+    queue->releaseAllArchives();
+}
+
+TEST_F(ScrByNumberTest, theStageModelMarksOfTheOtherOnlineStagesTakeOnlyTheirOwnModel) {
+    const char* other = "scr\\stage9\\s920\\s920";
+    registerEmpty<rModel>(other);
+    for (u32 stage : {0x921u, 0x923u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << stage);
+        cScr* script = make(stage, 9);
+        ASSERT_NE(script, nullptr);
+        char own[32];
+        std::snprintf(own, sizeof(own), "scr\\stage9\\s%03x\\s%03x", stage, stage);
+        registerEmpty<rModel>(own);
+        auto* foreign = reinterpret_cast<cUnit*>(script->createScrModel(1, other));
+        ASSERT_NE(foreign, nullptr);
+        foreign->setState(cUnit::StateAlive);
+        foreign->setTransMode(0x01);
+        script->move();
+        EXPECT_EQ(foreign->getTransMode(), 0x01u) << "another stage's model";
+        auto* model = reinterpret_cast<cUnit*>(script->createScrModel(0, own));
+        ASSERT_NE(model, nullptr);
+        model->setState(cUnit::StateAlive);
+        model->setTransMode(0x01);
+        script->move();
+        EXPECT_EQ(model->getTransMode(), 0x11u);
+        model->setTransMode(0x01);
+        script->move();
+        EXPECT_EQ(model->getTransMode(), 0x01u) << "marked once";
+        mpScript.reset();
+        sUnit::spInstance->cleanup();
+    }
 }

@@ -275,3 +275,98 @@ TEST_F(AreaHitRunTest, theStageActionsOfTheirStages) {
     move();
     EXPECT_EQ(mpMain->mMissionEventFlag[5], 0u) << "other stages do nothing";
 }
+
+TEST_F(AreaHitRunTest, dynamicEntriesRunAfterTheLayoutEveryFrameUnmarkedAndAJumpStopsThem) {
+    std::vector<Record*> records = layout(1, sAreaHit::SuccessMessage);
+    records[0]->mMessageNo = 1;
+    std::vector<Record> entries(sAreaHit::kEntryNum);
+    for (u32 i = 0; i < sAreaHit::kEntryNum; ++i) {
+        entries[i].mShape = sAreaHit::ShapeSphere;
+        entries[i].mRadius = 10.0f;
+        entries[i].mSuccess = sAreaHit::SuccessFlag;
+        entries[i].mSuccessFlag1Ctrl = 2;  // toggle
+        entries[i].mSuccessFlag1Kind = 9;  // mission word 1
+        entries[i].mSuccessFlag1No = u16(i);
+        sAreaHit::spInstance->mpEntry[i] = &entries[i];
+    }
+    move();
+    EXPECT_EQ(posted(), Strings{"cEventExecMessage"});
+    EXPECT_EQ(mpMain->mMissionEventFlag[1], 0xFFFFFFFFu) << "all 32 entries";
+    EXPECT_EQ(mpMain->mAreaHitFlag[0], 0x80000000u) << "only the layout's record is marked";
+    move();
+    EXPECT_EQ(posted().size(), 1u);
+    EXPECT_EQ(mpMain->mMissionEventFlag[1], 0u) << "the entries ran again";
+
+    EXPECT_TRUE(sAreaHit::spInstance->releaseEntry(3));
+    EXPECT_EQ(sAreaHit::spInstance->mpEntry[3], nullptr);
+    entries[5].mSuccess = sAreaHit::SuccessAreaJump;
+    entries[5].mAreaJumpNo = 0x302;
+    sDvdQueue::spInstance->mUseArchive = false;
+    move();
+    EXPECT_EQ(mpMain->mMissionEventFlag[1], (0xFFFFFFFFu << 27) & ~(0x80000000u >> 3))
+        << "entries 0-4 but the released one, then the jump stops";
+    EXPECT_EQ(posted(), (Strings{"cEventExecMessage", "cEventExecChangeStage"}));
+
+    mpMain->mMissionEventFlag[1] = 0;
+    mpMain->mStatusFlag &= ~0x20000u;
+    mpMain->mAreaHitFlag[0] = 0;
+    records[0]->mSuccess = sAreaHit::SuccessAreaJump;
+    records[0]->mAreaJumpNo = 0x302;
+    move();
+    EXPECT_EQ(mpMain->mMissionEventFlag[1], 0u) << "a layout jump ends the move before the entries";
+    sAreaHit::spInstance->reset();
+    for (const Record* entry : sAreaHit::spInstance->mpEntry)
+        EXPECT_EQ(entry, nullptr);
+}
+
+TEST_F(AreaHitRunTest, numbersOutsideTheirTablesDoNothing) {
+    static const u32 kScript[] = {1, 0};
+    for (const auto& [kind, index] : {std::pair{2u, 1u}, {4u, 0u}})
+        *uRealEventCtrl::getEventScript(kind, index) = {kScript, 2};
+    struct Case {
+        const char* mpName;
+        u32 mSuccess;
+        u32 mEventNo = 0;
+        u32 mPuppetNo = 0;
+        u8 mFlagCtrl = 1;
+        u8 mFlagKind = 8;
+        u32 mControllers = 0;
+        u32 mPosted = 0;
+    };
+    const Case cases[] = {
+        {"kind 2 index 1 runs", sAreaHit::SuccessEvent, 0x201, 0, 1, 8, 1},
+        {"kind 2 index 2", sAreaHit::SuccessEvent, 0x202},
+        {"kind 4 index 0 runs", sAreaHit::SuccessEvent, 0x400, 0, 1, 8, 1},
+        {"kind 4 index 1 is empty", sAreaHit::SuccessEvent, 0x401},
+        {"kind 5", sAreaHit::SuccessEvent, 0x500},
+        {"kind 255", sAreaHit::SuccessEvent, 0xFF01},
+        {"kind 0 index 12", sAreaHit::SuccessEvent, 0x00C},
+        {"kind 1 index 24", sAreaHit::SuccessEvent, 0x118},
+        {"puppet 11 posts", sAreaHit::SuccessPuppet, 0, 11, 1, 8, 0, 1},
+        {"puppet 12", sAreaHit::SuccessPuppet, 0, 12},
+        {"puppet 255", sAreaHit::SuccessPuppet, 0, 255},
+        {"flag kind 36", sAreaHit::SuccessFlag, 0, 0, 1, 36},
+        {"flag kind 255", sAreaHit::SuccessFlag, 0, 0, 1, 255},
+        {"flag operation 3", sAreaHit::SuccessFlag, 0, 0, 3, 8},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        sUnit::spInstance->cleanup();
+        clearPosted();
+        std::vector<Record*> records = layout(1, row.mSuccess);
+        records[0]->mEventNo = row.mEventNo;
+        records[0]->mPuppetNo = row.mPuppetNo;
+        records[0]->mSuccessFlag1Ctrl = row.mFlagCtrl;
+        records[0]->mSuccessFlag1Kind = row.mFlagKind;
+        move();
+        EXPECT_EQ(unitsOn(uRealEventCtrl::kMoveLine).size(), row.mControllers);
+        EXPECT_EQ(posted().size(), row.mPosted);
+        EXPECT_EQ(mpMain->mBulletSetFlag[0], 0u);
+        for (u32 word = 0; word < 8; ++word) {
+            EXPECT_EQ(mpMain->mMissionEventFlag[word], 0u) << word;
+            EXPECT_EQ(mpMain->mGlobalEventFlag[word], 0u) << word;
+        }
+    }
+    for (const auto& [kind, index] : {std::pair{2u, 1u}, {4u, 0u}})
+        *uRealEventCtrl::getEventScript(kind, index) = {};
+}

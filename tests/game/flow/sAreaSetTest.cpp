@@ -4,6 +4,7 @@
 #include "cEventExecute.h"
 #include "cPlayer.h"
 #include "rAreaSetLayout.h"
+#include "sAreaHit.h"
 #include "sInfoManager.h"
 #include "uCtrlPlayer.h"
 
@@ -188,4 +189,76 @@ TEST_F(AreaSetTest, theContinueFixClearsTheListedSetsWithinFiveHundred) {
     mpMain->mEnemySetFlag[0] = ~0u;
     sAreaSet::spInstance->fixContinueSets();
     EXPECT_EQ(mpMain->mEnemySetFlag[0], ~0u) << "another stage";
+}
+
+TEST_F(AreaSetTest, aFlagRecordChangesItsKindsWordEveryFrameThePlayerStandsInIt) {
+    struct Case {
+        u32 mKind;
+        u32* (*mWord)(StageMain&);  // null: no word
+    };
+    const Case cases[] = {
+        {3, [](StageMain& m) { return &m.mGlobalEventFlag[3]; }},
+        {12, [](StageMain& m) { return &m.mMissionEventFlag[4]; }},
+        {20, nullptr},
+        {25, [](StageMain& m) { return &m.mStatusFlag; }},
+        {30, nullptr},
+        {35, [](StageMain& m) { return &m.mDataBoxFlag; }},
+        {40, nullptr},
+    };
+    constexpr u32 kMask = 0x80000000u >> 6;
+    mpRecord->mSuccess = 0x40;
+    mpRecord->mSuccessFlag1Ctrl = 2;  // toggle
+    mpRecord->mSuccessFlag1No = 38;   // bit 6
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mKind);
+        mpRecord->mSuccessFlag1Kind = u8(row.mKind);
+        const auto word = [&] { return row.mWord ? *row.mWord(*mpMain) & kMask : 0u; };
+        sAreaSet::spInstance->move();
+        EXPECT_EQ(word(), row.mWord ? kMask : 0u);
+        sAreaSet::spInstance->move();
+        EXPECT_EQ(word(), 0u) << "area sets are never marked";
+    }
+    mpRecord->mSuccessFlag1Ctrl = 3;
+    mpRecord->mSuccessFlag1Kind = 12;
+    sAreaSet::spInstance->move();
+    EXPECT_EQ(mpMain->mMissionEventFlag[4], 0u) << "operation 3 does nothing";
+}
+
+TEST_F(AreaSetTest, theFlagAndActionButtonConditionsHoldARecordAndTheGroupIsNotTested) {
+    mpRecord->mSuccess = 0x40;
+    mpRecord->mSuccessFlag1Ctrl = 1;
+    mpRecord->mSuccessFlag1Kind = 8;
+    mpRecord->mSuccessFlag1No = 0;
+    const auto fired = [&] {
+        mpMain->mMissionEventFlag[0] = 0;
+        sAreaSet::spInstance->move();
+        return mpMain->mMissionEventFlag[0] == 0x80000000u;
+    };
+    mpRecord->mCheck = sAreaHit::CheckGroup;
+    mpPlayer->mGroup = 2;
+    EXPECT_TRUE(fired()) << "CHECK 0x10 is the area hits' alone";
+
+    mpRecord->mCheck = sAreaHit::CheckFlag1 | sAreaHit::CheckFlag2;
+    mpRecord->mFlag1Ctrl = 1;  // set
+    mpRecord->mFlag1Kind = 0;
+    mpRecord->mFlag1No = 3;
+    mpRecord->mFlag2Ctrl = 0;  // clear
+    mpRecord->mFlag2Kind = 27;
+    mpRecord->mFlag2No = 1;
+    EXPECT_FALSE(fired());
+    mpMain->mGlobalEventFlag[0] = 0x10000000;
+    EXPECT_TRUE(fired());
+    mpMain->mStopTransFlag[0] |= 0x40000000;
+    EXPECT_FALSE(fired()) << "the second condition";
+    mpMain->mStopTransFlag[0] &= ~0x40000000u;
+    mpRecord->mFlag1Kind = 35;
+    mpMain->mDataBoxFlag = 0xFFFFFFFF;
+    EXPECT_FALSE(fired()) << "kind 35 reads clear";
+
+    mpRecord->mCheck = sAreaHit::CheckAction;
+    mpSlot->mActionRequest = 0;
+    EXPECT_FALSE(fired());
+    mpSlot->mActionRequest = 1;
+    EXPECT_TRUE(fired());
+    EXPECT_TRUE(fired()) << "every frame the button is held";
 }

@@ -1,0 +1,287 @@
+#include "cChapterSingleGame.h"
+
+#include "ChapterInfo.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cInfoGame.h"
+#include "cMoveInterMission.h"
+#include "cMovePuppetDemo.h"
+#include "cPlayer.h"
+#include "sAreaManager.h"
+#include "sDvdQueue.h"
+#include "sInfoManager.h"
+#include "sStorage.h"
+#include "sVelderMain.h"
+#include "vdNet.h"
+
+#include <cstring>
+
+ZE_CLASS_DEFINE(cChapterSingleGame, cChapterBase, Area)
+ZE_CLASS_DEFINE(cChapterAddictiveGame, cChapterBase, Area)
+
+namespace {
+
+constexpr u32 kStoryStepNum = 57;
+constexpr u32 kBenchStepNum = 59;
+constexpr u32 kLoading = 0x1000000;
+constexpr u32 kMovie = 0x10000;
+constexpr u32 kTrialFlag = 0x200000;
+
+s32 gameMode() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas ? areas->mGameMode : 0;
+}
+
+u32 chapterOf(u32 word) { return (word >> 20) & 0xF; }
+
+void clearEndedByDeath() {
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->mGame.mTrialWork.mIsEndByDeath = 0;
+}
+
+void clearSystemFlag(u32 flags) {
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearSystemFlag(flags);
+}
+
+/// One frame of a story step by its kind; true when the step finished.
+template <class Chapter>
+bool runStep(Chapter& chapter, const char* name, bool presence) {
+    switch (name ? name[0] : 0) {
+    case 'I':
+        return chapterstep::runInterMission(chapter, chapter.mpMoveInterMission, presence);
+    case 'M':
+        return chapter.runMission();
+    case 'S':
+        return chapterstep::runStaffRoll(chapter, chapter.mpMoveStaffRoll);
+    case 'd':
+        return chapterstep::runMovie(chapter, chapter.mpMovePuppetDemo);
+    default:
+        return false;
+    }
+}
+
+/// The story runner of both chapters; `limit` the step count, `leaveEnds` whether leaving the chapter
+/// ends this one.
+template <class Chapter>
+void runStory(Chapter& chapter, u32 limit, bool leaveEnds, bool presence) {
+    if (chapterstep::current() >= limit) {
+        chapter.mEndCode = 1;
+        return;
+    }
+    if (chapterstep::waitQueue(chapter.mIsWait))
+        return;
+    const u32 chapterNo = chapterOf(aVelderGame::mMissionStageNo);
+    chapter.mIsWait = runStep(chapter, chapterstep::currentName(), presence) ? 1 : 0;
+    if (leaveEnds &&
+        (chapterstep::current() >= limit || chapterOf(aVelderGame::mMissionStageNo) != chapterNo))
+        chapter.mEndCode = 2;
+}
+
+}  // namespace
+
+namespace chapterstep {
+
+u32 current() { return (aVelderGame::mMissionStageNo >> 24) & 0x3F; }
+
+const char* currentName() {
+    const u32 step = current();
+    const StepInfo* steps = aVelderGame::getStepArray();
+    constexpr u32 kBenchStep = 58;  // after the story's end entry
+    if (steps && (step < aVelderGame::getStepCount() || (steps == kStorySteps && step == kBenchStep)))
+        return steps[step].mpName;
+    return nullptr;
+}
+
+void construct(cChapterBase& chapter) {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const char* name = currentName();
+    chapter.mIsContinue = areas && areas->mDemoParam == 1 && name && name[0] == 'M' ? 1 : 0;
+    if (cPlayer* slot = cPlayer::activate(0))
+        slot->mInfo.mUserValue = 0;
+    if (sDvdQueue* queue = sDvdQueue::spInstance) {
+        for (u32 slot = 1; slot <= 2; ++slot) {
+            if (queue->getSlot(slot).mId != -1)
+                queue->releaseArchive(queue->getSlot(slot).mId);
+        }
+        queue->releaseUpperArchives();
+    }
+}
+
+bool waitQueue(u8& wait) {
+    if (!wait)
+        return false;
+    sVelderMain* main = sVelderMain::getInstance();
+    if (main)
+        main->setSystemFlag(kLoading);
+    if (sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy())
+        return true;
+    wait = 0;
+    if (main)
+        main->clearSystemFlag(kLoading | kMovie);
+    return true;
+}
+
+void advance() {
+    aVelderGame::nextStep(1);
+    aVelderGame::loadStepWord();
+}
+
+u32 subState(const cChapterBase& chapter) { return (chapter.mRno >> 8) & 0xFF; }
+
+void setSubState(cChapterBase& chapter, u32 state) {
+    chapter.mRno = (chapter.mRno & ~0xFF00u) | (state & 0xFF) << 8;
+}
+
+bool runInterMission(cChapterBase& chapter, cMoveInterMission*& player, bool presence) {
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    sVelderMain* main = sVelderMain::getInstance();
+    switch (subState(chapter)) {
+    case 0:
+        if (queue)
+            queue->requestInterMissionArchive();
+        if (const sStorage* storage = sStorage::spInstance;
+            presence && storage && storage->getUserIndex() != -1)
+            vdNet::setPresence(u32(storage->getUserIndex()), 0);
+        setSubState(chapter, 1);
+        return false;
+    case 1:
+        if (main)
+            main->setSystemFlag(kLoading);
+        if (queue && queue->isBusy())
+            return false;
+        if (main)
+            main->clearSystemFlag(kLoading);
+        delete player;
+        player = new cMoveInterMission;
+        setSubState(chapter, 2);
+        return false;
+    default:
+        if (!player || player->move() == 0)
+            return false;
+        delete player;
+        player = nullptr;
+        if (queue)
+            queue->releaseInterMissionArchive();
+        advance();
+        setSubState(chapter, 0);
+        return true;
+    }
+}
+
+bool runMovie(cChapterBase& chapter, cMovePuppetDemo*& player) {
+    if (subState(chapter) == 0) {
+        delete player;
+        player = new cMovePuppetDemo;
+        setSubState(chapter, 1);
+        return false;
+    }
+    if (!player || player->move() == 0)
+        return false;
+    delete player;
+    player = nullptr;
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    if (const char* name = currentName(); queue && name)
+        queue->releaseArchiveByName(name);
+    sAreaManager* areas = sAreaManager::getInstance();
+    if (areas && areas->skipStoryStep(0)) {
+        if (queue)
+            queue->requestStageArchive(0);
+    } else {
+        // The mission side asks for "Mission10_1"'s archive itself.
+        const StepInfo* steps = aVelderGame::getStepArray();
+        const u32 next = current() + 1;
+        const bool missionSide = next < aVelderGame::getStepCount() && steps[next].mpName &&
+                                 std::strcmp(steps[next].mpName, "Mission10_1") == 0;
+        if (queue && !missionSide)
+            queue->requestStageArchive(1);
+        advance();
+    }
+    setSubState(chapter, 0);
+    return true;
+}
+
+bool runStaffRoll(cChapterBase& chapter, cMoveStaffRoll*& player) {
+    if (subState(chapter) == 0) {
+        delete player;
+        player = new cMoveStaffRoll;
+        setSubState(chapter, 1);
+        return false;
+    }
+    if (!player || player->move() == 0)
+        return false;
+    delete player;
+    player = nullptr;
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->releaseArchiveByName("StaffRoll");
+    advance();
+    setSubState(chapter, 0);
+    return true;
+}
+
+}  // namespace chapterstep
+
+cChapterSingleGame::cChapterSingleGame() {
+    chapterstep::construct(*this);
+    clearSystemFlag(kTrialFlag);
+    clearEndedByDeath();
+}
+
+cChapterSingleGame::~cChapterSingleGame() {
+    cPlayer::resetAll();
+    delete mpMovePuppetDemo;
+    delete mpMoveInterMission;
+    delete mpMoveStaffRoll;
+}
+
+void cChapterSingleGame::registerProperties(ZePropertyList& list) {
+    cChapterBase::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mpMovePuppetDemo", P::TypeClassRef, 0, this, &mpMovePuppetDemo));
+    list.add(P("mpMoveInterMission", P::TypeClassRef, 0, this, &mpMoveInterMission));
+    list.add(P("mpMoveStaffRoll", P::TypeClassRef, 0, this, &mpMoveStaffRoll));
+}
+
+bool cChapterSingleGame::init() {
+    cChapterBase::init();
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->requestStageArchive(0);
+    mIsWait = 1;
+    return true;
+}
+
+void cChapterSingleGame::move() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    const bool benchmark = main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
+    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum, gameMode() == 1, true);
+}
+
+cChapterAddictiveGame::cChapterAddictiveGame() {
+    chapterstep::construct(*this);
+    clearEndedByDeath();
+}
+
+cChapterAddictiveGame::~cChapterAddictiveGame() {
+    cPlayer::resetAll();
+    delete mpMovePuppetDemo;
+    delete mpMoveInterMission;
+    delete mpMoveStaffRoll;
+}
+
+void cChapterAddictiveGame::registerProperties(ZePropertyList& list) {
+    cChapterBase::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mpMovePuppetDemo", P::TypeClassRef, 0, this, &mpMovePuppetDemo));
+    list.add(P("mpMoveInterMission", P::TypeClassRef, 0, this, &mpMoveInterMission));
+    list.add(P("mpMoveStaffRoll", P::TypeClassRef, 0, this, &mpMoveStaffRoll));
+}
+
+bool cChapterAddictiveGame::init() {
+    cChapterBase::init();
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->requestStageArchive(0);
+    mIsWait = 1;
+    return true;
+}
+
+void cChapterAddictiveGame::move() { runStory(*this, kStoryStepNum, true, false); }
