@@ -22,12 +22,14 @@ struct GharlModelFiles {
 namespace gharl_model {
 
 /// The chain into `set`: create, the data files, the member's bank in slot 0 and the common bank in slot
-/// 3, the effect list, the spawned classes, then the common set; the first failure ends it.
+/// 3, the effect list, the spawned classes, then the common set; the first failure ends it and gives back
+/// what the chain took.
 bool requestResources(cResMan& set, const GharlModelFiles& files);
-/// The chain, then the set's model, push-apart, hit, motion bank 0 and sound slots 0 and 3 bound.
+/// The chain, marked as held by the creature, then the set's model, push-apart, hit, motion bank 0 and
+/// sound slots 0 and 3 bound.
 bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files);
 /// Unless `mMomentFlag` bit 13 says the chain released already: `set`, the spawned classes' sets and the
-/// common set, then the bit.
+/// common set when the creature's chain holds them, then the bit.
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files);
 /// The page named with the creature's number (flags 6) and its parameter page (flags 2); the caller adds
 /// the published fields and then `endPages`.

@@ -105,19 +105,28 @@ uGharl::uGharl() {
 uGharl::~uGharl() {
     if (mMomentFlag & kMomentReleased)
         return;
-    releaseCommonResources();
+    if (mIsChainHeld)
+        releaseCommonResources();
+    mIsChainHeld = false;
     mMomentFlag |= kMomentReleased;
 }
 
 bool uGharl::requestCommonResources() {
-    return mResMan.create(0) && mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects)) &&
-           mResMan.setSe(kCommonBank, kCommonSoundSlot);
+    if (mResMan.create(0) && mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects)) &&
+        mResMan.setSe(kCommonBank, kCommonSoundSlot))
+        return true;
+    // A step failed on a missing file, which no holder of the set can have: what this request took goes.
+    mResMan.release();
+    return false;
 }
 
 void uGharl::releaseCommonResources() { mResMan.release(); }
 
 bool uGharl::bindResources() {
-    return requestCommonResources() && mResMan.applySound(this, kCommonSoundSlot);
+    if (!requestCommonResources())
+        return false;
+    mIsChainHeld = true;
+    return mResMan.applySound(this, kCommonSoundSlot);
 }
 
 void uGharl::registerProperties(ZePropertyList& list) {

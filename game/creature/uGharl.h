@@ -43,12 +43,14 @@ public:
 
     /// The parameter block in place, no tables, the creatures' physics material, the common set.
     uGharl();
-    /// The common set released unless a member's destructor released the chain's sets already.
+    /// The common set released when the creature's chain took it, unless a member's destructor released
+    /// the chain's sets already.
     ~uGharl() override;
 
     /// The set every creature shares.
     static cResMan mResMan;
-    /// The common creature resources into `mResMan`; false at the first failing step.
+    /// The common creature resources into `mResMan`; false at the first failing step, having given back
+    /// what the request took.
     static bool requestCommonResources();
     /// One load of `mResMan` dropped.
     static void releaseCommonResources();
@@ -154,4 +156,5 @@ public:
     s32 mCoreDamageAcc = 0;           // damage taken since the last core-energy drop
     u32 mLightMapScaleMaterialU = 0;  // written entries 0-31
     u32 mLightMapScaleMaterialD = 0;  // written entries 32-63
+    bool mIsChainHeld = false;        // the resource chain took its loads; the destructors give them back
 };

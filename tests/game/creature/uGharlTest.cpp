@@ -1,4 +1,4 @@
-#include "uGharl.h"
+#include "TestGharl.h"
 #include "ZeProperty.h"
 #include "sNetwork.h"
 
@@ -8,13 +8,6 @@
 #include <vector>
 
 namespace {
-
-/// A creature of number 0xFE.
-class TestGharl : public uGharl {
-    ZE_CLASS(TestGharl, uGharl)
-};
-
-ZE_CLASS_DEFINE_EX(TestGharl, uGharl, Unit, 0x03FE0000, 0)
 
 void expectTint(const uGharl::GhTint& tint, f32 red, f32 green, f32 blue, f32 factor, f32 near) {
     EXPECT_NEAR(tint.mRed, red, near);
