@@ -55,6 +55,20 @@ void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles&
     creature.mMomentFlag |= uGharl::kMomentReleased;
 }
 
+void applyTints(uGharl& creature, const GharlTint* tints, u32 tintNum) {
+    if (creature.isDyingOrDead())
+        return;
+    for (u32 i = 0; i < tintNum; ++i) {
+        const GharlTint& tint = tints[i];
+        f32 life = creature.mLife, lifeMax = creature.mLifeMax;
+        if (tint.mPart != GharlTint::kWholeBody) {
+            life = f32(creature.getPartsLife(u32(tint.mPart)));
+            lifeMax = f32(creature.getPartsLifeMax(u32(tint.mPart)));
+        }
+        creature.setPartTint(tint.mEntry, lifeMax > 0.0f ? life / lifeMax : 1.0f);
+    }
+}
+
 void beginPages(uGharl& creature, ZePropertyList& list, const char* page, const char* paramPage) {
     using P = ZeProperty;
     list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, &creature));

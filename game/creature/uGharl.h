@@ -40,6 +40,7 @@ public:
     static constexpr u32 kCommonSoundSlot = 3;
     static constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
     static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
+    static constexpr u32 kNoJoint = 0xFF;             // a joint number no model maps
 
     /// The parameter block in place, no tables, the creatures' physics material, the common set.
     uGharl();
@@ -103,6 +104,27 @@ public:
     /// The character's handling, then the "ATTACK HIT" vibration of a player's creature.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
 
+    /// General effect 47 attached at joint 0 when the model maps it, then synchro bit 31.
+    void onShock() override;
+    /// Mode 3: action 7 `onAction7A`, 21 `jumpSequenceA`, 22 `jumpSequenceB`; other actions nothing.
+    void modeHandler3() override;
+    /// The die mode: action 7 `onAction7B`; action 11 the water death, then status bit 8 and `end`.
+    void modeHandler4() override;
+    /// Thrown up (motions 25-27), the landing (28) and getting up (29).
+    virtual void jumpSequenceA() { throwSequence(false); }
+    /// The same under an electric shock; getting up waits for the shock to end.
+    virtual void jumpSequenceB() { throwSequence(true); }
+    /// The water death of 30 frames with its splash over water of abyss type 255; true once it is over.
+    virtual bool sinkIntoWater();
+    /// The landing's effect by water, lava or floor, then the two feet's ground effects.
+    void spawnLandingEffects();
+    /// The lava's effect and sound, then each mapped foot's take-off effect by the water.
+    void spawnTakeoffEffects();
+    // The feet of the landing and take-off effects; no joint in the base.
+    virtual u32 getFootJointL() const { return kNoJoint; }
+    virtual u32 getFootJointR() const { return kNoJoint; }
+    virtual f32 getFootEffectScale() const { return 1.0f; }
+
     /// Mode 3's action 7: the busy bit cleared.
     virtual void onAction7A() { mStatus &= ~kStatusBusy; }
     /// The die mode's action 7: the busy bit cleared.
@@ -142,6 +164,11 @@ public:
     void setDownTimer(f32 time) override;
     /// 0x6000 in online play, else 0x18F400.
     u32 getCollisionMask() const override;
+
+    /// Common motion `n` through the member's table on layer 0.
+    void startCommonMotion(u16 n, f32 blend, u32 attr);
+    bool isMotionEnded() const;
+    void throwSequence(bool isShocked);
 
     /// Sound slot 3 of the creature's set.
     rSoundRequest* getCommonSeBank() const;

@@ -34,6 +34,13 @@ public:
     ~TestGharl() override { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
     bool bindResources() override { return gharl_model::bindResources(*this, sResMan, sFiles); }
+    void update() override {
+        gharl_model::update(*this, mTints.data(), u32(mTints.size()), [this] { mCalls.push_back("work"); });
+    }
+    bool applyActionRequest() override {
+        mCalls.push_back("request");
+        return uGharl::applyActionRequest();
+    }
     void onAction7A() override {
         mCalls.push_back("onAction7A");
         uGharl::onAction7A();
@@ -44,4 +51,5 @@ public:
     }
 
     std::vector<std::string> mCalls;
+    std::vector<GharlTint> mTints;
 };
