@@ -2,10 +2,12 @@
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uCtrlCamera.h"
 
 #include <algorithm>
 
@@ -271,6 +273,11 @@ void uGharl::update() {
     mStatus &= ~kStatusPhase;
     if (mStatus & kStatusHoldLayer0)
         getMotion(0).mAttr |= kLayerPause;
+    const cPlayer* local = cPlayer::getLocal();
+    if (!local || local->getChar() != this)
+        return;
+    if (uCtrlCamera* camera = local->getCtrlCam())
+        camera->mIsCreatureMode = mRno1 == 1;
 }
 
 void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {

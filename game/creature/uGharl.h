@@ -99,7 +99,8 @@ public:
     /// turn speed.
     void initRoutine() override;
     /// The first step of every member's update: the death fade, status bit 16 cleared, motion layer 0
-    /// held while status bit 26 is set.
+    /// held while status bit 26 is set, and for the local player's creature the camera controller's
+    /// creature mode while in mode 1.
     void update() override;
     /// The character's handling, then the "ATTACK HIT" vibration of a player's creature.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;

@@ -45,6 +45,10 @@ public:
         mCalls.push_back("onAction7A");
         uGharl::onAction7A();
     }
+    void end() override {
+        mCalls.push_back("end");
+        uGharl::end();
+    }
     void onAction7B() override {
         mCalls.push_back("onAction7B");
         uGharl::onAction7B();

@@ -1,5 +1,7 @@
 #include "OmTestRig.h"
 #include "TestGharl.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,7 @@ protected:
     void SetUp() override {
         OmTestRig::SetUp();
         mpMain->setDelta(1.0f);
+        TestSpawned::reset();
     }
     void writeMember(bool withModel) {
         if (withModel)
@@ -236,6 +239,78 @@ TEST_F(GharlResourceTest, TheCommonSoundsPlayTheirRequestsOfTheCommonBank) {
         EXPECT_EQ(plays[0].first, bank);
         EXPECT_EQ(plays[0].second, c.mNo);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GharlResourceTest, TheLocalPlayersCreatureSetsTheCameraControllersCreatureMode) {
+    writeCommon();
+    writeMember(true);
+    auto* own = static_cast<TestGharl*>(place(new TestGharl));
+    auto* other = static_cast<TestGharl*>(place(new TestGharl));
+    frame();
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    uCtrlPlayer control;
+    control.mpChar = own;
+    control.setState(cUnit::StateAlive);
+    uCtrlCamera camera(0);
+    camera.setState(cUnit::StateAlive);
+    slot->mpCtrlPl = &control;
+    slot->mpCtrlCam = &camera;
+    const struct {
+        TestGharl* mpCreature;
+        u8 mMode;
+        bool mIsSet;
+    } cases[] = {{own, 1, true}, {other, 0, true}, {own, 0, false}, {own, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.mpCreature == own ? "own" : "other") << " in mode " << int(c.mMode));
+        c.mpCreature->mRno1 = c.mMode;
+        c.mpCreature->uGharl::update();
+        EXPECT_EQ(camera.mIsCreatureMode, c.mIsSet);
+    }
+    slot->mpCtrlPl = nullptr;
+    slot->mpCtrlCam = nullptr;
+    cPlayer::resetAll();
+    remove(own);
+    remove(other);
+}
+
+TEST_F(GharlResourceTest, TheWaterDeathEndsTheCreatureAfterThirtyFramesAndTheShockGlowsAtJointZero) {
+    writeCommon();
+    writeMember(true);
+    auto* creature = static_cast<TestGharl*>(place(new TestGharl));
+    frame();
+    ASSERT_EQ(creature->getState(), cUnit::StateAlive);
+    takeEffects();
+
+    creature->onShock();
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(47)});
+    EXPECT_TRUE(creature->mSynchroFlag & (1u << 31));
+
+    creature->mRno1 = uCharacter::ModeDie;
+    creature->mRno2 = 11;
+    creature->mRno3 = 0;
+    creature->mCalls.clear();
+    u32 frames = 0;
+    while (creature->mCalls.empty()) {
+        creature->modeHandler4();
+        ++frames;
+        if (frames == 1) {
+            EXPECT_TRUE(creature->mUCharFlag0 & (1u << 30));
+            EXPECT_TRUE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold);
+        }
+        ASSERT_LE(frames, 40u);
+    }
+    EXPECT_EQ(frames, 31u) << "30 frames of sinking";
+    EXPECT_EQ(creature->mCalls, std::vector<std::string>{"end"});
+    EXPECT_TRUE(creature->mStatus & (1u << 8));
+    EXPECT_EQ(creature->mJump.mRno, cJump::PhaseGround);
+    EXPECT_TRUE(takeEffects().empty()) << "no splash without water of abyss type 255";
+    remove(creature);
 }
 
 }  // namespace
