@@ -105,6 +105,29 @@ public:
     /// The character's handling, then the "ATTACK HIT" vibration of a player's creature.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
 
+    // The common action routines of actions 243-246.
+    void act243() override { actJump(); }
+    void act244() override { actHighJump(); }
+    void act245() override { actFall(); }
+    void act246() override { actStep(); }
+    /// Crouch (11), rise (12) at 70, top (13), falling (14) and, from step 4 on, the landing (15) with
+    /// pad entry 1 and the player's camera shake.
+    virtual void actJump() { jumpAction(false); }
+    /// The same with motions 16-20, at 105 and pad entry 2.
+    virtual void actHighJump() { jumpAction(true); }
+    /// Falling (14) and the landing (15) with pad entry 4.
+    virtual void actFall();
+    /// A step of motion 21-24 by `mMoveVec`.
+    virtual void actStep();
+    /// A foot's touch: the "FOOT" vibration unless a jump or fall is requested.
+    void onFootContact(u32 kind) override;
+    // The water probes' effects.
+    u32 getSplashEnterId0() const override { return 0x4000105; }
+    u32 getSplashEnterId1() const override { return 0x4000106; }
+    u32 getSplashStayId0() const override { return 0x4000107; }
+    u32 getSplashStayId1() const override { return 0x4000108; }
+    u32 getSplashFallId() const override { return 0x4000104; }
+    u32 getSplashRiseId() const override { return 0x4000113; }
     /// General effect 47 attached at joint 0 when the model maps it, then synchro bit 31.
     void onShock() override;
     /// Mode 3: action 7 `onAction7A`, 21 `jumpSequenceA`, 22 `jumpSequenceB`; other actions nothing.
@@ -170,6 +193,10 @@ public:
     void startCommonMotion(u16 n, f32 blend, u32 attr);
     bool isMotionEnded() const;
     void throwSequence(bool isShocked);
+    void jumpAction(bool isHigh);
+    /// Motion `first` to `first` + 3 by the direction of `mMoveVec`.
+    u16 directionalMotion(u16 first) const;
+    void turnWhileAirborne();
 
     /// Sound slot 3 of the creature's set.
     rSoundRequest* getCommonSeBank() const;
@@ -184,5 +211,6 @@ public:
     s32 mCoreDamageAcc = 0;           // damage taken since the last core-energy drop
     u32 mLightMapScaleMaterialU = 0;  // written entries 0-31
     u32 mLightMapScaleMaterialD = 0;  // written entries 32-63
+    ZeVector3 mKeptSpd;               // the speed a jump's crouch holds back
     bool mIsChainHeld = false;        // the resource chain took its loads; the destructors give them back
 };

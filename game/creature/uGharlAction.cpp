@@ -5,6 +5,8 @@
 #include "sVelderSound.h"
 #include "uGharl.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr u32 kActAction7 = 7;
@@ -34,6 +36,18 @@ constexpr u32 kLandGroundEffect = 0x4000003;
 constexpr u32 kGroundKindLeft = 0x70000000, kGroundKindRight = 0x70000001;
 constexpr u32 kTakeoffEffect = 0x4000002;
 constexpr u32 kTakeoffDeepEffect = 0x400011D;
+constexpr u32 kMomentLanded = 1u << 14;
+constexpr u32 kStatusPhase = 1u << 16;
+constexpr u32 kFlag0NoTurn = 1u << 17;
+constexpr u8 kCategoryStep = 10;
+constexpr u8 kCategoryJump = 11;
+constexpr f32 kJumpBlend = 5.0f;
+constexpr f32 kStepBlend = 10.0f;
+constexpr f32 kJumpSpeed = 70.0f;
+constexpr f32 kHighJumpSpeed = 105.0f;
+constexpr u16 kLandingQuakeTime = 10;
+constexpr f32 kLandingQuakeScale = 80.0f;
+constexpr u32 kActJumpFirst = 243, kActJumpLast = 245;
 constexpr u32 kShockEffect = 47;  // a general effect of the common set
 constexpr u32 kShockSynchro = 0x80000000u;
 constexpr u32 kSynchroShocked = 1u << 31;
@@ -80,6 +94,127 @@ void uGharl::startCommonMotion(u16 n, f32 blend, u32 attr) {
 }
 
 bool uGharl::isMotionEnded() const { return (getMotion(0).mState & Motion::StateEndNear) != 0; }
+
+u16 uGharl::directionalMotion(u16 first) const {
+    const ZeVector3& v = mMoveVec;
+    if (std::fabs(v.z) >= std::fabs(v.x))
+        return v.z > 0.0f ? u16(first + 1) : first;
+    return v.x > 0.0f ? u16(first + 3) : u16(first + 2);
+}
+
+void uGharl::turnWhileAirborne() {
+    if (mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall)
+        turnTowardRaw(mTargetPos, mTurnSpeed, 0);
+}
+
+void uGharl::jumpAction(bool isHigh) {
+    const u16 first = isHigh ? 16 : 11;
+    if (mRno3 == 0) {
+        mUCharFlag0 &= ~kFlag0Airborne;
+        mRno3 = 1;
+        mJump.mRno = cJump::PhaseStand;
+        mJump.mGravity = kJumpFall;
+        mJump.mSpd = kJumpFall;
+        mStatus |= kStatusBusy;
+        setActionCategory(kCategoryJump);
+        startCommonMotion(first, kJumpBlend, Motion::AttrNoLoop);
+        mKeptSpd = mSpd;
+        mSpd = ZeVector3();
+    } else if (mRno3 == 1) {
+        if (isMotionEnded()) {
+            mRno3 = 2;
+            mSpd = mKeptSpd;
+            startCommonMotion(u16(first + 1), kJumpBlend, Motion::AttrNoLoop);
+            mJump.mRno = cJump::PhaseRise;
+            mJump.mSpd = isHigh ? kHighJumpSpeed : kJumpSpeed;
+            mUCharFlag0 |= kFlag0Airborne;
+            mMomentFlag |= kMomentAirborne;
+            spawnTakeoffEffects();
+        }
+    } else {
+        if (mRno3 == 2 && mJump.mSpd < 0.0f) {
+            mRno3 = 3;
+            startCommonMotion(u16(first + 2), kJumpBlend, Motion::AttrNoLoop);
+        }
+        if (mRno3 == 3 && isMotionEnded()) {
+            mRno3 = 4;
+            startCommonMotion(u16(first + 3), kJumpBlend, 0);
+        }
+        if (mRno3 == 4) {
+            if (mJump.mRno == cJump::PhaseGround) {
+                mRno3 = 5;
+                mSpd = ZeVector3();
+                mMomentFlag |= kMomentLanded;
+                startCommonMotion(u16(first + 4), kJumpBlend, Motion::AttrNoLoop);
+                spawnLandingEffects();
+                requestPadVibEntry(isHigh ? PadVibHighJumpLanding : PadVibJumpLanding);
+                requestCamQuakeIfPlayer(ZeVector3(0.0f, 1.0f, 0.0f), kLandingQuakeTime, kLandingQuakeScale,
+                                        0);
+            } else {
+                mMomentFlag |= kMomentAirborne;
+            }
+        } else if (mRno3 == 5) {
+            if (isMotionEnded())
+                mStatus &= ~kStatusBusy;
+            mStatus |= kStatusPhase;
+        }
+    }
+    turnWhileAirborne();
+}
+
+void uGharl::actFall() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mJump.mRno = cJump::PhaseRise;
+        mUCharFlag0 |= kFlag0Airborne;
+        mJump.mGravity = kJumpFall;
+        mJump.mSpd = kJumpFall;
+        mStatus |= kStatusBusy;
+        setActionCategory(kCategoryJump);
+        startCommonMotion(14, kJumpBlend, 0);
+    }
+    if (mRno3 == 1) {
+        if (mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 2;
+            mSpd = ZeVector3();
+            startCommonMotion(15, kJumpBlend, Motion::AttrNoLoop);
+            spawnLandingEffects();
+            requestPadVibEntry(PadVibFallLanding);
+        } else {
+            mMomentFlag |= kMomentAirborne;
+        }
+    } else if (mRno3 == 2 && isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+    turnWhileAirborne();
+}
+
+void uGharl::actStep() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mJump.mSpd = 0.0f;
+        mJump.mRno = cJump::PhaseRise;
+        mUCharFlag0 |= kFlag0Airborne;
+        mSpd = ZeVector3();
+        mJump.mGravity = kJumpFall;
+        mJump.mSpd = kJumpFall;
+        mStatus |= kStatusBusy;
+        setActionCategory(kCategoryStep);
+        startCommonMotion(directionalMotion(21), kStepBlend, Motion::AttrNoLoop);
+    }
+    if (isMotionEnded())
+        mStatus &= ~kStatusBusy;
+    mStatus |= kStatusPhase;
+    if (!(mUCharFlag0 & kFlag0NoTurn))
+        turnTowardRaw(mTargetPos, mTurnSpeed, 0);
+}
+
+void uGharl::onFootContact(u32 /*kind*/) {
+    const u32 mode = mActReqNo & 0xFF, action = mActReqNo >> 8;
+    if (mode == ModeAction && action >= kActJumpFirst && action <= kActJumpLast)
+        return;
+    requestPadVibEntry(PadVibFoot);
+}
 
 void uGharl::throwSequence(bool isShocked) {
     if (mRno3 == 0) {

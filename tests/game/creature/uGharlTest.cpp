@@ -406,3 +406,61 @@ TEST(Gharl, theModeTablesRunTheirActionsAndNothingElse) {
         }
     }
 }
+
+TEST(Gharl, aJumpWaitsForItsCrouchAndLandsOnlyFromItsFourthStepWithItsVibration) {
+    TestGharl creature;
+    creature.mId = 0xA3;
+    creature.mControlStatus = uCharacter::ControlPlayer;
+    creature.initRoutine();
+    creature.mRno2 = 243;
+    auto step = [&creature](bool isEnded) {
+        creature.getMotion(0).mState = isEnded ? uModel::Motion::StateEndNear : 0;
+        creature.runMode();
+    };
+    creature.mSpd = ZeVector3(3.0f, 0.0f, 0.0f);
+    step(false);
+    EXPECT_EQ(creature.mRno3, 1);
+    EXPECT_TRUE(creature.mStatus & uGharl::kStatusBusy);
+    EXPECT_TRUE(creature.mSpd == ZeVector3()) << "the crouch holds the speed back";
+    creature.mJump.mRno = cJump::PhaseGround;
+    step(false);
+    EXPECT_EQ(creature.mRno3, 1) << "the crouch waits for its motion whatever the jump state says";
+    step(true);
+    EXPECT_EQ(creature.mRno3, 2);
+    EXPECT_EQ(creature.mJump.mRno, cJump::PhaseRise);
+    EXPECT_EQ(creature.mJump.mSpd, 70.0f);
+    EXPECT_TRUE(creature.mSpd == ZeVector3(3.0f, 0.0f, 0.0f));
+    creature.mJump.mRno = cJump::PhaseGround;
+    step(false);
+    EXPECT_EQ(creature.mRno3, 2) << "no landing while rising";
+    EXPECT_EQ(creature.mPadRequest.mActive, 0);
+    creature.mJump.mSpd = -1.0f;
+    step(false);
+    EXPECT_EQ(creature.mRno3, 3);
+    step(true);
+    EXPECT_EQ(creature.mRno3, 5) << "the falling loop, then the landing in the same frame";
+    EXPECT_TRUE(creature.mMomentFlag & (1u << 14));
+    EXPECT_EQ(creature.mPadRequest.mActive, 1);
+    EXPECT_EQ(creature.mPadRequest.mStart, 40000) << "table 4's jump landing";
+    EXPECT_EQ(creature.mPadRequest.mTime, 8);
+    step(true);
+    EXPECT_FALSE(creature.mStatus & uGharl::kStatusBusy);
+    EXPECT_TRUE(creature.mStatus & (1u << 16));
+}
+
+TEST(Gharl, aPlayersCreatureVibratesOnFootstepsUnlessAJumpOrFallIsRequested) {
+    const struct {
+        u16 mRequest;
+        bool mIsVibrating;
+    } cases[] = {{0, true}, {242u << 8, true}, {243u << 8, false}, {245u << 8, false}, {243u << 8 | 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mRequest);
+        TestGharl creature;
+        creature.mId = 0xA3;
+        creature.mControlStatus = uCharacter::ControlPlayer;
+        creature.initRoutine();
+        creature.mActReqNo = c.mRequest;
+        creature.onFootContact(8);
+        EXPECT_EQ(creature.mPadRequest.mActive, c.mIsVibrating ? 1 : 0);
+    }
+}
