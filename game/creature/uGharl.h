@@ -105,7 +105,19 @@ public:
     /// The character's handling, then the "ATTACK HIT" vibration of a player's creature.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
 
-    // The common action routines of actions 243-246.
+    // The common action routines of actions 240-246.
+    void act240() override { actTurn(); }
+    void act241() override { actWalk(); }
+    void act242() override { actRun(); }
+    /// Turning (1 or 2) toward `mTargetPos` while not facing it, else standing (0) without root motion;
+    /// a step tick every 12 frames; the turn's answer.
+    virtual bool actTurn();
+    /// Walking (3-6) or running (7-10) by `mMoveVec`, a step tick every 9 or 6 frames, turning toward
+    /// `mTargetPos` unless `mUCharFlag0` bit 17 is set.
+    virtual void actWalk() { moveAction(false); }
+    virtual void actRun() { moveAction(true); }
+    /// A gait's step.
+    virtual void onStepTick() {}
     void act243() override { actJump(); }
     void act244() override { actHighJump(); }
     void act245() override { actFall(); }
@@ -194,6 +206,10 @@ public:
     bool isMotionEnded() const;
     void throwSequence(bool isShocked);
     void jumpAction(bool isHigh);
+    void moveAction(bool isRun);
+    bool isPlaying(u16 n) const;
+    /// `mStepTimer` on by the frame step; `onStepTick` once it reaches `interval`.
+    void tickStep(f32 interval);
     /// Motion `first` to `first` + 3 by the direction of `mMoveVec`.
     u16 directionalMotion(u16 first) const;
     void turnWhileAirborne();

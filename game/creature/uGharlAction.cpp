@@ -48,6 +48,10 @@ constexpr f32 kHighJumpSpeed = 105.0f;
 constexpr u16 kLandingQuakeTime = 10;
 constexpr f32 kLandingQuakeScale = 80.0f;
 constexpr u32 kActJumpFirst = 243, kActJumpLast = 245;
+constexpr u32 kStatusNoTurn = 1u << 15;
+constexpr u32 kFacingAngle = 9;  // 12-bit units: facing within this needs no turn
+constexpr f32 kTurnBlend = 10.0f;
+constexpr f32 kTurnTick = 12.0f, kWalkTick = 9.0f, kRunTick = 6.0f;
 constexpr u32 kShockEffect = 47;  // a general effect of the common set
 constexpr u32 kShockSynchro = 0x80000000u;
 constexpr u32 kSynchroShocked = 1u << 31;
@@ -104,6 +108,38 @@ u16 uGharl::directionalMotion(u16 first) const {
 
 void uGharl::turnWhileAirborne() {
     if (mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall)
+        turnTowardRaw(mTargetPos, mTurnSpeed, 0);
+}
+
+bool uGharl::isPlaying(u16 n) const { return getMotion(0).mMotionNo == getMotionNo(n); }
+
+void uGharl::tickStep(f32 interval) {
+    mStepTimer += getFrameStep();
+    if (mStepTimer < interval)
+        return;
+    onStepTick();
+    mStepTimer = 0.0f;
+}
+
+bool uGharl::actTurn() {
+    const s32 side = getSignedAngleTo(mTargetPos);
+    if (!(mStatus & kStatusNoTurn) && side != 0 && getAngleTo(mTargetPos) >= kFacingAngle) {
+        const u16 turn = side > 0 ? 1 : 2;
+        if (!isPlaying(turn))
+            startCommonMotion(turn, kTurnBlend, 0);
+    } else if (!isPlaying(0) || !(getMotion(0).mAttr & Motion::AttrNoRoot)) {
+        uModel::setMotion(0, getMotionNo(0), kTurnBlend, 0.0f, mBaseMotSpd, Motion::AttrNoRoot);
+    }
+    tickStep(kTurnTick);
+    return turnTowardRaw(mTargetPos, mTurnSpeed, 0);
+}
+
+void uGharl::moveAction(bool isRun) {
+    const u16 motion = directionalMotion(isRun ? 7 : 3);
+    if (!isPlaying(motion))
+        startCommonMotion(motion, kTurnBlend, 0);
+    tickStep(isRun ? kRunTick : kWalkTick);
+    if (!(mUCharFlag0 & kFlag0NoTurn))
         turnTowardRaw(mTargetPos, mTurnSpeed, 0);
 }
 

@@ -45,6 +45,7 @@ public:
         mCalls.push_back("onAction7A");
         uGharl::onAction7A();
     }
+    void onStepTick() override { mCalls.push_back("tick"); }
     void end() override {
         mCalls.push_back("end");
         uGharl::end();

@@ -464,3 +464,22 @@ TEST(Gharl, aPlayersCreatureVibratesOnFootstepsUnlessAJumpOrFallIsRequested) {
         EXPECT_EQ(creature.mPadRequest.mActive, c.mIsVibrating ? 1 : 0);
     }
 }
+
+TEST(Gharl, theGaitsTickTheirStepsAndTurnTowardTheTarget) {
+    const struct {
+        u8 mAction;
+        u32 mFrames, mTicks;
+    } cases[] = {{240, 24, 2}, {241, 18, 2}, {242, 18, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        TestGharl creature;
+        creature.mRno2 = c.mAction;
+        creature.mTurnSpeed = 64;
+        creature.mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+        const u32 before = creature.getAngleTo(creature.mTargetPos);
+        for (u32 i = 0; i < c.mFrames; ++i)
+            creature.runMode();
+        EXPECT_EQ(creature.mCalls, std::vector<std::string>(c.mTicks, "tick"));
+        EXPECT_LT(creature.getAngleTo(creature.mTargetPos), before) << "turned toward the target";
+    }
+}
