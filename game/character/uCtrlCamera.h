@@ -389,6 +389,7 @@ public:
     bool mIsLava = false;
     bool mIsTarskView = false;
     bool mIsWideView = false;
+    bool mIsCreatureMode = false;  // set each frame by the local player's creature: in mode 1
     f32 mRecoilKind = 0.0f;
     ZeVector3 mRecoilKick;
     u32 mControl = 0;            // first control word

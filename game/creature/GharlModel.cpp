@@ -7,28 +7,30 @@ namespace gharl_model {
 bool requestResources(cResMan& set, const GharlModelFiles& files) {
     if (!set.create(files.mOtherNum))
         return false;
-    if (files.mpModel && !set.setModel(files.mpModel))
-        return false;
-    if (files.mpMotion && !set.setMotion(files.mpMotion, 0))
-        return false;
-    if (files.mpCollision && !(set.setObjAdj(files.mpCollision) && set.setHit(files.mpCollision)))
-        return false;
-    if (files.mpSound && !set.setSe(files.mpSound, 0))
-        return false;
-    if (!set.setSe(uGharl::kCommonBank, uGharl::kCommonSoundSlot))
-        return false;
-    if (files.mpEffects && !set.setEffectList(files.mpEffects, files.mEffectSize))
-        return false;
-    for (u32 n = 0; n < files.mSpawnNum; ++n) {
-        if (!files.mppSpawnRequest[n]())
-            return false;
-    }
-    return uGharl::requestCommonResources();
+    bool isTaken =
+        (!files.mpModel || set.setModel(files.mpModel)) &&
+        (!files.mpMotion || set.setMotion(files.mpMotion, 0)) &&
+        (!files.mpCollision || (set.setObjAdj(files.mpCollision) && set.setHit(files.mpCollision))) &&
+        (!files.mpSound || set.setSe(files.mpSound, 0)) &&
+        set.setSe(uGharl::kCommonBank, uGharl::kCommonSoundSlot) &&
+        (!files.mpEffects || set.setEffectList(files.mpEffects, files.mEffectSize));
+    u32 spawned = 0;
+    while (isTaken && spawned < files.mSpawnNum && files.mppSpawnRequest[spawned]())
+        ++spawned;
+    isTaken = isTaken && spawned == files.mSpawnNum && uGharl::requestCommonResources();
+    if (isTaken)
+        return true;
+    // A missing file stops every creature of the class alike, so the loads taken so far are this chain's.
+    for (u32 n = 0; n < spawned; ++n)
+        files.mppSpawnRelease[n]();
+    set.release();
+    return false;
 }
 
 bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files) {
     if (!requestResources(set, files))
         return false;
+    creature.mIsChainHeld = true;
     if (files.mpModel && !set.applyModel(&creature))
         return false;
     if (files.mpCollision && !(set.applyObjAdj(&creature) && set.applyHit(&creature)))
@@ -43,11 +45,28 @@ bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files)
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files) {
     if (creature.mMomentFlag & uGharl::kMomentReleased)
         return;
-    set.release();
-    for (u32 n = 0; n < files.mSpawnNum; ++n)
-        files.mppSpawnRelease[n]();
-    uGharl::releaseCommonResources();
+    if (creature.mIsChainHeld) {
+        set.release();
+        for (u32 n = 0; n < files.mSpawnNum; ++n)
+            files.mppSpawnRelease[n]();
+        uGharl::releaseCommonResources();
+    }
+    creature.mIsChainHeld = false;
     creature.mMomentFlag |= uGharl::kMomentReleased;
+}
+
+void applyTints(uGharl& creature, const GharlTint* tints, u32 tintNum) {
+    if (creature.isDyingOrDead())
+        return;
+    for (u32 i = 0; i < tintNum; ++i) {
+        const GharlTint& tint = tints[i];
+        f32 life = creature.mLife, lifeMax = creature.mLifeMax;
+        if (tint.mPart != GharlTint::kWholeBody) {
+            life = f32(creature.getPartsLife(u32(tint.mPart)));
+            lifeMax = f32(creature.getPartsLifeMax(u32(tint.mPart)));
+        }
+        creature.setPartTint(tint.mEntry, lifeMax > 0.0f ? life / lifeMax : 1.0f);
+    }
 }
 
 void beginPages(uGharl& creature, ZePropertyList& list, const char* page, const char* paramPage) {

@@ -19,16 +19,38 @@ struct GharlModelFiles {
     u32 mSpawnNum = 0;
 };
 
+/// A tinted part: its tint entry and the body part whose life ratio it shows (`kWholeBody`: the life).
+struct GharlTint {
+    static constexpr s32 kWholeBody = -1;
+    u32 mEntry = 0;
+    s32 mPart = kWholeBody;
+};
+
 namespace gharl_model {
 
 /// The chain into `set`: create, the data files, the member's bank in slot 0 and the common bank in slot
-/// 3, the effect list, the spawned classes, then the common set; the first failure ends it.
+/// 3, the effect list, the spawned classes, then the common set; the first failure ends it and gives back
+/// what the chain took.
 bool requestResources(cResMan& set, const GharlModelFiles& files);
-/// The chain, then the set's model, push-apart, hit, motion bank 0 and sound slots 0 and 3 bound.
+/// The chain, marked as held by the creature, then the set's model, push-apart, hit, motion bank 0 and
+/// sound slots 0 and 3 bound.
 bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files);
 /// Unless `mMomentFlag` bit 13 says the chain released already: `set`, the spawned classes' sets and the
-/// common set, then the bit.
+/// common set when the creature's chain holds them, then the bit.
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files);
+/// Unless the creature is dying or dead, each entry of `tints` at its part's life ratio (a part or a body
+/// without maximum life is healthy).
+void applyTints(uGharl& creature, const GharlTint* tints, u32 tintNum);
+/// One frame in the members' order: the base's first step, the action request, the member's `work`, the
+/// mode, then the tints.
+template <class Work>
+void update(uGharl& creature, const GharlTint* tints, u32 tintNum, Work&& work) {
+    creature.uGharl::update();
+    creature.applyActionRequest();
+    work();
+    creature.runMode();
+    applyTints(creature, tints, tintNum);
+}
 /// The page named with the creature's number (flags 6) and its parameter page (flags 2); the caller adds
 /// the published fields and then `endPages`.
 void beginPages(uGharl& creature, ZePropertyList& list, const char* page, const char* paramPage);

@@ -2,10 +2,12 @@
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uCtrlCamera.h"
 
 #include <algorithm>
 
@@ -105,19 +107,28 @@ uGharl::uGharl() {
 uGharl::~uGharl() {
     if (mMomentFlag & kMomentReleased)
         return;
-    releaseCommonResources();
+    if (mIsChainHeld)
+        releaseCommonResources();
+    mIsChainHeld = false;
     mMomentFlag |= kMomentReleased;
 }
 
 bool uGharl::requestCommonResources() {
-    return mResMan.create(0) && mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects)) &&
-           mResMan.setSe(kCommonBank, kCommonSoundSlot);
+    if (mResMan.create(0) && mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects)) &&
+        mResMan.setSe(kCommonBank, kCommonSoundSlot))
+        return true;
+    // A step failed on a missing file, which no holder of the set can have: what this request took goes.
+    mResMan.release();
+    return false;
 }
 
 void uGharl::releaseCommonResources() { mResMan.release(); }
 
 bool uGharl::bindResources() {
-    return requestCommonResources() && mResMan.applySound(this, kCommonSoundSlot);
+    if (!requestCommonResources())
+        return false;
+    mIsChainHeld = true;
+    return mResMan.applySound(this, kCommonSoundSlot);
 }
 
 void uGharl::registerProperties(ZePropertyList& list) {
@@ -262,6 +273,11 @@ void uGharl::update() {
     mStatus &= ~kStatusPhase;
     if (mStatus & kStatusHoldLayer0)
         getMotion(0).mAttr |= kLayerPause;
+    const cPlayer* local = cPlayer::getLocal();
+    if (!local || local->getChar() != this)
+        return;
+    if (uCtrlCamera* camera = local->getCtrlCam())
+        camera->mIsCreatureMode = mRno1 == 1;
 }
 
 void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {

@@ -40,15 +40,18 @@ public:
     static constexpr u32 kCommonSoundSlot = 3;
     static constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
     static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
+    static constexpr u32 kNoJoint = 0xFF;             // a joint number no model maps
 
     /// The parameter block in place, no tables, the creatures' physics material, the common set.
     uGharl();
-    /// The common set released unless a member's destructor released the chain's sets already.
+    /// The common set released when the creature's chain took it, unless a member's destructor released
+    /// the chain's sets already.
     ~uGharl() override;
 
     /// The set every creature shares.
     static cResMan mResMan;
-    /// The common creature resources into `mResMan`; false at the first failing step.
+    /// The common creature resources into `mResMan`; false at the first failing step, having given back
+    /// what the request took.
     static bool requestCommonResources();
     /// One load of `mResMan` dropped.
     static void releaseCommonResources();
@@ -96,10 +99,67 @@ public:
     /// turn speed.
     void initRoutine() override;
     /// The first step of every member's update: the death fade, status bit 16 cleared, motion layer 0
-    /// held while status bit 26 is set.
+    /// held while status bit 26 is set, and for the local player's creature the camera controller's
+    /// creature mode while in mode 1.
     void update() override;
     /// The character's handling, then the "ATTACK HIT" vibration of a player's creature.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+
+    // The common action routines of actions 240-246.
+    void act240() override { actTurn(); }
+    void act241() override { actWalk(); }
+    void act242() override { actRun(); }
+    /// Turning (1 or 2) toward `mTargetPos` while not facing it, else standing (0) without root motion;
+    /// a step tick every 12 frames; the turn's answer.
+    virtual bool actTurn();
+    /// Walking (3-6) or running (7-10) by `mMoveVec`, a step tick every 9 or 6 frames, turning toward
+    /// `mTargetPos` unless `mUCharFlag0` bit 17 is set.
+    virtual void actWalk() { moveAction(false); }
+    virtual void actRun() { moveAction(true); }
+    /// A gait's step.
+    virtual void onStepTick() {}
+    void act243() override { actJump(); }
+    void act244() override { actHighJump(); }
+    void act245() override { actFall(); }
+    void act246() override { actStep(); }
+    /// Crouch (11), rise (12) at 70, top (13), falling (14) and, from step 4 on, the landing (15) with
+    /// pad entry 1 and the player's camera shake.
+    virtual void actJump() { jumpAction(false); }
+    /// The same with motions 16-20, at 105 and pad entry 2.
+    virtual void actHighJump() { jumpAction(true); }
+    /// Falling (14) and the landing (15) with pad entry 4.
+    virtual void actFall();
+    /// A step of motion 21-24 by `mMoveVec`.
+    virtual void actStep();
+    /// A foot's touch: the "FOOT" vibration unless a jump or fall is requested.
+    void onFootContact(u32 kind) override;
+    // The water probes' effects.
+    u32 getSplashEnterId0() const override { return 0x4000105; }
+    u32 getSplashEnterId1() const override { return 0x4000106; }
+    u32 getSplashStayId0() const override { return 0x4000107; }
+    u32 getSplashStayId1() const override { return 0x4000108; }
+    u32 getSplashFallId() const override { return 0x4000104; }
+    u32 getSplashRiseId() const override { return 0x4000113; }
+    /// General effect 47 attached at joint 0 when the model maps it, then synchro bit 31.
+    void onShock() override;
+    /// Mode 3: action 7 `onAction7A`, 21 `jumpSequenceA`, 22 `jumpSequenceB`; other actions nothing.
+    void modeHandler3() override;
+    /// The die mode: action 7 `onAction7B`; action 11 the water death, then status bit 8 and `end`.
+    void modeHandler4() override;
+    /// Thrown up (motions 25-27), the landing (28) and getting up (29).
+    virtual void jumpSequenceA() { throwSequence(false); }
+    /// The same under an electric shock; getting up waits for the shock to end.
+    virtual void jumpSequenceB() { throwSequence(true); }
+    /// The water death of 30 frames with its splash over water of abyss type 255; true once it is over.
+    virtual bool sinkIntoWater();
+    /// The landing's effect by water, lava or floor, then the two feet's ground effects.
+    void spawnLandingEffects();
+    /// The lava's effect and sound, then each mapped foot's take-off effect by the water.
+    void spawnTakeoffEffects();
+    // The feet of the landing and take-off effects; no joint in the base.
+    virtual u32 getFootJointL() const { return kNoJoint; }
+    virtual u32 getFootJointR() const { return kNoJoint; }
+    virtual f32 getFootEffectScale() const { return 1.0f; }
 
     /// Mode 3's action 7: the busy bit cleared.
     virtual void onAction7A() { mStatus &= ~kStatusBusy; }
@@ -141,6 +201,19 @@ public:
     /// 0x6000 in online play, else 0x18F400.
     u32 getCollisionMask() const override;
 
+    /// Common motion `n` through the member's table on layer 0.
+    void startCommonMotion(u16 n, f32 blend, u32 attr);
+    bool isMotionEnded() const;
+    void throwSequence(bool isShocked);
+    void jumpAction(bool isHigh);
+    void moveAction(bool isRun);
+    bool isPlaying(u16 n) const;
+    /// `mStepTimer` on by the frame step; `onStepTick` once it reaches `interval`.
+    void tickStep(f32 interval);
+    /// Motion `first` to `first` + 3 by the direction of `mMoveVec`.
+    u16 directionalMotion(u16 first) const;
+    void turnWhileAirborne();
+
     /// Sound slot 3 of the creature's set.
     rSoundRequest* getCommonSeBank() const;
     /// Request `no` of the common bank attached to the creature.
@@ -154,4 +227,6 @@ public:
     s32 mCoreDamageAcc = 0;           // damage taken since the last core-energy drop
     u32 mLightMapScaleMaterialU = 0;  // written entries 0-31
     u32 mLightMapScaleMaterialD = 0;  // written entries 32-63
+    ZeVector3 mKeptSpd;               // the speed a jump's crouch holds back
+    bool mIsChainHeld = false;        // the resource chain took its loads; the destructors give them back
 };

@@ -1,6 +1,7 @@
-#include "GharlModel.h"
 #include "OmTestRig.h"
-#include "uGharl.h"
+#include "TestGharl.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -34,42 +35,7 @@ public:
     }
 };
 
-/// The spawned class of `MemberGharl`: its requests and releases counted.
-struct SpawnedCounts {
-    static inline u32 sRequests = 0;
-    static inline u32 sReleases = 0;
-    static bool request() { return ++sRequests != 0; }
-    static void release() { ++sReleases; }
-};
-
-constexpr u8 kMemberEffects[] = {0x33, 0x00, 0x00, 0x04};  // one of the common files
-bool (*const kSpawnRequest[])() = {&SpawnedCounts::request};
-void (*const kSpawnRelease[])() = {&SpawnedCounts::release};
-const GharlModelFiles kMemberFiles = {0,
-                                      "model\\gh\\ghfe\\ghfe",
-                                      "motion\\gh\\ghfe\\ghfe",
-                                      "collision\\gh\\ghfe\\ghfe",
-                                      "GH\\GH_FE00\\GH_FE00",
-                                      kMemberEffects,
-                                      sizeof(kMemberEffects),
-                                      kSpawnRequest,
-                                      kSpawnRelease,
-                                      1};
-
-/// A creature class written with the member helper over its own set.
-class MemberGharl : public uGharl {
-    ZE_CLASS(MemberGharl, uGharl)
-public:
-    static cResMan sResMan;
-    MemberGharl() { mpResMan = &sResMan; }
-    ~MemberGharl() override { gharl_model::releaseResourcesOnce(*this, sResMan, kMemberFiles); }
-    bool bindResources() override { return gharl_model::bindResources(*this, sResMan, kMemberFiles); }
-};
-
-cResMan MemberGharl::sResMan;
-
 ZE_CLASS_DEFINE_EX(PlainGharl, uGharl, Unit, 0x03FD0000, 0)
-ZE_CLASS_DEFINE_EX(MemberGharl, uGharl, Unit, 0x03FB0000, 0)
 ZE_CLASS_DEFINE_EX(ReleasingGharl, uGharl, Unit, 0x03FC0000, 0)
 
 /// The common creature files in the data folder: the common bank and one effect file per id, all but the
@@ -79,13 +45,14 @@ protected:
     void SetUp() override {
         OmTestRig::SetUp();
         mpMain->setDelta(1.0f);
+        TestSpawned::reset();
     }
     void writeMember(bool withModel) {
         if (withModel)
-            writeModel("model\\gh\\ghfe\\ghfe");
-        writeMotion("motion\\gh\\ghfe\\ghfe");
-        writeCollision("collision\\gh\\ghfe\\ghfe");
-        writeSound("GH\\GH_FE00\\GH_FE00", 4);
+            writeModel(TestGharl::kModel);
+        writeMotion(TestGharl::kMotion);
+        writeCollision(TestGharl::kCollision);
+        writeSound(TestGharl::kSound, 4);
     }
     void writeCommon(u32 missing = 0) {
         writeSound("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 64);
@@ -156,13 +123,13 @@ TEST_F(GharlResourceTest, AMissingEffectFileKillsTheCreatureOnItsFirstFrame) {
 TEST_F(GharlResourceTest, AMemberBindsItsOwnSetAndReleasesEverySetOnce) {
     writeCommon();
     writeMember(true);
-    SpawnedCounts::sRequests = SpawnedCounts::sReleases = 0;
-    uGharl* first = place(new MemberGharl);
-    uGharl* second = place(new MemberGharl);
+    TestSpawned::reset();
+    uGharl* first = place(new TestGharl);
+    uGharl* second = place(new TestGharl);
     frame();
     for (uGharl* unit : {first, second})
         EXPECT_EQ(unit->getState(), cUnit::StateAlive);
-    const cResItem* own = MemberGharl::sResMan.getItem();
+    const cResItem* own = TestGharl::sResMan.getItem();
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own->mpModel, nullptr);
     EXPECT_NE(own->mpMotion[0], nullptr);
@@ -172,31 +139,70 @@ TEST_F(GharlResourceTest, AMemberBindsItsOwnSetAndReleasesEverySetOnce) {
     EXPECT_STREQ(own->mpSoundName[3], "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00");
     EXPECT_EQ(own->mEffectNum, 1u);
     EXPECT_EQ(own->mLoadModelNum, 2u);
-    EXPECT_EQ(SpawnedCounts::sRequests, 2u);
+    EXPECT_EQ(TestSpawned::sRequests, 4u) << "two spawned classes each";
     ASSERT_NE(uGharl::mResMan.getItem(), nullptr);
     EXPECT_EQ(uGharl::mResMan.getItem()->mLoadSoundNum[3], 2u);
     remove(first);
-    ASSERT_EQ(MemberGharl::sResMan.getItem(), own);
+    ASSERT_EQ(TestGharl::sResMan.getItem(), own);
     EXPECT_EQ(own->mLoadModelNum, 1u);
-    EXPECT_EQ(SpawnedCounts::sReleases, 1u);
+    EXPECT_EQ(TestSpawned::sReleases, 2u);
     ASSERT_NE(uGharl::mResMan.getItem(), nullptr);
     EXPECT_EQ(uGharl::mResMan.getItem()->mLoadSoundNum[3], 1u);  // the base's destructor released nothing
     remove(second);
-    EXPECT_EQ(MemberGharl::sResMan.getItem(), nullptr);
+    EXPECT_EQ(TestGharl::sResMan.getItem(), nullptr);
     EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
-    EXPECT_EQ(SpawnedCounts::sReleases, 2u);
+    EXPECT_EQ(TestSpawned::sReleases, 4u);
 }
 
 TEST_F(GharlResourceTest, AMemberWithoutItsModelDiesOnItsFirstFrameBeforeItsSpawnedClasses) {
     writeCommon();
     writeMember(false);
-    SpawnedCounts::sRequests = 0;
-    uGharl* unit = place(new MemberGharl);
+    TestSpawned::reset();
+    uGharl* unit = place(new TestGharl);
     frame();
     EXPECT_NE(unit->getState(), cUnit::StateAlive);
-    EXPECT_EQ(SpawnedCounts::sRequests, 0u);
+    EXPECT_EQ(TestSpawned::sRequests, 0u);
     remove(unit);
-    EXPECT_EQ(MemberGharl::sResMan.getItem(), nullptr);
+    EXPECT_EQ(TestGharl::sResMan.getItem(), nullptr);
+}
+
+TEST_F(GharlResourceTest, ACreatureWhoseChainStoppedEarlyGivesBackOnlyWhatItTook) {
+    writeCommon();
+    const struct {
+        const char* mName;
+        bool mIsModelWritten;
+        bool mIsSecondRefused;
+        u32 mRequests;  // of the spawned classes
+    } cases[] = {
+        {"stopped at the model", false, false, 0},
+        {"stopped at the second spawned class", true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uGharl* live = place(new PlainGharl);
+        frame();
+        ASSERT_EQ(live->getState(), cUnit::StateAlive);
+        const cResItem* common = uGharl::mResMan.getItem();
+        ASSERT_NE(common, nullptr);
+        writeMember(c.mIsModelWritten);
+        TestSpawned::reset();
+        TestSpawned::sIsSecondRefused = c.mIsSecondRefused;
+        uGharl* failing = place(new TestGharl);
+        frame();
+        EXPECT_NE(failing->getState(), cUnit::StateAlive);
+        EXPECT_EQ(TestSpawned::sRequests, c.mRequests);
+        EXPECT_EQ(TestSpawned::sReleases, c.mRequests) << "the spawned sets it took, given back at once";
+        EXPECT_EQ(TestGharl::sResMan.getItem(), nullptr) << "its own set given back at once";
+        remove(failing);
+        delete new TestGharl;  // never bound
+        delete new PlainGharl;
+        ASSERT_EQ(uGharl::mResMan.getItem(), common) << "the live creature's load stays";
+        EXPECT_EQ(common->mLoadSoundNum[3], 1u);
+        EXPECT_EQ(common->mpLoadEffectNum[0], 1u);
+        EXPECT_EQ(TestSpawned::sReleases, c.mRequests);
+        remove(live);
+        EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+    }
 }
 
 TEST_F(GharlResourceTest, TheCommonSoundsPlayTheirRequestsOfTheCommonBank) {
@@ -233,6 +239,78 @@ TEST_F(GharlResourceTest, TheCommonSoundsPlayTheirRequestsOfTheCommonBank) {
         EXPECT_EQ(plays[0].first, bank);
         EXPECT_EQ(plays[0].second, c.mNo);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GharlResourceTest, TheLocalPlayersCreatureSetsTheCameraControllersCreatureMode) {
+    writeCommon();
+    writeMember(true);
+    auto* own = static_cast<TestGharl*>(place(new TestGharl));
+    auto* other = static_cast<TestGharl*>(place(new TestGharl));
+    frame();
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    uCtrlPlayer control;
+    control.mpChar = own;
+    control.setState(cUnit::StateAlive);
+    uCtrlCamera camera(0);
+    camera.setState(cUnit::StateAlive);
+    slot->mpCtrlPl = &control;
+    slot->mpCtrlCam = &camera;
+    const struct {
+        TestGharl* mpCreature;
+        u8 mMode;
+        bool mIsSet;
+    } cases[] = {{own, 1, true}, {other, 0, true}, {own, 0, false}, {own, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.mpCreature == own ? "own" : "other") << " in mode " << int(c.mMode));
+        c.mpCreature->mRno1 = c.mMode;
+        c.mpCreature->uGharl::update();
+        EXPECT_EQ(camera.mIsCreatureMode, c.mIsSet);
+    }
+    slot->mpCtrlPl = nullptr;
+    slot->mpCtrlCam = nullptr;
+    cPlayer::resetAll();
+    remove(own);
+    remove(other);
+}
+
+TEST_F(GharlResourceTest, TheWaterDeathEndsTheCreatureAfterThirtyFramesAndTheShockGlowsAtJointZero) {
+    writeCommon();
+    writeMember(true);
+    auto* creature = static_cast<TestGharl*>(place(new TestGharl));
+    frame();
+    ASSERT_EQ(creature->getState(), cUnit::StateAlive);
+    takeEffects();
+
+    creature->onShock();
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(47)});
+    EXPECT_TRUE(creature->mSynchroFlag & (1u << 31));
+
+    creature->mRno1 = uCharacter::ModeDie;
+    creature->mRno2 = 11;
+    creature->mRno3 = 0;
+    creature->mCalls.clear();
+    u32 frames = 0;
+    while (creature->mCalls.empty()) {
+        creature->modeHandler4();
+        ++frames;
+        if (frames == 1) {
+            EXPECT_TRUE(creature->mUCharFlag0 & (1u << 30));
+            EXPECT_TRUE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold);
+        }
+        ASSERT_LE(frames, 40u);
+    }
+    EXPECT_EQ(frames, 31u) << "30 frames of sinking";
+    EXPECT_EQ(creature->mCalls, std::vector<std::string>{"end"});
+    EXPECT_TRUE(creature->mStatus & (1u << 8));
+    EXPECT_EQ(creature->mJump.mRno, cJump::PhaseGround);
+    EXPECT_TRUE(takeEffects().empty()) << "no splash without water of abyss type 255";
+    remove(creature);
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
-#include "uGharl.h"
+#include "TestGharl.h"
 #include "ZeProperty.h"
 #include "sNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-/// A creature of number 0xFE.
-class TestGharl : public uGharl {
-    ZE_CLASS(TestGharl, uGharl)
-};
-
-ZE_CLASS_DEFINE_EX(TestGharl, uGharl, Unit, 0x03FE0000, 0)
+constexpr u8 kModeDamage = 3;
 
 void expectTint(const uGharl::GhTint& tint, f32 red, f32 green, f32 blue, f32 factor, f32 near) {
     EXPECT_NEAR(tint.mRed, red, near);
@@ -251,12 +247,12 @@ TEST(Gharl, theUpdatesFirstStepFadesClearsThePhaseBitAndHoldsLayerZero) {
     uGharl::GhTint table[1];
     creature.setLightMapScaleTable(table, 1);
     creature.mStatus = 1u << 16 | 1u << 26;
-    creature.update();
+    creature.uGharl::update();
     EXPECT_EQ(creature.mStatus, 1u << 26);
     EXPECT_TRUE(creature.getMotion(0).mAttr & 0x10);
     EXPECT_EQ(table[0].mFactor, 1.0f) << "alive: no fade";
     creature.mStatus = 1u << 3;
-    creature.update();
+    creature.uGharl::update();
     EXPECT_EQ(table[0].mFactor, 0.0f) << "dead: the fade";
 }
 
@@ -306,5 +302,184 @@ TEST(Gharl, theRandomSizeOfKOneByCreatureNumberWithoutAMainGenerator) {
         EXPECT_NEAR(creature.getScale().x, c.mScale.x, 1e-5f);
         EXPECT_NEAR(creature.getScale().z, c.mScale.z, 1e-5f);
         EXPECT_NEAR(creature.mScrAdj.mRadius, c.mRadius, 1e-5f);
+    }
+}
+
+TEST(Gharl, aMemberIsMadeByItsIdOnTheUnitHeapAtItsOwnSize) {
+    const ZeClassInfo* record = ZeClassInfo::findById(0x03FE0000);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getObjectSize(), sizeof(TestGharl));
+    std::unique_ptr<ZeObject> made(record->create());
+    ASSERT_NE(zeCast<TestGharl>(made.get()), nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(made.get()) % 16, 0u);
+}
+
+TEST(Gharl, aMembersUpdateRunsTheBaseTheRequestItsWorkTheModeThenTheTints) {
+    TestGharl creature;
+    uGharl::GhTint table[2];
+    creature.setLightMapScaleTable(table, 2);
+    creature.mTints = {{0, GharlTint::kWholeBody}, {1, 3}};
+    creature.mLifeMax = 100.0f;
+    creature.mLife = 10.0f;
+    creature.mCharParam.mPartsLife[3] = 30;
+    creature.mCharParam.mPartsLifeMax[3] = 60;
+    creature.mStatus = 1u << 16;
+    creature.mRno1 = kModeDamage;
+    creature.mRno2 = 7;
+    creature.update();
+    EXPECT_EQ(creature.mCalls, (std::vector<std::string>{"request", "work", "onAction7A"}));
+    EXPECT_FALSE(creature.mStatus & (1u << 16)) << "the base's first step";
+    const uGharl::GhTint body = uGharl::calcTint(0.1f), part = uGharl::calcTint(0.5f);
+    EXPECT_EQ(table[0].mGreen, body.mGreen);
+    EXPECT_EQ(table[0].mFactor, body.mFactor);
+    EXPECT_EQ(table[1].mGreen, part.mGreen);
+    EXPECT_EQ(table[1].mFactor, part.mFactor);
+
+    // Dying: the fade instead of the tints.
+    creature.mStatus = 1u << 2;
+    creature.mLife = 100.0f;
+    creature.update();
+    EXPECT_EQ(table[0].mFactor, body.mFactor - 1.0f);
+}
+
+TEST(Gharl, theThrowsLandOnTheGroundAndGetUpOnceTheMotionAndAnyShockEnd) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        bool mIsShocked;
+    } cases[] = {{"jumpSequenceA", 21, false}, {"jumpSequenceB", 22, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        TestGharl creature;
+        creature.mRno1 = kModeDamage;
+        creature.mRno2 = c.mAction;
+        auto step = [&creature](bool isEnded) {
+            creature.getMotion(0).mState = isEnded ? uModel::Motion::StateEndNear : 0;
+            creature.modeHandler3();
+        };
+        step(false);
+        EXPECT_EQ(creature.mRno3, 1);
+        EXPECT_EQ(creature.mJump.mRno, cJump::PhaseRise);
+        EXPECT_TRUE(creature.mStatus & uGharl::kStatusBusy);
+        EXPECT_EQ((creature.mUCharFlag0 & uCharacter::Flag0Electric) != 0, c.mIsShocked);
+        step(true);
+        EXPECT_EQ(creature.mRno3, 2) << "the rise";
+        EXPECT_TRUE(creature.mMomentFlag & (1u << 21));
+        creature.mJump.mRno = cJump::PhaseGround;
+        step(false);
+        EXPECT_EQ(creature.mRno3, 4) << "landed";
+        step(true);
+        EXPECT_EQ(creature.mRno3, c.mIsShocked ? 4 : 5) << "the shock holds it down";
+        creature.mUCharFlag0 &= ~uCharacter::Flag0Electric;
+        step(true);
+        EXPECT_EQ(creature.mRno3, 5);
+        step(true);
+        EXPECT_FALSE(creature.mStatus & uGharl::kStatusBusy);
+    }
+}
+
+TEST(Gharl, theModeTablesRunTheirActionsAndNothingElse) {
+    TestGharl creature;
+    const struct {
+        u8 mMode, mAction;
+        const char* mCall;  // null: nothing
+    } cases[] = {
+        {kModeDamage, 7, "onAction7A"},
+        {uCharacter::ModeDie, 7, "onAction7B"},
+        {kModeDamage, 8, nullptr},
+        {uCharacter::ModeDie, 200, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        creature.mCalls.clear();
+        creature.mRno1 = c.mMode;
+        creature.mRno2 = c.mAction;
+        creature.mRno3 = 0;
+        creature.mStatus = uGharl::kStatusBusy;
+        creature.runMode();
+        if (c.mCall) {
+            EXPECT_EQ(creature.mCalls, std::vector<std::string>{c.mCall});
+            EXPECT_FALSE(creature.mStatus & uGharl::kStatusBusy);
+        } else {
+            EXPECT_TRUE(creature.mCalls.empty());
+            EXPECT_EQ(creature.mRno3, 0);
+        }
+    }
+}
+
+TEST(Gharl, aJumpWaitsForItsCrouchAndLandsOnlyFromItsFourthStepWithItsVibration) {
+    TestGharl creature;
+    creature.mId = 0xA3;
+    creature.mControlStatus = uCharacter::ControlPlayer;
+    creature.initRoutine();
+    creature.mRno2 = 243;
+    auto step = [&creature](bool isEnded) {
+        creature.getMotion(0).mState = isEnded ? uModel::Motion::StateEndNear : 0;
+        creature.runMode();
+    };
+    creature.mSpd = ZeVector3(3.0f, 0.0f, 0.0f);
+    step(false);
+    EXPECT_EQ(creature.mRno3, 1);
+    EXPECT_TRUE(creature.mStatus & uGharl::kStatusBusy);
+    EXPECT_TRUE(creature.mSpd == ZeVector3()) << "the crouch holds the speed back";
+    creature.mJump.mRno = cJump::PhaseGround;
+    step(false);
+    EXPECT_EQ(creature.mRno3, 1) << "the crouch waits for its motion whatever the jump state says";
+    step(true);
+    EXPECT_EQ(creature.mRno3, 2);
+    EXPECT_EQ(creature.mJump.mRno, cJump::PhaseRise);
+    EXPECT_EQ(creature.mJump.mSpd, 70.0f);
+    EXPECT_TRUE(creature.mSpd == ZeVector3(3.0f, 0.0f, 0.0f));
+    creature.mJump.mRno = cJump::PhaseGround;
+    step(false);
+    EXPECT_EQ(creature.mRno3, 2) << "no landing while rising";
+    EXPECT_EQ(creature.mPadRequest.mActive, 0);
+    creature.mJump.mSpd = -1.0f;
+    step(false);
+    EXPECT_EQ(creature.mRno3, 3);
+    step(true);
+    EXPECT_EQ(creature.mRno3, 5) << "the falling loop, then the landing in the same frame";
+    EXPECT_TRUE(creature.mMomentFlag & (1u << 14));
+    EXPECT_EQ(creature.mPadRequest.mActive, 1);
+    EXPECT_EQ(creature.mPadRequest.mStart, 40000) << "table 4's jump landing";
+    EXPECT_EQ(creature.mPadRequest.mTime, 8);
+    step(true);
+    EXPECT_FALSE(creature.mStatus & uGharl::kStatusBusy);
+    EXPECT_TRUE(creature.mStatus & (1u << 16));
+}
+
+TEST(Gharl, aPlayersCreatureVibratesOnFootstepsUnlessAJumpOrFallIsRequested) {
+    const struct {
+        u16 mRequest;
+        bool mIsVibrating;
+    } cases[] = {{0, true}, {242u << 8, true}, {243u << 8, false}, {245u << 8, false}, {243u << 8 | 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mRequest);
+        TestGharl creature;
+        creature.mId = 0xA3;
+        creature.mControlStatus = uCharacter::ControlPlayer;
+        creature.initRoutine();
+        creature.mActReqNo = c.mRequest;
+        creature.onFootContact(8);
+        EXPECT_EQ(creature.mPadRequest.mActive, c.mIsVibrating ? 1 : 0);
+    }
+}
+
+TEST(Gharl, theGaitsTickTheirStepsAndTurnTowardTheTarget) {
+    const struct {
+        u8 mAction;
+        u32 mFrames, mTicks;
+    } cases[] = {{240, 24, 2}, {241, 18, 2}, {242, 18, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        TestGharl creature;
+        creature.mRno2 = c.mAction;
+        creature.mTurnSpeed = 64;
+        creature.mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+        const u32 before = creature.getAngleTo(creature.mTargetPos);
+        for (u32 i = 0; i < c.mFrames; ++i)
+            creature.runMode();
+        EXPECT_EQ(creature.mCalls, std::vector<std::string>(c.mTicks, "tick"));
+        EXPECT_LT(creature.getAngleTo(creature.mTargetPos), before) << "turned toward the target";
     }
 }

@@ -1,9 +1,13 @@
 #include "ModelUnitTestSupport.h"
+#include "cPlayer.h"
+#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sShaderNames.h"
 #include "sUnit.h"
 #include "uCamera.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
+#include "uVelderCamera.h"
 
 #include <cstring>
 #include <vector>
@@ -243,4 +247,58 @@ TEST_F(CharacterPixelTest, theDissolveSphereSectionsTheModelAndShowsTheGlassAtIt
     const auto [inside, outside] = show();
     expectColour(inside, over(plain, kClear, 0.3f), "inside the sphere");
     expectColour(outside, kClear, "outside the sphere");
+}
+
+TEST_F(CharacterPixelTest, anEnemyFadesNearTheLocalCameraAndAHeldWeaponTakesOnlyItsHoldersTransparency) {
+    LitCharacter& c = *mpCharacter;
+    const auto [plain, plainRight] = show();
+    ASSERT_GT(plain.r, kClear.r + 20) << "the plain draw";
+
+    // The local player's camera, away from the drawing camera.
+    sAreaManager areas;
+    areas.mpPlayer[0] = new cPlayer;
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    uVelderCamera view;
+    auto* camera = new uCtrlCamera(0);
+    mpUnits->addUnit(cPlayer::kCameraLine, camera);
+    camera->mpCam = &view;
+    slot->mpCtrlCam = camera;
+
+    c.mControlStatus = uCharacter::ControlEnemy;
+    c.mGroup = uCharacter::GroupHuman;
+    c.mUCharFlag0 |= uCharacter::Flag0NearFade;
+    c.mTransparency = 1.0f;
+    const struct { f32 mDistance, mAlpha; } fades[] = {{225.0f, 0.5f}, {40.0f, 0.0f}, {500.0f, 1.0f}};
+    for (const auto& f : fades) {
+        SCOPED_TRACE(f.mDistance);
+        view.mCameraPos = ZeVector3(0.0f, 0.0f, f.mDistance);
+        c.updateTransparency();
+        const auto [left, right] = show();
+        expectColour(left, over(plain, kClear, f.mAlpha), "left");
+        expectColour(right, over(plainRight, kClear, f.mAlpha), "right");
+        EXPECT_EQ(c.getState(), cUnit::StateAlive) << "hidden from the draw only";
+    }
+
+    // A weapon on the enemy at 0.5 (its own 0.8) draws at 0.4 where its own near fade would give 0.2.
+    view.mCameraPos = ZeVector3(0.0f, 0.0f, 225.0f);
+    c.updateTransparency();
+    c.mUCharFlag1 |= uCharacter::Flag1NoDraw;
+    auto* gun = new LitCharacter;
+    gun->setModel(mpModel);
+    gun->mUCharFlag0 |= uCharacter::Flag0NoCull | uCharacter::Flag0NearFade;
+    gun->setState(cUnit::StateAlive);
+    gun->setTrans(true);
+    gun->setDrawEnable(true);
+    gun->setParent(&c, -1);
+    gun->mTransparency = 0.8f;
+    mpUnits->addUnit(10, gun);
+    gun->updateTransparency();
+    gun->updateWorldMatrix();
+    const auto [held, heldRight] = show();
+    expectColour(held, over(plain, kClear, 0.4f), "the weapon, left");
+    expectColour(heldRight, over(plainRight, kClear, 0.4f), "the weapon, right");
+    gun->setParent(nullptr, -1);
+    camera->mpCam = nullptr;
+    cPlayer::resetAll();
 }
