@@ -322,20 +322,6 @@ bool cThink::isDamageLocked(uCharacter* character) {
     return character && (character->mUCharFlag0 & uCharacter::Flag0Lava);
 }
 
-u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    (void)character;
-    (void)code;
-    (void)argument;
-    return 0;
-}
-
-u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
-    (void)character;
-    (void)code;
-    (void)argument;
-    return 0;
-}
-
 bool cThink::tryActionObject(uCharacter* character) {
     if (!character || character->mControlStatus != uCharacter::ControlPlayer || !mpActionObject ||
         !(mActObjFlag & (1u << 15)))

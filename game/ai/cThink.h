@@ -104,9 +104,9 @@ public:
     virtual bool shouldGoDown(uCharacter* character);
     /// Damage that always forces action 7: the lava flag.
     virtual bool isDamageLocked(uCharacter* character);
-    /// A think-script condition: non-zero when it holds.
+    /// A think-script condition: non-zero when it holds. The base answers 0x60000000 to 0x60000060.
     virtual u8 checkCondition(uCharacter* character, u32 code, s32 argument);
-    /// A think-script command: non-zero when the script yields.
+    /// A think-script command: non-zero when the script yields. The base answers 0x60000000 to 0x6000002E.
     virtual u8 execCommand(uCharacter* character, u32 code, s32 argument);
     /// The per-frame default of the best-target choice.
     virtual void resetTargetSelect() {
@@ -140,6 +140,13 @@ public:
     /// Records who knocked `character` down for the kill statistics. Without a record, an enemy creature
     /// that fell is counted and the attacker cleared; a record names no attacker unit yet.
     void identifyAttacker(uCharacter* character, const cHit::DmgInfo* record);
+    /// The route point from a node of the character's path mesh, reachable from the node under it and
+    /// chosen against `reference` by `mode`: 0 the nearest node nearer to it than the character, 1 the
+    /// farthest node farther away, 2 the farthest node farther away and at least a quarter turn off the
+    /// character's approach; `hiddenOnly` keeps nodes the static collision hides from it. Without a route
+    /// search left in the frame the route point becomes a random neighbour and the answer is false.
+    bool searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3& reference, u32 mode,
+                          bool hiddenOnly);
     /// When this think is an enemy's, its mode as `cThinkEnemy::setMode` sets it.
     void setEnemyMode(u8 mode);
     /// Boards `mpActionObject` (bit 12 of `mActObjFlag`) or a mech in reach; false without one or with a
@@ -227,6 +234,8 @@ private:
     static const cHit::DmgInfo* activeRecord(const uCharacter* character);
     static Reaction reactionOf(const cHit::DmgInfo* record);
     void startAction(u8 kind);
+    /// Route search `index` of the codes (conditions 0x60000048 onwards); false without its reference.
+    bool runRouteSearch(uCharacter* character, u32 index);
     /// The reply of the item manager; a pending one counts the time-out down and, when it runs out,
     /// becomes refused with a release posted.
     u32 takeReply(uCharacter* character);
