@@ -8,6 +8,8 @@
 
 class cUnit;
 class uCharacter;
+class uShellEffect;
+class uShellModel;
 
 class cThink : public ZeObject {
     ZE_CLASS(cThink, ZeObject)
@@ -137,9 +139,15 @@ public:
     void refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch);
     /// The nearest allowed candidate, the preferred kind counting 0.7 of its distance; null for none.
     uCharacter* selectBestTarget() const;
-    /// Records who knocked `character` down for the kill statistics. Without a record, an enemy creature
-    /// that fell is counted and the attacker cleared; a record names no attacker unit yet.
+    /// Records who knocked `character` down for the kill statistics: the attacker's player, unit code and
+    /// weapon id, and the kills of an enemy counted by a player. Without a record, an enemy creature that
+    /// fell is counted and the attacker cleared.
     void identifyAttacker(uCharacter* character, const cHit::DmgInfo* record);
+    /// The weapon id of an effect-only projectile by its class and shell type, also into
+    /// `mAttackerWeaponId`; 0 for none, with nothing stored.
+    u32 classifyShellEffect(const uShellEffect* shell);
+    /// The same for a model projectile.
+    u32 classifyShellModel(const uShellModel* shell);
     /// The route point from a node of the character's path mesh, reachable from the node under it and
     /// chosen against `reference` by `mode`: 0 the nearest node nearer to it than the character, 1 the
     /// farthest node farther away, 2 the farthest node farther away and at least a quarter turn off the
@@ -234,6 +242,8 @@ private:
     static const cHit::DmgInfo* activeRecord(const uCharacter* character);
     static Reaction reactionOf(const cHit::DmgInfo* record);
     void startAction(u8 kind);
+    /// Online: the weapon id of the first attack that reached the record's damage node.
+    void classifyHitUnit(const uCharacter* character, const cHit::DmgInfo* record);
     /// Route search `index` of the codes (conditions 0x60000048 onwards); false without its reference.
     bool runRouteSearch(uCharacter* character, u32 index);
     /// The reply of the item manager; a pending one counts the time-out down and, when it runs out,
@@ -245,6 +255,14 @@ private:
     bool runDismount(uCharacter* mech);
     bool runLeaveRide(uCharacter* mech);
     bool runKnockOff(uCharacter* mech);
+    /// Kind 19: the human's slot-0 weapon onto the mech's mount.
+    bool runGiveWeapon(uCharacter* character);
+    /// Kind 21: the weapon on the mech's mount taken, the human's own given to the mech.
+    bool runSwapWeapon(uCharacter* character);
+    /// Step 0 of the hand-over kinds: waits while busy, then step 1 with the time-out started.
+    bool waitNotBusy(uCharacter* character);
+    /// The last step of the hand-overs: the mech released and the hand-over fields cleared.
+    void endHandOver(uCharacter* character);
     /// Detaches the pilot and puts it at the mech's seat, or lowered beside mechs 3, 19 and 83.
     void placePilot(uCharacter* mech, uCharacter* pilot, bool beside);
     void postVersus(u32 no, u32 unitCode) const;

@@ -101,6 +101,8 @@ public:
     /// The character's handling, then the "ATTACK HIT" vibration of a player's creature.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
 
+    /// Called with the active damage record before the think's damage reaction.
+    virtual void onDamageRecord(const cHit::DmgInfo* record) { (void)record; }
     /// Mode 3's action 7: the busy bit cleared.
     virtual void onAction7A() { mStatus &= ~kStatusBusy; }
     /// The die mode's action 7: the busy bit cleared.
