@@ -588,10 +588,12 @@ bool cThink::runSwapWeapon(uCharacter* character) {
             character->reserveWeapon(item);
             mpHandOverWeapon = character->mpWp[slot];
             mpHandOverRide = item ? zeCast<uCharacter>(item->getParent()) : nullptr;
-            if (item && item->mItemStatus.mOwner == 0)
-                mGetWeaponPoint = 1;
-            else if (item && item->mItemStatus.mOwner == 1)
-                mGetWeaponPoint = 0;
+            if (const auto* weapon = zeCast<uWeapon>(item)) {
+                if (weapon->mOwnerKind == uWeapon::OwnerNone)
+                    mGetWeaponPoint = 1;
+                else if (weapon->mOwnerKind == uWeapon::OwnerHuman)
+                    mGetWeaponPoint = 0;
+            }
             mRno[0] = 2;
         } else if (reply == 3) {
             mItemPost.mIsNeedCancel = false;
