@@ -504,4 +504,63 @@ TEST_F(ThinkCodesTest, routeToThePlayerRestartsARouteWalk) {
     EXPECT_EQ(holds(0x5C, 0), 0);
 }
 
+TEST_F(ThinkCodesTest, patrolAndNodeRoutePoints) {
+    // Nothing under the spawn: the character stays where it is.
+    mpChar->mInitPos = ZeVector3(200, 0, 0);
+    mpChar->mRoutePos = ZeVector3(-1, -1, -1);
+    run(0x18, 0);
+    EXPECT_TRUE(mpChar->mRoutePos == mpChar->getPos());
+
+    // The path node under the spawn: a random neighbour of it while the character is within the area.
+    buildRow(5);
+    mpChar->setPos(node(2)->mPos);
+    run(0x18, 0);
+    EXPECT_TRUE(mpChar->mRoutePos == node(1)->mPos || mpChar->mRoutePos == node(3)->mPos);
+    mpChar->setPos({200, 50, 300});
+    run(0x18, 0);
+    EXPECT_TRUE(mpChar->mRoutePos == mpChar->getPos()) << "the node lies farther than the patrol area";
+
+    // Ground under the spawn comes first.
+    SbcBuilder builder;
+    builder.addPart();
+    builder.addQuad({-1000, 0, -1000}, {-1000, 0, 1000}, {1000, 0, 1000}, {1000, 0, -1000}, 0x400);
+    addStage(builder);
+    mpChar->mInitPos = ZeVector3(200, 80, 0);
+    run(0x18, 0);
+    EXPECT_LT(length(mpChar->mRoutePos - ZeVector3(200, 0, 0)), 0.5f);
+
+    // The node a filter value finds under the character.
+    mpChar->setPos(node(3)->mPos);
+    mpChar->mRoutePos = ZeVector3();
+    run(0x19, 0x2);
+    EXPECT_TRUE(mpChar->mRoutePos == ZeVector3()) << "no node has the bit";
+    run(0x19, s32(kRouteAttr));
+    EXPECT_TRUE(mpChar->mRoutePos == node(3)->mPos);
+    mpChar->mRoutePos = ZeVector3();
+    run(0x1A, 0);
+    EXPECT_TRUE(mpChar->mRoutePos == node(3)->mPos);
+    EXPECT_EQ(holds(0x01, s32(kRouteAttr)), 1);
+    EXPECT_EQ(holds(0x01, 0x2), 0);
+}
+
+TEST_F(ThinkCodesTest, theScatteredAimPointLiesBeforeTheTargetRaisedByItsFamily) {
+    TestFighter* target = running({0, 50, 1000});
+    target->mGroup = uCharacter::GroupHuman;
+    mpChar->mTargetPos = target->getPos();
+    run(0x0C, 0);
+    EXPECT_LT(length(mpChar->mShootTargetPos - ZeVector3(0, 50, 850)), 0.5f) << "0.15 of the way back";
+    mpChar->mpTarget = target;
+    run(0x0C, 0);
+    EXPECT_LT(length(mpChar->mShootTargetPos - ZeVector3(0, 150, 850)), 0.5f) << "a human target";
+    target->mGroup = uCharacter::GroupMech;
+    for (const auto& [id, raise] : {std::pair{u8(19), 200.0f}, {u8(22), 100.0f}, {u8(7), 0.0f}}) {
+        target->mId = id;
+        run(0x0C, 0);
+        EXPECT_LT(length(mpChar->mShootTargetPos - ZeVector3(0, 50 + raise, 850)), 0.5f) << int(id);
+    }
+    run(0x0C, 100);
+    EXPECT_NEAR(length(mpChar->mShootTargetPos - ZeVector3(0, 50, 850)), 100.0f, 0.5f)
+        << "scattered by 100, not raised from 100 on";
+}
+
 }  // namespace
