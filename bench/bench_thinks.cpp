@@ -55,7 +55,7 @@ int main() {
     {
         const std::vector<u32> words = program();
         const cThinkProgram view{words.data(), u32(words.size()), 0};
-        if (!S::validate(view))
+        if (!view.validate())
             return 1;
         std::vector<std::unique_ptr<uFighter>> characters;
         std::vector<std::unique_ptr<BenchThink>> thinks;

@@ -34,6 +34,7 @@
 #include "cShaderPackageWriter.h"
 #include "cSprAnmWriter.h"
 #include "cTextureWriter.h"
+#include "cThinkProgram.h"
 #include "cUnitMessage.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
@@ -1352,6 +1353,26 @@ void writeGamePacketSeeds() {
 }
 
 /// Unit messages of every kind with the controllers' fields in range, and a cut one.
+void writeThinkScriptSeeds() {
+    using P = cThinkProgram;
+    constexpr u32 kAlways = P::CondAlways;
+    const std::vector<std::vector<u32>> programs = {
+        {P::OpWaitFrames, 1, P::OpCommand, 0x6000000B, 1024, P::OpRestart},
+        {P::OpRepeat, 3, P::OpWaitFrames, 1, P::OpEndRepeat, P::OpRestart},
+        {P::OpWhile, kAlways, 0, P::OpBreak, P::OpEndWhile, P::OpWaitTime, 30},
+        {P::OpIf, P::CondGreater, 0, 5, P::OpSetFree, 0, 2, P::OpElse, P::OpAddFree, 0, 1, P::OpEndIf},
+        {P::OpSwitch, 0, P::OpCase, 2, P::OpNop, P::OpBreak, P::OpDefault, P::OpContinue, P::OpEndSwitch},
+        {P::OpCall, 4, P::OpWaitFrames, 1, P::OpIfNot, 0x60000031, 50, P::OpReturn, P::OpEndIf, P::OpReturn},
+        {P::OpTimedLoop, 60, P::OpAction, 0x0102, P::OpEndTimedLoop, P::OpWaitFramesNoInterrupt, 2,
+         P::OpEndInterrupt},
+    };
+    for (size_t i = 0; i < programs.size(); ++i) {
+        std::string bytes(1, char(0));
+        bytes.append(reinterpret_cast<const char*>(programs[i].data()), programs[i].size() * sizeof(u32));
+        put("think_scripts", ("program-" + std::to_string(i)).c_str(), bytes);
+    }
+}
+
 void writeUnitMessageSeeds() {
     for (u32 kind = 0; kind < cUnitMessage::kKindNum; ++kind) {
         std::string bytes(cUnitMessage::kSize, '\0');
@@ -1456,6 +1477,7 @@ int main(int argc, char** argv) {
     writeTextureSeeds();
     writeGamePacketSeeds();
     writeUnitMessageSeeds();
+    writeThinkScriptSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};
     for (size_t i = 0; i < std::size(names); ++i)

@@ -1,6 +1,8 @@
 #include "cThink.h"
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cHitTree.h"
 #include "cInfoGame.h"
 #include "cPlayer.h"
 #include "cSystem.h"
@@ -15,8 +17,15 @@
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uFighter.h"
+#include "uGh02.h"
 #include "uNetMessage.h"
+#include "uRg03.h"
 #include "uRigant.h"
+#include "uShellEffect00.h"
+#include "uShellEffect04.h"
+#include "uShellEffectA3.h"
+#include "uShellModel.h"
+#include "uShellModel08.h"
 #include "uWeapon.h"
 
 #include <cmath>
@@ -42,6 +51,9 @@ constexpr u32 kMomentNoReaction = 1u << 7;
 constexpr u32 kMomentNoHitStop = 1u << 11;
 constexpr u32 kFlag0AutoDismount = 1u << 19;
 constexpr u64 kAttributeKnockOff = 1ull << 21;
+constexpr u64 kAttributeKnockOffTest = 1ull << 27;
+constexpr u64 kAttributeAttackerHitStop = 1ull << 32;
+constexpr u32 kDestructionLevel17 = 1u << 17;
 constexpr u32 kRuleModeNoKnockOff = 4;
 constexpr u32 kStatusBusy = 1u << 8;
 constexpr u16 kActObjForced = 0x400F;  // bits 0 to 3 and 14
@@ -60,6 +72,8 @@ bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
     return network && network->isSession();
 }
+
+bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
 bool isFighterDownPermitted(const uCharacter* character) {
     const auto* fighter = zeCast<uFighter>(character);
@@ -204,10 +218,17 @@ bool cThink::onDamage(uCharacter* character) {
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool knockOffRule = !rules || u32(rules->mGameRule) != kRuleModeNoKnockOff;
-    if (knockOffRule && character->mGroup == uCharacter::GroupMech && record &&
-        (record->Attribute & kAttributeKnockOff)) {
-        if (!(character->mStatus & kStatusNoKnockOff) && character->mId != 7 && character->mId != 49)
+    if (knockOffRule && character->mGroup == uCharacter::GroupMech && record) {
+        if (record->Attribute & kAttributeKnockOff) {
+            if (!(character->mStatus & kStatusNoKnockOff) && character->mId != 7 && character->mId != 49)
+                action = 12;
+        } else if (auto* rigant = zeCast<uRigant>(character); rigant &&
+                                                              (record->Attribute & kAttributeKnockOffTest) &&
+                                                              rigant->checkKnockOff(record) == 1) {
             action = 12;
+            if (isAlive(record->mpAttacker) && zeCast<uGh02>(record->mpAttacker))
+                rigant->onKnockOff(record->mpAttacker);
+        }
     }
     const Reaction values = reactionOf(record);
     bool result = false;
@@ -215,6 +236,9 @@ bool cThink::onDamage(uCharacter* character) {
         action = 7;
     if (action != kNoAction) {
         result = true;
+        if (auto* creature = zeCast<uGharl>(character);
+            creature && character->mGroup == uCharacter::GroupCreature)
+            creature->onDamageRecord(record);
         if (action != 12 || !startKnockOff(character)) {
             if (isForcedDamageAction(action))
                 requestActForce(character, 3, u8(action));
@@ -274,7 +298,6 @@ bool cThink::onDown(uCharacter* character) {
 
 void cThink::applyReaction(uCharacter* character, const cHit::DmgInfo* record, const Reaction& values,
                            bool down) {
-    (void)record;
     character->mMutekiTimer = std::max(character->mMutekiTimer, values.mMuteki);
     const bool puppet = (character->mUCharFlag0 & uCharacter::Flag0Puppet) != 0;
     if ((character->mMomentFlag & kMomentNoHitStop) || mActKind == ActKnockOff) {
@@ -282,9 +305,15 @@ void cThink::applyReaction(uCharacter* character, const cHit::DmgInfo* record, c
             character->mHitStopTimer = 0.0f;
             character->mUCharFlag0 &= ~uCharacter::Flag0HitStopNoFreeze;
         }
-    } else if (!puppet) {
-        character->mHitStopTimer = values.mHitStop;
-        character->mUCharFlag0 |= uCharacter::Flag0HitStopNoFreeze;
+    } else {
+        if (!puppet) {
+            character->mHitStopTimer = values.mHitStop;
+            character->mUCharFlag0 |= uCharacter::Flag0HitStopNoFreeze;
+        }
+        if (record && (record->Attribute & kAttributeAttackerHitStop)) {
+            if (uFighter* owner = uFighter::getOwnerOf(record->mpAttacker))
+                owner->setHitStop(values.mHitStop, !down);
+        }
     }
     const bool blown = (character->mUCharFlag0 & uCharacter::Flag0BlownOut) != 0;
     const bool hitBack =
@@ -320,20 +349,6 @@ bool cThink::shouldGoDown(uCharacter* character) {
 
 bool cThink::isDamageLocked(uCharacter* character) {
     return character && (character->mUCharFlag0 & uCharacter::Flag0Lava);
-}
-
-u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    (void)character;
-    (void)code;
-    (void)argument;
-    return 0;
-}
-
-u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
-    (void)character;
-    (void)code;
-    (void)argument;
-    return 0;
 }
 
 bool cThink::tryActionObject(uCharacter* character) {
@@ -430,10 +445,13 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
         ZeVector3 mount;
         ZeVector3 self;
         character->getJointWorldPos(self, 0);
-        if (auto* object = zeCast<uCharacter>(mpActionObject); object && zeCast<uRigant>(object))
-            object->getJointWorldPos(mount, 0);
-        else
+        if (const auto* rigant = zeCast<uRigant>(mpActionObject)) {
+            const s32 joint = rigant->getMountJoint(u32(mGetWeaponPoint));
+            if (joint >= 0)
+                rigant->getJointWorldPos(mount, u32(joint));
+        } else {
             mount = self;
+        }
         mApproachSide = mount.y >= self.y ? 0 : 1;
         action = mApproachSide == 0 ? 5 : 0;
         startTimeout();
@@ -475,8 +493,155 @@ bool cThink::runAction(uCharacter* character) {
         return runLeaveRide(character);
     case ActKnockOff:
         return runKnockOff(character);
+    case ActGiveWeapon:
+        return runGiveWeapon(character);
+    case ActSwapWeapon:
+        return runSwapWeapon(character);
     default:
         return false;
+    }
+}
+
+bool cThink::waitNotBusy(uCharacter* character) {
+    if (character->mStatus & kStatusBusy)
+        return true;
+    mRno[0] = 1;
+    startTimeout();
+    return true;
+}
+
+void cThink::endHandOver(uCharacter* character) {
+    mItemPost.addEntry(cItemPost::CodeDrop, character->mpRideReservedRg, character);
+    character->setRideReserved(nullptr);
+    mpHandOverRide = nullptr;
+    mpHandOverWeapon = nullptr;
+}
+
+bool cThink::runGiveWeapon(uCharacter* character) {
+    if (character->mGroup != uCharacter::GroupHuman)
+        return resetAction();
+    switch (mRno[0]) {
+    case 0:
+        return waitNotBusy(character);
+    case 1: {
+        const u32 reply = takeReply(character);
+        if (reply == kReplyTimedOut)
+            return resetAction();
+        if (reply == 2) {
+            mRno[0] = 2;
+            auto* mech = zeCast<uCharacter>(mItemPost.getItem());
+            character->setRideReserved(mech);
+            mItemPost.addEntry(cItemPost::CodeTake, mech, character);
+            mItemPost.mIsNeedCancel = false;
+            uCharacter* weapon = character->mpWp[0];
+            character->changeWeapon(nullptr, 0, false);
+            sendWeaponState(character);
+            mpHandOverRide = mech;
+            mpHandOverWeapon = weapon;
+            if (mech)
+                mech->changeWeapon(weapon, u32(mGetWeaponPoint), false);
+            return true;
+        }
+        if (reply == 3) {
+            mItemPost.mIsNeedCancel = false;
+            return resetAction();
+        }
+        if (reply == 4 || reply == 5)
+            return resetAction();
+        return true;
+    }
+    case 2:
+        mRno[0] = 3;
+        sendWeaponMount(character, mpHandOverRide, zeCast<uCharacter>(mpHandOverWeapon));
+        if (mpHandOverWeapon)
+            mItemPost.addEntry(cItemPost::CodeDrop, mpHandOverWeapon, character);
+        return true;
+    default:
+        endHandOver(character);
+        requestAct(character, 2, mApproachSide == 1 ? 4 : 11);
+        resetAction();
+        return true;
+    }
+}
+
+bool cThink::runSwapWeapon(uCharacter* character) {
+    if (character->mGroup != uCharacter::GroupHuman)
+        return resetAction();
+    const u32 slot = u32(mGetWeaponPoint) < uCharacter::kWeaponSlotNum ? u32(mGetWeaponPoint) : 0;
+    const auto giveBack = [&] {
+        character->changeWeapon(character->mpGetReservedWep, 0, false);
+        sendWeaponState(character);
+        mItemPost.addEntry(cItemPost::CodeDrop, mpHandOverWeapon, character);
+        mRno[0] = 6;
+    };
+    switch (mRno[0]) {
+    case 0:
+        return waitNotBusy(character);
+    case 1: {
+        const u32 reply = takeReply(character);
+        if (reply == kReplyTimedOut) {
+            mRno[0] = 6;
+        } else if (reply == 2) {
+            auto* item = zeCast<uCharacter>(mItemPost.getItem());
+            mItemPost.addEntry(cItemPost::CodeTake, item, character);
+            mItemPost.mIsNeedCancel = false;
+            character->reserveWeapon(item);
+            mpHandOverWeapon = character->mpWp[slot];
+            mpHandOverRide = item ? zeCast<uCharacter>(item->getParent()) : nullptr;
+            if (const auto* weapon = zeCast<uWeapon>(item)) {
+                if (weapon->mOwnerKind == uWeapon::OwnerNone)
+                    mGetWeaponPoint = 1;
+                else if (weapon->mOwnerKind == uWeapon::OwnerHuman)
+                    mGetWeaponPoint = 0;
+            }
+            mRno[0] = 2;
+        } else if (reply == 3) {
+            mItemPost.mIsNeedCancel = false;
+            mRno[0] = 6;
+        }
+        return true;
+    }
+    case 2:
+        if (!mItemPost.addEntry(cItemPost::CodeHold, mpHandOverRide, character))
+            return true;
+        mRno[0] = 3;
+        startTimeout();
+        return true;
+    case 3: {
+        const u32 reply = takeReply(character);
+        if (reply == kReplyTimedOut) {
+            giveBack();
+        } else if (reply == 2) {
+            auto* mech = zeCast<uCharacter>(mItemPost.getItem());
+            character->setRideReserved(mech);
+            mItemPost.addEntry(cItemPost::CodeTake, mech, character);
+            mItemPost.mIsNeedCancel = false;
+            character->changeWeapon(character->mpGetReservedWep, 0, false);
+            sendWeaponState(character);
+            mpHandOverRide = mech;
+            if (mech)
+                mech->changeWeapon(zeCast<uCharacter>(mpHandOverWeapon), u32(mGetWeaponPoint), false);
+            mRno[0] = 4;
+        } else if (reply == 3) {
+            mItemPost.mIsNeedCancel = false;
+            giveBack();
+        }
+        return true;
+    }
+    case 4:
+        mRno[0] = 5;
+        sendWeaponMount(character, mpHandOverRide, zeCast<uCharacter>(mpHandOverWeapon));
+        if (mpHandOverWeapon)
+            mItemPost.addEntry(cItemPost::CodeDrop, mpHandOverWeapon, character);
+        return true;
+    case 5:
+        endHandOver(character);
+        mRno[0] = 6;
+        return true;
+    default:
+        requestAct(character, 2, mApproachSide == 1 ? 2 : 9);
+        resetAction();
+        return true;
     }
 }
 
@@ -646,7 +811,9 @@ bool cThink::runDismount(uCharacter* mech) {
     requestAct(mech, 2, 15);
     if (uCharacter* pilot = mpPilot) {
         const u8 id = mech->mId;
-        const bool plainExit = id == 6 || id == 22 || id == 86 || id == 102;
+        const auto* rigant = zeCast<uRigant>(mech);
+        const bool plainExit =
+            (id == 6 || id == 22 || id == 86 || id == 102) && !(rigant && rigant->mIsAltExit);
         requestAct(pilot, 2, plainExit ? 15 : 16);
         placePilot(mech, pilot, id == 3 || id == 19 || id == 83);
     }
@@ -671,6 +838,8 @@ bool cThink::runLeaveRide(uCharacter* mech) {
         requestAct(pilot, 2, 16);
         placePilot(mech, pilot, false);
     }
+    if (auto* rigant = zeCast<uRigant>(mech))
+        rigant->onRideStop(0);
     return true;
 }
 
@@ -707,7 +876,12 @@ void cThink::placePilot(uCharacter* mech, uCharacter* pilot, bool beside) {
         const f32 c = std::cos(kTurn), s = std::sin(kTurn);
         pilot->setQuat(ZeQuaternion(0.0f, turn.y * c + turn.w * s, 0.0f, turn.w * c - turn.y * s));
     } else {
-        position = mech->getPos();
+        const auto* rigant = zeCast<uRigant>(mech);
+        const s32 seat = rigant ? rigant->getSeatJoint() : -1;
+        if (seat >= 0 && mech->getJoint(u32(seat)))
+            mech->getJointWorldPos(position, u32(seat));
+        else
+            position = mech->getPos();
         pilot->setQuat(ZeQuaternion(0.0f, turn.y, 0.0f, turn.w));
     }
     pilot->setPos(position);
@@ -877,17 +1051,169 @@ uCharacter* cThink::selectBestTarget() const {
 }
 
 void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record) {
-    if (!character || record)
+    if (!character)
         return;
-    if (character->mControlStatus == uCharacter::ControlEnemy && character->getTargetGroup() == 3 &&
-        (character->mMomentOldFlag & kMomentNoDown) && !(character->mMomentFlag & kMomentNoDown)) {
-        if (sInfoManager* info = sInfoManager::spInstance) {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!record) {
+        if (character->mControlStatus == uCharacter::ControlEnemy && character->getTargetGroup() == 3 &&
+            (character->mMomentOldFlag & kMomentNoDown) && !(character->mMomentFlag & kMomentNoDown) &&
+            info) {
             cSystemLock guard(*info);
             ++info->mGame.mSingleWork.mKillEmGh;
         }
+        mAttackerPlNo = 255;
+        mAttackerCode = -1;
+        return;
     }
-    mAttackerPlNo = 255;
-    mAttackerCode = -1;
+    cUnit* attacker = record->mpAttacker;
+    if (!attacker)
+        return;
+    mAttackerWeaponId = 0;
+    if (const auto* effect = zeCast<uShellEffect>(attacker)) {
+        classifyShellEffect(effect);
+        attacker = effect->mpOwner;
+    } else if (const auto* model = zeCast<uShellModel>(attacker)) {
+        classifyShellModel(model);
+        attacker = model->mpHitParent;
+    } else if (isOnline() && attacker != character && zeCast<uCharacter>(attacker)) {
+        classifyHitUnit(character, record);
+    }
+    if (isAlive(attacker)) {
+        if (const auto* coord = zeCast<uCoord>(attacker); coord && coord->getParent())
+            attacker = coord->getParent();
+    }
+    const auto* source = zeCast<uCharacter>(attacker);
+    if (!isAlive(attacker) || !source) {
+        mAttackerPlNo = 255;
+        mAttackerCode = -1;
+        return;
+    }
+    if (source->mControlStatus == uCharacter::ControlPlayer) {
+        const s32 slot = cPlayer::findNoByChar(source);
+        mAttackerPlNo = slot < 0 ? 255 : u8(slot);
+        if (character->mControlStatus == uCharacter::ControlEnemy && info) {
+            cSystemLock guard(*info);
+            cInfoGame::SingleWork& work = info->mGame.mSingleWork;
+            switch (character->getTargetGroup()) {
+            case 1:
+                ++work.mKillEmHm;
+                break;
+            case 2:
+                ++work.mKillEmRg;
+                break;
+            case 3:
+                ++work.mKillEmGh;
+                break;
+            default:
+                break;
+            }
+        }
+        if (mAttackerWeaponId == 0 && source->mpWp[0])
+            mAttackerWeaponId = source->mpWp[0]->mId;
+    } else {
+        mAttackerPlNo = 255;
+    }
+    mAttackerCode = s32(source->getUnitCode());
+}
+
+void cThink::classifyHitUnit(const uCharacter* character, const cHit::DmgInfo* record) {
+    const cHitTree::Node* node = character->mHit.getNode(record->NodeNo);
+    const cDmgParam* param = node && node->mEntry ? node->getDmgParam() : nullptr;
+    if (!param || param->mNum < 1 || !param->mpAtckNode)
+        return;
+    const cUnit* unit = param->mpAtckNode->mpUnit;
+    if (const auto* effect = zeCast<uShellEffect>(unit))
+        classifyShellEffect(effect);
+    else if (const auto* model = zeCast<uShellModel>(unit))
+        classifyShellModel(model);
+    else if (zeCast<uRg03>(unit))
+        mAttackerWeaponId = (record->AtckDestructionLevel & kDestructionLevel17) ? 79 : 100;
+    else if (zeCast<uRigant>(unit))
+        mAttackerWeaponId = 100;
+    else
+        mAttackerWeaponId = 48;
+}
+
+u32 cThink::classifyShellEffect(const uShellEffect* shell) {
+    if (!shell)
+        return 0;
+    const u8 type = shell->mShellType;
+    u32 id = 65;
+    if (zeCast<uShellEffect00>(shell)) {
+        switch (type) {
+        case 1:
+            id = 1;
+            break;
+        case 4:
+            id = 2;
+            break;
+        case 6:
+        case 8:
+            id = 5;
+            break;
+        case 25:
+            id = 12;
+            break;
+        case 26:
+            id = 13;
+            break;
+        case 27:
+            id = 15;
+            break;
+        case 28:
+            id = 96;
+            break;
+        case 29:
+            id = 98;
+            break;
+        case 30:
+            id = 99;
+            break;
+        default:
+            break;
+        }
+    } else if (zeCast<uShellEffect02>(shell)) {
+        id = type == 27 ? 100 : 65;
+    } else if (zeCast<uShellEffect04>(shell)) {
+        id = type == 1 || type == 4 ? 3 : type == 7 ? 6 : 100;
+    } else if (zeCast<uShellEffectA0>(shell) || zeCast<uShellEffectAD>(shell)) {
+        id = 100;
+    } else if (zeCast<uShellEffectA3>(shell)) {
+        if (type == 7 || type == 15)
+            id = 8;
+        else if (type == 14)
+            id = 5;
+        else if (type == 16)
+            id = 65;
+        else if (type == 17)
+            id = 4;
+        else if (type == 18)
+            id = 14;
+        else if (type >= 8)
+            id = 100;
+    }
+    mAttackerWeaponId = id;
+    return id;
+}
+
+u32 cThink::classifyShellModel(const uShellModel* shell) {
+    if (!shell)
+        return 0;
+    u32 id = 100;
+    if (const auto* model = zeCast<uShellModel40>(shell)) {
+        const u8 type = model->mShellType;
+        id = type == 1 ? 4 : type == 5 ? 67 : type == 8 ? 78 : type == 11 ? 97 : 65;
+    } else if (const auto* b2 = zeCast<uShellModelB2>(shell)) {
+        id = b2->mShellType == 6 ? 14 : 78;
+    } else if (zeCast<uShellModel03>(shell) || zeCast<uShellModel06>(shell)) {
+        id = 69;
+    } else if (zeCast<uShellModel08>(shell) || zeCast<uShellModel0B>(shell)) {
+        id = 8;
+    } else if (zeCast<uShellModel0A>(shell) || zeCast<uShellModel0D>(shell) || zeCast<uShellModel0E>(shell)) {
+        id = 97;
+    }
+    mAttackerWeaponId = id;
+    return id;
 }
 
 void cThink::setEnemyMode(u8 mode) {
@@ -945,6 +1271,8 @@ bool cThink::startLeaveRide(uCharacter* mech) {
         return false;
     startAction(ActLeaveRide);
     mActReqFlag = 1;
+    if (auto* rigant = zeCast<uRigant>(mech))
+        rigant->onRideStop(1);
     mech->mUCharFlag1 |= 1u << 8;
     return true;
 }

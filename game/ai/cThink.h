@@ -8,6 +8,8 @@
 
 class cUnit;
 class uCharacter;
+class uShellEffect;
+class uShellModel;
 
 class cThink : public ZeObject {
     ZE_CLASS(cThink, ZeObject)
@@ -104,9 +106,9 @@ public:
     virtual bool shouldGoDown(uCharacter* character);
     /// Damage that always forces action 7: the lava flag.
     virtual bool isDamageLocked(uCharacter* character);
-    /// A think-script condition: non-zero when it holds.
+    /// A think-script condition: non-zero when it holds. The base answers 0x60000000 to 0x60000060.
     virtual u8 checkCondition(uCharacter* character, u32 code, s32 argument);
-    /// A think-script command: non-zero when the script yields.
+    /// A think-script command: non-zero when the script yields. The base answers 0x60000000 to 0x6000002E.
     virtual u8 execCommand(uCharacter* character, u32 code, s32 argument);
     /// The per-frame default of the best-target choice.
     virtual void resetTargetSelect() {
@@ -137,9 +139,22 @@ public:
     void refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch);
     /// The nearest allowed candidate, the preferred kind counting 0.7 of its distance; null for none.
     uCharacter* selectBestTarget() const;
-    /// Records who knocked `character` down for the kill statistics. Without a record, an enemy creature
-    /// that fell is counted and the attacker cleared; a record names no attacker unit yet.
+    /// Records who knocked `character` down for the kill statistics: the attacker's player, unit code and
+    /// weapon id, and the kills of an enemy counted by a player. Without a record, an enemy creature that
+    /// fell is counted and the attacker cleared.
     void identifyAttacker(uCharacter* character, const cHit::DmgInfo* record);
+    /// The weapon id of an effect-only projectile by its class and shell type, also into
+    /// `mAttackerWeaponId`; 0 for none, with nothing stored.
+    u32 classifyShellEffect(const uShellEffect* shell);
+    /// The same for a model projectile.
+    u32 classifyShellModel(const uShellModel* shell);
+    /// The route point from a node of the character's path mesh, reachable from the node under it and
+    /// chosen against `reference` by `mode`: 0 the nearest node nearer to it than the character, 1 the
+    /// farthest node farther away, 2 the farthest node farther away and at least a quarter turn off the
+    /// character's approach; `hiddenOnly` keeps nodes the static collision hides from it. Without a route
+    /// search left in the frame the route point becomes a random neighbour and the answer is false.
+    bool searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3& reference, u32 mode,
+                          bool hiddenOnly);
     /// When this think is an enemy's, its mode as `cThinkEnemy::setMode` sets it.
     void setEnemyMode(u8 mode);
     /// Boards `mpActionObject` (bit 12 of `mActObjFlag`) or a mech in reach; false without one or with a
@@ -227,6 +242,10 @@ private:
     static const cHit::DmgInfo* activeRecord(const uCharacter* character);
     static Reaction reactionOf(const cHit::DmgInfo* record);
     void startAction(u8 kind);
+    /// Online: the weapon id of the first attack that reached the record's damage node.
+    void classifyHitUnit(const uCharacter* character, const cHit::DmgInfo* record);
+    /// Route search `index` of the codes (conditions 0x60000048 onwards); false without its reference.
+    bool runRouteSearch(uCharacter* character, u32 index);
     /// The reply of the item manager; a pending one counts the time-out down and, when it runs out,
     /// becomes refused with a release posted.
     u32 takeReply(uCharacter* character);
@@ -236,6 +255,14 @@ private:
     bool runDismount(uCharacter* mech);
     bool runLeaveRide(uCharacter* mech);
     bool runKnockOff(uCharacter* mech);
+    /// Kind 19: the human's slot-0 weapon onto the mech's mount.
+    bool runGiveWeapon(uCharacter* character);
+    /// Kind 21: the weapon on the mech's mount taken, the human's own given to the mech.
+    bool runSwapWeapon(uCharacter* character);
+    /// Step 0 of the hand-over kinds: waits while busy, then step 1 with the time-out started.
+    bool waitNotBusy(uCharacter* character);
+    /// The last step of the hand-overs: the mech released and the hand-over fields cleared.
+    void endHandOver(uCharacter* character);
     /// Detaches the pilot and puts it at the mech's seat, or lowered beside mechs 3, 19 and 83.
     void placePilot(uCharacter* mech, uCharacter* pilot, bool beside);
     void postVersus(u32 no, u32 unitCode) const;

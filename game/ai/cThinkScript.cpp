@@ -33,43 +33,6 @@ bool isSkipping(u32 state) {
            state == StateSkipLoop || state == StateSwitch || state == StateSkipSwitch;
 }
 
-bool isConditionForm(u32 op) {
-    return op == cThinkScript::OpIf || op == cThinkScript::OpIfNot || op == cThinkScript::OpWhile ||
-           op == cThinkScript::OpWhileNot;
-}
-
-bool isComparison(u32 code) { return code >= cThinkScript::CondEqual && code <= cThinkScript::CondLessEqual; }
-
-/// Operand words of `op` other than the condition form's.
-s32 fixedOperands(u32 op) {
-    using S = cThinkScript;
-    switch (op) {
-    case S::OpWaitFrames:
-    case S::OpAction:
-    case S::OpActionForce:
-    case S::OpCall:
-    case S::OpRepeat:
-    case S::OpWaitFramesNoInterrupt:
-    case S::OpCase:
-    case S::OpNote:
-    case S::OpWaitTime:
-    case S::OpWaitTimeNoInterrupt:
-    case S::OpTimedLoop:
-    case S::OpSwitch:
-        return 1;
-    case S::OpCommand:
-    case S::OpSetFree:
-    case S::OpRandomFree:
-    case S::OpAddFree:
-    case S::OpSubFree:
-    case S::OpAddFreeTime:
-    case S::OpSubFreeTime:
-        return 2;
-    default:
-        return op < S::OpNum ? 0 : -1;
-    }
-}
-
 /// The variable truncated toward zero, saturated to the 32-bit range.
 s32 truncate(f32 value) {
     if (!(value == value))
@@ -220,7 +183,7 @@ bool cThinkScript::condition(bool& holds) {
     } else if (code == CondRandom) {
         const u32 range = argument & 0xFFFF;
         holds = range != 0 && (randomWord() & 0xFFFF) % range < (argument >> 16);
-    } else if (isComparison(code)) {
+    } else if (cThinkProgram::isComparison(code)) {
         u32 value = 0;
         if (!fetch(value))
             return false;
@@ -378,7 +341,7 @@ bool cThinkScript::skip(u32 op, u32 at) {
         mPc = at;  // no progress: the step limit restarts the program
         return false;
     }
-    const s32 operands = operandCount(mProgram, at);
+    const s32 operands = mProgram.operandCount(at);
     if (operands < 0)
         return fail();
     mPc = at + 1 + u32(operands);
@@ -392,7 +355,7 @@ bool cThinkScript::execute(u32 op, u32 at) {
         return fail();
     u32 a = 0;
     u32 b = 0;
-    const s32 fixed = fixedOperands(op);
+    const s32 fixed = cThinkProgram::fixedOperands(op);
     if (fixed >= 1 && !fetch(a))
         return fail();
     if (fixed >= 2 && !fetch(b))
@@ -548,58 +511,4 @@ bool cThinkScript::execute(u32 op, u32 at) {
     default:
         return fail();
     }
-}
-
-s32 cThinkScript::operandCount(const cThinkProgram& program, u32 offset) {
-    if (!program.mpBank || offset >= program.mWordNum)
-        return -1;
-    const u32 op = program.mpBank[offset];
-    if (!isConditionForm(op))
-        return fixedOperands(op);
-    if (offset + 1 >= program.mWordNum)
-        return -1;
-    return isComparison(program.mpBank[offset + 1]) ? 3 : 2;
-}
-
-bool cThinkScript::validate(const cThinkProgram& program) {
-    if (!program.isValid())
-        return false;
-    u32 opener[kBlockDepthMax * 4];
-    u32 depth = 0;
-    const auto opens = [](u32 op) {
-        return op == OpIf || op == OpIfNot || op == OpWhile || op == OpWhileNot || op == OpRepeat ||
-               op == OpTimedLoop || op == OpSwitch;
-    };
-    for (u32 at = 0; at < program.mWordNum;) {
-        const s32 operands = operandCount(program, at);
-        if (operands < 0 || at + 1 + u32(operands) > program.mWordNum)
-            return false;
-        const u32 op = program.mpBank[at];
-        if (op == OpCall && program.mpBank[at + 1] >= program.mWordNum)
-            return false;
-        const u32 top = depth ? program.mpBank[opener[depth - 1]] : OpNum;
-        if (opens(op)) {
-            if (depth >= sizeof(opener) / sizeof(opener[0]))
-                return false;
-            opener[depth++] = at;
-        } else if (op == OpElse) {
-            if (top != OpIf && top != OpIfNot)
-                return false;
-        } else if (op == OpCase || op == OpDefault) {
-            if (top != OpSwitch)
-                return false;
-        } else if (op == OpEndIf || op == OpEndWhile || op == OpEndRepeat || op == OpEndTimedLoop ||
-                   op == OpEndSwitch) {
-            const bool matched = (op == OpEndIf && (top == OpIf || top == OpIfNot)) ||
-                                 (op == OpEndWhile && (top == OpWhile || top == OpWhileNot)) ||
-                                 (op == OpEndRepeat && top == OpRepeat) ||
-                                 (op == OpEndTimedLoop && top == OpTimedLoop) ||
-                                 (op == OpEndSwitch && top == OpSwitch);
-            if (!matched)
-                return false;
-            --depth;
-        }
-        at += 1 + u32(operands);
-    }
-    return depth == 0;
 }

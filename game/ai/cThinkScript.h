@@ -2,79 +2,18 @@
 // The word-coded think-script interpreter: structured programs of 32-bit words run a few steps a frame
 // for one character, asking their think for conditions and commands.
 #include "ZeObject.h"
+#include "cThinkProgram.h"
 
 class cThink;
 class uCharacter;
 
-/// A program: a bank of words, its word count and the entry offset. `Call` operands are word offsets
-/// from the bank's first word.
-struct cThinkProgram {
-    const u32* mpBank = nullptr;
-    u32 mWordNum = 0;
-    u32 mEntry = 0;
-
-    bool operator==(const cThinkProgram& other) const {
-        return mpBank == other.mpBank && mEntry == other.mEntry;
-    }
-    bool isValid() const { return mpBank && mEntry < mWordNum; }
-};
-
 class cThinkScript : public ZeObject {
     ZE_CLASS(cThinkScript, ZeObject)
 public:
-    /// Operation words.
-    enum Op : u32 {
-        OpRestartRoutine,
-        OpIf,
-        OpIfNot,
-        OpElse,
-        OpEndIf,
-        OpWhile,
-        OpWhileNot,
-        OpEndWhile,
-        OpWaitFrames,
-        OpAction,
-        OpActionForce,
-        OpCommand,
-        OpNop,
-        OpCall,
-        OpReturn,
-        OpRestart,
-        OpRepeat,
-        OpEndRepeat,
-        OpBreak,
-        OpWaitFramesNoInterrupt,
-        OpEndInterrupt,
-        OpSetFree,
-        OpRandomFree,
-        OpAddFree,
-        OpSubFree,
-        OpSwitch,
-        OpEndSwitch,
-        OpCase,
-        OpDefault,
-        OpNote,
-        OpContinue,
-        OpWaitTime,
-        OpWaitTimeNoInterrupt,
-        OpAddFreeTime,
-        OpSubFreeTime,
-        OpTimedLoop,
-        OpEndTimedLoop,
-        OpNum,
-    };
-    /// The interpreter's own condition codes; codes below `CondNone` go to the owner's `checkCondition`.
-    enum Cond : u32 {
-        CondNone = 0x70000000,
-        CondAlways = 0x70000001,
-        CondRandom = 0x70000002,  // argument: threshold << 16 | range
-        CondEqual = 0x70000003,   // these six take a variable index and a value
-        CondNotEqual = 0x70000004,
-        CondGreater = 0x70000005,
-        CondGreaterEqual = 0x70000006,
-        CondLess = 0x70000007,
-        CondLessEqual = 0x70000008,
-    };
+    using Op = cThinkProgram::Op;
+    using enum cThinkProgram::Op;
+    using Cond = cThinkProgram::Cond;
+    using enum cThinkProgram::Cond;
     static constexpr u32 kFreeNum = 16;
     static constexpr u32 kCallDepthMax = 10;
     static constexpr u32 kBlockDepthMax = 16;
@@ -100,12 +39,6 @@ public:
     /// Variable `index` truncated toward zero; 0 for an index of 16 or more.
     s32 getFree(u32 index) const;
     void setFree(u32 index, s32 value);
-
-    /// Whether `program` is well formed: operations known, operands inside the bank, closers matched,
-    /// call targets inside the bank. Used on the program image's constant programs.
-    static bool validate(const cThinkProgram& program);
-    /// The operand words that follow the operation word at `offset` of `program`; -1 when unknown or cut.
-    static s32 operandCount(const cThinkProgram& program, u32 offset);
 
     bool mIsInterruptStop = false;  // the interrupt program runs instead of the main one
     u32 mLastExecOp = 0;

@@ -437,6 +437,7 @@ void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, 
     const cAtckParam* attack = record->mpAtckNode ? record->mpAtckNode->getAtckParam() : nullptr;
     mDmgStartPos = attack ? attack->mStart : record->mPos;
     mpDmgAttacker = attacker;
+    info->mpAttacker = attacker;
     if (remote) {
         mDmgPlayerNo = s8(cPlayer::findNoByChar(source));
         mNetDmgUniqueId = getAttackNetId(attacker);
@@ -473,6 +474,7 @@ void uCharacter::applyDamageById(cUnit* attacker, const ZeVector3& position, u32
     const s32 found = node ? mHit.indexOf(node) : -1;
     info->NodeNo = u8(found < 0 ? 0 : found);
     mpDmgAttacker = attacker;
+    info->mpAttacker = attacker;
 }
 
 s32 uCharacter::applyScriptDamage(s32 damage, u32 node) {

@@ -161,6 +161,8 @@ public:
     virtual u32 getFootJointR() const { return kNoJoint; }
     virtual f32 getFootEffectScale() const { return 1.0f; }
 
+    /// Called with the active damage record before the think's damage reaction.
+    virtual void onDamageRecord(const cHit::DmgInfo* record) { (void)record; }
     /// Mode 3's action 7: the busy bit cleared.
     virtual void onAction7A() { mStatus &= ~kStatusBusy; }
     /// The die mode's action 7: the busy bit cleared.

@@ -175,6 +175,23 @@ public:
     virtual f32 getCockpitSinkMargin() const { return 30.0f; }
     /// Seats `pilot` at the cockpit joint, drawn unless the model hides it.
     virtual void attachPilot(uCharacter* pilot);
+    // The thinks' hooks and queries of piloting.
+    /// 1 when `record` throws the pilot out.
+    virtual u8 checkKnockOff(const cHit::DmgInfo* record) {
+        (void)record;
+        return 0;
+    }
+    /// A burrowing creature's hit `attacker` throws the pilot out.
+    virtual void onKnockOff(cUnit* attacker) { (void)attacker; }
+    /// The pilot is put out at once (1), or has been put out (0).
+    virtual void onRideStop(u32 step) { (void)step; }
+    /// The joint the pilot leaves at; -1 for none.
+    virtual s32 getSeatJoint() const { return -1; }
+    /// The joint of weapon mount 0 or 1; -1 for none.
+    virtual s32 getMountJoint(u32 mount) const {
+        (void)mount;
+        return -1;
+    }
     virtual bool isAfterGlowExempt(u16 motion) const { return motion == 31 || motion == 37; }
     virtual bool isAfterGlowCut(u16 motion) const {
         (void)motion;
@@ -452,6 +469,7 @@ public:
     f32 mPartBubbleTimer[kSmokeSlotNum] = {};
     f32 mDeathDelay = 45.0f;
     f32 mDeathWait = 30.0f;
+    u8 mIsAltExit = 0;  // the pilot of the plain-exit models leaves by the other exit
     f32 mAfterGlowBlendRate[kAfterGlowNum] = {};
     f32 mAfterGlowBlendTimer[kAfterGlowNum] = {};
     u16 mActPrevNo = kNoAction;  // the action word before the last request was taken over

@@ -9,6 +9,8 @@
 
 ZE_CLASS_DEFINE_EX(uShellEffect, uVelderEffectEdit, Effect, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uShellEffectA0, uShellEffect, Effect)
+ZE_CLASS_DEFINE(uShellEffect02, uShellEffect, Effect)
+ZE_CLASS_DEFINE(uShellEffectAD, uShellEffect, Effect)
 
 namespace {
 

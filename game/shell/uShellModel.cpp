@@ -5,6 +5,13 @@
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0B, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModel03, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModel06, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModelB2, uShellModel, Unit)
 
 namespace {
 

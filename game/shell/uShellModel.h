@@ -34,3 +34,49 @@ public:
     cUnit* mpUnitB = nullptr;  // not owned
     bool mIsRemote = false;
 };
+
+class uShellModel03 : public uShellModel {
+    ZE_CLASS(uShellModel03, uShellModel)
+public:
+    uShellModel03() = default;
+};
+
+class uShellModel06 : public uShellModel {
+    ZE_CLASS(uShellModel06, uShellModel)
+public:
+    uShellModel06() = default;
+};
+
+class uShellModel0A : public uShellModel {
+    ZE_CLASS(uShellModel0A, uShellModel)
+public:
+    uShellModel0A() = default;
+};
+
+class uShellModel0D : public uShellModel {
+    ZE_CLASS(uShellModel0D, uShellModel)
+public:
+    uShellModel0D() = default;
+};
+
+class uShellModel0E : public uShellModel {
+    ZE_CLASS(uShellModel0E, uShellModel)
+public:
+    uShellModel0E() = default;
+};
+
+class uShellModel40 : public uShellModel {
+    ZE_CLASS(uShellModel40, uShellModel)
+public:
+    uShellModel40() = default;
+
+    u8 mShellType = 0;
+};
+
+class uShellModelB2 : public uShellModel {
+    ZE_CLASS(uShellModelB2, uShellModel)
+public:
+    uShellModelB2() = default;
+
+    u8 mShellType = 0;
+};

@@ -1,10 +1,15 @@
 #include "FighterTestSupport.h"
 #include "cThink.h"
 #include "cUnitMessage.h"
+#include "sItemManager.h"
 #include "sVelderNetwork.h"
+#include "uNetMessage.h"
+#include "uRigant.h"
+#include "uWeapon.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -14,6 +19,17 @@ class ActionThink : public cThink {
 ZE_CLASS_DEFINE(ActionThink, cThink, Unit)
 
 u16 request(u8 mode, u8 action) { return u16(mode | action << 8); }
+
+/// A mech that records its ride-stop hook.
+class ExitMech : public uRigant {
+    ZE_CLASS(ExitMech, uRigant)
+public:
+    ExitMech() { mGroup = GroupMech; }
+    bool bindResources() override { return true; }
+    void onRideStop(u32 step) override { mRideStops += std::to_string(step); }
+    std::string mRideStops;
+};
+ZE_CLASS_DEFINE(ExitMech, uRigant, Unit)
 
 class TestNetwork : public sVelderNetwork {
 public:
@@ -42,6 +58,22 @@ protected:
         made->mId = id;
         made->mLife = made->mLifeMax = 100.0f;
         return made;
+    }
+    /// The item manager answers `reply` for `unit`, listed in table `kind`.
+    void reply(s32 reply, s32 kind, cUnit* unit) {
+        ASSERT_NE(sItemManager::spInstance, nullptr);
+        ASSERT_TRUE(sItemManager::spInstance->setItem(kind, 5, unit));
+        mpThink->mItemPost.mKind = kind;
+        mpThink->mItemPost.mIndex = 5;
+        mpThink->mItemPost.mReplyStatus = reply;
+    }
+    /// The codes the post holds, oldest first; the item manager takes them every frame.
+    std::string takeEntries() {
+        std::string codes;
+        for (u32 i = 0; i < mpThink->mItemPost.mEntryNum; ++i)
+            codes += std::to_string(mpThink->mItemPost.mEntry[i].mCode);
+        mpThink->mItemPost.clearEntries();
+        return codes;
     }
     std::unique_ptr<ActionThink> mpThink;  // made and deleted while the main object's heaps exist
     TestFighter* mpHuman = nullptr;
@@ -210,6 +242,172 @@ TEST_F(ThinkActionTest, weaponStateAndMountMessagesCarryTheItemBytes) {
     const u8 kMount[] = {2, 3, 1, 9, 1};
     for (u32 i = 0; i < sizeof(kMount); ++i)
         EXPECT_EQ(mount[kAt + i], kMount[i]) << i;
+}
+
+TEST_F(ThinkActionTest, aPickUpOfTheHeldWeaponWithRoomHandsOverTheReserve) {
+    cWeaponParam record{};
+    record.BulletMax = 100;
+    record.BulletReload = 30;
+    uWp00 held;
+    uWp00 found;
+    held.mpParam = found.mpParam = &record;
+    held.mBulletMax = 40;
+    held.mBulletNum = 12;
+    mpHuman->mpWp[0] = &held;
+    mpThink->mActObjFlag = 1u << 0;
+    mpThink->mpActionObject = &found;
+    ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
+    EXPECT_EQ(mpThink->mActKind, cThink::ActPickUp);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    reply(2, sItemManager::TableWeapon, &found);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(found.mBulletMax, 40) << "the new weapon takes the held reserve";
+    EXPECT_EQ(held.mBulletMax, 0);
+    EXPECT_EQ(held.mBulletNum, 0);
+    mpHuman->changeWeapon(nullptr, 0, true);
+    for (uCharacter*& slot : mpHuman->mpWp)
+        slot = nullptr;
+}
+
+TEST_F(ThinkActionTest, boardingPostsTheVersusMessageOfTheMech) {
+    TestNetwork network;
+    uNetMessage message;
+    message.setState(cUnit::StateAlive);
+    network.mpVersusMessage = &message;
+    network.mIsVersusMessageDisp = 1;
+    uNetMessage::clearPostLog();
+    mpThink->mMsgPlNo = 3;
+    mpThink->mActObjFlag = 1u << 12;
+    mpThink->mpActionObject = mpMech;
+    ASSERT_TRUE(mpThink->tryBoard(mpHuman));
+    reply(2, sItemManager::TableMech, mpMech);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(mpThink->mStatus, 0x40000000u);
+    ASSERT_EQ(uNetMessage::getPostNum(), 1u);
+    EXPECT_EQ(uNetMessage::getPost(0).mNo, 81u);
+    EXPECT_EQ(uNetMessage::getPost(0).mArg[0], 3);
+    EXPECT_EQ(uNetMessage::getPost(0).mArg[1], s32(mpMech->getUnitCode()));
+    network.mpVersusMessage = nullptr;
+}
+
+TEST_F(ThinkActionTest, thePlainExitModelsUseTheOtherExitWithTheirByteSet) {
+    ExitMech mech;
+    mech.mId = 22;
+    mpThink->mpPilot = mpHuman;
+    for (const auto& [alt, exit] : {std::pair{u8(0), u8(15)}, {u8(1), u8(16)}}) {
+        mech.mIsAltExit = alt;
+        ASSERT_TRUE(mpThink->startDismount(&mech));
+        EXPECT_TRUE(mpThink->runAction(&mech));
+        EXPECT_TRUE(mpThink->runAction(&mech));
+        EXPECT_EQ(mpHuman->mActReqNo, request(2, exit)) << int(alt);
+        mpThink->mItemPost.clearEntries();
+    }
+    // Putting the pilot out at once calls the ride-stop hook with 1, and with 0 once it is out.
+    ASSERT_TRUE(mpThink->startLeaveRide(&mech));
+    EXPECT_EQ(mech.mRideStops, "1");
+    EXPECT_TRUE(mpThink->runAction(&mech));
+    EXPECT_TRUE(mpThink->runAction(&mech));
+    EXPECT_EQ(mech.mRideStops, "10");
+    EXPECT_EQ(mpHuman->mActReqNo, request(2, 16));
+}
+
+TEST_F(ThinkActionTest, aHumanGivesItsWeaponToTheMechsMount) {
+    TestFighter* weapon = fighter(uCharacter::GroupWeapon, 1);
+    mpHuman->mpWp[0] = weapon;
+    mpThink->mActObjFlag = (1u << 1) | (1u << 8);
+    mpThink->mpActionObject = mpMech;
+    ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
+    EXPECT_EQ(mpThink->mActKind, cThink::ActGiveWeapon);
+    EXPECT_EQ(mpThink->mGetWeaponPoint, 1);
+    EXPECT_EQ(mpHuman->mActReqNo, request(2, 5)) << "the mount is not below";
+    EXPECT_EQ(takeEntries(), "1");
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    mpThink->mItemPost.mReplyStatus = 1;
+    EXPECT_TRUE(mpThink->runAction(mpHuman)) << "pending";
+    reply(2, sItemManager::TableMech, mpMech);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "3");
+    EXPECT_EQ(mpHuman->mpWp[0], nullptr);
+    EXPECT_EQ(mpMech->mpWp[1], weapon);
+    EXPECT_EQ(mpHuman->mpRideReservedRg, mpMech);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "4") << "the weapon dropped to the mech";
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "4") << "the mech released";
+    EXPECT_EQ(mpHuman->mActReqNo, request(2, 11));
+    EXPECT_EQ(mpThink->mActFlag, 0);
+    EXPECT_EQ(mpThink->mpHandOverWeapon, nullptr);
+
+    // Refused: the action ends without a closing request; a mech never runs it.
+    mpThink->mActObjFlag = 1u << 1;
+    ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    mpThink->mItemPost.mIsNeedCancel = true;
+    mpThink->mItemPost.mReplyStatus = 3;
+    EXPECT_FALSE(mpThink->runAction(mpHuman));
+    EXPECT_FALSE(mpThink->mItemPost.mIsNeedCancel);
+    EXPECT_EQ(mpThink->mActFlag, 0);
+    mpThink->mActObjFlag = 1u << 1;
+    ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
+    EXPECT_FALSE(mpThink->runAction(mpMech));
+    EXPECT_EQ(mpThink->mActFlag, 0);
+    mpMech->changeWeapon(nullptr, 1, true);
+}
+
+TEST_F(ThinkActionTest, aHumanSwapsItsWeaponForTheOneOnTheMechsMount) {
+    TestFighter* own = fighter(uCharacter::GroupWeapon, 1);
+    TestFighter* mounted = fighter(uCharacter::GroupWeapon, 2);
+    mpHuman->mpWp[0] = own;
+    mounted->setParent(mpMech, -1);
+    mpThink->mActObjFlag = (1u << 0) | (1u << 3);
+    mpThink->mpActionObject = mounted;
+    ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
+    EXPECT_EQ(mpThink->mActKind, cThink::ActSwapWeapon);
+    EXPECT_EQ(mpHuman->mActReqNo, request(2, 5));
+    EXPECT_EQ(takeEntries(), "1");
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    reply(2, sItemManager::TableWeapon, mounted);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "3");
+    EXPECT_EQ(mpHuman->mpGetReservedWep, mounted);
+    EXPECT_EQ(mpThink->mpHandOverWeapon, own);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "1") << "the mech held";
+    mpThink->mItemPost.mReplyStatus = 1;
+    EXPECT_TRUE(mpThink->runAction(mpHuman)) << "its reply is pending";
+    reply(2, sItemManager::TableMech, mpMech);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "3");
+    EXPECT_EQ(mpHuman->mpWp[0], mounted);
+    EXPECT_EQ(mpMech->mpWp[mpThink->mGetWeaponPoint], own);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "4");
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "4");
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(mpHuman->mActReqNo, request(2, 9));
+    EXPECT_EQ(mpThink->mActFlag, 0);
+
+    // A refused mech gives the reserved weapon back to the human and drops its own.
+    mpHuman->mpWp[0] = own;
+    mpThink->mActObjFlag = (1u << 0) | (1u << 3);
+    ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    reply(2, sItemManager::TableWeapon, mounted);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    takeEntries();
+    mpThink->mItemPost.mIsNeedCancel = true;
+    mpThink->mItemPost.mReplyStatus = 3;
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(takeEntries(), "4");
+    EXPECT_EQ(mpHuman->mpWp[0], mounted);
+    EXPECT_FALSE(mpThink->mItemPost.mIsNeedCancel);
+    EXPECT_TRUE(mpThink->runAction(mpHuman));
+    EXPECT_EQ(mpHuman->mActReqNo, request(2, 9));
+    mpHuman->changeWeapon(nullptr, 0, true);
+    mpMech->changeWeapon(nullptr, mpThink->mGetWeaponPoint, true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cThinkNetPuppet.h"
-#include "FighterTestSupport.h"
+#include "CharacterServicesSupport.h"
 #include "ZeClassInfo.h"
+#include "uWeapon.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -145,6 +146,34 @@ TEST_F(PuppetTest, theAimPitchIsCappedAtAQuarterTurnAndSignedByHeight) {
         mpChar->mTargetPos = row.mAim;
         EXPECT_NEAR(mpThink->getAimPitch(mpChar), row.mPitch, 1e-5f) << row.mAim.y;
     }
+}
+
+class PuppetWeaponTest : public CharacterServicesTest {};
+
+TEST_F(PuppetWeaponTest, pendingWeaponsHeldByAnotherPlayerAreNotEquipped) {
+    TestFighter* sender = makePlayer(0);
+    TestFighter* other = makePlayer(1);
+    TestFighter* puppet = running();
+    puppet->mGroup = uCharacter::GroupHuman;
+    std::unique_ptr<cThinkNetPuppet> think(static_cast<cThinkNetPuppet*>(cThink::createById(0x1D010000)));
+    ASSERT_NE(think, nullptr);
+    think->mMsgPlNo = 0;
+    uWp00 mine, theirs, loose;
+    mine.setParent(sender, -1);
+    theirs.setParent(other, -1);
+    think->mpPendingWeapon[0] = &theirs;
+    think->mpPendingWeapon[1] = &loose;
+    think->mpPendingWeapon[2] = &mine;
+    think->think(puppet);
+    EXPECT_EQ(puppet->mpWp[0], nullptr) << "held by player 1, not this think's peer";
+    EXPECT_EQ(puppet->mpWp[1], &loose) << "no player holds it";
+    EXPECT_EQ(puppet->mpWp[7], &mine) << "held by the peer's own character";
+    for (const uWeapon* pending : think->mpPendingWeapon)
+        EXPECT_EQ(pending, nullptr);
+    for (u32 slot : {1u, 7u})
+        puppet->changeWeapon(nullptr, slot, true);
+    for (uCharacter*& slot : puppet->mpWp)
+        slot = nullptr;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
     }
     /// `frames` frames of `words`; the commands' trace.
     Trace run(const Words& words, u32 frames) {
-        EXPECT_TRUE(S::validate(view(words)));
+        EXPECT_TRUE(view(words).validate());
         for (u32 frame = 0; frame < frames; ++frame) {
             mpOwner->mFrame = frame;
             mScript.exec(mpChar, view(words));
@@ -160,7 +160,7 @@ TEST_F(ThinkScriptTest, loopsRunTheirPassesAndBreakAndContinueFindTheirBlocks) {
         mpOwner->mTrace.clear();
         S script;
         script.setOwner(mpOwner.get());
-        EXPECT_TRUE(S::validate(view(row.mWords))) << row.mName;
+        EXPECT_TRUE(view(row.mWords).validate()) << row.mName;
         for (u32 frame = 0; frame < row.mFrames; ++frame) {
             mpOwner->mFrame = frame;
             script.exec(mpChar, view(row.mWords));
@@ -336,7 +336,7 @@ TEST_F(ThinkScriptTest, theValidatorRejectsUnmatchedClosersCutOperandsAndOutside
         {{40}, false},
     };
     for (const auto& row : kCases)
-        EXPECT_EQ(S::validate(view(row.mWords)), row.mValid) << row.mWords.size() << " " << row.mWords[0];
+        EXPECT_EQ(view(row.mWords).validate(), row.mValid) << row.mWords.size() << " " << row.mWords[0];
 }
 
 TEST_F(ThinkScriptTest, anInterruptThatDoesNotEndStopsTheWaitingMainProgramUntilEndInterrupt) {

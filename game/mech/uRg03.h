@@ -1,0 +1,9 @@
+#pragma once
+// The caterpillar drill mech; its class record is what the attacker identification tests.
+#include "uRigant.h"
+
+class uRg03 : public uRigant {
+    ZE_CLASS(uRg03, uRigant)
+public:
+    uRg03() = default;
+};

@@ -1,0 +1,181 @@
+// Two machines in one process over the network layers on loopback: a player walking on machine A is
+// followed by its puppet think on machine B.
+#include "CharacterServicesSupport.h"
+#include "NetMachines.h"
+#include "cThinkNetPuppet.h"
+#include "sItemManager.h"
+#include "sVelderNetwork.h"
+#include "uCtrlPlayer.h"
+#include "vdNetMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+/// Machine A's player think: the character runs a circle of radius 600 at run speed (10 a frame) in a
+/// movement action the controller keeps sending, then stops, which starts a new action.
+class WalkThink : public cThink {
+    ZE_CLASS(WalkThink, cThink)
+public:
+    static constexpr u8 kRunAction = 5;
+
+    bool think(uCharacter* character) override {
+        const u16 wanted = mIsWalking ? u16(kRunAction << 8) : 0;
+        mActReqFlag = character->mActReqNo != wanted ? 1 : 0;
+        character->requestAction(0, u8(wanted >> 8));
+        if (!mIsWalking)
+            return true;
+        constexpr f32 kRadius = 600.0f;
+        mAngle += 10.0f / kRadius;
+        const ZeVector3 next(kRadius * std::sin(mAngle), 0.0f, kRadius * std::cos(mAngle));
+        character->mMoveVec = normalize(next - character->getPos());
+        character->setPos(next);
+        character->setYawDegrees(mAngle * 57.29578f + 90.0f);
+        return true;
+    }
+    bool mIsWalking = true;
+    f32 mAngle = 0.0f;
+};
+ZE_CLASS_DEFINE_EX(WalkThink, cThink, Unit, u32(uControl::FamilyPlayer) << 24 | uCharacter::GroupHuman << 16,
+                   0)
+
+/// One machine's unit manager, network system and item tables; `enter` makes them the current ones.
+struct Machine {
+    explicit Machine(s32 myIndex)
+        : mpSaved{sUnit::spInstance, sNetwork::spInstance, sItemManager::spInstance} {
+        mpUnits = std::make_unique<sUnit>();
+        mpNet = std::make_unique<Net>(myIndex);
+        mpItems = std::make_unique<sItemManager>();
+        leave();
+    }
+    ~Machine() {
+        mpUnits.reset();
+        leave();
+    }
+    void enter() {
+        sUnit::spInstance = mpUnits.get();
+        sNetwork::spInstance = mpNet.get();
+        sItemManager::spInstance = mpItems.get();
+    }
+    void leave() {
+        sUnit::spInstance = mpSaved.mpUnits;
+        sNetwork::spInstance = mpSaved.mpNet;
+        sItemManager::spInstance = mpSaved.mpItems;
+    }
+    struct Net : sVelderNetwork {
+        explicit Net(s32 myIndex) {
+            mState = StateSession;
+            mMyIndex = myIndex;
+        }
+    };
+    struct Saved {
+        sUnit* mpUnits;
+        sNetwork* mpNet;
+        sItemManager* mpItems;
+    } mpSaved;
+    std::unique_ptr<sUnit> mpUnits;
+    std::unique_ptr<Net> mpNet;
+    std::unique_ptr<sItemManager> mpItems;
+};
+
+class PuppetFollowTest : public CharacterServicesTest {
+protected:
+    static constexpr s32 kSender = 0;
+    static constexpr s32 kReceiver = 1;
+
+    void SetUp() override {
+        CharacterServicesTest::SetUp();
+        cPlayer::activate(kSender);
+        cPlayer::activate(kReceiver);
+        mpA = std::make_unique<Machine>(kSender);
+        mpB = std::make_unique<Machine>(kReceiver);
+    }
+    void TearDown() override {
+        for (s32 i = 0; i < 2; ++i) {
+            if (cPlayer* slot = cPlayer::getSlot(i))
+                slot->mpCtrlPl = nullptr;
+        }
+        mpA.reset();
+        mpB.reset();
+        CharacterServicesTest::TearDown();
+    }
+    /// A running human of model 0 on the current machine.
+    TestFighter* human() {
+        auto* made = new TestFighter;
+        made->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, made));
+        frame();
+        made->mRno0 = uCharacter::RoutineUpdate;
+        made->mGroup = uCharacter::GroupHuman;
+        made->mId = 0;
+        made->mType = 0;
+        made->mLife = made->mLifeMax = 100.0f;
+        return made;
+    }
+    uCtrlPlayer* controller(uCharacter* character, s32 plNo) {
+        auto* made = static_cast<uCtrlPlayer*>(uControl::create(uControl::TypePlayer));
+        made->mPlNo = plNo;
+        made->mpChar = character;
+        made->bindThink();
+        EXPECT_TRUE(sUnit::spInstance->addUnit(uControl::LinePlayerCtrl, made));
+        frame();
+        return made;
+    }
+    sVelderNetwork& net() { return *zeCast<sVelderNetwork>(sNetwork::spInstance); }
+
+    std::unique_ptr<Machine> mpA;
+    std::unique_ptr<Machine> mpB;
+};
+
+TEST_F(PuppetFollowTest, aPlayerWalkingACurveIsFollowedWithinTheArrivalRadius) {
+    mpA->enter();
+    TestFighter* walker = human();
+    uCtrlPlayer* local = controller(walker, kSender);
+    auto* walk = zeCast<WalkThink>(local->mpThink);
+    mpA->leave();
+    ASSERT_NE(walk, nullptr);
+    mpB->enter();
+    TestFighter* twin = human();
+    uCtrlPlayer* remote = controller(twin, kSender);
+    cPlayer::getSlot(kSender)->mpCtrlPl = remote;
+    remote->mIsReady = 1;
+    mpB->leave();
+
+    nettest::NetMachines link(2);
+    ASSERT_TRUE(link.formSession(2, 1));
+    u32 clock = 500;
+    size_t taken = 0;
+    const auto step = [&] {
+        mpMain->mSystemTimerVF = f32(++clock);
+        mpA->enter();
+        net().clearSent();
+        link[0].with([&] { frame(); });
+        const u32 sent = net().getSentNum();
+        mpA->leave();
+        EXPECT_TRUE(link.runUntil([&] { return link[1].mReceived.size() >= taken + sent; }, 5.0f));
+        mpB->enter();
+        for (; taken < link[1].mReceived.size(); ++taken) {
+            const std::vector<u8>& received = link[1].mReceived[taken];
+            ASSERT_GE(received.size(), vdNet::kHeaderSize);
+            net().routeUnitMessage(received.data() + vdNet::kHeaderSize,
+                                   u32(received.size() - vdNet::kHeaderSize));
+        }
+        frame();
+        mpB->leave();
+    };
+    for (u32 i = 0; i < 180; ++i)
+        step();
+    ASSERT_NE(zeCast<cThinkNetPuppet>(remote->mpThink), nullptr);
+    EXPECT_GT(length(twin->getPos()), 100.0f) << "the puppet moved";
+    walk->mIsWalking = false;
+    for (u32 i = 0; i < 90; ++i)
+        step();
+    EXPECT_LE(lengthSq(twin->getPos() - walker->getPos()), 13.690001f)
+        << twin->getPos().x << " " << twin->getPos().z << " / " << walker->getPos().x << " "
+        << walker->getPos().z;
+}
+
+}  // namespace
