@@ -250,6 +250,7 @@ bool uHuman::runLying(bool enemyProtected, bool checkDying) {
             return false;
         setDownTimer(1.0f);
         mRno3 = kStepDown;
+        return false;
     }
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
     mDownTimer -= getFrameStep();
@@ -552,7 +553,8 @@ bool uHuman::damagePartHook(u32 node, s32 damage, u32 flags, u32 /*flags2*/) {
     const u32 part = getCriticalLifePart();
     if (part >= kPartsNum || mpCharParam->mIsPartsBreak[part])
         return true;
-    if (!damagePart(part, -damage)) {
+    const s32 drain = damage == INT32_MIN ? INT32_MAX : -damage;
+    if (!damagePart(part, drain)) {
         mUCharFlag1 |= kFlag1CriticalBreak;
         mLife = 0.0f;
     }
