@@ -291,30 +291,30 @@ public:
     virtual void actAimEnterAlt();
     virtual void actAimHoldAlt();
     // The mode-2 handlers.
-    virtual void actTake() {}
-    virtual void actTakeWeaponHold() {}
-    virtual void actTakeWeapon() {}
-    virtual void actUseA() {}
-    virtual void actUseB() {}
-    virtual void actTakeLowHold() {}
-    virtual void actTakeLow() {}
-    virtual void actTakeHighHold() {}
-    virtual void actUseC() {}
-    virtual void actTakeHigh() {}
-    virtual void actSwapWeapon() {}
-    virtual void actSwapWeaponFull() {}
-    virtual void actMountedGrip() {}
-    virtual void actApproachRide() {}
-    virtual void actBoard() {}
-    virtual void actGetOff() {}
-    virtual void actJumpOff() {}
-    virtual void actMeleeA() {}
-    virtual void actMeleeARepeat() {}
-    virtual void actMeleeAEnd() {}
-    virtual void actMeleeB() {}
-    virtual void actMeleeBRepeat() {}
-    virtual void actMeleeBEnd() {}
-    virtual void actWarp() {}
+    virtual void actTake();
+    virtual void actTakeWeaponHold();
+    virtual void actTakeWeapon();
+    virtual void actUseA();
+    virtual void actUseB();
+    virtual void actTakeLowHold();
+    virtual void actTakeLow();
+    virtual void actTakeHighHold();
+    virtual void actUseC();
+    virtual void actTakeHigh();
+    virtual void actSwapWeapon();
+    virtual void actSwapWeaponFull();
+    virtual void actMountedGrip();
+    virtual void actApproachRide();
+    virtual void actBoard();
+    virtual void actGetOff();
+    virtual void actJumpOff();
+    virtual void actMeleeA();
+    virtual void actMeleeARepeat();
+    virtual void actMeleeAEnd();
+    virtual void actMeleeB();
+    virtual void actMeleeBRepeat();
+    virtual void actMeleeBEnd();
+    virtual void actWarp();
     // The damage and death handlers; true once finished.
     virtual bool actDamageLight();
     virtual bool actDamageMedium();
@@ -341,9 +341,9 @@ public:
     virtual bool actDieRagdoll();
     virtual bool actDieFadeOut();
     // The mode-5 handlers.
-    virtual void actRideMech() {}
-    virtual void actRidePose() {}
-    virtual void actRideBoardPose() {}
+    virtual void actRideMech();
+    virtual void actRidePose();
+    virtual void actRideBoardPose();
 
     // The action predicates; each true only while the human acts normally (`mRno0` 1).
     /// Mode 1, action 1 or 2.
@@ -462,6 +462,26 @@ protected:
     /// The grenade of slot 1 leaves with throw style `style` toward the shot target.
     void releaseGrenade(u8 style);
     void stopWireSound();
+    // Mode 2 and 5.
+    /// Stopped, and from the first step busy with `motion` (none for -1) and the category; false later.
+    bool startUse(s32 motion, u32 flags, u8 category);
+    void endUseAtMotionEnd();
+    /// Layer 0 frozen and not busy from `frame` on.
+    void freezeFromFrame(f32 frame);
+    s32 getTakeWeaponMotion() const;
+    void runUse(s32 crouch, s32 pistol, s32 other);
+    /// Both collision off flags: no pushing, no hits.
+    void setCollisionOff(bool off);
+    /// Into a vehicle: inside, no stage collision, no collision, `hideInVehicle`; true.
+    bool enterVehicle();
+    /// Out of it: the stage and collision back, foot adjustment on; false.
+    bool leaveVehicle();
+    void runJumpOff(const PadVibration& soft, const PadVibration& hard);
+    /// A melee node on or off with `record`; a puppet's only off.
+    void setMeleeNode(s32 index, bool on, const cHitParamRecord& record);
+    void runMeleeStart(s32 motion, const cHitParamRecord& record, bool freeze);
+    void runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects);
+    void runMeleeEnd(const cHitParamRecord& record);
     void updateGaitLayers(HumanGait gait, bool keepFrame);
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.
