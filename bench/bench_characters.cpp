@@ -12,6 +12,9 @@
 // reading each position.
 // The controller case: N enemy-controlled fighters each driven by an enemy controller with a trivial think,
 // against the same fighters without controllers, on one job thread.
+// The human case: N humans running and firing with their aim-blended leg and upper-body layers (motion lists
+// holding every motion of the run and fire tables) against N plain fighters playing one motion, on one job
+// thread.
 // The mech case: N piloted mechs walking with their walk motions and an action change every 30 frames (so
 // that the after-glow layers store and fade), and N hover-dashing, against N plain walking fighters, on one
 // job thread.
@@ -42,6 +45,7 @@
 #include "uFighter.h"
 #include "uHuman.h"
 #include "uRigant.h"
+#include "uWeapon.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,8 +98,8 @@ std::string characterModel() {
     return buildModel(d);
 }
 
-/// One looping motion: a packed rotation per frame on every joint.
-std::string motionList() {
+/// One looping motion: a packed rotation per frame on every joint; `count` copies of it for a bank.
+std::string motionList(u32 count = 1) {
     using namespace motion_test;
     EntryDesc motion;
     motion.mFrameNum = kFrameNum;
@@ -107,7 +111,7 @@ std::string motionList() {
         motion.mTracks.push_back(
             {rMotion::KindRotationPacked32, rMotion::UsageRotation, 2, u8(j), 1.0f, words<u32>(keys)});
     }
-    return buildLmt({motion});
+    return buildLmt(std::vector<EntryDesc>(count, motion));
 }
 
 /// The rolling floor of 20,000 triangles.
@@ -247,6 +251,36 @@ void buildRoute(sPathFind& paths) {
 
 /// A human that only stands where it was put.
 class BenchHuman : public uHuman {};
+
+/// A gun that only records its shot requests.
+class BenchGun : public uWeapon {
+public:
+    BenchGun() {
+        static const cWeaponParam kRecords[cWeaponParam::RecordNum] = {};
+        setParamTable(kRecords);
+    }
+};
+
+/// A human of the bench's own set that runs and fires all the time.
+class BenchRunner : public uHuman {
+public:
+    bool bindResources() override { return true; }
+    void initRoutine() override {
+        uHuman::initRoutine();
+        mRno0 = RoutineUpdate;
+        requestAction(ModeMove, 2);
+    }
+    void modeAction() override {
+        mHeading += 0.01f;
+        mTargetPos = getPos() + ZeVector3(std::cos(mHeading), 0.2f, std::sin(mHeading)) * 500.0f;
+        mMotSeq[0] |= 1u << 28;  // the body motion allows upper-body work
+        mShotReq |= 1;
+        uHuman::modeAction();
+        mSpd = ZeVector3(std::cos(mHeading), 0.0f, std::sin(mHeading)) * kWalkSpeed;
+    }
+
+    f32 mHeading = 0.0f;
+};
 
 /// The search case over `count` humans: microseconds per frame of the searches without and with the
 /// sight flag, and of the plain walk.
@@ -504,6 +538,60 @@ int main() {
             "%5u mechs, 1 thread: walking with after-glow %8.1f us (ratio %.2f); hover-dashing %8.1f us "
             "(ratio %.2f); plain fighters %8.1f us\n",
             kMechNum, best[1], best[1] / best[0], best[2], best[2] / best[0], best[0]);
+    }
+
+    {
+        // Banks 0 and 2 hold every motion number the run and fire tables play.
+        std::string bankBytes = motionList(256);
+        auto bank0 = std::make_unique<rMotionList>();
+        auto bank2 = std::make_unique<rMotionList>();
+        if (!loadFrom(*bank0, bankBytes, "bench\\human0") || !loadFrom(*bank2, bankBytes, "bench\\human2")) {
+            std::printf("the human motion lists did not load\n");
+            return 1;
+        }
+        for (u32 count : {100u, 400u, 1000u}) {
+            const u32 frames = count == 1000 ? 60 : 200;
+            double best[2] = {1e30, 1e30};
+            std::vector<std::unique_ptr<BenchGun>> guns;
+            for (u32 humans = 0; humans < 2; ++humans) {
+                auto units = std::make_unique<sUnit>();
+                addUnits(*units, count, [&](u32 i) -> uModel* {
+                    uCharacter* unit = nullptr;
+                    if (humans) {
+                        auto* human = new BenchRunner;
+                        human->mHeading = f32(i) * 0.7f;
+                        guns.push_back(std::make_unique<BenchGun>());
+                        BenchGun* gun = guns.back().get();
+                        gun->mGroup = uCharacter::GroupWeapon;
+                        gun->mReaction = 2;
+                        gun->setState(cUnit::StateAlive);
+                        human->mpWp[0] = gun;
+                        unit = human;
+                    } else {
+                        auto* fighter = new BenchFighter;
+                        fighter->mIsWalking = true;
+                        fighter->mHeading = f32(i) * 0.7f;
+                        unit = fighter;
+                    }
+                    unit->setModel(model.get());
+                    unit->setMotionList(bank0.get(), 0);
+                    unit->setMotionList(bank2.get(), 2);
+                    unit->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+                    unit->mGroup = uCharacter::GroupHuman;
+                    unit->mControlStatus = uCharacter::ControlEnemy;
+                    return unit;
+                });
+                for (u32 round = 0; round < kRounds; ++round) {
+                    const Timing t = timeFrames(*main, *units, collision, 1, frames);
+                    best[humans] = std::min(best[humans], t.mMove + t.mPost);
+                }
+                units.reset();
+                guns.clear();
+            }
+            std::printf(
+                "%5u humans running and firing, 1 thread: %8.1f us; plain fighters %8.1f us; ratio %.2f\n",
+                count, best[1], best[0], best[1] / best[0]);
+        }
     }
 
     auto paths = std::make_unique<sPathFind>();

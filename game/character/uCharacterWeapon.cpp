@@ -14,6 +14,7 @@
 #include "uNetMessage.h"
 #include "uRigant.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <cfloat>
 #include <cmath>

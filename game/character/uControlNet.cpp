@@ -15,6 +15,7 @@
 #include "uRigant.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <algorithm>
 #include <cmath>

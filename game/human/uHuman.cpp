@@ -1,6 +1,7 @@
 #include "uHuman.h"
 
 #include "aVelderGame.h"
+#include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "rHavokConstraintLayout.h"
@@ -62,9 +63,16 @@ const uCharacter::WaterProbe uHuman::kWaterProbes[3] = {
     {0, 1, 3, ZeVector3(), ZeVector3()},
 };
 
+const cHitParamRecord uHuman::kAttackParams[2] = {
+    {1, 0, 0, 1, 0, 0.0f, 0, 0, 0, (u64(0x4000) << 32) | 0x110, 0x40000000, 0.0f},
+    {1, 0, 0, 1, 0, 0.0f, 0, 0, 0, (u64(0x4000) << 32) | 0x110, 0x20000000, 0.0f},
+};
+
 uHuman::uHuman() {
     mpCharParam = &mCharParam;
     mpResMan = &sResMan;
+    mpAtkParamList = kAttackParams;
+    mAtkParamNum = 2;
     mCharMaterial = kMaterialHuman;
     setBlendNum(kLayerNum);
     setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));

@@ -8,6 +8,7 @@
 class cPhysicsBody;
 class cResMan;
 class uOmC003;
+class uWeapon;
 
 class uHuman : public uFighter {
     ZE_CLASS(uHuman, uFighter)
@@ -78,6 +79,12 @@ public:
     s32 scaleDamage(s32 index, s32 value) const override;
     s16 scaleShrink(s32 /*index*/, s16 value) const override { return value; }
     s16 scaleBlown(s32 /*index*/, s16 value) const override { return value; }
+    /// Online or for an enemy, a critical attack on the critical part drains the critical-life part; its
+    /// break leaves no life. Always true.
+    bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
+    /// The first ragdoll body's launch: unit(direction) times the power (at most 1000) times 0.05, and 20
+    /// up.
+    static ZeVector3 getRagdollLaunch(const ZeVector3& direction, s32 power);
     /// Effect 0xF8 on the human, and synchro bit 31.
     void onShock() override;
     void onLightOn() override { mIsLightEfcReq = 1; }
@@ -156,6 +163,8 @@ public:
     /// 1 while the aim is up.
     virtual u8 getAimState() const { return 0; }
     virtual void setZoom(bool on) { (void)on; }
+    /// The melee hit nodes' records: A, the character's default, and B of the second series.
+    static const cHitParamRecord kAttackParams[2];
     /// The on-foot soldiers' six views: near, far, their first-person pair and the two sniper views.
     const CameraViewParam* getCameraViewTable(u32& count) const override;
 
@@ -173,6 +182,13 @@ public:
     virtual void updateRunUpperLayers(bool keepFrame);
     /// Selector 0, 4 or 8 the stand, walk or run layers, -1 nothing, any other a motion on layer 0 alone.
     virtual void playBasicMotion(s32 selector, f32 blend, bool keepFrame);
+    /// The fighter's motion requests go through the selectors.
+    void playMotion(s32 motion, u16 attr, bool skipIfSame) override;
+    // The selectors of the route moves: the stand, walk and run layers.
+    s32 getStopMotion() const override { return 0; }
+    s32 getWalkMotion() const override { return 4; }
+    s32 getRunMotion() const override { return 8; }
+    s32 getTurnMotion() const override { return 4; }
     bool canBlendUpperBody() const;
 
     // The modes.
@@ -185,31 +201,47 @@ public:
     /// Lets the anchor go and reels it in; false without an anchor weapon.
     virtual bool releaseAnchor();
     // The work after every mode-0 action.
-    virtual void updateStanceReload() {}
+    virtual void updateStanceReload();
     virtual void updateAnchorShot() {}
-    virtual void updateUpperWeapon() {}
+    virtual void updateUpperWeapon();
+    /// Hands the reload, charge and shot requests to the primary weapon.
+    void afterMode() override;
+    // The grenade weapon of slot 1 (class 8): its count (0xFFFF without one), its reload and added rounds.
+    virtual u16 getGrenadeCount() const;
+    virtual u16 reloadGrenades();
+    virtual bool addGrenades(s16 count);
+
+    /// The take-off or landing effect by the water: the water's fully under water, none in shallow water
+    /// unless `deepOnly`, the ground's otherwise; 0 for none.
+    static u32 selectJumpEffect(bool landing, bool deepOnly, bool underWater, bool deep);
+    /// A pad vibration of the local player's pad.
+    struct PadVibration {
+        u16 mStart;
+        u16 mEnd;
+        u16 mTime;  // frames; 0 for none
+    };
 
     // The mode-0 handlers.
     virtual void actStand();
     virtual void actHeavyStand() { runHeavyStance(231, 480); }
     virtual void actWalk();
     virtual void actHeavyWalk() { runHeavyStance(226, 482); }
-    virtual void actRun() {}
+    virtual void actRun();
     virtual void actHeavyRun() { runHeavyStance(233, 489); }
-    virtual void actJump() {}
-    virtual void actHeavyJump() {}
-    virtual void actJumpMove() {}
-    virtual void actHeavyJumpMove() {}
-    virtual void actFall() {}
-    virtual void actRoll() {}
-    virtual void actPoseEnterA() {}
-    virtual void actPoseEnterB() {}
-    virtual void actPoseLeave() {}
-    virtual void actTurn() {}
-    virtual void actGetUp() {}
-    virtual void actWalkTo() {}
-    virtual void actRunTo() {}
-    virtual void actRunStop() {}
+    virtual void actJump();
+    virtual void actHeavyJump();
+    virtual void actJumpMove();
+    virtual void actHeavyJumpMove();
+    virtual void actFall();
+    virtual void actRoll();
+    virtual void actPoseEnterA();
+    virtual void actPoseEnterB();
+    virtual void actPoseLeave();
+    virtual void actTurn();
+    virtual void actGetUp();
+    virtual void actWalkTo();
+    virtual void actRunTo();
+    virtual void actRunStop();
     virtual void actFaceAnchor() {}
     virtual void actAnchorStrafe() {}
     virtual void actAnchorStrafeFast() {}
@@ -223,7 +255,7 @@ public:
     virtual void actRopeLeap() {}
     virtual void actAnchorArriveAlt() {}
     virtual void actRopeGrab() {}
-    virtual void actLand() {}
+    virtual void actLand();
     virtual void actRopeReelIn() {}
     virtual void actRopeLand() {}
     virtual void actRopeHang() {}
@@ -232,86 +264,86 @@ public:
     virtual void actRopeRetract() {}
     virtual void actAnchorFire() {}
     virtual void actRopeAttach() {}
-    virtual void actLandSoft() {}
+    virtual void actLandSoft();
     virtual void actRopeClimbOnto() {}
-    virtual void actAirThrowStart() {}
-    virtual void actAirThrow() {}
-    virtual void actOneShotA() {}
-    virtual void actOneShotB() {}
+    virtual void actAirThrowStart();
+    virtual void actAirThrow();
+    virtual void actOneShotA();
+    virtual void actOneShotB();
     // The mode-1 handlers.
-    virtual void actThrowAim() {}
-    virtual void actThrowQuick() {}
-    virtual void actShootStance() {}
-    virtual void actShootStanceQuick() {}
-    virtual void actShootEnd() {}
-    virtual void actShootAlt() {}
-    virtual void actShootTurn() {}
-    virtual void actShootHold() {}
-    virtual void actShootEndAlt() {}
-    virtual void actFireReady() {}
+    virtual void actThrowAim();
+    virtual void actThrowQuick();
+    virtual void actShootStance();
+    virtual void actShootStanceQuick();
+    virtual void actShootEnd();
+    virtual void actShootAlt();
+    virtual void actShootTurn();
+    virtual void actShootHold();
+    virtual void actShootEndAlt();
+    virtual void actFireReady();
     virtual void actFireReadyAnchor() {}
     virtual void actAnchorFireStance() {}
     virtual void actHookJump() {}
     virtual void actHookBrace() {}
     virtual void actHookThrow() {}
-    virtual void actAimEnter() {}
-    virtual void actAimHold() {}
-    virtual void actAimEnterAlt() {}
-    virtual void actAimHoldAlt() {}
+    virtual void actAimEnter();
+    virtual void actAimHold();
+    virtual void actAimEnterAlt();
+    virtual void actAimHoldAlt();
     // The mode-2 handlers.
-    virtual void actTake() {}
-    virtual void actTakeWeaponHold() {}
-    virtual void actTakeWeapon() {}
-    virtual void actUseA() {}
-    virtual void actUseB() {}
-    virtual void actTakeLowHold() {}
-    virtual void actTakeLow() {}
-    virtual void actTakeHighHold() {}
-    virtual void actUseC() {}
-    virtual void actTakeHigh() {}
-    virtual void actSwapWeapon() {}
-    virtual void actSwapWeaponFull() {}
-    virtual void actMountedGrip() {}
-    virtual void actApproachRide() {}
-    virtual void actBoard() {}
-    virtual void actGetOff() {}
-    virtual void actJumpOff() {}
-    virtual void actMeleeA() {}
-    virtual void actMeleeARepeat() {}
-    virtual void actMeleeAEnd() {}
-    virtual void actMeleeB() {}
-    virtual void actMeleeBRepeat() {}
-    virtual void actMeleeBEnd() {}
-    virtual void actWarp() {}
+    virtual void actTake();
+    virtual void actTakeWeaponHold();
+    virtual void actTakeWeapon();
+    virtual void actUseA();
+    virtual void actUseB();
+    virtual void actTakeLowHold();
+    virtual void actTakeLow();
+    virtual void actTakeHighHold();
+    virtual void actUseC();
+    virtual void actTakeHigh();
+    virtual void actSwapWeapon();
+    virtual void actSwapWeaponFull();
+    virtual void actMountedGrip();
+    virtual void actApproachRide();
+    virtual void actBoard();
+    virtual void actGetOff();
+    virtual void actJumpOff();
+    virtual void actMeleeA();
+    virtual void actMeleeARepeat();
+    virtual void actMeleeAEnd();
+    virtual void actMeleeB();
+    virtual void actMeleeBRepeat();
+    virtual void actMeleeBEnd();
+    virtual void actWarp();
     // The damage and death handlers; true once finished.
-    virtual bool actDamageLight() { return false; }
-    virtual bool actDamageMedium() { return false; }
-    virtual bool actBlowOff() { return false; }
-    virtual bool actFallDown() { return false; }
-    virtual bool actDown() { return false; }
-    virtual bool actFlinchRandom() { return false; }
-    virtual bool actLavaHit() { return false; }
-    virtual bool actElectric() { return false; }
+    virtual bool actDamageLight();
+    virtual bool actDamageMedium();
+    virtual bool actBlowOff();
+    virtual bool actFallDown();
+    virtual bool actDown();
+    virtual bool actFlinchRandom();
+    virtual bool actLavaHit();
+    virtual bool actElectric();
     virtual bool actPushBackA() { return actPushBack(212); }
     virtual bool actPushBackB() { return actPushBack(214); }
-    virtual bool actKnockBack() { return false; }
-    virtual bool actHardBlow() { return false; }
-    virtual bool actStagger() { return false; }
-    virtual bool actAcidHit() { return false; }
+    virtual bool actKnockBack();
+    virtual bool actHardBlow();
+    virtual bool actStagger();
+    virtual bool actAcidHit();
     virtual bool actDieDown();
     virtual bool actDieHitAngle();
     virtual bool actDieCollapse();
-    virtual bool actDieBlown() { return false; }
-    virtual bool actDieWater() { return false; }
+    virtual bool actDieBlown();
+    virtual bool actDieWater();
     virtual bool actDieEaten();
-    virtual bool actDieDissolve() { return false; }
-    virtual bool actDieDissolveBlown() { return false; }
-    virtual bool actDieRagdoll() { return false; }
+    virtual bool actDieDissolve();
+    virtual bool actDieDissolveBlown();
+    virtual bool actDieRagdoll();
     virtual bool actDieFadeOut();
     // The mode-5 handlers.
-    virtual void actRideMech() {}
-    virtual void actRidePose() {}
-    virtual void actRideBoardPose() {}
+    virtual void actRideMech();
+    virtual void actRidePose();
+    virtual void actRideBoardPose();
 
     // The action predicates; each true only while the human acts normally (`mRno0` 1).
     /// Mode 1, action 1 or 2.
@@ -364,6 +396,7 @@ public:
     f32 mIdleHookTimer = 0.0f;       // frames
     f32 mRideOffSpTimer = 0.0f;      // frames
     uOmC003* mpCompanion = nullptr;  // the player's; owned by the unit manager
+    u8 mUpperRno = 0;                // the upper-body animation's step
 
 protected:
     enum HumanGait : u8 { GaitStand = 0, GaitWalking = 1, GaitRunning = 2 };
@@ -385,6 +418,70 @@ protected:
     bool isTurnPlaying(const TurnRule& rule) const;
     void runGaitAction(const TurnRule& rule, u8 category, HumanGait gait);
     void runHeavyStance(s32 motion, s32 crouchMotion);
+    /// The run's turn-around toward the positive side or the other; false when none started.
+    bool startQuickTurn(bool positive);
+    void stopLayers(u32 first, u32 last);
+    /// Busy with `motion` on layer 0 from the first step (and `category` unless -1); true, not busy, at
+    /// its end.
+    bool runMotionAction(s32 motion, f32 blend, u32 flags, s32 category);
+    void runMoveTo(s32 motion, u8 category);
+    // Weapon use.
+    uWeapon* getUpperWeapon() const;
+    uWeapon* getGrenadeWeapon() const;
+    /// Ended, or standing at its last frame.
+    bool isLayerDone(u32 layer) const;
+    /// `motion` on `layer` when it plays another one or `restart` is set; 0xFFFF stops the layer.
+    void playLayer(u32 layer, u16 motion, f32 blend, f32 start, u32 flags, bool restart);
+    void stopUpperLayers();
+    /// The firing table of `kind` on layers 4 to 7; a kind without one stops them.
+    void setFireLayers(u32 kind, bool restart, u32 flags);
+    /// False while the shot goes on; true, with firing cleared and the layers stopped, at its end.
+    bool finishUpperFire();
+    void updateFireLayers();
+    void updateHookFireLayers();
+    void updateRopeFireLayers();
+    /// The reload motion of the primary weapon's class for the current action.
+    u16 getReloadMotion() const;
+    void runReloadLayer(u16 motion);
+    void updateReloadLayers();
+    void updateHookReloadLayers();
+    void updateRopeReloadLayers();
+    bool updateStanceReloadLayers();
+    /// Turns toward `target`; true when facing it (always for a puppet).
+    bool faceTarget(const ZeVector3& target);
+    bool isShootReady() const;
+    s16 getUpperReaction() const;
+    /// Stops, busy, step 1 and `motion` (none for -1) on layer 0.
+    void startStance(s32 motion, f32 start, u32 flags);
+    void runShootStance(bool quick);
+    void runShootEnd(bool lastFrame);
+    u16 getShootAltElevation(s16 reaction) const;
+    void runAimEnter(s32 motion, s32 crouchMotion, f32 standStart);
+    void runAimHold(s32 motion, s32 crouchMotion, f32 start);
+    s32 getThrowMotion() const;
+    /// The grenade of slot 1 leaves with throw style `style` toward the shot target.
+    void releaseGrenade(u8 style);
+    void stopWireSound();
+    // Mode 2 and 5.
+    /// Stopped, and from the first step busy with `motion` (none for -1) and the category; false later.
+    bool startUse(s32 motion, u32 flags, u8 category);
+    void endUseAtMotionEnd();
+    /// Layer 0 frozen and not busy from `frame` on.
+    void freezeFromFrame(f32 frame);
+    s32 getTakeWeaponMotion() const;
+    void runUse(s32 crouch, s32 pistol, s32 other);
+    /// Both collision off flags: no pushing, no hits.
+    void setCollisionOff(bool off);
+    /// Into a vehicle: inside, no stage collision, no collision, `hideInVehicle`; true.
+    bool enterVehicle();
+    /// Out of it: the stage and collision back, foot adjustment on; false.
+    bool leaveVehicle();
+    void runJumpOff(const PadVibration& soft, const PadVibration& hard);
+    /// A melee node on or off with `record`; a puppet's only off.
+    void setMeleeNode(s32 index, bool on, const cHitParamRecord& record);
+    void runMeleeStart(s32 motion, const cHitParamRecord& record, bool freeze);
+    void runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects);
+    void runMeleeEnd(const cHitParamRecord& record);
     void updateGaitLayers(HumanGait gait, bool keepFrame);
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.
@@ -395,6 +492,23 @@ protected:
     /// The horizontal speed of a blow by the active hit: its direction times its power (at most 2000) plus
     /// 500, times 1/65 for the player and 0.02 for the others; none without an active hit.
     void applyBlowOffSpeed();
+    // The active hit's direction and power; zero without one.
+    ZeVector3 getHitDirection() const;
+    s32 getHitPower() const;
+    /// The yaw difference toward the position plus the hit direction.
+    f32 getHitYaw() const;
+    /// Layer 0 the body motion (front or back of the hit), layer 1 the side one, `crouch` for both while
+    /// crouching; true when layer 0 ends.
+    bool runFlinch(u16 front, u16 back, u16 sideNeg, u16 sidePos, u16 crouch);
+    /// Into the air by the hit: `motion`, upward speed 20, facing the hit (turned half round on request).
+    void launchByHit(u16 motion, f32 start, bool halfTurn);
+    /// On landing: stopped, the pad vibration and `motion`; false in the air.
+    bool landBlown(u16 motion);
+    /// Lying after a fall: protected, then the down timer; true when it has requested the get-up.
+    bool runLying(bool enemyProtected, bool checkDying);
+    /// The magma effect and sound at the lava surface while in lava.
+    void requestLavaEffect();
+    bool runDissolve();
     /// Pushed back by the hit with `motion`; true at its end.
     bool actPushBack(s32 motion);
     /// The work of every damage and death frame, and of their first step.
@@ -402,6 +516,16 @@ protected:
     /// The hand on the rope falls with gravity and stays on the sphere of the rope's length.
     void swingOnRope();
     bool hasHeavyWeapon() const;
+    struct JumpRule;
+    /// Take-off, air and landing by the rule's steps 0 to 3.
+    void runJump(const JumpRule& rule);
+    /// A landing that starts on the ground.
+    void runLanding(s32 soft, s32 hard);
+    /// The soft or hard landing by the jump's last vertical speed, its vibration and effect.
+    void landWith(s32 soft, const PadVibration& softVib, s32 hard, const PadVibration& hardVib,
+                  bool deepOnly);
+    /// The take-off or landing effect at the position.
+    void requestJumpEffect(bool landing, bool deepOnly);
     // The frame's steps after the mode.
     void updateCrouchCollision();
     void updatePrimaryWeapon();

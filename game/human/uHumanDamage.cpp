@@ -1,10 +1,17 @@
 #include "uHuman.h"
 
+#include "cCharParam.h"
+#include "rHavokConstraintLayout.h"
+#include "sHavok.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uShellModelAC.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +31,33 @@ constexpr f32 kBlowScale = 0.02f;
 constexpr s32 kRollZone = 1;
 constexpr u32 kShockEffect = 0xF8;
 constexpr u32 kSynchroShock = 1u << 31;
+constexpr f32 kHalfPi = 1.5707964f;
+constexpr s32 kFullTurn = 4096;
+constexpr s32 kHalfTurn = 2048;
+constexpr f32 kBlowUpSpeed = 20.0f;
+constexpr f32 kHardBlowSpeed = 30.0f;
+constexpr f32 kKnockSlideTime = 20.0f;  // frames
+constexpr u8 kActionGetUp = 18;
+constexpr u8 kStepAir = 2;
+constexpr u8 kStepLying = 3;
+constexpr u8 kStepDown = 4;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kLavaEffect = 0x4000102;
+constexpr s32 kLavaGround = 19;
+constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+constexpr s32 kMagmaSound = 25;
+constexpr f32 kWaterDeathTime = 30.0f;  // frames
+constexpr s32 kAbyssWater = 255;
+constexpr f32 kWaterProbeReach = 1200.0f;
+constexpr u32 kSplashEffect = 0x4000032;
+constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr s32 kSplashSound = 4;
+constexpr s32 kRagdollPowerMax = 1000;
+constexpr f32 kRagdollScale = 0.05f;
+constexpr f32 kRagdollLift = 20.0f;
+constexpr f32 kRagdollTime = 150.0f;  // frames
+constexpr u32 kAttackCritical = 1u << 5;
+constexpr u32 kFlag1CriticalBreak = 1u << 16;
 
 }  // namespace
 
@@ -149,4 +183,380 @@ void uHuman::onShock() {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffect(kShockEffect, nullptr, nullptr, this, 0, 0, 0, 0);
     mSynchroFlag |= kSynchroShock;
+}
+
+// The damage reactions.
+
+ZeVector3 uHuman::getHitDirection() const {
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    return info && info->Flag ? info->DmgVec : ZeVector3();
+}
+
+s32 uHuman::getHitPower() const {
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    return info && info->Flag ? info->DmgPoint : 0;
+}
+
+f32 uHuman::getHitYaw() const {
+    const ZeVector3 d = getHitDirection();
+    return getAngleYDiff(getAngleToPos(getPos() + ZeVector3(d.x, 0.0f, d.z)));
+}
+
+bool uHuman::runFlinch(u16 front, u16 back, u16 sideNeg, u16 sidePos, u16 crouch) {
+    const f32 f = getHitYaw();
+    const bool ahead = std::fabs(f) < kHalfPi;
+    const u16 body = isCrouching() ? crouch : ahead ? front : back;
+    const u16 side = isCrouching() ? crouch : f < 0.0f ? sideNeg : sidePos;
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    }
+    if (getMotion(0).mMotionNo != body)
+        startMotion(body, 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
+    if (getMotion(1).mMotionNo != side)
+        startMotionOnLayer(1, side, 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
+    const f32 blend = ahead ? std::fabs(f) / kHalfPi : 1.0f - (std::fabs(f) - kHalfPi) / kHalfPi;
+    getMotion(0).mBlend = 1.0f;
+    getMotion(1).mBlend = std::clamp(blend, 0.0f, 1.0f);
+    return isLayerEnded(0);
+}
+
+bool uHuman::actDamageLight() {
+    if (!mpWp[0])
+        return true;
+    return runFlinch(105, 104, 106, 107, 360);
+}
+
+bool uHuman::actDamageMedium() { return runFlinch(101, 100, 102, 103, 356); }
+
+void uHuman::launchByHit(u16 motion, f32 start, bool halfTurn) {
+    startMotion(motion, 0.0f, start, mBaseMotSpd, kPlayOnce);
+    mJump.mRno = cJump::PhaseRise;
+    mJump.mSpd = kBlowUpSpeed;
+    mUCharFlag0 |= kFlag0Airborne;
+    if (!isPuppet()) {
+        turnTowardHit(kFullTurn);
+        if (halfTurn)
+            rotateYRaw(kHalfTurn);
+    }
+}
+
+bool uHuman::runLying(bool enemyProtected, bool checkDying) {
+    mMomentFlag |= kMomentDown;
+    if (mRno3 == kStepLying) {
+        if (enemyProtected || mControlStatus != ControlEnemy)
+            mMutekiTimer = std::max(mMutekiTimer, 1.0f);
+        if (!isLayerEnded(0))
+            return false;
+        setDownTimer(1.0f);
+        mRno3 = kStepDown;
+        return false;
+    }
+    mMutekiTimer = std::max(mMutekiTimer, 1.0f);
+    mDownTimer -= getFrameStep();
+    if (mDownTimer > 0.0f)
+        return false;
+    if (checkDying && u8(mActReqNo) == ModeDeath)
+        return false;
+    requestAction(ModeMove, kActionGetUp);
+    return true;
+}
+
+bool uHuman::landBlown(u16 motion) {
+    if (mJump.mRno != cJump::PhaseGround)
+        return false;
+    mSpd = ZeVector3();
+    mUCharFlag0 &= ~kFlag0Airborne;
+    requestPadVibIfPlayer(0, kDownVibStart, kDownVibEnd, kDownVibTime, 0);
+    startMotion(motion, 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
+    return true;
+}
+
+bool uHuman::actBlowOff() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mStatus &= ~kStatusCrouch;
+        applyBlowOffSpeed();
+        const bool ahead = std::fabs(getHitYaw()) < kHalfPi;
+        mDownDir = ahead ? 1 : 0;
+        launchByHit(ahead ? 112 : 113, 1.0f, mDownDir != 0);
+        mRno3 = kStepAir;
+        return false;
+    }
+    if (mRno3 == kStepAir) {
+        if (landBlown(u16(114 + (mDownDir ? 1 : 0))))
+            mRno3 = kStepLying;
+        return false;
+    }
+    return runLying(false, true);
+}
+
+bool uHuman::actFallDown() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mSpd = ZeVector3();
+        mDownDir = 0;
+        startMotion(370, 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
+        mRno3 = kStepLying;
+    }
+    return runLying(true, true);
+}
+
+bool uHuman::actDown() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mSpd = ZeVector3();
+        requestPadVibIfPlayer(0, kDownVibStart, kDownVibEnd, kDownVibTime, 0);
+        startMotion(114 + (mDownDir ? 1 : 0), 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
+        mRno3 = kStepLying;
+    }
+    return runLying(true, false);
+}
+
+bool uHuman::actFlinchRandom() {
+    static constexpr u16 kFlinches[4] = {104, 105, 107, 106};
+    mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        startMotion(kFlinches[std::rand() & 3], 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
+        return false;
+    }
+    return isLayerEnded(0);
+}
+
+void uHuman::requestLavaEffect() {
+    if (!(mUCharFlag0 & Flag0Lava))
+        return;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4(kLavaEffect, kLavaGround, &mLavaPos, nullptr, this, 0, 0, 0, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kMagmaBank, kMagmaSound, this, mLavaPos, this, 0);
+}
+
+bool uHuman::actLavaHit() {
+    mSpd = ZeVector3();
+    if (mRno3 == 0)
+        requestLavaEffect();
+    return runFlinch(101, 100, 102, 103, 356);
+}
+
+bool uHuman::actElectric() {
+    mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        startElectric();
+        startMotion(isCrouching() ? 390 : 134, 0.0f, 0.0f, mBaseMotSpd, 0);
+        return false;
+    }
+    return !(mUCharFlag0 & Flag0Electric);
+}
+
+bool uHuman::actKnockBack() {
+    static constexpr u16 kMotions[4] = {121, 124, 126, 125};
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        const u32 index = u32((getHitAngle() + 512) >> 10) & 3;
+        startMotion(kMotions[index], kActionBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        mSpd = index == 2 ? ZeVector3() : getHitDirection() * 2.0f;
+        mFTimer0 = kKnockSlideTime;
+        mRno3 = 1;
+        return false;
+    }
+    if (mFTimer0 > 0.0f) {
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 <= 0.0f)
+            mSpd = ZeVector3();
+    }
+    if (!isLayerEnded(0))
+        return false;
+    if (mRno3 == 2)
+        return true;
+    const u16 current = getMotion(0).mMotionNo;
+    const u16 next = current == 121 ? 122 : current == 124 ? 110 : current == 125 ? 111 : kNoMotion;
+    if (next == kNoMotion)
+        return true;
+    startMotion(next, 2.0f, 1.0f, mBaseMotSpd, kPlayOnce);
+    mRno3 = 2;
+    return false;
+}
+
+bool uHuman::actHardBlow() {
+    mMutekiTimer = std::max(mMutekiTimer, 1.0f);
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mDownDir = 1;
+        launchByHit(112, 0.0f, true);
+        ZeVector3 facing = quatToMatrix(getQuat()).row(2);
+        facing.y = 0.0f;
+        const f32 reach = length(facing);
+        if (reach > 0.0f)
+            mSpd = facing * (kHardBlowSpeed / reach);
+        mUCharFlag1 |= kFlag1StageCollision;
+        setBlownDown(1);
+        mRno3 = kStepAir;
+        return false;
+    }
+    if (mRno3 == kStepAir) {
+        if (landBlown(115))
+            mRno3 = kStepLying;
+        return false;
+    }
+    return runLying(true, false);
+}
+
+bool uHuman::actStagger() {
+    mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy | kStatusStagger;
+        const bool running = mActOldNo == u16(ModeMove | 2 << 8);
+        startMotion(running ? 32 : 129, 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
+        mRno3 = 1;
+        return false;
+    }
+    if (!isLayerEnded(0))
+        return false;
+    mStatus &= ~(kStatusBusy | kStatusStagger);
+    return true;
+}
+
+bool uHuman::actAcidHit() {
+    if (mRno3 == 0)
+        uShellModelAC::create(this);
+    return actFlinchRandom();
+}
+
+// The deaths.
+
+bool uHuman::actDieBlown() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        ZeVector3 facing = quatToMatrix(getQuat()).row(2);
+        const bool ahead = facing.x * mSpd.x + facing.z * mSpd.z > 0.0f;
+        mDownDir = ahead ? 1 : 0;
+        const u16 motion = ahead ? 112 : 113;
+        if (getMotion(0).mMotionNo != motion)
+            startMotion(motion, kActionBlend, 1.0f, mBaseMotSpd, kPlayOnce);
+        mJump.mRno = cJump::PhaseRise;
+        mUCharFlag0 |= kFlag0Airborne;
+        requestLavaEffect();
+        mRno3 = kStepAir;
+        return false;
+    }
+    if (mRno3 == kStepAir) {
+        if (landBlown(u16(114 + mDownDir)))
+            mRno3 = kStepLying;
+        else
+            mSpd = mSpd * 0.5f;
+        return false;
+    }
+    return isLayerEnded(0);
+}
+
+bool uHuman::actDieWater() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mFTimer0 = kWaterDeathTime;
+        mSpd = ZeVector3();
+        mJump.mRno = cJump::PhaseOff;
+        for (u32 layer = 0; layer < kLayerNum; ++layer)
+            getMotion(layer).mAttr |= Motion::AttrHold;
+        removeRagdollBodies();
+        mRno3 = 1;
+    }
+    if (mRno3 == 1 && mAbyssType == kAbyssWater) {
+        const f32 d = std::max(length(getPos() - mOldPos), kWaterProbeReach);
+        ZeVector3 probe = getPos();
+        if (checkGround(probe, d, -d) == -1) {
+            const ZeVector3 position = getPos();
+            if (sVelderEffect* effect = sVelderEffect::getInstance())
+                effect->requestEffectKind4(kSplashEffect, 0, &position, nullptr, this, 0, 0, 0, kEffectLine);
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameAt(kWaterBank, kSplashSound, this, position, this, 0);
+            mRno3 = 2;
+        }
+    }
+    mFTimer0 -= getFrameStep();
+    if (mFTimer0 > 0.0f)
+        return false;
+    setDrawEnable(false);
+    mSpd = ZeVector3();
+    mUCharFlag0 &= ~kFlag0Airborne;
+    mJump.mRno = cJump::PhaseGround;
+    return true;
+}
+
+bool uHuman::runDissolve() {
+    if (!(mStatus & StatusDead))
+        mMutekiTimer = 2.0f;
+    return updateDieFade();
+}
+
+bool uHuman::actDieDissolve() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        startDieFade(5.0f, 0.0f);
+        onDeath();
+        mRno3 = 1;
+    }
+    return runDissolve();
+}
+
+bool uHuman::actDieDissolveBlown() {
+    if (mRno3 == 0) {
+        startDieFade(5.0f, 0.0f);
+        onDeath();
+    }
+    runDissolve();
+    return actBlowOff();
+}
+
+ZeVector3 uHuman::getRagdollLaunch(const ZeVector3& direction, s32 power) {
+    const f32 reach = length(direction);
+    const ZeVector3 unit = reach > 0.0f ? direction * (1.0f / reach) : ZeVector3();
+    const f32 scale = f32(std::min(power, kRagdollPowerMax)) * kRagdollScale;
+    return ZeVector3(unit.x * scale, unit.y * scale + kRagdollLift, unit.z * scale);
+}
+
+bool uHuman::actDieRagdoll() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mFootAdjust = false;
+        mSpd = ZeVector3();
+        for (u32 layer = 0; layer < kLayerNum; ++layer)
+            getMotion(layer).mAttr |= Motion::AttrHold;
+        for (u32 i = 0; i < kMotSeqWordNum; ++i)
+            mMotSeq[i] = mMotSeqOld[i] = mMotSeqTri[i] = 0;
+        sHavok* havok = sHavok::spInstance;
+        // The body table holds eleven handles: a longer layout builds none.
+        if (havok && mpRagdollLayout && mpRagdollLayout->getInfoNum() <= kRagdollBodyNum &&
+            havok->createJointBodies(this, mpRagdollLayout, mpRagdollBody) && mpRagdollBody[0]) {
+            const ZeVector3 velocity = getRagdollLaunch(getHitDirection(), getHitPower());
+            havok->setLinearVelocity(velocity, mpRagdollBody[0]);
+            havok->setAngularVelocity(ZeVector3(velocity.x * 8.0f, 0.0f, velocity.z * 8.0f),
+                                      mpRagdollBody[0]);
+        }
+        mFTimer0 = kRagdollTime;
+        mRno3 = 1;
+        return false;
+    }
+    mFTimer0 -= getFrameStep();
+    return mFTimer0 <= 0.0f;
+}
+
+bool uHuman::damagePartHook(u32 node, s32 damage, u32 flags, u32 /*flags2*/) {
+    const bool online = sNetwork::spInstance && sNetwork::spInstance->isSession();
+    if (!(online || mControlStatus == ControlEnemy) || !(flags & kAttackCritical) ||
+        node != getCriticalPart() || !mpCharParam)
+        return true;
+    const u32 part = getCriticalLifePart();
+    if (part >= kPartsNum || mpCharParam->mIsPartsBreak[part])
+        return true;
+    const s32 drain = damage == INT32_MIN ? INT32_MAX : -damage;
+    if (!damagePart(part, drain)) {
+        mUCharFlag1 |= kFlag1CriticalBreak;
+        mLife = 0.0f;
+    }
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "uHuman.h"
 
+#include "sAreaManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -158,6 +160,24 @@ constexpr u32 kUpperBlockStatus = (1u << 7) | (1u << 9) | (1u << 10) | (1u << 12
 constexpr u32 kPlayOnce = 4;
 constexpr u8 kCategoryStand = 0;
 constexpr u8 kCategoryWalk = 2;
+constexpr u8 kCategoryOneShotA = 3;
+constexpr u8 kCategoryTurn = 4;
+constexpr u8 kCategoryGetUp = 8;
+constexpr u8 kCategoryRun = 9;
+constexpr u8 kCategoryRoll = 11;
+constexpr u8 kCategoryOneShotB = 12;
+constexpr u8 kCategoryPose = 15;
+constexpr f32 kRunTurnTime = 30.0f;  // frames
+constexpr f32 kQuickTurnAngle = 2.7f;
+constexpr f32 kTurnBlend = 10.0f;
+constexpr s32 kTurnStep = 16;
+constexpr s32 kMoveToStep = 32;
+constexpr f32 kMoveToReach = 100.0f;
+constexpr u32 kMotSeqInvincible = 1u << 0;
+constexpr u32 kMotSeqRollDust = 1u << 4;
+constexpr u32 kRollGroundKind = 0x70000002;
+constexpr u32 kRollEffect = 0x400002A;
+constexpr u32 kRollWaterEffect = 0x400011A;
 
 bool isPistolClass(const uCharacter* weapon) { return weapon && weapon->mId >= 12 && weapon->mId <= 14; }
 
@@ -345,4 +365,191 @@ void uHuman::runHeavyStance(s32 motion, s32 crouchMotion) {
         startMotion(wanted, kLayerBlend, 0.0f, mBaseMotSpd, kPlayOnce);
     if (isLayerEnded(0))
         mStatus &= ~kStatusBusy;
+}
+
+void uHuman::actRun() {
+    static constexpr TurnRule kRule = {{9, 30, 199}, {10, 31, 198}, 198, 199, true};
+    static constexpr TurnRule kPistolRule = {
+        {1799, 1848, kNoMotion}, {1800, 1847, kNoMotion}, 1847, 1848, true};
+    const bool keepFrame = mRno3 != 0;
+    if (mRno3 == 0) {
+        mActionCategory = kCategoryRun;
+        if (!isBusyExempt())
+            mStatus |= kStatusBusy;
+        if (u8(mActOldNo >> 8) != 2)
+            mRunTurnTimer = kRunTurnTime;
+        mRno3 = 1;
+    }
+    if (!mpWp[0]) {
+        mStatus &= ~kStatusBusy;
+        return;
+    }
+    if (mStatus & (kStatusReloading | kStatusStanceReload))
+        mRunTurnTimer = 0.0f;
+    else
+        mRunTurnTimer -= getFrameStep();
+    const f32 a = getAngleYDiff(getAngleToPos(mTargetPos));
+    if (mControlStatus == ControlPlayer && std::fabs(a) > kQuickTurnAngle && mRunTurnTimer > 0.0f &&
+        !isCrouching()) {
+        if (startQuickTurn(a > 0.0f))
+            mStatus &= ~kStatusBusy;
+        return;
+    }
+    const TurnRule& rule = isPistolClass(mpWp[0]) ? kPistolRule : kRule;
+    if (updateTurnInPlace(rule)) {
+        mStatus &= ~kStatusBusy;
+        return;
+    }
+    if (!isTurnPlaying(rule))
+        updateRunLayers(keepFrame);
+    if (isLayerEnded(0))
+        mStatus &= ~kStatusBusy;
+}
+
+bool uHuman::startQuickTurn(bool positive) {
+    // Toward the positive side from 44 or 47, or fresh; the other side mirrors it.
+    const u16 from = positive ? 44 : 45;
+    const u16 mirror = positive ? 47 : 46;
+    const u16 turn = positive ? 46 : 47;
+    const u16 fresh = positive ? 45 : 44;
+    const Motion& base = getMotion(0);
+    const u16 current = base.mMotionNo;
+    if (current == fresh || (current == turn && !isLayerEnded(0)))
+        return false;
+    if (current == from) {
+        startMotion(turn, kLayerBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+    } else if (current == mirror) {
+        f32 start = 0.0f;
+        if (const rMotionList::Motion* found = findMotion(current))
+            start = std::max(f32(found->getFrameNum()) - base.mFrame - 1.0f, 0.0f);
+        startMotion(turn, kLayerBlend, start, mBaseMotSpd, 0);
+    } else {
+        startMotion(fresh, kLayerBlend, 0.0f, mBaseMotSpd, 0);
+    }
+    stopLayers(1, 6);
+    return true;
+}
+
+void uHuman::stopLayers(u32 first, u32 last) {
+    for (u32 layer = first; layer <= last; ++layer) {
+        if (getMotion(layer).mMotionNo != kNoMotion)
+            startMotionOnLayer(layer, s32(kNoMotion), kLayerBlend, 0.0f, mBaseMotSpd, 0);
+    }
+}
+
+bool uHuman::runMotionAction(s32 motion, f32 blend, u32 flags, s32 category) {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        if (category >= 0)
+            mActionCategory = u8(category);
+        startMotion(motion, blend, 0.0f, mBaseMotSpd, flags);
+        return false;
+    }
+    if (!isLayerEnded(0))
+        return false;
+    mStatus &= ~kStatusBusy;
+    return true;
+}
+
+void uHuman::actRoll() {
+    mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        runMotionAction(42, kLayerBlend, kPlayOnce, kCategoryRoll);
+        return;
+    }
+    if (getMotSeq0(0) & kMotSeqInvincible)
+        mMutekiTimer = 1.0f;
+    if (getMotSeq2(0) & kMotSeqRollDust) {
+        const sAreaManager* area = sAreaManager::getInstance();
+        const bool deep = area && area->isDeepUnderWater(getPos());
+        requestGroundEffect(kRollGroundKind, s32(deep ? kRollWaterEffect : kRollEffect),
+                            getDownEffectJoint(0), getDownEffectRange());
+    }
+    if (runMotionAction(42, kLayerBlend, kPlayOnce, kCategoryRoll))
+        mMutekiTimer = 0.0f;
+}
+
+void uHuman::actGetUp() {
+    const s32 motion = isCrouching() ? 373 : mDownDir ? 116 : 117;
+    if (mRno3 == 0)
+        runMotionAction(motion, 0.0f, kPlayOnce, kCategoryGetUp);
+    else
+        runMotionAction(motion, 0.0f, kPlayOnce, kCategoryGetUp);
+    if (mControlStatus != ControlEnemy && mMutekiTimer < 3.0f)
+        mMutekiTimer = 3.0f;
+    if (mControlStatus != ControlEnemy || (getMotSeq0(0) & kMotSeqInvincible))
+        mMomentFlag |= kMomentDown;
+}
+
+void uHuman::actTurn() {
+    if (mRno3 == 0) {
+        constexpr u32 kHalfTurnFrom = 1281;
+        const s32 side = getSignedAngleTo(mTargetPos);
+        s32 motion = 0;
+        mTimer1 = 0;
+        if (getAngleTo(mTargetPos) >= kHalfTurnFrom) {
+            motion = side < 1 ? 14 : 15;
+            mTimer0 = mTimer1 = 2048;
+        } else {
+            motion = side < 1 ? 12 : 13;
+            mTimer0 = side < 1 ? 1024 : 3072;
+        }
+        runMotionAction(motion, kTurnBlend, 0, kCategoryTurn);
+    } else {
+        runMotionAction(0, kTurnBlend, 0, kCategoryTurn);
+    }
+    if (!isPuppet())
+        turnToward(mTargetPos, kTurnStep, mTimer0);
+}
+
+void uHuman::runMoveTo(s32 motion, u8 category) {
+    if (mRno3 == 0)
+        runMotionAction(motion, kLayerBlend, 0, category);
+    if (!isPuppet())
+        turnToward(mTargetPos, kMoveToStep, 0);
+    const ZeVector3 d = mTargetPos - getPos();
+    if (length(ZeVector3(d.x, 0.0f, d.z)) < kMoveToReach)
+        mStatus &= ~kStatusBusy;
+}
+
+void uHuman::actWalkTo() { runMoveTo(4, kCategoryWalk); }
+
+void uHuman::actRunTo() { runMoveTo(8, kCategoryRun); }
+
+void uHuman::actRunStop() {
+    mSpd = ZeVector3();
+    runMotionAction(32, kLayerBlend, 0, -1);
+}
+
+void uHuman::actPoseEnterA() {
+    if (mRno3 == 0)
+        mStatus |= kStatusPose;
+    runMotionAction(211, kLayerBlend, 0, kCategoryPose);
+}
+
+void uHuman::actPoseEnterB() {
+    if (mRno3 == 0)
+        mStatus |= kStatusPose;
+    runMotionAction(213, kLayerBlend, 0, kCategoryPose);
+}
+
+void uHuman::actPoseLeave() {
+    if (mRno3 == 0)
+        mStatus &= ~kStatusPose;
+    runMotionAction(216, kLayerBlend, 0, kCategoryPose);
+}
+
+void uHuman::actOneShotA() {
+    mSpd = ZeVector3();
+    runMotionAction(127, kLayerBlend, 0, kCategoryOneShotA);
+}
+
+void uHuman::actOneShotB() {
+    mSpd = ZeVector3();
+    runMotionAction(128, kLayerBlend, 0, kCategoryOneShotB);
+}
+
+void uHuman::playMotion(s32 motion, u16 /*attr*/, bool skipIfSame) {
+    playBasicMotion(motion, kLayerBlend, skipIfSame);
 }

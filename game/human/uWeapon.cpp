@@ -17,7 +17,6 @@
 #include <algorithm>
 
 ZE_CLASS_DEFINE_EX(uWeapon, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
-ZE_CLASS_DEFINE(uWp00, uWeapon, Unit)
 cResMan uWeapon::sResMan;
 
 namespace {

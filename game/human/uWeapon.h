@@ -356,22 +356,3 @@ private:
 
     static cResMan sResMan;
 };
-
-/// The anchor weapon, whose rope holds its holder.
-class uWp00 : public uWeapon {
-    ZE_CLASS(uWp00, uWeapon)
-public:
-    uWp00() = default;
-    ~uWp00() override = default;
-
-    /// Actions 3, 4 and 5: the anchor placed at `position` with `turn`.
-    virtual void placeAnchor(u8 action, const ZeVector3& position, const ZeQuaternion& turn);
-    /// Action 6: the anchor hooked at joint `joint` of `unit`, at `position` with `turn` from the joint.
-    virtual void hookAnchor(cUnit* unit, u8 joint, const ZeVector3& position, const ZeQuaternion& turn);
-
-    ZeQuaternion mAnchorQuat = ZeQuaternion::identity();
-    cUnit* mpAnchorHook = nullptr;  // the unit hooked by action 6; not owned
-    u8 mAnchorJoint = 0;
-    ZeVector3 mAnchorHookPos;  // the hook's point and turn in the joint's frame
-    ZeQuaternion mAnchorHookQuat = ZeQuaternion::identity();
-};

@@ -1,5 +1,575 @@
-// The anchor weapon's placements as another machine reports them.
-#include "uWeapon.h"
+#include "uWp00.h"
+
+#include "cHitParam.h"
+#include "cResMan.h"
+#include "sCollision.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uHuman.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZE_CLASS_DEFINE_EX(uWp00, uWeapon, Unit, uWp00::kClassId, 0)
+cResMan uWp00::sResMan;
+
+namespace {
+
+constexpr f32 kTinyLength = 1.1920929e-7f;
+constexpr f32 kStickBack = 21.0f;
+constexpr f32 kDegreesToRadians = 0.017453292f;
+constexpr u32 kEffectHit = 0x040000CC;
+constexpr u32 kEffectLine = 18;
+constexpr s32 kIgnoredMaterial = 19;
+constexpr u32 kRopeMask = 0x43800;
+constexpr u32 kFlag0Dying = 1u << 2;
+constexpr u32 kStatusDied = 1u << 0;
+constexpr u32 kStatusUnhookable = 1u << 1;
+constexpr u8 kShellGroup = 5;
+constexpr u8 kAnswerHook = 3;
+constexpr f32 kReelFactor = 0.8f;
+constexpr f32 kReelNear = 20.0f;
+constexpr f32 kClawOpenStep = 0.17453294f;
+constexpr f32 kClawOpenLimit = 0.5235988f;
+constexpr f32 kClawWideStep = 0.34906587f;
+constexpr f32 kClawWideLimit = 2.268928f;
+constexpr f32 kClawCloseStep = 0.2617994f;
+constexpr u16 kVibStart = 40000;
+constexpr u16 kVibEnd = 30000;
+constexpr u16 kVibTime = 8;
+constexpr u32 kRopeLast = uWp00::kRopePointNum - 1;
+constexpr u8 kEffectList[] = {0xCC, 0x00, 0x00, 0x04};
+constexpr u32 kHiddenPart = 10;
+
+ZeVector3 normalizedOrSame(const ZeVector3& v) {
+    const f32 reach = length(v);
+    return reach < kTinyLength ? v : v * (1.0f / reach);
+}
+
+/// The shortest turn taking (0, 0, 1) onto `direction`.
+ZeQuaternion turnFromForward(const ZeVector3& direction) {
+    const ZeVector3 to = normalizedOrSame(direction);
+    if (length(to) < kTinyLength)
+        return ZeQuaternion::identity();
+    const f32 d = to.z;
+    if (d < -0.999f)
+        return ZeQuaternion(0.0f, 1.0f, 0.0f, 0.0f);  // a half turn about y
+    // The half-way quaternion: axis (0, 0, 1) x to, scalar 1 + d, normalised.
+    ZeQuaternion q(-to.y, to.x, 0.0f, 1.0f + d);
+    const f32 n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return ZeQuaternion(q.x / n, q.y / n, q.z / n, q.w / n);
+}
+
+}  // namespace
+
+const cWeaponParam uWp00::kParam[cWeaponParam::RecordNum] = {
+#define HV_ANCHOR_RECORD                                                                                     \
+    {                                                                                                        \
+        16, 0, 0x09, 1, "Hm-Anchor", 0, 1, 0, 1500.0f, 6.0f, 500, 500, 0, -1, -1, -1, 0, 0, 0, 0, 0, 0,      \
+            30000, 25000, 4, 1, 0                                                                            \
+    }
+    HV_ANCHOR_RECORD, HV_ANCHOR_RECORD, HV_ANCHOR_RECORD, HV_ANCHOR_RECORD, HV_ANCHOR_RECORD,
+#undef HV_ANCHOR_RECORD
+};
+
+const cHitParamRecord uWp00::kHitParam = {0, 300, 200, 3, 3, 3.0f, 0, 0, 0, 0, 0x2000, 0.0f};
+
+uWp00::uWp00() {
+    mpResMan = &sResMan;
+    setParamTable(kParam);
+    mpAtkParamList = &kHitParam;
+    mAtkParamNum = 1;
+    mRope.init(s32(kRopePointNum), kRopeSegment);
+    for (u32 i = 0; i < kRopePointNum && mRope.mpVertex; ++i) {
+        cClothSim::ClothSimVertex& point = mRope.mpVertex[i];
+        point.mHome = point.mPos[0] = point.mPos[1] = point.mVel = ZeVector3();
+        if (i > 0) {
+            point.mParentIdx = s32(i) - 1;
+            point.mWeight = 2.0f;
+        }
+        point.mPin = i == 0 || i == kRopeLast;
+    }
+    mRope.mSpringForce = 0.2f;
+    mRope.mMaxSpeed = 300.0f;
+    mRope.mMode = cClothSim::ModeLine;
+}
+
+uWp00::~uWp00() {
+    stopClassSounds();
+    releaseTarget();
+    releaseResourcesOnce(&sResMan);
+}
+
+bool uWp00::requestResources() {
+    return sResMan.create(0) && sResMan.setArchive("wp00") && sResMan.setModel("model\\wp\\wp00\\wp00") &&
+           sResMan.setSe("WP\\WP_0000\\WP_0000", 0) &&
+           sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 3) &&
+           sResMan.setEffectList(kEffectList, u32(sizeof(kEffectList))) && requestCommonResources();
+}
+
+void uWp00::releaseResources() { sResMan.release(); }
+
+bool uWp00::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applySound(this, 0) &&
+           sResMan.applySound(this, 3);
+}
+
+void uWp00::registerProperties(ZePropertyList& list) {
+    uWeapon::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Anchor(uWp00)", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    const auto oya = [&] {
+        list.add(P("mpOya", P::TypeClassRef, P::FlagReference, this, reinterpret_cast<ZeObject**>(&mpOya)));
+    };
+    oya();
+    list.add(P("mLength", P::TypeF32, 0, this, &mLength));
+    list.add(P("mRange", P::TypeF32, 0, this, &mRange));
+    list.add(P("mEmHitJntNo", P::TypeU8, 0, this, &mAnchorJoint));
+    list.add(P("mEmHitJntOfs", P::TypeVector3, 0, this, &mAnchorHookPos));
+    list.add(P("mFirePos", P::TypeVector3, 0, this, &mFirePos));
+    list.add(P("mFireTgt", P::TypeVector3, 0, this, &mFireTgt));
+    list.add(P("mHitPos", P::TypeVector3, 0, this, &mHitPos));
+    list.add(P("mHitOld", P::TypeVector3, 0, this, &mHitOld));
+    list.add(P("mHitVec", P::TypeVector3, 0, this, &mHitVec));
+    list.add(P("mStickPlane", P::TypeVector4, 0, this, reinterpret_cast<ZeVector4*>(&mStickPlane)));
+    list.add(P("mStickType", P::TypeU32, 0, this, &mStickType));
+    list.add(P("mEmHitJntQuat", P::TypeQuaternion, 0, this, &mAnchorHookQuat));
+    oya();
+    list.add(P("mLength", P::TypeF32, 0, this, &mLength));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uWp00::initRoutine() {
+    uWeapon::initRoutine();
+    mUCharFlag0 &= ~(1u << 24);
+    setDrawEnable(false);
+    mUCharFlag1 &= ~(1u << 5);
+    mActNo = mActReqNo = 0;
+    mRno1 = mRno2 = mRno3 = 0;
+    mpOya = getParent();
+    const auto* holder = zeCast<uModel>(mpOya);
+    mpOyaJoint = holder && getParentNo() >= 0 ? holder->getJoint(u32(getParentNo())) : nullptr;
+    mLength = 0.0f;
+    hidePart(kHiddenPart);
+    mAreaFlag &= u8(~(1u << 5));
+}
+
+uCharacter* uWp00::getOyaChar() const { return zeCast<uCharacter>(mpOya); }
+
+bool uWp00::isOyaPuppet() const {
+    const uCharacter* holder = getOyaChar();
+    return holder && holder->isPuppet();
+}
+
+ZeVector3 uWp00::getHandPos() const { return mpOyaJoint ? mpOyaJoint->mWorldMat.translation() : getPos(); }
+
+void uWp00::playSound(s32 number, const ZeVector3* at) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* request = mpResMan && mpResMan->getItem() ? mpResMan->getSound(0) : nullptr;
+    if (!sound || !request)
+        return;
+    if (at)
+        sound->playSeAt(request, number, this, *at, this, 0);
+    else
+        sound->playSe(request, number, this, this, 0);
+}
+
+void uWp00::update() {
+    uCharacter* holder = getOyaChar();
+    if (!mpOya)
+        return;
+    if (mpOya->getState() == StateAlive && holder && (holder->mStatus & kStatusDied)) {
+        setDrawEnable(false);
+        return;
+    }
+    mShotActReq = false;
+    if (cHitTree::Node* node = mHit.getNode(0))
+        node->mEntry = false;
+    applyActionRequest();
+    switch (mRno2) {
+    case ActionIdle: {
+        setDrawEnable(false);
+        const ZeVector3 hand = getHandPos();
+        setPos(hand);
+        for (u32 i = 0; i < kRopePointNum && mRope.mpVertex; ++i) {
+            cClothSim::ClothSimVertex& point = mRope.mpVertex[i];
+            point.mHome = point.mPos[0] = point.mPos[1] = hand;
+        }
+        mLength = 0.0f;
+        return;
+    }
+    case ActionThrow:
+    case ActionAimedShot:
+        updateFlight(mRno2 == ActionAimedShot);
+        break;
+    case ActionWall:
+    case ActionCeiling:
+        if (mRno3 == 0) {
+            onStuck();
+            mClawState = ClawOpenWide;
+            mRno3 = 1;
+        }
+        break;
+    case ActionClose:
+        if (mRno3 == 0) {
+            onStuck();
+            mClawState = ClawClose;
+            mRno3 = 1;
+        }
+        break;
+    case ActionFollow:
+        updateFollow();
+        break;
+    case ActionReelIn:
+        updateReelIn();
+        break;
+    case ActionFinish:
+        updateFinish();
+        return;
+    default:
+        break;
+    }
+    if (mRno2 != ActionIdle && mRno2 != ActionFinish)
+        updateRope();
+    if (mShotActReq && holder)
+        holder->setShootFirePos(mFirePos, 6);
+}
+
+void uWp00::onStuck() {
+    playSound(kSoundStuck, nullptr);
+    const uCharacter* holder = getOyaChar();
+    if (holder && holder->mControlStatus == ControlPlayer)
+        requestPadVibIfChar(holder, 0, kVibStart, kVibEnd, kVibTime, 0);
+}
+
+void uWp00::startFlight(bool aimed) {
+    mStatus |= kStatusFlying;
+    mRno3 = 1;
+    mRope.mIsScrAdj = false;
+    mRope.mScrRadius = 20.0f;
+    mShotActReq = true;
+    const ZeVector3 hand = getHandPos();
+    // A target at the hand leaves a zero direction as it is.
+    const ZeVector3 direction = normalizedOrSame(mTargetPos - hand);
+    if (aimed) {
+        mShowDelay = 0;
+        setDrawEnable(true);
+        setPos(hand);
+    } else {
+        mShowDelay = 1;
+        setDrawEnable(false);
+        mFirePos = hand + direction;
+        setPos(mFirePos);
+    }
+    playSound(kSoundLaunch, &getPos());
+    mAnchorQuat = turnFromForward(direction);
+    setQuat(mAnchorQuat);
+    mSpd = direction * kFlightSpeed;
+    if (!aimed)
+        mFireTgt = mFirePos + mSpd;
+    const uCharacter* holder = getOyaChar();
+    if (holder)
+        holder->getJointWorldPos(mHitOld, 9);
+    else
+        mHitOld = hand;
+    mHitVec = direction;
+    mClawState = ClawOpen;
+}
+
+u32 uWp00::classifySurface(const ZeVector3& normal, f32 wallDegree) {
+    const ZeVector3 n = normalizedOrSame(normal);
+    const f32 angle = std::acos(std::clamp(n.y, -1.0f, 1.0f));
+    if (angle >= kCeilingAngle)
+        return StickCeiling;
+    return angle >= wallDegree * kDegreesToRadians ? StickWall : StickNone;
+}
+
+void uWp00::reelIn() {
+    requestActionForce(ModeAction, ActionReelIn);
+    mReelTime = mReelElapsed = 0.0f;
+}
+
+void uWp00::updateFlight(bool aimed) {
+    if (mRno3 == 0)
+        startFlight(aimed);
+    if (!aimed) {
+        if (mShowDelay > 0)
+            --mShowDelay;
+        else
+            setDrawEnable(true);
+    }
+    const ZeVector3 hand = getHandPos();
+    mLength = length(getPos() - hand);
+    if (mLength > kRangeLimit) {
+        reelIn();
+        playSound(kSoundMiss, nullptr);
+        return;
+    }
+    cHitTree::Node* node = mHit.getNode(0);
+    if (aimed) {
+        const sCollision* collision = sCollision::spInstance;
+        ZeVector3 point;
+        ZePlane plane;
+        if (collision && !isOyaPuppet() &&
+            collision->checkSegment(ZeLineSegment(hand, getPos()), &point, &plane, nullptr, 0, kRopeMask)) {
+            stickToSurface(ActionWall, StickRope, point, plane);
+            return;
+        }
+        if (node)
+            node->mEntry = true;
+        return;
+    }
+    const cAtckParam* contact = node ? node->getAtckParam() : nullptr;
+    if (!contact || !contact->mScrHitFlag) {
+        if (node)
+            node->mEntry = true;
+        return;
+    }
+    const ZeVector3 point = contact->mScrHitPos;
+    if (contact->mScrMaterial == kIgnoredMaterial) {
+        playSound(kSoundMiss, &point);
+        reelIn();
+        return;
+    }
+    const sCollision* collision = sCollision::spInstance;
+    const u32 type = classifySurface(contact->mScrNormal, collision ? collision->mWallDegree : 80.0f);
+    if (type == StickNone) {
+        setPos(point - normalizedOrSame(mSpd) * kStickBack);
+        reelIn();
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind4(kEffectHit, contact->mScrMaterial, &point, nullptr, this, 0, 0, 0,
+                                       kEffectLine);
+        playSound(kSoundMiss, &point);
+        return;
+    }
+    if (isOyaPuppet()) {
+        reelIn();
+        return;
+    }
+    const ZeVector3 n = normalizedOrSame(contact->mScrNormal);
+    ZePlane plane;
+    plane.nx = n.x;
+    plane.ny = n.y;
+    plane.nz = n.z;
+    plane.dist = -(n.x * point.x + n.y * point.y + n.z * point.z);
+    stickToSurface(type == StickCeiling ? ActionCeiling : ActionWall, type, point, plane);
+}
+
+void uWp00::stickToSurface(u8 action, u32 stickType, const ZeVector3& point, const ZePlane& plane) {
+    setDrawEnable(true);
+    requestActionForce(ModeAction, action);
+    mStatus = (mStatus & ~kStatusFlying) | kStatusStuck;
+    const ZeVector3 flight = normalizedOrSame(mSpd);
+    mSpd = ZeVector3();
+    const ZeVector3 position = point - flight * kStickBack;
+    setPos(position);
+    mStickPlane = plane;
+    mStickType = stickType;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4(kEffectHit, 0, &position, nullptr, this, 0, 0, 0, kEffectLine);
+    mRope.mMode = cClothSim::ModeLine;
+    if (mRope.mpVertex) {
+        cClothSim::ClothSimVertex& end = mRope.mpVertex[kRopeLast];
+        end.mHome = end.mPos[0] = end.mPos[1] = position;
+        end.mPin = true;
+    }
+}
+
+void uWp00::stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3& contact,
+                             const ZeQuaternion& orientation) {
+    setDrawEnable(true);
+    requestActionForce(ModeAction, action);
+    mStatus = (mStatus & ~kStatusFlying) | kStatusStuck;
+    const ZeVector3 flight = normalizedOrSame(mSpd);
+    mSpd = ZeVector3();
+    mpAnchorHook = target;
+    mAnchorJoint = joint;
+    mStickType = StickCharacter;
+    mAnchorHookPos = contact - flight * kStickBack;
+    mAnchorHookQuat = orientation;
+    ZeVector3 position = mAnchorHookPos;
+    if (const auto* model = zeCast<uModel>(target)) {
+        if (const Joint* hooked = model->getJoint(joint))
+            position = transformPoint(mAnchorHookPos, hooked->mWorldMat);
+    }
+    if (auto* character = zeCast<uCharacter>(target))
+        character->mStatus |= kStatusHooked;
+    setPos(position);
+    mRope.mMode = cClothSim::ModeLine;
+    if (mRope.mpVertex) {
+        cClothSim::ClothSimVertex& end = mRope.mpVertex[kRopeLast];
+        end.mHome = end.mPos[0] = end.mPos[1] = position;
+        end.mPin = true;
+    }
+}
+
+void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, cUnit* victim) {
+    mTargetHitPart = -1;
+    if (isOyaPuppet()) {
+        reelIn();
+        return;
+    }
+    if (!damage || !victim)
+        return;
+    auto* target = zeCast<uCharacter>(victim);
+    if (!target || target->mGroup == kShellGroup || (target->mUCharFlag0 & kFlag0Dying) ||
+        (target->mStatus & kStatusUnhookable)) {
+        reelIn();
+        return;
+    }
+    const u8 answer = target->getAnchorReaction();
+    if (answer == 1 || answer == 2) {
+        if (mRno2 != ActionAimedShot)
+            reelIn();
+        return;
+    }
+    if (answer != kAnswerHook)
+        return;
+    const s32 joint = damage->mJnt0;
+    if (joint < 0) {
+        reelIn();
+        return;
+    }
+    const ZeVector3 at = getPos();
+    ZeVector3 offset = at;
+    if (const Joint* hooked = target->getJoint(u32(joint)))
+        offset = transformPoint(at, inverse(hooked->mWorldMat));
+    requestActionForce(ModeAction, ActionFollow);
+    mStatus = (mStatus & ~kStatusFlying) | kStatusStuck;
+    mSpd = ZeVector3();
+    mpAnchorHook = target;
+    mAnchorJoint = u8(joint);
+    mAnchorHookPos = offset;
+    mTargetHitPart = damage->mHandle;
+    mAnchorHookQuat = turnFromForward(ZeVector3(-mHitVec.x, 0.0f, -mHitVec.z));
+    target->mStatus |= kStatusHooked;
+}
+
+void uWp00::releaseTarget() {
+    if (auto* target = zeCast<uCharacter>(mpAnchorHook))
+        target->mStatus &= ~kStatusHooked;
+}
+
+void uWp00::updateFollow() {
+    if (mRno3 == 0) {
+        onStuck();
+        mClawState = ClawOpenWide;
+        mRno3 = 1;
+    }
+    auto* target = zeCast<uCharacter>(mpAnchorHook);
+    const Joint* hooked = target ? target->getJoint(mAnchorJoint) : nullptr;
+    const bool lost = !target || target->getState() != StateAlive || target->mLife <= 0.0f ||
+                      (target->mUCharFlag0 & kFlag0Dying) || target->mRno0 != RoutineUpdate || !hooked ||
+                      (!isOyaPuppet() && target->mHit.mSleep) || !(target->mStatus & kStatusHooked);
+    if (lost) {
+        reelIn();
+        return;
+    }
+    setPos(transformPoint(mAnchorHookPos, hooked->mWorldMat));
+    auto* holder = zeCast<uHuman>(mpOya);
+    if (!holder || holder->getState() != StateAlive)
+        return;
+    const cObjAdjTree::Node* push = holder->mObjAdj.getNode(0);
+    const f32 radius = push ? push->mRadius : holder->mScrAdj.mRadius;
+    if (!holder->setExternalPose(getPos() - mHitVec * radius, mAnchorHookQuat))
+        reelIn();
+}
+
+void uWp00::updateReelIn() {
+    if (mRno3 == 0) {
+        mStatus &= ~(kStatusAimed | kStatusStuck);
+        releaseTarget();
+        mRno3 = 1;
+    }
+    mRope.mMode = cClothSim::ModeSimulate;
+    const f32 step = getFrameStep();
+    mClawState = ClawClose;
+    if (!mRope.mpVertex)
+        return;
+    mRope.mpVertex[kRopeLast].mPin = false;
+    bool near = true;
+    for (u32 i = 1; i < kRopePointNum; ++i) {
+        const ZeVector3 gap = mRope.mpVertex[i].mPos[mRope.mDb] - mRope.mpVertex[i - 1].mPos[mRope.mDb];
+        near = near && length(gap) <= kReelNear;
+    }
+    mRope.reel(kReelFactor);
+    if (!near) {
+        mReelTime += 1.0f;
+        mReelElapsed += step;
+        return;
+    }
+    mSpd = ZeVector3();
+    requestActionForce(ModeAction, ActionFinish);
+    mReelTime += 3.0f;
+    mReelElapsed += 3.0f * step;
+    for (u32 i = 0; i < kRopePointNum; ++i) {
+        mRope.mpVertex[i].mVel = ZeVector3();
+        mRope.mpVertex[i].mPin = false;
+    }
+}
+
+void uWp00::updateFinish() {
+    setDrawEnable(false);
+    if (mReelElapsed < mReelTime) {
+        mReelElapsed += getFrameStep();
+        return;
+    }
+    requestActionForce(ModeAction, ActionIdle);
+    mStatus &= ~(kStatusFlying | kStatusStuck);
+    mReelTime = mReelElapsed = 0.0f;
+    releaseTarget();
+    mStickPlane = ZePlane{0.0f, 0.0f, 0.0f, 1.0f};
+    mRope.mIsScrAdj = false;
+    mRope.mScrRadius = 0.0f;
+    mRope.mMode = cClothSim::ModeLine;
+    mStickType = StickNone;
+    mClawState = ClawReset;
+}
+
+void uWp00::updateRope() {
+    if (!mRope.mpVertex)
+        return;
+    cClothSim::ClothSimVertex& first = mRope.mpVertex[0];
+    first.mHome = getHandPos();
+    cClothSim::ClothSimVertex& end = mRope.mpVertex[kRopeLast];
+    if (mRno2 == ActionThrow || mRno2 == ActionAimedShot || mRno2 == ActionFollow)
+        end.mHome = getPos();
+    mRope.move();
+    const ZeVector3 tip = end.mPos[mRope.mDb];
+    const ZeVector3 before = mRope.mpVertex[kRopeLast - 1].mPos[mRope.mDb];
+    setPos(tip);
+    if (length(tip - before) >= kTinyLength) {
+        mAnchorQuat = turnFromForward(tip - before);
+        setQuat(mAnchorQuat);
+    }
+    updateClaws();
+}
+
+void uWp00::updateClaws() {
+    switch (mClawState) {
+    case ClawReset:
+        mClawAngle = 0.0f;
+        mClawState = ClawHold;
+        break;
+    case ClawOpen:
+        mClawAngle = std::min(mClawAngle + kClawOpenStep, kClawOpenLimit);
+        if (mClawAngle >= kClawOpenLimit)
+            mClawState = ClawHold;
+        break;
+    case ClawOpenWide:
+        mClawAngle = std::min(mClawAngle + kClawWideStep, kClawWideLimit);
+        if (mClawAngle >= kClawWideLimit)
+            mClawState = ClawHold;
+        break;
+    case ClawClose:
+        mClawAngle = std::max(mClawAngle - kClawCloseStep, 0.0f);
+        if (mClawAngle <= 0.0f)
+            mClawState = ClawHold;
+        break;
+    default:
+        break;
+    }
+}
 
 void uWp00::placeAnchor(u8 action, const ZeVector3& position, const ZeQuaternion& turn) {
     mpAnchorHook = nullptr;
@@ -14,5 +584,5 @@ void uWp00::hookAnchor(cUnit* unit, u8 joint, const ZeVector3& position, const Z
     mAnchorJoint = joint;
     mAnchorHookPos = position;
     mAnchorHookQuat = turn;
-    requestActionForce(ModeAction, 6);
+    requestActionForce(ModeAction, ActionFollow);
 }

@@ -10,6 +10,7 @@
 #include "uRigant.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <string>
 

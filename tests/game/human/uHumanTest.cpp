@@ -1,5 +1,7 @@
 #include "uHuman.h"
 #include "WeaponTestSupport.h"
+#include "ZeProperty.h"
+#include "cHitParam.h"
 #include "cResMan.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -110,6 +112,18 @@ TEST_F(HumanTest, thePlayersHumanCarriesItsCompanionAtJointTwenty) {
     EXPECT_EQ(companion->mpOwner, nullptr) << "the owner went";
 }
 
+/// A variant that releases the shared set itself and then loads it again, so that a second release by the
+/// base would show.
+class ReleasingHuman : public TestHuman {
+public:
+    ~ReleasingHuman() override {
+        releaseSharedResourcesOnce();
+        sIsReleased = uHuman::getSharedResources().getItem() == nullptr;
+        uHuman::getSharedResources().create(1);
+    }
+    static inline bool sIsReleased = false;
+};
+
 TEST_F(HumanTest, destroyingHumansReleasesTheSharedSetOncePerHuman) {
     cResMan& set = uHuman::getSharedResources();
     ASSERT_TRUE(set.create(1));
@@ -117,9 +131,84 @@ TEST_F(HumanTest, destroyingHumansReleasesTheSharedSetOncePerHuman) {
     released->mMomentFlag |= uHuman::kMomentSetReleased;  // its variant released the set already
     delete released;
     EXPECT_NE(set.getItem(), nullptr);
+    delete new ReleasingHuman;
+    EXPECT_TRUE(ReleasingHuman::sIsReleased) << "the variant's release";
+    EXPECT_NE(set.getItem(), nullptr) << "the base released nothing after the variant";
     auto* other = new TestHuman;
     delete other;
     EXPECT_EQ(set.getItem(), nullptr);
+}
+
+TEST_F(HumanTest, theHumanPublishesItsPagesAfterTheFighters) {
+    TestHuman* soldier = human();
+    ZePropertyList list;
+    soldier->registerProperties(list);
+    ZePropertyList fighter;
+    soldier->uFighter::registerProperties(fighter);
+    using P = ZeProperty;
+    constexpr u16 kInner = P::FlagNoWrite;
+    const struct {
+        const char* mName;
+        u16 mType;
+        u16 mFlags;
+        const void* mField;
+    } rows[] = {
+        {"Human", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, nullptr},
+        {"Human State", P::TypePageBegin, kInner, nullptr},
+        {"mRappelClimbStartTimer", P::TypeF32, 0, &soldier->mRappelClimbStartTimer},
+        {"mGrenadeStockCnt", P::TypeS16, 0, &soldier->mGrenadeStockCnt},
+        {"mIsEatEnd", P::TypeBool, 0, &soldier->mIsEatEnd},
+        {"mIsRideOffSpAct", P::TypeBool, 0, &soldier->mIsRideOffSpAct},
+        {"mRideOffSpTimer", P::TypeF32, 0, &soldier->mRideOffSpTimer},
+        {"", P::TypePageEnd, kInner, nullptr},
+        {"Human Calibrex", P::TypePageBegin, kInner, nullptr},
+        {"mCalibrexRno", P::TypeU32, 0, &soldier->mCalibrexRno},
+        {"mCalibrexDecTimer", P::TypeF32, 0, &soldier->mCalibrexDecTimer},
+        {"mCalibrexIdleTimer", P::TypeF32, 0, &soldier->mCalibrexIdleTimer},
+        {"mCalibrexBootTimer", P::TypeF32, 0, &soldier->mCalibrexBootTimer},
+        {"mCalibrexLifeOdd", P::TypeF32, 0, &soldier->mCalibrexLifeOdd},
+        {"mCalibrexEnergyOdd", P::TypeF32, 0, &soldier->mCalibrexEnergyOdd},
+        {"", P::TypePageEnd, kInner, nullptr},
+        {"Human Appear", P::TypePageBegin, kInner, nullptr},
+        {"mAppearEffectTimer", P::TypeF32, 0, &soldier->mAppearEffectTimer},
+        {"mMutekiTimer", P::TypeF32, 0, &soldier->mMutekiTimer},
+        {"mSynchroFlag", P::TypeU32, 0, &soldier->mSynchroFlag},
+        {"", P::TypePageEnd, kInner, nullptr},
+        {"", P::TypePageEnd, kInner, nullptr},
+    };
+    constexpr u32 kRows = sizeof(rows) / sizeof(rows[0]);
+    ASSERT_EQ(list.count(), fighter.count() + kRows);
+    for (u32 i = 0; i < kRows; ++i) {
+        const P& entry = *list.at(fighter.count() + i);
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(entry.getName(), rows[i].mName);
+        EXPECT_EQ(entry.getType(), rows[i].mType);
+        EXPECT_EQ(entry.getFlags(), rows[i].mFlags);
+        if (rows[i].mField) {
+            EXPECT_EQ(entry.getAddress(), rows[i].mField);
+        }
+    }
+    EXPECT_EQ(soldier->mCalibrexDecTimer, -1.0f);
+    EXPECT_EQ(soldier->mCalibrexRno, 0u);
+}
+
+TEST_F(HumanTest, theDefaultAttackRecordIsAAndTheSecondSeriesHitsWithB) {
+    TestHuman* soldier = human();
+    ASSERT_EQ(soldier->mpAtkParamList, uHuman::kAttackParams);
+    ASSERT_EQ(soldier->mAtkParamNum, 2u);
+    const struct {
+        u32 mIndex;
+        u32 mDestruction;
+    } cases[] = {{0, 0x40000000}, {1, 0x20000000}};
+    for (const auto& c : cases) {
+        const cHitParamRecord& record = soldier->mpAtkParamList[c.mIndex];
+        EXPECT_EQ(record.Point, 1) << c.mIndex;
+        EXPECT_EQ(record.HitStopTimer, 1) << c.mIndex;
+        EXPECT_EQ(record.ShrinkPoint + record.BlownPoint + record.HitBackTimer + record.MutekiTimer, 0);
+        EXPECT_EQ(record.Attribute, 0x0000400000000110ull) << c.mIndex;
+        EXPECT_EQ(record.DestructionLevel, c.mDestruction) << c.mIndex;
+        EXPECT_EQ(record.DecPowerRatio, 0.0f) << c.mIndex;
+    }
 }
 
 TEST_F(HumanTest, crouchingLowersTheStageHeightAndSwapsThePushApartNodes) {
@@ -197,6 +286,7 @@ TEST_F(HumanTest, onlineSpawnProtectionCountsAfterSynchronisationAndEndsAtTheFir
         player->update();
         EXPECT_EQ(player->mAppearEffectTimer, r.mTime - 2.0f);
         EXPECT_GE(player->mMutekiTimer, r.mTime - 2.0f);
+        player->requestAction(uHuman::ModeWeapon, 0);  // a stance whose body motion keeps the firing bit
         player->mStatus |= uHuman::kStatusFiring;
         player->update();
         EXPECT_EQ(player->mAppearEffectTimer, 0.0f) << "the first shot ends it";

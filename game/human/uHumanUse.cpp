@@ -1,0 +1,463 @@
+// The on-foot human's mode-2 and mode-5 actions: pick-ups, weapon swaps, the mounted grip, boarding, riding
+// and leaving a mech, the two melee series and the warp.
+#include "uHuman.h"
+
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uCloth.h"
+#include "uRigant.h"
+#include "uWeapon.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr f32 kBlend = 5.0f;  // frames
+constexpr u32 kPlayOnce = 4;
+constexpr u32 kHold = 16;
+constexpr u8 kCategoryTake = 5;
+constexpr u8 kCategorySwap = 6;
+constexpr f32 kFreezeFrame = 4.0f;
+constexpr u32 kMotSeqNodeA = 1u << 1;
+constexpr u32 kMotSeqNodeB = 1u << 2;
+constexpr f32 kRideOffTime = 20.0f;  // frames
+constexpr f32 kJumpOffTime = 15.0f;  // frames
+constexpr f32 kBoardAhead = 162.8584f;
+constexpr f32 kBoardSide = 52.0404f;
+constexpr f32 kWarpProtection = 5.0f;  // frames
+constexpr u32 kWarpOutEffect = 0x5000189;
+constexpr u32 kWarpInEffect = 0x500018A;
+constexpr const char* kWarpBank = "OM\\OM_8320\\OM_8320";
+constexpr s32 kWarpSound = 13;
+constexpr f32 kDegreesToRadians = 0.017453292f;
+
+bool isPistolClass(const uCharacter* weapon) { return weapon && weapon->mId >= 12 && weapon->mId <= 14; }
+
+bool isHeavy(const uCharacter* weapon) {
+    const auto* heavy = zeCast<uWeapon>(weapon);
+    return heavy && heavy->isParamFlag2();
+}
+
+}  // namespace
+
+bool uHuman::startUse(s32 motion, u32 flags, u8 category) {
+    mSpd = ZeVector3();
+    if (mRno3 != 0)
+        return false;
+    mStatus |= kStatusBusy;
+    mActionCategory = category;
+    mRno3 = 1;
+    if (motion >= 0)
+        startMotion(motion, kBlend, 0.0f, mBaseMotSpd, flags);
+    return true;
+}
+
+void uHuman::endUseAtMotionEnd() {
+    if (isLayerEnded(0))
+        mStatus &= ~kStatusBusy;
+}
+
+void uHuman::freezeFromFrame(f32 frame) {
+    Motion& base = getMotion(0);
+    if (base.mFrame >= frame) {
+        base.mAttr |= Motion::AttrHold;
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uHuman::actTake() {
+    startUse(isCrouching() ? 464 : 208, kPlayOnce, kCategoryTake);
+    mMutekiTimer = 1.0f;
+    endUseAtMotionEnd();
+}
+
+s32 uHuman::getTakeWeaponMotion() const {
+    const bool heavy = isHeavy(mpGetReservedWep);
+    return isCrouching() ? (heavy ? 466 : 465) : (heavy ? 210 : 209);
+}
+
+void uHuman::actTakeWeaponHold() {
+    startUse(getTakeWeaponMotion(), kHold, kCategoryTake);
+    mMutekiTimer = 1.0f;
+}
+
+void uHuman::actTakeWeapon() {
+    if (startUse(getTakeWeaponMotion(), kPlayOnce, kCategoryTake))
+        mpGetReservedWep = nullptr;
+    endUseAtMotionEnd();
+}
+
+void uHuman::runUse(s32 crouch, s32 pistol, s32 other) {
+    if (!mpWp[0]) {
+        mStatus &= ~kStatusBusy;
+        return;
+    }
+    startUse(isCrouching() ? crouch : isPistolClass(mpWp[0]) ? pistol : other, kPlayOnce, kCategoryTake);
+    mMutekiTimer = 1.0f;
+    endUseAtMotionEnd();
+}
+
+void uHuman::actUseA() { runUse(327, 1825, 71); }
+
+void uHuman::actUseB() { runUse(346, 1826, 90); }
+
+void uHuman::actTakeLowHold() {
+    startUse(206, kPlayOnce, kCategoryTake);
+    mMutekiTimer = 1.0f;
+    endUseAtMotionEnd();
+}
+
+void uHuman::actTakeLow() {
+    if (startUse(206, kPlayOnce, kCategoryTake))
+        mpGetReservedWep = nullptr;
+    endUseAtMotionEnd();
+}
+
+void uHuman::actTakeHighHold() {
+    startUse(196, kHold, kCategoryTake);
+    mStatus &= ~kStatusBusy;
+    mMutekiTimer = 1.0f;
+}
+
+void uHuman::actUseC() {
+    startUse(93, 0, kCategoryTake);
+    mMutekiTimer = 1.0f;
+    freezeFromFrame(kFreezeFrame);
+}
+
+void uHuman::actTakeHigh() {
+    if (startUse(196, kPlayOnce, kCategoryTake))
+        mpGetReservedWep = nullptr;
+    endUseAtMotionEnd();
+}
+
+void uHuman::actSwapWeapon() {
+    if (!mpWp[0] || !mpWp[7]) {
+        mStatus &= ~kStatusBusy;
+        return;
+    }
+    const bool pistols = isPistolClass(mpWp[0]) && isPistolClass(mpWp[7]);
+    if (mRno3 == 0) {
+        startUse(-1, 0, kCategorySwap);
+        if (isCrouching())
+            startMotion(349, kBlend, 0.0f, mBaseMotSpd, 0);
+        else if (pistols)
+            startMotion(1827, kBlend, kFreezeFrame, mBaseMotSpd, kPlayOnce);
+        else
+            startMotion(93, kBlend, 0.0f, mBaseMotSpd, 0);
+    }
+    freezeFromFrame(kFreezeFrame);
+}
+
+void uHuman::actSwapWeaponFull() {
+    if (!mpWp[0]) {
+        mStatus &= ~kStatusBusy;
+        return;
+    }
+    if (mRno3 == 0) {
+        const bool pistols = isPistolClass(mpWp[0]) && (!mpWp[7] || isPistolClass(mpWp[7]));
+        const s32 motion = isCrouching() ? 349 : pistols ? 1827 : 93;
+        startUse(-1, 0, kCategorySwap);
+        startMotion(motion, kBlend, kFreezeFrame, mBaseMotSpd, kPlayOnce);
+    }
+    endUseAtMotionEnd();
+}
+
+void uHuman::actMountedGrip() {
+    const uCharacter* weapon = mpWp[0];
+    if (!weapon) {
+        mStatus &= ~(kStatusBusy | kStatusReloading);
+        return;
+    }
+    if (mRno3 == 0) {
+        const u8 id = weapon->mId;
+        const s32 motion = id == 67 || id == 68 ? 92 : id == 69 ? 237 : 73;
+        startUse(motion, kPlayOnce, kCategoryTake);
+        mStatus = (mStatus & ~kStatusFiring) | kStatusBusy | kStatusReloading;
+        releaseAnchor();
+        return;
+    }
+    if (!isLayerEnded(0))
+        return;
+    if (isPuppet() && getMotion(0).mMotionNo != 231)
+        startMotion(231, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+    mStatus &= ~(kStatusBusy | kStatusReloading);
+}
+
+// Mechs.
+
+void uHuman::setCollisionOff(bool off) {
+    mObjAdj.mSleep = off;
+    mHit.mSleep = off;
+}
+
+bool uHuman::enterVehicle() {
+    mStatus |= kStatusInMech;
+    mUCharFlag1 &= ~kFlag1StageCollision;
+    mIsRideOffSpAct = false;
+    mFootAdjust = false;
+    setCollisionOff(true);
+    mBasePlane = ZeVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    hideInVehicle();
+    return true;
+}
+
+bool uHuman::leaveVehicle() {
+    mStatus &= ~kStatusInMech;
+    mUCharFlag1 |= kFlag1StageCollision;
+    setCollisionOff(false);
+    mFootAdjust = true;
+    return false;
+}
+
+void uHuman::actApproachRide() {
+    if (mRno3 == 0) {
+        startUse(0, kPlayOnce, kCategoryTake);
+        mUCharFlag1 &= ~kFlag1StageCollision;
+        setCollisionOff(true);
+        if (const uCharacter* mech = mpRideReservedRg) {
+            const ZeMatrix frame = quatToMatrix(mech->getQuat());
+            const ZeVector3 ahead = frame.row(2);
+            const ZeVector3 side = frame.row(0);
+            const f32 sign = mech->getSignedAngleTo(getPos()) < 0 ? -1.0f : 1.0f;
+            mTargetPos = mech->getPos() + ahead * kBoardAhead + side * (kBoardSide * sign);
+        }
+    }
+    if (isPuppet() || turnToward(mTargetPos, mTurnSpeed, 0))
+        mStatus &= ~kStatusBusy;
+}
+
+void uHuman::actBoard() {
+    auto* mech = zeCast<uRigant>(mpRideReservedRg);
+    if (mRno3 == 0) {
+        startUse(-1, 0, kCategoryTake);
+        enterVehicle();
+        resetWeaponCharge();
+        if (mech) {
+            u16 motion = 0;
+            ZeVector3 offset;
+            mech->getBoardingMotion(motion, offset, mech->getSignedAngleTo(getPos()) < 0 ? 0u : 1u);
+            setPos(transformPoint(offset, quatToMatrix(mech->getQuat())) + mech->getPos());
+            startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        }
+    }
+    if (mech)
+        setQuat(mech->getQuat());
+    endUseAtMotionEnd();
+}
+
+void uHuman::actGetOff() {
+    auto* mech = zeCast<uRigant>(mpRideReservedRg);
+    if (mRno3 == 0) {
+        startUse(mech ? s32(mech->getPilotExitMotion()) : -1, kPlayOnce, kCategoryTake);
+        setYawDegrees(f32(getDirAngle()) * (360.0f / 4096.0f));
+        leaveVehicle();
+        setCollisionOff(true);
+        if (mpCloth)
+            mpCloth->reset();
+        mIsRideOffSpAct = true;
+        mRideOffSpTimer = kRideOffTime;
+    }
+    endUseAtMotionEnd();
+}
+
+void uHuman::actJumpOff() {
+    if (mRno3 == 0) {
+        leaveVehicle();
+        setCollisionOff(true);
+        if (mpCloth)
+            mpCloth->reset();
+        mIsRideOffSpAct = true;
+        mRideOffSpTimer = kJumpOffTime;
+    }
+    static constexpr PadVibration kSoft = {40000, 30000, 5};
+    static constexpr PadVibration kHard = {60000, 50000, 16};
+    runJumpOff(kSoft, kHard);
+}
+
+void uHuman::runJumpOff(const PadVibration& soft, const PadVibration& hard) {
+    constexpr f32 kForward = 5.0f;
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusBusy;
+        mSpd = ZeVector3();
+        startMotion(16, kBlend, 6.0f, mBaseMotSpd, kPlayOnce);
+        mRno3 = 1;
+        return;
+    case 1: {
+        if (!isLayerEnded(0))
+            return;
+        startMotion(23, kBlend, 0.0f, mBaseMotSpd, 0);
+        mJump.mRno = cJump::PhaseRise;
+        mJump.mSpd = 0.0f;
+        mUCharFlag0 |= kFlag0Airborne;
+        ZeVector3 facing = quatToMatrix(getQuat()).row(2);
+        facing.y = 0.0f;
+        const f32 reach = length(facing);
+        if (reach > 0.0f)
+            mSpd = facing * (kForward / reach);
+        mRno3 = 2;
+        return;
+    }
+    case 2:
+        if (mJump.mRno != cJump::PhaseGround)
+            return;
+        mUCharFlag0 &= ~kFlag0Airborne;
+        mSpd = ZeVector3();
+        landWith(24, soft, 21, hard, false);
+        mRno3 = 3;
+        return;
+    default:
+        updateUpperWeapon();
+        if (!isLayerEnded(0))
+            return;
+        mStatus &= ~kStatusBusy;
+        if (isPuppet())
+            requestAction(ModeMove, 0);
+        return;
+    }
+}
+
+void uHuman::actRideMech() {
+    mSpd = ZeVector3();
+    auto* mech = zeCast<uRigant>(getParent());
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        const bool alive = mech && mech->getState() == StateAlive;
+        startMotion(alive ? s32(mech->getPilotMotion()) : s32(kNoMotion), 0.0f, 0.0f, mBaseMotSpd, 0);
+    }
+    if (mech)
+        mech->syncPilotMotion(this);
+}
+
+void uHuman::actRidePose() {
+    mSpd = ZeVector3();
+    if (mRno3 != 0)
+        return;
+    mRno3 = 1;
+    mStatus |= kStatusBusy | kStatusInMech;
+    const auto* mech = zeCast<uRigant>(getParent());
+    if (mech)
+        startMotion(s32(mech->getPilotMotion()), kBlend, 0.0f, mBaseMotSpd, 0);
+}
+
+void uHuman::actRideBoardPose() {
+    mSpd = ZeVector3();
+    const auto* mech = zeCast<uRigant>(mpRideReservedRg);
+    if (mRno3 != 0 || !mech)
+        return;
+    mRno3 = 1;
+    mStatus |= kStatusBusy;
+    startMotion(s32(mech->getPilotEnterMotion()), kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+}
+
+// Melee.
+
+void uHuman::setMeleeNode(s32 index, bool on, const cHitParamRecord& record) {
+    cHitTree::Node* node = index >= 0 ? mHit.getNode(u32(index)) : nullptr;
+    if (!node)
+        return;
+    if (isPuppet()) {
+        node->mEntry = false;
+        return;
+    }
+    if (on && !node->mActiveOld)
+        node->mUniqueID = cHitUniqueID::newId();
+    node->mEntry = on;
+    node->setAtckParam(&record);
+}
+
+void uHuman::runMeleeStart(s32 motion, const cHitParamRecord& record, bool freeze) {
+    if (startUse(motion, kPlayOnce, kCategoryTake)) {
+        resetWeaponCharge();
+        setMeleeNode(getMeleeNodeA(), false, record);
+        setMeleeNode(getMeleeNodeB(), false, record);
+    }
+    if (const auto* target = zeCast<uCoord>(mpTarget); target && !isPuppet())
+        turnToward(target->getPos(), mTurnSpeed, 0);
+    if (freeze) {
+        freezeFromFrame(12.0f);
+        if (isLayerEnded(0))
+            mStatus &= ~kStatusBusy;
+    } else {
+        endUseAtMotionEnd();
+    }
+}
+
+void uHuman::runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects) {
+    startUse(motion, 5, kCategoryTake);
+    getMotion(0).mSpeed = isPuppet() ? mBaseMotSpd : mBaseMotSpd * (2.0f / 3.0f);
+    const u32 seq = getMotSeq0(0);
+    setMeleeNode(getMeleeNodeA(), (seq & kMotSeqNodeA) != 0, record);
+    setMeleeNode(getMeleeNodeB(), (seq & kMotSeqNodeB) != 0, record);
+    if (effects) {
+        static constexpr u32 kEffects[4] = {0x400002C, 0x400002D, 0x400002E, 0x400002F};
+        const u32 fresh = getMotSeq2(0);
+        sVelderEffect* effect = sVelderEffect::getInstance();
+        const ZeVector3 position = getPos();
+        for (u32 i = 0; i < 4 && effect; ++i) {
+            if (fresh & (1u << (4 + i)))
+                effect->requestEffectKind4(kEffects[i], 0, &position, nullptr, this, 0, 0, 0, 18);
+        }
+    }
+    endUseAtMotionEnd();
+}
+
+void uHuman::runMeleeEnd(const cHitParamRecord& record) {
+    if (startUse(209, kPlayOnce, kCategoryTake)) {
+        setMeleeNode(getMeleeNodeA(), false, record);
+        setMeleeNode(getMeleeNodeB(), false, record);
+    }
+    endUseAtMotionEnd();
+}
+
+void uHuman::actMeleeA() { runMeleeStart(221, kAttackParams[0], false); }
+
+void uHuman::actMeleeARepeat() { runMeleeRepeat(222, kAttackParams[0], true); }
+
+void uHuman::actMeleeAEnd() { runMeleeEnd(kAttackParams[0]); }
+
+void uHuman::actMeleeB() { runMeleeStart(204, kAttackParams[1], true); }
+
+void uHuman::actMeleeBRepeat() { runMeleeRepeat(205, kAttackParams[1], false); }
+
+void uHuman::actMeleeBEnd() { runMeleeEnd(kAttackParams[1]); }
+
+// The warp.
+
+void uHuman::actWarp() {
+    mSpd = ZeVector3();
+    if (mRno3 != 0) {
+        mStatus &= ~kStatusBusy;
+        return;
+    }
+    mStatus |= kStatusBusy;
+    mRno3 = 1;
+    mMutekiTimer = std::max(mMutekiTimer, kWarpProtection);
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    sVelderSound* sound = sVelderSound::spInstance;
+    const ZeVector3 from = getPos();
+    if (effect)
+        effect->requestEffectKind5(kWarpOutEffect, &from, nullptr, nullptr, 0, 0, 0, 0, -1);
+    if (sound)
+        sound->playSeByNameAt(kWarpBank, kWarpSound, this, from, this, 0);
+    ZeVector3 to;
+    getUsePos(to);
+    setPos(to);
+    mOldPos = to;
+    setYawDegrees(getUseAngle());
+    mJump.mRno = cJump::PhaseOff;
+    startMotion(0, 0.0f, 0.0f, mBaseMotSpd * getFrameStep(), 0);
+    releaseAnchor();
+    if (uCharacter* anchor = getAnchorWeapon())
+        anchor->requestAction(0, 10);
+    if (effect)
+        effect->requestEffectKind5(kWarpInEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+    if (sound)
+        sound->playSeByNameAt(kWarpBank, kWarpSound, this, to, this, 0);
+    mUCharFlag1 |= kFlag1StageCollision;
+    mStatus &= ~(kStatusFiring | kStatusReloading);
+    setCollisionOff(false);
+}

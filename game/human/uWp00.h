@@ -1,0 +1,127 @@
+#pragma once
+// The grappling anchor: a hook on a rope of 16 points that flies from its holder's hand, sticks to walls,
+// ceilings and surfaces the rope crosses or hooks a character's joint, and is reeled back in.
+#include "ZeShapes.h"
+#include "cClothSim.h"
+#include "uWeapon.h"
+
+class uWp00 : public uWeapon {
+    ZE_CLASS(uWp00, uWeapon)
+public:
+    static constexpr u32 kClassId = 0x04000000;
+    static constexpr u32 kRopePointNum = 16;
+    static constexpr f32 kRopeSegment = 75.0f;
+    static constexpr f32 kFlightSpeed = 120.0f;  // per frame
+    static constexpr f32 kRangeLimit = 1200.0f;
+    static constexpr f32 kCeilingAngle = 2.0071287f;  // 115 degrees from up
+    /// `mStatus` bits.
+    static constexpr u32 kStatusAimed = 1u << 16;
+    static constexpr u32 kStatusFlying = 1u << 22;
+    static constexpr u32 kStatusStuck = 1u << 23;
+    static constexpr u32 kStatusHooked = 1u << 24;  // on the hooked character
+    /// The actions of mode 0.
+    enum AnchorAction : u8 {
+        ActionIdle = 0,
+        ActionThrow = 1,
+        ActionAimedShot = 2,
+        ActionWall = 3,
+        ActionCeiling = 4,
+        ActionClose = 5,
+        ActionFollow = 6,
+        ActionReelIn = 8,
+        ActionFinish = 10,
+    };
+    enum StickType : u32 {
+        StickNone = 0,
+        StickWall = 1,
+        StickCeiling = 2,
+        StickRope = 3,
+        StickCharacter = 4
+    };
+    enum ClawState : u32 { ClawReset = 0, ClawHold = 1, ClawOpen = 2, ClawOpenWide = 3, ClawClose = 4 };
+    // Sounds of bank 0.
+    static constexpr s32 kSoundLaunch = 0;
+    static constexpr s32 kSoundStuck = 10;
+    static constexpr s32 kSoundMiss = 11;
+
+    uWp00();
+    ~uWp00() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    bool bindResources() override;
+    void initRoutine() override;
+    /// Replaces the weapon's update.
+    void update() override;
+    void onDie() override {}
+    /// Hooks a character the hook touched, or reels in.
+    void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+    f32 getRange() const override { return mRange; }
+
+    static bool requestResources();
+    static void releaseResources();
+
+    /// The stick type of a surface by the angle of its normal from up: a ceiling from 115 degrees, a wall
+    /// from `wallDegree` degrees, none (a floor) below.
+    static u32 classifySurface(const ZeVector3& normal, f32 wallDegree);
+    /// Stuck at `point` (21 back along the flight) on the plane; the rope straight and pinned there.
+    virtual void stickToSurface(u8 action, u32 stickType, const ZeVector3& point, const ZePlane& plane);
+    /// Hooked on `joint` of `target`: the offset `contact` less 21 along the flight, turned by the joint.
+    virtual void stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3& contact,
+                                  const ZeQuaternion& orientation);
+    /// Actions 3, 4 and 5: the anchor placed at `position` with `turn` (another machine's report).
+    virtual void placeAnchor(u8 action, const ZeVector3& position, const ZeQuaternion& turn);
+    /// Action 6: the anchor hooked at joint `joint` of `unit`, at `position` with `turn` from the joint.
+    virtual void hookAnchor(cUnit* unit, u8 joint, const ZeVector3& position, const ZeQuaternion& turn);
+    /// Reels the rope in from the next frame.
+    void reelIn();
+    /// The holder's hand: the world position of `mpOyaJoint`, the position itself without one.
+    ZeVector3 getHandPos() const;
+    /// The holder as a character; null for none or another kind of unit.
+    uCharacter* getOyaChar() const;
+    /// The holder follows another machine.
+    bool isOyaPuppet() const;
+
+    cUnit* mpOya = nullptr;             // the holder; not owned
+    const Joint* mpOyaJoint = nullptr;  // the holder's joint `mParentNo`
+    ZeVector3 mFirePos;
+    ZeVector3 mFireTgt;
+    ZeVector3 mHitPos;
+    ZeVector3 mHitOld;
+    ZeVector3 mHitVec{0.0f, 0.0f, 1.0f};
+    ZePlane mStickPlane{0.0f, 0.0f, 0.0f, 1.0f};
+    u32 mStickType = StickNone;
+    f32 mLength = 0.0f;
+    f32 mRange = kRangeLimit;
+    s32 mTargetHitPart = -1;
+    cClothSim mRope;
+    u32 mClawState = ClawReset;
+    f32 mClawAngle = 0.0f;  // radians
+    f32 mReelTime = 0.0f;
+    f32 mReelElapsed = 0.0f;
+    u8 mShowDelay = 1;
+    bool mShotActReq = false;
+    ZeQuaternion mAnchorQuat = ZeQuaternion::identity();
+    cUnit* mpAnchorHook = nullptr;  // the hooked unit; not owned
+    u8 mAnchorJoint = 0xFF;         // its joint; 0xFF none
+    ZeVector3 mAnchorHookPos;       // the hook's point and turn in the joint's frame
+    ZeQuaternion mAnchorHookQuat = ZeQuaternion::identity();
+
+    static const cWeaponParam kParam[cWeaponParam::RecordNum];
+    static const cHitParamRecord kHitParam;
+
+protected:
+    void startFlight(bool aimed);
+    void updateFlight(bool aimed);
+    void updateFollow();
+    void updateReelIn();
+    void updateFinish();
+    void updateClaws();
+    void updateRope();
+    void onStuck();
+    /// Lets the hooked character go.
+    void releaseTarget();
+    void playSound(s32 number, const ZeVector3* at);
+
+private:
+    static cResMan sResMan;
+};

@@ -1,0 +1,303 @@
+#include "WeaponTestSupport.h"
+#include "sNetwork.h"
+#include "sUnit.h"
+#include "uHuman.h"
+#include "uShellModelAC.h"
+
+#include <cmath>
+#include <vector>
+
+/// A soldier that records the motions it starts on layer 0 and its ends.
+class HurtHuman : public uHuman {
+    ZE_CLASS(HurtHuman, uHuman)
+public:
+    bool startMotion(s32 motion, f32 interFrame, f32 startFrame, f32 speed, u32 attr) override {
+        mMotions.push_back(motion);
+        return uHuman::startMotion(motion, interFrame, startFrame, speed, attr);
+    }
+    void end() override { ++mEnds; }
+    void onDeath() override { ++mDeaths; }
+    std::vector<s32> mMotions;
+    u32 mEnds = 0;
+    u32 mDeaths = 0;
+};
+ZE_CLASS_DEFINE_EX(HurtHuman, uHuman, Unit, 0x01F90000, 0)
+
+class HumanDamageTest : public WeaponTest {
+protected:
+    /// A soldier facing +z, hit from ahead (the attack coming toward it) unless told otherwise.
+    HurtHuman* soldier(u8 control = uCharacter::ControlEnemy, ZeVector3 hit = ZeVector3(0.0f, 0.0f, 1.0f),
+                       s32 power = 100) {
+        auto* unit = new HurtHuman;
+        unit->mGroup = uCharacter::GroupHuman;
+        unit->setControlStatus(control);
+        unit->setState(cUnit::StateAlive);
+        unit->mRno0 = uCharacter::RoutineUpdate;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+        EXPECT_TRUE(unit->mHit.init(unit, 1, true));
+        cHit::DmgInfo& info = *unit->mHit.mpDmgInfo;
+        info.Flag = true;
+        info.DmgVec = hit;
+        info.DmgPoint = power;
+        return unit;
+    }
+    static void request(HurtHuman* unit, u8 mode, u8 action) {
+        unit->requestActionForce(mode, action);
+        unit->applyActionRequest();
+        unit->runMode();
+    }
+};
+
+TEST_F(HumanDamageTest, theFlinchesPlayTheirBodyAndSideMotionsByTheHit) {
+    const ZeVector3 ahead(0.0f, 0.0f, 1.0f);
+    const ZeVector3 behindLeft(-1.0f, 0.0f, -1.0f);
+    const struct {
+        const char* mName;
+        u8 mAction;
+        bool mIsCrouching;
+        ZeVector3 mHit;
+        u16 mBody;
+        u16 mSide;
+    } cases[] = {
+        {"light from ahead", 1, false, ahead, 105, 107},
+        {"light from behind left", 0, false, behindLeft, 104, 106},
+        {"light crouching", 15, true, ahead, 360, 360},
+        {"medium from ahead", 2, false, ahead, 101, 103},
+        {"medium crouching", 2, true, behindLeft, 356, 356},
+        {"lava from behind left", 7, false, behindLeft, 100, 102},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        HurtHuman* unit = soldier(uCharacter::ControlEnemy, c.mHit);
+        unit->mpWp[0] = gun();
+        if (c.mIsCrouching)
+            unit->mStatus |= uHuman::kStatusCrouch;
+        request(unit, uHuman::ModeDamage, c.mAction);
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, c.mBody);
+        EXPECT_EQ(unit->getMotion(1).mMotionNo, c.mSide);
+        EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u);
+        EXPECT_EQ(unit->mActionCategory, 7);
+        unit->kill();
+    }
+    HurtHuman* unarmed = soldier();
+    request(unarmed, uHuman::ModeDeath, 1);
+    EXPECT_TRUE(unarmed->mMotions.empty()) << "a light reaction needs a weapon";
+    EXPECT_EQ(unarmed->mActReqNo, u16(uHuman::ModeDeath | 9 << 8)) << "on to the collapse at once";
+}
+
+TEST_F(HumanDamageTest, aBlowOffFliesLandsLiesAndGetsUpProtectedUntilTheDownTimerRunsOut) {
+    HurtHuman* unit = soldier(uCharacter::ControlNpc, ZeVector3(0.0f, 0.0f, -1.0f), 3000);
+    unit->mStatus |= uHuman::kStatusCrouch;
+    request(unit, uHuman::ModeDamage, 3);
+    EXPECT_EQ(unit->mStatus & uHuman::kStatusCrouch, 0u);
+    EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseRise));
+    EXPECT_EQ(unit->mJump.mSpd, 20.0f);
+    EXPECT_NEAR(std::fabs(unit->mSpd.z), 2500.0f * 0.02f, 1e-3f) << "power 3000 blows as far as 2000";
+    ASSERT_FALSE(unit->mMotions.empty());
+    const s32 launch = unit->mMotions.back();
+    EXPECT_TRUE(launch == 112 || launch == 113);
+    const u8 down = unit->mDownDir;
+    EXPECT_EQ(launch, down ? 112 : 113);
+    unit->runMode();
+    EXPECT_EQ(unit->mMotions.back(), launch) << "still in the air";
+    unit->mJump.mRno = cJump::PhaseGround;
+    unit->runMode();
+    EXPECT_EQ(unit->mMotions.back(), 114 + down);
+    EXPECT_EQ(unit->mSpd, ZeVector3());
+    EXPECT_EQ(unit->mPadRequest.mStart, 60000);
+    EXPECT_EQ(unit->mPadRequest.mTime, 16);
+    unit->mMutekiTimer = 0.0f;
+    unit->runMode();  // the fall motion ends: the down timer starts
+    EXPECT_GE(unit->mMutekiTimer, 1.0f) << "a lying human cannot be damaged";
+    EXPECT_NE(unit->mMomentFlag & uHuman::kMomentDown, 0u);
+    EXPECT_EQ(unit->mActReqNo, u16(uHuman::ModeDamage | 3 << 8)) << "the timer runs";
+    unit->runMode();
+    EXPECT_EQ(unit->mActReqNo, u16(uHuman::ModeMove | 18 << 8)) << "up again";
+}
+
+TEST_F(HumanDamageTest, theOtherReactionsPlayTheirMotions) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        bool mIsCrouching;
+        ZeVector3 mHit;
+        u16 mPrev;
+        s32 mMotion;
+    } cases[] = {
+        {"fall down", 4, false, ZeVector3(0.0f, 0.0f, 1.0f), 0, 370},
+        {"down on the back", 5, false, ZeVector3(0.0f, 0.0f, 1.0f), 0, 114},
+        {"electric", 8, false, ZeVector3(0.0f, 0.0f, 1.0f), 0, 134},
+        {"electric crouching", 8, true, ZeVector3(0.0f, 0.0f, 1.0f), 0, 390},
+        {"push back A", 9, false, ZeVector3(0.0f, 0.0f, 1.0f), 0, 212},
+        {"push back B", 10, false, ZeVector3(0.0f, 0.0f, 1.0f), 0, 214},
+        {"knock back from straight ahead", 11, false, ZeVector3(0.0f, 0.0f, -1.0f), 0, 121},
+        {"hard blow", 12, false, ZeVector3(0.0f, 0.0f, 1.0f), 0, 112},
+        {"stagger", 13, false, ZeVector3(0.0f, 0.0f, 1.0f), 0, 129},
+        {"stagger out of a run", 13, false, ZeVector3(0.0f, 0.0f, 1.0f), uHuman::ModeMove | 2 << 8, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        HurtHuman* unit = soldier(uCharacter::ControlEnemy, c.mHit);
+        if (c.mIsCrouching)
+            unit->mStatus |= uHuman::kStatusCrouch;
+        unit->mActNo = c.mPrev;
+        unit->requestActionForce(uHuman::ModeDamage, c.mAction);
+        unit->applyActionRequest();
+        unit->runMode();
+        ASSERT_FALSE(unit->mMotions.empty());
+        EXPECT_EQ(unit->mMotions[0], c.mMotion);
+        unit->kill();
+    }
+}
+
+TEST_F(HumanDamageTest, aKnockBackSlidesForTwentyFramesAndGoesOnWithItsSecondMotion) {
+    const struct {
+        s32 mHitAngle;  // where the hit came from
+        ZeVector3 mHit;
+        s32 mFirst;
+        s32 mSecond;  // -1: finished at once
+        bool mIsSliding;
+    } cases[] = {
+        {0, ZeVector3(0.0f, 0.0f, -1.0f), 121, 122, true},
+        {2048, ZeVector3(0.0f, 0.0f, 1.0f), 126, -1, false},
+    };
+    for (const auto& c : cases) {
+        HurtHuman* unit = soldier(uCharacter::ControlEnemy, c.mHit);
+        request(unit, uHuman::ModeDeath, 0);  // any mode-4 request keeps the machine busy
+        unit->mMotions.clear();
+        unit->requestActionForce(uHuman::ModeDamage, 11);
+        unit->applyActionRequest();
+        unit->runMode();
+        ASSERT_EQ(unit->mMotions.size(), 1u);
+        EXPECT_EQ(unit->mMotions[0], c.mFirst);
+        EXPECT_EQ(length(unit->mSpd) > 0.0f, c.mIsSliding) << c.mFirst;
+        unit->runMode();
+        EXPECT_EQ(unit->mMotions.size(), c.mSecond < 0 ? 1u : 2u) << c.mFirst;
+        if (c.mSecond >= 0) {
+            EXPECT_EQ(unit->mMotions.back(), c.mSecond);
+        }
+        unit->kill();
+    }
+}
+
+TEST_F(HumanDamageTest, anAcidHitBindsAMarkerToTheHuman) {
+    HurtHuman* unit = soldier();
+    request(unit, uHuman::ModeDamage, 14);
+    uShellModelAC* marker = nullptr;
+    for (cUnit* other = sUnit::spInstance->getLine(uShellModelAC::kLine).getTop(); other;
+         other = other->getNext())
+        marker = marker ? marker : zeCast<uShellModelAC>(other);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->mpOyaChar, unit);
+    EXPECT_EQ(marker->mControlStatus, 0);
+    ASSERT_EQ(unit->mMotions.size(), 1u);
+    const s32 flinch = unit->mMotions[0];
+    EXPECT_TRUE(flinch >= 104 && flinch <= 107) << flinch;
+    EXPECT_FALSE(uShellModelAC::create(nullptr));
+}
+
+TEST_F(HumanDamageTest, theRagdollLaunchCapsThePowerAtOneThousand) {
+    const struct {
+        ZeVector3 mDirection;
+        s32 mPower;
+        ZeVector3 mVelocity;
+    } cases[] = {
+        {ZeVector3(0.0f, 0.0f, 2.0f), 400, ZeVector3(0.0f, 20.0f, 20.0f)},
+        {ZeVector3(3.0f, 0.0f, 4.0f), 5000, ZeVector3(30.0f, 20.0f, 40.0f)},
+        {ZeVector3(1.0f, 0.0f, 0.0f), 0x7FFFFFFF, ZeVector3(50.0f, 20.0f, 0.0f)},
+        {ZeVector3(), 1000, ZeVector3(0.0f, 20.0f, 0.0f)},
+        {ZeVector3(1.0f, 0.0f, 0.0f), -0x7FFFFFFF - 1, ZeVector3(-107374182.4f, 20.0f, 0.0f)},
+    };
+    for (const auto& c : cases) {
+        const ZeVector3 v = uHuman::getRagdollLaunch(c.mDirection, c.mPower);
+        EXPECT_NEAR(length(v - c.mVelocity), 0.0f, std::fabs(c.mVelocity.x) * 1e-6f + 1e-4f) << c.mPower;
+    }
+    HurtHuman* unit = soldier();
+    request(unit, uHuman::ModeDeath, 17);
+    EXPECT_FALSE(unit->mFootAdjust);
+    EXPECT_NE(unit->getMotion(0).mAttr & uModel::Motion::AttrHold, 0) << "frozen";
+    for (int frame = 0; frame < 149; ++frame)
+        unit->runMode();
+    EXPECT_EQ(unit->mActReqNo, u16(uHuman::ModeDeath | 17 << 8));
+    unit->runMode();
+    EXPECT_EQ(unit->mActReqNo, u16(uHuman::ModeDeath | 18 << 8)) << "an enemy fades out after 150 frames";
+}
+
+TEST_F(HumanDamageTest, eachDeathEndsWithItsFinish) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        u8 mControl;
+        int mFrames;  // before the finish
+        u16 mNext;    // the request after it; 0xFFFF the end
+    } cases[] = {
+        {"blown, enemy", 10, uCharacter::ControlEnemy, 3, uHuman::ModeDeath | 18 << 8},
+        {"blown, player", 10, uCharacter::ControlPlayer, 3, 0xFFFF},
+        {"water", 11, uCharacter::ControlEnemy, 30, 0xFFFF},
+        {"medium, then the collapse", 2, uCharacter::ControlPlayer, 1, uHuman::ModeDeath | 9 << 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        HurtHuman* unit = soldier(c.mControl);
+        request(unit, uHuman::ModeDeath, c.mAction);
+        for (int frame = 1; frame < c.mFrames; ++frame) {
+            if (c.mAction == 10)
+                unit->mJump.mRno = cJump::PhaseGround;
+            unit->runMode();
+        }
+        if (c.mNext == 0xFFFF) {
+            EXPECT_EQ(unit->mEnds, 1u);
+        } else {
+            EXPECT_EQ(unit->mActReqNo, c.mNext);
+            EXPECT_EQ(unit->mEnds, 0u);
+        }
+        unit->kill();
+    }
+    HurtHuman* shocked = soldier();
+    request(shocked, uHuman::ModeDeath, 8);
+    EXPECT_NE(shocked->mUCharFlag0 & uCharacter::Flag0Electric, 0u);
+    shocked->runMode();
+    EXPECT_EQ(shocked->mActReqNo, u16(uHuman::ModeDeath | 8 << 8)) << "while the shock lasts";
+    shocked->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+    shocked->runMode();
+    EXPECT_EQ(shocked->mActReqNo, u16(uHuman::ModeDeath | 9 << 8)) << "then the collapse";
+
+    HurtHuman* drowned = soldier();
+    request(drowned, uHuman::ModeDeath, 11);
+    EXPECT_NE(drowned->getMotion(0).mAttr & uModel::Motion::AttrHold, 0);
+    for (int frame = 1; frame < 30; ++frame)
+        drowned->runMode();
+    EXPECT_FALSE(drowned->isDrawEnable());
+    EXPECT_EQ(drowned->mJump.mRno, u32(cJump::PhaseGround));
+}
+
+TEST_F(HumanDamageTest, aCriticalHitDrainsTheCriticalLifePartOnlineOrForAnEnemy) {
+    const struct {
+        const char* mName;
+        u8 mControl;
+        bool mIsOnline;
+        u32 mNode;
+        u32 mFlags;
+        bool mIsDrained;
+    } cases[] = {
+        {"an enemy's critical part", uCharacter::ControlEnemy, false, 1, 1u << 5, true},
+        {"a companion offline", uCharacter::ControlNpc, false, 1, 1u << 5, false},
+        {"a companion online", uCharacter::ControlNpc, true, 1, 1u << 5, true},
+        {"another part", uCharacter::ControlEnemy, false, 0, 1u << 5, false},
+        {"without the critical flag", uCharacter::ControlEnemy, false, 1, 1u << 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setOnline(c.mIsOnline);
+        HurtHuman* unit = soldier(c.mControl);
+        unit->mCharParam.mPartsLife[0] = unit->mCharParam.mPartsLifeMax[0] = 10;
+        unit->mLife = 100.0f;
+        EXPECT_TRUE(unit->damagePartHook(c.mNode, 4, c.mFlags, 0));
+        EXPECT_EQ(unit->mCharParam.mPartsLife[0], c.mIsDrained ? 6 : 10);
+        EXPECT_TRUE(unit->damagePartHook(c.mNode, 40, c.mFlags, 0));
+        EXPECT_EQ(unit->mLife, c.mIsDrained ? 0.0f : 100.0f) << "the break leaves no life";
+        EXPECT_EQ((unit->mUCharFlag1 & (1u << 16)) != 0, c.mIsDrained);
+        unit->kill();
+    }
+    setOnline(false);
+}

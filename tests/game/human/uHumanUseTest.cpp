@@ -1,0 +1,153 @@
+#include "WeaponTestSupport.h"
+#include "cHitParam.h"
+#include "uHuman.h"
+
+#include <vector>
+
+/// A soldier that records the motions it starts on layer 0 with their start frames.
+class UseHuman : public uHuman {
+    ZE_CLASS(UseHuman, uHuman)
+public:
+    bool startMotion(s32 motion, f32 interFrame, f32 startFrame, f32 speed, u32 attr) override {
+        mStarts.push_back({motion, startFrame});
+        return uHuman::startMotion(motion, interFrame, startFrame, speed, attr);
+    }
+    s32 getMeleeNodeA() const override { return 0; }
+    s32 getMeleeNodeB() const override { return 1; }
+    std::vector<std::pair<s32, f32>> mStarts;
+};
+ZE_CLASS_DEFINE_EX(UseHuman, uHuman, Unit, 0x01F80000, 0)
+
+class HumanUseTest : public WeaponTest {
+protected:
+    UseHuman* soldier() {
+        auto* unit = new UseHuman;
+        unit->mGroup = uCharacter::GroupHuman;
+        unit->setControlStatus(uCharacter::ControlEnemy);
+        unit->setState(cUnit::StateAlive);
+        unit->mRno0 = uCharacter::RoutineUpdate;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+        return unit;
+    }
+    static void request(UseHuman* unit, u8 action) {
+        unit->requestActionForce(uHuman::ModeUse, action);
+        unit->applyActionRequest();
+        unit->runMode();
+    }
+    TestGun* heavyGun() {
+        TestGun* weapon = gun();
+        for (cWeaponParam& record : weapon->mTable)
+            record.Status = cWeaponParam::StatusLarge;
+        weapon->setParamTable(weapon->mTable);
+        return weapon;
+    }
+};
+
+TEST_F(HumanUseTest, thePickUpsAndUsesPlayTheirMotions) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        bool mIsCrouching;
+        u8 mWeapon;  // 0 none, else the class of slot 0
+        bool mIsHeavyReserved;
+        s32 mMotion;
+        u8 mCategory;
+        bool mIsInvincible;
+    } cases[] = {
+        {"take", 0, false, 0, false, 208, 5, true},
+        {"take crouching", 0, true, 0, false, 464, 5, true},
+        {"take a weapon, none reserved", 1, false, 0, false, 209, 5, true},
+        {"take a heavy weapon", 2, false, 0, true, 210, 5, false},
+        {"take a heavy weapon crouching", 1, true, 0, true, 466, 5, true},
+        {"use A", 3, false, 0x20, false, 71, 5, true},
+        {"use A with a hand gun", 3, false, 12, false, 1825, 5, true},
+        {"use B crouching", 4, true, 0x20, false, 346, 5, true},
+        {"take low", 6, false, 0, false, 206, 5, false},
+        {"take high, held", 7, false, 0, false, 196, 5, true},
+        {"use C", 8, false, 0, false, 93, 5, true},
+        {"swap in full", 11, false, 0x20, false, 93, 6, false},
+        {"mounted grip of class 69", 12, false, 69, false, 237, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        UseHuman* unit = soldier();
+        if (c.mIsCrouching)
+            unit->mStatus |= uHuman::kStatusCrouch;
+        if (c.mWeapon)
+            unit->mpWp[0] = gun(c.mWeapon);
+        if (c.mIsHeavyReserved)
+            unit->mpGetReservedWep = heavyGun();
+        request(unit, c.mAction);
+        ASSERT_EQ(unit->mStarts.size(), 1u);
+        EXPECT_EQ(unit->mStarts[0].first, c.mMotion);
+        EXPECT_EQ(unit->mActionCategory, c.mCategory);
+        EXPECT_EQ(unit->mMutekiTimer, c.mIsInvincible ? 1.0f : 0.0f);
+        unit->kill();
+    }
+    UseHuman* unarmed = soldier();
+    unarmed->mStatus |= uHuman::kStatusBusy;
+    request(unarmed, 3);
+    EXPECT_TRUE(unarmed->mStarts.empty()) << "a use needs a weapon";
+    EXPECT_EQ(unarmed->mStatus & uHuman::kStatusBusy, 0u);
+    UseHuman* taker = soldier();
+    taker->mpGetReservedWep = gun();
+    request(taker, 9);
+    EXPECT_EQ(taker->mpGetReservedWep, nullptr) << "the reservation is dropped";
+}
+
+TEST_F(HumanUseTest, theRideOffGraceLastsTwentyFramesAfterGettingOffAndFifteenAfterJumping) {
+    const struct {
+        u8 mAction;
+        f32 mTime;
+    } cases[] = {{15, 20.0f}, {16, 15.0f}};
+    for (const auto& c : cases) {
+        UseHuman* unit = soldier();
+        unit->mStatus |= uHuman::kStatusInMech;
+        unit->mUCharFlag1 &= ~uHuman::kFlag1StageCollision;
+        request(unit, c.mAction);
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusInMech, 0u);
+        EXPECT_NE(unit->mUCharFlag1 & uHuman::kFlag1StageCollision, 0u);
+        EXPECT_TRUE(unit->mIsRideOffSpAct);
+        EXPECT_EQ(unit->mRideOffSpTimer, c.mTime) << int(c.mAction);
+        EXPECT_TRUE(unit->mHit.mSleep) << "no hits during the grace";
+        EXPECT_TRUE(unit->mObjAdj.mSleep);
+        unit->kill();
+    }
+}
+
+TEST_F(HumanUseTest, aWarpMovesTheHumanAndKeepsItInvincible) {
+    UseHuman* unit = soldier();
+    unit->setUsePos(ZeVector3(100.0f, 20.0f, -50.0f));
+    unit->setUseAngle(90.0f);
+    unit->mStatus |= uHuman::kStatusFiring | uHuman::kStatusReloading;
+    unit->mHit.mSleep = true;
+    request(unit, 27);
+    EXPECT_EQ(unit->getPos(), ZeVector3(100.0f, 20.0f, -50.0f));
+    EXPECT_EQ(unit->mOldPos, ZeVector3(100.0f, 20.0f, -50.0f));
+    EXPECT_GE(unit->mMutekiTimer, 5.0f);
+    EXPECT_NEAR(unit->getDirAngle(), 1024, 1) << "a quarter turn";
+    EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseOff));
+    EXPECT_EQ(unit->mStatus & (uHuman::kStatusFiring | uHuman::kStatusReloading), 0u);
+    EXPECT_FALSE(unit->mHit.mSleep);
+    EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u);
+    unit->runMode();
+    EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "clear the next frame";
+}
+
+TEST_F(HumanUseTest, theMeleeRepeatSwitchesItsNodesBySequenceBitsWithItsRecord) {
+    UseHuman* unit = soldier();
+    ASSERT_TRUE(unit->mHit.init(unit, 2, false));
+    for (u32 i = 0; i < 2; ++i)
+        ASSERT_NE(unit->mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere), nullptr);
+    ASSERT_NE(unit->mHit.getNode(1)->mpAtckParam, nullptr);
+    request(unit, 25);
+    EXPECT_EQ(unit->mStarts.at(0).first, 205);
+    unit->mMotSeq[0] = 1u << 2;
+    unit->runMode();
+    EXPECT_FALSE(unit->mHit.getNode(0)->mEntry);
+    EXPECT_TRUE(unit->mHit.getNode(1)->mEntry) << "node B on sequence bit 2";
+    EXPECT_EQ(unit->mHit.getNode(1)->mpAtckParam->mParam.DestructionLevel, 0x20000000u) << "record B";
+    request(unit, 23);
+    EXPECT_FALSE(unit->mHit.getNode(1)->mEntry) << "the end switches both off";
+    EXPECT_EQ(unit->mHit.getNode(1)->mpAtckParam->mParam.DestructionLevel, 0x40000000u) << "record A";
+}

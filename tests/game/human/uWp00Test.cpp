@@ -1,0 +1,166 @@
+#include "uWp00.h"
+#include "WeaponTestSupport.h"
+#include "cHitParam.h"
+
+#include <cstring>
+
+class AnchorTest : public WeaponTest {
+protected:
+    /// An anchor held by a running fighter, its hand at the origin.
+    uWp00* anchor(bool puppet = false) {
+        TestFighter* holder = running();
+        if (puppet)
+            holder->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        // Made after every fighter of the test: their first frames would start it.
+        auto* unit = new uWp00;
+        unit->setState(cUnit::StateAlive);
+        EXPECT_TRUE(sUnit::spInstance->addUnit(13, unit));
+        unit->mpOya = holder;
+        unit->mpOyaJoint = &mHand;
+        return unit;
+    }
+    static void request(uWp00* unit, u8 action) {
+        unit->requestActionForce(uCharacter::ModeAction, action);
+        unit->update();
+    }
+
+    uModel::Joint mHand;
+};
+
+TEST_F(AnchorTest, theRecordsAndTheRopeAreSetUpAtConstruction) {
+    uWp00* unit = anchor();
+    ASSERT_NE(unit->mpParam, nullptr);
+    EXPECT_EQ(unit->getRange(), 1200.0f) << "the range of the rope, not of the records";
+    EXPECT_EQ(unit->mpParam->Range, 1500.0f);
+    EXPECT_STREQ(unit->mpParam->DefName, "Hm-Anchor");
+    EXPECT_EQ(unit->mpParam->Wep_Id & 0xFF, 16u);
+    EXPECT_LT(unit->mpParam->BulletMax, 0) << "unlimited";
+    for (u32 i = 1; i < cWeaponParam::RecordNum; ++i)
+        EXPECT_EQ(std::memcmp(&uWp00::kParam[i], &uWp00::kParam[0], sizeof(cWeaponParam)), 0) << i;
+    ASSERT_EQ(unit->mRope.mVertexNum, 16);
+    EXPECT_EQ(unit->mRope.mSegment, 75.0f);
+    EXPECT_TRUE(unit->mRope.mpVertex[0].mPin);
+    EXPECT_TRUE(unit->mRope.mpVertex[15].mPin);
+    EXPECT_FALSE(unit->mRope.mpVertex[7].mPin);
+    EXPECT_EQ(unit->mRope.mpVertex[7].mParentIdx, 6);
+    EXPECT_EQ(unit->mRope.mpVertex[7].mWeight, 2.0f);
+    EXPECT_EQ(unit->mRope.mSpringForce, 0.2f);
+    EXPECT_EQ(unit->mRope.mMaxSpeed, 300.0f);
+    EXPECT_EQ(unit->mRope.mMode, cClothSim::ModeLine);
+    EXPECT_EQ(unit->mpAtkParamList, &uWp00::kHitParam);
+    EXPECT_EQ(uWp00::kHitParam.ShrinkPoint, 300);
+    EXPECT_EQ(uWp00::kHitParam.DestructionLevel, 0x2000u);
+}
+
+TEST_F(AnchorTest, surfacesStickByTheAngleOfTheirNormalFromUp) {
+    const f32 kDeg = 0.017453292f;
+    const auto at = [&](f32 degrees) {
+        return ZeVector3(std::sin(degrees * kDeg), std::cos(degrees * kDeg), 0.0f);
+    };
+    const struct {
+        const char* mName;
+        ZeVector3 mNormal;
+        u32 mType;
+    } cases[] = {
+        {"a floor", ZeVector3(0.0f, 1.0f, 0.0f), uWp00::StickNone},
+        {"just below the wall limit", at(79.0f), uWp00::StickNone},
+        {"at the wall limit", at(80.5f), uWp00::StickWall},
+        {"a wall", ZeVector3(0.0f, 0.0f, -3.0f), uWp00::StickWall},
+        {"just below the ceiling limit", at(114.5f), uWp00::StickWall},
+        {"exactly 115 degrees", ZeVector3(std::sin(2.0071287f), std::cos(2.0071287f), 0.0f),
+         uWp00::StickCeiling},
+        {"a ceiling", ZeVector3(0.0f, -1.0f, 0.0f), uWp00::StickCeiling},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(uWp00::classifySurface(c.mNormal, 80.0f), c.mType) << c.mName;
+}
+
+TEST_F(AnchorTest, aThrowShowsOnItsSecondFrameAndReelsInBeyondTheRange) {
+    uWp00* unit = anchor();
+    unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+    request(unit, uWp00::ActionThrow);
+    EXPECT_FALSE(unit->isDrawEnable()) << "hidden on the first frame";
+    EXPECT_NE(unit->mStatus & uWp00::kStatusFlying, 0u);
+    EXPECT_EQ(unit->mSpd, ZeVector3(0.0f, 0.0f, 120.0f));
+    EXPECT_EQ(unit->mFirePos, ZeVector3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(unit->mFireTgt, ZeVector3(0.0f, 0.0f, 121.0f));
+    unit->update();
+    EXPECT_TRUE(unit->isDrawEnable());
+    unit->setPos(ZeVector3(0.0f, 0.0f, 1200.0f));
+    unit->update();
+    EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionThrow << 8)) << "not beyond the range yet";
+    unit->setPos(ZeVector3(0.0f, 0.0f, 1300.0f));
+    unit->update();
+    EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionReelIn << 8));
+    EXPECT_EQ(unit->getRange(), 1200.0f);
+
+    uWp00* aimed = anchor();
+    aimed->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+    request(aimed, uWp00::ActionAimedShot);
+    EXPECT_TRUE(aimed->isDrawEnable()) << "an aimed shot shows at once";
+
+    uWp00* still = anchor();
+    still->mTargetPos = ZeVector3();  // at the hand: the direction stays zero
+    request(still, uWp00::ActionThrow);
+    EXPECT_EQ(still->mSpd, ZeVector3());
+}
+
+TEST_F(AnchorTest, stickingHoldsTheRopeEndAndReelingEndsAfterThePointsCloseUp) {
+    uWp00* unit = anchor();
+    unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+    request(unit, uWp00::ActionThrow);
+    ZePlane plane;
+    plane.nz = -1.0f;
+    unit->stickToSurface(uWp00::ActionWall, uWp00::StickWall, ZeVector3(0.0f, 0.0f, 500.0f), plane);
+    EXPECT_EQ(unit->getPos(), ZeVector3(0.0f, 0.0f, 479.0f)) << "21 back along the flight";
+    EXPECT_EQ(unit->mStatus & (uWp00::kStatusFlying | uWp00::kStatusStuck), uWp00::kStatusStuck);
+    EXPECT_EQ(unit->mStickType, u32(uWp00::StickWall));
+    EXPECT_EQ(unit->mSpd, ZeVector3());
+    EXPECT_TRUE(unit->mRope.mpVertex[15].mPin);
+    EXPECT_EQ(unit->mRope.mpVertex[15].mHome, ZeVector3(0.0f, 0.0f, 479.0f));
+    unit->update();
+    EXPECT_EQ(unit->mClawState, u32(uWp00::ClawOpenWide));
+
+    unit->reelIn();
+    int frames = 0;
+    while (unit->mActReqNo != u16(uWp00::ActionFinish << 8) && frames < 100) {
+        unit->update();
+        ++frames;
+    }
+    ASSERT_LT(frames, 100);
+    EXPECT_EQ(unit->mStatus & uWp00::kStatusStuck, 0u);
+    EXPECT_GT(unit->mReelTime, 3.0f);
+    while (unit->mActNo != 0 && frames < 200) {
+        unit->update();
+        ++frames;
+    }
+    EXPECT_EQ(unit->mActNo, 0);
+    EXPECT_EQ(unit->mStickType, u32(uWp00::StickNone));
+    EXPECT_EQ(unit->mReelTime, 0.0f);
+    EXPECT_FALSE(unit->isDrawEnable());
+}
+
+TEST_F(AnchorTest, aPuppetHoldersAnchorOnlyReelsInAtAContact) {
+    TestFighter* other = running();
+    uWp00* unit = anchor(true);
+    unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+    request(unit, uWp00::ActionThrow);
+    cHitTree::Node node;
+    unit->onAttackContact(nullptr, &node, other);
+    EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionReelIn << 8));
+    EXPECT_EQ(other->mStatus & uWp00::kStatusHooked, 0u);
+}
+
+TEST_F(AnchorTest, aHookedCharacterThatDiesLetsTheHookGoTheNextFrame) {
+    TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
+    uWp00* unit = anchor();
+    unit->stickToCharacter(uWp00::ActionFollow, target, 0, ZeVector3(0.0f, 0.0f, 500.0f),
+                           ZeQuaternion::identity());
+    EXPECT_NE(target->mStatus & uWp00::kStatusHooked, 0u);
+    EXPECT_EQ(unit->mStickType, u32(uWp00::StickCharacter));
+    target->kill();
+    unit->update();
+    EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionReelIn << 8));
+    unit->update();
+    EXPECT_EQ(target->mStatus & uWp00::kStatusHooked, 0u) << "the reel lets it go";
+}
