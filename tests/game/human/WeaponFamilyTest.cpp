@@ -293,11 +293,13 @@ TEST_F(WeaponFamilyTest, anEggWithoutASpawnPointStaysTakeableHoweverLongItLies) 
 }
 
 TEST_F(WeaponFamilyTest, aWeaponWhoseModelIsMissingIsKilledOnItsFirstFrame) {
-    auto* weapon = zeCast<uWeapon>(uCharacter::createByClassId(0x04020000));
-    ASSERT_NE(weapon, nullptr);
-    sUnit::spInstance->addUnit(13, weapon);
-    frame();
-    EXPECT_NE(weapon->getState(), cUnit::StateAlive);
+    for (u32 code : {0x04020000u, 0x04030000u, 0x044D0000u, 0x045F0000u, 0x04500000u, 0x04640000u}) {
+        auto* weapon = zeCast<uWeapon>(uCharacter::createByClassId(code));
+        ASSERT_NE(weapon, nullptr) << std::hex << code;
+        sUnit::spInstance->addUnit(13, weapon);
+        frame();
+        EXPECT_NE(weapon->getState(), cUnit::StateAlive) << std::hex << code;
+    }
 }
 
 TEST_F(WeaponFamilyTest, theFirearmTablesFollowTheirRecords) {
