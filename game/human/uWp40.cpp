@@ -15,7 +15,10 @@ const cWeaponParam uWp40::kParam[cWeaponParam::RecordNum] = {
 
 uWp40::uWp40() { setParamTable(kParam); }
 
-uWp40::~uWp40() { stopClassSounds(); }
+uWp40::~uWp40() {
+    stopClassSounds();
+    mMomentFlag |= kMomentSetReleased;  // it binds nothing, so it holds no load of the shared set
+}
 
 void uWp40::initRoutine() {
     uWeapon::initRoutine();

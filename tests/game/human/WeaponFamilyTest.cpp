@@ -292,6 +292,22 @@ TEST_F(WeaponFamilyTest, anEggWithoutASpawnPointStaysTakeableHoweverLongItLies) 
     }
 }
 
+TEST_F(WeaponFamilyTest, theMechAnchorBindsNothingAndReleasesNothing) {
+    cResMan& shared = uWeapon::getCommonResources();
+    auto* load = new cResource;
+    load->addRef();
+    ASSERT_TRUE(shared.create(1));
+    ASSERT_TRUE(shared.getItem()->setOther(0, load));  // another weapon's load
+    auto* anchor = zeCast<uWeapon>(uCharacter::createByClassId(0x04400000));
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_TRUE(anchor->bindResources());
+    delete anchor;
+    EXPECT_NE(shared.getItem(), nullptr) << "the other weapon's load stays";
+    shared.release();
+    EXPECT_EQ(load->getRefCount(), 1);
+    load->release();
+}
+
 TEST_F(WeaponFamilyTest, aWeaponWhoseModelIsMissingIsKilledOnItsFirstFrame) {
     for (u32 code : {0x04020000u, 0x04030000u, 0x044D0000u, 0x045F0000u, 0x04500000u, 0x04640000u}) {
         auto* weapon = zeCast<uWeapon>(uCharacter::createByClassId(code));
