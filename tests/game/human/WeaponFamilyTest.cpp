@@ -88,6 +88,16 @@ protected:
         return weapon;
     }
 
+    /// A unit of class `code` past its first frame's binding (which fails without files), off its line.
+    uCharacter* started(u32 code) {
+        uCharacter* unit = uCharacter::createByClassId(code);
+        EXPECT_NE(unit, nullptr);
+        sUnit::spInstance->addUnit(13, unit);
+        frame();
+        sUnit::spInstance->removeUnit(unit);
+        return unit;
+    }
+
     TestFighter* mpHolder = nullptr;
 };
 
@@ -237,10 +247,12 @@ TEST_F(WeaponFamilyTest, destroyingUnitsReleasesTheirClassSetOnceEach) {
                 ASSERT_TRUE(set->getItem()->setOther(0, load));
             }
         }
-        delete uCharacter::createByClassId(c.mCode);
+        delete started(c.mCode);
         ASSERT_NE(c.mpSet->getItem(), nullptr) << c.mCode << ": one load left";
         EXPECT_NE(uWeapon::getCommonResources().getItem(), nullptr) << c.mCode;
         delete uCharacter::createByClassId(c.mCode);
+        EXPECT_NE(c.mpSet->getItem(), nullptr) << c.mCode << ": a unit that never started holds no load";
+        delete started(c.mCode);
         EXPECT_EQ(c.mpSet->getItem(), nullptr) << c.mCode;
         EXPECT_EQ(uWeapon::getCommonResources().getItem(), nullptr) << c.mCode;
         if (c.mpUntouched) {
