@@ -93,6 +93,7 @@ uWeapon::uWeapon() {
     setBlendNum(1);
     if (isOnline())
         mUCharFlag1 |= kFlag1Online;
+    mMomentFlag |= kMomentSetReleased;  // no load of the sets is held until the first frame binds them
 }
 
 uWeapon::~uWeapon() { releaseResourcesOnce(nullptr); }
@@ -489,6 +490,7 @@ void uWeapon::start() {
     }
     if (getParent() && !isLive(getParent()))
         setParent(nullptr, -1);
+    mMomentFlag &= ~kMomentSetReleased;
     uCharacter::start();
     mItemDigCnt = s16(mUserWork[3] & 0xFFFF);
     if (mItemDigCnt == 0)

@@ -296,8 +296,8 @@ public:
     bool mIsTaken = false;
     bool mIsFoxMark = false;  // dropped by a fox-team player: hidden from the others
 
-    /// A class's files: the archive, model, motion (null: none), collision, sound banks of slots 0 and 1
-    /// (null: none) and its packed effect-id list.
+    /// A class's files: the archive, model, motion (null: none), collision (null: none), sound banks of
+    /// slots 0 and 1 (null: none), its packed effect-id list, whether it drops debris and its other slots.
     struct ClassResources {
         const char* mpArchive;
         const char* mpModel;
@@ -307,6 +307,8 @@ public:
         const char* mpSound1;
         const u8* mpEffects;
         u32 mEffectSize;
+        bool mIsDebris = true;
+        u32 mOtherNum = 0;
     };
     /// Declares a class's files in `set`, then the shared set; false at the first failure.
     static bool requestClassResources(cResMan& set, const ClassResources& files);
@@ -348,6 +350,10 @@ private:
     void tickMuzzleAndCartridge();
     void switchLargeHitParts();
     void pickResetPos();
+    /// The egg lying long enough and farther than its reach from its team's spawn point.
+    bool isEggAwayFromSpawn() const;
+    /// False for the lance unless its beam is out on its beam motion.
+    bool isShotVibrating() const;
     /// The fire point 2 origin: the local player's character's joint 10.
     void aimFromEye(ZeVector3& out) const;
     /// The fire point 1 origin: the sight line's point nearest the camera.

@@ -9,12 +9,14 @@
 #include "uFighter.h"
 #include "uRgE0.h"
 #include "uWeapon.h"
+#include "uWp62.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr u32 kEyeJoint = 10;
+constexpr u32 kLanceBeamMotion = 3;
 constexpr u32 kEyeStatus = 1u << 9;
 constexpr u32 kEyeSegmentMask = 0x63000;
 constexpr f32 kSideOffset = 200.0f;
@@ -137,7 +139,7 @@ void uWeapon::playShotFeedback() {
     uCharacter* holder = getHolderChar();
     if (!holder || holder->mControlStatus != ControlPlayer || !cPlayer::isLocalChar(holder) || !mpParam)
         return;
-    if (mpParam->VibTime != 0) {
+    if (mpParam->VibTime != 0 && isShotVibrating()) {
         holder->requestPadVibIfChar(holder, mpParam->VibLevel, mpParam->VibStart, mpParam->VibEnd,
                                     mpParam->VibTime, 0);
         const u8 kind = u8(mpParam->Wep_Id);
@@ -153,6 +155,13 @@ void uWeapon::playShotFeedback() {
     const f32 x = main->randomUnit() - 0.5f;
     const f32 y = main->randomUnit() * (mpParam->VibLevel ? 3.0f : 1.0f);
     camera->setRecoilKick(kRecoilKind, ZeVector3(x, y, 0.0f));
+}
+
+bool uWeapon::isShotVibrating() const {
+    if (mId != 0x62)
+        return true;
+    const auto* lance = zeCast<uWp62>(this);
+    return lance && lance->mIsBeam != 0 && getMotion(0).getMotionNo() == kLanceBeamMotion;
 }
 
 void uWeapon::turnMountedWeapon(uCharacter* holder) {

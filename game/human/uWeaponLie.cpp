@@ -12,6 +12,7 @@
 #include "uShellEffectA3.h"
 #include "uVelderEffectEdit.h"
 #include "uWeapon.h"
+#include "uWp64.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,8 @@ constexpr f32 kDieEffectRaise = 10.0f;
 constexpr s32 kGroundBodyA = 19;
 constexpr s32 kGroundBodyB = 254;
 constexpr f32 kProbeRange = 500.0f;
+constexpr f32 kEggKeepTime = 3086.8997f;  // frames lying before the egg must stay near its spawn point
+constexpr f32 kEggSpawnReach = 200.0f;
 
 constexpr u8 kDieBlastKind = 1;
 
@@ -64,8 +67,8 @@ bool isTurbo() {
     return !main || main->mIsUseTurbo;
 }
 
-/// The spawn-picker kind of weapon 0x64's reset point by its user-work value.
-u32 lanceSpawnKind(u32 work) { return work == 0 ? 2 : work == 1 ? 4 : work == 2 ? 3 : 0; }
+/// The spawn-picker kind of the egg's reset point by its user-work value.
+u32 eggSpawnKind(u32 work) { return work == 0 ? 2 : work == 1 ? 4 : work == 2 ? 3 : 0; }
 
 }  // namespace
 
@@ -208,7 +211,7 @@ void uWeapon::updateTakeablePosition() {
     case 1: {
         ZeVector3 probe = getPos();
         const s32 body = checkGround(probe, kProbeRange, -kProbeRange);
-        const bool takeable = body != kGroundBodyA && body != kGroundBodyB;
+        const bool takeable = body != kGroundBodyA && body != kGroundBodyB && !isEggAwayFromSpawn();
         mIsInTakeablePosition = takeable;
         if (!takeable) {
             close();
@@ -329,9 +332,20 @@ void uWeapon::updateReset() {
     }
 }
 
+bool uWeapon::isEggAwayFromSpawn() const {
+    const auto* egg = mId == 0x64 ? zeCast<uWp64>(this) : nullptr;
+    if (!egg || egg->mKeepTime <= kEggKeepTime)
+        return false;
+    const u32 team = getUserWork(0);
+    ZeVector3 spawn = getPos();
+    if (!pickNetSpawnPos(spawn, team == 1 ? 4 : team == 2 ? 3 : 2))
+        return false;
+    return length(spawn - getPos()) > kEggSpawnReach;
+}
+
 void uWeapon::pickResetPos() {
     mResetPos = getPos();
-    pickNetSpawnPos(mResetPos, mId == 0x64 ? lanceSpawnKind(getUserWork(0)) : 0);
+    pickNetSpawnPos(mResetPos, mId == 0x64 ? eggSpawnKind(getUserWork(0)) : 0);
 }
 
 void uWeapon::updateResetDecision(f32 step) {

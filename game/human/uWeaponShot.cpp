@@ -136,15 +136,16 @@ void uWeapon::stopClassSounds() {
 }
 
 bool uWeapon::requestClassResources(cResMan& set, const ClassResources& files) {
-    return set.create(0) && set.setArchive(files.mpArchive) && set.setModel(files.mpModel) &&
-           (!files.mpMotion || set.setMotion(files.mpMotion, 0)) && set.setHit(files.mpCollision) &&
-           set.setSe(files.mpSound0, 0) && (!files.mpSound1 || set.setSe(files.mpSound1, 1)) &&
-           set.setSe(kCommonBank, kCommonSlot) && set.setEffectList(files.mpEffects, files.mEffectSize) &&
-           uOm8201::requestResources() && requestCommonResources();
+    return set.create(files.mOtherNum) && set.setArchive(files.mpArchive) && set.setModel(files.mpModel) &&
+           (!files.mpMotion || set.setMotion(files.mpMotion, 0)) &&
+           (!files.mpCollision || set.setHit(files.mpCollision)) && set.setSe(files.mpSound0, 0) &&
+           (!files.mpSound1 || set.setSe(files.mpSound1, 1)) && set.setSe(kCommonBank, kCommonSlot) &&
+           set.setEffectList(files.mpEffects, files.mEffectSize) &&
+           (!files.mIsDebris || uOm8201::requestResources()) && requestCommonResources();
 }
 
 bool uWeapon::applyClassResources(cResMan& set, const ClassResources& files) {
-    return set.applyModel(this) && (!files.mpMotion || set.applyMotion(this, 0)) && set.applyHit(this) &&
-           set.applySound(this, 0) && (!files.mpSound1 || set.applySound(this, 1)) &&
-           set.applySound(this, kCommonSlot);
+    return set.applyModel(this) && (!files.mpMotion || set.applyMotion(this, 0)) &&
+           (!files.mpCollision || set.applyHit(this)) && set.applySound(this, 0) &&
+           (!files.mpSound1 || set.applySound(this, 1)) && set.applySound(this, kCommonSlot);
 }

@@ -1,4 +1,6 @@
 #include "WeaponTestSupport.h"
+#include "cResMan.h"
+#include "cResource.h"
 #include "sUnit.h"
 #include "uHuman.h"
 #include "uOm8201.h"
@@ -8,10 +10,35 @@
 #include "uShellModel19.h"
 #include "uWp01.h"
 #include "uWp02.h"
+#include "uWp03.h"
+#include "uWp04.h"
 #include "uWp05.h"
+#include "uWp06.h"
 #include "uWp08.h"
 #include "uWp0C.h"
 #include "uWp0D.h"
+#include "uWp0E.h"
+#include "uWp0F.h"
+#include "uWp40.h"
+#include "uWp41.h"
+#include "uWp42.h"
+#include "uWp43.h"
+#include "uWp44.h"
+#include "uWp45.h"
+#include "uWp46.h"
+#include "uWp47.h"
+#include "uWp49.h"
+#include "uWp4A.h"
+#include "uWp4D.h"
+#include "uWp4E.h"
+#include "uWp4f.h"
+#include "uWp50.h"
+#include "uWp5f.h"
+#include "uWp60.h"
+#include "uWp61.h"
+#include "uWp62.h"
+#include "uWp63.h"
+#include "uWp64.h"
 
 #include <cstring>
 #include <memory>
@@ -61,6 +88,16 @@ protected:
         return weapon;
     }
 
+    /// A unit of class `code` past its first frame's binding (which fails without files), off its line.
+    uCharacter* started(u32 code) {
+        uCharacter* unit = uCharacter::createByClassId(code);
+        EXPECT_NE(unit, nullptr);
+        sUnit::spInstance->addUnit(13, unit);
+        frame();
+        sUnit::spInstance->removeUnit(unit);
+        return unit;
+    }
+
     TestFighter* mpHolder = nullptr;
 };
 
@@ -102,12 +139,195 @@ TEST_F(WeaponFamilyTest, eachFirearmIdMakesItsClassWithItsRecords) {
     }
 }
 
+TEST_F(WeaponFamilyTest, everyMemberIdMakesItsClassUnderItsParentWithItsRecordsAndSet) {
+    const struct {
+        u32 mCode;
+        const ZeClassInfo* mpRecord;
+        const ZeClassInfo* mpParent;
+        const char* mpClassName;
+        const char* mpName;
+        u32 mHeldEffect;
+        const cResMan* mpSet;
+    } cases[] = {
+        {0x04030000, &uWp03::sClassRecord, &uWeapon::sClassRecord, "uWp03", "Energy-Gun", 0x0500019A,
+         &uWp03::sResMan},
+        {0x04040000, &uWp04::sClassRecord, &uWeapon::sClassRecord, "uWp04", "Anti-RG-Gun", 0x0500019B,
+         &uWp04::sResMan},
+        {0x04060000, &uWp06::sClassRecord, &uWeapon::sClassRecord, "uWp06", "Plasma-Gun", 0x0500019D,
+         &uWp06::sResMan},
+        {0x040E0000, &uWp0E::sClassRecord, &uWeapon::sClassRecord, "uWp0E", "Hand Cannon", 0x05000199,
+         &uWp0E::sResMan},
+        {0x040F0000, &uWp0F::sClassRecord, &uWeapon::sClassRecord, "uWp0F", "Burner", 0x05000199,
+         &uWp0F::sResMan},
+        {0x04400000, &uWp40::sClassRecord, &uWeapon::sClassRecord, "uWp40", "RG-Anchor",
+         uWeapon::kNoHeldEffect, &uWeapon::getCommonResources()},
+        {0x04410000, &uWp41::sClassRecord, &uWeapon::sClassRecord, "uWp41", "Vulcan", 0x05000159,
+         &uWp41::sResMan},
+        {0x04420000, &uWp42::sClassRecord, &uWeapon::sClassRecord, "uWp42", "Laser-Rifle", 0x0500015A,
+         &uWp42::sResMan},
+        {0x04430000, &uWp43::sClassRecord, &uWeapon::sClassRecord, "uWp43", "Missile", 0x0500015B,
+         &uWp43::sResMan},
+        {0x04440000, &uWp44::sClassRecord, &uWeapon::sClassRecord, "uWp44", "Shotgun", 0x0500015C,
+         &uWp44::sResMan},
+        {0x04450000, &uWp45::sClassRecord, &uWeapon::sClassRecord, "uWp45", "Grenade", 0x0500015D,
+         &uWp45::sResMan},
+        {0x04460000, &uWp46::sClassRecord, &uWeapon::sClassRecord, "uWp46", "Laser-Rifle", 0x0500015E,
+         &uWp46::sResMan},
+        {0x04470000, &uWp47::sClassRecord, &uWeapon::sClassRecord, "uWp47", "Horming-Laser", 0x0500015F,
+         &uWp47::sResMan},
+        {0x04490000, &uWp49::sClassRecord, &uWeapon::sClassRecord, "uWp49", "Spread-beam",
+         uWeapon::kNoHeldEffect, &uWp49::sResMan},
+        {0x044A0000, &uWp4A::sClassRecord, &uWeapon::sClassRecord, "uWp4A", "Fixed-beam",
+         uWeapon::kNoHeldEffect, &uWp4A::sResMan},
+        {0x044D0000, &uWp4D::sClassRecord, &uWeapon::sClassRecord, "uWp4D", "Laser-Rifle",
+         uWeapon::kNoHeldEffect, &uWp4D::sResMan},
+        {0x044E0000, &uWp4E::sClassRecord, &uWeapon::sClassRecord, "uWp4E", "Missile", uWeapon::kNoHeldEffect,
+         &uWp4E::sResMan},
+        {0x044F0000, &uWp4f::sClassRecord, &uWeapon::sClassRecord, "uWp4f", "Craw00", uWeapon::kNoHeldEffect,
+         &uWp4f::sResMan},
+        {0x045F0000, &uWp5f::sClassRecord, &uWp4f::sClassRecord, "uWp5f", "Craw00", uWeapon::kNoHeldEffect,
+         &uWp5f::sResMan},
+        {0x04500000, &uWp50::sClassRecord, &uWeapon::sClassRecord, "uWp50", "Cannon", uWeapon::kNoHeldEffect,
+         &uWp50::sResMan},
+        {0x04600000, &uWp60::sClassRecord, &uWeapon::sClassRecord, "uWp60", "Pile Bunker", 0x05000199,
+         &uWp60::sResMan},
+        {0x04610000, &uWp61::sClassRecord, &uWeapon::sClassRecord, "uWp61", "Missile Pod", 0x05000199,
+         &uWp61::sResMan},
+        {0x04620000, &uWp62::sClassRecord, &uWeapon::sClassRecord, "uWp62", "Laser-Lance", 0x05000199,
+         &uWp62::sResMan},
+        {0x04630000, &uWp63::sClassRecord, &uWeapon::sClassRecord, "uWp63", "RG-Rifle", 0x05000199,
+         &uWp63::sResMan},
+        {0x04640000, &uWp64::sClassRecord, &uWeapon::sClassRecord, "uWp64", "GHE", uWeapon::kNoHeldEffect,
+         &uWp64::sResMan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpClassName);
+        EXPECT_EQ(ZeClassInfo::findByName(c.mpClassName), c.mpRecord);
+        EXPECT_EQ(c.mpRecord->getParent(), c.mpParent);
+        EXPECT_EQ(c.mpRecord->getId(), c.mCode);
+        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.mCode));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->getClassInfo(), c.mpRecord);
+        auto* weapon = zeCast<uWeapon>(unit.get());
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(weapon->mpParam, nullptr);
+        EXPECT_STREQ(weapon->mpParam->DefName, c.mpName);
+        EXPECT_EQ(weapon->getHeldEffectId(), c.mHeldEffect);
+        EXPECT_EQ(weapon->mpResMan, c.mpSet);
+    }
+}
+
+TEST_F(WeaponFamilyTest, thePublicClawIsAKindOfTheClawAndOfTheWeapon) {
+    std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(0x045F0000));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(zeCast<uWp5f>(unit.get()), nullptr);
+    EXPECT_NE(zeCast<uWp4f>(unit.get()), nullptr);
+    EXPECT_NE(zeCast<uWeapon>(unit.get()), nullptr);
+    auto* claw = zeCast<uWeapon>(unit.get());
+    EXPECT_EQ(claw->mpParamTable, uWp4f::kParam) << "the claw's table";
+    std::unique_ptr<uCharacter> plain(uCharacter::createByClassId(0x044F0000));
+    EXPECT_EQ(zeCast<uWp5f>(plain.get()), nullptr);
+}
+
+TEST_F(WeaponFamilyTest, destroyingUnitsReleasesTheirClassSetOnceEach) {
+    const struct {
+        u32 mCode;
+        cResMan* mpSet;
+        cResMan* mpUntouched;  // a parent's set the unit never took
+    } cases[] = {{0x04440000, &uWp44::sResMan, nullptr}, {0x045F0000, &uWp5f::sResMan, &uWp4f::sResMan}};
+    auto* load = new cResource;  // the test's own reference, and one more for each load
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::hex);
+        for (cResMan* set : {c.mpSet, c.mpUntouched, &uWeapon::getCommonResources()}) {
+            if (!set)
+                continue;
+            ASSERT_TRUE(set->create(1));
+            for (int unit = 0; unit < 2; ++unit) {
+                load->addRef();
+                ASSERT_TRUE(set->getItem()->setOther(0, load));
+            }
+        }
+        delete started(c.mCode);
+        ASSERT_NE(c.mpSet->getItem(), nullptr) << c.mCode << ": one load left";
+        EXPECT_NE(uWeapon::getCommonResources().getItem(), nullptr) << c.mCode;
+        delete uCharacter::createByClassId(c.mCode);
+        EXPECT_NE(c.mpSet->getItem(), nullptr) << c.mCode << ": a unit that never started holds no load";
+        delete started(c.mCode);
+        EXPECT_EQ(c.mpSet->getItem(), nullptr) << c.mCode;
+        EXPECT_EQ(uWeapon::getCommonResources().getItem(), nullptr) << c.mCode;
+        if (c.mpUntouched) {
+            EXPECT_NE(c.mpUntouched->getItem(), nullptr) << c.mCode;
+            c.mpUntouched->release();
+            c.mpUntouched->release();
+        }
+    }
+    EXPECT_EQ(load->getRefCount(), 1);
+    load->release();
+}
+
+TEST_F(WeaponFamilyTest, theLanceVibratesThePadOnlyWhileItsBeamIsOutOnItsBeamMotion) {
+    const struct {
+        u8 mIsBeam;
+        u16 mMotion;
+        bool mVibrates;
+    } cases[] = {{1, 3, true}, {0, 3, false}, {1, 2, false}, {2, 3, true}, {1, 0x103, false}};
+    auto* lance = held<uWp62>(0x04620000);
+    for (const auto& c : cases) {
+        lance->mIsBeam = c.mIsBeam;
+        lance->getMotion(0).mMotionNo = c.mMotion;
+        mpHolder->mPadRequest = {};
+        lance->playShotFeedback();
+        EXPECT_EQ(mpHolder->mPadRequest.mActive != 0, c.mVibrates) << u32(c.mIsBeam) << " " << c.mMotion;
+    }
+    mpHolder->mpWp[0] = nullptr;
+    lance->kill();
+    auto* rifle = held<uWp63>(0x04630000);
+    rifle->getMotion(0).mMotionNo = 0;
+    mpHolder->mPadRequest = {};
+    rifle->playShotFeedback();
+    EXPECT_NE(mpHolder->mPadRequest.mActive, 0) << "other weapons on any motion";
+}
+
+TEST_F(WeaponFamilyTest, anEggWithoutASpawnPointStaysTakeableHoweverLongItLies) {
+    setOnline(true);
+    for (f32 keepTime : {0.0f, 3086.8997f, 3087.0f, 1.0e9f}) {
+        auto* egg = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
+        ASSERT_NE(egg, nullptr);
+        sUnit::spInstance->addUnit(13, egg);
+        egg->mUserWork[0] = 1;
+        egg->mKeepTime = keepTime;
+        egg->mTakeableStep = 1;
+        egg->updateTakeablePosition();
+        EXPECT_TRUE(egg->mIsInTakeablePosition) << keepTime;
+        EXPECT_EQ(egg->mTakeableStep, 2) << keepTime;
+        egg->kill();
+    }
+}
+
+TEST_F(WeaponFamilyTest, theMechAnchorBindsNothingAndReleasesNothing) {
+    cResMan& shared = uWeapon::getCommonResources();
+    auto* load = new cResource;
+    load->addRef();
+    ASSERT_TRUE(shared.create(1));
+    ASSERT_TRUE(shared.getItem()->setOther(0, load));  // another weapon's load
+    auto* anchor = zeCast<uWeapon>(uCharacter::createByClassId(0x04400000));
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_TRUE(anchor->bindResources());
+    delete anchor;
+    EXPECT_NE(shared.getItem(), nullptr) << "the other weapon's load stays";
+    shared.release();
+    EXPECT_EQ(load->getRefCount(), 1);
+    load->release();
+}
+
 TEST_F(WeaponFamilyTest, aWeaponWhoseModelIsMissingIsKilledOnItsFirstFrame) {
-    auto* weapon = zeCast<uWeapon>(uCharacter::createByClassId(0x04020000));
-    ASSERT_NE(weapon, nullptr);
-    sUnit::spInstance->addUnit(13, weapon);
-    frame();
-    EXPECT_NE(weapon->getState(), cUnit::StateAlive);
+    for (u32 code : {0x04020000u, 0x04030000u, 0x044D0000u, 0x045F0000u, 0x04500000u, 0x04640000u}) {
+        auto* weapon = zeCast<uWeapon>(uCharacter::createByClassId(code));
+        ASSERT_NE(weapon, nullptr) << std::hex << code;
+        sUnit::spInstance->addUnit(13, weapon);
+        frame();
+        EXPECT_NE(weapon->getState(), cUnit::StateAlive) << std::hex << code;
+    }
 }
 
 TEST_F(WeaponFamilyTest, theFirearmTablesFollowTheirRecords) {

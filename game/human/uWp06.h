@@ -1,0 +1,19 @@
+#pragma once
+// The plasma gun: single energy bolts at the holder's lock target.
+#include "uWeapon.h"
+
+class uWp06 : public uWeapon {
+    ZE_CLASS(uWp06, uWeapon)
+public:
+    static const cWeaponParam kParam[cWeaponParam::RecordNum];
+
+    uWp06();
+    ~uWp06() override;
+    void registerProperties(ZePropertyList& list) override;
+    bool bindResources() override;
+    static bool requestResources();
+    void initRoutine() override;
+    u32 getHeldEffectId() const override { return 0x0500019D; }
+
+    static cResMan sResMan;
+};

@@ -1,0 +1,68 @@
+#include "uWp0E.h"
+
+#include "cResMan.h"
+#include "uOm8201.h"
+
+ZE_CLASS_DEFINE_EX(uWp0E, uWeapon, Unit, 0x040E0000, 0)
+cResMan uWp0E::sResMan;
+
+namespace {
+
+constexpr u8 kEffects[] = {0x7F, 0x00, 0x00, 0x02, 0x80, 0x00, 0x00, 0x02, 0x99, 0x01,
+                           0x00, 0x05, 0x04, 0x00, 0x00, 0x0B, 0x4F, 0x00, 0x00, 0x03,
+                           0x7B, 0x01, 0x00, 0x04, 0x7C, 0x01, 0x00, 0x04};
+constexpr uWeapon::ClassResources kFiles = {"Wp0E",
+                                            "model\\wp\\Wp0E\\Wp0E",
+                                            "motion\\wp\\Wp0E\\Wp0e",
+                                            "collision\\wp\\Wp0E\\Wp0e",
+                                            "WP\\WP_0E00\\WP_0E00",
+                                            nullptr,
+                                            kEffects,
+                                            sizeof(kEffects),
+                                            true,
+                                            0};
+constexpr cWeaponParam kStandard = {
+    4, 0, 5,  2, "Hand Cannon", 0,     1,  60, 20000.0f, 0.0f, 100000, 100000, 0, 6, 1, 15, 75, 10,
+    0, 0, 80, 3, 60000,         35000, 13, 1,  3};
+
+}  // namespace
+
+const cWeaponParam uWp0E::kParam[cWeaponParam::RecordNum] = {
+    kStandard,
+    withChanges(kStandard,
+                [](cWeaponParam& r) {
+                    r.Range = 10000.0f;
+                    r.TargetShake = 5;
+                    r.AccuracyArea = 40;
+                }),
+    withChanges(kStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
+    withChanges(kStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
+    withChanges(kStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
+};
+
+uWp0E::uWp0E() {
+    mpResMan = &sResMan;
+    setParamTable(kParam);
+}
+
+uWp0E::~uWp0E() {
+    stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uOm8201::releaseResources();
+    }
+    releaseResourcesOnce(&sResMan);
+}
+
+void uWp0E::registerProperties(ZePropertyList& list) {
+    registerClassPage(list, "Wp0E", "Wp0E Param", sResMan);
+}
+
+bool uWp0E::requestResources() { return requestClassResources(sResMan, kFiles); }
+
+bool uWp0E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+
+void uWp0E::initRoutine() {
+    uWeapon::initRoutine();
+    ++mRno0;
+    mMuzzleJntNo = 0;
+}

@@ -1,0 +1,73 @@
+#include "uWp63.h"
+
+#include "cResMan.h"
+#include "uOm8201.h"
+#include "uShellEffect00.h"
+
+ZE_CLASS_DEFINE_EX(uWp63, uWeapon, Unit, 0x04630000, 0)
+cResMan uWp63::sResMan;
+
+namespace {
+
+constexpr u8 kEffects[] = {0x85, 0x00, 0x00, 0x02, 0x86, 0x00, 0x00, 0x02, 0xBD, 0x01,
+                           0x00, 0x05, 0xBE, 0x01, 0x00, 0x05, 0x99, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kFiles = {"Wp63",
+                                            "model\\wp\\Wp63\\Wp63",
+                                            "motion\\wp\\Wp63\\Wp63",
+                                            "collision\\wp\\Wp63\\Wp63",
+                                            "WP\\WP_6300\\WP_6300",
+                                            nullptr,
+                                            kEffects,
+                                            sizeof(kEffects),
+                                            true,
+                                            0};
+constexpr cWeaponParam kStandard = {4,    0,      7,      2,       "RG-Rifle", 0,     1,  50, 50000.0f,
+                                    3.0f, 500000, 500000, 0x17FFF, 6,          2,     20, 60, 10,
+                                    0,    0,      0,      3,       65000,      30000, 12, 0,  1};
+
+}  // namespace
+
+const cWeaponParam uWp63::kParam[cWeaponParam::RecordNum] = {
+    kStandard,
+    withChanges(kStandard,
+                [](cWeaponParam& r) {
+                    r.ShootInterval = 55;
+                    r.BulletNum = 10;
+                    r.Reaction = 2;
+                    r.TargetShake = 0;
+                    r.VibStart = 40000;
+                }),
+    kStandard,
+    kStandard,
+    kStandard,
+};
+
+uWp63::uWp63() {
+    mpResMan = &sResMan;
+    setParamTable(kParam);
+}
+
+uWp63::~uWp63() {
+    stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uOm8201::releaseResources();
+        uShellEffect00::releaseResources(30);
+    }
+    releaseResourcesOnce(&sResMan);
+}
+
+void uWp63::registerProperties(ZePropertyList& list) {
+    registerClassPage(list, "Wp63", "Wp63 Param", sResMan);
+}
+
+bool uWp63::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(30);
+}
+
+bool uWp63::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+
+void uWp63::initRoutine() {
+    uWeapon::initRoutine();
+    ++mRno0;
+    mMuzzleJntNo = 2;
+}
