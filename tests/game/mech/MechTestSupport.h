@@ -21,8 +21,12 @@ public:
     static cResMan sResMan;
     static const cCharParamData kParam;
 
-    /// The files the class declares: no data of its own beyond the common bank.
-    static RigantModelFiles files() { return {}; }
+    /// The files the class declares: no data of its own beyond the common bank (and `mpModelPath`).
+    RigantModelFiles files() const {
+        RigantModelFiles list;
+        list.mpModel = mpModelPath;
+        return list;
+    }
 
     TestRigMech() {
         mGroup = GroupMech;
@@ -32,7 +36,6 @@ public:
     }
     ~TestRigMech() override { releaseResourcesOnce(&sResMan); }
 
-    static bool requestResources() { return rigant_model::requestResources(sResMan, files()); }
     bool bindResources() override {
         return !mUsesFiles || rigant_model::bindResources(*this, sResMan, files());
     }
@@ -95,9 +98,10 @@ public:
     }
 
     std::string mCalls;
-    bool mDone = false;              // what the damage and death routines answer
-    bool mUsesFiles = true;          // false binds nothing
-    bool mRunsPilotActions = false;  // the base's ride wait and boarding run after the record
+    bool mDone = false;                 // what the damage and death routines answer
+    bool mUsesFiles = true;             // false binds nothing
+    const char* mpModelPath = nullptr;  // a model file of the class set
+    bool mRunsPilotActions = false;     // the base's ride wait and boarding run after the record
     s16 mRingJoint = -1;
 
 private:

@@ -81,6 +81,41 @@ TEST_F(MechResourceTest, MissingEffectFileKillsTheMechOnItsFirstFrame) {
     EXPECT_EQ(TestRigMech::sResMan.getItem(), nullptr);
 }
 
+TEST_F(MechResourceTest, FailedBindLeavesTheLoadsOfALiveMech) {
+    writeCommon();
+    TestRigMech* failing = placeMech();
+    failing->mpModelPath = "model\\rg\\rgfe\\missing";  // its chain stops before the common set
+    TestRigMech* live = placeMech();
+    frame();
+    EXPECT_NE(failing->getState(), cUnit::StateAlive);
+    ASSERT_EQ(live->getState(), cUnit::StateAlive);
+    const cResItem* common = uRigant::mResMan.getItem();
+    const cResItem* own = TestRigMech::sResMan.getItem();
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(common->mLoadSoundNum[3], 1u);
+    remove(failing);
+    ASSERT_EQ(uRigant::mResMan.getItem(), common);
+    ASSERT_EQ(TestRigMech::sResMan.getItem(), own);
+    EXPECT_EQ(common->mLoadSoundNum[3], 1u);
+    EXPECT_EQ(common->mpLoadEffectNum[0], 1u);
+    EXPECT_EQ(own->mLoadSoundNum[3], 1u);
+    remove(live);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, UnboundMechReleasesNothing) {
+    writeCommon();
+    TestRigMech* live = placeMech();
+    frame();
+    ASSERT_EQ(live->getState(), cUnit::StateAlive);
+    delete new TestRigMech;  // never bound
+    ASSERT_NE(uRigant::mResMan.getItem(), nullptr);
+    EXPECT_EQ(uRigant::mResMan.getItem()->mLoadSoundNum[3], 1u);
+    remove(live);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
 TEST_F(MechResourceTest, BlowUpFlingsTheBodiesThenExplodesAndReports) {
     writeModel("model\\rg\\rgfe\\rgfe", 2);
     writeChainLayout("tool\\Havok\\Constraint\\rgfe", 2);
