@@ -195,10 +195,10 @@ public:
     virtual void actSpecial2();
     virtual void actAlight();
     virtual void actBoard();
-    virtual void actWaitRider() {}
-    virtual void actStartUp() {}
-    virtual void actKneel() {}
-    virtual void actAbandoned() {}
+    virtual void actWaitRider();
+    virtual void actStartUp();
+    virtual void actKneel();
+    virtual void actAbandoned();
     /// The empty mech's start: the wait action, boardable, the wait type from `mKind` and its ranges.
     virtual void initRideWait();
     virtual u16 getRideWaitMotion() const { return 0; }
@@ -484,6 +484,8 @@ private:
     void endLockedEarly();
     /// The special actions' start: locked, category 5, standing, motion 94.
     void startSpecial(f32 blend, f32 start, u32 attr);
+    /// An effect that follows the mech.
+    void requestEffectOnMech(u32 id);
     void playCommonSe(s32 se, s32 joint);
     void playHitSe(s32 se, s32 joint);
     /// The charge hit nodes of the cannon models.

@@ -58,7 +58,11 @@ public:
         if (mRunsPilotActions)
             uRigant::actBoard();
     }
-    void actWaitRider() override { log("actWaitRider"); }
+    void actWaitRider() override {
+        log("actWaitRider");
+        if (mRunsPilotActions)
+            uRigant::actWaitRider();
+    }
     void actRespawn() override { log("actRespawn"); }
     void initRideWait() override {
         log("initRideWait");
@@ -67,6 +71,20 @@ public:
     }
     u16 getRideWaitMotion() const override { return 40; }
     u16 getAlightMotion() const override { return 41; }
+    u16 getStandUpMotion() const override { return 42; }
+    u16 getKneelMotion() const override { return 43; }
+    bool hasStandUpFrame() const override { return mStandUpFrame > 0.0f; }
+    f32 getStandUpFrame() const override { return mStandUpFrame; }
+    bool hasFallMotion() const override { return mHasFallMotion; }
+    void playLandingMotion() override {
+        log("playLandingMotion");
+        startMotion(44, 0.0f, 0.0f, 1.0f, 4);
+    }
+    void onStartUp() override { log("onStartUp"); }
+    bool startMotion(s32 motion, f32 interFrame, f32 startFrame, f32 speed, u32 attr) override {
+        mLastStartFrame = startFrame;
+        return uRigant::startMotion(motion, interFrame, startFrame, speed, attr);
+    }
     /// With the base's pilot actions, wait types 0 to 4, one table each: type t holds (100 + t, 10 + t)
     /// pairs.
     const f32* getRideCheckTable() const override {
@@ -103,6 +121,9 @@ public:
     const char* mpModelPath = nullptr;  // a model file of the class set
     bool mRunsPilotActions = false;     // the base's ride wait and boarding run after the record
     s16 mRingJoint = -1;
+    f32 mStandUpFrame = 0.0f;     // 0: no stand-up frame
+    bool mHasFallMotion = false;  // the abandoned mech's fall and stand-up motions
+    f32 mLastStartFrame = -1.0f;  // of the last motion started on layer 0
 
 private:
     bool log(const char* name) {
