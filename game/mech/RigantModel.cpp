@@ -11,9 +11,8 @@ namespace {
 
 constexpr s32 kAddictiveMode = 4;
 
-}  // namespace
-
-bool requestResources(cResMan& set, const RigantModelFiles& files) {
+/// The class set's part of the chain.
+bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
     if (!set.create(files.mOtherNum))
         return false;
     if (files.mpModel && !set.setModel(files.mpModel))
@@ -30,13 +29,24 @@ bool requestResources(cResMan& set, const RigantModelFiles& files) {
     }
     if (!set.setSe(uRigant::kCommonBank, uRigant::kCommonSoundSlot))
         return false;
-    if (files.mpEffects && !set.setEffectList(files.mpEffects, files.mEffectSize))
-        return false;
-    return uRigant::requestCommonResources();
+    return !files.mpEffects || set.setEffectList(files.mpEffects, files.mEffectSize);
+}
+
+}  // namespace
+
+bool requestResources(cResMan& set, const RigantModelFiles& files) {
+    return requestClassSet(set, files) && uRigant::requestCommonResources();
 }
 
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
-    if (!requestResources(set, files))
+    const bool fresh = set.getItem() == nullptr;
+    if (!requestClassSet(set, files)) {
+        if (fresh)
+            set.release();
+        return false;
+    }
+    mech.mHeldSets |= uRigant::kHeldClassSet;
+    if (!mech.requestHeldCommonResources())
         return false;
     if (files.mpModel && !set.applyModel(&mech))
         return false;

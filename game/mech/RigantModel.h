@@ -23,7 +23,8 @@ namespace rigant_model {
 /// The chain into `set`: create, the data files, the banks with the common bank in slot 3, the effect
 /// list, then the common set; the first failure ends it, releasing nothing.
 bool requestResources(cResMan& set, const RigantModelFiles& files);
-/// The chain, then the set's model, motion, push-apart, hit and sound slots bound to `mech`.
+/// The chain, then the set's model, motion, push-apart, hit and sound slots bound to `mech`. The sets
+/// whose part of the chain completed are held by `mech`; a stopped part that made its set gives it back.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files);
 /// The page named after the model (flags 6) and its parameter page (flags 2); the caller adds the
 /// published fields and then `endPages`.

@@ -79,9 +79,11 @@ uRigant::~uRigant() {
 void uRigant::releaseResourcesOnce(cResMan* classSet) {
     if (mMomentFlag & kMomentReleased)
         return;
-    if (classSet)
+    if (classSet && (mHeldSets & kHeldClassSet))
         classSet->release();
-    releaseCommonResources();
+    if (mHeldSets & kHeldCommonSet)
+        releaseCommonResources();
+    mHeldSets = 0;
     mMomentFlag |= kMomentReleased;
 }
 
@@ -92,8 +94,19 @@ bool uRigant::requestCommonResources() {
 
 void uRigant::releaseCommonResources() { mResMan.release(); }
 
+bool uRigant::requestHeldCommonResources() {
+    const bool fresh = mResMan.getItem() == nullptr;
+    if (requestCommonResources()) {
+        mHeldSets |= kHeldCommonSet;
+        return true;
+    }
+    if (fresh)
+        releaseCommonResources();
+    return false;
+}
+
 bool uRigant::bindResources() {
-    return requestCommonResources() && mResMan.applySound(this, kCommonSoundSlot);
+    return requestHeldCommonResources() && mResMan.applySound(this, kCommonSoundSlot);
 }
 
 void uRigant::registerProperties(ZePropertyList& list) {

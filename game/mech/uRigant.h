@@ -47,6 +47,9 @@ public:
     static constexpr u32 kFlag0RespawnKeep = 0xFFF10003u;
     static constexpr u32 kMomentChargeHit = 1u << 0;
     static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
+    /// Bits of `mHeldSets`: the sets this unit's request chain filled completely.
+    static constexpr u8 kHeldClassSet = 1u << 0;
+    static constexpr u8 kHeldCommonSet = 1u << 1;
     static constexpr u32 kPublicStartUp = 1u << 0;
     static constexpr u32 kPublicStartUp2 = 1u << 1;
     // Synchro bits of the shared effects.
@@ -82,6 +85,9 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// The common set again, then its sound slot 3 to the mech.
     bool bindResources() override;
+    /// The common chain for this unit: a complete one is held until the unit's release; a stopped one
+    /// that made the set gives its loads back at once (they are all its own), else it holds nothing.
+    bool requestHeldCommonResources();
     void init() override;
     void update() override;
     bool isHovering() const override { return mIsHovering; }
@@ -206,10 +212,10 @@ public:
     virtual void actSpecial2();
     virtual void actAlight();
     virtual void actBoard();
-    virtual void actWaitRider() {}
-    virtual void actStartUp() {}
-    virtual void actKneel() {}
-    virtual void actAbandoned() {}
+    virtual void actWaitRider();
+    virtual void actStartUp();
+    virtual void actKneel();
+    virtual void actAbandoned();
     /// The empty mech's start: the wait action, boardable, the wait type from `mKind` and its ranges.
     virtual void initRideWait();
     virtual u16 getRideWaitMotion() const { return 0; }
@@ -478,6 +484,7 @@ public:
     uCharacter* mpPilot = nullptr;           // the seated pilot; not owned
     u8 mEventLatch[kEventLatchNum][2] = {};  // pairs of flags the families set and clear
     u8 mIsDestroyedWithPilot = 0;
+    u8 mHeldSets = 0;  // the sets this unit releases: only those its chain completed
 
 protected:
     /// The parent's start on a yaw-only orientation, then the companion of the dig count.
@@ -495,6 +502,8 @@ private:
     void endLockedEarly();
     /// The special actions' start: locked, category 5, standing, motion 94.
     void startSpecial(f32 blend, f32 start, u32 attr);
+    /// An effect that follows the mech.
+    void requestEffectOnMech(u32 id);
     void playCommonSe(s32 se, s32 joint);
     void playHitSe(s32 se, s32 joint);
     /// The charge hit nodes of the cannon models.

@@ -1,5 +1,9 @@
-// The mech's side of piloting: the seated pilot, the empty mech's ride wait, and the boarding and
-// alighting actions.
+// The mech's side of piloting: the seated pilot, the empty mech's ride wait, the boarding and
+// alighting actions, and the empty mech's wait, start-up, kneel and abandoned actions.
+#include "sAreaManager.h"
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 #include "uRigant.h"
 
 namespace {
@@ -10,8 +14,41 @@ constexpr f32 kBoardEndFrame = 54.0f;
 constexpr u16 kSpecialMotion = 94;
 constexpr s32 kBoardSe = 93;
 constexpr const char* kBoardBank = "RG\\RG03\\RG_0300";
+constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr u32 kAttrLoop = 0x10;
+constexpr f32 kKneelStartFrame = 55.0f;
+constexpr u16 kKneelWaitMotion = 116;
+constexpr u32 kKneelWaterEffect = 0x05000120;
+constexpr f32 kKneelWaterHeight = 150.0f;
+constexpr s32 kKneelWaterSe = 27;
+constexpr f32 kAbandonFall = 20.0f;
+constexpr f32 kAbandonWaitOnline = 15.0f;
+constexpr f32 kAbandonWaitOffline = 30.0f;
+constexpr u32 kSeqSteam = 1u << 1;  // motion-sequence word 0
+constexpr u32 kSeqLand = 1u << 4;   // motion-sequence word 1
+constexpr u32 kMomentStoodUp = 1u << 16;
+constexpr u32 kEffectLine = 18;
 
 bool isKneelModel(u8 id) { return id == 0x00 || id == 0x08 || id == 0x50; }
+
+bool isOneOf(u8 id, std::initializer_list<u8> models) {
+    for (u8 model : models) {
+        if (model == id)
+            return true;
+    }
+    return false;
+}
+
+/// The start-up effect of a model, 0 for none.
+u32 startUpEffect(u8 id) {
+    if (isOneOf(id, {0x04, 0x31, 0x37, 0x54, 0x81}))
+        return 0x050000C4;
+    if (isOneOf(id, {0x05, 0x55}))
+        return 0x05000113;
+    if (isOneOf(id, {0x32, 0x82}))
+        return 0x05000129;
+    return 0;
+}
 
 }  // namespace
 
@@ -121,4 +158,149 @@ void uRigant::actAlight() {
         setRideCheckRange(getRideCheckTable());
         mStatus &= ~(kStatusLocked | kStatusPiloted);
     }
+}
+
+void uRigant::requestEffectOnMech(u32 id) {
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffect(id, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+}
+
+void uRigant::actWaitRider() {
+    if (mRno3 != 0)
+        return;
+    mRno3 = 1;
+    startMotion(getRideWaitMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrLoop);
+}
+
+void uRigant::actStartUp() {
+    switch (mRno3) {
+    case 0: {
+        setTrans(true);
+        mHit.mSleep = true;
+        mScrAdj.mSleep = true;
+        mObjAdj.mSleep = true;
+        mStatus = (mStatus & ~(kStatusBodyOff | kStatusCountsDead)) | kStatusLocked | kStatusPiloted;
+        mSpd = ZeVector3();
+        const f32 start = isKneelModel(mId) && mRideWaitType == 2 ? kKneelStartFrame : 0.0f;
+        startMotion(getStandUpMotion(), 5.0f, start, mBaseMotSpd, kAttrNoLoop);
+        const bool player = mControlStatus == ControlPlayer;
+        if (isOneOf(mId, {0x01, 0x30, 0x34, 0x51, 0x80, 0x84}))
+            mTurnSpeed = player ? 128 : 32;
+        else
+            mTurnSpeed = player ? 256 : 128;
+        if (const u32 effect = startUpEffect(mId))
+            requestEffectOnMech(effect);
+        mPublicReq |= kPublicStartUp;
+        playCommonVoice(1);
+        onStartUp();
+        mRno3 = 1;
+        break;
+    }
+    case 1:
+        if (hasStandUpFrame()) {
+            if (getMotion(0).mFrame < getStandUpFrame())
+                break;
+            mPublicReq |= kPublicStartUp2;
+        }
+        mRno3 = 2;
+        break;
+    case 2: {
+        const Motion& body = getMotion(0);
+        if (body.mSequence[0] & kSeqSteam) {
+            const s32 motion = body.mMotionNo;
+            if (isOneOf(mId, {0x01, 0x51, 0x30, 0x80}) && motion == 127)
+                requestEffectOnMech(0x050000C3);
+            if (isOneOf(mId, {0x01, 0x51}) && motion == 127)
+                requestEffectOnMech(0x05000136);
+            if (isOneOf(mId, {0x34, 0x84}) && (motion == 200 || motion == 202)) {
+                requestEffectOnMech(0x05000134);
+                requestEffectOnMech(0x05000135);
+            }
+        }
+        if (isLayer0Ended())
+            mRno3 = 3;
+        break;
+    }
+    case 3:
+        mMomentFlag |= kMomentStoodUp;
+        if (!(mUCharFlag0 & kFlag0Puppet))
+            mObjAdj.setNodeType(0);
+        mStatus &= ~kStatusLocked;
+        mRno3 = 4;
+        break;
+    default:
+        break;
+    }
+}
+
+void uRigant::actKneel() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mStatus |= kStatusLocked;
+        startMotion(getKneelMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrNoLoop);
+        mObjAdj.setNodeType(1);
+        resetWeaponCharge();
+        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
+            playCommonVoice(6);
+        const sAreaManager* areas = sAreaManager::getInstance();
+        if (isKneelModel(mId) && areas && areas->isUnderWater(getPos())) {
+            const ZeVector3 position = getPos() + ZeVector3(0.0f, kKneelWaterHeight, 0.0f);
+            if (sVelderEffect* effect = sVelderEffect::getInstance())
+                effect->requestEffect(kKneelWaterEffect, &position, nullptr, this, 0, 0, 0, kEffectLine);
+            playNamedSe(kWaterBank, kKneelWaterSe, -1, -1.0f);
+        }
+        return;
+    }
+    if ((mStatus & kStatusLocked) && isLayer0Ended()) {
+        startMotion(kKneelWaitMotion, 5.0f, 0.0f, mBaseMotSpd, kAttrLoop);
+        mRideWaitType = 0;
+        setRideCheckRange(getRideCheckTable());
+        mStatus &= ~(kStatusLocked | kStatusPiloted);
+    }
+}
+
+void uRigant::actAbandoned() {
+    mSpd = ZeVector3();
+    mAdjVec = ZeVector3();
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusLocked;
+        mObjAdj.setNodeType(1);
+        if (hasFallMotion())
+            playLandingMotion();
+        else
+            mFTimer1 = kAbandonFall;
+        resetWeaponCharge();
+        mRno3 = 1;
+        break;
+    case 1: {
+        const bool fall = hasFallMotion();
+        if (fall ? !isLayer0Ended() : (mFTimer1 -= getFrameStep()) > 0.0f)
+            break;
+        mRideWaitType = 2;
+        if (fall)
+            playStandUpMotion();
+        const sNetwork* network = sNetwork::spInstance;
+        mFTimer1 = network && network->isSession() ? kAbandonWaitOnline : kAbandonWaitOffline;
+        mRno3 = 2;
+        break;
+    }
+    case 2:
+        mFTimer1 -= getFrameStep();
+        if (mFTimer1 > 0.0f)
+            break;
+        setRideCheckRange(getRideCheckTable());
+        if (mpResMan) {
+            sVelderSound* sound = sVelderSound::spInstance;
+            if (rSoundRequest* bank = mpResMan->getSound(0); sound && bank)
+                sound->stopUnitSe(bank, this);
+        }
+        mStatus = (mStatus & ~(kStatusLocked | kStatusPiloted | kStatusDamageKeep)) | kStatusBoardable;
+        mRno3 = 3;
+        break;
+    default:
+        break;
+    }
+    if ((getMotion(0).mSequence[1] & kSeqLand) && mJump.mRno == cJump::PhaseGround)
+        playLandEffect();
 }

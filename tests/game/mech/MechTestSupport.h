@@ -21,8 +21,12 @@ public:
     static cResMan sResMan;
     static const cCharParamData kParam;
 
-    /// The files the class declares: no data of its own beyond the common bank.
-    static RigantModelFiles files() { return {}; }
+    /// The files the class declares: no data of its own beyond the common bank (and `mpModelPath`).
+    RigantModelFiles files() const {
+        RigantModelFiles list;
+        list.mpModel = mpModelPath;
+        return list;
+    }
 
     TestRigMech() {
         mGroup = GroupMech;
@@ -32,7 +36,6 @@ public:
     }
     ~TestRigMech() override { releaseResourcesOnce(&sResMan); }
 
-    static bool requestResources() { return rigant_model::requestResources(sResMan, files()); }
     bool bindResources() override {
         return !mUsesFiles || rigant_model::bindResources(*this, sResMan, files());
     }
@@ -55,7 +58,11 @@ public:
         if (mRunsPilotActions)
             uRigant::actBoard();
     }
-    void actWaitRider() override { log("actWaitRider"); }
+    void actWaitRider() override {
+        log("actWaitRider");
+        if (mRunsPilotActions)
+            uRigant::actWaitRider();
+    }
     void actRespawn() override { log("actRespawn"); }
     void initRideWait() override {
         log("initRideWait");
@@ -64,6 +71,20 @@ public:
     }
     u16 getRideWaitMotion() const override { return 40; }
     u16 getAlightMotion() const override { return 41; }
+    u16 getStandUpMotion() const override { return 42; }
+    u16 getKneelMotion() const override { return 43; }
+    bool hasStandUpFrame() const override { return mStandUpFrame > 0.0f; }
+    f32 getStandUpFrame() const override { return mStandUpFrame; }
+    bool hasFallMotion() const override { return mHasFallMotion; }
+    void playLandingMotion() override {
+        log("playLandingMotion");
+        startMotion(44, 0.0f, 0.0f, 1.0f, 4);
+    }
+    void onStartUp() override { log("onStartUp"); }
+    bool startMotion(s32 motion, f32 interFrame, f32 startFrame, f32 speed, u32 attr) override {
+        mLastStartFrame = startFrame;
+        return uRigant::startMotion(motion, interFrame, startFrame, speed, attr);
+    }
     /// With the base's pilot actions, wait types 0 to 4, one table each: type t holds (100 + t, 10 + t)
     /// pairs.
     const f32* getRideCheckTable() const override {
@@ -95,10 +116,14 @@ public:
     }
 
     std::string mCalls;
-    bool mDone = false;              // what the damage and death routines answer
-    bool mUsesFiles = true;          // false binds nothing
-    bool mRunsPilotActions = false;  // the base's ride wait and boarding run after the record
+    bool mDone = false;                 // what the damage and death routines answer
+    bool mUsesFiles = true;             // false binds nothing
+    const char* mpModelPath = nullptr;  // a model file of the class set
+    bool mRunsPilotActions = false;     // the base's ride wait and boarding run after the record
     s16 mRingJoint = -1;
+    f32 mStandUpFrame = 0.0f;     // 0: no stand-up frame
+    bool mHasFallMotion = false;  // the abandoned mech's fall and stand-up motions
+    f32 mLastStartFrame = -1.0f;  // of the last motion started on layer 0
 
 private:
     bool log(const char* name) {

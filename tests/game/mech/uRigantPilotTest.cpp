@@ -1,4 +1,5 @@
 #include "MechTestSupport.h"
+#include "sNetwork.h"
 
 namespace {
 
@@ -149,3 +150,136 @@ TEST_F(MechTest, AlightingLeavesAnEmptyBoardableMechInWaitTypeZero) {
 }
 
 }  // namespace
+
+namespace {
+
+void endLayer0(TestRigMech& m) { m.getMotion(0).mState |= Motion::StateEndNear; }
+
+}  // namespace
+
+TEST_F(MechTest, WaitRiderStartsItsMotionOnce) {
+    auto m = pilotMech(mech());
+    m->actWaitRider();
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 40);
+    EXPECT_TRUE(m->getMotion(0).mAttr & 0x10u);
+    m->getMotion(0).mMotionNo = 7;
+    m->actWaitRider();
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 7);
+}
+
+TEST_F(MechTest, StartUpRisesPilotedWithItsTurnSpeedAndRequests) {
+    struct Case {
+        u8 id;
+        u16 waitType;
+        u8 control;
+        f32 start;
+        s16 turn;
+    };
+    const Case cases[] = {{0x00, 2, U::ControlPlayer, 55.0f, 256}, {0x00, 0, U::ControlEnemy, 0.0f, 128},
+                          {0x50, 2, U::ControlEnemy, 55.0f, 128},  {0x04, 2, U::ControlPlayer, 0.0f, 256},
+                          {0x01, 0, U::ControlPlayer, 0.0f, 128},  {0x30, 0, U::ControlEnemy, 0.0f, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.id));
+        auto m = mech(c.id);
+        m->mRideWaitType = c.waitType;
+        m->mControlStatus = c.control;
+        m->mStatus = uRigant::kStatusBodyOff | uRigant::kStatusCountsDead | uRigant::kStatusBoardable;
+        m->setTrans(false);
+        m->actStartUp();
+        EXPECT_EQ(m->getMotion(0).mMotionNo, 42);
+        EXPECT_FLOAT_EQ(m->mLastStartFrame, c.start);
+        EXPECT_EQ(m->mTurnSpeed, c.turn);
+        EXPECT_EQ(m->mStatus, uRigant::kStatusLocked | uRigant::kStatusPiloted | uRigant::kStatusBoardable);
+        EXPECT_TRUE(m->getAttr() & U::AttrTrans);
+        EXPECT_TRUE(m->mHit.mSleep && m->mScrAdj.mSleep && m->mObjAdj.mSleep);
+        EXPECT_EQ(m->mPublicReq, uRigant::kPublicStartUp);
+        EXPECT_EQ(m->takeCalls(), "onStartUp");
+    }
+}
+
+TEST_F(MechTest, StartUpWaitsForItsStandUpFrameThenEndsWithItsMotion) {
+    auto m = mech();
+    m->mStandUpFrame = 30.0f;
+    m->actStartUp();
+    m->mPublicReq = 0;
+    m->getMotion(0).mFrame = 29.0f;
+    m->actStartUp();
+    EXPECT_EQ(m->mPublicReq, 0u);
+    m->getMotion(0).mFrame = 30.0f;
+    m->actStartUp();
+    EXPECT_EQ(m->mPublicReq, uRigant::kPublicStartUp2);
+    m->actStartUp();
+    EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);  // the motion runs
+    endLayer0(*m);
+    m->actStartUp();
+    m->actStartUp();
+    EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
+    EXPECT_TRUE(m->mStatus & uRigant::kStatusPiloted);
+    EXPECT_TRUE(m->mMomentFlag & (1u << 16));
+
+    auto direct = mech();  // without a stand-up frame the second request never comes
+    direct->actStartUp();
+    direct->actStartUp();
+    direct->actStartUp();
+    EXPECT_EQ(direct->mPublicReq, uRigant::kPublicStartUp);
+}
+
+TEST_F(MechTest, KneelEndsEmptyInWaitTypeZero) {
+    auto m = pilotMech(mech());
+    m->mRideWaitType = 2;
+    m->mStatus = uRigant::kStatusPiloted;
+    m->actKneel();
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 43);
+    EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
+    m->actKneel();
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 43);
+    endLayer0(*m);
+    m->actKneel();
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 116);
+    EXPECT_EQ(m->mRideWaitType, 0);
+    EXPECT_FLOAT_EQ(m->getRideCheckRange(0), 100.0f);
+    EXPECT_FLOAT_EQ(m->getRideCheckRange(3), 100.0f);
+    EXPECT_FALSE(m->mStatus & (uRigant::kStatusLocked | uRigant::kStatusPiloted));
+}
+
+TEST_F(MechTest, AbandonedMechWaitsThenBecomesBoardable) {
+    struct Case {
+        const char* name;
+        bool online;
+        u32 frames;  // calls until boardable
+    };
+    const Case cases[] = {{"offline", false, 51}, {"online", true, 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sNetwork::spInstance->setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        auto m = pilotMech(mech());
+        m->mStatus = uRigant::kStatusPiloted | uRigant::kStatusDamageKeep;
+        u32 calls = 0;
+        while (!m->isBoardable() && calls < 200) {
+            m->actAbandoned();
+            ++calls;
+        }
+        EXPECT_EQ(calls, c.frames);
+        EXPECT_EQ(m->mRideWaitType, 2);
+        EXPECT_FLOAT_EQ(m->getRideCheckRange(0), 102.0f);
+        EXPECT_FALSE(m->mStatus &
+                     (uRigant::kStatusLocked | uRigant::kStatusPiloted | uRigant::kStatusDamageKeep));
+        m->mStatus &= ~uRigant::kStatusBoardable;
+        m->actAbandoned();
+        EXPECT_FALSE(m->isBoardable());  // nothing more
+    }
+    sNetwork::spInstance->setState(0);
+
+    auto fall = pilotMech(mech());
+    fall->mHasFallMotion = true;
+    fall->actAbandoned();
+    EXPECT_EQ(fall->takeCalls(), "playLandingMotion");
+    EXPECT_EQ(fall->getMotion(0).mMotionNo, 44);
+    for (u32 i = 0; i < 100; ++i)
+        fall->actAbandoned();
+    EXPECT_EQ(fall->getMotion(0).mMotionNo, 44);  // until the fall ends
+    endLayer0(*fall);
+    fall->actAbandoned();
+    EXPECT_EQ(fall->getMotion(0).mMotionNo, 42);
+    EXPECT_EQ(fall->mRideWaitType, 2);
+}

@@ -3,6 +3,7 @@
 #include "rHavokConstraintLayout.h"
 #include "sInfoManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,6 +44,17 @@ protected:
         EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
         return unit;
     }
+    /// The file names of the effect units the mech requested since the last call, off its effect line.
+    static std::vector<std::string> takeMechEffects() {
+        std::vector<std::string> files;
+        while (cUnit* unit = sUnit::spInstance->getLine(kMechEffectLine).getTop()) {
+            if (auto* edit = zeCast<uVelderEffectEdit>(unit))
+                files.push_back(edit->getUnitName());
+            remove(unit);
+        }
+        return files;
+    }
+    static constexpr u32 kMechEffectLine = 18;
     static void remove(cUnit* unit) {
         sUnit::spInstance->removeUnit(unit);
         delete unit;
@@ -79,6 +91,84 @@ TEST_F(MechResourceTest, MissingEffectFileKillsTheMechOnItsFirstFrame) {
     EXPECT_EQ(uRigant::mResMan.getItem() ? uRigant::mResMan.getItem()->mEffectNum : 0u, 0u);
     remove(unit);
     EXPECT_EQ(TestRigMech::sResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, FailedBindLeavesTheLoadsOfALiveMech) {
+    writeCommon();
+    TestRigMech* failing = placeMech();
+    failing->mpModelPath = "model\\rg\\rgfe\\missing";  // its chain stops before the common set
+    TestRigMech* live = placeMech();
+    frame();
+    EXPECT_NE(failing->getState(), cUnit::StateAlive);
+    ASSERT_EQ(live->getState(), cUnit::StateAlive);
+    const cResItem* common = uRigant::mResMan.getItem();
+    const cResItem* own = TestRigMech::sResMan.getItem();
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(common->mLoadSoundNum[3], 1u);
+    remove(failing);
+    ASSERT_EQ(uRigant::mResMan.getItem(), common);
+    ASSERT_EQ(TestRigMech::sResMan.getItem(), own);
+    EXPECT_EQ(common->mLoadSoundNum[3], 1u);
+    EXPECT_EQ(common->mpLoadEffectNum[0], 1u);
+    EXPECT_EQ(own->mLoadSoundNum[3], 1u);
+    remove(live);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, UnboundMechReleasesNothing) {
+    writeCommon();
+    TestRigMech* live = placeMech();
+    frame();
+    ASSERT_EQ(live->getState(), cUnit::StateAlive);
+    delete new TestRigMech;  // never bound
+    ASSERT_NE(uRigant::mResMan.getItem(), nullptr);
+    EXPECT_EQ(uRigant::mResMan.getItem()->mLoadSoundNum[3], 1u);
+    remove(live);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, StartUpEffectsByModel) {
+    writeEffects({0x050000C4, 0x05000113, 0x05000129, 0x050000C3, 0x05000136, 0x05000134, 0x05000135});
+    using Files = std::vector<std::string>;
+    const std::pair<u8, Files> rises[] = {{0x04, {effectFile(0x050000C4)}},
+                                          {0x55, {effectFile(0x05000113)}},
+                                          {0x82, {effectFile(0x05000129)}},
+                                          {0x00, {}}};
+    for (const auto& [id, files] : rises) {
+        TestRigMech* unit = placeMech();
+        unit->mId = id;
+        unit->actStartUp();
+        EXPECT_EQ(takeMechEffects(), files) << int(id);
+        remove(unit);
+    }
+    struct Steam {
+        u8 id;
+        s32 motion;
+        u32 sequence;
+        Files files;
+    };
+    const Steam steams[] = {
+        {0x01, 127, 2, {effectFile(0x050000C3), effectFile(0x05000136)}},
+        {0x30, 127, 2, {effectFile(0x050000C3)}},
+        {0x84, 202, 2, {effectFile(0x05000134), effectFile(0x05000135)}},
+        {0x34, 127, 2, {}},
+        {0x01, 127, 1, {}},
+    };
+    for (const Steam& steam : steams) {
+        TestRigMech* unit = placeMech();
+        unit->mId = steam.id;
+        unit->mRno3 = 2;
+        unit->getMotion(0).mMotionNo = steam.motion;
+        unit->getMotion(0).mSequence[0] = steam.sequence;
+        unit->actStartUp();
+        auto files = takeMechEffects();
+        std::sort(files.begin(), files.end());
+        Files expected = steam.files;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files, expected) << int(steam.id) << " " << steam.motion;
+        remove(unit);
+    }
 }
 
 TEST_F(MechResourceTest, BlowUpFlingsTheBodiesThenExplodesAndReports) {
