@@ -1,6 +1,8 @@
 #include "uShellEffect00.h"
 
 #include "ShellTestRig.h"
+#include "sVelderCollision.h"
+#include "uCharacter.h"
 
 #include <algorithm>
 #include <string>
@@ -203,6 +205,91 @@ TEST_F(ShellEffect00Test, unitHitsFarFromTheStartAddTheFarEffectOnTheHeavyTypesA
         EXPECT_EQ(count(files, c.mImpact), c.mImpact ? 1u : 0u);
         EXPECT_EQ(count(files, 0x11A), c.mFar ? 1u : 0u);
         EXPECT_EQ(effectUnits(kShellLine).empty(), !c.mHitTrail);
+        clearLine(kShellLine);
+    }
+}
+
+namespace {
+
+/// A target whose hits are counted with the damage the character's rules give each.
+class Target : public uCharacter {
+public:
+    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override {
+        ++mHits;
+        mDamage = calcDamage(damage, attack, attacker, false);
+        mpAttacker = attacker;
+    }
+    u32 mHits = 0;
+    s32 mDamage = -1;
+    cUnit* mpAttacker = nullptr;
+};
+
+}  // namespace
+
+class ShellEffect00HitTest : public ShellEffect00Test {
+protected:
+    void SetUp() override {
+        ShellEffect00Test::SetUp();
+        mTarget.setState(cUnit::StateAlive);
+        mTarget.mControlStatus = 3;  // an enemy of the player's shots
+        ASSERT_TRUE(mTarget.mHit.init(&mTarget, 4, true));
+        mpBody = mTarget.mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+        ASSERT_NE(mpBody, nullptr);
+        mpBody->setPoint(0, ZeVector3(0, 0, 1500));
+        mpBody->setPoint(1, ZeVector3(0, 0, 1500));
+        mpBody->mRadius = 100.0f;
+        mpBody->mEntry = true;
+        mpBody->mGroup = reinterpret_cast<uintptr_t>(&mTarget);  // a character groups its own nodes
+    }
+    void TearDown() override {
+        clearLine(kShellLine);
+        mTarget.mHit.release();
+        ShellEffect00Test::TearDown();
+    }
+    /// One frame of the shell and the target through the collision system.
+    void frame(uShellEffect& shell) {
+        sVelderCollision& collision = *mpMain->getCollision();
+        collision.beginFrame();
+        shell.move();
+        mTarget.mHit.update();
+        collision.move();
+        mTarget.mHit.updateActive();
+        shell.move3();
+    }
+
+    Target mTarget;
+    cHitTree::Node* mpBody = nullptr;
+};
+
+TEST_F(ShellEffect00HitTest, aBulletOfNoOwnerHitsOnceForTheRowsDamageAndNeverItsGroupUnit) {
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        mTarget.mHits = 0;
+        auto* shot = fire<uShellEffect00>(1, 0, ZeVector3(), ZeVector3(0, 0, 5000), nullptr,
+                                          grouped ? static_cast<cUnit*>(&mTarget) : nullptr, u8(2));
+        u32 frames = 0;
+        while (shot->getState() == cUnit::StateCreated && frames < 20) {
+            frame(*shot);
+            ++frames;
+        }
+        if (grouped) {
+            EXPECT_EQ(mTarget.mHits, 0u) << "the group unit's own nodes";
+            EXPECT_EQ(frames, 9u) << "flew out its 8 frames";
+        } else {
+            EXPECT_EQ(mTarget.mHits, 1u);
+            EXPECT_EQ(frames, 4u) << "hit on the third frame, ended on the fourth";
+            EXPECT_EQ(mTarget.mpAttacker, shot);
+            // The damage an attack node carrying the row's block gives.
+            cHit reference;
+            ASSERT_TRUE(reference.init(shot, 1, false));
+            cHitTree::Node* attack =
+                reference.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+            ASSERT_NE(attack, nullptr);
+            attack->setAtckParam(&uShellEffect00::getRow(2).mParam);
+            EXPECT_EQ(mTarget.mDamage, mTarget.calcDamage(mpBody, attack, shot, false));
+            EXPECT_EQ(mTarget.mDamage, 55);
+            reference.release();
+        }
         clearLine(kShellLine);
     }
 }
