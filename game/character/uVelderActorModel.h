@@ -57,6 +57,8 @@ public:
     f32 mFreezeTimeMax = 5.0f;  // frames
     f32 mFreezeTimeNow = 5.0f;
     u8 mFlagByte[kFlagByteNum] = {};  // the last two: flags the game's freeze effect reads and clears
+    u8 mIsBlurAppearReq = 0;          // read and cleared by the blade blur on this model
+    u8 mIsBlurOffReq = 0;
 
     /// The pass's two render-state words of the coating.
     static constexpr u32 kCoatingDepth = 0x27D042A5;

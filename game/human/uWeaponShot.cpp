@@ -69,7 +69,7 @@ uShellEffect00* uWeapon::shootBullet(u8 type, const ZeVector3& from, const ZeVec
         return nullptr;
     auto* bullet = new (memory) uShellEffect00(from, to, getHolderChar(), getParent(), type);
     if (mControlStatus == ControlPlayer) {
-        getMuzzlePos(bullet->mMuzzlePos);
+        getMuzzlePos(bullet->mFirePos);
     }
     if (withId)
         bullet->mNetUniqueId = netId;

@@ -116,7 +116,7 @@ void uWp05::fire() {
         uShellEffect00* pellet = shootBullet(u8(kShotType + getNetMode()), from, target, true, firstId + i);
         if (!pellet || i != 0)
             continue;
-        const ZeVector3 reference = mControlStatus == ControlPlayer ? pellet->mMuzzlePos : target;
+        const ZeVector3 reference = mControlStatus == ControlPlayer ? pellet->mFirePos : target;
         const ZeVector3 direction = normalize(target - from);
         const ZeVector3 a = reference + direction * kBlastAhead;
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {

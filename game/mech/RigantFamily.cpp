@@ -2,6 +2,7 @@
 // model class adds its line where the order puts it.
 #include "uRg03.h"
 #include "uRg04.h"
+#include "uRg07.h"
 #include "uRgE0.h"
 #include "uRigant.h"
 
@@ -10,6 +11,7 @@ namespace {
 const ZeClassRegistration sRigant{uRigant::sClassRecord};
 const ZeClassRegistration sRg03{uRg03::sClassRecord};
 const ZeClassRegistration sRg04{uRg04::sClassRecord};
+const ZeClassRegistration sRg07{uRg07::sClassRecord};
 const ZeClassRegistration sRgE0{uRgE0::sClassRecord};
 
 }  // namespace

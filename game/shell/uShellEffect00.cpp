@@ -1,52 +1,607 @@
 #include "uShellEffect00.h"
 
-#include "cResMan.h"
+#include "cPlayer.h"
+#include "rEffectSetDataList.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sNetwork.h"
+#include "sResource.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 ZE_CLASS_DEFINE(uShellEffect00, uShellEffect, Effect)
 
 namespace {
 
+constexpr u32 kShellLine = 17;
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kOneDegree = 0.017453292f;
+constexpr f32 kThreeDegrees = 0.05235988f;
+constexpr f32 kFarHit = 2000.0f;
+constexpr u32 kFarHitEffect = 0x11A;
+constexpr u8 kWaterMaterial = 33;
+constexpr u8 kSoftMaterial = 19;
+constexpr s32 kSplashMaterial = 9;
+constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
+constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr const char* kMechSound = "SH\\SH_0242\\SH_0242";
+
+constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
+                          u64 attribute, u32 destruction, f32 decPower, f32 timer, f32 radius, f32 speed,
+                          f32 acceleration) {
+    cShellParam r = {};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = stop;
+    r.mParam.HitBackTimer = back;
+    r.mParam.HitBackSpeed = backSpeed;
+    r.mParam.MutekiTimer = muteki;
+    r.mParam.CriticalRatio = 0;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = destruction;
+    r.mParam.DecPowerRatio = decPower;
+    r.mMoveTimer = timer;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    r.mAcceleration = acceleration;
+    r.mSoundLevel = 0;
+    return r;
+}
+
+constexpr cShellParam kRows[uShellEffect00::kTypeNum] = {
+    row(100, 95, 15, 0, 0, 5, 0, 0x42000000000, 1, 0.15f, 2, 20, 0, 0),
+    row(75, 65, 25, 0, 0, 5, 0, 0x8002400000000, 1, 0.2f, 2, 15, 0, 0),
+    row(55, 40, 30, 0, 0, 5, 0, 0x2000000000, 1, 0.1f, 8, 8, 800, 0),
+    row(480, 1000, 200, 3, 3, 20, 0, 0x42000000000, 1, 0, 1, 0.5f, 0, 0),
+    row(750, 500, 200, 3, 3, 20, 0, 0x8002400000000, 1, 0, 1, 1, 0, 0),
+    row(350, 350, 200, 3, 3, 20, 0, 0x2000000000, 1, 0, 8, 0.5f, 800, 0),
+    row(300, 110, 255, 2, 3, 20, 0, 0x40000000021, 1, 0.15f, 2, 60, 13, 0),
+    row(80, 110, 135, 1, 3, 8, 0, 0x40000000001, 1, 0.15f, 5, 30, 0, 3),
+    row(80, 110, 135, 1, 3, 8, 0, 0x8000400000001, 1, 0.15f, 5, 45, 0, 0),
+    row(80, 120, 50, 1, 3, 8, 0, 0x0, 1, 0.15f, 8, 10, 800, 0),
+    row(125, 125, 20, 2, 2, 8, 0, 0x42000000000, 16, 0.05f, 2, 25, 0, 0),
+    row(95, 80, 90, 2, 2, 8, 0, 0x8002400000000, 16, 0.05f, 2, 15, 0, 0),
+    row(70, 50, 100, 2, 2, 8, 0, 0x2000000000, 16, 0.05f, 8, 10, 800, 0),
+    row(200, 240, 240, 3, 3, 20, 0, 0x40000000001, 16, 0.2f, 8, 35, 800, 0),
+    row(220, 240, 240, 3, 3, 20, 0, 0x8000400000001, 16, 0.2f, 8, 60, 800, 0),
+    row(180, 500, 200, 3, 3, 20, 0, 0x0, 16, 0.2f, 8, 20, 800, 0),
+    row(300, 3000, 1500, 3, 3, 5, 0, 0x0, 16, 0, 150, 100, 1000, 0),
+    row(480, 3000, 1500, 3, 5, 5, 0, 0x0, 16, 0, 150, 130, 1000, 0),
+    row(40, 30, 150, 1, 2, 5, 0, 0x4000, 16, 0, 150, 30, 300, 0),
+    row(1000, 0, 0, 5, 5, 5, 0, 0x4000, 16, 0, 150, 20, 700, 0),
+    row(3000, 0, 0, 0, 5, 5, 0, 0x40000004000, 16, 0, 150, 130, 700, 2),
+    row(3500, 300, 1500, 0, 5, 5, 0, 0x40000004000, 16, 0, 150, 130, 500, 2),
+    row(300, 3000, 3000, 3, 3, 5, 0, 0x0, 16, 0, 150, 200, 80, 0),
+    row(60, 30, 100, 1, 2, 8, 1, 0x42000000000, 16, 0.05f, 2, 25, 0, 0),
+    row(430, 800, 800, 0, 5, 5, 0, 0x4000, 16, 0, 180, 30, 750, 0),
+    row(200, 50, 25, 2, 5, 5, 0, 0x8002400001000, 1, 0.35f, 8, 20, 2500, 0),
+    row(600, 400, 200, 3, 3, 20, 0, 0x8002400001000, 1, 0.3f, 5, 20, 2000, 0),
+    row(120, 32, 25, 0, 0, 5, 0, 0x28000400005000, 4, 0, 40, 75, 10, 0),
+    row(5000, 5000, 5000, 10, 10, 40, 20, 0x48000400000000, 16, 0, 10, 80, 5, 0),
+    row(1200, 4500, 4500, 0, 10, 40, 20, 0x8000400005000, 64, 0, 5, 80, 5, 0),
+    row(1500, 4000, 4000, 5, 5, 20, 0, 0x9002400001000, 16, 0, 90, 45, 40000, 0),
+};
+
+// The nine groups: the common sound bank in slot 3 (the mech guns' own bank in slot 0 too), then the
+// effect lists.
+constexpr u32 kGroup0[] = {0x0B000004, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF,
+                           0x040000D0, 0x040000F2, 0x03000044, 0x0400014E, 0x0400014F};
+constexpr u32 kGroup1[] = {0x0B000004, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF, 0x040000D0,
+                           0x040000F2, 0x0000011A, 0x03000044, 0x0400014E, 0x0400014F};
+constexpr u32 kGroup2[] = {0x0B000004, 0x03000019, 0x040000D1, 0x040000D2, 0x040000D3,
+                           0x040000D4, 0x040000F4, 0x03000044, 0x04000150, 0x04000151};
+constexpr u32 kGroup3[] = {0x0B000004, 0x0300001A, 0x040000C4, 0x040000C5, 0x040000C6,
+                           0x040000C7, 0x040000F3, 0x03000045, 0x04000152, 0x04000153};
+constexpr u32 kGroup4[] = {0x0B000004, 0x0300001A, 0x040000C8, 0x040000C9, 0x040000CA,
+                           0x040000CB, 0x040000F3, 0x03000045, 0x04000154, 0x04000155};
+constexpr u32 kGroup5[] = {0x0B000000, 0x0300002A};
+constexpr u32 kGroup6[] = {0x0B000001, 0x03000033, 0x04000172, 0x04000173};
+constexpr u32 kGroup7[] = {0x0B000002, 0x03000036, 0x03000035};
+constexpr u32 kGroup8[] = {0x0B000024, 0x0B000025, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF,
+                           0x040000D0, 0x040000F2, 0x03000044, 0x0400014E, 0x0400014F};
+
 constexpr u32 kGroupNum = 9;
-cResMan sGroupSet[kGroupNum];
+template <u32 N>
+constexpr ShellResDesc common(const u32 (&effects)[N]) {
+    return {nullptr, {nullptr, nullptr, nullptr, kCommonSound}, effects, N, nullptr, 0};
+}
+template <u32 N>
+constexpr ShellResDesc mech(const u32 (&effects)[N]) {
+    return {nullptr, {kMechSound, nullptr, nullptr, kCommonSound}, effects, N, nullptr, 0};
+}
+cResMan sSets[kGroupNum];
+const ShellResDesc kDescs[kGroupNum] = {common(kGroup0), common(kGroup1), common(kGroup2),
+                                        common(kGroup3), common(kGroup4), common(kGroup5),
+                                        mech(kGroup6),   mech(kGroup7),   common(kGroup8)};
+constexpr s8 kTypeGroup[uShellEffect00::kTypeNum] = {0, 0, 0, 1, 1, 1, 2,  2, 2, 2, 3, 3, 3, 4, 4, 4,
+                                                     5, 5, 6, 6, 7, 7, -1, 3, 6, 0, 2, 8, 3, 3, 4};
+const ShellResType kTypes[uShellEffect00::kTypeNum] = {
+    {kTypeGroup[0]},  {kTypeGroup[1]},  {kTypeGroup[2]},  {kTypeGroup[3]},  {kTypeGroup[4]},
+    {kTypeGroup[5]},  {kTypeGroup[6]},  {kTypeGroup[7]},  {kTypeGroup[8]},  {kTypeGroup[9]},
+    {kTypeGroup[10]}, {kTypeGroup[11]}, {kTypeGroup[12]}, {kTypeGroup[13]}, {kTypeGroup[14]},
+    {kTypeGroup[15]}, {kTypeGroup[16]}, {kTypeGroup[17]}, {kTypeGroup[18]}, {kTypeGroup[19]},
+    {kTypeGroup[20]}, {kTypeGroup[21]}, {kTypeGroup[22]}, {kTypeGroup[23]}, {kTypeGroup[24]},
+    {kTypeGroup[25]}, {kTypeGroup[26]}, {kTypeGroup[27]}, {kTypeGroup[28]}, {kTypeGroup[29]},
+    {kTypeGroup[30]},
+};
+const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+
+/// Trail kind, class, most effects a segment and spread, by type.
+struct TrailRow {
+    u8 mKind, mClass, mMax;
+    f32 mSpread;
+};
+constexpr TrailRow kTrailRows[uShellEffect00::kTypeNum] = {
+    {1, 2, 3, kOneDegree},
+    {1, 2, 3, kOneDegree},
+    {1, 2, 3, kOneDegree},
+    {1, 1, 1, 0},
+    {1, 1, 1, 0},
+    {1, 1, 1, 0},
+    {0, 1, 0, 0},
+    {1, 2, 0, 0},
+    {1, 2, 0, 0},
+    {1, 2, 0, 0},
+    {1, 3, 4, kThreeDegrees},
+    {1, 3, 4, kThreeDegrees},
+    {1, 3, 4, kThreeDegrees},
+    {1, 3, 0, 0},
+    {1, 3, 0, 0},
+    {1, 3, 0, 0},
+    {2, 0, 0, 0},
+    {2, 0, 0, 0},
+    {4, 0, 0, 0},
+    {4, 0, 0, 0},
+    {5, 0, 0, 0},
+    {6, 0, 0, 0},
+    {0, 0, 0, 0},
+    {1, 3, 4, kThreeDegrees},
+    {4, 0, 0, 0},
+    {1, 1, 1, 0},
+    {1, 2, 0, 0},
+    {9, 2, 3, kOneDegree},
+    {7, 0, 0, 0},
+    {8, 0, 0, 0},
+    {1, 3, 4, kThreeDegrees},
+};
+
+bool inList(u8 type, std::initializer_list<u8> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+/// The shortest turn of +Z onto `dir` (unit); a half turn about Y when they nearly oppose.
+ZeQuaternion turnFromZ(const ZeVector3& dir) {
+    const f32 d = dir.z;
+    if (d < -0.999f)
+        return ZeQuaternion(0.0f, 1.0f, 0.0f, 0.0f);
+    const ZeVector3 axis = cross(ZeVector3(0.0f, 0.0f, 1.0f), dir);
+    return normalize(ZeQuaternion(axis.x, axis.y, axis.z, 1.0f + d));
+}
+
+sAreaManager* water() {
+    sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->hasWater() ? areas : nullptr;
+}
+
+bool isUnderWaterAt(const ZeVector3& pos) {
+    const sAreaManager* areas = water();
+    return areas && areas->isUnderWater(pos);
+}
+
+bool waterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) {
+    const sAreaManager* areas = water();
+    return areas && areas->getWaterCrossing(out, from, to);
+}
+
+f32 randomUnit() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->randomUnit() : 0.0f;
+}
+
+ZeVector3 lifted(const ZeVector3& p, f32 dy) { return ZeVector3(p.x, p.y + dy, p.z); }
 
 }  // namespace
 
-uShellEffect00::uShellEffect00(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* unit,
-                               u8 type)
-    : mTargetPos(target), mMuzzlePos(start), mpUnit(unit) {
-    mStartPos = start;
-    mShellType = type;
-    mpOwner = owner;
+uShellEffect00::uShellEffect00() {
+    if (!setup(ZeVector3(), ZeVector3(0.0f, 0.0f, 1000.0f), nullptr, nullptr, 0)) {
+        kill();
+        return;
+    }
+    mMoveTimer = 30.0f;
+}
+
+uShellEffect00::uShellEffect00(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                               u8 type) {
+    if (!setup(start, target, owner, group, type))
+        kill();
+}
+
+s32 uShellEffect00::getTypeGroup(u8 type) { return type < kTypeNum ? kTypeGroup[type] : -1; }
+const cShellParam& uShellEffect00::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+bool uShellEffect00::requestResources(u8 type) { return sResSets.request(type); }
+void uShellEffect00::releaseResources(u8 type) { sResSets.release(type); }
+bool uShellEffect00::isReady() { return mHold.bind(sResSets, mShellType, this); }
+
+uShellEffect00::Trail uShellEffect00::getTrailEffect(u32 kind, bool underWater) const {
+    u32 id = 0;
+    Trail trail{nullptr, -1, 0.0f};
+    switch (kind) {
+    case 1:
+        id = 0x0B000004;
+        trail.mGroupNo = mTrailClass == 1 ? 0 : mTrailClass == 2 ? 10 : mTrailClass == 3 ? 20 : -1;
+        trail.mStep = mTrailClass == 1   ? 600.0f
+                      : mTrailClass == 2 ? 250.0f
+                      : mTrailClass == 3 ? 350.0f
+                                         : 0.0f;
+        break;
+    case 2:
+        id = 0x0B000000;
+        break;
+    case 4:
+        id = 0x0B000001;
+        break;
+    case 5:
+    case 6:
+        id = 0x0B000002;
+        trail.mGroupNo = kind == 5 ? 0 : 10;
+        break;
+    case 7:
+        trail.mStep = 400.0f;
+        break;
+    case 8:
+        trail.mStep = 600.0f;
+        break;
+    case 9:
+        id = underWater ? 0x0B000025 : 0x0B000024;
+        trail.mStep = 10.0f;
+        break;
+    case 10:
+        trail.mStep = 10.0f;
+        break;
+    default:
+        break;
+    }
+    const char* path = id ? sVelderEffect::getFilePath(id) : nullptr;
+    if (path)
+        trail.mpList = static_cast<rEffectSetDataList*>(
+            velderLoadOptional(&rEffectSetDataList::sClassRecord, path, sResource::RequestLoad));
+    return trail;
+}
+
+bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                           u8 type) {
+    if (type >= kTypeNum)
+        return false;  // no row to read
+    const cShellParam& r = kRows[type];
+    if (!setupHit(start, &r, type, owner, group))
+        return false;
+    mAcceleration = r.mAcceleration;
+    mIsLocalShot = cPlayer::isLocalChar(owner);
+    const TrailRow& trail = kTrailRows[type];
+    mTrailKind = trail.mKind;
+    mTrailClass = trail.mClass;
+    mTrailMax = trail.mMax;
+    mTrailSpread = trail.mSpread;
+    if (type == 27) {
+        const auto* shooter = zeCast<uCharacter>(owner);
+        const sInfoManager* info = sInfoManager::spInstance;
+        if (shooter && shooter->mControlStatus == 1 && !shooter->isPuppet() && info &&
+            info->mConfig.mTmpData.mCamType == 2)
+            mTrailKind = 10;
+    }
+    mIsInstant = r.mSpeed == 0.0f || type == 25 || type == 26;
+    const Trail found = getTrailEffect(mTrailKind, isUnderWaterAt(start));
+    mTrailStep = found.mStep;
+    if (found.mpList) {
+        if (!mIsInstant)
+            uEffectEdit::setup(nullptr, 0, nullptr, nullptr, 0, found.mpList, found.mGroupNo, -1, -1);
+        found.mpList->release();
+    }
     setPos(start);
+    ZeVector3 d = target - start;
+    if (mIsInstant) {
+        const f32 n = std::trunc(std::max(r.mMoveTimer, 2.0f));
+        mMoveTimer = n + 2.0f;
+        mSpeed = length(d) / n;
+    } else {
+        mMoveTimer = r.mMoveTimer;
+        mSpeed = r.mSpeed;
+    }
+    if (type == 25 || type == 26)
+        mSpeed = r.mSpeed;
+    mDirectionFlag |= DirTracked;
+    d = normalised(d);
+    setDir(d);
+    mFirePos = start;
+    mTargetPos = target;
+    mIsFirstStepDone = false;
+    mIsTrailDrawn = false;
+    mPrevPos = mTrailEnd = mTrailStart = start;
+    mTrailTimer = 1.0f;
+    return true;
 }
 
-s32 uShellEffect00::getTypeGroup(u8 type) {
-    if (type <= 2 || type == 25)
-        return 0;
-    if (type <= 5)
-        return 1;
-    if (type <= 9 || type == 26)
-        return 2;
-    if (type <= 12 || type == 23 || type == 28 || type == 29)
-        return 3;
-    if (type <= 15 || type == 30)
-        return 4;
-    if (type <= 17)
-        return 5;
-    if (type <= 19 || type == 24)
-        return 6;
-    if (type <= 21)
-        return 7;
-    return type == 27 ? 8 : -1;
+bool uShellEffect00::moveShell() {
+    mIsTrailDrawn = false;
+    if (mMoveTimer <= 0.0f) {
+        ZeVector3 at;
+        if (waterCrossing(at, mStartPos, mPos) && sVelderSound::spInstance) {
+            const u8 t = mShellType;
+            s32 above = -1, on = -1;
+            if (t <= 5 || (t >= 7 && t <= 9) || t == 25 || t == 26 || t == 29) {
+                above = 20;
+                on = 31;
+            } else if ((t >= 10 && t <= 15) || t == 23 || t == 28 || t == 30) {
+                above = 21;
+                on = 32;
+            }
+            if (above >= 0) {
+                sVelderSound::spInstance->playSeByNameAt(kWaterSound, above, this, lifted(at, 10.0f), nullptr,
+                                                         0);
+                sVelderSound::spInstance->playSeByNameAt(kWaterSound, on, this, at, nullptr, 0);
+            }
+        }
+        return false;
+    }
+    cHitTree::Node* node = mHit.getNode(0);
+    if (node && node->mActiveOld && node->mResult)
+        return false;  // dispatched in the last post-move pass
+    const f32 dt = getDeltaTime();
+    const f32 v = mIsFirstStepDone ? mSpeed : mTrailStep;
+    mIsFirstStepDone = true;
+    const ZeVector3 old = mPos;
+    const ZeVector3 next = mPos + mDir * (v * dt);
+    if (node &&
+        (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeContact + 2) &&
+        node->getAtckParam()) {
+        node->setPoint(0, old);
+        node->setPoint(1, next);
+        node->setAtckVec(mDir);
+    }
+    mTrailEnd = old;
+    mTrailTimer -= sVelderMain::getStepDelta();
+    if (mTrailTimer < 0.0f)
+        mTrailStart = mPrevPos;
+    setPos(next);
+    mPrevPos = old;
+    mMoveTimer -= dt;
+    mSpeed += mAcceleration;
+    return true;
 }
 
-bool uShellEffect00::requestResources(u8 type) {
-    const s32 group = getTypeGroup(type);
-    return group < 0 || sGroupSet[group].create(0);
+void uShellEffect00::move3() {
+    uShellEffect::move3();
+    if (mIsTrailDrawn || mShellType == 27)
+        return;
+    if (mTrailTimer < 0.0f) {
+        placeTrail(mTrailStart, mTrailEnd);
+        mTrailTimer = 1.0f;
+    }
+    splashCrossing(mTrailStart, mTrailEnd, true);
 }
 
-void uShellEffect00::releaseResources(u8 type) {
-    const s32 group = getTypeGroup(type);
-    if (group >= 0)
-        sGroupSet[group].release();
+u32 uShellEffect00::getSplashFamily() const {
+    const u8 t = mShellType;
+    return (t >= 10 && t <= 15) || t == 23 || t >= 28 ? 1 : 0;
+}
+
+void uShellEffect00::splashCrossing(const ZeVector3& from, const ZeVector3& to, bool below) {
+    ZeVector3 at;
+    if (!waterCrossing(at, from, to))
+        return;
+    const s32 family = s32(getSplashFamily());
+    const ZeVector3 under = lifted(at, -10.0f);
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    if (effect && !below)
+        effect->requestEffectKind4(getWaterEffectId(), kSplashMaterial, &at, nullptr, nullptr, 0, 0, 0,
+                                   kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->playSeByNameAt(kWaterSound, 20 + family, this, lifted(at, 10.0f), nullptr, 0);
+        sound->playSeByNameAt(kWaterSound, 31 + family, this, under, nullptr, 0);
+    }
+    if (effect && below)
+        effect->requestEffectKind4(getWaterEffectId(), kSplashMaterial, &under, nullptr, nullptr, 0, 0, 0,
+                                   kEffectLine);
+}
+
+u32 uShellEffect00::getWaterEffectId() const {
+    const u8 t = mShellType;
+    if (t <= 5 || t == 25)
+        return 0x040000F2;
+    if ((t >= 7 && t <= 9) || t == 26)
+        return 0x040000F4;
+    if ((t >= 10 && t <= 12) || t == 23 || t == 28 || t == 29)
+        return 0x040000F3;
+    if ((t >= 13 && t <= 15) || t == 30)
+        return 0x040000F5;
+    return 0x040000CD;
+}
+
+void uShellEffect00::playGroupSound(s32 no, const ZeVector3& pos) {
+    const cResMan* set = sResSets.getSet(mShellType);
+    rSoundRequest* request = set ? set->getSound(0) : nullptr;
+    if (request && sVelderSound::spInstance)
+        sVelderSound::spInstance->playSeAt(request, no, this, pos, nullptr, 0);
+}
+
+void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
+    const f32 distance = length(b - a);
+    const f32 offset = randomUnit() * 0.5f * mTrailStep;
+    if (mTrailStep + offset > distance)
+        return;
+    const Trail trail = getTrailEffect(mTrailKind, isUnderWaterAt(a));
+    if (trail.mpList) {
+        const ZeVector3 dir = normalised(b - a);
+        const ZeQuaternion q0 = turnFromZ(dir);
+        const f32 reach = mIsLocalShot ? distance : distance - mTrailStep;
+        f32 h = offset;
+        for (u32 n = 0; n < mTrailMax && h <= reach; ++n) {
+            ZeVector3 d = dir;
+            if (mTrailSpread != 0.0f) {
+                const f32 r1 = randomUnit(), r2 = randomUnit(), r3 = randomUnit();
+                ZeMatrix m;
+                m.setRotationZYX(ZeVector3((2.0f * r1 - 1.0f) * mTrailSpread,
+                                           (2.0f * r2 - 1.0f) * mTrailSpread, (2.0f * r3 - 1.0f) * kZePi));
+                ZeQuaternion q = matrixToQuat(m);
+                if (q.w < 0.0f)
+                    q.w -= 1.0f;
+                d = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(normalize(q0 * q)));
+            }
+            const ZeVector3 pos = mIsLocalShot ? a + d * (mTrailStep + h) : b - d * h;
+            if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uVelderEffectEdit))) {
+                auto* unit = new (memory)
+                    uVelderEffectEdit(trail.mpList, &pos, &d, nullptr, 0, 0, trail.mGroupNo, -1, -1, 255, 0);
+                if (unit->isReady() && unit->getElementNum())
+                    unit->getElement(0)->mFlag &= u8(~0x10u);
+                if (mShellType == 27)
+                    unit->setNoFogMode(true);
+                sUnit::spInstance->addUnit(kShellLine, unit);
+            }
+            h += (1.5f + randomUnit()) * mTrailStep;
+        }
+        trail.mpList->release();
+    }
+    mIsTrailDrawn = true;
+}
+
+void uShellEffect00::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                    u8 material) {
+    (void)unit;
+    const u8 t = mShellType;
+    if (t == 27)
+        return;
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    sVelderSound* sound = sVelderSound::spInstance;
+    const auto kind3 = [&](u32 id) {
+        if (effect)
+            effect->requestEffectKind3(id, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+    };
+    const auto named = [&](const char* name, s32 no) {
+        if (sound)
+            sound->playSeByNameAt(name, no, this, pos, nullptr, 0);
+    };
+    const bool wet = isUnderWaterAt(pos);
+    const bool farRule = (t >= 3 && t <= 5) || t == 30;
+    if (t <= 5 || (t >= 7 && t <= 9) || t == 25 || t == 26) {
+        if (wet) {
+            kind3(0x03000044);
+            named(kWaterSound, 27);
+        } else {
+            kind3(0x03000019);
+        }
+        named(kCommonSound, 0);
+        if (sound)
+            sound->playSeTable0At(material, 0, this, pos);
+    } else if ((t >= 10 && t <= 15) || t == 23 || t >= 28) {
+        if (wet) {
+            kind3(0x03000045);
+            named(kWaterSound, 28);
+        } else {
+            kind3(0x0300001A);
+        }
+        named(kCommonSound, 15);
+        if (sound)
+            sound->playSeTable0At(material, 0, this, pos);
+    } else if (t == 18 || t == 19 || t == 24) {
+        if (t != 18)
+            named(kCommonSound, 19);
+        kind3(0x03000033);
+        playGroupSound(0, pos);
+    } else if (t == 20 || t == 21) {
+        named(kMechSound, 0);
+        kind3(0x03000036);
+    } else if (inList(t, {16, 17, 22})) {
+        kind3(0x0300002A);
+    }
+    if (farRule && length(pos - mStartPos) >= kFarHit && effect) {
+        const ZeVector3 along(-reversed.x, -reversed.y, -reversed.z);
+        effect->requestEffect(kFarHitEffect, &pos, &along, nullptr, 0, 0, 0, kEffectLine);
+    }
+    splashCrossing(mStartPos, pos, false);
+    if (mIsInstant)
+        placeHitTrail(pos);
+}
+
+void uShellEffect00::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    const u8 t = mShellType;
+    if (t == 27)
+        return;
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    sVelderSound* sound = sVelderSound::spInstance;
+    const bool wet = isUnderWaterAt(pos);
+    const u8 m = wet ? kWaterMaterial : material;
+    const bool soft = wet || material == kSoftMaterial;
+    const bool online = sNetwork::spInstance && (sNetwork::spInstance->getState() & sNetwork::SessionIn);
+    const bool nearHit = online || mIsLocalShot;
+    const bool bit0 = (attr & 1u) != 0;
+    const auto kind4 = [&](u32 set, u32 clear) {
+        if (effect)
+            effect->requestEffectKind4(bit0 ? set : clear, m, &pos, &normal, nullptr, 0, 0, 0, kEffectLine);
+    };
+    const auto kind3 = [&](u32 id) {
+        if (effect)
+            effect->requestEffectKind3(id, &pos, &normal, nullptr, 0, 0, 0, kEffectLine);
+    };
+    const auto named = [&](const char* name, s32 no) {
+        if (sound)
+            sound->playSeByNameAt(name, no, this, pos, nullptr, 0);
+    };
+    // Near, far and soft effect pairs (bit 0 set, clear) of the gun families.
+    struct Impact {
+        u32 mNear[2], mFar[2], mSoft[2];
+    };
+    const Impact* impact = nullptr;
+    static constexpr Impact kPistol = {
+        {0x040000CD, 0x040000CF}, {0x040000CE, 0x040000D0}, {0x0400014E, 0x0400014F}};
+    static constexpr Impact kShotgun = {
+        {0x040000D1, 0x040000D3}, {0x040000D2, 0x040000D4}, {0x04000150, 0x04000151}};
+    static constexpr Impact kRifle = {
+        {0x040000C4, 0x040000C6}, {0x040000C5, 0x040000C7}, {0x04000152, 0x04000153}};
+    static constexpr Impact kHeavy = {
+        {0x040000C8, 0x040000CA}, {0x040000C9, 0x040000CB}, {0x04000154, 0x04000155}};
+    if (t <= 5 || t == 25)
+        impact = &kPistol;
+    else if ((t >= 7 && t <= 9) || t == 26)
+        impact = &kShotgun;
+    else if ((t >= 10 && t <= 12) || t == 23 || t == 28 || t == 29)
+        impact = &kRifle;
+    else if ((t >= 13 && t <= 15) || t == 30)
+        impact = &kHeavy;
+    if (impact) {
+        const u32* pair = soft ? impact->mSoft : nearHit ? impact->mNear : impact->mFar;
+        kind4(pair[0], pair[1]);
+        const u32 family = getSplashFamily();
+        if (wet)
+            named(kWaterSound, family ? 28 : 27);
+        named(kCommonSound, family ? 15 : 0);
+        if (sound)
+            sound->playSeTable0At(m, s32(family), this, pos);
+    } else if (t == 18 || t == 19 || t == 24) {
+        kind4(0x04000172, 0x04000173);
+        if (t != 18)
+            named(kCommonSound, 19);
+        playGroupSound(0, pos);
+    } else if (t == 20 || t == 21) {
+        named(kMechSound, 0);
+        kind3(bit0 ? 0x03000035 : 0x03000036);
+    } else if (inList(t, {16, 17, 22})) {
+        kind3(0x0300002A);
+    }
+    splashCrossing(mStartPos, pos, true);
+    if (mIsInstant)
+        placeHitTrail(pos);
 }

@@ -10,6 +10,10 @@
 #include "sResource.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
+#include "uRg07.h"
+#include "uVelderActorModel.h"
+
+#include <utility>
 
 ZE_CLASS_DEFINE(uVelderEffectBlur, uVelderEffectEdit, Effect)
 
@@ -150,6 +154,22 @@ void uVelderEffectBlur::stepOwner() {
     const uCharacter* character = zeCast<uCharacter>(mpModel);
     if (character && mSynchroFlag && !(mSynchroFlag & character->mSynchroFlag))
         mIsActive = 0;
+    if (!mIsActive)
+        return;
+    bool appearReq = false, offReq = false;
+    if (auto* mech = zeCast<uRg07>(mpModel)) {
+        if (mType <= 3) {
+            appearReq = std::exchange(mech->mIsBlurAppearReq, false);
+            offReq = std::exchange(mech->mIsBlurOffReq, false);
+        }
+    } else if (auto* actor = zeCast<uVelderActorModel>(mpModel)) {
+        appearReq = std::exchange(actor->mIsBlurAppearReq, u8(0)) != 0;
+        offReq = std::exchange(actor->mIsBlurOffReq, u8(0)) != 0;
+    }
+    if (offReq)
+        off();
+    else if (appearReq)
+        appear();
 }
 
 void uVelderEffectBlur::stepState() {

@@ -400,7 +400,7 @@ TEST_F(WeaponFamilyTest, aShotgunShotMakesFifteenPelletsAndACloseBlast) {
     const auto blasts = unitsOf<uShellEffectA3>(uWeapon::kShotLine);
     ASSERT_EQ(blasts.size(), 1u);
     const uShellEffectA3& blast = *blasts[0];
-    EXPECT_NEAR(length(blast.mStartPos - pellets[0]->mMuzzlePos), 80.0f, 1e-2f);
+    EXPECT_NEAR(length(blast.mStartPos - pellets[0]->mFirePos), 80.0f, 1e-2f);
     EXPECT_EQ(blast.mShellType, 14);
     EXPECT_EQ(blast.getRadius(), 60.0f);
     EXPECT_EQ(blast.getRow()->mParam.Point, 300);

@@ -1,7 +1,9 @@
 #include "uShellEffectA3.h"
 
 #include "EffectUnitSupport.h"
+#include "aVelderGame.h"
 #include "sUnit.h"
+#include "sVelderEffect.h"
 #include "uCharacter.h"
 
 #include <vector>
@@ -127,4 +129,29 @@ TEST_F(ShellEffectA3Test, stopOnContactAndTypesPastTheTableEndTheBlast) {
         EXPECT_EQ(odd.getAttackNode()->mShape, cHitTree::Node::ShapeCapsule);
         EXPECT_FALSE(odd.moveShell());
     }
+}
+
+TEST_F(ShellEffectA3Test, aType12SceneHitRequestsItsContactEffectOnStage0x211Only) {
+    ASSERT_NE(load(sVelderEffect::getFilePath(0x400007E), {element()}), nullptr);
+    const struct {
+        u8 mType;
+        u32 mStage;
+        bool mEffect;
+    } cases[] = {{12, 0x211, true}, {12, 0x210, false}, {9, 0x211, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mType));
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        cShellA3Param row = thinkRow();
+        uShellEffectA3 blast({0, 0, 0}, {0, 0, 100}, nullptr, nullptr, &row, c.mType, 0, 0, -1.0f);
+        blast.onHitGeometry({10, 0, 20}, {0, 1, 0}, 0, 1);
+        u32 spawned = 0;
+        while (cUnit* unit = sUnit::spInstance->getLine(18).getTop()) {
+            EXPECT_EQ(static_cast<uVelderEffectEdit*>(unit)->getPos(), ZeVector3(10, 0, 20));
+            ++spawned;
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+        EXPECT_EQ(spawned, c.mEffect ? 1u : 0u);
+    }
+    aVelderGame::mMissionStageNo = 0;
 }

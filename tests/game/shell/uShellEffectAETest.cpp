@@ -1,6 +1,9 @@
 #include "uShellEffectAE.h"
 
 #include "EffectUnitSupport.h"
+#include "ShellTestRig.h"
+#include "cResMan.h"
+#include "sDvdQueue.h"
 
 #include <cmath>
 #include <vector>
@@ -82,4 +85,88 @@ TEST_F(ShellEffectAETest, kindsPastTheTableFailTheirSetUpAndTheirResourcesLoadNo
     EXPECT_EQ(plain.getState(), u32(cUnit::StateCreated));
     EXPECT_FLOAT_EQ(plain.getAttackNode()->mRadius, 50.0f);
     EXPECT_FLOAT_EQ(plain.mMoveTimer, 60.0f);
+}
+
+class ShellEffectAERigTest : public ShellTestRig {
+protected:
+    static constexpr u32 kKind0Effect = 0x0B000015;
+
+    /// The load count that set items hold on the loaded list of effect `id`.
+    u32 loads(u32 id) {
+        cResource* list = mpMain->getResource()->getResource(
+            &rEffectSetDataList::sClassRecord, sVelderEffect::getFilePath(id), sResource::RequestLoad);
+        u32 count = 0;
+        for (const cResItem* item = cResItem::getTop(); item; item = item->mpNext) {
+            for (u32 i = 0; i < item->mEffectNum; ++i) {
+                if (item->mppEffect[i] == list)
+                    count += item->mpLoadEffectNum[i];
+            }
+        }
+        if (list)
+            list->release();
+        return count;
+    }
+};
+
+TEST_F(ShellEffectAERigTest, aShellHoldsOneLoadOfItsSetFromItsFirstMovePassAndReleasesItOnce) {
+    sDvdQueue::spInstance->mArchiveAllMode = false;
+    writeEffects({kKind0Effect});
+    ASSERT_TRUE(uShellEffectAE::requestResources(0));  // the creator's own
+    ASSERT_EQ(loads(kKind0Effect), 1u);
+
+    auto* unmoved = fire<uShellEffectAE>(0, 0, ZeVector3(), nullptr, nullptr, u8(0));
+    sUnit::spInstance->removeUnit(unmoved);
+    delete unmoved;
+    EXPECT_EQ(loads(kKind0Effect), 1u) << "deleted before its first move pass";
+
+    auto* failed = fire<uShellEffectAE>(0, 0, ZeVector3(), nullptr, nullptr, u8(7));
+    failed->init();
+    sUnit::spInstance->removeUnit(failed);
+    delete failed;
+    EXPECT_EQ(loads(kKind0Effect), 1u) << "a failed set-up";
+
+    auto* moved = fire<uShellEffectAE>(0, 0, ZeVector3(), nullptr, nullptr, u8(0));
+    moved->init();
+    EXPECT_EQ(moved->getState(), u32(cUnit::StateCreated)) << "ready";
+    EXPECT_EQ(loads(kKind0Effect), 2u);
+    sUnit::spInstance->removeUnit(moved);
+    delete moved;
+    EXPECT_EQ(loads(kKind0Effect), 1u) << "exactly its own load released";
+
+    uShellEffectAE::releaseResources(0);
+    EXPECT_EQ(loads(kKind0Effect), 0u);
+}
+
+TEST_F(ShellEffectAERigTest, atADeltaTimeOfTwoEveryStepDoubles) {
+    sDvdQueue::spInstance->mArchiveAllMode = false;
+    writeEffects({kKind0Effect});
+    auto* burst = fire<uShellEffectAE>(0, 0, ZeVector3(), nullptr, nullptr, u8(0));
+    burst->setMove(false);  // the pass only hands it its delta time and runs its first move pass
+    sUnit::spInstance->getLine(kShellLine).setDeltaTime(2.0f);
+    sUnit::spInstance->moveLine(kShellLine);
+    sUnit::spInstance->getLine(kShellLine).setDeltaTime(1.0f);
+    ASSERT_FLOAT_EQ(burst->getDeltaTime(), 2.0f);
+    std::vector<f32> radii, lengths;
+    while (radii.size() < 100 && burst->moveShell()) {
+        radii.push_back(burst->mBurstRadius);
+        lengths.push_back(burst->mLength);
+    }
+    ASSERT_EQ(radii.size(), 20u) << "40 frames of life in 20 steps";
+    EXPECT_FLOAT_EQ(radii[0], 65.0f);
+    EXPECT_FLOAT_EQ(radii[9], 605.0f);
+    EXPECT_FLOAT_EQ(radii[19], 605.0f);
+    EXPECT_FLOAT_EQ(lengths[16], 1020.0f);
+    EXPECT_FLOAT_EQ(lengths[19], 1020.0f);
+}
+
+TEST_F(ShellEffectAERigTest, kindFourStartsItsEffectAThousandBackAlongZ) {
+    writeEffects({0x0B000018, kKind0Effect});
+    for (const u8 kind : {u8(4), u8(0)}) {
+        SCOPED_TRACE(int(kind));
+        uShellEffectAE burst({100, 200, 300}, nullptr, nullptr, kind);
+        const std::vector<uVelderEffectEdit*> units = effectUnits(kEffectLine);
+        ASSERT_EQ(units.size(), 1u);
+        EXPECT_EQ(units[0]->getPos(), ZeVector3(100, 200, kind == 4 ? -700.0f : 300.0f));
+        clearLine(kEffectLine);
+    }
 }

@@ -4,6 +4,7 @@
 #include "EffectUnitSupport.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
+#include "sVelderEffect.h"
 
 #include <memory>
 #include <vector>
@@ -107,4 +108,34 @@ TEST_F(ShellEffectB9Test, noGroundWithin10000BelowTheStartFailsTheSetUp) {
     uShellEffectB9 low({0, -900, 0}, {1, 0, 0}, nullptr, nullptr, 0);
     EXPECT_EQ(low.getState(), u32(cUnit::StateCreated)) << "ground within 1000 above";
     EXPECT_NEAR(low.mStartPos.y, 350.0f, 1e-2f);
+}
+
+TEST_F(ShellEffectB9Test, everyWaveRequestsItsEffectAtItsOwnStartAlongItsDirection) {
+    floor(-1000.0f, 2000.0f);
+    ASSERT_NE(load(sVelderEffect::getFilePath(0x04000114), {element()}), nullptr);
+    const auto effects = [] {
+        std::vector<ZeVector3> at;
+        for (cUnit* unit = sUnit::spInstance->getLine(18).getTop(); unit; unit = unit->getNext()) {
+            if (auto* edit = zeCast<uVelderEffectEdit>(unit)) {
+                at.push_back(edit->getPos());
+                EXPECT_EQ(edit->getDir(), ZeVector3(1, 0, 0));
+            }
+        }
+        return at;
+    };
+    uShellEffectB9 wave({0, 40, 0}, {1, 0, 0}, nullptr, nullptr, 0);
+    ASSERT_EQ(effects().size(), 1u);
+    EXPECT_EQ(effects()[0], ZeVector3(0, 350, 0));
+    for (u32 frame = 0; frame < 11; ++frame)
+        wave.moveShell();
+    const std::vector<ZeVector3> at = effects();
+    ASSERT_EQ(at.size(), 2u) << "the successor's own";
+    EXPECT_NEAR(at[1].x, 400.0f, 1e-2f);
+    EXPECT_NEAR(at[1].y, 350.0f, 1e-2f);
+    for (u32 line : {17u, 18u}) {
+        while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+    }
 }

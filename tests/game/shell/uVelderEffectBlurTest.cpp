@@ -2,6 +2,8 @@
 
 #include "EffectUnitSupport.h"
 #include "uCharacter.h"
+#include "uRg07.h"
+#include "uVelderActorModel.h"
 
 class VelderEffectBlurTest : public EffectUnitTest {
 protected:
@@ -126,6 +128,51 @@ TEST_F(VelderEffectBlurTest, losingTheOwnerOrItsSynchroBitFinishesTheBlur) {
         unit->move();
         EXPECT_EQ(unit->mBlurState, uVelderEffectBlur::BlurFinished);
         EXPECT_EQ(unit->mIsActive, 0);
+    }
+}
+
+TEST_F(VelderEffectBlurTest, theMechAndTheActorModelDriveTheBlurThroughRequestBytesAndOffWins) {
+    enum Start { FromOff, FromOn };
+    const struct {
+        const char* mpWhat;
+        Start mStart;
+        bool mAppear, mOff;
+        u8 mState;
+        f32 mFade;
+    } cases[] = {
+        {"appear from off", FromOff, true, false, uVelderEffectBlur::BlurAppearing, 0.2f},
+        {"off while on", FromOn, false, true, uVelderEffectBlur::BlurOff, 0.0f},
+        {"both from off", FromOff, true, true, uVelderEffectBlur::BlurOff, 0.0f},
+        {"both while on", FromOn, true, true, uVelderEffectBlur::BlurOff, 0.0f},
+        {"no request", FromOn, false, false, uVelderEffectBlur::BlurOn, 1.0f},
+    };
+    for (bool mech : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(mech ? "mech: " : "actor model: ") + c.mpWhat);
+            uRg07 rg07;
+            rg07.mSynchroFlag = 0x40000000;
+            uVelderActorModel actor;
+            auto unit = blur(mech ? static_cast<uCoord*>(&rg07) : &actor, mech ? 3 : 1);
+            moveOn(*unit, 5);
+            ASSERT_EQ(unit->mBlurState, uVelderEffectBlur::BlurOn);
+            if (c.mStart == FromOff) {
+                unit->off();
+                unit->move();
+            }
+            if (mech) {
+                rg07.mIsBlurAppearReq = c.mAppear;
+                rg07.mIsBlurOffReq = c.mOff;
+            } else {
+                actor.mIsBlurAppearReq = c.mAppear;
+                actor.mIsBlurOffReq = c.mOff;
+            }
+            unit->move();
+            EXPECT_EQ(unit->mBlurState, c.mState);
+            EXPECT_FLOAT_EQ(unit->mFade, c.mFade);
+            EXPECT_EQ(unit->mIsActive, 1);
+            EXPECT_FALSE(rg07.mIsBlurAppearReq || rg07.mIsBlurOffReq) << "read and cleared";
+            EXPECT_EQ(actor.mIsBlurAppearReq | actor.mIsBlurOffReq, 0);
+        }
     }
 }
 

@@ -1,0 +1,371 @@
+#include "uShellEffect02.h"
+
+#include "EffectDirection.h"
+#include "rEffectAnimation.h"
+#include "rTexture.h"
+#include "sAreaManager.h"
+#include "sBattle.h"
+#include "sNetwork.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sSoundN.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+ZE_CLASS_DEFINE(uShellEffect02, uShellEffect, Effect)
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr u32 kSparkEffect = 0x0200001D;
+constexpr s32 kSplashMaterial = 9;
+constexpr s32 kShotKind = 3;
+constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
+constexpr const char* kBeamSound = "SH\\SH_0242\\SH_0242";
+constexpr const char* kBeamSound46 = "SH\\SH_0246\\SH_0246";
+
+constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
+                          u64 attribute, f32 radius, f32 speed, f32 timer = 30.0f) {
+    cShellParam r = {};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = stop;
+    r.mParam.HitBackTimer = back;
+    r.mParam.HitBackSpeed = backSpeed;
+    r.mParam.MutekiTimer = muteki;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = 32;
+    r.mMoveTimer = timer;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    return r;
+}
+
+constexpr cShellParam kRows[uShellEffect02::kTypeNum] = {
+    row(1000, 1000, 1000, 3, 3, 20, 0, 0x42000008000, 40, 500),
+    row(900, 1000, 1000, 3, 3, 20, 0, 0x8002400008000, 40, 500),
+    row(900, 1000, 1000, 3, 3, 20, 30, 0x2000008000, 20, 300),
+    row(1200, 1000, 1000, 3, 3, 10, 0, 0x2000008000, 25, 300),
+    row(1200, 1000, 1000, 3, 3, 10, 0, 0x8002400008000, 25, 300),
+    row(900, 1000, 1000, 3, 3, 10, 0, 0x2000008000, 25, 300),
+    row(2000, 2500, 2500, 4, 4, 20, 0, 0x42000008000, 50, 400),
+    row(1800, 2500, 2500, 4, 4, 20, 0, 0x8002400008000, 50, 400),
+    row(900, 1000, 1000, 3, 3, 20, 30, 0x2000008000, 20, 300),
+    row(1200, 1000, 1000, 3, 3, 20, 0, 0x40000108000, 65, 300),
+    row(1100, 1000, 1000, 3, 3, 20, 0, 0x8000400108000, 50, 300),
+    row(1100, 1000, 1000, 3, 3, 20, 30, 0x108000, 20, 300),
+    row(1400, 1000, 1000, 4, 3, 16, 0, 0x108000, 25, 300),
+    row(1400, 1000, 1000, 4, 3, 16, 0, 0x8000400108000, 25, 300),
+    row(1400, 1000, 1000, 4, 3, 16, 0, 0x108000, 25, 300),
+    row(2400, 2500, 2500, 5, 4, 20, 0, 0x40000108000, 90, 200),
+    row(2300, 2500, 2500, 5, 4, 20, 0, 0x8000400108000, 75, 200),
+    row(1100, 1000, 1000, 3, 3, 20, 30, 0x108000, 20, 300),
+    row(120, 100, 90, 0, 0, 20, 0, 0x42000008000, 20, 450),
+    row(50, 65, 80, 0, 0, 20, 0, 0x8002400008000, 15, 450),
+    row(50, 45, 70, 0, 0, 20, 0, 0x2000008000, 10, 300),
+    row(400, 1000, 1000, 4, 3, 16, 0, 0x2000008000, 25, 300),
+    row(400, 1000, 1000, 4, 3, 16, 0, 0x8002400008000, 25, 300),
+    row(300, 1000, 1000, 4, 3, 16, 0, 0x2000008000, 25, 300),
+    row(400, 2300, 2500, 5, 4, 20, 0, 0x2000008000, 50, 400),
+    row(400, 2300, 2500, 5, 4, 20, 0, 0x8002400008000, 50, 400),
+    row(300, 2300, 2500, 5, 4, 20, 0, 0x2000008000, 30, 300),
+    row(300, 1000, 1000, 5, 3, 3, 5, 0x2000000000, 12, 300, 60.0f),
+};
+
+constexpr cBeamSizeParam kSizes[3] = {
+    {0.03f, 16, 9, 0.48f, 0.0625f},
+    {0.03f, 16, 9, 0.72f, 0.05f},
+    {0.03f, 16, 9, 1.0f, 0.041666668f},
+};
+constexpr u32 kColors[6] = {0xFF5799FD, 0xFFFD57FD, 0xFF5799FD, 0xFF5799FD, 0xFF99FD57, 0xFFFD5799};
+
+// Start, impact and water effects and the impact sound by triplet of types (9 for type 27).
+struct TypeEffects {
+    u32 mStart, mImpact, mWater;
+    s32 mImpactSound;
+};
+constexpr TypeEffects kEffects[10] = {
+    {0x0200000A, 0x03000008, 0x0400010B, 0}, {0x0200000B, 0x03000009, 0x0400010C, 1},
+    {0x0200000C, 0x0300000A, 0x0400010C, 1}, {0x0200001E, 0x0300000B, 0x0400010D, 5},
+    {0x0200001F, 0x0300000C, 0x0400010E, 6}, {0x02000020, 0x0300000D, 0x0400010E, 6},
+    {0x0200000A, 0x03000008, 0, -1},         {0x0200000B, 0x03000009, 0, -1},
+    {0x0200000C, 0x0300000A, 0, -1},         {0x02000079, 0x03000049, 0, 0},
+};
+const TypeEffects& effectsOf(u8 type) { return kEffects[type == 27 ? 9 : type / 3]; }
+
+constexpr u32 kGroup0[] = {0x0200000A, 0x03000008, 0x0400010B};
+constexpr u32 kGroup1[] = {0x0200000B, 0x0200000C, 0x03000009, 0x0300000A, 0x0400010C};
+constexpr u32 kGroup2[] = {0x0200001E, 0x0300000B, 0x0400010D, 0x0200001D};
+constexpr u32 kGroup3[] = {0x0200001F, 0x02000020, 0x0300000C, 0x0300000D, 0x0400010E};
+constexpr u32 kGroup4[] = {0x0200000A, 0x03000008};
+constexpr u32 kGroup5[] = {0x0200000B, 0x0200000C, 0x03000009, 0x0300000A};
+constexpr u32 kGroup6[] = {0x02000079, 0x03000049};
+
+const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, uShellEffect02::kBeamTexture},
+                                  {&rEffectAnimation::sClassRecord, uShellEffect02::kBeamAnim}};
+template <u32 N>
+ShellResDesc group(const char* sound, const u32 (&effects)[N]) {
+    return {nullptr, {sound}, effects, N, kOthers, 2};
+}
+constexpr u32 kGroupNum = 7;
+cResMan sSets[kGroupNum];
+const ShellResDesc kDescs[kGroupNum] = {group(kBeamSound, kGroup0),   group(kBeamSound, kGroup1),
+                                        group(kBeamSound46, kGroup2), group(kBeamSound46, kGroup3),
+                                        group(kBeamSound, kGroup4),   group(kBeamSound, kGroup5),
+                                        group(kBeamSound, kGroup6)};
+const ShellResType kTypes[uShellEffect02::kTypeNum] = {
+    {0}, {0}, {0}, {1}, {1}, {1}, {1}, {1}, {1}, {2}, {2}, {2}, {3}, {3},
+    {3}, {3}, {3}, {3}, {4}, {4}, {4}, {5}, {5}, {5}, {5}, {5}, {5}, {6},
+};
+const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+u8 sizeOf(u8 type) { return type == 27 ? 0 : u8((type % 9) / 3); }
+u8 colorOf(u8 type) { return type == 27 ? 5 : u8(type / 9); }
+
+}  // namespace
+
+uShellEffect02::uShellEffect02()
+    : uShellEffect02(ZeVector3(), ZeVector3(0.0f, 0.0f, 1.0f), nullptr, nullptr, 0) {}
+
+uShellEffect02::uShellEffect02(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                               u8 type) {
+    if (!setup(start, target, owner, group, type))
+        kill();
+}
+
+uShellEffect02::~uShellEffect02() {
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && (sSets[2].getItem() || sSets[3].getItem())) {
+        if (sSets[2].getItem())
+            sound->stopSe(sSets[2].getSound(0), 0, this);
+        if (sSets[3].getItem())
+            sound->stopSe(sSets[3].getSound(0), 1, this);
+    }
+    if (mpBeamTexture)
+        mpBeamTexture->release();
+    if (mpBeamAnim)
+        mpBeamAnim->release();
+}
+
+bool uShellEffect02::requestResources(u8 type) { return sResSets.request(type); }
+void uShellEffect02::releaseResources(u8 type) { sResSets.release(type); }
+const cShellParam& uShellEffect02::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+const cBeamSizeParam& uShellEffect02::getSizeRow(u8 size) { return kSizes[size < 3 ? size : 0]; }
+u32 uShellEffect02::getColor(u8 index) { return kColors[index < 6 ? index : 0]; }
+bool uShellEffect02::isReady() { return mHold.bind(sResSets, mShellType, this); }
+
+bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                           u8 type) {
+    if (type >= kTypeNum)
+        return false;  // no row to read
+    mStartPos = start;
+    setTransMode(3);
+    setNoFogMode(true);
+    if (!setupHit(start, &kRows[type], type, owner, group))
+        return false;
+    setPos(start);
+    setDir(normalised(target - start));
+    mIsEffectOn = false;
+    mBeamSize = sizeOf(type);
+    mMoveTimer = kRows[type].mMoveTimer;
+    mLength = 0.0f;
+    mFade = 1.0f;
+    mBeamState = BeamStart;
+    mGrowTimer = f32(kSizes[mBeamSize].mGrowTime);
+    mBeamColor = colorOf(type);
+    mpBeamTexture = static_cast<rTexture*>(
+        velderLoadOptional(&rTexture::sClassRecord, kBeamTexture, sResource::RequestLoad));
+    mpBeamAnim = static_cast<rEffectAnimation*>(
+        velderLoadOptional(&rEffectAnimation::sClassRecord, kBeamAnim, sResource::RequestLoad));
+    mpResSet = sResSets.getSet(type);
+    return true;
+}
+
+s32 uShellEffect02::getLoopSound() const {
+    if (mShellType >= 9 && mShellType <= 11)
+        return 0;
+    if (mShellType >= 12 && mShellType <= 17)
+        return 1;
+    return -1;
+}
+
+void uShellEffect02::startLoopSound() {
+    const s32 no = getLoopSound();
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* request = mpResSet && mpResSet->getItem() ? mpResSet->getSound(0) : nullptr;
+    if (no < 0 || !sound || !request)
+        return;
+    sound->playSeAt(request, no, this, mPos, nullptr, 0);
+    sound->setSeParam14(request, no, this, 10.0f, 0);
+}
+
+void uShellEffect02::stopLoopSound() {
+    const s32 no = getLoopSound();
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* request = mpResSet && mpResSet->getItem() ? mpResSet->getSound(0) : nullptr;
+    if (no >= 0 && sound && request)
+        sound->stopSe(request, no, this);
+}
+
+void uShellEffect02::stopAt(const ZeVector3& pos) {
+    const ZeVector3 tail = mPos - mDir * mLength;
+    mLength = length(pos - tail);
+    setPos(pos);
+    if (cHitTree::Node* node = mHit.getNode(0))
+        node->mEntry = false;
+    mBeamState = BeamEnd;
+}
+
+bool uShellEffect02::moveShell() {
+    const f32 dt = getDeltaTime();
+    const cShellParam& r = kRows[mShellType];
+    cHitTree::Node* node = mHit.getNode(0);
+    if (mBeamState == BeamStart) {
+        sVelderEffect* effect = sVelderEffect::getInstance();
+        if (mShellType != 27 && effect)
+            effect->requestEffectKind2(effectsOf(mShellType).mStart, &mPos, &mDir, nullptr, 0, 0,
+                                       u8(getMoveLine() + 1), 0, kEffectLine, -1);
+        startLoopSound();
+        mBeamState = BeamFlight;
+    }
+    if (mBeamState == BeamFlight) {
+        if (mMoveTimer <= 0.0f) {
+            if (node)
+                node->mEntry = false;
+            mBeamState = BeamEnd;
+            return true;
+        }
+        mMoveTimer -= dt;
+        const cAtckParam* record = node ? node->getAtckParam() : nullptr;
+        if (node && node->mActiveOld && node->mResult && record &&
+            (record->mScrHitFlag || record->mLaserCancelHit)) {
+            stopAt(record->mPos);
+            return true;
+        }
+        sVelderMain* main = sVelderMain::getInstance();
+        const u32 sparks = u32(mLength * 0.001f);
+        for (u32 i = 0; i < sparks; ++i) {
+            const u32 n = main ? main->rand() : 0;
+            if (n % 3 == 0 && (mShellType == 9 || mShellType == 12 || mShellType == 15)) {
+                const ZeVector3 at = mPos - mDir * (1000.0f * f32(i));
+                if (sVelderEffect* effect = sVelderEffect::getInstance())
+                    effect->requestEffectKind2(kSparkEffect, &at, &mDir, nullptr, 0, 0, 0, 0, kEffectLine,
+                                               -1);
+            }
+        }
+        const s32 loop = getLoopSound();
+        if (loop >= 0 && sSoundN::spInstance && mpResSet && mpResSet->getItem())
+            sSoundN::spInstance->setPosition(mpResSet->getSound(0), loop, this, mPos);
+        const ZeVector3 head = mPos + mDir * (r.mSpeed * dt);
+        setPos(head);
+        if (mGrowTimer > 0.0f) {
+            mLength += dt * r.mSpeed;
+            mGrowTimer -= sVelderMain::getStepDelta();
+        }
+        if (node && node->getAtckParam()) {
+            node->setPoint(0, head - mDir * mLength);
+            node->setPoint(1, head);
+            node->setAtckVec(mDir);
+        }
+        const ZeVector3 before = head - mDir * (r.mSpeed * dt);
+        const sAreaManager* areas = sAreaManager::getInstance();
+        ZeVector3 at;
+        if (areas && areas->hasWater() && areas->getWaterCrossing(at, before, head)) {
+            const u32 water = effectsOf(mShellType).mWater;
+            if (sVelderEffect* effect = sVelderEffect::getInstance(); effect && water)
+                effect->requestEffectKind4(water, kSplashMaterial, &at, nullptr, nullptr, 0, 0, 0,
+                                           kEffectLine);
+            if (sVelderSound* sound = sVelderSound::spInstance) {
+                sound->playSeByNameAt(kWaterSound, 21, this, ZeVector3(at.x, at.y + 20.0f, at.z), nullptr, 0);
+                sound->playSeByNameAt(kWaterSound, 32, this, ZeVector3(at.x, at.y - 20.0f, at.z), nullptr, 0);
+            }
+        }
+        return true;
+    }
+    stopLoopSound();
+    if (mLength > 0.0f) {
+        mLength -= r.mSpeed * dt;
+        if (mLength < 0.0f) {
+            mLength = 0.0f;
+            return false;
+        }
+    }
+    mFade -= dt * kSizes[mBeamSize].mFadeRate;
+    if (mFade < 0.0f) {
+        mFade = 0.0f;
+        return false;
+    }
+    return true;
+}
+
+void uShellEffect02::move3() {
+    uShellEffect::move3();
+    cHitTree::Node* node = mHit.getNode(0);
+    const cAtckParam* record = node ? node->getAtckParam() : nullptr;
+    if (mShellType == 27 && node && node->mActiveOld && node->mResult && record)
+        stopAt(record->mPos);
+    const bool online = sNetwork::spInstance && (sNetwork::spInstance->getState() & sNetwork::SessionIn);
+    if (mBeamState == BeamFlight && !online && sBattle::spInstance) {
+        sBattle::Shot shot;
+        shot.mpOwner = mpOwner;
+        shot.mKind = kShotKind;
+        shot.mLife = 1.0f;
+        shot.mPosition = mPos;
+        shot.mDirection = mDir;
+        sBattle::spInstance->addShot(shot, false);
+    }
+}
+
+void uShellEffect02::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                    u8 material) {
+    (void)unit;
+    (void)material;
+    const TypeEffects& effects = effectsOf(mShellType);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(effects.mImpact, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!sound)
+        return;
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (areas && areas->hasWater() && areas->isUnderWater(pos))
+        sound->playSeByNameAt(kWaterSound, 28, this, pos, nullptr, 0);
+    rSoundRequest* request = mpResSet && mpResSet->getItem() ? mpResSet->getSound(0) : nullptr;
+    if (effects.mImpactSound >= 0 && request)
+        sound->playSeAt(request, effects.mImpactSound, this, pos, nullptr, 0);
+}
+
+void uShellEffect02::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    onHitCharacter(pos, normal, nullptr, material);
+}
+
+void uShellEffect02::draw(cTrans* context) {
+    sPrim* prim = sPrim::spInstance;
+    if (!mpBeamTexture || !mpBeamAnim || !prim || !context)
+        return;
+    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    if (!batch)
+        return;
+    batch->setTextureSet(prim->getTextureSetId(mpBeamTexture, nullptr, nullptr));
+    const cBeamSizeParam& size = kSizes[mBeamSize];
+    u32 first = 0;
+    const rEffectAnimation::FrameEntry* entry =
+        mpBeamAnim->getFirstFrame(size.mAnimNo, first) ? mpBeamAnim->getFrameEntry(first) : nullptr;
+    const rEffectAnimation::Pattern* cell = entry ? mpBeamAnim->getPattern(entry->mPattern) : nullptr;
+    if (!cell)
+        return;
+    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
+    const u32 base = getColor(mBeamColor);
+    const u32 color = (base & 0x00FFFFFFu) | u32(f32(base >> 24) * mFade) << 24;
+    const u32 key = effectPackKey(0, 4, 1, 0, 0, 0);
+    forEachSprite([&](const ZeVector3& at) {
+        batch->addSprite(at, 0, rect, color, 256, size.mSpriteSize, 1.0f, key, 0, 0, -1);
+    });
+}
