@@ -567,6 +567,14 @@ void uIdOption01::leave() {
     if (!mIsLeaving)
         playSound(kSoundDecide);
     mIsLeaving = 0;
+#if !ZE_DX10
+    // A key page is left once no key is bound twice.
+    if (mPageNo != kPageOptions) {
+        if (findKeyConflict())
+            leavePage();
+        return;
+    }
+#endif
     if (checkItemsUnchanged()) {
         leavePage();
     } else if (mIsLeaveBlocked) {

@@ -1,4 +1,5 @@
 #include "ScreenTestSupport.h"
+#include "cSprAnm.h"
 #include "uIdOption01.h"
 
 #include <gtest/gtest.h>
@@ -218,4 +219,36 @@ TEST(PcSettingsKeys, leavingAPageRequestsItsCommitsWhichTheNextMoveCarriesOut) {
     EXPECT_EQ(screen.leavePage(), Screen::kPageOptions);
     EXPECT_EQ(screen.mCommitReq, 1);
     EXPECT_EQ(screen.mKeyCommitReq, 0);
+}
+
+TEST(PcSettingsKeys, aKeyPageIsLeftOnlyWithoutAKeyBoundTwice) {
+    for (const bool conflict : {true, false}) {
+        KeyPageFixture fixture;
+        std::vector<ItemSpec> items(44, {"item", 0, 40, 40, 256, 256});
+        fixture.mData.writeLayout("tool\\SprLayout\\PCsettings", items);
+        cSprAnmWriter writer = cellDefinition({});
+        cSprAnmWriter::Piece centre;
+        centre.mX = centre.mY = 128;
+        centre.mWidth = centre.mHeight = 1;
+        writer.addSprite({centre});
+        fixture.mData.writeDefinition("etc\\cockpit\\interf_03", writer);
+        fixture.start();
+        SizedTexture texture{32, 32};
+        Screen screen(0);
+        ASSERT_TRUE(screen.getSprAnm()->setDefinition("etc\\cockpit\\interf_03", &texture));
+        screen.move();  // the first frame
+        screen.move();  // opening
+        screen.mPageNo = 0;
+        if (conflict)
+            screen.mKeyBind[1][4] = screen.mKeyBind[1][2];
+        screen.mKeyBind[1][0] = 66;
+        screen.mKeyBindDirty[1][0] = 1;
+        fixture.press({8});  // Backspace
+        screen.move();
+        screen.move3();
+        fixture.release();
+        EXPECT_EQ((screen.getRno() >> 8) & 0xFF, conflict ? 1u : 2u) << conflict;
+        EXPECT_EQ(screen.mIsKeyConflict, conflict ? 1 : 0);
+        EXPECT_EQ(fixture.options().mKeyA[1][0], conflict ? 1000u : 66u) << "the bindings are committed";
+    }
 }
