@@ -606,6 +606,11 @@ void sVelderMain::step(bool first) {
     mUnclampedDelta = mDeltaTime;
     if (mIsFakeVariableFrame)
         clampDelta(d);
+    // A screen closing over the game asks for one step no longer than the clamp.
+    if (mIsDeltaClamp) {
+        mIsDeltaClamp = false;
+        mDeltaTime = std::min(mDeltaTime, mFakeDeltaTimeMax);
+    }
 
     // The collision node lists start every step empty.
     if (mpCollision)

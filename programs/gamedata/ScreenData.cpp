@@ -290,6 +290,198 @@ void addStartUp(std::vector<DataFile>& files) {
     addScreen(files, 22, cells, items);
 }
 
+constexpr u32 kLine = 0xFFC02010;
+constexpr u32 kFrame = 0x40283848;
+constexpr u32 kOrange = 0xFFFFA500;
+constexpr u32 kGrid = 0x18FFFFFF;
+
+void addOption00(std::vector<DataFile>& files) {
+    const std::vector<Cell> cells = {
+        {16, 16, nullptr}, {128, 16, "SETTINGS"}, {16, 16, ">"}, {16, 16, "<"}, {128, 16, "KEY ERROR"}};
+    std::vector<Item> items = {
+        {"000_koushiBG", 0, 0, 0, 128, 128, kGrid, 250},
+        {"001_redline_back1", 0, 0, 60, 1280, 4, kLine},
+        {"002_redline_back2", 0, 0, 680, 1280, 4, kLine},
+        {"003_titl_back", 0, 0, 20, 1280, 40, 0xC0101010, 90},
+        {"004_option00", 1, 96, 24, 256, 32},
+        {"005_option01", 0, 96, 56, 256, 2, kOrange},
+        {"006_ring00", 0, 60, 36, 8, 8, kOrange},
+        {"007_ring01", 0, 72, 36, 8, 8, kOrange},
+        {"008_ring02", 0, 84, 36, 8, 8, kOrange},
+        {"009_control_waku", 0, 96, 134, 480, 448, kFrame, 95},
+        {"010_setumei_text_waku", 0, 96, 596, 1088, 76, 0xC0101010, 95},
+    };
+    // The option page's group frames and headings (headings at y 138, 306, 410 and 514, the restore row).
+    const s32 frameY[5] = {134, 302, 406, 510, 644};
+    const s32 frameH[5] = {140, 72, 72, 104, 36};
+    const char* frames[5] = {"011_rightwaku0", "012_rightwaku1", "013_rightwaku2", "014_rightwaku3",
+                             "015_rightwaku4"};
+    for (u32 i = 0; i < 5; ++i)
+        items.push_back({frames[i], 0, 592, frameY[i], 592, frameH[i], kFrame, 95});
+    const char* headings[4] = {"016_subtitl0", "017_subtitl1", "018_subtitl2", "027_subtitl3"};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({headings[i], 0, 592, frameY[i] + 2, 592, 28, 0xFF283848, 92});
+    items.push_back({"019_mark_right0", 2, 1150, 0, 16, 16, kOrange});
+    items.push_back({"020_mark_right1", 2, 1150, 0, 16, 16, kOrange});
+    items.push_back({"021_mark_left0", 3, 930, 0, 16, 16, kOrange});
+    items.push_back({"022_mark_left1", 3, 930, 0, 16, 16, kOrange});
+    items.push_back({"023_sentakuwaku", 0, 592, 0, 592, 32, 0x60FFA500, 70});
+    for (const char* part : {"024_casor0", "025_casor1", "026_casor2"})
+        items.push_back({part, 0, 600, 0, 8, 8, kOrange});
+    // The meters of rows 7, 8 and 9 beside their labels (rows at y 416, 448 and 520).
+    const char* meters[3][2] = {{"028_meter_bgm_0", "029_meter_bgm_1"},
+                                {"030_meter_se_0", "031_meter_se_1"},
+                                {"032_meter_meido_0", "033_meter_meido_1"}};
+    const s32 meterY[3] = {444, 476, 548};
+    for (u32 i = 0; i < 3; ++i) {
+        items.push_back({meters[i][0], 0, 920, meterY[i], 256, 16, 0xFF404040, 66});
+        items.push_back({meters[i][1], 0, 920, meterY[i], 256, 16, kOrange, 64});
+    }
+    items.push_back({"034_PC01", 0, 64, 88, 1152, 600, 0xFF181818, 200});
+    // The key page's row frames, mouse-speed row and duplicate warning.
+    const char* rows[10] = {"035_PC02", "036_PC03", "037_PC04", "038_PC05", "039_PC06",
+                            "040_PC07", "041_PC08", "042_PC09", "043_PC10", "044_PC11"};
+    for (u32 i = 0; i < 10; ++i)
+        items.push_back({rows[i], 0, 128, 232 + 33 * s32(i), 1056, 30, kFrame, 95});
+    items.push_back({"045_Pkando", 0, 134, 607, 1048, 32, kFrame, 95});
+    items.push_back({"046_error", 4, 320, 300, 640, 160, kPanel, 8});
+    addScreen(files, 9, cells, items);
+}
+
+void addPcSettings(std::vector<DataFile>& files) {
+    const std::vector<Cell> cells = {{16, 16, nullptr}, {128, 16, "PC SETTINGS"},
+                                     {16, 16, "<"},     {16, 16, ">"},
+                                     {16, 16, "^"},     {16, 16, "v"}};
+    // The screen finds its items by number: every number 0-43 has one.
+    std::vector<Item> items(44, {"", 0, 0, 0, 1, 1, 0x00000000, 250});
+    static const char* const kNames[44] = {
+        "000_pc_bg",      "001_pc_title",   "002_pc_titl_ln", "003_pc_left",    "004_pc_spare0",
+        "005_pc_right",   "006_pc_buttons", "007_pc_help",    "008_pc_line0",   "009_pc_line1",
+        "010_pc_line2",   "011_pc_line3",   "012_pc_line4",   "013_pc_spare1",  "014_pc_spare2",
+        "015_pc_split",   "016_pc_hl_left", "017_pc_hl_rght", "018_pc_scroll",  "019_pc_spare3",
+        "020_pc_arrow_u", "021_pc_arrow_d", "022_pc_spare4",  "023_pc_spare5",  "024_pc_up_blnk",
+        "025_pc_up",      "026_pc_dn_blnk", "027_pc_down",    "028_pc_spare6",  "029_pc_spare7",
+        "030_pc_spare8",  "031_pc_spare9",  "032_pc_thumb",   "033_pc_spare10", "034_pc_left0",
+        "035_pc_left1",   "036_pc_right0",  "037_pc_right1",  "038_pc_casor0",  "039_pc_casor1",
+        "040_pc_casor2",  "041_pc_plate",   "042_pc_button0", "043_pc_button1"};
+    for (u32 i = 0; i < 44; ++i)
+        items[i].name = kNames[i];
+    const auto set = [&](u32 i, u32 cell, s32 x, s32 y, s32 w, s32 h, u32 colour, u32 prio = 64) {
+        items[i] = {kNames[i], cell, x, y, w, h, colour, prio};
+    };
+    set(0, 0, 64, 88, 1152, 632, 0xFF181818, 200);
+    set(1, 1, 96, 100, 256, 32, kWhite);
+    set(2, 0, 96, 132, 256, 2, kOrange);
+    set(3, 0, 80, 179, 520, 384, kFrame, 150);
+    set(5, 0, 648, 179, 552, 160, kFrame, 150);
+    set(6, 0, 80, 608, 1120, 64, kFrame, 150);
+    set(7, 0, 80, 676, 1120, 36, 0xC0101010, 150);
+    for (u32 i = 8; i <= 12; ++i)
+        set(i, 0, 80, 175 + 4 * s32(i - 8), 1120, 1, 0x60FFFFFF, 140);
+    set(15, 0, 620, 179, 2, 384, 0x60FFFFFF, 140);
+    set(16, 0, 80, 0, 520, 32, 0x60FFA500, 120);
+    set(17, 0, 648, 0, 520, 32, 0x60FFA500, 120);
+    set(18, 0, 600, 211, 20, 352, 0xFF303030, 110);
+    set(20, 0, 600, 190, 20, 20, 0xFF303030, 110);
+    set(21, 0, 600, 563, 20, 20, 0xFF303030, 110);
+    set(24, 4, 600, 190, 20, 20, kOrange);
+    set(25, 0, 600, 190, 20, 20, 0x00000000);
+    set(26, 5, 600, 563, 20, 20, kOrange);
+    set(27, 0, 600, 563, 20, 20, 0x00000000);
+    set(32, 0, 602, 227, 16, 320, 0xFF808080, 100);
+    set(34, 2, 0, 0, 16, 16, kOrange);
+    set(35, 2, 0, 0, 16, 16, kOrange);
+    set(36, 3, 0, 0, 16, 16, kOrange);
+    set(37, 3, 0, 0, 16, 16, kOrange);
+    for (u32 i = 38; i <= 40; ++i)
+        set(i, 0, 0, 0, 8, 8, kOrange);
+    set(41, 0, 0, 0, 1280, 720, 0xF5000000, 8);
+    set(42, 0, 128, 612, 640, 20, kEntryBg, 130);
+    set(43, 0, 128, 644, 640, 20, kEntryBg, 130);
+    addScreen(files, 35, cells, items);
+}
+
+void addPause(std::vector<DataFile>& files) {
+    const std::vector<Cell> cells = {{16, 16, nullptr},        {128, 16, "PAUSE"},   {128, 16, "BACK"},
+                                     {128, 16, "PC SETTINGS"}, {128, 16, "RESTART"}, {128, 16, "QUIT"}};
+    std::vector<Item> items = {
+        {"000_koushibg", 0, 0, 0, 128, 128, kGrid, 250},
+        {"001_barbg_top", 0, 0, 200, 1280, 60, 0xC0101010, 90},
+        {"002_barbg_bottom", 0, 0, 536, 1280, 60, 0xC0101010, 90},
+        {"003_title00", 1, 480, 210, 320, 40},
+        {"004_title01", 0, 480, 252, 320, 2, kOrange},
+    };
+    // The entries at y 324 + 48 n: the label, its highlight line and its bar.
+    const char* entries[4][3] = {{"024_back00", "025_back01", "023_menubar03"},
+                                 {"026_PCsettings00", "027_PCsettings01", "014_menubar00"},
+                                 {"007_restart00", "008_restart01", "015_menubar01"},
+                                 {"009_quit00", "010_quit01", "016_menubar02"}};
+    for (u32 n = 0; n < 4; ++n) {
+        const s32 y = 324 + 48 * s32(n);
+        items.push_back({entries[n][0], 2 + n, 480, y, 320, 40, 0xFF808080});
+        items.push_back({entries[n][1], 0, 480, y + 40, 320, 2, 0xFF808080});
+        items.push_back({entries[n][2], 0, 440, y - 2, 400, 44, 0x40C02010, 80});
+    }
+    for (const char* part : {"011_casor00", "012_casor01", "013_casor02"})
+        items.push_back({part, 0, 452, 324, 16, 16, kOrange});
+    items.push_back({"020_casor10", 0, 820, 324, 8, 40, kOrange, 120});
+    items.push_back({"021_casor11", 0, 452, 324, 8, 40, kOrange, 120});
+    items.push_back({"022_textarea", 0, 160, 544, 960, 40, 0xC0202020, 85});
+    items.push_back({"019_keikoku", 0, 320, 280, 640, 160, kPanel, 9});
+    addScreen(files, 16, cells, items);
+}
+
+/// The control diagrams: three columns of 480 x 448 (control types 0-2) in two rows (the human, then the
+/// mech), each naming its control type and actions in the system font; block-compressed, white on blue.
+std::vector<u8> controlDiagram() {
+    constexpr u32 kWidth = 1440, kHeight = 896, kInk = 0xFFFFFFFF, kPaper = 0xFF203048;
+    std::vector<u8> texels(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < texels.size(); i += 4) {
+        texels[i] = u8(kPaper);
+        texels[i + 1] = u8(kPaper >> 8);
+        texels[i + 2] = u8(kPaper >> 16);
+        texels[i + 3] = 0xFF;
+    }
+    static const char* const kTypes[3] = {"TYPE A", "TYPE B", "TYPE C"};
+    static const char* const kRows[2][6] = {{"MOVE", "CAMERA", "JUMP", "ATTACK", "RELOAD", "ACTION"},
+                                            {"MOVE", "CAMERA", "BOOST", "WEAPON R", "WEAPON L", "GET OFF"}};
+    for (u32 column = 0; column < 3; ++column) {
+        for (u32 row = 0; row < 2; ++row) {
+            const u32 x = column * 480 + 32, y = row * 448 + 32;
+            drawText(texels, kWidth, kHeight, std::string(kTypes[column]) + (row ? " MECH" : " HUMAN"), x, y,
+                     3, kInk);
+            for (u32 line = 0; line < 6; ++line)
+                drawText(texels, kWidth, kHeight, kRows[row][(line + column) % 6], x, y + 80 + 52 * line, 2,
+                         kInk);
+        }
+    }
+    // Two colours a block: white (colour 0) over the paper (colour 1), two index bits a texel.
+    const auto to565 = [](u32 c) {
+        return u16(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
+    };
+    const u16 ink = to565(kInk), paper = to565(kPaper);
+    std::vector<u8> blocks;
+    blocks.reserve(size_t(kWidth / 4) * (kHeight / 4) * 8);
+    for (u32 by = 0; by < kHeight; by += 4) {
+        for (u32 bx = 0; bx < kWidth; bx += 4) {
+            u32 indices = 0;
+            for (u32 i = 0; i < 16; ++i) {
+                const u8* t = &texels[(size_t(by + i / 4) * kWidth + bx + i % 4) * 4];
+                indices |= (t[0] == u8(kInk) && t[1] == u8(kInk >> 8) ? 0u : 1u) << (2 * i);
+            }
+            for (const u32 word : {u32(ink), u32(paper)}) {
+                blocks.push_back(u8(word));
+                blocks.push_back(u8(word >> 8));
+            }
+            for (u32 b = 0; b < 4; ++b)
+                blocks.push_back(u8(indices >> (8 * b)));
+        }
+    }
+    cTextureWriter writer(rTexture::Kind2D, rTexture::kDXT1, kWidth, kHeight, 1, 1);
+    writer.setLevel(0, 0, blocks.data(), u32(blocks.size()));
+    return writer.bytes();
+}
+
 }  // namespace
 
 std::vector<u8> textTexture(const std::string& text, u32 width, u32 height, u32 scale, u32 ink, u32 paper) {
@@ -385,6 +577,181 @@ const std::map<s32, std::string>& screenTexts() {
         {1882, "Measure how fast this PC runs the game."},
         {2003, "This profile has no save. Play without saving?"},
         {2006, "Sign in to a profile to save."},
+        // The settings, key configuration, PC settings and pause screens.
+        {531, "Play the mission again from the start."},
+        {532, "Quit the mission."},
+        {533, "Restart? The progress is lost."},
+        {534, "Quit the mission?"},
+        {535, "Back to the game."},
+        {537, "Restart the mission from the start?"},
+        {538, "Quit? Unsaved progress is lost."},
+        {539, "Quit and go back to the menu?"},
+        {590, "On"},
+        {591, "Off"},
+        {592, "Follow"},
+        {593, "Free"},
+        {595, "Type A"},
+        {596, "Type B"},
+        {597, "Type C"},
+        {598, "Restore Defaults"},
+        {609, "Put every setting back to its default."},
+        {610, "CAMERA"},
+        {611, "CONTROL"},
+        {612, "SOUND"},
+        {613, "DISPLAY"},
+        {619, "Camera Reverse"},
+        {620, "Camera Speed"},
+        {621, "Camera Type"},
+        {622, "Auto Lock"},
+        {629, "Control Type"},
+        {630, "Vibration"},
+        {639, "BGM Volume"},
+        {640, "SE Volume"},
+        {649, "Brightness"},
+        {651, "Subtitles"},
+        {659, "Invert the camera's axes."},
+        {660, "How fast the camera turns."},
+        {661, "How the camera follows you."},
+        {662, "Lock onto the nearest enemy."},
+        {663, "Vertical"},
+        {664, "Horizontal"},
+        {665, "Both"},
+        {666, "Normal"},
+        {669, "The layout of the buttons."},
+        {670, "The controller's vibration."},
+        {679, "The music's volume."},
+        {680, "The sound effects' volume."},
+        {689, "The screen's brightness."},
+        {691, "Show the subtitles."},
+        {692, "1"},
+        {693, "2"},
+        {694, "3"},
+        {695, "4"},
+        {696, "5"},
+        {697, "6"},
+        {698, "7"},
+        {699, "8"},
+        {700, "9"},
+        {701, "10"},
+        {702, "11"},
+        {703, "12"},
+        {704, "13"},
+        {705, "14"},
+        {706, "15"},
+        {707, "16"},
+        {708, "17"},
+        {709, "18"},
+        {710, "19"},
+        {711, "20"},
+        {712, "21"},
+        {713, "22"},
+        {714, "23"},
+        {715, "24"},
+        {1500, "Movement"},
+        {1501, "Actions"},
+        {1502, "Others"},
+        {1504, "Graphics"},
+        {1505, "Sound"},
+        {1507, "Forward"},
+        {1508, "Back"},
+        {1509, "Left"},
+        {1510, "Right"},
+        {1511, "Walk"},
+        {1512, "View"},
+        {1513, "Change Weapon"},
+        {1515, "Light"},
+        {1516, "PDA"},
+        {1520, "Restore the default settings?"},
+        {1523, "Frame Rate"},
+        {1524, "MSAA"},
+        {1525, "Effect Detail"},
+        {1526, "HDR"},
+        {1527, "Texture Filter"},
+        {1528, "Texture Detail"},
+        {1529, "SLI"},
+        {1530, "Shadow Quality"},
+        {1531, "Shadow Resolution"},
+        {1532, "Motion Blur"},
+        {1533, "Effect Quality"},
+        {1536, "Resolution"},
+        {1537, "Refresh Rate"},
+        {1538, "Full Screen"},
+        {1539, "VSync"},
+        {1541, "Adjust Aspect"},
+        {1542, "Job Threads"},
+        {1543, "Rendering Thread"},
+        {1544, "SE Voices"},
+        {1545, "Reverb Quality"},
+        {1546, "Default"},
+        {1547, "None"},
+        {1554, "Bilinear"},
+        {1555, "Trilinear"},
+        {1556, "Anisotropic 4x"},
+        {1557, "Anisotropic 8x"},
+        {1558, "Anisotropic 16x"},
+        {1559, "Effect Volume"},
+        {1560, "Backspace"},
+        {1561, "Tab"},
+        {1562, "Enter"},
+        {1563, "Pause"},
+        {1593, "Alt"},
+        {1625, "Right Button"},
+        {1626, "Left Button"},
+        {1627, "Middle Button"},
+        {1628, "Wheel Up"},
+        {1629, "Wheel Down"},
+        {1636, "Change the PC settings."},
+        {1652, "A key is bound twice."},
+        {1653, "Keep this display mode?"},
+        {1654, "Going back in          seconds."},
+        {1655, "Apply the changed settings?"},
+        {1660, "Jump"},
+        {1661, "Turn"},
+        {1662, "Anchor"},
+        {1663, "Pause"},
+        {1666, "Reload"},
+        {1667, "Crouch"},
+        {1668, "Action"},
+        {1669, "Special Attack"},
+        {1670, "Special Function"},
+        {1671, "Personal 1"},
+        {1672, "Personal 2"},
+        {1673, "Personal 3"},
+        {1674, "Personal 4"},
+        {1675, "Lighting"},
+        {1676, "Object Detail"},
+        {1677, "Low"},
+        {1678, "Medium"},
+        {1679, "High"},
+        {1681, "Slow PC Notice"},
+        {1686, "Back"},
+        {1688, "Fur Quality"},
+        {1689, "Filter Quality"},
+        {1691, "DX10"},
+        {1692, "DX9"},
+        {1720, "Fixed"},
+        {1754, "Play the match again."},
+        {1755, "Leave the match."},
+        {1762, "Play the trial again."},
+        {1763, "Leave the trial."},
+        {2176, "Attack 1"},
+        {2177, "Attack 2"},
+        {2178, "Attack 3"},
+        {2313, "Options"},
+        {2314, "Keys"},
+        {2315, "Right Weapon"},
+        {2316, "Left Weapon"},
+        {2317, "Right Attack"},
+        {2318, "Left Attack"},
+        {2320, "Set 1"},
+        {2321, "Set 2"},
+        {2322, "Set 3"},
+        {2323, "Mouse Speed"},
+        {2324, "Button 6"},
+        {2325, "Button 7"},
+        {2326, "Button 4"},
+        {2327, "Button 5"},
+        {2328, "Special"},
     };
     return kTexts;
 }
@@ -395,6 +762,15 @@ std::vector<DataFile> screenDataFiles() {
     addLoading(files);
     addTitle(files);
     addStartUp(files);
+    addOption00(files);
+    addPcSettings(files);
+    addPause(files);
+    files.push_back(
+        {nativeDataPath("etc\\option\\option_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF101418)});
+    const std::vector<u8> diagram = controlDiagram();
+    for (const char* suffix : {"_u", "", "_g", "_f", "_s", "_i", "_k", "_p", "_r"})
+        files.push_back(
+            {nativeDataPath(std::string("etc\\option\\control") + suffix + "_BM", "tex"), diagram});
     files.push_back({nativeDataPath("etc\\title_00", "tex"),
                      textTexture("HALVORN VESTRA", 512, 128, 4, kWhite, 0xFF1C2C4C)});
     files.push_back({nativeDataPath("etc\\benchlogo_BM", "tex"),

@@ -171,9 +171,9 @@ sApp::Item* uIdOption01::findItem(const char* name, u16 group) {
     return nullptr;
 }
 
-sApp::Item* uIdOption01::getRowItem(u32 row) {
-    return row < kRowNum && kRowTable[row].mpName ? findItem(kRowTable[row].mpName, kRowTable[row].mGroup)
-                                                  : nullptr;
+sApp::Item* uIdOption01::findItem(u32 id) {
+    return id < kRowNum && kRowTable[id].mpName ? findItem(kRowTable[id].mpName, kRowTable[id].mGroup)
+                                                : nullptr;
 }
 
 s32 uIdOption01::readRow(u32 row) {
@@ -186,7 +186,7 @@ s32 uIdOption01::readRow(u32 row) {
                : row == kSeVolumeRow ? s32(options.mSeVolume)
                                      : s32(options.mBgmVolume);
     }
-    const sApp::Item* item = getRowItem(row);
+    const sApp::Item* item = findItem(row);
     if (!item || !item->isEnabled())
         return 0;
     switch (item->getKind()) {
@@ -213,7 +213,7 @@ bool uIdOption01::isRowEditable(u32 row) const {
         return false;
     if (!kRowTable[row].mpName)
         return true;
-    const sApp::Item* item = getRowItem(row);
+    const sApp::Item* item = findItem(row);
     if (!item || !item->isEnabled())
         return false;
     // One display-mode change per apply.
@@ -256,7 +256,7 @@ bool uIdOption01::getRange(u32 row, s32& min, s32& max) const {
         max = 100;
         return true;
     }
-    const sApp::Item* item = getRowItem(row);
+    const sApp::Item* item = findItem(row);
     if (!item)
         return false;
     if (named(item, "SeVoiceNum")) {
@@ -288,7 +288,7 @@ bool uIdOption01::getRange(u32 row, s32& min, s32& max) const {
 }
 
 bool uIdOption01::isValueAllowed(u32 row, s32 value) const {
-    const sApp::Item* item = getRowItem(row);
+    const sApp::Item* item = findItem(row);
     if (!item)
         return true;
     switch (item->getKind()) {
@@ -319,7 +319,7 @@ void uIdOption01::applyRow(u32 row) {
     }
     if (row >= kVoiceNumRow)
         mIsDecideSeReq = 1;
-    sApp::Item* item = getRowItem(row);
+    sApp::Item* item = findItem(row);
     if (!item)
         return;
     const s32 value = mRowValue[row];
@@ -353,7 +353,7 @@ void uIdOption01::reloadRow(u32 row) {
         mRowValue[row] = readRow(row);
         return;
     }
-    sApp::Item* item = getRowItem(row);
+    sApp::Item* item = findItem(row);
     if (!item || !isRowEditable(row))
         return;
     if (sApp* app = sApp::spInstance)
@@ -375,6 +375,18 @@ void uIdOption01::move3() {
         }
         mIsReloadReq = 0;
     }
+#if !ZE_DX10
+    if (mKeyCommitReq) {
+        for (u32 device = 0; device < kDeviceNum; ++device)
+            storeKeyBindings(device);
+        mKeyCommitReq = 0;
+    }
+    if (mControlCommitReq) {
+        for (u32 device = 0; device < kDeviceNum; ++device)
+            storeControlSettings(device);
+        mControlCommitReq = 0;
+    }
+#endif
     if (mCommitReq) {
         for (u32 row = 0; row < kRowNum; ++row) {
             if (!mRowDirty[row])
@@ -396,6 +408,12 @@ void uIdOption01::onFirstFrame() {
         mRowDirty[row] = 0;
     }
     locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+#if !ZE_DX10
+    for (u32 device = 0; device < kDeviceNum; ++device) {
+        loadKeyBindings(device);
+        loadControlSettings(device);
+    }
+#endif
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
     for (u32 i : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 15u, 42u, 43u})
@@ -549,16 +567,201 @@ void uIdOption01::leave() {
     if (!mIsLeaving)
         playSound(kSoundDecide);
     mIsLeaving = 0;
-    bool dirty = false;
-    for (u8 flag : mRowDirty)
-        dirty = dirty || flag != 0;
-    if (dirty) {
+#if !ZE_DX10
+    // A key page is left once no key is bound twice.
+    if (mPageNo != kPageOptions) {
+        if (findKeyConflict())
+            leavePage();
+        return;
+    }
+#endif
+    if (checkItemsUnchanged()) {
+        leavePage();
+    } else if (mIsLeaveBlocked) {
+        mIsLeaveBlocked = 0;
         mIsApplyAsk = 1;
-    } else if (!mIsModeTest) {
-        mCommitReq = 1;
-        setRno((getRno() & ~0xFFFF00u) | 2u << 8);
     }
 }
+
+bool uIdOption01::checkItemsUnchanged() {
+    for (u8 flag : mRowDirty) {
+        if (flag) {
+            mIsLeaveBlocked = 1;
+            return false;
+        }
+    }
+    return !mIsModeTest;
+}
+
+u8 uIdOption01::leavePage() {
+    setRno((getRno() & ~0xFFFF00u) | 2u << 8);
+#if ZE_DX10
+    mCommitReq = 1;
+    return 2;
+#else
+    if (mPageNo == kPageOptions) {
+        mCommitReq = 1;
+    } else {
+        mKeyCommitReq = 1;
+        mControlCommitReq = 1;
+    }
+    return mPageNo;
+#endif
+}
+
+#if !ZE_DX10
+namespace {
+
+/// Bit d: device d binds the action.
+constexpr u8 kActionBindable[uIdOption01::kActionNum] = {7, 7, 7, 7, 7, 7, 7, 1, 3, 1, 4,
+                                                         3, 3, 6, 6, 3, 1, 6, 6, 4, 4, 4};
+constexpr u8 kFurtherBindable[uIdOption01::kFurtherNum] = {1, 3, 7, 3, 1, 1, 1, 1};
+
+}  // namespace
+
+bool uIdOption01::isActionBindable(u32 device, u32 action) {
+    return device < kDeviceNum && action < kActionNum && (kActionBindable[action] >> device & 1) != 0;
+}
+
+bool uIdOption01::isFurtherBindable(u32 device, u32 action) {
+    return device < kDeviceNum && action < kFurtherNum && (kFurtherBindable[action] >> device & 1) != 0;
+}
+
+void uIdOption01::loadKeyBindings(u32 device) {
+    device &= 0xFF;
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info || device >= kDeviceNum)
+        return;
+    for (u32 i = 0; i < kActionNum; ++i) {
+        if (isActionBindable(device, i))
+            mKeyBind[device][i] = s32(info->mConfig.mTmpData.mKeyA[device][i]);
+    }
+}
+
+void uIdOption01::loadControlSettings(u32 device) {
+    device &= 0xFF;
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    const cInfoConfig::Options& options = info->mConfig.mTmpData;
+    for (u32 i = 0; device < kDeviceNum && i < kFurtherNum; ++i) {
+        if (isFurtherBindable(device, i))
+            mFurtherBind[device][i] = s32(options.mKeyB[device][i]);
+    }
+    mControl[0] = s32(options.mCamSpeed);
+    mControl[1] = s32(options.mCamType);
+    mControl[2] = s32(options.mBrightness);
+    mControl[3] = options.mIsSubtitle ? 1 : 0;
+    mControl[4] = options.mIsLimitBreakCancel ? 0 : 1;
+}
+
+void uIdOption01::storeKeyBindings(u32 device) {
+    device &= 0xFF;
+    if (device >= kDeviceNum)
+        return;
+    for (u32 i = 0; i < kActionNum; ++i) {
+        if (!mKeyBindDirty[device][i])
+            continue;
+        mKeyBindDirty[device][i] = 0;
+        const u32 code = u32(mKeyBind[device][i]) & 0xFFFF;
+        locked([&](sInfoManager& info) {
+            info.mConfig.mTmpData.mKeyA[device][i] = code;
+            info.mConfigChange |= sInfoManager::kChangeAll;
+        });
+        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+    }
+}
+
+void uIdOption01::storeControlSettings(u32 device) {
+    device &= 0xFF;
+    for (u32 i = 0; device < kDeviceNum && i < kFurtherNum; ++i) {
+        if (!mFurtherBindDirty[device][i] || !isFurtherBindable(device, i))
+            continue;
+        const u32 code = u32(mFurtherBind[device][i]) & 0xFFFF;
+        locked([&](sInfoManager& info) {
+            info.mConfig.mTmpData.mKeyB[device][i] = code;
+            info.mConfigChange |= sInfoManager::kChangeAll;
+        });
+        mFurtherBindDirty[device][i] = 0;
+        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+    }
+    for (u32 k = 0; k < kControlNum; ++k) {
+        if (!mControlDirty[k])
+            continue;
+        mControlDirty[k] = 0;
+        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        const s32 value = mControl[k];
+        // The limit-break setting reaches the record through its options row only.
+        locked([k, value](sInfoManager& info) {
+            cInfoConfig::Options& options = info.mConfig.mTmpData;
+            switch (k) {
+            case 0:
+                options.mCamSpeed = u32(value);
+                info.mConfigChange |= sInfoManager::kChangeCamSpeed;
+                break;
+            case 1:
+                options.mCamType = u32(value);
+                info.mConfigChange |= sInfoManager::kChangeCamType;
+                break;
+            case 2:
+                options.mBrightness = u32(value);
+                info.mConfigChange |= sInfoManager::kChangeBrightness;
+                break;
+            case 3:
+                options.mIsSubtitle = value != 0 ? 1 : 0;
+                info.mConfigChange |= sInfoManager::kChangeSubtitle;
+                break;
+            default:
+                break;
+            }
+        });
+    }
+}
+
+bool uIdOption01::findKeyConflict() {
+    const auto hit = [this](s32 key, u32 device) {
+        mIsKeyConflict = 1;
+        mConflictKey = key;
+        mConflictDevice = u8(device);
+        return false;
+    };
+    for (u32 i = 0; i + 1 < kActionNum; ++i) {
+        for (u32 j = i + 1; j < kActionNum; ++j) {
+            for (u32 d = 0; d < kDeviceNum; ++d) {
+                if (isActionBindable(d, i) && isActionBindable(d, j) && mKeyBind[d][i] == mKeyBind[d][j])
+                    return hit(mKeyBind[d][i], d);
+            }
+        }
+    }
+    for (u32 i = 0; i + 1 < kFurtherNum; ++i) {
+        for (u32 j = i + 1; j < kFurtherNum; ++j) {
+            for (u32 d = 0; d < kDeviceNum; ++d) {
+                if (isFurtherBindable(d, i) && isFurtherBindable(d, j) &&
+                    mFurtherBind[d][i] == mFurtherBind[d][j])
+                    return hit(mFurtherBind[d][i], d);
+            }
+        }
+    }
+    for (u32 i = 0; i < kActionNum; ++i) {
+        for (u32 j = 0; j < kFurtherNum; ++j) {
+            for (u32 d = 0; d < kDeviceNum; ++d) {
+                if (isActionBindable(d, i) && isFurtherBindable(d, j) && mKeyBind[d][i] == mFurtherBind[d][j])
+                    return hit(mKeyBind[d][i], d);
+            }
+        }
+    }
+    return true;
+}
+
+bool uIdOption01::isKeyUsedTwice(s32 key, u32 device) const {
+    u32 count = 0;
+    for (u32 i = 0; i < kActionNum; ++i)
+        count += isActionBindable(device, i) && mKeyBind[device][i] == key ? 1 : 0;
+    for (u32 i = 0; i < kFurtherNum; ++i)
+        count += isFurtherBindable(device, i) && mFurtherBind[device][i] == key ? 1 : 0;
+    return count >= 2;
+}
+#endif
 
 void uIdOption01::updateButtons() {
     if ((padRepeat() & kDown) || keyTriggered(kKeyDown)) {
@@ -811,7 +1014,7 @@ void uIdOption01::drawRow(cTrans* context, u32 row) {
     style.mColour = isRowEditable(row) ? kWhite : kDarkGrey;
     const sMessage::Box value = {x + 372.0f, y + 2.0f, 20.0f, 20.0f};
     const s32 v = mRowValue[row];
-    const sApp::Item* item = getRowItem(row);
+    const sApp::Item* item = findItem(row);
     const u8 kind = row == kLimitBreakRow ? u8(sApp::Item::KindOnOff)
                     : item                ? item->getKind()
                                           : u8(sApp::Item::KindInteger);

@@ -49,8 +49,8 @@ public:
     /// The first settings item named `name` (whole name) whose first group, in the order GRAPHICS,
     /// DISPLAY, SOUNDS, CPU, is `group`; null when none.
     static sApp::Item* findItem(const char* name, u16 group);
-    /// The settings item of an item row; null for the option rows and missing items.
-    static sApp::Item* getRowItem(u32 row);
+    /// The settings item of row `id`; null for the option rows, missing items and ids past the table.
+    static sApp::Item* findItem(u32 id);
     /// The row's current value: a choice index, an integer, a truncated float or 0/1; 0 for a missing or
     /// disabled item.
     static s32 readRow(u32 row);
@@ -58,6 +58,49 @@ public:
     bool isRowEditable(u32 row) const;
     /// The message a choice name is shown as; -1 for a name shown as its text.
     static s32 getChoiceMessage(const char* name);
+    /// False when a row is changed (the leave-blocked mark is set) or a display mode waits for its
+    /// confirmation: the options page cannot be left yet.
+    bool checkItemsUnchanged();
+    /// Closes the screen with the commits of the page it is on; the page.
+    u8 leavePage();
+
+#if !ZE_DX10
+    /// This program edits the key bindings on two pages of this screen as well.
+    static constexpr u32 kDeviceNum = 3;
+    static constexpr u32 kActionNum = 22;
+    static constexpr u32 kFurtherNum = 8;
+    static constexpr u32 kControlNum = 5;
+    static constexpr u8 kPageOptions = 2;
+
+    /// Whether `device` binds action `action` (0-21) or further action `action` (0-7).
+    static bool isActionBindable(u32 device, u32 action);
+    static bool isFurtherBindable(u32 device, u32 action);
+    /// The device's bindable actions from the option record (the low byte of `device` picks 0-2).
+    void loadKeyBindings(u32 device);
+    /// The device's bindable further actions, then the five control settings.
+    void loadControlSettings(u32 device);
+    /// The changed bindings into the option record (low 16 bits), each under the lock.
+    void storeKeyBindings(u32 device);
+    /// The changed further bindings, then the changed control settings.
+    void storeControlSettings(u32 device);
+    /// False when a key is bound twice on a device (its key and device in the conflict fields).
+    bool findKeyConflict();
+    bool isKeyUsedTwice(s32 key, u32 device) const;
+
+    u8 mPageNo = kPageOptions;
+    s32 mKeyBind[kDeviceNum][kActionNum] = {};
+    u8 mKeyBindDirty[kDeviceNum][kActionNum] = {};
+    s32 mFurtherBind[kDeviceNum][kFurtherNum] = {};
+    u8 mFurtherBindDirty[kDeviceNum][kFurtherNum] = {};
+    /// Camera speed, camera type, brightness, subtitles and the inverse of limit-break cancel.
+    s32 mControl[kControlNum] = {};
+    u8 mControlDirty[kControlNum] = {};
+    u8 mKeyCommitReq = 0;
+    u8 mControlCommitReq = 0;
+    u8 mIsKeyConflict = 0;
+    s32 mConflictKey = -1;
+    u8 mConflictDevice = 0;
+#endif
 
     u8 mOpenKind = 0;
     u8 mFocus = 2;  // 2 rows, 3 buttons
@@ -81,6 +124,7 @@ public:
     u8 mIsDecideSeReq = 0;
     u8 mIsOnYes = 0;
     u8 mIsOnNo = 0;
+    u8 mIsLeaveBlocked = 0;
     rTexture* mpTexBG = nullptr;
     uFade* mpFade = nullptr;
     u8 mIsEnd = 0;

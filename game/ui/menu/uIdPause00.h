@@ -78,7 +78,8 @@ public:
     u8 mIsCodeFailed = 0;
     f32 mCodeTimer = 0.0f;
 
-    /// The hidden sequences: pad masks (three) and virtual keys (three), each ending with 0.
+    /// The hidden sequences: pad masks (three, none of the menu's decide, cancel or start buttons) and
+    /// virtual keys (three), each ending with 0.
     static const u32 kCodePad[3][27];
     static const u32 kCodeKey[3][6];
     static constexpr u32 kCodeChord = 0x0300;  // both shoulder buttons held

@@ -154,6 +154,34 @@ TEST(VelderMainFrame, overlongFramesAreClampedAndRaiseTheLimitBreakOnceAfterTenS
     EXPECT_NEAR(r.timerAfterDecay, r.timerBeforeDecay - 0.5f, 0.01f);
 }
 
+TEST(VelderMainFrame, aDeltaClampRequestLimitsOneStepToTheClampAndIsCleared) {
+    struct Case {
+        f64 frames;
+        bool request;
+        f32 delta;
+    };
+    constexpr Case kCases[] = {{5.0, true, 2.0f}, {5.0, false, 5.0f}, {0.5, true, 0.5f}};
+    f32 delta[3] = {};
+    f32 next[3] = {};
+    bool left[3] = {};
+    for (u32 i = 0; i < 3; ++i) {
+        FrameFixture fixture;
+        VelderTestMain& main = *fixture.mpMain;
+        main.mIsFakeVariableFrame = false;  // only the request clamps
+        main.mIsDeltaClamp = kCases[i].request;
+        main.frame(kCases[i].frames);
+        delta[i] = main.getDeltaTime();
+        left[i] = main.mIsDeltaClamp;
+        main.frame(kCases[i].frames);
+        next[i] = main.getDeltaTime();
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_NEAR(delta[i], kCases[i].delta, 0.01f) << i;
+        EXPECT_FALSE(left[i]) << i;
+        EXPECT_NEAR(next[i], f32(kCases[i].frames), 0.01f) << i << ": one step only";
+    }
+}
+
 TEST(VelderMainFrame, theLimitBreakNeverRisesInDemosBenchmarksOnlineOrWhenCancelled) {
     struct Case {
         const char* name;

@@ -158,6 +158,11 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
         {"nativePC/tool/SprLayout/title00.sprmap", {"000_start_0"}},
         {"nativePC/tool/SprLayout/title01.sprmap",
          {"002_capmaign_0", "047_contentsbg_0", "068_time5", "039_keikoku_bg"}},
+        {"nativePC/tool/SprLayout/option00.sprmap",
+         {"000_koushiBG", "021_mark_left0", "028_meter_bgm_0", "033_meter_meido_1", "045_Pkando",
+          "046_error"}},
+        {"nativePC/tool/SprLayout/pause00.sprmap",
+         {"000_koushibg", "026_PCsettings00", "016_menubar02", "021_casor11", "019_keikoku"}},
     };
     for (const auto& layout : layouts) {
         const DataFile* file = find(layout.mpLayout);
@@ -178,8 +183,49 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
     for (const char* path :
          {"nativePC/etc/titleflow/titleflow_01_BM.tex", "nativePC/etc/titleflow/titleflow_01_g_BM.tex",
           "nativePC/etc/alert/load_00_r_BM.tex", "nativePC/etc/alert/alert_00_BM.tex",
-          "nativePC/etc/alert/alert_00.anm", "nativePC/etc/title_00.tex", "nativePC/etc/benchlogo_BM.tex"})
+          "nativePC/etc/alert/alert_00.anm", "nativePC/etc/title_00.tex", "nativePC/etc/benchlogo_BM.tex",
+          "nativePC/etc/option/option_bg_BM.tex", "nativePC/etc/cockpit/interf_01_u_BM.tex",
+          "nativePC/etc/option/control_BM.tex", "nativePC/etc/option/control_r_BM.tex"})
         EXPECT_NE(find(path), nullptr) << path;
+}
+
+TEST(GameData, thePcSettingsLayoutHoldsEveryItemNumberItsScreenUses) {
+    const std::vector<DataFile> files = screenDataFiles();
+    const DataFile* layout = nullptr;
+    for (const DataFile& file : files)
+        layout = file.mPath == "nativePC/tool/SprLayout/PCsettings.sprmap" ? &file : layout;
+    ASSERT_NE(layout, nullptr);
+    auto* resource = new rSprLayout;
+    ZeMemoryStream stream(const_cast<u8*>(layout->mBytes.data()), u32(layout->mBytes.size()),
+                          ZeMemoryStream::AccessRead);
+    ASSERT_TRUE(resource->load(stream));
+    ASSERT_EQ(resource->getItemNum(), 44u);
+    // The dimming plate over the whole screen in front of the rest, and the scroll bar's place.
+    EXPECT_EQ(resource->getItem(41)->mPosHDTV.mX, 0);
+    EXPECT_EQ(resource->getItem(41)->mPrio, 8u);
+    EXPECT_EQ(resource->getItem(41)->mColor >> 24, 245u);
+    EXPECT_EQ(resource->getItem(18)->mPosHDTV.mY, 211);
+    resource->release();
+}
+
+TEST(GameData, theControlDiagramsHoldThreeColumnsOfTwoDiagramsUnderEveryLanguagesName) {
+    const std::vector<DataFile> files = screenDataFiles();
+    u32 diagrams = 0;
+    for (const DataFile& file : files) {
+        if (file.mPath.rfind("nativePC/etc/option/control", 0) != 0)
+            continue;
+        ++diagrams;
+        rTexture::Header header;
+        ASSERT_GE(file.mBytes.size(), sizeof(header)) << file.mPath;
+        std::memcpy(&header, file.mBytes.data(), sizeof(header));
+        EXPECT_EQ(header.mMagic, rTexture::kMagic) << file.mPath;
+        EXPECT_EQ(header.mWidth, 1440u) << file.mPath;
+        EXPECT_EQ(header.mHeight, 896u) << file.mPath;
+        EXPECT_EQ(header.mFormat, rTexture::kDXT1) << file.mPath;
+        EXPECT_GE(file.mBytes.size(), 1440u * 896u / 2u) << "half a byte a texel";
+        EXPECT_LT(file.mBytes.size(), 1440u * 896u) << file.mPath;
+    }
+    EXPECT_EQ(diagrams, 9u) << "one a language name";
 }
 
 TEST(GameData, theRampRunsFromBlackThroughBlueRedAndYellowToWhite) {

@@ -1,11 +1,14 @@
 #include "uIdOption00.h"
 #include "ScreenTestSupport.h"
+#include "ZeRegistry.h"
 #include "cSprAnm.h"
 #include "sApp.h"
 #include "sMouse.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,4 +329,29 @@ TEST(KeySettings, theDefaultsRowResetsEveryEditableBindingAndTheMouseSpeed) {
     EXPECT_EQ(screen.mKeyDirty[0][2][10], 1);
     EXPECT_EQ(fixture.options().mKeyA[2][10], u32(original));
     EXPECT_EQ(pad.getKeyAssign(2, 8), 'Z') << "group 0 row 7 is editable in set 1 only";
+}
+
+TEST(KeySettings, theCommitGivesTheMouseItsSpeedAndTheSettingsFileHoldsIt) {
+    OptionFixture fixture;
+    uIdOption00& screen = fixture.screen();
+    const std::string config = fixture.mData.mFolder.file("config.ini");
+    const std::string previousPath = gZeRegistry.getPath();
+    gZeRegistry.setPath(ZeRegistry::KindPath, config.c_str());
+    sMouse* previousMouse = sMouse::spInstance;
+    f32 speed = 0.0f;
+    {
+        sApp app;                                 // writes its settings items when it goes, as at exit
+        auto mouse = std::make_unique<sMouse>();  // registers "MouseBaseSpeed"
+        screen.mMouseSpeed = 5;
+        fixture.keys({uIdOption00::KeyBack});
+        speed = mouse->getBaseSpeed();
+        mouse.reset();
+    }
+    sMouse::spInstance = previousMouse;
+    gZeRegistry.setPath(ZeRegistry::KindPath, previousPath.c_str());
+    EXPECT_EQ((screen.getRno() >> 8) & 0xFF, 2u) << "closing";
+    EXPECT_EQ(speed, 5.0f);
+    std::ifstream file(config, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("MouseBaseSpeed=5.000000"), std::string::npos) << written;
 }

@@ -110,11 +110,11 @@ constexpr u32 kRight = 39, kLeft = 37, kEnter = 13, kBack = 8;
 
 TEST(PcSettings, rowsFindTheirItemsByWholeNameWithinTheirGroup) {
     PcSettingsFixture fixture;
-    EXPECT_EQ(uIdOption01::getRowItem(13), uIdOption01::findItem("Resolution", sApp::SectionDisplay));
-    EXPECT_STREQ(uIdOption01::getRowItem(13)->getName(), "Resolution");
+    EXPECT_EQ(uIdOption01::findItem(13u), uIdOption01::findItem("Resolution", sApp::SectionDisplay));
+    EXPECT_STREQ(uIdOption01::findItem(13u)->getName(), "Resolution");
     EXPECT_EQ(uIdOption01::findItem("Resolution", sApp::SectionGraphics), nullptr);
     EXPECT_EQ(uIdOption01::findItem("Resolut", sApp::SectionDisplay), nullptr);
-    EXPECT_EQ(uIdOption01::getRowItem(22), nullptr) << "no \"FurQuality\" here";
+    EXPECT_EQ(uIdOption01::findItem(22u), nullptr) << "no \"FurQuality\" here";
     uIdOption01& screen = fixture.screen();
     EXPECT_EQ(screen.mRowValue[13], 1) << "a choice row holds the index";
     EXPECT_EQ(screen.mRowValue[14], 0);

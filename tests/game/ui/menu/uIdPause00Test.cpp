@@ -1,10 +1,15 @@
 #include "uIdPause00.h"
 #include "ScreenTestSupport.h"
+#include "TestPadDriver.h"
 #include "ZeRegistry.h"
 #include "aVelderGame.h"
+#include "cPlayer.h"
 #include "cSprAnm.h"
 #include "sApp.h"
+#include "sAreaManager.h"
 #include "sUnit.h"
+#include "uCharacter.h"
+#include "uCtrlPlayer.h"
 #include "uIdOption01.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +79,178 @@ struct PauseFixture : ScreenSystems {
 
 constexpr u32 kEnter = 13, kBack = 8, kDown = 40;
 
+/// A pad system over the test driver in place of the main object's for the fixture's life.
+struct TestPad {
+    TestPad() : mpPreviousVelder(sVelderPad::spVelderInstance), mpPrevious(sPad::spInstance) {
+        mpPad = std::make_unique<sVelderPad>(mDriver);
+        mpPad->move();
+    }
+    ~TestPad() {
+        mpPad.reset();
+        sVelderPad::spVelderInstance = mpPreviousVelder;
+        sPad::spInstance = mpPrevious;
+    }
+    /// The pad held with the buttons of the pad word `word` for one pad frame.
+    void hold(u32 word) {
+        static constexpr u32 kButtons[][2] = {{0x8, 0x10},      {0x10, 0x1},      {0x20, 0x8},
+                                              {0x40, 0x2},      {0x80, 0x4},      {0x100, 0x100},
+                                              {0x200, 0x200},   {0x1000, 0x8000}, {0x2000, 0x2000},
+                                              {0x4000, 0x1000}, {0x8000, 0x4000}};
+        u16 buttons = 0;
+        for (const auto& button : kButtons)
+            buttons |= (word & button[0]) ? u16(button[1]) : 0;
+        mDriver.mState.mButtons = buttons;
+        mpPad->move();
+    }
+
+    TestPadDriver mDriver;
+    sVelderPad* mpPreviousVelder;
+    sPad* mpPrevious;
+    std::unique_ptr<sVelderPad> mpPad;
+};
+
 }  // namespace
+
+TEST(PauseMenu, thePadsStartButtonOpensTheMenu) {
+    PauseFixture fixture;
+    TestPad pad;
+    pad.hold(0);
+    fixture.frame();
+    EXPECT_EQ(fixture.menu().mStatus, uIdPause00::StatusWaiting);
+    pad.hold(0x8);
+    fixture.frame();
+    pad.hold(0);
+    fixture.frame();
+    EXPECT_EQ(fixture.menu().mStatus, uIdPause00::StatusMenu);
+}
+
+TEST(PauseMenu, anAlertRequestShowsNotice1ThenAlert33AndTheMenuAfterItsAnswer) {
+    PauseFixture fixture;
+    uIdPause00& menu = fixture.menu();
+    sInfoManager& info = fixture.info();
+    fixture.mMain.mIsPauseAlertReq = true;
+    info.mAlertState = 1;  // another alert still open
+    fixture.frame();
+    fixture.frame();
+    EXPECT_EQ(info.mNoticeKind, 1);
+    EXPECT_EQ(info.mNoticeState, 1);
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusWaiting);
+    fixture.frame();
+    EXPECT_EQ(info.mType, 0) << "waits for the open alert";
+    info.mAlertState = 0;
+    fixture.frame();
+    EXPECT_EQ(info.mType, 33);
+    EXPECT_TRUE(info.mAlertData.mIsYes);
+    EXPECT_EQ(info.mAlertState, 1);
+    fixture.frame();
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusWaiting) << "no answer yet";
+    info.mAlertState = 0;
+    info.mAlertResult = 1;
+    fixture.frame();
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu);
+    EXPECT_EQ(info.mType, 0);
+    EXPECT_EQ(info.mNoticeKind, 0);
+}
+
+TEST(PauseMenu, underAnExplanationWindowTheGameIsNotFrozenAndLeavingClearsTheWindow) {
+    PauseFixture fixture;
+    uIdPause00& menu = fixture.menu();
+    VelderTestMain& main = fixture.mMain;
+    main.mSystemFlag |= uIdPause00::SystemExposition;
+    fixture.info().mExposition.kind = 4;
+    fixture.info().mExposition.dispFlag = true;
+    fixture.open();
+    EXPECT_EQ(main.mStatusFlag & 0x600000u, 0u) << "the window keeps the game as it is";
+    EXPECT_FALSE(sUnit::spInstance->getLine(1).isPause());
+    fixture.keys({kDown});
+    fixture.keys({kDown});
+    fixture.keys({kDown});
+    fixture.keys({kEnter});
+    fixture.keys({kEnter});
+    EXPECT_EQ(menu.mStatus, uIdPause00::kStatusChosen);
+    EXPECT_EQ(main.mStatusFlag & 0x80004000u, 0x80004000u);
+    EXPECT_EQ(fixture.info().mExposition.kind, ~0u) << "cleared";
+    EXPECT_FALSE(fixture.info().mExposition.dispFlag);
+    EXPECT_EQ(main.mStatusFlag & 0x600000u, 0u);
+}
+
+TEST(PauseMenu, aPadSequenceIsConfirmedByTheChordAndFailsOnAnyOtherButtons) {
+    for (const bool chord : {true, false}) {
+        PauseFixture fixture;
+        fixture.info().mGame.mSingleWork.mDifficulty = 0;
+        aVelderGame::mMissionStageNo = 12 << 8;
+        TestPad pad;
+        fixture.open();
+        for (u32 word : uIdPause00::kCodePad[0]) {
+            if (word == 0)
+                break;
+            pad.hold(word);
+            fixture.frame();
+            pad.hold(0);
+            fixture.frame();
+        }
+        uIdPause00& menu = fixture.menu();
+        EXPECT_EQ(menu.mIsCodeArmed, 1);
+        for (u32 i = 0; i < 9; ++i) {  // ten frames with the release after the last step
+            pad.hold(uIdPause00::kCodeChord);
+            fixture.frame();
+        }
+        EXPECT_EQ(menu.mIsCodeApplied, 0) << "held during the wait";
+        pad.hold(chord ? uIdPause00::kCodeChord : 0x100);
+        fixture.frame();
+        EXPECT_EQ(menu.mIsCodeApplied, chord ? 1 : 0);
+        EXPECT_EQ(menu.mIsCodeFailed, chord ? 0 : 1);
+        EXPECT_EQ((fixture.mMain.mSystemFlag & 0x400) != 0, chord);
+        pad.hold(uIdPause00::kCodeChord);
+        fixture.frame();
+        EXPECT_EQ((fixture.mMain.mSystemFlag & 0x400) != 0, chord) << "a failure is final";
+    }
+}
+
+TEST(PauseMenu, theEnergySequenceOnStages546And548NeedsAnAliveGroup2PlayerWithEnergy) {
+    struct Case {
+        u32 mStage;
+        s32 mGroup;
+        u32 mFlag0;
+        f32 mEnergy;
+        bool mGains;
+    };
+    const Case cases[] = {
+        {12, 0, 0, 0.0f, true},    {546, 2, 0, 10.0f, true},     {548, 2, 0, 10.0f, true},
+        {546, 1, 0, 10.0f, false}, {548, 2, 0x40, 10.0f, false}, {546, 2, 0, 0.0f, false},
+        {547, 2, 0, 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        PauseFixture fixture;
+        fixture.info().mGame.mSingleWork.mDifficulty = 0;
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        sAreaManager::getInstance()->move();  // the first move makes the player slots
+        cPlayer::resetAll();
+        cPlayer* slot = cPlayer::activate(0);
+        ASSERT_NE(slot, nullptr);
+        slot->createControllers(0);
+        auto* player = new uCharacter;
+        sUnit::spInstance->addUnit(12, player);
+        player->setState(cUnit::StateAlive);
+        slot->mpCtrlPl->mpChar = player;
+        player->mGroup = u8(c.mGroup);
+        player->mUCharFlag0 |= c.mFlag0;
+        player->mEnergy = c.mEnergy;
+        fixture.open();
+        for (u32 key : uIdPause00::kCodeKey[2]) {
+            if (key != 0)
+                fixture.keys({key});
+        }
+        for (u32 i = 0; i < 10; ++i)
+            fixture.frame();
+        fixture.keys({uIdPause00::kCodeConfirmKey});
+        EXPECT_EQ(fixture.menu().mIsCodeApplied, 1) << c.mStage;
+        EXPECT_EQ(player->mAddEnergy, c.mGains ? 500.0f : 0.0f) << c.mStage << " " << c.mGroup;
+        slot->mpCtrlPl->mpChar = nullptr;
+        cPlayer::releaseAll();
+        sUnit::spInstance->cleanup();
+    }
+}
 
 TEST(PauseMenu, aPauseRequestFreezesTheGameAndCancelIsIgnoredForTenFrames) {
     PauseFixture fixture;

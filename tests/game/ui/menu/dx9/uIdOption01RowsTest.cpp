@@ -47,15 +47,15 @@ TEST(PcSettingsRows, withoutTheFurRowTheLaterIdsMoveUpAndFindOnlyTheirGroupsItem
                                  sApp::SectionSounds);
         I* filter = app->addItem(P("FilterQuality", P::TypeS32, 0, &owner, &owner.mValue[5]), I::KindInteger,
                                  sApp::SectionGraphics);
-        EXPECT_EQ(uIdOption01::getRowItem(21), filter);
-        EXPECT_EQ(uIdOption01::getRowItem(22), nullptr) << "the limit-break row";
-        EXPECT_EQ(uIdOption01::getRowItem(25), voices);
-        EXPECT_EQ(uIdOption01::getRowItem(26), reverb);
+        EXPECT_EQ(uIdOption01::findItem(21u), filter);
+        EXPECT_EQ(uIdOption01::findItem(22u), nullptr) << "the limit-break row";
+        EXPECT_EQ(uIdOption01::findItem(25u), voices);
+        EXPECT_EQ(uIdOption01::findItem(26u), reverb);
         for (u32 row = 0; row < uIdOption01::kRowNum; ++row) {
-            const sApp::Item* item = uIdOption01::getRowItem(row);
+            const sApp::Item* item = uIdOption01::findItem(row);
             EXPECT_TRUE(!item || std::string(item->getName()) != "FurQuality") << row;
         }
-        EXPECT_EQ(uIdOption01::getRowItem(27), nullptr) << "past the table";
+        EXPECT_EQ(uIdOption01::findItem(27u), nullptr) << "past the table";
     }
     gZeRegistry.setPath(ZeRegistry::KindPath, previous.c_str());
 }
