@@ -6,6 +6,7 @@
 #include "uNetMessage.h"
 #include "uRigant.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>

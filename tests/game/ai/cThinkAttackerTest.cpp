@@ -5,6 +5,7 @@
 #include "uRg03.h"
 #include "uRigant.h"
 #include "uShellEffect00.h"
+#include "uShellEffect02.h"
 #include "uShellEffect04.h"
 #include "uShellEffectA3.h"
 #include "uShellEffectAE.h"

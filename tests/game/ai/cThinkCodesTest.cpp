@@ -6,6 +6,7 @@
 #include "sInfoManager.h"
 #include "sPathFind.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>

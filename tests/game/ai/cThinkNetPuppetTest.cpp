@@ -2,6 +2,7 @@
 #include "CharacterServicesSupport.h"
 #include "ZeClassInfo.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
