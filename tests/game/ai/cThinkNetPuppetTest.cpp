@@ -159,16 +159,24 @@ TEST_F(PuppetWeaponTest, pendingWeaponsHeldByAnotherPlayerAreNotEquipped) {
     std::unique_ptr<cThinkNetPuppet> think(static_cast<cThinkNetPuppet*>(cThink::createById(0x1D010000)));
     ASSERT_NE(think, nullptr);
     think->mMsgPlNo = 0;
-    uWp00 mine, theirs, loose;
-    mine.setParent(sender, -1);
-    theirs.setParent(other, -1);
-    think->mpPendingWeapon[0] = &theirs;
-    think->mpPendingWeapon[1] = &loose;
-    think->mpPendingWeapon[2] = &mine;
+    // Units of the unit manager, which moves equipped and dropped weapons between its lines.
+    const auto weapon = [](TestFighter* holder) {
+        auto* made = new uWp00;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, made));
+        if (holder)
+            made->setParent(holder, -1);
+        return made;
+    };
+    uWp00* mine = weapon(sender);
+    uWp00* theirs = weapon(other);
+    uWp00* loose = weapon(nullptr);
+    think->mpPendingWeapon[0] = theirs;
+    think->mpPendingWeapon[1] = loose;
+    think->mpPendingWeapon[2] = mine;
     think->think(puppet);
     EXPECT_EQ(puppet->mpWp[0], nullptr) << "held by player 1, not this think's peer";
-    EXPECT_EQ(puppet->mpWp[1], &loose) << "no player holds it";
-    EXPECT_EQ(puppet->mpWp[7], &mine) << "held by the peer's own character";
+    EXPECT_EQ(puppet->mpWp[1], loose) << "no player holds it";
+    EXPECT_EQ(puppet->mpWp[7], mine) << "held by the peer's own character";
     for (const uWeapon* pending : think->mpPendingWeapon)
         EXPECT_EQ(pending, nullptr);
     for (u32 slot : {1u, 7u})

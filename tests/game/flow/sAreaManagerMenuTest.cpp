@@ -21,12 +21,6 @@ class TestMech : public uCharacter {
 class TestBike : public uCharacter {
     ZE_CLASS(TestBike, uCharacter)
 };
-class TestMultiLeg : public uCharacter {
-    ZE_CLASS(TestMultiLeg, uCharacter)
-};
-class TestMechGun : public uCharacter {
-    ZE_CLASS(TestMechGun, uCharacter)
-};
 /// Registered under a character id but no character.
 class TestNotCharacter : public cUnit {
     ZE_CLASS(TestNotCharacter, cUnit)
@@ -89,8 +83,6 @@ ZeVector3 turn(const ZeQuaternion& q, const ZeVector3& v) {
 
 ZE_CLASS_DEFINE_EX(TestMech, uCharacter, Unit, 0x02000000, 0)
 ZE_CLASS_DEFINE_EX(TestBike, uCharacter, Unit, 0x02060000, 0)
-ZE_CLASS_DEFINE_EX(TestMultiLeg, uCharacter, Unit, 0x02030000, 0)
-ZE_CLASS_DEFINE_EX(TestMechGun, uCharacter, Unit, 0x04410000, 0)
 ZE_CLASS_DEFINE_EX(TestNotCharacter, cUnit, Unit, 0x01230000, 0)
 
 TEST(AreaManagerMenu, theGameAreaAddsTheSpawnPagesAfterTheJumpPage) {
@@ -196,19 +188,18 @@ TEST(AreaManagerMenu, theGameAreaAddsTheSpawnPagesAfterTheJumpPage) {
 }
 
 TEST(AreaManagerMenu, theDebugSpawnArmsMechsByTheirIdLists) {
+    // Classes are compared by id: the game's own mech and mech-gun classes take over these ids from the
+    // test's stand-ins as they come.
     const struct {
         u32 mClassId;
-        const ZeClassInfo* mClass;
         u32 mWeapons;
-    } cases[] = {{0x02000000, &TestMech::sClassRecord, 2},
-                 {0x02060000, &TestBike::sClassRecord, 1},
-                 {0x02030000, &TestMultiLeg::sClassRecord, 0}};
+    } cases[] = {{0x02000000, 2}, {0x02060000, 1}, {0x02030000, 0}};
     for (const auto& c : cases) {
         SpawnFixture f;
         f.mAreas.spawnDebugCharacter(c.mClassId | 0x17);
         const std::vector<cUnit*> spawned = f.line(13);
         ASSERT_EQ(spawned.size(), 1u) << std::hex << c.mClassId;
-        ASSERT_EQ(spawned[0]->getClassInfo(), c.mClass) << std::hex << c.mClassId;
+        ASSERT_EQ(spawned[0]->getClassInfo()->getId(), c.mClassId) << std::hex << c.mClassId;
         auto* unit = static_cast<uCharacter*>(spawned[0]);
         EXPECT_EQ(unit->mGroup, 2);
         EXPECT_EQ(unit->mId, (c.mClassId >> 16) & 0xFF);
@@ -221,7 +212,7 @@ TEST(AreaManagerMenu, theDebugSpawnArmsMechsByTheirIdLists) {
         for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
             EXPECT_EQ(unit->mpWp[slot], slot < c.mWeapons ? weapons[slot] : nullptr) << slot;
             if (slot < c.mWeapons) {
-                EXPECT_EQ(weapons[slot]->getClassInfo(), &TestMechGun::sClassRecord);
+                EXPECT_EQ(weapons[slot]->getClassInfo()->getId(), 0x04410000u);
             }
         }
     }

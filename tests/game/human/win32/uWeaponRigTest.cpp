@@ -30,7 +30,10 @@ protected:
         for (const char* model : {"model\\om\\om8201\\om8201", "model\\om\\om8206\\om8206",
                                   "model\\om\\om8202\\om8202", "model\\sh\\sh17\\sh17"})
             writeModel(model, 1);
-        writeEffects({0x0200003F, 0x02000064, 0x05000199, 0x050000FF, 0x00000012});
+        // The rifle's effects, then its bullet's.
+        writeEffects({0x0200003F, 0x02000064, 0x05000199, 0x050000FF, 0x00000012, 0x0B000004, 0x03000019,
+                      0x040000CD, 0x040000CE, 0x040000CF, 0x040000D0, 0x040000F2, 0x0000011A, 0x03000044,
+                      0x0400014E, 0x0400014F});
         writeModel("chara\\soldier", kEyeJoint + 1);
     }
     void TearDown() override {
