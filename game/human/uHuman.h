@@ -202,7 +202,7 @@ public:
     virtual bool releaseAnchor();
     // The work after every mode-0 action.
     virtual void updateStanceReload();
-    virtual void updateAnchorShot() {}
+    virtual void updateAnchorShot();
     virtual void updateUpperWeapon();
     /// Hands the reload, charge and shot requests to the primary weapon.
     void afterMode() override;
@@ -242,28 +242,28 @@ public:
     virtual void actWalkTo();
     virtual void actRunTo();
     virtual void actRunStop();
-    virtual void actFaceAnchor() {}
+    virtual void actFaceAnchor();
     virtual void actAnchorStrafe() {}
     virtual void actAnchorStrafeFast() {}
     virtual void actAnchorShoot() {}
-    virtual void actAnchorRecall() {}
+    virtual void actAnchorRecall();
     virtual void actAnchorFly() {}
-    virtual void actAnchorArrive() {}
+    virtual void actAnchorArrive();
     virtual void actAnchorLand() {}
     virtual void actAnchorLeap() {}
     virtual void actAnchorDrop() {}
     virtual void actRopeLeap() {}
-    virtual void actAnchorArriveAlt() {}
-    virtual void actRopeGrab() {}
+    virtual void actAnchorArriveAlt();
+    virtual void actRopeGrab();
     virtual void actLand();
-    virtual void actRopeReelIn() {}
-    virtual void actRopeLand() {}
-    virtual void actRopeHang() {}
-    virtual void actRopeClimbUp() {}
-    virtual void actRopeClimbDown() {}
-    virtual void actRopeRetract() {}
-    virtual void actAnchorFire() {}
-    virtual void actRopeAttach() {}
+    virtual void actRopeReelIn();
+    virtual void actRopeLand();
+    virtual void actRopeHang();
+    virtual void actRopeClimbUp();
+    virtual void actRopeClimbDown();
+    virtual void actRopeRetract();
+    virtual void actAnchorFire();
+    virtual void actRopeAttach();
     virtual void actLandSoft();
     virtual void actRopeClimbOnto() {}
     virtual void actAirThrowStart();
@@ -281,10 +281,10 @@ public:
     virtual void actShootHold();
     virtual void actShootEndAlt();
     virtual void actFireReady();
-    virtual void actFireReadyAnchor() {}
+    virtual void actFireReadyAnchor();
     virtual void actAnchorFireStance() {}
     virtual void actHookJump() {}
-    virtual void actHookBrace() {}
+    virtual void actHookBrace();
     virtual void actHookThrow() {}
     virtual void actAimEnter();
     virtual void actAimHold();
@@ -461,7 +461,10 @@ protected:
     s32 getThrowMotion() const;
     /// The grenade of slot 1 leaves with throw style `style` toward the shot target.
     void releaseGrenade(u8 style);
+    /// Number 14 of the wire bank, for the human.
     void stopWireSound();
+    /// A wire sound of the human, at the anchor when asked.
+    void playWireSound(s32 number, bool onAnchor);
     // Mode 2 and 5.
     /// Stopped, and from the first step busy with `motion` (none for -1) and the category; false later.
     bool startUse(s32 motion, u32 flags, u8 category);
@@ -482,6 +485,22 @@ protected:
     void runMeleeStart(s32 motion, const cHitParamRecord& record, bool freeze);
     void runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects);
     void runMeleeEnd(const cHitParamRecord& record);
+    // The anchor and the rope.
+    /// Toward `mTargetPos` with step 64; not for enemies or puppets.
+    void faceRope();
+    bool isRopeBusyExempt() const;
+    /// The orientation without its tilt.
+    void uprightYaw();
+    /// Arriving with `motion`, frozen and not busy from `freezeFrame`; `outside` marks the position
+    /// driven from outside.
+    void runArrive(s32 motion, f32 freezeFrame, bool outside);
+    /// The rope shortens by 1, and by 5 more while the ground below the hook is within the rope and 180.
+    void reelRope();
+    /// From joint 19 to the hook.
+    f32 getHandToHook() const;
+    void hangOnRope();
+    /// Busy (unless exempt) from the first step; `motion` on layer 0 when it plays another one.
+    void startRopeMotion(s32 motion);
     void updateGaitLayers(HumanGait gait, bool keepFrame);
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.
