@@ -211,6 +211,8 @@ public:
     virtual u16 reloadGrenades();
     virtual bool addGrenades(s16 count);
 
+    /// The kinds of surface the flight reached, for the think.
+    enum AnchorFlyKind : u8 { kFlyWall = 0, kFlyCeiling = 1, kFlyTarget = 2, kFlyObject = 3, kFlyNone = 4 };
     /// The take-off or landing effect by the water: the water's fully under water, none in shallow water
     /// unless `deepOnly`, the ground's otherwise; 0 for none.
     static u32 selectJumpEffect(bool landing, bool deepOnly, bool underWater, bool deep);
@@ -247,7 +249,7 @@ public:
     virtual void actAnchorStrafeFast() {}
     virtual void actAnchorShoot() {}
     virtual void actAnchorRecall();
-    virtual void actAnchorFly() {}
+    virtual void actAnchorFly();
     virtual void actAnchorArrive();
     virtual void actAnchorLand() {}
     virtual void actAnchorLeap() {}
@@ -501,6 +503,18 @@ protected:
     void hangOnRope();
     /// Busy (unless exempt) from the first step; `motion` on layer 0 when it plays another one.
     void startRopeMotion(s32 motion);
+    /// Step 3 of the flight: the contacts, the time and the direction.
+    void updateAnchorFlight(const ZeVector3& hook);
+    /// The placement by the flight's end kind.
+    void endAnchorFlight(u8 kind, const ZeVector3& hook);
+    /// Whether the segment to `target` meets the stage; the point in `hit`.
+    bool placeOnSegment(const ZeVector3& target, ZeVector3& hit) const;
+    /// 200 under the hook unless a physics ray there is blocked (kind 4 then).
+    void placeBelowHook(const ZeVector3& hook);
+    /// Step 4: under a ceiling hook, a kind-1 placement when the human is pressed against it.
+    void settleAnchorFlight(const ZeVector3& hook);
+    /// Upright, motion 166 and not busy.
+    void finishAnchorFlight();
     void updateGaitLayers(HumanGait gait, bool keepFrame);
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.

@@ -4,8 +4,10 @@
 
 #include "ZeShapes.h"
 #include "sCollision.h"
+#include "sHavok.h"
 #include "sVelderEffect.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,14 @@ constexpr u32 kHandJoint = 19;
 constexpr f32 kRetractTime = 1.5f;  // frames
 constexpr f32 kRetractFrame = 12.0f;
 constexpr u8 kCategoryRope = 1;  // the change's
+constexpr s32 kWireFly = 13;
+constexpr f32 kFlySpeed = 60.0f;
+constexpr f32 kFlyNear = 300.0f;
+constexpr f32 kSin30 = 0.5f;
+constexpr f32 kSin60 = 0.8660254f;
+constexpr f32 kObjectCeiling = 2.0943952f;  // 120 degrees from up
+constexpr u32 kFlyMask = 0x185000;
+constexpr f32 kBelowHook = 200.0f;
 
 }  // namespace
 
@@ -277,4 +287,208 @@ void uHuman::actHookBrace() {
         requestPadVibIfPlayer(0, 60000, 50000, 16, 0);
     }
     freezeFromFrame(12.0f);
+}
+
+// The flight to the hook.
+
+void uHuman::actAnchorFly() {
+    ZeVector3 hook;
+    getAnchorPos(hook);
+    switch (mRno3) {
+    case 0:
+        mUCharFlag0 &= ~kFlag0Airborne;
+        mStatus |= kStatusBusy;
+        mJump.mRno = cJump::PhaseStand;
+        mSpd = ZeVector3();
+        startMotion(155, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        mAnchorFlyKind = kFlyWall;
+        mRno3 = 1;
+        return;
+    case 1: {
+        if (!isPuppet())
+            turnToward(hook, mTurnSpeed, 0);
+        if (!isLayerEnded(0) && !(mUCharFlag0 & kFlag0RopeHang))
+            return;
+        mUCharFlag0 &= ~kFlag0RopeHang;
+        const ZeVector3 d = hook - getPos();
+        const f32 reach = length(d);
+        mSpd = reach > 0.0f ? d * (kFlySpeed / reach) : ZeVector3();
+        mFTimer0 = reach / kFlySpeed + 3.0f;
+        mJump.mRno = cJump::PhaseOff;
+        startMotion(156, kBlend, 0.0f, mBaseMotSpd * 2.0f, kPlayOnce);
+        playWireSound(kWireFly, false);
+        mRno3 = 2;
+        return;
+    }
+    case 2:
+        if (!isPuppet())
+            turnToward(hook, mTurnSpeed, 0);
+        if (!isLayerEnded(0))
+            return;
+        startMotion(157, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        if (const Joint* root = getJoint(0))
+            mAnchorPullQuat = root->mQuat;
+        playWireSound(kWireRun, false);
+        mRno3 = 3;
+        return;
+    case 3:
+        updateAnchorFlight(hook);
+        return;
+    case 4:
+        settleAnchorFlight(hook);
+        return;
+    default:
+        return;
+    }
+}
+
+void uHuman::updateAnchorFlight(const ZeVector3& hook) {
+    const ZeVector3 toHook = hook - getPos();
+    const f32 reach = length(toHook);
+    const ZeVector3 d = reach > 0.0f ? toHook * (1.0f / reach) : ZeVector3();
+    const ZeVector3 forward = quatToMatrix(getQuat()).row(2);
+    const f32 ahead = d.x * forward.x + d.y * forward.y + d.z * forward.z;
+    if (!isPuppet() && ahead >= 0.0f)
+        turnToward(hook, mTurnSpeed, 0);
+    const bool near = reach < kFlyNear;
+    const auto against = [&](const ZeVector3& normal) {
+        return normal.x * d.x + normal.y * d.y + normal.z * d.z < -kSin30;
+    };
+    if (mScrAdj.mHitFlag) {
+        const ZeVector3 normal(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z);
+        if (near) {
+            endAnchorFlight(kFlyWall, hook);
+            return;
+        }
+        if (against(normal)) {
+            endAnchorFlight(kFlyNone, hook);
+            return;
+        }
+    } else if (mObjAdj.mAdjNum > 0) {
+        const f32 push = length(mObjAdj.mAdjVec);
+        const ZeVector3 normal = push > 0.0f ? mObjAdj.mAdjVec * (1.0f / push) : ZeVector3();
+        if (near) {
+            const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
+            const auto* target = anchor ? zeCast<uCharacter>(anchor->mpTarget) : nullptr;
+            bool onObject = false;
+            if (target && target->mGroup == GroupObject && target->getState() == StateAlive) {
+                const f32 fromUp = std::acos(std::clamp(normal.y, -1.0f, 1.0f));
+                bool hangs = false;
+                const sCollision* collision = sCollision::spInstance;
+                if (anchor && collision && quatToMatrix(anchor->getQuat()).row(2).y < -kSin60) {
+                    const ZeVector3 at = anchor->getPos();
+                    hangs = !collision->isSegmentHit(ZeLineSegment(ZeVector3(at.x, at.y - 1.0f, at.z),
+                                                                   ZeVector3(at.x, at.y - 170.0f, at.z)),
+                                                     nullptr, 0, kFlyMask);
+                }
+                onObject = fromUp >= kObjectCeiling || hangs;
+            }
+            endAnchorFlight(onObject ? kFlyObject : kFlyTarget, hook);
+            return;
+        }
+        if (against(normal)) {
+            endAnchorFlight(kFlyNone, hook);
+            return;
+        }
+    }
+    if (ahead < 0.0f || mFTimer0 <= 0.0f) {
+        endAnchorFlight(kFlyNone, hook);
+        return;
+    }
+    mFTimer0 -= getFrameStep();
+    mSpd = d * kFlySpeed;
+}
+
+bool uHuman::placeOnSegment(const ZeVector3& target, ZeVector3& hit) const {
+    const sCollision* collision = sCollision::spInstance;
+    return collision &&
+           collision->checkSegment(ZeLineSegment(getPos(), target), &hit, nullptr, nullptr, 0, kFlyMask) != 0;
+}
+
+void uHuman::endAnchorFlight(u8 kind, const ZeVector3& hook) {
+    mAnchorFlyKind = kind;
+    const f32 speed = length(mSpd);
+    const ZeVector3 v = speed > 0.0f ? mSpd * (1.0f / speed) : ZeVector3();
+    ZeVector3 hit;
+    switch (kind) {
+    case kFlyWall: {
+        const f32 r = mScrAdj.mRadius;
+        const ZeVector3 target = hook - v * r;
+        if (!placeOnSegment(target, hit)) {
+            setPos(target);
+        } else if (length(hit - hook) < 2.0f * r) {
+            setPos(hit - v * r);
+        } else {
+            mAnchorFlyKind = kFlyNone;
+            finishAnchorFlight();
+            return;
+        }
+        mSpd = ZeVector3();
+        mRno3 = 4;
+        return;
+    }
+    case kFlyTarget: {
+        const cObjAdjTree::Node* node = mObjAdj.getNode(0);
+        const f32 r = 1.05f * (node ? node->mRadius : mScrAdj.mRadius);
+        const ZeVector3 target = hook - v * r;
+        if (!placeOnSegment(target, hit)) {
+            setPos(target);
+            mSpd = ZeVector3();
+            finishAnchorFlight();
+        } else if (length(hit - hook) < r) {
+            setPos(hit);
+            mSpd = ZeVector3();
+            mRno3 = 4;
+        } else {
+            mAnchorFlyKind = kFlyNone;
+            finishAnchorFlight();
+        }
+        return;
+    }
+    case kFlyCeiling:
+    case kFlyObject:
+        placeBelowHook(hook);
+        finishAnchorFlight();
+        return;
+    default:
+        finishAnchorFlight();
+        return;
+    }
+}
+
+void uHuman::placeBelowHook(const ZeVector3& hook) {
+    const ZeVector3 below(hook.x, hook.y - kBelowHook, hook.z);
+    sHavok* havok = sHavok::spInstance;
+    if (havok && havok->isRayBlocked(getPos(), below)) {
+        mAnchorFlyKind = kFlyNone;
+        return;
+    }
+    setPos(below);
+    mSpd = ZeVector3();
+}
+
+void uHuman::settleAnchorFlight(const ZeVector3& hook) {
+    const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
+    const sCollision* collision = sCollision::spInstance;
+    if (anchor && collision && anchor->mStickType == uWp00::StickCeiling && mScrAdj.mHitPlane.y < 0.0f) {
+        const ZeVector3 at = getPos();
+        if (collision->isSegmentHit(ZeLineSegment(at, ZeVector3(at.x, at.y + 250.0f, at.z)), nullptr, 0,
+                                    kFlyMask)) {
+            const bool blocked =
+                collision->isSegmentHit(ZeLineSegment(ZeVector3(hook.x, hook.y - 1.0f, hook.z),
+                                                      ZeVector3(hook.x, hook.y - 190.0f, hook.z)),
+                                        nullptr, 0, kFlyMask);
+            mAnchorFlyKind = blocked ? kFlyNone : kFlyCeiling;
+            if (!blocked)
+                placeBelowHook(hook);
+        }
+    }
+    finishAnchorFlight();
+}
+
+void uHuman::finishAnchorFlight() {
+    uprightYaw();
+    startMotion(166, kBlend, 0.0f, mBaseMotSpd, 0);
+    mStatus &= ~kStatusBusy;
+    mRno3 = 5;
 }

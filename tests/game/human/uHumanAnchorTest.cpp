@@ -114,3 +114,55 @@ TEST_F(HumanAnchorTest, theAimedFireSetsTheAnchorsStatusToTheAimedBitAlone) {
     EXPECT_EQ(mpAnchor->mTargetPos, ZeVector3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u);
 }
+
+TEST_F(HumanAnchorTest, theFlightEndsByItsContactsOrWhenItsTimeRunsOut) {
+    const struct {
+        const char* mName;
+        f32 mHookZ;
+        bool mIsScrContact;
+        bool mIsPushContact;
+        int mFlyFrames;  // frames of step 3 before the end
+        u8 mKind;
+        bool mIsBusyAfterEnd;  // a kind-0 placement settles the next frame
+        f32 mNormalZ;          // of the stage contact; 0 a side wall
+    } cases[] = {
+        {"out of time", 600.0f, false, false, 14, uHuman::kFlyNone, false, 0.0f},
+        {"both contacts near the hook", 200.0f, true, true, 1, uHuman::kFlyWall, true, 0.0f},
+        {"a push-apart contact near the hook", 200.0f, false, true, 1, uHuman::kFlyTarget, false, 0.0f},
+        {"a side wall far from the hook", 600.0f, true, false, 14, uHuman::kFlyNone, false, 0.0f},
+        {"a wall ahead far from the hook", 600.0f, true, false, 1, uHuman::kFlyNone, false, -1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        RopeHuman* unit = soldier();
+        mpAnchor->setPos(ZeVector3(0.0f, 0.0f, c.mHookZ));
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        mpAnchor->mStickType = uWp00::StickWall;
+        unit->mScrAdj.mRadius = 30.0f;
+        unit->mScrAdj.mHitPlane = ZeVector4(c.mNormalZ == 0.0f ? 1.0f : 0.0f, 0.0f, c.mNormalZ, 0.0f);
+        request(unit, uHuman::ModeMove, 37);
+        unit->runMode();  // the take-off motion has ended: off toward the hook
+        EXPECT_NEAR(unit->mSpd.z, 60.0f, 1e-4f);
+        EXPECT_NEAR(unit->mFTimer0, c.mHookZ / 60.0f + 3.0f, 1e-4f);
+        unit->runMode();  // the pull
+        unit->mScrAdj.mHitFlag = c.mIsScrContact ? 1u : 0u;
+        unit->mObjAdj.mAdjNum = c.mIsPushContact ? 1u : 0u;
+        unit->mObjAdj.mAdjVec = ZeVector3(0.0f, 0.0f, -1.0f);
+        for (int frame = 1; frame < c.mFlyFrames; ++frame) {
+            unit->runMode();
+            ASSERT_NE(unit->mStatus & uHuman::kStatusBusy, 0u) << "still flying, frame " << frame;
+        }
+        unit->runMode();
+        EXPECT_EQ(unit->mAnchorFlyKind, c.mKind);
+        EXPECT_EQ((unit->mStatus & uHuman::kStatusBusy) != 0, c.mIsBusyAfterEnd);
+        if (c.mKind == uHuman::kFlyWall) {
+            EXPECT_NEAR(unit->getPos().z, c.mHookZ - 30.0f, 1e-3f) << "one radius before the hook";
+            unit->runMode();
+            EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "settled the next frame";
+        }
+        if (c.mKind == uHuman::kFlyTarget) {
+            EXPECT_NEAR(unit->getPos().z, c.mHookZ - 1.05f * 30.0f, 1e-3f);
+        }
+        unit->kill();
+    }
+}
