@@ -366,8 +366,11 @@ public:
     virtual bool isClimbingOnto() const;
     /// Mode 1, action 17 or 19.
     virtual bool isAiming() const;
-    /// Entering a vehicle: the families hide the human.
-    virtual void hideInVehicle() {}
+    /// Into a vehicle: inside, no stage collision, no pushing or hits, no foot adjustment, the base plane
+    /// reset; true.
+    virtual bool hideInVehicle();
+    /// Out of it: the stage collision and collision back, foot adjustment on; false.
+    virtual bool showFromVehicle();
 
     bool isCrouching() const { return (mStatus & kStatusCrouch) != 0; }
     bool isInMech() const { return (mStatus & kStatusInMech) != 0; }
@@ -477,10 +480,6 @@ protected:
     void runUse(s32 crouch, s32 pistol, s32 other);
     /// Both collision off flags: no pushing, no hits.
     void setCollisionOff(bool off);
-    /// Into a vehicle: inside, no stage collision, no collision, `hideInVehicle`; true.
-    bool enterVehicle();
-    /// Out of it: the stage and collision back, foot adjustment on; false.
-    bool leaveVehicle();
     void runJumpOff(const PadVibration& soft, const PadVibration& hard);
     /// A melee node on or off with `record`; a puppet's only off.
     void setMeleeNode(s32 index, bool on, const cHitParamRecord& record);
