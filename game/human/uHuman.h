@@ -202,7 +202,7 @@ public:
     virtual bool releaseAnchor();
     // The work after every mode-0 action.
     virtual void updateStanceReload();
-    virtual void updateAnchorShot() {}
+    virtual void updateAnchorShot();
     virtual void updateUpperWeapon();
     /// Hands the reload, charge and shot requests to the primary weapon.
     void afterMode() override;
@@ -211,6 +211,8 @@ public:
     virtual u16 reloadGrenades();
     virtual bool addGrenades(s16 count);
 
+    /// The kinds of surface the flight reached, for the think.
+    enum AnchorFlyKind : u8 { kFlyWall = 0, kFlyCeiling = 1, kFlyTarget = 2, kFlyObject = 3, kFlyNone = 4 };
     /// The take-off or landing effect by the water: the water's fully under water, none in shallow water
     /// unless `deepOnly`, the ground's otherwise; 0 for none.
     static u32 selectJumpEffect(bool landing, bool deepOnly, bool underWater, bool deep);
@@ -242,28 +244,28 @@ public:
     virtual void actWalkTo();
     virtual void actRunTo();
     virtual void actRunStop();
-    virtual void actFaceAnchor() {}
+    virtual void actFaceAnchor();
     virtual void actAnchorStrafe() {}
     virtual void actAnchorStrafeFast() {}
     virtual void actAnchorShoot() {}
-    virtual void actAnchorRecall() {}
-    virtual void actAnchorFly() {}
-    virtual void actAnchorArrive() {}
+    virtual void actAnchorRecall();
+    virtual void actAnchorFly();
+    virtual void actAnchorArrive();
     virtual void actAnchorLand() {}
     virtual void actAnchorLeap() {}
     virtual void actAnchorDrop() {}
     virtual void actRopeLeap() {}
-    virtual void actAnchorArriveAlt() {}
-    virtual void actRopeGrab() {}
+    virtual void actAnchorArriveAlt();
+    virtual void actRopeGrab();
     virtual void actLand();
-    virtual void actRopeReelIn() {}
-    virtual void actRopeLand() {}
-    virtual void actRopeHang() {}
-    virtual void actRopeClimbUp() {}
-    virtual void actRopeClimbDown() {}
-    virtual void actRopeRetract() {}
-    virtual void actAnchorFire() {}
-    virtual void actRopeAttach() {}
+    virtual void actRopeReelIn();
+    virtual void actRopeLand();
+    virtual void actRopeHang();
+    virtual void actRopeClimbUp();
+    virtual void actRopeClimbDown();
+    virtual void actRopeRetract();
+    virtual void actAnchorFire();
+    virtual void actRopeAttach();
     virtual void actLandSoft();
     virtual void actRopeClimbOnto() {}
     virtual void actAirThrowStart();
@@ -281,10 +283,10 @@ public:
     virtual void actShootHold();
     virtual void actShootEndAlt();
     virtual void actFireReady();
-    virtual void actFireReadyAnchor() {}
+    virtual void actFireReadyAnchor();
     virtual void actAnchorFireStance() {}
     virtual void actHookJump() {}
-    virtual void actHookBrace() {}
+    virtual void actHookBrace();
     virtual void actHookThrow() {}
     virtual void actAimEnter();
     virtual void actAimHold();
@@ -364,8 +366,11 @@ public:
     virtual bool isClimbingOnto() const;
     /// Mode 1, action 17 or 19.
     virtual bool isAiming() const;
-    /// Entering a vehicle: the families hide the human.
-    virtual void hideInVehicle() {}
+    /// Into a vehicle: inside, no stage collision, no pushing or hits, no foot adjustment, the base plane
+    /// reset; true.
+    virtual bool hideInVehicle();
+    /// Out of it: the stage collision and collision back, foot adjustment on; false.
+    virtual bool showFromVehicle();
 
     bool isCrouching() const { return (mStatus & kStatusCrouch) != 0; }
     bool isInMech() const { return (mStatus & kStatusInMech) != 0; }
@@ -461,7 +466,10 @@ protected:
     s32 getThrowMotion() const;
     /// The grenade of slot 1 leaves with throw style `style` toward the shot target.
     void releaseGrenade(u8 style);
+    /// Number 14 of the wire bank, for the human.
     void stopWireSound();
+    /// A wire sound of the human, at the anchor when asked.
+    void playWireSound(s32 number, bool onAnchor);
     // Mode 2 and 5.
     /// Stopped, and from the first step busy with `motion` (none for -1) and the category; false later.
     bool startUse(s32 motion, u32 flags, u8 category);
@@ -472,16 +480,40 @@ protected:
     void runUse(s32 crouch, s32 pistol, s32 other);
     /// Both collision off flags: no pushing, no hits.
     void setCollisionOff(bool off);
-    /// Into a vehicle: inside, no stage collision, no collision, `hideInVehicle`; true.
-    bool enterVehicle();
-    /// Out of it: the stage and collision back, foot adjustment on; false.
-    bool leaveVehicle();
     void runJumpOff(const PadVibration& soft, const PadVibration& hard);
     /// A melee node on or off with `record`; a puppet's only off.
     void setMeleeNode(s32 index, bool on, const cHitParamRecord& record);
     void runMeleeStart(s32 motion, const cHitParamRecord& record, bool freeze);
     void runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects);
     void runMeleeEnd(const cHitParamRecord& record);
+    // The anchor and the rope.
+    /// Toward `mTargetPos` with step 64; not for enemies or puppets.
+    void faceRope();
+    bool isRopeBusyExempt() const;
+    /// The orientation without its tilt.
+    void uprightYaw();
+    /// Arriving with `motion`, frozen and not busy from `freezeFrame`; `outside` marks the position
+    /// driven from outside.
+    void runArrive(s32 motion, f32 freezeFrame, bool outside);
+    /// The rope shortens by 1, and by 5 more while the ground below the hook is within the rope and 180.
+    void reelRope();
+    /// From joint 19 to the hook.
+    f32 getHandToHook() const;
+    void hangOnRope();
+    /// Busy (unless exempt) from the first step; `motion` on layer 0 when it plays another one.
+    void startRopeMotion(s32 motion);
+    /// Step 3 of the flight: the contacts, the time and the direction.
+    void updateAnchorFlight(const ZeVector3& hook);
+    /// The placement by the flight's end kind.
+    void endAnchorFlight(u8 kind, const ZeVector3& hook);
+    /// Whether the segment to `target` meets the stage; the point in `hit`.
+    bool placeOnSegment(const ZeVector3& target, ZeVector3& hit) const;
+    /// 200 under the hook unless a physics ray there is blocked (kind 4 then).
+    void placeBelowHook(const ZeVector3& hook);
+    /// Step 4: under a ceiling hook, a kind-1 placement when the human is pressed against it.
+    void settleAnchorFlight(const ZeVector3& hook);
+    /// Upright, motion 166 and not busy.
+    void finishAnchorFlight();
     void updateGaitLayers(HumanGait gait, bool keepFrame);
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.

@@ -393,7 +393,7 @@ bool uHuman::actHardBlow() {
         const f32 reach = length(facing);
         if (reach > 0.0f)
             mSpd = facing * (kHardBlowSpeed / reach);
-        mUCharFlag1 |= kFlag1StageCollision;
+        showFromVehicle();
         setBlownDown(1);
         mRno3 = kStepAir;
         return false;

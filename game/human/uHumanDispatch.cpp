@@ -129,6 +129,7 @@ constexpr f32 kRopeGravity = -0.98f;
 constexpr f32 kTinyLength = 1.1920929e-7f;
 constexpr u32 kRopeHandSlot = 6;
 constexpr u32 kScrAdjContact = 0xF;
+constexpr s32 kWireRelease = 12;
 
 template <class Entry, size_t N>
 const Entry* findEntry(const Entry (&table)[N], u8 action) {
@@ -245,6 +246,9 @@ bool uHuman::releaseAnchor() {
     uCharacter* anchor = getAnchorWeapon();
     if (!anchor)
         return false;
+    if (anchor->mStatus & (kStatusAnchorOut | kStatusAnchorHooked))
+        playWireSound(kWireRelease, true);
+    stopWireSound();
     anchor->mStatus &= ~(kStatusAnchorOut | kStatusAnchorHooked);
     anchor->requestAction(0, kAnchorReelIn);
     return true;

@@ -193,18 +193,17 @@ void uHuman::setCollisionOff(bool off) {
     mHit.mSleep = off;
 }
 
-bool uHuman::enterVehicle() {
+bool uHuman::hideInVehicle() {
     mStatus |= kStatusInMech;
     mUCharFlag1 &= ~kFlag1StageCollision;
     mIsRideOffSpAct = false;
     mFootAdjust = false;
     setCollisionOff(true);
     mBasePlane = ZeVector4(0.0f, 1.0f, 0.0f, 0.0f);
-    hideInVehicle();
     return true;
 }
 
-bool uHuman::leaveVehicle() {
+bool uHuman::showFromVehicle() {
     mStatus &= ~kStatusInMech;
     mUCharFlag1 |= kFlag1StageCollision;
     setCollisionOff(false);
@@ -233,7 +232,7 @@ void uHuman::actBoard() {
     auto* mech = zeCast<uRigant>(mpRideReservedRg);
     if (mRno3 == 0) {
         startUse(-1, 0, kCategoryTake);
-        enterVehicle();
+        hideInVehicle();
         resetWeaponCharge();
         if (mech) {
             u16 motion = 0;
@@ -253,7 +252,7 @@ void uHuman::actGetOff() {
     if (mRno3 == 0) {
         startUse(mech ? s32(mech->getPilotExitMotion()) : -1, kPlayOnce, kCategoryTake);
         setYawDegrees(f32(getDirAngle()) * (360.0f / 4096.0f));
-        leaveVehicle();
+        showFromVehicle();
         setCollisionOff(true);
         if (mpCloth)
             mpCloth->reset();
@@ -265,7 +264,7 @@ void uHuman::actGetOff() {
 
 void uHuman::actJumpOff() {
     if (mRno3 == 0) {
-        leaveVehicle();
+        showFromVehicle();
         setCollisionOff(true);
         if (mpCloth)
             mpCloth->reset();

@@ -703,11 +703,19 @@ void uHuman::releaseGrenade(u8 style) {
 }
 
 void uHuman::stopWireSound() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopSeByName(kWireBank, kWireSound, this);
+}
+
+void uHuman::playWireSound(s32 number, bool onAnchor) {
     sVelderSound* sound = sVelderSound::spInstance;
+    uCharacter* anchor = getAnchorWeapon();
     if (!sound)
         return;
-    const uCharacter* anchor = getAnchorWeapon();
-    sound->stopSeByName(kWireBank, kWireSound, anchor ? static_cast<const void*>(anchor) : this);
+    if (onAnchor && anchor)
+        sound->playSeByNameJoint(kWireBank, number, this, anchor, 0, this, 0);
+    else
+        sound->playSeByName(kWireBank, number, this, this, 0);
 }
 
 void uHuman::actThrowAim() {

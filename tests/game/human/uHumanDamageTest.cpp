@@ -301,3 +301,32 @@ TEST_F(HumanDamageTest, aCriticalHitDrainsTheCriticalLifePartOnlineOrForAnEnemy)
     }
     setOnline(false);
 }
+
+TEST_F(HumanDamageTest, anyModeActionHitPowerAndDownDirectionRunsWithoutHarm) {
+    const struct {
+        s32 mPower;
+        u8 mDownDir;
+        ZeVector3 mHit;
+    } inputs[] = {
+        {0x7FFFFFFF, 7, ZeVector3(0.0f, 0.0f, 1.0f)},
+        {-0x7FFFFFFF - 1, 255, ZeVector3(-1.0f, 3.0f, 0.5f)},
+        {0, 2, ZeVector3()},
+    };
+    for (const auto& in : inputs) {
+        for (u32 mode = 0; mode <= 6; ++mode) {
+            HurtHuman* unit = soldier(uCharacter::ControlEnemy, in.mHit, in.mPower);
+            unit->mpWp[0] = gun();
+            for (u32 action = 0; action < 256; ++action) {
+                unit->mDownDir = in.mDownDir;
+                unit->mTargetPos = unit->getPos();  // a zero direction to aim at
+                request(unit, u8(mode), u8(action));
+                unit->runMode();
+                unit->runMode();
+                ASSERT_TRUE(std::isfinite(unit->mSpd.x) && std::isfinite(unit->mSpd.y) &&
+                            std::isfinite(unit->mSpd.z))
+                    << "mode " << mode << ", action " << action;
+            }
+            unit->kill();
+        }
+    }
+}

@@ -28,7 +28,10 @@ public:
         mMotions.push_back(motion);
         return uHuman::startMotion(motion, interFrame, startFrame, speed, attr);
     }
-    void hideInVehicle() override { ++mHides; }
+    bool hideInVehicle() override {
+        ++mHides;
+        return uHuman::hideInVehicle();
+    }
     void end() override { ++mEnds; }
 
     std::vector<s32> mMotions;

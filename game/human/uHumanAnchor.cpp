@@ -1,0 +1,494 @@
+// The on-foot human's side of the anchor: the anchor shot, being pulled and arriving, hanging on the rope
+// and climbing it.
+#include "uHuman.h"
+
+#include "ZeShapes.h"
+#include "sCollision.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "uWeapon.h"
+#include "uWp00.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr f32 kBlend = 5.0f;  // frames
+constexpr u32 kPlayOnce = 4;
+constexpr u32 kShotAnchor = 1u << 6;
+constexpr u32 kAnchorAimed = 1u << 16;
+constexpr u32 kShotEffect = 0x5000003;
+constexpr s32 kWireRun = 14;
+constexpr f32 kRopeMin = 50.0f;
+constexpr f32 kClimbUpStep = 10.0f;
+constexpr f32 kClimbDownStep = 20.0f;
+constexpr s32 kRopeFaceStep = 64;
+constexpr u32 kHandJoint = 19;
+constexpr f32 kRetractTime = 1.5f;  // frames
+constexpr f32 kRetractFrame = 12.0f;
+constexpr u8 kCategoryRope = 1;  // the change's
+constexpr s32 kWireFly = 13;
+constexpr f32 kFlySpeed = 60.0f;
+constexpr f32 kFlyNear = 300.0f;
+constexpr f32 kSin30 = 0.5f;
+constexpr f32 kSin60 = 0.8660254f;
+constexpr f32 kObjectCeiling = 2.0943952f;  // 120 degrees from up
+constexpr u32 kFlyMask = 0x185000;
+constexpr f32 kBelowHook = 200.0f;
+
+}  // namespace
+
+void uHuman::updateAnchorShot() {
+    uCharacter* anchor = getAnchorWeapon();
+    const bool requested = (mShotReq & kShotAnchor) && anchor;
+    if (requested) {
+        mStatus = (mStatus & ~kStatusFiring) | kStatusAnchorOut;
+        anchor->requestAction(0, (anchor->mStatus & kAnchorAimed) ? 2 : 1);
+        anchor->mTargetPos = mShootTargetPos;
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind5(kShotEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+        mUpperRno = 0;
+    }
+    if (!(mStatus & kStatusAnchorOut))
+        return;
+    // The anchor sets its bits when it runs, after the frame of the request.
+    if (!requested && (!anchor || !(anchor->mStatus & (kStatusAnchorOut | kStatusAnchorHooked)))) {
+        mStatus &= ~kStatusAnchorOut;
+        mUpperRno = 0;
+        stopUpperLayers();
+        return;
+    }
+    if (anchor->mStatus & kStatusAnchorHooked)
+        return;
+    const bool running = mRno1 == ModeMove && mRno2 == 2;
+    setFireLayers(running ? 6 : 5, mUpperRno == 0, kPlayOnce);
+    mUpperRno = 1;
+}
+
+void uHuman::faceRope() {
+    if (mControlStatus != ControlEnemy && !isPuppet())
+        turnToward(mTargetPos, kRopeFaceStep, 0);
+}
+
+bool uHuman::isRopeBusyExempt() const { return isBusyExempt(); }
+
+void uHuman::actFaceAnchor() {
+    mSpd = ZeVector3();
+    startUse(165, 0, kCategoryRope);
+    ZeVector3 hook;
+    getAnchorPos(hook);
+    if (!isPuppet())
+        turnToward(hook, mTurnSpeed, 0);
+    endUseAtMotionEnd();
+}
+
+void uHuman::actAnchorRecall() {
+    mSpd = ZeVector3();
+    if (startUse(144, kPlayOnce, kCategoryRope))
+        releaseAnchor();
+    endUseAtMotionEnd();
+}
+
+void uHuman::uprightYaw() { setYawDegrees(f32(getDirAngle()) * (360.0f / 4096.0f)); }
+
+void uHuman::runArrive(s32 motion, f32 freezeFrame, bool outside) {
+    mRate = mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        startUse(motion, outside ? 0 : kPlayOnce, kCategoryRope);
+        if (outside)
+            mStatus |= kStatusBusy | kStatusExternalPose;
+        uprightYaw();
+        stopWireSound();
+        requestPadVibIfPlayer(0, 60000, 50000, 16, 0);
+    }
+    freezeFromFrame(freezeFrame);
+}
+
+void uHuman::actAnchorArrive() { runArrive(166, 14.0f, true); }
+
+void uHuman::actAnchorArriveAlt() { runArrive(161, 10.0f, false); }
+
+void uHuman::reelRope() {
+    ZeVector3 hook;
+    getAnchorPos(hook);
+    const sCollision* collision = sCollision::spInstance;
+    const ZeVector3 below(hook.x, hook.y - (mAnchorLength + 180.0f), hook.z);
+    if (collision && collision->isSegmentHit(ZeLineSegment(below, hook), nullptr, 0, 0x18F400))
+        mAnchorLength -= 5.0f;
+    mAnchorLength -= 1.0f;
+}
+
+f32 uHuman::getHandToHook() const {
+    ZeVector3 hook;
+    getAnchorPos(hook);
+    ZeVector3 hand;
+    getJointWorldPos(hand, kHandJoint);
+    return length(hook - hand);
+}
+
+void uHuman::hangOnRope() {
+    mUCharFlag0 |= kFlag0RopeHang;
+    mJump.mRno = cJump::PhaseOff;
+    mSpd = ZeVector3();
+}
+
+void uHuman::actRopeGrab() {
+    hangOnRope();
+    if (mRno3 == 0) {
+        mAnchorLength = getHandToHook();
+        startUse(-1, 0, kCategoryRope);
+        startMotion(161, kBlend, 10.0f, mBaseMotSpd, kPlayOnce);
+    }
+    reelRope();
+    endUseAtMotionEnd();
+}
+
+void uHuman::actRopeReelIn() {
+    hangOnRope();
+    startUse(161, kPlayOnce, kCategoryRope);
+    reelRope();
+    endUseAtMotionEnd();
+}
+
+void uHuman::actRopeLand() {
+    if (mRno3 == 0) {
+        mUCharFlag0 &= ~(kFlag0RopeHang | kFlag0Airborne);
+        releaseAnchor();
+        mJump.mRno = cJump::PhaseGround;
+        startUse(164, kPlayOnce, kCategoryRope);
+        requestJumpEffect(true, false);
+    }
+    mSpd = ZeVector3();
+    if (!isLayerEnded(0))
+        return;
+    mStatus &= ~kStatusBusy;
+    if (isPuppet())
+        requestAction(ModeMove, 0);
+}
+
+void uHuman::startRopeMotion(s32 motion) {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mActionCategory = kCategoryRope;
+        if (!isRopeBusyExempt())
+            mStatus |= kStatusBusy;
+    }
+    if (getMotion(0).mMotionNo != u16(motion))
+        startMotion(motion, kBlend, 0.0f, mBaseMotSpd, 0);
+}
+
+void uHuman::actRopeHang() {
+    const bool fresh = getMotion(0).mMotionNo != 182;
+    mRappelClimbStartTimer = 0.0f;
+    startRopeMotion(182);
+    if (fresh)
+        stopUpperLayers();
+    stopWireSound();
+    faceRope();
+    endUseAtMotionEnd();
+}
+
+void uHuman::actRopeClimbUp() {
+    const bool fresh = mRno3 == 0;
+    startRopeMotion(162);
+    if (fresh)
+        playWireSound(kWireRun, true);
+    faceRope();
+    if (mAnchorLength >= kRopeMin)
+        mAnchorLength -= kClimbUpStep * getFrameStep();
+    if (mAnchorLength < kRopeMin) {
+        stopWireSound();
+        mAnchorLength = kRopeMin;
+        mRappelClimbStartTimer += getFrameStep();
+    } else {
+        mRappelClimbStartTimer = 0.0f;
+    }
+}
+
+void uHuman::actRopeClimbDown() {
+    const bool fresh = mRno3 == 0;
+    mRappelClimbStartTimer = 0.0f;
+    startRopeMotion(163);
+    if (fresh)
+        playWireSound(kWireRun, true);
+    faceRope();
+    const auto* anchor = zeCast<uWeapon>(getAnchorWeapon());
+    const f32 range = anchor ? anchor->getRange() : kRopeMin;
+    mAnchorLength += kClimbDownStep * getFrameStep();
+    if (mAnchorLength >= range) {
+        mAnchorLength = range;
+        stopWireSound();
+    }
+}
+
+void uHuman::actRopeRetract() {
+    if (startUse(169, kPlayOnce, kCategoryRope)) {
+        if (uCharacter* anchor = getAnchorWeapon())
+            anchor->requestAction(0, 10);
+        mFTimer0 = -1.0f;
+    }
+    if (mFTimer0 < 0.0f && getMotion(0).mFrame >= kRetractFrame)
+        mFTimer0 = kRetractTime;
+    if (mFTimer0 < 0.0f)
+        return;
+    mFTimer0 -= getFrameStep();
+    if (mFTimer0 <= 0.0f)
+        mStatus &= ~kStatusBusy;
+}
+
+void uHuman::actAnchorFire() {
+    mStatus &= ~kStatusBusy;
+    if (mRno3 != 0)
+        return;
+    mRno3 = 1;
+    uCharacter* anchor = getAnchorWeapon();
+    if (!anchor)
+        return;
+    anchor->requestAction(0, 2);
+    anchor->mStatus = kAnchorAimed;
+    anchor->mTargetPos = mShootTargetPos;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind5(kShotEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+}
+
+void uHuman::actRopeAttach() {
+    mJump.mRno = cJump::PhaseOff;
+    mUCharFlag0 = (mUCharFlag0 & ~kFlag0Airborne) | kFlag0RopeHang;
+    mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mStatus |= kStatusBusy;
+        mAnchorLength = getHandToHook();
+    }
+    if (getMotion(0).mMotionNo == 182 || !isLayerEnded(0))
+        return;
+    startMotion(182, kBlend, 0.0f, mBaseMotSpd, 0);
+    stopUpperLayers();
+    mStatus &= ~kStatusBusy;
+}
+
+void uHuman::actFireReadyAnchor() {
+    mSpd = ZeVector3();
+    if (startUse(-1, 0, kCategoryRope))
+        startMotion(230, kBlend, 19.0f, mBaseMotSpd, kPlayOnce);
+    updateAnchorShot();
+    const uCharacter* anchor = getAnchorWeapon();
+    if (!anchor || !(anchor->mStatus & (kStatusAnchorOut | kStatusAnchorHooked)))
+        mStatus &= ~kStatusBusy;
+}
+
+void uHuman::actHookBrace() {
+    mRate = mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        startUse(158, 0, kCategoryRope);
+        mStatus |= kStatusBusy | kStatusExternalPose;
+        stopWireSound();
+        requestPadVibIfPlayer(0, 60000, 50000, 16, 0);
+    }
+    freezeFromFrame(12.0f);
+}
+
+// The flight to the hook.
+
+void uHuman::actAnchorFly() {
+    ZeVector3 hook;
+    getAnchorPos(hook);
+    switch (mRno3) {
+    case 0:
+        mUCharFlag0 &= ~kFlag0Airborne;
+        mStatus |= kStatusBusy;
+        mJump.mRno = cJump::PhaseStand;
+        mSpd = ZeVector3();
+        startMotion(155, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        mAnchorFlyKind = kFlyWall;
+        mRno3 = 1;
+        return;
+    case 1: {
+        if (!isPuppet())
+            turnToward(hook, mTurnSpeed, 0);
+        if (!isLayerEnded(0) && !(mUCharFlag0 & kFlag0RopeHang))
+            return;
+        mUCharFlag0 &= ~kFlag0RopeHang;
+        const ZeVector3 d = hook - getPos();
+        const f32 reach = length(d);
+        mSpd = reach > 0.0f ? d * (kFlySpeed / reach) : ZeVector3();
+        mFTimer0 = reach / kFlySpeed + 3.0f;
+        mJump.mRno = cJump::PhaseOff;
+        startMotion(156, kBlend, 0.0f, mBaseMotSpd * 2.0f, kPlayOnce);
+        playWireSound(kWireFly, false);
+        mRno3 = 2;
+        return;
+    }
+    case 2:
+        if (!isPuppet())
+            turnToward(hook, mTurnSpeed, 0);
+        if (!isLayerEnded(0))
+            return;
+        startMotion(157, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        if (const Joint* root = getJoint(0))
+            mAnchorPullQuat = root->mQuat;
+        playWireSound(kWireRun, false);
+        mRno3 = 3;
+        return;
+    case 3:
+        updateAnchorFlight(hook);
+        return;
+    case 4:
+        settleAnchorFlight(hook);
+        return;
+    default:
+        return;
+    }
+}
+
+void uHuman::updateAnchorFlight(const ZeVector3& hook) {
+    const ZeVector3 toHook = hook - getPos();
+    const f32 reach = length(toHook);
+    const ZeVector3 d = reach > 0.0f ? toHook * (1.0f / reach) : ZeVector3();
+    const ZeVector3 forward = quatToMatrix(getQuat()).row(2);
+    const f32 ahead = d.x * forward.x + d.y * forward.y + d.z * forward.z;
+    if (!isPuppet() && ahead >= 0.0f)
+        turnToward(hook, mTurnSpeed, 0);
+    const bool near = reach < kFlyNear;
+    const auto against = [&](const ZeVector3& normal) {
+        return normal.x * d.x + normal.y * d.y + normal.z * d.z < -kSin30;
+    };
+    if (mScrAdj.mHitFlag) {
+        const ZeVector3 normal(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z);
+        if (near) {
+            endAnchorFlight(kFlyWall, hook);
+            return;
+        }
+        if (against(normal)) {
+            endAnchorFlight(kFlyNone, hook);
+            return;
+        }
+    } else if (mObjAdj.mAdjNum > 0) {
+        const f32 push = length(mObjAdj.mAdjVec);
+        const ZeVector3 normal = push > 0.0f ? mObjAdj.mAdjVec * (1.0f / push) : ZeVector3();
+        if (near) {
+            const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
+            const auto* target = anchor ? zeCast<uCharacter>(anchor->mpTarget) : nullptr;
+            bool onObject = false;
+            if (target && target->mGroup == GroupObject && target->getState() == StateAlive) {
+                const f32 fromUp = std::acos(std::clamp(normal.y, -1.0f, 1.0f));
+                bool hangs = false;
+                const sCollision* collision = sCollision::spInstance;
+                if (anchor && collision && quatToMatrix(anchor->getQuat()).row(2).y < -kSin60) {
+                    const ZeVector3 at = anchor->getPos();
+                    hangs = !collision->isSegmentHit(ZeLineSegment(ZeVector3(at.x, at.y - 1.0f, at.z),
+                                                                   ZeVector3(at.x, at.y - 170.0f, at.z)),
+                                                     nullptr, 0, kFlyMask);
+                }
+                onObject = fromUp >= kObjectCeiling || hangs;
+            }
+            endAnchorFlight(onObject ? kFlyObject : kFlyTarget, hook);
+            return;
+        }
+        if (against(normal)) {
+            endAnchorFlight(kFlyNone, hook);
+            return;
+        }
+    }
+    if (ahead < 0.0f || mFTimer0 <= 0.0f) {
+        endAnchorFlight(kFlyNone, hook);
+        return;
+    }
+    mFTimer0 -= getFrameStep();
+    mSpd = d * kFlySpeed;
+}
+
+bool uHuman::placeOnSegment(const ZeVector3& target, ZeVector3& hit) const {
+    const sCollision* collision = sCollision::spInstance;
+    return collision &&
+           collision->checkSegment(ZeLineSegment(getPos(), target), &hit, nullptr, nullptr, 0, kFlyMask) != 0;
+}
+
+void uHuman::endAnchorFlight(u8 kind, const ZeVector3& hook) {
+    mAnchorFlyKind = kind;
+    const f32 speed = length(mSpd);
+    const ZeVector3 v = speed > 0.0f ? mSpd * (1.0f / speed) : ZeVector3();
+    ZeVector3 hit;
+    switch (kind) {
+    case kFlyWall: {
+        const f32 r = mScrAdj.mRadius;
+        const ZeVector3 target = hook - v * r;
+        if (!placeOnSegment(target, hit)) {
+            setPos(target);
+        } else if (length(hit - hook) < 2.0f * r) {
+            setPos(hit - v * r);
+        } else {
+            mAnchorFlyKind = kFlyNone;
+            finishAnchorFlight();
+            return;
+        }
+        mSpd = ZeVector3();
+        mRno3 = 4;
+        return;
+    }
+    case kFlyTarget: {
+        const cObjAdjTree::Node* node = mObjAdj.getNode(0);
+        const f32 r = 1.05f * (node ? node->mRadius : mScrAdj.mRadius);
+        const ZeVector3 target = hook - v * r;
+        if (!placeOnSegment(target, hit)) {
+            setPos(target);
+            mSpd = ZeVector3();
+            finishAnchorFlight();
+        } else if (length(hit - hook) < r) {
+            setPos(hit);
+            mSpd = ZeVector3();
+            mRno3 = 4;
+        } else {
+            mAnchorFlyKind = kFlyNone;
+            finishAnchorFlight();
+        }
+        return;
+    }
+    case kFlyCeiling:
+    case kFlyObject:
+        placeBelowHook(hook);
+        finishAnchorFlight();
+        return;
+    default:
+        finishAnchorFlight();
+        return;
+    }
+}
+
+void uHuman::placeBelowHook(const ZeVector3& hook) {
+    const ZeVector3 below(hook.x, hook.y - kBelowHook, hook.z);
+    sHavok* havok = sHavok::spInstance;
+    if (havok && havok->isRayBlocked(getPos(), below)) {
+        mAnchorFlyKind = kFlyNone;
+        return;
+    }
+    setPos(below);
+    mSpd = ZeVector3();
+}
+
+void uHuman::settleAnchorFlight(const ZeVector3& hook) {
+    const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
+    const sCollision* collision = sCollision::spInstance;
+    if (anchor && collision && anchor->mStickType == uWp00::StickCeiling && mScrAdj.mHitPlane.y < 0.0f) {
+        const ZeVector3 at = getPos();
+        if (collision->isSegmentHit(ZeLineSegment(at, ZeVector3(at.x, at.y + 250.0f, at.z)), nullptr, 0,
+                                    kFlyMask)) {
+            const bool blocked =
+                collision->isSegmentHit(ZeLineSegment(ZeVector3(hook.x, hook.y - 1.0f, hook.z),
+                                                      ZeVector3(hook.x, hook.y - 190.0f, hook.z)),
+                                        nullptr, 0, kFlyMask);
+            mAnchorFlyKind = blocked ? kFlyNone : kFlyCeiling;
+            if (!blocked)
+                placeBelowHook(hook);
+        }
+    }
+    finishAnchorFlight();
+}
+
+void uHuman::finishAnchorFlight() {
+    uprightYaw();
+    startMotion(166, kBlend, 0.0f, mBaseMotSpd, 0);
+    mStatus &= ~kStatusBusy;
+    mRno3 = 5;
+}
