@@ -362,8 +362,10 @@ void uShellEffect02::draw(cTrans* context) {
     if (!cell)
         return;
     const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
-    const u32 base = getColor(mBeamColor);
-    const u32 color = (base & 0x00FFFFFFu) | u32(f32(base >> 24) * mFade) << 24;
+    // The table is ARGB; the batch takes red in the low byte.
+    const u32 argb = getColor(mBeamColor);
+    const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
+                      u32(f32(argb >> 24) * mFade) << 24;
     const u32 key = effectPackKey(0, 4, 1, 0, 0, 0);
     forEachSprite([&](const ZeVector3& at) {
         batch->addSprite(at, 0, rect, color, 256, size.mSpriteSize, 1.0f, key, 0, 0, -1);

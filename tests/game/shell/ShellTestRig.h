@@ -5,7 +5,9 @@
 #include "EffectUnitSupport.h"
 #include "sNetwork.h"
 #include "sUnit.h"
+#include "sVelderCollision.h"
 #include "sVelderEffect.h"
+#include "uCharacter.h"
 #include "uShellEffect.h"
 
 #include <initializer_list>
@@ -13,6 +15,37 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+/// A live enemy of the player's shots with one damage sphere, counting its hits with the damage the
+/// character's rules give each.
+class ShellTarget : public uCharacter {
+public:
+    /// The sphere of `radius` at `pos`, grouped with the target as a character's own nodes are.
+    bool place(const ZeVector3& pos, f32 radius) {
+        setState(cUnit::StateAlive);
+        mControlStatus = 3;
+        setPos(pos);
+        if (!mHit.init(this, 1, true))
+            return false;
+        cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+        if (!body)
+            return false;
+        body->setPoint(0, pos);
+        body->setPoint(1, pos);
+        body->mRadius = radius;
+        body->mEntry = true;
+        body->mGroup = reinterpret_cast<uintptr_t>(this);
+        return true;
+    }
+    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override {
+        ++mHits;
+        mDamage = calcDamage(damage, attack, attacker, false);
+        mpAttacker = attacker;
+    }
+    u32 mHits = 0;
+    s32 mDamage = -1;
+    cUnit* mpAttacker = nullptr;
+};
 
 class ShellTestRig : public EffectUnitTest {
 public:
@@ -46,6 +79,20 @@ public:
     /// One frame of a shell outside the unit manager: its move, then its post-move.
     static void step(uShellEffect& shell) {
         shell.move();
+        shell.move3();
+    }
+
+    /// One frame of `shell` and `targets` through the collision system: the shell's move, the targets'
+    /// hit update, the collision move, the targets' resolve and the shell's post-move.
+    void hitFrame(uShellEffect& shell, std::initializer_list<ShellTarget*> targets) {
+        sVelderCollision& collision = *mpMain->getCollision();
+        collision.beginFrame();
+        shell.move();
+        for (ShellTarget* target : targets)
+            target->mHit.update();
+        collision.move();
+        for (ShellTarget* target : targets)
+            target->mHit.updateActive();
         shell.move3();
     }
 

@@ -1,8 +1,6 @@
 #include "uShellEffect00.h"
 
 #include "ShellTestRig.h"
-#include "sVelderCollision.h"
-#include "uCharacter.h"
 
 #include <algorithm>
 #include <string>
@@ -209,55 +207,21 @@ TEST_F(ShellEffect00Test, unitHitsFarFromTheStartAddTheFarEffectOnTheHeavyTypesA
     }
 }
 
-namespace {
-
-/// A target whose hits are counted with the damage the character's rules give each.
-class Target : public uCharacter {
-public:
-    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override {
-        ++mHits;
-        mDamage = calcDamage(damage, attack, attacker, false);
-        mpAttacker = attacker;
-    }
-    u32 mHits = 0;
-    s32 mDamage = -1;
-    cUnit* mpAttacker = nullptr;
-};
-
-}  // namespace
-
 class ShellEffect00HitTest : public ShellEffect00Test {
 protected:
     void SetUp() override {
         ShellEffect00Test::SetUp();
-        mTarget.setState(cUnit::StateAlive);
-        mTarget.mControlStatus = 3;  // an enemy of the player's shots
-        ASSERT_TRUE(mTarget.mHit.init(&mTarget, 4, true));
-        mpBody = mTarget.mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
-        ASSERT_NE(mpBody, nullptr);
-        mpBody->setPoint(0, ZeVector3(0, 0, 1500));
-        mpBody->setPoint(1, ZeVector3(0, 0, 1500));
-        mpBody->mRadius = 100.0f;
-        mpBody->mEntry = true;
-        mpBody->mGroup = reinterpret_cast<uintptr_t>(&mTarget);  // a character groups its own nodes
+        ASSERT_TRUE(mTarget.place(ZeVector3(0, 0, 1500), 100.0f));
+        mpBody = mTarget.mHit.getNode(0);
     }
     void TearDown() override {
         clearLine(kShellLine);
         mTarget.mHit.release();
         ShellEffect00Test::TearDown();
     }
-    /// One frame of the shell and the target through the collision system.
-    void frame(uShellEffect& shell) {
-        sVelderCollision& collision = *mpMain->getCollision();
-        collision.beginFrame();
-        shell.move();
-        mTarget.mHit.update();
-        collision.move();
-        mTarget.mHit.updateActive();
-        shell.move3();
-    }
+    void frame(uShellEffect& shell) { hitFrame(shell, {&mTarget}); }
 
-    Target mTarget;
+    ShellTarget mTarget;
     cHitTree::Node* mpBody = nullptr;
 };
 
@@ -292,4 +256,54 @@ TEST_F(ShellEffect00HitTest, aBulletOfNoOwnerHitsOnceForTheRowsDamageAndNeverIts
         }
         clearLine(kShellLine);
     }
+}
+
+TEST_F(ShellEffect00Test, lineSeventeenOnFourJobThreadsGivesTheHitsOfTheMainThread) {
+    constexpr u32 kTargets = 10;
+    ShellTarget targets[kTargets];
+    for (u32 i = 0; i < kTargets; ++i)
+        ASSERT_TRUE(
+            targets[i].place(ZeVector3(f32(i) * 200.0f - 900.0f, 0, 1500.0f + f32(i % 3) * 400.0f), 60.0f));
+    sUnit& units = *sUnit::spInstance;
+    sVelderCollision& collision = *mpMain->getCollision();
+    const auto run = [&](u32 threads) {
+        mpMain->setJobThreadNum(threads);
+        mpMain->setFrameThreads(threads);
+        units.getLine(kShellLine).setParallel(true);
+        for (u32 i = 0; i < 40; ++i) {
+            const f32 x = f32(i % 20) * 100.0f - 950.0f;
+            auto* shot =
+                fire<uShellEffect00>(1, 0, ZeVector3(x, 0, 0), ZeVector3(x + f32(i % 7) * 10.0f, 0, 5000),
+                                     nullptr, nullptr, u8(2));
+            shot->setState(cUnit::StateAlive);  // its resources taken as loaded
+        }
+        std::vector<u32> hits(kTargets);
+        for (u32 frame = 0; frame < 12; ++frame) {
+            collision.beginFrame();
+            units.moveLine(kShellLine);
+            for (ShellTarget& target : targets)
+                target.mHit.update();
+            collision.move();
+            for (ShellTarget& target : targets)
+                target.mHit.updateActive();
+            units.moveLine3(kShellLine);
+        }
+        for (u32 i = 0; i < kTargets; ++i) {
+            hits[i] = targets[i].mHits;
+            targets[i].mHits = 0;
+        }
+        clearLine(kShellLine);
+        return hits;
+    };
+    const std::vector<u32> one = run(1);
+    const std::vector<u32> four = run(4);
+    mpMain->setJobThreadNum(1);
+    mpMain->setFrameThreads(1);
+    EXPECT_EQ(four, one);
+    u32 total = 0;
+    for (u32 h : one)
+        total += h;
+    EXPECT_GT(total, 0u);
+    for (ShellTarget& target : targets)
+        target.mHit.release();
 }

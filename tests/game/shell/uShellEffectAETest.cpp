@@ -170,3 +170,20 @@ TEST_F(ShellEffectAERigTest, kindFourStartsItsEffectAThousandBackAlongZ) {
         clearLine(kEffectLine);
     }
 }
+
+TEST_F(ShellEffectAERigTest, aUnitInsideTheBurstForItsWholeLifeIsHitOnce) {
+    ShellTarget target;
+    ASSERT_TRUE(target.place(ZeVector3(0, 300, 0), 50.0f));
+    auto* burst = fire<uShellEffectAE>(1, 0, ZeVector3(), nullptr, nullptr, u8(0));
+    u32 frames = 0;
+    while (burst->getState() == cUnit::StateCreated && frames < 100) {
+        hitFrame(*burst, {&target});
+        ++frames;
+    }
+    EXPECT_EQ(frames, 41u) << "40 frames of life";
+    EXPECT_EQ(target.mHits, 1u) << "one attack id for the whole life";
+    EXPECT_EQ(target.mDamage,
+              target.calcDamage(target.mHit.getNode(0), burst->getAttackNode(), burst, false));
+    clearLine(kShellLine);
+    target.mHit.release();
+}

@@ -1,11 +1,16 @@
 // The game effect units drawn on the Wine device.
 #include "EffectDrawFrameFixture.h"
+#include "sVelderCollision.h"
+#include "uShellEffect02.h"
 #include "uVelderEffectBlur.h"
 #include "uVelderEffectLaserSight.h"
 #include "uVelderEffectMark.h"
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace effect_test;
 
@@ -154,4 +159,49 @@ TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastP
     blur->mFade = 0.0f;
     const std::vector<u32> faded = draw();
     EXPECT_TRUE(isBackground(faded, 32, 32));
+}
+
+TEST_F(VelderEffectFrame, aBeamAcrossTheViewDrawsItsColourAlongItsBarAndNothingBeyondIt) {
+    // The white cell as animation entry 9 of the beam's table, over the cells texture.
+    std::filesystem::create_directories(std::filesystem::path(mRoot) / "nativePC" / "effect" / "hv81");
+    write("effect/hv81/hv8100_BM", "tex", cellTexture(mCell));
+    AnimationDesc cells;
+    std::array<u8, 16> white{};
+    const rEffectAnimation::Pattern cell = effectTestCell(8, 8, 8, 8);
+    std::memcpy(white.data(), &cell, 16);
+    cells.mPatterns = {white};
+    cells.mSeqTable = std::vector<u32>(10, 0);
+    cells.mFrames = {31u << 16};
+    write("effect/hv81/hv8100", "efa", buildAnimation(cells));
+    // The beam's capsule lives in the game's collision system.
+    std::unique_ptr<sVelderCollision> collision;
+    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+        collision = std::make_unique<sVelderCollision>();
+    auto* beam = place(new uShellEffect02({-20, 0, 0}, {20, 0, 0}, nullptr, nullptr, 6));
+    ASSERT_NE(beam->getState(), u32(cUnit::StateKillRequested));
+    ASSERT_NE(beam->getAttackNode(), nullptr);
+    ASSERT_NE(beam->mpBeamTexture, nullptr);
+    ASSERT_NE(beam->mpBeamAnim, nullptr);
+    beam->setPos({20, 0, 0});
+    beam->mLength = 40.0f;
+    const std::vector<u32> picture = draw();
+    u32 lit = 0;
+    for (s32 y = 0; y < 64; ++y) {
+        for (s32 x = 0; x < 64; ++x) {
+            if (isBackground(picture, x, y))
+                continue;
+            ++lit;
+            EXPECT_TRUE(y >= 26 && y <= 38 && x >= 14 && x <= 58) << x << "," << y << ": off the bar";
+            const u32 p = at(picture, x, y);
+            const s32 r = s32((p >> 16) & 0xFF), g = s32((p >> 8) & 0xFF), b = s32(p & 0xFF);
+            EXPECT_TRUE(b >= g && g >= r)
+                << x << "," << y << ": " << std::hex << p << " is not the beam's blue";
+        }
+    }
+    EXPECT_GE(lit, 30u) << "three sprites along the bar";
+    // One unit a pixel from the middle: sprites at x 20, 5 and -10 of the bar from 20 back to -20.
+    for (s32 x : {52, 37, 22})
+        EXPECT_FALSE(isBackground(picture, x, 32)) << x;
+    mpUnits->removeUnit(beam);  // before the collision system it has nodes in
+    delete beam;
 }
