@@ -6,7 +6,6 @@
 #include "uNetMessage.h"
 #include "uRigant.h"
 #include "uWeapon.h"
-#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -249,22 +248,25 @@ TEST_F(ThinkActionTest, aPickUpOfTheHeldWeaponWithRoomHandsOverTheReserve) {
     cWeaponParam record{};
     record.BulletMax = 100;
     record.BulletReload = 30;
-    uWp00 held;
-    uWp00 found;
-    held.mpParam = found.mpParam = &record;
-    held.mBulletMax = 40;
-    held.mBulletNum = 12;
-    mpHuman->mpWp[0] = &held;
+    // Units of the unit manager, which moves held and dropped weapons between its lines.
+    auto* held = new uWeapon;
+    auto* found = new uWeapon;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, held));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, found));
+    held->mpParam = found->mpParam = &record;
+    held->mBulletMax = 40;
+    held->mBulletNum = 12;
+    mpHuman->mpWp[0] = held;
     mpThink->mActObjFlag = 1u << 0;
-    mpThink->mpActionObject = &found;
+    mpThink->mpActionObject = found;
     ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
     EXPECT_EQ(mpThink->mActKind, cThink::ActPickUp);
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    reply(2, sItemManager::TableWeapon, &found);
+    reply(2, sItemManager::TableWeapon, found);
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(found.mBulletMax, 40) << "the new weapon takes the held reserve";
-    EXPECT_EQ(held.mBulletMax, 0);
-    EXPECT_EQ(held.mBulletNum, 0);
+    EXPECT_EQ(found->mBulletMax, 40) << "the new weapon takes the held reserve";
+    EXPECT_EQ(held->mBulletMax, 0);
+    EXPECT_EQ(held->mBulletNum, 0);
     mpHuman->changeWeapon(nullptr, 0, true);
     for (uCharacter*& slot : mpHuman->mpWp)
         slot = nullptr;

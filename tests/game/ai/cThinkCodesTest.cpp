@@ -6,7 +6,6 @@
 #include "sInfoManager.h"
 #include "sPathFind.h"
 #include "uWeapon.h"
-#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,8 +37,8 @@ protected:
     }
     u8 holds(u32 code, s32 argument) { return mpThink->checkCondition(mpChar, kCode + code, argument); }
     u8 run(u32 code, s32 argument) { return mpThink->execCommand(mpChar, kCode + code, argument); }
-    uWp00* giveWeapon(u32 slot) {
-        mWeapons[slot] = std::make_unique<uWp00>();
+    uWeapon* giveWeapon(u32 slot) {
+        mWeapons[slot] = std::make_unique<uWeapon>();
         mpChar->mpWp[slot] = mWeapons[slot].get();
         return mWeapons[slot].get();
     }
@@ -59,14 +58,14 @@ protected:
 
     std::unique_ptr<CodeThink> mpThink;  // made and deleted while the main object's heaps exist
     TestFighter* mpChar = nullptr;
-    std::unique_ptr<uWp00> mWeapons[uCharacter::kWeaponSlotNum];
+    std::unique_ptr<uWeapon> mWeapons[uCharacter::kWeaponSlotNum];
 };
 
 TEST_F(ThinkCodesTest, lifeWeaponAndTableConditionsCheckTheirIndices) {
-    uWp00* ready = giveWeapon(2);
+    uWeapon* ready = giveWeapon(2);
     ready->mId = 0x41;
     ready->mBulletNum = 3;
-    uWp00* busy = giveWeapon(0);
+    uWeapon* busy = giveWeapon(0);
     busy->mShootInterval = 4.0f;
     mpThink->mpTargetChar[cThink::TargetWp] = mpChar;
     mpChar->mRno1 = 3;
@@ -298,7 +297,7 @@ TEST_F(ThinkCodesTest, commandsWriteTheCharacterAndOnlyTheEndingOnesAnswer) {
     EXPECT_EQ(main->mSystemFlag, 4u);
 
     // Shots: 0x21 only for a ready weapon of the slot in the low byte; the high byte is the variant.
-    uWp00* weapon = giveWeapon(1);
+    uWeapon* weapon = giveWeapon(1);
     weapon->mShootInterval = 2.0f;
     run(0x21, 0x0301);
     EXPECT_EQ(mpChar->mShotReq, 0);
