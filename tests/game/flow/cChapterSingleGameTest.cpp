@@ -7,6 +7,7 @@
 #include "cPlayer.h"
 #include "rScheduler.h"
 #include "rSchedulerWriter.h"
+#include "rTexture.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sPad.h"
@@ -389,4 +390,48 @@ TEST_F(StoryStepTest, theSceneOfStep12RunsItsFadeAndClearsItsThreeFlags) {
     EXPECT_EQ(chapter->mSceneState, 4);
     EXPECT_EQ(mpMain->mSystemFlag & kFlags, 0u);
     mpAreas->mGameMode = 0;
+}
+
+TEST_F(StoryStepTest, theMovieBeforeMission10_1LeavesThatArchiveToTheMissionSide) {
+    const auto requested = [&](s32 stage) {
+        for (u32 slot = 0; slot < sDvdQueue::kSlotNum; ++slot) {
+            if (mpQueue->getSlot(slot).mId == stage && (mpQueue->getSlot(slot).mFlags & sDvdQueue::SlotInUse))
+                return true;
+        }
+        return false;
+    };
+    const struct {
+        u32 mWord;
+        s32 mNextStage;
+        bool mRequested;
+    } cases[] = {
+        {0x2CA61100, 0x611, false},  // "d60x00", then "Mission10_1"
+        {0x17622200, 0x222, true},   // "d22x03", then "Mission06_1"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mWord);
+        mpQueue->releaseAllArchives();
+        auto* chapter = make<cChapterSingleGame>(c.mWord);
+        chapter->mIsWait = 0;
+        mpQueue->releaseAllArchives();
+        EXPECT_GT(runStep(*chapter), 0u);
+        EXPECT_EQ(requested(c.mNextStage), c.mRequested);
+        delete chapter;
+        mpGame->mpChapter = nullptr;
+    }
+}
+
+TEST_F(StoryStepTest, aMovieClearsTheRenderTargetsOfViewportsOneToSevenWhenItGoes) {
+    rTexture* target = registerEmpty<rTexture>("test\\movie_target");
+    ASSERT_NE(target, nullptr);
+    sCamera* cameras = sCamera::spInstance;
+    for (u32 i = 0; i < 8; ++i)
+        cameras->getViewport(i).setRenderTarget(target);
+    auto* movie = new cMovePuppetDemo;
+    delete movie;
+    EXPECT_EQ(cameras->getViewport(0).getRenderTarget(), target) << "viewport 0 keeps its target";
+    for (u32 i = 1; i < 8; ++i)
+        EXPECT_EQ(cameras->getViewport(i).getRenderTarget(), nullptr) << i;
+    cameras->getViewport(0).setRenderTarget(nullptr);
+    target->release();
 }
