@@ -563,6 +563,16 @@ public:
     virtual void afterBlocked() {}
     virtual void afterGuarded() {}
     virtual void setDownTimer(f32 time) { mDownTimer = time; }
+    /// `mDownTimer` lower by the frame step, not below 0.
+    void tickDownTimer() {
+        const f32 left = mDownTimer - getFrameStep();
+        mDownTimer = left > 0.0f ? left : 0.0f;
+    }
+    /// `n` shots fewer in weapon slot `slot`; nothing for a slot past the table.
+    void decShotCount(u8 n, u32 slot) {
+        if (slot < kWeaponSlotNum)
+            mShotCnt[slot] = u8(mShotCnt[slot] - n);
+    }
     /// Whether attack kind `kind` damages hit node `node` (-1: the character as a whole).
     virtual bool canDamageKind(u32 kind, s32 node) const;
     /// The parameter block's destruction level; 0 without a block.
@@ -823,6 +833,8 @@ public:
     void requestCamQuakeIfChar(const cUnit* unit, const ZeVector3& vector, u16 time, f32 scale, u8 priority);
     /// An upward shake of `strength` and a pad vibration at `position`, priority 0, range 500.
     void requestQuakeAt(const ZeVector3& position, u16 time, f32 strength, u16 start, u16 end);
+    /// The same at priority 4.
+    void requestQuakeAtHigh(const ZeVector3& position, u16 time, f32 strength, u16 start, u16 end);
     /// The kept requests to the vibration manager, then cleared.
     void flushRequests();
 
@@ -869,6 +881,10 @@ public:
     /// From `up` to `down` over the position, which moves onto the hit.
     s32 checkGround(ZeVector3& position, f32 up, f32 down) const;
     s32 testGround(const ZeVector3& position, f32 up, f32 down) const;
+    /// `checkGround` over -`range` to `range`.
+    s32 checkGroundWithin(ZeVector3& position, f32 range) const {
+        return checkGround(position, -range, range);
+    }
     s32 testLine(const ZeVector3& position, const ZeVector3& offsetA, const ZeVector3& offsetB) const;
     /// -1 without a physics world.
     static s32 castRay(const ZeVector3& from, const ZeVector3& to, ZeVector3* point);

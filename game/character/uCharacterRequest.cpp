@@ -8,6 +8,7 @@
 namespace {
 
 constexpr f32 kQuakeRange = 500.0f;
+constexpr u8 kHighPriority = 4;
 constexpr f32 kNoRange = -1.0f;  // the vibration manager scales a request no further
 
 bool isLocalPlayerPresent() { return cPlayer::getLocal() != nullptr; }
@@ -97,6 +98,11 @@ void uCharacter::requestCamQuakeIfChar(const cUnit* unit, const ZeVector3& vecto
 void uCharacter::requestQuakeAt(const ZeVector3& position, u16 time, f32 strength, u16 start, u16 end) {
     requestCamQuakeAt(ZeVector3(0.0f, strength, 0.0f), time, 1.0f, position, 0, kQuakeRange);
     requestPadVibAt(0, start, end, time, position, 0, kQuakeRange);
+}
+
+void uCharacter::requestQuakeAtHigh(const ZeVector3& position, u16 time, f32 strength, u16 start, u16 end) {
+    requestCamQuakeAt(ZeVector3(0.0f, strength, 0.0f), time, 1.0f, position, kHighPriority, kQuakeRange);
+    requestPadVibAt(0, start, end, time, position, kHighPriority, kQuakeRange);
 }
 
 void uCharacter::flushRequests() {

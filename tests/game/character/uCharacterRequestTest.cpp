@@ -99,6 +99,28 @@ TEST_F(CharacterServicesTest, requestsAtAPositionWeakenWithDistanceAndTheNearest
     const uCharacter::PadRequestAt& rumble = enemy->mPadRequestAt;
     EXPECT_TRUE(rumble.mActive && rumble.mLevel == 0 && rumble.mStart == 15000 && rumble.mEnd == 1000 &&
                 rumble.mTime == 20 && rumble.mPriority == 0);
+    // The high form: the same at priority 4, which a weaker shake of its own cannot displace.
+    enemy->requestQuakeAtHigh({1000, 0, 0}, 10, 2.0f, 30000, 2000);
+    EXPECT_TRUE(quake.mVector == ZeVector3(0, 2, 0) && quake.mPriority == 4);
+    EXPECT_TRUE(rumble.mTime == 10 && rumble.mPriority == 4);
+    enemy->requestQuakeAt({1000, 0, 0}, 30, 9.0f, 30000, 2000);
+    EXPECT_EQ(quake.mPriority, 4);
+}
+
+TEST_F(CharacterServicesTest, theDownTimerShotCountsAndGroundProbeTheCreaturesUse) {
+    TestFighter* fighter = running();
+    fighter->mDownTimer = 1.5f;
+    fighter->tickDownTimer();
+    EXPECT_EQ(fighter->mDownTimer, 0.5f);
+    fighter->tickDownTimer();
+    EXPECT_EQ(fighter->mDownTimer, 0.0f) << "not below 0";
+    fighter->mShotCnt[1] = 5;
+    fighter->decShotCount(2, 1);
+    fighter->decShotCount(2, uCharacter::kWeaponSlotNum);  // past the table: nothing
+    EXPECT_EQ(fighter->mShotCnt[1], 3);
+    ZeVector3 point(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(fighter->checkGroundWithin(point, 100.0f), -1) << "no physics world";
+    EXPECT_TRUE(point == ZeVector3(1.0f, 2.0f, 3.0f));
 }
 
 TEST_F(CharacterServicesTest, theIfFormsAskOnlyForTheLocalPlayersCharacter) {
