@@ -119,12 +119,6 @@ public:
     uShellEffectA0() = default;
 };
 
-class uShellEffect02 : public uShellEffect {
-    ZE_CLASS(uShellEffect02, uShellEffect)
-public:
-    uShellEffect02() = default;
-};
-
 class uShellEffectAD : public uShellEffect {
     ZE_CLASS(uShellEffectAD, uShellEffect)
 public:

@@ -6,6 +6,7 @@
 #include "sInfoManager.h"
 #include "sPathFind.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,17 +31,17 @@ protected:
         mpChar->mLife = mpChar->mLifeMax = 100.0f;
     }
     void TearDown() override {
-        for (auto& weapon : mWeapons)
-            weapon.reset();
         mpThink.reset();
         CharacterServicesTest::TearDown();
     }
     u8 holds(u32 code, s32 argument) { return mpThink->checkCondition(mpChar, kCode + code, argument); }
     u8 run(u32 code, s32 argument) { return mpThink->execCommand(mpChar, kCode + code, argument); }
+    /// A weapon on the item line (the unit manager deletes it with the test's main object) in `slot`.
     uWp00* giveWeapon(u32 slot) {
-        mWeapons[slot] = std::make_unique<uWp00>();
-        mpChar->mpWp[slot] = mWeapons[slot].get();
-        return mWeapons[slot].get();
+        auto* weapon = new uWp00;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(13, weapon));
+        mpChar->mpWp[slot] = weapon;
+        return weapon;
     }
     /// A row of `width` path nodes 100 apart along +x from the origin, each with the route attribute.
     void buildRow(u32 width) {
@@ -58,13 +59,13 @@ protected:
 
     std::unique_ptr<CodeThink> mpThink;  // made and deleted while the main object's heaps exist
     TestFighter* mpChar = nullptr;
-    std::unique_ptr<uWp00> mWeapons[uCharacter::kWeaponSlotNum];
 };
 
 TEST_F(ThinkCodesTest, lifeWeaponAndTableConditionsCheckTheirIndices) {
     uWp00* ready = giveWeapon(2);
     ready->mId = 0x41;
     ready->mBulletNum = 3;
+    ready->mBulletMax = 0;
     uWp00* busy = giveWeapon(0);
     busy->mShootInterval = 4.0f;
     mpThink->mpTargetChar[cThink::TargetWp] = mpChar;

@@ -2,6 +2,7 @@
 #include "CharacterServicesSupport.h"
 #include "ZeClassInfo.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -158,22 +159,26 @@ TEST_F(PuppetWeaponTest, pendingWeaponsHeldByAnotherPlayerAreNotEquipped) {
     std::unique_ptr<cThinkNetPuppet> think(static_cast<cThinkNetPuppet*>(cThink::createById(0x1D010000)));
     ASSERT_NE(think, nullptr);
     think->mMsgPlNo = 0;
-    uWp00 mine, theirs, loose;
-    mine.setParent(sender, -1);
-    theirs.setParent(other, -1);
-    think->mpPendingWeapon[0] = &theirs;
-    think->mpPendingWeapon[1] = &loose;
-    think->mpPendingWeapon[2] = &mine;
+    // Weapons on the item line, which the unit manager deletes with the test's main object.
+    const auto weapon = [] {
+        auto* made = new uWp00;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(13, made));
+        return made;
+    };
+    uWp00* mine = weapon();
+    uWp00* theirs = weapon();
+    uWp00* loose = weapon();
+    mine->setParent(sender, -1);
+    theirs->setParent(other, -1);
+    think->mpPendingWeapon[0] = theirs;
+    think->mpPendingWeapon[1] = loose;
+    think->mpPendingWeapon[2] = mine;
     think->think(puppet);
     EXPECT_EQ(puppet->mpWp[0], nullptr) << "held by player 1, not this think's peer";
-    EXPECT_EQ(puppet->mpWp[1], &loose) << "no player holds it";
-    EXPECT_EQ(puppet->mpWp[7], &mine) << "held by the peer's own character";
+    EXPECT_EQ(puppet->mpWp[1], loose) << "no player holds it";
+    EXPECT_EQ(puppet->mpWp[7], mine) << "held by the peer's own character";
     for (const uWeapon* pending : think->mpPendingWeapon)
         EXPECT_EQ(pending, nullptr);
-    for (u32 slot : {1u, 7u})
-        puppet->changeWeapon(nullptr, slot, true);
-    for (uCharacter*& slot : puppet->mpWp)
-        slot = nullptr;
 }
 
 }  // namespace
