@@ -28,6 +28,11 @@
 #include "uShellModel.h"
 #include "uShellModel08.h"
 #include "uWeapon.h"
+#include "uWp4D.h"
+#include "uWp4E.h"
+#include "uWp4f.h"
+#include "uWp50.h"
+#include "uWp64.h"
 
 #include <cmath>
 
@@ -469,7 +474,8 @@ bool cThink::startWeaponChange(uCharacter* character, u32 slotA, u32 slotB) {
     const auto* weapon = zeCast<uWeapon>(character->mpWp[slotA]);
     if (character->mGroup == uCharacter::GroupHuman && weapon && weapon->isParamFlag2()) {
         startAction(ActPickUp);
-        mGetWeaponMode = 1;
+        const auto* egg = zeCast<uWp64>(weapon);
+        mGetWeaponMode = weapon->mId == 100 && egg && egg->mIsAltForm ? 2 : 1;
         mGetWeaponPoint = 0;
         requestAct(character, 2, 0);
         return true;
@@ -1131,6 +1137,14 @@ void cThink::classifyHitUnit(const uCharacter* character, const cHit::DmgInfo* r
         mAttackerWeaponId = (record->AtckDestructionLevel & kDestructionLevel17) ? 79 : 100;
     else if (zeCast<uRigant>(unit))
         mAttackerWeaponId = 100;
+    else if (zeCast<uWp4D>(unit))
+        mAttackerWeaponId = 77;
+    else if (zeCast<uWp4E>(unit))
+        mAttackerWeaponId = 78;
+    else if (zeCast<uWp4f>(unit))
+        mAttackerWeaponId = 79;
+    else if (zeCast<uWp50>(unit))
+        mAttackerWeaponId = 80;
     else
         mAttackerWeaponId = 48;
 }

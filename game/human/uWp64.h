@@ -17,4 +17,5 @@ public:
     static cResMan sResMan;
 
     f32 mKeepTime = 0.0f;  // frames lying online
+    u8 mIsAltForm = 0;     // the egg in its other form: a pick-up change keeps the reserve
 };

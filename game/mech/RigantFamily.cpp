@@ -1,6 +1,5 @@
 // The mech family's one registration list, parents before their children in the family's order; each
 // model class adds its line where the order puts it.
-#include "uRg03.h"
 #include "uRg04.h"
 #include "uRg07.h"
 #include "uRgE0.h"
@@ -9,7 +8,6 @@
 namespace {
 
 const ZeClassRegistration sRigant{uRigant::sClassRecord};
-const ZeClassRegistration sRg03{uRg03::sClassRecord};
 const ZeClassRegistration sRg04{uRg04::sClassRecord};
 const ZeClassRegistration sRg07{uRg07::sClassRecord};
 const ZeClassRegistration sRgE0{uRgE0::sClassRecord};

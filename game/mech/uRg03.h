@@ -1,5 +1,6 @@
 #pragma once
-// The caterpillar drill mech; its class record is what the attacker identification tests.
+// The caterpillar drill mech; its class record is what the attacker identification tests (the registry
+// does not list it yet).
 #include "uRigant.h"
 
 class uRg03 : public uRigant {

@@ -6,6 +6,8 @@
 #include "uNetMessage.h"
 #include "uRigant.h"
 #include "uWeapon.h"
+#include "uWp00.h"
+#include "uWp64.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -58,6 +60,12 @@ protected:
         made->mId = id;
         made->mLife = made->mLifeMax = 100.0f;
         return made;
+    }
+    /// `unit` on the item line, which the unit manager deletes with the test's main object.
+    template <class T>
+    static T* onItemLine(T* unit) {
+        EXPECT_TRUE(sUnit::spInstance->addUnit(13, unit));
+        return unit;
     }
     /// The item manager answers `reply` for `unit`, listed in table `kind`.
     void reply(s32 reply, s32 kind, cUnit* unit) {
@@ -213,6 +221,24 @@ TEST_F(ThinkActionTest, startersOfObjectsAndWeaponChangesRequestTheirActions) {
     EXPECT_TRUE(mpThink->startWeaponChange(mpHuman, 0, 1));
     EXPECT_EQ(mpThink->mActKind, cThink::ActWeaponChange);
     EXPECT_EQ(mpHuman->mActReqNo, request(2, 10));
+
+    // A large weapon in slot 0 is taken off by a pick-up action; the egg in its other form keeps its
+    // reserve (mode 2).
+    cWeaponParam large{};
+    large.Status = cWeaponParam::StatusLarge;
+    uWp64& egg = *onItemLine(new uWp64);
+    egg.mpParam = &large;
+    egg.mId = 100;
+    mpHuman->mpWp[0] = &egg;
+    for (const auto& [alt, mode] : {std::pair{u8(0), u8(1)}, {u8(1), u8(2)}}) {
+        egg.mIsAltForm = alt;
+        EXPECT_TRUE(mpThink->startWeaponChange(mpHuman, 0, 1));
+        EXPECT_EQ(mpThink->mActKind, cThink::ActPickUp);
+        EXPECT_EQ(mpThink->mGetWeaponMode, mode) << int(alt);
+        EXPECT_EQ(mpHuman->mActReqNo, request(2, 0));
+    }
+    mpHuman->mpWp[0] = nullptr;
+    mpThink->mGetWeaponMode = 0;
     mpHuman->mpWp[1] = nullptr;
 }
 
@@ -248,28 +274,24 @@ TEST_F(ThinkActionTest, aPickUpOfTheHeldWeaponWithRoomHandsOverTheReserve) {
     cWeaponParam record{};
     record.BulletMax = 100;
     record.BulletReload = 30;
-    // Units of the unit manager, which moves held and dropped weapons between its lines.
-    auto* held = new uWeapon;
-    auto* found = new uWeapon;
-    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, held));
-    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, found));
-    held->mpParam = found->mpParam = &record;
-    held->mBulletMax = 40;
-    held->mBulletNum = 12;
-    mpHuman->mpWp[0] = held;
+    uWp00& held = *onItemLine(new uWp00);
+    uWp00& found = *onItemLine(new uWp00);
+    held.mpParam = found.mpParam = &record;
+    held.mBulletMax = 40;
+    held.mBulletNum = 12;
+    found.mBulletMax = 0;
+    found.mBulletNum = 0;
+    mpHuman->mpWp[0] = &held;
     mpThink->mActObjFlag = 1u << 0;
-    mpThink->mpActionObject = found;
+    mpThink->mpActionObject = &found;
     ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
     EXPECT_EQ(mpThink->mActKind, cThink::ActPickUp);
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    reply(2, sItemManager::TableWeapon, found);
+    reply(2, sItemManager::TableWeapon, &found);
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(found->mBulletMax, 40) << "the new weapon takes the held reserve";
-    EXPECT_EQ(held->mBulletMax, 0);
-    EXPECT_EQ(held->mBulletNum, 0);
-    mpHuman->changeWeapon(nullptr, 0, true);
-    for (uCharacter*& slot : mpHuman->mpWp)
-        slot = nullptr;
+    EXPECT_EQ(found.mBulletMax, 40) << "the new weapon takes the held reserve";
+    EXPECT_EQ(held.mBulletMax, 0);
+    EXPECT_EQ(held.mBulletNum, 0);
 }
 
 TEST_F(ThinkActionTest, boardingPostsTheVersusMessageOfTheMech) {

@@ -11,6 +11,10 @@
 #include "uShellEffectAE.h"
 #include "uShellModel.h"
 #include "uShellModel08.h"
+#include "uWp4D.h"
+#include "uWp4E.h"
+#include "uWp4f.h"
+#include "uWp50.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -251,6 +255,10 @@ TEST_F(ThinkAttackerTest, onlineTheFirstAttackOnTheDamageNodeIsClassified) {
         {"a drill mech with level bit 17", [] { return new uRg03; }, 1u << 17, 79},
         {"another mech", [] { return new KnockMech; }, 1u << 17, 100},
         {"an effect projectile", [] { return new uShellEffect04; }, 0, 100},
+        {"the three-barrel laser", [] { return new uWp4D; }, 0, 77},
+        {"uWp4E", [] { return new uWp4E; }, 0, 78},
+        {"uWp4f", [] { return new uWp4f; }, 0, 79},
+        {"uWp50", [] { return new uWp50; }, 0, 80},
         {"anything else", [] { return new TestFighter; }, 0, 48},
     };
     for (const auto& row : kCases) {

@@ -6,6 +6,7 @@
 #include "sInfoManager.h"
 #include "sPathFind.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,17 +31,17 @@ protected:
         mpChar->mLife = mpChar->mLifeMax = 100.0f;
     }
     void TearDown() override {
-        for (auto& weapon : mWeapons)
-            weapon.reset();
         mpThink.reset();
         CharacterServicesTest::TearDown();
     }
     u8 holds(u32 code, s32 argument) { return mpThink->checkCondition(mpChar, kCode + code, argument); }
     u8 run(u32 code, s32 argument) { return mpThink->execCommand(mpChar, kCode + code, argument); }
-    uWeapon* giveWeapon(u32 slot) {
-        mWeapons[slot] = std::make_unique<uWeapon>();
-        mpChar->mpWp[slot] = mWeapons[slot].get();
-        return mWeapons[slot].get();
+    /// A weapon on the item line (the unit manager deletes it with the test's main object) in `slot`.
+    uWp00* giveWeapon(u32 slot) {
+        auto* weapon = new uWp00;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(13, weapon));
+        mpChar->mpWp[slot] = weapon;
+        return weapon;
     }
     /// A row of `width` path nodes 100 apart along +x from the origin, each with the route attribute.
     void buildRow(u32 width) {
@@ -58,14 +59,14 @@ protected:
 
     std::unique_ptr<CodeThink> mpThink;  // made and deleted while the main object's heaps exist
     TestFighter* mpChar = nullptr;
-    std::unique_ptr<uWeapon> mWeapons[uCharacter::kWeaponSlotNum];
 };
 
 TEST_F(ThinkCodesTest, lifeWeaponAndTableConditionsCheckTheirIndices) {
-    uWeapon* ready = giveWeapon(2);
+    uWp00* ready = giveWeapon(2);
     ready->mId = 0x41;
     ready->mBulletNum = 3;
-    uWeapon* busy = giveWeapon(0);
+    ready->mBulletMax = 0;
+    uWp00* busy = giveWeapon(0);
     busy->mShootInterval = 4.0f;
     mpThink->mpTargetChar[cThink::TargetWp] = mpChar;
     mpChar->mRno1 = 3;
@@ -297,7 +298,7 @@ TEST_F(ThinkCodesTest, commandsWriteTheCharacterAndOnlyTheEndingOnesAnswer) {
     EXPECT_EQ(main->mSystemFlag, 4u);
 
     // Shots: 0x21 only for a ready weapon of the slot in the low byte; the high byte is the variant.
-    uWeapon* weapon = giveWeapon(1);
+    uWp00* weapon = giveWeapon(1);
     weapon->mShootInterval = 2.0f;
     run(0x21, 0x0301);
     EXPECT_EQ(mpChar->mShotReq, 0);

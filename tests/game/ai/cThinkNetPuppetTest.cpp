@@ -159,17 +159,17 @@ TEST_F(PuppetWeaponTest, pendingWeaponsHeldByAnotherPlayerAreNotEquipped) {
     std::unique_ptr<cThinkNetPuppet> think(static_cast<cThinkNetPuppet*>(cThink::createById(0x1D010000)));
     ASSERT_NE(think, nullptr);
     think->mMsgPlNo = 0;
-    // Units of the unit manager, which moves equipped and dropped weapons between its lines.
-    const auto weapon = [](TestFighter* holder) {
+    // Weapons on the item line, which the unit manager deletes with the test's main object.
+    const auto weapon = [] {
         auto* made = new uWp00;
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, made));
-        if (holder)
-            made->setParent(holder, -1);
+        EXPECT_TRUE(sUnit::spInstance->addUnit(13, made));
         return made;
     };
-    uWp00* mine = weapon(sender);
-    uWp00* theirs = weapon(other);
-    uWp00* loose = weapon(nullptr);
+    uWp00* mine = weapon();
+    uWp00* theirs = weapon();
+    uWp00* loose = weapon();
+    mine->setParent(sender, -1);
+    theirs->setParent(other, -1);
     think->mpPendingWeapon[0] = theirs;
     think->mpPendingWeapon[1] = loose;
     think->mpPendingWeapon[2] = mine;
@@ -179,10 +179,6 @@ TEST_F(PuppetWeaponTest, pendingWeaponsHeldByAnotherPlayerAreNotEquipped) {
     EXPECT_EQ(puppet->mpWp[7], mine) << "held by the peer's own character";
     for (const uWeapon* pending : think->mpPendingWeapon)
         EXPECT_EQ(pending, nullptr);
-    for (u32 slot : {1u, 7u})
-        puppet->changeWeapon(nullptr, slot, true);
-    for (uCharacter*& slot : puppet->mpWp)
-        slot = nullptr;
 }
 
 }  // namespace
