@@ -6,6 +6,7 @@
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uFreeCamera.h"
+#include "uWp41.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,6 @@ class TestBike : public uCharacter {
 };
 class TestMultiLeg : public uCharacter {
     ZE_CLASS(TestMultiLeg, uCharacter)
-};
-class TestMechGun : public uCharacter {
-    ZE_CLASS(TestMechGun, uCharacter)
 };
 /// Registered under a character id but no character.
 class TestNotCharacter : public cUnit {
@@ -90,7 +88,6 @@ ZeVector3 turn(const ZeQuaternion& q, const ZeVector3& v) {
 ZE_CLASS_DEFINE_EX(TestMech, uCharacter, Unit, 0x02000000, 0)
 ZE_CLASS_DEFINE_EX(TestBike, uCharacter, Unit, 0x02060000, 0)
 ZE_CLASS_DEFINE_EX(TestMultiLeg, uCharacter, Unit, 0x02030000, 0)
-ZE_CLASS_DEFINE_EX(TestMechGun, uCharacter, Unit, 0x04410000, 0)
 ZE_CLASS_DEFINE_EX(TestNotCharacter, cUnit, Unit, 0x01230000, 0)
 
 TEST(AreaManagerMenu, theGameAreaAddsTheSpawnPagesAfterTheJumpPage) {
@@ -221,7 +218,7 @@ TEST(AreaManagerMenu, theDebugSpawnArmsMechsByTheirIdLists) {
         for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
             EXPECT_EQ(unit->mpWp[slot], slot < c.mWeapons ? weapons[slot] : nullptr) << slot;
             if (slot < c.mWeapons) {
-                EXPECT_EQ(weapons[slot]->getClassInfo(), &TestMechGun::sClassRecord);
+                EXPECT_EQ(weapons[slot]->getClassInfo(), &uWp41::sClassRecord);
             }
         }
     }
