@@ -21,6 +21,9 @@ class TestMech : public uCharacter {
 class TestBike : public uCharacter {
     ZE_CLASS(TestBike, uCharacter)
 };
+class TestMultiLeg : public uCharacter {
+    ZE_CLASS(TestMultiLeg, uCharacter)
+};
 /// Registered under a character id but no character.
 class TestNotCharacter : public cUnit {
     ZE_CLASS(TestNotCharacter, cUnit)
@@ -83,6 +86,7 @@ ZeVector3 turn(const ZeQuaternion& q, const ZeVector3& v) {
 
 ZE_CLASS_DEFINE_EX(TestMech, uCharacter, Unit, 0x02000000, 0)
 ZE_CLASS_DEFINE_EX(TestBike, uCharacter, Unit, 0x02060000, 0)
+ZE_CLASS_DEFINE_EX(TestMultiLeg, uCharacter, Unit, 0x02030000, 0)
 ZE_CLASS_DEFINE_EX(TestNotCharacter, cUnit, Unit, 0x01230000, 0)
 
 TEST(AreaManagerMenu, theGameAreaAddsTheSpawnPagesAfterTheJumpPage) {
