@@ -1,0 +1,287 @@
+#include "MechTestSupport.h"
+#include "sInfoManager.h"
+#include "uShellEffectA3.h"
+
+#include <cmath>
+
+namespace {
+
+using U = uCharacter;
+using Motion = uModel::Motion;
+
+constexpr f32 kPi = 3.14159265f;
+
+/// A mech running the base's reactions, with a damage record whose hit came along `vector`.
+std::unique_ptr<TestRigMech> struckMech(std::unique_ptr<TestRigMech> m, const ZeVector3& vector) {
+    m->mRunsReactions = true;
+    EXPECT_TRUE(m->mHit.init(m.get(), 1, true));
+    m->mHit.mpDmgInfo->DmgVec = vector;
+    return m;
+}
+
+/// Calls `routine` until it answers done; the number of calls, at most `limit`.
+u32 runUntilDone(const std::function<bool()>& routine, u32 limit = 500) {
+    u32 calls = 0;
+    while (calls < limit) {
+        ++calls;
+        if (routine())
+            break;
+    }
+    return calls;
+}
+
+TEST_F(MechTest, FlinchMotionsAndWeightByHitSide) {
+    struct Case {
+        const char* name;
+        ZeVector3 vector;
+        u16 body;
+        u16 side;
+        f32 weight;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"straight behind", {0.0f, 0.0f, -1.0f}, 96, 99, 0.0f, "onFlinchStart1"},
+        {"right side", {1.0f, 0.0f, 0.0f}, 96, 99, 1.0f, "onFlinchStart3"},
+        {"front left", {-1.0f, 0.0f, 1.0f}, 97, 98, 0.5f, "onFlinchStart2"},
+        {"front", {0.0f, 0.0f, 1.0f}, 97, 99, 0.0f, "onFlinchStart0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = struckMech(mech(), c.vector);
+        m->mSpd = ZeVector3(3.0f, 0.0f, 0.0f);
+        EXPECT_FALSE(m->dmgFlinch());
+        EXPECT_EQ(m->getMotion(0).mMotionNo, c.body);
+        EXPECT_EQ(m->getMotion(1).mMotionNo, c.side);
+        EXPECT_FLOAT_EQ(m->getMotion(0).mBlend, 1.0f);
+        EXPECT_NEAR(m->getMotion(1).mBlend, c.weight, 1e-5f);
+        EXPECT_EQ(m->takeCalls(), c.start);
+        EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
+        EXPECT_FLOAT_EQ(lengthSq(m->mSpd), 0.0f);
+        EXPECT_FALSE(m->dmgFlinch());
+        m->getMotion(0).mState |= Motion::StateEndNear;
+        EXPECT_TRUE(m->dmgFlinch());
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
+    }
+}
+
+/// Removes the units on the shell line; the number of blast shells among them.
+u32 takeShells() {
+    u32 shells = 0;
+    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
+        if (zeCast<uShellEffectA3>(unit))
+            ++shells;
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+    return shells;
+}
+
+TEST_F(MechTest, HeavyHitOnTheGroundEndsWithItsMotion) {
+    auto m = struckMech(mech(), {0.0f, 0.0f, 1.0f});
+    m->mJump.mRno = cJump::PhaseGround;
+    EXPECT_FALSE(m->dmgHeavy());
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 109);
+    EXPECT_FALSE(m->dmgHeavy());
+    m->getMotion(0).mState |= Motion::StateEndNear;
+    EXPECT_TRUE(m->dmgHeavy());
+    EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
+    EXPECT_EQ(takeShells(), 0u);
+}
+
+TEST_F(MechTest, HeavyHitOnARisingMechFallsAndLands) {
+    auto m = struckMech(mech(), {0.0f, 0.0f, -1.0f});
+    m->mJump.mRno = cJump::PhaseRise;
+    EXPECT_FALSE(m->dmgHeavy());
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 108);  // from behind
+    m->getMotion(0).mState |= Motion::StateEndNear;
+    EXPECT_FALSE(m->dmgHeavy());
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 30);  // falling
+    EXPECT_FALSE(m->dmgHeavy());
+    m->mJump.mRno = cJump::PhaseGround;
+    EXPECT_FALSE(m->dmgHeavy());
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 31);
+    EXPECT_EQ(takeShells(), 1u);  // the landing shock
+    EXPECT_FALSE(m->dmgHeavy());
+    m->getMotion(0).mState |= Motion::StateEndNear;
+    EXPECT_TRUE(m->dmgHeavy());
+}
+
+TEST_F(MechTest, BlownAwayRisesFallsAndLands) {
+    auto m = struckMech(mech(), {-1.0f, 0.0f, 1.0f});
+    m->mJump.mRno = cJump::PhaseGround;
+    EXPECT_FALSE(m->dmgBlownAway());
+    EXPECT_EQ(m->mJump.mRno, u32(cJump::PhaseRise));
+    EXPECT_TRUE(m->mUCharFlag0 & uRigant::kFlag0Falling);
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 134);
+    EXPECT_EQ(m->getMotion(1).mMotionNo, 135);
+    EXPECT_NEAR(m->getMotion(1).mBlend, 0.5f, 1e-5f);
+    m->getMotion(0).mState |= Motion::StateEndNear;
+    EXPECT_FALSE(m->dmgBlownAway());
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 30);
+    m->mJump.mRno = cJump::PhaseGround;
+    EXPECT_FALSE(m->dmgBlownAway());
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 31);
+    EXPECT_EQ(takeShells(), 1u);
+    m->getMotion(0).mState |= Motion::StateEndNear;
+    EXPECT_TRUE(m->dmgBlownAway());
+    EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
+}
+
+TEST_F(MechTest, ReactionsWithoutMotionsWaitTheirFrames) {
+    struct Case {
+        const char* name;
+        std::function<bool(TestRigMech&)> routine;
+        u32 calls;  // the step-0 call included
+        bool holds;
+    };
+    const Case cases[] = {
+        {"flinch", [](TestRigMech& m) { return m.dmgFlinch(); }, 31, false},
+        {"long flinch", [](TestRigMech& m) { return m.dmgFlinchLong(); }, 46, false},
+        {"lava", [](TestRigMech& m) { return m.dmgLava(); }, 31, false},
+        {"directional flinch", [](TestRigMech& m) { return m.dmgFlinchDirectional(); }, 31, false},
+        {"stun", [](TestRigMech& m) { return m.dmgStun(); }, 91, true},
+        {"electric shock", [](TestRigMech& m) { return m.dmgElectric(); }, 61, true},
+        {"landing pose", [](TestRigMech& m) { return m.dmgLanding(); }, 11, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = struckMech(mech(), {1.0f, 0.0f, 0.0f});
+        m->mHasDamageMotions = false;
+        m->mRno3 = 0;
+        EXPECT_FALSE(c.routine(*m));
+        EXPECT_EQ((m->mStatus & uRigant::kStatusDamageKeep) != 0, c.holds);
+        EXPECT_EQ(runUntilDone([&] { return c.routine(*m); }) + 1, c.calls);
+        EXPECT_FALSE(m->mStatus & (uRigant::kStatusLocked | uRigant::kStatusDamageKeep));
+    }
+}
+
+TEST_F(MechTest, LandingPoseIsInvincibleEveryFrameAndEndsAtFrame10OfItsMotion) {
+    auto m = mech();
+    m->mHasFallMotion = true;
+    u32 frames = 0;
+    bool done = false;
+    while (!done && frames < 20) {
+        m->mMutekiTimer = 0.0f;
+        done = m->dmgLanding();
+        EXPECT_FLOAT_EQ(m->mMutekiTimer, 1.0f);
+        m->getMotion(0).mFrame = f32(++frames);
+    }
+    EXPECT_EQ(frames, 11u);  // the call that sees frame 10
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 44);
+}
+
+TEST_F(MechTest, DirectionalFlinchMotionsByAngle) {
+    struct Case {
+        f32 a;
+        u16 body;
+        u16 side;
+        f32 weight;
+    };
+    const Case cases[] = {{-kPi / 4.0f, 122, 123, 0.5f},
+                          {-3.0f * kPi / 4.0f, 124, 123, 0.5f},
+                          {kPi / 8.0f, 125, 126, 0.25f},
+                          {kPi, 127, 126, 0.0f}};
+    for (const Case& c : cases) {
+        auto m = mech();
+        EXPECT_TRUE(m->startDirectionalFlinch(c.a));
+        EXPECT_EQ(m->getMotion(0).mMotionNo, c.body) << c.a;
+        EXPECT_EQ(m->getMotion(1).mMotionNo, c.side) << c.a;
+        EXPECT_NEAR(m->getMotion(1).mBlend, c.weight, 1e-5f) << c.a;
+    }
+}
+
+TEST_F(MechTest, LandingMotionStopsTheUpperLayersAndDeathMotionIs113) {
+    auto m = mech();
+    for (u32 layer = 1; layer < uRigant::kMechLayerNum; ++layer)
+        m->startMotionOnLayer(layer, 50, 0.0f, 0.0f, 1.0f, 0);
+    m->uRigant::playLandingMotion();
+    EXPECT_EQ(m->getMotion(0).mMotionNo, m->getLandingMotion());
+    for (u32 layer = 1; layer < uRigant::kMechLayerNum; ++layer)
+        EXPECT_NE(m->getMotion(layer).mMotionNo, 50) << layer;
+    m->startDeathMotion();
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 113);
+    EXPECT_TRUE(m->getMotion(0).mAttr & 4u);
+}
+
+}  // namespace
+
+namespace {
+
+struct DeathRun {
+    u32 reports = 0;  // defeat reports
+    u32 shells = 0;   // death-explosion shells
+    u32 frames = 0;   // calls until done, or the limit
+    bool done = false;
+    u32 step = 0;
+};
+
+/// Runs `dieStandard` of `m` for at most `limit` calls.
+DeathRun runDeath(TestRigMech& m, u32 limit) {
+    DeathRun run;
+    const u32 before = sInfoManager::spInstance->mBossDefeatNum;
+    while (run.frames < limit && !run.done) {
+        ++run.frames;
+        run.done = m.dieStandard();
+        m.getMotion(0).mState |= Motion::StateEndNear;  // the death motion ends at once
+        run.shells += takeShells();
+    }
+    run.reports = sInfoManager::spInstance->mBossDefeatNum - before;
+    run.step = m.mRno3;
+    return run;
+}
+
+TEST_F(MechTest, StandardDeathWaitsExplodesReportsAndEnds) {
+    auto m = mech(0x00);
+    m->mRunsReactions = true;
+    m->mStatus |= uRigant::kStatusReportDefeat;
+    const DeathRun run = runDeath(*m, 200);
+    EXPECT_TRUE(run.done);
+    EXPECT_EQ(run.frames, 1u + 1u + 45u + 30u + 1u);  // start, motion end, delay, wait, done
+    EXPECT_EQ(run.shells, 1u);
+    EXPECT_EQ(run.reports, 1u);
+    EXPECT_EQ(m->takeCalls(), "");  // the handler finishes the death
+
+    auto quiet = mech(0x00);  // without the report bit nothing is reported
+    quiet->mRunsReactions = true;
+    EXPECT_EQ(runDeath(*quiet, 200).reports, 0u);
+}
+
+TEST_F(MechTest, BossDeathsReportAndNeverEndByThemselves) {
+    struct Case {
+        const char* name;
+        u8 id;
+        u32 shells;
+    };
+    const Case cases[] = {{"0x41", 0x41, 1}, {"0x40 outside the trial battle", 0x40, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = mech(c.id);
+        m->mRunsReactions = true;
+        m->mStatus |= uRigant::kStatusReportDefeat;
+        const DeathRun run = runDeath(*m, 300);
+        EXPECT_FALSE(run.done);
+        EXPECT_EQ(run.step, 5u);
+        EXPECT_EQ(run.shells, c.shells);
+        EXPECT_EQ(run.reports, 1u);
+    }
+}
+
+TEST_F(MechTest, TrialBattleDeathOfflineFinishesAtOnce) {
+    sAreaManager::getInstance()->mGameMode = 2;
+    auto m = mech(0x00);
+    m->mRunsReactions = true;
+    const DeathRun run = runDeath(*m, 1u + 1u + 45u + 30u);
+    EXPECT_FALSE(run.done);
+    EXPECT_EQ(m->takeCalls(), "end");
+    EXPECT_TRUE(m->mIsBreakReq);
+
+    auto boss = mech(0x40);  // in the trial battle the boss 0x40 waits for its explosion too
+    boss->mRunsReactions = true;
+    boss->mStatus |= uRigant::kStatusReportDefeat;
+    const DeathRun bossRun = runDeath(*boss, 1u + 1u + 45u + 30u);
+    EXPECT_EQ(bossRun.shells, 1u);
+    EXPECT_TRUE(sInfoManager::spInstance->mIsBossDefeated);
+    EXPECT_EQ(boss->takeCalls(), "end");
+}
+
+}  // namespace
