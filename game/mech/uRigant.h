@@ -242,8 +242,8 @@ public:
     virtual bool dmgFlinchDirectional();
     virtual bool dmgElectric();
     virtual bool dieStandard();
-    virtual bool dieFallDown() { return false; }
-    virtual bool dieAirborne() { return false; }
+    virtual bool dieFallDown();
+    virtual bool dieAirborne();
     virtual bool dieAbyss() { return false; }
     /// Death action 17: the bodies flung by the last hit, the explosion, the wait.
     virtual bool actDieBlowUp();

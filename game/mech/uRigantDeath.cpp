@@ -1,7 +1,9 @@
-// The mech's deaths: the standard death with its blast, delay, explosion and report.
+// The mech's deaths: the standard, falling and airborne deaths with their blasts, delays, explosions and
+// reports.
 #include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
+#include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 
@@ -12,6 +14,11 @@ constexpr f32 kStillDeathFrames = 60.0f;
 constexpr s32 kBossSe = 83;
 constexpr s32 kDeathSe = 84;
 constexpr s32 kTrialBattle = 2;
+constexpr f32 kFallDownSpeed = 0.5f;
+constexpr f32 kBlend = 5.0f;
+constexpr u32 kAttrNoLoop = 4;
+constexpr u32 kEffectLine = 18;
+constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
@@ -97,5 +104,107 @@ bool uRigant::dieStandard() {
         return true;
     default:
         return false;
+    }
+}
+
+bool uRigant::dieFallDown() {
+    if (mRno3 <= 2)
+        mFTimer0 -= getFrameStep();
+    switch (mRno3) {
+    case 0: {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        mBaseMotSpd = kFallDownSpeed;
+        const bool cannon =
+            mId == 0x01 || mId == 0x30 || mId == 0x34 || mId == 0x51 || mId == 0x80 || mId == 0x84;
+        const u16 motion = cannon ? 130 : 129;
+        const bool side = mHit.mpDmgInfo && measureHitSide(true).mAngle >= 0.0f;
+        startMotion(side ? motion : motion - 1, kBlend, 0.0f, kFallDownSpeed, kAttrNoLoop);
+        setPartGroup(0, side);
+        requestBlastEffect(false, 0);
+        playCommonSeAt(84, getPos());
+        if ((mStatus & kStatusReportDefeat) && (mId == 0x13 || mId == 0x30))
+            stopDeathMusic();
+        return false;
+    }
+    case 1:
+        if (!isLayer0Ended())
+            return false;
+        mFTimer0 = getDeathWait();
+        requestDeathExplosion();
+        mRno3 = 2;
+        return false;
+    case 2:
+        if (mFTimer0 > 0.0f)
+            return false;
+        if (mStatus & kStatusReportDefeat)
+            reportDefeat();
+        mRno3 = 3;
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool uRigant::dieAirborne() {
+    const bool motion = hasDeathMotion7();
+    if (mRno3 <= 3)
+        mFTimer0 -= getFrameStep();
+    switch (mRno3) {
+    case 0: {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        if (mJump.mRno != cJump::PhaseGround) {
+            mJump.mRno = cJump::PhaseFall;
+            mJump.mFallContinueTimer = 0.0f;
+        }
+        mFTimer0 = kDeathStartTimer;
+        startDeathMotion();
+        if (!motion)
+            mFTimer1 = kStillDeathFrames;
+        sVelderEffect* effect = sVelderEffect::getInstance();
+        if (effect && !(mUCharFlag0 & kFlag0Abyss)) {
+            const ZeVector3 position = getPos();
+            if (mId == 0x06 || mId == 0x16 || mId == 0x56 || mId == 0x66)
+                effect->requestEffect(10, &position, nullptr, this, 0, 0, 0, kEffectLine);
+            else if (mId == 0xE0)
+                effect->requestEffect(191, nullptr, nullptr, this, 255, 0, 0, kEffectLine);
+            else
+                effect->requestEffect(9, &position, nullptr, this, 0, 0, 0, kEffectLine);
+        }
+        if (mUCharFlag0 & kFlag0Lava) {
+            if (effect)
+                effect->requestEffectKind4(0x4000162, 19, &mLavaPos, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameAt(kMagmaBank, 8, this, mLavaPos, this, 0);
+        }
+        if ((mStatus & kStatusReportDefeat) && (mId == 0x13 || mId == 0x30))
+            stopDeathMusic();
+        return false;
+    }
+    case 1:
+        if (!(motion ? isLayer0Ended() : tickTimer1()))
+            return false;
+        mFTimer1 = getDeathDelay();
+        mRno3 = 2;
+        return false;
+    case 2:
+        if (!tickTimer1())
+            return false;
+        requestDeathExplosion();
+        mFTimer0 = getDeathWait();
+        mRno3 = 3;
+        return false;
+    case 3:
+        if (mFTimer0 > 0.0f)
+            return false;
+        mRno3 = 4;
+        if (mStatus & kStatusReportDefeat)
+            reportDefeat();
+        return false;
+    default:
+        return true;
     }
 }

@@ -59,7 +59,7 @@ public:
         log(name);
     }
     bool dieStandard() override { return mRunsReactions ? uRigant::dieStandard() : log("dieStandard"); }
-    bool dieFallDown() override { return log("dieFallDown"); }
+    bool dieFallDown() override { return mRunsReactions ? uRigant::dieFallDown() : log("dieFallDown"); }
     bool dieAbyss() override { return log("dieAbyss"); }
     void actBoard() override {
         log("actBoard");

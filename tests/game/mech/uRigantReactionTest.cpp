@@ -215,13 +215,13 @@ struct DeathRun {
     u32 step = 0;
 };
 
-/// Runs `dieStandard` of `m` for at most `limit` calls.
-DeathRun runDeath(TestRigMech& m, u32 limit) {
+/// Runs `routine` (by default `dieStandard`) of `m` for at most `limit` calls.
+DeathRun runDeath(TestRigMech& m, u32 limit, bool (uRigant::*routine)() = &uRigant::dieStandard) {
     DeathRun run;
     const u32 before = sInfoManager::spInstance->mBossDefeatNum;
     while (run.frames < limit && !run.done) {
         ++run.frames;
-        run.done = m.dieStandard();
+        run.done = (m.*routine)();
         m.getMotion(0).mState |= Motion::StateEndNear;  // the death motion ends at once
         run.shells += takeShells();
     }
@@ -282,6 +282,59 @@ TEST_F(MechTest, TrialBattleDeathOfflineFinishesAtOnce) {
     EXPECT_EQ(bossRun.shells, 1u);
     EXPECT_TRUE(sInfoManager::spInstance->mIsBossDefeated);
     EXPECT_EQ(boss->takeCalls(), "end");
+}
+
+TEST_F(MechTest, FallDownDeathMotionBySideAndModel) {
+    struct Case {
+        const char* name;
+        u8 id;
+        bool record;
+        ZeVector3 vector;
+        u16 motion;
+    };
+    const Case cases[] = {{"hit from the left", 0x00, true, {-1.0f, 0.0f, 0.0f}, 128},
+                          {"hit from the right", 0x00, true, {1.0f, 0.0f, 0.0f}, 129},
+                          {"no record", 0x00, false, {}, 128},
+                          {"cannon model from the right", 0x30, true, {1.0f, 0.0f, 0.0f}, 130}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = c.record ? struckMech(mech(c.id), c.vector) : mech(c.id);
+        m->mRunsReactions = true;
+        EXPECT_FALSE(m->dieFallDown());
+        EXPECT_EQ(m->getMotion(0).mMotionNo, c.motion);
+        EXPECT_FLOAT_EQ(m->getMotion(0).mSpeed, 0.5f);
+        EXPECT_FLOAT_EQ(m->mBaseMotSpd, 0.5f);
+    }
+    auto m = mech();
+    m->mRunsReactions = true;
+    m->mStatus |= uRigant::kStatusReportDefeat;
+    const DeathRun run = runDeath(*m, 200, &uRigant::dieFallDown);
+    EXPECT_TRUE(run.done);
+    EXPECT_EQ(run.frames, 1u + 1u + 30u + 1u);  // start, motion end with the explosion, wait, done
+    EXPECT_EQ(run.shells, 1u);
+    EXPECT_EQ(run.reports, 1u);
+}
+
+TEST_F(MechTest, AirborneDeathFallsWaitsExplodesAndReports) {
+    auto m = mech();
+    m->mStatus |= uRigant::kStatusReportDefeat;
+    m->mJump.mRno = cJump::PhaseRise;
+    m->mJump.mFallContinueTimer = 12.0f;
+    EXPECT_FALSE(m->dieAirborne());
+    EXPECT_EQ(m->mJump.mRno, u32(cJump::PhaseFall));
+    EXPECT_FLOAT_EQ(m->mJump.mFallContinueTimer, 0.0f);
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 113);
+    m->mRno3 = 0;
+    const DeathRun run = runDeath(*m, 200, &uRigant::dieAirborne);
+    EXPECT_TRUE(run.done);
+    EXPECT_EQ(run.frames, 1u + 1u + 45u + 30u + 1u);
+    EXPECT_EQ(run.shells, 1u);
+    EXPECT_EQ(run.reports, 1u);
+
+    auto grounded = mech();
+    grounded->mJump.mRno = cJump::PhaseGround;
+    grounded->dieAirborne();
+    EXPECT_EQ(grounded->mJump.mRno, u32(cJump::PhaseGround));
 }
 
 }  // namespace
