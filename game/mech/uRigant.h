@@ -256,7 +256,7 @@ public:
     virtual bool hasStandUpFrame() const { return false; }
     virtual f32 getStandUpFrame() const { return 0.0f; }
     virtual bool afterAction0() { return false; }
-    virtual void actRespawn() {}
+    virtual void actRespawn();
     virtual void setupModelParams() {}
     virtual void resetParts() {}
     virtual void setPartGroup(u32 group, bool on) {
@@ -543,6 +543,8 @@ private:
     void presentHit(u32 node, u64 attribute, u32 level, const ZeVector3& position, bool received);
     /// A boss death: the defeat-report bit on models 0x40 and 0x41.
     bool isBossDeath() const;
+    /// The respawn's fade of the mech and its carried weapons, never below 0.
+    void setRespawnFade(f32 transparency);
     /// The death routines' end of the music.
     void stopDeathMusic();
     /// The defeat report to the info manager.

@@ -1,11 +1,15 @@
 // The mech's deaths: the standard, falling and airborne deaths with their blasts, delays, explosions and
-// reports.
+// reports; and the online respawn of a dead empty mech.
+#include "NetSpawnPos.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +22,14 @@ constexpr f32 kFallDownSpeed = 0.5f;
 constexpr f32 kBlend = 5.0f;
 constexpr u32 kAttrNoLoop = 4;
 constexpr u32 kEffectLine = 18;
+constexpr f32 kRespawnFade = 50.0f;
+constexpr f32 kRespawnDeadSkip = 51.0f;
+constexpr f32 kRespawnWait = 900.0f;
+constexpr f32 kFadeUnit = 0.02f;
+constexpr u32 kFlag1RespawnStart = 1u << 8;
+constexpr u32 kStatusRespawnWait = 1u << 27;
+constexpr u32 kRespawnEffect = 0x0500008E;
+constexpr u32 kAttrLoop = 0x10;
 constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
 bool isOnline() {
@@ -206,5 +218,108 @@ bool uRigant::dieAirborne() {
         return false;
     default:
         return true;
+    }
+}
+
+void uRigant::setRespawnFade(f32 transparency) {
+    mTransparency = std::max(transparency, 0.0f);
+    for (uCharacter* weapon : mpWp) {
+        if (weapon)
+            weapon->mTransparency = mTransparency;
+    }
+}
+
+void uRigant::actRespawn() {
+    const f32 step = getFrameStep();
+    switch (mResetRno) {
+    case 0:
+        mUCharFlag1 &= ~kFlag1RespawnStart;
+        mFTimer0 = kRespawnFade;
+        mFTimer1 = 0.0f;
+        resetWeaponCharge();
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopFlaggedSeOfUnit(this);
+        mStatus &= ~kStatusArmShoot;
+        mResetRno = 1;
+        [[fallthrough]];
+    case 1:
+        if (isDeadState()) {
+            mFTimer1 = mFTimer0 - step;
+            mFTimer0 -= kRespawnDeadSkip;
+        } else {
+            mFTimer0 -= step;
+        }
+        setRespawnFade(mFTimer0 * kFadeUnit);
+        if (mFTimer0 <= 0.0f)
+            mResetRno = 2;
+        break;
+    case 2:
+        setTrans(false);
+        mHit.mSleep = true;
+        mScrAdj.mSleep = true;
+        mObjAdj.mSleep = true;
+        if (!isOnline()) {
+            mStatus &= ~kStatusBoardable;
+            mResetRno = 6;
+        } else if (mId == 0xE0 || mId == 0xE2) {
+            mShotReq = mShotReq2 = mChargeReq = mReloadReq = 0;
+            mStatus &= ~(kStatusArmShoot | kStatusArmReload | kStatusBoardable);
+            mResetRno = 6;
+        } else {
+            mStatus |= kStatusRespawnWait;
+            mResetRno = 3;
+            mRespawnTimer = kRespawnWait;
+            resetForRespawn();
+        }
+        break;
+    case 3:
+        mStatus &= ~kStatusRespawnWait;
+        if (sNetwork* network = sNetwork::spInstance; network && network->isHost()) {
+            pickNetMechSpawnPos(mResetPos, 0);
+            if (sItemManager* items = sItemManager::spInstance)
+                items->requestResetPos(this, mResetPos);
+            mResetRno = 4;
+            mResetTimer += mFTimer1;
+        } else if (mUCharFlag1 & Flag1ReturnToReset) {
+            mUCharFlag1 &= ~Flag1ReturnToReset;
+            mResetRno = 4;
+        } else {
+            mRespawnTimer -= step;
+            if (mRespawnTimer <= 0.0f)
+                mResetRno = 4;
+        }
+        break;
+    case 4:
+        mResetTimer -= step;
+        if (mResetTimer > 0.0f)
+            break;
+        setPos(mResetPos);
+        mOldPos = mResetPos;
+        mResetPos = ZeVector3();
+        enableBody();
+        mResetRno = 5;
+        mFTimer0 = kRespawnFade;
+        if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+            const ZeVector3 position = getPos();
+            effect->requestEffectKind5(kRespawnEffect, &position, nullptr, this, 0, 0, 0, kEffectLine, -1);
+        }
+        startMotion(getRideWaitMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
+        break;
+    case 5:
+        mFTimer0 -= step;
+        setRespawnFade((kRespawnFade - mFTimer0) * kFadeUnit);
+        if (mFTimer0 > 0.0f)
+            break;
+        mStatus |= kStatusBoardable;
+        mRno3 = 0;
+        mRno2 = 0;
+        mResetRno = 0;
+        mRno1 = 5;
+        break;
+    case 6:
+        end();
+        break;
+    default:
+        break;
     }
 }

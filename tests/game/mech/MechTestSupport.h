@@ -71,7 +71,11 @@ public:
         if (mRunsPilotActions)
             uRigant::actWaitRider();
     }
-    void actRespawn() override { log("actRespawn"); }
+    void actRespawn() override {
+        log("actRespawn");
+        if (mRunsReactions)
+            uRigant::actRespawn();
+    }
     void initRideWait() override {
         log("initRideWait");
         if (mRunsPilotActions)

@@ -1,5 +1,6 @@
 #include "MechTestSupport.h"
 #include "sInfoManager.h"
+#include "sNetwork.h"
 #include "uShellEffectA3.h"
 
 #include <cmath>
@@ -335,6 +336,84 @@ TEST_F(MechTest, AirborneDeathFallsWaitsExplodesAndReports) {
     grounded->mJump.mRno = cJump::PhaseGround;
     grounded->dieAirborne();
     EXPECT_EQ(grounded->mJump.mRno, u32(cJump::PhaseGround));
+}
+
+}  // namespace
+
+namespace {
+
+/// Calls `actRespawn` until its step is `step`; the number of calls, at most `limit`.
+u32 respawnUntil(TestRigMech& m, u8 step, u32 limit = 2000) {
+    u32 calls = 0;
+    while (m.mResetRno != step && calls < limit) {
+        m.actRespawn();
+        ++calls;
+    }
+    return calls;
+}
+
+TEST_F(MechTest, OfflineRespawnFadesOutHidesAndEnds) {
+    auto m = mech();
+    auto weapon = mech();
+    m->mRunsReactions = true;
+    m->mpWp[2] = weapon.get();
+    m->mStatus |= uRigant::kStatusBoardable;
+    m->actRespawn();
+    EXPECT_NEAR(m->mTransparency, 0.98f, 1e-5f);
+    EXPECT_NEAR(weapon->mTransparency, 0.98f, 1e-5f);
+    EXPECT_EQ(respawnUntil(*m, 2) + 1, 50u);
+    EXPECT_FLOAT_EQ(weapon->mTransparency, 0.0f);
+    m->takeCalls();
+    m->actRespawn();
+    EXPECT_FALSE(m->getAttr() & U::AttrTrans);
+    EXPECT_TRUE(m->mHit.mSleep && m->mScrAdj.mSleep && m->mObjAdj.mSleep);
+    EXPECT_FALSE(m->isBoardable());
+    EXPECT_EQ(m->takeCalls(), "actRespawn");
+    m->actRespawn();
+    EXPECT_EQ(m->takeCalls(), "actRespawn end");
+    m->mpWp[2] = nullptr;
+}
+
+TEST_F(MechTest, OnlineRespawnOnTheHostMovesTheMechAfterTheSameWaitDeadOrNot) {
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    for (const bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "already dead" : "alive");
+        auto m = mech();
+        m->mRunsReactions = true;
+        m->setPos(ZeVector3(5.0f, 0.0f, 5.0f));
+        if (dead)
+            m->mUCharFlag0 |= U::Flag0LifeOut;
+        u32 calls = respawnUntil(*m, 3);
+        EXPECT_EQ(calls, dead ? 2u : 51u);
+        EXPECT_TRUE(m->mStatus & (1u << 27));           // waiting for the respawn
+        m->mResetPos = ZeVector3(100.0f, 0.0f, 50.0f);  // the position no stage data changes
+        calls += respawnUntil(*m, 5);
+        EXPECT_EQ(calls, 352u);  // a fade time the dead mech did not use is added to its wait
+        EXPECT_FALSE(m->mStatus & (1u << 27));
+        EXPECT_FLOAT_EQ(m->getPos().x, 100.0f);
+        EXPECT_FLOAT_EQ(m->getPos().z, 50.0f);
+        EXPECT_FLOAT_EQ(lengthSq(m->mResetPos), 0.0f);
+        EXPECT_EQ(m->getMotion(0).mMotionNo, 40);  // the ride wait
+        EXPECT_EQ(respawnUntil(*m, 0), 50u);
+        EXPECT_FLOAT_EQ(m->mTransparency, 1.0f);
+        EXPECT_TRUE(m->isBoardable());
+        EXPECT_EQ(m->mRno1, 5);
+    }
+    sNetwork::spInstance->setState(0);
+}
+
+TEST_F(MechTest, OnlineRespawnOfTheFixedCannonsEndsWithoutWaiting) {
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    auto m = mech(0xE0);
+    m->mRunsReactions = true;
+    m->mShotReq = m->mChargeReq = m->mReloadReq = 3;
+    m->mStatus |= uRigant::kStatusBoardable | uRigant::kStatusArmShoot;
+    respawnUntil(*m, 2);
+    m->actRespawn();
+    EXPECT_EQ(m->mResetRno, 6);
+    EXPECT_EQ(m->mShotReq | m->mChargeReq | m->mReloadReq, 0);
+    EXPECT_FALSE(m->mStatus & (uRigant::kStatusBoardable | uRigant::kStatusArmShoot));
+    sNetwork::spInstance->setState(0);
 }
 
 }  // namespace
