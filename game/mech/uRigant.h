@@ -244,7 +244,7 @@ public:
     virtual bool dieStandard();
     virtual bool dieFallDown();
     virtual bool dieAirborne();
-    virtual bool dieAbyss() { return false; }
+    virtual bool dieAbyss();
     /// Death action 17: the bodies flung by the last hit, the explosion, the wait.
     virtual bool actDieBlowUp();
     virtual bool isUnderAnchor() const;

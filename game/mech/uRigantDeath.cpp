@@ -1,5 +1,6 @@
-// The mech's deaths: the standard, falling and airborne deaths with their blasts, delays, explosions and
-// reports; and the online respawn of a dead empty mech.
+// The mech's deaths: the standard, falling, airborne and abyss deaths with their blasts, delays, explosions
+// and reports; and the online respawn of a dead empty mech.
+#include "GameMath.h"
 #include "NetSpawnPos.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -30,6 +31,15 @@ constexpr u32 kFlag1RespawnStart = 1u << 8;
 constexpr u32 kStatusRespawnWait = 1u << 27;
 constexpr u32 kRespawnEffect = 0x0500008E;
 constexpr u32 kAttrLoop = 0x10;
+constexpr u32 kAttrEarlyEnd = 0x10;  // the motion counts as finished
+constexpr f32 kAbyssFrames = 30.0f;
+constexpr f32 kAbyssRadius = 10.0f;
+constexpr f32 kAbyssRay = 1200.0f;
+constexpr s32 kAbyssWater = 255;
+constexpr s32 kWaterGround = 255;
+constexpr u32 kAbyssSplash = 0x4000008;
+constexpr s32 kSplashSe = 14;
+constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
 constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
 bool isOnline() {
@@ -321,5 +331,53 @@ void uRigant::actRespawn() {
         break;
     default:
         break;
+    }
+}
+
+bool uRigant::dieAbyss() {
+    mIsEjectSuccess = false;
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusLocked;
+        mFTimer0 = kAbyssFrames;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        if (!isOnline())
+            mScrAdj.mRadius = kAbyssRadius;
+        for (u32 layer = 0; layer < getBlendNum(); ++layer)
+            getMotion(layer).mAttr |= u16(kAttrEarlyEnd);
+        if ((mStatus & kStatusReportDefeat) && (mId == 0x13 || mId == 0x30))
+            stopDeathMusic();
+        [[fallthrough]];
+    case 1:
+        if (mAbyssType == kAbyssWater) {
+            const f32 reach = std::max(length(getPos() - mOldPos), kAbyssRay);
+            ZeVector3 point = getPos();
+            if (checkGround(point, reach, -reach) == kWaterGround) {
+                if (sVelderEffect* effect = sVelderEffect::getInstance())
+                    effect->requestEffectKind4(kAbyssSplash, 0, &point, nullptr, nullptr, 0, 0, 0,
+                                               kEffectLine);
+                if (sVelderSound* sound = sVelderSound::spInstance)
+                    sound->playSeByNameAt(kWaterBank, kSplashSe, this, point, this, 0);
+            }
+        }
+        mRno3 = 2;
+        [[fallthrough]];
+    case 2:
+        if (mFTimer0 > 0.0f)
+            mFTimer0 -= getFrameStep();
+        if (mFTimer0 > 0.0f)
+            return false;
+        mRno3 = 3;
+        if (mStatus & kStatusReportDefeat)
+            reportDefeat();
+        return false;
+    default:
+        setTrans(true);
+        mSpd = ZeVector3();
+        mUCharFlag0 &= ~kFlag0Falling;
+        mStatus &= ~kStatusLocked;
+        mJump.mRno = cJump::PhaseGround;
+        return true;
     }
 }

@@ -1,6 +1,8 @@
 // The mech's hit reactions: flinches, the heavy and blown-away falls, the stun and the electric shock,
 // the landing pose, and the landing and death motions.
 #include "GameMath.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 #include "uRigant.h"
 
 #include <cmath>
@@ -21,6 +23,11 @@ constexpr f32 kHeavyFrames = 60.0f;
 constexpr u16 kFallMotion = 30;
 constexpr u16 kLandMotion = 31;
 constexpr s32 kTurnBack = 2048;
+constexpr u32 kLavaEffect = 0x4000139;
+constexpr f32 kLavaEffectHeight = 180.0f;
+constexpr s32 kLavaSe = 25;
+constexpr u32 kEffectLine = 18;
+constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
 }  // namespace
 
@@ -80,7 +87,16 @@ bool uRigant::dmgFlinch() { return flinch(hasDamageMotion1(), kFlinchFrames, tru
 
 bool uRigant::dmgFlinchLong() { return flinch(hasDamageMotion2(), kFlinchLongFrames, true); }
 
-bool uRigant::dmgLava() { return flinch(hasDamageMotion1(), kFlinchFrames, false); }
+bool uRigant::dmgLava() {
+    if (mRno3 == 0) {
+        const ZeVector3 position = getPos() + ZeVector3(0.0f, kLavaEffectHeight, 0.0f);
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind4(kLavaEffect, 0, &position, nullptr, nullptr, 0, 0, 0, kEffectLine);
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAt(kMagmaBank, kLavaSe, this, position, this, 0);
+    }
+    return flinch(hasDamageMotion1(), kFlinchFrames, false);
+}
 
 void uRigant::landFromReaction() {
     mRno3 = 3;

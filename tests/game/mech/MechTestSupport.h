@@ -60,7 +60,7 @@ public:
     }
     bool dieStandard() override { return mRunsReactions ? uRigant::dieStandard() : log("dieStandard"); }
     bool dieFallDown() override { return mRunsReactions ? uRigant::dieFallDown() : log("dieFallDown"); }
-    bool dieAbyss() override { return log("dieAbyss"); }
+    bool dieAbyss() override { return mRunsReactions ? uRigant::dieAbyss() : log("dieAbyss"); }
     void actBoard() override {
         log("actBoard");
         if (mRunsPilotActions)

@@ -417,3 +417,31 @@ TEST_F(MechTest, OnlineRespawnOfTheFixedCannonsEndsWithoutWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MechTest, AbyssDeathWaitsThirtyFramesThenLeavesTheMechGrounded) {
+    for (const s32 abyss : {0, 255}) {
+        SCOPED_TRACE(abyss);
+        auto m = mech();
+        m->mRunsReactions = true;
+        m->mAbyssType = abyss;
+        m->mIsEjectSuccess = true;
+        m->mStatus |= uRigant::kStatusReportDefeat;
+        m->mUCharFlag0 |= uRigant::kFlag0Falling;
+        m->mJump.mRno = cJump::PhaseFall;
+        m->setTrans(false);
+        const DeathRun run = runDeath(*m, 100, &uRigant::dieAbyss);
+        EXPECT_TRUE(run.done);
+        EXPECT_EQ(run.frames, 31u);
+        EXPECT_EQ(run.reports, 1u);
+        EXPECT_FALSE(m->mIsEjectSuccess);
+        EXPECT_FLOAT_EQ(m->mScrAdj.mRadius, 10.0f);  // offline
+        EXPECT_TRUE(m->getAttr() & U::AttrTrans);
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
+        EXPECT_FALSE(m->mUCharFlag0 & uRigant::kFlag0Falling);
+        EXPECT_EQ(m->mJump.mRno, u32(cJump::PhaseGround));
+    }
+}
+
+}  // namespace
