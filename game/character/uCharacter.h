@@ -523,8 +523,8 @@ public:
     virtual s16 scaleShrink(s32 index, s16 value) const;
     virtual s16 scaleBlown(s32 index, s16 value) const;
     virtual s32 filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*record*/) { return damage; }
-    virtual s16 filterShrink(s16 value) { return value; }
-    virtual s16 filterBlown(s16 value) { return value; }
+    virtual s16 filterShrink(s16 value, u32 /*node*/, const cHitParam& /*record*/) { return value; }
+    virtual s16 filterBlown(s16 value, u32 /*node*/, const cHitParam& /*record*/) { return value; }
     /// After `node`, one of the character's own hit nodes, was struck; `onHitAlt` instead after a killing
     /// hit.
     virtual void onHit(cHitTree::Node* /*node*/) {}

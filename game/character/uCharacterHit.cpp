@@ -369,10 +369,11 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     onDamageEffect(flags, flags2);
     u32 breaks = 0;
     if (mpCharParam) {
+        const u32 index = u32(mHit.indexOf(node));
         s16 shrink = s16(param.ShrinkPoint);
         if (core)
             shrink = scaleByCoreShrinkRatio(shrink);
-        shrink = filterShrink(shrink);
+        shrink = filterShrink(shrink, index, record);
         if (table >= 0)
             shrink = scaleShrink(table, shrink);
         shrink = s16(applyFalloff(shrink, falloff));
@@ -383,7 +384,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
         s16 blown = s16(param.BlownPoint);
         if (core)
             blown = scaleByCoreBlownRatio(blown);
-        blown = filterBlown(blown);
+        blown = filterBlown(blown, index, record);
         if (table >= 0)
             blown = scaleBlown(table, blown);
         blown = s16(applyFalloff(blown, falloff));

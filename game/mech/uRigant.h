@@ -248,20 +248,20 @@ public:
     virtual f32 getRideCheckRange(u32 kind) const;
     virtual f32 getRideCheckAngle(u32 kind) const;
     // The damage and death routines: true when done.
-    virtual bool dmgFlinch() { return false; }
-    virtual bool dmgFlinchLong() { return false; }
-    virtual bool dmgHeavy() { return false; }
-    virtual bool dmgLava() { return false; }
-    virtual bool dmgStun() { return false; }
+    virtual bool dmgFlinch();
+    virtual bool dmgFlinchLong();
+    virtual bool dmgHeavy();
+    virtual bool dmgLava();
+    virtual bool dmgStun();
     virtual bool dmgCaptured() { return false; }
-    virtual bool dmgLanding() { return false; }
-    virtual bool dmgBlownAway() { return false; }
-    virtual bool dmgFlinchDirectional() { return false; }
-    virtual bool dmgElectric() { return false; }
-    virtual bool dieStandard() { return false; }
-    virtual bool dieFallDown() { return false; }
-    virtual bool dieAirborne() { return false; }
-    virtual bool dieAbyss() { return false; }
+    virtual bool dmgLanding();
+    virtual bool dmgBlownAway();
+    virtual bool dmgFlinchDirectional();
+    virtual bool dmgElectric();
+    virtual bool dieStandard();
+    virtual bool dieFallDown();
+    virtual bool dieAirborne();
+    virtual bool dieAbyss();
     /// Death action 17: the bodies flung by the last hit, the explosion, the wait.
     virtual bool actDieBlowUp();
     virtual bool isUnderAnchor() const;
@@ -273,7 +273,7 @@ public:
     virtual bool hasStandUpFrame() const { return false; }
     virtual f32 getStandUpFrame() const { return 0.0f; }
     virtual bool afterAction0() { return false; }
-    virtual void actRespawn() {}
+    virtual void actRespawn();
     virtual void setupModelParams() {}
     virtual void resetParts() {}
     virtual void setPartGroup(u32 group, bool on) {
@@ -339,18 +339,16 @@ public:
     virtual void landHoverMotion();
     virtual void updateMoveMotion();
     virtual bool hasDeathMotion7() const { return true; }
-    virtual void startDeathMotion() {}
+    virtual void startDeathMotion();
     virtual bool hasFallMotion() const { return true; }
-    virtual void playLandingMotion() {}
+    virtual void playLandingMotion();
     virtual void playStandUpMotion() { playMotion(getStandUpMotion(), 0, false); }
     virtual bool hasDamageMotion1() const { return true; }
     virtual bool hasDamageMotion2() const { return true; }
     virtual bool hasDamageMotion3() const { return true; }
     virtual bool hasDirectionalFlinchMotion() const { return false; }
-    virtual bool startDirectionalFlinch(s32 angle) {
-        (void)angle;
-        return false;
-    }
+    /// The directional flinch motions 122-127 blended by the hit angle `a` (radians); true when started.
+    virtual bool startDirectionalFlinch(f32 a);
     virtual void setEngineSe(u32 channel, bool on) {
         (void)channel;
         (void)on;
@@ -375,6 +373,45 @@ public:
     virtual void playLandEffect();
     virtual void updateOnline() {}
     virtual void updateOnline2() {}
+    // The damage filters of the hit path: the player factor, the broken-durability bonus and the
+    // enemy rows, each product in single precision and truncated.
+    s32 filterLifeDamage(s32 damage, u32 node, const cHitParam& record) const;
+    s16 filterShrinkDamage(s16 damage, u32 node, const cHitParam& record) const;
+    s16 filterBlownDamage(s16 damage, u32 node, const cHitParam& record) const;
+    s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override {
+        return filterLifeDamage(damage, node, record);
+    }
+    s16 filterShrink(s16 value, u32 node, const cHitParam& record) override {
+        return filterShrinkDamage(value, node, record);
+    }
+    s16 filterBlown(s16 value, u32 node, const cHitParam& record) override {
+        return filterBlownDamage(value, node, record);
+    }
+    /// The spark and sound of a hit on hit node `node`: its record's attribute, destruction level and
+    /// position pick them; `onReceivedHitEffect` does the same for the last received hit.
+    void onAttackHitEffect(cHitTree::Node* node);
+    void onReceivedHitEffect(u32 nodeIndex);
+    void onHit(cHitTree::Node* node) override { onAttackHitEffect(node); }
+    enum HitSound : u32 {
+        HitSoundNone,
+        HitSoundArmour,
+        HitSoundWeak,
+        HitSoundLarge,
+        HitSoundMedium,
+        HitSoundSmall
+    };
+    struct HitLook {
+        u32 mEffect = 7;
+        HitSound mSound = HitSoundNone;
+    };
+    /// The spark and the sound of a hit of destruction `level` at `position` on node number `node`; a
+    /// core node raises its moment bit.
+    HitLook chooseHitLook(u32 node, u32 level, const ZeVector3& position);
+    /// Whether hit node `node` is one of the model's armour nodes.
+    virtual bool isArmourNodeKind(u32 node) const {
+        (void)node;
+        return false;
+    }
     // Model queries the shared routines ask beyond the table.
     /// Whether an armour part of the model is broken (the sink rule).
     virtual bool isArmourPartBroken() const { return false; }
@@ -484,7 +521,8 @@ public:
     uCharacter* mpPilot = nullptr;           // the seated pilot; not owned
     u8 mEventLatch[kEventLatchNum][2] = {};  // pairs of flags the families set and clear
     u8 mIsDestroyedWithPilot = 0;
-    u8 mHeldSets = 0;  // the sets this unit releases: only those its chain completed
+    bool mIsHeavyFall = false;  // the heavy reaction's fall decision, kept until it ends
+    u8 mHeldSets = 0;           // the sets this unit releases: only those its chain completed
 
 protected:
     /// The parent's start on a yaw-only orientation, then the companion of the dig count.
@@ -502,9 +540,40 @@ private:
     void endLockedEarly();
     /// The special actions' start: locked, category 5, standing, motion 94.
     void startSpecial(f32 blend, f32 start, u32 attr);
+    /// Where a hit came from: the yaw difference `a` to it, whether from behind, the side weight and the
+    /// direction class; measured to the last hit's vector, or with a zero offset without `useRecord` or
+    /// a record.
+    struct HitSide {
+        f32 mAngle = 0.0f;
+        bool mIsBehind = false;
+        f32 mWeight = 0.0f;
+        u32 mClass = 0;
+    };
+    HitSide measureHitSide(bool useRecord) const;
+    /// The flinch of `dmgFlinch`, `dmgFlinchLong` and `dmgLava`: motions 96-99 when `motions`, else
+    /// `frames` still frames.
+    bool flinch(bool motions, f32 frames, bool useRecord);
+    /// Counts `mFTimer1` down; true once it has run out.
+    bool tickTimer1();
+    /// The falling end of the heavy and blown-away reactions: grounded, the landing pose and sequence.
+    void landFromReaction();
+    /// The effect (and sound) of a hit on node number `node`; `received` places it on the last hit.
+    void presentHit(u32 node, u64 attribute, u32 level, const ZeVector3& position, bool received);
+    /// A boss death: the defeat-report bit on models 0x40 and 0x41.
+    bool isBossDeath() const;
+    /// The respawn's fade of the mech and its carried weapons, never below 0.
+    void setRespawnFade(f32 transparency);
+    /// The death routines' end of the music.
+    void stopDeathMusic();
+    /// The defeat report to the info manager.
+    void reportDefeat();
+    /// Starts `motion` on `layer` unless it plays already.
+    void playLayerIfNew(u32 layer, u16 motion, f32 blend, u32 attr);
     /// An effect that follows the mech.
     void requestEffectOnMech(u32 id);
     void playCommonSe(s32 se, s32 joint);
+    /// Sound `se` of the common bank at `position`.
+    void playCommonSeAt(s32 se, const ZeVector3& position);
     void playHitSe(s32 se, s32 joint);
     /// The charge hit nodes of the cannon models.
     void updateChargeNodes();

@@ -150,6 +150,14 @@ void uRigant::playCommonSe(s32 se, s32 joint) {
         playBankSeAtJoint(mpResMan->getSound(kCommonSoundSlot), se, joint, -1.0f);
 }
 
+void uRigant::playCommonSeAt(s32 se, const ZeVector3& position) {
+    sVelderSound* sound = sounds();
+    if (sound && mpResMan && mpResMan->getItem()) {
+        if (rSoundRequest* bank = mpResMan->getSound(kCommonSoundSlot))
+            sound->playSeAt(bank, se, this, position, this, 1);
+    }
+}
+
 void uRigant::playHitSe(s32 se, s32 joint) {
     if (mId == 0x07)
         playNamedSe(kBladeBank, 113, joint, -1.0f);

@@ -174,6 +174,7 @@ TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
     // An empty boardable mech computes nothing; aboard, it takes the hit.
     HitMech* mech = victim<HitMech>();
     mech->mCharParam.mDestructionLevel = 1;  // a mech's own block names the kinds that hurt it
+    mech->mId = 0x02;                        // a model the mech damage filters leave alone
     mech->mStatus |= uRigant::kStatusBoardable;
     strike(mech, player, 30);
     EXPECT_EQ(mech->mLife, 100.0f);

@@ -46,13 +46,21 @@ public:
     }
     void setupModelParams() override { rigant_model::applyParams(*this, kParam); }
 
-    bool dmgFlinch() override { return log("dmgFlinch"); }
-    bool dmgFlinchLong() override { return log("dmgFlinchLong"); }
-    bool dmgHeavy() override { return log("dmgHeavy"); }
-    bool dmgElectric() override { return log("dmgElectric"); }
-    bool dieStandard() override { return log("dieStandard"); }
-    bool dieFallDown() override { return log("dieFallDown"); }
-    bool dieAbyss() override { return log("dieAbyss"); }
+    bool dmgFlinch() override { return mRunsReactions ? uRigant::dmgFlinch() : log("dmgFlinch"); }
+    bool dmgFlinchLong() override { return mRunsReactions ? uRigant::dmgFlinchLong() : log("dmgFlinchLong"); }
+    bool dmgHeavy() override { return mRunsReactions ? uRigant::dmgHeavy() : log("dmgHeavy"); }
+    bool dmgElectric() override { return mRunsReactions ? uRigant::dmgElectric() : log("dmgElectric"); }
+    bool hasDamageMotion1() const override { return mHasDamageMotions; }
+    bool hasDamageMotion2() const override { return mHasDamageMotions; }
+    bool hasDirectionalFlinchMotion() const override { return mHasDamageMotions; }
+    void onFlinchStart(u32 directionClass) override {
+        char name[24];
+        std::snprintf(name, sizeof(name), "onFlinchStart%u", unsigned(directionClass));
+        log(name);
+    }
+    bool dieStandard() override { return mRunsReactions ? uRigant::dieStandard() : log("dieStandard"); }
+    bool dieFallDown() override { return mRunsReactions ? uRigant::dieFallDown() : log("dieFallDown"); }
+    bool dieAbyss() override { return mRunsReactions ? uRigant::dieAbyss() : log("dieAbyss"); }
     void actBoard() override {
         log("actBoard");
         if (mRunsPilotActions)
@@ -63,7 +71,11 @@ public:
         if (mRunsPilotActions)
             uRigant::actWaitRider();
     }
-    void actRespawn() override { log("actRespawn"); }
+    void actRespawn() override {
+        log("actRespawn");
+        if (mRunsReactions)
+            uRigant::actRespawn();
+    }
     void initRideWait() override {
         log("initRideWait");
         if (mRunsPilotActions)
@@ -81,6 +93,8 @@ public:
         startMotion(44, 0.0f, 0.0f, 1.0f, 4);
     }
     void onStartUp() override { log("onStartUp"); }
+    bool isArmourNodeKind(u32 node) const override { return s32(node) == mArmourNode; }
+    bool isCoreHit(u32 node) const override { return s32(node) == mCoreNode; }
     bool startMotion(s32 motion, f32 interFrame, f32 startFrame, f32 speed, u32 attr) override {
         mLastStartFrame = startFrame;
         return uRigant::startMotion(motion, interFrame, startFrame, speed, attr);
@@ -120,6 +134,10 @@ public:
     bool mUsesFiles = true;             // false binds nothing
     const char* mpModelPath = nullptr;  // a model file of the class set
     bool mRunsPilotActions = false;     // the base's ride wait and boarding run after the record
+    bool mRunsReactions = false;        // the base's flinches and shock instead of the record
+    bool mHasDamageMotions = true;
+    s32 mArmourNode = -1;
+    s32 mCoreNode = -1;
     s16 mRingJoint = -1;
     f32 mStandUpFrame = 0.0f;     // 0: no stand-up frame
     bool mHasFallMotion = false;  // the abandoned mech's fall and stand-up motions

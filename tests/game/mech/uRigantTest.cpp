@@ -1,4 +1,5 @@
 #include "MechTestSupport.h"
+#include "cHitParam.h"
 #include "sNetwork.h"
 #include "uWeapon.h"
 
@@ -457,6 +458,119 @@ TEST_F(MechTest, AnEmptyMechThatFellIntoTheAbyssIsSentToItsDeath) {
     piloted->update();
     EXPECT_EQ(piloted->mActReqNo, 0);  // a piloted mech keeps its flags and its action
     EXPECT_TRUE(piloted->mUCharFlag0 & uRigant::kFlag0VoiceOff);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechTest, DamageFiltersByControlModelAndStage) {
+    struct Case {
+        const char* name;
+        u8 id;
+        u8 control;
+        bool online;
+        bool broken;
+        u32 flag0;
+        u64 attribute;
+        u32 stage;
+        s32 damage;
+        s32 life;
+        s16 shrink;
+        s16 blown;
+    };
+    constexpr u8 P = U::ControlPlayer;
+    constexpr u8 E = U::ControlEnemy;
+    constexpr u32 extra = uRigant::kFlag0EnergyEmpty;
+    constexpr u64 pierce = 1ull << 14;
+    const Case cases[] = {
+        {"player offline", 0x30, P, false, false, 0, 0, 0, 1000, 1000, 1000, 1000},
+        {"player 07 with its extra-damage bit", 0x07, P, false, false, extra, 0, 0, 1000, 3000, 1000, 1000},
+        {"player 07 online keeps the table", 0x07, P, true, false, extra, 0, 0, 1000, 1000, 1000, 1000},
+        {"player online 30", 0x30, P, true, false, 0, 0, 0, 1000, 1600, 1600, 1600},
+        {"player online E0", 0xE0, P, true, false, 0, 0, 0, 1000, 750, 750, 750},
+        {"player broken durability", 0x00, P, false, true, 0, 0, 0, 10, 15, 15, 15},
+        {"enemy 00", 0x00, E, false, false, 0, 0, 0, 1000, 800, 800, 800},
+        {"enemy 00 broken durability", 0x00, E, false, true, 0, 0, 0, 10, 12, 12, 12},
+        {"enemy 30", 0x30, E, false, false, 0, 0, 0, 1000, 200, 200, 200},
+        {"enemy 40", 0x40, E, false, false, 0, 0, 0, 1000, 800, 400, 400},
+        {"enemy 41", 0x41, E, false, false, 0, 0, 0, 1000, 680, 400, 400},
+        {"enemy 42 nearly harmless attack", 0x42, E, false, false, 0, pierce, 0, 10000, 80, 0, 0},
+        {"enemy 42", 0x42, E, false, false, 0, 0, 0, 1000, 800, 1000, 1000},
+        {"enemy 33 standing", 0x33, E, false, false, 0, 0, 0, 1000, 700, 500, 500},
+        {"enemy 03 on the triple stage", 0x03, E, false, false, 0, 0, 0x502, 1000, 2340, 780, 780},
+        {"enemy 53 on the low stage", 0x53, E, false, false, 0, 0, 0x141, 1000, 272, 390, 780},
+        {"enemy 84", 0x84, E, false, false, 0, 0, 0, 1000, 930, 930, 930},
+        {"enemy E2", 0xE2, E, false, false, 0, 0, 0, 1000, 1500, 1500, 1500},
+        {"enemy 66", 0x66, E, false, false, 0, 0, 0, 1000, 1200, 1200, 1200},
+        {"enemy of no row", 0x02, E, false, false, 0, 0, 0, 1000, 1000, 1000, 1000},
+        {"enemy 07", 0x07, E, false, false, extra, 0, 0, 1000, 1000, 1000, 1000},
+        {"uncontrolled", 0x30, U::ControlNone, true, false, 0, 0, 0, 1000, 1000, 1000, 1000},
+    };
+    cHitParam record;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sNetwork::spInstance->setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        aVelderGame::mMissionStageNo = c.stage << 8;
+        auto m = mech(c.id);
+        m->mControlStatus = c.control;
+        m->mIsDurabilityPartsBreak = c.broken;
+        m->mUCharFlag0 = c.flag0;
+        record.mParam.Attribute = c.attribute;
+        EXPECT_EQ(m->filterDamageByNode(c.damage, 0, record), c.life);
+        EXPECT_EQ(m->filterShrink(s16(c.damage), 0, record), c.shrink);
+        EXPECT_EQ(m->filterBlown(s16(c.damage), 0, record), c.blown);
+    }
+    sNetwork::spInstance->setState(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechTest, HitSparkAndSoundByNodeAndDamageState) {
+    using L = uRigant;
+    struct Case {
+        const char* name;
+        u32 level;
+        u32 flag0;
+        u32 status;
+        s32 armourNode;
+        s32 coreNode;
+        u32 effect;
+        L::HitSound sound;
+        bool core;
+    };
+    constexpr u32 piloted = uRigant::kStatusPiloted;
+    constexpr u32 waiting = uRigant::kStatusBoardable;
+    const Case cases[] = {
+        {"harmful", 1, 0, piloted, -1, -1, 7, L::HitSoundSmall, false},
+        {"harmless", 2, 0, piloted, -1, -1, 2, L::HitSoundArmour, false},
+        {"harmless, shrink points used up", 2, U::Flag0ShrinkOut, piloted, -1, -1, 1, L::HitSoundMedium,
+         false},
+        {"blown points used up", 1, U::Flag0BlownOut | U::Flag0ShrinkOut, piloted, -1, -1, 1,
+         L::HitSoundLarge, false},
+        {"armour node", 1, 0, piloted, 0, -1, 1, L::HitSoundWeak, false},
+        {"core node", 1, 0, piloted, -1, 0, 28, L::HitSoundSmall, true},
+        {"harmless core node", 2, 0, piloted, -1, 0, 28, L::HitSoundArmour, true},
+        {"core armour node", 1, U::Flag0BlownOut, piloted, 0, 0, 28, L::HitSoundWeak, true},
+        {"empty waiting mech", 1, U::Flag0BlownOut, waiting, 0, 0, 2, L::HitSoundNone, false},
+        {"silent destruction level", 1u | 1u << 13, 0, piloted, -1, 0, 2, L::HitSoundNone, false},
+        {"empty but not waiting", 1, 0, 0, -1, -1, 7, L::HitSoundSmall, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = mech();
+        m->mCharParam.mDestructionLevel = 1;
+        m->mUCharFlag0 = c.flag0;
+        m->mStatus = c.status;
+        m->mArmourNode = c.armourNode;
+        m->mCoreNode = c.coreNode;
+        const uRigant::HitLook look = m->chooseHitLook(0, c.level, ZeVector3());
+        EXPECT_EQ(look.mEffect, c.effect);
+        EXPECT_EQ(look.mSound, c.sound);
+        EXPECT_EQ((m->mMomentFlag & (1u << 19)) != 0, c.core);
+    }
 }
 
 }  // namespace

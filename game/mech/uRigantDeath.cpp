@@ -1,0 +1,383 @@
+// The mech's deaths: the standard, falling, airborne and abyss deaths with their blasts, delays, explosions
+// and reports; and the online respawn of a dead empty mech.
+#include "GameMath.h"
+#include "NetSpawnPos.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uRigant.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr f32 kDeathStartTimer = 5.0f;
+constexpr f32 kStillDeathFrames = 60.0f;
+constexpr s32 kBossSe = 83;
+constexpr s32 kDeathSe = 84;
+constexpr s32 kTrialBattle = 2;
+constexpr f32 kFallDownSpeed = 0.5f;
+constexpr f32 kBlend = 5.0f;
+constexpr u32 kAttrNoLoop = 4;
+constexpr u32 kEffectLine = 18;
+constexpr f32 kRespawnFade = 50.0f;
+constexpr f32 kRespawnDeadSkip = 51.0f;
+constexpr f32 kRespawnWait = 900.0f;
+constexpr f32 kFadeUnit = 0.02f;
+constexpr u32 kFlag1RespawnStart = 1u << 8;
+constexpr u32 kStatusRespawnWait = 1u << 27;
+constexpr u32 kRespawnEffect = 0x0500008E;
+constexpr u32 kAttrLoop = 0x10;
+constexpr u32 kAttrEarlyEnd = 0x10;  // the motion counts as finished
+constexpr f32 kAbyssFrames = 30.0f;
+constexpr f32 kAbyssRadius = 10.0f;
+constexpr f32 kAbyssRay = 1200.0f;
+constexpr s32 kAbyssWater = 255;
+constexpr s32 kWaterGround = 255;
+constexpr u32 kAbyssSplash = 0x4000008;
+constexpr s32 kSplashSe = 14;
+constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+bool isTrialBattle() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->mGameMode == kTrialBattle;
+}
+
+}  // namespace
+
+bool uRigant::isBossDeath() const { return (mStatus & kStatusReportDefeat) && (mId == 0x40 || mId == 0x41); }
+
+void uRigant::stopDeathMusic() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopBgm(-1, 0, 30, 1);
+}
+
+void uRigant::reportDefeat() {
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->addBossDefeat();
+}
+
+bool uRigant::dieStandard() {
+    const bool motion = hasDeathMotion7();
+    const bool boss = isBossDeath();
+    if (mRno3 <= 3)
+        mFTimer0 -= getFrameStep();
+    if (mRno3 != 4 && mJump.mMomentLand && (mStatus & kStatusPiloted))
+        requestCamQuakeAt(ZeVector3(0.0f, 1.0f, 0.0f), 15, 100.0f, getPos(), 3, 500.0f);
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        startDeathMotion();
+        mFTimer0 = kDeathStartTimer;
+        if (!motion)
+            mFTimer1 = kStillDeathFrames;
+        requestBlastEffect(boss, 0);
+        if (mId == 0x33 || mId == 0x41)
+            playCommonSeAt(kBossSe, getPos());
+        playCommonSeAt(kDeathSe, getPos());
+        if ((mStatus & kStatusReportDefeat) &&
+            (mId == 0x13 || mId == 0x30 || mId == 0x33 || mId == 0x40 || mId == 0x41))
+            stopDeathMusic();
+        return false;
+    case 1:
+        if (!(motion ? isLayer0Ended() : tickTimer1()))
+            return false;
+        mFTimer1 = getDeathDelay();
+        mRno3 = 2;
+        if (boss && mId == 0x40 && (isOnline() || !isTrialBattle())) {
+            reportDefeat();
+            mRno3 = 5;
+        }
+        return false;
+    case 2:
+        if (!tickTimer1())
+            return false;
+        requestDeathExplosion();
+        if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem()) {
+            if (rSoundRequest* bank = mpResMan->getSound(kCommonSoundSlot))
+                sound->stopSeOfUnit(bank, kBossSe, this);
+        }
+        mFTimer0 = getDeathWait();
+        mRno3 = 3;
+        return false;
+    case 3:
+        if (mFTimer0 > 0.0f)
+            return false;
+        if (boss || (mStatus & kStatusReportDefeat))
+            reportDefeat();
+        mRno3 = boss ? 5 : 4;
+        if (!isOnline() && isTrialBattle()) {
+            dropPickups(ZeVector3(), mpCharParam ? f32(mpCharParam->mDieEnergyValue) : 0.0f);
+            finishDeath();
+        }
+        return false;
+    case 4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool uRigant::dieFallDown() {
+    if (mRno3 <= 2)
+        mFTimer0 -= getFrameStep();
+    switch (mRno3) {
+    case 0: {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        mBaseMotSpd = kFallDownSpeed;
+        const bool cannon =
+            mId == 0x01 || mId == 0x30 || mId == 0x34 || mId == 0x51 || mId == 0x80 || mId == 0x84;
+        const u16 motion = cannon ? 130 : 129;
+        const bool side = mHit.mpDmgInfo && measureHitSide(true).mAngle >= 0.0f;
+        startMotion(side ? motion : motion - 1, kBlend, 0.0f, kFallDownSpeed, kAttrNoLoop);
+        setPartGroup(0, side);
+        requestBlastEffect(false, 0);
+        playCommonSeAt(84, getPos());
+        if ((mStatus & kStatusReportDefeat) && (mId == 0x13 || mId == 0x30))
+            stopDeathMusic();
+        return false;
+    }
+    case 1:
+        if (!isLayer0Ended())
+            return false;
+        mFTimer0 = getDeathWait();
+        requestDeathExplosion();
+        mRno3 = 2;
+        return false;
+    case 2:
+        if (mFTimer0 > 0.0f)
+            return false;
+        if (mStatus & kStatusReportDefeat)
+            reportDefeat();
+        mRno3 = 3;
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool uRigant::dieAirborne() {
+    const bool motion = hasDeathMotion7();
+    if (mRno3 <= 3)
+        mFTimer0 -= getFrameStep();
+    switch (mRno3) {
+    case 0: {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        if (mJump.mRno != cJump::PhaseGround) {
+            mJump.mRno = cJump::PhaseFall;
+            mJump.mFallContinueTimer = 0.0f;
+        }
+        mFTimer0 = kDeathStartTimer;
+        startDeathMotion();
+        if (!motion)
+            mFTimer1 = kStillDeathFrames;
+        sVelderEffect* effect = sVelderEffect::getInstance();
+        if (effect && !(mUCharFlag0 & kFlag0Abyss)) {
+            const ZeVector3 position = getPos();
+            if (mId == 0x06 || mId == 0x16 || mId == 0x56 || mId == 0x66)
+                effect->requestEffect(10, &position, nullptr, this, 0, 0, 0, kEffectLine);
+            else if (mId == 0xE0)
+                effect->requestEffect(191, nullptr, nullptr, this, 255, 0, 0, kEffectLine);
+            else
+                effect->requestEffect(9, &position, nullptr, this, 0, 0, 0, kEffectLine);
+        }
+        if (mUCharFlag0 & kFlag0Lava) {
+            if (effect)
+                effect->requestEffectKind4(0x4000162, 19, &mLavaPos, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameAt(kMagmaBank, 8, this, mLavaPos, this, 0);
+        }
+        if ((mStatus & kStatusReportDefeat) && (mId == 0x13 || mId == 0x30))
+            stopDeathMusic();
+        return false;
+    }
+    case 1:
+        if (!(motion ? isLayer0Ended() : tickTimer1()))
+            return false;
+        mFTimer1 = getDeathDelay();
+        mRno3 = 2;
+        return false;
+    case 2:
+        if (!tickTimer1())
+            return false;
+        requestDeathExplosion();
+        mFTimer0 = getDeathWait();
+        mRno3 = 3;
+        return false;
+    case 3:
+        if (mFTimer0 > 0.0f)
+            return false;
+        mRno3 = 4;
+        if (mStatus & kStatusReportDefeat)
+            reportDefeat();
+        return false;
+    default:
+        return true;
+    }
+}
+
+void uRigant::setRespawnFade(f32 transparency) {
+    mTransparency = std::max(transparency, 0.0f);
+    for (uCharacter* weapon : mpWp) {
+        if (weapon)
+            weapon->mTransparency = mTransparency;
+    }
+}
+
+void uRigant::actRespawn() {
+    const f32 step = getFrameStep();
+    switch (mResetRno) {
+    case 0:
+        mUCharFlag1 &= ~kFlag1RespawnStart;
+        mFTimer0 = kRespawnFade;
+        mFTimer1 = 0.0f;
+        resetWeaponCharge();
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopFlaggedSeOfUnit(this);
+        mStatus &= ~kStatusArmShoot;
+        mResetRno = 1;
+        [[fallthrough]];
+    case 1:
+        if (isDeadState()) {
+            mFTimer1 = mFTimer0 - step;
+            mFTimer0 -= kRespawnDeadSkip;
+        } else {
+            mFTimer0 -= step;
+        }
+        setRespawnFade(mFTimer0 * kFadeUnit);
+        if (mFTimer0 <= 0.0f)
+            mResetRno = 2;
+        break;
+    case 2:
+        setTrans(false);
+        mHit.mSleep = true;
+        mScrAdj.mSleep = true;
+        mObjAdj.mSleep = true;
+        if (!isOnline()) {
+            mStatus &= ~kStatusBoardable;
+            mResetRno = 6;
+        } else if (mId == 0xE0 || mId == 0xE2) {
+            mShotReq = mShotReq2 = mChargeReq = mReloadReq = 0;
+            mStatus &= ~(kStatusArmShoot | kStatusArmReload | kStatusBoardable);
+            mResetRno = 6;
+        } else {
+            mStatus |= kStatusRespawnWait;
+            mResetRno = 3;
+            mRespawnTimer = kRespawnWait;
+            resetForRespawn();
+        }
+        break;
+    case 3:
+        mStatus &= ~kStatusRespawnWait;
+        if (sNetwork* network = sNetwork::spInstance; network && network->isHost()) {
+            pickNetMechSpawnPos(mResetPos, 0);
+            if (sItemManager* items = sItemManager::spInstance)
+                items->requestResetPos(this, mResetPos);
+            mResetRno = 4;
+            mResetTimer += mFTimer1;
+        } else if (mUCharFlag1 & Flag1ReturnToReset) {
+            mUCharFlag1 &= ~Flag1ReturnToReset;
+            mResetRno = 4;
+        } else {
+            mRespawnTimer -= step;
+            if (mRespawnTimer <= 0.0f)
+                mResetRno = 4;
+        }
+        break;
+    case 4:
+        mResetTimer -= step;
+        if (mResetTimer > 0.0f)
+            break;
+        setPos(mResetPos);
+        mOldPos = mResetPos;
+        mResetPos = ZeVector3();
+        enableBody();
+        mResetRno = 5;
+        mFTimer0 = kRespawnFade;
+        if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+            const ZeVector3 position = getPos();
+            effect->requestEffectKind5(kRespawnEffect, &position, nullptr, this, 0, 0, 0, kEffectLine, -1);
+        }
+        startMotion(getRideWaitMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
+        break;
+    case 5:
+        mFTimer0 -= step;
+        setRespawnFade((kRespawnFade - mFTimer0) * kFadeUnit);
+        if (mFTimer0 > 0.0f)
+            break;
+        mStatus |= kStatusBoardable;
+        mRno3 = 0;
+        mRno2 = 0;
+        mResetRno = 0;
+        mRno1 = 5;
+        break;
+    case 6:
+        end();
+        break;
+    default:
+        break;
+    }
+}
+
+bool uRigant::dieAbyss() {
+    mIsEjectSuccess = false;
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusLocked;
+        mFTimer0 = kAbyssFrames;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        if (!isOnline())
+            mScrAdj.mRadius = kAbyssRadius;
+        for (u32 layer = 0; layer < getBlendNum(); ++layer)
+            getMotion(layer).mAttr |= u16(kAttrEarlyEnd);
+        if ((mStatus & kStatusReportDefeat) && (mId == 0x13 || mId == 0x30))
+            stopDeathMusic();
+        [[fallthrough]];
+    case 1:
+        if (mAbyssType == kAbyssWater) {
+            const f32 reach = std::max(length(getPos() - mOldPos), kAbyssRay);
+            ZeVector3 point = getPos();
+            if (checkGround(point, reach, -reach) == kWaterGround) {
+                if (sVelderEffect* effect = sVelderEffect::getInstance())
+                    effect->requestEffectKind4(kAbyssSplash, 0, &point, nullptr, nullptr, 0, 0, 0,
+                                               kEffectLine);
+                if (sVelderSound* sound = sVelderSound::spInstance)
+                    sound->playSeByNameAt(kWaterBank, kSplashSe, this, point, this, 0);
+            }
+        }
+        mRno3 = 2;
+        [[fallthrough]];
+    case 2:
+        if (mFTimer0 > 0.0f)
+            mFTimer0 -= getFrameStep();
+        if (mFTimer0 > 0.0f)
+            return false;
+        mRno3 = 3;
+        if (mStatus & kStatusReportDefeat)
+            reportDefeat();
+        return false;
+    default:
+        setTrans(true);
+        mSpd = ZeVector3();
+        mUCharFlag0 &= ~kFlag0Falling;
+        mStatus &= ~kStatusLocked;
+        mJump.mRno = cJump::PhaseGround;
+        return true;
+    }
+}
