@@ -12,7 +12,10 @@
 #include "uOm860b.h"
 #include "uOm860c.h"
 #include "uOm860d.h"
+#include "uOm860f.h"
+#include "uOm8610.h"
 #include "uOm862f.h"
+#include "uOm865e.h"
 #include "uOm86xx.h"
 
 #include <cmath>
@@ -76,6 +79,9 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
         {"uOm8600", 0x06860000, sizeof(uOm8600), "uOm86XX"},
         {"uOm860b", 0x06860B00, sizeof(uOm860b), "uOm86XX"},
         {"uOm860d", 0x06860D00, sizeof(uOm860d), "uOm86XX"},
+        {"uOm860f", 0x06860F00, sizeof(uOm860f), "uOm86XX"},
+        {"uOm8610", 0x06861000, sizeof(uOm8610), "uOm86XX"},
+        {"uOm865e", 0x06865E00, sizeof(uOm865e), "uOm86XX"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
@@ -109,7 +115,8 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
                     OM86_BRAIN_CASE(8621) OM86_BRAIN_CASE(8622) OM86_BRAIN_CASE(8623) OM86_BRAIN_CASE(8624)
                         OM86_BRAIN_CASE(8625) OM86_BRAIN_CASE(8626) OM86_BRAIN_CASE(8627)
                             OM86_BRAIN_CASE(8628) OM86_BRAIN_CASE(8629) OM86_BRAIN_CASE(862a)
-                                OM86_BRAIN_CASE(862b)
+                                OM86_BRAIN_CASE(862b) OM86_BRAIN_CASE(860f) OM86_BRAIN_CASE(8610)
+                                    OM86_BRAIN_CASE(865e)
 #undef OM86_BRAIN_CASE
     };
     for (const auto& c : brains) {

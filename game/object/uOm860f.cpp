@@ -1,0 +1,136 @@
+#include "uOm860f.h"
+
+#include "GameMath.h"
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "sCamera.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uCamera.h"
+
+OM86_MEMBER_DEFINE(860f, uOm86XX)
+OM86_BRAIN_DEFINE(860f, cThinkOm86xx)
+cResMan uOm860f::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {30, 40, 1, 0x04017FFF, 12, 5};
+constexpr const char* kModel = "model\\om\\om860f\\om860f";
+constexpr const char* kCollision = "collision\\om\\om860f\\om860f";
+constexpr u32 kGlowEffect = 0x0500010A;
+constexpr u32 kVanishEffect = 198;
+constexpr u32 kDamageEffect = 0x800000C5;
+constexpr u32 kDieEffect = 0x800000C6;
+constexpr s32 kVanishSound = 12;
+constexpr f32 kVanishFrames = 10.0f;
+constexpr f32 kScale = 0.8f;
+constexpr f32 kTowardCamera = 24.0f;
+constexpr f32 kScatter = 10.0f;
+constexpr f32 kLift = 5.0f;
+constexpr u16 kPickupLifetime = 600;
+constexpr u32 kMaxPickups = 5;
+constexpr u32 kFixedRandom = 10;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kSetReleased = 0x2000;
+
+/// The eye of viewport 0's camera from its view matrix; the origin without one.
+ZeVector3 cameraPosition() {
+    uCamera* camera = sCamera::spInstance ? sCamera::spInstance->getCamera(0) : nullptr;
+    if (!camera)
+        return ZeVector3();
+    ZeMatrix view;
+    camera->getViewMatrix(&view);
+    const ZeVector3 t(view.m[3][0], view.m[3][1], view.m[3][2]);
+    ZeVector3 eye;
+    for (u32 i = 0; i < 3; ++i)
+        (&eye.x)[i] = -(t.x * view.m[i][0] + t.y * view.m[i][1] + t.z * view.m[i][2]);
+    return eye;
+}
+
+}  // namespace
+
+uOm860f::uOm860f() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(20.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mUCharFlag1 &= ~Flag1Alive;
+    mDmgHmEfc = kDamageEffect;
+    mDmgRgEfc = kDamageEffect;
+    mDieEfc = kDieEffect;
+    mGITK = sClassRecord.getId();
+}
+
+uOm860f::~uOm860f() {
+    if (!(mMomentFlag & kSetReleased)) {
+        sResMan.release();
+        mMomentFlag |= kSetReleased;
+    }
+}
+
+bool uOm860f::requestResources() {
+    constexpr u32 kEffects[3] = {197, kVanishEffect, kGlowEffect};
+    u8 list[sizeof(kEffects)];
+    for (u32 i = 0; i < 3; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
+    }
+    return sResMan.create(0) && sResMan.setModel(kModel) && sResMan.setObjAdj(kCollision) &&
+           sResMan.setHit(kCollision) && sResMan.setSe("OM\\om_860f\\om_860f", 0) &&
+           sResMan.setEffectList(list, sizeof(list));
+}
+
+bool uOm860f::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
+           sResMan.applyHit(this) && sResMan.applySound(this, 0);
+}
+
+void uOm860f::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setInitParam(&kInitParam);
+    setScale(kScale, kScale, kScale, kScale);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+}
+
+void uOm860f::modeHandler3() { OmShared::hitShake(*this); }
+
+void uOm860f::modeHandler4() {
+    if (mRno2 == 0) {
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kVanishEffect, nullptr, nullptr, this, 0, 0, 0, 0);
+        sVelderSound* sound = sVelderSound::spInstance;
+        rSoundRequest* bank = sResMan.getSound(0);
+        if (sound && bank)
+            sound->playSeAt(bank, kVanishSound, this, getPos(), this, 0);
+        setTrans(false);
+        mStatus |= StatusDeathAction;
+        mFTimer0 = kVanishFrames;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mFTimer0 -= om86::gameSpeed();
+        if (mFTimer0 <= 0.0f)
+            end();
+    }
+}
+
+void uOm860f::dropPickups(const ZeVector3& /*direction*/, f32 amount) {
+    if (!(amount > 0.0f))
+        return;
+    ZeVector3 toward = cameraPosition() - getPos();
+    if (length(toward) >= kShortest)
+        toward = normalize(toward);
+    const ZeVector3 w = toward * kTowardCamera;
+    sVelderMain* main = sVelderMain::getInstance();
+    const u32 r =
+        !main || (main->mSystemFlag & sVelderMain::SystemBenchmark) ? kFixedRandom : main->getRandom().next();
+    const u32 count = r % kMaxPickups + 1;
+    const u32 share = u32(amount / f32(count));
+    for (u32 i = 0; i < count; ++i) {
+        ZeVector3 scatter;
+        randomDirection(scatter, kScatter);
+        spawnPickup(getPos(), share, scatter + ZeVector3(0.0f, kLift, 0.0f) + w, kPickupLifetime, false);
+    }
+}

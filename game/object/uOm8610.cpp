@@ -1,0 +1,99 @@
+#include "uOm8610.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+OM86_MEMBER_DEFINE(8610, uOm86XX)
+OM86_BRAIN_DEFINE(8610, cThinkOm86xx)
+cResMan uOm8610::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {100, 40, 1, 0x04017FFF, 12, 5};
+constexpr const char* kModel = "model\\om\\om8610\\om8610";
+constexpr const char* kCollision = "collision\\om\\om8610\\om8610";
+constexpr u32 kPartEffect = 37;
+constexpr s32 kBreakSound = 12;
+constexpr f32 kPartGap = 2.0f;
+constexpr f32 kEndDelay = 20.0f;
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kSetReleased = 0x2000;
+
+/// The part each stage removes; the stage after the last ends the object.
+constexpr u32 kRemovalOrder[uOm8610::kPartNum] = {0, 4, 1, 2, 3};
+
+}  // namespace
+
+uOm8610::uOm8610() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(100.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm8610::~uOm8610() {
+    if (!(mMomentFlag & kSetReleased)) {
+        sResMan.release();
+        mMomentFlag |= kSetReleased;
+    }
+}
+
+bool uOm8610::requestResources() {
+    const u8 effects[4] = {u8(kPartEffect), 0, 0, 0};
+    return sResMan.create(0) && sResMan.setModel(kModel) && sResMan.setObjAdj(kCollision) &&
+           sResMan.setHit(kCollision) && sResMan.setSe("OM\\om_8610\\om_8610", 0) &&
+           sResMan.setEffectList(effects, sizeof(effects));
+}
+
+bool uOm8610::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
+           sResMan.applyHit(this) && sResMan.applySound(this, 0);
+}
+
+void uOm8610::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setInitParam(&kInitParam);
+}
+
+void uOm8610::modeHandler3() { OmShared::hitShake(*this); }
+
+void uOm8610::removePart(u32 p) {
+    const u32 bit = 1u << (p & 31);
+    if (p >= 32 || !(mPartsLeft & bit))
+        return;
+    mPartsLeft &= ~bit;
+    uModel::setPartsDisp(p, false);
+    const ZeVector3 zero;
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(kPartEffect, &zero, &zero, this, p + 1, 0, 0, 0);
+}
+
+void uOm8610::modeHandler4() {
+    if (mRno2 == 0) {
+        sVelderSound* sound = sVelderSound::spInstance;
+        rSoundRequest* bank = sResMan.getSound(0);
+        if (sound && bank)
+            sound->playSeAt(bank, kBreakSound, this, getPos(), this, 0);
+        mStatus |= StatusDeathAction;
+        removePart(kRemovalOrder[0]);
+        mFTimer0 = kPartGap;
+        mRno2 = 1;
+        return;
+    }
+    if (mRno2 > kPartNum)
+        return;
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 > 0.0f)
+        return;
+    if (mRno2 == kPartNum) {
+        end();
+        return;
+    }
+    removePart(kRemovalOrder[mRno2]);
+    mFTimer0 = mRno2 + 1 == kPartNum ? kEndDelay : kPartGap;
+    ++mRno2;
+}
