@@ -221,32 +221,50 @@ bool runStaffRoll(cChapterBase& chapter, cMoveStaffRoll*& player) {
 
 }  // namespace chapterstep
 
+namespace {
+
+// The parts both story chapters share: their step players and the first step's wait.
+template <class Chapter>
+void destroyStory(Chapter& chapter) {
+    cPlayer::resetAll();
+    delete chapter.mpMovePuppetDemo;
+    delete chapter.mpMoveInterMission;
+    delete chapter.mpMoveStaffRoll;
+}
+
+template <class Chapter>
+void registerStory(Chapter& chapter, ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("mpMovePuppetDemo", P::TypeClassRef, 0, &chapter, &chapter.mpMovePuppetDemo));
+    list.add(P("mpMoveInterMission", P::TypeClassRef, 0, &chapter, &chapter.mpMoveInterMission));
+    list.add(P("mpMoveStaffRoll", P::TypeClassRef, 0, &chapter, &chapter.mpMoveStaffRoll));
+}
+
+template <class Chapter>
+void startStory(Chapter& chapter) {
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->requestStageArchive(0);
+    chapter.mIsWait = 1;
+}
+
+}  // namespace
+
 cChapterSingleGame::cChapterSingleGame() {
     chapterstep::construct(*this);
     clearSystemFlag(kTrialFlag);
     clearEndedByDeath();
 }
 
-cChapterSingleGame::~cChapterSingleGame() {
-    cPlayer::resetAll();
-    delete mpMovePuppetDemo;
-    delete mpMoveInterMission;
-    delete mpMoveStaffRoll;
-}
+cChapterSingleGame::~cChapterSingleGame() { destroyStory(*this); }
 
 void cChapterSingleGame::registerProperties(ZePropertyList& list) {
     cChapterBase::registerProperties(list);
-    using P = ZeProperty;
-    list.add(P("mpMovePuppetDemo", P::TypeClassRef, 0, this, &mpMovePuppetDemo));
-    list.add(P("mpMoveInterMission", P::TypeClassRef, 0, this, &mpMoveInterMission));
-    list.add(P("mpMoveStaffRoll", P::TypeClassRef, 0, this, &mpMoveStaffRoll));
+    registerStory(*this, list);
 }
 
 bool cChapterSingleGame::init() {
     cChapterBase::init();
-    if (sDvdQueue* queue = sDvdQueue::spInstance)
-        queue->requestStageArchive(0);
-    mIsWait = 1;
+    startStory(*this);
     return true;
 }
 
@@ -261,26 +279,16 @@ cChapterAddictiveGame::cChapterAddictiveGame() {
     clearEndedByDeath();
 }
 
-cChapterAddictiveGame::~cChapterAddictiveGame() {
-    cPlayer::resetAll();
-    delete mpMovePuppetDemo;
-    delete mpMoveInterMission;
-    delete mpMoveStaffRoll;
-}
+cChapterAddictiveGame::~cChapterAddictiveGame() { destroyStory(*this); }
 
 void cChapterAddictiveGame::registerProperties(ZePropertyList& list) {
     cChapterBase::registerProperties(list);
-    using P = ZeProperty;
-    list.add(P("mpMovePuppetDemo", P::TypeClassRef, 0, this, &mpMovePuppetDemo));
-    list.add(P("mpMoveInterMission", P::TypeClassRef, 0, this, &mpMoveInterMission));
-    list.add(P("mpMoveStaffRoll", P::TypeClassRef, 0, this, &mpMoveStaffRoll));
+    registerStory(*this, list);
 }
 
 bool cChapterAddictiveGame::init() {
     cChapterBase::init();
-    if (sDvdQueue* queue = sDvdQueue::spInstance)
-        queue->requestStageArchive(0);
-    mIsWait = 1;
+    startStory(*this);
     return true;
 }
 
