@@ -24,6 +24,11 @@ public:
     /// One frame of the current mission step; true on the frame the mission ended and the next step is
     /// decided.
     bool runMission();
+    /// The mission step's start: the mission data reset on a fresh odd sub-area, the warm-up bit, the
+    /// presence, the chapter flags, and the mission made and initialised.
+    void startMission();
+    /// The step decided by the ended mission's `mStatus` (the mission is still held).
+    void finishMission();
     /// The signed-in user's presence: 15 in trial battle, the chapter + 1 for chapters 0-11, else 0.
     static void updatePresence();
     /// Clears the five player-dead status bits, system bits 0x400 and 0x200 and the battle's caution flag.
