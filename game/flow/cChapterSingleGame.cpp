@@ -48,6 +48,8 @@ void clearSystemFlag(u32 flags) {
 template <class Chapter>
 bool runStep(Chapter& chapter, const char* name, bool presence) {
     switch (name ? name[0] : 0) {
+    case 'B':
+        return chapter.runBenchmark();
     case 'I':
         return chapterstep::runInterMission(chapter, chapter.mpMoveInterMission, presence);
     case 'M':
