@@ -1,5 +1,6 @@
 #include "cChapterTrialBattleGame.h"
 
+#include "RankingStep.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapterSingleGame.h"
@@ -219,6 +220,7 @@ cChapterTrialBattleGame::~cChapterTrialBattleGame() {
     delete mpMoveTrialInterMission;
     mpMoveTrialInterMission = nullptr;
     killUnit(mpIdGetReady00);
+    killUnit(mpIdRanking);
 }
 
 void cChapterTrialBattleGame::registerProperties(ZePropertyList& list) {
@@ -275,6 +277,9 @@ void cChapterTrialBattleGame::move() {
         break;
     case 'T':
         runTotal();
+        break;
+    case 'R':
+        runRanking();
         break;
     default:
         break;
@@ -504,4 +509,19 @@ void cChapterTrialBattleGame::runTotal() {
     }
     if (chapterstep::runTrialInterMission(*this, mpMoveTrialInterMission) == 1)
         mEndCode = 1;
+}
+
+void cChapterTrialBattleGame::runRanking() {
+    constexpr u32 kBoard = 3;
+    constexpr s32 kEnded = rankingstep::StateDone + 1;
+    if (mRankingState == kEnded)
+        return;
+    if (mRankingState == rankingstep::StateDone) {
+        mEndCode = 1;
+        mRankingState = kEnded;
+        return;
+    }
+    const cInfoGame* info = game();
+    rankingstep::run(mRankingState, mpIdRanking, mpFade, kBoard,
+                     s32(info ? info->mSingleWork.mDifficulty : 0), 0);
 }

@@ -54,4 +54,6 @@ private:
     bool runSelection();
     /// The 'T' step: the totals once, then the final briefing.
     void runTotal();
+    /// The 'R' step: the leaderboard, then the chapter ends.
+    void runRanking();
 };

@@ -1,5 +1,6 @@
 #include "cMissionBase.h"
 
+#include "RankingStep.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -39,6 +40,7 @@ constexpr u32 kPlayStatus = 0x80000000 | 0x400000 | 0x200000;
 constexpr u32 kPlayLock = 0x10000000 | 0x2000000;
 constexpr u32 kEventRunning = 0x8000;
 constexpr u32 kStageFrames = 4;
+constexpr u32 kRankingBoard = 4;
 
 enum StageChange : u32 {
     ChangeStart,
@@ -910,7 +912,7 @@ bool cMissionBase::moveResult() {
         createFade(uFade::TypeOut);
         setSubState(5);
         return false;
-    default:
+    case 5:
         if (!fadeDone(mpFade))
             return false;
         if (sVelderSound* s = sound())
@@ -918,6 +920,18 @@ bool cMissionBase::moveResult() {
         killFade();
         killUnit(mpResult);
         closeAlertAndNotice();
-        return true;
+        if (mResultChoice != 2)
+            return true;
+        mRankingRno = 0;
+        setSubState(6);
+        return false;
+    case 6:
+        setSubState(7);
+        return false;
+    default: {
+        const u32 difficulty = info ? info->mGame.mSingleWork.mDifficulty : 0;
+        return rankingstep::run(mRankingRno, mpRanking, mpFade, kRankingBoard, s32(difficulty),
+                                s32(chapterNo()));
+    }
     }
 }

@@ -92,6 +92,7 @@ public:
     cUnit* mpContinue = nullptr;
     cUnit* mpRanking = nullptr;
     u8 mResultChoice = 0;
+    s32 mRankingRno = 0;  // the ranking's state after a result's choice 2
 
 protected:
     /// Statuses 2-8: the continue screen, restart, continue, quit and the endings with their result screen

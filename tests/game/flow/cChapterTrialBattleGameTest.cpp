@@ -7,9 +7,13 @@
 #include "cPlayer.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
+#include "sNetwork.h"
 #include "uCtrlPlayer.h"
 #include "uIdGetReady00.h"
+#include "uIdRanking.h"
 #include "uIdTrialBattle00.h"
+
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
@@ -343,4 +347,45 @@ TEST_F(TrialBattleTest, theEndWaitIsBoundedAndTheBattleTimeClamped) {
         character->mUCharFlag0 |= 0x20;
     }
     EXPECT_NEAR(f32(frames), 1200.0f, 2.0f) << "the wait stops at 1198.796 frames";
+}
+
+TEST_F(TrialBattleTest, theRankingEndsTheChapterAndFallsBackWhenTheLinkDropsWhileItsScreenIsOpen) {
+    sInfoManager* info = sInfoManager::spInstance;
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop);
+        sNetwork::spInstance->setState(0x04);
+        vdNet::current().mLive.setLink(1);
+        restart(59u << 24);
+        mpInfo->mSingleWork.mDifficulty = 2;
+        bool sawNotice = false, sawAlert = false, shown = false;
+        for (u32 i = 0; i < 200 && chapter().mEndCode == 0; ++i) {
+            frame();
+            if (auto* ranking = zeCast<uIdRanking>(chapter().mpIdRanking)) {
+                shown = true;
+                EXPECT_EQ(ranking->mBoardType, 3u);
+                EXPECT_EQ(ranking->mValue[0], 2);
+                EXPECT_EQ(ranking->mValue[1], 0);
+                if (drop)
+                    vdNet::current().mLive.setLink(0);
+                else
+                    ranking->mState = uIdRanking::StateClosed;
+            }
+            if (info->mNoticeReq) {
+                sawNotice = sawNotice || info->mNoticeKind == 1;
+                info->mNoticeReq = false;
+            }
+            if (info->mAlertState != 0 && info->mType == 10) {
+                sawAlert = true;
+                info->mAlertState = 0;
+                info->mAlertResult = 1;
+            }
+        }
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(chapter().mEndCode, 1);
+        EXPECT_EQ(sawNotice, drop);
+        EXPECT_EQ(sawAlert, drop);
+        EXPECT_EQ(chapter().mpIdRanking, nullptr);
+    }
+    sNetwork::spInstance->setState(0);
+    vdNet::current().mLive.setLink(-1);
 }
