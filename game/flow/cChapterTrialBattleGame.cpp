@@ -1,5 +1,6 @@
 #include "cChapterTrialBattleGame.h"
 
+#include "FwLiveNet.h"
 #include "RankingStep.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -488,6 +489,32 @@ bool cChapterTrialBattleGame::runSelection() {
     return true;
 }
 
+void cChapterTrialBattleGame::writeTrialStats(const cInfoGame& info) {
+    constexpr u32 kTrialKind = 1;
+    const u32 level = info.mSingleWork.mDifficulty;
+    // Difficulty 0 has no view.
+    if (level >= 1 && level <= 3) {
+        FwLiveProperty properties[2];
+        properties[0].mId = 0x20000002;
+        properties[0].mValue.mType = FwLiveData::Int64;
+        properties[0].mValue.mInt64 = info.mTrialWork.mTotalScore;
+        properties[1].mId = 0x10000003;
+        properties[1].mValue.mType = FwLiveData::Int32;
+        properties[1].mValue.mInt32 =
+            sInfoManager::spInstance ? sInfoManager::spInstance->getCountryIndex() : -1;
+        cMissionBase::writeLiveView(kTrialKind, 1 + level, properties, 2);
+    }
+    const u32 medal = info.readSave<u16>(cInfoGame::kTrialMedal);
+    if (medal & 0xFF)
+        cMissionBase::awardAchievement(24);
+    if (medal & 0xF00)
+        cMissionBase::awardAchievement(25);
+    if (medal > 4095)
+        cMissionBase::awardAchievement(26);
+    if (medal & 0x88)
+        cMissionBase::awardAchievement(27);
+}
+
 void cChapterTrialBattleGame::runTotal() {
     cInfoGame* info = game();
     if (!mIsTotalDone && info) {
@@ -506,6 +533,7 @@ void cChapterTrialBattleGame::runTotal() {
         }
         if (info->readSave<u16>(cInfoGame::kTrialPlayed) == 0)
             info->writeSave<u16>(cInfoGame::kTrialPlayed, 1);
+        writeTrialStats(*info);
     }
     if (chapterstep::runTrialInterMission(*this, mpMoveTrialInterMission) == 1)
         mEndCode = 1;

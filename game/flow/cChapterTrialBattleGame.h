@@ -3,6 +3,7 @@
 // before it and a selection after it that adds the bonus and picks the next battle by the time achieved.
 #include "cChapterBase.h"
 
+class cInfoGame;
 class cMoveTrialInterMission;
 
 /// Game mode 2. Ends with code 1 past the last step, after the total result or after the ranking.
@@ -31,6 +32,8 @@ public:
     bool init() override;
     void move() override;
 
+    /// The run's LIVE statistics (difficulties 1-3) and achievements 24-27 from the medal bits.
+    static void writeTrialStats(const cInfoGame& info);
     /// The bonus of table row `row` at `difficulty` (0-3; others as 1).
     static f32 getBonus(u32 row, u32 difficulty);
 

@@ -857,6 +857,8 @@ bool cMissionBase::moveResult() {
             mpResult = openScreen<uIdResult00>(0u);
             if (info)
                 info->mGame.onMissionClear();
+            writeStats();
+            checkAchievements();
             if (sDvdQueue* queue = sDvdQueue::spInstance) {
                 for (u32 slot = 1; slot <= 2; ++slot) {
                     if (queue->getSlot(slot).mId != -1)
