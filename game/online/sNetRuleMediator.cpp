@@ -35,3 +35,8 @@ u32 sNetRuleMediator::allocNetUniqueId(u32 player, u32 count) {
     mNetUniqueIdCounter = u32((u64(first) + kNetIdMask - 1 + count) % kNetIdMask) + 1;
     return first | player << kNetIdPlayerShift;
 }
+
+s32 sNetRuleMediator::getWarPotential(s32 gauge) {
+    constexpr s32 kPotential[] = {5000, 10000, 15000, 20000};
+    return kPotential[gauge >= 0 && gauge < 4 ? gauge : 0];
+}
