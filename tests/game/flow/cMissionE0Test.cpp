@@ -225,3 +225,244 @@ TEST_F(OnlineMissionTest, endReasonsComeInTheirOrderAndEachIsRaisedOnce) {
         EXPECT_EQ(mpNetwork->getAppError(), c.mReason) << c.mName;
     }
 }
+
+namespace {
+
+/// Two teams of one player each, full war potentials, this machine hosting.
+class EndConditionTest : public OnlineTest {
+public:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        mpNetwork->mIsHost = 1;
+        join(0, 0, true);
+        join(1, 1, true);
+    }
+    /// The mission after `frames` frames of play with its counters as the test set them.
+    cMissionE0* play(u32 frames) {
+        cMissionE0* mission = playingMission();
+        mArrange(*this);
+        for (u32 i = 0; i < frames && !mission->mIsFinished; ++i)
+            mission->move();
+        return mission;
+    }
+    void fillPotentials() {
+        for (s32& value : work().warPotentialTeam)
+            value = 100;
+        for (s32& value : work().warPotentialPerson)
+            value = 100;
+        work().gameTimerMax = 100000.0f;
+    }
+    void (*mArrange)(EndConditionTest&) = [](EndConditionTest& t) { t.fillPotentials(); };
+};
+
+}  // namespace
+
+TEST_F(EndConditionTest, theTimeLimitDecidesUnlessTheTimeIsHeld) {
+    mpRules->mGameRule = 8;
+    mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 3.0f; };
+    cMissionE0* mission = play(10);
+    EXPECT_TRUE(mission->mIsFinished);
+    EXPECT_TRUE(mission->mIsTimeOut);
+    EXPECT_EQ(mpInfo->mGame.mSingleWork.mMissionTimer, 3.0f)
+        << "decided on the frame the timer reached the limit";
+
+    delete mission;
+    mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 3.0f; };
+    mission = playingMission();
+    mArrange(*this);
+    mission->mIsTimeHold = true;
+    for (u32 i = 0; i < 10; ++i)
+        mission->move();
+    EXPECT_FALSE(mission->mIsFinished);
+}
+
+TEST_F(EndConditionTest, theDecisionReportsStatusThreeAfterTheWait) {
+    mpRules->mGameRule = 8;
+    mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.0f; };
+    cMissionE0* mission = play(1);
+    ASSERT_TRUE(mission->mIsFinished);
+    EXPECT_FLOAT_EQ(mission->mFinishWaitFrame, 149.8495f);
+    for (u32 frame = 1; frame < 150; ++frame)
+        ASSERT_FALSE(mission->move()) << frame;
+    EXPECT_EQ(mission->mStatus, cMissionBase::StatusPlaying);
+    EXPECT_TRUE(mission->move());
+    EXPECT_EQ(mission->mStatus, cMissionBase::StatusCleared);
+}
+
+TEST_F(EndConditionTest, eachRulesGoalDecidesOnTheHost) {
+    struct Case {
+        const char* mName;
+        s32 mRule;
+        void (*mArrange)(EndConditionTest&);
+        bool mIsDecided;
+    };
+    const Case cases[] = {
+        {"rule 0 full", 0, [](EndConditionTest& t) { t.fillPotentials(); }, false},
+        {"rule 0 a team out", 0,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().warPotentialTeam[1] = -5;
+         },
+         true},
+        {"rule 1 a player out", 1,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().warPotentialPerson[0] = 0;
+         },
+         true},
+        {"rule 4 a first death before any potential runs out", 4,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().dieCountPerson[1] = 1;
+         },
+         true},
+        {"rule 4 a team out", 4,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().warPotentialTeam[0] = 0;
+         },
+         true},
+        {"rule 4 a team out while a mech is down", 4,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().warPotentialTeam[0] = 0;
+             t.giveCharacter(1, uCharacter::GroupMech, 0.0f);
+         },
+         false},
+        {"rule 5 KFP 9 of 10", 5,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().kfpCountTeam[1] = 9;
+         },
+         false},
+        {"rule 5 KFP 10 of 10", 5,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().kfpCountTeam[1] = 10;
+         },
+         true},
+        {"rule 5 KFP 39 of 40", 5,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.mpRules->mKfpGoalSetting = 3;
+             t.work().kfpCountTeam[0] = 39;
+         },
+         false},
+        {"rule 5 KFP 20 of 20", 5,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.mpRules->mKfpGoalSetting = 1;
+             t.work().kfpCountTeam[0] = 20;
+         },
+         true},
+        {"rule 5 an unknown setting takes 10", 5,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.mpRules->mKfpGoalSetting = 9;
+             t.work().kfpCountTeam[0] = 10;
+         },
+         true},
+        {"rule 9 eggs 2 of 3", 9,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().GHEggCarryNumTeam[1] = 2;
+         },
+         false},
+        {"rule 9 eggs 3 of 3", 9,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.work().GHEggCarryNumTeam[1] = 3;
+         },
+         true},
+        {"rule 9 eggs 19 of 20", 9,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.mpRules->mCarryGoalSetting = 4;
+             t.work().GHEggCarryNumTeam[1] = 19;
+         },
+         false},
+        {"rule 9 eggs 5 of 5", 9,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.mpRules->mCarryGoalSetting = 1;
+             t.work().GHEggCarryNumTeam[0] = 5;
+         },
+         true},
+        {"rule 2 every post owned by one team", 2,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.mpItems->mDataPostNum = 2;
+             t.mpItems->mDataPostTeam[0] = t.mpItems->mDataPostTeam[1] = 1;
+         },
+         true},
+        {"rule 2 posts split", 2,
+         [](EndConditionTest& t) {
+             t.fillPotentials();
+             t.mpItems->mDataPostNum = 2;
+             t.mpItems->mDataPostTeam[0] = 0;
+             t.mpItems->mDataPostTeam[1] = 1;
+         },
+         false},
+        {"rule 2 without registered posts", 2, [](EndConditionTest& t) { t.fillPotentials(); }, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        mpRules->mGameRule = c.mRule;
+        mArrange = c.mArrange;
+        const cMissionE0* mission = play(3);
+        EXPECT_EQ(mission->mIsFinished, c.mIsDecided) << c.mName;
+        EXPECT_FALSE(mission->mIsTimeOut) << c.mName;
+        if (c.mRule == 4 && !c.mIsDecided) {
+            EXPECT_TRUE(mission->mIsDown) << c.mName;
+        }
+        if (c.mRule == 2 && c.mIsDecided) {
+            EXPECT_EQ(work().dataPostCountTeam[1], 2) << "each manned team counts its posts";
+        }
+    }
+}
+
+TEST_F(EndConditionTest, aClientDecidesNothingButTheTimeLimit) {
+    mpNetwork->mIsHost = 0;
+    mpRules->mGameRule = 0;
+    mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 100000.0f; };
+    const cMissionE0* mission = play(3);
+    EXPECT_FALSE(mission->mIsFinished) << "every war potential is 0, which only the host decides";
+}
+
+TEST_F(EndConditionTest, underRuleSixTheTimeIsHeldWhileATeamOtherThanTheLeaderHoldsTheEgg) {
+    mpRules->mGameRule = 6;
+    for (const u32 holder : {1u, 0u}) {
+        TearDown();
+        SetUp();
+        mpRules->mGameRule = 6;
+        mpRules->mTeamEggKeepTime[0] = 100.0f;  // the leader: the least keep time left
+        mpRules->mTeamEggKeepTime[1] = 500.0f;
+        mpRules->mTeamEggKeepTime[2] = mpRules->mTeamEggKeepTime[3] = 1800.0f;
+        mpRules->mTeamOccupiedDataPostNum[holder] = 1;
+        mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.5f; };
+        const cMissionE0* mission = play(4);
+        EXPECT_EQ(mission->mIsFinished, holder == 0) << holder;
+        EXPECT_EQ(mission->mIsTimeHold, holder == 1) << holder;
+        EXPECT_EQ(mpRules->mTeamEggKeepTime[holder], holder == 1 ? 496.0f : 99.0f)
+            << "counted down while held";
+        EXPECT_EQ(mpRules->mTeamEggKeepTime[1 - holder], holder == 1 ? 100.0f : 500.0f);
+    }
+}
+
+TEST_F(EndConditionTest, aClientUnderAnEggRuleWaitsForTheHostAtTheTimeLimit) {
+    mpNetwork->mIsHost = 0;
+    mpRules->mGameRule = 6;
+    mpRules->mIsHostVerdict = 1;
+    mpRules->mTeamEggKeepTime[0] = mpRules->mTeamEggKeepTime[1] = 500.0f;
+    mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.0f; };
+    mpNetwork->setAppError(7);
+    const cMissionE0* mission = play(3);
+    EXPECT_FALSE(mission->mIsFinished);
+    EXPECT_FALSE(mpNetwork->isAppError()) << "the pending error 7 is cleared";
+
+    mpRules->mIsHostVerdict = 0;
+    mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.0f; };
+    mission = play(3);
+    EXPECT_TRUE(mission->mIsFinished && mission->mIsTimeOut);
+}
