@@ -564,6 +564,10 @@ void cMissionBase::requestStageChange(u16 stage, const ZeVector3& position, cons
     mRno &= 0xFF;
 }
 
+bool cMissionBase::isStageChangeFadingIn() const {
+    return mStatus == StatusStageChange && getSubState() >= ChangeFadeIn;
+}
+
 cStageBase* cMissionBase::createStage() {
     const u32 stage = aVelderGame::getStageNo();
     char name[16];

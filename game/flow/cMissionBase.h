@@ -53,6 +53,8 @@ public:
 
     /// Enters the stage change to `stage` with the player's start there (rotation in radians).
     void requestStageChange(u16 stage, const ZeVector3& position, const ZeVector3& rotation);
+    /// A stage change has built the new stage and is fading it in.
+    bool isStageChangeFadingIn() const;
     /// The mission message `messageId` once bit 31 - `conditionBit` of mission-event word 8 is set and bit
     /// 31 - `shownBit` is still clear, after `delay` frames; true when a message fired.
     bool requestMessage(u32 shownBit, u32 conditionBit, s32 messageId, f32 delay);
