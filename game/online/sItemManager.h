@@ -78,6 +78,8 @@ public:
     static sItemManager* spInstance;
 
     u32 getDataPostNum() const { return mDataPostNum; }
+    /// No data post registered or owned.
+    void clearDataPosts();
 
     u32 mDataPostNum = 0;  // data posts registered in the match
     s32 mDataPostTeam[kDataPostNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
