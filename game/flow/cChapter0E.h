@@ -112,4 +112,25 @@ private:
     /// Leaves the session; BGM stopped and released.
     void leaveOnline();
     void killScreens();
+
+    void moveMatch();
+    /// Step 0: the personal rule, the environment, the mission and the match counters.
+    void setUpMatch();
+    /// The rule counters of the match start.
+    void setUpCounters();
+    /// The network flag of the synchronisation: 0, 1 in the second half.
+    u32 getSyncFlag() const { return mIsSecondHalf ? 1 : 0; }
+    /// Every valid player but this machine that has not raised `flag` is dropped from the session.
+    void dropUnsynchronized(u32 flag);
+    /// The error check: true (and the chapter in the error path) when an error is pending.
+    bool checkError();
+    /// The local player's slot reset, out of net play.
+    void localReset();
+    /// The local character kept unhurt while it waits.
+    void keepLocalUnhurt();
+    void startPlay();
+    void movePlaying();
+    /// The timeline in step with the host's frame.
+    void followTimeline();
+    void moveMission();
 };

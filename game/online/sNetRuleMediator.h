@@ -101,6 +101,17 @@ public:
     u8 mIsEnvFinished = 0;
     /// The game environment's team egg-keep times, frames.
     f32 mTeamEggKeepTime[kTeamNum] = {};
+    u8 mIsEnvTimeOut = 0;
+    f32 mEnvSchedulerFrame = 0.0f;  // the host's timeline frame
+    /// A game environment arrived from the host and was not taken yet.
+    u8 mIsEnvReceived = 0;
+    /// Environments handed to the session for sending.
+    u32 mEnvSendNum = 0;
+
+    /// The environment's finished mark, the host's timeline frame and the time-out byte, under the lock.
+    void fillEnvironment(bool finished, f32 schedulerFrame, u8 timeOut);
+    /// Hands the environment to the session for sending: only a host with two or more members sends.
+    void requestEnvironmentSend();
 
 private:
     PersonalRule mPersonalRule[kPlayerNum];
