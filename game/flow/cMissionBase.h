@@ -110,6 +110,9 @@ protected:
     /// Statuses 2-8: the continue screen, restart, continue, quit and the endings with their result screen
     /// and the save; true when the mission has ended.
     virtual bool moveEnding();
+    /// A fade of `type` and the mission's length on move line 30 in `mpFade`.
+    void createFade(u8 type);
+    void killFade();
 
 private:
     /// The three routine bytes of the status handlers.
@@ -125,8 +128,6 @@ private:
     bool tryChapterMessages();
     void firePending();
     void moveStage();
-    void createFade(u8 type);
-    void killFade();
     void createPause();
     /// Status 2: the continue screen until its choice: continue (the retry counted and the checkpoint copy
     /// taken), restart or quit.
