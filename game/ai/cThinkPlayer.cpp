@@ -57,13 +57,6 @@ ZeVector3 turnY(const ZeVector3& v, f32 yaw) {
     return ZeVector3(v.x * c + v.z * s, v.y, v.z * c - v.x * s);
 }
 
-/// The local player's camera controller with its camera alive, or null.
-uCtrlCamera* localCamera() {
-    const cPlayer* local = cPlayer::getLocal();
-    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
-    return isAlive(camera) && isAlive(camera->mpCam) ? camera : nullptr;
-}
-
 u32 ctrlType() {
     const sInfoManager* info = sInfoManager::spInstance;
     return info ? info->mConfig.mTmpData.mCtrlType : 0;
@@ -126,8 +119,14 @@ f32 mechAirSpeed(const uCharacter* mech) {
 }  // namespace
 
 cThinkPlayer::cThinkPlayer() {
-    if (uCtrlCamera* camera = localCamera())
+    if (uCtrlCamera* camera = getLocalCamera())
         camera->setRotLimit(false, nullptr, 15);
+}
+
+uCtrlCamera* cThinkPlayer::getLocalCamera() {
+    const cPlayer* local = cPlayer::getLocal();
+    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    return isAlive(camera) && isAlive(camera->mpCam) ? camera : nullptr;
 }
 
 void cThinkPlayer::registerProperties(ZePropertyList& list) {
@@ -160,7 +159,7 @@ bool cThinkPlayer::think(uCharacter* character) {
     if (!character)
         return false;
     cPlayer* local = cPlayer::getLocal();
-    uCtrlCamera* camera = localCamera();
+    uCtrlCamera* camera = getLocalCamera();
     if (!local || !camera)
         return false;
     camera->mSightCtrl.mPadX = local->mPad.mStick[1][0];
@@ -240,7 +239,7 @@ void cThinkPlayer::steerInAir(uCharacter* character, const cPlayer& local, const
 }
 
 f32 cThinkPlayer::getAimPitch(uCharacter* character) {
-    const uCtrlCamera* camera = localCamera();
+    const uCtrlCamera* camera = getLocalCamera();
     if (!character || !camera)
         return 0.0f;
     ZeVector3 aim = character->mShootTargetPos - camera->mpCam->mCameraPos;
@@ -258,7 +257,7 @@ bool cThinkPlayer::handleReactions(uCharacter* character) {
         return false;
     if (character->mLife > 0.0f) {
         if ((character->mUCharFlag0 & kFlag0DamagePending) && onDamage(character)) {
-            uCtrlCamera* camera = localCamera();
+            uCtrlCamera* camera = getLocalCamera();
             if (camera && camera->mMode != uCtrlCamera::ModeTransition &&
                 camera->mMode != uCtrlCamera::ModeFollow)
                 camera->startTransition(kHitViewTime);
@@ -295,13 +294,13 @@ bool cThinkPlayer::startPlayerAction(uCharacter* character, u8 kind, u8 step, u8
 }
 
 ZeVector3& cThinkPlayer::getSightPos(ZeVector3& out) {
-    const uCtrlCamera* camera = localCamera();
+    const uCtrlCamera* camera = getLocalCamera();
     out = camera ? camera->mSightPos : ZeVector3();
     return out;
 }
 
 ZeVector3& cThinkPlayer::calcShootTarget(ZeVector3& out, uCharacter* character) {
-    uCtrlCamera* camera = localCamera();
+    uCtrlCamera* camera = getLocalCamera();
     if (!camera || !character) {
         out = ZeVector3();
         return out;
@@ -412,7 +411,7 @@ bool cThinkPlayer::isReloadTrigger(u32 side) const {
 bool cThinkPlayer::isTrigger8000000() const { return isTrg(0x8000000) && !isOn(0x80); }
 
 bool cThinkPlayer::isStepTrigger(u32 button, u32 gesture, bool pcButton) const {
-    const uCtrlCamera* camera = localCamera();
+    const uCtrlCamera* camera = getLocalCamera();
     if (!cPlayer::getLocal() || (camera && camera->mMode == kCamModeTurn))
         return false;
     if (pcButton && isPcInput() && isTrg(button))
@@ -436,7 +435,7 @@ bool cThinkPlayer::isTrigger10000() const { return isStepTrigger(0x10000, 4, tru
 
 bool cThinkPlayer::getQuickTurn(f32& angle, u32& frames) const {
     const cPlayer* local = cPlayer::getLocal();
-    const uCtrlCamera* camera = localCamera();
+    const uCtrlCamera* camera = getLocalCamera();
     if (!local || (camera && camera->mMode == kCamModeTurn))
         return false;
     f32 x = 0.0f, y = 0.0f;

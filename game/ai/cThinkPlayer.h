@@ -67,6 +67,21 @@ public:
     virtual ZeVector3& getSightPos(ZeVector3& out);
     /// Hands the aiming weapon's range and fire position to the camera controller; the point it aims at.
     virtual ZeVector3& calcShootTarget(ZeVector3& out, uCharacter* character);
+    /// Clears the lock and, for the lockable weapon of the largest range that fires or locks several,
+    /// runs the automatic lock or the multi-lock.
+    virtual void updateLockOn(uCharacter* character);
+    /// With the automatic lock option and a zoom below 2: the nearest enemy within the lock angle becomes
+    /// the lock target and the shoot target.
+    virtual void autoLockOn(uCharacter* character, uWeapon* weapon, f32 range);
+    /// The scored search's answer becomes the lock target; the shoot target stays.
+    virtual void multiLockOn(uCharacter* character, uWeapon* weapon, f32 range);
+    /// The best scored other player, or homing shell at its joint 10; null for none.
+    virtual uCharacter* findScoredTargetOnline(uCharacter* shooter, uCharacter* weapon, f32 range,
+                                               ZeVector3& point, f32& distance, s32& joint);
+    /// The best scored enemy on the characters' line: distance, angle and lock-count scores, a bonus for the
+    /// camera's own unit, a penalty out of sight; at least 1.0. Null for none.
+    virtual uCharacter* findScoredTarget(uCharacter* shooter, uCharacter* weapon, f32 range, ZeVector3& point,
+                                         f32& distance, s32& joint);
     virtual void resetZoom(uCharacter* character);
     virtual void zoomIn(uCharacter* character);
     virtual void zoomOut(uCharacter* character);
@@ -103,6 +118,10 @@ public:
     virtual void onPlayerEnd(s32 plNo) { (void)plNo; }
     virtual void onMatchEnd() {}
 
+    /// The nearest enemy within `range` of the view centre and strictly within `angleLimit` degrees of the
+    /// shoot target, nearer than `best`; null for none.
+    static uCharacter* findLockOnTarget(const uCharacter* shooter, f32 angleLimit, f32 range,
+                                        ZeVector3& point, f32& best, s32& joint);
     /// The abyss or lava view of player `plNo`'s camera controller for its falling character.
     static void startFallView(s32 plNo);
 
@@ -123,6 +142,8 @@ public:
     static f32 mAnalogTurnRange;
 
 protected:
+    /// The local player's camera controller with its camera alive, or null.
+    static uCtrlCamera* getLocalCamera();
     /// Kind `kind` at step `step` with the request (mode, action); false for a null character.
     bool startPlayerAction(uCharacter* character, u8 kind, u8 step, u8 mode, u8 action);
     bool isTrg(u32 bits) const;
@@ -150,6 +171,10 @@ protected:
     bool runShot17(uCharacter* character);
     /// Outside the routine's kinds: the hold or its release while the character holds.
     bool runHoldFallback(uCharacter* character);
+    /// The score of a candidate at `point`, below 0 when it is out of range, out of the lock angle or under
+    /// `bestScore` before the sight test; `sightAlways` tests the sight at every distance.
+    f32 scoreCandidate(const uCharacter* shooter, const uWeapon& weapon, const cUnit* unit,
+                       const ZeVector3& point, f32 range, f32 bestScore, bool sightAlways, f32 bonus) const;
     /// The left-stick air control and the human's air turn.
     void steerInAir(uCharacter* character, const cPlayer& local, const ZeVector3& stick);
 };
