@@ -554,6 +554,8 @@ public:
     virtual bool reportInvincibleHit() const { return false; }
     /// A mech without its pilot, or while `mMutekiTimer` is above 0.
     virtual bool isInvincible() const;
+    /// The aiming range of a character without a weapon in slots 0 and 1.
+    virtual f32 getFireRange() const { return 50000.0f; }
     /// The hit hooks of a character that is neither dissolving, dead nor hidden.
     virtual void afterHit(cHitTree::Node* node, cHitTree::Node* attack, cUnit* attacker);
     /// `onHitFlag` or `onHitFlagAlt` for an active hit record whose attack asks for it.
@@ -1295,6 +1297,7 @@ public:
     // "RIDE"
     u16 mRideWaitType = 0;
     uCharacter* mpRideReservedRg = nullptr;  // not owned
+    cUnit* mpActHint[3] = {};  // the player think's action object to board, to pick up and to use; not owned
     // "OTHER"
     s16 mItemDigCnt = 0;
     u32 mHitFlag = 0;
