@@ -707,6 +707,14 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
+    /// The reaction queries of the enemy thinks; no class of the base answers them.
+    virtual bool hasReactionA() const { return false; }
+    virtual bool hasReactionB() const { return false; }
+    virtual void clearReactionA() {}
+    virtual void clearReactionB() {}
+    /// The call-to-player byte; only humans keep it.
+    virtual bool getCallFlag() const { return false; }
+    virtual void setCallFlag(u8 value) { (void)value; }
     /// Whether the requested (mode, action) moves the character by itself, a puppet by `mPuppetMovement`.
     virtual bool isSelfMoveAction(u8 mode, u8 action) const {
         (void)mode;
