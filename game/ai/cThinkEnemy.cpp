@@ -31,7 +31,8 @@ constexpr f32 kShortVector = 1.1920929e-7f;
 
 bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
-bool isStage(u32 stage) { return aVelderGame::mMissionStageNo == stage; }
+/// The stage number lies in bits 8 to 19 of the mission word.
+bool isStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == stage; }
 
 ZeVector3 flatUnit(const ZeVector3& v) {
     const ZeVector3 flat(v.x, 0.0f, v.z);

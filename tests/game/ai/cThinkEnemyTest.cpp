@@ -316,7 +316,7 @@ TEST_F(EnemyThinkTest, validTargetsByGroupAboardStateEmptyMechOptionAndStage) {
         unit->mGroup = c.mGroup;
         unit->mStatus = c.mStatus;
         mpThink->mTargetBitEx = c.mOption;
-        aVelderGame::mMissionStageNo = c.mStage;
+        aVelderGame::mMissionStageNo = c.mStage << 8;
         area->mState = c.mAreaState;
         EXPECT_EQ(mpThink->isValidTarget(unit), c.mValid);
     }
@@ -379,7 +379,7 @@ TEST_F(EnemyThinkTest, conditionsOnModeVariablesEventBitsAndTheTarget) {
     EXPECT_FALSE(mpThink->checkCondition(mpEnemy, E::CondFree34Zero, 0));
     mpPlayer->mControlStatus = C::ControlNpc;
     EXPECT_FALSE(mpThink->checkCondition(mpEnemy, E::CondTargetMoment200, 0)) << "only a player target";
-    aVelderGame::mMissionStageNo = 0x123;
+    aVelderGame::mMissionStageNo = 0x123 << 8;
     mpEnemy->setPos(ZeVector3(0.0f, -10001.0f, 0.0f));
     EXPECT_TRUE(mpThink->checkCondition(mpEnemy, E::CondStageHeight, 0));
     mpEnemy->setPos(ZeVector3());
@@ -417,7 +417,7 @@ TEST_F(EnemyThinkTest, theWatchCountCountsFramesInTheRegionsOfOneStageOnly) {
     mpPlayer->setPos(ZeVector3(0.0f, -11000.0f, 0.0f));
     mpThink->updateWatchCount();
     EXPECT_EQ(mpThink->mWatchCount, 0u) << "another stage";
-    aVelderGame::mMissionStageNo = 0x502;
+    aVelderGame::mMissionStageNo = 0x502 << 8;
     for (u32 i = 0; i < 301; ++i)
         mpThink->updateWatchCount();
     EXPECT_EQ(mpThink->mWatchCount, 301u);
