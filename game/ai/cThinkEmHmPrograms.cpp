@@ -1,6 +1,5 @@
 #include "cThinkEmHmPrograms.h"
-
-#include <initializer_list>
+#include "cThinkAsm.h"
 
 namespace {
 
@@ -60,100 +59,8 @@ enum Base : u32 {
 constexpr u32 kSetMode = 0x40000000;
 constexpr u32 kTargetMoment200 = 0x40000010;
 
-constexpr u32 kBankWordMax = 6144;
-constexpr u32 kCallMax = 1024;
-
-/// Assembles a program into a fixed bank: the main words, then each routine it calls once, with `Return`
-/// after it. The banks are static data, built once without the heaps.
-class Asm {
-public:
-    using Routine = void (*)(Asm&);
-
-    explicit Asm(u32* bank) : mpWords(bank) {}
-
-    Asm& w(std::initializer_list<u32> words) {
-        for (const u32 word : words) {
-            if (mNum < kBankWordMax)
-                mpWords[mNum] = word;
-            ++mNum;
-        }
-        return *this;
-    }
-    Asm& act(u8 mode, u8 action) { return w({Op::OpAction, u32(mode) | u32(action) << 8}); }
-    Asm& actForce(u8 mode, u8 action) { return w({Op::OpActionForce, u32(mode) | u32(action) << 8}); }
-    Asm& cmd(u32 code, s32 argument = 0) { return w({Op::OpCommand, code, u32(argument)}); }
-    Asm& voice(u32 cue) { return cmd(18, s32(cue)); }
-    Asm& when(u32 code, s32 argument = 0) { return w({Op::OpIf, code, u32(argument)}); }
-    Asm& unless(u32 code, s32 argument = 0) { return w({Op::OpIfNot, code, u32(argument)}); }
-    /// True at `a` in `b`.
-    Asm& chance(u32 a, u32 b) { return when(Cond::CondRandom, s32(a << 16 | b)); }
-    Asm& freeIs(u32 code, u32 index, s32 value) { return w({Op::OpIf, code, index, u32(value)}); }
-    Asm& otherwise() { return w({Op::OpElse}); }
-    Asm& end() { return w({Op::OpEndIf}); }
-    Asm& whileNot(u32 code, s32 argument = 0) { return w({Op::OpWhileNot, code, u32(argument)}); }
-    Asm& untilChance(u32 b) { return whileNot(Cond::CondRandom, s32(1u << 16 | b)); }
-    Asm& endWhile() { return w({Op::OpEndWhile}); }
-    Asm& repeat(u32 n) { return w({Op::OpRepeat, n}); }
-    Asm& endRepeat() { return w({Op::OpEndRepeat}); }
-    Asm& leave() { return w({Op::OpBreak}); }
-    Asm& wait(u32 frames) { return w({Op::OpWaitFrames, frames}); }
-    Asm& ret() { return w({Op::OpReturn}); }
-    Asm& startOver() { return w({Op::OpRestart}); }
-    Asm& giveWay() { return w({Op::OpEndInterrupt}); }
-    /// Holds for good: the program is done.
-    Asm& hold() { return w({Op::OpWhile, Cond::CondAlways, 0}).wait(1).endWhile(); }
-    Asm& call(Routine routine) {
-        w({Op::OpCall, 0});
-        if (mCallNum < kCallMax)
-            mCalls[mCallNum] = {mNum - 1, routine};
-        ++mCallNum;
-        return *this;
-    }
-    /// The main words end by starting over; the routines follow. The word count, or 0 when the bank is
-    /// too small.
-    u32 finish() {
-        startOver();
-        for (u32 i = 0; i < mCallNum && i < kCallMax; ++i) {
-            const Routine routine = mCalls[i].mRoutine;
-            u32 at = mNum;
-            for (u32 j = 0; j < i; ++j) {
-                if (mCalls[j].mRoutine == routine) {
-                    at = mCalls[j].mTarget;
-                    break;
-                }
-            }
-            if (at == mNum) {
-                routine(*this);
-                ret();
-            }
-            mCalls[i].mTarget = at;
-            if (mCalls[i].mOperand < kBankWordMax)
-                mpWords[mCalls[i].mOperand] = at;
-        }
-        return mNum <= kBankWordMax && mCallNum <= kCallMax ? mNum : 0;
-    }
-
-private:
-    struct Call {
-        u32 mOperand = 0;
-        Routine mRoutine = nullptr;
-        u32 mTarget = 0;
-    };
-    u32* mpWords;
-    u32 mNum = 0;
-    Call mCalls[kCallMax];
-    u32 mCallNum = 0;
-};
-
-struct Bank {
-    explicit Bank(void (*main)(Asm&)) {
-        Asm a(mWords);
-        main(a);
-        mProgram = cThinkProgram{mWords, a.finish(), 0};
-    }
-    u32 mWords[kBankWordMax] = {};
-    cThinkProgram mProgram;
-};
+using Asm = cThinkAsm;
+using Bank = cThinkAsm::Bank;
 
 // ---- Shared routines
 

@@ -1201,6 +1201,7 @@ public:
     u8 mId = 255;
     u8 mType = 255;
     u8 mKind = 255;
+    u8 mEventSetNo = 0;  // the stage's event setup numbers the scripted allies it places
     s16 mTimer0 = 0;
     s16 mTimer1 = 0;
     f32 mFTimer0 = 0.0f;  // also the delete fade's clock

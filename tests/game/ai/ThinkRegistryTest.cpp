@@ -2,6 +2,7 @@
 #include "cThinkEmHm.h"
 #include "cThinkEventScript.h"
 #include "cThinkNetPuppet.h"
+#include "cThinkNpc.h"
 #include "cThinkOm.h"
 #include "cThinkOm7000.h"
 #include "cThinkScript.h"
@@ -30,7 +31,19 @@ const Row kRows[] = {
 #define HV_ROW(Name, Group, Id) {#Name, #Group, Id, false},
     HV_THINK_NET_PUPPET_LEAVES(HV_ROW)
 #undef HV_ROW
-        {"cThinkEnemy", "cThink", 0, true},
+        {"cThinkNpc", "cThink", 0, true},
+    {"cThinkNpcHm", "cThinkNpc", 0, true},
+    {"cThinkNpcRg", "cThinkNpc", 0, true},
+    {"cThinkNpcHm00", "cThinkNpcHm", 0x19010000, false},
+    {"cThinkNpcHm01", "cThinkNpcHm", 0x19010100, false},
+    {"cThinkNpcHm02", "cThinkNpcHm", 0x19010200, false},
+    {"cThinkNpcHm03", "cThinkNpcHm", 0x19010300, false},
+    {"cThinkNpcHm04", "cThinkNpcHm", 0x19010400, false},
+    {"cThinkNpcHm41", "cThinkNpcHm04", 0x19014100, false},
+    {"cThinkNpcRg00", "cThinkNpcRg", 0x19020000, false},
+    {"cThinkNpcRg04", "cThinkNpcRg", 0x19020400, false},
+    {"cThinkNpcRg08", "cThinkNpcRg", 0x19020800, false},
+    {"cThinkEnemy", "cThink", 0, true},
     {"cThinkEmHm05", "cThinkEnemy", 0x1a010500, false},
     {"cThinkEmHm08", "cThinkEmHm05", 0x1a010800, false},
     {"cThinkEmHm09", "cThinkEmHm05", 0x1a010900, false},
@@ -67,7 +80,8 @@ TEST(ThinkRegistry, everyRecordIsFoundByNameAndIdUnderItsParentWithItsFactory) {
 }
 
 TEST(ThinkRegistry, abstractRecordsMakeNothingAndThinkIdsFollowTheDrivenClass) {
-    for (const char* name : {"cThink", "cThinkEnemy", "cThinkOm", "cThinkOm86xx", "cThinkNetPuppetHM"}) {
+    for (const char* name : {"cThink", "cThinkEnemy", "cThinkOm", "cThinkOm86xx", "cThinkNetPuppetHM",
+                             "cThinkNpc", "cThinkNpcHm", "cThinkNpcRg"}) {
         const ZeClassInfo* record = ZeClassInfo::findByName(name);
         ASSERT_NE(record, nullptr) << name;
         EXPECT_EQ(record->create(), nullptr) << name;
