@@ -709,6 +709,14 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
+    /// The reaction queries of the enemy thinks; no class of the base answers them.
+    virtual bool hasReactionA() const { return false; }
+    virtual bool hasReactionB() const { return false; }
+    virtual void clearReactionA() {}
+    virtual void clearReactionB() {}
+    /// The call-to-player byte; only humans keep it.
+    virtual bool getCallFlag() const { return false; }
+    virtual void setCallFlag(u8 value) { (void)value; }
     /// Whether the requested (mode, action) moves the character by itself, a puppet by `mPuppetMovement`.
     virtual bool isSelfMoveAction(u8 mode, u8 action) const {
         (void)mode;
@@ -1195,6 +1203,7 @@ public:
     u8 mId = 255;
     u8 mType = 255;
     u8 mKind = 255;
+    u8 mEventSetNo = 0;  // the stage's event setup numbers the scripted allies it places
     s16 mTimer0 = 0;
     s16 mTimer1 = 0;
     f32 mFTimer0 = 0.0f;  // also the delete fade's clock

@@ -100,6 +100,8 @@ public:
 
     u8 getBlownDown() const { return mIsBlownDown; }
     void setBlownDown(u8 value) { mIsBlownDown = value; }
+    bool getCallFlag() const override { return mIsBlownDown != 0; }
+    void setCallFlag(u8 value) override { mIsBlownDown = value; }
     void setAppearEffectTimer(f32 frames) { mAppearEffectTimer = frames; }
     /// The light the player controller asks for; the weapons show their held effect by it.
     virtual u8 getLightEfcReq() const { return mIsLightEfcReq; }

@@ -568,12 +568,12 @@ TEST_F(PlayerControlTest, TheAccessorsBesideTheControllers) {
         u8 mSubAfter;
     } modes[] = {{130, 7}, {131, 0}, {132, 7}, {133, 0}};
     for (const auto& row : modes) {
-        enemy.mModeSub = 7;
-        enemy.mIsScriptRunning = 1;
+        enemy.mIsLostSight = 7;
+        enemy.mThinkScript.mIsInterruptStop = true;
         enemy.setMode(row.mMode);
-        EXPECT_EQ(enemy.mMode, row.mMode);
-        EXPECT_EQ(enemy.mModeSub, row.mSubAfter) << int(row.mMode);
-        EXPECT_EQ(enemy.mIsScriptRunning, 0);
+        EXPECT_EQ(enemy.mThinkMode, row.mMode);
+        EXPECT_EQ(enemy.mIsLostSight, row.mSubAfter) << int(row.mMode);
+        EXPECT_FALSE(enemy.mThinkScript.mIsInterruptStop);
     }
 
     sInfoManager* info = sInfoManager::spInstance;
