@@ -49,6 +49,7 @@ TEST_F(HmVariantTest, eachIdMakesItsClassWithItsRecordJointsAndEnergy) {
         f32 mEnergy;
         bool mIsNoEnergyFlag;
     } cases[] = {
+        {0x01000000, "uHm00", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
         {0x01010000, "uHm01", "uHuman", &cHmResources::kRecordB, 20, 28, 1000.0f, false},
         {0x01020000, "uHm02", "uHuman", &cHmResources::kRecordC, 20, 28, 1000.0f, false},
         {0x01030000, "uHm03", "uHuman", &cHmResources::kRecordD, 20, 28, 1000.0f, false},
