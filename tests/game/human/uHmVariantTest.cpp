@@ -6,6 +6,7 @@
 #include "rSoundRequest.h"
 #include "uHm01.h"
 #include "uHm40.h"
+#include "uHm60.h"
 #include "uWp00.h"
 #include "uWp01.h"
 
@@ -125,8 +126,8 @@ TEST_F(HmVariantTest, theMachineGunnersCarryAMachineGunInSlotZero) {
 }
 
 TEST_F(HmVariantTest, aMissingModelKillsTheUnitOnItsFirstFrame) {
-    for (u32 code :
-         {0x01010000u, 0x01040000u, 0x01050000u, 0x01090000u, 0x01400000u, 0x01410000u, 0x01430000u}) {
+    for (u32 code : {0x01010000u, 0x01040000u, 0x01050000u, 0x01090000u, 0x01400000u, 0x01410000u,
+                     0x01430000u, 0x01600000u, 0x01620000u, 0x01690000u, 0x016A0000u, 0x01730000u}) {
         uCharacter* unit = uCharacter::createByClassId(code);
         ASSERT_NE(unit, nullptr);
         unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
