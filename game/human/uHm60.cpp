@@ -2,7 +2,10 @@
 
 #include "ZeProperty.h"
 #include "cResMan.h"
+#include "cTrans.h"
+#include "rTexture.h"
 #include "sNetRuleMediator.h"
+#include "sShaderNames.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -246,6 +249,27 @@ u32 uHmOnline::getAlbedoSlot(u32 part) const {
                    : part == 255                         ? mData.mPart255Set
                                                          : -1;
     return set < 0 ? kNoSlot : u32(set) * 4 + mKind;
+}
+
+void uHmOnline::applyMaterial(cTrans* ctx, cMaterial* material) {
+    uHuman::applyMaterial(ctx, material);
+    u32 part = kNoSlot;
+    for (u32 i = 0; i < getMaterialNum(); ++i) {
+        if (getMaterial(i) == material) {
+            part = i;
+            break;
+        }
+    }
+    if (part == kNoSlot)
+        return;
+    const auto bind = [&](u32 sampler, u32 slot) {
+        const auto* texture =
+            slot < cHmOnlineClass::kTextureMax ? zeCast<rTexture>(mpBaseTex[slot]) : nullptr;
+        if (texture && texture->getTexture())
+            ctx->setTexture(sampler, texture->getTexture());
+    };
+    bind(CvSamplerAlbedoMap, getAlbedoSlot(part));
+    bind(CvSamplerNormalMap, getNormalSlot(part));
 }
 
 u32 uHmOnline::getNormalSlot(u32 part) const {

@@ -40,6 +40,8 @@ public:
     s32 getMeleeNodeA() const override { return 10; }
     s32 getMeleeNodeB() const override { return 11; }
     s32 getBodyNode() const override { return 12; }
+    /// The character's material set-up, then the colour variant's textures of the parts the class names.
+    void applyMaterial(cTrans* ctx, cMaterial* material) override;
 
     /// The other slot whose texture material part `part` draws with for the colour variant of `mKind`;
     /// `kNoSlot` for the model's own (a variant above 3, a part the class does not name).

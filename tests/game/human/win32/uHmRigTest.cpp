@@ -1,7 +1,11 @@
 #include "OmTestRig.h"
 #include "cResMan.h"
+#include "cTransTexture.h"
+#include "rTexture.h"
+#include "sShaderNames.h"
 #include "uHm01.h"
 #include "uHm40.h"
+#include "uHm60.h"
 
 #include <algorithm>
 
@@ -96,4 +100,41 @@ TEST_F(HmRigTest, aSoldierWithoutItsVoicesIsKilledOnItsFirstFrame) {
     auto* unit = soldier<uHm40>();
     frame();
     EXPECT_NE(unit->getState(), cUnit::StateAlive);
+}
+
+TEST_F(HmRigTest, anOnlineCharacterDrawsTheTexturesOfItsColour) {
+    writeModel("model\\hm\\hm65\\hm65", 30);
+    writeMotion("motion\\hm\\hm01\\hm01_motion");
+    writeSound("HM\\HM_6200\\HM_6200", 8);
+    writeSound("MT_FOOT\\MT_FOOT_HM62\\MT_FOOT_HM62", 8);
+    writeEffects({0xFB, 0x06000087, 0x06000088, 0x06000089, 0x0600008A, 0x0600008F, 0x060000D1});
+    const cHmFiles& files = uHm65::kData.mFiles;
+    for (u32 i = 0; i < files.mTextureNum; ++i)
+        writeTexture(files.mppTextures[i], u8(0x10 * i));
+    auto* unit = place<uHm65>(ZeVector3());
+    unit->setControlStatus(uCharacter::ControlPlayer);
+    frame(2);
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    const auto viewOf = [](const cResource* texture) {
+        const auto* map = zeCast<rTexture>(texture);
+        return map && map->getTexture() ? reinterpret_cast<uintptr_t>(map->getTexture()->getView()) : 0;
+    };
+    for (u32 slot = 0; slot < 8; ++slot)
+        ASSERT_NE(viewOf(unit->mpBaseTex[slot]), 0u) << slot;
+    ASSERT_GE(unit->getMaterialNum(), 1u);
+    std::vector<u8> memory(0x20000, 0);
+    cTrans trans;
+    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
+                           nullptr, 0, 0);
+    trans.resetScene(2, 0);
+    unit->mKind = 3;
+    unit->applyMaterial(&trans, unit->getMaterial(0));
+    EXPECT_EQ(trans.getSlot(CvSamplerAlbedoMap), viewOf(unit->mpBaseTex[3])) << "\"hm65-00_BM_D\" on part 0";
+    unit->mKind = 1;
+    unit->applyMaterial(&trans, unit->getMaterial(0));
+    EXPECT_EQ(trans.getSlot(CvSamplerAlbedoMap), viewOf(unit->mpBaseTex[1]));
+    unit->mKind = 5;
+    unit->applyMaterial(&trans, unit->getMaterial(0));
+    for (u32 slot = 0; slot < 8; ++slot)
+        EXPECT_NE(trans.getSlot(CvSamplerAlbedoMap), viewOf(unit->mpBaseTex[slot])) << "the model's own";
 }
