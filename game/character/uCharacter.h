@@ -652,7 +652,9 @@ public:
     virtual void applyWalkSpeed(const ZeVector3& direction) { mSpd = direction * 5.0f; }
     virtual void applyRunSpeed(const ZeVector3& direction) { mSpd = direction * 10.0f; }
     /// Whether a hit that ends the life of a character that had `oldLife` leaves it blown down instead.
-    virtual bool survivesFall(f32 /*oldLife*/, const cHitParam& /*record*/) const { return false; }
+    virtual bool survivesFall(f32 /*oldLife*/, const cHitParam& /*record*/) { return false; }
+    /// Each frame for a player-controlled character with a parameter block: the arm device.
+    virtual void updateArmDevice() {}
     virtual bool isNotOnGround() const { return mJump.mRno != cJump::PhaseGround; }
     virtual f32 getDieFadeValueIce() const { return 1.0f; }
     virtual f32 getDieFadeValueCarbon() const { return 1.0f; }

@@ -196,3 +196,7 @@ void cHmResources::setFootAdjust(uHuman& human, f32 heel) {
     human.mWaistAdjustSpeed = 2.0f;
     human.mHeelHeight = heel;
 }
+
+s32 cHmResources::getSignedHitAngle(const uHuman& human) {
+    return s32(u32(human.getHitAngle() + 2048) & 0xFFF) - 2048;
+}

@@ -75,6 +75,8 @@ public:
     static bool bind(cResMan& set, uHuman& human, const cHmFiles& files, cResource** textures);
     /// The class's set and the shared ones, once per object.
     static void release(cResMan& set, uHuman& human);
+    /// The angle to where the last hit came from, -2048 to 2047 (0 straight ahead).
+    static s32 getSignedHitAngle(const uHuman& human);
     /// The heel height and waist adjustment of the models that adjust their feet.
     static void setFootAdjust(uHuman& human, f32 heel);
 };

@@ -7,7 +7,8 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uWeapon.h"
-#include "uWp00.h"
+
+#include <cstdlib>
 
 ZE_CLASS_DEFINE_EX(uHm40, uHuman, Unit, 0x01400000, 0)
 ZE_CLASS_DEFINE_EX(uHm42, uHm40, Unit, 0x01420000, 0)
@@ -414,7 +415,7 @@ void uHm40::modeHandler3() {
             mKind = 0;
         mIsFallCheck = 0;
     }
-    const bool front = getHitAngle() >= -1024 && getHitAngle() <= 1024;
+    const bool front = std::abs(cHmResources::getSignedHitAngle(*this)) <= 1024;
     const bool electric = (mUCharFlag0 & kFlag0Electric) != 0;
     switch (mRno2) {
     case 3:
@@ -482,11 +483,11 @@ bool uHm40::runDeathAction() {
     case 194:
         return playAction(871, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     case 195: {
-        const bool front = getHitAngle() >= -1024 && getHitAngle() <= 1024;
+        const bool front = std::abs(cHmResources::getSignedHitAngle(*this)) <= 1024;
         return playAction(front ? (mPose ? 108 : 874) : 875, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     }
     case 196: {
-        const bool front = getHitAngle() >= -1024 && getHitAngle() <= 1024;
+        const bool front = std::abs(cHmResources::getSignedHitAngle(*this)) <= 1024;
         return playAction(front ? 872 : 873, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     }
     case 197:

@@ -374,6 +374,15 @@ public:
     /// Out of it: the stage collision and collision back, foot adjustment on; false.
     virtual bool showFromVehicle();
 
+    // The arm device that turns energy into life; its variants wire it to the character's hooks.
+    bool calibrexNeedsHeal() const;
+    void calibrexStart();
+    /// One healing frame; false once the device stops.
+    bool calibrexTick();
+    void updateCalibrex();
+    /// Whether the device saves a player whose life `oldLife` a hit of `attack` has emptied.
+    bool calibrexRescue(f32 oldLife, const cHitParam& attack);
+
     bool isCrouching() const { return (mStatus & kStatusCrouch) != 0; }
     bool isInMech() const { return (mStatus & kStatusInMech) != 0; }
     /// The weapon of slot 0 when it is a live weapon.

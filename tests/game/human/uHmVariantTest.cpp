@@ -6,6 +6,7 @@
 #include "rSoundRequest.h"
 #include "uHm01.h"
 #include "uHm40.h"
+#include "uHm60.h"
 #include "uWp00.h"
 #include "uWp01.h"
 
@@ -49,15 +50,19 @@ TEST_F(HmVariantTest, eachIdMakesItsClassWithItsRecordJointsAndEnergy) {
         f32 mEnergy;
         bool mIsNoEnergyFlag;
     } cases[] = {
+        {0x01000000, "uHm00", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
         {0x01010000, "uHm01", "uHuman", &cHmResources::kRecordB, 20, 28, 1000.0f, false},
         {0x01020000, "uHm02", "uHuman", &cHmResources::kRecordC, 20, 28, 1000.0f, false},
         {0x01030000, "uHm03", "uHuman", &cHmResources::kRecordD, 20, 28, 1000.0f, false},
+        {0x01040000, "uHm04", "uHuman", &cHmResources::kRecordE04, 20, 28, 1000.0f, false},
+        {0x01050000, "uHm05", "uHuman", &cHmResources::kRecordF, 20, 28, 1000.0f, false},
         {0x01060000, "uHm06", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
         {0x01080000, "uHm08", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
         {0x01090000, "uHm09", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
         {0x01400000, "uHm40", "uHuman", &cHmResources::kRecordG, 20, 21, 0.0f, true},
         {0x01420000, "uHm42", "uHm40", &cHmResources::kRecordH, 20, 21, 0.0f, true},
         {0x01430000, "uHm43", "uHm40", &cHmResources::kRecordI, 20, 21, 0.0f, true},
+        {0x01410000, "uHm41", "uHuman", &cHmResources::kRecordE41, 20, 28, 1000.0f, false},
     };
     for (const auto& c : cases) {
         std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.mCode));
@@ -121,7 +126,8 @@ TEST_F(HmVariantTest, theMachineGunnersCarryAMachineGunInSlotZero) {
 }
 
 TEST_F(HmVariantTest, aMissingModelKillsTheUnitOnItsFirstFrame) {
-    for (u32 code : {0x01010000u, 0x01090000u, 0x01400000u, 0x01430000u}) {
+    for (u32 code : {0x01010000u, 0x01040000u, 0x01050000u, 0x01090000u, 0x01400000u, 0x01410000u,
+                     0x01430000u, 0x01600000u, 0x01620000u, 0x01690000u, 0x016A0000u, 0x01730000u}) {
         uCharacter* unit = uCharacter::createByClassId(code);
         ASSERT_NE(unit, nullptr);
         unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
