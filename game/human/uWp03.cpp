@@ -65,3 +65,8 @@ void uWp03::initRoutine() {
     ++mRno0;
     mMuzzleJntNo = 1;
 }
+
+void uWp03::onNetCreate() {
+    for (u8 type : {1, 4})
+        registerParamTable(&uShellEffect04::getRow(type).mParam);
+}

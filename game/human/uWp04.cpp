@@ -1,6 +1,7 @@
 #include "uWp04.h"
 
 #include "cResMan.h"
+#include "uShellModelB3.h"
 
 ZE_CLASS_DEFINE_EX(uWp04, uWeapon, Unit, 0x04040000, 0)
 cResMan uWp04::sResMan;
@@ -50,6 +51,9 @@ uWp04::uWp04() {
 
 uWp04::~uWp04() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellModelB3::releaseResources(0);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
@@ -57,7 +61,9 @@ void uWp04::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp04", "Wp04 Param", sResMan);
 }
 
-bool uWp04::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp04::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModelB3::requestResources(0);
+}
 
 bool uWp04::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 

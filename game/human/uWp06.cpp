@@ -65,3 +65,5 @@ void uWp06::initRoutine() {
     ++mRno0;
     mMuzzleJntNo = 1;
 }
+
+void uWp06::onNetCreate() { registerParamTable(&uShellEffect04::getRow(7).mParam); }

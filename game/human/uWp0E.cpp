@@ -2,6 +2,7 @@
 
 #include "cResMan.h"
 #include "uOm8201.h"
+#include "uShellModel.h"
 
 ZE_CLASS_DEFINE_EX(uWp0E, uWeapon, Unit, 0x040E0000, 0)
 cResMan uWp0E::sResMan;
@@ -49,6 +50,7 @@ uWp0E::~uWp0E() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
+        uShellModelB2::releaseResources(6);
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -57,7 +59,9 @@ void uWp0E::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp0E", "Wp0E Param", sResMan);
 }
 
-bool uWp0E::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp0E::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModelB2::requestResources(6);
+}
 
 bool uWp0E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 

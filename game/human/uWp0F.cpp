@@ -62,3 +62,5 @@ void uWp0F::initRoutine() {
     mMuzzleJntNo = 1;
     mChargeLevel = 0;
 }
+
+void uWp0F::onNetCreate() { registerParamTable(&uShellEffect00::getRow(27).mParam); }

@@ -67,3 +67,5 @@ void uWp41::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
 }
+
+void uWp41::onNetCreate() { registerParamTable(&uShellEffect00::getRow(11).mParam); }

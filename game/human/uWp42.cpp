@@ -1,6 +1,7 @@
 #include "uWp42.h"
 
 #include "cResMan.h"
+#include "uShellEffect02.h"
 
 ZE_CLASS_DEFINE_EX(uWp42, uWeapon, Unit, 0x04420000, 0)
 cResMan uWp42::sResMan;
@@ -41,6 +42,10 @@ uWp42::uWp42() {
 
 uWp42::~uWp42() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellEffect02::releaseResources(0);
+        uShellEffect02::releaseResources(6);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
@@ -48,7 +53,10 @@ void uWp42::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp42", "Wp42 Param", sResMan);
 }
 
-bool uWp42::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp42::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect02::requestResources(0) &&
+           uShellEffect02::requestResources(6);
+}
 
 bool uWp42::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
@@ -56,4 +64,9 @@ void uWp42::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+}
+
+void uWp42::onNetCreate() {
+    for (u8 type : {1, 4, 7})
+        registerParamTable(&uShellEffect02::getRow(type).mParam);
 }

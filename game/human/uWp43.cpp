@@ -1,6 +1,7 @@
 #include "uWp43.h"
 
 #include "cResMan.h"
+#include "uShellModelB4.h"
 
 ZE_CLASS_DEFINE_EX(uWp43, uWeapon, Unit, 0x04430000, 0)
 cResMan uWp43::sResMan;
@@ -45,6 +46,9 @@ uWp43::uWp43() {
 
 uWp43::~uWp43() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellModelB4::releaseResources(0);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
@@ -52,7 +56,9 @@ void uWp43::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp43", "Wp43 Param", sResMan);
 }
 
-bool uWp43::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp43::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModelB4::requestResources(0);
+}
 
 bool uWp43::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 

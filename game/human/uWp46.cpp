@@ -1,6 +1,7 @@
 #include "uWp46.h"
 
 #include "cResMan.h"
+#include "uShellEffect02.h"
 
 ZE_CLASS_DEFINE_EX(uWp46, uWeapon, Unit, 0x04460000, 0)
 cResMan uWp46::sResMan;
@@ -43,6 +44,10 @@ uWp46::uWp46() {
 
 uWp46::~uWp46() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellEffect02::releaseResources(9);
+        uShellEffect02::releaseResources(15);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
@@ -50,7 +55,10 @@ void uWp46::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp46", "Wp46 Param", sResMan);
 }
 
-bool uWp46::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp46::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect02::requestResources(9) &&
+           uShellEffect02::requestResources(15);
+}
 
 bool uWp46::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
@@ -58,4 +66,9 @@ void uWp46::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+}
+
+void uWp46::onNetCreate() {
+    for (u8 type : {10, 13, 16})
+        registerParamTable(&uShellEffect02::getRow(type).mParam);
 }
