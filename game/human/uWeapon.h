@@ -8,6 +8,7 @@
 class cResMan;
 class uCtrlCamera;
 class uShellEffect00;
+class uShellEffect04;
 struct cHitParamRecord;
 
 class uWeapon : public uCharacter {
@@ -331,8 +332,19 @@ protected:
     /// A debris piece of `kind` from the weapon's joint-table entry 0; none when that entry is 255.
     void ejectDebris(u8 kind);
     void playClassSe(s32 no, s32 joint = 0);
+    void stopClassSe(s32 no);
+    /// No energy shot for `holder`: its energy is spent, it is no enemy and the play is online or not
+    /// the addictive mode.
+    static bool isRefusedForEnergy(const uCharacter& holder);
+    /// The first multi-lock entry of this weapon's slot, refreshed from an active, non-puppet holder's
+    /// lock; no target outside a slot.
+    void takeSlotLock(uCharacter& holder, cUnit*& target, s32& joint) const;
+    /// An energy bolt of `type` on the shot line with its network id, drawn without fog; null when the
+    /// effect heap has no room.
+    uShellEffect04* shootBolt(u8 type, const ZeVector3& from, const ZeVector3& to, cUnit* target, s32 joint);
     void playClassSeAt(s32 no, const ZeVector3& position);
-    void requestMuzzleEffect(u32 id, bool remoteVariant);
+    /// A kind-2 effect on the muzzle joint; `synchro` ties its life to bits of `mSynchroFlag`.
+    void requestMuzzleEffect(u32 id, bool remoteVariant, u32 synchro = 0);
     bool isMuzzleRemoteVariant() const;
     /// Hit node 0 with the record for the play and control status: online 1, player 0, else 2.
     void setHitEnableFrom(const cHitParamRecord* records, bool enable);

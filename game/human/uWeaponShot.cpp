@@ -5,11 +5,13 @@
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
+#include "uShellEffect04.h"
 #include "uVelderEffectEdit.h"
 #include "uWeapon.h"
 
@@ -92,18 +94,57 @@ void uWeapon::playClassSe(s32 no, s32 joint) {
         sound->playSeJoint(mpResMan->getSound(0), no, this, this, joint, this, 0);
 }
 
+void uWeapon::stopClassSe(s32 no) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (sound && mpResMan && mpResMan->getItem())
+        sound->stopSe(mpResMan->getSound(0), no, this);
+}
+
+bool uWeapon::isRefusedForEnergy(const uCharacter& holder) {
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool addictive = !isOnline() && area && area->mGameMode == 4;
+    return !addictive && holder.mControlStatus != ControlEnemy && holder.mEnergy <= 0.0f;
+}
+
+void uWeapon::takeSlotLock(uCharacter& holder, cUnit*& target, s32& joint) const {
+    target = nullptr;
+    joint = -1;
+    const u32 slot = getSlotNo();
+    if (slot >= kWeaponSlotNum)
+        return;
+    if (holder.isEnable() && !holder.isPuppet()) {
+        holder.mpMultiLockTarget[slot][0] = holder.mpLockTarget;
+        holder.mMultiLockJntNo[slot][0] = s16(holder.mLockTargetJntNo);
+    }
+    target = holder.mpMultiLockTarget[slot][0];
+    joint = holder.mMultiLockJntNo[slot][0];
+}
+
+uShellEffect04* uWeapon::shootBolt(u8 type, const ZeVector3& from, const ZeVector3& to, cUnit* target,
+                                   s32 joint) {
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect04));
+    if (!memory)
+        return nullptr;
+    auto* bolt = new (memory) uShellEffect04(from, to, target, joint, getHolderChar(), getParent(), type);
+    bolt->mNetUniqueId = takeShotIds(1);
+    bolt->mControlStatus = mControlStatus;
+    bolt->setNoFogMode(true);
+    sUnit::spInstance->addUnit(kShotLine, bolt);
+    return bolt;
+}
+
 void uWeapon::playClassSeAt(s32 no, const ZeVector3& position) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (sound && mpResMan && mpResMan->getItem())
         sound->playSeAt(mpResMan->getSound(0), no, this, position, this, 0);
 }
 
-void uWeapon::requestMuzzleEffect(u32 id, bool remoteVariant) {
+void uWeapon::requestMuzzleEffect(u32 id, bool remoteVariant, u32 synchro) {
     if (mMuzzleJntNo < 0)
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind2(id, nullptr, nullptr, this, u32(mMuzzleJntNo), 0, remoteVariant ? 1 : 0,
-                                    0, kMuzzlePriority, -1);
+        effects->requestEffectKind2(id, nullptr, nullptr, this, u32(mMuzzleJntNo), synchro,
+                                    remoteVariant ? 1 : 0, 0, kMuzzlePriority, -1);
 }
 
 bool uWeapon::isMuzzleRemoteVariant() const { return isOnline() || mControlStatus != ControlPlayer; }

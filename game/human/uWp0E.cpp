@@ -1,6 +1,8 @@
 #include "uWp0E.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
 #include "uOm8201.h"
 #include "uShellModel.h"
 
@@ -50,7 +52,7 @@ uWp0E::~uWp0E() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
-        uShellModelB2::releaseResources(6);
+        uShellModelB2::releaseResources(kBallType);
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -60,7 +62,7 @@ void uWp0E::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp0E::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModelB2::requestResources(6);
+    return requestClassResources(sResMan, kFiles) && uShellModelB2::requestResources(kBallType);
 }
 
 bool uWp0E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
@@ -69,4 +71,32 @@ void uWp0E::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mMuzzleJntNo = 0;
+}
+
+void uWp0E::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, 0);
+    if (auto* ball = new uShellModelB2(from, to, holder, getParent(), kBallType)) {
+        ball->setControlStatus(mControlStatus);
+        sUnit::spInstance->addUnit(kShotLine, ball);
+        if (mMuzzleJntNo >= 0 && u32(mMuzzleJntNo) < getJointNum()) {
+            const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+            playClassSeAt(local ? 0 : 1, getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
+        }
+        ball->setPartsDisp(1, false);
+        ball->setScale(0.5f, 0.5f, 0.5f, 0.5f);
+    }
+    mReloadRno = 0;
+}
+
+void uWp0E::fireMuzzle() {
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool underWater = isOnline() && area && area->hasWater() && area->isUnderWater(muzzle);
+    requestMuzzleEffect(underWater ? 0x2000080 : 0x200007F, false);
 }

@@ -51,18 +51,6 @@
 
 namespace {
 
-const u8 kJointTable[16] = {0, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
-
-template <class T>
-std::vector<T*> unitsOf(u32 line) {
-    std::vector<T*> found;
-    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-        if (auto* cast = zeCast<T>(unit))
-            found.push_back(cast);
-    }
-    return found;
-}
-
 template <class T>
 u32 countEverywhere() {
     u32 count = 0;
@@ -85,24 +73,6 @@ public:
 
 class WeaponFamilyTest : public WeaponTest {
 protected:
-    /// A weapon of class `code` in slot 0 of the player's fighter, past its equip step.
-    template <class T>
-    T* held(u32 code, u8 control = uCharacter::ControlPlayer) {
-        if (!mpHolder) {
-            mpHolder = makePlayer(0);
-            mpHolder->mpWepJointTable = kJointTable;
-        }
-        auto* weapon = zeCast<T>(uCharacter::createByClassId(code));
-        EXPECT_NE(weapon, nullptr);
-        weapon->setState(cUnit::StateAlive);
-        sUnit::spInstance->addUnit(13, weapon);
-        mpHolder->setControlStatus(control);
-        mpHolder->equipWeapon(weapon, 0);
-        weapon->update();
-        weapon->mTargetPos = ZeVector3(0.0f, 0.0f, 10000.0f);
-        return weapon;
-    }
-
     /// A unit of class `code` past its first frame's binding (which fails without files), off its line.
     uCharacter* started(u32 code) {
         uCharacter* unit = uCharacter::createByClassId(code);
@@ -112,8 +82,6 @@ protected:
         sUnit::spInstance->removeUnit(unit);
         return unit;
     }
-
-    TestFighter* mpHolder = nullptr;
 };
 
 TEST_F(WeaponFamilyTest, theBasesCreateNothingAndUnknownIdsNeither) {
@@ -477,7 +445,7 @@ TEST_F(WeaponFamilyTest, reloadsDropCasingsOrTheMagazineOnTheirFrames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::hex);
         auto* weapon = held<uWeapon>(c.mCode);
-        weapon->mpWepJointTable = kJointTable;
+        weapon->mpWepJointTable = mpHolder->mpWepJointTable;
         weapon->mReloadReq = 1;
         std::vector<u32> drops;
         u32 pieces = countEverywhere<uOm8201>();
