@@ -321,6 +321,19 @@ protected:
 
     /// The attack records of the infantry weapons' hit node 0.
     static const cHitParamRecord kInfantryAttack[6];
+    /// The attack records of the mech weapons' hit nodes 3 and 4: the vulcan's, and the laser rifle's and
+    /// the missile launcher's.
+    static const cHitParamRecord kVulcanAttack[6];
+    static const cHitParamRecord kMechAttack[6];
+
+    /// How the weapon is held: 0 by a soldier, 1 in a mech's main hand, 2 in its other hand; the side
+    /// of the mech weapons' spread.
+    u32 getHoldSide() const { return mOwnerKind == OwnerHuman ? 0 : mHandType == 1 ? 1 : 2; }
+    /// Shows the parts of the bits of `mask`; shows nothing else.
+    void showParts(u64 mask);
+    /// Enable 0 switches hit nodes 3 and 4 off; else node 3 (`mode` set) or 4 takes the enable byte and
+    /// its record for the play and control status.
+    void setMechHitEnable(const cHitParamRecord* records, bool enable, u32 mode);
 
     /// The offset of a projectile's shot type: 1 online, 2 enemy-held, else 0.
     u8 getNetMode() const;
@@ -329,8 +342,8 @@ protected:
     u32 takeShotIds(u32 count);
     /// A bullet of `type` on the shot line; null when the effect heap has no room.
     uShellEffect00* shootBullet(u8 type, const ZeVector3& from, const ZeVector3& to, bool withId, u32 netId);
-    /// A debris piece of `kind` from the weapon's joint-table entry 0; none when that entry is 255.
-    void ejectDebris(u8 kind);
+    /// A debris piece of `kind` from the weapon's joint-table `entry`; none when that entry is 255.
+    void ejectDebris(u8 kind, u32 entry = 0);
     void playClassSe(s32 no, s32 joint = 0);
     void stopClassSe(s32 no);
     /// No energy shot for `holder`: its energy is spent, it is no enemy and the play is online or not

@@ -39,12 +39,63 @@ constexpr cHitParamRecord infantryAttack(s32 point, u32 high) {
     return record;
 }
 
+constexpr cHitParamRecord mechAttack(s32 point, u32 high, s16 muteki) {
+    cHitParamRecord record;
+    record.Point = point;
+    record.ShrinkPoint = 100;
+    record.BlownPoint = 1000;
+    record.HitStopTimer = 4;
+    record.HitBackTimer = 2;
+    record.HitBackSpeed = 2.0f;
+    record.MutekiTimer = muteki;
+    record.Attribute = u64(high) << 32 | 48;
+    record.DestructionLevel = 0x100;
+    return record;
+}
+
 }  // namespace
 
 const cHitParamRecord uWeapon::kInfantryAttack[6] = {
     infantryAttack(190, 0x401), infantryAttack(150, 0x1), infantryAttack(100, 0x1),
     infantryAttack(290, 0x401), infantryAttack(250, 0x1), infantryAttack(150, 0x1),
 };
+
+const cHitParamRecord uWeapon::kVulcanAttack[6] = {
+    mechAttack(500, 0x401, 3), mechAttack(350, 0x1, 3), mechAttack(200, 0x1, 3),
+    mechAttack(600, 0x401, 3), mechAttack(450, 0x1, 3), mechAttack(250, 0x1, 3),
+};
+
+const cHitParamRecord uWeapon::kMechAttack[6] = {
+    mechAttack(500, 0x401, 1), mechAttack(350, 0x1, 1), mechAttack(200, 0x1, 1),
+    mechAttack(600, 0x401, 1), mechAttack(450, 0x1, 1), mechAttack(250, 0x1, 1),
+};
+
+void uWeapon::showParts(u64 mask) {
+    for (u32 part = 0; part < 64; ++part) {
+        if (mask & (u64(1) << part))
+            setPartsDisp(part, true);
+    }
+}
+
+void uWeapon::setMechHitEnable(const cHitParamRecord* records, bool enable, u32 mode) {
+    cHitTree::Node* upper = mHit.getNode(3);
+    cHitTree::Node* lower = mHit.getNode(4);
+    if (!enable) {
+        if (upper)
+            upper->mEntry = false;
+        if (lower)
+            lower->mEntry = false;
+        return;
+    }
+    cHitTree::Node* node = mode ? upper : lower;
+    if (!node)
+        return;
+    node->mEntry = enable;
+    const u32 index = isOnline() ? 1 : mControlStatus == ControlPlayer ? 0 : 2;
+    node->setAtckParam(&records[index + (mode ? 0 : 3)]);
+    if (node->mUniqueID == 0)
+        node->mUniqueID = cHitUniqueID::newId();
+}
 
 u8 uWeapon::getNetMode() const {
     if (isOnline())
@@ -80,11 +131,11 @@ uShellEffect00* uWeapon::shootBullet(u8 type, const ZeVector3& from, const ZeVec
     return bullet;
 }
 
-void uWeapon::ejectDebris(u8 kind) {
-    const u32 entry = mpWepJointTable ? mpWepJointTable[0] : kNoJoint;
-    if (entry == kNoJoint)
+void uWeapon::ejectDebris(u8 kind, u32 entry) {
+    const u32 jointNo = mpWepJointTable ? mpWepJointTable[entry] : kNoJoint;
+    if (jointNo == kNoJoint)
         return;
-    const Joint* joint = getJointNum() ? getJoint(entry) : nullptr;
+    const Joint* joint = getJointNum() ? getJoint(jointNo) : nullptr;
     uOm8201::spawn(kind, joint ? joint->mWorldMat : getOwnWorldMatrix(), false, 0.0f);
 }
 

@@ -94,20 +94,26 @@ protected:
         EXPECT_TRUE(sUnit::spInstance->addUnit(13, weapon));
         return weapon;
     }
-    /// A weapon of class `code` in slot 0 of the player's fighter, past its equip step, aimed along +z.
-    template <class T>
-    T* held(u32 code, u8 control = uCharacter::ControlPlayer) {
+    /// The player's fighter that holds the weapons, made on the first call.
+    TestFighter* holder() {
         static const u8 kJointTable[16] = {0, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
         if (!mpHolder) {
             mpHolder = makePlayer(0);
             mpHolder->mpWepJointTable = kJointTable;
         }
+        return mpHolder;
+    }
+    /// A weapon of class `code` in `slot` (0 unless given) of the player's fighter, past its equip step,
+    /// aimed along +z.
+    template <class T>
+    T* held(u32 code, u8 control = uCharacter::ControlPlayer, u32 slot = 0) {
+        holder();
         auto* weapon = zeCast<T>(uCharacter::createByClassId(code));
         EXPECT_NE(weapon, nullptr);
         weapon->setState(cUnit::StateAlive);
         sUnit::spInstance->addUnit(13, weapon);
         mpHolder->setControlStatus(control);
-        mpHolder->equipWeapon(weapon, 0);
+        mpHolder->equipWeapon(weapon, slot);
         weapon->update();
         weapon->mTargetPos = ZeVector3(0.0f, 0.0f, 10000.0f);
         return weapon;
