@@ -120,6 +120,10 @@ public:
     virtual void playMotion(u32 /*motion*/) {}
     virtual void setHitEnable(bool /*enable*/, u32 /*mode*/) {}
     virtual void getMuzzlePos(ZeVector3& out) const;
+    /// The overheat query of the heat-gauge weapons.
+    virtual bool isOverHeat() const { return false; }
+    /// One step of cooling of the heat-gauge weapons.
+    virtual void coolDown() {}
     virtual void consumeChargeEnergy(uCharacter* holder);
     virtual void consumeHoldEnergy(uCharacter* holder);
     /// Moment 0 is asked when a shot is fired, 1 during a reload.
@@ -363,6 +367,16 @@ protected:
     void setHitEnableFrom(const cHitParamRecord* records, bool enable);
     /// The weapon pages, then the class's page with its empty parameter page and its resource set.
     void registerClassPage(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set);
+    /// `registerClassPage` in two halves, the parameter page's fields between them.
+    void beginClassPage(ZePropertyList& list, const char* page, const char* paramPage);
+    void endClassPage(ZePropertyList& list, cResMan& set);
+    /// The heat gauge's rule: `heat` added, above `kOverHeatLimit` overheated.
+    static void addHeat(f32& gauge, bool& overHeat, f32 heat);
+    /// A positive gauge cools by 1; at 0 or below it reads 0 and the overheat ends.
+    static void coolGauge(f32& gauge, bool& overHeat);
+    static constexpr f32 kOverHeatLimit = 200.0f;
+    static constexpr f32 kNormalHeat = 10.0f;
+    static constexpr f32 kChargedHeat = 150.0f;
     void stopClassSounds();
     /// Releases the class set and the shared set once per unit (`mMomentFlag` bit 13).
     void releaseResourcesOnce(cResMan* classSet);

@@ -212,13 +212,38 @@ void uWeapon::setHitEnableFrom(const cHitParamRecord* records, bool enable) {
 }
 
 void uWeapon::registerClassPage(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set) {
+    beginClassPage(list, page, paramPage);
+    endClassPage(list, set);
+}
+
+void uWeapon::beginClassPage(ZePropertyList& list, const char* page, const char* paramPage) {
     uWeapon::registerProperties(list);
     using P = ZeProperty;
     list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
     list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+}
+
+void uWeapon::endClassPage(ZePropertyList& list, cResMan& set) {
+    using P = ZeProperty;
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     list.add(P("mResMan", P::TypeClass, 0, this, &set));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uWeapon::addHeat(f32& gauge, bool& overHeat, f32 heat) {
+    gauge += heat;
+    if (gauge > kOverHeatLimit)
+        overHeat = true;
+}
+
+void uWeapon::coolGauge(f32& gauge, bool& overHeat) {
+    if (gauge <= 0.0f)
+        return;
+    gauge -= 1.0f;
+    if (gauge <= 0.0f) {
+        gauge = 0.0f;
+        overHeat = false;
+    }
 }
 
 void uWeapon::stopClassSounds() {
