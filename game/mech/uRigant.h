@@ -297,7 +297,8 @@ public:
     virtual bool dmgHeavy();
     virtual bool dmgLava();
     virtual bool dmgStun();
-    virtual bool dmgCaptured() { return false; }
+    /// Held by the capture shell until the adhesion bit clears.
+    virtual bool dmgCaptured();
     virtual bool dmgLanding();
     virtual bool dmgBlownAway();
     virtual bool dmgFlinchDirectional();
@@ -439,6 +440,11 @@ public:
     void onAttackHitEffect(cHitTree::Node* node);
     void onReceivedHitEffect(u32 nodeIndex);
     void onHit(cHitTree::Node* node) override { onAttackHitEffect(node); }
+    /// A received hit whose record asks for its effect: the spark on the record's node.
+    void onHitFlag() override {
+        if (const cHit::DmgInfo* info = mHit.mpDmgInfo)
+            onReceivedHitEffect(info->NodeNo);
+    }
     enum HitSound : u32 {
         HitSoundNone,
         HitSoundArmour,
