@@ -95,7 +95,9 @@ public:
     /// Releases the shared set and the companion object's set.
     static void releaseSharedResources();
     static cResMan& getSharedResources();
-    /// `releaseSharedResources` once per human (`mMomentFlag` bit 13).
+    /// `loadSharedResources` for this human: on success it holds the set's loads, on failure none.
+    bool requestHeldSharedResources();
+    /// `releaseSharedResources` once per human (`mMomentFlag` bit 13), and only when it holds the loads.
     void releaseSharedResourcesOnce();
 
     u8 getBlownDown() const { return mIsBlownDown; }
@@ -402,6 +404,7 @@ public:
     f32 mRideOffSpTimer = 0.0f;      // frames
     uOmC003* mpCompanion = nullptr;  // the player's; owned by the unit manager
     u8 mUpperRno = 0;                // the upper-body animation's step
+    bool mIsSharedHeld = false;      // this human's request took the shared set's loads
 
 protected:
     enum HumanGait : u8 { GaitStand = 0, GaitWalking = 1, GaitRunning = 2 };
