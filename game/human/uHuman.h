@@ -247,16 +247,16 @@ public:
     virtual void actRunTo();
     virtual void actRunStop();
     virtual void actFaceAnchor();
-    virtual void actAnchorStrafe() {}
-    virtual void actAnchorStrafeFast() {}
-    virtual void actAnchorShoot() {}
+    virtual void actAnchorStrafe();
+    virtual void actAnchorStrafeFast();
+    virtual void actAnchorShoot();
     virtual void actAnchorRecall();
     virtual void actAnchorFly();
     virtual void actAnchorArrive();
-    virtual void actAnchorLand() {}
-    virtual void actAnchorLeap() {}
-    virtual void actAnchorDrop() {}
-    virtual void actRopeLeap() {}
+    virtual void actAnchorLand();
+    virtual void actAnchorLeap();
+    virtual void actAnchorDrop();
+    virtual void actRopeLeap();
     virtual void actAnchorArriveAlt();
     virtual void actRopeGrab();
     virtual void actLand();
@@ -269,7 +269,7 @@ public:
     virtual void actAnchorFire();
     virtual void actRopeAttach();
     virtual void actLandSoft();
-    virtual void actRopeClimbOnto() {}
+    virtual void actRopeClimbOnto();
     virtual void actAirThrowStart();
     virtual void actAirThrow();
     virtual void actOneShotA();
@@ -286,10 +286,10 @@ public:
     virtual void actShootEndAlt();
     virtual void actFireReady();
     virtual void actFireReadyAnchor();
-    virtual void actAnchorFireStance() {}
-    virtual void actHookJump() {}
+    virtual void actAnchorFireStance();
+    virtual void actHookJump();
     virtual void actHookBrace();
-    virtual void actHookThrow() {}
+    virtual void actHookThrow();
     virtual void actAimEnter();
     virtual void actAimHold();
     virtual void actAimEnterAlt();
@@ -517,6 +517,15 @@ protected:
     void settleAnchorFlight(const ZeVector3& hook);
     /// Upright, motion 166 and not busy.
     void finishAnchorFlight();
+    /// Facing the hook, `motions` on layers 0 and 1 (negative and positive side) weighted by the move.
+    void runAnchorStrafe(const u16 (&motions)[4]);
+    /// Off the rope into the air: jump state 2 at `upSpeed` with `motion`, or 228 from `heavyStart` with a
+    /// heavy weapon.
+    void leaveRope(f32 upSpeed, s32 motion, f32 heavyStart);
+    /// The landing after `leaveRope`; true, not busy, at its end.
+    bool updateRopeLanding();
+    /// Actions 13 and 15 of mode 1: off the hook at motion 158's end and into a fall.
+    void runHookJump(bool throwing);
     void updateGaitLayers(HumanGait gait, bool keepFrame);
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.
