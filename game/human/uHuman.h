@@ -87,6 +87,34 @@ public:
     static ZeVector3 getRagdollLaunch(const ZeVector3& direction, s32 power);
     /// Effect 0xF8 on the human, and synchro bit 31.
     void onShock() override;
+    /// Effect 0x1C at the struck node, 0x1D in the pose of mode-0 actions 14 and 15.
+    void onHit(cHitTree::Node* node) override;
+    void onHitReaction(cHitTree::Node* node, cUnit* attacker) override;
+    /// The common bank's contact sound at the point where an active attack with a record met.
+    void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+    /// The common bank's sound at the active hit record's point.
+    void onHitFlag() override;
+    /// The base's, then both melee nodes off with record A.
+    void clearReservedWeapon() override;
+    /// A foot's contact: its footprint mark and effect.
+    void onEffectRequested(u32 kind, const ZeVector3& position, const ZeVector3& normal,
+                           s32 material) override;
+    s32 getEffectId(u32 kind) const override;
+    s32 getDownEffectId(u32 param) const override;
+    u32 getSplashEnterId0() const override { return 0x40000F6; }
+    u32 getSplashEnterId1() const override { return 0x40000F7; }
+    u32 getSplashStayId0() const override { return 0x40000F8; }
+    u32 getSplashStayId1() const override { return 0x40000F9; }
+    u32 getSplashFallId() const override { return 0x40000FA; }
+    u32 getSplashRiseId() const override { return 0x400011B; }
+    u32 getWadeEffectId() const override { return 0x5000180; }
+    virtual u32 getLeftFootJoint() const { return 6; }
+    virtual u32 getRightFootJoint() const { return 3; }
+    // The common bank's contact sounds: by the attack flags, -1 for none.
+    static constexpr s32 kContactSeHeavy = 6;
+    static constexpr s32 kContactSeCreature = 5;
+    static s32 getContactSeNo(u32 flags, bool creature, u32 flag0);
+    static s32 getRecordSeNo(u32 flags, u32 flag0);
     void onLightOn() override { mIsLightEfcReq = 1; }
     void onLightOff() override { mIsLightEfcReq = 0; }
 
@@ -577,6 +605,8 @@ protected:
     void updateUpperJointFlag();
     void updateAppearEffect();
     void updateRideOff();
+    u32 getHitEffect() const;
+    void playCommonSeAt(s32 number, const ZeVector3& position);
 
 private:
     static const WaterProbe kWaterProbes[3];
