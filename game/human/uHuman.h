@@ -65,6 +65,8 @@ public:
     bool bindResources() override;
     void initRoutine() override;
     void update() override;
+    /// `leanTowardAnchor`.
+    void beforeJointUpdate() override;
     void afterJointUpdate() override;
     /// Layers 1 to 3 stop; layers 4 to 7 too, unless the change stays in mode 0 while the human fires,
     /// reloads or has its anchor out.
@@ -230,6 +232,9 @@ public:
     void modeHandler5() override;
     /// Lets the anchor go and reels it in; false without an anchor weapon.
     virtual bool releaseAnchor();
+    /// While layer 0 pulls with motion 157, the joint of joint-map entry 0 leans about x toward the hook
+    /// (the lean kept within 200 of it).
+    virtual void leanTowardAnchor();
     // The work after every mode-0 action.
     virtual void updateStanceReload();
     virtual void updateAnchorShot();

@@ -45,6 +45,7 @@ constexpr f32 kRopeLeapSpeed = 8.0f;
 constexpr f32 kClimbOntoUpSpeed = 45.0f;
 constexpr f32 kPuppetLeapTime = 36.0f;  // frames
 constexpr f32 kFireStanceTime = 50.0f;  // frames
+constexpr f32 kLeanReach = 200.0f;
 
 }  // namespace
 
@@ -792,3 +793,29 @@ void uHuman::runHookJump(bool throwing) {
 void uHuman::actHookJump() { runHookJump(false); }
 
 void uHuman::actHookThrow() { runHookJump(true); }
+
+void uHuman::beforeJointUpdate() {
+    uFighter::beforeJointUpdate();
+    leanTowardAnchor();
+}
+
+void uHuman::leanTowardAnchor() {
+    if (getMotion(0).mMotionNo != 157)
+        return;
+    const u8* map = getJointMap();
+    const u8 entry = map ? map[0] : kNoJoint;
+    Joint* joint = entry < getJointNum() ? &getJoints()[entry] : nullptr;
+    if (!joint)
+        return;
+    if (mAnchorLength > kLeanReach) {
+        ZeVector3 hook;
+        getAnchorPos(hook);
+        const ZeVector3 toHook = hook - joint->mWorldMat.translation();
+        const f32 reach = length(toHook);
+        if (reach > 0.0f) {
+            const f32 half = 0.5f * std::acos(std::clamp(toHook.y / reach, -1.0f, 1.0f));
+            mAnchorPullQuat = ZeQuaternion(std::sin(half), 0.0f, 0.0f, std::cos(half));
+        }
+    }
+    joint->mQuat = mAnchorPullQuat;
+}

@@ -1,10 +1,13 @@
 #include "uWp00.h"
 
+#include "GameMath.h"
 #include "cHitParam.h"
+#include "cPlayer.h"
 #include "cResMan.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
+#include "uCtrlCamera.h"
 #include "uHuman.h"
 
 #include <algorithm>
@@ -40,6 +43,7 @@ constexpr u16 kVibTime = 8;
 constexpr u32 kRopeLast = uWp00::kRopePointNum - 1;
 constexpr u8 kEffectList[] = {0xCC, 0x00, 0x00, 0x04};
 constexpr u32 kHiddenPart = 10;
+constexpr f32 kCameraClamp = 0.7853982f;  // a throw leaves at most 45 degrees off the camera's view
 
 ZeVector3 normalizedOrSame(const ZeVector3& v) {
     const f32 reach = length(v);
@@ -250,7 +254,9 @@ void uWp00::startFlight(bool aimed) {
     mShotActReq = true;
     const ZeVector3 hand = getHandPos();
     // A target at the hand leaves a zero direction as it is.
-    const ZeVector3 direction = normalizedOrSame(mTargetPos - hand);
+    ZeVector3 direction = normalizedOrSame(mTargetPos - hand);
+    if (!aimed)
+        clampToCamera(direction);
     if (aimed) {
         mShowDelay = 0;
         setDrawEnable(true);
@@ -274,6 +280,26 @@ void uWp00::startFlight(bool aimed) {
         mHitOld = hand;
     mHitVec = direction;
     mClawState = ClawOpen;
+}
+
+void uWp00::clampToCamera(ZeVector3& direction) const {
+    const uCharacter* holder = getOyaChar();
+    if (!holder || holder->isPuppet() || length(direction) < kTinyLength)
+        return;
+    const s32 slot = cPlayer::findNoByChar(holder);
+    const cPlayer* player = slot >= 0 ? cPlayer::getSlot(slot) : nullptr;
+    const uCtrlCamera* camera = player ? player->getCtrlCam() : nullptr;
+    if (!camera)
+        return;
+    ZeVector3 position, target;
+    camera->getCameraPosTarget(position, target);
+    ZeVector3 view = target - position;
+    const f32 reach = length(view);
+    if (reach < kTinyLength)
+        return;
+    view = view * (1.0f / reach);
+    rotateVecTowards(view, view, direction, kCameraClamp);
+    direction = view;
 }
 
 u32 uWp00::classifySurface(const ZeVector3& normal, f32 wallDegree) {

@@ -111,6 +111,8 @@ public:
 
 protected:
     void startFlight(bool aimed);
+    /// A throw's direction turned toward the holder's player camera view, within 45 degrees of it.
+    void clampToCamera(ZeVector3& direction) const;
     void updateFlight(bool aimed);
     void updateFollow();
     void updateReelIn();

@@ -1,6 +1,9 @@
 #include "uWp00.h"
 #include "WeaponTestSupport.h"
 #include "cHitParam.h"
+#include "cPlayer.h"
+#include "uCamera.h"
+#include "uCtrlCamera.h"
 
 #include <cstring>
 
@@ -163,4 +166,51 @@ TEST_F(AnchorTest, aHookedCharacterThatDiesLetsTheHookGoTheNextFrame) {
     EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionReelIn << 8));
     unit->update();
     EXPECT_EQ(target->mStatus & uWp00::kStatusHooked, 0u) << "the reel lets it go";
+}
+
+TEST_F(AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {
+    TestFighter* holder = makePlayer(0);
+    cPlayer* slot = cPlayer::getSlot(0);
+    auto* camera = new uCtrlCamera(0);
+    camera->setState(cUnit::StateAlive);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera));
+    uCamera* view = camera->createCamera();
+    ASSERT_NE(view, nullptr);
+    view->mCameraPos = ZeVector3(0.0f, 0.0f, -500.0f);
+    view->mTargetPos = ZeVector3(0.0f, 0.0f, 0.0f);  // looking along +z
+    slot->mpCtrlCam = camera;
+    const f32 kSin45 = 0.70710677f;
+    const struct {
+        const char* mName;
+        u8 mAction;
+        bool mIsPuppet;
+        ZeVector3 mTarget;
+        ZeVector3 mDirection;
+    } cases[] = {
+        {"a throw square to the view", uWp00::ActionThrow, false, ZeVector3(1000.0f, 0.0f, 0.0f),
+         ZeVector3(kSin45, 0.0f, kSin45)},
+        {"a throw within the view", uWp00::ActionThrow, false, ZeVector3(500.0f, 0.0f, 866.0254f),
+         ZeVector3(0.5f, 0.0f, 0.8660254f)},
+        {"a puppet's throw", uWp00::ActionThrow, true, ZeVector3(1000.0f, 0.0f, 0.0f),
+         ZeVector3(1.0f, 0.0f, 0.0f)},
+        {"an aimed shot", uWp00::ActionAimedShot, false, ZeVector3(1000.0f, 0.0f, 0.0f),
+         ZeVector3(1.0f, 0.0f, 0.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* unit = new uWp00;
+        unit->setState(cUnit::StateAlive);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(13, unit));
+        unit->mpOya = holder;
+        unit->mpOyaJoint = &mHand;
+        holder->mUCharFlag0 = c.mIsPuppet ? holder->mUCharFlag0 | uCharacter::Flag0Puppet
+                                          : holder->mUCharFlag0 & ~uCharacter::Flag0Puppet;
+        unit->mTargetPos = c.mTarget;
+        request(unit, c.mAction);
+        EXPECT_NEAR(unit->mHitVec.x, c.mDirection.x, 1e-4f);
+        EXPECT_NEAR(unit->mHitVec.y, c.mDirection.y, 1e-4f);
+        EXPECT_NEAR(unit->mHitVec.z, c.mDirection.z, 1e-4f);
+        EXPECT_NEAR(unit->mSpd.x, c.mDirection.x * 120.0f, 1e-2f);
+        unit->kill();
+    }
 }
