@@ -438,6 +438,7 @@ public:
     uOmC003* mpCompanion = nullptr;  // the player's; owned by the unit manager
     u8 mUpperRno = 0;                // the upper-body animation's step
     bool mIsSharedHeld = false;      // this human's request took the shared set's loads
+    f32 mMeleeSpeedUp = 0.0f;        // the melee speed-up value: each point adds 0.05 to the rush's speed
 
 protected:
     enum HumanGait : u8 { GaitStand = 0, GaitWalking = 1, GaitRunning = 2 };
