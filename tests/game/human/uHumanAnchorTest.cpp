@@ -1,3 +1,4 @@
+#include "HumanJointSupport.h"
 #include "WeaponTestSupport.h"
 #include "uHuman.h"
 #include "uWp00.h"
@@ -426,5 +427,43 @@ TEST_F(HumanAnchorTest, theHookThrowSendsTheSlotOneWeaponAtTheHook) {
         }
         unit->kill();
         thrown->kill();
+    }
+}
+
+TEST_F(HumanAnchorTest, thePullLeansTheFirstMappedJointTowardTheHookUntilItIsNear) {
+    auto* unit = new JointedHuman<RopeHuman>;
+    unit->mGroup = uCharacter::GroupHuman;
+    unit->setControlStatus(uCharacter::ControlPlayer);
+    unit->setState(cUnit::StateAlive);
+    unit->mRno0 = uCharacter::RoutineUpdate;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+    mpAnchor = new uWp00;
+    mpAnchor->setState(cUnit::StateAlive);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, mpAnchor));
+    unit->mpWp[6] = mpAnchor;
+    mpAnchor->mStatus |= uWp00::kStatusStuck;
+    unit->giveJoints({placedAt(ZeVector3(0.0f, 100.0f, 0.0f)), placedAt(ZeVector3(0.0f, 150.0f, 0.0f))});
+    const f32 kSin22 = 0.38268343f;  // half of the 45 degrees from up
+    const struct {
+        const char* mName;
+        u16 mMotion;
+        f32 mLength;
+        ZeVector3 mHook;
+        f32 mX;  // of joint 0's rotation afterwards
+    } cases[] = {
+        {"another motion", 156, 800.0f, ZeVector3(0.0f, 600.0f, 500.0f), 0.0f},
+        {"pulled from afar", 157, 800.0f, ZeVector3(0.0f, 600.0f, 500.0f), kSin22},
+        {"near: the lean is kept", 157, 150.0f, ZeVector3(0.0f, 100.0f, 100.0f), kSin22},
+        {"at the hook itself", 157, 800.0f, ZeVector3(0.0f, 100.0f, 0.0f), kSin22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        unit->joint(0).mQuat = unit->joint(1).mQuat = ZeQuaternion::identity();
+        unit->getMotion(0).mMotionNo = c.mMotion;
+        unit->mAnchorLength = c.mLength;
+        mpAnchor->setPos(c.mHook);
+        unit->beforeJointUpdate();
+        EXPECT_NEAR(unit->joint(0).mQuat.x, c.mX, 1e-4f);
+        EXPECT_EQ(unit->joint(1).mQuat.x, 0.0f) << "only the mapped joint";
     }
 }
