@@ -90,21 +90,54 @@ uHuman::~uHuman() {
 
 cResMan& uHuman::getSharedResources() { return sResMan; }
 
-bool uHuman::loadSharedResources() {
-    if (!sResMan.create(1) ||
-        !sResMan.setOther(0, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\hm40"))
-        return false;
+namespace {
+
+// The shared set's load steps: the item, the layout, three motion lists, the effects, the companion's
+// set and the common bank.
+constexpr u32 kSharedCompanionDone = 7;
+constexpr u32 kSharedDone = 8;
+
+/// The shared set's loads in order: the number of steps that succeeded.
+u32 loadSharedSteps() {
+    if (!sResMan.create(1))
+        return 0;
+    if (!sResMan.setOther(0, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\hm40"))
+        return 1;
     for (u32 i = 0; i < 3; ++i) {
         if (!sResMan.setMotion(kMotionPaths[i], kMotionSlots[i]))
-            return false;
+            return 2 + i;
     }
     u8 list[sizeof(kSharedEffects)];
     for (u32 i = 0; i < 31; ++i) {
         for (u32 byte = 0; byte < 4; ++byte)
             list[i * 4 + byte] = u8(kSharedEffects[i] >> (byte * 8));
     }
-    return sResMan.setEffectList(list, u32(sizeof(list))) && uOmC003::requestResources() &&
-           sResMan.setSe("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", kSoundSlotCommon);
+    if (!sResMan.setEffectList(list, u32(sizeof(list))))
+        return 5;
+    if (!uOmC003::requestResources())
+        return 6;
+    return sResMan.setSe("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", kSoundSlotCommon) ? kSharedDone
+                                                                                    : kSharedCompanionDone;
+}
+
+}  // namespace
+
+bool uHuman::loadSharedResources() { return loadSharedSteps() == kSharedDone; }
+
+bool uHuman::requestHeldSharedResources() {
+    if (mIsSharedHeld)
+        return true;
+    const u32 steps = loadSharedSteps();
+    if (steps == kSharedDone) {
+        mIsSharedHeld = true;
+        return true;
+    }
+    // A missing file fails every human alike, so the loads taken so far are this request's.
+    if (steps >= kSharedCompanionDone)
+        uOmC003::releaseResources();
+    if (steps > 0)
+        sResMan.release();
+    return false;
 }
 
 void uHuman::releaseSharedResources() {
@@ -116,7 +149,9 @@ void uHuman::releaseSharedResourcesOnce() {
     if (mMomentFlag & kMomentSetReleased)
         return;
     mMomentFlag |= kMomentSetReleased;
-    releaseSharedResources();
+    if (mIsSharedHeld)
+        releaseSharedResources();
+    mIsSharedHeld = false;
 }
 
 bool uHuman::bindResources() {

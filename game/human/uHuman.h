@@ -65,6 +65,8 @@ public:
     bool bindResources() override;
     void initRoutine() override;
     void update() override;
+    /// `leanTowardAnchor`.
+    void beforeJointUpdate() override;
     void afterJointUpdate() override;
     /// Layers 1 to 3 stop; layers 4 to 7 too, unless the change stays in mode 0 while the human fires,
     /// reloads or has its anchor out.
@@ -87,6 +89,34 @@ public:
     static ZeVector3 getRagdollLaunch(const ZeVector3& direction, s32 power);
     /// Effect 0xF8 on the human, and synchro bit 31.
     void onShock() override;
+    /// Effect 0x1C at the struck node, 0x1D in the pose of mode-0 actions 14 and 15.
+    void onHit(cHitTree::Node* node) override;
+    void onHitReaction(cHitTree::Node* node, cUnit* attacker) override;
+    /// The common bank's contact sound at the point where an active attack with a record met.
+    void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+    /// The common bank's sound at the active hit record's point.
+    void onHitFlag() override;
+    /// The base's, then both melee nodes off with record A.
+    void clearReservedWeapon() override;
+    /// A foot's contact: its footprint mark and effect.
+    void onEffectRequested(u32 kind, const ZeVector3& position, const ZeVector3& normal,
+                           s32 material) override;
+    s32 getEffectId(u32 kind) const override;
+    s32 getDownEffectId(u32 param) const override;
+    u32 getSplashEnterId0() const override { return 0x40000F6; }
+    u32 getSplashEnterId1() const override { return 0x40000F7; }
+    u32 getSplashStayId0() const override { return 0x40000F8; }
+    u32 getSplashStayId1() const override { return 0x40000F9; }
+    u32 getSplashFallId() const override { return 0x40000FA; }
+    u32 getSplashRiseId() const override { return 0x400011B; }
+    u32 getWadeEffectId() const override { return 0x5000180; }
+    virtual u32 getLeftFootJoint() const { return 6; }
+    virtual u32 getRightFootJoint() const { return 3; }
+    // The common bank's contact sounds: by the attack flags, -1 for none.
+    static constexpr s32 kContactSeHeavy = 6;
+    static constexpr s32 kContactSeCreature = 5;
+    static s32 getContactSeNo(u32 flags, bool creature, u32 flag0);
+    static s32 getRecordSeNo(u32 flags, u32 flag0);
     void onLightOn() override { mIsLightEfcReq = 1; }
     void onLightOff() override { mIsLightEfcReq = 0; }
 
@@ -95,7 +125,9 @@ public:
     /// Releases the shared set and the companion object's set.
     static void releaseSharedResources();
     static cResMan& getSharedResources();
-    /// `releaseSharedResources` once per human (`mMomentFlag` bit 13).
+    /// `loadSharedResources` for this human: on success it holds the set's loads, on failure none.
+    bool requestHeldSharedResources();
+    /// `releaseSharedResources` once per human (`mMomentFlag` bit 13), and only when it holds the loads.
     void releaseSharedResourcesOnce();
 
     u8 getBlownDown() const { return mIsBlownDown; }
@@ -202,6 +234,9 @@ public:
     void modeHandler5() override;
     /// Lets the anchor go and reels it in; false without an anchor weapon.
     virtual bool releaseAnchor();
+    /// While layer 0 pulls with motion 157, the joint of joint-map entry 0 leans about x toward the hook
+    /// (the lean kept within 200 of it).
+    virtual void leanTowardAnchor();
     // The work after every mode-0 action.
     virtual void updateStanceReload();
     virtual void updateAnchorShot();
@@ -247,16 +282,16 @@ public:
     virtual void actRunTo();
     virtual void actRunStop();
     virtual void actFaceAnchor();
-    virtual void actAnchorStrafe() {}
-    virtual void actAnchorStrafeFast() {}
-    virtual void actAnchorShoot() {}
+    virtual void actAnchorStrafe();
+    virtual void actAnchorStrafeFast();
+    virtual void actAnchorShoot();
     virtual void actAnchorRecall();
     virtual void actAnchorFly();
     virtual void actAnchorArrive();
-    virtual void actAnchorLand() {}
-    virtual void actAnchorLeap() {}
-    virtual void actAnchorDrop() {}
-    virtual void actRopeLeap() {}
+    virtual void actAnchorLand();
+    virtual void actAnchorLeap();
+    virtual void actAnchorDrop();
+    virtual void actRopeLeap();
     virtual void actAnchorArriveAlt();
     virtual void actRopeGrab();
     virtual void actLand();
@@ -269,7 +304,7 @@ public:
     virtual void actAnchorFire();
     virtual void actRopeAttach();
     virtual void actLandSoft();
-    virtual void actRopeClimbOnto() {}
+    virtual void actRopeClimbOnto();
     virtual void actAirThrowStart();
     virtual void actAirThrow();
     virtual void actOneShotA();
@@ -286,10 +321,10 @@ public:
     virtual void actShootEndAlt();
     virtual void actFireReady();
     virtual void actFireReadyAnchor();
-    virtual void actAnchorFireStance() {}
-    virtual void actHookJump() {}
+    virtual void actAnchorFireStance();
+    virtual void actHookJump();
     virtual void actHookBrace();
-    virtual void actHookThrow() {}
+    virtual void actHookThrow();
     virtual void actAimEnter();
     virtual void actAimHold();
     virtual void actAimEnterAlt();
@@ -413,6 +448,8 @@ public:
     f32 mRideOffSpTimer = 0.0f;      // frames
     uOmC003* mpCompanion = nullptr;  // the player's; owned by the unit manager
     u8 mUpperRno = 0;                // the upper-body animation's step
+    bool mIsSharedHeld = false;      // this human's request took the shared set's loads
+    f32 mMeleeSpeedUp = 0.0f;        // the melee speed-up value: each point adds 0.05 to the rush's speed
 
 protected:
     enum HumanGait : u8 { GaitStand = 0, GaitWalking = 1, GaitRunning = 2 };
@@ -525,6 +562,15 @@ protected:
     void settleAnchorFlight(const ZeVector3& hook);
     /// Upright, motion 166 and not busy.
     void finishAnchorFlight();
+    /// Facing the hook, `motions` on layers 0 and 1 (negative and positive side) weighted by the move.
+    void runAnchorStrafe(const u16 (&motions)[4]);
+    /// Off the rope into the air: jump state 2 at `upSpeed` with `motion`, or 228 from `heavyStart` with a
+    /// heavy weapon.
+    void leaveRope(f32 upSpeed, s32 motion, f32 heavyStart);
+    /// The landing after `leaveRope`; true, not busy, at its end.
+    bool updateRopeLanding();
+    /// Actions 13 and 15 of mode 1: off the hook at motion 158's end and into a fall.
+    void runHookJump(bool throwing);
     void updateGaitLayers(HumanGait gait, bool keepFrame);
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.
@@ -576,6 +622,8 @@ protected:
     void updateUpperJointFlag();
     void updateAppearEffect();
     void updateRideOff();
+    u32 getHitEffect() const;
+    void playCommonSeAt(s32 number, const ZeVector3& position);
 
 private:
     static const WaterProbe kWaterProbes[3];

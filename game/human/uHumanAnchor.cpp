@@ -36,6 +36,16 @@ constexpr f32 kSin60 = 0.8660254f;
 constexpr f32 kObjectCeiling = 2.0943952f;  // 120 degrees from up
 constexpr u32 kFlyMask = 0x185000;
 constexpr f32 kBelowHook = 200.0f;
+constexpr u32 kHold = 16;
+constexpr s32 kAirMotion = 23;
+constexpr s32 kHeavyAirMotion = 228;
+constexpr f32 kLeapForward = 4.0f;
+constexpr f32 kLeapUpSpeed = 35.0f;
+constexpr f32 kRopeLeapSpeed = 8.0f;
+constexpr f32 kClimbOntoUpSpeed = 45.0f;
+constexpr f32 kPuppetLeapTime = 36.0f;  // frames
+constexpr f32 kFireStanceTime = 50.0f;  // frames
+constexpr f32 kLeanReach = 200.0f;
 
 }  // namespace
 
@@ -491,4 +501,321 @@ void uHuman::finishAnchorFlight() {
     startMotion(166, kBlend, 0.0f, mBaseMotSpd, 0);
     mStatus &= ~kStatusBusy;
     mRno3 = 5;
+}
+
+// Moving on the hooked rope, shooting from it and leaving it.
+
+void uHuman::runAnchorStrafe(const u16 (&motions)[4]) {
+    mSpd = ZeVector3();
+    ZeVector3 hook;
+    getAnchorPos(hook);
+    if (!isPuppet())
+        turnToward(hook, mTurnSpeed, 0);
+    const bool first = startUse(-1, 0, kCategoryRope);
+    const f32 across[2] = {mMoveVec.x, mMoveVec.z};
+    for (u32 layer = 0; layer < 2; ++layer) {
+        const f32 amount = across[layer];
+        if (amount != 0.0f) {
+            const u16 motion = motions[layer * 2 + (amount > 0.0f ? 1 : 0)];
+            playLayer(layer, motion, first ? kBlend : 0.0f, first ? 0.0f : getMotion(layer).mFrame, 0, false);
+        }
+        getMotion(layer).mBlend = std::fabs(amount);
+    }
+    endUseAtMotionEnd();
+}
+
+void uHuman::actAnchorStrafe() {
+    static constexpr u16 kMotions[4] = {150, 149, 147, 148};
+    runAnchorStrafe(kMotions);
+}
+
+void uHuman::actAnchorStrafeFast() {
+    static constexpr u16 kMotions[4] = {154, 153, 151, 152};
+    runAnchorStrafe(kMotions);
+}
+
+void uHuman::actAnchorShoot() {
+    mSpd = ZeVector3();
+    if (startUse(160, kPlayOnce, kCategoryRope))
+        return;
+    uCharacter* anchor = getAnchorWeapon();
+    if (mRno3 >= 2 && (!anchor || !(anchor->mStatus & (kStatusAnchorOut | kStatusAnchorHooked))))
+        mStatus &= ~kStatusBusy;
+    switch (mRno3) {
+    case 1:
+        if (!faceTarget(mTargetPos) || !isLayerEnded(0))
+            return;
+        startMotion(146, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        if (anchor) {
+            anchor->requestAction(0, uWp00::ActionThrow);
+            anchor->mTargetPos = mShootTargetPos;
+        }
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind5(kShotEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+        mRno3 = 2;
+        return;
+    case 2:
+        if (!isLayerEnded(0))
+            return;
+        startMotion(165, kBlend, 0.0f, mBaseMotSpd, 0);
+        mRno3 = 3;
+        return;
+    default:
+        return;
+    }
+}
+
+void uHuman::actAnchorLand() {
+    mStatus &= ~kStatusExternalPose;
+    mRate = mSpd = ZeVector3();
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        mActionCategory = kCategoryRope;
+        const f32 f = getAngleYDiff(getAngleToPos(getPos() + mMoveVec));
+        const f32 turn = std::fabs(f);
+        constexpr f32 kHalfPi = 1.5707964f;
+        constexpr u32 kLandFlags = kPlayOnce | 8;
+        f32 weight = 0.0f;
+        if (turn < kHalfPi) {
+            startMotion(166, kBlend, 15.0f, mBaseMotSpd, kLandFlags);
+            weight = 1.0f - turn / kHalfPi;
+            mRno3 = 2;
+        } else {
+            startMotion(f < 0.0f ? 179 : 188, kBlend, 0.0f, mBaseMotSpd, kLandFlags);
+            weight = (turn - kHalfPi) / kHalfPi;
+            mRno3 = 1;
+        }
+        startMotionOnLayer(1, f < 0.0f ? 180 : 181, kBlend, 0.0f, mBaseMotSpd, kLandFlags);
+        getMotion(0).mBlend = weight;
+        getMotion(1).mBlend = 1.0f - weight;
+        stopWireSound();
+        releaseAnchor();
+        return;
+    }
+    if (mRno3 == 1) {
+        endUseAtMotionEnd();
+        return;
+    }
+    if (getMotion(0).mFrame < 18.0f)
+        return;
+    getMotion(0).mAttr |= Motion::AttrHold;
+    getMotion(1).mAttr |= Motion::AttrHold;
+    mStatus &= ~kStatusBusy;
+}
+
+void uHuman::leaveRope(f32 upSpeed, s32 motion, f32 heavyStart) {
+    mStatus = (mStatus | kStatusBusy) & ~kStatusExternalPose;
+    mActionCategory = kCategoryRope;
+    mJump.mRno = cJump::PhaseRise;
+    mJump.mSpd = upSpeed;
+    mUCharFlag0 |= kFlag0Airborne;
+    const bool heavy = hasHeavyWeapon();
+    startMotion(heavy ? kHeavyAirMotion : motion, kBlend, heavy ? heavyStart : 0.0f, mBaseMotSpd, kPlayOnce);
+    stopWireSound();
+    releaseAnchor();
+    mRno3 = 1;
+}
+
+bool uHuman::updateRopeLanding() {
+    static constexpr PadVibration kSoftVib = {40000, 30000, 8};
+    static constexpr PadVibration kHardVib = {60000, 50000, 16};
+    if (mRno3 == 1) {
+        if (mJump.mRno != cJump::PhaseGround)
+            return false;
+        mUCharFlag0 &= ~kFlag0Airborne;
+        mSpd = ZeVector3();
+        landWith(24, kSoftVib, 168, kHardVib, false);
+        mRno3 = 2;
+        return false;
+    }
+    if (!isLayerEnded(0))
+        return false;
+    mStatus &= ~kStatusBusy;
+    if (isPuppet())
+        requestAction(ModeMove, 0);
+    return true;
+}
+
+void uHuman::actAnchorLeap() {
+    if (mRno3 == 0) {
+        mRate = mSpd = ZeVector3();
+        ZeVector3 facing = quatToMatrix(getQuat()).row(2);
+        facing.y = 0.0f;
+        const f32 reach = length(facing);
+        if (reach > 0.0f)
+            mSpd = facing * (kLeapForward / reach);
+        leaveRope(kLeapUpSpeed, kAirMotion, 0.0f);
+        if (isPuppet())
+            mFTimer0 = kPuppetLeapTime;
+        return;
+    }
+    if (isPuppet() && mRno3 == 1 && mFTimer0 > 0.0f)
+        mFTimer0 = std::max(mFTimer0 - getFrameStep(), 0.0f);
+    updateRopeLanding();
+}
+
+void uHuman::actAnchorDrop() {
+    if (mRno3 == 0) {
+        mSpd.x *= 0.5f;
+        mSpd.z *= 0.5f;
+        leaveRope(0.0f, 160, 20.0f);
+        return;
+    }
+    if (mRno3 == 1)
+        mSpd.y *= 0.5f;
+    updateRopeLanding();
+}
+
+void uHuman::actRopeLeap() {
+    if (mRno3 == 0) {
+        mRate = ZeVector3();
+        const f32 across = std::sqrt(mSpd.x * mSpd.x + mSpd.z * mSpd.z);
+        mSpd = across > 0.0f ? ZeVector3(mSpd.x, 0.0f, mSpd.z) * (kRopeLeapSpeed / across) : ZeVector3();
+        leaveRope(kLeapUpSpeed, kAirMotion, 0.0f);
+        requestPadVibIfPlayer(0, 50000, 35000, 8, 0);
+        return;
+    }
+    updateRopeLanding();
+}
+
+void uHuman::actRopeClimbOnto() {
+    switch (mRno3) {
+    case 0:
+        mRate = mSpd = ZeVector3();
+        mRappelClimbStartTimer = 0.0f;
+        startUse(197, kHold, kCategoryRope);
+        return;
+    case 1: {
+        ZeVector3 hook;
+        getAnchorPos(hook);
+        if (const uCharacter* anchor = getAnchorWeapon()) {
+            ZeVector3 back = quatToMatrix(anchor->getQuat()).row(2);
+            back.y = 0.0f;
+            const f32 reach = length(back);
+            if (reach > 0.0f)
+                hook = hook - back * (1.0f / reach);
+        }
+        if (!faceTarget(hook))
+            return;
+        mUCharFlag0 &= ~kFlag0RopeHang;
+        mRate = mSpd = ZeVector3();
+        startMotion(166, kBlend, 5.0f, mBaseMotSpd, kPlayOnce);
+        mRno3 = 2;
+        return;
+    }
+    case 2: {
+        if (!isLayerEnded(0))
+            return;
+        ZeVector3 facing = quatToMatrix(getQuat()).row(2);
+        facing.y = 0.0f;
+        const f32 reach = length(facing);
+        mSpd = reach > 0.0f ? facing * (kRopeLeapSpeed / reach) : ZeVector3();
+        leaveRope(kClimbOntoUpSpeed, kAirMotion, 0.0f);
+        mRno3 = 3;
+        return;
+    }
+    case 3:
+        if (mJump.mRno != cJump::PhaseGround)
+            return;
+        mUCharFlag0 &= ~kFlag0Airborne;
+        mSpd = ZeVector3();
+        startMotion(24, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        requestJumpEffect(true, false);
+        mRno3 = 4;
+        return;
+    default:
+        if (!isLayerEnded(0))
+            return;
+        mStatus &= ~kStatusBusy;
+        if (isPuppet())
+            requestAction(ModeMove, 0);
+        return;
+    }
+}
+
+// The mode-1 actions on the hook.
+
+void uHuman::actAnchorFireStance() {
+    mRate = mSpd = ZeVector3();
+    const uWeapon* weapon = zeCast<uWeapon>(mpWp[0]);
+    if (!weapon)
+        return;
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mActionCategory = kCategoryRope;
+        mStatus |= kStatusBusy | kStatusFiring | kStatusExternalPose;
+        const bool recoil = weapon->mReaction != 0;
+        const u16 motion = weapon->isParamFlag2() ? (recoil ? 187 : 186) : (recoil ? 185 : 184);
+        const u32 flags = recoil ? kPlayOnce | 8 : 8;
+        startMotion(motion, kBlend, 0.0f, mBaseMotSpd, flags);
+        startMotionOnLayer(4, motion, kBlend, 0.0f, mBaseMotSpd, flags);
+        stopWireSound();
+        mFTimer0 = kFireStanceTime;
+        return;
+    }
+    if (finishUpperFire())
+        mStatus &= ~kStatusBusy;
+}
+
+void uHuman::runHookJump(bool throwing) {
+    if (mRno3 == 0) {
+        mStatus = (mStatus | kStatusBusy) & ~kStatusExternalPose;
+        mActionCategory = kCategoryRope;
+        mRate = ZeVector3();
+        ZeVector3 hook;
+        getAnchorPos(hook);
+        startMotion(158, kBlend, 12.0f, mBaseMotSpd, kPlayOnce);
+        stopWireSound();
+        releaseAnchor();
+        auto* grenade = zeCast<uWeapon>(mpWp[1]);
+        if (throwing && !isPuppet() && grenade && grenade->getState() == StateAlive) {
+            grenade->requestShot(1);
+            mShootTargetPos = hook;
+            grenade->mTargetPos = hook;
+            grenade->setShellType(2);
+            if (mShotCnt[1] > 0)
+                --mShotCnt[1];
+        }
+        mRno3 = 5;
+        return;
+    }
+    if (mRno3 == 5) {
+        if (!isLayerEnded(0))
+            return;
+        leaveRope(0.0f, kAirMotion, 0.0f);
+        return;
+    }
+    if (mRno3 == 1)
+        updateUpperWeapon();
+    updateRopeLanding();
+}
+
+void uHuman::actHookJump() { runHookJump(false); }
+
+void uHuman::actHookThrow() { runHookJump(true); }
+
+void uHuman::beforeJointUpdate() {
+    uFighter::beforeJointUpdate();
+    leanTowardAnchor();
+}
+
+void uHuman::leanTowardAnchor() {
+    if (getMotion(0).mMotionNo != 157)
+        return;
+    const u8* map = getJointMap();
+    const u8 entry = map ? map[0] : kNoJoint;
+    Joint* joint = entry < getJointNum() ? &getJoints()[entry] : nullptr;
+    if (!joint)
+        return;
+    if (mAnchorLength > kLeanReach) {
+        ZeVector3 hook;
+        getAnchorPos(hook);
+        const ZeVector3 toHook = hook - joint->mWorldMat.translation();
+        const f32 reach = length(toHook);
+        if (reach > 0.0f) {
+            const f32 half = 0.5f * std::acos(std::clamp(toHook.y / reach, -1.0f, 1.0f));
+            mAnchorPullQuat = ZeQuaternion(std::sin(half), 0.0f, 0.0f, std::cos(half));
+        }
+    }
+    joint->mQuat = mAnchorPullQuat;
 }

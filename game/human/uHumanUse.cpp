@@ -2,6 +2,7 @@
 // and leaving a mech, the two melee series and the warp.
 #include "uHuman.h"
 
+#include "aVelderGame.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "sVelderEffect.h"
@@ -11,8 +12,14 @@
 #include "uWeapon.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+constexpr u16 kRideWaitKneel = 2;
+constexpr f32 kMeleeSpeedUpStep = 0.05f;
+constexpr u32 kMeleeEffectStage = 0x905;
+constexpr f32 kBoardWaitFrame = 54.0f;
 
 constexpr f32 kBlend = 5.0f;  // frames
 constexpr u32 kPlayOnce = 4;
@@ -230,21 +237,56 @@ void uHuman::actApproachRide() {
 
 void uHuman::actBoard() {
     auto* mech = zeCast<uRigant>(mpRideReservedRg);
+    const u8 model = mech ? mech->mId : 0xFF;
+    const bool wheeled = model == 0x06 || model == 0x16 || model == 0x56 || model == 0x66;
+    const u32 sides = mech && mech->getSignedAngleTo(getPos()) < 0 ? 0u : 1u;
+    u16 motion = 0;
+    ZeVector3 offset;
     if (mRno3 == 0) {
         startUse(-1, 0, kCategoryTake);
         hideInVehicle();
         resetWeaponCharge();
         if (mech) {
-            u16 motion = 0;
-            ZeVector3 offset;
-            mech->getBoardingMotion(motion, offset, mech->getSignedAngleTo(getPos()) < 0 ? 0u : 1u);
+            if (wheeled && !mech->mIsBoardingFlag) {
+                const ZeQuaternion turn = mech->getQuat();
+                const f32 n = std::sqrt(turn.y * turn.y + turn.w * turn.w);
+                if (n > 0.0f)
+                    mech->setQuat(ZeQuaternion(0.0f, turn.y / n, 0.0f, turn.w / n));
+            }
+            mech->getBoardingMotion(motion, offset, sides);
             setPos(transformPoint(offset, quatToMatrix(mech->getQuat())) + mech->getPos());
             startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
         }
     }
-    if (mech)
+    if (!mech) {
+        endUseAtMotionEnd();
+        return;
+    }
+    if (model != 0xE0)
         setQuat(mech->getQuat());
-    endUseAtMotionEnd();
+    const bool ended = isLayerEnded(0);
+    if (model == 0x00 || model == 0x08 || model == 0x50) {
+        if (mech->mRideWaitType == kRideWaitKneel && (ended || getMotion(0).mFrame >= kBoardWaitFrame)) {
+            getMotion(0).mAttr |= Motion::AttrHold;
+            mStatus &= ~kStatusBusy;
+        }
+    }
+    if (!ended)
+        return;
+    if (model == 0x06 || model == 0x56) {
+        const bool flagged = mech->mIsBoardingFlag;
+        mech->mIsBoardingFlag = false;
+        if (flagged || mech->mRideWaitType == kRideWaitKneel) {
+            mech->mRideWaitType = 0;
+            mech->getBoardingMotion(motion, offset, sides);
+            startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+            return;
+        }
+    } else if ((model == 0x16 || model == 0x66) && mech->mIsBoardingFlag &&
+               mech->mRideWaitType == kRideWaitKneel) {
+        mech->mRideWaitType = 0;
+    }
+    mStatus &= ~kStatusBusy;
 }
 
 void uHuman::actGetOff() {
@@ -387,18 +429,21 @@ void uHuman::runMeleeStart(s32 motion, const cHitParamRecord& record, bool freez
 
 void uHuman::runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects) {
     startUse(motion, 5, kCategoryTake);
-    getMotion(0).mSpeed = isPuppet() ? mBaseMotSpd : mBaseMotSpd * (2.0f / 3.0f);
+    getMotion(0).mSpeed =
+        isPuppet() ? mBaseMotSpd : mBaseMotSpd * (2.0f / 3.0f) + kMeleeSpeedUpStep * mMeleeSpeedUp;
     const u32 seq = getMotSeq0(0);
     setMeleeNode(getMeleeNodeA(), (seq & kMotSeqNodeA) != 0, record);
     setMeleeNode(getMeleeNodeB(), (seq & kMotSeqNodeB) != 0, record);
     if (effects) {
         static constexpr u32 kEffects[4] = {0x400002C, 0x400002D, 0x400002E, 0x400002F};
+        static constexpr u32 kStageEffects[4] = {0x400016C, 0x400016D, 0x400016E, 0x400016F};
+        const u32* ids = aVelderGame::getStageNo() == kMeleeEffectStage ? kStageEffects : kEffects;
         const u32 fresh = getMotSeq2(0);
         sVelderEffect* effect = sVelderEffect::getInstance();
         const ZeVector3 position = getPos();
         for (u32 i = 0; i < 4 && effect; ++i) {
             if (fresh & (1u << (4 + i)))
-                effect->requestEffectKind4(kEffects[i], 0, &position, nullptr, this, 0, 0, 0, 18);
+                effect->requestEffectKind4(ids[i], 0, &position, nullptr, this, 0, 0, 0, 18);
         }
     }
     endUseAtMotionEnd();

@@ -1,10 +1,14 @@
 #include "uWp00.h"
 
+#include "GameMath.h"
 #include "cHitParam.h"
+#include "cPlayer.h"
 #include "cResMan.h"
 #include "sCollision.h"
+#include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
+#include "uCtrlCamera.h"
 #include "uHuman.h"
 
 #include <algorithm>
@@ -40,6 +44,15 @@ constexpr u16 kVibTime = 8;
 constexpr u32 kRopeLast = uWp00::kRopePointNum - 1;
 constexpr u8 kEffectList[] = {0xCC, 0x00, 0x00, 0x04};
 constexpr u32 kHiddenPart = 10;
+constexpr f32 kHitReach = 20.0f;
+constexpr f32 kHitRadius = 3.0f;
+constexpr f32 kProbeReach = 50.0f;
+constexpr f32 kHookProbeReach = 100.0f;
+constexpr u32 kHitSoundSet = 0x600;
+constexpr f32 kHitSoundVolume = 0.8f;
+constexpr u32 kHookPart = 1;
+constexpr u32 kFlag1OwnJoints = 1u << 13;
+constexpr f32 kCameraClamp = 0.7853982f;  // a throw leaves at most 45 degrees off the camera's view
 
 ZeVector3 normalizedOrSame(const ZeVector3& v) {
     const f32 reach = length(v);
@@ -92,6 +105,8 @@ uWp00::uWp00() {
     mRope.mSpringForce = 0.2f;
     mRope.mMaxSpeed = 300.0f;
     mRope.mMode = cClothSim::ModeLine;
+    for (ZeQuaternion& turn : mRopeTurn)
+        turn = ZeQuaternion::identity();
 }
 
 uWp00::~uWp00() {
@@ -110,8 +125,23 @@ bool uWp00::requestResources() {
 void uWp00::releaseResources() { sResMan.release(); }
 
 bool uWp00::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applySound(this, 0) &&
-           sResMan.applySound(this, 3);
+    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applySound(this, 0) ||
+        !sResMan.applySound(this, 3))
+        return false;
+    mHit.clear();
+    if (!mHit.init(this, 1, false))
+        return false;
+    cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!node)
+        return false;
+    node->mJnt0 = node->mJnt1 = cHitTree::Node::kJointNone;
+    node->setPoint(0, getPos());
+    node->setPoint(1, getPos());
+    node->mRadius = kHitRadius;
+    node->mAttr = 0;
+    node->setAtckParam(&kHitParam);
+    node->mpUnit = getParent() ? getParent() : this;
+    return true;
 }
 
 void uWp00::registerProperties(ZePropertyList& list) {
@@ -143,7 +173,7 @@ void uWp00::initRoutine() {
     uWeapon::initRoutine();
     mUCharFlag0 &= ~(1u << 24);
     setDrawEnable(false);
-    mUCharFlag1 &= ~(1u << 5);
+    mUCharFlag1 = (mUCharFlag1 & ~(1u << 5)) | kFlag1OwnJoints;
     mActNo = mActReqNo = 0;
     mRno1 = mRno2 = mRno3 = 0;
     mpOya = getParent();
@@ -250,7 +280,9 @@ void uWp00::startFlight(bool aimed) {
     mShotActReq = true;
     const ZeVector3 hand = getHandPos();
     // A target at the hand leaves a zero direction as it is.
-    const ZeVector3 direction = normalizedOrSame(mTargetPos - hand);
+    ZeVector3 direction = normalizedOrSame(mTargetPos - hand);
+    if (!aimed)
+        clampToCamera(direction);
     if (aimed) {
         mShowDelay = 0;
         setDrawEnable(true);
@@ -274,6 +306,26 @@ void uWp00::startFlight(bool aimed) {
         mHitOld = hand;
     mHitVec = direction;
     mClawState = ClawOpen;
+}
+
+void uWp00::clampToCamera(ZeVector3& direction) const {
+    const uCharacter* holder = getOyaChar();
+    if (!holder || holder->isPuppet() || length(direction) < kTinyLength)
+        return;
+    const s32 slot = cPlayer::findNoByChar(holder);
+    const cPlayer* player = slot >= 0 ? cPlayer::getSlot(slot) : nullptr;
+    const uCtrlCamera* camera = player ? player->getCtrlCam() : nullptr;
+    if (!camera)
+        return;
+    ZeVector3 position, target;
+    camera->getCameraPosTarget(position, target);
+    ZeVector3 view = target - position;
+    const f32 reach = length(view);
+    if (reach < kTinyLength)
+        return;
+    view = view * (1.0f / reach);
+    rotateVecTowards(view, view, direction, kCameraClamp);
+    direction = view;
 }
 
 u32 uWp00::classifySurface(const ZeVector3& normal, f32 wallDegree) {
@@ -336,10 +388,7 @@ void uWp00::updateFlight(bool aimed) {
     if (type == StickNone) {
         setPos(point - normalizedOrSame(mSpd) * kStickBack);
         reelIn();
-        if (sVelderEffect* effect = sVelderEffect::getInstance())
-            effect->requestEffectKind4(kEffectHit, contact->mScrMaterial, &point, nullptr, this, 0, 0, 0,
-                                       kEffectLine);
-        playSound(kSoundMiss, &point);
+        playHitEffect(point, contact->mScrMaterial);
         return;
     }
     if (isOyaPuppet()) {
@@ -365,8 +414,12 @@ void uWp00::stickToSurface(u8 action, u32 stickType, const ZeVector3& point, con
     setPos(position);
     mStickPlane = plane;
     mStickType = stickType;
+    const ZeVector3 reach = normalizedOrSame(mHitVec) * kProbeReach;
+    const s32 material = probeMaterial(point - reach, point + reach);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind4(kEffectHit, 0, &position, nullptr, this, 0, 0, 0, kEffectLine);
+        effect->requestEffectKind4(kEffectHit, material, &position, nullptr, this, 0, 0, 0, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeFromTable(material, kHitSoundSet, kHitSoundVolume, position);
     mRope.mMode = cClothSim::ModeLine;
     if (mRope.mpVertex) {
         cClothSim::ClothSimVertex& end = mRope.mpVertex[kRopeLast];
@@ -395,6 +448,10 @@ void uWp00::stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3
     if (auto* character = zeCast<uCharacter>(target))
         character->mStatus |= kStatusHooked;
     setPos(position);
+    const ZeVector3 up(0.0f, kHookProbeReach, 0.0f);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeFromTable(probeMaterial(position + up, position - up), kHitSoundSet, kHitSoundVolume,
+                               position);
     mRope.mMode = cClothSim::ModeLine;
     if (mRope.mpVertex) {
         cClothSim::ClothSimVertex& end = mRope.mpVertex[kRopeLast];
@@ -412,6 +469,10 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     if (!damage || !victim)
         return;
     auto* target = zeCast<uCharacter>(victim);
+    if (target && target->getState() == StateAlive) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeFromTable(s32(target->mCharMaterial), kHitSoundSet, kHitSoundVolume, getPos());
+    }
     if (!target || target->mGroup == kShellGroup || (target->mUCharFlag0 & kFlag0Dying) ||
         (target->mStatus & kStatusUnhookable)) {
         reelIn();
@@ -428,6 +489,7 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     const s32 joint = damage->mJnt0;
     if (joint < 0) {
         reelIn();
+        playHitEffect(getPos(), s32(target->mCharMaterial));
         return;
     }
     const ZeVector3 at = getPos();
@@ -535,14 +597,120 @@ void uWp00::updateRope() {
     if (mRno2 == ActionThrow || mRno2 == ActionAimedShot || mRno2 == ActionFollow)
         end.mHome = getPos();
     mRope.move();
-    const ZeVector3 tip = end.mPos[mRope.mDb];
-    const ZeVector3 before = mRope.mpVertex[kRopeLast - 1].mPos[mRope.mDb];
-    setPos(tip);
-    if (length(tip - before) >= kTinyLength) {
-        mAnchorQuat = turnFromForward(tip - before);
-        setQuat(mAnchorQuat);
+    setPos(end.mPos[mRope.mDb]);
+    mRopeTurn[0] = getQuat();
+    for (u32 i = 1; i < kRopePointNum; ++i) {
+        const ZeVector3 step = mRope.mpVertex[i].mPos[mRope.mDb] - mRope.mpVertex[i - 1].mPos[mRope.mDb];
+        if (length(step) >= kTinyLength) {
+            mAnchorQuat = turnFromForward(step);
+            setQuat(mAnchorQuat);
+        }
+        mRopeTurn[i] = getQuat();
     }
     updateClaws();
+    turnClaws();
+}
+
+void uWp00::turnClaws() {
+    Joint* joints = getJoints();
+    const u32 num = getJointNum();
+    const f32 half = 0.5f * mClawAngle;
+    const f32 c = std::cos(half);
+    const f32 t = std::sin(half);
+    const ZeQuaternion turns[4] = {ZeQuaternion(t, 0.0f, 0.0f, c), ZeQuaternion(0.0f, t, 0.0f, c),
+                                   ZeQuaternion(-t, 0.0f, 0.0f, c), ZeQuaternion(0.0f, -t, 0.0f, c)};
+    for (u32 i = 0; i < 4 && joints && kRopePointNum + i < num; ++i)
+        joints[kRopePointNum + i].mQuat = turns[i];
+}
+
+void uWp00::placeJoints() {
+    Joint* joints = getJoints();
+    const u32 num = getJointNum();
+    if (!joints || !mRope.mpVertex)
+        return;
+    for (u32 i = 0; i < kRopePointNum && i < num; ++i) {
+        ZeMatrix world = quatToMatrix(mRopeTurn[i]);
+        world.setRow(3, mRope.mpVertex[i].mPos[mRope.mDb], 1.0f);
+        joints[i].mWorldMat = world;
+    }
+    if (num <= kRopePointNum)
+        return;
+    const ZeMatrix& hook = joints[kRopeLast].mWorldMat;
+    for (u32 i = kRopePointNum; i < num; ++i) {
+        ZeMatrix local;
+        joints[i].getMatrix(local);
+        joints[i].mWorldMat = local * hook;
+    }
+}
+
+void uWp00::updateLocalMatrix() {
+    mLocalMatrix = quatToMatrix(getQuat());
+    mLocalMatrix.setRow(3, mpOyaJoint ? mpOyaJoint->mWorldMat.translation() : ZeVector3(), 1.0f);
+}
+
+void uWp00::updateWorldMatrix() {
+    cUnit* parent = getParent();
+    const s32 parentNo = getParentNo();
+    setParent(nullptr, -1);  // the local matrix is the world matrix
+    uWeapon::updateWorldMatrix();
+    setParent(parent, parentNo);
+    placeJoints();
+    updateBounds();
+}
+
+void uWp00::afterTransform() {
+    uWeapon::afterTransform();
+    updateHitShape();
+}
+
+void uWp00::updateHitShape() {
+    const Joint* hook = getJointNum() > kRopeLast ? getJoint(kRopeLast) : nullptr;
+    const ZeMatrix frame = hook ? hook->mWorldMat : *getWorldMatrix(-1);
+    mHitPos = frame.translation() + normalizedOrSame(frame.row(2)) * kHitReach;
+    if (cHitTree::Node* node = mHit.getNode(0)) {
+        node->setPoint(0, mHitOld);
+        node->setPoint(1, mHitPos);
+        if (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay)
+            setShapeDirection(node->getAtckParam(), mHitVec);
+    }
+    mHitOld = mHitPos;
+}
+
+void uWp00::applyTransparency() {
+    setDrawAlpha(mTransparency, false);
+    if (mStickType != StickRope)
+        mRenderInfo.setTransparency(1.0f);
+    bool close = false;
+    const auto* holder = zeCast<uCharacter>(getParent());
+    if (holder && holder->getState() == StateAlive) {
+        const s32 slot = cPlayer::findNoByChar(holder);
+        const cPlayer* player = slot >= 0 ? cPlayer::getSlot(slot) : nullptr;
+        const uCtrlCamera* camera = player ? player->getCtrlCam() : nullptr;
+        close = camera && (camera->mIsTarskView || camera->mIsWideView);
+    }
+    setPartsDisp(kHookPart, !close);
+    setPartsDisp(kHiddenPart, close);
+}
+
+s32 uWp00::probeMaterial(const ZeVector3& from, const ZeVector3& to) {
+    sHavok* havok = sHavok::spInstance;
+    const s32 material = havok ? havok->castRay(nullptr, from, to) : -1;
+    return material < 0 ? 0 : material;
+}
+
+void uWp00::playHitEffect(const ZeVector3& point, s32 material) {
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4(kEffectHit, material, &point, nullptr, this, 0, 0, 0, kEffectLine);
+    playSound(kSoundMiss, &point);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeFromTable(material, kHitSoundSet, kHitSoundVolume, point);
+}
+
+ZeVector3 setShapeDirection(cAtckParam* block, const ZeVector3& vector) {
+    const ZeVector3 direction = normalizedOrSame(vector);
+    if (block)
+        block->mVec = direction;
+    return direction;
 }
 
 void uWp00::updateClaws() {

@@ -5,6 +5,8 @@
 #include "cClothSim.h"
 #include "uWeapon.h"
 
+class cAtckParam;
+
 class uWp00 : public uWeapon {
     ZE_CLASS(uWp00, uWeapon)
 public:
@@ -56,6 +58,20 @@ public:
     /// Hooks a character the hook touched, or reels in.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
     f32 getRange() const override { return mRange; }
+    /// Orientation from the quaternion, at the holder's hand joint.
+    void updateLocalMatrix() override;
+    /// The local matrix without a parent; the rope joints on the rope's points, the hook's joints on joint
+    /// 15.
+    void updateWorldMatrix() override;
+    /// The hit line.
+    void afterTransform() override;
+    /// `setDrawAlpha`, the material at full opacity unless stuck on a rope-crossed surface, and the first-
+    /// person part (10) instead of part 1 while the holder's player camera shows a close view.
+    void applyTransparency() override;
+    /// Hit part 0 from `mHitOld` to the point 20 ahead of joint 15, along `mHitVec`.
+    void updateHitShape();
+    /// The material the physics world meets between the points; 0 for none.
+    static s32 probeMaterial(const ZeVector3& from, const ZeVector3& to);
 
     static bool requestResources();
     static void releaseResources();
@@ -105,12 +121,15 @@ public:
     u8 mAnchorJoint = 0xFF;         // its joint; 0xFF none
     ZeVector3 mAnchorHookPos;       // the hook's point and turn in the joint's frame
     ZeQuaternion mAnchorHookQuat = ZeQuaternion::identity();
+    ZeQuaternion mRopeTurn[kRopePointNum];  // the rope joints' turns of this frame
 
     static const cWeaponParam kParam[cWeaponParam::RecordNum];
     static const cHitParamRecord kHitParam;
 
 protected:
     void startFlight(bool aimed);
+    /// A throw's direction turned toward the holder's player camera view, within 45 degrees of it.
+    void clampToCamera(ZeVector3& direction) const;
     void updateFlight(bool aimed);
     void updateFollow();
     void updateReelIn();
@@ -120,8 +139,18 @@ protected:
     void onStuck();
     /// Lets the hooked character go.
     void releaseTarget();
+    /// Joints 0 to 15 on the rope points with their turns; every later joint follows joint 15.
+    void placeJoints();
+    /// The prongs' turns by `mClawAngle`.
+    void turnClaws();
+    /// Effect 0x040000CC for `material`, the miss sound and the material's hit sound at `point`.
+    void playHitEffect(const ZeVector3& point, s32 material);
     void playSound(s32 number, const ZeVector3* at);
 
 private:
     static cResMan sResMan;
 };
+
+/// `vector` normalised (unchanged below a length of 1.1920929e-7) as the attack direction of `block`
+/// (none for null); the vector stored.
+ZeVector3 setShapeDirection(cAtckParam* block, const ZeVector3& vector);

@@ -541,6 +541,7 @@ public:
     bool mIsBodyHit = false;
     bool mIsEnemyLightOn = false;
     bool mIsPilotReaction = false;
+    bool mIsBoardingFlag = false;  // the wheeled models' flag that a boarding pilot reads and clears
     f32 mRingCnt = 0.0f;
     f32 mRingInc = 0.0f;
     f32 mHoverAcc = 0.0f;

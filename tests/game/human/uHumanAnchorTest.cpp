@@ -1,3 +1,4 @@
+#include "HumanJointSupport.h"
 #include "WeaponTestSupport.h"
 #include "uHuman.h"
 #include "uWp00.h"
@@ -164,5 +165,305 @@ TEST_F(HumanAnchorTest, theFlightEndsByItsContactsOrWhenItsTimeRunsOut) {
             EXPECT_NEAR(unit->getPos().z, c.mHookZ - 1.05f * 30.0f, 1e-3f);
         }
         unit->kill();
+    }
+}
+
+TEST_F(HumanAnchorTest, theStrafesWeighTheirLayersByTheMove) {
+    const struct {
+        u8 mAction;
+        f32 mX, mZ;
+        u16 mLayer0, mLayer1;
+    } cases[] = {
+        {33, -0.6f, 0.8f, 150, 148},
+        {33, 0.6f, -0.8f, 149, 147},
+        {34, -0.6f, 0.8f, 154, 152},
+        {34, 0.6f, -0.8f, 153, 151},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mAction);
+        RopeHuman* unit = soldier();
+        mpAnchor->setPos(ZeVector3(0.0f, 300.0f, 500.0f));
+        unit->mSpd = ZeVector3(3.0f, 0.0f, 3.0f);
+        unit->mMoveVec = ZeVector3(c.mX, 0.0f, c.mZ);
+        request(unit, uHuman::ModeMove, c.mAction);
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, c.mLayer0);
+        EXPECT_EQ(unit->getMotion(1).mMotionNo, c.mLayer1);
+        EXPECT_FLOAT_EQ(unit->getMotion(0).mBlend, 0.6f);
+        EXPECT_FLOAT_EQ(unit->getMotion(1).mBlend, 0.8f);
+        EXPECT_EQ(unit->getMotion(0).mInterFrame, 5.0f) << "the first frame blends in";
+        EXPECT_EQ(unit->mSpd, ZeVector3());
+        unit->mMoveVec = ZeVector3(-c.mX, 0.0f, 0.0f);
+        unit->runMode();
+        EXPECT_NE(unit->getMotion(0).mMotionNo, c.mLayer0) << "the other side";
+        EXPECT_EQ(unit->getMotion(0).mInterFrame, 0.0f) << "later changes cut over";
+        EXPECT_EQ(unit->getMotion(1).mMotionNo, c.mLayer1) << "no sideways move keeps the layer";
+        EXPECT_EQ(unit->getMotion(1).mBlend, 0.0f);
+        unit->kill();
+    }
+}
+
+TEST_F(HumanAnchorTest, theRopeShotFacesTheTargetThenSendsTheAnchor) {
+    RopeHuman* unit = soldier();
+    unit->mTargetPos = ZeVector3(0.0f, 0.0f, -500.0f);  // behind
+    unit->mShootTargetPos = ZeVector3(5.0f, 6.0f, 7.0f);
+    request(unit, uHuman::ModeMove, 35);
+    EXPECT_EQ(unit->getMotion(0).mMotionNo, 160);
+    unit->runMode();
+    EXPECT_NE(mpAnchor->mActReqNo, u16(uWp00::ActionThrow << 8)) << "not facing yet";
+    for (int frame = 0; frame < 64 && unit->getMotion(0).mMotionNo == 160; ++frame)
+        unit->runMode();
+    EXPECT_EQ(unit->getMotion(0).mMotionNo, 146);
+    EXPECT_EQ(mpAnchor->mActReqNo, u16(uWp00::ActionThrow << 8));
+    EXPECT_EQ(mpAnchor->mTargetPos, ZeVector3(5.0f, 6.0f, 7.0f));
+    mpAnchor->mStatus |= uWp00::kStatusFlying;
+    unit->runMode();
+    EXPECT_EQ(unit->getMotion(0).mMotionNo, 165);
+    EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u) << "while the anchor flies";
+    mpAnchor->mStatus &= ~uWp00::kStatusFlying;
+    unit->runMode();
+    EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u);
+}
+
+TEST_F(HumanAnchorTest, theLandingFromTheRopeSplitsItsWeightByTheMoveDirection) {
+    const struct {
+        const char* mName;
+        ZeVector3 mMove;  // the human faces +z
+        u16 mLayer0, mLayer1;
+        f32 mWeight0;
+    } cases[] = {
+        {"ahead", ZeVector3(0.0f, 0.0f, 1.0f), 166, 181, 1.0f},
+        {"ahead on the positive side", ZeVector3(1.0f, 0.0f, 1.0f), 166, 181, 0.5f},
+        {"behind on the negative side", ZeVector3(-1.0f, 0.0f, -1.0f), 179, 180, 0.5f},
+        {"behind on the positive side", ZeVector3(1.0f, 0.0f, -1.0f), 188, 181, 0.5f},
+        {"no move: a quarter turn", ZeVector3(), 188, 181, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        RopeHuman* unit = soldier();
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        unit->mStatus |= uHuman::kStatusExternalPose;
+        unit->mMoveVec = c.mMove;
+        request(unit, uHuman::ModeMove, 39);
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, c.mLayer0);
+        EXPECT_EQ(unit->getMotion(1).mMotionNo, c.mLayer1);
+        EXPECT_NEAR(unit->getMotion(0).mBlend, c.mWeight0, 1e-4f);
+        EXPECT_NEAR(unit->getMotion(1).mBlend, 1.0f - c.mWeight0, 1e-4f);
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusExternalPose, 0u);
+        EXPECT_EQ(mpAnchor->mActReqNo, u16(uWp00::ActionReelIn << 8)) << "let go";
+        unit->kill();
+    }
+}
+
+TEST_F(HumanAnchorTest, leavingTheRopeJumpsAndLandsLikeAJump) {
+    const struct {
+        const char* mName;
+        u8 mMode, mAction;
+        bool mIsHeavy, mIsPuppet;
+        s32 mAirMotion;
+        f32 mUpSpeed;
+        f32 mLandingSpeed;
+        s32 mLanding;
+    } cases[] = {
+        {"leap", 0, 40, false, false, 23, 35.0f, -39.0f, 24},
+        {"leap, heavy", 0, 40, true, false, 228, 35.0f, -41.0f, 168},
+        {"leap of a puppet", 0, 40, false, true, 23, 35.0f, -39.0f, 24},
+        {"drop", 0, 41, false, false, 160, 0.0f, -41.0f, 168},
+        {"rope leap", 0, 42, false, false, 23, 35.0f, -39.0f, 24},
+        {"hook jump", 1, 13, false, false, 23, 0.0f, -39.0f, 24},
+        {"hook throw", 1, 15, true, false, 228, 0.0f, -41.0f, 168},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        RopeHuman* unit = soldier();
+        if (c.mIsPuppet)
+            unit->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        TestGun* weapon = gun();
+        if (c.mIsHeavy)
+            weapon->mTable[0].Status |= cWeaponParam::StatusLarge;
+        unit->equipWeapon(weapon, 0);
+        weapon->update();
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        unit->mStatus |= uHuman::kStatusExternalPose;
+        unit->mSpd = ZeVector3(6.0f, -2.0f, 0.0f);
+        request(unit, c.mMode, c.mAction);
+        if (c.mMode == 1)
+            unit->runMode();  // motion 158 has ended
+        EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseRise));
+        EXPECT_EQ(unit->mJump.mSpd, c.mUpSpeed);
+        EXPECT_NE(unit->mUCharFlag0 & uHuman::kFlag0Airborne, 0u);
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, c.mIsHeavy ? 228 : c.mAirMotion);
+        EXPECT_EQ(mpAnchor->mActReqNo, u16(uWp00::ActionReelIn << 8));
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusExternalPose, 0u);
+        if (c.mAction == 40 && c.mIsPuppet) {
+            EXPECT_EQ(unit->mFTimer0, 36.0f);
+        }
+        if (c.mAction == 42) {
+            EXPECT_EQ(unit->mSpd, ZeVector3(8.0f, 0.0f, 0.0f)) << "the horizontal direction at 8";
+        }
+        if (c.mAction == 41) {
+            EXPECT_EQ(unit->mSpd.x, 3.0f);
+        }
+        unit->runMode();
+        if (c.mAction == 40 && c.mIsPuppet) {
+            EXPECT_EQ(unit->mFTimer0, 35.0f);
+        }
+        EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u) << "in the air";
+        unit->mJump.mRno = cJump::PhaseGround;
+        unit->mJump.mSpdOld = c.mLandingSpeed;
+        unit->runMode();
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, c.mLanding);
+        EXPECT_EQ(unit->mUCharFlag0 & uHuman::kFlag0Airborne, 0u);
+        unit->runMode();
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "the landing motion ended";
+        if (c.mIsPuppet) {
+            EXPECT_EQ(unit->mActReqNo, 0) << "a puppet goes back to standing";
+        }
+        unit->kill();
+        weapon->kill();
+    }
+}
+
+TEST_F(HumanAnchorTest, climbingOntoALedgeTurnsAwayFromTheWallThenJumpsUpAndLands) {
+    RopeHuman* unit = soldier();
+    mpAnchor->setPos(ZeVector3(0.0f, 300.0f, -100.0f));  // behind the human
+    mpAnchor->mStatus |= uWp00::kStatusStuck;
+    unit->mUCharFlag0 |= uHuman::kFlag0RopeHang;
+    unit->mRappelClimbStartTimer = 9.0f;
+    unit->mSpd = ZeVector3(1.0f, 1.0f, 1.0f);
+    request(unit, uHuman::ModeMove, 73);
+    EXPECT_EQ(unit->getMotion(0).mMotionNo, 197);
+    EXPECT_EQ(unit->mRappelClimbStartTimer, 0.0f);
+    EXPECT_EQ(ZeVector3(unit->mSpd.x, 0.0f, unit->mSpd.z), ZeVector3()) << "only the rope's swing moves it";
+    unit->runMode();
+    EXPECT_EQ(unit->getMotion(0).mMotionNo, 197) << "still turning";
+    EXPECT_NE(unit->mUCharFlag0 & uHuman::kFlag0RopeHang, 0u);
+    for (int frame = 0; frame < 32 && unit->getMotion(0).mMotionNo == 197; ++frame)
+        unit->runMode();
+    EXPECT_EQ(unit->getMotion(0).mMotionNo, 166);
+    EXPECT_EQ(unit->mUCharFlag0 & uHuman::kFlag0RopeHang, 0u);
+    unit->runMode();  // 166 has ended: the jump
+    EXPECT_EQ(unit->getMotion(0).mMotionNo, 23);
+    EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseRise));
+    EXPECT_EQ(unit->mJump.mSpd, 45.0f);
+    EXPECT_NEAR(unit->mSpd.z, -8.0f, 0.05f) << "along the new facing";
+    EXPECT_EQ(mpAnchor->mActReqNo, u16(uWp00::ActionReelIn << 8));
+    unit->runMode();
+    EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u);
+    unit->mJump.mRno = cJump::PhaseGround;
+    unit->runMode();
+    EXPECT_EQ(unit->getMotion(0).mMotionNo, 24);
+    EXPECT_EQ(unit->mSpd, ZeVector3());
+    unit->runMode();
+    EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u);
+}
+
+TEST_F(HumanAnchorTest, theFireStanceOnTheHookPlaysByWeightAndRecoil) {
+    const struct {
+        bool mIsHeavy;
+        s16 mReaction;
+        u16 mMotion;
+        u16 mFlags;
+    } cases[] = {
+        {false, 0, 184, 8},
+        {false, 2, 185, 12},
+        {true, 0, 186, 8},
+        {true, 1, 187, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mMotion);
+        RopeHuman* unit = soldier();
+        TestGun* weapon = gun();
+        if (c.mIsHeavy)
+            weapon->mTable[0].Status |= cWeaponParam::StatusLarge;
+        unit->equipWeapon(weapon, 0);
+        weapon->update();
+        weapon->mReaction = c.mReaction;
+        weapon->mShootInterval = 2.0f;
+        unit->mShotReq = 1;
+        request(unit, uHuman::ModeWeapon, 12);
+        for (u32 layer : {0u, 4u}) {
+            EXPECT_EQ(unit->getMotion(layer).mMotionNo, c.mMotion) << layer;
+            EXPECT_EQ(unit->getMotion(layer).mAttr & 0xFF, c.mFlags) << layer;
+        }
+        const u32 bits = uHuman::kStatusBusy | uHuman::kStatusFiring | uHuman::kStatusExternalPose;
+        EXPECT_EQ(unit->mStatus & bits, bits);
+        EXPECT_EQ(unit->mFTimer0, 50.0f);
+        unit->runMode();
+        EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u) << "the shot is still requested";
+        unit->mShotReq = 0;
+        weapon->mShootInterval = 0.0f;
+        unit->runMode();
+        EXPECT_EQ(unit->mStatus & (uHuman::kStatusBusy | uHuman::kStatusFiring), 0u);
+        unit->kill();
+        weapon->kill();
+    }
+    RopeHuman* bare = soldier();
+    request(bare, uHuman::ModeWeapon, 12);
+    EXPECT_EQ(bare->mStatus & uHuman::kStatusFiring, 0u) << "no weapon in slot 0";
+}
+
+TEST_F(HumanAnchorTest, theHookThrowSendsTheSlotOneWeaponAtTheHook) {
+    for (bool puppet : {false, true}) {
+        SCOPED_TRACE(puppet);
+        RopeHuman* unit = soldier();
+        if (puppet)
+            unit->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        TestGun* thrown = gun(0x08);
+        unit->mpWp[1] = thrown;
+        unit->mShotCnt[1] = 3;
+        mpAnchor->setPos(ZeVector3(10.0f, 400.0f, 200.0f));
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        request(unit, uHuman::ModeWeapon, 15);
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, 158);
+        if (puppet) {
+            EXPECT_EQ(thrown->mShotReq, 0) << "a puppet's throw comes from its own machine";
+            EXPECT_EQ(unit->mShotCnt[1], 3);
+        } else {
+            EXPECT_EQ(thrown->mShotReq & 2, 2);
+            EXPECT_EQ(thrown->mTargetPos, ZeVector3(10.0f, 400.0f, 200.0f));
+            EXPECT_EQ(unit->mShootTargetPos, ZeVector3(10.0f, 400.0f, 200.0f));
+            EXPECT_EQ(thrown->getShellType(), 2);
+            EXPECT_EQ(unit->mShotCnt[1], 2);
+        }
+        unit->kill();
+        thrown->kill();
+    }
+}
+
+TEST_F(HumanAnchorTest, thePullLeansTheFirstMappedJointTowardTheHookUntilItIsNear) {
+    auto* unit = new JointedHuman<RopeHuman>;
+    unit->mGroup = uCharacter::GroupHuman;
+    unit->setControlStatus(uCharacter::ControlPlayer);
+    unit->setState(cUnit::StateAlive);
+    unit->mRno0 = uCharacter::RoutineUpdate;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+    mpAnchor = new uWp00;
+    mpAnchor->setState(cUnit::StateAlive);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, mpAnchor));
+    unit->mpWp[6] = mpAnchor;
+    mpAnchor->mStatus |= uWp00::kStatusStuck;
+    unit->giveJoints({placedAt(ZeVector3(0.0f, 100.0f, 0.0f)), placedAt(ZeVector3(0.0f, 150.0f, 0.0f))});
+    const f32 kSin22 = 0.38268343f;  // half of the 45 degrees from up
+    const struct {
+        const char* mName;
+        u16 mMotion;
+        f32 mLength;
+        ZeVector3 mHook;
+        f32 mX;  // of joint 0's rotation afterwards
+    } cases[] = {
+        {"another motion", 156, 800.0f, ZeVector3(0.0f, 600.0f, 500.0f), 0.0f},
+        {"pulled from afar", 157, 800.0f, ZeVector3(0.0f, 600.0f, 500.0f), kSin22},
+        {"near: the lean is kept", 157, 150.0f, ZeVector3(0.0f, 100.0f, 100.0f), kSin22},
+        {"at the hook itself", 157, 800.0f, ZeVector3(0.0f, 100.0f, 0.0f), kSin22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        unit->joint(0).mQuat = unit->joint(1).mQuat = ZeQuaternion::identity();
+        unit->getMotion(0).mMotionNo = c.mMotion;
+        unit->mAnchorLength = c.mLength;
+        mpAnchor->setPos(c.mHook);
+        unit->beforeJointUpdate();
+        EXPECT_NEAR(unit->joint(0).mQuat.x, c.mX, 1e-4f);
+        EXPECT_EQ(unit->joint(1).mQuat.x, 0.0f) << "only the mapped joint";
     }
 }

@@ -1,4 +1,8 @@
+#include "HumanJointSupport.h"
+#include "LayoutFill.h"
 #include "WeaponTestSupport.h"
+#include "rHavokConstraintLayout.h"
+#include "sHavok.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "uHuman.h"
@@ -329,4 +333,72 @@ TEST_F(HumanDamageTest, anyModeActionHitPowerAndDownDirectionRunsWithoutHarm) {
             unit->kill();
         }
     }
+}
+
+TEST_F(HumanDamageTest, theRagdollFliesFromTheHitInThePhysicsWorldAndItsPoseReachesTheHuman) {
+    addPhysicsFloor(1, 1, 1, 1);
+    sHavok* havok = sHavok::spInstance;
+    ASSERT_TRUE(havok->isWorldActive());
+    rHavokConstraintLayout layout;
+    rHavokConstraintLayout::LayoutInfo torso;
+    torso.mShape = rHavokConstraintLayout::ShapeBox;
+    torso.mReference = 0;
+    torso.mSize = ZeVector3(10.0f, 20.0f, 10.0f);
+    torso.mMass = 5.0f;
+    torso.mFriction = 0.5f;
+    for (u32 k = 0; k < 8; ++k)
+        torso.mReferenceList[k] = torso.mParentList[k] = -1;
+    torso.mReferenceList[0] = 0;  // the body drives joint 0 under the unit
+    rHavokConstraintLayout::LayoutInfo head = torso;
+    head.mReference = 1;
+    head.mSize = ZeVector3(5.0f, 5.0f, 5.0f);
+    head.mConstraint = rHavokConstraintLayout::ConstraintBallSocket;
+    head.mParent = 0;
+    head.mPivot = ZeVector3(0.0f, 25.0f, 0.0f);
+    head.mReferenceList[0] = 1;
+    head.mParentList[0] = 0;
+    fillLayout(layout, {torso, head});
+
+    auto* unit = new JointedHuman<HurtHuman>;
+    unit->mGroup = uCharacter::GroupHuman;
+    unit->setControlStatus(uCharacter::ControlEnemy);
+    unit->setState(cUnit::StateAlive);
+    unit->mRno0 = uCharacter::RoutineUpdate;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+    unit->giveJoints({placedAt(ZeVector3(0.0f, 300.0f, 0.0f)), placedAt(ZeVector3(0.0f, 325.0f, 0.0f))});
+    unit->setPos(ZeVector3(0.0f, 300.0f, 0.0f));
+    ASSERT_TRUE(unit->mHit.init(unit, 1, true));
+    cHit::DmgInfo& info = *unit->mHit.mpDmgInfo;
+    info.Flag = true;
+    info.DmgVec = ZeVector3(0.0f, 0.0f, 3.0f);
+    info.DmgPoint = 3000;
+    unit->mpRagdollLayout = &layout;
+
+    request(unit, uHuman::ModeDeath, 17);
+    ASSERT_NE(unit->mpRagdollBody[0], nullptr);
+    EXPECT_NE(unit->mpRagdollBody[1], nullptr) << "one body per entry";
+    ZeVector3 velocity;
+    havok->getLinearVelocity(velocity, unit->mpRagdollBody[0]);
+    EXPECT_NEAR(velocity.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(velocity.y, 20.0f, 1e-4f);
+    EXPECT_NEAR(velocity.z, 50.0f, 1e-4f) << "the power capped at 1000";
+    ZeVector3 spin;
+    havok->getAngularVelocity(spin, unit->mpRagdollBody[0]);
+    EXPECT_NEAR(spin.z, 400.0f, 1e-2f);
+    EXPECT_NEAR(spin.y, 0.0f, 1e-4f);
+
+    for (int step = 0; step < 5; ++step)
+        havok->move();
+    ZeVector3 bodyPos;
+    ZeQuaternion bodyTurn;
+    havok->getBodyTransform(bodyPos, bodyTurn, unit->mpRagdollBody[0]);
+    EXPECT_GT(bodyPos.z, 0.0f) << "thrown along the hit";
+    unit->afterJointUpdate();
+    EXPECT_NEAR(length(unit->getPos() - bodyPos), 0.0f, 1e-3f) << "the first body carries the human";
+
+    unit->mpRagdollLayout = nullptr;
+    unit->removeRagdollBodies();
+    EXPECT_EQ(unit->mpRagdollBody[0], nullptr);
+    EXPECT_EQ(unit->mpRagdollBody[1], nullptr);
+    unit->kill();
 }

@@ -127,18 +127,45 @@ public:
     static inline bool sIsReleased = false;
 };
 
-TEST_F(HumanTest, destroyingHumansReleasesTheSharedSetOncePerHuman) {
+TEST_F(HumanTest, destroyingHumansReleasesTheSharedSetOncePerHolderAndNeverForOneThatHeldNone) {
     cResMan& set = uHuman::getSharedResources();
+    auto* load = new cResource;
+    load->addRef();
     ASSERT_TRUE(set.create(1));
-    auto* released = new TestHuman;
-    released->mMomentFlag |= uHuman::kMomentSetReleased;  // its variant released the set already
-    delete released;
-    EXPECT_NE(set.getItem(), nullptr);
-    delete new ReleasingHuman;
-    EXPECT_TRUE(ReleasingHuman::sIsReleased) << "the variant's release";
+    ASSERT_TRUE(set.getItem()->setOther(0, load));  // the live holder's load
+    TestHuman* holder = human();
+    holder->mIsSharedHeld = true;
+
+    TestHuman* early = human();
+    early->kill();  // killed before its first frame: its set was never requested
+    frame();
+    frame();
+    delete new TestHuman;
+    EXPECT_EQ(set.getOther(0), load) << "humans that held no load take none off the live holder's set";
+    EXPECT_EQ(load->getRefCount(), 2);
+
+    auto* variant = new ReleasingHuman;
+    variant->mIsSharedHeld = true;
+    set.getItem()->setOther(0, load);  // its own load
+    load->addRef();
+    delete variant;
+    EXPECT_FALSE(ReleasingHuman::sIsReleased) << "the holder's load stays after the variant's release";
     EXPECT_NE(set.getItem(), nullptr) << "the base released nothing after the variant";
-    auto* other = new TestHuman;
-    delete other;
+
+    sUnit::spInstance->removeUnit(holder);
+    delete holder;
+    EXPECT_EQ(set.getItem(), nullptr) << "the last holder's release frees the set";
+    EXPECT_EQ(load->getRefCount(), 1);
+    load->release();
+}
+
+TEST_F(HumanTest, aSharedRequestThatFailsHoldsNothing) {
+    cResMan& set = uHuman::getSharedResources();
+    auto* soldier = new TestHuman;
+    EXPECT_FALSE(soldier->requestHeldSharedResources()) << "the constraint layout is missing";
+    EXPECT_FALSE(soldier->mIsSharedHeld);
+    EXPECT_EQ(set.getItem(), nullptr) << "the request undid its own item";
+    delete soldier;
     EXPECT_EQ(set.getItem(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "WeaponTestSupport.h"
 #include "cHitParam.h"
 #include "uHuman.h"
+#include "uRigant.h"
 
 #include <vector>
 
@@ -150,4 +151,84 @@ TEST_F(HumanUseTest, theMeleeRepeatSwitchesItsNodesBySequenceBitsWithItsRecord) 
     request(unit, 23);
     EXPECT_FALSE(unit->mHit.getNode(1)->mEntry) << "the end switches both off";
     EXPECT_EQ(unit->mHit.getNode(1)->mpAtckParam->mParam.DestructionLevel, 0x40000000u) << "record A";
+}
+
+TEST_F(HumanUseTest, theRushRunsFasterWithTheMeleeSpeedUpExceptOnAPuppet) {
+    const struct {
+        f32 mSpeedUp;
+        bool mIsPuppet;
+        f32 mSpeed;
+    } cases[] = {{0.0f, false, 2.0f / 3.0f}, {4.0f, false, 2.0f / 3.0f + 0.2f}, {4.0f, true, 1.0f}};
+    for (const auto& c : cases) {
+        UseHuman* unit = soldier();
+        if (c.mIsPuppet)
+            unit->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        unit->mMeleeSpeedUp = c.mSpeedUp;
+        request(unit, 22);
+        EXPECT_FLOAT_EQ(unit->getMotion(0).mSpeed, c.mSpeed) << c.mSpeedUp << " puppet " << c.mIsPuppet;
+        unit->kill();
+    }
+}
+
+/// A mech of a chosen model that gives boarding motions 0x0B01, 0x0B02, ... in turn.
+class BoardMech : public uRigant {
+    ZE_CLASS(BoardMech, uRigant)
+public:
+    void getBoardingMotion(u16& motion, ZeVector3& offset, u32 /*sides*/) const override {
+        motion = u16(0x0B01 + mAsked++);
+        offset = ZeVector3(0.0f, 0.0f, 10.0f);
+    }
+    mutable u16 mAsked = 0;
+};
+ZE_CLASS_DEFINE_EX(BoardMech, uRigant, Unit, 0x02F80000, 0)
+
+TEST_F(HumanUseTest, boardingFollowsTheMechModelsRideWaitRules) {
+    const ZeQuaternion tilted(0.1f, 0.6f, 0.2f, 0.768f);
+    const struct {
+        const char* mName;
+        u8 mModel;
+        u16 mWaitType;
+        bool mIsFlagged;
+        bool mIsBusy;    // after the first frame, the boarding motion having ended
+        u16 mMotion;     // layer 0 then
+        bool mIsHeld;    // layer 0 frozen
+        u16 mWaitAfter;  // the mech's
+        bool mIsFlagAfter;
+        bool mIsUpright;  // the mech reduced to its yaw
+    } cases[] = {
+        {"the chain-saw mech kneeling", 0x00, 2, false, false, 0x0B01, true, 2, false, false},
+        {"the chain-saw mech standing", 0x08, 0, false, false, 0x0B01, false, 0, false, false},
+        {"a wheeled mech flagged", 0x06, 0, true, true, 0x0B02, false, 0, false, false},
+        {"a wheeled mech kneeling", 0x56, 2, false, true, 0x0B02, false, 0, false, true},
+        {"a wheeled mech at rest", 0x06, 0, false, false, 0x0B01, false, 0, false, true},
+        {"a wheeled variant flagged and kneeling", 0x16, 2, true, false, 0x0B01, false, 0, true, false},
+        {"a wheeled variant kneeling", 0x66, 2, false, false, 0x0B01, false, 2, false, true},
+        {"another mech", 0x03, 2, true, false, 0x0B01, false, 2, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* mech = new BoardMech;
+        mech->mGroup = uCharacter::GroupMech;
+        mech->mId = c.mModel;
+        mech->setState(cUnit::StateAlive);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, mech));
+        mech->mRideWaitType = c.mWaitType;
+        mech->mIsBoardingFlag = c.mIsFlagged;
+        mech->setQuat(tilted);
+        UseHuman* unit = soldier();
+        unit->mpRideReservedRg = mech;
+        request(unit, 14);
+        EXPECT_EQ((unit->mStatus & uHuman::kStatusBusy) != 0, c.mIsBusy);
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, c.mMotion);
+        EXPECT_EQ((unit->getMotion(0).mAttr & uModel::Motion::AttrHold) != 0, c.mIsHeld);
+        EXPECT_EQ(mech->mRideWaitType, c.mWaitAfter);
+        EXPECT_EQ(mech->mIsBoardingFlag, c.mIsFlagAfter);
+        EXPECT_EQ(mech->getQuat().x == 0.0f && mech->getQuat().z == 0.0f, c.mIsUpright);
+        if (c.mIsBusy) {
+            unit->runMode();
+            EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "the second motion ended";
+        }
+        unit->kill();
+        mech->kill();
+    }
 }

@@ -1,6 +1,9 @@
 #include "uWp00.h"
 #include "WeaponTestSupport.h"
 #include "cHitParam.h"
+#include "cPlayer.h"
+#include "uCamera.h"
+#include "uCtrlCamera.h"
 
 #include <cstring>
 
@@ -163,4 +166,190 @@ TEST_F(AnchorTest, aHookedCharacterThatDiesLetsTheHookGoTheNextFrame) {
     EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionReelIn << 8));
     unit->update();
     EXPECT_EQ(target->mStatus & uWp00::kStatusHooked, 0u) << "the reel lets it go";
+}
+
+TEST_F(AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {
+    TestFighter* holder = makePlayer(0);
+    cPlayer* slot = cPlayer::getSlot(0);
+    auto* camera = new uCtrlCamera(0);
+    camera->setState(cUnit::StateAlive);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera));
+    uCamera* view = camera->createCamera();
+    ASSERT_NE(view, nullptr);
+    view->mCameraPos = ZeVector3(0.0f, 0.0f, -500.0f);
+    view->mTargetPos = ZeVector3(0.0f, 0.0f, 0.0f);  // looking along +z
+    slot->mpCtrlCam = camera;
+    const f32 kSin45 = 0.70710677f;
+    const struct {
+        const char* mName;
+        u8 mAction;
+        bool mIsPuppet;
+        ZeVector3 mTarget;
+        ZeVector3 mDirection;
+    } cases[] = {
+        {"a throw square to the view", uWp00::ActionThrow, false, ZeVector3(1000.0f, 0.0f, 0.0f),
+         ZeVector3(kSin45, 0.0f, kSin45)},
+        {"a throw within the view", uWp00::ActionThrow, false, ZeVector3(500.0f, 0.0f, 866.0254f),
+         ZeVector3(0.5f, 0.0f, 0.8660254f)},
+        {"a puppet's throw", uWp00::ActionThrow, true, ZeVector3(1000.0f, 0.0f, 0.0f),
+         ZeVector3(1.0f, 0.0f, 0.0f)},
+        {"an aimed shot", uWp00::ActionAimedShot, false, ZeVector3(1000.0f, 0.0f, 0.0f),
+         ZeVector3(1.0f, 0.0f, 0.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* unit = new uWp00;
+        unit->setState(cUnit::StateAlive);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(13, unit));
+        unit->mpOya = holder;
+        unit->mpOyaJoint = &mHand;
+        holder->mUCharFlag0 = c.mIsPuppet ? holder->mUCharFlag0 | uCharacter::Flag0Puppet
+                                          : holder->mUCharFlag0 & ~uCharacter::Flag0Puppet;
+        unit->mTargetPos = c.mTarget;
+        request(unit, c.mAction);
+        EXPECT_NEAR(unit->mHitVec.x, c.mDirection.x, 1e-4f);
+        EXPECT_NEAR(unit->mHitVec.y, c.mDirection.y, 1e-4f);
+        EXPECT_NEAR(unit->mHitVec.z, c.mDirection.z, 1e-4f);
+        EXPECT_NEAR(unit->mSpd.x, c.mDirection.x * 120.0f, 1e-2f);
+        unit->kill();
+    }
+}
+
+TEST_F(AnchorTest, theHitLineRunsFromTheLastEndToTwentyAheadAlongTheFlight) {
+    uWp00* unit = anchor();
+    ASSERT_TRUE(unit->mHit.init(unit, 1, false));
+    cHitTree::Node* node = unit->mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    ASSERT_NE(node, nullptr);
+    node->mJnt0 = node->mJnt1 = cHitTree::Node::kJointNone;
+    node->setAtckParam(&uWp00::kHitParam);
+    mHand.mWorldMat = ZeMatrix::identity();
+    mHand.mWorldMat.setRow(3, ZeVector3(10.0f, 20.0f, 30.0f), 1.0f);
+    const struct {
+        const char* mName;
+        ZeVector3 mHitVec;
+        ZeVector3 mStored;
+    } cases[] = {
+        {"along the flight", ZeVector3(0.0f, 0.0f, 4.0f), ZeVector3(0.0f, 0.0f, 1.0f)},
+        {"a zero flight stays as it is", ZeVector3(), ZeVector3()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        unit->mHitOld = ZeVector3(1.0f, 2.0f, 3.0f);
+        unit->mHitVec = c.mHitVec;
+        unit->setQuat(ZeQuaternion::identity());
+        unit->updateLocalMatrix();
+        unit->updateWorldMatrix();
+        unit->updateHitShape();
+        // Without a model the unit's own matrix stands for the hook joint: at the hand, facing +z.
+        EXPECT_EQ(unit->mHitPos, ZeVector3(10.0f, 20.0f, 50.0f));
+        ZeVector3 start, end;
+        node->getJointPos(0, start);
+        node->getJointPos(1, end);
+        EXPECT_EQ(start, ZeVector3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(end, unit->mHitPos);
+        EXPECT_EQ(node->getAtckParam()->mVec, c.mStored);
+        EXPECT_EQ(unit->mHitOld, unit->mHitPos);
+    }
+}
+
+TEST_F(AnchorTest, theAnchorsMatrixStandsAtTheHandWhateverItsParent) {
+    TestFighter* other = running(ZeVector3(500.0f, 0.0f, 0.0f));
+    other->updateWorldMatrix();
+    uWp00* unit = anchor();
+    unit->setParent(other, -1);
+    mHand.mWorldMat = ZeMatrix::identity();
+    mHand.mWorldMat.setRow(3, ZeVector3(7.0f, 8.0f, 9.0f), 1.0f);
+    unit->setPos(ZeVector3(100.0f, 100.0f, 100.0f));
+    unit->setQuat(ZeQuaternion(0.0f, 0.70710677f, 0.0f, 0.70710677f));  // a quarter turn about y
+    unit->updateLocalMatrix();
+    unit->updateWorldMatrix();
+    const ZeMatrix& world = unit->getOwnWorldMatrix();
+    EXPECT_EQ(world.translation(), ZeVector3(7.0f, 8.0f, 9.0f)) << "at the hand, not the position";
+    EXPECT_NEAR(world.row(2).x, 1.0f, 1e-5f) << "turned by the quaternion alone";
+    EXPECT_EQ(unit->getParent(), other) << "the parent stays";
+    unit->mpOyaJoint = nullptr;
+    unit->updateLocalMatrix();
+    unit->updateWorldMatrix();
+    EXPECT_EQ(unit->getOwnWorldMatrix().translation(), ZeVector3()) << "without a hand joint";
+}
+
+TEST_F(AnchorTest, eachRopeJointTurnsAlongItsSegment) {
+    uWp00* unit = anchor();
+    unit->mTargetPos = ZeVector3(600.0f, 0.0f, 600.0f);
+    request(unit, uWp00::ActionThrow);
+    for (int frame = 0; frame < 3; ++frame)
+        unit->update();
+    const cClothSim& rope = unit->mRope;
+    for (u32 i = 1; i < uWp00::kRopePointNum; ++i) {
+        const ZeVector3 step = rope.mpVertex[i].mPos[rope.mDb] - rope.mpVertex[i - 1].mPos[rope.mDb];
+        if (length(step) < 1e-3f)
+            continue;
+        const ZeVector3 axis = quatToMatrix(unit->mRopeTurn[i]).row(2);
+        const ZeVector3 along = step * (1.0f / length(step));
+        EXPECT_NEAR(axis.x, along.x, 1e-4f) << i;
+        EXPECT_NEAR(axis.y, along.y, 1e-4f) << i;
+        EXPECT_NEAR(axis.z, along.z, 1e-4f) << i;
+    }
+    const ZeQuaternion& last = unit->mRopeTurn[uWp00::kRopePointNum - 1];
+    EXPECT_EQ(unit->getQuat().w, last.w) << "the hook turns as the last segment";
+    EXPECT_EQ(unit->getQuat().y, last.y);
+}
+
+TEST_F(AnchorTest, theHookShowsItsFirstPersonPartWhileThePlayersViewIsClose) {
+    TestFighter* holder = makePlayer(0);
+    auto* camera = new uCtrlCamera(0);
+    camera->setState(cUnit::StateAlive);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera));
+    cPlayer::getSlot(0)->mpCtrlCam = camera;
+    const struct {
+        const char* mName;
+        u32 mStickType;
+        bool mIsClose;
+    } cases[] = {
+        {"flying", uWp00::StickNone, false},
+        {"on a wall", uWp00::StickWall, true},
+        {"on a rope-crossed surface", uWp00::StickRope, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* unit = new uWp00;
+        unit->setState(cUnit::StateAlive);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(13, unit));
+        unit->setParent(holder, -1);
+        unit->mStickType = c.mStickType;
+        camera->mIsTarskView = c.mIsClose;
+        unit->applyTransparency();
+        EXPECT_EQ(unit->isPartsDisp(1), !c.mIsClose);
+        EXPECT_EQ(unit->isPartsDisp(10), c.mIsClose);
+        unit->kill();
+    }
+}
+
+TEST_F(AnchorTest, theGroundMaterialIsTheOneThePhysicsRayMeets) {
+    addPhysicsFloor(7, 8, 9, 10);
+    EXPECT_EQ(uWp00::probeMaterial(ZeVector3(500.0f, 50.0f, 0.0f), ZeVector3(500.0f, -50.0f, 0.0f)), 7);
+    EXPECT_EQ(uWp00::probeMaterial(ZeVector3(0.0f, 50.0f, -500.0f), ZeVector3(0.0f, -50.0f, -500.0f)), 10);
+    EXPECT_EQ(uWp00::probeMaterial(ZeVector3(0.0f, 500.0f, 0.0f), ZeVector3(0.0f, 100.0f, 0.0f)), 0)
+        << "nothing met";
+}
+
+TEST(AnchorShape, theShapeDirectionIsStoredNormalisedUnlessTooShort) {
+    const struct {
+        ZeVector3 mIn;
+        ZeVector3 mOut;
+    } cases[] = {
+        {ZeVector3(3.0f, 0.0f, 4.0f), ZeVector3(0.6f, 0.0f, 0.8f)},
+        {ZeVector3(0.0f, -2.0f, 0.0f), ZeVector3(0.0f, -1.0f, 0.0f)},
+        {ZeVector3(1e-8f, 0.0f, 0.0f), ZeVector3(1e-8f, 0.0f, 0.0f)},
+        {ZeVector3(), ZeVector3()},
+    };
+    for (const auto& c : cases) {
+        cAtckParam block;
+        const ZeVector3 answer = setShapeDirection(&block, c.mIn);
+        EXPECT_NEAR(block.mVec.x, c.mOut.x, 1e-6f);
+        EXPECT_NEAR(block.mVec.y, c.mOut.y, 1e-6f);
+        EXPECT_NEAR(block.mVec.z, c.mOut.z, 1e-6f);
+        EXPECT_EQ(answer, block.mVec);
+        EXPECT_EQ(setShapeDirection(nullptr, c.mIn), answer) << "no block";
+    }
 }
