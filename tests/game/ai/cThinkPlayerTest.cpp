@@ -1,5 +1,5 @@
 #include "cThinkPlayer.h"
-#include "CharacterServicesSupport.h"
+#include "PlayerThinkSupport.h"
 #include "ZeProperty.h"
 #include "cKeyCommand.h"
 #include "sInfoManager.h"
@@ -49,52 +49,18 @@ public:
 };
 
 constexpr f32 kPi = 3.14159265f;
-u16 request(u8 mode, u8 action) { return u16(mode | action << 8); }
 
-/// The local player of slot 0 with its camera controller looking at the origin from +Z.
-class PlayerThinkTest : public CharacterServicesTest {
+class PlayerThinkTest : public PlayerSlotTest {
 protected:
     void SetUp() override {
-        CharacterServicesTest::SetUp();
-        mpChar = makePlayer(0, {0, 0, 0});
-        mpChar->mGroup = uCharacter::GroupHuman;
-        mpChar->mLife = mpChar->mLifeMax = 100.0f;
-        mpSlot = cPlayer::getLocal();
-        ASSERT_NE(mpSlot, nullptr);
-        mpCamera = std::make_unique<uFreeCamera>();
-        mpCamera->setState(cUnit::StateAlive);
-        mpControl = std::make_unique<uCtrlCamera>();
-        mpControl->setState(cUnit::StateAlive);
-        mpControl->mpCam = mpCamera.get();
-        mpControl->mRotLimit = true;
-        mpSlot->mpCtrlCam = mpControl.get();
-        look({0, 0, 1000}, {0, 0, 0});
+        PlayerSlotTest::SetUp();
         mpThink = std::make_unique<PlayerThink>();
     }
     void TearDown() override {
         mpThink.reset();
-        mpSlot->mpCtrlCam = nullptr;
-        mpSlot->mpPda = nullptr;
-        mpControl.reset();
-        mpCamera.reset();
-        setControlType(0);
-        CharacterServicesTest::TearDown();
+        PlayerSlotTest::TearDown();
     }
-    void look(const ZeVector3& eye, const ZeVector3& target) {
-        mpCamera->mCameraPos = eye;
-        mpCamera->mTargetPos = target;
-    }
-    /// The left stick along (x, 0, z) of the pad copy at `magnitude`.
-    void stick(const ZeVector3& dir, s32 magnitude) {
-        mpSlot->mPad.mDir[0] = dir;
-        mpSlot->mPad.mMagnitude[0] = magnitude;
-    }
-    static void setControlType(u32 type) { sInfoManager::spInstance->mConfig.mTmpData.mCtrlType = type; }
 
-    TestFighter* mpChar = nullptr;
-    cPlayer* mpSlot = nullptr;
-    std::unique_ptr<uFreeCamera> mpCamera;
-    std::unique_ptr<uCtrlCamera> mpControl;
     std::unique_ptr<PlayerThink> mpThink;  // made and deleted while the main object's heaps exist
 };
 
