@@ -613,4 +613,48 @@ TEST_F(PlayerThinkTest, theHoldWaitsForItsButtonAndTheFallbackOffersIt) {
     EXPECT_FALSE(mpChar->mStatus & (1u << 14));
 }
 
+TEST_F(PlayerThinkTest, padExtremesAndOutOfRangeSettingsNeitherCrashNorWriteOutside) {
+    static const u32 kPress = 0;
+    static const u32* const kTypes[] = {&kPress, nullptr};
+    cKeyCommand keys(kTypes);
+    mpThink->mpKeyCommand = &keys;
+    mpThink->setSpec(0xFFFFFFFFu);
+    const struct {
+        u32 mCtrlType;
+        u32 mCamType;
+        s32 mStick;
+    } kCases[] = {{0, 0, -32768}, {3, 7, 32767}, {99, 0xFFFFFFFFu, -32768}, {2, 3, 0}};
+    for (const auto& row : kCases) {
+        setControlType(row.mCtrlType);
+        sInfoManager::spInstance->mConfig.mTmpData.mCamType = row.mCamType;
+        sInfoManager::spInstance->mConfig.mTmpData.mIsCamReverse = 0xFF;
+        for (u32 axis = 0; axis < 2; ++axis) {
+            mpSlot->mPad.mStick[0][axis] = mpSlot->mPad.mStick[1][axis] = row.mStick;
+        }
+        stick(ZeVector3(1, 0, 0), row.mStick);
+        mpSlot->mPad.mOn = mpSlot->mPad.mTrg = 0xFFFFFFFFu;
+        keys.update();
+        mpChar->mJump.mRno = cJump::PhaseRise;
+        mpThink->think(mpChar);
+        f32 angle = 0.0f;
+        u32 frames = 0;
+        mpThink->getQuickTurn(angle, frames);
+        EXPECT_LE(frames, 8u);
+        for (const u32 index : {3u, 99u, 0xFFFFFFFFu}) {
+            EXPECT_FALSE(mpThink->isGestureA(index));
+            EXPECT_FALSE(mpThink->isGestureB(index));
+            EXPECT_FALSE(mpThink->isGestureC(index));
+        }
+        EXPECT_FALSE(mpThink->isReloadTrigger(9));
+        EXPECT_FALSE(mpThink->isFoxTeam(0xFFFFFFFFu));
+        EXPECT_TRUE(std::isfinite(mpThink->mCamDir) && std::isfinite(mpThink->mPadDir));
+        EXPECT_TRUE(std::isfinite(mpChar->mAdjVec.x) && std::isfinite(mpChar->mAdjVec.z));
+    }
+    for (const s32 plNo : {-1, 16, 0x7FFFFFFF})
+        cThinkPlayer::startFallView(plNo);
+    EXPECT_FALSE(mpControl->mIsAbyss || mpControl->mIsLava);
+    mpThink->mpKeyCommand = nullptr;
+    mpSlot->mPad.mOn = mpSlot->mPad.mTrg = 0;
+}
+
 }  // namespace
