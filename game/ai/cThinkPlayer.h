@@ -82,6 +82,9 @@ public:
     /// camera's own unit, a penalty out of sight; at least 1.0. Null for none.
     virtual uCharacter* findScoredTarget(uCharacter* shooter, uCharacter* weapon, f32 range, ZeVector3& point,
                                          f32& distance, s32& joint);
+    /// A probe path `reach` long from 10 above the character, straight down and turned off steep faces:
+    /// false once it meets a floor or a slope, true when it runs out or points no longer downward.
+    virtual bool probeReach(uCharacter* character, f32 reach);
     virtual void resetZoom(uCharacter* character);
     virtual void zoomIn(uCharacter* character);
     virtual void zoomOut(uCharacter* character);

@@ -1,5 +1,6 @@
 #include "cThinkPlayer.h"
 #include "PlayerThinkSupport.h"
+#include "SbcBuilder.h"
 #include "ZeProperty.h"
 #include "cKeyCommand.h"
 #include "sInfoManager.h"
@@ -655,6 +656,32 @@ TEST_F(PlayerThinkTest, padExtremesAndOutOfRangeSettingsNeitherCrashNorWriteOuts
     EXPECT_FALSE(mpControl->mIsAbyss || mpControl->mIsLava);
     mpThink->mpKeyCommand = nullptr;
     mpSlot->mPad.mOn = mpSlot->mPad.mTrg = 0;
+}
+
+TEST_F(PlayerThinkTest, theReachProbeMeetsFloorsAndTurnsOffSteepFaces) {
+    EXPECT_TRUE(mpThink->probeReach(mpChar, 800.0f)) << "nothing below";
+    SbcBuilder builder;
+    builder.addPart();
+    // A ledge at -400 reaching to x = -100, and a steep face falling from x = 200 toward +x.
+    builder.addQuad({-2000, -400, -500}, {-2000, -400, 500}, {-100, -400, 500}, {-100, -400, -500}, 0x400);
+    builder.addQuad({200, -100, -500}, {200, -100, 500}, {250, -600, 500}, {250, -600, -500}, 0x400);
+    addStage(builder);
+    const struct {
+        const char* mName;
+        ZeVector3 mPos;
+        f32 mReach;
+        bool mFree;
+    } kCases[] = {
+        {"over the ledge", {-300, 0, 0}, 800.0f, false},
+        {"over the ledge, too short", {-300, 0, 0}, 400.0f, true},
+        {"past the ledge", {0, 0, 0}, 800.0f, true},
+        {"over the steep face: slides off it", {210, 0, 0}, 800.0f, true},
+    };
+    for (const auto& row : kCases) {
+        mpChar->setPos(row.mPos);
+        EXPECT_EQ(mpThink->probeReach(mpChar, row.mReach), row.mFree) << row.mName;
+    }
+    EXPECT_FALSE(mpThink->probeReach(nullptr, 800.0f));
 }
 
 }  // namespace
