@@ -128,7 +128,7 @@ public:
     /// The abyss or lava view of player `plNo`'s camera controller for its falling character.
     static void startFallView(s32 plNo);
 
-    static constexpr u32 kLightButton = 0x40;  // the pad bit of the light in every key assignment
+    static constexpr u32 kLightButton = 0x80;  // the pad bit the key assignments give the light
 
     f32 mCamDir = 0.0f;  // radians from +Z toward +X: the camera's target to the camera
     f32 mPadDir = 0.0f;  // radians: the left stick in the world

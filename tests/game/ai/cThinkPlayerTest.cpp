@@ -341,7 +341,7 @@ TEST_F(PlayerThinkTest, buttonQueriesReadThePressedWord) {
         {"0x8000000", 0x8000000, 0, [](const cThinkPlayer& t) { return t.isTrigger8000000(); }, true},
         {"0x8000000 with 0x80 held", 0x8000000, 0x80,
          [](const cThinkPlayer& t) { return t.isTrigger8000000(); }, false},
-        {"the light", 0x40, 0, [](const cThinkPlayer& t) { return t.isLightKey(); }, true},
+        {"the light", 0x80, 0, [](const cThinkPlayer& t) { return t.isLightKey(); }, true},
     };
     for (const auto& row : kCases) {
         mpSlot->mPad.mTrg = row.mTrg;
