@@ -1,11 +1,518 @@
 #include "cThinkPlGh.h"
 #include "ZeClassInfo.h"
+#include "cPlayer.h"
+#include "sVelderMain.h"
+#include "uCtrlCamera.h"
+#include "uGh00.h"
+
+#include <cmath>
 
 ZE_CLASS_DEFINE_EX(cThinkPlGh, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
-#define HV_THINK_PL_GH_DEFINE(Name, Group, Id)                                                               \
-    constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Group::sClassRecord, ZeHeapSlot::Unit, Id, 0,   \
-                                                     32};                                                    \
+#define HV_THINK_PL_GH_DEFINE(Name, Id, Kind)                                                                \
+    constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
+        #Name, &cThinkPlGh::sClassRecord, ZeHeapSlot::Unit, Id, 0, 32};                                      \
     static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __LINE__){Name::sClassRecord};
 HV_THINK_PL_GH_LEAVES(HV_THINK_PL_GH_DEFINE)
 #undef HV_THINK_PL_GH_DEFINE
+
+namespace {
+
+constexpr f32 kPi = 3.14159265f;
+constexpr f32 kEpsilon = 1.1920929e-7f;
+constexpr s32 kStickMove = 12000;
+constexpr s32 kStickRun = 22000;
+constexpr f32 kChargeBlockTime = 12.0f;
+constexpr u32 kCancelLv4 = 0x10000000;
+constexpr u32 kStatusInactive = 1u << 1;
+constexpr u32 kStatusFrozen = 1u << 4;
+constexpr u32 kStatusCancel = 1u << 16;
+constexpr u32 kFlag0Guard = 1u << 12;
+constexpr u32 kFlag0Heavy = 1u << 5;
+
+f32 frameStep() { return sVelderMain::getStepDelta(); }
+
+bool inAction(const uCharacter* character, u8 mode, u8 action) {
+    return character->mRno1 == mode && character->mRno2 == action;
+}
+
+bool inAir(const uCharacter* character) {
+    const u32 jump = character->mJump.mRno;
+    return jump == cJump::PhaseRise || jump == cJump::PhaseFall || jump == cJump::PhaseOff;
+}
+
+u32 lowBits(const cHit::DmgInfo* record) { return u32(record->Attribute); }
+u32 highBits(const cHit::DmgInfo* record) { return u32(record->Attribute >> 32); }
+
+/// The airborne forms of the stagger (3) and the knock (8).
+u16 airborne(const uCharacter* character, u16 action) {
+    if (!inAir(character))
+        return action;
+    return action == 3 ? u16(21) : action == 8 ? u16(22) : action;
+}
+
+/// One of the repeating attack's actions: (1, 11) or (1, 19) to (1, 22).
+bool inRepeatAction(const uCharacter* character) {
+    return character->mRno1 == 1 &&
+           (character->mRno2 == 11 || (character->mRno2 >= 19 && character->mRno2 <= 22));
+}
+
+ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) < kEpsilon ? v : normalize(v); }
+
+}  // namespace
+
+u8 cThinkPlGh::getMode(const uCharacter* character) { return character->mRno1; }
+
+bool cThinkPlGh::isBusy(const uCharacter* character) { return (character->mStatus & (1u << 8)) != 0; }
+
+u32 cThinkPlGh::getSeqFlags(const uCharacter* character) { return character->getMotion(0).mSequence[0]; }
+
+bool cThinkPlGh::think(uCharacter* character) {
+    if (cThinkPlayer::think(character))
+        return true;
+    if (!character)
+        return false;
+    if (character->mStatus & kStatusInactive) {
+        releaseCharges(character);
+        return true;
+    }
+    if (getMode(character) == 3)
+        releaseCharges(character);
+    updateCombo();
+    const Hold hold = updateHold();
+    if (mHoldTimer != 0.0f && hold == HoldNone)
+        releaseCharges(character);
+    mFireAnswer1 = pollFireSlot1(character);
+    mFireAnswer0 = pollFireSlot0(character);
+    if (character->testFlag1Bit4()) {
+        character->mUCharFlag1 &= ~u32(uCharacter::Flag1Bit4);
+        requestAct(character, 0, 18);
+        return false;
+    }
+    if (getMode(character) == 1 && continueButtonAction(character))
+        return false;
+    const u32 jump = character->mJump.mRno;
+    if (isBusy(character)) {
+        const bool cancel = (getSeqFlags(character) & kCancelLv4) || (character->mStatus & kStatusCancel);
+        if (!cancel || jump == cJump::PhaseRise || jump == cJump::PhaseFall)
+            return false;
+    }
+    if (startButtonAction(character)) {
+        character->mMoveVec = ZeVector3();
+        return false;
+    }
+    return moveStep(character, hold);
+}
+
+void cThinkPlGh::updateCombo() {
+    mIsComboBoth = false;
+    if (isTrg(0x200)) {
+        if (mComboWindow > 0.0f) {
+            if (mComboFirst == 2) {
+                mIsComboBoth = true;
+                mComboWindow = 0.0f;
+            }
+        } else {
+            mComboWindow = kComboTime;
+            mComboFirst = 1;
+        }
+    }
+    if (isTrg(0x100)) {
+        if (mComboWindow > 0.0f) {
+            if (mComboFirst == 1) {
+                mIsComboBoth = true;
+                mComboWindow = 0.0f;
+            }
+        } else {
+            mComboWindow = kComboTime;
+            mComboFirst = 2;
+        }
+    }
+    if (mComboWindow > 0.0f)
+        mComboWindow -= frameStep();
+}
+
+cThinkPlGh::Hold cThinkPlGh::updateHold() {
+    if (isOn(0x20))
+        return HoldNone;
+    if (isOn(0x2)) {
+        mHoldTimer += frameStep();
+        return mHoldTimer >= kLongHold ? HoldLong : HoldNone;
+    }
+    if (mHoldTimer != 0.0f) {
+        mHoldTimer = 0.0f;
+        return HoldShort;
+    }
+    return HoldNone;
+}
+
+bool cThinkPlGh::moveStep(uCharacter* character, Hold hold) {
+    const cPlayer* local = cPlayer::getLocal();
+    const ZeVector3 stick = local ? local->mPad.mDir[0] : ZeVector3();
+    const s32 magnitude = local ? local->mPad.mMagnitude[0] : 0;
+    const u32 jump = character->mJump.mRno;
+    if (jump == cJump::PhaseFall)
+        mFallTimer += frameStep();
+    else
+        mFallTimer = 0.0f;
+    if (mFallTimer >= kFallTime) {
+        requestAct(character, 0, 245);
+        return false;
+    }
+    if (isBusy(character))
+        return false;
+    if (isOn(0x20) && isTrg(0x2)) {
+        requestAct(character, 0, 246);
+        character->mMoveVec = magnitude >= kStickMove ? stick : ZeVector3(0.0f, 0.0f, -1.0f);
+        mJumpLock = 0.0f;
+        return false;
+    }
+    bool leaps = true;
+    if (mJumpLock < kJumpLockTime) {
+        mJumpLock += frameStep();
+        leaps = false;
+    }
+    if (leaps && jump != cJump::PhaseRise && hold != HoldNone) {
+        requestAct(character, 0, hold == HoldLong ? 244 : 243);
+        if (magnitude >= kStickMove) {
+            const ZeVector3 v = unitOrSame(ZeVector3(-stick.x, stick.y, -stick.z));
+            const f32 yaw = character->getAngle().y;
+            const f32 c = std::cos(yaw), s = std::sin(yaw);
+            const ZeVector3 turned(v.x * c + v.z * s, v.y, v.z * c - v.x * s);
+            const ZeVector3 speed = turned * f32(magnitude / 3000);
+            character->setSpd(speed);
+            character->mMoveVec = unitOrSame(speed);
+        } else {
+            character->setSpd(ZeVector3());
+            character->mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
+        }
+        if (hold == HoldLong)
+            mHoldTimer = 0.0f;
+        return false;
+    }
+    mWalkTimer -= frameStep();
+    u8 action = 240;
+    if (magnitude >= kStickMove) {
+        character->mMoveVec = stick;
+        action = magnitude < kStickRun ? 241 : 242;
+    } else {
+        character->mMoveVec = ZeVector3();
+    }
+    if (!(inAction(character, 0, action) && mWalkTimer > 0.0f)) {
+        requestAct(character, 0, action);
+        mWalkTimer = kWalkRepeat;
+    }
+    return false;
+}
+
+u16 cThinkPlGh::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !character || getMode(character) == 3)
+        return kNoAction;
+    u16 action = kNoAction;
+    if ((record->Flag && (character->mUCharFlag0 & kFlag0Guard)) || (lowBits(record) & 0x100000))
+        action = 8;
+    if (highBits(record) & 0x400000)
+        action = 3;
+    return airborne(character, action);
+}
+
+u16 cThinkPlGh::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    const u16 action = selectDownBase(character, record);
+    switch (action) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+        return 0;
+    default:
+        return action;
+    }
+}
+
+u8 cThinkPlGh::pollCharge(uCharacter* character, ChargeWork& work, u32 slot) {
+    f32& timer = slot == 1 ? work.mTimer1 : work.mTimer0;
+    bool& block = slot == 1 ? work.mIsBlock1 : work.mIsBlock0;
+    const u32 button = slot == 1 ? 0x200 : 0x100;
+    const u8 bit = slot == 1 ? uGh00::ChargeSlot1 : uGh00::ChargeSlot0;
+    if (timer > 0.0f) {
+        timer -= frameStep();
+        return 0;
+    }
+    if (block) {
+        block = false;
+        timer = kChargeBlockTime;
+        return 0;
+    }
+    auto* creature = zeCast<uGh00>(character);
+    if (!creature || !(creature->mChargeState & bit)) {
+        if (isOn(button))
+            character->mChargeReq |= u8(1u << slot);
+        return 0;
+    }
+    if (isOn(button))
+        return 0;
+    creature->mChargeState &= u8(~bit);
+    character->mShotReq |= u8(1u << slot);
+    character->saveKeySeed();
+    mSubWork = 1;
+    timer = kChargeBlockTime;
+    return character->mWepChargeLevel[slot];
+}
+
+void cThinkPlGh::releaseChargeWork(uCharacter* character, ChargeWork& work) {
+    auto* creature = zeCast<uGh00>(character);
+    for (const u32 slot : {1u, 0u}) {
+        (slot == 1 ? work.mIsBlock1 : work.mIsBlock0) = true;
+        const u8 bit = slot == 1 ? uGh00::ChargeSlot1 : uGh00::ChargeSlot0;
+        if (creature && (creature->mChargeState & bit)) {
+            creature->mChargeState &= u8(~bit);
+            character->mShotReq |= u8(1u << slot);
+            character->saveKeySeed();
+        }
+    }
+    mSubWork = 1;
+}
+
+bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
+    if (mIsComboBoth) {
+        const bool first1 = mComboFirst == 1;
+        requestActForce(character, 1, first1 ? 11 : 10);
+        const cPlayer* local = cPlayer::getLocal();
+        uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+        const u32 state = camera ? camera->getState() : 0;
+        if (camera && (state == cUnit::StateCreated || state == cUnit::StateAlive))
+            camera->startTurn(40.0f, first1 ? kPi : -kPi, false);
+        return true;
+    }
+    if (mFireAnswer1 == 1 || mFireAnswer1 == 2) {
+        requestActForce(character, 1, mFireAnswer1 == 1 ? 25 : 31);
+        if (mFireAnswer1 == 1)
+            work.mPressCount = 0;
+        return true;
+    }
+    if (mFireAnswer0 == 1 || mFireAnswer0 == 2) {
+        requestActForce(character, 1, mFireAnswer0 == 1 ? 24 : 30);
+        if (mFireAnswer0 == 1)
+            work.mPressCount = 0;
+        return true;
+    }
+    if (isTrg(0x10))
+        return requestActForce(character, 1, 9);
+    if (isTrg(0x4))
+        return requestActForce(character, 1, 6);
+    if (isTrg(0x1)) {
+        requestActForce(character, 1, 12);
+        character->requestShot(7);
+        mSubWork = 2;
+        work.mPressCount = 0;
+        return true;
+    }
+    return false;
+}
+
+bool cThinkPlGh::continueCharge(uCharacter* character, ChargeWork& work) {
+    if (getMode(character) != 1)
+        return false;
+    const bool busy = isBusy(character);
+    switch (character->mRno2) {
+    case 6:
+    case 7:
+        if (!busy)
+            requestAct(character, 1, character->mRno2 == 6 ? 7 : 8);
+        return true;
+    case 12:
+        if (busy) {
+            if (isTrg(0x1))
+                ++work.mPressCount;
+            return true;
+        }
+        if (work.mPressCount < 5)
+            return false;
+        requestAct(character, 1, 19);
+        character->requestShot(7);
+        mSubWork = 2;
+        return true;
+    case 24:
+    case 25:
+        if (busy) {
+            if (isTrg(0x100 | 0x200))
+                ++work.mPressCount;
+            return true;
+        }
+        if (character->mRno2 == 24)
+            requestAct(character, 1, work.mPressCount >= 5 ? 28 : 26);
+        else
+            requestAct(character, 1, work.mPressCount >= 5 ? 29 : 27);
+        return true;
+    default:
+        return busy;
+    }
+}
+
+u16 cThinkPlGh::selectChargeDown(uCharacter* character, const cHit::DmgInfo* record) {
+    u16 action = cThinkPlGh::selectDownAction(character, record);
+    if (!character)
+        return action;
+    if (action != kNoAction && character->mDownTimer > 0.0f)
+        action = 0x80;
+    if (character->mStatus & kStatusFrozen)
+        action = 15;
+    return character->testActiveHit() ? u16(14) : action;
+}
+
+bool cThinkPlGh::startRepeat(uCharacter* character, RepeatWork& work) {
+    if (mIsComboBoth)
+        return requestActForce(character, 1, 25);
+    if (mFireAnswer1)
+        return requestActForce(character, 1, 23);
+    if (mFireAnswer0)
+        return requestActForce(character, 1, 24);
+    if (isTrg(0x10)) {
+        requestActForce(character, 1, 20);
+        work.mRepeatTimer = 15.0f;
+        work.mIsFollowUp = false;
+        return true;
+    }
+    if (isTrg(0x4)) {
+        requestActForce(character, 1, 22);
+        work.mIsFollowUp = false;
+        return true;
+    }
+    if ((character->mId == 0x15 || character->mId == 0xA3) && isTrg(0x1))
+        return requestActForce(character, 1, 64);
+    return false;
+}
+
+bool cThinkPlGh::continueRepeat(uCharacter* character, RepeatWork& work) {
+    if (getMode(character) != 1)
+        return false;
+    const bool busy = isBusy(character);
+    switch (character->mRno2) {
+    case 19:
+    case 21: {
+        const u32 button = character->mRno2 == 19 ? 0x10 : 0x4;
+        if (busy) {
+            if (isTrg(button))
+                work.mIsFollowUp = true;
+            return true;
+        }
+        requestAct(character, 1, work.mIsFollowUp ? 11 : u8(character->mRno2 + 1));
+        return true;
+    }
+    case 20:
+        if (!busy || isTrg(0x10)) {
+            requestAct(character, 1, 11);
+            return true;
+        }
+        work.mRepeatTimer -= frameStep();
+        if (work.mRepeatTimer <= 0.0f) {
+            requestAct(character, 1, 20);
+            work.mRepeatTimer = 15.0f;
+        }
+        return true;
+    case 22:
+        if (!busy || isTrg(0x4))
+            requestAct(character, 1, 11);
+        return true;
+    default:
+        return busy;
+    }
+}
+
+u16 cThinkPlGh::selectRepeatDownBase(uCharacter* character, const cHit::DmgInfo* record) {
+    const u16 action = cThink::selectDamageAction(character, record);
+    return action != kNoAction && character && (character->mUCharFlag0 & kFlag0Heavy) ? u16(3) : action;
+}
+
+u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !character)
+        return kNoAction;
+    const u32 seq = getSeqFlags(character);
+    if (getMode(character) == 3) {
+        switch (character->mRno2) {
+        case 0x82:
+        case 0x83:
+        case 0x86:
+        case 0x87:
+            return seq == 0x20 ? kNoAction : u16(0x89);
+        default:
+            return kNoAction;
+        }
+    }
+    u16 action = kNoAction;
+    if ((record->Flag && (character->mUCharFlag0 & kFlag0Guard)) || (lowBits(record) & 0x100000)) {
+        action = 8;
+        if (inRepeatAction(character) && (seq & 0x101))
+            action = 0x86;
+    }
+    bool check82 = false;
+    if (highBits(record) & 0x400000) {
+        action = 3;
+        check82 = true;
+    } else {
+        check82 = (record->AtckDestructionLevel & 0x44) || (highBits(record) & 0x800000);
+    }
+    if (check82 && inRepeatAction(character) && (seq & 0x100))
+        action = 0x82;
+    return airborne(character, action);
+}
+
+u16 cThinkPlGh::selectRepeatDown(uCharacter* character, const cHit::DmgInfo* record) {
+    const u16 base = selectDownBase(character, record);
+    u16 action = base;
+    if (base == 0 || base == 1 || base == 9 || base == 10)
+        action = 0;
+    else if (base == 2 || base == 3)
+        action = 3;
+    if (!character)
+        return action;
+    if (base != kNoAction && inAction(character, 1, 20))
+        action = 0x80;
+    if (character->mStatus & kStatusFrozen)
+        action = 15;
+    return action;
+}
+
+bool cThinkPlGh::startA4(uCharacter* character) {
+    if (mIsComboBoth)
+        return requestActForce(character, 1, 39);
+    if (mFireAnswer1)
+        return requestActForce(character, 1, 36);
+    if (mFireAnswer0)
+        return requestActForce(character, 1, 37);
+    if (isTrg(0x10)) {
+        requestActForce(character, 1, 35);
+        mSubWork = 2;
+        return true;
+    }
+    if (isTrg(0x4))
+        return requestActForce(character, 1, 38);
+    return false;
+}
+
+bool cThinkPlGh::continueA4(uCharacter* character) {
+    if (getMode(character) != 1)
+        return false;
+    const bool busy = isBusy(character);
+    if (character->mRno2 == 10) {
+        if (!busy)
+            requestAct(character, 1, 11);
+        return true;
+    }
+    return busy;
+}
+
+u16 cThinkPlGh::selectA4Down(uCharacter* character) {
+    if (!character)
+        return kNoAction;
+    u16 action = 3;
+    if (character->mDownTimer > 0.0f)
+        action = 0;
+    if (inAir(character))
+        action = 0x20;
+    if (character->mStatus & kStatusFrozen)
+        action = 15;
+    return character->testActiveHit() ? u16(14) : action;
+}

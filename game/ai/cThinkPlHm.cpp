@@ -1,5 +1,7 @@
 #include "cThinkPlHm.h"
 #include "ZeClassInfo.h"
+#include "sCollision.h"
+#include "uFighter.h"
 
 ZE_CLASS_DEFINE_EX(cThinkPlHm, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
@@ -9,3 +11,127 @@ ZE_CLASS_DEFINE_EX(cThinkPlHm, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
     static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __LINE__){Name::sClassRecord};
 HV_THINK_PL_HM_LEAVES(HV_THINK_PL_HM_DEFINE)
 #undef HV_THINK_PL_HM_DEFINE
+
+namespace {
+
+constexpr u32 kCancelLv4 = 0x10000000;
+constexpr u32 kFlag0Context2 = 1u << 2;
+constexpr u32 kFlag0Context3 = 1u << 3;
+constexpr u32 kFlag0Context4 = 1u << 4;
+constexpr u32 kFlag0Context5 = 1u << 5;
+constexpr u32 kFlag0Bit16 = 1u << 16;
+constexpr u32 kFlag0NoFire = 1u << 25;
+constexpr u32 kFlag0Rappel = 1u << 29;
+constexpr u32 kStatusCrouch = 1u << 9;
+constexpr u32 kStatusHold = 1u << 14;
+constexpr u32 kCeilingMask = 0x18F400;
+
+bool inAction(const uCharacter* character, u8 mode, u8 action) {
+    return character->mRno1 == mode && character->mRno2 == action;
+}
+
+bool inEmote(const uCharacter* character) {
+    return character->mRno1 == 2 && character->mRno2 >= 17 && character->mRno2 <= 20;
+}
+
+/// The jump states 2 to 5: in the air.
+bool isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
+
+}  // namespace
+
+u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag || !zeCast<uFighter>(character))
+        return kNoAction;
+    const u32 f = u32(record->Attribute);
+    const u32 flag0 = character->mUCharFlag0;
+    if ((flag0 & kFlag0Context2) && (f & 0x40000000))
+        return 12;
+    const bool mode3 = character->mRno1 == 3;
+    const u8 action = character->mRno2;
+    const u32 jump = character->mJump.mRno;
+    const u32 seq = character->getMotion(0).mSequence[0];
+    u16 answer = kNoAction;
+    if (jump == 1 || jump > 5) {
+        if (character->mDownTimer > 0.0f) {
+            answer = 5;
+        } else if ((character->mMomentFlag & (1u << 5)) && (flag0 & kFlag0Context2) &&
+                   (record->Attribute & (u64(1) << 37))) {
+            character->mUCharFlag0 |= kFlag0Bit16;
+            answer = 6;
+        } else if (flag0 & kFlag0Context5) {
+            answer = (character->mStatus & kStatusCrouch) && mLowCeilingFlag ? 4 : 3;
+        } else if (flag0 & kFlag0Context4) {
+            if (!(mode3 && action == 3))
+                answer = 2;
+        } else if (flag0 & kFlag0Context3) {
+            if (!(mode3 && (action == 2 || action == 3))) {
+                if (f & 0x2000000)
+                    answer = 3;
+                else if ((f & 0x10000) && !(mode3 && inAction(character, 0, 13)))
+                    answer = 11;
+                else if (f & (0x20000 | 0x40000 | 0x80000))
+                    answer = 1;
+                else if (f & 0x100000)
+                    answer = 8;
+                else if (f & 0x4000000)
+                    answer = 14;
+                else if (f & 0x21000000)
+                    answer = 13;
+                else
+                    answer = 1;
+            }
+        }
+        if (character->mStatus & kStatusHold)
+            answer = answer == 3 ? 10 : 9;
+    } else {
+        if (f & 0x21000000)
+            return kNoAction;
+        if (jump == cJump::PhaseOff)
+            return 3;
+        if (mode3 || (f & (0x2000000 | 0x10000 | 0x20000)))
+            answer = 3;
+        else if (f & 0x40000)
+            answer = 1;
+        else if (f & (0x80000 | 0x100000 | 0x4000000))
+            answer = 3;
+        else
+            answer = flag0 & (kFlag0Context2 | kFlag0Context5) ? 3 : 1;
+        if (!(seq & kCancelLv4))
+            answer = 3;
+    }
+    if (answer == 1) {
+        if ((seq & kCancelLv4) && !inEmote(character)) {
+            character->mUCharFlag0 |= kFlag0NoFire;
+            return kNoAction;
+        }
+        if (inAction(character, 0, 13))
+            return kNoAction;
+    }
+    return answer;
+}
+
+u16 cThinkPlHm::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    u16 answer = selectDamageAction(character, record);
+    if (!character)
+        return answer;
+    const bool air = isAirborne(character->mJump.mRno);
+    if (!(character->mLife > 0.0f) && !(character->mEnergy > 0.0f))
+        answer = air ? 10 : 9;
+    if (record && (record->Attribute & 0x80000000u))
+        answer = air ? 16 : 14;
+    return answer;
+}
+
+bool cThinkPlHm::preThink(uCharacter* character) {
+    if (!character)
+        return false;
+    if (character->mUCharFlag0 & kFlag0Rappel) {
+        mLowCeilingFlag = 0;
+        return false;
+    }
+    const sCollision* collision = sCollision::spInstance;
+    const ZeVector3 base = character->getPos();
+    const ZeLineSegment segment(base + ZeVector3(0.0f, 100.0f, 0.0f), base + ZeVector3(0.0f, 200.0f, 0.0f));
+    mLowCeilingFlag = collision && collision->isSegmentHit(segment, nullptr, 0, kCeilingMask) ? 1 : 0;
+    return false;
+}

@@ -8,6 +8,14 @@ public:
     cThinkPlHm() = default;
     ~cThinkPlHm() override = default;
 
+    /// The damage action of a fighter's active record by its attack bits, the jump state and the reaction
+    /// context; 0xFFFF for none.
+    u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
+    /// The damage action, the collapse of a character without life and energy, and the fall of bit 31.
+    u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
+    /// The low-ceiling flag: a segment from 100 to 200 above the character, unless it rappels.
+    bool preThink(uCharacter* character) override;
+
 protected:
     /// The down choice of the models 60 to 73: every answer but none and 6 becomes 17.
     static u16 lateDownAction(u16 action) { return action == kNoAction || action == 6 ? action : u16(17); }

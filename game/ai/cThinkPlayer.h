@@ -82,6 +82,9 @@ public:
     /// camera's own unit, a penalty out of sight; at least 1.0. Null for none.
     virtual uCharacter* findScoredTarget(uCharacter* shooter, uCharacter* weapon, f32 range, ZeVector3& point,
                                          f32& distance, s32& joint);
+    /// A probe path `reach` long from 10 above the character, straight down and turned off steep faces:
+    /// false once it meets a floor or a slope, true when it runs out or points no longer downward.
+    virtual bool probeReach(uCharacter* character, f32 reach);
     virtual void resetZoom(uCharacter* character);
     virtual void zoomIn(uCharacter* character);
     virtual void zoomOut(uCharacter* character);
@@ -125,7 +128,7 @@ public:
     /// The abyss or lava view of player `plNo`'s camera controller for its falling character.
     static void startFallView(s32 plNo);
 
-    static constexpr u32 kLightButton = 0x40;  // the pad bit of the light in every key assignment
+    static constexpr u32 kLightButton = 0x80;  // the pad bit the key assignments give the light
 
     f32 mCamDir = 0.0f;  // radians from +Z toward +X: the camera's target to the camera
     f32 mPadDir = 0.0f;  // radians: the left stick in the world

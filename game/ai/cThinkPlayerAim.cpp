@@ -251,3 +251,47 @@ uCharacter* cThinkPlayer::findScoredTargetOnline(uCharacter* shooter, uCharacter
     }
     return found;
 }
+
+bool cThinkPlayer::probeReach(uCharacter* character, f32 reach) {
+    constexpr u32 kSegmentMax = 101;
+    constexpr f32 kStep = 50.0f;
+    constexpr u32 kProbeMask = 0x18F400;
+    const sCollision* collision = sCollision::spInstance;
+    if (!character)
+        return false;
+    ZeVector3 start = character->getPos() + ZeVector3(0.0f, 10.0f, 0.0f);
+    f32 remaining = reach;
+    ZeVector3 segment(0.0f, -remaining, 0.0f);
+    for (u32 n = 0; n < kSegmentMax; ++n) {
+        ZeVector3 hit;
+        ZePlane plane;
+        const u32 kind = collision ? collision->checkSegment(ZeLineSegment(start, start + segment), &hit,
+                                                             &plane, nullptr, 0, kProbeMask)
+                                   : 0;
+        if (kind & (sCollision::HitFloor | sCollision::HitSlope))
+            return false;
+        const ZeVector3 dir = unitOrZero(segment);
+        ZeVector3 next;
+        ZeVector3 moved;
+        if (kind & sCollision::HitWall) {
+            moved = hit - dir * kStep;
+            remaining -= length(moved - start);
+            // The direction turned by 45 degrees about the axis across it and the surface normal.
+            const ZeVector3 axis = unitOrZero(cross(dir, plane.normal()));
+            const f32 c = std::cos(0.7853982f), s = std::sin(0.7853982f);
+            const ZeVector3 turned = dir * c + cross(axis, dir) * s + axis * (dot(axis, dir) * (1.0f - c));
+            next = unitOrZero(turned) * remaining;
+        } else {
+            if (segment.x == 0.0f && segment.z == 0.0f)
+                return true;
+            moved = start + dir * kStep;
+            remaining -= kStep;
+            next = ZeVector3(0.0f, -remaining, 0.0f);
+        }
+        start = moved;
+        segment = next;
+        if (!(start.y > start.y + segment.y))
+            return true;
+    }
+    return true;
+}

@@ -35,17 +35,6 @@ TEST_F(PlayerFamilyTest, everyHumanLeafIsMadeByItsModelsId) {
     EXPECT_EQ(cThink::createById(0x18010700), nullptr) << "no model 07";
 }
 
-TEST_F(PlayerFamilyTest, theLateHumanModelsTurnEveryDownChoiceButNoneAnd6Into17) {
-    cHit::DmgInfo record;
-    record.Flag = 1;
-    std::unique_ptr<cThink> early(cThink::createById(0x18014200));
-    std::unique_ptr<cThink> late(cThink::createById(0x18016A00));
-    ASSERT_TRUE(early && late);
-    EXPECT_EQ(early->selectDownAction(nullptr, &record), 0);
-    EXPECT_EQ(late->selectDownAction(nullptr, &record), 17);
-    EXPECT_EQ(late->selectDownAction(nullptr, nullptr), cThink::kNoAction);
-}
-
 TEST_F(PlayerFamilyTest, everyCreatureLeafIsMadeByItsModelsId) {
     for (u32 model = 0xA0; model <= 0xA4; ++model) {
         char name[16];

@@ -1,5 +1,6 @@
 #include "cThinkPlayer.h"
-#include "CharacterServicesSupport.h"
+#include "PlayerThinkSupport.h"
+#include "SbcBuilder.h"
 #include "ZeProperty.h"
 #include "cKeyCommand.h"
 #include "sInfoManager.h"
@@ -49,52 +50,18 @@ public:
 };
 
 constexpr f32 kPi = 3.14159265f;
-u16 request(u8 mode, u8 action) { return u16(mode | action << 8); }
 
-/// The local player of slot 0 with its camera controller looking at the origin from +Z.
-class PlayerThinkTest : public CharacterServicesTest {
+class PlayerThinkTest : public PlayerSlotTest {
 protected:
     void SetUp() override {
-        CharacterServicesTest::SetUp();
-        mpChar = makePlayer(0, {0, 0, 0});
-        mpChar->mGroup = uCharacter::GroupHuman;
-        mpChar->mLife = mpChar->mLifeMax = 100.0f;
-        mpSlot = cPlayer::getLocal();
-        ASSERT_NE(mpSlot, nullptr);
-        mpCamera = std::make_unique<uFreeCamera>();
-        mpCamera->setState(cUnit::StateAlive);
-        mpControl = std::make_unique<uCtrlCamera>();
-        mpControl->setState(cUnit::StateAlive);
-        mpControl->mpCam = mpCamera.get();
-        mpControl->mRotLimit = true;
-        mpSlot->mpCtrlCam = mpControl.get();
-        look({0, 0, 1000}, {0, 0, 0});
+        PlayerSlotTest::SetUp();
         mpThink = std::make_unique<PlayerThink>();
     }
     void TearDown() override {
         mpThink.reset();
-        mpSlot->mpCtrlCam = nullptr;
-        mpSlot->mpPda = nullptr;
-        mpControl.reset();
-        mpCamera.reset();
-        setControlType(0);
-        CharacterServicesTest::TearDown();
+        PlayerSlotTest::TearDown();
     }
-    void look(const ZeVector3& eye, const ZeVector3& target) {
-        mpCamera->mCameraPos = eye;
-        mpCamera->mTargetPos = target;
-    }
-    /// The left stick along (x, 0, z) of the pad copy at `magnitude`.
-    void stick(const ZeVector3& dir, s32 magnitude) {
-        mpSlot->mPad.mDir[0] = dir;
-        mpSlot->mPad.mMagnitude[0] = magnitude;
-    }
-    static void setControlType(u32 type) { sInfoManager::spInstance->mConfig.mTmpData.mCtrlType = type; }
 
-    TestFighter* mpChar = nullptr;
-    cPlayer* mpSlot = nullptr;
-    std::unique_ptr<uFreeCamera> mpCamera;
-    std::unique_ptr<uCtrlCamera> mpControl;
     std::unique_ptr<PlayerThink> mpThink;  // made and deleted while the main object's heaps exist
 };
 
@@ -374,7 +341,7 @@ TEST_F(PlayerThinkTest, buttonQueriesReadThePressedWord) {
         {"0x8000000", 0x8000000, 0, [](const cThinkPlayer& t) { return t.isTrigger8000000(); }, true},
         {"0x8000000 with 0x80 held", 0x8000000, 0x80,
          [](const cThinkPlayer& t) { return t.isTrigger8000000(); }, false},
-        {"the light", 0x40, 0, [](const cThinkPlayer& t) { return t.isLightKey(); }, true},
+        {"the light", 0x80, 0, [](const cThinkPlayer& t) { return t.isLightKey(); }, true},
     };
     for (const auto& row : kCases) {
         mpSlot->mPad.mTrg = row.mTrg;
@@ -645,6 +612,76 @@ TEST_F(PlayerThinkTest, theHoldWaitsForItsButtonAndTheFallbackOffersIt) {
     mpChar->mJump.mRno = cJump::PhaseFall;
     EXPECT_FALSE(mpThink->think(mpChar));
     EXPECT_FALSE(mpChar->mStatus & (1u << 14));
+}
+
+TEST_F(PlayerThinkTest, padExtremesAndOutOfRangeSettingsNeitherCrashNorWriteOutside) {
+    static const u32 kPress = 0;
+    static const u32* const kTypes[] = {&kPress, nullptr};
+    cKeyCommand keys(kTypes);
+    mpThink->mpKeyCommand = &keys;
+    mpThink->setSpec(0xFFFFFFFFu);
+    const struct {
+        u32 mCtrlType;
+        u32 mCamType;
+        s32 mStick;
+    } kCases[] = {{0, 0, -32768}, {3, 7, 32767}, {99, 0xFFFFFFFFu, -32768}, {2, 3, 0}};
+    for (const auto& row : kCases) {
+        setControlType(row.mCtrlType);
+        sInfoManager::spInstance->mConfig.mTmpData.mCamType = row.mCamType;
+        sInfoManager::spInstance->mConfig.mTmpData.mIsCamReverse = 0xFF;
+        for (u32 axis = 0; axis < 2; ++axis) {
+            mpSlot->mPad.mStick[0][axis] = mpSlot->mPad.mStick[1][axis] = row.mStick;
+        }
+        stick(ZeVector3(1, 0, 0), row.mStick);
+        mpSlot->mPad.mOn = mpSlot->mPad.mTrg = 0xFFFFFFFFu;
+        keys.update();
+        mpChar->mJump.mRno = cJump::PhaseRise;
+        mpThink->think(mpChar);
+        f32 angle = 0.0f;
+        u32 frames = 0;
+        mpThink->getQuickTurn(angle, frames);
+        EXPECT_LE(frames, 8u);
+        for (const u32 index : {3u, 99u, 0xFFFFFFFFu}) {
+            EXPECT_FALSE(mpThink->isGestureA(index));
+            EXPECT_FALSE(mpThink->isGestureB(index));
+            EXPECT_FALSE(mpThink->isGestureC(index));
+        }
+        EXPECT_FALSE(mpThink->isReloadTrigger(9));
+        EXPECT_FALSE(mpThink->isFoxTeam(0xFFFFFFFFu));
+        EXPECT_TRUE(std::isfinite(mpThink->mCamDir) && std::isfinite(mpThink->mPadDir));
+        EXPECT_TRUE(std::isfinite(mpChar->mAdjVec.x) && std::isfinite(mpChar->mAdjVec.z));
+    }
+    for (const s32 plNo : {-1, 16, 0x7FFFFFFF})
+        cThinkPlayer::startFallView(plNo);
+    EXPECT_FALSE(mpControl->mIsAbyss || mpControl->mIsLava);
+    mpThink->mpKeyCommand = nullptr;
+    mpSlot->mPad.mOn = mpSlot->mPad.mTrg = 0;
+}
+
+TEST_F(PlayerThinkTest, theReachProbeMeetsFloorsAndTurnsOffSteepFaces) {
+    EXPECT_TRUE(mpThink->probeReach(mpChar, 800.0f)) << "nothing below";
+    SbcBuilder builder;
+    builder.addPart();
+    // A ledge at -400 reaching to x = -100, and a steep face falling from x = 200 toward +x.
+    builder.addQuad({-2000, -400, -500}, {-2000, -400, 500}, {-100, -400, 500}, {-100, -400, -500}, 0x400);
+    builder.addQuad({200, -100, -500}, {200, -100, 500}, {250, -600, 500}, {250, -600, -500}, 0x400);
+    addStage(builder);
+    const struct {
+        const char* mName;
+        ZeVector3 mPos;
+        f32 mReach;
+        bool mFree;
+    } kCases[] = {
+        {"over the ledge", {-300, 0, 0}, 800.0f, false},
+        {"over the ledge, too short", {-300, 0, 0}, 400.0f, true},
+        {"past the ledge", {0, 0, 0}, 800.0f, true},
+        {"over the steep face: slides off it", {210, 0, 0}, 800.0f, true},
+    };
+    for (const auto& row : kCases) {
+        mpChar->setPos(row.mPos);
+        EXPECT_EQ(mpThink->probeReach(mpChar, row.mReach), row.mFree) << row.mName;
+    }
+    EXPECT_FALSE(mpThink->probeReach(nullptr, 800.0f));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include "cThinkPlayer.h"
 #include "cWeaponParam.h"
 #include "sInfoManager.h"
+#include "sVelderNetwork.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uFreeCamera.h"
 #include "uIdCockpit00.h"
+#include "uShellModel.h"
 #include "uWp00.h"
 
 #include <cmath>
@@ -24,6 +26,20 @@ public:
 ZE_CLASS_DEFINE(LockThink, cThinkPlayer, Unit)
 
 constexpr u32 kEnemyLine = 12;
+constexpr u32 kPlayerLine = 7;
+constexpr u32 kShellLine = 17;
+
+/// Puts the main object's network back after the test's own is gone.
+struct SavedNetwork {
+    sNetwork* mpSaved = sNetwork::spInstance;
+    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
+};
+
+/// A network in session for the test's scope.
+class TestNetwork : private SavedNetwork, public sVelderNetwork {
+public:
+    TestNetwork() { setState(StateSession); }
+};
 constexpr f32 kRange = 3000.0f;
 constexpr f32 kLockAngle = 10.0f;
 constexpr u8 kLockable = 1u << 3;
@@ -92,16 +108,17 @@ protected:
         mpCameraUnit.reset();
         OmTestRig::TearDown();
     }
-    /// A live enemy of the test model at `position`, updated once so that its joint is placed.
-    TestFighter* enemy(const ZeVector3& position) {
+    /// A live enemy (or with `line` 7 another player) of the test model at `position`, updated once so that
+    /// its joint is placed.
+    TestFighter* enemy(const ZeVector3& position, u32 line = kEnemyLine) {
         auto* made = new TestFighter;
         made->mGroup = uCharacter::GroupHuman;
-        made->mControlStatus = uCharacter::ControlEnemy;
+        made->mControlStatus = line == kEnemyLine ? uCharacter::ControlEnemy : uCharacter::ControlPlayer;
         made->mUCharFlag0 |= uCharacter::Flag0NoCull;
         made->mLife = made->mLifeMax = 100.0f;
         made->setPos(position);
         EXPECT_TRUE(made->loadModel("chara\\enemy"));
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kEnemyLine, made));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(line, made));
         frame(2);
         made->mRno0 = uCharacter::RoutineUpdate;
         made->setTrans(true);
@@ -219,4 +236,30 @@ TEST_F(ThinkLockOnTest, aGrenadeAimWithoutTheGrenadeLeavesTheCameraAlone) {
     mpThink->calcShootTarget(target, mpShooter);
     EXPECT_EQ(mpCamera->mFireRange, cThinkPlayer::kDefaultFireRange) << "slot 0 is empty";
     mpShooter->mpWp[1] = nullptr;
+}
+
+TEST_F(ThinkLockOnTest, onlineTheOtherPlayersAndTheHomingShellsAreScoredTheShellsWithFifteenMore) {
+    TestNetwork network;
+    TestFighter* rival = enemy(at(1500.0f, 1.0f), kPlayerLine);
+    enemy(at(1000.0f, 1.0f));  // an enemy on the characters' line does not count online
+    mpShooter->mpWp[0] = mpWeapon;
+    mpThink->multiLockOn(mpShooter, mpWeapon, kRange);
+    EXPECT_EQ(mpShooter->mpLockTarget, rival);
+
+    auto* shell = new uShellModel0B;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kShellLine, shell));
+    shell->setPos(at(2500.0f, 1.0f));
+    shell->mRno0 = uCharacter::RoutineUpdate;
+    ZeVector3 point;
+    f32 distance = 0.0f;
+    s32 joint = -1;
+    EXPECT_EQ(mpThink->findScoredTargetOnline(mpShooter, mpWeapon, kRange, point, distance, joint), shell)
+        << "1 + 2 + 15 beats 2 + 2";
+    EXPECT_EQ(joint, 0) << "a shell without joint 10";
+    EXPECT_TRUE(nearVec(point, shell->getPos(), 1e-3f));
+    shell->mRno0 = uCharacter::RoutineDie;
+    joint = -1;
+    EXPECT_EQ(mpThink->findScoredTargetOnline(mpShooter, mpWeapon, kRange, point, distance, joint), rival);
+    EXPECT_EQ(joint, -1) << "the players' pass leaves the joint";
+    mpShooter->mpWp[0] = nullptr;
 }

@@ -1,0 +1,150 @@
+#include "cThinkPlHm.h"
+#include "PlayerThinkSupport.h"
+#include "SbcBuilder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr u32 kCtx2 = 1u << 2, kCtx3 = 1u << 3, kCtx4 = 1u << 4, kCtx5 = 1u << 5;
+constexpr u32 kHold = 1u << 14, kCrouch = 1u << 9;
+
+/// The player human of slot 0 with the think of human model 00.
+class PlayerHumanTest : public PlayerSlotTest {
+protected:
+    void SetUp() override {
+        PlayerSlotTest::SetUp();
+        mpThink.reset(static_cast<cThinkPlHm*>(cThink::createById(0x18010000)));
+        ASSERT_NE(mpThink, nullptr);
+    }
+    void TearDown() override {
+        mpThink.reset();
+        PlayerSlotTest::TearDown();
+    }
+
+    std::unique_ptr<cThinkPlHm> mpThink;  // made and deleted while the main object's heaps exist
+};
+
+TEST_F(PlayerHumanTest, theDamageAndDownChoicesFollowTheAttackBitsJumpStateAndContext) {
+    const struct {
+        const char* mName;
+        bool mFlag;
+        u32 mF;
+        u32 mFlag0;
+        u32 mStatus;
+        u32 mJump;
+        u8 mMode, mAction;
+        f32 mDownTimer;
+        u16 mDamage;
+    } kCases[] = {
+        {"no active record", false, 0x100000, kCtx3, 0, 1, 0, 0, 0.0f, 0xFFFF},
+        {"context 2 and bit 30", true, 0x40000000, kCtx2, 0, 2, 0, 0, 0.0f, 12},
+        {"down timer", true, 0, kCtx3, 0, 1, 0, 0, 1.0f, 5},
+        {"context 5", true, 0, kCtx5, 0, 1, 0, 0, 0.0f, 3},
+        {"context 4", true, 0, kCtx4, 0, 1, 0, 0, 0.0f, 2},
+        {"context 4 in (3, 3)", true, 0, kCtx4, 0, 1, 3, 3, 0.0f, 0xFFFF},
+        {"context 3, bit 25", true, 0x2000000, kCtx3, 0, 1, 0, 0, 0.0f, 3},
+        {"context 3, bit 16", true, 0x10000, kCtx3, 0, 1, 0, 0, 0.0f, 11},
+        {"context 3, bit 20", true, 0x100000, kCtx3, 0, 1, 0, 0, 0.0f, 8},
+        {"context 3, bit 26", true, 0x4000000, kCtx3, 0, 1, 0, 0, 0.0f, 14},
+        {"context 3, bit 24", true, 0x1000000, kCtx3, 0, 1, 0, 0, 0.0f, 13},
+        {"context 3, nothing", true, 0, kCtx3, 0, 1, 0, 0, 0.0f, 1},
+        {"context 3 in (0, 13): 1 is none", true, 0, kCtx3, 0, 1, 0, 13, 0.0f, 0xFFFF},
+        {"context 3 in (3, 2)", true, 0x100000, kCtx3, 0, 1, 3, 2, 0.0f, 0xFFFF},
+        {"holding: 3 becomes 10", true, 0x2000000, kCtx3, kHold, 1, 0, 0, 0.0f, 10},
+        {"holding: 8 becomes 9", true, 0x100000, kCtx3, kHold, 1, 0, 0, 0.0f, 9},
+        {"no context", true, 0x100000, 0, 0, 1, 0, 0, 0.0f, 0xFFFF},
+        {"rising: bits 24 and 29 are none", true, 0x20000000, kCtx3, 0, 2, 0, 0, 0.0f, 0xFFFF},
+        {"rising without a cancelable motion", true, 0x40000, 0, 0, 2, 0, 0, 0.0f, 3},
+        {"jump state 4", true, 0, 0, 0, 4, 0, 0, 0.0f, 3},
+    };
+    cHit::DmgInfo record;
+    for (const auto& row : kCases) {
+        record.Flag = row.mFlag;
+        record.Attribute = row.mF;
+        mpChar->mUCharFlag0 = row.mFlag0;
+        mpChar->mStatus = row.mStatus;
+        mpChar->mJump.mRno = row.mJump;
+        mpChar->mRno1 = row.mMode;
+        mpChar->mRno2 = row.mAction;
+        mpChar->mDownTimer = row.mDownTimer;
+        EXPECT_EQ(mpThink->selectDamageAction(mpChar, &record), row.mDamage) << row.mName;
+    }
+
+    // Crouched under a low ceiling, context 5 gives 4.
+    mpChar->mUCharFlag0 = kCtx5;
+    mpChar->mStatus = kCrouch;
+    mpChar->mJump.mRno = 1;
+    mpChar->mRno1 = mpChar->mRno2 = 0;
+    mpChar->mDownTimer = 0.0f;
+    mpThink->mLowCeilingFlag = 1;
+    EXPECT_EQ(mpThink->selectDamageAction(mpChar, &record), 4);
+    mpThink->mLowCeilingFlag = 0;
+
+    // The down choice: no life and energy collapses, bit 31 falls; higher in the air.
+    const struct {
+        const char* mName;
+        f32 mLife;
+        u32 mF;
+        u32 mJump;
+        u16 mDown;
+    } kDowns[] = {
+        {"out of life and energy", 0.0f, 0x100000, 1, 9},
+        {"out of life and energy in the air", 0.0f, 0x100000, 3, 10},
+        {"bit 31", 50.0f, 0x80000000u, 1, 14},
+        {"bit 31 in the air", 50.0f, 0x80000000u, 5, 16},
+        {"alive", 50.0f, 0x100000, 1, 8},
+    };
+    mpChar->mUCharFlag0 = kCtx3;
+    mpChar->mStatus = 0;
+    mpChar->mEnergy = 0.0f;
+    record.Flag = true;
+    for (const auto& row : kDowns) {
+        mpChar->mLife = row.mLife;
+        mpChar->mJump.mRno = row.mJump;
+        record.Attribute = row.mF;
+        EXPECT_EQ(mpThink->selectDownAction(mpChar, &record), row.mDown) << row.mName;
+    }
+    EXPECT_EQ(mpThink->selectDamageAction(nullptr, &record), cThink::kNoAction);
+}
+
+TEST_F(PlayerHumanTest, theLateModelsTurnEveryDownChoiceButNoneAnd6Into17) {
+    std::unique_ptr<cThink> late(cThink::createById(0x18016A00));
+    ASSERT_NE(late, nullptr);
+    cHit::DmgInfo record;
+    record.Flag = true;
+    record.Attribute = 0x100000;
+    mpChar->mLife = 50.0f;
+    mpChar->mJump.mRno = 1;
+    mpChar->mUCharFlag0 = kCtx3;
+    EXPECT_EQ(mpThink->selectDownAction(mpChar, &record), 8);
+    EXPECT_EQ(late->selectDownAction(mpChar, &record), 17);
+    mpChar->mUCharFlag0 = 0;
+    EXPECT_EQ(late->selectDownAction(mpChar, &record), cThink::kNoAction);
+    mpChar->mUCharFlag0 = kCtx2;
+    mpChar->mMomentFlag = 1u << 5;
+    record.Attribute = u64(0x20) << 32;
+    EXPECT_EQ(late->selectDownAction(mpChar, &record), 6);
+}
+
+TEST_F(PlayerHumanTest, aCeilingBetween100And200AboveIsALowCeiling) {
+    SbcBuilder builder;
+    builder.addPart();
+    builder.addQuad({-500, 150, -500}, {500, 150, -500}, {500, 150, 500}, {-500, 150, 500}, 0x400);
+    addStage(builder);
+    const struct {
+        f32 mHeight;
+        u32 mFlag0;
+        u8 mLow;
+    } kCases[] = {{0.0f, 0, 1}, {-100.0f, 0, 0}, {-60.0f, 0, 0}, {-40.0f, 0, 1}, {0.0f, 1u << 29, 0}};
+    for (const auto& row : kCases) {
+        mpChar->setPos({0, row.mHeight, 0});
+        mpChar->mUCharFlag0 = row.mFlag0;
+        mpThink->mLowCeilingFlag = 9;
+        mpThink->preThink(mpChar);
+        EXPECT_EQ(mpThink->mLowCeilingFlag, row.mLow) << row.mHeight;
+    }
+}
+
+}  // namespace
