@@ -288,4 +288,45 @@ TEST_F(SoldierThinkTest, theSoldierPageFollowsTheEnemyProperties) {
                         {"", P::TypePageEnd, P::FlagNoWrite}});
 }
 
+TEST_F(SoldierThinkTest, standbyKindsHandOverThroughTheMomentBitsAndTheWiredPrograms) {
+    TestFighter* player = makePlayer(0, ZeVector3(0.0f, 0.0f, 900.0f));
+    player->mGroup = C::GroupHuman;
+    const struct {
+        u8 mKind;
+        u32 mMoment;
+        u8 mMode;
+        u8 mKindAfter;
+    } cases[] = {
+        {0x10, 0, E::ModeBattle, 0},
+        {0x20, 0, E::ModeStandby, 0x20},
+        {0x20, 0x1000000, E::ModeBattle, 0},
+        {0x30, 0x1000000, E::ModeStandby, 0x30},
+        {0x30, 0x2000000, E::ModeSearch, 0x30},
+        {0x40, 0x2000000, E::ModeSearch, 0x40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.mKind) << " " << c.mMoment);
+        cThinkEmHm40 think;
+        think.setMode(E::ModeStandby);
+        mpSoldier->mKind = c.mKind;
+        mpSoldier->mMomentFlag = c.mMoment;
+        think.modeStandby(mpSoldier.get());
+        EXPECT_EQ(think.mThinkMode, c.mMode);
+        EXPECT_EQ(mpSoldier->mKind, c.mKindAfter);
+        EXPECT_EQ(think.mpTarget, c.mMode == E::ModeBattle ? player : nullptr);
+        EXPECT_EQ(think.mIsBattle, c.mMode == E::ModeBattle);
+    }
+    const struct {
+        u8 mKind;
+        u16 mAction;
+    } standby[] = {{0x10, u16(0 | 4 << 8)}, {0x50, u16(0 | 13 << 8)}, {0x77, cThink::kNoAction}};
+    for (const auto& c : standby) {
+        mpSoldier->mKind = c.mKind;
+        mpSoldier->mActReqNo = cThink::kNoAction;
+        mpThink->actStandby(mpSoldier.get());
+        EXPECT_EQ(mpSoldier->mActReqNo, c.mAction) << int(c.mKind);
+    }
+    mpSoldier->mMomentFlag = 0;
+}
+
 }  // namespace

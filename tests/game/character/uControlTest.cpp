@@ -213,9 +213,9 @@ TEST_F(ControlTest, BindThinkByControllerKind) {
 
 TEST_F(ControlTest, BindThinkWithoutARegisteredThinkBossAndPilot) {
     TestFighter* fighter = character();
-    fighter->mId = 0x01;  // no think class has this id
+    fighter->mId = 0x05;  // no think class has this id
     auto* npc = controller<uCtrlNpc>(fighter);
-    EXPECT_EQ(npc->mThinkID, 0x19010100u);
+    EXPECT_EQ(npc->mThinkID, 0x19010500u);
     EXPECT_EQ(npc->mpThink, nullptr);
     EXPECT_EQ(fighter->mControlStatus, uCharacter::ControlNpc);
 
