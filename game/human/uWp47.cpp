@@ -378,6 +378,9 @@ void uWp47::fire() {
             target = slot < kWeaponSlotNum ? holder->mpMultiLockTarget[slot][tube - 1] : nullptr;
             joint = slot < kWeaponSlotNum ? holder->mMultiLockJntNo[slot][tube - 1] : -1;
         }
+        // A target that died since its tube locked it is no target.
+        if (target && target->getState() != StateAlive && target->getState() != StateCreated)
+            target = nullptr;
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect09))) {
             auto* missile = new (memory)
                 uShellEffect09(point, aim, direction, target, joint, holder, getParent(), netMode);

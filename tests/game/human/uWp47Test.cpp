@@ -129,3 +129,17 @@ TEST_F(HomingLaserTest, theTubesJointsFollowTheHoldAndOtherTubesHaveNone) {
         }
     }
 }
+
+TEST_F(HomingLaserTest, aLockedTargetThatDiesBeforeTheVolleyLeavesItsTubeWithoutATarget) {
+    TestFighter* target = running({0.0f, 0.0f, 3000.0f});
+    uWp47* weapon = laser();
+    mpHolder->mpMultiLockTarget[0][0] = target;
+    mpHolder->mpMultiLockTarget[0][1] = target;
+    weapon->mChargeLevel = 2;
+    target->kill();
+    weapon->fire();
+    const auto shots = missiles();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0]->mpTarget, nullptr);
+    EXPECT_EQ(shots[1]->mpTarget, nullptr);
+}
