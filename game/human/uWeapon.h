@@ -118,6 +118,8 @@ public:
     virtual void cancelCharge();
     virtual void onChargeEnd() {}
     virtual void playMotion(u32 /*motion*/) {}
+    /// The drum weapons turn their drum with `motion`; not called by the base.
+    virtual void turnDrum(u32 /*motion*/) {}
     virtual void setHitEnable(bool /*enable*/, u32 /*mode*/) {}
     virtual void getMuzzlePos(ZeVector3& out) const;
     /// The overheat query of the heat-gauge weapons.

@@ -1,6 +1,10 @@
 #include "uWp45.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellModel.h"
 
@@ -25,6 +29,21 @@ constexpr uWeapon::ClassResources kFiles = {"wp45",
 constexpr cWeaponParam kStandard = {5,    0,      7,      2,       "Grenade", 0,     1,  90, 5000.0f,
                                     0.0f, 500000, 500000, 0x17FFF, 10,        5,     20, 75, 0,
                                     0,    0,      0,      3,       65000,     50000, 15, 1,  1};
+
+/// The parts, muzzle and case joints and smoke of one hold.
+struct HoldSet {
+    u32 mFirst;
+    u32 mLast;
+    s16 mMuzzle;
+    u32 mCaseJoint;
+    u32 mDrySmoke;
+    u32 mWetSmoke;
+};
+constexpr HoldSet kHoldSets[3] = {{10, 14, 11, 13, 0x50000E2, 0x500016E},
+                                  {5, 9, 6, 8, 0x50000E3, 0x500016F},
+                                  {0, 4, 1, 3, 0x50000E4, 0x5000170}};
+constexpr u8 kMoveDirJoint = 10;
+constexpr u8 kFirstPiece = 8;
 
 }  // namespace
 
@@ -68,4 +87,101 @@ void uWp45::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+}
+
+bool uWp45::isPairedOtherHand() const {
+    const auto* parent = zeCast<uCharacter>(getParent());
+    return mOwnerKind == OwnerMech && mHandType == 0 && parent && zeCast<uWp45>(parent->mpWp[0]);
+}
+
+void uWp45::onDrop() {
+    uWeapon::onDrop();
+    hideAllParts();
+    setPartsDisp(true, kHoldSets[0].mFirst, kHoldSets[0].mLast);
+}
+
+void uWp45::onEquip() {
+    uWeapon::onEquip();
+    hideAllParts();
+    const HoldSet& set = kHoldSets[getHoldSide()];
+    setPartsDisp(true, set.mFirst, set.mLast);
+    mMuzzleJntNo = set.mMuzzle;
+    mMoveDirJntNo = kMoveDirJoint;
+}
+
+void uWp45::beginSustainedShot() {
+    turnDrum(1);
+    mPostShotFlag = 0;
+}
+
+void uWp45::updateSustainedShot() {
+    const f32 drum = 150.0f - 30.0f * f32(getLoaded());
+    const Motion& layer = getMotion(0);
+    if (layer.mFrame >= drum || (layer.mState & Motion::StateEndPassed)) {
+        setMotion(0, 1, 0.0f, drum, mBaseMotSpd, 16);
+        mRno3 = StepSustainEnd;
+    }
+}
+
+void uWp45::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    ZeVector3 muzzle, aim;
+    getMuzzlePos(muzzle);
+    spreadShot(aim, muzzle, holder->mShootTargetPos, getHoldSide());
+    playClassSeAt(0, muzzle);
+    if (auto* grenade =
+            new uShellModel06(muzzle, aim, 5000.0f, 0, 5, 0.0f, holder, holder, u8(getNetMode()))) {
+        grenade->setControlStatus(mControlStatus);
+        sUnit::spInstance->addUnit(kShotLine, grenade);
+    }
+    if (holder->mControlStatus == ControlPlayer)
+        holder->requestPadVibIfChar(holder, 0, 30000, 20000, 10, 0);
+}
+
+void uWp45::fireMuzzle() {
+    const Joint* joint = mMuzzleJntNo >= 0 && getJointNum() ? getJoint(u32(mMuzzleJntNo)) : nullptr;
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = joint && area && area->isUnderWater(joint->mWorldMat.translation());
+    requestMuzzleEffect(wet ? 0x2000072 : 0x2000018, false);
+}
+
+void uWp45::ejectCartridge() {
+    const Joint* joint = getJointNum() ? getJoint(kHoldSets[getHoldSide()].mCaseJoint) : nullptr;
+    const ZeMatrix& at = joint ? joint->mWorldMat : getOwnWorldMatrix();
+    for (u32 i = 0; i < kPieceNum; ++i)
+        uOm8201::spawn(u8(kFirstPiece + i), at, false, 0.0f);
+}
+
+void uWp45::startCartridge() {
+    mCartridgeNum = 1;
+    mCartridgeInterval = mCartridgeIntervalOrg = 1.0f;
+}
+
+void uWp45::requestSmoke(bool wet, const ZeVector3* position) {
+    const HoldSet& set = kHoldSets[getHoldSide()];
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(wet ? set.mWetSmoke : set.mDrySmoke, position, nullptr, this, 0, 0, 0, 18,
+                                    -1);
+}
+
+void uWp45::playReloadEffect() { requestSmoke(false, nullptr); }
+
+void uWp45::playMotion(u32 motion) {
+    setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 4);
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = area && area->isUnderWater(muzzle);
+    requestSmoke(wet, wet ? &muzzle : nullptr);
+    if (wet) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
+    }
+}
+
+void uWp45::turnDrum(u32 motion) {
+    setMotion(0, motion, 0.0f, 120.0f - 30.0f * f32(getLoaded()), mBaseMotSpd, 4);
+    playClassSe(isPairedOtherHand() ? 12 : 6);
 }

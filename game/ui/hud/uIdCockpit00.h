@@ -41,6 +41,23 @@ public:
         mSpecialMarkerPos = position;
     }
 
+    /// A weapon's lock marker of this frame: `group` the hand, `index` 0 to 3 its lock slot; other indexes
+    /// and groups are ignored.
+    void setLockMark(u32 group, u32 index, const ZeVector3& position) {
+        if (group < kLockGroupNum && index < kLockMarkNum) {
+            mLockMark[group][index].mIsOn = true;
+            mLockMark[group][index].mPos = position;
+        }
+    }
+
+    static constexpr u32 kLockGroupNum = 2;
+    static constexpr u32 kLockMarkNum = 4;
+    /// One lock marker.
+    struct LockMark {
+        bool mIsOn = false;
+        ZeVector3 mPos;
+    };
+
     cPlayer* mpPlayer = nullptr;
     u8 mFlashTimer = 0;          // frames left of the white flash
     u8 mIsBossDisp = 0;          // the boss gauge shows `mpBoss` this frame
@@ -57,4 +74,5 @@ public:
     ZeVector3 mSpecialMarkerPos;
     ZeVector3 mAimTargetPos;
     u32 mAimTargetNum = 0;
+    LockMark mLockMark[kLockGroupNum][kLockMarkNum];
 };
