@@ -341,5 +341,3 @@ void aVelderGame::restartWithWord(u32 word) {
     }
     mMissionStageNo = word;
 }
-
-s32 queryGamesRatingSystem() { return 0; }

@@ -5,6 +5,7 @@
 #include "cInfoGame.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
+#include "sShader.h"
 #include "sUnit.h"
 #include "sVelderSound.h"
 #include "uIdInterMission00.h"
@@ -63,6 +64,12 @@ void stopScreenSound() {
     sound->releaseAllBgm();
 }
 
+/// System texture 3 back to its start-up texture.
+void clearSysTexture() {
+    if (sShader* shader = sShader::spInstance)
+        shader->setSysTexture(nullptr, 3);
+}
+
 void requestNextArchive() {
     if (sDvdQueue* queue = sDvdQueue::spInstance)
         queue->requestStageArchive(1);
@@ -70,11 +77,14 @@ void requestNextArchive() {
 
 }  // namespace
 
-cMoveInterMission::cMoveInterMission() : mpIdInterMission00(openScreen<uIdInterMission00>()) {}
+cMoveInterMission::cMoveInterMission() : mpIdInterMission00(openScreen<uIdInterMission00>()) {
+    clearSysTexture();
+}
 
 cMoveInterMission::~cMoveInterMission() {
     closeScreen(mpIdInterMission00);
     stopScreenSound();
+    clearSysTexture();
 }
 
 void cMoveInterMission::registerProperties(ZePropertyList& list) {
@@ -98,11 +108,14 @@ s32 cMoveInterMission::move() {
     return 1;
 }
 
-cMoveTrialInterMission::cMoveTrialInterMission() : mpIdTrialBattle00(openScreen<uIdTrialBattle00>()) {}
+cMoveTrialInterMission::cMoveTrialInterMission() : mpIdTrialBattle00(openScreen<uIdTrialBattle00>()) {
+    clearSysTexture();
+}
 
 cMoveTrialInterMission::~cMoveTrialInterMission() {
     closeScreen(mpIdTrialBattle00);
     stopScreenSound();
+    clearSysTexture();
 }
 
 void cMoveTrialInterMission::registerProperties(ZePropertyList& list) {

@@ -8,6 +8,7 @@
 #include "sInfoManager.h"
 #include "sPad.h"
 #include "sResource.h"
+#include "sShader.h"
 #include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
@@ -52,6 +53,8 @@ cMovePuppetDemo::cMovePuppetDemo() {
     char path[64] = {};
     if (name)
         std::snprintf(path, sizeof(path), "event\\%s\\%s", name, name);
+    if (sShader* shader = sShader::spInstance)
+        shader->setSysTexture(nullptr, 3);
     cResource* resource =
         name ? velderLoadOptional(&rScheduler::sClassRecord, path, sResource::RequestLoad) : nullptr;
     sUnit* units = sUnit::spInstance;
@@ -107,6 +110,10 @@ cMovePuppetDemo::~cMovePuppetDemo() {
         sound->stopAllSe();
     if (sVelderMain* main = sVelderMain::getInstance())
         main->clearSystemFlag(kHeld);
+    if (sShader* shader = sShader::spInstance) {
+        shader->setClearColor(shader->getClearColor());
+        shader->setSysTexture(nullptr, 3);
+    }
 }
 
 void cMovePuppetDemo::registerProperties(ZePropertyList& list) {

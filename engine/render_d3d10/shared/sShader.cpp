@@ -352,6 +352,7 @@ u32 sShader::getLighting() const {
 }
 
 void sShader::setClearColor(u32 colour) {
+    mClearColor = colour;
     cRenderCamera* camera = cRenderCamera::spInstance;
     if (!camera)
         return;

@@ -148,8 +148,11 @@
     u32 getTextureFilter() const { return mTextureFilter; }
     /// The "TextureDetail" setting: 0 high, 1 medium, 2 low.
     void setTextureDetail(u32 detail) { mTextureDetail = detail; }
-    /// The clear colour of every viewport drawn without a target of its own (attribute bit 0).
+    /// The clear colour of every viewport drawn without a target of its own (attribute bit 0); the game's
+    /// current clear colour is kept.
     void setClearColor(u32 colour);
+    /// The last colour `setClearColor` was given.
+    u32 getClearColor() const { return mClearColor; }
 
     /// The HDR mapping: (curve, derived value, range, 0.5) and the fixed (0.01, 198, 2, 1).
     const ZeVector4& getHDRMapping(u32 index) const { return mHDRMapping[index]; }
@@ -265,6 +268,7 @@ private:
     u8 mShowOcclusionSphere = 0;
     // Graphics settings.
     u32 mTextureFilter = 2;
+    u32 mClearColor = 0xFF000000;  // 0xAARRGGBB
     u32 mTextureDetail = 0;
     u32 mShadowQuality = 2;
     u32 mShadowResolution = 1;

@@ -284,6 +284,10 @@ TEST_F(ShaderTables, theClearColourGoesToTheViewportsDrawnWithoutTargetsAndTheFo
     mpShader->setClearColor(0xFF102030);
     for (u32 i = 0; i < cRenderCamera::kViewportNum; ++i)
         EXPECT_EQ(camera.mViewports[i].mClearColor, (i == 0 || i == 5) ? 0xFF102030u : 0xFF404040u) << i;
+    EXPECT_EQ(mpShader->getClearColor(), 0xFF102030u) << "the game's current clear colour is kept";
+    camera.mViewports[5].mClearColor = 0xFF000000;
+    mpShader->setClearColor(mpShader->getClearColor());
+    EXPECT_EQ(camera.mViewports[5].mClearColor, 0xFF102030u) << "and can be given back";
 
     camera.mViewports[0].mFogColor = {0.25f, 0.5f, 0.75f, 1.0f};
     camera.mViewports[0].mFogStart = 10.0f;
