@@ -350,6 +350,32 @@ TEST_F(MechTest, HoverFlagGroups) {
     EXPECT_FALSE(m->isHovering());
 }
 
+TEST_F(MechTest, SpecialGroupsAreClearedWhileTheirActionsDoNotRun) {
+    struct Case {
+        const char* name;
+        u8 action;
+        bool model2;
+        bool model5;
+        const char* cleared;
+    };
+    const Case cases[] = {
+        {"wait", 0, false, false, "2345"},
+        {"jump", 3, false, false, "245"},
+        {"fall", 10, false, false, "235"},
+        {"model groups running", 0, true, true, "34"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = mech();
+        m->mRno1 = 0;
+        m->mRno2 = c.action;
+        m->mExState10 = c.model2;
+        m->mExState11 = c.model5;
+        m->clearSpecialStates();
+        EXPECT_EQ(m->mClearedGroups, c.cleared);
+    }
+}
+
 }  // namespace
 
 namespace {
