@@ -344,3 +344,34 @@ TEST_F(MechResourceTest, CannonBaseJointKeepsThePlacementDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MechResourceTest, DigCountStartsItsCompanionOnLine13) {
+    writeCommon();
+    for (const u32 count : {7u, 0u}) {
+        SCOPED_TRACE(count);
+        TestRigMech* unit = placeMech();
+        unit->mUsesFiles = false;
+        unit->setUserWork(3, 0xABCD0000u | count);
+        unit->setPos({30.0f, 0.0f, 40.0f});
+        frame();
+        EXPECT_EQ(unit->mItemDigCnt, s16(count));
+        uCharacter* companion = nullptr;
+        for (cUnit* other = sUnit::spInstance->getLine(13).getTop(); other; other = other->getNext()) {
+            if (auto* character = zeCast<uCharacter>(other); character && character->mpTarget == unit)
+                companion = character;
+        }
+        EXPECT_EQ(companion != nullptr, count != 0);
+        if (companion) {
+            EXPECT_EQ(companion->mGroup, 6);
+            EXPECT_EQ(companion->mId, 0x81);
+            EXPECT_EQ(companion->mUserWork[3], count);
+            EXPECT_TRUE(nearVec(companion->getPos(), {30.0f, 0.0f, 40.0f}, 1e-4f));
+            remove(companion);
+        }
+        remove(unit);
+    }
+}
+
+}  // namespace
