@@ -199,6 +199,8 @@ void uRigant::init() {
     setupHeelHeight();
     if (mControlStatus == ControlNone)
         mEnergy = 0.0f;
+    if (mControlStatus == ControlPlayer)
+        mScrAdj.mPreciseCheck = true;  // the player's byte of the screen adjuster
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
     const bool ruleKeepsEnergy = rule && rule->mGameRule == s32(kRuleNoStartEnergy) && isOnline();
     if (!ruleKeepsEnergy && mUserWork[0] != 0)

@@ -61,6 +61,7 @@ TEST_F(MechTest, InitTable) {
         {U::ControlEnemy, 5000, 100, 100, 3000.0f, true, -1, -1},
         {U::ControlEnemy, 0, 101, 101, 1234.0f, true, 101, 101},
         {U::ControlEnemy, 2000, 0, 0, 2000.0f, true, -1, -1},
+        {U::ControlPlayer, 0, 0, 0, 1234.0f, true, -1, -1},
     };
     for (const Case& c : cases) {
         auto m = mech();
@@ -83,6 +84,7 @@ TEST_F(MechTest, InitTable) {
         EXPECT_EQ(m->getPatrolArea(), c.patrol);
         EXPECT_EQ(m->mAreaGroupOrg, 5);
         EXPECT_FLOAT_EQ(m->mHeelHeight, 30.0f);
+        EXPECT_EQ(m->mScrAdj.mPreciseCheck, c.control == U::ControlPlayer);
     }
 }
 
