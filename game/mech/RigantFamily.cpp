@@ -3,6 +3,9 @@
 #include "uRg04.h"
 #include "uRg07.h"
 #include "uRgE0.h"
+#include "uRgE1.h"
+#include "uRgE3.h"
+#include "uRgFB.h"
 #include "uRigant.h"
 
 namespace {
@@ -11,5 +14,12 @@ const ZeClassRegistration sRigant{uRigant::sClassRecord};
 const ZeClassRegistration sRg04{uRg04::sClassRecord};
 const ZeClassRegistration sRg07{uRg07::sClassRecord};
 const ZeClassRegistration sRgE0{uRgE0::sClassRecord};
+const ZeClassRegistration sRgE1{uRgE1::sClassRecord};
+const ZeClassRegistration sRgE2{uRgE2::sClassRecord};
+const ZeClassRegistration sRgE3{uRgE3::sClassRecord};
+const ZeClassRegistration sRgE4{uRgE4::sClassRecord};
+const ZeClassRegistration sRgE7{uRgE7::sClassRecord};
+const ZeClassRegistration sRgE8{uRgE8::sClassRecord};
+const ZeClassRegistration sRgFB{uRgFB::sClassRecord};
 
 }  // namespace

@@ -199,6 +199,8 @@ void uRigant::init() {
     setupHeelHeight();
     if (mControlStatus == ControlNone)
         mEnergy = 0.0f;
+    if (mControlStatus == ControlPlayer)
+        mScrAdj.mPreciseCheck = true;  // the player's byte of the screen adjuster
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
     const bool ruleKeepsEnergy = rule && rule->mGameRule == s32(kRuleNoStartEnergy) && isOnline();
     if (!ruleKeepsEnergy && mUserWork[0] != 0)
@@ -614,10 +616,18 @@ bool uRigant::clearHover() {
 }
 
 void uRigant::clearSpecialStates() {
-    if (!(isAction(ModeAction, 9) && mRno3 <= 1))
+    if (!isAct9Start())
         clearHovering();
-    if (!isAction(ModeAction, 27))
+    if (!isAct27())
         clearHover();
+    if (!isExState10())
+        clearSpecialGroup(2);
+    if (!isAct3Alt())
+        clearSpecialGroup(3);
+    if (!isAct10())
+        clearSpecialGroup(4);
+    if (!isExState11())
+        clearSpecialGroup(5);
 }
 
 u8 uRigant::getHoverClass() const {

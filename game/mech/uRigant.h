@@ -368,7 +368,11 @@ public:
     virtual void requestSubAction3() {}
     virtual void rotateRing();
     virtual s16 getRingJoint() const { return -1; }
+    /// Each special-state group whose action does not run is cleared: the hover flight, the hover dash
+    /// and groups 2 to 5.
     virtual void clearSpecialStates();
+    /// The clear of special-state group 2 to 5, which the models keep; nothing here.
+    virtual void clearSpecialGroup(u32 group) { (void)group; }
     virtual void updateEngineSe();
     virtual void onHoverEnd() {}
     virtual void startHoverDashMotion();

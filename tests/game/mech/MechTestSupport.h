@@ -137,6 +137,9 @@ public:
     s32 getRunMotion() const override { return 20; }
     bool canTurnToTarget() const override { return mCanTurn; }
     s32 getBodyHitNode() const override { return mBodyHitNode; }
+    void clearSpecialGroup(u32 group) override { mClearedGroups += char('0' + group); }
+    bool isExState10() const override { return mExState10; }
+    bool isExState11() const override { return mExState11; }
     void onAttackContactHook(cHitTree::Node* contact) override {
         (void)contact;
         log("onAttackContactHook");
@@ -169,6 +172,9 @@ public:
     f32 mLastStartFrame = -1.0f;  // of the last motion started on layer 0
     bool mCanTurn = false;        // the wait's turn motions
     s32 mBodyHitNode = -1;
+    bool mExState10 = false;  // the model's running tests of special groups 2 and 5
+    bool mExState11 = false;
+    std::string mClearedGroups;                // the special groups cleared, by number
     f32 mLayerStartFrame[kMechLayerNum] = {};  // of the last motion started on each layer
     f32 mLayerInterFrame[kMechLayerNum] = {};
 

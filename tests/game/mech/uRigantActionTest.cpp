@@ -4,6 +4,7 @@
 #include "uWeapon.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -440,6 +441,127 @@ TEST_F(MechTest, BodyContactImpactsOnlyPillarsAndMechs) {
         cUnit* victims[] = {nullptr, other.get(), &pillar, &weapon};
         m->onAttackContact(&node, nullptr, victims[c.victim]);
         EXPECT_EQ(m->takeCalls(), c.calls);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechTest, BadInputOfTheActionsLeavesEverythingElseAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(TestRigMech&)> run;
+        std::function<bool(const TestRigMech&)> check;
+    };
+    const auto mode = [](TestRigMech& u, u8 modeNo, u8 action) {
+        u.mRno1 = modeNo;
+        u.mRno2 = action;
+        u.mRno3 = 0;
+        u.runMode();
+    };
+    const Case cases[] = {
+        {"action without a routine runs the weapon action",
+         [&](TestRigMech& u) {
+             u.mShotReq = 1;
+             u.getMotion(0).mSequence[0] = 1u << 28;
+             uWeapon* weapon = new uWeapon;
+             u.mpWp[0] = weapon;
+             mode(u, 0, 60);
+             u.mpWp[0] = nullptr;
+             delete weapon;
+         },
+         [](const TestRigMech& u) { return (u.mStatus & uRigant::kStatusArmShoot) != 0; }},
+        {"special action past the table", [&](TestRigMech& u) { mode(u, 2, 60); },
+         [](const TestRigMech& u) { return u.mRno2 == 60 && u.getMotion(0).mMotionNo == uModel::kNoMotion; }},
+        {"empty-mech action past the table", [&](TestRigMech& u) { mode(u, 5, 60); },
+         [](const TestRigMech& u) { return u.mRno2 == 60 && u.getMotion(0).mMotionNo == uModel::kNoMotion; }},
+        {"respawn action past the table", [&](TestRigMech& u) { mode(u, 10, 9); },
+         [](const TestRigMech& u) { return u.mResetRno == 0; }},
+        {"damage action past the table", [&](TestRigMech& u) { mode(u, 3, 60); },
+         [](const TestRigMech& u) { return u.mRno2 == 1; }},
+        {"death action past the table", [&](TestRigMech& u) { mode(u, 4, 60); },
+         [](const TestRigMech& u) { return u.mRno2 == 0; }},
+        {"wait type past the tables",
+         [](TestRigMech& u) {
+             u.mRunsPilotActions = true;
+             u.mKind = 9;
+             u.initRideWait();
+             u.mRideWaitType = 7;
+             u.setRideCheckRange(u.getRideCheckTable());
+         },
+         [](const TestRigMech& u) { return u.mRideCheckRange[0] == 100.0f; }},
+        {"second anchor missing",
+         [&](TestRigMech& u) {
+             uWeapon* anchor = new uWeapon;
+             anchor->setState(cUnit::StateAlive);
+             anchor->mStatus = 3u << 22;
+             u.mpWp[2] = anchor;
+             u.mRno1 = 0;
+             u.mRno2 = 35;
+             u.mRno3 = 3;
+             u.dispatchAction();
+             u.mpWp[2] = nullptr;
+             delete anchor;
+         },
+         [](const TestRigMech& u) { return u.mActReqNo != 37 << 8; }},
+        {"anchor pull without anchors or joint 14",
+         [&](TestRigMech& u) {
+             mode(u, 0, 37);
+             u.getMotion(0).mState |= uModel::Motion::StateEndNear;
+             u.dispatchAction();
+             u.dispatchAction();
+         },
+         [](const TestRigMech& u) { return u.mRno3 == 2 && lengthSq(u.mSpd) == 0.0f; }},
+        {"dash and jumps without their joints",
+         [&](TestRigMech& u) {
+             for (const u8 action : {11, 3, 6, 8, 9, 24, 27}) {
+                 mode(u, 0, action);
+                 u.getMotion(0).mState |= uModel::Motion::StateEndNear;
+                 u.dispatchAction();
+             }
+         },
+         [](const TestRigMech&) { return true; }},
+        {"flinch without a hit record",
+         [](TestRigMech& u) {
+             u.mRunsReactions = true;
+             u.mRno3 = 0;
+             u.dmgFlinch();
+         },
+         [](const TestRigMech& u) {
+             const u16 motion = u.getMotion(0).mMotionNo;
+             return (motion == 96 || motion == 97) && (u.mStatus & uRigant::kStatusLocked);
+         }},
+        {"hit nodes without parameters",
+         [](TestRigMech& u) {
+             u.mStatus |= uRigant::kStatusPiloted;
+             u.mBodyHitNode = 0;
+             cHitTree::Node node;
+             node.mType = cHitTree::Node::TypeContact;
+             u.onAttackContact(&node, nullptr, &u);
+             node.mType = cHitTree::Node::TypeDamage;
+             u.onAttackHitEffect(&node);
+             u.onAttackContact(nullptr, nullptr, nullptr);
+             u.onReceivedHitEffect(3);
+         },
+         [](const TestRigMech& u) { return u.mCalls.empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = mech();
+        auto bystander = mech();
+        bystander->setPos({1.0f, 2.0f, 3.0f});
+        c.run(*m);
+        EXPECT_TRUE(c.check(*m));
+        EXPECT_EQ(bystander->mStatus, 0u);
+        EXPECT_EQ(bystander->mActReqNo, m->kNoAction);
+        EXPECT_TRUE(nearVec(bystander->getPos(), {1.0f, 2.0f, 3.0f}, 0.0f));
+        EXPECT_EQ(bystander->getMotion(0).mMotionNo, uModel::kNoMotion);
+        takeShells();
+        while (cUnit* unit = sUnit::spInstance->getLine(18).getTop()) {
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
     }
 }
 

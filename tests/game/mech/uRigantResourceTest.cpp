@@ -2,6 +2,7 @@
 #include "OmTestRig.h"
 #include "rHavokConstraintLayout.h"
 #include "sInfoManager.h"
+#include "uRgE0.h"
 
 #include <algorithm>
 #include <vector>
@@ -280,6 +281,96 @@ TEST_F(MechResourceTest, CommonVoiceByModel) {
             EXPECT_EQ(plays[0].first, bank);
             EXPECT_EQ(plays[0].second, se);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// Rows 0 to 2 of `a` and `b` alike.
+bool sameRotation(const ZeMatrix& a, const ZeMatrix& b) {
+    for (u32 r = 0; r < 3; ++r) {
+        if (!nearVec(a.row(r), b.row(r), 1e-5f))
+            return false;
+    }
+    return true;
+}
+
+TEST_F(MechResourceTest, JointPairSharesOneBasisAndKeepsItsPlaces) {
+    writeModel("model\\rg\\rgfe\\rgfe", 2, false);
+    TestRigMech* unit = placeMech();
+    unit->mUsesFiles = false;
+    ASSERT_TRUE(unit->loadModel("model\\rg\\rgfe\\rgfe"));
+    frame();
+    for (const u32 kind : {0u, 1u, 0x10u, 0x20u, 0x11u, 7u}) {
+        SCOPED_TRACE(kind);
+        ZeVector3 a, b;
+        unit->getJointWorldPos(a, 1);
+        unit->getJointWorldPos(b, 0);
+        unit->alignJointPair(kind, 1, 0);
+        const ZeMatrix& first = unit->getJoint(1)->mWorldMat;
+        const ZeMatrix& second = unit->getJoint(0)->mWorldMat;
+        EXPECT_TRUE(nearVec(first.translation(), a, 1e-4f));
+        EXPECT_TRUE(nearVec(second.translation(), b, 1e-4f));
+        EXPECT_TRUE(sameRotation(first, second));
+        bool alongPair = false;
+        for (u32 r = 0; r < 3; ++r)
+            alongPair |= std::fabs(std::fabs(first.row(r).x) - 1.0f) < 1e-4f;
+        EXPECT_TRUE(alongPair);
+        if (kind == 7u) {
+            EXPECT_TRUE(sameRotation(first, ZeMatrix::identity()));
+        }
+    }
+    const ZeMatrix before = unit->getJoint(0)->mWorldMat;
+    unit->alignJointPair(1, 5, 0);
+    EXPECT_TRUE(sameRotation(unit->getJoint(0)->mWorldMat, before));
+    remove(unit);
+}
+
+TEST_F(MechResourceTest, CannonBaseJointKeepsThePlacementDirection) {
+    writeModel("model\\rg\\rgfe\\rgfe", 2);
+    uRgE0 cannon;
+    ASSERT_TRUE(cannon.loadModel("model\\rg\\rgfe\\rgfe"));
+    cannon.mInitQuat = ZeQuaternion::identity();
+    ZeMatrix turned = quatToMatrix(ZeQuaternion(0.0f, 0.7071068f, 0.0f, 0.7071068f));
+    turned.setRow(3, ZeVector3(5.0f, 6.0f, 7.0f), 1.0f);
+    cannon.getJoint(0)->mWorldMat = turned;
+    cannon.getJoint(1)->mWorldMat = turned;
+    cannon.afterTransform();
+    EXPECT_TRUE(sameRotation(cannon.getJoint(0)->mWorldMat, ZeMatrix::identity()));
+    EXPECT_TRUE(nearVec(cannon.getJoint(0)->mWorldMat.translation(), {5.0f, 6.0f, 7.0f}, 1e-5f));
+    EXPECT_TRUE(sameRotation(cannon.getJoint(1)->mWorldMat, turned));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechResourceTest, DigCountStartsItsCompanionOnLine13) {
+    writeCommon();
+    for (const u32 count : {7u, 0u}) {
+        SCOPED_TRACE(count);
+        TestRigMech* unit = placeMech();
+        unit->mUsesFiles = false;
+        unit->setUserWork(3, 0xABCD0000u | count);
+        unit->setPos({30.0f, 0.0f, 40.0f});
+        frame();
+        EXPECT_EQ(unit->mItemDigCnt, s16(count));
+        uCharacter* companion = nullptr;
+        for (cUnit* other = sUnit::spInstance->getLine(13).getTop(); other; other = other->getNext()) {
+            if (auto* character = zeCast<uCharacter>(other); character && character->mpTarget == unit)
+                companion = character;
+        }
+        EXPECT_EQ(companion != nullptr, count != 0);
+        if (companion) {
+            EXPECT_EQ(companion->mGroup, 6);
+            EXPECT_EQ(companion->mId, 0x81);
+            EXPECT_EQ(companion->mUserWork[3], count);
+            EXPECT_TRUE(nearVec(companion->getPos(), {30.0f, 0.0f, 40.0f}, 1e-4f));
+            remove(companion);
+        }
+        remove(unit);
     }
 }
 

@@ -61,6 +61,7 @@ TEST_F(MechTest, InitTable) {
         {U::ControlEnemy, 5000, 100, 100, 3000.0f, true, -1, -1},
         {U::ControlEnemy, 0, 101, 101, 1234.0f, true, 101, 101},
         {U::ControlEnemy, 2000, 0, 0, 2000.0f, true, -1, -1},
+        {U::ControlPlayer, 0, 0, 0, 1234.0f, true, -1, -1},
     };
     for (const Case& c : cases) {
         auto m = mech();
@@ -83,6 +84,7 @@ TEST_F(MechTest, InitTable) {
         EXPECT_EQ(m->getPatrolArea(), c.patrol);
         EXPECT_EQ(m->mAreaGroupOrg, 5);
         EXPECT_FLOAT_EQ(m->mHeelHeight, 30.0f);
+        EXPECT_EQ(m->mScrAdj.mPreciseCheck, c.control == U::ControlPlayer);
     }
 }
 
@@ -348,6 +350,32 @@ TEST_F(MechTest, HoverFlagGroups) {
     m->mRno3 = 2;
     m->clearSpecialStates();
     EXPECT_FALSE(m->isHovering());
+}
+
+TEST_F(MechTest, SpecialGroupsAreClearedWhileTheirActionsDoNotRun) {
+    struct Case {
+        const char* name;
+        u8 action;
+        bool model2;
+        bool model5;
+        const char* cleared;
+    };
+    const Case cases[] = {
+        {"wait", 0, false, false, "2345"},
+        {"jump", 3, false, false, "245"},
+        {"fall", 10, false, false, "235"},
+        {"model groups running", 0, true, true, "34"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = mech();
+        m->mRno1 = 0;
+        m->mRno2 = c.action;
+        m->mExState10 = c.model2;
+        m->mExState11 = c.model5;
+        m->clearSpecialStates();
+        EXPECT_EQ(m->mClearedGroups, c.cleared);
+    }
 }
 
 }  // namespace
@@ -616,6 +644,86 @@ TEST_F(MechTest, ReceivedHitShowsItsSparkOnlyWhenItsRecordAsks) {
         m->onAttackFlag(1);
         EXPECT_EQ((m->mMomentFlag & (1u << 19)) != 0, asks);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechTest, DamageSmokeFollowsTheWaterAndItsBubblesRunEveryEightFrames) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, 500.0f);
+    auto m = mech();
+    m->mLifeMax = 1000.0f;
+    m->mLife = 200.0f;
+    m->setPos({0.0f, 1000.0f, 0.0f});
+    m->updateDamageSmoke();
+    EXPECT_TRUE(m->mIsDamageSynchroEffect);
+    EXPECT_TRUE(m->mSynchroFlag & uRigant::kSynchroDamage);
+    m->setPos({0.0f, 100.0f, 0.0f});
+    m->updateDamageSmoke();
+    EXPECT_TRUE(m->mIsUnderWater);
+    EXPECT_FALSE(m->mIsDamageSynchroEffect);  // off for the frame the surface was crossed
+    m->mSynchroFlag = 0;
+    m->updateDamageSmoke();
+    EXPECT_TRUE(m->mIsDamageSynchroEffect);
+    EXPECT_FALSE(m->mSynchroFlag & uRigant::kSynchroDamage);  // under water it only bubbles
+    for (u32 frame = 0; frame < 8; ++frame)
+        m->updateDamageSmoke();
+    EXPECT_FLOAT_EQ(m->mBubbleTimer, 8.0f);
+    m->updateDamageSmoke();
+    EXPECT_FLOAT_EQ(m->mBubbleTimer, 1.0f);
+    m->mLife = 900.0f;
+    m->updateDamageSmoke();
+    EXPECT_FALSE(m->mIsDamageSynchroEffect);
+    setStageWater(false);
+}
+
+TEST_F(MechTest, PilotedMechIsShownAgainOutsideItsDeathAndRespawn) {
+    struct Case {
+        u8 mode;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, true}, Case{3, true}, Case{4, false}, Case{10, false}, Case{11, false}}) {
+        SCOPED_TRACE(int(c.mode));
+        auto m = mech();
+        auto weapon = mech();
+        m->mpWp[1] = weapon.get();
+        m->mStatus = uRigant::kStatusPiloted;
+        m->mControlStatus = U::ControlPlayer;
+        m->mRno0 = U::RoutineUpdate;
+        m->mRno1 = c.mode;
+        m->mTransparency = 0.25f;
+        weapon->mTransparency = 0.5f;
+        m->setTrans(false);
+        m->update();
+        EXPECT_EQ((m->getAttr() & U::AttrTrans) != 0, c.shown);
+        EXPECT_FLOAT_EQ(m->mTransparency, c.shown ? 1.0f : 0.25f);
+        EXPECT_FLOAT_EQ(weapon->mTransparency, c.shown ? 1.0f : 0.5f);
+        m->mpWp[1] = nullptr;
+    }
+}
+
+TEST_F(MechTest, HoverDashEffectsRaiseTheirBitOrRepeatTheLavaBurst) {
+    auto m = mech();
+    m->startHoverDashEffect();
+    EXPECT_TRUE(m->mSynchroFlag & uRigant::kSynchroHoverDash);
+    m->mSynchroFlag = 0;
+    m->updateHoverDashEffect();
+    EXPECT_TRUE(m->mSynchroFlag & uRigant::kSynchroHoverDash);
+
+    auto lava = mech();
+    lava->mUCharFlag0 |= uRigant::kFlag0Lava;
+    lava->mLavaEffectTimer = 7.0f;
+    lava->startHoverDashEffect();
+    EXPECT_FLOAT_EQ(lava->mLavaEffectTimer, 0.0f);
+    EXPECT_FALSE(lava->mSynchroFlag & uRigant::kSynchroHoverDash);
+    for (u32 frame = 0; frame < 9; ++frame)
+        lava->updateHoverDashEffect();
+    EXPECT_FLOAT_EQ(lava->mLavaEffectTimer, 9.0f);
+    lava->updateHoverDashEffect();
+    EXPECT_FLOAT_EQ(lava->mLavaEffectTimer, 0.0f);
+    EXPECT_FALSE(lava->mSynchroFlag & uRigant::kSynchroHoverDash);
 }
 
 }  // namespace
