@@ -11,7 +11,9 @@
 #include "uWp01.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -257,4 +259,59 @@ TEST_F(HmVariantTest, badVoiceKindsAndAMissingSetPlayNothing) {
     for (u32 kind = 0; kind < 25; ++kind)
         soldier.playVoice(kind);
     SUCCEED();
+}
+
+TEST_F(HmVariantTest, theSoldiersRagdollLaunchFollowsItsStrengthRule) {
+    const struct {
+        ZeVector3 mDirection;
+        s32 mStrength, mLift;
+        ZeVector3 mVelocity;
+    } cases[] = {
+        {ZeVector3(0.0f, 0.0f, 2.0f), 0, 0, ZeVector3(0.0f, 0.0f, 10.0f)},
+        {ZeVector3(3.0f, 0.0f, 0.0f), 400, 99, ZeVector3(30.0f, 0.0f, 0.0f)},
+        {ZeVector3(0.0f, 0.0f, 1.0f), 5000, 100, ZeVector3(0.0f, 10.0f, 50.0f)},
+        {ZeVector3(0.0f, 0.0f, 1.0f), 800, 1000, ZeVector3(0.0f, 30.0f, 50.0f)},
+        {ZeVector3(), 300, 0, ZeVector3()},
+    };
+    for (const auto& c : cases) {
+        const ZeVector3 v = uHm40::getSoldierLaunch(c.mDirection, c.mStrength, c.mLift);
+        EXPECT_NEAR(v.x, c.mVelocity.x, 1e-4f) << c.mStrength << " " << c.mLift;
+        EXPECT_NEAR(v.y, c.mVelocity.y, 1e-4f) << c.mStrength << " " << c.mLift;
+        EXPECT_NEAR(v.z, c.mVelocity.z, 1e-4f) << c.mStrength << " " << c.mLift;
+    }
+}
+
+/// A soldier that records the motions it starts on layer 0.
+class RouteSoldier : public uHm40 {
+public:
+    bool startMotion(s32 motion, f32 interFrame, f32 startFrame, f32 speed, u32 attr) override {
+        mMotions.push_back(motion);
+        return uHm40::startMotion(motion, interFrame, startFrame, speed, attr);
+    }
+    std::vector<s32> mMotions;
+};
+
+TEST_F(HmVariantTest, theSoldiersRouteStepNeverTurnsInPlace) {
+    const struct {
+        u32 mPose;
+        bool mIsWalk;
+        s32 mMotion;  // -1: the gait layers, not a motion on layer 0 alone
+    } cases[] = {{0, true, 789}, {2, true, 795}, {0, false, 789}, {1, true, -1}, {1, false, -1}};
+    for (const auto& c : cases) {
+        auto* soldier = new RouteSoldier;
+        soldier->mGroup = uCharacter::GroupHuman;
+        soldier->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(kLine, soldier);
+        soldier->mPose = c.mPose;
+        const u32 before = soldier->getDirAngle();
+        soldier->moveToward(ZeVector3(-1000.0f, 0.0f, 0.0f), c.mIsWalk, false);  // a quarter turn away
+        if (c.mMotion >= 0) {
+            EXPECT_EQ(soldier->mMotions, std::vector<s32>{c.mMotion}) << "pose " << c.mPose;
+        }
+        for (s32 motion : soldier->mMotions)
+            EXPECT_TRUE(motion == c.mMotion || c.mMotion < 0) << "no turn motion, pose " << c.mPose;
+        const s32 turned = s32(u32(soldier->getDirAngle() - before + 2048) & 0xFFF) - 2048;
+        EXPECT_LE(std::abs(turned), 129) << "step 128";
+        EXPECT_GE(std::abs(turned), 127);
+    }
 }
