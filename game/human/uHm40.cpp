@@ -496,6 +496,8 @@ bool uHm40::runDeathAction() {
         return playAction(front ? 872 : 873, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     }
     case 197:
+        if (mRno3 == 1 && (getMotSeq0(0) & kMotSeqTurn))
+            fireDyingShot();
         return playAction(889, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     default: {
         const bool down = mDownDir || mActOldNo == u16(ModeDamage | (185u << 8));
@@ -650,4 +652,17 @@ void uHm40::onHitAlt(cHitTree::Node* node) {
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffect(25, &info->DmgPos, nullptr, nullptr, 0, 0, 0, kEffectGroup);
+}
+
+void uHm40::fireDyingShot() {
+    auto* weapon = zeCast<uWeapon>(mpWp[0]);
+    if (!weapon)
+        return;
+    ZeVector3 aim, from, to;
+    weapon->getAimPos(aim);
+    weapon->getJointWorldPos(from, 0);
+    weapon->getJointWorldPos(to, 1);
+    mShootTargetPos = aim + (to - from);
+    mShotReq |= 1;
+    saveKeySeed();
 }

@@ -74,6 +74,8 @@ protected:
 
 private:
     void runTurnMotion(bool busy);
+    /// The last shot of action 197: along the weapon's barrel from its aim point.
+    void fireDyingShot();
     bool runDeathAction();
     /// The first step's clean-up of the damage and death actions.
     void clearForDamage();

@@ -315,3 +315,20 @@ TEST_F(HmVariantTest, theSoldiersRouteStepNeverTurnsInPlace) {
         EXPECT_GE(std::abs(turned), 127);
     }
 }
+
+TEST_F(HmVariantTest, theDyingShotFiresOnceTheMotionMarksIt) {
+    for (const bool marked : {false, true}) {
+        auto* soldier = make<uHm40>(0x01400000);
+        TestGun* weapon = gun();
+        soldier->equipWeapon(weapon, 0);
+        soldier->mRno1 = uHuman::ModeDeath;
+        soldier->mRno2 = 197;
+        soldier->mRno3 = 0;
+        soldier->modeHandler4();
+        EXPECT_EQ(soldier->mShotReq & 1, 0);
+        soldier->mMotSeq[0] = marked ? 1u : 0u;
+        soldier->modeHandler4();
+        EXPECT_EQ((soldier->mShotReq & 1) != 0, marked);
+        EXPECT_EQ(soldier->mActReqNo, packed(4, 18)) << "an enemy holds dying after its last motion";
+    }
+}
