@@ -332,3 +332,48 @@ TEST_F(HmVariantTest, theDyingShotFiresOnceTheMotionMarksIt) {
         EXPECT_EQ(soldier->mActReqNo, packed(4, 18)) << "an enemy holds dying after its last motion";
     }
 }
+
+TEST_F(HmVariantTest, theSoldiersUseTablePlaysItsMotionsBusyOrFree) {
+    const struct {
+        u8 mAction;
+        s32 mMotion;
+        bool mIsBusy;
+    } cases[] = {{128, 784, false}, {131, 787, true},  {137, 795, false}, {138, 126, true},
+                 {146, 771, true},  {147, 768, false}, {160, 809, false}, {162, 811, false},
+                 {164, 813, true},  {176, 776, true},  {179, 819, true}};
+    for (const auto& c : cases) {
+        auto* soldier = new RouteSoldier;
+        soldier->mGroup = uCharacter::GroupHuman;
+        soldier->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(kLine, soldier);
+        soldier->mRno1 = uHuman::ModeUse;
+        soldier->mRno2 = c.mAction;
+        soldier->mRno3 = 0;
+        soldier->modeHandler2();
+        ASSERT_FALSE(soldier->mMotions.empty()) << u32(c.mAction);
+        EXPECT_EQ(soldier->mMotions.back(), c.mMotion) << u32(c.mAction);
+        EXPECT_EQ((soldier->mStatus & uHuman::kStatusBusy) != 0, c.mIsBusy) << u32(c.mAction);
+    }
+    const struct {
+        ZeVector3 mTarget;
+        s32 mMotion;
+    } turns[] = {{ZeVector3(-1000.0f, 0.0f, 0.0f), 799},
+                 {ZeVector3(1000.0f, 0.0f, 0.0f), 801},
+                 {ZeVector3(-10.0f, 0.0f, -1000.0f), 798},
+                 {ZeVector3(10.0f, 0.0f, -1000.0f), 800}};
+    for (const auto& t : turns) {
+        auto* soldier = new RouteSoldier;
+        soldier->mGroup = uCharacter::GroupHuman;
+        soldier->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(kLine, soldier);
+        soldier->mTargetPos = t.mTarget;
+        soldier->mRno1 = uHuman::ModeUse;
+        soldier->mRno2 = 165;
+        soldier->mRno3 = 0;
+        soldier->modeHandler2();
+        const s32 side = soldier->getSignedAngleTo(t.mTarget);
+        ASSERT_FALSE(soldier->mMotions.empty());
+        EXPECT_EQ(soldier->mMotions.back(), t.mMotion) << "signed angle " << side;
+        EXPECT_NE(soldier->mStatus & uHuman::kStatusBusy, 0u);
+    }
+}
