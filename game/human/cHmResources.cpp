@@ -6,6 +6,8 @@
 #include "sNetRuleMediator.h"
 #include "uHuman.h"
 
+#include <cmath>
+
 namespace {
 
 /// The columns that differ between the records; the others are the same in all of them.
@@ -199,4 +201,34 @@ void cHmResources::setFootAdjust(uHuman& human, f32 heel) {
 
 s32 cHmResources::getSignedHitAngle(const uHuman& human) {
     return s32(u32(human.getHitAngle() + 2048) & 0xFFF) - 2048;
+}
+
+void cHmResources::updateAimLayers(uHuman& human, const u16 (&stand)[5], const u16 (&run)[5]) {
+    constexpr f32 kBlend = 5.0f;
+    constexpr f32 kHalfPi = 1.57079633f;
+    const u8 action = u8(human.mActNo >> 8);
+    if (action > 2)
+        return;
+    const u16* set = action == 2 ? run : stand;
+    if (!human.mShotReq || !human.mpWp[0]) {
+        for (u32 layer = 2; layer < uHuman::kLayerNum; ++layer) {
+            if (human.getMotion(layer).mMotionNo != uModel::kNoMotion)
+                human.startMotionOnLayer(layer, s32(uModel::kNoMotion), kBlend, 0.0f, human.mBaseMotSpd, 0);
+        }
+        return;
+    }
+    const ZeVector3 to = human.mShootTargetPos - human.getPos();
+    const f32 a = human.getAngleYDiff(std::atan2(to.x, to.z));
+    const f32 size = std::fabs(a);
+    const bool front = size < kHalfPi;
+    const f32 weight = front ? size / kHalfPi : 1.0f - (size - kHalfPi) / kHalfPi;
+    const u16 side = a >= 0.0f ? 1 : 0;
+    const u16 base = front ? set[0] : u16(set[3] + side);
+    const u16 turn = u16(set[1] + side);
+    if (human.getMotion(2).mMotionNo != base)
+        human.startMotionOnLayer(2, base, kBlend, 0.0f, human.mBaseMotSpd, 0);
+    if (human.getMotion(3).mMotionNo != turn)
+        human.startMotionOnLayer(3, turn, kBlend, 0.0f, human.mBaseMotSpd, 0);
+    human.getMotion(2).mBlend = 1.0f;
+    human.getMotion(3).mBlend = weight;
 }

@@ -77,6 +77,10 @@ public:
     static void release(cResMan& set, uHuman& human);
     /// The angle to where the last hit came from, -2048 to 2047 (0 straight ahead).
     static s32 getSignedHitAngle(const uHuman& human);
+    /// The aim layers 2 and 3 of a computer-driven soldier: the stand set (actions 0 and 1) or the run set
+    /// (action 2), each base, front sides and back sides, toward `mShootTargetPos` while it shoots; every
+    /// layer from 2 on stopped while it does not.
+    static void updateAimLayers(uHuman& human, const u16 (&stand)[5], const u16 (&run)[5]);
     /// The heel height and waist adjustment of the models that adjust their feet.
     static void setFootAdjust(uHuman& human, f32 heel);
 };

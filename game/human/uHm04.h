@@ -16,6 +16,8 @@ public:
     void actWalkTo() override;
     void actRunTo() override;
     void actRopeRetract() override;
+    /// Hits never push a companion back.
+    bool isHitBackPermitted() const override { return false; }
 
     ZeVector3 mSlideStartPos;
 
@@ -44,6 +46,7 @@ public:
     void onShock() override;
     bool actDieDissolve() override;
     u32 getEyeJoint() const override { return 10; }
+    bool isHitBackPermitted() const override { return false; }
     s32 getWalkMotion() const override { return 799; }
     s32 getRunMotion() const override { return 798; }
 

@@ -14,7 +14,6 @@ constexpr u32 kPlayOnce = 4;
 constexpr f32 kBlend = 5.0f;
 constexpr f32 kTableBlend = 10.0f;
 constexpr f32 kAngleToRadians = 0.0015339808f;  // 12-bit angle units
-constexpr f32 kPi = 3.14159265f;
 constexpr u32 kFlag0Dying = 1u << 2;
 constexpr u32 kFlag1SkipThink = 1u << 1;
 constexpr f32 kAimReach = 100.0f;
@@ -229,29 +228,7 @@ bool uHm05::hideInVehicle() {
 }
 
 void uHm05::updateUpperWeapon() {
-    // Base, front sides and back sides of the stand and run aim sets.
     static constexpr u16 kStandSet[5] = {81, 82, 83, 84, 85};
     static constexpr u16 kRunSet[5] = {76, 77, 78, 79, 80};
-    const u8 action = u8(mActNo >> 8);
-    if (action > 2)
-        return;
-    const u16* set = action == 2 ? kRunSet : kStandSet;
-    if (!mShotReq || !mpWp[0]) {
-        stopLayers(2, kLayerNum - 1);
-        return;
-    }
-    const ZeVector3 to = mShootTargetPos - getPos();
-    const f32 a = getAngleYDiff(std::atan2(to.x, to.z));
-    const f32 size = std::fabs(a);
-    const bool front = size < kPi * 0.5f;
-    const f32 b = front ? size * 2.0f / kPi : 1.0f - (size - kPi * 0.5f) * 2.0f / kPi;
-    const u32 side = a >= 0.0f ? 1 : 0;
-    const u16 base = front ? set[0] : u16(set[3] + side);
-    const u16 layer3 = u16(set[1] + side);
-    if (getMotion(2).mMotionNo != base)
-        startMotionOnLayer(2, base, kBlend, 0.0f, mBaseMotSpd, 0);
-    if (getMotion(3).mMotionNo != layer3)
-        startMotionOnLayer(3, layer3, kBlend, 0.0f, mBaseMotSpd, 0);
-    getMotion(2).mBlend = 1.0f;
-    getMotion(3).mBlend = b;
+    cHmResources::updateAimLayers(*this, kStandSet, kRunSet);
 }

@@ -1,13 +1,18 @@
 #include "uHm40.h"
 
+#include "cHit.h"
 #include "cHmResources.h"
 #include "cResMan.h"
+#include "rHavokConstraintLayout.h"
 #include "rSoundRequest.h"
+#include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uWeapon.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 ZE_CLASS_DEFINE_EX(uHm40, uHuman, Unit, 0x01400000, 0)
@@ -491,6 +496,8 @@ bool uHm40::runDeathAction() {
         return playAction(front ? 872 : 873, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     }
     case 197:
+        if (mRno3 == 1 && (getMotSeq0(0) & kMotSeqTurn))
+            fireDyingShot();
         return playAction(889, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     default: {
         const bool down = mDownDir || mActOldNo == u16(ModeDamage | (185u << 8));
@@ -573,3 +580,89 @@ void uHm43::requestStartEffect() {
     startEffect(5, 0x0500000A);
 }
 void uHm43::onShock() { shockEffect(250); }
+
+ZeVector3 uHm40::getSoldierLaunch(const ZeVector3& direction, s32 strength, s32 lift) {
+    constexpr f32 kShortest = 1.1920929e-7f;
+    const f32 size = length(direction);
+    const ZeVector3 unit = size < kShortest ? direction : direction * (1.0f / size);
+    ZeVector3 velocity = unit * (f32(std::min(strength, 800) + 200) * 0.05f);
+    if (lift >= 100)
+        velocity.y += std::min(f32(lift) * 0.1f, 30.0f);
+    return velocity;
+}
+
+bool uHm40::actDieRagdoll() {
+    constexpr f32 kRagdollTime = 150.0f;  // frames
+    mFootAdjust = false;
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        for (u32 layer = 0; layer < kLayerNum; ++layer)
+            getMotion(layer).mAttr |= Motion::AttrHold;
+        sHavok* havok = sHavok::spInstance;
+        if (havok && mpRagdollLayout && mpRagdollLayout->getInfoNum() <= kRagdollBodyNum &&
+            havok->createJointBodies(this, mpRagdollLayout, mpRagdollBody) && mpRagdollBody[0]) {
+            const cHit::DmgInfo* info = mHit.mpDmgInfo;
+            const ZeVector3 velocity =
+                info ? getSoldierLaunch(info->DmgVec, info->DmgPoint, info->BlownPoint) : ZeVector3();
+            havok->setLinearVelocity(velocity, mpRagdollBody[0]);
+            havok->setAngularVelocity(ZeVector3(velocity.x * 6.0f, velocity.y * 3.0f, velocity.z * 6.0f),
+                                      mpRagdollBody[0]);
+        }
+        mFTimer0 = kRagdollTime;
+        mRno3 = 1;
+        return false;
+    }
+    mFTimer0 -= getFrameStep();
+    if (mFTimer0 > 0.0f)
+        return false;
+    mStatus &= ~kStatusBusy;
+    return true;
+}
+
+bool uHm40::moveToward(const ZeVector3& target, bool walk, bool keepFrame) {
+    constexpr f32 kRouteBlend = 5.0f;
+    const u32 playing = getMotion(0).mMotionNo;
+    const auto in = [playing](u32 first, u32 last) { return playing >= first && playing <= last; };
+    if (walk) {
+        const bool keep = keepFrame && mMoveGait == GaitWalk && !in(4, 6) && !in(26, 28) && !in(260, 262);
+        playBasicMotion(getWalkMotion(), kRouteBlend, keep);
+        mMoveGait = GaitWalk;
+    } else {
+        const bool keep = keepFrame && mMoveGait == GaitRun && !in(8, 10) && !in(29, 31) && !in(264, 266);
+        playBasicMotion(getRunMotion(), kRouteBlend, keep);
+        mMoveGait = GaitRun;
+    }
+    return turnToward(target, 128, 0);
+}
+
+void uHm40::updateUpperWeapon() {
+    if (mControlStatus == ControlPlayer) {
+        uHuman::updateUpperWeapon();
+        return;
+    }
+    static constexpr u16 kStandSet[5] = {54, 55, 56, 57, 58};
+    static constexpr u16 kRunSet[5] = {48, 49, 50, 51, 52};
+    cHmResources::updateAimLayers(*this, kStandSet, kRunSet);
+}
+
+void uHm40::onHitAlt(cHitTree::Node* node) {
+    onHit(node);
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    if (!isPartsBreak(0) || !info || !info->Flag || !info->mpAttacker)
+        return;
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(25, &info->DmgPos, nullptr, nullptr, 0, 0, 0, kEffectGroup);
+}
+
+void uHm40::fireDyingShot() {
+    auto* weapon = zeCast<uWeapon>(mpWp[0]);
+    if (!weapon)
+        return;
+    ZeVector3 aim, from, to;
+    weapon->getAimPos(aim);
+    weapon->getJointWorldPos(from, 0);
+    weapon->getJointWorldPos(to, 1);
+    mShootTargetPos = aim + (to - from);
+    mShotReq |= 1;
+    saveKeySeed();
+}

@@ -34,6 +34,17 @@ public:
     void onShock() override;
     void actJumpMove() override;
     void actRopeRetract() override;
+    /// Its own launch strength, six and three times the speed as the spin.
+    bool actDieRagdoll() override;
+    /// The first body's launch: unit(direction) times (the strength, at most 800, plus 200) times 0.05, and
+    /// up by a tenth of a lift of 100 or more, at most 30.
+    static ZeVector3 getSoldierLaunch(const ZeVector3& direction, s32 strength, s32 lift);
+    /// No turn in place and no slope: the walk or run selector, and a turn of step 128.
+    bool moveToward(const ZeVector3& target, bool walk, bool keepFrame) override;
+    /// The computer's soldiers use their own aim sets.
+    void updateUpperWeapon() override;
+    /// A direct attack on the broken head: effect 25 at the attack.
+    void onHitAlt(cHitTree::Node* node) override;
     u32 getEyeJoint() const override { return 10; }
     void updateSeqHit() override {}
     /// The whole life in pose 2; half while down.
@@ -63,6 +74,8 @@ protected:
 
 private:
     void runTurnMotion(bool busy);
+    /// The last shot of action 197: along the weapon's barrel from its aim point.
+    void fireDyingShot();
     bool runDeathAction();
     /// The first step's clean-up of the damage and death actions.
     void clearForDamage();

@@ -139,8 +139,11 @@ protected:
     bool startMission() {
         for (u32 i = 0; i < 10; ++i) {
             frame();
-            if (uCtrlPlayer* controller = mpLocal->mpCtrlPl; controller && !controller->mpChar) {
-                auto* character = new uCharacter;  // the player's character, which no stage data makes here
+            // The player's character, which no stage data makes here (a class that cannot bind its files
+            // is killed on its first frame), is stood in for.
+            if (uCtrlPlayer* controller = mpLocal->mpCtrlPl;
+                controller && (!controller->mpChar || controller->mpChar->getState() > cUnit::StateAlive)) {
+                auto* character = new uCharacter;
                 sUnit::spInstance->addUnit(12, character);
                 controller->mpChar = character;
             }

@@ -2,6 +2,7 @@
 #include "WeaponTestSupport.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
+#include "cResMan.h"
 #include "sAreaManager.h"
 #include "uHm01.h"
 
@@ -178,4 +179,12 @@ TEST_F(Hm00Test, theMainSoldierPublishesItsStatePageAndItsNodes) {
     sAreaManager::getInstance()->mGameMode = 4;
     uHm00 fast;
     EXPECT_EQ(fast.mBaseMotSpd, 1.5f);
+}
+
+TEST_F(Hm00Test, theStaffRollsRequestFailsCleanlyWithoutFilesAndReleasesItsSet) {
+    EXPECT_FALSE(uHm00::requestResources()) << "no model file";
+    uHm00::releaseResources();
+    EXPECT_EQ(uHm00::sResMan.getItem(), nullptr);
+    uHm00::releaseResources();  // nothing left: a second release does nothing
+    EXPECT_EQ(uHm00::sResMan.getItem(), nullptr);
 }

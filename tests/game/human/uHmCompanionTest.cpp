@@ -226,3 +226,22 @@ TEST_F(HmCompanionTest, aNetworkCopyInAVehicleIsNotDrawn) {
         EXPECT_EQ(soldier->isTrans(), control != uCharacter::ControlEnemy) << u32(control);
     }
 }
+
+TEST_F(HmCompanionTest, anyUserWorkWordPicksAnIdleAndAWeight) {
+    for (const u32 word : {0u, 1u, 2u, 5u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        auto* companion = make<Recording<uHm41>>();
+        companion->setUserWork(6, word);
+        companion->initRoutine();
+        companion->mStarts.clear();
+        start(companion, uHuman::ModeUse, 16);
+        companion->modeHandler2();
+        ASSERT_EQ(companion->mStarts.size(), 1u) << word;
+        const s32 motion = companion->mStarts[0].mMotion;
+        const u32 idle = word % 3;
+        const bool expected = idle == 1   ? (motion == 786 || motion == 787)
+                              : idle == 2 ? motion == 788
+                                          : (motion == 784 || motion == 785);
+        EXPECT_TRUE(expected) << word << " played " << motion;
+        EXPECT_EQ(companion->mStatus & uHuman::kStatusBusy, 0u);
+    }
+}

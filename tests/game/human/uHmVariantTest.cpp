@@ -11,7 +11,9 @@
 #include "uWp01.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -257,4 +259,121 @@ TEST_F(HmVariantTest, badVoiceKindsAndAMissingSetPlayNothing) {
     for (u32 kind = 0; kind < 25; ++kind)
         soldier.playVoice(kind);
     SUCCEED();
+}
+
+TEST_F(HmVariantTest, theSoldiersRagdollLaunchFollowsItsStrengthRule) {
+    const struct {
+        ZeVector3 mDirection;
+        s32 mStrength, mLift;
+        ZeVector3 mVelocity;
+    } cases[] = {
+        {ZeVector3(0.0f, 0.0f, 2.0f), 0, 0, ZeVector3(0.0f, 0.0f, 10.0f)},
+        {ZeVector3(3.0f, 0.0f, 0.0f), 400, 99, ZeVector3(30.0f, 0.0f, 0.0f)},
+        {ZeVector3(0.0f, 0.0f, 1.0f), 5000, 100, ZeVector3(0.0f, 10.0f, 50.0f)},
+        {ZeVector3(0.0f, 0.0f, 1.0f), 800, 1000, ZeVector3(0.0f, 30.0f, 50.0f)},
+        {ZeVector3(), 300, 0, ZeVector3()},
+    };
+    for (const auto& c : cases) {
+        const ZeVector3 v = uHm40::getSoldierLaunch(c.mDirection, c.mStrength, c.mLift);
+        EXPECT_NEAR(v.x, c.mVelocity.x, 1e-4f) << c.mStrength << " " << c.mLift;
+        EXPECT_NEAR(v.y, c.mVelocity.y, 1e-4f) << c.mStrength << " " << c.mLift;
+        EXPECT_NEAR(v.z, c.mVelocity.z, 1e-4f) << c.mStrength << " " << c.mLift;
+    }
+}
+
+/// A soldier that records the motions it starts on layer 0.
+class RouteSoldier : public uHm40 {
+public:
+    bool startMotion(s32 motion, f32 interFrame, f32 startFrame, f32 speed, u32 attr) override {
+        mMotions.push_back(motion);
+        return uHm40::startMotion(motion, interFrame, startFrame, speed, attr);
+    }
+    std::vector<s32> mMotions;
+};
+
+TEST_F(HmVariantTest, theSoldiersRouteStepNeverTurnsInPlace) {
+    const struct {
+        u32 mPose;
+        bool mIsWalk;
+        s32 mMotion;  // -1: the gait layers, not a motion on layer 0 alone
+    } cases[] = {{0, true, 789}, {2, true, 795}, {0, false, 789}, {1, true, -1}, {1, false, -1}};
+    for (const auto& c : cases) {
+        auto* soldier = new RouteSoldier;
+        soldier->mGroup = uCharacter::GroupHuman;
+        soldier->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(kLine, soldier);
+        soldier->mPose = c.mPose;
+        const u32 before = soldier->getDirAngle();
+        soldier->moveToward(ZeVector3(-1000.0f, 0.0f, 0.0f), c.mIsWalk, false);  // a quarter turn away
+        if (c.mMotion >= 0) {
+            EXPECT_EQ(soldier->mMotions, std::vector<s32>{c.mMotion}) << "pose " << c.mPose;
+        }
+        for (s32 motion : soldier->mMotions)
+            EXPECT_TRUE(motion == c.mMotion || c.mMotion < 0) << "no turn motion, pose " << c.mPose;
+        const s32 turned = s32(u32(soldier->getDirAngle() - before + 2048) & 0xFFF) - 2048;
+        EXPECT_LE(std::abs(turned), 129) << "step 128";
+        EXPECT_GE(std::abs(turned), 127);
+    }
+}
+
+TEST_F(HmVariantTest, theDyingShotFiresOnceTheMotionMarksIt) {
+    for (const bool marked : {false, true}) {
+        auto* soldier = make<uHm40>(0x01400000);
+        TestGun* weapon = gun();
+        soldier->equipWeapon(weapon, 0);
+        soldier->mRno1 = uHuman::ModeDeath;
+        soldier->mRno2 = 197;
+        soldier->mRno3 = 0;
+        soldier->modeHandler4();
+        EXPECT_EQ(soldier->mShotReq & 1, 0);
+        soldier->mMotSeq[0] = marked ? 1u : 0u;
+        soldier->modeHandler4();
+        EXPECT_EQ((soldier->mShotReq & 1) != 0, marked);
+        EXPECT_EQ(soldier->mActReqNo, packed(4, 18)) << "an enemy holds dying after its last motion";
+    }
+}
+
+TEST_F(HmVariantTest, theSoldiersUseTablePlaysItsMotionsBusyOrFree) {
+    const struct {
+        u8 mAction;
+        s32 mMotion;
+        bool mIsBusy;
+    } cases[] = {{128, 784, false}, {131, 787, true},  {137, 795, false}, {138, 126, true},
+                 {146, 771, true},  {147, 768, false}, {160, 809, false}, {162, 811, false},
+                 {164, 813, true},  {176, 776, true},  {179, 819, true}};
+    for (const auto& c : cases) {
+        auto* soldier = new RouteSoldier;
+        soldier->mGroup = uCharacter::GroupHuman;
+        soldier->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(kLine, soldier);
+        soldier->mRno1 = uHuman::ModeUse;
+        soldier->mRno2 = c.mAction;
+        soldier->mRno3 = 0;
+        soldier->modeHandler2();
+        ASSERT_FALSE(soldier->mMotions.empty()) << u32(c.mAction);
+        EXPECT_EQ(soldier->mMotions.back(), c.mMotion) << u32(c.mAction);
+        EXPECT_EQ((soldier->mStatus & uHuman::kStatusBusy) != 0, c.mIsBusy) << u32(c.mAction);
+    }
+    const struct {
+        ZeVector3 mTarget;
+        s32 mMotion;
+    } turns[] = {{ZeVector3(-1000.0f, 0.0f, 0.0f), 799},
+                 {ZeVector3(1000.0f, 0.0f, 0.0f), 801},
+                 {ZeVector3(-10.0f, 0.0f, -1000.0f), 798},
+                 {ZeVector3(10.0f, 0.0f, -1000.0f), 800}};
+    for (const auto& t : turns) {
+        auto* soldier = new RouteSoldier;
+        soldier->mGroup = uCharacter::GroupHuman;
+        soldier->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(kLine, soldier);
+        soldier->mTargetPos = t.mTarget;
+        soldier->mRno1 = uHuman::ModeUse;
+        soldier->mRno2 = 165;
+        soldier->mRno3 = 0;
+        soldier->modeHandler2();
+        const s32 side = soldier->getSignedAngleTo(t.mTarget);
+        ASSERT_FALSE(soldier->mMotions.empty());
+        EXPECT_EQ(soldier->mMotions.back(), t.mMotion) << "signed angle " << side;
+        EXPECT_NE(soldier->mStatus & uHuman::kStatusBusy, 0u);
+    }
 }
