@@ -18,6 +18,7 @@
 #include "sVelderSound.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
+#include "uFade.h"
 #include "uIdGetReady00.h"
 #include "uIdNetLobby00.h"
 #include "uNetMessage.h"
@@ -58,6 +59,21 @@ constexpr s32 kWarPotentialCap = 160000;
 f32 eggKeepTime(s32 setting) {
     constexpr f32 kTimes[] = {1798.194f, 3596.388f, 5394.582f, 8990.97f};
     return kTimes[setting >= 0 && setting < 4 ? setting : 0];
+}
+
+constexpr u32 kFadeLine = 30;
+constexpr f32 kFadeLength = 30.0f;
+
+void clearNetError() {
+    if (sNetwork* net = sNetwork::spInstance)
+        net->clearError();
+}
+
+void closeAlertAndNotice() {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        info->requestAlert(0, true);
+        info->requestNotice(0);
+    }
 }
 
 bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
@@ -514,6 +530,9 @@ void cChapter0E::moveMatch() {
     case 7:
         movePlaying();
         break;
+    case kErrorStep:
+        moveError();
+        break;
     default:
         break;
     }
@@ -707,4 +726,149 @@ void cChapter0E::movePlaying() {
     }
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setStatusFlag(0x800000);
+}
+
+u32 cChapter0E::mapError(s32 app, s32 net, s32& message) {
+    if (app == 0) {
+        message = 1000 + net;
+        return net == 9 ? 6 : 1;
+    }
+    message = 1100 + app;
+    switch (app) {
+    case 7:
+    case 15:
+        return 2;
+    case 10:
+    case 12:
+    case 19:
+        return 1;
+    case 16:
+        return 3;
+    case 17:
+        return 5;
+    case 18:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+s32 cChapter0E::getErrorAlert(u32 result) {
+    switch (result) {
+    case 1:
+        return 11;
+    case 2:
+        return 12;
+    case 3:
+        return 33;
+    case 4:
+    case 5:
+        return 43;
+    default:
+        return 10;
+    }
+}
+
+void cChapter0E::moveError() {
+    sInfoManager* info = sInfoManager::spInstance;
+    const u32 sub = getSubStep();
+    const auto next = [this](u32 step) { mRno = (mRno & 0xFFFF) | (step & 0xFF) << 16; };
+    switch (sub) {
+    case 0: {
+        const sDvdQueue* queue = sDvdQueue::spInstance;
+        if (queue && queue->isBusy())
+            return;
+        mIsRetry = false;
+        mIsHalfTimeMatch = false;
+        mTimeOutResult = 0;
+        mIsSecondHalf = false;
+        if (sVelderMain* main = sVelderMain::getInstance())
+            main->clearSystemFlag(kSystemLobbyKeep);
+        killUnit(mpIdNetHalfEnd);
+        killUnit(mpFade);
+        closeAlertAndNotice();
+        localReset();
+        const sVelderNetwork* net = network();
+        s32 message = 0;
+        mErrorResult = mapError(net ? net->getAppError() : 0, net ? net->getErrorCode() : 0, message);
+        if (info)
+            info->mNetErrorMessageNo = message;
+        if (mErrorResult == 6) {
+            // The network layer's own failure has no alert of its own: the session is left as for result 1.
+            clearNetError();
+            vdNet::reset();
+            setPhase(PhaseLeave);
+            return;
+        }
+        if (info)
+            info->requestNotice(1);
+        vdNet::reset();
+        next(1);
+        break;
+    }
+    case 1:
+        if (info && info->mNoticeState != 0)
+            return;
+        if (info)
+            info->requestAlert(getErrorAlert(mErrorResult), true);
+        next(2);
+        break;
+    case 2:
+        if (info && info->mAlertResult == 0)
+            return;
+        mpFade = addScreen(kFadeLine, new uFade(uFade::TypeOut, kFadeLength));
+        next(3);
+        break;
+    case 3: {
+        const auto* fade = zeCast<uFade>(mpFade);
+        if (fade && !fade->mIsEnd)
+            return;
+        closeAlertAndNotice();
+        killUnit(mpIdNetRetry00);
+        if (sDvdQueue* queue = sDvdQueue::spInstance)
+            queue->releaseArchive(0);
+        clearNetError();
+        if (mErrorResult == 1 || mErrorResult == 4) {
+            vdNet::reset();
+            setPhase(PhaseLeave);
+        } else {
+            backToLobby();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cChapter0E::backToLobby() {
+    setPhase(PhaseWait);
+    mWaitFrame = kWait;
+    if (mIsRetry) {
+        if (sNetRuleMediator* rule = rules()) {
+            for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+                sNetRuleMediator::PersonalRule record = rule->getPersonalRule(slot);
+                record.mLobbyProcess = 0;
+                record.mIsJoinedAtStart = 0;
+                rule->setPersonalRule(record, slot);
+            }
+        }
+    } else {
+        vdNet::leave();
+    }
+    if (sNetwork* net = sNetwork::spInstance)
+        net->mIsSynchronized = false;
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->clearSystemFlag(kSystemChapter | kSystemMatch);
+        main->clearStatusFlag(kStatusMatch);
+    }
+    delete mpMission;
+    mpMission = nullptr;
+    if (sItemManager* items = sItemManager::spInstance)
+        items->clearDataPosts();
+    cPlayer::resetAll();
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopBgm(-1, 0, 30, 0);
+    killScreens();
+    killUnit(mpIdNetHalfEnd);
 }

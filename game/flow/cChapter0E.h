@@ -55,6 +55,12 @@ public:
     s32 getMatchStep() const { return getPhase() == PhaseMatch ? s32(getStep()) : -1; }
     void setPhase(u32 phase, u32 step = 0) { mRno = (phase & 0xFF) | (step & 0xFF) << 8; }
 
+    /// The error path's result for application error `app` and network error `net`, with the message number
+    /// the info manager shows.
+    static u32 mapError(s32 app, s32 net, s32& message);
+    /// The alert the error path opens for `result`.
+    static s32 getErrorAlert(u32 result);
+
     /// Stage `index` of the online stage table; an index past it takes its first entry.
     static u16 getOnlineStage(s32 index);
 
@@ -133,4 +139,8 @@ private:
     /// The timeline in step with the host's frame.
     void followTimeline();
     void moveMission();
+    /// Step 10: the error mapped to an alert, then a fade into the lobby or out of the session.
+    void moveError();
+    /// Phase 6 with the match cleaned up; the session stays only for a retry.
+    void backToLobby();
 };
