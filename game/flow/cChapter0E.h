@@ -61,6 +61,20 @@ public:
     /// The alert the error path opens for `result`.
     static s32 getErrorAlert(u32 result);
 
+    /// The ranking table of `rule`'s entries by score, highest first; equal scores keep their order.
+    void buildRanking(s32 rule);
+    /// Ranks with ties: an entry of the previous score shares its rank, another takes its position.
+    void assignRanks();
+    /// The session rule's team ranking into the environment, then the personal ranking.
+    void updateTeamRanking();
+    /// The players' ranking into the environment and `mPersonalRanking` (on the host, or while the
+    /// environment is not finished; else copied from the environment).
+    void updatePersonalRanking();
+    /// Each active player's rank-point gain into `mRankPointGain` and the environment.
+    void calcRankPoints();
+    /// `mResultFlag` and, in a ranked match, the ranked-match counters.
+    void countResult();
+
     /// Stage `index` of the online stage table; an index past it takes its first entry.
     static u16 getOnlineStage(s32 index);
 
@@ -91,7 +105,13 @@ public:
     cUnit* mpIdNetRetry00 = nullptr;
     cUnit* mpFade = nullptr;
     cUnit* mpIdNetHalfEnd = nullptr;
-    s32 mRanking[kPlayerNum] = {};
+    /// One entry of the ranking table: a team (0-3) or a player slot (0-15).
+    struct RankEntry {
+        s32 mRank = 0;
+        s32 mId = 0;
+        s32 mScore = 0;
+    };
+    RankEntry mRanking[kPlayerNum];
     s32 mRankingNum = 0;
     s32 mWinStreak = 0;
     s32 mMatchCount = 0;
