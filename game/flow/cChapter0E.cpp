@@ -18,6 +18,7 @@
 #include "sVelderSound.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
+#include "uFade.h"
 #include "uIdGetReady00.h"
 #include "uIdNetLobby00.h"
 #include "uNetMessage.h"
@@ -58,6 +59,21 @@ constexpr s32 kWarPotentialCap = 160000;
 f32 eggKeepTime(s32 setting) {
     constexpr f32 kTimes[] = {1798.194f, 3596.388f, 5394.582f, 8990.97f};
     return kTimes[setting >= 0 && setting < 4 ? setting : 0];
+}
+
+constexpr u32 kFadeLine = 30;
+constexpr f32 kFadeLength = 30.0f;
+
+void clearNetError() {
+    if (sNetwork* net = sNetwork::spInstance)
+        net->clearError();
+}
+
+void closeAlertAndNotice() {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        info->requestAlert(0, true);
+        info->requestNotice(0);
+    }
 }
 
 bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
@@ -514,6 +530,9 @@ void cChapter0E::moveMatch() {
     case 7:
         movePlaying();
         break;
+    case kErrorStep:
+        moveError();
+        break;
     default:
         break;
     }
@@ -707,4 +726,442 @@ void cChapter0E::movePlaying() {
     }
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setStatusFlag(0x800000);
+}
+
+u32 cChapter0E::mapError(s32 app, s32 net, s32& message) {
+    if (app == 0) {
+        message = 1000 + net;
+        return net == 9 ? 6 : 1;
+    }
+    message = 1100 + app;
+    switch (app) {
+    case 7:
+    case 15:
+        return 2;
+    case 10:
+    case 12:
+    case 19:
+        return 1;
+    case 16:
+        return 3;
+    case 17:
+        return 5;
+    case 18:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+s32 cChapter0E::getErrorAlert(u32 result) {
+    switch (result) {
+    case 1:
+        return 11;
+    case 2:
+        return 12;
+    case 3:
+        return 33;
+    case 4:
+    case 5:
+        return 43;
+    default:
+        return 10;
+    }
+}
+
+void cChapter0E::moveError() {
+    sInfoManager* info = sInfoManager::spInstance;
+    const u32 sub = getSubStep();
+    const auto next = [this](u32 step) { mRno = (mRno & 0xFFFF) | (step & 0xFF) << 16; };
+    switch (sub) {
+    case 0: {
+        const sDvdQueue* queue = sDvdQueue::spInstance;
+        if (queue && queue->isBusy())
+            return;
+        mIsRetry = false;
+        mIsHalfTimeMatch = false;
+        mTimeOutResult = 0;
+        mIsSecondHalf = false;
+        if (sVelderMain* main = sVelderMain::getInstance())
+            main->clearSystemFlag(kSystemLobbyKeep);
+        killUnit(mpIdNetHalfEnd);
+        killUnit(mpFade);
+        closeAlertAndNotice();
+        localReset();
+        const sVelderNetwork* net = network();
+        s32 message = 0;
+        mErrorResult = mapError(net ? net->getAppError() : 0, net ? net->getErrorCode() : 0, message);
+        if (info)
+            info->mNetErrorMessageNo = message;
+        if (mErrorResult == 6) {
+            // The network layer's own failure has no alert of its own: the session is left as for result 1.
+            clearNetError();
+            vdNet::reset();
+            setPhase(PhaseLeave);
+            return;
+        }
+        if (info)
+            info->requestNotice(1);
+        vdNet::reset();
+        next(1);
+        break;
+    }
+    case 1:
+        if (info && info->mNoticeState != 0)
+            return;
+        if (info)
+            info->requestAlert(getErrorAlert(mErrorResult), true);
+        next(2);
+        break;
+    case 2:
+        if (info && info->mAlertResult == 0)
+            return;
+        mpFade = addScreen(kFadeLine, new uFade(uFade::TypeOut, kFadeLength));
+        next(3);
+        break;
+    case 3: {
+        const auto* fade = zeCast<uFade>(mpFade);
+        if (fade && !fade->mIsEnd)
+            return;
+        closeAlertAndNotice();
+        killUnit(mpIdNetRetry00);
+        if (sDvdQueue* queue = sDvdQueue::spInstance)
+            queue->releaseArchive(0);
+        clearNetError();
+        if (mErrorResult == 1 || mErrorResult == 4) {
+            vdNet::reset();
+            setPhase(PhaseLeave);
+        } else {
+            backToLobby();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cChapter0E::backToLobby() {
+    setPhase(PhaseWait);
+    mWaitFrame = kWait;
+    if (mIsRetry) {
+        if (sNetRuleMediator* rule = rules()) {
+            for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+                sNetRuleMediator::PersonalRule record = rule->getPersonalRule(slot);
+                record.mLobbyProcess = 0;
+                record.mIsJoinedAtStart = 0;
+                rule->setPersonalRule(record, slot);
+            }
+        }
+    } else {
+        vdNet::leave();
+    }
+    if (sNetwork* net = sNetwork::spInstance)
+        net->mIsSynchronized = false;
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->clearSystemFlag(kSystemChapter | kSystemMatch);
+        main->clearStatusFlag(kStatusMatch);
+    }
+    delete mpMission;
+    mpMission = nullptr;
+    if (sItemManager* items = sItemManager::spInstance)
+        items->clearDataPosts();
+    cPlayer::resetAll();
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopBgm(-1, 0, 30, 0);
+    killScreens();
+    killUnit(mpIdNetHalfEnd);
+}
+
+namespace {
+
+constexpr s32 kScoreUnit = 100000;
+constexpr f32 kEggScoreLimit = 10000.0f;
+
+/// max(value, 0).
+s64 positive(s32 value) { return value > 0 ? value : 0; }
+
+s32 clampScore(s64 score) {
+    return score > 0x7FFFFFFF ? 0x7FFFFFFF : score < -0x7FFFFFFF ? -0x7FFFFFFF : s32(score);
+}
+
+/// The egg rules' score: the less keep time left, the higher.
+s32 eggScore(f32 keep, s32 potential) {
+    const f32 kept = keep < 0.0f ? 0.0f : keep > kEggScoreLimit ? kEggScoreLimit : keep;
+    return clampScore(s64((kEggScoreLimit - kept) * f32(kScoreUnit) + f32(positive(potential))));
+}
+
+bool isTeamRule(s32 rule) {
+    return rule == 0 || rule == 2 || rule == 4 || rule == 5 || rule == 6 || rule == 9 || rule == 11;
+}
+
+bool isSlotActive(u32 slot) {
+    const cPlayer* player = cPlayer::getSlot(s32(slot));
+    return player && player->isActive();
+}
+
+/// The team of `slot`, within the four teams.
+u32 teamOf(const sNetRuleMediator& rule, u32 slot) {
+    const s32 team = rule.getTeamKind(slot);
+    return team >= 0 && team < s32(sNetRuleMediator::kTeamNum) ? u32(team) : 0;
+}
+
+/// A team's active members from the rule mediator, within 0-16.
+s32 membersOf(const sNetRuleMediator& rule, u32 team) {
+    const s32 count = rule.mActiveMemberNum[team % sNetRuleMediator::kTeamNum];
+    return count < 0 ? 0 : count > s32(cChapter0E::kPlayerNum) ? s32(cChapter0E::kPlayerNum) : count;
+}
+
+/// The rank a table of four places allows, within 0-3.
+u32 placeOf(u32 rank) { return rank < 4 ? rank : 3; }
+
+/// The life tenths of player `slot`'s character; 0 without one.
+s32 lifeTenths(u32 slot) {
+    const cPlayer* player = cPlayer::getSlot(s32(slot));
+    const uCharacter* character = player ? player->getChar() : nullptr;
+    if (!character || character->mLife <= 0.0f || (character->mUCharFlag0 & 0x4))
+        return 0;
+    const uCharacter* measured = character;
+    if (character->mGroup == uCharacter::GroupMech) {
+        const uCtrlPlayer* control = player->getCtrlPl();
+        measured = control ? control->mpSubChar : nullptr;
+    }
+    if (!measured || measured->mLifeMax <= 0.0f)
+        return 0;
+    return s32(measured->mLife / measured->mLifeMax * 10.0f);
+}
+
+}  // namespace
+
+void cChapter0E::buildRanking(s32 rule) {
+    mRankingNum = 0;
+    const sNetRuleMediator* rules0 = rules();
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!rules0 || !info)
+        return;
+    const cInfoGame::NetWork& work = info->mGame.mNetWork;
+    const bool teams = isTeamRule(rule);
+    if (!teams && rule != 1 && rule != 10)
+        return;
+    const u32 count = teams ? sNetRuleMediator::kTeamNum : kPlayerNum;
+    for (u32 id = 0; id < count; ++id) {
+        if (teams ? membersOf(*rules0, id) == 0 : !isSlotActive(id))
+            continue;
+        const s64 potential = teams ? positive(work.warPotentialTeam[id]) : 0;
+        s64 score = 0;
+        switch (rule) {
+        case 0:
+            score = potential;
+            break;
+        case 1:
+            score = positive(mRankPointGain[id]);
+            break;
+        case 2: {
+            s64 posts = positive(work.dataPostCountTeam[id]);
+            if (mIsHalfTimeMatch)
+                posts += positive(mFirstHalfNetWork.dataPostCountTeam[id]);
+            score = kScoreUnit * posts + potential;
+            break;
+        }
+        case 4:
+            score = potential;
+            break;
+        case 5:
+            score = kScoreUnit * positive(work.kfpCountTeam[id]) + potential;
+            break;
+        case 6:
+        case 11:
+            score = eggScore(rules0->mTeamEggKeepTime[id], work.warPotentialTeam[id]);
+            break;
+        case 9:
+            score = kScoreUnit * positive(work.GHEggCarryNumTeam[id]) + potential;
+            break;
+        case 10:
+            score = eggScore(work.GHEggKeepTime[id], work.warPotentialPerson[id]);
+            break;
+        default:
+            break;
+        }
+        RankEntry entry;
+        entry.mId = s32(id);
+        entry.mScore = clampScore(score);
+        s32 at = mRankingNum++;
+        for (; at > 0 && mRanking[at - 1].mScore < entry.mScore; --at)
+            mRanking[at] = mRanking[at - 1];
+        mRanking[at] = entry;
+    }
+}
+
+void cChapter0E::assignRanks() {
+    for (s32 i = 0; i < mRankingNum; ++i)
+        mRanking[i].mRank = i > 0 && mRanking[i].mScore == mRanking[i - 1].mScore ? mRanking[i - 1].mRank : i;
+}
+
+void cChapter0E::updatePersonalRanking() {
+    sNetRuleMediator* rule = rules();
+    if (!rule)
+        return;
+    if (isHost() || !rule->mIsEnvFinished) {
+        buildRanking(rule->mGameRule == 10 ? 10 : 1);
+        assignRanks();
+        for (s32 i = 0; i < mRankingNum; ++i) {
+            const u32 id = u32(mRanking[i].mId) % kPlayerNum;
+            rule->mPersonalRanking[id] = mPersonalRanking[id] = u8(mRanking[i].mRank);
+        }
+        return;
+    }
+    for (u32 slot = 0; slot < kPlayerNum; ++slot)
+        mPersonalRanking[slot] =
+            rule->mPersonalRanking[slot] < kPlayerNum ? rule->mPersonalRanking[slot] : kPlayerNum - 1;
+}
+
+void cChapter0E::updateTeamRanking() {
+    sNetRuleMediator* rule = rules();
+    if (!rule)
+        return;
+    const s32 gameRule = rule->mGameRule;
+    if (isTeamRule(gameRule)) {
+        buildRanking(gameRule);
+        assignRanks();
+        for (s32 i = 0; i < mRankingNum; ++i)
+            rule->mTeamRanking[u32(mRanking[i].mId) % sNetRuleMediator::kTeamNum] = u8(mRanking[i].mRank);
+        updatePersonalRanking();
+    } else if (gameRule == 3 || gameRule == 7) {
+        const bool foxDown = sInfoManager::spInstance && sInfoManager::spInstance->getTeamWarPotential() <= 0;
+        for (u8& rank : rule->mTeamRanking)
+            rank = foxDown ? 0 : 1;
+        if (rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum))
+            rule->mTeamRanking[rule->mFoxTeam] = foxDown ? 1 : 0;
+        updatePersonalRanking();
+    } else if (gameRule == 1) {
+        updatePersonalRanking();
+    } else if (gameRule == 10) {
+        buildRanking(10);
+        assignRanks();
+        for (s32 i = 0; i < mRankingNum; ++i)
+            rule->mPersonalRanking[u32(mRanking[i].mId) % kPlayerNum] = u8(mRanking[i].mRank);
+    }
+}
+
+void cChapter0E::calcRankPoints() {
+    sNetRuleMediator* rule = rules();
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!rule || !info)
+        return;
+    const cInfoGame::NetWork& work = info->mGame.mNetWork;
+    const s32 gameRule = rule->mGameRule;
+    s32 total = 0;
+    u32 manned = 0;
+    for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
+        total += membersOf(*rule, team);
+        manned += membersOf(*rule, team) > 0;
+    }
+    const u32 t = total > s32(kPlayerNum) ? kPlayerNum : u32(total);
+    const s32 potential =
+        sNetRuleMediator::getWarPotential(rule->mWarPotentialGauge) * (mIsHalfTimeMatch ? 2 : 1);
+    f32 factor = 0.125f;
+    if (gameRule == 0 || gameRule == 1 || gameRule == 3 || gameRule == 7 || gameRule == 8)
+        factor = 0.5f;
+    else if (gameRule == 5)
+        factor = 0.25f;
+    constexpr s32 kFoxWin[17] = {0,    0,    500,  1000, 1500, 2000, 1000, 1250, 1500,
+                                 1750, 2000, 1350, 1500, 1650, 1850, 1400, 1500};
+    constexpr s32 kHunt3[17] = {0,   0,   1000, 750, 500, 250, 750, 625, 500,
+                                375, 250, 575,  500, 425, 325, 400, 500};
+    constexpr s32 kHunt7[17] = {0,   0,   2000, 1500, 1000, 500, 1500, 1250, 1000,
+                                750, 500, 1150, 1000, 850,  650, 800,  1000};
+    constexpr s32 kPlace[3][4] = {{800, 80, 0, 0}, {600, 300, 60, 0}, {500, 250, 125, 50}};
+    constexpr s32 kPersonal[16] = {2000, 1600, 1300, 1100, 1000, 900, 800, 700,
+                                   600,  500,  400,  300,  200,  100, 50,  0};
+    if (gameRule == 1 || gameRule == 10)
+        updatePersonalRanking();
+    const bool foxRule = gameRule == 3 || gameRule == 7;
+    const u32 fox =
+        rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum) ? u32(rule->mFoxTeam) : 0;
+    const s32 foxPotential = info->getTeamWarPotential();
+    const u32 posts = sItemManager::spInstance ? sItemManager::spInstance->getDataPostNum() : 0;
+    for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+        if (!isSlotActive(slot)) {
+            mRankPointGain[slot] = 0;
+            rule->mResultPoint[slot] = 0;
+            continue;
+        }
+        const u32 team = teamOf(*rule, slot);
+        s64 gain = 0;
+        if (!foxRule && t > 4)
+            gain += 100 + s64(t - 5) * 20;
+        gain += s64(f32(positive(work.warPotentialPerson[slot]) - potential) * factor);
+        gain += lifeTenths(slot);
+        if (mIsHalfTimeMatch)
+            gain += mFirstHalfNetWork.lifePoint[slot];
+        if (gameRule == 2) {
+            for (const cInfoGame::NetWork* half :
+                 {&work, static_cast<const cInfoGame::NetWork*>(&mFirstHalfNetWork)}) {
+                if (half == &mFirstHalfNetWork && !mIsHalfTimeMatch)
+                    break;
+                const s64 held = positive(half->dataPostCountTeam[team]);
+                gain += held * (posts != 0 && held == s64(posts) ? 200 : 100);
+            }
+        }
+        if (foxRule) {
+            const s32 limit = s32(rule->mGauge * 0.01f);
+            if (rule->mTeamRanking[fox] == 0) {
+                if (team == fox)
+                    gain += kFoxWin[t] + (foxPotential >= limit ? 1000 : 0);
+            } else if (team != fox) {
+                gain += (gameRule == 3 ? kHunt3 : kHunt7)[t] + (foxPotential <= 0 ? 1000 : 0);
+            }
+        }
+        if (isTeamRule(gameRule) || gameRule == 8) {
+            s32 others = 0;
+            for (u32 other = 0; other < sNetRuleMediator::kTeamNum; ++other)
+                others += other == team ? 0 : membersOf(*rule, other);
+            const s32 place =
+                manned >= 2 && manned <= 4 ? kPlace[manned - 2][placeOf(rule->mTeamRanking[team])] : 0;
+            const s32 members = membersOf(*rule, team);
+            gain += s64(others) * place / (members > 1 ? members : 1);
+        } else if (gameRule == 1 || gameRule == 10) {
+            s32 index = s32(mPersonalRanking[slot]) - s32(t) + 16;
+            index = index < 0 ? 0 : index > 15 ? 15 : index;
+            gain += kPersonal[index];
+        }
+        const s64 result = (gain > 0 ? gain : 0) + 100;
+        mRankPointGain[slot] = rule->mResultPoint[slot] = s32(result < 99999 ? result : 99999);
+    }
+}
+
+void cChapter0E::countResult() {
+    for (bool& flag : mResultFlag)
+        flag = false;
+    const sNetRuleMediator* rule = rules();
+    if (!rule)
+        return;
+    // `mResultFlag` order: rules 1, 0, 2, 3, 4, 5, 6, 7, 9, 10, 11.
+    constexpr s32 kFlagOfRule[12] = {1, 0, 2, 3, 4, 5, 6, 7, -1, 8, 9, 10};
+    const s32 gameRule = rule->mGameRule;
+    const s32 flag = gameRule >= 0 && gameRule < 12 ? kFlagOfRule[gameRule] : -1;
+    const u32 own = u32(myIndex()) % kPlayerNum;
+    const u32 team = teamOf(*rule, own);
+    bool won = false;
+    if (gameRule == 1) {
+        won = rule->mPersonalRanking[own] == 0;
+    } else if (isTeamRule(gameRule)) {
+        won = rule->mTeamRanking[team] == 0;
+    } else if (gameRule == 3 || gameRule == 7) {
+        const u32 fox =
+            rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum) ? u32(rule->mFoxTeam) : 0;
+        const bool foxWon = rule->mTeamRanking[fox] == 0;
+        won = (team == fox) == foxWon;
+    }
+    if (flag >= 0 && won)
+        mResultFlag[flag] = true;
+    if (vdNet::getMatchType() != 1 || flag < 0)
+        return;
+    ++mMatchCount;
+    if (won) {
+        ++mWinCount;
+        mWinStreak = mWinStreak > 0 ? mWinStreak + 1 : 1;
+    } else {
+        mWinStreak = mWinStreak < 0 ? mWinStreak - 1 : -1;
+    }
 }

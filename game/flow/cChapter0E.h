@@ -55,6 +55,26 @@ public:
     s32 getMatchStep() const { return getPhase() == PhaseMatch ? s32(getStep()) : -1; }
     void setPhase(u32 phase, u32 step = 0) { mRno = (phase & 0xFF) | (step & 0xFF) << 8; }
 
+    /// The error path's result for application error `app` and network error `net`, with the message number
+    /// the info manager shows.
+    static u32 mapError(s32 app, s32 net, s32& message);
+    /// The alert the error path opens for `result`.
+    static s32 getErrorAlert(u32 result);
+
+    /// The ranking table of `rule`'s entries by score, highest first; equal scores keep their order.
+    void buildRanking(s32 rule);
+    /// Ranks with ties: an entry of the previous score shares its rank, another takes its position.
+    void assignRanks();
+    /// The session rule's team ranking into the environment, then the personal ranking.
+    void updateTeamRanking();
+    /// The players' ranking into the environment and `mPersonalRanking` (on the host, or while the
+    /// environment is not finished; else copied from the environment).
+    void updatePersonalRanking();
+    /// Each active player's rank-point gain into `mRankPointGain` and the environment.
+    void calcRankPoints();
+    /// `mResultFlag` and, in a ranked match, the ranked-match counters.
+    void countResult();
+
     /// Stage `index` of the online stage table; an index past it takes its first entry.
     static u16 getOnlineStage(s32 index);
 
@@ -85,7 +105,13 @@ public:
     cUnit* mpIdNetRetry00 = nullptr;
     cUnit* mpFade = nullptr;
     cUnit* mpIdNetHalfEnd = nullptr;
-    s32 mRanking[kPlayerNum] = {};
+    /// One entry of the ranking table: a team (0-3) or a player slot (0-15).
+    struct RankEntry {
+        s32 mRank = 0;
+        s32 mId = 0;
+        s32 mScore = 0;
+    };
+    RankEntry mRanking[kPlayerNum];
     s32 mRankingNum = 0;
     s32 mWinStreak = 0;
     s32 mMatchCount = 0;
@@ -133,4 +159,8 @@ private:
     /// The timeline in step with the host's frame.
     void followTimeline();
     void moveMission();
+    /// Step 10: the error mapped to an alert, then a fade into the lobby or out of the session.
+    void moveError();
+    /// Phase 6 with the match cleaned up; the session stays only for a retry.
+    void backToLobby();
 };

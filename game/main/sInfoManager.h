@@ -197,8 +197,9 @@ public:
     u8 mLeaveMark = 0;     // play is being left for the title
     bool mNoticeReq = false;
     s32 mNoticeKind = 0;
-    s32 mNoticeState = 0;  // 0 idle or finished, 1 requested, 2 running
-    u32 mAimOption = 0;    // 0 the camera swings with side and back steps, 1 and 2 toward the target
+    s32 mNoticeState = 0;        // 0 idle or finished, 1 requested, 2 running
+    s32 mNetErrorMessageNo = 0;  // the message of the last online error
+    u32 mAimOption = 0;          // 0 the camera swings with side and back steps, 1 and 2 toward the target
     u32 mBossDefeatNum = 0;
     u32 mKillNum = 0;
     u8 mIsOnlineKill = 0;  // a unit was defeated in an online mission

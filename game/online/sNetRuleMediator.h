@@ -93,8 +93,8 @@ public:
     u8 mIsHostVerdict =
         0;  // the byte after the start timer: the match outlives its host, clients wait for it
 
-    /// Members active at the match start.
-    s32 mActiveMemberNum = 0;
+    /// Per team, the members active in the match.
+    s32 mActiveMemberNum[kTeamNum] = {};
     /// Per team, the data posts it occupies (under the egg rules, above 0 while it holds the egg).
     s32 mTeamOccupiedDataPostNum[kTeamNum] = {};
     /// The game environment's finished mark.
@@ -105,6 +105,9 @@ public:
     f32 mEnvSchedulerFrame = 0.0f;  // the host's timeline frame
     /// A game environment arrived from the host and was not taken yet.
     u8 mIsEnvReceived = 0;
+    s32 mResultPoint[kPlayerNum] = {};
+    u8 mTeamRanking[kTeamNum] = {};
+    u8 mPersonalRanking[kPlayerNum] = {};
     /// Environments handed to the session for sending.
     u32 mEnvSendNum = 0;
 

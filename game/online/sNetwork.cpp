@@ -23,6 +23,12 @@ void sNetwork::recordError(s32 code) {
     mErrorCode = code;
 }
 
+void sNetwork::clearError() {
+    cSystemLock guard(*this);
+    mIsError = 0;
+    mErrorCode = 0;
+}
+
 void sNetwork::leaveSession() { mSessionFlags &= ~u32(SessionIn); }
 
 bool sNetwork::isHost() const { return vdNet::getMemberCount() < 2 || mIsHost != 0; }

@@ -23,6 +23,10 @@ public:
     /// Records the error flag and code under the lock.
     void recordError(s32 code);
     s32 getErrorCode() const { return mErrorCode; }
+    /// Whether an error is pending.
+    virtual bool isError() const { return hasError(); }
+    /// Forgets the pending error, under the lock.
+    virtual void clearError();
     s32 getMyIndex() const { return mMyIndex; }
     u32 getState() const { return mState; }
     void setState(u32 state) { mState = state; }

@@ -146,6 +146,13 @@ void sVelderNetwork::setAppError(s32 code) {
     mAppNetErrorCode = code;
 }
 
+void sVelderNetwork::clearError() {
+    sNetwork::clearError();
+    cSystemLock guard(*this);
+    mIsAppliErrorOccured = 0;
+    mAppNetErrorCode = 0;
+}
+
 u32 sVelderNetwork::getLinkRating(s32 player) const {
     if (player < 0 || u32(player) >= kPlayerNum || isMyIndex(player))
         return LinkGood;

@@ -52,6 +52,10 @@ public:
     /// Records an application error.
     void setAppError(s32 code);
     bool isAppError() const { return mIsAppliErrorOccured != 0; }
+    /// An application or network error is pending.
+    bool isError() const override { return isAppError() || hasError(); }
+    /// Both errors forgotten.
+    void clearError() override;
     s32 getAppError() const { return mAppNetErrorCode; }
     /// The link rating of `player`: good below 0.08 and for this machine's slot, fair up to 0.45, poor
     /// above; good for a number outside the slots.

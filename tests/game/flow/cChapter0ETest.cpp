@@ -380,3 +380,69 @@ TEST_F(TimelineTest, aClientWithoutTheHostsVerdictEndsAFirstHalfWithErrorThirtee
         EXPECT_EQ(mpNetwork->getAppError(), half ? 13 : 0) << half;
     }
 }
+
+TEST_F(OnlineChapterTest, theErrorMappingByApplicationAndNetworkCode) {
+    const struct {
+        s32 mApp, mNet;
+        u32 mResult;
+        s32 mMessage, mAlert;
+    } cases[] = {
+        {0, 9, 6, 1009, 10},  {0, 3, 1, 1003, 11},  {0, 0, 1, 1000, 11},  {7, 5, 2, 1107, 12},
+        {15, 0, 2, 1115, 12}, {10, 0, 1, 1110, 11}, {12, 0, 1, 1112, 11}, {19, 0, 1, 1119, 11},
+        {16, 0, 3, 1116, 33}, {17, 0, 5, 1117, 43}, {18, 0, 4, 1118, 43}, {11, 0, 0, 1111, 10},
+        {13, 9, 0, 1113, 10}, {14, 0, 0, 1114, 10},
+    };
+    for (const auto& c : cases) {
+        s32 message = 0;
+        const u32 result = cChapter0E::mapError(c.mApp, c.mNet, message);
+        EXPECT_EQ(result, c.mResult) << c.mApp << "/" << c.mNet;
+        EXPECT_EQ(message, c.mMessage) << c.mApp << "/" << c.mNet;
+        EXPECT_EQ(cChapter0E::getErrorAlert(result), c.mAlert) << c.mApp << "/" << c.mNet;
+    }
+}
+
+TEST_F(OnlineChapterTest, theErrorPathShowsItsAlertAndEndsInTheLobbyOrOutOfTheSession) {
+    const struct {
+        s32 mApp, mNet;
+        s32 mAlert;  // 0: no alert
+        u32 mPhase;
+        s32 mEndCode;
+    } cases[] = {{7, 0, 12, cChapter0E::PhaseLobby, 0},
+                 {10, 0, 11, cChapter0E::PhaseLeave, 1},
+                 {18, 0, 43, cChapter0E::PhaseLeave, 1},
+                 {0, 9, 0, cChapter0E::PhaseLeave, 1}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        drainQueue();
+        mpNetwork->setAppError(c.mApp);
+        if (c.mNet)
+            mpNetwork->recordError(c.mNet);
+        mpChapter->setPhase(cChapter0E::PhaseMatch, cChapter0E::kErrorStep);
+        mpChapter->mIsRetry = true;
+        frame();
+        EXPECT_FALSE(mpChapter->mIsRetry);
+        if (c.mAlert != 0) {
+            EXPECT_EQ(mpInfo->mNoticeKind, 1) << c.mApp;
+            frame();
+            EXPECT_NE(mpInfo->mType, c.mAlert) << "waits for the notice";
+            mpInfo->mNoticeState = 0;
+            frame();
+            EXPECT_EQ(mpInfo->mType, c.mAlert) << c.mApp;
+            frame();
+            EXPECT_EQ(mpChapter->mpFade, nullptr) << "waits for the answer";
+            mpInfo->mAlertResult = 1;
+            frame();
+            EXPECT_NE(mpChapter->mpFade, nullptr);
+        }
+        for (u32 i = 0; i < 80 && mpChapter->getPhase() == cChapter0E::PhaseMatch; ++i)
+            frame();
+        EXPECT_FALSE(mpNetwork->isError()) << c.mApp;
+        for (u32 i = 0; i < 20 && mpChapter->mEndCode == 0 && mpChapter->getPhase() != cChapter0E::PhaseLobby;
+             ++i)
+            frame();
+        EXPECT_EQ(mpChapter->getPhase(), c.mPhase) << c.mApp << "/" << c.mNet;
+        EXPECT_EQ(mpChapter->mEndCode, c.mEndCode) << c.mApp << "/" << c.mNet;
+        EXPECT_EQ(mpInfo->mNetErrorMessageNo, c.mApp ? 1100 + c.mApp : 1000 + c.mNet);
+    }
+}
