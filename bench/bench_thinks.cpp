@@ -1,12 +1,15 @@
 // Think scripts: N thinks, each running a program of 40 condition and command steps a frame against its own
 // character (a fighter: its life read by the conditions, its timer written by the commands), in
-// microseconds per frame and interpreter steps per microsecond.
+// microseconds per frame and interpreter steps per microsecond; then enemy soldiers running their battle
+// programs and interrupts against a target circling among them, in microseconds per frame.
 #include "ZeHeapAllocator.h"
 #include "cThink.h"
+#include "cThinkEmHm.h"
 #include "cThinkScript.h"
 #include "uFighter.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -18,6 +21,7 @@ using S = cThinkScript;
 constexpr u32 kThinkNum = 1000;
 constexpr u32 kFrameNum = 200;
 constexpr u32 kPairNum = 12;  // an If, a Command and an EndIf each
+constexpr u32 kSoldierNum = 200;
 
 /// Conditions compare the character's life, commands count on its timer; neither yields.
 class BenchThink : public cThink {
@@ -80,6 +84,39 @@ int main() {
         std::printf(
             "think scripts: %u thinks, %.1f steps a frame each: %.1f us per frame, %.1f steps per us\n",
             kThinkNum, double(steps) / (double(kFrameNum) * kThinkNum), us / kFrameNum, double(steps) / us);
+    }
+    {
+        std::unique_ptr<uFighter> target(new uFighter);
+        target->mGroup = uCharacter::GroupHuman;
+        target->mLife = 100.0f;
+        target->setState(cUnit::StateAlive);
+        std::vector<std::unique_ptr<uFighter>> soldiers;
+        std::vector<std::unique_ptr<cThinkEmHm40>> thinks;
+        for (u32 i = 0; i < kSoldierNum; ++i) {
+            soldiers.emplace_back(new uFighter);
+            uFighter& soldier = *soldiers.back();
+            soldier.mGroup = uCharacter::GroupHuman;
+            soldier.mLife = 100.0f;
+            soldier.mKind = u8(i % 3 == 0 ? 3 : 0);  // a third stationary, the rest mobile
+            soldier.setPos(ZeVector3(f32(i % 20) * 300.0f, 0.0f, f32(i / 20) * 300.0f));
+            thinks.emplace_back(new cThinkEmHm40);
+            thinks.back()->mpTarget = target.get();
+            thinks.back()->setMode(cThinkEnemy::ModeBattle);
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        for (u32 frame = 0; frame < kFrameNum; ++frame) {
+            const f32 angle = f32(frame) * 0.05f;
+            target->setPos(
+                ZeVector3(3000.0f + 2000.0f * std::cos(angle), 0.0f, 1500.0f + 1000.0f * std::sin(angle)));
+            for (u32 i = 0; i < kSoldierNum; ++i) {
+                thinks[i]->copyTargetInfo(soldiers[i].get());
+                thinks[i]->actBattle(soldiers[i].get());
+            }
+        }
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        std::printf("enemy soldiers: %u soldiers in their battle programs: %.1f us per frame\n", kSoldierNum,
+                    us / kFrameNum);
     }
     return 0;
 }

@@ -276,6 +276,16 @@ struct FwLiveInvite {
 };
 
 /// One machine's answers; tests set them, the program uses the defaults.
+/// The calls a test configuration can make fail, one bit each.
+enum FwLiveNetCall : u32 {
+    kFwLiveCallSessionCreate = 0x1,
+    kFwLiveCallSessionJoin = 0x2,
+    kFwLiveCallSessionStart = 0x4,
+    kFwLiveCallWriteStats = 0x8,
+    kFwLiveCallSetContext = 0x10,
+    kFwLiveCallAchievements = 0x20,
+};
+
 struct FwLiveNetConfig {
     struct Endpoint {
         u32 mAddress = 0;  // host order
@@ -301,6 +311,7 @@ struct FwLiveNetConfig {
     u64 mUserId = 0;      // this machine's user 0 id (user id and offline id); 0: the sign-in's own
     u32 mPrivileges = 0;  // bit (privilege - 251) held by this machine's users
     bool mFailArbitration = false;
+    u32 mFailCalls = 0;                             // FwLiveNetCall bits: these calls fail
     FwLiveList<FwLiveSearchResult> mSearchResults;  // the matchmaking search's answers
     s32 mServiceProperties[4] = {};                 // 0x10008101-0x10008104
     FwLiveList<FwLiveServer> mServers;              // the server enumeration's answers
@@ -313,6 +324,8 @@ struct FwLiveNetConfig {
 void fwLiveStatsAddRow(u32 viewId, u64 xuid, const char* gamertag, s64 rating, u32 columnCount,
                        const FwLiveProperty* columns);
 void fwLiveStatsClear();
+/// The kept columns of a user's row of a view; false when the view has no row for the user.
+bool fwLiveStatsGetRow(u32 viewId, u64 xuid, FwLiveList<FwLiveProperty>& columns);
 
 /// The voice engine: a pass-through of bytes. There is no capture device: the local user has a headset
 /// only when the configuration gives one, and speaks only what a test feeds; submitted data counts as
@@ -482,8 +495,10 @@ public:
         u32 mStarts = 0;
         u32 mEnds = 0;
         bool mIsStarted = false;
+        u32 mViewsWritten = 0;
     };
     static constexpr u32 kSessionMax = 8;
+    static constexpr u32 kSessionViewMax = 100;  // statistics views one session accepts
     const Session* getSession(intptr_t handle) const;
     u32 getSessionCount() const;
 

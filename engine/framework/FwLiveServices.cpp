@@ -212,9 +212,28 @@ void fwLiveStatsClear() {
     store.mViews.clear();
 }
 
+bool fwLiveStatsGetRow(u32 viewId, u64 xuid, FwLiveList<FwLiveProperty>& columns) {
+    StatsStore& store = statsStore();
+    ZeScopedLock lock(store.mLock);
+    columns.clear();
+    const auto view = store.mViews.find(viewId);
+    if (view == store.mViews.end())
+        return false;
+    for (const StatsRow& row : view->second) {
+        if (row.mXuid == xuid) {
+            columns = row.mColumns;
+            return true;
+        }
+    }
+    return false;
+}
+
 s32 FwLiveNet::sessionWriteStats(intptr_t handle, u64 xuid, u32 count, const FwLiveStatsWrite* views) {
-    if (!sessionOf(handle) || xuid == 0 || (count && !views))
+    Session* session = sessionOf(handle);
+    if (!session || xuid == 0 || (count && !views) || (mConfig.mFailCalls & kFwLiveCallWriteStats) ||
+        session->mViewsWritten + count > kSessionViewMax)
         return kFwLiveFailed;
+    session->mViewsWritten += count;
     char name[16] = {};
     u64 own = 0;
     if (getUserId(0, own) == 0 && own == xuid)
@@ -297,7 +316,7 @@ s32 FwLiveNet::statsRead(u32, u32 xuidCount, const u64* xuids, u32 specCount, co
 }
 
 s32 FwLiveNet::writeAchievements(u32 count, const u32* users, const u32* ids, FwLiveOverlapped& overlapped) {
-    if (count == 0 || !users || !ids)
+    if (count == 0 || !users || !ids || (mConfig.mFailCalls & kFwLiveCallAchievements))
         return kFwLiveFailed;
     for (u32 i = 0; i < count; ++i) {
         if (getSignInState(users[i]) == kFwLiveSignedOut)
@@ -309,7 +328,7 @@ s32 FwLiveNet::writeAchievements(u32 count, const u32* users, const u32* ids, Fw
 }
 
 s32 FwLiveNet::setContext(u32 user, u32 id, u32 value) {
-    if (getSignInState(user) == kFwLiveSignedOut)
+    if (getSignInState(user) == kFwLiveSignedOut || (mConfig.mFailCalls & kFwLiveCallSetContext))
         return kFwLiveFailed;
     FwLiveList<u8> data(sizeof(value));
     std::memcpy(data.data(), &value, sizeof(value));

@@ -47,7 +47,8 @@ u32 FwLiveNet::getSessionCount() const {
 s32 FwLiveNet::sessionCreate(u32 flags, u32 user, u32 publicSlots, u32 privateSlots, u64& nonce,
                              FwLiveSessionInfo& info, intptr_t& handle) {
     handle = kFwLiveNoHandle;
-    if (!mIsStarted || getSignInState(user) == kFwLiveSignedOut)
+    if (!mIsStarted || getSignInState(user) == kFwLiveSignedOut ||
+        (mConfig.mFailCalls & kFwLiveCallSessionCreate))
         return kFwLiveFailed;
     Session* session =
         std::find_if(mSessions, mSessions + kSessionMax, [](const Session& s) { return !s.mIsUsed; });
@@ -84,7 +85,7 @@ bool FwLiveNet::grantsPrivate(const Session& session, bool wantsPrivate) const {
 
 s32 FwLiveNet::sessionJoinLocal(intptr_t handle, u32 count, const u32* users, const u32* privateSlots) {
     Session* session = sessionOf(handle);
-    if (!session || !users)
+    if (!session || !users || (mConfig.mFailCalls & kFwLiveCallSessionJoin))
         return kFwLiveFailed;
     for (u32 i = 0; i < count; ++i) {
         Session::Member member;
@@ -167,7 +168,7 @@ s32 FwLiveNet::sessionModify(intptr_t handle, u32 flags, u32 publicSlots, u32 pr
 
 s32 FwLiveNet::sessionStart(intptr_t handle) {
     Session* session = sessionOf(handle);
-    if (!session || session->mIsStarted)
+    if (!session || session->mIsStarted || (mConfig.mFailCalls & kFwLiveCallSessionStart))
         return kFwLiveFailed;
     session->mIsStarted = true;
     ++session->mStarts;

@@ -47,6 +47,7 @@ public:
     u32 getFrameNum() const { return mpTimeline ? mpTimeline->getFrameNum() : 0; }
     void setSpeed(f32 speed) { mSpeed = speed; }
     void setLoop(bool loop) { mLoop = loop; }
+    bool isLoop() const { return mLoop; }
     bool isFloorFrame() const { return mFloorFrame; }
 
     /// The last marker at or before the current frame; 0 without markers.

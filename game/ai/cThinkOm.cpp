@@ -4,10 +4,21 @@
 #include "sNetwork.h"
 #include "uOm.h"
 
-ZE_CLASS_DEFINE_ALIGNED(cThinkOm, cThink, Unit, 32)
+constinit ZeClassRecord<cThinkOm> cThinkOm::sClassRecord{
+    "cThinkOm", &cThink::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
+static const ZeClassRegistration sThinkOmRegistration{cThinkOm::sClassRecord};
 constinit ZeClassRecord<cThinkOm86xx> cThinkOm86xx::sClassRecord{
     "cThinkOm86xx", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
 static const ZeClassRegistration sThinkOm86xxRegistration{cThinkOm86xx::sClassRecord};
+constinit ZeClassRecord<cThinkOm8300> cThinkOm8300::sClassRecord{
+    "cThinkOm8300", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068300, 0, 32};
+static const ZeClassRegistration sThinkOm8300Registration{cThinkOm8300::sClassRecord};
+constinit ZeClassRecord<cThinkOm8303> cThinkOm8303::sClassRecord{
+    "cThinkOm8303", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068303, 0, 32};
+static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRecord};
+constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
+    "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
+static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};
 
 namespace {
 
@@ -15,6 +26,7 @@ constexpr u32 kWordBreak = 2;
 constexpr u8 kModeIdle = 0;
 constexpr u8 kModeReact = 3;
 constexpr u8 kModeBreak = 4;
+constexpr u32 kStatusBusy = 0x100;  // the object's action runs
 
 bool isNetPlay() {
     const sNetwork* network = sNetwork::spInstance;
@@ -24,8 +36,8 @@ bool isNetPlay() {
 }  // namespace
 
 bool cThinkOm::think(uCharacter* character) {
-    return !character || (character->mUCharFlag1 & uCharacter::Flag1SkipThink) ||
-           (character->mStatus & uCharacter::StatusDeathAction);
+    return cThink::think(character) || !character || (character->mUCharFlag1 & uCharacter::Flag1SkipThink) ||
+           (character->mStatus & kStatusBusy);
 }
 
 bool cThinkOm::thinkStandard(uCharacter* character) {
@@ -55,5 +67,39 @@ bool cThinkOm::thinkStandard(uCharacter* character) {
             items->requestObjectData(object, uOm::kSubCodeState, block);
     }
     character->requestAction(kModeBreak, 0);
+    return false;
+}
+
+bool cThinkOm8300::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
+        character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        character->requestAction(kModeReact, 0);
+    } else {
+        character->requestAction(kModeIdle, 0);
+    }
+    return false;
+}
+
+bool cThinkOm8303::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    if ((character->mUCharFlag0 & uCharacter::Flag0Damaged) && onDamage(character))
+        return false;
+    character->requestAction(kModeIdle, 0);
+    return false;
+}
+
+bool cThinkOm8612::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
+        character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        character->requestAction(
+            (character->mUCharFlag0 & uCharacter::Flag0LifeOut) ? kModeBreak : kModeReact, 0);
+    } else {
+        character->requestAction(kModeIdle, 0);
+    }
     return false;
 }

@@ -9,8 +9,8 @@ public:
     cThinkOm() = default;
     ~cThinkOm() override = default;
 
-    /// True when the object's own logic must not run this frame: no object, its think switched off or a
-    /// reaction running.
+    /// True when the object's own logic must not run this frame: the base think held it, no object, its
+    /// think switched off or an action running.
     bool think(uCharacter* character) override;
     /// The standard object think: a received break, else idle, a hit reaction or the break (sent to the
     /// other machines online); false after it requested an action.
@@ -22,4 +22,25 @@ class cThinkOm86xx : public cThinkOm {
     ZE_CLASS(cThinkOm86xx, cThinkOm)
 public:
     bool think(uCharacter* character) override { return thinkStandard(character); }
+};
+
+/// The nest's brain (shared with another nest): a hit requests mode 3, else idle.
+class cThinkOm8300 : public cThinkOm {
+    ZE_CLASS(cThinkOm8300, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
+/// The hazard's brain: the base damage reaction, else idle; it never breaks by itself.
+class cThinkOm8303 : public cThinkOm {
+    ZE_CLASS(cThinkOm8303, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
+/// The rock pile's brain: a hit breaks a broken pile and shakes an unbroken one, else idle.
+class cThinkOm8612 : public cThinkOm {
+    ZE_CLASS(cThinkOm8612, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
 };

@@ -554,6 +554,8 @@ public:
     virtual bool reportInvincibleHit() const { return false; }
     /// A mech without its pilot, or while `mMutekiTimer` is above 0.
     virtual bool isInvincible() const;
+    /// The aiming range of a character without a weapon in slots 0 and 1.
+    virtual f32 getFireRange() const { return 50000.0f; }
     /// The hit hooks of a character that is neither dissolving, dead nor hidden.
     virtual void afterHit(cHitTree::Node* node, cHitTree::Node* attack, cUnit* attacker);
     /// `onHitFlag` or `onHitFlagAlt` for an active hit record whose attack asks for it.
@@ -650,7 +652,9 @@ public:
     virtual void applyWalkSpeed(const ZeVector3& direction) { mSpd = direction * 5.0f; }
     virtual void applyRunSpeed(const ZeVector3& direction) { mSpd = direction * 10.0f; }
     /// Whether a hit that ends the life of a character that had `oldLife` leaves it blown down instead.
-    virtual bool survivesFall(f32 /*oldLife*/, const cHitParam& /*record*/) const { return false; }
+    virtual bool survivesFall(f32 /*oldLife*/, const cHitParam& /*record*/) { return false; }
+    /// Each frame for a player-controlled character with a parameter block: the arm device.
+    virtual void updateArmDevice() {}
     virtual bool isNotOnGround() const { return mJump.mRno != cJump::PhaseGround; }
     virtual f32 getDieFadeValueIce() const { return 1.0f; }
     virtual f32 getDieFadeValueCarbon() const { return 1.0f; }
@@ -707,6 +711,14 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
+    /// The reaction queries of the enemy thinks; no class of the base answers them.
+    virtual bool hasReactionA() const { return false; }
+    virtual bool hasReactionB() const { return false; }
+    virtual void clearReactionA() {}
+    virtual void clearReactionB() {}
+    /// The call-to-player byte; only humans keep it.
+    virtual bool getCallFlag() const { return false; }
+    virtual void setCallFlag(u8 value) { (void)value; }
     /// Whether the requested (mode, action) moves the character by itself, a puppet by `mPuppetMovement`.
     virtual bool isSelfMoveAction(u8 mode, u8 action) const {
         (void)mode;
@@ -1193,6 +1205,7 @@ public:
     u8 mId = 255;
     u8 mType = 255;
     u8 mKind = 255;
+    u8 mEventSetNo = 0;  // the stage's event setup numbers the scripted allies it places
     s16 mTimer0 = 0;
     s16 mTimer1 = 0;
     f32 mFTimer0 = 0.0f;  // also the delete fade's clock
@@ -1295,6 +1308,7 @@ public:
     // "RIDE"
     u16 mRideWaitType = 0;
     uCharacter* mpRideReservedRg = nullptr;  // not owned
+    cUnit* mpActHint[3] = {};  // the player think's action object to board, to pick up and to use; not owned
     // "OTHER"
     s16 mItemDigCnt = 0;
     u32 mHitFlag = 0;

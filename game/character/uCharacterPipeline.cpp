@@ -329,6 +329,7 @@ void uCharacter::updateTimers() {
             const bool cold = (mEnvironment & kEnvironmentCold) != 0;
             updateEnergy(cold);
             updateEnergyOutLife(cold);
+            updateArmDevice();
         }
         mpCharParam->recoverShrinkPoint();
         mpCharParam->recoverBlownPoint();

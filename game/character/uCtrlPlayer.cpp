@@ -332,18 +332,17 @@ void uCtrlPlayer::viewInput() {
         const u32 option = sInfoManager::spInstance ? sInfoManager::spInstance->mAimOption : 0;
         if (think && (slot->mIsPadAlternate || option == 0)) {
             constexpr f32 kPi = 3.1415927f;
-            const cThinkPlayer::Step step = think->getStep();
-            const f32 yaw = step == cThinkPlayer::StepLeft    ? -kPi / 2.0f
-                            : step == cThinkPlayer::StepRight ? kPi / 2.0f
-                                                              : kPi;
-            if (step != cThinkPlayer::StepNone) {
+            const bool left = think->isTrigger40000();
+            const bool right = !left && think->isTrigger20000();
+            const f32 yaw = left ? -kPi / 2.0f : right ? kPi / 2.0f : kPi;
+            if (left || right || think->isTrigger10000()) {
                 camera->startTurn(8.0f, yaw, false);
                 swing = true;
             }
         } else if (think && (option == 1 || option == 2)) {
             f32 angle = 0.0f;
             u32 frames = 0;
-            if (think->getTargetTurn(angle, frames)) {
+            if (think->getQuickTurn(angle, frames)) {
                 camera->startTurn(f32(frames), angle, false);
                 swing = true;
             }

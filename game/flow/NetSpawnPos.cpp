@@ -1,20 +1,231 @@
 #include "NetSpawnPos.h"
 
-// No stage hands its object-set data to the pickers yet, so none has an entry to choose.
+#include "cMissionBase.h"
+#include "cPlayer.h"
+#include "cStageBase.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sVelderMain.h"
+#include "uCharacter.h"
 
-const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
-    (void)out;
-    (void)mode;
+namespace {
+
+constexpr u32 kHumanTable = 0;
+constexpr u32 kMechTable = 1;
+constexpr u32 kObjectTable = 3;
+constexpr u32 kWeaponTable = 4;
+constexpr s32 kSlotKind = 1;
+constexpr s32 kTeamKind = 20;
+constexpr s32 kMarkTeamKind = 30;
+constexpr s32 kFreeKind = 40;
+constexpr f32 kDegree = 0.017453292f;
+
+/// The current stage's object-set data through the game area, its chapter, mission and stage.
+const rObjSet* currentObjSet() {
+    const cMissionBase* mission = cMissionBase::getRunning();
+    return mission && mission->mpStage ? mission->mpStage->getObjSet() : nullptr;
+}
+
+bool isInSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+
+u32 nextRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 0;
+}
+
+u32 myIndex() {
+    const s32 index = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
+    return index < 0 ? 0 : u32(index);
+}
+
+/// Record `index` of `table`, or null past it.
+const rObjSet::Record* recordAt(const rObjSet& set, u32 table, u32 index) {
+    const u32 size = rObjSet::kRecordSize[table];
+    const ZeByteSpan bytes = set.getTable(table).sub(index * size, size);
+    return bytes.empty() ? nullptr : reinterpret_cast<const rObjSet::Record*>(bytes.data());
+}
+
+u32 tableCount(const rObjSet& set, u32 table) {
+    return set.getTable(table).size() / rObjSet::kRecordSize[table];
+}
+
+ZeVector3 positionOf(const rObjSet::Record& record) {
+    return {record.mPosition[0], record.mPosition[1], record.mPosition[2]};
+}
+
+/// The `n`-th record of `table` whose key is `key`, or null.
+const rObjSet::Record* nthWithKey(const rObjSet& set, u32 table, s32 key, u32 n) {
+    for (u32 i = 0, seen = 0; i < tableCount(set, table); ++i) {
+        const rObjSet::Record* record = recordAt(set, table, i);
+        if (record->mGroupNo == key && seen++ == n)
+            return record;
+    }
     return nullptr;
 }
 
-const rObjSet::Record* pickNetMechSpawnPos(ZeVector3& out, u32 mode) {
-    (void)out;
-    (void)mode;
-    return nullptr;
+/// The sum of the distances from `position` to every player's character.
+f32 distanceToPlayers(const ZeVector3& position) {
+    f32 sum = 0.0f;
+    for (s32 slot = 0; slot < s32(cPlayer::kSlotNum); ++slot) {
+        const cPlayer* player = cPlayer::getSlot(slot);
+        if (const uCharacter* character = player ? player->getChar() : nullptr)
+            sum += length(character->getPos() - position);
+    }
+    return sum;
+}
+
+/// Among the records of `table` (with `key`, or all for a negative key) the one farthest from the players.
+const rObjSet::Record* farthest(const rObjSet& set, u32 table, s32 key) {
+    const rObjSet::Record* best = nullptr;
+    f32 bestSum = 0.0f;
+    for (u32 i = 0; i < tableCount(set, table); ++i) {
+        const rObjSet::Record* record = recordAt(set, table, i);
+        if (key >= 0 && record->mGroupNo != key)
+            continue;
+        const f32 sum = distanceToPlayers(positionOf(*record));
+        if (!best || sum > bestSum) {
+            best = record;
+            bestSum = sum;
+        }
+    }
+    return best;
+}
+
+/// `record`'s position with rand() mod `offset` added to x and to z.
+ZeVector3 withOffset(const rObjSet::Record& record, u32 offset) {
+    ZeVector3 position = positionOf(record);
+    position.x += f32(nextRandom() % offset);
+    position.z += f32(nextRandom() % offset);
+    return position;
+}
+
+/// The mech and stage-object pickers: the entries of key 1, else those of key 0.
+const rObjSet::Record* pickKeyed(ZeVector3& out, u32 mode, u32 table, u32 offset) {
+    const rObjSet* set = currentObjSet();
+    if (!set || !isInSession() || mode > 4)
+        return nullptr;
+    const s32 key = set->countEntries(table, 1) ? 1 : 0;
+    const u32 count = set->countEntries(table, key);
+    if (count == 0)
+        return nullptr;
+    const rObjSet::Record* record =
+        mode == 1 ? farthest(*set, table, key) : nthWithKey(*set, table, key, nextRandom() % count);
+    if (record)
+        out = withOffset(*record, offset);
+    return record;
+}
+
+/// The second battle's team of `team` for `teamNum` teams.
+s32 secondBattleTeam(s32 team, s32 teamNum) {
+    switch (teamNum) {
+    case 2:
+        return team == 0 ? 1 : team == 1 ? 0 : team;
+    case 3:
+        return team >= 0 && team < 3 ? (team + 1) % 3 : team;
+    case 4:
+        return team >= 0 && team < 4 ? team ^ 1 : team;
+    default:
+        return team;
+    }
+}
+
+}  // namespace
+
+s32 getNetStartKind(bool respawn) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const u32 own = myIndex();
+    const s32 free = respawn ? kFreeKind : s32(own) + 1;
+    if (!rules)
+        return kSlotKind;
+    s32 team = rules->getTeamKind(own);
+    if (team < 0 || team >= s32(sNetRuleMediator::kTeamNum))
+        team = 0;
+    if (rules->mIsSecondBattle)
+        team = secondBattleTeam(team, rules->mTeamNum);
+    switch (rules->mGameRule) {
+    case 1:
+    case 10:
+        return free;
+    case 3:
+        return rules->isFoxTeamPlayer(own) ? free : kTeamKind + team;
+    case 4:
+        return (rules->getPersonalRule(own).mMechRequest ? kMarkTeamKind : kTeamKind) + team;
+    case 7:
+        return rules->isFoxRule7Player(own) ? free : kTeamKind + team;
+    default:
+        return rules->mGameRule >= 0 && rules->mGameRule <= 11 ? kTeamKind + team : kSlotKind;
+    }
 }
 
 void placeNetPlayer(u32 mode, bool respawn) {
-    (void)mode;
-    (void)respawn;
+    const rObjSet* set = currentObjSet();
+    if (!set || set->getHmSetNum() == 0 || mode > 4)
+        return;
+    s32 kind = getNetStartKind(respawn);
+    u32 count = set->countEntries(kHumanTable, kind);
+    if (count == 0) {
+        kind = kSlotKind;
+        count = set->countEntries(kHumanTable, kind);
+        if (count == 0)
+            return;
+    }
+    const u32 own = myIndex();
+    const rObjSet::Record* record = nullptr;
+    if (mode == 1) {
+        record = farthest(*set, kHumanTable, kind);
+    } else {
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        const s32 rule = rules ? rules->mGameRule : 12;
+        bool byIndex = !respawn;
+        if (rule == 1 || rule == 10 || rule < 0 || rule > 11)
+            byIndex = false;
+        else if (rule == 7)
+            byIndex = byIndex && !rules->isFoxRule7Player(own);
+        else if (rule == 3)
+            byIndex = byIndex && !rules->isFoxTeamPlayer(own);
+        const u32 k = byIndex ? own : nextRandom();
+        record = nthWithKey(*set, kHumanTable, kind, k % count);
+    }
+    if (!record)
+        return;
+    const ZeVector3 rotation(record->mAngle[0] * kDegree, record->mAngle[1] * kDegree,
+                             record->mAngle[2] * kDegree);
+    cPlayer::setStartPos(positionOf(*record), rotation, s32(own));
+}
+
+const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
+    const rObjSet* set = currentObjSet();
+    if (!set || !isInSession() || mode > 4)
+        return nullptr;
+    if (mode <= 1) {
+        const u32 count = set->getWpSetNum();
+        if (count == 0)
+            return nullptr;
+        const rObjSet::Record* record =
+            mode == 1 ? farthest(*set, kWeaponTable, -1) : recordAt(*set, kWeaponTable, nextRandom() % count);
+        if (record)
+            out = withOffset(*record, 107);
+        return record;
+    }
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const bool second = rules && rules->mIsSecondBattle;
+    const s32 kind = mode == 2 ? 50 : (mode == 3) != second ? 51 : 52;
+    const u32 count = set->countEntries(kHumanTable, kind);
+    if (count == 0)
+        return nullptr;
+    u32 first = 0;
+    while (first < tableCount(*set, kHumanTable) && recordAt(*set, kHumanTable, first)->mGroupNo != kind)
+        ++first;
+    const rObjSet::Record* record = recordAt(*set, kHumanTable, first + nextRandom() % count);
+    if (record)
+        out = positionOf(*record);
+    return record;
+}
+
+const rObjSet::Record* pickNetMechSpawnPos(ZeVector3& out, u32 mode) {
+    return pickKeyed(out, mode, kMechTable, 200);
+}
+
+const rObjSet::Record* pickNetObjSpawnPos(ZeVector3& out, u32 mode) {
+    return pickKeyed(out, mode, kObjectTable, 100);
 }

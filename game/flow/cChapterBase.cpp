@@ -80,26 +80,41 @@ void releaseStageSlots(sDvdQueue& queue) {
 }  // namespace
 
 bool cChapterBase::runMission() {
-    sVelderMain* main = sVelderMain::getInstance();
-    sInfoManager* info = sInfoManager::spInstance;
-    sDvdQueue* queue = sDvdQueue::spInstance;
-    u32& word = aVelderGame::mMissionStageNo;
     if (((mRno >> 8) & 0xFF) == 0) {
         mRno = (mRno & ~0xFF00u) | 1u << 8;
-        if (!mIsContinue && (word & 1) && info)
-            info->mGame.resetMissionData();
-        mEndCode = 0;
-        if (main)
-            main->setSystemFlag(sVelderMain::SystemWarmUp);
-        updatePresence();
-        resetChapterFlags();
-        mpMission = new cMissionBase;
-        mpMission->init();
-        mIsContinue = 0;
+        startMission();
         return false;
     }
     if (!mpMission || !mpMission->move())
         return false;
+    finishMission();
+    mRno &= ~0xFF00u;
+    delete mpMission;
+    mpMission = nullptr;
+    return true;
+}
+
+void cChapterBase::startMission() {
+    sVelderMain* main = sVelderMain::getInstance();
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!mIsContinue && (aVelderGame::mMissionStageNo & 1) && info)
+        info->mGame.resetMissionData();
+    mEndCode = 0;
+    if (main)
+        main->setSystemFlag(sVelderMain::SystemWarmUp);
+    updatePresence();
+    resetChapterFlags();
+    delete mpMission;
+    mpMission = new cMissionBase;
+    mpMission->init();
+    mIsContinue = 0;
+}
+
+void cChapterBase::finishMission() {
+    sVelderMain* main = sVelderMain::getInstance();
+    sInfoManager* info = sInfoManager::spInstance;
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    u32& word = aVelderGame::mMissionStageNo;
     if (main)
         main->setSystemFlag(sVelderMain::SystemWarmUp);
     switch (mpMission->mStatus) {
@@ -153,10 +168,6 @@ bool cChapterBase::runMission() {
     default:
         break;
     }
-    mRno &= ~0xFF00u;
-    delete mpMission;
-    mpMission = nullptr;
-    return true;
 }
 
 void cChapterBase::updatePresence() {

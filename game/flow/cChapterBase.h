@@ -24,6 +24,14 @@ public:
     /// One frame of the current mission step; true on the frame the mission ended and the next step is
     /// decided.
     bool runMission();
+    /// The mission step's start: the mission data reset on a fresh odd sub-area, the warm-up bit, the
+    /// presence, the chapter flags, and the mission made and initialised.
+    void startMission();
+    /// The step decided by the ended mission's `mStatus` (the mission is still held).
+    void finishMission();
+    /// The benchmark step: two camera flights over crowded stages, measured, repeated until cancelled;
+    /// true on the frame a run ended (the chapter ends on a cancel with `mEndCode` 1).
+    bool runBenchmark();
     /// The signed-in user's presence: 15 in trial battle, the chapter + 1 for chapters 0-11, else 0.
     static void updatePresence();
     /// Clears the five player-dead status bits, system bits 0x400 and 0x200 and the battle's caution flag.
@@ -36,6 +44,7 @@ public:
     cMissionBase* mpMission = nullptr;  // owned
     cUnit* mpUnit[kUnitNum] = {};       // the benchmark step's units
     cUnit* mpFade = nullptr;
-    s32 mBenchPass = 0;
+    s32 mBenchPass = 0;  // 0 the first stage, 1 the second
+    f32 mTimer2 = 0.0f;  // the second flight's settle and measure counter
     u8 mIsContinue = 0;  // the next mission restores the checkpoint
 };

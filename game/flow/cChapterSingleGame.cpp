@@ -48,6 +48,8 @@ void clearSystemFlag(u32 flags) {
 template <class Chapter>
 bool runStep(Chapter& chapter, const char* name, bool presence) {
     switch (name ? name[0] : 0) {
+    case 'B':
+        return chapter.runBenchmark();
     case 'I':
         return chapterstep::runInterMission(chapter, chapter.mpMoveInterMission, presence);
     case 'M':
@@ -133,7 +135,11 @@ void setSubState(cChapterBase& chapter, u32 state) {
     chapter.mRno = (chapter.mRno & ~0xFF00u) | (state & 0xFF) << 8;
 }
 
-bool runInterMission(cChapterBase& chapter, cMoveInterMission*& player, bool presence) {
+namespace {
+
+/// The 'I' runner over either briefing player; the player's answer on the frame the step advanced.
+template <class Player>
+s32 runBriefing(cChapterBase& chapter, Player*& player, bool presence, u32 context) {
     sDvdQueue* queue = sDvdQueue::spInstance;
     sVelderMain* main = sVelderMain::getInstance();
     switch (subState(chapter)) {
@@ -142,31 +148,47 @@ bool runInterMission(cChapterBase& chapter, cMoveInterMission*& player, bool pre
             queue->requestInterMissionArchive();
         if (const sStorage* storage = sStorage::spInstance;
             presence && storage && storage->getUserIndex() != -1)
-            vdNet::setPresence(u32(storage->getUserIndex()), 0);
+            vdNet::setPresence(u32(storage->getUserIndex()), context);
         setSubState(chapter, 1);
-        return false;
+        return 0;
     case 1:
         if (main)
             main->setSystemFlag(kLoading);
         if (queue && queue->isBusy())
-            return false;
+            return 0;
         if (main)
             main->clearSystemFlag(kLoading);
         delete player;
-        player = new cMoveInterMission;
+        player = new Player;
         setSubState(chapter, 2);
-        return false;
-    default:
-        if (!player || player->move() == 0)
-            return false;
+        return 0;
+    default: {
+        const s32 answer = player ? player->move() : 0;
+        if (answer == 0)
+            return 0;
         delete player;
         player = nullptr;
         if (queue)
             queue->releaseInterMissionArchive();
         advance();
         setSubState(chapter, 0);
-        return true;
+        return answer;
     }
+    }
+}
+
+}  // namespace
+
+bool runInterMission(cChapterBase& chapter, cMoveInterMission*& player, bool presence) {
+    return runBriefing(chapter, player, presence, 0) != 0;
+}
+
+s32 runTrialInterMission(cChapterBase& chapter, cMoveTrialInterMission*& player) {
+    constexpr u32 kTrialPresence = 15;
+    const s32 answer = runBriefing(chapter, player, true, kTrialPresence);
+    if (answer != 0)
+        clearSystemFlag(kTrialFlag);
+    return answer;
 }
 
 bool runMovie(cChapterBase& chapter, cMovePuppetDemo*& player) {

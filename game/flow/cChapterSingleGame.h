@@ -6,6 +6,7 @@
 class cMoveInterMission;
 class cMovePuppetDemo;
 class cMoveStaffRoll;
+class cMoveTrialInterMission;
 
 /// Game modes 0 and 1. Ends with code 1 past the last story step (59 with the benchmark bit), and in game
 /// mode 1 with code 2 once the story leaves the chapter it was in.
@@ -62,6 +63,9 @@ void advance();
 /// The 'I' step: the inter-mission archive (with the presence 0 for a signed-in user when `presence`),
 /// the player once the queue is idle, then the player until done; true on the frame the step advanced.
 bool runInterMission(cChapterBase& chapter, cMoveInterMission*& player, bool presence);
+/// The trial battle's 'I' step as `runInterMission` with the presence 15; the trial flag cleared and the
+/// player's answer (1 go on, 2 the second exit) on the frame the step advanced, else 0.
+s32 runTrialInterMission(cChapterBase& chapter, cMoveTrialInterMission*& player);
 /// The 'd' step: the movie until done, then its archive released and the step advanced (or, with the
 /// development skip on, the story moved on by it and the new step's archive asked for).
 bool runMovie(cChapterBase& chapter, cMovePuppetDemo*& player);

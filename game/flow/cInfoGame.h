@@ -88,7 +88,9 @@ public:
     static constexpr u32 kBestSecond = 3088;      // 4 x s32
     static constexpr u32 kBestTimeOffset = 3104;  // 4 x f32
     static constexpr u32 kTrialTime = 3120;
-    static constexpr u32 kTrialKills = 3124;  // 3 x s32
+    static constexpr u32 kTrialKills = 3124;   // 3 x s32
+    static constexpr u32 kTrialMedal = 3136;   // u16: finals 0-7, high scores 0xF00, fast times 0xF000
+    static constexpr u32 kTrialPlayed = 3138;  // u16
     static constexpr f32 kBestTimeDefault = 1078886.0f;
     static constexpr s32 kCountCap = 999999999;
     static constexpr f32 kTimeCap = 1078916374.0f;

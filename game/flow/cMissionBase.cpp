@@ -1,5 +1,6 @@
 #include "cMissionBase.h"
 
+#include "RankingStep.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -39,6 +40,7 @@ constexpr u32 kPlayStatus = 0x80000000 | 0x400000 | 0x200000;
 constexpr u32 kPlayLock = 0x10000000 | 0x2000000;
 constexpr u32 kEventRunning = 0x8000;
 constexpr u32 kStageFrames = 4;
+constexpr u32 kRankingBoard = 4;
 
 enum StageChange : u32 {
     ChangeStart,
@@ -564,6 +566,10 @@ void cMissionBase::requestStageChange(u16 stage, const ZeVector3& position, cons
     mRno &= 0xFF;
 }
 
+bool cMissionBase::isStageChangeFadingIn() const {
+    return mStatus == StatusStageChange && getSubState() >= ChangeFadeIn;
+}
+
 cStageBase* cMissionBase::createStage() {
     const u32 stage = aVelderGame::getStageNo();
     char name[16];
@@ -851,6 +857,8 @@ bool cMissionBase::moveResult() {
             mpResult = openScreen<uIdResult00>(0u);
             if (info)
                 info->mGame.onMissionClear();
+            writeStats();
+            checkAchievements();
             if (sDvdQueue* queue = sDvdQueue::spInstance) {
                 for (u32 slot = 1; slot <= 2; ++slot) {
                     if (queue->getSlot(slot).mId != -1)
@@ -906,7 +914,7 @@ bool cMissionBase::moveResult() {
         createFade(uFade::TypeOut);
         setSubState(5);
         return false;
-    default:
+    case 5:
         if (!fadeDone(mpFade))
             return false;
         if (sVelderSound* s = sound())
@@ -914,6 +922,18 @@ bool cMissionBase::moveResult() {
         killFade();
         killUnit(mpResult);
         closeAlertAndNotice();
-        return true;
+        if (mResultChoice != 2)
+            return true;
+        mRankingRno = 0;
+        setSubState(6);
+        return false;
+    case 6:
+        setSubState(7);
+        return false;
+    default: {
+        const u32 difficulty = info ? info->mGame.mSingleWork.mDifficulty : 0;
+        return rankingstep::run(mRankingRno, mpRanking, mpFade, kRankingBoard, s32(difficulty),
+                                s32(chapterNo()));
+    }
     }
 }

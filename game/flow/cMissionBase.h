@@ -5,6 +5,7 @@
 
 class cEventExecute;
 class cStageBase;
+struct FwLiveProperty;
 class cUnit;
 
 class cMissionBase : public ZeObject {
@@ -53,6 +54,19 @@ public:
 
     /// Enters the stage change to `stage` with the player's start there (rotation in radians).
     void requestStageChange(u16 stage, const ZeVector3& position, const ZeVector3& rotation);
+    /// The cleared mission's LIVE statistics: one view by the difficulty and the chapter with the score, the
+    /// country and the best chain, for a signed-in user while the link is up.
+    void writeStats();
+    /// The campaign's achievements from the mission and score records, for a signed-in user outside game
+    /// mode 4.
+    static void checkAchievements();
+    /// One LIVE statistics view of the signed-in user, written under the network layer's semaphore with
+    /// the game-type context `kind`; false when nothing was written.
+    static bool writeLiveView(u32 kind, u32 viewId, const FwLiveProperty* properties, u32 count);
+    /// An achievement for the signed-in user; false when there is none.
+    static bool awardAchievement(u32 achievement);
+    /// A stage change has built the new stage and is fading it in.
+    bool isStageChangeFadingIn() const;
     /// The mission message `messageId` once bit 31 - `conditionBit` of mission-event word 8 is set and bit
     /// 31 - `shownBit` is still clear, after `delay` frames; true when a message fired.
     bool requestMessage(u32 shownBit, u32 conditionBit, s32 messageId, f32 delay);
@@ -90,11 +104,15 @@ public:
     cUnit* mpContinue = nullptr;
     cUnit* mpRanking = nullptr;
     u8 mResultChoice = 0;
+    s32 mRankingRno = 0;  // the ranking's state after a result's choice 2
 
 protected:
     /// Statuses 2-8: the continue screen, restart, continue, quit and the endings with their result screen
     /// and the save; true when the mission has ended.
     virtual bool moveEnding();
+    /// A fade of `type` and the mission's length on move line 30 in `mpFade`.
+    void createFade(u8 type);
+    void killFade();
 
 private:
     /// The three routine bytes of the status handlers.
@@ -110,8 +128,6 @@ private:
     bool tryChapterMessages();
     void firePending();
     void moveStage();
-    void createFade(u8 type);
-    void killFade();
     void createPause();
     /// Status 2: the continue screen until its choice: continue (the retry counted and the checkpoint copy
     /// taken), restart or quit.

@@ -61,6 +61,10 @@ public:
     /// Spawns `count` members (0: all) of `set` from member `first` on, by family; false when `startOnly` is
     /// set and the set's start flag is clear, or when the set has no members.
     bool spawnAdditionalSet(u32 set, u32 first, u32 count, bool startOnly);
+    /// Spawns `record` of `family` as the stage's members spawn; false when it made nothing.
+    bool spawnRecord(u32 family, const cObjSetRecord& record) {
+        return spawnMember(family, record, nullptr, nullptr);
+    }
     /// Spawns the first record of `family` whose id is `id`; false without one.
     bool spawnById(u32 family, s32 id, uCharacter** unit = nullptr, uControl** controller = nullptr);
     /// Live units of move line `line` in area group `group`; a controller counts by its character.

@@ -1,5 +1,6 @@
 #include "cScr.h"
 
+#include "NetSpawnPos.h"
 #include "ZeCollide.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
@@ -193,6 +194,10 @@ bool cScr::init() {
     loadRoutes(stage);
     if (list)
         list->release();
+    const u32 group = stage >> 8;
+    if ((group == 8 || group == 9) && (stage & 0xFF0) < 0x930 && sNetwork::spInstance &&
+        sNetwork::spInstance->isSession())
+        placeNetPlayer(0, false);
     mHasWater = 0;
     if (sCollision* collision = sCollision::spInstance)
         collision->setSlopeLimits(30.0f, 55.0f);

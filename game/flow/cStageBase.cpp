@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cObjSetControl.h"
+#include "cObjSetRecord.h"
 #include "cPlayer.h"
 #include "cScr.h"
 #include "rAreaSetLayout.h"
@@ -25,6 +26,7 @@
 #include "uScheduler.h"
 
 #include <cstdio>
+#include <cstring>
 
 ZE_CLASS_DEFINE_ALIGNED(cStageBase, ZeObject, Area, 16)
 
@@ -36,6 +38,25 @@ constexpr u32 kTrialBattle = 2;
 constexpr f32 kSlopeDegree = 30.0f;
 constexpr f32 kWallDegree = 55.0f;
 constexpr u32 kKillLineEnd = 25;
+
+/// The rule item: the egg of weapon class group 4, id 100.
+constexpr rObjSet::Record makeRuleItem() {
+    rObjSet::Record record{};
+    record.mId = s32(cObjSetRecord::FamilyWeapon);
+    record.mCharEnable = 1;
+    record.mCharGroup = 4;
+    record.mCharId = 100;
+    return record;
+}
+/// The rule post: no stage-object class is named for it yet, so its state word keeps it from spawning.
+constexpr rObjSet::Record makeRulePost() {
+    rObjSet::Record record{};
+    record.mId = -1;
+    record.mCharEnable = 1;
+    return record;
+}
+constexpr rObjSet::Record kRuleItem = makeRuleItem();
+constexpr rObjSet::Record kRulePost = makeRulePost();
 
 u32 stageNo() { return aVelderGame::getStageNo(); }
 u32 chapterNo() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
@@ -207,6 +228,52 @@ void cStageBase::startObjSets() {
         if (mpObjSetControl->spawnAdditionalSet(set, 0, 0, true) && main)
             main->setEnemySetFlag(0x80000000u >> (set % 32), set / 32);
     }
+    placeRuleObjects();
+}
+
+const rObjSet::Record* cStageBase::findStartPoint(ZeVector3& position, ZeVector3& rotation, s32 kind) const {
+    position = {};
+    rotation = {};
+    if (!mpObjSet)
+        return nullptr;
+    const ZeByteSpan table = mpObjSet->getTable(0);
+    for (u32 at = 0; at + sizeof(rObjSet::HmRecord) <= table.size(); at += sizeof(rObjSet::HmRecord)) {
+        const auto* record = reinterpret_cast<const rObjSet::Record*>(table.data() + at);
+        if (record->mGroupNo != kind)
+            continue;
+        position = {record->mPosition[0], record->mPosition[1], record->mPosition[2]};
+        rotation = {record->mAngle[0], record->mAngle[1], record->mAngle[2]};
+        return record;
+    }
+    return nullptr;
+}
+
+void cStageBase::placeRuleObjects() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules || !mpObjSetControl)
+        return;
+    const bool second = rules->mIsSecondBattle != 0;
+    if (rules->mGameRule == 10 || rules->mGameRule == 11) {
+        placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, 50, 0);
+    } else if (rules->mGameRule == 9) {
+        placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, second ? 52 : 51, 1);
+        placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, second ? 51 : 52, 2);
+        placeRuleObject(kRulePost, cObjSetRecord::FamilyObject, second ? 62 : 61, 1);
+        placeRuleObject(kRulePost, cObjSetRecord::FamilyObject, second ? 61 : 62, 2);
+    }
+}
+
+void cStageBase::placeRuleObject(const rObjSet::Record& templ, u32 family, s32 kind, u32 team) {
+    rObjSet::Record entry = templ;
+    ZeVector3 position, rotation;
+    findStartPoint(position, rotation, kind);
+    const f32 at[2][3] = {{position.x, position.y, position.z}, {rotation.x, rotation.y, rotation.z}};
+    std::memcpy(entry.mPosition, at[0], sizeof(entry.mPosition));
+    std::memcpy(entry.mAngle, at[1], sizeof(entry.mAngle));
+    entry.mUserData[0] = team;
+    cObjSetRecord record;
+    if (record.read(ZeByteSpan(&entry, sizeof(entry)), family))
+        mpObjSetControl->spawnRecord(family, record);
 }
 
 bool cStageBase::move() {

@@ -2,10 +2,11 @@
 // The stage object: what a group of sub-stages shares (object sets, area sets, the always-running and
 // tool timelines), the stage's object-set control and its current stage script.
 #include "ZeObject.h"
+#include "ZeVector.h"
+#include "rObjSet.h"
 
 class cObjSetControl;
 class cScr;
-class rObjSet;
 class rScheduler;
 class uScheduler;
 
@@ -47,7 +48,11 @@ public:
     bool loadScheduler(u32 slot, const char* path);
     void loadToolSchedulers();
     void loadObjSet();
+    /// Spawns set 0 and the start sets, then places the online rule objects.
     void startObjSets();
+    /// The first human-table entry of `kind`, its position and rotation (degrees) in the outputs; null with
+    /// both zero when the stage has none.
+    const rObjSet::Record* findStartPoint(ZeVector3& position, ZeVector3& rotation, s32 kind) const;
     /// Moves the environment timelines towards filter-to x 60: at once for equal filter values, else one
     /// frame a call.
     void stepFilter();
@@ -69,6 +74,11 @@ protected:
     virtual bool isContinue() const;
 
 private:
+    /// Rules 9, 10 and 11: the eggs and posts at their markers.
+    void placeRuleObjects();
+    /// One rule object from `templ` of `family` at the marker of `kind` with `team` in its first parameter.
+    void placeRuleObject(const rObjSet::Record& templ, u32 family, s32 kind, u32 team);
+
     rObjSet* mpObjSet = nullptr;  // one reference
 };
 

@@ -132,6 +132,8 @@ public:
 
     u8 getBlownDown() const { return mIsBlownDown; }
     void setBlownDown(u8 value) { mIsBlownDown = value; }
+    bool getCallFlag() const override { return mIsBlownDown != 0; }
+    void setCallFlag(u8 value) override { mIsBlownDown = value; }
     void setAppearEffectTimer(f32 frames) { mAppearEffectTimer = frames; }
     /// The light the player controller asks for; the weapons show their held effect by it.
     virtual u8 getLightEfcReq() const { return mIsLightEfcReq; }
@@ -406,6 +408,15 @@ public:
     virtual bool hideInVehicle();
     /// Out of it: the stage collision and collision back, foot adjustment on; false.
     virtual bool showFromVehicle();
+
+    // The arm device that turns energy into life; its variants wire it to the character's hooks.
+    bool calibrexNeedsHeal() const;
+    void calibrexStart();
+    /// One healing frame; false once the device stops.
+    bool calibrexTick();
+    void updateCalibrex();
+    /// Whether the device saves a player whose life `oldLife` a hit of `attack` has emptied.
+    bool calibrexRescue(f32 oldLife, const cHitParam& attack);
 
     bool isCrouching() const { return (mStatus & kStatusCrouch) != 0; }
     bool isInMech() const { return (mStatus & kStatusInMech) != 0; }

@@ -8,6 +8,7 @@
 class cResMan;
 class uCtrlCamera;
 class uShellEffect00;
+class uShellEffect04;
 struct cHitParamRecord;
 
 class uWeapon : public uCharacter {
@@ -119,6 +120,10 @@ public:
     virtual void playMotion(u32 /*motion*/) {}
     virtual void setHitEnable(bool /*enable*/, u32 /*mode*/) {}
     virtual void getMuzzlePos(ZeVector3& out) const;
+    /// The overheat query of the heat-gauge weapons.
+    virtual bool isOverHeat() const { return false; }
+    /// One step of cooling of the heat-gauge weapons.
+    virtual void coolDown() {}
     virtual void consumeChargeEnergy(uCharacter* holder);
     virtual void consumeHoldEnergy(uCharacter* holder);
     /// Moment 0 is asked when a shot is fired, 1 during a reload.
@@ -320,6 +325,19 @@ protected:
 
     /// The attack records of the infantry weapons' hit node 0.
     static const cHitParamRecord kInfantryAttack[6];
+    /// The attack records of the mech weapons' hit nodes 3 and 4: the vulcan's, and the laser rifle's and
+    /// the missile launcher's.
+    static const cHitParamRecord kVulcanAttack[6];
+    static const cHitParamRecord kMechAttack[6];
+
+    /// How the weapon is held: 0 by a soldier, 1 in a mech's main hand, 2 in its other hand; the side
+    /// of the mech weapons' spread.
+    u32 getHoldSide() const { return mOwnerKind == OwnerHuman ? 0 : mHandType == 1 ? 1 : 2; }
+    /// Shows the parts of the bits of `mask`; shows nothing else.
+    void showParts(u64 mask);
+    /// Enable 0 switches hit nodes 3 and 4 off; else node 3 (`mode` set) or 4 takes the enable byte and
+    /// its record for the play and control status.
+    void setMechHitEnable(const cHitParamRecord* records, bool enable, u32 mode);
 
     /// The offset of a projectile's shot type: 1 online, 2 enemy-held, else 0.
     u8 getNetMode() const;
@@ -328,16 +346,37 @@ protected:
     u32 takeShotIds(u32 count);
     /// A bullet of `type` on the shot line; null when the effect heap has no room.
     uShellEffect00* shootBullet(u8 type, const ZeVector3& from, const ZeVector3& to, bool withId, u32 netId);
-    /// A debris piece of `kind` from the weapon's joint-table entry 0; none when that entry is 255.
-    void ejectDebris(u8 kind);
+    /// A debris piece of `kind` from the weapon's joint-table `entry`; none when that entry is 255.
+    void ejectDebris(u8 kind, u32 entry = 0);
     void playClassSe(s32 no, s32 joint = 0);
+    void stopClassSe(s32 no);
+    /// No energy shot for `holder`: its energy is spent, it is no enemy and the play is online or not
+    /// the addictive mode.
+    static bool isRefusedForEnergy(const uCharacter& holder);
+    /// The first multi-lock entry of this weapon's slot, refreshed from an active, non-puppet holder's
+    /// lock; no target outside a slot.
+    void takeSlotLock(uCharacter& holder, cUnit*& target, s32& joint) const;
+    /// An energy bolt of `type` on the shot line with its network id, drawn without fog; null when the
+    /// effect heap has no room.
+    uShellEffect04* shootBolt(u8 type, const ZeVector3& from, const ZeVector3& to, cUnit* target, s32 joint);
     void playClassSeAt(s32 no, const ZeVector3& position);
-    void requestMuzzleEffect(u32 id, bool remoteVariant);
+    /// A kind-2 effect on the muzzle joint; `synchro` ties its life to bits of `mSynchroFlag`.
+    void requestMuzzleEffect(u32 id, bool remoteVariant, u32 synchro = 0);
     bool isMuzzleRemoteVariant() const;
     /// Hit node 0 with the record for the play and control status: online 1, player 0, else 2.
     void setHitEnableFrom(const cHitParamRecord* records, bool enable);
     /// The weapon pages, then the class's page with its empty parameter page and its resource set.
     void registerClassPage(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set);
+    /// `registerClassPage` in two halves, the parameter page's fields between them.
+    void beginClassPage(ZePropertyList& list, const char* page, const char* paramPage);
+    void endClassPage(ZePropertyList& list, cResMan& set);
+    /// The heat gauge's rule: `heat` added, above `kOverHeatLimit` overheated.
+    static void addHeat(f32& gauge, bool& overHeat, f32 heat);
+    /// A positive gauge cools by 1; at 0 or below it reads 0 and the overheat ends.
+    static void coolGauge(f32& gauge, bool& overHeat);
+    static constexpr f32 kOverHeatLimit = 200.0f;
+    static constexpr f32 kNormalHeat = 10.0f;
+    static constexpr f32 kChargedHeat = 150.0f;
     void stopClassSounds();
     /// Releases the class set and the shared set once per unit (`mMomentFlag` bit 13).
     void releaseResourcesOnce(cResMan* classSet);

@@ -5,11 +5,13 @@
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
+#include "uShellEffect04.h"
 #include "uVelderEffectEdit.h"
 #include "uWeapon.h"
 
@@ -37,12 +39,63 @@ constexpr cHitParamRecord infantryAttack(s32 point, u32 high) {
     return record;
 }
 
+constexpr cHitParamRecord mechAttack(s32 point, u32 high, s16 muteki) {
+    cHitParamRecord record;
+    record.Point = point;
+    record.ShrinkPoint = 100;
+    record.BlownPoint = 1000;
+    record.HitStopTimer = 4;
+    record.HitBackTimer = 2;
+    record.HitBackSpeed = 2.0f;
+    record.MutekiTimer = muteki;
+    record.Attribute = u64(high) << 32 | 48;
+    record.DestructionLevel = 0x100;
+    return record;
+}
+
 }  // namespace
 
 const cHitParamRecord uWeapon::kInfantryAttack[6] = {
     infantryAttack(190, 0x401), infantryAttack(150, 0x1), infantryAttack(100, 0x1),
     infantryAttack(290, 0x401), infantryAttack(250, 0x1), infantryAttack(150, 0x1),
 };
+
+const cHitParamRecord uWeapon::kVulcanAttack[6] = {
+    mechAttack(500, 0x401, 3), mechAttack(350, 0x1, 3), mechAttack(200, 0x1, 3),
+    mechAttack(600, 0x401, 3), mechAttack(450, 0x1, 3), mechAttack(250, 0x1, 3),
+};
+
+const cHitParamRecord uWeapon::kMechAttack[6] = {
+    mechAttack(500, 0x401, 1), mechAttack(350, 0x1, 1), mechAttack(200, 0x1, 1),
+    mechAttack(600, 0x401, 1), mechAttack(450, 0x1, 1), mechAttack(250, 0x1, 1),
+};
+
+void uWeapon::showParts(u64 mask) {
+    for (u32 part = 0; part < 64; ++part) {
+        if (mask & (u64(1) << part))
+            setPartsDisp(part, true);
+    }
+}
+
+void uWeapon::setMechHitEnable(const cHitParamRecord* records, bool enable, u32 mode) {
+    cHitTree::Node* upper = mHit.getNode(3);
+    cHitTree::Node* lower = mHit.getNode(4);
+    if (!enable) {
+        if (upper)
+            upper->mEntry = false;
+        if (lower)
+            lower->mEntry = false;
+        return;
+    }
+    cHitTree::Node* node = mode ? upper : lower;
+    if (!node)
+        return;
+    node->mEntry = enable;
+    const u32 index = isOnline() ? 1 : mControlStatus == ControlPlayer ? 0 : 2;
+    node->setAtckParam(&records[index + (mode ? 0 : 3)]);
+    if (node->mUniqueID == 0)
+        node->mUniqueID = cHitUniqueID::newId();
+}
 
 u8 uWeapon::getNetMode() const {
     if (isOnline())
@@ -78,11 +131,11 @@ uShellEffect00* uWeapon::shootBullet(u8 type, const ZeVector3& from, const ZeVec
     return bullet;
 }
 
-void uWeapon::ejectDebris(u8 kind) {
-    const u32 entry = mpWepJointTable ? mpWepJointTable[0] : kNoJoint;
-    if (entry == kNoJoint)
+void uWeapon::ejectDebris(u8 kind, u32 entry) {
+    const u32 jointNo = mpWepJointTable ? mpWepJointTable[entry] : kNoJoint;
+    if (jointNo == kNoJoint)
         return;
-    const Joint* joint = getJointNum() ? getJoint(entry) : nullptr;
+    const Joint* joint = getJointNum() ? getJoint(jointNo) : nullptr;
     uOm8201::spawn(kind, joint ? joint->mWorldMat : getOwnWorldMatrix(), false, 0.0f);
 }
 
@@ -92,18 +145,57 @@ void uWeapon::playClassSe(s32 no, s32 joint) {
         sound->playSeJoint(mpResMan->getSound(0), no, this, this, joint, this, 0);
 }
 
+void uWeapon::stopClassSe(s32 no) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (sound && mpResMan && mpResMan->getItem())
+        sound->stopSe(mpResMan->getSound(0), no, this);
+}
+
+bool uWeapon::isRefusedForEnergy(const uCharacter& holder) {
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool addictive = !isOnline() && area && area->mGameMode == 4;
+    return !addictive && holder.mControlStatus != ControlEnemy && holder.mEnergy <= 0.0f;
+}
+
+void uWeapon::takeSlotLock(uCharacter& holder, cUnit*& target, s32& joint) const {
+    target = nullptr;
+    joint = -1;
+    const u32 slot = getSlotNo();
+    if (slot >= kWeaponSlotNum)
+        return;
+    if (holder.isEnable() && !holder.isPuppet()) {
+        holder.mpMultiLockTarget[slot][0] = holder.mpLockTarget;
+        holder.mMultiLockJntNo[slot][0] = s16(holder.mLockTargetJntNo);
+    }
+    target = holder.mpMultiLockTarget[slot][0];
+    joint = holder.mMultiLockJntNo[slot][0];
+}
+
+uShellEffect04* uWeapon::shootBolt(u8 type, const ZeVector3& from, const ZeVector3& to, cUnit* target,
+                                   s32 joint) {
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect04));
+    if (!memory)
+        return nullptr;
+    auto* bolt = new (memory) uShellEffect04(from, to, target, joint, getHolderChar(), getParent(), type);
+    bolt->mNetUniqueId = takeShotIds(1);
+    bolt->mControlStatus = mControlStatus;
+    bolt->setNoFogMode(true);
+    sUnit::spInstance->addUnit(kShotLine, bolt);
+    return bolt;
+}
+
 void uWeapon::playClassSeAt(s32 no, const ZeVector3& position) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (sound && mpResMan && mpResMan->getItem())
         sound->playSeAt(mpResMan->getSound(0), no, this, position, this, 0);
 }
 
-void uWeapon::requestMuzzleEffect(u32 id, bool remoteVariant) {
+void uWeapon::requestMuzzleEffect(u32 id, bool remoteVariant, u32 synchro) {
     if (mMuzzleJntNo < 0)
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind2(id, nullptr, nullptr, this, u32(mMuzzleJntNo), 0, remoteVariant ? 1 : 0,
-                                    0, kMuzzlePriority, -1);
+        effects->requestEffectKind2(id, nullptr, nullptr, this, u32(mMuzzleJntNo), synchro,
+                                    remoteVariant ? 1 : 0, 0, kMuzzlePriority, -1);
 }
 
 bool uWeapon::isMuzzleRemoteVariant() const { return isOnline() || mControlStatus != ControlPlayer; }
@@ -120,13 +212,38 @@ void uWeapon::setHitEnableFrom(const cHitParamRecord* records, bool enable) {
 }
 
 void uWeapon::registerClassPage(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set) {
+    beginClassPage(list, page, paramPage);
+    endClassPage(list, set);
+}
+
+void uWeapon::beginClassPage(ZePropertyList& list, const char* page, const char* paramPage) {
     uWeapon::registerProperties(list);
     using P = ZeProperty;
     list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
     list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+}
+
+void uWeapon::endClassPage(ZePropertyList& list, cResMan& set) {
+    using P = ZeProperty;
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     list.add(P("mResMan", P::TypeClass, 0, this, &set));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uWeapon::addHeat(f32& gauge, bool& overHeat, f32 heat) {
+    gauge += heat;
+    if (gauge > kOverHeatLimit)
+        overHeat = true;
+}
+
+void uWeapon::coolGauge(f32& gauge, bool& overHeat) {
+    if (gauge <= 0.0f)
+        return;
+    gauge -= 1.0f;
+    if (gauge <= 0.0f) {
+        gauge = 0.0f;
+        overHeat = false;
+    }
 }
 
 void uWeapon::stopClassSounds() {

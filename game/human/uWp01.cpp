@@ -191,3 +191,5 @@ void uWp01::startCartridge() {
     mCartridgeNum = 1;
     mCartridgeInterval = mCartridgeIntervalOrg = 1.0f;
 }
+
+void uWp01::onNetCreate() { registerParamTable(&uShellEffect00::getRow(1).mParam); }

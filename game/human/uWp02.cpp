@@ -106,3 +106,5 @@ void uWp02::startCartridge() {
 }
 
 void uWp02::playMotion(u32 motion) { setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0); }
+
+void uWp02::onNetCreate() { registerParamTable(&uShellEffect00::getRow(4).mParam); }

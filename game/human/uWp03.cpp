@@ -1,6 +1,7 @@
 #include "uWp03.h"
 
 #include "cResMan.h"
+#include "sUnit.h"
 #include "uShellEffect04.h"
 
 ZE_CLASS_DEFINE_EX(uWp03, uWeapon, Unit, 0x04030000, 0)
@@ -24,6 +25,10 @@ constexpr uWeapon::ClassResources kFiles = {"wp03",
 constexpr cWeaponParam kStandard = {2,     0,      9,      2, "Energy-Gun", 2,     1,  10, 8000.0f,
                                     12.0f, 100000, 100000, 0, -1,           -1,    -1, 0,  10,
                                     0,     0,      50,     1, 55000,        35000, 10, 0,  2};
+
+constexpr uWeapon::ScorePair kDistanceScores[4] = {
+    {500.0f, 7.0f}, {1500.0f, 5.0f}, {3000.0f, 3.0f}, {5000.0f, 1.0f}};
+constexpr uWeapon::ScorePair kAngleScores[4] = {{3.0f, 14.0f}, {5.0f, 9.0f}, {7.0f, 4.0f}, {10.0f, 1.0f}};
 
 }  // namespace
 
@@ -64,4 +69,109 @@ void uWp03::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mMuzzleJntNo = 1;
+    mChargeStep = 0;
+    mChargeSeStep = 0;
+    mpDistanceScoreTable = kDistanceScores;
+    mpAngleScoreTable = kAngleScores;
+}
+
+void uWp03::clearSlotLock() {
+    uCharacter* holder = getHolderChar();
+    if (holder && holder->isEnable())
+        holder->clearMultiLock(getSlotNo());
+}
+
+void uWp03::onDrop() {
+    uWeapon::onDrop();
+    clearSlotLock();
+}
+
+void uWp03::onEquip() {
+    uWeapon::onEquip();
+    clearSlotLock();
+}
+
+bool uWp03::isHolderRemote() const {
+    const uCharacter* holder = getHolderChar();
+    return isOnline() || !holder || holder->mControlStatus != ControlPlayer;
+}
+
+void uWp03::beginSustainedShot() {
+    mChargeStep = 0;
+    mFTimer1 = 1.0f;
+    mChargeLevel = 0;
+    requestMuzzleEffect(0x2000040, isHolderRemote(), kChargeSynchro);
+    setSynchroFlag(kChargeSynchro);
+    playClassSe(10, mMuzzleJntNo);
+    mChargeSeStep = 1;
+}
+
+void uWp03::updateSustainedShot() {
+    if (mShotReadyReq) {
+        if (mFTimer1 <= kChargeLimit)
+            mFTimer1 += getFrameStep();
+        setSynchroFlag(kChargeSynchro);
+    } else {
+        mRno3 = StepSustainEnd;
+    }
+    const bool strong = mFTimer1 >= kStrongCharge;
+    mReaction = strong ? 2 : 1;
+    mChargeLevel = strong ? 2 : 1;
+    if (strong && mChargeStep == 0) {
+        mChargeStep = 1;
+        requestMuzzleEffect(kFullChargeEffect, isHolderRemote(), kChargeSynchro);
+        playClassSe(11, mMuzzleJntNo);
+        playClassSe(12, mMuzzleJntNo);
+        mChargeSeStep = 2;
+    }
+}
+
+void uWp03::onChargeCancel() {
+    if (mChargeSeStep == 2)
+        stopClassSe(12);
+    if (mChargeSeStep == 1 || mChargeSeStep == 2)
+        stopClassSe(10);
+    mChargeSeStep = 0;
+}
+
+void uWp03::finishSustainedShot() {
+    if (mChargeStep == 0) {
+        mChargeStep = 1;
+        onChargeCancel();
+        mLastChargeLevel = mChargeLevel;
+        return;
+    }
+    mChargeStep = 0;
+    mChargeLevel = 0;
+    clearSlotLock();
+    mRno3 = StepIdle;
+}
+
+void uWp03::fire() {
+    ZeVector3 from;
+    getAimPos(from);
+    mChargeStep = 0;
+    mRno3 = StepSustainEnd;
+    const bool strong = mChargeLevel == 2;
+    const u8 type = u8((strong ? 3 : 0) + getNetMode());
+    onChargeCancel();
+    uCharacter* holder = getHolderChar();
+    if (!holder || isRefusedForEnergy(*holder))
+        return;
+    cUnit* target = nullptr;
+    s32 joint = -1;
+    takeSlotLock(*holder, target, joint);
+    ZeVector3 to;
+    spreadShot(to, from, mTargetPos, 0);
+    if (!shootBolt(type, from, to, target, joint))
+        return;
+    requestMuzzleEffect(strong ? 0x2000043 : 0x2000042, isMuzzleRemoteVariant());
+    if (mMuzzleJntNo >= 0)
+        playClassSe(strong ? 1 : 0, mMuzzleJntNo);
+    consumeChargeEnergy(holder);
+}
+
+void uWp03::onNetCreate() {
+    for (u8 type : {1, 4})
+        registerParamTable(&uShellEffect04::getRow(type).mParam);
 }

@@ -1,6 +1,11 @@
 #include "uWp04.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uShellModelB3.h"
 
 ZE_CLASS_DEFINE_EX(uWp04, uWeapon, Unit, 0x04040000, 0)
 cResMan uWp04::sResMan;
@@ -50,6 +55,9 @@ uWp04::uWp04() {
 
 uWp04::~uWp04() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellModelB3::releaseResources(0);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
@@ -57,7 +65,9 @@ void uWp04::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp04", "Wp04 Param", sResMan);
 }
 
-bool uWp04::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp04::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModelB3::requestResources(0);
+}
 
 bool uWp04::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
@@ -65,4 +75,83 @@ void uWp04::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mMuzzleJntNo = 1;
+    startMotion(0);
+}
+
+void uWp04::onDrop() {
+    uWeapon::onDrop();
+    startMotion(0);
+}
+
+void uWp04::onEquip() {
+    uWeapon::onEquip();
+    startMotion(4);
+}
+
+void uWp04::updateHeld() {
+    uWeapon::updateHeld();
+    setPartsDisp(kRocketPart, mBulletNum != 0);
+}
+
+s32 uWp04::getWaterDepth(const ZeVector3& origin) {
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (!isOnline() || !area || !area->hasWater() || !area->isUnderWater(origin))
+        return 0;
+    ZeVector3 crossing;
+    if (!area->getWaterCrossing(crossing, origin + ZeVector3(0.0f, 100.0f, 0.0f), origin))
+        return 0;
+    return s32((crossing.y - origin.y) * 0.6f);
+}
+
+void uWp04::fireMuzzle() {
+    ZeVector3 origin;
+    getAimPos(origin);
+    const s32 depth = getWaterDepth(origin);
+    if (mMuzzleJntNo < 0)
+        return;
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind2(depth ? 0x2000063 : 0x2000046, nullptr, nullptr, this, u32(mMuzzleJntNo),
+                                    0, 0, u32(depth), 18, -1);
+}
+
+void uWp04::playMotion(u32 motion) {
+    startMotion(motion);
+    ZeVector3 origin;
+    getAimPos(origin);
+    const s32 depth = getWaterDepth(origin);
+    if (depth) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, origin, this, 0);
+    }
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(depth ? 0x5000116 : 0x50000E5, nullptr, nullptr, this, 0, 0, u32(depth),
+                                    18, -1);
+}
+
+void uWp04::playReloadSound() {
+    const uCharacter* holder = getHolderChar();
+    const bool alive = holder && (holder->getState() == StateCreated || holder->getState() == StateAlive);
+    playClassSe(alive && (holder->mUCharFlag0 & (1u << 29)) ? 6 : 5);
+}
+
+void uWp04::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    ZeVector3 from, to;
+    getAimPos(from);
+    startMotion(1, 12.0f);
+    spreadShot(to, from, mTargetPos, 0);
+    auto* rocket = new uShellModelB3(from, to, holder, getParent(), u8(getNetMode()));
+    if (!rocket)
+        return;
+    rocket->mNetUniqueId = takeShotIds(2);
+    rocket->setControlStatus(mControlStatus);
+    sUnit::spInstance->addUnit(kShotLine, rocket);
+    if (holder->mControlStatus == ControlPlayer && !holder->isPuppet()) {
+        playClassSeAt(16, from);
+    } else {
+        playClassSeAt(1, from);
+        playClassSeAt(0, from);
+    }
 }

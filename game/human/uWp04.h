@@ -13,7 +13,28 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    void onDrop() override;
+    void onEquip() override;
+    /// Shows the loaded rocket while the magazine holds one.
+    void updateHeld() override;
+    /// One rocket of two network ids.
+    void fire() override;
+    void fireMuzzle() override;
+    void playReloadSound() override;
+    void playSoundHookA() override { playClassSe(8); }
+    void playSoundHookC() override { playClassSe(7); }
+    void playSoundHookD() override { playClassSe(4); }
+    /// The motion, then its smoke: the wet smoke online under water.
+    void playMotion(u32 motion) override;
+    void setHitEnable(bool enable, u32 /*mode*/) override { setHitEnableFrom(kInfantryAttack, enable); }
     u32 getHeldEffectId() const override { return 0x0500019B; }
 
+    static constexpr u32 kRocketPart = 9;  // part bit 0x200
+
     static cResMan sResMan;
+
+private:
+    /// Online, under water at `origin`: how deep, for the wet effects; 0 otherwise.
+    static s32 getWaterDepth(const ZeVector3& origin);
+    void startMotion(u32 motion, f32 frame = 0.0f) { setMotion(0, motion, 0.0f, frame, mBaseMotSpd, 0); }
 };

@@ -150,3 +150,5 @@ void uWp05::startCartridge() {
 }
 
 void uWp05::playMotion(u32 motion) { setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0); }
+
+void uWp05::onNetCreate() { registerParamTable(&uShellEffect00::getRow(8).mParam); }

@@ -1,6 +1,7 @@
 #include "uWp06.h"
 
 #include "cResMan.h"
+#include "sUnit.h"
 #include "uShellEffect04.h"
 
 ZE_CLASS_DEFINE_EX(uWp06, uWeapon, Unit, 0x04060000, 0)
@@ -64,4 +65,21 @@ void uWp06::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mMuzzleJntNo = 1;
+}
+
+void uWp06::onNetCreate() { registerParamTable(&uShellEffect04::getRow(7).mParam); }
+
+void uWp06::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder || isRefusedForEnergy(*holder))
+        return;
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, 0);
+    if (!shootBolt(u8(6 + getNetMode()), from, to, holder->mpLockTarget, holder->mLockTargetJntNo))
+        return;
+    const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+    requestMuzzleEffect(0x2000044, isOnline() || holder->mControlStatus != ControlPlayer);
+    playClassSeAt(!local ? 0 : mZoomLevel != 0 ? 16 : 23, from);
+    consumeChargeEnergy(holder);
 }

@@ -135,3 +135,5 @@ void uWp0C::startCartridge() {
 }
 
 void uWp0C::playMotion(u32 motion) { setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0); }
+
+void uWp0C::onNetCreate() { registerParamTable(&uShellEffect00::getRow(25).mParam); }

@@ -135,3 +135,5 @@ void uWp0D::startCartridge() {
 }
 
 void uWp0D::playMotion(u32 /*motion*/) { setMotion(0, 1, 0.0f, 0.0f, mBaseMotSpd, 0); }
+
+void uWp0D::onNetCreate() { registerParamTable(&uShellEffect00::getRow(26).mParam); }

@@ -13,6 +13,8 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    /// Makes the attack records of its online shots known to the other machines.
+    void onNetCreate() override;
     void startReload() override;
     void updateReload() override;
     void endReload() override { mRno3 = StepIdle; }

@@ -1,7 +1,10 @@
 #include "uWp0E.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
 #include "uOm8201.h"
+#include "uShellModel.h"
 
 ZE_CLASS_DEFINE_EX(uWp0E, uWeapon, Unit, 0x040E0000, 0)
 cResMan uWp0E::sResMan;
@@ -49,6 +52,7 @@ uWp0E::~uWp0E() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
+        uShellModelB2::releaseResources(kBallType);
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -57,7 +61,9 @@ void uWp0E::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp0E", "Wp0E Param", sResMan);
 }
 
-bool uWp0E::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp0E::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModelB2::requestResources(kBallType);
+}
 
 bool uWp0E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
@@ -65,4 +71,32 @@ void uWp0E::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mMuzzleJntNo = 0;
+}
+
+void uWp0E::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, 0);
+    if (auto* ball = new uShellModelB2(from, to, holder, getParent(), kBallType)) {
+        ball->setControlStatus(mControlStatus);
+        sUnit::spInstance->addUnit(kShotLine, ball);
+        if (mMuzzleJntNo >= 0 && u32(mMuzzleJntNo) < getJointNum()) {
+            const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+            playClassSeAt(local ? 0 : 1, getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
+        }
+        ball->setPartsDisp(1, false);
+        ball->setScale(0.5f, 0.5f, 0.5f, 0.5f);
+    }
+    mReloadRno = 0;
+}
+
+void uWp0E::fireMuzzle() {
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool underWater = isOnline() && area && area->hasWater() && area->isUnderWater(muzzle);
+    requestMuzzleEffect(underWater ? 0x2000080 : 0x200007F, false);
 }

@@ -1,6 +1,8 @@
 #include "uWp0F.h"
 
 #include "cResMan.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 #include "uShellEffect00.h"
 
 ZE_CLASS_DEFINE_EX(uWp0F, uWeapon, Unit, 0x040F0000, 0)
@@ -61,4 +63,88 @@ void uWp0F::initRoutine() {
     ++mRno0;
     mMuzzleJntNo = 1;
     mChargeLevel = 0;
+}
+
+void uWp0F::onNetCreate() { registerParamTable(&uShellEffect00::getRow(27).mParam); }
+
+s32 uWp0F::getLoopSound() const {
+    const auto* parent = zeCast<uCharacter>(getParent());
+    return parent && parent->mControlStatus == ControlPlayer && !parent->isPuppet() ? 0 : 1;
+}
+
+void uWp0F::fire() {
+    if (!getHolderChar())
+        return;
+    mFlameTime = 0.0f;
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, 0);
+    const bool local = mControlStatus == ControlPlayer;
+    shootBullet(27, from, to, local, local ? takeShotIds(1) : 0);
+}
+
+void uWp0F::beginSustainedShot() {
+    mFlameStep = 0;
+    mSynchroFlag = 0;
+    mFlameTime = 0.0f;
+}
+
+void uWp0F::updateSustainedShot() {
+    switch (mFlameStep) {
+    case 0:
+        mFlameStep = 1;
+        break;
+    case 1: {
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffectKind6(0x60000FB, nullptr, nullptr, this, 0, kFlameSynchro, 0, 18, -1);
+        setSynchroFlag(kFlameSynchro);
+        mFlameStep = 2;
+        sVelderSound* sound = sVelderSound::spInstance;
+        if (mMuzzleJntNo >= 0 && getParent() && sound && sResMan.getItem()) {
+            const s32 loop = getLoopSound();
+            sound->stopSeNo(sResMan.getSound(0), loop + 2);
+            playClassSe(loop, mMuzzleJntNo);
+        }
+        break;
+    }
+    default: {
+        uCharacter* holder = getHolderChar();
+        if (!holder) {
+            mRno3 = StepSustainEnd;
+            return;
+        }
+        consumeChargeEnergy(holder);
+        mFlameTime += getFrameStep();
+        const bool burning = holder->isPuppet()
+                                 ? mFlameTime < kPuppetFlameTime
+                                 : holder->mEnergy != 0.0f && (holder->mStatus & kTriggerStatus) &&
+                                       mFlameTime <= kLocalFlameTime;
+        if (burning)
+            setSynchroFlag(kFlameSynchro);
+        else
+            mRno3 = StepSustainEnd;
+        break;
+    }
+    }
+}
+
+void uWp0F::finishSustainedShot() {
+    mSynchroFlag = 0;
+    mFlameStep = 0;
+    mRno3 = StepIdle;
+    if (mMuzzleJntNo >= 0 && getParent())
+        playClassSe(getLoopSound() + 2, mMuzzleJntNo);
+}
+
+void uWp0F::cancelCharge() {
+    mStatus &= ~(1u << 11);
+    mRno3 = StepIdle;
+    mFlameStep = 0;
+    mSynchroFlag = 0;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (mMuzzleJntNo < 0 || !getParent() || !sound || !sResMan.getItem())
+        return;
+    const s32 loop = getLoopSound();
+    if (sound->countSe(sResMan.getSound(0), loop, this, 0) > 0)
+        playClassSe(loop + 2, mMuzzleJntNo);
 }

@@ -1,6 +1,10 @@
 #include "uWp41.h"
 
+#include "GameMath.h"
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -24,6 +28,20 @@ constexpr uWeapon::ClassResources kFiles = {nullptr,
 constexpr cWeaponParam kStandard = {0,    2,      15,     2,       "Vulcan", 1,     1,   4,  10000.0f,
                                     3.0f, 500000, 500000, 0x17FFF, 400,      40,    999, 25, 12,
                                     0,    0,      80,     0,       60000,    45000, 4,   1,  1};
+
+/// The parts, muzzle, move-direction and barrel joints, shots per trigger, casing kind and joint-table entry
+/// of one way of holding the gun.
+struct HoldSet {
+    u64 mParts;
+    s16 mMuzzle;
+    u8 mMoveDir;
+    u8 mBarrel;
+    s8 mCount;
+    u8 mCasing;
+    u8 mCasingEntry;
+};
+constexpr HoldSet kHoldSets[3] = {
+    {0x1C0, 8, 6, 7, 2, 1, 12}, {0x1407, 2, 0, 1, 4, 2, 10}, {0x2838, 5, 3, 4, 4, 3, 11}};
 
 }  // namespace
 
@@ -66,4 +84,152 @@ bool uWp41::bindResources() { return requestResources() && applyClassResources(s
 void uWp41::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
+}
+
+void uWp41::onNetCreate() { registerParamTable(&uShellEffect00::getRow(11).mParam); }
+
+void uWp41::applyHoldSet() {
+    const HoldSet& set = kHoldSets[getHoldSide()];
+    showParts(set.mParts);
+    mMuzzleJntNo = set.mMuzzle;
+    mMoveDirJntNo = set.mMoveDir;
+    mBarrelJntNo = set.mBarrel;
+}
+
+void uWp41::onDrop() {
+    uWeapon::onDrop();
+    hideAllParts();
+    mSpinSpeed = 0.0f;
+    stopSpin();
+    showParts(kHoldSets[0].mParts);
+}
+
+void uWp41::onEquip() {
+    uWeapon::onEquip();
+    hideAllParts();
+    stopSpin();
+    applyHoldSet();
+}
+
+void uWp41::startSpin() {
+    if (mIsSpin)
+        return;
+    mIsSpin = 1;
+    if (mMuzzleJntNo < 0)
+        return;
+    playClassSe(1, mMuzzleJntNo);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
+        sound->setSeParam14(sResMan.getSound(0), 1, this, 1.0f, 0);
+}
+
+void uWp41::stopSpin() {
+    if (!mIsSpin)
+        return;
+    mIsSpin = 0;
+    onResetStart();
+    if (mMuzzleJntNo < 0)
+        return;
+    playClassSe(2, mMuzzleJntNo);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
+        sound->setSeParam14(sResMan.getSound(0), 2, this, 1.0f, 0);
+}
+
+void uWp41::updateBarrel() {
+    if (mControlStatus == ControlNone) {
+        mSpinSpeed = 0.0f;
+        stopSpin();
+    } else if (mShootInterval > 0.0f) {
+        mSpinSpeed = kCyclingSpeed;
+    } else {
+        if (mSpinSpeed < kSpinDownSpeed)
+            stopSpin();
+        mSpinSpeed -= kSlowDown * getFrameStep();
+        if (mSpinSpeed <= kSlowDown)
+            mSpinSpeed = 0.0f;
+    }
+    if (mSpinSpeed > 0.0f && mBarrelJntNo < getJointNum()) {
+        if (Joint* joint = getJoint(mBarrelJntNo))
+            rotateQuatZ(joint->mQuat, mSpinSpeed);
+    }
+}
+
+void uWp41::updateSpinSound() {
+    const auto* parent = zeCast<uCharacter>(getParent());
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!mIsSpin || mMuzzleJntNo < 0 || u32(mMuzzleJntNo) >= getJointNum() || !parent || !sound ||
+        !sResMan.getItem())
+        return;
+    playClassSe(0, mMuzzleJntNo);
+    sound->setSeParam14(sResMan.getSound(0), 0, this, 1.0f, 0);
+    if (mOwnerKind != OwnerMech)
+        return;
+    const auto* pair = zeCast<uWp41>(parent->mpWp[mHandType == 1 ? 1 : 0]);
+    if (!pair || pair == this || !pair->mIsSpin)
+        return;
+    for (s32 no : {0, 16, 17, 18, 19, 20})
+        sound->setSeVolume(sResMan.getSound(0), no, this, kPairVolume, 0);
+}
+
+void uWp41::updateHeldIdle() {
+    uWeapon::updateHeldIdle();
+    updateBarrel();
+    updateSpinSound();
+}
+
+void uWp41::updateReload() {
+    uWeapon::updateReload();
+    updateBarrel();
+}
+
+void uWp41::fire() {
+    if (!getHolderChar())
+        return;
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, getHoldSide());
+    shootBullet(u8(10 + getNetMode()), from, to, true, takeShotIds(1));
+    startSpin();
+}
+
+void uWp41::fireMuzzle() {
+    u32 id = 0x2000005;
+    bool remote = true;
+    if (isOnline()) {
+        ZeVector3 muzzle;
+        getMuzzlePos(muzzle);
+        const sAreaManager* area = sAreaManager::getInstance();
+        if (area && area->isUnderWater(muzzle)) {
+            id = 0x200006F;
+            remote = false;
+        }
+    } else if (mControlStatus != ControlPlayer) {
+        id = 0x2000006;
+        remote = false;
+    } else {
+        remote = mOwnerKind != OwnerHuman;
+    }
+    requestMuzzleEffect(id, remote);
+}
+
+void uWp41::ejectCartridge() {
+    const HoldSet& set = kHoldSets[getHoldSide()];
+    ejectDebris(set.mCasing, set.mCasingEntry);
+}
+
+void uWp41::playReloadSound() {
+    stopSpin();
+    const auto* parent = zeCast<uCharacter>(getParent());
+    const cUnit* first = parent ? parent->mpWp[0] : nullptr;
+    const bool pair = mOwnerKind == OwnerMech && mHandType == 0 && first && zeCast<uWp41>(first);
+    playClassSe(pair ? 6 : 5);
+}
+
+void uWp41::startMuzzle() {
+    mMuzzleNum = kHoldSets[getHoldSide()].mCount;
+    mMuzzleInterval = mMuzzleIntervalOrg = 2.0f;
+}
+
+void uWp41::startCartridge() {
+    mCartridgeNum = kHoldSets[getHoldSide()].mCount;
+    mCartridgeInterval = mCartridgeIntervalOrg = 2.0f;
 }

@@ -1,6 +1,12 @@
 #include "uWp42.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uShellEffect02.h"
+#include "uVelderEffectEdit.h"
 
 ZE_CLASS_DEFINE_EX(uWp42, uWeapon, Unit, 0x04420000, 0)
 cResMan uWp42::sResMan;
@@ -24,6 +30,17 @@ constexpr cWeaponParam kStandard = {
     2, 0, 3,  2, "Laser-Rifle", 2,     1,  40, 20000.0f, 0.0f, 500000, 500000, 0x17FFF, -1, -1, -1, 60, 8,
     0, 0, 50, 3, 65000,         30000, 12, 0,  1};
 
+/// The parts, muzzle and move-direction joints and the wet charge effect of one way of holding the rifle.
+struct HoldSet {
+    u64 mParts;
+    s16 mMuzzle;
+    u8 mMoveDir;
+    u32 mWetCharge;
+};
+constexpr HoldSet kHoldSets[3] = {
+    {0x3FC0000, 17, 23, 0x5000165}, {0x1FF, 3, 0, 0x5000166}, {0x3FE00, 9, 8, 0x5000167}};
+constexpr u32 kChargeSynchro = 1u << 1;
+
 }  // namespace
 
 const cWeaponParam uWp42::kParam[cWeaponParam::RecordNum] = {
@@ -41,14 +58,25 @@ uWp42::uWp42() {
 
 uWp42::~uWp42() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellEffect02::releaseResources(0);
+        uShellEffect02::releaseResources(6);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
 void uWp42::registerProperties(ZePropertyList& list) {
-    registerClassPage(list, "Wp42", "Wp42 Param", sResMan);
+    using P = ZeProperty;
+    beginClassPage(list, "Wp42", "Wp42 Param");
+    list.add(P("mIsOverHeat", P::TypeBool, 0, this, &mIsOverHeat));
+    list.add(P("mOverHeatGage", P::TypeF32, 0, this, &mOverHeatGage));
+    endClassPage(list, sResMan);
 }
 
-bool uWp42::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp42::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect02::requestResources(0) &&
+           uShellEffect02::requestResources(6);
+}
 
 bool uWp42::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
@@ -56,4 +84,177 @@ void uWp42::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+    mShotState = ShotIdle;
+    mIsChargeSe = 0;
+    mIsFullChargeSe = 0;
 }
+
+void uWp42::onNetCreate() {
+    for (u8 type : {1, 4, 7})
+        registerParamTable(&uShellEffect02::getRow(type).mParam);
+}
+
+void uWp42::onDrop() {
+    uWeapon::onDrop();
+    mShotState = ShotIdle;
+    mChargeLevel = 0;
+    hideAllParts();
+    showParts(kHoldSets[0].mParts);
+}
+
+void uWp42::onEquip() {
+    uWeapon::onEquip();
+    mShotState = ShotIdle;
+    mFTimer1 = 1.0f;
+    mChargeLevel = 0;
+    hideAllParts();
+    const HoldSet& set = kHoldSets[getHoldSide()];
+    showParts(set.mParts);
+    mMuzzleJntNo = set.mMuzzle;
+    mMoveDirJntNo = set.mMoveDir;
+}
+
+void uWp42::beginSustainedShot() {
+    mShotState = ShotIdle;
+    mFTimer1 = 1.0f;
+    mChargeLevel = 0;
+    requestMuzzleEffect(0x2000008, isChargeRemote(), kChargeSynchro);
+    setSynchroFlag(kChargeSynchro);
+    playClassSe(11, mMuzzleJntNo);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
+        sound->setSeParam14(sResMan.getSound(0), 11, this, 0.0f, 0);
+    playClassSe(12, mMuzzleJntNo);
+    mIsChargeSe = 1;
+}
+
+void uWp42::updateSustainedShot() {
+    if (mShotReadyReq) {
+        if (mFTimer1 <= kChargedTime)
+            mFTimer1 += getFrameStep();
+        setSynchroFlag(kChargeSynchro);
+    } else {
+        mRno3 = StepSustainEnd;
+    }
+    const bool charged = mFTimer1 >= kChargedTime;
+    mReaction = charged ? 3 : 4;
+    mChargeLevel = charged ? 2 : 1;
+    if (mShotState == ShotIdle && mChargeLevel > 1) {
+        mShotState = ShotReleased;
+        requestMuzzleEffect(0x2000009, isChargeRemote(), kChargeSynchro);
+        ZeVector3 muzzle;
+        getMuzzlePos(muzzle);
+        const sAreaManager* area = sAreaManager::getInstance();
+        if (area && area->isUnderWater(muzzle)) {
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
+            if (sVelderEffect* effects = sVelderEffect::getInstance())
+                effects->requestEffectKind5(kHoldSets[getHoldSide()].mWetCharge, &muzzle, nullptr, this, 0, 0,
+                                            0, 18, -1);
+        }
+        playClassSe(13, mMuzzleJntNo);
+        if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
+            sound->setSeParam14(sResMan.getSound(0), 13, this, 0.0f, 0);
+        playClassSe(14, mMuzzleJntNo);
+        mIsFullChargeSe = 1;
+        startMotion(5);
+    } else if (mShotState == ShotReleased && (getMotion(0).mState & Motion::StateEndPassed)) {
+        mShotState = ShotRecovering;
+        startMotion(7, 5.0f);
+    }
+}
+
+void uWp42::onChargeCancel() {
+    if (mIsChargeSe) {
+        stopClassSe(11);
+        stopClassSe(12);
+        mIsChargeSe = 0;
+    }
+    if (mIsFullChargeSe) {
+        stopClassSe(13);
+        stopClassSe(14);
+        stopClassSe(21);
+        mIsFullChargeSe = 0;
+    }
+}
+
+void uWp42::finishSustainedShot() {
+    switch (mShotState) {
+    case ShotIdle:
+        mShotState = ShotReleased;
+        onChargeCancel();
+        mLastChargeLevel = mChargeLevel;
+        break;
+    case ShotReleased:
+        mShotState = ShotRecovering;
+        mChargeLevel = 0;
+        if (uCharacter* holder = getHolderChar())
+            holder->clearMultiLock(getSlotNo());
+        break;
+    default: {
+        Motion& layer = getMotion(0);
+        if (layer.getMotionNo() == 8 && layer.mFrame >= 7.0f)
+            layer.mAttr |= 1u << 4;
+        if (mRecoverTimer > 0.0f)
+            mRecoverTimer -= getFrameStep();
+        if (mRecoverTimer > 0.0f)
+            break;
+        mRno3 = StepIdle;
+        mShotState = ShotIdle;
+        if (mLastChargeLevel < 2)
+            startMotion(0, 5.0f);
+        else
+            startMotion(6);
+        break;
+    }
+    }
+}
+
+void uWp42::cancelCharge() {
+    mStatus &= ~(1u << 11);
+    mShotState = ShotIdle;
+    mShotReadyReq = false;
+    mRecoverTimer = 0.0f;
+    mRno3 = StepSustainEnd;
+    mShootInterval = 10.0f;
+    onChargeEnd();
+    onChargeCancel();
+}
+
+void uWp42::fire() {
+    mShotState = ShotIdle;
+    mRno3 = StepSustainEnd;
+    mRecoverTimer = kRecoverTime;
+    u8 type = 0;
+    f32 heat = kNormalHeat;
+    if (mChargeLevel <= 1) {
+        type = u8(getNetMode());
+        startMotion(1);
+    } else if (mChargeLevel == 2) {
+        type = u8(6 + getNetMode());
+        startMotion(8);
+        heat = kChargedHeat;
+    }
+    ZeVector3 from;
+    getAimPos(from);
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    if (isRefusedForEnergy(*holder)) {
+        if (isOnline())
+            mSkipShotRecord = true;
+        return;
+    }
+    consumeChargeEnergy(holder);
+    ZeVector3 to;
+    spreadShot(to, from, mTargetPos, getHoldSide());
+    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect02))) {
+        auto* beam = new (memory) uShellEffect02(from, to, holder, getParent(), type);
+        playClassSe(mChargeLevel == 2 ? 2 : 0);
+        beam->mNetUniqueId = takeShotIds(1);
+        beam->mControlStatus = mControlStatus;
+        sUnit::spInstance->addUnit(kShotLine, beam);
+    }
+    addHeat(mOverHeatGage, mIsOverHeat, heat);
+}
+
+void uWp42::fireMuzzle() { requestMuzzleEffect(mChargeLevel == 2 ? 0x200000C : 0x200000A, isChargeRemote()); }

@@ -1,6 +1,11 @@
 #include "uWp43.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uShellModelB4.h"
 
 ZE_CLASS_DEFINE_EX(uWp43, uWeapon, Unit, 0x04430000, 0)
 cResMan uWp43::sResMan;
@@ -24,6 +29,22 @@ constexpr cWeaponParam kStandard = {3,    0,      7,      2,       "Missile", 0,
                                     0.0f, 500000, 500000, 0x17FFF, 6,         1,     20, 75,  10,
                                     0,    0,      100,    3,       65000,     40000, 20, 1,   1};
 
+/// The parts, muzzle and move-direction joints, the two loaded-missile parts, the shot sounds of a local
+/// holder and the wet and dry smoke of one way of holding the launcher.
+struct HoldSet {
+    u64 mParts;
+    s16 mMuzzle;
+    u8 mMoveDir;
+    u8 mLoaded[2];
+    s32 mShotSe[2];
+    u32 mWetSmoke;
+    u32 mDrySmoke;
+};
+constexpr HoldSet kHoldSets[3] = {{0xFC000, 13, 12, {20, 23}, {20, 25}, 0x5000168, 0x50000E6},
+                                  {0x3F, 1, 0, {6, 21}, {21, 16}, 0x5000169, 0x50000E7},
+                                  {0x1F80, 7, 6, {13, 22}, {20, 15}, 0x500016A, 0x50000E8}};
+constexpr u32 kLoadedParts[] = {6, 13, 20, 21, 22, 23};
+
 }  // namespace
 
 const cWeaponParam uWp43::kParam[cWeaponParam::RecordNum] = {
@@ -45,6 +66,9 @@ uWp43::uWp43() {
 
 uWp43::~uWp43() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellModelB4::releaseResources(0);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
@@ -52,7 +76,9 @@ void uWp43::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp43", "Wp43 Param", sResMan);
 }
 
-bool uWp43::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp43::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModelB4::requestResources(0);
+}
 
 bool uWp43::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
@@ -60,4 +86,88 @@ void uWp43::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+}
+
+void uWp43::recordHold() {
+    mLastOwnerKind = s32(mOwnerKind);
+    mLastHandType = s32(mHandType);
+}
+
+void uWp43::onDrop() {
+    uWeapon::onDrop();
+    hideAllParts();
+    showParts(kHoldSets[0].mParts);
+    recordHold();
+}
+
+void uWp43::onEquip() {
+    uWeapon::onEquip();
+    hideAllParts();
+    const HoldSet& set = kHoldSets[getHoldSide()];
+    showParts(set.mParts);
+    mMuzzleJntNo = set.mMuzzle;
+    mMoveDirJntNo = set.mMoveDir;
+    recordHold();
+}
+
+void uWp43::updateHeld() {
+    uWeapon::updateHeld();
+    const u32 side = mLastOwnerKind == OwnerHuman ? 0 : mLastHandType == 1 ? 1 : 2;
+    const HoldSet& set = kHoldSets[side];
+    for (u32 part : kLoadedParts)
+        setPartsDisp(part, mBulletNum != 0 && (part == set.mLoaded[0] || part == set.mLoaded[1]));
+}
+
+void uWp43::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    setMotion(0, 1, 0.0f, 0.0f, mBaseMotSpd, 0);
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, getHoldSide());
+    auto* missile = new uShellModelB4(from, to, holder, getParent(), u8(getNetMode()));
+    if (!missile)
+        return;
+    missile->mNetUniqueId = takeShotIds(2);
+    missile->setControlStatus(mControlStatus);
+    sUnit::spInstance->addUnit(kShotLine, missile);
+    if (holder->mControlStatus == ControlPlayer && !holder->isPuppet()) {
+        const HoldSet& set = kHoldSets[getHoldSide()];
+        playClassSeAt(set.mShotSe[0], from);
+        playClassSeAt(set.mShotSe[1], from);
+    } else {
+        playClassSeAt(0, from);
+    }
+}
+
+void uWp43::fireMuzzle() {
+    if (mMuzzleJntNo < 0 || u32(mMuzzleJntNo) >= getJointNum())
+        return;
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = area && area->isUnderWater(getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
+    requestMuzzleEffect(wet ? 0x2000070 : 0x2000016, false);
+}
+
+void uWp43::playReloadSound() {
+    const auto* parent = zeCast<uCharacter>(getParent());
+    const cUnit* first = parent ? parent->mpWp[0] : nullptr;
+    const bool pair = mOwnerKind == OwnerMech && mHandType == 0 && first && zeCast<uWp43>(first);
+    playClassSe(pair ? 6 : 5);
+}
+
+void uWp43::playMotion(u32 motion) {
+    setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = area && area->isUnderWater(muzzle);
+    const HoldSet& set = kHoldSets[getHoldSide()];
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(wet ? set.mWetSmoke : set.mDrySmoke, &muzzle, nullptr, this, 0, 0, 0, 18,
+                                    -1);
+    if (wet) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
+    }
 }

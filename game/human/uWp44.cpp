@@ -67,3 +67,5 @@ void uWp44::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
 }
+
+void uWp44::onNetCreate() { registerParamTable(&uShellEffect00::getRow(14).mParam); }

@@ -13,6 +13,8 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    /// Makes the attack records of its online shots known to the other machines.
+    void onNetCreate() override;
     u32 getHeldEffectId() const override { return 0x0500015C; }
 
     static cResMan sResMan;

@@ -2,6 +2,7 @@
 
 #include "cResMan.h"
 #include "uOm8201.h"
+#include "uShellModel.h"
 
 ZE_CLASS_DEFINE_EX(uWp45, uWeapon, Unit, 0x04450000, 0)
 cResMan uWp45::sResMan;
@@ -48,6 +49,7 @@ uWp45::~uWp45() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
+        uShellModel06::releaseResources(0);
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -56,7 +58,9 @@ void uWp45::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp45", "Wp45 Param", sResMan);
 }
 
-bool uWp45::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp45::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModel06::requestResources(0);
+}
 
 bool uWp45::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 

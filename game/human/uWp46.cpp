@@ -1,6 +1,12 @@
 #include "uWp46.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uShellEffect02.h"
+#include "uVelderEffectEdit.h"
 
 ZE_CLASS_DEFINE_EX(uWp46, uWeapon, Unit, 0x04460000, 0)
 cResMan uWp46::sResMan;
@@ -26,6 +32,23 @@ constexpr cWeaponParam kStandard = {
     2, 0, 3,  2, "Laser-Rifle", 2,     1,  40, 20000.0f, 0.0f, 500000, 500000, 0x17FFF, -1, -1, -1, 60, 5,
     0, 0, 80, 3, 65000,         40000, 15, 0,  1};
 
+/// The parts, muzzle and move-direction joints and effects of one way of holding the rifle.
+struct HoldSet {
+    u32 mFirstPart;
+    u32 mLastPart;
+    s16 mMuzzle;
+    u8 mMoveDir;
+    u32 mCharge;
+    u32 mWetComplete;
+    u32 mMuzzleFlash;
+    u32 mChargedFlash;
+};
+constexpr HoldSet kHoldSets[3] = {{24, 36, 26, 18, 0x200001B, 0x5000173, 0x200001E, 0x2000020},
+                                  {0, 11, 8, 1, 0x2000055, 0x5000171, 0x2000059, 0x200005B},
+                                  {12, 23, 17, 10, 0x2000057, 0x5000172, 0x200005C, 0x200005E}};
+constexpr u32 kChargeSynchro = 1u << 1;
+constexpr u32 kKeepAttr = 4;
+
 }  // namespace
 
 const cWeaponParam uWp46::kParam[cWeaponParam::RecordNum] = {
@@ -43,14 +66,25 @@ uWp46::uWp46() {
 
 uWp46::~uWp46() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellEffect02::releaseResources(9);
+        uShellEffect02::releaseResources(15);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
 void uWp46::registerProperties(ZePropertyList& list) {
-    registerClassPage(list, "Wp46", "Wp46 Param", sResMan);
+    using P = ZeProperty;
+    beginClassPage(list, "Wp46", "Wp46 Param");
+    list.add(P("mIsOverHeat", P::TypeBool, 0, this, &mIsOverHeat));
+    list.add(P("mOverHeatGage", P::TypeF32, 0, this, &mOverHeatGage));
+    endClassPage(list, sResMan);
 }
 
-bool uWp46::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp46::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect02::requestResources(9) &&
+           uShellEffect02::requestResources(15);
+}
 
 bool uWp46::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
@@ -58,4 +92,176 @@ void uWp46::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+    mShotState = ShotIdle;
+    mIsChargeSe = 0;
+    mIsCompleteSe = 0;
+    mIsCompleteLoopSe = 0;
+}
+
+void uWp46::onNetCreate() {
+    for (u8 type : {10, 13, 16})
+        registerParamTable(&uShellEffect02::getRow(type).mParam);
+}
+
+void uWp46::onDrop() {
+    uWeapon::onDrop();
+    mShotState = ShotIdle;
+    mChargeLevel = 0;
+    hideAllParts();
+    setPartsDisp(true, 24, 35);
+}
+
+void uWp46::onEquip() {
+    uWeapon::onEquip();
+    mShotState = ShotIdle;
+    mChargeLevel = 0;
+    mFTimer1 = 1.0f;
+    hideAllParts();
+    const HoldSet& set = kHoldSets[getHoldSide()];
+    setPartsDisp(true, set.mFirstPart, set.mLastPart);
+    mMuzzleJntNo = set.mMuzzle;
+    mMoveDirJntNo = set.mMoveDir;
+}
+
+void uWp46::beginSustainedShot() {
+    mShotState = ShotIdle;
+    mFTimer1 = 1.0f;
+    mChargeLevel = 0;
+    const u32 side = getHoldSide();
+    const bool remote = side != 0 || isOnline() || mControlStatus != ControlPlayer;
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind2(kHoldSets[side].mCharge, nullptr, nullptr, this, 0, kChargeSynchro,
+                                    remote ? 1 : 0, 0, 18, -1);
+    setSynchroFlag(kChargeSynchro);
+    playClassSe(11, mMuzzleJntNo);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
+        sound->setSeParam14(sResMan.getSound(0), 11, this, 0.0f, 0);
+    playClassSe(12, mMuzzleJntNo);
+    mIsChargeSe = 1;
+}
+
+void uWp46::updateSustainedShot() {
+    if (mShotReadyReq) {
+        if (mFTimer1 <= kChargeLimit)
+            mFTimer1 += getFrameStep();
+        setSynchroFlag(kChargeSynchro);
+    } else {
+        mRno3 = StepSustainEnd;
+    }
+    const bool charged = mFTimer1 >= kChargedTime;
+    mReaction = charged ? 3 : 4;
+    mChargeLevel = charged ? 2 : 1;
+    if (mShotState == ShotIdle && mChargeLevel == 2) {
+        mShotState = ShotReleased;
+        requestMuzzleEffect(0x200001C, false, kChargeSynchro);
+        ZeVector3 muzzle;
+        getMuzzlePos(muzzle);
+        const sAreaManager* area = sAreaManager::getInstance();
+        if (area && area->isUnderWater(muzzle)) {
+            if (sVelderEffect* effects = sVelderEffect::getInstance())
+                effects->requestEffectKind5(kHoldSets[getHoldSide()].mWetComplete, &muzzle, nullptr, this, 0,
+                                            0, 0, 18, -1);
+        }
+        playClassSe(13, mMuzzleJntNo);
+        if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
+            sound->setSeParam14(sResMan.getSound(0), 13, this, 0.0f, 0);
+        playClassSe(14, mMuzzleJntNo);
+        mIsCompleteSe = 1;
+        mIsCompleteLoopSe = 1;
+        startMotion(5, 0.0f, kKeepAttr);
+    } else if (mShotState == ShotReleased && (getMotion(0).mState & Motion::StateEndPassed)) {
+        mShotState = ShotRecovering;
+        startMotion(7, 5.0f, 0);
+    }
+}
+
+void uWp46::onChargeCancel() {
+    if (mIsChargeSe) {
+        stopClassSe(11);
+        stopClassSe(12);
+        mIsChargeSe = 0;
+    }
+    if (mIsCompleteSe) {
+        stopClassSe(13);
+        mIsCompleteSe = 0;
+    }
+    if (mIsCompleteLoopSe) {
+        stopClassSe(14);
+        stopClassSe(21);
+        mIsCompleteLoopSe = 0;
+    }
+}
+
+void uWp46::finishSustainedShot() {
+    if (mShotState == ShotIdle) {
+        mShotState = ShotReleased;
+        onChargeCancel();
+        mLastChargeLevel = mChargeLevel;
+        return;
+    }
+    if (mShotState == ShotReleased) {
+        mShotState = ShotRecovering;
+        mChargeLevel = 0;
+        uCharacter* holder = getHolderChar();
+        const u32 slot = getSlotNo();
+        if (holder && holder->isEnable() && slot < kWeaponSlotNum)
+            holder->mWepChargeLevel[slot] = 0;
+    }
+    mRecoverTimer -= getFrameStep();
+    if (mRecoverTimer > 0.0f)
+        return;
+    mRno3 = StepIdle;
+    mShotState = ShotIdle;
+    if (mLastChargeLevel < 2)
+        startMotion(0, 5.0f, 0);
+    else
+        startMotion(6, 0.0f, kKeepAttr);
+}
+
+void uWp46::cancelCharge() {
+    mStatus &= ~(1u << 11);
+    mShotState = ShotIdle;
+    mShotReadyReq = false;
+    onChargeEnd();
+    mRecoverTimer = 0.0f;
+    mRno3 = StepSustainEnd;
+    mShootInterval = 10.0f;
+    onChargeCancel();
+}
+
+void uWp46::fire() {
+    mShotState = ShotIdle;
+    mRno3 = StepSustainEnd;
+    mRecoverTimer = kRecoverTime;
+    const bool charged = mChargeLevel == 2;
+    const u8 type = u8((charged ? 15 : 9) + getNetMode());
+    startMotion(charged ? 8 : 1, 0.0f, kKeepAttr);
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    if (isRefusedForEnergy(*holder)) {
+        if (isOnline())
+            mSkipShotRecord = true;
+        return;
+    }
+    consumeChargeEnergy(holder);
+    ZeVector3 to;
+    spreadShot(to, muzzle, mTargetPos, getHoldSide());
+    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect02))) {
+        auto* bolt = new (memory) uShellEffect02(muzzle, to, holder, getParent(), type);
+        playClassSe(charged ? 2 : 0);
+        bolt->mNetUniqueId = takeShotIds(1);
+        bolt->mControlStatus = mControlStatus;
+        sUnit::spInstance->addUnit(kShotLine, bolt);
+    }
+    addHeat(mOverHeatGage, mIsOverHeat, charged ? kChargedHeat : kNormalHeat);
+}
+
+void uWp46::fireMuzzle() {
+    const u32 side = getHoldSide();
+    const HoldSet& set = kHoldSets[side];
+    const bool remote = side != 0 || isOnline() || mControlStatus != ControlPlayer;
+    requestMuzzleEffect(mChargeLevel == 2 ? set.mChargedFlash : set.mMuzzleFlash, remote);
 }

@@ -13,7 +13,44 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    /// Makes the attack records of its online shots known to the other machines.
+    void onNetCreate() override;
+    void onDrop() override;
+    void onEquip() override;
+    /// Charge start, the charge while the trigger is held, and the release and recovery after the shot.
+    void beginSustainedShot() override;
+    void updateSustainedShot() override;
+    void finishSustainedShot() override;
+    /// A normal or charged bolt from the muzzle; no bolt and no heat without the holder's energy.
+    void fire() override;
+    void fireMuzzle() override;
+    void onChargeCancel() override;
+    void cancelCharge() override;
+    void playSoundHookA() override { playClassSe(8); }
+    void playSoundHookB() override { playClassSe(9); }
+    void playSoundHookD() override { playClassSe(4); }
+    void setHitEnable(bool enable, u32 mode) override { setMechHitEnable(kMechAttack, enable, mode); }
+    bool isOverHeat() const override { return mIsOverHeat; }
+    void coolDown() override { coolGauge(mOverHeatGage, mIsOverHeat); }
     u32 getHeldEffectId() const override { return 0x0500015E; }
 
+    enum ShotState : u8 { ShotIdle, ShotReleased, ShotRecovering };
+    static constexpr f32 kChargedTime = 60.0f;  // frames of `mFTimer1`
+    static constexpr f32 kChargeLimit = 90.0f;
+    static constexpr f32 kRecoverTime = 60.0f;
+
     static cResMan sResMan;
+
+    u8 mShotState = ShotIdle;
+    bool mIsOverHeat = false;
+    u8 mIsChargeSe = 0;        // sounds 11 and 12 play
+    u8 mIsCompleteSe = 0;      // sound 13 plays
+    u8 mIsCompleteLoopSe = 0;  // sounds 14 and 21 play
+    f32 mRecoverTimer = 0.0f;
+    f32 mOverHeatGage = 0.0f;
+
+private:
+    void startMotion(u32 motion, f32 blend, u32 attr) {
+        setMotion(0, motion, blend, 0.0f, mBaseMotSpd, attr);
+    }
 };

@@ -1,6 +1,7 @@
 #include "uWp47.h"
 
 #include "cResMan.h"
+#include "uShellEffect09.h"
 
 ZE_CLASS_DEFINE_EX(uWp47, uWeapon, Unit, 0x04470000, 0)
 cResMan uWp47::sResMan;
@@ -46,6 +47,9 @@ uWp47::uWp47() {
 
 uWp47::~uWp47() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased)) {
+        uShellEffect09::releaseResources(0);
+    }
     releaseResourcesOnce(&sResMan);
 }
 
@@ -53,7 +57,9 @@ void uWp47::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp47", "Wp47 Param", sResMan);
 }
 
-bool uWp47::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp47::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect09::requestResources(0);
+}
 
 bool uWp47::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 

@@ -350,10 +350,10 @@ f32 sInfoManager::getPointMultiplier3(u32 value) {
 
 s32 sInfoManager::getTeamWarPotential() const {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || rules->mOwnTeam < 0 || rules->mOwnTeam >= s32(cInfoGame::kTeamNum))
+    if (!rules || rules->mFoxTeam < 0 || rules->mFoxTeam >= s32(cInfoGame::kTeamNum))
         return 0;
     const s32 limit = s32(rules->mGauge * 0.01f);
-    s32 potential = mGame.mNetWork.warPotentialTeam[rules->mOwnTeam];
+    s32 potential = mGame.mNetWork.warPotentialTeam[rules->mFoxTeam];
     if (potential > limit)
         potential = limit;
     return potential < 0 ? 0 : potential;

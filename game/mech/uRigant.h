@@ -167,6 +167,50 @@ public:
     /// The mech's four views: near, far and their first-person pair.
     const CameraViewParam* getCameraViewTable(u32& count) const override;
 
+    // The mode-0 actions.
+    /// The mode-0 handler: the base's routines by action number, `actWeapon` for the numbers without one.
+    virtual void dispatchAction();
+    void modeAction() override { dispatchAction(); }
+    /// The wait and turn of action 0; the answer of `afterAction0`.
+    virtual bool actWait();
+    virtual void actWalk();
+    virtual void actRun();
+    virtual void actWalkToTarget();
+    virtual void actRunToTarget();
+    virtual void actDash();
+    virtual void actAirDash();
+    virtual void actFireAnchor();
+    virtual void actAnchorPull();
+    virtual void actWeapon();
+    /// The airborne routines of actions 3, 5-10, 24, 25 and 27; false for another number.
+    bool dispatchJumpAction();
+    virtual void actJump();
+    virtual void actHighJumpCharge();
+    virtual void actHighJump();
+    virtual void actAirJump();
+    virtual void actDoubleJump();
+    virtual void actFall();
+    virtual void actStomp();
+    virtual void actJumpStomp();
+    virtual void actHover();
+    virtual void actHoverDash();
+    /// The take-off speed of the jump (or of the double jump's first rise), before broken parts.
+    f32 getJumpSpeed(bool doubleJump) const;
+    /// The shock-wave shell of blast record `entry` at the mech, without vibration or quake.
+    void spawnBlastRecord(u32 entry);
+    /// The route step: the look point, strafing, the gait hooks and the turn; true when facing.
+    bool moveToward(const ZeVector3& point, bool walk, bool restart) override;
+    /// Whether the route step toward `point` walks backward; the base never does.
+    virtual bool decideReverseWalk(const ZeVector3& point, bool restart) {
+        (void)point;
+        (void)restart;
+        return false;
+    }
+    /// The joints of the foot and landing effects, and the scale of the foot ground effects.
+    virtual u32 getFootJointL() const { return 0; }
+    virtual u32 getFootJointR() const { return 0; }
+    virtual f32 getFootEffectScale() const { return 40.0f; }
+
     // The per-model operations, with the base's answers.
     virtual void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
         (void)sides;
@@ -253,7 +297,8 @@ public:
     virtual bool dmgHeavy();
     virtual bool dmgLava();
     virtual bool dmgStun();
-    virtual bool dmgCaptured() { return false; }
+    /// Held by the capture shell until the adhesion bit clears.
+    virtual bool dmgCaptured();
     virtual bool dmgLanding();
     virtual bool dmgBlownAway();
     virtual bool dmgFlinchDirectional();
@@ -365,6 +410,9 @@ public:
     virtual void requestImpactEffect(const ZeVector3& position, const ZeVector3& direction);
     virtual void playImpactSe(const ZeVector3& position);
     virtual f32 getBodyHitInterval() const { return 10.0f; }
+    /// A contact of an armed body attack node: the model's hook when the attack met the stage, and the
+    /// impact against a moving pillar or another mech.
+    void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
     virtual void onAttackContactHook(cHitTree::Node* contact) { (void)contact; }
     virtual bool hasBodyHitTerrainCheck() const { return false; }
     virtual bool isLocalPlayerDead() const;
@@ -392,6 +440,11 @@ public:
     void onAttackHitEffect(cHitTree::Node* node);
     void onReceivedHitEffect(u32 nodeIndex);
     void onHit(cHitTree::Node* node) override { onAttackHitEffect(node); }
+    /// A received hit whose record asks for its effect: the spark on the record's node.
+    void onHitFlag() override {
+        if (const cHit::DmgInfo* info = mHit.mpDmgInfo)
+            onReceivedHitEffect(info->NodeNo);
+    }
     enum HitSound : u32 {
         HitSoundNone,
         HitSoundArmour,
@@ -523,6 +576,7 @@ public:
     u8 mEventLatch[kEventLatchNum][2] = {};  // pairs of flags the families set and clear
     u8 mIsDestroyedWithPilot = 0;
     bool mIsHeavyFall = false;  // the heavy reaction's fall decision, kept until it ends
+    u8 mShotMotionStep = 0;     // the step of the arm-shot motions
     u8 mHeldSets = 0;           // the sets this unit releases: only those its chain completed
 
 protected:
@@ -537,6 +591,38 @@ protected:
 
 private:
     bool isLayer0Ended() const;
+    /// Computer controlled: control status 2 or 3.
+    bool isComputerControlled() const;
+    /// The turn toward the target at the turn speed, unless a network puppet drives the mech.
+    void turnToTarget();
+    /// `mBaseMotSpd`, times 0.7 with broken move parts.
+    f32 getMoveMotionSpeed() const;
+    /// The directional pair on layers 0 and 1, weighted by the move vector; on step 0 blended from frame
+    /// 0, later at the layer's frame so that a switch keeps the stride.
+    void playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr);
+    void walkOrRun(bool run);
+    void moveToTarget(bool run);
+    /// The magma effect `id` and sound `se` at the lava point.
+    void requestMagmaSplash(u32 id, s32 se);
+    /// The dash effects at joints 5 and 10: `waterId` deep under water, else `groundId` on the floor.
+    void requestDashJointEffects(u32 waterId, u32 groundId, u32 synchro);
+    /// Rising at `speed` (× 0.7 with broken jump parts), airborne by the action.
+    void takeOff(f32 speed);
+    /// The turn toward the target while rising or falling, except for the models that keep their heading.
+    void turnInAir(bool stomp);
+    /// A thruster effect of kind 5 or 6 on the mech.
+    void requestThruster(u32 kind, u32 id, u32 synchro);
+    /// The dust at the foot joints: `groundId` above water, `waterId` deep under it.
+    void requestTakeOffDust(u32 groundId, u32 waterId);
+    /// The landing sequence of `variant`, then `motion`.
+    void landFromJump(u16 motion, u32 variant, u32 padRow);
+    /// The x and z of the velocity 10 % of the way to `goal` where they differ by more than 0.1.
+    void followPushApart(const ZeVector3& goal);
+    void startHighRiseThrusters();
+    void stompLanding(bool enemyCannon);
+    void stopHoverLoops(bool landing);
+    /// The normalised move vector times `speed`, turned by the yaw plus a half turn.
+    ZeVector3 getHoverDashVelocity(f32 speed) const;
     /// Layer 0 marked finished and the locked phase over.
     void endLockedEarly();
     /// The special actions' start: locked, category 5, standing, motion 94.

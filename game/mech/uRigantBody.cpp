@@ -8,6 +8,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uOmMovePillar.h"
 #include "uRigant.h"
 
 #include <cmath>
@@ -24,6 +25,7 @@ constexpr f32 kShallowDepth = 20.0f;
 constexpr f32 kDepthLevel = 0.06f;
 constexpr u32 kDeepLevel = 12;
 constexpr u32 kImpactPriority = 18;
+constexpr u64 kAttributeBodyAttack = 1ull << 13;
 
 /// One pad-vibration entry: kind, the two strengths and the frames.
 struct PadVib {
@@ -242,6 +244,23 @@ void uRigant::updateBodyHit() {
         mBodyHitTimer += getBodyHitInterval();
         node->mUniqueID = cHitUniqueID::newId();
         hasBodyHitTerrainCheck();
+    }
+}
+
+void uRigant::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    uFighter::onAttackContact(attack, damage, victim);
+    if (getBodyHitNode() == -1 || !(mStatus & kStatusPiloted) || !attack)
+        return;
+    if (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay)
+        return;
+    const cAtckParam* record = attack->getAtckParam();
+    if (!record || !(record->mParam.Attribute & kAttributeBodyAttack))
+        return;
+    if (record->mScrHitFlag)
+        onAttackContactHook(attack);
+    if (victim && (zeCast<uOmMovePillar>(victim) || zeCast<uRigant>(victim))) {
+        requestImpactEffect(record->mPos, -record->mVec);
+        playImpactSe(record->mPos);
     }
 }
 

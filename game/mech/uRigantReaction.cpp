@@ -4,6 +4,7 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
+#include "uShellModelAC.h"
 
 #include <cmath>
 
@@ -211,6 +212,21 @@ bool uRigant::dmgStun() {
         return false;
     }
     if (!tickTimer1())
+        return false;
+    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
+    return true;
+}
+
+bool uRigant::dmgCaptured() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+        uShellModelAC::create(this);
+        return false;
+    }
+    if (mUCharFlag0 & Flag0Adhesion)
         return false;
     mStatus &= ~(kStatusLocked | kStatusDamageKeep);
     return true;

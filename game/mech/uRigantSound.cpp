@@ -281,6 +281,8 @@ void uRigant::spawnBlastShell() {
     requestCameraQuake(true);
 }
 
+void uRigant::spawnBlastRecord(u32 entry) { spawnBlast(*this, entry); }
+
 void uRigant::spawnLandingShock() { spawnBlast(*this, mId == 0x33 ? 8 : 7); }
 
 void uRigant::playLandingSequence(u32 variant, u32 padRow) {
@@ -304,6 +306,10 @@ void uRigant::playLandingSequence(u32 variant, u32 padRow) {
             effect->requestEffectKind4(0x4000004, mScrAdj.mFloorMaterial, &position, nullptr, nullptr, 0, 0,
                                        0, kEffectLine);
         }
+    }
+    if (variant & LandingFeet) {
+        requestGroundEffect(0x70000000, 0x4000003, getFootJointL(), getFootEffectScale());
+        requestGroundEffect(0x70000001, 0x4000003, getFootJointR(), getFootEffectScale());
     }
     requestPadVibration(padRow);
     spawnLandingShock();

@@ -1,9 +1,13 @@
 #include "OmShared.h"
 
+#include "cResMan.h"
+#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uOm.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -30,6 +34,32 @@ namespace OmShared {
 void updateFromBody(uOm& object) {
     object.readBodyTransform();
     object.uOm::update();
+}
+
+bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char* bank, const char* layout,
+                      const char* material, const u32* effects, u32 effectNum) {
+    char model[64], collision[64];
+    std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", digits, digits);
+    std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
+    u8 list[16] = {};
+    for (u32 i = 0; i < effectNum && i < 4; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[i * 4 + b] = u8(effects[i] >> (8 * b));
+    }
+    return set.create(otherNum) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
+           set.setSe(bank, 0) && set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, layout) &&
+           (!material || set.setOtherSe(1, material)) && set.setEffectList(list, effectNum * 4);
+}
+
+bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout) {
+    if (!set.applyModel(&object) || !set.applyObjAdj(&object) || !set.applyHit(&object) ||
+        !set.applySound(&object, 0))
+        return false;
+    cResource* found = nullptr;
+    if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
+        return false;
+    layout = static_cast<rHavokLinkCollisionLayout*>(found);
+    return true;
 }
 
 void updateBodyModes(uOm& object) {

@@ -3,6 +3,8 @@
 // and the impact effect and sound of their bodies' contacts.
 #include "ZeTypes.h"
 
+class cResMan;
+class rHavokLinkCollisionLayout;
 class uOm;
 
 namespace OmShared {
@@ -23,6 +25,13 @@ void hitShakeShort(uOm& object);
 /// The impact effect of a contact record once `minSteps` physics steps passed since the previous one and
 /// while 20 or more frames of the break remain.
 void contactImpactEffect(const uOm& object, const void* record, s32 minSteps);
+/// The set of a prop that breaks into one body: model "model\om\omNNNN\omNNNN", hit and push-apart
+/// "collision\om\omNNNN\omNNNN" of `digits`, sound bank `bank` in slot 0, up to four 32-bit effect ids, the
+/// body's layout in other slot 0 and, unless null, the material bank `material` in other slot 1.
+bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char* bank, const char* layout,
+                      const char* material, const u32* effects, u32 effectNum);
+/// Model, push-apart, hit and sound slot 0 applied; `layout` borrowed from other slot 0.
+bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout);
 /// The impact sound of each touching side of a contact record, with the object's material.
 void contactImpactSound(const uOm& object, const void* record);
 

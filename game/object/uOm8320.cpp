@@ -1,3 +1,82 @@
 #include "uOm8320.h"
 
-ZE_CLASS_DEFINE_EX(uOm8320, uOm, Unit, 0, ZeClassInfo::FlagAbstract)
+#include "GameMath.h"
+#include "Om86Family.h"
+#include "cResMan.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+OM86_MEMBER_DEFINE(8320, uOm83XX)
+cResMan uOm8320::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {160, 0, 1, 0x17FFF, 6, 5};
+constexpr const char* kModel = "model\\om\\om8320\\om8320";
+constexpr const char* kGlass = "MT\\MT_GLASS\\MT_GLASS";
+constexpr u32 kGlassTable = 6;
+constexpr u32 kGlowEffect = 0x05000188;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kSetReleased = 0x2000;
+
+}  // namespace
+
+uOm8320::uOm8320() {
+    mpResMan = &sResMan;
+    mGITK = sClassRecord.getId();
+    setInitParam(&kInitParam);
+    setBlendNum(0);
+}
+
+uOm8320::~uOm8320() {
+    if (!(mMomentFlag & kSetReleased)) {
+        sResMan.release();
+        mMomentFlag |= kSetReleased;
+    }
+}
+
+void uOm8320::init() {
+    // The walk over this unit's line has read its next link already.
+    if (sUnit* units = sUnit::spInstance; units && getMoveLine() != kLine) {
+        units->removeUnit(this);
+        units->addUnit(kLine, this);
+    }
+    uOm83XX::init();
+}
+
+bool uOm8320::requestResources() {
+    constexpr u32 kEffects[3] = {kGlowEffect, 0x05000189, 0x0500018A};
+    u8 list[sizeof(kEffects)];
+    for (u32 i = 0; i < 3; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
+    }
+    return sResMan.create(1) && sResMan.setModel(kModel) && sResMan.setEffectList(list, sizeof(list)) &&
+           sResMan.setSe("OM\\OM_8320\\OM_8320", 0) && sResMan.setOtherSe(0, kGlass);
+}
+
+bool uOm8320::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applySound(this, 0) &&
+           sResMan.registerOtherSe(0, this, kGlassTable);
+}
+
+void uOm8320::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
+}
+
+void uOm8320::modeAction() {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!sound || !(length(sound->getListenerPosition(0) - getPos()) < kChimeRange))
+        return;
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 > 0.0f)
+        return;
+    mFTimer0 += kChimeFrames;
+    if (rSoundRequest* bank = sResMan.getSound(0))
+        sound->playSeAt(bank, kChimeSound, this, getPos(), this, 1);
+}

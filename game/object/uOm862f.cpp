@@ -11,8 +11,6 @@
 #include "sVelderSound.h"
 #include "uCtrlPlayer.h"
 
-#include <cstdio>
-
 #define OM86_SINGLE_RECORD(Digits)                                                                           \
     constinit ZeClassRecord<uOm##Digits> uOm##Digits::sClassRecord{"uOm" #Digits, &uOm86xx::sClassRecord,    \
                                                                    ZeHeapSlot::Unit, 0x06##Digits##00, 0};   \
@@ -46,32 +44,6 @@ void setupSingle(uOm86xx& prop, cResMan& set, s32 variant, const uOmInitParam& p
     prop.mInitVariant = variant;
     prop.mpInitParam = &param;
     prop.mGITK = id;
-}
-
-bool requestSingle(cResMan& set, u32 otherNum, const char* digits, const char* bank, const char* layout,
-                   const char* material, const u32* effects, u32 effectNum) {
-    char model[64], collision[64];
-    std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", digits, digits);
-    std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
-    u8 list[16] = {};
-    for (u32 i = 0; i < effectNum && i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(effects[i] >> (8 * b));
-    }
-    return set.create(otherNum) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
-           set.setSe(bank, 0) && set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, layout) &&
-           (!material || set.setOtherSe(1, material)) && set.setEffectList(list, effectNum * 4);
-}
-
-bool bindSingle(uOm86xx& prop, cResMan& set, rHavokLinkCollisionLayout*& layout) {
-    if (!set.applyModel(&prop) || !set.applyObjAdj(&prop) || !set.applyHit(&prop) ||
-        !set.applySound(&prop, 0))
-        return false;
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
-        return false;
-    layout = static_cast<rHavokLinkCollisionLayout*>(found);
-    return true;
 }
 
 void playBank(uOm86xx& prop, s32 number, const ZeVector3& at) {
@@ -134,12 +106,13 @@ uOm862f::~uOm862f() { releaseSet(sResMan); }
 
 bool uOm862f::requestResources() {
     static const u32 kEffects[] = {207};
-    return requestSingle(sResMan, 2, "862f", "OM\\OM_862F\\OM_862F", "tool\\Havok\\LinkCollision\\om862f",
-                         "MT\\MT_KANAAMI\\MT_KANAAMI", kEffects, 1);
+    return OmShared::requestSingleSet(sResMan, 2, "862f", "OM\\OM_862F\\OM_862F",
+                                      "tool\\Havok\\LinkCollision\\om862f", "MT\\MT_KANAAMI\\MT_KANAAMI",
+                                      kEffects, 1);
 }
 
 bool uOm862f::bindResources() {
-    return requestResources() && bindSingle(*this, sResMan, mpLinkLayout) &&
+    return requestResources() && OmShared::bindSingleSet(*this, sResMan, mpLinkLayout) &&
            sResMan.registerOtherSe(1, this, 23);
 }
 
@@ -195,11 +168,13 @@ uOm8632::~uOm8632() { releaseSet(sResMan); }
 
 bool uOm8632::requestResources() {
     static const u32 kEffects[] = {295};
-    return requestSingle(sResMan, 1, "8632", "OM\\OM_8632\\OM_8632", "tool\\Havok\\LinkCollision\\om8632",
-                         nullptr, kEffects, 1);
+    return OmShared::requestSingleSet(sResMan, 1, "8632", "OM\\OM_8632\\OM_8632",
+                                      "tool\\Havok\\LinkCollision\\om8632", nullptr, kEffects, 1);
 }
 
-bool uOm8632::bindResources() { return requestResources() && bindSingle(*this, sResMan, mpLinkLayout); }
+bool uOm8632::bindResources() {
+    return requestResources() && OmShared::bindSingleSet(*this, sResMan, mpLinkLayout);
+}
 
 void uOm8632::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
@@ -270,12 +245,13 @@ uOm8635::~uOm8635() { releaseSet(sResMan); }
 
 bool uOm8635::requestResources() {
     static const u32 kEffects[] = {285, 287, 286, 288};
-    return requestSingle(sResMan, 2, "8635", "OM\\OM_8635\\OM_8635", "tool\\Havok\\LinkCollision\\om8635_00",
-                         "MT\\MT_METAL\\MT_METAL", kEffects, 4);
+    return OmShared::requestSingleSet(sResMan, 2, "8635", "OM\\OM_8635\\OM_8635",
+                                      "tool\\Havok\\LinkCollision\\om8635_00", "MT\\MT_METAL\\MT_METAL",
+                                      kEffects, 4);
 }
 
 bool uOm8635::bindResources() {
-    return requestResources() && bindSingle(*this, sResMan, mpLinkLayout) &&
+    return requestResources() && OmShared::bindSingleSet(*this, sResMan, mpLinkLayout) &&
            sResMan.registerOtherSe(1, this, 3);
 }
 

@@ -1,3 +1,3 @@
 #include "uOmMovePillar.h"
 
-ZE_CLASS_DEFINE_EX(uOmMovePillar, uOm, Unit, 0, ZeClassInfo::FlagAbstract)
+ZE_CLASS_DEFINE_EX(uOmMovePillar, uOm, Unit, uOmMovePillar::kClassId, ZeClassInfo::FlagAbstract)

@@ -5,6 +5,8 @@
 class uOmMovePillar : public uOm {
     ZE_CLASS(uOmMovePillar, uOm)
 public:
+    static constexpr u32 kClassId = 0x06831100;
+
     uOmMovePillar() = default;
     ~uOmMovePillar() override = default;
 };

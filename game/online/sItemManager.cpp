@@ -143,3 +143,10 @@ s32 sItemManager::requestWeapon(s32 kind, s32 mark) {
     (void)mark;
     return mWeaponAnswer;
 }
+
+void sItemManager::clearDataPosts() {
+    cSystemLock guard(*this);
+    mDataPostNum = 0;
+    for (s32& team : mDataPostTeam)
+        team = -1;
+}

@@ -77,6 +77,11 @@ public:
     /// The item manager; set by the constructor, cleared by the destructor.
     static sItemManager* spInstance;
 
+    u32 getDataPostNum() const { return mDataPostNum; }
+    /// No data post registered or owned.
+    void clearDataPosts();
+
+    u32 mDataPostNum = 0;  // data posts registered in the match
     s32 mDataPostTeam[kDataPostNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     s32 mRegisterAnswer = RegisterNoItem;
     s32 mWeaponAnswer = AnswerAccepted;

@@ -7,13 +7,26 @@ class sNetRuleMediator : public cSystem {
 public:
     static constexpr u32 kPlayerNum = 16;
 
+    static constexpr u32 kTeamNum = 4;
+    static constexpr u32 kRuleNum = 12;
+
     /// One player's personal rule.
     struct PersonalRule {
         s32 mModelNo = 0;
-        s32 mMechRequest = 0;
+        s32 mMechRequest = 0;  // the rule-4 mark: the player is given a mech
         s32 mTeamKind = 0;
         s32 mSkarrowRank = 0;  // the player's level
-        u8 mInUse = 0;
+        u8 mInUse = 0;         // valid: the record belongs to a player of the session
+        u8 mIsJoinedAtStart = 0;
+        u8 mIsHeadsetPresent = 0;
+        u8 mEntryFlag = 0;  // the player takes part in rule 4's duel
+        s32 mCountryFlagNo = 0;
+        u32 mPlInstanceNum = 0;
+        s32 mLobbyProcess = 0;
+        s32 mVoiceEffect = 0;
+        s32 mRankPoint = 0;
+        s32 mMatchNum = 0;
+        s32 mWinNum = 0;
     };
 
     sNetRuleMediator();
@@ -43,21 +56,62 @@ public:
     bool isFoxTeamPlayer(u32 slot) const {
         return mGameRule == 3 && getPersonalRule(slot).mTeamKind == mFoxTeam;
     }
+    /// Under rule 7, whether the player of `slot` is on the fox team.
+    bool isFoxRule7Player(u32 slot) const {
+        return mGameRule == 7 && getPersonalRule(slot).mTeamKind == mFoxTeam;
+    }
+    /// The war potential of gauge setting `gauge`: 5000, 10000, 15000 or 20000; another setting takes the
+    /// first.
+    static s32 getWarPotential(s32 gauge);
 
     /// The rule mediator; set by the constructor, cleared by the destructor.
     static sNetRuleMediator* spInstance;
 
     s32 mGameRule = 0;
     s32 mObjSetNo = 0;  // the session's object-set number, in the stage data names
-    s32 mOwnTeam = 0;
     s32 mSpecialTeam = 0;
     s32 mFoxTeam = 0;
     s32 mStageNo = 0;
-    f32 mGauge = 0.0f;
+    f32 mGauge = 0.0f;       // the fox goal
     u8 mIsGameFinished = 0;  // the match is over: nothing more is counted
     s32 mWeaponKind = 0;     // the session's re-equip weapon kind
     u8 mIsTeamAtckValid = 0;
     u32 mNetUniqueIdCounter = 1;  // the next network id's low 27 bits
+
+    // The session rule.
+    s32 mTeamNum = 2;
+    s32 mMaxMinutes = 0;  // index of the match time table
+    s32 mPlayStage = 0;   // index of the online stage table
+    s32 mStartWeapon = 0;
+    s32 mWarPotentialGauge = 0;
+    u8 mIsHalfTimeBattle = 0;
+    u8 mIsRetry = 0;
+    u8 mIsSecondBattle = 0;
+    s32 mEggTimeSetting[2] = {};  // the team keep time, the player keep time
+    s32 mKfpGoalSetting = 0;
+    s32 mCarryGoalSetting = 0;
+    u8 mIsHostVerdict =
+        0;  // the byte after the start timer: the match outlives its host, clients wait for it
+
+    /// Members active at the match start.
+    s32 mActiveMemberNum = 0;
+    /// Per team, the data posts it occupies (under the egg rules, above 0 while it holds the egg).
+    s32 mTeamOccupiedDataPostNum[kTeamNum] = {};
+    /// The game environment's finished mark.
+    u8 mIsEnvFinished = 0;
+    /// The game environment's team egg-keep times, frames.
+    f32 mTeamEggKeepTime[kTeamNum] = {};
+    u8 mIsEnvTimeOut = 0;
+    f32 mEnvSchedulerFrame = 0.0f;  // the host's timeline frame
+    /// A game environment arrived from the host and was not taken yet.
+    u8 mIsEnvReceived = 0;
+    /// Environments handed to the session for sending.
+    u32 mEnvSendNum = 0;
+
+    /// The environment's finished mark, the host's timeline frame and the time-out byte, under the lock.
+    void fillEnvironment(bool finished, f32 schedulerFrame, u8 timeOut);
+    /// Hands the environment to the session for sending: only a host with two or more members sends.
+    void requestEnvironmentSend();
 
 private:
     PersonalRule mPersonalRule[kPlayerNum];

@@ -45,6 +45,7 @@ public:
     u32 mSessionFlags = 0;
     cUnit* mpMessageUnit = nullptr;  // the versus message unit of the match
     u8 mIsMessageEnable = 0;         // versus messages are shown
+    u8 mIsOwnDrop = 0;               // this machine was dropped from the session
 
 protected:
     u32 mState = 0;

@@ -74,6 +74,8 @@ public:
     void resetVersusMessages();
 
     u8 mIsAppliErrorOccured = 0;
+    u8 mIsInMissionE0 = 0;         // the online chapter runs its mission
+    u8 mIsAllInstanceCreated = 0;  // every player's instance of the match exists
     s32 mPlayerValue[kPlayerNum] = {};
     u8 mIsVersusReset = 0;
     s32 mAppNetErrorCode = 0;

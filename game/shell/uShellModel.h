@@ -41,10 +41,29 @@ public:
     uShellModel03() = default;
 };
 
+/// The split-shot grenade.
 class uShellModel06 : public uShellModel {
     ZE_CLASS(uShellModel06, uShellModel)
 public:
+    static constexpr u32 kTypeNum = 5;
+
     uShellModel06() = default;
+    uShellModel06(const ZeVector3& position, const ZeVector3& aim, f32 speed, s32 valueA, s32 valueB,
+                  f32 value, cUnit* owner, cUnit* target, u8 type);
+
+    /// The type's set; false for a type past the table.
+    static bool requestResources(u8 type);
+    static void releaseResources(u8 type);
+
+    ZeVector3 mStartPos;
+    ZeVector3 mAimPos;
+    f32 mSpeed = 0.0f;
+    s32 mValueA = 0;
+    s32 mValueB = 0;
+    f32 mValue = 0.0f;
+    cUnit* mpOwnerUnit = nullptr;   // not owned
+    cUnit* mpTargetUnit = nullptr;  // not owned
+    u8 mShellType = 0;
 };
 
 class uShellModel0A : public uShellModel {
@@ -65,18 +84,37 @@ public:
     uShellModel0E() = default;
 };
 
+/// The straight-flying explosive shells.
 class uShellModel40 : public uShellModel {
     ZE_CLASS(uShellModel40, uShellModel)
 public:
     uShellModel40() = default;
+    uShellModel40(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group, u8 type);
 
+    ZeVector3 mStartPos;
+    ZeVector3 mAimPos;
+    cUnit* mpOwnerUnit = nullptr;  // not owned
+    cUnit* mpGroupUnit = nullptr;  // not owned
     u8 mShellType = 0;
 };
 
+/// The fast piercing shell.
 class uShellModelB2 : public uShellModel {
     ZE_CLASS(uShellModelB2, uShellModel)
 public:
-    uShellModelB2() = default;
+    static constexpr u32 kTypeNum = 7;
 
+    uShellModelB2() = default;
+    /// A type past the table becomes 0.
+    uShellModelB2(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 type);
+
+    /// The type's set; false for a type past the table.
+    static bool requestResources(u8 type);
+    static void releaseResources(u8 type);
+
+    ZeVector3 mStartPos;
+    ZeVector3 mTargetPos;
+    cUnit* mpOwnerUnit = nullptr;  // not owned
+    cUnit* mpGroupUnit = nullptr;  // not owned
     u8 mShellType = 0;
 };

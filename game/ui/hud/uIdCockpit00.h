@@ -30,6 +30,11 @@ public:
     /// A marker of this frame; false, with nothing kept, once the radar is full.
     bool addRadarEntry(u8 allyType, u8 group, bool mode1, const ZeVector3& position, u32 extra);
     void clearRadarEntries() { mRadarEntryNum = 0; }
+    /// The automatic lock's aim mark at `position`; the calls of the frame are counted.
+    void setAimTarget(const ZeVector3& position) {
+        mAimTargetPos = position;
+        ++mAimTargetNum;
+    }
     /// The team's special marker of an online human.
     void setSpecialMarker(const cUnit* unit, const ZeVector3& position) {
         mpSpecialMarker = unit;
@@ -50,4 +55,6 @@ public:
     RadarEntry mRadarEntry[kRadarEntryMax];
     const cUnit* mpSpecialMarker = nullptr;  // not owned
     ZeVector3 mSpecialMarkerPos;
+    ZeVector3 mAimTargetPos;
+    u32 mAimTargetNum = 0;
 };

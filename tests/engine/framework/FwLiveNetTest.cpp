@@ -698,3 +698,53 @@ TEST(FwLiveNet, theListenerHearsOfTheLinkInvitationsAndWhatATestInjects) {
     fwLiveInjectNotification(kFwLiveNotifyMuteList, 7);
     EXPECT_FALSE(fwLivePollListener(listener, id, param)) << "nothing reaches a closed listener";
 }
+
+TEST(FwLiveNet, aStatisticsSessionRefusesViewsPastAHundredAndTheConfigurationFailsItsCalls) {
+    fwLiveStatsClear();
+    Machine a(0x74);
+    FwLiveSessionInfo info;
+    u64 nonce = 0;
+    intptr_t session = kFwLiveNoHandle;
+    ASSERT_EQ(a.live.sessionCreate(0x706, 0, 0, 0, nonce, info, session), 0);
+    std::vector<FwLiveStatsWrite> views(FwLiveNet::kSessionViewMax);
+    for (u32 i = 0; i < views.size(); ++i)
+        views[i].mViewId = i + 1;
+    ASSERT_EQ(a.live.sessionWriteStats(session, 0x74, 99, views.data()), 0);
+    EXPECT_NE(a.live.sessionWriteStats(session, 0x74, 2, views.data()), 0) << "101 views";
+    EXPECT_EQ(a.live.sessionWriteStats(session, 0x74, 1, views.data()), 0) << "the hundredth";
+    EXPECT_NE(a.live.sessionWriteStats(session, 0x74, 1, views.data()), 0);
+    a.live.sessionDelete(session);
+    a.live.closeHandle(session);
+
+    const struct {
+        u32 mCall;
+        const char* mpWhat;
+    } cases[] = {{kFwLiveCallSessionCreate, "create"}, {kFwLiveCallSessionJoin, "join"},
+                 {kFwLiveCallSessionStart, "start"},   {kFwLiveCallWriteStats, "write"},
+                 {kFwLiveCallSetContext, "context"},   {kFwLiveCallAchievements, "award"}};
+    const u32 users[1] = {0};
+    const u32 slots[1] = {0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        a.live.config().mFailCalls = c.mCall;
+        intptr_t handle = kFwLiveNoHandle;
+        const bool made = a.live.sessionCreate(0x706, 0, 0, 0, nonce, info, handle) == 0;
+        EXPECT_EQ(made, c.mCall != kFwLiveCallSessionCreate);
+        if (made) {
+            EXPECT_EQ(a.live.sessionJoinLocal(handle, 1, users, slots) == 0,
+                      c.mCall != kFwLiveCallSessionJoin);
+            EXPECT_EQ(a.live.sessionStart(handle) == 0, c.mCall != kFwLiveCallSessionStart);
+            EXPECT_EQ(a.live.sessionWriteStats(handle, 0x74, 1, views.data()) == 0,
+                      c.mCall != kFwLiveCallWriteStats);
+            a.live.sessionDelete(handle);
+            a.live.closeHandle(handle);
+        }
+        EXPECT_EQ(a.live.setContext(0, 0x800A, 1) == 0, c.mCall != kFwLiveCallSetContext);
+        FwLiveOverlapped overlapped;
+        const u32 id = 24;
+        EXPECT_EQ(a.live.writeAchievements(1, users, &id, overlapped) == kFwLivePending,
+                  c.mCall != kFwLiveCallAchievements);
+    }
+    a.live.config().mFailCalls = 0;
+    fwLiveStatsClear();
+}

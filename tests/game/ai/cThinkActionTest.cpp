@@ -33,13 +33,16 @@ public:
 };
 ZE_CLASS_DEFINE(ExitMech, uRigant, Unit)
 
-class TestNetwork : public sVelderNetwork {
-public:
-    TestNetwork() : mpSaved(sNetwork::spInstance) { setState(StateSession); }
-    ~TestNetwork() override { sNetwork::spInstance = mpSaved; }
+/// Puts the main object's network back after the test's own is gone.
+struct SavedNetwork {
+    sNetwork* mpSaved = sNetwork::spInstance;
+    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
+};
 
-private:
-    sNetwork* mpSaved;
+/// A network in session for the test's scope; the saved one is taken before this one registers itself.
+class TestNetwork : private SavedNetwork, public sVelderNetwork {
+public:
+    TestNetwork() { setState(StateSession); }
 };
 
 class ThinkActionTest : public CharacterTest {

@@ -3,8 +3,13 @@
 #include "SbcBuilder.h"
 #include "cThink.h"
 #include "rRouteNode.h"
+#include "sBattle.h"
+#include "sCamera.h"
 #include "sInfoManager.h"
 #include "sPathFind.h"
+#include "uFreeCamera.h"
+#include "uShellEffect00.h"
+#include "uShellModel08.h"
 #include "uWeapon.h"
 #include "uWp00.h"
 
@@ -562,6 +567,101 @@ TEST_F(ThinkCodesTest, theScatteredAimPointLiesBeforeTheTargetRaisedByItsFamily)
     run(0x0C, 100);
     EXPECT_NEAR(length(mpChar->mShootTargetPos - ZeVector3(0, 50, 850)), 100.0f, 0.5f)
         << "scattered by 100, not raised from 100 on";
+}
+
+TEST_F(ThinkCodesTest, shellNearnessCountsAliveProjectilesOfBothFormsUpToTheRange) {
+    EXPECT_EQ(holds(0x13, 100000), 0) << "no projectile";
+    auto* model = new uShellModel08;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(17, model));
+    model->setState(cUnit::StateAlive);
+    model->setPos({0, 50, 300});
+    auto* effect = new uShellEffect00;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(17, effect));
+    effect->setState(cUnit::StateAlive);
+    effect->setPos({0, 50, -200});
+    const struct {
+        const char* mName;
+        bool mEffectAlive;
+        bool mModelAlive;
+        s32 mRange;
+        u8 mHolds;
+    } kCases[] = {
+        {"the effect exactly at the range", true, true, 200, 1},
+        {"just short of the effect", true, true, 199, 0},
+        {"the model exactly at the range", false, true, 300, 1},
+        {"just short of the model", false, true, 299, 0},
+        {"a dying model is passed over", false, false, 300, 0},
+    };
+    for (const auto& row : kCases) {
+        effect->setState(row.mEffectAlive ? cUnit::StateAlive : cUnit::StateDying);
+        model->setState(row.mModelAlive ? cUnit::StateAlive : cUnit::StateDying);
+        EXPECT_EQ(holds(0x13, row.mRange), row.mHolds) << row.mName;
+    }
+    effect->setState(cUnit::StateAlive);
+    model->setState(cUnit::StateAlive);
+}
+
+TEST_F(ThinkCodesTest, targetVisibilityTestsASphereInItsPlayersViewport) {
+    TestFighter* stranger = running({0, 50, 0});
+    TestFighter* player = makePlayer(0, {0, 50, 0});
+    uFreeCamera camera;
+    camera.mCameraPos = ZeVector3(0, 50, 1000);
+    camera.mTargetPos = ZeVector3(0, 50, 2000);  // looking away from both characters
+    camera.mNearPlane = 1.0f;
+    camera.mFarPlane = 10000.0f;
+    camera.mFov = 90.0f;
+    sCamera::spInstance->setCamera(0, &camera);
+    sCamera::spInstance->move();
+    const struct {
+        const char* mName;
+        uCharacter* mTarget;
+        s32 mRadius;
+        u8 mHolds;
+    } kCases[] = {
+        {"no target", nullptr, 2000, 0},
+        {"not a player's character", stranger, 2000, 0},
+        {"0 is a radius of 100, short of the near plane", player, 0, 0},
+        {"short of the near plane", player, 998, 0},
+        {"reaching past the near plane", player, 1010, 1},
+    };
+    for (const auto& row : kCases) {
+        mpThink->mpTarget = row.mTarget;
+        EXPECT_EQ(holds(0x21, row.mRadius), row.mHolds) << row.mName;
+    }
+    camera.mTargetPos = ZeVector3(0, 50, 0);
+    sCamera::spInstance->move();
+    mpThink->mpTarget = player;
+    EXPECT_EQ(holds(0x21, 0), 1) << "in front of the camera";
+    mpThink->mpTarget = nullptr;
+    sCamera::spInstance->setCamera(0, nullptr);
+}
+
+TEST_F(ThinkCodesTest, shotRouteSearchesStartFromTheNearestOtherShot) {
+    buildRow(5);
+    mpChar->setPos({200, 0, 0});
+    mpChar->mRoutePos = ZeVector3(-1, -1, -1);
+    sBattle::Shot own;
+    own.mpOwner = mpChar;
+    own.mKind = 2;
+    own.mLife = 100.0f;
+    own.mPosition = ZeVector3(150, 50, 0);
+    ASSERT_TRUE(sBattle::spInstance->addShot(own, false));
+    sBattle::Shot other = own;
+    other.mKind = 1;
+    other.mpOwner = nullptr;
+    ASSERT_TRUE(sBattle::spInstance->addShot(other, false));
+    EXPECT_EQ(holds(0x4A, 0), 0) << "the character's own shot and a shot of kind 1 are no reference";
+    EXPECT_TRUE(mpChar->mRoutePos == ZeVector3(-1, -1, -1));
+    other.mKind = 2;
+    other.mPosition = ZeVector3(300, 50, 0);
+    ASSERT_TRUE(sBattle::spInstance->addShot(other, false));
+    mpMain->game().mSingleWork.mRouteSearchCnt = 0;
+    EXPECT_EQ(run(0x13, 0), 0) << "the command answers 0";
+    EXPECT_TRUE(mpChar->mRoutePos == node(0)->mPos) << "mode 2 from the shot at x = 300";
+    mpChar->mRoutePos = ZeVector3(-1, -1, -1);
+    mpMain->game().mSingleWork.mRouteSearchCnt = 0;
+    EXPECT_EQ(holds(0x4A, 0), 1);
+    EXPECT_TRUE(mpChar->mRoutePos == node(0)->mPos);
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ public:
     bool mIsWalking = true;
     f32 mAngle = 0.0f;
 };
-ZE_CLASS_DEFINE_EX(WalkThink, cThink, Unit, u32(uControl::FamilyPlayer) << 24 | uCharacter::GroupHuman << 16,
-                   0)
+constexpr u8 kWalkerModel = 0xFD;  // a human model without a player think of its own
+ZE_CLASS_DEFINE_EX(WalkThink, cThink, Unit,
+                   u32(uControl::FamilyPlayer) << 24 | uCharacter::GroupHuman << 16 | kWalkerModel << 8, 0)
 
 /// One machine's unit manager, network system and item tables; `enter` makes them the current ones.
 struct Machine {
@@ -133,6 +134,7 @@ protected:
 TEST_F(PuppetFollowTest, aPlayerWalkingACurveIsFollowedWithinTheArrivalRadius) {
     mpA->enter();
     TestFighter* walker = human();
+    walker->mId = kWalkerModel;
     uCtrlPlayer* local = controller(walker, kSender);
     auto* walk = zeCast<WalkThink>(local->mpThink);
     mpA->leave();

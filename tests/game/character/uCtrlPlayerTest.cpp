@@ -41,8 +41,12 @@ constexpr u32 thinkId(u32 family, u32 code) { return family << 24 | code >> 8; }
 class PlThink : public cThinkPlayer {
     ZE_CLASS(PlThink, cThinkPlayer)
 public:
+    /// The steps the test sets: none, left, right, back.
+    enum Step : u8 { StepNone, StepLeft, StepRight, StepBack };
     bool isLightKey() const override { return mIsLightKey; }
-    Step getStep() const override { return mStep; }
+    bool isTrigger40000() const override { return mStep == StepLeft; }
+    bool isTrigger20000() const override { return mStep == StepRight; }
+    bool isTrigger10000() const override { return mStep == StepBack; }
     void onPlayerEnd(s32 plNo) override { mEndedNo = plNo; }
 
     bool mIsLightKey = false;
@@ -564,12 +568,12 @@ TEST_F(PlayerControlTest, TheAccessorsBesideTheControllers) {
         u8 mSubAfter;
     } modes[] = {{130, 7}, {131, 0}, {132, 7}, {133, 0}};
     for (const auto& row : modes) {
-        enemy.mModeSub = 7;
-        enemy.mIsScriptRunning = 1;
+        enemy.mIsLostSight = 7;
+        enemy.mThinkScript.mIsInterruptStop = true;
         enemy.setMode(row.mMode);
-        EXPECT_EQ(enemy.mMode, row.mMode);
-        EXPECT_EQ(enemy.mModeSub, row.mSubAfter) << int(row.mMode);
-        EXPECT_EQ(enemy.mIsScriptRunning, 0);
+        EXPECT_EQ(enemy.mThinkMode, row.mMode);
+        EXPECT_EQ(enemy.mIsLostSight, row.mSubAfter) << int(row.mMode);
+        EXPECT_FALSE(enemy.mThinkScript.mIsInterruptStop);
     }
 
     sInfoManager* info = sInfoManager::spInstance;
@@ -888,11 +892,10 @@ TEST_F(PlayerControlTest, AStepUnderAimSwingsTheCameraAndTheScopeTakesTheAnalogu
     ASSERT_NE(think, nullptr);
 
     const struct {
-        cThinkPlayer::Step mStep;
+        PlThink::Step mStep;
         f32 mYaw;
-    } steps[] = {{cThinkPlayer::StepLeft, -1.5707964f},
-                 {cThinkPlayer::StepRight, 1.5707964f},
-                 {cThinkPlayer::StepBack, 3.1415927f}};
+    } steps[] = {
+        {PlThink::StepLeft, -1.5707964f}, {PlThink::StepRight, 1.5707964f}, {PlThink::StepBack, 3.1415927f}};
     human->mAim = 1;
     for (const auto& row : steps) {
         think->mStep = row.mStep;
@@ -904,7 +907,7 @@ TEST_F(PlayerControlTest, AStepUnderAimSwingsTheCameraAndTheScopeTakesTheAnalogu
         EXPECT_TRUE(human->mIsZoom);
     }
     EXPECT_EQ(human->mZoomCalls, 1u);  // switched on once
-    think->mStep = cThinkPlayer::StepNone;
+    think->mStep = PlThink::StepNone;
     made->thinkStep();
     EXPECT_FALSE(human->mIsZoom);
     human->mAim = 0;

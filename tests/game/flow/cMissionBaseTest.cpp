@@ -9,6 +9,7 @@
 #include "cStageBase.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sNetwork.h"
 #include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderStorage.h"
@@ -16,8 +17,10 @@
 #include "uCtrlPlayer.h"
 #include "uIdContinue00.h"
 #include "uIdPause00.h"
+#include "uIdRanking.h"
 #include "uIdResult00.h"
 #include "vdNet.h"
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
@@ -602,4 +605,63 @@ TEST_F(RunnerTest, aClearSavesOutsideTheAddictiveModeAndOnlyAValidResultChoiceGo
     EXPECT_EQ(result->mType, 0u) << "a cleared mission's result";
     mResultChoice = 1;
     EXPECT_GT(runToEnd(), 0u);
+}
+
+TEST_F(RunnerTest, theResultsRankingShowsItsBoardOrFallsBackToTheNoticeAndAlertWhenTheLinkIsDown) {
+    const struct {
+        bool mIsOnline;
+        s32 mLink;
+        bool mDropWhileShown;
+    } cases[] = {{true, 1, false}, {false, 1, false}, {true, 0, false}, {true, 1, true}};
+    sInfoManager* info = sInfoManager::spInstance;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mIsOnline << " link " << c.mLink << " drop " << c.mDropWhileShown);
+        sNetwork::spInstance->setState(c.mIsOnline ? 0x04u : 0u);
+        vdNet::current().mLive.setLink(c.mLink);
+        aVelderGame::mMissionStageNo = 0x09230107;  // chapter 2
+        info->mGame.mSingleWork.mDifficulty = 3;
+        mpChapter->mEndCode = 0;
+        mpChapter->mIsDone = false;
+        ASSERT_TRUE(startMission());
+        mpMain->mMissionEventFlag[7] |= 1;
+        mResultChoice = 2;
+        bool sawNotice = false, sawAlert = false;
+        uIdRanking* shown = nullptr;
+        for (u32 i = 0; i < 200 && !mpChapter->mIsDone; ++i) {
+            answerScreens();
+            frame();
+            cMissionBase* mission = mpChapter->mpMission;
+            if (auto* ranking = mission ? zeCast<uIdRanking>(mission->mpRanking) : nullptr) {
+                shown = ranking;
+                EXPECT_EQ(ranking->mBoardType, 4u);
+                EXPECT_EQ(ranking->mValue[0], 3);
+                EXPECT_EQ(ranking->mValue[1], 2);
+                if (c.mDropWhileShown)
+                    vdNet::current().mLive.setLink(0);
+                else
+                    ranking->mState = uIdRanking::StateClosed;
+            }
+            if (info->mNoticeReq) {  // the notice screen takes the request
+                sawNotice = sawNotice || info->mNoticeKind == 1;
+                info->mNoticeReq = false;
+            }
+            if (info->mAlertState != 0 && info->mType == 10) {
+                sawAlert = true;
+                info->mAlertState = 0;
+                info->mAlertResult = 1;
+            }
+        }
+        const bool fallsBack = !c.mIsOnline || c.mLink == 0 || c.mDropWhileShown;
+        EXPECT_TRUE(mpChapter->mIsDone) << "the mission ends normally";
+        EXPECT_NE(shown, nullptr) << "the screen is made before the link is read";
+        EXPECT_EQ(sawNotice, fallsBack);
+        EXPECT_EQ(sawAlert, fallsBack);
+        mpMain->mMissionEventFlag[7] = 0;
+        info->mNoticeReq = false;
+        cPlayer::resetAll();
+        mpLocal = cPlayer::activate(0);
+    }
+    sNetwork::spInstance->setState(0);
+    vdNet::current().mLive.setLink(-1);
 }

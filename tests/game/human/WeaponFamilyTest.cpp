@@ -1,10 +1,15 @@
 #include "WeaponTestSupport.h"
+#include "aVelderGame.h"
+#include "cChapterBase.h"
+#include "cMissionBase.h"
 #include "cResMan.h"
 #include "cResource.h"
 #include "sUnit.h"
 #include "uHuman.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
+#include "uShellEffect02.h"
+#include "uShellEffect04.h"
 #include "uShellEffectA3.h"
 #include "uShellModel01G.h"
 #include "uShellModel19.h"
@@ -46,18 +51,6 @@
 
 namespace {
 
-const u8 kJointTable[16] = {0, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
-
-template <class T>
-std::vector<T*> unitsOf(u32 line) {
-    std::vector<T*> found;
-    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-        if (auto* cast = zeCast<T>(unit))
-            found.push_back(cast);
-    }
-    return found;
-}
-
 template <class T>
 u32 countEverywhere() {
     u32 count = 0;
@@ -66,28 +59,20 @@ u32 countEverywhere() {
     return count;
 }
 
+/// A mission whose network-object table keeps what is registered, in order.
+class TableMission : public cMissionBase {
+public:
+    bool registerNetObject(void* object) override {
+        mObjects.push_back(object);
+        return true;
+    }
+    std::vector<void*> mObjects;
+};
+
 }  // namespace
 
 class WeaponFamilyTest : public WeaponTest {
 protected:
-    /// A weapon of class `code` in slot 0 of the player's fighter, past its equip step.
-    template <class T>
-    T* held(u32 code, u8 control = uCharacter::ControlPlayer) {
-        if (!mpHolder) {
-            mpHolder = makePlayer(0);
-            mpHolder->mpWepJointTable = kJointTable;
-        }
-        auto* weapon = zeCast<T>(uCharacter::createByClassId(code));
-        EXPECT_NE(weapon, nullptr);
-        weapon->setState(cUnit::StateAlive);
-        sUnit::spInstance->addUnit(13, weapon);
-        mpHolder->setControlStatus(control);
-        mpHolder->equipWeapon(weapon, 0);
-        weapon->update();
-        weapon->mTargetPos = ZeVector3(0.0f, 0.0f, 10000.0f);
-        return weapon;
-    }
-
     /// A unit of class `code` past its first frame's binding (which fails without files), off its line.
     uCharacter* started(u32 code) {
         uCharacter* unit = uCharacter::createByClassId(code);
@@ -97,8 +82,6 @@ protected:
         sUnit::spInstance->removeUnit(unit);
         return unit;
     }
-
-    TestFighter* mpHolder = nullptr;
 };
 
 TEST_F(WeaponFamilyTest, theBasesCreateNothingAndUnknownIdsNeither) {
@@ -110,6 +93,51 @@ TEST_F(WeaponFamilyTest, theBasesCreateNothingAndUnknownIdsNeither) {
     for (u32 code : {0x04070000u, 0x04FF0000u, 0x04480000u})
         EXPECT_EQ(uCharacter::createByClassId(code), nullptr) << std::hex << code;
     EXPECT_EQ(ZeClassInfo::findByName("uWp0c"), nullptr) << "names are exact";
+}
+
+TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsItIsCreated) {
+    auto* game = new aVelderGame(0x00230100);
+    sAreaManager::getInstance()->mpArea = game;
+    game->mpChapter = new cChapterBase;
+    auto* mission = new TableMission;
+    game->mpChapter->mpMission = mission;
+    auto bullet = [](u8 type) -> const void* { return &uShellEffect00::getRow(type).mParam; };
+    auto bolt = [](u8 type) -> const void* { return &uShellEffect04::getRow(type).mParam; };
+    auto beam = [](u8 type) -> const void* { return &uShellEffect02::getRow(type).mParam; };
+    const struct {
+        u32 mCode;
+        std::vector<const void*> mRecords;
+    } cases[] = {
+        {0x04010000, {bullet(1)}},
+        {0x04020000, {bullet(4)}},
+        {0x04050000, {bullet(8)}},
+        {0x040C0000, {bullet(25)}},
+        {0x040D0000, {bullet(26)}},
+        {0x040F0000, {bullet(27)}},
+        {0x04410000, {bullet(11)}},
+        {0x04440000, {bullet(14)}},
+        {0x04030000, {bolt(1), bolt(4)}},
+        {0x04060000, {bolt(7)}},
+        {0x04420000, {beam(1), beam(4), beam(7)}},
+        {0x04460000, {beam(10), beam(13), beam(16)}},
+        {0x04080000, {}},
+        {0x04400000, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::hex);
+        mission->mObjects.clear();
+        setOnline(false);
+        delete uCharacter::createByClassId(c.mCode);
+        EXPECT_TRUE(mission->mObjects.empty()) << c.mCode << ": offline";
+        setOnline(true);
+        delete uCharacter::createByClassId(c.mCode);
+        ASSERT_EQ(mission->mObjects.size(), c.mRecords.size()) << c.mCode;
+        for (size_t i = 0; i < c.mRecords.size(); ++i)
+            EXPECT_EQ(mission->mObjects[i], c.mRecords[i]) << c.mCode << " entry " << i;
+    }
+    EXPECT_EQ(uShellEffect04::getRow(4).mParam.Attribute, 0x200001u) << "the charged bolt's online row";
+    EXPECT_EQ(uShellEffect04::getRow(9).mParam.Point, uShellEffect04::getRow(0).mParam.Point)
+        << "past the table";
 }
 
 TEST_F(WeaponFamilyTest, eachFirearmIdMakesItsClassWithItsRecords) {
@@ -417,7 +445,7 @@ TEST_F(WeaponFamilyTest, reloadsDropCasingsOrTheMagazineOnTheirFrames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::hex);
         auto* weapon = held<uWeapon>(c.mCode);
-        weapon->mpWepJointTable = kJointTable;
+        weapon->mpWepJointTable = mpHolder->mpWepJointTable;
         weapon->mReloadReq = 1;
         std::vector<u32> drops;
         u32 pieces = countEverywhere<uOm8201>();

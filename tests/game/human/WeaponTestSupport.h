@@ -4,9 +4,11 @@
 #include "CharacterServicesSupport.h"
 #include "cWeaponParam.h"
 #include "sAreaManager.h"
+#include "sUnit.h"
 #include "uWeapon.h"
 
 #include <string>
+#include <vector>
 
 /// A gun whose five records start as `base()` with a marker in `Type`; the test changes them freely.
 class TestGun : public uWeapon {
@@ -62,6 +64,17 @@ public:
     std::string mHooks;
 };
 
+/// The units of class `T` on `line`, in line order.
+template <class T>
+std::vector<T*> unitsOf(u32 line) {
+    std::vector<T*> found;
+    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (auto* cast = zeCast<T>(unit))
+            found.push_back(cast);
+    }
+    return found;
+}
+
 class WeaponTest : public CharacterServicesTest {
 protected:
     void SetUp() override {
@@ -81,6 +94,30 @@ protected:
         EXPECT_TRUE(sUnit::spInstance->addUnit(13, weapon));
         return weapon;
     }
+    /// The player's fighter that holds the weapons, made on the first call.
+    TestFighter* holder() {
+        static const u8 kJointTable[16] = {0, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
+        if (!mpHolder) {
+            mpHolder = makePlayer(0);
+            mpHolder->mpWepJointTable = kJointTable;
+        }
+        return mpHolder;
+    }
+    /// A weapon of class `code` in `slot` (0 unless given) of the player's fighter, past its equip step,
+    /// aimed along +z.
+    template <class T>
+    T* held(u32 code, u8 control = uCharacter::ControlPlayer, u32 slot = 0) {
+        holder();
+        auto* weapon = zeCast<T>(uCharacter::createByClassId(code));
+        EXPECT_NE(weapon, nullptr);
+        weapon->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(13, weapon);
+        mpHolder->setControlStatus(control);
+        mpHolder->equipWeapon(weapon, slot);
+        weapon->update();
+        weapon->mTargetPos = ZeVector3(0.0f, 0.0f, 10000.0f);
+        return weapon;
+    }
     /// A gun held in slot 0 of the player's fighter, past its equip step.
     TestGun* heldGun(TestFighter*& holder, u8 id = 0x20) {
         holder = makePlayer(0);
@@ -89,4 +126,6 @@ protected:
         weapon->update();
         return weapon;
     }
+
+    TestFighter* mpHolder = nullptr;
 };

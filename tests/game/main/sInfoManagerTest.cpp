@@ -291,7 +291,7 @@ TEST(InfoManager, unlocksWarPotentialAndCountersWithOutOfRangeArgumentsRefused) 
     EXPECT_EQ(std::memcmp(info.mGame.mUnlock1, unlock1, sizeof(unlock1)), 0);
 
     sNetRuleMediator rules;
-    rules.mOwnTeam = 2;
+    rules.mFoxTeam = 2;
     rules.mGauge = 5099.0f;  // limit 50
     info.mGame.mNetWork.warPotentialTeam[2] = 80;
     EXPECT_EQ(info.getTeamWarPotential(), 50);

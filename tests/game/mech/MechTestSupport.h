@@ -95,6 +95,14 @@ public:
     void onStartUp() override { log("onStartUp"); }
     bool isArmourNodeKind(u32 node) const override { return s32(node) == mArmourNode; }
     bool isCoreHit(u32 node) const override { return s32(node) == mCoreNode; }
+    bool startMotionOnLayer(u32 layer, s32 motion, f32 interFrame, f32 startFrame, f32 speed,
+                            u32 attr) override {
+        if (layer < kMechLayerNum) {
+            mLayerStartFrame[layer] = startFrame;
+            mLayerInterFrame[layer] = interFrame;
+        }
+        return uRigant::startMotionOnLayer(layer, motion, interFrame, startFrame, speed, attr);
+    }
     bool startMotion(s32 motion, f32 interFrame, f32 startFrame, f32 speed, u32 attr) override {
         mLastStartFrame = startFrame;
         return uRigant::startMotion(motion, interFrame, startFrame, speed, attr);
@@ -121,6 +129,23 @@ public:
         log(name);
     }
     s16 getRingJoint() const override { return mRingJoint; }
+    void onTurnGait(bool restart) override { log(restart ? "onTurnGait1" : "onTurnGait0"); }
+    void onWalkGait(bool restart) override { log(restart ? "onWalkGait1" : "onWalkGait0"); }
+    void onRunGait(bool restart) override { log(restart ? "onRunGait1" : "onRunGait0"); }
+    s32 getTurnMotion() const override { return 10; }
+    s32 getWalkMotion() const override { return 16; }
+    s32 getRunMotion() const override { return 20; }
+    bool canTurnToTarget() const override { return mCanTurn; }
+    s32 getBodyHitNode() const override { return mBodyHitNode; }
+    void onAttackContactHook(cHitTree::Node* contact) override {
+        (void)contact;
+        log("onAttackContactHook");
+    }
+    void requestImpactEffect(const ZeVector3& position, const ZeVector3& direction) override {
+        char text[64];
+        std::snprintf(text, sizeof(text), "impact(%g,%g)", double(position.x), double(direction.x));
+        log(text);
+    }
 
     /// The calls recorded since the last `takeCalls`, joined by spaces.
     std::string takeCalls() {
@@ -142,6 +167,10 @@ public:
     f32 mStandUpFrame = 0.0f;     // 0: no stand-up frame
     bool mHasFallMotion = false;  // the abandoned mech's fall and stand-up motions
     f32 mLastStartFrame = -1.0f;  // of the last motion started on layer 0
+    bool mCanTurn = false;        // the wait's turn motions
+    s32 mBodyHitNode = -1;
+    f32 mLayerStartFrame[kMechLayerNum] = {};  // of the last motion started on each layer
+    f32 mLayerInterFrame[kMechLayerNum] = {};
 
 private:
     bool log(const char* name) {

@@ -2,6 +2,8 @@
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "uShellEffectA3.h"
+#include "uShellModelAC.h"
+#include "vdNet.h"
 
 #include <cmath>
 
@@ -402,6 +404,37 @@ TEST_F(MechTest, OnlineRespawnOnTheHostMovesTheMechAfterTheSameWaitDeadOrNot) {
     sNetwork::spInstance->setState(0);
 }
 
+TEST_F(MechTest, OnlineRespawnOnAnotherMachineWaitsForTheHostOrItsTimeout) {
+    sNetwork::spInstance->setState(sNetwork::StateSession);
+    vdNet::current().mMemberCount = 2;
+    sNetwork::spInstance->mIsHost = 0;
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "host answers" : "no answer");
+        auto m = mech();
+        m->mRunsReactions = true;
+        respawnUntil(*m, 3);
+        m->mResetPos = ZeVector3(70.0f, 0.0f, 0.0f);
+        for (u32 i = 0; i < 10; ++i)
+            m->actRespawn();
+        EXPECT_EQ(m->mResetRno, 3);
+        u32 calls = 10;
+        if (answered) {
+            m->mUCharFlag1 |= U::Flag1ReturnToReset;
+            m->actRespawn();
+            ++calls;
+            EXPECT_FALSE(m->mUCharFlag1 & U::Flag1ReturnToReset);
+        } else {
+            calls += respawnUntil(*m, 4);
+        }
+        EXPECT_EQ(m->mResetRno, 4);
+        EXPECT_EQ(calls, answered ? 11u : 900u);
+        respawnUntil(*m, 5);
+        EXPECT_FLOAT_EQ(m->getPos().x, 70.0f);
+    }
+    vdNet::current().mMemberCount = 0;
+    sNetwork::spInstance->setState(0);
+}
+
 TEST_F(MechTest, OnlineRespawnOfTheFixedCannonsEndsWithoutWaiting) {
     sNetwork::spInstance->setState(sNetwork::StateSession);
     auto m = mech(0xE0);
@@ -442,6 +475,31 @@ TEST_F(MechTest, AbyssDeathWaitsThirtyFramesThenLeavesTheMechGrounded) {
         EXPECT_FALSE(m->mUCharFlag0 & uRigant::kFlag0Falling);
         EXPECT_EQ(m->mJump.mRno, u32(cJump::PhaseGround));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechTest, CapturedMechWaitsForTheAdhesionToEnd) {
+    auto m = mech();
+    m->mUCharFlag0 |= U::Flag0Adhesion;
+    m->mSpd = {2.0f, 0.0f, 0.0f};
+    EXPECT_FALSE(m->dmgCaptured());
+    EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
+    EXPECT_EQ(m->getMotion(0).mMotionNo, 0);
+    EXPECT_FLOAT_EQ(lengthSq(m->mSpd), 0.0f);
+    auto* shell = zeCast<uShellModelAC>(sUnit::spInstance->getLine(uShellModelAC::kLine).getTop());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->mpOyaChar, m.get());
+    sUnit::spInstance->removeUnit(shell);
+    delete shell;
+    m->mStatus |= uRigant::kStatusDamageKeep;
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_FALSE(m->dmgCaptured());
+    m->mUCharFlag0 &= ~U::Flag0Adhesion;
+    EXPECT_TRUE(m->dmgCaptured());
+    EXPECT_FALSE(m->mStatus & (uRigant::kStatusLocked | uRigant::kStatusDamageKeep));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "GameAreaSupport.h"
 #include "MechTestSupport.h"
 #include "cHitParam.h"
 #include "sNetwork.h"
@@ -570,6 +571,50 @@ TEST_F(MechTest, HitSparkAndSoundByNodeAndDamageState) {
         EXPECT_EQ(look.mEffect, c.effect);
         EXPECT_EQ(look.mSound, c.sound);
         EXPECT_EQ((m->mMomentFlag & (1u << 19)) != 0, c.core);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechTest, HitSparksUnderWaterTakeTheirWaterForms) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, 500.0f);
+    struct Case {
+        const char* name;
+        u32 flag0;
+        f32 height;
+        u32 effect;
+    };
+    const Case cases[] = {
+        {"normal spark", 0, 100.0f, 304},
+        {"heavy spark", U::Flag0BlownOut, 100.0f, 305},
+        {"above the water", 0, 900.0f, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = mech();
+        m->mStatus = uRigant::kStatusPiloted;
+        m->mCharParam.mDestructionLevel = 1;
+        m->mUCharFlag0 = c.flag0;
+        EXPECT_EQ(m->chooseHitLook(0, 1, ZeVector3(0.0f, c.height, 0.0f)).mEffect, c.effect);
+    }
+    setStageWater(false);
+}
+
+TEST_F(MechTest, ReceivedHitShowsItsSparkOnlyWhenItsRecordAsks) {
+    for (const bool asks : {true, false}) {
+        auto m = mech();
+        m->mStatus = uRigant::kStatusPiloted;
+        ASSERT_TRUE(m->mHit.init(m.get(), 1, true));
+        m->mCoreNode = 0;
+        cHit::DmgInfo* info = m->mHit.mpDmgInfo;
+        info->Flag = 1;
+        info->NodeNo = 0;
+        info->Attribute = asks ? 0x80000ull << 32 : 0;
+        m->onAttackFlag(1);
+        EXPECT_EQ((m->mMomentFlag & (1u << 19)) != 0, asks);
     }
 }
 

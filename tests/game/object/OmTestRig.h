@@ -66,6 +66,7 @@ protected:
     }
     void TearDown() override {
         takeEffects();  // before their owners go
+        takeEffects(uOm::kEffectLine);
         for (u32 line : {kControlLine, kSpawnControlLine, kObjectLine, kSpawnLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
                 sUnit::spInstance->removeUnit(unit);
@@ -240,10 +241,10 @@ protected:
         }
     }
 
-    /// The file names of the effect units spawned since the last call, taken off the effect line.
-    static std::vector<std::string> takeEffects() {
+    /// The file names of the effect units spawned on `line` since the last call, taken off it.
+    static std::vector<std::string> takeEffects(u32 line = 0) {
         std::vector<std::string> files;
-        while (cUnit* unit = sUnit::spInstance->getLine(0).getTop()) {
+        while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
             if (auto* edit = zeCast<uVelderEffectEdit>(unit))
                 files.push_back(edit->getUnitName());
             sUnit::spInstance->removeUnit(unit);

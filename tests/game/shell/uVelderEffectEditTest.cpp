@@ -331,7 +331,7 @@ TEST_F(VelderEffectEditTest, theRedCreatureTurnsTintElementsRedInActionOneAndYel
         GTEST_SKIP() << "no creature class of that name in this build";
     auto* creature = static_cast<uCharacter*>(record->create());
     ASSERT_NE(creature, nullptr);
-    auto unit = std::make_unique<ProbeEdit>(load(kPath, {element(5, 2)}), nullptr, nullptr, creature, 0, 0,
+    auto unit = std::make_unique<ProbeEdit>(load(kPath, {element(4, 2)}), nullptr, nullptr, creature, 0, 0,
                                             -1, -1, -1, 255, 0);
     unit->move();
     for (const auto& [action, color] :

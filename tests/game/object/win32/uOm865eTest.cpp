@@ -7,21 +7,7 @@ class Om865eTest : public OmTestRig {
 protected:
     using Plays = std::vector<std::pair<const cResource*, s32>>;
 
-    void TearDown() override {
-        takeLineEffects();
-        OmTestRig::TearDown();
-    }
-    /// The file names of the effect units on the hit-effect line, taken off it.
-    static std::vector<std::string> takeLineEffects() {
-        std::vector<std::string> files;
-        while (cUnit* unit = sUnit::spInstance->getLine(uOm::kEffectLine).getTop()) {
-            if (auto* edit = zeCast<uVelderEffectEdit>(unit))
-                files.push_back(edit->getUnitName());
-            sUnit::spInstance->removeUnit(unit);
-            delete unit;
-        }
-        return files;
-    }
+    static std::vector<std::string> takeLineEffects() { return takeEffects(uOm::kEffectLine); }
 
     uOm865e* standing() {
         writeModel("model\\om\\om865e\\om865e", 4, false);

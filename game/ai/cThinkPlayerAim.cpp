@@ -1,0 +1,253 @@
+// The player think's lock-on: the automatic lock, the multi-lock and the scored target searches.
+#include "cPlayer.h"
+#include "cThinkPlayer.h"
+#include "cWeaponParam.h"
+#include "sCollision.h"
+#include "sInfoManager.h"
+#include "sNetwork.h"
+#include "sUnit.h"
+#include "uCtrlCamera.h"
+#include "uIdCockpit00.h"
+#include "uShellModel.h"
+#include "uWeapon.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr u32 kOtherCharLine = 12;
+constexpr u32 kPlayerCharLine = 7;
+constexpr u32 kShellLine = 17;
+constexpr u8 kParamLockable = 1u << 3;
+constexpr f32 kFarDist = 3.4028235e38f;
+constexpr f32 kEpsilon = 1.1920929e-7f;
+constexpr f32 kDegreesPerRadian = 57.295776f;
+constexpr f32 kSightLimit = 8000.0f;
+constexpr u32 kSightMask = 0x63000;
+constexpr u32 kShellJoint = 10;
+constexpr f32 kShellBonus = 15.0f;
+
+bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
+
+ZeVector3 unitOrZero(const ZeVector3& v) { return length(v) > kEpsilon ? normalize(v) : v; }
+
+/// Degrees between the directions from `centre` to `point` and to `aim`.
+f32 angleDegrees(const ZeVector3& centre, const ZeVector3& point, const ZeVector3& aim) {
+    const f32 c = dot(unitOrZero(point - centre), unitOrZero(aim - centre));
+    return std::acos(std::clamp(c, -1.0f, 1.0f)) * kDegreesPerRadian;
+}
+
+/// A live target of the searches: drawn, an enemy in its update routine with life and a joint 0.
+const uCharacter* lockCandidate(const cUnit* unit, u8 control) {
+    const auto* character = zeCast<uCharacter>(unit);
+    if (!character || !character->isTrans())
+        return nullptr;
+    if (character->mControlStatus != control || !character->getJoint(0) ||
+        character->mRno0 != uCharacter::RoutineUpdate || !(character->mLife > 0.0f))
+        return nullptr;
+    return character;
+}
+
+/// The world position of `joint`, the unit's position without it.
+ZeVector3 jointPoint(const uCharacter* character, u32 joint) {
+    ZeVector3 point = character->getPos();
+    if (character->getJoint(joint))
+        character->getJointWorldPos(point, joint);
+    return point;
+}
+
+bool isBehindWall(const ZeVector3& from, const ZeVector3& to) {
+    const sCollision* collision = sCollision::spInstance;
+    return collision && collision->isSegmentHit(ZeLineSegment(from, to), nullptr, 0, kSightMask);
+}
+
+}  // namespace
+
+void cThinkPlayer::updateLockOn(uCharacter* character) {
+    if (!character)
+        return;
+    character->mpLockTarget = nullptr;
+    character->mLockTargetJntNo = 0;
+    for (u32 group = 0; group < uCharacter::kWeaponSlotNum; ++group)
+        character->refreshMultiLockTargets(group);
+    const u32 slots = character->mGroup == uCharacter::GroupMech ? 2 : 1;
+    bool multi = false;
+    uWeapon* best = nullptr;
+    f32 bestRange = 1.17549435e-38f;
+    for (u32 slot = 0; slot < slots; ++slot) {
+        auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
+        if (!isAlive(weapon) || !weapon->mpParam || !(weapon->mpParam->Status & kParamLockable))
+            continue;
+        const u32 held = weapon->getSlotNo();
+        if ((weapon->mId == 0x03 && character->mGroup == uCharacter::GroupHuman && held == 0) ||
+            (weapon->mId == 0x47 && held <= 1))
+            multi = true;
+        if (!(character->mShotReq & (1u << slot)) && !multi)
+            continue;
+        const f32 range = weapon->getRange();
+        if (range > bestRange) {
+            best = weapon;
+            bestRange = range;
+        }
+    }
+    if (!best)
+        return;
+    if (multi)
+        multiLockOn(character, best, bestRange);
+    else
+        autoLockOn(character, best, bestRange);
+}
+
+void cThinkPlayer::autoLockOn(uCharacter* character, uWeapon* weapon, f32 range) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!character || !weapon || !info || !info->mConfig.mTmpData.mIsAutoLock || weapon->mZoomLevel >= 2)
+        return;
+    ZeVector3 point;
+    f32 best = kFarDist;
+    s32 joint = 0;
+    uCharacter* target = findLockOnTarget(character, weapon->getLockRange(), range, point, best, joint);
+    if (!isAlive(target)) {
+        character->mpLockTarget = nullptr;
+        character->mLockTargetJntNo = 0;
+        return;
+    }
+    character->mShootTargetPos = point;
+    character->mpLockTarget = target;
+    character->mLockTargetJntNo = joint;
+    const cPlayer* local = cPlayer::getLocal();
+    if (local && local->mpCockpit)
+        local->mpCockpit->setAimTarget(point);
+}
+
+uCharacter* cThinkPlayer::findLockOnTarget(const uCharacter* shooter, f32 angleLimit, f32 range,
+                                           ZeVector3& point, f32& best, s32& joint) {
+    const uCtrlCamera* camera = getLocalCamera();
+    const sUnit* units = sUnit::spInstance;
+    if (!shooter || !camera || !units)
+        return nullptr;
+    uCharacter* found = nullptr;
+    for (cUnit* unit = units->getLine(kOtherCharLine).getTop(); unit; unit = unit->getNext()) {
+        const uCharacter* candidate = lockCandidate(unit, uCharacter::ControlEnemy);
+        if (!candidate || unit == camera->mpFireUnit)
+            continue;
+        const ZeVector3 at = jointPoint(candidate, 0);
+        const f32 d = length(at - camera->mCenterPos);
+        if (d > range || !(angleDegrees(camera->mCenterPos, at, shooter->mShootTargetPos) < angleLimit) ||
+            !(d < best))
+            continue;
+        found = const_cast<uCharacter*>(candidate);
+        point = at;
+        best = d;
+        joint = 0;
+    }
+    return found;
+}
+
+void cThinkPlayer::multiLockOn(uCharacter* character, uWeapon* weapon, f32 range) {
+    if (!character)
+        return;
+    ZeVector3 point(kFarDist, kFarDist, kFarDist);
+    f32 best = kFarDist;
+    s32 joint = 0;
+    const sNetwork* network = sNetwork::spInstance;
+    uCharacter* target = network && network->isSession()
+                             ? findScoredTargetOnline(character, weapon, range, point, best, joint)
+                             : findScoredTarget(character, weapon, range, point, best, joint);
+    if (isAlive(target)) {
+        character->mpLockTarget = target;
+        character->mLockTargetJntNo = joint;
+    } else {
+        character->mpLockTarget = nullptr;
+        character->mLockTargetJntNo = 0;
+    }
+}
+
+f32 cThinkPlayer::scoreCandidate(const uCharacter* shooter, const uWeapon& weapon, const cUnit* unit,
+                                 const ZeVector3& point, f32 range, f32 bestScore, bool sightAlways,
+                                 f32 bonus) const {
+    const uCtrlCamera* camera = getLocalCamera();
+    const f32 d = length(point - camera->mCenterPos);
+    if (d > range)
+        return -1.0f;
+    f32 score = weapon.getDistanceScore(d);
+    const f32 angle = angleDegrees(camera->mCenterPos, point, shooter->mShootTargetPos);
+    if (angle > weapon.getLockRange())
+        return -1.0f;
+    score += weapon.getAngleScore(angle);
+    if (score != 0.0f)
+        score += weapon.getLockCountScore(shooter, unit);
+    if (unit == camera->mpFireUnit)
+        score += 1.0f;
+    score += bonus;
+    if (score < bestScore)
+        return -1.0f;
+    if ((!sightAlways && d > kSightLimit) || isBehindWall(camera->mCenterPos, point))
+        score -= 10.0f;
+    return std::max(score, 1.0f);
+}
+
+uCharacter* cThinkPlayer::findScoredTarget(uCharacter* shooter, uCharacter* weaponUnit, f32 range,
+                                           ZeVector3& point, f32& distance, s32& joint) {
+    const auto* weapon = zeCast<uWeapon>(weaponUnit);
+    const uCtrlCamera* camera = getLocalCamera();
+    const sUnit* units = sUnit::spInstance;
+    if (!shooter || !weapon || !camera || !units)
+        return nullptr;
+    uCharacter* found = nullptr;
+    f32 bestScore = 0.0f;
+    for (cUnit* unit = units->getLine(kOtherCharLine).getTop(); unit; unit = unit->getNext()) {
+        const uCharacter* candidate = lockCandidate(unit, uCharacter::ControlEnemy);
+        if (!candidate)
+            continue;
+        const ZeVector3 at = jointPoint(candidate, 0);
+        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, bestScore, false, 0.0f);
+        if (score > bestScore) {
+            bestScore = score;
+            distance = length(at - camera->mCenterPos);
+            point = at;
+            joint = 0;
+            found = const_cast<uCharacter*>(candidate);
+        }
+    }
+    return found;
+}
+
+uCharacter* cThinkPlayer::findScoredTargetOnline(uCharacter* shooter, uCharacter* weaponUnit, f32 range,
+                                                 ZeVector3& point, f32& distance, s32& joint) {
+    const auto* weapon = zeCast<uWeapon>(weaponUnit);
+    const uCtrlCamera* camera = getLocalCamera();
+    const sUnit* units = sUnit::spInstance;
+    if (!shooter || !weapon || !camera || !units)
+        return nullptr;
+    uCharacter* found = nullptr;
+    f32 bestScore = 0.0f;
+    for (cUnit* unit = units->getLine(kPlayerCharLine).getTop(); unit; unit = unit->getNext()) {
+        const uCharacter* candidate = lockCandidate(unit, uCharacter::ControlPlayer);
+        if (!candidate || candidate == shooter)
+            continue;
+        const ZeVector3 at = jointPoint(candidate, 0);
+        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, bestScore, true, 0.0f);
+        if (score > bestScore) {
+            bestScore = score;
+            distance = length(at - camera->mCenterPos);
+            point = at;
+            found = const_cast<uCharacter*>(candidate);
+        }
+    }
+    for (cUnit* unit = units->getLine(kShellLine).getTop(); unit; unit = unit->getNext()) {
+        auto* shell = zeCast<uShellModel0B>(unit);
+        if (!shell || shell->mRno0 != uCharacter::RoutineUpdate)
+            continue;
+        const ZeVector3 at = jointPoint(shell, kShellJoint);
+        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, bestScore, true, kShellBonus);
+        if (score > bestScore) {
+            bestScore = score;
+            distance = length(at - camera->mCenterPos);
+            point = at;
+            joint = shell->getJoint(kShellJoint) ? s32(kShellJoint) : 0;
+            found = shell;
+        }
+    }
+    return found;
+}

@@ -1,0 +1,139 @@
+#include "RankingStep.h"
+
+#include "sDvdQueue.h"
+#include "sInfoManager.h"
+#include "sNetwork.h"
+#include "sStorage.h"
+#include "sUnit.h"
+#include "uFade.h"
+#include "uIdRanking.h"
+#include "vdNet.h"
+
+namespace rankingstep {
+
+namespace {
+
+constexpr u32 kScreenLine = 26;
+constexpr u32 kFadeLine = 30;
+constexpr s32 kNoticeLink = 1;
+constexpr s32 kAlertLink = 10;
+
+bool isLive(const cUnit* unit) {
+    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
+}
+
+void kill(cUnit*& unit) {
+    if (isLive(unit))
+        unit->kill();
+    unit = nullptr;
+}
+
+template <class T, class... Args>
+cUnit* open(u32 line, Args... args) {
+    sUnit* units = sUnit::spInstance;
+    auto* unit = units ? new T(args...) : nullptr;
+    if (unit && !units->addUnit(line, unit)) {
+        delete unit;
+        unit = nullptr;
+    }
+    return unit;
+}
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && (network->getState() & sNetwork::StateOnlineMask) && vdNet::isLinkUp();
+}
+
+bool queueIdle() { return !sDvdQueue::spInstance || !sDvdQueue::spInstance->isBusy(); }
+
+bool fadeDone(const cUnit* fade) {
+    const auto* unit = zeCast<uFade>(fade);
+    return !unit || unit->mIsEnd;
+}
+
+}  // namespace
+
+bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 value1) {
+    if (ranking && !isLive(ranking))
+        ranking = nullptr;
+    if (fade && !isLive(fade))
+        fade = nullptr;
+    sInfoManager* info = sInfoManager::spInstance;
+    switch (state) {
+    case StateReset: {
+        vdNet::reset();
+        const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+        vdNet::refreshUser(user >= 0 && user <= 3 ? u32(user) : 0u);
+        state = StateArchive;
+        return false;
+    }
+    case StateArchive:
+        if (sDvdQueue* queue = sDvdQueue::spInstance)
+            queue->requestTitleArchive();
+        state = StateCreate;
+        return false;
+    case StateCreate:
+        if (!queueIdle())
+            return false;
+        kill(ranking);
+        ranking = open<uIdRanking>(kScreenLine, board, value0, value1);
+        state = StateShown;
+        return false;
+    case StateShown: {
+        if (!isOnline()) {
+            state = StateErrorWait;
+            return false;
+        }
+        const auto* screen = zeCast<uIdRanking>(ranking);
+        if (screen && screen->mState != uIdRanking::StateClosed)
+            return false;
+        kill(fade);
+        fade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 30.0f);
+        state = StateFadeOut;
+        return false;
+    }
+    case StateFadeOut:
+        if (!fadeDone(fade))
+            return false;
+        kill(ranking);
+        kill(fade);
+        state = StateDone;
+        return true;
+    case StateErrorWait:
+        if (!queueIdle())
+            return false;
+        kill(fade);
+        if (info)
+            info->requestNotice(kNoticeLink);
+        state = StateErrorNotice;
+        return false;
+    case StateErrorNotice:
+        if (info && info->mNoticeReq)
+            return false;
+        if (info)
+            info->requestAlert(kAlertLink, true);
+        state = StateErrorAlert;
+        return false;
+    case StateErrorAlert:
+        if (info && (info->mAlertState != 0 || info->mAlertResult != 1))
+            return false;
+        fade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 30.0f);
+        state = StateErrorFade;
+        return false;
+    case StateErrorFade:
+        if (!fadeDone(fade))
+            return false;
+        if (info) {
+            info->requestAlert(0, false);
+            info->requestNotice(0);
+        }
+        kill(fade);
+        kill(ranking);
+        state = StateFadeOut;
+        return false;
+    default:
+        return true;
+    }
+}
+
+}  // namespace rankingstep

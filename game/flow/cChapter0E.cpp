@@ -1,0 +1,710 @@
+#include "cChapter0E.h"
+
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cMissionE0.h"
+#include "cPlayer.h"
+#include "cScr.h"
+#include "cStageBase.h"
+#include "rObjSet.h"
+#include "sAreaManager.h"
+#include "sDvdQueue.h"
+#include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sNetRuleMediator.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "sVelderSound.h"
+#include "uCharacter.h"
+#include "uCtrlPlayer.h"
+#include "uIdGetReady00.h"
+#include "uIdNetLobby00.h"
+#include "uNetMessage.h"
+#include "uScheduler.h"
+#include "vdNet.h"
+
+#include <iterator>
+
+ZE_CLASS_DEFINE(cChapter0E, cChapterBase, Area)
+
+namespace {
+
+constexpr u32 kMessageLine = 28;
+constexpr u32 kSystemLoading = 0x1000000;
+constexpr u32 kSystemStageDecided = 0x40000;
+constexpr u32 kSystemMatch = 0x200000;
+constexpr u32 kSystemChapter = 0x100000;
+constexpr u32 kSystemLobbyKeep = 0x10000;
+constexpr u32 kStatusMatch = 0x80000000;
+constexpr u32 kNetStatusMask = 0x2 | 0x4 | 0x8 | 0x10;
+constexpr u32 kArchiveByNumber = 0xA00;
+constexpr s32 kErrorFinalAnswer = 14;
+constexpr u32 kPresenceLobby = 13;
+constexpr u32 kPresenceMatch = 14;
+constexpr s32 kErrorInstances = 11;
+constexpr s32 kErrorNoVerdict = 13;
+constexpr u32 kStatusMatchStart = 0x400000 | 0x200000 | 0x800000;
+constexpr f32 kHostVerdictWait = 209.7893f;
+constexpr f32 kClientVerdictWait = 149.8495f;
+constexpr f32 kCatchUp = 89.9097f;
+constexpr f32 kSpeedFactor = -0.0111222705f;
+constexpr f32 kMinSpeed = 0.001f;
+constexpr f32 kUnhurtTime = 2.0f;
+constexpr s32 kFoxMarker = 100;
+constexpr s32 kWarPotentialCap = 160000;
+
+/// The egg-keep times of the egg-time settings, frames.
+f32 eggKeepTime(s32 setting) {
+    constexpr f32 kTimes[] = {1798.194f, 3596.388f, 5394.582f, 8990.97f};
+    return kTimes[setting >= 0 && setting < 4 ? setting : 0];
+}
+
+bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+s32 myIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
+
+constexpr u16 kOnlineStages[cChapter0E::kStageNum] = {0x000, 0x800, 0x810, 0x820, 0x830, 0x840, 0x850, 0x870,
+                                                      0x880, 0x890, 0x900, 0x901, 0x902, 0x903, 0x904, 0x905,
+                                                      0x906, 0x907, 0x920, 0x921, 0x922, 0x923};
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit ? unit->getState() : 0;
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+void killUnit(cUnit*& unit) {
+    if (isLive(unit))
+        unit->kill();
+    unit = nullptr;
+}
+
+/// `unit` on move line `line`, or null (and deleted) when the line refuses it.
+template <class T>
+T* addScreen(u32 line, T* unit) {
+    sUnit* units = sUnit::spInstance;
+    if (units && units->addUnit(line, unit))
+        return unit;
+    delete unit;
+    return nullptr;
+}
+
+sVelderNetwork* network() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
+sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
+
+f32 stepDelta() { return sVelderMain::getStepDelta(); }
+
+void setPresence(u32 context) { vdNet::setPresence(0, context); }
+
+}  // namespace
+
+u16 cChapter0E::getOnlineStage(s32 index) {
+    return kOnlineStages[index >= 0 && index < s32(kStageNum) ? index : 0];
+}
+
+cChapter0E::cChapter0E() {
+    if (sNetwork* net = sNetwork::spInstance)
+        net->setState(net->getState() | kNetChapter);
+    if (sDvdQueue* queue = sDvdQueue::spInstance) {
+        queue->releaseAllArchives();
+        queue->requestNetBaseArchive();
+    }
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->mGame.updateMissionTimer();
+}
+
+cChapter0E::~cChapter0E() {
+    if (sNetwork* net = sNetwork::spInstance) {
+        net->setState(net->getState() & ~kNetStatusMask);
+        net->mIsSynchronized = false;
+        net->mIsInNetPlay = 0;
+    }
+    if (sNetRuleMediator* rule = rules()) {
+        cSystemLock guard(*rule);
+        rule->mGameRule = 0;
+        rule->mTeamNum = 2;
+        rule->mObjSetNo = 0;
+        rule->mMaxMinutes = 0;
+        rule->mPlayStage = 0;
+        rule->mStartWeapon = 0;
+        rule->mFoxTeam = 0;
+        rule->mWarPotentialGauge = 0;
+        rule->mIsHalfTimeBattle = rule->mIsRetry = rule->mIsSecondBattle = 0;
+        rule->mEggTimeSetting[0] = rule->mEggTimeSetting[1] = 0;
+        rule->mKfpGoalSetting = rule->mCarryGoalSetting = 0;
+        rule->mIsHostVerdict = 0;
+    }
+    vdNet::clearSession();
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->clearSystemFlag(kSystemChapter | kSystemMatch);
+        main->clearStatusFlag(kStatusMatch);
+    }
+    killScreens();
+    killUnit(mpIdNetLobby00);
+    killUnit(mpIdNetRetry00);
+    killUnit(mpIdNetHalfEnd);
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        info->requestAlert(0, true);
+        info->requestNotice(0);
+    }
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearSystemFlag(kSystemLobbyKeep);
+}
+
+void cChapter0E::registerProperties(ZePropertyList& list) {
+    cChapterBase::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mpIdNetResult00", P::TypeClassRef, 0, this, &mpIdNetResult00));
+    list.add(P("mpIdGetReady00", P::TypeClassRef, 0, this, &mpIdGetReady00));
+    list.add(P("mpIdWinLose00", P::TypeClassRef, 0, this, &mpIdWinLose00));
+    list.add(P("mpIdNetRetry00", P::TypeClassRef, 0, this, &mpIdNetRetry00));
+    list.add(P("mpFade", P::TypeClassRef, 0, this, &mpFade));
+    list.add(P("mpIdNetHalfEnd", P::TypeClassRef, 0, this, &mpIdNetHalfEnd));
+    list.add(P("mpSchedulerEdit", P::TypeClassRef, 0, this, &mpSchedulerEdit));
+    list.add(P("mSendEnvIntervalFrame", P::TypeF32, 0, this, &mSendEnvIntervalFrame));
+    list.add(P("mHostSchedulerFrame", P::TypeF32, 0, this, &mHostSchedulerFrame));
+    list.add(P("mSchedulerFrame", P::TypeF32, 0, this, &mSchedulerFrame));
+    list.add(P("mSchedulerAddFrame", P::TypeF32, 0, this, &mSchedulerAddFrame));
+    list.add(P("mSyncTimeOutFrame", P::TypeF32, 0, this, &mSyncTimeOutFrame));
+    list.add(P("mTimeOutFrame", P::TypeF32, 0, this, &mTimeOutFrame));
+    list.add(P("mFinalAnswerTimeOutFrame", P::TypeF32, 0, this, &mFinalAnswerTimeOutFrame));
+    list.add(P("mIsFinishedInLocal", P::TypeBool, 0, this, &mIsFinishedInLocal));
+    list.add(P("mIsRetry", P::TypeBool, 0, this, &mIsRetry));
+    list.add(P("mPlInstanceNum", P::TypeU32, 0, this, &mPlInstanceNum));
+    list.add(P("Rank Point Gain", P::TypeGroup, 0, this));
+    list.add(P("mRankPointGain", P::TypeS32, P::FlagArray, this, mRankPointGain, kPlayerNum));
+    list.add(P("Personal Ranking", P::TypeGroup, 0, this));
+    list.add(P("mPersonalRanking", P::TypeU8, P::FlagArray, this, mPersonalRanking, kPlayerNum));
+    list.add(P("mDataPostDistanceVioceSendMax", P::TypeF32, 0, this, &mDataPostDistanceVioceSendMax));
+    list.add(P("mDataPostDistanceVioceSendMin", P::TypeF32, 0, this, &mDataPostDistanceVioceSendMin));
+}
+
+bool cChapter0E::init() {
+    cChapterBase::init();
+    if (sNetwork* net = sNetwork::spInstance) {
+        net->mIsSynchronized = false;
+        net->mIsInNetPlay = 0;
+    }
+    sVelderMain* main = sVelderMain::getInstance();
+    if (main)
+        main->setSystemFlag(kSystemChapter);
+    if (sVelderNetwork* net = network()) {
+        if (uNetMessage* message = addScreen(kMessageLine, new uNetMessage))
+            net->mpVersusMessage = message;
+    }
+    if (main) {
+        main->mSpCharMode = 0;
+        main->clearSystemFlag(0x8 | 0x4);
+        main->setFrameWait(false);
+    }
+    if (sAreaManager* areas = sAreaManager::getInstance())
+        areas->mGameMode = 0;
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->mGame.updateMissionTimer();
+    return true;
+}
+
+void cChapter0E::dropGoneScreens() {
+    for (cUnit** screen : {&mpIdNetLobby00, &mpIdNetResult00, &mpIdGetReady00, &mpIdWinLose00,
+                           &mpIdNetRetry00, &mpFade, &mpIdNetHalfEnd}) {
+        if (!isLive(*screen))
+            *screen = nullptr;
+    }
+}
+
+void cChapter0E::killScreens() {
+    killUnit(mpIdNetResult00);
+    killUnit(mpIdGetReady00);
+    killUnit(mpIdWinLose00);
+    killUnit(mpFade);
+}
+
+void cChapter0E::move() {
+    dropGoneScreens();
+    cChapterBase::move();
+    switch (getPhase()) {
+    case PhaseStart:
+        moveStart();
+        break;
+    case PhaseLobby:
+        moveLobby();
+        break;
+    case PhaseFinalAnswer:
+        moveFinalAnswer();
+        break;
+    case PhaseMatch:
+        moveMatch();
+        break;
+    case PhaseLeave:
+    case PhaseTitle:
+        if (getStep() == 0) {
+            leaveOnline();
+            mEndCode = getPhase() == PhaseLeave ? 1 : 3;
+            mRno |= 1u << 8;
+        }
+        break;
+    case PhaseWait:
+        mWaitFrame -= stepDelta();
+        if (mWaitFrame <= 0.0f)
+            setPhase(PhaseLobby);
+        break;
+    default:
+        break;
+    }
+}
+
+void cChapter0E::moveStart() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (main)
+        main->setSystemFlag(kSystemLoading);
+    const sDvdQueue* queue = sDvdQueue::spInstance;
+    if (queue && queue->isBusy())
+        return;
+    if (main)
+        main->clearSystemFlag(kSystemLoading);
+    setPhase(PhaseLobby);
+}
+
+void cChapter0E::moveLobby() {
+    sVelderMain* main = sVelderMain::getInstance();
+    switch (getStep()) {
+    case 0: {
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            sound->playRandomBgm(-2);
+            sound->setBgmVolume(-1, 127, 0, 0);
+        }
+        if (!mIsRetry) {
+            mIsSecondHalf = false;
+            vdNet::reset();
+            if (sDvdQueue* queue = sDvdQueue::spInstance)
+                queue->releaseArchive(0);
+        }
+        if (sVelderNetwork* net = network()) {
+            cSystemLock guard(*net);
+            net->mIsAppliErrorOccured = 0;
+            net->mAppNetErrorCode = 0;
+            net->mIsAllInstanceCreated = 0;
+        }
+        if (sItemManager* items = sItemManager::spInstance)
+            items->clearDataPosts();
+        mpIdNetLobby00 = addScreen(kScreenLine, new uIdNetLobby00(mIsRetry, 0));
+        if (sNetwork* net = sNetwork::spInstance)
+            net->mIsLobby = 1;
+        mIsRetry = false;
+        setPresence(kPresenceLobby);
+        mRno = (mRno & ~0xFF00u) | 1u << 8;
+        break;
+    }
+    case 1:
+        if (main && (main->mSystemFlag & kSystemStageDecided)) {
+            main->clearSystemFlag(kSystemStageDecided);
+            loadPlayStage();
+            mRno = (mRno & ~0xFF00u) | 2u << 8;
+        }
+        readLobbyExit();
+        break;
+    case 2:
+        readLobbyExit();
+        break;
+    default:
+        break;
+    }
+}
+
+void cChapter0E::loadPlayStage() {
+    aVelderGame::loadStepWord();
+    const sNetRuleMediator* rule = rules();
+    const u32 stage = getOnlineStage(rule ? rule->mPlayStage : 0);
+    aVelderGame::mMissionStageNo = (aVelderGame::mMissionStageNo & ~0xFFF00u) | stage << 8;
+    mIsHalfTimeMatch = rule && rule->mIsHalfTimeBattle;
+    if (!mIsHalfTimeMatch)
+        mIsSecondHalf = false;
+    mTimeOutResult = 0;
+    if (sDvdQueue* queue = sDvdQueue::spInstance) {
+        if (stage >= kArchiveByNumber)
+            queue->requestStageArchiveByNo(stage);
+        else
+            queue->requestStageSetArchive(stage, 0);
+    }
+}
+
+void cChapter0E::readLobbyExit() {
+    const auto* lobby = zeCast<uIdNetLobby00>(mpIdNetLobby00);
+    const u8 code = lobby ? lobby->mExitCode : 0;
+    switch (code) {
+    case uIdNetLobby00::ExitStart: {
+        killUnit(mpIdNetLobby00);
+        if (sNetwork* net = sNetwork::spInstance)
+            net->mIsLobby = 0;
+        setPhase(PhaseFinalAnswer);
+        const sNetRuleMediator* rule = rules();
+        if (sVelderSound* sound = sVelderSound::spInstance;
+            sound && sound->playRandomBgm(rule ? rule->mPlayStage : 0))
+            sound->setBgmVolume(-1, 127, 0, 0);
+        activatePlayers();
+        if (sVelderMain* main = sVelderMain::getInstance())
+            main->clearSystemFlag(kSystemLobbyKeep);
+        mFinalAnswerTimeOutFrame = kFinalAnswerTime;
+        setPresence(kPresenceMatch);
+        break;
+    }
+    case uIdNetLobby00::ExitLeave:
+        killUnit(mpIdNetLobby00);
+        setPhase(PhaseLeave);
+        break;
+    case uIdNetLobby00::ExitTitle:
+        setPhase(PhaseTitle);
+        break;
+    case uIdNetLobby00::ExitError:
+        setPhase(PhaseMatch, kErrorStep);
+        break;
+    default:
+        break;
+    }
+}
+
+void cChapter0E::activatePlayers() {
+    mPlInstanceNum = 0;
+    for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {
+        if (!vdNet::isPeerConnected(slot))
+            continue;
+        if (cPlayer* player = cPlayer::activate(slot))
+            player->mInfo.mUserValue = 0;
+        ++mPlInstanceNum;
+    }
+}
+
+void cChapter0E::moveFinalAnswer() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (main)
+        main->setSystemFlag(kSystemLoading);
+    const sDvdQueue* queue = sDvdQueue::spInstance;
+    if ((queue && queue->isBusy()) || !checkFinalAnswer())
+        return;
+    if (main) {
+        main->clearSystemFlag(kSystemLoading);
+        main->setSystemFlag(kSystemMatch);
+    }
+    setPhase(PhaseMatch);
+}
+
+bool cChapter0E::checkFinalAnswer() {
+    mFinalAnswerTimeOutFrame -= stepDelta();
+    if (mFinalAnswerTimeOutFrame < 0.0f) {
+        if (sVelderNetwork* net = network())
+            net->setAppError(kErrorFinalAnswer);
+        return true;
+    }
+    const sNetRuleMediator* rule = rules();
+    for (u32 slot = 0; rule && slot < kPlayerNum; ++slot) {
+        const sNetRuleMediator::PersonalRule& record = rule->getPersonalRule(slot);
+        if (record.mInUse && record.mLobbyProcess < 2)
+            return false;
+    }
+    mFinalAnswerTimeOutFrame = kFinalAnswerTime;
+    return true;
+}
+
+void cChapter0E::leaveOnline() {
+    vdNet::leave();
+    if (sNetwork* net = sNetwork::spInstance)
+        net->mIsSynchronized = false;
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopBgm(-1, 0, 30, 1);
+}
+
+bool cChapter0E::checkError() {
+    const sVelderNetwork* net = network();
+    if (!net || !(net->hasError() || net->isAppError()))
+        return false;
+    setPhase(PhaseMatch, kErrorStep);
+    return true;
+}
+
+void cChapter0E::localReset() {
+    if (sNetwork* net = sNetwork::spInstance)
+        net->mIsInNetPlay = 0;
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->setSystemFlag(kSystemChapter);
+}
+
+void cChapter0E::keepLocalUnhurt() {
+    const cPlayer* local = cPlayer::getSlot(myIndex());
+    uCharacter* character = local ? local->getChar() : nullptr;
+    if (character && !character->isInvincible())
+        character->mMutekiTimer = kUnhurtTime;
+}
+
+void cChapter0E::moveMission() {
+    if (mpMission)
+        mpMission->move();
+}
+
+void cChapter0E::dropUnsynchronized(u32 flag) {
+    const sNetRuleMediator* rule = rules();
+    for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
+        if (rule->getPersonalRule(u32(slot)).mInUse && slot != myIndex() && !vdNet::hasFlag(slot, flag))
+            vdNet::kickPeer(slot);
+    }
+}
+
+void cChapter0E::moveMatch() {
+    switch (getStep()) {
+    case 0:
+        setUpMatch();
+        setPhase(PhaseMatch, 1);
+        break;
+    case 1:
+        setPhase(PhaseMatch, 2);
+        break;
+    case 2:
+    case 3: {
+        moveMission();
+        const sDvdQueue* queue = sDvdQueue::spInstance;
+        vdNet::setFlag(getSyncFlag(), 0, !(queue && queue->getState() == 1));
+        killUnit(mpIdNetHalfEnd);
+        if (auto* ready = addScreen(kScreenLine, new uIdGetReady00)) {
+            ready->mGetReadyRno = 0;
+            mpIdGetReady00 = ready;
+        }
+        localReset();
+        setPhase(PhaseMatch, 4);
+        mSyncTimeOutFrame = kSyncTime;
+        break;
+    }
+    case 4: {
+        if (checkError())
+            break;
+        keepLocalUnhurt();
+        moveMission();
+        mSyncTimeOutFrame -= stepDelta();
+        const u32 flag = getSyncFlag();
+        if (vdNet::countFlag(flag) < vdNet::getMemberCount() && mSyncTimeOutFrame >= 0.0f)
+            break;
+        dropUnsynchronized(flag);
+        setPhase(PhaseMatch, 5);
+        if (sNetwork* net = sNetwork::spInstance)
+            net->mIsSynchronized = true;
+        const sVelderNetwork* net = network();
+        if (auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00);
+            ready && !(net && (net->hasError() || net->isAppError())))
+            ready->mGetReadyRno = 2;
+        break;
+    }
+    case 5: {
+        const sVelderNetwork* net = network();
+        const auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00);
+        if ((net && (net->hasError() || net->isAppError())) || !ready || ready->mStatus == 1)
+            setPhase(PhaseMatch, 6);
+        moveMission();
+        const sNetRuleMediator* rule = rules();
+        const u32 own = rule ? rule->getPersonalRule(u32(myIndex())).mPlInstanceNum : 0;
+        for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
+            const sNetRuleMediator::PersonalRule& record = rule->getPersonalRule(u32(slot));
+            if (record.mInUse && vdNet::hasFlag(slot, getSyncFlag()) && record.mPlInstanceNum != own) {
+                if (sVelderNetwork* velder = network())
+                    velder->setAppError(kErrorInstances);
+            }
+        }
+        break;
+    }
+    case 6:
+        moveMission();
+        startPlay();
+        break;
+    case 7:
+        movePlaying();
+        break;
+    default:
+        break;
+    }
+}
+
+void cChapter0E::setUpMatch() {
+    sNetRuleMediator* rule = rules();
+    if (rule) {
+        sNetRuleMediator::PersonalRule own = rule->getPersonalRule(u32(myIndex()));
+        own.mPlInstanceNum = mPlInstanceNum;
+        own.mLobbyProcess = 3;
+        rule->setPersonalRule(own, u32(myIndex()));
+        cSystemLock guard(*rule);
+        rule->mIsEnvFinished = 0;
+        rule->mIsEnvTimeOut = 0;
+        rule->mIsEnvReceived = 0;
+        if (mIsSecondHalf)
+            rule->mIsSecondBattle = 1;
+    }
+    delete mpMission;
+    auto* mission = new cMissionE0;
+    mpMission = mission;
+    sVelderNetwork* net = network();
+    if (net)
+        net->mIsInMissionE0 = 1;
+    mission->init();
+    if (net)
+        net->mIsAllInstanceCreated = 1;
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearStatusFlag(kStatusMatchStart);
+    setUpCounters();
+}
+
+void cChapter0E::setUpCounters() {
+    sNetRuleMediator* rule = rules();
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!rule || !info)
+        return;
+    const s32 potential = sNetRuleMediator::getWarPotential(rule->mWarPotentialGauge);
+    for (u32 slot = 0; slot < kPlayerNum; ++slot)
+        info->setWarPotentialPerson(slot, potential);
+    for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team)
+        info->setWarPotentialTeam(team, potential);
+    cInfoGame::NetWork& work = info->mGame.mNetWork;
+    {
+        cSystemLock guard(*info);
+        for (s32& count : work.kfpCountPersonal)
+            count = 0;
+        for (s32& count : work.kfpCountTeam)
+            count = 0;
+    }
+    switch (rule->mGameRule) {
+    case 3:
+    case 7: {
+        const cStageBase* stage = mpMission ? mpMission->mpStage : nullptr;
+        const rObjSet* set = stage ? stage->getObjSet() : nullptr;
+        s32 start = 0;
+        const ZeByteSpan table = set ? set->getTable(0) : ZeByteSpan();
+        for (u32 at = 0; at + sizeof(rObjSet::HmRecord) <= table.size(); at += sizeof(rObjSet::HmRecord)) {
+            const auto* record = reinterpret_cast<const rObjSet::Record*>(table.data() + at);
+            if (record->mGroupNo != kFoxMarker)
+                continue;
+            rule->mGauge = f32(record->mUserData[0]) * 100.0f;
+            start = s32(record->mUserData[1]);
+            break;
+        }
+        const s32 limit = s32(rule->mGauge * 0.01f);
+        if (start < 0)
+            start = 0;
+        if (start == 0 || start >= limit)
+            start = s32(f32(limit) * 0.5f);
+        if (rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum))
+            info->setWarPotentialTeam(u32(rule->mFoxTeam),
+                                      start < kWarPotentialCap ? start : kWarPotentialCap);
+        break;
+    }
+    case 6:
+        for (f32& time : rule->mTeamEggKeepTime)
+            time = eggKeepTime(rule->mEggTimeSetting[0]);
+        break;
+    case 9: {
+        cSystemLock guard(*info);
+        for (s32& count : work.GHEggCarryNumPerson)
+            count = 0;
+        for (s32& count : work.GHEggCarryNumTeam)
+            count = 0;
+        break;
+    }
+    case 10:
+    case 11: {
+        const f32 time = eggKeepTime(rule->mEggTimeSetting[1]);
+        for (f32& team : rule->mTeamEggKeepTime)
+            team = time;
+        cSystemLock guard(*info);
+        for (f32& player : work.GHEggKeepTime)
+            player = time;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cChapter0E::startPlay() {
+    mTimeOutFrame = kHostVerdictWait;
+    mIsFinishedInLocal = false;
+    if (sNetwork* net = sNetwork::spInstance)
+        net->mIsInNetPlay = 1;
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->clearSystemFlag(kSystemChapter | kSystemMatch);
+        main->clearStatusFlag(kStatusMatch);
+    }
+    const cStageBase* stage = mpMission ? mpMission->mpStage : nullptr;
+    mpSchedulerEdit = stage && stage->mpScr ? stage->mpScr->getScheduler(0) : nullptr;
+    if (mpSchedulerEdit) {
+        mpSchedulerEdit->setPause(true);
+        mSchedulerFrame = mHostSchedulerFrame = mpSchedulerEdit->getFrameF();
+    }
+    mSchedulerAddFrame = 1.0f;
+    mIsSchedulerForward = true;
+    setPhase(PhaseMatch, 7);
+}
+
+void cChapter0E::followTimeline() {
+    sNetRuleMediator* rule = rules();
+    const u32 count = mpSchedulerEdit ? mpSchedulerEdit->getFrameNum() : 0;
+    if (rule && rule->mIsEnvReceived) {
+        rule->mIsEnvReceived = 0;
+        const f32 host = rule->mEnvSchedulerFrame;
+        f32 d = f32(s32(mSchedulerFrame)) - host;
+        const f32 distance = d < 0.0f ? -d : d;
+        if (mpSchedulerEdit && mpSchedulerEdit->isLoop() && f32(count) < 2.0f * distance) {
+            const f32 around = f32(count) - distance;
+            d = d > 0.0f ? -around : around;
+        }
+        mSchedulerAddFrame = (d + kCatchUp) * kSpeedFactor;
+        mIsSchedulerForward = mSchedulerAddFrame > 0.0f;
+        if (mSchedulerAddFrame < kMinSpeed)
+            mSchedulerAddFrame = kMinSpeed;
+        mHostSchedulerFrame = host;
+    }
+    if (!mpSchedulerEdit)
+        return;
+    if (isHost())
+        mSchedulerAddFrame = 1.0f;
+    const f32 delta = stepDelta();
+    mSchedulerFrame += delta * mSchedulerAddFrame;
+    mHostSchedulerFrame += delta;
+    const bool loop = mpSchedulerEdit->isLoop();
+    for (f32* frame : {&mSchedulerFrame, &mHostSchedulerFrame}) {
+        if (count && *frame >= f32(count))
+            *frame = loop ? *frame - f32(count) : f32(count);
+    }
+    mpSchedulerEdit->setFrameF(mSchedulerFrame);
+    if ((mIsSchedulerForward && mSchedulerFrame > mHostSchedulerFrame) ||
+        (!mIsSchedulerForward && mHostSchedulerFrame > mSchedulerFrame))
+        mSchedulerAddFrame = 1.0f;
+}
+
+void cChapter0E::movePlaying() {
+    if (checkError())
+        return;
+    followTimeline();
+    moveMission();
+    const auto* mission = zeCast<cMissionE0>(mpMission);
+    if (mission) {
+        mTimeOutResult = mission->mIsTimeOut;
+        if (mission->mIsFinished)
+            mIsFinishedInLocal = true;
+    }
+    sNetRuleMediator* rule = rules();
+    if (isHost()) {
+        mSendEnvIntervalFrame -= stepDelta();
+        if (mSendEnvIntervalFrame <= 0.0f && rule) {
+            mSendEnvIntervalFrame = kSendEnvInterval;
+            rule->fillEnvironment(false, mSchedulerFrame, 0);
+            rule->requestEnvironmentSend();
+        }
+        return;
+    }
+    if (!mIsFinishedInLocal || (rule && rule->mIsEnvFinished))
+        return;
+    mTimeOutFrame -= stepDelta();
+    if (mTimeOutFrame > 0.0f)
+        return;
+    if (mIsHalfTimeMatch && !mIsSecondHalf) {
+        if (sVelderNetwork* net = network())
+            net->setAppError(kErrorNoVerdict);
+        setPhase(PhaseMatch, kErrorStep);
+        return;
+    }
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->setStatusFlag(0x800000);
+}

@@ -1,0 +1,514 @@
+#include "cMissionE0.h"
+
+#include "NetPlayerLoadout.h"
+#include "aVelderGame.h"
+#include "cChapter0E.h"
+#include "cInfoGame.h"
+#include "cPlayer.h"
+#include "cScr.h"
+#include "cStageBase.h"
+#include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sNetRuleMediator.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "sVelderSound.h"
+#include "sVibMgr.h"
+#include "uCtrlPlayer.h"
+#include "uFade.h"
+#include "uFighter.h"
+#include "vdNet.h"
+
+#include <cstring>
+
+ZE_CLASS_DEFINE(cMissionE0, cMissionBase, Area)
+
+namespace {
+
+constexpr u32 kSlotNum = sNetRuleMediator::kPlayerNum;
+constexpr u32 kTeamNum = sNetRuleMediator::kTeamNum;
+constexpr u32 kOnlineChange = 0x200;
+constexpr u32 kFreezeCounters = 0x4000000;
+constexpr u32 kEggId = 100;
+constexpr u32 kFlag0Broken = 0x4;
+constexpr u32 kFlag0Riding = 0x20000;
+constexpr u32 kStatusEggBlocked = 0x20;
+constexpr u8 kRoutineAction = 1;
+constexpr u8 kModeDamage = 3;
+
+sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
+s32 gameRule() { return rules() ? rules()->mGameRule : 0; }
+bool isEnvFinished() { return rules() && rules()->mIsEnvFinished; }
+cInfoGame* game() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
+
+bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+s32 myIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
+
+bool isActive(u32 slot) {
+    const cPlayer* player = cPlayer::getSlot(s32(slot));
+    return player && player->isActive();
+}
+
+/// The team of `slot`, within the four teams.
+u32 teamOf(u32 slot) {
+    const s32 team = rules() ? rules()->getTeamKind(slot) : 0;
+    return team >= 0 && u32(team) < kTeamNum ? u32(team) : 0;
+}
+
+bool isAliveUnit(const cUnit* unit) {
+    const u32 state = unit ? unit->getState() : 0;
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+/// The online frame step: 1.0 with the fixed step.
+f32 netDelta() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
+}
+
+bool isFrozen() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mSystemFlag & kFreezeCounters);
+}
+
+/// A keep time counted down by the online step, not below 0.
+void countDown(f32& time) {
+    if (isFrozen())
+        return;
+    time -= netDelta();
+    if (time < 0.0f)
+        time = 0.0f;
+}
+
+/// The goal of a setting: `goals[setting - 1]` for settings 1 .. count, else `fallback`.
+s32 goalOf(s32 setting, const s32* goals, s32 count, s32 fallback) {
+    return setting >= 1 && setting <= count ? goals[setting - 1] : fallback;
+}
+
+/// Whether the player of `slot` carries the egg in a way that counts its keep time.
+bool isEggCarrier(u32 slot) {
+    const cPlayer* player = cPlayer::getSlot(s32(slot));
+    const uCharacter* character = player ? player->getChar() : nullptr;
+    if (!isAliveUnit(character) || (character->mStatus & kStatusEggBlocked))
+        return false;
+    const uCharacter* held = character->mpWp[0];
+    if (!held || held->mId != kEggId)
+        return false;
+    const auto* fighter = zeCast<uFighter>(character);
+    if (!fighter || fighter->isDeadState() ||
+        (fighter->mRno0 == kRoutineAction && fighter->mRno1 == kModeDamage))
+        return false;
+    if (character->mUCharFlag0 & kFlag0Riding) {
+        const uCtrlPlayer* control = player->getCtrlPl();
+        if (!control || control->mIsRebornWaiting)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+cMissionE0::cMissionE0() {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        info->setInMission(1);
+        info->mConfigChange |= kOnlineChange;
+        info->mGame.mNetWork = {};
+        info->mGame.mSingleWork.mMissionTimer = 0.0f;
+    }
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearMissionFlags();
+    mpNetObjectTable = static_cast<void**>(zeAlloc(ZeHeapSlot::Area, kNetObjectMax * sizeof(void*), 16));
+    if (mpNetObjectTable)
+        std::memset(mpNetObjectTable, 0, kNetObjectMax * sizeof(void*));
+}
+
+cMissionE0::~cMissionE0() {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        info->setInMission(0);
+        info->mConfigChange |= kOnlineChange;
+    }
+    if (mpNetObjectTable)
+        zeFree(mpNetObjectTable);
+    mpNetObjectTable = nullptr;
+}
+
+f32 cMissionE0::getMatchTime(s32 maxMinutes, bool halfTime) {
+    constexpr s32 kMinutes[] = {1, 3, 5, 7, 10, 15, 20, 30, 60, 999};
+    const s32 index = maxMinutes >= 0 && maxMinutes < s32(std::size(kMinutes)) ? maxMinutes : 0;
+    s32 frames = kMinutes[index] * 1800;
+    if (halfTime)
+        frames /= 2;
+    return f32(frames);
+}
+
+bool cMissionE0::init() {
+    for (u32 slot = 0; slot < kSlotNum; ++slot) {
+        if (isActive(slot))
+            setNetPlayerLoadout(s32(slot));
+    }
+    createStage();
+    if (sVibMgr* vib = sVibMgr::spInstance) {
+        vib->stopPad();
+        vib->stopCam();
+    }
+    createFade(uFade::TypeIn);
+    const sNetRuleMediator* rule = rules();
+    if (cInfoGame* info = game())
+        info->mNetWork.gameTimerMax =
+            getMatchTime(rule ? rule->mMaxMinutes : 0, rule && rule->mIsHalfTimeBattle);
+    return true;
+}
+
+bool cMissionE0::move() {
+    const u32 phase = mRno & 0xFF;
+    const u32 step = (mRno >> 8) & 0xFF;
+    bool over = false;
+    if (phase == 0) {
+        if (step == 0) {
+            mRno = (mRno & ~0xFF00u) | 0x100;
+            if (mpStage && mpStage->mpScr)
+                mpStage->mpScr->findWaterUnit();
+        } else {
+            const auto* chapter = zeCast<cChapter0E>(aVelderGame::getChapter());
+            if (chapter && chapter->getMatchStep() >= s32(kPlayingStep)) {
+                mRno = 1;
+                killFade();
+                if (sVibMgr* vib = sVibMgr::spInstance) {
+                    vib->resumePad();
+                    vib->resumeCam();
+                }
+                if (sVelderSound* sound = sVelderSound::spInstance)
+                    sound->setBgmVolume(-1, 127, 0, 0);
+            }
+        }
+        if (mpFade && (!isAliveUnit(mpFade) || static_cast<uFade*>(mpFade)->mIsEnd))
+            killFade();
+    } else if (phase == 1 && mStatus == StatusPlaying) {
+        cPlayer::moveAll();
+        if (!mIsFinished) {
+            movePlay();
+        } else {
+            mFinishWaitFrame -= sVelderMain::getStepDelta();
+            if (mFinishWaitFrame <= 0.0f) {
+                mStatus = StatusCleared;
+                over = true;
+            }
+        }
+    }
+    if (mpStage)
+        mpStage->move();
+    return over;
+}
+
+void cMissionE0::movePlay() {
+    if (const s32 reason = getEndReason()) {
+        if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+            network->setAppError(reason);
+    }
+    const sNetRuleMediator* rule = rules();
+    if (cInfoGame* info = game(); info && !(rule && rule->mMaxMinutes == kTimerStill))
+        info->updateMissionTimer();
+    if (checkEndConditions()) {
+        mIsFinished = true;
+        mFinishWaitFrame = kFinishWait;
+    }
+}
+
+s32 cMissionE0::getEndReason() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    const sNetRuleMediator* rule = rules();
+    if (main && main->isOnlineStall())
+        return EndStall;
+    if (!isEnvFinished() && vdNet::getMemberCount() < 2)
+        return EndSession;
+    if (rule && !rule->mIsHostVerdict && !isEnvFinished() && !vdNet::isPeerConnected(vdNet::getHostIndex()))
+        return EndSession;
+    if (sNetwork::spInstance && sNetwork::spInstance->mIsOwnDrop == 1)
+        return EndDropped;
+    if (main && main->mIsLimitBreak)
+        return EndLimitBreak;
+    if (!rule)
+        return EndNone;
+    const s32 own = myIndex();
+    const u32 ownTeam = teamOf(u32(own));
+    u32 others = 0, otherTeams = 0, fox = 0, active = 0, entries = 0;
+    for (u32 slot = 0; slot < kSlotNum; ++slot) {
+        if (!isActive(slot))
+            continue;
+        ++active;
+        fox += s32(teamOf(slot)) == rule->mFoxTeam;
+        entries += rule->getPersonalRule(slot).mEntryFlag != 0;
+        if (s32(slot) == own)
+            continue;
+        ++others;
+        otherTeams += teamOf(slot) != ownTeam;
+    }
+    switch (rule->mGameRule) {
+    case 0:
+    case 2:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 11:
+        return otherTeams ? EndNone : EndSession;
+    case 1:
+    case 10:
+        return others ? EndNone : EndSession;
+    case 3:
+    case 7:
+        return fox && fox != active ? EndNone : EndSession;
+    case 4:
+        return entries == 2 ? EndNone : EndSession;
+    default:
+        return EndNone;
+    }
+}
+
+bool cMissionE0::checkEndConditions() {
+    if (checkTimeLimit())
+        return true;
+    if (gameRule() == 2)
+        storeDataPostTeams();
+    if (isHost() && checkHostFirst())
+        return true;
+    moveEggTimes();
+    return isHost() && checkHostSecond();
+}
+
+bool cMissionE0::checkTimeLimit() {
+    const cInfoGame* info = game();
+    if (!info || info->mNetWork.gameTimerMax > info->mSingleWork.mMissionTimer || mIsTimeHold)
+        return false;
+    const s32 rule = gameRule();
+    const bool eggRule = rule == 6 || rule == 10 || rule == 11;
+    if (eggRule && !isHost() && rules() && rules()->mIsHostVerdict) {
+        auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+        if (network && network->isAppError() && network->getAppError() == EndSession) {
+            network->mIsAppliErrorOccured = 0;
+            network->mAppNetErrorCode = 0;
+        }
+        return false;
+    }
+    mIsTimeOut = true;
+    return true;
+}
+
+void cMissionE0::storeDataPostTeams() {
+    cInfoGame* info = game();
+    const sItemManager* items = sItemManager::spInstance;
+    if (!info || !items)
+        return;
+    s32 count[kTeamNum] = {};
+    for (u32 post = 0; post < sItemManager::kDataPostNum; ++post) {
+        const s32 team = items->getDataPostTeam(post);
+        if (team >= 0 && u32(team) < kTeamNum)
+            ++count[team];
+    }
+    bool manned[kTeamNum] = {};
+    for (u32 slot = 0; slot < kSlotNum; ++slot)
+        manned[teamOf(slot)] |= isActive(slot);
+    for (u32 team = 0; team < kTeamNum; ++team) {
+        if (manned[team])
+            info->mNetWork.dataPostCountTeam[team] = count[team];
+    }
+}
+
+bool cMissionE0::checkHostFirst() {
+    cInfoGame* info = game();
+    const sNetRuleMediator* rule = rules();
+    if (!info || !rule)
+        return false;
+    cInfoGame::NetWork& work = info->mNetWork;
+    switch (rule->mGameRule) {
+    case 2: {
+        const sItemManager* items = sItemManager::spInstance;
+        const u32 posts = items ? items->getDataPostNum() : 0;
+        if (posts == 0)
+            return false;
+        const s32 first = items->getDataPostTeam(0);
+        for (u32 post = 0; post < posts && post < sItemManager::kDataPostNum; ++post) {
+            const s32 team = items->getDataPostTeam(post);
+            if (team < 0 || team != first)
+                return false;
+        }
+        return true;
+    }
+    case 3:
+    case 7:
+        return sInfoManager::spInstance->getTeamWarPotential() >= s32(rule->mGauge * 0.01f);
+    case 4: {
+        for (s32& potential : work.warPotentialTeam) {
+            if (potential < 1)
+                potential = 0;
+        }
+        for (u32 slot = 0; slot < kSlotNum; ++slot) {
+            if (!isActive(slot) || !rule->getPersonalRule(slot).mEntryFlag)
+                continue;
+            if (work.dieCountPerson[slot] != 0)
+                return true;
+            const uCharacter* character = cPlayer::getSlot(s32(slot))->getChar();
+            if (isAliveUnit(character) && character->mGroup == uCharacter::GroupMech &&
+                ((character->mUCharFlag0 & kFlag0Broken) || character->mLife <= 0.0f))
+                mIsDown = true;
+        }
+        return false;
+    }
+    case 5: {
+        constexpr s32 kGoals[] = {20, 30, 40};
+        const s32 goal = goalOf(rule->mKfpGoalSetting, kGoals, 3, 10);
+        for (const s32 count : work.kfpCountTeam) {
+            if (count >= goal)
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void cMissionE0::moveEggTimes() {
+    sNetRuleMediator* rule = rules();
+    cInfoGame* info = game();
+    if (!rule || !info)
+        return;
+    const s32 gameRuleNo = rule->mGameRule;
+    if (gameRuleNo == 6) {
+        mIsTimeHold = false;
+        const f32 delta = netDelta();
+        s32 best = -1;
+        f32 bestKeep = 0.0f;
+        for (u32 team = 0; team < kTeamNum; ++team) {
+            f32& keep = rule->mTeamEggKeepTime[team];
+            const bool holding = rule->mTeamOccupiedDataPostNum[team] > 0;
+            if (holding && !rule->mIsEnvFinished) {
+                mIsTimeHold = true;
+                countDown(keep);
+            }
+            if (best < 0 || keep + (holding ? delta : 0.0f) < bestKeep) {
+                best = s32(team);
+                bestKeep = keep;
+            }
+        }
+        if (best >= 0 && rule->mTeamOccupiedDataPostNum[best] > 0)
+            mIsTimeHold = false;
+    } else if (gameRuleNo == 10 || gameRuleNo == 11) {
+        mIsTimeHold = false;
+        bool carrier[kSlotNum] = {};
+        bool teamCarrier[kTeamNum] = {};
+        for (u32 slot = 0; slot < kSlotNum; ++slot) {
+            if (!rule->isRuleInUse(slot) || !isEggCarrier(slot))
+                continue;
+            carrier[slot] = teamCarrier[teamOf(slot)] = true;
+            mIsTimeHold = true;
+            countDown(info->mNetWork.GHEggKeepTime[slot]);
+            if (gameRuleNo == 11)
+                countDown(rule->mTeamEggKeepTime[teamOf(slot)]);
+        }
+        if (gameRuleNo == 10) {
+            s32 best = -1;
+            for (u32 slot = 0; slot < kSlotNum; ++slot) {
+                if (rule->isRuleInUse(slot) &&
+                    (best < 0 || info->mNetWork.GHEggKeepTime[slot] < info->mNetWork.GHEggKeepTime[best]))
+                    best = s32(slot);
+            }
+            if (best >= 0 && carrier[best])
+                mIsTimeHold = false;
+        } else {
+            u32 best = 0;
+            for (u32 team = 1; team < kTeamNum; ++team) {
+                if (rule->mTeamEggKeepTime[team] < rule->mTeamEggKeepTime[best])
+                    best = team;
+            }
+            if (teamCarrier[best])
+                mIsTimeHold = false;
+        }
+    }
+}
+
+bool cMissionE0::checkHostSecond() {
+    cInfoGame* info = game();
+    const sNetRuleMediator* rule = rules();
+    if (!info || !rule)
+        return false;
+    cInfoGame::NetWork& work = info->mNetWork;
+    bool manned[kTeamNum] = {};
+    for (u32 slot = 0; slot < kSlotNum; ++slot)
+        manned[teamOf(slot)] |= isActive(slot);
+    switch (rule->mGameRule) {
+    case 0:
+    case 4:
+        for (s32& potential : work.warPotentialTeam) {
+            if (potential <= 0) {
+                potential = 0;
+                if (rule->mGameRule == 0 || !mIsDown)
+                    return true;
+            }
+        }
+        return false;
+    case 1:
+        for (u32 slot = 0; slot < kSlotNum; ++slot) {
+            if (isActive(slot) && work.warPotentialPerson[slot] <= 0)
+                return true;
+        }
+        return false;
+    case 2: {
+        const sItemManager* items = sItemManager::spInstance;
+        const s32 posts = items ? s32(items->getDataPostNum()) : 0;
+        for (u32 team = 0; posts > 0 && team < kTeamNum; ++team) {
+            if (work.dataPostCountTeam[team] >= posts || rule->mTeamOccupiedDataPostNum[team] >= posts)
+                return true;
+        }
+        return false;
+    }
+    case 3:
+    case 7:
+        return sInfoManager::spInstance->getTeamWarPotential() <= 0;
+    case 6:
+    case 11:
+        for (u32 team = 0; team < kTeamNum; ++team) {
+            if (manned[team] && rule->mTeamEggKeepTime[team] <= 0.0f)
+                return true;
+        }
+        return false;
+    case 9: {
+        constexpr s32 kGoals[] = {5, 10, 15, 20};
+        const s32 goal = goalOf(rule->mCarryGoalSetting, kGoals, 4, 3);
+        for (const s32 count : work.GHEggCarryNumTeam) {
+            if (count >= goal)
+                return true;
+        }
+        return false;
+    }
+    case 10:
+        for (u32 slot = 0; slot < kSlotNum; ++slot) {
+            if (isActive(slot) && work.GHEggKeepTime[slot] <= 0.0f)
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void* cMissionE0::getNetObject(u16 index) const {
+    if (!mpNetObjectTable || (index & 0x8000) || s32(index) >= mNetObjectNum)
+        return nullptr;
+    return mpNetObjectTable[index];
+}
+
+s32 cMissionE0::findNetObject(const void* object) const {
+    for (s32 i = 0; mpNetObjectTable && i < mNetObjectNum; ++i) {
+        if (mpNetObjectTable[i] == object)
+            return i;
+    }
+    return -1;
+}
+
+bool cMissionE0::registerNetObject(void* object) {
+    if (!mpNetObjectTable || mNetObjectNum > s16(kNetObjectMax - 1) || findNetObject(object) >= 0)
+        return false;
+    mpNetObjectTable[mNetObjectNum++] = object;
+    return true;
+}

@@ -1,0 +1,169 @@
+#include "uHm00.h"
+
+#include "ZeProperty.h"
+#include "cHmResources.h"
+#include "cResMan.h"
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+
+ZE_CLASS_DEFINE_EX(uHm00, uHuman, Unit, 0x01000000, 0)
+cResMan uHm00::sResMan;
+
+namespace {
+
+constexpr u32 kEffectGroup = 18;
+constexpr u32 kSynchroAppear = 1u << 0;
+constexpr u32 kSynchroShock = 1u << 31;
+constexpr u32 kStatusDying = (1u << 2) | (1u << 3) | (1u << 4);
+constexpr u32 kEnvironmentFade = 1u << 2;
+constexpr u32 kFirstEnvironmentPart = 45;
+constexpr u32 kLastEnvironmentPart = 51;
+constexpr s32 kAddictiveMode = 4;
+
+constexpr const char* kCollision = "collision\\hm\\hm00\\hm00";
+constexpr u32 kEffects[] = {0x05000004, 0x05000005, 0x000000F9, 0x05000006, 0x05000001};
+constexpr cHmFiles kFiles = {"model\\hm\\hm00\\hm00",
+                             {"motion\\hm\\hm00\\hm00_motion", nullptr},
+                             {0, 0},
+                             kCollision,
+                             kCollision,
+                             "HM\\HM_0000\\HM_0000",
+                             "MT_FOOT\\MT_FOOT_BOOTS\\MT_FOOT_BOOTS",
+                             0,
+                             0,
+                             kEffects,
+                             5,
+                             1,
+                             nullptr,
+                             0,
+                             nullptr,
+                             0,
+                             true};
+
+void requestKind5(uHuman* owner, u32 id, u32 argument) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(id, nullptr, nullptr, owner, 0, argument, 0, 0, kEffectGroup);
+}
+
+}  // namespace
+
+uHm00::uHm00() {
+    mpResMan = &sResMan;
+    cHmResources::construct(*this, cHmResources::kRecordA, cHmResources::kJoints2928,
+                            cHmResources::EnergyFixed);
+    const sAreaManager* area = sAreaManager::getInstance();
+    mBaseMotSpd = area && area->mGameMode == kAddictiveMode ? 1.5f : 1.0f;
+}
+
+uHm00::~uHm00() { cHmResources::release(sResMan, *this); }
+
+void uHm00::registerProperties(ZePropertyList& list) {
+    uHuman::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uHm00 State", P::TypePageBegin, P::FlagNoWrite, this));
+    list.add(P("mPartsTransparencyTimer", P::TypeF32, 0, this, &mPartsTransparencyTimer));
+    list.add(P("mPartsTransparencyBase", P::TypeU8, 0, this, &mPartsTransparencyBase));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+bool uHm00::requestResources() { return cHmResources::request(sResMan, kFiles); }
+
+void uHm00::releaseResources() {
+    sResMan.release();
+    releaseSharedResources();
+}
+
+bool uHm00::bindResources() { return cHmResources::bind(sResMan, *this, kFiles, nullptr); }
+
+void uHm00::initRoutine() {
+    uHuman::initRoutine();
+    ++mRno0;
+    setPartsDisp(0, true);
+    cHmResources::setFootAdjust(*this, 8.6f);
+}
+
+void uHm00::update() {
+    uHuman::update();
+    updatePartsTransparency();
+}
+
+void uHm00::setEnvironmentParts(bool on) {
+    for (u32 part = kFirstEnvironmentPart; part <= kLastEnvironmentPart; ++part)
+        setPartsDisp(part, on);
+}
+
+void uHm00::updatePartsTransparency() {
+    if (mStatus & kStatusDying)
+        return;
+    mPartsTransparencyTimer += sVelderMain::getStepDelta();
+    if (mPartsTransparencyTimer > kTransparencyStep) {
+        mPartsTransparencyTimer = 0.0f;
+        if (mEnvironment & kEnvironmentFade) {
+            if (mPartsTransparencyBase != 255)
+                ++mPartsTransparencyBase;
+        } else if (mPartsTransparencyBase != 0) {
+            --mPartsTransparencyBase;
+        }
+        setEnvironmentParts(mPartsTransparencyBase != 0);
+    }
+    mMaterialTransparency[kTransparencyPart] = mPartsTransparencyBase;
+}
+
+void uHm00::preUpdate() {
+    uHuman::preUpdate();
+    if (!isHitStop())
+        requestKind5(this, 0x05000004, 0);
+}
+
+void uHm00::onShock() {
+    uHuman::onShock();
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(249, nullptr, nullptr, this, 0, 0x80000000, 0, kEffectGroup);
+    mSynchroFlag |= kSynchroShock;
+}
+
+void uHm00::fadeWeapons() {
+    if (mRno3 == 0) {
+        setEnvironmentParts(true);
+        mPartsTransparencyTimer = 0.0f;
+        mPartsTransparencyBase = 255;
+        for (uCharacter* weapon : mpWp) {
+            if (weapon)
+                weapon->startDieFade(5.0f, 0.0f);
+        }
+        mSpd = ZeVector3();
+        return;
+    }
+    for (uCharacter* weapon : mpWp) {
+        if (weapon)
+            weapon->updateDieFade();
+    }
+}
+
+bool uHm00::actDieDissolve() {
+    fadeWeapons();
+    const bool done = uHuman::actDieDissolve();
+    if (mIceTransparency <= 0.3f)
+        mIceTransparency *= 2.0f;
+    for (uCharacter* weapon : mpWp) {
+        if (weapon && weapon->mIceTransparency <= 0.3f)
+            weapon->mIceTransparency *= 2.0f;
+    }
+    return done;
+}
+
+bool uHm00::actDieDissolveBlown() {
+    fadeWeapons();
+    return uHuman::actDieDissolveBlown();
+}
+
+void uHm00::onAppearHook() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (main && main->mSpCharMode != 0)
+        return;
+    requestKind5(this, 0x05000001, 1);
+    mSynchroFlag |= kSynchroAppear;
+}
+
+void uHm00::onPeriodicHook() { requestKind5(this, 0x05000002, 0); }

@@ -1,0 +1,128 @@
+#include "uHuman.h"
+
+#include "cHitParam.h"
+#include "cResMan.h"
+#include "sAreaManager.h"
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+namespace {
+
+enum CalibrexState : u32 { CalibrexIdle = 0, CalibrexBoot = 1, CalibrexHeal = 2, CalibrexCool = 3 };
+
+constexpr u32 kSynchroStarted = 1u << 3;
+constexpr u32 kSynchroFastHeal = 1u << 5;
+constexpr u32 kSystemTrialKeep = 1u << 21;
+constexpr s32 kTrialMode = 2;
+constexpr u32 kAttackLethal = 1u << 28;
+constexpr f32 kBootTime = 10.0f;  // frames
+constexpr f32 kDecTime = 2.0f;
+constexpr f32 kLowLife = 0.3f;
+constexpr f32 kRescueInvincible = 60.0f;  // frames
+constexpr u32 kStartSound = 32;
+constexpr u32 kSoundSlotCommon = 3;
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+/// Trial battle while the player keeps life and energy.
+bool isTrialKeep() {
+    const sAreaManager* area = sAreaManager::getInstance();
+    const sVelderMain* main = sVelderMain::getInstance();
+    return area && main && area->mGameMode == kTrialMode && (main->mSystemFlag & kSystemTrialKeep);
+}
+
+bool isSpecialMode() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && main->mSpCharMode != 0;
+}
+
+}  // namespace
+
+bool uHuman::calibrexNeedsHeal() const {
+    return mControlStatus == ControlPlayer && !isOnline() && !isTrialKeep() && !isSpecialMode() &&
+           !isDeadState() && mLifeMax > 0.0f && mLife / mLifeMax < 1.0f && mEnergy != 0.0f;
+}
+
+void uHuman::calibrexStart() {
+    mCalibrexRno = CalibrexHeal;
+    mCalibrexDecTimer = kDecTime;
+    mCalibrexLifeOdd = mCalibrexEnergyOdd = 0.0f;
+    if (mSynchroFlag & kSynchroStarted)
+        return;
+    if (sVelderEffect* effects = sVelderEffect::getInstance()) {
+        effects->requestEffectKind5(0x5000006, nullptr, nullptr, this, 255, 32, 0, 0, 0);
+        effects->requestEffectKind5(0x5000005, nullptr, nullptr, this, 255, 8, 0, 0, 0);
+    }
+    mSynchroFlag |= kSynchroFastHeal;
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
+        sound->playSeAt(mpResMan->getSound(kSoundSlotCommon), kStartSound, this, getPos(), this, 0);
+    mSynchroFlag |= kSynchroStarted;
+}
+
+bool uHuman::calibrexTick() {
+    if (isDeadState() || mControlStatus != ControlPlayer || mEnergy == 0.0f || (!isOnline() && isTrialKeep()))
+        return false;
+    const bool low = mLifeMax <= 0.0f || mLife / mLifeMax < kLowLife;
+    f32 cost = low ? (mCalibrexEnergyOdd + 1.0f) * 0.5f : mCalibrexEnergyOdd + 3.5f;
+    f32 gain = low ? mCalibrexLifeOdd + 2.0f : mCalibrexLifeOdd + 7.0f;
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (main && !main->mIsUseTurbo) {
+        cost *= main->getDeltaTime();
+        gain *= main->getDeltaTime();
+    }
+    addEnergy(-cost);
+    mCalibrexEnergyOdd = 0.0f;
+    mCalibrexDecTimer = kDecTime;
+    addLife(gain);
+    mCalibrexLifeOdd = 0.0f;
+    if (s32(mLife) == s32(mLifeMax))
+        return false;
+    if (low)
+        mSynchroFlag |= kSynchroFastHeal;
+    mSynchroFlag |= kSynchroStarted;
+    return true;
+}
+
+void uHuman::updateCalibrex() {
+    switch (mCalibrexRno) {
+    case CalibrexIdle:
+        if (calibrexNeedsHeal()) {
+            mCalibrexRno = CalibrexBoot;
+            mCalibrexBootTimer = kBootTime;
+        }
+        break;
+    case CalibrexBoot:
+        mCalibrexBootTimer -= getFrameStep();
+        if (mCalibrexBootTimer <= 0.0f)
+            calibrexStart();
+        break;
+    case CalibrexHeal:
+        if (!calibrexTick()) {
+            mCalibrexRno = CalibrexCool;
+            mCalibrexIdleTimer = 0.0f;
+        }
+        break;
+    default:
+        mCalibrexIdleTimer -= getFrameStep();
+        if (mCalibrexIdleTimer <= 0.0f)
+            mCalibrexRno = CalibrexIdle;
+        break;
+    }
+}
+
+bool uHuman::calibrexRescue(f32 oldLife, const cHitParam& attack) {
+    if (attack.mParam.Attribute & kAttackLethal)
+        return false;
+    if (mControlStatus != ControlPlayer || isOnline() || isSpecialMode() || mLifeMax <= 0.0f ||
+        oldLife / mLifeMax < kLowLife || mEnergy == 0.0f)
+        return false;
+    calibrexStart();
+    mLife = 1.0f;
+    mMutekiTimer += kRescueInvincible;
+    return true;
+}

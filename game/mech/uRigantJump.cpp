@@ -1,0 +1,795 @@
+// The mech's airborne actions of mode 0: the jumps, the charged high jump, the air jump, the fall, the
+// stomps, the hover flight and the hover dash.
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uRigant.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr f32 kBlend = 5.0f;
+constexpr u32 kAttrPlay = 4;
+constexpr f32 kBrokenJumpFactor = 0.7f;
+constexpr u32 kFlag0ActionAirborne = 1u << 28;
+constexpr u32 kMomentLanded = 1u << 14;
+constexpr u32 kMomentAirborne = 1u << 21;
+constexpr u32 kEffectLine = 18;
+constexpr s32 kUnderWaterMaterial = 33;
+constexpr f32 kFollowRate = 0.1f;
+constexpr f32 kFollowGap = 0.1f;
+constexpr f32 kHoverDashStartSpeed = 30.0f;
+constexpr f32 kHoverDashTopSpeed = 60.0f;
+constexpr f32 kHoverDashGain = 2.0f;
+constexpr f32 kHoverGroundUp = 210.0f;
+constexpr f32 kHoverGroundDown = 500.0f;
+constexpr s32 kLavaGround = 19;
+constexpr f32 kPi = 3.14159265f;
+constexpr const char* kBank00 = "RG\\RG00\\RG_0000";
+constexpr const char* kBank01 = "RG\\RG01\\RG_0100";
+constexpr const char* kBank03 = "RG\\RG03\\RG_0300";
+constexpr const char* kBank04 = "RG\\RG04\\RG_0400";
+constexpr const char* kBank33 = "RG\\RG33\\RG_3300";
+constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+
+bool isAnyOf(u8 id, std::initializer_list<u8> models) {
+    for (u8 model : models) {
+        if (model == id)
+            return true;
+    }
+    return false;
+}
+
+bool isLine00(u8 id) { return isAnyOf(id, {0x00, 0x08, 0x50}); }
+bool isLine01(u8 id) { return isAnyOf(id, {0x01, 0x30, 0x51, 0x80}); }
+bool isLine34(u8 id) { return id == 0x34 || id == 0x84; }
+bool isLine03(u8 id) { return isAnyOf(id, {0x03, 0x13, 0x53}); }
+bool isLine04(u8 id) { return isAnyOf(id, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}); }
+bool isWheeled(u8 id) { return isAnyOf(id, {0x06, 0x16, 0x56, 0x66}); }
+bool isCannonLine(u8 id) { return isLine01(id) || isLine34(id); }
+/// The models whose jump lands with the SE 45 of the eight-legged bank.
+bool isLightLanding(u8 id) {
+    return isAnyOf(id, {0x04, 0x05, 0x20, 0x31, 0x32, 0x37, 0x54, 0x55, 0x81, 0x82});
+}
+
+const sAreaManager* areas() { return sAreaManager::getInstance(); }
+
+bool isUnderWaterAt(const ZeVector3& point) {
+    const sAreaManager* area = areas();
+    return area && area->isUnderWater(point);
+}
+
+bool isDeepUnderWaterAt(const ZeVector3& point) {
+    const sAreaManager* area = areas();
+    return area && area->isDeepUnderWater(point);
+}
+
+/// The drill mechs' own bank: model 0x33 has its own.
+const char* drillBank(u8 id) { return id == 0x33 ? kBank33 : kBank03; }
+
+}  // namespace
+
+bool uRigant::dispatchJumpAction() {
+    switch (mRno2) {
+    case 3:
+        actJump();
+        return true;
+    case 5:
+        actHighJumpCharge();
+        return true;
+    case 6:
+        actHighJump();
+        return true;
+    case 7:
+        actAirJump();
+        return true;
+    case 8:
+        actDoubleJump();
+        return true;
+    case 9:
+        actHover();
+        return true;
+    case 10:
+        actFall();
+        return true;
+    case 24:
+        actStomp();
+        return true;
+    case 25:
+        actJumpStomp();
+        return true;
+    case 27:
+        actHoverDash();
+        return true;
+    default:
+        return false;
+    }
+}
+
+f32 uRigant::getJumpSpeed(bool doubleJump) const {
+    if (isLine00(mId))
+        return 75.0f;
+    if (isCannonLine(mId))
+        return 50.0f;
+    if (!doubleJump && isWheeled(mId))
+        return 32.0f;
+    return 55.0f;
+}
+
+void uRigant::takeOff(f32 speed) {
+    mJump.mRno = cJump::PhaseRise;
+    mJump.mSpd = speed * (mIsJumpPartsBreak ? kBrokenJumpFactor : 1.0f);
+    mUCharFlag0 |= kFlag0ActionAirborne;
+}
+
+void uRigant::turnInAir(bool stomp) {
+    if (mJump.mRno != cJump::PhaseRise && mJump.mRno != cJump::PhaseFall)
+        return;
+    if (isAnyOf(mId, {0x01, 0x34, 0x51, 0x84}) || (stomp && (mId == 0x30 || mId == 0x80)))
+        return;
+    turnToTarget();
+}
+
+void uRigant::requestThruster(u32 kind, u32 id, u32 synchro) {
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    if (!effect)
+        return;
+    if (kind == 6)
+        effect->requestEffectKind6(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
+    else
+        effect->requestEffectKind5(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
+}
+
+void uRigant::requestTakeOffDust(u32 groundId, u32 waterId) {
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    if (!effect)
+        return;
+    for (u32 joint : {getFootJointL(), getFootJointR()}) {
+        if (!getJoint(joint))
+            continue;
+        ZeVector3 point;
+        getJointWorldPos(point, joint);
+        if (!isUnderWaterAt(point))
+            effect->requestEffectKind4(groundId, mScrAdj.mFloorMaterial, &point, nullptr, nullptr, 0, 0, 0,
+                                       kEffectLine);
+        else if (isDeepUnderWaterAt(point))
+            effect->requestEffectKind4(waterId, kUnderWaterMaterial, &point, nullptr, nullptr, 0, 0, 0,
+                                       kEffectLine);
+    }
+}
+
+void uRigant::landFromJump(u16 motion, u32 variant, u32 padRow) {
+    playLandingSequence(variant, padRow);
+    startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+}
+
+void uRigant::followPushApart(const ZeVector3& goal) {
+    if (std::fabs(goal.x - mSpd.x) > kFollowGap)
+        mSpd.x += (goal.x - mSpd.x) * kFollowRate;
+    if (std::fabs(goal.z - mSpd.z) > kFollowGap)
+        mSpd.z += (goal.z - mSpd.z) * kFollowRate;
+}
+
+void uRigant::actJump() {
+    const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
+    if (mRno3 == 0) {
+        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mRno3 = 1;
+        mJump.mRno = cJump::PhaseStand;
+        setActionCategory(11);
+        if (!enemyCannon)
+            mStatus |= kStatusLocked;
+        startMotion(28, kBlend, isCannonLine(mId) ? 10.0f : 0.0f, mBaseMotSpd, kAttrPlay);
+        mSavedSpd = mSpd;
+        mSpd = ZeVector3();
+    } else if (mRno3 == 1) {
+        if (isLayer0Ended()) {
+            mRno3 = 2;
+            mSpd = mSavedSpd;
+            startMotion(29, kBlend, 0.0f, mBaseMotSpd, 0);
+            takeOff(getJumpSpeed(false));
+            requestTakeOffDust(0x4000002, 0x400011D);
+            if (isLine00(mId)) {
+                for (u32 id = 0x50000A1; id <= 0x50000A4; ++id)
+                    requestThruster(5, id, 1u << 29);
+                mSynchroFlag |= 1u << 29;
+            } else if (isLine03(mId) || mId == 0x33) {
+                requestThruster(6, mId == 0x33 ? 0x600002E : 0x6000003, 1u << 25);
+                mSynchroFlag |= 1u << 25;
+            }
+            mMomentFlag |= kMomentAirborne;
+        }
+    } else if (mRno3 <= 3) {
+        if (mRno3 == 2) {
+            if (mJump.mSpd < 0.0f) {
+                mRno3 = 3;
+                if (!isWheeled(mId))
+                    startMotion(30, kBlend, 0.0f, mBaseMotSpd, 0);
+                if (isLine00(mId)) {
+                    requestThruster(5, 0x50000A5, 1u << 30);
+                    playNamedSe(kBank00, 95, 22, -1.0f);
+                } else if (isCannonLine(mId)) {
+                    playNamedSe(kBank01, 36, 23, -1.0f);
+                } else if (isLightLanding(mId)) {
+                    playNamedSe(kBank04, 45, 55, -1.0f);
+                }
+            } else if (isLine00(mId)) {
+                mSynchroFlag |= 1u << 29;
+            } else if (isLine03(mId) || mId == 0x33) {
+                mSynchroFlag |= 1u << 25;
+            }
+        }
+        if (mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 4;
+            mMomentFlag |= kMomentLanded;
+            landFromJump(31, LandingDust | LandingBig | LandingShallow | LandingLava | LandingFeet, 0);
+        } else {
+            if (isLine00(mId))
+                mSynchroFlag |= 1u << 30;
+            mMomentFlag |= kMomentAirborne;
+        }
+    } else if (isLayer0Ended()) {
+        mStatus &= ~kStatusLocked;
+    }
+    turnInAir(false);
+}
+
+void uRigant::actHighJumpCharge() {
+    const bool enemyQuick = mControlStatus == ControlEnemy && isAnyOf(mId, {0x30, 0x41, 0x80});
+    switch (mRno3) {
+    case 0:
+        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mJump.mRno = cJump::PhaseStand;
+        setActionCategory(11);
+        startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        if (isLine01(mId)) {
+            requestThruster(5, 0x50000BB, 1u << 24);
+            if (!isUnderWaterAt(getPos()))
+                requestThruster(5, 0x50000BC, 1u << 24);
+        } else if (isLine34(mId)) {
+            requestThruster(5, 0x500012E, 1u << 24);
+            if (!isUnderWaterAt(getPos()))
+                requestThruster(5, 0x500012F, 1u << 24);
+        }
+        mSynchroFlag |= 1u << 24;
+        mSavedSpd = mSpd;
+        mSpd = ZeVector3();
+        if (isCannonLine(mId))
+            playNamedSe(kBank01, 91, 23, -1.0f);
+        break;
+    case 1:
+        if (isLayer0Ended()) {
+            mRno3 = 2;
+            startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
+            mFTimer0 = enemyQuick ? 3.0f : 36.0f;
+        }
+        mSynchroFlag |= 1u << 24;
+        break;
+    case 2:
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 > 0.0f) {
+            mSynchroFlag |= 1u << 24;
+            break;
+        }
+        mRno3 = 3;
+        startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        if (mUCharFlag0 & kFlag0Lava)
+            requestMagmaSplash(0x4000162, 8);
+        if (isLine01(mId))
+            requestThruster(5, 0x50000BF, 0);
+        else if (isLine34(mId))
+            requestThruster(5, 0x5000132, 0);
+        break;
+    default:
+        if (isLayer0Ended())
+            mStatus &= ~kStatusLocked;
+        break;
+    }
+    turnInAir(false);
+}
+
+void uRigant::startHighRiseThrusters() {
+    if (isLine01(mId)) {
+        requestThruster(5, 0x50000BD, 1u << 26);
+        if (!isUnderWaterAt(getPos()))
+            requestThruster(5, 0x50000BE, 1u << 26);
+    } else if (isLine34(mId)) {
+        requestThruster(5, 0x5000130, 1u << 26);
+        if (!isUnderWaterAt(getPos()))
+            requestThruster(5, 0x5000131, 1u << 26);
+    }
+    mSynchroFlag |= 1u << 26;
+}
+
+void uRigant::actHighJump() {
+    if (mRno3 == 0) {
+        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        setActionCategory(11);
+        mSpd = mSavedSpd;
+        startMotion(35, kBlend, 0.0f, mBaseMotSpd, 0);
+        takeOff(110.0f);
+        if (isCannonLine(mId))
+            playNamedLoopSe(0, kBank01, 2, 23, -1.0f);
+        startHighRiseThrusters();
+        if (isLine01(mId))
+            requestTakeOffDust(0x400014B, 0x400014C);
+        else if (isLine34(mId))
+            requestTakeOffDust(0x4000002, 0x400011D);
+        else
+            requestTakeOffDust(0, 0);
+        spawnBlastRecord(0);
+    } else if (mRno3 <= 2) {
+        if (mRno3 == 1) {
+            if (mJump.mSpd < 0.0f) {
+                mRno3 = 2;
+                startMotion(36, 15.0f, 0.0f, mBaseMotSpd, 0);
+                if (isCannonLine(mId)) {
+                    stopNamedLoopSe(0, kBank01, 2, this);
+                    playNamedSe(kBank01, 3, 23, -1.0f);
+                }
+            } else {
+                mSynchroFlag |= 1u << 26;
+            }
+        }
+        if (mRno3 == 2 && mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 3;
+            if (isCannonLine(mId))
+                stopNamedLoopSe(0, kBank01, 2, this);
+            landFromJump(37, LandingDust | LandingFeet, 1);
+        }
+    } else if (isLayer0Ended()) {
+        mStatus &= ~kStatusLocked;
+    }
+    if (mRno3 < 3)
+        mMomentFlag |= kMomentAirborne;
+    turnInAir(false);
+}
+
+void uRigant::actAirJump() {
+    if (mRno3 <= 3) {
+        if (mControlStatus == ControlPlayer)
+            mSpd = ZeVector3();
+        mRno3 = 4;
+        mStatus |= kStatusLocked;
+        setActionCategory(11);
+        startMotion(38, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        takeOff(70.0f);
+        startHighRiseThrusters();
+        if (isLine01(mId))
+            requestThruster(5, 0x50000BF, 0);
+        else if (isLine34(mId))
+            requestThruster(5, 0x5000132, 0);
+    } else {
+        if (mRno3 == 4 && isLayer0Ended()) {
+            mRno3 = 5;
+            startMotion(35, kBlend, 0.0f, mBaseMotSpd, 0);
+            if (isCannonLine(mId))
+                playNamedLoopSe(0, kBank01, 2, 23, -1.0f);
+        }
+        if (mRno3 == 5) {
+            if (mJump.mSpd < 0.0f) {
+                mRno3 = 6;
+                startMotion(36, kBlend, 0.0f, mBaseMotSpd, 0);
+                if (isCannonLine(mId)) {
+                    stopNamedLoopSe(0, kBank01, 2, this);
+                    playNamedSe(kBank01, 3, 23, -1.0f);
+                }
+            } else {
+                mSynchroFlag |= 1u << 26;
+            }
+        }
+        if (mRno3 == 6 && mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 7;
+            if (isCannonLine(mId))
+                stopNamedLoopSe(0, kBank01, 2, this);
+            landFromJump(37, LandingDust, 2);
+        } else if (mRno3 == 7 && isLayer0Ended()) {
+            mStatus &= ~kStatusLocked;
+        }
+    }
+    if (mRno3 < 7)
+        mMomentFlag |= kMomentAirborne;
+    turnInAir(false);
+}
+
+void uRigant::actDoubleJump() {
+    if (mRno3 == 0) {
+        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mRno3 = 1;
+        mJump.mRno = cJump::PhaseStand;
+        setActionCategory(11);
+        mStatus |= kStatusLocked;
+        startMotion(28, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        mSavedSpd = mSpd;
+        mSpd = ZeVector3();
+    } else if (mRno3 == 1) {
+        if (isLayer0Ended()) {
+            mRno3 = 2;
+            mSpd = mSavedSpd;
+            startMotion(29, kBlend, 0.0f, mBaseMotSpd, 0);
+            takeOff(getJumpSpeed(true));
+            requestTakeOffDust(0x4000002, 0x400011D);
+            if (isLine01(mId))
+                requestThruster(5, 0x50000BF, 0);
+            else if (isLine34(mId))
+                requestThruster(5, 0x5000132, 0);
+        }
+    } else if (mRno3 > 2 || mJump.mSpd < 0.0f) {
+        actAirJump();
+        return;
+    }
+    turnInAir(false);
+}
+
+void uRigant::actFall() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mJump.mRno = cJump::PhaseRise;
+        mJump.mSpd = 0.0f;
+        mUCharFlag0 |= kFlag0ActionAirborne;
+        mStatus |= kStatusLocked;
+        setActionCategory(11);
+        startMotion(30, kBlend, 0.0f, mBaseMotSpd, 0);
+        clearHover();
+        clearHovering();
+        const bool fromHover = (mActPrevNo & 0xFF) == 0 && (mActPrevNo >> 8) == 9;
+        if (isLine00(mId)) {
+            for (u32 id : {0x50000ABu, 0x50000ACu, 0x50000ADu})
+                requestThruster(5, id, 1u << 2);
+            mSynchroFlag |= 1u << 2;
+            stopNamedLoopSe(0, kBank00, 89, this);
+            playNamedSe(kBank00, 66, 22, -1.0f);
+        } else if (mId == 0x03 || mId == 0x53 || mId == 0x33) {
+            stopNamedLoopSe(0, drillBank(mId), 78, this);
+            if (fromHover)
+                playNamedSe(drillBank(mId), 79, 22, -1.0f);
+        } else if (isLine04(mId)) {
+            stopNamedLoopSe(0, kBank04, 5, this);
+            if (fromHover)
+                playNamedSe(kBank04, 91, 55, -1.0f);
+            else if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->stopSeByNameOfUnit(kBank04, 91, this);
+        }
+    }
+    if (mRno3 <= 1) {
+        if (mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 2;
+            if (isLine04(mId)) {
+                if (sVelderSound* sound = sVelderSound::spInstance)
+                    sound->stopSeByNameOfUnit(kBank04, 91, this);
+            }
+            landFromJump(31, LandingDust | LandingBig | LandingFeet, 4);
+        } else if (isLine00(mId)) {
+            mSynchroFlag |= 1u << 2;
+        }
+    } else if (isLayer0Ended()) {
+        mStatus &= ~kStatusLocked;
+    }
+    if (mRno3 < 2)
+        mMomentFlag |= kMomentAirborne;
+    turnInAir(false);
+}
+
+void uRigant::actStomp() {
+    const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
+    if (mRno3 <= 3) {
+        mSpd = ZeVector3();
+        mRno3 = 4;
+    }
+    if (mRno3 == 4)
+        mRno3 = 5;
+    if (mRno3 == 5) {
+        mRno3 = 6;
+        mStatus |= kStatusLocked;
+        setActionCategory(11);
+        startMotion(39, kBlend, 0.0f, mBaseMotSpd, 0);
+        takeOff(enemyCannon ? -130.0f : -70.0f);
+        if (isLine01(mId)) {
+            requestThruster(5, 0x50000C3, 0);
+            requestThruster(5, 0x50000C1, 1u << 27);
+            requestThruster(5, 0x50000BD, 1u << 26);
+        } else if (isLine34(mId)) {
+            requestThruster(5, 0x5000134, 0);
+            requestThruster(5, 0x5000133, 1u << 27);
+            requestThruster(5, 0x5000130, 1u << 26);
+        }
+        mSynchroFlag |= 1u << 26;
+        if (isCannonLine(mId)) {
+            playNamedSe(kBank01, 3, 23, -1.0f);
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameAt(kBank01, 100, this, getPos(), this, 0);
+        }
+    } else if (mRno3 == 6) {
+        if (mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 7;
+            stompLanding(enemyCannon);
+        } else {
+            mSynchroFlag |= 1u << 27;
+            if (!isUnderWaterAt(getPos()))
+                mSynchroFlag |= 1u << 26;
+        }
+    } else if (isLayer0Ended()) {
+        mStatus &= ~kStatusLocked;
+    }
+    turnInAir(true);
+}
+
+void uRigant::stompLanding(bool enemyCannon) {
+    mSpd = ZeVector3();
+    startMotion(37, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    const ZeVector3 position = getPos();
+    const bool deep = isDeepUnderWaterAt(position);
+    if (effect) {
+        if (deep)
+            effect->requestEffectKind4(0x400011F, kUnderWaterMaterial, &position, nullptr, nullptr, 0, 0, 0,
+                                       kEffectLine);
+        else
+            effect->requestEffectKind4(0x4000004, mScrAdj.mFloorMaterial, &position, nullptr, nullptr, 0, 0,
+                                       0, kEffectLine);
+    }
+    if (mUCharFlag0 & kFlag0Lava) {
+        requestMagmaSplash(0x4000162, 8);
+    } else if (isCannonLine(mId)) {
+        const s32 attribute = testGround(position, 200.0f, -200.0f);
+        const sAreaManager* area = areas();
+        const bool water = area && area->hasWater() && isUnderWaterAt(position);
+        if (effect) {
+            if (!water)
+                effect->requestEffectKind4(mId == 0x30 || mId == 0x80 ? 0x400000A : 0x4000009, attribute,
+                                           &position, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            else if (deep)
+                effect->requestEffectKind4(0x4000109, kUnderWaterMaterial, &position, nullptr, nullptr, 0, 0,
+                                           0, kEffectLine);
+        }
+        requestThruster(5, 0x5000118, 0);
+    }
+    spawnBlastRecord(enemyCannon ? 2 : 1);
+    spawnBlastRecord(enemyCannon ? 6 : 5);
+    requestPadVibration(3);
+    requestCameraQuake(!enemyCannon);
+    if (isCannonLine(mId)) {
+        playNamedSe(kBank01, 98, 23, -1.0f);
+        playNamedSe(kBank01, 99, 23, -1.0f);
+    }
+}
+
+void uRigant::actJumpStomp() {
+    const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
+    const bool line34 = isLine34(mId);
+    switch (mRno3) {
+    case 0:
+        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mJump.mRno = cJump::PhaseStand;
+        setActionCategory(11);
+        startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        requestThruster(5, line34 ? 0x500012E : 0x50000BB, 1u << 24);
+        mSynchroFlag |= 1u << 24;
+        mSavedSpd = mSpd;
+        mSpd = ZeVector3();
+        break;
+    case 1:
+        if (isLayer0Ended()) {
+            mRno3 = 2;
+            startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
+            mFTimer0 = enemyCannon ? 3.0f : 36.0f;
+        }
+        mSynchroFlag |= 1u << 24;
+        break;
+    case 2:
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 <= 0.0f) {
+            mRno3 = 3;
+            startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        } else {
+            mSynchroFlag |= 1u << 24;
+        }
+        break;
+    case 3:
+        if (!isLayer0Ended())
+            break;
+        mRno3 = 4;
+        mSpd = mSavedSpd;
+        startMotion(35, kBlend, 0.0f, mBaseMotSpd, 0);
+        takeOff(110.0f);
+        requestThruster(5, line34 ? 0x5000130 : 0x50000BD, 1u << 26);
+        mSynchroFlag |= 1u << 26;
+        if (isLine01(mId) || line34) {
+            requestThruster(5, line34 ? 0x5000132 : 0x50000BF, 0);
+            playNamedSe(kBank01, 91, 23, -1.0f);
+        }
+        break;
+    case 4:
+        if (mJump.mSpd >= 0.0f) {
+            mSynchroFlag |= 1u << 26;
+            break;
+        }
+        actStomp();
+        return;
+    default:
+        actStomp();
+        return;
+    }
+    turnInAir(true);
+}
+
+void uRigant::stopHoverLoops(bool landing) {
+    if (isLine00(mId)) {
+        if (stopNamedLoopSe(0, kBank00, 89, this))
+            playNamedSe(kBank00, 92, 22, -1.0f);
+    } else if (mId == 0x03 || mId == 0x53 || mId == 0x33) {
+        stopNamedLoopSe(0, drillBank(mId), 78, this);
+        playNamedSe(drillBank(mId), 79, 22, -1.0f);
+    } else if (isLine04(mId)) {
+        stopNamedLoopSe(0, kBank04, 5, this);
+        if (!landing)
+            playNamedSe(kBank04, 91, 55, -1.0f);
+        else if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopSeByNameOfUnit(kBank04, 91, this);
+    }
+}
+
+void uRigant::actHover() {
+    mIsNowHover = true;
+    if (mRno3 == 0) {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        setActionCategory(11);
+        startHoverMotion();
+        beginHovering();
+        constexpr u32 hoverBit = 1u << 19;
+        if (isLine00(mId)) {
+            playNamedSe(kBank00, 91, 22, -1.0f);
+            playNamedLoopSe(0, kBank00, 89, 22, -1.0f);
+        } else if (isLine03(mId)) {
+            requestThruster(6, 0x6000003, hoverBit);
+            playNamedLoopSe(0, kBank03, 78, 22, -1.0f);
+        } else if (isAnyOf(mId, {0x04, 0x31, 0x37, 0x54, 0x81})) {
+            requestThruster(5, 0x50000CC, 0);
+            requestThruster(5, 0x50000CD, hoverBit);
+            if (isUnderWaterAt(getPos()))
+                requestThruster(5, 0x50000CE, hoverBit);
+            playNamedLoopSe(0, kBank04, 5, 55, -1.0f);
+        } else if (mId == 0x32 || mId == 0x82) {
+            requestThruster(5, 0x500012A, hoverBit);
+            requestThruster(5, 0x500012B, hoverBit);
+            playNamedLoopSe(0, kBank04, 5, 55, -1.0f);
+        } else if (mId == 0x33) {
+            requestThruster(6, 0x600002E, hoverBit);
+            playNamedLoopSe(0, kBank33, 78, 22, -1.0f);
+        }
+        if (!isLine00(mId))
+            mSynchroFlag |= hoverBit;
+        startBoostEffect();
+        mHoverTime = mHoverTimeMax = getHoverTimeLimit();
+    }
+    if (mRno3 == 1) {
+        updateHoverMotion();
+        followPushApart(mAdjVec);
+        mAdjVec = ZeVector3();
+        mHoverTime -= getFrameStep();
+        if (mHoverTime <= 0.0f && !isPuppet())
+            requestHoveringEnd();
+        if (isHoveringEnd()) {
+            clearHovering();
+            mRno3 = 2;
+            endHoverMotion();
+            onHoverEnd();
+            stopHoverLoops(false);
+        }
+    }
+    if (mRno3 == 2) {
+        if (isHovering())
+            mSynchroFlag |= 1u << 19;
+        keepBoostEffect();
+        if (mJump.mRno == cJump::PhaseGround && !isPuppet()) {
+            clearHovering();
+            requestHoveringEnd();
+            mRno3 = 3;
+            mSpd = ZeVector3();
+            playLandingSequence(LandingDust | LandingBig | LandingFeet, 0);
+            landHoverMotion();
+            stopHoverLoops(true);
+        }
+    } else if (mRno3 == 3) {
+        clearHovering();
+        if (isLayer0Ended())
+            mStatus &= ~kStatusLocked;
+    }
+    turnInAir(false);
+    ZeVector3 ground = getPos();
+    if (checkGround(ground, kHoverGroundUp, -kHoverGroundDown) == kLavaGround) {
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind4(isLine03(mId) ? 0x4000167 : 0x4000163, kLavaGround, &ground, nullptr,
+                                       nullptr, 0, 0, 0, kEffectLine);
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAt(kMagmaBank, 25, this, ground, this, 0);
+    }
+    if (mRno3 < 3)
+        mMomentFlag |= kMomentAirborne;
+}
+
+ZeVector3 uRigant::getHoverDashVelocity(f32 speed) const {
+    ZeVector3 d = mMoveVec;
+    const f32 size = length(d);
+    if (size >= 1.1920929e-7f)
+        d = d * (1.0f / size);
+    d = d * speed;
+    const f32 y = getAngle().y + kPi;
+    return ZeVector3(std::cos(y) * d.x + std::sin(y) * d.z, d.y, -std::sin(y) * d.x + std::cos(y) * d.z);
+}
+
+void uRigant::actHoverDash() {
+    mIsNowHover = true;
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusLocked;
+        setActionCategory(13);
+        beginHover();
+        mSpd = ZeVector3();
+        startHoverDashMotion();
+        setHoverDashThrust(mMoveVec.z >= 0.0f);
+        startHoverDashEffect();
+        if (isLine00(mId))
+            playNamedLoopSe(2, kBank00, 94, 22, -1.0f);
+        else if (mId == 0x03 || mId == 0x53 || mId == 0x33)
+            playNamedLoopSe(0, drillBank(mId), 78, 22, -1.0f);
+        else if (mId == 0x40)
+            playNamedLoopSe(0, kBank04, 5, 55, -1.0f);
+        mRno3 = 1;
+        break;
+    case 1:
+        updateHoverDashEffect();
+        updateHoverDashThrust(mMoveVec.z >= 0.0f);
+        if (isLayer0Ended()) {
+            mRno3 = 2;
+            loopHoverDashMotion();
+            mHoverAcc = kHoverDashStartSpeed;
+            mSpd = getHoverDashVelocity(kHoverDashStartSpeed);
+            mHoverTime = mHoverTimeMax = getHoverDashTimeLimit();
+        }
+        break;
+    case 2: {
+        const bool changed = updateHoverDashMotion();
+        updateHoverDashThrust(mMoveVec.z >= 0.0f);
+        if (changed)
+            mHoverAcc = kHoverDashStartSpeed;
+        else
+            mHoverAcc = std::min(mHoverAcc + kHoverDashGain * getFrameStep(), kHoverDashTopSpeed);
+        followPushApart(getHoverDashVelocity(mHoverAcc));
+        mHoverTime -= getFrameStep();
+        if (mHoverTime <= 0.0f && !isPuppet())
+            requestHoverEnd();
+        if (isHoverEnd()) {
+            clearHover();
+            mRno3 = 3;
+            endHoverDashMotion();
+            endHoverDashEffect();
+            if (isLine00(mId)) {
+                playNamedSe(kBank00, 92, 22, -1.0f);
+            } else if (mId == 0x03 || mId == 0x53 || mId == 0x33) {
+                stopNamedLoopSe(0, drillBank(mId), 78, this);
+                playNamedSe(drillBank(mId), 79, 22, -1.0f);
+            } else if (mId == 0x40) {
+                playNamedSe(kBank04, 91, 55, -1.0f);
+            }
+        } else {
+            updateHoverDashEffect();
+        }
+        break;
+    }
+    default:
+        if (isLayer0Ended())
+            mStatus &= ~kStatusLocked;
+        break;
+    }
+    if (mId != 0x41)
+        turnToTarget();
+}

@@ -1,0 +1,3 @@
+#include "uOm8300.h"
+
+ZE_CLASS_DEFINE_EX(uOm8300, uOm83XX, Unit, 0x06830000, 0)

@@ -1,0 +1,3 @@
+#include "uOm8303.h"
+
+ZE_CLASS_DEFINE_EX(uOm8303, uOm83XX, Unit, 0x06830300, 0)

@@ -1,0 +1,3 @@
+#include "uOm8612.h"
+
+ZE_CLASS_DEFINE_EX(uOm8612, uOm86XX, Unit, 0x06861200, 0)

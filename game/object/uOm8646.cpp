@@ -1,0 +1,266 @@
+#include "uOm8646.h"
+
+#include "GameMath.h"
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderSound.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(8646, uOm86XX)
+OM86_BRAIN_DEFINE(8646, cThinkOm86xx)
+OM86_MEMBER_DEFINE(8677, uOm86XX)
+OM86_BRAIN_DEFINE(8677, cThinkOm86xx)
+OM86_MEMBER_DEFINE(8678, uOm86XX)
+OM86_BRAIN_DEFINE(8678, cThinkOm86xx)
+cResMan uOm8646::sResMan;
+cResMan uOm8677::sResMan;
+cResMan uOm8678::sResMan;
+
+namespace {
+
+constexpr uOmInitParam k8646Param = {500, 0, 1, 0x17FFF, 22, 5};
+constexpr uOmInitParam k8677Param = {500, 0, 3, 0x4006F74, 22, 5};
+constexpr const char* kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
+constexpr const char* kSisterLayout = "tool\\Havok\\LinkCollision\\om8677_10";
+constexpr u32 kHardMetalTable = 22;
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kSetReleased = 0x2000;
+constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
+constexpr f32 kPushTime = 30.0f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr s32 kContactStepsMin = 5;
+constexpr f32 kContactFramesLeft = 20.0f;
+constexpr s32 kContactSound = 14;
+constexpr s32 kStrongSound = 12;
+constexpr s32 kPlainSound = 13;
+
+/// How one class of the three falls: its damaged part, its sound (-1: by the attack) and whether its
+/// count-down ends below 0 rather than at it.
+struct Fall {
+    u32 mDamagedPart;
+    s32 mSound;
+    bool mIsEndBelowZero;
+};
+constexpr Fall k8646Fall = {1, -1, false};
+constexpr Fall k8677Fall = {10, kStrongSound, true};
+
+void playBank(uOm86XX& prop, s32 number) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = prop.mpResMan ? prop.mpResMan->getSound(0) : nullptr;
+    if (sound && bank)
+        sound->playSeAt(bank, number, &prop, prop.getPos(), &prop, 0);
+}
+
+void releaseOnce(uOm86XX& prop) {
+    if (!(prop.mMomentFlag & kSetReleased) && prop.mpResMan) {
+        prop.mpResMan->release();
+        prop.mMomentFlag |= kSetReleased;
+    }
+}
+
+void showDamaged(uOm86XX& prop, u32 part, bool damaged) {
+    prop.uModel::setPartsDisp(0, !damaged);
+    prop.uModel::setPartsDisp(part, damaged);
+}
+
+bool requestSet(cResMan& set, const char* digits, const char* layout) {
+    char model[64], collision[64], bank[64];
+    std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", digits, digits);
+    std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
+    std::snprintf(bank, sizeof(bank), "OM\\OM_%s\\OM_%s", digits, digits);
+    return set.create(2) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
+           set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, layout) && set.setSe(bank, 0) &&
+           set.setOtherSe(1, kHardMetal);
+}
+
+bool bindFallSet(uOm86XX& prop, cResMan& set, rHavokLinkCollisionLayout*& layout) {
+    if (!set.applyModel(&prop) || !set.applyObjAdj(&prop) || !set.applyHit(&prop) ||
+        !set.applySound(&prop, 0))
+        return false;
+    cResource* found = nullptr;
+    if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
+        return false;
+    layout = static_cast<rHavokLinkCollisionLayout*>(found);
+    return set.registerOtherSe(1, &prop, kHardMetalTable);
+}
+
+/// Mode 4 of the three: the body pushed along the last hit, the count-down with its fade and the end;
+/// step 2 restores the intact object.
+void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall& fall) {
+    switch (prop.mRno2) {
+    case 0: {
+        prop.requestQuake(0);
+        showDamaged(prop, fall.mDamagedPart, true);
+        prop.mStatus |= uCharacter::StatusDeathAction;
+        prop.mHit.mSleep = true;
+        prop.mObjAdj.mSleep = true;
+        prop.mFTimer0 = uOm8646::kFallFrames;
+        sHavok* havok = sHavok::spInstance;
+        prop.mpHavokBody =
+            havok ? havok->createShapeBody(s32(prop.mCharMaterial), layout, -1.0f, prop.getPos(),
+                                           prop.getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f)
+                  : nullptr;
+        s32 sound = kPlainSound;
+        if (prop.mpHavokBody) {
+            havok->addContactListener(prop.mpHavokBody, &prop, 1, 0);
+            ZeVector3 direction(0.0f, 1.0f, 0.0f);
+            ZeVector3 at = prop.getPos();
+            f32 factor = 1.0f;
+            if (const cHit::DmgInfo* hit = prop.mHit.mpDmgInfo; hit && hit->Flag) {
+                direction = length(hit->DmgVec) >= kShortest ? normalize(hit->DmgVec) : hit->DmgVec;
+                at = hit->DmgPos;
+                factor = om86::pushStrength(hit->AtckDestructionLevel, 5.0f, 3.0f, 1.0f);
+                if (hit->AtckDestructionLevel & (0x2460 | 0x6F74))
+                    sound = kStrongSound;
+            }
+            havok->applyForce(direction * factor, at, kPushTime, prop.mpHavokBody);
+        }
+        playBank(prop, fall.mSound >= 0 ? fall.mSound : sound);
+        prop.mRno2 = 1;
+        break;
+    }
+    case 1:
+        prop.mFTimer0 -= om86::gameSpeed();
+        if (fall.mIsEndBelowZero ? prop.mFTimer0 < 0.0f : prop.mFTimer0 <= 0.0f) {
+            prop.end();
+            prop.setTrans(false);
+        } else if (prop.mFTimer0 < om86::kFadeFrames) {
+            prop.scaleTransparency(om86::kFadeFactor);
+        }
+        break;
+    case 2:
+        prop.mFTimer0 -= om86::gameSpeed();
+        if (fall.mIsEndBelowZero ? prop.mFTimer0 < 0.0f : prop.mFTimer0 <= 0.0f) {
+            showDamaged(prop, fall.mDamagedPart, false);
+            prop.setTrans(true);
+            prop.mUCharFlag0 &= ~uCharacter::Flag0LifeOut;
+            prop.mStatus &= ~uCharacter::StatusDeathAction;
+            prop.mRno0 = uCharacter::RoutineUpdate;
+            prop.mHit.mSleep = false;
+            prop.mObjAdj.mSleep = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+// uOm8646.
+
+uOm8646::uOm8646() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
+    setNetFlag(1);
+    mGITK = sClassRecord.getId();
+    mUCharFlag1 &= ~Flag1Alive;
+}
+
+uOm8646::~uOm8646() { releaseOnce(*this); }
+
+bool uOm8646::requestResources() {
+    return sResMan.create(2) && sResMan.setModel("model\\om\\om8646\\om8646") &&
+           sResMan.setObjAdj("collision\\om\\om8646\\om8646") && sResMan.setSe("OM\\OM_8646\\OM_8646", 0) &&
+           sResMan.setHit("collision\\om\\om8646\\om8646") &&
+           sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
+                            "tool\\Havok\\LinkCollision\\om8646") &&
+           sResMan.setOtherSe(1, kHardMetal);
+}
+
+bool uOm8646::bindResources() { return requestResources() && bindFallSet(*this, sResMan, mpLinkLayout); }
+
+void uOm8646::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    setInitParam(&k8646Param);
+    setScale(1.0f, 0.8f, 1.0f, 1.0f);
+    uModel::setPartsDisp(1, false);
+}
+
+void uOm8646::update() { OmShared::updateFromBody(*this); }
+
+void uOm8646::onPhysicsContact(const void* record, u32 /*step*/) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (!contact || contact->mStepsSinceReport < kContactStepsMin || mFTimer0 < kContactFramesLeft)
+        return;
+    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+    if (mContactSePlayed)
+        return;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* bank = sResMan.getSound(0); sound && bank)
+        sound->playSeAt(bank, kContactSound, this, contact->mPosition, this, 0);
+    mContactSePlayed = 1;
+}
+
+void uOm8646::modeHandler3() {
+    if (mRno2 == 0) {
+        const ZeVector3 size(5.0f, 0.0f, 5.0f);
+        startQuake(4.0f, &size, QuakePosition);
+        if (mMutekiTimer < 5.0f)
+            mMutekiTimer = 5.0f;
+        if (isPartsDisp(0))
+            showDamaged(*this, k8646Fall.mDamagedPart, true);
+        mStatus |= StatusDeathAction;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mStatus &= ~StatusDeathAction;
+        mSpd = ZeVector3();
+    }
+}
+
+void uOm8646::modeHandler4() { runFall(*this, mpLinkLayout, k8646Fall); }
+
+// uOm8677 and uOm8678.
+
+uOm8677::uOm8677() : uOm8677(sResMan, sClassRecord.getId()) {}
+
+uOm8677::uOm8677(cResMan& set, u32 id) {
+    mpResMan = &set;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(), kScrAdjAttribute, 1);
+    setNetFlag(1);
+    mGITK = id;
+}
+
+uOm8677::~uOm8677() { releaseOnce(*this); }
+
+bool uOm8677::requestResources() { return requestSet(sResMan, "8677", kSisterLayout); }
+
+bool uOm8677::bindResources() { return requestResources() && bindFallSet(*this, sResMan, mpLinkLayout); }
+
+void uOm8677::initRoutine() { startSister(true); }
+
+void uOm8677::startSister(bool isScaled) {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    setInitParam(&k8677Param);
+    if (isScaled)
+        setScale(1.0f, 1.0f, 1.0f, 1.0f);
+    showDamaged(*this, k8677Fall.mDamagedPart, false);
+}
+
+void uOm8677::update() { OmShared::updateFromBody(*this); }
+
+void uOm8677::onPhysicsContact(const void* record, u32 /*step*/) {
+    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+}
+
+void uOm8677::modeHandler3() { OmShared::hitShake(*this); }
+
+void uOm8677::modeHandler4() { runFall(*this, mpLinkLayout, k8677Fall); }
+
+uOm8678::uOm8678() : uOm8677(sResMan, sClassRecord.getId()) {}
+
+bool uOm8678::requestResources() { return requestSet(sResMan, "8678", kSisterLayout); }
+
+bool uOm8678::bindResources() { return requestResources() && bindFallSet(*this, sResMan, mpLinkLayout); }
+
+void uOm8678::initRoutine() { startSister(false); }

@@ -1,0 +1,172 @@
+#include "uOm8653.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+OM86_MEMBER_DEFINE(8653, uOm86XX)
+cResMan uOm8653::sResMan;
+
+namespace {
+
+/// The plain object brain without network handling: a counted hit shakes, life out breaks.
+class cThinkOm8653 : public cThinkOm {
+    ZE_CLASS(cThinkOm8653, cThinkOm)
+public:
+    bool think(uCharacter* character) override {
+        if (cThinkOm::think(character))
+            return true;
+        constexpr u32 kHitBits = uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
+        if (character->mUCharFlag0 & kHitBits) {
+            character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+            character->requestAction(
+                (character->mUCharFlag0 & uCharacter::Flag0LifeOut) ? kModeBreak : kModeReact, 0);
+        } else if (!(character->mStatus & uCharacter::StatusDeathAction)) {
+            character->requestAction(kModeIdle, 0);
+        }
+        return false;
+    }
+
+    static constexpr u16 kModeIdle = 0;
+    static constexpr u16 kModeReact = 3;
+    static constexpr u16 kModeBreak = 4;
+};
+
+}  // namespace
+
+constinit ZeClassRecord<cThinkOm8653> cThinkOm8653::sClassRecord{
+    "cThinkOm8653", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068653, 0, 32};
+static const ZeClassRegistration sThinkOm8653Registration{cThinkOm8653::sClassRecord};
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {500, 0, 3, 0x04017FFF, 22, 5};
+constexpr u32 kEffect = 292;
+constexpr u32 kMetalTable = 22;
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kSetReleased = 0x2000;
+constexpr f32 kMutekiStart = 30.0f;
+constexpr f32 kShakeFrames = 12.0f;
+constexpr s32 kBreakSound = 12;
+constexpr s32 kLandingSound = 13;
+constexpr u32 kContactPointsMin = 4;
+constexpr f32 kStrongThrow = 8.0f;
+constexpr f32 kThrow = 5.0f;
+constexpr f32 kPushTime = 30.0f;
+constexpr u32 kBodyFilter = 256;
+
+void playBank(uOm8653& prop, s32 number, const ZeVector3& at) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = uOm8653::sResMan.getSound(0);
+    if (sound && bank)
+        sound->playSeAt(bank, number, &prop, at, &prop, 1);
+}
+
+}  // namespace
+
+uOm8653::uOm8653() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm8653::~uOm8653() {
+    if (!(mMomentFlag & kSetReleased)) {
+        sResMan.release();
+        mMomentFlag |= kSetReleased;
+    }
+}
+
+bool uOm8653::requestResources() {
+    const u32 effects[] = {kEffect};
+    return OmShared::requestSingleSet(sResMan, 2, "8653", "OM\\OM_8653\\OM_8653",
+                                      "tool\\Havok\\LinkCollision\\om8653",
+                                      "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", effects, 1);
+}
+
+bool uOm8653::bindResources() {
+    return requestResources() && OmShared::bindSingleSet(*this, sResMan, mpPieceLayout) &&
+           sResMan.registerOtherSe(1, this, kMetalTable);
+}
+
+void uOm8653::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    setInitParam(&kInitParam);
+    if (mMutekiTimer < kMutekiStart)
+        mMutekiTimer = kMutekiStart;
+}
+
+void uOm8653::onPhysicsContact(const void* record, u32 /*step*/) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (!contact || contact->mHitCount < kContactPointsMin)
+        return;
+    playBank(*this, kLandingSound, contact->mPosition);
+    sHavok* havok = sHavok::spInstance;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!havok || !sound)
+        return;
+    const ZeVector3 reach(100.0f, 100.0f, 100.0f);
+    const s32 surface = havok->castRay(nullptr, contact->mPosition + reach, contact->mPosition - reach);
+    sound->playSeFromTable(s32(u32(surface) & 0xFF), 0x500, 1.0f, contact->mPosition);
+}
+
+void uOm8653::modeHandler3() {
+    if (mRno2 == 0) {
+        startQuake(kShakeFrames, &mShakeSize, QuakePosition);
+        if (mMutekiTimer < 0.0f)
+            mMutekiTimer = 0.0f;
+        mShakeSize = -mShakeSize;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mSpd = ZeVector3();
+    }
+}
+
+void uOm8653::modeHandler4() {
+    switch (mRno2) {
+    case 0: {
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        playBank(*this, kBreakSound, getPos());
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+        sHavok* havok = sHavok::spInstance;
+        if (hit && hit->Flag && havok) {
+            const HavokInfo info(getPos(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f, s32(mCharMaterial), 0, 0.0f,
+                                 0.0f, 1.0f, 0.1f, kBodyFilter);
+            mpHavokBody =
+                havok->createShapeBodyFromInfo(mpPieceLayout, getOwnWorldMatrix().getEulerZXY(), info);
+            if (mpHavokBody) {
+                havok->addContactListener(mpHavokBody, this, 2, 0);
+                const f32 strength = (hit->AtckDestructionLevel & 0x2460) ? kStrongThrow : kThrow;
+                havok->applyForce(hit->DmgVec * strength, hit->DmgPos, kPushTime, mpHavokBody);
+            }
+        }
+        mFTimer0 = 0.0f;
+        mRno2 = 1;
+        break;
+    }
+    case 1:
+        readBodyTransform();
+        mFTimer0 += om86::gameSpeed();
+        if (mFTimer0 >= kFlightFrames)
+            mRno2 = 2;
+        break;
+    case 2:
+        readBodyTransform();
+        mOmTransparency -= kFadeStep * om86::gameSpeed();
+        if (mOmTransparency <= kFadeStep)
+            end();
+        break;
+    default:
+        break;
+    }
+}

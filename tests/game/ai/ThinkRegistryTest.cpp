@@ -1,0 +1,93 @@
+#include "ZeClassInfo.h"
+#include "cThinkEmHm.h"
+#include "cThinkEventScript.h"
+#include "cThinkNetPuppet.h"
+#include "cThinkNpc.h"
+#include "cThinkOm.h"
+#include "cThinkOm7000.h"
+#include "cThinkScript.h"
+#include "uOm8612.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    const char* mpName;
+    const char* mpParent;
+    u32 mId;  // 0: the hash of the name
+    bool mIsAbstract;
+};
+
+/// The think classes' records as the registry holds them.
+const Row kRows[] = {
+    {"cThink", "ZeObject", 0, true},
+    {"cThinkScript", "ZeObject", 0, false},
+    {"cThinkEventScript", "cUnit", 0, false},
+    {"cThinkNetPuppet", "cThink", 0, true},
+    {"cThinkNetPuppetHM", "cThinkNetPuppet", 0, true},
+    {"cThinkNetPuppetRG", "cThinkNetPuppet", 0, true},
+    {"cThinkNetPuppetGH", "cThinkNetPuppet", 0, true},
+#define HV_ROW(Name, Group, Id) {#Name, #Group, Id, false},
+    HV_THINK_NET_PUPPET_LEAVES(HV_ROW)
+#undef HV_ROW
+        {"cThinkNpc", "cThink", 0, true},
+    {"cThinkNpcHm", "cThinkNpc", 0, true},
+    {"cThinkNpcRg", "cThinkNpc", 0, true},
+    {"cThinkNpcHm00", "cThinkNpcHm", 0x19010000, false},
+    {"cThinkNpcHm01", "cThinkNpcHm", 0x19010100, false},
+    {"cThinkNpcHm02", "cThinkNpcHm", 0x19010200, false},
+    {"cThinkNpcHm03", "cThinkNpcHm", 0x19010300, false},
+    {"cThinkNpcHm04", "cThinkNpcHm", 0x19010400, false},
+    {"cThinkNpcHm41", "cThinkNpcHm04", 0x19014100, false},
+    {"cThinkNpcRg00", "cThinkNpcRg", 0x19020000, false},
+    {"cThinkNpcRg04", "cThinkNpcRg", 0x19020400, false},
+    {"cThinkNpcRg08", "cThinkNpcRg", 0x19020800, false},
+    {"cThinkEnemy", "cThink", 0, true},
+    {"cThinkEmHm05", "cThinkEnemy", 0x1a010500, false},
+    {"cThinkEmHm08", "cThinkEmHm05", 0x1a010800, false},
+    {"cThinkEmHm09", "cThinkEmHm05", 0x1a010900, false},
+    {"cThinkEmHm40", "cThinkEnemy", 0x1a014000, false},
+    {"cThinkEmHm42", "cThinkEmHm40", 0x1a014200, false},
+    {"cThinkEmHm43", "cThinkEmHm40", 0x1a014300, false},
+    {"cThinkOm", "cThink", 0, true},
+    {"cThinkOm86xx", "cThinkOm", 0, true},
+    {"cThinkOm7000", "cThinkOm", 0x1b067000, false},
+    {"cThinkOm8300", "cThinkOm", 0x1b068300, false},
+    {"cThinkOm8303", "cThinkOm", 0x1b068303, false},
+    {"cThinkOm8612", "cThinkOm", 0x1b068612, false},
+};
+
+}  // namespace
+
+TEST(ThinkRegistry, everyRecordIsFoundByNameAndIdUnderItsParentWithItsFactory) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.mpName);
+        const ZeClassInfo* record = ZeClassInfo::findByName(row.mpName);
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->getParent(), nullptr);
+        EXPECT_STREQ(record->getParent()->getName(), row.mpParent);
+        const u32 id = row.mId ? row.mId : ZeClassInfo::hashName(row.mpName);
+        EXPECT_EQ(record->getId(), id);
+        EXPECT_EQ(ZeClassInfo::findById(id), record);
+        EXPECT_EQ(record->isAbstract(), row.mIsAbstract);
+        const ZeClassInfo* up = record;
+        while (up && up != &cThink::sClassRecord && up != &ZeObject::sClassRecord)
+            up = up->getParent();
+        EXPECT_NE(up, nullptr) << "linked up to the root";
+        EXPECT_EQ(ZeClassInfo::findByName(row.mpName, up), record) << "found below its ancestor";
+    }
+}
+
+TEST(ThinkRegistry, abstractRecordsMakeNothingAndThinkIdsFollowTheDrivenClass) {
+    for (const char* name : {"cThink", "cThinkEnemy", "cThinkOm", "cThinkOm86xx", "cThinkNetPuppetHM",
+                             "cThinkNpc", "cThinkNpcHm", "cThinkNpcRg"}) {
+        const ZeClassInfo* record = ZeClassInfo::findByName(name);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->create(), nullptr) << name;
+    }
+    EXPECT_EQ(cThink::createById(cThinkEnemy::sClassRecord.getId()), nullptr);
+    EXPECT_EQ(uOm8612::sClassRecord.getId(), 0x06861200u);
+    EXPECT_EQ(cThinkOm8612::sClassRecord.getId(), 0x1b000000u + (uOm8612::sClassRecord.getId() >> 8));
+    EXPECT_TRUE(cThinkEmHm43::sClassRecord.derivesFrom(&cThinkEnemy::sClassRecord));
+}

@@ -1,0 +1,206 @@
+#include "cThinkNpc.h"
+#include "CharacterServicesSupport.h"
+#include "cThinkNpcPrograms.h"
+#include "sVelderMain.h"
+#include "uHm40.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using C = uCharacter;
+
+class NpcThinkTest : public CharacterServicesTest {
+protected:
+    void SetUp() override {
+        CharacterServicesTest::SetUp();
+        mpMain->mSystemFlag |= sVelderMain::SystemBenchmark;
+        mpAlly = running();
+        mpAlly->mGroup = C::GroupHuman;
+        mpAlly->mControlStatus = C::ControlNpc;
+        mpAlly->mLife = 100.0f;
+    }
+    template <class T>
+    std::unique_ptr<T> make(u32 id) {
+        std::unique_ptr<cThink> think(cThink::createById(id));
+        EXPECT_NE(zeCast<T>(think.get()), nullptr) << std::hex << id;
+        return std::unique_ptr<T>(zeCast<T>(think.release()));
+    }
+    cHit::DmgInfo* hit(uCharacter* character, cUnit* attacker, u32 attribute = 0) {
+        if (!character->mHit.mpDmgInfo) {
+            EXPECT_TRUE(character->mHit.init(character, 1, true));
+        }
+        cHit::DmgInfo* record = character->mHit.mpDmgInfo;
+        record->Flag = true;
+        record->mpAttacker = attacker;
+        record->Attribute = attribute;
+        return record;
+    }
+
+    TestFighter* mpAlly = nullptr;
+};
+
+TEST_F(NpcThinkTest, anIdleAllyRequestsItsIdleEveryFrameAndAnEndedRoutineMarksTheThink) {
+    std::unique_ptr<cThinkNpcHm00> idle = make<cThinkNpcHm00>(0x19010000);
+    ASSERT_TRUE(idle);
+    for (u32 frame = 0; frame < 3; ++frame) {
+        mpAlly->mActReqNo = cThink::kNoAction;
+        EXPECT_FALSE(idle->think(mpAlly));
+        EXPECT_EQ(mpAlly->mActReqNo, 0) << "action (0, 0) every frame";
+    }
+    EXPECT_EQ(idle->mThinkScript.mLastExecOp, 0u) << "no program loaded";
+
+    idle->mTargetDist[cThink::TargetGh] = 0.0f;
+    idle->think(mpAlly);
+    EXPECT_EQ(idle->mTargetDist[cThink::TargetGh], cThink::kFarDist)
+        << "the creature lookup runs every frame";
+
+    mpAlly->mRno0 = C::RoutineDie;
+    mpAlly->mActReqNo = cThink::kNoAction;
+    EXPECT_TRUE(idle->think(mpAlly));
+    EXPECT_TRUE(idle->mStatus & cThink::StatusBit29);
+    EXPECT_EQ(mpAlly->mActReqNo, cThink::kNoAction);
+}
+
+TEST_F(NpcThinkTest, modelFortyOneChoosesItsProgramByKindAndEventSet) {
+    std::unique_ptr<cThinkNpcHm41> think = make<cThinkNpcHm41>(0x19014100);
+    ASSERT_TRUE(think);
+    mpAlly->mUserWork[6] = 3;
+    mpAlly->mKind = 2;
+    mpAlly->mActReqNo = cThink::kNoAction;
+    think->runProgram(mpAlly);
+    EXPECT_EQ(mpAlly->mActReqNo, 0);
+    EXPECT_EQ(mpAlly->mEventSetNo, 0) << "kind 2 never reads the event set";
+
+    mpAlly->mKind = 0;
+    think->runProgram(mpAlly);
+    EXPECT_EQ(mpAlly->mEventSetNo, 3) << "taken from user word 6, nothing run";
+    EXPECT_EQ(think->mThinkScript.mLastExecOp, 0u);
+    mpAlly->mEventSetNo = 7;
+    mpAlly->mActReqNo = cThink::kNoAction;
+    think->runProgram(mpAlly);
+    EXPECT_EQ(mpAlly->mActReqNo, 0) << "a set above 6 stands";
+}
+
+TEST_F(NpcThinkTest, modelFortyOneShieldedInTheAirAnswersNineAndIgnoresPeople) {
+    std::unique_ptr<cThinkNpcHm41> think = make<cThinkNpcHm41>(0x19014100);
+    ASSERT_TRUE(think);
+    TestFighter* creature = running();
+    creature->mGroup = C::GroupCreature;
+    const cHit::DmgInfo* record = hit(mpAlly, creature);
+    mpAlly->mJump.mRno = 5;
+    mpAlly->mStatus |= C::StatusShield;
+    mpAlly->mUCharFlag0 &= ~(C::Flag0Damaged | C::Flag0ShrinkOut | C::Flag0BlownOut);
+    EXPECT_EQ(think->selectDamageAction(mpAlly, record), 9);
+    mpAlly->mUCharFlag0 |= C::Flag0BlownOut;
+    EXPECT_EQ(think->selectDamageAction(mpAlly, record), 10);
+    uHm40 soldier;
+    hit(mpAlly, &soldier);
+    soldier.setState(cUnit::StateAlive);
+    EXPECT_EQ(think->selectDamageAction(mpAlly, record), cThink::kNoAction);
+    soldier.setState(cUnit::StateNone);
+}
+
+TEST_F(NpcThinkTest, anAllyMechIgnoresPeopleAndReactsToCreatures) {
+    std::unique_ptr<cThinkNpcRg04> think = make<cThinkNpcRg04>(0x19020400);
+    ASSERT_TRUE(think);
+    mpAlly->mGroup = C::GroupMech;
+    mpAlly->mJump.mRno = 0;
+    uHm40 soldier;
+    soldier.setState(cUnit::StateAlive);
+    EXPECT_EQ(think->selectDamageAction(mpAlly, hit(mpAlly, &soldier)), cThink::kNoAction);
+    soldier.setState(cUnit::StateNone);
+    TestFighter* creature = running();
+    creature->mGroup = C::GroupCreature;
+    EXPECT_EQ(think->selectDamageAction(mpAlly, hit(mpAlly, creature)), 3);
+    EXPECT_EQ(think->selectDamageAction(mpAlly, hit(mpAlly, creature, 0x1000000)), cThink::kNoAction);
+    mpAlly->mJump.mRno = 1;
+    mpAlly->mUCharFlag0 |= C::Flag0Damaged;
+    EXPECT_EQ(think->selectDamageAction(mpAlly, hit(mpAlly, creature, 0x10000)), 11);
+    EXPECT_EQ(think->selectDownAction(mpAlly, hit(mpAlly, creature, 0x80000000u)), 14);
+
+    mpAlly->setPos(ZeVector3(5.0f, 5.0f, 5.0f));
+    EXPECT_EQ(think->execCommand(mpAlly, 0, 0), 0);
+    EXPECT_EQ(mpAlly->getPos(), ZeVector3()) << "row 0 of the table";
+    think->execCommand(mpAlly, 1, 0);
+    EXPECT_EQ(mpAlly->mTargetPos, ZeVector3(678.0f, 1721.0f, -53352.0f));
+    mpAlly->mTargetPos = ZeVector3(1.0f, 2.0f, 3.0f);
+    think->execCommand(mpAlly, 0, 40);  // beyond the table: nothing
+    EXPECT_EQ(mpAlly->getPos(), ZeVector3());
+    EXPECT_EQ(think->execCommand(mpAlly, 7, 33), 1);
+    EXPECT_EQ(mpAlly->mActReqNo, u16(2 | 33 << 8));
+}
+
+TEST_F(NpcThinkTest, theLineOfFireByDistanceAndAngle) {
+    TestFighter* player = makePlayer(0, ZeVector3(0.0f, 0.0f, 1000.0f));
+    const struct {
+        ZeVector3 mPlayer;
+        ZeVector3 mShoot;
+        f32 mNear;
+        u32 mLimit;
+        bool mInLine;
+    } cases[] = {
+        {{0.0f, 0.0f, 1000.0f},
+         {0.0f, 0.0f, 1000.0f},
+         200.0f,
+         0,
+         true},  // at the shot's distance, dead ahead
+        {{1000.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1000.0f}, 200.0f, 1000, false},  // a quarter turn off
+        {{1000.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1000.0f}, 200.0f, 1024, true},
+        {{0.0f, 0.0f, 1500.0f}, {0.0f, 0.0f, 1000.0f}, 200.0f, 4095, false},  // beyond the shot
+        {{150.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1000.0f}, 200.0f, 0, true},       // near a human ally
+        {{-390.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1000.0f}, 400.0f, 0, true},      // near a mech ally
+        {{-390.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1000.0f}, 200.0f, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mPlayer.x << " " << c.mPlayer.z << " limit " << c.mLimit);
+        player->setPos(c.mPlayer);
+        mpAlly->mShootTargetPos = c.mShoot;
+        EXPECT_EQ(cThinkNpc::isPlayerInFireLine(mpAlly, c.mNear, c.mLimit), c.mInLine);
+    }
+    cPlayer::resetAll();
+    EXPECT_FALSE(cThinkNpc::isPlayerInFireLine(mpAlly, 200.0f, 4095)) << "no local player";
+}
+
+TEST_F(NpcThinkTest, theModelFourAllyWalksItsPhasesOnTheMissionFlags) {
+    std::unique_ptr<cThinkNpcHm04> think = make<cThinkNpcHm04>(0x19010400);
+    ASSERT_TRUE(think);
+    EXPECT_EQ(think->execCommand(mpAlly, 10, 5), 0);
+    sVelderMain& main = *mpMain;
+    const auto frames = [&](u32 n) {
+        for (u32 i = 0; i < n; ++i)
+            think->runProgram(mpAlly);
+    };
+    frames(3);
+    EXPECT_EQ(think->mThinkScript.getFree(4), 1) << "waiting for the first flag";
+    main.mMissionEventFlag[5] |= 0x80000000u;
+    frames(6);
+    EXPECT_EQ(think->mThinkScript.getFree(4), 4) << "waiting for the second flag";
+    main.mMissionEventFlag[6] |= 0x80000000u;
+    frames(6);
+    EXPECT_EQ(think->mThinkScript.getFree(4), 6);
+    EXPECT_EQ(mpAlly->getState(), u32(cUnit::StateKillRequested)) << "its life ended";
+    mpAlly->mActReqNo = cThink::kNoAction;
+    frames(40);
+    EXPECT_EQ(mpAlly->mActReqNo, 0) << "only the default runs";
+}
+
+TEST(NpcPrograms, everyProgramIsWellFormedAndTheStageProgramIsFiveWordsOfItsOwn) {
+    namespace P = cThinkNpcPrograms;
+    EXPECT_TRUE(P::hm04().validate());
+    EXPECT_TRUE(P::rg04().validate());
+    EXPECT_TRUE(P::rg08().validate());
+    for (u8 kind : {0, 1})
+        for (u8 set = 1; set <= 6; ++set)
+            EXPECT_TRUE(P::hm41(kind, set).validate()) << int(kind) << " " << int(set);
+    const cThinkProgram& stage = P::hm41Stage();
+    ASSERT_GE(stage.mWordNum, 5u);
+    const u32 words[] = {cThinkProgram::OpAction, 1u << 8, cThinkProgram::OpWaitFrames, 300,
+                         cThinkProgram::OpRestart};
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(stage.mpBank[i], words[i]) << i;
+    EXPECT_FALSE(P::hm41(0, 2) == P::hm41(1, 2));
+}
+
+}  // namespace

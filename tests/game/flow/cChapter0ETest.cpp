@@ -1,0 +1,382 @@
+#include "OnlineTestSupport.h"
+#include "rScheduler.h"
+#include "rSchedulerWriter.h"
+#include "sDvdQueue.h"
+#include "uIdGetReady00.h"
+#include "uIdNetLobby00.h"
+#include "uScheduler.h"
+
+namespace {
+
+class OnlineChapterTest : public OnlineTest {
+public:
+    /// One frame: the units, then the chapter; the tests run the file queue themselves.
+    void frame() {
+        sUnit::spInstance->move();
+        mpChapter->move();
+    }
+    /// The file queue's requests done.
+    void drainQueue() {
+        sDvdQueue* queue = sDvdQueue::spInstance;
+        for (u32 i = 0; i < 400 && (queue->isBusy() || queue->getState() != 0); ++i)
+            queue->move();
+    }
+    /// The chapter in the lobby with its screen up.
+    uIdNetLobby00* enterLobby() {
+        mpChapter->init();
+        drainQueue();
+        for (u32 i = 0;
+             i < 20 && !(mpChapter->getPhase() == cChapter0E::PhaseLobby && mpChapter->getStep() == 1); ++i)
+            frame();
+        return zeCast<uIdNetLobby00>(mpChapter->mpIdNetLobby00);
+    }
+    void decideStage(s32 playStage) {
+        mpRules->mPlayStage = playStage;
+        mpMain->setSystemFlag(0x40000);
+    }
+};
+
+}  // namespace
+
+TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsTheSessionBits) {
+    delete mpChapter;
+    mpGame->mpChapter = nullptr;
+    mpNetwork->setState(sNetwork::StateSession | 0x8);
+    auto* chapter = new cChapter0E;
+    mpGame->mpChapter = chapter;
+    EXPECT_EQ(mpNetwork->getState() & 0x2, 0x2u);
+    EXPECT_FLOAT_EQ(chapter->mSendEnvIntervalFrame, 299.699f);
+    EXPECT_EQ(chapter->mWaitFrame, 10.0f);
+    EXPECT_EQ(chapter->mDataPostDistanceVioceSendMax, 10000.0f);
+    EXPECT_EQ(chapter->mDataPostDistanceVioceSendMin, 1000.0f);
+    EXPECT_EQ(chapter->mSchedulerAddFrame, 1.0f);
+    EXPECT_EQ(chapter->mPlInstanceNum, 0u);
+    EXPECT_TRUE(chapter->init());
+    EXPECT_NE(mpNetwork->mpVersusMessage, nullptr);
+    EXPECT_TRUE(mpMain->mSystemFlag & 0x100000);
+    mpRules->mGameRule = 9;
+    mpRules->mIsSecondBattle = 1;
+    delete chapter;
+    mpGame->mpChapter = nullptr;
+    mpChapter = nullptr;
+    EXPECT_EQ(mpNetwork->getState() & 0x1E, 0u);
+    EXPECT_EQ(mpRules->mGameRule, 0);
+    EXPECT_EQ(mpRules->mIsSecondBattle, 0);
+    EXPECT_FALSE(mpMain->mSystemFlag & 0x100000);
+    mpChapter = new cChapter0E;
+    mpGame->mpChapter = mpChapter;
+}
+
+TEST_F(OnlineChapterTest, theOnlineStageTableTakesItsFirstEntryForAnIndexOutsideIt) {
+    const struct {
+        s32 mIndex;
+        u16 mStage;
+    } cases[] = {{0, 0x000},  {2, 0x810},  {9, 0x890},  {10, 0x900},
+                 {21, 0x923}, {22, 0x000}, {-1, 0x000}, {400, 0x000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cChapter0E::getOnlineStage(c.mIndex), c.mStage) << c.mIndex;
+}
+
+TEST_F(OnlineChapterTest, theLobbyStartsTheMatchOfItsStageOnExitCodeTwelve) {
+    uIdNetLobby00* lobby = enterLobby();
+    ASSERT_NE(lobby, nullptr);
+    // The lobby starts from a reset network layer; then the players join.
+    vdNet::current().mUsedSlots = 16;
+    join(0, 0);
+    join(1, 1);
+    join(3, 1);
+    EXPECT_FALSE(lobby->mIsRetry);
+    EXPECT_EQ(mpNetwork->mIsLobby, 1);
+    frame();
+    EXPECT_EQ(mpChapter->getStep(), 1u) << "waits for the stage";
+    decideStage(2);
+    frame();
+    EXPECT_EQ(aVelderGame::getStageNo(), 0x810u);
+    EXPECT_EQ(mpChapter->getStep(), 2u);
+    EXPECT_FALSE(mpMain->mSystemFlag & 0x40000);
+    drainQueue();
+    lobby->mExitCode = 8;
+    frame();
+    EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseLobby)) << "code 8 stays";
+    lobby->mExitCode = uIdNetLobby00::ExitStart;
+    cPlayer::resetAll();
+    frame();
+    EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseFinalAnswer));
+    EXPECT_EQ(mpNetwork->mIsLobby, 0);
+    EXPECT_EQ(mpChapter->mPlInstanceNum, 3u);
+    EXPECT_TRUE(cPlayer::getSlot(3)->isActive());
+    EXPECT_FALSE(cPlayer::getSlot(2)->isActive());
+    EXPECT_FLOAT_EQ(mpChapter->mFinalAnswerTimeOutFrame, 299.699f);
+}
+
+TEST_F(OnlineChapterTest, theLobbysOtherExitCodesLeaveOrEnterTheErrorPath) {
+    const struct {
+        u8 mCode;
+        u32 mPhase, mStep;
+        s32 mEndCode;
+    } cases[] = {{13, cChapter0E::PhaseLeave, 1, 1},
+                 {14, cChapter0E::PhaseTitle, 1, 3},
+                 {15, cChapter0E::PhaseMatch, cChapter0E::kErrorStep, 0}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        uIdNetLobby00* lobby = enterLobby();
+        ASSERT_NE(lobby, nullptr);
+        lobby->mExitCode = c.mCode;
+        frame();
+        frame();
+        EXPECT_EQ(mpChapter->getPhase(), c.mPhase) << int(c.mCode);
+        EXPECT_EQ(mpChapter->getStep(), c.mStep) << int(c.mCode);
+        EXPECT_EQ(mpChapter->mEndCode, c.mEndCode) << int(c.mCode);
+    }
+}
+
+TEST_F(OnlineChapterTest, theFinalAnswerWaitsForEveryValidPlayerAndRaisesErrorFourteenAfterItsTime) {
+    join(0, 0);
+    join(1, 1);
+    for (const s32 progress : {3, 1}) {
+        sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(1);
+        rule.mLobbyProcess = progress;
+        mpRules->setPersonalRule(rule, 1);
+        rule = mpRules->getPersonalRule(0);
+        rule.mLobbyProcess = 2;
+        mpRules->setPersonalRule(rule, 0);
+        drainQueue();
+        mpChapter->setPhase(cChapter0E::PhaseFinalAnswer);
+        mpChapter->mFinalAnswerTimeOutFrame = 299.699f;
+        u32 frames = 0;
+        while (mpChapter->getPhase() == cChapter0E::PhaseFinalAnswer && frames < 400) {
+            frame();
+            ++frames;
+        }
+        EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseMatch)) << progress;
+        EXPECT_EQ(frames, progress == 3 ? 1u : 300u) << progress;
+        EXPECT_EQ(mpNetwork->isAppError(), progress == 1) << progress;
+        EXPECT_EQ(mpNetwork->getAppError(), progress == 1 ? 14 : 0) << progress;
+        EXPECT_TRUE(mpMain->mSystemFlag & 0x200000);
+    }
+}
+
+namespace {
+
+/// Three players in the match phase, this machine in slot 0.
+class MatchStepTest : public OnlineChapterTest {
+public:
+    void SetUp() override {
+        OnlineChapterTest::SetUp();
+        drainQueue();
+        join(0, 0);
+        join(1, 1);
+        join(2, 1);
+        for (u32 slot = 0; slot < 3; ++slot) {
+            sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(slot);
+            rule.mPlInstanceNum = 3;
+            mpRules->setPersonalRule(rule, slot);
+        }
+        mpChapter->mPlInstanceNum = 3;
+        mpChapter->setPhase(cChapter0E::PhaseMatch);
+    }
+    void raiseFlag(u32 slot, u32 flag) { vdNet::current().mPeer[slot].mFlags |= 1u << flag; }
+    /// Frames until the match step is `step`, at most `limit`; the frames taken.
+    u32 runTo(u32 step, u32 limit = 4000) {
+        u32 frames = 0;
+        while (mpChapter->getMatchStep() != s32(step) && frames < limit) {
+            frame();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+}  // namespace
+
+TEST_F(MatchStepTest, theSetUpCreatesTheMissionAndFillsTheRuleCounters) {
+    mpRules->mGameRule = 10;
+    mpRules->mWarPotentialGauge = 2;
+    mpRules->mEggTimeSetting[1] = 3;
+    frame();
+    ASSERT_NE(zeCast<cMissionE0>(mpChapter->mpMission), nullptr);
+    EXPECT_EQ(mpNetwork->mIsInMissionE0, 1);
+    EXPECT_EQ(mpNetwork->mIsAllInstanceCreated, 1);
+    EXPECT_EQ(mpRules->getPersonalRule(0).mLobbyProcess, 3);
+    EXPECT_EQ(work().warPotentialPerson[7], 15000);
+    EXPECT_EQ(work().warPotentialTeam[3], 15000);
+    EXPECT_FLOAT_EQ(work().GHEggKeepTime[4], 8990.97f);
+    EXPECT_FLOAT_EQ(mpRules->mTeamEggKeepTime[1], 8990.97f);
+
+    // Settings from other machines outside their tables take the first entry.
+    TearDown();
+    SetUp();
+    mpRules->mGameRule = 6;
+    mpRules->mWarPotentialGauge = 7;
+    mpRules->mEggTimeSetting[0] = 40;
+    frame();
+    EXPECT_EQ(work().warPotentialTeam[0], 5000);
+    EXPECT_FLOAT_EQ(mpRules->mTeamEggKeepTime[2], 1798.194f);
+}
+
+TEST_F(MatchStepTest, aPlayerWhoNeverRaisesTheFlagIsDroppedWhenTheSynchronisationTimeRunsOut) {
+    runTo(4);
+    ASSERT_EQ(mpChapter->getMatchStep(), 4);
+    EXPECT_NE(mpChapter->mpIdGetReady00, nullptr);
+    EXPECT_TRUE(vdNet::hasFlag(0, 0)) << "this machine raised flag 0";
+    raiseFlag(1, 0);
+    EXPECT_EQ(runTo(5, 1798), 1798u) << "not before the time runs out";
+    EXPECT_EQ(runTo(5), 1u) << "1798.194 frames";
+    EXPECT_TRUE(mpNetwork->mIsSynchronized);
+    EXPECT_EQ(zeCast<uIdGetReady00>(mpChapter->mpIdGetReady00)->mGetReadyRno, 2);
+}
+
+TEST_F(MatchStepTest, everyoneSynchronisedGoesOnAtOnceAndDifferingInstanceCountsRaiseErrorEleven) {
+    for (const u32 instances : {3u, 2u}) {
+        TearDown();
+        SetUp();
+        sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(2);
+        rule.mPlInstanceNum = instances;
+        mpRules->setPersonalRule(rule, 2);
+        raiseFlag(1, 0);
+        raiseFlag(2, 0);
+        runTo(4);
+        EXPECT_EQ(runTo(5), 1u);
+        frame();
+        EXPECT_EQ(mpNetwork->isAppError(), instances != 3) << instances;
+        EXPECT_EQ(mpNetwork->getAppError(), instances != 3 ? 11 : 0) << instances;
+    }
+}
+
+TEST_F(MatchStepTest, theGetReadyCountDownStartsOnlyWithoutAnError) {
+    raiseFlag(1, 0);
+    raiseFlag(2, 0);
+    runTo(4);
+    mpNetwork->setAppError(7);
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), s32(cChapter0E::kErrorStep)) << "the error check comes first";
+    EXPECT_EQ(zeCast<uIdGetReady00>(mpChapter->mpIdGetReady00)->mGetReadyRno, 0);
+}
+
+namespace {
+
+/// The match playing on a stage whose script's first timeline loops over 600 frames.
+class TimelineTest : public MatchStepTest {
+public:
+    void SetUp() override {
+        MatchStepTest::SetUp();
+        raiseFlag(1, 0);
+        raiseFlag(2, 0);
+        runTo(5);
+        zeCast<uIdGetReady00>(mpChapter->mpIdGetReady00)->mStatus = 1;  // the count-down has ended
+        runTo(6);
+        cMissionBase* mission = mpChapter->mpMission;
+        ASSERT_NE(mission, nullptr);
+        if (!mission->mpStage)
+            mission->mpStage = new cStageBase;
+        if (!mission->mpStage->mpScr)
+            mission->mpStage->mpScr = new cScr;
+        rSchedulerWriter writer;
+        writer.mFrameNum = 600;
+        mpTimelineData = registerLoaded<rScheduler>("test\\online600", writer.build());
+        ASSERT_NE(mpTimelineData, nullptr);
+        mpTimeline = new uScheduler;
+        mpTimeline->setResource(mpTimelineData);
+        mpTimeline->setLoop(true);
+        mpTimeline->setFrameF(100.0f);
+        sUnit::spInstance->addUnit(2, mpTimeline);
+        mission->mpStage->mpScr->mpScheduler[0] = mpTimeline;
+        frame();
+        ASSERT_EQ(mpChapter->getMatchStep(), 7);
+        mpMission()->mIsFinished = false;
+    }
+    void TearDown() override {
+        if (mpTimelineData)
+            mpTimelineData->release();
+        mpTimelineData = nullptr;
+        MatchStepTest::TearDown();
+    }
+    cMissionE0* mpMission() { return zeCast<cMissionE0>(mpChapter->mpMission); }
+    /// The host's environment with its timeline frame arrives.
+    void receive(f32 hostFrame) {
+        mpRules->mEnvSchedulerFrame = hostFrame;
+        mpRules->mIsEnvReceived = 1;
+    }
+
+    rScheduler* mpTimelineData = nullptr;
+    uScheduler* mpTimeline = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TimelineTest, theStartPausesTheTimelineAndTheChapterDrivesIt) {
+    EXPECT_EQ(mpChapter->mpSchedulerEdit, mpTimeline);
+    EXPECT_TRUE(mpTimeline->isPause());
+    EXPECT_EQ(mpNetwork->mIsInNetPlay, 1);
+    EXPECT_FLOAT_EQ(mpChapter->mTimeOutFrame, 209.7893f);
+}
+
+TEST_F(TimelineTest, aClientFollowsTheHostsTimeline) {
+    mpNetwork->mIsHost = 0;
+    struct Case {
+        const char* mName;
+        f32 mOwn, mHost;
+        f32 mStep;  // the client's frame advance in the frame the environment arrives
+        f32 mSpeedAfter;
+    };
+    const Case cases[] = {
+        {"89.9097 frames behind: speed 0 raised to 0.001", 100.0f, 189.9097f, 0.001f, 1.0f},
+        {"ahead: held at 0.001 until the host passes", 300.0f, 250.0f, 0.001f, 0.001f},
+        {"behind over the loop's end: the shorter way", 500.0f, 100.0f, 1.2244759f, 1.0f},
+        {"level: the slowest step, then full speed behind the advancing host", 200.0f, 200.0f, 0.001f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        mpChapter->mSchedulerFrame = c.mOwn;
+        mpChapter->mSchedulerAddFrame = 1.0f;
+        receive(c.mHost);
+        frame();
+        EXPECT_NEAR(mpChapter->mSchedulerFrame, c.mOwn + c.mStep, 1e-3f) << c.mName;
+        EXPECT_FLOAT_EQ(mpChapter->mSchedulerAddFrame, c.mSpeedAfter) << c.mName;
+        EXPECT_NEAR(mpTimeline->getFrameF(), mpChapter->mSchedulerFrame, 1e-4f) << c.mName;
+    }
+    // Held while ahead, back to 1.0 once the host's frame passes.
+    mpChapter->mSchedulerFrame = 300.0f;
+    receive(297.5f);
+    u32 frames = 0;
+    do {
+        frame();
+        ++frames;
+    } while (frames < 10 && mpChapter->mSchedulerAddFrame != 1.0f);
+    EXPECT_EQ(frames, 3u);
+}
+
+TEST_F(TimelineTest, theHostRunsAtFullSpeedWrapsTheLoopAndSendsItsEnvironmentEveryTenSeconds) {
+    mpNetwork->mIsHost = 1;
+    mpChapter->mSchedulerFrame = 599.5f;
+    receive(100.0f);
+    const u32 sent = mpRules->mEnvSendNum;
+    frame();
+    EXPECT_FLOAT_EQ(mpChapter->mSchedulerFrame, 0.5f);
+    u32 frames = 1;
+    for (; frames < 400 && mpRules->mEnvSendNum == sent; ++frames)
+        frame();
+    EXPECT_EQ(frames, 300u);
+    EXPECT_EQ(mpRules->mEnvSendNum, sent + 1);
+    EXPECT_FALSE(mpRules->mIsEnvFinished);
+}
+
+TEST_F(TimelineTest, aClientWithoutTheHostsVerdictEndsAFirstHalfWithErrorThirteen) {
+    mpNetwork->mIsHost = 0;
+    for (const bool half : {false, true}) {
+        mpChapter->setPhase(cChapter0E::PhaseMatch, 7);
+        mpChapter->mIsHalfTimeMatch = half;
+        mpChapter->mTimeOutFrame = 149.8495f;
+        mpMain->clearStatusFlag(0x800000);
+        mpMission()->mIsFinished = true;
+        mpMission()->mFinishWaitFrame = 10000.0f;
+        u32 frames = 0;
+        for (; frames < 200 && !(mpMain->mStatusFlag & 0x800000) &&
+               mpChapter->getMatchStep() != s32(cChapter0E::kErrorStep);
+             ++frames)
+            frame();
+        EXPECT_EQ(frames, 150u) << half;
+        EXPECT_EQ(mpChapter->getMatchStep(), half ? s32(cChapter0E::kErrorStep) : 7) << half;
+        EXPECT_EQ(mpNetwork->getAppError(), half ? 13 : 0) << half;
+    }
+}

@@ -1,0 +1,260 @@
+#include "WeaponTestSupport.h"
+#include "cCharParam.h"
+#include "cHitParam.h"
+#include "cHmResources.h"
+#include "cResMan.h"
+#include "rSoundRequest.h"
+#include "uHm01.h"
+#include "uHm40.h"
+#include "uHm60.h"
+#include "uWp00.h"
+#include "uWp01.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+s16 jointOf(const u8* table, u32 slot) { return s16(u16(table[slot * 2] | table[slot * 2 + 1] << 8)); }
+
+u16 packed(u8 mode, u8 action) { return u16(mode | action << 8); }
+
+}  // namespace
+
+class HmVariantTest : public WeaponTest {
+protected:
+    /// A variant of `code` on the character line, alive and updating.
+    template <class T = uHuman>
+    T* make(u32 code, u8 control = uCharacter::ControlEnemy) {
+        auto* unit = zeCast<T>(uCharacter::createByClassId(code));
+        EXPECT_NE(unit, nullptr) << std::hex << code;
+        if (!unit)
+            return nullptr;
+        unit->mGroup = uCharacter::GroupHuman;
+        unit->setControlStatus(control);
+        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        unit->setState(cUnit::StateAlive);
+        unit->mRno0 = uCharacter::RoutineUpdate;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+        return unit;
+    }
+};
+
+TEST_F(HmVariantTest, eachIdMakesItsClassWithItsRecordJointsAndEnergy) {
+    const struct {
+        u32 mCode;
+        const char* mpName;
+        const char* mpParent;
+        const cCharParamData* mpRecord;
+        s16 mJoint6, mJoint7;
+        f32 mEnergy;
+        bool mIsNoEnergyFlag;
+    } cases[] = {
+        {0x01000000, "uHm00", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
+        {0x01010000, "uHm01", "uHuman", &cHmResources::kRecordB, 20, 28, 1000.0f, false},
+        {0x01020000, "uHm02", "uHuman", &cHmResources::kRecordC, 20, 28, 1000.0f, false},
+        {0x01030000, "uHm03", "uHuman", &cHmResources::kRecordD, 20, 28, 1000.0f, false},
+        {0x01040000, "uHm04", "uHuman", &cHmResources::kRecordE04, 20, 28, 1000.0f, false},
+        {0x01050000, "uHm05", "uHuman", &cHmResources::kRecordF, 20, 28, 1000.0f, false},
+        {0x01060000, "uHm06", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
+        {0x01080000, "uHm08", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
+        {0x01090000, "uHm09", "uHuman", &cHmResources::kRecordA, 29, 28, 1000.0f, false},
+        {0x01400000, "uHm40", "uHuman", &cHmResources::kRecordG, 20, 21, 0.0f, true},
+        {0x01420000, "uHm42", "uHm40", &cHmResources::kRecordH, 20, 21, 0.0f, true},
+        {0x01430000, "uHm43", "uHm40", &cHmResources::kRecordI, 20, 21, 0.0f, true},
+        {0x01410000, "uHm41", "uHuman", &cHmResources::kRecordE41, 20, 28, 1000.0f, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.mCode));
+        ASSERT_NE(unit, nullptr) << c.mpName;
+        const ZeClassInfo* record = unit->getClassInfo();
+        EXPECT_STREQ(record->getName(), c.mpName);
+        EXPECT_EQ(record->getId(), c.mCode) << c.mpName;
+        EXPECT_STREQ(record->getParent()->getName(), c.mpParent);
+        auto* human = zeCast<uHuman>(unit.get());
+        ASSERT_NE(human, nullptr);
+        EXPECT_EQ(human->mLifeMax, f32(c.mpRecord->mLifeMax)) << c.mpName;
+        EXPECT_EQ(human->mLife, human->mLifeMax) << c.mpName;
+        EXPECT_EQ(human->mEnergyMax, f32(c.mpRecord->mEnergyMax)) << c.mpName;
+        EXPECT_EQ(human->mEnergy, c.mEnergy) << c.mpName;
+        EXPECT_EQ((human->mUCharFlag0 & cHmResources::kFlag0NoEnergy) != 0, c.mIsNoEnergyFlag) << c.mpName;
+        const cCharParam& block = human->mCharParam;
+        EXPECT_EQ(block.mWeight, c.mpRecord->mWeight) << c.mpName;
+        EXPECT_EQ(block.mViewRange, c.mpRecord->mViewRange) << c.mpName;
+        EXPECT_EQ(block.mAttackRangeFar, c.mpRecord->mAttackRange[2]) << c.mpName;
+        EXPECT_EQ(block.mDefeatScore, c.mpRecord->mDefeatScore) << c.mpName;
+        EXPECT_EQ(block.mPartsBreakScore[0], c.mpRecord->mPartsBreakScore[0]) << c.mpName;
+        EXPECT_EQ(block.mFearValue, 0) << c.mpName << ": the record's fear is never taken over";
+        ASSERT_NE(human->mpWepJointTable, nullptr);
+        EXPECT_EQ(jointOf(human->mpWepJointTable, 0), 19);
+        EXPECT_EQ(jointOf(human->mpWepJointTable, 1), 20);
+        for (u32 slot = 2; slot < 6; ++slot)
+            EXPECT_EQ(jointOf(human->mpWepJointTable, slot), -1) << c.mpName << " slot " << slot;
+        EXPECT_EQ(jointOf(human->mpWepJointTable, 6), c.mJoint6) << c.mpName;
+        EXPECT_EQ(jointOf(human->mpWepJointTable, 7), c.mJoint7) << c.mpName;
+        EXPECT_EQ(human->mScrAdj.mHeight, 100.0f) << c.mpName;
+    }
+}
+
+TEST_F(HmVariantTest, aNewSoldierStartsFromTheMaximaOfItsRecord) {
+    std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(0x01400000));
+    auto* soldier = zeCast<uHm40>(unit.get());
+    ASSERT_NE(soldier, nullptr);
+    const cCharParam& block = soldier->mCharParam;
+    EXPECT_EQ(block.mShrinkPoint, 650);
+    EXPECT_EQ(block.mBlownPoint, 240);
+    EXPECT_EQ(block.mPartsLife[0], 200);
+    EXPECT_EQ(block.mPartsLifeMax[0], 200);
+    EXPECT_EQ(block.mPartsLife[1], 0);
+    EXPECT_EQ(block.mEnergyDecTimer, 60.0f);
+    EXPECT_EQ(block.mLifeDecTimer, 1.0f);
+    EXPECT_EQ(block.mFearValue, 0) << "its record holds 60";
+    EXPECT_EQ(soldier->mIsFallCheck, 1);
+    EXPECT_EQ(soldier->mPose, 0u);
+    EXPECT_EQ(soldier->mpVoice, nullptr);
+    EXPECT_TRUE(ZeClassInfo::isKindOf(uCharacter::createByClassId(0x01420000), &uHm40::sClassRecord));
+}
+
+TEST_F(HmVariantTest, theMachineGunnersCarryAMachineGunInSlotZero) {
+    for (u32 code : {0x01010000u, 0x01030000u}) {
+        uHuman* gunner = make(code);
+        ASSERT_NE(gunner, nullptr);
+        EXPECT_NE(zeCast<uWp01>(gunner->mpWp[0]), nullptr) << std::hex << code;
+    }
+    uHuman* plain = make(0x01020000);
+    EXPECT_EQ(plain->mpWp[0], nullptr);
+}
+
+TEST_F(HmVariantTest, aMissingModelKillsTheUnitOnItsFirstFrame) {
+    for (u32 code : {0x01010000u, 0x01040000u, 0x01050000u, 0x01090000u, 0x01400000u, 0x01410000u,
+                     0x01430000u, 0x01600000u, 0x01620000u, 0x01690000u, 0x016A0000u, 0x01730000u}) {
+        uCharacter* unit = uCharacter::createByClassId(code);
+        ASSERT_NE(unit, nullptr);
+        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        sUnit::spInstance->addUnit(kLine, unit);
+        frame();
+        EXPECT_NE(unit->getState(), cUnit::StateAlive) << std::hex << code;
+        EXPECT_EQ(unit->mRno0, uCharacter::RoutineInit) << std::hex << code;
+    }
+}
+
+TEST_F(HmVariantTest, twoSoldiersShareOneSetAndTheFirstGoingKeepsIt) {
+    cResMan& set = uHm02::sResMan;
+    ASSERT_TRUE(set.create(0));
+    // Each object's binding counted one load of the class bank.
+    auto* bank = new rSoundRequest;
+    bank->addRef();
+    ASSERT_TRUE(set.getItem()->setSound(bank, "bank", 0));
+    ASSERT_TRUE(set.getItem()->setSound(bank, "bank", 0));
+    auto* first = new uHm02;
+    auto* second = new uHm02;
+    delete first;
+    ASSERT_NE(set.getItem(), nullptr) << "the second soldier's reference keeps the set";
+    EXPECT_EQ(set.getItem()->mLoadSoundNum[0], 1u);
+    second->mMomentFlag |= uHuman::kMomentSetReleased;  // released already: nothing more goes
+    delete second;
+    ASSERT_NE(set.getItem(), nullptr);
+    EXPECT_EQ(set.getItem()->mLoadSoundNum[0], 1u);
+    delete new uHm02;
+    EXPECT_EQ(set.getItem(), nullptr) << "the last reference went";
+    bank->release();
+}
+
+TEST_F(HmVariantTest, theSoldiersVoiceLinesFollowTheirRowAndSet) {
+    const struct {
+        u8 mId;
+        u32 mSet, mKind;
+        s32 mLine;
+    } cases[] = {
+        {0x40, 0, 0, 2},  {0x42, 3, 4, 6},   {0x40, 0, 5, -1},   {0x40, 1, 5, 50},  {0x40, 4, 18, 63},
+        {0x42, 2, 5, 51}, {0x42, 0, 9, -1},  {0x43, 0, 13, 73},  {0x43, 2, 18, 61}, {0x43, 3, 6, -1},
+        {0x05, 0, 6, 56}, {0x40, 0, 19, -1}, {0x40, 0, 255, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(uHm40::getVoiceLine(c.mId, c.mSet, c.mKind), c.mLine)
+            << "row " << std::hex << u32(c.mId) << std::dec << " set " << c.mSet << " kind " << c.mKind;
+    for (u32 kind = 5; kind < uHm40::kVoiceKindNum; ++kind)
+        EXPECT_EQ(uHm40::getVoiceLine(0x42, 4, kind), -1) << "model 42 has no fifth set, kind " << kind;
+}
+
+TEST_F(HmVariantTest, aSoldierHeldInTheAirFallsOnTheFifthFrame) {
+    auto* soldier = make<uHm40>(0x01400000);
+    ASSERT_NE(soldier, nullptr);
+    for (u32 i = 0; i < 4; ++i) {
+        soldier->mJump.mRno = 3;
+        soldier->mActReqNo = uCharacter::kNoAction;
+        soldier->update();
+        EXPECT_NE(soldier->mActReqNo, packed(0, 10)) << "frame " << i + 1;
+    }
+    soldier->mJump.mRno = 3;
+    soldier->update();
+    EXPECT_EQ(soldier->mActReqNo, packed(0, 10));
+    EXPECT_EQ(soldier->mFallCount, 0u);
+
+    soldier->mActReqNo = uCharacter::kNoAction;
+    soldier->mIsFallCheck = 0;
+    for (u32 i = 0; i < 6; ++i) {
+        soldier->mJump.mRno = 3;
+        soldier->update();
+    }
+    EXPECT_NE(soldier->mActReqNo, packed(0, 10)) << "the think turned the check off";
+}
+
+TEST_F(HmVariantTest, theDamageFiltersFollowThePoseAndTheDownState) {
+    uHm40 soldier;
+    const cHitParam record{};
+    EXPECT_EQ(soldier.filterDamageByNode(30, 0, record), 30);
+    soldier.mMomentFlag |= uHuman::kMomentDown;
+    EXPECT_EQ(soldier.filterDamageByNode(30, 0, record), 15);
+    EXPECT_EQ(soldier.filterShrink(100, 0, record), 60);
+    soldier.mPose = 2;
+    EXPECT_EQ(soldier.filterDamageByNode(1, 0, record), 700) << "pose 2: the whole life";
+    soldier.mMomentFlag = 0;
+    EXPECT_EQ(soldier.filterShrink(100, 0, record), 100);
+}
+
+TEST_F(HmVariantTest, theDyingReplayEndsAfterThreeReplaysIntoTheNextDeath) {
+    auto* soldier = make<uHm40>(0x01400000);
+    soldier->mRno1 = uHuman::ModeDeath;
+    soldier->mRno2 = 193;
+    soldier->mRno3 = 0;
+    soldier->mMutekiTimer = -5.0f;
+    soldier->modeHandler4();
+    EXPECT_EQ(soldier->mMutekiTimer, 0.0f);
+    EXPECT_NE(soldier->mStatus & uHuman::kStatusBusy, 0u);
+    for (u32 i = 0; i < 2; ++i) {
+        soldier->modeHandler4();
+        EXPECT_NE(soldier->mActReqNo, packed(4, 194)) << "replay " << i + 1;
+    }
+    soldier->modeHandler4();  // without the motion every frame ends it: the third replay
+    EXPECT_EQ(soldier->mActReqNo, packed(4, 194));
+}
+
+TEST_F(HmVariantTest, anAnchorSoldierGetsOneAnchorOnly) {
+    auto* soldier = make<uHm40>(0x01400000);
+    soldier->mKind = 32;
+    soldier->initRoutine();
+    uCharacter* anchor = soldier->mpWp[6];
+    ASSERT_NE(zeCast<uWp00>(anchor), nullptr);
+    anchor->setState(cUnit::StateAlive);
+    sUnit::spInstance->addUnit(13, anchor);
+    soldier->initRoutine();
+    EXPECT_EQ(soldier->mpWp[6], anchor) << "no second anchor";
+    EXPECT_NE(soldier->mUCharFlag0 & cHmResources::kFlag0NoEnergy, 0u);
+    EXPECT_EQ(soldier->mHeelHeight, 8.2f);
+
+    auto* plain = make<uHm40>(0x01400000);
+    plain->initRoutine();
+    EXPECT_EQ(plain->mpWp[6], nullptr) << "only kind 32 carries one";
+}
+
+TEST_F(HmVariantTest, badVoiceKindsAndAMissingSetPlayNothing) {
+    uHm40 soldier;
+    for (u32 kind : {0u, 5u, 18u, 19u, 200u, 0xFFFFFFFFu})
+        soldier.playVoice(kind);  // no voice set bound
+    soldier.mVoiceNo = 4;
+    soldier.mId = 0x42;
+    for (u32 kind = 0; kind < 25; ++kind)
+        soldier.playVoice(kind);
+    SUCCEED();
+}
