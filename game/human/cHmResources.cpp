@@ -168,7 +168,10 @@ bool cHmResources::request(cResMan& set, const cHmFiles& files) {
 }
 
 bool cHmResources::bind(cResMan& set, uHuman& human, const cHmFiles& files, cResource** textures) {
-    if (!request(set, files) || !set.applyModel(&human))
+    if (!request(set, files))
+        return false;
+    human.mIsSharedHeld = true;  // the request took a load of the shared set: the release gives it back
+    if (!set.applyModel(&human))
         return false;
     for (u32 i = 0; i < 2; ++i) {
         if (files.mpMotion[i] && !set.applyMotion(&human, files.mMotionSlot[i]))

@@ -1,14 +1,18 @@
 #include "MotionBuilder.h"
 #include "OmTestRig.h"
+#include "aVelderGame.h"
 #include "cResMan.h"
 #include "uHuman.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr u32 kJointNum = 30;
 constexpr u32 kRagdollNum = 11;
+constexpr u32 kNearEffectLine = 18;
 // The shared set's effects, each file once.
 const u32 kSharedEffects[] = {0x4000027, 0x4000028, 0x400002A, 0x4000032, 0x4000030, 0x4000031,
                               0x4000026, 0x4000102, 0x5000003, 0x5000007, 0x3000042, 0x3000048,
@@ -85,6 +89,18 @@ protected:
     static void remove(cUnit* unit) {
         sUnit::spInstance->removeUnit(unit);
         delete unit;
+    }
+    /// The file names of the effect units on the near effect line, taken off it.
+    static std::vector<std::string> takeNearEffects() {
+        std::vector<std::string> files;
+        while (cUnit* unit = sUnit::spInstance->getLine(kNearEffectLine).getTop()) {
+            if (auto* edit = zeCast<uVelderEffectEdit>(unit))
+                files.push_back(edit->getUnitName());
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+        std::sort(files.begin(), files.end());
+        return files;
     }
     static u32 layoutLoads() {
         const cResItem* item = uHuman::getSharedResources().getItem();
@@ -169,4 +185,29 @@ TEST_F(HumanRigTest, aStandingJumpTakesOffWhenItsClipEnds) {
         frame();
     EXPECT_EQ(unit->getMotion(0).mMotionNo, 19) << "in the air after the 12-frame clip";
     EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseRise));
+}
+
+TEST_F(HumanRigTest, theRushRaisesTheDustOfItsTriggeredBitsAndStage0x905HasItsOwn) {
+    writeShared();
+    const u32 kDust[4] = {0x400002C, 0x400002D, 0x400002E, 0x400002F};
+    const u32 kStageDust[4] = {0x400016C, 0x400016D, 0x400016E, 0x400016F};
+    writeEffects(
+        {kDust[0], kDust[1], kDust[2], kDust[3], kStageDust[0], kStageDust[1], kStageDust[2], kStageDust[3]});
+    for (u32 stage : {0x101u, 0x905u}) {
+        SCOPED_TRACE(stage);
+        aVelderGame::mMissionStageNo = stage << 8;
+        RigHuman* unit = place();
+        frame();
+        unit->requestActionForce(uHuman::ModeUse, 22);
+        frame();
+        takeNearEffects();
+        unit->mMotSeqTri[0] = (1u << 4) | (1u << 6);
+        frame();
+        const u32* ids = stage == 0x905 ? kStageDust : kDust;
+        std::vector<std::string> expected = {effectFile(ids[0]), effectFile(ids[2])};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(takeNearEffects(), expected);
+        remove(unit);
+    }
+    aVelderGame::mMissionStageNo = 0;
 }
