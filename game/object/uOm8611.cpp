@@ -340,9 +340,7 @@ void uOm863d::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
         mBreakFlag |= 1;
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, 0);
-        sVelderSound* sound = sVelderSound::spInstance;
-        if (rSoundRequest* bank = sResMan.getSound(0); sound && bank)
-            sound->playSeAt(bank, kBreakSound, this, getPos(), this, 0);
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
         if (sVelderMain* main = sVelderMain::getInstance())
             main->setMissionEventFlag(om86::missionEventBit(getUserWork(1)), kEventWord);
         uModel::setPartsDisp(0, false);
@@ -385,9 +383,7 @@ void uOm8668::update() {
     const u32 word = getUserWork(8);
     if (word == 0 || !missionBit(kDropWord, om86::missionEventBit(word)) || isOnline() || mpHavokBody)
         return;
-    sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* bank = sResMan.getSound(0); sound && bank)
-        sound->playSeAt(bank, kDropSound, this, getPos(), this, 0);
+    OmShared::playSetSound(*this, kDropSound, getPos(), 0);
     mpHavokBody = makeBody(mpLinkLayout, false);
     if (mpHavokBody)
         sHavok::spInstance->addContactListener(mpHavokBody, this, 2, 0);

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cHit.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -49,13 +50,6 @@ constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
 constexpr f32 kPushTime = 30.0f;
 constexpr f32 kShortest = 1.1920929e-7f;
 constexpr const ZeVector3 kStandOffset{0.0f, 597.6331f, 492.6511f};
-
-void playBank(uOm86XX& prop, s32 number) {
-    sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = prop.mpResMan ? prop.mpResMan->getSound(0) : nullptr;
-    if (sound && bank)
-        sound->playSeAt(bank, number, &prop, prop.getPos(), &prop, 0);
-}
 
 void requestGeneral(uOm86XX& prop, u32 id) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
@@ -175,7 +169,7 @@ void uOm863c::modeAction() {
         }
         if (!isStart)
             return;
-        playBank(*this, kToppleSound);
+        OmShared::playSetSound(*this, kToppleSound, getPos(), 0);
         requestKind6(*this, kToppleEffect);
         mHit.mSleep = true;
         if (isVariantA)
@@ -204,14 +198,14 @@ void uOm863c::modeHandler3() {
             mMutekiTimer = 5.0f;
         if (mLife < mLifeMax * 0.3f && mDamageStage < 2) {
             requestGeneral(*this, kDamageEffect);
-            playBank(*this, kDamageSound);
+            OmShared::playSetSound(*this, kDamageSound, getPos(), 0);
             mDamageStage = 2;
             uModel::setPartsDisp(0, false);
             uModel::setPartsDisp(1, false);
             uModel::setPartsDisp(2, true);
         } else if (mLife < mLifeMax * 0.6f && mDamageStage == 0) {
             requestGeneral(*this, kDamageEffect);
-            playBank(*this, kDamageSound);
+            OmShared::playSetSound(*this, kDamageSound, getPos(), 0);
             mDamageStage = 1;
             uModel::setPartsDisp(0, false);
             uModel::setPartsDisp(1, true);
@@ -234,7 +228,7 @@ void uOm863c::modeHandler4() {
                 uModel::setPartsDisp(p, true);
         }
         requestGeneral(*this, kBreakEffect);
-        playBank(*this, kBreakSound);
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         sHavok* havok = sHavok::spInstance;
         if (hit && hit->Flag && havok) {

@@ -1,6 +1,7 @@
 #include "uOm8666.h"
 
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "rScheduler.h"
@@ -106,9 +107,7 @@ void uOm8666::modeHandler4() {
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-    sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* bank = sResMan.getSound(0); sound && bank)
-        sound->playSeAt(bank, kBreakSound, this, getPos(), this, 1);
+    OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
     uModel::setPartsDisp(1, false);
     mStatus |= StatusDeathAction;
     mHit.mSleep = true;

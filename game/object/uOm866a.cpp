@@ -27,13 +27,6 @@ constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kSetReleased = 0x2000;
 constexpr u8 kDrawPassBit3 = 0x8;
 
-void playBank(uOm866a& prop, s32 number, const ZeVector3& at) {
-    sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = uOm866a::sResMan.getSound(0);
-    if (sound && bank)
-        sound->playSeAt(bank, number, &prop, at, &prop, 1);
-}
-
 }  // namespace
 
 uOm866a::uOm866a() {
@@ -84,7 +77,7 @@ void uOm866a::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     if (!contact || contact->mStepsSinceReport < kContactStepsMin || mFTimer0 < kContactFramesLeft)
         return;
-    playBank(*this, kLandingSound, contact->mPosition);
+    OmShared::playSetSound(*this, kLandingSound, contact->mPosition, 1);
     OmShared::contactImpactEffect(*this, record, kContactStepsMin);
 }
 
@@ -92,7 +85,7 @@ void uOm866a::modeHandler4() {
     if (mRno2 == 0) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        playBank(*this, kBreakSound, getPos());
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
         const ZeVector3 size(4.0f, 0.0f, 4.0f);
         startQuake(6.0f, &size, QuakePosition);
         mStatus |= StatusDeathAction;
