@@ -99,6 +99,24 @@ void contactImpactEffect(const uOm& object, const void* record, s32 minSteps) {
         effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0, 0);
 }
 
+void playSetSound(uOm& object, s32 number, const ZeVector3& at, s32 markLocal) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = object.mpResMan ? object.mpResMan->getSound(0) : nullptr;
+    if (sound && bank)
+        sound->playSeAt(bank, number, &object, at, &object, markLocal);
+}
+
+void contactSurfaceSound(const void* record) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    sHavok* havok = sHavok::spInstance;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!contact || !havok || !sound)
+        return;
+    const ZeVector3 reach(100.0f, 100.0f, 100.0f);
+    const s32 surface = havok->castRay(nullptr, contact->mPosition + reach, contact->mPosition - reach);
+    sound->playSeFromTable(s32(u32(surface) & 0xFF), 0x500, 1.0f, contact->mPosition);
+}
+
 void contactImpactSound(const uOm& object, const void* record) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     sVelderSound* sound = sVelderSound::spInstance;

@@ -1,7 +1,7 @@
 #pragma once
 // The small operations many breakable props install as their own: updates, damage filters, hit shakes
 // and the impact effect and sound of their bodies' contacts.
-#include "ZeTypes.h"
+#include "ZeVector.h"
 
 class cResMan;
 class rHavokLinkCollisionLayout;
@@ -32,6 +32,11 @@ bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char
                       const char* material, const u32* effects, u32 effectNum);
 /// Model, push-apart, hit and sound slot 0 applied; `layout` borrowed from other slot 0.
 bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout);
+/// Sound `number` of slot 0 of the object's class set at `at`, the object as emitter and owner.
+void playSetSound(uOm& object, s32 number, const ZeVector3& at, s32 markLocal);
+/// The sound of the surface under a contact: a ray from 100 above to 100 below its point on every axis
+/// picks the entry of shared table 0.
+void contactSurfaceSound(const void* record);
 /// The impact sound of each touching side of a contact record, with the object's material.
 void contactImpactSound(const uOm& object, const void* record);
 

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -77,6 +78,5 @@ void uOm8320::modeAction() {
     if (mFTimer0 > 0.0f)
         return;
     mFTimer0 += kChimeFrames;
-    if (rSoundRequest* bank = sResMan.getSound(0))
-        sound->playSeAt(bank, kChimeSound, this, getPos(), this, 1);
+    OmShared::playSetSound(*this, kChimeSound, getPos(), 1);
 }

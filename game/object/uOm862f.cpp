@@ -181,13 +181,7 @@ void uOm8632::onPhysicsContact(const void* record, u32 /*step*/) {
     if (!contact || contact->mHitCount < u32(kContactMinimum))
         return;
     playBank(*this, 14, contact->mPosition);
-    sHavok* havok = sHavok::spInstance;
-    sVelderSound* sound = sVelderSound::spInstance;
-    if (!havok || !sound)
-        return;
-    const ZeVector3 reach(100.0f, 100.0f, 100.0f);
-    const s32 surface = havok->castRay(nullptr, contact->mPosition + reach, contact->mPosition - reach);
-    sound->playSeFromTable(s32(u32(surface) & 0xFF), 0x500, 1.0f, contact->mPosition);
+    OmShared::contactSurfaceSound(record);
 }
 
 void uOm8632::modeHandler3() {

@@ -50,13 +50,6 @@ struct Fall {
 constexpr Fall k8646Fall = {1, -1, false};
 constexpr Fall k8677Fall = {10, kStrongSound, true};
 
-void playBank(uOm86XX& prop, s32 number) {
-    sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = prop.mpResMan ? prop.mpResMan->getSound(0) : nullptr;
-    if (sound && bank)
-        sound->playSeAt(bank, number, &prop, prop.getPos(), &prop, 0);
-}
-
 void releaseOnce(uOm86XX& prop) {
     if (!(prop.mMomentFlag & kSetReleased) && prop.mpResMan) {
         prop.mpResMan->release();
@@ -121,7 +114,7 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
             }
             havok->applyForce(direction * factor, at, kPushTime, prop.mpHavokBody);
         }
-        playBank(prop, fall.mSound >= 0 ? fall.mSound : sound);
+        OmShared::playSetSound(prop, fall.mSound >= 0 ? fall.mSound : sound, prop.getPos(), 0);
         prop.mRno2 = 1;
         break;
     }
@@ -194,9 +187,7 @@ void uOm8646::onPhysicsContact(const void* record, u32 /*step*/) {
     OmShared::contactImpactEffect(*this, record, kContactStepsMin);
     if (mContactSePlayed)
         return;
-    sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* bank = sResMan.getSound(0); sound && bank)
-        sound->playSeAt(bank, kContactSound, this, contact->mPosition, this, 0);
+    OmShared::playSetSound(*this, kContactSound, contact->mPosition, 0);
     mContactSePlayed = 1;
 }
 

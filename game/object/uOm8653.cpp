@@ -60,13 +60,6 @@ constexpr f32 kThrow = 5.0f;
 constexpr f32 kPushTime = 30.0f;
 constexpr u32 kBodyFilter = 256;
 
-void playBank(uOm8653& prop, s32 number, const ZeVector3& at) {
-    sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = uOm8653::sResMan.getSound(0);
-    if (sound && bank)
-        sound->playSeAt(bank, number, &prop, at, &prop, 1);
-}
-
 }  // namespace
 
 uOm8653::uOm8653() {
@@ -107,14 +100,8 @@ void uOm8653::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     if (!contact || contact->mHitCount < kContactPointsMin)
         return;
-    playBank(*this, kLandingSound, contact->mPosition);
-    sHavok* havok = sHavok::spInstance;
-    sVelderSound* sound = sVelderSound::spInstance;
-    if (!havok || !sound)
-        return;
-    const ZeVector3 reach(100.0f, 100.0f, 100.0f);
-    const s32 surface = havok->castRay(nullptr, contact->mPosition + reach, contact->mPosition - reach);
-    sound->playSeFromTable(s32(u32(surface) & 0xFF), 0x500, 1.0f, contact->mPosition);
+    OmShared::playSetSound(*this, kLandingSound, contact->mPosition, 1);
+    OmShared::contactSurfaceSound(record);
 }
 
 void uOm8653::modeHandler3() {
@@ -134,7 +121,7 @@ void uOm8653::modeHandler4() {
     case 0: {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(kEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        playBank(*this, kBreakSound, getPos());
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;

@@ -1,8 +1,14 @@
 #include "../OmTestRig.h"
+#include "cTrans.h"
+#include "cTransTexture.h"
 #include "rHavokVehicleData.h"
+#include "rTexture.h"
+#include "sShaderNames.h"
 #include "uOm860b.h"
 #include "uOm860d.h"
 #include "uOm862f.h"
+#include "uOm8652.h"
+#include "uOm8657.h"
 
 class OmBadInputTest : public OmTestRig {};
 
@@ -50,4 +56,64 @@ TEST_F(OmBadInputTest, valuesOutOfTheirRangesMakeNothingAndTheMembersKeepTheirPo
     frame(3);
     ASSERT_TRUE(isOnLine(car));
     EXPECT_EQ(car->mpVehicle, nullptr);
+}
+
+TEST_F(OmBadInputTest, lookWordsAboveTheirTablesDrawTheFallbackAndTheBreakStillEnds) {
+    writeSound("OM\\OM_8657\\OM_8657", 13);
+    writeModel("model\\om\\om8657\\om8659", 8, false);
+    writeCollision("collision\\om\\om8659\\om8659");
+    for (u32 i = 1; i < 8; ++i)
+        writeBoxLayout("tool\\Havok\\LinkCollision\\om8659_0" + std::to_string(i), {10.0f, 10.0f, 10.0f},
+                       2.0f);
+    for (const char* map : {"BM", "NM", "MM"}) {
+        for (u32 v = 1; v <= 3; ++v)
+            writeTexture(std::string("model\\om\\om8657\\om8657_") + map + "-0" + std::to_string(v), u8(v));
+    }
+    writeModel("model\\om\\om8667\\om8667", 4, false);
+    writeCollision("collision\\om\\om8667\\om8667");
+    writeSound("OM\\OM_8667\\OM_8667", 14);
+    writeSound("MT\\MT_ROCK\\MT_ROCK", 1);
+    for (u32 i = 0; i < 4; ++i)
+        writeBoxLayout("tool\\Havok\\LinkCollision\\om8667_0" + std::to_string(i), {10.0f, 10.0f, 10.0f},
+                       2.0f);
+    for (u32 a = 0; a < 9; ++a) {
+        writeTexture("model\\om\\om8667\\om8667_BM-0" + std::to_string(a), u8(10 + a));
+        writeTexture("model\\om\\om8667\\om8667_BM-1" + std::to_string(a), u8(100 + a));
+    }
+    writeEffects({238, 321});
+    std::vector<u8> memory(0x20000, 0);
+    auto trans = std::make_unique<cTrans>();
+    trans->setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
+                            nullptr, 0, 0);
+    auto albedo = [&](auto& prop) {
+        trans->resetScene(2, 0);
+        prop.applyMaterial(trans.get(), prop.getMaterial(0));
+        return trans->getSlot(CvSamplerAlbedoMap);
+    };
+    const struct {
+        bool mIsRock;
+        u32 mWord;
+        u32 mValue;
+    } cases[] = {
+        {false, 1, 4}, {false, 1, 0x80000000u}, {false, 1, 0xFFFFFFFFu},
+        {true, 2, 9},  {true, 2, 0x80000000u},  {true, 2, 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mIsRock << " word " << c.mWord << " = " << c.mValue);
+        uOm8667* rock = c.mIsRock ? place<uOm8667>({0.0f, 300.0f, 0.0f}) : nullptr;
+        uOm8659* concrete = c.mIsRock ? nullptr : place<uOm8659>({0.0f, 300.0f, 0.0f});
+        uOm86XX* prop = rock ? static_cast<uOm86XX*>(rock) : concrete;
+        frame(2);
+        ASSERT_TRUE(isOnLine(prop));
+        // Word 0: the model's own, or the rock's entry 0.
+        const uintptr_t fallback = rock ? albedo(*rock) : albedo(*concrete);
+        prop->mUserWork[c.mWord] = c.mValue;
+        EXPECT_EQ(rock ? albedo(*rock) : albedo(*concrete), fallback);
+        prop->requestAction(4, 0);
+        frame(205);
+        EXPECT_FALSE(isOnLine(prop)) << "the break ends as with a value in range";
+        takeEffects();
+    }
+    trans.reset();  // both on the main object's heaps
+    std::vector<u8>().swap(memory);
 }

@@ -1,0 +1,315 @@
+#include "uOm863c.h"
+
+#include "GameMath.h"
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cPlayer.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(863c, uOm86XX)
+OM86_BRAIN_DEFINE(863c, cThinkOm86xx)
+OM86_MEMBER_DEFINE(867f, uOm86XX)
+cResMan uOm863c::sResMan;
+cResMan uOm867f::sResMan;
+
+namespace {
+
+constexpr uOmInitParam k863cParam = {800, 0, 3, 0x17FFF, 3, 5};
+constexpr uOmInitParam k867fParam = {20000, 0, 2, 0x80000000, 3, 5};
+constexpr const char* kModel = "model\\om\\om863c\\om863c";
+constexpr const char* kCollision = "collision\\om\\om863c\\om863c";
+constexpr const char* kMetal = "MT\\MT_METAL\\MT_METAL";
+constexpr u32 kMetalTable = 3;
+constexpr u32 kToppleEffect = 0x06000075;
+constexpr u32 kToppledEffect = 0x06000076;
+constexpr u32 kDamageEffect = 241;
+constexpr u32 kBreakEffect = 242;
+constexpr s32 kToppleSound = 12;
+constexpr s32 kDamageSound = 13;
+constexpr s32 kBreakSound = 14;
+constexpr u32 kPartNum = 20;
+constexpr f32 kHugeLife = 2000000.0f;
+constexpr f32 kFallHeight = -13600.0f;
+constexpr f32 kToppleTurn = -0.015339808f;  // rad a frame: 1020 of 4096 steps a turn over 102 frames
+constexpr f32 kToppledTurn = -1.5646604f;   // the whole topple at once
+constexpr f32 kToppleSlide = -5.4f;         // joint 0 along its local z, a frame
+constexpr u32 kToppledWord = 7;
+constexpr u32 kEventWord = 9;
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kSetReleased = 0x2000;
+constexpr u8 kDrawPassBit3 = 0x8;
+constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
+constexpr f32 kPushTime = 30.0f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr const ZeVector3 kStandOffset{0.0f, 597.6331f, 492.6511f};
+
+void requestGeneral(uOm86XX& prop, u32 id) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(id, nullptr, nullptr, &prop, 0, 0, 0, 0);
+}
+
+void requestKind6(uOm86XX& prop, u32 id) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind6(id, nullptr, nullptr, &prop, 0, 0, 0, 0, -1);
+}
+
+bool missionBit(u32 word, u32 bit) {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mMissionEventFlag[word] & bit);
+}
+
+void releaseOnce(uOm86XX& prop, cResMan& set) {
+    if (!(prop.mMomentFlag & kSetReleased)) {
+        set.release();
+        prop.mMomentFlag |= kSetReleased;
+    }
+}
+
+/// Both classes' first frame: the routines and the intact look alone.
+void startIntact(uOm86XX& prop) {
+    prop.mRno0 = uCharacter::RoutineUpdate;
+    prop.uOm::initRoutine();
+    prop.setJumpRno4();
+    prop.uModel::setPartsDisp(0, true);
+    for (u32 p = 1; p < kPartNum; ++p)
+        prop.uModel::setPartsDisp(p, false);
+}
+
+}  // namespace
+
+// uOm863c.
+
+uOm863c::uOm863c() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+    setInitParam(&k863cParam);
+}
+
+uOm863c::~uOm863c() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    releaseOnce(*this, sResMan);
+}
+
+bool uOm863c::requestResources() {
+    constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kDamageEffect, kBreakEffect};
+    u8 list[sizeof(kEffects)];
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
+    }
+    if (!sResMan.create(kPieceSlotNum + 1) || !sResMan.setModel(kModel) || !sResMan.setObjAdj(kCollision) ||
+        !sResMan.setHit(kCollision) || !sResMan.setEffectList(list, sizeof(list)) ||
+        !sResMan.setSe("OM\\OM_863C\\OM_863C", 0))
+        return false;
+    for (u32 i = kPieceFirst; i <= kPieceLast; ++i) {
+        char layout[64];
+        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8635_%02u", i);
+        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, layout))
+            return false;
+    }
+    return sResMan.setOtherSe(kPieceSlotNum, kMetal);
+}
+
+bool uOm863c::bindResources() {
+    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
+        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 i = kPieceFirst; i <= kPieceLast; ++i) {
+        cResource* found = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &found) || !found)
+            return false;
+        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(found);
+    }
+    return sResMan.registerOtherSe(kPieceSlotNum, this, kMetalTable);
+}
+
+void uOm863c::initRoutine() {
+    startIntact(*this);
+    if (getUserWork(2) != 0) {
+        mLife = mLifeMax = kHugeLife;
+        setScale(3.7f, 1.9f, 1.0f, 1.0f);
+    } else {
+        setPos(getPos() + transformVector(kStandOffset, quatToMatrix(getQuat())));
+        mOldPos = getPos();
+    }
+    mDrawPassReq &= u8(~kDrawPassBit3);
+}
+
+void uOm863c::modeAction() {
+    uModel::Joint* joint = getJoint(0);
+    const f32 speed = om86::gameSpeed();
+    const bool isVariantA = getUserWork(2) == 1;
+    if (mRno2 == 0) {
+        if (isVariantA && missionBit(kToppledWord, 0x80000000u)) {
+            if (joint)
+                rotateQuatX(joint->mQuat, kToppledTurn);
+            mRno2 = 2;
+            return;
+        }
+        bool isStart = false;
+        if (isVariantA) {
+            const cPlayer* local = cPlayer::getLocal();
+            const uCharacter* character = local ? local->getChar() : nullptr;
+            isStart = character && character->getPos().y < kFallHeight;
+        } else {
+            mFTimer0 = kToppleFrames;
+            isStart = missionBit(kEventWord, om86::missionEventBit(getUserWork(1)));
+        }
+        if (!isStart)
+            return;
+        OmShared::playSetSound(*this, kToppleSound, getPos(), 0);
+        requestKind6(*this, kToppleEffect);
+        mHit.mSleep = true;
+        if (isVariantA)
+            mFTimer0 = kToppleFrames;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        // The count-down's own frame moves too: 102 steps of turn and slide in 102 frames.
+        if (joint) {
+            if (!isVariantA)
+                joint->mTrans.z += kToppleSlide * speed;
+            rotateQuatX(joint->mQuat, kToppleTurn * speed);
+        }
+        mFTimer0 -= speed;
+        if (mFTimer0 <= 0.0f) {
+            requestKind6(*this, kToppledEffect);
+            mRno2 = 2;
+        }
+    }
+}
+
+void uOm863c::modeHandler3() {
+    if (mRno2 == 0) {
+        const ZeVector3 size(2.0f, 0.0f, 2.0f);
+        startQuake(4.0f, &size, QuakePosition);
+        if (mMutekiTimer < 5.0f)
+            mMutekiTimer = 5.0f;
+        if (mLife < mLifeMax * 0.3f && mDamageStage < 2) {
+            requestGeneral(*this, kDamageEffect);
+            OmShared::playSetSound(*this, kDamageSound, getPos(), 0);
+            mDamageStage = 2;
+            uModel::setPartsDisp(0, false);
+            uModel::setPartsDisp(1, false);
+            uModel::setPartsDisp(2, true);
+        } else if (mLife < mLifeMax * 0.6f && mDamageStage == 0) {
+            requestGeneral(*this, kDamageEffect);
+            OmShared::playSetSound(*this, kDamageSound, getPos(), 0);
+            mDamageStage = 1;
+            uModel::setPartsDisp(0, false);
+            uModel::setPartsDisp(1, true);
+            uModel::setPartsDisp(2, false);
+        }
+        mStatus |= StatusDeathAction;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mStatus &= ~StatusDeathAction;
+        mSpd = ZeVector3();
+    }
+}
+
+void uOm863c::modeHandler4() {
+    if (mRno2 == 0) {
+        for (u32 p : {0u, 1u, 2u, 15u, 16u})
+            uModel::setPartsDisp(p, false);
+        for (u32 p = kPieceFirst; p < kPartNum; ++p) {
+            if (p <= kPieceLast || p >= 17)
+                uModel::setPartsDisp(p, true);
+        }
+        requestGeneral(*this, kBreakEffect);
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+        sHavok* havok = sHavok::spInstance;
+        if (hit && hit->Flag && havok) {
+            const ZeVector3 centre = hit->DmgPos;
+            const f32 strength = om86::pushStrength(hit->AtckDestructionLevel, 0.23f, 0.12f, 0.05f);
+            for (u32 i = kPieceFirst; i <= kPieceLast; ++i) {
+                const uModel::Joint* joint = getJoint(i);
+                if (!joint)
+                    continue;
+                const ZeVector3 p = joint->mWorldMat.translation();
+                mpPieceBody[i] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, p,
+                                                        getAngle(), kThinRadius, -1.0f, -1.0f, -1.0f, -1.0f);
+                if (!mpPieceBody[i])
+                    continue;
+                ZeVector3 d = p - centre;
+                if (length(d) >= kShortest)
+                    d = normalize(d);
+                havok->applyForce(d * strength, centre, kPushTime, mpPieceBody[i]);
+            }
+        }
+        mStatus |= StatusDeathAction;
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        mFTimer0 = kBreakFrames;
+        mRno2 = 1;
+        return;
+    }
+    if (mRno2 != 1)
+        return;
+    sHavok* havok = sHavok::spInstance;
+    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
+    for (u32 i = kPieceFirst; i <= kPieceLast && havok; ++i) {
+        uModel::Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr;
+        if (!joint)
+            continue;
+        ZeVector3 position;
+        ZeQuaternion rotation;
+        havok->getBodyTransform(position, rotation, mpPieceBody[i]);
+        joint->mWorldMat = om86::pieceWorld(position, rotation);
+        om86::setPieceLocal(*joint, toObject);
+    }
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f)
+        end();
+    else if (mFTimer0 < om86::kFadeFrames)
+        scaleTransparency(om86::kFadeFactor);
+}
+
+// uOm867f.
+
+uOm867f::uOm867f() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+    setInitParam(&k867fParam);
+}
+
+uOm867f::~uOm867f() { releaseOnce(*this, sResMan); }
+
+bool uOm867f::requestResources() {
+    constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kDamageEffect, kBreakEffect};
+    u8 list[sizeof(kEffects)];
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
+    }
+    return sResMan.create(1) && sResMan.setModel(kModel) && sResMan.setObjAdj(kCollision) &&
+           sResMan.setHit(kCollision) && sResMan.setEffectList(list, sizeof(list)) &&
+           sResMan.setSe("OM\\OM_863C\\OM_863C", 0) && sResMan.setOtherSe(0, kMetal);
+}
+
+bool uOm867f::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
+           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+           sResMan.registerOtherSe(0, this, kMetalTable);
+}
+
+void uOm867f::initRoutine() {
+    startIntact(*this);
+    mLife = mLifeMax = kHugeLife;
+    setScale(1.7f, 1.9f, 1.5f, 1.0f);
+    mDrawPassReq &= u8(~kDrawPassBit3);
+    mScrAdj.mSleep = true;
+}

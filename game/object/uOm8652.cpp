@@ -1,0 +1,334 @@
+#include "uOm8652.h"
+
+#include "GameMath.h"
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "cTrans.h"
+#include "cTransTexture.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "rTexture.h"
+#include "sHavok.h"
+#include "sShaderNames.h"
+#include "sVelderEffect.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(8652, uOm86XX)
+OM86_BRAIN_DEFINE(8652, cThinkOm86xx)
+OM86_MEMBER_DEFINE(8667, uOm86XX)
+OM86_BRAIN_DEFINE(8667, cThinkOm86xx)
+cResMan uOm8652::sResMan;
+cResMan uOm8667::sResMan;
+
+namespace {
+
+constexpr uOmInitParam k8652Param = {100, 0, 1, 0x17FFF, 22, 5};
+constexpr uOmInitParam k8667Param = {160, 0, 1, 0x17FFF, 5, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 k8652Effect = 291;
+constexpr u32 k8667Effect = 321;
+constexpr u32 k8667EffectArgument = 255;
+constexpr s32 kBreakSound = 12;
+constexpr s32 kRockSound = 13;
+constexpr s32 kContactStepsMin = 15;
+constexpr u32 kContactPointsMax = 3;  // more than this many merged points sound
+constexpr u32 kSetReleased = 0x2000;
+constexpr f32 kPushTime = 30.0f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u32 kListenerKind = 2;
+constexpr u32 kMetalTable = 22;
+constexpr u32 kRockTable = 5;
+constexpr u32 kIntactParts[] = {0, 13, 14, 15, 16};
+
+void setupSplit(uOm86XX& prop, cResMan& set) {
+    prop.mpResMan = &set;
+    prop.mScrAdj.setup(0.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    prop.setNetFlag(1);
+    prop.mDmgHmEfc = 0;
+    prop.mDmgRgEfc = 0;
+}
+
+void releaseOnce(uOm86XX& prop, cResMan& set) {
+    if (!(prop.mMomentFlag & kSetReleased)) {
+        set.release();
+        prop.mMomentFlag |= kSetReleased;
+    }
+}
+
+void removeBodies(cPhysicsBody** bodies, u32 count) {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (u32 i = 0; i < count; ++i)
+            havok->removeBody(&bodies[i]);
+    }
+}
+
+bool requestEffect(cResMan& set, u32 id) {
+    const u8 list[4] = {u8(id), u8(id >> 8), 0, 0};
+    return set.setEffectList(list, sizeof(list));
+}
+
+/// The impact point of the last valid hit record, else the object's position.
+ZeVector3 impactPoint(const uOm86XX& prop) {
+    const cHit::DmgInfo* hit = prop.mHit.mpDmgInfo;
+    return hit && hit->Flag ? hit->DmgPos : prop.getPos();
+}
+
+/// A piece's body at the joint `jointNo` thrown from `centre`; null without the joint or the body. Odd
+/// piece numbers listen to their contacts.
+cPhysicsBody* throwPiece(uOm86XX& prop, u32 piece, u32 jointNo, const rHavokLinkCollisionLayout* layout,
+                         const ZeVector3& centre, f32 strength) {
+    sHavok* havok = sHavok::spInstance;
+    const uModel::Joint* joint = prop.getJoint(jointNo);
+    if (!havok || !joint)
+        return nullptr;
+    const ZeVector3 p = joint->mWorldMat.translation();
+    cPhysicsBody* body = havok->createShapeBody(s32(prop.mCharMaterial), layout, -1.0f, p, prop.getAngle(), 0,
+                                                0.1f, 0.05f, 0.5f, 0.4f);
+    if (!body)
+        return nullptr;
+    if (piece & 1)
+        havok->addContactListener(body, &prop, kListenerKind, 0);
+    ZeVector3 d = p - centre;
+    if (length(d) >= kShortest)
+        d = normalize(d);
+    havok->applyForce(d * strength, centre, kPushTime, body);
+    return body;
+}
+
+/// The joint's world matrix from the body's pose.
+void followBody(uOm86XX& prop, u32 jointNo, cPhysicsBody* body) {
+    sHavok* havok = sHavok::spInstance;
+    uModel::Joint* joint = body && havok ? prop.getJoint(jointNo) : nullptr;
+    if (!joint)
+        return;
+    ZeVector3 position;
+    ZeQuaternion rotation;
+    havok->getBodyTransform(position, rotation, body);
+    joint->mWorldMat = om86::pieceWorld(position, rotation);
+}
+
+void countDown(uOm86XX& prop) {
+    prop.mFTimer0 -= om86::gameSpeed();
+    if (prop.mFTimer0 <= 0.0f)
+        prop.end();
+    else if (prop.mFTimer0 < om86::kFadeFrames)
+        prop.scaleTransparency(om86::kFadeFactor);
+}
+
+void startSplit(uOm86XX& prop) {
+    prop.mRno0 = uCharacter::RoutineUpdate;
+    prop.uOm::initRoutine();
+    prop.setJumpRno4();
+}
+
+}  // namespace
+
+// uOm8652.
+
+uOm8652::uOm8652() { setupSplit(*this, sResMan); }
+
+uOm8652::~uOm8652() {
+    removeBodies(mpPieceBody, kPieceSlotNum);
+    releaseOnce(*this, sResMan);
+}
+
+bool uOm8652::requestResources() {
+    if (!sResMan.create(31) || !sResMan.setModel("model\\om\\om8652\\om8652") ||
+        !sResMan.setObjAdj("collision\\om\\om8652\\om8652") ||
+        !sResMan.setHit("collision\\om\\om8652\\om8652") || !sResMan.setSe("OM\\OM_8652\\OM_8652", 0))
+        return false;
+    for (u32 i = 1; i < kPieceSlotNum; ++i) {
+        char layout[64];
+        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8652-%02u", i);
+        if (isPiece(i) && !sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, layout))
+            return false;
+    }
+    return sResMan.setOtherSe(30, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
+           requestEffect(sResMan, k8652Effect);
+}
+
+bool uOm8652::bindResources() {
+    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
+        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 i = 1; i < kPieceSlotNum; ++i) {
+        cResource* layout = nullptr;
+        if (!isPiece(i))
+            continue;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+            return false;
+        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    return sResMan.registerOtherSe(30, this, kMetalTable);
+}
+
+void uOm8652::initRoutine() {
+    startSplit(*this);
+    for (u32 p = 0; p < kPieceSlotNum; ++p)
+        uModel::setPartsDisp(p, false);
+    for (u32 p : kIntactParts)
+        uModel::setPartsDisp(p, true);
+    setInitParam(&k8652Param);
+}
+
+void uOm8652::updateWorldMatrix() {
+    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
+    for (u32 i = 0; i < kPieceSlotNum; ++i) {
+        if (uModel::Joint* joint = mpPieceBody[i] ? getJoint(pieceJoint(i)) : nullptr)
+            om86::setPieceLocal(*joint, toObject);
+    }
+    uOm86XX::updateWorldMatrix();
+}
+
+void uOm8652::onPhysicsContact(const void* record, u32 /*step*/) {
+    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+}
+
+void uOm8652::modeHandler3() { OmShared::hitShakeShort(*this); }
+
+void uOm8652::modeHandler4() {
+    if (mRno2 == 0) {
+        mStatus |= StatusDeathAction;
+        mObjAdj.mSleep = true;
+        mScrAdj.mSleep = true;
+        mFTimer0 = kBreakFrames;
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(k8652Effect, nullptr, nullptr, this, 0, 0, 0, 0);
+        for (u32 p = 0; p < kPieceSlotNum; ++p)
+            uModel::setPartsDisp(p, true);
+        for (u32 p : kIntactParts)
+            uModel::setPartsDisp(p, false);
+        const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+        const f32 strength =
+            hit && hit->Flag ? om86::pushStrength(hit->AtckDestructionLevel, 40.0f, 20.0f, 0.1f) : 0.1f;
+        const ZeVector3 centre = impactPoint(*this);
+        for (u32 i = 1; i < kPieceSlotNum; ++i) {
+            if (isPiece(i))
+                mpPieceBody[i] = throwPiece(*this, i, pieceJoint(i), mpPieceLayout[i], centre, strength);
+        }
+        mRno2 = 1;
+    }
+    if (mRno2 != 1)
+        return;
+    for (u32 i = 0; i < kPieceSlotNum; ++i)
+        followBody(*this, pieceJoint(i), mpPieceBody[i]);
+    countDown(*this);
+}
+
+// uOm8667.
+
+uOm8667::uOm8667() {
+    setupSplit(*this, sResMan);
+    mGITK = sClassRecord.getId();
+}
+
+uOm8667::~uOm8667() {
+    removeBodies(mpPieceBody, kPieceNum);
+    releaseOnce(*this, sResMan);
+}
+
+bool uOm8667::requestResources() {
+    if (!sResMan.create(23) || !sResMan.setModel("model\\om\\om8667\\om8667") ||
+        !sResMan.setObjAdj("collision\\om\\om8667\\om8667") ||
+        !sResMan.setHit("collision\\om\\om8667\\om8667") || !requestEffect(sResMan, k8667Effect) ||
+        !sResMan.setSe("OM\\OM_8667\\OM_8667", 0))
+        return false;
+    for (u32 i = 0; i < kPieceNum; ++i) {
+        char layout[64];
+        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8667_%02u", i);
+        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, layout))
+            return false;
+    }
+    for (u32 a = 0; a < kBaseMapNum; ++a) {
+        char mapA[64];
+        char mapB[64];
+        std::snprintf(mapA, sizeof(mapA), "model\\om\\om8667\\om8667_BM-0%u", a);
+        std::snprintf(mapB, sizeof(mapB), "model\\om\\om8667\\om8667_BM-1%u", a);
+        if (!sResMan.setOther(4 + 2 * a, &rTexture::sClassRecord, mapA) ||
+            !sResMan.setOther(5 + 2 * a, &rTexture::sClassRecord, mapB))
+            return false;
+    }
+    return sResMan.setOtherSe(22, "MT\\MT_ROCK\\MT_ROCK");
+}
+
+bool uOm8667::bindResources() {
+    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
+        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 i = 0; i < kPieceNum; ++i) {
+        cResource* layout = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+            return false;
+        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    for (u32 a = 0; a < kBaseMapNum; ++a) {
+        cResource* mapA = nullptr;
+        cResource* mapB = nullptr;
+        if (!sResMan.getOtherTexture(4 + 2 * a, &mapA) || !mapA ||
+            !sResMan.getOtherTexture(5 + 2 * a, &mapB) || !mapB)
+            return false;
+        mpRockBaseMapA[a] = static_cast<rTexture*>(mapA);
+        mpRockBaseMapB[a] = static_cast<rTexture*>(mapB);
+    }
+    return sResMan.registerOtherSe(22, this, kRockTable);
+}
+
+void uOm8667::initRoutine() {
+    startSplit(*this);
+    mLightGroup = (mLightGroup & ~0x2002u) | 0x8000u;
+    setInitParam(&k8667Param);
+}
+
+void uOm8667::applyMaterial(cTrans* ctx, cMaterial* material) {
+    uOm86XX::applyMaterial(ctx, material);
+    const u32 entry = getUserWork(2) < kBaseMapNum ? getUserWork(2) : 0;
+    const rTexture* map = getUserWork(1) == 1 ? mpRockBaseMapA[entry] : mpRockBaseMapB[entry];
+    if (map)
+        ctx->setTexture(CvSamplerAlbedoMap, map->getTexture());
+}
+
+void uOm8667::updateWorldMatrix() {
+    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
+    for (u32 i = 0; i < kPieceNum; ++i) {
+        if (uModel::Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr)
+            om86::setPieceLocal(*joint, toObject);
+    }
+    uOm86XX::updateWorldMatrix();
+}
+
+void uOm8667::onPhysicsContact(const void* record, u32 /*step*/) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (!contact || contact->mStepsSinceReport < kContactStepsMin)
+        return;
+    if (contact->mHitCount > kContactPointsMax)
+        OmShared::playSetSound(*this, kRockSound, contact->mPosition, 0);
+    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+}
+
+void uOm8667::modeHandler3() { OmShared::hitShakeShort(*this); }
+
+void uOm8667::modeHandler4() {
+    if (mRno2 == 0) {
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(k8667Effect, nullptr, nullptr, this, k8667EffectArgument, 0, 0, 0);
+        OmShared::playSetSound(*this, kRockSound, getPos(), 0);
+        const ZeVector3 centre = impactPoint(*this);
+        for (u32 i = 0; i < kPieceNum; ++i)
+            mpPieceBody[i] = throwPiece(*this, i, i, mpPieceLayout[i], centre, 5.0f);
+        mStatus |= StatusDeathAction;
+        mFTimer0 = kBreakFrames;
+        mObjAdj.mSleep = true;
+        mScrAdj.mSleep = true;
+        mRno2 = 1;
+        return;  // the bodies are followed from the next frame
+    }
+    if (mRno2 != 1)
+        return;
+    for (u32 i = 0; i < kPieceNum; ++i)
+        followBody(*this, i, mpPieceBody[i]);
+    countDown(*this);
+}

@@ -1,0 +1,292 @@
+#include "uOm8657.h"
+
+#include "GameMath.h"
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "cTrans.h"
+#include "cTransTexture.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "rTexture.h"
+#include "sHavok.h"
+#include "sShaderNames.h"
+#include "sVelderEffect.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(8657, uOm86XX)
+OM86_BRAIN_DEFINE(8657, cThinkOm86xx)
+OM86_MEMBER_DEFINE(8658, uOm8657)
+OM86_BRAIN_DEFINE(8658, cThinkOm86xx)
+OM86_MEMBER_DEFINE(8659, uOm8657)
+OM86_BRAIN_DEFINE(8659, cThinkOm86xx)
+OM86_MEMBER_DEFINE(865a, uOm8657)
+OM86_BRAIN_DEFINE(865a, cThinkOm86xx)
+OM86_MEMBER_DEFINE(865b, uOm8657)
+OM86_BRAIN_DEFINE(865b, cThinkOm86xx)
+cResMan uOm8657::sResMan;
+cResMan uOm8658::sResMan;
+cResMan uOm8659::sResMan;
+cResMan uOm865a::sResMan;
+cResMan uOm865b::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kParam = {500, 0, 3, 0x17FFF, 2, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr const char* kSound = "OM\\OM_8657\\OM_8657";
+constexpr const char* kConcrete = "MT\\MT_CONC\\MT_CONC";
+constexpr u32 kConcreteTable = 2;
+constexpr s32 kBreakSound = 12;
+constexpr s32 kContactStepsMin = 15;
+constexpr u32 kSetReleased = 0x2000;
+constexpr u8 kDrawPassBit3 = 0x8;
+constexpr f32 kPushTime = 30.0f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u32 kListenerKind = 2;
+
+/// One class of the family: its digits, set size, piece count (the intact part included) and death effect.
+struct Member {
+    u32 mId;
+    const char* mpDigits;
+    u32 mSetNum;
+    u32 mPieceNum;
+    u32 mEffect;
+};
+constexpr Member kMembers[] = {
+    {0x06865700, "8657", 32, 19, 236}, {0x06865800, "8658", 21, 9, 237},  {0x06865900, "8659", 20, 8, 238},
+    {0x06865A00, "865a", 30, 18, 239}, {0x06865B00, "865b", 23, 11, 240},
+};
+
+const Member* findMember(u32 id) {
+    for (const Member& m : kMembers) {
+        if (m.mId == id)
+            return &m;
+    }
+    return nullptr;
+}
+
+bool requestModelAndCollision(cResMan& set, const Member& m) {
+    char model[64];
+    char collision[64];
+    std::snprintf(model, sizeof(model), "model\\om\\om8657\\om%s", m.mpDigits);
+    std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", m.mpDigits, m.mpDigits);
+    return set.create(m.mSetNum) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision);
+}
+
+/// The piece layouts in other slots 1 to P - 1, then the three maps of each damaged look from slot P + 3.
+bool requestPiecesAndLooks(cResMan& set, const Member& m) {
+    for (u32 i = 1; i < m.mPieceNum; ++i) {
+        char layout[64];
+        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om%s_%02u", m.mpDigits, i);
+        if (!set.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, layout))
+            return false;
+    }
+    constexpr const char* kMaps[3] = {"BM", "NM", "MM"};
+    for (u32 v = 1; v < uOm8657::kLookNum; ++v) {
+        for (u32 k = 0; k < 3; ++k) {
+            char path[64];
+            std::snprintf(path, sizeof(path), "model\\om\\om8657\\om8657_%s-%02u", kMaps[k], v);
+            if (!set.setOther(m.mPieceNum + 3 * v + k, &rTexture::sClassRecord, path))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool requestEffect(cResMan& set, const Member& m) {
+    const u8 list[4] = {u8(m.mEffect), u8(m.mEffect >> 8), 0, 0};
+    return set.setEffectList(list, sizeof(list));
+}
+
+template <class T>
+bool requestSister() {
+    const Member& m = *findMember(T::sClassRecord.getId());
+    return requestModelAndCollision(T::sResMan, m) && requestPiecesAndLooks(T::sResMan, m) &&
+           requestEffect(T::sResMan, m) && T::sResMan.setSe(kSound, 0);
+}
+
+bool applyCommon(uOm& object, cResMan& set) {
+    return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
+           set.applySound(&object, 0);
+}
+
+/// The constructor's setup, shared by the sisters' factories with their own set and id.
+void setupMember(uOm8657& prop, cResMan& set, u32 id) {
+    prop.mpResMan = &set;
+    prop.setNetFlag(1);
+    prop.mGITK = id;
+}
+
+}  // namespace
+
+// uOm8657.
+
+uOm8657::uOm8657() {
+    mScrAdj.setup(0.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mDmgHmEfc = 0;
+    mDmgRgEfc = 0;
+    setupMember(*this, sResMan, sClassRecord.getId());
+}
+
+uOm8657::~uOm8657() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    if (mpResMan && !(mMomentFlag & kSetReleased)) {
+        mpResMan->release();
+        mMomentFlag |= kSetReleased;
+    }
+}
+
+u32 uOm8657::pieceNum(u32 id) {
+    const Member* m = findMember(id);
+    return m ? m->mPieceNum : 0;
+}
+
+u32 uOm8657::deathEffect(u32 id) {
+    const Member* m = findMember(id);
+    return m ? m->mEffect : kMembers[0].mEffect;
+}
+
+bool uOm8657::requestResources() {
+    const Member& m = kMembers[0];
+    return requestModelAndCollision(sResMan, m) && sResMan.setSe(kSound, 0) &&
+           requestPiecesAndLooks(sResMan, m) && sResMan.setOtherSe(31, kConcrete) &&
+           requestEffect(sResMan, m);
+}
+
+bool uOm8657::bindPieces(cResMan& set) {
+    const u32 pieces = pieceNum(mGITK);
+    for (u32 i = 1; i < pieces; ++i) {
+        cResource* layout = nullptr;
+        if (!set.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+            return false;
+        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    rTexture** maps[3] = {mpDamageBaseMap, mpDamageNormalMap, mpDamageMaskMap};
+    for (u32 v = 1; v < kLookNum; ++v) {
+        for (u32 k = 0; k < 3; ++k) {
+            cResource* texture = nullptr;
+            if (!set.getOtherTexture(pieces + 3 * v + k, &texture) || !texture)
+                return false;
+            maps[k][v] = static_cast<rTexture*>(texture);
+        }
+    }
+    return true;
+}
+
+bool uOm8657::bindResources() {
+    return requestResources() && applyCommon(*this, sResMan) && bindPieces(sResMan) &&
+           sResMan.registerOtherSe(31, this, kConcreteTable);
+}
+
+void uOm8657::initRoutine() {
+    mRno0 = uCharacter::RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    for (u32 p = 1; p < kPieceSlotNum; ++p)
+        uModel::setPartsDisp(p, false);
+    setInitParam(&kParam);
+}
+
+void uOm8657::applyMaterial(cTrans* ctx, cMaterial* material) {
+    uOm86XX::applyMaterial(ctx, material);
+    const u32 look = getUserWork(1);
+    if (look == 0 || look >= kLookNum)
+        return;
+    const rTexture* maps[3] = {mpDamageBaseMap[look], mpDamageNormalMap[look], mpDamageMaskMap[look]};
+    const u32 samplers[3] = {CvSamplerAlbedoMap, CvSamplerNormalMap, CvSamplerMaskMap};
+    for (u32 k = 0; k < 3; ++k) {
+        if (maps[k])
+            ctx->setTexture(samplers[k], maps[k]->getTexture());
+    }
+}
+
+void uOm8657::updateWorldMatrix() {
+    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
+    for (u32 i = 0; i < kPieceSlotNum - 1; ++i) {
+        if (uModel::Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr)
+            om86::setPieceLocal(*joint, toObject);
+    }
+    uOm86XX::updateWorldMatrix();
+}
+
+void uOm8657::onPhysicsContact(const void* record, u32 /*step*/) {
+    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+}
+
+void uOm8657::modeHandler3() { OmShared::hitShakeShort(*this); }
+
+void uOm8657::modeHandler4() {
+    sHavok* havok = sHavok::spInstance;
+    if (mRno2 == 0) {
+        mStatus |= StatusDeathAction;
+        mDrawPassReq &= u8(~kDrawPassBit3);
+        mObjAdj.mSleep = true;
+        mScrAdj.mSleep = true;
+        mFTimer0 = kBreakFrames;
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(deathEffect(mGITK), nullptr, nullptr, this, 0, 0, 0, 0);
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        uModel::setPartsDisp(0, false);
+        for (u32 p = 1; p < kPieceSlotNum; ++p)
+            uModel::setPartsDisp(p, true);
+        const ZeVector3 angles = getAngle();
+        const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+        const bool isHit = hit && hit->Flag;
+        const ZeVector3 centre = isHit ? hit->DmgPos : getPos();
+        const f32 strength = isHit ? om86::pushStrength(hit->AtckDestructionLevel, 9.0f, 7.0f, 5.0f) : 5.0f;
+        const u32 pieces = pieceNum(mGITK);
+        for (u32 d = 1; d < pieces && havok; ++d) {
+            const uModel::Joint* joint = getJoint(d);
+            if (!joint)
+                continue;
+            const ZeVector3 p = joint->mWorldMat.translation();
+            mpPieceBody[d] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[d], -1.0f, p, angles, 0,
+                                                    0.1f, 0.05f, 0.5f, 0.4f);
+            if (!mpPieceBody[d])
+                continue;
+            if (d & 1)
+                havok->addContactListener(mpPieceBody[d], this, kListenerKind, 0);
+            ZeVector3 dir = p - centre;
+            if (length(dir) >= kShortest)
+                dir = normalize(dir);
+            havok->applyForce(dir * strength, centre, kPushTime, mpPieceBody[d]);
+        }
+        mRno2 = 1;
+    }
+    if (mRno2 != 1)
+        return;
+    for (u32 i = 0; i < kPieceSlotNum && havok; ++i) {
+        uModel::Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr;
+        if (!joint)
+            continue;
+        ZeVector3 position;
+        ZeQuaternion rotation;
+        havok->getBodyTransform(position, rotation, mpPieceBody[i]);
+        joint->mWorldMat = om86::pieceWorld(position, rotation);
+    }
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f)
+        end();
+    else if (mFTimer0 < om86::kFadeFrames)
+        scaleTransparency(om86::kFadeFactor);
+}
+
+// The sister models: the family's behaviour on their own sets.
+
+#define OM8657_SISTER_DEFINE(Digits)                                                                         \
+    uOm##Digits::uOm##Digits() { setupMember(*this, sResMan, sClassRecord.getId()); }                        \
+    bool uOm##Digits::requestResources() { return requestSister<uOm##Digits>(); }                            \
+    bool uOm##Digits::bindResources() {                                                                      \
+        return requestResources() && applyCommon(*this, sResMan) && bindPieces(sResMan);                     \
+    }
+
+OM8657_SISTER_DEFINE(8658)
+OM8657_SISTER_DEFINE(8659)
+OM8657_SISTER_DEFINE(865a)
+OM8657_SISTER_DEFINE(865b)

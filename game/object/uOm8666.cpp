@@ -1,0 +1,118 @@
+#include "uOm8666.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rScheduler.h"
+#include "sResource.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uScheduler.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(8666, uOm86XX)
+OM86_BRAIN_DEFINE(8666, cThinkOm86xx)
+cResMan uOm8666::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {160, 0, 1, 0x17FFF, 6, 5};
+constexpr u32 kGlassTable = 6;
+constexpr u32 kBreakEffect = 320;
+constexpr s32 kBreakSound = 12;
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kSetReleased = 0x2000;
+constexpr u8 kDrawPassBit3 = 0x8;
+
+}  // namespace
+
+uOm8666::uOm8666() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+    setInitParam(&kInitParam);
+    setNetFlag(1);
+}
+
+uOm8666::~uOm8666() {
+    if (!(mMomentFlag & kSetReleased)) {
+        sResMan.release();
+        mMomentFlag |= kSetReleased;
+    }
+}
+
+void uOm8666::kill() {
+    if (isFix())
+        return;
+    uOm86XX::kill();
+    if (mpScheduler)
+        mpScheduler->kill();
+    mpScheduler = nullptr;
+}
+
+bool uOm8666::requestResources() {
+    constexpr u32 kEffects[2] = {0x0500018B, kBreakEffect};
+    u8 list[sizeof(kEffects)];
+    for (u32 i = 0; i < 2; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
+    }
+    return sResMan.create(1) && sResMan.setModel("model\\om\\om8647\\om8666") &&
+           sResMan.setObjAdj("collision\\om\\om8666\\om8666") &&
+           sResMan.setHit("collision\\om\\om8666\\om8666") && sResMan.setEffectList(list, sizeof(list)) &&
+           sResMan.setSe("OM\\OM_8666\\OM_8666", 0) && sResMan.setOtherSe(0, "MT\\MT_GLASS\\MT_GLASS");
+}
+
+bool uOm8666::bindResources() {
+    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
+           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+           sResMan.registerOtherSe(0, this, kGlassTable);
+}
+
+void uOm8666::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    mDrawPassReq &= u8(~kDrawPassBit3);
+    setJumpRno4();
+    char path[64];
+    std::snprintf(path, sizeof(path), "tool\\missione0\\om8666_%02u", getUserWork(0));
+    // A placement naming no file plays nothing.
+    auto* timeline =
+        static_cast<rScheduler*>(velderLoadOptional(&rScheduler::sClassRecord, path, sResource::RequestLoad));
+    if (!timeline)
+        return;
+    mpScheduler = new uScheduler;
+    mpScheduler->setResource(timeline);
+    mpScheduler->setPause(false);
+    timeline->release();
+    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kTimelineLine, mpScheduler)) {
+        delete mpScheduler;
+        mpScheduler = nullptr;
+    }
+}
+
+void uOm8666::update() {
+    if (mpScheduler && mpScheduler->getState() != cUnit::StateCreated &&
+        mpScheduler->getState() != cUnit::StateAlive)
+        mpScheduler = nullptr;
+    uOm::update();
+}
+
+void uOm8666::modeHandler4() {
+    if (mRno2 != 0)
+        return;
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
+    uModel::setPartsDisp(1, false);
+    mStatus |= StatusDeathAction;
+    mHit.mSleep = true;
+    if (mpScheduler)
+        mpScheduler->kill();
+    mpScheduler = nullptr;
+    mRno2 = 1;
+}

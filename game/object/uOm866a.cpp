@@ -1,0 +1,111 @@
+#include "uOm866a.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+OM86_MEMBER_DEFINE(866a, uOm86XX)
+OM86_BRAIN_DEFINE(866a, cThinkOm86xx)
+cResMan uOm866a::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {160, 0, 1, 0x17FFF, 22, 5};
+constexpr u32 kHardMetalTable = 22;
+constexpr u32 kBreakEffect = 331;
+constexpr s32 kBreakSound = 12;
+constexpr s32 kLandingSound = 13;
+constexpr s32 kContactStepsMin = 5;
+constexpr f32 kContactFramesLeft = 20.0f;
+constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kSetReleased = 0x2000;
+constexpr u8 kDrawPassBit3 = 0x8;
+
+}  // namespace
+
+uOm866a::uOm866a() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+    setInitParam(&kInitParam);
+    setNetFlag(1);
+}
+
+uOm866a::~uOm866a() {
+    if (!(mMomentFlag & kSetReleased)) {
+        sResMan.release();
+        mMomentFlag |= kSetReleased;
+    }
+}
+
+bool uOm866a::requestResources() {
+    constexpr u8 kEffects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
+    return sResMan.create(2) && sResMan.setModel("model\\om\\om8647\\om866a") &&
+           sResMan.setObjAdj("collision\\om\\om866a\\om866a") &&
+           sResMan.setHit("collision\\om\\om866a\\om866a") &&
+           sResMan.setEffectList(kEffects, sizeof(kEffects)) && sResMan.setSe("OM\\OM_866A\\OM_866A", 0) &&
+           sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
+                            "tool\\Havok\\LinkCollision\\om866a") &&
+           sResMan.setOtherSe(1, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL");
+}
+
+bool uOm866a::bindResources() {
+    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
+        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    cResource* found = nullptr;
+    if (!sResMan.getOtherHavokLinkCollisionLayout(0, &found) || !found)
+        return false;
+    mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
+    return sResMan.registerOtherSe(1, this, kHardMetalTable);
+}
+
+void uOm866a::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    mDrawPassReq &= u8(~kDrawPassBit3);
+    setJumpRno4();
+}
+
+void uOm866a::onPhysicsContact(const void* record, u32 /*step*/) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (!contact || contact->mStepsSinceReport < kContactStepsMin || mFTimer0 < kContactFramesLeft)
+        return;
+    OmShared::playSetSound(*this, kLandingSound, contact->mPosition, 1);
+    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+}
+
+void uOm866a::modeHandler4() {
+    if (mRno2 == 0) {
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
+        const ZeVector3 size(4.0f, 0.0f, 4.0f);
+        startQuake(6.0f, &size, QuakePosition);
+        mStatus |= StatusDeathAction;
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        if (sHavok* havok = sHavok::spInstance) {
+            mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpLayout, -1.0f, getPos(), getAngle(),
+                                                 kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            if (mpHavokBody)
+                havok->addContactListener(mpHavokBody, this, 0, 0);
+        }
+        mFTimer0 = kFallFrames;
+        mRno2 = 1;
+    }
+    if (mRno2 == 1) {
+        readBodyTransform();
+        mFTimer0 -= om86::gameSpeed();
+        if (mFTimer0 <= 0.0f)
+            end();
+        else if (mFTimer0 < om86::kFadeFrames)
+            scaleTransparency(om86::kFadeFactor);
+    }
+}
