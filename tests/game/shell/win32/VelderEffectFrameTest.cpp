@@ -2,6 +2,8 @@
 #include "EffectDrawFrameFixture.h"
 #include "sVelderCollision.h"
 #include "uShellEffect02.h"
+#include "uShellEffect12.h"
+#include "uShellEffect13.h"
 #include "uVelderEffectBlur.h"
 #include "uVelderEffectLaserSight.h"
 #include "uVelderEffectMark.h"
@@ -46,6 +48,19 @@ protected:
         const std::filesystem::path file = std::filesystem::path(mRoot) / "nativePC" / (path + ".esl");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << buildSetDataList(desc);
+    }
+    /// The white cell as every animation of the streak's table, over the cells texture.
+    void writeStreak() {
+        std::filesystem::create_directories(std::filesystem::path(mRoot) / "nativePC" / "effect" / "hv81");
+        write("effect/hv81/hv8100_BM", "tex", cellTexture(mCell));
+        AnimationDesc cells;
+        std::array<u8, 16> white{};
+        const rEffectAnimation::Pattern cell = effectTestCell(8, 8, 8, 8);
+        std::memcpy(white.data(), &cell, 16);
+        cells.mPatterns = {white};
+        cells.mSeqTable = std::vector<u32>(10, 0);
+        cells.mFrames = {31u << 16};
+        write("effect/hv81/hv8100", "efa", buildAnimation(cells));
     }
     bool isBackground(const std::vector<u32>& picture, s32 x, s32 y) const {
         return near2(at(picture, x, y), texel(kBackground) | 0xFF000000);
@@ -162,17 +177,7 @@ TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastP
 }
 
 TEST_F(VelderEffectFrame, aBeamAcrossTheViewDrawsItsColourAlongItsBarAndNothingBeyondIt) {
-    // The white cell as animation entry 9 of the beam's table, over the cells texture.
-    std::filesystem::create_directories(std::filesystem::path(mRoot) / "nativePC" / "effect" / "hv81");
-    write("effect/hv81/hv8100_BM", "tex", cellTexture(mCell));
-    AnimationDesc cells;
-    std::array<u8, 16> white{};
-    const rEffectAnimation::Pattern cell = effectTestCell(8, 8, 8, 8);
-    std::memcpy(white.data(), &cell, 16);
-    cells.mPatterns = {white};
-    cells.mSeqTable = std::vector<u32>(10, 0);
-    cells.mFrames = {31u << 16};
-    write("effect/hv81/hv8100", "efa", buildAnimation(cells));
+    writeStreak();
     // The beam's capsule lives in the game's collision system.
     std::unique_ptr<sVelderCollision> collision;
     if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
@@ -204,4 +209,58 @@ TEST_F(VelderEffectFrame, aBeamAcrossTheViewDrawsItsColourAlongItsBarAndNothingB
         EXPECT_FALSE(isBackground(picture, x, 32)) << x;
     mpUnits->removeUnit(beam);  // before the collision system it has nodes in
     delete beam;
+}
+
+TEST_F(VelderEffectFrame, aTracerStreakAndABeamShellDrawTheirSpritesAlongTheirLinesInTheirColours) {
+    writeStreak();
+    std::unique_ptr<sVelderCollision> collision;
+    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+        collision = std::make_unique<sVelderCollision>();
+    const struct {
+        const char* mpWhat;
+        bool mIsBeam;
+        s32 mBand;  // rows either side of the line a sprite may reach
+    } cases[] = {{"tracer", false, 3}, {"beam", true, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        uShellEffect* shell = nullptr;
+        if (c.mIsBeam) {
+            auto* beam = place(new uShellEffect13({-20, 0, 0}, {20, 0, 0}, nullptr, nullptr, 0));
+            beam->setPos({20, 0, 0});
+            beam->mBeamLength = 40.0f;
+            shell = beam;
+        } else {
+            auto* tracer = place(new uShellEffect12({-20, 0, 0}, {20, 0, 0}, nullptr, nullptr, 0));
+            tracer->setPos({20, 0, 0});
+            tracer->mTrailLength = 40.0f;
+            ASSERT_NE(tracer->mpTexture, nullptr);
+            shell = tracer;
+        }
+        ASSERT_NE(shell->getState(), u32(cUnit::StateKillRequested));
+        const std::vector<u32> picture = draw();
+        u32 lit = 0;
+        for (s32 y = 0; y < 64; ++y) {
+            for (s32 x = 0; x < 64; ++x) {
+                if (isBackground(picture, x, y))
+                    continue;
+                ++lit;
+                EXPECT_TRUE(y >= 32 - c.mBand && y <= 32 + c.mBand && x >= 4 && x <= 62)
+                    << x << "," << y << ": off the line";
+                const u32 p = at(picture, x, y);
+                const s32 r = s32((p >> 16) & 0xFF), g = s32((p >> 8) & 0xFF), b = s32(p & 0xFF);
+                if (c.mIsBeam)
+                    EXPECT_TRUE(r > b && b > g)
+                        << x << "," << y << ": " << std::hex << p << " is not the beam's pink";
+                else
+                    EXPECT_TRUE(b > g && g > r)
+                        << x << "," << y << ": " << std::hex << p << " is not the streak's blue";
+            }
+        }
+        EXPECT_GE(lit, 4u);
+        // 40 / 3.5 apart from x 20 back: 20, 8.6, -2.9 and -14.3.
+        for (s32 x : {52, 41, 29, 18})
+            EXPECT_FALSE(isBackground(picture, x, 32)) << x;
+        mpUnits->removeUnit(shell);  // before the collision system it has nodes in
+        delete shell;
+    }
 }

@@ -1,0 +1,249 @@
+#include "uShellEffect0F.h"
+
+#include "rEffectSetDataList.h"
+#include "sResource.h"
+#include "sSoundN.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uModel.h"
+
+#include <cmath>
+
+ZE_CLASS_DEFINE(uShellEffect0F, uShellEffect, Effect)
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kDegree = 0.017453292f;
+constexpr f32 kAngleStep = 0.0015339808f;  // one 12-bit angle step in radians
+constexpr const char* kFlightSound = "SH\\SH_0F07\\SH_0F07";
+
+constexpr cShell0FParam row(s32 point, s16 shrink, s16 blown, f32 radius, f32 speed) {
+    cShell0FParam r = {};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = 3;
+    r.mParam.HitBackTimer = 3;
+    r.mParam.HitBackSpeed = 6.0f;
+    r.mParam.Attribute = 0x40000000001;
+    r.mParam.DestructionLevel = 32;
+    r.mMoveTimer = 45.0f;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    r.mTurnRate = 10.0f;
+    r.mConeAngle = 200.0f;
+    return r;
+}
+
+constexpr cShell0FParam kRows[uShellEffect0F::kTypeNum] = {
+    row(7000, 7000, 5000, 500, 550),
+    row(7000, 7000, 5000, 500, 550),
+    row(14000, 25000, 10000, 800, 600),
+    row(14000, 25000, 10000, 800, 600),
+};
+
+// Body and explosion of each set; the large pair scatters more explosions farther.
+struct SetLook {
+    u32 mBody, mExplosion, mScatter;
+    f32 mSpread;
+};
+constexpr SetLook kLooks[2] = {{0x0B000007, 0x0300003E, 5, 600.0f}, {0x0B000008, 0x0300003D, 8, 1000.0f}};
+const SetLook& lookOf(u8 type) { return kLooks[type >= 2 ? 1 : 0]; }
+
+constexpr u32 kEffectsA[] = {0x0B000007, 0x0300003E};
+constexpr u32 kEffectsB[] = {0x0B000008, 0x0300003D};
+cResMan sSets[2];
+const ShellResDesc kDescs[2] = {{nullptr, {kFlightSound}, kEffectsA, 2, nullptr, 0},
+                                {nullptr, {kFlightSound}, kEffectsB, 2, nullptr, 0}};
+const ShellResType kTypes[uShellEffect0F::kTypeNum] = {{0}, {0}, {1}, {1}};
+const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit->getState();
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+rSoundRequest* flightSound(u8 type) {
+    cResMan* set = sResSets.getSet(type);
+    return set && set->getItem() ? set->getSound(0) : nullptr;
+}
+
+}  // namespace
+
+uShellEffect0F::uShellEffect0F()
+    : uShellEffect0F(ZeVector3(), ZeVector3(0, 0, 1), ZeVector3(0, 0, 100), nullptr, 0, nullptr, nullptr, 0) {
+}
+
+uShellEffect0F::uShellEffect0F(const ZeVector3& start, const ZeVector3& dir, const ZeVector3& target,
+                               cUnit* targetUnit, s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
+    if (!setup(start, dir, target, targetUnit, targetJoint, owner, group, type))
+        kill();
+}
+
+uShellEffect0F::~uShellEffect0F() {
+    sVelderSound* sound = sVelderSound::spInstance;
+    for (u8 type : {u8(0), u8(2)}) {
+        if (rSoundRequest* request = sound ? flightSound(type) : nullptr)
+            sound->stopSe(request, 0, this);
+    }
+}
+
+bool uShellEffect0F::requestResources(u8 type) { return sResSets.request(type); }
+void uShellEffect0F::releaseResources(u8 type) { sResSets.release(type); }
+const cShell0FParam& uShellEffect0F::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+bool uShellEffect0F::isReady() { return mShellType < kTypeNum && mHold.bind(sResSets, mShellType, this); }
+
+bool uShellEffect0F::setup(const ZeVector3& start, const ZeVector3& dir, const ZeVector3& target,
+                           cUnit* targetUnit, s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
+    if (type >= kTypeNum)
+        return false;  // no row to read
+    if (!setupHit(start, &kRows[type], type, owner, group))
+        return false;
+    setPos(start);
+    mFlyDir = normalised(dir);
+    setDirectionFlag(getDirectionFlag() | DirTracked);
+    setDir(ZeVector3(0, 1, 0));
+    mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
+    mTargetJoint = targetJoint;
+    mAimPos = target;
+    mFlyTimer = kRows[type].mMoveTimer;
+    setRno(getRno() & 0x0000FFFFu);
+    mTurnTimer = 1.0f;
+    setGroupNo(type & 1);
+    if (const char* path = sVelderEffect::getFilePath(lookOf(type).mBody)) {
+        if (auto* list = static_cast<rEffectSetDataList*>(
+                velderLoadOptional(&rEffectSetDataList::sClassRecord, path, sResource::RequestLoad))) {
+            setSetDataList(list);
+            list->release();
+        }
+    }
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = sound ? flightSound(type) : nullptr)
+        sound->playSeAt(request, 0, this, mPos, nullptr, 1);
+    return true;
+}
+
+void uShellEffect0F::dropDeadTarget() {
+    if (mpTarget && !isLive(mpTarget))
+        mpTarget = nullptr;
+}
+
+void uShellEffect0F::move3() {
+    uShellEffect::move3();
+    dropDeadTarget();
+}
+
+void uShellEffect0F::fetchForce() {
+    uShellEffect::fetchForce();
+    dropDeadTarget();
+}
+
+void uShellEffect0F::aimAtTarget() {
+    if (const auto* model = zeCast<uModel>(mpTarget); model && model->getJoint(u32(mTargetJoint)))
+        model->getJointWorldPos(mAimPos, u32(mTargetJoint));
+    else if (const auto* coord = zeCast<uCoord>(mpTarget))
+        mAimPos = coord->getOwnWorldMatrix().translation();
+}
+
+bool uShellEffect0F::moveShell() {
+    const f32 dt = getDeltaTime();
+    const cShell0FParam& r = kRows[mShellType];
+    cHitTree::Node* node = mHit.getNode(0);
+    rSoundRequest* request = flightSound(mShellType);
+    if (request && sSoundN::spInstance)
+        sSoundN::spInstance->setPosition(request, 0, this, mPos);
+    if (!isFlyEnd()) {
+        if (mFlyTimer <= 0.0f) {
+            setFlyEnd();
+            if (request && sVelderSound::spInstance)
+                sVelderSound::spInstance->stopSe(request, 0, this);
+        } else {
+            mFlyTimer -= dt;
+        }
+        if (node && node->mActiveOld && node->mResult) {
+            setFlyEnd();
+            setHit();
+        }
+        if (mpTarget)
+            aimAtTarget();
+        const ZeVector3 toAim = normalised(mAimPos - mPos);
+        f32 d = dot(mFlyDir, toAim);
+        d = d < -1.0f ? -1.0f : d > 1.0f ? 1.0f : d;
+        if (toAim == ZeVector3() || d < (90.0f - r.mConeAngle) / 90.0f) {
+            mpTarget = nullptr;
+            mAimPos = mAimPos + (mPos - mStartPos);
+        } else {
+            mTurnTimer -= sVelderMain::getStepDelta();
+            if (mTurnTimer <= 0.0f) {
+                mTurnTimer = 1.0f;
+                const f32 a = std::fabs(std::acos(d));
+                const f32 m = r.mTurnRate * kDegree;
+                mFlyDir = a > m ? normalised(mFlyDir * (1.0f - m / a) + toAim * (m / a)) : toAim;
+            }
+        }
+        if (isFlyEnd()) {
+            if (node)
+                node->mEntry = false;
+            finish();
+        }
+    }
+    if (isHit())
+        return true;
+    const ZeVector3 next = mPos + mFlyDir * (r.mSpeed * dt);
+    if (node && node->getAtckParam()) {
+        node->setPoint(0, mPos);
+        node->setPoint(1, next);
+        node->setAtckVec(mFlyDir);
+    }
+    setPos(next);
+    const ZeVector3 toAim = normalised(mAimPos - next);
+    const ZeVector3 look = normalised(toAim - mFlyDir + ZeVector3(0, 1, 0));
+    setDir(normalised(mDir * 0.8f + look * 0.2f));
+    return true;
+}
+
+void uShellEffect0F::playImpact(const ZeVector3& pos) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* request = flightSound(mShellType);
+    if (!sound || !request)
+        return;
+    sound->stopSe(request, 0, this);
+    sound->playSeAt(request, 1, this, pos, nullptr, 1);
+}
+
+void uShellEffect0F::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                    u8 material) {
+    (void)unit;
+    (void)material;
+    const SetLook& look = lookOf(mShellType);
+    if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+        effect->requestEffectKind3(look.mExplosion, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+        sVelderMain* main = sVelderMain::getInstance();
+        for (u32 i = 0; i < look.mScatter; ++i) {
+            const f32 angle = f32(s16(u16(main ? main->rand() : 0))) * kAngleStep;
+            const f32 c = std::cos(angle), s = std::sin(angle);
+            const ZeVector3 turned(reversed.x * c + reversed.z * s, reversed.y,
+                                   reversed.z * c - reversed.x * s);
+            const ZeVector3 at = pos + normalised(turned) * look.mSpread;
+            effect->requestEffectKind3(look.mExplosion, &at, &reversed, nullptr, 0, 0, 0, kEffectLine);
+        }
+    }
+    playImpact(pos);
+}
+
+void uShellEffect0F::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    (void)material;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(lookOf(mShellType).mExplosion, &pos, &normal, nullptr, 0, 0, 0,
+                                   kEffectLine);
+    playImpact(pos);
+}

@@ -1,0 +1,221 @@
+#include "uShellEffect12.h"
+
+#include "EffectDirection.h"
+#include "rEffectAnimation.h"
+#include "rTexture.h"
+#include "sAreaManager.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+ZE_CLASS_DEFINE(uShellEffect12, uShellEffect, Effect)
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr u32 kImpactEffect = 0x03000034;
+constexpr u32 kSceneEffect = 0x040000E9;
+constexpr s32 kSplashGroup = 9;
+constexpr s32 kUnderWaterGroup = 33;
+constexpr const char* kImpactSound = "SH\\SH_0242\\SH_0242";
+constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+
+constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
+                          u64 attribute, f32 timer, f32 radius, f32 speed) {
+    cShellParam r = {};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = stop;
+    r.mParam.HitBackTimer = back;
+    r.mParam.HitBackSpeed = backSpeed;
+    r.mParam.MutekiTimer = muteki;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = 32;
+    r.mMoveTimer = timer;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    return r;
+}
+
+constexpr cShellParam kRows[uShellEffect12::kTypeNum] = {
+    row(200, 100, 90, 0, 0, 20, 0, 0x42000008000, 30, 30, 450),
+    row(60, 65, 80, 0, 0, 20, 0, 0x2400008000, 30, 15, 450),
+    row(50, 45, 70, 0, 0, 20, 10, 0x2000008000, 30, 10, 300),
+    row(45, 120, 300, 2, 2, 8, 8, 0x2000008000, 150, 12, 600),
+    row(250, 600, 600, 2, 2, 8, 2, 0x2000008000, 150, 12, 600),
+};
+
+constexpr u32 kColors[uShellEffect12::kTypeNum] = {0xFF007CFF, 0xFF007CFF, 0xFF007CFF, 0xFF007CFF,
+                                                   0xFF007CFF};
+
+constexpr u32 kEffects[] = {kImpactEffect, kSceneEffect};
+const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, uShellEffect12::kStreakTexture},
+                                  {&rEffectAnimation::sClassRecord, uShellEffect12::kStreakAnim}};
+cResMan sSets[1];
+const ShellResDesc kDescs[1] = {
+    {nullptr, {kImpactSound, nullptr, nullptr, kCommonSound}, kEffects, 2, kOthers, 2}};
+const ShellResType kTypes[uShellEffect12::kTypeNum] = {{0}, {0}, {0}, {0}, {0}};
+const cShellResSets sResSets(sSets, kDescs, kTypes, false);
+
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+}  // namespace
+
+uShellEffect12::uShellEffect12() : uShellEffect12(ZeVector3(), ZeVector3(), nullptr, nullptr, 0) {}
+
+uShellEffect12::uShellEffect12(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                               u8 type) {
+    if (!setup(start, target, owner, group, type))
+        kill();
+}
+
+uShellEffect12::~uShellEffect12() {
+    if (mpTexture)
+        mpTexture->release();
+    if (mpTexAnim)
+        mpTexAnim->release();
+}
+
+bool uShellEffect12::requestResources(u8 type) { return sResSets.request(type); }
+void uShellEffect12::releaseResources(u8 type) { sResSets.release(type); }
+const cShellParam& uShellEffect12::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+u32 uShellEffect12::getColor(u8 type) { return kColors[type < kTypeNum ? type : 0]; }
+bool uShellEffect12::isReady() { return mShellType < kTypeNum && mHold.bind(sResSets, mShellType, this); }
+
+bool uShellEffect12::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                           u8 type) {
+    if (type >= kTypeNum)
+        return false;  // no row to read
+    setTransMode(3);
+    setNoFogMode(true);
+    if (!setupHit(start, &kRows[type], type, owner, group))
+        return false;
+    setPos(start);
+    setDir(normalised(target - start));
+    mIsEffectOn = false;
+    mLifeTimer = kRows[type].mMoveTimer;
+    mTrailLength = 100.0f;
+    mAlpha = 1.0f;
+    setMoveState(MoveStart);
+    mpTexture = static_cast<rTexture*>(
+        velderLoadOptional(&rTexture::sClassRecord, kStreakTexture, sResource::RequestLoad));
+    mpTexAnim = static_cast<rEffectAnimation*>(
+        velderLoadOptional(&rEffectAnimation::sClassRecord, kStreakAnim, sResource::RequestLoad));
+    mVelocity = mDir * kFirstStep;
+    return true;
+}
+
+void uShellEffect12::startFade() {
+    if (cHitTree::Node* node = mHit.getNode(0))
+        node->mEntry = false;
+    setMoveState(MoveFade);
+}
+
+bool uShellEffect12::moveShell() {
+    const f32 dt = getDeltaTime();
+    cHitTree::Node* node = mHit.getNode(0);
+    if (getMoveState() == MoveStart)
+        setMoveState(MoveFlight);
+    if (getMoveState() == MoveFlight) {
+        if (mLifeTimer <= 0.0f) {
+            startFade();
+            return true;
+        }
+        mLifeTimer -= dt;
+        const cAtckParam* record = node ? node->getAtckParam() : nullptr;
+        if (node && node->mActiveOld && node->mResult && record) {
+            // A damage node stops the bullet only with a unit behind it.
+            const bool stops = record->mpDmgNode ? record->mpDmgNode->mpUnit != nullptr : record->mScrHitFlag;
+            if (stops) {
+                setPos(record->mPos);
+                mVelocity = ZeVector3();
+                startFade();
+                return true;
+            }
+        }
+        const ZeVector3 from = mPos;
+        const ZeVector3 to = mPos + mVelocity * dt;
+        if (node && node->getAtckParam()) {
+            node->setPoint(0, from);
+            node->setPoint(1, to);
+            node->setAtckVec(mDir);
+        }
+        setPos(to);
+        mVelocity = mDir * kRows[mShellType].mSpeed;
+        const sAreaManager* areas = sAreaManager::getInstance();
+        ZeVector3 at;
+        if (areas && areas->hasWater() && areas->getWaterCrossing(at, from, to)) {
+            if (sVelderEffect* effect = sVelderEffect::getInstance())
+                effect->requestEffectKind4(kSceneEffect, kSplashGroup, &at, nullptr, nullptr, 0, 0, 0,
+                                           kEffectLine);
+        }
+        return true;
+    }
+    if (node)
+        node->mEntry = false;
+    if (mTrailLength > 0.0f) {
+        mTrailLength -= dt * mTrailLength * 0.1f;
+        if (mTrailLength < 0.0f) {
+            mTrailLength = 0.0f;
+            return false;
+        }
+    }
+    mAlpha -= dt * 0.05f;
+    if (mAlpha < 0.0f) {
+        mAlpha = 0.0f;
+        return false;
+    }
+    return true;
+}
+
+void uShellEffect12::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                    u8 material) {
+    (void)unit;
+    (void)material;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(kImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kImpactSound, 0, this, pos, nullptr, 1);
+}
+
+void uShellEffect12::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const bool underWater = areas && areas->hasWater() && areas->isUnderWater(pos);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4(kSceneEffect, underWater ? kUnderWaterGroup : s32(material), &pos, &normal,
+                                   nullptr, 0, 0, 0, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kImpactSound, 0, this, pos, nullptr, 1);
+}
+
+void uShellEffect12::draw(cTrans* context) {
+    sPrim* prim = sPrim::spInstance;
+    if (!mpTexture || !mpTexAnim || !prim || !context)
+        return;
+    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    if (!batch)
+        return;
+    batch->setTextureSet(prim->getTextureSetId(mpTexture, nullptr, nullptr));
+    u32 first = 0;
+    const rEffectAnimation::FrameEntry* entry =
+        mpTexAnim->getFirstFrame(0, first) ? mpTexAnim->getFrameEntry(first) : nullptr;
+    const rEffectAnimation::Pattern* cell = entry ? mpTexAnim->getPattern(entry->mPattern) : nullptr;
+    if (!cell)
+        return;
+    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
+    // The table is ARGB; the batch takes red in the low byte.
+    const u32 argb = getColor(mShellType);
+    const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
+                      u32(f32(argb >> 24) * mAlpha) << 24;
+    const u32 key = effectPackKey(0, 4, 1, 0, 0, getNoFogMode() ? 0x1000 : 0);
+    forEachSprite(
+        [&](const ZeVector3& at) { batch->addSprite(at, 0, rect, color, 256, 0.32f, 1.0f, key, 0, 0, -1); });
+}

@@ -1,0 +1,242 @@
+#include "uShellEffect13.h"
+
+#include "EffectDirection.h"
+#include "rEffectAnimation.h"
+#include "rTexture.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+ZE_CLASS_DEFINE(uShellEffect13, uShellEffect, Effect)
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr u32 kImpactEffect = 0x0300003A;
+constexpr const char* kTexture = "effect\\hv81\\hv8100_BM";
+constexpr const char* kAnim = "effect\\hv81\\hv8100";
+constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr s32 kImpactSounds[uShellEffect13::kTypeNum] = {18, 19};
+
+constexpr cShellParam row(s32 point, s16 shrink, s16 blown, u64 attribute, f32 radius, f32 speed) {
+    cShellParam r = {};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = 5;
+    r.mParam.HitBackTimer = 4;
+    r.mParam.HitBackSpeed = 20.0f;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = 32;
+    r.mMoveTimer = 60.0f;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    return r;
+}
+
+constexpr cShellParam kRows[uShellEffect13::kTypeNum] = {
+    row(20000, 31000, 28000, 0x1, 35, 1400),
+    row(2500, 5000, 5000, 0x8000, 50, 1600),
+};
+constexpr f32 kMaxLengths[uShellEffect13::kTypeNum] = {uShellEffect13::kMaxLength,
+                                                       uShellEffect13::kMaxLength};
+constexpr u32 kColors[uShellEffect13::kTypeNum] = {0x7FFD5799, 0x7F5799FD};
+constexpr cBeamStyleParam kStyles[uShellEffect13::kTypeNum] = {
+    {0.05f, 16, 9, 1.5f, 0.0625f},
+    {0.05f, 16, 9, 2.5f, 0.05f},
+};
+
+constexpr u32 kEffects[] = {kImpactEffect};
+const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, kTexture},
+                                  {&rEffectAnimation::sClassRecord, kAnim}};
+constexpr ShellResDesc kDesc = {nullptr, {nullptr, nullptr, nullptr, kCommonSound}, kEffects, 1, kOthers, 2};
+cResMan sSets[uShellEffect13::kTypeNum];
+const ShellResDesc kDescs[uShellEffect13::kTypeNum] = {kDesc, kDesc};
+const ShellResType kTypes[uShellEffect13::kTypeNum] = {{0}, {1}};
+const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+}  // namespace
+
+uShellEffect13::uShellEffect13() : uShellEffect13(ZeVector3(), ZeVector3(), nullptr, nullptr, 0) {}
+
+uShellEffect13::uShellEffect13(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                               u8 type) {
+    if (!setup(start, target, owner, group, type))
+        kill();
+}
+
+uShellEffect13::~uShellEffect13() {
+    if (mpTexture)
+        mpTexture->release();
+    if (mpTexAnim)
+        mpTexAnim->release();
+}
+
+bool uShellEffect13::requestResources(u8 type) { return sResSets.request(type); }
+void uShellEffect13::releaseResources(u8 type) { sResSets.release(type); }
+const cShellParam& uShellEffect13::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+const cBeamStyleParam& uShellEffect13::getStyleRow(u8 style) { return kStyles[style < kTypeNum ? style : 0]; }
+u32 uShellEffect13::getColor(u8 index) { return kColors[index < kTypeNum ? index : 0]; }
+bool uShellEffect13::isReady() { return mShellType < kTypeNum && mHold.bind(sResSets, mShellType, this); }
+
+bool uShellEffect13::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                           u8 type) {
+    if (type >= kTypeNum)
+        return false;  // no row to read
+    setTransMode(1);
+    setNoFogMode(true);
+    if (!setupHit(start, &kRows[type], type, owner, group))
+        return false;
+    setPos(start);
+    setDir(normalised(target - start));
+    mIsEffectOn = false;
+    mStyle = mColorNo = type;
+    mLifeTimer = kRows[type].mMoveTimer;
+    mBeamLength = 0.0f;
+    mAlpha = 1.0f;
+    setMoveState(MoveStart);
+    mpTexture =
+        static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, kTexture, sResource::RequestLoad));
+    mpTexAnim = static_cast<rEffectAnimation*>(
+        velderLoadOptional(&rEffectAnimation::sClassRecord, kAnim, sResource::RequestLoad));
+    if (!mpTexture || !mpTexAnim)
+        return false;
+    const f32 dt = getDeltaTime();
+    mVelocity = mDir * (kRows[type].mSpeed * dt);
+    mHoldTimer = kMaxLengths[type] / (dt * kRows[type].mSpeed);
+    const sVelderMain* main = sVelderMain::getInstance();
+    mFadeWait = main ? main->getFps() : 60.0f;
+    return true;
+}
+
+void uShellEffect13::spanNode() {
+    cHitTree::Node* node = mHit.getNode(0);
+    if (!node || !node->getAtckParam())
+        return;
+    node->setPoint(0, getTail());
+    node->setPoint(1, mPos);
+    node->setAtckVec(mDir);
+}
+
+bool uShellEffect13::moveShell() {
+    const f32 dt = getDeltaTime();
+    const cShellParam& r = kRows[mShellType];
+    cHitTree::Node* node = mHit.getNode(0);
+    if (getMoveState() == MoveStart)
+        setMoveState(MoveExtend);
+    switch (getMoveState()) {
+    case MoveExtend: {
+        if (mLifeTimer <= 0.0f) {
+            if (node)
+                node->mEntry = false;
+            setMoveState(MoveHold);
+            return true;
+        }
+        mLifeTimer -= dt;
+        mHoldTimer -= dt;
+        const cAtckParam* record = node ? node->getAtckParam() : nullptr;
+        if (node && node->mActiveOld && node->mResult && record &&
+            (record->mpDmgNode ? record->mpDmgNode->mpUnit != nullptr : record->mScrHitFlag)) {
+            mBeamLength = length(record->mPos - getTail());
+            setPos(record->mPos);
+            mVelocity = ZeVector3();
+            node->mEntry = false;
+            setMoveState(MoveHold);
+            return true;
+        }
+        if (mBeamLength < kMaxLengths[mShellType]) {
+            setPos(mPos + mVelocity * dt);
+            mBeamLength += length(mVelocity) * dt;
+        } else {
+            setMoveState(MoveHold);
+        }
+        spanNode();
+        return true;
+    }
+    case MoveHold: {
+        if (node)
+            node->mEntry = true;
+        const f32 step = sVelderMain::getStepDelta();
+        mHoldTimer -= step;
+        if (mHoldTimer > 0.0f) {
+            if (mShellType == 0)
+                spanNode();
+            return true;
+        }
+        if (mShellType == 0) {
+            if (mBeamLength > 0.0f) {
+                mBeamLength -= r.mSpeed * dt;
+                spanNode();
+            }
+            if (mBeamLength <= 0.0f) {
+                mBeamLength = 0.0f;
+                return false;
+            }
+            return true;
+        }
+        mFadeWait -= step;
+        if (mFadeWait <= 0.0f)
+            setMoveState(MoveFade);
+        return true;
+    }
+    default:
+        mAlpha -= getStyleRow(mStyle).mFadeRate;
+        if (mAlpha < 0.7f && node)
+            node->mEntry = false;
+        if (mAlpha < 0.0f) {
+            mAlpha = 0.0f;
+            return false;
+        }
+        return true;
+    }
+}
+
+void uShellEffect13::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                    u8 material) {
+    (void)unit;
+    (void)material;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(kImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kCommonSound, kImpactSounds[mStyle < kTypeNum ? mStyle : 0], this, pos, nullptr,
+                              1);
+}
+
+void uShellEffect13::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    onHitCharacter(pos, normal, nullptr, material);
+}
+
+void uShellEffect13::draw(cTrans* context) {
+    sPrim* prim = sPrim::spInstance;
+    if (!mpTexture || !mpTexAnim || !prim || !context)
+        return;
+    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    if (!batch)
+        return;
+    batch->setTextureSet(prim->getTextureSetId(mpTexture, nullptr, nullptr));
+    const cBeamStyleParam& style = getStyleRow(mStyle);
+    u32 first = 0;
+    const rEffectAnimation::FrameEntry* entry =
+        mpTexAnim->getFirstFrame(style.mAnimNo, first) ? mpTexAnim->getFrameEntry(first) : nullptr;
+    const rEffectAnimation::Pattern* cell = entry ? mpTexAnim->getPattern(entry->mPattern) : nullptr;
+    if (!cell)
+        return;
+    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
+    // The table is ARGB; the batch takes red in the low byte.
+    const u32 argb = getColor(mColorNo);
+    const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
+                      u32(f32(argb >> 24) * mAlpha) << 24;
+    const u32 key = effectPackKey(0, 4, 1, 0, 0, getNoFogMode() ? 0x1000 : 0);
+    forEachSprite([&](const ZeVector3& at) {
+        batch->addSprite(at, 0, rect, color, 256, style.mSpriteSize, 1.0f, key, 0, 0, -1);
+    });
+}
