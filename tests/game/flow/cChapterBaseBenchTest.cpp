@@ -66,7 +66,7 @@ protected:
         if (local && !local->getCtrlPl())
             local->createControllers(local->mInfo.mPlNo);
         if (uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
-            controller && !controller->mpChar) {
+            controller && (!controller->mpChar || controller->mpChar->getState() > cUnit::StateAlive)) {
             auto* character = new uCharacter;
             sUnit::spInstance->addUnit(12, character);
             controller->mpChar = character;

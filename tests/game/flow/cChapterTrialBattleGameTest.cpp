@@ -54,12 +54,14 @@ protected:
         start(word);
     }
     Trial& chapter() { return *static_cast<Trial*>(mpGame->mpChapter); }
-    /// The units, then the chapter; the player keeps a character once its controller exists.
+    /// The units, then the chapter; the player keeps a character once its controller exists (one whose
+    /// class cannot bind its files here is killed on its first frame and stood in for).
     void frame() {
         sUnit::spInstance->move();
         chapter().move();
         cPlayer* local = cPlayer::getLocal();
-        if (uCtrlPlayer* controller = local ? local->mpCtrlPl : nullptr; controller && !controller->mpChar) {
+        if (uCtrlPlayer* controller = local ? local->mpCtrlPl : nullptr;
+            controller && (!controller->mpChar || controller->mpChar->getState() > cUnit::StateAlive)) {
             auto* character = new uCharacter;
             sUnit::spInstance->addUnit(12, character);
             controller->mpChar = character;
