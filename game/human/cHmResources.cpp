@@ -140,7 +140,10 @@ void cHmResources::construct(uHuman& human, const cCharParamData& record, const 
     }
 }
 
-bool cHmResources::request(cResMan& set, const cHmFiles& files) {
+namespace {
+
+/// The class's own files, stopping at the first failure.
+bool requestClassFiles(cResMan& set, const cHmFiles& files) {
     if (!set.create(files.mOtherNum))
         return false;
     for (u32 i = 0; i < files.mTextureNum; ++i) {
@@ -161,16 +164,29 @@ bool cHmResources::request(cResMan& set, const cHmFiles& files) {
     }
     if (!set.setObjAdj(files.mpObjAdj) || !set.setHit(files.mpHit) ||
         (files.mIsCloth && !set.setCloth(files.mpModel)) ||
-        (files.mpClassBank && !set.setSe(files.mpClassBank, kSoundSlotClass)) ||
-        !set.setSe(kCommonBank, kSoundSlotCommon))
+        (files.mpClassBank && !set.setSe(files.mpClassBank, cHmResources::kSoundSlotClass)) ||
+        !set.setSe(cHmResources::kCommonBank, cHmResources::kSoundSlotCommon))
         return false;
-    return setEffects(set, files.mpEffects, files.mEffectNum) && uHuman::loadSharedResources();
+    return setEffects(set, files.mpEffects, files.mEffectNum);
+}
+
+}  // namespace
+
+bool cHmResources::request(cResMan& set, const cHmFiles& files) {
+    return requestClassFiles(set, files) && uHuman::loadSharedResources();
 }
 
 bool cHmResources::bind(cResMan& set, uHuman& human, const cHmFiles& files, cResource** textures) {
-    if (!request(set, files))
+    const bool fresh = set.getItem() == nullptr;
+    if (!requestClassFiles(set, files)) {
+        // A missing file fails every object of the class alike, so a new set's loads are this request's.
+        if (fresh)
+            set.release();
         return false;
-    human.mIsSharedHeld = true;  // the request took a load of the shared set: the release gives it back
+    }
+    human.mIsClassHeld = true;
+    if (!human.requestHeldSharedResources())
+        return false;
     if (!set.applyModel(&human))
         return false;
     for (u32 i = 0; i < 2; ++i) {
@@ -191,7 +207,9 @@ bool cHmResources::bind(cResMan& set, uHuman& human, const cHmFiles& files, cRes
 void cHmResources::release(cResMan& set, uHuman& human) {
     if (human.mMomentFlag & uHuman::kMomentSetReleased)
         return;
-    set.release();
+    if (human.mIsClassHeld)
+        set.release();
+    human.mIsClassHeld = false;
     human.releaseSharedResourcesOnce();
 }
 

@@ -70,10 +70,12 @@ public:
     /// The textures, the footstep and voices, model, motions, collision, cloth, banks, effect list and the
     /// human's shared set, stopping at the first failure.
     static bool request(cResMan& set, const cHmFiles& files);
-    /// `request`, then the class's files on the unit, the texture pointers into `textures` (one per
-    /// texture of `files`), the footstep registration and the human's shared binding.
+    /// `request` for this object, then the class's files on the unit, the texture pointers into
+    /// `textures` (one per texture of `files`), the footstep registration and the human's shared binding.
+    /// The object holds the class set's loads once its request of them completed; a failed request of a
+    /// new set gives its loads back at once.
     static bool bind(cResMan& set, uHuman& human, const cHmFiles& files, cResource** textures);
-    /// The class's set and the shared ones, once per object.
+    /// The class's set and the shared ones, once per object and only the loads its binding holds.
     static void release(cResMan& set, uHuman& human);
     /// The angle to where the last hit came from, -2048 to 2047 (0 straight ahead).
     static s32 getSignedHitAngle(const uHuman& human);

@@ -219,18 +219,25 @@ bool uHmOnline::requestOnline(cResMan& set, const cHmOnlineClass& data) {
 }
 
 bool uHmOnline::bindOnline(cResMan& set) {
-    return cHmResources::bind(set, *this, mData.mFiles, mpBaseTex) &&
-           (&mData != &uHm62::kData || uOmRgParts3c::requestResources()) &&
-           (&mData != &uHm63::kData || uOmRgParts3d::requestResources());
+    if (!cHmResources::bind(set, *this, mData.mFiles, mpBaseTex))
+        return false;
+    if (&mData == &uHm62::kData)
+        mIsPartsHeld = uOmRgParts3c::requestResources();
+    else if (&mData == &uHm63::kData)
+        mIsPartsHeld = uOmRgParts3d::requestResources();
+    else
+        return true;
+    return mIsPartsHeld;
 }
 
 void uHmOnline::releaseOnline(cResMan& set) {
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    if (mIsPartsHeld && !(mMomentFlag & kMomentSetReleased)) {
         if (&mData == &uHm62::kData)
             uOmRgParts3c::releaseResources();
-        else if (&mData == &uHm63::kData)
+        else
             uOmRgParts3d::releaseResources();
     }
+    mIsPartsHeld = false;
     cHmResources::release(set, *this);
 }
 

@@ -62,6 +62,7 @@ protected:
 
 private:
     const cHmOnlineClass& mData;
+    bool mIsPartsHeld = false;  // this object's binding holds its break-parts set
 };
 
 #define HM_ONLINE_CLASS(Name)                                                                                \

@@ -449,6 +449,7 @@ public:
     uOmC003* mpCompanion = nullptr;  // the player's; owned by the unit manager
     u8 mUpperRno = 0;                // the upper-body animation's step
     bool mIsSharedHeld = false;      // this human's request took the shared set's loads
+    bool mIsClassHeld = false;       // this human's binding took its class set's loads
     f32 mMeleeSpeedUp = 0.0f;        // the melee speed-up value: each point adds 0.05 to the rush's speed
 
 protected:

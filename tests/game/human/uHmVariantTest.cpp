@@ -140,24 +140,31 @@ TEST_F(HmVariantTest, aMissingModelKillsTheUnitOnItsFirstFrame) {
     }
 }
 
-TEST_F(HmVariantTest, twoSoldiersShareOneSetAndTheFirstGoingKeepsIt) {
+TEST_F(HmVariantTest, soldiersShareOneSetAndEachGivesBackOnlyTheLoadsItsBindingTook) {
     cResMan& set = uHm02::sResMan;
     ASSERT_TRUE(set.create(0));
-    // Each object's binding counted one load of the class bank.
+    // Each bound object's request counted one load of the class bank.
     auto* bank = new rSoundRequest;
     bank->addRef();
     ASSERT_TRUE(set.getItem()->setSound(bank, "bank", 0));
     ASSERT_TRUE(set.getItem()->setSound(bank, "bank", 0));
     auto* first = new uHm02;
     auto* second = new uHm02;
+    first->mIsClassHeld = true;
+    second->mIsClassHeld = true;
+    delete new uHm02;  // never bound: its going takes nothing
+    ASSERT_NE(set.getItem(), nullptr);
+    EXPECT_EQ(set.getItem()->mLoadSoundNum[0], 2u);
     delete first;
     ASSERT_NE(set.getItem(), nullptr) << "the second soldier's reference keeps the set";
     EXPECT_EQ(set.getItem()->mLoadSoundNum[0], 1u);
-    second->mMomentFlag |= uHuman::kMomentSetReleased;  // released already: nothing more goes
-    delete second;
+    auto* released = new uHm02;
+    released->mIsClassHeld = true;
+    released->mMomentFlag |= uHuman::kMomentSetReleased;  // released already: nothing more goes
+    delete released;
     ASSERT_NE(set.getItem(), nullptr);
     EXPECT_EQ(set.getItem()->mLoadSoundNum[0], 1u);
-    delete new uHm02;
+    delete second;
     EXPECT_EQ(set.getItem(), nullptr) << "the last reference went";
     bank->release();
 }

@@ -8,6 +8,9 @@
 #include "uHm60.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,45 @@ TEST_F(HmRigTest, twoSoldiersOfOneClassShareOneSetAndTheFirstGoingKeepsIt) {
     EXPECT_NE(uHuman::getSharedResources().getItem(), nullptr) << "the shared set stays for the second";
     frame();
     EXPECT_EQ(second->getState(), cUnit::StateAlive);
+}
+
+TEST_F(HmRigTest, aSoldierGoneBeforeItsFirstFrameTakesNoLoadsFromTheLivingOne) {
+    writeModel("model\\hm\\hm02\\hm02", 30);
+    auto* living = soldier<uHm02>();
+    frame(2);
+    ASSERT_EQ(living->getState(), cUnit::StateAlive);
+    cResItem* item = uHm02::sResMan.getItem();
+    cResItem* shared = uHuman::getSharedResources().getItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(shared, nullptr);
+    const u32 models = item->mLoadModelNum;
+    std::vector<u32> sharedMotions(std::begin(shared->mLoadMotionNum), std::end(shared->mLoadMotionNum));
+    std::vector<u32> sharedSounds(std::begin(shared->mLoadSoundNum), std::end(shared->mLoadSoundNum));
+    auto* early = soldier<uHm02>();
+    sUnit::spInstance->removeUnit(early);
+    delete early;
+    ASSERT_EQ(uHm02::sResMan.getItem(), item);
+    EXPECT_EQ(item->mLoadModelNum, models);
+    ASSERT_EQ(uHuman::getSharedResources().getItem(), shared);
+    EXPECT_TRUE(std::equal(sharedMotions.begin(), sharedMotions.end(), shared->mLoadMotionNum));
+    EXPECT_TRUE(std::equal(sharedSounds.begin(), sharedSounds.end(), shared->mLoadSoundNum));
+    frame();
+    EXPECT_EQ(living->getState(), cUnit::StateAlive);
+}
+
+TEST_F(HmRigTest, aBindingThatStopsPartwayGivesANewSetsLoadsBackAtOnce) {
+    writeModel("model\\hm\\hm62\\hm62", 30);
+    for (char set = '0'; set <= '4'; ++set) {
+        const std::string name = std::string("HM400") + set + "_VOICE";
+        writeSound("HM_VOICE\\" + name + "\\" + name, 70);
+    }
+    auto* unit = soldier<uHm40>();  // its voices load, its footstep bank is missing
+    frame();
+    EXPECT_NE(unit->getState(), cUnit::StateAlive);
+    EXPECT_EQ(uHm40::sResMan.getItem(), nullptr) << "the loads it took went back with the failure";
+    sUnit::spInstance->removeUnit(unit);
+    delete unit;
+    EXPECT_EQ(uHm40::sResMan.getItem(), nullptr);
 }
 
 TEST_F(HmRigTest, anEnemySoldierBindsAVoiceSetAndSpeaksFromIt) {
