@@ -8,6 +8,7 @@
 #include "rSchedulerWriter.h"
 #include "sDvdQueue.h"
 #include "sPad.h"
+#include "sVelderPad.h"
 #include "uCtrlPlayer.h"
 #include "uGh01.h"
 #include "uIdBenchScore.h"
@@ -165,6 +166,29 @@ TEST_F(BenchmarkTest, theCancelIsReadOnlyInTheTwoFlightsAndEndsTheChapter) {
         EXPECT_EQ(mpChapter->mEndCode, 1);
         EXPECT_EQ(mpMain->mSystemFlag & sVelderMain::SystemBenchmark, 0u);
         EXPECT_EQ(mpChapter->mpMission, nullptr);
+    }
+}
+
+TEST_F(BenchmarkTest, theRightMouseButtonAndEscapeCancelAFlightAsThePadButtonDoes) {
+    enum Input { RightButton, EscapeKey };
+    for (Input input : {RightButton, EscapeKey}) {
+        SCOPED_TRACE(input);
+        TearDown();
+        SetUp();
+        auto* pad = zeCast<sVelderPad>(sPad::spInstance);
+        ASSERT_NE(pad, nullptr);
+        ASSERT_TRUE(runTo(2));
+        if (input == RightButton)
+            pad->mMouseButtonTri = sVelderPad::MouseRight;
+        else
+            pad->mKeyBoardInputTri[0x1B] = true;
+        frame();
+        pad->mMouseButtonTri = 0;
+        pad->mKeyBoardInputTri[0x1B] = false;
+        EXPECT_EQ(state(), 6u);
+        for (u32 i = 0; i < 100 && mpChapter->mEndCode == 0; ++i)
+            frame();
+        EXPECT_EQ(mpChapter->mEndCode, 1);
     }
 }
 
