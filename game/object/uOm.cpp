@@ -69,6 +69,15 @@ uOm::~uOm() {
         items->forgetUnit(this);
 }
 
+void uOm::releaseHeldSet(cResMan& set) {
+    if (mMomentFlag & kMomentSetReleased)
+        return;
+    mMomentFlag |= kMomentSetReleased;
+    if (mIsSetHeld)
+        set.release();
+    mIsSetHeld = false;
+}
+
 void uOm::registerProperties(ZePropertyList& list) {
     uCharacter::registerProperties(list);
     using P = ZeProperty;

@@ -2,6 +2,7 @@
 // The stage object: the character family of group 6, its hit effects, shake, fade and network object
 // data, and the spawners of energy pick-ups.
 #include "ZeVector.h"
+#include "cResMan.h"
 #include "uCharacter.h"
 
 #include <atomic>
@@ -40,6 +41,7 @@ public:
     static constexpr u32 kMechDestruction = 0x3770;  // destruction classes of the mech-class attacks
     static constexpr f32 kFadeDrawLimit = 0.15f;     // below it the object gives up draw bit 3
     static constexpr u8 kDrawPassBit3 = 0x8;
+    static constexpr u32 kMomentSetReleased = 0x2000;  // of `mMomentFlag`: the class set is given back
 
     /// One spawner call as its caller made it (a spread counts once).
     struct SpawnCall {
@@ -100,6 +102,24 @@ public:
     void requestQuake(u32 strength);
     /// Multiplies the fade factor by `factor`; below 0.15 the object gives up draw bit 3.
     void scaleTransparency(f32 factor);
+    /// This object's request of its class set `set` by `request`: a chain that completes leaves the set held
+    /// until `releaseHeldSet`; one that stops partway gives its loads back at once when no other object had
+    /// filled the set. A held set is not requested again.
+    template <class Request>
+    bool requestHeldSet(cResMan& set, Request&& request) {
+        if (mIsSetHeld)
+            return true;
+        const bool fresh = set.getItem() == nullptr;
+        if (request()) {
+            mIsSetHeld = true;
+            return true;
+        }
+        if (fresh)
+            set.release();
+        return false;
+    }
+    /// Gives this object's loads of `set` back once, and only when its request completed.
+    void releaseHeldSet(cResMan& set);
     /// 1 makes the object take part in network sync.
     void setNetFlag(u8 flag) { mNetFlag = flag != 0; }
 
@@ -138,6 +158,7 @@ public:
     u32 mDieEfc = 0x800000DA;
     u32 mGITK = 0;  // the class id, for the classes that keep it
     u16 mScoreValue = 5;
+    bool mIsSetHeld = false;  // this object's request of its class set completed: its release is owed
 
 private:
     static bool spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,

@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kModel4006 = "model\\gh\\gh0b\\om4006";
 constexpr const char* kModel401C = "model\\gh\\gh17\\om401c";
 constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4000000, 12, 0};
-constexpr u32 kSetReleased = 0x2000;  // of `mMomentFlag`
 constexpr u32 kNoJoint = 255;
 constexpr u32 kSegmentList = 1;
 constexpr u32 kSegmentMask = 0x18F400;
@@ -64,21 +63,14 @@ void renormalise(ZeMatrix& m) {
 
 uOm4006::uOm4006() { mpResMan = &sResMan; }
 
-uOm4006::~uOm4006() { releaseOnce(sResMan); }
-
-void uOm4006::releaseOnce(cResMan& set) {
-    if (mMomentFlag & kSetReleased)
-        return;
-    set.release();
-    mMomentFlag |= kSetReleased;
-}
+uOm4006::~uOm4006() { releaseHeldSet(sResMan); }
 
 bool uOm4006::requestResources() { return sResMan.create(0) && sResMan.setModel(kModel4006); }
 
 void uOm4006::releaseResources() { sResMan.release(); }
 
 bool uOm4006::bindModel(cResMan& set, const char* path) {
-    return set.create(0) && set.setModel(path) && set.applyModel(this);
+    return requestHeldSet(set, [&] { return set.create(0) && set.setModel(path); }) && set.applyModel(this);
 }
 
 bool uOm4006::bindResources() { return bindModel(sResMan, kModel4006); }
@@ -231,12 +223,7 @@ void uOm4006::modeHandler4() {
 
 uOm401C::uOm401C() { mpResMan = &sResMan; }
 
-uOm401C::~uOm401C() {
-    if (!(mMomentFlag & kSetReleased))
-        sResMan.release();
-    // The parent's destructor then releases its own set.
-    mMomentFlag &= ~kSetReleased;
-}
+uOm401C::~uOm401C() { releaseHeldSet(sResMan); }
 
 bool uOm401C::requestResources() { return sResMan.create(0) && sResMan.setModel(kModel401C); }
 

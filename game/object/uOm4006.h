@@ -43,8 +43,6 @@ public:
     u8 mPieceRest[kPieceNum] = {};
 
 protected:
-    /// The class set released once.
-    void releaseOnce(cResMan& set);
     /// The model of `set` at `path`, applied.
     bool bindModel(cResMan& set, const char* path);
 };

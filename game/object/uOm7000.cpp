@@ -89,13 +89,7 @@ uOm7000::uOm7000() {
     mUCharFlag0 |= Flag0NoCull;
 }
 
-uOm7000::~uOm7000() {
-    constexpr u32 kSetReleased = 0x2000;
-    if (mMomentFlag & kSetReleased)
-        return;
-    sResMan.release();
-    mMomentFlag |= kSetReleased;
-}
+uOm7000::~uOm7000() { releaseHeldSet(sResMan); }
 
 void uOm7000::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
@@ -139,7 +133,9 @@ bool uOm7000::requestResources() {
            sResMan.setEffectList(list, sizeof(list));
 }
 
-bool uOm7000::bindResources() { return requestResources() && sResMan.applyModel(this); }
+bool uOm7000::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this);
+}
 
 void uOm7000::initRoutine() {
     mRno0 = RoutineUpdate;

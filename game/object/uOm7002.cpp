@@ -27,7 +27,6 @@ namespace {
 constexpr uOmInitParam kInitParam7002 = {0, 0, 0, 0x04000000, 3, 0};
 constexpr uOmInitParam kInitParamPost = {1, 0, 3, 0, 3, 0};
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 constexpr const char* kMaterialSound = "MT\\MT_METAL\\MT_METAL";
 constexpr u32 kMaterialTable = 3;
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
@@ -67,13 +66,6 @@ bool requestEffects(cResMan& set, const u32 (&ids)[N]) {
     return set.setEffectList(list, sizeof(list));
 }
 
-void releaseOnce(cResMan& set, u32& momentFlag) {
-    if (momentFlag & kSetReleased)
-        return;
-    set.release();
-    momentFlag |= kSetReleased;
-}
-
 void requestAttached(u32 id, cUnit* owner) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, 0, 0, kEffectLine, 0);
@@ -102,7 +94,7 @@ uOm7002::uOm7002() {
     mGITK = sClassRecord.getId();
 }
 
-uOm7002::~uOm7002() { releaseOnce(sResMan, mMomentFlag); }
+uOm7002::~uOm7002() { releaseHeldSet(sResMan); }
 
 bool uOm7002::requestResources() {
     return sResMan.create(1) && sResMan.setArchive("om7002") &&
@@ -113,8 +105,9 @@ bool uOm7002::requestResources() {
 }
 
 bool uOm7002::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
-           sResMan.applyHit(this) && sResMan.registerOtherSe(0, this, kMaterialTable);
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
+           sResMan.registerOtherSe(0, this, kMaterialTable);
 }
 
 void uOm7002::initRoutine() {
@@ -186,7 +179,7 @@ uOm7103::uOm7103() {
     mGITK = sClassRecord.getId();
 }
 
-uOm7103::~uOm7103() { releaseOnce(sResMan, mMomentFlag); }
+uOm7103::~uOm7103() { releaseHeldSet(sResMan); }
 
 bool uOm7103::requestResources() {
     return sResMan.create(1) && sResMan.setArchive("om7103") &&
@@ -197,8 +190,8 @@ bool uOm7103::requestResources() {
 }
 
 bool uOm7103::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
-           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
            sResMan.registerOtherSe(0, this, kMaterialTable);
 }
 
@@ -268,7 +261,7 @@ uOm7106::uOm7106() {
     mGITK = sClassRecord.getId();
 }
 
-uOm7106::~uOm7106() { releaseOnce(sResMan, mMomentFlag); }
+uOm7106::~uOm7106() { releaseHeldSet(sResMan); }
 
 bool uOm7106::requestResources() {
     return sResMan.create(1) && sResMan.setArchive("om7106") &&
@@ -279,7 +272,7 @@ bool uOm7106::requestResources() {
 }
 
 bool uOm7106::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
-           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
            sResMan.registerOtherSe(0, this, kMaterialTable);
 }

@@ -29,7 +29,6 @@ namespace {
 
 constexpr uOmInitParam kInitParam = {30, 400, 3, 0x20000000, 3, 0};
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;  // of `mMomentFlag`
 
 constexpr u32 kEffectNeutral0 = 0x050000E9;
 constexpr u32 kEffectNeutral1 = 0x050000EA;
@@ -129,13 +128,6 @@ bool bindSet(cResMan& set, uOm7100& post, bool commonSound) {
            (!commonSound || set.applySound(&post, 3)) && set.registerOtherSe(0, &post, kMaterialTable);
 }
 
-void releaseOnce(cResMan& set, u32& momentFlag) {
-    if (momentFlag & kSetReleased)
-        return;
-    set.release();
-    momentFlag |= kSetReleased;
-}
-
 u32 missionMode() { return aVelderGame::mMissionStageNo >> 30; }
 u32 chapter() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
 bool isOnlineMission() { return missionMode() == 1; }
@@ -178,7 +170,7 @@ uOm7100::uOm7100() {
 uOm7100::~uOm7100() {
     if (sInfoManager* info = sInfoManager::spInstance)
         info->mGame.removePost(this);
-    releaseOnce(sResMan, mMomentFlag);
+    releaseHeldSet(sResMan);
 }
 
 void uOm7100::registerProperties(ZePropertyList& list) {
@@ -197,7 +189,9 @@ void uOm7100::registerProperties(ZePropertyList& list) {
 
 bool uOm7100::requestResources() { return requestSet(sResMan, kFiles7100); }
 
-bool uOm7100::bindResources() { return requestResources() && bindSet(sResMan, *this, true); }
+bool uOm7100::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && bindSet(sResMan, *this, true);
+}
 
 const cResMan* uOm7100::soundSet() const {
     switch (mType) {
@@ -583,19 +577,23 @@ uOm7101::uOm7101() {
     mGITK = sClassRecord.getId();
 }
 
-uOm7101::~uOm7101() { releaseOnce(sResMan, mMomentFlag); }
+uOm7101::~uOm7101() { releaseHeldSet(sResMan); }
 
 bool uOm7101::requestResources() { return requestSet(sResMan, kFiles7101); }
 
-bool uOm7101::bindResources() { return requestResources() && bindSet(sResMan, *this, false); }
+bool uOm7101::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && bindSet(sResMan, *this, false);
+}
 
 uOm7105::uOm7105() {
     mpResMan = &sResMan;
     mGITK = sClassRecord.getId();
 }
 
-uOm7105::~uOm7105() { releaseOnce(sResMan, mMomentFlag); }
+uOm7105::~uOm7105() { releaseHeldSet(sResMan); }
 
 bool uOm7105::requestResources() { return requestSet(sResMan, kFiles7105); }
 
-bool uOm7105::bindResources() { return requestResources() && bindSet(sResMan, *this, false); }
+bool uOm7105::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && bindSet(sResMan, *this, false);
+}

@@ -65,7 +65,6 @@ constexpr u32 kGlowEffect = 0x050000FF;
 constexpr u32 kEffectLine = 18;
 constexpr u32 kNoJoint = 255;
 constexpr u32 kFlag0Debris = 1u << 30;
-constexpr u32 kSetReleased = 0x2000;  // of `mMomentFlag`
 constexpr f32 kSmallScale = 0.5f;
 constexpr f32 kDegrees = 0.017453292f;
 
@@ -107,12 +106,7 @@ ZeQuaternion turnLocal(const ZeQuaternion& q, const ZeVector3& axis, f32 angle) 
 
 uOm8201::uOm8201() { mpResMan = &sResMan; }
 
-uOm8201::~uOm8201() {
-    if (mMomentFlag & kSetReleased)
-        return;
-    sResMan.release();
-    mMomentFlag |= kSetReleased;
-}
+uOm8201::~uOm8201() { releaseHeldSet(sResMan); }
 
 const uOm8201::TypeRow* uOm8201::getTypeRow(u8 type) { return type < kTypeNum ? &kTypes[type] : nullptr; }
 
@@ -183,7 +177,7 @@ void uOm8201::registerProperties(ZePropertyList& list) {
 }
 
 bool uOm8201::bindResources() {
-    if (mDebrisType >= kTypeNum || !requestResources())
+    if (mDebrisType >= kTypeNum || !requestHeldSet(sResMan, requestResources))
         return false;
     // The online slot is empty in single play: the binding fails.
     return sResMan.applyOtherModel(this, modelSlot(mDebrisType));

@@ -19,7 +19,6 @@ constexpr const char* kGlass = "MT\\MT_GLASS\\MT_GLASS";
 constexpr u32 kGlassTable = 6;
 constexpr u32 kGlowEffect = 0x05000188;
 constexpr u32 kEffectLine = 18;
-constexpr u32 kSetReleased = 0x2000;
 
 }  // namespace
 
@@ -30,12 +29,7 @@ uOm8320::uOm8320() {
     setBlendNum(0);
 }
 
-uOm8320::~uOm8320() {
-    if (!(mMomentFlag & kSetReleased)) {
-        sResMan.release();
-        mMomentFlag |= kSetReleased;
-    }
-}
+uOm8320::~uOm8320() { releaseHeldSet(sResMan); }
 
 void uOm8320::init() {
     // The walk over this unit's line has read its next link already.
@@ -58,8 +52,8 @@ bool uOm8320::requestResources() {
 }
 
 bool uOm8320::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kGlassTable);
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, kGlassTable);
 }
 
 void uOm8320::initRoutine() {

@@ -1,3 +1,164 @@
 #include "uOm8601.h"
 
-ZE_CLASS_DEFINE_EX(uOm8601, uOm86XX, Unit, 0, ZeClassInfo::FlagAbstract)
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "ZeMatrix.h"
+#include "cHitParam.h"
+#include "cHitTree.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+
+OM86_MEMBER_DEFINE(8601, uOm86XX)
+cResMan uOm8601::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {300, 0, 1, 0x04017FFF, 22, 5};
+constexpr u32 kHardMetalTable = 21;
+constexpr u32 kDustEffect = 0x040000C1;
+constexpr s32 kBreakSound = 12;
+constexpr s32 kLandingSound = 13;
+constexpr u32 kStageCollision = 1u << 5;  // of `mUCharFlag1`
+constexpr u32 kNoDamagePieces = 1;        // word 1: the falling pieces do no damage
+constexpr u32 kHiddenParts[2] = {0, 7};
+constexpr cHitParamRecord kFallAttack = {1000, 3000, 1000, 5, 10, 5.0f, 10, 0, 0, 0, 0x10, 0.0f};
+
+}  // namespace
+
+uOm8601::uOm8601() {
+    mpResMan = &sResMan;
+    mUCharFlag1 &= ~kStageCollision;
+    mGITK = sClassRecord.getId();
+}
+
+uOm8601::~uOm8601() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    releaseHeldSet(sResMan);
+}
+
+bool uOm8601::requestResources() {
+    constexpr u8 kEffects[4] = {u8(kDustEffect), u8(kDustEffect >> 8), u8(kDustEffect >> 16),
+                                u8(kDustEffect >> 24)};
+    return sResMan.create(2) && sResMan.setModel("model\\om\\om8601\\om8601") &&
+           sResMan.setObjAdj("collision\\om\\om8601\\om8601") &&
+           sResMan.setHit("collision\\om\\om8601\\om8601") && sResMan.setSe("OM\\om_8601\\om_8601", 0) &&
+           sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
+                            "tool\\Havok\\LinkCollision\\om8601") &&
+           sResMan.setOtherSe(1, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
+           sResMan.setEffectList(kEffects, sizeof(kEffects));
+}
+
+bool uOm8601::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    cResource* found = nullptr;
+    if (!sResMan.getOtherHavokLinkCollisionLayout(0, &found) || !found)
+        return false;
+    mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
+    return sResMan.registerOtherSe(1, this, kHardMetalTable);
+}
+
+void uOm8601::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    mScrAdj.mSleep = true;
+    setJumpRno4();
+    setInitParam(&kInitParam);
+    const ZeVector3 angles = getAngle();
+    if (getUserWork(1) == kNoDamagePieces || angles.x != 0.0f || angles.z != 0.0f) {
+        setUserWork(1, kNoDamagePieces);
+        for (u32 part : kHiddenParts)
+            uModel::setPartsDisp(part, false);
+    }
+    if (getUserWork(2)) {
+        setDrawEnable(false);
+        setControlStatus(3);  // with `StatusControlled`: its end leaves it in the stage
+        mWaitEvent = 1;
+    }
+}
+
+void uOm8601::modeAction() {
+    if (!mWaitEvent)
+        return;
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (!main || !(main->mMissionEventFlag[kEventWord] & om86::missionEventBit(getUserWork(2))))
+        return;
+    setDrawEnable(true);
+    mStatus |= StatusDeathAction;
+    requestAction(3, 0);
+}
+
+void uOm8601::modeHandler3() {
+    if (mRno2 == 0) {
+        mIsBroken = 1;
+        mObjAdj.mSleep = true;
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        for (u32 part : kHiddenParts)
+            uModel::setPartsDisp(part, false);
+        mStatus |= StatusDeathAction;
+        if (getUserWork(1) != kNoDamagePieces) {
+            if (cHitTree::Node* node = mHit.getNode(kAttackNode)) {
+                node->mEntry = true;
+                node->mUniqueID = cHitUniqueID::newId();
+                node->setAtckParam(&kFallAttack);
+            }
+        }
+        sHavok* havok = sHavok::spInstance;
+        const ZeVector3 angles = getAngle();
+        for (u32 i = 0; i < kPieceNum && havok; ++i) {
+            ZeVector3 at;
+            if (!getJoint(kFirstPieceJoint + i))
+                continue;
+            getJointWorldPos(at, kFirstPieceJoint + i);
+            mpPieceBody[i] = havok->createShapeBody(s32(mCharMaterial), mpLayout, -1.0f, at, angles, 0, -1.0f,
+                                                    -1.0f, -1.0f, -1.0f);
+            if (i == 0 && mpPieceBody[i])
+                havok->addContactListener(mpPieceBody[i], this, 1, 0);
+        }
+        mFTimer0 = kBreakFrames;
+        mRno2 = 1;
+        return;
+    }
+    if (mRno2 != 1)
+        return;
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f)
+        end();
+    else if (mFTimer0 < om86::kFadeFrames)
+        scaleTransparency(om86::kFadeFactor);
+    sHavok* havok = sHavok::spInstance;
+    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
+    for (u32 i = 0; i < kPieceNum && havok; ++i) {
+        uModel::Joint* joint = mpPieceBody[i] ? getJoint(kFirstPieceJoint + i) : nullptr;
+        if (!joint)
+            continue;
+        ZeVector3 position;
+        ZeQuaternion rotation;
+        havok->getBodyTransform(position, rotation, mpPieceBody[i]);
+        joint->mWorldMat = om86::pieceWorld(position, rotation);
+        om86::setPieceLocal(*joint, toObject);
+    }
+}
+
+void uOm8601::onPhysicsContact(const void* record, u32 /*step*/) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (!contact || !(contact->mMeshFlags & 3) || !mLandArmed)
+        return;
+    mLandArmed = 0;
+    if (cHitTree::Node* node = mHit.getNode(kAttackNode))
+        node->mEntry = false;
+    const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
+    const ZeVector3 up(0.0f, 1.0f, 0.0f);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind4(kDustEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
+                                    0);
+    OmShared::playSetSound(*this, kLandingSound, getPos(), 0);
+}

@@ -142,7 +142,7 @@ uOm860c::uOm860c() {
 
 uOm860c::~uOm860c() {
     removeBodies(mpPieceBody, kPieceNum);
-    releaseSet(sResMan);
+    releaseHeldSet(sResMan);
 }
 
 bool uOm860c::requestResources() {
@@ -162,8 +162,8 @@ bool uOm860c::requestResources() {
 }
 
 bool uOm860c::bindResources() {
-    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
-        !sResMan.applyHit(this))
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
     for (u32 i = 1; i < kPieceNum; ++i) {
         cResource* layout = nullptr;
@@ -189,7 +189,7 @@ uOm8648::uOm8648() {
 
 uOm8648::~uOm8648() {
     removeBodies(mpPieceBody, kPieceNum);
-    releaseSet(sResMan);
+    releaseHeldSet(sResMan);
 }
 
 bool uOm8648::requestResources() {
@@ -208,8 +208,8 @@ bool uOm8648::requestResources() {
 }
 
 bool uOm8648::bindResources() {
-    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
-        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
     for (u32 i = 1; i < kPieceNum; ++i) {
         cResource* layout = nullptr;

@@ -34,7 +34,6 @@ constexpr u32 kMaxPickups = 5;
 constexpr u32 kFixedRandom = 10;
 constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 
 /// The eye of viewport 0's camera from its view matrix; the origin without one.
 ZeVector3 cameraPosition() {
@@ -62,12 +61,7 @@ uOm860f::uOm860f() {
     mGITK = sClassRecord.getId();
 }
 
-uOm860f::~uOm860f() {
-    if (!(mMomentFlag & kSetReleased)) {
-        sResMan.release();
-        mMomentFlag |= kSetReleased;
-    }
-}
+uOm860f::~uOm860f() { releaseHeldSet(sResMan); }
 
 bool uOm860f::requestResources() {
     constexpr u32 kEffects[3] = {197, kVanishEffect, kGlowEffect};
@@ -82,8 +76,8 @@ bool uOm860f::requestResources() {
 }
 
 bool uOm860f::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
-           sResMan.applyHit(this) && sResMan.applySound(this, 0);
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
 }
 
 void uOm860f::initRoutine() {

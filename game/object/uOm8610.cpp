@@ -21,7 +21,6 @@ constexpr s32 kBreakSound = 12;
 constexpr f32 kPartGap = 2.0f;
 constexpr f32 kEndDelay = 20.0f;
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 
 /// The part each stage removes; the stage after the last ends the object.
 constexpr u32 kRemovalOrder[uOm8610::kPartNum] = {0, 4, 1, 2, 3};
@@ -34,12 +33,7 @@ uOm8610::uOm8610() {
     mGITK = sClassRecord.getId();
 }
 
-uOm8610::~uOm8610() {
-    if (!(mMomentFlag & kSetReleased)) {
-        sResMan.release();
-        mMomentFlag |= kSetReleased;
-    }
-}
+uOm8610::~uOm8610() { releaseHeldSet(sResMan); }
 
 bool uOm8610::requestResources() {
     const u8 effects[4] = {u8(kPartEffect), 0, 0, 0};
@@ -49,8 +43,8 @@ bool uOm8610::requestResources() {
 }
 
 bool uOm8610::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
-           sResMan.applyHit(this) && sResMan.applySound(this, 0);
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
 }
 
 void uOm8610::initRoutine() {

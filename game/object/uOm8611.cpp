@@ -42,7 +42,6 @@ constexpr uOmInitParam k8668Param = {100, 0, 3, 0, 35, 5};
 constexpr uOmInitParam k867xParam = {50, 0, 3, 0, 3, 5};
 constexpr const char* kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
 constexpr u32 kMotionFixed = 2;
 constexpr u32 kEventWord = 9;
@@ -91,7 +90,8 @@ bool requestStatic(cResMan& set, const StaticSet& d) {
 }
 
 bool bindStatic(uOm8611& prop, cResMan& set, const StaticSet& d, rHavokLinkCollisionLayout** layout) {
-    if (!requestStatic(set, d) || !set.applyModel(&prop) || !set.applyObjAdj(&prop) || !set.applyHit(&prop))
+    if (!prop.requestHeldSet(set, [&] { return requestStatic(set, d); }) || !set.applyModel(&prop) ||
+        !set.applyObjAdj(&prop) || !set.applyHit(&prop))
         return false;
     if (d.mpBank && !set.applySound(&prop, 0))
         return false;
@@ -214,10 +214,8 @@ uOm8611::uOm8611() {
 }
 
 uOm8611::~uOm8611() {
-    if (!(mMomentFlag & kSetReleased) && mpResMan) {
-        mpResMan->release();
-        mMomentFlag |= kSetReleased;
-    }
+    if (mpResMan)
+        releaseHeldSet(*mpResMan);
 }
 
 bool uOm8611::requestResources() { return requestStatic(sResMan, k8611); }

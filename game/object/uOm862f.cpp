@@ -102,7 +102,7 @@ uOm862f::uOm862f() {
     setNetFlag(1);
 }
 
-uOm862f::~uOm862f() { releaseSet(sResMan); }
+uOm862f::~uOm862f() { releaseHeldSet(sResMan); }
 
 bool uOm862f::requestResources() {
     static const u32 kEffects[] = {207};
@@ -112,8 +112,8 @@ bool uOm862f::requestResources() {
 }
 
 bool uOm862f::bindResources() {
-    return requestResources() && OmShared::bindSingleSet(*this, sResMan, mpLinkLayout) &&
-           sResMan.registerOtherSe(1, this, 23);
+    return requestHeldSet(sResMan, requestResources) &&
+           OmShared::bindSingleSet(*this, sResMan, mpLinkLayout) && sResMan.registerOtherSe(1, this, 23);
 }
 
 void uOm862f::onPhysicsContact(const void* record, u32 /*step*/) {
@@ -164,7 +164,7 @@ uOm8632::uOm8632() {
     uModel::setPartsDisp(1, false);
 }
 
-uOm8632::~uOm8632() { releaseSet(sResMan); }
+uOm8632::~uOm8632() { releaseHeldSet(sResMan); }
 
 bool uOm8632::requestResources() {
     static const u32 kEffects[] = {295};
@@ -173,7 +173,7 @@ bool uOm8632::requestResources() {
 }
 
 bool uOm8632::bindResources() {
-    return requestResources() && OmShared::bindSingleSet(*this, sResMan, mpLinkLayout);
+    return requestHeldSet(sResMan, requestResources) && OmShared::bindSingleSet(*this, sResMan, mpLinkLayout);
 }
 
 void uOm8632::onPhysicsContact(const void* record, u32 /*step*/) {
@@ -235,7 +235,7 @@ uOm8635::uOm8635() {
     uModel::setPartsDisp(2, false);
 }
 
-uOm8635::~uOm8635() { releaseSet(sResMan); }
+uOm8635::~uOm8635() { releaseHeldSet(sResMan); }
 
 bool uOm8635::requestResources() {
     static const u32 kEffects[] = {285, 287, 286, 288};
@@ -245,8 +245,8 @@ bool uOm8635::requestResources() {
 }
 
 bool uOm8635::bindResources() {
-    return requestResources() && OmShared::bindSingleSet(*this, sResMan, mpLinkLayout) &&
-           sResMan.registerOtherSe(1, this, 3);
+    return requestHeldSet(sResMan, requestResources) &&
+           OmShared::bindSingleSet(*this, sResMan, mpLinkLayout) && sResMan.registerOtherSe(1, this, 3);
 }
 
 void uOm8635::update() {

@@ -44,7 +44,6 @@ constexpr f32 kToppleSlide = -5.4f;         // joint 0 along its local z, a fram
 constexpr u32 kToppledWord = 7;
 constexpr u32 kEventWord = 9;
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 constexpr u8 kDrawPassBit3 = 0x8;
 constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
 constexpr f32 kPushTime = 30.0f;
@@ -64,13 +63,6 @@ void requestKind6(uOm86XX& prop, u32 id) {
 bool missionBit(u32 word, u32 bit) {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[word] & bit);
-}
-
-void releaseOnce(uOm86XX& prop, cResMan& set) {
-    if (!(prop.mMomentFlag & kSetReleased)) {
-        set.release();
-        prop.mMomentFlag |= kSetReleased;
-    }
 }
 
 /// Both classes' first frame: the routines and the intact look alone.
@@ -99,7 +91,7 @@ uOm863c::~uOm863c() {
         for (cPhysicsBody*& body : mpPieceBody)
             havok->removeBody(&body);
     }
-    releaseOnce(*this, sResMan);
+    releaseHeldSet(sResMan);
 }
 
 bool uOm863c::requestResources() {
@@ -123,8 +115,8 @@ bool uOm863c::requestResources() {
 }
 
 bool uOm863c::bindResources() {
-    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
-        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
     for (u32 i = kPieceFirst; i <= kPieceLast; ++i) {
         cResource* found = nullptr;
@@ -286,7 +278,7 @@ uOm867f::uOm867f() {
     setInitParam(&k867fParam);
 }
 
-uOm867f::~uOm867f() { releaseOnce(*this, sResMan); }
+uOm867f::~uOm867f() { releaseHeldSet(sResMan); }
 
 bool uOm867f::requestResources() {
     constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kDamageEffect, kBreakEffect};
@@ -301,8 +293,8 @@ bool uOm867f::requestResources() {
 }
 
 bool uOm867f::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
-           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
            sResMan.registerOtherSe(0, this, kMetalTable);
 }
 

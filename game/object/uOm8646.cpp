@@ -30,7 +30,6 @@ constexpr const char* kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL
 constexpr const char* kSisterLayout = "tool\\Havok\\LinkCollision\\om8677_10";
 constexpr u32 kHardMetalTable = 22;
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
 constexpr f32 kPushTime = 30.0f;
 constexpr f32 kShortest = 1.1920929e-7f;
@@ -49,13 +48,6 @@ struct Fall {
 };
 constexpr Fall k8646Fall = {1, -1, false};
 constexpr Fall k8677Fall = {10, kStrongSound, true};
-
-void releaseOnce(uOm86XX& prop) {
-    if (!(prop.mMomentFlag & kSetReleased) && prop.mpResMan) {
-        prop.mpResMan->release();
-        prop.mMomentFlag |= kSetReleased;
-    }
-}
 
 void showDamaged(uOm86XX& prop, u32 part, bool damaged) {
     prop.uModel::setPartsDisp(0, !damaged);
@@ -156,7 +148,7 @@ uOm8646::uOm8646() {
     mUCharFlag1 &= ~Flag1Alive;
 }
 
-uOm8646::~uOm8646() { releaseOnce(*this); }
+uOm8646::~uOm8646() { releaseHeldSet(*mpResMan); }
 
 bool uOm8646::requestResources() {
     return sResMan.create(2) && sResMan.setModel("model\\om\\om8646\\om8646") &&
@@ -167,7 +159,9 @@ bool uOm8646::requestResources() {
            sResMan.setOtherSe(1, kHardMetal);
 }
 
-bool uOm8646::bindResources() { return requestResources() && bindFallSet(*this, sResMan, mpLinkLayout); }
+bool uOm8646::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && bindFallSet(*this, sResMan, mpLinkLayout);
+}
 
 void uOm8646::initRoutine() {
     mRno0 = RoutineUpdate;
@@ -220,11 +214,13 @@ uOm8677::uOm8677(cResMan& set, u32 id) {
     mGITK = id;
 }
 
-uOm8677::~uOm8677() { releaseOnce(*this); }
+uOm8677::~uOm8677() { releaseHeldSet(*mpResMan); }
 
 bool uOm8677::requestResources() { return requestSet(sResMan, "8677", kSisterLayout); }
 
-bool uOm8677::bindResources() { return requestResources() && bindFallSet(*this, sResMan, mpLinkLayout); }
+bool uOm8677::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && bindFallSet(*this, sResMan, mpLinkLayout);
+}
 
 void uOm8677::initRoutine() { startSister(true); }
 
@@ -252,6 +248,8 @@ uOm8678::uOm8678() : uOm8677(sResMan, sClassRecord.getId()) {}
 
 bool uOm8678::requestResources() { return requestSet(sResMan, "8678", kSisterLayout); }
 
-bool uOm8678::bindResources() { return requestResources() && bindFallSet(*this, sResMan, mpLinkLayout); }
+bool uOm8678::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && bindFallSet(*this, sResMan, mpLinkLayout);
+}
 
 void uOm8678::initRoutine() { startSister(false); }

@@ -1,4 +1,356 @@
 #include "uOm864a.h"
 
-ZE_CLASS_DEFINE_EX(uOm864a, uOm86XX, Unit, 0, ZeClassInfo::FlagAbstract)
-ZE_CLASS_DEFINE_EX(uOm864b, uOm86XX, Unit, 0, ZeClassInfo::FlagAbstract)
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "ZeMatrix.h"
+#include "cHitParam.h"
+#include "cHitTree.h"
+#include "cObjAdjTree.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(864a, uOm86XX)
+OM86_MEMBER_DEFINE(864b, uOm86XX)
+OM86_MEMBER_DEFINE(864c, uOm86XX)
+OM86_BRAIN_DEFINE(864c, cThinkOm86xx)
+cResMan uOm864a::sResMan;
+cResMan uOm864b::sResMan;
+cResMan uOm864c::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kWindowParam = {30000, 0, 1, 0x04017FFF, 6, 5};
+constexpr uOmInitParam kSheetParam = {1, 0, 3, 0x04017FFF, 6, 5};
+constexpr u32 kBurstEffect = 213;
+constexpr s32 kBreakSound = 12;
+constexpr u32 kGlassTable = 6;
+constexpr const char* kBank = "OM\\OM_864A\\OM_864A";
+constexpr const char* kGlass = "MT\\MT_GLASS\\MT_GLASS";
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u8 kDrawPassBit3 = 0x8;
+constexpr f32 kPush = 0.05f;
+constexpr f32 kPushTime = 30.0f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr f32 kHalfTurn = 3.14159265f;
+
+u32 pickFourPanes(f32 y, f32 z) {
+    if (z > 5.0f && y > 5.0f)
+        return 4;
+    if (z > 5.0f && y < -5.0f)
+        return 5;
+    if (z < -5.0f && y > 5.0f)
+        return 2;
+    if (z < -5.0f && y < -5.0f)
+        return 3;
+    return 0;
+}
+
+u32 pickEightPanes(f32 y, f32 z) {
+    const s32 row = z > 5.0f ? 0 : z < -5.0f ? 1 : -1;
+    const s32 column = y > 73.0f                 ? 0
+                       : y > 5.0f && y < 63.0f   ? 1
+                       : y < -5.0f && y > -63.0f ? 2
+                       : y < -73.0f              ? 3
+                                                 : -1;
+    return row < 0 || column < 0 ? 0 : u32(4 + 4 * row + column);
+}
+
+const Om864Window k864a = {
+    4,
+    2,
+    5,
+    6,
+    4,
+    "model\\om\\om864a\\om864a",
+    "collision\\om\\om864a\\om864a",
+    "tool\\Havok\\LinkCollision\\om864a_0%u",
+    6,
+    5,
+    {{0.0f, 30.0f, -50.0f}, {0.0f, -30.0f, -50.0f}, {0.0f, 30.0f, 50.0f}, {0.0f, -30.0f, 50.0f}},
+    pickFourPanes};
+const Om864Window k864b = {8,
+                           4,
+                           10,
+                           12,
+                           9,
+                           "model\\om\\om864a\\om864b",
+                           "collision\\om\\om864b\\om864b",
+                           "tool\\Havok\\LinkCollision\\om864b_0%u",
+                           11,
+                           10,
+                           {{0.0f, 60.0f, 50.0f},
+                            {0.0f, 30.0f, 50.0f},
+                            {0.0f, -30.0f, 50.0f},
+                            {0.0f, -60.0f, 50.0f},
+                            {0.0f, 60.0f, -50.0f},
+                            {0.0f, 30.0f, -50.0f},
+                            {0.0f, -30.0f, -50.0f},
+                            {0.0f, -60.0f, -50.0f}},
+                           pickEightPanes};
+
+/// The window's set: model, collision, the burst, its bank, the shard layouts in other slots 1 to n and
+/// the glass sounds.
+bool requestWindow(cResMan& set, const Om864Window& w) {
+    constexpr u8 kEffects[4] = {u8(kBurstEffect), 0, 0, 0};
+    if (!set.create(w.mOtherNum) || !set.setModel(w.mpModel) || !set.setObjAdj(w.mpCollision) ||
+        !set.setHit(w.mpCollision) || !set.setEffectList(kEffects, sizeof(kEffects)) || !set.setSe(kBank, 0))
+        return false;
+    for (u32 k = 1; k <= w.mShardNum; ++k) {
+        char path[64];
+        std::snprintf(path, sizeof(path), w.mpLayout, k);
+        if (!set.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
+            return false;
+    }
+    return set.setOtherSe(w.mMaterialSlot, kGlass);
+}
+
+void setNode(uCharacter& prop, u32 index, bool on) {
+    if (cHitTree::Node* node = prop.mHit.getNode(index))
+        node->mEntry = on;
+    if (cObjAdjTree::Node* node = prop.mObjAdj.getNode(index))
+        node->mEntry = on;
+}
+
+ZeMatrix rotationOf(const uCharacter& prop) { return quatToMatrix(prop.getQuat()); }
+
+void burst(uOm86XX& prop, const ZeVector3& at, const ZeVector3& angles) {
+    sVelderEffect* effects = sVelderEffect::getInstance();
+    if (!effects)
+        return;
+    const ZeVector3 back(angles.x, angles.y + kHalfTurn, angles.z);
+    effects->requestEffect(kBurstEffect, &at, &angles, &prop, 0, 0, 0, 0);
+    effects->requestEffect(kBurstEffect, &at, &back, &prop, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+// The windows.
+
+uOm864a::uOm864a() : uOm864a(sResMan, sClassRecord.getId()) {}
+
+uOm864a::uOm864a(cResMan& set, u32 id) {
+    mpResMan = &set;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = id;
+    setNetFlag(1);
+}
+
+uOm864a::~uOm864a() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    releaseHeldSet(*mpResMan);
+}
+
+const Om864Window& uOm864a::window() const { return k864a; }
+
+bool uOm864a::requestResources() { return requestWindow(sResMan, k864a); }
+
+bool uOm864a::bindResources() {
+    const Om864Window& w = window();
+    cResMan& set = *mpResMan;
+    const bool requested = requestHeldSet(set, [&] { return requestWindow(set, w); });
+    if (!requested || !set.applyModel(this) || !set.applyObjAdj(this) || !set.applyHit(this) ||
+        !set.applySound(this, 0))
+        return false;
+    for (u32 k = 1; k <= w.mShardNum; ++k) {
+        cResource* layout = nullptr;
+        if (!set.getOtherHavokLinkCollisionLayout(k, &layout) || !layout)
+            return false;
+        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    return set.registerOtherSe(w.mMaterialSlot, this, kGlassTable);
+}
+
+void uOm864a::initRoutine() {
+    const Om864Window& w = window();
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    mScrAdj.mSleep = true;
+    setJumpRno4();
+    for (u32 k = 1; k <= w.mShardNum; ++k)
+        uModel::setPartsDisp(k, false);
+    setInitParam(&kWindowParam);
+    for (u32 n = 0; n < w.mWholeNode; ++n)
+        setNode(*this, n, false);
+    mDrawPassReq &= u8(~kDrawPassBit3);
+}
+
+bool uOm864a::isShattered() const { return (mUCharFlag0 & Flag0LifeOut) != 0; }
+
+void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    const Om864Window& w = window();
+    s32 n = -1;
+    if (mFirstHit) {
+        n = mHit.indexOf(damage);
+    } else {
+        mFirstHit = 1;
+        const cHitParam* param = attack ? attack->mpAtckParam : nullptr;
+        const ZeVector3 at = param ? param->mPos : getPos();
+        const ZeVector3 local = transformVector(at - getPos(), rigidInverse(rotationOf(*this)));
+        const bool isQualifying = param && (param->mParam.DestructionLevel & kQualifyingAttacks);
+        n = s32(isQualifying ? w.mPickNode(local.y, local.z) : 0);
+        for (u32 i = 0; i < w.mWholeNode; ++i)
+            setNode(*this, i, true);
+        setNode(*this, w.mWholeNode, false);
+    }
+    const s32 pane = n - s32(w.mFirstPaneNode);
+    if (pane >= 0 && u32(pane) < w.mPaneNum) {
+        setNode(*this, u32(n), false);
+        uModel::setPartsDisp(w.mFirstPanePart + u32(pane), false);
+        breakPane(u32(pane));
+    } else {
+        mLife = 0.0f;
+        uModel::setPartsDisp(0, false);
+        for (u32 i = 0; i < w.mPaneNum; ++i) {
+            if (!isPartsDisp(w.mFirstPanePart + i))
+                continue;
+            setNode(*this, w.mFirstPaneNode + i, false);
+            uModel::setPartsDisp(w.mFirstPanePart + i, false);
+            breakPane(i);
+        }
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        mUCharFlag0 |= Flag0LifeOut;
+    }
+    uCharacter::receiveHit(damage, attack, attacker);
+}
+
+void uOm864a::breakPane(u32 pane) {
+    const Om864Window& w = window();
+    if (pane >= w.mPaneNum)
+        return;
+    const ZeVector3 at = getPos() + transformVector(w.mPaneCentre[pane], rotationOf(*this));
+    mBrokenPanes |= u8(1u << pane);
+    burst(*this, at, getAngle());
+    OmShared::playSetSound(*this, kBreakSound, at, 0);
+}
+
+void uOm864a::disablePane(u32 pane) {
+    const Om864Window& w = window();
+    if (pane >= w.mPaneNum)
+        return;
+    setNode(*this, w.mFirstPaneNode + pane, false);
+    setNode(*this, w.mWholeNode, false);
+    uModel::setPartsDisp(w.mFirstPanePart + pane, false);
+}
+
+void uOm864a::modeHandler3() { OmShared::clearReactionMark(*this); }
+
+void uOm864a::modeHandler4() {
+    const Om864Window& w = window();
+    sHavok* havok = sHavok::spInstance;
+    if (mRno2 == 0) {
+        mStatus |= StatusDeathAction;
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+        const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
+        ZeVector3 push = origin - getPos();
+        if (length(push) >= kShortest)
+            push = normalize(push);
+        push = push * kPush;
+        const ZeVector3 angles = getAngle();
+        for (u32 k = 1; k <= w.mShardNum; ++k) {
+            uModel::setPartsDisp(k, true);
+            if (!havok || !getJoint(k))
+                continue;
+            ZeVector3 at;
+            getJointWorldPos(at, k);
+            mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f, at, angles,
+                                                    0, -1.0f, -1.0f, -1.0f, -1.0f);
+            if (mpPieceBody[k])
+                havok->applyForce(push, at, kPushTime, mpPieceBody[k]);
+        }
+        mFTimer0 = kShatterFrames;
+        mRno2 = 1;
+        return;
+    }
+    if (mRno2 != 1)
+        return;
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f)
+        end();
+    else if (mFTimer0 < om86::kFadeFrames)
+        scaleTransparency(om86::kFadeFactor);
+    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
+    for (u32 k = 1; k <= w.mShardNum && havok; ++k) {
+        uModel::Joint* joint = mpPieceBody[k] ? getJoint(k) : nullptr;
+        if (!joint)
+            continue;
+        ZeVector3 position;
+        ZeQuaternion rotation;
+        havok->getBodyTransform(position, rotation, mpPieceBody[k]);
+        joint->mWorldMat = om86::pieceWorld(position, rotation);
+        om86::setPieceLocal(*joint, toObject);
+    }
+}
+
+uOm864b::uOm864b() : uOm864a(sResMan, sClassRecord.getId()) {}
+
+const Om864Window& uOm864b::window() const { return k864b; }
+
+bool uOm864b::requestResources() { return requestWindow(sResMan, k864b); }
+
+// The sheet.
+
+uOm864c::uOm864c() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm864c::~uOm864c() { releaseHeldSet(sResMan); }
+
+bool uOm864c::requestResources() {
+    constexpr u8 kEffects[4] = {u8(kBurstEffect), 0, 0, 0};
+    return sResMan.create(1) && sResMan.setModel("model\\om\\om864a\\om864c") &&
+           sResMan.setObjAdj("collision\\om\\om864c\\om864c") &&
+           sResMan.setHit("collision\\om\\om864c\\om864c") &&
+           sResMan.setEffectList(kEffects, sizeof(kEffects)) && sResMan.setSe(kBank, 0) &&
+           sResMan.setOtherSe(0, kGlass);
+}
+
+bool uOm864c::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+           sResMan.registerOtherSe(0, this, kGlassTable);
+}
+
+void uOm864c::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    mScrAdj.mSleep = true;
+    setJumpRno4();
+    setInitParam(&kSheetParam);
+    mDrawPassReq &= u8(~kDrawPassBit3);
+}
+
+void uOm864c::modeHandler3() { OmShared::clearReactionMark(*this); }
+
+void uOm864c::modeHandler4() {
+    if (mRno2 == 0) {
+        const ZeVector3 angles = getAngle();
+        const ZeVector3 quarter(angles.x, angles.y + 0.5f * kHalfTurn, angles.z);
+        burst(*this, getPos(), quarter);
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        mStatus |= StatusDeathAction;
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        uModel::setPartsDisp(0, false);
+        uModel::setPartsDisp(1, false);
+        mFTimer0 = kShatterFrames;
+        mRno2 = 1;
+        return;
+    }
+    if (mRno2 != 1)
+        return;
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f)
+        end();
+}

@@ -35,7 +35,6 @@ constexpr s32 kBreakSound = 12;
 constexpr s32 kRockSound = 13;
 constexpr s32 kContactStepsMin = 15;
 constexpr u32 kContactPointsMax = 3;  // more than this many merged points sound
-constexpr u32 kSetReleased = 0x2000;
 constexpr f32 kPushTime = 30.0f;
 constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u32 kListenerKind = 2;
@@ -49,13 +48,6 @@ void setupSplit(uOm86XX& prop, cResMan& set) {
     prop.setNetFlag(1);
     prop.mDmgHmEfc = 0;
     prop.mDmgRgEfc = 0;
-}
-
-void releaseOnce(uOm86XX& prop, cResMan& set) {
-    if (!(prop.mMomentFlag & kSetReleased)) {
-        set.release();
-        prop.mMomentFlag |= kSetReleased;
-    }
 }
 
 void removeBodies(cPhysicsBody** bodies, u32 count) {
@@ -132,7 +124,7 @@ uOm8652::uOm8652() { setupSplit(*this, sResMan); }
 
 uOm8652::~uOm8652() {
     removeBodies(mpPieceBody, kPieceSlotNum);
-    releaseOnce(*this, sResMan);
+    releaseHeldSet(sResMan);
 }
 
 bool uOm8652::requestResources() {
@@ -151,8 +143,8 @@ bool uOm8652::requestResources() {
 }
 
 bool uOm8652::bindResources() {
-    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
-        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
     for (u32 i = 1; i < kPieceSlotNum; ++i) {
         cResource* layout = nullptr;
@@ -228,7 +220,7 @@ uOm8667::uOm8667() {
 
 uOm8667::~uOm8667() {
     removeBodies(mpPieceBody, kPieceNum);
-    releaseOnce(*this, sResMan);
+    releaseHeldSet(sResMan);
 }
 
 bool uOm8667::requestResources() {
@@ -256,8 +248,8 @@ bool uOm8667::requestResources() {
 }
 
 bool uOm8667::bindResources() {
-    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
-        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
     for (u32 i = 0; i < kPieceNum; ++i) {
         cResource* layout = nullptr;

@@ -49,7 +49,6 @@ constexpr uOmInitParam kInitParam = {500, 0, 3, 0x04017FFF, 22, 5};
 constexpr u32 kEffect = 292;
 constexpr u32 kMetalTable = 22;
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 constexpr f32 kMutekiStart = 30.0f;
 constexpr f32 kShakeFrames = 12.0f;
 constexpr s32 kBreakSound = 12;
@@ -68,12 +67,7 @@ uOm8653::uOm8653() {
     mGITK = sClassRecord.getId();
 }
 
-uOm8653::~uOm8653() {
-    if (!(mMomentFlag & kSetReleased)) {
-        sResMan.release();
-        mMomentFlag |= kSetReleased;
-    }
-}
+uOm8653::~uOm8653() { releaseHeldSet(sResMan); }
 
 bool uOm8653::requestResources() {
     const u32 effects[] = {kEffect};
@@ -83,7 +77,8 @@ bool uOm8653::requestResources() {
 }
 
 bool uOm8653::bindResources() {
-    return requestResources() && OmShared::bindSingleSet(*this, sResMan, mpPieceLayout) &&
+    return requestHeldSet(sResMan, requestResources) &&
+           OmShared::bindSingleSet(*this, sResMan, mpPieceLayout) &&
            sResMan.registerOtherSe(1, this, kMetalTable);
 }
 

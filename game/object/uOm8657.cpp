@@ -41,7 +41,6 @@ constexpr const char* kConcrete = "MT\\MT_CONC\\MT_CONC";
 constexpr u32 kConcreteTable = 2;
 constexpr s32 kBreakSound = 12;
 constexpr s32 kContactStepsMin = 15;
-constexpr u32 kSetReleased = 0x2000;
 constexpr u8 kDrawPassBit3 = 0x8;
 constexpr f32 kPushTime = 30.0f;
 constexpr f32 kShortest = 1.1920929e-7f;
@@ -136,10 +135,8 @@ uOm8657::~uOm8657() {
         for (cPhysicsBody*& body : mpPieceBody)
             havok->removeBody(&body);
     }
-    if (mpResMan && !(mMomentFlag & kSetReleased)) {
-        mpResMan->release();
-        mMomentFlag |= kSetReleased;
-    }
+    if (mpResMan)
+        releaseHeldSet(*mpResMan);
 }
 
 u32 uOm8657::pieceNum(u32 id) {
@@ -180,7 +177,7 @@ bool uOm8657::bindPieces(cResMan& set) {
 }
 
 bool uOm8657::bindResources() {
-    return requestResources() && applyCommon(*this, sResMan) && bindPieces(sResMan) &&
+    return requestHeldSet(sResMan, requestResources) && applyCommon(*this, sResMan) && bindPieces(sResMan) &&
            sResMan.registerOtherSe(31, this, kConcreteTable);
 }
 
@@ -283,7 +280,8 @@ void uOm8657::modeHandler4() {
     uOm##Digits::uOm##Digits() { setupMember(*this, sResMan, sClassRecord.getId()); }                        \
     bool uOm##Digits::requestResources() { return requestSister<uOm##Digits>(); }                            \
     bool uOm##Digits::bindResources() {                                                                      \
-        return requestResources() && applyCommon(*this, sResMan) && bindPieces(sResMan);                     \
+        return requestHeldSet(sResMan, requestResources) && applyCommon(*this, sResMan) &&                   \
+               bindPieces(sResMan);                                                                          \
     }
 
 OM8657_SISTER_DEFINE(8658)

@@ -25,7 +25,6 @@ constexpr f32 kEndFrames = 50.0f;
 constexpr u32 kEventWord = 5;
 constexpr u32 kEventBit = 0x80000000u;
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 
 void playSound(uOm865e& prop) {
     sVelderSound* sound = sVelderSound::spInstance;
@@ -48,12 +47,7 @@ uOm865e::uOm865e() {
     setInitParam(&kInitParam);
 }
 
-uOm865e::~uOm865e() {
-    if (!(mMomentFlag & kSetReleased)) {
-        sResMan.release();
-        mMomentFlag |= kSetReleased;
-    }
-}
+uOm865e::~uOm865e() { releaseHeldSet(sResMan); }
 
 bool uOm865e::requestResources() {
     const u8 effects[8] = {u8(kDamageEffect), 0, 0, 0, u8(kBreakEffect), 0, 0, 0};
@@ -63,8 +57,8 @@ bool uOm865e::requestResources() {
 }
 
 bool uOm865e::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
-           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
            sResMan.registerOtherSe(0, this, kRockTable);
 }
 

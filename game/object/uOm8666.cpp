@@ -25,7 +25,6 @@ constexpr u32 kGlassTable = 6;
 constexpr u32 kBreakEffect = 320;
 constexpr s32 kBreakSound = 12;
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 constexpr u8 kDrawPassBit3 = 0x8;
 
 }  // namespace
@@ -38,12 +37,7 @@ uOm8666::uOm8666() {
     setNetFlag(1);
 }
 
-uOm8666::~uOm8666() {
-    if (!(mMomentFlag & kSetReleased)) {
-        sResMan.release();
-        mMomentFlag |= kSetReleased;
-    }
-}
+uOm8666::~uOm8666() { releaseHeldSet(sResMan); }
 
 void uOm8666::kill() {
     if (isFix())
@@ -68,8 +62,8 @@ bool uOm8666::requestResources() {
 }
 
 bool uOm8666::bindResources() {
-    return requestResources() && sResMan.applyModel(this) && sResMan.applyObjAdj(this) &&
-           sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
            sResMan.registerOtherSe(0, this, kGlassTable);
 }
 

@@ -24,7 +24,6 @@ constexpr s32 kContactStepsMin = 5;
 constexpr f32 kContactFramesLeft = 20.0f;
 constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
 constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kSetReleased = 0x2000;
 constexpr u8 kDrawPassBit3 = 0x8;
 
 }  // namespace
@@ -37,12 +36,7 @@ uOm866a::uOm866a() {
     setNetFlag(1);
 }
 
-uOm866a::~uOm866a() {
-    if (!(mMomentFlag & kSetReleased)) {
-        sResMan.release();
-        mMomentFlag |= kSetReleased;
-    }
-}
+uOm866a::~uOm866a() { releaseHeldSet(sResMan); }
 
 bool uOm866a::requestResources() {
     constexpr u8 kEffects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
@@ -56,8 +50,8 @@ bool uOm866a::requestResources() {
 }
 
 bool uOm866a::bindResources() {
-    if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applyObjAdj(this) ||
-        !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
     cResource* found = nullptr;
     if (!sResMan.getOtherHavokLinkCollisionLayout(0, &found) || !found)

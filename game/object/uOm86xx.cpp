@@ -95,9 +95,11 @@ OM86XX_PLAIN_DESC(862b, 9, 1.0f, 0, plainParam(1000, 1, 21, 0x00017FFF), nullptr
     cResMan uOm##Digits::sResMan;                                                                            \
     OM86_BRAIN_DEFINE(Digits, cThinkOm86xx)                                                                  \
     uOm##Digits::uOm##Digits() { setupPlain(*this, desc(), sResMan); }                                       \
-    uOm##Digits::~uOm##Digits() { releaseSet(sResMan); }                                                     \
+    uOm##Digits::~uOm##Digits() { releaseHeldSet(sResMan); }                                                 \
     bool uOm##Digits::requestResources() { return requestPlain(desc(), sResMan); }                           \
-    bool uOm##Digits::bindResources() { return requestResources() && bindPlain(*this, desc(), sResMan); }
+    bool uOm##Digits::bindResources() {                                                                      \
+        return requestHeldSet(sResMan, requestResources) && bindPlain(*this, desc(), sResMan);               \
+    }
 
 namespace {
 
@@ -174,17 +176,11 @@ uOm86xx::uOm86xx() : mpInitParam(&kDefaultInitParam) {
     setJumpRno4();
 }
 
-uOm86xx::~uOm86xx() { releaseSet(sResMan); }
+uOm86xx::~uOm86xx() { releaseHeldSet(sResMan); }
 
-void uOm86xx::releaseSet(cResMan& set) {
-    constexpr u32 kSetReleased = 0x2000;
-    if (mMomentFlag & kSetReleased)
-        return;
-    set.release();
-    mMomentFlag |= kSetReleased;
+bool uOm86xx::bindResources() {
+    return requestHeldSet(sResMan, [] { return sResMan.create(0); });
 }
-
-bool uOm86xx::bindResources() { return sResMan.create(0); }
 
 void uOm86xx::initRoutine() {
     uOm::initRoutine();

@@ -36,8 +36,6 @@ public:
 
 protected:
     uOm86xx();
-    /// Releases the class set once, guarded by `mMomentFlag` bit 0x2000.
-    void releaseSet(cResMan& set);
 
 private:
     static cResMan sResMan;

@@ -22,23 +22,15 @@ constexpr u8 kMembers[uOmRgParts::kPartTypeNum] = {0x30, 0x32, 0x31, 0x32, 0x38,
 
 constexpr u8 kControlStatus = 5;
 constexpr u32 kFlag0Debris = 1u << 30;
-constexpr u32 kSetReleased = 0x2000;  // of `mMomentFlag`
-constexpr u32 kPartWordNum = 8;       // the 256 parts-display bits
-
-void releaseOnce(cResMan& set, u32& momentFlag) {
-    if (momentFlag & kSetReleased)
-        return;
-    set.release();
-    momentFlag |= kSetReleased;
-}
+constexpr u32 kPartWordNum = 8;  // the 256 parts-display bits
 
 bool requestMember(cResMan& set, const char* model, const char* sound) {
     return set.create(0) && set.setModel(model) && (!sound || set.setSe(sound, 0));
 }
 
 bool bindMember(cResMan& set, uOmRgParts& piece, const char* model, const char* sound) {
-    return requestMember(set, model, sound) && set.applyModel(&piece) &&
-           (!sound || set.applySound(&piece, 0));
+    return piece.requestHeldSet(set, [&] { return requestMember(set, model, sound); }) &&
+           set.applyModel(&piece) && (!sound || set.applySound(&piece, 0));
 }
 
 /// A spin of (draw & 7) / `divisor` + `base` degrees, negated on an odd further draw.
@@ -241,7 +233,7 @@ bool uOmRgParts::bounce() {
     ZE_CLASS_DEFINE_EX(uOmRgParts##Suffix, uOmRgParts, Unit, 0x0600##Suffix##00, 0)                          \
     cResMan uOmRgParts##Suffix::sResMan;                                                                     \
     uOmRgParts##Suffix::uOmRgParts##Suffix() { mpResMan = &sResMan; }                                        \
-    uOmRgParts##Suffix::~uOmRgParts##Suffix() { releaseOnce(sResMan, mMomentFlag); }                         \
+    uOmRgParts##Suffix::~uOmRgParts##Suffix() { releaseHeldSet(sResMan); }                                   \
     void uOmRgParts##Suffix::registerProperties(ZePropertyList& list) {                                      \
         uOmRgParts::registerProperties(list);                                                                \
         registerMemberPage(list, "uOmRgParts" #Suffix, "uOmRgParts" #Suffix " Param", sResMan);              \

@@ -66,6 +66,10 @@ class TestOm864a : public uOm864a {
     ZE_CLASS(TestOm864a, uOm864a)
 public:
     TestOm864a() { mGroup = GroupObject; }
+    /// The damage rule alone, without the window's pane choice.
+    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override {
+        uCharacter::receiveHit(damage, attack, attacker);
+    }
 };
 
 class TestOm8601 : public uOm8601 {

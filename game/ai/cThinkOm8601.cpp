@@ -1,0 +1,29 @@
+#include "cThinkOm8601.h"
+
+#include "cHit.h"
+#include "uCharacter.h"
+
+constinit ZeClassRecord<cThinkOm8601> cThinkOm8601::sClassRecord{
+    "cThinkOm8601", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068601, 0, 32};
+static const ZeClassRegistration sThinkOm8601Registration{cThinkOm8601::sClassRecord};
+
+namespace {
+
+constexpr u8 kModeIdle = 0;
+constexpr u8 kModeBreak = 3;
+
+}  // namespace
+
+bool cThinkOm8601::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
+        character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        const cHit::DmgInfo* hit = character->mHit.mpDmgInfo;
+        if (hit && hit->Flag && !(hit->Attribute & kSparedAttacks))
+            character->requestAction(kModeBreak, 0);
+    } else if (!(character->mStatus & uCharacter::StatusDeathAction)) {
+        character->requestAction(kModeIdle, 0);
+    }
+    return false;
+}

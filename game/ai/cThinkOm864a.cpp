@@ -1,0 +1,70 @@
+#include "cThinkOm864a.h"
+
+#include "sItemManager.h"
+#include "sNetwork.h"
+#include "uOm864a.h"
+
+constinit ZeClassRecord<cThinkOm86Grass> cThinkOm86Grass::sClassRecord{
+    "cThinkOm86Grass", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
+static const ZeClassRegistration sThinkOm86GrassRegistration{cThinkOm86Grass::sClassRecord};
+constinit ZeClassRecord<cThinkOm864a> cThinkOm864a::sClassRecord{
+    "cThinkOm864a", &cThinkOm86Grass::sClassRecord, ZeHeapSlot::Unit, 0x1B06864A, 0, 32};
+static const ZeClassRegistration sThinkOm864aRegistration{cThinkOm864a::sClassRecord};
+constinit ZeClassRecord<cThinkOm864b> cThinkOm864b::sClassRecord{
+    "cThinkOm864b", &cThinkOm86Grass::sClassRecord, ZeHeapSlot::Unit, 0x1B06864B, 0, 32};
+static const ZeClassRegistration sThinkOm864bRegistration{cThinkOm864b::sClassRecord};
+
+namespace {
+
+constexpr u8 kModeBreak = 4;
+
+bool isNetPlay() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && (network->getState() & sNetwork::StateSession);
+}
+
+void send(uOm864a& window, u32 word0, u32 word1) {
+    const u32 block[uOm::kDataWordNum] = {word0, word1, 0, 0, 0};
+    if (sItemManager* items = sItemManager::spInstance)
+        items->requestObjectData(&window, uOm::kSubCodeState, block);
+}
+
+}  // namespace
+
+bool cThinkOm864a::think(uCharacter* character) {
+    auto* window = zeCast<uOm864a>(character);
+    if (mSyncDone || !window)
+        return false;
+    const bool isSynced = isNetPlay() && window->mNetFlag;
+    if (isSynced && window->mReceiveFlag) {
+        window->mReceiveFlag = 0;
+        if (window->mReceiveData[0] == kWordShattered) {
+            window->requestAction(kModeBreak, 0);
+            mSyncDone = 1;
+            return false;
+        }
+        const u32 panes = window->window().mPaneNum;
+        for (u32 i = 0; i < panes; ++i) {
+            const u8 bit = u8(1u << i);
+            if ((mSyncedPanes & bit) || !(window->mReceiveData[1] & bit))
+                continue;
+            window->breakPane(i);
+            window->disablePane(i);
+            mSyncedPanes |= bit;
+        }
+    }
+    if (!window->isShattered()) {
+        if (isSynced) {
+            const u8 fresh = u8(window->mBrokenPanes & ~mSyncedPanes);
+            mSyncedPanes |= fresh;
+            if (fresh)
+                send(*window, kWordPanes, fresh);
+        }
+        return false;
+    }
+    if (isSynced)
+        send(*window, kWordShattered, 0);
+    window->requestAction(kModeBreak, 0);
+    mSyncDone = 1;
+    return false;
+}

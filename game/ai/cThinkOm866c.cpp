@@ -1,0 +1,45 @@
+#include "cThinkOm866c.h"
+
+#include "sItemManager.h"
+#include "sNetwork.h"
+#include "uOm866c.h"
+
+constinit ZeClassRecord<cThinkOm866c> cThinkOm866c::sClassRecord{
+    "cThinkOm866c", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B06866C, 0, 32};
+static const ZeClassRegistration sThinkOm866cRegistration{cThinkOm866c::sClassRecord};
+
+namespace {
+
+constexpr u32 kWordSounded = 2;
+constexpr u32 kStatusBusy = 0x100;
+
+bool isNetPlay() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && (network->getState() & sNetwork::StateSession);
+}
+
+}  // namespace
+
+bool cThinkOm866c::think(uCharacter* character) {
+    auto* prop = zeCast<uOm866c>(character);
+    if (!prop)
+        return false;
+    if (isNetPlay() && prop->mNetFlag && prop->mReceiveFlag) {
+        prop->mReceiveFlag = 0;
+        if (prop->mReceiveData[0] == kWordSounded) {
+            prop->trigger();
+            return false;
+        }
+    }
+    if (prop->mSendTrigger) {
+        prop->mSendTrigger = 0;
+        if (isNetPlay() && prop->mNetFlag) {
+            const u32 block[uOm::kDataWordNum] = {kWordSounded, 0, 0, 0, 0};
+            if (sItemManager* items = sItemManager::spInstance)
+                items->requestObjectData(prop, uOm::kSubCodeState, block);
+        }
+    } else if (!(prop->mStatus & kStatusBusy)) {
+        prop->requestAction(0, 0);
+    }
+    return false;
+}

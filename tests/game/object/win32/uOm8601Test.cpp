@@ -1,0 +1,224 @@
+#include "uOm8601.h"
+#include "../OmTestRig.h"
+#include "cHitParam.h"
+#include "cHitTree.h"
+#include "cThink.h"
+
+#include <vector>
+
+namespace {
+
+using Plays = std::vector<std::pair<const cResource*, s32>>;
+
+}  // namespace
+
+class Om8601Test : public OmTestRig {
+protected:
+    void SetUp() override {
+        OmTestRig::SetUp();
+        writeModel("model\\om\\om8601\\om8601", 9, false);
+        // Three push-apart and hit nodes; hit node 2 is the falling pieces' contact attack.
+        writeCollision("collision\\om\\om8601\\om8601", 3);
+        rHit hit;
+        hit.resizeNodes(3);
+        static_cast<rHit::Node*>(hit.getNode(uOm8601::kAttackNode))->mType = cHitTree::Node::TypeContact;
+        writeFile("collision\\om\\om8601\\om8601", "hit", saveBytes(hit));
+        mpBank = writeSound("OM\\om_8601\\om_8601", 14);
+        writeBoxLayout("tool\\Havok\\LinkCollision\\om8601", {10.0f, 10.0f, 10.0f}, 2.0f);
+        writeSound("MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", 1);
+        writeEffects({0x040000C1});
+    }
+    void TearDown() override {
+        mpMain->mMissionEventFlag[uOm8601::kEventWord] = 0;
+        OmTestRig::TearDown();
+    }
+    /// A prop spawned with its brain, placed with `words` 1 and 2 and the X angle `tilt`, after its first
+    /// frames.
+    uOm8601* standing(u32 word1 = 0, u32 word2 = 0, f32 tilt = 0.0f) {
+        uOm8601* prop = spawnFromRecord<uOm8601>(kAt);
+        EXPECT_NE(prop, nullptr);
+        prop->mUserWork[1] = word1;
+        prop->mUserWork[2] = word2;
+        prop->setAngle(ZeVector3(tilt, 0.0f, 0.0f));
+        frame(2);
+        EXPECT_EQ(prop->getState(), cUnit::StateAlive);
+        takeSounds();
+        takeEffects();
+        return prop;
+    }
+    /// A counted hit whose attack carries `attribute`, as the hit set leaves it for the brain.
+    static void hit(uOm8601& prop, u64 attribute, bool isValid = true) {
+        prop.mHit.mpDmgInfo->Flag = isValid;
+        prop.mHit.mpDmgInfo->Attribute = attribute;
+        prop.mUCharFlag0 |= uCharacter::Flag0Damaged;
+    }
+    static u32 bodies(const uOm8601& prop) {
+        u32 n = 0;
+        for (const cPhysicsBody* body : prop.mpPieceBody)
+            n += body ? 1 : 0;
+        return n;
+    }
+
+    static inline const ZeVector3 kAt{0.0f, 300.0f, 0.0f};
+    rSoundRequest* mpBank = nullptr;
+};
+
+TEST_F(Om8601Test, spawnedItGetsItsOwnBrainAndRecordAndStandsWhole) {
+    uOm8601* prop = standing();
+    const cThink* brain = spawnedBrain(prop);
+    ASSERT_NE(brain, nullptr);
+    EXPECT_STREQ(brain->getClassInfo()->getName(), "cThinkOm8601");
+    EXPECT_EQ(prop->mLifeMax, 300.0f);
+    EXPECT_EQ(prop->mDestructionLevel, 0x04017FFFu);
+    EXPECT_EQ(prop->mCharMaterial, 22u);
+    EXPECT_EQ(prop->mGITK, 0x06860100u);
+    EXPECT_FALSE(prop->mUCharFlag1 & (1u << 5));
+    EXPECT_TRUE(prop->isPartsDisp(0));
+    EXPECT_TRUE(prop->isPartsDisp(7));
+    EXPECT_EQ(prop->mRno1, uCharacter::ModeAction);
+}
+
+TEST_F(Om8601Test, theFirstCountedHitBreaksItUnlessItsAttackIsSpared) {
+    const struct {
+        const char* mpName;
+        u64 mAttribute;
+        bool mIsValid;
+        bool mBreaks;
+    } cases[] = {
+        {"a plain attack", 0, true, true},
+        {"attack flag 0x01000000", 0x01000000, true, false},
+        {"attack flag 0x20000000", 0x20000000, true, false},
+        {"other flags", 0x02000000 | 0x10, true, true},
+        {"no valid damage record", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        uOm8601* prop = standing();
+        hit(*prop, c.mAttribute, c.mIsValid);
+        frame(1);
+        EXPECT_EQ(prop->mRno1 == 3, c.mBreaks);
+        EXPECT_EQ(bodies(*prop), c.mBreaks ? uOm8601::kPieceNum : 0u);
+        EXPECT_EQ(takeSounds(), (c.mBreaks ? Plays{{mpBank, 12}} : Plays{}));
+        EXPECT_FALSE(prop->mUCharFlag0 & uCharacter::Flag0Damaged) << "the mark is taken";
+        EXPECT_EQ(prop->mLife, prop->mLifeMax) << "life never decides";
+        prop->kill();
+        frame(2);
+    }
+}
+
+TEST_F(Om8601Test, theBreakArmsTheFallingAttackUnlessTheMemberStandsTilted) {
+    const struct {
+        const char* mpName;
+        u32 mWord1;
+        f32 mTilt;
+        bool mAttacks;
+    } cases[] = {
+        {"upright", 0, 0.0f, true},
+        {"tilted by 10 degrees about X", 0, 10.0f * kZePi / 180.0f, false},
+        {"word 1 = 1", 1, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        uOm8601* prop = standing(c.mWord1, 0, c.mTilt);
+        EXPECT_EQ(prop->isPartsDisp(0), c.mAttacks);
+        EXPECT_EQ(prop->isPartsDisp(7), c.mAttacks);
+        const cHitTree::Node* node = prop->mHit.getNode(uOm8601::kAttackNode);
+        ASSERT_NE(node, nullptr);
+        const u32 idBefore = node->mUniqueID;
+        hit(*prop, 0);
+        frame(1);
+        ASSERT_EQ(prop->mRno1, 3);
+        EXPECT_FALSE(prop->isPartsDisp(0));
+        EXPECT_FALSE(prop->isPartsDisp(7));
+        EXPECT_TRUE(prop->isBroken());
+        EXPECT_EQ(bool(node->mEntry), c.mAttacks);
+        if (c.mAttacks) {
+            EXPECT_NE(node->mUniqueID, idBefore);
+            ASSERT_NE(node->mpAtckParam, nullptr);
+            EXPECT_EQ(node->mpAtckParam->mParam.Point, 1000);
+            EXPECT_EQ(node->mpAtckParam->mParam.ShrinkPoint, 3000);
+            EXPECT_EQ(node->mpAtckParam->mParam.DestructionLevel, 0x10u);
+            EXPECT_EQ(node->mpAtckParam->mParam.MutekiTimer, 10);
+        }
+        prop->kill();
+        frame(2);
+    }
+}
+
+TEST_F(Om8601Test, onlyTheFirstStageContactOfTheFirstPieceRaisesDustAndItsSound) {
+    uOm8601* prop = standing();
+    hit(*prop, 0);
+    frame(1);
+    takeSounds();
+    takeEffects();
+    sHavok::ContactRecord contact;
+    contact.mPosition = ZeVector3(0.0f, 10.0f, 0.0f);
+    contact.mMaterialA = 4;
+    contact.mMeshFlags = 0;
+    prop->onPhysicsContact(&contact, 0);
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{}) << "a contact off the stage";
+    EXPECT_EQ(prop->mLandArmed, 1);
+    contact.mMeshFlags = 1;
+    prop->onPhysicsContact(&contact, 0);
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x040000C1)});
+    EXPECT_EQ(takeSounds(), (Plays{{mpBank, 13}}));
+    EXPECT_FALSE(prop->mHit.getNode(uOm8601::kAttackNode)->mEntry) << "the falling attack ends";
+    contact.mMeshFlags = 2;
+    prop->onPhysicsContact(&contact, 0);
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{}) << "a bounce";
+    EXPECT_EQ(takeSounds(), Plays{});
+}
+
+TEST_F(Om8601Test, thePiecesFallFor150FramesFadingInTheLast20ThenItEnds) {
+    uOm8601* prop = standing();
+    hit(*prop, 0);
+    frame(1);
+    const ZeVector3 start = prop->getJoint(uOm8601::kFirstPieceJoint)->mWorldMat.translation();
+    frame(60);
+    EXPECT_LT(prop->getJoint(uOm8601::kFirstPieceJoint)->mWorldMat.translation().y, start.y)
+        << "the first piece's joint follows its falling body";
+    EXPECT_EQ(prop->mOmTransparency, 1.0f);
+    frame(80);
+    EXPECT_LT(prop->mOmTransparency, 1.0f);
+    EXPECT_FALSE(prop->mStatus & uCharacter::StatusDeathHandled);
+    frame(9);
+    EXPECT_FALSE(prop->mStatus & uCharacter::StatusDeathHandled);
+    frame(1);
+    EXPECT_TRUE(prop->mStatus & uCharacter::StatusDeathHandled) << "150 frames after the break's own";
+}
+
+TEST_F(Om8601Test, aHiddenPlacementAppearsAndBreaksOnItsEventBitAndOutlivesItsEnd) {
+    const struct {
+        const char* mpName;
+        u32 mWord2;
+        u32 mBit;
+    } cases[] = {
+        {"word 2 = 3", 3, 1u << 28},
+        {"word 2 = 35 addresses the same bit", 35, 1u << 28},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        uOm8601* prop = place<uOm8601>(kAt);
+        prop->mUserWork[2] = c.mWord2;
+        frame(2);
+        EXPECT_FALSE(prop->isDrawEnable());
+        EXPECT_EQ(prop->mWaitEvent, 1);
+        EXPECT_EQ(prop->mControlStatus, 3);
+        EXPECT_TRUE(prop->mStatus & uCharacter::StatusControlled);
+        mpMain->mMissionEventFlag[uOm8601::kEventWord] = ~c.mBit;
+        frame(5);
+        EXPECT_FALSE(prop->isDrawEnable()) << "another bit";
+        EXPECT_EQ(prop->mRno1, uCharacter::ModeAction);
+        mpMain->mMissionEventFlag[uOm8601::kEventWord] = c.mBit;
+        frame(1);
+        EXPECT_TRUE(prop->isDrawEnable());
+        frame(1);
+        EXPECT_EQ(prop->mRno1, 3) << "the break it requested";
+        EXPECT_EQ(bodies(*prop), uOm8601::kPieceNum);
+        frame(160);
+        EXPECT_TRUE(isOnLine(prop)) << "control status 3 keeps it after its end";
+        mpMain->mMissionEventFlag[uOm8601::kEventWord] = 0;
+        prop->kill();
+        frame(2);
+    }
+}
