@@ -2,8 +2,31 @@
 
 #include "ZeProperty.h"
 #include "cCharParam.h"
+#include "rHavokConstraintLayout.h"
+#include "rSoundRequest.h"
+#include "rSoundWed.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
+
+void RigantEngineSe::bind(const cResMan& set) {
+    cResource* other = nullptr;
+    set.getOtherTo(1, &other);
+    mpWed = zeCast<rSoundWed>(other);
+    set.getOtherTo(2, &other);
+    mpRrd = zeCast<rSoundRrd>(other);
+    set.getOtherTo(3, &other);
+    mpRequest = zeCast<rSoundRequest>(other);
+}
+
+void RigantEngineSe::stop(const uRigant& mech) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopSeHandle(mpRequest, &mech, mHandle);
+}
+
+void RigantEngineSe::feed(uRigant& mech, s32 joint, f32 volume) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playLayeredSe(mpWed, mpRrd, mpRequest, mLevel, &mHandle, &mech, joint, 0, volume);
+}
 
 namespace rigant_model {
 
@@ -14,6 +37,8 @@ constexpr s32 kAddictiveMode = 4;
 /// The class set's part of the chain.
 bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
     if (!set.create(files.mOtherNum))
+        return false;
+    if (files.mpArchive && !set.setArchive(files.mpArchive))
         return false;
     if (files.mpModel && !set.setModel(files.mpModel))
         return false;
@@ -29,13 +54,20 @@ bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
     }
     if (!set.setSe(uRigant::kCommonBank, uRigant::kCommonSoundSlot))
         return false;
+    if (files.mpConstraint && !set.setOther(0, &rHavokConstraintLayout::sClassRecord, files.mpConstraint))
+        return false;
+    if (files.mpEngineWed &&
+        (!set.setOtherSoundWed(1, files.mpEngineWed) || !set.setOtherSoundRrd(2, files.mpEngineRrd) ||
+         !set.setOtherSe(3, files.mpEngineSe)))
+        return false;
     return !files.mpEffects || set.setEffectList(files.mpEffects, files.mEffectSize);
 }
 
 }  // namespace
 
 bool requestResources(cResMan& set, const RigantModelFiles& files) {
-    return requestClassSet(set, files) && uRigant::requestCommonResources();
+    return requestClassSet(set, files) && (!files.mpRequestExtra || files.mpRequestExtra()) &&
+           uRigant::requestCommonResources();
 }
 
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
@@ -46,6 +78,11 @@ bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
         return false;
     }
     mech.mHeldSets |= uRigant::kHeldClassSet;
+    if (files.mpRequestExtra) {
+        if (!files.mpRequestExtra())
+            return false;
+        mech.mHeldSets |= uRigant::kHeldExtraSets;
+    }
     if (!mech.requestHeldCommonResources())
         return false;
     if (files.mpModel && !set.applyModel(&mech))
