@@ -127,4 +127,34 @@ void applyParams(uRigant& mech, const cCharParamData& record) {
     mech.applyCharParam(&record);
 }
 
+void syncPilotPoses(uRigant& mech, uCharacter& pilot, u16 idle, u16 (*poseOf)(u16 motion),
+                    bool (*keepsPose)(const uCharacter& pilot)) {
+    constexpr f32 kBlend = 5.0f;
+    constexpr u32 kAttrPlay = 4;
+    const f32 speed = mech.mBaseMotSpd;
+    const auto setIdle = [&] {
+        if (!mech.isIdleAction() || pilot.getMotion(0).mMotionNo == idle || (keepsPose && keepsPose(pilot)))
+            return;
+        pilot.setMotion(0, idle, kBlend, 0.0f, speed, 0);
+        if (pilot.getBlendNum() > 1)
+            pilot.setMotion(1, uModel::kNoMotion, 10.0f, 0.0f, speed, 0);
+    };
+    setIdle();
+    if (!mech.isDamageMode())
+        return;
+    bool any = false;
+    for (u32 layer = 0; layer < 2 && layer < mech.getBlendNum() && layer < pilot.getBlendNum(); ++layer) {
+        const u16 pose = poseOf(mech.getMotion(layer).mMotionNo);
+        if (pose == 0) {
+            pilot.setMotion(layer, uModel::kNoMotion, kBlend, 0.0f, speed, 0);
+            continue;
+        }
+        any = true;
+        pilot.setMotion(layer, pose, kBlend, 0.0f, speed, kAttrPlay);
+        pilot.getMotion(layer).mBlend = mech.getMotion(layer).mBlend;
+    }
+    if (!any)
+        setIdle();
+}
+
 }  // namespace rigant_model

@@ -82,5 +82,11 @@ void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const cha
 void endPages(uRigant& mech, ZePropertyList& list, cResMan& set);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
+/// The pilot's poses when the mech's action changed: `idle` on layer 0 (layer 1 stopped) while the mech
+/// is idle, unless the pilot plays it already or `keepsPose` holds for it; in the damage mode each pilot
+/// layer plays the pose `poseOf` gives the mech layer's motion (0: none, which stops the layer) at its
+/// blend, and `idle` again when neither layer has one.
+void syncPilotPoses(uRigant& mech, uCharacter& pilot, u16 idle, u16 (*poseOf)(u16 motion),
+                    bool (*keepsPose)(const uCharacter& pilot));
 
 }  // namespace rigant_model

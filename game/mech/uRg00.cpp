@@ -885,67 +885,40 @@ void uRg00::landHoverMotion() {
     stopLayer(1, kBlend);
 }
 
-void uRg00::playPilotLayer(uCharacter& pilot, u32 layer, u16 motion, f32 speed) {
-    if (layer >= pilot.getBlendNum())
-        return;
-    if (motion == 0)
-        pilot.setMotion(layer, kNoMotion, kBlend, 0.0f, speed, 0);
-    else
-        pilot.setMotion(layer, motion, kBlend, 0.0f, speed, kAttrPlay);
-}
-
 void uRg00::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;
-    const auto setIdle = [&] {
-        const Motion& body = pilot->getMotion(0);
-        const bool reacting = body.mMotionNo >= 2153 && body.mMotionNo <= 2156 && !(body.mState & 1u);
-        if (!reacting && isIdleAction() && body.mMotionNo != kPilotSeat) {
-            pilot->setMotion(0, kPilotSeat, kBlend, 0.0f, mBaseMotSpd, 0);
-            if (pilot->getBlendNum() > 1)
-                pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, mBaseMotSpd, 0);
-        }
-    };
     if (mActNo != mActOldNo) {
-        setIdle();
-        if (isDamageMode()) {
-            bool any = false;
-            for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-                u16 mapped = 0;
-                switch (getMotion(layer).mMotionNo) {
-                case 96:
-                case 100:
-                case 108:
-                case 133:
-                    mapped = 2153;
-                    break;
-                case 97:
-                case 101:
-                case 109:
-                case 134:
-                    mapped = 2154;
-                    break;
-                case 98:
-                case 102:
-                case 135:
-                    mapped = 2155;
-                    break;
-                case 99:
-                case 103:
-                case 136:
-                    mapped = 2156;
-                    break;
-                default:
-                    break;
-                }
-                any = any || mapped != 0;
-                playPilotLayer(*pilot, layer, mapped, mBaseMotSpd);
-                if (mapped != 0 && layer < pilot->getBlendNum())
-                    pilot->getMotion(layer).mBlend = getMotion(layer).mBlend;
+        const auto poseOf = [](u16 motion) -> u16 {
+            switch (motion) {
+            case 96:
+            case 100:
+            case 108:
+            case 133:
+                return 2153;
+            case 97:
+            case 101:
+            case 109:
+            case 134:
+                return 2154;
+            case 98:
+            case 102:
+            case 135:
+                return 2155;
+            case 99:
+            case 103:
+            case 136:
+                return 2156;
+            default:
+                return 0;
             }
-            if (!any)
-                setIdle();
-        }
+        };
+        // A reaction pose plays to its end.
+        const auto reacting = [](const uCharacter& rider) {
+            const Motion& body = rider.getMotion(0);
+            return body.mMotionNo >= 2153 && body.mMotionNo <= 2156 && !(body.mState & 1u);
+        };
+        rigant_model::syncPilotPoses(*this, *pilot, kPilotSeat, poseOf, reacting);
     }
     if (mIsPilotReaction) {
         mIsPilotReaction = false;

@@ -171,8 +171,6 @@ private:
     void actSawDash();
     void actSawThrust();
     void actSawJump();
-    /// The pilot's layer plays `motion` unless it is none, which stops the layer.
-    static void playPilotLayer(uCharacter& pilot, u32 layer, u16 motion, f32 speed);
 };
 
 /// The claw variant: its own files and record, no part damage under computer control, no broken-leg
