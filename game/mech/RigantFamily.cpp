@@ -1,6 +1,7 @@
 // The mech family's one registration list, parents before their children in the family's order; each
 // model class adds its line where the order puts it.
 #include "uRg00.h"
+#include "uRg01.h"
 #include "uRg02.h"
 #include "uRg04.h"
 #include "uRg07.h"
@@ -14,6 +15,7 @@ namespace {
 
 const ZeClassRegistration sRigant{uRigant::sClassRecord};
 const ZeClassRegistration sRg00{uRg00::sClassRecord};
+const ZeClassRegistration sRg01{uRg01::sClassRecord};
 const ZeClassRegistration sRg02{uRg02::sClassRecord};
 const ZeClassRegistration sRg04{uRg04::sClassRecord};
 const ZeClassRegistration sRg07{uRg07::sClassRecord};

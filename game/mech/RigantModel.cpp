@@ -8,6 +8,8 @@
 #include "sAreaManager.h"
 #include "sNetwork.h"
 
+#include <algorithm>
+
 void RigantEngineSe::bind(const cResMan& set) {
     cResource* other = nullptr;
     set.getOtherTo(1, &other);
@@ -26,6 +28,35 @@ void RigantEngineSe::stop(const uRigant& mech) {
 void RigantEngineSe::feed(uRigant& mech, s32 joint, f32 volume) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playLayeredSe(mpWed, mpRrd, mpRequest, mLevel, &mHandle, &mech, joint, 0, volume);
+}
+
+bool RigantEngineSe::update(uRigant& mech, s32 joint) {
+    constexpr s32 kIdle = 400;
+    constexpr s32 kTop = 1000;
+    constexpr s32 kClamp = 1023;
+    constexpr f32 kRise = 5.0f;
+    constexpr f32 kFall = 24.0f;
+    constexpr f32 kVolume = 1.1f;
+    if (!(mech.mStatus & uRigant::kStatusPiloted)) {
+        mLevel = 0;
+        stop(mech);
+        return false;
+    }
+    const f32 step = uCharacter::getFrameStep();
+    const u8 category = mech.mActionCategory;
+    if (category == 2 || category == 3 || category == 9) {
+        if (mLevel < kTop)
+            mLevel = std::min(kTop, mLevel + s32(kRise * step));
+    } else {
+        mLevel = std::max(kIdle, mLevel - s32(kFall * step));
+    }
+    if (mLevel > kClamp)
+        mLevel = kClamp;
+    if (mLevel < 0)
+        mLevel = kIdle;
+    if (mech.mControlStatus == uCharacter::ControlPlayer)
+        feed(mech, joint, kVolume);
+    return true;
 }
 
 namespace rigant_model {

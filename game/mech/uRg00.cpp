@@ -38,12 +38,7 @@ constexpr u32 kAttrPlayStop = 5;
 constexpr f32 kFrontHalf = 0.5f;
 constexpr f32 kBoardMarkerRange = 500.0f;
 constexpr u32 kEngineJoint = 22;
-constexpr f32 kEngineVolume = 1.1f;
 constexpr s32 kEngineIdle = 400;
-constexpr s32 kEngineTop = 1000;
-constexpr s32 kEngineClamp = 1023;
-constexpr s32 kEngineRise = 5;
-constexpr s32 kEngineFall = 24;
 constexpr u8 kAddictiveMode = 4;
 constexpr f32 kDashTime = 60.0f;
 constexpr f32 kDashStart = 30.0f;
@@ -521,24 +516,8 @@ void uRg00::stopEngineSound() {
 }
 
 void uRg00::updateEngineSound() {
-    if (!(mStatus & kStatusPiloted)) {
+    if (!mEngine.update(*this, kEngineJoint))
         stopEngineSound();
-        return;
-    }
-    s32& level = mEngine.mLevel;
-    const f32 step = getFrameStep();
-    if (mActionCategory == 2 || mActionCategory == 3 || mActionCategory == 9) {
-        if (level < kEngineTop)
-            level = std::min(kEngineTop, level + s32(f32(kEngineRise) * step));
-    } else {
-        level = std::max(kEngineIdle, level - s32(f32(kEngineFall) * step));
-    }
-    if (level > kEngineClamp)
-        level = kEngineClamp;
-    if (level < 0)
-        level = kEngineIdle;
-    if (mControlStatus == ControlPlayer)
-        mEngine.feed(*this, kEngineJoint, kEngineVolume);
 }
 
 void uRg00::updateSlope() {
