@@ -2,21 +2,48 @@
 
 #include "GameMath.h"
 #include "ZeProperty.h"
+#include "aVelderGame.h"
 #include "rHavokConstraintLayout.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "uOmRgParts.h"
 #include "uShellEffectA3.h"
 #include "uVelderEffectEdit.h"
+#include "uWp41.h"
+#include "uWp42.h"
+#include "uWp4E.h"
 
+#include <array>
 #include <cmath>
 
 constinit ZeClassRecord<uRg01> uRg01::sClassRecord{"uRg01", &uRigant::sClassRecord, ZeHeapSlot::Unit,
                                                    uRg01::kClassId, 0};
+constinit ZeClassRecord<uRg30> uRg30::sClassRecord{"uRg30", &uRg01::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg30::kClassId, 0};
+constinit ZeClassRecord<uRg34> uRg34::sClassRecord{"uRg34", &uRg01::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg34::kClassId, 0};
+constinit ZeClassRecord<uRg51> uRg51::sClassRecord{"uRg51", &uRg01::sClassRecord, ZeHeapSlot::Unit,
+                                                   0x02510000, 0};
+constinit ZeClassRecord<uRg80> uRg80::sClassRecord{"uRg80", &uRg30::sClassRecord, ZeHeapSlot::Unit,
+                                                   0x02800000, 0};
+constinit ZeClassRecord<uRg84> uRg84::sClassRecord{"uRg84", &uRg34::sClassRecord, ZeHeapSlot::Unit,
+                                                   0x02840000, 0};
 cResMan uRg01::sResMan;
+cResMan uRg30::sResMan;
+cResMan uRg34::sResMan;
+cResMan uRg51::sResMan;
+cResMan uRg80::sResMan;
+cResMan uRg84::sResMan;
+const RigantOnlineLights uRg51::kLights = {
+    0x05000197, 0x20000000, {0x060000BA, 0x060000BB, 0x060000BC, 0x060000BD}, 0x40000000};
+const RigantOnlineLights uRg80::kLights = {
+    0x05000197, 0x20000000, {0x060000BA, 0x060000BB, 0x060000BC, 0x060000BD}, 0x40000000};
+const RigantOnlineLights uRg84::kLights = {
+    0x05000194, 0x20000000, {0x060000A8, 0x060000A9, 0x060000AA, 0x060000AB}, 0x40000000};
 
 namespace {
 
@@ -50,6 +77,59 @@ constexpr u32 kEffectIds[] = {effectId(0, 3),   effectId(0, 5),   effectId(0, 6)
                               effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
                               effectId(4, 260), effectId(4, 275), effectId(5, 407)};
 constexpr RigantEffectList kEffects(kEffectIds);
+constexpr u32 kRg30EffectIds[] = {
+    effectId(0, 3),   effectId(0, 5),  effectId(0, 6),   effectId(5, 185), effectId(5, 186), effectId(5, 147),
+    effectId(0, 1),   effectId(0, 14), effectId(5, 191), effectId(5, 187), effectId(5, 189), effectId(5, 195),
+    effectId(5, 193), effectId(4, 9),  effectId(5, 280), effectId(4, 265), effectId(4, 331), effectId(5, 147),
+    effectId(0, 15),  effectId(4, 10), effectId(5, 407)};
+constexpr RigantEffectList kRg30Effects(kRg30EffectIds);
+constexpr u32 kRg34EffectIds[] = {effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 147),
+                                  effectId(0, 14),  effectId(4, 9),   effectId(5, 280), effectId(4, 265),
+                                  effectId(5, 289), effectId(0, 1),   effectId(5, 300), effectId(5, 301),
+                                  effectId(5, 302), effectId(5, 304), effectId(5, 306), effectId(5, 307),
+                                  effectId(5, 308), effectId(5, 309), effectId(0, 257), effectId(4, 261),
+                                  effectId(4, 262), effectId(4, 263), effectId(4, 264), effectId(4, 260),
+                                  effectId(4, 275), effectId(5, 404)};
+constexpr RigantEffectList kRg34Effects(kRg34EffectIds);
+constexpr u32 kRg51EffectIds[] = {
+    effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 147), effectId(0, 14),
+    effectId(4, 331), effectId(4, 9),   effectId(5, 280), effectId(4, 265), effectId(5, 289),
+    effectId(0, 1),   effectId(5, 185), effectId(5, 186), effectId(5, 187), effectId(5, 188),
+    effectId(5, 189), effectId(5, 190), effectId(5, 191), effectId(5, 192), effectId(5, 193),
+    effectId(5, 194), effectId(5, 195), effectId(5, 310), effectId(5, 386), effectId(4, 261),
+    effectId(4, 262), effectId(4, 263), effectId(4, 264), effectId(4, 260), effectId(4, 275),
+    effectId(4, 332), effectId(5, 422), effectId(6, 186), effectId(6, 187), effectId(6, 188),
+    effectId(6, 189), effectId(6, 190), effectId(6, 191), effectId(5, 407)};
+constexpr RigantEffectList kRg51Effects(kRg51EffectIds);
+constexpr u32 kRg80EffectIds[] = {
+    effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 185), effectId(5, 186),
+    effectId(5, 147), effectId(0, 1),   effectId(0, 14),  effectId(5, 191), effectId(5, 187),
+    effectId(5, 189), effectId(5, 195), effectId(5, 193), effectId(4, 9),   effectId(5, 280),
+    effectId(4, 265), effectId(4, 331), effectId(4, 332), effectId(5, 386), effectId(5, 147),
+    effectId(0, 15),  effectId(4, 10),  effectId(6, 186), effectId(6, 187), effectId(6, 188),
+    effectId(6, 189), effectId(6, 190), effectId(6, 191), effectId(5, 289), effectId(5, 407)};
+constexpr RigantEffectList kRg80Effects(kRg80EffectIds);
+constexpr u32 kRg84EffectIds[] = {
+    effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 147), effectId(0, 14),
+    effectId(4, 9),   effectId(5, 280), effectId(4, 265), effectId(5, 289), effectId(0, 1),
+    effectId(5, 300), effectId(5, 301), effectId(5, 302), effectId(5, 304), effectId(5, 306),
+    effectId(5, 307), effectId(5, 308), effectId(5, 309), effectId(0, 257), effectId(4, 261),
+    effectId(4, 262), effectId(4, 263), effectId(4, 264), effectId(4, 260), effectId(4, 275),
+    effectId(6, 168), effectId(6, 169), effectId(6, 170), effectId(6, 171), effectId(5, 418),
+    effectId(5, 419), effectId(5, 437), effectId(5, 404)};
+constexpr RigantEffectList kRg84Effects(kRg84EffectIds);
+constexpr u8 kRg30WeaponJoints[] = {46,  47,  49,  58,  255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+
+/// The cannon family's files: the cannon's, with another model, motion list and effect list.
+RigantModelFiles cannonFiles(const char* model, const char* motion, const u8* effects, u32 size) {
+    RigantModelFiles list = uRg01::files();
+    list.mpModel = model;
+    list.mpMotion = motion;
+    list.mpEffects = effects;
+    list.mEffectSize = size;
+    return list;
+}
 
 constexpr u8 kWeaponJoints[] = {46, 47, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 constexpr f32 kRides[3][uRigant::kRideCheckNum] = {
@@ -105,9 +185,9 @@ constexpr u8 kOptionPieces[5][7][2] = {
     {{5, 1}},         {{4, 1}},
 };
 
-cCharParamData cannonRecord() {
+cCharParamData cannonRecord(s32 life = 9000) {
     cCharParamData record{};
-    record.mLifeMax = 9000;
+    record.mLifeMax = life;
     record.mEnergyMax = 9999;
     record.mWeight = 3500;
     record.mAnchorReaction = 2;
@@ -142,6 +222,27 @@ cCharParamData cannonRecord() {
 }
 
 const cCharParamData kParam = cannonRecord();
+const cCharParamData kRg30Param = cannonRecord(12000);
+const cCharParamData kRg34Param = cannonRecord(10000);
+
+/// An enemy's table on the special stage: the weapon's own enemy record in every place, firing twice as
+/// often.
+template <class Weapon>
+const cWeaponParam* specialTable() {
+    static const auto table = [] {
+        std::array<cWeaponParam, cWeaponParam::RecordNum> records;
+        cWeaponParam record = Weapon::kParam[cWeaponParam::RecordEnemy];
+        record.ShootInterval = s16(record.ShootInterval / 2);
+        records.fill(record);
+        return records;
+    }();
+    return table.data();
+}
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
 
 sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
@@ -790,4 +891,287 @@ void uRg01::syncPilotMotion(uCharacter* pilot) {
     }
     pilot->setPos(ZeVector3());
     pilot->setQuat(ZeQuaternion::identity());
+}
+
+uRg30::uRg30() {
+    mId = 0x30;
+    mpResMan = &sResMan;
+    mScrAdj.setup(150.0f, 200.0f, ZeVector3(0.0f, 0.0f, -25.0f), getCollisionMask(), 1);
+    setupModelParams();
+    resetParts();
+    mUCharFlag0 |= 1u << 30;
+    setDeathDelay(60.0f);
+    setDeathWait(75.0f);
+    mpWepJointTable = kRg30WeaponJoints;
+}
+
+uRg30::~uRg30() {
+    stopEngineSound();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg30::files() {
+    return cannonFiles("model\\rg\\rg30\\rg30", "motion\\rg\\rg30\\rg30_mot", kRg30Effects.mBytes,
+                       sizeof(kRg30Effects.mBytes));
+}
+
+bool uRg30::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg30::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg30::registerProperties(ZePropertyList& list) {
+    uRg01::registerProperties(list);
+    rigant_model::beginPages(*this, list, "Rg30", "Rg30 Param");
+    rigant_model::endPages(*this, list, sResMan);
+}
+
+void uRg30::setupModelParams() { rigant_model::applyParams(*this, kRg30Param); }
+
+u32 uRg30::getCollisionMask() const { return isOnline() ? 0x106000 : 0x18B400; }
+
+void uRg30::init() {
+    uRg01::init();
+    if (mControlStatus != ControlEnemy || aVelderGame::getStageNo() != kSpecialStage) {
+        mUCharFlag0 &= ~(1u << 30);
+        return;
+    }
+    for (uCharacter* carried : mpWp) {
+        auto* weapon = zeCast<uWeapon>(carried);
+        if (!weapon)
+            continue;
+        const cWeaponParam* table = weapon->mId == 0x4E   ? specialTable<uWp4E>()
+                                    : weapon->mId == 0x42 ? specialTable<uWp42>()
+                                    : weapon->mId == 0x41 ? specialTable<uWp41>()
+                                                          : nullptr;
+        if (table) {
+            weapon->setParamTable(table);
+            break;
+        }
+    }
+    mJump.mRno = cJump::PhaseOff;
+    mCharParam.mDetectionRange = 50000;
+}
+
+void uRg30::modeHandler3() {
+    uRg01::modeHandler3();
+    mHitReactionTimer = kReactionTime;
+}
+
+void uRg30::runMode() {
+    uRg01::runMode();
+    if (mHitReactionTimer > 0.0f) {
+        mMomentFlag |= kMomentReaction;
+        mHitReactionTimer = std::max(0.0f, mHitReactionTimer - getFrameStep());
+    }
+}
+
+void uRg30::runSubAction1() {
+    if (mControlStatus != ControlEnemy) {
+        uRg01::runSubAction1();
+        return;
+    }
+    const ZeVector3 up(0.0f, 1.0f, 0.0f);
+    if (sVelderEffect* effect = effects())
+        effect->requestEffectKind5(0x05000093, &mShootTargetPos, &up, nullptr, 0, 0, 0, kEffectLine, -1);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
+        sound->playSeAt(mpResMan->getSound(kBank), 97, this, getPos(), this, 0);
+}
+
+void uRg30::startDeathMotion() {
+    if (mControlStatus == ControlEnemy)
+        setMotion(0, 112, kBlend, 0.0f, mBaseMotSpd * 0.5f, kAttrPlay);
+    else
+        startMotion(112, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+}
+
+namespace {
+
+// The option body's display groups.
+constexpr u8 kOpt2Intact[] = {2, 7, 55, 56, 57, 58, 59, kEnd};
+constexpr u8 kOpt2Damaged[] = {47, 48, 62, 63, 64, 65, 66, kEnd};
+constexpr u8 kOpt1Kept[] = {17, 19, kEnd};
+constexpr u8 kOpt1Intact[] = {27, 43, kEnd};
+constexpr u8 kOpt1Damaged[] = {49, 52, kEnd};
+constexpr u8 kOpt0Kept[] = {18, 20, kEnd};
+constexpr u8 kOpt0Intact[] = {28, 44, kEnd};
+constexpr u8 kOpt0Damaged[] = {50, 51, kEnd};
+constexpr u8 kOpt4Intact[] = {39, kEnd};
+constexpr u8 kOpt4Damaged[] = {53, kEnd};
+constexpr u8 kOpt3Intact[] = {40, kEnd};
+constexpr u8 kOpt3Damaged[] = {54, kEnd};
+constexpr u8 kOptArm1[] = {17, 19, 21, 43, 49, 27, 52, 25, 23, 29, 45, 33, 31, 39, 53, 35, 37, 41, kEnd};
+constexpr u8 kOptArm0[] = {18, 20, 22, 44, 50, 51, 28, 26, 24, 46, 30, 40, 54, 34, 32, 36, 38, 42, kEnd};
+
+}  // namespace
+
+uRg34::uRg34() {
+    mId = 0x34;
+    mpResMan = &sResMan;
+    mScrAdj.setup(150.0f, 200.0f, ZeVector3(0.0f, 0.0f, -25.0f), 0x106000, 1);
+    setupModelParams();
+    resetParts();
+}
+
+uRg34::~uRg34() {
+    stopEngineSound();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg34::files() {
+    RigantModelFiles list = cannonFiles("model\\rg\\rg34\\rg34", "motion\\rg\\rg34\\rg34_mot",
+                                        kRg34Effects.mBytes, sizeof(kRg34Effects.mBytes));
+    list.mpSound[1] = "RG\\OP0101\\OP_0101";
+    list.mpRequestExtra = &requestExtraSets;
+    return list;
+}
+
+bool uRg34::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg34::requestExtraSets() { return uOmRgParts35::requestResources(); }
+
+void uRg34::releaseExtraSets() { uOmRgParts35::releaseResources(); }
+
+bool uRg34::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg34::registerProperties(ZePropertyList& list) {
+    uRg01::registerProperties(list);
+    rigant_model::beginPages(*this, list, "Rg34", "Rg34 Param");
+    rigant_model::endPages(*this, list, sResMan);
+}
+
+void uRg34::setupModelParams() { rigant_model::applyParams(*this, kRg34Param); }
+
+void uRg34::init() {
+    uRg01::init();
+    if (Joint* entry = getJoint(46))
+        entry->mAttr |= 1u;
+}
+
+void uRg34::setPart2Display(u8 state) {
+    showBits(kOpt2Intact, state == 0);
+    showBits(kOpt2Damaged, state == 1);
+}
+
+void uRg34::setPart1Display(u8 state) {
+    if (state == 0)
+        showBits(kOpt1Kept, true);
+    showBits(kOpt1Intact, state == 0);
+    showBits(kOpt1Damaged, state == 1);
+}
+
+void uRg34::setPart0Display(u8 state) {
+    if (state == 0)
+        showBits(kOpt0Kept, true);
+    showBits(kOpt0Intact, state == 0);
+    showBits(kOpt0Damaged, state == 1);
+}
+
+void uRg34::setPart4Display(u8 state) {
+    showBits(kOpt4Intact, state == 0);
+    showBits(kOpt4Damaged, state == 1);
+}
+
+void uRg34::setPart3Display(u8 state) {
+    showBits(kOpt3Intact, state == 0);
+    showBits(kOpt3Damaged, state == 1);
+}
+
+void uRg34::resetParts() {
+    setPart2Display(0);
+    setPart1Display(0);
+    setPart0Display(0);
+    setPart3Display(0);
+    setPart4Display(0);
+}
+
+void uRg34::playStandUpMotion() {
+    startMotion(mRideWaitType == 2 ? 199 : 196, kBlend, 0.0f, mBaseMotSpd, kAttrStandUp);
+}
+
+void uRg34::setPartGroup(u32 side, bool on) {
+    if (side > 1)
+        return;
+    showBits(side == 1 ? kOptArm1 : kOptArm0, on);
+    const u32 joints[2] = {side == 1 ? 47u : 41u, side == 1 ? 50u : 44u};
+    if (sVelderEffect* effect = effects()) {
+        for (u32 joint : joints)
+            effect->requestEffect(0x00000001, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+    }
+}
+
+uRg51::uRg51() {
+    mId = 0x51;
+    mpResMan = &sResMan;
+}
+
+uRg51::~uRg51() {
+    stopEngineSound();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg51::files() {
+    return cannonFiles("model\\rg\\rg51\\rg51", "motion\\rg\\rg01\\rg01_mot", kRg51Effects.mBytes,
+                       sizeof(kRg51Effects.mBytes));
+}
+
+bool uRg51::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg51::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg51::registerProperties(ZePropertyList& list) {
+    uRg01::registerProperties(list);
+    mOnline.registerPages(*this, list, "uRg51", "uRg51 Param", sResMan);
+}
+
+uRg80::uRg80() {
+    mId = 0x80;
+    mpResMan = &sResMan;
+    setDeathDelay(45.0f);
+    setDeathWait(30.0f);
+}
+
+uRg80::~uRg80() {
+    stopEngineSound();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg80::files() {
+    return cannonFiles("model\\rg\\rg80\\rg80", "motion\\rg\\rg30\\rg30_mot", kRg80Effects.mBytes,
+                       sizeof(kRg80Effects.mBytes));
+}
+
+bool uRg80::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg80::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg80::registerProperties(ZePropertyList& list) {
+    uRg30::registerProperties(list);
+    mOnline.registerPages(*this, list, "uRg80", "uRg80 Param", sResMan);
+}
+
+uRg84::uRg84() {
+    mId = 0x84;
+    mpResMan = &sResMan;
+}
+
+uRg84::~uRg84() {
+    stopEngineSound();
+    releaseResourcesOnce(&sResMan, &uRg34::releaseExtraSets);
+}
+
+RigantModelFiles uRg84::files() {
+    RigantModelFiles list = uRg34::files();
+    list.mpModel = "model\\rg\\rg84\\rg84";
+    list.mpEffects = kRg84Effects.mBytes;
+    list.mEffectSize = sizeof(kRg84Effects.mBytes);
+    return list;
+}
+
+bool uRg84::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg84::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg84::registerProperties(ZePropertyList& list) {
+    uRg34::registerProperties(list);
+    mOnline.registerPages(*this, list, "uRg84", "uRg84 Param", sResMan);
 }

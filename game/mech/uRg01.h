@@ -2,6 +2,7 @@
 // The cannon mech: a shoulder cannon that fires a beam, a laser sight, five swinging chains and six parts;
 // it turns its body into the direction it walks.
 #include "RigantModel.h"
+#include "RigantOnline.h"
 #include "cChain.h"
 
 class uRg01 : public uRigant {
@@ -31,11 +32,11 @@ public:
     void stopEngineSound();
 
     // The part displays.
-    void setPart2Display(u8 state);
-    void setPart1Display(u8 state);
-    void setPart0Display(u8 state);
-    void setPart4Display(u8 state);
-    void setPart3Display(u8 state);
+    virtual void setPart2Display(u8 state);
+    virtual void setPart1Display(u8 state);
+    virtual void setPart0Display(u8 state);
+    virtual void setPart4Display(u8 state);
+    virtual void setPart3Display(u8 state);
 
     // The per-model answers.
     u32 getPartsNum() const override { return kPartNum; }
@@ -49,7 +50,7 @@ public:
     u32 getFootJointL() const override { return 15; }
     u32 getFootJointR() const override { return 6; }
     f32 getFootEffectScale() const override { return 100.0f; }
-    u32 getSplashEffectId8() const override { return 0x05000182; }
+    u32 getSplashEffectId8() const override { return mId == 0x84 ? 0x050001B5 : 0x05000182; }
     ZeVector3 getLaserSightStart() const { return mLaserSightStart; }
     ZeVector3 getLaserSightEnd() const { return mLaserSightEnd; }
     bool isLaserSightHidden() const { return mIsLaserSightHidden; }
@@ -129,8 +130,111 @@ protected:
     /// Whether the model carries the option part's body (models 0x34 and 0x84).
     bool isOptionBody() const { return mId == 0x34 || mId == 0x84; }
 
-private:
-    void walkOrRun(bool run);
     /// The display bits `bits` (ending at 0xFF) shown or hidden.
     void showBits(const u8* bits, bool on);
+
+private:
+    void walkOrRun(bool run);
 };
+
+/// The cannon mech of four mounts, its boss gauge and damage-reaction timer, and its stage set-up.
+class uRg30 : public uRg01 {
+    ZE_CLASS(uRg30, uRg01)
+public:
+    static constexpr u32 kClassId = 0x02300000;
+    static constexpr u32 kSpecialStage = 0x123;
+    static constexpr f32 kReactionTime = 90.0f;
+    static constexpr u32 kMomentReaction = 1u << 7;
+    static cResMan sResMan;
+
+    uRg30();
+    ~uRg30() override;
+
+    static RigantModelFiles files();
+    static bool requestResources();
+    bool bindResources() override;
+    void registerProperties(ZePropertyList& list) override;
+    void setupModelParams() override;
+    /// The cannon's start; an enemy on the special stage gets its weapon table, a held jump and a long
+    /// detection range, and keeps flag bit 30.
+    void init() override;
+    /// The damage handler; the reaction timer restarts at 90.
+    void modeHandler3() override;
+    /// The character's mode, then moment bit 7 raised while the reaction timer runs.
+    void runMode() override;
+    /// An enemy only shows the beam at its shot target.
+    void runSubAction1() override;
+    void startDeathMotion() override;
+    void setBossGauge(bool on) { mIsBossGauge = on; }
+    bool hasBossGauge() const override { return mIsBossGauge; }
+    u32 getCollisionMask() const override;
+    u32 getEyeJoint() const override { return 20; }
+    s32 getRunMotion() const override { return 20; }
+    u32 getShockEffectId() const override { return 15; }
+
+    bool mIsBossGauge = false;
+    f32 mHitReactionTimer = 0.0f;
+};
+
+/// The cannon mech with the option part: its own displays, ride motions and pieces, no chains.
+class uRg34 : public uRg01 {
+    ZE_CLASS(uRg34, uRg01)
+public:
+    static constexpr u32 kClassId = 0x02340000;
+    static cResMan sResMan;
+
+    uRg34();
+    ~uRg34() override;
+
+    static RigantModelFiles files();
+    static bool requestResources();
+    static bool requestExtraSets();
+    static void releaseExtraSets();
+    bool bindResources() override;
+    void registerProperties(ZePropertyList& list) override;
+    void setupModelParams() override;
+    void init() override;
+    void setPart2Display(u8 state) override;
+    void setPart1Display(u8 state) override;
+    void setPart0Display(u8 state) override;
+    void setPart4Display(u8 state) override;
+    void setPart3Display(u8 state) override;
+    /// The displays to state 0 in the order 2, 1, 0, 3, 4.
+    void resetParts() override;
+    void playStandUpMotion() override;
+    void setPartGroup(u32 side, bool on) override;
+    u16 getRideWaitMotion() const override { return mRideWaitType == 2 ? 199 : 195; }
+    u16 getAlightMotion() const override { return 194; }
+    u16 getKneelMotion() const override { return 194; }
+    u16 getStandUpMotion() const override { return mRideWaitType == 2 ? 200 : 196; }
+    u16 getRideMotion5() const override { return 193; }
+    s32 getEnemyLightEffectId() const override { return 0x05000194; }
+    u32 getShockEffectId() const override { return 257; }
+};
+
+/// The online cannon mechs: the base's behaviour with their own files and the head and team lights.
+#define RG01_ONLINE_VARIANT(Name, Base)                                                                      \
+    class Name : public Base {                                                                               \
+        ZE_CLASS(Name, Base)                                                                                 \
+    public:                                                                                                  \
+        static cResMan sResMan;                                                                              \
+        static const RigantOnlineLights kLights;                                                             \
+        Name();                                                                                              \
+        ~Name() override;                                                                                    \
+        static RigantModelFiles files();                                                                     \
+        static bool requestResources();                                                                      \
+        bool bindResources() override;                                                                       \
+        void registerProperties(ZePropertyList& list) override;                                              \
+        void requestLightOn() override { mOnline.requestLightOn(); }                                         \
+        bool requestLightOff() override { return mOnline.requestLightOff(); }                                \
+        void setTeamLightType(s8 type) override { mOnline.setTeamLightType(type); }                          \
+        void updateOnline() override { mOnline.updateOnline(*this, kLights); }                               \
+        void updateOnline2() override { mOnline.updateOnline2(*this, kLights); }                             \
+        RigantOnline mOnline;                                                                                \
+    };
+
+RG01_ONLINE_VARIANT(uRg51, uRg01)
+RG01_ONLINE_VARIANT(uRg80, uRg30)
+RG01_ONLINE_VARIANT(uRg84, uRg34)
+
+#undef RG01_ONLINE_VARIANT

@@ -508,6 +508,8 @@ public:
         return false;
     }
     virtual bool isCoreBroken() const { return false; }
+    /// Whether the cockpit shows the mech's life on the boss gauge.
+    virtual bool hasBossGauge() const { return false; }
     /// The wading splash on the mech.
     virtual u32 getSplashEffectId8() const { return 0; }
     /// The smoke and link bits of the broken parts, before the frame's update unless hit-stopped.

@@ -5,6 +5,7 @@
 #include "ZeSerializer.h"
 #include "uCtrlPlayer.h"
 #include "uOmRgParts.h"
+#include "uRg01.h"
 
 #include <cmath>
 #include <cstring>
@@ -707,6 +708,31 @@ TEST_F(Rg00Test, HeadLightIsAskedForAgainAfterItWentOff) {
     mech.updateEngineSound();
     EXPECT_EQ(mech.mEngine.mpWed, nullptr);
     EXPECT_EQ(mech.mEngine.mHandle.mIsActive, 0);
+}
+
+TEST_F(Rg00Test, OptionCannonHasNoChainsButMarksItsMounts) {
+    writeModel("model\\rg\\rg01\\test", 51);
+    struct Cannon : uRg01 {
+        bool bindResources() override { return true; }
+    } cannon;
+    struct Option : uRg34 {
+        bool bindResources() override { return true; }
+    } option;
+    for (uRg01* mech : {static_cast<uRg01*>(&cannon), static_cast<uRg01*>(&option)}) {
+        SCOPED_TRACE(int(mech->mId));
+        ASSERT_TRUE(mech->loadModel("model\\rg\\rg01\\test"));
+        mech->mControlStatus = U::ControlPlayer;
+        mech->init();
+        for (u32 i = 0; i < uRg01::kChainNum; ++i) {
+            EXPECT_FLOAT_EQ(mech->mChain[i].mGravity, mech == static_cast<uRg01*>(&cannon) ? -0.7f : 0.0f)
+                << i;
+            EXPECT_FLOAT_EQ(mech->mChain[i].mSpring, mech == static_cast<uRg01*>(&cannon) ? 0.5f : 0.0f) << i;
+        }
+        EXPECT_FLOAT_EQ(cannon.mChain[4].mLength, 20.0f);
+        EXPECT_EQ(mech->getJoint(46)->mAttr & 1u, 1u);
+        EXPECT_EQ(mech->getJoint(47)->mAttr & 1u, 1u);
+        EXPECT_EQ(mech->getJoint(45)->mAttr & 1u, 0u);
+    }
 }
 
 }  // namespace

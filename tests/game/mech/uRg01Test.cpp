@@ -3,15 +3,26 @@
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "ZeSerializer.h"
+#include "aVelderGame.h"
+#include "sNetwork.h"
 #include "uShellEffectA3.h"
+#include "uWp42.h"
+#include "uWp4E.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 using P = ZeProperty;
 using U = uCharacter;
+
+/// A model that binds without its files, so that its start runs.
+template <class T>
+struct Unbound : T {
+    bool bindResources() override { return true; }
+};
 
 bool shows(const uRg01& mech, std::initializer_list<u32> bits, bool on) {
     for (u32 bit : bits) {
@@ -228,6 +239,124 @@ TEST_F(MechTest, CannonAnswersAndFlinches) {
         EXPECT_EQ(mech.getMotion(1).mMotionNo, f.second);
         EXPECT_NEAR(mech.getMotion(1).mBlend, f.weight, 1e-5f);
     }
+}
+
+TEST_F(MechTest, CannonFamilyClassesByIdWithTheirParentsAndFiles) {
+    struct Case {
+        u32 id;
+        const ZeClassInfo* parent;
+        u8 model;
+        RigantModelFiles files;
+        u32 effects;
+        f32 deathDelay;
+        f32 deathWait;
+    };
+    const Case cases[] = {{0x02300000, &uRg01::sClassRecord, 0x30, uRg30::files(), 21, 60.0f, 75.0f},
+                          {0x02340000, &uRg01::sClassRecord, 0x34, uRg34::files(), 26, 45.0f, 30.0f},
+                          {0x02510000, &uRg01::sClassRecord, 0x51, uRg51::files(), 39, 45.0f, 30.0f},
+                          {0x02800000, &uRg30::sClassRecord, 0x80, uRg80::files(), 30, 45.0f, 30.0f},
+                          {0x02840000, &uRg34::sClassRecord, 0x84, uRg84::files(), 33, 45.0f, 30.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.id));
+        ASSERT_NE(unit, nullptr);
+        auto* mech = zeCast<uRg01>(unit.get());
+        ASSERT_NE(mech, nullptr);
+        EXPECT_TRUE(ZeClassInfo::isKindOf(unit.get(), c.parent));
+        EXPECT_EQ(mech->mId, c.model);
+        EXPECT_EQ(c.files.mEffectSize, c.effects * 4u);
+        EXPECT_STREQ(c.files.mpArchive, "rg01");
+        EXPECT_STREQ(c.files.mpHit, "collision\\rg\\rg01\\rg01");
+        EXPECT_FLOAT_EQ(mech->getDeathDelay(), c.deathDelay);
+        EXPECT_FLOAT_EQ(mech->getDeathWait(), c.deathWait);
+        const bool option = c.model == 0x34 || c.model == 0x84;
+        EXPECT_EQ(c.files.mpSound[1] != nullptr, option);
+        ZePropertyList list;
+        mech->registerProperties(list);
+        char page[16];
+        std::snprintf(page, sizeof(page), c.model == 0x30 || c.model == 0x34 ? "Rg%02X" : "uRg%02X", c.model);
+        bool found = false;
+        for (u32 i = 0; i < list.count(); ++i)
+            found = found || std::strcmp(list.at(i)->getName(), page) == 0;
+        EXPECT_TRUE(found) << page;
+    }
+    EXPECT_STREQ(uRg80::files().mpModel, "model\\rg\\rg80\\rg80");
+    EXPECT_STREQ(uRg84::files().mpMotion, "motion\\rg\\rg34\\rg34_mot");
+    uRg84 online;
+    EXPECT_EQ(online.getSplashEffectId8(), 0x050001B5u);
+    EXPECT_EQ(online.mOnline.mTeamLightEfcType, -1);
+}
+
+TEST_F(MechTest, EnemyCannonOnTheSpecialStageTunesOnlyItsFirstWeapon) {
+    for (const bool special : {true, false}) {
+        SCOPED_TRACE(special ? "stage 0x123" : "another stage");
+        aVelderGame::mMissionStageNo = (special ? 0x123u : 0x124u) << 8;
+        Unbound<uRg30> mech;
+        mech.mControlStatus = U::ControlEnemy;
+        std::unique_ptr<uCharacter> first(uCharacter::createByClassId(0x04420000));
+        std::unique_ptr<uCharacter> second(uCharacter::createByClassId(0x044E0000));
+        auto* laser = zeCast<uWeapon>(first.get());
+        auto* other = zeCast<uWeapon>(second.get());
+        ASSERT_NE(laser, nullptr);
+        ASSERT_NE(other, nullptr);
+        const cWeaponParam* ownTable = laser->mpParamTable;
+        mech.mpWp[1] = laser;
+        mech.mpWp[3] = other;
+        mech.init();
+        EXPECT_EQ(laser->mpParamTable != ownTable, special);
+        EXPECT_EQ(other->mpParamTable, uWp4E::kParam) << "only the first";
+        EXPECT_EQ((mech.mUCharFlag0 & (1u << 30)) != 0, special);
+        EXPECT_EQ(mech.mJump.mRno == cJump::PhaseOff, special);
+        if (special) {
+            EXPECT_EQ(mech.mCharParam.mDetectionRange, 50000);
+        }
+        mech.mpWp[1] = mech.mpWp[3] = nullptr;
+    }
+}
+
+TEST_F(MechTest, EnemyCannonRaisesItsReactionBitForNinetyFrames) {
+    uRg30 mech;
+    mech.mRno0 = U::RoutineUpdate;
+    mech.mRno1 = 3;
+    mech.mRno2 = 0;
+    mech.mRno3 = 0;
+    mech.modeHandler3();
+    EXPECT_FLOAT_EQ(mech.mHitReactionTimer, 90.0f);
+    mech.mRno1 = 9;
+    u32 raised = 0;
+    for (u32 i = 0; i < 100; ++i) {
+        mech.mMomentFlag &= ~uRg30::kMomentReaction;
+        mech.runMode();
+        raised += (mech.mMomentFlag & uRg30::kMomentReaction) ? 1u : 0u;
+    }
+    EXPECT_EQ(raised, 90u);
+    EXPECT_FLOAT_EQ(mech.mHitReactionTimer, 0.0f);
+    sNetwork::spInstance->setState(u32(sNetwork::StateSession));
+    EXPECT_EQ(mech.getCollisionMask(), 0x106000u);
+    sNetwork::spInstance->setState(0);
+    EXPECT_EQ(mech.getCollisionMask(), 0x18B400u);
+}
+
+TEST_F(MechTest, OptionBodyArmourIsDamagedBelowHalfAndRemovedAtItsBreak) {
+    uRg34 mech;
+    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, true) && shows(mech, {47, 48, 62, 66}, false));
+    mech.setPartsLife(2, 30);
+    EXPECT_TRUE(mech.damagePartHook(3, 15, 0, 0));
+    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, true)) << "at half";
+    EXPECT_TRUE(mech.damagePartHook(3, 1, 0, 0));
+    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, false) && shows(mech, {47, 48, 62, 66}, true));
+    EXPECT_TRUE(mech.damagePartHook(3, 13, 0, 0));
+    EXPECT_TRUE(shows(mech, {47, 48, 62, 66}, true)) << "never the cannon's states by damage";
+    EXPECT_TRUE(mech.damagePartHook(3, 5, 0, 0));
+    mech.mIsPartsBreakReq[2] = true;
+    mech.breakParts();
+    EXPECT_TRUE(shows(mech, {2, 7, 55, 59, 47, 48, 62, 66}, false));
+    // The side parts keep their fixed bits through their states.
+    mech.setPartsLife(1, 10);
+    EXPECT_TRUE(mech.damagePartHook(2, 6, 0, 0));
+    EXPECT_TRUE(shows(mech, {17, 19, 49, 52}, true) && shows(mech, {27, 43}, false));
+    EXPECT_EQ(mech.getRideWaitMotion(), 195);
+    EXPECT_EQ(mech.getShockEffectId(), 257u);
 }
 
 }  // namespace
