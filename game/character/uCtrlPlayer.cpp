@@ -379,8 +379,12 @@ void uCtrlPlayer::lightStep() {
         if (think && think->isLightKey()) {
             mIsLightOn = !mIsLightOn;
             playSystemSound(mIsLightOn ? kLightSoundOn : kLightSoundOff);
-            if (auto* mech = zeCast<uRigant>(mpChar))
-                mech->onLightSwitch(mIsLightOn != 0);
+            if (auto* mech = zeCast<uRigant>(mpChar)) {
+                if (mIsLightOn)
+                    mech->requestLightOn();
+                else
+                    mech->requestLightOff();
+            }
         }
     }
     if (mIsLightOn) {

@@ -14,4 +14,5 @@ public:
     void initRoutine() override;
 
     static cResMan sResMan;
+    u8 mOpenReq = 0;  // the holder asks the claw to open
 };

@@ -95,6 +95,19 @@ void sVelderSound::SeHandle::reset() {
     mPrevMask = 0;
 }
 
+void sVelderSound::SeHandle::create() {
+    constexpr u32 kResourceHeap = 0;
+    mpFlag = static_cast<u8*>(sVelderMain::heapAlloc(kResourceHeap, 16, 64));
+    reset();
+}
+
+void sVelderSound::SeHandle::destroy() {
+    constexpr u32 kResourceHeap = 0;
+    reset();
+    sVelderMain::heapFree(kResourceHeap, mpFlag);
+    mpFlag = nullptr;
+}
+
 sVelderSound::sVelderSound() {
     mIsMultiThread = 1;
     spInstance = this;

@@ -84,6 +84,11 @@ public:
     struct SeHandle {
         /// The 16 flag bytes to 1, the active flag and the layer state to 0.
         void reset();
+        /// A block of 16 flag bytes from the Resource heap (64-byte aligned), then `reset`; without a
+        /// block the handle plays nothing.
+        void create();
+        /// The flags to 1, the state cleared, the block given back.
+        void destroy();
 
         u8* mpFlag = nullptr;  // 16 per-layer bytes, the unit's
         u8 mIsActive = 0;

@@ -18,7 +18,8 @@ s32 scaledVolume(s32 volume, f32 scale) {
 void sVelderSound::playLayeredSe(rSoundWed* envelope, rSoundRrd* curve, rSoundRequest* request, s32 input,
                                  SeHandle* handle, uCoord* emitter, s32 joint, s32 baseNumber,
                                  f32 volumeScale) {
-    if (!envelope || !curve || !request || !handle || !envelope->hasData() || !curve->hasData() || !mpSoundN)
+    if (!envelope || !curve || !request || !handle || !handle->mpFlag || !envelope->hasData() ||
+        !curve->hasData() || !mpSoundN)
         return;
     handle->mIsActive = 1;
     u16 audible = 0;
@@ -27,7 +28,7 @@ void sVelderSound::playLayeredSe(rSoundWed* envelope, rSoundRrd* curve, rSoundRe
     for (u32 i = 0; i < rSoundWed::kLayerNum; ++i) {
         const s32 number = s32(base + i);
         const u16 bit = u16(1u << i);
-        if (handle->mpFlag && handle->mpFlag[i] == 0) {
+        if (handle->mpFlag[i] == 0) {
             if (!isMuted())
                 mpSoundN->playAttached(request, number, emitter, emitter, joint, updateVoicePosition, 0);
             mpSoundN->setVolume(request, number, emitter, 0);

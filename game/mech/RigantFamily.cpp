@@ -1,5 +1,8 @@
 // The mech family's one registration list, parents before their children in the family's order; each
 // model class adds its line where the order puts it.
+#include "uRg00.h"
+#include "uRg01.h"
+#include "uRg02.h"
 #include "uRg04.h"
 #include "uRg07.h"
 #include "uRgE0.h"
@@ -11,8 +14,18 @@
 namespace {
 
 const ZeClassRegistration sRigant{uRigant::sClassRecord};
+const ZeClassRegistration sRg00{uRg00::sClassRecord};
+const ZeClassRegistration sRg01{uRg01::sClassRecord};
+const ZeClassRegistration sRg02{uRg02::sClassRecord};
 const ZeClassRegistration sRg04{uRg04::sClassRecord};
 const ZeClassRegistration sRg07{uRg07::sClassRecord};
+const ZeClassRegistration sRg08{uRg08::sClassRecord};
+const ZeClassRegistration sRg30{uRg30::sClassRecord};
+const ZeClassRegistration sRg34{uRg34::sClassRecord};
+const ZeClassRegistration sRg50{uRg50::sClassRecord};
+const ZeClassRegistration sRg51{uRg51::sClassRecord};
+const ZeClassRegistration sRg80{uRg80::sClassRecord};
+const ZeClassRegistration sRg84{uRg84::sClassRecord};
 const ZeClassRegistration sRgE0{uRgE0::sClassRecord};
 const ZeClassRegistration sRgE1{uRgE1::sClassRecord};
 const ZeClassRegistration sRgE2{uRgE2::sClassRecord};

@@ -2,8 +2,62 @@
 
 #include "ZeProperty.h"
 #include "cCharParam.h"
+#include "rHavokConstraintLayout.h"
+#include "rSoundRequest.h"
+#include "rSoundWed.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
+
+#include <algorithm>
+
+void RigantEngineSe::bind(const cResMan& set) {
+    cResource* other = nullptr;
+    set.getOtherTo(1, &other);
+    mpWed = zeCast<rSoundWed>(other);
+    set.getOtherTo(2, &other);
+    mpRrd = zeCast<rSoundRrd>(other);
+    set.getOtherTo(3, &other);
+    mpRequest = zeCast<rSoundRequest>(other);
+}
+
+void RigantEngineSe::stop(const uRigant& mech) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopSeHandle(mpRequest, &mech, mHandle);
+}
+
+void RigantEngineSe::feed(uRigant& mech, s32 joint, f32 volume) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playLayeredSe(mpWed, mpRrd, mpRequest, mLevel, &mHandle, &mech, joint, 0, volume);
+}
+
+bool RigantEngineSe::update(uRigant& mech, s32 joint) {
+    constexpr s32 kIdle = 400;
+    constexpr s32 kTop = 1000;
+    constexpr s32 kClamp = 1023;
+    constexpr f32 kRise = 5.0f;
+    constexpr f32 kFall = 24.0f;
+    constexpr f32 kVolume = 1.1f;
+    if (!(mech.mStatus & uRigant::kStatusPiloted)) {
+        mLevel = 0;
+        stop(mech);
+        return false;
+    }
+    const f32 step = uCharacter::getFrameStep();
+    const u8 category = mech.mActionCategory;
+    if (category == 2 || category == 3 || category == 9) {
+        if (mLevel < kTop)
+            mLevel = std::min(kTop, mLevel + s32(kRise * step));
+    } else {
+        mLevel = std::max(kIdle, mLevel - s32(kFall * step));
+    }
+    if (mLevel > kClamp)
+        mLevel = kClamp;
+    if (mLevel < 0)
+        mLevel = kIdle;
+    if (mech.mControlStatus == uCharacter::ControlPlayer)
+        feed(mech, joint, kVolume);
+    return true;
+}
 
 namespace rigant_model {
 
@@ -14,6 +68,8 @@ constexpr s32 kAddictiveMode = 4;
 /// The class set's part of the chain.
 bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
     if (!set.create(files.mOtherNum))
+        return false;
+    if (files.mpArchive && !set.setArchive(files.mpArchive))
         return false;
     if (files.mpModel && !set.setModel(files.mpModel))
         return false;
@@ -29,13 +85,20 @@ bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
     }
     if (!set.setSe(uRigant::kCommonBank, uRigant::kCommonSoundSlot))
         return false;
+    if (files.mpConstraint && !set.setOther(0, &rHavokConstraintLayout::sClassRecord, files.mpConstraint))
+        return false;
+    if (files.mpEngineWed &&
+        (!set.setOtherSoundWed(1, files.mpEngineWed) || !set.setOtherSoundRrd(2, files.mpEngineRrd) ||
+         !set.setOtherSe(3, files.mpEngineSe)))
+        return false;
     return !files.mpEffects || set.setEffectList(files.mpEffects, files.mEffectSize);
 }
 
 }  // namespace
 
 bool requestResources(cResMan& set, const RigantModelFiles& files) {
-    return requestClassSet(set, files) && uRigant::requestCommonResources();
+    return requestClassSet(set, files) && (!files.mpRequestExtra || files.mpRequestExtra()) &&
+           uRigant::requestCommonResources();
 }
 
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
@@ -46,6 +109,11 @@ bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
         return false;
     }
     mech.mHeldSets |= uRigant::kHeldClassSet;
+    if (files.mpRequestExtra) {
+        if (!files.mpRequestExtra())
+            return false;
+        mech.mHeldSets |= uRigant::kHeldExtraSets;
+    }
     if (!mech.requestHeldCommonResources())
         return false;
     if (files.mpModel && !set.applyModel(&mech))
@@ -88,6 +156,36 @@ void applyParams(uRigant& mech, const cCharParamData& record) {
         return;
     }
     mech.applyCharParam(&record);
+}
+
+void syncPilotPoses(uRigant& mech, uCharacter& pilot, u16 idle, u16 (*poseOf)(u16 motion),
+                    bool (*keepsPose)(const uCharacter& pilot)) {
+    constexpr f32 kBlend = 5.0f;
+    constexpr u32 kAttrPlay = 4;
+    const f32 speed = mech.mBaseMotSpd;
+    const auto setIdle = [&] {
+        if (!mech.isIdleAction() || pilot.getMotion(0).mMotionNo == idle || (keepsPose && keepsPose(pilot)))
+            return;
+        pilot.setMotion(0, idle, kBlend, 0.0f, speed, 0);
+        if (pilot.getBlendNum() > 1)
+            pilot.setMotion(1, uModel::kNoMotion, 10.0f, 0.0f, speed, 0);
+    };
+    setIdle();
+    if (!mech.isDamageMode())
+        return;
+    bool any = false;
+    for (u32 layer = 0; layer < 2 && layer < mech.getBlendNum() && layer < pilot.getBlendNum(); ++layer) {
+        const u16 pose = poseOf(mech.getMotion(layer).mMotionNo);
+        if (pose == 0) {
+            pilot.setMotion(layer, uModel::kNoMotion, kBlend, 0.0f, speed, 0);
+            continue;
+        }
+        any = true;
+        pilot.setMotion(layer, pose, kBlend, 0.0f, speed, kAttrPlay);
+        pilot.getMotion(layer).mBlend = mech.getMotion(layer).mBlend;
+    }
+    if (!any)
+        setIdle();
 }
 
 }  // namespace rigant_model

@@ -1,30 +1,83 @@
 #pragma once
 // The pattern every mech model class follows: its files, its resource chain, its binding, its property
 // pages and its parameter record, over the class's own resource set.
+#include "sVelderSound.h"
 #include "uRigant.h"
 
 struct cCharParamData;
+class rSoundRrd;
+class rSoundWed;
 
-/// A model's files: the further-resource slots, the model, motion list (slot 0), push-apart and hit data,
-/// the sound banks of slots 0-2 (null: none) and the packed effect-id list.
+/// A model's files: the further-resource slots, the archive name, the model, motion list (slot 0),
+/// push-apart and hit data, the sound banks of slots 0-2 (null: none), the constraint layout of further
+/// slot 0, the engine sound's envelope, curve and bank in further slots 1-3, the packed effect-id list
+/// and the sets of the model's pieces and weapons.
 struct RigantModelFiles {
     u32 mOtherNum = 0;
+    const char* mpArchive = nullptr;
     const char* mpModel = nullptr;
     const char* mpMotion = nullptr;
     const char* mpObjAdj = nullptr;
     const char* mpHit = nullptr;
     const char* mpSound[3] = {};
+    const char* mpConstraint = nullptr;
+    const char* mpEngineWed = nullptr;
+    const char* mpEngineRrd = nullptr;
+    const char* mpEngineSe = nullptr;
     const u8* mpEffects = nullptr;
     u32 mEffectSize = 0;
+    /// The further sets, requested after the class set; false at the first failure.
+    bool (*mpRequestExtra)() = nullptr;
+};
+
+/// A model's effect ids packed as a set's effect list: each id in four bytes, low byte first.
+template <u32 N>
+struct RigantEffectList {
+    constexpr explicit RigantEffectList(const u32 (&ids)[N]) : mBytes{} {
+        for (u32 i = 0; i < N; ++i) {
+            for (u32 b = 0; b < 4; ++b)
+                mBytes[i * 4 + b] = u8(ids[i] >> (8 * b));
+        }
+    }
+    u8 mBytes[N * 4];
+};
+
+/// The engine sound of a mech: its envelope, curve and bank from the class set, the engine level that
+/// drives it, and the handle it plays through (whose flag block comes from the Resource heap).
+struct RigantEngineSe {
+    RigantEngineSe() { mHandle.create(); }
+    ~RigantEngineSe() { mHandle.destroy(); }
+    RigantEngineSe(const RigantEngineSe&) = delete;
+    RigantEngineSe& operator=(const RigantEngineSe&) = delete;
+
+    /// The envelope, curve and bank of further slots 1, 2 and 3 of `set`; a slot of another kind is
+    /// left empty.
+    void bind(const cResMan& set);
+    /// The sound stopped for `mech` and the handle reset.
+    void stop(const uRigant& mech);
+    /// One frame of the sound at the current level on `joint`.
+    void feed(uRigant& mech, s32 joint, f32 volume);
+    /// One frame of the level: false for an empty mech (the level 0, the sound stopped). Ridden, it rises
+    /// by 5 a frame to 1000 in action categories 2, 3 and 9, else falls by 24 to 400; only the locally
+    /// controlled mech feeds its sound on `joint`.
+    bool update(uRigant& mech, s32 joint);
+
+    rSoundWed* mpWed = nullptr;
+    rSoundRrd* mpRrd = nullptr;
+    rSoundRequest* mpRequest = nullptr;
+    s32 mLevel = 0;
+    sVelderSound::SeHandle mHandle;
 };
 
 namespace rigant_model {
 
-/// The chain into `set`: create, the data files, the banks with the common bank in slot 3, the effect
-/// list, then the common set; the first failure ends it, releasing nothing.
+/// The chain into `set`: create, the data files, the banks with the common bank in slot 3, the further
+/// slots, the effect list, the further sets, then the common set; the first failure ends it, releasing
+/// nothing.
 bool requestResources(cResMan& set, const RigantModelFiles& files);
 /// The chain, then the set's model, motion, push-apart, hit and sound slots bound to `mech`. The sets
-/// whose part of the chain completed are held by `mech`; a stopped part that made its set gives it back.
+/// whose part of the chain completed are held by `mech` (the further sets as `kHeldExtraSets`); a
+/// stopped part that made its set gives it back.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files);
 /// The page named after the model (flags 6) and its parameter page (flags 2); the caller adds the
 /// published fields and then `endPages`.
@@ -33,5 +86,11 @@ void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const cha
 void endPages(uRigant& mech, ZePropertyList& list, cResMan& set);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
+/// The pilot's poses when the mech's action changed: `idle` on layer 0 (layer 1 stopped) while the mech
+/// is idle, unless the pilot plays it already or `keepsPose` holds for it; in the damage mode each pilot
+/// layer plays the pose `poseOf` gives the mech layer's motion (0: none, which stops the layer) at its
+/// blend, and `idle` again when neither layer has one.
+void syncPilotPoses(uRigant& mech, uCharacter& pilot, u16 idle, u16 (*poseOf)(u16 motion),
+                    bool (*keepsPose)(const uCharacter& pilot));
 
 }  // namespace rigant_model

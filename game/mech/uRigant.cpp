@@ -76,11 +76,13 @@ uRigant::~uRigant() {
     releaseResourcesOnce(nullptr);
 }
 
-void uRigant::releaseResourcesOnce(cResMan* classSet) {
+void uRigant::releaseResourcesOnce(cResMan* classSet, void (*releaseExtra)()) {
     if (mMomentFlag & kMomentReleased)
         return;
     if (classSet && (mHeldSets & kHeldClassSet))
         classSet->release();
+    if (releaseExtra && (mHeldSets & kHeldExtraSets))
+        releaseExtra();
     if (mHeldSets & kHeldCommonSet)
         releaseCommonResources();
     mHeldSets = 0;
@@ -465,8 +467,11 @@ void uRigant::afterMode() {
 }
 
 void uRigant::preUpdate() {
+    const bool frozen = !(mUCharFlag0 & Flag0HitStopNoFreeze) && mHitStopTimer > 0.0f;
     uFighter::preUpdate();
     updateSynchroHook();
+    if (!frozen)
+        updateBrokenPartSmoke();
 }
 
 void uRigant::updateSynchroHook() {

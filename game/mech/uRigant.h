@@ -50,6 +50,7 @@ public:
     /// Bits of `mHeldSets`: the sets this unit's request chain filled completely.
     static constexpr u8 kHeldClassSet = 1u << 0;
     static constexpr u8 kHeldCommonSet = 1u << 1;
+    static constexpr u8 kHeldExtraSets = 1u << 2;  // a model's piece and weapon sets
     static constexpr u32 kPublicStartUp = 1u << 0;
     static constexpr u32 kPublicStartUp2 = 1u << 1;
     // Synchro bits of the shared effects.
@@ -153,8 +154,10 @@ public:
     u8 mNetExtraBits = 0;
     /// True while the family keeps its pilot aboard with the energy out.
     virtual bool isKeepPilot() const { return false; }
-    /// The player switched the light on or off.
-    virtual void onLightSwitch(bool on) { (void)on; }
+    /// The player's light switched on or off (off answers false); the team light of the player's side.
+    virtual void requestLightOn() {}
+    virtual bool requestLightOff() { return false; }
+    virtual void setTeamLightType(s8 type) { (void)type; }
     /// The player's mech died online.
     virtual void onDeath() {}
     /// The two steps that bring a mech out of mode 10 before a pilot boards it again.
@@ -474,6 +477,46 @@ public:
     virtual bool isArmourPartBroken() const { return false; }
     /// Stops the model's scope sound.
     virtual void stopZoomSe() {}
+    /// The player's zoom view begins or ends.
+    virtual void onZoomStart() {}
+    virtual void onZoomEnd() {}
+    // The chain-saw models' handshake with their controller, and their attack queries.
+    virtual bool isChainAtkEndReq() const { return false; }
+    virtual bool isChainAtkEnd() const { return false; }
+    virtual void requestChainAtkEnd() {}
+    virtual void setChainAtkEnd() {}
+    virtual bool clearChainAtkEnd() { return false; }
+    virtual bool clearChainAtkEnd2() { return false; }
+    virtual bool isChainSawAttack() const { return false; }
+    virtual bool isChainSawDash() const { return false; }
+    virtual bool isChainSawHitFrame() const { return false; }
+    virtual f32 getBladeTimeScale(u32 kind) const {
+        (void)kind;
+        return 0.0f;
+    }
+    /// Whether the think may move the mech toward its target.
+    virtual bool canMoveToTarget() const { return (mStatus & kStatusDamageKeep) == 0; }
+    /// Whether the controller turns newly broken parts into break requests.
+    virtual bool hasBreakableParts() const { return false; }
+    /// The thinks' reading of a hit node: a leg (the leg reaction), the core.
+    virtual bool isLegNodeKind(u32 node) const {
+        (void)node;
+        return false;
+    }
+    virtual bool isCoreNodeKind(u32 node) const {
+        (void)node;
+        return false;
+    }
+    virtual bool isCoreBroken() const { return false; }
+    /// Whether the cockpit shows the mech's life on the boss gauge.
+    virtual bool hasBossGauge() const { return false; }
+    /// The wading splash on the mech.
+    virtual u32 getSplashEffectId8() const { return 0; }
+    /// The smoke and link bits of the broken parts, before the frame's update unless hit-stopped.
+    virtual void updateBrokenPartSmoke() {}
+    /// Routine byte 1 and mode 0 action 0; routine byte 1 and the damage mode.
+    bool isIdleAction() const { return mRno0 == RoutineUpdate && isAction(0, 0); }
+    bool isDamageMode() const { return mRno0 == RoutineUpdate && mRno1 == 3; }
 
     // Body services.
     void requestDamageVibration(s32 value);
@@ -586,8 +629,9 @@ public:
 protected:
     /// The parent's start on a yaw-only orientation, then the companion of the dig count.
     void start() override;
-    /// The release of the chain's sets, once: a model's destructor passes its own set.
-    void releaseResourcesOnce(cResMan* classSet);
+    /// The release of the chain's sets, once: a model's destructor passes its own set and the release of
+    /// its further sets.
+    void releaseResourcesOnce(cResMan* classSet, void (*releaseExtra)() = nullptr);
     /// A layer plays `motion` from `start` over `blend` frames at `speed` with `attr`.
     void playLayer(u32 layer, u16 motion, f32 blend, f32 start, f32 speed, u32 attr);
     void stopLayer(u32 layer, f32 blend);

@@ -1,0 +1,1259 @@
+#include "uRg00.h"
+
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cHitParam.h"
+#include "cPlayer.h"
+#include "rHavokConstraintLayout.h"
+#include "sAreaManager.h"
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "uCtrlPlayer.h"
+#include "uOmRgParts.h"
+#include "uWp4f.h"
+#include "uWp5f.h"
+
+#include <cmath>
+
+constinit ZeClassRecord<uRg00> uRg00::sClassRecord{"uRg00", &uRigant::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg00::kClassId, 0};
+constinit ZeClassRecord<uRg08> uRg08::sClassRecord{"uRg08", &uRg00::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg08::kClassId, 0};
+constinit ZeClassRecord<uRg50> uRg50::sClassRecord{"uRg50", &uRg00::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg50::kClassId, 0};
+cResMan uRg00::sResMan;
+cResMan uRg08::sResMan;
+cResMan uRg50::sResMan;
+const RigantOnlineLights uRg50::kLights = {
+    0x05000190, 0x100, {0x06000094, 0x06000095, 0x06000096, 0x06000097}, 0x200};
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr u32 kBank = 0;
+constexpr f32 kBlend = 5.0f;
+constexpr u32 kAttrPlay = 4;
+constexpr u32 kAttrPlayStop = 5;
+constexpr f32 kFrontHalf = 0.5f;
+constexpr f32 kBoardMarkerRange = 500.0f;
+constexpr u32 kEngineJoint = 22;
+constexpr s32 kEngineIdle = 400;
+constexpr u8 kAddictiveMode = 4;
+constexpr f32 kDashTime = 60.0f;
+constexpr f32 kDashStart = 30.0f;
+constexpr f32 kDashTop = 60.0f;
+constexpr f32 kDashRise = 4.0f;
+constexpr f32 kThrustTime = 28.0f;
+constexpr f32 kThrustReach = 50.0f;
+constexpr f32 kThrustLavaTime = 6.0f;
+constexpr u32 kSeqStrike = 1u << 16;
+constexpr u32 kSeqBackPack = 1u << 2;
+constexpr u32 kSeqSubJet = 1u << 3;
+constexpr u32 kLoopHover = 0;
+constexpr u32 kLoopZoom = 1;
+constexpr u32 kLoopDash = 2;
+constexpr s32 kSeHoverLoop = 89;
+constexpr s32 kSeHoverEnd = 92;
+constexpr s32 kSeDashLoop = 94;
+
+// Synchro bits of this model's effects.
+constexpr u32 kSynchroBoardMarker = 0x1000000;
+constexpr u32 kSynchroChainDash = 0x80000000;
+constexpr u32 kSynchroBackPack = 0x10;
+constexpr u32 kSynchroSubJet = 0x20;
+constexpr u32 kSynchroLights = 0x10000001;
+constexpr u32 kSynchroPartLight = 1;
+constexpr u32 kSynchroCockpitLight = 0x10000000;
+
+constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
+
+constexpr u32 kRg00EffectIds[] = {
+    effectId(5, 154), effectId(4, 4),   effectId(4, 3),   effectId(0, 4),   effectId(0, 5),
+    effectId(0, 6),   effectId(1, 2),   effectId(1, 4),   effectId(5, 155), effectId(1, 5),
+    effectId(5, 156), effectId(1, 1),   effectId(5, 157), effectId(1, 3),   effectId(1, 0),
+    effectId(5, 158), effectId(0, 1),   effectId(5, 174), effectId(5, 178), effectId(5, 166),
+    effectId(5, 169), effectId(3, 17),  effectId(3, 16),  effectId(5, 184), effectId(5, 160),
+    effectId(5, 159), effectId(5, 180), effectId(5, 181), effectId(5, 182), effectId(5, 183),
+    effectId(0, 12),  effectId(5, 161), effectId(5, 165), effectId(5, 171), effectId(5, 172),
+    effectId(5, 173), effectId(5, 288), effectId(4, 261), effectId(4, 262), effectId(4, 263),
+    effectId(4, 264), effectId(4, 260), effectId(4, 275), effectId(5, 385), effectId(5, 400)};
+constexpr u32 kRg08EffectIds[] = {
+    effectId(5, 154), effectId(4, 4),   effectId(4, 3),   effectId(0, 4),   effectId(0, 5),
+    effectId(0, 6),   effectId(1, 2),   effectId(1, 4),   effectId(5, 155), effectId(1, 5),
+    effectId(5, 156), effectId(1, 1),   effectId(5, 157), effectId(1, 3),   effectId(1, 0),
+    effectId(5, 158), effectId(0, 1),   effectId(5, 174), effectId(5, 178), effectId(5, 166),
+    effectId(5, 169), effectId(3, 17),  effectId(3, 16),  effectId(5, 184), effectId(5, 160),
+    effectId(5, 159), effectId(5, 180), effectId(5, 181), effectId(5, 182), effectId(5, 183),
+    effectId(5, 161), effectId(5, 165), effectId(5, 171), effectId(5, 172), effectId(5, 173),
+    effectId(5, 288), effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
+    effectId(4, 260), effectId(4, 275), effectId(5, 385), effectId(0, 13),  effectId(5, 399)};
+constexpr u32 kRg50EffectIds[] = {
+    effectId(5, 154), effectId(4, 4),   effectId(4, 3),   effectId(4, 4),   effectId(0, 4),
+    effectId(0, 5),   effectId(0, 6),   effectId(1, 2),   effectId(1, 4),   effectId(5, 155),
+    effectId(1, 5),   effectId(5, 156), effectId(1, 1),   effectId(5, 157), effectId(1, 3),
+    effectId(1, 0),   effectId(5, 158), effectId(0, 1),   effectId(5, 174), effectId(5, 178),
+    effectId(5, 166), effectId(5, 169), effectId(3, 17),  effectId(3, 16),  effectId(5, 184),
+    effectId(5, 160), effectId(5, 159), effectId(5, 180), effectId(5, 181), effectId(5, 182),
+    effectId(5, 183), effectId(0, 12),  effectId(5, 161), effectId(5, 165), effectId(5, 171),
+    effectId(5, 172), effectId(5, 173), effectId(5, 288), effectId(4, 261), effectId(4, 262),
+    effectId(4, 263), effectId(4, 264), effectId(4, 260), effectId(4, 275), effectId(5, 385),
+    effectId(4, 287), effectId(6, 148), effectId(6, 149), effectId(6, 150), effectId(6, 151),
+    effectId(1, 50),  effectId(1, 51),  effectId(1, 52),  effectId(1, 53),  effectId(1, 54),
+    effectId(1, 55),  effectId(5, 400)};
+constexpr RigantEffectList kRg00Effects(kRg00EffectIds);
+constexpr RigantEffectList kRg50Effects(kRg50EffectIds);
+constexpr RigantEffectList kRg08Effects(kRg08EffectIds);
+
+constexpr u8 kWeaponJoints[] = {40, 41, 13, 17, 255, 255, 16, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRides[3][uRigant::kRideCheckNum] = {
+    {260.0f, 220.0f, 330.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
+    {250.0f, 220.0f, 250.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
+    {390.0f, 100.0f, 330.0f, 260.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
+constexpr CameraViewParam kViews[] = {
+    {400.0f, 600.0f, 1000.0f, 150.0f, 350.0f},
+    {400.0f, 900.0f, 1000.0f, 150.0f, 350.0f},
+    {400.0f, 0.0f, 1000.0f, 150.0f, 350.0f},
+    {400.0f, 0.0f, 1000.0f, 150.0f, 350.0f},
+};
+constexpr u32 kViewNum = sizeof(kViews) / sizeof(kViews[0]);
+const uCharacter::WaterProbe kWaterProbes[3] = {
+    {0, 46, 36, ZeVector3(), ZeVector3()},
+    {0, 47, 38, ZeVector3(), ZeVector3()},
+    {1, 22, 9, ZeVector3(), ZeVector3()},
+};
+const ZeVector3 kGroundProbes[cSlopeAdj::kProbeNum] = {
+    ZeVector3(90.0f, 0.0f, 40.0f), ZeVector3(-90.0f, 0.0f, 40.0f), ZeVector3(-90.0f, 0.0f, -40.0f),
+    ZeVector3(90.0f, 0.0f, -40.0f)};
+constexpr f32 kSlopeMaxTilt = 0.7853982f;
+constexpr f32 kSlopeTurn = 0.017453292f;
+
+/// A part's display group: up to three ranges of intact bits and one range of damaged bits.
+struct DisplayGroup {
+    u8 mIntact[3][2];
+    u8 mIntactNum;
+    u8 mDamaged[2];
+    bool mHasDamaged;
+};
+constexpr DisplayGroup kGroups[uRg00::kPartNum - 1] = {
+    {{{0, 1}}, 1, {100, 100}, true},   {{{38, 39}}, 1, {104, 104}, true},
+    {{{44, 45}}, 1, {105, 105}, true}, {{{2, 4}, {40, 43}, {46, 49}}, 3, {102, 102}, true},
+    {{{54, 54}}, 1, {}, false},        {{{58, 58}}, 1, {}, false},
+    {{{62, 62}}, 1, {}, false},        {{{66, 66}}, 1, {}, false},
+    {{{11, 11}}, 1, {103, 103}, true}, {{{13, 14}}, 1, {106, 107}, true},
+    {{{18, 19}}, 1, {108, 109}, true}, {{{26, 27}}, 1, {110, 111}, true},
+    {{{31, 32}}, 1, {112, 113}, true},
+};
+
+/// A part's break: the hit node switched off (-1 none), its group's state, its joint, its pieces and
+/// the link bit of its break effects.
+struct PartBreak {
+    s8 mNode;
+    u8 mState;
+    u8 mJoint;
+    u8 mPieceNum;
+    u8 mPieces[5][2];
+    u32 mLink;
+};
+constexpr PartBreak kBreaks[uRg00::kPartNum - 1] = {
+    {22, uRg00::PartRemoved, 22, 1, {{0, 2}}, 0x400},
+    {-1, uRg00::PartDamaged, 20, 0, {}, 0x400},
+    {-1, uRg00::PartDamaged, 21, 0, {}, 0x400},
+    {17, uRg00::PartRemoved, 28, 5, {{1, 2}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}, 0x800},
+    {-1, uRg00::PartRemoved, 11, 2, {{20, 1}, {21, 1}}, 0x1000},
+    {-1, uRg00::PartRemoved, 12, 2, {{22, 1}, {23, 1}}, 0x1000},
+    {-1, uRg00::PartRemoved, 15, 2, {{24, 1}, {25, 1}}, 0x2000},
+    {-1, uRg00::PartRemoved, 16, 2, {{26, 1}, {27, 1}}, 0x2000},
+    {26, uRg00::PartRemoved, 18, 2, {{10, 2}, {11, 2}}, 0x800},
+    {-1, uRg00::PartRemoved, 1, 2, {{12, 1}, {13, 1}}, 0x4000},
+    {-1, uRg00::PartRemoved, 3, 2, {{14, 2}, {15, 2}}, 0x4000},
+    {-1, uRg00::PartRemoved, 5, 2, {{16, 1}, {17, 1}}, 0x8000},
+    {-1, uRg00::PartRemoved, 7, 2, {{14, 2}, {15, 2}}, 0x8000},
+};
+
+/// The hit node that damages a part, and whether the part shows its damaged look below half.
+struct PartNode {
+    u8 mNode;
+    u8 mPart;
+    bool mShowsDamage;
+    bool mSwitchesOff;
+};
+constexpr PartNode kPartNodes[] = {
+    {0, 9, true, false},  {2, 10, true, false},  {3, 11, true, false},  {5, 12, true, false},
+    {17, 3, true, true},  {22, 0, true, true},   {26, 8, true, true},   {8, 6, false, false},
+    {9, 7, false, false}, {11, 4, false, false}, {12, 5, false, false}, {27, 2, false, true},
+    {28, 1, false, true},
+};
+constexpr u32 kCoreNode = 29;
+constexpr u32 kCorePart = 13;
+
+/// The record both models share but for their life and their part lives.
+cCharParamData sawRecord(s32 life, s32 armour) {
+    cCharParamData record{};
+    record.mLifeMax = life;
+    record.mEnergyMax = 9999;
+    record.mWeight = 3000;
+    record.mAnchorReaction = 2;
+    record.mDestructionLevel = 0x08013E74;
+    record.mShrinkPointMax = 1500;
+    record.mShrinkPointRecover = 5;
+    record.mBlownPointMax = 2500;
+    record.mBlownPointRecover = 5;
+    const s32 parts[uRg00::kPartNum] = {armour, 600,  600, armour, 400, 400, 400,
+                                        400,    1000, 800, 800,    800, 800, 500};
+    for (u32 i = 0; i < uRg00::kPartNum; ++i)
+        record.mPartsLife[i] = parts[i];
+    record.mSpirit = 30;
+    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
+    record.mEnergyNmlDecTimerMax = 10;
+    record.mEnergyColdDecTimerMax = 6;
+    record.mAttackRange[0] = 600;
+    record.mAttackRange[1] = 2000;
+    record.mAttackRange[2] = 5000;
+    record.mViewRange = 8000;
+    record.mViewAngle = 1024;
+    record.mDetectionRange = 6000;
+    record.mLostTimeLimit = 300;
+    record.mDieEnergyValue = 500;
+    record.mFearLimit = 400;
+    record.mTerritory = 50000;
+    record.mHearingRange = 5000;
+    record.mPatrolArea = 3000;
+    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
+    record.mDefeatScore = 500;
+    record.mSecondScore = 250;
+    return record;
+}
+
+const cCharParamData kRg00Param = sawRecord(8000, 1500);
+const cCharParamData kRg08Param = sawRecord(9000, 1800);
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+
+/// The first player's controller drives the special character.
+bool isSpecialPlayer() {
+    const cPlayer* slot = cPlayer::getSlot(0);
+    const uCtrlPlayer* control = slot ? slot->mpCtrlPl : nullptr;
+    if (!control || (control->getState() != cUnit::StateCreated && control->getState() != cUnit::StateAlive))
+        return false;
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && control->mpSubChar && main->isSpChar2(control->mpSubChar);
+}
+
+ZeVector3 facing(const ZeQuaternion& quat) { return normalize(quatToMatrix(quat).row(2)); }
+
+}  // namespace
+
+uRg00::uRg00() {
+    mId = 0x00;
+    mpResMan = &sResMan;
+    mScrAdj.setup(180.0f, 120.0f, ZeVector3(), 0x106000, 1);
+    setupModelParams();
+    resetParts();
+    mpWepJointTable = kWeaponJoints;
+    setRideCheckRange(kRides[0]);
+    setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));
+}
+
+uRg00::~uRg00() {
+    stopEngineSound();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg00::files() {
+    RigantModelFiles list;
+    list.mOtherNum = 4;
+    list.mpArchive = "rg00";
+    list.mpModel = "model\\rg\\rg08\\rg08";
+    list.mpMotion = "motion\\rg\\rg00\\rg00_mot";
+    list.mpObjAdj = "collision\\rg\\rg00\\rg00";
+    list.mpHit = "collision\\rg\\rg00\\rg00";
+    list.mpSound[0] = "RG\\RG00\\RG_0000";
+    list.mpConstraint = "tool\\Havok\\Constraint\\rg00";
+    list.mpEngineWed = "EG_RG0000";
+    list.mpEngineRrd = "EG_RG0000";
+    list.mpEngineSe = "RG_ENGINE\\RG00_ENGINE\\EG_RG0000";
+    list.mpEffects = kRg00Effects.mBytes;
+    list.mEffectSize = sizeof(kRg00Effects.mBytes);
+    list.mpRequestExtra = &requestExtraSets;
+    return list;
+}
+
+bool uRg00::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg00::requestExtraSets() { return uOmRgParts30::requestResources() && uWp5f::requestResources(); }
+
+void uRg00::releaseExtraSets() {
+    uOmRgParts30::releaseResources();
+    uWp5f::sResMan.release();
+    uWeapon::releaseCommonResources();
+}
+
+bool uRg00::bindResources() { return bindClassSet(sResMan, files()); }
+
+bool uRg00::bindClassSet(cResMan& set, const RigantModelFiles& list) {
+    if (!rigant_model::bindResources(*this, set, list))
+        return false;
+    cResource* layout = nullptr;
+    set.getOtherHavokConstraintLayout(0, &layout);
+    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
+    if (list.mpEngineWed)
+        mEngine.bind(set);
+    return true;
+}
+
+void uRg00::registerProperties(ZePropertyList& list) {
+    uRigant::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Rg00", P::TypePageBegin, P::FlagNoWrite, this));
+    list.add(P("Rg00 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
+    flag("mIsChainAtkEndReq", &mIsChainAtkEndReq);
+    flag("mIsChainAtkEnd", &mIsChainAtkEnd);
+    flag("mIsCanRideEfc", &mIsCanRideEfc);
+    flag("mIsBackPackEfc", &mIsBackPackEfc);
+    flag("mIsSubJetEfc", &mIsSubJetEfc);
+    flag("mIsChainBladeEfc", &mIsChainBladeEfc);
+    flag("mIsChainDashEfc", &mIsChainDashEfc);
+    flag("mIsOpenChainSaw", &mIsOpenChainSaw);
+    list.add(P("mHoverEfcDir", P::TypeU8, 0, this, &mHoverEfcDir));
+    list.add(P("mHoveringEfcDir", P::TypeU8, 0, this, &mHoveringEfcDir));
+    list.add(P("mChainAtckHitInterval", P::TypeF32, 0, this, &mChainAtckHitInterval));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mSlopeAdjSp", P::TypeClass, 0, this, &mSlopeAdjSp));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uRg00::setupModelParams() { rigant_model::applyParams(*this, kRg00Param); }
+
+u8 uRg00::getSawWeaponId() const {
+    if (mId == 0x00 || mId == 0x50)
+        return kSawWeapon;
+    return mId == 0x08 ? kClawWeapon : 0;
+}
+
+void uRg00::init() {
+    uRigant::init();
+    if (getState() != StateCreated && getState() != StateAlive)
+        return;
+    mRno0 = RoutineUpdate;
+    if (mControlStatus != ControlNone)
+        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+    else
+        uCharacter::requestAction(5, 0);
+    mSlopeAdjSp.setup(kGroundProbes, kSlopeMaxTilt, kSlopeTurn);
+    if (const u8 id = getSawWeaponId()) {
+        if (uCharacter* saw = uCharacter::create(GroupWeapon, id, 0, 0)) {
+            saw->mControlStatus = mControlStatus;
+            if (mControlStatus != ControlNone)
+                saw->mStatus |= 1u << 31;
+            else
+                saw->mStatus &= ~(1u << 31);
+            saw->mAllyType = mAllyType;
+            equipWeapon(saw, kSawSlot);
+        }
+    }
+    setPartsDisp(false, 78, 93);
+}
+
+const f32* uRg00::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
+
+const CameraViewParam* uRg00::getCameraViewTable(u32& count) const {
+    count = kViewNum;
+    return kViews;
+}
+
+void uRg00::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
+    (void)sides;
+    if (mRideWaitType == 2) {
+        motion = 2164;
+        offset = ZeVector3(-169.1192f, 0.0f, -99.7125f);
+    } else {
+        motion = 2162;
+        offset = ZeVector3(-77.0f, 0.0f, 175.0f);
+    }
+}
+
+bool uRg00::clearChainAtkEnd() {
+    mIsChainAtkEndReq = false;
+    mIsChainAtkEnd = false;
+    return false;
+}
+
+bool uRg00::isChainSawAttack() const {
+    if (mRno1 != ModeChainSaw || mRno2 > 3)
+        return false;
+    const Motion& body = getMotion(0);
+    return !(body.mMotionNo == 146 && body.mFrame >= 12.0f);
+}
+
+bool uRg00::isChainSawHitFrame() const {
+    const Motion& body = getMotion(0);
+    return isChainSawAttack() && body.mMotionNo == 146 && body.mFrame >= 7.0f && body.mFrame < 12.0f;
+}
+
+bool uRg00::canMoveToTarget() const {
+    return !isAction(ModeChainSaw, 1) && (mStatus & kStatusDamageKeep) == 0;
+}
+
+f32 uRg00::getBladeTimeScale(u32 kind) const {
+    switch (kind) {
+    case 0:
+        return 1.0f;
+    case 1:
+        return 10.0f;
+    case 2:
+        return 30.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+bool uRg00::isLegNodeKind(u32 node) const { return node == 0 || node == 2 || node == 3 || node == 5; }
+
+bool uRg00::isArmourNodeKind(u32 node) const { return node == 1 || node == 4 || node == 13 || node == 16; }
+
+void uRg00::requestSubAction3() {
+    mShotReq |= kSawShotBit;
+    saveKeySeed();
+    mShotReq2 |= kSawShotBit;
+}
+
+void uRg00::update() {
+    uRigant::update();
+    updateBoardingMarker();
+    drainSawEnergy();
+    updateChainDashEffects();
+    updateJetEffects();
+    updateEngineSound();
+    updateSlope();
+}
+
+void uRg00::updateBoardingMarker() {
+    if (mStatus & kStatusPiloted) {
+        mIsCanRideEfc = false;
+        return;
+    }
+    mIsOpenChainSaw = false;
+    const cPlayer* local = cPlayer::getLocal();
+    const uCharacter* player = local ? local->getChar() : nullptr;
+    const bool whole = !isPartsBreak(0) && !isPartsBreak(1) && !isPartsBreak(2);
+    if (!whole || !player || length(player->getPos() - getPos()) >= kBoardMarkerRange) {
+        mIsCanRideEfc = false;
+        return;
+    }
+    if (!mIsCanRideEfc) {
+        mIsCanRideEfc = true;
+        if (sVelderEffect* effect = effects())
+            effect->requestEffectKind5(0x0500009A, nullptr, nullptr, this, 0, kSynchroBoardMarker, 0,
+                                       kEffectLine, -1);
+    }
+    mSynchroFlag |= kSynchroBoardMarker;
+}
+
+void uRg00::drainSawEnergy() {
+    if (!mIsOpenChainSaw)
+        return;
+    f32 rate = 4.0f;
+    if (!isOnline()) {
+        const sAreaManager* area = sAreaManager::getInstance();
+        if (isSpecialPlayer())
+            return;
+        rate = area && area->mGameMode == kAddictiveMode ? 0.0f : 3.0f;
+    }
+    addEnergy(-rate * getFrameStep());
+}
+
+void uRg00::updateChainDashEffects() {
+    if (mRno1 != ModeChainSaw || mRno2 > 3) {
+        mIsChainDashEfc = false;
+        return;
+    }
+    if (!mIsChainDashEfc) {
+        mIsChainDashEfc = true;
+        if (sVelderEffect* effect = effects()) {
+            for (u32 id = 0x050000B4; id <= 0x050000B7; ++id)
+                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, kSynchroChainDash, 0, kEffectLine,
+                                           -1);
+        }
+    }
+    mSynchroFlag |= kSynchroChainDash;
+}
+
+void uRg00::updateJetEffects() {
+    const auto jet = [this](u32 bit, bool& flag, u32 id, u32 synchro) {
+        const u32 layers = getBlendNum() >= 2 ? 2u : getBlendNum();
+        bool on = false;
+        for (u32 layer = 0; layer < layers; ++layer)
+            on = on || (getMotion(layer).mSequence[0] & bit) != 0;
+        if (!on) {
+            flag = false;
+            return;
+        }
+        if (!flag) {
+            flag = true;
+            if (sVelderEffect* effect = effects())
+                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
+        }
+        mSynchroFlag |= synchro;
+    };
+    jet(kSeqBackPack, mIsBackPackEfc, 0x050000A0, kSynchroBackPack);
+    jet(kSeqSubJet, mIsSubJetEfc, 0x0500009F, kSynchroSubJet);
+}
+
+void uRg00::stopEngineSound() {
+    mEngine.mLevel = 0;
+    mEngine.stop(*this);
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    stopBankLoopSe(kLoopDash, bank, kSeDashLoop, this);
+    stopBankLoopSe(kLoopHover, bank, kSeHoverLoop, this);
+}
+
+void uRg00::updateEngineSound() {
+    if (!mEngine.update(*this, kEngineJoint))
+        stopEngineSound();
+}
+
+void uRg00::updateSlope() {
+    const bool probes = !aVelderGame::isInStageZone(s32(mControlStatus), getPos());
+    if (mIsNowHover)
+        mSlopeAdjSp.moveLimited(*this, 0.5f, 0.6f, getCollisionMask(), probes);
+    else
+        mSlopeAdjSp.moveLimited(*this, 0.0f, 0.4f, getCollisionMask(), probes);
+}
+
+void uRg00::actBoard() {
+    if (mRno3 == 0) {
+        mEngine.mHandle.reset();
+        mEngine.mLevel = kEngineIdle;
+    }
+    uRigant::actBoard();
+}
+
+void uRg00::actKneel() {
+    if (mRno3 == 0)
+        stopEngineSound();
+    uRigant::actKneel();
+}
+
+void uRg00::resetParts() {
+    for (u32 part = 0; part < kPartNum; ++part)
+        setPartState(part, PartIntact);
+}
+
+void uRg00::setPartState(u32 part, u8 state) {
+    if (part >= kPartNum - 1)
+        return;
+    const DisplayGroup& group = kGroups[part];
+    const bool intact = state == PartIntact;
+    for (u32 i = 0; i < group.mIntactNum; ++i)
+        setPartsDisp(intact, group.mIntact[i][0], group.mIntact[i][1]);
+    if (group.mHasDamaged)
+        setPartsDisp(state == PartDamaged, group.mDamaged[0], group.mDamaged[1]);
+}
+
+bool uRg00::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
+    (void)flags2;
+    return damageOwnParts(node, damage, flags);
+}
+
+bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
+    if (node == kCoreNode) {
+        if (!isArmourPartBroken())
+            return true;
+        if (!isPartsBreak(kCorePart))
+            damagePart(kCorePart, -damage);
+        return (flags & 1u) || (flags & 2u);
+    }
+    for (const PartNode& entry : kPartNodes) {
+        if (entry.mNode != node)
+            continue;
+        if (isPartsBreak(entry.mPart))
+            return true;
+        const bool survived = damagePart(entry.mPart, -damage);
+        if (survived && entry.mShowsDamage && getPartsLife(entry.mPart) < getPartsLifeMax(entry.mPart) / 2)
+            setPartState(entry.mPart, PartDamaged);
+        if (!survived && entry.mSwitchesOff) {
+            if (cHitTree::Node* hitNode = mHit.getNode(node))
+                hitNode->mEntry = false;
+        }
+        return true;
+    }
+    return true;
+}
+
+void uRg00::breakParts() {
+    sVelderEffect* effect = effects();
+    const sAreaManager* area = sAreaManager::getInstance();
+    for (u32 part = 0; part < kPartNum; ++part) {
+        if (!mIsPartsBreakReq[part])
+            continue;
+        mIsPartsBreakReq[part] = false;
+        u32 joint = 0;
+        if (part < kPartNum - 1) {
+            const PartBreak& entry = kBreaks[part];
+            joint = entry.mJoint;
+            if (entry.mNode >= 0) {
+                if (cHitTree::Node* hitNode = mHit.getNode(u32(entry.mNode)))
+                    hitNode->mEntry = false;
+            }
+            setPartState(part, entry.mState);
+            if (hasJoint(joint)) {
+                const ZeMatrix& matrix = *getWorldMatrix(s32(joint));
+                for (u32 i = 0; i < entry.mPieceNum; ++i)
+                    uOmRgParts::spawnFromCharacter(this, entry.mPieces[i][0], entry.mPieces[i][1], matrix);
+            }
+            ZeVector3 point;
+            if (hasJoint(joint))
+                getJointWorldPos(point, joint);
+            const bool wet = part != 1 && area && area->isUnderWater(point);
+            if (effect) {
+                if (wet) {
+                    effect->requestEffect(0x00000136, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+                    effect->requestEffect(0x00000137, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+                } else {
+                    effect->requestEffect(0x00000005, nullptr, nullptr, this, joint, entry.mLink, 0,
+                                          kEffectLine);
+                    effect->requestEffect(0x00000006, nullptr, nullptr, this, joint, entry.mLink, 0,
+                                          kEffectLine);
+                }
+            }
+            if (!wet)
+                mSynchroFlag |= entry.mLink;
+            if (part == 0)
+                playBankSe45(0);
+            else
+                playBankSe47(0);
+        }
+        if (effect)
+            effect->requestEffect(0x00000004, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+        ZeVector3 at;
+        if (hasJoint(joint))
+            getJointWorldPos(at, joint);
+        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+    }
+}
+
+void uRg00::updateBrokenPartSmoke() {
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool water = area && area->hasWater();
+    for (u32 part = 0; part < kPartNum - 1; ++part) {
+        if (!mIsPartsBreakEnd[part])
+            continue;
+        const PartBreak& entry = kBreaks[part];
+        if (water)
+            updatePartSmokeEffect(entry.mJoint, part, entry.mLink);
+        else
+            mSynchroFlag |= entry.mLink;
+    }
+}
+
+void uRg00::checkMovePartsBreak() {
+    if (mId == 0x08)
+        return;
+    u32 broken = 0;
+    for (u32 part = 9; part <= 12; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    mIsMovePartsBreak = broken > 1;
+}
+
+void uRg00::checkJumpPartsBreak() {
+    if (mId == 0x08)
+        return;
+    u32 broken = 0;
+    for (u32 part = 9; part <= 12; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    mIsJumpPartsBreak = broken > 1;
+}
+
+void uRg00::checkDurabilityPartsBreak() {
+    u32 broken = 0;
+    for (u32 part : {0u, 1u, 2u, 3u, 8u})
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    mIsDurabilityPartsBreak = broken > 2;
+}
+
+void uRg00::onStartUp() {
+    setPartsBreak(kCorePart, false);
+    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
+    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
+}
+
+void uRg00::onPublicReq0() {
+    sVelderEffect* effect = effects();
+    const bool online = mId == 0x50;
+    struct Light {
+        u32 mPart;
+        u32 mId;
+        u32 mOnlineId;
+        u32 mLamp;
+        u32 mLampBit;
+    };
+    constexpr Light kLights[] = {{0, 0x01000002, 0x01000034, 0, 0},
+                                 {1, 0x01000004, 0x01000036, 0x0500009B, 0x2000000},
+                                 {2, 0x01000005, 0x01000037, 0x0500009C, 0x4000000},
+                                 {3, 0x01000001, 0x01000033, 0x0500009D, 0x8000000},
+                                 {8, 0x01000003, 0x01000035, 0, 0}};
+    for (const Light& light : kLights) {
+        if (mIsPartsBreakEnd[light.mPart] || !effect)
+            continue;
+        effect->requestEffectKind1(online ? light.mOnlineId : light.mId, nullptr, nullptr, this, 0, 0,
+                                   u8(light.mPart), 0, kEffectLine);
+        if (light.mLamp)
+            effect->requestEffectKind5(light.mLamp, nullptr, nullptr, this, 0, light.mLampBit, 0, kEffectLine,
+                                       -1);
+    }
+    if (effect) {
+        effect->requestEffectKind1(online ? 0x01000032 : 0x01000000, nullptr, nullptr, this, 0,
+                                   kSynchroPartLight, 255, 0, kEffectLine);
+        effect->requestEffectKind5(0x0500009E, nullptr, nullptr, this, 0, kSynchroCockpitLight, 0,
+                                   kEffectLine, -1);
+    }
+    mSynchroFlag |= kSynchroCockpitLight;
+}
+
+void uRg00::keepPilotedEffects() {
+    if ((mStatus & kStatusPiloted) && mRno1 != ModeDie)
+        mSynchroFlag |= kSynchroLights;
+}
+
+void uRg00::setPartGroup(u32 side, bool on) {
+    sVelderEffect* effect = effects();
+    u32 joints[2] = {1, 3};
+    if (side == 1) {
+        setPartsDisp(on, 25, 37);
+        setPartsDisp(on, 110, 113);
+        joints[0] = 5;
+        joints[1] = 7;
+    } else if (side == 0) {
+        setPartsDisp(on, 12, 24);
+        setPartsDisp(on, 106, 109);
+    } else {
+        return;
+    }
+    for (u32 joint : joints) {
+        if (effect)
+            effect->requestEffect(0x00000001, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+    }
+}
+
+void uRg00::onZoomStart() {
+    playBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, 22, -1.0f);
+}
+
+void uRg00::onZoomEnd() {
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    stopBankLoopSe(kLoopZoom, bank, 0, this);
+    playBankSeAtJoint(bank, 1, 22, -1.0f);
+}
+
+void uRg00::stopZoomSe() {
+    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, this);
+}
+
+void uRg00::onHoverEnd() {
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    if (stopBankLoopSe(kLoopHover, bank, kSeHoverLoop, this))
+        playBankSeAtJoint(bank, kSeHoverEnd, 22, -1.0f);
+}
+
+void uRg00::updateEngineSe() {
+    if (!isAction(0, 9) && !isAction(0, 10))
+        onHoverEnd();
+    if (!isAction(0, 27) && !isAction(ModeChainSaw, 1))
+        stopBankLoopSe(kLoopDash, mpResMan ? mpResMan->getSound(kBank) : nullptr, kSeDashLoop, this);
+    uRigant::updateEngineSe();
+}
+
+void uRg00::setHoverDashThrust(u32 direction) {
+    mHoverEfcDir = u8(direction);
+    sVelderEffect* effect = effects();
+    if (direction == 0) {
+        if (effect) {
+            for (u32 id = 0x050000AE; id <= 0x050000B1; ++id)
+                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, 0x800000, 0, kEffectLine, -1);
+        }
+        mSynchroFlag |= 0x800000;
+    } else if (direction == 1) {
+        if (effect) {
+            for (u32 id = 0x050000B2; id <= 0x050000B3; ++id)
+                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, 2, 0, kEffectLine, -1);
+        }
+        mSynchroFlag |= 2;
+    }
+}
+
+void uRg00::updateHoverDashThrust(u32 direction) {
+    if (direction != mHoverEfcDir) {
+        setHoverDashThrust(direction);
+        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kBank) : nullptr, 64, 0, -1.0f);
+    }
+    if (direction == 1)
+        mSynchroFlag |= 2;
+    else if (direction == 0)
+        mSynchroFlag |= 0x800000;
+}
+
+void uRg00::setHoverThrust(u32 direction) {
+    mHoveringEfcDir = u8(direction);
+    sVelderEffect* effect = effects();
+    if (direction == 0) {
+        if (effect) {
+            for (u32 id = 0x050000A6; id <= 0x050000A8; ++id)
+                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, 0x80000, 0, kEffectLine, -1);
+        }
+        mSynchroFlag |= 0x80000;
+    } else if (direction == 1) {
+        if (effect) {
+            for (u32 id = 0x050000A9; id <= 0x050000AA; ++id)
+                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, 8, 0, kEffectLine, -1);
+        }
+        mSynchroFlag |= 8;
+    }
+}
+
+void uRg00::updateHoverThrust(u32 direction) {
+    if (direction != mHoveringEfcDir) {
+        setHoverThrust(direction);
+        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kBank) : nullptr, 65, 0, -1.0f);
+    }
+    if (direction == 1)
+        mSynchroFlag |= 8;
+    else if (direction == 0)
+        mSynchroFlag |= 0x80000;
+}
+
+void uRg00::startHoverMotion() {
+    playLayer(0, mMoveVec.x < 0.0f ? 15 : 14, kBlend, 0.0f, mBaseMotSpd, 0);
+    playLayer(1, mMoveVec.z < 0.0f ? 12 : 13, kBlend, 0.0f, mBaseMotSpd, 0);
+    getMotion(0).mBlend = std::fabs(mMoveVec.x);
+    getMotion(1).mBlend = std::fabs(mMoveVec.z);
+    setHoverThrust(mMoveVec.z >= 0.0f ? 1 : 0);
+}
+
+bool uRg00::updateHoverMotion() {
+    const u16 wanted[2] = {u16(mMoveVec.x < 0.0f ? 15 : 14), u16(mMoveVec.z < 0.0f ? 12 : 13)};
+    bool changed = false;
+    for (u32 layer = 0; layer < 2; ++layer) {
+        if (getMotion(layer).mMotionNo == wanted[layer])
+            continue;
+        if (!changed)
+            storeAfterGlow();
+        changed = true;
+        playLayer(layer, wanted[layer], 10.0f, getMotion(layer).mFrame, mBaseMotSpd, 0);
+    }
+    getMotion(0).mBlend = std::fabs(mMoveVec.x);
+    getMotion(1).mBlend = std::fabs(mMoveVec.z);
+    updateHoverThrust(mMoveVec.z >= 0.0f ? 1 : 0);
+    return changed;
+}
+
+void uRg00::endHoverMotion() {
+    startMotion(30, kBlend, 0.0f, mBaseMotSpd, 0);
+    stopLayer(1, kBlend);
+}
+
+void uRg00::landHoverMotion() {
+    startMotion(31, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    stopLayer(1, kBlend);
+}
+
+void uRg00::syncPilotMotion(uCharacter* pilot) {
+    if (!pilot)
+        return;
+    if (mActNo != mActOldNo) {
+        const auto poseOf = [](u16 motion) -> u16 {
+            switch (motion) {
+            case 96:
+            case 100:
+            case 108:
+            case 133:
+                return 2153;
+            case 97:
+            case 101:
+            case 109:
+            case 134:
+                return 2154;
+            case 98:
+            case 102:
+            case 135:
+                return 2155;
+            case 99:
+            case 103:
+            case 136:
+                return 2156;
+            default:
+                return 0;
+            }
+        };
+        // A reaction pose plays to its end.
+        const auto reacting = [](const uCharacter& rider) {
+            const Motion& body = rider.getMotion(0);
+            return body.mMotionNo >= 2153 && body.mMotionNo <= 2156 && !(body.mState & 1u);
+        };
+        rigant_model::syncPilotPoses(*this, *pilot, kPilotSeat, poseOf, reacting);
+    }
+    if (mIsPilotReaction) {
+        mIsPilotReaction = false;
+        sVelderMain* main = sVelderMain::getInstance();
+        const u32 draw = main ? main->rand() : 0u;
+        pilot->setMotion(0, u16(2153 + (draw & 3u)), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    }
+    pilot->setPos(ZeVector3());
+    pilot->setQuat(ZeQuaternion::identity());
+}
+
+void uRg00::lavaSplash(bool atMech) {
+    if (!(mUCharFlag0 & kFlag0Lava))
+        return;
+    if (sVelderEffect* effect = effects())
+        effect->requestEffectKind4(0x04000164, 19, &mLavaPos, nullptr, nullptr, 0, 0, 0, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt("MT\\MT_MAGMA\\MT_MAGMA", 25, this, atMech ? getPos() : mLavaPos, this, 0);
+}
+
+void uRg00::landChainSaw() {
+    playLandingSequence(LandingDust | LandingLava | LandingFeet, 0);
+    startMotion(31, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+}
+
+void uRg00::actAirDash() {
+    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
+    const bool landed = mJump.mRno == cJump::PhaseGround;
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusLocked;
+        setActionCategory(11);
+        mSpd = ZeVector3();
+        playLayer(0, mMoveVec.x < 0.0f ? 45 : 42, kBlend, 0.0f, speed, kAttrPlay);
+        playLayer(1, mMoveVec.z < 0.0f ? 36 : 39, kBlend, 0.0f, speed, kAttrPlay);
+        getMotion(0).mBlend = std::fabs(mMoveVec.x);
+        getMotion(1).mBlend = std::fabs(mMoveVec.z);
+        mRno3 = 1;
+        break;
+    case 1:
+        if (isLayerEnded(0)) {
+            playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrPlay);
+            playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrPlay);
+            getMotion(0).mBlend = std::fabs(mMoveVec.x);
+            getMotion(1).mBlend = std::fabs(mMoveVec.z);
+            mRno3 = 2;
+        }
+        if (landed) {
+            mRno3 = 4;
+            landChainSaw();
+        }
+        break;
+    case 2:
+    case 3:
+        if (mRno3 == 2 && isLayerEnded(0))
+            mRno3 = 3;
+        // A landing in either step ends the dash: it lands once.
+        if (landed) {
+            mRno3 = 4;
+            landChainSaw();
+        }
+        break;
+    default:
+        if (isLayerEnded(0))
+            mStatus &= ~kStatusLocked;
+        break;
+    }
+}
+
+void uRg00::openSaw() {
+    if (auto* saw = zeCast<uWp4f>(mpWp[kSawSlot]); saw && (saw->mId == kSawWeapon || saw->mId == kClawWeapon))
+        saw->mOpenReq = 1;
+}
+
+void uRg00::modeHandler1() {
+    switch (mRno2) {
+    case 0:
+        actSawStance();
+        break;
+    case 1:
+        actSawDash();
+        break;
+    case 2:
+        actSawThrust();
+        break;
+    case 3:
+        actSawJump();
+        break;
+    default:
+        return;
+    }
+    if (!isPuppet())
+        turnToward(mTargetPos, mTurnSpeed, 0);
+}
+
+void uRg00::actSawStance() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mStatus |= kStatusLocked;
+        mSpd = ZeVector3();
+        mChainAtckHitInterval = 0.0f;
+        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
+        openSaw();
+        return;
+    }
+    if (isLayerEnded(0))
+        mStatus &= ~kStatusLocked;
+}
+
+void uRg00::actSawDash() {
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    switch (mRno3) {
+    case 0:
+        mRno3 = 1;
+        mStatus |= kStatusLocked;
+        mChainAtckHitInterval = 0.0f;
+        startMotion(145, kBlend, 0.0f, mBaseMotSpd, 0);
+        mFTimer0 = kDashTime;
+        mHoverAcc = kDashStart;
+        mSpd = facing(getQuat()) * kDashStart;
+        playBankLoopSe(kLoopDash, bank, kSeDashLoop, 0, -1.0f);
+        lavaSplash();
+        break;
+    case 1: {
+        const f32 step = getFrameStep();
+        mFTimer0 -= step;
+        if (mFTimer0 <= 0.0f && !isPuppet())
+            requestChainAtkEnd();
+        mHoverAcc += kDashRise * step;
+        if (mHoverAcc >= kDashTop) {
+            mHoverAcc = kDashTop;
+            lavaSplash(true);
+        }
+        mSpd = facing(getQuat()) * mHoverAcc;
+        if (isChainAtkEnd()) {
+            mRno3 = 2;
+            mSpd = ZeVector3();
+            clearChainAtkEnd2();
+            startMotion(146, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+            stopBankLoopSe(kLoopDash, bank, kSeDashLoop, this);
+            lavaSplash();
+        }
+        break;
+    }
+    default:
+        if (isLayerEnded(0)) {
+            mStatus &= ~kStatusLocked;
+            lavaSplash();
+        }
+        break;
+    }
+}
+
+void uRg00::actSawThrust() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mStatus |= kStatusLocked;
+        mSpd = ZeVector3();
+        mChainAtckHitInterval = 0.0f;
+        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
+        openSaw();
+        if (mUCharFlag0 & kFlag0Lava) {
+            lavaSplash();
+            mLavaEffectTimer = 0.0f;
+        }
+        return;
+    }
+    const f32 step = getFrameStep();
+    if (mRno3 == 1 && (getMotion(0).mPrevSequence[0] & kSeqStrike)) {
+        mRno3 = 2;
+        startMotion(146, kBlend, 0.0f, mBaseMotSpd, kAttrPlayStop);
+        mFTimer1 = mFTimer0 = kThrustTime;
+    }
+    if (mRno3 >= 2) {
+        if (mFTimer0 > 0.0f) {
+            mFTimer0 = std::max(0.0f, mFTimer0 - step);
+            moveForward(mFTimer0 / mFTimer1 * kThrustReach);
+        }
+        if (mFTimer0 <= 0.0f)
+            getMotion(0).mAttr = kAttrPlay;
+    }
+    mLavaEffectTimer += step;
+    if (mLavaEffectTimer >= kThrustLavaTime) {
+        mLavaEffectTimer = 0.0f;
+        lavaSplash();
+    }
+    if (mRno3 >= 2 && isLayerEnded(0)) {
+        mStatus &= ~kStatusLocked;
+        lavaSplash();
+    }
+}
+
+void uRg00::actSawJump() {
+    const bool landed = mJump.mRno == cJump::PhaseGround;
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mStatus |= kStatusLocked;
+        mSpd = ZeVector3();
+        mChainAtckHitInterval = 0.0f;
+        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
+        openSaw();
+    }
+    switch (mRno3) {
+    case 1:
+        if (getMotion(0).mPrevSequence[0] & kSeqStrike) {
+            startMotion(146, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        if (isLayerEnded(0)) {
+            startMotion(30, kBlend, 0.0f, mBaseMotSpd, 0);
+            mRno3 = 3;
+        }
+        break;
+    case 4:
+        mRno3 = 5;
+        mSpd = ZeVector3();
+        landChainSaw();
+        return;
+    case 5:
+        if (isLayerEnded(0))
+            mStatus &= ~kStatusLocked;
+        return;
+    default:
+        break;
+    }
+    if (mRno3 >= 1 && mRno3 <= 3 && landed)
+        mRno3 = 4;
+}
+
+void uRg00::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    uRigant::onAttackContact(attack, damage, victim);
+    if (mRno1 != ModeChainSaw || mRno2 > 3 || !attack || !damage)
+        return;
+    if (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay)
+        return;
+    const auto* other = zeCast<uCharacter>(victim);
+    const cAtckParam* record = attack->getAtckParam();
+    if (!other || !record || (damage->mAttr & 0x10u))
+        return;
+    if (sVelderEffect* effect = effects())
+        effect->requestEffect(other->mGroup == GroupHuman ? 0x03000011 : 0x03000010, &record->mPos, nullptr,
+                              nullptr, 0, 0, 0, kEffectLine);
+}
+
+uRg08::uRg08() {
+    mId = 0x08;
+    mpResMan = &sResMan;
+    setupModelParams();
+}
+
+uRg08::~uRg08() { releaseResourcesOnce(&sResMan, &releaseExtraSets); }
+
+RigantModelFiles uRg08::files() {
+    RigantModelFiles list = uRg00::files();
+    list.mpModel = "model\\rg\\rg00\\rg00";
+    list.mpEffects = kRg08Effects.mBytes;
+    list.mEffectSize = sizeof(kRg08Effects.mBytes);
+    list.mpRequestExtra = &requestExtraSets;
+    return list;
+}
+
+bool uRg08::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg08::requestExtraSets() { return uOmRgParts30::requestResources() && uWp4f::requestResources(); }
+
+void uRg08::releaseExtraSets() {
+    uOmRgParts30::releaseResources();
+    uWp4f::sResMan.release();
+    uWeapon::releaseCommonResources();
+}
+
+bool uRg08::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg08::registerProperties(ZePropertyList& list) {
+    uRg00::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Rg08", P::TypePageBegin, P::FlagNoWrite, this));
+    list.add(P("Rg08 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    rigant_model::endPages(*this, list, sResMan);
+}
+
+void uRg08::setupModelParams() { rigant_model::applyParams(*this, kRg08Param); }
+
+bool uRg08::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
+    (void)flags2;
+    if (mControlStatus == ControlNpc)
+        return true;
+    return damageOwnParts(node, damage, flags);
+}
+
+void uRg08::actHoverDash() {
+    const bool start = mRno3 == 0;
+    uRigant::actHoverDash();
+    if (start && mControlStatus == ControlNpc)
+        mStatus &= ~kStatusLocked;
+}
+
+void uRg08::dispatchAction() {
+    if (mRno2 != 132) {
+        uRg00::dispatchAction();
+        return;
+    }
+    actMoveEnd();
+    afterAction();
+}
+
+void uRg08::actMoveEnd() {
+    mIsNowHover = true;
+    if (mRno3 == 0) {
+        mStatus |= kStatusLocked;
+        setActionCategory(13);
+        clearHover();
+        endHoverDashMotion();
+        mRno3 = 1;
+        endHoverDashEffect();
+        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kBank) : nullptr, kSeHoverEnd, 22, -1.0f);
+    } else if ((getMotion(0).mState & 1u) != 0) {
+        mStatus &= ~kStatusLocked;
+    }
+    if (!isPuppet())
+        turnToward(mTargetPos, mTurnSpeed, 0);
+}
+
+uRg50::uRg50() {
+    mId = 0x50;
+    mpResMan = &sResMan;
+}
+
+uRg50::~uRg50() {
+    stopEngineSound();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg50::files() {
+    RigantModelFiles list;
+    list.mOtherNum = 1;
+    list.mpArchive = "rg00";
+    list.mpModel = "model\\rg\\rg50\\rg50";
+    list.mpMotion = "motion\\rg\\rg00\\rg00_mot";
+    list.mpObjAdj = "collision\\rg\\rg00\\rg00";
+    list.mpHit = "collision\\rg\\rg00\\rg00";
+    list.mpSound[0] = "RG\\RG00\\RG_0000";
+    list.mpConstraint = "tool\\Havok\\Constraint\\rg00";
+    list.mpEffects = kRg50Effects.mBytes;
+    list.mEffectSize = sizeof(kRg50Effects.mBytes);
+    list.mpRequestExtra = &requestExtraSets;
+    return list;
+}
+
+bool uRg50::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg50::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg50::registerProperties(ZePropertyList& list) {
+    uRg00::registerProperties(list);
+    mOnline.registerPages(*this, list, "uRg50", "uRg50 Param", sResMan);
+}
