@@ -144,6 +144,8 @@ public:
     virtual void holster() {}
     /// Taken off its holder.
     virtual void takeOff() {}
+    /// A holder given explicitly, not through the parent link.
+    void setOwnerLink(cUnit* unit) { mpHolderLink = unit; }
 
     /// Stores the class's five records and selects one; returns it.
     const cWeaponParam* setParamTable(const cWeaponParam* table);

@@ -1,6 +1,8 @@
 #include "uWp49.h"
 #include "HumanJointSupport.h"
 #include "WeaponTestSupport.h"
+#include "uGh30.h"
+#include "uOmEvRing.h"
 #include "uShellEffect0C.h"
 #include "uShellEffect13.h"
 #include "uWp4A.h"
@@ -188,4 +190,66 @@ TEST_F(BeamGunTest, anUnmountedFixedBeamPitchesWithinMinus15ToPlus10Degrees) {
         EXPECT_NEAR(gun->joint(2).mQuat.x, c.mPitchX, 0.02f);
         drop(gun);
     }
+}
+
+TEST_F(BeamGunTest, theRingControllerCarriesFourWeaponsAndLinksItselfOnlyToTheBeamGuns) {
+    auto* controller = new uGh30;
+    controller->setState(cUnit::StateAlive);
+    controller->setControlStatus(uCharacter::ControlEnemy);
+    controller->mAreaGroup = 5;
+    sUnit::spInstance->addUnit(13, controller);
+    const struct {
+        u32 mSlot;
+        u32 mCode;
+        bool mIsLinked;
+    } cases[] = {{0, 0x04490000, true}, {1, 0x044A0000, true}, {2, 0x04410000, false}, {3, 0x04490000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.mSlot);
+        auto* weapon = zeCast<uWeapon>(uCharacter::createByClassId(c.mCode));
+        weapon->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(13, weapon);
+        controller->attachWeapon(c.mSlot, weapon);
+        EXPECT_EQ(controller->mpWp[c.mSlot], weapon);
+        EXPECT_EQ(weapon->mOwnerKind, u32(uWeapon::OwnerMech));
+        EXPECT_EQ(weapon->mHandType, 1u);
+        EXPECT_EQ(weapon->mUserWork[0], c.mSlot + 1);
+        EXPECT_EQ(weapon->mControlStatus, uCharacter::ControlEnemy);
+        EXPECT_EQ(weapon->mAreaGroup, 5);
+        EXPECT_EQ(weapon->mpHolderLink, c.mIsLinked ? controller : nullptr);
+        EXPECT_EQ(weapon->getMoveLine(), 14u);
+    }
+    auto* spare = zeCast<uWeapon>(uCharacter::createByClassId(0x04490000));
+    controller->attachWeapon(4, spare);
+    controller->attachWeapon(0, nullptr);
+    EXPECT_EQ(spare->mpHolderLink, nullptr) << "slot 4 carries nothing";
+    EXPECT_NE(controller->mpWp[0], nullptr);
+    delete spare;
+}
+
+TEST_F(BeamGunTest, aWeaponRingHandsItsBeamGunToACharacterInSlotFourOrFive) {
+    holderAs(false);
+    auto* ring = new uOmEvRing;
+    ring->setState(cUnit::StateAlive);
+    sUnit::spInstance->addUnit(13, ring);
+    auto* spread = zeCast<uWeapon>(uCharacter::createByClassId(0x04490000));
+    auto* fixed = zeCast<uWeapon>(uCharacter::createByClassId(0x044A0000));
+    for (uWeapon* gun : {spread, fixed}) {
+        gun->setState(cUnit::StateAlive);
+        sUnit::spInstance->addUnit(13, gun);
+    }
+    ring->mpWp[1] = spread;
+    ring->mpWp[2] = fixed;
+    ring->mKind = 0;
+    EXPECT_FALSE(ring->giveWeapon(true, mpHolder)) << "a core ring";
+    ring->mKind = uOmEvRing::kWeaponRing;
+    EXPECT_FALSE(ring->giveWeapon(true, nullptr));
+    EXPECT_TRUE(ring->giveWeapon(true, mpHolder));
+    EXPECT_EQ(mpHolder->mpWp[5], fixed);
+    EXPECT_EQ(fixed->mpHolderLink, mpHolder);
+    EXPECT_EQ(ring->mpWp[2], nullptr);
+    EXPECT_FALSE(ring->giveWeapon(true, mpHolder)) << "no fixed beam left";
+    EXPECT_TRUE(ring->giveWeapon(false, mpHolder));
+    EXPECT_EQ(mpHolder->mpWp[4], spread);
+    EXPECT_EQ(spread->getParent(), mpHolder);
+    mpHolder->mpWp[4] = mpHolder->mpWp[5] = nullptr;
 }
