@@ -146,6 +146,9 @@ public:
     virtual bool isExState15() const { return false; }
     virtual bool isExState16() const { return false; }
     virtual bool isExState17() const { return false; }
+    /// The claw mechs' queries: the claw phase, and its strike window.
+    virtual bool isClawPhase() const { return false; }
+    virtual bool isClawStrike() const { return false; }
 
     // The real-time demo actions; a finished one sets `Flag1DemoDone`.
     virtual void demoStop();

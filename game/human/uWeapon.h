@@ -144,6 +144,8 @@ public:
     virtual void holster() {}
     /// Taken off its holder.
     virtual void takeOff() {}
+    /// A holder given explicitly, not through the parent link.
+    void setOwnerLink(cUnit* unit) { mpHolderLink = unit; }
 
     /// Stores the class's five records and selects one; returns it.
     const cWeaponParam* setParamTable(const cWeaponParam* table);
@@ -303,6 +305,12 @@ public:
     bool mIsTaken = false;
     bool mIsFoxMark = false;  // dropped by a fox-team player: hidden from the others
 
+    /// The parts and joints of one hold side.
+    struct PartSet {
+        u64 mParts;
+        s16 mMuzzle;
+        u8 mMoveDir;
+    };
     /// A class's files: the archive, model, motion (null: none), collision (null: none), sound banks of
     /// slots 0 and 1 (null: none), its packed effect-id list, whether it drops debris and its other slots.
     struct ClassResources {
@@ -337,6 +345,10 @@ protected:
     u32 getHoldSide() const { return mOwnerKind == OwnerHuman ? 0 : mHandType == 1 ? 1 : 2; }
     /// Shows the parts of the bits of `mask`; shows nothing else.
     void showParts(u64 mask);
+    /// Shows only the set of the hold side (of three) and takes its muzzle and move-direction joints.
+    void applyPartSet(const PartSet* sets);
+    /// A shot sound: `remote` for a holder that is no local player, else the one of the hold side.
+    s32 pickShotSe(s32 remote, s32 human, s32 main, s32 other) const;
     /// Enable 0 switches hit nodes 3 and 4 off; else node 3 (`mode` set) or 4 takes the enable byte and
     /// its record for the play and control status.
     void setMechHitEnable(const cHitParamRecord* records, bool enable, u32 mode);

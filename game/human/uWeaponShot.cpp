@@ -77,6 +77,22 @@ void uWeapon::showParts(u64 mask) {
     }
 }
 
+void uWeapon::applyPartSet(const PartSet* sets) {
+    const PartSet& set = sets[getHoldSide()];
+    hideAllParts();
+    showParts(set.mParts);
+    mMuzzleJntNo = set.mMuzzle;
+    mMoveDirJntNo = set.mMoveDir;
+}
+
+s32 uWeapon::pickShotSe(s32 remote, s32 human, s32 main, s32 other) const {
+    const uCharacter* holder = getHolderChar();
+    if (!holder || holder->mControlStatus != ControlPlayer || holder->isPuppet())
+        return remote;
+    const u32 side = getHoldSide();
+    return side == 0 ? human : side == 1 ? main : other;
+}
+
 void uWeapon::setMechHitEnable(const cHitParamRecord* records, bool enable, u32 mode) {
     cHitTree::Node* upper = mHit.getNode(3);
     cHitTree::Node* lower = mHit.getNode(4);

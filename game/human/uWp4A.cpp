@@ -1,6 +1,14 @@
 #include "uWp4A.h"
 
+#include "GameMath.h"
 #include "cResMan.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "uShellEffect0C.h"
+#include "uVelderEffectEdit.h"
+#include "uWp49.h"
+
+#include <cmath>
 
 ZE_CLASS_DEFINE_EX(uWp4A, uWeapon, Unit, 0x044A0000, 0)
 cResMan uWp4A::sResMan;
@@ -18,6 +26,29 @@ constexpr cWeaponParam kStandard = {2,    0,    2,    0, "Fixed-beam", 0,     1,
                                     0.0f, 5000, 5000, 0, -1,           -1,    -1, 90, 10,
                                     0,    0,    80,   3, 65000,        10000, 12, 0,  1};
 
+constexpr f32 kAimStep = 0.024543693f;  // 16 angle units a frame
+constexpr f32 kAngleUnit = 0.0015339808f;
+constexpr f32 kPitchUp = 0.17453294f;
+constexpr f32 kPitchDown = -0.2617994f;
+const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
+
+void requestEffect2(uWp4A& gun, u32 id, u32 synchro) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind2(id, nullptr, nullptr, &gun, 0, synchro, 0, 0, 18, -1);
+}
+
+void requestEffect5(uWp4A& gun, u32 id, u32 synchro) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(id, nullptr, nullptr, &gun, 0, synchro, 0, 18, -1);
+}
+
+/// `joint`'s local matrix: `rotation` with the joint's own translation.
+void placeJointRotation(uModel::Joint& joint, const ZeMatrix& rotation) {
+    ZeMatrix m = rotation;
+    m.setRow(3, joint.mTrans, 1.0f);
+    joint.setMatrix(m);
+}
+
 }  // namespace
 
 const cWeaponParam uWp4A::kParam[cWeaponParam::RecordNum] = {
@@ -31,10 +62,14 @@ const cWeaponParam uWp4A::kParam[cWeaponParam::RecordNum] = {
 uWp4A::uWp4A() {
     mpResMan = &sResMan;
     setParamTable(kParam);
+    mUCharFlag0 |= 0x40000000;
+    mUCharFlag1 |= 0x200;
 }
 
 uWp4A::~uWp4A() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased))
+        uShellEffect0C::releaseResources(1);
     releaseResourcesOnce(&sResMan);
 }
 
@@ -42,12 +77,232 @@ void uWp4A::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "uWp4A", "uWp4A Param", sResMan);
 }
 
-bool uWp4A::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp4A::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect0C::requestResources(1);
+}
 
 bool uWp4A::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
 void uWp4A::initRoutine() {
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
-    mMuzzleJntNo = 13;
+    mChargeRno = 0;
+    mIsCutLaser = false;
+    mCutRno = 0;
+    mIsMotion = false;
+    for (u32 part = 15; part <= 25; ++part)
+        hidePart(part);
+    mMuzzleJntNo = kMuzzleJoint;
+    requestEffect5(*this, 0x5000152, 32);
+    setSynchroFlag(0x20);
+}
+
+void uWp4A::update() {
+    uWeapon::update();
+    setSynchroFlag(0x20);
+}
+
+void uWp4A::updateHeldIdle() {
+    uWeapon::updateHeldIdle();
+    setSynchroFlag(0x40);
+}
+
+void uWp4A::beforeJointUpdate() {
+    if (!getHolderChar())
+        return;
+    if (!mIsMount)
+        holdAim();
+    else if (mIsCutLaser)
+        cutSweep();
+    else if (!mIsMotion)
+        mountedAim();
+}
+
+void uWp4A::holdAim() {
+    const uCharacter* holder = getHolderChar();
+    if (!holder || kMuzzleJoint >= getJointNum())
+        return;
+    Joint& base = *getJoint(kBaseJoint);
+    base.mAttr |= 0x1;
+    const ZeVector3 origin = base.mWorldMat.translation();
+    const ZeVector3 barrel = normalize(getJoint(kMuzzleJoint)->mWorldMat.translation() - origin);
+    const ZeVector3 target = normalize(holder->mTargetPos - origin);
+    ZeQuaternion q = base.mQuat;
+    rotateQuatTowards(q, barrel, target, kAimStep);
+    q.y = q.z = 0.0f;
+    if (q.x * 57.295776f > 10.0f)
+        q.x = kPitchUp;
+    else if (q.x * 57.295776f < -15.0f)
+        q.x = kPitchDown;
+    ZeMatrix pitch = ZeMatrix::identity();
+    pitch.m[1][1] = pitch.m[2][2] = 1.0f - 2.0f * q.x * q.x;
+    pitch.m[1][2] = 2.0f * q.x * q.w;
+    pitch.m[2][1] = -2.0f * q.x * q.w;
+    placeJointRotation(base, pitch);
+}
+
+void uWp4A::cutSweep() {
+    if (mTimer0 == 0) {
+        mIsCutLaser = false;
+        return;
+    }
+    if (kBaseJoint >= getJointNum())
+        return;
+    Joint& base = *getJoint(kBaseJoint);
+    ZeMatrix local;
+    base.getMatrix(local);
+    const ZeVector3 current = normalize(local.row(2));
+    auto turnToward = [&](const ZeVector3& goal) {
+        const f32 degrees = std::acos(std::fmax(-1.0f, std::fmin(1.0f, dot(current, goal)))) * 57.295776f;
+        s32 units = s32(degrees / 60.0f * 32.0f);
+        if (units < 8)
+            units = 8;
+        return rotateQuatTowards(mCutQuatLocal, current, goal, f32(units) * kAngleUnit);
+    };
+    switch (mCutRno) {
+    case 0:
+        mLowerCutVec = ZeVector3(0.0f, -0.5f, 0.8660254f);
+        mUpperCutVec = ZeVector3(0.0f, 0.5f, 0.8660254f);
+        mCutRno = 1;
+        [[fallthrough]];
+    case 1:
+        if (turnToward(mLowerCutVec))
+            mCutRno = 2;
+        break;
+    case 2:
+        if (turnToward(mUpperCutVec)) {
+            if (mTimer0 < 2) {
+                mCutRno = 3;
+            } else {
+                mCutRno = 1;
+                --mTimer0;
+            }
+        }
+        break;
+    case 3:
+        if (turnToward(kForward))
+            mTimer0 = 0;
+        break;
+    default:
+        break;
+    }
+    mCutQuatLocal.y = mCutQuatLocal.z = 0.0f;
+    placeJointRotation(base, quatToMatrix(mCutQuatLocal * mQuatOrig));
+}
+
+void uWp4A::mountedAim() {
+    const uCharacter* holder = getHolderChar();
+    if (!holder || kBaseJoint >= getJointNum())
+        return;
+    const ZeMatrix& reference = getJoint(kBaseJoint)->mWorldMat;
+    const ZeVector3 origin = reference.translation();
+    const ZeVector3 barrel =
+        kMuzzleJoint < getJointNum() ? getJoint(kMuzzleJoint)->mWorldMat.translation() - origin : ZeVector3();
+    setQuat(uWp49::turnAim(mAimQuatLocal, mQuatOrig, inverse(reference), holder->mShootTargetPos - origin,
+                           barrel));
+}
+
+void uWp4A::afterTransform() {
+    const auto* holder = getHolderChar();
+    if (!holder)
+        return;
+    if (!mIsMount) {
+        const ZeMatrix* joint = holder->getWorldMatrix(s32(getUserWork(0)));
+        setPos(joint ? joint->translation() : holder->getPos());
+        setQuat(uWp49::getAwayQuat(getQuat(), getPos(), holder->getPos()));
+    } else {
+        mSpd = uWp49::getHoverStep(*this, *holder, -1.0f);
+        setPos(getPos() + mSpd);
+    }
+    mWorldMatrix.setRow(3, getPos(), 1.0f);
+    recalcJoints(-1);
+    updateBounds();
+}
+
+void uWp4A::onEquip() {
+    uWeapon::onEquip();
+    setMotion(0, 0, 5.0f, 0.0f, mBaseMotSpd, 0);
+    mIsMount = false;
+    if (!mpHolder)
+        return;
+    if (uWp49::isMountHolder(mpHolder)) {
+        mIsMount = true;
+        for (const u32 part : {3u, 8u, 9u})
+            hidePart(part);
+        mQuatOrig = getQuat();
+        mAimQuatLocal = mCutQuatLocal = ZeQuaternion::identity();
+    }
+    requestEffect5(*this, 0x5000153, 64);
+    setSynchroFlag(0x40);
+}
+
+void uWp4A::beginSustainedShot() {
+    mChargeRno = 0;
+    setMotion(0, 1, 5.0f, 0.0f, mBaseMotSpd, 4);
+    playClassSeAt(10, getPos());
+    requestEffect2(*this, 0x200003A, 2);
+    setSynchroFlag(0x2);
+}
+
+void uWp4A::updateSustainedShot() {
+    const Motion& layer = getMotion(0);
+    const bool ended = (layer.mState & Motion::StateEndPassed) != 0;
+    if (mChargeRno == 0 && ended) {
+        setMotion(0, 2, 5.0f, 0.0f, mBaseMotSpd, 4);
+        requestEffect2(*this, 0x200003C, 8);
+        setSynchroFlag(0x8);
+        if (uWp49::isMountHolder(mpHolder))
+            mIsCutLaser = true;
+        fire();
+        mChargeRno = 1;
+        mTimer0 = 2;
+        mCutRno = 0;
+    } else if (mChargeRno == 0) {
+        if (layer.mFrame == 10.0f) {
+            requestEffect2(*this, 0x200003B, 4);
+            setSynchroFlag(0x4);
+        } else {
+            setSynchroFlag(layer.mFrame < 10.0f ? 0x2 : 0x4);
+        }
+    } else if (mChargeRno == 1) {
+        if (ended && !mIsCutLaser) {
+            setMotion(0, 3, 5.0f, 0.0f, mBaseMotSpd, 4);
+            mRno3 = StepSustainEnd;
+            mIsMotion = true;
+            playClassSeAt(11, getPos());
+        } else {
+            setSynchroFlag(0x8 | 0x10);
+        }
+    }
+    ZeQuaternion q = getQuat();
+    q.x = q.z = 0.0f;
+    setQuat(q);
+}
+
+void uWp4A::finishSustainedShot() {
+    if (getMotion(0).mState & Motion::StateEndPassed) {
+        mRno3 = StepIdle;
+        mMountShotActReq = false;
+        mIsMotion = false;
+        mAimQuatLocal = mCutQuatLocal;
+    }
+    ZeQuaternion q = getQuat();
+    q.x = q.z = 0.0f;
+    setQuat(q);
+}
+
+void uWp4A::fire() {
+    if (!mpHolder)
+        return;
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect0C));
+    if (!memory)
+        return;
+    const ZeVector3 offset(0.0f, 0.0f, 800.0f);
+    auto* laser = new (memory) uShellEffect0C(this, s32(kMuzzleJoint), &offset, kForward, this, this, 16, 1);
+    setSynchroFlag(0x10);
+    laser->mControlStatus = mControlStatus;
+    sUnit::spInstance->addUnit(kShotLine, laser);
+    const ZeVector3 muzzle =
+        kMuzzleJoint < getJointNum() ? getJoint(kMuzzleJoint)->mWorldMat.translation() : getPos();
+    playClassSeAt(0, muzzle);
 }

@@ -1,6 +1,10 @@
 #include "uWp4D.h"
 
 #include "cResMan.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "uShellEffect12.h"
+#include "uVelderEffectEdit.h"
 
 ZE_CLASS_DEFINE_EX(uWp4D, uWeapon, Unit, 0x044D0000, 0)
 cResMan uWp4D::sResMan;
@@ -22,6 +26,8 @@ constexpr cWeaponParam kStandard = {
     2, 0, 22, 2, "Laser-Rifle", 1,     1,  7, 15000.0f, 0.0f, 5000, 5000, 0, -1, -1, -1, 90, 10,
     0, 0, 80, 3, 65000,         10000, 12, 0, 1};
 
+constexpr u8 kBeamType = 1;
+
 }  // namespace
 
 const cWeaponParam uWp4D::kParam[cWeaponParam::RecordNum] = {
@@ -39,6 +45,8 @@ uWp4D::uWp4D() {
 
 uWp4D::~uWp4D() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased))
+        uShellEffect12::releaseResources(kBeamType);
     releaseResourcesOnce(&sResMan);
 }
 
@@ -46,11 +54,53 @@ void uWp4D::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp4D", "Wp4D Param", sResMan);
 }
 
-bool uWp4D::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp4D::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellEffect12::requestResources(kBeamType);
+}
 
 bool uWp4D::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
 void uWp4D::initRoutine() {
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+}
+
+void uWp4D::onNetCreate() { registerParamTable(&uShellEffect12::getRow(kBeamType).mParam); }
+
+void uWp4D::onEquip() {
+    uWeapon::onEquip();
+    hideAllParts();
+    const bool main = mHandType == 1;
+    showParts(main ? 0x1F : 0x3E0);
+    mMuzzleJntNo = main ? 8 : 11;
+    mMoveDirJntNo = 0;
+}
+
+void uWp4D::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    const u32 barrel = mBarrelNo;
+    const bool main = mHandType == 1;
+    mMuzzleJntNo = s16((main ? 8 : 11) + barrel);
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, main ? 1 : 2);
+    const u32 second = mpWepJointTable ? mpWepJointTable[barrel + (main ? 1 : 5)] : kNoJoint;
+    setMotion(0, barrel + 1, 10.0f, 0.0f, mBaseMotSpd, 0);
+    const ZeVector3 direction = normalize(to - from);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind2(0x200000D, &from, &direction, this, 0, 0,
+                                    isOnline() || holder->mControlStatus != ControlPlayer ? 1 : 0, 0, 18, -1);
+    mBarrelNo = u8((barrel + 1) % 3);
+    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect12))) {
+        auto* beam = new (memory) uShellEffect12(from, to, holder, getParent(), getNetMode());
+        beam->mNetUniqueId = takeShotIds(1);
+        beam->mControlStatus = mControlStatus;
+        sUnit::spInstance->addUnit(kShotLine, beam);
+        playClassSeAt(0, from);
+        if (second != kNoJoint && second < getJointNum())
+            playClassSeAt(1, getJoint(second)->mWorldMat.translation());
+    }
+    consumeChargeEnergy(holder);
 }

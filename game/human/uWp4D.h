@@ -13,6 +13,12 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    void onNetCreate() override;
+    void onEquip() override;
+    void updateSustainedShot() override { mRno3 = StepSustainEnd; }
+    void fire() override;
 
     static cResMan sResMan;
+
+    u8 mBarrelNo = 0;  // the barrel that fires next, 0 to 2
 };

@@ -1,6 +1,10 @@
 #include "uWp4E.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "uShellModelBA.h"
 
 ZE_CLASS_DEFINE_EX(uWp4E, uWeapon, Unit, 0x044E0000, 0)
 cResMan uWp4E::sResMan;
@@ -21,6 +25,13 @@ constexpr uWeapon::ClassResources kFiles = {nullptr,
                                             0};
 constexpr cWeaponParam kStandard = {3, 0,  22, 2,  "Missile", 0, 1,   40, 15000.0f, 0.0f,  5000, 5000, 0, 24,
                                     4, 24, 75, 10, 0,         0, 120, 3,  65000,    40000, 10,   1,    1};
+
+constexpr s16 kTubeJoints[2][4] = {{6, 8, 7, 9}, {4, 2, 5, 3}};  // other hand, main hand
+constexpr u32 kLaunchJoint = 20;
+
+bool isLaunchJointModel(u8 id) {
+    return id == 0x01 || id == 0x30 || id == 0x34 || id == 0x51 || id == 0x80 || id == 0x84;
+}
 
 }  // namespace
 
@@ -44,6 +55,8 @@ uWp4E::uWp4E() {
 
 uWp4E::~uWp4E() {
     stopClassSounds();
+    if (!(mMomentFlag & kMomentSetReleased))
+        uShellModelBA::releaseResources();
     releaseResourcesOnce(&sResMan);
 }
 
@@ -51,11 +64,67 @@ void uWp4E::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "Wp4E", "Wp4E Param", sResMan);
 }
 
-bool uWp4E::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp4E::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModelBA::requestResources();
+}
 
 bool uWp4E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
 void uWp4E::initRoutine() {
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+}
+
+void uWp4E::onEquip() {
+    uWeapon::onEquip();
+    hideAllParts();
+    const bool main = mHandType == 1;
+    showParts(main ? 0x1 : 0x2);
+    mMuzzleJntNo = main ? 2 : 3;
+    mMoveDirJntNo = 0;
+}
+
+s32 uWp4E::getShotSeNo() const {
+    const uCharacter* holder = getHolderChar();
+    if (!holder || holder->mControlStatus != ControlPlayer || holder->isPuppet())
+        return 16;
+    return mHandType == 1 ? 0 : 1;
+}
+
+void uWp4E::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    const bool main = mHandType == 1;
+    mMuzzleJntNo = kTubeJoints[main ? 1 : 0][mTubeNo & 3];
+    ZeVector3 from, to;
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, main ? 1 : 2);
+    const bool launchJoint = isLaunchJointModel(holder->mId) && kLaunchJoint < getJointNum();
+    const ZeVector3 direction =
+        normalize(launchJoint ? getJoint(kLaunchJoint)->mWorldMat.row(2) : getOwnWorldMatrix().row(2));
+    ZeVector3 flash = getPos();
+    if (u32(mMuzzleJntNo) < getJointNum())
+        flash = getJoint(u32(mMuzzleJntNo))->mWorldMat.translation();
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind2(area && area->isDeepUnderWater(from) ? 0x2000076 : 0x200006A, &flash,
+                                    &direction, this, 0, 0, 0, 0, 18, -1);
+    mTubeNo = u8((mTubeNo + 1) & 3);
+    if (auto* missile = new uShellModelBA(from, to, holder, getParent(), getNetMode())) {
+        missile->mNetUniqueId = takeShotIds(1);
+        missile->setControlStatus(mControlStatus);
+        sUnit::spInstance->addUnit(kShotLine, missile);
+        playClassSeAt(getShotSeNo(), from);
+    }
+}
+
+void uWp4E::playReloadEffect() {
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = area && area->isUnderWater(getPos());
+    const bool main = mHandType == 1;
+    const u32 id = wet ? (main ? 0x50001A7 : 0x50001A8) : (main ? 0x5000137 : 0x5000138);
+    const ZeVector3 position = getPos();
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(id, &position, nullptr, this, 0, 0, 0, 18, -1);
 }

@@ -13,6 +13,15 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    void onEquip() override;
+    void fire() override;
+    void playReloadSound() override { playClassSe(5); }
+    void playSoundHookD() override { playClassSe(4); }
+    void playReloadEffect() override;
+    /// The shot sound: 16 for a holder that is no local player, else 0 in the main hand and 1 otherwise.
+    s32 getShotSeNo() const;
 
     static cResMan sResMan;
+
+    u8 mTubeNo = 0;  // the tube that fires next, 0 to 3
 };

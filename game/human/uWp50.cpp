@@ -1,7 +1,12 @@
 #include "uWp50.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 #include "uOm8201.h"
+#include "uShellModel.h"
 
 ZE_CLASS_DEFINE_EX(uWp50, uWeapon, Unit, 0x04500000, 0)
 cResMan uWp50::sResMan;
@@ -36,11 +41,14 @@ uWp50::~uWp50() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
+        uShellModelB2::releaseResources(0);
     }
     releaseResourcesOnce(&sResMan);
 }
 
-bool uWp50::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp50::requestResources() {
+    return requestClassResources(sResMan, kFiles) && uShellModelB2::requestResources(0);
+}
 
 bool uWp50::bindResources() {
     return requestResources() && applyClassResources(sResMan, kFiles) && loadHit("collision\\wp\\wp50\\wp50");
@@ -48,7 +56,156 @@ bool uWp50::bindResources() {
 
 void uWp50::initRoutine() {
     uWeapon::initRoutine();
-    ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
+    ++mRno0;
     mReloadRno = 0;
+}
+
+namespace {
+
+constexpr u64 kMainParts = 0xFF00;   // parts 8-15
+constexpr u64 kOtherParts = 0x00FF;  // parts 0-7
+constexpr f32 kShellShowFrames = 22.0f;
+
+bool isFullCannonModel(u8 id) { return id == 0x04 || id == 0x54; }
+
+}  // namespace
+
+void uWp50::setShellParts(bool show) {
+    const u32 first = mHandType == 1 ? 18 : 16;
+    setPartsDisp(first, show);
+    setPartsDisp(first + 1, show);
+}
+
+void uWp50::onDrop() {
+    uWeapon::onDrop();
+    hideAllParts();
+    showParts(kMainParts);
+}
+
+void uWp50::updateHeld() {
+    uWeapon::updateHeld();
+    const Motion& layer = getMotion(0);
+    if (layer.getMotionNo() == 0 && (layer.mState & Motion::StateEndPassed))
+        setShellParts(false);
+}
+
+void uWp50::onEquip() {
+    const uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    uWeapon::onEquip();
+    hideAllParts();
+    const bool main = mHandType == 1;
+    showParts(main ? kMainParts : kOtherParts);
+    mMuzzleJntNo = main ? 16 : 7;
+    mMoveDirJntNo = main ? 9 : 0;
+    if (!isFullCannonModel(holder->mId)) {
+        hidePart(main ? 14 : 6);
+        hidePart(main ? 15 : 7);
+    }
+}
+
+void uWp50::startReload() {
+    uWeapon::startReload();
+    setMotion(0, kReloadMotion, 0.0f, 0.0f, mBaseMotSpd, 0);
+    mReloadStep = 0;
+    mFTimer0 = 0.0f;
+    setPartsDisp(mHandType == 1 ? 18 : 17, true);
+}
+
+void uWp50::updateReload() {
+    uWeapon::updateReload();
+    const Motion& layer = getMotion(0);
+    switch (mReloadStep) {
+    case 0:
+        if (layer.mState & Motion::StateEndPassed)
+            mReloadStep = 1;
+        break;
+    case 1:
+        mFTimer0 += getFrameStep();
+        if (mFTimer0 >= kShellShowFrames)
+            mReloadStep = 2;
+        break;
+    case 2:
+        setShellParts(true);
+        setMotion(0, 3, 0.0f, 0.0f, mBaseMotSpd, 0);
+        mReloadStep = 3;
+        break;
+    case 3:
+        if (layer.mState & Motion::StateEndPassed)
+            mReloadStep = 4;
+        break;
+    default:
+        break;
+    }
+}
+
+s32 uWp50::getShotSeNo() const {
+    const uCharacter* holder = getHolderChar();
+    if (!holder || holder->mControlStatus != ControlPlayer || holder->isPuppet())
+        return 0;
+    return mHandType == 1 ? 17 : 16;
+}
+
+void uWp50::fire() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    ZeVector3 from, to;
+    getAimPos(from);
+    setMotion(0, 1, 0.0f, 0.0f, mBaseMotSpd, 0);
+    spreadShot(to, from, mTargetPos, mHandType == 1 ? 1 : 2);
+    if (auto* shell = new uShellModelB2(from, to, holder, getParent(), getNetMode())) {
+        shell->setControlStatus(mControlStatus);
+        sUnit::spInstance->addUnit(kShotLine, shell);
+        playClassSeAt(getShotSeNo(), from);
+        shell->setPartsDisp(1, false);
+    }
+    mReloadRno = 0;
+}
+
+void uWp50::fireMuzzle() {
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool main = mHandType == 1;
+    if (area && area->isUnderWater(muzzle))
+        requestMuzzleEffect(main ? 0x2000073 : 0x2000074, false);
+    else
+        requestMuzzleEffect(main ? 0x200005F : 0x2000061, isOnline() || mControlStatus != ControlPlayer);
+}
+
+void uWp50::ejectCartridge() {
+    const bool main = mHandType == 1;
+    setShellParts(false);
+    ejectDebris(main ? 14 : 15, main ? 17 : 8);
+}
+
+void uWp50::startCartridge() {
+    mCartridgeNum = 1;
+    mCartridgeInterval = mCartridgeIntervalOrg = 1.0f;
+}
+
+void uWp50::playReloadSound() {
+    const uCharacter* holder = getHolderChar();
+    const uCharacter* first = holder ? holder->mpWp[0] : nullptr;
+    const bool second = mOwnerKind == OwnerMech && mHandType == 0 && first && first->mId == 0x50;
+    playClassSe(second ? 6 : 5);
+}
+
+void uWp50::playMotion(u32 /*motion*/) {
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool main = mHandType == 1;
+    if (area && area->isUnderWater(muzzle)) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffectKind5(main ? 0x500018D : 0x500018E, &muzzle, nullptr, this, 0, 0, 0, 18,
+                                        -1);
+    } else if (sVelderEffect* effects = sVelderEffect::getInstance()) {
+        effects->requestEffectKind2(main ? 0x2000060 : 0x2000062, &muzzle, nullptr, this, 0, 0, 0, 0, 18, -1);
+    }
 }

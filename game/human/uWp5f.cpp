@@ -35,3 +35,15 @@ void uWp5f::registerProperties(ZePropertyList& list) {
 bool uWp5f::requestResources() { return requestClassResources(sResMan, kFiles); }
 
 bool uWp5f::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+
+void uWp5f::playOpenSe() {
+    mIsLoopSe = 1;
+    playClassSe(1);
+}
+
+void uWp5f::stopOpenSe() {
+    if (!mIsLoopSe)
+        return;
+    stopClassSe(1);
+    mIsLoopSe = 0;
+}

@@ -10,6 +10,8 @@ public:
     void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
     static bool requestResources();
+    void playOpenSe() override;
+    void stopOpenSe() override;
 
     static cResMan sResMan;
 };

@@ -1,6 +1,9 @@
 #include "uWp60.h"
 
+#include "cHitParam.h"
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -25,7 +28,20 @@ constexpr cWeaponParam kStandard = {
     6, 0, 7, 2, "Pile Bunker", 0,     1,  90, 1500.0f, 0.0f, 500000, 500000, 0, 3, 1, 10, 90, 10,
     0, 0, 0, 3, 65000,         40000, 12, 0,  1};
 
+constexpr cHitParamRecord armAttack(s32 point, u32 high) {
+    return {point, 100, 1000, 4, 2, 2.0f, 3, 0, 0, u64(high) << 32 | 0x30, 0x100, 0.0f};
+}
+
+constexpr uWeapon::PartSet kPartSets[3] = {{0x1F, 8, 6}, {0x7E0, 2, 0}, {0x1F800, 5, 3}};
+constexpr u8 kStakeType = 28;
+constexpr f32 kCaseFrames = 24.974916f;
+
 }  // namespace
+
+const cHitParamRecord uWp60::kAttack[6] = {
+    armAttack(500, 0x401), armAttack(300, 0x1), armAttack(200, 0x1),
+    armAttack(600, 0x401), armAttack(450, 0x1), armAttack(250, 0x1),
+};
 
 const cWeaponParam uWp60::kParam[cWeaponParam::RecordNum] = {
     kStandard,
@@ -69,4 +85,79 @@ void uWp60::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mMuzzleJntNo = 2;
+    mLoadTime = 0.0f;
+    mLoadStep = 0;
+}
+
+void uWp60::onNetCreate() { registerParamTable(&uShellEffect00::getRow(kStakeType).mParam); }
+
+void uWp60::onEquip() {
+    uWeapon::onEquip();
+    applyPartSet(kPartSets);
+}
+
+void uWp60::onDrop() {
+    uWeapon::onDrop();
+    hideAllParts();
+    showParts(kPartSets[0].mParts);
+}
+
+void uWp60::fire() {
+    ZeVector3 from, to;
+    getAimPos(from);
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    setMotion(0, 1, 0.0f, 0.0f, mBaseMotSpd, 0);
+    spreadShot(to, from, mTargetPos, getHoldSide());
+    if (shootBullet(kStakeType, from, to, true, takeShotIds(1)))
+        playClassSe(pickShotSe(0, 21, 17, 16), mMuzzleJntNo);
+}
+
+void uWp60::fireMuzzle() {
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = area && area->hasWater() && area->isUnderWater(muzzle);
+    requestMuzzleEffect(wet ? 0x2000082 : 0x2000081, isMuzzleRemoteVariant());
+}
+
+void uWp60::ejectCartridge() {
+    const u32 side = getHoldSide();
+    ejectDebris(u8(20 + side), 12);
+}
+
+void uWp60::startCartridge() {
+    mCartridgeNum = 0;
+    mCartridgeInterval = mCartridgeIntervalOrg = 1.0f;
+}
+
+void uWp60::playMotion(u32 motion) {
+    setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = area && area->isUnderWater(muzzle);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(wet ? 0x50001BA : 0x50001B9, &muzzle, nullptr, this, 0, 0, 0, 18, -1);
+}
+
+void uWp60::startReload() {
+    uWeapon::startReload();
+    mLoadTime = 0.0f;
+    mLoadStep = 0;
+}
+
+void uWp60::updateReload() {
+    if (mLoadStep == 0) {
+        mLoadTime += getFrameStep();
+        if (mLoadTime > kCaseFrames)
+            mLoadStep = 1;
+    } else if (mLoadStep == 1) {
+        mCartridgeNum = 1;
+        mCartridgeInterval = mCartridgeIntervalOrg = 1.0f;
+        mLoadStep = 2;
+    }
+    if (isReloadDone())
+        mRno3 = StepReloadEnd;
 }

@@ -1,6 +1,8 @@
 #include "uWp63.h"
 
 #include "cResMan.h"
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -24,6 +26,9 @@ constexpr uWeapon::ClassResources kFiles = {"Wp63",
 constexpr cWeaponParam kStandard = {4,    0,      7,      2,       "RG-Rifle", 0,     1,  50, 50000.0f,
                                     3.0f, 500000, 500000, 0x17FFF, 6,          2,     20, 60, 10,
                                     0,    0,      0,      3,       65000,      30000, 12, 0,  1};
+
+constexpr uWeapon::PartSet kPartSets[3] = {{0x1FF, 8, 6}, {0xFF00000, 2, 0}, {0x3FC00, 5, 3}};
+constexpr u8 kBulletType = 30;
 
 }  // namespace
 
@@ -70,4 +75,52 @@ void uWp63::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mMuzzleJntNo = 2;
+}
+
+void uWp63::onNetCreate() { registerParamTable(&uShellEffect00::getRow(kBulletType).mParam); }
+
+void uWp63::onEquip() {
+    uWeapon::onEquip();
+    applyPartSet(kPartSets);
+}
+
+void uWp63::onDrop() {
+    uWeapon::onDrop();
+    hideAllParts();
+    showParts(kPartSets[0].mParts);
+}
+
+void uWp63::fire() {
+    ZeVector3 from, to;
+    getAimPos(from);
+    if (!getHolderChar())
+        return;
+    spreadShot(to, from, mTargetPos, getHoldSide());
+    if (shootBullet(kBulletType, from, to, true, takeShotIds(1)))
+        playClassSeAt(pickShotSe(0, 21, 17, 16), from);
+}
+
+void uWp63::fireMuzzle() {
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = area && area->hasWater() && area->isUnderWater(muzzle);
+    requestMuzzleEffect(wet ? 0x2000086 : 0x2000085, isMuzzleRemoteVariant());
+}
+
+void uWp63::ejectCartridge() { ejectDebris(u8(17 + getHoldSide()), 12); }
+
+void uWp63::startCartridge() {
+    mCartridgeNum = 1;
+    mCartridgeInterval = mCartridgeIntervalOrg = 2.0f;
+}
+
+void uWp63::playMotion(u32 motion) {
+    setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool wet = area && area->isUnderWater(muzzle);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(wet ? 0x50001BE : 0x50001BD, &muzzle, nullptr, this, 0, 0, 0, 18, -1);
 }

@@ -969,7 +969,7 @@ void uRg00::actAirDash() {
 
 void uRg00::openSaw() {
     if (auto* saw = zeCast<uWp4f>(mpWp[kSawSlot]); saw && (saw->mId == kSawWeapon || saw->mId == kClawWeapon))
-        saw->mOpenReq = 1;
+        saw->mIsGrabReq = 1;
 }
 
 void uRg00::modeHandler1() {

@@ -95,6 +95,10 @@ public:
     bool isBoardable() const { return (mStatus & kStatusBoardable) != 0; }
     /// Empty and boardable.
     bool isInvincible() const override;
+    /// The claw mechs (`mId` 0, 8, 0x50): mode 1 with action 0-3 until motion 0x92 reaches frame 12; the
+    /// strike is motion 0x92's frames 7-11 within it.
+    bool isClawPhase() const override;
+    bool isClawStrike() const override;
     /// The start-up requests served, then cleared.
     void clearPublicReq() override;
 
@@ -589,6 +593,7 @@ public:
     bool mIsEnemyLightOn = false;
     bool mIsPilotReaction = false;
     bool mIsBoardingFlag = false;  // the wheeled models' flag that a boarding pilot reads and clears
+    u8 mClawHold = 0;              // the claw mechs' hold byte that their claw reads
     f32 mRingCnt = 0.0f;
     f32 mRingInc = 0.0f;
     f32 mHoverAcc = 0.0f;

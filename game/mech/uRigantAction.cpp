@@ -512,3 +512,23 @@ void uRigant::actWeapon() {
     else if (mStatus & kStatusArmReload)
         reloadArmWeapons();
 }
+
+namespace {
+
+constexpr u32 kClawMotion = 0x92;
+
+bool isClawModel(u8 id) { return id == 0x00 || id == 0x08 || id == 0x50; }
+
+}  // namespace
+
+bool uRigant::isClawPhase() const {
+    if (!isClawModel(mId) || mRno1 != 1 || mRno2 > 3)
+        return false;
+    const Motion& layer = getMotion(0);
+    return !(layer.getMotionNo() == kClawMotion && layer.mFrame >= 12.0f);
+}
+
+bool uRigant::isClawStrike() const {
+    const Motion& layer = getMotion(0);
+    return isClawPhase() && layer.getMotionNo() == kClawMotion && layer.mFrame >= 7.0f;
+}

@@ -10,6 +10,7 @@
 #include "uShellEffect00.h"
 #include "uShellEffect02.h"
 #include "uShellEffect04.h"
+#include "uShellEffect12.h"
 #include "uShellEffectA3.h"
 #include "uShellModel01G.h"
 #include "uShellModel19.h"
@@ -104,6 +105,7 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
     auto bullet = [](u8 type) -> const void* { return &uShellEffect00::getRow(type).mParam; };
     auto bolt = [](u8 type) -> const void* { return &uShellEffect04::getRow(type).mParam; };
     auto beam = [](u8 type) -> const void* { return &uShellEffect02::getRow(type).mParam; };
+    auto tracer = [](u8 type) -> const void* { return &uShellEffect12::getRow(type).mParam; };
     const struct {
         u32 mCode;
         std::vector<const void*> mRecords;
@@ -120,6 +122,7 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
         {0x04060000, {bolt(7)}},
         {0x04420000, {beam(1), beam(4), beam(7)}},
         {0x04460000, {beam(10), beam(13), beam(16)}},
+        {0x044D0000, {tracer(1)}},
         {0x04080000, {}},
         {0x04400000, {}},
     };
