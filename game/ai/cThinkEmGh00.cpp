@@ -298,27 +298,21 @@ void startOther(Asm& a) {
     a.act(0, 0).cmd(CmdSetMode, cThinkEnemy::ModeSearch).hold();
 }
 
-#define HV_GH00_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH00_PROGRAM(idleProgram, idleMain)
-HV_GH00_PROGRAM(combatProgram, combatMain)
-HV_GH00_PROGRAM(giantHumanProgram, giantHumanMain)
-HV_GH00_PROGRAM(giantOtherProgram, giantOtherMain)
-HV_GH00_PROGRAM(start2GiantProgram, start2Giant)
-HV_GH00_PROGRAM(start2StageProgram, start2Stage)
-HV_GH00_PROGRAM(start2Program, start2Other)
-HV_GH00_PROGRAM(start3Program, start3)
-HV_GH00_PROGRAM(start4Program, start4)
-HV_GH00_PROGRAM(start5GiantProgram, start5Giant)
-HV_GH00_PROGRAM(start5Program, start5Other)
-HV_GH00_PROGRAM(start6Program, start6)
-HV_GH00_PROGRAM(start7GiantProgram, start7Giant)
-HV_GH00_PROGRAM(start7Program, start7Other)
-HV_GH00_PROGRAM(startOtherProgram, startOther)
-#undef HV_GH00_PROGRAM
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
+HV_GH_PROGRAM(giantHumanProgram, giantHumanMain)
+HV_GH_PROGRAM(giantOtherProgram, giantOtherMain)
+HV_GH_PROGRAM(start2GiantProgram, start2Giant)
+HV_GH_PROGRAM(start2StageProgram, start2Stage)
+HV_GH_PROGRAM(start2Program, start2Other)
+HV_GH_PROGRAM(start3Program, start3)
+HV_GH_PROGRAM(start4Program, start4)
+HV_GH_PROGRAM(start5GiantProgram, start5Giant)
+HV_GH_PROGRAM(start5Program, start5Other)
+HV_GH_PROGRAM(start6Program, start6)
+HV_GH_PROGRAM(start7GiantProgram, start7Giant)
+HV_GH_PROGRAM(start7Program, start7Other)
+HV_GH_PROGRAM(startOtherProgram, startOther)
 
 bool isGiantModel(const uCharacter* c) { return c->mId == 0x16 || c->mId == 0x96; }
 

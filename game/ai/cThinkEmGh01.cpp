@@ -38,18 +38,9 @@ void combatMain(Asm& a) {
 
 void kind3Main(Asm& a) { a.act(0, 2).act(0, 7); }
 
-const cThinkProgram& idleProgram() {
-    static const Bank bank(idleMain);
-    return bank.mProgram;
-}
-const cThinkProgram& combatProgram() {
-    static const Bank bank(combatMain);
-    return bank.mProgram;
-}
-const cThinkProgram& kind3Program() {
-    static const Bank bank(kind3Main);
-    return bank.mProgram;
-}
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
+HV_GH_PROGRAM(kind3Program, kind3Main)
 
 }  // namespace
 

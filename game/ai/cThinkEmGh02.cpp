@@ -82,14 +82,8 @@ void combatMain(Asm& a) {
     a.act(0, 5).end();
 }
 
-const cThinkProgram& idleProgram() {
-    static const Bank bank(idleMain);
-    return bank.mProgram;
-}
-const cThinkProgram& combatProgram() {
-    static const Bank bank(combatMain);
-    return bank.mProgram;
-}
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
 
 bool draw(u32 table) { return drawRandom() % 100 < kDrawOdds[table][difficulty() & 3]; }
 

@@ -16,10 +16,7 @@ void stageMain(Asm& a) {
     a.otherwise().when(kStage204).act(0, 8).otherwise().act(0, 0).end().end().end();
 }
 
-const cThinkProgram& stageProgram() {
-    static const Bank bank(stageMain);
-    return bank.mProgram;
-}
+HV_GH_PROGRAM(stageProgram, stageMain)
 
 bool runsStageProgram(const uCharacter* c) { return c->mKind == 0 || c->mKind == 2; }
 

@@ -75,16 +75,10 @@ void blastOnlyMain(Asm& a) {
     pause(a, 1);
 }
 
-#define HV_GH05_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH05_PROGRAM(idleProgram, idleMain)
-HV_GH05_PROGRAM(standProgram, standMain)
-HV_GH05_PROGRAM(combatProgram, combatMain)
-HV_GH05_PROGRAM(blastOnlyProgram, blastOnlyMain)
-#undef HV_GH05_PROGRAM
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(standProgram, standMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
+HV_GH_PROGRAM(blastOnlyProgram, blastOnlyMain)
 
 bool onlyStands(const uCharacter* c) { return c->mKind == 1 || c->mKind == 3; }
 

@@ -348,19 +348,13 @@ void standingMain(Asm& a) {
 void standMain(Asm& a) { a.act(0, 0).wait(1); }
 void startMain(Asm& a) { a.act(2, 2).cmd(kSetEnemyMode, cThinkEnemy::ModeBattle).wait(1); }
 
-#define HV_GH08_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH08_PROGRAM(standProgram, standMain)
-HV_GH08_PROGRAM(startProgram, startMain)
-HV_GH08_PROGRAM(standingProgram, standingMain)
-HV_GH08_PROGRAM(phase0Program, phase0)
-HV_GH08_PROGRAM(phase1Program, phase1)
-HV_GH08_PROGRAM(phase2Program, phase2)
-HV_GH08_PROGRAM(phase3Program, phase3)
-#undef HV_GH08_PROGRAM
+HV_GH_PROGRAM(standProgram, standMain)
+HV_GH_PROGRAM(startProgram, startMain)
+HV_GH_PROGRAM(standingProgram, standingMain)
+HV_GH_PROGRAM(phase0Program, phase0)
+HV_GH_PROGRAM(phase1Program, phase1)
+HV_GH_PROGRAM(phase2Program, phase2)
+HV_GH_PROGRAM(phase3Program, phase3)
 
 const cThinkProgram& phaseProgram(s32 phase) {
     switch (phase) {

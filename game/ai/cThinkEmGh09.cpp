@@ -100,17 +100,11 @@ void interruptMain(Asm& a) {
     a.giveWay();
 }
 
-#define HV_GH09_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH09_PROGRAM(idleProgram, idleMain)
-HV_GH09_PROGRAM(idleStandProgram, idleStandMain)
-HV_GH09_PROGRAM(combatHumanProgram, combatHumanMain)
-HV_GH09_PROGRAM(combatOtherProgram, combatOtherMain)
-HV_GH09_PROGRAM(interruptProgram, interruptMain)
-#undef HV_GH09_PROGRAM
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(idleStandProgram, idleStandMain)
+HV_GH_PROGRAM(combatHumanProgram, combatHumanMain)
+HV_GH_PROGRAM(combatOtherProgram, combatOtherMain)
+HV_GH_PROGRAM(interruptProgram, interruptMain)
 
 bool isChargeAct(const uCharacter* c) {
     return isActIn(c, 1, 6, 9) || isAct(c, 1, 11) || isActIn(c, 1, 13, 15);

@@ -132,17 +132,11 @@ void idleMain(Asm& a) {
     a.otherwise().chance(1, 2).act(2, 0).otherwise().act(1, 17).end().end();
 }
 
-#define HV_GH0A_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH0A_PROGRAM(idleProgram, idleMain)
-HV_GH0A_PROGRAM(phase0Program, phase0)
-HV_GH0A_PROGRAM(phase1Program, phase1)
-HV_GH0A_PROGRAM(phase2Program, phase2)
-HV_GH0A_PROGRAM(phase3Program, phase3)
-#undef HV_GH0A_PROGRAM
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(phase0Program, phase0)
+HV_GH_PROGRAM(phase1Program, phase1)
+HV_GH_PROGRAM(phase2Program, phase2)
+HV_GH_PROGRAM(phase3Program, phase3)
 
 /// The phase programs, indexed by script variable 0.
 const cThinkProgram& phaseProgram(u32 phase) {

@@ -113,18 +113,12 @@ void idleMain(Asm& a) {
     pause(a, 1);
 }
 
-#define HV_GH0B_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH0B_PROGRAM(program0B, main0B)
-HV_GH0B_PROGRAM(program17, main17)
-HV_GH0B_PROGRAM(program1C, main1C)
-HV_GH0B_PROGRAM(interruptProgram, interruptShort)
-HV_GH0B_PROGRAM(interrupt1CProgram, interruptLong)
-HV_GH0B_PROGRAM(idleProgram, idleMain)
-#undef HV_GH0B_PROGRAM
+HV_GH_PROGRAM(program0B, main0B)
+HV_GH_PROGRAM(program17, main17)
+HV_GH_PROGRAM(program1C, main1C)
+HV_GH_PROGRAM(interruptProgram, interruptShort)
+HV_GH_PROGRAM(interrupt1CProgram, interruptLong)
+HV_GH_PROGRAM(idleProgram, idleMain)
 
 bool isHeadOn(const uCharacter* c) {
     if (c->mObjAdj.mAdjNum == 0)

@@ -33,16 +33,10 @@ void generate0EMain(Asm& a) {
     pause(a, 1);
 }
 
-#define HV_GH0D_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH0D_PROGRAM(standProgram, standMain)
-HV_GH0D_PROGRAM(burrowerProgram, burrowerMain)
-HV_GH0D_PROGRAM(generate0DProgram, generate0DMain)
-HV_GH0D_PROGRAM(generate0EProgram, generate0EMain)
-#undef HV_GH0D_PROGRAM
+HV_GH_PROGRAM(standProgram, standMain)
+HV_GH_PROGRAM(burrowerProgram, burrowerMain)
+HV_GH_PROGRAM(generate0DProgram, generate0DMain)
+HV_GH_PROGRAM(generate0EProgram, generate0EMain)
 
 u16 downOf(const cHit::DmgInfo* record) { return record && record->Flag ? 0 : cThink::kNoAction; }
 

@@ -26,14 +26,8 @@ void combatMain(Asm& a) {
     pause(a, 1);
 }
 
-const cThinkProgram& standProgram() {
-    static const Bank bank(standMain);
-    return bank.mProgram;
-}
-const cThinkProgram& combatProgram() {
-    static const Bank bank(combatMain);
-    return bank.mProgram;
-}
+HV_GH_PROGRAM(standProgram, standMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
 
 }  // namespace
 

@@ -118,15 +118,9 @@ void combatMain(Asm& a) {
     a.when(CondNearRange).call(nearFight).otherwise().call(farChoice).end();
 }
 
-#define HV_GH11_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH11_PROGRAM(patrolProgram, patrolMain)
-HV_GH11_PROGRAM(display13Program, display13Main)
-HV_GH11_PROGRAM(combatProgram, combatMain)
-#undef HV_GH11_PROGRAM
+HV_GH_PROGRAM(patrolProgram, patrolMain)
+HV_GH_PROGRAM(display13Program, display13Main)
+HV_GH_PROGRAM(combatProgram, combatMain)
 
 bool runsDisplay(const uCharacter* c) { return c->mKind == 3 || c->mKind == 19; }
 

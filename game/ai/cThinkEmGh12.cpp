@@ -41,15 +41,9 @@ void combatMain(Asm& a) {
     pause(a, 30);
 }
 
-#define HV_GH12_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH12_PROGRAM(patrolProgram, patrolMain)
-HV_GH12_PROGRAM(postProgram, postMain)
-HV_GH12_PROGRAM(combatProgram, combatMain)
-#undef HV_GH12_PROGRAM
+HV_GH_PROGRAM(patrolProgram, patrolMain)
+HV_GH_PROGRAM(postProgram, postMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
 
 /// A random value between the argument's high and low halves.
 s16 between(s32 argument) {

@@ -51,26 +51,22 @@ void phaseMain(Asm& a) {
     phase(a, N);
 }
 
-const cThinkProgram& idleProgram() {
-    static const Bank bank(idleMain);
-    return bank.mProgram;
-}
-const cThinkProgram& waitProgram() {
-    static const Bank bank(waitStep);
-    return bank.mProgram;
-}
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(waitProgram, waitStep)
 
-template <u32 N>
-const cThinkProgram& phaseBank() {
-    static const Bank bank(phaseMain<N>);
-    return bank.mProgram;
-}
+HV_GH_PROGRAM(phase0Program, phaseMain<0>)
+HV_GH_PROGRAM(phase1Program, phaseMain<1>)
+HV_GH_PROGRAM(phase2Program, phaseMain<2>)
+HV_GH_PROGRAM(phase3Program, phaseMain<3>)
+HV_GH_PROGRAM(phase4Program, phaseMain<4>)
+HV_GH_PROGRAM(phase5Program, phaseMain<5>)
+HV_GH_PROGRAM(phase6Program, phaseMain<6>)
+HV_GH_PROGRAM(phase7Program, phaseMain<7>)
 
 const cThinkProgram& phaseProgram(u32 n) {
-    using Get = const cThinkProgram& (*)();
-    static constexpr Get kPhases[cThinkEmGh13::kPhaseNum] = {phaseBank<0>, phaseBank<1>, phaseBank<2>,
-                                                             phaseBank<3>, phaseBank<4>, phaseBank<5>,
-                                                             phaseBank<6>, phaseBank<7>};
+    static constexpr ProgramGetter kPhases[cThinkEmGh13::kPhaseNum] = {
+        phase0Program, phase1Program, phase2Program, phase3Program,
+        phase4Program, phase5Program, phase6Program, phase7Program};
     return kPhases[n < cThinkEmGh13::kPhaseNum ? n : 0]();
 }
 

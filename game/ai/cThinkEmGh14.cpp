@@ -54,14 +54,8 @@ void combatMain(Asm& a) {
     a.call(standOnce);
 }
 
-const cThinkProgram& idleProgram() {
-    static const Bank bank(idleMain);
-    return bank.mProgram;
-}
-const cThinkProgram& combatProgram() {
-    static const Bank bank(combatMain);
-    return bank.mProgram;
-}
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
 
 }  // namespace
 

@@ -105,17 +105,11 @@ void idleMain(Asm& a) {
 void ground15Main(Asm& a) { groundMain(a, false); }
 void ground40Main(Asm& a) { groundMain(a, true); }
 
-#define HV_GH15_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH15_PROGRAM(idleProgram, idleMain)
-HV_GH15_PROGRAM(ground15Program, ground15Main)
-HV_GH15_PROGRAM(ground40Program, ground40Main)
-HV_GH15_PROGRAM(riseProgram, riseMain)
-HV_GH15_PROGRAM(interruptProgram, interruptMain)
-#undef HV_GH15_PROGRAM
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(ground15Program, ground15Main)
+HV_GH_PROGRAM(ground40Program, ground40Main)
+HV_GH_PROGRAM(riseProgram, riseMain)
+HV_GH_PROGRAM(interruptProgram, interruptMain)
 
 bool isLavaAttack(const uCharacter* c) {
     return isActIn(c, 1, 6, 9) || isAct(c, 1, 11) || isActIn(c, 1, 13, 15) || isAct(c, 1, 65) ||

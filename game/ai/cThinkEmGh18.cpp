@@ -94,23 +94,17 @@ void combatMain(Asm& a) {
     a.end();
 }
 
-#define HV_GH18_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH18_PROGRAM(start1Program, startMain<1>)
-HV_GH18_PROGRAM(start2Program, startMain<2>)
-HV_GH18_PROGRAM(start3Program, startMain<3>)
-HV_GH18_PROGRAM(start4Program, startMain<4>)
-HV_GH18_PROGRAM(start5Program, startMain<5>)
-HV_GH18_PROGRAM(start6Program, startMain<6>)
-HV_GH18_PROGRAM(start7Program, start7Main)
-HV_GH18_PROGRAM(start8Program, start8Main)
-HV_GH18_PROGRAM(startOtherProgram, startOtherMain)
-HV_GH18_PROGRAM(idleProgram, idleMain)
-HV_GH18_PROGRAM(combatProgram, combatMain)
-#undef HV_GH18_PROGRAM
+HV_GH_PROGRAM(start1Program, startMain<1>)
+HV_GH_PROGRAM(start2Program, startMain<2>)
+HV_GH_PROGRAM(start3Program, startMain<3>)
+HV_GH_PROGRAM(start4Program, startMain<4>)
+HV_GH_PROGRAM(start5Program, startMain<5>)
+HV_GH_PROGRAM(start6Program, startMain<6>)
+HV_GH_PROGRAM(start7Program, start7Main)
+HV_GH_PROGRAM(start8Program, start8Main)
+HV_GH_PROGRAM(startOtherProgram, startOtherMain)
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
 
 const cThinkProgram& startProgram(u8 kind) {
     switch (kind) {

@@ -68,19 +68,13 @@ void armMain(Asm& a) {
     a.otherwise().act(0, 3).act(1, 32).end().end();
 }
 
-#define HV_GH1A_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH1A_PROGRAM(waitProgram, waitStep)
-HV_GH1A_PROGRAM(standProgram, standMain)
-HV_GH1A_PROGRAM(phase0Program, phase0)
-HV_GH1A_PROGRAM(phase1Program, phase1)
-HV_GH1A_PROGRAM(phase2Program, phase2)
-HV_GH1A_PROGRAM(phase3Program, phase3)
-HV_GH1A_PROGRAM(armProgram, armMain)
-#undef HV_GH1A_PROGRAM
+HV_GH_PROGRAM(waitProgram, waitStep)
+HV_GH_PROGRAM(standProgram, standMain)
+HV_GH_PROGRAM(phase0Program, phase0)
+HV_GH_PROGRAM(phase1Program, phase1)
+HV_GH_PROGRAM(phase2Program, phase2)
+HV_GH_PROGRAM(phase3Program, phase3)
+HV_GH_PROGRAM(armProgram, armMain)
 
 const cThinkProgram& phaseProgram(s32 phase) {
     switch (phase) {

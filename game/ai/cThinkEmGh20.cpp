@@ -46,18 +46,12 @@ void combat30Main(Asm& a) {
 void ready31Main(Asm& a) { a.when(1).act(0, 1).end(); }
 void fire31Main(Asm& a) { a.when(0).act(0, 1).otherwise().act(0, 0).end(); }
 
-#define HV_GH20_PROGRAM(Name, Main)                                                                          \
-    const cThinkProgram& Name() {                                                                            \
-        static const Bank bank(Main);                                                                        \
-        return bank.mProgram;                                                                                \
-    }
-HV_GH20_PROGRAM(standProgram, standMain)
-HV_GH20_PROGRAM(idle20Program, idle20Main)
-HV_GH20_PROGRAM(combat20Program, combat20Main)
-HV_GH20_PROGRAM(combat30Program, combat30Main)
-HV_GH20_PROGRAM(ready31Program, ready31Main)
-HV_GH20_PROGRAM(fire31Program, fire31Main)
-#undef HV_GH20_PROGRAM
+HV_GH_PROGRAM(standProgram, standMain)
+HV_GH_PROGRAM(idle20Program, idle20Main)
+HV_GH_PROGRAM(combat20Program, combat20Main)
+HV_GH_PROGRAM(combat30Program, combat30Main)
+HV_GH_PROGRAM(ready31Program, ready31Main)
+HV_GH_PROGRAM(fire31Program, fire31Main)
 
 constexpr u8 kSideMechs = cThink::TargetBitPl | cThink::TargetBitNp | cThink::TargetBitGh;
 

@@ -90,6 +90,25 @@ void holdFor(cThinkAsm& a, u8 mode, u8 action, u32 ticks) {
     a.w({cThinkProgram::OpTimedLoop, ticks}).act(mode, action).w({cThinkProgram::OpEndTimedLoop});
 }
 
+namespace {
+
+ProgramEntry sPrograms[kProgramMax];
+u32 sProgramNum = 0;
+
+}  // namespace
+
+u32 programCount() { return sProgramNum; }
+
+const ProgramEntry& programAt(u32 index) {
+    static const ProgramEntry kNone;
+    return index < sProgramNum ? sPrograms[index] : kNone;
+}
+
+ProgramRegistration::ProgramRegistration(const char* name, ProgramGetter get) {
+    if (sProgramNum < kProgramMax)
+        sPrograms[sProgramNum++] = {name, get};
+}
+
 void setVar(cThinkAsm& a, u32 index, s32 value) { a.w({cThinkProgram::OpSetFree, index, u32(value)}); }
 
 }  // namespace cThinkEmGhCommon

@@ -13,6 +13,14 @@
                                                      32};                                                    \
     static const ZeClassRegistration s##Name##Registration{Name::sClassRecord};
 
+/// A member's program `Name`, assembled by `Main` on first use and listed for the checks.
+#define HV_GH_PROGRAM(Name, Main)                                                                            \
+    const cThinkProgram& Name() {                                                                            \
+        static const cThinkAsm::Bank bank(Main);                                                             \
+        return bank.mProgram;                                                                                \
+    }                                                                                                        \
+    const cThinkEmGhCommon::ProgramRegistration s##Name##Entry{__FILE__ ":" #Name, Name};
+
 namespace cThinkEmGhCommon {
 
 /// The think base's codes the creature programs use.
@@ -133,5 +141,19 @@ void setVar(cThinkAsm& a, u32 index, s32 value);
 
 /// The program banks of a member: assembled once on first use.
 using Bank = cThinkAsm::Bank;
+using ProgramGetter = const cThinkProgram& (*)();
+
+/// Every creature program by name, for the checks of their form.
+struct ProgramEntry {
+    const char* mpName = nullptr;
+    ProgramGetter mGet = nullptr;
+};
+constexpr u32 kProgramMax = 256;
+u32 programCount();
+const ProgramEntry& programAt(u32 index);
+/// Lists a program during static initialisation; a full list keeps the first `kProgramMax`.
+struct ProgramRegistration {
+    ProgramRegistration(const char* name, ProgramGetter get);
+};
 
 }  // namespace cThinkEmGhCommon

@@ -19,6 +19,7 @@
 #include "cThinkEmGh18.h"
 #include "cThinkEmGh1A.h"
 #include "cThinkEmGh20.h"
+#include "cThinkEmGhCommon.h"
 #include "uGh00.h"
 #include "uGh01.h"
 #include "uGh02.h"
@@ -809,4 +810,13 @@ TEST_F(CreatureFamilyTest, flyingBossRamsTheOriginWhileTheAppearTableIsInUse) {
     mpMain->game().mSingleWork.mDifficulty = 2;
     think->execCommand(unit, 14, 5);
     EXPECT_EQ(think->mThinkScript.getFree(3), 190);
+}
+
+TEST_F(CreatureFamilyTest, everyCreatureProgramIsWellFormed) {
+    EXPECT_GT(cThinkEmGhCommon::programCount(), 0u);
+    EXPECT_LT(cThinkEmGhCommon::programCount(), cThinkEmGhCommon::kProgramMax) << "the list holds them all";
+    for (u32 i = 0; i < cThinkEmGhCommon::programCount(); ++i) {
+        const cThinkEmGhCommon::ProgramEntry& entry = cThinkEmGhCommon::programAt(i);
+        EXPECT_TRUE(entry.mGet().validate()) << entry.mpName;
+    }
 }
