@@ -74,6 +74,7 @@ const Row kRows[] = {
     {"cThinkEmGh9D", "cThinkEmGh0F", 0x1a039d00, false},
     {"cThinkEmGh08", "cThinkEnemy", 0x1a030800, false},
     {"cThinkEmGh0A", "cThinkEnemy", 0x1a030a00, false},
+    {"cThinkEmGh10", "cThinkEnemy", 0x1a031000, false},
     {"cThinkEmGh11", "cThinkEnemy", 0x1a031100, false},
     {"cThinkEmGh12", "cThinkEnemy", 0x1a031200, false},
     {"cThinkEmGh13", "cThinkEnemy", 0x1a031300, false},

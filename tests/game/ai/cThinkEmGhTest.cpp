@@ -11,6 +11,7 @@
 #include "cThinkEmGh0B.h"
 #include "cThinkEmGh0D.h"
 #include "cThinkEmGh0F.h"
+#include "cThinkEmGh10.h"
 #include "cThinkEmGh11.h"
 #include "cThinkEmGh12.h"
 #include "cThinkEmGh13.h"
@@ -29,6 +30,7 @@
 #include "uGh0A.h"
 #include "uGh0B.h"
 #include "uGh0f.h"
+#include "uGh10.h"
 #include "uGh12.h"
 #include "uGh13.h"
 #include "uGh1A.h"
@@ -53,26 +55,26 @@ struct FamilyRow {
 };
 
 const FamilyRow kFamily[] = {
-    {"cThinkEmGh00", "cThinkEnemy", 0x1A030000},       {"cThinkEmGh80", "cThinkEmGh00", 0x1A038000},
-    {"cThinkEmGh16", "cThinkEmGh00", 0x1A031600},      {"cThinkEmGh96", "cThinkEmGh16", 0x1A039600},
-    {"cThinkEmGh01", "cThinkEnemy", 0x1A030100},       {"cThinkEmGh02", "cThinkEnemy", 0x1A030200},
-    {"cThinkEmGh04", "cThinkEnemy", 0x1A030400},       {"cThinkEmGh05", "cThinkEnemy", 0x1A030500},
-    {"cThinkEmGh25", "cThinkEmGh05", 0x1A032500},      {"cThinkEmGh09", "cThinkEnemy", 0x1A030900},
-    {"cThinkEmGh89", "cThinkEmGh09", 0x1A038900},      {"cThinkEmGh0B", "cThinkEnemy", 0x1A030B00},
-    {"cThinkEmGh8B", "cThinkEmGh0B", 0x1A038B00},      {"cThinkEmGh17", "cThinkEmGh0B", 0x1A031700},
-    {"cThinkEmGh1C", "cThinkEmGh0B", 0x1A031C00},      {"cThinkEmGh97", "cThinkEmGh17", 0x1A039700},
-    {"cThinkEmGh0D", "cThinkEnemy", 0x1A030D00},       {"cThinkEmGh0E", "cThinkEnemy", 0x1A030E00},
-    {"cThinkEmGh0F", "cThinkEnemy", 0x1A030F00},       {"cThinkEmGh8F", "cThinkEmGh0F", 0x1A038F00},
-    {"cThinkEmGh1D", "cThinkEmGh0F", 0x1A031D00},      {"cThinkEmGh9D", "cThinkEmGh0F", 0x1A039D00},
-    {"cThinkEmGh0A", "cThinkEnemy", 0x1A030A00},       {"cThinkEmGh11", "cThinkEnemy", 0x1A031100},
-    {"cThinkEmGh12", "cThinkEnemy", 0x1A031200, 11},   {"cThinkEmGh13", "cThinkEnemy", 0x1A031300},
-    {"cThinkEmGh14", "cThinkEnemy", 0x1A031400},       {"cThinkEmGh24", "cThinkEmGh14", 0x1A032400},
-    {"cThinkEmGh15", "cThinkEnemy", 0x1A031500},       {"cThinkEmGh95", "cThinkEmGh15", 0x1A039500},
-    {"cThinkEmGh40", "cThinkEmGh15", 0x1A034000},      {"cThinkEmGh18", "cThinkEnemy", 0x1A031800},
-    {"cThinkEmGh1A", "cThinkEnemy", 0x1A031A00},       {"cThinkEmGh1B", "cThinkEnemy", 0x1A031B00},
-    {"cThinkEmGh20", "cThinkEnemy", 0x1A032000, 11},   {"cThinkEmGh21", "cThinkEnemy", 0x1A032100, 11},
-    {"cThinkEmGh08", "cThinkEnemy", 0x1A030800},       {"cThinkEmGh30", "cThinkEnemy", 0x1A033000, 1, -1},
-    {"cThinkEmGh31", "cThinkEnemy", 0x1A033100, 3, 0},
+    {"cThinkEmGh00", "cThinkEnemy", 0x1A030000},        {"cThinkEmGh80", "cThinkEmGh00", 0x1A038000},
+    {"cThinkEmGh16", "cThinkEmGh00", 0x1A031600},       {"cThinkEmGh96", "cThinkEmGh16", 0x1A039600},
+    {"cThinkEmGh01", "cThinkEnemy", 0x1A030100},        {"cThinkEmGh02", "cThinkEnemy", 0x1A030200},
+    {"cThinkEmGh04", "cThinkEnemy", 0x1A030400},        {"cThinkEmGh05", "cThinkEnemy", 0x1A030500},
+    {"cThinkEmGh25", "cThinkEmGh05", 0x1A032500},       {"cThinkEmGh09", "cThinkEnemy", 0x1A030900},
+    {"cThinkEmGh89", "cThinkEmGh09", 0x1A038900},       {"cThinkEmGh0B", "cThinkEnemy", 0x1A030B00},
+    {"cThinkEmGh8B", "cThinkEmGh0B", 0x1A038B00},       {"cThinkEmGh17", "cThinkEmGh0B", 0x1A031700},
+    {"cThinkEmGh1C", "cThinkEmGh0B", 0x1A031C00},       {"cThinkEmGh97", "cThinkEmGh17", 0x1A039700},
+    {"cThinkEmGh0D", "cThinkEnemy", 0x1A030D00},        {"cThinkEmGh0E", "cThinkEnemy", 0x1A030E00},
+    {"cThinkEmGh0F", "cThinkEnemy", 0x1A030F00},        {"cThinkEmGh8F", "cThinkEmGh0F", 0x1A038F00},
+    {"cThinkEmGh1D", "cThinkEmGh0F", 0x1A031D00},       {"cThinkEmGh9D", "cThinkEmGh0F", 0x1A039D00},
+    {"cThinkEmGh0A", "cThinkEnemy", 0x1A030A00},        {"cThinkEmGh11", "cThinkEnemy", 0x1A031100},
+    {"cThinkEmGh12", "cThinkEnemy", 0x1A031200, 11},    {"cThinkEmGh13", "cThinkEnemy", 0x1A031300},
+    {"cThinkEmGh14", "cThinkEnemy", 0x1A031400},        {"cThinkEmGh24", "cThinkEmGh14", 0x1A032400},
+    {"cThinkEmGh15", "cThinkEnemy", 0x1A031500},        {"cThinkEmGh95", "cThinkEmGh15", 0x1A039500},
+    {"cThinkEmGh40", "cThinkEmGh15", 0x1A034000},       {"cThinkEmGh18", "cThinkEnemy", 0x1A031800},
+    {"cThinkEmGh1A", "cThinkEnemy", 0x1A031A00},        {"cThinkEmGh1B", "cThinkEnemy", 0x1A031B00},
+    {"cThinkEmGh20", "cThinkEnemy", 0x1A032000, 11},    {"cThinkEmGh21", "cThinkEnemy", 0x1A032100, 11},
+    {"cThinkEmGh08", "cThinkEnemy", 0x1A030800},        {"cThinkEmGh10", "cThinkEnemy", 0x1A031000, 1},
+    {"cThinkEmGh30", "cThinkEnemy", 0x1A033000, 1, -1}, {"cThinkEmGh31", "cThinkEnemy", 0x1A033100, 3, 0},
 };
 
 class CreatureFamilyTest : public CreatureThinkTest {};
@@ -819,4 +821,98 @@ TEST_F(CreatureFamilyTest, everyCreatureProgramIsWellFormed) {
         const cThinkEmGhCommon::ProgramEntry& entry = cThinkEmGhCommon::programAt(i);
         EXPECT_TRUE(entry.mGet().validate()) << entry.mpName;
     }
+}
+
+// ---- cThinkEmGh10
+
+TEST_F(CreatureFamilyTest, routeBossTakesItsStageTablesAndStandsOnAnotherStage) {
+    const struct {
+        u32 mStage;
+        s32 mRoots;
+        s32 mWalls;
+        s32 mClimbs;
+        s32 mPhase;
+    } kCases[] = {{0x223, 7, 8, 0, 5}, {0x224, 4, 4, 3, 0}, {0x105, 0, 0, 0, 0}};
+    for (const auto& row : kCases) {
+        aVelderGame::mMissionStageNo = row.mStage << 8;
+        makeCreature<uGh10>(0x10);
+        auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+        EXPECT_EQ(think->mRootNum, row.mRoots) << row.mStage;
+        EXPECT_EQ(think->mWallNum, row.mWalls) << row.mStage;
+        EXPECT_EQ(think->mClimbNum, row.mClimbs) << row.mStage;
+        EXPECT_EQ(think->mThinkScript.getFree(0), row.mPhase) << row.mStage;
+        EXPECT_EQ(think->mpArea2Tbl, nullptr);
+    }
+    // Without tables every route test answers no and the programs stand.
+    auto* think = zeCast<cThinkEmGh10>(mpThink.get());
+    think->execCommand(mpCreature.get(), 1, 0);
+    EXPECT_TRUE(think->checkCondition(mpCreature.get(), 14, 0)) << "no route point";
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 25, 0));
+    EXPECT_FALSE(think->isLineBlocked(ZeVector3(), ZeVector3(0.0f, 0.0f, 100000.0f)));
+    fightPlayer();
+    EXPECT_EQ(steps(3), "0,0 - 0,0");
+}
+
+TEST_F(CreatureFamilyTest, routeBossTurnsToItsNeighbourAndFindsNoneBehindAWall) {
+    aVelderGame::mMissionStageNo = 0x224 << 8;
+    auto* unit = makeCreature<uGh10>(0x10);
+    auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+    unit->setPos(ZeVector3(7416.3f, 71.4f, -45292.2f));  // inside point 0
+    think->mRootClockwise = true;
+    EXPECT_EQ(think->stepRoot(0), 3) << "clockwise from 0 wraps to the last point";
+    think->execCommand(unit, 1, 0);
+    EXPECT_EQ(think->mRootTarget, 3);
+    EXPECT_EQ(think->mRootTargetOld, 0);
+    EXPECT_TRUE(think->checkCondition(unit, 13, 0));
+    EXPECT_FALSE(think->checkCondition(unit, 13, 0)) << "read once";
+    EXPECT_EQ(unit->mRootTarget.x, 14828.5f);
+
+    aVelderGame::mMissionStageNo = 0x223 << 8;
+    unit = makeCreature<uGh10>(0x10);
+    think = makeThink<cThinkEmGh10>(0x1A031000);
+    unit->setPos(ZeVector3(14437.0f, 71.4f, -54750.0f));  // inside point 0; point 6 lies behind a wall
+    think->mRootClockwise = true;
+    think->execCommand(unit, 1, 0);
+    EXPECT_TRUE(think->mRootNotFound);
+    EXPECT_EQ(think->mRootTarget, 0);
+    EXPECT_TRUE(think->isLineBlocked(unit->getPos(), ZeVector3(3051.3f, 71.4f, -49861.3f)));
+    think->mScrCheckNormal = true;
+    EXPECT_FALSE(think->isLineBlocked(unit->getPos(), ZeVector3(3051.3f, 71.4f, -49861.3f)))
+        << "the static collision of the test stage is empty";
+}
+
+TEST_F(CreatureFamilyTest, routeBossConditionsCommandsAndReactions) {
+    aVelderGame::mMissionStageNo = 0x224 << 8;
+    auto* unit = makeCreature<uGh10>(0x10);
+    auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+    EXPECT_FALSE(think->checkCondition(unit, 16, 12));
+    think->execCommand(unit, 8, 11);
+    EXPECT_EQ(think->mAtckWaitTime[11], 450);
+    think->execCommand(unit, 9, 50);
+    EXPECT_EQ(think->mAtckWaitTime[11], 400);
+    EXPECT_TRUE(think->checkCondition(unit, 16, 11));
+    think->execCommand(unit, 8, 12);
+    EXPECT_FALSE(think->checkCondition(unit, 19, 8));
+    unit->mCoreStatus = 1;
+    EXPECT_TRUE(think->checkCondition(unit, 19, 8));
+
+    fightPlayer();
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1000.0f));
+    EXPECT_TRUE(cThinkEmGh10::isInZone(unit, cThinkEmGh10::ZoneFront, mpPlayer->getPos()));
+    EXPECT_FALSE(cThinkEmGh10::isInZone(unit, cThinkEmGh10::ZoneRear, mpPlayer->getPos()));
+    EXPECT_TRUE(cThinkEmGh10::isInZone(unit, cThinkEmGh10::ZoneRear, ZeVector3(0.0f, 0.0f, -5000.0f)));
+    unit->setQuat(ZeQuaternion(0.0f, 1.0f, 0.0f, 0.0f));  // turned round
+    EXPECT_TRUE(cThinkEmGh10::isInZone(unit, cThinkEmGh10::ZoneRear, ZeVector3(0.0f, 0.0f, 5000.0f)));
+
+    cHit::DmgInfo* record = hit();
+    unit->mMomentFlag |= C::MomentPartBroken;
+    unit->mPartsBreakNo = 5;
+    for (u32 part = 4; part < 7; ++part)
+        unit->mCharParam.mIsPartsBreak[part] = true;
+    EXPECT_EQ(think->selectDamageAction(unit, record), cThink::kNoAction) << "part 7 stands";
+    unit->mCharParam.mIsPartsBreak[7] = true;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 129);
+    EXPECT_EQ(think->selectDownAction(unit, record), 0);
+    unit->mStatus |= 0x10;
+    EXPECT_EQ(think->selectDownAction(unit, record), 15);
 }
