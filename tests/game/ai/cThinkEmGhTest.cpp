@@ -916,3 +916,56 @@ TEST_F(CreatureFamilyTest, routeBossConditionsCommandsAndReactions) {
     unit->mStatus |= 0x10;
     EXPECT_EQ(think->selectDownAction(unit, record), 15);
 }
+
+TEST_F(CreatureFamilyTest, badKindsSlotsStagesCodesAndForeignUnitsNeverCrash) {
+    const u32 kStages[] = {0, 0x105, 0x151, 0x201, 0x223, 0x224, 0xFFF};
+    const u8 kKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 18, 19, 0x7F, 0xFF};
+    const s32 kArguments[] = {-1, 0, 7, 8, 12, 13, 0x7FFF, 0x7FFFFFFF, s32(0x80000000)};
+    const u8 kModes[] = {E::ModeStandby, E::ModeSearch, E::ModeAlert, E::ModeBattle, E::ModeScripted};
+    for (const FamilyRow& row : kFamily) {
+        SCOPED_TRACE(row.mpName);
+        for (u32 stage : kStages) {
+            aVelderGame::mMissionStageNo = stage << 8;
+            for (u8 kind : {u8(0), u8(2), u8(0xFF)}) {
+                // A creature of another class than the member's expects, with every user slot set.
+                makeCreature<uGharl>(u8(row.mId >> 8), kind);
+                for (u32& word : mpCreature->mUserWork)
+                    word = 0xFFFFFFFFu;
+                makeThink<cThink>(row.mId);
+                for (u8 mode : kModes) {
+                    fightPlayer();
+                    zeCast<cThinkEnemy>(mpThink.get())->mThinkMode = mode;
+                    steps(3);
+                }
+            }
+        }
+        aVelderGame::mMissionStageNo = 0;
+        for (u8 kind : kKinds) {
+            makeCreature<uGharl>(u8(row.mId >> 8), kind);
+            cThink* think = makeThink<cThink>(row.mId);
+            fightPlayer();
+            for (u32 code = 0; code < 50; ++code) {
+                for (s32 argument : kArguments) {
+                    think->checkCondition(mpCreature.get(), code, argument);
+                    think->execCommand(mpCreature.get(), code, argument);
+                    think->checkCondition(nullptr, code, argument);
+                    think->execCommand(nullptr, code, argument);
+                }
+            }
+            think->selectDamageAction(mpCreature.get(), hit());
+            think->selectDownAction(mpCreature.get(), nullptr);
+            steps(2);
+        }
+    }
+    // The flying boss's shuffle and table indices out of range write nothing outside its own fields.
+    makeCreature<uGh08>(0x08);
+    auto* boss = makeThink<cThinkEmGh08>(0x1A030800);
+    const cThinkEmGh08::Point before = cThinkEmGh08::S205DestinationTbl[0];
+    for (s32 argument : kArguments) {
+        for (u32 code = 0; code <= 14; ++code)
+            boss->execCommand(mpCreature.get(), code, argument);
+    }
+    EXPECT_EQ(cThinkEmGh08::S205DestinationTbl[0].x, before.x);
+    EXPECT_GE(boss->mDestIndex, 0);
+    EXPECT_LT(boss->mDestIndex, boss->mDestNum);
+}
