@@ -9,10 +9,14 @@
 #include "cThinkEmGhCommon.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
+#include "sInfoManager.h"
 #include "sVelderMain.h"
+#include "sVelderSound.h"
 #include "uGh10.h"
+#include "uModel.h"
 
 #include <cmath>
+#include <iterator>
 
 HV_THINK_EM_GH_DEFINE(cThinkEmGh10, cThinkEnemy, 0x1A031000)
 
@@ -93,10 +97,12 @@ constexpr f32 kZones[T10::kZoneNum][4] = {
 };
 
 enum Cond : u32 {
+    kNearBody = 0,
     kFrontZone = 1,
     kRearZone = 2,
     kLineFree = 3,
     kRootIs = 4,
+    kNearJoint3 = 5,
     kStandsInRoot = 6,
     kClockwise = 7,
     kRootRight = 8,
@@ -106,6 +112,7 @@ enum Cond : u32 {
     kPassBelow = 12,
     kNewRoot = 13,
     kRootNotFound = 14,
+    kTargetAhead = 15,
     kWaiting = 16,
     kCoreIs = 17,
     kPhaseIs = 18,
@@ -116,6 +123,7 @@ enum Cond : u32 {
     kInArea2 = 23,
     kGlobal3 = 24,
     kInSomeRoot = 25,
+    kRayClear = 26,
     kLongBand = 27,
     kScrHit = 28,
     kMission5 = 29,
@@ -128,6 +136,9 @@ enum Cond : u32 {
     kInCheck = 36,
     kIntactDiffer = 37,
     kRearWeaker = 38,
+    kCeiling = 39,
+    kAngleJoint8 = 40,
+    kAngleJoint3 = 41,
     kKindIs = 42,
 };
 enum Cmd : u32 {
@@ -145,11 +156,37 @@ enum Cmd : u32 {
     kPlace1 = 11,
     kPlace2 = 12,
     kMissionFlag = 14,
+    kMusic = 15,
+    kBossCount = 16,
     kAnger = 17,
 };
 
 void standMain(Asm& a) { a.act(0, 0).wait(1); }
 HV_GH_PROGRAM(standProgram, standMain)
+
+/// The world position of joint `n`, or the unit's position without it.
+ZeVector3 jointPos(const uCharacter* c, u32 n) {
+    const uModel::Joint* joint = c->getJointNum() ? c->getJoint(n) : nullptr;
+    return joint ? joint->mWorldMat.translation() : c->getPos();
+}
+
+/// The forward axis of joint `n`, or the unit's facing without it.
+ZeVector3 jointForward(const uCharacter* c, u32 n) {
+    const uModel::Joint* joint = c->getJointNum() ? c->getJoint(n) : nullptr;
+    const ZeMatrix m = joint ? joint->mWorldMat : quatToMatrix(c->getQuat());
+    return normalize(transformVector(ZeVector3(0.0f, 0.0f, 1.0f), m));
+}
+
+bool isStaticHit(const ZeVector3& a, const ZeVector3& b) {
+    const sCollision* collision = sCollision::spInstance;
+    return collision && collision->isSegmentHit(ZeLineSegment(a, b), nullptr, 0, kStaticMask);
+}
+
+/// Radians between the boss's forward axis and the direction from `from` to `target`, horizontally.
+f32 flatAngle(const uCharacter* c, const ZeVector3& from, const ZeVector3& target) {
+    const ZeVector3 f = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(c->getQuat()));
+    return angleBetween(ZeVector3(f.x, 0.0f, f.z), ZeVector3(target.x - from.x, 0.0f, target.z - from.z));
+}
 
 bool inPoint(const ZeVector3& p, const T10::RootPoint& point) {
     return length(p - ZeVector3(point.x, point.y, point.z)) < point.radius;
@@ -160,6 +197,414 @@ u32 intact(const uCharacter* c, u32 first) {
     for (u32 part = first; part < first + 4; ++part)
         n += isBroken(c, part) ? 0 : 1;
     return n;
+}
+
+using P = cThinkProgram;
+constexpr u32 kSelectTarget = 0x60000025;
+constexpr u32 kSetSystemBit = 0x6000002D;
+constexpr u32 kClearSystemBit = 0x6000002E;
+constexpr u32 kSetMission5 = 0x6000002B;
+constexpr u32 kMission3 = 0x4000000B;
+constexpr u32 kMission5Bit = 0x4000000C;
+constexpr u32 kTargetLeftSide = 0x6000002C;
+constexpr u32 kPauseVar4 = 4;
+
+void pauseFor(Asm& a, u32 ticks) {
+    a.w({P::OpSetFree, kPauseVar4, ticks});
+    a.w({P::OpWhile, P::CondGreater, kPauseVar4, 0})
+        .act(0, 0)
+        .w({P::OpSubFreeTime, kPauseVar4, 1})
+        .endWhile();
+}
+
+/// A pause by the difficulty of variable 6: the values for 0 to 3, `other` for any other.
+void pauseByDifficulty(Asm& a, const u32 (&ticks)[4], u32 other) {
+    a.w({P::OpSetFree, kPauseVar4, other});
+    for (u32 d = 0; d < 4; ++d)
+        a.freeIs(P::CondEqual, 6, s32(d)).w({P::OpSetFree, kPauseVar4, ticks[d]}).end();
+    a.w({P::OpWhile, P::CondGreater, kPauseVar4, 0})
+        .act(0, 0)
+        .w({P::OpSubFreeTime, kPauseVar4, 1})
+        .endWhile();
+}
+
+/// The after-attack pause of `kind` 0 (short), 1 (medium) or 2 (long) in phase `phase`.
+void afterPause(Asm& a, u32 phase, u32 kind) {
+    if (phase == 4)
+        return;
+    static constexpr u32 kPhase3[3][4] = {{60, 30, 20, 1}, {90, 60, 30, 1}, {90, 60, 30, 1}};
+    static constexpr u32 kPhase3Other[3] = {30, 60, 60};
+    static constexpr u32 kOthers[3][4] = {{80, 60, 30, 1}, {120, 80, 40, 1}, {120, 90, 40, 1}};
+    static constexpr u32 kOthersOther[3] = {60, 80, 90};
+    if (phase == 3)
+        pauseByDifficulty(a, kPhase3[kind], kPhase3Other[kind]);
+    else
+        pauseByDifficulty(a, kOthers[kind], kOthersOther[kind]);
+}
+
+void leadIn(Asm& a, u32 phase) {
+    if (phase == 1 || phase == 2)
+        return;
+    a.when(kAngleJoint3, 1024).act(1, 4).otherwise().act(1, 0).end();
+}
+void leadInChance(Asm& a, u32 phase, u32 percent) {
+    a.unless(kCeiling).chance(percent, 100);
+    leadIn(a, phase);
+    a.end().end();
+}
+
+template <u32 Phase>
+void attack1(Asm& a) {
+    a.cmd(kStartWait, 1);
+    leadInChance(a, Phase, 30);
+    a.act(1, Phase == 4 ? 3 : 1);
+    afterPause(a, Phase, 0);
+}
+template <u32 Phase>
+void attack2(Asm& a) {
+    a.cmd(kStartWait, 2).act(1, 2);
+    afterPause(a, Phase, 0);
+}
+template <u32 Phase>
+void sideSwipe(Asm& a) {
+    a.cmd(kStartWait, 4);
+    leadInChance(a, Phase, 35);
+    a.when(kTargetLeftSide).act(1, Phase == 3 ? 9 : 7).otherwise().act(1, Phase == 3 ? 10 : 8).end();
+    afterPause(a, Phase, 1);
+}
+template <u32 Phase>
+void frontThrust(Asm& a) {
+    a.cmd(kStartWait, 4);
+    leadInChance(a, Phase, 35);
+    a.act(1, 5);
+    if (Phase == 3)
+        a.actForce(1, 5).actForce(1, 5);
+    afterPause(a, Phase, 1);
+}
+template <u32 Phase>
+void attack5(Asm& a) {
+    a.cmd(kStartWait, 5);
+    leadInChance(a, Phase, 35);
+    a.act(1, 6);
+    if (Phase == 3)
+        a.actForce(1, 6).actForce(1, 6);
+    afterPause(a, Phase, 1);
+}
+template <u32 Phase, u8 Action, s32 Kind>
+void heavyAttack(Asm& a) {
+    a.cmd(kStartWait, Kind);
+    a.unless(kCeiling);
+    leadIn(a, Phase);
+    a.end().act(1, Action);
+    afterPause(a, Phase, 2);
+}
+template <u32 Phase>
+void climb0(Asm& a) {
+    a.cmd(kStartWait, 8)
+        .cmd(kClimb, 0)
+        .actForce(1, Phase == 4 ? 16 : 13)
+        .cmd(kRootTarget, 0)
+        .cmd(kAddPass, 1);
+}
+template <u32 Phase>
+void climb1(Asm& a) {
+    a.cmd(kStartWait, 8).cmd(kClimb, 1);
+    if (Phase == 4)
+        a.actForce(1, 17);
+    else
+        a.act(1, 14);
+    a.cmd(kRootTarget, 0).cmd(kAddPass, 3).actForce(2, 7);
+}
+template <u32 Phase>
+void climb2(Asm& a) {
+    a.cmd(kStartWait, 8).cmd(kClimb, 2);
+    if (Phase == 4)
+        a.actForce(1, 18);
+    else
+        a.act(1, 15);
+    a.cmd(kSetClockwise, 0).cmd(kRootTarget, 1).cmd(kClearPass);
+}
+void jumpAcross(Asm& a) {
+    a.when(kClockwise).when(kInCheck, 0).cmd(kRootTarget, 2).otherwise().cmd(kRootTarget, 0).end().act(1, 27);
+    a.otherwise()
+        .when(kInCheck, 0)
+        .cmd(kRootTarget, 1)
+        .otherwise()
+        .cmd(kRootTarget, 3)
+        .end()
+        .act(1, 28)
+        .end();
+    a.cmd(kStartWait, 10);
+}
+template <u32 Phase>
+void ray(Asm& a) {
+    a.cmd(kStartWait, 11).act(1, Phase == 4 ? 26 : 25);
+    a.w({P::OpSetFree, 5, 0});
+    a.w({P::OpWhile, P::CondAlways, 0});
+    a.when(kScrHit).act(2, 21);
+    if (Phase == 4)
+        holdFor(a, 2, 19, 50);
+    else {
+        a.act(2, 22);
+        pauseFor(a, 120);
+    }
+    a.leave().end();
+    a.unless(kLongBand).w({P::OpAddFreeTime, 5, 1}).end();
+    a.when(kInSomeRoot).freeIs(P::CondGreater, 5, 32).act(2, 23).leave().end().end();
+    a.wait(1).endWhile();
+}
+
+template <u32 Phase>
+void turnAround(Asm& a) {
+    if (Phase == 4)
+        a.when(kClockwise).actForce(2, 9).otherwise().act(2, 8).end();
+    else
+        a.when(kClockwise).actForce(2, 7).otherwise().act(2, 6).end();
+}
+
+template <u32 Phase>
+void cornerTurnBody(Asm& a) {
+    a.when(kClockwise).when(kStandsInRoot, 3).cmd(kSetClockwise, 0).cmd(kRootTarget, 0).cmd(kClearPass);
+    a.actForce(2, 12).cmd(kStartWait, 9).end();
+    a.otherwise().when(kStandsInRoot, 0).cmd(kSetClockwise, 1).cmd(kRootTarget, 3).cmd(kClearPass);
+    a.actForce(2, 13).cmd(kStartWait, 9).end().end();
+}
+
+template <u32 Phase>
+void cornerTurn(Asm& a) {
+    if (Phase == 1)
+        return;
+    if (Phase == 4) {
+        a.unless(kInSomeArea).ret().end();
+        a.when(kInArea, 0).unless(kClockwise).ret().end().end();
+        a.when(kClockwise).when(kInArea, 1).ret().end().when(kInArea, 2).ret().end().end();
+    } else {
+        a.when(kIntactDiffer);
+        a.when(kRearWeaker).unless(kClockwise).ret().end().otherwise().when(kClockwise).ret().end().end();
+        a.otherwise().unless(kNearestFreeAhead).ret().end().end();
+        a.when(kWaiting, 9).ret().end();
+    }
+    cornerTurnBody<Phase>(a);
+}
+
+template <u32 Phase>
+void cornerStep(Asm& a) {
+    a.when(kClockwise);
+    a.when(kRootLeft);
+    if (Phase == 4)
+        a.actForce(2, 9);
+    else
+        a.when(kLineFree).actForce(2, 7).otherwise().actForce(2, 9).end();
+    a.cmd(kAddPass, 1).otherwise().act(0, 0).end();
+    a.otherwise().when(kRootRight);
+    if (Phase == 4)
+        a.actForce(2, 8);
+    else
+        a.when(kLineFree).actForce(2, 6).otherwise().actForce(2, 8).end();
+    a.cmd(kAddPass, 1).otherwise().act(0, 0).end().end();
+}
+
+template <u32 Phase>
+void routeCorner(Asm& a) {
+    a.call(cornerTurn<Phase>).call(cornerStep<Phase>);
+}
+
+template <u32 Phase>
+void commonHead(Asm& a) {
+    a.unless(CondTargetAlive).cmd(kSelectTarget, 0).end();
+    a.cmd(kNextRoot).cmd(kCountWait, 1);
+    a.when(kRootNotFound).call(turnAround<Phase>).startOver().end();
+    a.when(kNewRoot).call(routeCorner<Phase>).startOver().end();
+}
+
+void walk(Asm& a) {
+    a.when(kLineFree).when(kAngleJoint8, 1280).act(2, 0).otherwise().act(2, 1).end();
+    a.otherwise().act(2, 1).end();
+}
+
+template <u32 Phase>
+void climbs(Asm& a) {
+    a.when(kClockwise);
+    a.when(kInArea, 1).when(kClimbFacing, 1).call(climb1<Phase>).startOver().end().end();
+    a.when(kInArea, 2).when(kClimbFacing, 2).call(climb2<Phase>).startOver().end().end();
+    a.otherwise().when(kInArea, 0).when(kClimbFacing, 0).call(climb0<Phase>).startOver().end().end().end();
+}
+
+/// `routine` when condition `code` holds with `argument` and attack kind `kind` waits no more.
+void attackIf(Asm& a, u32 code, s32 argument, s32 kind, cThinkAsm::Routine routine) {
+    a.when(code, argument).unless(kWaiting, kind).call(routine).startOver().end().end();
+}
+
+void phase0(Asm& a) {
+    a.freeIs(P::CondEqual, 2, 0).cmd(kSetSystemBit, 23).act(0, 0).w({P::OpSetFree, 2, 1});
+    a.otherwise().freeIs(P::CondEqual, 2, 1).cmd(kClearSystemBit, 23).w({P::OpSetFree, 2, 2}).wait(1);
+    a.otherwise().freeIs(P::CondEqual, 2, 2).whileNot(kLineFree).wait(1).endWhile().w({P::OpSetFree, 2, 3});
+    a.otherwise();
+    pauseFor(a, 10);
+    a.cmd(kPhase, 1).wait(1).end().end().end();
+}
+
+void phase1(Asm& a) {
+    a.when(kPassBelow, 3).cmd(kPhase, 2).wait(1).end();
+    a.call(commonHead<1>);
+    a.when(kLineFree)
+        .when(kNearBody, 3500)
+        .unless(kWaiting, 4)
+        .call(sideSwipe<1>)
+        .startOver()
+        .end()
+        .end()
+        .end();
+    a.act(2, 0);
+}
+
+void phase2(Asm& a) {
+    a.when(kPartsBroken, 4).cmd(kPhase, 3).wait(1).end();
+    a.call(commonHead<2>);
+    a.when(kLineFree);
+    a.freeIs(P::CondEqual, 2, 0).w({P::OpSetFree, 2, 1});
+    attackIf(a, kTargetAhead, 341, 6, heavyAttack<2, 11, 6>);
+    a.end();
+    attackIf(a, kFrontZone, 0, 1, attack1<2>);
+    attackIf(a, kRearZone, 0, 2, attack2<2>);
+    attackIf(a, kTargetAhead, 341, 6, heavyAttack<2, 11, 6>);
+    attackIf(a, kMidFront, 0, 4, frontThrust<2>);
+    attackIf(a, kNearBody, 3500, 4, sideSwipe<2>);
+    a.end();
+    a.call(walk);
+}
+
+void phase3(Asm& a) {
+    a.when(kCoreIs, 2).cmd(kAnger, 1).cmd(kPhase, 4).wait(1).end();
+    a.call(commonHead<3>);
+    a.when(kLineFree);
+    attackIf(a, kTargetAhead, 341, 7, heavyAttack<3, 12, 7>);
+    attackIf(a, kMidFront, 0, 4, frontThrust<3>);
+    attackIf(a, kNearBody, 3500, 4, sideSwipe<3>);
+    attackIf(a, kFarRear, 0, 5, attack5<3>);
+    attackIf(a, kRayClear, 0, 11, ray<3>);
+    attackIf(a, kFrontZone, 0, 1, attack1<3>);
+    attackIf(a, kRearZone, 0, 2, attack2<3>);
+    a.end();
+    a.unless(kWaiting, 8).call(climbs<3>).end();
+    a.when(kInSomeCheck).unless(kWaiting, 10).when(CondTargetAngle, 1024).unless(kInSomeArea).chance(35, 100);
+    a.call(jumpAcross).startOver().end().end().end().end().end();
+    a.call(walk);
+}
+
+void phase4(Asm& a) {
+    a.call(commonHead<4>);
+    a.when(kLineFree);
+    a.when(kRayClear).call(ray<4>).startOver().end();
+    attackIf(a, kFrontZone, 0, 1, attack1<4>);
+    a.call(climbs<4>);
+    a.end();
+    a.act(2, 1);
+}
+
+void phase5(Asm& a) {
+    a.when(kKindIs, 1).cmd(kPhase, 6).wait(1).end();
+    a.when(kKindIs, 2).cmd(kPhase, 7).wait(1).end();
+    a.cmd(kPlace0).act(1, 24);
+    pauseFor(a, 60);
+    a.cmd(kMissionFlag).whileNot(kMission5).act(0, 0).endWhile();
+    a.cmd(kMusic).cmd(kPhase, 8).wait(1);
+}
+
+void phase6(Asm& a) { a.cmd(kPlace1).cmd(kMusic).cmd(kPhase, 8).wait(1); }
+void phase7(Asm& a) { a.cmd(kPlace2).cmd(kMusic).cmd(kPhase, 12).wait(1); }
+
+/// (mode, action) once, then a frame's wait while `code` (with `argument`) holds (or does not, `until`).
+void actWhile(Asm& a, u8 mode, u8 action, bool force, u32 code, s32 argument, bool until) {
+    if (force)
+        a.actForce(mode, action);
+    else
+        a.act(mode, action);
+    if (until)
+        a.whileNot(code, argument).wait(1).endWhile();
+    else
+        a.w({P::OpWhile, code, u32(argument)}).wait(1).endWhile();
+}
+
+void phase8(Asm& a) {
+    a.actForce(1, 4);
+    pauseFor(a, 150);
+    actWhile(a, 2, 14, false, kStandsInRoot, 0, true);
+    a.act(1, 1);
+    pauseFor(a, 30);
+    actWhile(a, 2, 16, false, kZAbove, -53633, false);
+    pauseFor(a, 30);
+    a.actForce(2, 11);
+    pauseFor(a, 120);
+    holdFor(a, 2, 16, 60);
+    a.act(1, 1);
+    pauseFor(a, 150);
+    actWhile(a, 2, 16, false, kXAbove, 10056, true);
+    a.actForce(2, 5);
+    actWhile(a, 2, 14, false, kZAbove, -57474, false);
+    pauseFor(a, 120);
+    a.cmd(kPhase, 9).wait(1);
+}
+
+void phase9(Asm& a) {
+    a.cmd(kSelectTarget, 0).actForce(1, 19);
+    a.whileNot(kMission3, 2).actForce(1, 20).endWhile();
+    pauseFor(a, 72);
+    a.cmd(kPhase, 10).wait(1);
+}
+
+void phase10(Asm& a) {
+    actWhile(a, 2, 15, false, kZAbove, -58000, false);
+    a.actForce(2, 10);
+    pauseFor(a, 120);
+    actWhile(a, 2, 16, false, kXAbove, 6187, true);
+    pauseFor(a, 30);
+    a.actForce(1, 21);
+    pauseFor(a, 110);
+    a.cmd(kPhase, 11).wait(1);
+}
+
+void phase11(Asm& a) {
+    actWhile(a, 2, 14, false, kXAbove, 3587, false);
+    a.actForce(2, 4);
+    pauseFor(a, 90);
+    actWhile(a, 2, 16, false, kZAbove, -55118, false);
+    pauseFor(a, 30);
+    a.actForce(1, 22).act(0, 0).cmd(kPhase, 12).wait(1);
+}
+
+void phase12(Asm& a) {
+    a.whileNot(kMission3, 5).act(0, 0).endWhile();
+    a.cmd(kSetMission5, 26).act(1, 24);
+    actWhile(a, 2, 16, true, kZAbove, -53121, false);
+    a.actForce(1, 23).actForce(1, 1);
+    actWhile(a, 2, 16, true, kZAbove, -53121, false);
+    a.actForce(1, 23);
+    actWhile(a, 2, 14, false, kZAbove, -50810, true);
+    a.actForce(2, 24).cmd(kBossCount).hold();
+}
+
+HV_GH_PROGRAM(phase0Program, phase0)
+HV_GH_PROGRAM(phase1Program, phase1)
+HV_GH_PROGRAM(phase2Program, phase2)
+HV_GH_PROGRAM(phase3Program, phase3)
+HV_GH_PROGRAM(phase4Program, phase4)
+HV_GH_PROGRAM(phase5Program, phase5)
+HV_GH_PROGRAM(phase6Program, phase6)
+HV_GH_PROGRAM(phase7Program, phase7)
+HV_GH_PROGRAM(phase8Program, phase8)
+HV_GH_PROGRAM(phase9Program, phase9)
+HV_GH_PROGRAM(phase10Program, phase10)
+HV_GH_PROGRAM(phase11Program, phase11)
+HV_GH_PROGRAM(phase12Program, phase12)
+
+/// The program of phase `n`; none past the phases.
+const cThinkProgram* phaseProgram(s32 n) {
+    static constexpr ProgramGetter kPhases[] = {phase0Program, phase1Program, phase2Program,  phase3Program,
+                                                phase4Program, phase5Program, phase6Program,  phase7Program,
+                                                phase8Program, phase9Program, phase10Program, phase11Program,
+                                                phase12Program};
+    return n >= 0 && n < s32(std::size(kPhases)) ? &kPhases[n]() : nullptr;
 }
 
 }  // namespace
@@ -463,8 +908,43 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return intact(character, 4) < intact(character, 0);
     case kKindIs:
         return character->mKind == u8(argument);
+    case kNearBody: {
+        if (!target)
+            return 0;
+        const ZeVector3 a = jointPos(character, 0), b = jointPos(character, 8);
+        const f32 t = getSegmentParam(target->getPos(), a, b);
+        return t >= 0.0f && t <= 1.0f && length(target->getPos() - (a + (b - a) * t)) <= f32(argument);
+    }
+    case kNearJoint3: {
+        if (!target)
+            return 0;
+        const ZeVector3 d = target->getPos() - jointPos(character, 3);
+        return std::hypot(d.x, d.z) <= f32(argument);
+    }
+    case kTargetAhead:
+        return target && !checkCondition(character, kCeiling, 0) &&
+               s32(character->getAngleTo(target->getPos())) <= argument;
+    case kRayClear: {
+        if (!target || findArea(target->getPos()) >= 0 || !zone(ZoneLongBand))
+            return 0;
+        const ZeVector3 from = jointPos(target, 0);
+        if (isStaticHit(from, from + jointForward(target, 0) * 7000.0f))
+            return 0;
+        return mRootClockwise ? mRootTarget == 0 || mRootTarget == 2 : mRootTarget == 1 || mRootTarget == 3;
+    }
+    case kCeiling:
+        for (u32 joint : {3u, 8u, 50u}) {
+            const ZeVector3 from = jointPos(character, joint);
+            if (isStaticHit(from, from + ZeVector3(0.0f, 3000.0f, 0.0f)))
+                return 1;
+        }
+        return 0;
+    case kAngleJoint8:
+    case kAngleJoint3:
+        return target && flatAngle(character, jointPos(character, code == kAngleJoint8 ? 8 : 3),
+                                   target->getPos()) < f32(argument) * 0.0015339808f;
     default:
-        return 0;  // the joint tests answer no until the unit's joints are there
+        return 0;
     }
 }
 
@@ -546,6 +1026,17 @@ u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
         if (sVelderMain* main = sVelderMain::getInstance())
             main->setMissionEventFlag(0x40000, 5);
         break;
+    case kMusic:
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            if (sound->prepareBgm(-1, 7))
+                sound->startBgm(-1, nullptr);
+            sound->setBgmVolume(-1, 127, 0, 0);
+        }
+        break;
+    case kBossCount:
+        if (sInfoManager* info = sInfoManager::spInstance)
+            info->addBossDefeat();
+        break;
     case kAnger:
         if (unit)
             unit->mIsAngerIcicle = argument != 0;
@@ -584,4 +1075,7 @@ void cThinkEmGh10::modeBattle(uCharacter* character) {
 
 void cThinkEmGh10::actStandby(uCharacter* character) { requestAct(character, 0, 0); }
 void cThinkEmGh10::actSearch(uCharacter* character) { runMain(character, standProgram()); }
-void cThinkEmGh10::actBattle(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh10::actBattle(uCharacter* character) {
+    const cThinkProgram* program = mpRootTbl ? phaseProgram(mThinkScript.getFree(0)) : nullptr;
+    runMain(character, program ? *program : standProgram());
+}

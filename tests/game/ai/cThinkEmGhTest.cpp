@@ -969,3 +969,38 @@ TEST_F(CreatureFamilyTest, badKindsSlotsStagesCodesAndForeignUnitsNeverCrash) {
     EXPECT_GE(boss->mDestIndex, 0);
     EXPECT_LT(boss->mDestIndex, boss->mDestNum);
 }
+
+TEST_F(CreatureFamilyTest, routeBossOpeningOfStage223RunsItsPhasesInTurnAsTheStageRaisesItsFlags) {
+    aVelderGame::mMissionStageNo = 0x223 << 8;
+    auto* unit = makeCreature<uGh10>(0x10);
+    auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+    fightPlayer();
+    std::string phases;
+    s32 last = -1;
+    bool dashed = false;
+    for (u32 i = 0; i < 4000 && last != 12; ++i) {
+        const s32 phase = think->mThinkScript.getFree(0);
+        if (phase != last) {
+            phases += std::to_string(phase);
+            phases += ' ';
+            last = phase;
+        }
+        // The stage's part: its flags, and where the boss's runs take it.
+        if (phase == 5 && (mpMain->mMissionEventFlag[5] & 0x40000))
+            mpMain->mMissionEventFlag[5] |= 0x200000;
+        if (phase == 8)
+            unit->setPos(ZeVector3(14437.0f, 71.4f, dashed ? -58000.0f : -54750.0f));
+        if (phase == 9)
+            mpMain->mMissionEventFlag[3] |= 0x20000000;
+        if (phase == 11)
+            unit->setPos(ZeVector3(3000.0f, 71.4f, -58000.0f));
+        const std::string request = step();
+        dashed = dashed || (phase == 8 && request == "2,5");
+    }
+    EXPECT_EQ(phases, "5 8 9 10 11 12 ");
+    EXPECT_EQ(steps(3), "0,0 0,0 0,0") << "phase 12 waits for the stage's flag";
+    mpMain->mMissionEventFlag[3] |= 0x04000000;
+    EXPECT_EQ(step(), "1,24");
+    EXPECT_TRUE(mpMain->mMissionEventFlag[5] & 0x20);
+    EXPECT_EQ(step(), "2,16");
+}
