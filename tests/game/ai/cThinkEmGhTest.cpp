@@ -1004,3 +1004,34 @@ TEST_F(CreatureFamilyTest, routeBossOpeningOfStage223RunsItsPhasesInTurnAsTheSta
     EXPECT_TRUE(mpMain->mMissionEventFlag[5] & 0x20);
     EXPECT_EQ(step(), "2,16");
 }
+
+TEST_F(CreatureFamilyTest, routeBossTurnsAroundTheStepAfterItFindsNoRoutePoint) {
+    aVelderGame::mMissionStageNo = 0x223 << 8;
+    auto* unit = makeCreature<uGh10>(0x10);
+    auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+    think->execCommand(unit, 0, 1);
+    unit->setPos(ZeVector3(14437.0f, 71.4f, -54750.0f));  // inside point 0; point 6 lies behind a wall
+    think->mRootClockwise = true;
+    fightPlayer();
+    EXPECT_EQ(step(), "2,7");
+    EXPECT_TRUE(unit->mUCharFlag0 & C::Flag0ForceRequest);
+    EXPECT_FALSE(think->mRootNotFound) << "read by the turn";
+}
+
+TEST_F(CreatureFamilyTest, routeBossRayStartsInPhaseFourWhateverItsWaitingTime) {
+    for (const auto& [phase, request] : {std::pair{4, "1,26"}, std::pair{3, "2,0"}}) {
+        aVelderGame::mMissionStageNo = 0x224 << 8;
+        auto* unit = makeCreature<uGh10>(0x10);
+        auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+        think->execCommand(unit, 0, phase);
+        unit->setPos(ZeVector3(7580.7f, 71.4f, -36493.8f));  // facing route point 1, 2000 away
+        think->mRootTarget = 1;
+        think->mAtckWaitTime[11] = 400;
+        for (s32 kind : {1, 4, 5, 7, 8, 10})
+            think->mAtckWaitTime[kind] = 400;
+        mpPlayer->setPos(ZeVector3(7580.7f, 71.4f, -35493.8f));
+        fightPlayer();
+        EXPECT_TRUE(think->checkCondition(unit, 26, 0)) << phase;
+        EXPECT_EQ(step(), request) << phase;
+    }
+}
