@@ -1035,3 +1035,20 @@ TEST_F(CreatureFamilyTest, routeBossRayStartsInPhaseFourWhateverItsWaitingTime) 
         EXPECT_EQ(step(), request) << phase;
     }
 }
+
+TEST_F(CreatureFamilyTest, inCombatTheSightTestRunsOnItsFramesAndALostTargetGivesTheSearch) {
+    makeCreature<uGh0f>(0x0F);
+    auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
+    mpCreature->mCharParam.mViewRange = 100;  // the target 3000 away is out of sight
+    mpCreature->mCharParam.mLostTimeLimit = 2;
+    fightPlayer();
+    const u32 period = 5 + think->mUniqueID % 5;
+    std::string modes;
+    for (u32 frame = 1; frame <= period + 2; ++frame) {
+        mpMain->mSystemTimerVF = f32(frame);
+        step();
+        modes += think->mThinkMode == E::ModeBattle ? 'B' : think->mThinkMode == E::ModeAlert ? 'A' : '?';
+    }
+    // Unseen from the sight frame on, the lost timer passes the limit of 2 on the third frame.
+    EXPECT_EQ(modes, std::string(period + 1, 'B') + "A");
+}
