@@ -1,17 +1,29 @@
 // Think scripts: N thinks, each running a program of 40 condition and command steps a frame against its own
 // character (a fighter: its life read by the conditions, its timer written by the commands), in
 // microseconds per frame and interpreter steps per microsecond; then enemy soldiers running their battle
-// programs and interrupts against a target circling among them, in microseconds per frame.
+// programs and interrupts against a target circling among them, and creatures of mixed members in
+// combat against it, in microseconds per frame.
 #include "ZeHeapAllocator.h"
 #include "cThink.h"
+#include "cThinkEmGh00.h"
+#include "cThinkEmGh09.h"
+#include "cThinkEmGh0B.h"
+#include "cThinkEmGh0F.h"
+#include "cThinkEmGh11.h"
+#include "cThinkEmGh15.h"
 #include "cThinkEmHm.h"
 #include "cThinkScript.h"
 #include "uFighter.h"
+#include "uGh00.h"
+#include "uGh09.h"
+#include "uGh0B.h"
+#include "uGh0f.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,6 +34,31 @@ constexpr u32 kThinkNum = 1000;
 constexpr u32 kFrameNum = 200;
 constexpr u32 kPairNum = 12;  // an If, a Command and an EndIf each
 constexpr u32 kSoldierNum = 200;
+constexpr u32 kCreatureNum = 200;
+
+/// Creature `i` of the mixed set and its think.
+std::pair<uGharl*, cThinkEnemy*> makeCreature(u32 i) {
+    switch (i % 6) {
+    case 0:
+        return {new uGh00, new cThinkEmGh00};
+    case 1:
+        return {new uGh09, new cThinkEmGh09};
+    case 2:
+        return {new uGh0B, new cThinkEmGh0B};
+    case 3:
+        return {new uGh0f, new cThinkEmGh0F};
+    case 4:
+        return {new uGharl, new cThinkEmGh11};
+    default:
+        return {new uGharl, new cThinkEmGh15};
+    }
+}
+
+/// The model of creature `i`.
+u8 modelOf(u32 i) {
+    static constexpr u8 kModels[] = {0x00, 0x09, 0x0B, 0x0F, 0x11, 0x15};
+    return kModels[i % 6];
+}
 
 /// Conditions compare the character's life, commands count on its timer; neither yields.
 class BenchThink : public cThink {
@@ -117,6 +154,38 @@ int main() {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
         std::printf("enemy soldiers: %u soldiers in their battle programs: %.1f us per frame\n", kSoldierNum,
                     us / kFrameNum);
+        std::vector<std::unique_ptr<uGharl>> creatures;
+        std::vector<std::unique_ptr<cThinkEnemy>> creatureThinks;
+        for (u32 i = 0; i < kCreatureNum; ++i) {
+            const auto [creature, think] = makeCreature(i);
+            creatures.emplace_back(creature);
+            creatureThinks.emplace_back(think);
+            creature->mGroup = uCharacter::GroupCreature;
+            creature->mId = modelOf(i);
+            creature->mLife = creature->mLifeMax = 100.0f;
+            creature->mpCharParam = &creature->mCharParam;
+            creature->mCharParam.mAttackRangeNear = 1000;
+            creature->mCharParam.mAttackRangeMiddle = 2500;
+            creature->mCharParam.mAttackRangeFar = 5000;
+            creature->setPos(ZeVector3(f32(i % 20) * 300.0f, 0.0f, f32(i / 20) * 300.0f));
+            think->mpTarget = target.get();
+            think->setMode(cThinkEnemy::ModeBattle);
+        }
+        const auto creatureBegin = std::chrono::steady_clock::now();
+        for (u32 frame = 0; frame < kFrameNum; ++frame) {
+            const f32 angle = f32(frame) * 0.05f;
+            target->setPos(
+                ZeVector3(3000.0f + 2000.0f * std::cos(angle), 0.0f, 1500.0f + 1000.0f * std::sin(angle)));
+            for (u32 i = 0; i < kCreatureNum; ++i) {
+                creatureThinks[i]->copyTargetInfo(creatures[i].get());
+                creatureThinks[i]->actBattle(creatures[i].get());
+            }
+        }
+        const double creatureUs =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - creatureBegin)
+                .count();
+        std::printf("creatures: %u creatures of six members in combat: %.1f us per frame\n", kCreatureNum,
+                    creatureUs / kFrameNum);
     }
     return 0;
 }

@@ -11,4 +11,9 @@ public:
     uGh00() = default;
 
     u8 mChargeState = 0;
+    // The creature think's state of the unit.
+    f32 mAliveTimer = 0.0f;  // game ticks since the creature appeared
+    bool mIsGroundMove = false;
+    ZeVector3 mGroundPos;  // the leap's landing point
+    s32 mCheckTateStick = 0;
 };

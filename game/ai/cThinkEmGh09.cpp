@@ -1,0 +1,265 @@
+#include "cThinkEmGh09.h"
+#include "aVelderGame.h"
+#include "cCharParam.h"
+#include "cThinkEmGhCommon.h"
+#include "sVelderMain.h"
+#include "uGh09.h"
+
+HV_THINK_EM_GH_DEFINE(cThinkEmGh09, cThinkEnemy, 0x1A030900)
+HV_THINK_EM_GH_DEFINE(cThinkEmGh89, cThinkEmGh09, 0x1A038900)
+
+namespace {
+
+using namespace cThinkEmGhCommon;
+using Asm = cThinkAsm;
+
+enum Cond : u32 { kKindIs = 0, kInCharge = 1, kContact = 2, kStatusIs = 3, kRecovering = 4 };
+enum Cmd : u32 { kTurnToPlayer = 0 };
+constexpr u32 kStatus24 = 0x60000032;
+constexpr u32 kPatrolPoint = 0x60000018;
+constexpr u32 kContactVar = 1;
+
+void walkHome(Asm& a) {
+    a.when(CondInTerritory).cmd(CmdTargetHome).act(0, 148);
+    a.whileNot(CondActionDone).act(0, 121).endWhile().end();
+}
+
+void idleMain(Asm& a) {
+    a.when(kInCharge).act(1, 11).end();
+    a.call(walkHome);
+    a.act(0, 144).w({cThinkProgram::OpWaitTime, 120});
+    a.cmd(kPatrolPoint).act(0, 148).act(0, 145);
+}
+
+void idleStandMain(Asm& a) { a.act(0, 144); }
+
+void claws(Asm& a) {
+    a.chance(1, 2);
+    a.chance(1, 2).act(1, 0).cmd(CmdShot, 1).otherwise().act(1, 2).cmd(CmdShot, 0).end();
+    a.act(1, 4).cmd(CmdShot, 0).cmd(CmdShot, 1).act(1, 5);
+    a.otherwise().chance(1, 2).act(1, 1).otherwise().act(1, 3).end().end();
+    pause(a, 65);
+}
+
+void countContact(Asm& a) {
+    a.when(kContact, 4).w({cThinkProgram::OpAddFree, kContactVar, 1});
+    a.otherwise().w({cThinkProgram::OpSetFree, kContactVar, 0}).end();
+    a.freeIs(cThinkProgram::CondGreaterEqual, kContactVar, 15);
+    a.act(1, 13).act(0, 148);
+    holdFor(a, 0, 147, 45);
+    a.startOver().end();
+}
+
+void charge(Asm& a) {
+    a.act(1, 6).act(1, 7).w({cThinkProgram::OpSetFree, kContactVar, 0});
+    a.w({cThinkProgram::OpWhile, CondTargetAngle, 1024}).call(countContact).wait(1).endWhile();
+    a.act(1, 11);
+}
+
+void runUpCharge(Asm& a) {
+    a.act(1, 6).act(1, 7).w({cThinkProgram::OpSetFree, kContactVar, 0});
+    a.whileNot(CondTargetDist, 1400).unless(CondTargetAngle, 455).leave().end();
+    a.cmd(kTurnToPlayer, 8).call(countContact).wait(1).endWhile();
+    a.act(1, 11);
+}
+
+void combatMain(Asm& a, bool human) {
+    a.when(kRecovering);
+    pause(a, 60);
+    a.startOver().end();
+    a.unless(CondTargetAlive);
+    pause(a, human ? 15 : 1);
+    a.startOver().end();
+    a.when(kStatus24).act(2, 0).act(2, 1).startOver().end();
+    a.unless(CondTargetAngle, 910)
+        .act(0, 148)
+        .act(0, 147)
+        .w({cThinkProgram::OpWaitTime, 45})
+        .startOver()
+        .end();
+    a.when(CondMiddleRange);
+    a.chance(1, 3).when(CondAttackPermit).call(charge).startOver().end().end();
+    a.w({cThinkProgram::OpTimedLoop, 90});
+    a.unless(CondTargetDist, 1200).leave().end();
+    a.unless(CondTargetAngle, 910).act(0, 148).end().act(0, 147);
+    a.w({cThinkProgram::OpEndTimedLoop}).startOver().end();
+    a.when(CondTargetAngle, 341).when(CondAttackPermit);
+    a.chance(5, 8).call(charge).otherwise().call(runUpCharge).call(claws).end().startOver().end().end();
+    holdFor(a, 0, 147, 60);
+}
+void combatHumanMain(Asm& a) { combatMain(a, true); }
+void combatOtherMain(Asm& a) { combatMain(a, false); }
+
+void interruptMain(Asm& a) {
+    a.unless(kInCharge).when(CondTargetAngle, 341).when(CondNearRange);
+    a.when(CondAttackPermit).chance(2, 3).call(claws);
+    a.otherwise().when(CondTargetLeft).act(1, 1).otherwise().act(1, 3).end().end();
+    a.otherwise();
+    pause(a, 10);
+    a.end().end().end().end();
+    a.giveWay();
+}
+
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(idleStandProgram, idleStandMain)
+HV_GH_PROGRAM(combatHumanProgram, combatHumanMain)
+HV_GH_PROGRAM(combatOtherProgram, combatOtherMain)
+HV_GH_PROGRAM(interruptProgram, interruptMain)
+
+bool isChargeAct(const uCharacter* c) {
+    return isActIn(c, 1, 6, 9) || isAct(c, 1, 11) || isActIn(c, 1, 13, 15);
+}
+
+}  // namespace
+
+cThinkEmGh09::cThinkEmGh09() { mThinkScript.setFree(0, 0); }
+
+void cThinkEmGh09::resetTargetSelect() {
+    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
+    mTargetPrio = 0;
+}
+
+u16 cThinkEmGh09::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag)
+        return kNoAction;
+    const s16 level = classifyHit(character, record);
+    u16 answer = level == 1 || level < 0 ? kNoAction : level == 2 ? 0 : u16(level);
+    const u32 word = motionSequenceWord(character);
+    if (answer != kNoAction) {
+        if (attackBits(record) & 0x40)
+            answer = 3;
+        else if (attackBits(record) & 0x04)
+            answer = 0;
+        if (isActIn(character, 1, 6, 9) && word == 256)
+            answer = 130;
+        if (isActIn(character, 1, 14, 15) && word == 1)
+            answer = 132;
+        if (isActIn(character, 3, 130, 137)) {
+            const u8 current = u8(character->mActNo >> 8);
+            if (current == 136 || current == 137)
+                answer = kNoAction;
+            else if (current != 132 && current != 133 && word != 32)
+                answer = 137;
+        }
+    }
+    if (isSpecial(character)) {
+        answer = 8;
+        const bool attack = isActIn(character, 1, 6, 15) && !isAct(character, 1, 10) &&
+                            !isAct(character, 1, 12) && !isAct(character, 1, 13);
+        if (attack && (word == 256 || word == 1))
+            answer = 134;
+        if (isAct(character, 3, 135))
+            answer = 135;
+    }
+    if (answer != kNoAction)
+        mThinkScript.setFree(0, 0);
+    return answer;
+}
+
+void cThinkEmGh09::raiseChapterFlags() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main || (aVelderGame::mMissionStageNo >> 20) != 0)
+        return;
+    main->setMissionEventFlag(0x10000, 5);
+    main->setMissionEventFlag(0x40000000, 11);
+}
+
+s16 cThinkEmGh09::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
+    return classifyCreatureDown(character, record);
+}
+
+u16 cThinkEmGh09::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    raiseChapterFlags();
+    const s16 level = classifyDown(character, record);
+    u16 answer = kNoAction;
+    if (level == 0 || level == 1 || level == 9 || level == 10)
+        answer = 0;
+    else if (level == 2 || level == 3)
+        answer = 3;
+    if (answer == kNoAction)
+        return answer;
+    if (isActIn(character, 1, 7, 9))
+        answer = 128;
+    if (isActIn(character, 1, 14, 15))
+        answer = motionSequenceWord(character) == 1 ? 129 : 128;
+    if (isFrozen(character))
+        answer = 15;
+    return answer;
+}
+
+u8 cThinkEmGh09::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    if (!character)
+        return 0;
+    switch (code) {
+    case kKindIs:
+        return character->mKind == u8(argument);
+    case kInCharge:
+        return isChargeAct(character);
+    case kContact:
+        return (character->mScrAdj.mHitFlag & u32(argument)) != 0 || character->mObjAdj.mAdjNum != 0;
+    case kStatusIs: {
+        const auto* unit = zeCast<uGh09>(character);
+        return unit && unit->mGh09Status == u8(argument);
+    }
+    case kRecovering:
+        return isAct(character, 3, 130) || isAct(character, 3, 137);
+    default:
+        return 0;
+    }
+}
+
+u8 cThinkEmGh09::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::execCommand(character, code, argument);
+    if (character && code == kTurnToPlayer)
+        character->turnTowardPlayer(argument, 0);
+    return 0;
+}
+
+void cThinkEmGh09::modeSearch(uCharacter* character) {
+    cThinkEnemy::modeSearch(character);
+    if (mThinkMode == ModeSearch || !mpTarget || !character->mpCharParam)
+        return;
+    character->mpCharParam->mTerritory = s32(character->getUserWork(2));
+    character->mpCharParam->mPatrolArea = s32(character->getUserWork(3));
+}
+
+void cThinkEmGh09::actStandby(uCharacter* character) {
+    switch (character->mKind) {
+    case 1:
+    case 7:
+        requestAct(character, 0, 149);
+        break;
+    case 2:
+        requestAct(character, 1, 17);
+        break;
+    case 3:
+        requestAct(character, 1, 16);
+        break;
+    case 6:
+        requestAct(character, 1, 18);
+        break;
+    case 16:
+    case 17:
+    case 18:
+        break;
+    default:
+        requestAct(character, 0, 144);
+        break;
+    }
+}
+
+void cThinkEmGh09::actSearch(uCharacter* character) {
+    const u8 kind = character->mKind;
+    if (kind >= 16 && kind <= 18)
+        return;
+    runMain(character, kind == 5 ? idleStandProgram() : idleProgram());
+}
+
+void cThinkEmGh09::actBattle(uCharacter* character) {
+    const uCharacter* target = mpTarget;
+    const bool human = target && target->mGroup == uCharacter::GroupHuman;
+    runMainWithInterrupt(character, human ? combatHumanProgram() : combatOtherProgram(), interruptProgram());
+}

@@ -1,0 +1,68 @@
+#include "cThinkEmGh0F.h"
+#include "cThinkEmGhCommon.h"
+#include "uGh0f.h"
+
+HV_THINK_EM_GH_DEFINE(cThinkEmGh0F, cThinkEnemy, 0x1A030F00)
+HV_THINK_EM_GH_DEFINE(cThinkEmGh8F, cThinkEmGh0F, 0x1A038F00)
+HV_THINK_EM_GH_DEFINE(cThinkEmGh1D, cThinkEmGh0F, 0x1A031D00)
+HV_THINK_EM_GH_DEFINE(cThinkEmGh9D, cThinkEmGh0F, 0x1A039D00)
+
+namespace {
+
+using namespace cThinkEmGhCommon;
+using Asm = cThinkAsm;
+
+enum Cond : u32 { kCharging = 0 };
+
+void standMain(Asm& a) { pause(a, 1); }
+
+void combatMain(Asm& a) {
+    a.when(kCharging).act(0, 3).startOver().end();
+    a.when(CondNearRange).act(1, 7).startOver().end();
+    a.when(CondMiddleRange).act(1, 5).cmd(CmdShot, 0).act(1, 6).act(0, 3).startOver().end();
+    a.when(CondFarRange).act(1, 5).cmd(CmdShot, 1).act(1, 6);
+    pause(a, 60);
+    a.startOver().end();
+    pause(a, 1);
+}
+
+HV_GH_PROGRAM(standProgram, standMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
+
+}  // namespace
+
+void cThinkEmGh0F::resetTargetSelect() {
+    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
+    mTargetPrio = 0;
+}
+
+u16 cThinkEmGh0F::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag)
+        return kNoAction;
+    if (recordBits(record) & 0x100000)
+        return 8;
+    return isMedium(character) || isHeavy(character) ? 2 : kNoAction;
+}
+
+u16 cThinkEmGh0F::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag)
+        return kNoAction;
+    return isFrozen(character) ? 15 : 0;
+}
+
+u8 cThinkEmGh0F::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code == kCharging) {
+        const auto* unit = zeCast<uGh0f>(character);
+        return unit && unit->mIsCharge;
+    }
+    return cThinkEnemy::checkCondition(character, code, argument);
+}
+
+void cThinkEmGh0F::onAlive(uCharacter* character) {
+    (void)character;
+    mIsForceAct = 1;
+}
+
+void cThinkEmGh0F::actStandby(uCharacter* character) { requestAct(character, 0, 1); }
+void cThinkEmGh0F::actSearch(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh0F::actBattle(uCharacter* character) { runMain(character, combatProgram()); }

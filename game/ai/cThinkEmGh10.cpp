@@ -1,0 +1,1081 @@
+#include "cThinkEmGh10.h"
+#include "GameMath.h"
+#include "ZeAngle.h"
+#include "ZeMatrix.h"
+#include "ZeProperty.h"
+#include "ZeShapes.h"
+#include "aVelderGame.h"
+#include "cCharParam.h"
+#include "cThinkEmGhCommon.h"
+#include "sAreaManager.h"
+#include "sCollision.h"
+#include "sInfoManager.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uGh10.h"
+#include "uModel.h"
+
+#include <cmath>
+#include <iterator>
+
+HV_THINK_EM_GH_DEFINE(cThinkEmGh10, cThinkEnemy, 0x1A031000)
+
+namespace {
+
+using namespace cThinkEmGhCommon;
+using Asm = cThinkAsm;
+using T10 = cThinkEmGh10;
+
+constexpr u32 kStaticMask = 0x3FFFFF00;
+
+/// A vertical rectangle from (x0, z0) to (x1, z1) between two heights, as two triangles.
+struct WallRect {
+    f32 x0, z0, x1, z1, yLow, yHigh;
+};
+constexpr void toTriangles(const WallRect& r, T10::WallTriangle* out) {
+    out[0] = {{{r.x0, r.yLow, r.z0, 0}, {r.x1, r.yLow, r.z1, 0}, {r.x1, r.yHigh, r.z1, 0}}};
+    out[1] = {{{r.x0, r.yLow, r.z0, 0}, {r.x1, r.yHigh, r.z1, 0}, {r.x0, r.yHigh, r.z0, 0}}};
+}
+template <u32 N>
+struct Walls {
+    constexpr explicit Walls(const WallRect (&rects)[N]) {
+        for (u32 i = 0; i < N; ++i)
+            toTriangles(rects[i], &mTriangles[2 * i]);
+    }
+    T10::WallTriangle mTriangles[2 * N] = {};
+};
+
+// ---- Stage 0x223
+
+constexpr T10::RootPoint kRoot223[] = {
+    {14437.0f, 71.4f, -54750.0f, 800}, {9152.3f, 71.4f, -53000.3f, 800}, {9472.0f, 71.4f, -57474.3f, 800},
+    {9532.3f, 71.4f, -59194.3f, 800},  {2481.3f, 71.4f, -58514.3f, 800}, {2971.3f, 71.4f, -52951.0f, 800},
+    {3051.3f, 71.4f, -49861.3f, 800},
+};
+constexpr T10::Area kArea223[] = {
+    {5812.1f, -60765.2f, 7710.5f, -60416.4f, 1890.4f},
+    {6295.8f, -56757.4f, 6591.8f, -55246.9f, 2365.4f},
+    {-1227.0f, -55575.8f, 939.7f, -48138.7f, 65.0f},
+};
+constexpr WallRect kWallRect223[] = {
+    {15951.4f, -57426.4f, 19957.4f, -57426.4f, -200.0f, 4200.0f},
+    {15951.4f, -57426.4f, 15951.4f, -18637.1f, -200.0f, 4200.0f},
+    {12108.5f, -60618.5f, 12108.5f, -55304.4f, -200.0f, 4200.0f},
+    {6967.2f, -56817.1f, 6967.2f, -47671.1f, -200.0f, 4200.0f},
+};
+constexpr Walls<4> kWall223(kWallRect223);
+
+// ---- Stage 0x224
+
+constexpr T10::RootPoint kRoot224[] = {
+    {7416.3f, 71.4f, -45292.2f, 843},
+    {7580.7f, 71.4f, -34493.8f, 860},
+    {14454.0f, 71.4f, -34552.2f, 917},
+    {14828.5f, 71.4f, -45418.5f, 790},
+};
+constexpr T10::Area kArea224[] = {
+    {15599.9f, -42258.0f, 17630.0f, -36887.0f, 0.0f},
+    {11161.2f, -43942.3f, 13939.7f, -39171.6f, 0.0f},
+    {8846.4f, -43438.6f, 11223.7f, -37756.3f, 0.0f},
+};
+constexpr T10::ClimbPoint kClimb224[] = {
+    {12208.5f, 71.0f, -35253.8f, 1024},
+    {7906.9f, 71.0f, -40374.2f, 2048},
+    {9748.1f, 71.0f, -34869.7f, 3072},
+};
+constexpr T10::RootPoint kCheck224[] = {{11446.0f, 71.4f, -45168.7f, 700}, {11446.0f, 71.4f, -34778.7f, 700}};
+constexpr WallRect kWallRect224[] = {
+    {11421.5f, -42124.3f, 11421.5f, -36916.6f, -10.0f, 4200.0f},
+    {9509.9f, -36808.0f, 11900.6f, -36808.0f, -10.0f, 4200.0f},
+};
+constexpr Walls<2> kWall224(kWallRect224);
+
+/// The body zones: x range, z range.
+constexpr f32 kZones[T10::kZoneNum][4] = {
+    {-2000, 2000, 0, 4000},    {-2000, 2000, -7000, -3000},  {-2500, 2500, 0, 50000},
+    {-2500, 2500, 3000, 8000}, {-2500, 2500, -11000, -6000},
+};
+
+enum Cond : u32 {
+    kNearBody = 0,
+    kFrontZone = 1,
+    kRearZone = 2,
+    kLineFree = 3,
+    kRootIs = 4,
+    kNearJoint3 = 5,
+    kStandsInRoot = 6,
+    kClockwise = 7,
+    kRootRight = 8,
+    kRootLeft = 9,
+    kNever = 10,
+    kClimbFacing = 11,
+    kPassBelow = 12,
+    kNewRoot = 13,
+    kRootNotFound = 14,
+    kTargetAhead = 15,
+    kWaiting = 16,
+    kCoreIs = 17,
+    kPhaseIs = 18,
+    kPartsBroken = 19,
+    kInArea = 20,
+    kInSomeArea = 21,
+    kTargetLow = 22,
+    kInArea2 = 23,
+    kGlobal3 = 24,
+    kInSomeRoot = 25,
+    kRayClear = 26,
+    kLongBand = 27,
+    kScrHit = 28,
+    kMission5 = 29,
+    kZAbove = 30,
+    kXAbove = 31,
+    kMidFront = 32,
+    kFarRear = 33,
+    kNearestFreeAhead = 34,
+    kInSomeCheck = 35,
+    kInCheck = 36,
+    kIntactDiffer = 37,
+    kRearWeaker = 38,
+    kCeiling = 39,
+    kAngleJoint8 = 40,
+    kAngleJoint3 = 41,
+    kKindIs = 42,
+};
+enum Cmd : u32 {
+    kPhase = 0,
+    kNextRoot = 1,
+    kScrAdj = 2,
+    kClimb = 3,
+    kSetClockwise = 4,
+    kRootTarget = 5,
+    kClearPass = 6,
+    kAddPass = 7,
+    kStartWait = 8,
+    kCountWait = 9,
+    kPlace0 = 10,
+    kPlace1 = 11,
+    kPlace2 = 12,
+    kMissionFlag = 14,
+    kMusic = 15,
+    kBossCount = 16,
+    kAnger = 17,
+};
+
+void standMain(Asm& a) { a.act(0, 0).wait(1); }
+HV_GH_PROGRAM(standProgram, standMain)
+
+/// The world position of joint `n`, or the unit's position without it.
+ZeVector3 jointPos(const uCharacter* c, u32 n) {
+    const uModel::Joint* joint = c->getJointNum() ? c->getJoint(n) : nullptr;
+    return joint ? joint->mWorldMat.translation() : c->getPos();
+}
+
+/// The forward axis of joint `n`, or the unit's facing without it.
+ZeVector3 jointForward(const uCharacter* c, u32 n) {
+    const uModel::Joint* joint = c->getJointNum() ? c->getJoint(n) : nullptr;
+    const ZeMatrix m = joint ? joint->mWorldMat : quatToMatrix(c->getQuat());
+    return normalize(transformVector(ZeVector3(0.0f, 0.0f, 1.0f), m));
+}
+
+bool isStaticHit(const ZeVector3& a, const ZeVector3& b) {
+    const sCollision* collision = sCollision::spInstance;
+    return collision && collision->isSegmentHit(ZeLineSegment(a, b), nullptr, 0, kStaticMask);
+}
+
+/// Radians between the boss's forward axis and the direction from `from` to `target`, horizontally.
+f32 flatAngle(const uCharacter* c, const ZeVector3& from, const ZeVector3& target) {
+    const ZeVector3 f = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(c->getQuat()));
+    return angleBetween(ZeVector3(f.x, 0.0f, f.z), ZeVector3(target.x - from.x, 0.0f, target.z - from.z));
+}
+
+bool inPoint(const ZeVector3& p, const T10::RootPoint& point) {
+    return length(p - ZeVector3(point.x, point.y, point.z)) < point.radius;
+}
+
+u32 intact(const uCharacter* c, u32 first) {
+    u32 n = 0;
+    for (u32 part = first; part < first + 4; ++part)
+        n += isBroken(c, part) ? 0 : 1;
+    return n;
+}
+
+using P = cThinkProgram;
+constexpr u32 kSelectTarget = 0x60000025;
+constexpr u32 kSetSystemBit = 0x6000002D;
+constexpr u32 kClearSystemBit = 0x6000002E;
+constexpr u32 kSetMission5 = 0x6000002B;
+constexpr u32 kMission3 = 0x4000000B;
+constexpr u32 kMission5Bit = 0x4000000C;
+constexpr u32 kTargetLeftSide = 0x6000002C;
+constexpr u32 kPauseVar4 = 4;
+
+void pauseFor(Asm& a, u32 ticks) {
+    a.w({P::OpSetFree, kPauseVar4, ticks});
+    a.w({P::OpWhile, P::CondGreater, kPauseVar4, 0})
+        .act(0, 0)
+        .w({P::OpSubFreeTime, kPauseVar4, 1})
+        .endWhile();
+}
+
+/// A pause by the difficulty of variable 6: the values for 0 to 3, `other` for any other.
+void pauseByDifficulty(Asm& a, const u32 (&ticks)[4], u32 other) {
+    a.w({P::OpSetFree, kPauseVar4, other});
+    for (u32 d = 0; d < 4; ++d)
+        a.freeIs(P::CondEqual, 6, s32(d)).w({P::OpSetFree, kPauseVar4, ticks[d]}).end();
+    a.w({P::OpWhile, P::CondGreater, kPauseVar4, 0})
+        .act(0, 0)
+        .w({P::OpSubFreeTime, kPauseVar4, 1})
+        .endWhile();
+}
+
+/// The after-attack pause of `kind` 0 (short), 1 (medium) or 2 (long) in phase `phase`.
+void afterPause(Asm& a, u32 phase, u32 kind) {
+    if (phase == 4)
+        return;
+    static constexpr u32 kPhase3[3][4] = {{60, 30, 20, 1}, {90, 60, 30, 1}, {90, 60, 30, 1}};
+    static constexpr u32 kPhase3Other[3] = {30, 60, 60};
+    static constexpr u32 kOthers[3][4] = {{80, 60, 30, 1}, {120, 80, 40, 1}, {120, 90, 40, 1}};
+    static constexpr u32 kOthersOther[3] = {60, 80, 90};
+    if (phase == 3)
+        pauseByDifficulty(a, kPhase3[kind], kPhase3Other[kind]);
+    else
+        pauseByDifficulty(a, kOthers[kind], kOthersOther[kind]);
+}
+
+void leadIn(Asm& a, u32 phase) {
+    if (phase == 1 || phase == 2)
+        return;
+    a.when(kAngleJoint3, 1024).act(1, 4).otherwise().act(1, 0).end();
+}
+void leadInChance(Asm& a, u32 phase, u32 percent) {
+    a.unless(kCeiling).chance(percent, 100);
+    leadIn(a, phase);
+    a.end().end();
+}
+
+template <u32 Phase>
+void attack1(Asm& a) {
+    a.cmd(kStartWait, 1);
+    leadInChance(a, Phase, 30);
+    a.act(1, Phase == 4 ? 3 : 1);
+    afterPause(a, Phase, 0);
+}
+template <u32 Phase>
+void attack2(Asm& a) {
+    a.cmd(kStartWait, 2).act(1, 2);
+    afterPause(a, Phase, 0);
+}
+template <u32 Phase>
+void sideSwipe(Asm& a) {
+    a.cmd(kStartWait, 4);
+    leadInChance(a, Phase, 35);
+    a.when(kTargetLeftSide).act(1, Phase == 3 ? 9 : 7).otherwise().act(1, Phase == 3 ? 10 : 8).end();
+    afterPause(a, Phase, 1);
+}
+template <u32 Phase>
+void frontThrust(Asm& a) {
+    a.cmd(kStartWait, 4);
+    leadInChance(a, Phase, 35);
+    a.act(1, 5);
+    if (Phase == 3)
+        a.actForce(1, 5).actForce(1, 5);
+    afterPause(a, Phase, 1);
+}
+template <u32 Phase>
+void attack5(Asm& a) {
+    a.cmd(kStartWait, 5);
+    leadInChance(a, Phase, 35);
+    a.act(1, 6);
+    if (Phase == 3)
+        a.actForce(1, 6).actForce(1, 6);
+    afterPause(a, Phase, 1);
+}
+template <u32 Phase, u8 Action, s32 Kind>
+void heavyAttack(Asm& a) {
+    a.cmd(kStartWait, Kind);
+    a.unless(kCeiling);
+    leadIn(a, Phase);
+    a.end().act(1, Action);
+    afterPause(a, Phase, 2);
+}
+template <u32 Phase>
+void climb0(Asm& a) {
+    a.cmd(kStartWait, 8)
+        .cmd(kClimb, 0)
+        .actForce(1, Phase == 4 ? 16 : 13)
+        .cmd(kRootTarget, 0)
+        .cmd(kAddPass, 1);
+}
+template <u32 Phase>
+void climb1(Asm& a) {
+    a.cmd(kStartWait, 8).cmd(kClimb, 1);
+    if (Phase == 4)
+        a.actForce(1, 17);
+    else
+        a.act(1, 14);
+    a.cmd(kRootTarget, 0).cmd(kAddPass, 3).actForce(2, 7);
+}
+template <u32 Phase>
+void climb2(Asm& a) {
+    a.cmd(kStartWait, 8).cmd(kClimb, 2);
+    if (Phase == 4)
+        a.actForce(1, 18);
+    else
+        a.act(1, 15);
+    a.cmd(kSetClockwise, 0).cmd(kRootTarget, 1).cmd(kClearPass);
+}
+void jumpAcross(Asm& a) {
+    a.when(kClockwise).when(kInCheck, 0).cmd(kRootTarget, 2).otherwise().cmd(kRootTarget, 0).end().act(1, 27);
+    a.otherwise()
+        .when(kInCheck, 0)
+        .cmd(kRootTarget, 1)
+        .otherwise()
+        .cmd(kRootTarget, 3)
+        .end()
+        .act(1, 28)
+        .end();
+    a.cmd(kStartWait, 10);
+}
+template <u32 Phase>
+void ray(Asm& a) {
+    a.cmd(kStartWait, 11).act(1, Phase == 4 ? 26 : 25);
+    a.w({P::OpSetFree, 5, 0});
+    a.w({P::OpWhile, P::CondAlways, 0});
+    a.when(kScrHit).act(2, 21);
+    if (Phase == 4)
+        holdFor(a, 2, 19, 50);
+    else {
+        a.act(2, 22);
+        pauseFor(a, 120);
+    }
+    a.leave().end();
+    a.unless(kLongBand).w({P::OpAddFreeTime, 5, 1}).end();
+    a.when(kInSomeRoot).freeIs(P::CondGreater, 5, 32).act(2, 23).leave().end().end();
+    a.wait(1).endWhile();
+}
+
+template <u32 Phase>
+void turnAround(Asm& a) {
+    if (Phase == 4)
+        a.when(kClockwise).actForce(2, 9).otherwise().act(2, 8).end();
+    else
+        a.when(kClockwise).actForce(2, 7).otherwise().act(2, 6).end();
+}
+
+template <u32 Phase>
+void cornerTurnBody(Asm& a) {
+    a.when(kClockwise).when(kStandsInRoot, 3).cmd(kSetClockwise, 0).cmd(kRootTarget, 0).cmd(kClearPass);
+    a.actForce(2, 12).cmd(kStartWait, 9).end();
+    a.otherwise().when(kStandsInRoot, 0).cmd(kSetClockwise, 1).cmd(kRootTarget, 3).cmd(kClearPass);
+    a.actForce(2, 13).cmd(kStartWait, 9).end().end();
+}
+
+template <u32 Phase>
+void cornerTurn(Asm& a) {
+    if (Phase == 1)
+        return;
+    if (Phase == 4) {
+        a.unless(kInSomeArea).ret().end();
+        a.when(kInArea, 0).unless(kClockwise).ret().end().end();
+        a.when(kClockwise).when(kInArea, 1).ret().end().when(kInArea, 2).ret().end().end();
+    } else {
+        a.when(kIntactDiffer);
+        a.when(kRearWeaker).unless(kClockwise).ret().end().otherwise().when(kClockwise).ret().end().end();
+        a.otherwise().unless(kNearestFreeAhead).ret().end().end();
+        a.when(kWaiting, 9).ret().end();
+    }
+    cornerTurnBody<Phase>(a);
+}
+
+template <u32 Phase>
+void cornerStep(Asm& a) {
+    a.when(kClockwise);
+    a.when(kRootLeft);
+    if (Phase == 4)
+        a.actForce(2, 9);
+    else
+        a.when(kLineFree).actForce(2, 7).otherwise().actForce(2, 9).end();
+    a.cmd(kAddPass, 1).otherwise().act(0, 0).end();
+    a.otherwise().when(kRootRight);
+    if (Phase == 4)
+        a.actForce(2, 8);
+    else
+        a.when(kLineFree).actForce(2, 6).otherwise().actForce(2, 8).end();
+    a.cmd(kAddPass, 1).otherwise().act(0, 0).end().end();
+}
+
+template <u32 Phase>
+void routeCorner(Asm& a) {
+    a.call(cornerTurn<Phase>).call(cornerStep<Phase>);
+}
+
+template <u32 Phase>
+void commonHead(Asm& a) {
+    a.unless(CondTargetAlive).cmd(kSelectTarget, 0).end();
+    a.cmd(kNextRoot).cmd(kCountWait, 1);
+    a.when(kRootNotFound).call(turnAround<Phase>).startOver().end();
+    a.when(kNewRoot).call(routeCorner<Phase>).startOver().end();
+}
+
+void walk(Asm& a) {
+    a.when(kLineFree).when(kAngleJoint8, 1280).act(2, 0).otherwise().act(2, 1).end();
+    a.otherwise().act(2, 1).end();
+}
+
+template <u32 Phase>
+void climbs(Asm& a) {
+    a.when(kClockwise);
+    a.when(kInArea, 1).when(kClimbFacing, 1).call(climb1<Phase>).startOver().end().end();
+    a.when(kInArea, 2).when(kClimbFacing, 2).call(climb2<Phase>).startOver().end().end();
+    a.otherwise().when(kInArea, 0).when(kClimbFacing, 0).call(climb0<Phase>).startOver().end().end().end();
+}
+
+/// `routine` when condition `code` holds with `argument` and attack kind `kind` waits no more.
+void attackIf(Asm& a, u32 code, s32 argument, s32 kind, cThinkAsm::Routine routine) {
+    a.when(code, argument).unless(kWaiting, kind).call(routine).startOver().end().end();
+}
+
+void phase0(Asm& a) {
+    a.freeIs(P::CondEqual, 2, 0).cmd(kSetSystemBit, 23).act(0, 0).w({P::OpSetFree, 2, 1});
+    a.otherwise().freeIs(P::CondEqual, 2, 1).cmd(kClearSystemBit, 23).w({P::OpSetFree, 2, 2}).wait(1);
+    a.otherwise().freeIs(P::CondEqual, 2, 2).whileNot(kLineFree).wait(1).endWhile().w({P::OpSetFree, 2, 3});
+    a.otherwise();
+    pauseFor(a, 10);
+    a.cmd(kPhase, 1).wait(1).end().end().end();
+}
+
+void phase1(Asm& a) {
+    a.when(kPassBelow, 3).cmd(kPhase, 2).wait(1).end();
+    a.call(commonHead<1>);
+    a.when(kLineFree)
+        .when(kNearBody, 3500)
+        .unless(kWaiting, 4)
+        .call(sideSwipe<1>)
+        .startOver()
+        .end()
+        .end()
+        .end();
+    a.act(2, 0);
+}
+
+void phase2(Asm& a) {
+    a.when(kPartsBroken, 4).cmd(kPhase, 3).wait(1).end();
+    a.call(commonHead<2>);
+    a.when(kLineFree);
+    a.freeIs(P::CondEqual, 2, 0).w({P::OpSetFree, 2, 1});
+    attackIf(a, kTargetAhead, 341, 6, heavyAttack<2, 11, 6>);
+    a.end();
+    attackIf(a, kFrontZone, 0, 1, attack1<2>);
+    attackIf(a, kRearZone, 0, 2, attack2<2>);
+    attackIf(a, kTargetAhead, 341, 6, heavyAttack<2, 11, 6>);
+    attackIf(a, kMidFront, 0, 4, frontThrust<2>);
+    attackIf(a, kNearBody, 3500, 4, sideSwipe<2>);
+    a.end();
+    a.call(walk);
+}
+
+void phase3(Asm& a) {
+    a.when(kCoreIs, 2).cmd(kAnger, 1).cmd(kPhase, 4).wait(1).end();
+    a.call(commonHead<3>);
+    a.when(kLineFree);
+    attackIf(a, kTargetAhead, 341, 7, heavyAttack<3, 12, 7>);
+    attackIf(a, kMidFront, 0, 4, frontThrust<3>);
+    attackIf(a, kNearBody, 3500, 4, sideSwipe<3>);
+    attackIf(a, kFarRear, 0, 5, attack5<3>);
+    attackIf(a, kRayClear, 0, 11, ray<3>);
+    attackIf(a, kFrontZone, 0, 1, attack1<3>);
+    attackIf(a, kRearZone, 0, 2, attack2<3>);
+    a.end();
+    a.unless(kWaiting, 8).call(climbs<3>).end();
+    a.when(kInSomeCheck).unless(kWaiting, 10).when(CondTargetAngle, 1024).unless(kInSomeArea).chance(35, 100);
+    a.call(jumpAcross).startOver().end().end().end().end().end();
+    a.call(walk);
+}
+
+void phase4(Asm& a) {
+    a.call(commonHead<4>);
+    a.when(kLineFree);
+    a.when(kRayClear).call(ray<4>).startOver().end();
+    attackIf(a, kFrontZone, 0, 1, attack1<4>);
+    a.call(climbs<4>);
+    a.end();
+    a.act(2, 1);
+}
+
+void phase5(Asm& a) {
+    a.when(kKindIs, 1).cmd(kPhase, 6).wait(1).end();
+    a.when(kKindIs, 2).cmd(kPhase, 7).wait(1).end();
+    a.cmd(kPlace0).act(1, 24);
+    pauseFor(a, 60);
+    a.cmd(kMissionFlag).whileNot(kMission5).act(0, 0).endWhile();
+    a.cmd(kMusic).cmd(kPhase, 8).wait(1);
+}
+
+void phase6(Asm& a) { a.cmd(kPlace1).cmd(kMusic).cmd(kPhase, 8).wait(1); }
+void phase7(Asm& a) { a.cmd(kPlace2).cmd(kMusic).cmd(kPhase, 12).wait(1); }
+
+/// (mode, action) once, then a frame's wait while `code` (with `argument`) holds (or does not, `until`).
+void actWhile(Asm& a, u8 mode, u8 action, bool force, u32 code, s32 argument, bool until) {
+    if (force)
+        a.actForce(mode, action);
+    else
+        a.act(mode, action);
+    if (until)
+        a.whileNot(code, argument).wait(1).endWhile();
+    else
+        a.w({P::OpWhile, code, u32(argument)}).wait(1).endWhile();
+}
+
+void phase8(Asm& a) {
+    a.actForce(1, 4);
+    pauseFor(a, 150);
+    actWhile(a, 2, 14, false, kStandsInRoot, 0, true);
+    a.act(1, 1);
+    pauseFor(a, 30);
+    actWhile(a, 2, 16, false, kZAbove, -53633, false);
+    pauseFor(a, 30);
+    a.actForce(2, 11);
+    pauseFor(a, 120);
+    holdFor(a, 2, 16, 60);
+    a.act(1, 1);
+    pauseFor(a, 150);
+    actWhile(a, 2, 16, false, kXAbove, 10056, true);
+    a.actForce(2, 5);
+    actWhile(a, 2, 14, false, kZAbove, -57474, false);
+    pauseFor(a, 120);
+    a.cmd(kPhase, 9).wait(1);
+}
+
+void phase9(Asm& a) {
+    a.cmd(kSelectTarget, 0).actForce(1, 19);
+    a.whileNot(kMission3, 2).actForce(1, 20).endWhile();
+    pauseFor(a, 72);
+    a.cmd(kPhase, 10).wait(1);
+}
+
+void phase10(Asm& a) {
+    actWhile(a, 2, 15, false, kZAbove, -58000, false);
+    a.actForce(2, 10);
+    pauseFor(a, 120);
+    actWhile(a, 2, 16, false, kXAbove, 6187, true);
+    pauseFor(a, 30);
+    a.actForce(1, 21);
+    pauseFor(a, 110);
+    a.cmd(kPhase, 11).wait(1);
+}
+
+void phase11(Asm& a) {
+    actWhile(a, 2, 14, false, kXAbove, 3587, false);
+    a.actForce(2, 4);
+    pauseFor(a, 90);
+    actWhile(a, 2, 16, false, kZAbove, -55118, false);
+    pauseFor(a, 30);
+    a.actForce(1, 22).act(0, 0).cmd(kPhase, 12).wait(1);
+}
+
+void phase12(Asm& a) {
+    a.whileNot(kMission3, 5).act(0, 0).endWhile();
+    a.cmd(kSetMission5, 26).act(1, 24);
+    actWhile(a, 2, 16, true, kZAbove, -53121, false);
+    a.actForce(1, 23).actForce(1, 1);
+    actWhile(a, 2, 16, true, kZAbove, -53121, false);
+    a.actForce(1, 23);
+    actWhile(a, 2, 14, false, kZAbove, -50810, true);
+    a.actForce(2, 24).cmd(kBossCount).hold();
+}
+
+HV_GH_PROGRAM(phase0Program, phase0)
+HV_GH_PROGRAM(phase1Program, phase1)
+HV_GH_PROGRAM(phase2Program, phase2)
+HV_GH_PROGRAM(phase3Program, phase3)
+HV_GH_PROGRAM(phase4Program, phase4)
+HV_GH_PROGRAM(phase5Program, phase5)
+HV_GH_PROGRAM(phase6Program, phase6)
+HV_GH_PROGRAM(phase7Program, phase7)
+HV_GH_PROGRAM(phase8Program, phase8)
+HV_GH_PROGRAM(phase9Program, phase9)
+HV_GH_PROGRAM(phase10Program, phase10)
+HV_GH_PROGRAM(phase11Program, phase11)
+HV_GH_PROGRAM(phase12Program, phase12)
+
+/// The program of phase `n`; none past the phases.
+const cThinkProgram* phaseProgram(s32 n) {
+    static constexpr ProgramGetter kPhases[] = {phase0Program, phase1Program, phase2Program,  phase3Program,
+                                                phase4Program, phase5Program, phase6Program,  phase7Program,
+                                                phase8Program, phase9Program, phase10Program, phase11Program,
+                                                phase12Program};
+    return n >= 0 && n < s32(std::size(kPhases)) ? &kPhases[n]() : nullptr;
+}
+
+}  // namespace
+
+cThinkEmGh10::cThinkEmGh10() {
+    const u32 stage = aVelderGame::getStageNo();
+    if (stage == 0x223) {
+        mpRootTbl = kRoot223;
+        mRootNum = 7;
+        mpWallTbl = kWall223.mTriangles;
+        mWallNum = 8;
+        mpAreaTbl = kArea223;
+        mAreaNum = 3;
+        mThinkScript.setFree(0, 5);
+    } else if (stage == 0x224) {
+        mpRootTbl = kRoot224;
+        mRootNum = 4;
+        mpWallTbl = kWall224.mTriangles;
+        mWallNum = 4;
+        mpAreaTbl = kArea224;
+        mAreaNum = 3;
+        mpClimbTbl = kClimb224;
+        mClimbNum = 3;
+        mpCheckTbl = kCheck224;
+        mCheckNum = 2;
+        mThinkScript.setFree(0, 0);
+    } else {
+        return;
+    }
+    for (u32 i = 1; i <= 3; ++i)
+        mThinkScript.setFree(i, 0);
+}
+
+void cThinkEmGh10::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
+    cThinkEnemy::registerProperties(list);
+    list.add(P("ThinkEmGh10", P::TypePageBegin, kSection, this));
+    list.add(P("ThinkEmGh10 Base", P::TypePageBegin, kSection, this));
+    list.add(P("mRootTarget", P::TypeS32, 0, this, &mRootTarget));
+    list.add(P("mRootTargetOld", P::TypeS32, 0, this, &mRootTargetOld));
+    list.add(P("mRootClockwise", P::TypeBool, 0, this, &mRootClockwise));
+    list.add(P("mScrCheckNormal", P::TypeBool, 0, this, &mScrCheckNormal));
+    list.add(P("mPassCount", P::TypeS32, 0, this, &mPassCount));
+    list.add(P("mNewRoot", P::TypeBool, 0, this, &mNewRoot));
+    list.add(P("mRootNotFound", P::TypeBool, 0, this, &mRootNotFound));
+    list.add(P("mAtckWaitTime", P::TypeS32, P::FlagArray, this, &mAtckWaitTime[0], kAttackKindNum));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void cThinkEmGh10::resetTargetSelect() {
+    mTargetBit = TargetBitPl;
+    mTargetPrio = 0;
+}
+
+u16 cThinkEmGh10::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    (void)record;
+    if (!partBrokeNow(character))
+        return kNoAction;
+    const s32 part = character->mPartsBreakNo;
+    if (part < 0 || part > 11)
+        return kNoAction;
+    const u32 group = u32(part) / 4;
+    return intact(character, group * 4) == 0 ? u16(128 + group) : kNoAction;
+}
+
+u16 cThinkEmGh10::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (isFrozen(character))
+        return 15;
+    return cThinkEnemy::selectDownAction(character, record) == kNoAction ? kNoAction : 0;
+}
+
+bool cThinkEmGh10::isLineBlocked(const ZeVector3& a, const ZeVector3& b) const {
+    if (mScrCheckNormal) {
+        const sCollision* collision = sCollision::spInstance;
+        const ZeVector3 up(0.0f, 100.0f, 0.0f);
+        return collision && collision->isSegmentHit(ZeLineSegment(a + up, b + up), nullptr, 0, kStaticMask);
+    }
+    for (s32 i = 0; mpWallTbl && i < mWallNum; ++i) {
+        const WallTriangle& t = mpWallTbl[i];
+        const ZeVector3 v0(t.v[0][0], t.v[0][1], t.v[0][2]);
+        const ZeVector3 v1(t.v[1][0], t.v[1][1], t.v[1][2]);
+        const ZeVector3 v2(t.v[2][0], t.v[2][1], t.v[2][2]);
+        ZePlane plane;
+        planeFromNormalPoint(plane, cross(v1 - v0, v2 - v0), v0);
+        ZeVector3 hit;
+        if (!intersectSegmentPlane(hit, plane, a, b))
+            continue;
+        const f32 param = getSegmentParam(hit, a, b);
+        if (param < 0.0f || param > 1.0f)
+            continue;
+        const ZeVector3 n = plane.normal();
+        if (dot(cross(v1 - v0, hit - v0), n) >= 0.0f && dot(cross(v2 - v1, hit - v1), n) >= 0.0f &&
+            dot(cross(v0 - v2, hit - v2), n) >= 0.0f)
+            return true;
+    }
+    return false;
+}
+
+s32 cThinkEmGh10::stepRoot(s32 index) const {
+    if (mRootNum <= 0)
+        return -1;
+    if (mRootClockwise)
+        return index <= 0 ? mRootNum - 1 : index - 1;
+    return index + 1 >= mRootNum ? 0 : index + 1;
+}
+
+void cThinkEmGh10::copyRootTarget(uCharacter* character, s32 index) const {
+    auto* unit = zeCast<uGh10>(character);
+    if (!unit || !mpRootTbl || index < 0 || index >= mRootNum)
+        return;
+    const RootPoint& p = mpRootTbl[index];
+    unit->mRootTarget = {p.x, p.y, p.z, p.radius};
+}
+
+void cThinkEmGh10::selectNextRoot(uCharacter* character) {
+    if (!character || !mpRootTbl || mRootTarget < 0 || mRootTarget >= mRootNum) {
+        mRootNotFound = true;
+        return;
+    }
+    const auto qualifies = [&](s32 index) {
+        const RootPoint& p = mpRootTbl[index];
+        const ZeVector3 point(p.x, p.y, p.z);
+        return character->getAngleTo(point) <= 1536 && !isLineBlocked(character->getPos(), point) &&
+               length(point - character->getPos()) >= p.radius;
+    };
+    s32 found = qualifies(mRootTarget) ? mRootTarget : -1;
+    // Only the neighbour in the travel direction is tried after `mRootTarget`.
+    if (const s32 neighbour = stepRoot(mRootTarget); found < 0 && qualifies(neighbour))
+        found = neighbour;
+    if (found < 0) {
+        mRootNotFound = true;
+        return;
+    }
+    if (found != mRootTarget) {
+        mRootTargetOld = mRootTarget;
+        mNewRoot = true;
+    }
+    mRootTarget = found;
+    copyRootTarget(character, found);
+}
+
+bool cThinkEmGh10::isInZone(const uCharacter* boss, Zone zone, const ZeVector3& position) {
+    if (!boss || zone >= kZoneNum)
+        return false;
+    const ZeMatrix world = quatToMatrix(boss->getQuat());
+    const ZeVector3 d = position - boss->getPos();
+    const ZeVector3 side = transformVector(ZeVector3(1.0f, 0.0f, 0.0f), world);
+    const ZeVector3 ahead = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), world);
+    const f32 x = d.x * side.x + d.z * side.z;
+    const f32 z = d.x * ahead.x + d.z * ahead.z;
+    const f32* r = kZones[zone];
+    return x >= r[0] && x <= r[1] && z >= r[2] && z <= r[3];
+}
+
+s32 cThinkEmGh10::findArea(const ZeVector3& p) const {
+    for (s32 i = 0; mpAreaTbl && i < mAreaNum; ++i) {
+        const Area& a = mpAreaTbl[i];
+        if (p.x >= a.xMin && p.x <= a.xMax && p.z >= a.zMin && p.z <= a.zMax && p.y >= a.yMin)
+            return i;
+    }
+    return -1;
+}
+
+bool cThinkEmGh10::isNearestFreeRootAhead(const ZeVector3& target) const {
+    s32 nearest = -1;
+    f32 best = 0.0f;
+    for (s32 i = 0; mpRootTbl && i < mRootNum; ++i) {
+        const ZeVector3 p(mpRootTbl[i].x, mpRootTbl[i].y, mpRootTbl[i].z);
+        if (isLineBlocked(target, p))
+            continue;
+        const f32 d = length(p - target);
+        if (nearest < 0 || d < best) {
+            nearest = i;
+            best = d;
+        }
+    }
+    if (nearest < 0)
+        return false;
+    const s32 first = stepRoot(mRootTarget);
+    return first == nearest || stepRoot(first) == nearest;
+}
+
+u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    if (!character)
+        return 0;
+    const uCharacter* target = mpTarget;
+    const auto* unit = zeCast<uGh10>(character);
+    const ZeVector3& pos = character->getPos();
+    const auto zone = [&](Zone z) { return target && isInZone(character, z, target->getPos()); };
+    const auto rootPoint = [&]() -> const RootPoint* {
+        return mpRootTbl && mRootTarget >= 0 && mRootTarget < mRootNum ? &mpRootTbl[mRootTarget] : nullptr;
+    };
+    const sVelderMain* main = sVelderMain::getInstance();
+    switch (code) {
+    case kFrontZone:
+        return zone(ZoneFront) && findArea(target->getPos()) < 0;
+    case kRearZone:
+        return zone(ZoneRear) && findArea(target->getPos()) < 0;
+    case kLineFree:
+        return target && !isLineBlocked(pos, target->getPos());
+    case kRootIs:
+        return mRootTarget == argument;
+    case kStandsInRoot:
+        for (s32 i = 0; mpRootTbl && i < mRootNum; ++i) {
+            if (inPoint(pos, mpRootTbl[i]))
+                return i == argument;
+        }
+        return 0;
+    case kClockwise:
+        return mRootClockwise;
+    case kRootRight:
+    case kRootLeft: {
+        const RootPoint* p = rootPoint();
+        if (!p)
+            return 0;
+        const ZeVector3 point(p->x, p->y, p->z);
+        const s32 side = character->getSignedAngleTo(point);
+        const u32 gap = getYawGap(character->getQuat(), pos, point);
+        return (code == kRootRight ? side >= 1 : side <= -1) && gap >= 640 && gap <= 1408;
+    }
+    case kNever:
+        return 0;
+    case kClimbFacing: {
+        if (!mpClimbTbl || argument < 0 || argument >= mClimbNum)
+            return 0;
+        const ClimbPoint& c = mpClimbTbl[argument];
+        const ZeVector3 point(c.x, c.y, c.z);
+        const f32 yaw = c.direction * kZeAngleStep;
+        const ZeVector3 ahead = point + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 1000.0f;
+        return length(point - pos) <= 1000.0f && character->getAngleTo(ahead) <= 682;
+    }
+    case kPassBelow:
+        return argument < mPassCount;
+    case kNewRoot: {
+        const bool was = mNewRoot;
+        mNewRoot = false;
+        return was;
+    }
+    case kRootNotFound: {
+        const bool was = mRootNotFound;
+        mRootNotFound = false;
+        return was;
+    }
+    case kWaiting:
+        return argument >= 0 && argument < s32(kAttackKindNum) && mAtckWaitTime[argument] != 0;
+    case kCoreIs:
+        return unit && unit->mCoreStatus == argument;
+    case kPhaseIs:
+        return mThinkScript.getFree(0) == argument;
+    case kPartsBroken: {
+        if (unit && unit->mCoreStatus != 0)
+            return argument <= 8;
+        return s32(8 - intact(character, 0) - intact(character, 4)) >= argument;
+    }
+    case kInArea:
+    case kInArea2:
+        return target && argument >= 0 && findArea(target->getPos()) == argument;
+    case kInSomeArea:
+        return target && findArea(target->getPos()) >= 0;
+    case kTargetLow:
+        return target && target->getPos().y < 1500.0f;
+    case kGlobal3:
+        return main && (main->mGlobalEventFlag[3] & (0x80000000u >> (u32(argument) & 31)));
+    case kInSomeRoot:
+        for (s32 i = 0; mpRootTbl && i < mRootNum; ++i) {
+            if (inPoint(pos, mpRootTbl[i]))
+                return 1;
+        }
+        return 0;
+    case kLongBand:
+        return zone(ZoneLongBand);
+    case kScrHit:
+        return (character->mScrAdj.mHitFlag & 0x4) != 0;
+    case kMission5:
+        return main && (main->mMissionEventFlag[5] & 0x200000);
+    case kZAbove:
+        return pos.z > f32(argument);
+    case kXAbove:
+        return pos.x > f32(argument);
+    case kMidFront:
+        return zone(ZoneMidFront);
+    case kFarRear:
+        return zone(ZoneFarRear);
+    case kNearestFreeAhead:
+        return target && isNearestFreeRootAhead(target->getPos());
+    case kInSomeCheck:
+        for (s32 i = 0; mpCheckTbl && i < mCheckNum; ++i) {
+            if (inPoint(pos, mpCheckTbl[i]))
+                return 1;
+        }
+        return 0;
+    case kInCheck:
+        return mpCheckTbl && argument >= 0 && argument < mCheckNum && inPoint(pos, mpCheckTbl[argument]);
+    case kIntactDiffer:
+        return intact(character, 0) != intact(character, 4);
+    case kRearWeaker:
+        return intact(character, 4) < intact(character, 0);
+    case kKindIs:
+        return character->mKind == u8(argument);
+    case kNearBody: {
+        if (!target)
+            return 0;
+        const ZeVector3 a = jointPos(character, 0), b = jointPos(character, 8);
+        const f32 t = getSegmentParam(target->getPos(), a, b);
+        return t >= 0.0f && t <= 1.0f && length(target->getPos() - (a + (b - a) * t)) <= f32(argument);
+    }
+    case kNearJoint3: {
+        if (!target)
+            return 0;
+        const ZeVector3 d = target->getPos() - jointPos(character, 3);
+        return std::hypot(d.x, d.z) <= f32(argument);
+    }
+    case kTargetAhead:
+        return target && !checkCondition(character, kCeiling, 0) &&
+               s32(character->getAngleTo(target->getPos())) <= argument;
+    case kRayClear: {
+        if (!target || findArea(target->getPos()) >= 0 || !zone(ZoneLongBand))
+            return 0;
+        const ZeVector3 from = jointPos(target, 0);
+        if (isStaticHit(from, from + jointForward(target, 0) * 7000.0f))
+            return 0;
+        return mRootClockwise ? mRootTarget == 0 || mRootTarget == 2 : mRootTarget == 1 || mRootTarget == 3;
+    }
+    case kCeiling:
+        for (u32 joint : {3u, 8u, 50u}) {
+            const ZeVector3 from = jointPos(character, joint);
+            if (isStaticHit(from, from + ZeVector3(0.0f, 3000.0f, 0.0f)))
+                return 1;
+        }
+        return 0;
+    case kAngleJoint8:
+    case kAngleJoint3:
+        return target && flatAngle(character, jointPos(character, code == kAngleJoint8 ? 8 : 3),
+                                   target->getPos()) < f32(argument) * 0.0015339808f;
+    default:
+        return 0;
+    }
+}
+
+u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::execCommand(character, code, argument);
+    auto* unit = zeCast<uGh10>(character);
+    const auto place = [&](f32 x, const f32* z) {
+        if (!character)
+            return;
+        ZeVector3 p = character->getPos();
+        p.x = x;
+        if (z)
+            p.z = *z;
+        character->setPos(p);
+        character->setQuat(ZeQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    };
+    switch (code) {
+    case kPhase:
+        mThinkScript.setFree(0, argument);
+        for (u32 i = 1; i <= 3; ++i)
+            mThinkScript.setFree(i, 0);
+        mThinkScript.restart();
+        break;
+    case kNextRoot:
+        selectNextRoot(character);
+        break;
+    case kScrAdj:
+        if (unit)
+            unit->mScrAdjActive = argument != 0;
+        break;
+    case kClimb:
+        if (unit && mpClimbTbl && argument >= 0 && argument < mClimbNum) {
+            const ClimbPoint& c = mpClimbTbl[argument];
+            unit->mClimbWallPos = ZeVector3(c.x, c.y, c.z);
+            unit->mClimbWallDir = s32(c.direction);
+        }
+        break;
+    case kSetClockwise:
+        mRootClockwise = argument != 0;
+        break;
+    case kRootTarget:
+        if (mpRootTbl && argument >= 0 && argument < mRootNum) {
+            mRootTargetOld = mRootTarget;
+            mRootTarget = argument;
+            copyRootTarget(character, argument);
+        }
+        break;
+    case kClearPass:
+        mPassCount = 0;
+        break;
+    case kAddPass:
+        mPassCount += argument;
+        break;
+    case kStartWait:
+        if (argument >= 0 && argument < s32(kAttackKindNum))
+            mAtckWaitTime[argument] = kAttackWait[argument];
+        break;
+    case kCountWait:
+        for (s32& wait : mAtckWaitTime) {
+            if (wait != 0)
+                wait -= argument;
+        }
+        break;
+    case kPlace0:
+        place(14446.0f, nullptr);
+        break;
+    case kPlace1: {
+        const f32 z = -57639.5f;
+        place(14446.0f, &z);
+        break;
+    }
+    case kPlace2: {
+        const f32 z = -55131.465f;
+        place(3060.1262f, &z);
+        break;
+    }
+    case kMissionFlag:
+        if (sVelderMain* main = sVelderMain::getInstance())
+            main->setMissionEventFlag(0x40000, 5);
+        break;
+    case kMusic:
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            if (sound->prepareBgm(-1, 7))
+                sound->startBgm(-1, nullptr);
+            sound->setBgmVolume(-1, 127, 0, 0);
+        }
+        break;
+    case kBossCount:
+        if (sInfoManager* info = sInfoManager::spInstance)
+            info->addBossDefeat();
+        break;
+    case kAnger:
+        if (unit)
+            unit->mIsAngerIcicle = argument != 0;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void cThinkEmGh10::modeBattle(uCharacter* character) {
+    uCharacter* target = mpTarget;
+    if (isValidTarget(target)) {
+        if (!skipThisFrame(5, mUniqueID, 5))
+            mIsLostSight = !character->canSee(target, false, false);
+        if (!mIsLostSight) {
+            mLostTimer = 0;
+            const sAreaManager* area = sAreaManager::getInstance();
+            if (area && area->mGameMode == 2) {
+                if (uCharacter* best = selectBestTarget()) {
+                    mpTarget = best;
+                    copyTargetInfo(character);
+                }
+            }
+            return;
+        }
+        mLostTimer = s16(mLostTimer + 1);
+        if (mLostTimer <= character->getLostTimeLimit())
+            return;
+    }
+    mLostTimer = 0;
+    character->mpTarget = nullptr;
+    character->mTargetPos = ZeVector3();
+    character->setTargetDir(ZeVector3());
+}
+
+void cThinkEmGh10::actStandby(uCharacter* character) { requestAct(character, 0, 0); }
+void cThinkEmGh10::actSearch(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh10::actBattle(uCharacter* character) {
+    const cThinkProgram* program = mpRootTbl ? phaseProgram(mThinkScript.getFree(0)) : nullptr;
+    runMain(character, program ? *program : standProgram());
+}

@@ -1,0 +1,204 @@
+#include "cThinkEmGh12.h"
+#include "cThinkEmGhCommon.h"
+#include "uGh12.h"
+
+HV_THINK_EM_GH_DEFINE(cThinkEmGh12, cThinkEnemy, 0x1A031200)
+
+u8 cThinkEmGh12::sRouteAlertFlag[kRouteFlagNum] = {};
+
+namespace {
+
+using namespace cThinkEmGhCommon;
+using Asm = cThinkAsm;
+
+enum Cond : u32 {
+    kShield = 0,
+    kOpen = 1,
+    kAlarmOut = 16,
+    kKind147 = 17,
+    kRoutePatrol = 19,
+    kRouteFlag = 20,
+};
+enum Cmd : u32 { kSetAlarm = 2, kRandomAlarm = 5, kCountAlarm = 6, kSetAlarmMark = 11 };
+constexpr u8 kPatrolRouteKind = 1;
+
+void patrolMain(Asm& a) {
+    a.when(CondTargetAlive).call(face).end();
+    holdFor(a, 0, 1, 120);
+    pause(a, 60);
+}
+
+void postMain(Asm& a) {
+    a.when(CondTargetAlive).call(face).end();
+    pause(a, 30);
+}
+
+void combatMain(Asm& a) {
+    a.unless(CondTargetAlive);
+    pause(a, 1);
+    a.startOver().end();
+    a.call(face).when(CondAttackPermit).act(1, 0).end();
+    pause(a, 30);
+}
+
+HV_GH_PROGRAM(patrolProgram, patrolMain)
+HV_GH_PROGRAM(postProgram, postMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
+
+/// A random value between the argument's high and low halves.
+s16 between(s32 argument) {
+    const u32 high = u32(argument) >> 16, low = u32(argument) & 0xFFFF;
+    const u32 lo = low < high ? low : high, hi = low < high ? high : low;
+    return s16(lo + drawRandom() % (hi - lo + 1));
+}
+
+}  // namespace
+
+bool cThinkEmGh12::isPost(const uCharacter* character) {
+    return character->mKind >= 6 && character->mKind <= 8;
+}
+
+s32 cThinkEmGh12::routeIndex(const uCharacter* character) {
+    const u32 index = character->getUserWork(9);
+    return index < kRouteFlagNum ? s32(index) : -1;
+}
+
+bool cThinkEmGh12::think(uCharacter* character) {
+    auto* unit = zeCast<uGh12>(character);
+    if (unit && !isPost(unit)) {
+        const s32 route = routeIndex(unit);
+        if (route >= 0 && unit->mPatrolKind == kPatrolRouteKind && unit->mIsAlert)
+            sRouteAlertFlag[route] = route != 0;
+        if (route >= 0 && !unit->mIsAlert && sRouteAlertFlag[route] && !unit->isDyingOrDead()) {
+            requestAct(unit, 0, 21);
+            mThinkScript.restart();
+            unit->mStatus &= ~kStatusBusy;
+            unit->mIsAlarmMark = true;
+            unit->mGoalPos = unit->getPos();
+        }
+    }
+    return cThinkEnemy::think(character);
+}
+
+void cThinkEmGh12::resetTargetSelect() {
+    mTargetBit = TargetBitPl | TargetBitNp | TargetBitGh;
+    mTargetPrio = 0;
+}
+
+u16 cThinkEmGh12::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag)
+        return kNoAction;
+    if (recordBits(record) & 0x100000)
+        return 8;
+    const s16 level = classifyHit(character, record);
+    if (level == 2 || level == 3) {
+        const u8 kind = recordKind(record);
+        return kind >= 4 && kind <= 7 ? 20 : 0;
+    }
+    return kNoAction;
+}
+
+s16 cThinkEmGh12::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag)
+        return -1;
+    const auto* unit = zeCast<uGh12>(character);
+    if (unit && unit->mIsOpen)
+        return 28;
+    return drawRandom() % 2 ? 29 : 0;
+}
+
+u16 cThinkEmGh12::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    const s16 level = classifyDown(character, record);
+    return level < 0 ? kNoAction : u16(level);
+}
+
+u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    const auto* unit = zeCast<uGh12>(character);
+    if (!unit)
+        return 0;
+    switch (code) {
+    case kShield:
+        return unit->mIsShield;
+    case kOpen:
+        return unit->mIsOpen;
+    case kAlarmOut:
+        return mAlarmCount <= 0;
+    case kKind147:
+        return unit->mKind == 1 || unit->mKind == 4 || unit->mKind == 7;
+    case kRoutePatrol:
+        return unit->mPatrolKind == kPatrolRouteKind;
+    case kRouteFlag: {
+        const s32 route = routeIndex(unit);
+        return route >= 0 && sRouteAlertFlag[route];
+    }
+    default:
+        return 0;  // the unit's sight, counter, flags and link answer no until the unit gives them
+    }
+}
+
+u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::execCommand(character, code, argument);
+    auto* unit = zeCast<uGh12>(character);
+    if (!unit)
+        return 0;
+    switch (code) {
+    case kSetAlarm:
+        mAlarmCount = s16(argument);
+        break;
+    case kRandomAlarm:
+        mAlarmCount = between(argument);
+        break;
+    case kCountAlarm:
+        if (mAlarmCount > 0)
+            --mAlarmCount;
+        break;
+    case kSetAlarmMark:
+        unit->mIsAlarmMark = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void cThinkEmGh12::modeStandby(uCharacter* character) {
+    if (!isPost(character) && character->getUserWork(2) == 1)
+        return;
+    cThinkEnemy::modeStandby(character);
+}
+
+void cThinkEmGh12::actStandby(uCharacter* character) {
+    if (isPost(character)) {
+        mIsReturning = 1;
+        requestAct(character, 0, 24);
+        setMode(ModeBattle);
+        return;
+    }
+    if (character->getUserWork(2) == 1) {
+        requestAct(character, 0, 6);
+        loseTarget(character);
+        return;
+    }
+    requestAct(character, 0, 0);
+}
+
+void cThinkEmGh12::actSearch(uCharacter* character) {
+    if (auto* unit = zeCast<uGh12>(character); unit && unit->mThinkMode != mThinkMode) {
+        unit->mThinkMode = mThinkMode;
+        mIsReturning = 0;
+    }
+    runMain(character, isPost(character) ? postProgram() : patrolProgram());
+}
+
+void cThinkEmGh12::actAlert(uCharacter* character) { actSearch(character); }
+
+void cThinkEmGh12::actBattle(uCharacter* character) {
+    const auto* unit = zeCast<uGh12>(character);
+    if (isPost(character))
+        runMain(character, postProgram());
+    else if (!unit || unit->mPatrolKind != 2)
+        runMain(character, combatProgram());
+}

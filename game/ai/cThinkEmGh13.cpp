@@ -1,0 +1,168 @@
+#include "cThinkEmGh13.h"
+#include "GameMath.h"
+#include "cThinkEmGhCommon.h"
+#include "uGh13.h"
+
+#include <cmath>
+#include <iterator>
+
+HV_THINK_EM_GH_DEFINE(cThinkEmGh13, cThinkEnemy, 0x1A031300)
+
+namespace {
+
+using namespace cThinkEmGhCommon;
+using Asm = cThinkAsm;
+using P = cThinkProgram;
+
+enum Cond : u32 {
+    kWire = 0,
+    kUnitFlag = 1,
+    kUnitTimer = 2,
+    kTargetStaggered = 3,
+    kTargetInBox = 4,
+    kPointAngle = 5,
+    kPointDist = 6,
+    kUnitWord = 7,
+};
+enum Cmd : u32 { kSetTimer = 0, kUnitOperation = 1, kSetPoint = 2 };
+
+/// The walker's points.
+const ZeVector3 kPoints[] = {ZeVector3(-1350.0f, -20750.0f, -25000.0f)};
+
+void waitStep(Asm& a) { a.wait(1).act(0, 0); }
+
+void idleMain(Asm& a) {
+    a.when(CondTargetAlive).chance(1, 2).act(1, 40).otherwise().act(1, 41).end().end();
+    pauseBetween(a, 30, 60);
+}
+
+/// Phase `n`: toward its point, the walk (1, 42) and a pause while not there; the stomps within the near
+/// range with command 1 before each.
+void phase(Asm& a, u32 n) {
+    a.cmd(kSetPoint, s32(n % std::size(kPoints)));
+    a.unless(kPointDist, 500).act(1, 42);
+    pauseBetween(a, 30, 60);
+    a.end();
+    a.when(CondNearRange).cmd(kUnitOperation, s32(n)).act(1, 45).cmd(kUnitOperation, s32(n)).act(1, 46).end();
+}
+
+template <u32 N>
+void phaseMain(Asm& a) {
+    phase(a, N);
+}
+
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(waitProgram, waitStep)
+
+HV_GH_PROGRAM(phase0Program, phaseMain<0>)
+HV_GH_PROGRAM(phase1Program, phaseMain<1>)
+HV_GH_PROGRAM(phase2Program, phaseMain<2>)
+HV_GH_PROGRAM(phase3Program, phaseMain<3>)
+HV_GH_PROGRAM(phase4Program, phaseMain<4>)
+HV_GH_PROGRAM(phase5Program, phaseMain<5>)
+HV_GH_PROGRAM(phase6Program, phaseMain<6>)
+HV_GH_PROGRAM(phase7Program, phaseMain<7>)
+
+const cThinkProgram& phaseProgram(u32 n) {
+    static constexpr ProgramGetter kPhases[cThinkEmGh13::kPhaseNum] = {
+        phase0Program, phase1Program, phase2Program, phase3Program,
+        phase4Program, phase5Program, phase6Program, phase7Program};
+    return kPhases[n < cThinkEmGh13::kPhaseNum ? n : 0]();
+}
+
+}  // namespace
+
+cThinkEmGh13::cThinkEmGh13() {
+    for (u32 i = 0; i < 3; ++i)
+        mThinkScript.setFree(i, 0);
+}
+
+void cThinkEmGh13::resetTargetSelect() {
+    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
+    mTargetPrio = 0;
+}
+
+u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag)
+        return kNoAction;
+    const s16 level = classifyHit(character, record);
+    if (level == 5)
+        return 5;
+    u16 answer = kNoAction;
+    if (partBrokeNow(character)) {
+        const s32 part = character->mPartsBreakNo;
+        answer = part >= 4 && part <= 7 ? u16(128 + part - 4) : part > 7 ? 2 : 3;
+    } else if (isHeavy(character)) {
+        answer = 2;
+    }
+    const u8 kind = recordKind(record);
+    if (kind >= 19 && kind <= 22 && answer != 3)
+        return kNoAction;
+    const bool passes =
+        answer == 0 || answer == 2 || answer == 3 || answer == 5 || (answer >= 128 && answer <= 131);
+    return passes ? answer : kNoAction;
+}
+
+u16 cThinkEmGh13::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (isFrozen(character))
+        return 15;
+    return record && record->Flag ? 0 : kNoAction;
+}
+
+u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    const auto* unit = zeCast<uGh13>(character);
+    const uCharacter* target = mpTarget;
+    switch (code) {
+    case kWire:
+        return unit && unit->mIsWire;
+    case kTargetStaggered:
+        return target && target->mControlStatus == uCharacter::ControlPlayer && isAct(target, 3, 14);
+    case kTargetInBox: {
+        if (!target)
+            return 0;
+        const ZeVector3& p = target->getPos();
+        return p.x >= -3800.0f && p.x <= -1700.0f && p.y >= -19500.0f && p.z < -29500.0f;
+    }
+    case kPointAngle:
+        return unit && s32(unit->getAngleTo(unit->mTargetPoint)) <= argument;
+    case kPointDist: {
+        if (!unit)
+            return 0;
+        const ZeVector3 d = unit->mTargetPoint - unit->getPos();
+        return std::hypot(d.x, d.z) <= f32(argument);
+    }
+    default:
+        return 0;  // the unit's flag, timer and word answer no until the unit gives them
+    }
+}
+
+u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::execCommand(character, code, argument);
+    switch (code) {
+    case kSetTimer:
+    case kUnitOperation:
+        return 1;  // the unit's timer and operation; the step ends
+    case kSetPoint:
+        if (auto* unit = zeCast<uGh13>(character); unit && u32(argument) < std::size(kPoints))
+            unit->mTargetPoint = kPoints[argument];
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void cThinkEmGh13::actStandby(uCharacter* character) {
+    if (character->mKind == 0)
+        requestAct(character, 0, 5);
+    else
+        runMain(character, waitProgram());
+}
+
+void cThinkEmGh13::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
+
+void cThinkEmGh13::actBattle(uCharacter* character) {
+    runMain(character, phaseProgram(u32(mThinkScript.getFree(0))));
+}

@@ -1,0 +1,130 @@
+#include "cThinkEmGh14.h"
+#include "cThinkEmGhCommon.h"
+#include "uGh14.h"
+
+HV_THINK_EM_GH_DEFINE(cThinkEmGh14, cThinkEnemy, 0x1A031400)
+HV_THINK_EM_GH_DEFINE(cThinkEmGh24, cThinkEmGh14, 0x1A032400)
+
+namespace {
+
+using namespace cThinkEmGhCommon;
+using Asm = cThinkAsm;
+
+enum Cond : u32 { kUnitFlag = 0, kHitCeiling = 1, kHitWall = 2 };
+enum Cmd : u32 { kClearCeiling = 0, kClearWall = 1, kTurn = 2 };
+constexpr u16 kTurnStep = 512;
+
+void wander(Asm& a, u8 action) {
+    a.w({cThinkProgram::OpTimedLoop, 60});
+    a.when(kHitCeiling).cmd(kTurn).act(0, 7).cmd(kClearCeiling).end();
+    a.when(kHitWall).act(0, 9).chance(40, 100).cmd(kTurn).act(0, 7).cmd(kClearWall).end().end();
+    a.act(0, action).w({cThinkProgram::OpEndTimedLoop});
+}
+void walkWander(Asm& a) { wander(a, 1); }
+void fastWander(Asm& a) { wander(a, 3); }
+
+void standOnce(Asm& a) {
+    pause(a, 60);
+    a.chance(1, 2);
+    pause(a, 60);
+    a.end();
+}
+
+void idleMain(Asm& a) {
+    a.unless(CondTargetAlive);
+    pause(a, 1);
+    a.startOver().end();
+    a.unless(CondInTerritory).cmd(CmdGoalHome);
+    a.whileNot(CondActionDone).act(0, 121).endWhile().act(0, 8).end();
+    a.chance(1, 2).call(standOnce).startOver().end();
+    a.chance(1, 3).act(0, 5).otherwise().act(0, 4).end();
+    a.chance(1, 3).call(walkWander).end();
+    a.call(standOnce);
+}
+
+void combatMain(Asm& a) {
+    a.unless(CondTargetAlive);
+    pause(a, 1);
+    a.startOver().end();
+    a.chance(1, 2).call(standOnce).startOver().end();
+    a.unless(CondLifePercent, 10).call(fastWander).startOver().end();
+    a.when(CondNearRange).act(1, 12).when(kUnitFlag).act(1, 13).act(1, 14).act(1, 15).end();
+    a.otherwise().when(CondMiddleRange).chance(1, 3).act(0, 6).otherwise().call(walkWander).end();
+    a.otherwise().call(fastWander).end().end();
+    a.call(standOnce);
+}
+
+HV_GH_PROGRAM(idleProgram, idleMain)
+HV_GH_PROGRAM(combatProgram, combatMain)
+
+}  // namespace
+
+void cThinkEmGh14::resetTargetSelect() {
+    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
+    mTargetPrio = 0;
+}
+
+u16 cThinkEmGh14::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    (void)character;
+    if (!record || !record->Flag)
+        return kNoAction;
+    return (recordBits(record) & 0x100000) ? 8 : 0;
+}
+
+u16 cThinkEmGh14::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag)
+        return 0;
+    if (isFrozen(character))
+        return 15;
+    return recordKind(record) == 1 || (attackBits(record) & 0x20) ? 0 : 3;
+}
+
+u8 cThinkEmGh14::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    const auto* unit = zeCast<uGh14>(character);
+    if (!unit)
+        return 0;
+    switch (code) {
+    case kHitCeiling:
+        return unit->mIsHitCeiling;
+    case kHitWall:
+        return unit->mIsHitWallMv || unit->mIsHitWallWt;
+    default:
+        return 0;  // the unit's own flag answers no until the unit gives it
+    }
+}
+
+u8 cThinkEmGh14::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::execCommand(character, code, argument);
+    if (code == kTurn) {
+        if (!character)
+            return 0;
+        cThinkEnemy::execCommand(character, CmdMoveAngle, s32(mMoveAngle));
+        mMoveAngle = u16(mMoveAngle + kTurnStep);
+        if (mMoveAngle > 4095)
+            mMoveAngle = 0;
+        return 0;
+    }
+    auto* unit = zeCast<uGh14>(character);
+    if (!unit)
+        return 0;
+    if (code == kClearCeiling) {
+        unit->mIsHitCeiling = false;
+        unit->mHitCeilingTimer = 0.0f;
+    } else if (code == kClearWall) {
+        unit->mIsHitWallMv = unit->mIsHitWallWt = false;
+        unit->mHitWallMvTimer = unit->mHitWallWtTimer = 0.0f;
+    }
+    return 0;
+}
+
+void cThinkEmGh14::onAlive(uCharacter* character) {
+    (void)character;
+    mIsForceAct = 1;
+}
+
+void cThinkEmGh14::actStandby(uCharacter* character) { requestAct(character, 0, 6); }
+void cThinkEmGh14::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
+void cThinkEmGh14::actBattle(uCharacter* character) { runMain(character, combatProgram()); }

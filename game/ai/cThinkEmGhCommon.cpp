@@ -1,0 +1,114 @@
+#include "cThinkEmGhCommon.h"
+#include "GameMath.h"
+#include "aVelderGame.h"
+#include "sInfoManager.h"
+#include "sVelderMain.h"
+#include "uFighter.h"
+
+namespace cThinkEmGhCommon {
+
+using C = uCharacter;
+
+const cHit::DmgInfo* activeRecord(const uCharacter* c) {
+    const cHit::DmgInfo* record = c ? c->mHit.mpDmgInfo : nullptr;
+    return record && record->Flag ? record : nullptr;
+}
+
+u32 recordBits(const cHit::DmgInfo* record) { return record ? u32(record->Attribute) : 0; }
+u32 attackBits(const cHit::DmgInfo* record) { return record ? record->AtckDestructionLevel : 0; }
+u8 recordKind(const cHit::DmgInfo* record) { return record ? record->mUnused : 0; }
+
+bool isHeavy(const uCharacter* c) { return (c->mUCharFlag0 & C::Flag0BlownOut) != 0; }
+bool isMedium(const uCharacter* c) { return (c->mUCharFlag0 & C::Flag0ShrinkOut) != 0; }
+bool isSpecial(const uCharacter* c) { return (c->mUCharFlag0 & C::Flag0Electric) != 0; }
+bool isFrozen(const uCharacter* c) { return (c->mStatus & 0x10) != 0; }
+bool isDown(const uCharacter* c) { return c->mDownTimer > 0.0f; }
+bool partBrokeNow(const uCharacter* c) { return (c->mMomentFlag & C::MomentPartBroken) != 0; }
+bool isBroken(const uCharacter* c, u32 part) { return c->isPartsBreak(part); }
+
+bool isAct(const uCharacter* c, u8 mode, u8 action) { return c->mActNo == u16(u32(action) << 8 | mode); }
+
+bool isActIn(const uCharacter* c, u8 mode, u8 first, u8 last) {
+    const u8 action = u8(c->mActNo >> 8);
+    return u8(c->mActNo) == mode && c->mActNo != C::kNoAction && action >= first && action <= last;
+}
+
+bool isRequested(const uCharacter* c, u8 mode, u8 action) {
+    return c->mActReqNo == u16(u32(action) << 8 | mode);
+}
+
+bool isJumping(const uCharacter* c) { return c->mJump.mRno >= 2 && c->mJump.mRno <= 4; }
+
+f32 lifeRatio(const uCharacter* c) { return c->mLifeMax > 0.0f ? c->mLife / c->mLifeMax : 0.0f; }
+
+bool isStage(u32 stage) { return aVelderGame::getStageNo() == stage; }
+
+u32 difficulty() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    return info ? info->mGame.mSingleWork.mDifficulty : 0;
+}
+
+u32 drawRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 0;
+}
+
+u32 motionSequenceWord(const uCharacter* c) {
+    const auto* fighter = zeCast<uFighter>(c);
+    return fighter ? fighter->mMotSeq[0] : 0;
+}
+
+const uCharacter* targetOf(const uCharacter* c) { return c ? zeCast<uCharacter>(c->mpTarget) : nullptr; }
+
+s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record) {
+    if (!record || !record->Flag)
+        return -1;
+    if (isJumping(c) || isHeavy(c))
+        return 3;
+    if (isMedium(c))
+        return 2;
+    return (c->mUCharFlag0 & C::Flag0Damaged) ? 1 : 0;
+}
+
+f32 flatDistToTargetPos(const uCharacter* c) {
+    const ZeVector3 d = c->mTargetPos - c->getPos();
+    return length(ZeVector3(d.x, 0.0f, d.z));
+}
+
+void pause(cThinkAsm& a, u32 ticks) { a.act(0, 0).w({cThinkProgram::OpWaitTime, ticks}); }
+
+void pauseBetween(cThinkAsm& a, u32 low, u32 high) {
+    a.w({cThinkProgram::OpRandomFree, kPauseVar, (high - low) << 16 | low});
+    a.w({cThinkProgram::OpWhile, cThinkProgram::CondGreater, kPauseVar, 0});
+    a.act(0, 0).w({cThinkProgram::OpSubFreeTime, kPauseVar, 1});
+    a.endWhile();
+}
+
+void face(cThinkAsm& a) { a.unless(CondTargetAngle, 682).act(0, 17).end(); }
+
+void holdFor(cThinkAsm& a, u8 mode, u8 action, u32 ticks) {
+    a.w({cThinkProgram::OpTimedLoop, ticks}).act(mode, action).w({cThinkProgram::OpEndTimedLoop});
+}
+
+namespace {
+
+ProgramEntry sPrograms[kProgramMax];
+u32 sProgramNum = 0;
+
+}  // namespace
+
+u32 programCount() { return sProgramNum; }
+
+const ProgramEntry& programAt(u32 index) {
+    static const ProgramEntry kNone;
+    return index < sProgramNum ? sPrograms[index] : kNone;
+}
+
+ProgramRegistration::ProgramRegistration(const char* name, ProgramGetter get) {
+    if (sProgramNum < kProgramMax)
+        sPrograms[sProgramNum++] = {name, get};
+}
+
+void setVar(cThinkAsm& a, u32 index, s32 value) { a.w({cThinkProgram::OpSetFree, index, u32(value)}); }
+
+}  // namespace cThinkEmGhCommon

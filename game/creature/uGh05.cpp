@@ -1,0 +1,4 @@
+#include "uGh05.h"
+
+ZE_CLASS_DEFINE_EX(uGh05, uGharl, Unit, 0x03050000, 0)
+ZE_CLASS_DEFINE_EX(uGh25, uGh05, Unit, 0x03250000, 0)

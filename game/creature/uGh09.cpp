@@ -1,0 +1,4 @@
+#include "uGh09.h"
+
+ZE_CLASS_DEFINE_EX(uGh09, uGharl, Unit, 0x03090000, 0)
+ZE_CLASS_DEFINE_EX(uGh89, uGh09, Unit, 0x03890000, 0)

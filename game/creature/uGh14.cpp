@@ -1,0 +1,4 @@
+#include "uGh14.h"
+
+ZE_CLASS_DEFINE_EX(uGh14, uGharl, Unit, 0x03140000, 0)
+ZE_CLASS_DEFINE_EX(uGh24, uGh14, Unit, 0x03240000, 0)

@@ -1,0 +1,25 @@
+#pragma once
+// The generator boss of model 1A and its two arms of model 1B.
+#include "uGharl.h"
+
+class uGh1B;
+
+class uGh1A : public uGharl {
+    ZE_CLASS(uGh1A, uGharl)
+public:
+    static constexpr u32 kArmNum = 2;
+
+    uGh1A() = default;
+
+    u8 mBulletType = 0;
+    u8 mGh01Type = 0;            // the kind of the creatures the boss spawns
+    uGh1B* mpArm[kArmNum] = {};  // not owned
+};
+
+class uGh1B : public uGharl {
+    ZE_CLASS(uGh1B, uGharl)
+public:
+    uGh1B() = default;
+
+    uGh1A* mpGh1A = nullptr;  // the arm's owner; not owned
+};

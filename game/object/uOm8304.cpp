@@ -1,0 +1,3 @@
+#include "uOm8304.h"
+
+ZE_CLASS_DEFINE_EX(uOm8304, uOm83XX, Unit, 0x06830400, 0)

@@ -1,0 +1,1054 @@
+#include "CreatureThinkSupport.h"
+#include "aVelderGame.h"
+#include "cThinkEmGh00.h"
+#include "cThinkEmGh01.h"
+#include "cThinkEmGh02.h"
+#include "cThinkEmGh04.h"
+#include "cThinkEmGh05.h"
+#include "cThinkEmGh08.h"
+#include "cThinkEmGh09.h"
+#include "cThinkEmGh0A.h"
+#include "cThinkEmGh0B.h"
+#include "cThinkEmGh0D.h"
+#include "cThinkEmGh0F.h"
+#include "cThinkEmGh10.h"
+#include "cThinkEmGh11.h"
+#include "cThinkEmGh12.h"
+#include "cThinkEmGh13.h"
+#include "cThinkEmGh14.h"
+#include "cThinkEmGh15.h"
+#include "cThinkEmGh18.h"
+#include "cThinkEmGh1A.h"
+#include "cThinkEmGh20.h"
+#include "cThinkEmGhCommon.h"
+#include "uGh00.h"
+#include "uGh01.h"
+#include "uGh02.h"
+#include "uGh05.h"
+#include "uGh08.h"
+#include "uGh09.h"
+#include "uGh0A.h"
+#include "uGh0B.h"
+#include "uGh0f.h"
+#include "uGh10.h"
+#include "uGh12.h"
+#include "uGh13.h"
+#include "uGh1A.h"
+#include "uGh31.h"
+#include "uShellEffectA3.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+using C = uCharacter;
+using E = cThinkEnemy;
+
+struct FamilyRow {
+    const char* mpName;
+    const char* mpParent;
+    u32 mId;
+    u8 mTargetBit = 39;
+    s8 mTargetPrio = 0;
+};
+
+const FamilyRow kFamily[] = {
+    {"cThinkEmGh00", "cThinkEnemy", 0x1A030000},        {"cThinkEmGh80", "cThinkEmGh00", 0x1A038000},
+    {"cThinkEmGh16", "cThinkEmGh00", 0x1A031600},       {"cThinkEmGh96", "cThinkEmGh16", 0x1A039600},
+    {"cThinkEmGh01", "cThinkEnemy", 0x1A030100},        {"cThinkEmGh02", "cThinkEnemy", 0x1A030200},
+    {"cThinkEmGh04", "cThinkEnemy", 0x1A030400},        {"cThinkEmGh05", "cThinkEnemy", 0x1A030500},
+    {"cThinkEmGh25", "cThinkEmGh05", 0x1A032500},       {"cThinkEmGh09", "cThinkEnemy", 0x1A030900},
+    {"cThinkEmGh89", "cThinkEmGh09", 0x1A038900},       {"cThinkEmGh0B", "cThinkEnemy", 0x1A030B00},
+    {"cThinkEmGh8B", "cThinkEmGh0B", 0x1A038B00},       {"cThinkEmGh17", "cThinkEmGh0B", 0x1A031700},
+    {"cThinkEmGh1C", "cThinkEmGh0B", 0x1A031C00},       {"cThinkEmGh97", "cThinkEmGh17", 0x1A039700},
+    {"cThinkEmGh0D", "cThinkEnemy", 0x1A030D00},        {"cThinkEmGh0E", "cThinkEnemy", 0x1A030E00},
+    {"cThinkEmGh0F", "cThinkEnemy", 0x1A030F00},        {"cThinkEmGh8F", "cThinkEmGh0F", 0x1A038F00},
+    {"cThinkEmGh1D", "cThinkEmGh0F", 0x1A031D00},       {"cThinkEmGh9D", "cThinkEmGh0F", 0x1A039D00},
+    {"cThinkEmGh0A", "cThinkEnemy", 0x1A030A00},        {"cThinkEmGh11", "cThinkEnemy", 0x1A031100},
+    {"cThinkEmGh12", "cThinkEnemy", 0x1A031200, 11},    {"cThinkEmGh13", "cThinkEnemy", 0x1A031300},
+    {"cThinkEmGh14", "cThinkEnemy", 0x1A031400},        {"cThinkEmGh24", "cThinkEmGh14", 0x1A032400},
+    {"cThinkEmGh15", "cThinkEnemy", 0x1A031500},        {"cThinkEmGh95", "cThinkEmGh15", 0x1A039500},
+    {"cThinkEmGh40", "cThinkEmGh15", 0x1A034000},       {"cThinkEmGh18", "cThinkEnemy", 0x1A031800},
+    {"cThinkEmGh1A", "cThinkEnemy", 0x1A031A00},        {"cThinkEmGh1B", "cThinkEnemy", 0x1A031B00},
+    {"cThinkEmGh20", "cThinkEnemy", 0x1A032000, 11},    {"cThinkEmGh21", "cThinkEnemy", 0x1A032100, 11},
+    {"cThinkEmGh08", "cThinkEnemy", 0x1A030800},        {"cThinkEmGh10", "cThinkEnemy", 0x1A031000, 1},
+    {"cThinkEmGh30", "cThinkEnemy", 0x1A033000, 1, -1}, {"cThinkEmGh31", "cThinkEnemy", 0x1A033100, 3, 0},
+};
+
+class CreatureFamilyTest : public CreatureThinkTest {};
+
+}  // namespace
+
+TEST_F(CreatureFamilyTest, everyMemberIsMadeByItsIdAsAKindOfItsParentAndOfTheEnemyThink) {
+    for (const FamilyRow& row : kFamily) {
+        SCOPED_TRACE(row.mpName);
+        std::unique_ptr<cThink> think(cThink::createById(row.mId));
+        ASSERT_NE(think, nullptr);
+        const ZeClassInfo* record = think->getClassInfo();
+        EXPECT_STREQ(record->getName(), row.mpName);
+        EXPECT_STREQ(record->getParent()->getName(), row.mpParent);
+        EXPECT_TRUE(record->derivesFrom(&cThinkEnemy::sClassRecord));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(think.get()) % 32, 0u);
+        EXPECT_EQ(zeCast<cThinkEnemy>(think.get())->mThinkMode, E::ModeStart);
+        think->resetTargetSelect();
+        EXPECT_EQ(think->mTargetBit, row.mTargetBit);
+        EXPECT_EQ(think->mTargetPrio, row.mTargetPrio);
+    }
+}
+
+TEST_F(CreatureFamilyTest, aCreatureNotYetAliveWaitsThenItsFirstAliveStepRunsOnAliveAndStarts) {
+    makeCreature<uGh0f>(0x0F);
+    auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
+    mpCreature->mRno0 = C::RoutineInit;
+    EXPECT_EQ(steps(3), "- - -");
+    EXPECT_EQ(think->mThinkMode, E::ModeStart);
+
+    // Its one act at once runs the start even while the think is suspended.
+    mpCreature->mRno0 = C::RoutineUpdate;
+    mpCreature->mStatus |= E::kStatusBusy;
+    EXPECT_EQ(step(), "0,1");
+    EXPECT_EQ(think->mThinkMode, E::ModeStandby);
+    EXPECT_EQ(think->mIsForceAct, 0);
+    EXPECT_EQ(step(), "-") << "busy: no second act";
+}
+
+TEST_F(CreatureFamilyTest, inBattleAnInvalidTargetSendsTheCreatureBackToIdleWithItsAimAhead) {
+    makeCreature<uGh0f>(0x0F);
+    auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
+    fightPlayer();
+    mpPlayer->setState(cUnit::StateKillRequested);
+    step();
+    EXPECT_EQ(think->mThinkMode, E::ModeSearch);
+    EXPECT_EQ(think->mpTarget, nullptr);
+    EXPECT_NEAR(mpCreature->mTargetPos.z, 1000.0f, 0.01f);
+}
+
+TEST_F(CreatureFamilyTest, theSameProgramContinuesAndAnotherRestarts) {
+    makeCreature<uGh0f>(0x0F);
+    auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
+    fightPlayer();
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 3000.0f));  // far range: (1, 5), shot, (1, 6), 60 ticks
+    EXPECT_EQ(steps(3), "1,5 1,6 0,0");
+    EXPECT_TRUE(mpCreature->mShotReq & 0x2);
+    EXPECT_EQ(step(), "-") << "the pause goes on";
+    // No target to find in idle: its stand program restarts the script.
+    think->mTargetSearchTimer = 1.0e9f;
+    for (uCharacter*& slot : think->mpTargetChar)
+        slot = nullptr;
+    think->mThinkMode = E::ModeSearch;
+    EXPECT_EQ(step(), "0,0");
+    think->mThinkMode = E::ModeBattle;
+    EXPECT_EQ(step(), "1,5") << "battle starts over";
+}
+
+TEST_F(CreatureFamilyTest, aCodeNoClassKnowsAnswersFalseAndChangesNothing) {
+    makeCreature<uGh00>(0x00);
+    for (u32 id : {0x1A030000u, 0x1A030100u, 0x1A030500u, 0x1A030900u, 0x1A030B00u, 0x1A030F00u}) {
+        SCOPED_TRACE(id);
+        cThink* think = makeThink<cThink>(id);
+        const ZeVector3 before = mpCreature->mTargetPos;
+        EXPECT_EQ(think->checkCondition(mpCreature.get(), 0x300, 1), 0);
+        EXPECT_EQ(think->execCommand(mpCreature.get(), 0x300, 1), 0);
+        EXPECT_EQ(think->checkCondition(nullptr, 0, 1), 0);
+        EXPECT_EQ(mpCreature->mActReqNo, C::kNoAction);
+        EXPECT_EQ(mpCreature->mTargetPos.x, before.x);
+    }
+}
+
+// ---- cThinkEmGh00
+
+TEST_F(CreatureFamilyTest, aKind0ClawCreatureStandsAndGoesIdleAtOnce) {
+    makeCreature<uGh00>(0x00, 0);
+    auto* think = makeThink<cThinkEmGh00>(0x1A030000);
+    EXPECT_EQ(step(), "0,0");
+    EXPECT_EQ(think->mThinkMode, E::ModeSearch);
+}
+
+TEST_F(CreatureFamilyTest, aKind4ClawCreatureEntersCombatAfterItsEntryWithoutWaitingForATarget) {
+    makeCreature<uGh00>(0x00, 4);
+    auto* think = makeThink<cThinkEmGh00>(0x1A030000);
+    mpPlayer->setState(cUnit::StateKillRequested);
+    EXPECT_EQ(steps(2), "2,15 2,16");
+    step();
+    EXPECT_EQ(think->mThinkMode, E::ModeBattle);
+}
+
+TEST_F(CreatureFamilyTest, aClawCreatureWithBothFrontPartsBrokenOnlyCrawls) {
+    for (f32 z : {300.0f, 1500.0f, 6000.0f}) {
+        makeCreature<uGh00>(0x00);
+        makeThink<cThinkEmGh00>(0x1A030000);
+        mpCreature->mCharParam.mIsPartsBreak[0] = mpCreature->mCharParam.mIsPartsBreak[1] = true;
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, z));
+        fightPlayer();
+        EXPECT_EQ(step(), "2,12") << z;
+    }
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 500.0f));  // within 1024 and 750: the crawling bite
+    EXPECT_EQ(step(), "1,14");
+}
+
+TEST_F(CreatureFamilyTest, theGiantProgramsFollowTheModelWhileTheGiantConditionAlsoNeedsTheGroup) {
+    const struct {
+        u8 mId;
+        u8 mGroup;
+        bool mIsGiant;
+        const char* mpNear;  // the first request of combat at 1300
+    } kCases[] = {
+        {0x16, C::GroupCreature, true, "1,2"},   // below 2000 and within 1365: the claw pair at full life
+        {0x96, C::GroupMech, false, "1,2"},      // the giant program, yet no giant kind
+        {0x00, C::GroupCreature, false, "0,1"},  // the middle band of the standard program walks
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mId);
+        makeCreature<uGh00>(row.mId);
+        mpCreature->mGroup = row.mGroup;
+        auto* think = makeThink<cThinkEmGh16>(0x1A031600);
+        EXPECT_EQ(think->checkCondition(mpCreature.get(), 5, 0), row.mIsGiant);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1300.0f));
+        fightPlayer();
+        EXPECT_EQ(step(), row.mpNear);
+    }
+}
+
+TEST_F(CreatureFamilyTest, clawCreatureConditionsAndCommands) {
+    auto* unit = makeCreature<uGh00>(0x00);
+    auto* think = makeThink<cThinkEmGh00>(0x1A030000);
+    fightPlayer();
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1500.0f));
+    EXPECT_TRUE(think->checkCondition(unit, 0, 0)) << "inside the leap band";
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 2000.0f));
+    EXPECT_FALSE(think->checkCondition(unit, 0, 0)) << "2000 is outside it";
+    unit->mLifeMax = 100.7f;
+    unit->mLife = 100.2f;
+    EXPECT_TRUE(think->checkCondition(unit, 1, 0)) << "compared as integers";
+    unit->mLife = 98.9f;
+    EXPECT_FALSE(think->checkCondition(unit, 1, 0));
+    unit->mAliveTimer = 30.0f;
+    EXPECT_TRUE(think->checkCondition(unit, 6, 29));
+    EXPECT_FALSE(think->checkCondition(unit, 6, 30));
+    unit->mIsGroundMove = true;
+    EXPECT_TRUE(think->checkCondition(unit, 8, 0));
+
+    // The leap lands 2000 behind the target at a half turn from its facing.
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 3000.0f));
+    think->execCommand(unit, 0, s32(2000u << 16 | 2048u));
+    EXPECT_NEAR(unit->mGroundPos.z, 1000.0f, 0.5f);
+    EXPECT_EQ(requestOf(unit->mActReqNo), "2,4");
+    think->execCommand(unit, 1, 7);
+    EXPECT_EQ(unit->mCheckTateStick, 7);
+}
+
+TEST_F(CreatureFamilyTest, clawCreatureDamageAndDownChoices) {
+    const struct {
+        const char* mpName;
+        u8 mId;
+        u32 mFlag0;
+        u32 mRecordBits;
+        u32 mAttackBits;
+        bool mIsPartBreak;
+        bool mIsDown;
+        u16 mDamage;
+    } kCases[] = {
+        {"heavy", 0x80, C::Flag0BlownOut, 0, 0, false, false, 3},
+        {"medium", 0x16, C::Flag0ShrinkOut, 0, 0, false, false, 2},
+        {"special", 0x16, C::Flag0Electric, 0, 0, false, false, 8},
+        {"plain", 0x16, 0, 0, 0, false, false, cThink::kNoAction},
+        {"bit 0x20000", 0x16, C::Flag0ShrinkOut, 0x20000, 0, false, false, 130},
+        {"bit 0x100000", 0x16, C::Flag0ShrinkOut, 0x100000, 0, false, false, 8},
+        {"attack 0x04 on model 0", 0x00, C::Flag0BlownOut, 0, 0x04, false, false, 2},
+        {"attack 0x04 on model 16", 0x16, C::Flag0BlownOut, 0, 0x04, false, false, 3},
+        {"part 2 broke", 0x16, C::Flag0BlownOut, 0, 0, true, false, 2},
+        {"down", 0x16, C::Flag0BlownOut, 0, 0, true, true, 129},
+        {"none stays none when down", 0x16, 0, 0, 0, false, true, cThink::kNoAction},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mpName);
+        makeCreature<uGh00>(row.mId);
+        auto* think = makeThink<cThinkEmGh00>(0x1A030000);
+        cHit::DmgInfo* record = hit();
+        mpCreature->mUCharFlag0 |= row.mFlag0;
+        record->Attribute = row.mRecordBits;
+        record->AtckDestructionLevel = row.mAttackBits;
+        if (row.mIsPartBreak) {
+            mpCreature->mMomentFlag |= C::MomentPartBroken;
+            mpCreature->mPartsBreakNo = 2;
+        }
+        mpCreature->mDownTimer = row.mIsDown ? 10.0f : 0.0f;
+        EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), row.mDamage);
+    }
+    makeCreature<uGh00>(0x00);
+    auto* think = makeThink<cThinkEmGh00>(0x1A030000);
+    cHit::DmgInfo* record = hit();
+    mpCreature->mUCharFlag0 |= C::Flag0BlownOut;
+    mpCreature->mActNo = 3 | 3 << 8;
+    EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), cThink::kNoAction) << "already in (3, 3)";
+    mpCreature->mDownTimer = 5.0f;
+    EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 128);
+    mpCreature->mStatus |= 0x10;
+    EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 15);
+    record->Flag = false;
+    EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), cThink::kNoAction);
+}
+
+// ---- cThinkEmGh01, 02, 04, 05
+
+TEST_F(CreatureFamilyTest, swarmCreatureDamageByKindAndItsPointCommands) {
+    const struct {
+        u8 mKind;
+        u32 mFlag0;
+        u16 mDamage;
+    } kCases[] = {
+        {0, 0, 0},
+        {0, C::Flag0Electric, 8},
+        {16, 0, cThink::kNoAction},
+        {17, C::Flag0Electric, 8},
+    };
+    for (const auto& row : kCases) {
+        makeCreature<uGh01>(0x01, row.mKind);
+        auto* think = makeThink<cThinkEmGh01>(0x1A030100);
+        cHit::DmgInfo* record = hit();
+        mpCreature->mUCharFlag0 |= row.mFlag0;
+        EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), row.mDamage) << int(row.mKind);
+        record->AtckDestructionLevel = 0x04;
+        EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 3);
+    }
+    auto* unit = makeCreature<uGh01>(0x01);
+    auto* think = makeThink<cThinkEmGh01>(0x1A030100);
+    unit->mTargetPos = ZeVector3(1.0f, 2.0f, 3.0f);
+    think->execCommand(unit, 3, 0);
+    EXPECT_EQ(unit->mTargetPoint.y, 102.0f);
+    think->execCommand(unit, 4, 1);
+    EXPECT_TRUE(think->checkCondition(unit, 0, 0));
+    EXPECT_FALSE(think->checkCondition(unit, 1, 0)) << "no generator";
+    unit->mActNo = 3 | 1 << 8;
+    EXPECT_EQ(think->selectDamageAction(unit, hit()), cThink::kNoAction) << "already in a damage action";
+}
+
+TEST_F(CreatureFamilyTest, burrowerReactsByItsTailAndActsAtOnce) {
+    auto* unit = makeCreature<uGh02>(0x02, 1);
+    auto* think = makeThink<cThinkEmGh02>(0x1A030200);
+    mpCreature->mStatus |= E::kStatusBusy;
+    EXPECT_EQ(step(), "0,7") << "its one act at once";
+    EXPECT_EQ(think->mThinkMode, E::ModeSearch);
+    cHit::DmgInfo* record = hit();
+    unit->mUCharFlag0 |= C::Flag0ShrinkOut;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 1);
+    unit->mIsTail = true;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 3);
+    EXPECT_EQ(think->selectDownAction(unit, record), 2);
+    unit->mActNo = 0 | 10 << 8;
+    EXPECT_EQ(think->selectDamageAction(unit, record), cThink::kNoAction);
+    unit->mIsInitThreat = true;
+    think->execCommand(unit, 1, 0);
+    EXPECT_FALSE(unit->mIsInitThreat);
+}
+
+TEST_F(CreatureFamilyTest, shellCarrierNeverReacts) {
+    makeCreature<uGh00>(0x04);
+    auto* think = makeThink<cThinkEmGh04>(0x1A030400);
+    cHit::DmgInfo* record = hit();
+    for (u32 flag0 : {0u, u32(C::Flag0ShrinkOut), u32(C::Flag0BlownOut), u32(C::Flag0Electric)}) {
+        mpCreature->mUCharFlag0 = C::Flag0Damaged | flag0;
+        EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), cThink::kNoAction);
+        EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 0);
+    }
+    aVelderGame::mMissionStageNo = 0x204 << 8;
+    EXPECT_TRUE(think->checkCondition(mpCreature.get(), 2, 0));
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 0, 0));
+}
+
+TEST_F(CreatureFamilyTest, swellingCreatureTurnsItsWanderByEighthsAndClearsItsContacts) {
+    auto* unit = makeCreature<uGh05>(0x05);
+    auto* think = makeThink<cThinkEmGh05>(0x1A030500);
+    std::string angles;
+    for (u32 i = 0; i < 9; ++i) {
+        angles += std::to_string(think->mMoveAngle);
+        angles += ' ';
+        think->execCommand(unit, 2, 0);
+    }
+    EXPECT_EQ(angles, "0 512 1024 1536 2048 2560 3072 3584 0 ");
+    unit->mIsHitWallWt = true;
+    unit->mHitWallWtTimer = 3.0f;
+    EXPECT_TRUE(think->checkCondition(unit, 3, 0));
+    think->execCommand(unit, 1, 0);
+    EXPECT_FALSE(think->checkCondition(unit, 3, 0));
+    EXPECT_EQ(unit->mHitWallWtTimer, 0.0f);
+
+    cHit::DmgInfo* record = hit();
+    record->Attribute = 0x100000;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 8);
+    unit->mId = 0x25;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 0);
+    EXPECT_EQ(think->selectDownAction(unit, record), 3);
+    record->AtckDestructionLevel = 0x20;
+    EXPECT_EQ(think->selectDownAction(unit, record), 0);
+}
+
+// ---- cThinkEmGh09, 0B, 0D, 0F
+
+TEST_F(CreatureFamilyTest, chargerRaisesTheChapterFlagsOnEveryDownChoiceWhileTheChapterFieldIsZero) {
+    makeCreature<uGh09>(0x09);
+    auto* think = makeThink<cThinkEmGh09>(0x1A030900);
+    for (u32 word : {0x00022300u, 0x00122300u}) {
+        mpMain->mMissionEventFlag[5] = mpMain->mMissionEventFlag[11] = 0;
+        aVelderGame::mMissionStageNo = word;
+        EXPECT_EQ(think->selectDownAction(mpCreature.get(), nullptr), cThink::kNoAction);
+        const bool raised = (word >> 20) == 0;
+        EXPECT_EQ((mpMain->mMissionEventFlag[5] & 0x10000) != 0, raised) << word;
+        EXPECT_EQ((mpMain->mMissionEventFlag[11] & 0x40000000) != 0, raised) << word;
+    }
+}
+
+TEST_F(CreatureFamilyTest, chargerDamageChoicesByItsActionAndMotion) {
+    const struct {
+        const char* mpName;
+        u32 mFlag0;
+        u16 mAct;
+        u32 mWord;
+        u16 mDamage;
+    } kCases[] = {
+        {"plain damage", 0, C::kNoAction, 0, cThink::kNoAction},
+        {"medium", C::Flag0ShrinkOut, C::kNoAction, 0, 0},
+        {"heavy", C::Flag0BlownOut, C::kNoAction, 0, 3},
+        {"heavy in the charge at 256", C::Flag0BlownOut, 1 | 7 << 8, 256, 130},
+        {"heavy in (1, 14) at 1", C::Flag0BlownOut, 1 | 14 << 8, 1, 132},
+        {"heavy in (3, 131)", C::Flag0BlownOut, 3 | 131 << 8, 0, 137},
+        {"heavy in (3, 131) at 32", C::Flag0BlownOut, 3 | 131 << 8, 32, 3},
+        {"heavy in (3, 136)", C::Flag0BlownOut, 3 | 136 << 8, 0, cThink::kNoAction},
+        {"special", C::Flag0Electric, C::kNoAction, 0, 8},
+        {"special in (1, 8) at 1", C::Flag0Electric, 1 | 8 << 8, 1, 134},
+        {"special in (1, 12) at 1", C::Flag0Electric, 1 | 12 << 8, 1, 8},
+        {"special in (3, 135)", C::Flag0Electric, 3 | 135 << 8, 0, 135},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mpName);
+        auto* unit = makeCreature<uGh09>(0x09);
+        auto* think = makeThink<cThinkEmGh09>(0x1A030900);
+        think->mThinkScript.setFree(0, 4);
+        cHit::DmgInfo* record = hit();
+        unit->mUCharFlag0 |= row.mFlag0;
+        unit->mJump.mRno = 1;  // in the air the enemy base grades the hit by its strength
+        unit->mActNo = row.mAct;
+        unit->mMotSeq[0] = row.mWord;
+        const u16 answer = think->selectDamageAction(unit, record);
+        EXPECT_EQ(answer, row.mDamage);
+        EXPECT_EQ(think->mThinkScript.getFree(0), answer == cThink::kNoAction ? 4 : 0);
+    }
+    makeCreature<uGh09>(0x09);
+    auto* think = makeThink<cThinkEmGh09>(0x1A030900);
+    for (u16 action : {u16(7), u16(8), u16(134), u16(135)})
+        EXPECT_EQ(think->isForcedDamageAction(action), action != 7) << action;
+}
+
+TEST_F(CreatureFamilyTest, wallWalkerBandsFollowTheVariantAndOtherModelsHaveNone) {
+    const struct {
+        u8 mId;
+        f32 mBand3;
+    } kCases[] = {{0x0B, 750.0f}, {0x97, 900.0f}, {0x1C, 750.0f}};
+    for (const auto& row : kCases) {
+        makeCreature<uGh0B>(row.mId);
+        auto* think = makeThink<cThinkEmGh0B>(0x1A030B00);
+        fightPlayer();
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, row.mBand3 - 1.0f));
+        EXPECT_TRUE(think->checkCondition(mpCreature.get(), 3, 0)) << int(row.mId);
+        EXPECT_FALSE(think->checkCondition(mpCreature.get(), 3, -2)) << int(row.mId);
+    }
+    makeCreature<uGh0B>(0x30);
+    auto* think = makeThink<cThinkEmGh0B>(0x1A030B00);
+    fightPlayer();
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 10.0f));
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 2, 0));
+    EXPECT_EQ(cThinkEmGh0B::variantOf(0x9C), 0x1C);
+}
+
+TEST_F(CreatureFamilyTest, wallWalkerDownChoices) {
+    auto* unit = makeCreature<uGh0B>(0x0B);
+    auto* think = makeThink<cThinkEmGh0B>(0x1A030B00);
+    cHit::DmgInfo* record = hit();
+    EXPECT_EQ(think->selectDownAction(unit, record), 131) << "the fixed draw 10 takes the second third";
+    unit->setQuat(ZeQuaternion(1.0f, 0.0f, 0.0f, 0.0f));  // a half turn about x: upside down
+    EXPECT_EQ(think->selectDownAction(unit, record), 129);
+    record->AtckDestructionLevel = 0x44;
+    EXPECT_EQ(think->selectDownAction(unit, record), 128);
+    unit->mStatus |= 0x10;
+    EXPECT_EQ(think->selectDownAction(unit, record), 15);
+    record->Flag = false;
+    EXPECT_EQ(think->selectDownAction(unit, record), cThink::kNoAction);
+    EXPECT_EQ(think->selectDamageAction(unit, hit()), cThink::kNoAction) << "a plain hit";
+    record->Attribute = 0x2000;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 2);
+}
+
+TEST_F(CreatureFamilyTest, generatorsNeverReactAndChargerStandsUntilItsRanges) {
+    makeCreature<uGh00>(0x0D);
+    auto* think = makeThink<cThinkEmGh0D>(0x1A030D00);
+    cHit::DmgInfo* record = hit();
+    mpCreature->mUCharFlag0 |= C::Flag0BlownOut;
+    EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), cThink::kNoAction);
+    EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 0);
+
+    auto* unit = makeCreature<uGh0f>(0x0F);
+    makeThink<cThinkEmGh0F>(0x1A030F00);
+    fightPlayer();
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 500.0f));
+    EXPECT_EQ(step(), "1,7");
+    unit->mIsCharge = true;
+    EXPECT_EQ(step(), "0,3");
+}
+
+// ---- cThinkEmGh0A
+
+TEST_F(CreatureFamilyTest, armouredBossStartsItsPhasesWithItsWaitingTimeAndScalesItsLimitsByDifficulty) {
+    auto* unit = makeCreature<uGh0A>(0x0A);
+    auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+    EXPECT_EQ(think->mThinkScript.getFree(7), 300);
+    const struct {
+        u8 mDifficulty;
+        s32 mStagger;
+        s32 mDown;
+        s32 mWait;
+    } kCases[] = {{0, 170, 160, 130}, {1, 120, 120, 100}, {2, 90, 90, 90}, {3, 60, 60, 80}};
+    for (const auto& row : kCases) {
+        mpMain->game().mSingleWork.mDifficulty = row.mDifficulty;
+        think->execCommand(unit, 2, 120);
+        think->execCommand(unit, 3, 120);
+        think->execCommand(unit, 5, 100);
+        EXPECT_EQ(unit->mStaggerTimerMax, row.mStagger) << int(row.mDifficulty);
+        EXPECT_EQ(unit->mDownTimerMax, row.mDown) << int(row.mDifficulty);
+        EXPECT_EQ(think->mThinkScript.getFree(7), row.mWait) << int(row.mDifficulty);
+    }
+    think->execCommand(unit, 2, 10);
+    EXPECT_EQ(unit->mStaggerTimerMax, 0) << "never below 0";
+    think->mThinkScript.setFree(5, 1);
+    think->execCommand(unit, 0, 2);
+    EXPECT_EQ(think->mThinkScript.getFree(0), 2);
+    EXPECT_EQ(think->mThinkScript.getFree(5), 0);
+    EXPECT_EQ(requestOf(unit->mActReqNo), "0,0");
+    think->execCommand(unit, 0, 9);
+    EXPECT_EQ(think->mThinkScript.getFree(0), 2) << "no phase 9";
+}
+
+TEST_F(CreatureFamilyTest, armouredBossDamageByItsPartBreaksAndHits) {
+    const struct {
+        const char* mpName;
+        s32 mPart;  // -1: no break this frame
+        u32 mBroken;
+        u32 mMoment;
+        u32 mFlag0;
+        u16 mDamage;
+    } kCases[] = {
+        {"claw 0 breaks", 0, 0x1, 0, 0, 2},
+        {"both claws broken", 1, 0x3, 0, 0, 3},
+        {"part 3, others whole", 3, 0x8, 0, C::Flag0BlownOut, 2},
+        {"parts 2 to 5 all broken", 4, 0x3C, 0, 0, 2},
+        {"bit 29 keeps part 0", 0, 0x1, 1u << 29, 0, 2},
+        {"bit 30 drops part 0", 0, 0x1, 1u << 30, 0, cThink::kNoAction},
+        {"heavy", -1, 0, 0, C::Flag0BlownOut, 2},
+        {"heavy with bit 28", -1, 0, 1u << 28, C::Flag0BlownOut, 3},
+        {"medium", -1, 0, 0, C::Flag0ShrinkOut, 1},
+        {"plain", -1, 0, 0, 0, cThink::kNoAction},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mpName);
+        makeCreature<uGh0A>(0x0A);
+        auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+        cHit::DmgInfo* record = hit();
+        for (u32 part = 0; part < 10; ++part)
+            mpCreature->mCharParam.mIsPartsBreak[part] = (row.mBroken >> part) & 1;
+        mpCreature->mMomentFlag = row.mMoment;
+        if (row.mPart >= 0) {
+            mpCreature->mMomentFlag |= C::MomentPartBroken;
+            mpCreature->mPartsBreakNo = row.mPart;
+        }
+        mpCreature->mUCharFlag0 |= row.mFlag0;
+        EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), row.mDamage);
+    }
+}
+
+// ---- 11 to 31
+
+TEST_F(CreatureFamilyTest, lavaCreatureCountsCombatStepsAndLocksItsDamageOutsideTheLavaActions) {
+    auto* unit = makeCreature<uGharl>(0x15);
+    auto* think = makeThink<cThinkEmGh15>(0x1A031500);
+    EXPECT_EQ(think->mPauseDeadline, 900);
+    fightPlayer();
+    steps(3);
+    EXPECT_EQ(think->mCombatStepCount, 3);
+    think->mThinkMode = E::ModeSearch;
+    think->mTargetSearchTimer = 1.0e9f;
+    for (uCharacter*& slot : think->mpTargetChar)
+        slot = nullptr;
+    step();
+    EXPECT_EQ(think->mCombatStepCount, 3) << "idle steps do not count";
+    unit->mUCharFlag0 |= C::Flag0Lava;
+    EXPECT_TRUE(think->isDamageLocked(unit));
+    unit->mActNo = 1 | 66 << 8;
+    EXPECT_FALSE(think->isDamageLocked(unit));
+    unit->mActNo = C::kNoAction;
+    unit->mActReqNo = 1 | 67 << 8;
+    EXPECT_FALSE(think->isDamageLocked(unit));
+    EXPECT_TRUE(think->checkCondition(unit, 3, 2));
+    think->execCommand(unit, 1, 0);
+    EXPECT_FALSE(think->checkCondition(unit, 3, 2));
+    EXPECT_EQ(think->checkCondition(unit, 8, 0), 1) << "at least 0 parts broken";
+}
+
+TEST_F(CreatureFamilyTest, lavaVariant40SetsItsLifeStageAndDeadlineOnEveryDamageChoice) {
+    const struct {
+        f32 mLife;
+        s32 mStage;
+        s32 mLow;  // the deadline lies in [mLow, mLow + 180)
+    } kCases[] = {{70.0f, 0, 810}, {50.0f, 1, 510}, {20.0f, 2, 510}, {19.0f, 3, 510}};
+    for (const auto& row : kCases) {
+        makeCreature<uGharl>(0x40);
+        auto* think = makeThink<cThinkEmGh40>(0x1A034000);
+        mpCreature->mLife = row.mLife;
+        think->mThinkScript.setFree(1, 9);
+        think->selectDamageAction(mpCreature.get(), hit());
+        EXPECT_EQ(think->mThinkScript.getFree(1), row.mStage) << row.mLife;
+        const f32 speed = mpMain->getBaseFps() / 60.0f;  // the frames scale with the game speed
+        EXPECT_GE(think->mPauseDeadline, s32(f32(row.mLow) * speed)) << row.mLife;
+        EXPECT_LE(think->mPauseDeadline, s32(f32(row.mLow + 180) * speed)) << row.mLife;
+        EXPECT_EQ(think->selectDownAction(mpCreature.get(), nullptr), 64);
+    }
+}
+
+TEST_F(CreatureFamilyTest, allyCreaturesNeverReactToHits) {
+    for (u32 id : {0x1A032000u, 0x1A032100u}) {
+        makeCreature<uGharl>(u8(id >> 8));
+        cThink* think = makeThink<cThink>(id);
+        cHit::DmgInfo* record = hit();
+        for (u32 flag0 : {0u, u32(C::Flag0ShrinkOut), u32(C::Flag0BlownOut)}) {
+            mpCreature->mUCharFlag0 = C::Flag0Damaged | flag0;
+            const u16 damage = think->selectDamageAction(mpCreature.get(), record);
+            EXPECT_TRUE(damage == cThink::kNoAction || (id == 0x1A032100u && damage == 1)) << id;
+            EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 0) << id;
+        }
+    }
+}
+
+TEST_F(CreatureFamilyTest, spawnerCountsDownOnlyWhileItsUnitIsReadyAndPeriodZeroFiresEveryStep) {
+    auto* unit = makeCreature<uGh31>(0x31);
+    auto* think = makeThink<cThinkEmGh31>(0x1A033100);
+    unit->mUserWork[5] = 3;
+    think->actStandby(unit);
+    EXPECT_EQ(think->mShotPeriod, 3.0f);
+    std::string fired;
+    for (u32 i = 0; i < 8; ++i) {
+        unit->mIsReady = i != 3 && i != 4;
+        fired += think->checkCondition(unit, 0, 0) ? '1' : '0';
+    }
+    EXPECT_EQ(fired, "00100001") << "the countdown holds while the unit is not ready";
+
+    aVelderGame::mMissionStageNo = 0x151 << 8;
+    think->actStandby(unit);
+    EXPECT_EQ(think->mShotPeriod, 6.0f);
+    aVelderGame::mMissionStageNo = 0;
+
+    unit->mUserWork[5] = 0;
+    think->actStandby(unit);
+    fightPlayer();
+    unit->mIsReady = true;
+    EXPECT_EQ(steps(4), "0,1 0,1 0,1 0,1") << "ready, then the fire program on every step";
+    unit->mIsReady = false;
+    EXPECT_EQ(step(), "0,0");
+}
+
+TEST_F(CreatureFamilyTest, aSentryIsAlertedByTheRouteFlagAnotherSentryOfItsRouteRaised) {
+    std::fill(std::begin(cThinkEmGh12::sRouteAlertFlag), std::end(cThinkEmGh12::sRouteAlertFlag), u8(0));
+    auto* first = makeCreature<uGh12>(0x12, 1);
+    first->mUserWork[9] = 2;
+    first->mPatrolKind = 1;
+    first->mIsAlert = true;
+    makeThink<cThinkEmGh12>(0x1A031200);
+    step();
+    EXPECT_TRUE(cThinkEmGh12::sRouteAlertFlag[2]);
+
+    auto* second = makeCreature<uGh12>(0x12, 1);
+    second->mUserWork[9] = 2;
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    second->mActReqNo = C::kNoAction;
+    second->mStatus |= E::kStatusBusy;
+    second->mUCharFlag1 |= C::Flag1SkipThink;  // no mode work after the alert
+    think->think(second);
+    EXPECT_TRUE(second->mIsAlarmMark);
+    EXPECT_FALSE(second->mStatus & E::kStatusBusy);
+    EXPECT_EQ(requestOf(second->mActReqNo), "0,21");
+
+    auto* other = makeCreature<uGh12>(0x12, 1);
+    other->mUserWork[9] = 3;
+    makeThink<cThinkEmGh12>(0x1A031200);
+    step();
+    EXPECT_FALSE(other->mIsAlarmMark) << "another route";
+    std::fill(std::begin(cThinkEmGh12::sRouteAlertFlag), std::end(cThinkEmGh12::sRouteAlertFlag), u8(0));
+}
+
+TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventyPercent) {
+    auto* boss = makeCreature<uGh1A>(0x1A);
+    auto* think = makeThink<cThinkEmGh1A>(0x1A031A00);
+    auto arm0 = std::make_unique<uGh1B>();
+    arm0->setState(cUnit::StateAlive);
+    arm0->mLife = 50.0f;
+    arm0->mLifeMax = 100.0f;
+    boss->mpArm[0] = arm0.get();
+    EXPECT_NEAR(cThinkEmGh1A::recomputeLife(boss), 100.0f - 77.5f, 0.01f);
+    EXPECT_NEAR(boss->mLife, 77.5f, 0.01f) << "0.7 + 0.15 x 0.5 + 0.15 x 0 (no second arm)";
+    boss->mLife = 60.0f;
+    EXPECT_EQ(cThinkEmGh1A::recomputeLife(boss), 0.0f);
+    EXPECT_EQ(boss->mLife, 60.0f) << "at 70 % and below the life stays";
+    think->execCommand(boss, 0, 3);
+    EXPECT_EQ(boss->mBulletType, 3);
+    boss->mpArm[0] = nullptr;
+}
+
+TEST_F(CreatureFamilyTest, routeCreatureBlastCarriesItsControlStatusOnTheShotLine) {
+    makeCreature<uGharl>(0x18);
+    auto* think = makeThink<cThinkEmGh18>(0x1A031800);
+    think->execCommand(mpCreature.get(), 1, 0);
+    const cUnit* top = sUnit::spInstance->getLine(cThinkEmGh18::kShotLine).getTop();
+    const uShellEffectA3* blast = nullptr;
+    for (const cUnit* unit = top; unit; unit = unit->getNext())
+        blast = blast ? blast : zeCast<uShellEffectA3>(unit);
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->mShellType, cThinkEmGh18::kBlastType);
+    EXPECT_EQ(blast->mControlStatus, C::ControlEnemy);
+    EXPECT_EQ(blast->mpOwner, mpCreature.get());
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 1, 0));
+    mpCreature->mMomentFlag |= 1u << 25;
+    EXPECT_TRUE(think->checkCondition(mpCreature.get(), 0, 0));
+}
+
+// ---- cThinkEmGh08
+
+TEST_F(CreatureFamilyTest, flyingBossDrawsDestinationsAwayFromItsPairAndShufflesEveryChoiceOnce) {
+    auto* unit = makeCreature<uGh08>(0x08);
+    auto* think = makeThink<cThinkEmGh08>(0x1A030800);
+    think->execCommand(unit, 5, 0);
+    EXPECT_EQ(think->mDestIndex, 9);
+    EXPECT_EQ(unit->mFly.mRno, uGh08::Fly::StateMove);
+    mpMain->mSystemFlag &= ~kFixedRandom;
+    mpMain->reseed(7);
+    for (u32 i = 0; i < 40; ++i) {
+        think->mDestIndex = 9;
+        const s32 odd = think->drawDestination(true);
+        EXPECT_TRUE(odd == 1 || odd == 3 || odd == 5 || odd == 7) << odd;
+        think->mDestIndex = 4;
+        const s32 even = think->drawDestination(false);
+        EXPECT_TRUE(even == 0 || even == 2 || even == 6 || even == 8) << even;
+    }
+    for (u32 round = 0; round < 5; ++round) {
+        u32 seen = 0;
+        for (u32 i = 0; i < 3; ++i) {
+            const s32 value = think->shuffle(2);
+            ASSERT_GE(value, 0);
+            ASSERT_LE(value, 2);
+            EXPECT_FALSE(seen & (1u << value)) << "round " << round << ": " << value << " again";
+            seen |= 1u << value;
+        }
+    }
+    EXPECT_EQ(think->shuffle(8), -1);
+    think->execCommand(unit, 11, 9);
+    think->execCommand(unit, 14, 14);
+    think->execCommand(unit, 3, 10);
+    EXPECT_EQ(think->mDestIndex, 4) << "an entry beyond the table moves nowhere";
+}
+
+TEST_F(CreatureFamilyTest, flyingBossDamageByNodeAndByItsBrokenWings) {
+    auto* unit = makeCreature<uGh08>(0x08);
+    auto* think = makeThink<cThinkEmGh08>(0x1A030800);
+    cHit::DmgInfo* record = hit();
+    record->Attribute = 0x40;
+    record->NodeNo = 3;
+    EXPECT_EQ(think->selectDamageAction(unit, record), cThink::kNoAction);
+    record->NodeNo = 2;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 1);
+    unit->mDownTimer = 3.0f;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 5);
+    unit->mDownTimer = 0.0f;
+    record->Attribute = 0;
+    const s32 kFull[7] = {1, 2, 4, 1, 2, 4, 3};
+    for (u32 s = 0; s < 7; ++s)
+        unit->mWingLife[8 + s] = kFull[s];
+    unit->mWingLife[8 + 2] = 0;  // four lost
+    unit->mWingLife[8 + 5] = 0;  // eight
+    unit->mMomentFlag |= C::MomentPartBroken;
+    unit->mPartsBreakNo = 9;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 128) << "without a level";
+    unit->mWingLife[8 + 5] = 1;
+    EXPECT_EQ(think->selectDamageAction(unit, record), cThink::kNoAction) << "seven lost";
+    unit->mUCharFlag0 |= C::Flag0BlownOut;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 2);
+}
+
+TEST_F(CreatureFamilyTest, flyingBossLeavesPhaseOneBelowSeventySixPercent) {
+    for (const auto& [life, phase] : {std::pair{76.0f, 1}, std::pair{75.0f, 2}}) {
+        auto* unit = makeCreature<uGh08>(0x08);
+        auto* think = makeThink<cThinkEmGh08>(0x1A030800);
+        think->execCommand(unit, 5, 0);
+        think->mThinkScript.setFree(0, 1);
+        fightPlayer();
+        unit->mLife = life;
+        step();
+        EXPECT_EQ(think->mThinkScript.getFree(0), phase) << life;
+    }
+}
+
+TEST_F(CreatureFamilyTest, flyingBossRamsTheOriginWhileTheAppearTableIsInUse) {
+    auto* unit = makeCreature<uGh08>(0x08);
+    auto* think = makeThink<cThinkEmGh08>(0x1A030800);
+    think->execCommand(unit, 4, 0);
+    EXPECT_EQ(think->mDestNum, 9);
+    EXPECT_EQ(think->mDestIndex, 1);
+    EXPECT_TRUE(unit->mIsAdjustDest);
+    EXPECT_EQ(unit->getPos().x, cThinkEmGh08::S205AppearTbl[0].x);
+    think->execCommand(unit, 6, 0);
+    EXPECT_TRUE(unit->mIsTackle);
+    EXPECT_EQ(unit->mFly.mRno, uGh08::Fly::StateFastMove);
+    EXPECT_EQ(unit->mFly.mDestination.x, 0.0f);
+    think->execCommand(unit, 5, 0);
+    think->execCommand(unit, 6, 0);
+    EXPECT_EQ(unit->mFly.mDestination.x, cThinkEmGh08::S205TacklePos.x);
+    mpMain->game().mSingleWork.mDifficulty = 2;
+    think->execCommand(unit, 14, 5);
+    EXPECT_EQ(think->mThinkScript.getFree(3), 190);
+}
+
+TEST_F(CreatureFamilyTest, everyCreatureProgramIsWellFormed) {
+    EXPECT_GT(cThinkEmGhCommon::programCount(), 0u);
+    EXPECT_LT(cThinkEmGhCommon::programCount(), cThinkEmGhCommon::kProgramMax) << "the list holds them all";
+    for (u32 i = 0; i < cThinkEmGhCommon::programCount(); ++i) {
+        const cThinkEmGhCommon::ProgramEntry& entry = cThinkEmGhCommon::programAt(i);
+        EXPECT_TRUE(entry.mGet().validate()) << entry.mpName;
+    }
+}
+
+// ---- cThinkEmGh10
+
+TEST_F(CreatureFamilyTest, routeBossTakesItsStageTablesAndStandsOnAnotherStage) {
+    const struct {
+        u32 mStage;
+        s32 mRoots;
+        s32 mWalls;
+        s32 mClimbs;
+        s32 mPhase;
+    } kCases[] = {{0x223, 7, 8, 0, 5}, {0x224, 4, 4, 3, 0}, {0x105, 0, 0, 0, 0}};
+    for (const auto& row : kCases) {
+        aVelderGame::mMissionStageNo = row.mStage << 8;
+        makeCreature<uGh10>(0x10);
+        auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+        EXPECT_EQ(think->mRootNum, row.mRoots) << row.mStage;
+        EXPECT_EQ(think->mWallNum, row.mWalls) << row.mStage;
+        EXPECT_EQ(think->mClimbNum, row.mClimbs) << row.mStage;
+        EXPECT_EQ(think->mThinkScript.getFree(0), row.mPhase) << row.mStage;
+        EXPECT_EQ(think->mpArea2Tbl, nullptr);
+    }
+    // Without tables every route test answers no and the programs stand.
+    auto* think = zeCast<cThinkEmGh10>(mpThink.get());
+    think->execCommand(mpCreature.get(), 1, 0);
+    EXPECT_TRUE(think->checkCondition(mpCreature.get(), 14, 0)) << "no route point";
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 25, 0));
+    EXPECT_FALSE(think->isLineBlocked(ZeVector3(), ZeVector3(0.0f, 0.0f, 100000.0f)));
+    fightPlayer();
+    EXPECT_EQ(steps(3), "0,0 - 0,0");
+}
+
+TEST_F(CreatureFamilyTest, routeBossTurnsToItsNeighbourAndFindsNoneBehindAWall) {
+    aVelderGame::mMissionStageNo = 0x224 << 8;
+    auto* unit = makeCreature<uGh10>(0x10);
+    auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+    unit->setPos(ZeVector3(7416.3f, 71.4f, -45292.2f));  // inside point 0
+    think->mRootClockwise = true;
+    EXPECT_EQ(think->stepRoot(0), 3) << "clockwise from 0 wraps to the last point";
+    think->execCommand(unit, 1, 0);
+    EXPECT_EQ(think->mRootTarget, 3);
+    EXPECT_EQ(think->mRootTargetOld, 0);
+    EXPECT_TRUE(think->checkCondition(unit, 13, 0));
+    EXPECT_FALSE(think->checkCondition(unit, 13, 0)) << "read once";
+    EXPECT_EQ(unit->mRootTarget.x, 14828.5f);
+
+    aVelderGame::mMissionStageNo = 0x223 << 8;
+    unit = makeCreature<uGh10>(0x10);
+    think = makeThink<cThinkEmGh10>(0x1A031000);
+    unit->setPos(ZeVector3(14437.0f, 71.4f, -54750.0f));  // inside point 0; point 6 lies behind a wall
+    think->mRootClockwise = true;
+    think->execCommand(unit, 1, 0);
+    EXPECT_TRUE(think->mRootNotFound);
+    EXPECT_EQ(think->mRootTarget, 0);
+    EXPECT_TRUE(think->isLineBlocked(unit->getPos(), ZeVector3(3051.3f, 71.4f, -49861.3f)));
+    think->mScrCheckNormal = true;
+    EXPECT_FALSE(think->isLineBlocked(unit->getPos(), ZeVector3(3051.3f, 71.4f, -49861.3f)))
+        << "the static collision of the test stage is empty";
+}
+
+TEST_F(CreatureFamilyTest, routeBossConditionsCommandsAndReactions) {
+    aVelderGame::mMissionStageNo = 0x224 << 8;
+    auto* unit = makeCreature<uGh10>(0x10);
+    auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+    EXPECT_FALSE(think->checkCondition(unit, 16, 12));
+    think->execCommand(unit, 8, 11);
+    EXPECT_EQ(think->mAtckWaitTime[11], 450);
+    think->execCommand(unit, 9, 50);
+    EXPECT_EQ(think->mAtckWaitTime[11], 400);
+    EXPECT_TRUE(think->checkCondition(unit, 16, 11));
+    think->execCommand(unit, 8, 12);
+    EXPECT_FALSE(think->checkCondition(unit, 19, 8));
+    unit->mCoreStatus = 1;
+    EXPECT_TRUE(think->checkCondition(unit, 19, 8));
+
+    fightPlayer();
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1000.0f));
+    EXPECT_TRUE(cThinkEmGh10::isInZone(unit, cThinkEmGh10::ZoneFront, mpPlayer->getPos()));
+    EXPECT_FALSE(cThinkEmGh10::isInZone(unit, cThinkEmGh10::ZoneRear, mpPlayer->getPos()));
+    EXPECT_TRUE(cThinkEmGh10::isInZone(unit, cThinkEmGh10::ZoneRear, ZeVector3(0.0f, 0.0f, -5000.0f)));
+    unit->setQuat(ZeQuaternion(0.0f, 1.0f, 0.0f, 0.0f));  // turned round
+    EXPECT_TRUE(cThinkEmGh10::isInZone(unit, cThinkEmGh10::ZoneRear, ZeVector3(0.0f, 0.0f, 5000.0f)));
+
+    cHit::DmgInfo* record = hit();
+    unit->mMomentFlag |= C::MomentPartBroken;
+    unit->mPartsBreakNo = 5;
+    for (u32 part = 4; part < 7; ++part)
+        unit->mCharParam.mIsPartsBreak[part] = true;
+    EXPECT_EQ(think->selectDamageAction(unit, record), cThink::kNoAction) << "part 7 stands";
+    unit->mCharParam.mIsPartsBreak[7] = true;
+    EXPECT_EQ(think->selectDamageAction(unit, record), 129);
+    EXPECT_EQ(think->selectDownAction(unit, record), 0);
+    unit->mStatus |= 0x10;
+    EXPECT_EQ(think->selectDownAction(unit, record), 15);
+}
+
+TEST_F(CreatureFamilyTest, badKindsSlotsStagesCodesAndForeignUnitsNeverCrash) {
+    const u32 kStages[] = {0, 0x105, 0x151, 0x201, 0x223, 0x224, 0xFFF};
+    const u8 kKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 18, 19, 0x7F, 0xFF};
+    const s32 kArguments[] = {-1, 0, 7, 8, 12, 13, 0x7FFF, 0x7FFFFFFF, s32(0x80000000)};
+    const u8 kModes[] = {E::ModeStandby, E::ModeSearch, E::ModeAlert, E::ModeBattle, E::ModeScripted};
+    for (const FamilyRow& row : kFamily) {
+        SCOPED_TRACE(row.mpName);
+        for (u32 stage : kStages) {
+            aVelderGame::mMissionStageNo = stage << 8;
+            for (u8 kind : {u8(0), u8(2), u8(0xFF)}) {
+                // A creature of another class than the member's expects, with every user slot set.
+                makeCreature<uGharl>(u8(row.mId >> 8), kind);
+                for (u32& word : mpCreature->mUserWork)
+                    word = 0xFFFFFFFFu;
+                makeThink<cThink>(row.mId);
+                for (u8 mode : kModes) {
+                    fightPlayer();
+                    zeCast<cThinkEnemy>(mpThink.get())->mThinkMode = mode;
+                    steps(3);
+                }
+            }
+        }
+        aVelderGame::mMissionStageNo = 0;
+        for (u8 kind : kKinds) {
+            makeCreature<uGharl>(u8(row.mId >> 8), kind);
+            cThink* think = makeThink<cThink>(row.mId);
+            fightPlayer();
+            for (u32 code = 0; code < 50; ++code) {
+                for (s32 argument : kArguments) {
+                    think->checkCondition(mpCreature.get(), code, argument);
+                    think->execCommand(mpCreature.get(), code, argument);
+                    think->checkCondition(nullptr, code, argument);
+                    think->execCommand(nullptr, code, argument);
+                }
+            }
+            think->selectDamageAction(mpCreature.get(), hit());
+            think->selectDownAction(mpCreature.get(), nullptr);
+            steps(2);
+        }
+    }
+    // The flying boss's shuffle and table indices out of range write nothing outside its own fields.
+    makeCreature<uGh08>(0x08);
+    auto* boss = makeThink<cThinkEmGh08>(0x1A030800);
+    const cThinkEmGh08::Point before = cThinkEmGh08::S205DestinationTbl[0];
+    for (s32 argument : kArguments) {
+        for (u32 code = 0; code <= 14; ++code)
+            boss->execCommand(mpCreature.get(), code, argument);
+    }
+    EXPECT_EQ(cThinkEmGh08::S205DestinationTbl[0].x, before.x);
+    EXPECT_GE(boss->mDestIndex, 0);
+    EXPECT_LT(boss->mDestIndex, boss->mDestNum);
+}
+
+TEST_F(CreatureFamilyTest, routeBossOpeningOfStage223RunsItsPhasesInTurnAsTheStageRaisesItsFlags) {
+    aVelderGame::mMissionStageNo = 0x223 << 8;
+    auto* unit = makeCreature<uGh10>(0x10);
+    auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+    fightPlayer();
+    std::string phases;
+    s32 last = -1;
+    bool dashed = false;
+    for (u32 i = 0; i < 4000 && last != 12; ++i) {
+        const s32 phase = think->mThinkScript.getFree(0);
+        if (phase != last) {
+            phases += std::to_string(phase);
+            phases += ' ';
+            last = phase;
+        }
+        // The stage's part: its flags, and where the boss's runs take it.
+        if (phase == 5 && (mpMain->mMissionEventFlag[5] & 0x40000))
+            mpMain->mMissionEventFlag[5] |= 0x200000;
+        if (phase == 8)
+            unit->setPos(ZeVector3(14437.0f, 71.4f, dashed ? -58000.0f : -54750.0f));
+        if (phase == 9)
+            mpMain->mMissionEventFlag[3] |= 0x20000000;
+        if (phase == 11)
+            unit->setPos(ZeVector3(3000.0f, 71.4f, -58000.0f));
+        const std::string request = step();
+        dashed = dashed || (phase == 8 && request == "2,5");
+    }
+    EXPECT_EQ(phases, "5 8 9 10 11 12 ");
+    EXPECT_EQ(steps(3), "0,0 0,0 0,0") << "phase 12 waits for the stage's flag";
+    mpMain->mMissionEventFlag[3] |= 0x04000000;
+    EXPECT_EQ(step(), "1,24");
+    EXPECT_TRUE(mpMain->mMissionEventFlag[5] & 0x20);
+    EXPECT_EQ(step(), "2,16");
+}
+
+TEST_F(CreatureFamilyTest, routeBossTurnsAroundTheStepAfterItFindsNoRoutePoint) {
+    aVelderGame::mMissionStageNo = 0x223 << 8;
+    auto* unit = makeCreature<uGh10>(0x10);
+    auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+    think->execCommand(unit, 0, 1);
+    unit->setPos(ZeVector3(14437.0f, 71.4f, -54750.0f));  // inside point 0; point 6 lies behind a wall
+    think->mRootClockwise = true;
+    fightPlayer();
+    EXPECT_EQ(step(), "2,7");
+    EXPECT_TRUE(unit->mUCharFlag0 & C::Flag0ForceRequest);
+    EXPECT_FALSE(think->mRootNotFound) << "read by the turn";
+}
+
+TEST_F(CreatureFamilyTest, routeBossRayStartsInPhaseFourWhateverItsWaitingTime) {
+    for (const auto& [phase, request] : {std::pair{4, "1,26"}, std::pair{3, "2,0"}}) {
+        aVelderGame::mMissionStageNo = 0x224 << 8;
+        auto* unit = makeCreature<uGh10>(0x10);
+        auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+        think->execCommand(unit, 0, phase);
+        unit->setPos(ZeVector3(7580.7f, 71.4f, -36493.8f));  // facing route point 1, 2000 away
+        think->mRootTarget = 1;
+        think->mAtckWaitTime[11] = 400;
+        for (s32 kind : {1, 4, 5, 7, 8, 10})
+            think->mAtckWaitTime[kind] = 400;
+        mpPlayer->setPos(ZeVector3(7580.7f, 71.4f, -35493.8f));
+        fightPlayer();
+        EXPECT_TRUE(think->checkCondition(unit, 26, 0)) << phase;
+        EXPECT_EQ(step(), request) << phase;
+    }
+}
+
+TEST_F(CreatureFamilyTest, inCombatTheSightTestRunsOnItsFramesAndALostTargetGivesTheSearch) {
+    makeCreature<uGh0f>(0x0F);
+    auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
+    mpCreature->mCharParam.mViewRange = 100;  // the target 3000 away is out of sight
+    mpCreature->mCharParam.mLostTimeLimit = 2;
+    fightPlayer();
+    const u32 period = 5 + think->mUniqueID % 5;
+    std::string modes;
+    for (u32 frame = 1; frame <= period + 2; ++frame) {
+        mpMain->mSystemTimerVF = f32(frame);
+        step();
+        modes += think->mThinkMode == E::ModeBattle ? 'B' : think->mThinkMode == E::ModeAlert ? 'A' : '?';
+    }
+    // Unseen from the sight frame on, the lost timer passes the limit of 2 on the third frame.
+    EXPECT_EQ(modes, std::string(period + 1, 'B') + "A");
+}
