@@ -18,54 +18,12 @@ cResMan uGh00::sResMan;
 
 namespace {
 
-template <size_t N>
-constexpr std::array<u8, N * 4> packIds(const u32 (&ids)[N]) {
-    std::array<u8, N * 4> bytes{};
-    for (size_t i = 0; i < N; ++i) {
-        for (size_t b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
-    return bytes;
-}
-
-constexpr u32 kEffectIds[] = {
-    0x00000033, 0x00000034, 0x00000035, 0x00000036, 0x00000037, 0x0400003B, 0x0400003C, 0x0400003D,
-    0x0400003E, 0x0400003F, 0x04000040, 0x04000041, 0x04000043, 0x04000044, 0x04000045, 0x04000046,
-    0x04000047, 0x04000048, 0x04000049, 0x0400004A, 0x0400004B, 0x0500000C, 0x07000000, 0x07000001,
-    0x07000002, 0x07000003, 0x08000000, 0x08000001, 0x08000002, 0x08000003, 0x08000004, 0x08000005,
-    0x08000006, 0x08000007, 0x05000112, 0x05000110, 0x05000111, 0x04000042};
-static_assert(sizeof(kEffectIds) / sizeof(kEffectIds[0]) == 38, "the 38 effect ids");
-constexpr auto kEffects = packIds(kEffectIds);
+constexpr auto kEffects = gharl_model::packIds(uGh00::kEffectIds);
 
 bool (*const kSpawnRequest[])() = {&uOm4007::requestResources, &uOm4008::requestResources,
                                    &uOm4016::requestResources, &uOm4021::requestResources};
 void (*const kSpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
                                    &uOm4016::releaseResources, &uOm4021::releaseResources};
-
-constexpr cHitParamRecord attack(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
-                                 s16 critical, u64 attribute, u32 destruction) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = shrink;
-    r.BlownPoint = blown;
-    r.HitStopTimer = stop;
-    r.HitBackTimer = back;
-    r.HitBackSpeed = speed;
-    r.MutekiTimer = muteki;
-    r.CriticalRatio = critical;
-    r.Attribute = attribute;
-    r.DestructionLevel = destruction;
-    return r;
-}
-
-constexpr cShellA3Param blast(cHitParamRecord param, f32 frame, f32 radius, f32 speed) {
-    cShellA3Param r{};
-    r.mParam = param;
-    r.mMoveTimer = frame;
-    r.mHitRadius = radius;
-    r.mSpeed = speed;
-    return r;
-}
 
 constexpr uCharacter::DamageScale kDamageScale[] = {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
 
@@ -127,7 +85,7 @@ const GharlModelFiles uGh00::sFiles = {0,
                                        kSpawnRelease,
                                        4};
 
-const cCharParamData uGh00::sParam = [] {
+cCharParamData uGh00::makeParam() {
     cCharParamData r{};
     r.mLifeMax = 18000;
     r.mEnergyMax = 350;
@@ -159,29 +117,32 @@ const cCharParamData uGh00::sParam = [] {
     for (u32 i = 0; i < 4; ++i)
         r.mPartsBreakScore[i] = 150;
     return r;
-}();
+}
+
+const cCharParamData uGh00::sParam = makeParam();
 
 const cHitParamRecord uGh00::sAttack[kAttackNum] = {
-    attack(400, 4000, 3500, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
-    attack(700, 5000, 2000, 5, 10, 3.0f, 25, 0, 0x8000006, 2048),
-    attack(500, 2000, 1000, 3, 10, 4.0f, 25, 0, 0x8000006, 2048),
-    attack(550, 2000, 2000, 4, 10, 4.0f, 25, 100, 0x2, 2048),
-    attack(500, 4000, 3500, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
-    attack(500, 2000, 1000, 0, 0, 0.0f, 25, 0, 0x6, 0x80000000),
-    attack(300, 2000, 1000, 4, 10, 3.0f, 25, 10, 0x100000006, 256),
-    attack(480, 4000, 2000, 4, 10, 3.0f, 25, 10, 0x2, 2048),
-    attack(800, 1000, 500, 4, 10, 3.0f, 25, 10, 0x6, 2048),
-    attack(300, 1000, 1000, 4, 10, 3.0f, 25, 10, 0x6, 2048),
-    attack(0, 0, 0, 0, 0, 0.0f, 0, 0, 0x6, 2048),
+    uGh00::attackRecord(400, 4000, 3500, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(700, 5000, 2000, 5, 10, 3.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(500, 2000, 1000, 3, 10, 4.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(550, 2000, 2000, 4, 10, 4.0f, 25, 100, 0x2, 2048),
+    uGh00::attackRecord(500, 4000, 3500, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(500, 2000, 1000, 0, 0, 0.0f, 25, 0, 0x6, 0x80000000),
+    uGh00::attackRecord(300, 2000, 1000, 4, 10, 3.0f, 25, 10, 0x100000006, 256),
+    uGh00::attackRecord(480, 4000, 2000, 4, 10, 3.0f, 25, 10, 0x2, 2048),
+    uGh00::attackRecord(800, 1000, 500, 4, 10, 3.0f, 25, 10, 0x6, 2048),
+    uGh00::attackRecord(300, 1000, 1000, 4, 10, 3.0f, 25, 10, 0x6, 2048),
+    uGh00::attackRecord(0, 0, 0, 0, 0, 0.0f, 0, 0, 0x6, 2048),
 };
 
 const cShellA3Param uGh00::sBlast[kBlastNum] = {
-    blast(attack(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x10011, 16), 15.0f, 250.0f, 16.0f),
-    blast(attack(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x20000111, 16), 12.0f, 270.0f, 8.0f),
-    blast(attack(100, 5000, 4000, 0, 5, 5.0f, 25, 0, 0x101, 16), 60.0f, 800.0f, 0.0f),
-    blast(attack(0, 0, 0, 0, 0, 0.0f, 0, 0, 0x20000131, 16), 12.0f, 2860.0f, 0.0f),
-    blast(attack(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x1000131, 16), 15.0f, 1000.0f, 0.0f),
-    blast(attack(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x1000111, 16), 5.0f, 2000.0f, 0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x10011, 16), 15.0f, 250.0f, 16.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x20000111, 16), 12.0f, 270.0f, 8.0f),
+    uGh00::blastRecord(uGh00::attackRecord(100, 5000, 4000, 0, 5, 5.0f, 25, 0, 0x101, 16), 60.0f, 800.0f,
+                       0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 0, 0, 0.0f, 0, 0, 0x20000131, 16), 12.0f, 2860.0f, 0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x1000131, 16), 15.0f, 1000.0f, 0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x1000111, 16), 5.0f, 2000.0f, 0.0f),
 };
 
 uGh00::uGh00() {

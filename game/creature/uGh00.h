@@ -2,6 +2,7 @@
 // The heavy two-clawed creature with two feelers: its data, resources, set-up, frame, damage hooks and part
 // breaks; the base of the variant forms.
 #include "GharlModel.h"
+#include "cHitParam.h"
 #include "cSlopeAdj.h"
 #include "uShellEffectA3.h"
 
@@ -97,11 +98,48 @@ public:
     static constexpr u32 kBlastNum = 6;
     static constexpr f32 kChargeFrames = 30.0f;
     static constexpr u32 kMomentCoreHit = 0x1000000;
+    /// The class's effect ids; the player form's and the skins' lists start with them.
+    static constexpr u32 kEffectIds[38] = {
+        0x00000033, 0x00000034, 0x00000035, 0x00000036, 0x00000037, 0x0400003B, 0x0400003C, 0x0400003D,
+        0x0400003E, 0x0400003F, 0x04000040, 0x04000041, 0x04000043, 0x04000044, 0x04000045, 0x04000046,
+        0x04000047, 0x04000048, 0x04000049, 0x0400004A, 0x0400004B, 0x0500000C, 0x07000000, 0x07000001,
+        0x07000002, 0x07000003, 0x08000000, 0x08000001, 0x08000002, 0x08000003, 0x08000004, 0x08000005,
+        0x08000006, 0x08000007, 0x05000112, 0x05000110, 0x05000111, 0x04000042};
     static const GharlModelFiles sFiles;
     static cResMan sResMan;
     static const cCharParamData sParam;
     static const cHitParamRecord sAttack[kAttackNum];
     static const cShellA3Param sBlast[kBlastNum];
+
+    /// An attack record of the family's tables (no power decay).
+    static constexpr cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back,
+                                                  f32 speed, s16 muteki, s16 critical, u64 attribute,
+                                                  u32 destruction) {
+        cHitParamRecord r{};
+        r.Point = point;
+        r.ShrinkPoint = shrink;
+        r.BlownPoint = blown;
+        r.HitStopTimer = stop;
+        r.HitBackTimer = back;
+        r.HitBackSpeed = speed;
+        r.MutekiTimer = muteki;
+        r.CriticalRatio = critical;
+        r.Attribute = attribute;
+        r.DestructionLevel = destruction;
+        return r;
+    }
+    /// A ground blast: its attack, frames, radius and speed (no acceleration).
+    static constexpr cShellA3Param blastRecord(const cHitParamRecord& param, f32 frame, f32 radius,
+                                               f32 speed) {
+        cShellA3Param r{};
+        r.mParam = param;
+        r.mMoveTimer = frame;
+        r.mHitRadius = radius;
+        r.mSpeed = speed;
+        return r;
+    }
+    /// The class's parameter record; the forms change their own fields of it.
+    static cCharParamData makeParam();
 
     /// The feelers, the tints, the parameter record, the attack, damage-scale and blast tables, the water
     /// probes, four layers and the stage adjuster.
@@ -184,6 +222,7 @@ public:
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDieFadeValueCarbon() const override { return 3.0f; }
     u16 getMotionNo(u16 n) const override;
 
     /// An upward shake and a pad vibration: the player's own (doubled when armoured) or from `position`.
