@@ -1,7 +1,9 @@
 #include "uGh00.h"
 
+#include "GameMath.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
+#include "cTinyRandom.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 ZE_CLASS_DEFINE_EX(uGh00, uGharl, Unit, uGh00::kClassId, 0)
 
@@ -576,3 +579,149 @@ void uGh00::requestShake(const ZeVector3& position, u16 frames, f32 amplitude, u
 }
 
 bool uGh00::isOnGround() const { return testGround(getPos(), -100.0f, 100.0f) < 2; }
+
+namespace {
+
+constexpr u32 kStatusBusy = uGharl::kStatusBusy;
+constexpr u32 kMomentSlowWalk = 1u << 25;
+constexpr u32 kMomentLying = 1u << 9;
+constexpr f32 kPi = 3.14159265f;
+constexpr f32 kTurnCurveFrames = 20.0f;
+constexpr f32 kTurnCurveSum = 7.175f;
+constexpr f32 kTurnCurveStep = 0.05f;
+constexpr f32 kTurnInPlaceMax = 0.13962634f;
+constexpr u32 kTurnNear = 1281;  // 12-bit units: the short turning motions
+constexpr u32 kMuzzleJoint = 11;
+
+}  // namespace
+
+void uGh00::act0() {
+    if (mRno3 != 0)
+        return;
+    uModel::setMotion(0, 0, 20.0f, 0.0f, mBaseMotSpd, 0);
+    mRno3 = 1;
+}
+
+void uGh00::act1() {
+    if (mRno3 == 0) {
+        uModel::setMotion(0, 1, 10.0f, 0.0f, mBaseMotSpd, 0);
+        mRno3 = 1;
+    }
+    turnTowardTargetScaled(8, 0);
+}
+
+void uGh00::act2() {
+    if (mRno3 == 0) {
+        uModel::setMotion(0, 8, 10.0f, 0.0f, mBaseMotSpd, 0);
+        mRno3 = 1;
+    }
+    turnTowardTargetScaled(8, 0);
+    mMomentFlag |= kMomentSlowWalk;
+}
+
+void uGh00::act18() {
+    mMomentFlag |= kMomentLying;
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusBusy;
+        if (mControlStatus == ControlPlayer)
+            setDownTimer(0.0f);
+        mRno3 = 1;
+        [[fallthrough]];
+    case 1:
+        if (mDownTimer > 0.0f) {
+            tickDownTimer();
+            break;
+        }
+        mRno3 = 2;
+        [[fallthrough]];
+    case 2:
+        uModel::setMotion(0, 105, 10.0f, 0.0f, mBaseMotSpd, Motion::AttrNoLoop);
+        mRno3 = 3;
+        break;
+    case 3:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh00::startTurnCurve() {
+    mFTimer0 = kTurnCurveFrames;
+    mFTimer1 = kTurnCurveSum;
+}
+
+void uGh00::turnBody(f32 radians) {
+    ZeQuaternion turn = ZeQuaternion::identity();
+    rotateQuatY(turn, radians);
+    setQuat(normalize(getQuat() * turn));
+}
+
+void uGh00::turnBodyStep(f32 total) {
+    mFTimer0 -= getFrameStep();
+    if (mFTimer0 <= 0.0f) {
+        mFTimer0 = 0.0f;
+        return;
+    }
+    const f32 share = mFTimer1 != 0.0f ? mFTimer0 * kTurnCurveStep / mFTimer1 * total : 0.0f;
+    turnBody(share * getFrameStep());
+}
+
+void uGh00::turnInPlace(const ZeVector3& point) {
+    if (mRno3 == 0) {
+        const f32 a = getSignedAngleAboutAxis(1, 2, point);
+        const s32 s = getSignedAngleTo(point);
+        const u32 u = getAngleTo(point);
+        const bool isNear = u < kTurnNear;
+        u16 motion = 0;
+        f32 turn = 0.0f;
+        if (s < 1) {
+            motion = isNear ? 24 : 21;
+            turn = a + (isNear ? kPi * 0.5f : kPi);
+        } else {
+            motion = isNear ? 25 : 22;
+            turn = a - (isNear ? kPi * 0.5f : kPi);
+        }
+        uModel::setMotion(0, motion, 10.0f, 0.0f, mBaseMotSpd, 0);
+        const rMotionList::Motion* record = findMotion(getMotion(0).mMotionNo);
+        const u32 frames = record ? record->getFrameNum() : 0;
+        mWork[0] = std::min(frames ? turn / f32(frames) : turn, kTurnInPlaceMax);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        return;
+    }
+    if (mRno3 != 1)
+        return;
+    turnBody(mWork[0]);
+    if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+        mRno3 = 3;
+    }
+}
+
+void uGh00::setShotScatter(f32 spread, f32 lift) {
+    ZeVector3 scatter;
+    if (mControlStatus == ControlPlayer && mpTinyRandom) {
+        constexpr f32 kPerValue = 2.0f * kPi / f32(1u << 30);  // the generator's values lie below 2^30
+        const f32 x = f32(mpTinyRandom->next()) * kPerValue - kPi;
+        const f32 y = f32(mpTinyRandom->next()) * kPerValue - kPi;
+        ZeMatrix rotation = ZeMatrix::identity();
+        rotation.setRotationXYZ(ZeVector3(x, y, 0.0f));
+        scatter = transformVector(ZeVector3(0.0f, 0.0f, spread), rotation);
+    } else {
+        randomDirection(scatter, spread);
+    }
+    mShotRand = scatter + ZeVector3(0.0f, lift, 0.0f);
+}
+
+ZeVector3 uGh00::getMuzzlePos() const {
+    const Joint* joint = getJoint(kMuzzleJoint);
+    const ZeMatrix& frame = joint ? joint->mWorldMat : *getWorldMatrix(-1);
+    return transformPoint(ZeVector3(0.0f, 0.0f, 150.0f), frame);
+}
+
+ZeVector3 uGh00::getShotTarget() const {
+    return (mControlStatus == ControlPlayer ? mShootTargetPos : mTargetPos) + mShotRand;
+}

@@ -225,6 +225,33 @@ public:
     f32 getDieFadeValueCarbon() const override { return 3.0f; }
     u16 getMotionNo(u16 n) const override;
 
+    // The mode-0 actions the class gives its own routine.
+    /// The stand (motion 0) started once.
+    void act0() override;
+    /// The slow walk (motion 1) started once, turning toward the target by 8 a frame.
+    void act1() override;
+    /// The same with motion 8, marking moment bit 25.
+    void act2() override;
+    void act17() override { turnInPlace(mTargetPos); }
+    /// Lying down until the down timer runs out, then getting up (motion 105).
+    void act18() override;
+
+    /// A turn of 20 frames: the easing sum 7.175 of (a x 0.05)^2 for a = 0 to 20.
+    void startTurnCurve();
+    /// One frame of the eased turn of `total` radians about the body's up axis.
+    void turnBodyStep(f32 total);
+    /// A turn toward `point` by a turning motion (21, 22, 24 or 25), spread over its frames.
+    void turnInPlace(const ZeVector3& point);
+    /// `mShotRand`: a scatter of `spread` (the key-seeded generator for a player's creature) lifted by
+    /// `lift`.
+    void setShotScatter(f32 spread, f32 lift);
+    /// Model joint 11 applied to (0, 0, 150).
+    ZeVector3 getMuzzlePos() const;
+    /// The shoot target (a player's creature) or the target, plus the scatter.
+    ZeVector3 getShotTarget() const;
+    /// The body turned about its own up axis by `radians`.
+    void turnBody(f32 radians);
+
     /// An upward shake and a pad vibration: the player's own (doubled when armoured) or from `position`.
     void requestShake(const ZeVector3& position, u16 frames, f32 amplitude, u16 padStart, u16 padEnd);
     bool hasUserWork2() const { return mUserWork[2] != 0; }

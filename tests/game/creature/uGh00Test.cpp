@@ -1,5 +1,6 @@
 #include "uGh00.h"
 #include "GharlRig.h"
+#include "ZeProperty.h"
 #include "sNetwork.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,52 @@ TEST(Gh00, theConstructionTakesTheRecordTheTablesAndFourLayers) {
     for (u16 n = 0; n < 30; ++n)
         EXPECT_EQ(creature->getMotionNo(n), motions[n]) << n;
     EXPECT_EQ(creature->getMotionNo(30), 30);
+}
+
+TEST(Gh00, ThePagesShowTheLocalFieldsTheRecordAndTheSet) {
+    auto creature = makeCreature();
+    ZePropertyList list;
+    creature->registerProperties(list);
+    std::vector<std::string> names;
+    bool isOwn = false;
+    u32 partsLife = 0;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == "Gh00";
+        if (name == "PartsLife")
+            ++partsLife;
+        else if (isOwn && !name.empty())
+            names.push_back(name);
+    }
+    const std::vector<std::string> expected = {"Gh00",
+                                               "Gh00 Local",
+                                               "mIsDieDown",
+                                               "mCheckTateStick",
+                                               "mIsTateStick",
+                                               "mIsBgmSet",
+                                               "mIsGroundMove",
+                                               "mGroundPos",
+                                               "mShotRand",
+                                               "mAntenna",
+                                               "mAliveTimer",
+                                               "LightMapScale",
+                                               "mGh00LightMapScale",
+                                               "mSlopeAdj",
+                                               "Gh00 Param",
+                                               "LifeMax",
+                                               "EnergyMax",
+                                               "ShrinkPointMax",
+                                               "ShrinkPointRecover",
+                                               "BlownPointMax",
+                                               "BlownPointRecover",
+                                               "CoreDamageRatio",
+                                               "CoreShrinkRatio",
+                                               "CoreBlownRatio",
+                                               "mResMan"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(partsLife, 32u);
+    ASSERT_NE(list.find("mGh00LightMapScale"), nullptr);
+    EXPECT_EQ(list.find("mGh00LightMapScale")->getCount(), 5u);
 }
 
 TEST(Gh00, aCoreHitMarksTheMomentAndArmourPlatesTakeTheirNodesHitsFirst) {
@@ -361,4 +410,68 @@ TEST_F(Gh00AntennaTest, AZeroLengthLinkStaysFinite) {
         EXPECT_FALSE(std::isnan(joint.mPos.x) || std::isnan(joint.mPos.y) || std::isnan(joint.mPos.z));
         EXPECT_FALSE(std::isnan(joint.mpJnt->mWorldMat.row(0).x));
     }
+}
+
+TEST(Gh00, LyingDownWaitsForTheDownTimerThenGetsUpBusy) {
+    const struct {
+        u8 mControl;
+        u32 mLyingFrames;  // frames before the get-up starts
+    } cases[] = {{uCharacter::ControlEnemy, 3}, {uCharacter::ControlPlayer, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mControl));
+        auto creature = makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->mDownTimer = 3.0f;
+        u32 frames = 0;
+        while (creature->mRno3 < 3) {
+            creature->act18();
+            EXPECT_TRUE(creature->mMomentFlag & (1u << 9));
+            EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+            ASSERT_LE(++frames, 10u);
+        }
+        EXPECT_EQ(frames, c.mLyingFrames + 1);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->act18();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+}
+
+TEST(Gh00, TheEasedTurnRunsTwentyFramesAndTheTurnInPlaceIsCapped) {
+    auto creature = makeCreature();
+    creature->startTurnCurve();
+    EXPECT_EQ(creature->mFTimer1, 7.175f);
+    const f32 total = 1.0f;
+    for (u32 i = 0; i < 25; ++i)
+        creature->turnBodyStep(total);
+    EXPECT_EQ(creature->mFTimer0, 0.0f);
+    // Shares of 19, 18, ... 1 twentieths over the easing sum.
+    const f32 turned = 2.0f * std::atan2(creature->getQuat().y, creature->getQuat().w);
+    EXPECT_NEAR(turned, 190.0f * 0.05f / 7.175f * total, 1e-3f);
+
+    auto turner = makeCreature();
+    turner->mTargetPos = turner->getPos() + ZeVector3(1000.0f, 0.0f, 1000.0f);
+    turner->act17();
+    EXPECT_EQ(turner->mRno3, 1);
+    EXPECT_TRUE(turner->mStatus & uGharl::kStatusBusy);
+    EXPECT_LE(turner->mWork[0], 0.13962634f) << "no motion frames to spread over: the cap";
+    const ZeQuaternion before = turner->getQuat();
+    turner->act17();
+    EXPECT_FALSE(turner->getQuat().y == before.y && turner->getQuat().w == before.w);
+    turner->getMotion(0).mState = uModel::Motion::StateEndNear;
+    turner->act17();
+    EXPECT_EQ(turner->mRno3, 3);
+    EXPECT_FALSE(turner->mStatus & uGharl::kStatusBusy);
+}
+
+TEST(Gh00, TheShotAimsAtTheScatteredTargetFromTheMuzzle) {
+    auto creature = makeCreature();
+    const ZeVector3 muzzle = creature->getMuzzlePos();
+    EXPECT_TRUE(muzzle == ZeVector3(0.0f, 0.0f, 150.0f)) << "without joint 11 the body's frame";
+    creature->setShotScatter(40.0f, 25.0f);
+    EXPECT_NEAR(length(creature->mShotRand - ZeVector3(0.0f, 25.0f, 0.0f)), 40.0f, 1e-3f);
+    creature->mTargetPos = ZeVector3(0.0f, 0.0f, 500.0f);
+    creature->mShootTargetPos = ZeVector3(0.0f, 0.0f, -500.0f);
+    EXPECT_TRUE(creature->getShotTarget() == creature->mTargetPos + creature->mShotRand);
+    creature->mControlStatus = uCharacter::ControlPlayer;
+    EXPECT_TRUE(creature->getShotTarget() == creature->mShootTargetPos + creature->mShotRand);
 }
