@@ -252,6 +252,22 @@ public:
     /// The body turned about its own up axis by `radians`.
     void turnBody(f32 radians);
 
+    /// The damage reactions: flinch (2), knock-back (3), electric (8), 128-131; others the base's.
+    void modeHandler3() override;
+    /// The lava touch: a random flinch for 10 to 24 frames, then out of the lava.
+    void onAction7A() override;
+    /// The deaths: standing (0), lying down (128), the plain end (129), the dissolve (14), the vanish (15);
+    /// others the base's.
+    void modeHandler4() override;
+    /// The lava death: a random death motion, the feelers limp, then the generic death.
+    void onAction7B() override;
+    /// The dissolve's effects and sounds of the body and each arm left, frozen or not.
+    void onDieStart() override;
+    /// The burst of the body and each arm left.
+    void onDieBody(const ZeVector3* position) override;
+    /// Layer-0 motion `motion` from frame `from` with `blend` frames.
+    void playMotion(u16 motion, f32 blend, u32 attr = Motion::AttrNoLoop, f32 from = 0.0f);
+
     /// An upward shake and a pad vibration: the player's own (doubled when armoured) or from `position`.
     void requestShake(const ZeVector3& position, u16 frames, f32 amplitude, u16 padStart, u16 padEnd);
     bool hasUserWork2() const { return mUserWork[2] != 0; }

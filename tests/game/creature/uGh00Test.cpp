@@ -475,3 +475,78 @@ TEST(Gh00, TheShotAimsAtTheScatteredTargetFromTheMuzzle) {
     creature->mControlStatus = uCharacter::ControlPlayer;
     EXPECT_TRUE(creature->getShotTarget() == creature->mShootTargetPos + creature->mShotRand);
 }
+
+TEST(Gh00, TheKnockBackSlowsFromAlmostTwentyTwoToTenAndEndsDown) {
+    auto creature = makeCreature();
+    creature->mRno1 = 3;
+    creature->mRno2 = 3;
+    creature->modeHandler3();
+    EXPECT_EQ(creature->mFTimer1, 30.0f) << "no hit record: quadrant 0, motion 122";
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    f32 z = creature->getPos().z;
+    creature->modeHandler3();
+    EXPECT_NEAR(creature->getPos().z - z, -(29.0f / 30.0f * 12.0f + 10.0f), 1e-3f);
+    for (u32 i = 0; i < 40; ++i)
+        creature->modeHandler3();
+    z = creature->getPos().z;
+    creature->modeHandler3();
+    EXPECT_NEAR(creature->getPos().z - z, -10.0f, 1e-3f) << "the timer has run out";
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler3();  // the follow-up motion
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler3();
+    EXPECT_EQ(creature->mRno3, 6);
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    EXPECT_EQ(creature->mDownTimer, 120.0f);
+    EXPECT_TRUE(creature->mUCharFlag1 & uCharacter::Flag1Bit4);
+}
+
+TEST(Gh00, AFlinchWithoutAHitRecordTakesNodeSixsFrontMotionAndACoreFlinchRests) {
+    auto creature = makeCreature();
+    creature->mRno1 = 3;
+    creature->mRno2 = 2;
+    creature->modeHandler3();
+    const u16 motion = creature->getMotion(0).mMotionNo;
+    EXPECT_TRUE(motion == 118 || motion == 120) << motion;
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler3();
+    EXPECT_EQ(creature->mRno3, 4) << "no turn: done";
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+
+    auto core = makeCreature();
+    core->mRno1 = 3;
+    core->mRno2 = 2;
+    core->mHit.init(core.get(), 1, true);
+    core->mHit.mpDmgInfo->Flag = true;
+    core->mHit.mpDmgInfo->NodeNo = 0;
+    core->mHit.mpDmgInfo->DmgVec = ZeVector3(0.0f, 0.0f, -1.0f);  // from the front
+    core->modeHandler3();
+    EXPECT_EQ(core->getMotion(0).mMotionNo, 108);
+    core->getMotion(0).mState = uModel::Motion::StateEndNear;
+    core->modeHandler3();
+    EXPECT_EQ(core->mRno3, 3) << "the rest after the core flinch";
+    EXPECT_EQ(core->getMotion(0).mMotionNo, 0);
+}
+
+TEST(Gh00, TheStandingDeathHangsTheFeelersAndTheActionsOutsideTheTablesDoNothing) {
+    auto creature = makeCreature();
+    creature->mRno1 = uCharacter::ModeDie;
+    creature->mRno2 = 0;
+    creature->modeHandler4();
+    EXPECT_EQ(creature->getMotion(0).mMotionNo, 117);
+    EXPECT_EQ(creature->mAntenna.mGravity, -5.0f);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler4();
+    EXPECT_EQ(creature->mRno2, 14) << "the generic death";
+
+    auto idle = makeCreature();
+    for (u8 mode : {u8(3), u8(uCharacter::ModeDie)}) {
+        idle->mRno1 = mode;
+        idle->mRno2 = 200;
+        idle->mRno3 = 0;
+        idle->mStatus = 0;
+        idle->runMode();
+        EXPECT_EQ(idle->mRno3, 0) << int(mode);
+        EXPECT_FALSE(idle->mStatus & uGharl::kStatusBusy);
+    }
+}
