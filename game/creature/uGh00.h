@@ -265,6 +265,13 @@ public:
     void onDieStart() override;
     /// The burst of the body and each arm left.
     void onDieBody(const ZeVector3* position) override;
+    /// The dissolve's effects of the body and each arm left; whether an arm is left.
+    bool dissolveEffects();
+    /// The burst effects of the body and each arm left (the second of each pair with a position); whether
+    /// an arm is left.
+    bool burstEffects(const ZeVector3* position);
+    /// Request `no` of the common bank at the position.
+    void playCommonAt(s32 no);
     /// Layer-0 motion `motion` from frame `from` with `blend` frames.
     void playMotion(u16 motion, f32 blend, u32 attr = Motion::AttrNoLoop, f32 from = 0.0f);
 

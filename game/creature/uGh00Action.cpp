@@ -266,49 +266,33 @@ void uGh00::onAction7B() {
     mFootAdjust = false;
 }
 
-void uGh00::onDieStart() {
+bool uGh00::dissolveEffects() {
     const bool isFrozen = (mStatus & kStatusFrozenDeath) != 0;
     sVelderEffect* fx = effects();
-    sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = getCommonSeBank();
-    const auto play = [&](s32 no) {
-        if (sound)
-            sound->playSeAt(bank, no, this, getPos(), this, 0);
-    };
-    if (fx) {
-        if (isFrozen)
-            fx->requestEffectKind9(mIsDieDown ? 0x0900000B : 0x0900000A, this, 0x20000000, 0);
-        else
-            fx->requestEffectKind7(mIsDieDown ? getDieEffectIdB() : getDieEffectIdA(), this, 0, 0);
-    }
-    play(isFrozen ? 33 : 26);
     const bool arms[2] = {!isPartsBreak(1), !isPartsBreak(0)};
+    if (!fx)
+        return arms[0] || arms[1];
+    if (isFrozen)
+        fx->requestEffectKind9(mIsDieDown ? 0x0900000B : 0x0900000A, this, 0x20000000, 0);
+    else
+        fx->requestEffectKind7(mIsDieDown ? getDieEffectIdB() : getDieEffectIdA(), this, 0, 0);
     for (u32 i = 0; i < 2; ++i) {
         if (!arms[i])
             continue;
-        if (fx) {
-            if (isFrozen)
-                fx->requestEffectKind9(i == 0 ? 0x0900000C : 0x0900000D, this, 0x20000000, 0);
-            else
-                fx->requestEffectKind7(i == 0 ? getDieArmEffectIdB() : getDieArmEffectIdA(), this, 0, 0);
-        }
+        if (isFrozen)
+            fx->requestEffectKind9(i == 0 ? 0x0900000C : 0x0900000D, this, 0x20000000, 0);
+        else
+            fx->requestEffectKind7(i == 0 ? getDieArmEffectIdB() : getDieArmEffectIdA(), this, 0, 0);
     }
-    if (arms[0] || arms[1])
-        play(isFrozen ? 31 : 24);
-    if ((mKind == 5 || mKind == 6) && mIsBgmSet) {
-        if (sound)
-            sound->stopBgm(2, 0, 30, 1);
-        mIsBgmSet = false;
-    }
+    return arms[0] || arms[1];
 }
 
-void uGh00::onDieBody(const ZeVector3* position) {
+bool uGh00::burstEffects(const ZeVector3* position) {
     const bool isFrozen = (mStatus & kStatusFrozenDeath) != 0;
     const u32 i = (position ? 2u : 0u) + (mIsDieDown ? 1u : 0u);
     const u32 second = position ? 1u : 0u;
+    const u32 base = getBurstEffectId(0);
     sVelderEffect* fx = effects();
-    sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = getCommonSeBank();
     const auto burst = [&](u32 frozenId, u32 id) {
         if (!fx)
             return;
@@ -317,15 +301,36 @@ void uGh00::onDieBody(const ZeVector3* position) {
         else
             fx->requestEffectKind8(id, this, nullptr, 0);
     };
-    const u32 base = getBurstEffectId(0);
     burst(0x0A000012 + i, base + i);
-    if (sound)
-        sound->playSeAt(bank, isFrozen ? 34 : 27, this, getPos(), this, 0);
     const bool arm0 = !isPartsBreak(0), arm1 = !isPartsBreak(1);
     if (arm0)
         burst(0x0A000018 + second, base + 6 + second);
     if (arm1)
         burst(0x0A000016 + second, base + 4 + second);
-    if ((arm0 || arm1) && sound)
-        sound->playSeAt(bank, isFrozen ? 32 : 25, this, getPos(), this, 0);
+    return arm0 || arm1;
+}
+
+void uGh00::playCommonAt(s32 no) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(getCommonSeBank(), no, this, getPos(), this, 0);
+}
+
+void uGh00::onDieStart() {
+    const bool isFrozen = (mStatus & kStatusFrozenDeath) != 0;
+    const bool hasArm = dissolveEffects();
+    playCommonAt(isFrozen ? 33 : 26);
+    if (hasArm)
+        playCommonAt(isFrozen ? 31 : 24);
+    if ((mKind == 5 || mKind == 6) && mIsBgmSet) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopBgm(2, 0, 30, 1);
+        mIsBgmSet = false;
+    }
+}
+
+void uGh00::onDieBody(const ZeVector3* position) {
+    const bool isFrozen = (mStatus & kStatusFrozenDeath) != 0;
+    playCommonAt(isFrozen ? 34 : 27);
+    if (burstEffects(position))
+        playCommonAt(isFrozen ? 32 : 25);
 }

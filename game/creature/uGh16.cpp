@@ -4,6 +4,8 @@
 #include "aVelderGame.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
 
@@ -73,6 +75,13 @@ constexpr f32 kWiden = 20.0f;
 constexpr f32 kS611Radius = 550.0f;
 constexpr f32 kSnapRange = 250.0f;
 constexpr f32 kFootReach = 120.0f;
+
+constexpr u32 kSynchroLava = 1u << 5;
+constexpr u32 kFlag0InLava = 1u << 13;
+constexpr u32 kLavaTouchEffect = 0x0400013A;
+constexpr s32 kLavaBody = 19;
+constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+constexpr s32 kMagmaSe = 8;
 
 bool isOnStage611() {
     const sAreaManager* areas = sAreaManager::getInstance();
@@ -283,4 +292,42 @@ uGhA1::uGhA1() {
 const CameraViewParam* uGhA1::getCameraViewTable(u32& count) const {
     count = kCameraViewNum;
     return kCameraViewsA1;
+}
+
+void uGh16::onAction7A() {
+    mSynchroFlag |= kSynchroLava;
+    if (mRno3 == 0) {
+        sVelderEffect* fx = sVelderEffect::getInstance();
+        if (mUCharFlag0 & kFlag0InLava) {
+            if (fx)
+                fx->requestEffectKind4(kLavaTouchEffect, kLavaBody, &mLavaPos, nullptr, nullptr, 0, 0, 0, 0);
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameAt(kMagmaBank, kMagmaSe, this, mLavaPos, nullptr, 0);
+        }
+        if (fx) {
+            for (u32 id : {279u, 280u})
+                fx->requestEffect(id, nullptr, nullptr, this, 0, kSynchroLava, 0, 0);
+        }
+    }
+    uGh00::onAction7A();
+}
+
+void uGh16::onAction7B() {
+    mSynchroFlag |= kSynchroLava;
+    const bool isFootAdjust = mFootAdjust;
+    uGh00::onAction7B();
+    mFootAdjust = isFootAdjust;
+}
+
+void uGh16::onDieStart() {
+    const bool isFrozen = (mStatus & (1u << 6)) != 0;
+    const bool hasArm = dissolveEffects();
+    playCommonAt(isFrozen ? 35 : 28);
+    if (hasArm)
+        playCommonAt(isFrozen ? 33 : 26);
+}
+
+void uGh16::onDieBody(const ZeVector3* position) {
+    burstEffects(position);
+    playCommonAt((mStatus & (1u << 6)) ? 36 : 29);
 }

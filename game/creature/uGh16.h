@@ -30,6 +30,14 @@ public:
     /// (0, -heel, 120 / scale z).
     void getFootOffset(ZeVector3& out) const override;
     f32 getDieFadeValueIce() const override { return 2.0f; }
+    /// The lava touch with synchro bit 5, the lava's effect and sound at the start and the two glows.
+    void onAction7A() override;
+    /// The lava death with synchro bit 5, the foot adjustment left on.
+    void onAction7B() override;
+    /// The dissolve's effects with the armoured form's sounds, the music left playing.
+    void onDieStart() override;
+    /// The bursts, then the body's sound.
+    void onDieBody(const ZeVector3* position) override;
     /// The body from entries 2-5, the arms from 6 and 7, the plates 6, 5 and 4 from 8-13.
     void updateTints() override;
 

@@ -132,3 +132,27 @@ TEST(GhVariant, TheSetUpHidesTheSkinsPartsWhitensTheArmouredEntriesAndKeepsThePl
         network.setState(0);
     }
 }
+
+TEST(GhVariant, TheArmouredLavaDeathGlowsAndKeepsItsFeetAdjusted) {
+    const struct {
+        const char* mName;
+        bool mIsArmored;
+    } cases[] = {{"plain", false}, {"armoured", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::unique_ptr<uGh00> creature = c.mIsArmored ? std::unique_ptr<uGh00>(makeForm<uGh16>(0x16))
+                                                       : std::unique_ptr<uGh00>(makeForm<uGh00>(0x00));
+        creature->mRno1 = uCharacter::ModeDie;
+        creature->mRno2 = 7;
+        creature->mFootAdjust = true;
+        creature->modeHandler4();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        EXPECT_EQ(creature->mAntenna.mGravity, -5.0f) << "the feelers hang";
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->mSynchroFlag = 0;
+        creature->modeHandler4();
+        EXPECT_EQ(creature->mRno2, 14);
+        EXPECT_EQ(creature->mFootAdjust, c.mIsArmored);
+        EXPECT_EQ((creature->mSynchroFlag & (1u << 5)) != 0, c.mIsArmored);
+    }
+}
