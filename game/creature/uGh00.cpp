@@ -155,6 +155,7 @@ uGh00::uGh00() {
     setLightMapScaleTable(mGh00LightMapScale, kTintNum);
     applyCharParam(&sParam);
     mpAtkParamList = sAttack;
+    mAtkParamNum = kAttackNum;
     mpDamageScale = kDamageScale;
     mDamageScaleNum = 2;
     setWaterProbes(kWaterProbes, sizeof(kWaterProbes));

@@ -252,6 +252,23 @@ public:
     /// The body turned about its own up axis by `radians`.
     void turnBody(f32 radians);
 
+    /// The attacks of mode 1: claws, slams, the stand-alone attack motions; then the turn (the player's
+    /// toward its target, the others' while "HOMING" is on). The shots and fans are not yet here.
+    void modeHandler1() override;
+    /// A claw swing of motion `motion` and ground contact `type`.
+    void clawAttack(u16 motion, f32 blend, u32 type);
+    /// A slam of motion `motion` and ground contact `type`.
+    void slamAttack(u16 motion, f32 blend, u32 type);
+    /// One frame's ground contact of a claw (0), slam (1) or heavy slam (2): the water crossing, the
+    /// impact effect and blast, the shake and the claw sticking; false when the claw meets no ground, else
+    /// the contact to `outPoint`.
+    bool groundImpact(u32 type, ZeVector3* outPoint = nullptr);
+    /// Every attack node off in the damage mode or with `mUCharFlag0` bit 2, else the arms' windows.
+    void updateSeqHit() override;
+    /// The hit nodes of an arm's attack window with attack record `record`; the arm's push-apart nodes the
+    /// other way.
+    void updatePartDisp(u32 part, u32 record, bool isOn, bool isNew, u32 id) override;
+
     /// The damage reactions: flinch (2), knock-back (3), electric (8), 128-131; others the base's.
     void modeHandler3() override;
     /// The lava touch: a random flinch for 10 to 24 frames, then out of the lava.

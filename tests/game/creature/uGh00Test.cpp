@@ -550,3 +550,112 @@ TEST(Gh00, TheStandingDeathHangsTheFeelersAndTheActionsOutsideTheTablesDoNothing
         EXPECT_FALSE(idle->mStatus & uGharl::kStatusBusy);
     }
 }
+
+namespace {
+
+/// The collision system the hit and push-apart nodes are made by.
+class Gh00NodeTest : public GharlResourceTest {};
+
+/// A two-clawed creature with forty attack spheres and ten push-apart spheres.
+std::unique_ptr<uGh00> makeArmedCreature() {
+    auto creature = makeCreature();
+    creature->mHit.init(creature.get(), 40, true);
+    for (u32 i = 0; i < 40; ++i)
+        EXPECT_NE(creature->mHit.addNode(cHitTree::Node::TypeContact, 0), nullptr);
+    creature->mObjAdj.init(creature.get(), 10);
+    for (u32 i = 0; i < 10; ++i)
+        EXPECT_NE(creature->mObjAdj.addNode(0, 0), nullptr);
+    return creature;
+}
+
+std::vector<u32> activeHitNodes(const uGh00& creature) {
+    std::vector<u32> nodes;
+    for (u32 i = 0; i < 40; ++i) {
+        if (creature.mHit.getNode(i)->mEntry)
+            nodes.push_back(i);
+    }
+    return nodes;
+}
+
+}  // namespace
+
+TEST_F(Gh00NodeTest, TheArmWindowsSwitchTheirAttackNodesWithTheirRecordsAndThePushApartTheOtherWay) {
+    const struct {
+        u32 mPart, mRecord;
+        std::vector<u32> mNodes;
+    } cases[] = {
+        {8, 0, {21, 22, 23, 27, 28}},
+        {9, 0, {18, 19, 20, 25, 26}},
+        {8, 1, {21, 22, 23, 27, 28, 39}},
+        {9, 9, {18, 19, 20, 25, 26, 38}},
+        {8, 3, {24}},
+        {9, 3, {}},
+        {8, 6, {18, 19, 20, 21, 22, 23, 36}},
+        {8, 7, {37}},
+        {8, 12, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mPart << " " << c.mRecord);
+        auto creature = makeArmedCreature();
+        ASSERT_EQ(creature->mHit.getNode(39) != nullptr && creature->mObjAdj.getNode(9) != nullptr, true);
+        creature->updatePartDisp(c.mPart, c.mRecord, true, true, 77);
+        EXPECT_EQ(activeHitNodes(*creature), c.mNodes);
+        for (u32 node : c.mNodes) {
+            EXPECT_EQ(creature->mHit.getNode(node)->mUniqueID, 77u);
+            if (c.mRecord < uGh00::kAttackNum) {
+                EXPECT_EQ(creature->mHit.getNode(node)->getAtckParam()->mParam.Point,
+                          uGh00::sAttack[c.mRecord].Point);
+            }
+        }
+    }
+    // The arm's push-apart nodes give way while its window is open, only while the arm stands.
+    auto creature = makeArmedCreature();
+    for (u32 node : {4u, 8u})
+        creature->mObjAdj.getNode(node)->mEntry = true;
+    creature->updatePartDisp(8, 0, true, false, 0);
+    EXPECT_FALSE(creature->mObjAdj.getNode(4)->mEntry);
+    EXPECT_FALSE(creature->mObjAdj.getNode(8)->mEntry);
+    creature->setPartsBreak(0, true);
+    creature->updatePartDisp(8, 0, false, false, 0);
+    EXPECT_FALSE(creature->mObjAdj.getNode(4)->mEntry) << "a broken arm's node stays as it is";
+
+    // The damage mode closes every window at once.
+    auto hurt = makeArmedCreature();
+    hurt->updatePartDisp(8, 11, true, false, 0);
+    EXPECT_EQ(activeHitNodes(*hurt).size(), 14u);
+    hurt->mRno1 = 3;
+    hurt->updateSeqHit();
+    EXPECT_TRUE(activeHitNodes(*hurt).empty());
+}
+
+TEST(Gh00, AClawSwingRunsUntilItsMotionEndsAndThePlayerAlwaysTurns) {
+    const struct {
+        const char* mName;
+        u8 mControl;
+        u8 mAction;
+        bool mIsTurning;
+    } cases[] = {
+        {"a think's claw without homing", uCharacter::ControlEnemy, 0, false},
+        {"a player's claw", uCharacter::ControlPlayer, 0, true},
+        {"a player's slam", uCharacter::ControlPlayer, 26, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->mTurnSpeed = 64;
+        creature->mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+        creature->mRno1 = 1;
+        creature->mRno2 = c.mAction;
+        const u32 before = creature->getAngleTo(creature->mTargetPos);
+        creature->modeHandler1();
+        EXPECT_EQ(creature->mRno3, 1);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler1();
+        EXPECT_EQ(creature->mRno3, 1) << "no ground met, the swing goes on";
+        EXPECT_EQ(creature->getAngleTo(creature->mTargetPos) < before, c.mIsTurning);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler1();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+}
