@@ -25,6 +25,7 @@
 #include "uShellEffect02.h"
 #include "uShellEffect04.h"
 #include "uShellEffectA3.h"
+#include "uShellEffectAD.h"
 #include "uShellModel.h"
 #include "uShellModel08.h"
 #include "uWeapon.h"

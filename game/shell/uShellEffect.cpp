@@ -9,7 +9,6 @@
 
 ZE_CLASS_DEFINE_EX(uShellEffect, uVelderEffectEdit, Effect, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uShellEffectA0, uShellEffect, Effect)
-ZE_CLASS_DEFINE(uShellEffectAD, uShellEffect, Effect)
 
 namespace {
 

@@ -118,9 +118,3 @@ class uShellEffectA0 : public uShellEffect {
 public:
     uShellEffectA0() = default;
 };
-
-class uShellEffectAD : public uShellEffect {
-    ZE_CLASS(uShellEffectAD, uShellEffect)
-public:
-    uShellEffectAD() = default;
-};
