@@ -22,8 +22,9 @@ constexpr f32 kSpeedA2 = 20.0f;
 constexpr f32 kAcceleration = -0.01f;
 constexpr f32 kOppositeDot = -0.999f;
 
-/// The rotation that turns +Z onto the unit direction `to`; a half turn about X when they are opposite.
-ZeQuaternion arcFromZ(const ZeVector3& to) {
+}  // namespace
+
+ZeQuaternion uShellModelShot::arcFromZ(const ZeVector3& to) {
     const ZeVector3 z(0.0f, 0.0f, 1.0f);
     const f32 d = dot(z, to);
     if (d < kOppositeDot)
@@ -31,8 +32,6 @@ ZeQuaternion arcFromZ(const ZeVector3& to) {
     const ZeVector3 axis = cross(z, to);
     return normalize(ZeQuaternion(axis.x, axis.y, axis.z, 1.0f + d));
 }
-
-}  // namespace
 
 namespace {
 

@@ -27,6 +27,8 @@ public:
     void updateFlyDir();
     /// The static collision on one frame's velocity ahead: its hit flags, 0 for none.
     u32 lookAhead(ZeVector3& point, ZePlane& plane) const;
+    /// The rotation that turns +Z onto the unit direction `to`; a half turn about X when they are opposite.
+    static ZeQuaternion arcFromZ(const ZeVector3& to);
 
     cCharParam mCharParam;
     ZeVector3 mFlyDir;
