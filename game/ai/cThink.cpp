@@ -24,6 +24,7 @@
 #include "uShellEffect00.h"
 #include "uShellEffect02.h"
 #include "uShellEffect04.h"
+#include "uShellEffectA0.h"
 #include "uShellEffectA3.h"
 #include "uShellEffectAD.h"
 #include "uShellModel.h"
