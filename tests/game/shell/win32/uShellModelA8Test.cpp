@@ -236,3 +236,46 @@ TEST_F(ShellModelA8Test, theAttackTimeRunsOutIntoTheExplosion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShellModelA8Test, theSkimmingShotFliesOnOverFloorsAndExplodesAtWalls) {
+    const struct {
+        ZeVector3 mNormal;
+        bool mExplodes;
+    } cases[] = {{ZeVector3(0, 1, 0), false}, {ZeVector3(0.2f, 0.98f, 0), false}, {ZeVector3(1, 0, 0), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mNormal.x);
+        mRecord.WaitOfs = ZeVector3(0, 0, 5000);
+        mRecord.WaitFrame = 1.0f;
+        uShellModelA8* shot = launch(2);
+        frame(4);
+        ASSERT_EQ(shot->mRno2, uShellModelA8::ActLowFlight);
+        cHitTree::Node* attack = shot->mHit.getNode(0);
+        attack->mActiveOld = true;
+        attack->mResult = true;
+        attack->getAtckParam()->mScrHitFlag = true;
+        attack->getAtckParam()->mScrNormal = normalize(c.mNormal);
+        frame(2);
+        EXPECT_EQ(isAlive(shot), !c.mExplodes);
+        shot->kill();
+        frame(2);
+    }
+}
+
+TEST_F(ShellModelA8Test, aSmokeHitTurnsTheShotFifteenDegreesUpwardOnce) {
+    uShellModelA8* shot = launch(1);
+    frame(2);
+    shot->mMutekiTimer = 0.0f;
+    shot->mMoveVec = ZeVector3(0, 0, 1);
+    shot->mUCharFlag0 |= uCharacter::Flag0Smoke;
+    Striker striker;
+    shot->receiveHit(shot->mHit.getNode(1), striker.arm(0x1, 0), &striker);
+    EXPECT_TRUE(shot->mIsHitSmoke);
+    EXPECT_NEAR(std::asin(shot->mMoveVec.y) * kRadToDeg, 15.0f, 0.01f);
+    shot->mMutekiTimer = 0.0f;
+    shot->receiveHit(shot->mHit.getNode(1), striker.arm(0x1, 0), &striker);
+    EXPECT_NEAR(std::asin(shot->mMoveVec.y) * kRadToDeg, 15.0f, 0.01f) << "only the first smoke hit";
+}
+
+}  // namespace
