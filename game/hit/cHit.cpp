@@ -13,6 +13,7 @@
 #include "sVelderCollision.h"
 #include "uFighter.h"
 #include "uShellEffect.h"
+#include "uShellEffectA0.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
 

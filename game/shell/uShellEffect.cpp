@@ -8,8 +8,6 @@
 #include "uCharacter.h"
 
 ZE_CLASS_DEFINE_EX(uShellEffect, uVelderEffectEdit, Effect, 0, ZeClassInfo::FlagAbstract)
-ZE_CLASS_DEFINE(uShellEffectA0, uShellEffect, Effect)
-ZE_CLASS_DEFINE(uShellEffectAD, uShellEffect, Effect)
 
 namespace {
 

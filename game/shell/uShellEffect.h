@@ -112,15 +112,3 @@ private:
     bool endFlight();
     void dropDeadOwner();
 };
-
-class uShellEffectA0 : public uShellEffect {
-    ZE_CLASS(uShellEffectA0, uShellEffect)
-public:
-    uShellEffectA0() = default;
-};
-
-class uShellEffectAD : public uShellEffect {
-    ZE_CLASS(uShellEffectAD, uShellEffect)
-public:
-    uShellEffectAD() = default;
-};

@@ -1,5 +1,7 @@
 #include "uShellModel.h"
 
+#include "ZeProperty.h"
+#include "cHitParam.h"
 #include "cResMan.h"
 
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
@@ -13,6 +15,61 @@ ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModelB2, uShellModel, Unit)
 
+uShellModel::uShellModel() {
+    mpHitParent = nullptr;
+    mControlStatus = ControlNone;
+    mpAtkParamList = nullptr;
+    mUCharFlag0 = (mUCharFlag0 | Flag0NoCull) & ~Flag0Radar;
+}
+
+void uShellModel::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    uCharacter::registerProperties(list);
+    list.add(P("ShellModel", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
+    list.add(P("mSoundLevel", P::TypeU32, 0, this, &mSoundLevel));
+    list.add(P("mStartPos", P::TypeVector3, 0, this, &mStartPos));
+    list.add(P("mHit", P::TypeClass, 0, this, &mHit));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uShellModel::updateCollision() {
+    uCharacter::updateCollision();
+    scanHits();
+}
+
+void uShellModel::scanHits() {
+    if (mRno0 != RoutineUpdate)
+        return;
+    const cAtckParam* contact = nullptr;
+    for (u32 i = 0; i < mHit.getNum() && !contact; ++i) {
+        cHitTree::Node* node = mHit.getNode(i);
+        if (!node || node->mType != cHitTree::Node::TypeContact)
+            continue;
+        if (node->mActiveOld && node->mResult) {
+            contact = node->getAtckParam();
+            continue;
+        }
+        onNoContact();
+    }
+    if (!contact)
+        return;
+    if (auto* owner = zeCast<uCharacter>(mpHitParent))
+        owner->alertEnemies(contact->mPos, false);
+    if (contact->mScrHitFlag) {
+        onHitGeometry(contact->mPos, contact->mScrNormal, contact->mScrAttr, u8(contact->mScrMaterial));
+        return;
+    }
+    cUnit* unit = contact->mpDmgNode ? contact->mpDmgNode->mpUnit : nullptr;
+    onHitCharacter(contact->mPos, ZeVector3(-contact->mVec.x, -contact->mVec.y, -contact->mVec.z), unit,
+                   u8(contact->mObjMaterial));
+}
+
+void uShellModel::applyAttackParam(cHitTree::Node* node) const {
+    if (node)
+        node->setAtckParam(mpAtkParamList);
+}
+
 namespace {
 
 cResMan sModel0BSet;
@@ -23,7 +80,8 @@ cResMan sModelB2Sets[uShellModelB2::kTypeNum];
 
 uShellModel0B::uShellModel0B(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
                              bool isRemote)
-    : mStartPos(start), mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mIsRemote(isRemote) {
+    : mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mIsRemote(isRemote) {
+    mStartPos = start;
     setPos(start);
 }
 
@@ -33,8 +91,10 @@ void uShellModel0B::releaseResources() { sModel0BSet.release(); }
 
 uShellModel06::uShellModel06(const ZeVector3& position, const ZeVector3& aim, f32 speed, s32 valueA,
                              s32 valueB, f32 value, cUnit* owner, cUnit* target, u8 type)
-    : mStartPos(position), mAimPos(aim), mSpeed(speed), mValueA(valueA), mValueB(valueB), mValue(value),
-      mpOwnerUnit(owner), mpTargetUnit(target), mShellType(type) {
+    : mAimPos(aim), mSpeed(speed), mValueA(valueA), mValueB(valueB), mValue(value), mpOwnerUnit(owner),
+      mpTargetUnit(target) {
+    mStartPos = position;
+    mShellType = type;
     setPos(position);
 }
 
@@ -47,8 +107,9 @@ void uShellModel06::releaseResources(u8 type) {
 
 uShellModelB2::uShellModelB2(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                              u8 type)
-    : mStartPos(start), mTargetPos(target), mpOwnerUnit(owner), mpGroupUnit(group),
-      mShellType(type < kTypeNum ? type : 0) {
+    : mTargetPos(target), mpOwnerUnit(owner), mpGroupUnit(group) {
+    mStartPos = start;
+    mShellType = type < kTypeNum ? type : 0;
     setPos(start);
 }
 
@@ -61,6 +122,8 @@ void uShellModelB2::releaseResources(u8 type) {
 
 uShellModel40::uShellModel40(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group,
                              u8 type)
-    : mStartPos(start), mAimPos(aim), mpOwnerUnit(owner), mpGroupUnit(group), mShellType(type) {
+    : mAimPos(aim), mpOwnerUnit(owner), mpGroupUnit(group) {
+    mStartPos = start;
+    mShellType = type;
     setPos(start);
 }

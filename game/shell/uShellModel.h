@@ -5,10 +5,61 @@
 class uShellModel : public uCharacter {
     ZE_CLASS(uShellModel, uCharacter)
 public:
-    uShellModel() = default;
+    /// No owner, no control status, no attack record; never culled and off the radar.
+    uShellModel();
+
+    void registerProperties(ZePropertyList& list) override;
+    /// The character's post-move pass, then `scanHits`.
+    void updateCollision() override;
 
     /// Whether the projectile shows on the radar.
     virtual bool isRadarShown() const { return false; }
+    /// While running: the first attack node in contact this frame reaches `onHitCharacter` or
+    /// `onHitGeometry`; every attack node before it without contact reaches `onNoContact`.
+    virtual void scanHits();
+    /// A hit on a unit's node: `reversed` is the attack direction negated; `unit` null without one.
+    virtual void onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit, u8 material) {
+        (void)pos;
+        (void)reversed;
+        (void)unit;
+        (void)material;
+    }
+    /// A hit on the static scene.
+    virtual void onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+        (void)pos;
+        (void)normal;
+        (void)attr;
+        (void)material;
+    }
+    /// An attack node before the frame's contact that touched nothing.
+    virtual void onNoContact() {}
+
+    /// The current attack record, which `applyAttackParam` copies.
+    void setAttackParam(const cHitParamRecord* record) { mpAtkParamList = record; }
+    /// Copies the current attack record into `node`; nothing for a null node.
+    void applyAttackParam(cHitTree::Node* node) const;
+    void setStartPos(const ZeVector3& pos) { mStartPos = pos; }
+    /// The shell group's unit code: 0x05, the class's model number, type 0, `kind`.
+    void setUnitCode(u8 id, u8 kind) {
+        mGroup = GroupShell;
+        mId = id;
+        mType = 0;
+        mKind = kind;
+    }
+
+    /// Every model shell moves on this line.
+    static constexpr u32 kMoveLine = 17;
+
+    u8 mShellType = 0;  // the member's table row and resource set
+    ZeVector3 mStartPos;
+    u32 mSoundLevel = 0;  // 0-5: how far a hit alerts creatures
+
+protected:
+    /// The mode step of most members: `modeAction` only while the mode is 0.
+    void runShellMode() {
+        if (mRno1 == ModeAction)
+            modeAction();
+    }
 };
 
 /// The bomb family: model projectiles that the item manager lists online.
@@ -28,7 +79,6 @@ public:
     static bool requestResources();
     static void releaseResources();
 
-    ZeVector3 mStartPos;
     ZeVector3 mTargetPos;
     cUnit* mpUnitA = nullptr;  // not owned
     cUnit* mpUnitB = nullptr;  // not owned
@@ -55,7 +105,6 @@ public:
     static bool requestResources(u8 type);
     static void releaseResources(u8 type);
 
-    ZeVector3 mStartPos;
     ZeVector3 mAimPos;
     f32 mSpeed = 0.0f;
     s32 mValueA = 0;
@@ -63,7 +112,6 @@ public:
     f32 mValue = 0.0f;
     cUnit* mpOwnerUnit = nullptr;   // not owned
     cUnit* mpTargetUnit = nullptr;  // not owned
-    u8 mShellType = 0;
 };
 
 class uShellModel0A : public uShellModel {
@@ -91,11 +139,9 @@ public:
     uShellModel40() = default;
     uShellModel40(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group, u8 type);
 
-    ZeVector3 mStartPos;
     ZeVector3 mAimPos;
     cUnit* mpOwnerUnit = nullptr;  // not owned
     cUnit* mpGroupUnit = nullptr;  // not owned
-    u8 mShellType = 0;
 };
 
 /// The fast piercing shell.
@@ -112,9 +158,7 @@ public:
     static bool requestResources(u8 type);
     static void releaseResources(u8 type);
 
-    ZeVector3 mStartPos;
     ZeVector3 mTargetPos;
     cUnit* mpOwnerUnit = nullptr;  // not owned
     cUnit* mpGroupUnit = nullptr;  // not owned
-    u8 mShellType = 0;
 };

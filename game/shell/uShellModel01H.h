@@ -12,11 +12,9 @@ public:
     static bool requestResources();
     static void releaseResources();
 
-    ZeVector3 mStartPos;
     ZeVector3 mTargetPos;
     cUnit* mpUnitA = nullptr;  // not owned
     cUnit* mpUnitB = nullptr;  // not owned
-    u8 mShellType = 0;
     bool mIsRemote = false;
     f32 mTimer = 0.0f;  // frames, from the grenade's timer table
 };

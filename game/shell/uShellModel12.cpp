@@ -11,7 +11,8 @@ cResMan sResMan;
 }  // namespace
 
 uShellModel12::uShellModel12(const ZeVector3& start, const ZeVector3& end, cUnit* holder, cUnit* unit)
-    : mStartPos(start), mEndPos(end), mpHolder(holder), mpUnit(unit) {
+    : mEndPos(end), mpHolder(holder), mpUnit(unit) {
+    mStartPos = start;
     setPos(start);
 }
 

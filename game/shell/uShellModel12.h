@@ -11,7 +11,6 @@ public:
     static bool requestResources();
     static void releaseResources();
 
-    ZeVector3 mStartPos;
     ZeVector3 mEndPos;
     cUnit* mpHolder = nullptr;  // not owned
     cUnit* mpUnit = nullptr;    // not owned

@@ -13,8 +13,10 @@ cResMan sResMan;
 
 uShellModel19::uShellModel19(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
                              u8 type, bool isRemote)
-    : mStartPos(start), mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mShellType(type),
-      mIsRemote(isRemote), mTimer(f32(uWp08::getShellValue(type))) {
+    : mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mIsRemote(isRemote),
+      mTimer(f32(uWp08::getShellValue(type))) {
+    mStartPos = start;
+    mShellType = type;
     setPos(start);
 }
 

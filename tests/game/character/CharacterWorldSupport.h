@@ -86,7 +86,11 @@ public:
 class TestShellModel : public uShellModel {
     ZE_CLASS(TestShellModel, uShellModel)
 public:
-    TestShellModel() { mGroup = GroupShell; }
+    // A member shown on the radar sets the bit the base clears.
+    TestShellModel() {
+        mGroup = GroupShell;
+        mUCharFlag0 |= Flag0Radar;
+    }
     bool isRadarShown() const override { return mShown; }
     bool mShown = true;
 };

@@ -1,6 +1,7 @@
 #include "sNetRuleMediator.h"
 #include "uFighter.h"
 #include "uShellEffect.h"
+#include "uShellEffectA0.h"
 #include "uShellModel.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "sUnit.h"
 #include "uCtrlPlayer.h"
 #include "uFighter.h"
+#include "uShellEffectA0.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
 
