@@ -18,6 +18,7 @@ class FrontEndRig {
 public:
     static constexpr u32 kEnter = 0x0D;
     static constexpr u32 kEscape = 0x1B;
+    static constexpr u32 kNoArea = 6;  // an area index without an area
 
     FrontEndRig() {
         mpMain = std::make_unique<VelderTestMain>();
@@ -25,6 +26,22 @@ public:
         sResource::spInstance->setRootDirectory(mFolder.path().string().c_str());
     }
     sAreaManager& areas() const { return *sAreaManager::getInstance(); }
+    /// No area runs: the flows under test are moved by the test alone.
+    void parkAreas() {
+        for (u32 i = 0; i < 10 && !(areas().mAreaIdx == kNoArea && !areas().mpArea); ++i) {
+            areas().jump(kNoArea);
+            frame();
+        }
+        ASSERT_EQ(areas().mAreaIdx, kNoArea);
+    }
+    /// `count` frames, each with a move of `flow` after the systems.
+    template <class T>
+    void run(T& flow, u32 count) {
+        for (u32 i = 0; i < count; ++i) {
+            frame();
+            flow.move();
+        }
+    }
     /// `key` newly down in the next frame's input.
     void press(u32 key) { mKeys.push_back(key); }
     /// One frame of the main object; the logo on the logo line is noted.
