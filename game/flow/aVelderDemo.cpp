@@ -1,6 +1,11 @@
 #include "aVelderDemo.h"
 
 #include "cDemoBase.h"
+#include "cDemoCampaign.h"
+#include "cDemoSetting.h"
+#include "cDemoTitle.h"
+#include "cDemoWaitSignOut.h"
+#include "cDemoXboxLive.h"
 #include "sAreaManager.h"
 #include "sDvdQueue.h"
 #include "sStorage.h"
@@ -11,9 +16,12 @@
 
 ZE_CLASS_DEFINE(aVelderDemo, cAreaBase, Area)
 
-aVelderDemo::FlowCreate aVelderDemo::sFlowCreate[kFlowTypeNum] = {};
-
 namespace {
+
+template <class T>
+cDemoBase* makeFlow() {
+    return new T;
+}
 
 constexpr u32 kFirstStart = 0x4000;
 constexpr u32 kLoading = 0x1000000;
@@ -23,6 +31,11 @@ enum Step : u32 { StepWait, StepTitle, StepLoad, StepStart, StepRun };
 bool queueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
 
 }  // namespace
+
+aVelderDemo::FlowCreate aVelderDemo::sFlowCreate[kFlowTypeNum] = {
+    makeFlow<cDemoTitle>,   nullptr, nullptr, makeFlow<cDemoCampaign>,    makeFlow<cDemoXboxLive>,
+    makeFlow<cDemoSetting>, nullptr, nullptr, makeFlow<cDemoWaitSignOut>,
+};
 
 aVelderDemo::~aVelderDemo() { delete mpFlow; }
 

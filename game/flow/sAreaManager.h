@@ -75,6 +75,7 @@ public:
     s32 mGameMode = 0;     // 0 campaign, 1 mission select, 2 trial battle, 3 score attack, 4 addictive
     s32 mDemoType = 0;     // the front-end flow the front-end area creates next
     u8 mDemoParam = 0;     // handed to that flow; 255 none
+    u8 mRecordOnline = 0;  // the records show the online rankings
     cResidentResourceManager mResident;
     s32 mFrameCap = 0;    // within the main object's fake frame-rate limits
     s32 mFrameFloor = 0;  // within 0 and the upper limit

@@ -164,6 +164,7 @@ public:
     void clearSystemPause();
     /// 0 ESRB, 1 CERO, 2 other.
     s32 getRatingSystem() const { return mRatingSystem; }
+    void setRatingSystem(s32 rating) { mRatingSystem = rating; }
     bool hasAnyMissionClear() const;
     u32 getSystemTimerVF() const { return u32(mSystemTimerVF); }
     /// Whether `unit` is the special character of mode 1, 2 or 3.
@@ -286,6 +287,7 @@ public:
     u8 mIsPcLock = 0;            // keyboard and mouse may not drive the game
     u8 mIsForceCursor = 0;       // the cursor may be hidden whatever the player does
     u8 mIsCursorHidden = 0;      // the pad system hid the cursor this frame
+    u8 mDevSwitch = 0;           // 1: the development aids (the story-skip start of a new game)
 
 protected:
     /// Ends the network thread and waits for it; a second call does nothing.

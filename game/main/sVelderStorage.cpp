@@ -389,6 +389,7 @@ void sVelderStorage::resetSaveBlock() {
         sInfoManager::spInstance->storeNewGame();
     mIsSaveDeclined = false;
     mFlowFlag = 0;
+    mIsSaveLoaded = 0;
     buildSaveBlock();
 }
 

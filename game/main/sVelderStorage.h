@@ -93,7 +93,9 @@ public:
 
     bool mIsSaveDeclined = false;
     bool mIsWarned = false;  // alert 46 was shown since the protected-data context opened
-    u8 mFlowFlag = 0;
+    u8 mFlowFlag = 0;        // the front end runs the menus
+    u8 mOptionsFlag = 0;     // the front end's PC settings screen is open
+    u8 mIsSaveLoaded = 0;    // the user's save data was loaded in the front end
     u8 mOperation = OpNone;
     u8 mStep = 0;
     uFade* mpFade = nullptr;

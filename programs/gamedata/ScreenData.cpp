@@ -773,6 +773,8 @@ std::vector<DataFile> screenDataFiles() {
             {nativeDataPath(std::string("etc\\option\\control") + suffix + "_BM", "tex"), diagram});
     files.push_back({nativeDataPath("etc\\title_00", "tex"),
                      textTexture("HALVORN VESTRA", 512, 128, 4, kWhite, 0xFF1C2C4C)});
+    files.push_back({nativeDataPath("etc\\logo\\brnlogo", "tex"),
+                     textTexture("HALVORN VESTRA", 512, 128, 4, kWhite, 0xFF000000)});
     files.push_back({nativeDataPath("etc\\benchlogo_BM", "tex"),
                      textTexture("BENCHMARK", 256, 64, 3, kWhite, 0xFF202020)});
     return files;

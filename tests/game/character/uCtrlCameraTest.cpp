@@ -462,7 +462,7 @@ TEST_F(CameraControlTest, theClassesAreRegisteredAndThePublishedPagesAreClosed) 
 
 TEST_F(CameraControlTest, nearTheWaterTheViewShiftsTwentyAboveOrBelowWhenBlocked) {
     sAreaManager* areas = sAreaManager::getInstance();
-    for (u32 frame = 0; frame < 8 && !areas->getGameArea(); ++frame) {
+    for (u32 frame = 0; frame < 12 && !areas->getGameArea(); ++frame) {
         areas->jump(3);
         areas->move();
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -29,6 +31,7 @@ class FrontEndTest : public VelderSoundTest {
 protected:
     void SetUp() override {
         VelderSoundTest::SetUp();
+        std::copy(std::begin(aVelderDemo::sFlowCreate), std::end(aVelderDemo::sFlowCreate), mSaved);
         writeBgm(0x21);
         writeBgm(1);
         for (u32 type : {0u, 2u, 3u, 5u, 6u})
@@ -43,8 +46,7 @@ protected:
         }
     }
     void TearDown() override {
-        for (auto& create : aVelderDemo::sFlowCreate)
-            create = nullptr;
+        std::copy(std::begin(mSaved), std::end(mSaved), aVelderDemo::sFlowCreate);
         VelderSoundTest::TearDown();
     }
     void frame() {
@@ -54,6 +56,7 @@ protected:
     aVelderDemo* area() const { return mpAreas->getDemoArea(); }
 
     sAreaManager* mpAreas = nullptr;
+    aVelderDemo::FlowCreate mSaved[aVelderDemo::kFlowTypeNum] = {};
 };
 
 }  // namespace

@@ -52,7 +52,7 @@ struct SpawnFixture {
     uCharacter mPlayer;
 
     SpawnFixture() {
-        for (u32 frame = 0; frame < 8 && !mAreas.getGameArea(); ++frame) {
+        for (u32 frame = 0; frame < 12 && !mAreas.getGameArea(); ++frame) {
             mAreas.jump(3);
             mAreas.move();
         }
@@ -182,7 +182,7 @@ TEST(AreaManagerMenu, theGameAreaAddsTheSpawnPagesAfterTheJumpPage) {
         "28 04640000 04640000",
         "27  00000000",
     };
-    for (u32 frame = 0; frame < 8 && !areas.getGameArea(); ++frame) {
+    for (u32 frame = 0; frame < 12 && !areas.getGameArea(); ++frame) {
         areas.jump(3);
         areas.move();
     }

@@ -30,7 +30,7 @@ struct BareMain {
 
 /// Moves the manager through the hand-over until area `index` is current (or none is made for it).
 void enterArea(sAreaManager& areas, u32 index) {
-    for (u32 frame = 0; frame < 8 && !(areas.mAreaIdx == index && areas.mState == 0); ++frame) {
+    for (u32 frame = 0; frame < 12 && !(areas.mAreaIdx == index && areas.mState == 0); ++frame) {
         areas.jump(index);
         areas.move();
     }

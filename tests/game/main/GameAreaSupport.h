@@ -10,7 +10,7 @@
 
 /// Requests the game area and moves the manager through the hand-over until it is current.
 inline bool enterGameArea(sAreaManager& areas) {
-    for (u32 frame = 0; frame < 8 && !areas.getGameArea(); ++frame) {
+    for (u32 frame = 0; frame < 12 && !areas.getGameArea(); ++frame) {
         areas.jump(3);
         areas.move();
     }

@@ -184,8 +184,9 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
          {"nativePC/etc/titleflow/titleflow_01_BM.tex", "nativePC/etc/titleflow/titleflow_01_g_BM.tex",
           "nativePC/etc/alert/load_00_r_BM.tex", "nativePC/etc/alert/alert_00_BM.tex",
           "nativePC/etc/alert/alert_00.anm", "nativePC/etc/title_00.tex", "nativePC/etc/benchlogo_BM.tex",
-          "nativePC/etc/option/option_bg_BM.tex", "nativePC/etc/cockpit/interf_01_u_BM.tex",
-          "nativePC/etc/option/control_BM.tex", "nativePC/etc/option/control_r_BM.tex"})
+          "nativePC/etc/logo/brnlogo.tex", "nativePC/etc/option/option_bg_BM.tex",
+          "nativePC/etc/cockpit/interf_01_u_BM.tex", "nativePC/etc/option/control_BM.tex",
+          "nativePC/etc/option/control_r_BM.tex"})
         EXPECT_NE(find(path), nullptr) << path;
 }
 
@@ -226,6 +227,32 @@ TEST(GameData, theControlDiagramsHoldThreeColumnsOfTwoDiagramsUnderEveryLanguage
         EXPECT_LT(file.mBytes.size(), 1440u * 896u) << file.mPath;
     }
     EXPECT_EQ(diagrams, 9u) << "one a language name";
+}
+
+TEST(GameData, theMakersLogoIsTheTitleInWhiteOnOpaqueBlack) {
+    const std::vector<DataFile> files = screenDataFiles();
+    const DataFile* logo = nullptr;
+    for (const DataFile& file : files)
+        logo = file.mPath == "nativePC/etc/logo/brnlogo.tex" ? &file : logo;
+    ASSERT_NE(logo, nullptr);
+    rTexture::Header header;
+    ASSERT_GE(logo->mBytes.size(), sizeof(header) + 512u * 128u * 4u);
+    std::memcpy(&header, logo->mBytes.data(), sizeof(header));
+    EXPECT_EQ(header.mMagic, rTexture::kMagic);
+    EXPECT_EQ(header.mWidth, 512u);
+    EXPECT_EQ(header.mHeight, 128u);
+    EXPECT_EQ(header.mFormat, 21u) << "A8R8G8B8";
+    const u8* texels = logo->mBytes.data() + logo->mBytes.size() - 512u * 128u * 4u;
+    u32 white = 0, black = 0;
+    for (u32 i = 0; i < 512u * 128u; ++i) {
+        const u32 texel = u32(texels[i * 4]) | u32(texels[i * 4 + 1]) << 8 | u32(texels[i * 4 + 2]) << 16 |
+                          u32(texels[i * 4 + 3]) << 24;
+        white += texel == 0xFFFFFFFF;
+        black += texel == 0xFF000000;
+    }
+    EXPECT_EQ(white + black, 512u * 128u) << "nothing but the ink and the paper";
+    EXPECT_GT(white, 512u * 128u / 50u) << "the title is drawn";
+    EXPECT_EQ(u32(texels[3]), 0xFFu);
 }
 
 TEST(GameData, theRampRunsFromBlackThroughBlueRedAndYellowToWhite) {

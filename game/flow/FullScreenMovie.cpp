@@ -1,0 +1,87 @@
+#include "FullScreenMovie.h"
+
+#include "rMovie.h"
+#include "rTexture.h"
+#include "sResource.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uImagePlaneFilter.h"
+#include "uMovie.h"
+
+namespace fullscreenmovie {
+
+namespace {
+
+template <class T>
+T* find(const char* name) {
+    cResource* found = velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad);
+    T* typed = zeCast<T>(found);
+    if (found && !typed)
+        found->release();
+    return typed;
+}
+
+}  // namespace
+
+bool isLive(const cUnit* unit) {
+    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
+}
+
+void kill(cUnit*& unit) {
+    if (isLive(unit))
+        unit->kill();
+    unit = nullptr;
+}
+
+bool open(const char* name, uMovie*& movie, uImagePlaneFilter*& plane) {
+    movie = nullptr;
+    plane = nullptr;
+    sUnit* units = sUnit::spInstance;
+    if (!units)
+        return false;
+    rRenderTargetTexture* target = find<rRenderTargetTexture>(kTarget);
+    rMovie* clip = find<rMovie>(name);
+    if (target && clip) {
+        movie = new uMovie;
+        plane = new uImagePlaneFilter;
+    }
+    if (movie && plane) {
+        const sVelderSound* sound = sVelderSound::spInstance;
+        movie->setVolume(sound ? u32(sound->getSeLevel() * 127 / 100) : 127u);
+        movie->setMovie(clip);
+        movie->setRenderTarget(target);
+        movie->setLoop(false);
+        plane->mPass = kPlanePass;
+        plane->mPriority = kPlanePriority;
+        plane->setTexture(target);
+        if (!units->addUnit(kLine, movie)) {
+            delete movie;
+            movie = nullptr;
+        }
+        if (!units->addUnit(kLine, plane)) {
+            delete plane;
+            plane = nullptr;
+        }
+    } else {
+        delete movie;
+        delete plane;
+        movie = nullptr;
+        plane = nullptr;
+    }
+    if (target)
+        target->release();
+    if (clip)
+        clip->release();
+    if (movie && plane)
+        return true;
+    cUnit* unit = movie;
+    kill(unit);
+    unit = plane;
+    kill(unit);
+    movie = nullptr;
+    plane = nullptr;
+    return false;
+}
+
+}  // namespace fullscreenmovie

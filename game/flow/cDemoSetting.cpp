@@ -1,0 +1,98 @@
+#include "cDemoSetting.h"
+
+#include "aVelderDemo.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sVelderStorage.h"
+#include "uFade.h"
+#include "uIdOption00.h"
+#include "uIdOption01.h"
+
+ZE_CLASS_DEFINE(cDemoSetting, cDemoBase, Area)
+
+namespace {
+
+enum Phase : u8 { PhaseStart, PhaseScreen, PhaseSave, PhaseFade, PhaseLeave };
+
+sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
+
+}  // namespace
+
+cDemoSetting::~cDemoSetting() {
+    close(mpOption);
+    close(mpPcSetting);
+    close(mpFade);
+    closeAlertAndNotice();
+}
+
+void cDemoSetting::finish(u8 next) {
+    mNextPhase = next;
+    gSettingStepDone = 1;
+}
+
+void cDemoSetting::move() {
+    takeDone(gSettingStepDone, mNextPhase);
+    forgetGone(mpFade);
+    forgetGone(mpOption);
+    forgetGone(mpPcSetting);
+    sAreaManager* areas = sAreaManager::getInstance();
+    sInfoManager* info = sInfoManager::spInstance;
+    switch (phase()) {
+    case PhaseStart:
+        finish(PhaseScreen);
+        break;
+    case PhaseScreen:
+        if (subState() != 0)
+            break;
+        setSubState(1);
+        mNextPhase = PhaseSave;
+        if (areas && areas->mDemoParam == 0) {
+            mpOption = open<uIdOption00>(kSettingsLine);
+            if (info)
+                info->mFlag &= ~kKeptFlags;
+            if (sVelderStorage* s = storage())
+                s->mOptionsFlag = 0;
+        } else if (areas && areas->mDemoParam == 1) {
+            mpPcSetting = open<uIdOption01>(kSettingsLine, u8(0));
+            if (sVelderStorage* s = storage())
+                s->mOptionsFlag = 1;
+        }
+        if (!mpOption && !mpPcSetting)
+            finish(PhaseSave);
+        break;
+    case PhaseSave:
+        if (!info || !info->isOptionsChanged()) {
+            finish(PhaseFade);
+        } else if (sVelderStorage* s = storage(); s && subState() == 0) {
+            s->requestSaveLoad(kSaveOptions);
+            setSubState(1);
+        } else if (!s || !s->mIsBusy) {
+            info->setOptionsChanged(false);
+            finish(PhaseFade);
+        }
+        break;
+    case PhaseFade:
+        if (subState() == 0) {
+            mpFade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 15.0f);
+            setSubState(1);
+        } else if (!mpFade || mpFade->mIsEnd) {
+            closeAlertAndNotice();
+            finish(PhaseLeave);
+        }
+        break;
+    case PhaseLeave: {
+        const aVelderDemo* area = areas ? areas->getDemoArea() : nullptr;
+        if (!areas)
+            break;
+        if (area && area->mIsReturn) {
+            areas->mDemoType = 0;
+            areas->mDemoParam = 0;
+        } else {
+            areas->mDemoType = 2;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,230 @@
+#include "FrontEndRig.h"
+#include "aVelderDemo.h"
+#include "aVelderGame.h"
+#include "cDemoCampaign.h"
+#include "cDemoSetting.h"
+#include "cDemoWaitSignOut.h"
+#include "cDemoXboxLive.h"
+#include "sInfoManager.h"
+#include "sVelderMain.h"
+#include "sVelderStorage.h"
+#include "uIdMissionSelect00.h"
+#include "uIdOption00.h"
+#include "uIdOption01.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+/// The first live unit of class `T` on `line`, or null.
+template <class T>
+T* findOn(u32 line) {
+    // Only live units count: a killed one may still be on its line.
+    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (auto* found = zeCast<T>(unit); found && found->isEnable())
+            return found;
+    }
+    return nullptr;
+}
+
+void setCommittedWord(u32 word) {
+    std::memcpy(&sInfoManager::spInstance->mGame.mCommittedSaveData[cInfoGame::kCheckpointStageNo], &word,
+                sizeof(word));
+}
+
+sVelderStorage& storage() { return *zeCast<sVelderStorage>(sStorage::spInstance); }
+
+}  // namespace
+
+TEST(CampaignFlow, theItemsGiveTheirWordsAndGameModesAndEnterTheGame) {
+    const struct {
+        u8 mItem;
+        u32 mWord;
+        s32 mMode;
+    } cases[] = {{0, 0x01230400, 0}, {1, 0x02220300, 0}, {3, cDemoCampaign::kTrialWord, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mItem);
+        FrontEndRig rig;
+        rig.parkAreas();
+        setCommittedWord(c.mWord);
+        rig.mpMain->mSystemFlag = 0xC;
+        rig.areas().mDemoParam = c.mItem;
+        rig.areas().mGameMode = 3;
+        aVelderGame::mMissionStageNo = 0xFFFFFFFF;
+        cDemoCampaign flow;
+        rig.run(flow, 2);
+        EXPECT_EQ(rig.mpMain->mSystemFlag & 0xC, 0u);
+        EXPECT_EQ(flow.phase(), 0u) << "the start takes two frames";
+        rig.run(flow, 2);
+        EXPECT_EQ(aVelderGame::mMissionStageNo, c.mWord);
+        EXPECT_EQ(rig.areas().mGameMode, c.mMode);
+        EXPECT_EQ(rig.areas().mDemoType, 7);
+        EXPECT_EQ(rig.areas().mDemoParam, c.mItem) << "kept";
+    }
+}
+
+TEST(CampaignFlow, theDevelopmentStartSkipsTheStoryOnlyWithTheSwitchAndTheInput) {
+    const struct {
+        u8 mSwitch;
+        bool mHeld;
+        u32 mWord;
+        u32 mFlag;
+    } cases[] = {{1, true, 0, 0x4}, {1, false, 0x01230400, 0}, {0, true, 0x01230400, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mSwitch) << c.mHeld);
+        FrontEndRig rig;
+        rig.parkAreas();
+        setCommittedWord(0x01230400);
+        rig.mpMain->mDevSwitch = c.mSwitch;
+        rig.areas().mDemoParam = 0;
+        cDemoCampaign flow;
+        for (u32 i = 0; i < 4; ++i) {
+            if (c.mHeld)
+                sKeyboard::spInstance->mKey.set(cDemoCampaign::kDevInput);
+            rig.run(flow, 1);
+        }
+        EXPECT_EQ(aVelderGame::mMissionStageNo, c.mWord);
+        EXPECT_EQ(rig.mpMain->mSystemFlag & 0x4, c.mFlag);
+    }
+}
+
+TEST(CampaignFlow, theMissionSelectScreenGivesTheChosenWordOrACancelBackToTheMenu) {
+    const struct {
+        u8 mItem;
+        u8 mStatus;
+        bool mAddictive;
+        s32 mMode;
+        s32 mDemoType;
+    } cases[] = {
+        {2, uIdMissionSelect00::StatusChosen, false, 1, 7},
+        {2, uIdMissionSelect00::StatusChosen, true, 4, 7},
+        {2, uIdMissionSelect00::StatusCancelled, true, 0, 2},
+        {4, uIdMissionSelect00::StatusChosen, true, 3, 7},
+        {4, uIdMissionSelect00::StatusCancelled, false, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mItem) << " " << int(c.mStatus) << c.mAddictive);
+        FrontEndRig rig;
+        rig.parkAreas();
+        rig.areas().mDemoParam = c.mItem;
+        aVelderGame::mMissionStageNo = 0;
+        cDemoCampaign flow;
+        rig.run(flow, 4);
+        uIdMissionSelect00* screen = findOn<uIdMissionSelect00>(cDemoBase::kScreenLine);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->mMode, c.mItem == 2 ? 1 : 3);
+        rig.run(flow, 3);
+        EXPECT_EQ(rig.areas().mDemoType, 0) << "waits for the screen";
+        screen->mStageNo = 0x03330500;
+        screen->mIsAddictive = c.mAddictive;
+        screen->mStatus = c.mStatus;
+        rig.run(flow, 3);
+        EXPECT_EQ(rig.areas().mGameMode, c.mMode);
+        EXPECT_EQ(rig.areas().mDemoType, c.mDemoType);
+        EXPECT_EQ(aVelderGame::mMissionStageNo,
+                  c.mStatus == uIdMissionSelect00::StatusChosen ? 0x03330500u : 0u);
+        EXPECT_EQ(findOn<uIdMissionSelect00>(cDemoBase::kScreenLine), nullptr) << "killed";
+    }
+}
+
+TEST(SettingFlow, theScreenOfTheItemSavesChangedOptionsAndLeavesWhereItCameFrom) {
+    const struct {
+        u8 mItem;
+        bool mChanged;
+        bool mFromTitle;
+        s32 mDemoType;
+        u8 mDemoParam;
+    } cases[] = {{0, true, false, 2, 0}, {1, false, true, 0, 0}, {1, true, false, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mItem) << c.mChanged << c.mFromTitle);
+        FrontEndRig rig;
+        rig.areas().mDemoType = 0;
+        for (u32 i = 0; i < 20 && !rig.areas().getDemoArea(); ++i) {
+            rig.areas().jump(2);
+            rig.frame();
+        }
+        ASSERT_NE(rig.areas().getDemoArea(), nullptr);
+        rig.areas().mDemoParam = c.mItem;
+        rig.areas().mDemoType = 5;
+        // Once the title archive is in, the screen of the item on the settings line (without its layout here
+        // it goes at once).
+        bool opened = false;
+        for (u32 i = 0; i < 60 && !opened; ++i) {
+            rig.frame();
+            const auto* flow = zeCast<cDemoSetting>(rig.areas().getDemoArea()->mpFlow);
+            opened = flow && (c.mItem == 0 ? flow->mpOption != nullptr : flow->mpPcSetting != nullptr);
+            if (opened) {
+                const cUnit* screen = c.mItem == 0 ? static_cast<cUnit*>(flow->mpOption) : flow->mpPcSetting;
+                EXPECT_EQ(screen->getMoveLine(), cDemoSetting::kSettingsLine);
+            }
+        }
+        ASSERT_TRUE(opened);
+        rig.areas().getDemoArea()->mIsReturn = c.mFromTitle;  // as the title's shortcut marks it
+        EXPECT_EQ(storage().mOptionsFlag, c.mItem);
+        sInfoManager::spInstance->setOptionsChanged(c.mChanged);
+        gSettingStepDone = 1;  // the screen closed
+        bool saved = false;
+        for (u32 i = 0; i < 60 && rig.areas().mDemoType == 5; ++i) {
+            rig.frame();
+            if (storage().mIsBusy && storage().mOperation == sVelderStorage::OpSaveAsk) {
+                // The storage answers at once.
+                saved = true;
+                storage().mIsBusy = 0;
+                storage().mOperation = sVelderStorage::OpNone;
+            }
+        }
+        EXPECT_EQ(saved, c.mChanged);
+        EXPECT_FALSE(sInfoManager::spInstance->isOptionsChanged());
+        EXPECT_EQ(rig.areas().mDemoType, c.mDemoType);
+        EXPECT_EQ(rig.areas().mDemoParam, c.mDemoParam);
+    }
+}
+
+TEST(OnlineFlow, theOnlineWordTheClearedResultsAndThenTheGame) {
+    FrontEndRig rig;
+    rig.parkAreas();
+    for (s32& selection : sInfoManager::spInstance->mSelection)
+        selection = 3;
+    rig.areas().mDemoParam = 1;
+    cDemoXboxLive flow;
+    rig.run(flow, 1);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, cDemoXboxLive::kOnlineWord);
+    for (s32 selection : sInfoManager::spInstance->mSelection)
+        EXPECT_EQ(selection, -1);
+    EXPECT_EQ(rig.areas().mDemoType, 0) << "done one frame later";
+    rig.run(flow, 2);
+    EXPECT_EQ(rig.areas().mDemoType, 7);
+    EXPECT_EQ(rig.areas().mDemoParam, 255);
+}
+
+TEST(SignOutFlow, waitsForTheOverlayAndReturnsByTheParameter) {
+    const struct {
+        u8 mParam;
+        s32 mDemoType;
+        s32 mMenu;
+        u8 mFlowFlag;
+    } cases[] = {{0, 4, 1, 1}, {2, 2, 3, 1}, {1, 0, 3, 0}, {255, 0, 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mParam));
+        FrontEndRig rig;
+        rig.parkAreas();
+        rig.areas().mDemoParam = c.mParam;
+        rig.areas().mDemoType = 8;
+        rig.areas().mTitleMenuNo = 3;
+        rig.mpMain->mSystemFlag = 0x10000;
+        storage().mFlowFlag = 0;
+        rig.mpMain->setSystemOverlay(true);
+        cDemoWaitSignOut flow;
+        rig.run(flow, 3);
+        EXPECT_EQ(rig.areas().mDemoType, 8) << "the overlay is open";
+        rig.mpMain->setSystemOverlay(false);
+        flow.move();
+        EXPECT_EQ(rig.areas().mDemoType, c.mDemoType);
+        EXPECT_EQ(rig.areas().mTitleMenuNo, c.mMenu);
+        EXPECT_EQ(rig.areas().mDemoParam, 255);
+        EXPECT_EQ(storage().mFlowFlag, c.mFlowFlag);
+        EXPECT_EQ(rig.mpMain->mSystemFlag & 0x10000, c.mFlowFlag ? 0u : 0x10000u);
+    }
+}
