@@ -3,6 +3,7 @@
 #include "cDemoBase.h"
 #include "cDemoCampaign.h"
 #include "cDemoSetting.h"
+#include "cDemoStartUp.h"
 #include "cDemoTitle.h"
 #include "cDemoWaitSignOut.h"
 #include "cDemoXboxLive.h"
