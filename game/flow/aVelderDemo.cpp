@@ -2,7 +2,9 @@
 
 #include "cDemoBase.h"
 #include "cDemoCampaign.h"
+#include "cDemoRecord.h"
 #include "cDemoSetting.h"
+#include "cDemoStartUp.h"
 #include "cDemoTitle.h"
 #include "cDemoWaitSignOut.h"
 #include "cDemoXboxLive.h"
@@ -32,9 +34,13 @@ bool queueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy
 
 }  // namespace
 
+// By flow type: 0 title, 2 start-up menu, 3 campaign, 4 online, 5 settings, 6 records, 8 sign-out.
 aVelderDemo::FlowCreate aVelderDemo::sFlowCreate[kFlowTypeNum] = {
-    makeFlow<cDemoTitle>,   nullptr, nullptr, makeFlow<cDemoCampaign>,    makeFlow<cDemoXboxLive>,
-    makeFlow<cDemoSetting>, nullptr, nullptr, makeFlow<cDemoWaitSignOut>,
+    makeFlow<cDemoTitle>,       nullptr,
+    makeFlow<cDemoStartUp>,     makeFlow<cDemoCampaign>,
+    makeFlow<cDemoXboxLive>,    makeFlow<cDemoSetting>,
+    makeFlow<cDemoRecord>,      nullptr,
+    makeFlow<cDemoWaitSignOut>,
 };
 
 aVelderDemo::~aVelderDemo() { delete mpFlow; }

@@ -2,15 +2,22 @@
 #include "aVelderDemo.h"
 #include "aVelderGame.h"
 #include "cDemoCampaign.h"
+#include "cDemoRecord.h"
 #include "cDemoSetting.h"
+#include "cDemoStartUp.h"
+#include "cDemoTitle.h"
 #include "cDemoWaitSignOut.h"
 #include "cDemoXboxLive.h"
 #include "sInfoManager.h"
+#include "sNetwork.h"
 #include "sVelderMain.h"
 #include "sVelderStorage.h"
 #include "uIdMissionSelect00.h"
 #include "uIdOption00.h"
 #include "uIdOption01.h"
+#include "uIdRanking.h"
+#include "uIdRecord00.h"
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +234,96 @@ TEST(SignOutFlow, waitsForTheOverlayAndReturnsByTheParameter) {
         EXPECT_EQ(storage().mFlowFlag, c.mFlowFlag);
         EXPECT_EQ(rig.mpMain->mSystemFlag & 0x10000, c.mFlowFlag ? 0u : 0x10000u);
     }
+}
+
+TEST(FrontEndTable, eachFlowTypeMakesItsFlowObject) {
+    FrontEndRig rig;
+    const struct {
+        u32 mType;
+        const ZeClassInfo* mClass;
+    } cases[] = {
+        {0, &cDemoTitle::sClassRecord},       {1, nullptr},
+        {2, &cDemoStartUp::sClassRecord},     {3, &cDemoCampaign::sClassRecord},
+        {4, &cDemoXboxLive::sClassRecord},    {5, &cDemoSetting::sClassRecord},
+        {6, &cDemoRecord::sClassRecord},      {7, nullptr},
+        {8, &cDemoWaitSignOut::sClassRecord},
+    };
+    for (const auto& c : cases) {
+        aVelderDemo::FlowCreate create = aVelderDemo::sFlowCreate[c.mType];
+        if (!c.mClass) {
+            EXPECT_EQ(create, nullptr) << c.mType;
+            continue;
+        }
+        ASSERT_NE(create, nullptr) << c.mType;
+        cDemoBase* flow = create();
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(flow->getClassInfo(), c.mClass) << c.mType;
+        delete flow;
+    }
+}
+
+TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
+    const struct {
+        u8 mParam;
+        u8 mOnline;
+        bool mRanking;
+        u32 mBoard;
+    } cases[] = {{0, 1, false, 0}, {1, 0, false, 0}, {2, 0, false, 0}, {2, 1, true, 3}, {3, 1, true, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mParam) << int(c.mOnline));
+        FrontEndRig rig;
+        rig.parkAreas();
+        rig.areas().mDemoParam = c.mParam;
+        rig.areas().mRecordOnline = c.mOnline;
+        rig.areas().mDemoType = 6;
+        FwLiveNetConfig& net = vdNet::programModule().mLive.config();
+        net.mLink = c.mRanking ? 1 : 0;
+        sNetwork::spInstance->setState(c.mRanking ? 0x4 : 0);
+        cDemoRecord flow;
+        rig.run(flow, 6);
+        EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseScreen)) << "no connection check for the local records";
+        if (c.mRanking) {
+            ASSERT_NE(flow.mpRanking, nullptr);
+            EXPECT_EQ(flow.mpRanking->mBoardType, c.mBoard);
+            EXPECT_EQ(flow.mpRecord, nullptr);
+            flow.mpRanking->mState = uIdRanking::StateClosed;
+        } else {
+            ASSERT_NE(flow.mpRecord, nullptr);
+            EXPECT_EQ(flow.mpRecord->getMoveLine(), cDemoRecord::kScreenLine);
+            gRecordStepDone = 1;  // the screen closed
+        }
+        rig.run(flow, 6);
+        EXPECT_EQ(rig.areas().mDemoType, 2);
+        EXPECT_EQ(rig.areas().mDemoParam, c.mParam);
+        net.mLink = 1;
+        sNetwork::spInstance->setState(0);
+    }
+}
+
+TEST(RecordFlow, aLostLinkInTheRankingGoesThroughTheAlertBackToTheMenu) {
+    FrontEndRig rig;
+    rig.parkAreas();
+    sInfoManager& info = *sInfoManager::spInstance;
+    rig.areas().mDemoParam = 3;
+    rig.areas().mRecordOnline = 1;
+    rig.areas().mDemoType = 6;
+    sNetwork::spInstance->setState(0x4);
+    cDemoRecord flow;
+    rig.run(flow, 6);
+    ASSERT_NE(flow.mpRanking, nullptr);
+    sNetwork::spInstance->setState(0);  // offline
+    rig.run(flow, 2);
+    EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseLinkLost));
+    // The notice once the file queue is free.
+    for (u32 i = 0; i < 60 && info.mNoticeKind != cDemoRecord::kNoticeLink; ++i)
+        rig.run(flow, 1);
+    EXPECT_EQ(info.mNoticeKind, cDemoRecord::kNoticeLink);
+    info.mNoticeReq = false;
+    rig.run(flow, 2);
+    EXPECT_EQ(info.mType, cDemoRecord::kAlertLink);
+    info.mAlertState = 0;
+    info.mAlertResult = 1;
+    rig.run(flow, 6);
+    EXPECT_EQ(rig.areas().mDemoType, 2);
+    EXPECT_EQ(flow.mpRanking, nullptr);
 }

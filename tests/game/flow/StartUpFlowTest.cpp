@@ -1,0 +1,246 @@
+#include "FrontEndRig.h"
+#include "aVelderGame.h"
+#include "cDemoStartUp.h"
+#include "sInfoManager.h"
+#include "sVelderMain.h"
+#include "sVelderStorage.h"
+#include "vdNetModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr u32 kUp = 0x26, kDown = 0x28, kEnter = 0x0D, kBack = 0x08;
+
+/// The start-up menu with the areas parked, its screen and fades gone without their files.
+struct MenuRig : FrontEndRig {
+    MenuRig() { parkAreas(); }
+    /// The keys one after the other, each in a frame of its own with two quiet frames after it.
+    void keys(cDemoStartUp& flow, const std::vector<u32>& sequence) {
+        for (u32 key : sequence) {
+            press(key);
+            run(flow, 3);
+        }
+    }
+    cDemoStartUp* start() {
+        auto* flow = new cDemoStartUp;
+        run(*flow, 6);
+        return flow;
+    }
+};
+
+sVelderStorage& storage() { return *zeCast<sVelderStorage>(sStorage::spInstance); }
+
+}  // namespace
+
+TEST(StartUpFlow, theKeySequencesMoveTheCursorsAndRefuseOrLeaveByTheirRules) {
+    using F = cDemoStartUp;
+    const struct {
+        const char* mName;
+        bool mSaveData;
+        bool mAnyClear;
+        u32 mSignIn;
+        std::vector<u32> mKeys;
+        u8 mMenu, mItem, mSub;
+        s32 mAlert;
+        s32 mDemoType;  // -1: still in the menu
+    } cases[] = {
+        {"wrap up", false, false, 0, {kUp}, 3, F::kNone, F::SubCategory, 0, -1},
+        {"wrap down", false, false, 0, {kUp, kDown, kDown}, 1, F::kNone, F::SubCategory, 0, -1},
+        {"continue without save data", false, false, 0, {kEnter, kDown, kEnter}, 0, 1, F::SubItem, 0, -1},
+        {"continue with save data", true, false, 0, {kEnter, kEnter}, 0, 1, F::SubDone, 0, 3},
+        {"mission select without a clear",
+         false,
+         false,
+         0,
+         {kEnter, kDown, kDown, kEnter},
+         0,
+         2,
+         F::SubItem,
+         0,
+         -1},
+        {"mission select after a clear",
+         false,
+         true,
+         0,
+         {kEnter, kDown, kDown, kEnter},
+         0,
+         2,
+         F::SubDone,
+         0,
+         3},
+        {"trial battle offline", false, false, 1, {kEnter, kUp, kUp, kEnter}, 0, 3, F::SubTrialNote, 0, -1},
+        {"trial battle's note",
+         false,
+         false,
+         1,
+         {kEnter, kUp, kUp, kEnter, kEnter},
+         0,
+         3,
+         F::SubDifficulty,
+         0,
+         -1},
+        {"online player match signed in locally",
+         false,
+         false,
+         1,
+         {kDown, kEnter, kEnter},
+         1,
+         0,
+         F::SubItem,
+         23,
+         -1},
+        {"online ranked match locally",
+         false,
+         false,
+         1,
+         {kDown, kEnter, kDown, kEnter},
+         1,
+         1,
+         F::SubItem,
+         44,
+         -1},
+        {"online ranked match without the privilege",
+         false,
+         false,
+         2,
+         {kDown, kEnter, kDown, kEnter},
+         1,
+         1,
+         F::SubItem,
+         18,
+         -1},
+        {"link match signed out", false, false, 0, {kDown, kEnter, kUp, kEnter}, 1, 2, F::SubItem, 42, -1},
+        {"link match signed in", false, false, 1, {kDown, kEnter, kUp, kEnter}, 1, 2, F::SubDone, 0, 4},
+        {"options", false, false, 0, {kUp, kUp, kEnter, kEnter}, 2, 0, F::SubDone, 0, 5},
+        {"benchmark",
+         false,
+         false,
+         0,
+         {kUp, kUp, kEnter, kDown, kDown, kEnter},
+         2,
+         2,
+         F::SubBenchmark + 5,
+         0,
+         7},
+        {"records online switch offline",
+         false,
+         false,
+         1,
+         {kUp, kEnter, kDown, kDown, kEnter, kUp, kEnter},
+         3,
+         2,
+         F::SubSwitchA,
+         39,
+         -1},
+        {"records offline",
+         false,
+         false,
+         1,
+         {kUp, kEnter, kDown, kDown, kEnter, kEnter},
+         3,
+         2,
+         F::SubDone,
+         0,
+         6},
+        {"back to the title", false, false, 0, {kBack}, 0, F::kNone, F::SubDone, 0, 0},
+        {"an item's cancel", false, false, 0, {kEnter, kBack}, 0, F::kNone, F::SubCategory, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        MenuRig rig;
+        sInfoManager& info = *sInfoManager::spInstance;
+        info.setSaveExists(c.mSaveData);
+        if (c.mAnyClear)
+            info.mGame.setClearFlag(3, 1, 1);
+        storage().mSignInState = c.mSignIn;
+        storage().mUserIndex = c.mSignIn ? 0 : -1;
+        rig.areas().mDemoType = -1;
+        rig.areas().mDemoParam = F::kNone;
+        rig.areas().mTitleMenuNo = 0;
+        cDemoStartUp* flow = rig.start();
+        rig.keys(*flow, c.mKeys);
+        rig.run(*flow, 4);
+        EXPECT_EQ(flow->mMenuNo, c.mMenu);
+        EXPECT_EQ(flow->mItemNo, c.mItem);
+        if (c.mDemoType < 0) {
+            EXPECT_EQ(flow->subState(), c.mSub);
+        }
+        EXPECT_EQ(flow->mPendingAlert, c.mAlert);
+        EXPECT_EQ(rig.areas().mDemoType, c.mDemoType);
+        delete flow;
+    }
+}
+
+TEST(StartUpFlow, aNewGameOnTheEasiestDifficultyAsksTwiceAndStartsFromTheFirstStep) {
+    MenuRig rig;
+    sInfoManager& info = *sInfoManager::spInstance;
+    const u32 word = 0x02220300;
+    std::memcpy(&info.mGame.mCommittedSaveData[cInfoGame::kCheckpointStageNo], &word, sizeof(word));
+    rig.areas().mDemoParam = cDemoStartUp::kNone;
+    rig.areas().mDemoType = -1;
+    cDemoStartUp* flow = rig.start();
+    rig.keys(*flow, {kEnter, kEnter});
+    EXPECT_EQ(flow->subState(), cDemoStartUp::SubDifficulty);
+    EXPECT_EQ(flow->mDifficulty, 1) << "no profile preference: normal";
+    rig.keys(*flow, {kUp, kEnter});
+    EXPECT_EQ(flow->mDifficulty, 0);
+    EXPECT_EQ(flow->subState(), cDemoStartUp::SubConfirmAgain);
+    rig.keys(*flow, {kEnter});
+    EXPECT_EQ(flow->subState(), cDemoStartUp::SubConfirm);
+    rig.keys(*flow, {kEnter});
+    rig.run(*flow, 4);
+    EXPECT_EQ(rig.areas().mDemoType, 3);
+    EXPECT_EQ(rig.areas().mDemoParam, 0);
+    EXPECT_EQ(info.mGame.mSingleWork.mDifficulty, 0);
+    EXPECT_EQ(info.getSavedStoryWord(), 0u) << "the new game's first step";
+    delete flow;
+}
+
+TEST(StartUpFlow, aRefusalsAlertRunsBetweenTheTwoNoticesWithTheAnswer) {
+    MenuRig rig;
+    sInfoManager& info = *sInfoManager::spInstance;
+    storage().mSignInState = 1;
+    rig.areas().mDemoParam = cDemoStartUp::kNone;
+    cDemoStartUp* flow = rig.start();
+    rig.keys(*flow, {kDown, kEnter, kEnter});
+    ASSERT_EQ(flow->mPendingAlert, 23);
+    EXPECT_EQ(info.mNoticeKind, 1);
+    info.mNoticeReq = false;  // the notice has run
+    rig.run(*flow, 1);
+    EXPECT_EQ(info.mType, 23);
+    EXPECT_EQ(info.mAlertState, 1);
+    rig.run(*flow, 2);
+    EXPECT_EQ(flow->mPendingAlert, 23) << "waits for the answer";
+    info.mAlertState = 0;
+    info.mAlertResult = 1;
+    rig.run(*flow, 1);
+    EXPECT_EQ(info.mNoticeKind, 2);
+    EXPECT_EQ(info.mType, 0) << "the alert closed";
+    info.mNoticeReq = false;
+    rig.run(*flow, 1);
+    EXPECT_EQ(flow->mPendingAlert, 0);
+    EXPECT_EQ(info.mNoticeKind, 0);
+    rig.keys(*flow, {kDown});
+    EXPECT_EQ(flow->mItemNo, 1) << "the menu moves again";
+    delete flow;
+}
+
+TEST(StartUpFlow, theBackgroundMoviesRunInTurnFromTheFourthWithTheBenchmarkBit) {
+    EXPECT_STREQ(cDemoStartUp::nextMovie(10), "movie\\titlemenu4");
+    EXPECT_STREQ(cDemoStartUp::nextMovie(3), "movie\\titlemenu1");
+    EXPECT_STREQ(cDemoStartUp::nextMovie(0), "movie\\titlemenu2");
+    MenuRig rig;
+    rig.mpMain->setSystemFlag(sVelderMain::SystemBenchmark);
+    cDemoStartUp flow;
+    EXPECT_EQ(flow.mMovieIndex, 10);
+    rig.run(flow, 3);
+    EXPECT_EQ(flow.mMovieIndex, 3);
+    EXPECT_EQ(flow.mMovieState, 5) << "without the movie the background pauses";
+    for (const auto& [preference, difficulty] : {std::pair{1, 0}, {2, 2}, {0, 1}, {-1, 1}, {3, 1}})
+        EXPECT_EQ(cDemoStartUp::preferredDifficulty(preference), difficulty) << preference;
+}
