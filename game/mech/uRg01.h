@@ -83,6 +83,16 @@ public:
     /// explosion shell beyond the end and its sound.
     void runSubAction1() override;
 
+    // The laser sight and the cannon aim.
+    /// The laser-sight unit of this mech on the effect line, then its first update.
+    void createLaserSight() override;
+    /// While stomping, both points on the mech, the end 5000 below, and the sight's synchro bit.
+    void updateLaserSight() override;
+    /// Joint 20 turned toward the aim (its height difference within -150..300), the other joints after it.
+    void aimCannon();
+    /// The cannon aim of a controlled, ridden, living mech, then the four joint look-at pairs.
+    void afterTransform() override;
+
     // Parts.
     void resetParts() override;
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;

@@ -6,6 +6,7 @@
 #include "uCtrlPlayer.h"
 #include "uOmRgParts.h"
 #include "uRg01.h"
+#include "uVelderEffectLaserSight.h"
 
 #include <cmath>
 #include <cstring>
@@ -733,6 +734,59 @@ TEST_F(Rg00Test, OptionCannonHasNoChainsButMarksItsMounts) {
         EXPECT_EQ(mech->getJoint(47)->mAttr & 1u, 1u);
         EXPECT_EQ(mech->getJoint(45)->mAttr & 1u, 0u);
     }
+}
+
+TEST_F(Rg00Test, CannonAimClimbsAtMostThreeHundredAndTheSightFollowsTheStomp) {
+    struct Case {
+        f32 targetHeight;
+        f32 rise;
+    };
+    for (const Case& c : {Case{1000.0f, 300.0f}, Case{-1000.0f, -150.0f}, Case{250.0f, 100.0f}}) {
+        SCOPED_TRACE(c.targetHeight);
+        uRg01 cannon;
+        ASSERT_TRUE(cannon.loadModel(kModel));
+        cannon.updateLocalMatrix();
+        cannon.updateWorldMatrix();
+        cannon.mControlStatus = U::ControlPlayer;
+        cannon.mStatus |= uRigant::kStatusPiloted;
+        cannon.mTargetPos = {0.0f, c.targetHeight, 1000.0f};
+        const ZeVector3 before = cannon.getWorldMatrix(20)->translation();
+        cannon.afterTransform();
+        const ZeMatrix& aimed = *cannon.getWorldMatrix(20);
+        const ZeVector3 expected = normalize(ZeVector3(0.0f, c.rise, 1000.0f));
+        EXPECT_NEAR(aimed.row(2).y, expected.y, 1e-4f);
+        EXPECT_NEAR(aimed.row(2).z, expected.z, 1e-4f);
+        EXPECT_NEAR(aimed.translation().y, before.y, 1e-3f) << "in place";
+        // The joint above follows the cannon.
+        const ZeVector3 next = cannon.getWorldMatrix(21)->translation();
+        EXPECT_NEAR(length(next - aimed.translation()), 10.0f, 1e-3f);
+        EXPECT_NEAR(next.z - aimed.translation().z, 10.0f * aimed.row(1).z, 1e-3f);
+    }
+    // An empty cannon keeps its aim.
+    uRg01 empty;
+    ASSERT_TRUE(empty.loadModel(kModel));
+    empty.updateLocalMatrix();
+    empty.updateWorldMatrix();
+    empty.mControlStatus = U::ControlPlayer;
+    empty.mTargetPos = {0.0f, 1000.0f, 1000.0f};
+    empty.afterTransform();
+    EXPECT_NEAR(empty.getWorldMatrix(20)->row(2).y, 0.0f, 1e-5f);
+
+    uRg01 sight;
+    sight.setPos({10.0f, 20.0f, 30.0f});
+    sight.createLaserSight();
+    cUnit* unit = sUnit::spInstance->getLine(18).getTop();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(zeCast<uVelderEffectLaserSight>(unit), nullptr);
+    sUnit::spInstance->removeUnit(unit);
+    delete unit;
+    sight.mRno1 = 0;
+    sight.mRno2 = 24;
+    sight.mSynchroFlag = 0;
+    sight.updateLaserSight();
+    EXPECT_FLOAT_EQ(sight.getLaserSightEnd().y, 20.0f - 5000.0f);
+    EXPECT_FLOAT_EQ(sight.getLaserSightStart().x, 10.0f);
+    EXPECT_EQ(sight.mSynchroFlag & 0x10000000u, 0x10000000u);
 }
 
 }  // namespace
