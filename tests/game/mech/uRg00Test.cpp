@@ -789,4 +789,125 @@ TEST_F(Rg00Test, CannonAimClimbsAtMostThreeHundredAndTheSightFollowsTheStomp) {
     EXPECT_EQ(sight.mSynchroFlag & 0x10000000u, 0x10000000u);
 }
 
+TEST_F(Rg00Test, EffectsKeepTheirSynchroBits) {
+    struct Case {
+        const char* name;
+        void (*run)(uRg00&);
+        u32 bits;
+    };
+    const Case cases[] = {
+        {"chain dash",
+         [](uRg00& m) { m.mRno1 = uRg00::ModeChainSaw, m.mRno2 = 3, m.updateChainDashEffects(); },
+         0x80000000},
+        {"back-pack jets", [](uRg00& m) { m.getMotion(1).mSequence[0] = 4, m.updateJetEffects(); }, 0x10},
+        {"sub jets", [](uRg00& m) { m.getMotion(0).mSequence[0] = 8, m.updateJetEffects(); }, 0x20},
+        {"piloted lights", [](uRg00& m) { m.mStatus |= uRigant::kStatusPiloted, m.keepPilotedEffects(); },
+         0x10000001},
+        {"part lights", [](uRg00& m) { m.onPublicReq0(); }, 0x10000000},
+        {"backward dash thrust", [](uRg00& m) { m.updateHoverDashThrust(0); }, 0x800000},
+        {"forward hover thrust", [](uRg00& m) { m.updateHoverThrust(1); }, 0x8},
+        {"dry smoke",
+         [](uRg00& m) { m.mIsPartsBreakEnd[3] = m.mIsPartsBreakEnd[11] = true, m.updateBrokenPartSmoke(); },
+         0x8800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mech = make();
+        mech->mSynchroFlag = 0;
+        c.run(*mech);
+        EXPECT_EQ(mech->mSynchroFlag, c.bits);
+    }
+    // The effects are requested once; their flags drop with their sequence bits.
+    auto mech = make();
+    mech->getMotion(0).mSequence[0] = 4;
+    mech->updateJetEffects();
+    EXPECT_TRUE(mech->mIsBackPackEfc);
+    mech->getMotion(0).mSequence[0] = 0;
+    mech->updateJetEffects();
+    EXPECT_FALSE(mech->mIsBackPackEfc);
+    mech->updateHoverThrust(0);
+    EXPECT_EQ(mech->mHoveringEfcDir, 0);
+    mech->setHoverThrust(7);  // no thrust of that direction
+    EXPECT_EQ(mech->mHoveringEfcDir, 7);
+}
+
+TEST_F(Rg00Test, SawThrustMovesForwardAndTheJumpingAttackLands) {
+    auto mech = make();
+    mech->mRno1 = uRg00::ModeChainSaw;
+    mech->mRno2 = 2;
+    mech->mRno3 = 0;
+    mech->mTargetPos = {0.0f, 0.0f, 100000.0f};  // straight ahead: no turn
+    mech->modeHandler1();
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 144);
+    EXPECT_FLOAT_EQ(mech->getMotion(0).mFrame, 0.0f) << "no motion list: the start frame is clamped";
+    // From the strike on, 28 frames of forward steps falling from 50 toward 0.
+    f32 travelled = mech->getPos().z;
+    mech->getMotion(0).mPrevSequence[0] = 1u << 16;
+    mech->modeHandler1();
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 146);
+    mech->getMotion(0).mPrevSequence[0] = 0;
+    for (u32 i = 0; i < 40; ++i)
+        mech->modeHandler1();
+    travelled = mech->getPos().z - travelled;
+    EXPECT_NEAR(travelled, 50.0f / 28.0f * (27.0f * 28.0f / 2.0f), 1e-2f);
+    EXPECT_FLOAT_EQ(mech->mFTimer0, 0.0f);
+    EXPECT_EQ(mech->getMotion(0).mAttr, 4);
+
+    auto jumper = make();
+    jumper->mRno1 = uRg00::ModeChainSaw;
+    jumper->mRno2 = 3;
+    jumper->mRno3 = 0;
+    jumper->mJump.mRno = cJump::PhaseFall;
+    jumper->modeHandler1();
+    EXPECT_EQ(jumper->mRno3, 1);
+    jumper->getMotion(0).mPrevSequence[0] = 1u << 16;
+    jumper->modeHandler1();
+    EXPECT_EQ(jumper->mRno3, 2);
+    jumper->mJump.mRno = cJump::PhaseGround;
+    jumper->modeHandler1();
+    EXPECT_EQ(jumper->mRno3, 4) << "landed";
+    jumper->modeHandler1();
+    EXPECT_EQ(jumper->mRno3, 5);
+    EXPECT_EQ(jumper->getMotion(0).mMotionNo, 31);
+}
+
+TEST_F(Rg00Test, AirDashLandsOnceAndTheClawMechWindsItsDashDown) {
+    auto mech = make();
+    mech->mIsMovePartsBreak = true;
+    mech->mMoveVec = {-0.6f, 0.0f, 0.8f};
+    mech->mJump.mRno = cJump::PhaseFall;
+    mech->mRno3 = 0;
+    mech->actAirDash();
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 45);
+    EXPECT_EQ(mech->getMotion(1).mMotionNo, 39);
+    EXPECT_FLOAT_EQ(mech->getMotion(0).mSpeed, 0.7f);
+    EXPECT_FLOAT_EQ(mech->getMotion(0).mBlend, 0.6f);
+    EXPECT_EQ(mech->mActionCategory, 11);
+    mech->getMotion(0).mState |= 1u;
+    mech->actAirDash();
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 47);
+    EXPECT_EQ(mech->mRno3, 2);
+    mech->mJump.mRno = cJump::PhaseGround;
+    mech->actAirDash();
+    EXPECT_EQ(mech->mRno3, 4);
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 31);
+    mech->getMotion(0).mState |= 1u;
+    mech->actAirDash();
+    EXPECT_EQ(mech->mStatus & uRigant::kStatusLocked, 0u);
+
+    auto claw = make<uRg08>();
+    claw->mRno0 = U::RoutineUpdate;
+    claw->mRno1 = 0;
+    claw->mRno2 = 132;
+    claw->mRno3 = 0;
+    claw->dispatchAction();
+    EXPECT_TRUE(claw->mIsNowHover);
+    EXPECT_EQ(claw->mRno3, 1);
+    EXPECT_EQ(claw->mActionCategory, 13);
+    EXPECT_NE(claw->mStatus & uRigant::kStatusLocked, 0u);
+    claw->getMotion(0).mState |= 1u;
+    claw->dispatchAction();
+    EXPECT_EQ(claw->mStatus & uRigant::kStatusLocked, 0u);
+}
+
 }  // namespace
