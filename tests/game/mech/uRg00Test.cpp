@@ -910,4 +910,30 @@ TEST_F(Rg00Test, AirDashLandsOnceAndTheClawMechWindsItsDashDown) {
     EXPECT_EQ(claw->mStatus & uRigant::kStatusLocked, 0u);
 }
 
+TEST_F(Rg00Test, DestroyingAnOnlineOptionCannonReleasesEachOfItsSetsOnce) {
+    writeSound("RG_COMMON\\RG_COMMON", 128);
+    cResMan* sets[] = {&uRg84::sResMan, &uOmRgParts35::sResMan, &uRigant::mResMan};
+    // Two units' loads of each set.
+    for (cResMan* set : sets) {
+        for (u32 i = 0; i < 2; ++i) {
+            ASSERT_TRUE(set->create(0));
+            ASSERT_TRUE(set->setSe(uRigant::kCommonBank, uRigant::kCommonSoundSlot));
+        }
+        ASSERT_EQ(set->getItem()->mLoadSoundNum[3], 2u);
+    }
+    auto* unit = new uRg84;
+    unit->mHeldSets = uRigant::kHeldClassSet | uRigant::kHeldExtraSets | uRigant::kHeldCommonSet;
+    delete unit;  // four destructor bodies: uRg84, uRg34, uRg01, uRigant
+    for (cResMan* set : sets) {
+        ASSERT_NE(set->getItem(), nullptr);
+        EXPECT_EQ(set->getItem()->mLoadSoundNum[3], 1u);
+    }
+    EXPECT_EQ(uRg34::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uRg01::sResMan.getItem(), nullptr);
+    for (cResMan* set : sets) {
+        set->release();
+        EXPECT_EQ(set->getItem(), nullptr);
+    }
+}
+
 }  // namespace
