@@ -45,7 +45,7 @@ public:
     bool hasDirectionalFlinchMotion() const override { return true; }
     bool isLegNodeKind(u32 node) const override { return node == 1 || node == 2 || node == 4 || node == 5; }
     bool isArmourNodeKind(u32 node) const override { return node >= 14 && node <= 16; }
-    bool isCoreNodeKind(u32 node) const override { return node == 11; }
+    bool isCoreHit(u32 node) const override { return node == 11; }
     bool isCoreBroken() const override { return mIsPartsBreakEnd[5]; }
     u32 getFootJointL() const override { return 15; }
     u32 getFootJointR() const override { return 6; }

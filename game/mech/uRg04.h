@@ -49,7 +49,7 @@ public:
     bool isArmourPartBroken() const override { return mIsPartsBreakEnd[0]; }
     bool isLegNodeKind(u32 node) const override { return node >= 7 && node <= 10; }
     bool isArmourNodeKind(u32 node) const override { return node == 3 || node == 18 || node == 19; }
-    bool isCoreNodeKind(u32 node) const override { return node == 17; }
+    bool isCoreHit(u32 node) const override { return node == 17; }
     bool isCoreBroken() const override { return mIsPartsBreakEnd[kCorePart]; }
     u32 getSplashEffectId8() const override { return 0x05000184; }
     s32 getEnemyLightEffectId() const override { return 0x05000195; }

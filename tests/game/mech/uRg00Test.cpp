@@ -472,7 +472,7 @@ TEST_F(Rg00Test, PlainAnswers) {
         SCOPED_TRACE(node);
         EXPECT_EQ(mech->isLegNodeKind(node), node == 0 || node == 2 || node == 3 || node == 5);
         EXPECT_EQ(mech->isArmourNodeKind(node), node == 1 || node == 4 || node == 13 || node == 16);
-        EXPECT_EQ(mech->isCoreNodeKind(node), node == 29);
+        EXPECT_EQ(mech->isCoreHit(node), node == 29);
     }
     const f32 scales[] = {1.0f, 10.0f, 30.0f, 0.0f};
     for (u32 kind = 0; kind < 4; ++kind)
