@@ -24,6 +24,7 @@ const ZeClassRegistration sRg30{uRg30::sClassRecord};
 const ZeClassRegistration sRg34{uRg34::sClassRecord};
 const ZeClassRegistration sRg50{uRg50::sClassRecord};
 const ZeClassRegistration sRg51{uRg51::sClassRecord};
+const ZeClassRegistration sRg54{uRg54::sClassRecord};
 const ZeClassRegistration sRg80{uRg80::sClassRecord};
 const ZeClassRegistration sRg84{uRg84::sClassRecord};
 const ZeClassRegistration sRgE0{uRgE0::sClassRecord};

@@ -9,6 +9,7 @@
 #include "sNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 
 void RigantEngineSe::bind(const cResMan& set) {
     cResource* other = nullptr;
@@ -156,6 +157,46 @@ void applyParams(uRigant& mech, const cCharParamData& record) {
         return;
     }
     mech.applyCharParam(&record);
+}
+
+namespace {
+
+void hoverPair(const uRigant& mech, u16 (&wanted)[2]) {
+    wanted[0] = u16(mech.mMoveVec.x < 0.0f ? 15 : 14);
+    wanted[1] = u16(mech.mMoveVec.z < 0.0f ? 12 : 13);
+}
+
+void setHoverBlends(uRigant& mech) {
+    mech.getMotion(0).mBlend = std::fabs(mech.mMoveVec.x);
+    if (mech.getBlendNum() > 1)
+        mech.getMotion(1).mBlend = std::fabs(mech.mMoveVec.z);
+}
+
+}  // namespace
+
+void startHoverPair(uRigant& mech) {
+    u16 wanted[2];
+    hoverPair(mech, wanted);
+    for (u32 layer = 0; layer < 2; ++layer)
+        mech.startMotionOnLayer(layer, wanted[layer], 5.0f, 0.0f, mech.mBaseMotSpd, 0);
+    setHoverBlends(mech);
+}
+
+bool updateHoverPair(uRigant& mech) {
+    u16 wanted[2];
+    hoverPair(mech, wanted);
+    bool changed = false;
+    for (u32 layer = 0; layer < 2 && layer < mech.getBlendNum(); ++layer) {
+        if (mech.getMotion(layer).mMotionNo == wanted[layer])
+            continue;
+        if (!changed)
+            mech.storeAfterGlow();
+        changed = true;
+        mech.startMotionOnLayer(layer, wanted[layer], 10.0f, mech.getMotion(layer).mFrame, mech.mBaseMotSpd,
+                                0);
+    }
+    setHoverBlends(mech);
+    return changed;
 }
 
 void syncPilotPoses(uRigant& mech, uCharacter& pilot, u16 idle, u16 (*poseOf)(u16 motion),

@@ -86,6 +86,12 @@ void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const cha
 void endPages(uRigant& mech, ZePropertyList& list, cResMan& set);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
+/// The hover pair: layer 0 plays 15 for a move vector of negative x, else 14, at blend |x|; layer 1 12
+/// for a negative z, else 13, at blend |z|. The start plays both from frame 0; the update switches a
+/// layer that differs over 10 frames from its current frame, after storing the after-glow once, and
+/// answers whether one changed.
+void startHoverPair(uRigant& mech);
+bool updateHoverPair(uRigant& mech);
 /// The pilot's poses when the mech's action changed: `idle` on layer 0 (layer 1 stopped) while the mech
 /// is idle, unless the pilot plays it already or `keepsPose` holds for it; in the damage mode each pilot
 /// layer plays the pose `poseOf` gives the mech layer's motion (0: none, which stops the layer) at its

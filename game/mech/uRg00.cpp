@@ -830,26 +830,12 @@ void uRg00::updateHoverThrust(u32 direction) {
 }
 
 void uRg00::startHoverMotion() {
-    playLayer(0, mMoveVec.x < 0.0f ? 15 : 14, kBlend, 0.0f, mBaseMotSpd, 0);
-    playLayer(1, mMoveVec.z < 0.0f ? 12 : 13, kBlend, 0.0f, mBaseMotSpd, 0);
-    getMotion(0).mBlend = std::fabs(mMoveVec.x);
-    getMotion(1).mBlend = std::fabs(mMoveVec.z);
+    rigant_model::startHoverPair(*this);
     setHoverThrust(mMoveVec.z >= 0.0f ? 1 : 0);
 }
 
 bool uRg00::updateHoverMotion() {
-    const u16 wanted[2] = {u16(mMoveVec.x < 0.0f ? 15 : 14), u16(mMoveVec.z < 0.0f ? 12 : 13)};
-    bool changed = false;
-    for (u32 layer = 0; layer < 2; ++layer) {
-        if (getMotion(layer).mMotionNo == wanted[layer])
-            continue;
-        if (!changed)
-            storeAfterGlow();
-        changed = true;
-        playLayer(layer, wanted[layer], 10.0f, getMotion(layer).mFrame, mBaseMotSpd, 0);
-    }
-    getMotion(0).mBlend = std::fabs(mMoveVec.x);
-    getMotion(1).mBlend = std::fabs(mMoveVec.z);
+    const bool changed = rigant_model::updateHoverPair(*this);
     updateHoverThrust(mMoveVec.z >= 0.0f ? 1 : 0);
     return changed;
 }

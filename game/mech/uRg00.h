@@ -63,7 +63,7 @@ public:
     bool canTurnToTarget() const override { return true; }
     bool isLegNodeKind(u32 node) const override;
     bool isArmourNodeKind(u32 node) const override;
-    bool isCoreNodeKind(u32 node) const override { return node == 29; }
+    bool isCoreHit(u32 node) const override { return node == 29; }
     bool isCoreBroken() const override { return mIsPartsBreakEnd[13]; }
     u32 getSplashEffectId8() const override { return 0x05000181; }
     void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const override;

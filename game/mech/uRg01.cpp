@@ -13,10 +13,12 @@
 #include "uOmRgParts.h"
 #include "uShellEffectA3.h"
 #include "uVelderEffectEdit.h"
+#include "uVelderEffectLaserSight.h"
 #include "uWp41.h"
 #include "uWp42.h"
 #include "uWp4E.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -702,6 +704,59 @@ void uRg01::runSubAction1() {
         if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
             sound->playSeAt(mpResMan->getSound(kBank), 97, this, at, this, 0);
     }
+}
+
+void uRg01::createLaserSight() {
+    constexpr u32 kLaserSynchro = 0x10000000;
+    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uVelderEffectLaserSight))) {
+        auto* sight = new (memory) uVelderEffectLaserSight(this, kLaserSynchro);
+        sUnit::spInstance->addUnit(kEffectLine, sight);
+    }
+    updateLaserSight();
+}
+
+void uRg01::updateLaserSight() {
+    if (isDeadState() || !(isAction(0, 24) || isAction(0, 25)))
+        return;
+    mLaserSightStart = getPos();
+    mLaserSightEnd = getPos() - ZeVector3(0.0f, 5000.0f, 0.0f);
+    mSynchroFlag |= 0x10000000u;
+}
+
+void uRg01::aimCannon() {
+    Joint* cannon = getJoint(kCannonJoint);
+    if (!cannon)
+        return;
+    f32 aim = getPos().y + 200.0f;
+    if (mControlStatus == ControlPlayer) {
+        aim = mTargetPos.y - 150.0f;
+    } else if (const auto* target = zeCast<uCharacter>(mpTarget)) {
+        if (target->mGroup == GroupHuman)
+            aim = mTargetPos.y + 100.0f;
+        else if (target->mGroup == GroupMech)
+            aim = mTargetPos.y + 200.0f;
+    }
+    const f32 rise = std::clamp(aim - getPos().y, -150.0f, 300.0f);
+    ZeVector3 toward(mTargetPos.x - getPos().x, rise, mTargetPos.z - getPos().z);
+    if (length(toward) < kEpsilon)
+        return;
+    ZeVector3 up(0.0f, 1.0f, 0.0f);
+    const ZeVector3 position = cannon->mWorldMat.translation();
+    makeBasisFromAxes(cannon->mWorldMat, toward, up);
+    cannon->mWorldMat.setRow(3, position, 1.0f);
+    recalcJoints(s32(cannon - mpJoint));
+}
+
+void uRg01::afterTransform() {
+    const bool aiming = mControlStatus != ControlNone && (mStatus & kStatusPiloted) && !isDeadState();
+    if (aiming)
+        aimCannon();
+    alignJointPair(16, 24, 25);
+    alignJointPair(16, 27, 26);
+    alignJointPair(0, 28, 29);
+    alignJointPair(0, 30, 31);
+    if (aiming)
+        updateBounds();
 }
 
 void uRg01::walkOrRun(bool run) {

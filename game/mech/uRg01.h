@@ -45,7 +45,7 @@ public:
     bool hasDirectionalFlinchMotion() const override { return true; }
     bool isLegNodeKind(u32 node) const override { return node == 1 || node == 2 || node == 4 || node == 5; }
     bool isArmourNodeKind(u32 node) const override { return node >= 14 && node <= 16; }
-    bool isCoreNodeKind(u32 node) const override { return node == 11; }
+    bool isCoreHit(u32 node) const override { return node == 11; }
     bool isCoreBroken() const override { return mIsPartsBreakEnd[5]; }
     u32 getFootJointL() const override { return 15; }
     u32 getFootJointR() const override { return 6; }
@@ -82,6 +82,16 @@ public:
     /// The beam from joint 20 toward the target: its end on the stage or 1500 away, its effect, the
     /// explosion shell beyond the end and its sound.
     void runSubAction1() override;
+
+    // The laser sight and the cannon aim.
+    /// The laser-sight unit of this mech on the effect line, then its first update.
+    void createLaserSight() override;
+    /// While stomping, both points on the mech, the end 5000 below, and the sight's synchro bit.
+    void updateLaserSight() override;
+    /// Joint 20 turned toward the aim (its height difference within -150..300), the other joints after it.
+    void aimCannon();
+    /// The cannon aim of a controlled, ridden, living mech, then the four joint look-at pairs.
+    void afterTransform() override;
 
     // Parts.
     void resetParts() override;

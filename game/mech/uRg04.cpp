@@ -1,4 +1,876 @@
 #include "uRg04.h"
 
+#include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "rHavokConstraintLayout.h"
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
+#include "uOmRgParts.h"
+
+#include <array>
+#include <cmath>
+
 constinit ZeClassRecord<uRg04> uRg04::sClassRecord{"uRg04", &uRigant::sClassRecord, ZeHeapSlot::Unit,
-                                                   0x02040000, 0};
+                                                   uRg04::kClassId, 0};
+constinit ZeClassRecord<uRg54> uRg54::sClassRecord{"uRg54", &uRg04::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg54::kClassId, 0};
+cResMan uRg04::sResMan;
+cResMan uRg54::sResMan;
+const RigantOnlineLights uRg54::kLights = {
+    0x05000195, 0x2000000, {0x060000AD, 0x060000AE, 0x060000AF, 0x060000B0}, 0x4000000};
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr u32 kBank = 0;
+constexpr f32 kBlend = 5.0f;
+constexpr u32 kAttrPlay = 4;
+constexpr u32 kAttrPlayStop = 5;
+constexpr u32 kEngineJoint = 55;
+constexpr s32 kEngineIdle = 400;
+constexpr u32 kLoopHover = 0;
+constexpr u32 kLoopZoom = 1;
+constexpr u32 kAttackNodes[2] = {21, 22};
+constexpr u32 kCloseAttackRecord = 2;
+constexpr u32 kSynchroHoverThrust = 0x1000000;
+constexpr u16 kPilotRest = 2048;
+
+constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
+constexpr u32 kRg04EffectIds[] = {
+    effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(0, 1),
+    effectId(5, 197), effectId(5, 198), effectId(5, 199), effectId(5, 200), effectId(5, 201),
+    effectId(5, 202), effectId(5, 203), effectId(0, 17),  effectId(5, 204), effectId(5, 205),
+    effectId(5, 206), effectId(5, 196), effectId(5, 388), effectId(4, 261), effectId(4, 262),
+    effectId(4, 263), effectId(4, 264), effectId(4, 260), effectId(4, 275), effectId(5, 405)};
+constexpr u32 kRg54EffectIds[] = {
+    effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(0, 1),
+    effectId(5, 197), effectId(5, 198), effectId(5, 199), effectId(5, 200), effectId(5, 201),
+    effectId(5, 202), effectId(5, 203), effectId(0, 17),  effectId(5, 204), effectId(5, 205),
+    effectId(5, 206), effectId(5, 196), effectId(4, 261), effectId(4, 262), effectId(4, 263),
+    effectId(4, 264), effectId(4, 260), effectId(4, 275), effectId(5, 388), effectId(6, 173),
+    effectId(6, 174), effectId(6, 175), effectId(6, 176), effectId(6, 177), effectId(6, 178),
+    effectId(6, 179), effectId(6, 180), effectId(5, 405)};
+constexpr RigantEffectList kRg04Effects(kRg04EffectIds);
+constexpr RigantEffectList kRg54Effects(kRg54EffectIds);
+
+constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 12, 13, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRides[3][uRigant::kRideCheckNum] = {
+    {330.0f, 220.0f, 340.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
+    {330.0f, 220.0f, 340.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
+    {410.0f, 100.0f, 320.0f, 260.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
+constexpr CameraViewParam kViews[] = {
+    {290.0f, 290.0f, 300.0f, 80.0f, 470.0f},
+    {960.0f, 960.0f, 300.0f, 100.0f, 440.0f},
+    {290.0f, 0.0f, 300.0f, 80.0f, 470.0f},
+    {960.0f, 0.0f, 300.0f, 100.0f, 440.0f},
+};
+constexpr u32 kViewNum = sizeof(kViews) / sizeof(kViews[0]);
+const uCharacter::WaterProbe kWaterProbes[3] = {
+    {0, 10, 7, ZeVector3(), ZeVector3()},
+    {0, 5, 2, ZeVector3(), ZeVector3()},
+    {1, 0, 14, ZeVector3(0.0f, -80.0f, 0.0f), ZeVector3(0.0f, 80.0f, 0.0f)},
+};
+
+/// The attack records; the close attack takes record 2.
+const std::array<cHitParamRecord, 3> kAttackRecords = [] {
+    std::array<cHitParamRecord, 3> records{};
+    for (cHitParamRecord& record : records) {
+        record.Point = 1000;
+        record.ShrinkPoint = 500;
+        record.BlownPoint = 500;
+        record.HitStopTimer = 4;
+        record.DestructionLevel = 0x08013E74;
+    }
+    records[kCloseAttackRecord].Point = 5000;
+    records[kCloseAttackRecord].BlownPoint = 2000;
+    return records;
+}();
+
+// Display bits of the part groups, each list ending at 0xFF.
+constexpr u8 kEnd = 0xFF;
+constexpr u8 kIntact[7][7] = {{},
+                              {44, 46, 47, 48, kEnd},
+                              {49, 51, 52, 53, kEnd},
+                              {4, 7, 9, 33, 34, 35, kEnd},
+                              {8, 18, 19, 20, 45, 55, kEnd},
+                              {21, 22, 23, kEnd},
+                              {36, 37, 38, kEnd}};
+constexpr u8 kDamaged[7][6] = {{},
+                               {74, 75, kEnd},
+                               {77, 78, kEnd},
+                               {66, 67, 68, 69, kEnd},
+                               {58, 59, 60, 61, 62, kEnd},
+                               {63, 64, 65, kEnd},
+                               {70, 71, 72, kEnd}};
+constexpr u8 kArm0[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 60, 61, 62, 63, 64, 65, kEnd};
+constexpr u8 kArm1[] = {24, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 67, 68, 69, 70, 71, 72, kEnd};
+
+/// A part's break: its hit node, its piece joint and pieces (the eight-part body's and the light body's),
+/// its effect joint, its link bit and its closing effect.
+struct PartBreak {
+    u8 mNode;
+    u8 mPieceJoint;
+    u8 mPieceNum;
+    u8 mPieces[18][2];
+    u8 mLightNum;
+    u8 mLightPieces[2][2];
+    u8 mEffectJoint;
+    u32 mLink;
+    u32 mClosing;
+};
+
+/// Pieces 0-12 of kind 0, then `extra`.
+constexpr PartBreak legBreak(u8 node, u8 joint, std::initializer_list<std::pair<u8, u8>> extra, u8 light,
+                             u32 link) {
+    PartBreak entry{node, joint, 0, {}, 1, {{light, 1}}, joint, link, 3};
+    for (u8 piece = 0; piece <= 12; ++piece) {
+        entry.mPieces[entry.mPieceNum][0] = piece;
+        entry.mPieces[entry.mPieceNum][1] = 0;
+        ++entry.mPieceNum;
+    }
+    for (const auto& [piece, kind] : extra) {
+        entry.mPieces[entry.mPieceNum][0] = piece;
+        entry.mPieces[entry.mPieceNum][1] = kind;
+        ++entry.mPieceNum;
+    }
+    return entry;
+}
+
+constexpr PartBreak kBreaks[7] = {
+    {4, 15, 1, {{13, 2}}, 2, {{0, 2}, {7, 2}}, 16, 0x400, 4},
+    {5, 25, 5, {{21, 1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}}, 1, {{1, 1}}, 18, 0x1000, 4},
+    {6, 26, 5, {{21, 1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}}, 1, {{2, 1}}, 22, 0x800, 4},
+    legBreak(7, 47, {{17, 1}, {18, 1}, {19, 1}}, 6, 0x2000),
+    legBreak(8, 41, {{15, 1}, {16, 1}, {17, 1}}, 4, 0x4000),
+    legBreak(9, 44, {{20, 0}}, 3, 0x10000),
+    legBreak(10, 50, {{20, 0}}, 6, 0x8000),
+};
+
+cCharParamData eightRecord() {
+    cCharParamData record{};
+    record.mLifeMax = 6000;
+    record.mEnergyMax = 9999;
+    record.mWeight = 3000;
+    record.mAnchorReaction = 2;
+    record.mDestructionLevel = 0x08013E74;
+    record.mShrinkPointMax = 1500;
+    record.mShrinkPointRecover = 5;
+    record.mBlownPointMax = 2500;
+    record.mBlownPointRecover = 5;
+    const s32 parts[uRg04::kPartNum] = {3500, 2000, 2000, 2500, 2500, 2500, 2500, 400};
+    for (u32 i = 0; i < uRg04::kPartNum; ++i)
+        record.mPartsLife[i] = parts[i];
+    record.mSpirit = 30;
+    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
+    record.mEnergyNmlDecTimerMax = 5;
+    record.mEnergyColdDecTimerMax = 5;
+    record.mAttackRange[0] = 600;
+    record.mAttackRange[1] = 2500;
+    record.mAttackRange[2] = 5000;
+    record.mViewRange = 8000;
+    record.mViewAngle = 1024;
+    record.mDetectionRange = 6000;
+    record.mLostTimeLimit = 300;
+    record.mDieEnergyValue = 500;
+    record.mFearLimit = 400;
+    record.mTerritory = 50000;
+    record.mHearingRange = 5000;
+    record.mPatrolArea = 3000;
+    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
+    record.mDefeatScore = 500;
+    record.mSecondScore = 250;
+    return record;
+}
+
+const cCharParamData kParam = eightRecord();
+
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+
+}  // namespace
+
+uRg04::uRg04() {
+    mId = 0x04;
+    mpResMan = &sResMan;
+    mScrAdj.setup(150.0f, 180.0f, ZeVector3(), 0x106000, 1);
+    setupModelParams();
+    resetParts();
+    mpWepJointTable = kWeaponJoints;
+    setRideCheckRange(kRides[0]);
+    setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));
+}
+
+uRg04::~uRg04() {
+    stopAllSe();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg04::files() {
+    RigantModelFiles list;
+    list.mOtherNum = 4;
+    list.mpArchive = "rg04";
+    list.mpModel = "model\\rg\\rg04\\rg04";
+    list.mpMotion = "motion\\rg\\rg04\\rg04_mot";
+    list.mpObjAdj = "collision\\rg\\rg04\\rg04";
+    list.mpHit = "collision\\rg\\rg04\\rg04";
+    list.mpSound[0] = "RG\\RG04\\RG_0400";
+    list.mpConstraint = "tool\\Havok\\Constraint\\rg04";
+    list.mpEngineWed = "EG_RG0400";
+    list.mpEngineRrd = "EG_RG0400";
+    list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
+    list.mpEffects = kRg04Effects.mBytes;
+    list.mEffectSize = sizeof(kRg04Effects.mBytes);
+    list.mpRequestExtra = &requestExtraSets;
+    return list;
+}
+
+bool uRg04::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg04::requestExtraSets() { return uOmRgParts32::requestResources(); }
+
+void uRg04::releaseExtraSets() { uOmRgParts32::releaseResources(); }
+
+bool uRg04::bindResources() { return bindClassSet(sResMan, files()); }
+
+bool uRg04::bindClassSet(cResMan& set, const RigantModelFiles& list) {
+    if (!rigant_model::bindResources(*this, set, list))
+        return false;
+    cResource* layout = nullptr;
+    set.getOtherHavokConstraintLayout(0, &layout);
+    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
+    mEngine.bind(set);
+    return true;
+}
+
+void uRg04::registerProperties(ZePropertyList& list) {
+    uRigant::registerProperties(list);
+    rigant_model::beginPages(*this, list, "Rg04", "Rg04 Param");
+    list.add(ZeProperty("mAccele", ZeProperty::TypeS32, 0, this, &mEngine.mLevel));
+    rigant_model::endPages(*this, list, sResMan);
+}
+
+void uRg04::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+
+void uRg04::applyKindTurnSpeed() {
+    if (mKind == 3)
+        mTurnSpeed = mControlStatus == ControlPlayer ? 128 : 16;
+}
+
+void uRg04::init() {
+    uRigant::init();
+    if (getState() != StateCreated && getState() != StateAlive)
+        return;
+    mRno0 = RoutineUpdate;
+    if (mControlStatus == ControlNone)
+        uCharacter::requestAction(5, 0);
+    applyKindTurnSpeed();
+    for (u32 index : kAttackNodes) {
+        cHitTree::Node* node = mHit.getNode(index);
+        if (!node || node->mType != cHitTree::Node::TypeContact)
+            continue;
+        node->mEntry = false;
+        node->setAtckParam(&kAttackRecords[kCloseAttackRecord]);
+    }
+}
+
+void uRg04::update() {
+    uRigant::update();
+    updateEngineSound();
+}
+
+void uRg04::updateEngineSound() {
+    if (!mEngine.update(*this, kEngineJoint))
+        stopAllSe();
+}
+
+void uRg04::stopAllSe() {
+    mEngine.stop(*this);
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    stopBankLoopSe(kLoopZoom, bank, 0, this);
+    stopBankLoopSe(kLoopHover, bank, 5, this);
+}
+
+const f32* uRg04::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
+
+const CameraViewParam* uRg04::getCameraViewTable(u32& count) const {
+    count = kViewNum;
+    return kViews;
+}
+
+void uRg04::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
+    if (mRideWaitType == 2) {
+        motion = 2067;
+        offset = ZeVector3(137.1476f, 4.6568f, -78.6704f);
+    } else if (sides & 0x8000) {
+        motion = 2061;
+        offset = ZeVector3(-52.0404f, 0.0f, 162.8584f);
+    } else {
+        motion = 2062;
+        offset = ZeVector3(52.0404f, 0.0f, 162.8584f);
+    }
+}
+
+void uRg04::showBits(const u8* bits, bool on) {
+    for (; *bits != kEnd; ++bits)
+        setPartsDisp(*bits, on);
+}
+
+void uRg04::setPart0Display(u8 state) {
+    const bool intact = state == 0;
+    setPartsDisp(5, intact);
+    setPartsDisp(43, intact);
+    setPartsDisp(54, intact);
+    setPartsDisp(56, state == 1);
+    setPartsDisp(57, state == 2);
+}
+
+#define RG04_PART_DISPLAY(Part)                                                                              \
+    void uRg04::setPart##Part##Display(u8 state) {                                                           \
+        showBits(kIntact[Part], state == 0);                                                                 \
+        showBits(kDamaged[Part], state == 1);                                                                \
+    }
+
+RG04_PART_DISPLAY(1)
+RG04_PART_DISPLAY(2)
+RG04_PART_DISPLAY(3)
+RG04_PART_DISPLAY(4)
+RG04_PART_DISPLAY(5)
+RG04_PART_DISPLAY(6)
+
+#undef RG04_PART_DISPLAY
+
+void uRg04::resetParts() {
+    setPart0Display(0);
+    setPart1Display(0);
+    setPart2Display(0);
+    setPart3Display(0);
+    setPart4Display(0);
+    setPart5Display(0);
+    setPart6Display(0);
+}
+
+bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
+    (void)flags2;
+    if (node == 17) {
+        if (isPartsBreak(kCorePart))
+            return true;
+        if (isLightBody() && !isArmourPartBroken())
+            return true;
+        damagePart(kCorePart, -damage);
+        return (flags & 3u) != 0;
+    }
+    if (node < 4 || node > 10)
+        return true;
+    const u32 part = node - 4;
+    if (isPartsBreak(part))
+        return true;
+    if (!damagePart(part, -damage)) {
+        if (cHitTree::Node* hitNode = mHit.getNode(node))
+            hitNode->mEntry = false;
+        mMomentFlag |= 1u << (24 + part);
+        return true;
+    }
+    const s32 life = getPartsLife(part);
+    const s32 maximum = getPartsLifeMax(part);
+    if (part == 0) {
+        const s32 third = maximum / 3;
+        if (isLightBody()) {
+            if (life < maximum / 2)
+                setPart0Display(1);
+        } else if (life < third) {
+            setPart0Display(2);
+        } else if (life < 2 * third) {
+            setPart0Display(1);
+        }
+        return true;
+    }
+    if (life < maximum / 2) {
+        switch (part) {
+        case 1:
+            setPart1Display(1);
+            break;
+        case 2:
+            setPart2Display(1);
+            break;
+        case 3:
+            setPart3Display(1);
+            break;
+        case 4:
+            setPart4Display(1);
+            break;
+        case 5:
+            setPart5Display(1);
+            break;
+        default:
+            setPart6Display(1);
+            break;
+        }
+    }
+    return true;
+}
+
+void uRg04::breakParts() {
+    sVelderEffect* effect = effects();
+    const sAreaManager* area = sAreaManager::getInstance();
+    const u32 parts = getPartsNum() < kPartNum ? getPartsNum() : kPartNum;
+    for (u32 part = 0; part < parts; ++part) {
+        if (!mIsPartsBreakReq[part])
+            continue;
+        mIsPartsBreakReq[part] = false;
+        if (part >= 7)
+            continue;
+        const PartBreak& entry = kBreaks[part];
+        if (cHitTree::Node* hitNode = mHit.getNode(entry.mNode))
+            hitNode->mEntry = false;
+        switch (part) {
+        case 0:
+            setPart0Display(isLightBody() ? 2 : 3);
+            break;
+        case 1:
+            setPart1Display(2);
+            break;
+        case 2:
+            setPart2Display(2);
+            break;
+        case 3:
+            setPart3Display(2);
+            break;
+        case 4:
+            setPart4Display(2);
+            break;
+        case 5:
+            setPart5Display(2);
+            break;
+        default:
+            setPart6Display(2);
+            break;
+        }
+        if (hasJoint(entry.mPieceJoint)) {
+            const ZeMatrix& matrix = *getWorldMatrix(s32(entry.mPieceJoint));
+            if (isLightBody()) {
+                for (u32 i = 0; i < entry.mLightNum; ++i)
+                    uOmRgParts::spawnFromCharacter(this, entry.mLightPieces[i][0], entry.mLightPieces[i][1],
+                                                   matrix);
+            } else {
+                for (u32 i = 0; i < entry.mPieceNum; ++i)
+                    uOmRgParts::spawnFromCharacter(this, entry.mPieces[i][0], entry.mPieces[i][1], matrix);
+            }
+        }
+        ZeVector3 test;
+        if (hasJoint(entry.mPieceJoint))
+            getJointWorldPos(test, entry.mPieceJoint);
+        const bool wet = area && area->isUnderWater(test);
+        const u32 joint = entry.mEffectJoint;
+        if (effect) {
+            const u32 link = wet ? 0 : entry.mLink;
+            effect->requestEffect(wet ? 0x00000136 : 0x00000005, nullptr, nullptr, this, joint, link, 0,
+                                  kEffectLine);
+            effect->requestEffect(wet ? 0x00000137 : 0x00000006, nullptr, nullptr, this, joint, link, 0,
+                                  kEffectLine);
+        }
+        if (!wet)
+            mSynchroFlag |= entry.mLink;
+        if (part == 0)
+            playBankSe45(0);
+        else
+            playBankSe47(0);
+        if (effect)
+            effect->requestEffect(entry.mClosing, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+        ZeVector3 at;
+        if (hasJoint(joint))
+            getJointWorldPos(at, joint);
+        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+    }
+}
+
+void uRg04::updateBrokenPartSmoke() {
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool water = area && area->hasWater();
+    const u32 parts = getPartsNum() < 7 ? getPartsNum() : 7;
+    for (u32 part = 0; part < parts; ++part) {
+        if (!mIsPartsBreakEnd[part])
+            continue;
+        if (water)
+            updatePartSmokeEffect(kBreaks[part].mEffectJoint, part, kBreaks[part].mLink);
+        else
+            mSynchroFlag |= kBreaks[part].mLink;
+    }
+}
+
+void uRg04::checkMovePartsBreak() {
+    u32 broken = 0;
+    for (u32 part = 3; part <= 6; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    if (broken >= 3)
+        mIsMovePartsBreak = true;
+}
+
+void uRg04::checkJumpPartsBreak() {
+    u32 broken = 0;
+    for (u32 part = 3; part <= 6; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    if (broken >= 3)
+        mIsJumpPartsBreak = true;
+}
+
+void uRg04::checkDurabilityPartsBreak() {
+    u32 broken = 0;
+    for (u32 part = 0; part <= 2; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    if (broken >= 2)
+        mIsDurabilityPartsBreak = true;
+}
+
+void uRg04::onStartUp() {
+    setPartsBreak(kCorePart, false);
+    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
+    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
+}
+
+void uRg04::onPublicReq0() {
+    constexpr u32 kBits[4] = {2, 4, 8, 0x10};
+    const bool online = mId == 0x54 || mId == 0x81;
+    sVelderEffect* effect = effects();
+    for (u32 i = 0; i < 4; ++i) {
+        if (effect) {
+            if (online)
+                effect->requestEffectKind6(0x060000B1 + i, nullptr, nullptr, this, 0, kBits[i], 0,
+                                           kEffectLine, -1);
+            else
+                effect->requestEffectKind5(0x050000C5 + i, nullptr, nullptr, this, 0, kBits[i], 0,
+                                           kEffectLine, -1);
+        }
+        mSynchroFlag |= kBits[i];
+    }
+}
+
+void uRg04::keepPilotedEffects() {
+    if (!(mStatus & kStatusPiloted) || mRno1 == ModeDie)
+        return;
+    mSynchroFlag |= 2u;
+    if (!mIsPartsBreakEnd[0])
+        mSynchroFlag |= 4u;
+    if (!mIsPartsBreakEnd[1])
+        mSynchroFlag |= 8u;
+    if (!mIsPartsBreakEnd[2])
+        mSynchroFlag |= 0x10u;
+}
+
+void uRg04::setPartGroup(u32 side, bool on) {
+    if (side > 1)
+        return;
+    showBits(side == 1 ? kArm1 : kArm0, on);
+    const u32 joints[2] = {side == 1 ? 47u : 41u, side == 1 ? 50u : 44u};
+    if (sVelderEffect* effect = effects()) {
+        for (u32 joint : joints)
+            effect->requestEffect(0x00000001, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+    }
+}
+
+void uRg04::startBoostEffect() {
+    if (sVelderEffect* effect = effects()) {
+        effect->requestEffectKind5(0x050000C9, nullptr, nullptr, this, 16, 0x80, 0, kEffectLine, -1);
+        if (!mIsPartsBreakEnd[1])
+            effect->requestEffectKind5(0x050000CA, nullptr, nullptr, this, 18, 0x100, 0, kEffectLine, -1);
+        if (!mIsPartsBreakEnd[2])
+            effect->requestEffectKind5(0x050000CB, nullptr, nullptr, this, 22, 0x200, 0, kEffectLine, -1);
+    }
+    mSynchroFlag |= 0x80u;
+}
+
+void uRg04::keepBoostEffect() {
+    mSynchroFlag |= 0x80u;
+    if (!mIsPartsBreakEnd[1])
+        mSynchroFlag |= 0x100u;
+    if (!mIsPartsBreakEnd[2])
+        mSynchroFlag |= 0x200u;
+}
+
+void uRg04::dispatchAction() {
+    if (mRno2 != 22) {
+        uRigant::dispatchAction();
+        return;
+    }
+    actWalkTimed();
+    afterAction();
+}
+
+void uRg04::actWalkTimed() {
+    if (mRno3 == 0)
+        mFTimer0 = kWalkTime;
+    actWalk();
+    mFTimer0 -= getFrameStep();
+    if (mFTimer0 > 0.0f)
+        mStatus |= kStatusLocked;
+    else
+        mStatus &= ~kStatusLocked;
+}
+
+void uRg04::modeHandler1() {
+    switch (mRno2) {
+    case 0:
+        if (mRno3 == 0) {
+            mRno3 = 1;
+            mStatus |= kStatusLocked;
+            mSpd = ZeVector3();
+            startMotion(80, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        } else if (getMotion(0).mState & 1u) {
+            mStatus &= ~kStatusLocked;
+        }
+        break;
+    case 1:
+        if (mRno3 == 0) {
+            mRno3 = 1;
+            setActionCategory(0);
+            mSpd = ZeVector3();
+            startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+        } else if (getMotion(0).mState & 1u) {
+            mStatus &= ~kStatusLocked;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uRg04::updateModel() {
+    const bool swing = isCloseAttack() && (getMotion(0).mSequence[0] & 1u);
+    for (u32 index : kAttackNodes) {
+        cHitTree::Node* node = mHit.getNode(index);
+        if (!node || node->mType != cHitTree::Node::TypeContact)
+            continue;
+        if (swing && !node->mEntry)
+            node->mUniqueID = cHitUniqueID::newId();
+        node->mEntry = swing;
+    }
+}
+
+void uRg04::setHoverThrust(u32 direction) {
+    (void)direction;
+    mHoverThrustTimer = kHoverThrustTime;
+    if (!mIsHoverThrustEfc) {
+        mIsHoverThrustEfc = true;
+        if (sVelderEffect* effect = effects()) {
+            effect->requestEffectKind5(0x050000CA, nullptr, nullptr, this, 0, kSynchroHoverThrust, 0,
+                                       kEffectLine, -1);
+            effect->requestEffectKind5(0x050000CB, nullptr, nullptr, this, 0, kSynchroHoverThrust, 0,
+                                       kEffectLine, -1);
+        }
+    }
+    mSynchroFlag |= kSynchroHoverThrust;
+}
+
+void uRg04::updateHoverThrust(u32 direction) {
+    (void)direction;
+    mHoverThrustTimer -= getFrameStep();
+    if (mHoverThrustTimer > 0.0f) {
+        mSynchroFlag |= kSynchroHoverThrust;
+    } else {
+        mIsHoverThrustEfc = false;
+        mHoverThrustTimer = 0.0f;
+    }
+}
+
+void uRg04::startHoverMotion() { rigant_model::startHoverPair(*this); }
+
+bool uRg04::updateHoverMotion() {
+    const bool changed = rigant_model::updateHoverPair(*this);
+    updateHoverThrust(0);
+    return changed;
+}
+
+void uRg04::endHoverMotion() {
+    startMotion(30, kBlend, 0.0f, mBaseMotSpd, 0);
+    stopLayer(1, kBlend);
+}
+
+void uRg04::landHoverMotion() {
+    startMotion(31, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    stopLayer(1, kBlend);
+}
+
+void uRg04::playLandingMotion() {
+    const Motion& body = getMotion(0);
+    startMotion(130, kBlend, body.mMotionNo == 130 ? body.mFrame : 0.0f, mBaseMotSpd, kAttrPlayStop);
+    for (u32 layer = 1; layer < getBlendNum(); ++layer)
+        stopLayer(layer, kBlend);
+}
+
+void uRg04::onZoomStart() {
+    playBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, kEngineJoint, -1.0f);
+}
+
+void uRg04::onZoomEnd() {
+    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, this);
+    playNamedSe("RG\\RG04\\RG_0400", 1, kEngineJoint, -1.0f);
+}
+
+void uRg04::stopZoomSe() {
+    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, this);
+}
+
+void uRg04::onHoverEnd() {
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    stopBankLoopSe(kLoopHover, bank, 5, this);
+    playBankSeAtJoint(bank, 91, kEngineJoint, -1.0f);
+}
+
+void uRg04::updateEngineSe() {
+    if (!isAction(0, 9) && !isAction(0, 10))
+        stopBankLoopSe(kLoopHover, mpResMan ? mpResMan->getSound(kBank) : nullptr, 5, this);
+    uRigant::updateEngineSe();
+}
+
+void uRg04::playModelSe(const ZeVector3& position) {
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
+        sound->playSeAt(mpResMan->getSound(kBank), 93, this, position, this, 0);
+}
+
+void uRg04::afterTransform() {
+    alignJointPair(0, 29, 30);
+    alignJointPair(0, 33, 34);
+    updateBounds();
+}
+
+void uRg04::initRideWait() {
+    uRigant::initRideWait();
+    applyKindTurnSpeed();
+    uCharacter::requestAction(5, 0);
+}
+
+void uRg04::actBoard() {
+    if (mRno3 == 0) {
+        mEngine.mHandle.reset();
+        mEngine.mLevel = kEngineIdle;
+    }
+    uRigant::actBoard();
+}
+
+void uRg04::actKneel() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
+        playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        mObjAdj.setNodeType(1);
+        resetWeaponCharge();
+        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
+            playCommonVoice(6);
+        return;
+    }
+    if (getMotion(0).mState & 1u) {
+        mStatus &= ~kStatusLocked;
+        mRideWaitType = 0;
+        stopAllSe();
+    }
+}
+
+void uRg04::syncPilotMotion(uCharacter* pilot) {
+    if (!pilot)
+        return;
+    const auto firing = [&] {
+        const u16 motion = pilot->getMotion(0).mMotionNo;
+        return motion >= 2070 && motion <= 2072;
+    };
+    const auto rest = [&] {
+        pilot->setMotion(0, kPilotRest, kBlend, 0.0f, mBaseMotSpd, 8);
+        if (pilot->getBlendNum() > 1)
+            pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, 1.0f, 0);
+    };
+    if (mActNo != mActOldNo) {
+        if (!firing() && (isIdleAction() || isJumpAction()) && pilot->getMotion(0).mMotionNo != kPilotRest)
+            rest();
+        if (isDamageMode()) {
+            const auto poseOf = [](u16 motion) -> u16 {
+                switch (motion) {
+                case 96:
+                case 108:
+                case 133:
+                    return 2057;
+                case 97:
+                case 109:
+                case 134:
+                    return 2058;
+                case 98:
+                case 135:
+                    return 2059;
+                case 99:
+                case 136:
+                    return 2060;
+                case 100:
+                    return 2076;
+                case 101:
+                    return 2077;
+                case 102:
+                    return 2062;
+                case 103:
+                    return 2063;
+                default:
+                    return 0;
+                }
+            };
+            bool any = false;
+            for (u32 layer = 0; layer < 2 && layer < pilot->getBlendNum(); ++layer) {
+                const u16 pose = poseOf(getMotion(layer).mMotionNo);
+                if (pose == 0)
+                    continue;
+                any = true;
+                pilot->setMotion(layer, pose, kBlend, 0.0f, mBaseMotSpd, 12);
+                pilot->getMotion(layer).mBlend = getMotion(layer).mBlend;
+            }
+            if (!any)
+                rest();
+        }
+    }
+    if (!firing()) {
+        if (mJump.mRno == cJump::PhaseFall && !isDamageMode() && pilot->getMotion(0).mMotionNo != kPilotRest)
+            rest();
+        if (mId != 0x32 && (isWalkAction() || isRunAction())) {
+            const u16 base = isWalkAction() ? 16 : 20;
+            const u16 poses = isWalkAction() ? 2053 : 2049;
+            bool any = false;
+            for (u32 layer = 0; layer < 2 && layer < pilot->getBlendNum(); ++layer) {
+                const Motion& body = getMotion(layer);
+                if (body.mMotionNo < base || body.mMotionNo > base + 3)
+                    continue;
+                any = true;
+                const u16 pose = u16(poses + body.mMotionNo - base);
+                if (pilot->getMotion(layer).mMotionNo != pose)
+                    pilot->setMotion(layer, pose, kBlend, body.mFrame, mBaseMotSpd, 8);
+                pilot->getMotion(layer).mBlend = body.mBlend;
+                pilot->getMotion(layer).mFrame = body.mFrame;
+            }
+            if (!any && pilot->getMotion(0).mMotionNo != kPilotRest)
+                rest();
+        }
+    }
+    pilot->setPos(ZeVector3());
+    pilot->setQuat(ZeQuaternion::identity());
+}
+
+uRg54::uRg54() {
+    mId = 0x54;
+    mpResMan = &sResMan;
+}
+
+uRg54::~uRg54() {
+    stopAllSe();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg54::files() {
+    RigantModelFiles list = uRg04::files();
+    list.mpModel = "model\\rg\\rg54\\rg54";
+    list.mpEffects = kRg54Effects.mBytes;
+    list.mEffectSize = sizeof(kRg54Effects.mBytes);
+    return list;
+}
+
+bool uRg54::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg54::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg54::registerProperties(ZePropertyList& list) {
+    uRg04::registerProperties(list);
+    mOnline.registerPages(*this, list, "uRg54", "uRg54 Param", sResMan);
+}

@@ -24,6 +24,8 @@ public:
 
     u32 getPartsNum() const override { return 1; }
     bool isCoreHit(u32 node) const override { return node == 5; }
+    bool hasBreakableParts() const override { return true; }
+    bool isCoreBroken() const override { return mIsPartsBreakEnd[0]; }
     void getEyeOffset(ZeVector3& out) const override { out = ZeVector3(0.0f, 180.0f, 180.0f); }
     s32 getBodyHitNode() const override { return 8; }
     u32 getShockEffectId() const override { return 24; }

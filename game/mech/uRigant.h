@@ -502,12 +502,8 @@ public:
     virtual bool canMoveToTarget() const { return (mStatus & kStatusDamageKeep) == 0; }
     /// Whether the controller turns newly broken parts into break requests.
     virtual bool hasBreakableParts() const { return false; }
-    /// The thinks' reading of a hit node: a leg (the leg reaction), the core.
+    /// The thinks' reading of a hit node: a leg (the leg reaction).
     virtual bool isLegNodeKind(u32 node) const {
-        (void)node;
-        return false;
-    }
-    virtual bool isCoreNodeKind(u32 node) const {
         (void)node;
         return false;
     }
@@ -521,6 +517,10 @@ public:
     /// Routine byte 1 and mode 0 action 0; routine byte 1 and the damage mode.
     bool isIdleAction() const { return mRno0 == RoutineUpdate && isAction(0, 0); }
     bool isDamageMode() const { return mRno0 == RoutineUpdate && mRno1 == 3; }
+    /// Routine byte 1 and mode 0 actions 1 and 2; mode 0 action 3.
+    bool isWalkAction() const { return mRno0 == RoutineUpdate && isAction(0, 1); }
+    bool isRunAction() const { return mRno0 == RoutineUpdate && isAction(0, 2); }
+    bool isJumpAction() const { return isAction(0, 3); }
 
     // Body services.
     void requestDamageVibration(s32 value);

@@ -6,6 +6,7 @@
 #include "uCtrlPlayer.h"
 #include "uOmRgParts.h"
 #include "uRg01.h"
+#include "uVelderEffectLaserSight.h"
 
 #include <cmath>
 #include <cstring>
@@ -471,7 +472,7 @@ TEST_F(Rg00Test, PlainAnswers) {
         SCOPED_TRACE(node);
         EXPECT_EQ(mech->isLegNodeKind(node), node == 0 || node == 2 || node == 3 || node == 5);
         EXPECT_EQ(mech->isArmourNodeKind(node), node == 1 || node == 4 || node == 13 || node == 16);
-        EXPECT_EQ(mech->isCoreNodeKind(node), node == 29);
+        EXPECT_EQ(mech->isCoreHit(node), node == 29);
     }
     const f32 scales[] = {1.0f, 10.0f, 30.0f, 0.0f};
     for (u32 kind = 0; kind < 4; ++kind)
@@ -732,6 +733,206 @@ TEST_F(Rg00Test, OptionCannonHasNoChainsButMarksItsMounts) {
         EXPECT_EQ(mech->getJoint(46)->mAttr & 1u, 1u);
         EXPECT_EQ(mech->getJoint(47)->mAttr & 1u, 1u);
         EXPECT_EQ(mech->getJoint(45)->mAttr & 1u, 0u);
+    }
+}
+
+TEST_F(Rg00Test, CannonAimClimbsAtMostThreeHundredAndTheSightFollowsTheStomp) {
+    struct Case {
+        f32 targetHeight;
+        f32 rise;
+    };
+    for (const Case& c : {Case{1000.0f, 300.0f}, Case{-1000.0f, -150.0f}, Case{250.0f, 100.0f}}) {
+        SCOPED_TRACE(c.targetHeight);
+        uRg01 cannon;
+        ASSERT_TRUE(cannon.loadModel(kModel));
+        cannon.updateLocalMatrix();
+        cannon.updateWorldMatrix();
+        cannon.mControlStatus = U::ControlPlayer;
+        cannon.mStatus |= uRigant::kStatusPiloted;
+        cannon.mTargetPos = {0.0f, c.targetHeight, 1000.0f};
+        const ZeVector3 before = cannon.getWorldMatrix(20)->translation();
+        cannon.afterTransform();
+        const ZeMatrix& aimed = *cannon.getWorldMatrix(20);
+        const ZeVector3 expected = normalize(ZeVector3(0.0f, c.rise, 1000.0f));
+        EXPECT_NEAR(aimed.row(2).y, expected.y, 1e-4f);
+        EXPECT_NEAR(aimed.row(2).z, expected.z, 1e-4f);
+        EXPECT_NEAR(aimed.translation().y, before.y, 1e-3f) << "in place";
+        // The joint above follows the cannon.
+        const ZeVector3 next = cannon.getWorldMatrix(21)->translation();
+        EXPECT_NEAR(length(next - aimed.translation()), 10.0f, 1e-3f);
+        EXPECT_NEAR(next.z - aimed.translation().z, 10.0f * aimed.row(1).z, 1e-3f);
+    }
+    // An empty cannon keeps its aim.
+    uRg01 empty;
+    ASSERT_TRUE(empty.loadModel(kModel));
+    empty.updateLocalMatrix();
+    empty.updateWorldMatrix();
+    empty.mControlStatus = U::ControlPlayer;
+    empty.mTargetPos = {0.0f, 1000.0f, 1000.0f};
+    empty.afterTransform();
+    EXPECT_NEAR(empty.getWorldMatrix(20)->row(2).y, 0.0f, 1e-5f);
+
+    uRg01 sight;
+    sight.setPos({10.0f, 20.0f, 30.0f});
+    sight.createLaserSight();
+    cUnit* unit = sUnit::spInstance->getLine(18).getTop();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(zeCast<uVelderEffectLaserSight>(unit), nullptr);
+    sUnit::spInstance->removeUnit(unit);
+    delete unit;
+    sight.mRno1 = 0;
+    sight.mRno2 = 24;
+    sight.mSynchroFlag = 0;
+    sight.updateLaserSight();
+    EXPECT_FLOAT_EQ(sight.getLaserSightEnd().y, 20.0f - 5000.0f);
+    EXPECT_FLOAT_EQ(sight.getLaserSightStart().x, 10.0f);
+    EXPECT_EQ(sight.mSynchroFlag & 0x10000000u, 0x10000000u);
+}
+
+TEST_F(Rg00Test, EffectsKeepTheirSynchroBits) {
+    struct Case {
+        const char* name;
+        void (*run)(uRg00&);
+        u32 bits;
+    };
+    const Case cases[] = {
+        {"chain dash",
+         [](uRg00& m) { m.mRno1 = uRg00::ModeChainSaw, m.mRno2 = 3, m.updateChainDashEffects(); },
+         0x80000000},
+        {"back-pack jets", [](uRg00& m) { m.getMotion(1).mSequence[0] = 4, m.updateJetEffects(); }, 0x10},
+        {"sub jets", [](uRg00& m) { m.getMotion(0).mSequence[0] = 8, m.updateJetEffects(); }, 0x20},
+        {"piloted lights", [](uRg00& m) { m.mStatus |= uRigant::kStatusPiloted, m.keepPilotedEffects(); },
+         0x10000001},
+        {"part lights", [](uRg00& m) { m.onPublicReq0(); }, 0x10000000},
+        {"backward dash thrust", [](uRg00& m) { m.updateHoverDashThrust(0); }, 0x800000},
+        {"forward hover thrust", [](uRg00& m) { m.updateHoverThrust(1); }, 0x8},
+        {"dry smoke",
+         [](uRg00& m) { m.mIsPartsBreakEnd[3] = m.mIsPartsBreakEnd[11] = true, m.updateBrokenPartSmoke(); },
+         0x8800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mech = make();
+        mech->mSynchroFlag = 0;
+        c.run(*mech);
+        EXPECT_EQ(mech->mSynchroFlag, c.bits);
+    }
+    // The effects are requested once; their flags drop with their sequence bits.
+    auto mech = make();
+    mech->getMotion(0).mSequence[0] = 4;
+    mech->updateJetEffects();
+    EXPECT_TRUE(mech->mIsBackPackEfc);
+    mech->getMotion(0).mSequence[0] = 0;
+    mech->updateJetEffects();
+    EXPECT_FALSE(mech->mIsBackPackEfc);
+    mech->updateHoverThrust(0);
+    EXPECT_EQ(mech->mHoveringEfcDir, 0);
+    mech->setHoverThrust(7);  // no thrust of that direction
+    EXPECT_EQ(mech->mHoveringEfcDir, 7);
+}
+
+TEST_F(Rg00Test, SawThrustMovesForwardAndTheJumpingAttackLands) {
+    auto mech = make();
+    mech->mRno1 = uRg00::ModeChainSaw;
+    mech->mRno2 = 2;
+    mech->mRno3 = 0;
+    mech->mTargetPos = {0.0f, 0.0f, 100000.0f};  // straight ahead: no turn
+    mech->modeHandler1();
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 144);
+    EXPECT_FLOAT_EQ(mech->getMotion(0).mFrame, 0.0f) << "no motion list: the start frame is clamped";
+    // From the strike on, 28 frames of forward steps falling from 50 toward 0.
+    f32 travelled = mech->getPos().z;
+    mech->getMotion(0).mPrevSequence[0] = 1u << 16;
+    mech->modeHandler1();
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 146);
+    mech->getMotion(0).mPrevSequence[0] = 0;
+    for (u32 i = 0; i < 40; ++i)
+        mech->modeHandler1();
+    travelled = mech->getPos().z - travelled;
+    EXPECT_NEAR(travelled, 50.0f / 28.0f * (27.0f * 28.0f / 2.0f), 1e-2f);
+    EXPECT_FLOAT_EQ(mech->mFTimer0, 0.0f);
+    EXPECT_EQ(mech->getMotion(0).mAttr, 4);
+
+    auto jumper = make();
+    jumper->mRno1 = uRg00::ModeChainSaw;
+    jumper->mRno2 = 3;
+    jumper->mRno3 = 0;
+    jumper->mJump.mRno = cJump::PhaseFall;
+    jumper->modeHandler1();
+    EXPECT_EQ(jumper->mRno3, 1);
+    jumper->getMotion(0).mPrevSequence[0] = 1u << 16;
+    jumper->modeHandler1();
+    EXPECT_EQ(jumper->mRno3, 2);
+    jumper->mJump.mRno = cJump::PhaseGround;
+    jumper->modeHandler1();
+    EXPECT_EQ(jumper->mRno3, 4) << "landed";
+    jumper->modeHandler1();
+    EXPECT_EQ(jumper->mRno3, 5);
+    EXPECT_EQ(jumper->getMotion(0).mMotionNo, 31);
+}
+
+TEST_F(Rg00Test, AirDashLandsOnceAndTheClawMechWindsItsDashDown) {
+    auto mech = make();
+    mech->mIsMovePartsBreak = true;
+    mech->mMoveVec = {-0.6f, 0.0f, 0.8f};
+    mech->mJump.mRno = cJump::PhaseFall;
+    mech->mRno3 = 0;
+    mech->actAirDash();
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 45);
+    EXPECT_EQ(mech->getMotion(1).mMotionNo, 39);
+    EXPECT_FLOAT_EQ(mech->getMotion(0).mSpeed, 0.7f);
+    EXPECT_FLOAT_EQ(mech->getMotion(0).mBlend, 0.6f);
+    EXPECT_EQ(mech->mActionCategory, 11);
+    mech->getMotion(0).mState |= 1u;
+    mech->actAirDash();
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 47);
+    EXPECT_EQ(mech->mRno3, 2);
+    mech->mJump.mRno = cJump::PhaseGround;
+    mech->actAirDash();
+    EXPECT_EQ(mech->mRno3, 4);
+    EXPECT_EQ(mech->getMotion(0).mMotionNo, 31);
+    mech->getMotion(0).mState |= 1u;
+    mech->actAirDash();
+    EXPECT_EQ(mech->mStatus & uRigant::kStatusLocked, 0u);
+
+    auto claw = make<uRg08>();
+    claw->mRno0 = U::RoutineUpdate;
+    claw->mRno1 = 0;
+    claw->mRno2 = 132;
+    claw->mRno3 = 0;
+    claw->dispatchAction();
+    EXPECT_TRUE(claw->mIsNowHover);
+    EXPECT_EQ(claw->mRno3, 1);
+    EXPECT_EQ(claw->mActionCategory, 13);
+    EXPECT_NE(claw->mStatus & uRigant::kStatusLocked, 0u);
+    claw->getMotion(0).mState |= 1u;
+    claw->dispatchAction();
+    EXPECT_EQ(claw->mStatus & uRigant::kStatusLocked, 0u);
+}
+
+TEST_F(Rg00Test, DestroyingAnOnlineOptionCannonReleasesEachOfItsSetsOnce) {
+    writeSound("RG_COMMON\\RG_COMMON", 128);
+    cResMan* sets[] = {&uRg84::sResMan, &uOmRgParts35::sResMan, &uRigant::mResMan};
+    // Two units' loads of each set.
+    for (cResMan* set : sets) {
+        for (u32 i = 0; i < 2; ++i) {
+            ASSERT_TRUE(set->create(0));
+            ASSERT_TRUE(set->setSe(uRigant::kCommonBank, uRigant::kCommonSoundSlot));
+        }
+        ASSERT_EQ(set->getItem()->mLoadSoundNum[3], 2u);
+    }
+    auto* unit = new uRg84;
+    unit->mHeldSets = uRigant::kHeldClassSet | uRigant::kHeldExtraSets | uRigant::kHeldCommonSet;
+    delete unit;  // four destructor bodies: uRg84, uRg34, uRg01, uRigant
+    for (cResMan* set : sets) {
+        ASSERT_NE(set->getItem(), nullptr);
+        EXPECT_EQ(set->getItem()->mLoadSoundNum[3], 1u);
+    }
+    EXPECT_EQ(uRg34::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uRg01::sResMan.getItem(), nullptr);
+    for (cResMan* set : sets) {
+        set->release();
+        EXPECT_EQ(set->getItem(), nullptr);
     }
 }
 

@@ -209,4 +209,14 @@ TEST_F(MechTest, CannonElectricShockLastsSixtyFrames) {
     EXPECT_FALSE(m->mStatus & (uRigant::kStatusDamageKeep | uRigant::kStatusLocked));
 }
 
+TEST_F(MechTest, CannonPartIsBreakableAndItsBreakIsTheCore) {
+    uRgE0 cannon;
+    EXPECT_TRUE(cannon.hasBreakableParts());
+    EXPECT_FALSE(cannon.isCoreBroken());
+    cannon.mIsPartsBreakEnd[0] = true;
+    EXPECT_TRUE(cannon.isCoreBroken());
+    cannon.onStartUp();
+    EXPECT_FALSE(cannon.isCoreBroken()) << "boarding repairs it";
+}
+
 }  // namespace
