@@ -74,7 +74,13 @@ uWp49::~uWp49() {
 }
 
 void uWp49::registerProperties(ZePropertyList& list) {
-    registerClassPage(list, "uWp49", "uWp49 Param", sResMan);
+    using P = ZeProperty;
+    beginClassPage(list, "uWp49", "uWp49 Param");
+    list.add(P("mIsMount", P::TypeBool, 0, this, &mIsMount));
+    list.add(P("mChargeRno", P::TypeU8, 0, this, &mChargeRno));
+    list.add(P("mQuatOrig", P::TypeQuaternion, 0, this, &mQuatOrig));
+    list.add(P("mQuatLocal", P::TypeQuaternion, 0, this, &mQuatLocal));
+    endClassPage(list, sResMan);
 }
 
 bool uWp49::requestResources() {

@@ -74,7 +74,19 @@ uWp4A::~uWp4A() {
 }
 
 void uWp4A::registerProperties(ZePropertyList& list) {
-    registerClassPage(list, "uWp4A", "uWp4A Param", sResMan);
+    using P = ZeProperty;
+    beginClassPage(list, "uWp4A", "uWp4A Param");
+    list.add(P("mIsMount", P::TypeBool, 0, this, &mIsMount));
+    list.add(P("mChargeRno", P::TypeU8, 0, this, &mChargeRno));
+    list.add(P("mQuatOrig", P::TypeQuaternion, 0, this, &mQuatOrig));
+    list.add(P("mAimQuatLocal", P::TypeQuaternion, 0, this, &mAimQuatLocal));
+    list.add(P("mCutQuatLocal", P::TypeQuaternion, 0, this, &mCutQuatLocal));
+    list.add(P("mIsCutLaser", P::TypeBool, 0, this, &mIsCutLaser));
+    list.add(P("mLowerCutVec", P::TypeVector3, 0, this, &mLowerCutVec));
+    list.add(P("mUpperCutVec", P::TypeVector3, 0, this, &mUpperCutVec));
+    list.add(P("mCutRno", P::TypeU8, 0, this, &mCutRno));
+    list.add(P("mIsMotion", P::TypeBool, 0, this, &mIsMotion));
+    endClassPage(list, sResMan);
 }
 
 bool uWp4A::requestResources() {
