@@ -18,6 +18,9 @@
 // The mech case: N piloted mechs walking with their walk motions and an action change every 30 frames (so
 // that the after-glow layers store and fade), and N hover-dashing, against N plain walking fighters, on one
 // job thread.
+// The creature case: N two-clawed creatures with their two feelers of sixteen spring points, half walking
+// and half turning in place through the creature-common routines, against N plain walking fighters, on one
+// job thread; then the feelers' own step alone over the same creatures.
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
@@ -43,6 +46,7 @@
 #include "sVelderCollision.h"
 #include "uCtrlEnemy.h"
 #include "uFighter.h"
+#include "uGh00.h"
 #include "uHuman.h"
 #include "uRigant.h"
 #include "uWeapon.h"
@@ -71,9 +75,9 @@ constexpr u32 kRounds = 5;
 f32 heightAt(f32 x, f32 z) { return 40.0f * std::sin(x * 0.002f) * std::cos(z * 0.0017f); }
 
 /// A spine of eight joints with four limbs of eight hanging from it.
-std::string characterModel() {
+std::string characterModel(u32 jointNum = kJointNum) {
     ModelDesc d;
-    for (u32 j = 0; j < kJointNum; ++j) {
+    for (u32 j = 0; j < jointNum; ++j) {
         const u8 parent = j == 0 ? 0xFF : u8(j < 8 ? j - 1 : j - 8);
         d.mJoints.push_back({u8(j), parent, 0xFF, 0, 0.5f, 1.0f, {0.0f, 10.0f, 1.0f}});
         ZeMatrix local = ZeMatrix::identity();
@@ -83,9 +87,9 @@ std::string characterModel() {
         d.mJointMap[j] = u8(j);
     }
     // Palettes of at most 32 joints.
-    for (u32 first = 0; first < kJointNum; first += 32) {
+    for (u32 first = 0; first < jointNum; first += 32) {
         cModelData::Palette palette = {};
-        palette.mJointNum = std::min(32u, kJointNum - first);
+        palette.mJointNum = std::min(32u, jointNum - first);
         for (u32 i = 0; i < palette.mJointNum; ++i)
             palette.mJoint[i] = u8(first + i);
         d.mPalettes.push_back(palette);
@@ -187,6 +191,26 @@ public:
 
     bool mIsHovering = false;
     u32 mFrames = 0;
+    f32 mHeading = 0.0f;
+};
+
+/// A two-clawed creature without files: it walks (action 241) or turns (240) toward a point ahead.
+class BenchCreature : public uGh00 {
+public:
+    bool bindResources() override { return true; }
+    void initRoutine() override {
+        uGh00::initRoutine();
+        requestAction(0, mIsWalking ? 241 : 240);
+    }
+    void modeAction() override {
+        mHeading += 0.01f;
+        mMoveVec = ZeVector3(std::cos(mHeading), 0.0f, std::sin(mHeading));
+        mTargetPos = getPos() + mMoveVec * 1000.0f;
+        if (mIsWalking)
+            mSpd = mMoveVec * kWalkSpeed;
+    }
+
+    bool mIsWalking = false;
     f32 mHeading = 0.0f;
 };
 
@@ -538,6 +562,65 @@ int main() {
             "%5u mechs, 1 thread: walking with after-glow %8.1f us (ratio %.2f); hover-dashing %8.1f us "
             "(ratio %.2f); plain fighters %8.1f us\n",
             kMechNum, best[1], best[1] / best[0], best[2], best[2] / best[0], best[0]);
+    }
+
+    {
+        // Every common creature motion number the two-clawed creature plays is in the bank.
+        constexpr u32 kCreatureNum = 200;
+        std::string creatureBytes = characterModel(60), bankBytes = motionList(256);
+        auto creatureModel = std::make_unique<rModel>();
+        auto creatureBank = std::make_unique<rMotionList>();
+        if (!loadFrom(*creatureModel, creatureBytes, "bench\\creature") ||
+            !loadFrom(*creatureBank, bankBytes, "bench\\creature")) {
+            std::printf("the creature model or motion list did not load\n");
+            return 1;
+        }
+        double best[2] = {1e30, 1e30}, feelers = 1e30;
+        for (u32 creatures = 0; creatures < 2; ++creatures) {
+            auto units = std::make_unique<sUnit>();
+            std::vector<BenchCreature*> made;
+            addUnits(*units, kCreatureNum, [&](u32 i) -> uModel* {
+                uCharacter* unit = nullptr;
+                if (creatures) {
+                    auto* creature = new BenchCreature;
+                    creature->mIsWalking = i % 2 == 0;
+                    creature->mHeading = f32(i) * 0.7f;
+                    made.push_back(creature);
+                    unit = creature;
+                } else {
+                    auto* fighter = new BenchFighter;
+                    fighter->mIsWalking = true;
+                    fighter->mHeading = f32(i) * 0.7f;
+                    unit = fighter;
+                }
+                unit->setModel(creatures ? creatureModel.get() : model.get());
+                unit->setMotionList(creatures ? creatureBank.get() : list.get(), 0);
+                // Creatures far from the camera would stop: every unit of the case runs.
+                unit->mUCharFlag0 |= uCharacter::Flag0MotionLoaded | uCharacter::Flag0NoCull;
+                unit->mGroup = uCharacter::GroupCreature;
+                unit->mControlStatus = uCharacter::ControlEnemy;
+                return unit;
+            });
+            for (u32 round = 0; round < kRounds; ++round) {
+                const Timing t = timeFrames(*main, *units, collision, 1, 200);
+                best[creatures] = std::min(best[creatures], t.mMove + t.mPost);
+            }
+            for (u32 round = 0; creatures && round < kRounds; ++round) {
+                const Clock::time_point at = Clock::now();
+                for (u32 f = 0; f < 200; ++f) {
+                    for (BenchCreature* creature : made) {
+                        creature->mAntenna.mEntry = true;
+                        creature->mAntenna.update(*creature);
+                    }
+                }
+                const double us =
+                    std::chrono::duration<double, std::micro>(Clock::now() - at).count() / 200.0;
+                feelers = std::min(feelers, us);
+            }
+        }
+        std::printf("%5u creatures with feelers, 1 thread: walking and turning %8.1f us (ratio %.2f); the "
+                    "feelers alone %7.1f us (%.0f %%); plain fighters %8.1f us\n",
+                    kCreatureNum, best[1], best[1] / best[0], feelers, 100.0 * feelers / best[1], best[0]);
     }
 
     {

@@ -219,6 +219,9 @@ bool cThink::onDamage(uCharacter* character) {
     const cHit::DmgInfo* record = activeRecord(character);
     if (!record && !(character->mUCharFlag0 & uCharacter::Flag0Lava))
         return false;
+    if (auto* creature = zeCast<uGharl>(character);
+        creature && character->mGroup == uCharacter::GroupCreature)
+        creature->dropCoreEnergy(record);
     u16 action = kNoAction;
     if (!(character->mMomentFlag & kMomentNoReaction))
         action = selectDamageAction(character, record);

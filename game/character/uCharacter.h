@@ -1121,6 +1121,8 @@ public:
     void getSubTargetPos(ZeVector3& out) const { out = mSubTargetPos; }
     void setSubTargetPos(const ZeVector3& position) { mSubTargetPos = position; }
     void getShootTargetPos(ZeVector3& out) const { out = mShootTargetPos; }
+    /// The point the weapon code aims the character's shot at.
+    void setShootAimPoint(const ZeVector3& point) { mShootTargetDir = point; }
     void getGoalPos(ZeVector3& out) const { out = mGoalPos; }
     void getInitPos(ZeVector3& out) const { out = mInitPos; }
     void setInitPos(const ZeVector3& position) { mInitPos = position; }

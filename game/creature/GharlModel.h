@@ -3,6 +3,9 @@
 // pages and its once-only release, over the class's own resource set.
 #include "uGharl.h"
 
+#include <array>
+#include <cstddef>
+
 /// A creature's files: the further-resource slots, the model, motion list (bank 0), push-apart and hit
 /// data, the member's sound bank (slot 0; the common bank goes to slot 3), the packed effect-id list and
 /// the request and release of every class it spawns.
@@ -27,6 +30,17 @@ struct GharlTint {
 };
 
 namespace gharl_model {
+
+/// Effect ids as the packed list a resource set takes: four bytes each, lowest first.
+template <size_t N>
+constexpr std::array<u8, N * 4> packIds(const u32 (&ids)[N]) {
+    std::array<u8, N * 4> bytes{};
+    for (size_t i = 0; i < N; ++i) {
+        for (size_t b = 0; b < 4; ++b)
+            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
+    }
+    return bytes;
+}
 
 /// The chain into `set`: create, the data files, the member's bank in slot 0 and the common bank in slot
 /// 3, the effect list, the spawned classes, then the common set; the first failure ends it and gives back

@@ -1,3 +1,727 @@
 #include "uGh00.h"
 
-ZE_CLASS_DEFINE_EX(uGh00, uGharl, Unit, 0x03000000, 0)
+#include "GameMath.h"
+#include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cTinyRandom.h"
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uOm.h"
+#include "uOmKamaBreakParts.h"
+#include "uOmKamaIceBreak.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+ZE_CLASS_DEFINE_EX(uGh00, uGharl, Unit, uGh00::kClassId, 0)
+
+cResMan uGh00::sResMan;
+
+namespace {
+
+constexpr auto kEffects = gharl_model::packIds(uGh00::kEffectIds);
+
+bool (*const kSpawnRequest[])() = {&uOm4007::requestResources, &uOm4008::requestResources,
+                                   &uOm4016::requestResources, &uOm4021::requestResources};
+void (*const kSpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
+                                   &uOm4016::releaseResources, &uOm4021::releaseResources};
+
+constexpr uCharacter::DamageScale kDamageScale[] = {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+
+const uCharacter::WaterProbe kWaterProbes[] = {
+    {0, 7, 8, {}, {}},
+    {0, 3, 4, {}, {}},
+    {0, 39, 41, {}, {}},
+    {0, 35, 37, {}, {}},
+    {1, 11, 43, {0.0f, 50.0f, 0.0f}, {}},
+};
+
+const char* const kPageNames[] = {
+    "LifeMax",           "EnergyMax",       "ShrinkPointMax",  "ShrinkPointRecover", "BlownPointMax",
+    "BlownPointRecover", "CoreDamageRatio", "CoreShrinkRatio", "CoreBlownRatio"};
+
+constexpr u16 kMotionNo[30] = {0,  36, 35, 1,  7,  28, 27, 8,  29, 31, 30,  37,  38,  39,  40,
+                               41, 42, 43, 44, 45, 46, 32, 18, 34, 33, 132, 133, 134, 104, 105};
+
+constexpr u32 kBurstIds[8] = {0x08000000, 0x08000001, 0x08000004, 0x08000006,
+                              0x08000002, 0x08000003, 0x08000005, 0x08000007};
+
+constexpr f32 kSlopeTilt = 0.2617994f;
+constexpr f32 kSlopeTurn = 0.00872665f;
+constexpr u32 kGh00Layers = 4;
+constexpr u8 kKindAlone = 5;
+constexpr u32 kStatusDead = 1u << 3;
+constexpr u32 kFlag1NoAppear = 1u << 18;
+constexpr u32 kSynchroAppear = 1u << 3;
+constexpr u32 kSynchroShown = 4;
+constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
+constexpr u32 kSynchroCharging[2] = {0x80, 0x40};
+constexpr u32 kSynchroCharged[2] = {0x200, 0x100};
+constexpr u32 kChargeEffect[2] = {0x060000F2, 0x060000F3};
+constexpr u32 kChargedEffect[2] = {0x060000F4, 0x060000F5};
+constexpr const char* kSystemBank = "SYSTEM\\SYSTEM_01\\SYSTEM_01";
+constexpr s32 kChargedSe = 39;
+constexpr u32 kSynchroShocked = 1u << 31;
+constexpr s32 kArmorDamageFactor = 10;
+constexpr u32 kGroundHit = 0x70000002;
+constexpr u64 kAttackSpark = 0x10000;  // of the attack's flag word: a spark instead of the glance effect
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+
+}  // namespace
+
+const GharlModelFiles uGh00::sFiles = {0,
+                                       "model\\gh\\gh00\\gh00",
+                                       "motion\\gh\\gh00\\gh00_mot",
+                                       "collision\\gh\\gh00\\gh00",
+                                       "GH\\GH_0000\\GH_0000",
+                                       kEffects.data(),
+                                       u32(kEffects.size()),
+                                       kSpawnRequest,
+                                       kSpawnRelease,
+                                       4};
+
+cCharParamData uGh00::makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 18000;
+    r.mEnergyMax = 350;
+    r.mWeight = 1500;
+    r.mAnchorReaction = 3;
+    r.mDestructionLevel = 95863;
+    r.mShrinkPointMax = 4000;
+    r.mShrinkPointRecover = 4;
+    r.mBlownPointMax = 3300;
+    r.mBlownPointRecover = 550;
+    r.mAttackRange[0] = 1000;
+    r.mAttackRange[1] = 1500;
+    r.mAttackRange[2] = 2000;
+    r.mViewRange = 6000;
+    r.mViewAngle = 1024;
+    r.mDetectionRange = 3000;
+    r.mLostTimeLimit = 360;
+    r.mCoreHitEnergyValue = 50;
+    r.mDieEnergyValue = 150;
+    r.mFearLimit = 400;
+    r.mTerritory = 10000;
+    r.mHearingRange = 5000;
+    r.mPatrolArea = 3000;
+    r.mCoreRatio[0] = 400;
+    r.mCoreRatio[1] = 150;
+    r.mCoreRatio[2] = 100;
+    r.mDefeatScore = 200;
+    r.mSecondScore = 200;
+    for (u32 i = 0; i < 4; ++i)
+        r.mPartsBreakScore[i] = 150;
+    return r;
+}
+
+const cCharParamData uGh00::sParam = makeParam();
+
+const cHitParamRecord uGh00::sAttack[kAttackNum] = {
+    uGh00::attackRecord(400, 4000, 3500, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(700, 5000, 2000, 5, 10, 3.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(500, 2000, 1000, 3, 10, 4.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(550, 2000, 2000, 4, 10, 4.0f, 25, 100, 0x2, 2048),
+    uGh00::attackRecord(500, 4000, 3500, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(500, 2000, 1000, 0, 0, 0.0f, 25, 0, 0x6, 0x80000000),
+    uGh00::attackRecord(300, 2000, 1000, 4, 10, 3.0f, 25, 10, 0x100000006, 256),
+    uGh00::attackRecord(480, 4000, 2000, 4, 10, 3.0f, 25, 10, 0x2, 2048),
+    uGh00::attackRecord(800, 1000, 500, 4, 10, 3.0f, 25, 10, 0x6, 2048),
+    uGh00::attackRecord(300, 1000, 1000, 4, 10, 3.0f, 25, 10, 0x6, 2048),
+    uGh00::attackRecord(0, 0, 0, 0, 0, 0.0f, 0, 0, 0x6, 2048),
+};
+
+const cShellA3Param uGh00::sBlast[kBlastNum] = {
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x10011, 16), 15.0f, 250.0f, 16.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x20000111, 16), 12.0f, 270.0f, 8.0f),
+    uGh00::blastRecord(uGh00::attackRecord(100, 5000, 4000, 0, 5, 5.0f, 25, 0, 0x101, 16), 60.0f, 800.0f,
+                       0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 0, 0, 0.0f, 0, 0, 0x20000131, 16), 12.0f, 2860.0f, 0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x1000131, 16), 15.0f, 1000.0f, 0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x1000111, 16), 5.0f, 2000.0f, 0.0f),
+};
+
+uGh00::uGh00() {
+    mpResMan = &sResMan;
+    setBlendNum(kGh00Layers);
+    mScrAdj.setup(380.0f, 1.0f, ZeVector3(0.0f, 0.0f, 236.0f), getCollisionMask(), 1);
+    setLightMapScaleTable(mGh00LightMapScale, kTintNum);
+    applyCharParam(&sParam);
+    mpAtkParamList = sAttack;
+    mpDamageScale = kDamageScale;
+    mDamageScaleNum = 2;
+    setWaterProbes(kWaterProbes, sizeof(kWaterProbes));
+    // The probe pair ahead, mirrored behind: the adjuster takes four corners.
+    mSlopeProbe[0] = ZeVector3(200.0f, 0.0f, 400.0f);
+    mSlopeProbe[1] = ZeVector3(-200.0f, 0.0f, 400.0f);
+    mSlopeProbe[2] = ZeVector3(-200.0f, 0.0f, -400.0f);
+    mSlopeProbe[3] = ZeVector3(200.0f, 0.0f, -400.0f);
+}
+
+uGh00::~uGh00() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
+
+void uGh00::releaseResources() {
+    sResMan.release();
+    for (auto release : kSpawnRelease)
+        release();
+    uGharl::releaseCommonResources();
+}
+
+void uGh00::registerProperties(ZePropertyList& list) {
+    uGharl::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Gh00", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("Gh00 Local", P::TypePageBegin, P::FlagNoWrite, this));
+    list.add(P("mIsDieDown", P::TypeBool, 0, this, &mIsDieDown));
+    list.add(P("mCheckTateStick", P::TypeBool, 0, this, &mCheckTateStick));
+    list.add(P("mIsTateStick", P::TypeBool, 0, this, &mIsTateStick));
+    list.add(P("mIsBgmSet", P::TypeBool, 0, this, &mIsBgmSet));
+    list.add(P("mIsGroundMove", P::TypeBool, 0, this, &mIsGroundMove));
+    list.add(P("mGroundPos", P::TypeVector3, 0, this, &mGroundPos));
+    list.add(P("mShotRand", P::TypeVector3, 0, this, &mShotRand));
+    list.add(P("mAntenna", P::TypeClass, 0, this, &mAntenna));
+    list.add(P("mAliveTimer", P::TypeF32, 0, this, &mAliveTimer));
+    list.add(P("LightMapScale", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mGh00LightMapScale", P::TypeVector4, P::FlagArray, this, mGh00LightMapScale, kTintNum));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    // The class's record, read only.
+    auto& record = const_cast<cCharParamData&>(sParam);
+    constexpr u16 kRead = P::FlagReadOnly;
+    list.add(P("Gh00 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.add(P(kPageNames[0], P::TypeS32, kRead, this, &record.mLifeMax));
+    list.add(P(kPageNames[1], P::TypeS32, kRead, this, &record.mEnergyMax));
+    list.add(P(kPageNames[2], P::TypeS16, kRead, this, &record.mShrinkPointMax));
+    list.add(P(kPageNames[3], P::TypeS16, kRead, this, &record.mShrinkPointRecover));
+    list.add(P(kPageNames[4], P::TypeS16, kRead, this, &record.mBlownPointMax));
+    list.add(P(kPageNames[5], P::TypeS16, kRead, this, &record.mBlownPointRecover));
+    for (u32 i = 0; i < 3; ++i)
+        list.add(P(kPageNames[6 + i], P::TypeS16, kRead, this, &record.mCoreRatio[i]));
+    for (s32& life : record.mPartsLife)
+        list.add(P("PartsLife", P::TypeS32, kRead, this, &life));
+    gharl_model::endPages(*this, list, sResMan);
+}
+
+void uGh00::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
+                           MotSeqName (&event)[kMotSeqNameNum]) const {
+    uGharl::getMotSeqNames(sequence, event);
+    sequence[0].mpName = "ACTION";
+    sequence[1].mpName = "HOMING";
+    sequence[2].mpName = "IK_CHG";
+    sequence[8].mpName = "ATCK_LEFT";
+    sequence[9].mpName = "ATCK_RIGHT";
+    event[4].mpName = "EFC_ARM_L";
+    event[5].mpName = "EFC_ARM_R";
+    event[6].mpName = "EFC_DOWN2";
+}
+
+void uGh00::initRoutine() {
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+    uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, Motion::AttrNoRoot);
+    if (mKind != kKindAlone)
+        setRandomSize();
+    mWaistOffset = -5.0f;
+    mWaistAdjustFactor = 180.0f;
+    mWaistAdjustCurve = ZeEaseCurve{0.33333f, 0.66666f};
+    mWaistAdjustSpeed = 2.0f;
+    mHeelHeight = 37.0f;
+    mAnkleAdjust = false;
+    mAntenna.setup(*this);
+    if (mKind >= 2 && mKind <= 7) {
+        setTrans(false);
+        mMutekiTimer = std::max(mMutekiTimer, 10.0f);
+    }
+    if (mId == 0x80 || mId == 0x96)
+        setPartsDisp(false, 0, 20);
+    else
+        setPartsDisp(false, 30, 50);
+    setHitNodeState(16, 0, false, false, 0);
+    setHitNodeState(17, 0, false, false, 0);
+    mSlopeAdj.setup(mSlopeProbe, kSlopeTilt, kSlopeTurn);
+    if (mKind == kKindAlone || mUserWork[3] != 0)
+        mScrAdj.mRadius = 320.0f;
+    if (!mpResMan) {
+        kill();
+        return;
+    }
+    if (mId == 0x16 || mId == 0x96 || mId == 0xA1) {
+        setLightMapScale(0, 255.0f, 255.0f, 255.0f, 5.0f);
+        setLightMapScale(1, 255.0f, 255.0f, 255.0f, 5.0f);
+        if (isOnline()) {
+            for (u32 part : {6u, 4u, 5u})
+                setPartsLife(part, 1);
+        }
+    }
+}
+
+bool uGh00::isShown() const {
+    return getState() == StateAlive && (getAttr() & kDrawn) == kDrawn && !(mUCharFlag1 & kFlag1NoAppear);
+}
+
+void uGh00::update() {
+    gharl_model::update(*this, nullptr, 0, [] {});
+    mFootAdjust = true;
+    if (!(mStatus & kStatusDead))
+        mAntenna.mEntry = true;
+    const bool isShowing = !isDeadState() && !(mStatus & kStatusDead) && isShown();
+    if (isShowing) {
+        const bool rising = !(mSynchroOldFlag & kSynchroAppear);
+        mSynchroFlag |= kSynchroAppear;
+        setSynchroFlag(kSynchroShown);
+        if (rising) {
+            if (sVelderEffect* fx = effects())
+                fx->requestEffectKind5(getAppearEffectId(), nullptr, nullptr, this, 0, kSynchroAppear, 0, 0,
+                                       -1);
+        }
+    }
+    updateCharge();
+    if (!isDyingOrDead())
+        updateTints();
+    if (isShowing)
+        mAliveTimer += getFrameStep();
+    mSlopeAdj.move(*this, mScrAdj.mCollisionAttr, true);
+}
+
+void uGh00::updateWorldMatrix() {
+    uGharl::updateWorldMatrix();
+    mAntenna.update(*this);
+}
+
+void uGh00::updateCharge() {
+    for (u32 n = 0; n < 2; ++n) {
+        const u8 bit = u8(1u << n);
+        u8& step = mChargeStep[n];
+        f32& timer = mChargeTimer[n];
+        if (step == ChargeIdle && (mChargeReq & bit)) {
+            mChargeReq &= u8(~bit);
+            mChargeState |= bit;
+            if (sVelderEffect* fx = effects())
+                fx->requestEffectKind6(kChargeEffect[n], nullptr, nullptr, this, 0, kSynchroCharging[n], 0, 0,
+                                       -1);
+            mSynchroFlag |= kSynchroCharging[n];
+            mWepChargeLevel[n] = 1;
+            step = ChargeCharging;
+            timer = 1.0f;
+            continue;
+        }
+        switch (step) {
+        case ChargeCharging:
+            if (mShotReq & bit) {
+                step = ChargeReleased;
+                break;
+            }
+            mSynchroFlag |= kSynchroCharging[n];
+            timer = std::min(timer + getFrameStep(), kChargeFrames);
+            if (timer < kChargeFrames)
+                break;
+            if (sVelderEffect* fx = effects())
+                fx->requestEffectKind6(kChargedEffect[n], nullptr, nullptr, this, 0, kSynchroCharged[n], 0, 0,
+                                       -1);
+            mSynchroFlag |= kSynchroCharged[n];
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameAt(kSystemBank, kChargedSe, this, getPos(), this, 0);
+            mWepChargeLevel[n] = 2;
+            step = ChargeCharged;
+            break;
+        case ChargeCharged:
+            if (mShotReq & bit)
+                step = ChargeReleased;
+            else
+                mSynchroFlag |= kSynchroCharged[n];
+            break;
+        case ChargeReleased:
+            mWepChargeLevel[n] = 0;
+            step = ChargeIdle;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void uGh00::updateTints() {
+    const f32 life = mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f;
+    const auto part = [this](u32 n) {
+        const s32 most = getPartsLifeMax(n);
+        return most > 0 ? f32(getPartsLife(n)) / f32(most) : 0.0f;
+    };
+    setPartTint(1, life);
+    setPartTint(2, life);
+    setPartTint(3, part(1));
+    setPartTint(4, part(0));
+}
+
+u32 uGh00::getBurstEffectId(u32 n) const { return n < 8 ? kBurstIds[n] : kBurstIds[0]; }
+
+s32 uGh00::filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*record*/) {
+    return isArmless() && mDownTimer > 0.0f ? damage * kArmorDamageFactor : damage;
+}
+
+bool uGh00::isCoreHit(u32 node) const {
+    u32 plate = 0;
+    switch (node) {
+    case 0:
+    case 35:
+        plate = 6;
+        break;
+    case 8:
+        plate = 5;
+        break;
+    case 12:
+        plate = 4;
+        break;
+    default:
+        return false;
+    }
+    return !(isArmored() && !isOnline() && !isPartsBreak(plate));
+}
+
+bool uGh00::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
+    const auto wear = [this, damage](u32 part) {
+        if (!isPartsBreak(part))
+            damagePart(part, -damage);
+    };
+    switch (node) {
+    case 0:
+    case 35:
+        if (isArmored() && !isPartsBreak(6)) {
+            damagePart(6, -damage);
+            return false;
+        }
+        mMomentFlag |= kMomentCoreHit;
+        return true;
+    case 8:
+        if (isArmored() && !isPartsBreak(5)) {
+            damagePart(5, -damage);
+            return false;
+        }
+        wear(1);
+        return true;
+    case 12:
+        if (isArmored() && !isPartsBreak(4)) {
+            damagePart(4, -damage);
+            return false;
+        }
+        wear(0);
+        return true;
+    case 16:
+        wear(3);
+        return true;
+    case 17:
+        wear(2);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void uGh00::breakParts() {
+    const bool isPlayer = mControlStatus == ControlPlayer;
+    for (u32 part = isPlayer ? 4 : 0; part < kBreakablePartNum; ++part) {
+        if (!mIsPartsBreakReq[part])
+            continue;
+        mIsPartsBreakReq[part] = false;
+        if (isPlayer)
+            setPartsBreak(part, true);
+        switch (part) {
+        case 0:
+        case 1:
+            breakArm(part);
+            break;
+        case 2:
+            setHitNodeState(17, 0, false, false, 0);
+            mAntenna.relaxSecond();
+            break;
+        case 3:
+            setHitNodeState(16, 0, false, false, 0);
+            mAntenna.relaxFirst();
+            break;
+        default:
+            breakPlate(part);
+            break;
+        }
+    }
+}
+
+void uGh00::breakArm(u32 part) {
+    // Part 0 is the arm at joint 38, part 1 the arm at joint 34.
+    const bool isFirst = part == 0;
+    const u32 wordA = isFirst ? 15 : 12, wordB = isFirst ? 13 : 10;
+    for (u32 i = 0; i < 3; ++i) {
+        setPartsDisp(wordA + i, false);
+        setPartsDisp(32 + wordB + i, false);
+    }
+    const u32 firstNode = isFirst ? 12 : 8;
+    for (u32 node = firstNode; node < firstNode + 4; ++node)
+        setHitNodeState(node, 0, false, false, 0);
+    for (u32 node : isFirst ? std::array<u32, 2>{4, 8} : std::array<u32, 2>{3, 7})
+        setObjAdjNodeActive(node, false);
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    const ZeVector3 direction = info ? info->DmgVec : ZeVector3();
+    if (cHitTree::Node* node = mHit.getNode(firstNode)) {
+        ZeVector3 from;
+        node->getShapeCenter(from);
+        uOm::spawnPickups(from, 50, direction * 20.0f, 16);
+    }
+    const u32 joint = isFirst ? 38 : 34;
+    const Joint* armJoint = getJoint(joint);
+    ZeVector3 offset = armJoint ? armJoint->mTrans : ZeVector3();
+    u32 effect = 43;
+    if (isArmored()) {
+        effect = 119;
+        offset = ZeVector3(isFirst ? 80.0f : -80.0f, 0.0f, 0.0f);
+    }
+    if (getJoint(11))
+        requestJointEffect(nullptr, effect, 11, 0, 0, ZeVector3(isFirst ? 1.0f : -1.0f, 0.0f, 0.0f), &offset);
+    playCommonSeAt(3, this, s32(joint), -1.0f);
+    playCommonSeAt(8, this, s32(joint), -1.0f);
+}
+
+void uGh00::breakPlate(u32 part) {
+    const u32 index = part - 4;
+    constexpr u32 kWordA[] = {19, 18, 20}, kWordB[] = {17, 16, 18};
+    constexpr u32 kEffect[] = {175, 174, 176};
+    constexpr s32 kJoint[] = {38, 34, 43};
+    setPartsDisp(kWordA[index], false);
+    setPartsDisp(32 + kWordB[index], false);
+    if (getJoint(u32(kJoint[index])))
+        requestJointEffect(nullptr, kEffect[index], u32(kJoint[index]), 0, 0, ZeVector3(), nullptr);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
+        sound->playSeJoint(mpResMan->getSound(0), 49, this, this, kJoint[index], this, 0);
+}
+
+void uGh00::hitEffect(cHitTree::Node* node, bool isTraced) {
+    const s32 index = mHit.indexOf(node);
+    if (index < 0)
+        return;
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    const u64 attribute = info ? info->Attribute : 0;
+    const u32 n = u32(index);
+    // An attack the creature's destruction level does not take glances off a node that is no core.
+    const bool isPiercing = info && canDamageKind(info->AtckDestructionLevel, index);
+    if (!isPiercing && !isCoreHit(n)) {
+        const ZeVector3 at = info ? info->DmgPos : getPos();
+        if (attribute & kAttackSpark) {
+            const ZeVector3 back = info ? -info->DmgVec : ZeVector3();
+            if (sVelderEffect* fx = effects())
+                fx->requestEffect(50, &at, &back, this, 0, 0, 0, 0);
+        } else if (isTraced) {
+            uCharacter::spawnHitEffect(node, 42, nullptr);
+        } else {
+            spawnAttackHitEffect(node, 42, nullptr);
+        }
+        playCommonSe(1, at);
+        return;
+    }
+    u32 kind = 7;
+    ZeVector3 at;
+    bool isPlaced = false;
+    if (n == 16 || n == 17) {
+        isPlaced = spawnHitSmoke(index, &at);
+    } else if (n == 0 || n == 35 || n == 8 || n == 12) {
+        const u32 plate = n == 8 ? 5 : n == 12 ? 4 : 6;
+        const bool isBare = !isArmored() || isPartsBreak(plate) || (!isTraced && (mUCharFlag0 & (1u << 17)));
+        if (isBare) {
+            kind = 2;
+            isPlaced = spawnHitSmoke(index, &at);
+        } else {
+            isPlaced = spawnHitEffect(index, 0, &at);
+        }
+    } else {
+        isPlaced = spawnHitEffect(index, 0, &at);
+    }
+    if (!isPlaced)
+        return;
+    playCommonSe(3, at);
+    playCommonSe(kind, at);
+}
+
+void uGh00::onShock() {
+    mSynchroFlag |= kSynchroShocked;
+    sVelderEffect* fx = effects();
+    if (!fx)
+        return;
+    const ZeVector3 offset(0.0f, -221.0f, 90.0f);
+    fx->requestEffect(52, nullptr, nullptr, this, 0, kSynchroShocked, 0, 0);
+    fx->requestEffect(55, &offset, nullptr, this, 0, kSynchroShocked, 0, 0);
+    if (!isPartsBreak(1))
+        fx->requestEffect(53, nullptr, nullptr, this, 0, kSynchroShocked, 0, 0);
+    if (!isPartsBreak(0))
+        fx->requestEffect(54, nullptr, nullptr, this, 0, kSynchroShocked, 0, 0);
+}
+
+void uGh00::onGroundEffect(u32 kind, s32 /*id*/, const ZeVector3& point) {
+    if (kind == kGroundHit)
+        requestShake(point, 10, 20.0f, 20000, 10000);
+}
+
+u16 uGh00::getMotionNo(u16 n) const { return n < 30 ? kMotionNo[n] : n; }
+
+void uGh00::requestShake(const ZeVector3& position, u16 frames, f32 amplitude, u16 padStart, u16 padEnd) {
+    const bool isPlayer = mControlStatus == ControlPlayer;
+    const ZeVector3 vector(0.0f, isPlayer && isArmored() ? amplitude * 2.0f : amplitude, 0.0f);
+    if (isPlayer) {
+        requestCamQuakeIfPlayer(vector, frames, 1.0f, 4);
+        requestPadVibIfPlayer(0, padStart, padEnd, frames, 4);
+        return;
+    }
+    requestCamQuakeAt(vector, frames, 1.0f, position, 4, 500.0f);
+    requestPadVibAt(0, padStart, padEnd, frames, position, 4, 500.0f);
+}
+
+bool uGh00::isOnGround() const { return testGround(getPos(), -100.0f, 100.0f) < 2; }
+
+namespace {
+
+constexpr u32 kStatusBusy = uGharl::kStatusBusy;
+constexpr u32 kMomentSlowWalk = 1u << 25;
+constexpr u32 kMomentLying = 1u << 9;
+constexpr f32 kPi = 3.14159265f;
+constexpr f32 kTurnCurveFrames = 20.0f;
+constexpr f32 kTurnCurveSum = 7.175f;
+constexpr f32 kTurnCurveStep = 0.05f;
+constexpr f32 kTurnInPlaceMax = 0.13962634f;
+constexpr u32 kTurnNear = 1281;  // 12-bit units: the short turning motions
+constexpr u32 kMuzzleJoint = 11;
+
+}  // namespace
+
+void uGh00::act0() {
+    if (mRno3 != 0)
+        return;
+    uModel::setMotion(0, 0, 20.0f, 0.0f, mBaseMotSpd, 0);
+    mRno3 = 1;
+}
+
+void uGh00::act1() {
+    if (mRno3 == 0) {
+        uModel::setMotion(0, 1, 10.0f, 0.0f, mBaseMotSpd, 0);
+        mRno3 = 1;
+    }
+    turnTowardTargetScaled(8, 0);
+}
+
+void uGh00::act2() {
+    if (mRno3 == 0) {
+        uModel::setMotion(0, 8, 10.0f, 0.0f, mBaseMotSpd, 0);
+        mRno3 = 1;
+    }
+    turnTowardTargetScaled(8, 0);
+    mMomentFlag |= kMomentSlowWalk;
+}
+
+void uGh00::act18() {
+    mMomentFlag |= kMomentLying;
+    switch (mRno3) {
+    case 0:
+        mStatus |= kStatusBusy;
+        if (mControlStatus == ControlPlayer)
+            setDownTimer(0.0f);
+        mRno3 = 1;
+        [[fallthrough]];
+    case 1:
+        if (mDownTimer > 0.0f) {
+            tickDownTimer();
+            break;
+        }
+        mRno3 = 2;
+        [[fallthrough]];
+    case 2:
+        uModel::setMotion(0, 105, 10.0f, 0.0f, mBaseMotSpd, Motion::AttrNoLoop);
+        mRno3 = 3;
+        break;
+    case 3:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh00::startTurnCurve() {
+    mFTimer0 = kTurnCurveFrames;
+    mFTimer1 = kTurnCurveSum;
+}
+
+void uGh00::turnBody(f32 radians) {
+    ZeQuaternion turn = ZeQuaternion::identity();
+    rotateQuatY(turn, radians);
+    setQuat(normalize(getQuat() * turn));
+}
+
+void uGh00::turnBodyStep(f32 total) {
+    mFTimer0 -= getFrameStep();
+    if (mFTimer0 <= 0.0f) {
+        mFTimer0 = 0.0f;
+        return;
+    }
+    const f32 share = mFTimer1 != 0.0f ? mFTimer0 * kTurnCurveStep / mFTimer1 * total : 0.0f;
+    turnBody(share * getFrameStep());
+}
+
+void uGh00::turnInPlace(const ZeVector3& point) {
+    if (mRno3 == 0) {
+        const f32 a = getSignedAngleAboutAxis(1, 2, point);
+        const s32 s = getSignedAngleTo(point);
+        const u32 u = getAngleTo(point);
+        const bool isNear = u < kTurnNear;
+        u16 motion = 0;
+        f32 turn = 0.0f;
+        if (s < 1) {
+            motion = isNear ? 24 : 21;
+            turn = a + (isNear ? kPi * 0.5f : kPi);
+        } else {
+            motion = isNear ? 25 : 22;
+            turn = a - (isNear ? kPi * 0.5f : kPi);
+        }
+        uModel::setMotion(0, motion, 10.0f, 0.0f, mBaseMotSpd, 0);
+        const rMotionList::Motion* record = findMotion(getMotion(0).mMotionNo);
+        const u32 frames = record ? record->getFrameNum() : 0;
+        mWork[0] = std::min(frames ? turn / f32(frames) : turn, kTurnInPlaceMax);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        return;
+    }
+    if (mRno3 != 1)
+        return;
+    turnBody(mWork[0]);
+    if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+        mRno3 = 3;
+    }
+}
+
+void uGh00::setShotScatter(f32 spread, f32 lift) {
+    ZeVector3 scatter;
+    if (mControlStatus == ControlPlayer && mpTinyRandom) {
+        constexpr f32 kPerValue = 2.0f * kPi / f32(1u << 30);  // the generator's values lie below 2^30
+        const f32 x = f32(mpTinyRandom->next()) * kPerValue - kPi;
+        const f32 y = f32(mpTinyRandom->next()) * kPerValue - kPi;
+        ZeMatrix rotation = ZeMatrix::identity();
+        rotation.setRotationXYZ(ZeVector3(x, y, 0.0f));
+        scatter = transformVector(ZeVector3(0.0f, 0.0f, spread), rotation);
+    } else {
+        randomDirection(scatter, spread);
+    }
+    mShotRand = scatter + ZeVector3(0.0f, lift, 0.0f);
+}
+
+ZeVector3 uGh00::getMuzzlePos() const {
+    const Joint* joint = getJoint(kMuzzleJoint);
+    const ZeMatrix& frame = joint ? joint->mWorldMat : *getWorldMatrix(-1);
+    return transformPoint(ZeVector3(0.0f, 0.0f, 150.0f), frame);
+}
+
+ZeVector3 uGh00::getShotTarget() const {
+    return (mControlStatus == ControlPlayer ? mShootTargetPos : mTargetPos) + mShotRand;
+}

@@ -1,19 +1,288 @@
 #pragma once
-// The base of the player creature models A0 and A1: the charge state the player think polls.
-#include "uGharl.h"
+// The heavy two-clawed creature with two feelers: its data, resources, set-up, frame, damage hooks and part
+// breaks; the base of the variant forms.
+#include "GharlModel.h"
+#include "cHitParam.h"
+#include "cSlopeAdj.h"
+#include "uShellEffectA3.h"
 
 class uGh00 : public uGharl {
     ZE_CLASS(uGh00, uGharl)
 public:
-    /// Bits of `mChargeState`: the weapon slot that charges.
+    /// The two feelers: two chains of eight points driving model joints 44-59 by springs and length
+    /// constraints after the world matrices are made.
+    class Antenna : public ZeObject {
+        ZE_CLASS(Antenna, ZeObject)
+    public:
+        static constexpr u32 kJointNum = 16;
+        static constexpr u32 kChainLength = 8;
+        static constexpr u32 kFirstModelJoint = 44;
+
+        /// One simulated point and the model joint it drives.
+        class Joint : public ZeObject {
+            ZE_CLASS(Joint, ZeObject)
+        public:
+            Joint() = default;
+            ~Joint() override = default;
+
+            void registerProperties(ZePropertyList& list) override;
+
+            const ZeVector3& getRot() const { return mRot; }
+            /// The rest angles (radians, X then Y then Z) and the rest offset they turn the base offset to.
+            void setRot(const ZeVector3& angles);
+            /// Toward the rest position under the parent by `rate`, then the model joint oriented.
+            void springToRest(f32 rate);
+            /// The model joint's world frame: looking back at the parent point, upright by the parent's Y.
+            void orientModelJoint();
+            /// The model joint's parent frame: its parent joint's world matrix, or the model's.
+            const ZeMatrix& getModelParentMatrix() const;
+
+            ZeVector3 mOld;
+            ZeVector3 mPos;
+            ZeVector3 mSpd;
+            ZeVector3 mRot;
+            ZeVector3 mOfs;         // rest offset from the parent, in the parent's joint frame
+            ZeVector3 mJntBaseOfs;  // the model joint's translation times the creature's scale
+            f32 mLength = 0.0f;
+            uModel::Joint* mpJnt = nullptr;  // not owned
+            Joint* mpParent = nullptr;
+            Joint* mpChild = nullptr;
+            const uModel* mpModel = nullptr;  // the model of `mpJnt`; not owned
+        };
+
+        Antenna() = default;
+        ~Antenna() override = default;
+
+        void registerProperties(ZePropertyList& list) override;
+
+        /// Binds the sixteen points to the creature's joints 44-59 with their rest angles and the set-up
+        /// values; points whose joint the model lacks take no part.
+        void setup(uModel& creature);
+        /// One step when one was requested: the first snaps onto the model; then roots placed, gravity and
+        /// retention, the springs, the length passes, the joints oriented and written back as local poses.
+        void update(uModel& creature);
+        /// The rest shape at once, every velocity zero; the local poses are not written.
+        void settle(uModel& creature);
+        /// Hanging and swinging: straight rest angles, gravity -5, spring and retention 0.4.
+        void makeLimp();
+        /// Feeler 0-7 or 8-15 straight.
+        void relaxFirst() { relax(0); }
+        void relaxSecond() { relax(kChainLength); }
+
+        Joint mJnt[kJointNum];
+        f32 mGravity = 0.0f;
+        f32 mSpring = 0.48f;
+        f32 mPull = 0.5f;
+        f32 mSlowRate = 0.0f;
+        u8 mLoop = 10;
+        bool mEntry = false;  // a step is requested for this frame
+        bool mInit = false;   // placed on the model once
+
+    private:
+        bool isBound(const Joint& joint) const { return joint.mpJnt != nullptr; }
+        void placeRoot(Joint& joint) const;
+        void constrainLengths();
+        void orientAll(const ZeVector3& scale);
+        void relax(u32 first);
+    };
+
+    /// Bits of `mChargeState`: the weapon slot that started charging.
     enum ChargeBit : u8 { ChargeSlot0 = 0x1, ChargeSlot1 = 0x2 };
+    /// A slot's charge.
+    enum ChargeStep : u8 { ChargeIdle, ChargeCharging, ChargeCharged, ChargeReleased };
 
-    uGh00() = default;
+    static constexpr u32 kClassId = 0x03000000;
+    static constexpr u32 kTintNum = 5;
+    static constexpr u32 kBreakablePartNum = 7;
+    static constexpr u32 kAttackNum = 11;
+    static constexpr u32 kBlastNum = 6;
+    static constexpr f32 kChargeFrames = 30.0f;
+    static constexpr u32 kMomentCoreHit = 0x1000000;
+    /// The class's effect ids; the player form's and the skins' lists start with them.
+    static constexpr u32 kEffectIds[38] = {
+        0x00000033, 0x00000034, 0x00000035, 0x00000036, 0x00000037, 0x0400003B, 0x0400003C, 0x0400003D,
+        0x0400003E, 0x0400003F, 0x04000040, 0x04000041, 0x04000043, 0x04000044, 0x04000045, 0x04000046,
+        0x04000047, 0x04000048, 0x04000049, 0x0400004A, 0x0400004B, 0x0500000C, 0x07000000, 0x07000001,
+        0x07000002, 0x07000003, 0x08000000, 0x08000001, 0x08000002, 0x08000003, 0x08000004, 0x08000005,
+        0x08000006, 0x08000007, 0x05000112, 0x05000110, 0x05000111, 0x04000042};
+    static const GharlModelFiles sFiles;
+    static cResMan sResMan;
+    static const cCharParamData sParam;
+    static const cHitParamRecord sAttack[kAttackNum];
+    static const cShellA3Param sBlast[kBlastNum];
 
-    u8 mChargeState = 0;
-    // The creature think's state of the unit.
-    f32 mAliveTimer = 0.0f;  // game ticks since the creature appeared
+    /// An attack record of the family's tables (no power decay).
+    static constexpr cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back,
+                                                  f32 speed, s16 muteki, s16 critical, u64 attribute,
+                                                  u32 destruction) {
+        cHitParamRecord r{};
+        r.Point = point;
+        r.ShrinkPoint = shrink;
+        r.BlownPoint = blown;
+        r.HitStopTimer = stop;
+        r.HitBackTimer = back;
+        r.HitBackSpeed = speed;
+        r.MutekiTimer = muteki;
+        r.CriticalRatio = critical;
+        r.Attribute = attribute;
+        r.DestructionLevel = destruction;
+        return r;
+    }
+    /// A ground blast: its attack, frames, radius and speed (no acceleration).
+    static constexpr cShellA3Param blastRecord(const cHitParamRecord& param, f32 frame, f32 radius,
+                                               f32 speed) {
+        cShellA3Param r{};
+        r.mParam = param;
+        r.mMoveTimer = frame;
+        r.mHitRadius = radius;
+        r.mSpeed = speed;
+        return r;
+    }
+    /// The class's parameter record; the forms change their own fields of it.
+    static cCharParamData makeParam();
+
+    /// The feelers, the tints, the parameter record, the attack, damage-scale and blast tables, the water
+    /// probes, four layers and the stage adjuster.
+    uGh00();
+    /// The class's sets released once.
+    ~uGh00() override;
+
+    static bool requestResources() { return gharl_model::requestResources(sResMan, sFiles); }
+    static void releaseResources();
+    bool bindResources() override { return gharl_model::bindResources(*this, sResMan, sFiles); }
+    /// "Gh00" with "Gh00 Local" and "Gh00 Param", then the class's set.
+    void registerProperties(ZePropertyList& list) override;
+    void getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
+                        MotSeqName (&event)[kMotSeqNameNum]) const override;
+
+    /// The creature's start: the idle motion, the size, the feet and waist, the feelers, the hidden starts
+    /// of kinds 2-7, the model parts, the feelers' hit nodes off, the slope adjuster; killed without a
+    /// resource set.
+    void initRoutine() override;
+    /// The base's frame, the feeler request, the appearance, the charges, the tints, the alive time and the
+    /// slope.
+    void update() override;
+    /// The world matrices, then the feeler step.
+    void updateWorldMatrix() override;
+
+    /// The weapon charges of slots 0 and 1 from the charge and shot requests.
+    void updateCharge();
+    /// The tint entries from the life and the arms' lives.
+    virtual void updateTints();
+    /// The appearance: true in the frames the creature is alive, drawn and active.
+    bool isShown() const;
+
+    // The armour and the effect ids of the form.
+    virtual bool isArmored() const { return false; }
+    virtual u32 getAppearEffectId() const { return 0x0500000C; }
+    virtual u32 getClawImpactEffectId() const { return 0x04000044; }
+    virtual u32 getSlamEffectId() const { return 0x04000046; }
+    virtual u32 getSlamEffectIdB() const { return 0x04000047; }
+    virtual u32 getStickEffectIdB() const { return 0x04000048; }
+    virtual u32 getStickEffectIdA() const { return 0x04000049; }
+    virtual u32 getDragEffectId() const { return 0x04000045; }
+    virtual u32 getDigEffectIdB() const { return 0x0400003D; }
+    virtual u32 getDigEffectIdA() const { return 0x0400003E; }
+    virtual u32 getBurrowEffectId() const { return 0x0400003F; }
+    virtual u32 getTunnelEffectId() const { return 0x04000041; }
+    virtual u32 getEmergeEffectId() const { return 0x04000043; }
+    virtual u32 getEntranceEffectId() const { return 0x04000042; }
+    virtual u32 getDieEffectIdA() const { return 0x07000000; }
+    virtual u32 getDieEffectIdB() const { return 0x07000001; }
+    virtual u32 getDieArmEffectIdB() const { return 0x07000002; }
+    virtual u32 getDieArmEffectIdA() const { return 0x07000003; }
+    /// Burst effect 0-7.
+    virtual u32 getBurstEffectId(u32 n) const;
+    virtual u32 getUnstickEffectIdA() const { return 0x0400004B; }
+    virtual u32 getUnstickEffectIdB() const { return 0x0400004A; }
+
+    /// Both arm parts broken.
+    bool isArmless() const { return isPartsBreak(0) && isPartsBreak(1); }
+    /// Not while both arms are broken; else the base's answer.
+    bool testFlag1Bit4() const override { return !isArmless() && uGharl::testFlag1Bit4(); }
+    /// Ten times the damage while both arms are broken and the creature is down.
+    s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;
+    /// Nodes 0, 35, 8 and 12, unless the creature is armoured and, outside online play, the node's plate
+    /// (6, 5, 4) still stands.
+    bool isCoreHit(u32 node) const override;
+    /// The plates of an armoured creature first, then the core hit, the arms and the feelers.
+    bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
+    u32 getPartsNum() const override { return kBreakablePartNum; }
+    /// Every requested part from part 4 for a player's creature, else from part 0.
+    void breakParts() override;
+    /// The glancing or wound effect of a hit on `node`, placed by the attack's ray.
+    void onHit(cHitTree::Node* node) override { hitEffect(node, false); }
+    /// The same placed at the damage record.
+    void onHitAlt(cHitTree::Node* node) override { hitEffect(node, true); }
+    /// Synchro bit 31 and the shock's four glows, the arms' only while they stand.
+    void onShock() override;
+    /// The shake of a footstep's ground effect.
+    void onGroundEffect(u32 kind, s32 id, const ZeVector3& point) override;
+
+    u32 getFootJointL() const override { return 8; }
+    u32 getFootJointR() const override { return 4; }
+    f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDieFadeValueCarbon() const override { return 3.0f; }
+    u16 getMotionNo(u16 n) const override;
+
+    // The mode-0 actions the class gives its own routine.
+    /// The stand (motion 0) started once.
+    void act0() override;
+    /// The slow walk (motion 1) started once, turning toward the target by 8 a frame.
+    void act1() override;
+    /// The same with motion 8, marking moment bit 25.
+    void act2() override;
+    void act17() override { turnInPlace(mTargetPos); }
+    /// Lying down until the down timer runs out, then getting up (motion 105).
+    void act18() override;
+
+    /// A turn of 20 frames: the easing sum 7.175 of (a x 0.05)^2 for a = 0 to 20.
+    void startTurnCurve();
+    /// One frame of the eased turn of `total` radians about the body's up axis.
+    void turnBodyStep(f32 total);
+    /// A turn toward `point` by a turning motion (21, 22, 24 or 25), spread over its frames.
+    void turnInPlace(const ZeVector3& point);
+    /// `mShotRand`: a scatter of `spread` (the key-seeded generator for a player's creature) lifted by
+    /// `lift`.
+    void setShotScatter(f32 spread, f32 lift);
+    /// Model joint 11 applied to (0, 0, 150).
+    ZeVector3 getMuzzlePos() const;
+    /// The shoot target (a player's creature) or the target, plus the scatter.
+    ZeVector3 getShotTarget() const;
+    /// The body turned about its own up axis by `radians`.
+    void turnBody(f32 radians);
+
+    /// An upward shake and a pad vibration: the player's own (doubled when armoured) or from `position`.
+    void requestShake(const ZeVector3& position, u16 frames, f32 amplitude, u16 padStart, u16 padEnd);
+    bool hasUserWork2() const { return mUserWork[2] != 0; }
+    /// The ground probe 100 over and under the position meets no body or ground body 0 or 1.
+    bool isOnGround() const;
+
+    GhTint mGh00LightMapScale[kTintNum];
+    ZeVector3 mGroundPos;
+    ZeVector3 mShotRand;
+    Antenna mAntenna;
+    cSlopeAdj mSlopeAdj;
+    const cShellA3Param* mpBlast = sBlast;
+    f32 mAliveTimer = 0.0f;
+    bool mIsDieDown = false;
+    bool mCheckTateStick = false;
+    bool mIsTateStick = false;
+    bool mIsBgmSet = false;
     bool mIsGroundMove = false;
-    ZeVector3 mGroundPos;  // the leap's landing point
-    s32 mCheckTateStick = 0;
+    u8 mChargeState = 0;  // ChargeBit: the slots that started charging
+    u8 mChargeStep[2] = {};
+    f32 mChargeTimer[2] = {};
+    f32 mWork[3] = {};  // the timers of mode 2's action 4
+
+protected:
+    /// The wound or glancing effect; `isTraced` places the effect at the damage record.
+    void hitEffect(cHitTree::Node* node, bool isTraced);
+    /// Arm part `part` (0 or 1) broken off.
+    void breakArm(u32 part);
+    /// Armour part `part` (4-6) broken off.
+    void breakPlate(u32 part);
+
+private:
+    ZeVector3 mSlopeProbe[cSlopeAdj::kProbeNum];
 };

@@ -91,6 +91,22 @@ public:
     /// The grade of a hit effect: |scale| x the block's weight, at most 32767, over 0 to 255; 0 without a
     /// block.
     u8 getHitEffectStrength() const;
+    /// The graded hit effect of type 0-2 at the contact of hit node `n`, attached to the creature at the
+    /// node's first joint and facing back along the contact normal; the world point to `outPoint`. False
+    /// for a missing node, a node without a shape or damage record, or one without a joint.
+    bool spawnHitEffect(s32 n, u32 type, ZeVector3* outPoint = nullptr);
+    using uCharacter::spawnHitEffect;
+    /// General effect 39, or 40 for a node of material bits 0x70, at the contact of hit node `n`, unowned.
+    bool spawnHitSmoke(s32 n, ZeVector3* outPoint = nullptr);
+    /// The energy the damage since the last drop is worth (`mCoreDamageAcc` / life x energy, at most the
+    /// energy left) as four pick-ups thrown back from a core node's contact, then taken from the creature
+    /// with the type-1 hit effect; with user word 11 set nothing is dropped but the energy still goes. A
+    /// refused spawn keeps the energy and the accumulator. False for a null record or a node that is no
+    /// core node.
+    bool dropCoreEnergy(const cHit::DmgInfo* record);
+    /// `amount` of energy thrown from the record's node as four pick-ups (not with user word 11) and taken
+    /// from the creature.
+    bool dropEnergyAt(const cHit::DmgInfo* record, s16 amount);
 
     /// The part's tint entry (colour x factor / 255) once written, else the model's light-map scale.
     ZeVector3 getMaterialLightMapScale(u32 part) const override;

@@ -125,6 +125,10 @@ public:
                             u8 sizeByte, f32 sizeValue, u32 synchroFlag, u32 lifeFrame, u32 line);
     u32 requestEffectForMaterial(u32 id, u32 groundCode, const ZeVector3* pos, const ZeVector3* dir,
                                  cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line);
+    /// The graded hit effect: grade = strength + hit value (up to 100: 0, below 200: 1, below 300: 2, else 3)
+    /// selects general effect 30, 34 or 38 + grade for type 0, 1 or 2; any other type general effect 0.
+    u32 requestHitEffect(u32 type, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner, u32 jointNo,
+                         u8 strength, s32 hitValue, u32 line);
 
     /// A mark of a human's or a mech's joint on the surface of `groundCode`, on move line 18.
     u32 requestMark(cUnit* owner, u32 jointNo, bool secondGroup, const ZeVector3* pos, u32 groundCode);

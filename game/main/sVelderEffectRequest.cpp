@@ -577,6 +577,15 @@ u32 sVelderEffect::requestEffect(u32 id, const ZeVector3* pos, const ZeVector3* 
     return unit ? 1 : 0;
 }
 
+u32 sVelderEffect::requestHitEffect(u32 type, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
+                                    u32 jointNo, u8 strength, s32 hitValue, u32 line) {
+    const s32 sum = s32(strength) + hitValue;
+    const u32 grade = sum <= 100 ? 0 : sum < 200 ? 1 : sum < 300 ? 2 : 3;
+    constexpr u32 kFirst[] = {30, 34, 38};
+    const u32 id = type < 3 ? kFirst[type] + grade : 0;
+    return requestEffect(id, pos, dir, owner, jointNo, 0, 0, line);
+}
+
 u32 sVelderEffect::requestEffectKind1(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
                                       u32 jointNo, u32 synchroFlag, u8 partsNo, u32, u32 line) {
     rEffectSetDataList* list = lookup(owner, id);

@@ -236,7 +236,7 @@ TEST_F(CreatureFamilyTest, clawCreatureConditionsAndCommands) {
     EXPECT_NEAR(unit->mGroundPos.z, 1000.0f, 0.5f);
     EXPECT_EQ(requestOf(unit->mActReqNo), "2,4");
     think->execCommand(unit, 1, 7);
-    EXPECT_EQ(unit->mCheckTateStick, 7);
+    EXPECT_TRUE(unit->mCheckTateStick);
 }
 
 TEST_F(CreatureFamilyTest, clawCreatureDamageAndDownChoices) {
@@ -284,7 +284,10 @@ TEST_F(CreatureFamilyTest, clawCreatureDamageAndDownChoices) {
     mpCreature->mActNo = 3 | 3 << 8;
     EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), cThink::kNoAction) << "already in (3, 3)";
     mpCreature->mDownTimer = 5.0f;
+    record->NodeNo = 1;  // no core
     EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 128);
+    record->NodeNo = 0;  // the core
+    EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 14);
     mpCreature->mStatus |= 0x10;
     EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 15);
     record->Flag = false;

@@ -46,6 +46,7 @@ public:
         uGharl::onAction7A();
     }
     void onStepTick() override { mCalls.push_back("tick"); }
+    bool isCoreHit(u32 node) const override { return node < 32 && ((mCoreNodes >> node) & 1) != 0; }
     void end() override {
         mCalls.push_back("end");
         uGharl::end();
@@ -57,4 +58,5 @@ public:
 
     std::vector<std::string> mCalls;
     std::vector<GharlTint> mTints;
+    u32 mCoreNodes = 0;  // bit n: hit node n is a core node
 };

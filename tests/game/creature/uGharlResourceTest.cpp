@@ -1,5 +1,4 @@
-#include "OmTestRig.h"
-#include "TestGharl.h"
+#include "GharlRig.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 
@@ -8,15 +7,6 @@
 #include <vector>
 
 namespace {
-
-const std::vector<u32> kCommonIds = {
-    0x0000002D, 0x0000002E, 0x0000002F, 0x00000030, 0x00000031, 0x00000032, 0x0000001E, 0x0000001F,
-    0x00000020, 0x00000021, 0x00000022, 0x00000023, 0x00000024, 0x00000025, 0x00000026, 0x00000027,
-    0x00000028, 0x00000029, 0x0000002A, 0x0000002B, 0x0000002C, 0x00000000, 0x00000001, 0x00000002,
-    0x0300002A, 0x04000033, 0x04000034, 0x04000035, 0x04000036, 0x04000037, 0x04000038, 0x04000039,
-    0x0400003A, 0x040000FD, 0x040000FE, 0x040000FF, 0x04000100, 0x04000002, 0x0400011D, 0x04000003,
-    0x04000004, 0x0400011F, 0x04000120, 0x04000162, 0x04000105, 0x04000106, 0x04000107, 0x04000108,
-    0x04000104, 0x04000113};
 
 /// A creature that leaves the release to the base.
 class PlainGharl : public uGharl {
@@ -37,46 +27,6 @@ public:
 
 ZE_CLASS_DEFINE_EX(PlainGharl, uGharl, Unit, 0x03FD0000, 0)
 ZE_CLASS_DEFINE_EX(ReleasingGharl, uGharl, Unit, 0x03FC0000, 0)
-
-/// The common creature files in the data folder: the common bank and one effect file per id, all but the
-/// last `missing`.
-class GharlResourceTest : public OmTestRig {
-protected:
-    void SetUp() override {
-        OmTestRig::SetUp();
-        mpMain->setDelta(1.0f);
-        TestSpawned::reset();
-    }
-    void writeMember(bool withModel) {
-        if (withModel)
-            writeModel(TestGharl::kModel);
-        writeMotion(TestGharl::kMotion);
-        writeCollision(TestGharl::kCollision);
-        writeSound(TestGharl::kSound, 4);
-    }
-    void writeCommon(u32 missing = 0) {
-        writeSound("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 64);
-        effect_test::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_test::ListDesc desc;
-        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
-        for (size_t i = 0; i + missing < kCommonIds.size(); ++i) {
-            const char* path = sVelderEffect::getFilePath(kCommonIds[i]);
-            ASSERT_NE(path, nullptr) << kCommonIds[i];
-            writeFile(path, "esl", effect_test::buildSetDataList(desc));
-        }
-    }
-    static uGharl* place(uGharl* unit) {
-        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
-        return unit;
-    }
-    static void remove(cUnit* unit) {
-        sUnit::spInstance->removeUnit(unit);
-        delete unit;
-    }
-};
 
 TEST_F(GharlResourceTest, CreaturesShareTheCommonSetAndItIsReleasedOncePerCreature) {
     const struct {

@@ -1,0 +1,286 @@
+#include "uGh16.h"
+
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "sAreaManager.h"
+#include "sCollision.h"
+#include "uOmKamaBreakParts.h"
+#include "uOmKamaIceBreak.h"
+
+ZE_CLASS_DEFINE_EX(uGh16, uGh00, Unit, uGh16::kClassId, 0)
+ZE_CLASS_DEFINE_EX(uGh96, uGh16, Unit, uGh96::kClassId, 0)
+ZE_CLASS_DEFINE_EX(uGhA1, uGh16, Unit, uGhA1::kClassId, 0)
+
+cResMan uGh16::sResMan;
+cResMan uGh96::sResMan;
+cResMan uGhA1::sResMan;
+
+namespace {
+
+constexpr u32 kEffectIds16[] = {
+    0x000000AE, 0x000000AF, 0x000000B0, 0x0200004D, 0x0200004E, 0x04000099, 0x0400009A, 0x0400009B,
+    0x0400009C, 0x0400009D, 0x0400009E, 0x0400009F, 0x040000A0, 0x040000A1, 0x040000A2, 0x040000A3,
+    0x040000A4, 0x040000A5, 0x040000A6, 0x040000A7, 0x040000A8, 0x05000082, 0x07000018, 0x07000019,
+    0x0700001A, 0x0700001B, 0x0700001C, 0x0700001D, 0x0900000A, 0x0900000B, 0x0900000C, 0x0900000D,
+    0x0900000E, 0x0900000F, 0x0800002A, 0x0800002B, 0x0800002C, 0x0800002D, 0x0800002E, 0x0800002F,
+    0x08000030, 0x08000031, 0x08000032, 0x08000033, 0x08000034, 0x08000035, 0x0A000012, 0x0A000013,
+    0x0A000014, 0x0A000015, 0x0A000016, 0x0A000017, 0x0A000018, 0x0A000019, 0x0A00001A, 0x0A00001B,
+    0x0A00001C, 0x0A00001D, 0x00000117, 0x00000118, 0x00000119, 0x00000077, 0x00000034, 0x00000035,
+    0x00000036, 0x00000037};
+static_assert(sizeof(kEffectIds16) / sizeof(kEffectIds16[0]) == 66, "the armoured form's 66 effect ids");
+constexpr auto kEffects16 = gharl_model::packIds(kEffectIds16);
+
+// The armoured list without its 0x77, then the four charge effects.
+constexpr u32 kEffectIdsA1[] = {
+    0x000000AE, 0x000000AF, 0x000000B0, 0x0200004D, 0x0200004E, 0x04000099, 0x0400009A, 0x0400009B,
+    0x0400009C, 0x0400009D, 0x0400009E, 0x0400009F, 0x040000A0, 0x040000A1, 0x040000A2, 0x040000A3,
+    0x040000A4, 0x040000A5, 0x040000A6, 0x040000A7, 0x040000A8, 0x05000082, 0x07000018, 0x07000019,
+    0x0700001A, 0x0700001B, 0x0700001C, 0x0700001D, 0x0900000A, 0x0900000B, 0x0900000C, 0x0900000D,
+    0x0900000E, 0x0900000F, 0x0800002A, 0x0800002B, 0x0800002C, 0x0800002D, 0x0800002E, 0x0800002F,
+    0x08000030, 0x08000031, 0x08000032, 0x08000033, 0x08000034, 0x08000035, 0x0A000012, 0x0A000013,
+    0x0A000014, 0x0A000015, 0x0A000016, 0x0A000017, 0x0A000018, 0x0A000019, 0x0A00001A, 0x0A00001B,
+    0x0A00001C, 0x0A00001D, 0x00000117, 0x00000118, 0x00000119, 0x00000034, 0x00000035, 0x00000036,
+    0x00000037, 0x060000F2, 0x060000F3, 0x060000F4, 0x060000F5};
+static_assert(sizeof(kEffectIdsA1) / sizeof(kEffectIdsA1[0]) == 69,
+              "the armoured player form's 69 effect ids");
+constexpr auto kEffectsA1 = gharl_model::packIds(kEffectIdsA1);
+
+bool (*const kSpawnRequest[])() = {&uOm401E::requestResources, &uOm401F::requestResources,
+                                   &uOm4016::requestResources, &uOm4021::requestResources};
+void (*const kSpawnRelease[])() = {&uOm401E::releaseResources, &uOm401F::releaseResources,
+                                   &uOm4016::releaseResources, &uOm4021::releaseResources};
+
+constexpr uCharacter::DamageScale kDamageScale[] = {{3.0f, 5.0f, 3.0f}, {3.0f, 5.0f, 3.0f}};
+
+constexpr CameraViewParam kCameraViewsA1[uGhA1::kCameraViewNum] = {
+    {1100.0f, 1200.0f, 1200.0f, 0.0f, 860.0f},
+    {1700.0f, 1800.0f, 1200.0f, 0.0f, 850.0f},
+    {1100.0f, 0.0f, 1200.0f, 0.0f, 860.0f},
+    {1700.0f, 0.0f, 1200.0f, 0.0f, 850.0f},
+};
+
+constexpr u32 kBurstIds[8] = {0x0800002A, 0x0800002B, 0x0800002E, 0x08000030,
+                              0x0800002C, 0x0800002D, 0x0800002F, 0x08000031};
+
+constexpr cHitParamRecord playerAttack(s32 point, s16 critical, u64 attribute, u32 destruction) {
+    return uGh00::attackRecord(point, 5000, 2000, 5, 10, 3.0f, 25, critical, attribute, destruction);
+}
+
+// The arm hit nodes the armoured form widens, toward -x and toward +x.
+constexpr u32 kWidenedLeft[] = {1, 29, 2};
+constexpr u32 kWidenedRight[] = {3, 30, 4};
+constexpr f32 kWiden = 20.0f;
+constexpr f32 kS611Radius = 550.0f;
+constexpr f32 kSnapRange = 250.0f;
+constexpr f32 kFootReach = 120.0f;
+
+bool isOnStage611() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->getGameArea() && aVelderGame::getStageNo() == uGh16::kStage611;
+}
+
+}  // namespace
+
+const GharlModelFiles uGh16::sFiles = {0,
+                                       "model\\gh\\gh16\\gh16",
+                                       "motion\\gh\\gh16\\gh16",
+                                       "collision\\gh\\gh00\\gh00",
+                                       "GH\\GH_1600\\GH_1600",
+                                       kEffects16.data(),
+                                       u32(kEffects16.size()),
+                                       kSpawnRequest,
+                                       kSpawnRelease,
+                                       4};
+
+const GharlModelFiles uGh96::sFiles = {0,
+                                       "model\\gh\\gh16\\gh96",
+                                       "motion\\gh\\gh16\\gh16",
+                                       "collision\\gh\\gh00\\gh00",
+                                       "GH\\GH_1600\\GH_1600",
+                                       kEffects16.data(),
+                                       u32(kEffects16.size()),
+                                       kSpawnRequest,
+                                       kSpawnRelease,
+                                       4};
+
+const GharlModelFiles uGhA1::sFiles = {0,
+                                       "model\\gh\\gh16\\gh16",
+                                       "motion\\gh\\gha1\\gha1",
+                                       "collision\\gh\\gha0\\gha0",
+                                       "GH\\GH_1600\\GH_A1",
+                                       kEffectsA1.data(),
+                                       u32(kEffectsA1.size()),
+                                       kSpawnRequest,
+                                       kSpawnRelease,
+                                       4};
+
+const cCharParamData uGh16::sParam = [] {
+    cCharParamData r = uGh00::makeParam();
+    r.mLifeMax = 18000;
+    r.mEnergyMax = 2000;
+    r.mDestructionLevel = 13942;
+    r.mShrinkPointMax = 10000;
+    r.mShrinkPointRecover = 100;
+    r.mBlownPointMax = 10000;
+    r.mBlownPointRecover = 1000;
+    r.mAttackRange[0] = 2000;
+    r.mAttackRange[1] = 3000;
+    r.mAttackRange[2] = 4000;
+    r.mViewRange = 12000;
+    r.mDetectionRange = 5000;
+    r.mCoreHitEnergyValue = 200;
+    r.mDieEnergyValue = 500;
+    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
+    r.mDefeatScore = 2000;
+    r.mSecondScore = 300;
+    for (u32 i = 0; i < 32; ++i)
+        r.mPartsBreakScore[i] = i < 7 ? 300 : 0;
+    return r;
+}();
+
+const cCharParamData uGhA1::sParam = [] {
+    cCharParamData r = uGh16::sParam;
+    r.mLifeMax = 36000;
+    r.mEnergyMax = 2000;
+    r.mDestructionLevel = 96119;
+    r.mShrinkPointMax = 20000;
+    r.mShrinkPointRecover = 2000;
+    r.mBlownPointMax = 24000;
+    r.mBlownPointRecover = 4000;
+    for (u32 i = 0; i < 7; ++i)
+        r.mPartsLife[i] = 36000;
+    r.mCoreRatio[0] = 400;
+    r.mCoreRatio[1] = 150;
+    r.mCoreRatio[2] = 100;
+    r.mDefeatScore = 0;
+    r.mSecondScore = 0;
+    for (u16& score : r.mPartsBreakScore)
+        score = 0;
+    return r;
+}();
+
+const cHitParamRecord uGh16::sAttack[kAttackNum] = {
+    uGh00::attackRecord(800, 8000, 7000, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(1400, 10000, 4000, 5, 10, 3.0f, 25, 0, 0x6, 2048),
+    uGh00::attackRecord(1000, 4000, 2000, 3, 10, 4.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(1100, 4000, 4000, 4, 10, 4.0f, 25, 100, 0x2, 2048),
+    uGh00::attackRecord(1000, 8000, 7000, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
+    uGh00::attackRecord(500, 2000, 1000, 0, 0, 0.0f, 25, 0, 0x6, 0x80000000),
+    uGh00::attackRecord(600, 4000, 2000, 4, 10, 3.0f, 25, 10, 0x100000006, 256),
+    uGh00::attackRecord(960, 2000, 1000, 4, 10, 3.0f, 25, 10, 0x2, 2048),
+    uGh00::attackRecord(1600, 10000, 4000, 4, 10, 3.0f, 25, 10, 0x6, 2048),
+    uGh00::attackRecord(600, 2000, 2000, 4, 10, 3.0f, 25, 10, 0x6, 2048),
+    uGh00::attackRecord(800, 8000, 7000, 3, 10, 3.0f, 25, 0, 0x8000006, 2048),
+};
+
+const cHitParamRecord uGhA1::sAttack[kAttackNum] = {
+    playerAttack(2000, 0, 0x8000006, 2048),   playerAttack(1700, 0, 0x6, 2048),
+    playerAttack(2000, 0, 0x8000006, 2048),   playerAttack(1500, 100, 0x2, 2048),
+    playerAttack(2000, 0, 0x8000006, 2048),   playerAttack(2000, 0, 0x6, 0x80000000),
+    playerAttack(2000, 10, 0x100000006, 256), playerAttack(1500, 10, 0x2, 2048),
+    playerAttack(2000, 10, 0x6, 2048),        playerAttack(1700, 10, 0x6, 2048),
+    playerAttack(2000, 0, 0x8000006, 2048),
+};
+
+const cShellA3Param uGh16::sBlast[kBlastNum] = {
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x2000011, 16), 30.0f, 300.0f, 16.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x1000111, 16), 20.0f, 280.0f, 10.0f),
+    uGh00::blastRecord(uGh00::attackRecord(300, 3000, 3000, 0, 5, 5.0f, 0, 0, 0x101, 16), 60.0f, 1600.0f,
+                       0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 0, 0, 0.0f, 0, 0, 0x20000111, 16), 12.0f, 2860.0f, 0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(0, 0, 0, 1, 3, 3.0f, 0, 0, 0x1000131, 16), 15.0f, 1500.0f, 0.0f),
+    uGh00::blastRecord(uGh00::attackRecord(500, 3000, 3000, 3, 6, 5.0f, 25, 25, 0x10000000000023, 64), 6.0f,
+                       80.0f, 40.0f),
+};
+
+uGh16::uGh16() {
+    mpResMan = &sResMan;
+    applyCharParam(&sParam);
+    mpAtkParamList = sAttack;
+    mpDamageScale = kDamageScale;
+    mDamageScaleNum = 2;
+    mpBlast = sBlast;
+    setLightMapScaleTable(mGh16LightMapScale, kTintNum);
+}
+
+void uGh16::registerProperties(ZePropertyList& list) {
+    uGh00::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Gh16", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mIsS611", P::TypeBool, 0, this, &mIsS611));
+    list.add(P("LightMapScale", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mGh16LightMapScale", P::TypeVector4, P::FlagArray, this, mGh16LightMapScale, kTintNum));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uGh16::initRoutine() {
+    uGh00::initRoutine();
+    const auto widen = [this](u32 node, f32 dx) {
+        if (cHitTree::Node* hit = mHit.getNode(node)) {
+            hit->mX0 += dx;
+            hit->mX1 += dx;
+        }
+    };
+    for (u32 node : kWidenedLeft)
+        widen(node, -kWiden);
+    for (u32 node : kWidenedRight)
+        widen(node, kWiden);
+    if (isOnStage611()) {
+        mScrAdj.mRadius = kS611Radius;
+        mScrAdj.mPreciseCheck = true;
+        mIsS611 = true;
+    }
+}
+
+void uGh16::beforeJointUpdate() {
+    uGh00::beforeJointUpdate();
+    const sCollision* collision = sCollision::spInstance;
+    if (!mIsS611 || mJump.mRno != cJump::PhaseGround || !collision)
+        return;
+    const ZeVector3 at = getPos();
+    const ZeLineSegment segment(at + ZeVector3(0.0f, kSnapRange, 0.0f),
+                                at - ZeVector3(0.0f, kSnapRange, 0.0f));
+    ZeVector3 hit;
+    ZePlane plane;
+    if (collision->checkSegment(segment, &hit, &plane, nullptr, 0, mScrAdj.mCollisionAttr) && plane.ny > 0.0f)
+        setPos(ZeVector3(at.x, hit.y, at.z));
+}
+
+void uGh16::getFootOffset(ZeVector3& out) const {
+    const f32 z = getScale().z;
+    out = ZeVector3(0.0f, -mHeelHeight, z != 0.0f ? kFootReach / z : 0.0f);
+}
+
+void uGh16::updateTints() {
+    const f32 life = mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f;
+    const auto part = [this](u32 n) {
+        const s32 most = getPartsLifeMax(n);
+        return most > 0 ? f32(getPartsLife(n)) / f32(most) : 0.0f;
+    };
+    for (u32 entry = 2; entry <= 5; ++entry)
+        setPartTint(entry, life);
+    setPartTint(6, part(0));
+    setPartTint(7, part(1));
+    constexpr u32 kPlates[] = {6, 5, 4};
+    for (u32 i = 0; i < 3; ++i) {
+        const f32 ratio = part(kPlates[i]);
+        setPartTint(8 + 2 * i, ratio);
+        setPartTint(9 + 2 * i, ratio);
+    }
+}
+
+u32 uGh16::getBurstEffectId(u32 n) const { return n < 8 ? kBurstIds[n] : kBurstIds[0]; }
+
+uGhA1::uGhA1() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(380.0f, 1.0f, ZeVector3(0.0f, 0.0f, 236.0f), getCollisionMask(), 1);
+    applyCharParam(&sParam);
+    mpAtkParamList = sAttack;
+}
+
+const CameraViewParam* uGhA1::getCameraViewTable(u32& count) const {
+    count = kCameraViewNum;
+    return kCameraViewsA1;
+}

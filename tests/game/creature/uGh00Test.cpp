@@ -1,0 +1,477 @@
+#include "uGh00.h"
+#include "GharlRig.h"
+#include "ZeProperty.h"
+#include "sNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The two-clawed creature with its plates in use.
+class ArmoredGh00 : public uGh00 {
+    ZE_CLASS(ArmoredGh00, uGh00)
+public:
+    bool isArmored() const override { return true; }
+};
+
+ZE_CLASS_DEFINE_EX(ArmoredGh00, uGh00, Unit, 0x03FB0000, 0)
+
+template <class T = uGh00>
+std::unique_ptr<T> makeCreature() {
+    auto creature = std::make_unique<T>();
+    creature->setState(cUnit::StateAlive);
+    creature->mGroup = uCharacter::GroupCreature;
+    for (u32 part = 0; part < uGh00::kBreakablePartNum; ++part)
+        creature->setPartsLife(part, 1000);
+    return creature;
+}
+
+}  // namespace
+
+TEST(Gh00, theConstructionTakesTheRecordTheTablesAndFourLayers) {
+    const auto creature = makeCreature();
+    EXPECT_EQ(creature->mLifeMax, 18000.0f);
+    EXPECT_EQ(creature->mEnergyMax, 350.0f);
+    EXPECT_EQ(creature->mCharParam.mWeight, 1500);
+    EXPECT_EQ(creature->mCharParam.mCoreDamageRatio, 400);
+    EXPECT_EQ(creature->mpAtkParamList, uGh00::sAttack);
+    EXPECT_EQ(creature->mpAtkParamList[6].Attribute, 0x100000006u);
+    EXPECT_EQ(creature->mpBlast[3].mHitRadius, 2860.0f);
+    EXPECT_EQ(creature->getBlendNum(), 4u);
+    EXPECT_EQ(creature->mScrAdj.mRadius, 380.0f);
+    EXPECT_EQ(creature->mpGhLightMapScale, creature->mGh00LightMapScale);
+    EXPECT_EQ(creature->mGhLightMapScaleNum, 5u);
+    EXPECT_EQ(creature->mpResMan, &uGh00::sResMan);
+    const u16 motions[] = {0,  36, 35, 1,  7,  28, 27, 8,  29, 31, 30,  37,  38,  39,  40,
+                           41, 42, 43, 44, 45, 46, 32, 18, 34, 33, 132, 133, 134, 104, 105};
+    for (u16 n = 0; n < 30; ++n)
+        EXPECT_EQ(creature->getMotionNo(n), motions[n]) << n;
+    EXPECT_EQ(creature->getMotionNo(30), 30);
+}
+
+TEST(Gh00, ThePagesShowTheLocalFieldsTheRecordAndTheSet) {
+    auto creature = makeCreature();
+    ZePropertyList list;
+    creature->registerProperties(list);
+    std::vector<std::string> names;
+    bool isOwn = false;
+    u32 partsLife = 0;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == "Gh00";
+        if (name == "PartsLife")
+            ++partsLife;
+        else if (isOwn && !name.empty())
+            names.push_back(name);
+    }
+    const std::vector<std::string> expected = {"Gh00",
+                                               "Gh00 Local",
+                                               "mIsDieDown",
+                                               "mCheckTateStick",
+                                               "mIsTateStick",
+                                               "mIsBgmSet",
+                                               "mIsGroundMove",
+                                               "mGroundPos",
+                                               "mShotRand",
+                                               "mAntenna",
+                                               "mAliveTimer",
+                                               "LightMapScale",
+                                               "mGh00LightMapScale",
+                                               "mSlopeAdj",
+                                               "Gh00 Param",
+                                               "LifeMax",
+                                               "EnergyMax",
+                                               "ShrinkPointMax",
+                                               "ShrinkPointRecover",
+                                               "BlownPointMax",
+                                               "BlownPointRecover",
+                                               "CoreDamageRatio",
+                                               "CoreShrinkRatio",
+                                               "CoreBlownRatio",
+                                               "mResMan"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(partsLife, 32u);
+    ASSERT_NE(list.find("mGh00LightMapScale"), nullptr);
+    EXPECT_EQ(list.find("mGh00LightMapScale")->getCount(), 5u);
+}
+
+TEST(Gh00, aCoreHitMarksTheMomentAndArmourPlatesTakeTheirNodesHitsFirst) {
+    const struct {
+        const char* mName;
+        bool mIsArmored;
+        u32 mNode;
+        bool mIsBodyHit;
+        s32 mWornPart;  // -1: none
+        bool mIsCore;
+    } cases[] = {
+        {"plain core 0", false, 0, true, -1, true},    {"plain core 35", false, 35, true, -1, true},
+        {"plain arm node 8", false, 8, true, 1, true}, {"plain arm node 12", false, 12, true, 0, true},
+        {"feeler node 16", false, 16, true, 3, false}, {"feeler node 17", false, 17, true, 2, false},
+        {"another node", false, 20, true, -1, false},  {"armoured core", true, 0, false, 6, false},
+        {"armoured arm 8", true, 8, false, 5, false},  {"armoured arm 12", true, 12, false, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::unique_ptr<uGh00> creature =
+            c.mIsArmored ? std::unique_ptr<uGh00>(makeCreature<ArmoredGh00>()) : makeCreature();
+        EXPECT_EQ(creature->isCoreHit(c.mNode), c.mIsCore);
+        EXPECT_EQ(creature->damagePartHook(c.mNode, 100, 0, 0), c.mIsBodyHit);
+        EXPECT_EQ((creature->mMomentFlag & uGh00::kMomentCoreHit) != 0,
+                  c.mIsBodyHit && c.mWornPart < 0 && c.mIsCore);
+        for (u32 part = 0; part < uGh00::kBreakablePartNum; ++part)
+            EXPECT_EQ(creature->getPartsLife(part), s32(part) == c.mWornPart ? 900 : 1000) << part;
+    }
+
+    // Once the core plate is broken the armoured core is hit, and online every plate counts as gone.
+    auto armored = makeCreature<ArmoredGh00>();
+    armored->setPartsBreak(6, true);
+    EXPECT_TRUE(armored->isCoreHit(0));
+    EXPECT_TRUE(armored->damagePartHook(0, 100, 0, 0));
+    EXPECT_TRUE(armored->mMomentFlag & uGh00::kMomentCoreHit);
+    EXPECT_FALSE(armored->isCoreHit(8));
+    sNetwork network;
+    network.setState(sNetwork::StateSession);
+    EXPECT_TRUE(armored->isCoreHit(8));
+    network.setState(0);
+}
+
+TEST(Gh00, WithoutArmsTheCreatureNeverRecoversAndTakesTenfoldDamageWhileDown) {
+    auto creature = makeCreature();
+    const cHitParam record;
+    creature->mUCharFlag1 |= uCharacter::Flag1Bit4;
+    creature->mDownTimer = 20.0f;
+    EXPECT_TRUE(creature->testFlag1Bit4());
+    EXPECT_EQ(creature->filterDamageByNode(100, 0, record), 100);
+    creature->setPartsBreak(0, true);
+    EXPECT_TRUE(creature->testFlag1Bit4()) << "one arm left";
+    EXPECT_EQ(creature->filterDamageByNode(100, 0, record), 100);
+    creature->setPartsBreak(1, true);
+    EXPECT_FALSE(creature->testFlag1Bit4());
+    EXPECT_EQ(creature->filterDamageByNode(100, 0, record), 1000);
+    creature->mDownTimer = 0.0f;
+    EXPECT_EQ(creature->filterDamageByNode(100, 0, record), 100) << "not down";
+}
+
+TEST(Gh00, APlayersCreatureLeavesTheArmAndFeelerBreaksToItsThink) {
+    const struct {
+        u8 mControl;
+        bool mIsArmTaken;
+    } cases[] = {{uCharacter::ControlPlayer, false}, {uCharacter::ControlEnemy, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mControl));
+        auto creature = makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->mAntenna.mJnt[0].setRot(ZeVector3(1.0f, 0.0f, 0.0f));
+        for (u32 part : {0u, 3u, 5u})
+            creature->mIsPartsBreakReq[part] = true;
+        creature->breakParts();
+        EXPECT_EQ(creature->mIsPartsBreakReq[0], !c.mIsArmTaken);
+        EXPECT_EQ(creature->mIsPartsBreakReq[3], !c.mIsArmTaken);
+        EXPECT_FALSE(creature->mIsPartsBreakReq[5]);
+        EXPECT_EQ(creature->isPartsBreak(5), c.mControl == uCharacter::ControlPlayer)
+            << "a player's creature marks its break";
+        EXPECT_EQ(creature->mAntenna.mJnt[0].mRot == ZeVector3(), c.mIsArmTaken) << "feeler 1 straightened";
+    }
+}
+
+TEST(Gh00, TheChargeSaturatesAtThirtyFramesAndAShotWhileChargingReleasesLevelOne) {
+    auto creature = makeCreature();
+    creature->mChargeReq = 0x1;
+    creature->updateCharge();
+    EXPECT_EQ(creature->mChargeState, uGh00::ChargeSlot0);
+    EXPECT_EQ(creature->mChargeStep[0], uGh00::ChargeCharging);
+    EXPECT_EQ(creature->mWepChargeLevel[0], 1);
+    EXPECT_TRUE(creature->mSynchroFlag & 0x80);
+    for (u32 i = 0; i < 40; ++i)
+        creature->updateCharge();
+    EXPECT_EQ(creature->mChargeTimer[0], 30.0f);
+    EXPECT_EQ(creature->mChargeStep[0], uGh00::ChargeCharged);
+    EXPECT_EQ(creature->mWepChargeLevel[0], 2);
+    EXPECT_TRUE(creature->mSynchroFlag & 0x200);
+
+    // Slot 1: a shot while charging releases at level 1, then the level falls back.
+    creature->mChargeReq = 0x2;
+    creature->updateCharge();
+    for (u32 i = 0; i < 5; ++i)
+        creature->updateCharge();
+    EXPECT_EQ(creature->mChargeStep[1], uGh00::ChargeCharging);
+    creature->mShotReq = 0x2;
+    creature->updateCharge();
+    EXPECT_EQ(creature->mChargeStep[1], uGh00::ChargeReleased);
+    EXPECT_EQ(creature->mWepChargeLevel[1], 1) << "the level the shot leaves with";
+    creature->updateCharge();
+    EXPECT_EQ(creature->mChargeStep[1], uGh00::ChargeIdle);
+    EXPECT_EQ(creature->mWepChargeLevel[1], 0);
+}
+
+TEST(Gh00, TheTintsFollowTheLifeAndTheArmsAndADeadCreatureStopsItsFeelers) {
+    auto creature = makeCreature();
+    creature->mLife = creature->mLifeMax * 0.5f;
+    creature->setPartsLife(1, 1000);
+    creature->damagePart(1, -900);
+    creature->updateTints();
+    const uGharl::GhTint half = uGharl::calcTint(0.5f), arm = uGharl::calcTint(0.1f);
+    for (u32 entry : {1u, 2u})
+        EXPECT_EQ(creature->mGh00LightMapScale[entry].mGreen, half.mGreen) << entry;
+    EXPECT_EQ(creature->mGh00LightMapScale[3].mGreen, arm.mGreen);
+    EXPECT_EQ(creature->mGh00LightMapScale[4].mFactor, 3.0f) << "the other arm is whole";
+    EXPECT_FALSE(creature->isLightMapEntrySet(0));
+
+    creature->update();
+    EXPECT_TRUE(creature->mAntenna.mEntry);
+    creature->mAntenna.mEntry = false;
+    creature->mStatus |= 1u << 3;
+    creature->update();
+    EXPECT_FALSE(creature->mAntenna.mEntry) << "dead: no more steps";
+}
+
+TEST(Gh00, TheShakeIsThePlayersOwnAndDoubledWhenArmoured) {
+    const struct {
+        bool mIsArmored;
+        u8 mControl;
+        f32 mY;
+    } cases[] = {{false, uCharacter::ControlPlayer, 20.0f},
+                 {true, uCharacter::ControlPlayer, 40.0f},
+                 {true, uCharacter::ControlEnemy, 20.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mIsArmored << " " << int(c.mControl));
+        std::unique_ptr<uGh00> creature =
+            c.mIsArmored ? std::unique_ptr<uGh00>(makeCreature<ArmoredGh00>()) : makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->onGroundEffect(0x70000002, 0, creature->getPos());
+        const bool isPlayer = c.mControl == uCharacter::ControlPlayer;
+        const uCharacter::CamRequest& quake =
+            isPlayer ? creature->mCamRequest
+                     : static_cast<const uCharacter::CamRequest&>(creature->mCamRequestAt);
+        EXPECT_EQ(quake.mActive, 1);
+        EXPECT_EQ(quake.mVector.y, c.mY);
+        EXPECT_EQ(quake.mTime, 10);
+        EXPECT_EQ(isPlayer ? creature->mPadRequest.mStart : creature->mPadRequestAt.mStart, 20000);
+    }
+    auto other = makeCreature();
+    other->onGroundEffect(0x70000000, 0, other->getPos());
+    EXPECT_EQ(other->mCamRequestAt.mActive, 0) << "only the footstep's ground effect shakes";
+}
+
+namespace {
+
+/// A bound test creature whose model carries the feeler joints 44-59: a chain 10 apart along -z from
+/// joint 43, which stands on a chain 10 apart upward.
+class Gh00AntennaTest : public GharlResourceTest {
+protected:
+    void SetUp() override {
+        GharlResourceTest::SetUp();
+        writeCommon();
+        writeMember(false);
+        writeFeelerModel();
+        mpCreature = static_cast<TestGharl*>(place(new TestGharl));
+        frame();
+        ASSERT_EQ(mpCreature->getState(), cUnit::StateAlive);
+        mAntenna.setup(*mpCreature);
+    }
+    void TearDown() override {
+        remove(mpCreature);
+        GharlResourceTest::TearDown();
+    }
+    void writeFeelerModel() {
+        ModelDesc d;
+        for (u32 j = 0; j < 60; ++j) {
+            const ZeVector3 offset = j == 0   ? ZeVector3()
+                                     : j < 44 ? ZeVector3(0.0f, 10.0f, 0.0f)
+                                              : ZeVector3(0.0f, 0.0f, -10.0f);
+            const u8 parent = j == 0 ? u8(0xFF) : j == 52 ? u8(43) : u8(j - 1);
+            d.mJoints.push_back(modelJoint(u8(j), parent, 0xFF, offset, 1.0f, 1.0f));
+            ZeMatrix local = ZeMatrix::identity();
+            local.setRow(3, offset, 1.0f);
+            d.mLocal.push_back(local);
+            d.mInverse.push_back(ZeMatrix::identity());
+            d.mJointMap[j] = u8(j);
+        }
+        for (u32 first = 0; first < 60; first += 32) {
+            cModelData::Palette palette = {};
+            palette.mJointNum = std::min(60 - first, 32u);
+            for (u32 i = 0; i < palette.mJointNum; ++i)
+                palette.mJoint[i] = u8(first + i);
+            d.mPalettes.push_back(palette);
+        }
+        d.mMaterials.push_back(modelMaterial(0x1234ABCD, 0, 0));
+        d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
+        d.mVertex[0].assign(4 * 32, 0x11);
+        d.mIndices = {0, 1, 2, 3};
+        d.mVertexNum = 4;
+        writeFile(TestGharl::kModel, "mod", buildModel(d));
+    }
+    /// One requested step after the model's world update.
+    void step() {
+        mpCreature->updateWorldMatrix();
+        mAntenna.mEntry = true;
+        mAntenna.update(*mpCreature);
+    }
+    ZeVector3 tip(u32 chain) const { return mAntenna.mJnt[chain * 8 + 7].mPos; }
+
+    TestGharl* mpCreature = nullptr;
+    uGh00::Antenna mAntenna;
+};
+
+}  // namespace
+
+TEST_F(Gh00AntennaTest, TheSetUpBindsTwoMirroredChainsOfEight) {
+    EXPECT_EQ(mAntenna.mSpring, 0.48f);
+    EXPECT_EQ(mAntenna.mPull, 0.5f);
+    EXPECT_EQ(mAntenna.mLoop, 10);
+    for (u32 i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const uGh00::Antenna::Joint& joint = mAntenna.mJnt[i];
+        EXPECT_EQ(joint.mpJnt, mpCreature->getJoint(44 + i));
+        EXPECT_EQ(joint.mpParent == nullptr, i == 0 || i == 8);
+        EXPECT_EQ(joint.mpChild == nullptr, i == 7 || i == 15);
+        EXPECT_NEAR(joint.mLength, 10.0f, 1e-5f);
+        EXPECT_TRUE(joint.mpJnt->mAttr & 0x01);
+    }
+    EXPECT_NEAR(mAntenna.mJnt[0].getRot().z, 0.40142575f, 1e-6f);
+    EXPECT_NEAR(mAntenna.mJnt[8].getRot().z, -0.40142575f, 1e-6f);
+    EXPECT_NEAR(length(mAntenna.mJnt[1].mOfs), 10.0f, 1e-4f) << "the rest offset keeps the link's length";
+}
+
+TEST_F(Gh00AntennaTest, AStepRunsOnlyWhenRequestedAndTheFirstSnapsOntoTheModel) {
+    mAntenna.update(*mpCreature);
+    EXPECT_FALSE(mAntenna.mInit) << "no request";
+    step();
+    EXPECT_TRUE(mAntenna.mInit);
+    for (const auto& joint : mAntenna.mJnt)
+        EXPECT_TRUE(joint.mPos == joint.mpJnt->mWorldMat.translation());
+    EXPECT_FALSE(mAntenna.mEntry);
+    for (u32 i = 0; i < 30; ++i)
+        step();
+    for (u32 i = 1; i < 8; ++i) {
+        const auto& joint = mAntenna.mJnt[i];
+        EXPECT_NEAR(length(joint.mPos - joint.mpParent->mPos), 10.0f, 0.5f) << "link " << i;
+    }
+    EXPECT_FALSE(std::isnan(tip(0).x) || std::isnan(tip(1).y));
+    EXPECT_NE(tip(0).x, tip(1).x) << "the feelers mirror each other";
+}
+
+TEST_F(Gh00AntennaTest, WithoutRetentionNoVelocityCarriesButALimpFeelerSwingsUnderGravity) {
+    for (u32 i = 0; i < 200; ++i)
+        step();
+    const ZeVector3 rest = tip(0);
+    mAntenna.mJnt[7].mSpd = ZeVector3(0.0f, 500.0f, 0.0f);
+    step();
+    EXPECT_NEAR(length(tip(0) - rest), 0.0f, 0.05f) << "retention 0: the speed is dropped";
+
+    mAntenna.makeLimp();
+    EXPECT_EQ(mAntenna.mGravity, -5.0f);
+    EXPECT_EQ(mAntenna.mSlowRate, 0.4f);
+    EXPECT_EQ(mAntenna.mSpring, 0.4f);
+    for (const auto& joint : mAntenna.mJnt)
+        EXPECT_TRUE(joint.getRot() == ZeVector3());
+    step();
+    EXPECT_NE(mAntenna.mJnt[7].mSpd.y, 0.0f) << "the limp feeler carries speed";
+}
+
+TEST_F(Gh00AntennaTest, ABrokenFeelerStraightensAndSettlingStopsEveryPoint) {
+    step();
+    mAntenna.relaxFirst();
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_TRUE(mAntenna.mJnt[i].getRot() == ZeVector3()) << i;
+    EXPECT_FALSE(mAntenna.mJnt[8].getRot() == ZeVector3()) << "the other feeler keeps its shape";
+    for (auto& joint : mAntenna.mJnt)
+        joint.mSpd = ZeVector3(1.0f, 2.0f, 3.0f);
+    mpCreature->updateWorldMatrix();
+    mAntenna.settle(*mpCreature);
+    for (const auto& joint : mAntenna.mJnt)
+        EXPECT_TRUE(joint.mSpd == ZeVector3());
+    for (u32 i = 0; i < 40; ++i)
+        step();
+    // Straight along the base offsets: the tip lies 70 behind the feeler's root.
+    const ZeVector3 root = mAntenna.mJnt[0].mPos;
+    EXPECT_NEAR(tip(0).z - root.z, -70.0f, 1.0f);
+    EXPECT_NEAR(tip(0).x, root.x, 1.0f);
+    EXPECT_NEAR(tip(0).y, root.y, 1.0f);
+    EXPECT_GT(std::fabs(tip(1).x - mAntenna.mJnt[8].mPos.x), 5.0f) << "the other feeler stays bent";
+}
+
+TEST_F(Gh00AntennaTest, AZeroLengthLinkStaysFinite) {
+    for (auto& joint : mAntenna.mJnt) {
+        joint.mJntBaseOfs = ZeVector3();
+        joint.mLength = 0.0f;
+        joint.setRot(joint.getRot());
+    }
+    step();
+    for (u32 i = 0; i < 5; ++i)
+        step();
+    for (const auto& joint : mAntenna.mJnt) {
+        EXPECT_FALSE(std::isnan(joint.mPos.x) || std::isnan(joint.mPos.y) || std::isnan(joint.mPos.z));
+        EXPECT_FALSE(std::isnan(joint.mpJnt->mWorldMat.row(0).x));
+    }
+}
+
+TEST(Gh00, LyingDownWaitsForTheDownTimerThenGetsUpBusy) {
+    const struct {
+        u8 mControl;
+        u32 mLyingFrames;  // frames before the get-up starts
+    } cases[] = {{uCharacter::ControlEnemy, 3}, {uCharacter::ControlPlayer, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mControl));
+        auto creature = makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->mDownTimer = 3.0f;
+        u32 frames = 0;
+        while (creature->mRno3 < 3) {
+            creature->act18();
+            EXPECT_TRUE(creature->mMomentFlag & (1u << 9));
+            EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+            ASSERT_LE(++frames, 10u);
+        }
+        EXPECT_EQ(frames, c.mLyingFrames + 1);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->act18();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+}
+
+TEST(Gh00, TheEasedTurnRunsTwentyFramesAndTheTurnInPlaceIsCapped) {
+    auto creature = makeCreature();
+    creature->startTurnCurve();
+    EXPECT_EQ(creature->mFTimer1, 7.175f);
+    const f32 total = 1.0f;
+    for (u32 i = 0; i < 25; ++i)
+        creature->turnBodyStep(total);
+    EXPECT_EQ(creature->mFTimer0, 0.0f);
+    // Shares of 19, 18, ... 1 twentieths over the easing sum.
+    const f32 turned = 2.0f * std::atan2(creature->getQuat().y, creature->getQuat().w);
+    EXPECT_NEAR(turned, 190.0f * 0.05f / 7.175f * total, 1e-3f);
+
+    auto turner = makeCreature();
+    turner->mTargetPos = turner->getPos() + ZeVector3(1000.0f, 0.0f, 1000.0f);
+    turner->act17();
+    EXPECT_EQ(turner->mRno3, 1);
+    EXPECT_TRUE(turner->mStatus & uGharl::kStatusBusy);
+    EXPECT_LE(turner->mWork[0], 0.13962634f) << "no motion frames to spread over: the cap";
+    const ZeQuaternion before = turner->getQuat();
+    turner->act17();
+    EXPECT_FALSE(turner->getQuat().y == before.y && turner->getQuat().w == before.w);
+    turner->getMotion(0).mState = uModel::Motion::StateEndNear;
+    turner->act17();
+    EXPECT_EQ(turner->mRno3, 3);
+    EXPECT_FALSE(turner->mStatus & uGharl::kStatusBusy);
+}
+
+TEST(Gh00, TheShotAimsAtTheScatteredTargetFromTheMuzzle) {
+    auto creature = makeCreature();
+    const ZeVector3 muzzle = creature->getMuzzlePos();
+    EXPECT_TRUE(muzzle == ZeVector3(0.0f, 0.0f, 150.0f)) << "without joint 11 the body's frame";
+    creature->setShotScatter(40.0f, 25.0f);
+    EXPECT_NEAR(length(creature->mShotRand - ZeVector3(0.0f, 25.0f, 0.0f)), 40.0f, 1e-3f);
+    creature->mTargetPos = ZeVector3(0.0f, 0.0f, 500.0f);
+    creature->mShootTargetPos = ZeVector3(0.0f, 0.0f, -500.0f);
+    EXPECT_TRUE(creature->getShotTarget() == creature->mTargetPos + creature->mShotRand);
+    creature->mControlStatus = uCharacter::ControlPlayer;
+    EXPECT_TRUE(creature->getShotTarget() == creature->mShootTargetPos + creature->mShotRand);
+}

@@ -1,0 +1,134 @@
+#include "sNetwork.h"
+#include "uGh16.h"
+#include "uGhA0.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> makeForm(u8 id) {
+    auto creature = std::make_unique<T>();
+    creature->setState(cUnit::StateAlive);
+    creature->mGroup = uCharacter::GroupCreature;
+    creature->mId = id;
+    return creature;
+}
+
+}  // namespace
+
+TEST(GhVariant, TheFormsAreRegisteredUnderTheirParentsWithTheirOwnSets) {
+    const struct {
+        u32 mId;
+        const ZeClassInfo* mpParent;
+        const cResMan* mpSet;
+    } cases[] = {
+        {0x03800000, &uGh00::sClassRecord, &uGh80::sResMan},
+        {0x03A00000, &uGh00::sClassRecord, &uGhA0::sResMan},
+        {0x03160000, &uGh00::sClassRecord, &uGh16::sResMan},
+        {0x03960000, &uGh16::sClassRecord, &uGh96::sResMan},
+        {0x03A10000, &uGh16::sClassRecord, &uGhA1::sResMan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mId);
+        const ZeClassInfo* record = ZeClassInfo::findById(c.mId);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->getParent(), c.mpParent);
+        std::unique_ptr<ZeObject> made(record->create());
+        auto* creature = zeCast<uGh00>(made.get());
+        ASSERT_NE(creature, nullptr);
+        EXPECT_EQ(creature->mpResMan, c.mpSet);
+    }
+    EXPECT_EQ(uGh80::sFiles.mEffectSize, 38u * 4);
+    EXPECT_EQ(uGhA0::sFiles.mEffectSize, 67u * 4);
+    EXPECT_EQ(uGh16::sFiles.mEffectSize, 66u * 4);
+    EXPECT_EQ(uGh96::sFiles.mEffectSize, 66u * 4);
+    EXPECT_EQ(uGhA1::sFiles.mEffectSize, 69u * 4);
+}
+
+TEST(GhVariant, ThePlayerFormHasNoPartsToBreakYetTintsItsArmsFromTheirLives) {
+    auto creature = makeForm<uGhA0>(0xA0);
+    EXPECT_EQ(creature->getPartsNum(), 0u);
+    EXPECT_EQ(creature->mLifeMax, 33000.0f);
+    EXPECT_EQ(creature->getPartsLifeMax(0), 33000);
+    EXPECT_EQ(creature->mScrAdj.mRadius, 240.0f);
+    EXPECT_EQ(creature->mpAtkParamList[10].Point, 0);
+    EXPECT_EQ(creature->mpAtkParamList[6].DestructionLevel, 256u);
+    u32 views = 0;
+    ASSERT_NE(creature->getCameraViewTable(views), nullptr);
+    EXPECT_EQ(views, 4u);
+    creature->mLife = creature->mLifeMax;
+    creature->updateTints();
+    for (u32 entry : {3u, 4u}) {
+        EXPECT_TRUE(creature->isLightMapEntrySet(entry)) << entry;
+        EXPECT_EQ(creature->mGh00LightMapScale[entry].mFactor, 3.0f) << entry;
+    }
+}
+
+TEST(GhVariant, TheArmouredFormWearsItsPlatesFirstAndTintsFourteenEntries) {
+    auto creature = makeForm<uGh16>(0x16);
+    EXPECT_TRUE(creature->isArmored());
+    EXPECT_EQ(creature->mGhLightMapScaleNum, 14u);
+    EXPECT_EQ(creature->mpBlast, uGh16::sBlast);
+    EXPECT_EQ(creature->mpDamageScale[0].mShrink, 5.0f);
+    EXPECT_EQ(creature->getSlamEffectId(), 0x040000A3u);
+    EXPECT_EQ(creature->getBurstEffectId(3), 0x08000030u);
+    for (u32 part = 0; part < 7; ++part)
+        creature->setPartsLife(part, 1000);
+    EXPECT_FALSE(creature->damagePartHook(0, 1000, 0, 0)) << "plate 6 takes the core hit";
+    EXPECT_FALSE(creature->mMomentFlag & uGh00::kMomentCoreHit);
+    EXPECT_TRUE(creature->isPartsBreak(6));
+    EXPECT_TRUE(creature->damagePartHook(0, 100, 0, 0)) << "then the core";
+    EXPECT_TRUE(creature->mMomentFlag & uGh00::kMomentCoreHit);
+
+    creature->mLife = creature->mLifeMax * 0.5f;
+    creature->damagePart(5, -500);
+    creature->updateTints();
+    const uGharl::GhTint half = uGharl::calcTint(0.5f);
+    for (u32 entry : {2u, 5u, 10u, 11u})
+        EXPECT_EQ(creature->mGh16LightMapScale[entry].mGreen, half.mGreen) << entry;
+    EXPECT_EQ(creature->mGh16LightMapScale[8].mFactor, uGharl::calcTint(0.0f).mFactor) << "the broken plate";
+    EXPECT_EQ(creature->mGh16LightMapScale[12].mFactor, 3.0f);
+    ZeVector3 foot;
+    creature->getFootOffset(foot);
+    EXPECT_EQ(foot.z, 120.0f);
+    creature->setScale(ZeVector3(2.0f, 2.0f, 0.0f));
+    creature->getFootOffset(foot);
+    EXPECT_EQ(foot.z, 0.0f);
+    EXPECT_EQ(creature->getDieFadeValueIce(), 2.0f);
+}
+
+TEST(GhVariant, TheSetUpHidesTheSkinsPartsWhitensTheArmouredEntriesAndKeepsThePlatesWeakOnline) {
+    const struct {
+        const char* mName;
+        bool mIsOnline;
+    } cases[] = {{"offline", false}, {"online", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        sNetwork network;
+        network.setState(c.mIsOnline ? u32(sNetwork::StateSession) : 0u);
+        auto skin = makeForm<uGh96>(0x96);
+        for (u32 part = 0; part < 7; ++part)
+            skin->setPartsLife(part, 1000);
+        skin->setPartsAll(true);
+        skin->initRoutine();
+        EXPECT_FALSE(skin->isPartsDisp(0));
+        EXPECT_FALSE(skin->isPartsDisp(20));
+        EXPECT_TRUE(skin->isPartsDisp(30)) << "the skin hides 0-20 instead";
+        for (u32 entry : {0u, 1u}) {
+            EXPECT_TRUE(skin->isLightMapEntrySet(entry));
+            EXPECT_EQ(skin->mGh16LightMapScale[entry].mGreen, 255.0f);
+            EXPECT_EQ(skin->mGh16LightMapScale[entry].mFactor, 5.0f);
+        }
+        for (u32 part : {4u, 5u, 6u})
+            EXPECT_EQ(skin->getPartsLife(part), c.mIsOnline ? 1 : 1000) << part;
+        EXPECT_EQ(skin->getPartsLife(0), 1000);
+        EXPECT_FALSE(skin->mIsS611) << "not on stage 0x611";
+        const ZeVector3 before = skin->getPos();
+        skin->beforeJointUpdate();
+        EXPECT_TRUE(skin->getPos() == before) << "no ground snap off stage 0x611";
+        network.setState(0);
+    }
+}
