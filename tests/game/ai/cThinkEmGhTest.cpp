@@ -114,6 +114,21 @@ TEST_F(CreatureFamilyTest, aCreatureNotYetAliveWaitsThenItsFirstAliveStepRunsOnA
     EXPECT_EQ(step(), "-") << "busy: no second act";
 }
 
+TEST_F(CreatureFamilyTest, membersThatActAtOnceStartWhileSuspended) {
+    const struct {
+        u32 mId;
+        u8 mKind;
+        const char* mpStart;
+    } kCases[] = {{0x1A030200, 1, "0,7"}, {0x1A030500, 2, "0,16"}, {0x1A030F00, 0, "0,1"},
+                  {0x1A031300, 0, "0,5"}, {0x1A031400, 0, "0,6"},  {0x1A030500, 0, "-"}};
+    for (const auto& row : kCases) {
+        makeCreature<uGharl>(u8(row.mId >> 8), row.mKind);
+        makeThink<cThink>(row.mId);
+        mpCreature->mStatus |= E::kStatusBusy;
+        EXPECT_EQ(step(), row.mpStart) << std::hex << row.mId << " kind " << int(row.mKind);
+    }
+}
+
 TEST_F(CreatureFamilyTest, inBattleAnInvalidTargetSendsTheCreatureBackToIdleWithItsAimAhead) {
     makeCreature<uGh0f>(0x0F);
     auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
