@@ -439,7 +439,7 @@ u8 cThinkEmGh00::execCommand(uCharacter* character, u32 code, s32 argument) {
         return 0;
     }
     case kTateStick:
-        unit->mCheckTateStick = argument;
+        unit->mCheckTateStick = argument != 0;
         return 0;
     default:
         return 0;

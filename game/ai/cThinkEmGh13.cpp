@@ -154,6 +154,11 @@ u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+void cThinkEmGh13::onAlive(uCharacter* character) {
+    (void)character;
+    mIsForceAct = 1;
+}
+
 void cThinkEmGh13::actStandby(uCharacter* character) {
     if (character->mKind == 0)
         requestAct(character, 0, 5);

@@ -17,6 +17,8 @@ public:
     void actStandby(uCharacter* character) override;
     void actSearch(uCharacter* character) override;
     void actBattle(uCharacter* character) override;
+    /// One act at once.
+    void onAlive(uCharacter* character) override;
 
     static constexpr u32 kPhaseNum = 8;
 };

@@ -114,6 +114,21 @@ TEST_F(CreatureFamilyTest, aCreatureNotYetAliveWaitsThenItsFirstAliveStepRunsOnA
     EXPECT_EQ(step(), "-") << "busy: no second act";
 }
 
+TEST_F(CreatureFamilyTest, membersThatActAtOnceStartWhileSuspended) {
+    const struct {
+        u32 mId;
+        u8 mKind;
+        const char* mpStart;
+    } kCases[] = {{0x1A030200, 1, "0,7"}, {0x1A030500, 2, "0,16"}, {0x1A030F00, 0, "0,1"},
+                  {0x1A031300, 0, "0,5"}, {0x1A031400, 0, "0,6"},  {0x1A030500, 0, "-"}};
+    for (const auto& row : kCases) {
+        makeCreature<uGharl>(u8(row.mId >> 8), row.mKind);
+        makeThink<cThink>(row.mId);
+        mpCreature->mStatus |= E::kStatusBusy;
+        EXPECT_EQ(step(), row.mpStart) << std::hex << row.mId << " kind " << int(row.mKind);
+    }
+}
+
 TEST_F(CreatureFamilyTest, inBattleAnInvalidTargetSendsTheCreatureBackToIdleWithItsAimAhead) {
     makeCreature<uGh0f>(0x0F);
     auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
@@ -236,7 +251,7 @@ TEST_F(CreatureFamilyTest, clawCreatureConditionsAndCommands) {
     EXPECT_NEAR(unit->mGroundPos.z, 1000.0f, 0.5f);
     EXPECT_EQ(requestOf(unit->mActReqNo), "2,4");
     think->execCommand(unit, 1, 7);
-    EXPECT_EQ(unit->mCheckTateStick, 7);
+    EXPECT_TRUE(unit->mCheckTateStick);
 }
 
 TEST_F(CreatureFamilyTest, clawCreatureDamageAndDownChoices) {
@@ -284,7 +299,10 @@ TEST_F(CreatureFamilyTest, clawCreatureDamageAndDownChoices) {
     mpCreature->mActNo = 3 | 3 << 8;
     EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), cThink::kNoAction) << "already in (3, 3)";
     mpCreature->mDownTimer = 5.0f;
+    record->NodeNo = 1;  // no core
     EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 128);
+    record->NodeNo = 0;  // the core
+    EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 14);
     mpCreature->mStatus |= 0x10;
     EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 15);
     record->Flag = false;
