@@ -269,6 +269,22 @@ public:
     /// other way.
     void updatePartDisp(u32 part, u32 record, bool isOn, bool isNew, u32 id) override;
 
+    /// The moves of mode 2: the plain motions, burrowing, the travel under the ground, the hidden and
+    /// dropping-in starts, the entrance sequence and the shedding of the plates. Surfacing is not yet here.
+    void modeHandler2() override;
+    /// Burrowing into the ground until the motion ends, then hidden and moving under the ground.
+    void burrow();
+    /// The travel under the ground: unarmoured toward `mGroundPos`, armoured homing on the target.
+    void travelUnderGround();
+    /// The ten-step entrance: the sounds, the mission event flags, the drop and its landing blast.
+    void entranceSequence();
+    /// Where the target stands now; `mTargetPos` when it is no positioned unit.
+    ZeVector3 targetPosition() const;
+    /// Battle music 5 on channel 2, once.
+    void startBattleMusic();
+    /// One bit of the main random generator; false without one.
+    bool randomBit() const;
+
     /// The damage reactions: flinch (2), knock-back (3), electric (8), 128-131; others the base's.
     void modeHandler3() override;
     /// The lava touch: a random flinch for 10 to 24 frames, then out of the lava.

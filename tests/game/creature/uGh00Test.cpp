@@ -659,3 +659,63 @@ TEST(Gh00, AClawSwingRunsUntilItsMotionEndsAndThePlayerAlwaysTurns) {
         EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
     }
 }
+
+TEST(Gh00, TravelUnderTheGroundMovesThirtyAFrameAndArmouredHomingNeedsATarget) {
+    auto creature = makeCreature();
+    creature->mRno1 = 2;
+    creature->mRno2 = 4;
+    creature->mGroundPos = ZeVector3(0.0f, 0.0f, 95.0f);
+    creature->modeHandler2();
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    for (f32 z : {30.0f, 60.0f, 90.0f, 95.0f}) {
+        creature->modeHandler2();
+        EXPECT_NEAR(creature->getPos().z, z, 1e-3f);
+        EXPECT_EQ(creature->mRno3, 1);
+    }
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 2) << "the budget of 95 / 30 frames is used up";
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+
+    auto armored = makeCreature<ArmoredGh00>();
+    armored->mRno1 = 2;
+    armored->mRno2 = 4;
+    armored->modeHandler2();
+    armored->modeHandler2();
+    EXPECT_EQ(armored->mRno3, 2) << "no target: over on the first step-1 frame";
+    EXPECT_TRUE(armored->getPos() == ZeVector3());
+}
+
+TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBlast) {
+    auto creature = makeCreature();
+    creature->mRno1 = 2;
+    creature->mRno2 = 16;
+    sVelderMain* main = sVelderMain::getInstance();
+    ASSERT_NE(main, nullptr);
+    main->mMissionEventFlag[5] = 0;
+    u32 frames = 0;
+    while (creature->mRno3 < 7) {
+        creature->modeHandler2();
+        ASSERT_LE(++frames, 400u);
+    }
+    EXPECT_EQ(main->mMissionEventFlag[5], 0x10000000u | 0x80000000u | 0x40000000u);
+    EXPECT_EQ(creature->mInitPos.y, -17160.0f);
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 7) << "still falling";
+    creature->mJump.mRno = cJump::PhaseGround;
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 8);
+    EXPECT_TRUE(creature->mIsBgmSet);
+    u32 blasts = 0;
+    for (cUnit* unit = sUnit::spInstance->getLine(17).getTop(); unit; unit = unit->getNext()) {
+        if (auto* blast = zeCast<uShellEffectA3>(unit)) {
+            EXPECT_EQ(blast->getRow(), &creature->mpBlast[3]);
+            ++blasts;
+        }
+    }
+    EXPECT_EQ(blasts, 1u);
+    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+}
