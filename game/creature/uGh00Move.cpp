@@ -12,7 +12,8 @@ namespace {
 constexpr u32 kStatusBusy = uGharl::kStatusBusy;
 constexpr u32 kSeqAction = 1u << 0;
 constexpr u32 kSeqHoming = 1u << 1;
-constexpr u32 kEfcDown2 = 0x40, kEfcFree3 = 0x80, kEfcFree4 = 0x1000;
+constexpr u32 kSeqIkChange = 1u << 2;
+constexpr u32 kEfcDown2 = 0x40, kEfcFree3 = 0x80, kEfcFree4 = 0x1000, kEfcFree5 = 0x2000, kEfcFree6 = 0x4000;
 constexpr u32 kFlag0Hidden = 1u << 1;
 constexpr u32 kMomentHidden = 0xE;
 constexpr u32 kMomentTravel = 1u << 2;
@@ -84,6 +85,9 @@ void uGh00::modeHandler2() {
         break;
     case 4:
         travelUnderGround();
+        break;
+    case 5:
+        surface(false);
         break;
     case 6:
         hide(15, false, true);
@@ -308,6 +312,90 @@ void uGh00::travelUnderGround() {
         if (sVelderEffect* fx = effects())
             fx->requestEffectKind4(getTunnelEffectId(), body, &ground, &facing, nullptr, 0, 0, 0, 0);
     }
+}
+
+void uGh00::surface(bool isAttack) {
+    const u32 fired = getMotSeq2(1);
+    if (mRno3 == 0) {
+        playMotion(isAttack ? 74 : 15, 0.0f, Motion::AttrNoLoop, 6.0f);
+        setTrans(true);
+        turnTowardTarget(2048, 0);
+        mAntenna.settle(*this);
+        mTimer0 = 0;
+        mFootAdjust = false;
+        ZeVector3 ground = getPos();
+        const s32 body = checkGround(ground, 100.0f, -500.0f);
+        const ZeVector3 ahead = getWorldMatrix(-1)->row(2);
+        const ZeVector3 flat(ahead.x, 0.0f, ahead.z);
+        const ZeVector3 facing = length(flat) > 0.0f ? normalize(flat) : ZeVector3(0.0f, 0.0f, 1.0f);
+        if (sVelderEffect* fx = effects())
+            fx->requestEffectKind4(getEmergeEffectId(), body, &ground, &facing, nullptr, 0, 0, 0, 0);
+        if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
+            sound->playSeAt(mpResMan->getSound(0), 155, this, getPos(), this, 0);
+        mFTimer1 = 6.0f;
+        mStatus |= kStatusBusy;
+        if (!isAttack) {
+            mIsGroundMove = false;
+            mMutekiTimer = std::max(mMutekiTimer, 2.0f);
+            if (mKind == 6)
+                startBattleMusic();
+        }
+        mRno3 = 1;
+        return;
+    }
+    if (mFTimer1 > 0.0f) {
+        mFTimer1 -= getFrameStep();
+        if (mFTimer1 <= 0.0f) {
+            const ZeMatrix& frame = *getWorldMatrix(-1);
+            const ZeVector3 at =
+                getPos() + normalize(frame.row(1)) * 50.0f + normalize(frame.row(2)) * 100.0f;
+            auto* blast = new uShellEffectA3(at, at + frame.row(2), this, this, &mpBlast[2], 9, 0, 0,
+                                             uShellEffectA3::kOwnRadius);
+            if (blast) {
+                blast->mControlStatus = mControlStatus;
+                if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(17, blast))
+                    delete blast;
+            }
+        }
+    }
+    if (mRno3 == 1 || mRno3 == 2) {
+        if (isAttack) {
+            mMomentFlag |= mRno3 == 1 ? 0xC0u : 0x40u;
+        } else if (mRno3 == 1) {
+            mMutekiTimer = std::max(mMutekiTimer, 2.0f);
+        }
+        if (getMotSeq0(0) & kSeqAction) {
+            mRno3 = 2;
+            if (!isAttack)
+                mUCharFlag0 &= ~kFlag0Hidden;
+        }
+        if (getMotSeq0(0) & kSeqIkChange)
+            mTimer0 = 1;
+        if (mTimer0 == 0)
+            mFootAdjust = false;
+        if (isMotionEnded()) {
+            if (isAttack)
+                mUCharFlag0 &= ~kFlag0Hidden;
+            mStatus &= ~kStatusBusy;
+            mRno3 = 3;
+        }
+    }
+    if (isAttack) {
+        if (fired & kEfcFree4)
+            requestShake(getPos(), 10, 25.0f, 30000, 10000);
+        return;
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        if (!(fired & (i == 0 ? kEfcDown2 : kEfcFree3)))
+            continue;
+        if (const Joint* claw = getJoint(i == 0 ? 41 : 37))
+            requestShake(claw->mWorldMat.translation() - ZeVector3(0.0f, mHeelHeight, 0.0f), 8, 10.0f, 20000,
+                         1000);
+    }
+    if (fired & (kEfcFree4 | kEfcFree5))
+        requestShake(getPos(), 10, 25.0f, 30000, 10000);
+    if (fired & kEfcFree6)
+        requestShake(getPos(), 20, 30.0f, 30000, 10000);
 }
 
 void uGh00::entranceSequence() {

@@ -719,3 +719,97 @@ TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBl
         delete unit;
     }
 }
+
+TEST(Gh00, BadInputTouchesNothingOutsideTheCreature) {
+    const struct {
+        const char* mName;
+        void (*mRun)(uGh00&);
+    } cases[] = {
+        {"tint entries past the count",
+         [](uGh00& c) {
+             c.setPartTint(5, 0.1f);
+             c.setLightMapScale(63, 1.0f, 1.0f, 1.0f, 1.0f);
+             c.setLightMapScale(64, 1.0f, 1.0f, 1.0f, 1.0f);
+         }},
+        {"a pad entry without a table", [](uGh00& c) { c.requestPadVibEntry(uGharl::PadVibFoot); }},
+        {"no parameter block",
+         [](uGh00& c) {
+             c.mpCharParam = nullptr;
+             c.updateTints();
+             c.damagePartHook(8, 100, 0, 0);
+             c.mpCharParam = &c.mCharParam;
+         }},
+        {"a number outside the size tables",
+         [](uGh00& c) {
+             c.mId = 0xEE;
+             c.setRandomSize();
+         }},
+        {"no hit nodes", [](uGh00& c) { c.dropCoreEnergy(nullptr); }},
+        {"no joints",
+         [](uGh00& c) {
+             for (u32 part = 0; part < uGh00::kBreakablePartNum; ++part)
+                 c.mIsPartsBreakReq[part] = true;
+             c.breakParts();
+             c.onShock();
+             c.groundImpact(1);
+             c.mAntenna.setup(c);
+             c.mAntenna.mEntry = true;
+             c.mAntenna.update(c);
+             c.mAntenna.mEntry = true;
+             c.mAntenna.update(c);
+             c.mAntenna.settle(c);
+         }},
+        {"actions outside the mode tables",
+         [](uGh00& c) {
+             for (u8 mode = 0; mode <= 4; ++mode) {
+                 c.mRno1 = mode;
+                 c.mRno2 = 250;
+                 c.mRno3 = 0;
+                 c.runMode();
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mGh00LightMapScale[4].mFactor = 7.0f;
+        c.mRun(*creature);
+        EXPECT_FALSE(creature->isLightMapEntrySet(5));
+        EXPECT_EQ(creature->mLightMapScaleMaterialD, 0u);
+        EXPECT_EQ(creature->mPadRequest.mActive, 0);
+        EXPECT_EQ(creature->mpCharParam, &creature->mCharParam);
+    }
+}
+
+TEST_F(Gh00NodeTest, SurfacingBreaksOutWithItsBlastAfterSixFrames) {
+    auto creature = makeCreature();
+    creature->mRno1 = 2;
+    creature->mRno2 = 5;
+    creature->mIsGroundMove = true;
+    creature->mUCharFlag0 |= 1u << 1;
+    creature->modeHandler2();
+    EXPECT_FALSE(creature->mIsGroundMove);
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    const auto blasts = [] {
+        std::vector<const uShellEffectA3*> found;
+        for (cUnit* unit = sUnit::spInstance->getLine(17).getTop(); unit; unit = unit->getNext()) {
+            if (auto* blast = zeCast<uShellEffectA3>(unit))
+                found.push_back(blast);
+        }
+        return found;
+    };
+    for (u32 i = 0; i < 5; ++i)
+        creature->modeHandler2();
+    EXPECT_TRUE(blasts().empty()) << "five frames";
+    creature->modeHandler2();
+    ASSERT_EQ(blasts().size(), 1u);
+    EXPECT_EQ(blasts()[0]->getRow(), &creature->mpBlast[2]);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 3);
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+}
