@@ -813,3 +813,42 @@ TEST_F(Gh00NodeTest, SurfacingBreaksOutWithItsBlastAfterSixFrames) {
         delete unit;
     }
 }
+
+TEST_F(Gh00NodeTest, AHitGlancesOffOrWoundsByTheNodeAndTheAttacksDestructionLevel) {
+    writeCommon();
+    ASSERT_TRUE(uGharl::requestCommonResources()) << "the common effects loaded";
+    const struct {
+        const char* mName;
+        u8 mNode;
+        u32 mLevel;  // of the attack; the creature's is 95863
+        u64 mAttribute;
+        u32 mEffect;
+    } cases[] = {
+        {"a glancing spark", 20, 0x80000000, 0x10000, 50},
+        {"a wound on another node", 20, 1, 0, 30},
+        {"the bare core smokes", 0, 0x80000000, 0, 39},
+        {"a feeler sparks and smokes", 16, 1, 0, 39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mCharParam.mWeight = 0;
+        ASSERT_TRUE(creature->mHit.init(creature.get(), 40, true));
+        for (u32 i = 0; i < 40; ++i) {
+            cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+            ASSERT_NE(node, nullptr);
+            node->mJnt0 = 0;
+            node->getDmgParam()->mPos = ZeVector3(0.0f, 100.0f, 0.0f);
+        }
+        cHit::DmgInfo& info = *creature->mHit.mpDmgInfo;
+        info.Flag = true;
+        info.NodeNo = c.mNode;
+        info.AtckDestructionLevel = c.mLevel;
+        info.Attribute = c.mAttribute;
+        info.DmgPos = ZeVector3(0.0f, 100.0f, 0.0f);
+        takeEffects();
+        creature->onHitAlt(creature->mHit.getNode(c.mNode));
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(c.mEffect)});
+    }
+    uGharl::releaseCommonResources();
+}
