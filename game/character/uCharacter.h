@@ -570,10 +570,14 @@ public:
         const f32 left = mDownTimer - getFrameStep();
         mDownTimer = left > 0.0f ? left : 0.0f;
     }
-    /// `n` shots fewer in weapon slot `slot`; nothing for a slot past the table.
-    void decShotCount(u8 n, u32 slot) {
-        if (slot < kWeaponSlotNum)
-            mShotCnt[slot] = u8(mShotCnt[slot] - n);
+    /// `n` shots fewer in weapon slot `slot`, never below 0: the count before when fewer than `n` were left,
+    /// else the new count; 0, and nothing changed, for a slot past the table.
+    u8 decShotCount(u8 n, u32 slot) {
+        if (slot >= kWeaponSlotNum)
+            return 0;
+        const u8 before = mShotCnt[slot];
+        mShotCnt[slot] = before < n ? u8(0) : u8(before - n);
+        return before < n ? before : mShotCnt[slot];
     }
     /// Whether attack kind `kind` damages hit node `node` (-1: the character as a whole).
     virtual bool canDamageKind(u32 kind, s32 node) const;

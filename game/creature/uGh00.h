@@ -252,8 +252,9 @@ public:
     /// The body turned about its own up axis by `radians`.
     void turnBody(f32 radians);
 
-    /// The attacks of mode 1: claws, slams, the stand-alone attack motions; then the turn (the player's
-    /// toward its target, the others' while "HOMING" is on). The shots and fans are not yet here.
+    /// The attacks of mode 1: claws, slams, the surfacing attack, the stand-alone attack motions; then the
+    /// turn (the player's toward its target, the others' while "HOMING" is on). The shots and fans are not
+    /// yet here.
     void modeHandler1() override;
     /// A claw swing of motion `motion` and ground contact `type`.
     void clawAttack(u16 motion, f32 blend, u32 type);
@@ -268,6 +269,25 @@ public:
     /// The hit nodes of an arm's attack window with attack record `record`; the arm's push-apart nodes the
     /// other way.
     void updatePartDisp(u32 part, u32 record, bool isOn, bool isNew, u32 id) override;
+
+    /// The moves of mode 2: the plain motions, burrowing, the travel under the ground, the hidden and
+    /// dropping-in starts, the entrance sequence and the shedding of the plates. Surfacing is not yet here.
+    void modeHandler2() override;
+    /// Burrowing into the ground until the motion ends, then hidden and moving under the ground.
+    void burrow();
+    /// The travel under the ground: unarmoured toward `mGroundPos`, armoured homing on the target.
+    void travelUnderGround();
+    /// Surfacing as an attack (mode 1 action 20) or as the end of a travel (mode 2 action 5): the ground
+    /// breaking open, the surfacing blast after 6 frames and the shakes of the motion's events.
+    void surface(bool isAttack);
+    /// The ten-step entrance: the sounds, the mission event flags, the drop and its landing blast.
+    void entranceSequence();
+    /// Where the target stands now; `mTargetPos` when it is no positioned unit.
+    ZeVector3 targetPosition() const;
+    /// Battle music 5 on channel 2, once.
+    void startBattleMusic();
+    /// One bit of the main random generator; false without one.
+    bool randomBit() const;
 
     /// The damage reactions: flinch (2), knock-back (3), electric (8), 128-131; others the base's.
     void modeHandler3() override;

@@ -106,6 +106,9 @@ void uGh00::modeHandler1() {
     case 16:
         clawAttack(55, 0.0f, 1);
         break;
+    case 20:
+        surface(true);
+        break;
     case 24:
     case 25:
         if (mRno3 == 0) {

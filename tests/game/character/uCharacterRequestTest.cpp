@@ -115,9 +115,11 @@ TEST_F(CharacterServicesTest, theDownTimerShotCountsAndGroundProbeTheCreaturesUs
     fighter->tickDownTimer();
     EXPECT_EQ(fighter->mDownTimer, 0.0f) << "not below 0";
     fighter->mShotCnt[1] = 5;
-    fighter->decShotCount(2, 1);
-    fighter->decShotCount(2, uCharacter::kWeaponSlotNum);  // past the table: nothing
+    EXPECT_EQ(fighter->decShotCount(2, 1), 3);
+    EXPECT_EQ(fighter->decShotCount(2, uCharacter::kWeaponSlotNum), 0);  // past the table: nothing
     EXPECT_EQ(fighter->mShotCnt[1], 3);
+    EXPECT_EQ(fighter->decShotCount(5, 1), 3) << "fewer left than asked: the count before";
+    EXPECT_EQ(fighter->mShotCnt[1], 0) << "never below 0";
     ZeVector3 point(1.0f, 2.0f, 3.0f);
     EXPECT_EQ(fighter->checkGroundWithin(point, 100.0f), -1) << "no physics world";
     EXPECT_TRUE(point == ZeVector3(1.0f, 2.0f, 3.0f));

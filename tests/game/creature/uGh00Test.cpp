@@ -659,3 +659,196 @@ TEST(Gh00, AClawSwingRunsUntilItsMotionEndsAndThePlayerAlwaysTurns) {
         EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
     }
 }
+
+TEST(Gh00, TravelUnderTheGroundMovesThirtyAFrameAndArmouredHomingNeedsATarget) {
+    auto creature = makeCreature();
+    creature->mRno1 = 2;
+    creature->mRno2 = 4;
+    creature->mGroundPos = ZeVector3(0.0f, 0.0f, 95.0f);
+    creature->modeHandler2();
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    for (f32 z : {30.0f, 60.0f, 90.0f, 95.0f}) {
+        creature->modeHandler2();
+        EXPECT_NEAR(creature->getPos().z, z, 1e-3f);
+        EXPECT_EQ(creature->mRno3, 1);
+    }
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 2) << "the budget of 95 / 30 frames is used up";
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+
+    auto armored = makeCreature<ArmoredGh00>();
+    armored->mRno1 = 2;
+    armored->mRno2 = 4;
+    armored->modeHandler2();
+    armored->modeHandler2();
+    EXPECT_EQ(armored->mRno3, 2) << "no target: over on the first step-1 frame";
+    EXPECT_TRUE(armored->getPos() == ZeVector3());
+}
+
+TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBlast) {
+    auto creature = makeCreature();
+    creature->mRno1 = 2;
+    creature->mRno2 = 16;
+    sVelderMain* main = sVelderMain::getInstance();
+    ASSERT_NE(main, nullptr);
+    main->mMissionEventFlag[5] = 0;
+    u32 frames = 0;
+    while (creature->mRno3 < 7) {
+        creature->modeHandler2();
+        ASSERT_LE(++frames, 400u);
+    }
+    EXPECT_EQ(main->mMissionEventFlag[5], 0x10000000u | 0x80000000u | 0x40000000u);
+    EXPECT_EQ(creature->mInitPos.y, -17160.0f);
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 7) << "still falling";
+    creature->mJump.mRno = cJump::PhaseGround;
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 8);
+    EXPECT_TRUE(creature->mIsBgmSet);
+    u32 blasts = 0;
+    for (cUnit* unit = sUnit::spInstance->getLine(17).getTop(); unit; unit = unit->getNext()) {
+        if (auto* blast = zeCast<uShellEffectA3>(unit)) {
+            EXPECT_EQ(blast->getRow(), &creature->mpBlast[3]);
+            ++blasts;
+        }
+    }
+    EXPECT_EQ(blasts, 1u);
+    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+}
+
+TEST(Gh00, BadInputTouchesNothingOutsideTheCreature) {
+    const struct {
+        const char* mName;
+        void (*mRun)(uGh00&);
+    } cases[] = {
+        {"tint entries past the count",
+         [](uGh00& c) {
+             c.setPartTint(5, 0.1f);
+             c.setLightMapScale(63, 1.0f, 1.0f, 1.0f, 1.0f);
+             c.setLightMapScale(64, 1.0f, 1.0f, 1.0f, 1.0f);
+         }},
+        {"a pad entry without a table", [](uGh00& c) { c.requestPadVibEntry(uGharl::PadVibFoot); }},
+        {"no parameter block",
+         [](uGh00& c) {
+             c.mpCharParam = nullptr;
+             c.updateTints();
+             c.damagePartHook(8, 100, 0, 0);
+             c.mpCharParam = &c.mCharParam;
+         }},
+        {"a number outside the size tables",
+         [](uGh00& c) {
+             c.mId = 0xEE;
+             c.setRandomSize();
+         }},
+        {"no hit nodes", [](uGh00& c) { c.dropCoreEnergy(nullptr); }},
+        {"no joints",
+         [](uGh00& c) {
+             for (u32 part = 0; part < uGh00::kBreakablePartNum; ++part)
+                 c.mIsPartsBreakReq[part] = true;
+             c.breakParts();
+             c.onShock();
+             c.groundImpact(1);
+             c.mAntenna.setup(c);
+             c.mAntenna.mEntry = true;
+             c.mAntenna.update(c);
+             c.mAntenna.mEntry = true;
+             c.mAntenna.update(c);
+             c.mAntenna.settle(c);
+         }},
+        {"actions outside the mode tables",
+         [](uGh00& c) {
+             for (u8 mode = 0; mode <= 4; ++mode) {
+                 c.mRno1 = mode;
+                 c.mRno2 = 250;
+                 c.mRno3 = 0;
+                 c.runMode();
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mGh00LightMapScale[4].mFactor = 7.0f;
+        c.mRun(*creature);
+        EXPECT_FALSE(creature->isLightMapEntrySet(5));
+        EXPECT_EQ(creature->mLightMapScaleMaterialD, 0u);
+        EXPECT_EQ(creature->mPadRequest.mActive, 0);
+        EXPECT_EQ(creature->mpCharParam, &creature->mCharParam);
+    }
+}
+
+TEST_F(Gh00NodeTest, SurfacingBreaksOutWithItsBlastAfterSixFrames) {
+    auto creature = makeCreature();
+    creature->mRno1 = 2;
+    creature->mRno2 = 5;
+    creature->mIsGroundMove = true;
+    creature->mUCharFlag0 |= 1u << 1;
+    creature->modeHandler2();
+    EXPECT_FALSE(creature->mIsGroundMove);
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    const auto blasts = [] {
+        std::vector<const uShellEffectA3*> found;
+        for (cUnit* unit = sUnit::spInstance->getLine(17).getTop(); unit; unit = unit->getNext()) {
+            if (auto* blast = zeCast<uShellEffectA3>(unit))
+                found.push_back(blast);
+        }
+        return found;
+    };
+    for (u32 i = 0; i < 5; ++i)
+        creature->modeHandler2();
+    EXPECT_TRUE(blasts().empty()) << "five frames";
+    creature->modeHandler2();
+    ASSERT_EQ(blasts().size(), 1u);
+    EXPECT_EQ(blasts()[0]->getRow(), &creature->mpBlast[2]);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 3);
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+}
+
+TEST_F(Gh00NodeTest, AHitGlancesOffOrWoundsByTheNodeAndTheAttacksDestructionLevel) {
+    writeCommon();
+    ASSERT_TRUE(uGharl::requestCommonResources()) << "the common effects loaded";
+    const struct {
+        const char* mName;
+        u8 mNode;
+        u32 mLevel;  // of the attack; the creature's is 95863
+        u64 mAttribute;
+        u32 mEffect;
+    } cases[] = {
+        {"a glancing spark", 20, 0x80000000, 0x10000, 50},
+        {"a wound on another node", 20, 1, 0, 30},
+        {"the bare core smokes", 0, 0x80000000, 0, 39},
+        {"a feeler sparks and smokes", 16, 1, 0, 39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mCharParam.mWeight = 0;
+        ASSERT_TRUE(creature->mHit.init(creature.get(), 40, true));
+        for (u32 i = 0; i < 40; ++i) {
+            cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+            ASSERT_NE(node, nullptr);
+            node->mJnt0 = 0;
+            node->getDmgParam()->mPos = ZeVector3(0.0f, 100.0f, 0.0f);
+        }
+        cHit::DmgInfo& info = *creature->mHit.mpDmgInfo;
+        info.Flag = true;
+        info.NodeNo = c.mNode;
+        info.AtckDestructionLevel = c.mLevel;
+        info.Attribute = c.mAttribute;
+        info.DmgPos = ZeVector3(0.0f, 100.0f, 0.0f);
+        takeEffects();
+        creature->onHitAlt(creature->mHit.getNode(c.mNode));
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(c.mEffect)});
+    }
+    uGharl::releaseCommonResources();
+}
