@@ -1,12 +1,27 @@
 #include "uShellEffect04.h"
 
-#include "cResMan.h"
+#include "rEffectSetDataList.h"
+#include "sAreaManager.h"
+#include "sResource.h"
+#include "sSoundN.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uModel.h"
+
+#include <algorithm>
+#include <cmath>
 
 ZE_CLASS_DEFINE(uShellEffect04, uShellEffect, Effect)
 
 namespace {
 
-cResMan sResMan;
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kDegree = 0.017453292f;
+constexpr u8 kUnderWaterMaterial = 33;
+constexpr s32 kWaterMaterial = 9;
+constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
 
 constexpr cShell04Param row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed,
                             u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed, f32 turn,
@@ -41,19 +56,244 @@ constexpr cShell04Param kRows[uShellEffect04::kTypeNum] = {
     row(300, 250, 200, 0, 0, 20, 0x2000000001, 32, 150, 15, 300, 10, 150, 2),
 };
 
-}  // namespace
+/// What each group shows and plays.
+struct GroupLook {
+    u32 mBound;     // the set-data list bound to the shot
+    u32 mUnitHit;   // kind 3
+    u32 mSceneHit;  // kind 4, or kind 3 when `mIsSceneKind3`
+    u32 mWater;     // kind 4
+    s32 mImpactSound;
+    bool mIsSceneKind3;
+};
+constexpr GroupLook kLooks[3] = {{0x0B00001A, 0x0300001B, 0x040000E1, 0x0400010F, 0, false},
+                                 {0x0B00001B, 0x0300001C, 0x040000E2, 0x04000110, 1, false},
+                                 {0x0B000019, 0x0300001D, 0x0300001D, 0x04000111, 5, true}};
 
-uShellEffect04::uShellEffect04(const ZeVector3& start, const ZeVector3& end, cUnit* target, s32 targetJoint,
-                               cUnit* owner, cUnit* unit, u8 type)
-    : mEndPos(end), mpTarget(target), mTargetJntNo(targetJoint), mpUnit(unit) {
-    mStartPos = start;
-    mShellType = type;
-    mpOwner = owner;
-    setPos(start);
+constexpr u32 kEffects0[] = {0x0300001B, 0x040000E1, 0x0B00001A, 0x0400010F};
+constexpr u32 kEffects1[] = {0x0300001C, 0x040000E2, 0x0B00001B, 0x04000110};
+constexpr u32 kEffects2[] = {0x0300001D, 0x040000E3, 0x0B000019, 0x04000111};
+cResMan sSets[3];
+const ShellResDesc kDescs[3] = {{nullptr, {"SH\\SH_0403\\SH_0403"}, kEffects0, 4, nullptr, 0},
+                                {nullptr, {"SH\\SH_0403\\SH_0403"}, kEffects1, 4, nullptr, 0},
+                                {nullptr, {"SH\\SH_0406\\SH_0406"}, kEffects2, 4, nullptr, 0}};
+const ShellResType kTypes[uShellEffect04::kTypeNum] = {{0}, {0}, {0}, {1}, {1}, {1}, {2}, {2}, {2}};
+const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+
+const GroupLook& lookOf(u8 type) { return kLooks[std::min<u32>(type, uShellEffect04::kTypeNum - 1) / 3]; }
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit->getState();
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
 }
 
-bool uShellEffect04::requestResources(u8 /*type*/) { return sResMan.create(0); }
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
 
-void uShellEffect04::releaseResources(u8 /*type*/) { sResMan.release(); }
+sAreaManager* water() {
+    sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->hasWater() ? areas : nullptr;
+}
+
+/// The slot-0 request of the type's group; null for a type past the table or a set not loaded.
+rSoundRequest* groupSound(u8 type) {
+    cResMan* set = sResSets.getSet(type);
+    return set && set->getItem() ? set->getSound(0) : nullptr;
+}
+
+}  // namespace
+
+uShellEffect04::uShellEffect04()
+    : uShellEffect04(ZeVector3(), ZeVector3(0, 0, 1), nullptr, 0, nullptr, nullptr, 0) {}
+
+uShellEffect04::uShellEffect04(const ZeVector3& start, const ZeVector3& target, cUnit* targetUnit,
+                               s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
+    if (!setup(start, target, targetUnit, targetJoint, owner, group, type))
+        kill();
+}
+
+uShellEffect04::~uShellEffect04() { stopLoopSound(); }
+
+bool uShellEffect04::requestResources(u8 type) { return sResSets.request(type); }
+
+void uShellEffect04::releaseResources(u8 type) { sResSets.release(type); }
 
 const cShell04Param& uShellEffect04::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+
+bool uShellEffect04::isReady() { return mHold.bind(sResSets, mShellType, this); }
+
+bool uShellEffect04::setup(const ZeVector3& start, const ZeVector3& target, cUnit* targetUnit,
+                           s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
+    if (type >= kTypeNum)
+        return false;  // no row to read
+    if (!setupHit(start, &kRows[type], type, owner, group))
+        return false;
+    setPos(start);
+    setDir(normalised(target - start));
+    mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
+    mTargetJoint = targetJoint;
+    mTargetPos = target;
+    mMoveTimer = getRow(type).mMoveTimer;
+    mIsHoming = true;
+    mRetargetTimer = 0.0f;
+    if (type >= kLoopTypeFirst) {
+        sVelderSound* sound = sVelderSound::spInstance;
+        if (rSoundRequest* request = sound ? groupSound(type) : nullptr) {
+            sound->playSeAt(request, 0, this, mPos, nullptr, 0);
+            sound->setSeParam14(request, 0, this, 10.0f, 0);
+        }
+    }
+    if (const char* path = sVelderEffect::getFilePath(lookOf(type).mBound)) {
+        if (auto* list = static_cast<rEffectSetDataList*>(
+                velderLoadOptional(&rEffectSetDataList::sClassRecord, path, sResource::RequestLoad))) {
+            setSetDataList(list);
+            list->release();
+        }
+    }
+    return true;
+}
+
+void uShellEffect04::stopLoopSound() {
+    if (mShellType < kLoopTypeFirst)
+        return;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = sound ? groupSound(mShellType) : nullptr)
+        sound->stopSe(request, 0, this);
+}
+
+void uShellEffect04::dropDeadTarget() {
+    if (mpTarget && !isLive(mpTarget))
+        mpTarget = nullptr;
+}
+
+void uShellEffect04::move3() {
+    uShellEffect::move3();
+    dropDeadTarget();
+}
+
+void uShellEffect04::fetchForce() {
+    uShellEffect::fetchForce();
+    dropDeadTarget();
+}
+
+void uShellEffect04::refreshTarget() {
+    if (!mpTarget)
+        return;
+    const auto* model = zeCast<uModel>(mpTarget);
+    if (model && mTargetJoint >= 0 && model->getJoint(u32(mTargetJoint)))
+        model->getJointWorldPos(mTargetPos, u32(mTargetJoint));
+    else if (const auto* coord = zeCast<uCoord>(mpTarget))
+        mTargetPos = coord->getOwnWorldMatrix().translation();
+}
+
+bool uShellEffect04::moveShell() {
+    if (rSoundRequest* request = groupSound(kLoopTypeFirst); request && sSoundN::spInstance)
+        sSoundN::spInstance->setPosition(request, 0, this, mPos);
+    if (mFlightState == 0) {
+        mFlightState = 1;
+        return true;
+    }
+    return moveHoming();
+}
+
+bool uShellEffect04::moveHoming() {
+    const f32 dt = getDeltaTime();
+    const cShell04Param& row = getRow(mShellType);
+    if (mMoveTimer <= 0.0f) {
+        stopLoopSound();
+        return false;
+    }
+    mMoveTimer -= dt;
+    cHitTree::Node* node = mHit.getNode(0);
+    if (node && node->mActiveOld && node->mResult)
+        return false;
+    if (mIsHoming) {
+        // The point is refreshed on the first step and then every interval.
+        if (mRetargetTimer <= 0.0f) {
+            refreshTarget();
+            mRetargetTimer += row.mRetargetInterval;
+        }
+        mRetargetTimer -= dt;
+        if (!mpTarget) {
+            mIsHoming = false;
+        } else {
+            const ZeVector3 to = normalised(mTargetPos - mPos);
+            if (to.x != 0.0f || to.y != 0.0f || to.z != 0.0f) {
+                const f32 c = std::clamp(dot(getDir(), to), -1.0f, 1.0f);
+                if (c < (90.0f - row.mConeAngle) * 0.011111111f) {
+                    mIsHoming = false;
+                } else {
+                    const f32 a = std::fabs(std::acos(c));
+                    const f32 m = row.mTurnRate * kDegree;
+                    if (a > m) {
+                        const f32 t = m / a;
+                        setDir(normalised(getDir() * (1.0f - t) + to * t));
+                    } else {
+                        setDir(to);
+                    }
+                }
+            }
+        }
+    }
+    const ZeVector3 old = mPos;
+    const ZeVector3 next = old + getDir() * (row.mSpeed * dt);
+    if (node && node->getAtckParam()) {
+        node->setPoint(0, old);
+        node->setPoint(1, next);
+        node->setAtckVec(getDir());
+    }
+    setPos(next);
+    ZeVector3 at;
+    if (sAreaManager* areas = water(); areas && areas->getWaterCrossing(at, old, next)) {
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind4(lookOf(mShellType).mWater, kWaterMaterial, &at, nullptr, nullptr, 0, 0,
+                                       0, kEffectLine);
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            sound->playSeByNameAt(kWaterSound, 20, this, at + ZeVector3(0, 20, 0), nullptr, 0);
+            sound->playSeByNameAt(kWaterSound, 31, this, at - ZeVector3(0, 20, 0), nullptr, 0);
+        }
+    }
+    return true;
+}
+
+void uShellEffect04::playImpact(const ZeVector3& pos, bool underWater) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!sound)
+        return;
+    if (underWater)
+        sound->playSeByNameAt(kWaterSound, 28, this, pos, nullptr, 0);
+    if (rSoundRequest* request = groupSound(mShellType))
+        sound->playSeAt(request, lookOf(mShellType).mImpactSound, this, pos, nullptr, 0);
+}
+
+void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                    u8 material) {
+    (void)unit;
+    (void)material;
+    stopLoopSound();
+    const sAreaManager* areas = water();
+    const bool underWater = areas && areas->isUnderWater(pos);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(lookOf(mShellType).mUnitHit, &pos, &reversed, nullptr, 0, 0, 0,
+                                   kEffectLine);
+    playImpact(pos, underWater);
+}
+
+void uShellEffect04::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    stopLoopSound();
+    const sAreaManager* areas = water();
+    const bool underWater = areas && areas->isUnderWater(pos);
+    if (underWater)
+        material = kUnderWaterMaterial;
+    const GroupLook& look = lookOf(mShellType);
+    if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+        if (look.mIsSceneKind3)
+            effect->requestEffectKind3(look.mSceneHit, &pos, &normal, nullptr, 0, 0, 0, kEffectLine);
+        else
+            effect->requestEffectKind4(look.mSceneHit, material, &pos, &normal, nullptr, 0, 0, 0,
+                                       kEffectLine);
+    }
+    playImpact(pos, underWater);
+}

@@ -95,7 +95,7 @@ TEST_F(EnergyGunTest, theBoltsChaseTheHoldersLockTarget) {
         const auto shots = bolts();
         ASSERT_EQ(shots.size(), 1u) << code;
         EXPECT_EQ(shots[0]->mpTarget, target) << code;
-        EXPECT_EQ(shots[0]->mTargetJntNo, 3) << code;
+        EXPECT_EQ(shots[0]->mTargetJoint, 3) << code;
         EXPECT_EQ(shots[0]->mShellType, code == 0x04060000 ? 6 : 0) << code;
         EXPECT_NE(shots[0]->mNetUniqueId, 0u) << code;
         mpHolder->mpWp[0] = nullptr;
