@@ -46,6 +46,12 @@ u32 userIndex() {
     return user >= 0 && user <= 3 ? u32(user) : 0u;
 }
 
+/// The mouse moves or clicks: its hover picks the cursor.
+bool isMouseActive() {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad && pad->isMouseActive();
+}
+
 bool hasPrivilege() {
     u32 held = 0;
     fwLiveCheckPrivilege(userIndex(), cDemoStartUp::kListPlayPrivilege, held);
@@ -314,7 +320,7 @@ void cDemoStartUp::moveMenu() {
 }
 
 void cDemoStartUp::moveCategory(u32 pressed) {
-    if (mpScreen && mpScreen->mIsMainHover && mpScreen->mMainHoverNo < kCategoryNum)
+    if (mpScreen && mpScreen->mIsMainHover && mpScreen->mMainHoverNo < kCategoryNum && isMouseActive())
         mMenuNo = mpScreen->mMainHoverNo;
     if (pressed & PadUp) {
         mMenuNo = u8((mMenuNo + kCategoryNum - 1) % kCategoryNum);
@@ -348,7 +354,7 @@ void cDemoStartUp::moveItem(u32 pressed) {
     const u8 count = kItemNum[mMenuNo & 3];
     if (mItemNo >= count)
         mItemNo = 0;
-    if (mpScreen && mpScreen->mIsSubHover && mpScreen->mSubHoverNo < count)
+    if (mpScreen && mpScreen->mIsSubHover && mpScreen->mSubHoverNo < count && isMouseActive())
         mItemNo = mpScreen->mSubHoverNo;
     if (pressed & PadUp) {
         mItemNo = u8((mItemNo + count - 1) % count);

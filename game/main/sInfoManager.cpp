@@ -149,6 +149,21 @@ void sInfoManager::cleanup() {
     units->addUnit(kScreenLine, mpAlert00);
 }
 
+void sInfoManager::attachScreens() {
+    sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    for (uSprLayout* screen : {static_cast<uSprLayout*>(mpNowLoading), static_cast<uSprLayout*>(mpAlert00)}) {
+        if (screen && !screen->getResource())
+            screen->setup();
+    }
+    for (cUnit* screen : {static_cast<cUnit*>(mpNowLoading), static_cast<cUnit*>(mpExposition),
+                          static_cast<cUnit*>(mpAlert00)}) {
+        if (screen && screen->getMoveLine() == cUnit::kNoLine)
+            units->addUnit(kScreenLine, screen);
+    }
+}
+
 void sInfoManager::setExposition(u32 kind, bool dispFlag, bool isFromPda) {
     cSystemLock guard(*this);
     mExposition = {kind, dispFlag, isFromPda};

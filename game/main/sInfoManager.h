@@ -51,6 +51,9 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// Creates the three screens on line 26.
     void cleanup() override;
+    /// Loads the layouts of the screens made before the resource system existed, and puts the screens not
+    /// yet on a line on line 26.
+    void attachScreens();
 
     void setExposition(u32 kind, bool dispFlag, bool isFromPda);
     void clearExposition();

@@ -73,6 +73,7 @@ protected:
 
 constexpr char kWindowed[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
 constexpr char kFullScreen[] = "FullScreen=ON\r\nResolution=1280x720\r\n";
+constexpr char kFrontEnd[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
 constexpr char kRenderingThread[] =
     "FullScreen=OFF\r\nResolution=1280x720\r\n[CPU]\r\nRenderingThread=ON\r\n[GRAPHICS]\r\nFPS=ON\r\n";
 
@@ -84,6 +85,8 @@ using HVDx09Windowed = HVDx09Start<kWindowed>;
 using HVDx09FullScreen = HVDx09Start<kFullScreen>;
 /// Windowed, its frames on the rendering thread with the frame-rate line on.
 using HVDx09OnTheRenderingThread = HVDx09Start<kRenderingThread>;
+/// Windowed at 1280 x 720, for the front end over the generated data.
+using HVDx09FrontEnd = HVDx09Start<kFrontEnd>;
 
 TEST_F(HVDx09Windowed, opensItsOwnClassWithItsTitle) {
     ASSERT_NE(spStart->window(), nullptr);
@@ -197,4 +200,10 @@ TEST_F(HVDx09OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
     expectQuitConfirmation(spStart->program(), window);
+}
+
+TEST_F(HVDx09FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectTitleThenQuitConfirmation(spStart->program(), window);
 }

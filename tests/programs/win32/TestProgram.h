@@ -177,10 +177,10 @@ constexpr uint32_t kQuitPanel = 0x283848;
 /// Main-loop turns that let a few frames pass between two looks at a program's window.
 constexpr int kSomeFrames = 5;
 
-/// Waits up to 30 s for `done`, checking every 100 ms.
+/// Waits up to `limit` milliseconds (30 s unless given) for `done`, checking every 100 ms.
 template <class Check>
-bool waitFor(Check done) {
-    for (int waited = 0; waited < 30000; waited += 100) {
+bool waitFor(Check done, int limit = 30000) {
+    for (int waited = 0; waited < limit; waited += 100) {
         if (done())
             return true;
         Sleep(100);
@@ -199,6 +199,24 @@ inline void expectQuitConfirmation(TestProgram& program, HWND window) {
         << std::hex << clientPixel(window, x, y);
     EXPECT_EQ(program.waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
     EXPECT_EQ(closeAndConfirm(program, window), 0u);
+}
+
+/// Colours of the front end over the starter data (0x00RRGGBB): the title's backdrop and the ground of the
+/// title logo.
+constexpr uint32_t kTitleBackdrop = 0x252527, kTitleLogoGround = 0x1C2C4C;
+
+/// The front end over the generated data alone: after the logos the title shows its logo on its backdrop;
+/// closing then asks and Enter ends the program with 0.
+inline void expectTitleThenQuitConfirmation(TestProgram& program, HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const auto at = [&](int x, int y) {
+        return clientPixel(window, x * client.right / 1280, y * client.bottom / 720);
+    };
+    EXPECT_TRUE(
+        waitFor([&] { return at(8, 8) == kTitleBackdrop && at(116, 100) == kTitleLogoGround; }, 120000))
+        << std::hex << at(8, 8) << " " << at(116, 100);
+    expectQuitConfirmation(program, window);
 }
 
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
