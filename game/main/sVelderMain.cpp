@@ -129,9 +129,6 @@ sVelderMain::sVelderMain() {
     restartTickMeasure();
     reseed(kSeedStart);
     createSystems();
-    // The info manager's screens were made before the unit system.
-    if (mpInfoManager)
-        mpInfoManager->attachScreens();
     resetFlags();
     mFps = mBaseFps;
     mHdTvMode = 0;

@@ -262,6 +262,12 @@ TEST_F(SceneBoxTest, enteringAFogZoneBlendsInSixtyFramesAndSmallChangesApplyAtOn
 
 TEST_F(SceneBoxTest, fallbackFogsWaterFlagAndTheWeatherTimer) {
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    // The start-up area's exit killed every unit: the local player's controllers again.
+    cPlayer::resetAll();
+    cPlayer* slot = cPlayer::activate(0);
+    slot->createControllers(0);
+    slot->mpCtrlPl->mpChar = mpCharacter.get();
+    sCamera::spInstance->setCamera(0, mpCamera);
     mpBox->mFogControlFlag = true;
     mpBox->mWaterFog = {{0, 0, 50, 1}, 10, 200};
     mpBox->mSchedulerFog = {{50, 50, 50, 1}, 500, 5000};
