@@ -32,7 +32,10 @@ void send(uOm864a& window, u32 word0, u32 word1) {
 }  // namespace
 
 bool cThinkOm864a::think(uCharacter* character) {
-    auto* window = zeCast<uOm864a>(character);
+    // The eight-pane window is registered beside the four-pane one, not under it.
+    uOm864a* window = zeCast<uOm864a>(character);
+    if (!window)
+        window = zeCast<uOm864b>(character);
     if (mSyncDone || !window)
         return false;
     const bool isSynced = isNetPlay() && window->mNetFlag;

@@ -244,16 +244,18 @@ TEST_F(Om864aTest, receivedPaneMasksBeyondThePanesBreakOnlyThePanesThereAre) {
     setOnline(true);
     const struct {
         const char* mpName;
+        bool mIsEight;
         u32 mMask;
         u8 mBroken;
     } cases[] = {
-        {"bits above the four panes", 0xFFFFFFF0, 0},
-        {"every bit", 0xFFFFFFFF, 0xF},
-        {"pane 2 and bit 31", 0x80000004, 0x4},
+        {"bits above the four panes", false, 0xFFFFFFF0, 0},
+        {"every bit", false, 0xFFFFFFFF, 0xF},
+        {"pane 2 and bit 31", false, 0x80000004, 0x4},
+        {"eight panes, every bit", true, 0xFFFFFFFF, 0xFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
-        uOm864a* glass = standing<uOm864a>();
+        uOm864a* glass = c.mIsEight ? standing<uOm864b>() : standing<uOm864a>();
         deliver(*glass, 0, c.mMask);
         frame(1);
         EXPECT_EQ(glass->mBrokenPanes, c.mBroken);
