@@ -13,46 +13,26 @@
 
 namespace {
 
-/// The frame-rate line's cells and the rate after them, in client pixels.
-constexpr RECT kFrameRateLine = {38, 22, 170, 34};
-
-/// Every eighth pixel of the window's client area as the screen shows it (0x00BBGGRR), outside `skip`, read
-/// pixel by pixel: under this Wine a block copy of the screen misses the window's Direct3D 9 picture.
-std::vector<uint32_t> sampleClient(HWND window, int& width, int& height, const RECT& skip = {}) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    width = client.right;
-    height = client.bottom;
-    std::vector<uint32_t> pixels;
-    HDC screen = GetDC(nullptr);
-    for (int y = 0; y < height; y += 8) {
-        for (int x = 0; x < width; x += 8) {
-            if (x < skip.left || x >= skip.right || y < skip.top || y >= skip.bottom)
-                pixels.push_back(uint32_t(GetPixel(screen, origin.x + x, origin.y + y)));
-        }
-    }
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 SIZE clientSize(HWND window) {
     RECT client = {};
     GetClientRect(window, &client);
     return {client.right, client.bottom};
 }
 
-/// The client area around the frame-rate line's "FPS:" cells as the screen shows it, in a 200 x 40 picture
-/// of the clear colour: only the cells' pixels are read, one by one.
-std::vector<uint32_t> readFrameRateCells(HWND window) {
-    std::vector<uint32_t> pixels(200 * 40, 0x404040);
+/// The client area around the frame-rate line's "FPS:" cells as the screen shows it (0x00RRGGBB), in a
+/// 200 x 40 picture of `ground`: only the cells' pixels are read, one by one, because under this Wine a block
+/// copy of the screen misses the window's Direct3D 9 picture.
+std::vector<uint32_t> readFrameRateCells(HWND window, uint32_t ground) {
+    std::vector<uint32_t> pixels(200 * 40, ground);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
     HDC screen = GetDC(nullptr);
     for (int y = 22; y <= 33; ++y) {
-        for (int x = 38; x <= 72; ++x)
-            pixels[size_t(y) * 200 + size_t(x)] = uint32_t(GetPixel(screen, origin.x + x, origin.y + y));
+        for (int x = 38; x <= 72; ++x) {
+            const COLORREF pixel = GetPixel(screen, origin.x + x, origin.y + y);
+            pixels[size_t(y) * 200 + size_t(x)] =
+                uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 | GetBValue(pixel);
+        }
     }
     ReleaseDC(nullptr, screen);
     return pixels;
@@ -166,33 +146,37 @@ TEST_F(HVDx09FullScreen, entersFullScreenAfterItsFirstFramesAndCoversTheScreen) 
 TEST_F(HVDx09OnTheRenderingThread, showsItsFramesInTheWindow) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
-    // Two reads some frames apart, each waited for while the first frames come: the main viewport's clear
-    // colour everywhere but the frame-rate line.
+    // Two looks some frames apart, each waited for while the logos pass: the title's backdrop in the
+    // client's corner, at the client size asked for.
     for (int read = 0; read < 2; ++read) {
         if (read > 0) {
             ASSERT_TRUE(TestProgram::waitForTurns(window, kSomeFrames));
         }
-        int width = 0, height = 0;
-        std::vector<uint32_t> pixels;
-        ASSERT_TRUE(waitFor([&] {
-            pixels = sampleClient(window, width, height, kFrameRateLine);
-            return isClearColour(pixels, 2);
-        })) << read
-            << ": " << std::hex << (pixels.empty() ? 0u : pixels[0]);
-        EXPECT_EQ(width, 1280);
-        EXPECT_EQ(height, 720);
+        EXPECT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000))
+            << read << ": " << std::hex << clientPixel(window, 8, 8);
+        const SIZE size = clientSize(window);
+        EXPECT_EQ(size.cx, 1280);
+        EXPECT_EQ(size.cy, 720);
     }
 }
 
 TEST_F(HVDx09OnTheRenderingThread, drawsItsFrameRateLine) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
-    // Two reads some frames apart, each waited for while the first frames come.
+    // Two reads some frames apart, each waited for while the first frames come, over the clear colour or
+    // the title's backdrop.
     for (int read = 0; read < 2; ++read) {
         if (read > 0) {
             ASSERT_TRUE(TestProgram::waitForTurns(window, kSomeFrames));
         }
-        EXPECT_TRUE(waitFor([&] { return showsFrameRateLine(readFrameRateCells(window), 200, 40); })) << read;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return showsFrameRateLine(readFrameRateCells(window, 0x404040), 200, 40) ||
+                       showsFrameRateLine(readFrameRateCells(window, kTitleBackdrop), 200, 40,
+                                          kTitleBackdrop);
+            },
+            120000))
+            << read;
     }
 }
 

@@ -87,17 +87,24 @@ TEST_F(HVDx10WithGarbageSettings, opensItsWindowWithItsTitle) {
 TEST_F(HVDx10WithGarbageSettings, showsItsFramesInTheWindow) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
-    // Frames follow once the window is up; the picture is the main viewport's clear colour everywhere.
+    // Frames follow once the window is up: the main viewport's clear colour everywhere before the front end
+    // draws, then the title's backdrop once the logos have passed.
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
-    waitFor([&] {
-        pixels = grabClient(window, width, height);
-        return isClearColour(pixels, 1);
-    });
+    const auto shown = [&] {
+        return isClearColour(pixels, 1) ||
+               (pixels.size() > size_t(8 * width + 8) && pixels[size_t(8 * width + 8)] == kTitleBackdrop);
+    };
+    waitFor(
+        [&] {
+            pixels = grabClient(window, width, height);
+            return shown();
+        },
+        120000);
     // The unreadable resolution leaves the window at least at the smallest size the game offers.
     EXPECT_GE(width, 640);
     EXPECT_GE(height, 480);
-    EXPECT_TRUE(isClearColour(pixels, 1)) << std::hex << (pixels.empty() ? 0u : pixels[0]);
+    EXPECT_TRUE(shown()) << std::hex << (pixels.empty() ? 0u : pixels[0]);
 }
 
 TEST_F(HVDx10WithGarbageSettings, startsOverDirect3D10PackagesOnlyFromItsOwnFolder) {
@@ -154,10 +161,13 @@ TEST_F(HVDx10OnTheRenderingThread, drawsItsFrameRateLine) {
         }
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
-        EXPECT_TRUE(waitFor([&] {
-            pixels = grabClient(window, width, height);
-            return showsFrameRateLine(pixels, width, height);
-        })) << grab;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                pixels = grabClient(window, width, height);
+                return showsFrameRateLineOnEitherGround(pixels, width, height);
+            },
+            120000))
+            << grab;
     }
 }
 

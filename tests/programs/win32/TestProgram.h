@@ -231,15 +231,16 @@ inline bool isClearColour(const std::vector<uint32_t>& pixels, int tolerance) {
     return !pixels.empty();
 }
 
-/// True when the client area (or its top-left part of at least 200 x 40 pixels) shows the clear colour
-/// everywhere but the frame-rate line, whose cells of "FPS:" hold the glyphs in white with their black
-/// outline (each channel within 2).
-inline bool showsFrameRateLine(const std::vector<uint32_t>& pixels, int width, int height) {
+/// True when the top-left 200 x 40 pixels of a picture of the client area (at least that large) show
+/// `ground` (0x00RRGGBB) everywhere but the frame-rate line, whose cells of "FPS:" hold the glyphs in white
+/// with their black outline (each channel within 2).
+inline bool showsFrameRateLine(const std::vector<uint32_t>& pixels, int width, int height,
+                               uint32_t ground = 0x404040) {
     constexpr int kX = 40, kY = 24, kCell = 8;
     if (width < 200 || height < 40 || pixels.size() != size_t(width) * size_t(height))
         return false;
     // The "FPS:" cells painted as the tool paints them: four black copies one pixel off, then white.
-    std::vector<uint32_t> expected(size_t(width) * 40, 0x404040);
+    std::vector<uint32_t> expected(size_t(width) * 40, ground);
     const char* text = "FPS:";
     for (int c = 0; c < 4; ++c) {
         const u8* glyph = debugGlyph(u32(text[c]));
@@ -254,13 +255,13 @@ inline bool showsFrameRateLine(const std::vector<uint32_t>& pixels, int width, i
             }
         }
     }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
             const bool inLine = y >= kY - 1 && y <= kY + kCell && x >= kX - 1 && x < kX + 16 * kCell;
             const bool inCells = inLine && x < kX + 4 * kCell - 1;
             if (inLine && !inCells)
                 continue;  // the rate itself
-            const uint32_t want = inCells ? expected[size_t(y) * size_t(width) + size_t(x)] : 0x404040;
+            const uint32_t want = inCells ? expected[size_t(y) * size_t(width) + size_t(x)] : ground;
             const uint32_t got = pixels[size_t(y) * size_t(width) + size_t(x)];
             for (uint32_t shift : {0u, 8u, 16u}) {
                 const int d = int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF);
@@ -270,6 +271,12 @@ inline bool showsFrameRateLine(const std::vector<uint32_t>& pixels, int width, i
         }
     }
     return true;
+}
+
+/// The frame-rate line over the clear colour, or over the title's backdrop once the front end shows it.
+inline bool showsFrameRateLineOnEitherGround(const std::vector<uint32_t>& pixels, int width, int height) {
+    return showsFrameRateLine(pixels, width, height) ||
+           showsFrameRateLine(pixels, width, height, kTitleBackdrop);
 }
 
 /// One shader package of a data folder: its path below the folder and the version in its header.
