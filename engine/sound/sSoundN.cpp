@@ -363,12 +363,10 @@ void sSoundN::stopOutput() {
     setDirectionalSet(nullptr);
 }
 
-void sSoundN::suspendWorkers() {
-    mpMixThread->suspend();
-    mpStreamThread->suspend();
-}
+void sSoundN::suspendWorkers() { mIsWorkersHeld = true; }
 
 void sSoundN::resumeWorkers() {
+    mIsWorkersHeld = false;
     mpMixThread->resume();
     mpStreamThread->resume();
 }

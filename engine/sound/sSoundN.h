@@ -8,6 +8,8 @@
 #include "rSoundRequest.h"
 #include "rSoundStreamRequest.h"
 
+#include <atomic>
+
 class cResource;
 class rSoundCurveSet;
 class rSoundDirectionalSet;
@@ -301,7 +303,9 @@ public:
     /// The output writer: the main bus through the fold-down and the limiter into the output buffer, one
     /// block at the write cursor; nothing without a usable device.
     void writeBlock();
-    /// Holds both worker threads where they are, and lets them run again.
+    /// Holds both worker threads at their next step, and lets them run again. A held worker keeps
+    /// running its loop but does no work: stopping it from outside could freeze it inside a lock of the
+    /// system's own that every other thread then waits for.
     void suspendWorkers();
     void resumeWorkers();
     /// The stream thread's step.
@@ -485,6 +489,7 @@ private:
     volatile bool mIsDeviceLost = false;
     bool mIsRecovering = false;
     volatile bool mIsShuttingDown = false;
+    std::atomic<bool> mIsWorkersHeld = true;  // until the first reset
 
     // Voices.
     u32 mSeVoiceNum = kSeVoiceMax;

@@ -23,14 +23,23 @@ constexpr u32 kFrameBytesPerChannel = sSoundN::kBlockFrames * 2;  // one frame o
 void sSoundN::MixThread::run(u32) {
     _mm_setcsr(_mm_getcsr() | kFlushToZero);
     while (!isStopRequested()) {
-        mOwner.mixStep();
+        {
+            // The hold is set under this lock, so a step never starts once it is.
+            ZeScopedLock lock(mOwner.mChannelLock);
+            if (!mOwner.mIsWorkersHeld)
+                mOwner.mixStep();
+        }
         ZeOsThread::sleep(1);
     }
 }
 
 void sSoundN::StreamThread::run(u32) {
     while (!isStopRequested()) {
-        mOwner.decodeStreams();
+        {
+            ZeScopedLock lock(mOwner.mStreamLock);
+            if (!mOwner.mIsWorkersHeld)
+                mOwner.decodeStreams();
+        }
         ZeOsThread::sleep(50);
     }
 }

@@ -122,3 +122,30 @@ TEST_F(SoundNoDevice, cleanupReconfigurationAndDestructionNeverHang) {
     mpSound.reset();
     EXPECT_LT(millisecondsSince(start), 10000.0);
 }
+
+TEST_F(SoundNoDevice, aWorkerHeldWhileItWaitsForTheChannelLockStepsNoMoreAndRunsOnWhenLetGo) {
+    static const TestSample sample(buildFwse(sineSignal(96000, {440.0f}, 0.5f), {48000, -1, -1, 0}));
+    bindSample(*mpSound, 0, sample, kCentre);
+    // The mixing thread wakes every millisecond: held on the lock, it is waiting for it when the hold
+    // comes. Held from outside there, it would keep the system's own wait list locked and the leave below
+    // would never return.
+    for (u32 round = 0; round < 400; ++round) {
+        {
+            ZeScopedLock lock(mpSound->getChannelLock());
+            ZeOsThread::sleep(2);
+            mpSound->suspendWorkers();
+        }
+        const u32 held = readerPosition();
+        ZeOsThread::sleep(round == 0 ? 30 : 1);
+        ASSERT_EQ(readerPosition(), held) << "a held worker mixed, round " << round;
+        mpSound->resumeWorkers();
+    }
+    const u32 at = readerPosition();
+    const auto start = Clock::now();
+    while (readerPosition() == at)
+        ASSERT_LT(millisecondsSince(start), 60000.0) << "the worker never ran again";
+    holdWorkers(*mpSound);
+    const auto end = Clock::now();
+    mpSound.reset();
+    EXPECT_LT(millisecondsSince(end), 10000.0);
+}
