@@ -8,10 +8,12 @@
 #include "cStageBase.h"
 #include "rObjSet.h"
 #include "sAreaManager.h"
+#include "sCamera.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
+#include "sShader.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
@@ -54,6 +56,19 @@ constexpr f32 kMinSpeed = 0.001f;
 constexpr f32 kUnhurtTime = 2.0f;
 constexpr s32 kFoxMarker = 100;
 constexpr s32 kWarPotentialCap = 160000;
+
+constexpr f32 kLobbyFogStart = 1000.0f;
+constexpr f32 kLobbyFogEnd = 30000.0f;
+
+/// The lobby's view: the viewports cleared to the game's clear colour, each with a white fog.
+void setLobbyView() {
+    if (sShader* shader = sShader::spInstance)
+        shader->setClearColor(shader->getClearColor());
+    if (sCamera* cameras = sCamera::spInstance) {
+        for (u32 i = 0; i < sCamera::kViewportNum; ++i)
+            cameras->getViewport(i).setFog(ZeVector4(1.0f, 1.0f, 1.0f, 1.0f), kLobbyFogStart, kLobbyFogEnd);
+    }
+}
 
 /// The egg-keep times of the egg-time settings, frames.
 f32 eggKeepTime(s32 setting) {
@@ -302,6 +317,7 @@ void cChapter0E::moveLobby() {
         }
         if (sItemManager* items = sItemManager::spInstance)
             items->clearDataPosts();
+        setLobbyView();
         mpIdNetLobby00 = addScreen(kScreenLine, new uIdNetLobby00(mIsRetry, 0));
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsLobby = 1;

@@ -13,6 +13,8 @@ public:
     static constexpr u32 kDefaultColour = 0xFFC0C0C0;
     static constexpr u32 kHighlightColour = 0xFF60FF60;
     static constexpr s32 kDefaultDepth = 16;
+    /// The glyphs' primitive flag word unless the caller gives one: source alpha over inverse source alpha.
+    static constexpr u32 kDefaultPrimFlags = 4u << 24 | 5u << 28;
     static constexpr u16 kEventPending = 0x1000;
 
     /// Draw-state flags; the caller's flags come in the low bits.
@@ -63,7 +65,7 @@ public:
         f32 mX = 0.0f, mY = 0.0f, mCellW = 0.0f, mCellH = 0.0f;
         Box mBox;
         u32 mColour = kDefaultColour;
-        u32 mPrimFlags = 0;
+        u32 mPrimFlags = kDefaultPrimFlags;
         u32 mPrimOption = 0;
         const Transform* mpTransform = nullptr;
         s32 mDepth = kDefaultDepth;

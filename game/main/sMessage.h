@@ -125,7 +125,7 @@ public:
         s32 mDepth = cMessageSet::kDefaultDepth;
         u32 mColour = cMessageSet::kDefaultColour;
         u32 mFlags = 0;
-        u32 mPrimFlags = 0;
+        u32 mPrimFlags = cMessageSet::kDefaultPrimFlags;
         u32 mPrimOption = 0;
         const Transform* mpTransform = nullptr;
     };

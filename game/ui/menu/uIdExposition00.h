@@ -5,7 +5,8 @@
 class uIdExposition00 : public cUnit {
     ZE_CLASS(uIdExposition00, cUnit)
 public:
-    uIdExposition00() = default;
+    /// Fixed: the kill requests of area changes leave it.
+    uIdExposition00();
     /// Tells the game info that the screen is gone.
     ~uIdExposition00() override;
 };

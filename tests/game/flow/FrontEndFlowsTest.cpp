@@ -206,6 +206,31 @@ TEST(OnlineFlow, theOnlineWordTheClearedResultsAndThenTheGame) {
     EXPECT_EQ(rig.areas().mDemoParam, 255);
 }
 
+TEST(OnlineFlow, theMatchKindSetsTheMatchmakingAndServerModes) {
+    const struct {
+        u32 mKind;
+        s32 mLiveMode, mServerMode;
+    } cases[] = {
+        {cDemoXboxLive::kMatchPlayer, 1, 0},
+        {cDemoXboxLive::kMatchRanked, 1, 1},
+        {cDemoXboxLive::kMatchLink, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mKind);
+        FrontEndRig rig;
+        rig.parkAreas();
+        sNetwork::spInstance->mSessionFlags = c.mKind;
+        vdNet::Module& net = vdNet::current();
+        net.mLiveMode = 1 - c.mLiveMode;
+        net.mServerMode = 1 - c.mServerMode;
+        cDemoXboxLive flow;
+        rig.run(flow, 1);
+        EXPECT_EQ(net.mLiveMode, c.mLiveMode);
+        EXPECT_EQ(net.mServerMode, c.mServerMode);
+        EXPECT_EQ(net.mVoiceInterval, c.mLiveMode ? 200u : 100u);
+    }
+}
+
 TEST(SignOutFlow, waitsForTheOverlayAndReturnsByTheParameter) {
     const struct {
         u8 mParam;

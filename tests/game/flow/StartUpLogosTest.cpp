@@ -2,7 +2,11 @@
 #include "aInit.h"
 #include "aInit2.h"
 #include "sDvdQueue.h"
+#include "sInfoManager.h"
 #include "sVelderMain.h"
+#include "uIdAlert00.h"
+#include "uIdExposition00.h"
+#include "uIdNowLoading00.h"
 #include "vdNet.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +158,51 @@ TEST(StartUpLogos, theSecondAreaPlaysTheLogosWithoutTheRatingAndItsLastOneToTheE
                                        uBrnLogo::TypeSoundCredit, uBrnLogo::TypeLast};
     EXPECT_EQ(types(rig), expected);
     EXPECT_EQ(rig.areas().mDemoParam, 255);
+}
+
+TEST(StartUpLogos, theInfoScreensOutliveBothLogoAreasAndShowTheAlertsAndNoticesRaisedAfterThem) {
+    FrontEndRig rig;
+    sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);
+    sInfoManager& info = *sInfoManager::spInstance;
+    info.attachScreens();  // the layouts, as the program's main object finds them at its start
+    const cUnit* screens[] = {info.mpNowLoading, info.mpExposition, info.mpAlert00};
+    const auto expectScreensKept = [&] {
+        EXPECT_FALSE(info.mIsNowLoadingGone || info.mIsExpositionGone || info.mIsAlertGone);
+        const cUnit* held[] = {info.mpNowLoading, info.mpExposition, info.mpAlert00};
+        for (u32 i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(held[i], screens[i]);
+            ASSERT_NE(held[i], nullptr);
+            EXPECT_TRUE(held[i]->isEnable());
+            EXPECT_EQ(held[i]->getMoveLine(), sInfoManager::kScreenLine);
+        }
+    };
+    rig.mpMain->setRatingSystem(2);
+    ASSERT_NE(runToFrontEnd(rig, 1000), 0u);
+    expectScreensKept();
+    rig.areas().jump(1);
+    for (u32 i = 0; i < 10 && rig.areas().mAreaIdx != 1; ++i)
+        rig.frame();
+    ASSERT_EQ(rig.areas().mAreaIdx, 1u);
+    ASSERT_NE(runToFrontEnd(rig, 1000), 0u);
+    expectScreensKept();
+    // An alert with an answer opens on the screen and Enter answers it; a notice runs to its end.
+    info.requestNotice(1);
+    info.requestAlert(2, true);
+    rig.frame();
+    rig.frame();
+    EXPECT_EQ(info.mpAlert00->mAlertType, 2);
+    EXPECT_EQ(info.mAlertState, 2);
+    for (u32 i = 0; i < 60 && info.mAlertState != 0; ++i) {
+        if (i % 10 == 9)
+            rig.press(FrontEndRig::kEnter);
+        rig.frame();
+    }
+    EXPECT_EQ(info.mAlertState, 0);
+    EXPECT_EQ(info.mAlertResult, 1);
+    for (u32 i = 0; i < 120 && info.mNoticeState != 0; ++i)
+        rig.frame();
+    EXPECT_EQ(info.mNoticeState, 0) << "the notice was shown";
 }
 
 TEST(BrnLogo, aTextureLogoWaitsFadesInHoldsAndFadesOutInFrameUnits) {

@@ -10,6 +10,7 @@
 #include "cStageByNumber.h"
 #include "cVelderStartup.h"
 #include "sInfoManager.h"
+#include "uIdContinue00.h"
 
 #include <gtest/gtest.h>
 
@@ -101,5 +102,20 @@ TEST(WholeWay, fromTheFirstFrameThroughTheTitleAndTheMenuToTheFirstStage) {
     EXPECT_EQ(stage()->mpScr->getClassInfo(), &cScr223::sClassRecord);
     EXPECT_EQ(sInfoManager::spInstance->mGame.mSingleWork.mDifficulty, 1);
     EXPECT_EQ(rig.areas().mGameMode, 0);
+    // No character class answers the local slot's class word: the player is gone at once and the mission
+    // opens its continue screen.
+    const auto mission = [&]() -> cMissionBase* {
+        const aVelderGame* game = rig.areas().getGameArea();
+        return game && game->mpChapter ? game->mpChapter->mpMission : nullptr;
+    };
+    EXPECT_TRUE(runUntil(
+        rig,
+        [&] {
+            const cMissionBase* running = mission();
+            return running && zeCast<uIdContinue00>(running->mpContinue) && running->mpContinue->isEnable();
+        },
+        600));
+    ASSERT_NE(mission(), nullptr);
+    EXPECT_EQ(mission()->mStatus, cMissionBase::StatusContinueScreen);
     gVelderStartup = startup;
 }

@@ -1,6 +1,7 @@
 #include "OnlineTestSupport.h"
 #include "rScheduler.h"
 #include "rSchedulerWriter.h"
+#include "sCamera.h"
 #include "sDvdQueue.h"
 #include "uIdGetReady00.h"
 #include "uIdNetLobby00.h"
@@ -78,8 +79,18 @@ TEST_F(OnlineChapterTest, theOnlineStageTableTakesItsFirstEntryForAnIndexOutside
 }
 
 TEST_F(OnlineChapterTest, theLobbyStartsTheMatchOfItsStageOnExitCodeTwelve) {
+    sCamera::spInstance->getViewport(7).setFog(ZeVector4(0.5f, 0.0f, 0.0f, 1.0f), 10.0f, 20.0f);
     uIdNetLobby00* lobby = enterLobby();
     ASSERT_NE(lobby, nullptr);
+    // Every viewport gets the lobby's white fog.
+    for (u32 i = 0; i < sCamera::kViewportNum; ++i) {
+        const sCamera::Viewport& viewport = sCamera::spInstance->getViewport(i);
+        EXPECT_EQ(viewport.mFogColor.x, 1.0f) << i;
+        EXPECT_EQ(viewport.mFogColor.y, 1.0f) << i;
+        EXPECT_EQ(viewport.mFogColor.w, 1.0f) << i;
+        EXPECT_EQ(viewport.mFogStart, 1000.0f) << i;
+        EXPECT_EQ(viewport.mFogEnd, 30000.0f) << i;
+    }
     // The lobby starts from a reset network layer; then the players join.
     vdNet::current().mUsedSlots = 16;
     join(0, 0);

@@ -59,7 +59,7 @@ TEST(InfoManager, screensDeletedByTheUnitsAreMarkedGoneAndLiveOnesAreKilledAtThe
     auto* info = new sInfoManager;
     uIdAlert00* alert = info->mpAlert00;
     uIdExposition00* exposition = info->mpExposition;
-    exposition->setFix(true);
+    EXPECT_TRUE(exposition->isFix());
     // The unit manager deletes the alert screen.
     alert->setState(cUnit::StateNone);
     units->removeUnit(alert);

@@ -532,6 +532,15 @@ TEST(MessageDrawing, glyphQuadsReachTheScreenBatchWithTheirOutlineGradientAndKey
     EXPECT_FLOAT_EQ(quads[6].at(2).y, 220.0f * 1.5f);
 }
 
+TEST(MessageDrawing, aStyleWithoutItsOwnFlagWordBlendsTheGlyphsByTheirAlpha) {
+    // A flag word of 0 would blend zero over zero: every cell an opaque black box.
+    BatchFixture fixture;
+    const std::vector<BatchFixture::Quad> quads = fixture.draw(sMessage::TextStyle());
+    ASSERT_EQ(quads.size(), 7u);
+    for (const BatchFixture::Quad& q : quads)
+        EXPECT_EQ(q.mpRecord->mFlags, kBlendFlags | sPrim::TypeScreenSprite);
+}
+
 TEST(MessageDrawing, longStringsScrollThroughTheCharactersThatFit) {
     DrawFixture fixture;
     GlyphMessage& m = fixture.mMessage;
@@ -637,6 +646,7 @@ TEST(MessageWindow, typingRevealsOneInstructionPerStepAfterTheStartDelay) {
     EXPECT_FLOAT_EQ(w.mpGlyph[0].mScreen.y, 590.0f);
     EXPECT_EQ(w.mpGlyph[0].mColour, 0xFFC0C0C0u);
     EXPECT_EQ(w.mpGlyph[0].mDepth, 16);
+    EXPECT_EQ(w.mpGlyph[0].mPrimFlags, kBlendFlags) << "the window's glyphs blend by their alpha";
 }
 
 TEST(MessageWindow, aPageWithoutHoldCodeHoldsByItsSizeThenTheMessageFinishes) {
