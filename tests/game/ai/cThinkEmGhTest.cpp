@@ -822,7 +822,7 @@ TEST_F(CreatureFamilyTest, flyingBossRamsTheOriginWhileTheAppearTableIsInUse) {
     EXPECT_EQ(unit->getPos().x, cThinkEmGh08::S205AppearTbl[0].x);
     think->execCommand(unit, 6, 0);
     EXPECT_TRUE(unit->mIsTackle);
-    EXPECT_EQ(unit->mFly.mRno, uGh08::Fly::StateFastMove);
+    EXPECT_EQ(unit->mFly.mRno, uGh08::Fly::StateDash);
     EXPECT_EQ(unit->mFly.mDestination.x, 0.0f);
     think->execCommand(unit, 5, 0);
     think->execCommand(unit, 6, 0);
