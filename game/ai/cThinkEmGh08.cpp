@@ -572,7 +572,7 @@ u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case kBullet:
         if (unit)
-            unit->mBulletType = u8(argument);
+            unit->mBulletType = u32(argument);
         break;
     case kRandomEven:
     case kRandomOdd:

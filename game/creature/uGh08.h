@@ -1,11 +1,18 @@
 #pragma once
-// The flying boss creature of model 08 with its flight member.
-#include "uGharl.h"
+// The flying boss creature of model 08: its data, resources and pages, its flight and its wing beats.
+#include "GharlModel.h"
+#include "cChain.h"
+#include "cHitParam.h"
+#include "cSlopeAdj.h"
 
 class uGh08 : public uGharl {
     ZE_CLASS(uGh08, uGharl)
 public:
     static constexpr u32 kWingLifeNum = 16;  // two wings of seven segments: entries 0-6 and 8-14
+    static constexpr u32 kTintNum = 4;
+    static constexpr u32 kChainNum = 2;
+    static constexpr u32 kAttackNum = 2;
+    static constexpr u32 kEffectNum = 99;
 
     /// The flight: a destination, a velocity and one of nine states, written onto the creature's position
     /// and orientation each frame the action asks for flight.
@@ -164,8 +171,21 @@ public:
     };
 
     static constexpr u32 kWingFlapNum = 6;
+    static const GharlModelFiles sFiles;
+    static cResMan sResMan;
+    static const cCharParamData sParam;
+    static const cHitParamRecord sAttack[kAttackNum];
 
-    uGh08() = default;
+    /// The record, the attack table, the tint table, three motion layers and the screen adjuster; no jump.
+    uGh08();
+    /// The class's sets given back once.
+    ~uGh08() override;
+
+    static bool requestResources() { return gharl_model::requestResources(sResMan, sFiles); }
+    static void releaseResources();
+    bool bindResources() override { return gharl_model::bindResources(*this, sResMan, sFiles); }
+    /// "Gh08" with "Base", the flight, "WingFlap", "Wing life", the slope adjuster and the set.
+    void registerProperties(ZePropertyList& list) override;
 
     /// The flaps whose end joint the model of `jointNum` joints has.
     void setupWingFlaps(u32 jointNum);
@@ -173,11 +193,26 @@ public:
     /// The destination adjustment; on, the unit aims at its target at once.
     void setAdjustDest(bool on) { mIsAdjustDest = on; }
 
-    u8 mBulletType = 0;
+    ZeMatrix mBulletTgtMat = ZeMatrix::identity();  // the volley's aim frame
+    GhTint mGhLightTint[kTintNum];
+    ZeVector3 mTacklePos;
+    ZeVector3 mBlendVec = ZeVector3(0.0f, 0.0f, 1.0f);  // smoothed horizontal flight direction
+    ZeVector3 mGroundWindOld;
+    ZeVector3 mGroundWindPos;
+    cChain mChain[kChainNum];
+    s32 mWingLife[kWingLifeNum] = {1, 2, 4, 1, 2, 4, 3, 4, 1, 2, 4, 1, 2, 4, 3, 4};  // pieces left
+    bool mWingBreak[kWingLifeNum] = {};
+    cSlopeAdj mSlopeAdj;
+    Fly mFly;
+    WingFlap mWingFlap[kWingFlapNum];
+    u32 mBulletNo = 0;    // shots of the current volley
+    u32 mBulletType = 0;  // the pattern of the next volley, from the think
+    f32 mBulletTgtLen = 0.0f;
     bool mIsAdjustDest = false;
     bool mWingRecoverReq = false;
     bool mIsTackle = false;
-    s32 mWingLife[kWingLifeNum] = {};
-    Fly mFly;
-    WingFlap mWingFlap[kWingFlapNum];
+    bool mIsFallDie = false;
+    f32 mGroundWindTimer = 0.0f;
+    f32 mGroundWindSeTimer = 0.0f;
+    f32 mFlapSeTimer = 0.0f;
 };

@@ -716,7 +716,7 @@ TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventy
     EXPECT_EQ(cThinkEmGh1A::recomputeLife(boss), 0.0f);
     EXPECT_EQ(boss->mLife, 60.0f) << "at 70 % and below the life stays";
     think->execCommand(boss, 0, 3);
-    EXPECT_EQ(boss->mBulletType, 3);
+    EXPECT_EQ(boss->mBulletType, 3u);
     boss->mpArm[0] = nullptr;
 }
 
