@@ -1,7 +1,12 @@
 #include "uGh08.h"
+#include "GameMath.h"
 #include "ZeProperty.h"
+#include "sCollision.h"
+#include "sVelderSound.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 ZE_CLASS_DEFINE_EX(uGh08, uGharl, Unit, 0x03080000, 0)
@@ -10,6 +15,20 @@ namespace {
 
 constexpr u32 kGh08Layers = 3;
 constexpr f32 kGravity = -1.96f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr f32 kFlapProbeUp = 500.0f;
+constexpr f32 kGroundReach = 4500.0f;  // ground below within this counts for the noises and the downdraft
+constexpr u32 kGroundMask = 0x18F400;
+constexpr s32 kGroundNoiseSe = 34;
+constexpr s32 kFlightSe[] = {50, 51, 52};
+constexpr f32 kFullSpeedShare = 0.7f;
+constexpr f32 kBlendTurn = 0.10471976f;  // 6 degrees a call
+constexpr f32 kFlightBlendFrames = 30.0f;
+constexpr u32 kMotionHover = 0;
+constexpr u32 kMotionForward = 16;
+constexpr u32 kMotionBackward = 17;
+constexpr u32 kMotionLeanMinus = 18;
+constexpr u32 kMotionLeanPlus = 19;
 
 constexpr u32 makeEffectIds(u32 i) {
     // General 0x46-0x72, then the kinds 2 and 3, 0x400005A-0x400005D, 0x5000022-0x500004E and three more.
@@ -170,4 +189,78 @@ void uGh08::setupWingFlaps(u32 jointNum) {
         if (jointNum > WingFlap::getEndJoint(i))
             mWingFlap[i].setup(i);
     }
+}
+
+void uGh08::afterJointUpdate() {
+    uGharl::afterJointUpdate();
+    mDrawPassReq |= kDrawPassExtra;
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    const bool isFlapping = (mMomentFlag & kMomentFlapping) != 0;
+    const bool wasFlapping = (mMomentOldFlag & kMomentFlapping) != 0;
+    if (isFlapping) {
+        mDrawPassReq &= u8(~kDrawPassExtra);
+        for (WingFlap& flap : mWingFlap)
+            flap.update(*this);
+        mFlapSeTimer -= getFrameStep();
+        if (mFlapSeTimer <= 0.0f) {
+            mFlapSeTimer += kFlapSePeriod;
+            const sCollision* collision = sCollision::spInstance;
+            const ZeLineSegment probe(getPos() + ZeVector3(0.0f, kFlapProbeUp, 0.0f),
+                                      getPos() - ZeVector3(0.0f, kGroundReach, 0.0f));
+            ZeVector3 ground;
+            if (collision && collision->checkSegment(probe, &ground, nullptr, nullptr, 0, kGroundMask) &&
+                sound)
+                sound->playSeAt(bank, kGroundNoiseSe, this, ground, this, 0);
+        }
+    }
+    if (!sound || isFlapping == wasFlapping)
+        return;
+    for (s32 no : kFlightSe) {
+        if (isFlapping) {
+            sound->playSeJoint(bank, no, this, this, -1, this, 0);
+            sound->setSeParam14(bank, no, this, 0.0f, 0);
+        } else {
+            sound->stopSe(bank, no, this);
+        }
+    }
+}
+
+f32 uGh08::getFlightSpeedRatio() const {
+    f32 h = 0.0f;
+    if (mFly.mRno == Fly::StateMove) {
+        const f32 range = Fly::mSpdMax - Fly::mSpdMin;
+        h = range > 0.0f ? (mFly.mSpdNow - Fly::mSpdMin) / range : 0.0f;
+    } else if (mFly.mRno == Fly::StateDash) {
+        const f32 range = Fly::mHighSpdMax - Fly::mHighSpdMin;
+        h = range > 0.0f ? (mFly.mHighSpdNow - Fly::mHighSpdMin) / range : 0.0f;
+    }
+    return h > kFullSpeedShare ? 1.0f : h < 0.0f ? 0.0f : h / kFullSpeedShare;
+}
+
+void uGh08::setFlightMotion(bool immediate) {
+    const ZeVector3 flight(mFly.mMoveVec.x, 0.0f, mFly.mMoveVec.z);
+    const ZeVector3 forward = getWorldMatrix(-1)->row(2);
+    if (immediate)
+        mBlendVec = forward;
+    else
+        rotateVecAboutAxisTowards(mBlendVec, ZeVector3(0.0f, 1.0f, 0.0f), mBlendVec, flight, kBlendTurn);
+    f32 e = 0.0f;
+    if (length(mBlendVec) >= kShortest) {
+        mBlendVec = normalize(mBlendVec);
+        const ZeVector3 f = length(forward) >= kShortest ? normalize(forward) : forward;
+        e = std::acos(std::clamp(dot(f, mBlendVec), -1.0f, 1.0f));
+        if (f.z * mBlendVec.x - mBlendVec.z * f.x < 0.0f)
+            e = -e;
+    }
+    const Motion& base = getMotion(0);
+    const f32 blend = immediate ? kFlightBlendFrames : base.mInterCount > 0.0f ? base.mInterFrame : 0.0f;
+    const f32 start = immediate ? 0.0f : base.mFrame;
+    const f32 size = zeAbs(e);
+    const bool isForward = size < kZePi * 0.5f;
+    setMotion(0, isForward ? kMotionForward : kMotionBackward, blend, start, mBaseMotSpd, 0);
+    setMotion(1, e >= 0.0f ? kMotionLeanPlus : kMotionLeanMinus, blend, start, mBaseMotSpd, 0);
+    getMotion(1).mBlend = (isForward ? size : kZePi - size) * 2.0f / kZePi;
+    setMotion(2, kMotionHover, blend, start, mBaseMotSpd, 0);
+    getMotion(2).mBlend = 1.0f - getFlightSpeedRatio();
 }

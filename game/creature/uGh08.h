@@ -13,6 +13,9 @@ public:
     static constexpr u32 kChainNum = 2;
     static constexpr u32 kAttackNum = 2;
     static constexpr u32 kEffectNum = 99;
+    static constexpr u32 kMomentFlapping = 1u << 28;  // flapping flight, set by the actions
+    static constexpr u8 kDrawPassExtra = 1u << 5;
+    static constexpr f32 kFlapSePeriod = 9.0f;
 
     /// The flight: a destination, a velocity and one of nine states, written onto the creature's position
     /// and orientation each frame the action asks for flight.
@@ -189,6 +192,14 @@ public:
 
     /// The flaps whose end joint the model of `jointNum` joints has.
     void setupWingFlaps(u32 jointNum);
+    /// The extra draw pass; while flapping (moment bit 28) the wing beats, the ground noise every 9 frames
+    /// over ground within 4500 below, and the flight sounds started and stopped on the bit's edges.
+    void afterJointUpdate() override;
+    /// The flight motions: forward (16) or backward (17) on layer 0, the lean (19 or 18) on layer 1 by the
+    /// angle between facing and the smoothed flight direction, the hover (0) on layer 2 by the speed.
+    void setFlightMotion(bool immediate);
+    /// The flight's speed ratio for the hover layer: 0 to 1, full from 70 % of the speed range.
+    f32 getFlightSpeedRatio() const;
 
     /// The destination adjustment; on, the unit aims at its target at once.
     void setAdjustDest(bool on) { mIsAdjustDest = on; }

@@ -146,3 +146,70 @@ TEST_F(Gh08WingFlapModel, theFirstJointTakesTheBeatAndTheRestOfTheRangeStaysStra
     }
     EXPECT_EQ(mpCreature->getJoint(32)->mQuat.y, 0.6f);  // outside the range
 }
+
+TEST(Gh08FlightMotion, theLayersFollowTheAngleBetweenFacingAndFlight) {
+    struct Case {
+        const char* mName;
+        ZeVector3 mBlend;
+        ZeVector3 mFlight;
+        u32 mLayer0;
+        u32 mLayer1;
+        f32 mWeight1;
+    };
+    const Case cases[] = {
+        {"ahead", {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 100.0f}, 16, 19, 0.0f},
+        {"back", {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -100.0f}, 17, 19, 0.0f},
+        {"right", {1.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f}, 17, 19, 1.0f},
+        {"left", {-1.0f, 0.0f, 0.0f}, {-100.0f, 0.0f, 0.0f}, 17, 18, 1.0f},
+        {"six degrees a call", {0.0f, 0.0f, 1.0f}, {100.0f, 0.0f, 0.0f}, 16, 19, 6.0f / 90.0f},
+        {"no horizontal flight", {0.0f, 0.0f, 1.0f}, {0.0f, 50.0f, 0.0f}, 16, 19, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const auto creature = std::make_unique<uGh08>();
+        creature->mBlendVec = c.mBlend;
+        creature->mFly.mMoveVec = c.mFlight;
+        creature->setFlightMotion(false);
+        EXPECT_EQ(creature->getMotion(0).getMotionNo(), c.mLayer0) << c.mName;
+        EXPECT_EQ(creature->getMotion(1).getMotionNo(), c.mLayer1) << c.mName;
+        EXPECT_NEAR(creature->getMotion(1).mBlend, c.mWeight1, 1.0e-4f) << c.mName;
+        EXPECT_EQ(creature->getMotion(2).getMotionNo(), 0u) << c.mName;
+    }
+    const auto creature = std::make_unique<uGh08>();
+    creature->mBlendVec = ZeVector3(1.0f, 0.0f, 0.0f);
+    creature->setFlightMotion(true);  // the facing at once, a fresh blend
+    EXPECT_EQ(creature->mBlendVec, ZeVector3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(creature->getMotion(0).mInterFrame, 30.0f);
+}
+
+TEST(Gh08FlightMotion, theHoverLayerFadesOutAtSeventyPercentOfTheSpeedRange) {
+    using Fly = uGh08::Fly;
+    struct Case {
+        u32 mState;
+        f32 mSpeed;
+        f32 mWeight;
+    };
+    for (const Case& c : {Case{Fly::StateMove, 164.0f, 0.0f}, Case{Fly::StateMove, 200.0f, 0.0f},
+                          Case{Fly::StateMove, 122.0f, 0.5f}, Case{Fly::StateMove, 50.0f, 1.0f},
+                          Case{Fly::StateDash, 286.0f, 0.0f}, Case{Fly::StateDash, 20.0f, 1.0f},
+                          Case{Fly::StateHover, 200.0f, 1.0f}}) {
+        const auto creature = std::make_unique<uGh08>();
+        creature->mFly.mRno = c.mState;
+        creature->mFly.mSpdNow = creature->mFly.mHighSpdNow = c.mSpeed;
+        creature->setFlightMotion(true);
+        EXPECT_NEAR(creature->getMotion(2).mBlend, c.mWeight, 1.0e-4f) << c.mState << " at " << c.mSpeed;
+    }
+}
+
+TEST(Gh08FlightMotion, theFlapsBeatOnlyInFlappingFlight) {
+    const auto creature = std::make_unique<uGh08>();
+    creature->setupWingFlaps(64);
+    const f32 phase = creature->mWingFlap[0].mRateNow;
+    creature->afterJointUpdate();
+    EXPECT_NE(creature->mDrawPassReq & uGh08::kDrawPassExtra, 0);
+    EXPECT_EQ(creature->mWingFlap[0].mRateNow, phase);
+    creature->mMomentFlag |= uGh08::kMomentFlapping;
+    creature->afterJointUpdate();
+    EXPECT_EQ(creature->mDrawPassReq & uGh08::kDrawPassExtra, 0);
+    EXPECT_NE(creature->mWingFlap[0].mRateNow, phase);
+    EXPECT_EQ(creature->mFlapSeTimer, 8.0f);
+}
