@@ -1,7 +1,9 @@
 #include "uGh01.h"
 #include "ZeProperty.h"
+#include "aVelderGame.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
+#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
@@ -31,15 +33,129 @@ f32 drawUnit() {
 
 bool isLive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
+constexpr u32 kEffectIds[uGh01::kEffectNum] = {
+    0x500000D, 0x40000FD, 0x2,       0x0,       0x38,      0x39,      0x3A,      0x4000138,
+    0x400013B, 0x400004E, 0x400004C, 0x400004F, 0x400004D, 0x9000000, 0x7000006, 0x9000001,
+    0x7000007, 0x800000C, 0xA000000, 0xA000001, 0x800000D, 0xA000002, 0x800000E};
+constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr u32 kGlowEffect = 0x500000D;
+constexpr u32 kShockEffects[] = {57, 58};
+constexpr u32 kEffectAttached = 0x80000000;
+constexpr u32 kSynchroShocked = 1u << 31;
+constexpr u8 kAreaDrawLow = 1u << 2;
+constexpr f32 kMotionBlurLimite = 50.0f;
+
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 35;
+    r.mEnergyMax = 10;
+    r.mWeight = 1;
+    r.mAnchorReaction = 1;
+    r.mDestructionLevel = 0x04017F77;
+    r.mShrinkPointMax = 10;
+    r.mShrinkPointRecover = 1;
+    r.mBlownPointMax = 50;
+    r.mBlownPointRecover = 50;
+    r.mAttackRange[0] = 7000;
+    r.mAttackRange[1] = 10000;
+    r.mAttackRange[2] = 11000;
+    r.mViewRange = 12000;
+    r.mViewAngle = 0x600;
+    r.mDetectionRange = 11000;
+    r.mLostTimeLimit = 240;
+    r.mCoreHitEnergyValue = 10;
+    r.mDieEnergyValue = 5;
+    r.mFearValue = 10;
+    r.mFearLimit = 100;
+    r.mTerritory = 20000;
+    r.mHearingRange = 10000;
+    r.mPatrolArea = 2000;
+    r.mCoreRatio[0] = 150;
+    r.mCoreRatio[1] = 150;
+    r.mCoreRatio[2] = 150;
+    r.mDefeatScore = 5;
+    r.mSecondScore = 5;
+    return r;
+}
+
+cHitParamRecord makeAttack() {
+    cHitParamRecord r{};
+    r.Point = 80;
+    r.ShrinkPoint = 100;
+    r.BlownPoint = 50;
+    r.HitStopTimer = 3;
+    r.HitBackTimer = 5;
+    r.HitBackSpeed = 3.0f;
+    r.MutekiTimer = 5;
+    r.Attribute = 0x800;
+    r.DestructionLevel = 0x10;
+    return r;
+}
+
 }  // namespace
 
+cResMan uGh01::sResMan;
+const GharlModelFiles uGh01::sFiles = {0,
+                                       "model\\gh\\gh01\\gh01",
+                                       "motion\\gh\\gh01\\gh01",
+                                       "collision\\gh\\gh01\\gh01",
+                                       "GH\\GH_0100\\GH_0100",
+                                       kEffects.data(),
+                                       u32(kEffects.size()),
+                                       nullptr,
+                                       nullptr,
+                                       0};
+const cCharParamData uGh01::sParam = makeParam();
+const cHitParamRecord uGh01::sAttack[kAttackNum] = {makeAttack(), makeAttack()};
+
 uGh01::uGh01() {
+    mpResMan = &sResMan;
     mIndividualSpeed = 0.8f + drawUnit();
     mScrAdj.setup(125.0f, 1.0f, ZeVector3(0.0f, -125.0f, -75.0f), getCollisionMask(), 1);
     setBlendNum(1);
+    applyCharParam(&sParam);
+    mpAtkParamList = sAttack;
+    mAtkParamNum = kAttackNum;
     mJump.mRno = cJump::PhaseOff;
     mUCharFlag0 &= ~Flag0NearFade;
     mUCharFlag0 |= Flag0NoCull;
+    getRenderInfo().mMotionBlurLimite = kMotionBlurLimite;
+}
+
+uGh01::~uGh01() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
+
+void uGh01::releaseResources() {
+    sResMan.release();
+    uGharl::releaseCommonResources();
+}
+
+void uGh01::initRoutine() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (main && (main->mSystemFlag & sVelderMain::SystemBenchmark) &&
+        aVelderGame::getStageNo() == kStageFixedKill) {
+        kill();
+        return;
+    }
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+    uModel::setMotion(0, 0, 0.0f, 0.0f, mIndividualSpeed * mBaseMotSpd, 0);
+    if (mKind == 16 || mKind == 17)
+        mLife = 1.0f;
+    setDrawEnable(false);
+    sleepMembers();
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, kSynchroWing, 0, 0, -1);
+    setSynchroFlag(kSynchroWing);
+    setRandomSize();
+    mDrawPassReq &= u8(~kAreaDrawLow);
+}
+
+void uGh01::onShock() {
+    if (sVelderEffect* fx = sVelderEffect::getInstance()) {
+        for (u32 id : kShockEffects)
+            fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
+    }
+    mSynchroFlag |= kSynchroShocked;
 }
 
 void uGh01::registerProperties(ZePropertyList& list) {

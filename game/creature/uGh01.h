@@ -1,6 +1,7 @@
 #pragma once
 // The small winged creature released by the generators: its wing meshes, target points and generator link.
-#include "uGharl.h"
+#include "GharlModel.h"
+#include "cHitParam.h"
 
 class uGh01 : public uGharl {
     ZE_CLASS(uGh01, uGharl)
@@ -8,9 +9,28 @@ public:
     static constexpr u32 kWingPartFirst = 2;
     static constexpr u32 kWingPartNum = 8;
     static constexpr u32 kMomentGone = 1u << 24;  // a death or crash: the generator's count falls
+    static constexpr u32 kAttackNum = 2;
+    static constexpr u32 kEffectNum = 23;
+    static constexpr u32 kStageFixedKill = 0x104;  // the benchmark stage the creature leaves empty
+    static const GharlModelFiles sFiles;
+    static cResMan sResMan;
+    static const cCharParamData sParam;
+    static const cHitParamRecord sAttack[kAttackNum];
 
-    /// The per-individual motion speed drawn; the screen adjuster, one motion layer, no jump.
+    /// The per-individual motion speed drawn; the record, the screen adjuster, one motion layer, no jump.
     uGh01();
+    /// The class's sets given back once.
+    ~uGh01() override;
+
+    /// Called by the generators and the staff-roll screen around the creatures they make.
+    static bool requestResources() { return gharl_model::requestResources(sResMan, sFiles); }
+    static void releaseResources();
+    bool bindResources() override { return gharl_model::bindResources(*this, sResMan, sFiles); }
+    /// Killed on the fixed-random benchmark stage; otherwise motion 0 at its own speed, hidden with its
+    /// collision asleep until launched, its glow effect and a random size.
+    void initRoutine() override;
+    /// General effects 57 and 58 on the creature, then synchro bit 31.
+    void onShock() override;
 
     void registerProperties(ZePropertyList& list) override;
 

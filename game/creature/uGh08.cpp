@@ -193,13 +193,13 @@ void uGh08::setupWingFlaps(u32 jointNum) {
 
 void uGh08::afterJointUpdate() {
     uGharl::afterJointUpdate();
-    mDrawPassReq |= kDrawPassExtra;
+    mDrawPassReq |= kDrawPassWing;
     sVelderSound* sound = sVelderSound::spInstance;
     rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
     const bool isFlapping = (mMomentFlag & kMomentFlapping) != 0;
     const bool wasFlapping = (mMomentOldFlag & kMomentFlapping) != 0;
     if (isFlapping) {
-        mDrawPassReq &= u8(~kDrawPassExtra);
+        mDrawPassReq &= u8(~kDrawPassWing);
         for (WingFlap& flap : mWingFlap)
             flap.update(*this);
         mFlapSeTimer -= getFrameStep();

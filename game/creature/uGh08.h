@@ -14,7 +14,7 @@ public:
     static constexpr u32 kAttackNum = 2;
     static constexpr u32 kEffectNum = 99;
     static constexpr u32 kMomentFlapping = 1u << 28;  // flapping flight, set by the actions
-    static constexpr u8 kDrawPassExtra = 1u << 5;
+    static constexpr u8 kDrawPassWing = 1u << 5;
     static constexpr f32 kFlapSePeriod = 9.0f;
 
     /// The flight: a destination, a velocity and one of nine states, written onto the creature's position

@@ -187,3 +187,105 @@ TEST_F(Gh01Test, theGeneratorLosesOneReleasedCreatureOnTheFrameItIsGone) {
     stray->updateCollision();
     EXPECT_EQ(stray->mGeneratorPos.x, 5.0f);
 }
+
+TEST(Gh01, theConstructionTakesTheRecordAndTheAttack) {
+    const auto creature = std::make_unique<uGh01>();
+    EXPECT_EQ(creature->mLifeMax, 35.0f);
+    EXPECT_EQ(creature->mEnergyMax, 10.0f);
+    EXPECT_EQ(creature->mCharParam.mWeight, 1);
+    EXPECT_EQ(creature->mCharParam.mTerritory, 20000);
+    EXPECT_EQ(uGh01::sParam.mDestructionLevel, 0x04017F77u);
+    EXPECT_EQ(uGh01::sParam.mViewAngle, 0x600);
+    EXPECT_EQ(uGh01::sParam.mFearLimit, 100);
+    EXPECT_EQ(uGh01::sParam.mCoreRatio[2], 150);
+    EXPECT_EQ(uGh01::sParam.mSecondScore, 5);
+    ASSERT_EQ(creature->mpAtkParamList, uGh01::sAttack);
+    EXPECT_EQ(creature->mAtkParamNum, 2u);
+    for (const cHitParamRecord& r : uGh01::sAttack) {
+        EXPECT_EQ(r.Point, 80);
+        EXPECT_EQ(r.BlownPoint, 50);
+        EXPECT_EQ(r.HitBackSpeed, 3.0f);
+        EXPECT_EQ(r.Attribute, 0x800u);
+        EXPECT_EQ(r.DestructionLevel, 0x10u);
+    }
+    EXPECT_EQ(creature->mpResMan, &uGh01::sResMan);
+    EXPECT_EQ(creature->getRenderInfo().mMotionBlurLimite, 50.0f);
+}
+
+namespace {
+
+/// The winged creature's own files in the data folder, all effects but the last `missing`.
+class Gh01ResourceTest : public Gh01Test {
+protected:
+    void writeGh01(u32 missing = 0) {
+        writeCommon();
+        writeModel("model\\gh\\gh01\\gh01", 10);
+        writeMotion("motion\\gh\\gh01\\gh01");
+        writeCollision("collision\\gh\\gh01\\gh01");
+        writeSound("GH\\GH_0100\\GH_0100", 72);
+        effect_test::BlockDesc block;
+        block.mType = 4;
+        block.mBytes = {{ElementParam::kParticleMax, 8}};
+        effect_test::ListDesc desc;
+        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        const u32 ids[] = {0x500000D, 0x40000FD, 0x2,       0x0,       0x38,      0x39,
+                           0x3A,      0x4000138, 0x400013B, 0x400004E, 0x400004C, 0x400004F,
+                           0x400004D, 0x9000000, 0x7000006, 0x9000001, 0x7000007, 0x800000C,
+                           0xA000000, 0xA000001, 0x800000D, 0xA000002, 0x800000E};
+        for (size_t i = 0; i + missing < std::size(ids); ++i) {
+            const char* path = sVelderEffect::getFilePath(ids[i]);
+            ASSERT_NE(path, nullptr) << std::hex << ids[i];
+            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(Gh01ResourceTest, aReleasedCreatureStartsHiddenAsleepAndGlowing) {
+    writeGh01();
+    ASSERT_TRUE(uGh01::requestResources());  // the generator's load
+    EXPECT_EQ(uGh01::sResMan.getItem()->mEffectNum, 23u);
+    struct Case {
+        u8 mKind;
+        f32 mLife;
+    };
+    for (const Case& c : {Case{0, 35.0f}, Case{16, 1.0f}, Case{17, 1.0f}, Case{2, 35.0f}}) {
+        auto* unit = static_cast<uGh01*>(place(new uGh01));
+        unit->mKind = c.mKind;
+        frame();
+        ASSERT_EQ(unit->getState(), cUnit::StateAlive) << int(c.mKind);
+        EXPECT_EQ(unit->mLife, c.mLife) << int(c.mKind);
+        EXPECT_FALSE(unit->isDrawEnable());
+        EXPECT_TRUE(unit->mHit.mSleep && unit->mScrAdj.mSleep && unit->mObjAdj.mSleep);
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), 0u);
+        EXPECT_FLOAT_EQ(unit->getMotion(0).mSpeed, unit->mIndividualSpeed * unit->mBaseMotSpd);
+        EXPECT_EQ(unit->mDrawPassReq & 0x4, 0);
+        remove(unit);
+    }
+    ASSERT_NE(uGh01::sResMan.getItem(), nullptr);
+    uGh01::releaseResources();
+    EXPECT_EQ(uGh01::sResMan.getItem(), nullptr);
+}
+
+TEST_F(Gh01ResourceTest, theBenchmarkStageWithFixedRandomValuesKillsIt) {
+    writeGh01();
+    fixRandom();
+    for (u32 stage : {0x10400u, 0x10500u}) {
+        aVelderGame::mMissionStageNo = stage;
+        auto* unit = static_cast<uGh01*>(place(new uGh01));
+        frame();
+        EXPECT_EQ(unit->getState() == cUnit::StateAlive, stage != 0x10400u) << std::hex << stage;
+        remove(unit);
+    }
+    aVelderGame::mMissionStageNo = 0;
+}
+
+TEST_F(Gh01ResourceTest, aMissingEffectKillsItOnItsFirstFrame) {
+    writeGh01(1);
+    auto* unit = static_cast<uGh01*>(place(new uGh01));
+    frame();
+    EXPECT_NE(unit->getState(), cUnit::StateAlive);
+    remove(unit);
+    EXPECT_EQ(uGh01::sResMan.getItem(), nullptr);
+}

@@ -205,11 +205,11 @@ TEST(Gh08FlightMotion, theFlapsBeatOnlyInFlappingFlight) {
     creature->setupWingFlaps(64);
     const f32 phase = creature->mWingFlap[0].mRateNow;
     creature->afterJointUpdate();
-    EXPECT_NE(creature->mDrawPassReq & uGh08::kDrawPassExtra, 0);
+    EXPECT_NE(creature->mDrawPassReq & uGh08::kDrawPassWing, 0);
     EXPECT_EQ(creature->mWingFlap[0].mRateNow, phase);
     creature->mMomentFlag |= uGh08::kMomentFlapping;
     creature->afterJointUpdate();
-    EXPECT_EQ(creature->mDrawPassReq & uGh08::kDrawPassExtra, 0);
+    EXPECT_EQ(creature->mDrawPassReq & uGh08::kDrawPassWing, 0);
     EXPECT_NE(creature->mWingFlap[0].mRateNow, phase);
     EXPECT_EQ(creature->mFlapSeTimer, 8.0f);
 }
