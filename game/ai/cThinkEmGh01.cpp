@@ -96,13 +96,13 @@ u8 cThinkEmGh01::execCommand(uCharacter* character, u32 code, s32 argument) {
         return 0;
     switch (code) {
     case kWanderPoint:
-        unit->chooseWanderPoint();
+        unit->setTargetNearGenerator();
         break;
     case kNearTarget:
-        unit->chooseTargetPoint();
+        unit->setTargetNearPlayer();
         break;
     case kRingPoint:
-        unit->chooseRingPoint();
+        unit->setTargetAroundTarget();
         break;
     case kTargetPoint:
         unit->mTargetPoint = unit->mTargetPos + ZeVector3(0.0f, 100.0f, 0.0f);

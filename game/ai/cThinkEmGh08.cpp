@@ -484,9 +484,9 @@ void cThinkEmGh08::moveTo(uCharacter* character, s32 index, bool fast) {
         return;
     const Point& p = mpDestTbl[index];
     if (fast)
-        unit->mFly.startFastMove(ZeVector3(p.x, p.y, p.z));
+        unit->mFly.dashTo(ZeVector3(p.x, p.y, p.z));
     else
-        unit->mFly.startMove(ZeVector3(p.x, p.y, p.z));
+        unit->mFly.moveTo(ZeVector3(p.x, p.y, p.z));
 }
 
 u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
@@ -495,7 +495,7 @@ u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
     const auto* unit = zeCast<uGh08>(character);
     switch (code) {
     case kArrived:
-        return unit && unit->mFly.mRno == uGh08::Fly::StateArrived;
+        return unit && unit->mFly.mRno == uGh08::Fly::StateHover;
     case kPassed:
         return unit && unit->mFly.mIsThrough;
     case kDestIs:
@@ -567,12 +567,12 @@ u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
             unit->mIsTackle = true;
             const ZeVector3 to =
                 mpTacklePos ? ZeVector3(mpTacklePos->x, mpTacklePos->y, mpTacklePos->z) : ZeVector3();
-            unit->mFly.startFastMove(to);
+            unit->mFly.dashTo(to);
         }
         break;
     case kBullet:
         if (unit)
-            unit->mBulletType = u8(argument);
+            unit->mBulletType = u32(argument);
         break;
     case kRandomEven:
     case kRandomOdd:
@@ -591,7 +591,7 @@ u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case kHover:
         if (unit)
-            unit->mFly.hover();
+            unit->mFly.resumeMove();
         break;
     case kWaitTime:
         if (argument >= 1 && argument <= s32(kWaitTableNum)) {

@@ -1,3 +1,241 @@
 #include "uGh01.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cHitParam.h"
+#include "cPlayer.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
+#include "uGh0D.h"
+#include "uGh1A.h"
+
+#include <cmath>
 
 ZE_CLASS_DEFINE_EX(uGh01, uGharl, Unit, 0x03010000, 0)
+
+namespace {
+
+constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
+constexpr u32 kSynchroWing = 1u << 1;
+constexpr u64 kHarmlessAttribute = 0x0010;
+
+/// The main random generator's next value; 0 without a main object.
+u32 nextRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 0;
+}
+
+f32 drawUnit() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->randomUnit() : 0.0f;
+}
+
+bool isLive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
+
+constexpr u32 kEffectIds[uGh01::kEffectNum] = {
+    0x500000D, 0x40000FD, 0x2,       0x0,       0x38,      0x39,      0x3A,      0x4000138,
+    0x400013B, 0x400004E, 0x400004C, 0x400004F, 0x400004D, 0x9000000, 0x7000006, 0x9000001,
+    0x7000007, 0x800000C, 0xA000000, 0xA000001, 0x800000D, 0xA000002, 0x800000E};
+constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr u32 kGlowEffect = 0x500000D;
+constexpr u32 kShockEffects[] = {57, 58};
+constexpr u32 kEffectAttached = 0x80000000;
+constexpr u32 kSynchroShocked = 1u << 31;
+constexpr u8 kAreaDrawLow = 1u << 2;
+constexpr f32 kMotionBlurLimite = 50.0f;
+
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 35;
+    r.mEnergyMax = 10;
+    r.mWeight = 1;
+    r.mAnchorReaction = 1;
+    r.mDestructionLevel = 0x04017F77;
+    r.mShrinkPointMax = 10;
+    r.mShrinkPointRecover = 1;
+    r.mBlownPointMax = 50;
+    r.mBlownPointRecover = 50;
+    r.mAttackRange[0] = 7000;
+    r.mAttackRange[1] = 10000;
+    r.mAttackRange[2] = 11000;
+    r.mViewRange = 12000;
+    r.mViewAngle = 0x600;
+    r.mDetectionRange = 11000;
+    r.mLostTimeLimit = 240;
+    r.mCoreHitEnergyValue = 10;
+    r.mDieEnergyValue = 5;
+    r.mFearValue = 10;
+    r.mFearLimit = 100;
+    r.mTerritory = 20000;
+    r.mHearingRange = 10000;
+    r.mPatrolArea = 2000;
+    r.mCoreRatio[0] = 150;
+    r.mCoreRatio[1] = 150;
+    r.mCoreRatio[2] = 150;
+    r.mDefeatScore = 5;
+    r.mSecondScore = 5;
+    return r;
+}
+
+cHitParamRecord makeAttack() {
+    cHitParamRecord r{};
+    r.Point = 80;
+    r.ShrinkPoint = 100;
+    r.BlownPoint = 50;
+    r.HitStopTimer = 3;
+    r.HitBackTimer = 5;
+    r.HitBackSpeed = 3.0f;
+    r.MutekiTimer = 5;
+    r.Attribute = 0x800;
+    r.DestructionLevel = 0x10;
+    return r;
+}
+
+}  // namespace
+
+cResMan uGh01::sResMan;
+const GharlModelFiles uGh01::sFiles = {0,
+                                       "model\\gh\\gh01\\gh01",
+                                       "motion\\gh\\gh01\\gh01",
+                                       "collision\\gh\\gh01\\gh01",
+                                       "GH\\GH_0100\\GH_0100",
+                                       kEffects.data(),
+                                       u32(kEffects.size()),
+                                       nullptr,
+                                       nullptr,
+                                       0};
+const cCharParamData uGh01::sParam = makeParam();
+const cHitParamRecord uGh01::sAttack[kAttackNum] = {makeAttack(), makeAttack()};
+
+uGh01::uGh01() {
+    mpResMan = &sResMan;
+    mIndividualSpeed = 0.8f + drawUnit();
+    mScrAdj.setup(125.0f, 1.0f, ZeVector3(0.0f, -125.0f, -75.0f), getCollisionMask(), 1);
+    setBlendNum(1);
+    applyCharParam(&sParam);
+    mpAtkParamList = sAttack;
+    mAtkParamNum = kAttackNum;
+    mJump.mRno = cJump::PhaseOff;
+    mUCharFlag0 &= ~Flag0NearFade;
+    mUCharFlag0 |= Flag0NoCull;
+    getRenderInfo().mMotionBlurLimite = kMotionBlurLimite;
+}
+
+uGh01::~uGh01() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
+
+void uGh01::releaseResources() {
+    sResMan.release();
+    uGharl::releaseCommonResources();
+}
+
+void uGh01::initRoutine() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (main && (main->mSystemFlag & sVelderMain::SystemBenchmark) &&
+        aVelderGame::getStageNo() == kStageFixedKill) {
+        kill();
+        return;
+    }
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+    uModel::setMotion(0, 0, 0.0f, 0.0f, mIndividualSpeed * mBaseMotSpd, 0);
+    if (mKind == 16 || mKind == 17)
+        mLife = 1.0f;
+    setDrawEnable(false);
+    sleepMembers();
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, kSynchroWing, 0, 0, -1);
+    setSynchroFlag(kSynchroWing);
+    setRandomSize();
+    mDrawPassReq &= u8(~kAreaDrawLow);
+}
+
+void uGh01::onShock() {
+    if (sVelderEffect* fx = sVelderEffect::getInstance()) {
+        for (u32 id : kShockEffects)
+            fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
+    }
+    mSynchroFlag |= kSynchroShocked;
+}
+
+void uGh01::registerProperties(ZePropertyList& list) {
+    uGharl::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
+    list.add(P("uGh01", P::TypePageBegin, kSection, this));
+    list.add(P("mWingPatternTimer", P::TypeF32, 0, this, &mWingPatternTimer));
+    list.add(P("mWingPatternSpeed", P::TypeF32, 0, this, &mWingPatternSpeed));
+    list.add(P("mIsReturn", P::TypeBool, 0, this, &mIsReturn));
+    list.add(P("mIndividualSpeed", P::TypeF32, 0, this, &mIndividualSpeed));
+    list.add(P("mTargetPoint", P::TypeVector3, 0, this, &mTargetPoint));
+    list.add(P("mGeneratorPos", P::TypeVector3, 0, this, &mGeneratorPos));
+    list.add(P("mGeneratorQuat", P::TypeQuaternion, 0, this, &mGeneratorQuat));
+    list.add(P("mIsElectricDown", P::TypeBool, 0, this, &mIsElectricDown));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uGh01::setTargetNearGenerator() {
+    const f32 x = f32(s32(nextRandom() % 900) - 450);
+    const bool isLow = mKind == 1 || mKind == 2;
+    const f32 y = isLow ? f32(s32(nextRandom() % 200) - 100) : f32(nextRandom() % 600 + 300);
+    const f32 z = f32(s32(nextRandom() % 900) - 450);
+    mTargetPoint = mGeneratorPos + transformVector(ZeVector3(x, y, z), quatToMatrix(mGeneratorQuat));
+}
+
+void uGh01::setTargetNearPlayer() {
+    const cPlayer* local = cPlayer::getLocal();
+    const uControl* camera = local ? local->getCtrlCam() : nullptr;
+    if (!isLive(camera))
+        return;
+    const f32 a = f32(camera->getCameraAngleY()) * kAngle12;
+    const uControl* controller = local->getCtrlPl();
+    const uCharacter* character = isLive(controller) ? local->getChar() : nullptr;
+    const ZeVector3 base = isLive(character) ? character->getPos() : mTargetPos;
+    const f32 x = f32(s32(nextRandom() % 300) - 150);
+    const f32 z = f32(s32(nextRandom() % 300) - 150);
+    mTargetPoint = base + ZeVector3(std::sin(a), 0.0f, std::cos(a)) * 700.0f + ZeVector3(x, 200.0f, z);
+}
+
+void uGh01::setTargetAroundTarget() {
+    const f32 theta = f32(nextRandom() % 360) * kAngle12;
+    const f32 x = f32(s32(nextRandom() % 300) - 150);
+    const f32 z = f32(s32(nextRandom() % 300) - 150);
+    const f32 y = 100.0f + f32(s32(nextRandom() % 100) - 50);
+    mTargetPoint =
+        mTargetPos + ZeVector3(std::sin(theta), 0.0f, std::cos(theta)) * 1000.0f + ZeVector3(x, y, z);
+}
+
+void uGh01::updateWingPattern() {
+    for (u32 i = 0; i < kWingPartNum; ++i)
+        setPartsDisp(kWingPartFirst + i, false);
+    mWingPatternTimer += mWingPatternSpeed * getFrameStep();
+    const u32 n = u32(s64(mWingPatternTimer) % kWingPartNum);
+    setPartsDisp(kWingPartFirst + n, true);
+}
+
+void uGh01::move() {
+    uGharl::move();
+    if (isDeadState())
+        return;
+    setSynchroFlag(kSynchroWing);
+    updateWingPattern();
+}
+
+void uGh01::updateCollision() {
+    uGharl::updateCollision();
+    const auto* generator = zeCast<uCharacter>(mpGenerator);
+    if (!generator)
+        return;
+    mGeneratorPos = generator->getPos();
+    if (!(mMomentFlag & kMomentGone))
+        return;
+    if (auto* gh0D = zeCast<uGh0D>(mpGenerator))
+        --gh0D->mGenerationNum;
+    else if (auto* gh1A = zeCast<uGh1A>(mpGenerator))
+        --gh1A->mGenerationGh01Num;
+}
+
+s32 uGh01::filterDamageByNode(s32 damage, u32 node, const cHitParam& record) {
+    (void)node;
+    return (record.mParam.Attribute >> 48) == kHarmlessAttribute ? 0 : damage;
+}

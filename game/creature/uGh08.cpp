@@ -1,3 +1,266 @@
 #include "uGh08.h"
+#include "GameMath.h"
+#include "ZeProperty.h"
+#include "sCollision.h"
+#include "sVelderSound.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
 ZE_CLASS_DEFINE_EX(uGh08, uGharl, Unit, 0x03080000, 0)
+
+namespace {
+
+constexpr u32 kGh08Layers = 3;
+constexpr f32 kGravity = -1.96f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr f32 kFlapProbeUp = 500.0f;
+constexpr f32 kGroundReach = 4500.0f;  // ground below within this counts for the noises and the downdraft
+constexpr u32 kGroundMask = 0x18F400;
+constexpr s32 kGroundNoiseSe = 34;
+constexpr s32 kFlightSe[] = {50, 51, 52};
+constexpr f32 kFullSpeedShare = 0.7f;
+constexpr f32 kBlendTurn = 0.10471976f;  // 6 degrees a call
+constexpr f32 kFlightBlendFrames = 30.0f;
+constexpr u32 kMotionHover = 0;
+constexpr u32 kMotionForward = 16;
+constexpr u32 kMotionBackward = 17;
+constexpr u32 kMotionLeanMinus = 18;
+constexpr u32 kMotionLeanPlus = 19;
+
+constexpr u32 makeEffectIds(u32 i) {
+    // General 0x46-0x72, then the kinds 2 and 3, 0x400005A-0x400005D, 0x5000022-0x500004E and three more.
+    return i < 45    ? 0x46 + i
+           : i == 45 ? 0x2000004
+           : i == 46 ? 0x3000004
+           : i < 51  ? 0x400005A + (i - 47)
+           : i < 96  ? 0x5000022 + (i - 51)
+           : i == 96 ? 0x400010A
+           : i == 97 ? 0x700002C
+                     : 0x8000046;
+}
+
+template <size_t... I>
+constexpr std::array<u32, sizeof...(I)> effectTable(std::index_sequence<I...>) {
+    return {makeEffectIds(u32(I))...};
+}
+
+constexpr std::array<u32, uGh08::kEffectNum> kEffectTable =
+    effectTable(std::make_index_sequence<uGh08::kEffectNum>());
+
+template <size_t N>
+constexpr std::array<u8, N * 4> pack(const std::array<u32, N>& ids) {
+    std::array<u8, N * 4> bytes{};
+    for (size_t i = 0; i < N; ++i) {
+        for (size_t b = 0; b < 4; ++b)
+            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
+    }
+    return bytes;
+}
+
+constexpr auto kEffects = pack(kEffectTable);
+
+cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
+                             u64 attribute, u32 destruction) {
+    cHitParamRecord r{};
+    r.Point = point;
+    r.ShrinkPoint = shrink;
+    r.BlownPoint = blown;
+    r.HitStopTimer = stop;
+    r.HitBackTimer = back;
+    r.HitBackSpeed = speed;
+    r.MutekiTimer = muteki;
+    r.Attribute = attribute;
+    r.DestructionLevel = destruction;
+    return r;
+}
+
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 25000;
+    r.mEnergyMax = 2500;
+    r.mWeight = 4500;
+    r.mAnchorReaction = 3;
+    r.mDestructionLevel = 13942;
+    r.mShrinkPointMax = 30000;
+    r.mShrinkPointRecover = 10;
+    r.mBlownPointMax = 30000;
+    r.mBlownPointRecover = 10;
+    r.mAttackRange[0] = 1000;
+    r.mAttackRange[1] = 1500;
+    r.mAttackRange[2] = 2000;
+    r.mViewRange = -1;
+    r.mViewAngle = 1024;
+    r.mDetectionRange = -1;
+    r.mLostTimeLimit = 240;
+    r.mCoreHitEnergyValue = 300;
+    r.mDieEnergyValue = 500;
+    r.mFearValue = 100;
+    r.mFearLimit = 1000;
+    r.mTerritory = 100000;
+    r.mHearingRange = 5000;
+    r.mPatrolArea = 3000;
+    r.mCoreRatio[0] = 100;
+    r.mCoreRatio[1] = 100;
+    r.mCoreRatio[2] = 100;
+    r.mDefeatScore = 5000;
+    r.mSecondScore = 5000;
+    for (u32 i = 0; i < uGh08::kWingLifeNum; ++i)
+        r.mPartsBreakScore[i] = 1000;
+    return r;
+}
+
+}  // namespace
+
+cResMan uGh08::sResMan;
+const GharlModelFiles uGh08::sFiles = {0,
+                                       "model\\gh\\gh08\\gh08",
+                                       "motion\\gh\\gh08\\gh08",
+                                       "collision\\gh\\gh08\\gh08",
+                                       "GH\\GH_0800\\GH_0800",
+                                       kEffects.data(),
+                                       u32(kEffects.size()),
+                                       nullptr,
+                                       nullptr,
+                                       0};
+const cCharParamData uGh08::sParam = makeParam();
+const cHitParamRecord uGh08::sAttack[kAttackNum] = {
+    attackRecord(1600, 5000, 10000, 5, 10, 3.0f, 25, 0x4, 16),
+    attackRecord(0, 10000, 10000, 0, 0, 0.0f, 0, 0x2000000000131ull, 1),
+};
+
+uGh08::uGh08() {
+    mpResMan = &sResMan;
+    setBlendNum(kGh08Layers);
+    mScrAdj.setup(900.0f, 0.0f, ZeVector3(0.0f, -1300.0f, 0.0f), getCollisionMask(), 1);
+    setLightMapScaleTable(mGhLightTint, kTintNum);
+    applyCharParam(&sParam);
+    mpAtkParamList = sAttack;
+    mAtkParamNum = kAttackNum;
+    mJump.mRno = cJump::PhaseOff;
+    mJump.mGravity = kGravity;
+    mUCharFlag0 |= Flag0NoCull;
+    mUCharFlag1 |= Flag1AreaOverForceOff;
+}
+
+uGh08::~uGh08() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
+
+void uGh08::releaseResources() {
+    sResMan.release();
+    uGharl::releaseCommonResources();
+}
+
+void uGh08::registerProperties(ZePropertyList& list) {
+    uGharl::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
+    list.add(P("Gh08", P::TypePageBegin, kSection, this));
+    list.add(P("Base", P::TypePageBegin, kSection, this));
+    list.add(P("mBulletNo", P::TypeU32, 0, this, &mBulletNo));
+    list.add(P("mBulletType", P::TypeU32, 0, this, &mBulletType));
+    list.add(P("mBulletTgtLen", P::TypeF32, 0, this, &mBulletTgtLen));
+    list.add(P("mIsAdjustDest", P::TypeBool, 0, this, &mIsAdjustDest));
+    list.add(P("mWingRecoverReq", P::TypeBool, 0, this, &mWingRecoverReq));
+    list.add(P("mIsTackle", P::TypeBool, 0, this, &mIsTackle));
+    list.add(P("mTacklePos", P::TypeVector3, 0, this, &mTacklePos));
+    list.add(P("mBlendVec", P::TypeVector3, 0, this, &mBlendVec));
+    list.add(P("mGroundWindOld", P::TypeVector3, 0, this, &mGroundWindOld));
+    list.add(P("mGroundWindPos", P::TypeVector3, 0, this, &mGroundWindPos));
+    list.add(P("mBulletTgtMat", P::TypeMatrix44, 0, this, &mBulletTgtMat));
+    list.add(P("mIsFallDie", P::TypeBool, 0, this, &mIsFallDie));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mFly", P::TypeClass, 0, this, &mFly));
+    list.add(P("WingFlap", P::TypePageBegin, kSection, this));
+    list.add(P("mWingFlap", P::TypeClass, P::FlagArray, this, &mWingFlap[0], kWingFlapNum));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("Wing life", P::TypePageBegin, kSection, this));
+    list.add(P("mWingBreak", P::TypeBool, P::FlagArray, this, &mWingBreak[0], kWingLifeNum));
+    list.add(P("mWingLife", P::TypeS32, P::FlagArray, this, &mWingLife[0], kWingLifeNum));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uGh08::setupWingFlaps(u32 jointNum) {
+    for (u32 i = 0; i < kWingFlapNum; ++i) {
+        if (jointNum > WingFlap::getEndJoint(i))
+            mWingFlap[i].setup(i);
+    }
+}
+
+void uGh08::afterJointUpdate() {
+    uGharl::afterJointUpdate();
+    mDrawPassReq |= kDrawPassWing;
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    const bool isFlapping = (mMomentFlag & kMomentFlapping) != 0;
+    const bool wasFlapping = (mMomentOldFlag & kMomentFlapping) != 0;
+    if (isFlapping) {
+        mDrawPassReq &= u8(~kDrawPassWing);
+        for (WingFlap& flap : mWingFlap)
+            flap.update(*this);
+        mFlapSeTimer -= getFrameStep();
+        if (mFlapSeTimer <= 0.0f) {
+            mFlapSeTimer += kFlapSePeriod;
+            const sCollision* collision = sCollision::spInstance;
+            const ZeLineSegment probe(getPos() + ZeVector3(0.0f, kFlapProbeUp, 0.0f),
+                                      getPos() - ZeVector3(0.0f, kGroundReach, 0.0f));
+            ZeVector3 ground;
+            if (collision && collision->checkSegment(probe, &ground, nullptr, nullptr, 0, kGroundMask) &&
+                sound)
+                sound->playSeAt(bank, kGroundNoiseSe, this, ground, this, 0);
+        }
+    }
+    if (!sound || isFlapping == wasFlapping)
+        return;
+    for (s32 no : kFlightSe) {
+        if (isFlapping) {
+            sound->playSeJoint(bank, no, this, this, -1, this, 0);
+            sound->setSeParam14(bank, no, this, 0.0f, 0);
+        } else {
+            sound->stopSe(bank, no, this);
+        }
+    }
+}
+
+f32 uGh08::getFlightSpeedRatio() const {
+    f32 h = 0.0f;
+    if (mFly.mRno == Fly::StateMove) {
+        const f32 range = Fly::mSpdMax - Fly::mSpdMin;
+        h = range > 0.0f ? (mFly.mSpdNow - Fly::mSpdMin) / range : 0.0f;
+    } else if (mFly.mRno == Fly::StateDash) {
+        const f32 range = Fly::mHighSpdMax - Fly::mHighSpdMin;
+        h = range > 0.0f ? (mFly.mHighSpdNow - Fly::mHighSpdMin) / range : 0.0f;
+    }
+    return h > kFullSpeedShare ? 1.0f : h < 0.0f ? 0.0f : h / kFullSpeedShare;
+}
+
+void uGh08::setFlightMotion(bool immediate) {
+    const ZeVector3 flight(mFly.mMoveVec.x, 0.0f, mFly.mMoveVec.z);
+    const ZeVector3 forward = getWorldMatrix(-1)->row(2);
+    if (immediate)
+        mBlendVec = forward;
+    else
+        rotateVecAboutAxisTowards(mBlendVec, ZeVector3(0.0f, 1.0f, 0.0f), mBlendVec, flight, kBlendTurn);
+    f32 e = 0.0f;
+    if (length(mBlendVec) >= kShortest) {
+        mBlendVec = normalize(mBlendVec);
+        const ZeVector3 f = length(forward) >= kShortest ? normalize(forward) : forward;
+        e = std::acos(std::clamp(dot(f, mBlendVec), -1.0f, 1.0f));
+        if (f.z * mBlendVec.x - mBlendVec.z * f.x < 0.0f)
+            e = -e;
+    }
+    const Motion& base = getMotion(0);
+    const f32 blend = immediate ? kFlightBlendFrames : base.mInterCount > 0.0f ? base.mInterFrame : 0.0f;
+    const f32 start = immediate ? 0.0f : base.mFrame;
+    const f32 size = zeAbs(e);
+    const bool isForward = size < kZePi * 0.5f;
+    setMotion(0, isForward ? kMotionForward : kMotionBackward, blend, start, mBaseMotSpd, 0);
+    setMotion(1, e >= 0.0f ? kMotionLeanPlus : kMotionLeanMinus, blend, start, mBaseMotSpd, 0);
+    getMotion(1).mBlend = (isForward ? size : kZePi - size) * 2.0f / kZePi;
+    setMotion(2, kMotionHover, blend, start, mBaseMotSpd, 0);
+    getMotion(2).mBlend = 1.0f - getFlightSpeedRatio();
+}

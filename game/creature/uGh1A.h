@@ -13,6 +13,7 @@ public:
 
     u8 mBulletType = 0;
     u8 mGh01Type = 0;            // the kind of the creatures the boss spawns
+    s32 mGenerationGh01Num = 0;  // released winged creatures still alive
     uGh1B* mpArm[kArmNum] = {};  // not owned
 };
 

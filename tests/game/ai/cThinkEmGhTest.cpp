@@ -716,7 +716,7 @@ TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventy
     EXPECT_EQ(cThinkEmGh1A::recomputeLife(boss), 0.0f);
     EXPECT_EQ(boss->mLife, 60.0f) << "at 70 % and below the life stays";
     think->execCommand(boss, 0, 3);
-    EXPECT_EQ(boss->mBulletType, 3);
+    EXPECT_EQ(boss->mBulletType, 3u);
     boss->mpArm[0] = nullptr;
 }
 
@@ -822,7 +822,7 @@ TEST_F(CreatureFamilyTest, flyingBossRamsTheOriginWhileTheAppearTableIsInUse) {
     EXPECT_EQ(unit->getPos().x, cThinkEmGh08::S205AppearTbl[0].x);
     think->execCommand(unit, 6, 0);
     EXPECT_TRUE(unit->mIsTackle);
-    EXPECT_EQ(unit->mFly.mRno, uGh08::Fly::StateFastMove);
+    EXPECT_EQ(unit->mFly.mRno, uGh08::Fly::StateDash);
     EXPECT_EQ(unit->mFly.mDestination.x, 0.0f);
     think->execCommand(unit, 5, 0);
     think->execCommand(unit, 6, 0);

@@ -1,0 +1,129 @@
+#include "uGh08.h"
+#include "GharlRig.h"
+#include "ZeProperty.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The class's 99 effect ids as the resource chain must ask for them.
+std::vector<u32> gh08EffectIds() {
+    std::vector<u32> ids;
+    for (u32 id = 0x46; id <= 0x72; ++id)
+        ids.push_back(id);
+    ids.push_back(0x2000004);
+    ids.push_back(0x3000004);
+    for (u32 id = 0x400005A; id <= 0x400005D; ++id)
+        ids.push_back(id);
+    for (u32 id = 0x5000022; id <= 0x500004E; ++id)
+        ids.push_back(id);
+    ids.push_back(0x400010A);
+    ids.push_back(0x700002C);
+    ids.push_back(0x8000046);
+    return ids;
+}
+
+/// The creature's own files in the data folder: a model of `jointNum` joints, all effects but the last
+/// `missing`.
+class Gh08ResourceTest : public GharlResourceTest {
+protected:
+    void writeGh08(u32 jointNum, u32 missing = 0) {
+        writeCommon();
+        writeModel("model\\gh\\gh08\\gh08", jointNum);
+        writeMotion("motion\\gh\\gh08\\gh08");
+        writeCollision("collision\\gh\\gh08\\gh08");
+        writeSound("GH\\GH_0800\\GH_0800", 64);
+        effect_test::BlockDesc block;
+        block.mType = 4;
+        block.mBytes = {{ElementParam::kParticleMax, 8}};
+        effect_test::ListDesc desc;
+        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        const std::vector<u32> ids = gh08EffectIds();
+        for (size_t i = 0; i + missing < ids.size(); ++i) {
+            const char* path = sVelderEffect::getFilePath(ids[i]);
+            ASSERT_NE(path, nullptr) << std::hex << ids[i];
+            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Gh08, theConstructionTakesTheRecordTheTablesAndThreeLayers) {
+    const auto creature = std::make_unique<uGh08>();
+    EXPECT_EQ(creature->mLifeMax, 25000.0f);
+    EXPECT_EQ(creature->mEnergyMax, 2500.0f);
+    EXPECT_EQ(creature->mCharParam.mWeight, 4500);
+    EXPECT_EQ(creature->mCharParam.mTerritory, 100000);
+    EXPECT_EQ(creature->mpAtkParamList, uGh08::sAttack);
+    EXPECT_EQ(creature->mAtkParamNum, 2u);
+    EXPECT_EQ(creature->mpAtkParamList[0].Point, 1600);
+    EXPECT_EQ(creature->mpAtkParamList[1].Attribute, 0x2000000000131ull);
+    EXPECT_EQ(uGh08::sParam.mPartsBreakScore[15], 1000);
+    EXPECT_EQ(uGh08::sParam.mPartsBreakScore[16], 0);
+    EXPECT_EQ(uGh08::sParam.mPartsLife[0], 0);
+    EXPECT_EQ(creature->getBlendNum(), 3u);
+    EXPECT_EQ(creature->mScrAdj.mRadius, 900.0f);
+    EXPECT_EQ(creature->mpGhLightMapScale, creature->mGhLightTint);
+    EXPECT_EQ(creature->mGhLightMapScaleNum, 4u);
+    EXPECT_EQ(creature->mpResMan, &uGh08::sResMan);
+    EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseOff));
+    EXPECT_EQ(creature->mJump.mGravity, -1.96f);
+    EXPECT_NE(creature->mUCharFlag0 & uCharacter::Flag0NoCull, 0u);
+    EXPECT_NE(creature->mUCharFlag1 & uCharacter::Flag1AreaOverForceOff, 0u);
+    const s32 lives[uGh08::kWingLifeNum] = {1, 2, 4, 1, 2, 4, 3, 4, 1, 2, 4, 1, 2, 4, 3, 4};
+    for (u32 i = 0; i < uGh08::kWingLifeNum; ++i)
+        EXPECT_EQ(creature->mWingLife[i], lives[i]) << i;
+    EXPECT_EQ(creature->mBlendVec, ZeVector3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(uGh08::sClassRecord.getId(), 0x03080000u);
+}
+
+TEST(Gh08, thePagesFollowTheirOrder) {
+    const auto creature = std::make_unique<uGh08>();
+    ZePropertyList list;
+    creature->registerProperties(list);
+    std::string names;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == "Gh08";
+        if (isOwn)
+            names += name + ",";
+    }
+    EXPECT_EQ(names, "Gh08,Base,mBulletNo,mBulletType,mBulletTgtLen,mIsAdjustDest,mWingRecoverReq,mIsTackle,"
+                     "mTacklePos,mBlendVec,mGroundWindOld,mGroundWindPos,mBulletTgtMat,mIsFallDie,,mFly,"
+                     "WingFlap,mWingFlap,,Wing life,mWingBreak,mWingLife,,mSlopeAdj,mResMan,,");
+}
+
+TEST_F(Gh08ResourceTest, theChainTakesTheFilesAndTheNinetyNineEffects) {
+    writeGh08(64);
+    ASSERT_TRUE(uGh08::requestResources());
+    const cResItem* own = uGh08::sResMan.getItem();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->mEffectNum, 99u);
+    EXPECT_NE(own->mpModel, nullptr);
+    EXPECT_STREQ(own->mpSoundName[0], "GH\\GH_0800\\GH_0800");
+    EXPECT_STREQ(own->mpSoundName[3], "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00");
+    uGh08* unit = static_cast<uGh08*>(place(new uGh08));
+    frame();
+    EXPECT_EQ(unit->getState(), cUnit::StateAlive);
+    EXPECT_EQ(unit->getJointNum(), 64u);
+    remove(unit);
+    ASSERT_EQ(uGh08::sResMan.getItem(), own) << "the screen's load still holds the set";
+    uGh08::releaseResources();
+    EXPECT_EQ(uGh08::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+}
+
+TEST_F(Gh08ResourceTest, aMissingEffectKillsTheCreatureOnItsFirstFrame) {
+    writeGh08(64, 1);
+    uGh08* unit = static_cast<uGh08*>(place(new uGh08));
+    frame();
+    EXPECT_NE(unit->getState(), cUnit::StateAlive);
+    remove(unit);
+    EXPECT_EQ(uGh08::sResMan.getItem(), nullptr);
+}
