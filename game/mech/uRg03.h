@@ -7,4 +7,9 @@ class uRg03 : public uRigant {
     ZE_CLASS(uRg03, uRigant)
 public:
     uRg03() = default;
+
+    /// Element 6 of the broken parts: the drill is gone.
+    bool isPartsBreakDone() const override { return mIsPartsBreakEnd[6]; }
+
+    u8 mMode = 0;
 };
