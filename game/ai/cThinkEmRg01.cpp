@@ -11,31 +11,15 @@ using Asm = cThinkAsm;
 using P = cThinkProgram;
 
 enum Gunner : u32 {
-    CondDropAhead = 0x6000000D,
-    CondLavaAhead = 0x6000000E,
-    CondNearRoutePoint = 0x60000002,
     CondLavaUnderMove = 0x6000000B,
-    CondSingleShot0 = 0x60000010,
-    CondSingleShot1 = 0x60000011,
-    CondChargeWeapon0 = 0x60000018,
-    CondChargeWeapon1 = 0x60000019,
     CondSideRoom = 0x60000048,
     CondOutOfTerritory = 0x40000009,
     CondMayLeaveGround = 0x40000007,
     CondIncomingShot = 0x4000000E,
-    CmdKick = 0x60000007,
     CmdAheadTarget = 0x6000000B,
-    CmdRouteToPlayer = 0x6000000F,
     CmdGoalHome = 0x60000012,
     CmdPatrolPoint = 0x60000018,
-    CmdCharge = 0x60000020,
-    CmdShot = 0x60000022,
-    CmdPickUp = 0x60000028,
 };
-constexpr u32 kSingleShotModel = 67;
-constexpr u32 kChargeKind = 2;
-constexpr u32 kWeaponTarget = 6;
-constexpr s32 kWeaponTargetPick = 518;  // weapon slot 6 with the empty-mech option
 
 /// The constants in which the two models' programs differ.
 struct Tuning {
@@ -300,15 +284,6 @@ void woundedFar(Asm& a) {
     step<T>(a, RunFire, 1024);
     passesEnd(a);
     step<T>(a, RunFire, 0);
-}
-
-/// Without hand weapons: take up the weapon in sight, else a mech with a ride dismounts.
-void weaponCheck(Asm& a) {
-    a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1);
-    a.when(CondTargetOfKind, s32(kWeaponTarget));
-    a.cmd(CmdSelectTarget, kWeaponTargetPick).act(0, 20).cmd(CmdPickUp, 1).cmd(CmdSelectTarget, 0);
-    a.otherwise().when(CondHasRide).cmd(CmdDismount).end().end();
-    a.end().end();
 }
 
 /// Toward the player for at most 150 frame steps, probing the way every 5.

@@ -30,4 +30,6 @@ public:
     /// Code 0: `mTargetPos` 1000 straight ahead; it does not yield.
     u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
     void actSearch(uCharacter* character) override;
+    /// Kinds 0 and 1: one script against a human or for kind 1, another against the rest.
+    void actBattle(uCharacter* character) override;
 };

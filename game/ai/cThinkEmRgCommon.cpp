@@ -109,6 +109,16 @@ void dismountUnarmed(cThinkAsm& a) {
     a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1).when(CondHasRide).cmd(CmdDismount).end().end().end();
 }
 
+void weaponCheck(cThinkAsm& a) {
+    constexpr s32 kWeaponTarget = 6;
+    constexpr s32 kWeaponTargetPick = 518;  // weapon slot 6 with the empty-mech option
+    a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1);
+    a.when(CondTargetOfKind, kWeaponTarget);
+    a.cmd(CmdSelectTarget, kWeaponTargetPick).act(0, 20).cmd(CmdPickUp, 1).cmd(CmdSelectTarget, 0);
+    a.otherwise().when(CondHasRide).cmd(CmdDismount).end().end();
+    a.end().end();
+}
+
 void countDown(f32& timer) {
     timer -= uCharacter::getFrameStep();
     if (timer < 0.0f)

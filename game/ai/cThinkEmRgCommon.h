@@ -26,6 +26,13 @@ constexpr u16 kPartBreak = 12;
 /// The think base's and the enemy's codes the mech programs use.
 enum Code : u32 {
     CondActionDone = 0x60000000,
+    CondNearRoutePoint = 0x60000002,
+    CondDropAhead = 0x6000000D,  // the probes along the move vector
+    CondLavaAhead = 0x6000000E,
+    CondSingleShot0 = 0x60000010,  // the weapon of slot 0 or 1 is of the model the argument names
+    CondSingleShot1 = 0x60000011,
+    CondChargeWeapon0 = 0x60000018,  // the weapon of slot 0 or 1 is of the kind the argument names
+    CondChargeWeapon1 = 0x60000019,
     CondTargetDist = 0x6000001C,      // 3D distance to the target below the argument
     CondTargetFlatDist = 0x6000001E,  // horizontal distance below the argument
     CondTargetAngle = 0x6000001F,     // the target within the argument of the facing
@@ -40,11 +47,17 @@ enum Code : u32 {
     CondHasWeapon = 0x6000003B,
     CondHasRide = 0x6000003C,
     CmdMoveAngle = 0x60000002,
+    CmdTurnSpeed = 0x60000006,
+    CmdKick = 0x60000007,
+    CmdRouteToPlayer = 0x6000000F,
+    CmdCharge = 0x60000020,
+    CmdShot = 0x60000022,
     CmdScatterAim = 0x6000000C,
     CmdForwardAim = 0x6000000D,
     CmdShotReady = 0x60000021,  // shot request of a weapon slot whose interval has run out
     CmdDismount = 0x60000024,
     CmdSelectTarget = 0x60000025,
+    CmdPickUp = 0x60000028,
     CmdSetMode = 0x60000029,
 };
 
@@ -58,6 +71,8 @@ struct DamageRow {
     s16 mOther;
     u32 mStep;
 };
+constexpr u32 kSingleShotModel = 67;
+constexpr u32 kChargeKind = 2;
 constexpr s16 kNone = -1;
 constexpr s16 kPlain = -2;   // 1, or 15 with `mMomentFlag` bit 0x8000
 constexpr s16 kAirOr1 = -3;  // 20 in the air, else `kPlain`
@@ -72,6 +87,8 @@ u16 mapDamage(uCharacter* c, const cHit::DmgInfo* record, s16 category, const Da
 void addMemberPage(ZePropertyList& list, const char* caption, ZeObject* owner);
 /// Without weapons in slots 0 and 1, a mech with a ride dismounts.
 void dismountUnarmed(cThinkAsm& a);
+/// Without hand weapons: take up the weapon in sight, else a mech with a ride dismounts.
+void weaponCheck(cThinkAsm& a);
 
 /// Action 1, or 15 with `mMomentFlag` bit 0x8000.
 s16 plainReaction(const uCharacter* c);

@@ -15,6 +15,7 @@
 #include "uRg40.h"
 #include "uRg41.h"
 #include "uRgE0.h"
+#include "uWeapon.h"
 
 #include <vector>
 
@@ -500,5 +501,68 @@ TEST_F(MechFamilyTest, aGunnerWhoseTargetIsBeyondItsReachOnlyApproaches) {
             EXPECT_TRUE(request == "0,120" || request == "0,0" || request == "-") << i << ": " << request;
             EXPECT_EQ(mpMech->mShotReq, 0) << i;
         }
+    }
+}
+
+namespace {
+
+/// A hand weapon whose record gives its kind byte (2: a charge weapon).
+struct HandWeapon {
+    explicit HandWeapon(u32 kind) {
+        mParam.Wep_Id = kind;
+        mWeapon.mpParam = &mParam;
+    }
+    cWeaponParam mParam{};
+    uWeapon mWeapon;
+};
+
+}  // namespace
+
+TEST_F(MechFamilyTest, modelFiveFiresFromItsStanceAndHoldsItUntilTheChargeIsOut) {
+    makeMech<PartMech<uRigant>>(0x05, 0);
+    HandWeapon plain(0);
+    HandWeapon charged(2);
+    mpMech->mpWp[0] = &plain.mWeapon;
+    mpMech->mpWp[1] = &charged.mWeapon;
+    makeThink(0x1a020500);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1500.0f));
+    fightPlayer();
+    std::string requests;
+    std::string shots;
+    for (u32 frame = 1; frame <= 48; ++frame) {
+        mpMech->mShotReq = 0;
+        requests += step() + ' ';
+        shots += char('0' + mpMech->mShotReq);
+        if (frame == 1) {
+            EXPECT_EQ(mpMech->mChargeReq, 2) << "slot 1 is charged once, at the stance";
+            mpMech->mChargeReq = 0;
+        }
+    }
+    std::string expected = "1,0 ";
+    for (u32 i = 0; i < 45; ++i)
+        expected += "- ";
+    expected += "0,0 - ";
+    EXPECT_EQ(requests, expected);
+    EXPECT_EQ(shots, "0" + std::string(44, '1') + "3" + "00") << "the charge goes out after its 45 steps";
+    EXPECT_EQ(mpMech->mChargeReq, 0);
+    // Behind the mech: it waits to face its target and fires nothing.
+    makeThink(0x1a020500);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, -1500.0f));
+    fightPlayer();
+    mpMech->mShotReq = 0;
+    EXPECT_EQ(steps(3), "0,0 - -");
+    steps(60);
+    EXPECT_EQ(mpMech->mShotReq, 0);
+    EXPECT_EQ(mpMech->mChargeReq, 0);
+    mpMech->mpWp[0] = mpMech->mpWp[1] = nullptr;
+}
+
+TEST_F(MechFamilyTest, modelFiveFightsOnlyWithKindsZeroAndOne) {
+    for (u8 kind = 0; kind <= 3; ++kind) {
+        makeMech<PartMech<uRigant>>(0x05, kind);
+        makeThink(0x1a020500);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1500.0f));
+        fightPlayer();
+        EXPECT_EQ(step(), kind <= 1 ? "1,0" : "-") << int(kind);
     }
 }
