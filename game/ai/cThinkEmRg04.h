@@ -12,9 +12,15 @@ public:
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     HV_THINK_EM_RG_SHARED_DOWN
     HV_THINK_EM_RG_COMMON
+    /// Codes 1 to 5: the shot dodge and the ground probes ahead, behind and under the mech.
+    u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
     u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
     /// Placement kind 1 waits in standby.
     void modeStandby(uCharacter* character) override;
+    void actStandby(uCharacter* character) override;
+    void actSearch(uCharacter* character) override;
+    /// Kind 3 fights alone by its target; the other kinds run the battle pair.
+    void actBattle(uCharacter* character) override;
 };
 
 class cThinkEmRg05 : public cThinkEnemy {

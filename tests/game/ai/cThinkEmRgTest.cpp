@@ -566,3 +566,47 @@ TEST_F(MechFamilyTest, modelFiveFightsOnlyWithKindsZeroAndOne) {
         EXPECT_EQ(step(), kind <= 1 ? "1,0" : "-") << int(kind);
     }
 }
+
+TEST_F(MechFamilyTest, modelFourKindThreeFiresBurstsOnceFacing) {
+    makeMech<PartMech<uRigant>>(0x04, 3);
+    HandWeapon left(0);
+    HandWeapon right(0);
+    mpMech->mpWp[0] = &left.mWeapon;
+    mpMech->mpWp[1] = &right.mWeapon;
+    makeThink(0x1a020400);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1500.0f));
+    fightPlayer();
+    // Middle band, in front: a burst of 30 + 10 % 6 rounds, a wait of 3 steps, and again.
+    std::string expected;
+    for (u32 i = 0; i < 34; ++i)
+        expected += "1,1 ";
+    expected += "- - - 1,1";
+    EXPECT_EQ(steps(38), expected);
+    EXPECT_EQ(mpMech->mShotReq, 3);
+    // Behind: it turns and fires nothing.
+    makeThink(0x1a020400);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, -1500.0f));
+    fightPlayer();
+    mpMech->mShotReq = 0;
+    EXPECT_EQ(steps(4), "0,0 0,0 0,0 0,0");
+    EXPECT_EQ(mpMech->mShotReq, 0);
+    mpMech->mpWp[0] = mpMech->mpWp[1] = nullptr;
+}
+
+TEST_F(MechFamilyTest, modelFourProbesWithoutGroundAndApproachesAFarTarget) {
+    auto* mech = makeMech<PartMech<uRigant>>(0x04);
+    auto* think = makeThink(0x1a020400);
+    const ZeVector3 before = mech->mMoveVec;
+    EXPECT_EQ(think->checkCondition(mech, 1, 5000 << 16 | 1000), 0) << "no shot to dodge";
+    EXPECT_EQ(mech->mMoveVec.x, before.x);
+    EXPECT_EQ(think->checkCondition(mech, 2, 800), 1) << "nothing below is no ground";
+    EXPECT_EQ(think->checkCondition(mech, 3, 800), 0);
+    EXPECT_EQ(think->checkCondition(mech, 4, 800), 1);
+    EXPECT_EQ(think->checkCondition(mech, 5, 0), 0);
+    EXPECT_EQ(think->checkCondition(mech, 6, 0), 0);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 9000.0f));
+    fightPlayer();
+    const std::string requests = steps(12);
+    EXPECT_EQ(requests.substr(0, 6), "0,122 ") << requests;
+    EXPECT_EQ(requests.find("1,"), std::string::npos) << requests;
+}
