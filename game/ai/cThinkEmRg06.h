@@ -15,7 +15,15 @@ public:
     HV_THINK_EM_RG_COMMON
     /// Placement kinds 3 and 4 wait in standby.
     void modeStandby(uCharacter* character) override;
+    /// Codes 0 and 1 (the mech's mode), 4 (the hit timer), 5 (the line of drive) and 6 (model 06).
+    u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
+    /// Code 0: the end of the line of drive into the mech's destination; it does not yield.
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
     void onAlive(uCharacter* character) override;
+    void actStandby(uCharacter* character) override;
+    void actSearch(uCharacter* character) override;
+    /// The hit timer counted down, then the kind-1 script or the battle script by the target.
+    void actBattle(uCharacter* character) override;
 
     f32 mHitTimer = 0.0f;  // frames since a plain hit, counting down from 10
 };

@@ -420,8 +420,9 @@ TEST_F(MechFamilyTest, memberCodeZeroAndUnknownCodesByMember) {
         SCOPED_TRACE(member.mpName);
         const u32 id = member.mId;
         auto* think = makeThink(id);
+        // Code 0 of the wheeled mechs asks for the vehicle form, which a mech of another class reads as 0.
         const bool condition = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020500 || id == 0x1a023400 ||
-                               id == 0x1a02e100 || id == 0x1a02e200;
+                               id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a020600 || id == 0x1a021600;
         EXPECT_EQ(think->checkCondition(mech, 0, 0), condition ? 1 : 0);
         const bool yields = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020400 || id == 0x1a023400 ||
                             id == 0x1a02e100 || id == 0x1a02e200;
@@ -609,4 +610,45 @@ TEST_F(MechFamilyTest, modelFourProbesWithoutGroundAndApproachesAFarTarget) {
     const std::string requests = steps(12);
     EXPECT_EQ(requests.substr(0, 6), "0,122 ") << requests;
     EXPECT_EQ(requests.find("1,"), std::string::npos) << requests;
+}
+
+TEST_F(MechFamilyTest, theWheeledMechsCodesAndStartScripts) {
+    for (const u8 model : {u8(0x06), u8(0x16), u8(0x56)}) {
+        SCOPED_TRACE(int(model));
+        auto* wheels = makeMech<PartMech<uRg06>>(model);
+        auto* think = makeThink<cThinkEmRg06>(model == 0x16 ? 0x1a021600 : 0x1a020600);
+        EXPECT_EQ(think->checkCondition(wheels, 6, 0), model != 0x16);
+        EXPECT_EQ(think->checkCondition(wheels, 5, 1), 1) << "blocked without a target";
+        EXPECT_EQ(think->execCommand(wheels, 0, 1), 0);
+        EXPECT_EQ(wheels->mDestination.z, 0.0f) << "no destination without a target";
+        EXPECT_EQ(think->checkCondition(wheels, 0, 0), 1);
+        wheels->mMode = 1;
+        EXPECT_EQ(think->checkCondition(wheels, 0, 0), 0);
+        EXPECT_EQ(think->checkCondition(wheels, 1, 0), 1);
+        EXPECT_EQ(think->checkCondition(wheels, 4, 0), 0);
+        think->mHitTimer = 10.0f;
+        EXPECT_EQ(think->checkCondition(wheels, 4, 0), 1);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 3000.0f));
+        fightPlayer();
+        const struct {
+            s32 mType;
+            f32 mZ;
+        } ends[] = {{0, -3000.0f}, {1, 4000.0f}, {3, -2000.0f}, {7, 2000.0f}};
+        for (const auto& end : ends) {
+            think->execCommand(wheels, 0, end.mType);
+            EXPECT_NEAR(wheels->mDestination.z, end.mZ, 0.5f) << end.mType;
+        }
+        EXPECT_EQ(think->checkCondition(wheels, 5, 1), 0) << "nothing in the way on an empty stage";
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 9000.0f));
+        EXPECT_EQ(step(), "0,2") << "beyond its reach it drives ahead";
+        EXPECT_EQ(think->mHitTimer, 9.0f);
+    }
+    for (const u8 mode : {u8(0), u8(1)}) {
+        auto* wheels = makeMech<PartMech<uRg06>>(0x06, 4);
+        wheels->mMode = mode;
+        auto* think = makeThink(0x1a020600);
+        think->setMode(E::ModeStandby);
+        EXPECT_EQ(steps(4), mode ? "0,96 0,0 0,3 -" : "0,0 0,3 0,97 -");
+        EXPECT_EQ(think->mThinkMode, E::ModeBattle);
+    }
 }
