@@ -1,5 +1,6 @@
 #include "MechThinkSupport.h"
 #include "ZeProperty.h"
+#include "cPlayer.h"
 #include "cThinkEmRg00.h"
 #include "cThinkEmRg01.h"
 #include "cThinkEmRg03.h"
@@ -10,6 +11,8 @@
 #include "cThinkEmRg33.h"
 #include "cThinkEmRg40.h"
 #include "cThinkEmRgE0.h"
+#include "sUnit.h"
+#include "uCtrlEnemy.h"
 #include "uRg03.h"
 #include "uRg06.h"
 #include "uRg40.h"
@@ -651,4 +654,50 @@ TEST_F(MechFamilyTest, theWheeledMechsCodesAndStartScripts) {
         EXPECT_EQ(steps(4), mode ? "0,96 0,0 0,3 -" : "0,0 0,3 0,97 -");
         EXPECT_EQ(think->mThinkMode, E::ModeBattle);
     }
+}
+
+TEST_F(MechFamilyTest, modelThirtyOneCountsSoldiersAimsAroundAndClosesIn) {
+    auto* mech = makeMech<PartMech<uRigant>>(0x31);
+    auto* think = makeThink(0x1a023100);
+    EXPECT_EQ(think->checkCondition(mech, 2, 0), 1) << "no soldier at all";
+    TestFighter* soldier = running(ZeVector3(0.0f, 0.0f, -5000.0f));
+    soldier->mGroup = C::GroupHuman;
+    soldier->mId = 0x43;
+    auto* control = new uCtrlEnemy;
+    control->mpChar = soldier;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, control);
+    EXPECT_EQ(think->checkCondition(mech, 2, 0), 0);
+    EXPECT_EQ(think->checkCondition(mech, 2, 1), 1);
+    soldier->mId = 0x42;
+    EXPECT_EQ(think->checkCondition(mech, 2, 0), 1) << "another model";
+    control->mpChar = nullptr;
+    EXPECT_EQ(think->checkCondition(mech, 3, 300 << 16), 0) << "nothing in the way on an empty stage";
+    mech->mTargetPos = ZeVector3(0.0f, 80.0f, 3000.0f);
+    EXPECT_EQ(think->execCommand(mech, 3, 1024), 0);
+    EXPECT_NEAR(mech->mShootTargetPos.x, 2950.0f, 0.5f);
+    EXPECT_NEAR(mech->mShootTargetPos.y, 80.0f, 1e-3f);
+    EXPECT_NEAR(mech->mShootTargetPos.z, 0.0f, 0.5f);
+    think->mpTargetChar[cThink::TargetPl] = think->mpTarget = mpPlayer;
+    think->execCommand(mech, 0, 0);
+    EXPECT_EQ(think->mpTarget, nullptr);
+    EXPECT_EQ(think->mpTargetChar[cThink::TargetPl], nullptr);
+    think->execCommand(mech, 2, 1);
+    EXPECT_TRUE(mech->isTrans());
+    think->execCommand(mech, 2, 0);
+    EXPECT_FALSE(mech->isTrans());
+    // Unarmed, it runs at its target for 60 steps; armed and beyond 2600, it runs 90 steps at a time.
+    fightPlayer();
+    std::string unarmed;
+    for (u32 i = 0; i < 60; ++i)
+        unarmed += "0,2 ";
+    EXPECT_EQ(steps(61), unarmed + "0,0");
+    HandWeapon gun(0);
+    mech->mpWp[0] = &gun.mWeapon;
+    makeThink(0x1a023100);
+    fightPlayer();
+    std::string expected = "0,2";
+    for (u32 i = 0; i < 90; ++i)
+        expected += " -";
+    EXPECT_EQ(steps(92), expected + " 0,2");
+    mech->mpWp[0] = nullptr;
 }
