@@ -15,6 +15,7 @@
 #include "uCtrlEnemy.h"
 #include "uRg03.h"
 #include "uRg06.h"
+#include "uRg33.h"
 #include "uRg40.h"
 #include "uRg41.h"
 #include "uRgE0.h"
@@ -423,12 +424,14 @@ TEST_F(MechFamilyTest, memberCodeZeroAndUnknownCodesByMember) {
         SCOPED_TRACE(member.mpName);
         const u32 id = member.mId;
         auto* think = makeThink(id);
-        // Code 0 of the wheeled mechs asks for the vehicle form, which a mech of another class reads as 0.
+        // Code 0 of the wheeled and model-33 mechs asks for mode 0, which a mech of another class reads as 0;
+        // command 0 of model 33 sets its phase.
         const bool condition = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020500 || id == 0x1a023400 ||
-                               id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a020600 || id == 0x1a021600;
+                               id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a020600 || id == 0x1a021600 ||
+                               id == 0x1a023300;
         EXPECT_EQ(think->checkCondition(mech, 0, 0), condition ? 1 : 0);
         const bool yields = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020400 || id == 0x1a023400 ||
-                            id == 0x1a02e100 || id == 0x1a02e200;
+                            id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a023300;
         mech->mTargetPos = ZeVector3();
         EXPECT_EQ(think->execCommand(mech, 0, 0), yields ? 1 : 0);
         EXPECT_EQ(mech->mTargetPos.z, id == 0x1a020500 ? 1000.0f : 0.0f) << "model 05 aims 1000 ahead";
@@ -700,4 +703,77 @@ TEST_F(MechFamilyTest, modelThirtyOneCountsSoldiersAimsAroundAndClosesIn) {
         expected += " -";
     EXPECT_EQ(steps(92), expected + " 0,2");
     mech->mpWp[0] = nullptr;
+}
+
+TEST_F(MechFamilyTest, modelThirtyThreeCodesAndThePlayersUnchangedLife) {
+    auto* drill = makeMech<PartMech<uRg33>>(0x33);
+    auto* think = makeThink<cThinkEmRg33>(0x1a023300);
+    EXPECT_EQ(think->checkCondition(drill, 1, 1), 1) << "the phase starts at 1";
+    EXPECT_EQ(think->checkCondition(drill, 27, 0), 0);
+    EXPECT_EQ(think->checkCondition(drill, 4, 0), 1) << "no kind-3 ally";
+    think->mSideAngle = -0.5f;
+    EXPECT_EQ(think->checkCondition(drill, 21, 1), 1);
+    EXPECT_EQ(think->checkCondition(drill, 21, 0), 0);
+    EXPECT_EQ(think->checkCondition(drill, 21, 2), 0);
+    // Commands by their yield column; 15 and 29 outside their arguments change nothing.
+    const struct {
+        u32 mCode;
+        s32 mArgument;
+        u8 mYields;
+    } commands[] = {{0, 3, 1},  {1, 0, 1},  {3, 0, 1},  {4, 2, 1},  {5, 4, 1},   {6, 0, 1},  {7, 2, 0},
+                    {8, 0, 1},  {9, 0, 1},  {10, 0, 1}, {11, 0, 1}, {12, 0, 1},  {13, 0, 1}, {14, 0, 1},
+                    {15, 2, 0}, {16, 0, 0}, {17, 0, 0}, {18, 0, 0}, {22, 50, 0}, {27, 9, 0}, {29, 5, 0}};
+    for (const auto& c : commands) {
+        const ZeVector3 goal = drill->mGoalPos;
+        EXPECT_EQ(think->execCommand(drill, c.mCode, c.mArgument), c.mYields) << c.mCode;
+        if (c.mCode == 15 || c.mCode == 29 || c.mCode == 16) {
+            EXPECT_EQ(drill->mGoalPos.z, goal.z) << c.mCode << " no node, no goal";
+        }
+    }
+    EXPECT_EQ(think->mPhase, 3);
+    EXPECT_EQ(think->mFlagP3, 1);
+    EXPECT_EQ(think->mHoldTimer, 3) << "set to 4, one frame step off";
+    EXPECT_EQ(think->mAttackCount, 0) << "one at full life from the draw of 10, then one taken off";
+    EXPECT_EQ(think->mFlagP1, 1);
+    EXPECT_EQ(think->mUnchangedTime, 9.0f);
+    EXPECT_EQ(think->execCommand(drill, 15, 0), 0);
+    EXPECT_EQ(drill->mGoalPos.z, 3000.0f) << "toward the player";
+    EXPECT_NEAR(drill->mSpd.z, 110.0f, 1e-3f);
+    // The decay: the factor set, then multiplied at every test.
+    EXPECT_EQ(think->execCommand(drill, 28, 50), 0);
+    EXPECT_FLOAT_EQ(drill->mDecayValue, 0.5f);
+    u32 tests = 0;
+    while (!think->checkCondition(drill, 25, 0) && tests < 10)
+        ++tests;
+    EXPECT_EQ(tests, 3u) << "0.25, 0.125, 0.0625, then below 0.05";
+    think->actBattle(drill);
+    EXPECT_EQ(drill->mDecayValue, 1.0f) << "reset outside the run";
+    // The player's unchanged life: it grows while the life stays, and restarts when it moves.
+    think->mUnchangedTime = 0.0f;
+    think->actBattle(drill);
+    EXPECT_EQ(think->mUnchangedTime, 1.0f);
+    mpPlayer->mLife = 90.0f;
+    think->actBattle(drill);
+    EXPECT_EQ(think->mUnchangedTime, 0.0f);
+    think->actBattle(drill);
+    EXPECT_EQ(think->mUnchangedTime, 1.0f);
+    // On a mech of another class the model words stay untouched and their conditions fail.
+    auto* plain = makeMech<PartMech<uRigant>>(0x33);
+    EXPECT_EQ(think->checkCondition(plain, 24, 0), 0);
+    EXPECT_EQ(think->checkCondition(plain, 25, 0), 0);
+    EXPECT_EQ(think->execCommand(plain, 26, 5), 0);
+    EXPECT_EQ(think->selectDamageAction(plain, hit()), kNone);
+}
+
+TEST_F(MechFamilyTest, modelThirtyThreeWithoutALocalPlayerReadsItsLifeAsZero) {
+    auto* drill = makeMech<PartMech<uRg33>>(0x33);
+    auto* think = makeThink<cThinkEmRg33>(0x1a023300);
+    think->mLastPlayerLife = 100;
+    cPlayer::resetAll();
+    think->actBattle(drill);
+    EXPECT_EQ(think->mLastPlayerLife, 0);
+    EXPECT_EQ(think->mUnchangedTime, 0.0f);
+    think->actBattle(drill);
+    think->actBattle(drill);
+    EXPECT_EQ(think->mUnchangedTime, 2.0f);
 }
