@@ -9,21 +9,15 @@ HV_THINK_EM_GH_DEFINE(cThinkEmRg05, cThinkEnemy, 0x1A020500)
 namespace {
 
 using namespace cThinkEmRgCommon;
-using Asm = cThinkAsm;
+using namespace cThinkEmRgCommon::blocks;
 using P = cThinkProgram;
 
 constexpr f32 kAhead = 1000.0f;
 constexpr DamageRow kRow04{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartBit};
 constexpr DamageRow kRow05{kPlain, 3, 8, 13, 14, kNone, PartBit};
-constexpr u32 kCondNoCharge = 0x4000000F;
-constexpr s32 kLongChargeModel = 71;
-constexpr s32 kFront = 341;
 constexpr s32 kFace = 113;
 constexpr s32 kFaceClose = 56;
 constexpr u32 kHuman = 1;
-
-// The entries of the main runner.
-enum Entry : u32 { Time, Charge1, Charge0, State1, State0, Direction, Passes, Rounds };
 
 // The model-04 conditions.
 enum Cond04 : u32 {
@@ -39,154 +33,7 @@ constexpr u32 kCondInTerritory = 0x6000002E;
 constexpr u32 CmdTurnMove = 0x60000005;
 constexpr u32 CmdAheadTarget = 0x6000000B;
 constexpr u32 CmdPatrolPoint = 0x60000018;
-constexpr s32 kBodyLava = 19;
-constexpr s32 kBodyNone = 254;
 constexpr f32 kDropBehind = 300.0f;
-
-/// The ground code of the physics ray from 500 above to 2000 below the point `dist` along the facing
-/// (turned half a turn when `behind`); the hit point into `point`.
-s32 probeGround(const uCharacter* c, f32 dist, bool behind, ZeVector3& point) {
-    const f32 yaw = f32(c->getDirAngle() & kZeAngleMask) * kZeAngleStep + (behind ? kZePi : 0.0f);
-    point = c->getPos() + ZeVector3(dist * std::sin(yaw), 0.0f, dist * std::cos(yaw));
-    return c->checkGround(point, 500.0f, -2000.0f);
-}
-
-bool isNoGround(s32 code) { return code == -1 || code == kBodyNone; }
-
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-void lower(Asm& a, u32 index) { a.w({P::OpSubFreeTime, index, 1}); }
-/// While `mFree[index]` is above 0.
-void whileLeft(Asm& a, u32 index) { a.w({P::OpWhile, P::CondGreater, index, 0}); }
-/// When the whole part of `mFree[index]` is 0.
-void whenSpent(Asm& a, u32 index) { a.w({P::OpIf, P::CondLess, index, 1}); }
-void whenIs(Asm& a, u32 index, s32 value) { a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
-void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
-
-/// The weapon conditions of a hand slot and its charge entries.
-struct Slot {
-    s32 mSlot;
-    u32 mChargeCond;
-    u32 mModelCond;
-    u32 mState;
-    u32 mTime;
-};
-constexpr Slot kSlots[] = {{1, CondChargeWeapon1, CondSingleShot1, State1, Charge1},
-                           {0, CondChargeWeapon0, CondSingleShot0, State0, Charge0}};
-
-void chargeSetUp(Asm& a) {
-    for (const Slot& s : kSlots) {
-        a.when(s.mChargeCond, kChargeKind).cmd(CmdCharge, s.mSlot);
-        setFree(a, s.mState, 1);
-        a.when(s.mModelCond, kLongChargeModel);
-        setFree(a, s.mTime, 60);
-        a.otherwise();
-        setFree(a, s.mTime, 45);
-        a.end().otherwise();
-        setFree(a, s.mState, 0);
-        setFree(a, s.mTime, 0);
-        a.end();
-    }
-}
-
-/// The frame's shots: a charge fired once its time is spent and the target is in front, then its
-/// cool-down; a plain weapon fired whenever the target is in front.
-template <bool Aims>
-void fireTick(Asm& a) {
-    for (const Slot& s : kSlots) {
-        a.when(s.mChargeCond, kChargeKind);
-        whenIs(a, s.mState, 1);
-        lower(a, s.mTime);
-        whenSpent(a, s.mTime);
-        setFree(a, s.mTime, 1);
-        a.when(CondTargetAngle, kFront);
-        if (Aims)
-            aim(a);
-        a.cmd(CmdShotReady, s.mSlot);
-        a.when(s.mModelCond, kLongChargeModel);
-        setFree(a, s.mState, 2);
-        setFree(a, s.mTime, 30);
-        a.otherwise();
-        setFree(a, s.mState, 0);
-        setFree(a, s.mTime, 0);
-        a.end().end().end();
-        a.otherwise();
-        whenIs(a, s.mState, 2);
-        a.w({P::OpIf, P::CondGreater, s.mTime, 0});
-        lower(a, s.mTime);
-        whenSpent(a, s.mTime);
-        setFree(a, s.mState, 0);
-        a.end().otherwise();
-        setFree(a, s.mState, 0);
-        a.end().end().end();
-        a.otherwise().when(CondTargetAngle, kFront);
-        if (Aims)
-            aim(a);
-        a.cmd(CmdShotReady, s.mSlot).end().end();
-    }
-}
-
-void directionStep(Asm& a) {
-    static constexpr s32 kAngles[] = {1024, 2048, 3072};
-    for (u32 i = 0; i < 3; ++i) {
-        whenIs(a, Direction, s32(i + 1));
-        a.cmd(CmdMoveAngle, kAngles[i]).otherwise();
-    }
-    a.w({P::OpIf, P::CondNotEqual, Direction, 4}).cmd(CmdMoveAngle, 0).end();
-    a.end().end().end();
-}
-
-void edgeStop(Asm& a) {
-    a.when(CondDropAhead, 500).act(0, 0).otherwise().when(CondLavaAhead, 500).act(0, 0).end().end();
-}
-
-/// The frame count held at 1 while a charge is still pending.
-void keepWhileCharging(Asm& a) {
-    lower(a, Time);
-    whenSpent(a, Time);
-    a.unless(kCondNoCharge);
-    setFree(a, Time, 1);
-    a.end().end();
-}
-
-/// Walk (1), run (2) or stand (0) for `mFree[0]` frame steps, firing every frame.
-template <bool Aims>
-void movingFire(Asm& a, u8 action) {
-    chargeSetUp(a);
-    a.act(0, action);
-    whileLeft(a, Time);
-    if (action != 0) {
-        directionStep(a);
-        edgeStop(a);
-    }
-    fireTick<Aims>(a);
-    a.w({P::OpWaitFramesNoInterrupt, 1});
-    keepWhileCharging(a);
-    a.endWhile();
-}
-
-void moving(Asm& a, u8 action) {
-    a.act(0, action);
-    whileLeft(a, Time);
-    directionStep(a);
-    edgeStop(a);
-    a.wait(1);
-    lower(a, Time);
-    a.endWhile();
-}
-
-void waitBlock(Asm& a) {
-    a.act(0, 0);
-    whileLeft(a, Time);
-    lower(a, Time);
-    a.wait(1);
-    a.endWhile();
-}
-
-void waitFor(Asm& a, s32 steps) {
-    setFree(a, Time, steps);
-    waitBlock(a);
-}
-
 void walkFor(Asm& a, s32 direction, s32 steps) {
     setFree(a, Direction, direction);
     setFree(a, Time, steps);
@@ -199,7 +46,7 @@ void firingStance(Asm& a, s32 steps) {
     chargeSetUp(a);
     a.act(1, 0);
     whileLeft(a, Time);
-    fireTick<false>(a);
+    fireTick(a, AimNone);
     a.w({P::OpWaitFramesNoInterrupt, 1});
     keepWhileCharging(a);
     a.endWhile();
@@ -282,7 +129,7 @@ void woundedNear05(Asm& a) {
         a.cmd(CmdMoveAngle, 2048);
         setFree(a, Direction, 2);
         setFree(a, Time, 15);
-        movingFire<false>(a, 1);
+        movingFire(a, 1, AimNone);
         setFree(a, Time, 15);
         moving(a, 1);
     };
@@ -354,7 +201,7 @@ void move(Asm& a, s32 direction, s32 steps, u8 action, bool fires) {
         setFree(a, Direction, direction);
     setFree(a, Time, steps);
     if (fires)
-        movingFire<true>(a, action);
+        movingFire(a, action, AimPlain);
     else
         moving(a, action);
 }

@@ -130,3 +130,50 @@ constexpr u32 kYield = 0;
         mTargetBit = TargetBitPl | TargetBitNp | TargetBitGh;                                                \
         mTargetPrio = 3;                                                                                     \
     }
+
+/// The program blocks of the gunners that fire on the move, over the main runner's entries.
+namespace cThinkEmRgCommon::blocks {
+
+using Asm = cThinkAsm;
+
+enum Entry : u32 { Time, Charge1, Charge0, State1, State0, Direction, Passes, Rounds };
+/// How a fire tick aims: not at all, plainly, or closer for a mech of placement kind 3.
+enum AimRule : u8 { AimNone, AimPlain, AimByKind };
+constexpr s32 kBodyLava = 19;
+
+/// The ground code of the physics ray from 500 above to 2000 below the point `dist` along the facing
+/// (turned half a turn when `behind`); the hit point into `point`.
+s32 probeGround(const uCharacter* c, f32 dist, bool behind, ZeVector3& point);
+/// Nothing hit, or the code of no ground.
+bool isNoGround(s32 code);
+
+void setFree(Asm& a, u32 index, s32 value);
+/// `mFree[index]` lowered by the frame step.
+void lower(Asm& a, u32 index);
+/// While `mFree[index]` is above 0.
+void whileLeft(Asm& a, u32 index);
+/// When the whole part of `mFree[index]` is 0.
+void whenSpent(Asm& a, u32 index);
+void whenIs(Asm& a, u32 index, s32 value);
+void aim(Asm& a);
+void aimBy(Asm& a, AimRule rule);
+/// Each hand slot's charge started with its time, or its entries cleared.
+void chargeSetUp(Asm& a);
+/// The frame's shots: a charge fired once its time is spent and the target is in front, then its
+/// cool-down; a plain weapon fired whenever the target is in front.
+void fireTick(Asm& a, AimRule rule);
+/// The move angle by `mFree[5]`: 1, 2, 3 a quarter turn each, 4 kept, else 0.
+void directionStep(Asm& a);
+/// Action (0, 0) unless the way is clear at 500.
+void edgeStop(Asm& a);
+/// The frame count held at 1 while a charge is still pending.
+void keepWhileCharging(Asm& a);
+/// Walk (1), run (2) or stand (0) for `mFree[0]` frame steps, firing every frame.
+void movingFire(Asm& a, u8 action, AimRule rule);
+/// Walk or run for `mFree[0]` frame steps.
+void moving(Asm& a, u8 action);
+/// Stand for `mFree[0]` frame steps.
+void waitBlock(Asm& a);
+void waitFor(Asm& a, s32 steps);
+
+}  // namespace cThinkEmRgCommon::blocks
