@@ -2,7 +2,7 @@
 // character (a fighter: its life read by the conditions, its timer written by the commands), in
 // microseconds per frame and interpreter steps per microsecond; then enemy soldiers running their battle
 // programs and interrupts against a target circling among them, and creatures of mixed members in
-// combat against it, in microseconds per frame.
+// combat against it, and enemy mechs of mixed members in battle against it, in microseconds per frame.
 #include "ZeHeapAllocator.h"
 #include "cThink.h"
 #include "cThinkEmGh00.h"
@@ -12,12 +12,19 @@
 #include "cThinkEmGh11.h"
 #include "cThinkEmGh15.h"
 #include "cThinkEmHm.h"
+#include "cThinkEmRg00.h"
+#include "cThinkEmRg01.h"
+#include "cThinkEmRg04.h"
+#include "cThinkEmRg06.h"
+#include "cThinkEmRg31.h"
+#include "cThinkEmRgE0.h"
 #include "cThinkScript.h"
 #include "uFighter.h"
 #include "uGh00.h"
 #include "uGh09.h"
 #include "uGh0B.h"
 #include "uGh0f.h"
+#include "uRg06.h"
 
 #include <chrono>
 #include <cmath>
@@ -35,6 +42,7 @@ constexpr u32 kFrameNum = 200;
 constexpr u32 kPairNum = 12;  // an If, a Command and an EndIf each
 constexpr u32 kSoldierNum = 200;
 constexpr u32 kCreatureNum = 200;
+constexpr u32 kMechNum = 50;
 
 /// Creature `i` of the mixed set and its think.
 std::pair<uGharl*, cThinkEnemy*> makeCreature(u32 i) {
@@ -82,6 +90,33 @@ std::vector<u32> program() {
         words.insert(words.end(), {S::OpIf, 1, i, S::OpCommand, 2, 1, S::OpEndIf});
     words.insert(words.end(), {S::OpNop, S::OpNop, S::OpWaitFrames, 1, S::OpRestart});
     return words;
+}
+
+/// Mech `i` of the mixed set, its think and its model.
+struct MechSeat {
+    uRigant* mpMech;
+    cThinkEnemy* mpThink;
+    u8 mModel;
+};
+MechSeat makeMech(u32 i) {
+    switch (i % 8) {
+    case 0:
+        return {new uRigant, new cThinkEmRg00, 0x00};
+    case 1:
+        return {new uRigant, new cThinkEmRg01, 0x01};
+    case 2:
+        return {new uRigant, new cThinkEmRg34, 0x34};
+    case 3:
+        return {new uRigant, new cThinkEmRg04, 0x04};
+    case 4:
+        return {new uRigant, new cThinkEmRg05, 0x05};
+    case 5:
+        return {new uRg06, new cThinkEmRg06, 0x06};
+    case 6:
+        return {new uRigant, new cThinkEmRg31, 0x31};
+    default:
+        return {new uRigant, new cThinkEmRgE0, 0xE0};
+    }
 }
 
 }  // namespace
@@ -186,6 +221,38 @@ int main() {
                 .count();
         std::printf("creatures: %u creatures of six members in combat: %.1f us per frame\n", kCreatureNum,
                     creatureUs / kFrameNum);
+        std::vector<std::unique_ptr<uRigant>> mechs;
+        std::vector<std::unique_ptr<cThinkEnemy>> mechThinks;
+        for (u32 i = 0; i < kMechNum; ++i) {
+            const MechSeat seat = makeMech(i);
+            mechs.emplace_back(seat.mpMech);
+            mechThinks.emplace_back(seat.mpThink);
+            uRigant& mech = *seat.mpMech;
+            mech.mGroup = uCharacter::GroupMech;
+            mech.mId = seat.mModel;
+            mech.mLife = mech.mLifeMax = 100.0f;
+            mech.mpCharParam = &mech.mCharParam;
+            mech.mCharParam.mAttackRangeNear = 1000;
+            mech.mCharParam.mAttackRangeMiddle = 2500;
+            mech.mCharParam.mAttackRangeFar = 5000;
+            mech.setPos(ZeVector3(f32(i % 10) * 600.0f, 0.0f, f32(i / 10) * 600.0f));
+            seat.mpThink->mpTarget = target.get();
+            seat.mpThink->setMode(cThinkEnemy::ModeBattle);
+        }
+        const auto mechBegin = std::chrono::steady_clock::now();
+        for (u32 frame = 0; frame < kFrameNum; ++frame) {
+            const f32 angle = f32(frame) * 0.05f;
+            target->setPos(
+                ZeVector3(3000.0f + 2000.0f * std::cos(angle), 0.0f, 1500.0f + 1000.0f * std::sin(angle)));
+            for (u32 i = 0; i < kMechNum; ++i) {
+                mechThinks[i]->copyTargetInfo(mechs[i].get());
+                mechThinks[i]->actBattle(mechs[i].get());
+            }
+        }
+        const double mechUs =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - mechBegin).count();
+        std::printf("enemy mechs: %u mechs of eight members in battle: %.1f us per frame\n", kMechNum,
+                    mechUs / kFrameNum);
     }
     return 0;
 }

@@ -479,11 +479,11 @@ u32 cThinkEnemy::runMainWithInterrupt(uCharacter* character, const cThinkProgram
     return mThinkScript.execWithInterrupt(character, program, mThinkScriptInt, interrupt);
 }
 
-bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument) {
+bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, bool awayOnly) {
     const sBattle* battle = sBattle::spInstance;
     if (!battle)
         return false;
-    const sBattle::Shot* shot = battle->findNearestShot(0, character->getPos(), false, character, true);
+    const sBattle::Shot* shot = battle->findNearestShot(kind, character->getPos(), false, character, true);
     if (!shot)
         return false;
     const f32 radius = f32(u32(argument) & 0xFFFF);
@@ -496,12 +496,14 @@ bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument) {
     const ZeVector3 dir = dl > 0.0f ? shot->mDirection * (1.0f / dl) : ZeVector3();
     if (!(length(shot->mPosition + dir * d - pos) < radius))
         return false;
+    const f32 yaw = f32(character->getDirAngle()) * kZeAngleStep;
+    const ZeVector3 facing(std::sin(yaw), 0.0f, std::cos(yaw));
+    if (awayOnly && dot(dir, facing) > 0.0f)
+        return false;
     s32 side = character->getSignedAngleTo(shot->mPosition);
     if (shot->mKind == 4)
         side = -side;
     const ZeVector3 normal = flatUnit(ZeVector3(-dir.z, 0.0f, dir.x));
-    const f32 yaw = f32(character->getDirAngle()) * kZeAngleStep;
-    const ZeVector3 facing(std::sin(yaw), 0.0f, std::cos(yaw));
     f32 alpha = angleBetween(facing, normal);
     if (side >= 0)
         alpha += kZePi;

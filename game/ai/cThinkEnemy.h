@@ -126,7 +126,7 @@ protected:
     bool answerCall(uCharacter* character);
     /// Caution of the battle system: alert against the player's character.
     void checkCaution(uCharacter* character);
-
-private:
-    bool isIncomingShot(uCharacter* character, s32 argument);
+    /// The nearest shot of `kind` nearer than the argument's high word whose path passes within its low
+    /// word (and, with `awayOnly`, that does not fly along the facing): the move vector turned aside.
+    bool isIncomingShot(uCharacter* character, s32 argument, s32 kind = 0, bool awayOnly = false);
 };

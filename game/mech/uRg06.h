@@ -8,5 +8,6 @@ class uRg06 : public uRigant {
 public:
     uRg06() = default;
 
-    u8 mMode = 0;  // 0 the vehicle form
+    u8 mMode = 0;            // 0 the vehicle form
+    ZeVector3 mDestination;  // where the enemy think drives it
 };

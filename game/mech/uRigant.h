@@ -576,6 +576,7 @@ public:
     ZeVector3 mSavedSpd;
     bool mIsReloaded = false;
     bool mIsHovering = false;
+    u8 mIsPartHit = 0;  // set by the enemy think's damage choice
     bool mIsHoveringEndReq = false;
     bool mIsHoveringEnd = false;
     bool mIsHoverEndReq = false;

@@ -1,0 +1,55 @@
+#pragma once
+// The enemy thinks of mech models 40, 41 and 42.
+#include "cThinkEmRgCommon.h"
+#include "cThinkEnemy.h"
+
+class cThinkEmRg40 : public cThinkEnemy {
+    ZE_CLASS(cThinkEmRg40, cThinkEnemy)
+public:
+    cThinkEmRg40() = default;
+    ~cThinkEmRg40() override = default;
+
+    u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
+    /// -1 without a hit, 2 for a part exempt from going down, else 0.
+    s16 classifyDown(uCharacter* character, const cHit::DmgInfo* record) override;
+    /// The category folded; while `mStatus` bit 0x10000000 is set, a cancelled down gives 0.
+    u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
+    HV_THINK_EM_RG_COMMON
+};
+
+class cThinkEmRg41 : public cThinkEnemy {
+    ZE_CLASS(cThinkEmRg41, cThinkEnemy)
+public:
+    cThinkEmRg41() = default;
+    ~cThinkEmRg41() override = default;
+
+    /// Flinches, blows and heavy hits also raise the mech's damage notice.
+    u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
+    /// 0 for every hit, -1 without one.
+    u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
+    HV_THINK_EM_RG_COMMON
+};
+
+class cThinkEmRg42 : public cThinkEnemy {
+    ZE_CLASS(cThinkEmRg42, cThinkEnemy)
+public:
+    cThinkEmRg42() = default;
+    ~cThinkEmRg42() override = default;
+
+    void registerProperties(ZePropertyList& list) override;
+    u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
+    bool isDamageLocked(uCharacter*) override { return false; }
+    /// The player alone.
+    void resetTargetSelect() override {
+        mTargetBit = TargetBitPl;
+        mTargetPrio = 0;
+    }
+
+    bool mIsHalfBreak = false;
+    bool mIsLimitBreak = false;
+    bool mIsHalfBreakReq = false;
+    bool mIsLimitBreakReq = false;
+    bool mIsNearAttack = false;
+    bool mIsDashAttack = false;
+    bool mIsReversalReq = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The mech of model 40; its class record and the facts its enemy think reads (the registry does not list
+// it yet).
+#include "uRigant.h"
+
+class uRg40 : public uRigant {
+    ZE_CLASS(uRg40, uRigant)
+public:
+    uRg40() = default;
+
+    /// The leg parts 7 to 10 never take it down.
+    bool isDownExempt(u32 part) const override { return part >= 7 && part <= 10; }
+};

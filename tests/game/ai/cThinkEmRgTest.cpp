@@ -1,0 +1,779 @@
+#include "MechThinkSupport.h"
+#include "ZeProperty.h"
+#include "cPlayer.h"
+#include "cThinkEmRg00.h"
+#include "cThinkEmRg01.h"
+#include "cThinkEmRg03.h"
+#include "cThinkEmRg04.h"
+#include "cThinkEmRg06.h"
+#include "cThinkEmRg30.h"
+#include "cThinkEmRg31.h"
+#include "cThinkEmRg33.h"
+#include "cThinkEmRg40.h"
+#include "cThinkEmRgE0.h"
+#include "sUnit.h"
+#include "uCtrlEnemy.h"
+#include "uRg03.h"
+#include "uRg06.h"
+#include "uRg33.h"
+#include "uRg40.h"
+#include "uRg41.h"
+#include "uRgE0.h"
+#include "uWeapon.h"
+
+#include <vector>
+
+namespace {
+
+using C = uCharacter;
+using E = cThinkEnemy;
+constexpr u16 kNone = cThink::kNoAction;
+
+struct Member {
+    const char* mpName;
+    u32 mId;
+    const char* mpPage;  // null: no page of its own
+};
+
+const Member kMembers[] = {
+    {"cThinkEmRg00", 0x1a020000, "ThinkEmRg00"}, {"cThinkEmRg01", 0x1a020100, "ThinkEmRg01"},
+    {"cThinkEmRg03", 0x1a020300, "ThinkEmRg03"}, {"cThinkEmRg13", 0x1a021300, "ThinkEmRg03"},
+    {"cThinkEmRg04", 0x1a020400, nullptr},       {"cThinkEmRg05", 0x1a020500, nullptr},
+    {"cThinkEmRg06", 0x1a020600, nullptr},       {"cThinkEmRg16", 0x1a021600, nullptr},
+    {"cThinkEmRg30", 0x1a023000, nullptr},       {"cThinkEmRg31", 0x1a023100, nullptr},
+    {"cThinkEmRg32", 0x1a023200, "ThinkEmRg32"}, {"cThinkEmRg33", 0x1a023300, nullptr},
+    {"cThinkEmRg34", 0x1a023400, "ThinkEmRg34"}, {"cThinkEmRg40", 0x1a024000, nullptr},
+    {"cThinkEmRg41", 0x1a024100, nullptr},       {"cThinkEmRg42", 0x1a024200, "ThinkEmRg42"},
+    {"cThinkEmRgE0", 0x1a02e000, nullptr},       {"cThinkEmRgE1", 0x1a02e100, nullptr},
+    {"cThinkEmRgE2", 0x1a02e200, nullptr},
+};
+
+/// The category the forced thinks answer.
+struct ForcedCategory {
+    s16 mCategory = -1;
+};
+
+/// The think's categories forced, so that each row of a member's damage table can be read.
+template <class Think>
+class ForcedHit : public Think, public ForcedCategory {
+public:
+    s16 classifyHit(uCharacter*, const cHit::DmgInfo*) override { return mCategory; }
+};
+
+class MechFamilyTest : public MechThinkTest {};
+
+}  // namespace
+
+TEST_F(MechFamilyTest, everyMemberIsMadeByItsIdWithTheMechTargetsPageAndNoDamageLock) {
+    auto* mech = makeMech<PartMech<uRigant>>(0x01);
+    mech->mUCharFlag0 |= C::Flag0Lava;
+    for (const Member& member : kMembers) {
+        SCOPED_TRACE(member.mpName);
+        auto* think = makeThink(member.mId);
+        ASSERT_NE(think, nullptr);
+        EXPECT_STREQ(think->getClassInfo()->getName(), member.mpName);
+        EXPECT_FALSE(think->isDamageLocked(mech)) << "the lava flag forces nothing";
+        think->resetTargetSelect();
+        const bool only = member.mId == 0x1a024200;
+        EXPECT_EQ(think->mTargetBit, only ? 1 : 11);
+        EXPECT_EQ(think->mTargetPrio, only ? 0 : 3);
+        ZePropertyList list;
+        think->registerProperties(list);
+        cThinkEmRg04 plain;
+        ZePropertyList base;
+        plain.registerProperties(base);
+        if (!member.mpPage) {
+            EXPECT_EQ(list.count(), base.count());
+            continue;
+        }
+        ASSERT_GT(list.count(), base.count() + 1);
+        const ZeProperty* page = list.at(base.count());
+        EXPECT_STREQ(page->getName(), member.mpPage);
+        EXPECT_EQ(page->getType(), ZeProperty::TypePageBegin);
+        EXPECT_EQ(list.at(list.count() - 1)->getType(), ZeProperty::TypePageEnd);
+        EXPECT_EQ(list.count(), base.count() + (only ? 9u : 2u)) << "only the model-42 page holds fields";
+    }
+    EXPECT_TRUE(cThinkEmRg13::sClassRecord.derivesFrom(&cThinkEmRg03::sClassRecord));
+    EXPECT_TRUE(cThinkEmRg16::sClassRecord.derivesFrom(&cThinkEmRg06::sClassRecord));
+    EXPECT_FALSE(cThinkEmRgE2::sClassRecord.derivesFrom(&cThinkEmRgE1::sClassRecord));
+}
+
+TEST_F(MechFamilyTest, noValidHitRecordGivesNoDamageNorDownReaction) {
+    makeMech<PartMech<uRigant>>(0x01);
+    cHit::DmgInfo* record = hit();
+    record->Flag = false;
+    for (const Member& member : kMembers) {
+        SCOPED_TRACE(member.mpName);
+        auto* think = makeThink(member.mId);
+        mpMech->mUCharFlag0 |= C::Flag0ShrinkOut;
+        EXPECT_EQ(think->selectDamageAction(mpMech.get(), nullptr), kNone);
+        EXPECT_EQ(think->selectDamageAction(mpMech.get(), record), kNone);
+        EXPECT_EQ(think->selectDownAction(mpMech.get(), nullptr), kNone);
+        EXPECT_EQ(think->selectDownAction(mpMech.get(), record), kNone);
+    }
+}
+
+namespace {
+
+/// A member's answers by category: 2 on the ground, with `mMomentFlag` 0x8000 and hovering; 3 on the
+/// ground and hovering; 8, 13, 14 and 14 with 0x8000; then 1, 5 and 12.
+struct DamageCase {
+    const char* mpName;
+    s16 mCat2[3];
+    s16 mCat3[2];
+    s16 mCat8;
+    s16 mCat13;
+    s16 mCat14[2];
+    s16 mOthers[3];
+};
+
+const DamageCase kDamage[] = {
+    {"00", {1, 15, 1}, {3, 3}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"05", {1, 15, 1}, {3, 3}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"31", {1, 15, 1}, {3, 3}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"01", {1, 15, 20}, {3, 20}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"04", {1, 15, 20}, {3, 20}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"30", {1, 15, 20}, {3, 20}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"32", {1, 15, 20}, {3, 20}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"34", {1, 15, 20}, {3, 20}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"03", {1, 15, 1}, {3, 3}, 8, 13, {1, 15}, {-1, -1, -1}},
+    {"13", {1, 15, 1}, {3, 3}, 8, 13, {1, 15}, {-1, -1, -1}},
+    {"06", {1, 15, 1}, {12, 12}, 8, 13, {14, 14}, {-1, -1, 12}},
+    {"16", {1, 15, 1}, {12, 12}, 8, 13, {14, 14}, {-1, -1, 12}},
+    {"40", {1, 1, 1}, {3, 3}, 8, 13, {14, 14}, {-1, -1, -1}},
+    {"41", {1, 1, 1}, {3, 3}, -1, 13, {14, 14}, {-1, -1, -1}},
+    {"42", {2, 2, 2}, {3, 3}, -1, -1, {-1, -1}, {-1, -1, -1}},
+    {"E0", {2, 2, 2}, {3, 3}, 8, 13, {14, 14}, {1, 5, 12}},
+    {"E1", {-1, -1, -1}, {-1, -1}, 8, 13, {14, 14}, {-1, 5, 12}},
+    {"E2", {-1, -1, -1}, {-1, -1}, 8, 13, {14, 14}, {-1, 5, 12}},
+    {"33", {-1, -1, -1}, {-1, -1}, -1, -1, {-1, -1}, {-1, -1, -1}},
+};
+
+/// The member's think with its category forced.
+struct Forced {
+    std::unique_ptr<cThinkEnemy> mpThink;
+    ForcedCategory* mpCategory = nullptr;
+};
+
+template <class T>
+Forced forced() {
+    auto* think = new ForcedHit<T>;
+    return {std::unique_ptr<cThinkEnemy>(think), think};
+}
+
+Forced forcedByName(const std::string& name) {
+    static const struct {
+        const char* mpName;
+        Forced (*mMake)();
+    } kMakers[] = {
+        {"00", forced<cThinkEmRg00>}, {"01", forced<cThinkEmRg01>}, {"03", forced<cThinkEmRg03>},
+        {"13", forced<cThinkEmRg13>}, {"04", forced<cThinkEmRg04>}, {"05", forced<cThinkEmRg05>},
+        {"06", forced<cThinkEmRg06>}, {"16", forced<cThinkEmRg16>}, {"30", forced<cThinkEmRg30>},
+        {"31", forced<cThinkEmRg31>}, {"32", forced<cThinkEmRg32>}, {"33", forced<cThinkEmRg33>},
+        {"34", forced<cThinkEmRg34>}, {"40", forced<cThinkEmRg40>}, {"41", forced<cThinkEmRg41>},
+        {"42", forced<cThinkEmRg42>}, {"E0", forced<cThinkEmRgE0>}, {"E1", forced<cThinkEmRgE1>},
+        {"E2", forced<cThinkEmRgE2>},
+    };
+    for (const auto& maker : kMakers) {
+        if (name == maker.mpName)
+            return maker.mMake();
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(MechFamilyTest, eachMemberMapsTheHitCategoriesByItsRow) {
+    auto* mech = makeMech<PartMech<uRigant>>(0x01);
+    const cHit::DmgInfo* record = hit();
+    for (const DamageCase& row : kDamage) {
+        SCOPED_TRACE(row.mpName);
+        Forced think = forcedByName(row.mpName);
+        ASSERT_TRUE(think.mpThink);
+        const auto answer = [&](s16 category, u32 moment, bool hovering) {
+            think.mpCategory->mCategory = category;
+            mech->mMomentFlag = moment;
+            mech->mIsHovering = hovering;
+            return s16(think.mpThink->selectDamageAction(mech, record));
+        };
+        EXPECT_EQ(answer(2, 0, false), row.mCat2[0]);
+        EXPECT_EQ(answer(2, 0x8000, false), row.mCat2[1]);
+        EXPECT_EQ(answer(2, 0, true), row.mCat2[2]);
+        EXPECT_EQ(answer(3, 0, false), row.mCat3[0]);
+        EXPECT_EQ(answer(3, 0, true), row.mCat3[1]);
+        EXPECT_EQ(answer(8, 0, false), row.mCat8);
+        EXPECT_EQ(answer(13, 0, false), row.mCat13);
+        EXPECT_EQ(answer(14, 0, false), row.mCat14[0]);
+        EXPECT_EQ(answer(14, 0x8000, false), row.mCat14[1]);
+        EXPECT_EQ(answer(1, 0, false), row.mOthers[0]);
+        EXPECT_EQ(answer(5, 0, false), row.mOthers[1]);
+        EXPECT_EQ(answer(12, 0, false), row.mOthers[2]);
+        EXPECT_EQ(answer(-1, 0, false), -1);
+        EXPECT_EQ(mech->mMomentFlag & 0x80000, 0u) << "no part was hit";
+        EXPECT_EQ(mech->mIsPartHit, 0);
+    }
+}
+
+TEST_F(MechFamilyTest, thePartStepMarksTheHitAndAFinishedBreakGivesTwelve) {
+    const struct {
+        const char* mpName;
+        bool mIsBit;
+        bool mIsByte;
+        bool mIsStep;
+    } cases[] = {
+        {"00", true, true, true},    {"01", true, true, true},    {"E0", true, true, true},
+        {"05", true, false, true},   {"04", true, false, true},   {"32", true, false, true},
+        {"34", true, false, true},   {"31", true, false, true},   {"06", true, false, true},
+        {"16", true, false, true},   {"03", false, true, true},   {"13", false, true, true},
+        {"30", false, false, false}, {"40", false, false, false}, {"41", false, false, false},
+        {"42", false, false, false}, {"E1", false, false, false}, {"E2", false, false, false},
+        {"33", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        auto* mech = makeMech<PartMech<uRigant>>(0x32);
+        const cHit::DmgInfo* record = hit(5);
+        mech->mHitPart = 5;
+        mech->mIsPartHitAnswer = true;
+        Forced think = forcedByName(c.mpName);
+        think.mpCategory->mCategory = 13;
+        const u16 plain = think.mpThink->selectDamageAction(mech, record);
+        EXPECT_EQ((mech->mMomentFlag & 0x80000) != 0, c.mIsBit);
+        EXPECT_EQ(mech->mIsPartHit, c.mIsByte ? 1 : 0);
+        mech->mIsBreakDoneAnswer = true;
+        EXPECT_EQ(think.mpThink->selectDamageAction(mech, record), c.mIsStep ? 12 : plain);
+        mech->mHitPart = 6;
+        EXPECT_EQ(think.mpThink->selectDamageAction(mech, record), plain) << "another part was hit";
+    }
+}
+
+TEST_F(MechFamilyTest, theModelThirtyOneNeverBreaksItsPartWhileOtherModelsDo) {
+    for (const u8 model : {u8(0x31), u8(0x32)}) {
+        auto* mech = makeMech<PartMech<uRigant>>(model);
+        mech->mIsPartHitAnswer = mech->mIsBreakDoneAnswer = true;
+        auto* think = makeThink(0x1a023100);
+        mech->mUCharFlag0 |= C::Flag0BlownOut;
+        EXPECT_EQ(think->selectDamageAction(mech, hit()), model == 0x31 ? 3 : 12) << int(model);
+    }
+}
+
+TEST_F(MechFamilyTest, modelFieldsSteerTheDrillWheelPodAndCannonChoices) {
+    // The wheeled mech: a plain hit starts the hit timer and asks no reaction; a blow breaks its part
+    // in the vehicle form only.
+    auto* wheels = makeMech<PartMech<uRg06>>(0x06);
+    auto* think06 = makeThink<cThinkEmRg06>(0x1a020600);
+    wheels->mUCharFlag0 |= C::Flag0Damaged;
+    EXPECT_EQ(think06->selectDamageAction(wheels, hit()), kNone);
+    EXPECT_EQ(think06->mHitTimer, 10.0f);
+    wheels->mUCharFlag0 = C::Flag0BlownOut;
+    EXPECT_EQ(think06->selectDamageAction(wheels, hit()), 12);
+    wheels->mMode = 1;
+    EXPECT_EQ(think06->selectDamageAction(wheels, hit()), 1);
+    // The pod mech's notice follows flinches, blows and heavy hits only.
+    auto* pods = makeMech<PartMech<uRg41>>(0x41);
+    auto* think41 = makeThink(0x1a024100);
+    pods->mUCharFlag0 = C::Flag0Damaged;
+    EXPECT_EQ(think41->selectDamageAction(pods, hit()), kNone);
+    EXPECT_EQ(pods->mIsDamageNotice, 0);
+    pods->mUCharFlag0 = C::Flag0ShrinkOut;
+    EXPECT_EQ(think41->selectDamageAction(pods, hit()), 1);
+    EXPECT_EQ(pods->mIsDamageNotice, 1);
+    // The cannon keeps whether the hit pierces.
+    auto* cannon = makeMech<PartMech<uRgE0>>(0xE0);
+    auto* thinkE0 = makeThink(0x1a02e000);
+    cHit::DmgInfo* record = hit();
+    for (const u64 attribute : {u64(0x40), u64(0x04), u64(0x02)}) {
+        record->Attribute = attribute;
+        thinkE0->selectDamageAction(cannon, record);
+        EXPECT_EQ(cannon->mIsHitPierce, attribute != 0x02 ? 1 : 0) << attribute;
+    }
+    // A member on a mech of another class writes nothing of that class.
+    auto* plain = makeMech<PartMech<uRigant>>(0x06);
+    plain->mUCharFlag0 = C::Flag0BlownOut;
+    EXPECT_EQ(makeThink(0x1a020600)->selectDamageAction(plain, hit()), 12) << "read as the vehicle form";
+    EXPECT_EQ(makeThink(0x1a024100)->selectDamageAction(plain, hit()), 3);
+}
+
+TEST_F(MechFamilyTest, downChoicesByFamily) {
+    // The shared rule: 17 at 2 in 3 while jumping (the fixed draw 10 is not a multiple of 3), 2 for an
+    // exempt part, else 0; the fold keeps 2 where the enemy base would not.
+    const struct {
+        const char* mpName;
+        u32 mId;
+        s16 mJumping;  // jump state 1
+        s16 mNoDown;   // jump state 1 with `mUCharFlag0` bit 22
+        s16 mGround;   // jump state 0
+        s16 mExempt;   // an exempt part, jump state 0
+        s16 mMode1;    // the mech's mode 1 while jumping
+    } cases[] = {
+        {"00", 0x1a020000, 17, 0, 0, 2, 17}, {"01", 0x1a020100, 17, 0, 0, 2, 17},
+        {"04", 0x1a020400, 17, 0, 0, 2, 17}, {"05", 0x1a020500, 17, 0, 0, 2, 17},
+        {"30", 0x1a023000, 17, 0, 0, 2, 17}, {"31", 0x1a023100, 17, 0, 0, 2, 17},
+        {"32", 0x1a023200, 17, 0, 0, 2, 17}, {"34", 0x1a023400, 17, 0, 0, 2, 17},
+        {"03", 0x1a020300, 0, 0, 0, 0, 17},  {"13", 0x1a021300, 0, 0, 0, 0, 17},
+        {"06", 0x1a020600, 0, 0, 0, 0, 17},  {"16", 0x1a021600, 0, 0, 0, 0, 17},
+        {"40", 0x1a024000, 0, 0, 0, 2, 0},   {"41", 0x1a024100, 0, 0, 0, 0, 0},
+        {"33", 0x1a023300, 0, 0, 0, 0, 0},   {"42", 0x1a024200, 0, 0, 0, 0, 0},
+        {"E0", 0x1a02e000, 0, 0, 0, 0, 0},   {"E2", 0x1a02e200, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        auto* think = makeThink(c.mId);
+        const auto down = [&](auto* mech, u8 jump, u32 flag0, bool exempt) {
+            mech->mJump.mRno = jump;
+            mech->mUCharFlag0 = flag0;
+            mech->mIsExemptAnswer = exempt;
+            return s16(think->selectDownAction(mech, hit()));
+        };
+        auto* mech = makeMech<PartMech<uRigant>>(0x01);
+        EXPECT_EQ(down(mech, 1, 0, false), c.mJumping);
+        EXPECT_EQ(down(mech, 1, 1u << 22, false), c.mNoDown);
+        EXPECT_EQ(down(mech, 0, 0, false), c.mGround);
+        EXPECT_EQ(down(mech, 0, 0, true), c.mExempt);
+        if (c.mId == 0x1a020600 || c.mId == 0x1a021600) {
+            auto* wheels = makeMech<PartMech<uRg06>>(0x06);
+            wheels->mMode = 1;
+            EXPECT_EQ(down(wheels, 1, 0, false), c.mMode1);
+            EXPECT_EQ(down(wheels, 1, 1u << 22, false), 0);
+        } else if (c.mId == 0x1a020300 || c.mId == 0x1a021300) {
+            auto* drill = makeMech<PartMech<uRg03>>(0x03);
+            drill->mMode = 1;
+            EXPECT_EQ(down(drill, 1, 0, false), c.mMode1);
+        }
+    }
+    // Model 40: a cancelled down while `mStatus` bit 0x10000000 is set gives 0, a kept one its value.
+    auto* legs = makeMech<PartMech<uRg40>>(0x40);
+    auto* think = makeThink(0x1a024000);
+    legs->mStatus |= 0x10000000;
+    legs->mIsExemptAnswer = true;
+    EXPECT_EQ(think->selectDownAction(legs, hit()), 0);
+    legs->mIsCancelAnswer = false;
+    EXPECT_EQ(think->selectDownAction(legs, hit()), 2);
+    uRg40 model40;
+    EXPECT_FALSE(model40.isDownExempt(6));
+    EXPECT_TRUE(model40.isDownExempt(7));
+    EXPECT_TRUE(model40.isDownExempt(10));
+    EXPECT_FALSE(model40.isDownExempt(11));
+}
+
+TEST_F(MechFamilyTest, standbyKeepsTheWiredKindsAndTheStartForcesTheFirstAction) {
+    const struct {
+        u32 mId;
+        std::vector<u8> mKept;  // kinds 0 to 5 kept in standby
+    } cases[] = {
+        {0x1a020000, {}},
+        {0x1a020100, {1}},
+        {0x1a023400, {1}},
+        {0x1a020400, {1}},
+        {0x1a023100, {1}},
+        {0x1a020300, {1, 4, 5}},
+        {0x1a021300, {1, 4, 5}},
+        {0x1a020600, {3, 4}},
+        {0x1a021600, {3, 4}},
+        {0x1a023200, {1, 2, 3}},
+        {0x1a023000, {0, 1, 2, 3, 4, 5}},
+        {0x1a024200, {}},
+    };
+    for (const auto& c : cases) {
+        for (u8 kind = 0; kind <= 5; ++kind) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.mId << " kind " << int(kind));
+            makeMech<PartMech<uRigant>>(0x01, kind);
+            auto* think = makeThink(c.mId);
+            think->setMode(E::ModeStandby);
+            step();
+            const bool kept = std::find(c.mKept.begin(), c.mKept.end(), kind) != c.mKept.end();
+            EXPECT_EQ(think->mThinkMode, kept ? E::ModeStandby : E::ModeSearch);
+        }
+    }
+    for (const Member& member : kMembers) {
+        auto* think = makeThink(member.mId);
+        think->onAlive(mpMech.get());
+        const u32 id = member.mId;
+        const bool forced = id == 0x1a020600 || id == 0x1a021600 || id == 0x1a023000 || id == 0x1a023300;
+        EXPECT_EQ(think->mIsForceAct, forced ? 1 : 0) << member.mpName;
+    }
+    // The start of model 33 runs its standby action although the mech is busy.
+    for (const u32 id : {0x1a023300u, 0x1a020000u}) {
+        makeMech<PartMech<uRigant>>(0x33)->mStatus |= E::kStatusBusy;
+        makeThink(id);
+        EXPECT_EQ(step(), id == 0x1a023300u ? "0,147" : "-") << std::hex << id;
+        EXPECT_EQ(zeCast<E>(mpThink.get())->mThinkMode, E::ModeStandby);
+    }
+}
+
+TEST_F(MechFamilyTest, theStandbyActionsOfTheFixedMechs) {
+    for (const u32 id : {0x1a02e000u, 0x1a02e100u, 0x1a02e200u, 0x1a023300u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << id);
+        auto* mech = makeMech<PartMech<uRigant>>(0xE0);
+        mech->setPos(ZeVector3(10.0f, 20.0f, 30.0f));
+        mech->mShootTargetPos = ZeVector3(1.0f, 1.0f, 1.0f);
+        auto* think = makeThink(id);
+        think->setMode(E::ModeStandby);
+        think->actStandby(mech);
+        EXPECT_EQ(requestOf(mech->mActReqNo), id == 0x1a023300u ? "0,147" : "0,0");
+        if (id == 0x1a023300u)
+            continue;
+        EXPECT_EQ(mech->mTurnSpeed, 4);
+        EXPECT_EQ(mech->mShootTargetPos.x, id == 0x1a02e000u ? 10.0f : 1.0f);
+    }
+}
+
+TEST_F(MechFamilyTest, memberCodeZeroAndUnknownCodesByMember) {
+    auto* mech = makeMech<PartMech<uRigant>>(0x05);
+    for (const Member& member : kMembers) {
+        SCOPED_TRACE(member.mpName);
+        const u32 id = member.mId;
+        auto* think = makeThink(id);
+        // Code 0 of the wheeled and model-33 mechs asks for mode 0, which a mech of another class reads as 0;
+        // command 0 of model 33 sets its phase.
+        const bool condition = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020500 || id == 0x1a023400 ||
+                               id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a020600 || id == 0x1a021600 ||
+                               id == 0x1a023300;
+        EXPECT_EQ(think->checkCondition(mech, 0, 0), condition ? 1 : 0);
+        const bool yields = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020400 || id == 0x1a023400 ||
+                            id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a023300;
+        mech->mTargetPos = ZeVector3();
+        EXPECT_EQ(think->execCommand(mech, 0, 0), yields ? 1 : 0);
+        EXPECT_EQ(mech->mTargetPos.z, id == 0x1a020500 ? 1000.0f : 0.0f) << "model 05 aims 1000 ahead";
+        for (const u32 code : {0x3FFFFFFFu, 77u}) {
+            EXPECT_EQ(think->checkCondition(mech, code, -1), 0) << code;
+            EXPECT_EQ(think->execCommand(mech, code, -1), 0) << code;
+        }
+        EXPECT_EQ(think->checkCondition(nullptr, 0x60000026, 0), 0);
+    }
+}
+
+TEST_F(MechFamilyTest, modelZeroWalksAheadClosesInBacksOffAndFires) {
+    makeMech<PartMech<uRigant>>(0x00);
+    makeThink(0x1a020000);
+    zeCast<E>(mpThink.get())->setMode(E::ModeSearch);
+    mpMech->mCharParam.mViewRange = 0;  // sees nothing: the search goes on
+    EXPECT_EQ(steps(3), "0,1 0,1 0,1");
+    EXPECT_NEAR(mpMech->mMoveVec.z, -1.0f, 1e-6f);
+    mpMech->mCharParam.mViewRange = -1;
+    const struct {
+        f32 mDist;
+        const char* mpRequests;
+        f32 mMoveZ;
+    } bands[] = {{9000.0f, "0,2 0,2", -1.0f}, {500.0f, "0,1 0,1", 1.0f}};
+    for (const auto& band : bands) {
+        SCOPED_TRACE(band.mDist);
+        makeThink(0x1a020000);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, band.mDist));
+        fightPlayer();
+        EXPECT_EQ(steps(2), band.mpRequests);
+        EXPECT_NEAR(mpMech->mMoveVec.z, band.mMoveZ, 1e-6f);
+    }
+    // In reach and faced: the volley of 30 frames, 60 frames of waiting, then the stand; and again.
+    makeThink(0x1a020000);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 3000.0f));
+    fightPlayer();
+    std::string expected = "0,0";
+    for (u32 i = 0; i < 90; ++i)
+        expected += " -";
+    expected += " 0,0 0,0";
+    EXPECT_EQ(steps(93), expected);
+}
+
+TEST_F(MechFamilyTest, theMountsPutTheirRiderOffOrStand) {
+    makeMech<PartMech<uRigant>>(0xE1);
+    auto* think = makeThink(0x1a02e100);
+    fightPlayer();
+    EXPECT_EQ(steps(2), "0,0 0,0");
+    think->mpRide = mpPlayer;
+    step();
+    EXPECT_EQ(think->mActKind, cThink::ActDismount);
+}
+
+TEST_F(MechFamilyTest, modelFiveIdlesInSearchOnlyForKindsZeroAndOne) {
+    for (u8 kind = 0; kind <= 2; ++kind) {
+        makeMech<PartMech<uRigant>>(0x05, kind);
+        auto* think = makeThink(0x1a020500);
+        think->setMode(E::ModeSearch);
+        mpMech->mCharParam.mViewRange = 0;
+        const std::string requests = steps(3);
+        EXPECT_EQ(requests, kind <= 1 ? "0,0 - -" : "- - -") << int(kind);
+    }
+}
+
+TEST_F(MechFamilyTest, aGunnerWhoseTargetIsBeyondItsReachOnlyApproaches) {
+    for (const u32 id : {0x1a020100u, 0x1a023400u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << id);
+        makeMech<PartMech<uRigant>>(0x01);
+        makeThink(id);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 9000.0f));
+        fightPlayer();
+        for (u32 i = 0; i < 400; ++i) {
+            const std::string request = step();
+            EXPECT_TRUE(request == "0,120" || request == "0,0" || request == "-") << i << ": " << request;
+            EXPECT_EQ(mpMech->mShotReq, 0) << i;
+        }
+    }
+}
+
+namespace {
+
+/// A hand weapon whose record gives its kind byte (2: a charge weapon).
+struct HandWeapon {
+    explicit HandWeapon(u32 kind) {
+        mParam.Wep_Id = kind;
+        mWeapon.mpParam = &mParam;
+    }
+    cWeaponParam mParam{};
+    uWeapon mWeapon;
+};
+
+}  // namespace
+
+TEST_F(MechFamilyTest, modelFiveFiresFromItsStanceAndHoldsItUntilTheChargeIsOut) {
+    makeMech<PartMech<uRigant>>(0x05, 0);
+    HandWeapon plain(0);
+    HandWeapon charged(2);
+    mpMech->mpWp[0] = &plain.mWeapon;
+    mpMech->mpWp[1] = &charged.mWeapon;
+    makeThink(0x1a020500);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1500.0f));
+    fightPlayer();
+    std::string requests;
+    std::string shots;
+    for (u32 frame = 1; frame <= 48; ++frame) {
+        mpMech->mShotReq = 0;
+        requests += step() + ' ';
+        shots += char('0' + mpMech->mShotReq);
+        if (frame == 1) {
+            EXPECT_EQ(mpMech->mChargeReq, 2) << "slot 1 is charged once, at the stance";
+            mpMech->mChargeReq = 0;
+        }
+    }
+    std::string expected = "1,0 ";
+    for (u32 i = 0; i < 45; ++i)
+        expected += "- ";
+    expected += "0,0 - ";
+    EXPECT_EQ(requests, expected);
+    EXPECT_EQ(shots, "0" + std::string(44, '1') + "3" + "00") << "the charge goes out after its 45 steps";
+    EXPECT_EQ(mpMech->mChargeReq, 0);
+    // Behind the mech: it waits to face its target and fires nothing.
+    makeThink(0x1a020500);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, -1500.0f));
+    fightPlayer();
+    mpMech->mShotReq = 0;
+    EXPECT_EQ(steps(3), "0,0 - -");
+    steps(60);
+    EXPECT_EQ(mpMech->mShotReq, 0);
+    EXPECT_EQ(mpMech->mChargeReq, 0);
+    mpMech->mpWp[0] = mpMech->mpWp[1] = nullptr;
+}
+
+TEST_F(MechFamilyTest, modelFiveFightsOnlyWithKindsZeroAndOne) {
+    for (u8 kind = 0; kind <= 3; ++kind) {
+        makeMech<PartMech<uRigant>>(0x05, kind);
+        makeThink(0x1a020500);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1500.0f));
+        fightPlayer();
+        EXPECT_EQ(step(), kind <= 1 ? "1,0" : "-") << int(kind);
+    }
+}
+
+TEST_F(MechFamilyTest, modelFourKindThreeFiresBurstsOnceFacing) {
+    makeMech<PartMech<uRigant>>(0x04, 3);
+    HandWeapon left(0);
+    HandWeapon right(0);
+    mpMech->mpWp[0] = &left.mWeapon;
+    mpMech->mpWp[1] = &right.mWeapon;
+    makeThink(0x1a020400);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 1500.0f));
+    fightPlayer();
+    // Middle band, in front: a burst of 30 + 10 % 6 rounds, a wait of 3 steps, and again.
+    std::string expected;
+    for (u32 i = 0; i < 34; ++i)
+        expected += "1,1 ";
+    expected += "- - - 1,1";
+    EXPECT_EQ(steps(38), expected);
+    EXPECT_EQ(mpMech->mShotReq, 3);
+    // Behind: it turns and fires nothing.
+    makeThink(0x1a020400);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, -1500.0f));
+    fightPlayer();
+    mpMech->mShotReq = 0;
+    EXPECT_EQ(steps(4), "0,0 0,0 0,0 0,0");
+    EXPECT_EQ(mpMech->mShotReq, 0);
+    mpMech->mpWp[0] = mpMech->mpWp[1] = nullptr;
+}
+
+TEST_F(MechFamilyTest, modelFourProbesWithoutGroundAndApproachesAFarTarget) {
+    auto* mech = makeMech<PartMech<uRigant>>(0x04);
+    auto* think = makeThink(0x1a020400);
+    const ZeVector3 before = mech->mMoveVec;
+    EXPECT_EQ(think->checkCondition(mech, 1, 5000 << 16 | 1000), 0) << "no shot to dodge";
+    EXPECT_EQ(mech->mMoveVec.x, before.x);
+    EXPECT_EQ(think->checkCondition(mech, 2, 800), 1) << "nothing below is no ground";
+    EXPECT_EQ(think->checkCondition(mech, 3, 800), 0);
+    EXPECT_EQ(think->checkCondition(mech, 4, 800), 1);
+    EXPECT_EQ(think->checkCondition(mech, 5, 0), 0);
+    EXPECT_EQ(think->checkCondition(mech, 6, 0), 0);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 9000.0f));
+    fightPlayer();
+    const std::string requests = steps(12);
+    EXPECT_EQ(requests.substr(0, 6), "0,122 ") << requests;
+    EXPECT_EQ(requests.find("1,"), std::string::npos) << requests;
+}
+
+TEST_F(MechFamilyTest, theWheeledMechsCodesAndStartScripts) {
+    for (const u8 model : {u8(0x06), u8(0x16), u8(0x56)}) {
+        SCOPED_TRACE(int(model));
+        auto* wheels = makeMech<PartMech<uRg06>>(model);
+        auto* think = makeThink<cThinkEmRg06>(model == 0x16 ? 0x1a021600 : 0x1a020600);
+        EXPECT_EQ(think->checkCondition(wheels, 6, 0), model != 0x16);
+        EXPECT_EQ(think->checkCondition(wheels, 5, 1), 1) << "blocked without a target";
+        EXPECT_EQ(think->execCommand(wheels, 0, 1), 0);
+        EXPECT_EQ(wheels->mDestination.z, 0.0f) << "no destination without a target";
+        EXPECT_EQ(think->checkCondition(wheels, 0, 0), 1);
+        wheels->mMode = 1;
+        EXPECT_EQ(think->checkCondition(wheels, 0, 0), 0);
+        EXPECT_EQ(think->checkCondition(wheels, 1, 0), 1);
+        EXPECT_EQ(think->checkCondition(wheels, 4, 0), 0);
+        think->mHitTimer = 10.0f;
+        EXPECT_EQ(think->checkCondition(wheels, 4, 0), 1);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 3000.0f));
+        fightPlayer();
+        const struct {
+            s32 mType;
+            f32 mZ;
+        } ends[] = {{0, -3000.0f}, {1, 4000.0f}, {3, -2000.0f}, {7, 2000.0f}};
+        for (const auto& end : ends) {
+            think->execCommand(wheels, 0, end.mType);
+            EXPECT_NEAR(wheels->mDestination.z, end.mZ, 0.5f) << end.mType;
+        }
+        EXPECT_EQ(think->checkCondition(wheels, 5, 1), 0) << "nothing in the way on an empty stage";
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 9000.0f));
+        EXPECT_EQ(step(), "0,2") << "beyond its reach it drives ahead";
+        EXPECT_EQ(think->mHitTimer, 9.0f);
+    }
+    for (const u8 mode : {u8(0), u8(1)}) {
+        auto* wheels = makeMech<PartMech<uRg06>>(0x06, 4);
+        wheels->mMode = mode;
+        auto* think = makeThink(0x1a020600);
+        think->setMode(E::ModeStandby);
+        EXPECT_EQ(steps(4), mode ? "0,96 0,0 0,3 -" : "0,0 0,3 0,97 -");
+        EXPECT_EQ(think->mThinkMode, E::ModeBattle);
+    }
+}
+
+TEST_F(MechFamilyTest, modelThirtyOneCountsSoldiersAimsAroundAndClosesIn) {
+    auto* mech = makeMech<PartMech<uRigant>>(0x31);
+    auto* think = makeThink(0x1a023100);
+    EXPECT_EQ(think->checkCondition(mech, 2, 0), 1) << "no soldier at all";
+    TestFighter* soldier = running(ZeVector3(0.0f, 0.0f, -5000.0f));
+    soldier->mGroup = C::GroupHuman;
+    soldier->mId = 0x43;
+    auto* control = new uCtrlEnemy;
+    control->mpChar = soldier;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, control);
+    EXPECT_EQ(think->checkCondition(mech, 2, 0), 0);
+    EXPECT_EQ(think->checkCondition(mech, 2, 1), 1);
+    soldier->mId = 0x42;
+    EXPECT_EQ(think->checkCondition(mech, 2, 0), 1) << "another model";
+    control->mpChar = nullptr;
+    EXPECT_EQ(think->checkCondition(mech, 3, 300 << 16), 0) << "nothing in the way on an empty stage";
+    mech->mTargetPos = ZeVector3(0.0f, 80.0f, 3000.0f);
+    EXPECT_EQ(think->execCommand(mech, 3, 1024), 0);
+    EXPECT_NEAR(mech->mShootTargetPos.x, 2950.0f, 0.5f);
+    EXPECT_NEAR(mech->mShootTargetPos.y, 80.0f, 1e-3f);
+    EXPECT_NEAR(mech->mShootTargetPos.z, 0.0f, 0.5f);
+    think->mpTargetChar[cThink::TargetPl] = think->mpTarget = mpPlayer;
+    think->execCommand(mech, 0, 0);
+    EXPECT_EQ(think->mpTarget, nullptr);
+    EXPECT_EQ(think->mpTargetChar[cThink::TargetPl], nullptr);
+    think->execCommand(mech, 2, 1);
+    EXPECT_TRUE(mech->isTrans());
+    think->execCommand(mech, 2, 0);
+    EXPECT_FALSE(mech->isTrans());
+    // Unarmed, it runs at its target for 60 steps; armed and beyond 2600, it runs 90 steps at a time.
+    fightPlayer();
+    std::string unarmed;
+    for (u32 i = 0; i < 60; ++i)
+        unarmed += "0,2 ";
+    EXPECT_EQ(steps(61), unarmed + "0,0");
+    HandWeapon gun(0);
+    mech->mpWp[0] = &gun.mWeapon;
+    makeThink(0x1a023100);
+    fightPlayer();
+    std::string expected = "0,2";
+    for (u32 i = 0; i < 90; ++i)
+        expected += " -";
+    EXPECT_EQ(steps(92), expected + " 0,2");
+    mech->mpWp[0] = nullptr;
+}
+
+TEST_F(MechFamilyTest, modelThirtyThreeCodesAndThePlayersUnchangedLife) {
+    auto* drill = makeMech<PartMech<uRg33>>(0x33);
+    auto* think = makeThink<cThinkEmRg33>(0x1a023300);
+    EXPECT_EQ(think->checkCondition(drill, 1, 1), 1) << "the phase starts at 1";
+    EXPECT_EQ(think->checkCondition(drill, 27, 0), 0);
+    EXPECT_EQ(think->checkCondition(drill, 4, 0), 1) << "no kind-3 ally";
+    think->mSideAngle = -0.5f;
+    EXPECT_EQ(think->checkCondition(drill, 21, 1), 1);
+    EXPECT_EQ(think->checkCondition(drill, 21, 0), 0);
+    EXPECT_EQ(think->checkCondition(drill, 21, 2), 0);
+    // Commands by their yield column; 15 and 29 outside their arguments change nothing.
+    const struct {
+        u32 mCode;
+        s32 mArgument;
+        u8 mYields;
+    } commands[] = {{0, 3, 1},  {1, 0, 1},  {3, 0, 1},  {4, 2, 1},  {5, 4, 1},   {6, 0, 1},  {7, 2, 0},
+                    {8, 0, 1},  {9, 0, 1},  {10, 0, 1}, {11, 0, 1}, {12, 0, 1},  {13, 0, 1}, {14, 0, 1},
+                    {15, 2, 0}, {16, 0, 0}, {17, 0, 0}, {18, 0, 0}, {22, 50, 0}, {27, 9, 0}, {29, 5, 0}};
+    for (const auto& c : commands) {
+        const ZeVector3 goal = drill->mGoalPos;
+        EXPECT_EQ(think->execCommand(drill, c.mCode, c.mArgument), c.mYields) << c.mCode;
+        if (c.mCode == 15 || c.mCode == 29 || c.mCode == 16) {
+            EXPECT_EQ(drill->mGoalPos.z, goal.z) << c.mCode << " no node, no goal";
+        }
+    }
+    EXPECT_EQ(think->mPhase, 3);
+    EXPECT_EQ(think->mFlagP3, 1);
+    EXPECT_EQ(think->mHoldTimer, 3) << "set to 4, one frame step off";
+    EXPECT_EQ(think->mAttackCount, 0) << "one at full life from the draw of 10, then one taken off";
+    EXPECT_EQ(think->mFlagP1, 1);
+    EXPECT_EQ(think->mUnchangedTime, 9.0f);
+    EXPECT_EQ(think->execCommand(drill, 15, 0), 0);
+    EXPECT_EQ(drill->mGoalPos.z, 3000.0f) << "toward the player";
+    EXPECT_NEAR(drill->mSpd.z, 110.0f, 1e-3f);
+    // The decay: the factor set, then multiplied at every test.
+    EXPECT_EQ(think->execCommand(drill, 28, 50), 0);
+    EXPECT_FLOAT_EQ(drill->mDecayValue, 0.5f);
+    u32 tests = 0;
+    while (!think->checkCondition(drill, 25, 0) && tests < 10)
+        ++tests;
+    EXPECT_EQ(tests, 3u) << "0.25, 0.125, 0.0625, then below 0.05";
+    think->actBattle(drill);
+    EXPECT_EQ(drill->mDecayValue, 1.0f) << "reset outside the run";
+    // The player's unchanged life: it grows while the life stays, and restarts when it moves.
+    think->mUnchangedTime = 0.0f;
+    think->actBattle(drill);
+    EXPECT_EQ(think->mUnchangedTime, 1.0f);
+    mpPlayer->mLife = 90.0f;
+    think->actBattle(drill);
+    EXPECT_EQ(think->mUnchangedTime, 0.0f);
+    think->actBattle(drill);
+    EXPECT_EQ(think->mUnchangedTime, 1.0f);
+    // On a mech of another class the model words stay untouched and their conditions fail.
+    auto* plain = makeMech<PartMech<uRigant>>(0x33);
+    EXPECT_EQ(think->checkCondition(plain, 24, 0), 0);
+    EXPECT_EQ(think->checkCondition(plain, 25, 0), 0);
+    EXPECT_EQ(think->execCommand(plain, 26, 5), 0);
+    EXPECT_EQ(think->selectDamageAction(plain, hit()), kNone);
+}
+
+TEST_F(MechFamilyTest, modelThirtyThreeWithoutALocalPlayerReadsItsLifeAsZero) {
+    auto* drill = makeMech<PartMech<uRg33>>(0x33);
+    auto* think = makeThink<cThinkEmRg33>(0x1a023300);
+    think->mLastPlayerLife = 100;
+    cPlayer::resetAll();
+    think->actBattle(drill);
+    EXPECT_EQ(think->mLastPlayerLife, 0);
+    EXPECT_EQ(think->mUnchangedTime, 0.0f);
+    think->actBattle(drill);
+    think->actBattle(drill);
+    EXPECT_EQ(think->mUnchangedTime, 2.0f);
+}
