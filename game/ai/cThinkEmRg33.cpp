@@ -147,7 +147,7 @@ u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 15:
         return mFlagP1 == 1;
     case 16:
-        return drill && argument >= 0 && drill->isIntervalOut(u32(argument));
+        return drill && argument >= 0 && drill->isShootIntervalReady(u32(argument));
     case 17:
         return mWaitCounter >= 1;
     case 18:

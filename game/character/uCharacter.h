@@ -946,7 +946,7 @@ public:
     /// A cockpit character hit by more than 50 shakes its cockpit gauge.
     void cockpitDamageFlash(s32 damage);
     // The game info under its lock.
-    void addDamageTotal(s32 amount);
+    virtual void addDamageTotal(s32 amount);
     void resetDamageCounter();
     u32 addGameScore(u32 points);
     bool isNearFriendlyBoxLocked(const ZeVector3& position) const;

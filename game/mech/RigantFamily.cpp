@@ -3,6 +3,7 @@
 #include "uRg00.h"
 #include "uRg01.h"
 #include "uRg02.h"
+#include "uRg03.h"
 #include "uRg04.h"
 #include "uRg07.h"
 #include "uRgE0.h"
@@ -17,13 +18,16 @@ const ZeClassRegistration sRigant{uRigant::sClassRecord};
 const ZeClassRegistration sRg00{uRg00::sClassRecord};
 const ZeClassRegistration sRg01{uRg01::sClassRecord};
 const ZeClassRegistration sRg02{uRg02::sClassRecord};
+const ZeClassRegistration sRg03{uRg03::sClassRecord};
 const ZeClassRegistration sRg04{uRg04::sClassRecord};
 const ZeClassRegistration sRg07{uRg07::sClassRecord};
 const ZeClassRegistration sRg08{uRg08::sClassRecord};
+const ZeClassRegistration sRg13{uRg13::sClassRecord};
 const ZeClassRegistration sRg30{uRg30::sClassRecord};
 const ZeClassRegistration sRg34{uRg34::sClassRecord};
 const ZeClassRegistration sRg50{uRg50::sClassRecord};
 const ZeClassRegistration sRg51{uRg51::sClassRecord};
+const ZeClassRegistration sRg53{uRg53::sClassRecord};
 const ZeClassRegistration sRg54{uRg54::sClassRecord};
 const ZeClassRegistration sRg80{uRg80::sClassRecord};
 const ZeClassRegistration sRg84{uRg84::sClassRecord};

@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <cmath>
 
-void RigantEngineSe::bind(const cResMan& set) {
+void RigantEngineSe::bindSlots(const cResMan& set, u32 wed, u32 rrd, u32 request) {
     cResource* other = nullptr;
-    set.getOtherTo(1, &other);
+    set.getOtherTo(wed, &other);
     mpWed = zeCast<rSoundWed>(other);
-    set.getOtherTo(2, &other);
+    set.getOtherTo(rrd, &other);
     mpRrd = zeCast<rSoundRrd>(other);
-    set.getOtherTo(3, &other);
+    set.getOtherTo(request, &other);
     mpRequest = zeCast<rSoundRequest>(other);
 }
 

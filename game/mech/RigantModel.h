@@ -52,7 +52,9 @@ struct RigantEngineSe {
 
     /// The envelope, curve and bank of further slots 1, 2 and 3 of `set`; a slot of another kind is
     /// left empty.
-    void bind(const cResMan& set);
+    void bind(const cResMan& set) { bindSlots(set, 1, 2, 3); }
+    /// The envelope, curve and bank of the given further slots.
+    void bindSlots(const cResMan& set, u32 wed, u32 rrd, u32 request);
     /// The sound stopped for `mech` and the handle reset.
     void stop(const uRigant& mech);
     /// One frame of the sound at the current level on `joint`.

@@ -508,6 +508,10 @@ public:
         return false;
     }
     virtual bool isCoreBroken() const { return false; }
+    /// The drill mechs' tracked form, which the damage filters read.
+    virtual bool isCaterpillarForm() const { return false; }
+    /// The yaw difference to the last hit (radians), as the reactions measure it.
+    f32 getHitSideAngle() const { return measureHitSide(true).mAngle; }
     /// Whether the cockpit shows the mech's life on the boss gauge.
     virtual bool hasBossGauge() const { return false; }
     /// The wading splash on the mech.

@@ -97,10 +97,12 @@ f32 pointFactor(const uRigant& mech, const cHitParam& record, bool shrink) {
         return m * 0.8f;
     if (isDrillLine(id)) {
         m *= 0.78f;
+        if (mech.isCaterpillarForm())
+            m *= 0.7f;
         return shrink && aVelderGame::getStageNo() == kStageLowFactor ? m * 0.5f : m;
     }
     if (id == 0x33)
-        return m * 0.5f;
+        return mech.isCaterpillarForm() ? m * 0.5f * 0.5f : m * 0.5f;
     if (isAnyOf(id, {0x40, 0x41}))
         return m * 0.4f;
     if (id == 0x42)
@@ -121,12 +123,16 @@ s32 uRigant::filterLifeDamage(s32 damage, u32 /*node*/, const cHitParam& record)
         return s32(d * m * 0.8f);
     if (isDrillLine(mId)) {
         m *= 0.78f;
+        if (isCaterpillarForm())
+            m *= 0.7f;
         if (aVelderGame::getStageNo() == kStageLowFactor)
             m *= 0.35f;
         return aVelderGame::getStageNo() == kStageTriple ? s32(d * m * 3.0f) : s32(d * m);
     }
-    if (mId == 0x33)
-        return s32(d * (m * 0.7f));
+    if (mId == 0x33) {
+        m *= 0.7f;
+        return isCaterpillarForm() ? s32(d * m * 0.5f) : s32(d * m);
+    }
     if (mId == 0x41)
         return s32(d * m * 0.68f);
     if (mId == 0x42) {

@@ -89,6 +89,18 @@ bool uShellModel0B::requestResources() { return sModel0BSet.create(0); }
 
 void uShellModel0B::releaseResources() { sModel0BSet.release(); }
 
+uShellModel0A::uShellModel0A(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* targetUnit)
+    : mTargetPos(target), mpOwnerUnit(owner), mpTargetUnit(targetUnit) {
+    mStartPos = start;
+    setPos(start);
+}
+
+uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner)
+    : mAimPos(aim), mpOwnerUnit(owner) {
+    mStartPos = start;
+    setPos(start);
+}
+
 uShellModel06::uShellModel06(const ZeVector3& position, const ZeVector3& aim, f32 speed, s32 valueA,
                              s32 valueB, f32 value, cUnit* owner, cUnit* target, u8 type)
     : mAimPos(aim), mSpeed(speed), mValueA(valueA), mValueB(valueB), mValue(value), mpOwnerUnit(owner),

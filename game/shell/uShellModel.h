@@ -114,10 +114,16 @@ public:
     cUnit* mpTargetUnit = nullptr;  // not owned
 };
 
+/// The grenade that follows its target unit.
 class uShellModel0A : public uShellModel {
     ZE_CLASS(uShellModel0A, uShellModel)
 public:
     uShellModel0A() = default;
+    uShellModel0A(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* targetUnit);
+
+    ZeVector3 mTargetPos;
+    cUnit* mpOwnerUnit = nullptr;   // not owned
+    cUnit* mpTargetUnit = nullptr;  // not owned
 };
 
 class uShellModel0D : public uShellModel {
@@ -126,10 +132,16 @@ public:
     uShellModel0D() = default;
 };
 
+/// The missile: it climbs by its rate's rise before it turns to its aim point.
 class uShellModel0E : public uShellModel {
     ZE_CLASS(uShellModel0E, uShellModel)
 public:
     uShellModel0E() = default;
+    uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner);
+
+    ZeVector3 mAimPos;
+    ZeVector3 mRate;  // per-frame velocity; its launcher may raise the rise
+    cUnit* mpOwnerUnit = nullptr;  // not owned
 };
 
 /// The straight-flying explosive shells.

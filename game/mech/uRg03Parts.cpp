@@ -1,0 +1,360 @@
+// The drill mech's seven parts: their looks, breaks, smoke and break flags, the core, the mech-hit count
+// and its own damage actions.
+#include "uRg03.h"
+
+#include "cHitTree.h"
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
+#include "uOmRgParts.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr u32 kAttrPlay = 4;
+constexpr u8 kEnd = 0xFF;
+constexpr u32 kHitFlagForce = 0x10000;
+
+/// A part's hit node, broken look, break joint, pieces and link bit.
+struct PartEntry {
+    u8 mNode;
+    u8 mBrokenState;
+    u8 mJoint;
+    u8 mPieces[2];  // 0xFF: none
+    u32 mLink;
+    bool mIsSide;  // parts 4 and 5: the common break sound 45
+};
+
+constexpr PartEntry kParts[6] = {
+    {4, 2, 3, {93, kEnd}, 0x400, false},  {8, 2, 8, {94, kEnd}, 0x800, false},
+    {20, 1, 29, {97, 98}, 0x1000, false}, {18, 1, 35, {99, 100}, 0x2000, false},
+    {0, 2, 41, {96, kEnd}, 0x4000, true}, {26, 2, 40, {95, kEnd}, 0x8000, true},
+};
+
+constexpr u8 kIntactBits[6][3] = {{11, kEnd},     {18, kEnd}, {23, 24, kEnd},
+                                  {35, 36, kEnd}, {46, kEnd}, {45, kEnd}};
+constexpr u8 kDamagedBits[6][3] = {{93, kEnd},      {94, kEnd}, {97, 98, kEnd},
+                                   {99, 100, kEnd}, {96, kEnd}, {95, kEnd}};
+
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+
+}  // namespace
+
+void uRg03::setPartDisplay(u32 group, u8 state) {
+    if (group >= 6)
+        return;
+    for (const u8* bit = kIntactBits[group]; *bit != kEnd; ++bit)
+        setPartsDisp(*bit, state == 0);
+    for (const u8* bit = kDamagedBits[group]; *bit != kEnd; ++bit)
+        setPartsDisp(*bit, state == 1);
+}
+
+void uRg03::setPart0Display(u8 state) { setPartDisplay(0, state); }
+void uRg03::setPart1Display(u8 state) { setPartDisplay(1, state); }
+void uRg03::setPart2Display(u8 state) { setPartDisplay(2, state); }
+void uRg03::setPart3Display(u8 state) { setPartDisplay(3, state); }
+void uRg03::setPart4Display(u8 state) { setPartDisplay(4, state); }
+void uRg03::setPart5Display(u8 state) { setPartDisplay(5, state); }
+
+void uRg03::resetParts() {
+    if (mId == 0x03 || mId == 0x13 || mId == 0x53) {
+        setPartsDisp(101, false);
+        setPartsDisp(102, false);
+    }
+    for (u32 group = 0; group < 6; ++group)
+        setPartDisplay(group, 0);
+}
+
+bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
+    const u32 n = node & 0xFFu;
+    bool answer = true;
+    if (n == 29) {
+        if (!isPartsBreak(kCorePart) && isArmourPartBroken()) {
+            damagePart(kCorePart, -damage);
+            answer = (flags & 3u) != 0;
+        }
+    } else {
+        for (u32 part = 0; part < 6; ++part) {
+            if (kParts[part].mNode != n)
+                continue;
+            if (isPartsBreak(part))
+                break;
+            if (damagePart(part, -damage)) {
+                if (getPartsLife(part) < getPartsLifeMax(part) / 2)
+                    setPartDisplay(part, 1);
+                answer = false;
+            } else if (part >= 4) {
+                if (cHitTree::Node* hit = mHit.getNode(kParts[part].mNode))
+                    hit->mEntry = false;
+            }
+            break;
+        }
+    }
+    return (flags2 & kHitFlagForce) ? true : answer;
+}
+
+void uRg03::breakParts() {
+    sVelderEffect* effect = effects();
+    for (u32 part = 0; part < getPartsNum() && part < kPartNum; ++part) {
+        if (!mIsPartsBreakReq[part])
+            continue;
+        mIsPartsBreakReq[part] = false;
+        u32 joint = 0;
+        if (part < 6) {
+            const PartEntry& entry = kParts[part];
+            joint = entry.mJoint;
+            if (part >= 4) {
+                if (cHitTree::Node* hit = mHit.getNode(entry.mNode))
+                    hit->mEntry = false;
+            }
+            setPartDisplay(part, entry.mBrokenState);
+            if (hasJoint(joint)) {
+                const ZeMatrix& matrix = *getWorldMatrix(s32(joint));
+                for (u8 piece : entry.mPieces) {
+                    if (piece != kEnd)
+                        uOmRgParts::spawnFromCharacter(this, piece, 2, matrix);
+                }
+            }
+            if (effect) {
+                effect->requestEffect(5, nullptr, nullptr, this, joint, entry.mLink, 0, kEffectLine);
+                effect->requestEffect(6, nullptr, nullptr, this, joint, entry.mLink, 0, kEffectLine);
+            }
+            mSynchroFlag |= entry.mLink;
+            if (mId == 0x33) {
+                ZeVector3 at;
+                getJointWorldPos(at, joint);
+                if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
+                    sound->playSeAt(mpResMan->getSound(0), 11, this, at, this, 0);
+            } else if (entry.mIsSide) {
+                playBankSe45(0);
+            } else {
+                playBankSe47(0);
+            }
+            if (part >= 4 && !isPuppet()) {
+                const u32 other = part == 4 ? 5 : 4;
+                if (!mIsPartsBreakEnd[other])
+                    mCharParam.addPartsLife(other, -getPartsLifeMax(other));
+            }
+        }
+        if (effect)
+            effect->requestEffect(4, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+        ZeVector3 at;
+        if (hasJoint(joint))
+            getJointWorldPos(at, joint);
+        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+    }
+}
+
+void uRg03::updateBrokenPartSmoke() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const bool water = areas && areas->hasWater();
+    for (u32 part = 0; part < 6 && part < getPartsNum(); ++part) {
+        if (!mIsPartsBreakEnd[part])
+            continue;
+        if (water)
+            updatePartSmokeEffect(kParts[part].mJoint, part, kParts[part].mLink);
+        else
+            mSynchroFlag |= kParts[part].mLink;
+    }
+}
+
+void uRg03::checkMovePartsBreak() {
+    u32 broken = 0;
+    for (u32 part = 0; part < 4; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    if (broken >= 2)
+        mIsMovePartsBreak = true;
+}
+
+void uRg03::checkJumpPartsBreak() {
+    u32 broken = 0;
+    for (u32 part = 0; part < 4; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    if (broken >= 2)
+        mIsJumpPartsBreak = true;
+}
+
+void uRg03::checkDurabilityPartsBreak() {
+    u32 broken = 0;
+    for (u32 part = 0; part < 6; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    if (broken >= 3)
+        mIsDurabilityPartsBreak = true;
+}
+
+void uRg03::onStartUp() {
+    setPartsBreak(kCorePart, false);
+    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
+    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
+}
+
+void uRg03::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    uRigant::receiveHit(damage, attack, attacker);
+    const auto* other = zeCast<uCharacter>(attacker);
+    if (!other || other == this || other->mGroup != GroupMech)
+        return;
+    if (mMechHitCount < 40)
+        ++mMechHitCount;
+    mMechHitTimer = 40.0f;
+}
+
+void uRg03::addDamageTotal(s32 amount) {
+    uRigant::addDamageTotal(amount);
+    mModeKeepDamage += f32(amount);
+}
+
+bool uRg03::dmgHeavy() {
+    const f32 step = getFrameStep();
+    switch (mRno3) {
+    case 0: {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        if (isStanding()) {
+            const f32 a = getHitSideAngle();
+            const f32 h = std::fabs(a);
+            const bool behind = h >= 1.5707963f;
+            const f32 w = behind ? 1.0f - (h - 1.5707963f) * 0.63661977f : h * 0.63661977f;
+            if (getMotion(0).mMotionNo != (behind ? 108 : 109))
+                playLayer(0, behind ? 108 : 109, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+            if (getBlendNum() > 1 && getMotion(1).mMotionNo != (a < 0.0f ? 110 : 111))
+                playLayer(1, a < 0.0f ? 110 : 111, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+            getMotion(0).mBlend = 1.0f;
+            if (getBlendNum() > 1)
+                getMotion(1).mBlend = w;
+        } else {
+            mFTimer1 = 60.0f;
+        }
+        const u32 jump = mJump.mRno;
+        mIsHeavyFall =
+            jump == cJump::PhaseStand || jump == cJump::PhaseRise || jump == cJump::PhaseFall || isHovering();
+        return false;
+    }
+    case 1: {
+        bool done;
+        if (isStanding()) {
+            done = (getMotion(0).mState & 1u) != 0;
+        } else {
+            mFTimer1 -= step;
+            done = mFTimer1 <= 0.0f;
+        }
+        if (mIsHeavyFall && mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 3;
+            landHeavy();
+            return false;
+        }
+        if (!done)
+            return false;
+        if (!mIsHeavyFall) {
+            mStatus &= ~kStatusLocked;
+            return true;
+        }
+        mRno3 = 2;
+        if (isStanding())
+            startMotion(30, kBlend, 0.0f, mBaseMotSpd, 0);
+        return false;
+    }
+    case 2:
+        if (mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 3;
+            landHeavy();
+        }
+        return false;
+    default: {
+        bool done;
+        if (isStanding()) {
+            done = (getMotion(0).mState & 1u) != 0;
+        } else {
+            mFTimer1 -= step;
+            done = mFTimer1 <= 0.0f;
+        }
+        if (!done)
+            return false;
+        mStatus &= ~kStatusLocked;
+        return true;
+    }
+    }
+}
+
+void uRg03::landHeavy() {
+    if (isStanding())
+        startMotion(31, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    else
+        mFTimer1 = 10.0f;
+    sVelderEffect* effect = effects();
+    if (effect) {
+        const ZeVector3 at = getPos();
+        if (mId == 0x33)
+            effect->requestEffectKind4(0x400001C, 0, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
+        else if (isDeepWater(at))
+            effect->requestEffectKind4(0x400011F, 33, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
+        else if (mUCharFlag0 & kFlag0Lava)
+            lavaSplash(0x4000166, 8);
+        else
+            effect->requestEffectKind4(0x4000004, mScrAdj.mFloorMaterial, &at, nullptr, nullptr, 0, 0, 0,
+                                       kEffectLine);
+    }
+    requestFootGroundEffects();
+    requestPadVibration(4);
+}
+
+void uRg03::requestFootGroundEffects() {
+    requestGroundEffect(0x70000000, 0x4000003, getFootJointL(), getFootEffectScale());
+    requestGroundEffect(0x70000001, 0x4000003, getFootJointR(), getFootEffectScale());
+}
+
+bool uRg03::holdStill(f32 frames, bool electric) {
+    if (mRno3 == 0) {
+        mStatus |= kStatusLocked | kStatusDamageKeep;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        if (electric) {
+            startElectric();
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByNameAt(kCommonBank, 84, this, getPos(), this, 0);
+        }
+        mFTimer1 = frames;
+        if (isStanding())
+            startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+        else
+            startMotion(2, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        return false;
+    }
+    mFTimer1 -= getFrameStep();
+    if (mFTimer1 > 0.0f)
+        return false;
+    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
+    return true;
+}
+
+bool uRg03::dmgStun() { return holdStill(90.0f, false); }
+
+bool uRg03::dmgCaptured() { return holdStill(120.0f, false); }
+
+bool uRg03::dmgElectric() { return holdStill(60.0f, true); }
+
+bool uRg03::startDirectionalFlinch(f32 a) {
+    const f32 h = std::fabs(a);
+    const bool behind = h >= 1.5707963f;
+    const f32 w = behind ? 1.0f - (h - 1.5707963f) * 0.63661977f : h * 0.63661977f;
+    u16 motions[2];
+    if (!isStanding()) {
+        motions[0] = behind ? 161 : 160;
+        motions[1] = a < 0.0f ? 162 : 163;
+    } else if (a < 0.0f) {
+        motions[0] = behind ? 131 : 129;
+        motions[1] = behind ? 132 : 130;
+    } else {
+        motions[0] = behind ? 135 : 133;
+        motions[1] = behind ? 136 : 134;
+    }
+    for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
+        if (getMotion(layer).mMotionNo != motions[layer])
+            playLayer(layer, motions[layer], kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    }
+    getMotion(0).mBlend = 1.0f;
+    if (getBlendNum() > 1)
+        getMotion(1).mBlend = w;
+    return true;
+}

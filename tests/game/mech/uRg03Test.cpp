@@ -1,0 +1,719 @@
+#include "uRg03.h"
+#include "MechTestSupport.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cHitParam.h"
+#include "sNetwork.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using U = uCharacter;
+
+/// The drill mech binding without its files, so that its start runs.
+template <class Mech>
+struct Unbound : Mech {
+    bool bindResources() override { return true; }
+};
+
+/// A piloted mech of model `model` under `control`.
+template <class Mech = uRg03>
+void pilot(Mech& mech, u8 control) {
+    mech.mStatus |= uRigant::kStatusPiloted;
+    mech.mControlStatus = control;
+}
+
+/// The names on the property list, in order.
+std::vector<std::string> entries(uRigant& unit) {
+    ZePropertyList list;
+    unit.registerProperties(list);
+    std::vector<std::string> names;
+    for (u32 i = 0; i < list.count(); ++i)
+        names.emplace_back(list.at(i)->getName());
+    return names;
+}
+
+bool has(const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(MechTest, DrillMechsByIdWithTheirFilesAndPages) {
+    struct Case {
+        u32 id;
+        u8 model;
+        RigantModelFiles files;
+        u32 effects;
+        const char* page;
+    };
+    const Case cases[] = {{uRg03::kClassId, 0x03, uRg03::files(), 55, "Rg03 Param"},
+                          {uRg13::kClassId, 0x13, uRg13::files(), 67, "uRg13 Param"},
+                          {uRg53::kClassId, 0x53, uRg53::files(), 67, "uRg53 Param"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        std::unique_ptr<U> unit(U::createByClassId(c.id));
+        ASSERT_NE(unit, nullptr);
+        auto* mech = zeCast<uRg03>(unit.get());
+        ASSERT_NE(mech, nullptr);
+        EXPECT_EQ(mech->mId, c.model);
+        EXPECT_EQ(c.files.mEffectSize, c.effects * 4u);
+        EXPECT_EQ(c.files.mOtherNum, 8u);
+        EXPECT_STREQ(c.files.mpMotion, "motion\\rg\\rg03\\rg03");
+        EXPECT_STREQ(c.files.mpSound[0], "RG\\RG03\\RG_0300");
+        EXPECT_STREQ(c.files.mpSound[2], "SWP\\SWP0300\\SWP0300");
+        const std::vector<std::string> names = entries(*mech);
+        EXPECT_TRUE(has(names, "Rg03 State"));
+        EXPECT_TRUE(has(names, c.page));
+        EXPECT_EQ(mech->mBulletNum, 30);
+        EXPECT_EQ(mech->mAimTurnStep, 10);
+        EXPECT_FALSE(mech->isPartsDisp(101) || mech->isPartsDisp(102));
+        EXPECT_FLOAT_EQ(mech->mRideCheckRange[0], 470.0f) << "the caterpillar form's table";
+    }
+    // The published order of the state page and the two published spark entries.
+    uRg03 mech;
+    const std::vector<std::string> names = entries(mech);
+    const auto at = [&](const char* name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    EXPECT_LT(at("mMode"), at("mIsNotTargetMove"));
+    EXPECT_LT(at("mCalcSpeed"), at("mAccele"));
+    EXPECT_LT(at("mIsWaitLRSe"), at("mSlopeAdj"));
+    uRg13 second;
+    EXPECT_FLOAT_EQ(second.mDeathWait, 90.0f);
+    EXPECT_NE(second.mUCharFlag1 & (1u << 14), 0u);
+    uRg53 online;
+    EXPECT_TRUE(has(entries(online), "mTeamLightEfcType"));
+    EXPECT_EQ(online.mOnline.mTeamLightEfcType, -1);
+}
+
+TEST_F(MechTest, DrillMechStartsInTheFormOfItsUserWord) {
+    for (const u32 word : {0u, 1u, 2u}) {
+        SCOPED_TRACE(word);
+        Unbound<uRg03> mech;
+        mech.setUserWork(1, word);
+        mech.mControlStatus = U::ControlPlayer;
+        mech.init();
+        const bool standing = word == 1;
+        EXPECT_EQ(mech.mMode, standing ? 1 : 0);
+        EXPECT_EQ(mech.mFootAdjust, standing);
+        EXPECT_EQ(mech.mWaterProbeNum, standing ? 5u : 1u);
+        EXPECT_FLOAT_EQ(mech.mRideCheckRange[0], standing ? 480.0f : 470.0f);
+        EXPECT_EQ(mech.mTurnSpeed, standing ? 128 : 64);
+        EXPECT_EQ(mech.mBulletNum, 30);
+        EXPECT_EQ(mech.getAttackRange(), standing ? 5000.0f : 10000.0f);
+    }
+}
+
+TEST_F(MechTest, DrillMechShotTimersByWeaponKind) {
+    uRg03 mech;
+    for (u32 kind = 0; kind < 8; ++kind)
+        EXPECT_EQ(mech.isShootIntervalReady(kind), kind <= 5 && kind != 3) << kind;
+    struct Case {
+        u32 kind;
+        u32 timer;
+        u8 mode;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {1, 2, 0}, {2, 5, 0}, {4, 3, 0}, {5, 4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " mode " << int(c.mode));
+        uRg03 unit;
+        unit.mMode = c.mode;
+        unit.mShootInterval[c.timer] = 1.0f;
+        EXPECT_FALSE(unit.isShootIntervalReady(c.kind));
+        unit.mShootInterval[c.timer] = 0.0f;
+        EXPECT_TRUE(unit.isShootIntervalReady(c.kind));
+    }
+}
+
+TEST_F(MechTest, DrillMechCountOfKindThreeSkipsDyingDemoAndOthers) {
+    struct Spec {
+        u32 classId;
+        u8 kind;
+        bool demo;
+        bool dying;
+        bool counted;
+    };
+    const Spec specs[] = {
+        {uRg03::kClassId, 3, false, false, true},       {uRg13::kClassId, 3, false, false, true},
+        {uRg53::kClassId, 3, false, false, true},       {uRg03::kClassId, 3, true, false, false},
+        {uRg03::kClassId, 3, false, true, false},       {uRg03::kClassId, 1, false, false, false},
+        {TestRigMech::kClassId, 3, false, false, false}};
+    std::vector<U*> units;
+    for (const Spec& s : specs) {
+        U* unit = U::createByClassId(s.classId);
+        ASSERT_NE(unit, nullptr);
+        unit->mKind = s.kind;
+        unit->mDemoMode = s.demo;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+        if (s.dying)
+            unit->setState(cUnit::StateDying);
+        units.push_back(unit);
+    }
+    EXPECT_EQ(uRg03::countKind3(), 3u);
+    for (U* unit : units)
+        unit->setState(cUnit::StateDying);
+    EXPECT_EQ(uRg03::countKind3(), 0u);
+}
+
+TEST_F(MechTest, DrillMechEnemyTwinChangesFormSilently) {
+    struct Case {
+        u8 model;
+        u8 control;
+        bool silent;
+    };
+    const Case cases[] = {
+        {0x13, U::ControlEnemy, true}, {0x13, U::ControlPlayer, false}, {0x03, U::ControlEnemy, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " control " << int(c.control));
+        uRg03 mech;
+        mech.mId = c.model;
+        mech.mControlStatus = c.control;
+        mech.mRno3 = 0;
+        mech.actChangeFormStand();
+        EXPECT_EQ(mech.mMode, 1);
+        EXPECT_FLOAT_EQ(mech.mRideCheckRange[0], 480.0f);
+        EXPECT_EQ(mech.mWaterProbeNum, 5u);
+        EXPECT_EQ((mech.mStatus & uRigant::kStatusLocked) != 0, !c.silent);
+        mech.mRno3 = 0;
+        mech.actChangeFormCater();
+        EXPECT_EQ(mech.mMode, 0);
+        EXPECT_EQ(mech.mWaterProbeNum, 1u);
+        EXPECT_FALSE(mech.mFootAdjust);
+    }
+}
+
+TEST_F(MechTest, DrillMechSpeedFollowsItsDriveOnlyWhilePiloted) {
+    uRg03 empty;
+    empty.mCalcSpeed = ZeVector3(30.0f, 0.0f, 0.0f);
+    empty.mSpd = ZeVector3(20.0f, 0.0f, 0.0f);
+    empty.updateVelocityFollow();
+    EXPECT_FLOAT_EQ(empty.mSpd.x, 0.0f);
+    EXPECT_FLOAT_EQ(empty.mCalcSpeed.x, 0.0f);
+    // Piloted in the ram drive: 10 % of the way, a dead band of 0.2 and a floor of 1.
+    uRg03 mech;
+    pilot(mech, U::ControlPlayer);
+    mech.mRno1 = 0;
+    mech.mRno2 = 144;
+    mech.mCalcSpeed = ZeVector3(30.0f, 0.0f, 0.1f);
+    mech.updateVelocityFollow();
+    EXPECT_FLOAT_EQ(mech.mSpd.x, 3.0f);
+    EXPECT_FLOAT_EQ(mech.mSpd.z, 0.0f) << "within the dead band";
+    mech.mSpd = ZeVector3();
+    mech.mCalcSpeed = ZeVector3(5.0f, 0.0f, 0.0f);
+    mech.updateVelocityFollow();
+    EXPECT_FLOAT_EQ(mech.mSpd.x, 0.0f) << "0.5 is below the floor";
+    for (const u8 mode : {u8(4), u8(5)}) {
+        mech.mRno1 = mode;
+        mech.mSpd = ZeVector3(10.0f, 0.0f, 0.0f);
+        mech.updateVelocityFollow();
+        EXPECT_FLOAT_EQ(mech.mSpd.x, 0.0f) << int(mode);
+    }
+}
+
+TEST_F(MechTest, DrillMechTreadsPivotFollowTheAimAndSlowDown) {
+    uRg03 mech;
+    pilot(mech, U::ControlPlayer);
+    // Below 0.1 a frame halves them.
+    mech.mCaterpillar.mLevel = 51;
+    mech.mCaterRotSpd[0] = mech.mCaterRotSpd[1] = 0.8f;
+    mech.mShootTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+    mech.updateCaterpillarRotation();
+    EXPECT_FLOAT_EQ(mech.mCaterRotSpd[0], 0.4f);
+    EXPECT_FLOAT_EQ(mech.mCaterRotSpd[1], 0.4f);
+    // A pivot turns them at the level / 512 in opposite directions.
+    mech.mCaterpillar.mLevel = 512;
+    for (const bool right : {true, false}) {
+        mech.mIsWaitR = right;
+        mech.mIsWaitL = !right;
+        mech.updateCaterpillarRotation();
+        EXPECT_FLOAT_EQ(mech.mCaterRotSpd[0], 1.0f);
+        EXPECT_FLOAT_EQ(mech.mCaterRotSpd[1], 1.0f);
+        EXPECT_EQ(mech.mCaterRotDir[0], right ? 1 : 0);
+        EXPECT_EQ(mech.mCaterRotDir[1], right ? 0 : 1);
+    }
+    mech.mIsWaitR = mech.mIsWaitL = false;
+    struct Case {
+        ZeVector3 target;
+        f32 speed[2];
+        u8 dir[2];
+    };
+    const Case cases[] = {{ZeVector3(1000.0f, 0.0f, 0.0f), {1.0f, 0.0f}, {0, 0}},
+                          {ZeVector3(0.0f, 0.0f, -1000.0f), {1.0f, 1.0f}, {1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << mech.getAngleTo(c.target));
+        mech.mShootTargetPos = c.target;
+        mech.updateCaterpillarRotation();
+        for (u32 side = 0; side < 2; ++side) {
+            EXPECT_NEAR(mech.mCaterRotSpd[side], c.speed[side], 1e-3f);
+            EXPECT_EQ(mech.mCaterRotDir[side], c.dir[side]);
+        }
+    }
+}
+
+TEST_F(MechTest, DrillMechRamDriveStartsAndLevelsByModel) {
+    struct Case {
+        u8 model;
+        u8 action;
+        f32 start;
+        f32 top;
+    };
+    const Case cases[] = {{0x33, 145, 12.0f, 30.0f}, {0x33, 144, 30.0f, 60.0f}, {0x03, 145, 30.0f, 60.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " action " << int(c.action));
+        uRg03 mech;
+        mech.mId = c.model;
+        mech.mRno1 = 0;
+        mech.mRno2 = c.action;
+        mech.mRno3 = 0;
+        mech.mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
+        mech.actRamDrive();
+        EXPECT_FLOAT_EQ(mech.mHoverAcc, c.start);
+        for (u32 i = 0; i < 40; ++i)
+            mech.actRamDrive();
+        EXPECT_FLOAT_EQ(mech.mHoverAcc, c.top);
+        const f32 length =
+            std::sqrt(mech.mCalcSpeed.x * mech.mCalcSpeed.x + mech.mCalcSpeed.z * mech.mCalcSpeed.z);
+        EXPECT_NEAR(length, c.top, 1e-3f);
+        EXPECT_LT(mech.mCalcSpeed.z, 0.0f) << "turned by the yaw plus a half turn";
+    }
+}
+
+TEST_F(MechTest, DrillMechEngineLevelsByFormAndDriver) {
+    struct Case {
+        u8 mode;
+        u8 control;
+        u8 category;
+        f32 speed;
+        bool pivot;
+        s32 level;
+        s32 cater;
+        s32 levelAfter;
+        s32 caterAfter;
+    };
+    const Case cases[] = {
+        {1, U::ControlPlayer, 2, 0.0f, false, 998, 0, 1000, 0},
+        {1, U::ControlPlayer, 2, 0.0f, false, 1000, 0, 1000, 0},
+        {1, U::ControlPlayer, 0, 0.0f, false, 410, 0, 400, 0},
+        {0, U::ControlPlayer, 0, 16.0f, false, 600, 0, 576, 511},
+        {0, U::ControlEnemy, 0, 16.0f, false, 300, 0, 305, 327},
+        {0, U::ControlPlayer, 0, 0.0f, true, 500, 1000, 500, 1023},
+        {0, U::ControlPlayer, 0, 0.0f, true, 500, 900, 500, 950},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " level " << c.level);
+        uRg03 mech;
+        pilot(mech, c.control);
+        mech.mMode = c.mode;
+        mech.mActionCategory = c.category;
+        mech.mSpd = ZeVector3(c.speed, 0.0f, 0.0f);
+        mech.mIsWaitR = c.pivot;
+        mech.mEngine.mLevel = c.level;
+        mech.mCaterpillar.mLevel = c.cater;
+        mech.updateEngineLevels();
+        EXPECT_EQ(mech.mEngine.mLevel, c.levelAfter);
+        EXPECT_EQ(mech.mCaterpillar.mLevel, c.caterAfter);
+    }
+    uRg03 empty;
+    empty.mEngine.mLevel = empty.mCaterpillar.mLevel = 700;
+    empty.updateEngineLevels();
+    EXPECT_EQ(empty.mEngine.mLevel, 0);
+    EXPECT_EQ(empty.mCaterpillar.mLevel, 0);
+}
+
+TEST_F(MechTest, DrillMechCoreTakesDamageOnlyBehindABrokenSidePart) {
+    uRg03 mech;
+    const s32 core = mech.getPartsLife(6);
+    EXPECT_TRUE(mech.damagePartHook(29, 100, 0, 0));
+    EXPECT_EQ(mech.getPartsLife(6), core) << "parts 4 and 5 whole";
+    mech.mIsPartsBreakEnd[4] = true;
+    struct Case {
+        u32 flags;
+        u32 hitFlags;
+        bool answer;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 0, true}, {2, 0, true}, {4, 0, false}, {0, 0x10000, true}};
+    s32 expected = core;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << " hit " << c.hitFlags);
+        EXPECT_EQ(mech.damagePartHook(0x100 | 29, 10, c.flags, c.hitFlags), c.answer);
+        expected -= 10;
+        EXPECT_EQ(mech.getPartsLife(6), expected);
+    }
+    // A side part below half shows its damaged look.
+    uRg03 side;
+    const s32 half = side.getPartsLifeMax(5) / 2;
+    EXPECT_FALSE(side.damagePartHook(26, side.getPartsLifeMax(5) - half - 1, 0, 0));
+    EXPECT_TRUE(side.isPartsDisp(45) && !side.isPartsDisp(95));
+    EXPECT_FALSE(side.damagePartHook(26, 2, 0, 0));
+    EXPECT_TRUE(!side.isPartsDisp(45) && side.isPartsDisp(95));
+    EXPECT_TRUE(side.damagePartHook(7, 2, 0, 0)) << "a node of no part";
+}
+
+TEST_F(MechTest, DrillMechSidePartsBreakTogetherUnlessAPuppet) {
+    for (const bool puppet : {false, true}) {
+        SCOPED_TRACE(puppet);
+        uRg03 mech;
+        if (puppet)
+            mech.mUCharFlag0 |= uRigant::kFlag0Puppet;
+        mech.mIsPartsBreakReq[4] = true;
+        mech.breakParts();
+        EXPECT_FALSE(mech.mIsPartsBreakReq[4]);
+        EXPECT_FALSE(mech.isPartsDisp(46) || mech.isPartsDisp(96)) << "state 2 hides both";
+        EXPECT_NE(mech.mSynchroFlag & 0x4000u, 0u);
+        EXPECT_EQ(mech.getPartsLife(5) <= 0, !puppet);
+    }
+    struct Case {
+        std::vector<u32> broken;
+        bool move;
+        bool durability;
+    };
+    const Case cases[] = {{{0}, false, false},
+                          {{0, 3}, true, false},
+                          {{4, 5}, false, false},
+                          {{4, 5, 1}, false, true},
+                          {{1, 2, 4}, true, true}};
+    for (const Case& c : cases) {
+        uRg03 mech;
+        for (u32 part : c.broken)
+            mech.mIsPartsBreakEnd[part] = true;
+        mech.checkMovePartsBreak();
+        mech.checkJumpPartsBreak();
+        mech.checkDurabilityPartsBreak();
+        EXPECT_EQ(mech.mIsMovePartsBreak, c.move);
+        EXPECT_EQ(mech.mIsJumpPartsBreak, c.move);
+        EXPECT_EQ(mech.mIsDurabilityPartsBreak, c.durability);
+    }
+}
+
+TEST_F(MechTest, DrillMechCountsMechHitsAndRepairsItsCoreOnBoarding) {
+    uRg03 mech;
+    TestRigMech other;
+    for (u32 i = 0; i < 50; ++i)
+        mech.receiveHit(nullptr, nullptr, &other);
+    EXPECT_EQ(mech.mMechHitCount, 40);
+    mech.receiveHit(nullptr, nullptr, &mech);
+    EXPECT_EQ(mech.mMechHitCount, 40) << "its own hit is not counted";
+    for (u32 frame = 1; frame <= 40; ++frame) {
+        mech.update();
+        EXPECT_EQ(mech.mMechHitCount, frame < 40 ? 40 : 0) << frame;
+    }
+    mech.damagePart(6, -mech.getPartsLifeMax(6));
+    mech.mIsPartsBreakEnd[6] = true;
+    mech.onStartUp();
+    EXPECT_FALSE(mech.isCoreBroken());
+    EXPECT_EQ(mech.getPartsLife(6), mech.getPartsLifeMax(6));
+}
+
+TEST_F(MechTest, DrillSparksRepeatEveryFifteenFramesPerNode) {
+    struct Case {
+        u8 model;
+        u32 node;
+        u32 entry;
+        bool stage;
+    };
+    const Case cases[] = {
+        {0x03, 21, 0, true}, {0x03, 22, 1, false}, {0x13, 38, 2, true}, {0x13, 38, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.model) << " node " << c.node << (c.stage ? " wall" : " mech"));
+        uRg03 mech;
+        mech.mId = c.model;
+        TestRigMech other;
+        ASSERT_TRUE(mech.mHit.init(&mech, 40, true));
+        for (u32 i = 0; i < 40; ++i)
+            ASSERT_NE(mech.mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere),
+                      nullptr);
+        mech.mIsDrillAtck = true;
+        mech.updateDrillHits();  // the drill nodes armed
+        cHitTree::Node* node = mech.mHit.getNode(c.node);
+        ASSERT_TRUE(node->mEntry);
+        cAtckParam* result = node->getAtckParam();
+        ASSERT_NE(result, nullptr);
+        std::vector<u32> sparks;
+        for (u32 frame = 1; frame <= 31; ++frame) {
+            mech.mIsDrillAtck = true;
+            node->mResult = true;
+            result->mScrHitFlag = c.stage;
+            result->mHitUnit[0].mpTarget = c.stage ? nullptr : &other;
+            const f32 before = c.stage ? mech.mHitScrInterval[c.entry] : mech.mHitRgInterval[c.entry];
+            mech.updateDrillHits();
+            const f32 after = c.stage ? mech.mHitScrInterval[c.entry] : mech.mHitRgInterval[c.entry];
+            if (after > before)
+                sparks.push_back(frame);
+            EXPECT_EQ(c.stage ? mech.mIsHitScr[c.entry] : mech.mIsHitRg[c.entry], true);
+            for (u32 k = 0; k < uRg03::kDrillNodeNum; ++k) {
+                if (k != c.entry) {
+                    EXPECT_FALSE(mech.mIsHitScr[k] || mech.mIsHitRg[k]) << k;
+                }
+            }
+        }
+        EXPECT_EQ(sparks, (std::vector<u32>{1, 16, 31}));
+    }
+}
+
+TEST_F(MechTest, DrillMechJumpAndDashStarts) {
+    // The second model's jump with its goal near ends at once; broken jump parts rise at 70 %.
+    struct Jump {
+        u8 model;
+        ZeVector3 goal;
+        bool broken;
+        bool jumps;
+        f32 speed;
+    };
+    const Jump jumps[] = {{0x13, ZeVector3(60.0f, 0.0f, 60.0f), false, false, 0.0f},
+                          {0x13, ZeVector3(200.0f, 0.0f, 0.0f), false, true, 30.0f},
+                          {0x03, ZeVector3(), true, true, 21.0f}};
+    for (const Jump& j : jumps) {
+        SCOPED_TRACE(testing::Message() << int(j.model) << " broken " << j.broken);
+        uRg03 mech;
+        mech.mId = j.model;
+        mech.mMode = 1;
+        mech.setGoalPos(j.goal);
+        mech.mIsJumpPartsBreak = j.broken;
+        mech.mRno1 = 1;
+        mech.mRno2 = 3;
+        mech.mRno3 = 0;
+        mech.modeHandler1();
+        EXPECT_EQ(mech.mRno3, j.jumps ? 1 : 0);
+        EXPECT_EQ((mech.mStatus & uRigant::kStatusLocked) != 0, j.jumps);
+        if (!j.jumps)
+            continue;
+        mech.getMotion(0).mState |= 1u;  // the crouch ended
+        mech.modeHandler1();
+        EXPECT_EQ(mech.mRno3, 2);
+        EXPECT_FLOAT_EQ(mech.mJump.mSpd, j.speed);
+    }
+    // The derived model's dash turns before it drives; the others start turned.
+    for (const u8 model : {u8(0x03), u8(0x33)}) {
+        uRg03 mech;
+        mech.mId = model;
+        mech.mMode = 1;
+        mech.mRno1 = 1;
+        mech.mRno2 = 0;
+        mech.mRno3 = 0;
+        mech.modeHandler1();
+        EXPECT_EQ(mech.mDrillDashTurned, model != 0x33) << int(model);
+        EXPECT_TRUE(mech.mIsDrillAtck);
+    }
+}
+
+TEST_F(MechTest, DrillMechRouteChargeWithoutAMeshGoesStraightToTheGoal) {
+    uRg03 mech;
+    pilot(mech, U::ControlEnemy);
+    mech.mMode = 1;
+    mech.mPathMeshNo = 3;
+    mech.setGoalPos(ZeVector3(0.0f, 0.0f, 3000.0f));
+    mech.routeToGoal(true);
+    EXPECT_EQ(mech.mRouteState, 2) << "a clear straight line";
+    EXPECT_EQ(mech.mUCharFlag0 & (1u << 21), 0u);
+    mech.setPos(ZeVector3(0.0f, 0.0f, 2650.0f));
+    mech.routeToGoal(false);
+    EXPECT_EQ(mech.mRouteState, 3);
+    EXPECT_NE(mech.mUCharFlag0 & (1u << 21), 0u);
+    // The drill handshake: an unanswered request keeps the charge driving.
+    uRg03 dash;
+    dash.mId = 0x03;
+    dash.mMode = 1;
+    dash.mRno1 = 1;
+    dash.mRno2 = 0;
+    dash.mRno3 = 2;
+    dash.mFTimer0 = 1.0f;
+    dash.mHoverAcc = 30.0f;
+    dash.mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
+    for (u32 i = 0; i < 5; ++i)
+        dash.modeHandler1();
+    EXPECT_TRUE(dash.isDrillEndReq());
+    EXPECT_EQ(dash.mRno3, 2);
+    dash.setDrillEnd();
+    dash.modeHandler1();
+    EXPECT_EQ(dash.mRno3, 3);
+    EXPECT_FALSE(dash.isDrillEndReq() || dash.isDrillEnd());
+}
+
+TEST_F(MechTest, DrillMechWeaponsTheirRecordsAndTimers) {
+    // The laser vulcan: the player needs energy, an enemy does not; the barrels cycle.
+    for (const u8 control : {u8(U::ControlPlayer), u8(U::ControlEnemy)}) {
+        SCOPED_TRACE(int(control));
+        uRg03 mech;
+        mech.mControlStatus = control;
+        mech.mEnergy = 0.0f;
+        mech.fireLaserVulcan();
+        EXPECT_EQ(mech.mIsLaserFired, control == U::ControlEnemy);
+        EXPECT_EQ(mech.mLaserValcanCnt, control == U::ControlEnemy ? 1 : 0);
+    }
+    uRg03 laser;
+    laser.mControlStatus = U::ControlEnemy;
+    for (const u8 next : {u8(1), u8(2), u8(0)}) {
+        laser.fireLaserVulcan();
+        EXPECT_EQ(laser.mLaserValcanCnt, next);
+    }
+    EXPECT_FLOAT_EQ(laser.mShootInterval[0], 21.0f);
+    EXPECT_EQ(laser.mShotReq2 & 1u, 1u);
+    // The launcher with no shell kind still counts and records; without shells nothing happens.
+    uRg03 shell;
+    shell.mShellKind = 2;
+    shell.mControlStatus = U::ControlPlayer;
+    shell.requestShot(1);
+    shell.update();
+    EXPECT_FLOAT_EQ(shell.mShootInterval[2], 59.0f);
+    EXPECT_EQ(shell.mShotReq2 & 2u, 2u);
+    EXPECT_EQ(shell.mBulletNum, 29);
+    uRg03 empty;
+    empty.mBulletNum = 0;
+    empty.requestShot(1);
+    empty.update();
+    EXPECT_FLOAT_EQ(empty.mShootInterval[2], 0.0f);
+    EXPECT_EQ(empty.mShotReq & 2u, 0u);
+}
+
+TEST_F(MechTest, DrillMechShellCountFallsOnlineAndOutsideTheAddictiveGame) {
+    struct Case {
+        bool online;
+        s32 gameMode;
+        u8 control;
+        s16 after;
+    };
+    const Case cases[] = {{true, 4, U::ControlPlayer, 29},
+                          {false, 4, U::ControlPlayer, 30},
+                          {false, 0, U::ControlPlayer, 29},
+                          {false, 0, U::ControlEnemy, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "online " << c.online << " mode " << c.gameMode);
+        sNetwork::spInstance->setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        sAreaManager::getInstance()->mGameMode = c.gameMode;
+        uRg03 mech;
+        mech.mShellKind = 2;
+        mech.mControlStatus = c.control;
+        mech.requestShot(1);
+        mech.update();
+        EXPECT_EQ(mech.mBulletNum, c.after);
+    }
+    sNetwork::spInstance->setState(0);
+}
+
+TEST_F(MechTest, DrillMechLaserSightGrowsToItsLengthWhilePiloted) {
+    uRg03 mech;
+    mech.updateLaserSight();
+    EXPECT_FALSE(mech.mIsLaserSight);
+    pilot(mech, U::ControlPlayer);
+    for (u32 i = 0; i < 50; ++i)
+        mech.updateLaserSight();
+    EXPECT_TRUE(mech.mIsLaserSight);
+    EXPECT_FLOAT_EQ(mech.mLaserSightLength, 500.0f);
+    mech.updateLaserSight();
+    EXPECT_FLOAT_EQ(mech.mLaserSightLength, 500.0f);
+    EXPECT_NE(mech.mSynchroFlag & 0x10000000u, 0u);
+}
+
+TEST_F(MechTest, DrillMechZoomAndGettingOff) {
+    for (const u8 model : {u8(0x03), u8(0x33)}) {
+        uRg03 mech;
+        mech.mId = model;
+        mech.onZoomStart();
+        EXPECT_TRUE(mech.mIsZoomSe);
+        EXPECT_EQ(mech.mIsLoopSe[uRg03::kLoopZoom], model == 0x33 ? 0 : 1);
+    }
+    uRg03 mech;
+    pilot(mech, U::ControlPlayer);
+    mech.mIsLoopSe[uRg03::kLoopDrill] = mech.mIsLoopSe[uRg03::kLoopHover] = 1;
+    mech.mRno3 = 0;
+    mech.actAlight();
+    EXPECT_TRUE(mech.isBoardable());
+    EXPECT_EQ(mech.mStatus & (uRigant::kStatusPiloted | uRigant::kStatusLocked), 0u);
+    for (u32 loop : {uRg03::kLoopHover, uRg03::kLoopZoom, uRg03::kLoopPivot, uRg03::kLoopDrill})
+        EXPECT_EQ(mech.mIsLoopSe[loop], 0) << loop;
+}
+
+TEST_F(MechTest, DrillVariantsParameterRecordsAndTeamLight) {
+    sAreaManager::getInstance()->mGameMode = 4;
+    uRg13 second;
+    uRg53 online;
+    EXPECT_FLOAT_EQ(second.mCharParam.mEnergyNmlDecTimerMax, 5.0f) << "its own record, undoubled";
+    EXPECT_FLOAT_EQ(online.mCharParam.mEnergyNmlDecTimerMax, 10.0f);
+    EXPECT_FLOAT_EQ(online.mCharParam.mEnergyColdDecTimerMax, 10.0f);
+    pilot(online, U::ControlPlayer);
+    online.setTeamLightType(2);
+    u32 frames = 0;
+    while (!online.mOnline.mIsTeamLightEfc && frames < 20) {
+        online.updateOnline2();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 6u);
+    online.mSynchroFlag = 0;
+    online.updateOnline2();
+    EXPECT_NE(online.mSynchroFlag & 0x40000000u, 0u);
+    uRg53 empty;
+    empty.setTeamLightType(1);
+    empty.updateOnline2();
+    EXPECT_EQ(empty.mOnline.mTeamLightEfcType, -1);
+    empty.updateOnline2();
+    EXPECT_FALSE(empty.mOnline.mIsTeamLightEfcReq) << "dropped";
+}
+
+TEST_F(MechTest, DrillLineDamageRowsReadTheForm) {
+    cHitParam record;
+    struct Case {
+        u8 model;
+        u8 mode;
+        u32 stage;
+        s32 life;
+        s16 shrink;
+        s16 blown;
+    };
+    // Damage 10000 each: the products truncated.
+    const Case cases[] = {{0x03, 1, 0, 7800, 7800, 7800},     {0x03, 0, 0, 5460, 5460, 5460},
+                          {0x03, 0, 0x141, 1911, 2730, 5460}, {0x03, 0, 0x502, 16380, 5460, 5460},
+                          {0x13, 1, 0x141, 2730, 3900, 7800}, {0x33, 0, 0, 3500, 2500, 2500},
+                          {0x33, 1, 0, 7000, 5000, 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " mode " << int(c.mode) << " stage " << c.stage);
+        aVelderGame::mMissionStageNo = c.stage << 8;
+        uRg03 mech;
+        mech.mId = c.model;
+        mech.mMode = c.mode;
+        mech.mControlStatus = U::ControlEnemy;
+        EXPECT_NEAR(mech.filterLifeDamage(10000, 0, record), c.life, 1);
+        EXPECT_NEAR(mech.filterShrinkDamage(10000, 0, record), c.shrink, 1);
+        EXPECT_NEAR(mech.filterBlownDamage(10000, 0, record), c.blown, 1);
+    }
+}
+
+TEST_F(MechTest, DrillMechBadInputStaysInsideTheMech) {
+    struct Case {
+        const char* name;
+        void (*setup)(uRg03& mech);
+    };
+    const Case cases[] = {
+        {"mode above 1", [](uRg03& m) { m.mMode = 7; }},
+        {"barrel above 2", [](uRg03& m) { m.mLaserValcanCnt = 9; }},
+        {"shell kind above 1", [](uRg03& m) { m.mShellKind = 200; }},
+        {"negative shells", [](uRg03& m) { m.mBulletNum = -5; }},
+        {"route mesh without a mesh", [](uRg03& m) { m.mPathMeshNo = 77; }},
+        {"goal at the position", [](uRg03& m) { m.setGoalPos(m.getPos()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unbound<uRg03> mech;
+        mech.init();
+        c.setup(mech);
+        pilot(mech, U::ControlEnemy);
+        mech.mShotReq = 0x37;
+        const u8 barrel = mech.mLaserValcanCnt;
+        mech.update();
+        if (barrel > 2) {
+            EXPECT_EQ(mech.mLaserValcanCnt, barrel) << "joint 84 without an advance";
+        }
+        mech.mRno1 = 1;
+        for (const u8 action : {u8(0), u8(2), u8(3), u8(4)}) {
+            mech.mRno2 = action;
+            mech.mRno3 = 0;
+            for (u32 frame = 0; frame < 30; ++frame)
+                mech.modeHandler1();
+        }
+        mech.routeToGoal(true);
+        EXPECT_NE(mech.mUCharFlag0 & (1u << 21), 0u) << "the route ends";
+    }
+}
+
+}  // namespace
