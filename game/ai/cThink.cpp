@@ -29,6 +29,7 @@
 #include "uShellEffectAD.h"
 #include "uShellModel.h"
 #include "uShellModel08.h"
+#include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "uWp4D.h"
 #include "uWp4E.h"

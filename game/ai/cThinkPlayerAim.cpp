@@ -9,6 +9,7 @@
 #include "uCtrlCamera.h"
 #include "uIdCockpit00.h"
 #include "uShellModel.h"
+#include "uShellModel0B.h"
 #include "uWeapon.h"
 
 #include <algorithm>

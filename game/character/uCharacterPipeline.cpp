@@ -20,7 +20,7 @@
 #include "uCloth.h"
 #include "uCtrlCamera.h"
 #include "uFighter.h"
-#include "uShellModel.h"
+#include "uShellModel01.h"
 #include "uWeapon.h"
 
 namespace {

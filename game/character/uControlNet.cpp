@@ -14,6 +14,7 @@
 #include "uHuman.h"
 #include "uRigant.h"
 #include "uShellModel.h"
+#include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "uWp00.h"
 

@@ -15,6 +15,7 @@
 #include "uShellEffect.h"
 #include "uShellEffectA0.h"
 #include "uShellModel.h"
+#include "uShellModel0B.h"
 #include "uWeapon.h"
 
 ZE_CLASS_DEFINE(cHit, ZeObject, Default)

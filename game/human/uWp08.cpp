@@ -5,10 +5,12 @@
 #include "sUnit.h"
 #include "sVelderSound.h"
 #include "uShellModel.h"
+#include "uShellModel01.h"
 #include "uShellModel01D.h"
 #include "uShellModel01G.h"
 #include "uShellModel01H.h"
 #include "uShellModel08.h"
+#include "uShellModel0B.h"
 #include "uShellModel18.h"
 #include "uShellModel19.h"
 
@@ -239,26 +241,7 @@ void uWp08::getMuzzlePos(ZeVector3& out) const {
 
 uShellModel* uWp08::createShell(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
                                 u8 type, u8 controlStatus, bool isRemote) {
-    uShellModel* shell = nullptr;
-    if (type >= 3 && type <= 5)
-        shell = new uShellModel08(start, target, unitA, unitB, type, isRemote);
-    else if (type >= 12 && type <= 14)
-        shell = new uShellModel01H(start, target, unitA, unitB, type, isRemote);
-    else if (type == 15)
-        shell = new uShellModel0B(start, target, unitA, unitB, isRemote);
-    else if (type >= 19 && type <= 21)
-        shell = new uShellModel01D(start, target, unitA, unitB, type, isRemote);
-    else if (type == 22)
-        shell = new uShellModel18(start, target, unitA, unitB, type, isRemote);
-    else if (type == 23)
-        shell = new uShellModel19(start, target, unitA, unitB, type, isRemote);
-    else
-        shell = new uShellModel01G(start, target, unitA, unitB, type, isRemote);
-    if (!shell)
-        return nullptr;
-    shell->setControlStatus(controlStatus);
-    sUnit::spInstance->addUnit(kShotLine, shell);
-    return shell;
+    return uShellModel01::create(start, target, unitA, unitB, type, controlStatus, isRemote);
 }
 
 void uWp08::fire() {

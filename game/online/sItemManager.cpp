@@ -22,7 +22,58 @@ s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
     (void)owner;
     (void)slot;
     cSystemLock guard(*this);
-    return unit ? mRegisterAnswer : RegisterNoItem;
+    if (!unit)
+        return RegisterNoItem;
+    ++mRegisterNum;
+    return mRegisterAnswer;
+}
+
+bool sItemManager::requestMove(cUnit* bomb, s32 player, const ZeVector3& start, const ZeVector3& target) {
+    cSystemLock guard(*this);
+    if (!bomb || mBombRequestNum >= kRequestMax)
+        return false;
+    BombRequest& r = mBombRequest[mBombRequestNum++];
+    r = BombRequest();
+    r.mCode = BombMove;
+    r.mpBomb = bomb;
+    r.mKind = player;
+    r.mPosition = start;
+    r.mTarget = target;
+    return true;
+}
+
+bool sItemManager::requestBombUpdate(cUnit* bomb, s32 kind, s32 index, u8 joint, const ZeVector3& position,
+                                     const ZeQuaternion& rotation) {
+    cSystemLock guard(*this);
+    if (!bomb || mBombRequestNum >= kRequestMax)
+        return false;
+    BombRequest& r = mBombRequest[mBombRequestNum++];
+    r = BombRequest();
+    r.mCode = BombUpdate;
+    r.mpBomb = bomb;
+    r.mKind = kind;
+    r.mIndex = index;
+    r.mJoint = joint;
+    r.mPosition = position;
+    r.mRotation = rotation;
+    return true;
+}
+
+bool sItemManager::requestBombTrigger(cUnit* bomb, s32 kind, s32 index, u8 joint, const ZeVector3& position,
+                                      s32 value) {
+    cSystemLock guard(*this);
+    if (!bomb || mBombRequestNum >= kRequestMax)
+        return false;
+    BombRequest& r = mBombRequest[mBombRequestNum++];
+    r = BombRequest();
+    r.mCode = BombTrigger;
+    r.mpBomb = bomb;
+    r.mKind = kind;
+    r.mIndex = index;
+    r.mJoint = joint;
+    r.mPosition = position;
+    r.mValue = value;
+    return true;
 }
 
 bool sItemManager::unregisterItem(cUnit* unit) {

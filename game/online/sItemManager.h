@@ -31,6 +31,20 @@ public:
         u32 mWords[kObjectDataWordNum] = {};
     };
 
+    /// A bomb call queued for the session: the throw, a landing or a detonation.
+    struct BombRequest {
+        s32 mCode = 0;  // `BombCode`
+        cUnit* mpBomb = nullptr;
+        s32 mKind = 0;  // the landing's kind: 0 player, 1 mech, 2 weapon, 3 stage; the throw's player
+        s32 mIndex = 0;
+        u8 mJoint = 0;
+        ZeVector3 mPosition;
+        ZeVector3 mTarget;
+        ZeQuaternion mRotation;
+        s32 mValue = 0;
+    };
+    enum BombCode : s32 { BombMove = 0, BombUpdate = 1, BombTrigger = 2 };
+
     sItemManager();
     ~sItemManager() override;
 
@@ -40,6 +54,18 @@ public:
     /// Offers a new unit as an item of `owner` (-1 none) in `slot` (-1 any free one). No table takes a unit
     /// yet: the answer is `mRegisterAnswer`, which the tests set.
     s32 registerItem(cUnit* unit, s32 owner, s32 slot);
+    u32 getRegisterNum() const { return mRegisterNum; }
+    /// Queues the throw of `bomb` by `player` from `start` to `target`; false when the queue is full.
+    bool requestMove(cUnit* bomb, s32 player, const ZeVector3& start, const ZeVector3& target);
+    /// Queues a landing of `bomb` for the host to apply; false when the queue is full.
+    bool requestBombUpdate(cUnit* bomb, s32 kind, s32 index, u8 joint, const ZeVector3& position,
+                           const ZeQuaternion& rotation);
+    /// Queues a detonation of `bomb` (`value` non-zero: set off by a hit); false when the queue is full.
+    bool requestBombTrigger(cUnit* bomb, s32 kind, s32 index, u8 joint, const ZeVector3& position, s32 value);
+    u32 getBombRequestNum() const { return mBombRequestNum; }
+    const BombRequest& getBombRequest(u32 index) const { return mBombRequest[index % kRequestMax]; }
+    /// Takes the queued bomb calls off.
+    void clearBombRequests() { mBombRequestNum = 0; }
     /// Takes the unit out of the table its item status names; false when it is listed nowhere, as every unit
     /// is while no table takes one.
     bool unregisterItem(cUnit* unit);
@@ -93,4 +119,7 @@ private:
     u32 mRequestNum = 0;
     cUnit* mpItem[TableBomb][kTableSize] = {};
     u32 mReleaseNum = 0;
+    u32 mRegisterNum = 0;
+    BombRequest mBombRequest[kRequestMax];
+    u32 mBombRequestNum = 0;
 };

@@ -5,8 +5,6 @@
 #include "cResMan.h"
 
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
-ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
-ZE_CLASS_DEFINE(uShellModel0B, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel03, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel06, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
@@ -72,22 +70,10 @@ void uShellModel::applyAttackParam(cHitTree::Node* node) const {
 
 namespace {
 
-cResMan sModel0BSet;
 cResMan sModel06Sets[uShellModel06::kTypeNum];
 cResMan sModelB2Sets[uShellModelB2::kTypeNum];
 
 }  // namespace
-
-uShellModel0B::uShellModel0B(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
-                             bool isRemote)
-    : mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mIsRemote(isRemote) {
-    mStartPos = start;
-    setPos(start);
-}
-
-bool uShellModel0B::requestResources() { return sModel0BSet.create(0); }
-
-void uShellModel0B::releaseResources() { sModel0BSet.release(); }
 
 uShellModel0A::uShellModel0A(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* targetUnit)
     : mTargetPos(target), mpOwnerUnit(owner), mpTargetUnit(targetUnit) {

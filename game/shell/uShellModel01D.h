@@ -1,20 +1,23 @@
 #pragma once
-// The grenade of shot types 19 to 21.
-#include "uShellModel.h"
+// The disc: thrown straight, it sticks until it first bounces.
+#include "uShellModel01.h"
 
 class uShellModel01D : public uShellModel01 {
     ZE_CLASS(uShellModel01D, uShellModel01)
 public:
-    uShellModel01D() = default;
-    uShellModel01D(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB, u8 type,
-                   bool isRemote);
+    static constexpr u8 kModelId = 0x21;
+    static constexpr u8 kDefaultType = 19;
+    static constexpr f32 kNodeRadius = 20.0f;
+
+    /// Set up as a throw of the default type at the origin.
+    uShellModel01D();
+    uShellModel01D(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 type,
+                   bool isCopy);
+    ~uShellModel01D() override;
 
     static bool requestResources();
     static void releaseResources();
 
-    ZeVector3 mTargetPos;
-    cUnit* mpUnitA = nullptr;  // not owned
-    cUnit* mpUnitB = nullptr;  // not owned
-    bool mIsRemote = false;
-    f32 mTimer = 0.0f;  // frames, from the grenade's timer table
+    void registerProperties(ZePropertyList& list) override;
+    bool bindResources() override;
 };

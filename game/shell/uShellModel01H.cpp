@@ -1,25 +1,64 @@
 #include "uShellModel01H.h"
 
+#include "ZeProperty.h"
 #include "cResMan.h"
-#include "uWp08.h"
+#include "rHavokLinkCollisionLayout.h"
 
 ZE_CLASS_DEFINE(uShellModel01H, uShellModel01, Unit)
 
 namespace {
 
+constexpr u32 kMomentReleased = 1u << 13;
+const u32 kEffects[] = {0x06000061, 0x06000062};
 cResMan sResMan;
 
 }  // namespace
 
-uShellModel01H::uShellModel01H(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
-                               u8 type, bool isRemote)
-    : mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mIsRemote(isRemote),
-      mTimer(f32(uWp08::getShellValue(type))) {
-    mStartPos = start;
-    mShellType = type;
-    setPos(start);
+uShellModel01H::uShellModel01H()
+    : uShellModel01H(ZeVector3(), ZeVector3(), nullptr, nullptr, kDefaultType, false) {
+    mKind = 0;
 }
 
-bool uShellModel01H::requestResources() { return sResMan.create(0); }
+uShellModel01H::uShellModel01H(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                               u8 type, bool isCopy)
+    : uShellModel01(start, target, owner, group, type, isCopy) {
+    setUnitCode(kModelId, type);
+    mpResMan = &sResMan;
+    setup(start, target, owner, group, type, isCopy);
+    mpLinkCollision = nullptr;
+    mIsContactSePlayed = 0;
+}
 
-void uShellModel01H::releaseResources() { sResMan.release(); }
+uShellModel01H::~uShellModel01H() {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+    mpLinkCollision = nullptr;
+}
+
+bool uShellModel01H::requestResources() {
+    return sResMan.create(2) && sResMan.setModel("model\\sh\\sh14\\sh14") &&
+           sResMan.setSe("WP\\WP_0814\\WP_0814", 0) &&
+           sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kCommonSeSlot) &&
+           sResMan.setOtherSe(0, "MT\\MT_HAVOK_WP_0814\\MT_HAVOK_WP_0814") &&
+           sResMan.setOther(1, &rHavokLinkCollisionLayout::sClassRecord,
+                            "tool\\Havok\\LinkCollision\\ShMod01_Heavy") &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           requestCommonResources();
+}
+
+void uShellModel01H::releaseResources() {
+    sResMan.release();
+    releaseCommonResources();
+}
+
+void uShellModel01H::registerProperties(ZePropertyList& list) {
+    uShellModel01::registerProperties(list);
+    registerMemberPage(list, "ShellModel01H", "ShellModel01H Param", &sResMan);
+}
+
+bool uShellModel01H::bindResources() {
+    const MemberBinding binding = {&sResMan, 0x9, 28, {100, 101}, kNodeRadius, true};
+    return bindMember(binding, requestResources());
+}

@@ -1,20 +1,23 @@
 #pragma once
-// The grenade of shot types 12 to 14.
-#include "uShellModel.h"
+// The heavy grenade: a rigid body that bounces off units.
+#include "uShellModel01.h"
 
 class uShellModel01H : public uShellModel01 {
     ZE_CLASS(uShellModel01H, uShellModel01)
 public:
-    uShellModel01H() = default;
-    uShellModel01H(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB, u8 type,
-                   bool isRemote);
+    static constexpr u8 kModelId = 0x20;
+    static constexpr u8 kDefaultType = 12;
+    static constexpr f32 kNodeRadius = 9.0f;
+
+    /// Set up as a throw of the default type at the origin.
+    uShellModel01H();
+    uShellModel01H(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 type,
+                   bool isCopy);
+    ~uShellModel01H() override;
 
     static bool requestResources();
     static void releaseResources();
 
-    ZeVector3 mTargetPos;
-    cUnit* mpUnitA = nullptr;  // not owned
-    cUnit* mpUnitB = nullptr;  // not owned
-    bool mIsRemote = false;
-    f32 mTimer = 0.0f;  // frames, from the grenade's timer table
+    void registerProperties(ZePropertyList& list) override;
+    bool bindResources() override;
 };

@@ -10,7 +10,7 @@
 #include "sNetwork.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
-#include "uShellModel.h"
+#include "uShellModel01.h"
 #include "uVelderCamera.h"
 #include "uWeapon.h"
 #include "vdNetModule.h"

@@ -6,7 +6,7 @@
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "uOm.h"
-#include "uShellModel.h"
+#include "uShellModel01.h"
 
 #include <cmath>
 

@@ -12,6 +12,7 @@
 #include "uHuman.h"
 #include "uRigant.h"
 #include "uShellModel.h"
+#include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "vdNetMessage.h"
 

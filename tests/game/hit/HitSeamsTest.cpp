@@ -3,6 +3,7 @@
 #include "uShellEffect.h"
 #include "uShellEffectA0.h"
 #include "uShellModel.h"
+#include "uShellModel0B.h"
 
 #include <gtest/gtest.h>
 

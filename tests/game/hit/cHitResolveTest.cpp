@@ -12,6 +12,7 @@
 #include "uFighter.h"
 #include "uShellEffectA0.h"
 #include "uShellModel.h"
+#include "uShellModel0B.h"
 #include "uWeapon.h"
 
 #include <gtest/gtest.h>

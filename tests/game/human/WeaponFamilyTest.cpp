@@ -13,6 +13,7 @@
 #include "uShellEffect12.h"
 #include "uShellEffectA3.h"
 #include "uShellModel01G.h"
+#include "uShellModel0B.h"
 #include "uShellModel19.h"
 #include "uWp01.h"
 #include "uWp02.h"

@@ -11,6 +11,7 @@
 #include "uFreeCamera.h"
 #include "uIdCockpit00.h"
 #include "uShellModel.h"
+#include "uShellModel0B.h"
 #include "uWp00.h"
 
 #include <cmath>

@@ -1,0 +1,598 @@
+// The grenade launcher's bombs on the shared device with a physics world: the creation routine, the
+// set-up, the fuse and its effects, the ballistic step, landings, contacts, hits and the explosion.
+#include "uShellModel01.h"
+#include "OmTestRig.h"
+#include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "uShellEffectA3.h"
+#include "uShellModel01D.h"
+#include "uShellModel01G.h"
+#include "uShellModel01H.h"
+#include "uShellModel08.h"
+#include "uShellModel0B.h"
+#include "uShellModel18.h"
+#include "uShellModel19.h"
+#include "uWp08.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr u32 kShotLine = uShellModel::kMoveLine;
+constexpr u32 kEffectLine = uShellModel01::kEffectLine;
+
+/// The thrower: a character at the origin with one joint-less model.
+class Thrower : public uCharacter {
+public:
+    Thrower() {
+        mControlStatus = ControlPlayer;
+        updateLocalMatrix();
+        updateWorldMatrix();
+    }
+};
+
+/// A unit with one damage sphere, to stick to or bounce off.
+class Victim : public uCharacter {
+public:
+    cHitTree::Node* place(const ZeVector3& pos) {
+        setState(cUnit::StateAlive);
+        mControlStatus = ControlEnemy;
+        setPos(pos);
+        updateLocalMatrix();
+        updateWorldMatrix();
+        if (!mHit.init(this, 1, true))
+            return nullptr;
+        cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+        if (!body)
+            return nullptr;
+        // On the unit's world matrix, so that a stuck point rides on it.
+        body->mJnt0 = cHitTree::Node::kJointOwner;
+        body->mJnt1 = cHitTree::Node::kJointOwner;
+        body->mRadius = 30.0f;
+        mHit.update();
+        return body;
+    }
+};
+
+u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 8); }
+
+bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+
+class ShellModel01Test : public OmTestRig {
+protected:
+    void SetUp() override {
+        OmTestRig::SetUp();
+        for (const char* model : {"model\\sh\\sh01\\sh01", "model\\sh\\sh14\\sh14", "model\\sh\\sh16\\sh16"})
+            writeModel(model);
+        for (const char* layout :
+             {"tool\\Havok\\LinkCollision\\ShMod01_Heavy", "tool\\Havok\\LinkCollision\\ShMod01_Disc"})
+            writeBoxLayout(layout, ZeVector3(5.0f, 5.0f, 5.0f), 1.0f);
+        mpLandSe = writeSound("SH\\SH_0108\\SH_0108", 2);
+        writeSound("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 12);
+        writeSound("WP\\WP_0814\\WP_0814", 2);
+        writeSound("WP\\WP_0816\\WP_0816", 2);
+        writeSound("MT\\MT_HAVOK_WP_0814\\MT_HAVOK_WP_0814", 16);
+        writeSound("MT\\MT_HAVOK_WP_0816\\MT_HAVOK_WP_0816", 16);
+        writeSound("SH\\SH_AE00\\SH_AE00", 2);
+        writeEffects({0x040000B9, 0x040000D9, 0x040000DA, 0x03000013, 0x040000D7, 0x040000D8, 0x03000012,
+                      0x04000123, 0x04000124, 0x0400012A, 0x0600005F, 0x06000060, 0x06000061, 0x06000062,
+                      0x06000065, 0x06000066, 0x0B000020});
+    }
+    void TearDown() override {
+        setOnline(false);
+        takeEffects(kEffectLine);
+        takeEffects(kShotLine);
+        OmTestRig::TearDown();
+    }
+
+    /// A bomb of `type` thrown from `start` toward `target` as the launcher throws it.
+    uShellModel01* launch(u8 type, const ZeVector3& start = ZeVector3(0, 500, 0),
+                          const ZeVector3& target = ZeVector3(0, 500, 800), bool copy = false) {
+        return zeCast<uShellModel01>(
+            uShellModel01::create(start, target, &mThrower, &mThrower, type, 3, copy));
+    }
+    /// A bomb of `type` past its first frame.
+    uShellModel01* running(u8 type) {
+        uShellModel01* bomb = launch(type);
+        frame();
+        EXPECT_EQ(bomb->mRno0, uCharacter::RoutineUpdate) << u32(type);
+        return bomb;
+    }
+    static std::vector<uShellEffectA3*> blasts() {
+        std::vector<uShellEffectA3*> found;
+        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+            if (auto* blast = zeCast<uShellEffectA3>(u))
+                found.push_back(blast);
+        }
+        return found;
+    }
+    static bool onShotLine(const cUnit* unit) {
+        for (const cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+            if (u == unit)
+                return true;
+        }
+        return false;
+    }
+    static std::vector<std::string> effectsOnLine() { return takeEffects(kEffectLine); }
+
+    Thrower mThrower;
+    rSoundRequest* mpLandSe = nullptr;
+};
+
+TEST_F(ShellModel01Test, theCreationRoutineBuildsTheClassOfEveryTypeOnMoveLine17) {
+    const auto classOf = [](u32 type) -> const ZeClassInfo* {
+        if (type >= 3 && type <= 5)
+            return &uShellModel08::sClassRecord;
+        if (type >= 12 && type <= 14)
+            return &uShellModel01H::sClassRecord;
+        if (type == 15)
+            return &uShellModel0B::sClassRecord;
+        if (type >= 19 && type <= 21)
+            return &uShellModel01D::sClassRecord;
+        if (type == 22)
+            return &uShellModel18::sClassRecord;
+        if (type == 23)
+            return &uShellModel19::sClassRecord;
+        return &uShellModel01G::sClassRecord;
+    };
+    for (u32 type = 0; type < 24; ++type) {
+        uShellModel* shell =
+            uShellModel01::create({}, ZeVector3(0, 0, 100), &mThrower, &mThrower, u8(type), 3, false);
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(shell->getClassInfo(), classOf(type)) << type;
+        EXPECT_EQ(shell->mControlStatus, 3) << type;
+        EXPECT_TRUE(shell->mStatus & uCharacter::StatusControlled) << type;
+        EXPECT_TRUE(onShotLine(shell)) << type;
+    }
+    // The plain grenade takes a zero byte without the controlled bit.
+    uShellModel* quiet = uShellModel01::create({}, ZeVector3(0, 0, 100), &mThrower, &mThrower, 0, 0, false);
+    EXPECT_FALSE(quiet->mStatus & uCharacter::StatusControlled);
+}
+
+TEST_F(ShellModel01Test, aTypePastTheTablesFailsItsSetUpWithoutReadingARow) {
+    for (u32 type : {24u, 100u, 255u}) {
+        uShellModel* shell =
+            uShellModel01::create({}, ZeVector3(0, 0, 100), &mThrower, &mThrower, u8(type), 3, false);
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(shell->getClassInfo(), &uShellModel01G::sClassRecord) << type;
+        EXPECT_NE(shell->getState(), cUnit::StateCreated) << type << ": killed";
+        EXPECT_EQ(shell->mpAtkParamList, nullptr) << type;
+    }
+    frame(2);
+    EXPECT_TRUE(blasts().empty());
+}
+
+TEST_F(ShellModel01Test, theSetUpAimsTheThrowAtTheRowSpeedAndTheDiscStraightAt20) {
+    const struct {
+        u8 mType;
+        ZeVector3 mTarget;
+        ZeVector3 mSpd;
+        f32 mFlightTime;
+    } cases[] = {
+        {0, ZeVector3(0, 500, 800), ZeVector3(0, 0, 80), 10.0f},
+        {12, ZeVector3(400, 500, 0), ZeVector3(80, 0, 0), 5.0f},
+        {19, ZeVector3(0, 500, 800), ZeVector3(0, 0, 20), 40.0f},
+        {20, ZeVector3(0, 500, -100), ZeVector3(0, 0, -20), 5.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(u32(c.mType));
+        uShellModel01* bomb = launch(c.mType, ZeVector3(0, 500, 0), c.mTarget);
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_TRUE(closeTo(bomb->mSpd, c.mSpd));
+        EXPECT_FLOAT_EQ(bomb->mFTimer0, c.mFlightTime);
+        EXPECT_TRUE(closeTo(bomb->mDir, normalize(c.mSpd)));
+        const ZeVector3 forward = quatToMatrix(bomb->getQuat()).row(2);
+        EXPECT_TRUE(closeTo(forward, normalize(c.mSpd))) << "+Z turned onto the flight";
+        EXPECT_EQ(bomb->mMoveTimer, 10000.0f);
+        EXPECT_EQ(bomb->mChangeCtrlTimer, 10.0f);
+        EXPECT_TRUE(closeTo(bomb->mExplosionVec, ZeVector3(0, 1, 0)));
+        EXPECT_EQ(bomb->mpAtkParamList, &uShellModel01::kParamTable[c.mType].mShot.mParam);
+        EXPECT_EQ(bomb->mpGroupUnit, &mThrower);
+        EXPECT_EQ(bomb->mpHitParent, &mThrower);
+        EXPECT_FALSE(bomb->mUCharFlag0 & uCharacter::Flag0Puppet);
+    }
+    EXPECT_TRUE(launch(0, ZeVector3(), ZeVector3(0, 0, 10), true)->mUCharFlag0 & uCharacter::Flag0Puppet);
+}
+
+TEST_F(ShellModel01Test, theShortestArcTurnsAnAxisOntoADirectionAndHalfTurnsOntoItsOpposite) {
+    const ZeVector3 z(0, 0, 1);
+    const ZeVector3 y(0, 1, 0);
+    for (const ZeVector3& to : {ZeVector3(1, 0, 0), ZeVector3(0, 0.6f, 0.8f), ZeVector3(0, 0, -1), z}) {
+        const ZeMatrix m = quatToMatrix(uShellModel01::arcRotation(z, to));
+        EXPECT_TRUE(closeTo(m.row(2), to)) << to.x << " " << to.y << " " << to.z;
+    }
+    const ZeMatrix down = quatToMatrix(uShellModel01::arcRotation(y, ZeVector3(0, -1, 0)));
+    EXPECT_TRUE(closeTo(down.row(1), ZeVector3(0, -1, 0)));
+}
+
+TEST_F(ShellModel01Test, aVariantMadeByItsClassRecordIsSetUpAsItsDefaultTypeAtTheOrigin) {
+    const struct {
+        const ZeClassInfo* mpRecord;
+        u8 mType;
+        u32 mCode;
+    } cases[] = {{&uShellModel01G::sClassRecord, 0, 0x05230000},
+                 {&uShellModel01H::sClassRecord, 12, 0x05200000},
+                 {&uShellModel01D::sClassRecord, 19, 0x05210000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpRecord->getName());
+        auto* bomb = static_cast<uShellModel01*>(c.mpRecord->create());
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_EQ(bomb->mShellType, c.mType);
+        EXPECT_EQ(bomb->getUnitCode(), c.mCode);
+        EXPECT_TRUE(closeTo(bomb->mDir, ZeVector3()));
+        EXPECT_TRUE(closeTo(bomb->mSpd, ZeVector3()));
+        EXPECT_EQ(bomb->mFTimer0, 0.0f);
+        EXPECT_TRUE(closeTo(bomb->getPos(), ZeVector3()));
+        delete bomb;
+    }
+}
+
+TEST_F(ShellModel01Test, onlineAThrownBombRegistersOnceAndRequestsItsMoveACopyNothing) {
+    sItemManager& items = *sItemManager::spInstance;
+    launch(0);
+    EXPECT_EQ(items.getRegisterNum(), 0u) << "offline";
+    EXPECT_EQ(items.getBombRequestNum(), 0u);
+    setOnline(true);
+    uShellModel01* thrown = launch(12, ZeVector3(1, 2, 3), ZeVector3(4, 5, 6));
+    EXPECT_EQ(items.getRegisterNum(), 1u);
+    ASSERT_EQ(items.getBombRequestNum(), 1u);
+    const sItemManager::BombRequest& move = items.getBombRequest(0);
+    EXPECT_EQ(move.mCode, sItemManager::BombMove);
+    EXPECT_EQ(move.mpBomb, thrown);
+    EXPECT_TRUE(closeTo(move.mPosition, ZeVector3(1, 2, 3)));
+    EXPECT_TRUE(closeTo(move.mTarget, ZeVector3(4, 5, 6)));
+    launch(12, ZeVector3(1, 2, 3), ZeVector3(4, 5, 6), true);
+    EXPECT_EQ(items.getRegisterNum(), 1u) << "a network copy";
+    EXPECT_EQ(items.getBombRequestNum(), 1u);
+}
+
+TEST_F(ShellModel01Test, theFuseOfEveryBuiltTypeEqualsTheLaunchersTable) {
+    for (u8 type : {u8(12), u8(13), u8(14), u8(19), u8(20), u8(21)}) {
+        uShellModel01* bomb = running(type);
+        EXPECT_EQ(bomb->mMoveTimer, f32(uWp08::getShellValue(type))) << u32(type);
+        EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActPhysics) << u32(type);
+        EXPECT_NE(bomb->mpHavokBody, nullptr) << u32(type);
+    }
+    for (u8 type : {u8(0), u8(1), u8(2)}) {
+        uShellModel01* bomb = running(type);
+        EXPECT_EQ(bomb->mMoveTimer, 180.0f) << u32(type) << ": in the air";
+        EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActFall);
+        bomb->applyBombUpdate(ZeVector3(0, 5, 0), ZeQuaternion(), nullptr, 0);
+        EXPECT_EQ(bomb->mMoveTimer, f32(uWp08::getShellValue(type))) << u32(type) << ": landed";
+        EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActLie);
+    }
+}
+
+TEST_F(ShellModel01Test, atFrameStep2Point5TheBallisticStepRunsTwoGravityStepsAndAHalf) {
+    uShellModel01* bomb = running(0);
+    bomb->mFTimer0 = 0.0f;
+    bomb->mRate.y = 0.0f;
+    bomb->mFlySpd = ZeVector3(10, 0, 0);
+    ZeVector3 d;
+    bomb->stepBallistic(2.5f, d);
+    const f32 length = std::sqrt(100.0f + 10.5f * 10.5f);
+    const ZeVector3 half = ZeVector3(10.0f, -10.5f, 0.0f) * (0.5f * length / length);
+    EXPECT_TRUE(closeTo(d, ZeVector3(20.0f, -12.6f, 0.0f) + half, 1e-3f)) << d.x << " " << d.y;
+    EXPECT_NEAR(bomb->mFlySpd.y, -10.5f, 1e-4f);
+
+    bomb->mFTimer0 = 5.0f;
+    bomb->mRate.y = 0.0f;
+    bomb->mFlySpd = ZeVector3(0, 0, 7);
+    bomb->stepBallistic(1.0f, d);
+    EXPECT_TRUE(closeTo(d, ZeVector3(0, 0, 7))) << "straight while the flight time lasts";
+    EXPECT_LT(bomb->mFTimer0, 5.0f);
+    bomb->stepBallistic(0.0f, d);
+    EXPECT_TRUE(closeTo(d, ZeVector3())) << "a zero step only counts the gravity step";
+}
+
+TEST_F(ShellModel01Test, theNearFuseEffectSwitchesAtItsTypesThreshold) {
+    const struct {
+        u8 mType;
+        f32 mThreshold;
+        u32 mEffect;
+    } cases[] = {{0, 60.0f, 0x06000060}, {19, 60.0f, 0x06000066}, {12, 30.0f, 0x06000062}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(u32(c.mType));
+        uShellModel01* bomb = running(c.mType);
+        effectsOnLine();
+        bomb->mMoveTimer = c.mThreshold + 2.0f;
+        bomb->update();
+        EXPECT_TRUE(effectsOnLine().empty()) << "above the threshold";
+        EXPECT_TRUE(bomb->mSynchroFlag & 2);
+        bomb->mMoveTimer = c.mThreshold;
+        bomb->mSynchroFlag = 0;
+        bomb->update();
+        bomb->update();
+        EXPECT_EQ(effectsOnLine(), std::vector<std::string>{effectFile(c.mEffect)}) << "once";
+        EXPECT_TRUE(bomb->mSynchroFlag & 4);
+    }
+}
+
+TEST_F(ShellModel01Test, aBombCannotBeHitDuringItsFirstTenFrames) {
+    uShellModel01* bomb = running(0);
+    ASSERT_EQ(bomb->mHit.getNum(), 2u);
+    for (u32 i = 0; i < 9; ++i) {
+        frame();
+        EXPECT_FALSE(bomb->mHit.getNode(1)->mEntry) << i;
+    }
+    frame(2);
+    EXPECT_TRUE(bomb->mHit.getNode(1)->mEntry);
+}
+
+TEST_F(ShellModel01Test, aHitSetsItOffOnlyWithADestructionBitOfTheMask) {
+    Victim striker;
+    cHitTree::Node* node = striker.place(ZeVector3(0, 0, 0));
+    ASSERT_NE(node, nullptr);
+    const struct {
+        const char* mName;
+        u32 mLevel;
+        u64 mAttribute;
+        u64 mAttackerAttr;
+        bool mOwnNode;
+        bool mExplodes;
+    } cases[] = {
+        {"shared bit", 4, 0, 0, true, true},
+        {"no shared bit", 0x1000 | 0x80, 0, 0, true, false},
+        {"smoke-like bit without the stage", 4, 0x1000000, 0, true, false},
+        {"attacker's bit 13", 4, 0, 0x2000, true, false},
+        {"no own node", 0, 0, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uShellModel01* bomb = running(0);
+        cHitTree::Node* own = bomb->mHit.getNode(1);
+        own->mpAtckParam->mParam.DestructionLevel = c.mLevel;
+        own->mpAtckParam->mParam.Attribute = c.mAttribute;
+        cHitTree::Node* attack = nullptr;
+        if (c.mAttackerAttr) {
+            Victim other;
+            attack = bomb->mHit.getNode(0);
+            attack->getAtckParam()->mParam.Attribute = c.mAttackerAttr;
+        }
+        bomb->receiveHit(c.mOwnNode ? own : nullptr, attack, &striker);
+        EXPECT_EQ(requestedAction(*bomb) == uShellModel01::ActExplodeStrong, c.mExplodes);
+        if (attack)
+            attack->getAtckParam()->mParam.Attribute = uShellModel01::kParamTable[0].mShot.mParam.Attribute;
+    }
+}
+
+TEST_F(ShellModel01Test, detonateSetsOffOnceAndTheBlastFollowsWithItsChainFlag) {
+    uShellModel01* bomb = running(0);
+    bomb->detonate(ZeVector3(50, 500, 0), 5);
+    EXPECT_TRUE(bomb->mIsForce);
+    EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActExplodeStrong);
+    frame();
+    ASSERT_TRUE(bomb->isExploding());
+    bomb->detonate(ZeVector3(900, 0, 0), 4);
+    EXPECT_TRUE(closeTo(bomb->getPos(), ZeVector3(50, 500, 0), 1.0f)) << "an exploding bomb ignores it";
+    EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActExplodeStrong);
+    const auto made = blasts();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->mControlStatus, bomb->mControlStatus);
+    EXPECT_FALSE(bomb->isDrawEnable());
+    EXPECT_FALSE(bomb->mHit.getNode(0)->mEntry);
+    EXPECT_FALSE(bomb->mHit.getNode(1)->mEntry);
+    frame(12);
+    EXPECT_NE(bomb->getState(), cUnit::StateAlive) << "ended after its ten frames";
+}
+
+TEST_F(ShellModel01Test, onlineTheExplosionAndALandingAreSentToTheHost) {
+    setOnline(true);
+    uShellModel01* bomb = running(0);
+    sItemManager& items = *sItemManager::spInstance;
+    items.clearBombRequests();
+    cAtckParam& block = *bomb->mHit.getNode(0)->getAtckParam();
+    const struct {
+        s32 mMaterial;
+        s32 mCode;
+        u8 mAction;
+    } cases[] = {{7, sItemManager::BombUpdate, uShellModel01::ActLie},
+                 {19, sItemManager::BombTrigger, uShellModel01::ActExplode}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mMaterial);
+        items.clearBombRequests();
+        bomb->mRno2 = uShellModel01::ActFall;
+        block.mScrHitFlag = true;
+        block.mScrAttr = 1;
+        block.mScrMaterial = c.mMaterial;
+        block.mScrNormal = ZeVector3(0, 1, 0);
+        block.mScrHitPos = ZeVector3(10, 0, 10);
+        bomb->modeAction();
+        EXPECT_EQ(requestedAction(*bomb), c.mAction);
+        EXPECT_TRUE(closeTo(bomb->getPos(), ZeVector3(10, 5.5f, 10))) << "5.5 off the surface";
+        ASSERT_EQ(items.getBombRequestNum(), 1u);
+        EXPECT_EQ(items.getBombRequest(0).mCode, c.mCode);
+        EXPECT_EQ(items.getBombRequest(0).mKind, 3);
+    }
+    block.mScrHitFlag = false;
+    items.clearBombRequests();
+    bomb->detonate(bomb->getPos(), 5);
+    frame();
+    ASSERT_GE(items.getBombRequestNum(), 1u);
+    const sItemManager::BombRequest& last = items.getBombRequest(items.getBombRequestNum() - 1);
+    EXPECT_EQ(last.mCode, sItemManager::BombTrigger);
+    EXPECT_EQ(last.mValue, 1) << "kind 1";
+}
+
+TEST_F(ShellModel01Test, physicsContactsReactByMaterialAndTheFramesSinceThePrevious) {
+    const struct {
+        const char* mName;
+        u32 mMaterial;
+        s32 mSteps;
+        u8 mAction;
+    } cases[] = {{"water, 5 frames", 19, 5, uShellModel01::ActExplodeStrong},
+                 {"water, 4 frames", 19, 4, uShellModel01::ActPhysics},
+                 {"kill floor 255", 255, 0, uShellModel01::ActExplode},
+                 {"kill floor 254", 254, 9, uShellModel01::ActExplode},
+                 {"ground", 7, 9, uShellModel01::ActPhysics}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uShellModel01* bomb = running(19);
+        sHavok::ContactRecord record;
+        record.mContactKind = 1;
+        record.mMaterialA = c.mMaterial;
+        record.mMaterialB = 3;
+        record.mStepsSinceReport = c.mSteps;
+        bomb->onPhysicsContact(&record, 0);
+        EXPECT_EQ(requestedAction(*bomb), c.mAction);
+        if (c.mMaterial < 254) {
+            EXPECT_EQ(bomb->mIsBounced, 1) << "the disc's first contact ends its straight phase";
+            EXPECT_EQ(bomb->mIsContactSePlayed, 1u);
+        }
+    }
+}
+
+TEST_F(ShellModel01Test, theDiscKeepsItsLaunchVelocityUntilItsFirstContact) {
+    uShellModel01* bomb = running(19);
+    ASSERT_NE(bomb->mpHavokBody, nullptr);
+    ZeVector3 velocity;
+    sHavok::spInstance->setLinearVelocity(ZeVector3(0, 0, 1), bomb->mpHavokBody);
+    bomb->update();
+    sHavok::spInstance->getLinearVelocity(velocity, bomb->mpHavokBody);
+    EXPECT_TRUE(closeTo(velocity, bomb->mLaunchSpd)) << "re-applied in the straight phase";
+    bomb->mIsBounced = 1;
+    sHavok::spInstance->setLinearVelocity(ZeVector3(0, 0, 1), bomb->mpHavokBody);
+    bomb->update();
+    sHavok::spInstance->getLinearVelocity(velocity, bomb->mpHavokBody);
+    EXPECT_TRUE(closeTo(velocity, ZeVector3(0, 0, 1)));
+}
+
+TEST_F(ShellModel01Test, aGrenadeSticksToAUnitFollowsItAndExplodesWhenItsBodyHides) {
+    Victim victim;
+    cHitTree::Node* body = victim.place(ZeVector3(0, 500, 100));
+    ASSERT_NE(body, nullptr);
+    sUnit::spInstance->addUnit(kObjectLine, &victim);
+    uShellModel01* bomb = running(0);
+    cHitTree::Node* attack = bomb->mHit.getNode(0);
+    cAtckParam& block = *attack->getAtckParam();
+    block.mpDmgNode = body;
+    block.mPos = ZeVector3(0, 500, 70);
+    const u32 id = attack->mUniqueID;
+    bomb->onAttackContact(attack, body, &victim);
+    EXPECT_EQ(attack->mUniqueID, id) << "a grenade keeps its attack id";
+    EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActStick);
+    EXPECT_EQ(bomb->mpTarget, &victim);
+    EXPECT_TRUE(victim.mStatus & uCharacter::StatusFamily25);
+    EXPECT_EQ(bomb->mMoveTimer, 120.0f) << "the fuse restarts";
+    frame();
+    const ZeVector3 stuck = bomb->getPos();
+    victim.setPos(victim.getPos() + ZeVector3(100, 0, 0));
+    victim.updateLocalMatrix();
+    victim.updateWorldMatrix();
+    frame();
+    EXPECT_NEAR(bomb->getPos().x - stuck.x, 100.0f, 1.0f) << "rides on the unit";
+    victim.mStatus |= uCharacter::StatusBodyHidden;
+    frame(2);
+    EXPECT_TRUE(bomb->isExploding());
+    EXPECT_FALSE(victim.mStatus & uCharacter::StatusFamily25);
+    frame(12);
+    sUnit::spInstance->removeUnit(&victim);
+}
+
+TEST_F(ShellModel01Test, aBouncingBombCountsEachContactAsANewAttackAndTheOwnersUnitIsIgnored) {
+    Victim victim;
+    cHitTree::Node* body = victim.place(ZeVector3(0, 500, 100));
+    sUnit::spInstance->addUnit(kObjectLine, &victim);
+    uShellModel01* bomb = running(12);
+    cHitTree::Node* attack = bomb->mHit.getNode(0);
+    cAtckParam& block = *attack->getAtckParam();
+    block.mpDmgNode = body;
+    block.mPos = ZeVector3(0, 500, 70);
+    const u32 first = attack->mUniqueID;
+    bomb->onAttackContact(attack, body, &victim);
+    const u32 second = attack->mUniqueID;
+    bomb->onAttackContact(attack, body, &victim);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, attack->mUniqueID);
+    EXPECT_NE(requestedAction(*bomb), uShellModel01::ActStick) << "the heavy grenade bounces";
+    EXPECT_TRUE(closeTo(bomb->getPos(), ZeVector3(0, 500, 70 - 9.05f))) << "pushed back 9.05 off the unit";
+
+    uShellModel01* grenade = running(0);
+    victim.mControlStatus = grenade->mControlStatus;
+    victim.mpHitParent = &mThrower;
+    cHitTree::Node* own = grenade->mHit.getNode(0);
+    own->getAtckParam()->mpDmgNode = body;
+    own->getAtckParam()->mPos = ZeVector3(0, 500, 70);
+    grenade->onAttackContact(own, body, &victim);
+    EXPECT_EQ(grenade->mpTarget, nullptr) << "a unit of the owner's";
+    EXPECT_NE(requestedAction(*grenade), uShellModel01::ActStick);
+    sUnit::spInstance->removeUnit(&victim);
+}
+
+TEST_F(ShellModel01Test, theStandardGrenadeAndTheDiscHaveALandingSoundTheHeavyGrenadeNone) {
+    const struct {
+        u8 mType;
+        bool mHasSlot1;
+    } cases[] = {{0, true}, {19, true}, {12, false}};
+    for (const auto& c : cases) {
+        uShellModel01* bomb = running(c.mType);
+        EXPECT_EQ(bomb->mpResMan->getSound(1) == mpLandSe, c.mHasSlot1) << u32(c.mType);
+        EXPECT_EQ(bomb->mpResMan->getSound(1) != nullptr, c.mHasSlot1) << u32(c.mType);
+    }
+}
+
+TEST_F(ShellModel01Test, aShellWithoutALiveOwnerStartsItsCapsuleAtItsOwnPosition) {
+    auto* bomb = zeCast<uShellModel01>(
+        uShellModel01::create(ZeVector3(30, 400, 0), ZeVector3(30, 400, 100), nullptr, nullptr, 0, 3, false));
+    ASSERT_TRUE(bomb->bindResources());
+    ZeVector3 from;
+    EXPECT_TRUE(closeTo(bomb->mHit.getNode(0)->getJointPos(0, from), ZeVector3(30, 400, 0)));
+    EXPECT_EQ(bomb->mHit.getNode(0)->mRadius, 20.0f);
+    EXPECT_EQ(bomb->mHit.getNode(1)->mRadius, 40.0f);
+    EXPECT_FALSE(bomb->mHit.getNode(1)->mEntry);
+}
+
+TEST_F(ShellModel01Test, thePagesOfTheFamilyAndItsMembersCloseTheirLists) {
+    uShellModel01H bomb;
+    ZePropertyList list;
+    bomb.registerProperties(list);
+    std::vector<std::string> names;
+    for (u32 i = 0; i < list.count(); ++i)
+        names.push_back(list.at(i)->getName());
+    const auto page = std::find(names.begin(), names.end(), "ShellModel01");
+    ASSERT_NE(page, names.end());
+    const std::vector<std::string> expected = {"ShellModel01",
+                                               "ShellModel01 Param",
+                                               "mMoveTimer",
+                                               "mChangeCtrlTimer",
+                                               "mNoHitSeTimer",
+                                               "mDir",
+                                               "mSpeed",
+                                               "mAcceleration",
+                                               "mExplosionVec",
+                                               "mEmHitJntNo",
+                                               "mEmHitJntOfs",
+                                               "mIsForce",
+                                               "mIsEfcChange",
+                                               "",
+                                               "mResMan",
+                                               "",
+                                               "ShellModel01H",
+                                               "ShellModel01H Param",
+                                               "",
+                                               "mResMan",
+                                               ""};
+    EXPECT_EQ(std::vector<std::string>(page, names.end()), expected);
+}
+
+TEST_F(ShellModel01Test, badInputFromTheOnlineLayerAndThePhysicsWorldIsIgnoredSafely) {
+    uShellModel01* bomb = running(0);
+    bomb->applyBombUpdate(ZeVector3(5, 6, 7), ZeQuaternion(), nullptr, 200);
+    EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActLie);
+    EXPECT_TRUE(closeTo(bomb->getPos(), ZeVector3(5, 6, 7)));
+    bomb->onPhysicsContact(nullptr, 0);
+    bomb->detonate(ZeVector3(), 9);
+    EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActExplode) << "an unknown kind explodes plainly";
+    frame();
+    bomb->applyBombUpdate(ZeVector3(), ZeQuaternion(), nullptr, 0);
+    frame(14);
+    EXPECT_NE(bomb->getState(), cUnit::StateAlive);
+}
+
+}  // namespace
